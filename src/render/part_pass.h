@@ -1,0 +1,35 @@
+// What the part passes (disobj, disobj_print, the sorted transparent pass)
+// share: which parts they draw, how they draw them solid, and the matrices
+// of a part's frame and of its mirror instances.
+#pragma once
+
+#include "view/frames.h"
+
+// The mirror copies of attribute slots 15..21 (z, y, x, xy, yz, xz, xyz):
+// their scale, the face culled for a part of node spheres, and whether the
+// recorded object is replayed with its normals reversed.
+struct Mirror_instance_rec {
+  float scale[3];
+  unsigned int cull_face;  // GL_FRONT or GL_BACK
+  int reverse_normals;
+};
+extern const Mirror_instance_rec Mirror_instances[7];
+
+// The viewport being drawn, 0 when Viewport_current is out of range.
+int pass_viewport();
+// The part at index i exists with attributes and is shown in the viewport
+// being drawn (bit of its viewport attribute).
+bool part_shown_here(int i);
+// The part at index i is drawn solid: its solid object is built, the
+// viewport's hidden surface is on, and it is not a surface-restricted trace.
+bool part_drawn_solid(int i);
+// Opaqueness exactly 1.
+bool part_opaque(int i);
+// The part's reference frame record.
+const Frame_rec *part_frame(int i);
+// Multiplies the model-view by an instance's placement: frame-to-global,
+// the mirror scale of slot (15..21; none for 0), global-to-frame.
+void multiply_instance(const Frame_rec *frame, int slot);
+// Specular (slot 32), shininess (31) and light-model ambient (30) of a
+// part through the caching setter.
+void part_lighting_values(const float *a);
