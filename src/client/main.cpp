@@ -1,5 +1,6 @@
 // Entry point of the client: the start-up sequence, then the event loop,
 // which never returns; the run ends through quit_rout or a fatal signal.
+#include <malloc.h>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,6 +11,16 @@
 #include "ui/interf_init.h"
 
 int main(int argc, char **argv) {
+  // The software GL replays a display list into vertex buffers it allocates
+  // and frees on every frame; with the default trim rule each free hands the
+  // top of the heap back to the kernel and the next frame faults it in again
+  // page by page (about two thirds of a frame's time on a large model).
+  // Freed heap is kept for reuse instead. Setting the trim rule fixes the
+  // mmap threshold as well, so that one is raised to its largest value:
+  // blocks of the model's size come from (and go back to) the heap rather
+  // than fresh zeroed pages.
+  mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
   setup_signal_processing();
   fprintf(stderr, "\nThis is Quivane %s %s%s\n", "Client", QUIVANE_VERSION_STRING, "(a)");
   fprintf(stderr, "---- -- ------- ======\n");
