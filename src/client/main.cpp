@@ -1,6 +1,9 @@
 // Entry point of the client: the start-up sequence, then the event loop,
 // which never returns; the run ends through quit_rout or a fatal signal.
 #include <malloc.h>
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,6 +12,24 @@
 #include "client/version.h"
 #include "ui/event_loop.h"
 #include "ui/interf_init.h"
+
+// The software GL takes a window's colour, depth and stencil buffers, and a
+// temporary context's root-window-sized ones, from the heap and clears them
+// when it makes a context current. Where the kernel gives huge pages only on
+// request, every 4 KiB of them costs a page fault on first touch (about half
+// of start-up's GL time under a hypervisor). The start of the heap is
+// grown once by a block just under the mmap threshold, marked for huge
+// pages and freed again: the heap keeps it (the trim threshold is higher),
+// so those buffers are later carved from huge pages.
+static void heap_prefer_huge_pages(size_t bytes) {
+  char *block = static_cast<char *>(malloc(bytes));
+  if (!block) return;
+  const uintptr_t huge = 2u << 20;
+  uintptr_t from = (reinterpret_cast<uintptr_t>(block) + huge - 1) & ~(huge - 1);
+  uintptr_t to = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(huge - 1);
+  if (to > from) (void)madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+  free(block);
+}
 
 int main(int argc, char **argv) {
   // The software GL replays a display list into vertex buffers it allocates
@@ -21,6 +42,7 @@ int main(int argc, char **argv) {
   // than fresh zeroed pages.
   mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
   mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+  heap_prefer_huge_pages(31 * 1024 * 1024);
   setup_signal_processing();
   fprintf(stderr, "\nThis is Quivane %s %s%s\n", "Client", QUIVANE_VERSION_STRING, "(a)");
   fprintf(stderr, "---- -- ------- ======\n");

@@ -265,33 +265,48 @@ Colormap getshareablecolormap(Display *dpy, XVisualInfo *vi) {
   return XCreateColormap(dpy, root, vi->visual, AllocNone);
 }
 
-int gl_extension_available(Display *dpy, const char *name) {
+// The GL_EXTENSIONS text of a display, read once through a temporary
+// direct-rendering context on the default visual made current on the root
+// window: every context costs the software GL a set of buffers the size of
+// the root window and shader compiles, so later questions read the copy.
+// Empty when the display's GL cannot answer.
+static const std::string &gl_extension_text(Display *dpy) {
+  static Display *asked[MAX_DISPLAYS] = {nullptr, nullptr};
+  static std::string text[MAX_DISPLAYS];
+  int slot = 0;
+  while (slot < MAX_DISPLAYS - 1 && asked[slot] && asked[slot] != dpy) slot++;
+  if (asked[slot] == dpy) return text[slot];
+  asked[slot] = dpy;
+  text[slot].clear();
   XVisualInfo tmpl;
   int scr = DefaultScreen(dpy);
   tmpl.visualid = XVisualIDFromVisual(DefaultVisual(dpy, scr));
   int n = 0;
   XVisualInfo *vi = XGetVisualInfo(dpy, VisualIDMask, &tmpl, &n);
-  if (!vi) return 0;
-  if (n != 1) {
-    XFree(vi);
-    return 0;
-  }
-  int found = 0;
-  GLXContext ctx = glXCreateContext(dpy, vi, nullptr, True);
-  if (ctx && glXMakeCurrent(dpy, RootWindow(dpy, scr), ctx)) {
-    const char *ext = reinterpret_cast<const char *>(glGetString(GL_EXTENSIONS));
-    size_t len = strlen(name);
-    for (const char *p = ext; p && *p && !found;) {
-      while (*p == ' ') p++;
-      size_t w = strcspn(p, " ");
-      if (w == len && strncmp(p, name, len) == 0) found = 1;
-      p += w;
+  if (!vi) return text[slot];
+  if (n == 1) {
+    GLXContext ctx = glXCreateContext(dpy, vi, nullptr, True);
+    if (ctx && glXMakeCurrent(dpy, RootWindow(dpy, scr), ctx)) {
+      const char *ext = reinterpret_cast<const char *>(glGetString(GL_EXTENSIONS));
+      if (ext) text[slot] = ext;
+      glXMakeCurrent(dpy, None, nullptr);
     }
-    glXMakeCurrent(dpy, None, nullptr);
+    if (ctx) glXDestroyContext(dpy, ctx);
   }
-  if (ctx) glXDestroyContext(dpy, ctx);
   XFree(vi);
-  return found;
+  return text[slot];
+}
+
+int gl_extension_available(Display *dpy, const char *name) {
+  const std::string &ext = gl_extension_text(dpy);
+  size_t len = strlen(name);
+  for (const char *p = ext.c_str(); *p;) {
+    while (*p == ' ') p++;
+    size_t w = strcspn(p, " ");
+    if (w == len && strncmp(p, name, len) == 0) return 1;
+    p += w;
+  }
+  return 0;
 }
 
 // The multisample extension as the server offers it: the vendor name or

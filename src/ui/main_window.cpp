@@ -79,14 +79,63 @@ const int Mode_icon_width = 50;
 
 #define ICON_CLOSENESS 35000
 
+// The channel under an 8-bit mask: its shift, or -1 for another width.
+static int channel_shift8(unsigned long mask) {
+  int shift = 0;
+  while (mask && !(mask & 1)) {
+    mask >>= 1;
+    shift++;
+  }
+  return mask == 0xff ? shift : -1;
+}
+
+int icon_truecolor_pixel(const Visual *visual, XColor *color) {
+  if (!visual || visual->c_class != TrueColor) return 0;
+  int shift[3] = {channel_shift8(visual->red_mask), channel_shift8(visual->green_mask),
+                  channel_shift8(visual->blue_mask)};
+  if (shift[0] < 0 || shift[1] < 0 || shift[2] < 0) return 0;
+  unsigned short *value[3] = {&color->red, &color->green, &color->blue};
+  color->pixel = 0;
+  for (int c = 0; c < 3; c++) {
+    // The server keeps a channel's top 8 bits and stores level i as i * 257.
+    unsigned level = *value[c] >> 8;
+    *value[c] = (unsigned short)(level * 257u);
+    color->pixel |= (unsigned long)level << shift[c];
+  }
+  color->flags = DoRed | DoGreen | DoBlue;
+  return 1;
+}
+
+// Colour allocation of the icon reader on a TrueColor visual with 8-bit
+// channels: the pixel XAllocColor would answer, worked out here instead of
+// one round trip to the X server per colour of every icon.
+static int icon_alloc_color(Display *dpy, Colormap cmap, char *name, XColor *color,
+                            void *visual) {
+  if (name && !XParseColor(dpy, cmap, name, color)) return -1;
+  if (icon_truecolor_pixel(static_cast<const Visual *>(visual), color)) return 1;
+  return XAllocColor(dpy, cmap, color) ? 1 : 0;
+}
+
+// Nothing to give back for colours that were never allocated; others go
+// back as the reader would have returned them.
+static int icon_free_colors(Display *dpy, Colormap cmap, Pixel *pixels, int n, void *visual) {
+  XColor probe;
+  if (icon_truecolor_pixel(static_cast<const Visual *>(visual), &probe)) return 1;
+  XFreeColors(dpy, cmap, pixels, n, 0);
+  return 1;
+}
+
 int read_icon_picture(Widget w, const char *file, Pixmap *pixmap) {
   *pixmap = 0;
   Display *dpy = XtDisplay(w);
   char path[HOME_DIR_TEXT + 64];
   snprintf(path, sizeof path, "%s/icons/%s", Quivane_home_directory, file);
   XpmAttributes attr;
-  attr.valuemask = XpmCloseness;
+  attr.valuemask = XpmCloseness | XpmAllocColor | XpmFreeColors | XpmColorClosure;
   attr.closeness = ICON_CLOSENESS;
+  attr.alloc_color = icon_alloc_color;
+  attr.free_colors = icon_free_colors;
+  attr.color_closure = DefaultVisualOfScreen(XtScreen(w));
   Pixmap mask = 0;
   Window root = RootWindowOfScreen(XtScreen(w));
   if (XpmReadFileToPixmap(dpy, root, path, pixmap, &mask, &attr) != XpmSuccess) {

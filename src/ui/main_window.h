@@ -52,3 +52,7 @@ void main_status_exposeCB(Widget w, XtPointer client, XtPointer call);
 // screen (colour closeness 35000).  1 with *pixmap set, -1 when it cannot
 // be read (*pixmap stays 0).
 int read_icon_picture(Widget w, const char *file, Pixmap *pixmap);
+// The pixel and stored colour XAllocColor answers for *color on a TrueColor
+// visual with 8-bit channels, set in *color without asking the server: 1.
+// 0 (color untouched) for any other visual.
+int icon_truecolor_pixel(const Visual *visual, XColor *color);
