@@ -108,7 +108,7 @@ calibrate() {
 
 # One run on grid $1: appends "name value" lines to $2.
 one_run() {
-  local grid=$1 res=$2 n pic spid
+  local grid=$1 res=$2 n spid
   start_client "$res"
   n=100
   [ "$grid" = big_4m ] && n=160
