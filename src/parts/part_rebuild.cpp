@@ -154,6 +154,32 @@ static void record_object(int i, int kind) {
   display_object_close(i, kind);
 }
 
+// A part shown shaded needs only its solid object for the picture, so its
+// line object (as costly to compile as the solid one) is left pending and
+// recorded at its first use (make_pending_line_object).  Kept eager where
+// the lines are part of the shaded picture (hidden line, contour labels,
+// surface-restricted traces) and for recorded objects.
+static bool line_object_deferred(const Part_rec *p) {
+  return !Quivane_display_list && Solidt && !Hlinet && slot(p, SLOT_HIDDEN_SURFACE) != 0 &&
+         p->type != PART_CONTOUR && p->type != PART_TRACE;
+}
+
+void make_pending_line_object(int i) {
+  if (i < 0 || i >= Num_p_loaded || !parts[i] || parts[i]->group) return;
+  Part_rec *p = parts[i];
+  if (!p->line_rebuild_pending || Quivane_display_list || p->type == PART_ARROW ||
+      p->type == PART_TENSOR)
+    return;
+  // No list can be begun while another is compiled: the old object serves.
+  GLint compiling = 0;
+  glGetIntegerv(GL_LIST_INDEX, &compiling);
+  if (compiling) return;
+  p->line_rebuild_pending = 0;
+  const int switched = display_lists_context_enter();
+  record_object(i, 0);
+  display_lists_context_leave(switched);
+}
+
 void make_part(int n) {
   int i = drawable_index(n);
   if (i < 0) return;
@@ -164,7 +190,10 @@ void make_part(int n) {
   p->xmin = p->ymin = -99.0f;
   make_sphere_objects(i);
   if (p->bbox_list > 0) p->bbox_list = -p->bbox_list;
-  record_object(i, 0);
+  if (line_object_deferred(p))
+    p->line_rebuild_pending = 1;
+  else
+    record_object(i, 0);
   if (slot(p, SLOT_VISIBLE) == 1) actobj(n);
   if (Labnod && slot(p, SLOT_LABEL_NODE) != 0 && !Batch_mode) build_node_nums(n);
   if (Labele && slot(p, SLOT_LABEL_ELT) != 0) build_elem_nums(n);

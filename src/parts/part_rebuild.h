@@ -11,6 +11,12 @@
 // without a record or a group.  With two displays the work is done in
 // display 1's context, and display 0's is current again afterwards.
 void make_part(int n);
+// While the part is shown shaded its GL line object is not recorded at
+// once but marked pending (line_rebuild_pending) for its first use.
+// Records the pending line object of the part at table index i; nothing
+// when none is pending, for recorded objects, or while a GL list is being
+// compiled.  Called by whatever draws or sizes a line object.
+void make_pending_line_object(int i);
 // Records the solid object of part number n the same way.  It leaves the
 // solid-built flag alone: the callers set it.
 void make_part_solid(int n);

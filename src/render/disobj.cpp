@@ -79,6 +79,7 @@ void parts_visible_by_case(int case_index, int *mask, int mode) {
 #include <cstdint>
 
 #include "interact/clip_plane.h"
+#include "parts/part_rebuild.h"
 #include "render/active.h"
 #include "render/display.h"
 #include "render/display_list.h"
@@ -221,6 +222,7 @@ void draw_object(int i, bool solid, int reverse_normals) {
     draw_internal_display_list_object(i, reverse_normals);
     return;
   }
+  if (!solid) make_pending_line_object(i);
   unsigned int list = solid ? parts[i]->solid_list : parts[i]->line_list;
   if (list) glCallList(list);
 }
@@ -420,6 +422,7 @@ void print_part(int i, Label_colors &colors) {
   glColor4fv(&a[SLOT_RGB_R]);
   if (our_rint(a[SLOT_SHADING]) == 0) glShadeModel(GL_FLAT);
   Clip_exemption clip = exempt_clip_planes(i);
+  if (!solid) make_pending_line_object(i);  // its size first
   long size = (long)(solid ? p->solid_object_size : p->line_object_size) * (1 + mirrors_on(a));
   if (Labnod && p->node_label_list) size += 2L * p->node_count;
   if (Labele && p->elem_label_list) size += 2L * p->element_count;

@@ -19,6 +19,7 @@
 #include "palette/function.h"
 #include "parts/attribute.h"
 #include "parts/elem_coord.h"
+#include "parts/part_rebuild.h"
 #include "parts/read.h"
 #include "render/active.h"
 #include "render/disobj.h"
@@ -540,6 +541,7 @@ void display_hidden_line(int part, float r, float g, float b, int overlay) {
   const Part_rec *p = parts[part];
   const float *a = p->attributes;
   const bool printing = Vek_in_progress != 0;
+  make_pending_line_object(part);  // its size is read before the drawing
   Hidden h;
   lookup_matrix(h.lookup);
   if (p->type == PART_ARROW || p->type == PART_TENSOR) {

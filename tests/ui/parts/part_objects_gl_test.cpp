@@ -16,6 +16,7 @@
 #include "render/active.h"
 #include "render/disobj.h"
 #include "render/display.h"
+#include "render/part_pass.h"
 #include "test_parts.h"
 
 namespace {
@@ -72,6 +73,44 @@ TEST_F(PartLists, ObjectsAreRebuiltInPlaceAndDeletedByTheRules) {
   EXPECT_EQ(p->solid_list, 0u) << "clear 1 zeroes the id even with nothing to delete";
   delete_display_lists_for_part(0, 0, 1);
   EXPECT_EQ(p->line_list, 0u);
+  EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+}
+
+TEST_F(PartLists, ShadedPartRecordsItsLineObjectAtFirstUse) {
+  Part_rec *p = parts[0];
+  const int saved[2] = {Solidt, Hlinet};
+  Solidt = 1;
+  Hlinet = 0;
+  p->attributes[SLOT_HIDDEN_SURFACE] = 1;
+  make_part(1);
+  EXPECT_EQ(p->line_list, 0u) << "a shaded part's line object waits for its first use";
+  EXPECT_EQ(p->line_rebuild_pending, 1);
+
+  const GLuint other = glGenLists(1);
+  glNewList(other, GL_COMPILE);
+  make_pending_line_object(0);
+  glEndList();
+  EXPECT_EQ(p->line_list, 0u) << "never begun inside another list";
+
+  draw_object(0, false, 0);
+  ASSERT_TRUE(glIsList(p->line_list)) << "recorded when first drawn";
+  EXPECT_EQ(p->line_rebuild_pending, 0);
+  EXPECT_GT(p->line_object_size, 0);
+
+  // Hidden-line display draws the lines over the shaded picture: recorded at once.
+  Hlinet = 1;
+  delete_display_lists_for_part(0, 0, 1);
+  make_part(1);
+  EXPECT_TRUE(glIsList(p->line_list));
+  EXPECT_EQ(p->line_rebuild_pending, 0);
+  Hlinet = 0;
+  Solidt = 0;
+  delete_display_lists_for_part(0, 0, 1);
+  make_part(1);
+  EXPECT_TRUE(glIsList(p->line_list)) << "a part drawn as lines gets its object at once";
+  glDeleteLists(other, 1);
+  Solidt = saved[0];
+  Hlinet = saved[1];
   EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 
