@@ -79,19 +79,19 @@ static void report_rows_failure(int line, const char *label, bool growth, int ro
 
 // ---- growing arrays -----------------------------------------------------------------
 
-// A zeroed block of bytes; one of a model's size is laid on huge pages
-// where the system offers them, so that filling it takes a few faults
-// rather than one per small page.  Freed with free().
+// A zeroed block of bytes; one of a model's size starts on a huge-page
+// boundary and its whole huge pages are laid on huge pages where the system
+// offers them, so that filling it takes a few faults rather than one per
+// small page (the tail keeps small pages: nothing past the block is
+// touched).  Freed with free().
 static void *zeroed_block(size_t bytes) {
 #ifdef MADV_HUGEPAGE
   const size_t huge = (size_t)2 << 20;
-  if (bytes >= 2 * huge) {
-    size_t rounded = (bytes + huge - 1) / huge * huge;
-    if (void *mem = aligned_alloc(huge, rounded)) {
-      madvise(mem, rounded, MADV_HUGEPAGE);
-      memset(mem, 0, bytes);
-      return mem;
-    }
+  void *mem = nullptr;
+  if (bytes >= 2 * huge && posix_memalign(&mem, huge, bytes) == 0) {
+    madvise(mem, bytes / huge * huge, MADV_HUGEPAGE);
+    memset(mem, 0, bytes);
+    return mem;
   }
 #endif
   return calloc(bytes, 1);
