@@ -30,6 +30,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "client/npipe.h"
@@ -217,8 +219,9 @@ static int wait_writable(int fd, int ms) {
 }
 
 // Writes n bytes. A peer that takes nothing for the stall limit, or that is
-// gone, breaks the channel. Pieces of a pipe write stay within PIPE_BUF, so
-// that a write the pipe has room for never blocks.
+// gone, breaks the channel. Both kinds write without blocking (a socket by
+// its flag, a pipe's write end is opened so): each write takes what the
+// link has room for, and the rest waits for room within the stall limit.
 static int SendData(int ch, const void *buf, int n) {
   Channel_rec *c = chan(ch);
   if (!c) return -1;
@@ -237,7 +240,6 @@ static int SendData(int ch, const void *buf, int n) {
       return -1;
     }
     int piece = n - sent;
-    if (c->kind == 1 && piece > PIPE_BUF) piece = PIPE_BUF;
     ssize_t r = w < 0 ? -1
                 : c->kind == 0 ? send(fd, b + sent, piece, MSG_NOSIGNAL | MSG_DONTWAIT)
                                : write(fd, b + sent, piece);
@@ -572,6 +574,22 @@ static void kill_server(int pid) {
   waitpid(pid, nullptr, 0);
 }
 
+// Bytes a pipe of a channel holds: a large array crosses in a few writes.
+static const int PIPE_ROOM = 1 << 20;
+
+// A pipe channel's ends: its write end does not block (SendData waits for
+// room itself, within the stall limit) and the pipe it writes is enlarged
+// where the system allows (otherwise it keeps its size).
+static void pipe_ends(Channel_rec *c, int wfd, int rfd) {
+  c->wfd = wfd;
+  c->rfd = rfd;
+  int fl = fcntl(wfd, F_GETFL);
+  if (fl >= 0) fcntl(wfd, F_SETFL, fl | O_NONBLOCK);
+#ifdef F_SETPIPE_SZ
+  fcntl(wfd, F_SETPIPE_SZ, PIPE_ROOM);
+#endif
+}
+
 static int pipes_create(int pid, int *ch, const char *path1, const char *path2) {
   const char *made1 = "", *made2 = "";
   int wfd = -1, rfd = -1;
@@ -604,8 +622,7 @@ static int pipes_create(int pid, int *ch, const char *path1, const char *path2) 
     return -1;
   }
   Channel_rec *c = &Sockt_tbl[idx];
-  c->wfd = wfd;
-  c->rfd = rfd;
+  pipe_ends(c, wfd, rfd);
   c->pipe_num = pid;
   snprintf(c->path1, sizeof c->path1, "%s", path1);
   snprintf(c->path2, sizeof c->path2, "%s", path2);
@@ -626,8 +643,7 @@ static int pipes_open(int *ch, const char *path1, const char *path2) {
     close(rfd);
     return -1;
   }
-  Sockt_tbl[idx].wfd = wfd;
-  Sockt_tbl[idx].rfd = rfd;
+  pipe_ends(&Sockt_tbl[idx], wfd, rfd);
   *ch = idx;
   qtrace(1, "ccp", "ch %d pipes %s (read) %s (write)", idx, path2, path1);
   return 0;
@@ -789,6 +805,67 @@ int ccrbytes(int ch, void *buf, int n) {
 
 // ---- arrays ----------------------------------------------------------------
 
+// Words travel big-endian. Whole arrays are turned between wire and host
+// order in place, in one pass a compiler can vectorise.
+static inline uint32_t wire_host(uint32_t w) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  return w;
+#else
+  return __builtin_bswap32(w);
+#endif
+}
+
+static void words_wire_host(uint32_t *w, size_t n) {
+  for (size_t i = 0; i < n; i++) w[i] = wire_host(w[i]);
+}
+
+// Host words of floats read off channel c, in place: raw bits need nothing
+// more, portable codes are decoded one by one.
+static void words_to_floats(const Channel_rec *c, uint32_t *w, size_t n) {
+  if (c->floats_raw) return;
+  for (size_t i = 0; i < n; i++) {
+    float x = cccodeflt((int)w[i]);
+    memcpy(&w[i], &x, 4);
+  }
+}
+
+// Most values one ReadData call takes (its byte count is an int).
+static const int WORDS_PER_READ = INT_MAX / 4;
+
+// Reads n words straight into dst, in host order; floats when asked.
+static int recv_words(int ch, void *dst, int n, bool floats) {
+  uint32_t *w = static_cast<uint32_t *>(dst);
+  for (int k = 0; k < n;) {
+    int m = n - k < WORDS_PER_READ ? n - k : WORDS_PER_READ;
+    if (ReadData(ch, 1, w + k, 4 * m) != 0) return -1;
+    words_wire_host(w + k, (size_t)m);
+    if (floats) words_to_floats(&Sockt_tbl[ch], w + k, (size_t)m);
+    k += m;
+  }
+  return 0;
+}
+
+// Words per piece of a read that is scattered (rows, columns).
+static const int SCATTER_WORDS = 64 * 1024;
+
+// Receives n float values in pieces, store(k, v) placing value k.
+template <typename F>
+static int recv_floats(int ch, int n, F store) {
+  if (n <= 0) return 0;
+  std::vector<uint32_t> buf((size_t)(n < SCATTER_WORDS ? n : SCATTER_WORDS));
+  for (int k = 0; k < n;) {
+    int m = n - k < SCATTER_WORDS ? n - k : SCATTER_WORDS;
+    if (recv_words(ch, buf.data(), m, true) != 0) return -1;
+    for (int i = 0; i < m; i++) {
+      float v;
+      memcpy(&v, &buf[i], 4);
+      store(k + i, v);
+    }
+    k += m;
+  }
+  return 0;
+}
+
 // Sends n float values, value(k) giving value k, in words of this channel,
 // through one buffer of CCP_CHUNK values.
 template <typename F>
@@ -805,20 +882,6 @@ static int send_floats(int ch, int n, F value) {
   return 0;
 }
 
-// Receives n float values in chunks, store(k, v) placing value k.
-template <typename F>
-static int recv_floats(int ch, int n, F store) {
-  unsigned char buf[CCP_CHUNK * 4];
-  for (int k = 0; k < n;) {
-    int m = n - k < CCP_CHUNK ? n - k : CCP_CHUNK;
-    if (ReadData(ch, 1, buf, 4 * m) != 0) return -1;
-    const Channel_rec *c = &Sockt_tbl[ch];
-    for (int i = 0; i < m; i++) store(k + i, word_float(c, get_be32(buf + 4 * i)));
-    k += m;
-  }
-  return 0;
-}
-
 // The leading counts of an array send; a negative channel sends none.
 static int send_counts(int ch, int a, int b, int two) {
   if (ch < 0) return 0;
@@ -826,47 +889,56 @@ static int send_counts(int ch, int a, int b, int two) {
   return two ? ccsint(ch, b) : 0;
 }
 
-// An array goes out in one write: its count (unless ch is negative) and
-// its n words, word(k) giving word k.
-template <typename W>
-static int send_words(int ch, int n, W word) {
+// An array of n 4-byte values goes out in one write: its count (unless ch
+// is negative) and its words. Floats are sent as this channel's words.
+static int send_words(int ch, const void *values, int n, bool floats) {
   bool counted = ch >= 0;
   int out = counted ? ch : -ch;
   Channel_rec *c = chan(out);
   if (!c) return -1;
   if (n <= 0) return counted ? ccsint(out, n) : 0;
-  size_t head = counted ? 4 : 0;
-  std::vector<unsigned char> buf(head + (size_t)n * 4);
-  if (counted) put_be32(buf.data(), (uint32_t)n);
-  for (int i = 0; i < n; i++) put_be32(&buf[head + 4 * (size_t)i], word(c, i));
-  return SendData(out, buf.data(), (int)buf.size());
+  size_t head = counted ? 1 : 0;
+  if ((size_t)n + head > (size_t)INT_MAX / 4) {
+    fprintf(stderr, "ccp: An array of %d values is too long to send.\n", n);
+    return -1;
+  }
+  std::unique_ptr<uint32_t[]> buf(new (std::nothrow) uint32_t[(size_t)n + head]);
+  if (!buf) {
+    fprintf(stderr, "ccp: No memory to send an array of %d values.\n", n);
+    return -1;
+  }
+  uint32_t *w = buf.get() + head;
+  if (counted) buf[0] = (uint32_t)n;
+  if (floats && !c->floats_raw) {
+    const float *f = static_cast<const float *>(values);
+    for (int i = 0; i < n; i++) w[i] = (uint32_t)ccfltcode(f[i]);
+  } else {
+    memcpy(w, values, (size_t)n * 4);
+  }
+  words_wire_host(buf.get(), (size_t)n + head);
+  return SendData(out, buf.get(), (int)(((size_t)n + head) * 4));
 }
 
-int ccsinn(int ch, const int *values, int n) {
-  return send_words(ch, n, [&](const Channel_rec *, int k) { return (uint32_t)values[k]; });
-}
+int ccsinn(int ch, const int *values, int n) { return send_words(ch, values, n, false); }
 
 int ccrinn(int ch, int wait, int *values, int capacity, int *n) {
   int r = read_count(ch, wait, "ccrinn", capacity, 4, n);
   if (r != 0) return r;
-  unsigned char buf[CCP_CHUNK * 4];
-  for (int k = 0; k < *n;) {
-    int m = *n - k < CCP_CHUNK ? *n - k : CCP_CHUNK;
-    if (ReadData(ch, 1, buf, 4 * m) != 0) return -1;
-    for (int i = 0; i < m; i++) values[k + i] = (int)get_be32(buf + 4 * i);
-    k += m;
-  }
-  return 0;
+  return recv_words(ch, values, *n, false);
 }
 
-int ccsfln(int ch, const float *values, int n) {
-  return send_words(ch, n, [&](const Channel_rec *c, int k) { return float_word(c, values[k]); });
-}
+int ccsfln(int ch, const float *values, int n) { return send_words(ch, values, n, true); }
 
 int ccrfln(int ch, int wait, float *values, int capacity, int *n) {
   int r = read_count(ch, wait, "ccrfln", capacity, 4, n);
   if (r != 0) return r;
-  return recv_floats(ch, *n, [&](int k, float v) { values[k] = v; });
+  return recv_words(ch, values, *n, true);
+}
+
+int ccrfln_s3(int ch, int wait, float *values, int capacity, int *n) {
+  int r = read_count(ch, wait, "ccrfln_s3", capacity, 4, n);
+  if (r != 0) return r;
+  return recv_floats(ch, *n, [&](int k, float v) { values[3 * (size_t)k] = v; });
 }
 
 int ccsnscl(int ch, const float *values, int n) { return ccsfln(ch, values, n); }
@@ -1047,6 +1119,13 @@ int ccp_send_exit_sigsafe(int ch) {
     ssize_t r = c->kind == 1 ? write(fd, msg + sent, 8 - sent)
                              : send(fd, msg + sent, 8 - sent, MSG_NOSIGNAL);
     if (r < 0 && errno == EINTR) continue;
+    if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // A full pipe (its write end does not block): wait for room as a
+      // blocking write would, within the stall limit.
+      struct pollfd p = {fd, POLLOUT, 0};
+      if (poll(&p, 1, Stall_ms) > 0) continue;
+      return -1;
+    }
     if (r <= 0) return -1;
     sent += (int)r;
   }
@@ -1082,12 +1161,6 @@ int ccrinn_keep(int ch, int wait, int *values, int capacity, int *n) {
     return -1;
   }
   int kept = count < capacity ? count : (capacity > 0 ? capacity : 0);
-  unsigned char buf[CCP_CHUNK * 4];
-  for (int k = 0; k < kept;) {
-    int m = kept - k < CCP_CHUNK ? kept - k : CCP_CHUNK;
-    if (ReadData(ch, 1, buf, 4 * m) != 0) return -1;
-    for (int i = 0; i < m; i++) values[k + i] = (int)get_be32(buf + 4 * i);
-    k += m;
-  }
+  if (recv_words(ch, values, kept, false) != 0) return -1;
   return drain(ch, ((long long)count - kept) * 4);
 }

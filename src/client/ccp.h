@@ -129,6 +129,8 @@ int ccsinn(int ch, const int *values, int n);
 int ccrinn(int ch, int wait, int *values, int capacity, int *n);
 int ccsfln(int ch, const float *values, int n);
 int ccrfln(int ch, int wait, float *values, int capacity, int *n);
+// As ccrfln, value k going to values[3 * k]: one column of rows of 3.
+int ccrfln_s3(int ch, int wait, float *values, int capacity, int *n);
 int ccsnscl(int ch, const float *values, int n);
 int ccrnscl(int ch, int wait, float *values, int capacity, int *n);
 // int rows, int columns, then the values row by row. The receiver names the

@@ -273,13 +273,15 @@ struct Reply {
 }  // namespace
 
 // Reads the coordinates of one part: for x, y, z, float arrays that together
-// hold exactly N values.  false and the reason on a bad array.
-static bool read_coords(int ch, Part_rec *p, int N, std::vector<float> &buf, const char **why) {
+// hold exactly N values, each received straight into its column of the
+// part's rows (one block, rows 3 floats apart).  false and the reason on a
+// bad array.
+static bool read_coords(int ch, Part_rec *p, int N, const char **why) {
   for (int comp = 0; comp < 3; comp++) {
     int start = 1;
     while (start <= N) {
       int room = N - start + 1, k = 0;
-      int r = ccrfln(ch, 1, buf.data(), room, &k);
+      int r = ccrfln_s3(ch, 1, &p->coords[start][comp], room, &k);
       if (r != 0) {
         *why = k > room ? "a coordinate array longer than announced" : "the answer ended early";
         return false;
@@ -288,7 +290,6 @@ static bool read_coords(int ch, Part_rec *p, int N, std::vector<float> &buf, con
         *why = "an empty coordinate array";
         return false;
       }
-      for (int q = 0; q < k; q++) p->coords[start + q][comp] = buf[q];
       start += k;
     }
   }
@@ -336,7 +337,7 @@ static bool read_connectivity(int ch, Part_rec *p, int E, int L, const char **wh
 
 // One server's whole "loadp_many" exchange.  false when the reply was bad
 // (the channel is then closed).
-static void load_from_case(int c, const std::vector<Wanted> &want, std::vector<float> &buf) {
+static void load_from_case(int c, const std::vector<Wanted> &want) {
   int m = (int)want.size();
   int ch = Isockt[c];
   std::vector<int> numbers(m), reps(m), disps(m);
@@ -377,7 +378,6 @@ static void load_from_case(int c, const std::vector<Wanted> &want, std::vector<f
   }
   // Counts first, arrays grown once to their final sizes.
   std::vector<char> delivered(m, 0);
-  int largest = 0;
   for (int j = 0; j < m; j++) {
     Part_rec *p = part_by_number(want[j].number);
     bool here = r.status[j] == 0 && r.nodes[j] != 0;
@@ -386,7 +386,6 @@ static void load_from_case(int c, const std::vector<Wanted> &want, std::vector<f
       continue;
     }
     delivered[j] = 1;
-    if (r.nodes[j] + 1 > largest) largest = r.nodes[j] + 1;
     if (!p) continue;
     int i = Part_cross[p->number];
     int N = r.nodes[j], E = r.elems[j], L = r.conn[j];
@@ -403,7 +402,6 @@ static void load_from_case(int c, const std::vector<Wanted> &want, std::vector<f
     p->element_count = E;
     p->structured = r.structured[j] ? 1 : 0;
   }
-  if ((int)buf.size() < largest) buf.resize((size_t)largest);
   bool fine = true;
   for (int j = 0; j < m && fine; j++) {
     if (delivered[j] != 1) {
@@ -419,7 +417,7 @@ static void load_from_case(int c, const std::vector<Wanted> &want, std::vector<f
       why = "a part without a record";
       break;
     }
-    fine = read_coords(ch, p, r.nodes[j], buf, &why);
+    fine = read_coords(ch, p, r.nodes[j], &why);
   }
   for (int j = 0; j < m && fine; j++) {
     if (delivered[j] != 1) continue;
@@ -450,9 +448,8 @@ int load_many_parts(const int *numbers, int n) {
                     a[SLOT_FEATURE_ANGLE]});
   }
   if (want.empty()) return 1;
-  std::vector<float> buf;
   for (int c = 0; c < MAX_CASES; c++)
-    if (connected(c)) load_from_case(c, want, buf);
+    if (connected(c)) load_from_case(c, want);
   return 1;
 }
 

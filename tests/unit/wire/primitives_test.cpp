@@ -111,6 +111,69 @@ TEST(Primitives, TwoDimensionalArrays) {
   ccend(l->ch);
 }
 
+// Arrays larger than any link buffer cross whole in both directions, on
+// both kinds: big-endian words on the wire, raw float bits or portable
+// codes as the handshake decided, a column read landing 3 floats apart.
+TEST(Primitives, LargeArraysCrossWholeInBothDirections) {
+  const int n = 700000;  // 2.8 MB: several pipe or socket buffers
+  std::vector<int> ints(n);
+  std::vector<float> fl(n);
+  for (int i = 0; i < n; i++) {
+    ints[i] = i * 3001 - 1000000000;
+    fl[i] = (float)(i % 1000) * 0.25f - 100.0f;
+  }
+  for (Kind kind : {SOCKET, PIPE}) {
+    for (int raw : {1, 0}) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << " raw floats " << raw);
+      auto l = make_link(kind);
+      ASSERT_GE(l->ch, 0);
+      Sockt_tbl[l->ch].floats_raw = raw;
+      auto word = [&](float f) {
+        uint32_t u;
+        memcpy(&u, &f, 4);
+        return raw ? u : (uint32_t)ccfltcode(f);
+      };
+      Bytes iw = be32(n), fw = be32(n);
+      for (int i = 0; i < n; i++) {
+        Bytes a = be32((uint32_t)ints[i]), b = be32(word(fl[i]));
+        iw.insert(iw.end(), a.begin(), a.end());
+        fw.insert(fw.end(), b.begin(), b.end());
+      }
+      Bytes got_i, got_f;
+      std::thread reader([&] {
+        got_i = l->peer.recv(iw.size());
+        got_f = l->peer.recv(fw.size());
+      });
+      EXPECT_EQ(ccsinn(l->ch, ints.data(), n), 0);
+      EXPECT_EQ(ccsfln(l->ch, fl.data(), n), 0);
+      reader.join();
+      EXPECT_TRUE(got_i == iw);
+      EXPECT_TRUE(got_f == fw);
+
+      std::thread writer([&] { l->peer.send(iw + fw + fw + be32(77)); });
+      std::vector<int> in_i(n, -1);
+      std::vector<float> in_f(n, -1), column(3 * (size_t)n, -1);
+      int k = 0;
+      EXPECT_EQ(ccrinn(l->ch, 1, in_i.data(), n, &k), 0);
+      EXPECT_EQ(k, n);
+      EXPECT_EQ(ccrfln(l->ch, 1, in_f.data(), n, &k), 0);
+      EXPECT_EQ(ccrfln_s3(l->ch, 1, &column[1], n, &k), 0);
+      EXPECT_EQ(k, n);
+      expect_in_step(l->ch, "after the large arrays");
+      writer.join();
+      EXPECT_TRUE(in_i == ints);
+      int off = 0;
+      for (int i = 0; i < n; i++) {
+        float want = raw ? fl[i] : cccodeflt(ccfltcode(fl[i]));
+        off += in_f[i] != want || column[3 * (size_t)i + 1] != want || column[3 * (size_t)i] != -1 ||
+               column[3 * (size_t)i + 2] != -1;
+      }
+      EXPECT_EQ(off, 0) << "values received wrong or out of their column";
+      ccend(l->ch);
+    }
+  }
+}
+
 TEST(Primitives, EmptyArraysOnBothKinds) {
   for (Kind kind : {SOCKET, PIPE}) {
     auto l = make_link(kind);
@@ -145,6 +208,8 @@ TEST(Primitives, OverLongValuesAreDrainedAndFail) {
        [](int ch) { int b[2]; int n; return ccrinn(ch, 1, b, 2, &n); }},
       {"floats", be32(2) + fbytes(1) + fbytes(2),
        [](int ch) { float b[1]; int n; return ccrfln(ch, 1, b, 1, &n); }},
+      {"float column", be32(2) + fbytes(1) + fbytes(2),
+       [](int ch) { float b[3]; int n; return ccrfln_s3(ch, 1, b, 1, &n); }},
       {"scalars", be32(2) + fbytes(1) + fbytes(2),
        [](int ch) { float b[1]; int n; return ccrnscl(ch, 1, b, 1, &n); }},
       {"vectors", be32(3) + be32(2) + Bytes(24, 0),
