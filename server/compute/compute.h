@@ -19,6 +19,8 @@ int ds_volume_faces(int elem_type, const signed char (**faces)[4]);
 
 // The part of structured block p over the range r (min, max, step for I, J
 // then K, 1-based, within the block) and a domain (Ds_domain): a cut block
-// of the sampled nodes with their iblank and p's values of case c there.
-void ds_cut_block(const Ds_case_rec &c, const Ds_part_rec &p, const int r[9], int domain,
-                  Ds_part_rec *part);
+// of the sampled nodes with their iblank, without values.
+void ds_cut_block(const Ds_part_rec &p, const int r[9], int domain, Ds_part_rec *part);
+// Fills the values of a part cut from p over r with p's values of case c
+// there (replacing any it held).
+void ds_cut_values(const Ds_case_rec &c, const Ds_part_rec &p, const int r[9], Ds_part_rec *part);

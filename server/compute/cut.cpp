@@ -27,28 +27,39 @@ void sample_block(const T *src, const int ijk[3], const std::vector<int> ax[3], 
     }
 }
 
+// The 0-based source nodes sampled along each direction.
+void sampled(const int r[9], std::vector<int> ax[3]) {
+  for (int a = 0; a < 3; a++) {
+    ax[a].clear();
+    for (int n = r[a * 3]; n <= r[a * 3 + 1]; n += r[a * 3 + 2]) ax[a].push_back(n - 1);
+  }
+}
+
 }  // namespace
 
-// Values per element are those of the source cell at each kept cell's low
-// corner (the last cell along a direction where the corner is the block's
-// last node).
-void ds_cut_block(const Ds_case_rec &c, const Ds_part_rec &p, const int r[9], int domain,
-                  Ds_part_rec *part) {
+void ds_cut_block(const Ds_part_rec &p, const int r[9], int domain, Ds_part_rec *part) {
   Ds_part_rec &out = *part;
   out = Ds_part_rec();
   out.structured = 1;
   out.cut = 1;
   out.domain = domain;
   std::vector<int> ax[3];
-  for (int a = 0; a < 3; a++) {
-    for (int n = r[a * 3]; n <= r[a * 3 + 1]; n += r[a * 3 + 2]) ax[a].push_back(n - 1);
-    out.ijk[a] = (int)ax[a].size();
-  }
+  sampled(r, ax);
+  for (int a = 0; a < 3; a++) out.ijk[a] = (int)ax[a].size();
   sample_block(p.x.data(), p.ijk, ax, &out.x);
   sample_block(p.y.data(), p.ijk, ax, &out.y);
   sample_block(p.z.data(), p.ijk, ax, &out.z);
   if (!p.iblank.empty()) sample_block(p.iblank.data(), p.ijk, ax, &out.iblank);
+}
 
+// Values per element are those of the source cell at each kept cell's low
+// corner (the last cell along a direction where the corner is the block's
+// last node).
+void ds_cut_values(const Ds_case_rec &c, const Ds_part_rec &p, const int r[9], Ds_part_rec *part) {
+  Ds_part_rec &out = *part;
+  std::vector<int> ax[3];
+  sampled(r, ax);
+  out.values.clear();
   // The source cell of each kept cell, made only when a variable needs it.
   std::vector<int> cell_src;
   auto source_cells = [&]() {

@@ -42,6 +42,7 @@ struct Made_source {
   int source;          // model position
   std::vector<int> r;  // range, empty for a whole part
   int domain;
+  bool values = false;  // a range's values cut into the part yet (on first need)
 };
 std::vector<Made_source> Sources;  // how each made part was made, for updates
 
@@ -53,11 +54,12 @@ int recv_ints(int ch, std::vector<int> *out, int cap) {
   return n;
 }
 
-// The part of a structured block over a range (checked) and a domain.
+// The part of a structured block over a range (checked) and a domain; its
+// values are cut when first asked for (srv_made_values).
 Ds_part_rec cut(const Ds_part_rec &p, const std::vector<int> &r, int domain, int number,
                 const std::string &name) {
   Ds_part_rec out;
-  ds_cut_block(Srv_case, p, r.data(), domain, &out);
+  ds_cut_block(p, r.data(), domain, &out);
   out.number = number;
   out.name = name;
   return out;
@@ -259,6 +261,7 @@ int srv_update_struct_parts(int ch) {
     ds_part_changed(&made);
     Srv_made_parts[i] = std::move(made);
     Sources[i].r = r;
+    Sources[i].values = false;
     reply = 1;
   }
   srv_log("update struct parts %d -> %d", numbers.empty() ? 0 : numbers[0], reply);
@@ -326,6 +329,15 @@ int srv_combine_to_vector(int ch) {
 int srv_finish_vector_combine(int) {
   srv_log("finish vector combine");
   return 0;
+}
+
+void srv_made_values(int number) {
+  for (size_t i = 0; i < Sources.size(); i++) {
+    Made_source &how = Sources[i];
+    if (how.number != number || how.r.size() != RANGE || how.values) continue;
+    ds_cut_values(Srv_case, Srv_case.parts[how.source], how.r.data(), &Srv_made_parts[i]);
+    how.values = true;
+  }
 }
 
 void srv_made_parts_clear() {

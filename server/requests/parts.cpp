@@ -714,6 +714,7 @@ int srv_periodicity(int ch) {
     if (ccrint(ch, 1, &u) != 0 || !list_count_ok(u, "periodicity") ||
         !read_ints(ch, &numbers, u))
       return -1;
+    srv_made_values(base);
     const Ds_part_rec *p = held_part(base);
     std::vector<int> flags(u, 2);
     for (int j = 0; p && j < u; j++) {

@@ -98,6 +98,7 @@ static int labels_request(int ch, bool elements) {
   const char *what = elements ? "get elem labels" : "get node labels";
   int number = 0;
   if (ccrint(ch, 1, &number) != 0) return -1;
+  srv_made_values(number);
   const Ds_part_rec *p = held_part(number);
   int count = !p ? 0 : elements ? ds_elem_count(*p) : ds_node_count(*p);
   if (count <= 0) {

@@ -285,7 +285,6 @@ Ds_part_rec cut_as_elements(const Ds_part_rec &b, const int r[9], int domain) {
 // kept cells listed as elements (the border running round the cells left
 // out), for each domain, a stepped range and a flat one.
 TEST(ServerCompute, CutBlockMatchesItsKeptCellsAsElements) {
-  Ds_case_rec c;
   Ds_part_rec b = qtest::block_part(7, 5, 4);
   b.iblank.assign(b.x.size(), 1);
   for (int node : {2 + 7 * (2 + 5 * 1), 4 + 7 * (2 + 5 * 2), 0, 6 + 7 * (4 + 5 * 3)})
@@ -301,7 +300,7 @@ TEST(ServerCompute, CutBlockMatchesItsKeptCellsAsElements) {
     for (int domain : domains) {
       SCOPED_TRACE(testing::Message() << range.what << " domain " << domain);
       Ds_part_rec cut;
-      ds_cut_block(c, b, range.r, domain, &cut);
+      ds_cut_block(b, range.r, domain, &cut);
       Ds_part_rec ref = cut_as_elements(b, range.r, domain);
       ASSERT_EQ(cut.x, ref.x);
       ASSERT_GT(ds_elem_count(ref), 0);
@@ -330,7 +329,8 @@ TEST(ServerCompute, CutBlockCarriesNodeAndElementValues) {
   for (int e = 0; e < ds_elem_count(b); e++) cells.push_back((float)e);
   const int r[9] = {2, 5, 1, 1, 4, 1, 1, 3, 2};  // nodes i 1..4, j 0..3, k 0 and 2
   Ds_part_rec cut;
-  ds_cut_block(c, b, r, DS_DOMAIN_INSIDE, &cut);
+  ds_cut_block(b, r, DS_DOMAIN_INSIDE, &cut);
+  ds_cut_values(c, b, r, &cut);
   EXPECT_EQ(ds_field_if(cut, 0, 0)->data, cut.x);
   // Kept cells (i, j) of the one layer, I fastest, (0, 0) dropped: its
   // source cell is (i + 1, j, 0) of the 4 x 3 x 2 cells.
