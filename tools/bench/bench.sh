@@ -1,23 +1,38 @@
 #!/usr/bin/env bash
 # make bench: release build, the 1M- and 4M-node PLOT3D grids with Q, and the
-# client with a local stand-in server under a private Xvfb (Mesa), each
-# figure the median, minimum and maximum of RUNS runs after one warm-up:
-#   start     process start to "<Ready>"
-#   read      the "data:" lines and the zone part built, as the driver link
-#             sees them answered (client + server wall time, the part drawn)
-#   srv_read  the stand-in alone reading the grid and its Q (-data -result)
-#   rotate    frames per second over 200 "view_transf: rotate 1 0 0" lines
-#             played with no delay, display lists on
+# client with a local stand-in server under a private Xvfb (Mesa), its main
+# graphics area 1024x768, each figure the median, minimum and maximum of RUNS
+# runs after one warm-up:
+#   start        process start to "<Ready>"
+#   read         "data: read" and the part-build lines until the zone part is
+#                built and drawn, as the driver link sees them answered
+#                (client + server wall time)
+#   first_frame  "data: read" to the first buffer swap whose frame called a GL
+#                list made after the geometry came ("loadp_many"): the grid's
+#                whole border shaded on the screen
+#   loadp        the "loadp_many" exchange: request out to the last reply byte
+#   xfer_mb, xfer_s, xfer_rate   its reply: bytes, and first to last byte
+#   loop_rate    a plain loopback socket copy of the same bytes in the same run
+#   xfer_share   xfer_rate / loop_rate of the same run
+#   srv_read     the stand-in alone reading the grid and its Q (-data -result)
+#   rotate       frames per second over 200 "view_transf: rotate 1 0 0" lines
+#                played with no delay, display lists on
 #   client_mb, server_mb   peak resident memory (VmHWM)
-# Prints one table and writes OUT/results.json (OUT: build/bench unless given).
-#   tools/bench/bench.sh [RELEASE_BUILD [OUT]]
+# The times inside the client come from quivane_bench_marks preloaded into
+# it (tools/bench/marks.c), on the clock of quivane_drive's marks.  Each run
+# also checks, on a capture right after the read, that the graphics area is
+# 1024x768 and holds the shaded model.
+# Prints one table and writes OUT/results.json (OUT: build/bench unless given),
+# with each grid's last run: the capture after the read (GRID-read.png), the
+# driver's and the client's marks (GRID-marks.txt).
+#   [RUNS=n] [GRIDS="big_1m ..."] tools/bench/bench.sh [RELEASE_BUILD [OUT]]
 set -u
 src=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-build-release}
 runs=${RUNS:-5}
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target quivane7 quivane7.server quivane_drive \
-  quivane_datasets || exit 1
+  quivane_datasets quivane_bench_marks quivane_loopcopy || exit 1
 bindir=$(cd "$build" && pwd)
 data="$bindir/datasets"
 [ -s "$data/big_4m.q" ] || "$bindir/quivane_datasets" --large "$data" || exit 1
@@ -26,40 +41,123 @@ mkdir -p "$out" && out=$(cd "$out" && pwd)
 export QUIVANE7_HOME="${QUIVANE7_HOME:-$src/home}"
 
 . "$src/tools/bench/session.sh"
-private_xvfb || exit 1
+# A screen larger than the main window that holds a 1024x768 graphics area.
+private_xvfb 1600x1200x24 || exit 1
 mesa=$(glxinfo -B 2>/dev/null | sed -n 's/^OpenGL version string: //p' | head -n1)
 
-now() { date +%s.%N; }
+gw=1024 gh=768
+geometry=""  # the main window's -geometry that gives the graphics area gw x gh
 hwm_mb() { awk '/^VmHWM:/ {printf "%.1f", $2 / 1024}' "/proc/$1/status" 2>/dev/null; }
+fail() { echo "bench: $*" >&2; [ -s "$work/client.log" ] && cat "$work/client.log" >&2; exit 1; }
 
-# One run on grid $1: appends "name value" lines to $2.
-one_run() {
-  local grid=$1 res=$2 n dport sport log t0 t1 spid
-  dport=$(free_port) && sport=$(free_port "$dport") || return 1
-  log="$work/client.log"
+# Copies the lines of standard input to $1 and writes the time ("<Ready>"
+# came) into $2.
+stamp_ready() {
+  local line
+  while IFS= read -r line || [ -n "$line" ]; do
+    [[ $line == *"<Ready>"* ]] && echo "$EPOCHREALTIME" >"$2"
+    printf '%s\n' "$line" >>"$1"
+  done
+}
+
+# Starts the client at $geometry with the marks going to $work/marks; waits
+# for "<Ready>" and appends "start SECONDS" to $1 when given: from just
+# before the fork to "<Ready>" read from the client's unbuffered output.
+start_client() {
+  local t0
+  dport=$(free_port) && sport=$(free_port "$dport") || fail "no free port"
   mkdir -p "$work/home"
-  t0=$(now)
+  : >"$work/marks"
+  : >"$work/client.log"
+  rm -f "$work/ready"
+  t0=$EPOCHREALTIME
   (cd "$work/home" && HOME="$work/home" PATH="$bindir:$PATH" \
-    exec "$bindir/quivane7" -externalcmds -externalcmdport "$dport" -ports "$sport" -c) >"$log" 2>&1 &
+    LD_PRELOAD="$bindir/libquivane_bench_marks.so" QUIVANE_BENCH_MARKS="$work/marks" \
+    exec "$bindir/quivane7" -geometry "$geometry" -externalcmds -externalcmdport "$dport" \
+      -ports "$sport" -c) > >(stamp_ready "$work/client.log" "$work/ready") 2>&1 &
   cpid=$!
-  for _ in $(seq 1 3000); do grep -q "<Ready>" "$log" && break; sleep 0.005; done
-  t1=$(now)
-  echo "start $(awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}')" >>"$res"
-  n=100
-  [ "$grid" = big_4m ] && n=160
-  sed -e "s|@DATA@|$data|g" -e "s|@GRID@|$grid|g" -e "s|@N@|$n|g" "$src/tools/bench/run.txt" |
-    "$bindir/quivane_drive" "$dport" 600 >"$work/marks" || { cat "$log" >&2; return 1; }
-  awk '$1 == "read_from" {a = $2} $1 == "read_to" {print "read", $2 - a}
-       $1 == "repeat" {print "rotate", $2 / $3}' "$work/marks" >>"$res"
-  spid=$(pgrep -P "$cpid" | head -n1)
-  echo "client_mb $(hwm_mb "$cpid")" >>"$res"
-  [ -n "$spid" ] && echo "server_mb $(hwm_mb "$spid")" >>"$res"
+  for _ in $(seq 1 3000); do [ -s "$work/ready" ] && break; sleep 0.005; done
+  [ -s "$work/ready" ] || fail "the client did not become ready"
+  [ -n "${1:-}" ] && echo "start $(awk -v a="$t0" '{print $1 - a}' "$work/ready")" >>"$1"
+  return 0
+}
+
+stop_client() {
   "$bindir/quivane_drive" "$dport" 30 <<<'!quit' >/dev/null
   wait "$cpid"
   cpid=""
-  t0=$(now)
+}
+
+# Finds the -geometry of the main window whose graphics area is gw x gh:
+# the window's other rows and columns take the same room at nearby sizes.
+calibrate() {
+  local w=1126 h=1079 pw ph
+  for _ in 1 2 3 4; do
+    geometry="${w}x${h}+0+0"
+    start_client
+    read -r _ pw ph _ < <(echo "!picture $work/calibrate.ppm" |
+      "$bindir/quivane_drive" "$dport" 60 | grep '^picture ')
+    stop_client
+    [ "${pw:-0}" = "$gw" ] && [ "${ph:-0}" = "$gh" ] && return 0
+    [ -n "${pw:-}" ] || fail "no graphics area to measure"
+    w=$((w + gw - pw))
+    h=$((h + gh - ph))
+  done
+  fail "no main window size gives a ${gw}x${gh} graphics area (last ${pw}x${ph})"
+}
+
+# One run on grid $1: appends "name value" lines to $2.
+one_run() {
+  local grid=$1 res=$2 n spid
+  start_client "$res"
+  n=100
+  [ "$grid" = big_4m ] && n=160
+  # run.txt, with a capture of the graphics area once the read is answered.
+  sed -e "s|@DATA@|$data|g" -e "s|@GRID@|$grid|g" -e "s|@N@|$n|g" \
+      -e "/^!mark read_to/a !picture $work/picture.ppm" "$src/tools/bench/run.txt" |
+    "$bindir/quivane_drive" "$dport" 600 >"$work/drive" || fail "a line of run.txt failed"
+  read -r _ pw ph _ drawn < <(grep '^picture ' "$work/drive")
+  [ "${pw:-0}x${ph:-0}" = "${gw}x${gh}" ] || fail "graphics area ${pw:-?}x${ph:-?}, not ${gw}x${gh}"
+  # The grid covers several per cent of the area; the empty scene nothing.
+  [ "${drawn:-0}" -ge $((gw * gh / 100)) ] || fail "the model is not on the screen after the read"
+  convert "$work/picture.ppm" "$out/$grid-read.png" 2>/dev/null
+  spid=$(pgrep -x -P "$cpid" quivane7.server | head -n1)
+  echo "client_mb $(hwm_mb "$cpid")" >>"$res"
+  [ -n "$spid" ] && echo "server_mb $(hwm_mb "$spid")" >>"$res"
+  stop_client
+  # The drive's marks and the client's (written by the time it has ended).
+  awk '$1 == "read_from" {a = $2} $1 == "read_to" {print "read", $2 - a}
+       $1 == "repeat" {print "rotate", $2 / $3}' "$work/drive" >>"$res"
+  local from
+  from=$(awk '$1 == "read_from" {print $3}' "$work/drive")
+  awk -v from="$from" '
+    $1 == "X" && $2 == "loadp_many" && !x {x = 1; req = $3; first = $4; last = $5; bytes = $7}
+    $1 == "F" && !f {f = $2}
+    $1 == "S" && !s {s = $2}
+    END {
+      if (!x) exit 1
+      print "first_frame", (f ? f : s) - from
+      print "loadp", last - req
+      print "xfer_mb", bytes / 1e6
+      print "xfer_s", last - first
+      if (last > first) print "xfer_rate", bytes / 1e6 / (last - first)
+      print "bytes", bytes
+    }' "$work/marks" >"$work/xfer" || fail "no \"loadp_many\" exchange in the client's marks"
+  grep -q '^F ' "$work/marks" || echo "bench: no frame called the new lists; first_frame is the first swap" >&2
+  grep -v '^bytes ' "$work/xfer" >>"$res"
+  cat "$work/drive" "$work/marks" >"$out/$grid-marks.txt"
+  # The limit: the same bytes over a loopback socket, each coordinate array's
+  # size (the reply's largest) per write and per read.
+  local bytes loop
+  bytes=$(awk '$1 == "bytes" {print $2}' "$work/xfer")
+  loop=$("$bindir/quivane_loopcopy" "$bytes" $((4 * n * n * n))) || fail "the loopback copy failed"
+  awk -v loop="$loop" '$1 == "xfer_rate" {split(loop, l, " "); print "loop_rate", l[4]
+                                          if (l[4] > 0) print "xfer_share", $2 / l[4]}' \
+    "$work/xfer" >>"$res"
+  local t0 t1
+  t0=$EPOCHREALTIME
   "$bindir/quivane7.server" -data "$data/$grid.xyz" -result "$data/$grid.q" >/dev/null 2>&1
-  t1=$(now)
+  t1=$EPOCHREALTIME
   echo "srv_read $(awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}')" >>"$res"
 }
 
@@ -70,20 +168,23 @@ stats() {  # name file -> "median min max"
          printf "%.3f %.3f %.3f\n", m, v[1], v[NR]}'
 }
 
-names="start read srv_read rotate client_mb server_mb"
-units="s s s fps MB MB"
+calibrate
+names="start read first_frame loadp xfer_mb xfer_s xfer_rate loop_rate xfer_share srv_read rotate"
+names="$names client_mb server_mb"
+units="s s s s MB s MB/s MB/s ratio s fps MB MB"
 json="$out/results.json"
 {
-  printf '{\n  "cores": %d,\n  "mesa": "%s",\n  "runs": %d,\n  "grids": {\n' "$(nproc)" "$mesa" "$runs"
+  printf '{\n  "cores": %d,\n  "mesa": "%s",\n  "runs": %d,\n' "$(nproc)" "$mesa" "$runs"
+  printf '  "graphics_area": "%dx%d",\n  "grids": {\n' "$gw" "$gh"
 } >"$json"
 table="$out/table.txt"
-printf '%-8s %-10s %-5s %10s %10s %10s\n' grid figure unit median min max >"$table"
+printf '%-8s %-11s %-5s %10s %10s %10s\n' grid figure unit median min max >"$table"
 first=1
-for grid in big_1m big_4m; do
+for grid in ${GRIDS:-big_1m big_4m}; do
   res="$work/$grid.res"
   : >"$res"
-  one_run "$grid" "$work/warmup" || exit 1
-  for _ in $(seq 1 "$runs"); do one_run "$grid" "$res" || exit 1; done
+  one_run "$grid" "$work/warmup"
+  for _ in $(seq 1 "$runs"); do one_run "$grid" "$res"; done
   [ $first = 1 ] || printf ',\n' >>"$json"
   first=0
   printf '    "%s": {' "$grid" >>"$json"
@@ -91,7 +192,7 @@ for grid in big_1m big_4m; do
   set -- $units
   for n in $names; do
     read -r med lo hi <<<"$(stats "$n" "$res")"
-    printf '%-8s %-10s %-5s %10s %10s %10s\n' "$grid" "$n" "$1" "$med" "$lo" "$hi" >>"$table"
+    printf '%-8s %-11s %-5s %10s %10s %10s\n' "$grid" "$n" "$1" "$med" "$lo" "$hi" >>"$table"
     printf '%s\n      "%s": {"unit": "%s", "median": "%s", "min": "%s", "max": "%s"}' \
       "$sep" "$n" "$1" "$med" "$lo" "$hi" >>"$json"
     sep=","
@@ -100,6 +201,6 @@ for grid in big_1m big_4m; do
   printf '\n    }' >>"$json"
 done
 printf '\n  }\n}\n' >>"$json"
-echo "cores $(nproc), $mesa, $runs runs after a warm-up"
+echo "cores $(nproc), $mesa, graphics area ${gw}x${gh}, $runs runs after a warm-up"
 cat "$table"
 echo "== $json =="

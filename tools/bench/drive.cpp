@@ -8,7 +8,11 @@
 //   !shot FILE       the main graphics area, as the screen shows it, into FILE
 //                    (a binary PPM), from the display named by DISPLAY
 //   !root FILE       the whole screen into FILE (PNG)
-//   !mark NAME       prints "NAME <seconds since the first line>"
+//   !picture FILE    as !shot, and prints "picture WIDTH HEIGHT COLOURS DRAWN":
+//                    the area's size, its number of distinct colours and of
+//                    pixels not of the background (the top left corner's colour)
+//   !mark NAME       prints "NAME <seconds since the first line> <seconds of
+//                    the monotonic clock>"
 //   !repeat N LINE   sends LINE N times and prints "repeat N <seconds>"
 //   !quit            sends "quit" without waiting for an answer
 // The exit status is 0 when every line was answered "ok", else 1.
@@ -18,6 +22,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <iostream>
 #include <set>
 #include <string>
@@ -29,6 +35,25 @@ namespace {
 
 double since(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Pixels of the picture in file whose colour is not that of its top left
+// corner (the background); -1 when it cannot be read.
+long off_background(const std::string &file) {
+  qtest::Pixels px = qtest::read_pixels(file);
+  if (!px.ok()) return -1;
+  long n = 0;
+  for (int y = 0; y < px.h; y++)
+    for (int x = 0; x < px.w; x++)
+      if (memcmp(px.at(x, y), px.at(0, 0), 3) != 0) n++;
+  return n;
+}
+
+// Seconds of the monotonic clock, the one other processes' marks use.
+double monotonic() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return (double)ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
 }  // namespace
@@ -69,16 +94,20 @@ int main(int argc, char **argv) {
     size_t sp = line.find(' ');
     std::string word = line.substr(1, sp == std::string::npos ? std::string::npos : sp - 1);
     std::string rest = sp == std::string::npos ? "" : line.substr(sp + 1);
-    if (word == "shot") {
+    if (word == "shot" || word == "picture") {
       int w = 0, h = 0;
-      if (!dpy || !qtest::graphics_window_ppm(dpy, rest, nullptr, &w, &h)) {
+      std::set<unsigned long> colours;
+      if (!dpy || !qtest::graphics_window_ppm(dpy, rest, &colours, &w, &h)) {
         fprintf(stderr, "quivane_drive: no graphics area to capture into %s\n", rest.c_str());
         status = 1;
+      } else if (word == "picture") {
+        printf("picture %d %d %zu %ld\n", w, h, colours.size(), off_background(rest));
+        fflush(stdout);
       }
     } else if (word == "root") {
       if (!dpy || !qtest::capture_root(dpy, rest)) status = 1;
     } else if (word == "mark") {
-      printf("%s %.6f\n", rest.c_str(), since(t0));
+      printf("%s %.6f %.6f\n", rest.c_str(), since(t0), monotonic());
       fflush(stdout);
     } else if (word == "repeat") {
       size_t at = rest.find(' ');

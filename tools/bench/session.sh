@@ -13,9 +13,10 @@ session_end() {
 trap session_end EXIT
 trap 'exit 1' INT TERM
 
-# Starts an Xvfb on a display it picks and exports DISPLAY; 1 when none came.
+# Starts an Xvfb on a display it picks, with a screen of $1 (default
+# 1280x1024x24), and exports DISPLAY; 1 when none came.
 private_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 +extension GLX -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" +extension GLX -nolisten tcp -noreset \
        3>"$work/dpy" >/dev/null 2>&1 &
   xpid=$!
   for _ in $(seq 1 100); do [ -s "$work/dpy" ] && break; sleep 0.1; done

@@ -17,6 +17,8 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "program_name.h"
+
 typedef ssize_t (*write_fn)(int, const void *, size_t);
 typedef ssize_t (*read_fn)(int, void *, size_t);
 typedef ssize_t (*send_fn)(int, const void *, size_t, int);
@@ -35,14 +37,7 @@ static void log_line(const char *line, size_t n) {
 
 __attribute__((constructor)) static void call_log_init(void) {
   const char *dir = getenv("QUIVANE_CALL_LOG");
-  if (!dir) return;
-  char exe[4096];
-  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return;
-  exe[n] = 0;
-  const char *base = strrchr(exe, '/');
-  base = base ? base + 1 : exe;
-  if (strncmp(base, "quivane7", 8) != 0) return;
+  if (!dir || !preload_program_is("quivane7", 0)) return;
   char path[4200];
   snprintf(path, sizeof path, "%s/calls.%d", dir, (int)getpid());
   Log_fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
