@@ -16,3 +16,11 @@ const Ds_rep_rec *ds_rep(Ds_part_rec *p, int kind, float feature_angle);
 // up to four corner indexes, -1 after a triangle's third; the face count, 0
 // for a type that is not a volume.
 int ds_volume_faces(int elem_type, const signed char (**faces)[4]);
+
+// The part of structured block p over the range r (min, max, step for I, J
+// then K, 1-based, within the block) and a domain (Ds_domain): a cut block
+// of the sampled nodes with their iblank, without values.
+void ds_cut_block(const Ds_part_rec &p, const int r[9], int domain, Ds_part_rec *part);
+// Fills the values of a part cut from p over r with p's values of case c
+// there (replacing any it held).
+void ds_cut_values(const Ds_case_rec &c, const Ds_part_rec &p, const int r[9], Ds_part_rec *part);

@@ -160,12 +160,6 @@ static void block_hex(const Ds_part_rec &p, int i, int j, int k, int v[8]) {
   for (int c = 0; c < 4; c++) v[c + 4] = v[c] + layer;
 }
 
-static bool cell_blanked(const Ds_part_rec &p, const int *v, int n) {
-  if (p.iblank.empty()) return false;
-  for (int c = 0; c < n; c++)
-    if (p.iblank[v[c]] == 0) return true;
-  return false;
-}
 
 // +1 when the block's cells are right-handed (I x J along +K), -1 when
 // left-handed; taken from the first cell with a non-zero volume.
@@ -208,13 +202,18 @@ void block_faces(const Ds_part_rec &p, bool border_only, Ds_rep_rec *out) {
   auto kept = [&p](const int cell[3]) {
     int v[8];
     block_hex(p, cell[0], cell[1], cell[2], v);
-    return !cell_blanked(p, v, 8);
+    return ds_cell_kept(p, v, 8);
   };
+  // A cut block's border also runs round the cells its domain leaves out;
+  // a file's block has its border on its six sides only.
+  const bool holes = p.cut && ds_domain_drops(p);
   // Walks the planes of faces normal to axis a: the plane at index l lies
-  // between cell layers l-1 and l. A border walk visits only l = 0 and the last.
+  // between cell layers l-1 and l. A border walk without holes visits only
+  // l = 0 and the last.
   for (int a = 0; a < 3; a++) {
     int b = (a + 1) % 3, c = (a + 2) % 3;
-    for (int l = 0; l < n[a]; l += (border_only && l == 0) ? std::max(1, n[a] - 1) : 1) {
+    bool sides_only = border_only && !holes;
+    for (int l = 0; l < n[a]; l += (sides_only && l == 0) ? std::max(1, n[a] - 1) : 1) {
       for (int jc = 0; jc + 1 < n[c]; jc++)
         for (int jb = 0; jb + 1 < n[b]; jb++) {
           int above[3], below[3];
@@ -222,10 +221,12 @@ void block_faces(const Ds_part_rec &p, bool border_only, Ds_rep_rec *out) {
           below[a] = l - 1;
           above[b] = below[b] = jb;
           above[c] = below[c] = jc;
+          bool low = l > 0 && kept(below), high = l + 1 < n[a] && kept(above);
+          if (border_only && low && high) continue;
           // A face shared by two kept cells is given as the lower cell has it.
-          if (l > 0 && kept(below))
+          if (low)
             add_cell_face(p, below, High_face[a], hand, out);
-          else if (l + 1 < n[a] && kept(above))
+          else if (high)
             add_cell_face(p, above, Low_face[a], hand, out);
         }
     }
@@ -237,8 +238,8 @@ void block_cells(const Ds_part_rec &p, Ds_rep_rec *out) {
   for (int a = 0; a < 3; a++)
     if (p.ijk[a] > 1) axes[d++] = a;
   if (d == 0) {
-    if (ds_node_count(p) > 0) {
-      int v = 0;
+    int v = 0;
+    if (ds_node_count(p) > 0 && (!p.cut || ds_cell_kept(p, &v, 1))) {
       rep_add(out, &v, 1);
     }
     return;
@@ -249,7 +250,7 @@ void block_cells(const Ds_part_rec &p, Ds_rep_rec *out) {
   if (d == 1) {
     for (int i = 0; i + 1 < p.ijk[axes[0]]; i++) {
       int v[2] = {i * sa, (i + 1) * sa};
-      if (!cell_blanked(p, v, 2)) rep_add(out, v, 2);
+      if (ds_cell_kept(p, v, 2)) rep_add(out, v, 2);
     }
     return;
   }
@@ -258,7 +259,7 @@ void block_cells(const Ds_part_rec &p, Ds_rep_rec *out) {
     for (int i = 0; i + 1 < p.ijk[axes[0]]; i++) {
       int base = i * sa + j * sb;
       int v[4] = {base, base + sa, base + sa + sb, base + sb};
-      if (!cell_blanked(p, v, 4)) rep_add(out, v, 4);
+      if (ds_cell_kept(p, v, 4)) rep_add(out, v, 4);
     }
 }
 

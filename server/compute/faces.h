@@ -17,12 +17,13 @@ void rep_append(Ds_rep_rec *r, const Ds_rep_rec &src);
 // every distinct face once.
 void volume_faces(const Ds_part_rec &p, bool border_only, Ds_rep_rec *out);
 
-// Faces of a 3-D structured block, cells with a blanked node left out: with
-// border_only the faces on the block's six sides, else every face of a kept
+// Faces of a 3-D structured block's cells that its domain keeps: with
+// border_only the faces on the block's six sides (for a cut block also
+// those between a kept cell and one left out), else every face of a kept
 // cell once. Oriented outwards for a block of either handedness.
 void block_faces(const Ds_part_rec &p, bool border_only, Ds_rep_rec *out);
 // The kept cells of a 1-D or 2-D block as bars or quadrilaterals; a block of
-// one node as one point.
+// one node as one point (for a cut block, when its domain keeps it).
 void block_cells(const Ds_part_rec &p, Ds_rep_rec *out);
 
 // Edges of the polygons of surf (over the part's nodes) that are used by a

@@ -79,13 +79,69 @@ int ds_block_dims(const Ds_part_rec &p) {
   return d;
 }
 
+// Cells of a block, one count per direction (1 where it has one node).
+static int64_t block_cells_along(const Ds_part_rec &p, int n[3]) {
+  for (int a = 0; a < 3; a++) n[a] = p.ijk[a] > 1 ? p.ijk[a] - 1 : 1;
+  if (p.ijk[0] * (int64_t)p.ijk[1] * p.ijk[2] == 0) return 0;
+  return (int64_t)n[0] * n[1] * n[2];
+}
+
+// Visits each cell of a cut block that its domain keeps.
+template <class Visit>
+static void each_kept_cell(const Ds_part_rec &p, int64_t cells, Visit visit) {
+  int v[8];
+  for (int64_t c = 0; c < cells; c++)
+    if (ds_cell_kept(p, v, ds_cell_corners(p, (int)c, v))) visit((int)c);
+}
+
 int ds_elem_count(const Ds_part_rec &p) {
   if (!p.structured) return (int)p.elem_type.size();
-  if (p.ijk[0] * (int64_t)p.ijk[1] * p.ijk[2] == 0) return 0;
-  int64_t cells = 1;
+  int n[3];
+  int64_t cells = block_cells_along(p, n);
+  if (!p.cut || !ds_domain_drops(p)) return (int)cells;
+  int kept = 0;
+  each_kept_cell(p, cells, [&kept](int) { kept++; });
+  return kept;
+}
+
+void ds_kept_cells(const Ds_part_rec &p, std::vector<int> *cells) {
+  cells->clear();
+  int n[3];
+  int64_t all = block_cells_along(p, n);
+  if (p.structured && p.cut && ds_domain_drops(p))
+    each_kept_cell(p, all, [cells](int c) { cells->push_back(c); });
+}
+
+int ds_cell_corners(const Ds_part_rec &p, int c, int out[8]) {
+  int n[3];
+  block_cells_along(p, n);
+  const int at[3] = {c % n[0], c / n[0] % n[1], c / (n[0] * n[1])};
+  const int step[3] = {1, p.ijk[0], p.ijk[0] * p.ijk[1]};
+  int base = at[0] * step[0] + at[1] * step[1] + at[2] * step[2];
+  int used[3], d = 0;
   for (int a = 0; a < 3; a++)
-    if (p.ijk[a] > 1) cells *= p.ijk[a] - 1;
-  return (int)cells;
+    if (p.ijk[a] > 1) used[d++] = step[a];
+  // Corner q of the element lies at these steps along the used directions.
+  static const unsigned char Bits[8] = {0, 1, 3, 2, 4, 5, 7, 6};
+  int corners = 1 << d;
+  for (int q = 0; q < corners; q++) {
+    int bits = d >= 2 ? Bits[q] : q, node = base;
+    for (int u = 0; u < d; u++)
+      if (bits & (1 << u)) node += used[u];
+    out[q] = node;
+  }
+  return corners;
+}
+
+bool ds_domain_drops(const Ds_part_rec &p) {
+  return !p.iblank.empty() && (p.domain == DS_DOMAIN_INSIDE || p.domain == DS_DOMAIN_OUTSIDE);
+}
+
+bool ds_cell_kept(const Ds_part_rec &p, const int *corners, int n) {
+  if (!ds_domain_drops(p)) return true;
+  bool blanked = false;
+  for (int c = 0; c < n && !blanked; c++) blanked = p.iblank[corners[c]] == 0;
+  return blanked == (p.domain == DS_DOMAIN_OUTSIDE);
 }
 
 void ds_elem_counts(const Ds_part_rec &p, int64_t counts[DS_ELEM_TYPES]) {

@@ -125,12 +125,24 @@ struct Ds_rep_rec {
   int elements() const { return offsets.empty() ? 0 : (int)offsets.size() - 1; }
 };
 
+// Which cells of an iblanked block a part keeps. Any other value keeps
+// all, as does a block without iblank.
+enum Ds_domain {
+  DS_DOMAIN_OUTSIDE = 0,  // cells with a blanked node
+  DS_DOMAIN_INSIDE = 1,   // cells with no blanked node
+  DS_DOMAIN_ALL = 2,
+};
+
 struct Ds_part_rec {
   int number = 0;           // 1.. in the order the reader made the parts
   std::string name;         // at most DS_PART_NAME_MAX characters, unique in the case
   int structured = 0;       // 1: an IJK block; element lists then empty
   int ijk[3] = {0, 0, 0};   // structured: nodes along I, J, K (1 for an unused direction)
   Ds_ints iblank;           // structured: one per node (0 = blanked); empty = none
+  int cut = 0;              // structured: 1 when made from a range of a file's block: its
+                            // cells are those its domain keeps, its border runs round the
+                            // cells left out too, and the client is told it is unstructured
+  int domain = DS_DOMAIN_INSIDE;  // structured: the cells kept by iblank (Ds_domain)
   Ds_floats x, y, z;        // node coordinates, one per node each
   std::vector<unsigned char> elem_type;  // unstructured: Ds_elem_type per element
   Ds_ints elem_off;         // element count + 1 offsets into elem_conn
@@ -154,8 +166,21 @@ struct Ds_case_rec {
 enum { DS_PART_NAME_MAX = 49 };
 
 int ds_node_count(const Ds_part_rec &p);
-// Elements of an unstructured part, cells of a structured one.
+// Elements of an unstructured part, cells of a structured one (of a cut
+// block, those its domain keeps).
 int ds_elem_count(const Ds_part_rec &p);
+// Structured: the corners of cell c (cells numbered I fastest over the
+// directions with more than one node) in the order of the element the cell
+// is: hexahedron, quadrilateral, bar or the one point; their count.
+int ds_cell_corners(const Ds_part_rec &p, int c, int out[8]);
+// Structured: whether the part's domain keeps a cell with these corners.
+bool ds_cell_kept(const Ds_part_rec &p, const int *corners, int n);
+// A cut block: the numbers of the cells its domain keeps, rising; empty
+// when it drops none.
+void ds_kept_cells(const Ds_part_rec &p, std::vector<int> *cells);
+// Structured: whether cells are dropped for the domain (iblank given and
+// the domain inside or outside).
+bool ds_domain_drops(const Ds_part_rec &p);
 // Directions of a structured block with more than one node: 0 to 3.
 int ds_block_dims(const Ds_part_rec &p);
 // Element counts by type (structured cells count as hexahedra,

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "client/ccp.h"
+#include "compute/compute.h"
 #include "requests/requests.h"
 #include "server.h"
 
@@ -41,6 +42,7 @@ struct Made_source {
   int source;          // model position
   std::vector<int> r;  // range, empty for a whole part
   int domain;
+  bool values = false;  // a range's values cut into the part yet (on first need)
 };
 std::vector<Made_source> Sources;  // how each made part was made, for updates
 
@@ -52,11 +54,15 @@ int recv_ints(int ch, std::vector<int> *out, int cap) {
   return n;
 }
 
-// Sampled node indices (0-based) of one axis: min, min + step, ... <= max.
-std::vector<int> samples(int lo, int hi, int step) {
-  std::vector<int> v;
-  for (int i = lo; i <= hi; i += step) v.push_back(i - 1);
-  return v;
+// The part of a structured block over a range (checked) and a domain; its
+// values are cut when first asked for (srv_made_values).
+Ds_part_rec cut(const Ds_part_rec &p, const std::vector<int> &r, int domain, int number,
+                const std::string &name) {
+  Ds_part_rec out;
+  ds_cut_block(p, r.data(), domain, &out);
+  out.number = number;
+  out.name = name;
+  return out;
 }
 
 bool range_ok(const Ds_part_rec &p, const std::vector<int> &r) {
@@ -67,79 +73,6 @@ bool range_ok(const Ds_part_rec &p, const std::vector<int> &r) {
   return true;
 }
 
-// The part of a structured block over a range and a domain.
-Ds_part_rec cut_block(const Ds_case_rec &c, const Ds_part_rec &p, const std::vector<int> &r,
-                      int domain, int number, const std::string &name) {
-  Ds_part_rec out;
-  out.number = number;
-  out.name = name;
-  std::vector<int> ax[3];
-  for (int a = 0; a < 3; a++) ax[a] = samples(r[a * 3], r[a * 3 + 1], r[a * 3 + 2]);
-  auto src = [&](int i, int j, int k) { return i + p.ijk[0] * (j + p.ijk[1] * k); };
-  int ni = (int)ax[0].size(), nj = (int)ax[1].size(), nk = (int)ax[2].size();
-  auto own = [&](int i, int j, int k) { return i + ni * (j + nj * k); };
-  std::vector<int> node_src;
-  for (int k = 0; k < nk; k++)
-    for (int j = 0; j < nj; j++)
-      for (int i = 0; i < ni; i++) node_src.push_back(src(ax[0][i], ax[1][j], ax[2][k]));
-  for (int s : node_src) {
-    out.x.push_back(p.x[s]);
-    out.y.push_back(p.y[s]);
-    out.z.push_back(p.z[s]);
-  }
-  int used[3], nused = 0;
-  int counts[3] = {ni, nj, nk};
-  for (int a = 0; a < 3; a++)
-    if (counts[a] > 1) used[nused++] = a;
-  static const unsigned char types[4] = {DS_POINT, DS_BAR2, DS_QUAD4, DS_HEXA8};
-  std::vector<int> cell_src;
-  out.elem_off.push_back(0);
-  int lim[3] = {ni > 1 ? ni - 1 : 1, nj > 1 ? nj - 1 : 1, nk > 1 ? nk - 1 : 1};
-  for (int k = 0; k < lim[2]; k++)
-    for (int j = 0; j < lim[1]; j++)
-      for (int i = 0; i < lim[0]; i++) {
-        int base[3] = {i, j, k};
-        std::vector<int> corners;
-        int ncorner = 1 << nused;
-        static const int order[8] = {0, 1, 3, 2, 4, 5, 7, 6};
-        for (int q = 0; q < ncorner; q++) {
-          int bits = nused >= 2 ? order[q] : q, at[3] = {base[0], base[1], base[2]};
-          for (int u = 0; u < nused; u++)
-            if (bits & (1 << u)) at[used[u]]++;
-          corners.push_back(own(at[0], at[1], at[2]));
-        }
-        if (!p.iblank.empty() && domain != 2) {
-          bool blanked = false;
-          for (int n : corners) blanked = blanked || p.iblank[node_src[n]] == 0;
-          if ((domain == 1 && blanked) || (domain == 0 && !blanked)) continue;
-        }
-        out.elem_type.push_back(types[nused]);
-        for (int n : corners) out.elem_conn.push_back(n);
-        out.elem_off.push_back((int)out.elem_conn.size());
-        cell_src.push_back(std::min(ax[0][i], p.ijk[0] > 1 ? p.ijk[0] - 2 : 0) +
-                           std::max(p.ijk[0] - 1, 1) *
-                               (std::min(ax[1][j], p.ijk[1] > 1 ? p.ijk[1] - 2 : 0) +
-                                std::max(p.ijk[1] - 1, 1) *
-                                    std::min(ax[2][k], p.ijk[2] > 1 ? p.ijk[2] - 2 : 0)));
-      }
-  out.values.resize(p.values.size());
-  for (size_t v = 0; v < p.values.size(); v++) {
-    out.values[v].resize(p.values[v].size());
-    bool at_nodes = v < c.vars.size() && c.vars[v].where == DS_AT_NODES;
-    int comps = v < c.vars.size() ? ds_var_components(c.vars[v].kind) : 1;
-    const std::vector<int> &pick = at_nodes ? node_src : cell_src;
-    int src_n = at_nodes ? ds_node_count(p) : ds_elem_count(p);
-    for (size_t s = 0; s < p.values[v].size(); s++) {
-      const Ds_floats &d = p.values[v][s].data;
-      if (d.empty() || src_n <= 0 || (int)d.size() < comps * src_n) continue;
-      Ds_floats &o = out.values[v][s].data;
-      for (int cpt = 0; cpt < comps; cpt++)
-        for (int idx : pick) o.push_back(d[(size_t)cpt * src_n + idx]);
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 Ds_part_rec copy_held_part(const Ds_part_rec &p, int number, const std::string &name) {
@@ -147,6 +80,8 @@ Ds_part_rec copy_held_part(const Ds_part_rec &p, int number, const std::string &
   out.number = number;
   out.name = name;
   out.structured = p.structured;
+  out.cut = p.cut;
+  out.domain = p.domain;
   std::copy(p.ijk, p.ijk + 3, out.ijk);
   out.iblank = p.iblank;
   out.x = p.x;
@@ -228,7 +163,7 @@ int create_file_parts(int ch, bool userd) {
   for (size_t i = 0; i < ids.size(); i++) {
     const Ds_part_rec &src = Srv_case.parts[ids[i] - 1];
     if (src.structured)
-      hold(cut_block(Srv_case, src, ranges[i], domains[i], numbers[i], src.name),
+      hold(cut(src, ranges[i], domains[i], numbers[i], src.name),
            {numbers[i], ids[i] - 1, ranges[i], domains[i]});
     else
       hold(copy_held_part(src, numbers[i], src.name), {numbers[i], ids[i] - 1, {}, 2});
@@ -265,8 +200,8 @@ int srv_create_plot3d_part(int ch) {
     const Ds_part_rec &src = Srv_case.parts[z - 1];
     ok = src.structured && range_ok(src, r);
     if (ok) {
-      Ds_part_rec made = cut_block(Srv_case, src, r, domain, number, src.name);
-      ok = !made.elem_type.empty();
+      Ds_part_rec made = cut(src, r, domain, number, src.name);
+      ok = ds_elem_count(made) > 0;
       if (ok) hold(std::move(made), {number, z - 1, r, domain});
     }
   }
@@ -322,11 +257,11 @@ int srv_update_struct_parts(int ch) {
     if (Sources[i].number != numbers[0] || Sources[i].r.empty()) continue;
     const Ds_part_rec &src = Srv_case.parts[Sources[i].source];
     if (!range_ok(src, r)) break;
-    Ds_part_rec made = cut_block(Srv_case, src, r, Sources[i].domain, numbers[0],
-                                 Srv_made_parts[i].name);
+    Ds_part_rec made = cut(src, r, Sources[i].domain, numbers[0], Srv_made_parts[i].name);
     ds_part_changed(&made);
     Srv_made_parts[i] = std::move(made);
     Sources[i].r = r;
+    Sources[i].values = false;
     reply = 1;
   }
   srv_log("update struct parts %d -> %d", numbers.empty() ? 0 : numbers[0], reply);
@@ -396,31 +331,13 @@ int srv_finish_vector_combine(int) {
   return 0;
 }
 
-int srv_made_block(int number, Ds_part_rec *block) {
+void srv_made_values(int number) {
   for (size_t i = 0; i < Sources.size(); i++) {
-    const Made_source &how = Sources[i];
-    if (how.number != number || how.r.size() != RANGE) continue;
-    const Ds_part_rec &src = Srv_case.parts[how.source];
-    *block = Ds_part_rec();
-    block->number = number;
-    block->structured = 1;
-    std::vector<int> ax[3];
-    for (int a = 0; a < 3; a++) {
-      ax[a] = samples(how.r[a * 3], how.r[a * 3 + 1], how.r[a * 3 + 2]);
-      block->ijk[a] = (int)ax[a].size();
-    }
-    for (int k : ax[2])
-      for (int j : ax[1])
-        for (int i : ax[0]) {
-          int s = i + src.ijk[0] * (j + src.ijk[1] * k);
-          block->x.push_back(src.x[s]);
-          block->y.push_back(src.y[s]);
-          block->z.push_back(src.z[s]);
-          if (!src.iblank.empty()) block->iblank.push_back(src.iblank[s]);
-        }
-    return 1;
+    Made_source &how = Sources[i];
+    if (how.number != number || how.r.size() != RANGE || how.values) continue;
+    ds_cut_values(Srv_case, Srv_case.parts[how.source], how.r.data(), &Srv_made_parts[i]);
+    how.values = true;
   }
-  return 0;
 }
 
 void srv_made_parts_clear() {

@@ -205,7 +205,7 @@ int srv_loadp_many(int ch) {
       s.nodes = s.rep->x.empty() ? ds_node_count(*p) : (int)s.rep->x.size();
       s.elems = s.rep->elements();
       s.conn = (int)s.rep->conn.size();
-      structured[j] = p->structured;
+      structured[j] = p->structured && !p->cut;  // a cut block goes as its elements
     }
     status[j] = s.status;
     nodes[j] = s.nodes;
@@ -654,9 +654,7 @@ int srv_bnd_part(int ch) {
   for (int parent : parents) {
     // A part made from a range of a structured zone is taken as the block
     // it samples: its cells, not only the ones its domain kept.
-    Ds_part_rec block;
     const Ds_part_rec *p = ok ? held_part(parent) : nullptr;
-    if (p && !p->structured && srv_made_block(parent, &block) == 1) p = &block;
     if (!p || !p->structured) {
       ok = false;
       break;
@@ -716,6 +714,7 @@ int srv_periodicity(int ch) {
     if (ccrint(ch, 1, &u) != 0 || !list_count_ok(u, "periodicity") ||
         !read_ints(ch, &numbers, u))
       return -1;
+    srv_made_values(base);
     const Ds_part_rec *p = held_part(base);
     std::vector<int> flags(u, 2);
     for (int j = 0; p && j < u; j++) {

@@ -49,30 +49,18 @@ static void node_position(const Ds_part_rec &p, const float *disp, float factor,
 }
 
 // The corner nodes (0-based) of element e: the element's own list, or the
-// cell's corners in a structured block.
-static void element_nodes(const Ds_part_rec &p, int e, std::vector<int> *nodes) {
+// corners of a block's cell (for a cut block its e-th kept one; cells: the
+// kept cells when its domain drops some).
+static void element_nodes(const Ds_part_rec &p, int e, const std::vector<int> &cells,
+                          std::vector<int> *nodes) {
   nodes->clear();
   if (!p.structured) {
     for (int k = p.elem_off[e]; k < p.elem_off[e + 1]; k++) nodes->push_back(p.elem_conn[k]);
     return;
   }
-  int cells[3], at[3], step[3] = {1, p.ijk[0], p.ijk[0] * p.ijk[1]};
-  for (int d = 0; d < 3; d++) cells[d] = std::max(1, p.ijk[d] - 1);
-  at[0] = e % cells[0];
-  at[1] = (e / cells[0]) % cells[1];
-  at[2] = e / (cells[0] * cells[1]);
-  int base = at[0] * step[0] + at[1] * step[1] + at[2] * step[2];
-  for (int corner = 0; corner < 8; corner++) {
-    int node = base;
-    bool inside = true;
-    for (int d = 0; d < 3; d++)
-      if (corner >> d & 1) {
-        if (p.ijk[d] < 2) inside = false;
-        node += step[d];
-      }
-    if (inside && std::find(nodes->begin(), nodes->end(), node) == nodes->end())
-      nodes->push_back(node);
-  }
+  int v[8];
+  int n = ds_cell_corners(p, cells.empty() ? e : cells[e], v);
+  nodes->assign(v, v + n);
 }
 
 // Sends the labels in chunks, then the closing 0.
@@ -81,7 +69,8 @@ static int send_labels(int ch, int count, const Ds_part_rec &p, const float *dis
   std::vector<float> positions(3 * LABEL_CHUNK);
   std::vector<float *> rows(LABEL_CHUNK);
   for (int i = 0; i < LABEL_CHUNK; i++) rows[i] = &positions[3 * i];
-  std::vector<int> ids(LABEL_CHUNK), nodes;
+  std::vector<int> ids(LABEL_CHUNK), nodes, cells;
+  if (elements && p.cut) ds_kept_cells(p, &cells);
   for (int first = 0; first < count; first += LABEL_CHUNK) {
     int n = std::min(LABEL_CHUNK, count - first);
     for (int i = 0; i < n; i++) {
@@ -91,7 +80,7 @@ static int send_labels(int ch, int count, const Ds_part_rec &p, const float *dis
         node_position(p, disp, factor, item, rows[i]);
         continue;
       }
-      element_nodes(p, item, &nodes);
+      element_nodes(p, item, cells, &nodes);
       float sum[3] = {0, 0, 0}, at[3];
       for (int node : nodes) {
         node_position(p, disp, factor, node, at);
@@ -109,6 +98,7 @@ static int labels_request(int ch, bool elements) {
   const char *what = elements ? "get elem labels" : "get node labels";
   int number = 0;
   if (ccrint(ch, 1, &number) != 0) return -1;
+  srv_made_values(number);
   const Ds_part_rec *p = held_part(number);
   int count = !p ? 0 : elements ? ds_elem_count(*p) : ds_node_count(*p);
   if (count <= 0) {

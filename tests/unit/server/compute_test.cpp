@@ -239,3 +239,105 @@ TEST(ServerCompute, RepresentationIsKeptUntilThePartChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reference for a cut block: the sampled nodes of range r (1-based min,
+// max, step per direction) and the cells the domain keeps, listed as
+// hexahedra or quadrilaterals of an unstructured part.
+Ds_part_rec cut_as_elements(const Ds_part_rec &b, const int r[9], int domain) {
+  std::vector<int> ax[3];
+  for (int a = 0; a < 3; a++)
+    for (int n = r[3 * a]; n <= r[3 * a + 1]; n += r[3 * a + 2]) ax[a].push_back(n - 1);
+  Ds_part_rec u;
+  std::vector<int> blank;
+  for (int k : ax[2])
+    for (int j : ax[1])
+      for (int i : ax[0]) {
+        int s = i + b.ijk[0] * (j + b.ijk[1] * k);
+        u.x.push_back(b.x[s]), u.y.push_back(b.y[s]), u.z.push_back(b.z[s]);
+        blank.push_back(b.iblank.empty() ? 1 : b.iblank[s]);
+      }
+  int n[3] = {(int)ax[0].size(), (int)ax[1].size(), (int)ax[2].size()};
+  auto at = [&](int i, int j, int k) { return i + n[0] * (j + n[1] * k); };
+  u.elem_off.push_back(0);
+  for (int k = 0; k < std::max(1, n[2] - 1); k++)
+    for (int j = 0; j + 1 < n[1]; j++)
+      for (int i = 0; i + 1 < n[0]; i++) {
+        std::vector<int> v = {at(i, j, k), at(i + 1, j, k), at(i + 1, j + 1, k), at(i, j + 1, k)};
+        if (n[2] > 1)
+          for (int c = 0; c < 4; c++) v.push_back(v[c] + n[0] * n[1]);
+        bool blanked = false;
+        for (int c : v) blanked = blanked || blank[c] == 0;
+        if ((domain == DS_DOMAIN_INSIDE && blanked) || (domain == DS_DOMAIN_OUTSIDE && !blanked))
+          continue;
+        u.elem_type.push_back(v.size() == 8 ? DS_HEXA8 : DS_QUAD4);
+        u.elem_conn.insert(u.elem_conn.end(), v.begin(), v.end());
+        u.elem_off.push_back((int)u.elem_conn.size());
+      }
+  return u;
+}
+
+}  // namespace
+
+// A part cut from a range of an iblanked block stays a block: its element
+// counts and its faces in every representation must be those of the same
+// kept cells listed as elements (the border running round the cells left
+// out), for each domain, a stepped range and a flat one.
+TEST(ServerCompute, CutBlockMatchesItsKeptCellsAsElements) {
+  Ds_part_rec b = qtest::block_part(7, 5, 4);
+  b.iblank.assign(b.x.size(), 1);
+  for (int node : {2 + 7 * (2 + 5 * 1), 4 + 7 * (2 + 5 * 2), 0, 6 + 7 * (4 + 5 * 3)})
+    b.iblank[node] = 0;
+  struct Range {
+    const char *what;
+    int r[9];
+  } ranges[] = {{"whole", {1, 7, 1, 1, 5, 1, 1, 4, 1}},
+                {"stepped", {1, 7, 2, 2, 5, 1, 1, 4, 1}},
+                {"flat", {1, 7, 1, 1, 5, 1, 3, 3, 1}}};
+  const int domains[] = {DS_DOMAIN_INSIDE, DS_DOMAIN_OUTSIDE, DS_DOMAIN_ALL};
+  for (const Range &range : ranges)
+    for (int domain : domains) {
+      SCOPED_TRACE(testing::Message() << range.what << " domain " << domain);
+      Ds_part_rec cut;
+      ds_cut_block(b, range.r, domain, &cut);
+      Ds_part_rec ref = cut_as_elements(b, range.r, domain);
+      ASSERT_EQ(cut.x, ref.x);
+      ASSERT_GT(ds_elem_count(ref), 0);
+      EXPECT_EQ(ds_elem_count(cut), ds_elem_count(ref));
+      int64_t got[DS_ELEM_TYPES], want[DS_ELEM_TYPES];
+      ds_elem_counts(cut, got);
+      ds_elem_counts(ref, want);
+      EXPECT_TRUE(std::equal(got, got + DS_ELEM_TYPES, want));
+      for (int kind : {MIXED, BORDER, FULL, FEATURE})
+        EXPECT_EQ(qtest::faces_of(*ds_rep(&cut, kind, 30)), qtest::faces_of(*ds_rep(&ref, kind, 30)))
+            << "representation " << kind;
+    }
+}
+
+// Node values are sampled with the nodes; element values follow each kept
+// cell's source cell.
+TEST(ServerCompute, CutBlockCarriesNodeAndElementValues) {
+  Ds_case_rec c;
+  ds_add_var(&c, "xcopy", DS_SCALAR, DS_AT_NODES);
+  ds_add_var(&c, "cellno", DS_SCALAR, DS_AT_ELEMENTS);
+  Ds_part_rec b = qtest::block_part(5, 4, 3);
+  b.iblank.assign(b.x.size(), 1);
+  b.iblank[1] = 0;  // drops cells (0,0,0) and (1,0,0) inside
+  ds_field(&b, 0, 0)->data.assign(b.x.begin(), b.x.end());
+  Ds_floats &cells = ds_field(&b, 1, 0)->data;
+  for (int e = 0; e < ds_elem_count(b); e++) cells.push_back((float)e);
+  const int r[9] = {2, 5, 1, 1, 4, 1, 1, 3, 2};  // nodes i 1..4, j 0..3, k 0 and 2
+  Ds_part_rec cut;
+  ds_cut_block(b, r, DS_DOMAIN_INSIDE, &cut);
+  ds_cut_values(c, b, r, &cut);
+  EXPECT_EQ(ds_field_if(cut, 0, 0)->data, cut.x);
+  // Kept cells (i, j) of the one layer, I fastest, (0, 0) dropped: its
+  // source cell is (i + 1, j, 0) of the 4 x 3 x 2 cells.
+  std::vector<float> want;
+  for (int j = 0; j < 3; j++)
+    for (int i = 0; i < 3; i++)
+      if (i || j) want.push_back((float)(i + 1 + 4 * j));
+  EXPECT_EQ(std::vector<float>(ds_field_if(cut, 1, 0)->data.begin(), ds_field_if(cut, 1, 0)->data.end()),
+            want);
+}
