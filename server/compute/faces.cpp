@@ -160,7 +160,6 @@ static void block_hex(const Ds_part_rec &p, int i, int j, int k, int v[8]) {
   for (int c = 0; c < 4; c++) v[c + 4] = v[c] + layer;
 }
 
-
 // +1 when the block's cells are right-handed (I x J along +K), -1 when
 // left-handed; taken from the first cell with a non-zero volume.
 static int block_handedness(const Ds_part_rec &p) {

@@ -1,13 +1,12 @@
 // Entry point of the client: the start-up sequence, then the event loop,
 // which never returns; the run ends through quit_rout or a fatal signal.
 #include <malloc.h>
-#include <sys/mman.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "client/conect.h"
+#include "client/huge_pages.h"
 #include "client/startup.h"
 #include "client/version.h"
 #include "ui/event_loop.h"
@@ -24,10 +23,7 @@
 static void heap_prefer_huge_pages(size_t bytes) {
   char *block = static_cast<char *>(malloc(bytes));
   if (!block) return;
-  const uintptr_t huge = 2u << 20;
-  uintptr_t from = (reinterpret_cast<uintptr_t>(block) + huge - 1) & ~(huge - 1);
-  uintptr_t to = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(huge - 1);
-  if (to > from) (void)madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+  advise_huge_pages(block, bytes);
   free(block);
 }
 

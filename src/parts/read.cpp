@@ -11,8 +11,6 @@
 //   the name still fits in 49 characters.
 #include "parts/read.h"
 
-#include <sys/mman.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +19,7 @@
 #include "client/cases.h"
 #include "client/ccp.h"
 #include "client/conect.h"
+#include "client/huge_pages.h"
 #include "client/screen.h"
 #include "parts/attribute.h"
 #include "render/disobj.h"
@@ -79,30 +78,12 @@ static void report_rows_failure(int line, const char *label, bool growth, int ro
 
 // ---- growing arrays -----------------------------------------------------------------
 
-// A zeroed block of bytes; one of a model's size starts on a huge-page
-// boundary and its whole huge pages are laid on huge pages where the system
-// offers them, so that filling it takes a few faults rather than one per
-// small page (the tail keeps small pages: nothing past the block is
-// touched).  Freed with free().
-static void *zeroed_block(size_t bytes) {
-#ifdef MADV_HUGEPAGE
-  const size_t huge = (size_t)2 << 20;
-  void *mem = nullptr;
-  if (bytes >= 2 * huge && posix_memalign(&mem, huge, bytes) == 0) {
-    madvise(mem, bytes / huge * huge, MADV_HUGEPAGE);
-    memset(mem, 0, bytes);
-    return mem;
-  }
-#endif
-  return calloc(bytes, 1);
-}
-
 // Grows one block of elsize-byte elements from *cap to n elements; the added
 // elements are zeroed.  A failure keeps the old block and capacity.
 static void grow_block(void **ptr, int *cap, int n, size_t elsize, const char *label) {
   if (n <= *cap || n <= 0) return;
   if (*cap <= 0 || !*ptr) {
-    void *mem = zeroed_block((size_t)n * elsize);
+    void *mem = huge_page_block((size_t)n * elsize, true);
     if (!mem) {
       report_alloc_failure(__LINE__, "read", label);
       *ptr = nullptr;
@@ -154,13 +135,14 @@ static void free_rows(float **rows) {
 static void grow_rows(float ***rows, int *cap, int n, const char *label) {
   if (n <= *cap || n <= 0) return;
   bool growth = *cap > 0 && *rows;
-  float *block = static_cast<float *>(zeroed_block((size_t)n * 3 * sizeof(float)));
+  float *block = static_cast<float *>(huge_page_block((size_t)n * 3 * sizeof(float), true));
   if (!block) {
     report_rows_failure(__LINE__, label, growth, n);
     if (!growth) *cap = 0;
     return;
   }
-  float **ptrs = static_cast<float **>(zeroed_block((size_t)n * sizeof(float *)));
+  // Every row pointer is set below: no zeroing.
+  float **ptrs = static_cast<float **>(huge_page_block((size_t)n * sizeof(float *), false));
   if (!ptrs) {
     if (growth) {
       perror("D2FASTREALLOC(ptemp):  Allocation error:");
