@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "client/version.h"
 #include "requests/requests.h"
 #include "server.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "requests/requests.h"
 #include "server.h"
 

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "compute/compute.h"
 #include "requests/requests.h"
 #include "server.h"

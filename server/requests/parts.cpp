@@ -42,7 +42,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "compute/compute.h"
 #include "compute/faces.h"
 #include "requests/requests.h"

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "readers/readers.h"
 #include "requests/requests.h"
 #include "server.h"

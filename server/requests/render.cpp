@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "requests/requests.h"
 #include "server.h"
 

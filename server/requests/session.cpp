@@ -8,7 +8,7 @@
 #include <climits>
 #include <cstring>
 
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "requests/requests.h"
 #include "server.h"
 

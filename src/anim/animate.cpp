@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "client/defaults.h"
+#include "base/defaults.h"
 
 int Flprun = 0;
 int Flpaut = 1;

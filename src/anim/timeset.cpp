@@ -1,7 +1,7 @@
 // Time sets (see timeset.h).
 #include "anim/timeset.h"
 
-#include "client/defaults.h"
+#include "base/defaults.h"
 
 int Timeset_cnt = 0;
 Timeset_rec *Timesets[MAX_TIMESETS];

@@ -16,7 +16,7 @@
 #include "client/conect.h"
 #include "anim/soltime.h"
 #include "anim/timeset.h"
-#include "client/textutil.h"
+#include "base/textutil.h"
 #include "data/data_cmdproc.h"
 #include "data/data_dlog.h"
 #include "derived/clip.h"
@@ -27,11 +27,11 @@
 #include "parts/parts_cmdproc.h"
 #include "render/disobj.h"
 #include "state/backup.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "client/interf_settings.h"
 #include "variables/variables.h"
 #include "view/viewports.h"
-#include "client/defaults.h"
+#include "base/defaults.h"
 
 Case_rec Case_info[MAX_CASES] = {{1, "Case 1"}};
 int Case_num = 0;

@@ -22,8 +22,8 @@
 #include <string>
 
 #include "client/command_dlog.h"
-#include "state/bkup_section.h"
-#include "client/screen.h"
+#include "base/bkup_section.h"
+#include "base/screen.h"
 
 #define BKUP_USERNAME_LEN 254
 #define BKUP_SESSNAME_LEN 255

@@ -18,13 +18,13 @@
 #include "client/command_dlog.h"
 #include "client/context_map.h"
 #include "client/testcmd.h"
-#include "client/textutil.h"
+#include "base/textutil.h"
 #include "interact/movmnt.h"
 #include "state/backup.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "view/observer.h"
 #include "view/viewports.h"
-#include "client/defaults.h"
+#include "base/defaults.h"
 
 int Cmd_play_level = 0;
 float Current_cmdfile_version = 5.0f;

@@ -15,7 +15,7 @@
 
 #include "client/command_dlog.h"
 #include "client/extdriver.h"
-#include "client/screen.h"
+#include "base/screen.h"
 
 char Cmd_passcat[CMD_MAXCATWORD + 2] = "";
 

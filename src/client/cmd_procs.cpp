@@ -7,7 +7,7 @@
 #include <string>
 
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 
 static const char *const Stars62 =
     "**************************************************************\n";

@@ -15,9 +15,9 @@
 
 #include "client/command_dlog.h"
 #include "client/extdriver.h"
-#include "client/textutil.h"
+#include "base/textutil.h"
 #include "palette/palette_cmdproc.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "variables/variables_cmdproc.h"
 #include "view/view_cmdproc.h"
 

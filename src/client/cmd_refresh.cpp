@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 
 char Cmd_lastcat[26] = "nomatch";
 

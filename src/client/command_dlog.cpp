@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "client/defaults.h"
+#include "base/defaults.h"
 
 int Command_proc_err = 0;
 int Recrdr = 1;

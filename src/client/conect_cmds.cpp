@@ -10,7 +10,7 @@
 #include "client/cmd_tables.h"
 #include "client/command_dlog.h"
 #include "client/conect.h"
-#include "client/screen.h"
+#include "base/screen.h"
 
 // Stores a text value ("??prompt" asks the user). With no answer a required
 // value fails, an optional one becomes empty. 1 or -1.

@@ -21,7 +21,7 @@
 #include "client/command_dlog.h"
 #include "data/data_dlog.h"
 #include "parts/read.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "variables/variables.h"
 
 int Context_old_totalparts = 0;

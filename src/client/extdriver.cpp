@@ -15,13 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "client/command_dlog.h"
 #include "state/backup.h"
-#include "client/screen.h"
-#include "client/defaults.h"
+#include "base/screen.h"
+#include "base/defaults.h"
 
-int Cmd_external_driver = 0;
 int Cmd_driver_port = 1104;
 static const Global_defaults Defaults(DEFAULTS_AT_START, Cmd_driver_port);
 int Cmd_driver_sock = CMD_DRIVER_NO_LINK;

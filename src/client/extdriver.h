@@ -16,10 +16,11 @@
 // again, so that a new driver can connect.
 #pragma once
 
+#include "base/screen.h"  // Cmd_external_driver
+
 #define CMD_DRIVER_NO_LINK (-1)  // value of Cmd_driver_sock while no link stands
 #define CMD_DRIVER_LINE 328      // longest command line of the protocol, NUL included
 
-extern int Cmd_external_driver;        // 1 = wait for a driver at the first expose (-externalcmds)
 extern int Cmd_driver_port;            // TCP port of the driver link (1104)
 extern int Cmd_driver_sock;            // channel of the driver link, CMD_DRIVER_NO_LINK when none
 extern int Cmd_drive_extapp;           // -1 no link, 0 driven, 1 driving another client

@@ -20,10 +20,10 @@
 #include <string>
 
 #include "client/cases.h"
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "client/conect.h"
-#include "client/textutil.h"
-#include "client/screen.h"
+#include "base/textutil.h"
+#include "base/screen.h"
 
 static const int LIST_BLOCK_MAX = 64 << 20;  // longest path or name block taken from a server
 

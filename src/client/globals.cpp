@@ -6,7 +6,7 @@
 #include "client/globals.h"
 
 #include "anim/animate.h"
-#include "client/defaults.h"
+#include "base/defaults.h"
 #include "client/version.h"
 #include "data/data_dlog.h"
 #include "data/data_format.h"

@@ -2,7 +2,7 @@
 // defaults from the option parser's reset, before the options are read.
 #include "client/interf_settings.h"
 
-#include "client/defaults.h"
+#include "base/defaults.h"
 
 int Dpy_cnt = 1;
 int Batch_mode = 0;

@@ -13,17 +13,17 @@
 #include <cstring>
 
 #include "client/cases.h"
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "client/command_dlog.h"
 #include "client/conect.h"
 #include "client/extdriver.h"
 #include "client/file_select_comm.h"
 #include "client/globals.h"
-#include "client/textutil.h"
+#include "base/textutil.h"
 #include "data/data_dlog.h"
 #include "state/backup.h"
-#include "client/screen.h"
-#include "client/defaults.h"
+#include "base/screen.h"
+#include "base/defaults.h"
 
 char Quivane_home_directory[HOME_DIR_TEXT];
 char User_home_directory[HOME_DIR_TEXT];

@@ -8,7 +8,7 @@
 
 #include "client/cases.h"
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "data/builders.h"
 #include "data/data_dlog.h"
 #include "data/part_create.h"

@@ -17,8 +17,8 @@
 #include "data/estet_loader.h"
 #include "data/data_read.h"
 #include "data/pbuild.h"
-#include "state/bkup_section.h"
-#include "state/bkup_words.h"
+#include "base/bkup_section.h"
+#include "base/bkup_words.h"
 #include "variables/variables.h"
 
 #define NAME_FIELD 255  // bytes of one stored name

@@ -10,7 +10,7 @@
 
 #include "client/cases.h"
 #include "client/conect.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "data/data_dlog.h"
 #include "data/data_read.h"
 #include "data/estet_loader.h"

@@ -9,7 +9,7 @@
 
 #include "client/cases.h"
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "data/builders.h"
 #include "data/data_dlog.h"
 #include "data/data_read.h"

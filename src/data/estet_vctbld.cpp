@@ -2,7 +2,7 @@
 // records of the command path and the build itself are vctbld's.
 #include "data/estet_vctbld.h"
 
-#include "client/screen.h"
+#include "base/screen.h"
 #include "data/data_dlog.h"
 #include "data/data_section.h"
 #include "data/part_create.h"

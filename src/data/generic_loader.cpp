@@ -17,7 +17,7 @@
 #include "client/cases.h"
 #include "client/cmd_tables.h"
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "data/builders.h"
 #include "data/data_cmdproc.h"
 #include "data/data_dlog.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "client/cases.h"
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "client/conect.h"
 #include "data/data_format.h"
 #include "data/data_read.h"

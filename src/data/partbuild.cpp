@@ -13,7 +13,7 @@
 #include "client/cmd_play.h"
 #include "client/cmd_tables.h"
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "data/data_cmdproc.h"
 #include "data/data_dlog.h"
 #include "data/data_read.h"

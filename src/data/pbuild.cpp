@@ -19,9 +19,9 @@
 #include <new>
 
 #include "client/cases.h"
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "client/conect.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "data/data_dlog.h"
 #include "data/data_format.h"
 #include "data/data_read.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "client/screen.h"
+#include "base/screen.h"
 
 char *Data_readcmds[MAX_CASES] = {};
 int Data_readcmds_len[MAX_CASES] = {};

@@ -15,7 +15,7 @@
 #include "client/cases.h"
 #include "client/conect.h"
 #include "client/file_select_comm.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "client/startup.h"
 #include "data/data_format.h"
 #include "data/pbuild.h"

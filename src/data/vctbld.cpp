@@ -8,8 +8,8 @@
 #include <string>
 
 #include "client/command_dlog.h"
-#include "client/screen.h"
-#include "client/textutil.h"
+#include "base/screen.h"
+#include "base/textutil.h"
 #include "data/estet_vctbld.h"
 #include "data/part_create.h"
 #include "data/readcmds.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "parts/read.h"
-#include "client/screen.h"
+#include "base/screen.h"
 
 int get_created_part_list(int number, int *count, int **list) {
   *count = 0;

@@ -1,7 +1,7 @@
 // Interaction state (see movmnt.h).
 #include "interact/movmnt.h"
 
-#include "client/defaults.h"
+#include "base/defaults.h"
 
 int Current_mode = 1;
 int Last_current_mode = 1;

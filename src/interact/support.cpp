@@ -1,7 +1,7 @@
 // Tool state (see support.h).
 #include "interact/support.h"
 
-#include "client/defaults.h"
+#include "base/defaults.h"
 
 int Curson = 0;
 int Lineon = 0;

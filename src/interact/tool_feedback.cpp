@@ -7,9 +7,9 @@
 #include <cmath>
 #include <limits>
 
-#include "client/matrix.h"
+#include "base/matrix.h"
 #include "interact/tool_records.h"
-#include "interact/vector3.h"
+#include "base/vector3.h"
 #include "parts/read.h"
 #include "render/display.h"
 #include "view/frames.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "variables/var_table.h"
 #include "variables/variables.h"
 

@@ -1,7 +1,7 @@
 // Annotation settings (see annotate.h).
 #include "palette/annotate.h"
 
-#include "client/defaults.h"
+#include "base/defaults.h"
 #include "view/viewport_redraw.h"
 
 int Txttog = 1;

@@ -1,7 +1,7 @@
 // Palette settings (see function.h).
 #include "palette/function.h"
 
-#include "client/defaults.h"
+#include "base/defaults.h"
 
 int Auto_legend_replace = 1;
 int Legenf = 1;

@@ -11,7 +11,7 @@
 // archives rely on the 4508-byte layout of "attribute_view".
 #include "parts/attribute.h"
 
-#include "state/bkup_words.h"
+#include "base/bkup_words.h"
 
 #include <cmath>
 #include <cstdint>
@@ -23,10 +23,10 @@
 
 #include "anim/timeset.h"
 #include "client/cases.h"
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "client/conect.h"
 #include "client/file_select_comm.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "client/startup.h"
 #include "interact/tool_records.h"
 #include "palette/palette_attr.h"

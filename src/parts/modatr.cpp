@@ -18,10 +18,10 @@
 #include <cstring>
 #include <vector>
 
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "client/conect.h"
 #include "client/interf_settings.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "palette/annotate.h"
 #include "palette/function.h"
 #include "palette/palette_cmdproc.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "parts/attribute.h"
 #include "parts/part_apply.h"
 #include "parts/read.h"

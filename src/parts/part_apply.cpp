@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "derived/derived_rout.h"
 #include "flow/flow_rout.h"
 #include "parts/attribute.h"

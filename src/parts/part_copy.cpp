@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "client/conect.h"
-#include "client/matrix.h"
-#include "client/screen.h"
+#include "base/matrix.h"
+#include "base/screen.h"
 #include "data/pbuild.h"
 #include "parts/attribute.h"
 #include "parts/part_delete.h"

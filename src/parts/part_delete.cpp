@@ -13,10 +13,10 @@
 #include <cstring>
 #include <vector>
 
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "client/conect.h"
 #include "client/interf_settings.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "parts/attribute.h"
 #include "parts/modatr.h"
 #include "parts/periodic.h"

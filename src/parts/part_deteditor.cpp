@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "client/cmd_tables.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "parts/attribute.h"
 #include "parts/part_apply.h"
 #include "parts/part_record.h"

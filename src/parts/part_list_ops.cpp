@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "parts/attribute.h"
 #include "parts/modatr.h"
 #include "parts/part_apply.h"

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "client/conect.h"
 #include "client/interf_settings.h"
 #include "data/data_dlog.h"

@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "client/conect.h"
 #include "client/interf_settings.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "parts/attribute.h"
 #include "parts/part_delete.h"
 #include "parts/read.h"

@@ -17,7 +17,7 @@
 #include "client/cmd_play.h"
 #include "client/command_dlog.h"
 #include "client/context_map.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "parts/attribute.h"
 #include "parts/part_apply.h"
 #include "parts/part_list_ops.h"

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "client/conect.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "parts/attribute.h"
 #include "parts/part_apply.h"
 #include "parts/part_copy.h"

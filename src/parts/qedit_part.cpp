@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "client/interf_settings.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "data/data_dlog.h"
 #include "derived/intr_part_apply.h"
 #include "parts/attribute.h"

@@ -17,16 +17,16 @@
 #include <cstring>
 
 #include "client/cases.h"
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "client/conect.h"
-#include "client/huge_pages.h"
-#include "client/screen.h"
+#include "base/huge_pages.h"
+#include "base/screen.h"
 #include "parts/attribute.h"
 #include "render/disobj.h"
 #include "render/display_list.h"
 #include "variables/variables.h"
 #include "view/frames.h"
-#include "client/defaults.h"
+#include "base/defaults.h"
 
 Part_rec *parts[MAX_PARTS + 1];
 int Part_cross[MAX_PART_NUMBER];

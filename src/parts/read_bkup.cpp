@@ -21,12 +21,12 @@
 #include <cstring>
 #include <vector>
 
-#include "client/screen.h"
+#include "base/screen.h"
 #include "data/data_read.h"
 #include "data/pbuild.h"
 #include "parts/periodic.h"
 #include "parts/read.h"
-#include "state/bkup_words.h"
+#include "base/bkup_words.h"
 #include "view/viewer_services.h"
 
 int Part_build_start[4] = {0, 1, 1, 1};

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "client/cases.h"
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "client/conect.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "parts/attribute.h"
 #include "parts/periodic.h"
 #include "parts/read.h"

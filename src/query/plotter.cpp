@@ -1,7 +1,7 @@
 // Plotter settings (see plotter.h).
 #include "query/plotter.h"
 
-#include "client/defaults.h"
+#include "base/defaults.h"
 
 int Plttog = 1;
 static const Global_defaults Defaults(DEFAULTS_AT_RESET, Plttog);

@@ -1,7 +1,7 @@
 // Active objects, emitter slots and part bounds (see active.h).
 #include "render/active.h"
 
-#include "state/bkup_words.h"
+#include "base/bkup_words.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Display settings (see disobj.h).
 #include "render/disobj.h"
 
-#include "client/defaults.h"
+#include "base/defaults.h"
 
 int Initial_screen = 0;
 int Gwmain = 0;

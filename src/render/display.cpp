@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "client/defaults.h"
+#include "base/defaults.h"
 #include "client/interf_settings.h"
 #include "parts/attribute.h"
 #include "parts/read.h"
@@ -18,7 +18,7 @@
 #include "variables/variables.h"
 #include "view/frames.h"
 #include "render/disobj.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "view/viewer_state.h"
 #include "view/viewports.h"
 

@@ -12,8 +12,8 @@
 #include <cstring>
 
 #include "anim/animate.h"
-#include "client/alloc_gate.h"
-#include "client/screen.h"
+#include "base/alloc_gate.h"
+#include "base/screen.h"
 #include "parts/read.h"
 #include "render/disobj.h"
 #include "view/viewports.h"

@@ -8,12 +8,12 @@
 
 #include <GL/gl.h>
 
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "client/cases.h"
 #include "client/conect.h"
-#include "client/defaults.h"
+#include "base/defaults.h"
 #include "client/interf_settings.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "flow/anim_trace.h"
 #include "interact/support.h"
 #include "interact/tools.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "render/labels.h"
 #include "render/render_cmdproc.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "anim/animate.h"
-#include "client/matrix.h"
+#include "base/matrix.h"
 #include "palette/fringe_colors.h"
 #include "parts/attribute.h"
 #include "parts/read.h"

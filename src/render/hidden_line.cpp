@@ -14,8 +14,8 @@
 
 #include "anim/animate.h"
 #include "interact/clip_plane.h"
-#include "client/defaults.h"
-#include "client/matrix.h"
+#include "base/defaults.h"
+#include "base/matrix.h"
 #include "palette/function.h"
 #include "parts/attribute.h"
 #include "parts/elem_coord.h"

@@ -2,7 +2,7 @@
 // anything else is written to the channel, whatever fits or is stored.
 #include "render/labels.h"
 
-#include "state/bkup_words.h"
+#include "base/bkup_words.h"
 
 #include <GL/gl.h>
 
@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "client/alloc_gate.h"
-#include "client/ccp.h"
+#include "base/alloc_gate.h"
+#include "base/ccp.h"
 #include "client/conect.h"
 #include "client/interf_settings.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "parts/attribute.h"
 #include "parts/read.h"
 #include "render/disobj.h"

@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "client/interf_settings.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "render/disobj.h"
 #include "render/display.h"
 #include "render/part_services.h"

@@ -10,8 +10,8 @@
 #include <cmath>
 #include <vector>
 
-#include "client/alloc_gate.h"
-#include "client/screen.h"
+#include "base/alloc_gate.h"
+#include "base/screen.h"
 #include "interact/support.h"
 #include "interact/tool_records.h"
 #include "parts/attribute.h"

@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "client/matrix.h"
+#include "base/matrix.h"
 #include "derived/realtime_buffers.h"
 #include "flow/vctarrow.h"
 #include "parts/attribute.h"

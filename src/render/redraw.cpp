@@ -13,7 +13,7 @@
 #include "anim/animate.h"
 #include "client/cmd_play.h"
 #include "client/interf_settings.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "derived/clip.h"
 #include "derived/iso.h"
 #include "flow/anim_trace.h"

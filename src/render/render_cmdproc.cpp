@@ -8,7 +8,7 @@
 #include <strings.h>
 
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "interact/stereo.h"
 #include "render/disobj.h"
 #include "render/display.h"

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "client/alloc_gate.h"
-#include "client/screen.h"
+#include "base/alloc_gate.h"
+#include "base/screen.h"
 #include "parts/read.h"
 
 float **Smooth_normal_sums = nullptr;

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "anim/animate.h"
-#include "client/alloc_gate.h"
-#include "client/matrix.h"
+#include "base/alloc_gate.h"
+#include "base/matrix.h"
 #include "flow/trace.h"
 #include "palette/function.h"
 #include "parts/attribute.h"

@@ -6,16 +6,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "client/alloc_gate.h"
+#include "base/alloc_gate.h"
 #include "client/cases.h"
 #include "client/interf_settings.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "client/startup.h"
 #include "palette/annotate.h"
 #include "palette/function.h"
 #include "render/disobj.h"
 #include "render/display.h"
-#include "state/bkup_words.h"
+#include "base/bkup_words.h"
 #include "variables/variables.h"
 #include "view/viewport_gl2d.h"
 #include "view/viewports.h"

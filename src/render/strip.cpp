@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "client/alloc_gate.h"
-#include "client/matrix.h"
-#include "client/screen.h"
+#include "base/alloc_gate.h"
+#include "base/matrix.h"
+#include "base/screen.h"
 #include "parts/read.h"
 #include "render/fringe.h"
 #include "render/smooth.h"

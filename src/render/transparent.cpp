@@ -14,9 +14,9 @@
 #include <cstring>
 #include <vector>
 
-#include "client/alloc_gate.h"
-#include "client/matrix.h"
-#include "client/screen.h"
+#include "base/alloc_gate.h"
+#include "base/matrix.h"
+#include "base/screen.h"
 #include "palette/fringe_colors.h"
 #include "palette/function.h"
 #include "parts/attribute.h"

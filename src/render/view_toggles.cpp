@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "client/command_dlog.h"
-#include "client/defaults.h"
-#include "client/screen.h"
+#include "base/defaults.h"
+#include "base/screen.h"
 #include "flow/anim_trace.h"
 #include "interact/support.h"
 #include "interact/tools.h"

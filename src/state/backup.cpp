@@ -8,13 +8,13 @@
 #include <cstdlib>
 
 #include "client/cases.h"
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "client/command_dlog.h"
 #include "client/conect.h"
 #include "client/extdriver.h"
 #include "data/data_bkup.h"
-#include "state/bkup_section.h"
-#include "client/screen.h"
+#include "base/bkup_section.h"
+#include "base/screen.h"
 #include "render/active.h"
 // reader state section
 #include "parts/read_bkup.h"

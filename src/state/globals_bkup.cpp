@@ -1,7 +1,7 @@
 // Archived settings (see globals_bkup.h).
 #include "state/globals_bkup.h"
 
-#include "client/defaults.h"
+#include "base/defaults.h"
 
 int Zison = 1, Txtleg = 1, Logtog = 0, Meshon = 0, Legenc = 0, Conttt = 0, Vecaro = 0, Tracet = 0;
 int Spacet = 0, Depcue = 0, Colchg = 0, Sexist = 0, Vexist = 0, Auxon = 0, Place_text = 0;

@@ -24,7 +24,7 @@
 #include "client/startup.h"
 #include "interact/tools.h"
 #include "interact/ui/tools_menu.h"
-#include "interact/vector3.h"
+#include "base/vector3.h"
 #include "ui/event_loop.h"
 #include "ui/dialog_frame.h"
 #include "ui/general_windep.h"

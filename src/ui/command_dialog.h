@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "client/screen.h"
+#include "base/screen.h"
 #include "ui/menus.h"
 
 #define CMD_ENTRY_MAXLINE 347  // characters of a line taken from the command widget

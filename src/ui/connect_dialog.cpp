@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "client/conect.h"
 #include "ui/dialog_frame.h"
 #include "ui/general_windep.h"

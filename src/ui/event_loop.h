@@ -8,7 +8,7 @@
 #include <X11/Intrinsic.h>
 #include <X11/Xlib.h>
 
-#include "client/screen.h"
+#include "base/screen.h"
 
 // One row of the keyboard map.
 struct Keymap_rec {

@@ -8,7 +8,7 @@
 
 #include <Xm/Xm.h>
 
-#include "client/screen.h"
+#include "base/screen.h"
 
 extern Widget Err_dialog;            // error box of disperr, null until first shown
 extern Widget Disperr_errlabel;      // its message label

@@ -17,7 +17,7 @@
 #include <cstring>
 #include <string>
 
-#include "client/options.h"
+#include "app/options.h"
 #include "platform/glx_platform.h"
 #include "state/ui/file_menu.h"
 #include "state/ui/iconpanel.h"

@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "client/file_select_comm.h"
-#include "client/textutil.h"
+#include "base/textutil.h"
 #include "ui/file_select.h"
 #include "ui/general_windep.h"
 #include "ui/main_window.h"

@@ -14,7 +14,7 @@
 
 #include "client/cases.h"
 #include "client/cmd_tables.h"
-#include "client/textutil.h"
+#include "base/textutil.h"
 #include "flow/vctarrow.h"
 #include "parts/part_deteditor.h"
 #include "parts/ui/part_detedit_windep.h"

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <vector>
 
-#include "client/textutil.h"
+#include "base/textutil.h"
 #include "ui/dialog_frame.h"
 #include "ui/general_windep.h"
 #include "ui/mainwin_state.h"

@@ -5,7 +5,7 @@
 
 #include <Xm/Xm.h>
 
-#include "client/screen.h"
+#include "base/screen.h"
 
 extern Widget Main_prompt_dialog;       // modal plain prompt
 extern Widget Main_prompt_label;

@@ -9,7 +9,7 @@
 #include <GL/glx.h>
 #include <X11/Intrinsic.h>
 
-#include "client/screen.h"
+#include "base/screen.h"
 
 #define TIMESET_SCALES 5
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "client/cases.h"
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "client/conect.h"
 
 static const int MAX_SCALARS = 1 << 16;  // names one reply may announce

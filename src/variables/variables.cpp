@@ -1,7 +1,7 @@
 // Variable counts and the server connection map (see variables.h).
 #include "variables/variables.h"
 
-#include "client/defaults.h"
+#include "base/defaults.h"
 
 float Undefined = 0.0f;
 int Var_avail_cnt = 0;

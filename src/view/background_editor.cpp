@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "client/screen.h"
+#include "base/screen.h"
 #include "parts/read.h"
 #include "view/viewp_cmdproc.h"
 #include "view/viewp_panel.h"

@@ -11,7 +11,7 @@
 
 #include "client/cmd_play.h"
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "parts/attribute.h"
 #include "parts/part_apply.h"
 #include "view/frame_logic.h"

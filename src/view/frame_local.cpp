@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "client/matrix.h"
+#include "base/matrix.h"
 #include "render/disobj.h"
 #include "view/frames.h"
 #include "view/viewports.h"

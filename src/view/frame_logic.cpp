@@ -17,7 +17,7 @@
 
 #include "client/cases.h"
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "data/data_dlog.h"
 #include "interact/movmnt.h"
 #include "parts/attribute.h"

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "client/defaults.h"
-#include "client/matrix.h"
-#include "client/screen.h"
+#include "base/defaults.h"
+#include "base/matrix.h"
+#include "base/screen.h"
 #include "interact/movmnt.h"
 #include "parts/read.h"
 #include "render/disobj.h"

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "client/matrix.h"
-#include "client/screen.h"
+#include "base/matrix.h"
+#include "base/screen.h"
 #include "data/data_dlog.h"
 #include "data/data_read.h"
 #include "interact/support.h"

@@ -13,8 +13,8 @@
 
 #include "parts/attribute.h"
 #include "parts/read.h"
-#include "state/bkup_section.h"
-#include "state/bkup_words.h"
+#include "base/bkup_section.h"
+#include "base/bkup_words.h"
 #include "view/frame_logic.h"
 #include "view/frames.h"
 #include "view/view_bkup.h"

@@ -1,7 +1,7 @@
 // Transformation state (see observer.h).
 #include "view/observer.h"
 
-#include "client/defaults.h"
+#include "base/defaults.h"
 
 int Vewglb = 0;
 int What_trans = 0;
@@ -37,7 +37,7 @@ void observer_increments_default() {
 
 #include "anim/animate.h"
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "render/disobj.h"
 #include "render/redraw.h"
 #include "view/view_matrix.h"
@@ -193,7 +193,7 @@ int (*viewer_pointer_windep)(int *x, int *y) = nullptr;
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "interact/vector3.h"
+#include "base/vector3.h"
 #include "view/transf_editor.h"
 #include "view/transf_feedback.h"
 #include "view/zclip.h"
@@ -480,8 +480,8 @@ int click_and_set_viewpoint() {
 
 // ---- the "observer_view" archive section --------------------------------------------------
 
-#include "state/bkup_section.h"
-#include "state/bkup_words.h"
+#include "base/bkup_section.h"
+#include "base/bkup_words.h"
 #include "view/view_bkup.h"
 
 #define OBSERVER_FIELDS 20

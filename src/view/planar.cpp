@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "client/matrix.h"
+#include "base/matrix.h"
 #include "interact/tool_feedback.h"
-#include "interact/vector3.h"
+#include "base/vector3.h"
 #include "parts/attribute.h"
 #include "parts/read.h"
 #include "render/active.h"

@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "client/interf_settings.h"
-#include "client/matrix.h"
-#include "client/screen.h"
+#include "base/matrix.h"
+#include "base/screen.h"
 #include "parts/attribute.h"
 #include "parts/read.h"
 #include "render/active.h"

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "client/screen.h"
+#include "base/screen.h"
 #include "render/redraw.h"
-#include "state/bkup_words.h"
+#include "base/bkup_words.h"
 #include "view/viewer_services.h"
 #include "view/viewer_state.h"
 #include "view/viewports.h"

@@ -10,8 +10,8 @@
 
 #include "anim/animate.h"
 #include "client/command_dlog.h"
-#include "client/defaults.h"
-#include "client/screen.h"
+#include "base/defaults.h"
+#include "base/screen.h"
 #include "render/redraw.h"
 #include "view/viewer_state.h"
 

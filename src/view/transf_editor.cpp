@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "interact/support.h"
 #include "view/frames.h"
 #include "view/observer.h"
@@ -548,7 +548,7 @@ int transf_setmode_resettool(int tool, int all) {
 
 // ---- operations shared with the "view_transf:" lines --------------------------------
 #include "anim/animate.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "interact/support.h"
 #include "view/transf_typed.h"
 #include "view/viewport_select.h"
@@ -615,7 +615,7 @@ void transf_link_viewports(int on, int from_command) {
 #include <cstring>
 
 #include "client/file_select_comm.h"
-#include "client/textutil.h"
+#include "base/textutil.h"
 #include "view/saved_view.h"
 
 #define SAVED_VIEW_PATH 255  // room for an expanded name, NUL included

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "interact/support.h"
 #include "interact/tool_feedback.h"
 #include "interact/tool_records.h"

@@ -5,15 +5,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "client/alloc_gate.h"
+#include "base/alloc_gate.h"
 #include "client/interf_settings.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "derived/clip.h"
 #include "derived/iso.h"
 #include "flow/trace.h"
 #include "interact/support.h"
 #include "interact/tool_feedback.h"
-#include "interact/vector3.h"
+#include "base/vector3.h"
 #include "render/disobj.h"
 #include "render/glyphs.h"
 #include "render/redraw.h"

@@ -18,8 +18,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "state/bkup_section.h"
-#include "state/bkup_words.h"
+#include "base/bkup_section.h"
+#include "base/bkup_words.h"
 #include "view/stored_views.h"
 #include "view/view_bkup.h"
 #include "view/viewer_state.h"

@@ -10,10 +10,10 @@
 
 #include "client/cmd_play.h"
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "interact/tool_feedback.h"
 #include "interact/tool_records.h"
-#include "interact/vector3.h"
+#include "base/vector3.h"
 #include "render/disobj.h"
 #include "render/view_toggles.h"
 #include "view/observer.h"

@@ -10,10 +10,10 @@
 #include <cstring>
 
 #include "client/interf_settings.h"
-#include "client/matrix.h"
-#include "client/screen.h"
+#include "base/matrix.h"
+#include "base/screen.h"
 #include "interact/stereo.h"
-#include "interact/vector3.h"
+#include "base/vector3.h"
 #include "render/disobj.h"
 #include "render/display.h"
 #include "view/viewer_state.h"
@@ -24,55 +24,6 @@ static Viewport_transform_rec Transforms[MAX_VIEWPORTS];
 static Viewport_transform_rec &cur() { return Transforms[Viewport_current]; }
 
 static const double Deg_to_rad = 3.14159265358979323846 / 180.0;
-
-void int4x4(float m[16]) {
-  for (int i = 0; i < 16; i++) m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
-}
-
-// ---- column-convention family ---------------------------------------------
-
-void mult_2_matrix(const float a[16], const float b[16], float out[16]) { mul4x4(a, b, out); }
-
-// m = m x e.
-static void post_multiply(const float e[16], float m[16]) {
-  float t[16];
-  mult_2_matrix(m, e, t);
-  mov4x4(t, m);
-}
-
-// m = m x E, E the identity with a, b, c in the elements at, at + step and
-// at + 2 step.
-static void post_multiply_three(int at, int step, float a, float b, float c, float m[16]) {
-  float e[16];
-  int4x4(e);
-  e[at] = a;
-  e[at + step] = b;
-  e[at + 2 * step] = c;
-  post_multiply(e, m);
-}
-
-void tran_4x4(float tx, float ty, float tz, float m[16]) { post_multiply_three(3, 4, tx, ty, tz, m); }
-
-// m = m x E with E the identity carrying cos a on the diagonal at u and w,
-// -sin a at (u, w) and sin a at (w, u).
-static void column_rotation(float a, int u, int w, float m[16]) {
-  float e[16];
-  int4x4(e);
-  float c = (float)std::cos((double)a), s = (float)std::sin((double)a);
-  e[5 * u] = c;
-  e[5 * w] = c;
-  e[4 * u + w] = -s;
-  e[4 * w + u] = s;
-  post_multiply(e, m);
-}
-
-void rotax_4x4(float a, float m[16]) { column_rotation(a, 1, 2, m); }
-void rotay_4x4(float a, float m[16]) { column_rotation(a, 2, 0, m); }
-void rotaz_4x4(float a, float m[16]) { column_rotation(a, 0, 1, m); }
-
-void scale_4x4(float sx, float sy, float sz, float m[16]) {
-  post_multiply_three(0, 5, sx, sy, sz, m);
-}
 
 // ---- accessors ---------------------------------------------------------------
 

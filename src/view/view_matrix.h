@@ -14,6 +14,8 @@
 // logic runs without a display.
 #pragma once
 
+#include "base/matrix.h"
+
 typedef float Matrix_4x4_rec[16];
 
 struct Viewport_transform_rec {
@@ -24,21 +26,6 @@ struct Viewport_transform_rec {
   float initial_look_at[3];    // look-at point a view reset returns to
   float initial_look_from[3];  // look-from point a view reset returns to
 };
-
-// Sets m to the identity.
-void int4x4(float m[16]);
-
-// ---- column-convention family ---------------------------------------------
-// These five builders treat the array as a row-major matrix acting on column
-// vectors (translation in elements 3, 7, 11); they are a family of their own
-// and the view operations below do not use them.
-// out[4i + j] = sum over k of a[4i + k] x b[4k + j]; out must be neither a nor b.
-void mult_2_matrix(const float a[16], const float b[16], float out[16]);
-void tran_4x4(float tx, float ty, float tz, float m[16]);  // m = m x E, E[3, 7, 11] = t
-void rotax_4x4(float a, float m[16]);  // about x, a in radians
-void rotay_4x4(float a, float m[16]);  // about y
-void rotaz_4x4(float a, float m[16]);  // about z
-void scale_4x4(float sx, float sy, float sz, float m[16]);
 
 // ---- accessors of the current viewport: mode 0 get, 1 set, else nothing ----
 void ctm_transforms(float scale[16], float rotation[16], float translation[16], int mode);

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "client/matrix.h"
-#include "client/screen.h"
+#include "base/matrix.h"
+#include "base/screen.h"
 #include "interact/tool_records.h"
 #include "query/probe.h"
 #include "render/disobj.h"

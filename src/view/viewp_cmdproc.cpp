@@ -12,7 +12,7 @@
 #include <string>
 
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "view/view_cmdproc.h"
 #include "view/viewport_background.h"
 #include "view/viewport_select.h"

@@ -2,7 +2,7 @@
 // live in the viewport records, the defaults and the working list.
 #include "view/viewp_panel.h"
 
-#include "client/screen.h"
+#include "base/screen.h"
 #include "parts/read.h"
 #include "view/viewp_cmdproc.h"
 #include "view/viewport_background.h"

@@ -10,13 +10,13 @@
 #include <cstring>
 
 #include "client/interf_settings.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "interact/stereo.h"
 #include "parts/read.h"
 #include "render/disobj.h"
 #include "render/display.h"
-#include "state/bkup_section.h"
-#include "state/bkup_words.h"
+#include "base/bkup_section.h"
+#include "base/bkup_words.h"
 #include "view/viewport_gl2d.h"
 #include "view/viewports.h"
 

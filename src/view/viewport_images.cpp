@@ -7,9 +7,9 @@
 
 #include <GL/gl.h>
 
-#include "client/alloc_gate.h"
+#include "base/alloc_gate.h"
 #include "client/interf_settings.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "interact/stereo.h"
 #include "render/disobj.h"
 #include "render/display.h"

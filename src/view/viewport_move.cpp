@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "interact/movmnt.h"
 #include "render/disobj.h"
 #include "render/display.h"

@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "client/interf_settings.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "derived/clip.h"
 #include "derived/iso.h"
 #include "flow/anim_trace.h"

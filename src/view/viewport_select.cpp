@@ -12,8 +12,8 @@
 #include <functional>
 
 #include "client/interf_settings.h"
-#include "client/matrix.h"
-#include "client/screen.h"
+#include "base/matrix.h"
+#include "base/screen.h"
 #include "interact/movmnt.h"
 #include "interact/stereo.h"
 #include "render/display.h"

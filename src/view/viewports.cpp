@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "client/interf_settings.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "interact/stereo.h"
 #include "palette/annotate.h"
 #include "parts/read.h"
@@ -29,7 +29,7 @@
 #include "view/stored_views.h"
 #include "view/viewer_state.h"
 
-#include "client/defaults.h"
+#include "base/defaults.h"
 
 Viewport_rec Viewports[MAX_VIEWPORTS];
 float Viewport_defaults[VIEWPORT_ATTRS];

@@ -16,8 +16,8 @@
 #include <cstring>
 
 #include "render/disobj.h"
-#include "state/bkup_section.h"
-#include "state/bkup_words.h"
+#include "base/bkup_section.h"
+#include "base/bkup_words.h"
 #include "view/view_bkup.h"
 #include "view/view_cmdproc.h"
 #include "view/viewport_select.h"

@@ -11,10 +11,10 @@
 #include <cstdio>
 
 #include "client/command_dlog.h"
-#include "client/defaults.h"
+#include "base/defaults.h"
 #include "client/interf_settings.h"
-#include "client/matrix.h"
-#include "client/screen.h"
+#include "base/matrix.h"
+#include "base/screen.h"
 #include "parts/attribute.h"
 #include "parts/read.h"
 #include "render/active.h"

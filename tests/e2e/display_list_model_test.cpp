@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "client/screen.h"
+#include "base/screen.h"
 #include "harness.h"
 #include "inproc_main_window.h"
 #include "model_case.h"

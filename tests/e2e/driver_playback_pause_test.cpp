@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "client/command_dlog.h"
 #include "client/extdriver.h"
 #include "driver_client.h"

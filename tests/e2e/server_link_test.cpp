@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "client/ccp.h"
-#include "client/npipe.h"
+#include "base/ccp.h"
+#include "base/npipe.h"
 #include "harness.h"
 #include "server_run.h"
 

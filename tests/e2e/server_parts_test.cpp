@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "compute/compute.h"
 #include "harness.h"
 #include "readers/readers.h"

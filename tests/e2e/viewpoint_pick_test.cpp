@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "inproc_main_window.h"
 #include "model_window_test.h"
 #include "parts/read.h"

@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "client/interf_settings.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "inproc_main_window.h"
 #include "interact/stereo.h"
 #include "render/display.h"

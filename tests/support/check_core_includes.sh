@@ -6,7 +6,7 @@ set -u
 src=${1:?usage: check_core_includes.sh SRC_DIR}
 cd "$src" || exit 2
 bad=$(find . -name '*.cpp' -o -name '*.h' | sed 's|^\./||' |
-      grep -Ev '^(ui|platform)/|^[a-z_]+/ui/|^client/main\.cpp$' |
+      grep -Ev '^(ui|platform)/|^[a-z_]+/ui/|^app/main\.cpp$' |
       xargs grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](X11/|Xm/|GL/glx|GL/GLw|ui/|platform/|[a-z_]+/ui/)' )
 if [ -n "$bad" ]; then
   echo "core sources that include a display header:"

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "client/ccp.h"
+#include "base/ccp.h"
 
 namespace qtest {
 

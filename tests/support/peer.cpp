@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "harness.h"
 
 namespace qtest {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/ccp.h"
+#include "base/ccp.h"
 
 namespace qtest {
 

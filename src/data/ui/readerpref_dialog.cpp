@@ -13,7 +13,7 @@
 
 #include "client/cases.h"
 #include "client/conect.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "data/reader_prefs.h"
 #include "ui/dialog_frame.h"
 #include "ui/general_windep.h"

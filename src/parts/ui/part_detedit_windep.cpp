@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "client/screen.h"
+#include "base/screen.h"
 #include "parts/attribute.h"
 #include "parts/model_rout.h"
 #include "parts/part_apply.h"

@@ -13,7 +13,7 @@
 
 #include "client/cases.h"
 #include "client/interf_settings.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "data/data_dlog.h"
 #include "interact/support.h"
 #include "palette/annotate.h"

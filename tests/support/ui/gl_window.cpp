@@ -1,6 +1,6 @@
 #include "gl_window.h"
 
-#include "client/screen.h"
+#include "base/screen.h"
 
 namespace qtest {
 

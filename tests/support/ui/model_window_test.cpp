@@ -3,7 +3,7 @@
 
 #include <GL/gl.h>
 
-#include "client/screen.h"
+#include "base/screen.h"
 #include "harness.h"
 #include "inproc_main_window.h"
 #include "render/disobj.h"

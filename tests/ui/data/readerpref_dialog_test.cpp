@@ -17,7 +17,7 @@
 
 #include "case_peer.h"
 #include "client/cases.h"
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "client/conect.h"
 #include "client/startup.h"
 #include "data/reader_prefs.h"

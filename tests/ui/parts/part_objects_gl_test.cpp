@@ -7,7 +7,7 @@
 #include <GL/gl.h>
 
 #include "client/interf_settings.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "gl_window_suite.h"
 #include "harness.h"
 #include "parts/attribute.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "client/conect.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "gl_window_suite.h"
 #include "parts/attribute.h"
 #include "peer.h"

@@ -6,7 +6,7 @@
 #include <GL/gl.h>
 
 #include "client/interf_settings.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "gl_window.h"
 #include "harness.h"
 #include "render/display.h"

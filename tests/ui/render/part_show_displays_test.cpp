@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "client/interf_settings.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "gl_window.h"
 #include "harness.h"
 #include "render/display.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "client/alloc_gate.h"
+#include "base/alloc_gate.h"
 #include "gl_window_suite.h"
 #include "interact/support.h"
 #include "interact/tool_records.h"

@@ -13,7 +13,7 @@
 
 #include "client/cmd_play.h"
 #include "client/interf_settings.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "gl_window_suite.h"
 #include "interact/movmnt.h"
 #include "interact/stereo.h"

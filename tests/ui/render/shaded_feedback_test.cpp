@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "client/alloc_gate.h"
+#include "base/alloc_gate.h"
 #include "gl_window_suite.h"
 #include "harness.h"
 #include "palette/function.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/interf_settings.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "gl_window.h"
 #include "harness.h"
 #include "parts/attribute.h"

@@ -12,7 +12,7 @@
 
 #include "client/interf_settings.h"
 #include "client/startup.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "gl_window.h"
 #include "gl_window_suite.h"
 #include "harness.h"

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "client/screen.h"
+#include "base/screen.h"
 #include "view/viewer_state.h"
 #include "view/viewports.h"
 #include "view/ui/zclip_section.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "client/options.h"
+#include "app/options.h"
 #include "ui/event_loop.h"
 #include "ui/interf_init.h"
 #include "ui/textc_windep.h"

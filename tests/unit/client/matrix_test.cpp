@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "client/matrix.h"
-#include "interact/vector3.h"
+#include "base/matrix.h"
+#include "base/vector3.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "client/conect.h"
 #include "client/extdriver.h"
 #include "client/globals.h"
-#include "client/options.h"
+#include "app/options.h"
 #include "client/startup.h"
 #include "client/testcmd.h"
 #include "data/data_dlog.h"
@@ -19,7 +19,7 @@
 #include "parts/read.h"
 #include "render/disobj.h"
 #include "state/backup.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "client/interf_settings.h"
 
 namespace {

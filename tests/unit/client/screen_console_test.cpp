@@ -8,7 +8,7 @@
 #include <string>
 
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "client/conect.h"
 #include "client/extdriver.h"
 #include "client/globals.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "client/textutil.h"
+#include "base/textutil.h"
 
 namespace {
 

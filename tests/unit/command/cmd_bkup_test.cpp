@@ -9,7 +9,7 @@
 #include "client/command_dlog.h"
 #include "command_fixture.h"
 #include "harness.h"
-#include "state/bkup_section.h"
+#include "base/bkup_section.h"
 
 using namespace cmdtest;
 

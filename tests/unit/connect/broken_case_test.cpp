@@ -11,7 +11,7 @@
 #include <string>
 
 #include "client/cases.h"
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "client/conect.h"
 #include "client/file_select_comm.h"
 #include "connect_fixture.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/cases.h"
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "client/conect.h"
 #include "client/file_select_comm.h"
 #include "harness.h"

@@ -28,7 +28,7 @@
 
 #include "../command/command_fixture.h"
 #include "client/cases.h"
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "client/cmd_play.h"
 #include "client/cmd_tables.h"
 #include "client/command_dlog.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "interact/tool_feedback.h"
-#include "client/matrix.h"
+#include "base/matrix.h"
 #include "interact/tool_records.h"
 #include "test_frame.h"
 

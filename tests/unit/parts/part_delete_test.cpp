@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/interf_settings.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "parts/part_delete.h"
 #include "parts/part_list_ops.h"
 #include "parts_fixture.h"

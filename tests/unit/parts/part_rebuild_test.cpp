@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "client/interf_settings.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "data/data_dlog.h"
 #include "palette/function.h"
 #include "parts/elem_coord.h"

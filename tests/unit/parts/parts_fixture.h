@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "client/cases.h"
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "client/conect.h"
 #include "parts/attribute.h"
 #include "parts/read.h"

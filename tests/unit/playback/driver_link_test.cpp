@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "client/command_dlog.h"
 #include "client/extdriver.h"
 #include "driver_client.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "client/alloc_gate.h"
-#include "client/screen.h"
+#include "base/alloc_gate.h"
+#include "base/screen.h"
 #include "render/display_list.h"
 #include "recorded_stream.h"
 #include "test_parts.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "record_capture.h"
 #include "render/entlbl.h"
 #include "render/labels.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "client/alloc_gate.h"
+#include "base/alloc_gate.h"
 #include "palette/function.h"
 #include "parts/attribute.h"
 #include "parts/part_rebuild.h"

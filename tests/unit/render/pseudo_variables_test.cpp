@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "client/alloc_gate.h"
+#include "base/alloc_gate.h"
 #include "client/cases.h"
 #include "palette/function.h"
 #include "render/start_screen.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "client/alloc_gate.h"
+#include "base/alloc_gate.h"
 #include "parts/attribute.h"
 #include "parts/elem_coord.h"
 #include "render/glyphs.h"

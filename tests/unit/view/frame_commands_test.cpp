@@ -10,7 +10,7 @@
 
 #include "client/cmd_play.h"
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "cmd_lines.h"
 #include "harness.h"
 #include "parts/attribute.h"

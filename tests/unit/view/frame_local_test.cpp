@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/matrix.h"
+#include "base/matrix.h"
 #include "parts/attribute.h"
 #include "render/active.h"
 #include "render/disobj.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "client/matrix.h"
-#include "client/screen.h"
+#include "base/matrix.h"
+#include "base/screen.h"
 #include "data/data_dlog.h"
 #include "data/data_read.h"
 #include "parts/attribute.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "client/alloc_gate.h"
+#include "base/alloc_gate.h"
 #include "parts/attribute.h"
 #include "parts/read.h"
 #include "render/start_screen.h"

@@ -10,7 +10,7 @@
 
 #include "client/cmd_play.h"
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "harness.h"
 #include "interact/support.h"
 #include "interact/tool_records.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "interact/support.h"
 #include "interact/tool_records.h"
 #include "record_capture.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "client/alloc_gate.h"
+#include "base/alloc_gate.h"
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "interact/tool_records.h"
 #include "view/frames.h"
 #include "view/observer.h"

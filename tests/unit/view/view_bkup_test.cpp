@@ -13,7 +13,7 @@
 #include "harness.h"
 #include "parts/attribute.h"
 #include "parts/read.h"
-#include "state/bkup_section.h"
+#include "base/bkup_section.h"
 #include "test_parts.h"
 #include "view/frame_logic.h"
 #include "view/frames.h"

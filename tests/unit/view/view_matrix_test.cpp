@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "client/matrix.h"
+#include "base/matrix.h"
 #include "render/disobj.h"
 #include "view/view_matrix.h"
 #include "view/viewer_state.h"

@@ -12,7 +12,7 @@
 #include "harness.h"
 #include "record_capture.h"
 #include "viewer_snapshot.h"
-#include "state/bkup_section.h"
+#include "base/bkup_section.h"
 #include "view/observer.h"
 #include "view/viewer_state.h"
 #include "view/viewports.h"

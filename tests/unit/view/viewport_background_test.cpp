@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "client/screen.h"
+#include "base/screen.h"
 #include "harness.h"
 #include "render/display.h"
-#include "state/bkup_section.h"
-#include "client/alloc_gate.h"
+#include "base/bkup_section.h"
+#include "base/alloc_gate.h"
 #include "view/viewport_background.h"
 #include "view/viewport_images.h"
 #include "view/viewports.h"

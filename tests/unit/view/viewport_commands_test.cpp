@@ -11,7 +11,7 @@
 
 #include "client/cmd_play.h"
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "harness.h"
 #include "interact/movmnt.h"
 #include "record_capture.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/screen.h"
+#include "base/screen.h"
 #include "parts/attribute.h"
 #include "render/display.h"
 #include "test_parts.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "client/command_dlog.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "parts/attribute.h"
 #include "view/observer.h"
 #include "render/display.h"

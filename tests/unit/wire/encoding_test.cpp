@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "client/ccp.h"
+#include "base/ccp.h"
 
 struct CodeCase {
   float value;

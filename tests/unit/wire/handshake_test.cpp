@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "harness.h"
 #include "peer.h"
 

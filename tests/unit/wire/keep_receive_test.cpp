@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "peer.h"
 
 using qtest::Bytes;

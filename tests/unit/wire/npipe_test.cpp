@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "client/ccp.h"
-#include "client/npipe.h"
+#include "base/ccp.h"
+#include "base/npipe.h"
 #include "harness.h"
 #include "peer.h"
 

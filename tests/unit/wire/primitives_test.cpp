@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "harness.h"
 #include "peer.h"
 

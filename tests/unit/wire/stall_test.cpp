@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "harness.h"
 #include "peer.h"
 

@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/app_init.h"
 #include "client/conect.h"
-#include "client/huge_pages.h"
+#include "base/huge_pages.h"
 #include "client/startup.h"
 #include "client/version.h"
 #include "ui/event_loop.h"
@@ -39,6 +40,7 @@ int main(int argc, char **argv) {
   mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
   mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
   heap_prefer_huge_pages(31 * 1024 * 1024);
+  app_init();
   setup_signal_processing();
   fprintf(stderr, "\nThis is Quivane %s %s%s\n", "Client", QUIVANE_VERSION_STRING, "(a)");
   fprintf(stderr, "---- -- ------- ======\n");

@@ -1,7 +1,7 @@
 // The allocation gate (see alloc_gate.h).  Owns the countdown of
 // allocations still allowed (-1 = unlimited) and the count of blocks it
 // handed out less those given back through gate_free.
-#include "client/alloc_gate.h"
+#include "base/alloc_gate.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 // Small 3-vector helpers of the interaction tools.
-#include "interact/vector3.h"
+#include "base/vector3.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
 // Time and waiting for input (see waits.h). No state of its own.
-#include "client/waits.h"
+#include "base/waits.h"
 
 #include <poll.h>
 
 #include <cerrno>
 #include <ctime>
 
-#include "client/npipe.h"
+#include "base/npipe.h"
 
 static const int WATCH_STEP_MS = 100;  // how often a watched process is looked at
 

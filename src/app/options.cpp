@@ -2,7 +2,7 @@
 // right; a later option overrides an earlier one. Options that need a value
 // take the next word; where the value is optional a word beginning with "-"
 // is left to be read as the next option.
-#include "client/options.h"
+#include "app/options.h"
 
 #include <unistd.h>
 
@@ -13,7 +13,7 @@
 #include <ctime>
 
 #include "client/cases.h"
-#include "client/ccp.h"
+#include "base/ccp.h"
 #include "client/command_dlog.h"
 #include "client/conect.h"
 #include "client/extdriver.h"
@@ -24,7 +24,7 @@
 #include "parts/read.h"
 #include "render/disobj.h"
 #include "state/backup.h"
-#include "client/screen.h"
+#include "base/screen.h"
 #include "client/interf_settings.h"
 
 static const char *const Usage_text[] = {

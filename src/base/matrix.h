@@ -8,7 +8,6 @@
 // Angles are radians unless stated.
 #pragma once
 
-#include "view/view_matrix.h"
 
 void mov4x4(const float src[16], float dst[16]);  // dst = src
 void cop4x4(const float src[16], float dst[16]);  // the same copy under its other name
@@ -45,3 +44,18 @@ void dec_swap_mess_short(void *value2);  // exchanges the 2 bytes in place
 
 // Next pseudo-random value in [0, 1); *state is the generator's state.
 float erand0(int *state);
+
+// Sets m to the identity.
+void int4x4(float m[16]);
+
+// ---- column-convention family ---------------------------------------------
+// These five builders treat the array as a row-major matrix acting on column
+// vectors (translation in elements 3, 7, 11); they are a family of their own
+// and the view operations below do not use them.
+// out[4i + j] = sum over k of a[4i + k] x b[4k + j]; out must be neither a nor b.
+void mult_2_matrix(const float a[16], const float b[16], float out[16]);
+void tran_4x4(float tx, float ty, float tz, float m[16]);  // m = m x E, E[3, 7, 11] = t
+void rotax_4x4(float a, float m[16]);  // about x, a in radians
+void rotay_4x4(float a, float m[16]);  // about y
+void rotaz_4x4(float a, float m[16]);  // about z
+void scale_4x4(float sx, float sy, float sz, float m[16]);

@@ -96,6 +96,9 @@ void screen_install(const Screen_ops *ops);
 void disperr(const char *text);
 // Okay/Cancel confirmation: 1 Okay, 0 Cancel; on the console (and while a
 // script answer is pending, from it) it is acknowledged with Okay.
+// Set by the client's start-up; errors then go to standard error as well.
+extern int Cmd_external_driver;        // 1 = wait for a driver at the first expose (-externalcmds)
+
 int warn(const char *text);
 // Working boxes: *mode 1 shows the text, any other value hides. Result 1.
 int work(const int *mode, const char *text);

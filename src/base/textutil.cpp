@@ -1,6 +1,6 @@
 // Text and file-name utilities. They keep no state: every working copy is a
 // local std::string, so names, patterns and file names of any length are safe.
-#include "client/textutil.h"
+#include "base/textutil.h"
 
 #include <pwd.h>
 #include <strings.h>
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "client/screen.h"
+#include "base/screen.h"
 
 static std::string lowered(std::string s) {
   for (char &c : s) c = (char)tolower((unsigned char)c);

@@ -1,7 +1,7 @@
 // Named pipes and local process start. No state of its own: every wait here
 // is a loop of short sleeps bounded by the caller's time-out, and it gives up
 // as soon as the process at the other end has ended.
-#include "client/npipe.h"
+#include "base/npipe.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -15,7 +15,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "client/waits.h"
+#include "base/waits.h"
 
 static const char *NP_PREFIX = "Quiv_npipe";
 static const char *NP_DIR_PREFIX = "Quiv_dnpipe";

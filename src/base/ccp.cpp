@@ -6,7 +6,7 @@
 // count the bytes, feed the trace and keep the time bounds; the handshake
 // alone reads and writes directly. Whatever finds a channel unusable marks
 // it broken through break_channel, which tells the hook once.
-#include "client/ccp.h"
+#include "base/ccp.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -34,8 +34,8 @@
 #include <new>
 #include <vector>
 
-#include "client/npipe.h"
-#include "client/waits.h"
+#include "base/npipe.h"
+#include "base/waits.h"
 
 Channel_rec *Sockt_tbl = nullptr;
 int Sockt_cnt = 0;

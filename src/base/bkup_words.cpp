@@ -1,5 +1,5 @@
 // Archive section words (see bkup_words.h).
-#include "state/bkup_words.h"
+#include "base/bkup_words.h"
 
 #include <cstring>
 #include <vector>

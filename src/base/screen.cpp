@@ -2,7 +2,7 @@
 // until the Motif layer installs one) and the console's scripted answers.
 // Each service first offers its work to the installed screen and falls back
 // to the console form when the screen could not do it.
-#include "client/screen.h"
+#include "base/screen.h"
 
 #include <strings.h>
 
@@ -11,7 +11,8 @@
 #include <cstring>
 #include <deque>
 
-#include "client/extdriver.h"
+int Cmd_external_driver = 0;
+
 
 static const Screen_ops *Screen = nullptr;       // installed screen, null = console only
 static std::deque<std::string> Console_answers;  // scripted answers, taken in order

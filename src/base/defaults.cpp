@@ -1,6 +1,6 @@
 // The registry of start values (see defaults.h).  Owns the copies; the
 // globals stay with their modules.
-#include "client/defaults.h"
+#include "base/defaults.h"
 
 #include <cstring>
 #include <vector>

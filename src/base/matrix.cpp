@@ -1,13 +1,13 @@
 // Matrix, byte-order and random-number helpers. They keep no state; every
 // matrix is read and written through the caller's 16 elements.
-#include "client/matrix.h"
+#include "base/matrix.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <utility>
 
-#include "interact/vector3.h"
+#include "base/vector3.h"
 
 void mov4x4(const float src[16], float dst[16]) { memmove(dst, src, 16 * sizeof(float)); }
 
@@ -226,4 +226,53 @@ float erand0(int *state) {
   if (s < 0) s += m;
   *state = s ^ mask;
   return (float)(s * 4.656612875245797e-10);
+}
+
+void int4x4(float m[16]) {
+  for (int i = 0; i < 16; i++) m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+}
+
+// ---- column-convention family ---------------------------------------------
+
+void mult_2_matrix(const float a[16], const float b[16], float out[16]) { mul4x4(a, b, out); }
+
+// m = m x e.
+static void post_multiply(const float e[16], float m[16]) {
+  float t[16];
+  mult_2_matrix(m, e, t);
+  mov4x4(t, m);
+}
+
+// m = m x E, E the identity with a, b, c in the elements at, at + step and
+// at + 2 step.
+static void post_multiply_three(int at, int step, float a, float b, float c, float m[16]) {
+  float e[16];
+  int4x4(e);
+  e[at] = a;
+  e[at + step] = b;
+  e[at + 2 * step] = c;
+  post_multiply(e, m);
+}
+
+void tran_4x4(float tx, float ty, float tz, float m[16]) { post_multiply_three(3, 4, tx, ty, tz, m); }
+
+// m = m x E with E the identity carrying cos a on the diagonal at u and w,
+// -sin a at (u, w) and sin a at (w, u).
+static void column_rotation(float a, int u, int w, float m[16]) {
+  float e[16];
+  int4x4(e);
+  float c = (float)std::cos((double)a), s = (float)std::sin((double)a);
+  e[5 * u] = c;
+  e[5 * w] = c;
+  e[4 * u + w] = -s;
+  e[4 * w + u] = s;
+  post_multiply(e, m);
+}
+
+void rotax_4x4(float a, float m[16]) { column_rotation(a, 1, 2, m); }
+void rotay_4x4(float a, float m[16]) { column_rotation(a, 2, 0, m); }
+void rotaz_4x4(float a, float m[16]) { column_rotation(a, 0, 1, m); }
+
+void scale_4x4(float sx, float sy, float sz, float m[16]) {
+  post_multiply_three(0, 5, sx, sy, sz, m);
 }

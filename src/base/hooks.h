@@ -1,0 +1,44 @@
+// Hooks: how a lower layer asks the layers above it to act without naming
+// them.  Each cascade is a named slot holding the functions that higher
+// folders added at their init, called in the order they were added (the
+// start-up order in src/app).  A slot nobody filled does nothing.
+//
+// The slots and what their argument is:
+//   case_removed   a case slot has been emptied (its parts are gone); arg is
+//                  the case slot index
+//   part_deleted   a part record is about to go; arg is the part number
+//   part_changed   a part's geometry, values or attributes changed; arg is
+//                  the part number
+//   reset          the session returns to its defaults (archive reset,
+//                  "new session"); arg is 0
+// Redraw: `redraw_all` draws the graphics windows now through the one
+// redraw driver that the drawing layer installs; before that it does nothing.
+#pragma once
+
+#define HOOK_MAX_FNS 24  // functions one slot can hold
+
+typedef void (*Hook_fn)(int arg);
+
+struct Hook_slot {
+  const char *name;           // slot name, for the message when it is full
+  Hook_fn fn[HOOK_MAX_FNS];   // called in order 0..count-1
+  int count;                  // 0..HOOK_MAX_FNS
+};
+
+struct Hook_table {
+  Hook_slot case_removed;
+  Hook_slot part_deleted;
+  Hook_slot part_changed;
+  Hook_slot reset;
+  void (*redraw)();  // the redraw driver: every viewport, or the one window
+};
+
+extern Hook_table Hooks;
+
+// Adds fn to slot once (adding it again changes nothing).  0, or -1 when the
+// slot is full.
+int hook_add(Hook_slot *slot, Hook_fn fn);
+// Calls every function of slot with arg, in the order they were added.
+void hook_run(const Hook_slot *slot, int arg);
+// Draws all graphics windows now (nothing before the driver is installed).
+void redraw_all();
