@@ -9,6 +9,13 @@
 #pragma once
 
 
+// Radians per degree: the factor as the drawing and viewing code has always
+// written it (9 digits, so that its results stay what they were), and pi/180
+// to double precision for the code that has always used that.
+constexpr double Deg_to_rad = 0.017453292;
+constexpr float Deg_to_rad_f = 0.017453292f;
+constexpr double Deg_to_rad_exact = 0.017453292519943295;
+
 void mov4x4(const float src[16], float dst[16]);  // dst = src
 void cop4x4(const float src[16], float dst[16]);  // the same copy under its other name
 // c = a x b; c must be neither a nor b. Returns 16, the number of elements.
