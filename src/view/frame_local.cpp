@@ -14,8 +14,6 @@
 
 namespace {
 
-const double Deg_to_rad = 0.017453292519943295;
-
 int current_viewport() {
   return Viewport_current >= 0 && Viewport_current < FRAME_VIEWPORTS ? Viewport_current : 0;
 }
@@ -138,9 +136,9 @@ void local_rotvew(int count, const int *frames, float ax, float ay, float az) {
   // Z first, then Y, then X; a zero angle adds no factor.
   float d[16];
   int4x4(d);
-  if (az != 0.0f) post_rotate_z((float)(az * Deg_to_rad), d);
-  if (ay != 0.0f) post_rotate_y((float)(ay * Deg_to_rad), d);
-  if (ax != 0.0f) post_rotate_x((float)(ax * Deg_to_rad), d);
+  if (az != 0.0f) post_rotate_z((float)(az * Deg_to_rad_exact), d);
+  if (ay != 0.0f) post_rotate_y((float)(ay * Deg_to_rad_exact), d);
+  if (ax != 0.0f) post_rotate_x((float)(ax * Deg_to_rad_exact), d);
   apply_step(count, frames, d, [](Frame_rec *f, int v) { return f->rotation[v]; });
 }
 

@@ -23,7 +23,6 @@ static Viewport_transform_rec Transforms[MAX_VIEWPORTS];
 
 static Viewport_transform_rec &cur() { return Transforms[Viewport_current]; }
 
-static const double Deg_to_rad = 3.14159265358979323846 / 180.0;
 
 // ---- accessors ---------------------------------------------------------------
 
@@ -117,9 +116,9 @@ void rotvew(float ax, float ay, float az, const float centre[3], float combined_
   // About axes through the centre parallel to the global ones, z first.
   float r[16], d[16];
   int4x4(r);
-  if (az != 0.0f) post_rotate_z((float)(az * Deg_to_rad), r);
-  if (ay != 0.0f) post_rotate_y((float)(ay * Deg_to_rad), r);
-  if (ax != 0.0f) post_rotate_x((float)(ax * Deg_to_rad), r);
+  if (az != 0.0f) post_rotate_z((float)(az * Deg_to_rad_exact), r);
+  if (ay != 0.0f) post_rotate_y((float)(ay * Deg_to_rad_exact), r);
+  if (ax != 0.0f) post_rotate_x((float)(ax * Deg_to_rad_exact), r);
   about_centre(centre, r, d);
   apply(cur().rotation, turn ? d : nullptr, combined_out, view);
 }

@@ -27,7 +27,6 @@ static float Perspective_angle = 0.0f;
 
 static Viewer_state_rec &cur() { return Viewers[Viewport_current]; }
 
-static const double Deg_to_rad = 3.14159265358979323846 / 180.0;
 
 void perspective_angle(float *angle, int mode) {
   if (mode == 0)
@@ -94,8 +93,8 @@ void atfrom(const float look_at[3], const float look_from[3], float *distance, f
   // by el about x.
   int4x4(matrix);
   post_translate(-look_from[0], -look_from[1], -look_from[2], matrix);
-  if (az != 0.0f) post_rotate_y((float)(-az * Deg_to_rad), matrix);
-  if (el != 0.0f) post_rotate_x((float)(el * Deg_to_rad), matrix);
+  if (az != 0.0f) post_rotate_y((float)(-az * Deg_to_rad_exact), matrix);
+  if (el != 0.0f) post_rotate_x((float)(el * Deg_to_rad_exact), matrix);
 }
 
 // Places the tools of the interaction subsystem around c with the model size L.
