@@ -1,6 +1,5 @@
 // Reader set-up per case and the read itself (see data_dlog.h). This module
-// owns the per-case format, file names and data-read flags, the pending
-// changed flags and start step of the "data:" commands and the pending PLOT3D
+// owns the pending changed flags and start step of the "data:" commands and the pending PLOT3D
 // settings. data_setup_apply is the one routine that reads a case's data:
 // it records every setting it uses as a "data:" line in the case's reading
 // text, has the server read, loads the parts of the single-file formats and
@@ -38,24 +37,6 @@
 #include "variables/orig_scalars.h"
 #include "variables/variables.h"
 #include "view/viewports.h"
-
-int Data_format[MAX_CASES] = EVERY_CASE(DATA_FORMAT_CASEFILE);
-char Data_geom_file[MAX_CASES][255];
-char Data_result_file[MAX_CASES][255];
-int Data_meshtype[MAX_CASES];
-int Swap_server_bytes[MAX_CASES];
-int Gexist[MAX_CASES];
-int Rexist[MAX_CASES];
-int Mexist[MAX_CASES];
-int Geom_change[MAX_CASES];
-int Mgeom_change[MAX_CASES];
-int Node_labels[MAX_CASES];
-int Element_labels[MAX_CASES];
-static const Global_defaults Defaults(DEFAULTS_AT_START, Data_format, Data_meshtype,
-                                      Swap_server_bytes, Gexist, Rexist, Mexist, Geom_change,
-                                      Mgeom_change, Node_labels, Element_labels);
-int Cmd_data_startstep = -1;
-int Extend_plot3d_function_list = 0;
 
 static int Pending_change[3];          // geometry, result, measured file changed
 void (*Data_fileselect_show)() = nullptr;

@@ -1,25 +1,10 @@
-// Reader set-up per case: reader format, case file names, what has been read,
-// the pending state of the "data:" commands, and the read that uses them.
+// Reader set-up per case: the pending state of the "data:" commands and the
+// read that uses them (the per-case format, file names and what has been
+// read are kept in model/case_files.h).
 #pragma once
 
 #include "client/cases.h"
-
-#define DATA_FORMAT_CASEFILE 10  // reader format code of the case-file reader
-
-extern int Data_format[MAX_CASES];            // reader format code per case slot (10 = case file)
-extern char Data_geom_file[MAX_CASES][255];   // geometry (case) file name per case slot
-extern char Data_result_file[MAX_CASES][255]; // result file name per case slot
-extern int Data_meshtype[MAX_CASES];          // mesh type chosen with the format per case; 0
-extern int Swap_server_bytes[MAX_CASES];      // 1 = ask that case's server to swap its data's bytes
-extern int Gexist[MAX_CASES];                 // 1 = geometry read for the case
-extern int Rexist[MAX_CASES];                 // 1 = results read for the case
-extern int Mexist[MAX_CASES];                 // 1 = measured data read for the case
-extern int Geom_change[MAX_CASES];            // change mode of the geometry reported by the server
-extern int Mgeom_change[MAX_CASES];           // change mode of the measured geometry
-extern int Node_labels[MAX_CASES];            // 1 = the case has node ids
-extern int Element_labels[MAX_CASES];         // 1 = the case has element ids
-extern int Cmd_data_startstep;         // time step to start at after a read; -1 default step
-extern int Extend_plot3d_function_list;  // 1 = extended derived-function list (-extcfd)
+#include "model/case_files.h"
 
 #include "data/data_format.h"
 // Reads the current case's data: source 0 the File Selection dialog, any

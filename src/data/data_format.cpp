@@ -1,6 +1,6 @@
 // Reader formats and the look of the data section per format (see
-// data_format.h). Owns the menu rows, the per-case PLOT3D read settings and
-// the Motif hook; Data_meshtype lives with the per-case reader set-up.
+// data_format.h). Owns the menu rows and the Motif hook; the per-case PLOT3D
+// read settings and Data_meshtype live in the per-case file tables.
 #include "data/data_format.h"
 
 #include <cstdio>
@@ -23,7 +23,6 @@ const Data_format_row_rec Data_format_rows[DATA_FORMAT_ROWS] = {
     {"USER-DEFINED20", 30},
 };
 
-int Data_plot3d_rflags[MAX_CASES][4];
 void (*Data_setup_format_windep)(const Data_format_setup_rec *setup) = nullptr;
 
 static const char *const Desc_native =

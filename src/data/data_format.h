@@ -1,11 +1,13 @@
 // Reader formats: the code of each case's format, the rows of the format
-// menu in their order, the mesh type chosen with the format, the PLOT3D read
-// settings per case, and data_setup_format, which works out how the File
-// Selection data section looks for a format and hands that to the Motif
-// layer through Data_setup_format_windep.
+// menu in their order, the mesh type chosen with the format, the PLOT3D
+// read settings per case (kept in model/case_files.h), and
+// data_setup_format, which works out how the File Selection data section
+// looks for a format and hands that to the Motif layer through
+// Data_setup_format_windep.
 #pragma once
 
 #include "client/cases.h"
+#include "model/case_files.h"
 
 #define DATA_FORMAT_ROWS 31     // rows of the format menu
 #define DATA_USERDEF_FIRST 11   // format code of user-defined reader 0
@@ -35,8 +37,6 @@ struct Plot3d_read_settings_rec {
   int read_as;    // 0 ASCII, 1 C binary, 2 Fortran binary
   int dimension;  // 0 1D, 1 2D, 2 3D
 };
-
-extern int Data_plot3d_rflags[MAX_CASES][4];  // per case: iblanked, multi-zone, read-as, dimension
 
 // Fills *out for a format code of the current case; -1 for a code outside 0..30.
 int data_format_setup(int code, Data_format_setup_rec *out);

@@ -1,6 +1,6 @@
-// The read exchanges of a case (see data_read.h). Owns the per-case tables
-// the geometry exchange fills: periodicity, PLOT3D zones, ESTET and N3S
-// data, structured dimensions, the measured file named by a case file.
+// The read exchanges of a case (see data_read.h). Fills the per-case tables
+// of model/case_files.h: periodicity, PLOT3D zones, ESTET and N3S data,
+// structured dimensions, the measured file named by a case file.
 //
 // Geometry exchange, client to server (strings are an int length and bytes):
 //   "set file path" path; "use part numbers" int array Part_cross (when the
@@ -45,25 +45,6 @@
 #include "variables/variables.h"
 #include "view/frames.h"
 #include "view/viewports.h"
-
-char Data_meas_file[MAX_CASES][DATA_NAME_LEN];
-int Kperio[MAX_CASES];
-float Pasper[3][MAX_CASES];
-int Plot3d_max_zones[MAX_CASES];
-int *Plot3d_max_x[MAX_CASES];
-int *Plot3d_max_y[MAX_CASES];
-int *Plot3d_max_z[MAX_CASES];
-int *Plot3d_d_flag[MAX_CASES];
-int Max_x_node[MAX_CASES], Max_y_node[MAX_CASES], Max_z_node[MAX_CASES];
-int Bc_flag[MAX_CASES];
-int Struct_max_i[MAX_CASES], Struct_max_j[MAX_CASES], Struct_max_k[MAX_CASES];
-int N3snumcol[MAX_CASES];
-int *N3scolors[MAX_CASES];
-int N3snumbound[MAX_CASES];
-int *N3sboundcon[MAX_CASES];
-int *N3snumbccodes[MAX_CASES];
-int **N3sbccodes[MAX_CASES];
-char N3svarname[MAX_CASES][N3S_VARNAMES][N3S_VARNAME_LEN];
 
 static const int MAX_ZONES = 1 << 20;     // zones one PLOT3D grid may announce
 static const int MAX_N3S_LIST = 1 << 20;  // entries of one N3S table

@@ -1,6 +1,6 @@
-// The part-build table and the reader queries (see pbuild.h). Owns Pbuild,
-// the part-id map, the part counts and the user-defined reader tables of
-// every case; the geometry exchange and the refresh replace them whole.
+// Filling the part-build table and the reader queries (see pbuild.h). The
+// geometry exchange and the refresh replace each case's records, part-id
+// map, part counts and user-defined reader tables whole.
 //
 //   "refresh pbuild"   -> int unstructured, int structured [, block]
 //   block              -> int n, int array map (n), then per record: int id,
@@ -27,32 +27,7 @@
 #include "data/data_read.h"
 #include "parts/read.h"
 
-Pbuild_rec *Pbuild[MAX_CASES];
-int *Extpn_to_filepn[MAX_CASES];
-int Num_extpn_to_filepn[MAX_CASES];
-int Num_unstruct[MAX_CASES];
-int Num_struct[MAX_CASES];
-int Tot_num_quivane_parts[MAX_CASES];
-char (*Userdef_readers[MAX_CASES])[USERD_NAME_LEN];
-int *Userdef_readertwofields[MAX_CASES];
-int Userdef_readercnt[MAX_CASES];
-int Data_udformat[MAX_CASES];
-
 static const int MAP_MAX = 1 << 24;  // longest part-id map a server may announce
-
-void pbuild_release(int c) {
-  free(Pbuild[c]);
-  Pbuild[c] = nullptr;
-  free(Extpn_to_filepn[c]);
-  Extpn_to_filepn[c] = nullptr;
-  Num_extpn_to_filepn[c] = 0;
-}
-
-int pbuild_record_of(int c, int id) {
-  if (c < 0 || c >= 16 || !Extpn_to_filepn[c] || id < 1 || id >= Num_extpn_to_filepn[c]) return -1;
-  int pos = Extpn_to_filepn[c][id];
-  return pos >= 0 && pos < Tot_num_quivane_parts[c] && Pbuild[c] ? pos : -1;
-}
 
 // One record; a description longer than the field keeps its head.
 static int receive_record(int ch, Pbuild_rec *r) {

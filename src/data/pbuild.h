@@ -1,6 +1,6 @@
-// The part-build table: per case the parts its files offer (one Pbuild_rec
-// each, in the server's order) and the map from a part's id in the files to
-// its record; and the small queries the loaders put to a case's server (its
+// Filling the part-build table (kept in model/pbuild_table.h: per case the
+// parts its files offer and the map from a part's id in the files to its
+// record), and the small queries the loaders put to a case's server (its
 // user-defined readers, boundary names, the PLOT3D file test, the N3S read
 // mode). The geometry exchange and the refresh after a time change fill the
 // table; the part builders read it. Everything received is bounded by the
@@ -9,40 +9,14 @@
 #pragma once
 
 #include "client/cases.h"
+#include "model/pbuild_table.h"
 
-#define PBUILD_DESC_LEN 80  // description bytes, NUL included
-#define PBUILD_DIMS 15      // dims kept per record
-#define USERD_NAME_LEN 20   // reader name bytes, NUL included
 #define BND_NAME_LEN 16     // boundary name bytes received (a NUL follows)
-
-struct Pbuild_rec {
-  int id;                             // the part's id in the case's files, from 1
-  char description[PBUILD_DESC_LEN];  // NUL-terminated, at most 79 characters
-  int kind;                           // 0 unstructured, 1 structured, 2 structured with iblanking
-  int dims[PBUILD_DIMS];              // structured: max I, J, K in 0..2; the rest as received, else 0
-  int iblank_option;                  // 1 or 2 admit Inside, 0 or 2 admit Outside
-};
-
-extern Pbuild_rec *Pbuild[MAX_CASES];             // per case Tot_num_quivane_parts records; null none
-extern int *Extpn_to_filepn[MAX_CASES];           // per case: record position by part id; -1 none
-extern int Num_extpn_to_filepn[MAX_CASES];        // entries of each case's map
-extern int Num_unstruct[MAX_CASES];               // unstructured parts the case's files offer
-extern int Num_struct[MAX_CASES];                 // structured parts the case's files offer
-extern int Tot_num_quivane_parts[MAX_CASES];      // their sum
-extern char (*Userdef_readers[MAX_CASES])[USERD_NAME_LEN];  // per case reader names; null none
-extern int *Userdef_readertwofields[MAX_CASES];   // per case per reader: 1 takes a second file
-extern int Userdef_readercnt[MAX_CASES];          // readers held per case, 0..DATA_USERDEF_MAX
-extern int Data_udformat[MAX_CASES];              // per case the user-defined reader chosen, 0..19
 
 // Receives a part-build block on ch for case c (map length, map, then
 // Tot_num_quivane_parts[c] records) into fresh tables. 0, or -1 on a channel
 // failure; a table that cannot be made stays null and its values are drained.
 int pbuild_receive_block(int ch, int c);
-// Frees case c's map and records.
-void pbuild_release(int c);
-// The record position of part id in case c, or -1 when the id or its map
-// entry lies outside the table.
-int pbuild_record_of(int c, int id);
 
 // After a time change: when the current case's Geom_change is 2, "refresh
 // pbuild", the counts and (unless they sum to 0) a new block.

@@ -6,11 +6,6 @@
 
 #include "base/screen.h"
 
-char *Data_readcmds[MAX_CASES] = {};
-int Data_readcmds_len[MAX_CASES] = {};
-char *Data_pbuildcmds = nullptr;
-int Data_pbuildcmds_len = 0;
-
 static const char *const NO_SPACE = "Error allocating space for part build commands.";
 
 int data_append_cmdline(char **text, int *len, const char *line, const char *who) {

@@ -1,94 +1,21 @@
-// Variable counts and the server connection map (see variables.h).
+// The variables subsystem as the rest of the client sees it (see variables.h).
 #include "variables/variables.h"
 
-#include "base/defaults.h"
-
-float Undefined = 0.0f;
-int Var_avail_cnt = 0;
-int Var_caseavail_cnt[MAX_CASES];
-int Var_avail_scl = 0;
-int Var_avail_vct = 0;
-int Var_avail_scl_complex = 0;
-int Var_avail_vct_complex = 0;
-int Var_avail_tensor = 0;
-int Var_avail_time = 0;
-int Var_avail_coord = 0;
-int Var_array_size = 10;
-int Var_array_step_size = 10;
-int Element_variables_exist = 0;
-int Number_CaseMap_connections = 0;
-static const Global_defaults Start_values(DEFAULTS_AT_START, Undefined, Var_avail_cnt,
-                                          Var_caseavail_cnt, Var_avail_scl, Var_avail_vct,
-                                          Var_avail_scl_complex, Var_avail_vct_complex,
-                                          Var_avail_tensor, Var_avail_time, Var_avail_coord);
-static const Global_defaults Reset_values(DEFAULTS_AT_RESET, Var_array_size, Var_array_step_size,
-                                          Element_variables_exist, Number_CaseMap_connections);
-int Var_listbycase = 0;
-
-static int Case_connection_map[MAX_CASES][MAX_CASES];  // server i's connection to server j; -1 none
-
-int initialize_connection_map() {
-  for (auto &row : Case_connection_map)
-    for (int &link : row) link = -1;
-  return 1;
-}
-
-void var_menuinfo_init() {}
-
-// ---- the variable table ----------------------------------------------------------
-#include <cstring>
-
-Variable_rec *Variables = nullptr;
-
-static bool on_case(const Variable_rec &v, int case_index) {
-  if (case_index < 0) return true;
-  return case_index < MAX_CASES && v.server_id[case_index] != -1;
-}
-
-int how_many_avail_variables(int case_index) {
-  int n = 0;
-  for (int i = 0; Variables && i < Var_avail_cnt; i++)
-    if (on_case(Variables[i], case_index)) n++;
-  return n;
-}
-
-int varindx_by_namecase(const char *name, int case_index) {
-  if (!name) return -1;
-  for (int i = 0; Variables && i < Var_avail_cnt; i++)
-    if (on_case(Variables[i], case_index) && strcmp(Variables[i].name, name) == 0) return i;
-  return -1;
-}
-
-void var_mainlist_updt() {}
-void var_dialog_refresh() {}
-void var_reset_interface() {}
-void var_map_resetall() {}
-
-// ---- what the part subsystem reads --------------------------------------------------
-#include <cstdio>
-
-float Current_time = 0.0f;
-
-int variable_id_to_list(int id) {
-  for (int i = 0; Variables && i < Var_avail_cnt; i++)
-    if (Variables[i].id == id) return i;
-  printf("could not find variable id in variable_id_to_list...\n");
-  return -1;
-}
-
-int variable_exists(int type, int id) {
-  for (int i = 0; Variables && i < Var_avail_cnt; i++)
-    if (Variables[i].type == type && Variables[i].id == id) return 1;
-  return 0;
-}
-
-// ---- time steps and results after a read ------------------------------------------
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "anim/timeset.h"
 #include "render/start_screen.h"
+
+void var_menuinfo_init() {}
+
+void var_mainlist_updt() {}
+void var_dialog_refresh() {}
+void var_reset_interface() {}
+void var_map_resetall() {}
+
+// ---- time steps and results after a read ------------------------------------------
 
 static std::vector<float> Delivered_steps;  // (step, time) pairs for get_time_steps
 static int Delivered_given = 0;             // 1 once time_steps_deliver was called
@@ -119,34 +46,6 @@ int get_time_steps(int) {
 int set_active_time(float time) {
   Current_time = time;
   return 0;
-}
-
-int adjust_timestep(float *time) {
-  if (Time_tot_steps < 1 || !Time_steps) return -1;
-  int last = Time_tot_steps - 1;
-  if (*time <= Time_steps[0][1]) {
-    *time = Time_steps[0][1];
-    return 0;
-  }
-  if (*time >= Time_steps[last][1]) {
-    *time = Time_steps[last][1];
-    return last;
-  }
-  for (int i = 0; i < last; i++) {
-    float lo = Time_steps[i][1], hi = Time_steps[i + 1][1];
-    if (*time < lo || *time > hi) continue;
-    float tol = 0.001f * (hi - lo);
-    if (*time - lo <= tol) {
-      *time = lo;
-      return i;
-    }
-    if (hi - *time <= tol) {
-      *time = hi;
-      return i + 1;
-    }
-    return -1;
-  }
-  return -1;
 }
 
 int change_timesteps(float time, int) { return set_active_time(time); }
@@ -186,13 +85,6 @@ void extended_plot3d_functions_state(int *on, int mode) {
     *on = P3d_extended_on;
   else
     P3d_extended_on = *on;
-}
-
-int varindx_by_name(const char *name) { return varindx_by_namecase(name, -1); }
-int variable_order(int id) {
-  for (int i = 0; Variables && i < Var_avail_cnt; i++)
-    if (Variables[i].id == id) return Variables[i].order;
-  return 4;
 }
 
 void get_results(int) {}

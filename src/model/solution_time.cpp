@@ -1,5 +1,5 @@
-// Solution time (see soltime.h).
-#include "anim/soltime.h"
+// Solution time settings (see solution_time.h).
+#include "model/solution_time.h"
 
 int Soltime_begstep = 0;
 float Soltime_curstep = 0.0f;

@@ -1,0 +1,142 @@
+// The variable table, its counts and the connection map (see variables.h).
+#include "model/variables.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "base/defaults.h"
+#include "client/cases.h"
+
+float Undefined = 0.0f;
+int Var_avail_cnt = 0;
+int Var_caseavail_cnt[MAX_CASES];
+int Var_avail_scl = 0;
+int Var_avail_vct = 0;
+int Var_avail_scl_complex = 0;
+int Var_avail_vct_complex = 0;
+int Var_avail_tensor = 0;
+int Var_avail_time = 0;
+int Var_avail_coord = 0;
+int Var_array_size = 10;
+int Var_array_step_size = 10;
+int Element_variables_exist = 0;
+int Number_CaseMap_connections = 0;
+static const Global_defaults Start_values(DEFAULTS_AT_START, Undefined, Var_avail_cnt,
+                                          Var_caseavail_cnt, Var_avail_scl, Var_avail_vct,
+                                          Var_avail_scl_complex, Var_avail_vct_complex,
+                                          Var_avail_tensor, Var_avail_time, Var_avail_coord);
+static const Global_defaults Reset_values(DEFAULTS_AT_RESET, Var_array_size, Var_array_step_size,
+                                          Element_variables_exist, Number_CaseMap_connections);
+int Var_listbycase = 0;
+
+static int Case_connection_map[MAX_CASES][MAX_CASES];  // server i's connection to server j; -1 none
+
+int initialize_connection_map() {
+  for (auto &row : Case_connection_map)
+    for (int &link : row) link = -1;
+  return 1;
+}
+
+// ---- the rows and lookups -----------------------------------------------------------
+
+Variable_rec *Variables = nullptr;
+char Data_variable_name[VAR_NAME_TEXT] = "";
+
+static bool on_case(const Variable_rec &v, int case_index) {
+  if (case_index < 0) return true;
+  return case_index < MAX_CASES && v.server_id[case_index] != -1;
+}
+
+int how_many_avail_variables(int case_index) {
+  int n = 0;
+  for (int i = 0; Variables && i < Var_avail_cnt; i++)
+    if (on_case(Variables[i], case_index)) n++;
+  return n;
+}
+
+int varindx_by_namecase(const char *name, int case_index) {
+  if (!name) return -1;
+  for (int i = 0; Variables && i < Var_avail_cnt; i++)
+    if (on_case(Variables[i], case_index) && strcmp(Variables[i].name, name) == 0) return i;
+  return -1;
+}
+
+int varindx_by_name(const char *name) { return varindx_by_namecase(name, -1); }
+
+int variable_id_to_list(int id) {
+  for (int i = 0; Variables && i < Var_avail_cnt; i++)
+    if (Variables[i].id == id) return i;
+  printf("could not find variable id in variable_id_to_list...\n");
+  return -1;
+}
+
+int variable_exists(int type, int id) {
+  for (int i = 0; Variables && i < Var_avail_cnt; i++)
+    if (Variables[i].type == type && Variables[i].id == id) return 1;
+  return 0;
+}
+
+int variable_order(int id) {
+  for (int i = 0; Variables && i < Var_avail_cnt; i++)
+    if (Variables[i].id == id) return Variables[i].order;
+  return 4;
+}
+
+// ---- the rows as the user-interface lists read them ------------------------------------
+
+int varinfo(int index, char *name, int *type, int *active, int *palette, int *id, int *f6,
+            int *f7, int *legend_list, int *f9) {
+  if (index < 0 || index >= Var_avail_cnt || !Variables)
+    return -1;
+  const Variable_rec &v = Variables[index];
+  if (name) snprintf(name, VAR_NAME_TEXT, "%s", v.name);
+  if (type) *type = v.type;
+  if (active) *active = v.active;
+  if (palette) *palette = v.palette;
+  if (id) *id = (Case_num >= 0 && Case_num < VAR_CASES) ? v.server_id[Case_num] : -1;
+  if (f6) *f6 = 0;
+  if (f7) *f7 = 0;
+  if (legend_list) *legend_list = v.legend_list;
+  if (f9) *f9 = 0;
+  return 1;
+}
+
+int var_active(int, int) {
+  for (int i = 0; Variables && i < Var_avail_cnt; i++)
+    if (strcmp(Variables[i].name, Data_variable_name) == 0) {
+      Variables[i].active = 1;
+      return 1;
+    }
+  return -1;
+}
+
+// Whether row r belongs to the list of a kind: 0 active scalars, 1 active
+// vectors, 2 every variable (the main window's variable lists); with by_case
+// only the variables of the current case.
+static bool var_in_kind(int r, int kind, int by_case) {
+  const Variable_rec &v = Variables[r];
+  if (by_case && Case_num >= 0 && Case_num < VAR_CASES && v.server_id[Case_num] == -1)
+    return false;
+  switch (kind) {
+    case 0: return v.active && v.type == 0;
+    case 1: return v.active && v.type == 1;
+    case 2: return true;
+    default: return false;
+  }
+}
+
+int var_index_from_pos(int pos, int kind, int by_case) {
+  for (int r = 0; Variables && r < Var_avail_cnt; r++)
+    if (var_in_kind(r, kind, by_case) && --pos == 0) return r;
+  return -1;
+}
+
+int var_pos_from_uniqid(int unique_id, int kind, int by_case) {
+  int pos = 0;
+  for (int r = 0; Variables && r < Var_avail_cnt; r++) {
+    if (!var_in_kind(r, kind, by_case)) continue;
+    if (Variables[r].unique_id == unique_id) return pos;
+    pos++;
+  }
+  return -1;
+}

@@ -1,0 +1,83 @@
+// The variable table: one row per variable of every case, its counts by kind
+// and case, the size of the per-variable arrays of a part, the table of
+// server-to-server connections and the plain lookups that only read or
+// write the rows.  The variables subsystem fills the table when cases are
+// loaded; until then Variables is null (or whatever a test points it at)
+// and Var_avail_cnt 0.
+#pragma once
+
+#include "client/cases.h"
+
+extern float Undefined;                 // servers' value for undefined results; 0.0 until sent
+extern int Var_avail_cnt;               // rows of the variable table
+extern int Var_caseavail_cnt[MAX_CASES]; // variables per case slot
+extern int Var_avail_scl;               // scalar variables
+extern int Var_avail_vct;               // vector variables
+extern int Var_avail_scl_complex;       // complex scalar variables
+extern int Var_avail_vct_complex;       // complex vector variables
+extern int Var_avail_tensor;            // tensor variables
+extern int Var_avail_time;              // time variables
+extern int Var_avail_coord;             // coordinate variables
+extern int Var_array_size;              // capacity of the per-variable arrays of a part (10)
+extern int Var_array_step_size;         // growth step of those arrays (10)
+extern int Element_variables_exist;     // 1 = an element-based variable exists
+extern int Number_CaseMap_connections;  // recorded server-to-server connections
+extern int Var_listbycase;              // 1 = variable lists show only the current case's variables
+
+// Clears the 16 x 16 table of server-to-server connections to -1; 1.
+int initialize_connection_map();
+
+// ---- the rows ------------------------------------------------------------------------
+#define VAR_NAME_LEN 80
+#define VAR_NAME_TEXT VAR_NAME_LEN
+#define VAR_CASES MAX_CASES
+
+struct Variable_rec {
+  char name[VAR_NAME_LEN];  // variable name
+  int type;                 // 0 scalar, 1 vector, 2 coordinates, 3 time, 4 tensor, 5/6 complex, -1 constant
+  int id;                   // variable id
+  int server_id[MAX_CASES];  // id on each case's server, -1 = not on that case
+  int unique_id;            // unique id across cases
+  int active;               // 1 = activated on the servers
+  int palette;              // palette id, -1 = none
+  int element_based;        // 1 = element-based
+  int context_listed;       // 1 = admitted to the context mapping list
+  int legend_list;          // 1 = listed by the legend visibility dialog
+  int order;                // order flag from the server: 1 values per element, 4 not yet reported
+};
+extern Variable_rec *Variables;  // Var_avail_cnt rows, null when none
+
+extern char Data_variable_name[VAR_NAME_TEXT];  // name var_active acts on
+
+// ---- lookups -------------------------------------------------------------------------
+// Number of variables (coordinates and time included) on a case (-1 all).
+int how_many_avail_variables(int case_index);
+// Table index of the variable named name that exists on the case (-1 any), or -1.
+int varindx_by_namecase(const char *name, int case_index);
+// Table index of the variable named name on any case, or -1.
+int varindx_by_name(const char *name);
+// Row of variable id in Variables; prints "could not find variable id in
+// variable_id_to_list...\n" and gives -1 when no row has it.
+int variable_id_to_list(int id);
+// 1 when a variable of this type and id exists, else 0.
+int variable_exists(int type, int id);
+// The order flag of variable id: 4 (not reported) when no row has it.
+int variable_order(int id);
+
+// ---- the rows as the user-interface lists read them ----------------------------------
+// Fills the outs of variable index (any out may be null): name, type, active,
+// palette, server id in case Case_num; f6, f7 and f9 are not kept (0); the
+// eighth value is the legend-list flag.  1, or -1 for an index outside the
+// table.
+int varinfo(int index, char *name, int *type, int *active, int *palette, int *id, int *f6,
+            int *f7, int *legend_list, int *f9);
+// Activates the variable named in Data_variable_name; 1, or -1 when no such
+// variable exists.
+int var_active(int mode, int record);
+// The row of the variable at position pos (from 1) of a filtered list (kind
+// 0 active scalars, 1 active vectors, 2 every variable as the main window's
+// variable lists show them; by_case: the current case's only), or -1.
+int var_index_from_pos(int pos, int kind, int by_case);
+// The position (from 0) of the variable with that unique id in the same
+// filtered lists, or -1 when it is not listed.
+int var_pos_from_uniqid(int unique_id, int kind, int by_case);
