@@ -30,6 +30,10 @@ void premlt(const float m[16], float p[3]) {
 
 void tmpts(float p[3], const float m[16]) { premlt(m, p); }
 
+void premlt4(const float m[16], const float p[3], float out[4]) {
+  for (int j = 0; j < 4; j++) out[j] = p[0] * m[j] + p[1] * m[4 + j] + p[2] * m[8 + j] + m[12 + j];
+}
+
 // m = m x R, R the identity with the four elements of a rotation by angle in
 // the plane of axes u and w: R[u][u] = R[w][w] = c, R[u][w] = s, R[w][u] = -s.
 static void post_rotate(float angle, int u, int w, float m[16]) {
@@ -52,6 +56,20 @@ void post_translate(float dx, float dy, float dz, float m[16]) {
   m[12] += dx;
   m[13] += dy;
   m[14] += dz;
+}
+
+void rotation_zyx_degrees(float ax, float ay, float az, float m[16]) {
+  int4x4(m);
+  if (az != 0.0f) post_rotate_z((float)(az * Deg_to_rad_exact), m);
+  if (ay != 0.0f) post_rotate_y((float)(ay * Deg_to_rad_exact), m);
+  if (ax != 0.0f) post_rotate_x((float)(ax * Deg_to_rad_exact), m);
+}
+
+void scale_matrix(float sx, float sy, float sz, float m[16]) {
+  int4x4(m);
+  m[0] = sx;
+  m[5] = sy;
+  m[10] = sz;
 }
 
 // Power of two nearest above the largest magnitude: scaling by it is exact.
@@ -155,7 +173,7 @@ void arbaxi(const float o[3], const float a[3], const float b[3], const float c[
             float mfull[16], float malign[16], float mback[16], float alpha, float beta,
             float gamma) {
   (void)b;  // the third point does not affect the frame
-  const float k = 0.017453292f;
+  const float k = Deg_to_rad_f;
   float r[16], po[3], pa[3], pc[3];
   int4x4(r);
 

@@ -15,6 +15,9 @@
 constexpr double Deg_to_rad = 0.017453292;
 constexpr float Deg_to_rad_f = 0.017453292f;
 constexpr double Deg_to_rad_exact = 0.017453292519943295;
+// Degrees per radian, likewise as each user has always written it.
+constexpr double Rad_to_deg = 57.29578;
+constexpr float Rad_to_deg_f = 57.295779513f;
 
 void mov4x4(const float src[16], float dst[16]);  // dst = src
 void cop4x4(const float src[16], float dst[16]);  // the same copy under its other name
@@ -23,6 +26,8 @@ int mul4x4(const float a[16], const float b[16], float c[16]);
 // p = p x m with w = 1: the translation is added, there is no division.
 void premlt(const float m[16], float p[3]);
 void tmpts(float p[3], const float m[16]);  // premlt with the arguments swapped
+// out = (p, 1) x m, all four components (the w for a projective m).
+void premlt4(const float m[16], const float p[3], float out[4]);
 
 // m = m x R for a rotation by angle about the X, Y or Z axis.
 void post_rotate_x(float angle, float m[16]);
@@ -30,6 +35,11 @@ void post_rotate_y(float angle, float m[16]);
 void post_rotate_z(float angle, float m[16]);
 // Adds dx, dy, dz to the translation (m x T for the affine matrices used here).
 void post_translate(float dx, float dy, float dz, float m[16]);
+// m = the identity x Rz(az) x Ry(ay) x Rx(ax), the angles in degrees (taken
+// to radians with Deg_to_rad_exact); a zero angle adds no factor.
+void rotation_zyx_degrees(float ax, float ay, float az, float m[16]);
+// m = the scaling by sx, sy, sz: the identity with them on the diagonal.
+void scale_matrix(float sx, float sy, float sz, float m[16]);
 
 // Replace m by its inverse: 0, or -1 with m unchanged when m is singular.
 int inv4x4(float m[16]);

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "base/matrix.h"
+
 float normlz(float v[3]) {
   double len = std::sqrt((double)v[0] * v[0] + (double)v[1] * v[1] + (double)v[2] * v[2]);
   if (len > 0.0)
@@ -10,4 +12,4 @@ float normlz(float v[3]) {
   return (float)len;
 }
 
-float to_degrees(float radians) { return radians * 57.295779513f; }
+float to_degrees(float radians) { return radians * Rad_to_deg_f; }

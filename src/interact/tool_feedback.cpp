@@ -22,7 +22,6 @@ const double Pi = 3.141592654;
 const double Two_pi = 6.283185307;
 const float Half_pi = 1.5707964f;
 const float Tiny = 1e-6f;
-const float Degree = 0.017453292f;  // radians per degree
 
 // The frame's record and type; a number without a frame gives frame 0,
 // rectangular.
@@ -57,11 +56,11 @@ float quadrant_angle(float x, float y) {
 void to_rectangular(int type, const float in[3], float out[3], bool azimuth_degrees = true) {
   float q[3] = {in[0], in[1], in[2]};
   if (type == 1) {
-    q[1] *= Degree;
+    q[1] *= Deg_to_rad_f;
     cylindrical_to_rectangular(q, out);
   } else if (type == 2) {
-    q[1] *= Degree;
-    if (azimuth_degrees) q[2] *= Degree;
+    q[1] *= Deg_to_rad_f;
+    if (azimuth_degrees) q[2] *= Deg_to_rad_f;
     spherical_to_rectangular(q, out);
   } else {
     for (int i = 0; i < 3; i++) out[i] = q[i];
@@ -80,10 +79,6 @@ void from_rectangular(int type, const float in[3], float out[3], bool azimuth_de
     if (azimuth_degrees) q[2] = to_degrees(q[2]);
   }
   for (int i = 0; i < 3; i++) out[i] = q[i];
-}
-
-void copy3(const float *from, float *to) {
-  for (int i = 0; i < 3; i++) to[i] = from[i];
 }
 
 // p transformed by the rows-as-vectors matrix m, in place.
@@ -182,7 +177,7 @@ int get_frame_type(int frame) {
 // direction to convert with it ((1, 0, 0) when none is given).
 static const Frame_rec *conversion(int frame, const float *direction, int *type, float d[3]) {
   d[0] = 1, d[1] = 0, d[2] = 0;
-  if (direction) copy3(direction, d);
+  if (direction) copy3(d, direction);
   normlz(d);
   return resolve(frame, type);
 }
@@ -197,7 +192,7 @@ int local_to_global_coord(int frame, float point[3], float direction[3]) {
   to_rectangular(type, tip, q);
   map(rec->to_global, p);
   map(rec->to_global, q);
-  copy3(p, point);
+  copy3(point, p);
   if (direction) {
     for (int i = 0; i < 3; i++) direction[i] = q[i] - p[i];
     normlz(direction);
@@ -210,7 +205,7 @@ int global_to_local_coord(int frame, float point[3], float direction[3]) {
   float d[3];
   const Frame_rec *rec = conversion(frame, direction, &type, d);
   float p[3], tip[3];
-  copy3(point, p);
+  copy3(p, point);
   for (int i = 0; i < 3; i++) tip[i] = point[i] + d[i];
   map(rec->to_frame, p);
   map(rec->to_frame, tip);
@@ -367,11 +362,6 @@ struct Curve_tool {
   float size = 0.0f, value = 0.0f;
 };
 
-float distance3(const float a[3], const float b[3]) {
-  const float d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-  return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-}
-
 }  // namespace
 
 int getfdbk_curve_tool(int frame, float origin[3], float axis[3], float *radius_or_angle,
@@ -380,14 +370,14 @@ int getfdbk_curve_tool(int frame, float origin[3], float axis[3], float *radius_
   switch (kind) {
     case 2:
       cylinder_position(t.end1, t.end2, t.reference, t.axis, &t.size, &t.value, nullptr, 0, 0, 0);
-      copy3(t.end1, t.reference);  // the cylinder's origin is its first end
+      copy3(t.reference, t.end1);  // the cylinder's origin is its first end
       break;
     case 3:
       sphere_position(t.end1, t.end2, t.reference, &t.size, nullptr, 0, 0, 0);
       break;
     case 4:
       cone_position(t.end1, t.end2, t.reference, t.axis, &t.size, &t.value, nullptr, 0, 0, 0);
-      copy3(t.end1, t.reference);  // the apex
+      copy3(t.reference, t.end1);  // the apex
       break;
     case 5:
       revtool_position(t.end1, t.end2, t.reference, t.axis, point_count, radii, distances,

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/matrix.h"
+
 namespace {
 
 struct Cursor_tool_rec {
@@ -64,7 +66,7 @@ int cursor_position(float *x, float *y, float *z, const float *angle, float *siz
   for (int i = 0; i < 3; i++) move(p[i], &Cursor.point[i], 1, mode);
   if (mode == 0 && size) *size = Cursor.size;
   if (mode == 1 && angle && size)
-    Cursor.size = (float)(std::tan(*angle * 0.017453292) * *size / 30.0);
+    Cursor.size = (float)(std::tan(*angle * Deg_to_rad) * *size / 30.0);
   return 1;
 }
 

@@ -26,6 +26,8 @@
 #include "client/conect.h"
 #include "client/file_select_comm.h"
 #include "base/screen.h"
+#include "base/matrix.h"
+#include "base/vector3.h"
 #include "client/startup.h"
 #include "interact/tool_records.h"
 #include "palette/palette_attr.h"
@@ -370,7 +372,7 @@ float part_view_height() {
   float at[3], from[3], m[16], dist = 0, angle = 0;
   view_param(at, from, m, &dist, 0);
   perspective_angle(&angle, 0);
-  return 2.0f * dist * tanf(angle * 0.017453292f);
+  return 2.0f * dist * tanf(angle * Deg_to_rad_f);
 }
 
 static float merge_mask(float newmask, float oldmask) {
@@ -471,8 +473,6 @@ static void clip_xyz_defaults(float *a) {
   float maxhi = fmaxf(hi[0], fmaxf(hi[1], hi[2])), minlo = fminf(lo[0], fminf(lo[1], lo[2]));
   a[SLOT_CLIP_XYZ_STEP] = (maxhi - minlo) / 20.0f;
 }
-
-static void copy3(float *dst, const float *src) { memcpy(dst, src, 3 * sizeof(float)); }
 
 static void clip_tool_defaults(float *a) {
   int tool = our_rint(a[SLOT_CLIP_TOOL]);

@@ -21,6 +21,7 @@
 #include "base/ccp.h"
 #include "client/conect.h"
 #include "client/interf_settings.h"
+#include "base/matrix.h"
 #include "base/screen.h"
 #include "palette/annotate.h"
 #include "palette/function.h"
@@ -764,7 +765,7 @@ void restore_gl_stuff() {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   double aspect = Anim_aspect_ratio * (double)box[2] / (double)(box[3] > 0 ? box[3] : 1);
-  double rad = angle * 0.017453292;
+  double rad = angle * Deg_to_rad;
   if (Person && viewport_perspective_on(0) == 1) {
     double top = znear * std::tan(rad);
     glFrustum(-top * aspect, top * aspect, -top, top, znear, zfar);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/ccp.h"
+#include "base/matrix.h"
 #include "client/conect.h"
 #include "client/interf_settings.h"
 #include "data/data_dlog.h"
@@ -476,7 +477,7 @@ void change_response_angle(int shown_var, int complex_var, float angle) {
   if (row < 0) return;
   const Variable_rec &w = Variables[row];
   if (w.type != 0 && w.type != 1) return;
-  const float theta = angle * 0.017453292f;
+  const float theta = angle * Deg_to_rad_f;
   const int w_kind = w.type == 0 ? PA_SCALARS : PA_VECTORS;
   int rebuilt = 0;
   for (int i = 0; i < Num_p_loaded; i++) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/matrix.h"
 #include "parts/attribute.h"
 #include "parts/read.h"
 #include "render/disobj.h"
@@ -162,20 +163,6 @@ int disobj_bkup(FILE *fp, int mode) {
 // ---- extents in a viewport ---------------------------------------------------------
 namespace {
 
-// out = a x b for row-vector matrices (a applied first).
-void row_mult(const float a[16], const float b[16], float out[16]) {
-  for (int r = 0; r < 4; r++)
-    for (int c = 0; c < 4; c++) {
-      float sum = 0;
-      for (int k = 0; k < 4; k++) sum += a[4 * r + k] * b[4 * k + c];
-      out[4 * r + c] = sum;
-    }
-}
-
-void row_apply(const float p[3], const float m[16], float out[3]) {
-  for (int c = 0; c < 3; c++) out[c] = p[0] * m[c] + p[1] * m[4 + c] + p[2] * m[8 + c] + m[12 + c];
-}
-
 // Inverse of a rigid frame matrix: transposed rotation, translation undone.
 void rigid_inverse(const float m[16], float out[16]) {
   int4x4(out);
@@ -218,7 +205,7 @@ int find_min_max_for_part_in_viewport(int v, int i, int n, float **coords, const
   rigid_inverse(to_global, to_frame);
   // The frame's local transformation in this viewport comes before the
   // viewport's own, as the part drawing multiplies them.
-  row_mult(frame_record(frame)->combined[v], combined, local_then_view);
+  mul4x4(frame_record(frame)->combined[v], combined, local_then_view);
   bool started = false;
   for (int m = -1; m < 7; m++) {
     if (m >= 0 && lroundf(a[SLOT_MIRROR_Z + m]) == 0) continue;
@@ -228,17 +215,17 @@ int find_min_max_for_part_in_viewport(int v, int i, int n, float **coords, const
     int4x4(scale);
     if (m >= 0)
       for (int c = 0; c < 3; c++) scale[5 * c] = Mirror_instances[m].scale[c];
-    row_mult(to_frame, scale, t1);
-    row_mult(t1, to_global, t2);
-    row_mult(t2, local_then_view, inst);
+    mul4x4(to_frame, scale, t1);
+    mul4x4(t1, to_global, t2);
+    mul4x4(t2, local_then_view, inst);
     for (int k = 1; k <= n; k++) {
-      float pt[3], r[3], q[3];
+      float q[3];
       for (int c = 0; c < 3; c++) {
-        pt[c] = form == 0 ? coords[k][c] : xyz[c][k];
-        if (d != -1) pt[c] += factor * p->vectors[d][k][c];
+        q[c] = form == 0 ? coords[k][c] : xyz[c][k];
+        if (d != -1) q[c] += factor * p->vectors[d][k][c];
       }
-      row_apply(pt, rot2d, r);
-      row_apply(r, inst, q);
+      premlt(rot2d, q);
+      premlt(inst, q);
       for (int c = 0; c < 3; c++) {
         if (!started || q[c] < out[2 * c]) out[2 * c] = q[c];
         if (!started || q[c] > out[2 * c + 1]) out[2 * c + 1] = q[c];

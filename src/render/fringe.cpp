@@ -8,6 +8,7 @@
 
 #include "anim/animate.h"
 #include "base/matrix.h"
+#include "base/vector3.h"
 #include "palette/fringe_colors.h"
 #include "parts/attribute.h"
 #include "parts/read.h"
@@ -37,8 +38,8 @@ static const float *value_vector(const Part_rec *p, int kind, int var_id, int in
 }
 
 static float vector_value(const float *v, int magnitude, const float w[3]) {
-  if (magnitude) return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-  return w[0] * v[0] + w[1] * v[1] + w[2] * v[2];
+  if (magnitude) return length3(v);
+  return dot3(w, v);
 }
 
 float fringe_node_value(int part, int kind, int var_id, int magnitude, const float w[3],
@@ -70,10 +71,6 @@ static float weight6(int k) { return k % 2 ? 0.4444444f : -0.1111111f; }
 
 static void set_rgb(float out[3], const float in[3]) {
   for (int i = 0; i < 3; i++) out[i] = in[i];
-}
-
-static float length3(const float v[3]) {
-  return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
 }
 
 void get_fring_color(int part, int key, int component, int per_node, int var_id, int var_type,
@@ -197,16 +194,6 @@ void get_fringe_split(int part, int key, int component, int var_id, int var_type
 
 static std::vector<float> Face_positions;  // scratch: 3 floats per corner of the face at hand
 
-static void cross(const float a[3], const float b[3], float out[3]) {
-  out[0] = a[1] * b[2] - a[2] * b[1];
-  out[1] = a[2] * b[0] - a[0] * b[2];
-  out[2] = a[0] * b[1] - a[1] * b[0];
-}
-
-static float dot(const float a[3], const float b[3]) {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 // A node's position, displaced by variable dv times factor when the part
 // holds that vector and its x is defined.
 static void node_position(const Part_rec *p, int node, int dv, float factor, float out[3]) {
@@ -231,18 +218,18 @@ static void corner_normals(int n, const float (*pos)[3], float (*normals)[3]) {
       b[i] = R[i] - P[i];
       c[i] = centre[i] - P[i];
     }
-    cross(a, c, A);
-    cross(c, b, B);
-    if (dot(A, B) < 0.0f) {
+    cross_p(a, c, A);
+    cross_p(c, b, B);
+    if (dot3(A, B) < 0.0f) {
       float ab[3];
-      cross(a, b, ab);
-      float *flip = j > 0 && dot(A, ab) < 0.0f ? A : B;
+      cross_p(a, b, ab);
+      float *flip = j > 0 && dot3(A, ab) < 0.0f ? A : B;
       for (int i = 0; i < 3; i++) flip[i] = -flip[i];
     }
     float la = std::fmax(length3(A), 1e-6f), lb = std::fmax(length3(B), 1e-6f);
     for (int i = 0; i < 3; i++) m[i] = (A[i] / la + B[i] / lb) / 2.0f;
     float lm = std::fmax(length3(m), 1e-6f);
-    if (j > 0 && dot(m, previous) < 0.0f)
+    if (j > 0 && dot3(m, previous) < 0.0f)
       for (float &v : m) v = -v;
     set_rgb(previous, m);
     for (int i = 0; i < 3; i++) normals[j][i] = m[i] / lm;
@@ -283,9 +270,9 @@ int polygon_flat_normal(int n, const float (*pos)[3], float (*normals)[3]) {
       d[i] = N[i] - P[i];
       e[i] = R[i] - P[i];
     }
-    cross(d, e, c);
-    float cc = dot(c, c);
-    if (cc > 0.01f * dot(d, d) * dot(e, e)) {
+    cross_p(d, e, c);
+    float cc = dot3(c, c);
+    if (cc > 0.01f * dot3(d, d) * dot3(e, e)) {
       float l = std::sqrt(cc);
       for (int k = 0; k < n; k++)
         for (int i = 0; i < 3; i++) normals[k][i] = c[i] / l;
@@ -312,7 +299,7 @@ void get_color_software(int part, int n, int coloring, int palette_type, int lim
     float lp = length3(P), L[3] = {0.0f, 0.0f, 1.0f};
     if (lp > 0.0f)
       for (int i = 0; i < 3; i++) L[i] = -P[i] / lp;
-    float c = dot(N, L);
+    float c = dot3(N, L);
     float D = c != 0.0f ? a + (1.0f - a) * std::fabs(c) : a;
     if (D > 1.0f) D = 1.0f;
     diffuse[k] = D;
@@ -321,7 +308,7 @@ void get_color_software(int part, int n, int coloring, int palette_type, int lim
       float R[3];
       for (int i = 0; i < 3; i++) R[i] = 2.0f * c * N[i] - L[i];
       float lr = length3(R);
-      float e = lr > 0.0f ? dot(R, L) / lr : 0.0f;
+      float e = lr > 0.0f ? dot3(R, L) / lr : 0.0f;
       if (e > 0.0f) E = h * std::pow(e, s);
     }
     const float *base = colors[k];

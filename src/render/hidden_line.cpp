@@ -16,6 +16,7 @@
 #include "interact/clip_plane.h"
 #include "base/defaults.h"
 #include "base/matrix.h"
+#include "base/vector3.h"
 #include "palette/function.h"
 #include "parts/attribute.h"
 #include "parts/elem_coord.h"
@@ -175,8 +176,7 @@ bool marker_size(const Hidden &h, int i, float s0, float *size) {
   if (by > 5 || !part_holds(h.p, 1, var)) return true;
   const float *v = h.p->vectors[var][i];
   if (v[0] == Undefined) return false;
-  *size = by == 2 ? s0 * std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2])
-                  : std::fabs(v[by - 3] * s0);
+  *size = by == 2 ? s0 * length3(v) : std::fabs(v[by - 3] * s0);
   return true;
 }
 
@@ -313,7 +313,7 @@ void shaded_pieces(Hidden &h, int e, int n, int corners, const float centre[3],
     h.diffuse[corners] += h.diffuse[k] / corners;
     h.specular[corners] += h.specular[k] / corners;
   }
-  float len = std::sqrt(cn[0] * cn[0] + cn[1] * cn[1] + cn[2] * cn[2]);
+  float len = length3(cn);
   if (len > 1e-6f)
     for (int i = 0; i < 3; i++) cn[i] /= len;
   memcpy(xyz[corners], centre, sizeof(float) * 3);

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "client/interf_settings.h"
+#include "base/matrix.h"
 #include "base/screen.h"
 #include "render/disobj.h"
 #include "render/display.h"
@@ -49,7 +50,7 @@ Show_view viewport0_view() {
 // orthographic box of half-width d tan(a); leaves matrix mode projection.
 void load_projection(const Show_view &v, int width, int height) {
   const double r = (double)Anim_aspect_ratio * width / (height > 0 ? height : 1);
-  const double t = std::tan(v.angle * 0.017453292);
+  const double t = std::tan(v.angle * Deg_to_rad);
   const double half = v.distance * t;
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/alloc_gate.h"
+#include "base/matrix.h"
 #include "base/screen.h"
 #include "interact/support.h"
 #include "interact/tool_records.h"
@@ -54,8 +55,7 @@ struct View {
   float x0, y0, w, h;
   Projected project(const float p[3]) const {
     float e[4];
-    for (int r = 0; r < 4; r++)
-      e[r] = model[r] * p[0] + model[4 + r] * p[1] + model[8 + r] * p[2] + model[12 + r];
+    premlt4(model, p, e);
     float c[4];
     for (int r = 0; r < 4; r++)
       c[r] = proj[r] * e[0] + proj[4 + r] * e[1] + proj[8 + r] * e[2] + proj[12 + r] * e[3];

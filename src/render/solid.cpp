@@ -18,6 +18,7 @@
 #include "anim/animate.h"
 #include "base/alloc_gate.h"
 #include "base/matrix.h"
+#include "base/vector3.h"
 #include "flow/trace.h"
 #include "palette/function.h"
 #include "parts/attribute.h"
@@ -318,7 +319,7 @@ void draw_fan(Build &b, int e, int n, int corners, const float centre[3], float 
     W.diffuse[corners] += W.diffuse[k] / corners;
     W.specular[corners] += W.specular[k] / corners;
   }
-  float len = std::sqrt(cn[0] * cn[0] + cn[1] * cn[1] + cn[2] * cn[2]);
+  float len = length3(cn);
   if (len > 1e-6f)
     for (int i = 0; i < 3; i++) cn[i] /= len;
   const bool banded = f.palette_type == 1;
@@ -397,7 +398,7 @@ bool node_size(const Glyphs &g, const Part_rec *p, int index, float *w) {
   const float *v = p->vectors[g.size_var][index];
   if (v[0] == Undefined) return false;
   if (g.size_by == 2)
-    *w = g.half * std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    *w = g.half * length3(v);
   else if (g.size_by <= 5)
     *w = std::fabs(v[g.size_by - 3] * g.half);
   return true;
@@ -1108,12 +1109,8 @@ void realtime_normal(const Realtime_surface &s, int e, float out[3]) {
     u[i] = p1[i] - p0[i];
     v[i] = p2[i] - p0[i];
   }
-  out[0] = u[1] * v[2] - u[2] * v[1];
-  out[1] = u[2] * v[0] - u[0] * v[2];
-  out[2] = u[0] * v[1] - u[1] * v[0];
-  float l = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
-  if (l > 0.0f)
-    for (int i = 0; i < 3; i++) out[i] /= l;
+  cross_p(u, v, out);
+  unit3(out);
 }
 
 // The value at index (node number or element index) and whether it is defined.
@@ -1132,8 +1129,8 @@ float realtime_value(const Realtime_surface &s, int var_type, bool magnitude, co
   } else {
     realtime_point(s, coord_node, v);
   }
-  if (magnitude) return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-  return w[0] * v[0] + w[1] * v[1] + w[2] * v[2];
+  if (magnitude) return length3(v);
+  return dot3(w, v);
 }
 
 void realtime_position(const Realtime_surface &s, int node, int dv, float factor, float out[3]) {

@@ -48,8 +48,6 @@ void apply_step(int count, const int *frames, const float d[16], Pick pick) {
   }
 }
 
-void copy_matrix(float *to, const float *from) { memcpy(to, from, sizeof(Matrix_4x4_rec)); }
-
 // A matrix held as four row pointers.
 void rows_out(float *const rows[4], const float *m) {
   for (int i = 0; i < 4; i++) memcpy(rows[i], m + 4 * i, 4 * sizeof(float));
@@ -77,13 +75,13 @@ void local_ctm_transforms(float (*scale)[16], float (*rotation)[16], float (*tra
                           int count, const int *frames, int mode) {
   each_listed(count, frames, mode, [&](int k, Frame_rec *f, int v, bool out) {
     if (out) {
-      copy_matrix(scale[k], f->scale[v]);
-      copy_matrix(rotation[k], f->rotation[v]);
-      copy_matrix(translation[k], f->translation[v]);
+      mov4x4(f->scale[v], scale[k]);
+      mov4x4(f->rotation[v], rotation[k]);
+      mov4x4(f->translation[v], translation[k]);
     } else {
-      copy_matrix(f->scale[v], scale[k]);
-      copy_matrix(f->rotation[v], rotation[k]);
-      copy_matrix(f->translation[v], translation[k]);
+      mov4x4(scale[k], f->scale[v]);
+      mov4x4(rotation[k], f->rotation[v]);
+      mov4x4(translation[k], f->translation[v]);
     }
   });
 }
@@ -91,9 +89,9 @@ void local_ctm_transforms(float (*scale)[16], float (*rotation)[16], float (*tra
 void local_current_ctm(float (*combined)[16], int count, const int *frames, int mode) {
   each_listed(count, frames, mode, [&](int k, Frame_rec *f, int v, bool out) {
     if (out)
-      copy_matrix(combined[k], f->combined[v]);
+      mov4x4(f->combined[v], combined[k]);
     else
-      copy_matrix(f->combined[v], combined[k]);
+      mov4x4(combined[k], f->combined[v]);
   });
 }
 
@@ -135,10 +133,7 @@ void local_current_ctm_stars(float *(*combined)[4], int count, const int *frames
 void local_rotvew(int count, const int *frames, float ax, float ay, float az) {
   // Z first, then Y, then X; a zero angle adds no factor.
   float d[16];
-  int4x4(d);
-  if (az != 0.0f) post_rotate_z((float)(az * Deg_to_rad_exact), d);
-  if (ay != 0.0f) post_rotate_y((float)(ay * Deg_to_rad_exact), d);
-  if (ax != 0.0f) post_rotate_x((float)(ax * Deg_to_rad_exact), d);
+  rotation_zyx_degrees(ax, ay, az, d);
   apply_step(count, frames, d, [](Frame_rec *f, int v) { return f->rotation[v]; });
 }
 
@@ -151,10 +146,7 @@ void local_trnvew(int count, const int *frames, float dx, float dy, float dz) {
 
 void local_sclvew(int count, const int *frames, float sx, float sy, float sz) {
   float d[16];
-  int4x4(d);
-  d[0] = sx;
-  d[5] = sy;
-  d[10] = sz;
+  scale_matrix(sx, sy, sz, d);
   apply_step(count, frames, d, [](Frame_rec *f, int v) { return f->scale[v]; });
 }
 

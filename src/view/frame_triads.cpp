@@ -10,6 +10,7 @@
 #include "base/defaults.h"
 #include "base/matrix.h"
 #include "base/screen.h"
+#include "base/vector3.h"
 #include "interact/movmnt.h"
 #include "parts/read.h"
 #include "render/disobj.h"
@@ -122,8 +123,6 @@ void world_step(int cx, int cy, int dx, int dy, const float w0[3], float step[3]
   for (int i = 0; i < 3; i++) step[i] = w1[i] - w0[i];
 }
 
-float length3(const float v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
-
 // One axis of the direction triad's placement: o = base - s * off * step /
 // 10, with s searched under perspective until the pixel coordinate (axis 0
 // column, 1 row) of o lies within a pixel of target.  The scale s, or -1
@@ -137,7 +136,7 @@ float place_along(const float base[3], const float step[3], int off, const float
     if (!pm) return s;
     if (it >= 100) return -1.0f;
     float clip[4];
-    for (int j = 0; j < 4; j++) clip[j] = o[0] * pm[j] + o[1] * pm[4 + j] + o[2] * pm[8 + j] + pm[12 + j];
+    premlt4(pm, o, clip);
     if (clip[3] == 0.0f) return -1.0f;
     const float pixel = pixel0 + (clip[axis] / clip[3] + 1.0f) * 0.5f * size_px;
     if (std::fabs(pixel - target) <= 1.0f) return s;

@@ -11,6 +11,7 @@
 
 #include "base/matrix.h"
 #include "base/screen.h"
+#include "base/vector3.h"
 #include "data/data_dlog.h"
 #include "data/data_read.h"
 #include "interact/support.h"
@@ -191,27 +192,13 @@ int given_frames_return_parts(int nframes, const int *frames, int *count, int **
 
 // ---- attributes ------------------------------------------------------------------
 
-void cross_p(const float a[3], const float b[3], float out[3]) {
-  float x = a[1] * b[2] - a[2] * b[1], y = a[2] * b[0] - a[0] * b[2], z = a[0] * b[1] - a[1] * b[0];
-  out[0] = x;
-  out[1] = y;
-  out[2] = z;
-}
-
-// v scaled to unit length; the zero vector stays zero.
-static void unit(float v[3]) {
-  float len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-  if (len > 0.0f)
-    for (int c = 0; c < 3; c++) v[c] /= len;
-}
-
 static bool near_zero(const float v[3]) {
   return std::fabs(v[0]) < 0.01f && std::fabs(v[1]) < 0.01f && std::fabs(v[2]) < 0.01f;
 }
 
 void modify_frame_orientation(float *attrs) {
   float z[3] = {attrs[11], attrs[12], attrs[13]};
-  unit(z);
+  unit3(z);
   if (near_zero(z)) {
     z[0] = z[1] = 0.0f;
     z[2] = 1.0f;
@@ -226,21 +213,21 @@ void modify_frame_orientation(float *attrs) {
     x[2] = 0.0f;
   };
   float x[3] = {attrs[5], attrs[6], attrs[7]};
-  unit(x);
+  unit3(x);
   bool replaced = near_zero(x);
   if (replaced) replace_x(x);
   float y[3];
   cross_p(z, x, y);
-  unit(y);
+  unit3(y);
   if (!replaced && near_zero(y)) {
     replace_x(x);
     cross_p(z, x, y);
-    unit(y);
+    unit3(y);
   }
   const float stored_z[3] = {attrs[11], attrs[12], attrs[13]};
   float nx[3];
   cross_p(y, stored_z, nx);
-  unit(nx);
+  unit3(nx);
   for (int c = 0; c < 3; c++) {
     attrs[8 + c] = y[c];
     attrs[5 + c] = nx[c];
@@ -621,15 +608,15 @@ static void drag_angles(int axis_kind, float dx, float dy, float dz, const float
     X[c] = len_a * x_axis[c];
     Y[c] = len_b * y_axis[c];
   }
-  float span_x = 2.0f * std::sqrt(X[0] * X[0] + X[1] * X[1] + X[2] * X[2]);
-  float span_y = 2.0f * std::sqrt(Y[0] * Y[0] + Y[1] * Y[1] + Y[2] * Y[2]);
-  unit(X);
-  unit(Y);
+  float span_x = 2.0f * length3(X);
+  float span_y = 2.0f * length3(Y);
+  unit3(X);
+  unit3(Y);
   float u[3] = {dx, dy, dz};
   float d = std::sqrt(dx * dx + dy * dy + dz * dz);
-  unit(u);
-  float ux = u[0] * X[0] + u[1] * X[1] + u[2] * X[2];
-  float uy = u[0] * Y[0] + u[1] * Y[1] + u[2] * Y[2];
+  unit3(u);
+  float ux = dot3(u, X);
+  float uy = dot3(u, Y);
   float ay = span_x > 0.0f ? 180.0f * d * ux / span_x : 0.0f;
   float ax = span_y > 0.0f ? -180.0f * d * uy / span_y : 0.0f;
   *angle_x = axis_kind == 1 ? 0.0f : ax;
@@ -692,10 +679,10 @@ void modify_frame_coordinates(int action, int axis_kind, int to_z, float dx, flo
     x_axis[c] = p[1][c] - p[0][c];
     y_axis[c] = p[3][c] - p[0][c];
   }
-  unit(x_axis);
-  unit(y_axis);
+  unit3(x_axis);
+  unit3(y_axis);
   cross_p(x_axis, y_axis, z_axis);
-  unit(z_axis);
+  unit3(z_axis);
 }
 
 void modify_local_transform(int kind, float dx, float dy, float dz, float origin[3],

@@ -47,6 +47,7 @@ void frame_to_global_matrix(int frame, float m[16]);
 // ---- frame records ---------------------------------------------------------------
 #include <cstddef>
 
+#include "base/vector3.h"  // cross_p and the other vector helpers, for this header's users
 #include "view/view_matrix.h"
 
 #define MAX_FRAMES 5000
@@ -110,7 +111,6 @@ void modify_frame_orientation(float *attrs);
 // Stores slots 0..42, rebuilds the axis points and the frame matrices; the
 // tools keep their coordinates relative to the frame.
 void modify_frame(int frame, const float *attrs);
-void cross_p(const float a[3], const float b[3], float out[3]);
 // visible 1.0 appends the frame to Frame_drawn_list once; else removes it.
 void list_a_display(int frame, float visible);
 // Frame 0's axis lengths become Axis_size and it is placed at the origin.

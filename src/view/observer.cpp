@@ -353,16 +353,12 @@ void viewer_gwin_redraw() {
 
 // ---- dragging in the window ----------------------------------------------------------
 
-static void copy3(const float *a, float *b) {
-  for (int i = 0; i < 3; i++) b[i] = a[i];
-}
-
 Viewer_drag viewer_drag_begin(int column, int row) {
   Viewer_drag d{};
   float view[16];
   view_param(d.at0, d.from0, view, &d.d0, 0);
-  copy3(d.at0, d.at);
-  copy3(d.from0, d.from);
+  copy3(d.at, d.at0);
+  copy3(d.from, d.from0);
   for (int i = 0; i < 3; i++) d.dir0[i] = d.from0[i] - d.at0[i];
   normlz(d.dir0);
   const Viewer_window_rec &w = Viewer_window;
@@ -379,7 +375,7 @@ void viewer_drag_move(Viewer_drag *d, int column, int row, int w, int h) {
   const float fx = (float)column / (float)w, fy = (float)row / (float)h;
   float *p = d->which == 1 ? d->from : d->at;
   const float *start = d->which == 1 ? d->from0 : d->at0;
-  copy3(start, p);
+  copy3(p, start);
   switch (window_plane()) {
     case 0:
       p[0] = vw.x_low + (vw.x_high - vw.x_low) * fx;

@@ -321,7 +321,7 @@ void rotate_pnt_about_line(const float point[3], const float axis[3], float v[3]
   normlz(w);
   cross_p(u, w, s);
   normlz(s);
-  const float theta = (float)(angle * 0.017453292);
+  const float theta = (float)(angle * Deg_to_rad);
   for (int c = 0; c < 3; c++) v[c] = std::cos(theta) * w[c] + std::sin(theta) * s[c];
   normlz(v);
 }

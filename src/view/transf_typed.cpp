@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/alloc_gate.h"
+#include "base/matrix.h"
 #include "client/interf_settings.h"
 #include "base/screen.h"
 #include "derived/clip.h"
@@ -42,13 +43,8 @@ static void flipbook_dynamic_clip_value() {}
 static void animate_record_keystrokes(int, const float *) {}
 
 // ---- small vector helpers ---------------------------------------------------------
-static void copy3(float *to, const float *from) { memcpy(to, from, 3 * sizeof(float)); }
 static void add3(float *to, const float *a, const float *b) {
   for (int i = 0; i < 3; i++) to[i] = a[i] + b[i];
-}
-static float dist3(const float *a, const float *b) {
-  float d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-  return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
 }
 static void unit_between(const float *a, const float *b, float *u) {
   for (int i = 0; i < 3; i++) u[i] = b[i] - a[i];
@@ -56,7 +52,7 @@ static void unit_between(const float *a, const float *b, float *u) {
 }
 // Turns p about centre by ax, then ay, then az degrees about the global axes.
 static void turn_point(float *p, const float *centre, float ax, float ay, float az) {
-  const double r = 0.017453292519943295;
+  const double r = Deg_to_rad_exact;
   double v[3] = {p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};
   double c = std::cos(ax * r), s = std::sin(ax * r);
   double y = v[1] * c - v[2] * s, z = v[1] * s + v[2] * c;
@@ -268,7 +264,7 @@ static void scale_about_middle(const float *end1, const float *end2, float facto
   float mid[3], dir[3];
   for (int i = 0; i < 3; i++) mid[i] = 0.5f * (end1[i] + end2[i]);
   unit_between(end1, end2, dir);
-  const float half = 0.5f * dist3(end1, end2) * factor;
+  const float half = 0.5f * distance3(end1, end2) * factor;
   for (int i = 0; i < 3; i++) {
     out1[i] = mid[i] - dir[i] * half;
     out2[i] = mid[i] + dir[i] * half;
@@ -378,7 +374,7 @@ static void transform_tool(int action, int mode, int x_on, int y_on, float value
       } else {
         return;
       }
-      float length = dist3(e1, e2);
+      float length = distance3(e1, e2);
       line_position(e1, e2, &length, 1);
       S.clip_kind = 1;
       copy3(S.clip_values, val);
@@ -434,7 +430,7 @@ static void transform_tool(int action, int mode, int x_on, int y_on, float value
       } else if (action == TRANSF_SCALE) {
         copy3(e1, S.cone_apex), copy3(e2, S.cone_end);
         if (x_on) {
-          const float length = dist3(S.cone_apex, S.cone_end) * (1.0f + vx * 0.5f);
+          const float length = distance3(S.cone_apex, S.cone_end) * (1.0f + vx * 0.5f);
           float dir[3];
           unit_between(S.cone_apex, S.cone_end, dir);
           for (int i = 0; i < 3; i++) e2[i] = S.cone_apex[i] + dir[i] * length;
@@ -691,7 +687,7 @@ static void reset_tool(int mode) {
       break;
     }
     case 3: {
-      float length = dist3(la, lb);
+      float length = distance3(la, lb);
       line_position(la, lb, &length, 1);
       if (Realtime_traces == 4) update_after_realtime_traces();
       if (Do_realtime_clips == 0) update_after_realtime_clips();
@@ -707,7 +703,7 @@ static void reset_tool(int mode) {
       if (Do_realtime_clips == 2) update_after_realtime_clips();
       break;
     case 7: {
-      float radius = 0.5f * dist3(la, lb);
+      float radius = 0.5f * distance3(la, lb);
       sphere_position(la, lb, la, &radius, nullptr, 0, 0, 1);
       if (Do_realtime_clips == 3) update_after_realtime_clips();
       break;
@@ -721,7 +717,7 @@ static void reset_tool(int mode) {
       float e1[3], e2[3], centre[3], old_axis[3], radii[REVTOOL_POINTS], distances[REVTOOL_POINTS];
       int count = 0;
       revtool_position(e1, e2, centre, old_axis, &count, radii, distances, nullptr, 0, 0, 0);
-      const float half = 0.5f * dist3(la, lb);
+      const float half = 0.5f * distance3(la, lb);
       for (int i = 0; i < 3; i++) {
         e1[i] = cursor[i] - axis[i] * half;
         e2[i] = cursor[i] + axis[i] * half;

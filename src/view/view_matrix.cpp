@@ -115,10 +115,7 @@ void rotvew(float ax, float ay, float az, const float centre[3], float combined_
   bool turn = ax != 0.0f || ay != 0.0f || az != 0.0f;
   // About axes through the centre parallel to the global ones, z first.
   float r[16], d[16];
-  int4x4(r);
-  if (az != 0.0f) post_rotate_z((float)(az * Deg_to_rad_exact), r);
-  if (ay != 0.0f) post_rotate_y((float)(ay * Deg_to_rad_exact), r);
-  if (ax != 0.0f) post_rotate_x((float)(ax * Deg_to_rad_exact), r);
+  rotation_zyx_degrees(ax, ay, az, r);
   about_centre(centre, r, d);
   apply(cur().rotation, turn ? d : nullptr, combined_out, view);
 }
@@ -136,10 +133,7 @@ void sclvew(float sx, float sy, float sz, const float centre[3], float combined_
             const float view[16]) {
   bool scale = sx != 1.0f || sy != 1.0f || sz != 1.0f;
   float s[16], d[16];
-  int4x4(s);
-  s[0] = sx;
-  s[5] = sy;
-  s[10] = sz;
+  scale_matrix(sx, sy, sz, s);
   about_centre(centre, s, d);
   apply(cur().scale, scale ? d : nullptr, combined_out, view);
 }
@@ -181,7 +175,7 @@ void vewvew(const float look_at[3], const float look_from[3], float *distance,
     float angle, front, back;
     perspective_angle(&angle, 0);
     zclipp_locat(&front, &back, 0);
-    double w = *distance * (float)std::tan(angle * 0.017453292);
+    double w = *distance * (float)std::tan(angle * Deg_to_rad);
     double h = w / (aspect * Anim_aspect_ratio);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -75,7 +75,7 @@ void atfrom(const float look_at[3], const float look_from[3], float *distance, f
   else if (std::fabs(dz) < 0.001f)
     az = dx > 0.0f ? 90.0f : -90.0f;
   else
-    az = (float)(std::atan2(dx, dz) * 57.29578);
+    az = (float)(std::atan2(dx, dz) * Rad_to_deg);
 
   // With h and dy both 0 (eye on the point) the elevation is 0 / 0: take 0,
   // so the matrix stays a finite plain translation.
@@ -87,7 +87,7 @@ void atfrom(const float look_at[3], const float look_from[3], float *distance, f
   else if (h == 0.0f)
     el = 0.0f;
   else
-    el = (float)(std::atan(dy / h) * 57.29578);
+    el = (float)(std::atan(dy / h) * Rad_to_deg);
 
   // Row-vector reading: translate by -look_from, turn by -az about y, then
   // by el about x.
@@ -138,8 +138,8 @@ void intvew(float x_min, float x_max, float y_min, float y_max, float z_min, flo
   perspective_angle(&angle, 1);
   float dx = x_max - x_min, dy = y_max - y_min, dz = z_max - z_min;
   float L = std::max(dx, std::max(dy, dz));
-  float D = (float)(L / std::cos(14.0 * 0.017453292)) * 3.0f;
-  float H = (float)(2.0 * D * std::tan(14.0 * 0.017453292));
+  float D = (float)(L / std::cos(14.0 * Deg_to_rad)) * 3.0f;
+  float H = (float)(2.0 * D * std::tan(14.0 * Deg_to_rad));
   float at[3] = {x_min + dx * 0.5f, y_min + dy * 0.5f, z_min + dz * 0.5f};
   float from[3] = {at[0], at[1], at[2] + D};
 

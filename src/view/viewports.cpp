@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "client/interf_settings.h"
+#include "base/matrix.h"
 #include "base/screen.h"
 #include "interact/stereo.h"
 #include "palette/annotate.h"
@@ -406,7 +407,7 @@ void initialize_one_viewport() {
         z_max = box[5];
   float dx = x_max - x_min, dy = y_max - y_min, dz = z_max - z_min;
   float size = std::max(dx, std::max(dy, dz));
-  float D = (float)(size / std::cos(angle * 0.017453292)) * 3.0f;
+  float D = (float)(size / std::cos(angle * Deg_to_rad)) * 3.0f;
 
   float at[3] = {x_min + dx * 0.5f, y_min + dy * 0.5f, z_min + dz * 0.5f};
   float from[3] = {at[0], at[1], at[2] + D};
@@ -463,7 +464,7 @@ static void set_up_gl(float W, float H, bool full_screen_stereo, int with_modelv
   float combined[16], at[3], from[3], view[16], D;
   current_ctm(combined, 0);
   view_param(at, from, view, &D, 0);
-  float t = (float)std::tan(angle * 0.017453292);
+  float t = (float)std::tan(angle * Deg_to_rad);
 
   glViewport(x, y, w, h);
   float aspect2 = Anim_aspect_ratio * aspect;
