@@ -54,10 +54,11 @@ TEST(CmdInstall, PartMakingCategoriesRefreshThePartInterface) {
     int editor_refreshes;
   };
   static const Case cases[] = {
-      {"clip:", 1},    {"contour:", 1}, {"dpart:", 1},  {"isos:", 1},     {"profile:", 1},
-      {"ptrace:", 1},  {"part:", 1},    {"vctarrow:", 1}, {"elevsurf:", 1}, {"model:", 1},
-      {"devsrf:", 1},  {"subset:", 1},  {"tensor:", 1}, {"tools:", 0},    {"anim_traces:", 0},
-      {"savegeom:", 0}, {"data:", 0},   {"variables:", 0},
+      {"clip:", 1},     {"contour:", 1},     {"dpart:", 1},    {"isos:", 1},
+      {"profile:", 1},  {"ptrace:", 1},      {"part:", 1},     {"vctarrow:", 1},
+      {"elevsurf:", 1}, {"model:", 1},       {"devsrf:", 1},   {"subset:", 1},
+      {"tensor:", 1},   {"anim_traces:", 0}, {"tools:", 0},    {"savegeom:", 0},
+      {"data:", 0},     {"variables:", 0},
   };
   auto keep = Part_apply_windep.editor_refresh;
   cmd_refresh();  // what earlier tests left marked
