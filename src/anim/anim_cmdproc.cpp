@@ -1,5 +1,6 @@
-// Placeholder command entry points of Animation and time: nothing is loaded,
-// so every keyword is refused and there is nothing to refresh.
+// Placeholder command categories of Animation and time: nothing is loaded, so its categories keep
+// the shared refusal and refresh; anim_install_commands puts only its keyword tables into
+// Cmds_cat.
 #include "anim/anim_cmdproc.h"
 
 const Cmd_keyword_rec Cmds_flip[] = {CMD_KEYWORD_END};
@@ -8,33 +9,10 @@ const Cmd_keyword_rec Cmds_screen[] = {CMD_KEYWORD_END};
 const Cmd_keyword_rec Cmds_record[] = {CMD_KEYWORD_END};
 const Cmd_keyword_rec Cmds_soltime[] = {CMD_KEYWORD_END};
 
-int intrflipb_cmdproc(const char *, const char *, const char *keyword, const char *, int cat_index,
-                      int, int, const int *, int) {
-  return cmd_refuse_unbuilt(cat_index, keyword);
+void anim_install_commands() {
+  cmd_category_install("anim_flipbook:", nullptr, nullptr, nullptr, nullptr, Cmds_flip);
+  cmd_category_install("anim_keyframe:", nullptr, nullptr, nullptr, nullptr, Cmds_keyf);
+  cmd_category_install("anim_screens:", nullptr, nullptr, nullptr, nullptr, Cmds_screen);
+  cmd_category_install("anim_recorders:", nullptr, nullptr, nullptr, nullptr, Cmds_record);
+  cmd_category_install("solution_time:", nullptr, nullptr, nullptr, nullptr, Cmds_soltime);
 }
-
-int keyf_cmdproc(const char *, const char *, const char *keyword, const char *, int cat_index,
-                 int, int, const int *, int) {
-  return cmd_refuse_unbuilt(cat_index, keyword);
-}
-
-int keyfvwin_cmdproc(const char *, const char *, const char *keyword, const char *, int cat_index,
-                     int, int, const int *, int) {
-  return cmd_refuse_unbuilt(cat_index, keyword);
-}
-
-int keyfrec_cmdproc(const char *, const char *, const char *keyword, const char *, int cat_index,
-                    int, int, const int *, int) {
-  return cmd_refuse_unbuilt(cat_index, keyword);
-}
-
-int soltime_cmdproc(const char *, const char *, const char *keyword, const char *, int cat_index,
-                    int, int, const int *, int) {
-  return cmd_refuse_unbuilt(cat_index, keyword);
-}
-
-void intrflipb_ref(int cat_index) { cmd_clear_refresh(cat_index); }
-void keyf_ref(int cat_index) { cmd_clear_refresh(cat_index); }
-void keyfvwin_ref(int cat_index) { cmd_clear_refresh(cat_index); }
-void keyfrec_ref(int cat_index) { cmd_clear_refresh(cat_index); }
-void soltime_ref(int cat_index) { cmd_clear_refresh(cat_index); }

@@ -1,8 +1,7 @@
-// Command language entry points of Animation and time: the processors, special
-// recorders, refresh functions and keyword tables that Cmds_cat names.
-// Until this subsystem is built its processors refuse every keyword
-// with the category's " - Bad parameter" message, and its keyword tables
-// are empty, so every keyword is unknown.
+// The command categories of Animation and time: the keyword tables and the install function that
+// puts them into Cmds_cat. Until this subsystem is built its categories keep the shared refusal
+// (cmd_refuse_unbuilt), which answers every keyword with the category's " - Bad parameter"
+// message, and its keyword tables are empty, so every keyword is unknown.
 #pragma once
 
 #include "client/cmd_tables.h"
@@ -13,13 +12,5 @@ extern const Cmd_keyword_rec Cmds_screen[];
 extern const Cmd_keyword_rec Cmds_record[];
 extern const Cmd_keyword_rec Cmds_soltime[];
 
-int intrflipb_cmdproc(CMD_PROC_PARAMS);
-int keyf_cmdproc(CMD_PROC_PARAMS);
-int keyfvwin_cmdproc(CMD_PROC_PARAMS);
-int keyfrec_cmdproc(CMD_PROC_PARAMS);
-int soltime_cmdproc(CMD_PROC_PARAMS);
-void intrflipb_ref(int cat_index);
-void keyf_ref(int cat_index);
-void keyfvwin_ref(int cat_index);
-void keyfrec_ref(int cat_index);
-void soltime_ref(int cat_index);
+// Installs this folder's rows of Cmds_cat; called once by app_init.
+void anim_install_commands();

@@ -4,9 +4,24 @@
 #include "app/app_init.h"
 
 // ---- command categories: includes
+#include "render/render_cmdproc.h"
+#include "view/view_cmdproc.h"
+#include "data/data_cmdproc.h"
+#include "parts/parts_cmdproc.h"
+#include "interact/interact_cmdproc.h"
+#include "variables/variables_cmdproc.h"
+#include "palette/palette_cmdproc.h"
+#include "derived/derived_cmdproc.h"
+#include "flow/flow_cmdproc.h"
+#include "query/query_cmdproc.h"
+#include "anim/anim_cmdproc.h"
+#include "output/output_cmdproc.h"
+#include "state/state_cmdproc.h"
 // ---- end
 
 // ---- part routines: includes
+#include "derived/derived_rout.h"
+#include "flow/flow_rout.h"
 // ---- end
 
 // ---- redraw: includes
@@ -21,9 +36,24 @@ void app_init() {
   done = true;
 
   // ---- command categories
+  render_install_commands();
+  view_install_commands();
+  data_install_commands();
+  parts_install_commands();
+  interact_install_commands();
+  variables_install_commands();
+  palette_install_commands();
+  derived_install_commands();
+  flow_install_commands();
+  query_install_commands();
+  anim_install_commands();
+  output_install_commands();
+  state_install_commands();
   // ---- end
 
   // ---- part routines
+  derived_install_part_routines();
+  flow_install_part_routines();
   // ---- end
 
   // ---- redraw

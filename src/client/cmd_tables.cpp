@@ -1,29 +1,18 @@
 // The category table Cmds_cat and the keyword tables of "command:",
 // "connect:" and "case:". The row order of Cmds_cat is fixed: recorders, the
-// recorded lines and other modules address categories by their index. Only
-// the refresh-needed fields change at run time.
+// recorded lines and other modules address categories by their index. The
+// names are fixed here; the folders above install their processors,
+// recorders, refresh functions and keyword tables at start-up
+// (cmd_category_install); after that only the refresh-needed fields change.
 #include "client/cmd_tables.h"
 
 #include <strings.h>
 
 #include <cstdio>
+#include <cstdlib>
 
-#include "anim/anim_cmdproc.h"
-#include "client/command_dlog.h"
-#include "data/data_cmdproc.h"
-#include "derived/derived_cmdproc.h"
-#include "flow/flow_cmdproc.h"
-#include "interact/interact_cmdproc.h"
-#include "output/output_cmdproc.h"
-#include "palette/palette_cmdproc.h"
-#include "parts/parts_cmdproc.h"
-#include "query/query_cmdproc.h"
-#include "render/render_cmdproc.h"
-#include "state/state_cmdproc.h"
 #include "base/screen.h"
-#include "variables/variables_cmdproc.h"
-#include "view/view_cmdproc.h"
-#include "view/frame_cmdproc.h"  // "frame:"
+#include "client/command_dlog.h"
 
 static const Cmd_option_rec Cmd_partsel_options[] = {
     {"number", 1},
@@ -68,80 +57,97 @@ const Cmd_keyword_rec Cmds_case[] = {
     CMD_KEYWORD_END,
 };
 
+// The keyword table of a row nobody installed one into: every keyword is unknown.
+static const Cmd_keyword_rec Cmds_none[] = {CMD_KEYWORD_END};
+
+// A row of a subsystem that installs its own entries (cmd_category_install);
+// until it does, every line of the category is refused.
+#define CMD_ROW(name) \
+  {name, cmd_refuse_unbuilt, cmd_refuse_unbuilt, cmd_test_rec, 0, cmd_clear_refresh, Cmds_none}
+// A placeholder row: its lines are echoed by the developer processor.
+#define CMD_PLACEHOLDER(name) \
+  {name, cmd_test_proc, cmd_test_proc, cmd_test_rec, 0, gen_refresh, Cmds_none}
+
 // name, processor, alternate processor, special recorder, refresh needed,
-// refresh function, keyword table
+// refresh function, keyword table. The rows of this module are complete
+// here; the folders above fill in theirs at start-up.
 Cmd_category_rec Cmds_cat[CMD_NCATEGORIES + 1] = {
-    {"data:", data_cmdproc, data_cmdproc, cmd_test_rec, 0, file_ref, Cmds_data},
-    {"file:", file_cmdproc, file_cmdproc, cmd_test_rec, 0, file_ref, Cmds_file},
-    {"clip:", clip_cmdproc, clip_cmdproc, clip_cmdrec, 0, part_ref, Cmds_clip},
-    {"contour:", contour_cmdproc, contour_cmdproc, cmd_test_rec, 0, part_ref, Cmds_contour},
-    {"dpart:", cmd_test_proc, cmd_test_proc, cmd_test_rec, 0, part_ref, Cmds_dpart},
-    {"isos:", iso_cmdproc, iso_cmdproc, cmd_test_rec, 0, part_ref, Cmds_isos},
-    {"profile:", profile_cmdproc, profile_cmdproc, cmd_test_rec, 0, part_ref, Cmds_profile},
-    {"ptrace:", trace_cmdproc, trace_cmdproc, trace_cmdrec, 0, part_ref, Cmds_ptrace},
-    {"ptrace_emitr:", cmd_test_proc, cmd_test_proc, cmd_test_rec, 0, gen_refresh,
-     Cmds_ptrace_emitter},
-    {"part:", part_cmdproc, part_cmdproc, part_cmdrec, 0, part_ref, Cmds_part},
-    {"vctarrow:", vctarrow_cmdproc, vctarrow_cmdproc, cmd_test_rec, 0, part_ref, Cmds_vctarrow},
-    {"elevsurf:", elevsrf_cmdproc, elevsrf_cmdproc, cmd_test_rec, 0, part_ref, Cmds_elevsrf},
-    {"frame:", frame_cmdproc, frame_cmdproc, frame_cmdrec, 0, frame_ref, Cmds_frame},
-    {"text:", annot_text_cmdproc, annot_text_cmdproc, cmd_test_rec, 0, annot_text_ref, Cmds_text},
-    {"line:", annot_line_cmdproc, annot_line_cmdproc, cmd_test_rec, 0, annot_line_ref, Cmds_line},
-    {"legend:", annot_lgnd_cmdproc, annot_lgnd_cmdproc, cmd_test_rec, 0, annot_lgnd_ref,
-     Cmds_legend},
-    {"logo:", annot_logo_cmdproc, annot_logo_cmdproc, cmd_test_rec, 0, annot_logo_ref, Cmds_logo},
-    {"nvc:", cmd_test_proc, cmd_test_proc, cmd_test_rec, 0, gen_refresh, Cmds_logo},
-    {"anim_traces:", traceanim_cmdproc, traceanim_cmdproc, traceanim_cmdrec, 0, traceanim_ref,
-     Cmds_atrace},
-    {"anim_flipbook:", intrflipb_cmdproc, intrflipb_cmdproc, cmd_test_rec, 0, intrflipb_ref,
-     Cmds_flip},
-    {"set_visenv:", cmd_test_proc, cmd_test_proc, cmd_test_rec, 0, gen_refresh, Cmds_elevsrf},
-    {"set_tdata:", cmd_test_proc, cmd_test_proc, cmd_test_rec, 0, gen_refresh, Cmds_elevsrf},
-    {"function:", fncedt_cmdproc, fncedt_cmdproc, cmd_test_rec, 0, fncedt_ref, Cmds_func},
-    {"view_transf:", transf_cmdproc, cmd_test_proc, cmd_test_rec, 0, transf_ref, Cmds_viewtransf},
-    {"model:", model_cmdproc, model_cmdproc, cmd_test_rec, 0, part_ref, Cmds_model},
+    CMD_ROW("data:"),
+    CMD_ROW("file:"),
+    CMD_ROW("clip:"),
+    CMD_ROW("contour:"),
+    CMD_PLACEHOLDER("dpart:"),
+    CMD_ROW("isos:"),
+    CMD_ROW("profile:"),
+    CMD_ROW("ptrace:"),
+    CMD_PLACEHOLDER("ptrace_emitr:"),
+    CMD_ROW("part:"),
+    CMD_ROW("vctarrow:"),
+    CMD_ROW("elevsurf:"),
+    CMD_ROW("frame:"),
+    CMD_ROW("text:"),
+    CMD_ROW("line:"),
+    CMD_ROW("legend:"),
+    CMD_ROW("logo:"),
+    CMD_PLACEHOLDER("nvc:"),
+    CMD_ROW("anim_traces:"),
+    CMD_ROW("anim_flipbook:"),
+    CMD_PLACEHOLDER("set_visenv:"),
+    CMD_PLACEHOLDER("set_tdata:"),
+    CMD_ROW("function:"),
+    CMD_ROW("view_transf:"),
+    CMD_ROW("model:"),
     {"connect:", connect_cmdproc, connect_cmdproc, cmd_test_rec, 0, connect_ref, Cmds_connect},
-    {"anim:", cmd_test_proc, cmd_test_proc, cmd_test_rec, 0, gen_refresh, Cmds_logo},
-    {"anim_keyframe:", keyf_cmdproc, keyf_cmdproc, cmd_test_rec, 0, keyf_ref, Cmds_keyf},
-    {"anim_screens:", keyfvwin_cmdproc, keyfvwin_cmdproc, cmd_test_rec, 0, keyfvwin_ref,
-     Cmds_screen},
-    {"anim_recorders:", keyfrec_cmdproc, keyfrec_cmdproc, cmd_test_rec, 0, keyfrec_ref,
-     Cmds_record},
-    {"define:", cmd_test_proc, cmd_test_proc, cmd_test_rec, 0, gen_refresh, Cmds_logo},
-    {"annot_backgr:", cmd_test_proc, cmd_test_proc, cmd_test_rec, 0, gen_refresh, Cmds_baccol},
-    {"data_partbuild:", databld_cmdproc, databld_cmdproc, cmd_test_rec, 0, dpbld_ref,
-     Cmds_partbuild},
-    {"solution_time:", soltime_cmdproc, soltime_cmdproc, cmd_test_rec, 0, soltime_ref,
-     Cmds_soltime},
-    {"tools:", tools_cmdproc, tools_cmdproc, cmd_test_rec, 0, tools_ref, Cmds_tools},
-    {"annotation:", annot_cmdproc, annot_cmdproc, cmd_test_rec, 0, annot_ref, Cmds_anno},
+    CMD_PLACEHOLDER("anim:"),
+    CMD_ROW("anim_keyframe:"),
+    CMD_ROW("anim_screens:"),
+    CMD_ROW("anim_recorders:"),
+    CMD_PLACEHOLDER("define:"),
+    CMD_PLACEHOLDER("annot_backgr:"),
+    CMD_ROW("data_partbuild:"),
+    CMD_ROW("solution_time:"),
+    CMD_ROW("tools:"),
+    CMD_ROW("annotation:"),
     {"command:", cmd_cmdproc, cmd_showcmds, cmd_test_rec, 0, cmd_ref, Cmds_cmd},
-    {"view:", view_cmdproc, view_cmdproc, cmd_test_rec, 0, view_ref, Cmds_view},
-    {"query_ent_var:", intrquery_cmdproc, intrquery_cmdproc, intrquery_cmdrec, 0, intrquery_ref,
-     Cmds_qryev},
-    {"annot_entlbl:", entlbl_cmdproc, entlbl_cmdproc, cmd_test_rec, 0, entlbl_ref, Cmds_entlbl},
-    {"plot:", plot_cmdproc, plot_cmdproc, cmd_test_rec, 0, plot_ref, Cmds_qryplt},
-    {"show_info:", query_info_cmdproc, query_info_cmdproc, cmd_test_rec, 0, query_info_ref,
-     Cmds_qryinfo},
-    {"nplot:", cmd_test_proc, cmd_test_proc, cmd_test_rec, 0, gen_refresh, Cmds_qryinfo},
-    {"variables:", var_cmdproc, var_cmdproc, cmd_test_rec, 0, var_ref, Cmds_vars},
-    {"savegeom:", savegeom_cmdproc, savegeom_cmdproc, cmd_test_rec, 0, savegeom_ref,
-     Cmds_savegeom},
-    {"devsrf:", devsrf_cmdproc, devsrf_cmdproc, cmd_test_rec, 0, part_ref, Cmds_devsrf},
+    CMD_ROW("view:"),
+    CMD_ROW("query_ent_var:"),
+    CMD_ROW("annot_entlbl:"),
+    CMD_ROW("plot:"),
+    CMD_ROW("show_info:"),
+    CMD_PLACEHOLDER("nplot:"),
+    CMD_ROW("variables:"),
+    CMD_ROW("savegeom:"),
+    CMD_ROW("devsrf:"),
     {"case:", case_cmdproc, case_cmdproc, cmd_test_rec, 0, case_ref, Cmds_case},
-    {"curve:", plotcrv_cmdproc, plotcrv_cmdproc, cmd_test_rec, 0, plotcrv_ref, Cmds_qrycrv},
-    {"viewport:", viewp_cmdproc, viewp_cmdproc, cmd_test_rec, 0, viewp_ref, Cmds_viewp},
-    {"query_interact:", intrprobeq_cmdproc, intrprobeq_cmdproc, cmd_test_rec, 0, intrprobeq_ref,
-     Cmds_queryint},
-    {"format:", format_cmdproc, format_cmdproc, cmd_test_rec, 0, format_ref, Cmds_format},
-    {"test:", cmd_test_proc, cmd_test_proc, cmd_test_rec, 0, gen_refresh, Cmds_elevsrf},
-    {"varextcfd:", varcfd_cmdproc, varcfd_cmdproc, cmd_test_rec, 0, varcfd_ref, Cmds_cfdvars},
-    {"shell:", cmd_shell_proc, cmd_shell_proc, cmd_test_rec, 0, gen_refresh, Cmds_format},
-    {"prefs:", prefs_cmdproc, prefs_cmdproc, cmd_test_rec, 0, prefs_ref, Cmds_prefs},
-    {"subset:", subset_cmdproc, subset_cmdproc, subset_cmdrec, 0, part_ref, Cmds_subset},
-    {"tensor:", tensor_cmdproc, tensor_cmdproc, cmd_test_rec, 0, part_ref, Cmds_tensor},
+    CMD_ROW("curve:"),
+    CMD_ROW("viewport:"),
+    CMD_ROW("query_interact:"),
+    CMD_ROW("format:"),
+    CMD_PLACEHOLDER("test:"),
+    CMD_ROW("varextcfd:"),
+    // takes the keyword table of "format:" when that is installed
+    {"shell:", cmd_shell_proc, cmd_shell_proc, cmd_test_rec, 0, gen_refresh, Cmds_none},
+    CMD_ROW("prefs:"),
+    CMD_ROW("subset:"),
+    CMD_ROW("tensor:"),
     {"", nullptr, nullptr, nullptr, 0, nullptr, nullptr},
 };
+
+void cmd_category_install(const char *name, Cmd_proc_fn proc, Cmd_proc_fn alt_proc,
+                          Cmd_rec_fn special_rec, Cmd_ref_fn refresh,
+                          const Cmd_keyword_rec *keywords) {
+  int cat = cmd_find_category(name);
+  if (cat < 0) {
+    fprintf(stderr, "cmd_category_install: no category %s\n", name ? name : "(null)");
+    abort();
+  }
+  Cmd_category_rec &row = Cmds_cat[cat];
+  if (proc) row.proc = proc;
+  if (alt_proc) row.alt_proc = alt_proc;
+  if (special_rec) row.special_rec = special_rec;
+  if (refresh) row.refresh = refresh;
+  if (keywords) row.keywords = keywords;
+}
 
 int cmd_find_category(const char *word) {
   if (!word) return -1;
@@ -157,7 +163,8 @@ int cmd_keyword_count(const Cmd_keyword_rec *table) {
   return n;
 }
 
-int cmd_refuse_unbuilt(int cat_index, const char *keyword) {
+int cmd_refuse_unbuilt(const char *, const char *, const char *keyword, const char *, int cat_index,
+                       int, int, const int *, int) {
   char msg[400];
   const char *cat = (cat_index >= 0 && cat_index < CMD_NCATEGORIES) ? Cmds_cat[cat_index].name : "";
   snprintf(msg, sizeof msg, "%s %s - Bad parameter", cat, keyword ? keyword : "");

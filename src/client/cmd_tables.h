@@ -106,12 +106,26 @@ enum Case_cmd_id {  // "case:"
 int cmd_find_category(const char *word);
 // Number of rows of a keyword table before its end row.
 int cmd_keyword_count(const Cmd_keyword_rec *table);
-// Shared refusal of the processors of subsystems not built yet: shows
-// "<category> <keyword> - Bad parameter", sets Command_proc_err, returns -1.
-int cmd_refuse_unbuilt(int cat_index, const char *keyword);
-// Shared refresh of the categories whose dialogs do not exist yet: clears the
-// category's refresh-needed field.
+// The one processor of every category whose subsystem is not built yet (the
+// processor of a row nobody installed one into): shows "<category> <keyword>
+// - Bad parameter", sets Command_proc_err, returns -1.
+int cmd_refuse_unbuilt(CMD_PROC_PARAMS);
+// Shared refresh of the categories whose dialogs do not exist yet (the
+// refresh of a row nobody installed one into): clears the category's
+// refresh-needed field.
 void cmd_clear_refresh(int cat_index);
+
+// Puts a folder's processors, special recorder, refresh function and keyword
+// table into the row of the category named name (its word with the colon).
+// A null argument keeps what the row has: a row starts with the shared
+// refusal in both processor slots, cmd_test_rec, cmd_clear_refresh and an
+// empty keyword table; the placeholder rows start with cmd_test_proc and
+// gen_refresh instead. Each folder calls this from its install function
+// (called by app_init) before any line is processed. An unknown name is a
+// program error: the program stops.
+void cmd_category_install(const char *name, Cmd_proc_fn proc, Cmd_proc_fn alt_proc,
+                          Cmd_rec_fn special_rec, Cmd_ref_fn refresh,
+                          const Cmd_keyword_rec *keywords);
 
 // Processors, recorders and refresh functions of this client module.
 int cmd_cmdproc(CMD_PROC_PARAMS);

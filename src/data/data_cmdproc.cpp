@@ -260,3 +260,9 @@ int data_cmdproc(const char *, const char *, const char *keyword, const char *pa
   free(answer);
   return r;
 }
+
+void data_install_commands() {
+  cmd_category_install("data:", data_cmdproc, data_cmdproc, nullptr, nullptr, Cmds_data);
+  cmd_category_install("data_partbuild:", databld_cmdproc, databld_cmdproc, nullptr, dpbld_ref,
+                       Cmds_partbuild);
+}

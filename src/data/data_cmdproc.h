@@ -1,5 +1,5 @@
 // Command language entry points of Data loading: the processors, special
-// recorders, refresh functions and keyword tables that Cmds_cat names.
+// recorders, refresh functions and keyword tables it installs into Cmds_cat.
 // "data:" is in data_cmdproc.cpp, "data_partbuild:" in partbuild.cpp.
 #pragma once
 
@@ -15,3 +15,6 @@ int data_cmdproc(CMD_PROC_PARAMS);
 const char *data_format_word(int code);
 int databld_cmdproc(CMD_PROC_PARAMS);
 void dpbld_ref(int cat_index);
+
+// Installs this folder's rows of Cmds_cat; called once by app_init.
+void data_install_commands();

@@ -1,6 +1,9 @@
-// Placeholder command entry points of Clips and derived surfaces: nothing is loaded,
-// so every keyword is refused and there is nothing to refresh.
+// Placeholder command categories of Clips and derived surfaces: nothing is loaded, so its
+// categories keep the shared refusal and refresh; derived_install_commands puts only its keyword
+// tables (and the part refresh of its part-making categories) into Cmds_cat.
 #include "derived/derived_cmdproc.h"
+
+#include "parts/parts_cmdproc.h"
 
 const Cmd_keyword_rec Cmds_clip[] = {CMD_KEYWORD_END};
 const Cmd_keyword_rec Cmds_contour[] = {CMD_KEYWORD_END};
@@ -11,47 +14,13 @@ const Cmd_keyword_rec Cmds_devsrf[] = {CMD_KEYWORD_END};
 const Cmd_keyword_rec Cmds_subset[] = {CMD_KEYWORD_END};
 const Cmd_keyword_rec Cmds_dpart[] = {CMD_KEYWORD_END};
 
-int clip_cmdproc(const char *, const char *, const char *keyword, const char *, int cat_index,
-                 int, int, const int *, int) {
-  return cmd_refuse_unbuilt(cat_index, keyword);
-}
-
-int contour_cmdproc(const char *, const char *, const char *keyword, const char *, int cat_index,
-                    int, int, const int *, int) {
-  return cmd_refuse_unbuilt(cat_index, keyword);
-}
-
-int iso_cmdproc(const char *, const char *, const char *keyword, const char *, int cat_index,
-                int, int, const int *, int) {
-  return cmd_refuse_unbuilt(cat_index, keyword);
-}
-
-int profile_cmdproc(const char *, const char *, const char *keyword, const char *, int cat_index,
-                    int, int, const int *, int) {
-  return cmd_refuse_unbuilt(cat_index, keyword);
-}
-
-int elevsrf_cmdproc(const char *, const char *, const char *keyword, const char *, int cat_index,
-                    int, int, const int *, int) {
-  return cmd_refuse_unbuilt(cat_index, keyword);
-}
-
-int devsrf_cmdproc(const char *, const char *, const char *keyword, const char *, int cat_index,
-                   int, int, const int *, int) {
-  return cmd_refuse_unbuilt(cat_index, keyword);
-}
-
-int subset_cmdproc(const char *, const char *, const char *keyword, const char *, int cat_index,
-                   int, int, const int *, int) {
-  return cmd_refuse_unbuilt(cat_index, keyword);
-}
-
-int clip_cmdrec(int mode, int cmd_id, const char *category, int slot, float *saved, float *newv,
-                const char *text, int *flags) {
-  return cmd_test_rec(mode, cmd_id, category, slot, saved, newv, text, flags);
-}
-
-int subset_cmdrec(int mode, int cmd_id, const char *category, int slot, float *saved, float *newv,
-                  const char *text, int *flags) {
-  return cmd_test_rec(mode, cmd_id, category, slot, saved, newv, text, flags);
+void derived_install_commands() {
+  cmd_category_install("clip:", nullptr, nullptr, nullptr, part_ref, Cmds_clip);
+  cmd_category_install("contour:", nullptr, nullptr, nullptr, part_ref, Cmds_contour);
+  cmd_category_install("dpart:", nullptr, nullptr, nullptr, part_ref, Cmds_dpart);
+  cmd_category_install("isos:", nullptr, nullptr, nullptr, part_ref, Cmds_isos);
+  cmd_category_install("profile:", nullptr, nullptr, nullptr, part_ref, Cmds_profile);
+  cmd_category_install("elevsurf:", nullptr, nullptr, nullptr, part_ref, Cmds_elevsrf);
+  cmd_category_install("devsrf:", nullptr, nullptr, nullptr, part_ref, Cmds_devsrf);
+  cmd_category_install("subset:", nullptr, nullptr, nullptr, part_ref, Cmds_subset);
 }

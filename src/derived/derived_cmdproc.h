@@ -1,8 +1,7 @@
-// Command language entry points of Clips and derived surfaces: the processors, special
-// recorders, refresh functions and keyword tables that Cmds_cat names.
-// Until this subsystem is built its processors refuse every keyword
-// with the category's " - Bad parameter" message, and its keyword tables
-// are empty, so every keyword is unknown.
+// The command categories of Clips and derived surfaces: the keyword tables and the install
+// function that puts them into Cmds_cat. Until this subsystem is built its categories keep the
+// shared refusal (cmd_refuse_unbuilt), which answers every keyword with the category's
+// " - Bad parameter" message, and its keyword tables are empty, so every keyword is unknown.
 #pragma once
 
 #include "client/cmd_tables.h"
@@ -16,12 +15,5 @@ extern const Cmd_keyword_rec Cmds_devsrf[];
 extern const Cmd_keyword_rec Cmds_subset[];
 extern const Cmd_keyword_rec Cmds_dpart[];
 
-int clip_cmdproc(CMD_PROC_PARAMS);
-int contour_cmdproc(CMD_PROC_PARAMS);
-int iso_cmdproc(CMD_PROC_PARAMS);
-int profile_cmdproc(CMD_PROC_PARAMS);
-int elevsrf_cmdproc(CMD_PROC_PARAMS);
-int devsrf_cmdproc(CMD_PROC_PARAMS);
-int subset_cmdproc(CMD_PROC_PARAMS);
-int clip_cmdrec(CMD_REC_PARAMS);
-int subset_cmdrec(CMD_REC_PARAMS);
+// Installs this folder's rows of Cmds_cat; called once by app_init.
+void derived_install_commands();

@@ -1,6 +1,9 @@
 // Part_rout rows of the derived-surface part types (see derived_rout.h).
 #include "derived/derived_rout.h"
 
+#include "parts/part_deteditor.h"
+#include "parts/read.h"
+
 PART_ROUT_STUB(clip, "Clip")
 PART_ROUT_STUB(contour, "Contour")
 PART_ROUT_STUB(iso, "Isosurface")
@@ -8,3 +11,22 @@ PART_ROUT_STUB(profile, "Profile")
 PART_ROUT_STUB(elevsrf, "Elevated surface")
 PART_ROUT_STUB(devsrf, "Developed surface")
 PART_ROUT_STUB(subset, "Subset")
+
+void derived_install_part_routines() {
+  part_rout_install(PART_CLIP, PART_ROUT_ROW(clip));
+  part_rout_install(PART_CONTOUR, PART_ROUT_ROW(contour));
+  // discrete particles are made like model parts (parts/ fills those) and
+  // checked like isosurfaces
+  part_rout_install(PART_DISCRETE,
+                    {nullptr, iso_check_createvalues, nullptr, iso_createattr_apply, nullptr});
+  part_rout_install(PART_FRAME, PART_ROUT_ROW(iso));  // frames: a row of the editor only
+  part_rout_install(PART_ISOSURFACE, PART_ROUT_ROW(iso));
+  part_rout_install(PART_PROFILE, PART_ROUT_ROW(profile));
+  part_rout_install(PART_ELEVATED, PART_ROUT_ROW(elevsrf));
+  part_rout_install(PART_DEVELOPED, PART_ROUT_ROW(devsrf));
+  part_rout_install(PART_EXTRACT, PART_ROUT_ROW(iso));  // model extract
+  part_rout_install(PART_CUT, PART_ROUT_ROW(iso));
+  part_rout_install(PART_BOUNDARY, PART_ROUT_ROW(iso));
+  part_rout_install(PART_ISOVOLUME, PART_ROUT_ROW(iso));
+  part_rout_install(PART_SUBSET, PART_ROUT_ROW(subset));
+}

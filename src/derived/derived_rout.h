@@ -12,3 +12,6 @@ PART_ROUT_DECLARE(profile)
 PART_ROUT_DECLARE(elevsrf)
 PART_ROUT_DECLARE(devsrf)
 PART_ROUT_DECLARE(subset)
+
+// Installs these rows into Part_rout; called once by app_init.
+void derived_install_part_routines();

@@ -1,8 +1,7 @@
-// Command language entry points of Vector arrows, tensors and particle traces: the processors, special
-// recorders, refresh functions and keyword tables that Cmds_cat names.
-// Until this subsystem is built its processors refuse every keyword
-// with the category's " - Bad parameter" message, and its keyword tables
-// are empty, so every keyword is unknown.
+// The command categories of Vector arrows, tensors and particle traces: the keyword tables and the
+// install function that puts them into Cmds_cat. Until this subsystem is built its categories keep
+// the shared refusal (cmd_refuse_unbuilt), which answers every keyword with the category's
+// " - Bad parameter" message, and its keyword tables are empty, so every keyword is unknown.
 #pragma once
 
 #include "client/cmd_tables.h"
@@ -13,10 +12,5 @@ extern const Cmd_keyword_rec Cmds_atrace[];
 extern const Cmd_keyword_rec Cmds_tensor[];
 extern const Cmd_keyword_rec Cmds_ptrace_emitter[];
 
-int trace_cmdproc(CMD_PROC_PARAMS);
-int vctarrow_cmdproc(CMD_PROC_PARAMS);
-int traceanim_cmdproc(CMD_PROC_PARAMS);
-int tensor_cmdproc(CMD_PROC_PARAMS);
-int trace_cmdrec(CMD_REC_PARAMS);
-int traceanim_cmdrec(CMD_REC_PARAMS);
-void traceanim_ref(int cat_index);
+// Installs this folder's rows of Cmds_cat; called once by app_init.
+void flow_install_commands();

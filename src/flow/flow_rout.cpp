@@ -1,6 +1,15 @@
 // Part_rout rows of the flow part types (see flow_rout.h).
 #include "flow/flow_rout.h"
 
+#include "parts/part_deteditor.h"
+#include "parts/read.h"
+
 PART_ROUT_STUB(trace, "Particle trace")
 PART_ROUT_STUB(vctarrow, "Vector arrow")
 PART_ROUT_STUB(tensor, "Tensor glyph")
+
+void flow_install_part_routines() {
+  part_rout_install(PART_TRACE, PART_ROUT_ROW(trace));
+  part_rout_install(PART_ARROW, PART_ROUT_ROW(vctarrow));
+  part_rout_install(PART_TENSOR, PART_ROUT_ROW(tensor));
+}

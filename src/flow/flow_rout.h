@@ -8,3 +8,6 @@
 PART_ROUT_DECLARE(trace)
 PART_ROUT_DECLARE(vctarrow)
 PART_ROUT_DECLARE(tensor)
+
+// Installs these rows into Part_rout; called once by app_init.
+void flow_install_part_routines();

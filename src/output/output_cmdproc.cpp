@@ -1,12 +1,10 @@
-// Placeholder command entry points of Image, movie, print and geometry output: nothing is loaded,
-// so every keyword is refused and there is nothing to refresh.
+// Placeholder command categories of Image, movie, print and geometry output: nothing is loaded, so
+// its categories keep the shared refusal and refresh; output_install_commands puts only its
+// keyword tables into Cmds_cat.
 #include "output/output_cmdproc.h"
 
 const Cmd_keyword_rec Cmds_savegeom[] = {CMD_KEYWORD_END};
 
-int savegeom_cmdproc(const char *, const char *, const char *keyword, const char *, int cat_index,
-                     int, int, const int *, int) {
-  return cmd_refuse_unbuilt(cat_index, keyword);
+void output_install_commands() {
+  cmd_category_install("savegeom:", nullptr, nullptr, nullptr, nullptr, Cmds_savegeom);
 }
-
-void savegeom_ref(int cat_index) { cmd_clear_refresh(cat_index); }

@@ -1,5 +1,6 @@
-// Placeholder command entry points of Palettes, legends and annotation: nothing is loaded,
-// so every keyword is refused and there is nothing to refresh.
+// Placeholder command categories of Palettes, legends and annotation: nothing is loaded, so its
+// categories keep the shared refusal and refresh; palette_install_commands puts only its keyword
+// tables into Cmds_cat.
 #include "palette/palette_cmdproc.h"
 
 const Cmd_keyword_rec Cmds_text[] = {CMD_KEYWORD_END};
@@ -16,50 +17,20 @@ const Cmd_keyword_rec Cmds_format[] = {
 };
 const Cmd_keyword_rec Cmds_baccol[] = {CMD_KEYWORD_END};
 
-int annot_text_cmdproc(const char *, const char *, const char *keyword, const char *, int cat_index,
-                       int, int, const int *, int) {
-  return cmd_refuse_unbuilt(cat_index, keyword);
-}
-
-int annot_line_cmdproc(const char *, const char *, const char *keyword, const char *, int cat_index,
-                       int, int, const int *, int) {
-  return cmd_refuse_unbuilt(cat_index, keyword);
-}
-
-int annot_lgnd_cmdproc(const char *, const char *, const char *keyword, const char *, int cat_index,
-                       int, int, const int *, int) {
-  return cmd_refuse_unbuilt(cat_index, keyword);
-}
-
-int annot_logo_cmdproc(const char *, const char *, const char *keyword, const char *, int cat_index,
-                       int, int, const int *, int) {
-  return cmd_refuse_unbuilt(cat_index, keyword);
-}
-
-int annot_cmdproc(const char *, const char *, const char *keyword, const char *, int cat_index,
-                  int, int, const int *, int) {
-  return cmd_refuse_unbuilt(cat_index, keyword);
-}
-
-int fncedt_cmdproc(const char *, const char *, const char *keyword, const char *, int cat_index,
-                   int, int, const int *, int) {
-  return cmd_refuse_unbuilt(cat_index, keyword);
-}
-
-int format_cmdproc(const char *, const char *, const char *keyword, const char *, int cat_index,
-                   int, int, const int *, int) {
-  return cmd_refuse_unbuilt(cat_index, keyword);
-}
-
 int getpaltype(int, int, char *, int *type) {
   if (type) *type = -1;
   return -1;
 }
 
-void annot_text_ref(int cat_index) { cmd_clear_refresh(cat_index); }
-void annot_line_ref(int cat_index) { cmd_clear_refresh(cat_index); }
-void annot_lgnd_ref(int cat_index) { cmd_clear_refresh(cat_index); }
-void annot_logo_ref(int cat_index) { cmd_clear_refresh(cat_index); }
-void annot_ref(int cat_index) { cmd_clear_refresh(cat_index); }
-void fncedt_ref(int cat_index) { cmd_clear_refresh(cat_index); }
-void format_ref(int cat_index) { cmd_clear_refresh(cat_index); }
+void palette_install_commands() {
+  cmd_category_install("text:", nullptr, nullptr, nullptr, nullptr, Cmds_text);
+  cmd_category_install("line:", nullptr, nullptr, nullptr, nullptr, Cmds_line);
+  cmd_category_install("legend:", nullptr, nullptr, nullptr, nullptr, Cmds_legend);
+  cmd_category_install("logo:", nullptr, nullptr, nullptr, nullptr, Cmds_logo);
+  cmd_category_install("function:", nullptr, nullptr, nullptr, nullptr, Cmds_func);
+  cmd_category_install("annot_backgr:", nullptr, nullptr, nullptr, nullptr, Cmds_baccol);
+  cmd_category_install("annotation:", nullptr, nullptr, nullptr, nullptr, Cmds_anno);
+  cmd_category_install("format:", nullptr, nullptr, nullptr, nullptr, Cmds_format);
+  // "shell:" runs its text through the shell with the rows of "format:"
+  cmd_category_install("shell:", nullptr, nullptr, nullptr, nullptr, Cmds_format);
+}

@@ -1,8 +1,7 @@
-// Command language entry points of Palettes, legends and annotation: the processors, special
-// recorders, refresh functions and keyword tables that Cmds_cat names.
-// Until this subsystem is built its processors refuse every keyword
-// with the category's " - Bad parameter" message, and its keyword tables
-// are empty, so every keyword is unknown.
+// The command categories of Palettes, legends and annotation: the keyword tables and the install
+// function that puts them into Cmds_cat. Until this subsystem is built its categories keep the
+// shared refusal (cmd_refuse_unbuilt), which answers every keyword with the category's
+// " - Bad parameter" message, and its keyword tables are empty, so every keyword is unknown.
 #pragma once
 
 #include "client/cmd_tables.h"
@@ -23,17 +22,5 @@ extern const Cmd_keyword_rec Cmds_baccol[];
 // No palette exists yet: name unchanged, type -1, result -1.
 int getpaltype(int palette_key, int component, char *name, int *type);
 
-int annot_text_cmdproc(CMD_PROC_PARAMS);
-int annot_line_cmdproc(CMD_PROC_PARAMS);
-int annot_lgnd_cmdproc(CMD_PROC_PARAMS);
-int annot_logo_cmdproc(CMD_PROC_PARAMS);
-int annot_cmdproc(CMD_PROC_PARAMS);
-int fncedt_cmdproc(CMD_PROC_PARAMS);
-int format_cmdproc(CMD_PROC_PARAMS);
-void annot_text_ref(int cat_index);
-void annot_line_ref(int cat_index);
-void annot_lgnd_ref(int cat_index);
-void annot_logo_ref(int cat_index);
-void annot_ref(int cat_index);
-void fncedt_ref(int cat_index);
-void format_ref(int cat_index);
+// Installs this folder's rows of Cmds_cat; called once by app_init.
+void palette_install_commands();

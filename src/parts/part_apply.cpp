@@ -1,8 +1,9 @@
 // The part creation and change pipeline (see part_apply.h).  It owns the
-// routine table Part_rout, the category and slot-count maps, both sides'
-// pending descriptions and part lists, and the command-side values and
-// flags.  part_apply always ends with every change flag it was handed
-// cleared; part_create leaves the flags to its callers.
+// routine table Part_rout (each part type's folder installs its row), the
+// category and slot-count maps, both sides' pending descriptions and part
+// lists, and the command-side values and flags.  part_apply always ends with
+// every change flag it was handed cleared; part_create leaves the flags to
+// its callers.
 #include "parts/part_apply.h"
 
 #include <cstdio>
@@ -12,8 +13,6 @@
 
 #include "client/command_dlog.h"
 #include "base/screen.h"
-#include "derived/derived_rout.h"
-#include "flow/flow_rout.h"
 #include "parts/attribute.h"
 #include "parts/modatr.h"
 #include "parts/model_rout.h"
@@ -46,32 +45,28 @@ Part_apply_windep_hooks Part_apply_windep = {};
 
 void part_dummyclear_changeindicators(float *, int *) {}
 
-// The five routines of a feature family named by its prefix.
-#define PART_ROUT_ROW(p)                                                                       \
-  {p##_parts_init, p##_check_createvalues, p##_parts_create, p##_createattr_apply,             \
-   p##_clear_changeindicators}
-
+// Only model parts' routines are this folder's own; the folders of the
+// other part types install theirs (part_rout_install) at start-up.
 Part_rout_rec Part_rout[PART_ROUT_ROWS] = {
     PART_ROUT_ROW(model),
-    PART_ROUT_ROW(clip),
-    PART_ROUT_ROW(contour),
-    // discrete particles: made like model parts, checked like isosurfaces
-    {model_parts_init, iso_check_createvalues, model_parts_create, iso_createattr_apply,
-     part_dummyclear_changeindicators},
-    PART_ROUT_ROW(iso),  // frames: a row of the editor only
-    PART_ROUT_ROW(iso),
-    PART_ROUT_ROW(trace),
-    PART_ROUT_ROW(profile),
-    PART_ROUT_ROW(vctarrow),
-    PART_ROUT_ROW(elevsrf),
-    PART_ROUT_ROW(devsrf),
-    PART_ROUT_ROW(iso),  // model extract
-    PART_ROUT_ROW(iso),  // model cut
-    PART_ROUT_ROW(iso),  // model boundary
-    PART_ROUT_ROW(iso),  // isovolume
-    PART_ROUT_ROW(subset),
-    PART_ROUT_ROW(tensor),
+    {},
+    {},
+    // discrete particles: made like model parts; their checks come with the isosurfaces'
+    {model_parts_init, nullptr, model_parts_create, nullptr, part_dummyclear_changeindicators},
 };
+
+void part_rout_install(int type, const Part_rout_rec &rout) {
+  if (type < 0 || type >= PART_ROUT_ROWS) {
+    fprintf(stderr, "part_rout_install: no part type %d\n", type);
+    abort();
+  }
+  Part_rout_rec &row = Part_rout[type];
+  if (rout.init) row.init = rout.init;
+  if (rout.check_values) row.check_values = rout.check_values;
+  if (rout.create) row.create = rout.create;
+  if (rout.apply_attr) row.apply_attr = rout.apply_attr;
+  if (rout.clear_changes) row.clear_changes = rout.clear_changes;
+}
 
 const int Part_cat_map[PART_ROUT_ROWS] = {24, 2, 3, 4, 12, 5, 7, 6, 10, 11, 45, 9, 9, 9, 5, 55, 56};
 const int Part_natt[PART_ROUT_ROWS] = {108, 108, 108, 108, 43, 108, 108, 108, 108,

@@ -42,6 +42,12 @@ struct Part_rout_rec {
   void (*clear_changes)(float *attr, int *flags);
 };
 extern Part_rout_rec Part_rout[PART_ROUT_ROWS];  // by Part_type_code
+// Puts a part type's routines into its row of Part_rout; a null member keeps
+// the row's own (a row nobody filled has none, and the pipeline skips null
+// routines). The folder of each part type calls this from its install
+// function (called by app_init). A type outside the table is a program
+// error: the program stops.
+void part_rout_install(int type, const Part_rout_rec &rout);
 
 // Controls of the editor whose sensitivity the logic sets.
 enum {

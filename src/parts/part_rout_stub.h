@@ -28,3 +28,8 @@ void part_detedit_sections_init(float *attr, char *desc);
   }                                                                                          \
   void prefix##_createattr_apply(int, float *) {}                                            \
   void prefix##_clear_changeindicators(float *, int *) {}
+
+// The Part_rout row (part_rout_install) of the five routines of a prefix.
+#define PART_ROUT_ROW(prefix)                                                                \
+  Part_rout_rec{prefix##_parts_init, prefix##_check_createvalues, prefix##_parts_create,     \
+                prefix##_createattr_apply, prefix##_clear_changeindicators}

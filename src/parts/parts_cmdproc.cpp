@@ -603,3 +603,8 @@ void part_ref(int) {
 void part_refresh() {
   if (Part_apply_windep.editor_refresh) Part_apply_windep.editor_refresh();
 }
+
+void parts_install_commands() {
+  cmd_category_install("part:", part_cmdproc, part_cmdproc, part_cmdrec, part_ref, Cmds_part);
+  cmd_category_install("model:", model_cmdproc, model_cmdproc, nullptr, part_ref, Cmds_model);
+}

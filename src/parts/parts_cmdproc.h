@@ -1,6 +1,6 @@
 // Command language entry points of Parts: the "part:" processor, the
-// special recorder, the refresh functions and the keyword table that
-// Cmds_cat names; the "model:" processor and table come from model_rout.h.
+// special recorder, the refresh functions and the keyword table it
+// installs into Cmds_cat; the "model:" processor and table come from model_rout.h.
 #pragma once
 
 #include "client/cmd_tables.h"
@@ -24,3 +24,6 @@ void part_ref(int cat_index);
 // Brings the part interface up to date after commands (main-list selection,
 // Selected Part(s) window, parts section).
 void part_refresh();
+
+// Installs this folder's rows of Cmds_cat; called once by app_init.
+void parts_install_commands();

@@ -172,3 +172,9 @@ void view_ref(int cat_index) {
   if (Main_viewtggls_windep) Main_viewtggls_windep();
   cmd_clear_refresh(cat_index);
 }
+
+void render_install_commands() {
+  cmd_category_install("view:", view_cmdproc, view_cmdproc, nullptr, view_ref, Cmds_view);
+  cmd_category_install("annot_entlbl:", entlbl_cmdproc, entlbl_cmdproc, nullptr, entlbl_ref,
+                       Cmds_entlbl);
+}

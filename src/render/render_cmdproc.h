@@ -1,5 +1,5 @@
 // Command language entry points of Rendering: the processors, special
-// recorders, refresh functions and keyword tables that Cmds_cat names.
+// recorders, refresh functions and keyword tables it installs into Cmds_cat.
 // "annot_entlbl:" is in entlbl.cpp.
 #pragma once
 
@@ -19,3 +19,6 @@ int entlbl_cmdproc(CMD_PROC_PARAMS);
 // Sets the View menu and the main window's view toggles from the switches.
 void view_ref(int cat_index);
 void entlbl_ref(int cat_index);
+
+// Installs this folder's rows of Cmds_cat; called once by app_init.
+void render_install_commands();

@@ -1,19 +1,12 @@
-// Placeholder command entry points of Saving and restoring state: nothing is loaded,
-// so every keyword is refused and there is nothing to refresh.
+// Placeholder command categories of Saving and restoring state: nothing is loaded, so its
+// categories keep the shared refusal and refresh; state_install_commands puts only its keyword
+// tables into Cmds_cat.
 #include "state/state_cmdproc.h"
 
 const Cmd_keyword_rec Cmds_file[] = {CMD_KEYWORD_END};
 const Cmd_keyword_rec Cmds_prefs[] = {CMD_KEYWORD_END};
 
-int file_cmdproc(const char *, const char *, const char *keyword, const char *, int cat_index,
-                 int, int, const int *, int) {
-  return cmd_refuse_unbuilt(cat_index, keyword);
+void state_install_commands() {
+  cmd_category_install("file:", nullptr, nullptr, nullptr, nullptr, Cmds_file);
+  cmd_category_install("prefs:", nullptr, nullptr, nullptr, nullptr, Cmds_prefs);
 }
-
-int prefs_cmdproc(const char *, const char *, const char *keyword, const char *, int cat_index,
-                  int, int, const int *, int) {
-  return cmd_refuse_unbuilt(cat_index, keyword);
-}
-
-void file_ref(int cat_index) { cmd_clear_refresh(cat_index); }
-void prefs_ref(int cat_index) { cmd_clear_refresh(cat_index); }

@@ -1,8 +1,7 @@
-// Command language entry points of Saving and restoring state: the processors, special
-// recorders, refresh functions and keyword tables that Cmds_cat names.
-// Until this subsystem is built its processors refuse every keyword
-// with the category's " - Bad parameter" message, and its keyword tables
-// are empty, so every keyword is unknown.
+// The command categories of Saving and restoring state: the keyword tables and the install
+// function that puts them into Cmds_cat. Until this subsystem is built its categories keep the
+// shared refusal (cmd_refuse_unbuilt), which answers every keyword with the category's
+// " - Bad parameter" message, and its keyword tables are empty, so every keyword is unknown.
 #pragma once
 
 #include "client/cmd_tables.h"
@@ -10,7 +9,5 @@
 extern const Cmd_keyword_rec Cmds_file[];
 extern const Cmd_keyword_rec Cmds_prefs[];
 
-int file_cmdproc(CMD_PROC_PARAMS);
-int prefs_cmdproc(CMD_PROC_PARAMS);
-void file_ref(int cat_index);
-void prefs_ref(int cat_index);
+// Installs this folder's rows of Cmds_cat; called once by app_init.
+void state_install_commands();

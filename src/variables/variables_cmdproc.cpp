@@ -1,5 +1,6 @@
-// Placeholder command entry points of Variables and calculator: nothing is loaded,
-// so every keyword is refused and there is nothing to refresh.
+// Placeholder command categories of Variables and calculator: nothing is loaded, so its categories
+// keep the shared refusal and refresh; variables_install_commands puts only its keyword tables
+// into Cmds_cat.
 #include "variables/variables_cmdproc.h"
 
 const Cmd_keyword_rec Cmds_vars[] = {CMD_KEYWORD_END};
@@ -7,15 +8,7 @@ const Cmd_keyword_rec Cmds_cfdvars[] = {CMD_KEYWORD_END};
 
 int var_recname_from_id(int, char *, int) { return -1; }
 
-int var_cmdproc(const char *, const char *, const char *keyword, const char *, int cat_index,
-                int, int, const int *, int) {
-  return cmd_refuse_unbuilt(cat_index, keyword);
+void variables_install_commands() {
+  cmd_category_install("variables:", nullptr, nullptr, nullptr, nullptr, Cmds_vars);
+  cmd_category_install("varextcfd:", nullptr, nullptr, nullptr, nullptr, Cmds_cfdvars);
 }
-
-int varcfd_cmdproc(const char *, const char *, const char *keyword, const char *, int cat_index,
-                   int, int, const int *, int) {
-  return cmd_refuse_unbuilt(cat_index, keyword);
-}
-
-void var_ref(int cat_index) { cmd_clear_refresh(cat_index); }
-void varcfd_ref(int cat_index) { cmd_clear_refresh(cat_index); }

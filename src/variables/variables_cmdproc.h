@@ -1,8 +1,7 @@
-// Command language entry points of Variables and calculator: the processors, special
-// recorders, refresh functions and keyword tables that Cmds_cat names.
-// Until this subsystem is built its processors refuse every keyword
-// with the category's " - Bad parameter" message, and its keyword tables
-// are empty, so every keyword is unknown.
+// The command categories of Variables and calculator: the keyword tables and the install function
+// that puts them into Cmds_cat. Until this subsystem is built its categories keep the shared
+// refusal (cmd_refuse_unbuilt), which answers every keyword with the category's " - Bad parameter"
+// message, and its keyword tables are empty, so every keyword is unknown.
 #pragma once
 
 #include "client/cmd_tables.h"
@@ -16,7 +15,5 @@ extern const Cmd_keyword_rec Cmds_cfdvars[];
 // matches; no variable is loaded yet.
 int var_recname_from_id(int var_id, char *name, int size);
 
-int var_cmdproc(CMD_PROC_PARAMS);
-int varcfd_cmdproc(CMD_PROC_PARAMS);
-void var_ref(int cat_index);
-void varcfd_ref(int cat_index);
+// Installs this folder's rows of Cmds_cat; called once by app_init.
+void variables_install_commands();

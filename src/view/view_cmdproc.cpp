@@ -397,3 +397,12 @@ void transf_ref(int cat_index) {
   if (transf_buttons_windep) transf_buttons_windep();
   cmd_clear_refresh(cat_index);
 }
+
+void view_install_commands() {
+  cmd_category_install("frame:", frame_cmdproc, frame_cmdproc, frame_cmdrec, frame_ref,
+                       Cmds_frame);
+  // the alternate rows of "view_transf:" are still echoed by the developer processor
+  cmd_category_install("view_transf:", transf_cmdproc, cmd_test_proc, nullptr, transf_ref,
+                       Cmds_viewtransf);
+  cmd_category_install("viewport:", viewp_cmdproc, viewp_cmdproc, nullptr, viewp_ref, Cmds_viewp);
+}

@@ -1,5 +1,5 @@
 // Command language entry points of Viewports, frames and view transforms: the processors, special
-// recorders, refresh functions and keyword tables that Cmds_cat names.
+// recorders, refresh functions and keyword tables it installs into Cmds_cat.
 // "viewport:" is built (viewp_cmdproc.h), "frame:" too (frame_cmdproc.h),
 // and "view_transf:" here.
 #pragma once
@@ -74,3 +74,6 @@ void frame_ref(int cat_index);
 // Brings the transformation buttons of the main window in line with the
 // drag action; set by the main window's code, null while there is none.
 extern int (*transf_buttons_windep)();
+
+// Installs this folder's rows of Cmds_cat; called once by app_init.
+void view_install_commands();
