@@ -25,6 +25,13 @@
 // ---- end
 
 // ---- redraw: includes
+#include "anim/anim_redraw.h"
+#include "derived/derived_redraw.h"
+#include "flow/flow_redraw.h"
+#include "interact/interact_redraw.h"
+#include "palette/palette_redraw.h"
+#include "query/query_redraw.h"
+#include "render/redraw.h"
 // ---- end
 
 // ---- hooks: includes
@@ -57,6 +64,13 @@ void app_init() {
   // ---- end
 
   // ---- redraw
+  render_install_redraw();
+  interact_install_redraw();
+  palette_install_redraw();
+  derived_install_redraw();
+  flow_install_redraw();
+  query_install_redraw();
+  anim_install_redraw();
   // ---- end
 
   // ---- hooks

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "base/hooks.h"
 #include "client/cases.h"
 #include "data/data_dlog.h"
 #include "data/data_read.h"
@@ -105,9 +106,6 @@ int delete_case_client(int case_index) {
   pbuild_release(c);
   data_read_release(c);
   Num_unstruct[c] = Num_struct[c] = Tot_num_quivane_parts[c] = 0;
-  if (Num_active_viewports == 1)
-    display_all();
-  else
-    viewports_display_all();
+  redraw_all();
   return 1;
 }

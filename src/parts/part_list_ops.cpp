@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/hooks.h"
 #include "client/command_dlog.h"
 #include "base/screen.h"
 #include "parts/attribute.h"
@@ -27,10 +28,7 @@
 
 static void refresh_lists_default() { part_refresh(); }
 static void redraw_default() {
-  if (Num_active_viewports == 1)
-    display_all();
-  else
-    viewports_display_all();
+  redraw_all();
 }
 Part_list_hooks Part_list_calls = {nullptr, nullptr, refresh_lists_default, redraw_default};
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/ccp.h"
+#include "base/hooks.h"
 #include "base/matrix.h"
 #include "client/conect.h"
 #include "client/interf_settings.h"
@@ -52,10 +53,7 @@ static void fetch_extents(int n) {
 }
 
 static void redraw() {
-  if (Num_active_viewports == 1)
-    display_all();
-  else
-    viewports_display_all();
+  redraw_all();
 }
 
 static const Part_rebuild_calls Real_calls = {

@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 
 #include "base/ccp.h"
+#include "base/hooks.h"
 #include "client/cases.h"
 #include "client/conect.h"
 #include "base/defaults.h"
@@ -58,10 +59,7 @@ void display_toggle_calls(const Display_toggle_calls *calls) { Calls = calls; }
 
 static void redraw() {
   if (Calls && Calls->redraw) return Calls->redraw();
-  if (Num_active_viewports == 1)
-    display_all();
-  else
-    viewports_display_all();
+  redraw_all();
 }
 
 static void rebuild_lines(int n) {

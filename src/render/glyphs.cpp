@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/hooks.h"
 #include "interact/tool_colors.h"
 #include "parts/attribute.h"
 #include "parts/read.h"
@@ -169,10 +170,7 @@ void widget_tools_color(float *r, float *g, float *b, int mode) {
                                                  set_cone_color,   set_sphere_color,
                                                  set_revtool_color, set_line_color};
   for (auto set : setters) set(*r, *g, *b);
-  if (Num_active_viewports == 1)
-    display_all();
-  else
-    viewports_display_all();
+  redraw_all();
 }
 
 void widget_location(float *cursor_x, float *cursor_y, float *cursor_z, float line_a[3],

@@ -12,6 +12,7 @@
 
 #include "base/alloc_gate.h"
 #include "base/ccp.h"
+#include "base/hooks.h"
 #include "client/conect.h"
 #include "client/interf_settings.h"
 #include "base/screen.h"
@@ -268,10 +269,7 @@ void filters(Label_filter_rec &f, const Kind &k, int *low, int *high, int *type,
       k.node ? build_node_nums(p->number) : build_elem_nums(p->number);
     }
   }
-  if (Num_active_viewports == 1)
-    display_all();
-  else
-    viewports_display_all();
+  redraw_all();
 }
 
 }  // namespace
@@ -325,10 +323,7 @@ void setlabel_color(const float node[3], const float element[3], const float par
   for (int i = 0; i < Num_p_loaded; i++) {
     const Part_rec *p = parts[i];
     if (p && (p->node_label_list || p->elem_label_list || p->part_label_list)) {
-      if (Num_active_viewports == 1)
-        display_all();
-      else
-        viewports_display_all();
+      redraw_all();
       return;
     }
   }

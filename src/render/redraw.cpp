@@ -1,8 +1,11 @@
-// The redraw driver (see redraw.h).  Owns the stereo frustum results and the
-// installed pass table; everything else it reads is owned elsewhere and
-// only Viewport_current, Resort_transparent, Last_current_mode, the stereo
-// field size and, for the duration of a call, Quivane_display_list and
-// Box_mode_always are written here.
+// The window redraw of the current viewport (see redraw.h) and the steps the
+// two redraw drivers share (see redraw_passes.h).  Owns the stereo frustum
+// results and the calls in use; everything else it reads is owned elsewhere
+// and only Viewport_current, Resort_transparent, Last_current_mode, the
+// stereo field size and, for the duration of a call, Quivane_display_list and
+// Box_mode_always are written here.  It reads the flipbook, mode and stereo
+// settings of the features; what they draw reaches it through the pass
+// slots.
 #include "render/redraw.h"
 
 #include <GL/gl.h>
@@ -11,25 +14,17 @@
 #include <cstring>
 
 #include "anim/animate.h"
+#include "base/hooks.h"
+#include "base/screen.h"
 #include "client/cmd_play.h"
 #include "client/interf_settings.h"
-#include "base/screen.h"
-#include "derived/clip.h"
-#include "derived/iso.h"
-#include "flow/anim_trace.h"
 #include "interact/movmnt.h"
 #include "interact/stereo.h"
-#include "interact/support.h"
-#include "interact/tool_records.h"
-#include "palette/annotate.h"
-#include "palette/function.h"
-#include "query/plotter.h"
-#include "query/probe.h"
 #include "render/disobj.h"
 #include "render/display.h"
 #include "render/hidden_line.h"
+#include "render/redraw_passes.h"
 #include "render/transparent.h"
-#include "view/frames.h"
 #include "view/viewer_state.h"
 #include "view/viewports.h"
 
@@ -37,16 +32,7 @@ float Stereo_left = 0.0f, Stereo_right = 0.0f, Stereo_top = 0.0f, Stereo_bottom 
 float Stereo_eye = 0.0f;
 void (*toggle_stereo_buffer_windep)(int buffer) = nullptr;
 
-// The tools that are shown, with the seam curves of developed surfaces.
-void draw_tools() {
-  if (Curson) tracur();
-  if (Lineon) tralin();
-  if (Planon) trapln();
-  if (Curve_clip_tool == 1 || Seam_Display == 1 || Seam_Display == 5) tracylinder();
-  if (Curve_clip_tool == 3 || Seam_Display == 3) tracone();
-  if (Curve_clip_tool == 2 || Seam_Display == 2) trasphere();
-  if (Curve_clip_tool == 4 || Seam_Display == 4) trarevtool();
-}
+void draw_tools() { redraw_run(REDRAW_TOOLS); }
 
 namespace {
 
@@ -54,47 +40,155 @@ void real_stereo_buffer(int buffer) {
   if (toggle_stereo_buffer_windep) toggle_stereo_buffer_windep(buffer);
 }
 void no_screen() {}
+void annotation_screen() { redraw_run(REDRAW_ANNOTATION_MODE); }
 
-const Redraw_calls Real_calls = {disobj,           disobj_hidden, erase_screen,
-                                 swapbuffers,      real_stereo_buffer,
-                                 no_screen,  // the plotter screen arrives with the plotters
-                                 display_annotation_mode, display_viewport_mode};
-Redraw_calls Calls = Real_calls;
+constexpr Redraw_calls Real_calls = {disobj,           disobj_hidden, erase_screen,
+                                     swapbuffers,      real_stereo_buffer,
+                                     no_screen,  // the plotter screen arrives with the plotters
+                                     annotation_screen, display_viewport_mode};
 
-// Saves Quivane_display_list and Box_mode_always for one redraw, forcing
-// the recorded display list while an object flipbook plays, and puts both
-// back at the end.
-struct Redraw_settings {
-  int list, box;
-  Redraw_settings() : list(Quivane_display_list), box(Box_mode_always) {
-    if (Quivane_display_list == 0 && Flprun && !Flppix && !Loading_flipbook)
-      Quivane_display_list = 1;
+}  // namespace
+
+Redraw_calls Redraw_current_calls = Real_calls;
+
+// ---- steps the two drivers share ------------------------------------------------------------
+
+Redraw_context redraw_context(unsigned variant, int parts_type) {
+  Redraw_context c;
+  c.variant = variant;
+  if (variant & (REDRAW_VIEWPORTS | REDRAW_VIEWPORTS_STEREO)) {
+    c.hidden = Hlinet != 0;
+    c.parts_type = Flprun ? 0 : 1;
+    c.transparent = !Hlinet && !Flprun;
+  } else if (variant == REDRAW_NOSWAP) {
+    c.hidden = Hlinet != 0;
+    c.parts_type = Flprun ? 0 : parts_type;
+    // Types 0 and 4 end with the transparent elements themselves: one
+    // transparent pass only.
+    c.transparent = !c.hidden && c.parts_type != 0 && c.parts_type != 4;
+  } else {
+    // While an interaction draws fast transparency the stereo pair and the
+    // rubber band leave the transparent elements out.
+    const bool fast = variant != REDRAW_WINDOW && Performance_alpha;
+    c.hidden = Hlinet && !Flprun;
+    c.parts_type = Flprun || fast ? 0 : 1;
+    c.transparent = !Hlinet && !Flprun && !fast;
   }
-  ~Redraw_settings() {
-    Quivane_display_list = list;
-    Box_mode_always = box;
-  }
-};
+  return c;
+}
 
-// A display is drawn fully when it is the only one, or display 1.
-bool drawn_fully(int d) { return Dpy_cnt < 2 || d == 1; }
+Redraw_settings::Redraw_settings() : list(Quivane_display_list), box(Box_mode_always) {
+  if (Quivane_display_list == 0 && Flprun && !Flppix && !Loading_flipbook)
+    Quivane_display_list = 1;
+}
 
-void make_display_current(int d, bool copy_transforms) {
-  if (Dpy_cnt < 2 || d == Dpy_current) return;
+Redraw_settings::~Redraw_settings() {
+  Quivane_display_list = list;
+  Box_mode_always = box;
+}
+
+void redraw_make_display_current(int d) {
   int code = 0;
   Dpy_current = d;
   gwin_gl_curwin(&code, 1, &d);
+}
+
+void redraw_switch_display(int d, bool copy_transforms) {
+  if (Dpy_cnt < 2 || d == Dpy_current) return;
+  redraw_make_display_current(d);
   if (d != 0 && copy_transforms) copy_transforms_from_root_window(d);
 }
 
-// The start of display d's drawing: box mode forced when it is not drawn
-// fully, and d current.  Whether it is drawn fully.
-bool begin_display(int d) {
+namespace {
+// A display is drawn fully when it is the only one, or display 1.
+bool drawn_fully(int d) { return Dpy_cnt < 2 || d == 1; }
+}  // namespace
+
+bool redraw_begin_display(int d) {
   const bool full = drawn_fully(d);
   if (!full) Box_mode_always = 1;
-  make_display_current(d, true);
+  redraw_switch_display(d, true);
   return full;
 }
+
+bool redraw_flipbook_step() {
+  if (!Flprun || !Flpaut) return false;
+  redraw_run(REDRAW_FLIPBOOK_STEP);
+  return true;
+}
+
+bool redraw_flipbook_pixels() { return Flppix && Flprun; }
+
+bool redraw_flipbook_page() {
+  if (!redraw_flipbook_pixels()) return false;
+  redraw_run(REDRAW_FLIPBOOK_PAGE);
+  return true;
+}
+
+bool redraw_mode_screen(void (*plotters)()) {
+  void (*screen)() = Current_mode == 4   ? plotters
+                     : Current_mode == 3 ? Redraw_current_calls.annotation_mode
+                     : Current_mode == 5 ? Redraw_current_calls.viewport_mode
+                                         : nullptr;
+  if (!screen) return false;
+  Last_current_mode = -1;
+  screen();
+  return true;
+}
+
+namespace {
+
+template <typename T>
+float eye_separation(float angle, float distance) {
+  return (float)(T(distance) * std::tan(T(angle) * T(0.017453292)) / T(Stereo_offset));
+}
+
+template <typename T>
+void eye_setup(float angle, float distance, float front, float back, float aspect, float s,
+               Stereo_eye_rec *eye) {
+  const T radians = T(angle) * T(0.017453292);
+  const T t1 = std::tan(radians);
+  const T t2 = std::tan(radians / (Anim_aspect_ratio * aspect));
+  const float shift = (front / distance) * s;
+  eye->left = -t1 * front - shift;
+  eye->right = t1 * front - shift;
+  eye->bottom = -t2 * front;
+  eye->top = t2 * front;
+  eye->near_z = front;
+  eye->far_z = back;
+  eye->view_dx = -s;
+}
+
+}  // namespace
+
+float redraw_eye_separation(float angle, float distance, bool single) {
+  return single ? eye_separation<float>(angle, distance) : eye_separation<double>(angle, distance);
+}
+
+void redraw_eye_setup(float angle, float distance, float front, float back, float aspect, float s,
+                      bool single, Stereo_eye_rec *eye) {
+  if (single)
+    eye_setup<float>(angle, distance, front, back, aspect, s, eye);
+  else
+    eye_setup<double>(angle, distance, front, back, aspect, s, eye);
+}
+
+void redraw_eye_buffer(int buffer) {
+  if (!Stereo_in_window) {
+    Redraw_current_calls.stereo_buffer(buffer);
+    return;
+  }
+  GLboolean stereo = GL_FALSE;
+  glGetBooleanv(GL_STEREO, &stereo);
+  if (!stereo)
+    glDrawBuffer(GL_BACK);
+  else
+    glDrawBuffer(buffer == 1 ? GL_BACK_LEFT : GL_BACK_RIGHT);
+}
+
+// ---- the window redraw ----------------------------------------------------------------------
+
+namespace {
 
 // The common start of a redraw: false while playback defers refresh;
 // otherwise the floating z-clip planes are fitted first.
@@ -105,7 +199,7 @@ bool redraw_wanted() {
 }
 
 void back_to_display_0() {
-  if (Dpy_cnt >= 2 && Dpy_current != 0) make_display_current(0, false);
+  if (Dpy_cnt >= 2 && Dpy_current != 0) redraw_switch_display(0, false);
 }
 
 // The overlap mask of the current viewport (rebuilt when another
@@ -114,80 +208,37 @@ void back_to_display_0() {
 void overlap_stencil_on(int d, bool always) {
   if (always || Stencil_current_viewport != Viewport_current) {
     viewport_create_stencil_buffer();
-    make_display_current(d, false);
+    redraw_switch_display(d, false);
   }
   glEnable(GL_STENCIL_TEST);
   glStencilFunc(GL_EQUAL, 0, 1);
   glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
-// The flipbook's step of a redraw, with the animated traces it carries.
-void flipbook_step(bool *traces_advanced) {
-  if (!Flprun || !Flpaut) return;
-  increment_flipbook();
-  if (Anitrt) {
-    update_atraces();
-    *traces_advanced = true;
-  }
-}
-
-// What one variant draws per viewport, after the background.
-struct Pass_plan {
-  bool hidden = false;        // the hidden-line pass in place of the parts pass
-  int parts_type = 1;         // disobj type of the parts pass
-  bool transparent = false;   // disobj type 3 after the tools
-  bool axes_first = false;    // axis triads before the interactive overlays
-  int cross_eye = -1;         // the 6-D cross for this eye; -1 none
-  bool query_markers = true;  // query markers after the probe's values
-  bool full = true;           // the display is drawn fully
-};
-
-void viewport_passes(const Pass_plan &p) {
-  if (p.hidden)
-    Calls.disobj_hidden();
-  else
-    Calls.disobj(p.parts_type, 0);
-  const bool axes = Axiso1 || Axiso2 || Axiso3;
-  if (p.axes_first && axes) axis_display();
-  if (Anitrt && p.full) draw_anim_trace();
-  if (Do_realtime_iso && p.full) iso_realtime_redo_all();
-  if (Move_realtime_traces && p.full) realtime_particle_traces();
-  if (!p.axes_first && axes) axis_display();
-  draw_tools();
-  if (p.transparent) Calls.disobj(3, 0);
-  if (p.cross_eye >= 0 && Input_6d) draw_imersa_cross(Stereo_mode, p.cross_eye);
-  if (p.full) {
-    display_iq_values();
-    if (p.query_markers) display_query_locations();
-  }
-  draw_viewport_outline();
+// The flipbook's step of the first display, with the step of the animated
+// traces it carries.  Whether the traces stepped.
+bool flipbook_and_traces() {
+  if (!redraw_flipbook_step()) return false;
+  redraw_run(REDRAW_TRACE_STEP);
+  return true;
 }
 
 // The current viewport: an invisible viewport 0 is still erased, another
 // invisible one left untouched.
-void draw_viewport(const Pass_plan &p) {
+void draw_viewport(const Redraw_context &c) {
   if (Viewports[Viewport_current].attributes[VP_VISIBLE] == 0.0f) {
-    if (Viewport_current == 0) Calls.erase_screen();
+    if (Viewport_current == 0) Redraw_current_calls.erase_screen();
     return;
   }
-  Calls.erase_screen();
-  viewport_passes(p);
-}
-
-// Legends, annotation and plots over the scene, after the trace step of
-// the last display.
-void scene_overlays(bool last, bool traces_advanced) {
-  if (Anitrt && !traces_advanced && last) update_atraces();
-  if (Legenf) draw_legend_bars();
-  showtext();
-  display_plots();
+  Redraw_current_calls.erase_screen();
+  redraw_passes(REDRAW_IN_VIEWPORT, c);
 }
 
 // The viewports at stacking positions [first, end) drawn in turn, starting
 // with the current one, each after the first made current and set up; the
 // projection, model-view and GL viewport saved around them when there are
 // several; the viewport current on entry made current again.
-void stacked_viewports(int first, int end, const Pass_plan &p) {
+void stacked_viewports(int first, int end, const Redraw_context &c) {
   const int remembered = Viewport_current;
   int last_set_up = Viewport_current;
   const bool several = end - first >= 2;
@@ -199,7 +250,7 @@ void stacked_viewports(int first, int end, const Pass_plan &p) {
     glPushAttrib(GL_VIEWPORT_BIT);
   }
   for (int i = first; i < end; i++) {
-    draw_viewport(p);
+    draw_viewport(c);
     if (!several || i == end - 1) continue;
     Viewport_current = Viewport_display_order[i + 1];
     if (Viewports[Viewport_current].attributes[VP_VISIBLE] == 0.0f) continue;
@@ -232,35 +283,36 @@ void viewports_from_current(bool overlap, int *first, int *end) {
   *end = Num_active_viewports;
 }
 
-bool mode_screen() {
-  void (*screen)() = Current_mode == 4   ? Calls.plotter_mode
-                     : Current_mode == 3 ? Calls.annotation_mode
-                     : Current_mode == 5 ? Calls.viewport_mode
-                                         : nullptr;
-  if (!screen) return false;
-  Last_current_mode = -1;
-  screen();
-  return true;
+// The graphics windows redrawn: the current viewport's window redraw while
+// one viewport is in use, else every viewport.
+void redraw_windows() {
+  if (Num_active_viewports == 1)
+    display_all();
+  else
+    viewports_display_all();
 }
 
 }  // namespace
 
+void render_install_redraw() { Hooks.redraw = redraw_windows; }
+
 void redraw_calls(const Redraw_calls *c) {
-  Calls = Real_calls;
+  Redraw_calls &calls = Redraw_current_calls;
+  calls = Real_calls;
   if (!c) return;
-  if (c->disobj) Calls.disobj = c->disobj;
-  if (c->disobj_hidden) Calls.disobj_hidden = c->disobj_hidden;
-  if (c->erase_screen) Calls.erase_screen = c->erase_screen;
-  if (c->swapbuffers) Calls.swapbuffers = c->swapbuffers;
-  if (c->stereo_buffer) Calls.stereo_buffer = c->stereo_buffer;
-  if (c->plotter_mode) Calls.plotter_mode = c->plotter_mode;
-  if (c->annotation_mode) Calls.annotation_mode = c->annotation_mode;
-  if (c->viewport_mode) Calls.viewport_mode = c->viewport_mode;
+  if (c->disobj) calls.disobj = c->disobj;
+  if (c->disobj_hidden) calls.disobj_hidden = c->disobj_hidden;
+  if (c->erase_screen) calls.erase_screen = c->erase_screen;
+  if (c->swapbuffers) calls.swapbuffers = c->swapbuffers;
+  if (c->stereo_buffer) calls.stereo_buffer = c->stereo_buffer;
+  if (c->plotter_mode) calls.plotter_mode = c->plotter_mode;
+  if (c->annotation_mode) calls.annotation_mode = c->annotation_mode;
+  if (c->viewport_mode) calls.viewport_mode = c->viewport_mode;
 }
 
 void display_all() {
   if (!redraw_wanted()) return;
-  if (mode_screen()) return;
+  if (redraw_mode_screen(Redraw_current_calls.plotter_mode)) return;
   if (Stereo_mode) {
     float ctm[16], at[3], from[3], view[16], distance, angle;
     current_ctm(ctm, 0);
@@ -270,34 +322,29 @@ void display_all() {
     return;
   }
   Redraw_settings settings;
-  bool traces_advanced = false;
+  bool traces_stepped = false;
   const bool overlap = Num_viewports_overlapping > 0;
   for (int d = 0; d < Dpy_cnt; d++) {
-    const bool last = d == Dpy_cnt - 1, full = begin_display(d);
+    Redraw_context c = redraw_context(REDRAW_WINDOW);
+    c.last = d == Dpy_cnt - 1;
+    c.full = redraw_begin_display(d);
     int first = 0, end = 1;
     if (Use_stencil_buffer) {
       if (overlap) overlap_stencil_on(d, false);
     } else {
       viewports_from_current(overlap, &first, &end);
     }
-    if (d == 0) flipbook_step(&traces_advanced);
-    if (Flppix && Flprun) {
-      display_flipbook_pix();
-    } else {
-      if (Do_realtime_iso && d == 0) increment_realtime_isos();
-      Pass_plan plan;
-      plan.hidden = Hlinet && !Flprun;
-      plan.parts_type = Flprun ? 0 : 1;
-      plan.transparent = !Hlinet && !Flprun;
-      plan.cross_eye = 0;
-      plan.full = full;
-      stacked_viewports(first, end, plan);
+    if (d == 0) traces_stepped = flipbook_and_traces();
+    if (!redraw_flipbook_page()) {
+      if (d == 0) redraw_run(REDRAW_ISO_STEP);
+      stacked_viewports(first, end, c);
       if (Use_stencil_buffer && overlap) glDisable(GL_STENCIL_TEST);
-      scene_overlays(last, traces_advanced);
+      c.traces_stepped = traces_stepped;
+      redraw_passes(REDRAW_OVER_SCENE, c);
     }
     // After a pixel page too: nothing drawn later is masked.
     if (Use_stencil_buffer && overlap) glDisable(GL_STENCIL_TEST);
-    Calls.swapbuffers();
+    Redraw_current_calls.swapbuffers();
     Box_mode_always = settings.box;
   }
   back_to_display_0();
@@ -307,11 +354,10 @@ void display_all_stereo(const float *, const float *, float distance, const Matr
                         const Matrix_4x4_rec view, float angle) {
   if (!redraw_wanted()) return;
   Redraw_settings settings;
-  const float radians = angle * 0.017453292f;
   const bool overlap = Num_viewports_overlapping > 0;
-  bool traces_advanced = false;
+  bool traces_stepped = false;
   for (int d = 0; d < Dpy_cnt; d++) {
-    const bool last = d == Dpy_cnt - 1, full = begin_display(d);
+    const bool last = d == Dpy_cnt - 1, full = redraw_begin_display(d);
     if (Stereo_in_window) {
       int x0, x1, y0, y1;
       grasal(&x0, &x1, &y0, &y1, d, 0);
@@ -322,57 +368,43 @@ void display_all_stereo(const float *, const float *, float distance, const Matr
     const float aspect = (a[VP_WIDTH] * (float)Stereo_xres) / (a[VP_HEIGHT] * (float)Stereo_yres);
     float near_z, far_z;
     zclipp_locat(&near_z, &far_z, 0);
-    const float tx = std::tan(radians), ty = std::tan(radians / (Anim_aspect_ratio * aspect));
-    const float s = distance * tx / Stereo_offset;
+    const float s = redraw_eye_separation(angle, distance, true);
     if (d == 0) {
-      flipbook_step(&traces_advanced);
-      if (Do_realtime_iso) increment_realtime_isos();
+      traces_stepped = flipbook_and_traces();
+      redraw_run(REDRAW_ISO_STEP);
     }
-    float frustum[4] = {0, 0, 0, 0};
+    Stereo_eye_rec frustum = {0, 0, 0, 0, 0, 0, 0};
     for (int eye = 0; eye < 2; eye++) {
-      if (Stereo_in_window)
-        glDrawBuffer(eye == 0 ? GL_BACK_LEFT : GL_BACK_RIGHT);
-      else
-        Calls.stereo_buffer(eye + 1);
+      redraw_eye_buffer(eye + 1);
       if (overlap) overlap_stencil_on(d, true);
-      Calls.erase_screen();
-      const float e = eye == 0 ? -s / 2 : s / 2;
-      frustum[0] = -tx * near_z - (near_z / distance) * e;
-      frustum[1] = tx * near_z - (near_z / distance) * e;
-      frustum[2] = -ty * near_z;
-      frustum[3] = ty * near_z;
+      Redraw_current_calls.erase_screen();
+      redraw_eye_setup(angle, distance, near_z, far_z, aspect, eye == 0 ? -s / 2 : s / 2, true,
+                       &frustum);
       glMatrixMode(GL_PROJECTION);
       glLoadIdentity();
-      glFrustum(frustum[0], frustum[1], frustum[2], frustum[3], near_z, far_z);
+      glFrustum(frustum.left, frustum.right, frustum.bottom, frustum.top, frustum.near_z,
+                frustum.far_z);
       glMatrixMode(GL_MODELVIEW);
       float moved[16];
       memcpy(moved, view, sizeof moved);
-      moved[12] -= e;
+      moved[12] += frustum.view_dx;
       glLoadMatrixf(moved);
       glMultMatrixf(ctm);
-      Pass_plan plan;
-      plan.hidden = Hlinet && !Flprun;
-      plan.parts_type = Flprun || Performance_alpha ? 0 : 1;
-      plan.transparent = !Hlinet && !Flprun && !Performance_alpha;
-      plan.axes_first = true;
-      plan.cross_eye = eye;
-      plan.full = full;
-      viewport_passes(plan);
+      Redraw_context c = redraw_context(REDRAW_WINDOW_STEREO);
+      c.eye = eye;
+      c.full = full;
+      redraw_passes(REDRAW_IN_VIEWPORT, c);
       if (overlap) glDisable(GL_STENCIL_TEST);
-      if (!(Flprun && Flppix)) {
-        if (Legenf) draw_legend_bars();
-        showtext();
-        display_plots();
-      }
+      if (!redraw_flipbook_pixels()) redraw_passes(REDRAW_OVER_SCENE, c);
     }
     if (Stereo_in_window) glDrawBuffer(GL_BACK);
-    Stereo_left = frustum[0];
-    Stereo_right = frustum[1];
-    Stereo_bottom = frustum[2];
-    Stereo_top = frustum[3];
+    Stereo_left = (float)frustum.left;
+    Stereo_right = (float)frustum.right;
+    Stereo_bottom = (float)frustum.bottom;
+    Stereo_top = (float)frustum.top;
     Stereo_eye = s / 2;
-    if (Anitrt && !traces_advanced && last) update_atraces();
-    Calls.swapbuffers();
+    if (!traces_stepped && last) redraw_run(REDRAW_TRACE_STEP);
+    Redraw_current_calls.swapbuffers();
     Box_mode_always = settings.box;
   }
   back_to_display_0();
@@ -408,19 +440,14 @@ void display_all_rubber_band(int x1, int y1, int x2, int y2, int kind) {
     // below it are not covered by what changes.
     viewports_from_current(Num_active_viewports >= 2, &first, &end);
   }
-  bool traces_advanced = false;
-  flipbook_step(&traces_advanced);
-  if (Flppix && Flprun) {
-    display_flipbook_pix();
-  } else {
-    if (Do_realtime_iso) increment_realtime_isos();
-    Pass_plan plan;
-    plan.hidden = Hlinet && !Flprun;
-    plan.parts_type = Flprun || Performance_alpha ? 0 : 1;
-    plan.transparent = !Hlinet && !Flprun && !Performance_alpha;
-    plan.full = drawn_fully(Dpy_current);
-    stacked_viewports(first, end, plan);
-    scene_overlays(true, traces_advanced);
+  const bool traces_stepped = flipbook_and_traces();
+  if (!redraw_flipbook_page()) {
+    redraw_run(REDRAW_ISO_STEP);
+    Redraw_context c = redraw_context(REDRAW_RUBBER_BAND);
+    c.full = drawn_fully(Dpy_current);
+    stacked_viewports(first, end, c);
+    c.traces_stepped = traces_stepped;
+    redraw_passes(REDRAW_OVER_SCENE, c);
   }
   // The overlay in window pixels over the current viewport.
   const Viewport_rec &vp = Viewports[Viewport_current];
@@ -449,36 +476,29 @@ void display_all_rubber_band(int x1, int y1, int x2, int y2, int kind) {
   glPopMatrix();
   glEnable(GL_DEPTH_TEST);
   if (stencil) glDisable(GL_STENCIL_TEST);
-  Calls.swapbuffers();
+  Redraw_current_calls.swapbuffers();
 }
 
 void noswap_display_all(int type) {
   if (!redraw_wanted()) return;
   Redraw_settings settings;
   const bool overlap = Num_viewports_overlapping > 0;
-  bool traces_advanced = false;
+  bool traces_stepped = false;
   for (int d = 0; d < Dpy_cnt; d++) {
-    const bool last = d == Dpy_cnt - 1, full = begin_display(d);
+    Redraw_context c = redraw_context(REDRAW_NOSWAP, type);
+    c.last = d == Dpy_cnt - 1;
+    c.full = redraw_begin_display(d);
     if (overlap) overlap_stencil_on(d, false);
-    if (d == 0) flipbook_step(&traces_advanced);
-    if (Flppix && Flprun) {
-      display_flipbook_pix();
-    } else {
-      if (Do_realtime_iso && d == 0) increment_realtime_isos();
+    if (d == 0) traces_stepped = flipbook_and_traces();
+    if (!redraw_flipbook_page()) {
+      if (d == 0) redraw_run(REDRAW_ISO_STEP);
       if (Viewports[Viewport_current].attributes[VP_VISIBLE] != 0.0f) {
-        Calls.erase_screen();
-        Pass_plan plan;
-        plan.hidden = Hlinet != 0;
-        plan.parts_type = Flprun ? 0 : type;
-        // Types 0 and 4 end with the transparent elements themselves: one
-        // transparent pass only.
-        plan.transparent = !plan.hidden && plan.parts_type != 0 && plan.parts_type != 4;
-        plan.query_markers = false;
-        plan.full = full;
-        viewport_passes(plan);
+        Redraw_current_calls.erase_screen();
+        redraw_passes(REDRAW_IN_VIEWPORT, c);
       }
       if (overlap) glDisable(GL_STENCIL_TEST);
-      scene_overlays(last, traces_advanced);
+      c.traces_stepped = traces_stepped;
+      redraw_passes(REDRAW_OVER_SCENE, c);
     }
     Box_mode_always = settings.box;
   }

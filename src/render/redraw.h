@@ -1,9 +1,11 @@
-// The redraw driver: the one place that decides what is drawn into the
-// graphics windows, in which order, into which displays and buffers, and
-// when the buffers are swapped.  Every change that should become visible
-// ends in display_all (or viewports_display_all).  The driver draws nothing
-// itself but the rubber-band overlay; it calls the part passes and the
-// overlay drawers of the other subsystems in a fixed order per viewport.
+// The redraw driver of the graphics windows: the one place that decides
+// what is drawn into them, in which order, into which displays and buffers,
+// and when the buffers are swapped.  Every change that should become visible
+// ends in display_all (or viewports_display_all, view/viewports.h), mostly
+// through redraw_all (base/hooks.h), which picks between them.  The driver
+// draws nothing itself but the rubber-band overlay; per viewport and per
+// display it runs the one pass list of redraw_passes.h, which the drawing
+// layer and the feature folders fill.
 //
 // Every variant returns at once while Play_file_no_update is set, forces
 // the recorded display list while an object flipbook plays, forces box mode
@@ -47,7 +49,8 @@ void set_stereo_viewport();
 // y2 - y1.
 int rubber_band_height(int x1, int y1, int x2, int y2, int kind);
 
-// The passes and buffer steps the driver calls; a test installs its own.
+// The part passes, buffer steps and mode screens that both redraw drivers
+// call; a test installs its own.
 // A null entry, or a null table, means the real one.
 struct Redraw_calls {
   void (*disobj)(int type, int unused);
@@ -61,5 +64,10 @@ struct Redraw_calls {
 };
 void redraw_calls(const Redraw_calls *calls);
 
-// Draws the tools that are shown and the seam curves of developed surfaces.
+// Draws the tools that are shown and the seam curves of developed surfaces
+// (the tools pass).
 void draw_tools();
+
+// Installs the redraw driver as Hooks.redraw: display_all while one viewport
+// is in use, else viewports_display_all.
+void render_install_redraw();

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "base/defaults.h"
+#include "base/hooks.h"
 #include "base/matrix.h"
 #include "base/screen.h"
 #include "base/vector3.h"
@@ -43,10 +44,7 @@ void frames_color(float *r, float *g, float *b, int mode) {
     Frame_color[0] = *r;
     Frame_color[1] = *g;
     Frame_color[2] = *b;
-    if (Num_active_viewports == 1)
-      display_all();
-    else
-      viewports_display_all();
+    redraw_all();
   }
 }
 

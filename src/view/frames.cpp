@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/hooks.h"
 #include "base/matrix.h"
 #include "base/screen.h"
 #include "base/vector3.h"
@@ -97,10 +98,7 @@ void frames_table_reset() {
 // A redraw after a change: the current viewport alone when it is the only
 // one, else every viewport.
 static void redraw_frames_change() {
-  if (Num_active_viewports == 1)
-    display_all();
-  else
-    viewports_display_all();
+  redraw_all();
 }
 
 // ---- lookup ----------------------------------------------------------------------

@@ -36,6 +36,7 @@ void observer_increments_default() {
 #include <cstdio>
 
 #include "anim/animate.h"
+#include "base/hooks.h"
 #include "client/command_dlog.h"
 #include "base/screen.h"
 #include "render/disobj.h"
@@ -46,10 +47,7 @@ void observer_increments_default() {
 
 // One redraw: the current viewport alone when one viewport is in use.
 static void viewer_redraw() {
-  if (Num_active_viewports == 1)
-    display_all();
-  else
-    viewports_display_all();
+  redraw_all();
 }
 
 // Every selected viewport gets the two points, with its viewing matrix and

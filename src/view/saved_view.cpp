@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/hooks.h"
 #include "base/screen.h"
 #include "render/redraw.h"
 #include "base/bkup_words.h"
@@ -264,9 +265,6 @@ int rstvew(const char *path) {
   if (!ok) return -1;
   // Each viewport's apply loaded its model-view; the current one's is drawn.
   fix_up_viewport(1);
-  if (Num_active_viewports == 1)
-    display_all();
-  else
-    viewports_display_all();
+  redraw_all();
   return 1;
 }

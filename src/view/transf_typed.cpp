@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/alloc_gate.h"
+#include "base/hooks.h"
 #include "base/matrix.h"
 #include "client/interf_settings.h"
 #include "base/screen.h"
@@ -79,10 +80,7 @@ static int selected_viewports(int list[MAX_VIEWPORTS]) {
 
 // One redraw: the current viewport alone when one viewport is in use.
 static void redraw_in_use() {
-  if (Num_active_viewports == 1)
-    display_all();
-  else
-    viewports_display_all();
+  redraw_all();
 }
 
 // A move (dx, dy, dz) given in the selected frame's coordinates, as a global move.

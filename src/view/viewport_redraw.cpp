@@ -1,8 +1,9 @@
-// The viewport redraw passes (see viewport_redraw.h).  Owns the overlap
-// list and the locations saved for viewport-editing mode.  The passes call
-// each owner's drawer for the current viewport; the redraw itself changes
-// only Viewport_current, Dpy_current, Box_mode_always and
-// Quivane_display_list while it runs, and puts each back.
+// The redraw of every viewport (see viewport_redraw.h).  Owns the overlap
+// list and the locations saved for viewport-editing mode.  Each viewport and
+// each display gets the passes of the one pass list (render/redraw_passes.h)
+// that this redraw draws; the redraw itself changes only Viewport_current,
+// Dpy_current, Box_mode_always and Quivane_display_list while it runs, and
+// puts each back.
 #include "view/viewport_redraw.h"
 
 #include <GL/gl.h>
@@ -12,25 +13,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "anim/animate.h"
 #include "client/cmd_play.h"
 #include "client/interf_settings.h"
 #include "base/screen.h"
-#include "derived/clip.h"
-#include "derived/iso.h"
-#include "flow/anim_trace.h"
 #include "interact/movmnt.h"
 #include "interact/stereo.h"
-#include "interact/support.h"
-#include "interact/tool_records.h"
-#include "palette/annotate.h"
-#include "palette/function.h"
-#include "query/plotter.h"
-#include "query/probe.h"
 #include "render/disobj.h"
 #include "render/display.h"
 #include "render/hidden_line.h"
 #include "render/redraw.h"
+#include "render/redraw_passes.h"
 #include "render/stipple.h"
 #include "view/frames.h"
 #include "view/observer.h"
@@ -60,35 +52,20 @@ static void window_pixels(int d, int *W, int *H) {
   *H = y1 - y0 + 1;
 }
 
-static void make_display_current(int d) {
-  int code = 0;
-  Dpy_current = d;
-  gwin_gl_curwin(&code, 1, &d);
-}
-
 // ---- the redraw request --------------------------------------------------------------
+
+// The plotter-mode screen of this redraw: the window system's, else the
+// ordinary picture.
+static void plotter_screen() {
+  if (display_plotter_mode_windep)
+    display_plotter_mode_windep();
+  else
+    display_viewport_all(1, 1);
+}
 
 void viewports_display_all() {
   if (Play_file_no_update) return;
-  switch (Current_mode) {
-    case 4:
-      Last_current_mode = -1;
-      if (display_plotter_mode_windep)
-        display_plotter_mode_windep();
-      else
-        display_viewport_all(1, 1);
-      break;
-    case 3:
-      Last_current_mode = -1;
-      display_annotation_mode();
-      break;
-    case 5:
-      Last_current_mode = -1;
-      display_viewport_mode();
-      break;
-    default:
-      display_viewport_all(1, 1);
-  }
+  if (!redraw_mode_screen(plotter_screen)) display_viewport_all(1, 1);
 }
 
 void viewports_display_nocopy() { display_viewport_all(0, 1); }
@@ -121,26 +98,12 @@ static void pop_gl_state() {
   glPopAttrib();
 }
 
-// Passes 3 to 9 of a visible viewport, after its set-up and background.
-static void draw_viewport_content(bool full) {
-  if (Hlinet)
-    disobj_hidden();
-  else
-    disobj(Flprun ? 0 : 1, 0);
-  if (full) {
-    if (Anitrt) draw_anim_trace();
-    if (Do_realtime_iso) iso_realtime_redo_all();
-    if (Move_realtime_traces) realtime_particle_traces();
-    if (Do_realtime_clips != -1) clip_realtime_update_part();
-  }
-  if (Axiso1 || Axiso2 || Axiso3) axis_display();
-  draw_tools();
-  if (!Hlinet && !Flprun) disobj(3, 0);
-  if (full) {
-    display_iq_values();
-    display_query_locations();
-  }
-  draw_viewport_outline();
+// The passes of a visible viewport, after its set-up and background.
+static void draw_viewport_content(unsigned variant, bool full, int eye) {
+  Redraw_context c = redraw_context(variant);
+  c.full = full;
+  c.eye = eye;
+  redraw_passes(REDRAW_IN_VIEWPORT, c);
 }
 
 // The outline of an invisible viewport in viewport-editing mode.
@@ -179,13 +142,13 @@ static int draw_all_viewports(bool full) {
   auto hidden = [](int v) {
     if (v == 0) {
       fix_up_viewport(1);
-      erase_screen();
+      Redraw_current_calls.erase_screen();
     }
     if (Current_mode == 5) draw_hidden_outline();
   };
   auto shown = [full](int) {
-    erase_screen();
-    draw_viewport_content(full);
+    Redraw_current_calls.erase_screen();
+    draw_viewport_content(REDRAW_VIEWPORTS, full, 0);
   };
   return walk_stacking(hidden, shown);
 }
@@ -198,7 +161,7 @@ static int draw_all_viewports(bool full) {
 static void show_frame(int copy_to_back, int swap) {
   const bool keep = copy_to_back && swap && Dpy_cnt == 1;
   if (keep) read_window_image(1);
-  if (swap) swapbuffers();
+  if (swap) Redraw_current_calls.swapbuffers();
   if (keep) write_6dinput_window_image();
 }
 
@@ -207,7 +170,7 @@ static void show_frame(int copy_to_back, int swap) {
 static void main_window_current() {
   int code = 0, dpy = 0;
   gwin_gl_curwin(&code, 0, &dpy);
-  if (code != 0 || dpy != Dpy_current) make_display_current(Dpy_current);
+  if (code != 0 || dpy != Dpy_current) redraw_make_display_current(Dpy_current);
 }
 
 void display_viewport_all(int copy_to_back, int swap) {
@@ -218,89 +181,59 @@ void display_viewport_all(int copy_to_back, int swap) {
     display_viewport_stereo_all(copy_to_back, swap);
     return;
   }
-  const int saved_list = Quivane_display_list, saved_box = Box_mode_always;
-  if (!Quivane_display_list && Flprun && !Flppix && !Loading_flipbook) Quivane_display_list = 1;
-
+  Redraw_settings settings;
   for (int d = 0; d < Dpy_cnt; d++) {
-    const bool full = Dpy_cnt == 1 || d > 0;
-    if (!full) Box_mode_always = 1;
-    if (Dpy_cnt > 1 && d != Dpy_current) {
-      make_display_current(d);
-      if (d > 0) copy_transforms_from_root_window(d);
-    }
+    const bool full = redraw_begin_display(d);
     if (gwin_gl_ready()) {
-      if (Flprun && Flpaut && d == 0) increment_flipbook();
-      if (Flppix && Flprun) {
-        display_flipbook_pix();
-      } else {
-        if (Do_realtime_iso && d == 0) increment_realtime_isos();
+      if (d == 0) redraw_flipbook_step();
+      if (!redraw_flipbook_page()) {
+        if (d == 0) redraw_run(REDRAW_ISO_STEP);
         const int saved_current = Viewport_current;
         push_gl_state();
         int last = draw_all_viewports(full);
         pop_gl_state();
-        if (Legenf) draw_legend_bars();
-        if (Anitrt && d == Dpy_cnt - 1) update_atraces();
-        if (Input_6d) draw_imersa_cross(Stereo_mode, 0);
-        showtext();
-        display_plots();
+        Redraw_context c = redraw_context(REDRAW_VIEWPORTS);
+        c.full = full;
+        c.last = d == Dpy_cnt - 1;
+        redraw_passes(REDRAW_OVER_SCENE, c);
         Viewport_current = saved_current;
         if (last != saved_current) Resort_transparent = 1;
       }
       show_frame(copy_to_back, swap);
     }
-    Box_mode_always = saved_box;
+    Box_mode_always = settings.box;
     fix_up_viewport(1);
   }
   if (Dpy_cnt > 1 && Dpy_current != 0) {
-    make_display_current(0);
+    redraw_make_display_current(0);
     fix_up_viewport(1);
   }
   // With two displays one more redraw and swap leaves the frame in both
   // buffers of each.
   if (copy_to_back && Dpy_cnt > 1) copy_to_backbuffer();
-  Quivane_display_list = saved_list;
 }
 
 // ---- stereo ---------------------------------------------------------------------------
 
 float stereo_eye_separation(float angle, float distance) {
-  return (float)(distance * std::tan(angle * 0.017453292) / Stereo_offset);
+  return redraw_eye_separation(angle, distance, false);
 }
 
 void stereo_eye_setup(float angle, float distance, float front, float back, float aspect,
                       float s, Stereo_eye_rec *eye) {
-  double t1 = std::tan(angle * 0.017453292);
-  double t2 = std::tan((angle * 0.017453292) / (Anim_aspect_ratio * aspect));
-  double shift = (front / distance) * s;
-  eye->left = -t1 * front - shift;
-  eye->right = t1 * front - shift;
-  eye->bottom = -t2 * front;
-  eye->top = t2 * front;
-  eye->near_z = front;
-  eye->far_z = back;
-  eye->view_dx = -s;
+  redraw_eye_setup(angle, distance, front, back, aspect, s, false, eye);
 }
 
-// Selects an eye's buffer (1 left, 2 right).  Without a stereo visual both
-// eyes draw into the back buffer.
+// Selects an eye's buffer (1 left, 2 right); the first left eye of a redraw
+// in a window takes the stereo field size from display 0's window.
 static void select_eye_buffer(int buffer, bool *first_left) {
-  if (!Stereo_in_window) {
-    if (toggle_stereo_buffer_windep) toggle_stereo_buffer_windep(buffer);
-    return;
-  }
-  GLboolean stereo = GL_FALSE;
-  glGetBooleanv(GL_STEREO, &stereo);
-  if (!stereo)
-    glDrawBuffer(GL_BACK);
-  else
-    glDrawBuffer(buffer == 1 ? GL_BACK_LEFT : GL_BACK_RIGHT);
-  if (buffer == 1 && *first_left) {
-    *first_left = false;
-    int x0, x1, y0, y1;
-    grasal(&x0, &x1, &y0, &y1, 0, 0);
-    Stereo_xres = x1 - x0 + 1;
-    Stereo_yres = y1 - y0 + 1;
-  }
+  redraw_eye_buffer(buffer);
+  if (!Stereo_in_window || buffer != 1 || !*first_left) return;
+  *first_left = false;
+  int x0, x1, y0, y1;
+  grasal(&x0, &x1, &y0, &y1, 0, 0);
+  Stereo_xres = x1 - x0 + 1;
+  Stereo_yres = y1 - y0 + 1;
 }
 
 // One eye of a visible viewport: background, off-axis projection, shifted
@@ -308,7 +241,7 @@ static void select_eye_buffer(int buffer, bool *first_left) {
 static void draw_eye(int buffer, bool *first_left, const Stereo_eye_rec &eye, const float view[16],
                      const float combined[16]) {
   select_eye_buffer(buffer, first_left);
-  erase_screen();
+  Redraw_current_calls.erase_screen();
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glFrustum(eye.left, eye.right, eye.bottom, eye.top, eye.near_z, eye.far_z);
@@ -319,24 +252,23 @@ static void draw_eye(int buffer, bool *first_left, const Stereo_eye_rec &eye, co
   glLoadMatrixf(shifted);
   glMultMatrixf(combined);
   glMultMatrixf(Viewports[Viewport_current].matrix_2d);
-  draw_viewport_content(true);
+  draw_viewport_content(REDRAW_VIEWPORTS_STEREO, true, buffer - 1);
 }
 
 static void overlays_for_eye(int buffer, bool *first_left, int eye) {
   select_eye_buffer(buffer, first_left);
-  if (Legenf) draw_legend_bars();
-  showtext();
-  display_plots();
-  if (Input_6d) draw_imersa_cross(Stereo_mode, eye);
+  Redraw_context c = redraw_context(REDRAW_VIEWPORTS_STEREO);
+  c.eye = eye;
+  redraw_passes(REDRAW_OVER_SCENE, c);
 }
 
 void display_viewport_stereo_all(int copy_to_back, int swap) {
   if (Play_file_no_update) return;
   adjust_all_floating_planes();
   if (!gwin_gl_ready()) return;
-  if (Flprun && Flpaut) increment_flipbook();
-  if (Flppix && Flprun) return;
-  if (Do_realtime_iso) increment_realtime_isos();
+  redraw_flipbook_step();
+  if (redraw_flipbook_pixels()) return;
+  redraw_run(REDRAW_ISO_STEP);
   push_gl_state();
   bool first_left = true;
   const float *main_rgb = &Viewports[0].attributes[VP_CONSTANT_RGB];
@@ -353,9 +285,9 @@ void display_viewport_stereo_all(int copy_to_back, int swap) {
     if (v != 0) return;
     fix_up_viewport(1);
     select_eye_buffer(1, &first_left);
-    erase_screen();
+    Redraw_current_calls.erase_screen();
     select_eye_buffer(2, &first_left);
-    erase_screen();
+    Redraw_current_calls.erase_screen();
   };
   auto shown = [&first_left, angle](int v) {
     float front, back, combined[16], at[3], from[3], view[16], D;
@@ -374,7 +306,7 @@ void display_viewport_stereo_all(int copy_to_back, int swap) {
   };
   int previous = walk_stacking(hidden, shown);
   pop_gl_state();
-  if (Anitrt) update_atraces();
+  redraw_run(REDRAW_TRACE_STEP);
   overlays_for_eye(1, &first_left, 0);
   overlays_for_eye(2, &first_left, 1);
   Viewport_current = saved_current;
@@ -602,8 +534,8 @@ void viewport_create_stencil_buffer() {
   Stencil_current_viewport = Viewport_current;
   viewport_overlap(Viewport_current, nullptr, 1);
   for (int d = 0; d < Dpy_cnt; d++) {
-    if (Dpy_cnt > 1) make_display_current(d);
+    if (Dpy_cnt > 1) redraw_make_display_current(d);
     if (gwin_gl_ready()) stencil_one_display(d);
   }
-  if (Dpy_cnt > 1) make_display_current(0);
+  if (Dpy_cnt > 1) redraw_make_display_current(0);
 }

@@ -1,7 +1,8 @@
-// The redraw of every viewport of every graphics display in one fixed pass
-// order (background, parts, extras, triads, tools, transparency, probes,
-// outline; then legends, annotation and plots once per display), the
-// stereo variant, the copy of the shown frame into the back buffer, the
+// The redraw of every viewport of every graphics display, bottom of the
+// stack first: each viewport's background and then its passes, then the
+// passes over the scene once per display, from the one pass list of
+// render/redraw_passes.h (the variants REDRAW_VIEWPORTS and
+// REDRAW_VIEWPORTS_STEREO); the stereo variant, the copy of the shown frame into the back buffer, the
 // viewport outlines and numbered tabs of viewport-editing mode, and the
 // overlap list and stencil mask with which the single-viewport redraw keeps
 // a viewport from painting over the viewports stacked above it.
@@ -12,6 +13,7 @@
 // command file plays with deferred refresh (Play_file_no_update).
 #pragma once
 
+#include "render/redraw_passes.h"
 #include "view/viewports.h"
 
 extern int Viewport_overlap_list[MAX_VIEWPORTS];  // first Num_viewports_overlapping entries valid
@@ -33,12 +35,7 @@ void save_viewport_mode_image();
 // buffer: 0 over the viewport where no viewport above it lies, 1 elsewhere.
 void viewport_create_stencil_buffer();
 
-// One eye of the stereo passes: the off-axis frustum and the shift of the
-// viewing matrix's x translation.
-struct Stereo_eye_rec {
-  double left, right, bottom, top, near_z, far_z;  // glFrustum arguments
-  float view_dx;                                   // added to element 12 of the viewing matrix
-};
+// One eye of the stereo passes: Stereo_eye_rec (render/redraw_passes.h).
 // Eye separation D x tan(angle) / Stereo_offset.
 float stereo_eye_separation(float angle, float distance);
 // The eye at offset s (-e/2 left, +e/2 right) for a viewport of aspect

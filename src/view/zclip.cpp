@@ -10,6 +10,7 @@
 
 #include <cstdio>
 
+#include "base/hooks.h"
 #include "client/command_dlog.h"
 #include "base/defaults.h"
 #include "client/interf_settings.h"
@@ -292,10 +293,7 @@ void zcladj(int mode, float t, float *front, float *back, float *front_pos, floa
 // ---- typed values -----------------------------------------------------------------------
 
 static void redraw_after_change() {
-  if (Num_active_viewports == 1)
-    display_all();
-  else
-    viewports_display_all();
+  redraw_all();
 }
 
 void set_zlocat_from_command(int which, float front, float back) {
