@@ -1,6 +1,6 @@
-// Display switches, engine side (see display_toggles.h).  Owns
-// Lighting_two_lights, Server_thread_count and Hidden_line_rebuild_mark;
-// changes the other switches through the operations below only.  The
+// Display switches, engine side (see display_toggles.h).  Changes
+// Lighting_two_lights and Hidden_line_rebuild_mark (model/display_toggles.h)
+// and the other switches through the operations below only.  The
 // rebuilds go through the part builders, which pick the GL context
 // themselves; the label-list deletions and the solid-object frees enter
 // display 1's context while two displays are in use.
@@ -36,20 +36,6 @@
 #include "render/transparent.h"
 #include "variables/variables.h"
 #include "view/viewports.h"
-
-int Lighting_two_lights = 1;
-int Server_thread_count = 1;
-int Hidden_line_rebuild_mark = 0;
-static const Global_defaults Reset_values(DEFAULTS_AT_RESET, Lighting_two_lights,
-                                          Hidden_line_rebuild_mark);
-static const Global_defaults Start_values(DEFAULTS_AT_START, Server_thread_count);
-
-void (*View_menu_windep)() = nullptr;
-int (*Main_viewtggls_windep)() = nullptr;
-int (*Main_tooltggls_windep)() = nullptr;
-void (*View_hline_prompt_windep)() = nullptr;
-
-#define MAX_SERVER_THREADS 32
 
 // ---- the calls, real or a test's -------------------------------------------------
 
@@ -311,12 +297,6 @@ int static_box_toggle_preference(int *value, int mode) {
   return 1;
 }
 
-int floating_z_toggle(int *value, int mode) {
-  if (mode == 0) *value = Floating_z_planes;
-  else if (mode == 1) Floating_z_planes = *value;
-  return 0;
-}
-
 // Stores a rebuild-all switch when it changes in truth and rebuilds the
 // line object of every loaded part; no redraw of its own.
 static int rebuild_all_switch(int *flag, int *value, bool set) {
@@ -414,24 +394,5 @@ int point_display_distribution(int *value, int mode) {
     marked = true;
   }
   if (marked) redraw();
-  return 0;
-}
-
-// "set_threads" (11 bytes) then the count as one int, to every active
-// case's server; no reply.
-int number_threads_for_server(int *value, int mode) {
-  if (mode == 0) {
-    *value = Server_thread_count;
-  } else if (mode == 1) {
-    if (*value < 1 || *value > MAX_SERVER_THREADS) return MAX_SERVER_THREADS;
-    Server_thread_count = *value;
-    for (int c = 0; c < MAX_CASES; c++) {
-      if (!Case_info[c].active || Online[c + 1] != 1) continue;
-      ccsstr(Isockt[c], "set_threads", 11);
-      ccsint(Isockt[c], Server_thread_count);
-    }
-  } else if (mode == 2) {
-    Server_thread_count = *value;
-  }
   return 0;
 }

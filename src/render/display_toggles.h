@@ -4,13 +4,11 @@
 // viewports_display_all).  None of them records a command line: the
 // callers (the tggl_* functions, the command processors, the preferences)
 // do.  The switches themselves are defined beside the code that reads them
-// most (disobj.h, viewports.h, function.h, ...); this module owns the few
-// that only it changes.
+// most (disobj.h, model/viewports.h, model/palette.h, ...); the few that
+// only this module changes are in model/display_toggles.h.
 #pragma once
 
-extern int Lighting_two_lights;       // 1 = lights 1 and 2 (one-sided), 0 = light 1 two-sided
-extern int Server_thread_count;       // thread count last set for the servers, 1..32
-extern int Hidden_line_rebuild_mark;  // 1 while parts carry the hidden-line overlay colour
+#include "model/display_toggles.h"
 
 // Operations taking the new state (1 on, 0 off).
 void solid(int on);                // shaded display (Solidt)
@@ -37,8 +35,6 @@ int box_toggle(int *value, int mode);
 // Fast-display preference (Box_mode_always_toggle, 1 static boxes always):
 // mode 1 sets, any other mode gets; result 1.
 int static_box_toggle_preference(int *value, int mode);
-// Floating z-clip planes: mode 0 gets, 1 sets; nothing is redrawn.
-int floating_z_toggle(int *value, int mode);
 // Rebuild-all switches: mode 0 gets, 1 sets (a change in truth rebuilds
 // the line object of every loaded part).
 int toggle_wireframe_mode(int *value, int mode);
@@ -52,10 +48,6 @@ int toggle_dynamic_alpha(int *value, int mode);
 int toggle_two_lights(int *value, int mode);
 // Point-cloud thinning: mode 1 sets, any other mode gets.
 int point_display_distribution(int *value, int mode);
-// Server threads: mode 0 gets, 1 sets and sends "set_threads" to every
-// active case (a count outside 1..32 is refused with result 32), 2 stores
-// only.  Result 0 otherwise.
-int number_threads_for_server(int *value, int mode);
 
 // What the engine calls to rebuild and redraw.  A test installs its own to
 // count the calls; a null entry, or a null table, means the real one.
@@ -68,9 +60,3 @@ struct Display_toggle_calls {
   void (*redraw)();
 };
 void display_toggle_calls(const Display_toggle_calls *calls);
-
-// Widget refreshers the Motif layer sets; null: nothing to refresh.
-extern void (*View_menu_windep)();            // View menu toggles from the switches
-extern int (*Main_viewtggls_windep)();        // main window's view toggles
-extern int (*Main_tooltggls_windep)();        // main window's tool toggles
-extern void (*View_hline_prompt_windep)();    // opens the "Hidden Line Overlay" prompt

@@ -23,8 +23,6 @@
 // viewer editor section
 #include "view/observer.h"
 
-char Bkup_autorestore_name[257];
-
 int bkup_saverestore_doit(int, int) {
   disperr("Must be connected to the server to do backups.");
   Command_proc_err = 1;

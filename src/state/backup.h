@@ -1,7 +1,7 @@
 // Full backup archives and the end of a session.
 #pragma once
 
-extern char Bkup_autorestore_name[257];  // archive information file restored at start (-ar)
+#include "model/backup.h"
 
 // Mode 3 with flag 1 restores the full backup archive named in
 // Bkup_autorestore_name; 1, or -1 with an error box and Command_proc_err = 1.

@@ -24,17 +24,6 @@
 #include "view/viewport_background.h"
 #include "view/viewports.h"
 
-int Axiso1 = 1;
-int Axiso2 = 0;
-int Axiso3 = 0;
-static const Global_defaults Defaults(DEFAULTS_AT_RESET, Axiso1, Axiso2, Axiso3);
-
-float Frame_color[3] = {1.0f, 1.0f, 1.0f};
-
-void toggle_local_axis(int v) { Axiso1 = v; }
-void toggle_global_axis(int v) { Axiso2 = v; }
-void toggle_direction_axis(int v) { Axiso3 = v; }
-
 void frames_color(float *r, float *g, float *b, int mode) {
   if (mode == 0) {
     *r = Frame_color[0];

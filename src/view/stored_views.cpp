@@ -1,39 +1,23 @@
-// Stored views (see stored_views.h).  Owns the ten slots of every viewport,
-// their first-use and last-recalled marks and the rebuild-all flag.  A view
-// is the whole viewing state: the viewer (points, matrix, distance) and the
-// model transformation (combined, scale, rotation, translation).  Only
-// switch_views and the archive change the slots.
+// Storing and recalling views (see stored_views.h; the slots are in
+// model/stored_views.cpp).  A view is the whole viewing state: the viewer
+// (points, matrix, distance) and the model transformation (combined,
+// scale, rotation, translation).  Only switch_views and the archive change
+// the slots.
 #include "view/stored_views.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "anim/animate.h"
 #include "client/command_dlog.h"
-#include "base/defaults.h"
 #include "base/screen.h"
 #include "render/redraw.h"
 #include "view/viewer_state.h"
-
-Stored_views_rec Stored_views[MAX_VIEWPORTS];
-int Stored_views_rebuild_all = 1;
-static const Global_defaults Defaults(DEFAULTS_AT_RESET, Stored_views, Stored_views_rebuild_all);
-
-static int Control_key_fallback = 0;
-int *Stored_views_control_key = &Control_key_fallback;
-
-static const char *const Slot_names[STORED_VIEW_SLOTS] = {"F5", "F6", "F7", "+X", "+Y",
-                                                          "+Z", "-X", "-Y", "-Z", "F8"};
 
 // The model turn (about x, y, z, degrees) of each slot built from the
 // initial view: F5..F7 as +X, +Y, +Z.
 static const float Slot_turns[9][3] = {
     {0, -90, 0}, {90, 0, 0}, {0, 0, 0},  {0, -90, 0}, {90, 0, 0},
     {0, 0, 0},   {0, 90, 0}, {-90, 0, 0}, {0, 180, 0}};
-
-const char *stored_view_name(int slot) {
-  return slot >= 0 && slot < STORED_VIEW_SLOTS ? Slot_names[slot] : nullptr;
-}
 
 // The viewport's current view into s.
 static void save_current(Stored_view_rec &s) {
@@ -71,7 +55,7 @@ static void rebuild_slots(Stored_views_rec &views) {
 static void record(const char *keyword, int slot) {
   if (!Recrdr) return;
   char line[64];
-  snprintf(line, sizeof line, "view_transf: %s %s", keyword, Slot_names[slot]);
+  snprintf(line, sizeof line, "view_transf: %s %s", keyword, stored_view_name(slot));
   cmdrec(line);
 }
 
@@ -117,11 +101,4 @@ int switch_views_process_command(int control, int slot, int record_line) {
   display_all();
   *key = held;
   return result;
-}
-
-void switch_views_init_viewport() { Stored_views[Viewport_current].first_use = 1; }
-
-void stored_views_reset() {
-  memset(Stored_views, 0, sizeof Stored_views);
-  Stored_views_rebuild_all = 1;
 }

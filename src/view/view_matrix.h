@@ -15,8 +15,7 @@
 #pragma once
 
 #include "base/matrix.h"
-
-typedef float Matrix_4x4_rec[16];
+#include "model/camera.h"  // Matrix_4x4_rec
 
 struct Viewport_transform_rec {
   Matrix_4x4_rec scale;        // accumulated scaling, with the shift of scaling about a centre

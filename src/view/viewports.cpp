@@ -1,8 +1,8 @@
-// The viewport table (see viewports.h).  Owns Viewports, Viewport_defaults,
-// the stacking order and Viewport_current.  viewport_attributes keeps the
-// invariants: viewport 0 in use, 3-D and never transparent or inherit; a
-// viewport is in use exactly while it is in the stacking order; the first
-// blend position is 0 and the last level's is 1.
+// The operations on the viewport table (see viewports.h; the table itself
+// is in model/viewports.cpp).  viewport_attributes keeps the invariants:
+// viewport 0 in use, 3-D and never transparent or inherit; a viewport is in
+// use exactly while it is in the stacking order; the first blend position
+// is 0 and the last level's is 1.
 #include "view/viewports.h"
 
 #include <GL/gl.h>
@@ -30,71 +30,6 @@
 #include "view/stored_views.h"
 #include "view/viewer_state.h"
 
-#include "base/defaults.h"
-
-Viewport_rec Viewports[MAX_VIEWPORTS];
-float Viewport_defaults[VIEWPORT_ATTRS];
-int Viewport_display_order[MAX_VIEWPORTS];
-int Num_active_viewports = 1;
-int Viewport_current = 0;
-int Stencil_current_viewport = -1;
-int Num_viewports_overlapping = 0;
-float baccol[3];
-int Person = 1;
-int Floating_z_planes = 1;
-static const Global_defaults Defaults(DEFAULTS_AT_RESET, baccol, Person, Floating_z_planes);
-
-// The defaults of a new viewport: 3-D, bordered in white, a constant black
-// background (blend level 2 prepared dark blue), visible at (0.3, 0.3) with
-// size 0.2, hidden surface and line on, perspective.
-static const float Start_defaults[VIEWPORT_ATTRS] = {
-    1, 0, 1, 1, 1, 1, 0, 2, 2, 0, 0, 0,             // 0..11
-    0, 0, 0, 0, 0, 0.3f, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 12..26 blend colours
-    0, 1, 1, 1, 1,                                  // 27..31 blend positions
-    1, 0.3f, 0.3f, 0.2f, 0.2f, 1, 1, 1};            // 32..39
-
-void viewport_start_defaults(float out[VIEWPORT_ATTRS]) {
-  memcpy(out, Start_defaults, sizeof Start_defaults);
-}
-
-// Start-up grid origin of viewport k = 1 + 4c + r (c, r = 0..3), each step
-// taken in double from the previous float.
-static void grid_origin(int k, float *x, float *y) {
-  int c = (k - 1) / 4, r = (k - 1) % 4;
-  float gx = 0.04f, gy = 0.76f;
-  for (int i = 0; i < c; i++) gx = (float)(gx + 0.24);
-  for (int i = 0; i < r; i++) gy = (float)(gy - 0.24);
-  *x = gx;
-  *y = gy;
-}
-
-void global_init_viewports() {
-  memcpy(Viewport_defaults, Start_defaults, sizeof Viewport_defaults);
-  Num_viewports_overlapping = 0;
-  Num_active_viewports = 1;
-  for (int &o : Viewport_display_order) o = 0;
-  Viewport_current = 0;
-  for (int v = 0; v < MAX_VIEWPORTS; v++) {
-    Viewport_rec &vp = Viewports[v];
-    vp = Viewport_rec{};
-    memcpy(vp.attributes, Viewport_defaults, sizeof vp.attributes);
-    int4x4(vp.matrix_2d);
-    if (v == 0) {
-      snprintf(vp.name, sizeof vp.name, "%s", "Main Viewport");
-      float *a = vp.attributes;
-      a[VP_ORIGIN_X] = a[VP_ORIGIN_Y] = 0.0f;
-      a[VP_WIDTH] = a[VP_HEIGHT] = 1.0f;
-      a[VP_BORDER_VISIBLE] = 0.0f;
-      a[VP_BACKGROUND_TYPE] = 2.0f;
-      vp.in_use = 1;
-    } else {
-      snprintf(vp.name, sizeof vp.name, "Viewport %d", v);
-      vp.attributes[VP_VISIBLE] = 0.0f;
-      grid_origin(v, &vp.attributes[VP_ORIGIN_X], &vp.attributes[VP_ORIGIN_Y]);
-    }
-  }
-}
-
 // ---- pixel rectangle ---------------------------------------------------------------
 
 // Window size of a display as floats, from its stored pixel bounds.
@@ -121,13 +56,6 @@ void viewport_pixel_rectangle(int viewport) {
 
 void viewport_all_resize() {
   for (int v = 0; v < MAX_VIEWPORTS; v++) viewport_pixel_rectangle(v);
-}
-
-int viewport_pixel_width(const Viewport_rec &vp) { return std::max(1, vp.x1 - vp.x0 + 1); }
-int viewport_pixel_height(const Viewport_rec &vp) { return std::max(1, vp.y1 - vp.y0 + 1); }
-
-int viewport_perspective_on(int viewport) {
-  return Person == 1 && Viewports[viewport].attributes[VP_PERSPECTIVE] == 1.0f;
 }
 
 // ---- attributes -----------------------------------------------------------------------
@@ -238,10 +166,6 @@ void viewport_attributes(int viewport, float a[VIEWPORT_ATTRS], char name[VIEWPO
   modify_string_visibility_for_viewport(viewport, (int)s[VP_VISIBLE]);
 }
 
-int viewport_exists(int viewport) {
-  return viewport >= 0 && viewport < MAX_VIEWPORTS && Viewports[viewport].in_use ? 1 : 0;
-}
-
 // ---- creating and deleting ---------------------------------------------------------------
 
 int make_new_viewport() {
@@ -285,7 +209,7 @@ void remove_viewport() {
     viewport_bit_set_in_all_parts(v);
     r.in_use = r.blend_edit_level = r.selected = r.two_d = 0;
     memcpy(r.attributes, Viewport_defaults, sizeof r.attributes);
-    grid_origin(v, &r.attributes[VP_ORIGIN_X], &r.attributes[VP_ORIGIN_Y]);
+    viewport_grid_origin(v, &r.attributes[VP_ORIGIN_X], &r.attributes[VP_ORIGIN_Y]);
     delete_strings_if_viewport_removed(v);
     deleted++;
   }
