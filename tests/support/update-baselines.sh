@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Rewrites the stored screenshots in tests/e2e/baselines from what the tests
+# Rewrites the stored screenshots in tests/baselines from what the tests
 # that compare with them capture now.  The tests themselves only compare;
 # every picture they compare is kept in <build>/test-shots under the
 # baseline's name.  Run this after a deliberate change of what those windows
@@ -20,11 +20,11 @@ QUIVANE7_HOME="$root/home" "$root/tests/support/with-xvfb.sh" \
   ctest --test-dir "$build" -R "$tests" --timeout 600 || true
 
 status=0
-for baseline in "$root"/tests/e2e/baselines/*.png; do
+for baseline in "$root"/tests/baselines/*.png; do
   name=$(basename "$baseline")
   if [ -s "$shots/$name" ]; then
     cp "$shots/$name" "$baseline"
-    echo "update-baselines: rewrote tests/e2e/baselines/$name"
+    echo "update-baselines: rewrote tests/baselines/$name"
   else
     echo "update-baselines: no picture was captured for $name" >&2
     status=1

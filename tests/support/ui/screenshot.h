@@ -39,7 +39,7 @@ bool capture_root(const std::string &display, const std::string &png);
 // Number of pixels of a and b whose colours differ by more than fuzz
 // percent; -1 when the images cannot be compared (missing, other size).
 long differing_pixels(const std::string &a, const std::string &b, int fuzz_percent);
-// Path of a stored baseline under tests/e2e/baselines.
+// Path of a stored baseline under tests/baselines.
 std::string baseline_path(const std::string &name);
 // Keeps shot (any format ImageMagick reads) as <test-shots>/name, then
 // compares it with the baseline name: differing_pixels of the two.

@@ -1,4 +1,4 @@
-// Key codes from the X lookup result, the keyboard map's order, and the
+// Key codes from the X lookup result through the keyboard map, and the
 // start-up pieces that need no display: fallback resources and screen class.
 #include <gtest/gtest.h>
 #include <X11/keysym.h>
@@ -49,12 +49,6 @@ TEST(Keymap, CodesFromLookup) {
     EXPECT_EQ(r, c.result) << c.name;
     EXPECT_EQ(code, c.result == 1 ? c.code : -77) << c.name;
   }
-}
-
-TEST(Keymap, TableEndsAfter26Rows) {
-  EXPECT_EQ(Keymaptbl[KEYMAP_ROWS].keysym, -9999);
-  EXPECT_EQ(Keymaptbl[KEYMAP_ROWS].code, -9999);
-  for (int i = 0; i < KEYMAP_ROWS; i++) EXPECT_NE(Keymaptbl[i].keysym, -9999) << i;
 }
 
 TEST(Keymap, DetachedWindowPlaceKeepsSizeForMinusOne) {

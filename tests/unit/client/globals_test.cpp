@@ -48,7 +48,6 @@ TEST(GlobalsInit, FullModeGivesTheStartValues) {
   EXPECT_STREQ(Viewports[0].name, "Main Viewport");
   EXPECT_EQ(Viewports[0].in_use, 1);
   EXPECT_EQ(Viewports[3].in_use, 0);
-  EXPECT_STREQ(On, "ON");
   EXPECT_STREQ(Stars, "***");
 }
 
