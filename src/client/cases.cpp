@@ -18,7 +18,6 @@
 #include "anim/timeset.h"
 #include "base/hooks.h"
 #include "base/textutil.h"
-#include "data/readcmds.h"
 #include "derived/clip.h"
 #include "derived/iso.h"
 #include "flow/trace.h"
@@ -122,14 +121,13 @@ static void record3(const char *keyword, const char *value) {
   cmdrec(line.c_str());
 }
 
-// Removes the case in slot from the client and stops its server: the folders
-// drop what they keep for it (the parts folder first, which frees the slot),
-// then the server goes and the slot's reading text is emptied.
+// Removes the case in slot from the client and stops its server: first the
+// folders drop what they keep for it (the parts folder first, which frees
+// the slot).
 static void remove_case(int slot) {
   int online = Online[slot + 1] == 1;
   hook_run(&Hooks.case_removed, slot);
   if (online) quit_server(slot);
-  if (Data_readcmds[slot]) Data_readcmds[slot][0] = '\0';
 }
 
 static void store_case(int slot, const char *name) {

@@ -7,10 +7,16 @@
 #include "client/startup.h"
 #include "data/data_dlog.h"
 #include "data/data_format.h"
+#include "data/readcmds.h"
 
 // An archive reset (mode 0) keeps the per-case data settings.
 static void reset(int mode) {
   if (mode == 1) data_plot3d_read_init();
+}
+
+// A removed case's reading text is emptied (its block is kept).
+static void empty_reading_text(int slot) {
+  if (Data_readcmds[slot]) Data_readcmds[slot][0] = '\0';
 }
 
 // The -case file's data: a failed read stops the -p file from playing; a
@@ -26,6 +32,7 @@ static void load_case_at_start() {
 }
 
 void data_install_hooks() {
+  hook_add(&Hooks.case_removed, empty_reading_text);
   hook_add(&Hooks.reset, reset);
   Startup_calls.load_case = load_case_at_start;
 }

@@ -3,6 +3,7 @@
 // at start-up.
 #pragma once
 
-// The full reset of a fresh run gives the PLOT3D reading settings their
-// defaults; the -case file is read at the first expose.
+// A removed case's reading text is emptied (case_removed); the full reset of
+// a fresh run gives the PLOT3D reading settings their defaults; the -case
+// file is read at the first expose.
 void data_install_hooks();
