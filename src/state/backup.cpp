@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "client/cases.h"
 #include "client/command_dlog.h"
 #include "client/conect.h"
 #include "data/data_bkup.h"
