@@ -4,13 +4,16 @@
 // start-up order in src/app).  A slot nobody filled does nothing.
 //
 // The slots and what their argument is:
-//   case_removed   a case slot has been emptied (its parts are gone); arg is
-//                  the case slot index
+//   case_removed   a case is being removed from the client, before its server
+//                  is stopped: each folder drops what it keeps for the case
+//                  (the parts folder, first, frees the slot); arg is the
+//                  case slot index
 //   part_deleted   a part record is about to go; arg is the part number
 //   part_changed   a part's geometry, values or attributes changed; arg is
 //                  the part number
-//   reset          the session returns to its defaults (archive reset,
-//                  "new session"); arg is 0
+//   reset          the session returns to its defaults; arg is 1 for the
+//                  full reset of a fresh run, 0 for an archive reset (which
+//                  keeps connections, servers, cases and per-case data)
 // Redraw: `redraw_all` draws the graphics windows now through the one
 // redraw driver that the drawing layer installs; before that it does nothing.
 #pragma once

@@ -16,20 +16,13 @@
 #include "client/conect.h"
 #include "anim/soltime.h"
 #include "anim/timeset.h"
+#include "base/hooks.h"
 #include "base/textutil.h"
-#include "data/data_cmdproc.h"
-#include "data/data_dlog.h"
 #include "derived/clip.h"
 #include "derived/iso.h"
 #include "flow/trace.h"
-#include "parts/delete_case_client.h"
-#include "parts/part_deteditor.h"
-#include "parts/parts_cmdproc.h"
-#include "render/disobj.h"
-#include "state/backup.h"
 #include "base/screen.h"
 #include "client/interf_settings.h"
-#include "variables/variables.h"
 #include "view/viewports.h"
 #include "base/defaults.h"
 
@@ -41,6 +34,7 @@ char Case_tmp_buf[CASE_TMP_LEN];
 int Case_archive_restore = 0;
 
 Case_windep_hooks Case_windep = {};
+Case_calls_rec Case_calls = {};
 
 static void case_list_windep() {
   if (Case_windep.case_list) Case_windep.case_list();
@@ -127,12 +121,13 @@ static void record3(const char *keyword, const char *value) {
   cmdrec(line.c_str());
 }
 
-// Removes the case in Case_num from the client and stops its server.
+// Removes the case in slot from the client and stops its server: first the
+// folders drop what they keep for it (the parts folder first, which frees
+// the slot).
 static void remove_case(int slot) {
   int online = Online[slot + 1] == 1;
-  delete_case_client(slot);
+  hook_run(&Hooks.case_removed, slot);
   if (online) quit_server(slot);
-  if (Data_readcmds[slot]) Data_readcmds[slot][0] = '\0';
 }
 
 static void store_case(int slot, const char *name) {
@@ -141,9 +136,26 @@ static void store_case(int slot, const char *name) {
   Case_cnt++;
 }
 
+static void refresh_part_lists(int case_changed) {
+  if (Case_calls.part_lists) Case_calls.part_lists(case_changed);
+}
+
+// The part lists that follow the case table.
 static void refresh_lists() {
   if (Case_windep.part_list) Case_windep.part_list(0);
-  if (Part_listbytype != 1) part_list_refresh();
+  refresh_part_lists(0);
+}
+
+static void refresh_part_editor() {
+  if (Case_calls.part_editor) Case_calls.part_editor();
+}
+
+static void refresh_variable_lists(int case_changed) {
+  if (Case_calls.variable_lists) Case_calls.variable_lists(case_changed);
+}
+
+static void case_viewport_mask(int case_index, int *mask, int mode) {
+  if (Case_calls.parts_visible_by_case) Case_calls.parts_visible_by_case(case_index, mask, mode);
 }
 
 // Keeps the current, begin and end steps within the time line that is left.
@@ -298,9 +310,8 @@ int case_replace(int from_command) {
   }
 
   remove_case(slot);
-  if (Case_cnt == 0) file_backup_reinitializeall();
   refresh_lists();
-  var_reset_interface();
+  refresh_variable_lists(0);
   cmd_refreshall();
 
   Case_num = slot;
@@ -363,7 +374,7 @@ int case_delete(int from_command) {
   }
   case_list_windep();
   refresh_lists();
-  part_refresh();
+  refresh_part_editor();
   clamp_solution_time();
   return 1;
 }
@@ -405,13 +416,13 @@ int case_select_byname(const char *name, int from_command) {
 
 void case_refresh() {
   if (Case_windep.viewport_visibility) Case_windep.viewport_visibility(Case_num);
-  if (Var_listbycase) var_reset_interface();
+  refresh_variable_lists(1);
   if (Case_windep.data_section) Case_windep.data_section();
   Con_prog = Case_num + 1;
   if (connect_fields_windep) connect_fields_windep();
   if (Case_windep.part_list) Case_windep.part_list(1);
-  if (Part_listbytype == 1) part_list_refresh();
-  part_refresh();
+  refresh_part_lists(1);
+  refresh_part_editor();
   if (Case_windep.query_menus) Case_windep.query_menus();
   if (Case_windep.hide_reader_dialogs) Case_windep.hide_reader_dialogs();
 }
@@ -439,7 +450,7 @@ int case_viewportvis_rec(unsigned mask) {
 
 void case_viewportvis_chng() {
   int mask = 0;
-  parts_visible_by_case(Case_num, &mask, 0);
+  case_viewport_mask(Case_num, &mask, 0);
   if (Recrdr == 1) case_viewportvis_rec(mask);
 }
 
@@ -527,7 +538,7 @@ static int case_keyword(int cmd_id, const char *value) {
     }
     case CASE_VIEWPORTS: {
       int mask = viewport_mask(value);
-      parts_visible_by_case(Case_num, &mask, 1);
+      case_viewport_mask(Case_num, &mask, 1);
       return 1;
     }
     default:

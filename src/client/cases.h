@@ -1,7 +1,8 @@
 // The case table: one slot per loaded case, the slot being the case's
 // identity for the per-case arrays of every other module. Adding and
 // replacing a case start its own server; replacing and deleting remove the
-// case's parts and stop its server. Every operation takes from_command:
+// case from the client (Hooks.case_removed, base/hooks.h) and stop its
+// server. Every operation takes from_command:
 // nonzero for a command line or the archive reader (nothing is asked or
 // recorded, a failure sets Command_proc_err), 0 for the interface.
 #pragma once
@@ -69,3 +70,17 @@ struct Case_windep_hooks {
   void (*hide_reader_dialogs)();                  // the reader dialogs of the previous case
 };
 extern Case_windep_hooks Case_windep;
+
+// What the case logic has the folders above it do; each folder sets its
+// entries at its init (src/app/app_init.cpp), a null entry does nothing.
+// case_changed is 0 after the case table changed (a case was replaced or
+// deleted), 1 after another case became current.
+struct Case_calls_rec {
+  void (*part_lists)(int case_changed);      // the Part editor's part list follows
+  void (*part_editor)();                     // the Part editor follows
+  void (*variable_lists)(int case_changed);  // the variable lists follow
+  // Mode 0 reads into *mask the viewports where the parts of case_index are
+  // visible, mode 1 sets them from *mask.
+  void (*parts_visible_by_case)(int case_index, int *mask, int mode);
+};
+extern Case_calls_rec Case_calls;

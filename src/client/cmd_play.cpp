@@ -17,13 +17,10 @@
 
 #include "client/command_dlog.h"
 #include "client/context_map.h"
+#include "client/startup.h"
 #include "client/testcmd.h"
 #include "base/textutil.h"
-#include "interact/movmnt.h"
-#include "state/backup.h"
 #include "base/screen.h"
-#include "view/observer.h"
-#include "view/viewports.h"
 #include "base/defaults.h"
 
 int Cmd_play_level = 0;
@@ -36,6 +33,8 @@ int Cmd_play_delay_time = 0;
 int Play_file_no_update = 0;
 static const Global_defaults Defaults(DEFAULTS_AT_RESET, Play_file_no_update);
 int Cmd_file_format = 6;
+void (*Cmd_play_viewer)() = nullptr;
+void (*Cmd_play_redraw)() = nullptr;
 
 static FILE *Play_files[CMD_PLAY_MAXNEST];  // open file of each nesting level; [0] never used
 
@@ -168,7 +167,7 @@ static void play_interrupt_line(const char *line) {
   cmd_refresh();
   unset_working_cursor();
   // In presentation mode the viewer takes over the mouse at this point.
-  if (Demo_mode) movmnt(Vewglb, What_trans);
+  if (Demo_mode && Cmd_play_viewer) Cmd_play_viewer();
 }
 
 // Handles one line read from the file. in_block is 1 inside a false "if"
@@ -378,7 +377,7 @@ void cmd_play_delay(int seconds, int norecord) {
 void cmd_delay_refresh(int on, int norecord) {
   int was_on = Play_file_no_update;
   Play_file_no_update = on ? 1 : 0;
-  if (!on && was_on) viewports_display_all();
+  if (!on && was_on && Cmd_play_redraw) Cmd_play_redraw();
   if (Recrdr == 1 && !norecord) {
     char line[64];
     snprintf(line, sizeof line, "%s %s %s", "command:", "delay_refresh", on ? On : Off);

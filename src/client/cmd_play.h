@@ -19,6 +19,11 @@ extern int Cmd_play_delay_time;       // seconds to wait after each executed lin
 extern int Play_file_no_update;       // 1 = delayed refresh: redraws wait until playback pauses or ends
 extern int Cmd_file_format;           // command file format of the part-building commands; 6 after a file
 
+// What playback has the folders above it do; their init functions set these
+// at start-up (src/app), null: nothing.
+extern void (*Cmd_play_viewer)();  // presentation mode: the viewer takes over the mouse after "interrupt:"
+extern void (*Cmd_play_redraw)();  // every viewport drawn again when the delayed refresh ends
+
 // Plays a command file. reset_toggle 1 switches the Command dialog's Play
 // toggle off when the file ends. An empty name stops all playback. 1 when
 // the file was played (to its end or until stopped), -1 when it was refused

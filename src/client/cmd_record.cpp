@@ -16,10 +16,7 @@
 #include "client/command_dlog.h"
 #include "client/extdriver.h"
 #include "base/textutil.h"
-#include "palette/palette_cmdproc.h"
 #include "base/screen.h"
-#include "variables/variables_cmdproc.h"
-#include "view/view_cmdproc.h"
 
 #define CMD_RECORD_VERSION 7.1    // written "%.2f" after "VERSION"
 #define PART_GENERAL_SLOTS 45     // general part attribute slots ahead of a feature's own
@@ -242,6 +239,24 @@ void cmd_setrec_at(float *saved, float *newv, int count, int cat_index, int *fla
   }
 }
 
+Cmd_partatt_calls_rec Cmd_partatt_calls = {};
+
+static void palette_name(int palette, int component, char *name, int *type) {
+  if (Cmd_partatt_calls.palette_name) Cmd_partatt_calls.palette_name(palette, component, name, type);
+}
+
+static int variable_name(int id, char *name, int size) {
+  return Cmd_partatt_calls.variable_name ? Cmd_partatt_calls.variable_name(id, name, size) : -1;
+}
+
+// The viewports in use whose part visibility changed in this operation.
+static int changed_viewports() {
+  if (!Cmd_partatt_calls.viewports_changed || !Cmd_partatt_calls.viewports_in_use) return 0;
+  int changed = 0;
+  Cmd_partatt_calls.viewports_changed(&changed, 0);
+  return changed & Cmd_partatt_calls.viewports_in_use();
+}
+
 // The palette rows of the part attributes: "colorby_palette" names the
 // palette; a following component row carries it with the component letter.
 static void record_palette_slot(const Slot_table &st, int s, float *saved, float *newv,
@@ -253,14 +268,14 @@ static void record_palette_slot(const Slot_table &st, int s, float *saved, float
   int type = 0;
   if (strcasecmp(row.keyword, "colorby_palette") == 0) {
     if (s + 1 < count && flags[s + 1] == 1) return;
-    getpaltype((int)newv[s], 0, name, &type);
+    palette_name((int)newv[s], 0, name, &type);
     rec3(cat, row.keyword, name);
     return;
   }
   if (r < 1) return;
   float palette = flags[s - 1] == 1 ? newv[s - 1] : saved[s - 1];
   int comp = (int)newv[s];
-  getpaltype((int)palette, comp, name, &type);
+  palette_name((int)palette, comp, name, &type);
   std::string value = name;
   if (comp >= 1 && comp <= 3) value += std::string(" ") + "xyz"[comp - 1];
   rec3(cat, st.table[r - 1].keyword, value.c_str());
@@ -290,9 +305,7 @@ void cmd_setrec_partatt(int mode, float *saved, float *newv, const char *curname
     }
     const Slot_table &st = (frame || s < PART_GENERAL_SLOTS) ? general : own;
     if (!frame && s == PART_VPVIS_SLOT) {
-      int changed = 0;
-      viewport_vis_part_changed_pattern(&changed, 0);
-      int m = changed & viewp_inuse_mask();
+      int m = changed_viewports();
       int merged = ((int)saved[s] & ~m) | ((int)newv[s] & m);
       newv[s] = (float)merged;
     }
@@ -306,7 +319,7 @@ void cmd_setrec_partatt(int mode, float *saved, float *newv, const char *curname
     if (type == 'v') {
       char name[256] = "none";
       int id = (int)newv[s];
-      if (id == -1 || var_recname_from_id(id, name, (int)sizeof name) > 0)
+      if (id == -1 || variable_name(id, name, (int)sizeof name) > 0)
         rec3(Cmds_cat[st.cat_index].name, st.table[r].keyword, name);
       else
         fprintf(stderr, "cmd_setrec_partatt: ignoring command for variable.\n");

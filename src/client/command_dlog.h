@@ -68,6 +68,22 @@ void cmd_setrec_at(float *saved, float *newv, int count, int cat_index, int *fla
 void cmd_setrec_partatt(int mode, float *saved, float *newv, const char *curname,
                         const char *newname, int count, int cat_index, const char *text,
                         int *flags, int ignored, int suppress, int modify);
+// The names and viewport masks cmd_setrec_partatt takes from the folders
+// above the client; their init functions set the entries at start-up
+// (src/app). A null entry: no name (the value is recorded as "none" or
+// left out), no viewport whose part visibility changed.
+struct Cmd_partatt_calls_rec {
+  // The variable name of palette palette_key, component into name (left
+  // unchanged when there is none), its type into *type.
+  int (*palette_name)(int palette_key, int component, char *name, int *type);
+  // The recorded name of variable var_id: 1 with the name, -1 for none.
+  int (*variable_name)(int var_id, char *name, int size);
+  // The viewports whose part visibility changed in the current part
+  // operation (mode 0 reads into *pattern), and those in use.
+  int (*viewports_changed)(int *pattern, int mode);
+  int (*viewports_in_use)();
+};
+extern Cmd_partatt_calls_rec Cmd_partatt_calls;
 // Opens the user record file (Command dialog's record toggle). 1 on success.
 int cmd_recordto(const char *name);
 // The record toggle switched off: closes the user record file.

@@ -44,7 +44,6 @@
 #include "base/screen.h"
 #include "base/defaults.h"
 #include "client/interf_settings.h"
-#include "render/display.h"
 #include "render/display_toggles.h"
 
 char Con_mach[CON_SLOTS][CON_TEXT];
@@ -67,6 +66,7 @@ static const Global_defaults Defaults(DEFAULTS_AT_START, Con_prog, Con_mode[1], 
                                       Connect_timeout, Ignore_working_dir);
 const char *Conn_status_text = "**No Connection**";
 void (*connect_fields_windep)() = nullptr;
+void (*Connect_start_screen)(int dpy) = nullptr;
 
 static int First_connection = 1;       // cleared after the first accepted server
 static int Refusals[CON_SLOTS];        // refusals in a row of each slot's automatic start
@@ -166,6 +166,11 @@ int connect_stop_server(int case_index, int send_exit) {
   abandon(ch, Server_pid[case_index]);
   Server_pid[case_index] = -1;
   return 0;
+}
+
+int quit_server(int case_index) {
+  if (case_index < 0 || case_index >= MAX_CASES || Online[case_index + 1] != 1) return 0;
+  return connect_stop_server(case_index, 1);
 }
 
 // Name of a case for messages: its name in the table, the name of the case
@@ -585,8 +590,8 @@ int connect_slot(int slot) {
   conest();
   // The first case's server is there: the start screen is drawn afresh on
   // every display (nothing once data has been read).
-  if (slot == 0)
-    for (int d = 0; d < Dpy_cnt && d < 2; d++) initial_screen(d);
+  if (slot == 0 && Connect_start_screen)
+    for (int d = 0; d < Dpy_cnt && d < 2; d++) Connect_start_screen(d);
   return 1;
 }
 

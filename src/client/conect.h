@@ -77,6 +77,10 @@ void connop();
 // started child may end (killed after a short grace, at once when the
 // channel broke) and is reaped. 0.
 int connect_stop_server(int case_index, int send_exit);
+// Stops the server of a case that is online: "Exit" on its channel, the
+// channel closed, the case offline, the child of an automatic start waited
+// for. Nothing for an offline case. 0.
+int quit_server(int case_index);
 
 // The start command lines of slot s (without the trailing "&" of a
 // background start). Remote: "<rsh> <machine> [-l <login>] '<cd dir; exec -c
@@ -109,3 +113,6 @@ int connect_bkup(FILE *fp, int mode);
 // Brings the Connect Server dialog's fields in line with the current slot;
 // set by the dialog's code, null while there is no dialog.
 extern void (*connect_fields_windep)();
+// Draws the start screen of display dpy afresh once the first case's server
+// is there; set by the drawing layer at start-up, null: nothing is drawn.
+extern void (*Connect_start_screen)(int dpy);

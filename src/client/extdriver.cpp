@@ -17,7 +17,7 @@
 
 #include "base/ccp.h"
 #include "client/command_dlog.h"
-#include "state/backup.h"
+#include "client/startup.h"
 #include "base/screen.h"
 #include "base/defaults.h"
 

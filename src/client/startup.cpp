@@ -1,7 +1,7 @@
-// Start-up of the client (see startup.h). It owns the start-up flags that the
-// option parser sets and the first-expose tasks consume (each task clears its
-// own flag), and the two directories every path to installed or per-user
-// files is built from.
+// Start-up and end of the client (see startup.h). It owns the start-up flags
+// that the option parser sets and the first-expose tasks consume (each task
+// clears its own flag), and the two directories every path to installed or
+// per-user files is built from.
 #include "client/startup.h"
 
 #include <signal.h>
@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "client/cases.h"
@@ -20,8 +21,6 @@
 #include "client/file_select_comm.h"
 #include "client/globals.h"
 #include "base/textutil.h"
-#include "data/data_dlog.h"
-#include "state/backup.h"
 #include "base/screen.h"
 #include "base/defaults.h"
 
@@ -34,6 +33,7 @@ static const Global_defaults Defaults(DEFAULTS_AT_START, Connect_server, Restore
 int Cmd_line_filespecified = 0;
 int Cmd_line_play = 0;
 char Cmd_line_playfile[PLAYFILE_TEXT];
+Startup_calls_rec Startup_calls = {};
 
 static const char Default_home_directory[] = "/usr/local/bin/quivane70";
 static const char Default_server_exec[] = "quivane7.server";
@@ -95,7 +95,7 @@ static void restore_archive_at_start() {
   if (Restore_archiveauto != 1) return;
   Restore_archiveauto = 0;
   Command_proc_err = 0;
-  bkup_saverestore_doit(3, 1);
+  if (Startup_calls.restore_archive) Startup_calls.restore_archive();
   if (Command_proc_err == 1) Cmd_line_play = 0;
 }
 
@@ -103,13 +103,7 @@ static void load_case_at_start() {
   if (Cmd_line_filespecified != 1) return;
   Cmd_line_filespecified = 0;
   Command_proc_err = 0;
-  data_setup_apply(1);
-  if (Command_proc_err == 1)
-    Cmd_line_play = 0;
-  else if (Cmd_line_play == 0)
-    data_pbuild_manageinit(Data_format[Case_num]);
-  int geom = 0, result = 0, measured = 0;
-  datachange_flags(&geom, &result, &measured, 1);
+  if (Startup_calls.load_case) Startup_calls.load_case();
 }
 
 static void play_file_at_start() {
@@ -203,4 +197,27 @@ void sig_exit(int signo) {
   for (int i = 0; i < MAX_CASES; i++)
     if (Online[i + 1] == 1) ccp_send_exit_sigsafe(Isockt[i]);
   _exit(1);
+}
+
+// Driving another client: it is told the drive ends. Driven: the link is
+// dropped without an answer.
+static void close_driver_links() {
+  if (Cmd_drive_extapp == 1) {
+    connect_disconnect_fromclient(Cmd_driver_sock);
+    return;
+  }
+  if (Cmd_driver_inputid) screen_unwatch(Cmd_driver_inputid);
+  Cmd_driver_inputid = 0;
+  if (Cmd_driver_sock != CMD_DRIVER_NO_LINK) ccend(Cmd_driver_sock);
+  Cmd_driver_sock = CMD_DRIVER_NO_LINK;
+}
+
+// The quit confirmation dialog does not exist yet, so quitting always ends
+// the run and keeps the session record.
+int quit_rout() {
+  for (int c = 0; c < MAX_CASES; c++) quit_server(c);
+  close_driver_links();
+  if (Cmd_backupfile) fflush(Cmd_backupfile);
+  set_keyboard_repeat(1);
+  exit(0);
 }

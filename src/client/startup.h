@@ -1,6 +1,6 @@
-// Start-up of the client: installation and per-user directories, the
-// start-up tasks deferred to the first expose of the main graphics window,
-// and the fatal-signal handler.
+// Start-up and end of the client: installation and per-user directories,
+// the start-up tasks deferred to the first expose of the main graphics
+// window, the fatal-signal handler and the normal end of the run.
 #pragma once
 
 #define HOME_DIR_TEXT 255
@@ -27,6 +27,14 @@ void main_set_connection_defaults();
 // Runs the start-up tasks of the command line once, at the first expose of
 // display 0's main graphics window.
 void main_execute_commandlinetasks();
+// The start-up tasks that belong to the folders above the client; their
+// init functions set them at start-up (src/app), null: the task does nothing.
+// Each may set Command_proc_err on failure.
+struct Startup_calls_rec {
+  void (*restore_archive)();  // restores the archive named in Bkup_autorestore_name
+  void (*load_case)();        // reads the -case file's data into the current case
+};
+extern Startup_calls_rec Startup_calls;
 // Every global default for a fresh run (globals_init in full mode).
 int general_globals_init();
 // Installs sig_exit for the fatal signals; a broken pipe is ignored, so a
@@ -35,3 +43,6 @@ void setup_signal_processing();
 // Fatal-signal handler: tells every connected server to exit and ends the
 // client with status 1. Async-signal-safe.
 void sig_exit(int signo);
+// Ends the run: "Exit" to every connected server, the command-driver links
+// closed, the session record flushed, key repeat restored, exit status 0.
+int quit_rout();

@@ -23,6 +23,7 @@
 #include "anim/timeset.h"
 #include "client/cases.h"
 #include "base/ccp.h"
+#include "base/hooks.h"
 #include "client/conect.h"
 #include "client/file_select_comm.h"
 #include "base/screen.h"
@@ -30,7 +31,6 @@
 #include "base/vector3.h"
 #include "client/startup.h"
 #include "interact/tool_records.h"
-#include "palette/palette_attr.h"
 #include "parts/modatr.h"
 #include "parts/read.h"
 #include "render/display.h"
@@ -731,7 +731,7 @@ static int write_part(Part_rec *p, float *a, char *desc, char **creation) {
   for (int v = 1; v < MAX_VIEWPORTS; v++)
     if (Viewports[v].in_use && viewport_is_2d(v)) recheck_all_parts_against_2d_viewport(v);
   second_light_rule();
-  check_auto_legend_replace();
+  hook_run(&Hooks.part_changed, p->number);
   return 1;
 }
 

@@ -1,5 +1,6 @@
-// Full backup archives and the end of a session.
+// Full backup archives.
 #pragma once
+#include "client/conect.h"  // quit_server
 
 #include "model/backup.h"
 
@@ -8,10 +9,3 @@
 int bkup_saverestore_doit(int mode, int flag);
 // Resets every archive section to its defaults.
 void file_backup_reinitializeall();
-// Stops the server of a case that is online: "Exit" on its channel, the
-// channel closed, the case offline, the child of an automatic start waited
-// for. Nothing for an offline case. 0.
-int quit_server(int case_index);
-// Ends the run: "Exit" to every connected server, the command-driver links
-// closed, the session record flushed, key repeat restored, exit status 0.
-int quit_rout();

@@ -1,7 +1,7 @@
 // File menu (see file_menu.h).
 #include "state/ui/file_menu.h"
 
-#include "state/backup.h"
+#include "client/startup.h"
 #include "ui/command_dialog.h"
 #include "ui/menus.h"
 #include "ui/widget_helpers.h"

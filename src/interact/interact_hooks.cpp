@@ -1,0 +1,10 @@
+// The interact folder's hooks (see interact_hooks.h).
+#include "interact/interact_hooks.h"
+
+#include "client/cmd_play.h"
+#include "interact/movmnt.h"
+#include "view/observer.h"
+
+static void viewer_takes_mouse() { movmnt(Vewglb, What_trans); }
+
+void interact_install_hooks() { Cmd_play_viewer = viewer_takes_mouse; }

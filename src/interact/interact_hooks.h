@@ -1,0 +1,7 @@
+// What the interact folder does for the client (Cmd_play_viewer,
+// client/cmd_play.h); src/app installs it at start-up.
+#pragma once
+
+// In presentation mode the viewer takes over the mouse when a played
+// "interrupt:" line pauses playback.
+void interact_install_hooks();
