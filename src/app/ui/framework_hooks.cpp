@@ -96,6 +96,11 @@ void framework_hooks_install() {
   Colorselect_background_show = set_current_background_color;
   Colorselect_background_fields = viewp_bgcolortext_chng;
   Cmd_general_prefs_save = iconpanel_save_generalpref;
-  Fsel_case_data = {case_addCB,       case_replaceCB,   case_deleteCB, data_read_byformatCB,
-                    Data_format_menu, DATA_FORMAT_ROWS, &File_data_dialog};
+  Fsel_case_data.add_case = case_addCB;
+  Fsel_case_data.replace_case = case_replaceCB;
+  Fsel_case_data.delete_case = case_deleteCB;
+  Fsel_case_data.read_data = data_read_byformatCB;
+  Fsel_case_data.formats = Data_format_menu;
+  Fsel_case_data.format_rows = DATA_FORMAT_ROWS;
+  Fsel_case_data.data_dialog = &File_data_dialog;
 }
