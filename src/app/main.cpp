@@ -6,12 +6,12 @@
 #include <cstdlib>
 
 #include "app/app_init.h"
-#include "client/conect.h"
+#include "app/ui/interf_start.h"
 #include "base/huge_pages.h"
+#include "client/conect.h"
 #include "client/startup.h"
 #include "client/version.h"
 #include "ui/event_loop.h"
-#include "ui/interf_init.h"
 
 // The software GL takes a window's colour, depth and stencil buffers, and a
 // temporary context's root-window-sized ones, from the heap and clears them

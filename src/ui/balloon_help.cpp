@@ -14,12 +14,12 @@
 #include "ui/dialog_frame.h"
 #include "ui/event_loop.h"
 #include "ui/general_windep.h"
-#include "ui/graphics_windows.h"
 #include "ui/interf_init.h"
 #include "ui/main_intf.h"
 #include "ui/message_window.h"
 #include "ui/screen_query.h"
 #include "ui/textc_windep.h"
+#include "ui/window_codes.h"
 
 Widget Balloonhelp_dialog = nullptr;
 Widget Balloonhelp_lbl = nullptr;

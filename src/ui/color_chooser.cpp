@@ -20,21 +20,18 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "base/vector3.h"
 #include "client/file_select_comm.h"
 #include "client/startup.h"
 #include "interact/tools.h"
-#include "interact/ui/tools_menu.h"
-#include "base/vector3.h"
-#include "ui/event_loop.h"
 #include "ui/dialog_frame.h"
+#include "ui/event_loop.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
 #include "ui/screen_query.h"
 #include "ui/textc_windep.h"
 #include "ui/widget_helpers.h"
 #include "ui/window_codes.h"
-#include "view/viewports.h"
-#include "view/ui/viewport_panel.h"
 
 Widget Colorselect_dialog = nullptr;
 Widget Colorselect_rgb_tggl = nullptr;
@@ -56,6 +53,8 @@ float Colorselect_blu_extvalue = 0.0f;
 void (*Colorselect_applyroutCB)() = nullptr;
 int Colorselect_set_colorcell = 0;
 int Coming_from_background = 0;
+void (*Colorselect_background_show)(float, float, float) = nullptr;
+void (*Colorselect_background_fields)(float, float, float) = nullptr;
 
 #define CELL_LINE_TEXT 80   // bytes of the line buffer of the cell file
 #define VALUE_TEXT 12       // bytes of one formatted component
@@ -590,7 +589,8 @@ void draw_colorsel_window() {
   rgb_to_hsv(Chooser.red, Chooser.green, Chooser.blue, &hue, &sat, &value);
   int saved_code = 0, saved_dpy = 0;
   gwin_gl_curwin(&saved_code, 0, &saved_dpy);
-  if (Coming_from_background) set_current_background_color(Chooser.red, Chooser.green, Chooser.blue);
+  if (Coming_from_background && Colorselect_background_show)
+    Colorselect_background_show(Chooser.red, Chooser.green, Chooser.blue);
 
   draw_patch();
 
@@ -645,7 +645,8 @@ void manage_popup_color_chooser(Widget, XtPointer, XtPointer) {
       Chooser.current_cell = -1;
       draw_colorsel_window();
     }
-    if (Coming_from_background) viewp_bgcolortext_chng(Chooser.red, Chooser.green, Chooser.blue);
+    if (Coming_from_background && Colorselect_background_fields)
+      Colorselect_background_fields(Chooser.red, Chooser.green, Chooser.blue);
   }
   code = 0;
   gwin_gl_curwin(&code, 1, &dpy);

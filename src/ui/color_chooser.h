@@ -35,6 +35,12 @@ extern float Colorselect_blu_extvalue;
 extern void (*Colorselect_applyroutCB)(); // caller's apply routine, null = none
 extern int Colorselect_set_colorcell;     // 1 = a press on a cell stores the colour there
 extern int Coming_from_background;        // 1 = the viewport background editor asked
+// What a colour change does for the viewport background editor while it asked
+// (set by the program at start-up; null = nothing): the drawing shows the
+// colour as the current background; a pick in the mix area puts it in the
+// editor's fields.
+extern void (*Colorselect_background_show)(float r, float g, float b);
+extern void (*Colorselect_background_fields)(float r, float g, float b);
 
 // Pixel layout of the mix area, worked out on every redraw and used by the
 // next press.  y counts upwards from the area's bottom edge.

@@ -26,10 +26,9 @@
 
 #include "client/command_dlog.h"
 #include "client/context_map.h"
-#include "state/ui/iconpanel.h"
 #include "ui/dialog_frame.h"
-#include "ui/help_menu.h"
 #include "ui/general_windep.h"
+#include "ui/help_menu.h"
 #include "ui/mainwin_state.h"
 #include "ui/textc_windep.h"
 #include "ui/widgen.h"
@@ -55,6 +54,7 @@ Menu_item_rec Cmd_recordpartselect_menu[2] = {
     {"Name", 'N', cmdrec_partseltype_chngCB, (XtPointer)0, XtarvPUSHBUTTON, 0, nullptr},
     {"Number", 'u', cmdrec_partseltype_chngCB, (XtPointer)1, XtarvPUSHBUTTON, 0, nullptr},
 };
+void (*Cmd_general_prefs_save)() = nullptr;
 
 Widget Cmd_map_dialog = nullptr;
 Widget Cmd_mapdirect_lbl = nullptr;
@@ -470,7 +470,7 @@ void cmdrec_modeCB(Widget, XtPointer, XtPointer) { cmdrec_mode(); }
 
 void cmdrec_partseltype_chngCB(Widget, XtPointer client, XtPointer) {
   Cmd_record_parts_by_number = (int)(long)client;
-  iconpanel_save_generalpref();
+  if (Cmd_general_prefs_save) Cmd_general_prefs_save();
 }
 
 void cmd_chng_macpathCB(Widget, XtPointer, XtPointer) { cmd_chng_macpath(); }

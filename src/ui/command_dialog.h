@@ -32,6 +32,9 @@ extern Widget Cmd_recordfile_text;
 extern Widget Cmd_recordpartselect_optmen;
 extern Widget Cmd_dismiss_but;
 extern Menu_item_rec Cmd_recordpartselect_menu[2];  // "Name" (0), "Number" (1)
+// Saves the general preferences after a choice of Cmd_recordpartselect_menu
+// (set by the program at start-up; null = not saved).
+extern void (*Cmd_general_prefs_save)();
 
 extern Widget Cmd_map_dialog;              // newest mapping dialog, null until built
 extern Widget Cmd_mapdirect_lbl;

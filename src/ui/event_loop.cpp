@@ -1,13 +1,14 @@
 // Event dispatch.  Owns the keyboard map, the Control/pause/synchronous
-// flags and the loops.  Every key press and release dispatched through the
+// flags, the space and Alt flags (written by the graphics input) and the
+// loops.  Every key press and release dispatched through the
 // toolkit on a display passes the dispatcher installed by
 // event_loop_track_keys, which translates it and records the Control key's
 // state before the toolkit's own dispatch; so every loop below (the main
 // loop, drains, modal waits and the pause loop) translates keys without
 // taking events out of the toolkit's hands, and every wait blocks in
 // XtAppProcessEvent instead of spinning.
-#include "ui/event_loop.h"
 #include "ui/command_dialog.h"
+#include "ui/event_loop.h"
 
 #include <sys/select.h>
 
@@ -18,7 +19,6 @@
 #include <cstring>
 
 #include "ui/general_windep.h"
-#include "ui/main_window.h"
 #include "ui/mainwin_state.h"
 #include "ui/widgen.h"
 
@@ -32,6 +32,8 @@ const Keymap_rec Keymaptbl[KEYMAP_ROWS + 1] = {
     {XK_Up, 7103},         {XK_Down, 7104},       {-9999, -9999}};
 
 int Quivane_cntrlkey_down = 0;
+int Quivane_spacekey_down = 0;
+int Quivane_altkey_down = 0;
 int Pause_gwin = 0;
 int Synchronize_state = 0;
 

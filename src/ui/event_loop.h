@@ -26,6 +26,8 @@ extern const Keymap_rec Keymaptbl[KEYMAP_ROWS + 1];  // 26 rows and the end row 
 #define KEY_CODE_ESCAPE 27
 
 extern int Quivane_cntrlkey_down;  // 1 while a Control key is held
+extern int Quivane_spacekey_down;  // 1 while the space bar is held (kept by the graphics input)
+extern int Quivane_altkey_down;    // 1 while an Alt key is held (kept by the graphics input)
 extern int Pause_gwin;             // 1 = main-view events held ("test: pause_events on")
 extern int Synchronize_state;      // 1 = X synchronous mode on for the displays
 

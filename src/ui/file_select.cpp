@@ -2,8 +2,9 @@
 // current request (purpose and routines) and the search state: the
 // toolkit's own search procedures (saved when the dialog is built), the
 // remembered local and remote filters and, per case, whether its remote
-// listing and its local data listing have started. Every request replaces
-// the previous one's routines and Okay callbacks.
+// listing and its local data listing have started, and the work area's
+// entries the program sets (Fsel_case_data). Every request replaces the
+// previous one's routines and Okay callbacks.
 #include "ui/dialog_frame.h"
 #include "ui/file_select.h"
 
@@ -21,17 +22,13 @@
 #include <cstring>
 #include <vector>
 
-#include "client/cases.h"
 #include "base/ccp.h"
+#include "client/cases.h"
 #include "client/conect.h"
 #include "client/file_select_comm.h"
-#include "data/data_dlog.h"
-#include "data/ui/data_windep.h"
-#include "ui/case_menu.h"
 #include "ui/general_windep.h"
 #include "ui/help_menu.h"
 #include "ui/interf_init.h"
-#include "ui/main_window.h"
 #include "ui/menus.h"
 #include "ui/textc_windep.h"
 #include "ui/widgen.h"
@@ -68,6 +65,7 @@ Widget Fileselect_result_text = nullptr;
 Widget Fileselect_meas_but = nullptr;
 Widget Fileselect_meas_text = nullptr;
 Widget Fileselect_path_text = nullptr;
+Fsel_case_data_rec Fsel_case_data = {nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr};
 
 #define FSEL_ROW 13      // Widgen_tbl row "File Selection"
 #define FSEL_HOST_LEN 256
@@ -213,7 +211,8 @@ void fsel_dirremotesearch(Widget fsb, XtPointer) {
 // Where a case's first listing starts: the work area's path, else the
 // server's working directory, else the current directory; "dir/*".
 static std::string start_filter() {
-  std::string dir = File_data_dialog ? fsel_get_text(Fileselect_path_text) : "";
+  const bool tied = Fsel_case_data.data_dialog && *Fsel_case_data.data_dialog;
+  std::string dir = tied ? fsel_get_text(Fileselect_path_text) : "";
   if (dir.empty()) {
     char cwd[1024];
     if (Online[Case_num + 1] && ccrcwd(Isockt[Case_num], cwd, sizeof cwd) >= 0) dir = cwd;
@@ -324,6 +323,11 @@ static void set_row(Widget parent, const char *label, const char *fname, Widget 
   XtAddCallback(*but, XmNactivateCallback, fsel_okcallback2, (XtPointer)text);
 }
 
+// Adds one of the work area's actions, when the program gave it.
+static void add_action(Widget w, XtCallbackProc action, const char *list = XmNactivateCallback) {
+  if (action) XtAddCallback(w, list, action, nullptr);
+}
+
 static void build_work_area(Widget fsb) {
   Arg a[2];
   XtSetArg(a[0], XmNorientation, XmVERTICAL);
@@ -344,9 +348,9 @@ static void build_work_area(Widget fsb) {
       make(xmPushButtonWidgetClass, Fileselect_caseinfo_form, " Replace... ", " Replace... ");
   Fileselect_deletecase_but =
       make(xmPushButtonWidgetClass, Fileselect_caseinfo_form, " Delete ", " Delete ");
-  XtAddCallback(Fileselect_newcase_but, XmNactivateCallback, case_addCB, (XtPointer)0);
-  XtAddCallback(Fileselect_replacecase_but, XmNactivateCallback, case_replaceCB, (XtPointer)0);
-  XtAddCallback(Fileselect_deletecase_but, XmNactivateCallback, case_deleteCB, (XtPointer)0);
+  add_action(Fileselect_newcase_but, Fsel_case_data.add_case);
+  add_action(Fileselect_replacecase_but, Fsel_case_data.replace_case);
+  add_action(Fileselect_deletecase_but, Fsel_case_data.delete_case);
 
   Widget info = row(Fileselect_interf_form, "FileSelectSpecForm", 0);
   section_label(info, "FileSelectFileLabel", "****File Information****");
@@ -354,9 +358,12 @@ static void build_work_area(Widget fsb) {
   Fileselect_spectstep_tggl = make(xmToggleButtonWidgetClass, start, "FileSelectStartToggle",
                                    "Specify Starting\nTime Step");
   Fileselect_spectstep_text = field(start, "FileSelectStartText", 3, 10);
-  Fileselect_format_optmen = XtarvCreateOptionMenu(
-      info, "FileSelectFormatOption", "Format", nullptr, 0, Data_format_menu, DATA_FORMAT_ROWS, 0);
-  XtManageChild(Fileselect_format_optmen);
+  if (Fsel_case_data.formats) {
+    Fileselect_format_optmen =
+        XtarvCreateOptionMenu(info, "FileSelectFormatOption", "Format", nullptr, 0,
+                              Fsel_case_data.formats, Fsel_case_data.format_rows, 0);
+    XtManageChild(Fileselect_format_optmen);
+  }
   Fileselect_native_tggl =
       make(xmToggleButtonWidgetClass, info, "FileNativeToggle", "Binary Files\nAre Native  ");
   Fileselect_formatdesc_lbl =
@@ -397,7 +404,7 @@ void gen_filesel_dialog() {
   Fileselect_help_but = XmFileSelectionBoxGetChild(fsb, XmDIALOG_HELP_BUTTON);
   XtVaSetValues(fsb, XmNdefaultButton, XmFileSelectionBoxGetChild(fsb, XmDIALOG_APPLY_BUTTON),
                 nullptr);
-  XtAddCallback(fsb, XmNokCallback, data_read_byformatCB, nullptr);
+  add_action(fsb, Fsel_case_data.read_data, XmNokCallback);
   keep_on_screen(fsb);
   build_work_area(fsb);
   fsel_caseexpand_routCB(Fileselect_case_arobut, (XtPointer)1, nullptr);
@@ -446,7 +453,7 @@ int fsel_select(int purpose, Widget *field1, Widget *field2, Widget *, int, void
   }
   snprintf(Con_mach[Case_num + 1], CON_TEXT, "%.*s", CON_TEXT - 1, there);
   fsel_setsearchproc(strcmp(here, there) != 0 ? 1 : 0, purpose);
-  XtAddCallback(Fileselect_okay_but, XmNactivateCallback, data_read_byformatCB, nullptr);
+  add_action(Fileselect_okay_but, Fsel_case_data.read_data);
   XtManageChild(Fileselect_dialog);
   return 1;
 }

@@ -10,6 +10,8 @@
 
 #include <string>
 
+struct Menu_item_rec;
+
 #define FSEL_FILTER_LEN 305  // bytes of a remembered filter, at most 304 characters
 #define FSEL_ITEM_LEN 256    // bytes of a composed list item: prefix and name, at most 255
 
@@ -44,6 +46,23 @@ extern Widget Fileselect_result_text;
 extern Widget Fileselect_meas_but;
 extern Widget Fileselect_meas_text;
 extern Widget Fileselect_path_text;
+
+// The case and data work area of purpose 1 belongs to the case and data
+// modules above: the actions of its case buttons, the reading of the chosen
+// files on Okay, the reader formats of its option menu and the holder of
+// the data reader dialog tied to this dialog (while that dialog exists, a
+// first remote listing starts at the work area's path).  Set once at
+// start-up, before the dialog is built; null entries do nothing.
+struct Fsel_case_data_rec {
+  XtCallbackProc add_case;      // " Add... "
+  XtCallbackProc replace_case;  // " Replace... "
+  XtCallbackProc delete_case;   // " Delete "
+  XtCallbackProc read_data;     // Okay of a purpose-1 request (and the box's OK)
+  Menu_item_rec *formats;       // rows of the "Format" option menu, null = no menu
+  int format_rows;              // their number
+  Widget *data_dialog;          // holder of the tied data reader dialog, null = none
+};
+extern Fsel_case_data_rec Fsel_case_data;
 // The text of a text or text-field widget ("" for none), and setting it.
 std::string fsel_get_text(Widget w);
 void fsel_set_text(Widget w, const std::string &s);

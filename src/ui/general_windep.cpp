@@ -1,6 +1,7 @@
 // Message services.  Owns the boxes of general_windep.h (each built once and
 // reused), the modal-done flag and last answer, the message-window severity
-// level, the watch cursor, the status-line GC and the cache of cursor shapes.
+// level, the watch cursor, the status-line GC, the busy dialogs' holders and
+// the cache of cursor shapes.
 #include "ui/general_windep.h"
 
 #include <X11/cursorfont.h>
@@ -29,8 +30,6 @@
 #include "ui/event_loop.h"
 #include "ui/mainwin_state.h"
 #include "ui/textc_windep.h"
-#include "view/transf_editor.h"
-#include "view/ui/transf_dialog.h"
 
 Widget Err_dialog = nullptr;
 Widget Disperr_errlabel = nullptr;
@@ -43,6 +42,7 @@ int Dialog_state = 0;
 int Main_info_curlevel = 0;
 Cursor WorkingCursor = 0;
 GC Main_statusGC = nullptr;
+Widget *Busy_dialogs[BUSY_DIALOGS] = {nullptr, nullptr};
 
 static Cursor Cursor_cache[CURSOR_SHAPE_COUNT];
 static int Cursor_made[CURSOR_SHAPE_COUNT];
@@ -428,9 +428,10 @@ void unset_working() {
 }
 
 // The windows that show the watch: the main shell and the shells of the
-// detail editor and transformation editor when they exist.
+// busy dialogs when they exist.
 static void for_busy_windows(void (*apply)(Display *, Window)) {
-  Widget ws[3] = {Main_win[0], Detaileditor_dialog, Transformation_dialog};
+  Widget ws[1 + BUSY_DIALOGS] = {Main_win[0]};
+  for (int i = 0; i < BUSY_DIALOGS; i++) ws[1 + i] = Busy_dialogs[i] ? *Busy_dialogs[i] : nullptr;
   for (Widget w : ws) {
     if (!w) continue;
     while (w && !XtIsShell(w)) w = XtParent(w);

@@ -39,6 +39,10 @@ void one_line_error_dialog(Widget parent, const char *text, XtCallbackProc okcb,
 int usermesg(Widget parent, const char *text, XtCallbackProc cb, int cancel, int mode);
 
 // Busy indication: watch cursor plus a status-line text.  Does not nest.
+// The watch shows on the main shell and on the shells of the dialogs whose
+// holders the program puts in Busy_dialogs at start-up (null: none).
+#define BUSY_DIALOGS 2
+extern Widget *Busy_dialogs[BUSY_DIALOGS];
 void set_working(const char *text);
 void unset_working();
 void clear_workingCB(Widget w, XtPointer client, XtPointer call);

@@ -1,8 +1,9 @@
 // Interface start-up: the application context, the one or two X displays and
 // their top-level shells, the OpenGL visuals of every display, the interface
-// colours and the fallback resources.  interf_init builds all of it once,
-// between the global defaults and the event loop; the small colour functions
-// serve the main window, the graphics windows and the colour chooser.
+// colours and the fallback resources.  interf_init (app/ui/interf_start.h)
+// builds all of it once, between the global defaults and the event loop; the
+// small colour functions serve the main window, the graphics windows and the
+// colour chooser.
 #pragma once
 
 #include <GL/glx.h>
@@ -40,8 +41,6 @@ extern Pixel Qvn_topshadowpix;   // cached top shadow
 extern Pixel Qvn_btmshadowpix;   // cached bottom shadow
 extern String Fallback_resources[FALLBACK_ROWS + 1];  // the nine resources and a null end
 
-// Builds the interface; 1.  Every failure ends the program with status 1.
-int interf_init(int argc, char **argv);
 // The fallback resources as they are before interf_init rewrites them.
 void fallback_resources_reset();
 // Rewrites the fallback resources from Widgen_tbl rows 0 and 14, the

@@ -11,14 +11,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "client/file_select_comm.h"
 #include "base/textutil.h"
+#include "client/file_select_comm.h"
 #include "ui/file_select.h"
 #include "ui/general_windep.h"
-#include "ui/main_window.h"
+#include "ui/mainwin_state.h"
 #include "ui/textc_windep.h"
-#include "ui/widget_helpers.h"
 #include "ui/widgen.h"
+#include "ui/widget_helpers.h"
 
 Widget Main_message_dialog = nullptr;
 Widget Main_textport = nullptr;

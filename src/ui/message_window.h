@@ -2,14 +2,9 @@
 // caddtxt, opened by the " Info... " button (and by every error line),
 // whose text can be saved to a file.  The Info button's colour shows the
 // worst unread message (Main_info_curlevel); closing the window resets it.
-// The legend visibility dialog of the "Legend..." button is in
-// legend_visibility.h, included here for the main window, which wires both
-// buttons.
 #pragma once
 
 #include <X11/Intrinsic.h>
-
-#include "ui/legend_visibility.h"
 
 extern Widget Main_message_dialog;      // "MainMessageDialog", null until built
 extern Widget Main_textport;            // its scrolled text "mainmesgtextScrollText"

@@ -1,39 +1,40 @@
 // Dialog registry.  Owns Widgen_tbl (defaults for a 1280 x 1024 screen);
 // the window-position module and the start-up change its geometry, the
-// builders read it.
+// builders read it.  The rows of windows built above the framework get their
+// holder and builder from the program at start-up (widgen_attach); until
+// then they hold none.
 #include "ui/widgen.h"
 
 #include <Xm/PushB.h>
 
-#include "data/data_dlog.h"
-#include "data/ui/data_windep.h"
-#include "query/ui/queryfile.h"
-#include "ui/command_dialog.h"
 #include "ui/general_windep.h"
 #include "ui/mainwin_state.h"
-#include "ui/window_codes.h"
-#include "view/transf_editor.h"
-#include "view/ui/transf_dialog.h"
 
 Widgen_rec Widgen_tbl[WIDGEN_ROWS] = {
     {&Main_win[0], nullptr, "Quivane", 910, 1023, 366, 0},
-    {&Transformation_dialog, transf_gen_dialog, "Transformation Editor", -1, 430, 0, 800},
+    {nullptr, nullptr, "Transformation Editor", -1, 430, 0, 800},
     {&Command_dialog, cmd_gen_interf, "Command", -1, -1, 0, 682},
     {&Connect_dialog, gen_conn_dialog, "Connect Server", -1, -1, 137, 0},
-    {&Query_file_dialog, gen_query_file, "Query Dataset", -1, -1, 0, 0},
-    {&File_genericdata_dialog, gen_genericread_dialog, "Data Reader", -1, -1, 0, 0},
-    {&File_tarvdata_dialog, gen_tarv5read_dialog, "Data Reader (MULTI)", -1, -1, 0, 0},
-    {&File_n3sdata_dialog, gen_n3sread_dialog, "Data Reader (N3S)", -1, -1, 0, 0},
-    {&File_estetdata_dialog, gen_estetread_dialog, "Data Reader (ESTET)", -1, -1, 0, 0},
-    {&File_estetvctbld_dialog, gen_estetvctbld_dialog, "ESTET Vector Builder", -1, -1, 0, 0},
-    {&File_plot3ddata_dialog, gen_plot3dread_dialog, "Data Reader (PLOT3D)", -1, -1, 0, 0},
-    {&Detaileditor_dialog, gen_detailed_dialog, "Feature Detail Editor", -1, 871, 0, 0},
+    {nullptr, nullptr, "Query Dataset", -1, -1, 0, 0},
+    {nullptr, nullptr, "Data Reader", -1, -1, 0, 0},
+    {nullptr, nullptr, "Data Reader (MULTI)", -1, -1, 0, 0},
+    {nullptr, nullptr, "Data Reader (N3S)", -1, -1, 0, 0},
+    {nullptr, nullptr, "Data Reader (ESTET)", -1, -1, 0, 0},
+    {nullptr, nullptr, "ESTET Vector Builder", -1, -1, 0, 0},
+    {nullptr, nullptr, "Data Reader (PLOT3D)", -1, -1, 0, 0},
+    {nullptr, nullptr, "Feature Detail Editor", -1, 871, 0, 0},
     {&Graphics_show_dialog, nullptr, "Selected Part(s) Window", 300, 240, 0, 776},
     {&Fileselect_dialog, gen_filesel_dialog, "File Selection", -1, -1, 0, 0},
     {&Main_win[1], nullptr, "Quivane Display", 794, 659, 0, 0},
-    {&Main_large_partlist_dialog, nullptr, "Main Parts List", 200, 990, 150, 0},
-    {&Main_showlgndcmpnts_dialog, nullptr, "Legend Visibility", -1, -1, -1, -1},
+    {nullptr, nullptr, "Main Parts List", 200, 990, 150, 0},
+    {nullptr, nullptr, "Legend Visibility", -1, -1, -1, -1},
 };
+
+void widgen_attach(int row, Widget *widget, void (*builder)()) {
+  if (row < 0 || row >= WIDGEN_ROWS) return;
+  Widgen_tbl[row].widget = widget;
+  Widgen_tbl[row].builder = builder;
+}
 
 void manage_rout(Widget, XtPointer client, XtPointer) {
   Widget *holder = static_cast<Widget *>(client);

@@ -2,13 +2,15 @@
 // use, with the global holding each, its builder, title and remembered size
 // and place.  Rows are addressed by index elsewhere, so the order is fixed.
 // The window-position file and the start-up scaling rewrite the geometry;
-// builders read their row when they create their dialog shell.
+// builders read their row when they create their dialog shell.  Rows 1, 4-11,
+// 15 and 16 hold windows of modules above the framework: their holder and
+// builder are attached at start-up.
 #pragma once
 
 #include <Xm/Xm.h>
 
 struct Widgen_rec {
-  Widget *widget;        // address of the global holding the window (holds null until built)
+  Widget *widget;        // the global holding the window (null until built); null until attached
   void (*builder)();     // builds the window into *widget; null = built by its own module
   const char *title;     // window title and key in the window-position file
   int width;             // pixels, -1 = the toolkit's choice
@@ -19,6 +21,10 @@ struct Widgen_rec {
 
 #define WIDGEN_ROWS 17
 extern Widgen_rec Widgen_tbl[WIDGEN_ROWS];  // fixed rows, no end row
+
+// Gives row its holder and builder (null builder: built by its own module);
+// the program does this at start-up for the windows its modules build.
+void widgen_attach(int row, Widget *widget, void (*builder)());
 
 // Shows the window held at client (a row's widget holder), building it first.
 void manage_rout(Widget w, XtPointer client, XtPointer call);

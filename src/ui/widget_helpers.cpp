@@ -23,26 +23,22 @@
 #include <string>
 #include <vector>
 
-#include "data/data_dlog.h"
-#include "data/ui/data_windep.h"
-#include "flow/trace.h"
-#include "flow/ui/trace_windep.h"
 #include "ui/general_windep.h"
 #include "ui/mainwin_state.h"
 #include "ui/menus.h"
 #include "ui/textc_windep.h"
 
 Sectinfo_rec Sectinfo_tbl[SECTINFO_ROWS + 1] = {
-    {"Creation Attributes", 1, 0, 11, &Parts_create_arobut},
-    {"Time Step", 0, 1, 11, &Trace_timstpdet_arobut},
-    {"General Attributes", 0, 0, 11, &Parts_general_arobut},
-    {"Node, Element", 0, 0, 11, &Parts_ndelmlin_arobut},
-    {"Displacement Attributes", 0, 0, 11, &Parts_disp_arobut},
-    {"Cases", 0, 0, 13, &Fileselect_case_arobut},
-    {"Plot3d Iblank Create", 0, 0, 10, &File_plot3diblankinfo_form},
-    {"Generic Iblank Create", 0, 0, 5, &File_genericiblankinfo_form},
-    {"Estet Iblank Create", 0, 0, 8, &File_estetiblankinfo_form},
-    {"", 0, 0, -1, nullptr},
+    {"Creation Attributes", 1, 0, 11},
+    {"Time Step", 0, 1, 11},
+    {"General Attributes", 0, 0, 11},
+    {"Node, Element", 0, 0, 11},
+    {"Displacement Attributes", 0, 0, 11},
+    {"Cases", 0, 0, 13},
+    {"Plot3d Iblank Create", 0, 0, 10},
+    {"Generic Iblank Create", 0, 0, 5},
+    {"Estet Iblank Create", 0, 0, 8},
+    {"", 0, 0, -1},
 };
 
 Widget CreateInputField_lbl = nullptr;

@@ -70,7 +70,6 @@ struct Sectinfo_rec {
   int open;           // 1 open, 0 closed: the state a new section starts in
   int depth;          // 0 section of the dialog, 1 inside the preceding depth-0 row
   int dialog;         // Widgen_tbl row of the hosting dialog, -1 in the end row
-  Widget *widget;     // holder of the section's arrow button (iblank rows: its form)
 };
 #define SECTINFO_ROWS 9
 extern Sectinfo_rec Sectinfo_tbl[SECTINFO_ROWS + 1];  // 9 rows and an end row

@@ -1,8 +1,10 @@
-// Window codes and the small GL areas of dialogs.  One table row per
-// window code 2..24 ties the code to its widget, window and context globals,
-// its widget name, whether its context shares display lists with display 0's
-// normal context, its drawer, its resize behaviour, its input callback and
-// the dialog that holds it.
+// Window codes and the small GL areas of dialogs.  Owns the main graphics
+// forms' records of every display (written by the graphics windows of the
+// main window) and one table row per window code 2..24 tying the code to its
+// widget, window and context globals, its widget name, whether its context
+// shares display lists with display 0's normal context and its resize
+// behaviour; the drawer, input callback and holding dialog of each row are
+// attached by the program at start-up.
 #include "ui/dialog_frame.h"
 #include "ui/window_codes.h"
 
@@ -14,30 +16,38 @@
 #include <cstring>
 #include <vector>
 
-#include "anim/animate.h"
-#include "anim/ui/anim_windep.h"
-#include "anim/timeset.h"
-#include "interact/tools.h"
-#include "interact/ui/tools_menu.h"
-#include "palette/function.h"
-#include "palette/ui/function_windep.h"
-#include "parts/ui/part_show.h"
+#include "client/interf_settings.h"
 #include "platform/glw.h"
-#include "render/display.h"
-#include "render/part_show.h"
-#include "render/ui/view_menu.h"
-#include "ui/case_menu.h"
-#include "ui/color_chooser.h"
 #include "ui/general_windep.h"
-#include "ui/graphics_windows.h"
-#include "ui/gwin_input.h"
 #include "ui/interf_init.h"
-#include "ui/mainwin_state.h"
-#include "ui/qedit_icons.h"
 #include "ui/screen_query.h"
 #include "ui/widgen.h"
-#include "view/viewports.h"
-#include "view/ui/viewport_panel.h"
+
+Widget Gwxwidget[GWIN_DISPLAYS];
+Window Gwxmain[GWIN_DISPLAYS];
+GLXContext Gwxcontext[GWIN_DISPLAYS];
+Widget Gwxwidgetnorm[GWIN_DISPLAYS];
+Window Gwxmainnorm[GWIN_DISPLAYS];
+GLXContext Gwxcontextnorm[GWIN_DISPLAYS];
+Widget Gwxwidgetstereo[GWIN_DISPLAYS];
+Window Gwxmainstereo[GWIN_DISPLAYS];
+GLXContext Gwxcontextstereo[GWIN_DISPLAYS];
+Widget Gwxwidgetvarnorm[GWIN_DISPLAYS];
+Window Gwxmainvarnorm[GWIN_DISPLAYS];
+GLXContext Gwxcontextvarnorm[GWIN_DISPLAYS];
+Widget Gwxwidgetvarstereo[GWIN_DISPLAYS];
+Window Gwxmainvarstereo[GWIN_DISPLAYS];
+GLXContext Gwxcontextvarstereo[GWIN_DISPLAYS];
+Widget Graphics_vargwin_dialog[GWIN_DISPLAYS];
+GLXFBConfig *Gwxpbufconfig[GWIN_DISPLAYS];
+Window Gwxmainpbuf[GWIN_DISPLAYS];
+GLXContext Gwxcontextpbuf[GWIN_DISPLAYS];
+int Gwin_first_exposed[GWIN_DISPLAYS];
+Widget Graphics_form = nullptr;
+int Pbuffer_rendering = 0;
+int Pbuffer_width = 0;
+int Pbuffer_height = 0;
+GLuint Main_font_base = 0;
 
 Widget Funxhistwidget = nullptr;        Window Funxhistwin = 0;        GLXContext Funxhistcontext = nullptr;
 Widget Funxwidget = nullptr;            Window Funxwin = 0;            GLXContext Funxcontext = nullptr;
@@ -60,28 +70,41 @@ Window Featintr_timesetscale_gwin[TIMESET_SCALES];
 GLXContext Featintr_timesetscale_gcontext[TIMESET_SCALES];
 GLuint Legend_font_base = 0;
 
+GLuint gwin_build_font_lists(Display *dpy) {
+  // The pattern also matches the two-byte (iso10646) forms of the font, which
+  // bitmap lists cannot hold; the Latin-1 form is taken first.
+  XFontStruct *font = XLoadQueryFont(dpy, "-adobe-times-medium-r-normal--14*-iso8859-1");
+  if (!font) font = XLoadQueryFont(dpy, "-adobe-times-medium-r-normal--14*");
+  if (!font) {
+    printf("no font found\n");
+    return 0;
+  }
+  unsigned first = font->min_char_or_byte2, last = font->max_char_or_byte2;
+  GLuint base = glGenLists(last + 1);
+  if (base == 0) {
+    printf("out of display lists\n");
+  } else {
+    glXUseXFont(font->fid, first, last - first + 1, base + first);
+    // Characters the font lacks leave an out-of-memory error behind in
+    // Mesa's bitmap font code although their (empty) lists are fine.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+  }
+  XFreeFont(dpy, font);
+  return base;
+}
+
+Cardinal gwin_attach_all_args(Arg *a) {
+  Cardinal n = 0;
+  XtSetArg(a[n], XmNtopAttachment, XmATTACH_FORM); n++;
+  XtSetArg(a[n], XmNbottomAttachment, XmATTACH_FORM); n++;
+  XtSetArg(a[n], XmNleftAttachment, XmATTACH_FORM); n++;
+  XtSetArg(a[n], XmNrightAttachment, XmATTACH_FORM); n++;
+  return n;
+}
+
 static int Current_code = 0;  // window code last made current, 0..24
 static int Current_dpy = 0;   // its display index
-
-// Drawers of the areas, called on expose (and resize where the table says).
-static void draw_hist() { update_function_hist(); }
-static void draw_legend() { update_function(); }
-static void draw_partvis() { draw_part_viewport_vis_gl(4); }
-static void draw_vpsel() { draw_selected_viewport_chooser_gl(5); }
-static void draw_patch() { draw_colorsel_window(); }
-static void draw_mix() {
-  set_colorselmix_win_locat();
-  draw_colorsel_window();
-}
-static void draw_show() { part_show_refresh(); }
-static void draw_bg() { draw_background_editor(); }
-static void draw_qedvis() { draw_part_viewport_vis_gl(10); }
-static void draw_zclip() { draw_zclipp_area_gl(); }
-static void draw_viewer() { draw_atfrom_gl(); }
-static void draw_casevis() { draw_part_viewport_vis_gl(14); }
-static void draw_rev() { draw_revtool_area_gl(); }
-static void draw_redo() { draw_selected_viewport_chooser_gl(18); }
-static void draw_timesets() { draw_timeset_area_gl(); }
 
 struct Area_rec {
   int code;              // window code
@@ -90,55 +113,62 @@ struct Area_rec {
   Window *win;           // X window global, 0 until init
   GLXContext *ctx;       // context global
   int share;             // 1 = shares lists with display 0's normal context
-  void (*draw)();        // expose drawer, null = nothing
+  void (*draw)();        // expose drawer, null = nothing (attached)
   int resize_redraws;    // 1 = resize draws as expose
-  XtCallbackProc input;  // input callback, null = none
-  Widget *dialog;        // dialog holding the area, null = none
+  XtCallbackProc input;  // input callback, null = none (attached)
+  Widget *dialog;        // dialog holding the area, null = none (attached)
 };
 
+// A row without its attached parts: code, widget name, the three globals,
+// list sharing, resize redraws.
+#define AREA(code, name, widget, win, ctx, share, resize) \
+  {code, name, &widget, &win, &ctx, share, nullptr, resize, nullptr, nullptr}
 #define TS(i)                                                                          \
-  {20 + i, "glDrawArea", &Featintr_timesetscale_garea[i], &Featintr_timesetscale_gwin[i], \
-   &Featintr_timesetscale_gcontext[i], 1, draw_timesets, 0, gwin_timeset_inputCB, nullptr}
-static const Area_rec Areas[] = {
-    {2, "GlHistogramDrawArea", &Funxhistwidget, &Funxhistwin, &Funxhistcontext, 0, draw_hist, 0,
-     gwinvarhist_inputCB, &Detaileditor_dialog},
-    {3, "GlLegendDrawArea", &Funxwidget, &Funxwin, &Funxcontext, 0, draw_legend, 0,
-     gwinvarlgnd_inputCB, &Detaileditor_dialog},
-    {4, "GlViewportVisDrawArea", &Partvpviswidget, &Partvpviswin, &Partvpviscontext, 0,
-     draw_partvis, 0, gwin_partviewportvis_inputCB, &Detaileditor_dialog},
-    {5, "GlViewportSelDrawArea", &Transf_whichvp_widget, &Transf_whichvp_win,
-     &Transfwhichvcontext, 0, draw_vpsel, 0, gwin_transfviewportsel_inputCB, nullptr},
-    {6, "GlHistogramDrawArea", &Colorselpatchwidget, &Colorselpatchwin, &Colorselpatcontext, 0,
-     draw_patch, 0, gwincolselpatch_inputCB, &Colorselect_dialog},
-    {7, "GlHistogramDrawArea", &Colorselmixwidget, &Colorselmixwin, &Colorselmixcontext, 0,
-     draw_mix, 1, gwincolselmix_inputCB, &Colorselect_dialog},
-    {8, "glDrawArea", &Showwidget, &Showxwin, &Showcontext, 1, draw_show, 1, nullptr,
-     &Graphics_show_dialog},
-    {9, "GlViewportBGColorDrawArea", &Backgrviewcolorwidget, &Backgrviewcolorwin,
-     &Backgrviewcolorcontext, 1, draw_bg, 0, gwin_viewpcolor_inputCB, &Viewp_bgcolorattr_dialog},
-    {10, "GlQedViewportVisDrawArea", &Qedpartvpviswidget, &Qedpartvpviswin, &Qedpartvpviscontext,
-     0, draw_qedvis, 0, gwin_qedpartviewportvis_inputCB, &Qedit_partviewpvis_dialog},
-    {11, "GlZclipDrawArea", &Zclip_view_widget, &Zclip_view_win, &Zclipviewcontext, 0, draw_zclip,
-     0, gwin_zclip_inputCB, &Transformation_dialog},
-    {12, "GlViewerDrawArea", &Viewer_view_widget, &Viewer_view_win, &Viewerviewcontext, 0,
-     draw_viewer, 0, gwin_viewer_inputCB, &Transformation_dialog},
-    {14, "GlCaseViewportVisDrawArea", &Casevpviswidget, &Casevpviswin, &Casevpviscontext, 0,
-     draw_casevis, 0, gwin_caseviewportvis_inputCB, &Case_viewpvis_dialog},
-    {15, "GlViewportSelDrawArea", &Feedback_rev_widget, &Feedback_rev_win, &Feedbackrevcontext, 0,
-     draw_rev, 0, gwin_transfrevtool_inputCB, &Transformation_dialog},
-    {17, "GlFlipbookStatusDrawArea", &Flpbkstatwidget, &Flpbkstatwin, &Flpbkstatcontext, 0,
-     nullptr, 0, nullptr, &Featintr_flipstatus_dialog},
-    {18, "GlTransfWhichRedoDrawArea", &Transfredoviewpwidget, &Transfredoviewpwin,
-     &Transfwhichredocontext, 0, draw_redo, 0, gwin_transfwhichredo_inputCB,
-     &Transf_redowhichviewp_dialog},
+  AREA(20 + i, "glDrawArea", Featintr_timesetscale_garea[i], Featintr_timesetscale_gwin[i], \
+       Featintr_timesetscale_gcontext[i], 1, 0)
+static Area_rec Areas[] = {
+    AREA(2, "GlHistogramDrawArea", Funxhistwidget, Funxhistwin, Funxhistcontext, 0, 0),
+    AREA(3, "GlLegendDrawArea", Funxwidget, Funxwin, Funxcontext, 0, 0),
+    AREA(4, "GlViewportVisDrawArea", Partvpviswidget, Partvpviswin, Partvpviscontext, 0, 0),
+    AREA(5, "GlViewportSelDrawArea", Transf_whichvp_widget, Transf_whichvp_win,
+         Transfwhichvcontext, 0, 0),
+    AREA(6, "GlHistogramDrawArea", Colorselpatchwidget, Colorselpatchwin, Colorselpatcontext, 0,
+         0),
+    AREA(7, "GlHistogramDrawArea", Colorselmixwidget, Colorselmixwin, Colorselmixcontext, 0, 1),
+    AREA(8, "glDrawArea", Showwidget, Showxwin, Showcontext, 1, 1),
+    AREA(9, "GlViewportBGColorDrawArea", Backgrviewcolorwidget, Backgrviewcolorwin,
+         Backgrviewcolorcontext, 1, 0),
+    AREA(10, "GlQedViewportVisDrawArea", Qedpartvpviswidget, Qedpartvpviswin, Qedpartvpviscontext,
+         0, 0),
+    AREA(11, "GlZclipDrawArea", Zclip_view_widget, Zclip_view_win, Zclipviewcontext, 0, 0),
+    AREA(12, "GlViewerDrawArea", Viewer_view_widget, Viewer_view_win, Viewerviewcontext, 0, 0),
+    AREA(14, "GlCaseViewportVisDrawArea", Casevpviswidget, Casevpviswin, Casevpviscontext, 0, 0),
+    AREA(15, "GlViewportSelDrawArea", Feedback_rev_widget, Feedback_rev_win, Feedbackrevcontext,
+         0, 0),
+    AREA(17, "GlFlipbookStatusDrawArea", Flpbkstatwidget, Flpbkstatwin, Flpbkstatcontext, 0, 0),
+    AREA(18, "GlTransfWhichRedoDrawArea", Transfredoviewpwidget, Transfredoviewpwin,
+         Transfwhichredocontext, 0, 0),
     TS(0), TS(1), TS(2), TS(3), TS(4),
 };
 #undef TS
+#undef AREA
 
-static const Area_rec *area_of_code(int code) {
-  for (const Area_rec &a : Areas)
+void (*Show_area_init)() = nullptr;
+XtCallbackProc Show_window_closeCB = nullptr;
+
+static Area_rec *area_of_code(int code) {
+  for (Area_rec &a : Areas)
     if (a.code == code) return &a;
   return nullptr;
+}
+
+void window_code_attach(int code, void (*draw)(), XtCallbackProc input, Widget *dialog) {
+  for (Area_rec &a : Areas) {
+    if (a.code != code) continue;
+    a.draw = draw;
+    a.input = input;
+    a.dialog = dialog;
+  }
 }
 
 static const Area_rec *area_of_widget(Widget w) {
@@ -263,9 +293,10 @@ static Widget create_area(int code, Widget parent, ArgList args, Cardinal nargs)
   Widget w = XtCreateWidget(a->name, glwMDrawingAreaWidgetClass, parent, al.data(),
                             static_cast<Cardinal>(al.size()));
   *a->widget = w;  // the host stores it too; the init callback looks it up here
-  XtAddCallback(w, GLwNginitCallback, gwin_initCB, nullptr);
-  XtAddCallback(w, GLwNexposeCallback, gwin_exposeCB, nullptr);
-  if (a->resize_redraws || code >= 20) XtAddCallback(w, GLwNresizeCallback, gwin_resizeCB, nullptr);
+  XtAddCallback(w, GLwNginitCallback, gwin_small_area_init, nullptr);
+  XtAddCallback(w, GLwNexposeCallback, gwin_small_area_expose, nullptr);
+  if (a->resize_redraws || code >= 20)
+    XtAddCallback(w, GLwNresizeCallback, gwin_small_area_resize, nullptr);
   if (a->input) XtAddCallback(w, GLwNinputCallback, a->input, nullptr);
   XtManageChild(w);
   if (code != 8 && code < 20) bind_main0();
@@ -309,7 +340,7 @@ void gwin_small_area_init(Widget w, XtPointer, XtPointer) {
     GLuint base = gwin_build_font_lists(Dpys[0]);
     if (base) Legend_font_base = base;
   }
-  if (a->code == 8) part_draw_init();
+  if (a->code == 8 && Show_area_init) Show_area_init();
   bind_main0();
 }
 
@@ -334,7 +365,8 @@ Widget gen_showparts_win() {
   Graphics_show_dialog = XmCreateFormDialog(Main_win[0], const_cast<char *>("ShowPartsDialog"), a, n);
   XmStringFree(title);
   Atom wm_delete = XmInternAtom(Dpys[0], const_cast<char *>("WM_DELETE_WINDOW"), False);
-  XmAddWMProtocolCallback(XtParent(Graphics_show_dialog), wm_delete, part_showsel_closeCB, nullptr);
+  if (Show_window_closeCB)
+    XmAddWMProtocolCallback(XtParent(Graphics_show_dialog), wm_delete, Show_window_closeCB, nullptr);
   keep_on_screen(Graphics_show_dialog);
   n = gwin_attach_all_args(a);
   Showwidget = gwin_show_create(Graphics_show_dialog, a, n);

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/case_menu.h"
+#include "app/ui/part_list.h"
 #include "case_servers.h"
 #include "client/cases.h"
 #include "client/command_dlog.h"
@@ -27,17 +29,15 @@
 #include "platform/glx_platform.h"
 #include "render/disobj.h"
 #include "state/backup.h"
-#include "ui/case_menu.h"
 #include "ui/command_dialog.h"
 #include "ui/connect_dialog.h"
 #include "ui/file_select.h"
-#include "ui/widget_helpers.h"
 #include "ui/interf_init.h"
-#include "ui/part_list.h"
+#include "ui/widget_helpers.h"
 #include "ui/window_codes.h"
 #include "variables/variables.h"
-#include "view/viewports.h"
 #include "view/ui/viewport_panel.h"
+#include "view/viewports.h"
 #include "xt_shell.h"
 
 namespace {

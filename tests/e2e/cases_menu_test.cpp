@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/case_menu.h"
 #include "case_servers.h"
 #include "client/cases.h"
 #include "client/command_dlog.h"
@@ -21,12 +22,11 @@
 #include "harness.h"
 #include "render/disobj.h"
 #include "state/backup.h"
-#include "ui/case_menu.h"
 #include "ui/command_dialog.h"
 #include "ui/file_select.h"
 #include "ui/mainwin_state.h"
-#include "view/viewports.h"
 #include "view/ui/viewport_panel.h"
+#include "view/viewports.h"
 #include "xt_shell.h"
 
 namespace {

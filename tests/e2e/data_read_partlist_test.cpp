@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/main_window.h"
+#include "app/ui/part_list.h"
 #include "case_servers.h"
 #include "client/cases.h"
 #include "client/command_dlog.h"
@@ -17,8 +19,6 @@
 #include "readers/readers.h"
 #include "state/backup.h"
 #include "test_part_list.h"
-#include "ui/main_window.h"
-#include "ui/part_list.h"
 #include "xm_lists.h"
 
 TEST(DataReadPartList, ModelPartsAndZonePartsOfTwoCases) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "app/ui/case_menu.h"
 #include "case_servers.h"
 #include "client/cases.h"
 #include "client/conect.h"
@@ -19,7 +20,6 @@
 #include "harness.h"
 #include "inproc_main_window.h"
 #include "state/backup.h"
-#include "ui/case_menu.h"
 #include "ui/general_windep.h"
 #include "ui/help_menu.h"
 #include "ui/interf_init.h"

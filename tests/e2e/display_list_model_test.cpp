@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/ui/graphics_windows.h"
 #include "base/screen.h"
 #include "harness.h"
 #include "inproc_main_window.h"
@@ -28,7 +29,6 @@
 #include "render/fringe.h"
 #include "render/glyphs.h"
 #include "test_part_list.h"
-#include "ui/graphics_windows.h"
 #include "ui/interf_init.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/ui/graphics_windows.h"
 #include "model_view.h"
 #include "model_window_test.h"
 #include "parts/attribute.h"
@@ -18,7 +19,6 @@
 #include "render/active.h"
 #include "render/disobj.h"
 #include "render/display.h"
-#include "ui/graphics_windows.h"
 #include "view/frames.h"
 #include "view/viewports.h"
 

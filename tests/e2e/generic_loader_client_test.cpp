@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/main_window.h"
+#include "app/ui/part_list.h"
 #include "case_servers.h"
 #include "client/command_dlog.h"
 #include "client_proc.h"
@@ -19,8 +21,6 @@
 #include "parts/read.h"
 #include "state/backup.h"
 #include "test_part_list.h"
-#include "ui/main_window.h"
-#include "ui/part_list.h"
 #include "xm_lists.h"
 
 namespace {

@@ -12,6 +12,8 @@
 #include <set>
 #include <vector>
 
+#include "app/ui/graphics_windows.h"
+#include "app/ui/main_window.h"
 #include "model_view.h"
 #include "model_window_test.h"
 #include "parts/attribute.h"
@@ -21,8 +23,6 @@
 #include "render/active.h"
 #include "render/disobj.h"
 #include "render/display.h"
-#include "ui/graphics_windows.h"
-#include "ui/main_window.h"
 #include "view/viewports.h"
 
 namespace {

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/detail_editor.h"
+#include "app/ui/main_window.h"
+#include "app/ui/part_list.h"
 #include "client/command_dlog.h"
 #include "harness.h"
 #include "inproc_main_window.h"
@@ -26,16 +29,13 @@
 #include "record_capture.h"
 #include "test_part_list.h"
 #include "test_parts.h"
-#include "ui/detail_editor.h"
+#include "ui/general_windep.h"
 #include "ui/interf_init.h"
-#include "ui/main_window.h"
 #include "ui/menus.h"
 #include "ui/widget_helpers.h"
-#include "ui/part_list.h"
 #include "ui/window_codes.h"
-#include "ui/general_windep.h"
-#include "xt_shell.h"
 #include "variables/variables.h"
+#include "xt_shell.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/part_list.h"
 #include "base/screen.h"
 #include "harness.h"
 #include "inproc_main_window.h"
@@ -28,7 +29,6 @@
 #include "screenshot.h"
 #include "test_parts.h"
 #include "ui/interf_init.h"
-#include "ui/part_list.h"
 #include "ui/window_codes.h"
 #include "view/view_matrix.h"
 #include "view/viewer_state.h"

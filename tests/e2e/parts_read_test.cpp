@@ -15,20 +15,20 @@
 #include <tuple>
 #include <vector>
 
+#include "app/ui/main_window.h"
+#include "app/ui/part_list.h"
 #include "case_servers.h"
-#include "model_case.h"
 #include "client/cases.h"
 #include "client/conect.h"
 #include "compute/compute.h"
 #include "harness.h"
 #include "inproc_main_window.h"
+#include "model_case.h"
 #include "parts/attribute.h"
 #include "parts/read.h"
 #include "readers/readers.h"
 #include "state/backup.h"
 #include "test_part_list.h"
-#include "ui/main_window.h"
-#include "ui/part_list.h"
 #include "xm_lists.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/ui/graphics_windows.h"
 #include "base/screen.h"
 #include "harness.h"
 #include "inproc_main_window.h"
@@ -29,7 +30,6 @@
 #include "render/display_list.h"
 #include "render/fringe.h"
 #include "test_part_list.h"
-#include "ui/graphics_windows.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/transf_buttons.h"
 #include "inproc_main_window.h"
 #include "model_view.h"
 #include "model_window_test.h"
@@ -20,7 +21,6 @@
 #include "render/disobj.h"
 #include "render/display.h"
 #include "ui/menus.h"
-#include "ui/transf_buttons.h"
 #include "view/observer.h"
 #include "view/recentre.h"
 #include "view/transf_editor.h"

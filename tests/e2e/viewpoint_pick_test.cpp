@@ -10,22 +10,22 @@
 #include <string>
 #include <vector>
 
-#include "client/command_dlog.h"
+#include "app/ui/graphics_windows.h"
+#include "app/ui/main_window.h"
 #include "base/screen.h"
+#include "client/command_dlog.h"
 #include "inproc_main_window.h"
 #include "model_window_test.h"
 #include "parts/read.h"
 #include "record_capture.h"
-#include "viewer_snapshot.h"
 #include "render/active.h"
 #include "render/display.h"
+#include "ui/general_windep.h"
+#include "ui/interf_init.h"
 #include "view/observer.h"
 #include "view/viewer_state.h"
 #include "view/viewports.h"
-#include "ui/general_windep.h"
-#include "ui/graphics_windows.h"
-#include "ui/interf_init.h"
-#include "ui/main_window.h"
+#include "viewer_snapshot.h"
 #include "xtest_pointer.h"
 
 namespace {

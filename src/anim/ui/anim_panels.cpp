@@ -1,7 +1,7 @@
 // Animation panels (see anim_panels.h).
 #include "anim/ui/anim_panels.h"
 
-#include "ui/feature_icons.h"
+#include "app/ui/feature_icons.h"
 
 FEATURE_UNBUILT_PANEL(intrsoltim_geninit_sect)
 FEATURE_UNBUILT_PANEL(intrflipb_geninit_sect)

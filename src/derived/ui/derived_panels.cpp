@@ -1,7 +1,7 @@
 // Derived-surface panels (see derived_panels.h).
 #include "derived/ui/derived_panels.h"
 
-#include "ui/feature_icons.h"
+#include "ui/placeholders.h"
 
 FEATURE_UNBUILT_PANEL(intrcntr_geninit_sect)
 FEATURE_UNBUILT_PANEL(intriso_geninit_sect)

@@ -2,7 +2,7 @@
 #include "palette/ui/annot_panel.h"
 
 #include "ui/menus.h"
-#include "ui/qedit_icons.h"
+#include "ui/placeholders.h"
 
 Widget Annottext_part_list = nullptr;
 

@@ -11,13 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/ui/feature_icons.h"
+#include "app/ui/main_toggles.h"
 #include "parts/attribute.h"
 #include "parts/qedit_part.h"
 #include "parts/read.h"
-#include "ui/feature_icons.h"
 #include "ui/general_windep.h"
 #include "ui/help_menu.h"
-#include "ui/main_toggles.h"
 #include "ui/menus.h"
 #include "ui/textc_windep.h"
 #include "variables/ui/variables_windep.h"

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/detail_editor.h"
+#include "app/ui/part_list.h"
 #include "base/screen.h"
 #include "parts/attribute.h"
 #include "parts/model_rout.h"
@@ -35,14 +37,12 @@
 #include "parts/read.h"
 #include "parts/ui/part_show.h"
 #include "ui/color_chooser.h"
-#include "ui/detail_editor.h"
 #include "ui/general_windep.h"
-#include "ui/window_codes.h"
 #include "ui/interf_init.h"
-#include "ui/textc_windep.h"
 #include "ui/menus.h"
-#include "ui/part_list.h"
+#include "ui/textc_windep.h"
 #include "ui/widget_helpers.h"
+#include "ui/window_codes.h"
 #include "variables/variables.h"
 
 Widget Parts_detedit_topwidget = nullptr;

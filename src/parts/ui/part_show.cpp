@@ -6,10 +6,10 @@
 
 #include <cstdlib>
 
+#include "app/ui/detail_editor.h"
+#include "app/ui/part_list.h"
 #include "render/part_show.h"
-#include "ui/detail_editor.h"
 #include "ui/menus.h"
-#include "ui/part_list.h"
 #include "ui/window_codes.h"
 
 int Main_show_selected = 0;

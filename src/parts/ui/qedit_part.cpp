@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/part_list.h"
+#include "app/ui/qedit_icons.h"
 #include "client/cases.h"
 #include "data/data_dlog.h"
 #include "interact/movmnt.h"
@@ -33,8 +35,6 @@
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
 #include "ui/menus.h"
-#include "ui/part_list.h"
-#include "ui/qedit_icons.h"
 #include "ui/textc_windep.h"
 #include "ui/widgen.h"
 #include "ui/widget_helpers.h"

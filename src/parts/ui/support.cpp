@@ -6,7 +6,7 @@
 
 #include "parts/read.h"
 #include "ui/general_windep.h"
-#include "ui/part_list.h"
+#include "ui/mainwin_state.h"
 
 int modinternal_to_match_pfrmlist(int count, int *list) {
   if (count <= 0 || !list) return 0;

@@ -1,10 +1,10 @@
 // Plot panel (see plot_panel.h).
 #include "query/ui/plot_panel.h"
 
-#include "ui/qedit_icons.h"
+#include "ui/placeholders.h"
+#include "view/ui/viewport_panel.h"
 #include "view/viewport_redraw.h"
 #include "view/viewports.h"
-#include "view/ui/viewport_panel.h"
 
 // No plotter exists: the mode's screen is the ordinary one.
 void display_plotter_mode() { display_viewport_all(1, 1); }

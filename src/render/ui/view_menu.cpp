@@ -11,9 +11,11 @@
 
 #include <cstdlib>
 
+#include "app/ui/main_toggles.h"
+#include "app/ui/qedit_icons.h"
+#include "base/screen.h"
 #include "client/cases.h"
 #include "client/interf_settings.h"
-#include "base/screen.h"
 #include "data/data_dlog.h"
 #include "interact/support.h"
 #include "palette/annotate.h"
@@ -27,10 +29,8 @@
 #include "ui/dialog_frame.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
-#include "ui/main_toggles.h"
-#include "ui/main_window.h"
+#include "ui/mainwin_state.h"
 #include "ui/message_window.h"
-#include "ui/qedit_icons.h"
 #include "ui/textc_windep.h"
 #include "ui/widget_helpers.h"
 #include "view/frame_logic.h"

@@ -10,15 +10,15 @@
 #include <cstring>
 #include <vector>
 
+#include "app/ui/feature_icons.h"
+#include "app/ui/iconbar_prefs.h"
+#include "app/ui/main_toggles.h"
+#include "app/ui/qedit_icons.h"
 #include "data/ui/readerpref_dialog.h"
 #include "ui/balloon_help.h"
-#include "ui/feature_icons.h"
 #include "ui/general_windep.h"
-#include "ui/iconbar_prefs.h"
 #include "ui/main_intf.h"
-#include "ui/main_toggles.h"
 #include "ui/menus.h"
-#include "ui/qedit_icons.h"
 #include "ui/widget_helpers.h"
 
 int Iconpanel_generalpref_saves = 0;

@@ -1,7 +1,7 @@
 // Variables section widgets (see variables_windep.h).
 #include "variables/ui/variables_windep.h"
 
-#include "ui/detail_editor.h"
+#include "app/ui/detail_editor.h"
 
 Widget Var_sumpalinfo_frame = nullptr;
 Widget Var_transresp_frame = nullptr;

@@ -5,12 +5,12 @@
 
 #include <cstring>
 
+#include "app/ui/qedit_icons.h"
 #include "render/display.h"
 #include "render/view_toggles.h"
 #include "ui/color_chooser.h"
 #include "ui/interf_init.h"
 #include "ui/menus.h"
-#include "ui/qedit_icons.h"
 #include "ui/widget_helpers.h"
 #include "view/frame_logic.h"
 #include "view/frames.h"

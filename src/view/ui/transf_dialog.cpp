@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/qedit_icons.h"
+#include "app/ui/transf_buttons.h"
 #include "client/interf_settings.h"
 #include "interact/tool_feedback.h"
 #include "ui/dialog_frame.h"
@@ -29,9 +31,7 @@
 #include "ui/help_menu.h"
 #include "ui/interf_init.h"
 #include "ui/menus.h"
-#include "ui/qedit_icons.h"
 #include "ui/textc_windep.h"
-#include "ui/transf_buttons.h"
 #include "ui/widgen.h"
 #include "ui/widget_helpers.h"
 #include "ui/window_codes.h"

@@ -18,7 +18,6 @@
 #include <string>
 
 #include "interact/tools.h"
-#include "ui/graphics_windows.h"
 #include "ui/menus.h"
 #include "ui/screen_query.h"
 #include "ui/textc_windep.h"

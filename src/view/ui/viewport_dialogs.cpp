@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/ui/qedit_icons.h"
 #include "interact/movmnt.h"
 #include "parts/read.h"
 #include "ui/color_chooser.h"
@@ -24,7 +25,6 @@
 #include "ui/help_menu.h"
 #include "ui/interf_init.h"
 #include "ui/menus.h"
-#include "ui/qedit_icons.h"
 #include "ui/textc_windep.h"
 #include "ui/widgen.h"
 #include "ui/widget_helpers.h"

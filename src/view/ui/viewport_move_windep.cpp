@@ -8,8 +8,6 @@
 #include "ui/color_chooser.h"
 #include "ui/event_loop.h"
 #include "ui/general_windep.h"
-#include "ui/graphics_windows.h"
-#include "ui/gwin_input.h"
 #include "ui/interf_init.h"
 #include "ui/screen_query.h"
 #include "ui/window_codes.h"

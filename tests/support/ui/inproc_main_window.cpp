@@ -7,11 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "app/ui/graphics_windows.h"
+#include "app/ui/interf_start.h"
+#include "app/ui/main_window.h"
 #include "client/startup.h"
 #include "harness.h"
-#include "ui/graphics_windows.h"
 #include "ui/interf_init.h"
-#include "ui/main_window.h"
 #include "xt_shell.h"
 
 namespace qtest {

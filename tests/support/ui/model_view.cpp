@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/ui/graphics_windows.h"
 #include "parts/elem_coord.h"
 #include "parts/read.h"
 #include "render/fringe.h"
-#include "ui/graphics_windows.h"
 #include "ui/interf_init.h"
 
 namespace qtest {

@@ -3,13 +3,13 @@
 
 #include <GL/gl.h>
 
+#include "app/ui/graphics_windows.h"
 #include "base/screen.h"
 #include "harness.h"
 #include "inproc_main_window.h"
 #include "render/disobj.h"
 #include "render/display_list.h"
 #include "test_part_list.h"
-#include "ui/graphics_windows.h"
 
 namespace qtest {
 

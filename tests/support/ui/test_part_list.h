@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
+#include "app/ui/part_list.h"
 #include "test_parts.h"
-#include "ui/part_list.h"
 
 namespace qtest {
 

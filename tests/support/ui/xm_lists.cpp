@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "ui/part_list.h"
+#include "app/ui/part_list.h"
 
 namespace qtest {
 

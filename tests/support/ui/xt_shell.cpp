@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/ui/screen_motif.h"
 #include "client/startup.h"
 #include "harness.h"
 #include "ui/general_windep.h"
 #include "ui/mainwin_state.h"
-#include "ui/screen_motif.h"
 
 namespace qtest {
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "../../unit/data/standin_fixture.h"
+#include "app/ui/main_window.h"
+#include "app/ui/part_list.h"
 #include "client/cmd_play.h"
 #include "client/command_dlog.h"
 #include "data/partbuild.h"
@@ -17,8 +19,6 @@
 #include "harness.h"
 #include "plot3d_grid.h"
 #include "record_capture.h"
-#include "ui/main_window.h"
-#include "ui/part_list.h"
 #include "xm_lists.h"
 #include "xt_shell.h"
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "test_part_list.h"
+#include "app/ui/feature_icons.h"
+#include "app/ui/main_window.h"
+#include "app/ui/part_list.h"
 #include "client/startup.h"
 #include "harness.h"
-#include "ui/feature_icons.h"
+#include "test_part_list.h"
 #include "ui/interf_init.h"
-#include "ui/main_window.h"
-#include "ui/part_list.h"
 #include "xt_shell.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "ui/main_window.h"
+#include "app/ui/main_window.h"
 
 namespace {
 

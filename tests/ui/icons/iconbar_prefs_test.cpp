@@ -15,16 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/feature_icons.h"
+#include "app/ui/iconbar_prefs.h"
+#include "app/ui/main_window.h"
+#include "app/ui/qedit_icons.h"
 #include "client/startup.h"
 #include "harness.h"
 #include "state/ui/iconpanel.h"
-#include "ui/feature_icons.h"
 #include "ui/general_windep.h"
-#include "ui/iconbar_prefs.h"
 #include "ui/interf_init.h"
-#include "ui/main_window.h"
 #include "ui/menus.h"
-#include "ui/qedit_icons.h"
 #include "xt_shell.h"
 
 namespace {

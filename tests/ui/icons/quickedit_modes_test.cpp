@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ui/qedit_icons.h"
 #include "client/command_dlog.h"
 #include "client/startup.h"
 #include "harness.h"
@@ -20,10 +21,9 @@
 #include "screenshot.h"
 #include "ui/interf_init.h"
 #include "ui/menus.h"
-#include "ui/qedit_icons.h"
 #include "view/frames.h"
-#include "view/ui/frame_panel.h"
 #include "view/observer.h"
+#include "view/ui/frame_panel.h"
 #include "xt_shell.h"
 
 namespace {

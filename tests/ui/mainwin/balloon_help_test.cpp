@@ -7,12 +7,12 @@
 
 #include <string>
 
+#include "app/ui/main_window.h"
 #include "inproc_main_window.h"
 #include "state/ui/iconpanel.h"
 #include "ui/balloon_help.h"
 #include "ui/interf_init.h"
 #include "ui/main_intf.h"
-#include "ui/main_window.h"
 #include "ui/textc_windep.h"
 #include "xm_lists.h"
 #include "xt_shell.h"

@@ -8,11 +8,11 @@
 // After gtest: X defines None.
 #include <Xm/Xm.h>
 
+#include "app/ui/detail_editor.h"
+#include "app/ui/main_window.h"
+#include "app/ui/qedit_icons.h"
 #include "inproc_main_window.h"
-#include "ui/detail_editor.h"
 #include "ui/interf_init.h"
-#include "ui/main_window.h"
-#include "ui/qedit_icons.h"
 
 namespace {
 

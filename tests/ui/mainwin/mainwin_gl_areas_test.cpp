@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <string>
 
+#include "app/ui/graphics_windows.h"
+#include "app/ui/qedit_icons.h"
 #include "platform/glx_platform.h"
-#include "ui/graphics_windows.h"
 #include "ui/interf_init.h"
-#include "ui/qedit_icons.h"
 #include "ui/screen_query.h"
 #include "ui/window_codes.h"
 #include "xt_shell.h"

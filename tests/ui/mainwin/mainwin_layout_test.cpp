@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <Xm/Xm.h>
 
+#include "app/ui/main_window.h"
 #include "inproc_main_window.h"
-#include "ui/main_window.h"
 #include "ui/textc_windep.h"
 
 namespace {

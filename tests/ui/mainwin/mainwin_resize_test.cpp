@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/feature_icons.h"
+#include "app/ui/graphics_windows.h"
+#include "app/ui/main_layout.h"
+#include "app/ui/main_window.h"
+#include "app/ui/transf_buttons.h"
 #include "inproc_main_window.h"
-#include "ui/feature_icons.h"
-#include "ui/graphics_windows.h"
 #include "ui/interf_init.h"
-#include "ui/main_layout.h"
-#include "ui/main_window.h"
-#include "ui/transf_buttons.h"
 
 namespace {
 

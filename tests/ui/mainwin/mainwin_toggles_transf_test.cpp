@@ -8,18 +8,18 @@
 
 #include <string>
 
+#include "app/ui/main_toggles.h"
+#include "app/ui/main_window.h"
+#include "app/ui/transf_buttons.h"
 #include "client/command_dlog.h"
 #include "harness.h"
 #include "inproc_main_window.h"
 #include "record_capture.h"
 #include "render/disobj.h"
 #include "ui/interf_init.h"
-#include "ui/main_toggles.h"
-#include "ui/main_window.h"
-#include "ui/transf_buttons.h"
 #include "view/frames.h"
-#include "view/ui/frame_panel.h"
 #include "view/observer.h"
+#include "view/ui/frame_panel.h"
 #include "xt_shell.h"
 
 namespace {

@@ -13,16 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/legend_visibility.h"
+#include "app/ui/main_window.h"
 #include "client/command_dlog.h"
 #include "harness.h"
 #include "inproc_main_window.h"
-#include "record_capture.h"
 #include "palette/annot_legend.h"
 #include "palette/palette_attr.h"
+#include "record_capture.h"
 #include "ui/file_select.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
-#include "ui/main_window.h"
 #include "ui/message_window.h"
 #include "variables/var_table.h"
 #include "variables/variables.h"

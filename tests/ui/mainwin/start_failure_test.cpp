@@ -11,12 +11,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/ui/main_window.h"
 #include "client/testcmd.h"
 #include "harness.h"
 #include "inproc_main_window.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
-#include "ui/main_window.h"
 #include "ui/message_window.h"
 #include "ui/textc_windep.h"
 #include "xm_lists.h"

@@ -11,19 +11,19 @@
 #include <string>
 #include <thread>
 
-#include "test_part_list.h"
+#include "app/ui/detail_editor.h"
+#include "app/ui/edit_menu.h"
+#include "app/ui/main_window.h"
+#include "app/ui/part_list.h"
 #include "client/startup.h"
 #include "harness.h"
 #include "parts/part_deteditor.h"
-#include "parts/ui/part_detedit_windep.h"
 #include "parts/read.h"
-#include "ui/detail_editor.h"
-#include "ui/edit_menu.h"
+#include "parts/ui/part_detedit_windep.h"
+#include "test_part_list.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
-#include "ui/main_window.h"
 #include "ui/menus.h"
-#include "ui/part_list.h"
 #include "xt_shell.h"
 
 namespace {

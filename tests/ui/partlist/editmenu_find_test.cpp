@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "test_part_list.h"
+#include "app/ui/detail_editor.h"
+#include "app/ui/edit_menu.h"
+#include "app/ui/find_dialog.h"
+#include "app/ui/main_window.h"
+#include "app/ui/part_list.h"
 #include "client/startup.h"
 #include "harness.h"
-#include "ui/detail_editor.h"
-#include "ui/edit_menu.h"
-#include "ui/find_dialog.h"
+#include "test_part_list.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
-#include "ui/main_window.h"
 #include "ui/menus.h"
-#include "ui/part_list.h"
 #include "ui/widget_helpers.h"
 #include "xm_lists.h"
 #include "xt_shell.h"

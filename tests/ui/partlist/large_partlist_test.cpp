@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/main_toggles.h"
+#include "app/ui/main_window.h"
+#include "app/ui/part_list.h"
 #include "test_part_list.h"
 #include "ui/general_windep.h"
-#include "ui/main_toggles.h"
-#include "ui/main_window.h"
-#include "ui/part_list.h"
 #include "xt_shell.h"
 
 namespace {

@@ -7,13 +7,13 @@
 
 #include <string>
 
+#include "app/ui/qedit_icons.h"
 #include "client/command_dlog.h"
 #include "inproc_main_window.h"
 #include "record_capture.h"
 #include "render/labels.h"
 #include "render/ui/entlbl_dialog.h"
 #include "ui/color_chooser.h"
-#include "ui/qedit_icons.h"
 #include "xt_shell.h"
 
 namespace {

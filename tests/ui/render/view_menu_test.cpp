@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "app/ui/main_window.h"
 #include "client/cases.h"
 #include "client/command_dlog.h"
 #include "data/data_dlog.h"
@@ -22,7 +23,6 @@
 #include "render/glyphs.h"
 #include "render/ui/view_menu.h"
 #include "render/view_toggles.h"
-#include "ui/main_window.h"
 #include "view/frames.h"
 #include "view/viewports.h"
 #include "xt_shell.h"

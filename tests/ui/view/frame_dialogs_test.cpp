@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/qedit_icons.h"
 #include "client/cmd_play.h"
 #include "parts/attribute.h"
 #include "record_capture.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
 #include "ui/menus.h"
-#include "ui/qedit_icons.h"
 #include "ui/widget_helpers.h"
 #include "view/frame_logic.h"
 #include "view/frames.h"

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/transf_buttons.h"
 #include "inproc_main_window.h"
 #include "interact/support.h"
 #include "record_capture.h"
 #include "ui/menus.h"
-#include "ui/transf_buttons.h"
 #include "view/frames.h"
 #include "view/observer.h"
 #include "view/transf_editor.h"

@@ -11,12 +11,12 @@
 
 #include <cmath>
 
-#include "client/interf_settings.h"
+#include "app/ui/graphics_windows.h"
 #include "base/screen.h"
+#include "client/interf_settings.h"
 #include "inproc_main_window.h"
 #include "interact/stereo.h"
 #include "render/display.h"
-#include "ui/graphics_windows.h"
 #include "ui/interf_init.h"
 #include "ui/screen_query.h"
 #include "view/observer.h"

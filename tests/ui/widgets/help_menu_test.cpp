@@ -15,12 +15,12 @@
 #include <string>
 #include <thread>
 
+#include "app/ui/iconbar_prefs.h"
 #include "client/startup.h"
 #include "harness.h"
-#include "ui/general_windep.h"
 #include "ui/command_dialog.h"
+#include "ui/general_windep.h"
 #include "ui/help_menu.h"
-#include "ui/iconbar_prefs.h"
 #include "ui/interf_init.h"
 #include "ui/maker_info.h"
 #include "ui/menus.h"

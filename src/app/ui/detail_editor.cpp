@@ -4,7 +4,7 @@
 // forms are built by their subsystems' builders on first need and kept;
 // only one is managed at a time.  The dialog is built on the first open and
 // afterwards only managed and unmanaged.
-#include "ui/detail_editor.h"
+#include "app/ui/detail_editor.h"
 
 #include <Xm/CascadeBG.h>
 #include <Xm/Form.h>
@@ -20,6 +20,9 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "app/ui/feature_icons.h"
+#include "app/ui/main_window.h"
+#include "app/ui/part_list.h"
 #include "client/cases.h"
 #include "palette/function.h"
 #include "palette/ui/function_windep.h"
@@ -27,22 +30,19 @@
 #include "parts/ui/part_detedit_windep.h"
 #include "parts/ui/part_show.h"
 #include "ui/balloon_help.h"
-#include "ui/feature_icons.h"
 #include "ui/dialog_frame.h"
 #include "ui/general_windep.h"
 #include "ui/help_menu.h"
 #include "ui/interf_init.h"
 #include "ui/main_intf.h"
-#include "ui/main_window.h"
 #include "ui/mainwin_state.h"
 #include "ui/menus.h"
-#include "ui/part_list.h"
 #include "ui/textc_windep.h"
-#include "ui/widget_helpers.h"
 #include "ui/widgen.h"
+#include "ui/widget_helpers.h"
+#include "variables/ui/variables_windep.h"
 #include "variables/variables.h"
 #include "variables/variables_dlog.h"
-#include "variables/ui/variables_windep.h"
 
 static void deted_part_refresh();
 

@@ -5,15 +5,13 @@
 // (selected_parts), and the refresh chain that follows every change of the
 // main list's selection.  Works on whichever list pair Main_part_list and
 // Main_partindic_list name; with no list widget (tests without a display)
-// the row bookkeeping still runs and nothing is selected.
+// the row bookkeeping (in ui/mainwin_state.h) still runs and nothing is
+// selected.
 #pragma once
 
 #include <X11/Intrinsic.h>
 
-extern int Prtfrm_listbytype;    // listing mode: 0 all parts, 1 current case, 2 selected frames
-extern int *Listbytype_to_main;  // modes 1, 2: row k (1..Num_p_inlist) -> internal number;
-                                 // heap, Num_p_partlist + 1 entries; null when not built
-extern int Num_p_inlist;         // rows the main list holds
+#include "ui/mainwin_state.h"
 
 // List codes of selected_parts.
 enum { PLIST_MAIN = 0, PLIST_FRAMES = 1, PLIST_DETEDIT = 2, PLIST_ANNOTTEXT = 3 };

@@ -1,9 +1,10 @@
-// Main graphics windows.  Owns the per-display form records of
-// graphics_windows.h, the first-expose flags, the main font's list base and
-// the pixel-buffer state.  Only the init callbacks, the stereo exchange and
-// the variable-size window change the current form; the keyframe animation
-// sets it back after removing the variable-size window.
-#include "ui/graphics_windows.h"
+// Main graphics windows.  Writes the per-display form records, the
+// first-expose flags, the main font's list base and the pixel-buffer state
+// of ui/window_codes.h; owns the pixel buffer's error flag.  Only the init
+// callbacks, the stereo exchange and the variable-size window change the
+// current form; the keyframe animation sets it back after removing the
+// variable-size window.
+#include "app/ui/graphics_windows.h"
 
 #include <Xm/DialogS.h>
 #include <Xm/Form.h>
@@ -15,6 +16,9 @@
 
 #include "anim/animate.h"
 #include "anim/ui/anim_windep.h"
+#include "app/ui/feature_icons.h"
+#include "app/ui/gwin_input.h"
+#include "app/ui/qedit_icons.h"
 #include "client/startup.h"
 #include "interact/movmnt.h"
 #include "palette/annotate.h"
@@ -25,41 +29,12 @@
 #include "render/display.h"
 #include "render/ui/view_menu.h"
 #include "ui/event_loop.h"
-#include "ui/feature_icons.h"
 #include "ui/general_windep.h"
-#include "ui/gwin_input.h"
 #include "ui/interf_init.h"
-#include "ui/qedit_icons.h"
 #include "ui/screen_query.h"
 #include "ui/window_codes.h"
-#include "view/viewports.h"
 #include "view/ui/viewport_panel.h"
-
-Widget Gwxwidget[GWIN_DISPLAYS];
-Window Gwxmain[GWIN_DISPLAYS];
-GLXContext Gwxcontext[GWIN_DISPLAYS];
-Widget Gwxwidgetnorm[GWIN_DISPLAYS];
-Window Gwxmainnorm[GWIN_DISPLAYS];
-GLXContext Gwxcontextnorm[GWIN_DISPLAYS];
-Widget Gwxwidgetstereo[GWIN_DISPLAYS];
-Window Gwxmainstereo[GWIN_DISPLAYS];
-GLXContext Gwxcontextstereo[GWIN_DISPLAYS];
-Widget Gwxwidgetvarnorm[GWIN_DISPLAYS];
-Window Gwxmainvarnorm[GWIN_DISPLAYS];
-GLXContext Gwxcontextvarnorm[GWIN_DISPLAYS];
-Widget Gwxwidgetvarstereo[GWIN_DISPLAYS];
-Window Gwxmainvarstereo[GWIN_DISPLAYS];
-GLXContext Gwxcontextvarstereo[GWIN_DISPLAYS];
-Widget Graphics_vargwin_dialog[GWIN_DISPLAYS];
-GLXFBConfig *Gwxpbufconfig[GWIN_DISPLAYS];
-Window Gwxmainpbuf[GWIN_DISPLAYS];
-GLXContext Gwxcontextpbuf[GWIN_DISPLAYS];
-int Gwin_first_exposed[GWIN_DISPLAYS];
-Widget Graphics_form = nullptr;
-int Pbuffer_rendering = 0;
-int Pbuffer_width = 0;
-int Pbuffer_height = 0;
-GLuint Main_font_base = 0;
+#include "view/viewports.h"
 
 static int Pbuf_error_seen = 0;  // set by gwin_catchpbuf_error while a pixel buffer is made
 
@@ -94,30 +69,6 @@ static void make_form_current(Form f, int d) {
 static void bind_code0(int d) {
   int code = 0;
   gwin_gl_curwin(&code, 1, &d);
-}
-
-GLuint gwin_build_font_lists(Display *dpy) {
-  // The pattern also matches the two-byte (iso10646) forms of the font, which
-  // bitmap lists cannot hold; the Latin-1 form is taken first.
-  XFontStruct *font = XLoadQueryFont(dpy, "-adobe-times-medium-r-normal--14*-iso8859-1");
-  if (!font) font = XLoadQueryFont(dpy, "-adobe-times-medium-r-normal--14*");
-  if (!font) {
-    printf("no font found\n");
-    return 0;
-  }
-  unsigned first = font->min_char_or_byte2, last = font->max_char_or_byte2;
-  GLuint base = glGenLists(last + 1);
-  if (base == 0) {
-    printf("out of display lists\n");
-  } else {
-    glXUseXFont(font->fid, first, last - first + 1, base + first);
-    // Characters the font lacks leave an out-of-memory error behind in
-    // Mesa's bitmap font code although their (empty) lists are fine.
-    while (glGetError() != GL_NO_ERROR) {
-    }
-  }
-  XFreeFont(dpy, font);
-  return base;
 }
 
 static XVisualInfo *form_visual(Form f, int d) {
@@ -306,15 +257,6 @@ Widget gwin_vargwinnorm_create(Widget parent, ArgList args, Cardinal nargs, int 
 
 Widget gwin_vargwinstereo_create(Widget parent, ArgList args, Cardinal nargs, int dpy) {
   return make_area("glVarDrawArea", parent, args, nargs, dpy, Visinfo_stereo[dpy]);
-}
-
-Cardinal gwin_attach_all_args(Arg *a) {
-  Cardinal n = 0;
-  XtSetArg(a[n], XmNtopAttachment, XmATTACH_FORM); n++;
-  XtSetArg(a[n], XmNbottomAttachment, XmATTACH_FORM); n++;
-  XtSetArg(a[n], XmNleftAttachment, XmATTACH_FORM); n++;
-  XtSetArg(a[n], XmNrightAttachment, XmATTACH_FORM); n++;
-  return n;
 }
 
 Widget gen_graphics_win(Widget parent, ArgList args, Cardinal nargs) {

@@ -2,7 +2,7 @@
 // its list and the row-to-legend array; the legends themselves belong to
 // the palettes (palette_attributes) and the variables to the variable
 // table.
-#include "ui/legend_visibility.h"
+#include "app/ui/legend_visibility.h"
 
 #include <Xm/Form.h>
 #include <Xm/LabelG.h>
@@ -14,11 +14,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/ui/feature_icons.h"
 #include "client/cases.h"
 #include "client/command_dlog.h"
 #include "palette/annot_legend.h"
 #include "palette/palette_attr.h"
-#include "ui/feature_icons.h"
 #include "ui/dialog_frame.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
@@ -26,12 +26,12 @@
 #include "ui/textc_windep.h"
 #include "ui/widgen.h"
 #include "ui/widget_helpers.h"
-#include "variables/var_table.h"
-#include "variables/variables_dlog.h"
 #include "variables/ui/variables_windep.h"
+#include "variables/var_table.h"
 #include "variables/variables.h"
-#include "view/viewports.h"
+#include "variables/variables_dlog.h"
 #include "view/ui/viewport_panel.h"
+#include "view/viewports.h"
 
 Widget Main_showlgndcmpnts_dialog = nullptr;
 Widget Main_showlgndvar_list = nullptr;

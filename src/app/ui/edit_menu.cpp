@@ -1,18 +1,18 @@
 // "Edit" pulldown (see edit_menu.h).  Owns the Edit_menu table; the part
 // operations it calls work on the main part list (list flag 1).
-#include "ui/edit_menu.h"
+#include "app/ui/edit_menu.h"
 
 #include <cstdlib>
 
 #include "anim/ui/anim_panels.h"
+#include "app/ui/detail_editor.h"
+#include "app/ui/find_dialog.h"
+#include "app/ui/part_list.h"
 #include "parts/part_deteditor.h"
-#include "parts/ui/part_detedit_windep.h"
 #include "parts/read.h"
-#include "ui/detail_editor.h"
-#include "ui/find_dialog.h"
+#include "parts/ui/part_detedit_windep.h"
 #include "ui/general_windep.h"
 #include "ui/menus.h"
-#include "ui/part_list.h"
 #include "ui/widget_helpers.h"
 #include "view/transf_editor.h"
 #include "view/ui/transf_dialog.h"

@@ -9,6 +9,8 @@
 
 #include <X11/Intrinsic.h>
 
+#include "ui/placeholders.h"
+
 struct Menu_item_rec;
 
 struct Qedit_icon_rec {
@@ -62,10 +64,6 @@ extern Widget Qedit_partviewpvis_dialog;        // dialog of GL window code 10; 
 extern int Show_icon_labels;                    // 1 = captions under the icons
 extern int Frame_mode_allowed;                  // 1 = frame selector shown
 extern int View_mode_allowed;                   // 1 = view selector shown
-
-// An icon whose action has not been built yet: it changes nothing.
-#define QEDIT_UNBUILT_CB(name) \
-  void name(Widget, XtPointer, XtPointer) {}
 
 // Builds the column on parent with the caller's placement; returns its form.
 Widget gen_qedit_iconsection(Widget parent, ArgList args, Cardinal nargs);

@@ -3,7 +3,7 @@
 // once when the panels are built; their visible flags by the icon-bar
 // preferences), the saved scroll position of each mode and the
 // transformation mode saved while frame mode is current.
-#include "ui/qedit_icons.h"
+#include "app/ui/qedit_icons.h"
 
 #include <Xm/ArrowB.h>
 #include <Xm/Form.h>
@@ -19,6 +19,10 @@
 #include <cstring>
 #include <string>
 
+#include "app/ui/main_toggles.h"
+#include "app/ui/main_window.h"
+#include "app/ui/part_list.h"
+#include "app/ui/transf_buttons.h"
 #include "client/cases.h"
 #include "client/command_dlog.h"
 #include "data/data_dlog.h"
@@ -38,20 +42,16 @@
 #include "ui/balloon_help.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
-#include "ui/main_toggles.h"
-#include "ui/main_window.h"
 #include "ui/menus.h"
-#include "ui/part_list.h"
 #include "ui/textc_windep.h"
-#include "ui/transf_buttons.h"
 #include "ui/widget_helpers.h"
 #include "view/frames.h"
-#include "view/ui/frame_panel.h"
 #include "view/observer.h"
 #include "view/transf_editor.h"
+#include "view/ui/frame_panel.h"
 #include "view/ui/transf_dialog.h"
-#include "view/viewports.h"
 #include "view/ui/viewport_panel.h"
+#include "view/viewports.h"
 
 #define BUTTON(tag, label, order, icon, cb) \
   {tag, label, 1, order, 1, 1, cb, nullptr, nullptr, icon, nullptr, 0}

@@ -1,5 +1,5 @@
 // Transformation buttons (see transf_buttons.h).
-#include "ui/transf_buttons.h"
+#include "app/ui/transf_buttons.h"
 
 #include <Xm/Form.h>
 #include <Xm/PushB.h>
@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <string>
 
+#include "app/ui/main_window.h"
+#include "app/ui/qedit_icons.h"
 #include "ui/balloon_help.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
-#include "ui/main_window.h"
-#include "ui/qedit_icons.h"
 #include "view/observer.h"
 #include "view/transf_editor.h"
 #include "view/ui/transf_dialog.h"

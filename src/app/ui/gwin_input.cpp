@@ -1,7 +1,7 @@
-// Graphics window input.  Owns the space and Alt key flags (the Control flag
-// is the event loop's); reads Current_mode and Last_current_mode of the
+// Graphics window input.  Keeps the event loop's space and Alt key flags
+// (the Control flag the event loop keeps itself); reads Current_mode and Last_current_mode of the
 // interaction state and sets Last_current_mode on every entry.
-#include "ui/gwin_input.h"
+#include "app/ui/gwin_input.h"
 
 #include <GL/gl.h>
 #include <X11/keysym.h>
@@ -10,16 +10,17 @@
 #include <cstdio>
 
 #include "anim/animate.h"
-#include "anim/ui/anim_windep.h"
 #include "anim/timeset.h"
+#include "anim/ui/anim_windep.h"
+#include "app/ui/graphics_windows.h"
 #include "flow/trace.h"
 #include "flow/ui/trace_windep.h"
 #include "interact/movmnt.h"
 #include "interact/tools.h"
 #include "interact/ui/tools_menu.h"
 #include "palette/annotate.h"
-#include "palette/ui/annot_panel.h"
 #include "palette/function.h"
+#include "palette/ui/annot_panel.h"
 #include "palette/ui/function_windep.h"
 #include "platform/glw.h"
 #include "query/plotter.h"
@@ -27,17 +28,13 @@
 #include "state/globals_bkup.h"
 #include "ui/color_chooser.h"
 #include "ui/event_loop.h"
-#include "ui/graphics_windows.h"
 #include "ui/interf_init.h"
 #include "ui/window_codes.h"
 #include "view/observer.h"
-#include "view/viewports.h"
-#include "view/ui/viewport_panel.h"
 #include "view/ui/viewer_section.h"
+#include "view/ui/viewport_panel.h"
 #include "view/ui/zclip_section.h"
-
-int Quivane_spacekey_down = 0;
-int Quivane_altkey_down = 0;
+#include "view/viewports.h"
 
 void gwin_enterECB(Widget, XtPointer, XEvent *, Boolean *) {
   if (Main_win[0] && Gwxwidget[0]) XtSetKeyboardFocus(Main_win[0], Gwxwidget[0]);

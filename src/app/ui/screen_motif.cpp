@@ -1,41 +1,44 @@
 // The Motif screen: the services the logic asks of a screen, carried out by
 // the main window's boxes, prompts, event loop, graphics windows and Command
-// dialog, and the dialog refreshers the logic modules call.  Installed once
-// by interf_init; the services answer "could not" until the main window is
-// realised, so the console serves before that.
-#include "ui/screen_motif.h"
+// dialog, the dialog refreshers the logic modules call and the framework's
+// hooks into the program.  Installed once by interf_init; the services
+// answer "could not" until the main window is realised, so the console
+// serves before that.
+#include "app/ui/screen_motif.h"
 
+#include "app/ui/framework_hooks.h"
+
+#include "app/ui/case_menu.h"
+#include "app/ui/graphics_windows.h"
+#include "app/ui/main_toggles.h"
+#include "app/ui/part_list.h"
+#include "app/ui/transf_buttons.h"
 #include "client/cases.h"
 #include "client/conect.h"
 #include "data/data_dlog.h"
 #include "data/partbuild.h"
 #include "data/ui/data_windep.h"
-#include "query/ui/query_menu.h"
-#include "query/ui/queryfile.h"
-#include "render/redraw.h"
-#include "render/entlbl.h"
-#include "render/part_show.h"
-#include "render/ui/entlbl_dialog.h"
-#include "render/ui/part_show_window.h"
 #include "parts/attribute.h"
 #include "parts/part_apply.h"
 #include "parts/ui/part_detedit_windep.h"
 #include "parts/ui/qedit_part.h"
-#include "ui/case_menu.h"
+#include "query/ui/query_menu.h"
+#include "query/ui/queryfile.h"
+#include "render/display_toggles.h"
+#include "render/entlbl.h"
+#include "render/part_show.h"
+#include "render/redraw.h"
+#include "render/ui/entlbl_dialog.h"
+#include "render/ui/part_show_window.h"
+#include "render/ui/view_menu.h"
 #include "ui/command_dialog.h"
 #include "ui/connect_dialog.h"
 #include "ui/event_loop.h"
 #include "ui/file_select.h"
 #include "ui/general_windep.h"
-#include "render/display_toggles.h"
-#include "render/ui/view_menu.h"
-#include "ui/main_toggles.h"
-#include "ui/graphics_windows.h"
 #include "ui/interf_init.h"
 #include "ui/message_window.h"
-#include "ui/part_list.h"
 #include "ui/prompt.h"
-#include "ui/transf_buttons.h"
 #include "ui/window_codes.h"
 #include "view/frame_logic.h"
 #include "view/frames.h"
@@ -90,6 +93,7 @@ static void query_menus() {
 }
 
 void screen_motif_install() {
+  framework_hooks_install();
   Motif_screen = Screen_ops{};
   general_windep_screen(&Motif_screen);
   prompt_screen(&Motif_screen);

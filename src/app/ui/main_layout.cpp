@@ -2,7 +2,7 @@
 // breaks of the adaptive rows; the widgets are those of main_window,
 // qedit_icons and transf_buttons.  Only the form attachments of the pieces
 // named below change, nothing is created or destroyed.
-#include "ui/main_layout.h"
+#include "app/ui/main_layout.h"
 
 #include <Xm/Form.h>
 #include <Xm/RowColumn.h>
@@ -11,12 +11,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "ui/feature_icons.h"
-#include "ui/graphics_windows.h"
-#include "ui/main_window.h"
-#include "ui/qedit_icons.h"
+#include "app/ui/feature_icons.h"
+#include "app/ui/graphics_windows.h"
+#include "app/ui/main_window.h"
+#include "app/ui/qedit_icons.h"
+#include "app/ui/transf_buttons.h"
 #include "ui/textc_windep.h"
-#include "ui/transf_buttons.h"
 
 namespace {
 

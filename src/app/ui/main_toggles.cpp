@@ -1,8 +1,8 @@
 // Main window toggles, view buttons and part-list windows (see
 // main_toggles.h).  Owns the large part list's widgets and the saved main
 // window pair; the toggles themselves are built by the main window.
+#include "app/ui/main_toggles.h"
 #include "ui/dialog_frame.h"
-#include "ui/main_toggles.h"
 
 #include <Xm/Form.h>
 #include <Xm/Label.h>
@@ -10,6 +10,11 @@
 #include <Xm/ScrollBar.h>
 #include <Xm/ToggleB.h>
 
+#include "app/ui/detail_editor.h"
+#include "app/ui/feature_icons.h"
+#include "app/ui/main_window.h"
+#include "app/ui/part_list.h"
+#include "app/ui/qedit_icons.h"
 #include "interact/support.h"
 #include "interact/tools.h"
 #include "interact/ui/tools_menu.h"
@@ -17,22 +22,17 @@
 #include "render/display.h"
 #include "render/ui/view_menu.h"
 #include "render/view_toggles.h"
-#include "ui/detail_editor.h"
-#include "ui/feature_icons.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
 #include "ui/main_intf.h"
-#include "ui/main_window.h"
 #include "ui/message_window.h"
-#include "ui/part_list.h"
-#include "ui/qedit_icons.h"
 #include "ui/textc_windep.h"
 #include "ui/widgen.h"
 #include "ui/widget_helpers.h"
 #include "variables/var_table.h"
 #include "view/frames.h"
-#include "view/ui/frame_panel.h"
 #include "view/transf_editor.h"
+#include "view/ui/frame_panel.h"
 #include "view/ui/transf_dialog.h"
 
 Widget Main_small_partlist = nullptr;

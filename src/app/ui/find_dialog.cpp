@@ -1,6 +1,6 @@
 // Find dialog (see find_dialog.h).  Owns the dialog's widget holders; the
 // search and the selection belong to the main part list.
-#include "ui/find_dialog.h"
+#include "app/ui/find_dialog.h"
 
 #include <Xm/Form.h>
 #include <Xm/List.h>
@@ -10,14 +10,14 @@
 
 #include <algorithm>
 
+#include "app/ui/part_list.h"
 #include "ui/dialog_frame.h"
 #include "ui/general_windep.h"
 #include "ui/help_menu.h"
 #include "ui/interf_init.h"
-#include "ui/part_list.h"
 #include "ui/textc_windep.h"
-#include "ui/widget_helpers.h"
 #include "ui/widgen.h"
+#include "ui/widget_helpers.h"
 
 const char *const Find_regexp_items[FIND_PATTERN_ROWS] = {
     "* - Match Any # of Chars.", ". - Match Any 1 Char.", "~ - Match All But Key",

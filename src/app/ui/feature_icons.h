@@ -7,6 +7,8 @@
 
 #include <X11/Intrinsic.h>
 
+#include "ui/placeholders.h"
+
 // A feature's panel builder: (parent row column, count, internal list,
 // number list) in the form selected_parts returns, or count 1 with -1 for
 // the defaults.  With a null parent and no panel it does nothing; otherwise
@@ -32,10 +34,6 @@ struct Feature_rec {
 #define FEATURE_CALCULATOR 17
 extern Feature_rec Feature_tbl[FEATURE_ROWS];
 extern int Interact_area_current;  // id of the feature whose panel is shown, -1 none
-
-// A panel builder whose panel has not been built yet: it builds nothing.
-#define FEATURE_UNBUILT_PANEL(name) \
-  int name(Widget, int, int *, int *) { return 0; }
 
 // Fills the icon strip (Main_featureicon_rowcol) in the rows' order:
 // buttons "feature%d", the picture when it can be read and -ni is not given,

@@ -1,7 +1,7 @@
 // Case menu (see case_menu.h). Owns Case_menu; its radio items' widgets are
 // stored in the rows when the menu is built and follow the case table
 // through caselist_updt and case_select_pos.
-#include "ui/case_menu.h"
+#include "app/ui/case_menu.h"
 
 #include <Xm/ArrowB.h>
 #include <Xm/AtomMgr.h>
@@ -11,6 +11,8 @@
 #include <Xm/ToggleB.h>
 #include <Xm/ToggleBG.h>
 
+#include "app/ui/main_window.h"
+#include "app/ui/part_list.h"
 #include "client/cases.h"
 #include "data/data_dlog.h"
 #include "data/ui/data_windep.h"
@@ -21,15 +23,13 @@
 #include "ui/file_select.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
-#include "ui/main_window.h"
-#include "ui/part_list.h"
 #include "ui/textc_windep.h"
 #include "ui/widgen.h"
 #include "ui/widget_helpers.h"
 #include "ui/window_codes.h"
 #include "variables/variables.h"
-#include "view/viewports.h"
 #include "view/ui/viewport_panel.h"
+#include "view/viewports.h"
 
 #define RADIO(n) {"Case " #n, 'x', case_selectCB, (XtPointer)n, XtarvONEOFMANY, 0, nullptr}
 Menu_item_rec Case_menu[CASE_MENU_ROWS] = {

@@ -1,10 +1,10 @@
-// Main window layout.  Owns the widget globals of main_window.h; they are
-// written once, here, in the order of construction that the other pieces of
+// Main window layout.  Fills the widget globals of ui/mainwin_state.h; they
+// are written once, here, in the order of construction that the other pieces of
 // the window rely on (each attaches to widgets built before it).  What each
 // piece does belongs to its own module: feature_icons, qedit_icons,
 // transf_buttons, main_toggles, message_window, balloon_help and the menu
 // builders of their subsystems.
-#include "ui/main_window.h"
+#include "app/ui/main_window.h"
 
 #include <Xm/ArrowB.h>
 #include <Xm/DrawingA.h>
@@ -22,6 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/case_menu.h"
+#include "app/ui/edit_menu.h"
+#include "app/ui/feature_icons.h"
+#include "app/ui/graphics_windows.h"
+#include "app/ui/legend_visibility.h"
+#include "app/ui/main_toggles.h"
+#include "app/ui/qedit_icons.h"
+#include "app/ui/transf_buttons.h"
 #include "client/file_select_comm.h"
 #include "client/startup.h"
 #include "interact/tools.h"
@@ -32,44 +40,12 @@
 #include "state/ui/file_menu.h"
 #include "state/ui/iconpanel.h"
 #include "ui/balloon_help.h"
-#include "ui/case_menu.h"
-#include "ui/edit_menu.h"
-#include "ui/feature_icons.h"
 #include "ui/general_windep.h"
-#include "ui/graphics_windows.h"
 #include "ui/help_menu.h"
 #include "ui/interf_init.h"
-#include "ui/main_toggles.h"
 #include "ui/message_window.h"
-#include "ui/qedit_icons.h"
 #include "ui/textc_windep.h"
-#include "ui/transf_buttons.h"
 #include "ui/widget_helpers.h"
-
-Widget Main_control_form = nullptr;
-Widget Main_menubar = nullptr;
-Widget Main_status = nullptr;
-Widget Main_featureicon_scrollwin = nullptr;
-Widget Main_featureicon_rowcol = nullptr;
-Widget Main_featscroll_up = nullptr;
-Widget Main_featscroll_down = nullptr;
-Widget Main_part_list = nullptr;
-Widget Main_partindic_list = nullptr;
-Widget Main_part_vertscrollbar = nullptr;
-Widget Main_interact_win = nullptr;
-Widget Main_interact_rowcol = nullptr;
-Widget Main_hsurf_tggl = nullptr;
-Widget Main_hline_tggl = nullptr;
-Widget Main_cursor_tggl = nullptr;
-Widget Main_line_tggl = nullptr;
-Widget Main_plane_tggl = nullptr;
-Widget Main_axis_tggl = nullptr;
-Widget Main_fastdisplay_tggl = nullptr;
-Widget Main_info_button = nullptr;
-Pixel Main_originfo_pixel = 0;
-Widget Main_showlegend_but = nullptr;
-Widget Main_viewpos_buttons[MAIN_VIEWPOS_BUTTONS] = {};
-Widget Main_tooltips_tggl = nullptr;
 
 const int Feature_icon_height = 31;
 const int Feature_icon_width = 44;

@@ -1,8 +1,8 @@
 // Icon-bar preferences dialog (see iconbar_prefs.h).  Owns the dialog's
 // widget holders and its option-menu table; the items' text and its
 // application belong to the preference module.
+#include "app/ui/iconbar_prefs.h"
 #include "ui/dialog_frame.h"
-#include "ui/iconbar_prefs.h"
 
 #include <Xm/Form.h>
 #include <Xm/LabelG.h>
@@ -11,18 +11,18 @@
 #include <Xm/Text.h>
 #include <Xm/ToggleBG.h>
 
+#include "app/ui/main_window.h"
+#include "app/ui/qedit_icons.h"
 #include "interact/movmnt.h"
 #include "palette/annotate.h"
 #include "palette/ui/annot_panel.h"
 #include "state/ui/iconpanel.h"
 #include "ui/general_windep.h"
 #include "ui/help_menu.h"
-#include "ui/main_window.h"
 #include "ui/menus.h"
-#include "ui/qedit_icons.h"
 #include "ui/textc_windep.h"
-#include "ui/widget_helpers.h"
 #include "ui/widgen.h"
+#include "ui/widget_helpers.h"
 
 #define WHICH(label, mn, bar) \
   {label, mn, iconpanel_which_chngCB, (XtPointer)(long)(bar), XtarvPUSHBUTTON, 0, nullptr}

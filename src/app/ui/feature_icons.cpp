@@ -1,7 +1,7 @@
 // Feature icons (see feature_icons.h).  Owns Feature_tbl, the shown panel's
 // id and the strip's private scroll bars.  The panels are owned by their
 // builders' subsystems; here they are only managed and unmanaged.
-#include "ui/feature_icons.h"
+#include "app/ui/feature_icons.h"
 
 #include <Xm/PushB.h>
 #include <Xm/ScrollBar.h>
@@ -11,24 +11,24 @@
 #include <cstdlib>
 
 #include "anim/ui/anim_panels.h"
+#include "app/ui/detail_editor.h"
+#include "app/ui/main_window.h"
+#include "app/ui/part_list.h"
 #include "derived/ui/derived_panels.h"
 #include "flow/ui/flow_panels.h"
 #include "palette/ui/color_panel.h"
-#include "parts/ui/displace.h"
 #include "parts/part_record.h"
 #include "parts/read.h"
+#include "parts/ui/displace.h"
 #include "query/ui/query_panels.h"
 #include "ui/balloon_help.h"
-#include "ui/detail_editor.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
 #include "ui/main_intf.h"
-#include "ui/main_window.h"
-#include "ui/part_list.h"
 #include "ui/screen_query.h"
 #include "ui/textc_windep.h"
-#include "variables/variables_dlog.h"
 #include "variables/ui/variables_windep.h"
+#include "variables/variables_dlog.h"
 
 #define ROW(id, tag, label, order, icon, builder) \
   {tag, label, order, 1, main_featureCB, nullptr, nullptr, icon, id, id < 12 ? 1 : 0, builder}

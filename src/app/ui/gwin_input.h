@@ -7,8 +7,7 @@
 
 #include <X11/Intrinsic.h>
 
-extern int Quivane_spacekey_down;  // 1 while the space bar is held
-extern int Quivane_altkey_down;    // 1 while an Alt key is held
+#include "ui/event_loop.h"
 
 void gwin_enterECB(Widget w, XtPointer client, XEvent *ev, Boolean *go_on);
 void gwin_inputCB(Widget w, XtPointer client, XtPointer call);

@@ -1,8 +1,8 @@
-// Main part list (see part_list.h).  Owns the listing mode, the row map of
-// modes 1 and 2 and the row count; the list widgets belong to the main
-// window.  Rows are written only here; every other module reads the
+// Main part list (see part_list.h).  Writes the listing mode, the row map
+// of modes 1 and 2 and the row count (held in ui/mainwin_state.h); the list
+// widgets belong to the main window.  Rows are written only here; every other module reads the
 // selection through selected_parts.
-#include "ui/part_list.h"
+#include "app/ui/part_list.h"
 
 #include <Xm/List.h>
 
@@ -12,30 +12,26 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/feature_icons.h"
+#include "app/ui/main_toggles.h"
+#include "app/ui/main_window.h"
+#include "base/textutil.h"
 #include "client/cases.h"
 #include "client/cmd_tables.h"
-#include "base/textutil.h"
 #include "flow/vctarrow.h"
-#include "parts/part_deteditor.h"
-#include "parts/ui/part_detedit_windep.h"
-#include "parts/part_record.h"
-#include "parts/ui/part_show.h"
-#include "parts/ui/qedit_part.h"
-#include "parts/read.h"
-#include "parts/ui/support.h"
 #include "palette/annotate.h"
 #include "palette/ui/annot_panel.h"
-#include "ui/feature_icons.h"
+#include "parts/part_deteditor.h"
+#include "parts/part_record.h"
+#include "parts/read.h"
+#include "parts/ui/part_detedit_windep.h"
+#include "parts/ui/part_show.h"
+#include "parts/ui/qedit_part.h"
+#include "parts/ui/support.h"
 #include "ui/general_windep.h"
-#include "ui/main_toggles.h"
-#include "ui/main_window.h"
 #include "ui/widget_helpers.h"
 #include "view/frames.h"
 #include "view/ui/frame_panel.h"
-
-int Prtfrm_listbytype = 0;
-int *Listbytype_to_main = nullptr;
-int Num_p_inlist = 0;
 
 #define PART_CATEGORY 9  // row of "part:" in Cmds_cat
 #define MAX_LIST_FRAMES 5000
