@@ -12,10 +12,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "client/cases.h"
 #include "base/ccp.h"
 #include "client/command_dlog.h"
-#include "client/conect.h"
 #include "client/extdriver.h"
 #include "client/startup.h"
 #include "client/testcmd.h"
@@ -24,7 +22,6 @@
 #include "parts/read.h"
 #include "render/disobj.h"
 #include "state/backup.h"
-#include "base/screen.h"
 #include "client/interf_settings.h"
 
 static const char *const Usage_text[] = {

@@ -11,18 +11,14 @@
 #include <cstring>
 #include <string>
 
-#include "client/cmd_tables.h"
 #include "client/command_dlog.h"
 #include "client/conect.h"
-#include "anim/soltime.h"
-#include "anim/timeset.h"
+#include "model/realtime.h"
+#include "model/solution_time.h"
+#include "model/time_steps.h"
 #include "base/hooks.h"
 #include "base/textutil.h"
-#include "derived/clip.h"
-#include "derived/iso.h"
-#include "flow/trace.h"
 #include "base/screen.h"
-#include "client/interf_settings.h"
 #include "view/viewports.h"
 #include "base/defaults.h"
 

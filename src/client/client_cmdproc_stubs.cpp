@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "client/cmd_tables.h"
 #include "data/pbuild.h"
 
 // "test: painfull_read" (also without the blank): asks the N3S read mode on

@@ -15,7 +15,6 @@
 
 #include "client/command_dlog.h"
 #include "client/extdriver.h"
-#include "base/screen.h"
 
 char Cmd_passcat[CMD_MAXCATWORD + 2] = "";
 

@@ -16,7 +16,6 @@
 #include "client/command_dlog.h"
 #include "client/extdriver.h"
 #include "base/textutil.h"
-#include "base/screen.h"
 
 #define CMD_RECORD_VERSION 7.1    // written "%.2f" after "VERSION"
 #define PART_GENERAL_SLOTS 45     // general part attribute slots ahead of a feature's own

@@ -32,7 +32,6 @@
 #include <cstring>
 #include <string>
 
-#include "client/cases.h"
 #include "base/ccp.h"
 #include "client/command_dlog.h"
 #include "client/file_select_comm.h"
@@ -44,7 +43,7 @@
 #include "base/screen.h"
 #include "base/defaults.h"
 #include "client/interf_settings.h"
-#include "render/display_toggles.h"
+#include "client/server_threads.h"
 
 char Con_mach[CON_SLOTS][CON_TEXT];
 char Con_exec[CON_SLOTS][CON_TEXT];

@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "client/cases.h"
-#include "client/cmd_tables.h"
 #include "client/command_dlog.h"
 #include "client/conect.h"
 #include "base/screen.h"

@@ -16,13 +16,11 @@
 #include <cstring>
 #include <exception>
 
-#include "client/cases.h"
-#include "client/cmd_tables.h"
 #include "client/command_dlog.h"
-#include "data/data_dlog.h"
+#include "model/case_files.h"
 #include "parts/read.h"
 #include "base/screen.h"
-#include "variables/variables.h"
+#include "model/variables.h"
 
 int Context_old_totalparts = 0;
 int Context_old_partcnt = 0;

@@ -18,7 +18,6 @@
 #include "base/ccp.h"
 #include "client/command_dlog.h"
 #include "client/startup.h"
-#include "base/screen.h"
 #include "base/defaults.h"
 
 int Cmd_driver_port = 1104;

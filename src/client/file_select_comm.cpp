@@ -19,7 +19,6 @@
 #include <cstring>
 #include <string>
 
-#include "client/cases.h"
 #include "base/ccp.h"
 #include "client/conect.h"
 #include "base/textutil.h"

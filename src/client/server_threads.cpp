@@ -4,7 +4,6 @@
 
 #include "base/ccp.h"
 #include "base/defaults.h"
-#include "client/cases.h"
 #include "client/conect.h"
 
 int Server_thread_count = 1;

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "client/cases.h"
 #include "base/ccp.h"
 #include "client/command_dlog.h"
 #include "client/conect.h"
@@ -21,7 +20,6 @@
 #include "client/file_select_comm.h"
 #include "client/globals.h"
 #include "base/textutil.h"
-#include "base/screen.h"
 #include "base/defaults.h"
 
 char Quivane_home_directory[HOME_DIR_TEXT];

@@ -6,14 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "client/cases.h"
-#include "client/command_dlog.h"
 #include "base/screen.h"
 #include "data/builders.h"
 #include "data/data_dlog.h"
-#include "data/part_create.h"
-#include "data/partbuild.h"
-#include "data/pbuild.h"
 #include "parts/part_deteditor.h"
 
 void (*Data_partlist_hook)() = nullptr;

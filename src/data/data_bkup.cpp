@@ -11,11 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "client/cases.h"
-#include "data/data_dlog.h"
 #include "data/data_format.h"
 #include "data/estet_loader.h"
-#include "data/data_read.h"
 #include "data/pbuild.h"
 #include "base/bkup_section.h"
 #include "base/bkup_words.h"

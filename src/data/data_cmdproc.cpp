@@ -11,14 +11,11 @@
 #include <cstring>
 #include <vector>
 
-#include "client/cmd_play.h"
 #include "client/command_dlog.h"
 #include "client/conect.h"
 #include "base/screen.h"
 #include "base/textutil.h"
 #include "data/data_dlog.h"
-#include "data/data_format.h"
-#include "data/data_read.h"
 #include "data/partbuild.h"
 #include "data/pbuild.h"
 #include "parts/read.h"

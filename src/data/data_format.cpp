@@ -5,8 +5,6 @@
 
 #include <cstdio>
 
-#include "client/cases.h"
-#include "data/data_dlog.h"
 #include "data/pbuild.h"
 
 const Data_format_row_rec Data_format_rows[DATA_FORMAT_ROWS] = {

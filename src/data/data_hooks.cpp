@@ -2,12 +2,9 @@
 #include "data/data_hooks.h"
 
 #include "base/hooks.h"
-#include "client/cases.h"
 #include "client/command_dlog.h"
 #include "client/startup.h"
 #include "data/data_dlog.h"
-#include "data/data_format.h"
-#include "data/readcmds.h"
 
 // An archive reset (mode 0) keeps the per-case data settings.
 static void reset(int mode) {

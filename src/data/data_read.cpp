@@ -28,15 +28,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "anim/timeset.h"
-#include "client/cases.h"
 #include "base/ccp.h"
 #include "client/conect.h"
 #include "base/screen.h"
-#include "data/data_dlog.h"
 #include "data/data_format.h"
 #include "data/pbuild.h"
-#include "base/vector3.h"
 #include "palette/annotate.h"
 #include "parts/attribute.h"
 #include "parts/periodic.h"

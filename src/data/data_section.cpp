@@ -8,11 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "client/cases.h"
 #include "client/conect.h"
 #include "base/screen.h"
 #include "data/data_dlog.h"
-#include "data/data_read.h"
 #include "data/estet_loader.h"
 #include "data/n3s_loader.h"
 #include "data/partbuild.h"

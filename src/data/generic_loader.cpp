@@ -14,17 +14,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "client/cases.h"
-#include "client/cmd_tables.h"
 #include "client/command_dlog.h"
 #include "base/screen.h"
 #include "data/builders.h"
 #include "data/data_cmdproc.h"
-#include "data/data_dlog.h"
 #include "data/part_create.h"
 #include "data/partbuild.h"
 #include "data/pbuild.h"
-#include "data/readcmds.h"
 #include "parts/attribute.h"
 #include "parts/part_copy.h"
 #include "parts/read.h"

@@ -7,12 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "client/cases.h"
 #include "client/command_dlog.h"
 #include "base/screen.h"
 #include "data/builders.h"
-#include "data/data_dlog.h"
-#include "data/data_read.h"
 #include "data/generic_loader.h"
 #include "data/part_create.h"
 #include "data/partbuild.h"

@@ -18,10 +18,8 @@
 #include <cstring>
 #include <vector>
 
-#include "client/cases.h"
 #include "base/ccp.h"
 #include "client/conect.h"
-#include "data/data_format.h"
 #include "data/data_read.h"
 #include "data/pbuild.h"
 #include "parts/attribute.h"

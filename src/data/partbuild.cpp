@@ -9,14 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#include "client/cases.h"
-#include "client/cmd_play.h"
-#include "client/cmd_tables.h"
 #include "client/command_dlog.h"
 #include "base/screen.h"
 #include "data/data_cmdproc.h"
-#include "data/data_dlog.h"
-#include "data/data_read.h"
 #include "data/n3s_loader.h"
 #include "data/pbuild.h"
 #include "data/vctbld.h"

@@ -18,13 +18,10 @@
 #include <cstring>
 #include <new>
 
-#include "client/cases.h"
 #include "base/ccp.h"
 #include "client/conect.h"
 #include "base/screen.h"
-#include "data/data_dlog.h"
 #include "data/data_format.h"
-#include "data/data_read.h"
 #include "parts/read.h"
 
 static const int MAP_MAX = 1 << 24;  // longest part-id map a server may announce

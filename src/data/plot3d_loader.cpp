@@ -16,16 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "client/cases.h"
 #include "client/command_dlog.h"
 #include "base/screen.h"
 #include "data/builders.h"
 #include "data/data_dlog.h"
-#include "data/data_read.h"
 #include "data/part_create.h"
 #include "data/partbuild.h"
 #include "data/pbuild.h"
-#include "data/readcmds.h"
 #include "state/partbuild_text.h"
 
 Plot3d_read_settings_rec Data_plot3d_cmdflags = {0, 0, 0, 0};

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <memory>
 
-#include "client/cases.h"
 #include "client/conect.h"
 #include "client/file_select_comm.h"
 #include "base/screen.h"

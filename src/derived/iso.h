@@ -2,7 +2,7 @@
 // arrive with the derived-surface subsystem; until then none is.
 #pragma once
 
-extern int Do_realtime_iso;  // nonzero while an isosurface is in interactive mode
+#include "model/realtime.h"
 
 // Interactive isosurfaces arrive with the derived-surface subsystem: these
 // advance and draw nothing.

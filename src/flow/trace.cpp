@@ -2,7 +2,6 @@
 #include "flow/trace.h"
 
 int Surf_restricted_emitter = 0;
-int Realtime_traces = 0;
 
 void create_surf_emitter(int) {}
 

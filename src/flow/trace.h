@@ -4,8 +4,9 @@
 // interactive trace runs and the section is not built.
 #pragma once
 
+#include "model/realtime.h"
+
 extern int Surf_restricted_emitter;  // emitter group being picked, 0 none
-extern int Realtime_traces;          // 0 while no interactive traces run
 
 // Interactive pick of surface emitters; argument ignored.
 void create_surf_emitter(int unused);

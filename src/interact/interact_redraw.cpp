@@ -3,7 +3,6 @@
 
 #include "derived/clip.h"
 #include "interact/stereo.h"
-#include "interact/support.h"
 #include "interact/tool_records.h"
 #include "render/redraw_passes.h"
 

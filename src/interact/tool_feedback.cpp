@@ -9,7 +9,6 @@
 
 #include "base/matrix.h"
 #include "interact/tool_records.h"
-#include "base/vector3.h"
 #include "parts/read.h"
 #include "render/display.h"
 #include "view/frames.h"

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <strings.h>
 
-#include "client/cases.h"
 #include "model/part_table.h"
 #include "model/variables.h"
 

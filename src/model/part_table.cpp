@@ -14,7 +14,6 @@
 #include "base/defaults.h"
 #include "base/huge_pages.h"
 #include "base/screen.h"
-#include "client/cases.h"
 #include "model/variables.h"
 
 Part_rec *parts[MAX_PARTS + 1];

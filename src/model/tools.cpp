@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/defaults.h"
+#include "base/matrix.h"
 
 int Curson = 0;
 int Lineon = 0;
@@ -103,7 +104,7 @@ int cursor_position(float *x, float *y, float *z, const float *angle, float *siz
   for (int i = 0; i < 3; i++) move(p[i], &Cursor.point[i], 1, mode);
   if (mode == 0 && size) *size = Cursor.size;
   if (mode == 1 && angle && size)
-    Cursor.size = (float)(std::tan(*angle * 0.017453292) * *size / 30.0);
+    Cursor.size = (float)(std::tan(*angle * Deg_to_rad) * *size / 30.0);
   return 1;
 }
 

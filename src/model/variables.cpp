@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "base/defaults.h"
-#include "client/cases.h"
 
 float Undefined = 0.0f;
 int Var_avail_cnt = 0;

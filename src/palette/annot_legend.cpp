@@ -5,7 +5,6 @@
 
 #include "client/command_dlog.h"
 #include "base/screen.h"
-#include "variables/var_table.h"
 #include "variables/variables.h"
 
 int Annot_wrking_lgndids[ANNOT_MAX_WRKLGND];

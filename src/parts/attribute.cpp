@@ -20,17 +20,13 @@
 
 #include <vector>
 
-#include "anim/timeset.h"
-#include "client/cases.h"
 #include "base/ccp.h"
 #include "base/hooks.h"
 #include "client/conect.h"
 #include "client/file_select_comm.h"
 #include "base/screen.h"
-#include "base/matrix.h"
-#include "base/vector3.h"
 #include "client/startup.h"
-#include "interact/tool_records.h"
+#include "model/tools.h"
 #include "parts/modatr.h"
 #include "parts/read.h"
 #include "render/display.h"

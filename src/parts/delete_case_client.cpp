@@ -6,15 +6,12 @@
 #include <cstdlib>
 
 #include "base/hooks.h"
-#include "client/cases.h"
-#include "data/data_dlog.h"
 #include "data/data_read.h"
 #include "data/pbuild.h"
 #include "parts/attribute.h"
 #include "parts/part_delete.h"
 #include "parts/read.h"
 #include "render/active.h"
-#include "render/redraw.h"
 #include "variables/variables.h"
 #include "view/viewports.h"
 

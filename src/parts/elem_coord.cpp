@@ -4,7 +4,7 @@
 #include "parts/attribute.h"
 #include "parts/read.h"
 #include "render/fringe.h"
-#include "variables/variables.h"
+#include "model/variables.h"
 
 void get_elem_coord(int i, int e, float *out) {
   if (i < 0 || i >= Num_p_loaded || !parts[i]) return;

@@ -18,7 +18,7 @@
 #include "parts/model_rout.h"
 #include "parts/part_record.h"
 #include "parts/read.h"
-#include "variables/variables.h"
+#include "model/variables.h"
 #include "view/frames.h"
 #include "view/viewports.h"
 

@@ -10,7 +10,6 @@
 
 #include "base/ccp.h"
 #include "client/conect.h"
-#include "base/matrix.h"
 #include "base/screen.h"
 #include "data/pbuild.h"
 #include "parts/attribute.h"

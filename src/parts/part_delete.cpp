@@ -25,7 +25,6 @@
 #include "render/display.h"
 #include "render/disobj.h"
 #include "render/display_list.h"
-#include "variables/variables.h"
 
 void delete_display_lists_for_part(int i, int which, int clear) {
   if (i < 0 || i >= Num_p_loaded || !parts[i] || (which != 0 && which != 1)) return;

@@ -16,7 +16,7 @@
 #include "parts/part_apply.h"
 #include "parts/part_record.h"
 #include "parts/read.h"
-#include "variables/variables.h"
+#include "model/variables.h"
 
 int Deted_part_mapcnt = 0;
 int *Deted_partlist_to_internal = nullptr;

@@ -23,7 +23,6 @@
 #include "parts/part_record.h"
 #include "parts/parts_cmdproc.h"
 #include "parts/read.h"
-#include "render/redraw.h"
 #include "view/viewports.h"
 
 static void refresh_lists_default() { part_refresh(); }

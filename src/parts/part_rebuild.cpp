@@ -13,7 +13,6 @@
 
 #include "base/ccp.h"
 #include "base/hooks.h"
-#include "base/matrix.h"
 #include "client/conect.h"
 #include "client/interf_settings.h"
 #include "data/data_dlog.h"
@@ -23,7 +22,6 @@
 #include "flow/tensor.h"
 #include "flow/trace.h"
 #include "flow/vctarrow.h"
-#include "palette/function.h"
 #include "parts/attribute.h"
 #include "parts/part_copy.h"
 #include "parts/part_delete.h"
@@ -39,7 +37,6 @@
 #include "render/solid.h"
 #include "variables/variables.h"
 #include "view/viewer_services.h"
-#include "view/viewports.h"
 
 static constexpr int SLOT_ARROW_TYPE = 82;  // vector arrow: arrow type
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "client/cases.h"
 #include "client/command_dlog.h"
 #include "parts/attribute.h"
 #include "parts/part_apply.h"

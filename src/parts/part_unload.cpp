@@ -20,7 +20,7 @@
 #include "parts/read.h"
 #include "render/active.h"
 #include "render/display.h"
-#include "variables/variables.h"
+#include "model/variables.h"
 
 static void free_rows(float **rows) {
   if (!rows) return;

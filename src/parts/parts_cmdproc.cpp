@@ -14,15 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "client/cmd_play.h"
 #include "client/command_dlog.h"
 #include "client/context_map.h"
 #include "base/screen.h"
 #include "parts/attribute.h"
 #include "parts/part_apply.h"
-#include "parts/part_list_ops.h"
 #include "parts/read.h"
-#include "variables/variables.h"
+#include "model/variables.h"
 #include "view/view_cmdproc.h"
 #include "view/viewport_part_vis.h"
 #include "view/viewports.h"

@@ -17,7 +17,6 @@
 #include "parts/part_apply.h"
 #include "parts/part_copy.h"
 #include "parts/part_delete.h"
-#include "parts/part_deteditor.h"
 #include "parts/part_rebuild.h"
 #include "parts/read.h"
 #include "render/disobj.h"

@@ -7,16 +7,13 @@
 
 #include "client/interf_settings.h"
 #include "base/screen.h"
-#include "data/data_dlog.h"
 #include "derived/intr_part_apply.h"
 #include "parts/attribute.h"
 #include "parts/part_apply.h"
 #include "parts/read.h"
-#include "render/redraw.h"
-#include "variables/var_table.h"
+#include "model/variables.h"
 #include "view/viewport_part_vis.h"
 #include "view/viewport_redraw.h"
-#include "view/viewports.h"
 
 int Default_partedit_notify = 1;
 int Qedit_gvsp_notify = 1;

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "client/cases.h"
 #include "base/ccp.h"
 #include "client/conect.h"
 #include "parts/attribute.h"

@@ -24,7 +24,6 @@
 #include "base/screen.h"
 #include "data/data_read.h"
 #include "data/pbuild.h"
-#include "parts/periodic.h"
 #include "parts/read.h"
 #include "base/bkup_words.h"
 #include "view/viewer_services.h"

@@ -18,7 +18,6 @@
 #include <cstring>
 #include <vector>
 
-#include "client/cases.h"
 #include "base/ccp.h"
 #include "client/conect.h"
 #include "base/screen.h"
@@ -26,7 +25,7 @@
 #include "parts/periodic.h"
 #include "parts/read.h"
 #include "render/disobj.h"
-#include "variables/variables.h"
+#include "model/variables.h"
 
 static float Max_file_size[MAX_CASES];  // per case, the server's answer once it was not 0
 static const int NAME_READ = 4096;  // longest part name read whole (49 characters are kept)

@@ -8,15 +8,11 @@
 #include <cstring>
 #include <vector>
 
-#include "base/matrix.h"
-#include "parts/attribute.h"
-#include "parts/read.h"
+#include "model/part_attr.h"
 #include "render/disobj.h"
 #include "render/part_pass.h"
-#include "view/frames.h"
-#include "view/view_matrix.h"
 #include "view/viewports.h"
-#include "variables/variables.h"
+#include "model/variables.h"
 
 int Active_objects[MAX_ACTIVE_OBJECTS];
 int Num_active_objects = 0;

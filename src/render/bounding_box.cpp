@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "parts/attribute.h"
-#include "parts/read.h"
+#include "model/part_attr.h"
+#include "model/part_table.h"
 #include "render/active.h"
 #include "render/display.h"
 #include "render/display_list.h"

@@ -34,12 +34,11 @@ int Use_stencil_buffer = 1;
 int Quivane_display_list = 0;
 
 // ---- part visibility per viewport, by case -----------------------------------
-#include "client/cases.h"
 #include "view/viewer_services.h"
 #include "view/viewports.h"
 
-#include "parts/attribute.h"
-#include "parts/read.h"
+#include "model/part_attr.h"
+#include "model/part_table.h"
 
 int Case_viewport_visibility[MAX_CASES];
 int Case_viewport_visibility_set = 0;
@@ -378,7 +377,7 @@ void disobj(int type, int) {
 }
 
 // ---- vector printing ------------------------------------------------------------------
-#include "anim/animate.h"
+#include "model/anim_state.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "anim/animate.h"
+#include "model/anim_state.h"
 #include "base/alloc_gate.h"
 #include "base/screen.h"
-#include "parts/read.h"
+#include "model/part_table.h"
 #include "render/disobj.h"
 #include "view/viewports.h"
 

@@ -8,23 +8,17 @@
 
 #include <GL/gl.h>
 
-#include "base/ccp.h"
 #include "base/hooks.h"
-#include "client/cases.h"
-#include "client/conect.h"
-#include "base/defaults.h"
 #include "client/interf_settings.h"
 #include "base/screen.h"
 #include "flow/anim_trace.h"
-#include "interact/support.h"
 #include "interact/tools.h"
-#include "palette/annotate.h"
-#include "palette/function.h"
+#include "model/annotation.h"
 #include "palette/palette_attr.h"
-#include "parts/attribute.h"
+#include "model/part_attr.h"
 #include "parts/part_delete.h"
 #include "parts/part_rebuild.h"
-#include "parts/read.h"
+#include "model/part_table.h"
 #include "render/active.h"
 #include "render/disobj.h"
 #include "render/display.h"
@@ -34,7 +28,7 @@
 #include "render/line.h"
 #include "render/solid.h"
 #include "render/transparent.h"
-#include "variables/variables.h"
+#include "model/variables.h"
 #include "view/viewports.h"
 
 // ---- the calls, real or a test's -------------------------------------------------

@@ -6,13 +6,13 @@
 #include <cmath>
 #include <vector>
 
-#include "anim/animate.h"
+#include "model/anim_state.h"
 #include "base/matrix.h"
 #include "base/vector3.h"
-#include "palette/fringe_colors.h"
-#include "parts/attribute.h"
-#include "parts/read.h"
-#include "variables/variables.h"
+#include "model/palette.h"
+#include "model/part_attr.h"
+#include "model/part_table.h"
+#include "model/variables.h"
 
 static const Fringe_palette_calls Palette_module = {false_color, banded_constant};
 static const Fringe_palette_calls *Calls = &Palette_module;

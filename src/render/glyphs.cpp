@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "base/hooks.h"
-#include "interact/tool_colors.h"
-#include "parts/attribute.h"
-#include "parts/read.h"
+#include "model/tools.h"
+#include "model/part_attr.h"
+#include "model/part_table.h"
 #include "render/display.h"
-#include "view/viewports.h"
 
 const float Sphere_glyph_radii[3] = {1.0f, 1.0f, 1.0f};
 const float Sphere_glyph_latitude_range[2] = {-90.0f, 90.0f};

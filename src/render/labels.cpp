@@ -16,13 +16,12 @@
 #include "client/conect.h"
 #include "client/interf_settings.h"
 #include "base/screen.h"
-#include "parts/attribute.h"
-#include "parts/read.h"
+#include "model/part_attr.h"
+#include "model/part_table.h"
 #include "render/disobj.h"
 #include "render/display.h"
 #include "render/vector_print.h"
-#include "variables/variables.h"
-#include "view/viewports.h"
+#include "model/variables.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 // of a part's frame and of its mirror instances.
 #pragma once
 
-#include "parts/read.h"
+#include "model/part_table.h"
+#include "model/case_paths.h"
 #include "view/frames.h"
 
 // The mirror copies of attribute slots 15..21 (z, y, x, xy, yz, xz, xyz):

@@ -11,7 +11,6 @@
 #include <cmath>
 
 #include "client/interf_settings.h"
-#include "base/matrix.h"
 #include "base/screen.h"
 #include "render/disobj.h"
 #include "render/display.h"

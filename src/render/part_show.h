@@ -5,7 +5,8 @@
 // size through Part_show_window_size.
 #pragma once
 
-#include "parts/read.h"
+#include "model/part_table.h"
+#include "model/case_paths.h"
 
 extern int Part_show_list[MAX_PARTS];  // part numbers to draw, groups replaced by members
 extern int Part_show_count;            // valid entries of Part_show_list, 0..MAX_PARTS

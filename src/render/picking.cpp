@@ -11,19 +11,15 @@
 #include <vector>
 
 #include "base/alloc_gate.h"
-#include "base/matrix.h"
 #include "base/screen.h"
-#include "interact/support.h"
-#include "interact/tool_records.h"
-#include "parts/attribute.h"
+#include "model/tools.h"
+#include "model/part_attr.h"
 #include "parts/elem_coord.h"
-#include "parts/read.h"
 #include "render/active.h"
 #include "render/display.h"
 #include "render/fringe.h"
 #include "render/part_pass.h"
-#include "variables/variables.h"
-#include "view/frames.h"
+#include "model/variables.h"
 #include "view/viewports.h"
 
 namespace {

@@ -8,16 +8,13 @@
 
 #include <cstdlib>
 
-#include "base/matrix.h"
 #include "derived/realtime_buffers.h"
 #include "flow/vctarrow.h"
-#include "parts/attribute.h"
-#include "parts/read.h"
+#include "model/part_attr.h"
 #include "query/probe.h"
 #include "render/disobj.h"
 #include "render/line.h"
 #include "render/part_pass.h"
-#include "render/solid.h"
 #include "render/solid_shared.h"
 #include "render/transparent.h"
 #include "view/viewports.h"

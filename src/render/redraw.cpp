@@ -13,13 +13,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "anim/animate.h"
+#include "model/anim_state.h"
 #include "base/hooks.h"
 #include "base/screen.h"
 #include "client/cmd_play.h"
 #include "client/interf_settings.h"
-#include "interact/movmnt.h"
-#include "interact/stereo.h"
+#include "model/tools.h"
 #include "render/disobj.h"
 #include "render/display.h"
 #include "render/hidden_line.h"

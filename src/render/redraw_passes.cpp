@@ -3,7 +3,6 @@
 // rest by the feature folders at start-up.
 #include "render/redraw_passes.h"
 
-#include "render/disobj.h"
 #include "view/frames.h"
 #include "view/viewports.h"
 

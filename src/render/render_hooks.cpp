@@ -1,7 +1,6 @@
 // The drawing layer's hooks (see render_hooks.h).
 #include "render/render_hooks.h"
 
-#include "client/cases.h"
 #include "client/conect.h"
 #include "render/disobj.h"
 #include "render/display.h"

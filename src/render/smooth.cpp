@@ -9,7 +9,7 @@
 
 #include "base/alloc_gate.h"
 #include "base/screen.h"
-#include "parts/read.h"
+#include "model/part_table.h"
 
 float **Smooth_normal_sums = nullptr;
 int *Smooth_normal_counts = nullptr;

@@ -5,7 +5,8 @@
 // quivane_opengl; only the strip drawer, taken while a GL list is being
 // compiled, calls OpenGL itself.
 #include "render/solid.h"
-#include "render/line.h"
+#include "palette/fringe_colors.h"
+#include "parts/read.h"
 #include "render/solid_shared.h"
 
 #include <GL/gl.h>
@@ -18,21 +19,17 @@
 #include "anim/animate.h"
 #include "base/alloc_gate.h"
 #include "base/matrix.h"
-#include "base/vector3.h"
 #include "flow/trace.h"
-#include "palette/function.h"
-#include "parts/attribute.h"
+#include "model/part_attr.h"
 #include "parts/elem_coord.h"
-#include "parts/read.h"
 #include "render/disobj.h"
 #include "render/display_list.h"
 #include "render/fringe.h"
 #include "render/glyphs.h"
 #include "render/smooth.h"
 #include "render/strip.h"
-#include "variables/variables.h"
+#include "model/variables.h"
 #include "view/frames.h"
-#include "view/view_matrix.h"
 #include "view/viewer_state.h"
 
 int Texture_toggle = 0;

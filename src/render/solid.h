@@ -6,7 +6,7 @@
 // realtime surface, straight to OpenGL at draw time.
 #pragma once
 
-#include "palette/fringe_colors.h"
+#include "model/palette.h"
 
 extern int Texture_toggle;    // 1 = fringes as a 1-D texture ("test: texture_setup")
 extern int Reverse_normal;    // 1 = face normals negated ("test: reverse normal")

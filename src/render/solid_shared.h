@@ -3,8 +3,9 @@
 // split face's corner and the temporary part of a ribbon or tube trace.
 #pragma once
 
-#include "palette/fringe_colors.h"
-#include "parts/read.h"
+#include "model/palette.h"
+#include "model/part_table.h"
+#include "model/case_paths.h"
 #include "render/solid.h"
 
 // The fringe settings of one part's colouring variable.

@@ -7,12 +7,11 @@
 #include <cstring>
 
 #include "base/alloc_gate.h"
-#include "client/cases.h"
 #include "client/interf_settings.h"
 #include "base/screen.h"
 #include "client/startup.h"
 #include "palette/annotate.h"
-#include "palette/function.h"
+#include "model/palette.h"
 #include "render/disobj.h"
 #include "render/display.h"
 #include "base/bkup_words.h"

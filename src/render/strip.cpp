@@ -14,7 +14,7 @@
 #include "base/alloc_gate.h"
 #include "base/matrix.h"
 #include "base/screen.h"
-#include "parts/read.h"
+#include "model/part_table.h"
 #include "render/fringe.h"
 #include "render/smooth.h"
 #include "render/solid.h"

@@ -15,21 +15,16 @@
 #include <vector>
 
 #include "base/alloc_gate.h"
-#include "base/matrix.h"
 #include "base/screen.h"
-#include "palette/fringe_colors.h"
-#include "palette/function.h"
-#include "parts/attribute.h"
+#include "model/part_attr.h"
 #include "parts/elem_coord.h"
-#include "parts/read.h"
 #include "render/active.h"
 #include "render/disobj.h"
-#include "render/display.h"
 #include "render/fringe.h"
 #include "render/part_pass.h"
 #include "render/smooth.h"
 #include "render/solid.h"
-#include "variables/variables.h"
+#include "model/variables.h"
 #include "view/viewer_state.h"
 
 static_assert(sizeof(Transparent_element_rec) == 12, "a sort entry is 12 bytes");

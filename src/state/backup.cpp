@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "client/command_dlog.h"
-#include "client/conect.h"
 #include "data/data_bkup.h"
 #include "base/bkup_section.h"
 #include "base/screen.h"

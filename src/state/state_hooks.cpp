@@ -2,7 +2,6 @@
 #include "state/state_hooks.h"
 
 #include "base/hooks.h"
-#include "client/cases.h"
 #include "client/startup.h"
 #include "state/backup.h"
 

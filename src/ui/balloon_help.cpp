@@ -15,7 +15,6 @@
 #include "ui/event_loop.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
-#include "ui/main_intf.h"
 #include "ui/message_window.h"
 #include "ui/screen_query.h"
 #include "ui/textc_windep.h"

@@ -7,7 +7,6 @@
 // loop, drains, modal waits and the pause loop) translates keys without
 // taking events out of the toolkit's hands, and every wait blocks in
 // XtAppProcessEvent instead of spinning.
-#include "ui/command_dialog.h"
 #include "ui/event_loop.h"
 
 #include <sys/select.h>

@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "base/ccp.h"
-#include "client/cases.h"
 #include "client/conect.h"
 #include "client/file_select_comm.h"
 #include "ui/general_windep.h"

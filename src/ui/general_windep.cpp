@@ -23,9 +23,8 @@
 #include <cstring>
 #include <vector>
 
-#include "anim/soltime.h"
-#include "anim/timeset.h"
-#include "client/extdriver.h"
+#include "model/solution_time.h"
+#include "model/time_steps.h"
 #include "ui/dialog_frame.h"
 #include "ui/event_loop.h"
 #include "ui/mainwin_state.h"

@@ -14,9 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "client/interf_settings.h"
 #include "ui/mainwin_state.h"
-#include "ui/textc_windep.h"
 #include "ui/widgen.h"
 
 XtAppContext App_con = nullptr;

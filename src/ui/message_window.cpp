@@ -13,7 +13,6 @@
 
 #include "base/textutil.h"
 #include "client/file_select_comm.h"
-#include "ui/file_select.h"
 #include "ui/general_windep.h"
 #include "ui/mainwin_state.h"
 #include "ui/textc_windep.h"

@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "ui/general_windep.h"
 #include "ui/mainwin_state.h"
 
 char **Fontlist = nullptr;

@@ -25,7 +25,6 @@
 
 #include "ui/general_windep.h"
 #include "ui/mainwin_state.h"
-#include "ui/menus.h"
 #include "ui/textc_windep.h"
 
 Sectinfo_rec Sectinfo_tbl[SECTINFO_ROWS + 1] = {

@@ -16,9 +16,7 @@
 #include <cstring>
 #include <vector>
 
-#include "client/interf_settings.h"
 #include "platform/glw.h"
-#include "ui/general_windep.h"
 #include "ui/interf_init.h"
 #include "ui/screen_query.h"
 #include "ui/widgen.h"

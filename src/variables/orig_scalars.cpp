@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "client/cases.h"
 #include "base/ccp.h"
 #include "client/conect.h"
 

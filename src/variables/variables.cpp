@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "anim/timeset.h"
 #include "render/start_screen.h"
 
 void var_menuinfo_init() {}

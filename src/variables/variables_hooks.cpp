@@ -2,7 +2,6 @@
 #include "variables/variables_hooks.h"
 
 #include "base/hooks.h"
-#include "client/cases.h"
 #include "client/command_dlog.h"
 #include "variables/variables.h"
 #include "variables/variables_cmdproc.h"

@@ -9,11 +9,10 @@
 #include <cstdio>
 
 #include "base/screen.h"
-#include "parts/read.h"
+#include "model/part_table.h"
 #include "view/viewp_cmdproc.h"
 #include "view/viewp_panel.h"
 #include "view/viewport_background.h"
-#include "view/viewports.h"
 
 Background_editor_hooks Background_editor_windep;
 static int Default_edit_level = 0;  // 0-based edit level while the defaults are shown

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "client/cmd_play.h"
 #include "client/command_dlog.h"
 #include "base/screen.h"
 #include "parts/attribute.h"

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "base/matrix.h"
 #include "render/disobj.h"
 #include "view/frames.h"
 #include "view/viewports.h"

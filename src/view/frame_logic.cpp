@@ -15,20 +15,17 @@
 #include <cstring>
 #include <string>
 
-#include "client/cases.h"
 #include "client/command_dlog.h"
 #include "base/screen.h"
-#include "data/data_dlog.h"
-#include "interact/movmnt.h"
+#include "model/case_files.h"
+#include "model/tools.h"
 #include "parts/attribute.h"
 #include "parts/part_apply.h"
 #include "parts/part_record.h"
 #include "parts/parts_cmdproc.h"
 #include "parts/periodic.h"
 #include "view/frame_cmdproc.h"
-#include "view/observer.h"
 #include "view/transf_editor.h"
-#include "view/viewports.h"
 
 int Frame_wrking_framecnt = 0;
 int Frame_wrking_frameids[MAX_FRAMES];

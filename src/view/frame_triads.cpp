@@ -7,16 +7,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "base/defaults.h"
 #include "base/hooks.h"
 #include "base/matrix.h"
 #include "base/screen.h"
-#include "base/vector3.h"
-#include "interact/movmnt.h"
-#include "parts/read.h"
+#include "model/tools.h"
+#include "model/part_table.h"
 #include "render/disobj.h"
 #include "render/display.h"
-#include "render/redraw.h"
 #include "render/stipple.h"
 #include "render/vector_print.h"
 #include "view/frames.h"

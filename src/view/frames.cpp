@@ -11,18 +11,14 @@
 #include <vector>
 
 #include "base/hooks.h"
-#include "base/matrix.h"
 #include "base/screen.h"
-#include "base/vector3.h"
-#include "data/data_dlog.h"
-#include "data/data_read.h"
-#include "interact/support.h"
+#include "model/case_files.h"
+#include "model/tools.h"
 #include "interact/tool_feedback.h"
 #include "parts/attribute.h"
 #include "parts/periodic.h"
-#include "parts/read.h"
+#include "model/part_table.h"
 #include "render/active.h"
-#include "render/redraw.h"
 #include "variables/var_dependency.h"
 #include "view/viewports.h"
 

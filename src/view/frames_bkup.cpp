@@ -11,12 +11,10 @@
 #include <cstring>
 #include <vector>
 
-#include "parts/attribute.h"
-#include "parts/read.h"
-#include "base/bkup_section.h"
+#include "model/part_attr.h"
+#include "model/part_table.h"
 #include "base/bkup_words.h"
 #include "view/frame_logic.h"
-#include "view/frames.h"
 #include "view/view_bkup.h"
 
 namespace {

@@ -6,13 +6,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "anim/animate.h"
+#include "model/anim_state.h"
 #include "base/hooks.h"
 #include "client/command_dlog.h"
 #include "base/screen.h"
 #include "render/disobj.h"
-#include "render/redraw.h"
-#include "view/view_matrix.h"
 #include "view/viewer_state.h"
 #include "view/viewports.h"
 
@@ -445,7 +443,6 @@ int click_and_set_viewpoint() {
 
 // ---- the "observer_view" archive section --------------------------------------------------
 
-#include "base/bkup_section.h"
 #include "base/bkup_words.h"
 #include "view/view_bkup.h"
 

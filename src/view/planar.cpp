@@ -7,16 +7,12 @@
 
 #include "base/matrix.h"
 #include "interact/tool_feedback.h"
-#include "base/vector3.h"
-#include "parts/attribute.h"
-#include "parts/read.h"
+#include "model/part_attr.h"
+#include "model/part_table.h"
 #include "render/active.h"
-#include "view/frames.h"
 #include "view/stored_views.h"
-#include "view/view_matrix.h"
 #include "view/viewer_services.h"
 #include "view/viewer_state.h"
-#include "view/viewports.h"
 
 namespace {
 

@@ -8,19 +8,16 @@
 #include <algorithm>
 
 #include "client/interf_settings.h"
-#include "base/matrix.h"
 #include "base/screen.h"
-#include "parts/attribute.h"
-#include "parts/read.h"
-#include "render/active.h"
+#include "model/part_attr.h"
+#include "model/part_table.h"
 #include "render/display.h"
 #include "palette/function.h"
 #include "render/part_services.h"
 #include "render/start_screen.h"
-#include "variables/variables.h"
+#include "model/variables.h"
 #include "view/frames.h"
 #include "view/viewer_state.h"
-#include "view/viewports.h"
 
 int View_centred = 0;
 float topctmsav[16];

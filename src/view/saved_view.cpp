@@ -12,7 +12,6 @@
 
 #include "base/hooks.h"
 #include "base/screen.h"
-#include "render/redraw.h"
 #include "base/bkup_words.h"
 #include "view/viewer_services.h"
 #include "view/viewer_state.h"

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "anim/animate.h"
+#include "model/anim_state.h"
 #include "client/command_dlog.h"
 #include "base/screen.h"
 #include "render/redraw.h"

@@ -8,13 +8,10 @@
 
 #include "client/command_dlog.h"
 #include "base/screen.h"
-#include "interact/support.h"
-#include "view/frames.h"
 #include "view/observer.h"
 #include "view/transf_feedback.h"
 #include "view/transf_typed.h"
 #include "view/viewport_select.h"
-#include "view/viewports.h"
 #include "view/zclip.h"
 
 int Transf_editor_mode = 0;
@@ -547,11 +544,7 @@ int transf_setmode_resettool(int tool, int all) {
 }
 
 // ---- operations shared with the "view_transf:" lines --------------------------------
-#include "anim/animate.h"
-#include "base/screen.h"
-#include "interact/support.h"
-#include "view/transf_typed.h"
-#include "view/viewport_select.h"
+#include "model/anim_state.h"
 
 // 1 while a keyframe animation is being created.
 static int keyframes_being_made() {

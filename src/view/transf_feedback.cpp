@@ -7,14 +7,10 @@
 
 #include "client/command_dlog.h"
 #include "base/screen.h"
-#include "interact/support.h"
 #include "interact/tool_feedback.h"
-#include "interact/tool_records.h"
 #include "interact/tools.h"
 #include "render/display.h"
 #include "view/frame_logic.h"
-#include "view/frames.h"
-#include "view/observer.h"
 #include "view/viewports.h"
 
 const char *const Coord_type[3][3] = {{"X", "Y", "Z"}, {"R", "T", "Z"}, {"R", "P", "T"}};

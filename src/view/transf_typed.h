@@ -10,8 +10,8 @@
 // (ui_trans_1_value).
 #pragma once
 
-#include "interact/tool_records.h"
-#include "parts/attribute.h"  // FRAME_ATTR_WORDS
+#include "model/tools.h"
+#include "model/part_attr.h"  // FRAME_ATTR_WORDS
 #include "view/frames.h"
 #include "view/viewports.h"
 

@@ -23,7 +23,6 @@
 #include "view/stored_views.h"
 #include "view/view_bkup.h"
 #include "view/viewer_state.h"
-#include "view/viewports.h"
 
 namespace {
 

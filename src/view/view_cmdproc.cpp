@@ -8,19 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "client/cmd_play.h"
 #include "client/command_dlog.h"
 #include "base/screen.h"
 #include "interact/tool_feedback.h"
-#include "interact/tool_records.h"
-#include "base/vector3.h"
 #include "render/disobj.h"
 #include "render/view_toggles.h"
 #include "view/observer.h"
-#include "view/stored_views.h"
 #include "view/transf_editor.h"
 #include "view/transf_typed.h"
-#include "view/viewports.h"
 #include "view/zclip.h"
 
 int (*transf_buttons_windep)() = nullptr;

@@ -2,9 +2,7 @@
 #include "view/view_hooks.h"
 
 #include "base/hooks.h"
-#include "client/cmd_play.h"
 #include "client/command_dlog.h"
-#include "view/observer.h"
 #include "view/view_cmdproc.h"
 #include "view/viewports.h"
 

@@ -10,9 +10,7 @@
 #include <cstring>
 
 #include "client/interf_settings.h"
-#include "base/matrix.h"
 #include "base/screen.h"
-#include "interact/stereo.h"
 #include "base/vector3.h"
 #include "render/disobj.h"
 #include "render/display.h"

@@ -2,7 +2,7 @@
 #include "view/view_part_mask.h"
 
 #include "parts/attribute.h"
-#include "parts/read.h"
+#include "model/part_table.h"
 
 // The mask is an integer bit pattern held in a float slot.
 static float with_bit(float mask, int v) {

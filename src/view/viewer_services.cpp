@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "parts/attribute.h"
-#include "parts/read.h"
 
 #include "view/viewports.h"
 

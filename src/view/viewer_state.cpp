@@ -9,15 +9,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "base/matrix.h"
 #include "base/screen.h"
-#include "interact/tool_records.h"
+#include "model/tools.h"
 #include "query/probe.h"
 #include "render/disobj.h"
 #include "render/display.h"
 #include "render/glyphs.h"
 #include "view/frames.h"
-#include "view/observer.h"
 #include "view/viewports.h"
 
 int Initial_view_pushed = 0;

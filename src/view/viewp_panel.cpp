@@ -3,10 +3,8 @@
 #include "view/viewp_panel.h"
 
 #include "base/screen.h"
-#include "parts/read.h"
 #include "view/viewp_cmdproc.h"
 #include "view/viewport_background.h"
-#include "view/viewports.h"
 
 static int edit_level() {
   int level = 1;

@@ -11,8 +11,7 @@
 
 #include "client/interf_settings.h"
 #include "base/screen.h"
-#include "interact/stereo.h"
-#include "parts/read.h"
+#include "model/part_table.h"
 #include "render/disobj.h"
 #include "render/display.h"
 #include "base/bkup_section.h"

@@ -10,7 +10,6 @@
 #include "base/alloc_gate.h"
 #include "client/interf_settings.h"
 #include "base/screen.h"
-#include "interact/stereo.h"
 #include "render/disobj.h"
 #include "render/display.h"
 #include "view/viewport_gl2d.h"

@@ -9,7 +9,6 @@
 
 #include "client/command_dlog.h"
 #include "base/screen.h"
-#include "interact/movmnt.h"
 #include "render/disobj.h"
 #include "render/display.h"
 #include "view/background_editor.h"
@@ -19,7 +18,6 @@
 #include "view/viewport_images.h"
 #include "view/viewport_redraw.h"
 #include "view/viewport_select.h"
-#include "view/viewports.h"
 
 Viewport_move_hooks Viewport_move_windep;
 

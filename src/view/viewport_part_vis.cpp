@@ -7,20 +7,17 @@
 
 #include <GL/gl.h>
 
-#include "client/cases.h"
 #include "client/interf_settings.h"
-#include "interact/stereo.h"
-#include "palette/annotate.h"
+#include "model/annotation.h"
 #include "parts/attribute.h"
 #include "parts/part_deteditor.h"
 #include "parts/qedit_part.h"
-#include "parts/read.h"
+#include "model/part_table.h"
 #include "render/disobj.h"
 #include "view/planar.h"
 #include "view/view_cmdproc.h"
 #include "view/viewport_gl2d.h"
 #include "view/viewport_select.h"
-#include "view/viewports.h"
 
 static int Working_mask = 0xFFFF;  // viewports the part dialog and panel show as on
 

@@ -21,10 +21,8 @@
 #include "render/disobj.h"
 #include "render/display.h"
 #include "render/hidden_line.h"
-#include "render/redraw.h"
 #include "render/vector_print.h"
 #include "view/frames.h"
-#include "view/viewport_redraw.h"
 #include "view/viewports.h"
 
 namespace {

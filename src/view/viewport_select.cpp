@@ -12,14 +12,11 @@
 #include <functional>
 
 #include "client/interf_settings.h"
-#include "base/matrix.h"
 #include "base/screen.h"
-#include "interact/movmnt.h"
-#include "interact/stereo.h"
+#include "model/tools.h"
 #include "render/display.h"
 #include "view/viewer_state.h"
 #include "view/viewport_gl2d.h"
-#include "view/viewport_redraw.h"
 
 int Viewport_link_flags[MAX_VIEWPORTS];
 int Viewport_link_count = 0;

@@ -21,7 +21,6 @@
 #include "view/view_bkup.h"
 #include "view/view_cmdproc.h"
 #include "view/viewport_select.h"
-#include "view/viewports.h"
 
 namespace {
 

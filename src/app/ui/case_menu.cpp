@@ -11,24 +11,16 @@
 #include <Xm/ToggleB.h>
 #include <Xm/ToggleBG.h>
 
-#include "app/ui/main_window.h"
 #include "app/ui/part_list.h"
-#include "client/cases.h"
-#include "data/data_dlog.h"
 #include "data/ui/data_windep.h"
 #include "parts/part_deteditor.h"
-#include "parts/ui/part_detedit_windep.h"
 #include "render/disobj.h"
 #include "ui/dialog_frame.h"
-#include "ui/file_select.h"
 #include "ui/general_windep.h"
-#include "ui/interf_init.h"
 #include "ui/textc_windep.h"
 #include "ui/widgen.h"
 #include "ui/widget_helpers.h"
-#include "ui/window_codes.h"
 #include "variables/variables.h"
-#include "view/ui/viewport_panel.h"
 #include "view/viewports.h"
 
 #define RADIO(n) {"Case " #n, 'x', case_selectCB, (XtPointer)n, XtarvONEOFMANY, 0, nullptr}

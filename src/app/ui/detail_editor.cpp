@@ -23,9 +23,7 @@
 #include "app/ui/feature_icons.h"
 #include "app/ui/main_window.h"
 #include "app/ui/part_list.h"
-#include "client/cases.h"
 #include "palette/function.h"
-#include "palette/ui/function_windep.h"
 #include "parts/part_deteditor.h"
 #include "parts/ui/part_detedit_windep.h"
 #include "parts/ui/part_show.h"
@@ -33,16 +31,11 @@
 #include "ui/dialog_frame.h"
 #include "ui/general_windep.h"
 #include "ui/help_menu.h"
-#include "ui/interf_init.h"
-#include "ui/main_intf.h"
-#include "ui/mainwin_state.h"
-#include "ui/menus.h"
 #include "ui/textc_windep.h"
 #include "ui/widgen.h"
 #include "ui/widget_helpers.h"
 #include "variables/ui/variables_windep.h"
 #include "variables/variables.h"
-#include "variables/variables_dlog.h"
 
 static void deted_part_refresh();
 

@@ -23,12 +23,8 @@
 #include "query/ui/query_panels.h"
 #include "ui/balloon_help.h"
 #include "ui/general_windep.h"
-#include "ui/interf_init.h"
-#include "ui/main_intf.h"
-#include "ui/screen_query.h"
 #include "ui/textc_windep.h"
 #include "variables/ui/variables_windep.h"
-#include "variables/variables_dlog.h"
 
 #define ROW(id, tag, label, order, icon, builder) \
   {tag, label, order, 1, main_featureCB, nullptr, nullptr, icon, id, id < 12 ? 1 : 0, builder}

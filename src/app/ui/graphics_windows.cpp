@@ -15,25 +15,19 @@
 #include <vector>
 
 #include "anim/animate.h"
-#include "anim/ui/anim_windep.h"
 #include "app/ui/feature_icons.h"
 #include "app/ui/gwin_input.h"
 #include "app/ui/qedit_icons.h"
 #include "client/startup.h"
 #include "interact/movmnt.h"
 #include "palette/annotate.h"
-#include "palette/ui/annot_panel.h"
 #include "platform/glw.h"
 #include "platform/glx_platform.h"
 #include "render/disobj.h"
 #include "render/display.h"
-#include "render/ui/view_menu.h"
-#include "ui/event_loop.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
 #include "ui/screen_query.h"
-#include "ui/window_codes.h"
-#include "view/ui/viewport_panel.h"
 #include "view/viewports.h"
 
 static int Pbuf_error_seen = 0;  // set by gwin_catchpbuf_error while a pixel buffer is made

@@ -17,7 +17,6 @@
 #include "app/ui/main_layout.h"
 #include "app/ui/main_window.h"
 #include "app/ui/screen_motif.h"
-#include "client/interf_settings.h"
 #include "interact/tools.h"
 #include "platform/glx_platform.h"
 #include "render/display.h"
@@ -26,8 +25,6 @@
 #include "state/ui/winpos.h"
 #include "ui/dialog_frame.h"
 #include "ui/event_loop.h"
-#include "ui/general_windep.h"
-#include "ui/interf_init.h"
 #include "ui/textc_windep.h"
 #include "variables/variables.h"
 

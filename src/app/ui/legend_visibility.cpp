@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "app/ui/feature_icons.h"
-#include "client/cases.h"
 #include "client/command_dlog.h"
 #include "palette/annot_legend.h"
 #include "palette/palette_attr.h"
@@ -27,10 +26,7 @@
 #include "ui/widgen.h"
 #include "ui/widget_helpers.h"
 #include "variables/ui/variables_windep.h"
-#include "variables/var_table.h"
 #include "variables/variables.h"
-#include "variables/variables_dlog.h"
-#include "view/ui/viewport_panel.h"
 #include "view/viewports.h"
 
 Widget Main_showlgndcmpnts_dialog = nullptr;

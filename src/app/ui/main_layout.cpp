@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/ui/feature_icons.h"
-#include "app/ui/graphics_windows.h"
 #include "app/ui/main_window.h"
 #include "app/ui/qedit_icons.h"
 #include "app/ui/transf_buttons.h"

@@ -12,28 +12,19 @@
 
 #include "app/ui/detail_editor.h"
 #include "app/ui/feature_icons.h"
-#include "app/ui/main_window.h"
 #include "app/ui/part_list.h"
 #include "app/ui/qedit_icons.h"
-#include "interact/support.h"
 #include "interact/tools.h"
-#include "interact/ui/tools_menu.h"
 #include "render/disobj.h"
 #include "render/display.h"
-#include "render/ui/view_menu.h"
 #include "render/view_toggles.h"
 #include "ui/general_windep.h"
-#include "ui/interf_init.h"
-#include "ui/main_intf.h"
-#include "ui/message_window.h"
 #include "ui/textc_windep.h"
 #include "ui/widgen.h"
 #include "ui/widget_helpers.h"
 #include "variables/var_table.h"
 #include "view/frames.h"
 #include "view/transf_editor.h"
-#include "view/ui/frame_panel.h"
-#include "view/ui/transf_dialog.h"
 
 Widget Main_small_partlist = nullptr;
 Widget Main_small_partindiclist = nullptr;

@@ -32,7 +32,6 @@
 #include "app/ui/transf_buttons.h"
 #include "client/file_select_comm.h"
 #include "client/startup.h"
-#include "interact/tools.h"
 #include "interact/ui/tools_menu.h"
 #include "query/ui/query_menu.h"
 #include "render/display.h"
@@ -42,8 +41,6 @@
 #include "ui/balloon_help.h"
 #include "ui/general_windep.h"
 #include "ui/help_menu.h"
-#include "ui/interf_init.h"
-#include "ui/message_window.h"
 #include "ui/textc_windep.h"
 #include "ui/widget_helpers.h"
 

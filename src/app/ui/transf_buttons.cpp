@@ -12,10 +12,7 @@
 #include "app/ui/qedit_icons.h"
 #include "ui/balloon_help.h"
 #include "ui/general_windep.h"
-#include "ui/interf_init.h"
-#include "view/observer.h"
 #include "view/transf_editor.h"
-#include "view/ui/transf_dialog.h"
 
 Transf_button_rec Qedit_transfbut_tbl[TRANSF_BUTTON_ROWS] = {
     {"TRAN_ROTA", "Rot", nullptr, 0, "rotate.xpm"},

@@ -18,9 +18,7 @@
 #include <string>
 
 // ---- the data side of the File Selection dialog -------------------------------
-#include "client/cases.h"
 #include "client/conect.h"
-#include "data/data_read.h"
 #include "data/data_section.h"
 #include "data/partbuild.h"
 #include "data/ui/estet_dialog.h"
@@ -33,7 +31,6 @@
 #include "ui/widgen.h"
 #include "ui/file_select.h"
 #include "ui/general_windep.h"
-#include "ui/menus.h"
 #include "ui/widget_helpers.h"
 
 // One row per entry of Data_format_rows, in the same order.

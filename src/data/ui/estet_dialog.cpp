@@ -16,13 +16,11 @@
 #include "data/estet_loader.h"
 #include "data/estet_vctbld.h"
 #include "data/partbuild.h"
-#include "data/ui/data_windep.h"
 #include "data/ui/loader_widgets.h"
 #include "ui/dialog_frame.h"
 #include "ui/general_windep.h"
 #include "ui/help_menu.h"
 #include "ui/interf_init.h"
-#include "ui/widgen.h"
 #include "ui/widget_helpers.h"
 
 #define ESTET_ROW 8       // Widgen_tbl row "Data Reader (ESTET)"

@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "data/generic_loader.h"
 #include "data/partbuild.h"
 #include "data/ui/data_windep.h"
 #include "data/ui/estet_dialog.h"
@@ -28,8 +27,6 @@
 #include "ui/general_windep.h"
 #include "ui/help_menu.h"
 #include "ui/interf_init.h"
-#include "ui/menus.h"
-#include "ui/widgen.h"
 #include "ui/widget_helpers.h"
 
 #define GENERIC_ROW 5      // Widgen_tbl row "Data Reader"

@@ -12,7 +12,6 @@
 
 #include "data/n3s_loader.h"
 #include "data/partbuild.h"
-#include "data/ui/data_windep.h"
 #include "data/ui/loader_widgets.h"
 #include "ui/dialog_frame.h"
 #include "ui/general_windep.h"

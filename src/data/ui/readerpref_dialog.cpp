@@ -11,14 +11,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "base/screen.h"
-#include "client/cases.h"
 #include "client/conect.h"
 #include "data/reader_prefs.h"
 #include "ui/dialog_frame.h"
 #include "ui/general_windep.h"
 #include "ui/mainwin_state.h"
-#include "ui/message_window.h"
 #include "ui/widget_helpers.h"
 
 Widget Data_readerpref_dialog = nullptr;

@@ -28,22 +28,15 @@
 
 #include "app/ui/detail_editor.h"
 #include "app/ui/part_list.h"
-#include "base/screen.h"
 #include "parts/attribute.h"
 #include "parts/model_rout.h"
 #include "parts/part_apply.h"
-#include "parts/part_deteditor.h"
-#include "parts/part_list_ops.h"
 #include "parts/read.h"
 #include "parts/ui/part_show.h"
 #include "ui/color_chooser.h"
-#include "ui/general_windep.h"
-#include "ui/interf_init.h"
-#include "ui/menus.h"
 #include "ui/textc_windep.h"
 #include "ui/widget_helpers.h"
-#include "ui/window_codes.h"
-#include "variables/variables.h"
+#include "model/variables.h"
 
 Widget Parts_detedit_topwidget = nullptr;
 Widget Parts_listw = nullptr;

@@ -9,8 +9,6 @@
 #include "app/ui/detail_editor.h"
 #include "app/ui/part_list.h"
 #include "render/part_show.h"
-#include "ui/menus.h"
-#include "ui/window_codes.h"
 
 int Main_show_selected = 0;
 int Detailedit_show_selected = 0;

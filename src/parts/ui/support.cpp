@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "parts/read.h"
-#include "ui/general_windep.h"
 #include "ui/mainwin_state.h"
 
 int modinternal_to_match_pfrmlist(int count, int *list) {

@@ -2,9 +2,7 @@
 #include "query/ui/plot_panel.h"
 
 #include "ui/placeholders.h"
-#include "view/ui/viewport_panel.h"
 #include "view/viewport_redraw.h"
-#include "view/viewports.h"
 
 // No plotter exists: the mode's screen is the ordinary one.
 void display_plotter_mode() { display_viewport_all(1, 1); }

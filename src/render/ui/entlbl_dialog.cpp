@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "client/interf_settings.h"
 #include "render/entlbl.h"
 #include "render/labels.h"
 #include "ui/color_chooser.h"

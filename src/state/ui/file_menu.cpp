@@ -3,7 +3,6 @@
 
 #include "client/startup.h"
 #include "ui/command_dialog.h"
-#include "ui/menus.h"
 #include "ui/widget_helpers.h"
 
 // The entries built so far: the Command dialog.

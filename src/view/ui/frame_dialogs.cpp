@@ -17,12 +17,9 @@
 #include "ui/file_select.h"
 #include "ui/general_windep.h"
 #include "ui/help_menu.h"
-#include "ui/interf_init.h"
 #include "ui/menus.h"
-#include "ui/textc_windep.h"
 #include "ui/widget_helpers.h"
 #include "view/frame_logic.h"
-#include "view/transf_editor.h"
 #include "view/ui/frame_panel.h"
 #include "view/ui/transf_dialog.h"
 

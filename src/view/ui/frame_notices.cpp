@@ -9,9 +9,6 @@
 
 #include "client/cmd_play.h"
 #include "ui/dialog_frame.h"
-#include "ui/general_windep.h"
-#include "ui/interf_init.h"
-#include "ui/textc_windep.h"
 #include "ui/widget_helpers.h"
 
 int Frame_mode_notice_on = 1;

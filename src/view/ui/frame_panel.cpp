@@ -13,7 +13,6 @@
 #include "ui/menus.h"
 #include "ui/widget_helpers.h"
 #include "view/frame_logic.h"
-#include "view/frames.h"
 #include "view/transf_editor.h"
 #include "view/ui/frame_notices.h"
 

@@ -23,7 +23,6 @@
 
 #include "app/ui/qedit_icons.h"
 #include "app/ui/transf_buttons.h"
-#include "client/interf_settings.h"
 #include "interact/tool_feedback.h"
 #include "ui/dialog_frame.h"
 #include "ui/file_select.h"

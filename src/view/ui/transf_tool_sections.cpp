@@ -13,7 +13,6 @@
 #include "client/interf_settings.h"
 #include "interact/ui/quad_sections.h"
 #include "ui/general_windep.h"
-#include "ui/widget_helpers.h"
 #include "view/ui/transf_feedback_windep.h"
 
 Widget Feedback_cursor_form = nullptr;

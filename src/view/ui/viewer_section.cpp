@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "interact/tools.h"
+#include "model/tools.h"
 #include "ui/menus.h"
 #include "ui/screen_query.h"
 #include "ui/textc_windep.h"

@@ -4,7 +4,7 @@
 // viewport_windep_install.
 #include <unistd.h>
 
-#include "interact/tools.h"
+#include "model/tools.h"
 #include "query/ui/plot_panel.h"
 #include "ui/event_loop.h"
 #include "ui/interf_init.h"

@@ -17,11 +17,9 @@
 #include <string>
 
 #include "app/ui/qedit_icons.h"
-#include "interact/movmnt.h"
-#include "parts/read.h"
+#include "model/tools.h"
 #include "ui/color_chooser.h"
 #include "ui/dialog_frame.h"
-#include "ui/general_windep.h"
 #include "ui/help_menu.h"
 #include "ui/interf_init.h"
 #include "ui/menus.h"
@@ -29,13 +27,11 @@
 #include "ui/widgen.h"
 #include "ui/widget_helpers.h"
 #include "ui/window_codes.h"
-#include "view/background_editor.h"
 #include "view/ui/viewport_dialogs.h"
 #include "view/ui/viewport_panel.h"
 #include "view/viewp_cmdproc.h"
 #include "view/viewp_panel.h"
 #include "view/viewport_background.h"
-#include "view/viewports.h"
 
 Widget Viewp_bgtype_optmen, Viewp_bgcolorsect_form, Viewp_bgconst_form, Viewp_bgblend_form;
 Widget Viewp_bgcred_text, Viewp_bgcgrn_text, Viewp_bgcblu_text;

@@ -4,7 +4,7 @@
 // viewport_windep_install (viewport_move_windep_install).
 #include <unistd.h>
 
-#include "interact/tools.h"
+#include "model/tools.h"
 #include "ui/color_chooser.h"
 #include "ui/event_loop.h"
 #include "ui/general_windep.h"
@@ -12,7 +12,6 @@
 #include "ui/screen_query.h"
 #include "ui/window_codes.h"
 #include "view/background_editor.h"
-#include "view/ui/viewport_panel.h"
 #include "view/viewport_move.h"
 
 // A middle or right button whose role is 10 acts as the left one.

@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "interact/tools.h"
+#include "model/tools.h"
 #include "ui/screen_query.h"
 #include "ui/textc_windep.h"
 #include "ui/widget_helpers.h"

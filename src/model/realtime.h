@@ -1,0 +1,8 @@
+// Whether a part is being made interactively (an isosurface, clip or trace
+// following a tool as it moves).  Cases cannot be added or removed while one
+// runs, so the case table reads these too.
+#pragma once
+
+extern int Do_realtime_iso;    // nonzero while an isosurface is in interactive mode
+extern int Do_realtime_clips;  // -1 while no interactive clip runs
+extern int Realtime_traces;    // 0 while no interactive traces run
