@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "model/anim_state.h"
+#include "base/matrix.h"
 #include "base/hooks.h"
 #include "base/screen.h"
 #include "client/cmd_play.h"
@@ -139,13 +140,13 @@ namespace {
 
 template <typename T>
 float eye_separation(float angle, float distance) {
-  return (float)(T(distance) * std::tan(T(angle) * T(0.017453292)) / T(Stereo_offset));
+  return (float)(T(distance) * std::tan(T(angle) * T(Deg_to_rad)) / T(Stereo_offset));
 }
 
 template <typename T>
 void eye_setup(float angle, float distance, float front, float back, float aspect, float s,
                Stereo_eye_rec *eye) {
-  const T radians = T(angle) * T(0.017453292);
+  const T radians = T(angle) * T(Deg_to_rad);
   const T t1 = std::tan(radians);
   const T t2 = std::tan(radians / (Anim_aspect_ratio * aspect));
   const float shift = (front / distance) * s;
@@ -170,6 +171,18 @@ void redraw_eye_setup(float angle, float distance, float front, float back, floa
     eye_setup<float>(angle, distance, front, back, aspect, s, eye);
   else
     eye_setup<double>(angle, distance, front, back, aspect, s, eye);
+}
+
+void redraw_eye_load(const Stereo_eye_rec &eye, const float view[16], const float ctm[16]) {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glFrustum(eye.left, eye.right, eye.bottom, eye.top, eye.near_z, eye.far_z);
+  glMatrixMode(GL_MODELVIEW);
+  float moved[16];
+  memcpy(moved, view, sizeof moved);
+  moved[12] += eye.view_dx;
+  glLoadMatrixf(moved);
+  glMultMatrixf(ctm);
 }
 
 void redraw_eye_buffer(int buffer) {
@@ -379,16 +392,7 @@ void display_all_stereo(const float *, const float *, float distance, const Matr
       Redraw_current_calls.erase_screen();
       redraw_eye_setup(angle, distance, near_z, far_z, aspect, eye == 0 ? -s / 2 : s / 2, true,
                        &frustum);
-      glMatrixMode(GL_PROJECTION);
-      glLoadIdentity();
-      glFrustum(frustum.left, frustum.right, frustum.bottom, frustum.top, frustum.near_z,
-                frustum.far_z);
-      glMatrixMode(GL_MODELVIEW);
-      float moved[16];
-      memcpy(moved, view, sizeof moved);
-      moved[12] += frustum.view_dx;
-      glLoadMatrixf(moved);
-      glMultMatrixf(ctm);
+      redraw_eye_load(frustum, view, ctm);
       Redraw_context c = redraw_context(REDRAW_WINDOW_STEREO);
       c.eye = eye;
       c.full = full;

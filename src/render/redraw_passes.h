@@ -142,3 +142,6 @@ void redraw_eye_setup(float angle, float distance, float front, float back, floa
 // in full-screen stereo; in a window the back buffer of that eye, or the
 // back buffer when the window has no stereo buffers.
 void redraw_eye_buffer(int buffer);
+// Loads an eye's frustum as the projection and the viewing matrix moved by
+// the eye's offset, times ctm, as the model-view matrix.
+void redraw_eye_load(const Stereo_eye_rec &eye, const float view[16], const float ctm[16]);

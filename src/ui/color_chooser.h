@@ -11,6 +11,8 @@
 
 #include <X11/Intrinsic.h>
 
+#include "base/color_space.h"
+
 #define COLORSEL_CELLS 36                      // colour cells, 6 columns x 6 rows
 #define COLORSEL_FORMAT_TEXT 30                // bytes of the caller's number format
 #define COLORSEL_CELL_FILE "quivane.colpal.default"
@@ -59,12 +61,6 @@ enum { COLORSEL_NONE = 0, COLORSEL_GRID = 1, COLORSEL_HEXAGON = 2, COLORSEL_BAR0
        COLORSEL_BAR1 = 4, COLORSEL_BAR2 = 5 };
 
 // ---- conversions and the chooser colour ---------------------------------------
-// Hue as a fraction of a turn; -1/360 when undefined (saturation 0).
-void rgb_to_hsv(float r, float g, float b, float *h, float *s, float *v);
-// A hue outside 0..1 leaves the outputs unchanged.
-void hsv_to_rgb(float h, float s, float v, float *r, float *g, float *b);
-// Radius factor of the hexagon for a hue: 1 at corners, 0.866 mid-edge.
-float saturation_factor(float hue);
 
 void colorsel_color_init(float r, float g, float b);
 // Mode 0 reads the colour space (0 RGB, 1 HSV); mode 1 sets it and redraws.

@@ -235,15 +235,7 @@ static void draw_eye(int buffer, bool *first_left, const Stereo_eye_rec &eye, co
                      const float combined[16]) {
   select_eye_buffer(buffer, first_left);
   Redraw_current_calls.erase_screen();
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glFrustum(eye.left, eye.right, eye.bottom, eye.top, eye.near_z, eye.far_z);
-  glMatrixMode(GL_MODELVIEW);
-  float shifted[16];
-  memcpy(shifted, view, sizeof shifted);
-  shifted[12] += eye.view_dx;
-  glLoadMatrixf(shifted);
-  glMultMatrixf(combined);
+  redraw_eye_load(eye, view, combined);
   glMultMatrixf(Viewports[Viewport_current].matrix_2d);
   draw_viewport_content(REDRAW_VIEWPORTS_STEREO, true, buffer - 1);
 }

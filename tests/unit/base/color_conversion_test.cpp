@@ -2,7 +2,7 @@
 // factor, against hand-worked values.
 #include <gtest/gtest.h>
 
-#include "ui/color_chooser.h"
+#include "base/color_space.h"
 
 namespace {
 
