@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdarg>
@@ -55,14 +56,44 @@ File_in::~File_in() {
   if (fd_ >= 0) close(fd_);
 }
 
+static const char *file_kind(mode_t mode) {
+  if (S_ISDIR(mode)) return "directory";
+  if (S_ISFIFO(mode)) return "FIFO";
+  if (S_ISCHR(mode)) return "character device";
+  if (S_ISBLK(mode)) return "block device";
+  if (S_ISSOCK(mode)) return "socket";
+  return "special file";
+}
+
+int open_regular_file(const std::string &path, std::string *why) {
+  // Without O_NONBLOCK the open of a FIFO waits for a writer.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    *why = std::string("cannot open: ") + strerror(errno);
+    return -1;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    *why = std::string("cannot read: ") + strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    *why = std::string("is a ") + file_kind(st.st_mode) + ", not a data file";
+  } else {
+    int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+  }
+  close(fd);
+  return -1;
+}
+
 int File_in::open(const std::string &path, std::string *err) {
   path_ = path;
   err_ = err;
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) return fail("cannot open: %s", strerror(errno));
+  std::string why;
+  fd_ = open_regular_file(path, &why);
+  if (fd_ < 0) return fail("%s", why.c_str());
   struct stat st;
   if (fstat(fd_, &st) != 0) return fail("cannot read: %s", strerror(errno));
-  if (S_ISDIR(st.st_mode)) return fail("is a directory, not a data file");
   size_ = st.st_size;
   buf_.resize(BUFFER_SIZE);
   return 0;
@@ -147,6 +178,7 @@ bool File_in::probe(int64_t offset, void *dst, size_t n) const {
 }
 
 int File_in::read(void *dst, size_t n) {
+  if (n == 0) return 0;  // dst may be the null data of an empty array
   char *out = static_cast<char *>(dst);
   size_t take = std::min(n, len_ - pos_);
   memcpy(out, buf_.data() + pos_, take);
@@ -224,6 +256,10 @@ bool File_in::read_line(std::string *line) {
     char *start = buf_.data() + pos_;
     char *nl = static_cast<char *>(memchr(start, '\n', len_ - pos_));
     size_t n = nl ? (size_t)(nl - start) : len_ - pos_;
+    if (line->size() + n > Max_line) {
+      fail_at_line("the line is longer than %zu bytes", Max_line);
+      return false;
+    }
     line->append(start, n);
     pos_ += n;
     if (nl) {
@@ -281,6 +317,12 @@ static bool parse_as(std::string_view tok, T *out) {
   return false;
 }
 
+int64_t first_non_finite(const float *v, size_t n) {
+  for (size_t i = 0; i < n; i++)
+    if (!std::isfinite(v[i])) return (int64_t)i;
+  return -1;
+}
+
 bool parse_number(std::string_view tok, double *out) { return parse_as(tok, out); }
 
 bool parse_int(std::string_view tok, int64_t *out) {
@@ -301,6 +343,9 @@ static inline bool store(S v, T *dst) {
     } else {
       if (v > (S)INT_MAX) return false;
     }
+  } else if constexpr (sizeof(S) > sizeof(T) && std::is_floating_point_v<S>) {
+    // A finite double beyond the float range has no float value.
+    if (std::isfinite(v) && std::fabs(v) > (S)FLT_MAX) return false;
   }
   *dst = (T)v;
   return true;

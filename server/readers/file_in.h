@@ -22,6 +22,12 @@ struct Value_form {
   bool swap;      // binary: the file's byte order is not the host's
 };
 
+// Opens a file for reading, refusing what is not a regular file: a FIFO
+// would block the open or the reads for ever, a device like /dev/zero never
+// ends. The descriptor, or -1 with why set to "cannot open: ..." or "is a
+// <kind>, not a data file".
+int open_regular_file(const std::string &path, std::string *why);
+
 // True when the host stores numbers least significant byte first.
 bool host_little_endian();
 void swap_bytes(void *data, size_t count, int size);
@@ -50,12 +56,16 @@ class File_in {
   // at the end of the file. peek_token does not consume it.
   bool next_token(std::string_view *tok);
   bool peek_token(std::string_view *tok);
-  // The rest of the current line, without its newline; false at the end.
+  // The rest of the current line, without its newline; false at the end,
+  // and false with a failure reported for a line longer than Max_line.
   bool read_line(std::string *line);
+  static constexpr size_t Max_line = 1 << 20;
   // Consumes blanks up to and including the end of the current line: where
   // binary values start after a keyword line.
   void skip_line_end();
   int line() const { return line_; }
+  // True once a failure has been reported.
+  bool failed() const { return err_ && !err_->empty(); }
 
   // Reports "<file>: line N: <what>" (text) or "<file>: <what>"; returns -1.
   int fail(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
@@ -85,6 +95,10 @@ class File_in {
   int64_t file_pos_ = 0;      // file offset of buf_[len_]
   int line_ = 1;              // line of the next unread text byte
 };
+
+// The index of the first value that is NaN or infinite, or -1 when all are
+// finite: coordinates that cannot be drawn or measured are refused.
+int64_t first_non_finite(const float *v, size_t n);
 
 // Parses a whole token as a number; false when it is not one.
 bool parse_number(std::string_view tok, double *out);

@@ -79,8 +79,9 @@ bool check_zone_dims(const int64_t *d, int dims, int zone, int64_t file_size, in
       return false;
     }
     (*out)[a] = (int)v;
+    // n is at most INT_MAX before the product, v too: no overflow.
     n *= v;
-    if (n > file_size / bytes_per_node + 1) {
+    if (n > file_size / bytes_per_node + 1 || n > INT_MAX) {
       *why = "zone " + std::to_string(zone + 1) + " dimensions call for more values than the file holds";
       return false;
     }
@@ -352,6 +353,19 @@ int read_grid(File_in &in, const P3d_layout &L, Ds_case_rec *c) {
     for (int a = 0; a < 3; a++) {
       xyz[a]->resize(n);  // zero beyond the file's dimensions
       if (a < L.dims && in.read_floats(f, n, xyz[a]->data()) < 0) return -1;
+    }
+    // A point that cannot be drawn would blank the view of every case.
+    int64_t bad = -1;
+    int bad_axis = 0;
+    for (int a = 0; a < L.dims; a++) {
+      int64_t i = first_non_finite(xyz[a]->data(), bad < 0 ? n : (size_t)bad);
+      if (i >= 0) bad = i, bad_axis = a;
+    }
+    if (bad >= 0) {
+      const std::array<int, 3> &d = L.zones[z];
+      return in.fail("zone %zu: the point at I %lld, J %lld, K %lld has a coordinate that is not a finite number (%c = %g)",
+                     z + 1, (long long)(bad % d[0] + 1), (long long)(bad / d[0] % d[1] + 1),
+                     (long long)(bad / ((int64_t)d[0] * d[1]) + 1), 'x' + bad_axis, (*xyz[bad_axis])[bad]);
     }
     if (L.iblank) {
       p.iblank.resize(n);

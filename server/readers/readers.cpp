@@ -1,11 +1,11 @@
 // Picks the reader for a dataset: by the client's format code, or, for a
 // dataset named without a format, legacy VTK by its first line or its
 // ".vtk" ending (series patterns included) and PLOT3D for everything else.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstring>
 
+#include "readers/file_in.h"
 #include "readers/readers.h"
 
 const char *const Vtk_reader_name = "Legacy VTK";
@@ -18,7 +18,8 @@ static bool ends_with(const std::string &s, const char *tail) {
 static bool starts_as_vtk(const std::string &name) {
   static const char magic[] = "# vtk DataFile";
   char head[sizeof magic - 1];
-  int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  std::string why;
+  int fd = open_regular_file(name, &why);  // the reader says why when it is not
   if (fd < 0) return false;
   bool vtk = read(fd, head, sizeof head) == (ssize_t)sizeof head && !memcmp(head, magic, sizeof head);
   close(fd);

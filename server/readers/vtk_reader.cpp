@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -135,6 +136,15 @@ Ds_var_kind kind_of_width(int comps) {
   }
 }
 
+// Points of a structured block of dims nodes, or -1 when there are more
+// than the model's int counts hold (dims are each 1 .. INT_MAX).
+int64_t block_points(const int64_t dims[3]) {
+  int64_t n = 1;
+  for (int a = 0; a < 3; a++)
+    if (__builtin_mul_overflow(n, dims[a], &n) || n > INT_MAX) return -1;
+  return n;
+}
+
 class Vtk_parser {
  public:
   Vtk_parser(File_in &in, Vtk_file &f) : in_(in), f_(f) {}
@@ -190,6 +200,7 @@ int Vtk_parser::number(double *out, const char *what) {
   std::string_view tok;
   if (!in_.next_token(&tok)) return in_.fail_at_line("the file ends where %s was expected", what);
   if (!parse_number(tok, out)) return in_.fail_at_line("%s \"%.*s\" is not a number", what, (int)std::min<size_t>(tok.size(), 40), tok.data());
+  if (!std::isfinite(*out)) return in_.fail_at_line("%s \"%.*s\" is not a finite number", what, (int)std::min<size_t>(tok.size(), 40), tok.data());
   return 0;
 }
 
@@ -228,7 +239,19 @@ int Vtk_parser::read_points(Ds_floats *xyz[3], int comps, const char *what) {
     dst[c] = xyz[c]->data();
   }
   begin_values();
-  return in_.read_tuples(form(t), n, comps, dst);
+  if (in_.read_tuples(form(t), n, comps, dst) < 0) return -1;
+  // A point that cannot be drawn would blank the view of every case.
+  int64_t bad = -1;
+  int bad_comp = 0;
+  for (int c = 0; c < comps; c++) {
+    int64_t i = first_non_finite(dst[c], (size_t)(bad < 0 ? n : bad));
+    if (i >= 0) bad = i, bad_comp = c;
+  }
+  if (bad < 0) return 0;
+  float v = dst[bad_comp][bad];
+  if (comps == 1) return in_.fail("%s: value %lld is not a finite number (%g)", what, (long long)bad, v);
+  return in_.fail("%s: point %lld has a coordinate that is not a finite number (%c = %g)", what, (long long)bad,
+                  'x' + bad_comp, v);
 }
 
 int Vtk_parser::read_ints(Num_type t, int64_t n, Ds_ints *out, const char *what) {
@@ -259,6 +282,9 @@ int Vtk_parser::read_cell_list(Cell_list *list, const char *what) {
     return 0;
   }
   // Classic layout: converted in place, dropping each cell's count.
+  // Each cell takes one entry for its point count at least.
+  if (n > size)
+    return in_.fail_at_line("%s: %lld cells cannot fit in a list of %lld entries", what, (long long)n, (long long)size);
   Ds_ints &raw = list->conn;
   if (read_ints(NUM_I32, size, &raw, what) < 0) return -1;
   list->off.assign(1, 0);
@@ -398,6 +424,9 @@ int Vtk_parser::keyword(std::string_view kw) {
       if (f_.dims[a] < 1 || f_.dims[a] > INT_MAX)
         return in_.fail_at_line("DIMENSIONS %lld is out of range", (long long)f_.dims[a]);
     }
+    if (block_points(f_.dims) < 0)
+      return in_.fail_at_line("DIMENSIONS %lld %lld %lld: too many points (more than %d)", (long long)f_.dims[0],
+                              (long long)f_.dims[1], (long long)f_.dims[2], INT_MAX);
     f_.have_dims = true;
     return 0;
   }
@@ -429,6 +458,9 @@ int Vtk_parser::keyword(std::string_view kw) {
     if (same_word(kw, sections[s])) return read_cell_list(&f_.poly[s], sections[s]);
   if (same_word(kw, "POINT_DATA") || same_word(kw, "CELL_DATA")) {
     bool points = same_word(kw, "POINT_DATA");
+    // A second section would mix arrays of two counts.
+    if ((points ? f_.point_tuples : f_.cell_tuples) >= 0)
+      return in_.fail_at_line("a second %s section", points ? "POINT_DATA" : "CELL_DATA");
     int64_t n;
     if (count(&n, "the data count") < 0) return -1;
     (points ? f_.point_tuples : f_.cell_tuples) = n;
@@ -442,7 +474,7 @@ int Vtk_parser::keyword(std::string_view kw) {
     in_.read_line(&line);
     while (in_.read_line(&line))
       if (line.find_first_not_of(" \t") == std::string::npos) break;
-    return 0;
+    return in_.failed() ? -1 : 0;  // a line too long
   }
   static const char *attributes[] = {"SCALARS", "VECTORS", "NORMALS", "TENSORS", "TENSORS6",
                                      "FIELD", "LOOKUP_TABLE"};
@@ -533,6 +565,7 @@ int convert_polydata(File_in &in, Vtk_file &f) {
       const int *v = cl.conn.data() + cl.off[c];
       int k = cl.off[c + 1] - cl.off[c];
       if (s == 0) {
+        if (k < 1) return in.fail("vertex %d has no points", c);
         for (int i = 0; i < k; i++) add_element(f, DS_POINT, v + i, 1, cell);
       } else if (s == 1) {
         if (k < 2) return in.fail("line %d has %d points", c, k);
@@ -550,13 +583,20 @@ int convert_polydata(File_in &in, Vtk_file &f) {
     }
   }
   f.ncells = cell;
-  if ((int64_t)f.etype.size() == f.ncells) f.cell_of.clear();  // one element per cell
+  bool one_per_cell = (int64_t)f.etype.size() == f.ncells;
+  for (size_t e = 0; one_per_cell && e < f.cell_of.size(); e++) one_per_cell = f.cell_of[e] == (int)e;
+  if (one_per_cell) f.cell_of.clear();
   return 0;
 }
 
 // Checks counts across sections and builds structured coordinates.
 int finish_file(File_in &in, Vtk_file &f) {
   int64_t npoints;
+  auto point_data_differs = [&in, &f, &npoints] {
+    if (f.point_tuples < 0 || f.point_tuples == npoints) return false;
+    in.fail("POINT_DATA announces %lld values for %lld points", (long long)f.point_tuples, (long long)npoints);
+    return true;
+  };
   if (f.dataset == VTK_UNSTRUCTURED || f.dataset == VTK_POLYDATA) {
     if (!f.have_points) return in.fail("the dataset has no POINTS");
     npoints = f.x.size();
@@ -566,7 +606,8 @@ int finish_file(File_in &in, Vtk_file &f) {
         return in.fail("a cell refers to point %d; the file has %lld points", f.econn[i], (long long)npoints);
   } else {
     if (!f.have_dims) return in.fail("the structured dataset has no DIMENSIONS");
-    npoints = f.dims[0] * f.dims[1] * f.dims[2];
+    npoints = block_points(f.dims);  // checked at DIMENSIONS: 1 .. INT_MAX
+    if (point_data_differs()) return -1;  // before any coordinates are made
     // Coordinates made here are bounded: no file values stand behind them.
     const int64_t made_limit = std::max<int64_t>(8 * in.size(), 1 << 22);
     if (f.dataset == VTK_SGRID) {
@@ -589,17 +630,24 @@ int finish_file(File_in &in, Vtk_file &f) {
         for (int64_t j = 0; j < f.dims[1]; j++)
           for (int64_t i = 0; i < f.dims[0]; i++, p++) {
             const int64_t ijk[3] = {i, j, k};
-            for (int a = 0; a < 3; a++)
-              (*xyz[a])[p] = f.dataset == VTK_RGRID ? f.axis[a][ijk[a]]
-                                                    : (float)(f.origin[a] + ijk[a] * f.spacing[a]);
+            for (int a = 0; a < 3; a++) {
+              if (f.dataset == VTK_RGRID) {
+                (*xyz[a])[p] = f.axis[a][ijk[a]];
+                continue;
+              }
+              double v = f.origin[a] + ijk[a] * f.spacing[a];
+              if (!(std::fabs(v) <= FLT_MAX))
+                return in.fail("ORIGIN and SPACING put point %lld beyond the range of coordinates (%c = %g)",
+                               (long long)p, 'x' + a, v);
+              (*xyz[a])[p] = (float)v;
+            }
           }
     }
     f.ncells = 1;
     for (int a = 0; a < 3; a++)
       if (f.dims[a] > 1) f.ncells *= f.dims[a] - 1;
   }
-  if (f.point_tuples >= 0 && f.point_tuples != npoints)
-    return in.fail("POINT_DATA announces %lld values for %lld points", (long long)f.point_tuples, (long long)npoints);
+  if (point_data_differs()) return -1;
   if (f.cell_tuples >= 0 && f.cell_tuples != f.ncells)
     return in.fail("CELL_DATA announces %lld values for %lld cells", (long long)f.cell_tuples, (long long)f.ncells);
   return 0;

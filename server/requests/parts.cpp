@@ -31,6 +31,7 @@
 // back undisplaced (the displacement is the client's), each array in one
 // write.
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +46,7 @@
 #include "base/ccp.h"
 #include "compute/compute.h"
 #include "compute/faces.h"
+#include "readers/file_in.h"
 #include "requests/requests.h"
 #include "server.h"
 
@@ -779,7 +781,11 @@ int srv_check_match(int ch) {
   for (float &f : v)
     if (ccrflt(ch, 1, &f) != 0) return -1;
   int a = 0, b = 0, c = 0, d = 0, file_type = type;
-  FILE *f = fopen(name.c_str(), "r");
+  // Not a regular file (a FIFO would block the open): as if it could not be opened.
+  std::string why;
+  int fd = open_regular_file(name, &why);
+  FILE *f = fd >= 0 ? fdopen(fd, "r") : nullptr;
+  if (fd >= 0 && !f) close(fd);
   if (!f) {
     a = 1;
   } else {
