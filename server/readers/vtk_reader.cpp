@@ -714,6 +714,10 @@ int add_fields(Ds_case_rec *c, Ds_part_rec *p, std::vector<Vtk_array> &arrays, D
         return -1;
       }
       Ds_floats &data = ds_field(p, id, 0)->data;
+      if (!data.empty()) {  // two arrays of one name would be read as one of twice the size
+        *err = "variable " + vname + " is given twice";
+        return -1;
+      }
       gather(a, split > 1 ? s : 0, split > 1 ? 1 : a.comps, items, &data);
       if (im) gather(*im, 0, im->comps, items, &data);
       ds_var_defined_at(&c->vars[id], 0);

@@ -29,7 +29,7 @@ void put_i32(Bytes &b, size_t offset, int32_t v, bool big_endian) {
 struct Bad {
   const char *what;
   const char *file;    // dataset under tests/data, copied and spoiled; or a name for text
-  const char *text;    // the whole file when not null
+  const char *text;    // the whole file when not null (then spoiled, if spoil is given)
   std::function<void(Bytes &)> spoil;
   const char *result;  // solution file under tests/data ("" none); "missing.q" does not exist
   bool q_is_bad;       // the spoiled file is the solution, not the grid
@@ -44,6 +44,30 @@ const P3d_settings MULTI = {-1, 1, -1, -1};
 // record, a 44-byte dimensions record, zone 1's record (60 nodes x 16 bytes
 // with its two markers), then zone 2's record of 64 x 16 bytes.
 const size_t FLE_ZONE2_END_MARKER = 12 + 44 + (4 + 960 + 4) + 4 + 1024;
+
+// Small legacy VTK files spoiled below: a tetrahedron with point and cell
+// data, and polygonal data of one cell of each section.
+const char *const Tet =
+    "# vtk DataFile Version 3.0\ntet\nASCII\nDATASET UNSTRUCTURED_GRID\n"
+    "POINTS 4 float\n0 0 0\n1 0 0\n0 1 0\n0 0 1\nCELLS 1 5\n4 0 1 2 3\nCELL_TYPES 1\n10\n"
+    "POINT_DATA 4\nSCALARS t float\nLOOKUP_TABLE default\n1 2 3 4\n"
+    "CELL_DATA 1\nSCALARS c float\nLOOKUP_TABLE default\n7\n";
+const char *const Poly =
+    "# vtk DataFile Version 3.0\npoly\nASCII\nDATASET POLYDATA\n"
+    "POINTS 3 float\n0 0 0\n1 0 0\n0 1 0\nVERTICES 1 2\n1 0\nLINES 1 3\n2 0 1\n"
+    "POLYGONS 1 4\n3 0 1 2\nTRIANGLE_STRIPS 1 4\n3 0 1 2\n";
+const char *const Header = "# vtk DataFile Version 3.0\nblock\nASCII\n";
+
+// A binary polygonal data file of one point whose y is 1e300, beyond a float.
+void one_double_point(Bytes &b) {
+  b += "DATASET POLYDATA\nPOINTS 1 double\n";
+  for (double v : {0.0, 1e300, 0.0}) {
+    uint64_t bits;
+    memcpy(&bits, &v, 8);
+    for (int i = 7; i >= 0; i--) b += (char)(bits >> (8 * i));
+  }
+  b += "\n";
+}
 
 const Bad Cases[] = {
     {"ASCII VTK cut in its points", "vtk/mixed.vtk", nullptr,
@@ -92,12 +116,76 @@ const Bad Cases[] = {
     {"ASCII grid with a word among its numbers", "plot3d/zones3_ascii.xyz", nullptr,
      [](Bytes &b) { replace_text(b, "0 0.5 1 1.5", "0 0.5 one 1.5"); }, "", false, AUTO,
      {"\"one\" is not a number"}},
+    {"ASCII grid with a point not a number", "plot3d/zones3_ascii.xyz", nullptr,
+     [](Bytes &b) { replace_text(b, "0 0.5 1 1.5", "0 nan 1 1.5"); }, "", false, AUTO,
+     {"zone 1: the point at I 2, J 1, K 1 has a coordinate that is not a finite number (x = nan)"}},
+    {"C binary grid with an infinite point", "plot3d/zones3_c.xyz", nullptr,
+     [](Bytes &b) { put_i32(b, 40 + 4 * 60 + 4 * 7, 0x7f800000, false); }, "", false, MULTI,
+     {"zone 1: the point at I 3, J 2, K 1 has a coordinate that is not a finite number (y = inf)"}},
     {"missing solution file", "plot3d/zones3_c.xyz", nullptr, nullptr, "missing.q", true, AUTO,
      {"cannot open: No such file or directory"}},
     {"solution of other zones", "plot3d/zones3_c.q", nullptr, [](Bytes &b) { put_i32(b, 16, 5, false); },
      "plot3d/zones3_c.xyz", true, AUTO, {"zone 2 dimensions differ from the grid's"}},
     {"solution cut short", "plot3d/zones3_fbe.q", nullptr, [](Bytes &b) { b.resize(b.size() - 8); },
      "plot3d/zones3_fbe.xyz", true, AUTO, {"truncated"}},
+    // Products of dimensions that wrap in 64 bits: to a million points, to
+    // a negative count, to zero.
+    {"VTK dimensions wrapping to a million points", "wrap.vtk", Header,
+     [](Bytes &b) { b += "DATASET STRUCTURED_POINTS\nDIMENSIONS 1926144 1016832 18837001\n"; }, "", false, AUTO,
+     {"line 5", "DIMENSIONS 1926144 1016832 18837001: too many points"}},
+    {"VTK dimensions wrapping negative", "wrap.vtk", Header,
+     [](Bytes &b) { b += "DATASET STRUCTURED_GRID\nDIMENSIONS 2097152 2097152 2097152\nPOINTS 1 float\n0 0 0\n"; },
+     "", false, AUTO, {"line 5", "too many points"}},
+    {"VTK dimensions wrapping to zero", "wrap.vtk", Header,
+     [](Bytes &b) { b += "DATASET RECTILINEAR_GRID\nDIMENSIONS 4194304 2097152 2097152\n"; }, "", false, AUTO,
+     {"line 5", "too many points"}},
+    {"VTK second POINT_DATA", "tet.vtk", Tet,
+     [](Bytes &b) { b += "POINT_DATA 2\nSCALARS u float\nLOOKUP_TABLE default\n1 2\n"; }, "", false, AUTO,
+     {"line 22", "a second POINT_DATA section"}},
+    {"VTK second CELL_DATA", "tet.vtk", Tet, [](Bytes &b) { b += "CELL_DATA 1\nSCALARS d float\n1\n"; }, "", false,
+     AUTO, {"a second CELL_DATA section"}},
+    {"VTK CELL_DATA of another count", "tet.vtk", Tet,
+     [](Bytes &b) { replace_text(b, "CELL_DATA 1\nSCALARS c float\nLOOKUP_TABLE default\n7", "CELL_DATA 3\nSCALARS c float\nLOOKUP_TABLE default\n7 8 9"); },
+     "", false, AUTO, {"CELL_DATA announces 3 values for 1 cells"}},
+    {"VTK POINT_DATA of another count", "tet.vtk", Tet,
+     [](Bytes &b) { replace_text(b, "POINT_DATA 4\nSCALARS t float\nLOOKUP_TABLE default\n1 2 3 4", "POINT_DATA 2\nSCALARS t float\nLOOKUP_TABLE default\n1 2"); },
+     "", false, AUTO, {"POINT_DATA announces 2 values for 4 points"}},
+    {"VTK CELLS count beyond its list", "tet.vtk", Tet,
+     [](Bytes &b) { replace_text(b, "CELLS 1 5", "CELLS 2147483647 5"); }, "", false, AUTO,
+     {"CELLS: 2147483647 cells cannot fit in a list of 5 entries"}},
+    {"VTK LINES count beyond its list", "poly.vtk", Poly,
+     [](Bytes &b) { replace_text(b, "LINES 1 3", "LINES 2147483647 3"); }, "", false, AUTO,
+     {"LINES: 2147483647 cells cannot fit in a list of 3 entries"}},
+    {"VTK POLYGONS count beyond its list", "poly.vtk", Poly,
+     [](Bytes &b) { replace_text(b, "POLYGONS 1 4", "POLYGONS 2000000000 4"); }, "", false, AUTO,
+     {"POLYGONS: 2000000000 cells cannot fit"}},
+    {"VTK TRIANGLE_STRIPS count beyond its list", "poly.vtk", Poly,
+     [](Bytes &b) { replace_text(b, "TRIANGLE_STRIPS 1 4", "TRIANGLE_STRIPS 2147483647 4"); }, "", false, AUTO,
+     {"TRIANGLE_STRIPS: 2147483647 cells cannot fit"}},
+    {"VTK vertex of no points", "poly.vtk", Poly,
+     [](Bytes &b) { replace_text(b, "VERTICES 1 2\n1 0", "VERTICES 2 3\n0\n1 0"); }, "", false, AUTO,
+     {"vertex 0 has no points"}},
+    {"VTK point not a number", "tet.vtk", Tet, [](Bytes &b) { replace_text(b, "\n1 0 0\n", "\n1 nan 0\n"); }, "",
+     false, AUTO, {"POINTS: point 1 has a coordinate that is not a finite number (y = nan)"}},
+    {"VTK infinite point", "tet.vtk", Tet, [](Bytes &b) { replace_text(b, "\n0 0 1\n", "\n0 0 -inf\n"); }, "",
+     false, AUTO, {"POINTS: point 3 has a coordinate that is not a finite number (z = -inf)"}},
+    {"VTK infinite rectilinear coordinate", "rect.vtk", Header,
+     [](Bytes &b) {
+       b += "DATASET RECTILINEAR_GRID\nDIMENSIONS 2 2 1\nX_COORDINATES 2 float\n0 inf\n"
+            "Y_COORDINATES 2 float\n0 1\nZ_COORDINATES 1 float\n0\n";
+     },
+     "", false, AUTO, {"X_COORDINATES: value 1 is not a finite number (inf)"}},
+    {"VTK origin not finite", "origin.vtk", Header,
+     [](Bytes &b) { b += "DATASET STRUCTURED_POINTS\nDIMENSIONS 2 2 2\nORIGIN 0 -inf 0\n"; }, "", false, AUTO,
+     {"line 6", "a coordinate \"-inf\" is not a finite number"}},
+    {"VTK spacing beyond the float range", "spacing.vtk", Header,
+     [](Bytes &b) { b += "DATASET STRUCTURED_POINTS\nDIMENSIONS 3 1 1\nSPACING 2e38 1 1\n"; }, "", false, AUTO,
+     {"ORIGIN and SPACING put point 2 beyond the range of coordinates (x = 4e+38)"}},
+    {"binary VTK double beyond the float range", "double.vtk", "# vtk DataFile Version 3.0\nd\nBINARY\n",
+     one_double_point, "", false, AUTO, {"out of range"}},
+    {"VTK title line without end", "long.vtk", Tet,
+     [](Bytes &b) { replace_text(b, "\ntet\n", "\n" + std::string(3 << 20, 'x') + "\n"); }, "", false, AUTO,
+     {"line 2: the line is longer than 1048576 bytes"}},
 };
 
 TEST(ServerBadInput, EachIsRefusedWithTheFileAndWhatIsWrong) {
@@ -106,14 +194,10 @@ TEST(ServerBadInput, EachIsRefusedWithTheFileAndWhatIsWrong) {
     SCOPED_TRACE(c.what);
     std::string base = strrchr(c.file, '/') ? strrchr(c.file, '/') + 1 : c.file;
     std::string spoiled = dir.file(base);
-    if (c.text) {
-      qtest::write_file(spoiled, c.text);
-    } else {
-      Bytes b = qtest::read_file(qtest::test_data() + "/" + c.file);
-      ASSERT_FALSE(b.empty());
-      if (c.spoil) c.spoil(b);
-      qtest::write_file(spoiled, b);
-    }
+    Bytes b = c.text ? c.text : qtest::read_file(qtest::test_data() + "/" + c.file);
+    ASSERT_FALSE(b.empty());
+    if (c.spoil) c.spoil(b);
+    qtest::write_file(spoiled, b);
     // The grid and solution as read: the spoiled one, and the good other.
     std::string grid = spoiled, result;
     if (*c.result) result = strcmp(c.result, "missing.q") ? qtest::test_data() + "/" + c.result : dir.file(c.result);
