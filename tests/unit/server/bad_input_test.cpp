@@ -3,6 +3,8 @@
 // was. The files are the checked-in datasets spoiled on purpose in a
 // temporary copy, or a few lines written here.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <functional>
@@ -228,6 +230,31 @@ TEST(ServerBadInput, ADirectoryOrANameWithoutFiles) {
   EXPECT_EQ(err, dir.path() + ": is a directory, not a data file");
   EXPECT_EQ(read_dataset(&c, dir.file("flow_*.vtk"), "", &err), -1);
   EXPECT_EQ(err, dir.file("flow_*.vtk") + ": no file of the series exists");
+}
+
+// The server started on what is not a regular file refuses it at once: a
+// FIFO would block its open, /dev/zero (here under a VTK name) never ends.
+TEST(ServerBadInput, TheServerRefusesWhatIsNotARegularFile) {
+  qtest::TempDir dir("notregular");
+  std::string fifo_vtk = dir.file("pipe.vtk"), fifo = dir.file("pipe.xyz"), zero = dir.file("zero.vtk");
+  ASSERT_EQ(mkfifo(fifo_vtk.c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+  struct {
+    std::string path;
+    const char *says;
+  } cases[] = {{fifo_vtk, "is a FIFO, not a data file"},
+               {fifo, "is a FIFO, not a data file"},
+               {zero, "is a character device, not a data file"},
+               {"/dev/zero", "is a character device, not a data file"},
+               {dir.path(), "is a directory, not a data file"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.path);
+    qtest::RunResult r = qtest::run_program({qtest::server_bin(), "-data", c.path});
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("quivane7.server: " + c.path + ": " + c.says + "\n"), std::string::npos) << r.err;
+  }
 }
 
 // What every loaded case holds, however odd its file: arrays of matching

@@ -4,6 +4,7 @@
 // kinds and cell types of legacy VTK, and the PLOT3D flavours and iblank.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -226,6 +227,36 @@ TEST(ServerReaders, PartCellArraySplitsPartsWithTheirOwnNodes) {
   EXPECT_EQ(n.parts[0].name, "Wing");
   EXPECT_EQ(n.parts[1].name, "Wing (2)");
   EXPECT_EQ(n.parts[0].elem_type, std::vector<unsigned char>{DS_BAR2});
+}
+
+// Arrays of no values in a binary file are read as nothing (their storage
+// has no address): a tetrahedron with two empty field arrays and a vertex
+// cell list of none loads whole.
+TEST(ServerReaders, BinaryArraysOfNoValuesLoad) {
+  qtest::TempDir dir("vtkempty");
+  auto be = [](uint32_t v) {
+    std::string b;
+    for (int i = 3; i >= 0; i--) b += (char)(v >> (8 * i));
+    return b;
+  };
+  auto fl = [&be](float f) {
+    uint32_t u;
+    memcpy(&u, &f, 4);
+    return be(u);
+  };
+  std::string body = "# vtk DataFile Version 3.0\nempty arrays\nBINARY\nDATASET POLYDATA\n"
+                     "FIELD FieldData 2\nnothing 1 0 float\n\nnone 1 0 int\n\nPOINTS 4 float\n";
+  for (float v : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f}) body += fl(v);
+  body += "\nVERTICES 0 0\n\nPOLYGONS 1 4\n" + be(3) + be(0) + be(1) + be(2) + "\nPOINT_DATA 4\nSCALARS s float\n";
+  for (float v : {1.f, 2.f, 3.f, 4.f}) body += fl(v);
+  body += "\n";
+  std::string path = dir.file("empty.vtk");
+  qtest::write_file(path, body);
+  Ds_case_rec k = load(path);
+  ASSERT_EQ(k.parts.size(), 1u);
+  EXPECT_EQ(ds_node_count(k.parts[0]), 4);
+  EXPECT_EQ(kinds_of(k.parts[0]), (std::map<int, int64_t>{{DS_TRIA3, 1}}));
+  EXPECT_TRUE(ds_field_if(k.parts[0], ds_find_var(k, "s"), 0)->data == (Ds_floats{1, 2, 3, 4}));
 }
 
 TEST(ServerReaders, VtkDatasetKindsAndCellTypes) {
