@@ -3,6 +3,7 @@
 // part list, extents of held and unknown parts, geometry in two
 // representations, free space, the velocity offset and the log lines.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <string>
@@ -293,4 +294,25 @@ TEST(ServerParts, NodeAndElementLabels) {
             std::string::npos)
       << log;
   EXPECT_NE(log.find("get node labels 99 -> none\n"), std::string::npos) << log;
+}
+
+// "check match" on what is not a regular file answers at once that the file
+// could not be opened: a FIFO would block the open for ever.
+TEST(ServerParts, CheckMatchOfWhatIsNotARegularFile) {
+  DataServer s(false);
+  std::string fifo = s.work.file("match.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string &name : {fifo, std::string("/dev/zero"), s.work.path()}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(ccsstr(s.ch, "check match", 11), 0);
+    ASSERT_EQ(ccsstr(s.ch, name.c_str(), (int)name.size()), 0);
+    ASSERT_EQ(ccsint(s.ch, 1), 0);
+    for (float v : {0.f, 0.f, 0.f, 45.f}) ASSERT_EQ(ccsflt(s.ch, v), 0);
+    std::vector<int> flags(5);
+    for (int &f : flags) ASSERT_EQ(ccrint(s.ch, 1, &f), 0);
+    EXPECT_EQ(flags, (std::vector<int>{1, 0, 0, 0, 1})) << "cannot be opened, the type asked for";
+    std::vector<float> values(4);
+    for (float &v : values) ASSERT_EQ(ccrflt(s.ch, 1, &v), 0);
+    EXPECT_EQ(values, (std::vector<float>{0, 0, 0, 45}));
+  }
 }
