@@ -315,7 +315,7 @@ std::string inconsistency(const Ds_case_rec &c) {
   std::ostringstream o;
   for (const Ds_part_rec &p : c.parts) {
     size_t n = p.x.size();
-    if (n == 0) o << p.name << ": no nodes; ";
+    if (n == 0 && p.structured) o << p.name << ": a block of no nodes; ";
     if (p.y.size() != n || p.z.size() != n) o << p.name << ": coordinate arrays differ; ";
     for (const Ds_floats *a : {&p.x, &p.y, &p.z})
       for (float v : *a)
