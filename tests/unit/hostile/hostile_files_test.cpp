@@ -162,7 +162,9 @@ struct Doc {
   int header_lines;
 
   Doc(const Fixture &f) : vtk(f.header_lines == 0), header_lines(f.header_lines) {
-    for (const std::string &l : split(f.text, '\n')) lines.push_back(vtk && lines.size() < 3 ? std::vector<std::string>{l} : split(l, ' '));
+    // A VTK file's first three lines (header, title, form) stay whole.
+    for (const std::string &l : split(f.text, '\n'))
+      lines.push_back(vtk && lines.size() < 3 ? std::vector<std::string>{l} : split(l, ' '));
   }
   std::string text() const {
     std::string s;
@@ -417,7 +419,8 @@ TEST(HostileDataFiles, StructuralDamageFromAFixedSeed) {
     ASSERT_NE(growth_at, std::string::npos) << out;
     long growth = atol(out.c_str() + growth_at + 8);
     EXPECT_LT(growth, GROWTH_LIMIT_KB) << "kB of resident memory added by the read";
-    std::string outcome = out.substr(0, out.find('\n')), said = out.substr(outcome.size() + 1, growth_at - outcome.size() - 1);
+    std::string outcome = out.substr(0, out.find('\n'));
+    std::string said = out.substr(outcome.size() + 1, growth_at - outcome.size() - 1);
     if (outcome == "refused") {
       refused++;
       EXPECT_EQ(said.find(path + ": "), 0u) << said;

@@ -147,10 +147,16 @@ const Bad Cases[] = {
     {"VTK second CELL_DATA", "tet.vtk", Tet, [](Bytes &b) { b += "CELL_DATA 1\nSCALARS d float\n1\n"; }, "", false,
      AUTO, {"a second CELL_DATA section"}},
     {"VTK CELL_DATA of another count", "tet.vtk", Tet,
-     [](Bytes &b) { replace_text(b, "CELL_DATA 1\nSCALARS c float\nLOOKUP_TABLE default\n7", "CELL_DATA 3\nSCALARS c float\nLOOKUP_TABLE default\n7 8 9"); },
+     [](Bytes &b) {
+       replace_text(b, "CELL_DATA 1\n", "CELL_DATA 3\n");
+       replace_text(b, "default\n7\n", "default\n7 8 9\n");
+     },
      "", false, AUTO, {"CELL_DATA announces 3 values for 1 cells"}},
     {"VTK POINT_DATA of another count", "tet.vtk", Tet,
-     [](Bytes &b) { replace_text(b, "POINT_DATA 4\nSCALARS t float\nLOOKUP_TABLE default\n1 2 3 4", "POINT_DATA 2\nSCALARS t float\nLOOKUP_TABLE default\n1 2"); },
+     [](Bytes &b) {
+       replace_text(b, "POINT_DATA 4\n", "POINT_DATA 2\n");
+       replace_text(b, "default\n1 2 3 4\n", "default\n1 2\n");
+     },
      "", false, AUTO, {"POINT_DATA announces 2 values for 4 points"}},
     {"VTK CELLS count beyond its list", "tet.vtk", Tet,
      [](Bytes &b) { replace_text(b, "CELLS 1 5", "CELLS 2147483647 5"); }, "", false, AUTO,
