@@ -1,11 +1,16 @@
 // The line processor: every command line, whatever its source, is executed
 // by cmd_process. It owns the selection block state (select_begin ..
 // select_end with the ids collected in between) and Cmd_passcat, the category
-// that lines without a category word continue.
+// that lines without a category word continue. The values of a numeric row
+// (d or f) are checked here, before any processor sees them: a value that
+// is not finite fails the line with the category's bad-value message,
+// whichever way the processor reads its text.
 #include <strings.h>
 
 #include <cerrno>
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -167,6 +172,12 @@ int cmd_process(const char *line) {
   }
 
   int result = cat;
+  const Cmd_keyword_rec *row = keyword_row(cat, kw_row);
+  if (Call_processor == 1 && row && (row->type == 'd' || row->type == 'f') &&
+      !cmd_numbers_finite(params.c_str())) {
+    Selection_ids.clear();
+    return cmd_bad_parameter(cat, row->keyword);
+  }
   if (Call_processor == 1) {
     Cmd_proc_fn proc = slot == 1 ? Cmds_cat[cat].alt_proc : Cmds_cat[cat].proc;
     int nids = (int)Selection_ids.size();
@@ -211,6 +222,25 @@ char *cmd_process_question(const char *params) {
   return copy;
 }
 
+int cmd_numbers_finite(const char *text) {
+  for (const char *p = text ? text : ""; *p;) {
+    p += strspn(p, " \t");
+    if (!*p) break;
+    char *end = nullptr;
+    float v = strtof(p, &end);  // an overflow reads as an infinity
+    if (end != p && !std::isfinite(v)) return 0;
+    p += strcspn(p, " \t");
+  }
+  return 1;
+}
+
+int cmd_value_int(float v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483648.0f) return INT_MAX;  // 2^31
+  if (v <= -2147483648.0f) return INT_MIN;
+  return (int)v;
+}
+
 const char *const Cmd_no_value_entered = "No value entered.  Error processing commands.";
 
 int cmd_param_asked(const char **params, char **answer, const char *unanswered) {
@@ -248,7 +278,10 @@ int cmd_process_params(int cat_index, int kw_row, const char *params, float *val
         errno = 0;
         if (row->type == 'd') {
           long v = strtol(p, &end, 10);
-          if (end == p || errno == ERANGE || v < INT_MIN || v > INT_MAX) {
+          // The value travels as a float: one that rounds beyond an int
+          // (2^31-1 rounds to 2^31) could not be converted back.
+          if (end == p || errno == ERANGE || v < INT_MIN || v > INT_MAX ||
+              (double)(float)v > (double)INT_MAX) {
             show_error("%s: %s -> Bad parameter", Cmds_cat[cat_index].name, row->keyword);
             result = -1;
           } else {
@@ -256,7 +289,7 @@ int cmd_process_params(int cat_index, int kw_row, const char *params, float *val
           }
         } else {
           float v = strtof(p, &end);
-          if (end == p) result = -1;
+          if (end == p || !std::isfinite(v)) result = -1;
           else values[i] = v;
         }
         const char *blank = strchr(p, ' ');

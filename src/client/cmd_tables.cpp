@@ -165,6 +165,10 @@ int cmd_keyword_count(const Cmd_keyword_rec *table) {
 
 int cmd_refuse_unbuilt(const char *, const char *, const char *keyword, const char *, int cat_index,
                        int, int, const int *, int) {
+  return cmd_bad_parameter(cat_index, keyword);
+}
+
+int cmd_bad_parameter(int cat_index, const char *keyword) {
   char msg[400];
   const char *cat = (cat_index >= 0 && cat_index < CMD_NCATEGORIES) ? Cmds_cat[cat_index].name : "";
   snprintf(msg, sizeof msg, "%s %s - Bad parameter", cat, keyword ? keyword : "");

@@ -110,6 +110,9 @@ int cmd_keyword_count(const Cmd_keyword_rec *table);
 // processor of a row nobody installed one into): shows "<category> <keyword>
 // - Bad parameter", sets Command_proc_err, returns -1.
 int cmd_refuse_unbuilt(CMD_PROC_PARAMS);
+// The bad-value refusal of a line: shows "<category> <keyword> - Bad
+// parameter", sets Command_proc_err, returns -1.
+int cmd_bad_parameter(int cat_index, const char *keyword);
 // Shared refresh of the categories whose dialogs do not exist yet (the
 // refresh of a row nobody installed one into): clears the category's
 // refresh-needed field.

@@ -39,8 +39,18 @@ int cmd_process(const char *line);
 // cmd_process, then interrupt and refresh after a failure, or mark and refresh.
 int cmd_process_and_refresh(const char *line);
 // Converts the parameter text of a d, f, n, o or i row into values (at least
-// the row's number of values). 1, or -1 after an error.
+// the row's number of values). An f value that is not finite, or a d value
+// that a float cannot carry back to an int, is refused like one that does
+// not parse. 1, or -1 after an error.
 int cmd_process_params(int cat_index, int kw_row, const char *params, float *values);
+// 1 when every number written in text is one a float holds: a word that
+// reads as a number, in full or in its leading part, must not read as NaN,
+// an infinity or a value beyond the float range. Words that are no number
+// are left to the converters. 0 otherwise.
+int cmd_numbers_finite(const char *text);
+// A value of a line as an int: the fraction cut off, values beyond an int
+// held at its limits, NaN 0 (a plain cast of those is undefined).
+int cmd_value_int(float v);
 // The value of an option keyword through the row's option list, or -1.
 int cmd_process_strparams(const char *params, int cat_index, int kw_row);
 // Asks the user for a value (text after "??" is the prompt). An allocated

@@ -201,15 +201,15 @@ static int option_value(const char *params, int cat_index, int kw_row) {
 static int set_range(int cat_index, int kw_row, const char *params, int *ijk, int axis) {
   float v[3] = {0, 0, 0};
   if (cmd_process_params(cat_index, kw_row, params, v) < 0) return -1;
-  ijk[axis * 3] = (int)v[0];
-  ijk[axis * 3 + 1] = (int)v[1];
+  ijk[axis * 3] = cmd_value_int(v[0]);
+  ijk[axis * 3 + 1] = cmd_value_int(v[1]);
   return 1;
 }
 
 static int set_steps(int cat_index, int kw_row, const char *params, int *ijk) {
   float v[3] = {0, 0, 0};
   if (cmd_process_params(cat_index, kw_row, params, v) < 0) return -1;
-  for (int a = 0; a < 3; a++) ijk[a * 3 + 2] = (int)v[a];
+  for (int a = 0; a < 3; a++) ijk[a * 3 + 2] = cmd_value_int(v[a]);
   return 1;
 }
 

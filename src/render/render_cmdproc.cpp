@@ -87,7 +87,7 @@ static int hidden_line_cmd(const char *params) {
   char word[HLINE_WORD_MAX + 1] = "";
   float r = 1.0f, g = 1.0f, b = 1.0f;
   size_t lead = strspn(params, " \t");
-  int items = strcspn(params + lead, " \t") > HLINE_WORD_MAX
+  int items = strcspn(params + lead, " \t") > HLINE_WORD_MAX || !cmd_numbers_finite(params)
                   ? 0
                   : sscanf(params, "%63s %f %f %f", word, &r, &g, &b);
   free(answer);

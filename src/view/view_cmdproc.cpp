@@ -146,7 +146,10 @@ static int transf_by_values(int cmd_id, const char *params) {
   Transf_value_text value(params);
   if (value.ok < 0) return -1;
   float v[3] = {0.0f, 0.0f, 0.0f};
-  const int given = sscanf(value.text, "%f %f %f", &v[0], &v[1], &v[2]);
+  // An answered "??" was not seen by the line processor's check of the values.
+  const int given = cmd_numbers_finite(value.text)
+                        ? sscanf(value.text, "%f %f %f", &v[0], &v[1], &v[2])
+                        : 0;
   if (given < 1) return transf_refuse("view_transf: Incorrect transform parameter.");
   // A scale factor left out keeps its axis (a factor 0 would flatten the model).
   if (cmd_id == VIEWTRANSF_SCALE)
@@ -162,12 +165,17 @@ static int transf_by_values(int cmd_id, const char *params) {
   return r < 0 ? -1 : 1;
 }
 
+// Turns a spin line may ask for: each is a matrix product per viewport, so
+// a count near 2^31 would hold the client for minutes.
+static const int SPIN_MAX_TURNS = 100000;
+
 static int transf_spin(const char *params) {
   Transf_value_text value(params);
   if (value.ok < 0) return -1;
   int n = 0;
   float v[3];
-  if (sscanf(value.text, "%d %f %f %f", &n, &v[0], &v[1], &v[2]) < 4)
+  if (!cmd_numbers_finite(value.text) ||
+      sscanf(value.text, "%d %f %f %f", &n, &v[0], &v[1], &v[2]) < 4 || n > SPIN_MAX_TURNS)
     return transf_refuse("view_transf: Incorrect transform parameter.");
   return ui_trans_1_value(TRANSF_SPIN, 0, n, 1, 1, 0.0f, &v[0], &v[1], &v[2], 1) < 0 ? -1 : 1;
 }
@@ -205,7 +213,7 @@ static int transf_tool_line(int cmd_id, int cat_index, int kw_row, const char *p
   if (cmd_id >= VIEWTRANSF_CURSOR && cmd_id <= VIEWTRANSF_PLANE_EQUATION) {
     float cursor[3] = {0}, line[6] = {0}, plane[9] = {0}, coefficients[4] = {0};
     getfdbk(frame, cursor, line, plane, coefficients);
-    const int n = (int)v[0];
+    const int n = cmd_value_int(v[0]);
     int use_equation = 0;
     if (cmd_id == VIEWTRANSF_CURSOR) {
       memcpy(cursor, v, 3 * sizeof(float));
@@ -237,7 +245,7 @@ static int transf_tool_line(int cmd_id, int cat_index, int kw_row, const char *p
                              : VIEWTRANSF_REVOLUTION;
   if (cmd_id == base) {
     if (v[0] < 1.0f || v[0] > 2.0f) return transf_refuse("view_transf: Invalid end point for tool.");
-    quadric_tool_cmd(kind, (int)v[0], v[1], v[2], v[3]);
+    quadric_tool_cmd(kind, cmd_value_int(v[0]), v[1], v[2], v[3]);
     return 1;
   }
   float origin[3] = {0}, axis[3] = {0}, size = 0.0f, radii[REVTOOL_POINTS] = {0},
@@ -248,13 +256,13 @@ static int transf_tool_line(int cmd_id, int cat_index, int kw_row, const char *p
     if (v[0] < 1.0f) return transf_refuse("view_transf: Revolution tool number of points must be > 0.");
     if (v[0] > REVTOOL_POINTS)
       return transf_refuse("view_transf: Revolution tool holds at most 10 points.");
-    count = (int)v[0];
+    count = cmd_value_int(v[0]);
   } else if (cmd_id == VIEWTRANSF_REVOLUTION_POINT) {
     if (v[0] < 1.0f)
       return transf_refuse("view_transf: Revolution tool point numbering must be >= 1.");
     if (v[0] >= REVTOOL_POINTS + 1)
       return transf_refuse("view_transf: Revolution tool holds at most 10 points.");
-    const int i = (int)v[0] - 1;
+    const int i = cmd_value_int(v[0]) - 1;
     distances[i] = v[1];
     radii[i] = v[2];
   } else if (cmd_id == base + 1) {

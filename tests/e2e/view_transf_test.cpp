@@ -124,6 +124,39 @@ TEST_F(ViewTransf, TurnsStoredViewsAndZclipPlanesByCommand) {
   }
 }
 
+// Hostile numbers on tool lines: a value that is not finite, or one far
+// beyond the tool's point numbers, is refused with its message; the client
+// stays up, answers the next line and still draws the model.
+TEST_F(ViewTransf, NonFiniteToolValuesAreRefusedAndTheClientAnswers) {
+  struct Step {
+    const char *line;
+    const char *answer;
+    const char *message;  // on the client's error output, or null
+  } steps[] = {
+      {"view_transf: revolution_point nan 0 0", "ERROR",
+       "view_transf: revolution_point - Bad parameter"},
+      {"view_transf: revolution_point -inf 0 0", "ERROR",
+       "view_transf: revolution_point - Bad parameter"},
+      {"view_transf: revolution_point 1e38 0 0", "ERROR",
+       "view_transf: Revolution tool holds at most 10 points."},
+      {"view_transf: revolution_point 2 0.5 inf", "ERROR",
+       "view_transf: revolution_point - Bad parameter"},
+      {"view_transf: rotate nan", "ERROR", "view_transf: rotate - Bad parameter"},
+      {"view_transf: revolution_point 2 0.5 0.25", "ok", nullptr},
+  };
+  for (const Step &s : steps) {
+    SCOPED_TRACE(s.line);
+    EXPECT_EQ(send(s.line), s.answer) << c_->client->err();
+    ASSERT_TRUE(c_->client->running()) << c_->client->err();
+    if (s.message) {
+      EXPECT_NE(c_->client->err().find(s.message), std::string::npos) << c_->client->err();
+    }
+  }
+  qtest::Pixels now = shot("after");
+  ASSERT_TRUE(now.ok());
+  EXPECT_GT(model_pixels(now).count, 500);
+}
+
 // The saved-view file written and read by command: a turned view saved,
 // the view reset, the file restored shows the turned view again, and the
 // restore does not record its own line; a missing file is refused.
