@@ -90,10 +90,6 @@ class CutRelay {
     int passed = 0;
     char buf[65536];
     while (!stop_ && cl_out >= 0 && cl_in >= 0 && !cut_) {
-      if (armed && passed >= keep_) {
-        cut_ = true;
-        break;
-      }
       pollfd fds[2] = {{cl_in, POLLIN, 0}, {srv_out, POLLIN, 0}};
       if (poll(fds, 2, 100) <= 0) continue;
       if (fds[0].revents & POLLIN) {
@@ -105,6 +101,11 @@ class CutRelay {
         if (!write_all(srv_in, buf, (size_t)n)) break;
       }
       if (fds[1].revents & POLLIN) {
+        // The reply goes on past the bytes kept: the server "dies" here.
+        if (armed && passed >= keep_) {
+          cut_ = true;
+          break;
+        }
         size_t room = armed ? (size_t)(keep_ - passed) : sizeof buf;
         ssize_t n = read(srv_out, buf, std::min(room, sizeof buf));
         if (n <= 0) break;
