@@ -22,9 +22,10 @@
 //   "plot3d_test"         <- string geometry, string path; -> int array of 4
 //   "swapbytes"           <- int swap flag                      (no reply)
 //   "painfull n3s"        <- int mode                           (no reply)
-//   "read error"          -> string: why the last "read geom" or "read
-//                            result" was refused, "" when it was not (this
-//                            server's own request, announced in its version)
+//   "read error"          -> string: why the last "read casefile", "send
+//                            userd files", "read geom" or "read result" was
+//                            refused, "" when it was not (this server's own
+//                            request, announced after its version)
 #include <unistd.h>
 
 #include <set>
@@ -231,6 +232,7 @@ int srv_read_casefile(int ch) {
   if (recv_string(ch, &name) != 0) return -1;
   std::string file = with_path(name);
   bool ok = readable(file);
+  St.refusal = ok ? "" : file + ": cannot be opened for reading";
   srv_log("read casefile %s -> %s", file.c_str(), ok ? "0" : "-1");
   if (!ok) return ccsint(ch, -1);
   return ccsint(ch, 0) == 0 && send_str(ch, name) == 0 && send_str(ch, "") == 0 ? 0 : -1;
@@ -240,6 +242,7 @@ int srv_send_userd_files(int ch) {
   std::string geometry, second;
   if (recv_name_block(ch, &geometry) != 0 || recv_name_block(ch, &second) != 0) return -1;
   bool ok = readable(with_path(geometry));
+  St.refusal = ok ? "" : with_path(geometry) + ": cannot be opened for reading";
   srv_log("send userd files %s %s -> %s", geometry.c_str(), second.c_str(), ok ? "0" : "-1");
   return ccsint(ch, ok ? 0 : -1);
 }
