@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "base/ccp.h"
 #include "client/version.h"
@@ -25,6 +26,10 @@ Srv_options_rec Srv_opts = {nullptr, 1106, nullptr, nullptr, 0,       0,
 static const int SRV_THREADS = 1;      // thread count reported to the client
 static const int SRV_KEYWORD_LEN = 256;
 static const char *Stall_at = nullptr;  // -stall: the value whose sending stops half-way; null none
+// This server's own requests, announced after the version's NUL (each with a
+// NUL of its own): a client compares the version as a string, so one that
+// knows none of them reads the version alone and never sends them.
+static const char *const Own_requests[] = {"read error"};
 
 static void server_usage() {
   fprintf(stderr,
@@ -109,9 +114,11 @@ static int open_link() {
 // 0 refused, -1 link failure.
 static int app_handshake(int ch) {
   int a, b, accept;
-  const char *version = Srv_opts.version ? Srv_opts.version : QUIVANE_VERSION_STRING;
-  if (srv_stalls_at("version")) srv_stall(ch, (int)strlen(version) + 1);
-  if (ccsstr(ch, version, (int)strlen(version) + 1) != 0) return -1;
+  std::string hello = Srv_opts.version ? Srv_opts.version : QUIVANE_VERSION_STRING;
+  for (const char *own : Own_requests) hello += std::string(1, '\0') + own;
+  hello += '\0';
+  if (srv_stalls_at("version")) srv_stall(ch, (int)hello.size());
+  if (ccsstr(ch, hello.data(), (int)hello.size()) != 0) return -1;
   if (ccrint(ch, 1, &a) != 0 || ccrint(ch, 1, &b) != 0) return -1;
   if (ccsint(ch, Srv_opts.security) != 0) return -1;
   if (Srv_opts.security && ccsint(ch, Srv_opts.security_number) != 0) return -1;

@@ -22,6 +22,10 @@
 //   "plot3d_test"         <- string geometry, string path; -> int array of 4
 //   "swapbytes"           <- int swap flag                      (no reply)
 //   "painfull n3s"        <- int mode                           (no reply)
+//   "read error"          -> string: why the last "read casefile", "send
+//                            userd files", "read geom" or "read result" was
+//                            refused, "" when it was not (this server's own
+//                            request, announced after its version)
 #include <unistd.h>
 
 #include <set>
@@ -49,6 +53,7 @@ struct Reading_state {
   std::vector<int> part_numbers; // "use part numbers"
   std::string geometry;          // file of the last read geometry, path applied
   P3d_settings p3d = {0, 0, 1, 3};
+  std::string refusal;           // the reader's reason for the last refused read
 };
 Reading_state St;
 
@@ -127,6 +132,7 @@ int geom_vtk(int ch, bool case_format) {
   if (read_format(&c, case_format ? READ_CASE : READ_USER_DEFINED, St.geometry, "", P3d_auto, &err) <
       0) {
     srv_log("read geom %s -> %s", St.geometry.c_str(), err.c_str());
+    St.refusal = err;
     if (ccsint(ch, READ_FAILED) != 0 || (case_format && ccsint(ch, 0) != 0)) return -1;
     return send_flags(ch, 0, READ_FAILED);
   }
@@ -147,6 +153,7 @@ int geom_plot3d(int ch) {
     int code = readable(St.geometry) ? READ_FAILED : OPEN_FAILED;
     srv_log("read geom %s settings %d %d %d %d -> %s", St.geometry.c_str(), s[0], s[1], s[2], s[3],
             err.c_str());
+    St.refusal = err;
     return ccsint(ch, code) == 0 ? send_flags(ch, 0, code) : -1;
   }
   Srv_case = std::move(c);
@@ -165,6 +172,7 @@ int geom_plot3d(int ch) {
 int geom_unread(int ch, int format) {
   std::string second;
   srv_log("read geom %s format %d -> not read by this server", St.geometry.c_str(), format);
+  St.refusal = "this server does not read format " + std::to_string(format);
   switch (format) {
     case 0:
       if (recv_name_block(ch, &second) != 0 || ccsint(ch, OPEN_FAILED) != 0) return -1;
@@ -224,6 +232,7 @@ int srv_read_casefile(int ch) {
   if (recv_string(ch, &name) != 0) return -1;
   std::string file = with_path(name);
   bool ok = readable(file);
+  St.refusal = ok ? "" : file + ": cannot be opened for reading";
   srv_log("read casefile %s -> %s", file.c_str(), ok ? "0" : "-1");
   if (!ok) return ccsint(ch, -1);
   return ccsint(ch, 0) == 0 && send_str(ch, name) == 0 && send_str(ch, "") == 0 ? 0 : -1;
@@ -233,6 +242,7 @@ int srv_send_userd_files(int ch) {
   std::string geometry, second;
   if (recv_name_block(ch, &geometry) != 0 || recv_name_block(ch, &second) != 0) return -1;
   bool ok = readable(with_path(geometry));
+  St.refusal = ok ? "" : with_path(geometry) + ": cannot be opened for reading";
   srv_log("send userd files %s %s -> %s", geometry.c_str(), second.c_str(), ok ? "0" : "-1");
   return ccsint(ch, ok ? 0 : -1);
 }
@@ -241,6 +251,7 @@ const std::vector<int> &srv_client_part_map() { return St.part_numbers; }
 
 int srv_read_geom(int ch) {
   srv_made_parts_clear();
+  St.refusal.clear();
   std::string name;
   int unused = 0;
   if (recv_string(ch, &name) != 0 || ccrint(ch, 1, &unused) != 0 || ccsint(ch, 0) != 0) return -1;
@@ -259,14 +270,21 @@ int srv_read_result(int ch) {
   std::string name;
   if (recv_name_block(ch, &name) != 0) return -1;
   int code = Srv_case.parts.empty() ? -1 : 0;
+  St.refusal = code ? "no geometry has been read" : "";
   if (code == 0 && St.format == READ_PLOT3D && !name.empty()) {
     std::string err;
     Ds_case_rec c;
     code = p3d_read_case(&c, St.geometry, with_path(name), St.p3d, &err) == 0 ? 0 : -1;
     if (code == 0) Srv_case = std::move(c);
+    if (code != 0) St.refusal = err;
   }
   srv_log("read result %s -> %d", name.c_str(), code);
   return ccsint(ch, 0) == 0 && ccsint(ch, code) == 0 ? 0 : -1;
+}
+
+int srv_read_error(int ch) {
+  srv_log("read error -> %s", St.refusal.c_str());
+  return ccsstr(ch, St.refusal.c_str(), (int)St.refusal.size() + 1);
 }
 
 int srv_get_free_mach_number(int ch) {

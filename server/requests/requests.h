@@ -54,6 +54,7 @@ int srv_read_casefile(int ch);
 int srv_send_userd_files(int ch);
 int srv_read_geom(int ch);
 int srv_read_result(int ch);
+int srv_read_error(int ch);
 int srv_get_free_mach_number(int ch);
 int srv_read_meas(int ch);
 int srv_build_measured_part(int ch);

@@ -33,6 +33,7 @@ static const Srv_request_rec Requests[] = {
     {"send userd files", srv_send_userd_files},
     {"read geom", srv_read_geom},
     {"read result", srv_read_result},
+    {"read error", srv_read_error},
     {"get free mach number", srv_get_free_mach_number},
     {"read meas", srv_read_meas},
     {"build measured part", srv_build_measured_part},

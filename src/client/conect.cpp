@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/ccp.h"
 #include "client/command_dlog.h"
@@ -55,6 +56,8 @@ int Online[CON_SLOTS];
 int Isockt[MAX_CASES] = EVERY_CASE(-1);
 int Server_pid[MAX_CASES] = EVERY_CASE(-1);
 int Server_threads[MAX_CASES];
+int Server_tells_refusals[MAX_CASES];
+static const int CON_REFUSAL_READ = 1024;  // bytes of a read refusal's text kept
 int Server_port = CON_DEFAULT_PORT;
 int Connect_timeout = 60;
 int Connected_server_once = 0;
@@ -165,6 +168,30 @@ int connect_stop_server(int case_index, int send_exit) {
   abandon(ch, Server_pid[case_index]);
   Server_pid[case_index] = -1;
   return 0;
+}
+
+int connect_read_refusal(int case_index, char *out, int size) {
+  if (size > 0) out[0] = '\0';
+  if (case_index < 0 || case_index >= MAX_CASES || size < 2 || Online[case_index + 1] != 1 ||
+      !Server_tells_refusals[case_index])
+    return 0;
+  int ch = Isockt[case_index];
+  std::vector<char> text(CON_REFUSAL_READ + 1, '\0');
+  int len = 0;
+  if (ccsstr(ch, "read error", 10) != 0) return 0;
+  // A longer text keeps its first bytes; a failed link is the channel
+  // module's to report.
+  if (ccrstr_keep(ch, 1, text.data(), CON_REFUSAL_READ, &len) != 0) return 0;
+  if (len > CON_REFUSAL_READ) len = CON_REFUSAL_READ;
+  text[len] = '\0';
+  // Shown as one line of plain text: control bytes become blanks.
+  std::string shown;
+  for (int k = 0; k < len && text[k]; k++)
+    shown += (unsigned char)text[k] < 0x20 || text[k] == 0x7f ? ' ' : text[k];
+  while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+  if (shown.empty()) return 0;
+  snprintf(out, (size_t)size, "%s", shown.c_str());
+  return 1;
 }
 
 int quit_server(int case_index) {
@@ -456,6 +483,11 @@ int conect(int local, int pid, const char *name1, const char *name2) {
     abandon(ch, pid);
     return -1;
   }
+  // After the version's NUL a server may name requests of its own, each
+  // ended by a NUL.
+  Server_tells_refusals[Case_num] = 0;
+  for (int at = (int)strlen(version) + 1; at < len; at += (int)strlen(version + at) + 1)
+    if (!strcmp(version + at, "read error")) Server_tells_refusals[Case_num] = 1;
 
   int flag = 0, number = -1;
   if (ccsint(ch, Case_num + 1) != 0 || ccsint(ch, Reader_dbg) != 0 ||

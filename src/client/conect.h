@@ -30,6 +30,7 @@ extern int Online[CON_SLOTS];                  // entry i+1 is 1 while case i's 
 extern int Isockt[MAX_CASES];                  // channel index of each case's server
 extern int Server_pid[MAX_CASES];              // child of each case's server start (local server or remote shell); -1 none
 extern int Server_threads[MAX_CASES];          // thread count each case's server reported; 0 unknown
+extern int Server_tells_refusals[MAX_CASES];   // 1 when the case's server announced "read error"
 extern int Server_port;                        // port the client listens on for servers (1106)
 extern int Connect_timeout;                    // seconds to wait for a started server; -1 forever
                                                // (-timeout, which also sets the stall limit)
@@ -77,6 +78,11 @@ void connop();
 // started child may end (killed after a short grace, at once when the
 // channel broke) and is reaped. 0.
 int connect_stop_server(int case_index, int send_exit);
+// Why the server of an online case refused its last read: a server that
+// announced the request "read error" after its version (the stand-in does)
+// is asked, and its text (at most size - 1 bytes) goes to out. 1 when a
+// reason came, 0 when the server gave none or cannot be asked.
+int connect_read_refusal(int case_index, char *out, int size);
 // Stops the server of a case that is online: "Exit" on its channel, the
 // channel closed, the case offline, the child of an automatic start waited
 // for. Nothing for an offline case. 0.

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "model/anim_state.h"
@@ -467,6 +468,15 @@ const char *const Measured_codes[6] = {
     "Could not create measured part.",
 };
 
+// A refused read's message, followed on a line of its own by the reason the
+// case's server gives for the refusal (the reader's own words, such as the
+// file, line and what was wrong), when it gives one.
+static std::string with_refusal(int c, const char *message) {
+  char why[1024];
+  if (connect_read_refusal(c, why, sizeof why) != 1) return message;
+  return std::string(message) + "\nThe server's reader: " + why;
+}
+
 // Step 6: the geometry exchange and what follows it.
 int read_geometry_step(Read_rec &r) {
   int c = r.case_index;
@@ -474,7 +484,7 @@ int read_geometry_step(Read_rec &r) {
   int code = read_geometry(r.format, r.geom, r.result, &r.gstatus, &r.p3d, r.start);
   if (code >= 1 && code <= 5) {
     which_path(c, (char *)" ", 1);
-    return fail(r, Geometry_codes[code], FLAG_COMMAND, true);
+    return fail(r, with_refusal(c, Geometry_codes[code]).c_str(), FLAG_COMMAND, true);
   }
   if (r.format > DATA_USERDEF_LAST) return fail(r, "Incorrect File Type", FLAG_COMMAND, true);
   if (single_file_format(r.format) && load_single_file_parts(r) != 0) return -1;
@@ -485,7 +495,7 @@ int read_geometry_step(Read_rec &r) {
     Gexist[c] = 1;
     if (r.source == 0) snprintf(Data_geom_file[c], DATA_NAME_LEN, "%s", r.typed_geom);
   } else
-    return fail(r, "Error reading Geometry information.", FLAG_COMMAND, true);
+    return fail(r, with_refusal(c, "Error reading Geometry information.").c_str(), FLAG_COMMAND, true);
   return 0;
 }
 
@@ -524,7 +534,7 @@ int read_results_step(Read_rec &r) {
   set_working_cursor("**Reading Results**");
   int rstatus = 0;
   int rc = read_result(r.result, &rstatus, r.meas[0] ? 1 : 0);
-  if (rc == -1) return fail(r, "Could not read results file.", FLAG_COMMAND, true);
+  if (rc == -1) return fail(r, with_refusal(c, "Could not read results file.").c_str(), FLAG_COMMAND, true);
   if (rc == -10) return fail(r, "Result file MUST have non-negative increasing time", FLAG_COMMAND, true);
   Rexist[c] = 1;
   r.results_read = 1;

@@ -11,6 +11,10 @@
 //   outside 0..L, or connectivity that falls short of E or L is a broken
 //   reply: the case's channel is closed as broken, with a message, and the
 //   parts that reply was filling keep no half-read geometry (node count 0);
+// - a "loadp_many" exchange that fails anywhere (request, counts, arrays)
+//   leaves every part of that case it asked for without geometry and "not
+//   loaded", so that no build or redraw reads coordinates that never came
+//   (the extents sent before may already have set a node count);
 // - "loadp_many" sends every server the parts' own slot-33 values, not what
 //   the previous server returned.
 #include <cstdio>
@@ -334,8 +338,21 @@ static bool read_connectivity(int ch, Part_rec *p, int E, int L, const char **wh
   return true;
 }
 
-// One server's whole "loadp_many" exchange.  false when the reply was bad
-// (the channel is then closed).
+// The parts of case c that a failed "loadp_many" exchange was to fill: no
+// geometry and "not loaded", then the channel is closed as broken.
+static void transfer_failed(int c, const std::vector<Wanted> &want, const char *why) {
+  for (const Wanted &w : want) {
+    Part_rec *p = part_by_number(w.number);
+    if (!p || p->case_index != c) continue;
+    p->node_count = 0;
+    p->element_count = 0;
+    if (p->attributes) p->attributes[SLOT_ELT_REP] = ELT_REP_NOT_LOADED;
+  }
+  channel_broken(c, "loadp_many", why);
+}
+
+// One server's whole "loadp_many" exchange.  When the reply was bad the
+// parts it was to fill are left "not loaded" and the channel is closed.
 static void load_from_case(int c, const std::vector<Wanted> &want) {
   int m = (int)want.size();
   int ch = Isockt[c];
@@ -357,7 +374,7 @@ static void load_from_case(int c, const std::vector<Wanted> &want) {
       ccsinn(ch, numbers.data(), m) != 0 || ccsinn(ch, reps.data(), m) != 0 ||
       ccsinn(ch, disps.data(), m) != 0 || ccsfln(ch, factors.data(), m) != 0 ||
       ccsfln(ch, angles.data(), m) != 0) {
-    channel_broken(c, "loadp_many", "the request could not be sent");
+    transfer_failed(c, want, "the request could not be sent");
     return;
   }
   Reply r(m);
@@ -372,7 +389,7 @@ static void load_from_case(int c, const std::vector<Wanted> &want) {
       why = "a negative count";
     }
   if (!ok) {
-    channel_broken(c, "loadp_many", why);
+    transfer_failed(c, want, why);
     return;
   }
   // Counts first, arrays grown once to their final sizes.
@@ -429,9 +446,10 @@ static void load_from_case(int c, const std::vector<Wanted> &want) {
       if (delivered[j] && p) {
         p->node_count = 0;
         p->element_count = 0;
+        if (p->attributes) p->attributes[SLOT_ELT_REP] = ELT_REP_NOT_LOADED;
       }
     }
-    channel_broken(c, "loadp_many", why);
+    transfer_failed(c, want, why);
   }
 }
 

@@ -84,4 +84,37 @@ TEST_F(DataRead, CaseFileAtStartIsReadBeforeTheCommandFileBuildsParts) {
   quit();
 }
 
+// Files the server refuses: the client's error names the reader's reason,
+// and the case reads a good file afterwards (the link stayed in step).
+TEST_F(DataRead, TheReadersReasonForARefusedFileReachesTheClient) {
+  start({"-c"});
+  qtest::TempDir files("qrefused");
+  qtest::write_file(files.file("bad.vtk"),
+                    "# vtk DataFile Version 3.0\nbad cell\nASCII\nDATASET UNSTRUCTURED_GRID\n"
+                    "POINTS 3 float\n0 0 0\n1 0 0\n0 1 0\nCELLS 1 4\n3 0 1 99999\nCELL_TYPES 1\n5\n");
+  struct {
+    const char *file;
+    std::string shown;  // as the message window has it (long lines are wrapped there)
+  } rows[] = {
+      {"bad.vtk", "ERROR: Error reading geometry data.\nThe server's reader: " + files.file("bad.vtk") +
+                      ": a cell refers to point 99999;"},
+      {"missing.vtk", "ERROR: Error reading Geometry information.\nThe server's reader: " +
+                          files.file("missing.vtk") + ": cannot be opened"},
+  };
+  send_all({"data: format case"});
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.file);
+    // A refused read leaves a blank path: each read names its own.
+    send_all({"data: path " + files.path(), std::string("data: geometry ") + row.file});
+    EXPECT_EQ(c->driver.send("data: read", 30000), "ERROR");
+    EXPECT_NE(c->client->err().find(row.shown), std::string::npos) << c->client->err();
+  }
+  EXPECT_EQ(qtest::count_of(log(0), "read error -> "), 2) << log(0);
+
+  send_all({"data: path " + D, "data: geometry vtk/mixed.vtk", "data: read", "data_partbuild: begin",
+            "data_partbuild: select_all", "data_partbuild: create", "data_partbuild: end"});
+  EXPECT_EQ(qtest::count_of(log(0), "read error"), 2) << "asked only after a refusal";
+  quit();
+}
+
 }  // namespace

@@ -429,22 +429,44 @@ TEST_F(SingleFileRead, LoadChoiceDecidesWhatIsTransferredAndRecorded) {
   }
 }
 
-TEST_F(SingleFileRead, OpenFailureLeavesABlankPath) {
-  CaseLink &s = connect_case(0);
-  std::string err;
-  {
-    ScriptedCase server(&s.peer, {geometry(2, 2), userd_reader_step()});
-    EXPECT_EQ(run({"data: format fidap", "data: geometry f.neu", "data: read"}, &err), -1);
-    char name[USERD_NAME_LEN];
-    int two = 0;
-    get_userd_reader_name(name, &two);
-    ASSERT_EQ(server.finish(), "");
+// A refused read leaves a blank path; the server's reason is asked for only
+// when the server announced that it answers "read error", and shown under
+// the error.
+TEST_F(SingleFileRead, OpenFailureLeavesABlankPathAndShowsTheAnnouncedReason) {
+  struct {
+    int announced;
+    std::vector<CaseStep> after;  // steps between the geometry read and the reader query
+    const char *shown;
+  } cases[] = {
+      {0, {}, "Error opening files.\n"},
+      {1, {{str("read error"), str(std::string("f.neu: cannot be opened", 24))}},
+       "Error opening files.\nThe server's reader: f.neu: cannot be opened\n"},
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.announced);
+    PartsTest::TearDown();
+    SetUp();
+    CaseLink &s = connect_case(0);
+    Server_tells_refusals[0] = c.announced;
+    std::vector<CaseStep> steps = {geometry(2, 2)};
+    steps.insert(steps.end(), c.after.begin(), c.after.end());
+    steps.push_back(userd_reader_step());
+    std::string err;
+    {
+      ScriptedCase server(&s.peer, steps);
+      EXPECT_EQ(run({"data: format fidap", "data: geometry f.neu", "data: read"}, &err), -1);
+      char name[USERD_NAME_LEN];
+      int two = 0;
+      get_userd_reader_name(name, &two);
+      ASSERT_EQ(server.finish(), "");
+    }
+    Server_tells_refusals[0] = 0;
+    EXPECT_NE(err.find(std::string("ERROR: ") + c.shown), std::string::npos) << err;
+    char path[PATH_TEXT];
+    which_path(0, path, 0);
+    EXPECT_STREQ(path, " ");
+    EXPECT_EQ(Gexist[0], 0);
   }
-  EXPECT_NE(err.find("Error opening files."), std::string::npos) << err;
-  char path[PATH_TEXT];
-  which_path(0, path, 0);
-  EXPECT_STREQ(path, " ");
-  EXPECT_EQ(Gexist[0], 0);
 }
 
 // A part list longer than the part table, with an over-long name: the

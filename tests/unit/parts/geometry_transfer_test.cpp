@@ -292,3 +292,30 @@ TEST_F(GeometryTransfer, BadRepliesAreRefusedWithoutHangingOrWritingPastArrays) 
     EXPECT_EQ(Online[1], row.online_after);
   }
 }
+
+// A server that dies part-way through its "loadp_many" reply, before or after
+// the counts: the part it was filling keeps no geometry (not even the node
+// count the extents gave it) and is "not loaded", so no build draws it.
+TEST_F(GeometryTransfer, AReplyCutShortLeavesThePartNotLoaded) {
+  const Bytes reply = loadp_counts({0}, {0}, {4}, {1}, {4}, {0}) + floats({1, 2, 3, 4}) +
+                      floats({0, 0, 0, 0}) + floats({0, 0, 0, 0}) + i32(1) + ints({0}) + ints({1, 2, 3, 4}) +
+                      i32(0);
+  for (size_t cut : {(size_t)0, (size_t)8, (size_t)30, (size_t)60, reply.size() - 1}) {
+    SCOPED_TRACE(cut);
+    TearDown();
+    SetUp();
+    CaseLink &s = connect_case(0);
+    model_part(3, "cut");
+    part_by_number(3)->node_count = 4;  // as the extents before the transfer set it
+    ClientCall call(this, [] { load_part(3); });
+    ASSERT_EQ(s.peer.recv(loadp_request({3}, {0}).size()), loadp_request({3}, {0}));
+    s.peer.send(Bytes(reply.begin(), reply.begin() + (long)cut));
+    s.peer.close_all();
+    ASSERT_TRUE(call.finished_within(5000));
+    const Part_rec *p = part_by_number(3);
+    EXPECT_EQ(p->node_count, 0);
+    EXPECT_EQ(p->element_count, 0);
+    EXPECT_EQ(our_rint(p->attributes[SLOT_ELT_REP]), ELT_REP_NOT_LOADED);
+    EXPECT_EQ(Online[1], 0);
+  }
+}
