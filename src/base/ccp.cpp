@@ -44,7 +44,7 @@ int Trace_level = -1;
 static int Accept_timeout = 60;     // seconds; -1 no limit, 0 do not wait
 static unsigned int Sent_total = 0; // bytes written by SendData
 static unsigned int Recv_total = 0; // bytes read by ReadData
-static int Stall_ms = CCP_STALL_DEFAULT * 1000;  // longest gap between two bytes of a reply
+static int Stall_ms = CCP_STALL_DEFAULT * 1000;  // longest wait for a value of a reply, and for all of it
 static void (*Broken_hook)(int ch) = nullptr;   // told once when a channel breaks
 
 static const int SHAKE_INT = 0x12345678;
@@ -151,11 +151,46 @@ int ccwait(int ch, int timeout, int pid) {
 
 // ---- read and write loops --------------------------------------------------
 
+// One value being received (a count and what it counts, or one scalar):
+// from its first byte on, the whole value must come within the stall limit,
+// so that a peer trickling bytes slower than that gives up no sooner than
+// a silent one. Receives nest (a string's count is an int receive); the
+// outermost one is the value.
+class Value_scope {
+ public:
+  explicit Value_scope(int ch) : ch_(ch >= 0 && ch < Sockt_cnt ? ch : -1) {
+    if (ch_ >= 0 && Sockt_tbl[ch_].value_depth++ == 0) Sockt_tbl[ch_].value_deadline = 0;
+  }
+  ~Value_scope() {
+    if (ch_ >= 0 && --Sockt_tbl[ch_].value_depth == 0) Sockt_tbl[ch_].value_deadline = 0;
+  }
+  Value_scope(const Value_scope &) = delete;
+  Value_scope &operator=(const Value_scope &) = delete;
+
+ private:
+  int ch_;
+};
+
+// Milliseconds the next byte of channel ch may take (a reply is open): the
+// stall limit, and no more than what is left of the value's time.
+// *whole is set when the value's time is what bounds it.
+static int byte_wait_ms(int ch, int *whole) {
+  *whole = 0;
+  double deadline = Sockt_tbl[ch].value_deadline;
+  if (deadline <= 0) return Stall_ms;
+  double left = (deadline - now_seconds()) * 1000;
+  if (left >= Stall_ms) return Stall_ms;
+  *whole = 1;
+  return left > 0 ? (int)(left + 0.999) : 0;
+}
+
 // Reads n bytes. A byte that opens a reply (nothing has been read since this
 // side last sent) waits as the caller asks: wait 1 without limit, wait 0 on
 // a socket not at all (1 is returned). Every other byte must come within
-// the stall limit; a stall, a read error or the peer's end breaks the channel.
+// the stall limit, and within the stall limit of the first byte of its
+// value; a stall, a read error or the peer's end breaks the channel.
 static int ReadData(int ch, int wait, void *buf, int n) {
+  Value_scope value(ch);
   Channel_rec *c = chan(ch);
   if (!c) return -1;
   if (n <= 0) return 0;
@@ -172,12 +207,21 @@ static int ReadData(int ch, int wait, void *buf, int n) {
   int got = 0;
   while (got < n) {
     if (Sockt_tbl[ch].reply_open) {
-      int w = wait_readable(fd, Stall_ms, -1);
+      int whole = 0;
+      int limit = byte_wait_ms(ch, &whole);
+      int w = wait_readable(fd, limit, -1);  // looks at least once: bytes already there are taken
       if (w == 0) {
-        fprintf(stderr,
-                "ccp: Channel %d stalled: nothing came for %.1f seconds in the middle of a "
-                "reply.\n",
-                ch, Stall_ms / 1000.0);
+        // A peer silent for the whole limit is told apart from one trickling.
+        if (whole && now_seconds() - Sockt_tbl[ch].last_byte_at < Stall_ms / 1000.0 - 0.001)
+          fprintf(stderr,
+                  "ccp: Channel %d stalled: a value was still not complete %.1f seconds after "
+                  "its first byte.\n",
+                  ch, Stall_ms / 1000.0);
+        else
+          fprintf(stderr,
+                  "ccp: Channel %d stalled: nothing came for %.1f seconds in the middle of a "
+                  "reply.\n",
+                  ch, Stall_ms / 1000.0);
         break;
       }
       if (w < 0) {
@@ -198,6 +242,9 @@ static int ReadData(int ch, int wait, void *buf, int n) {
     got += (int)r;
     Recv_total += (unsigned)r;
     Sockt_tbl[ch].reply_open = 1;
+    Sockt_tbl[ch].last_byte_at = now_seconds();
+    if (Sockt_tbl[ch].value_deadline <= 0)
+      Sockt_tbl[ch].value_deadline = Sockt_tbl[ch].last_byte_at + Stall_ms / 1000.0;
   }
   qtrace_hex("ccp", "received", ch, b, got);
   if (got == n) return 0;
@@ -322,15 +369,17 @@ static float word_float(const Channel_rec *c, uint32_t w) {
 // ---- handshake -------------------------------------------------------------
 
 // Reads up to n bytes of the peer's handshake: its first byte before the
-// deadline (monotonic seconds; -1 none), each later one within the stall
-// limit. Bytes read; *late is set when the time ran out.
+// deadline (monotonic seconds; -1 none), the rest within the stall limit of
+// that first byte (*first_at, 0 until it came). Bytes read; *late is set
+// when the time ran out.
 static int read_within(int fd, unsigned char *buf, int n, double deadline, int *late,
-                       int *started) {
+                       double *first_at) {
   int got = 0;
   while (got < n) {
     int left = -1;
-    if (*started) {
-      left = Stall_ms;
+    if (*first_at > 0) {
+      left = (int)((*first_at + Stall_ms / 1000.0 - now_seconds()) * 1000);
+      if (left < 0) left = 0;
     } else if (deadline >= 0) {
       left = (int)((deadline - now_seconds()) * 1000);
       if (left < 0) left = 0;
@@ -343,7 +392,7 @@ static int read_within(int fd, unsigned char *buf, int n, double deadline, int *
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) return got;
     got += (int)r;
-    *started = 1;
+    if (*first_at <= 0) *first_at = now_seconds();
   }
   return got;
 }
@@ -370,7 +419,8 @@ int ccshake(int ch) {
   // accept time-out (-1) its first byte must come within the stall limit.
   int bound = Accept_timeout > 0 ? Accept_timeout : (Stall_ms + 999) / 1000;
   double deadline = now_seconds() + (Accept_timeout > 0 ? Accept_timeout : Stall_ms / 1000.0);
-  int late = 0, started = 0;
+  int late = 0;
+  double started = 0;  // when the peer's first byte came
   unsigned char len = 0, skip[255], val[4];
   if (read_within(fd, &len, 1, deadline, &late, &started) == 1)
     read_within(fd, skip, len, deadline, &late, &started);
@@ -387,7 +437,7 @@ int ccshake(int ch) {
   c->ints_raw = 1;
   qtrace(1, "ccp", "ch %d handshake: floats %s", ch, c->floats_raw ? "raw" : "coded");
   if (late) {
-    if (started)
+    if (started > 0)
       fprintf(stderr, "ccshake: The peer's handshake stalled for %.1f seconds.\n",
               Stall_ms / 1000.0);
     else
@@ -790,6 +840,7 @@ static int read_count(int ch, int wait, const char *who, int capacity, int unit,
 }
 
 int ccrstr(int ch, int wait, char *buf, int capacity, int *length) {
+  Value_scope value(ch);  // the count and what it counts
   int r = read_count(ch, wait, "ccrstr", capacity, 1, length);
   if (r != 0) return r;
   return ReadData(ch, 1, buf, *length);
@@ -922,6 +973,7 @@ static int send_words(int ch, const void *values, int n, bool floats) {
 int ccsinn(int ch, const int *values, int n) { return send_words(ch, values, n, false); }
 
 int ccrinn(int ch, int wait, int *values, int capacity, int *n) {
+  Value_scope value(ch);  // the count and what it counts
   int r = read_count(ch, wait, "ccrinn", capacity, 4, n);
   if (r != 0) return r;
   return recv_words(ch, values, *n, false);
@@ -930,12 +982,14 @@ int ccrinn(int ch, int wait, int *values, int capacity, int *n) {
 int ccsfln(int ch, const float *values, int n) { return send_words(ch, values, n, true); }
 
 int ccrfln(int ch, int wait, float *values, int capacity, int *n) {
+  Value_scope value(ch);  // the count and what it counts
   int r = read_count(ch, wait, "ccrfln", capacity, 4, n);
   if (r != 0) return r;
   return recv_words(ch, values, *n, true);
 }
 
 int ccrfln_s3(int ch, int wait, float *values, int capacity, int *n) {
+  Value_scope value(ch);  // the count and what it counts
   int r = read_count(ch, wait, "ccrfln_s3", capacity, 4, n);
   if (r != 0) return r;
   return recv_floats(ch, *n, [&](int k, float v) { values[3 * (size_t)k] = v; });
@@ -998,6 +1052,7 @@ static int read_shape(int ch, int wait, int nrows, int ncols) {
 }
 
 int ccrfl2(int ch, int wait, float **rows, int nrows, int ncols) {
+  Value_scope value(ch);  // the count and what it counts
   int st = read_shape(ch, wait, nrows, ncols);
   if (st != 0) return st;
   if (nrows <= 0 || ncols <= 0) return 0;
@@ -1005,6 +1060,7 @@ int ccrfl2(int ch, int wait, float **rows, int nrows, int ncols) {
 }
 
 int ccrfl2_s3(int ch, int wait, float *values, int nrows, int ncols) {
+  Value_scope value(ch);  // the count and what it counts
   int st = read_shape(ch, wait, nrows, ncols > 3 ? -1 : ncols);
   if (st != 0) return st;
   if (nrows <= 0 || ncols <= 0) return 0;
@@ -1025,6 +1081,7 @@ int ccsnvec(int ch, const float *xyz, int n) {
 }
 
 int ccrnvec(int ch, int wait, float *xyz, int capacity, int *n) {
+  Value_scope value(ch);  // the count and what it counts
   Channel_rec *rec = chan(ch);
   if (!rec) return -1;
   if (rec->kind == 1) {
@@ -1138,6 +1195,7 @@ int ccp_send_exit_sigsafe(int ch) {
 // the channel.
 
 int ccrstr_keep(int ch, int wait, char *buf, int capacity, int *length) {
+  Value_scope value(ch);  // the count and what it counts
   int n;
   int r = ccrint(ch, wait, &n);
   if (r != 0) return r;
@@ -1152,6 +1210,7 @@ int ccrstr_keep(int ch, int wait, char *buf, int capacity, int *length) {
 }
 
 int ccrinn_keep(int ch, int wait, int *values, int capacity, int *n) {
+  Value_scope value(ch);  // the count and what it counts
   int count;
   int r = ccrint(ch, wait, &count);
   if (r != 0) return r;

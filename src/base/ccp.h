@@ -7,9 +7,11 @@
 // read, dropped and the call fails, so the channel stays in step with the
 // peer. Every receive is bounded in time too: the first byte of a reply
 // waits as the caller asks, but once a reply has begun arriving each further
-// byte must come within the stall limit. A stall, a framing error (a negative
-// count, a count the receive cannot take) or a peer gone mid-way marks the
-// channel broken: nothing is read from it or sent on it again.
+// value must begin within the stall limit, and a value once begun (its first
+// byte came) must be complete within the stall limit, however its bytes
+// trickle in. A stall, a framing error (a negative count, a count the
+// receive cannot take) or a peer gone mid-way marks the channel broken:
+// nothing is read from it or sent on it again.
 #pragma once
 
 #include <sys/types.h>
@@ -35,6 +37,11 @@ struct Channel_rec {
                               // error): nothing is read from it or sent on it again
   int reply_open;             // 1 while a reply arrives: a byte came since this side last sent, so
                               // every further byte must come within the stall limit
+  int value_depth;            // receives of one value under way (a value's count is read by a
+                              // nested receive); 0 between values
+  double value_deadline;      // monotonic seconds by which the value under way must be complete:
+                              // its first byte's time plus the stall limit; 0 before that byte
+  double last_byte_at;        // monotonic seconds when bytes last came on the channel
   int closed;                 // 1 after ccend
   char path1[CCP_PATH_LEN];   // pipe kind, creating side: FIFO this side reads (removed on close); "" else
   char path2[CCP_PATH_LEN];   // pipe kind, creating side: FIFO this side writes (removed on close); "" else
@@ -63,8 +70,9 @@ int ccpgfd(int ch);
 // handshake (which, at -1 or 0, gets the stall limit instead). Below -1 ignored.
 void ccsettimeout(int seconds);
 int ccgettimeout();
-// Stall limit: once a reply has begun arriving, each further byte must come
-// within it. seconds > 0 sets it (the connection time-out); anything else
+// Stall limit: once a reply has begun arriving, each further value must
+// begin within it, and each value must be complete within it of its first
+// byte. seconds > 0 sets it (the connection time-out); anything else
 // gives CCP_STALL_DEFAULT seconds. The _ms form is for tests.
 void ccsetstall(int seconds);
 void ccsetstall_ms(int ms);
@@ -103,7 +111,7 @@ float cccodeflt(int code);
 // Writes the 10 test bytes (04 12 34 56 78 04 4B 3C 61 4E) on the channel's
 // socket, reads the peer's and sets floats_raw. The peer's first byte must
 // come within the accept time-out (the stall limit when that is -1 or 0),
-// each later one within the stall limit: 0, or -1 when it did not.
+// the rest within the stall limit of the first: 0, or -1 when they did not.
 int ccshake(int ch);
 
 // ---- typed primitives ----------------------------------------------------
@@ -123,7 +131,8 @@ int ccrflt(int ch, int wait, float *value);
 int ccsstr(int ch, const char *text, int length);
 int ccrstr(int ch, int wait, char *buf, int capacity, int *length);
 // The n bytes of a value whose length the caller has read itself (they
-// are the middle of a value: each must come within the stall limit). 0 or -1.
+// are the middle of a value: they must begin within the stall limit and be
+// complete within it of their first byte). 0 or -1.
 int ccrbytes(int ch, void *buf, int n);
 int ccsinn(int ch, const int *values, int n);
 int ccrinn(int ch, int wait, int *values, int capacity, int *n);

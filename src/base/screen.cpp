@@ -16,6 +16,7 @@ int Cmd_external_driver = 0;
 
 static const Screen_ops *Screen = nullptr;       // installed screen, null = console only
 static std::deque<std::string> Console_answers;  // scripted answers, taken in order
+static int Commands_running = 0;                 // depth of screen_commands_begin marks
 
 void screen_install(const Screen_ops *ops) { Screen = ops; }
 
@@ -82,16 +83,25 @@ static bool next_answer(std::string *answer) {
   return true;
 }
 
+void screen_commands_begin() { Commands_running++; }
+void screen_commands_end() {
+  if (Commands_running > 0) Commands_running--;
+}
+int screen_commands_running() { return Commands_running > 0 ? 1 : 0; }
+
 int warn(const char *text) {
   if (!text) text = "";
   int answer = 0;
-  if (SCREEN_DID(question, text, &answer)) return answer == 1 ? 1 : 0;
+  // While commands run no box may wait for a user: the line (and a driver
+  // waiting for its answer) goes on at once.
+  if (!Commands_running && SCREEN_DID(question, text, &answer)) return answer == 1 ? 1 : 0;
   std::string scripted;
   if (next_answer(&scripted) &&
       (strcasecmp(scripted.c_str(), "no") == 0 || strcasecmp(scripted.c_str(), "cancel") == 0))
     return 0;
   fprintf(stderr, "Command processor automatically indicated OKAY for the following warning:\n%s\n",
           text);
+  if (Commands_running) caddtxt((std::string("WARNING: ") + text).c_str());
   return 1;
 }
 

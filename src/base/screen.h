@@ -100,6 +100,13 @@ void disperr(const char *text);
 extern int Cmd_external_driver;        // 1 = wait for a driver at the first expose (-externalcmds)
 
 int warn(const char *text);
+// While command lines run (a command file, playback, the external driver)
+// nobody need be at the screen: warn then shows no box but answers Okay by
+// itself, writes the console note and puts the warning in the message
+// window. Marks nest: each begin has its end.
+void screen_commands_begin();
+void screen_commands_end();
+int screen_commands_running();
 // Working boxes: *mode 1 shows the text, any other value hides. Result 1.
 int work(const int *mode, const char *text);
 int work_nonmodal(const int *mode, const char *text);

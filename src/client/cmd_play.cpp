@@ -101,11 +101,15 @@ static int read_next_line(FILE *fp, char *buf) {
 // Played lines go through the Command dialog's command widget (history,
 // execution, record); without the dialog they are executed and recorded
 // the same way directly.
+// While the line runs its warnings are acknowledged by themselves.
 static int execute_line(const char *line) {
+  screen_commands_begin();
   int r = cmd_entry_execute(line);
-  if (r != -2) return r;
-  r = cmd_process_and_refresh(line);
-  if (Recrdr == 1) cmd_record_to_file(line);
+  if (r == -2) {
+    r = cmd_process_and_refresh(line);
+    if (Recrdr == 1) cmd_record_to_file(line);
+  }
+  screen_commands_end();
   return r;
 }
 
@@ -390,7 +394,9 @@ void cmd_delay_refresh(int on, int norecord) {
 // go through the X server so that what the line changed is drawn before
 // the driver gets its answer.
 int cmd_process_basedonmode(const char *line) {
+  screen_commands_begin();  // what the settling dispatches belongs to the line too
   int r = execute_line(line);
   screen_settle();
+  screen_commands_end();
   return r;
 }

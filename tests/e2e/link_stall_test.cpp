@@ -8,16 +8,20 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "case_servers.h"
 #include "client_proc.h"
 #include "driver_client.h"
 #include "forked.h"
 #include "harness.h"
+#include "peer.h"
 
 namespace {
 
+using qtest::operator+;
 using std::chrono::seconds;
 
 void stalled_server_goes_offline(const std::string &stall_at) {
@@ -63,6 +67,50 @@ TEST(LinkStall, ServerStalledInItsVersionGoesOffline) { stalled_server_goes_offl
 
 TEST(LinkStall, ServerStalledInItsSetCwdReplyGoesOffline) {
   stalled_server_goes_offline("ccp_set_cwd");
+}
+
+// A server (a peer in this process, started by hand) that answers the
+// handshake and then trickles its version a byte every 2 s: the client,
+// under "-timeout 5", gives it up within 10 s of the first byte although
+// no gap reaches the time-out, answers the driver and the case is offline.
+TEST(LinkStall, ServerTricklingItsVersionIsGivenUp) {
+  qtest::DrivenClient c({"-timeout", "5"});
+  ASSERT_TRUE(c.xvfb.ok());
+  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
+  ASSERT_EQ(c.driver.greeting(), "Hello Command Driver");
+  for (const char *l : {"connect: default", "connect: type manual", "connect: backend"})
+    ASSERT_EQ(c.driver.send(l), "ok") << l;
+
+  qtest::Peer server;
+  std::unique_ptr<qtest::Trickle> trickle;
+  std::thread start([&] {
+    int fd = -1;
+    for (int tries = 0; (fd = qtest::connect_loopback(c.server_port)) < 0 && tries < 3000; tries++)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (fd < 0) return;
+    server = qtest::Peer(fd, fd);
+    if (server.recv(10, 10000).size() != 10 || !server.send(qtest::handshake_bytes())) return;
+    std::string version("7.1.0", 6);  // with its NUL
+    trickle = std::make_unique<qtest::Trickle>(
+        &server, qtest::be32(6) + qtest::Bytes(version.begin(), version.end()), 2000);
+  });
+  std::string answer = c.driver.send("connect: connect", 60000);
+  auto answered = std::chrono::steady_clock::now();
+  start.join();
+  ASSERT_TRUE(trickle) << "the client took the connection and the handshake";
+  ASSERT_GT(trickle->sent(), 0u);
+  EXPECT_EQ(answer, "ERROR") << c.client->err();
+  EXPECT_LT(answered - trickle->first_sent(), seconds(10));
+  EXPECT_LT(trickle->sent(), 10u) << "given up before the version was complete";
+  qtest::Bytes after;
+  EXPECT_TRUE(server.closed_within(5000, &after)) << "the client closed the link";
+  trickle->stop();
+  EXPECT_NE(c.client->err().find("stopped answering; the case is now offline."), std::string::npos)
+      << c.client->err();
+
+  EXPECT_EQ(c.driver.send("command: delay 0"), "ok");
+  EXPECT_TRUE(c.driver.send_only("quit"));
+  EXPECT_EQ(c.client->wait_exit(seconds(30)), 0) << c.client->err();
 }
 
 TEST(LinkStall, AbsurdLineLengthIsRefusedAndTheNextDriverIsServed) {

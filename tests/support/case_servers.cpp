@@ -133,7 +133,7 @@ std::unique_ptr<RunningProgram> start_driven_client(const CaseServers &servers,
 
 DrivenClient::DrivenClient(const std::vector<std::string> &extra, const std::string &home_dir) {
   port = free_tcp_port();
-  int server_port = free_tcp_port();
+  server_port = free_tcp_port();
   while (server_port == port) server_port = free_tcp_port();
   client = start_driven_client(servers, xvfb.display(), home.path(), port, server_port, extra,
                                home_dir);

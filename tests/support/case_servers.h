@@ -67,7 +67,8 @@ struct DrivenClient {
   Xvfb xvfb;
   TempDir home{"qdrvhome"};
   CaseServers servers;
-  int port = 0;  // driver port
+  int port = 0;         // driver port
+  int server_port = 0;  // where the client listens for servers (-ports)
   std::unique_ptr<RunningProgram> client;
   DriverClient driver;
 };

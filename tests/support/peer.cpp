@@ -60,6 +60,35 @@ bool Peer::send(const Bytes &bytes) {
   return true;
 }
 
+Trickle::Trickle(Peer *peer, Bytes bytes, int gap_ms)
+    : peer_(peer), bytes_(std::move(bytes)), gap_ms_(gap_ms) {
+  first_ = std::chrono::steady_clock::now();
+  thread_ = std::thread([this] {
+    for (size_t i = 0; i < bytes_.size() && !stop_; i++) {
+      if (i > 0) {
+        auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(gap_ms_);
+        while (!stop_ && std::chrono::steady_clock::now() < next)
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (stop_) break;
+      } else {
+        first_ = std::chrono::steady_clock::now();
+      }
+      if (!peer_->send(Bytes{bytes_[i]})) {
+        failed_ = true;
+        break;
+      }
+      sent_ = i + 1;
+    }
+  });
+}
+
+Trickle::~Trickle() { stop(); }
+
+void Trickle::stop() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+}
+
 bool Peer::send_str(const std::string &s) {
   return send_int((int32_t)s.size()) && send(Bytes(s.begin(), s.end()));
 }

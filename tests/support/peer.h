@@ -4,9 +4,12 @@
 // the module against such a peer over loopback TCP or a FIFO pair.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "harness.h"
@@ -50,6 +53,31 @@ class Peer {
  private:
   int rfd_ = -1;
   int wfd_ = -1;
+};
+
+// A peer that trickles bytes: a thread sends them one at a time, the first
+// at once and each next one gap_ms after the one before, until all are sent,
+// a send fails (the other end closed the link) or the trickle is stopped.
+class Trickle {
+ public:
+  Trickle(Peer *peer, Bytes bytes, int gap_ms);
+  ~Trickle();  // stops and joins
+  Trickle(const Trickle &) = delete;
+  Trickle &operator=(const Trickle &) = delete;
+  void stop();
+  size_t sent() const { return sent_; }  // bytes sent so far
+  bool failed() const { return failed_; }  // a send failed
+  // When the first byte went out (valid once sent() > 0).
+  std::chrono::steady_clock::time_point first_sent() const { return first_; }
+
+ private:
+  Peer *peer_;
+  Bytes bytes_;
+  int gap_ms_;
+  std::atomic<size_t> sent_{0};
+  std::atomic<bool> failed_{false}, stop_{false};
+  std::chrono::steady_clock::time_point first_;
+  std::thread thread_;
 };
 
 // A TCP listener on a free loopback port (port stored); its descriptor or -1.

@@ -10,6 +10,7 @@
 
 #include "../command/command_fixture.h"
 #include "client/cmd_play.h"
+#include "base/screen.h"
 #include "client/command_dlog.h"
 #include "harness.h"
 
@@ -19,8 +20,10 @@ namespace {
 
 std::vector<int> Counts;  // values of the "part: count N" lines that ran
 
+std::vector<int> Warn_answers;  // what warn answered to the "part: count 93" lines
+
 // Special counts act as the user or a failing command would: 90 stops all
-// playback (Play toggle off), 91 presses Skip, 92 fails.
+// playback (Play toggle off), 91 presses Skip, 92 fails, 93 raises a warning.
 int count_proc(const char *line, const char *category, const char *keyword, const char *params,
                int cat_index, int kw_row, int cmd_id, const int *ids, int nids) {
   test_proc(line, category, keyword, params, cat_index, kw_row, cmd_id, ids, nids);
@@ -29,6 +32,7 @@ int count_proc(const char *line, const char *category, const char *keyword, cons
   Counts.push_back(n);
   if (n == 90) cmdplay("", 0);
   if (n == 91) Cmd_play_skip_flag = Cmd_play_step_flag = 1;
+  if (n == 93) Warn_answers.push_back(warn("Too many parts for one view."));
   return n == 92 ? -1 : 1;
 }
 
@@ -261,6 +265,48 @@ TEST_F(Playback, ExitLineEndsTheSession) {
   std::string path = file("exit.cmd", "VERSION 7.1\npart: count 1\nexitnow\npart: count 2\n");
   EXPECT_EXIT(cmdplay(path.c_str(), 0), testing::ExitedWithCode(0),
               "Executed an 'exit' command\\.");
+}
+
+// A screen whose warning box would wait for a user: it only notes that it
+// was asked, and answers Cancel.
+std::vector<std::string> Boxes_asked, Window_lines;
+int box_question(const char *text, int *answer) {
+  Boxes_asked.push_back(text);
+  *answer = 0;
+  return 1;
+}
+int window_line(const char *text, int severity) {
+  Window_lines.push_back(std::to_string(severity) + " " + text);
+  return 1;
+}
+
+TEST_F(Playback, WarningOfAPlayedLineIsAcknowledgedWithoutABox) {
+  Screen_ops screen{};
+  screen.question = box_question;
+  screen.message = window_line;
+  screen_install(&screen);
+  Boxes_asked.clear();
+  Window_lines.clear();
+  Warn_answers.clear();
+  std::string path = file("warn.cmd", "VERSION 7.1\npart: count 93\npart: count 1\n");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(cmdplay(path.c_str(), 0), 1);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Counts, (std::vector<int>{93, 1})) << "the file goes on after the warning";
+  EXPECT_EQ(Warn_answers, std::vector<int>{1}) << "Okay";
+  EXPECT_EQ(Boxes_asked, std::vector<std::string>{}) << "no box waits";
+  EXPECT_NE(err.find("Command processor automatically indicated OKAY for the following "
+                     "warning:\nToo many parts for one view.\n"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(std::find(Window_lines.begin(), Window_lines.end(),
+                      "2 WARNING: Too many parts for one view."),
+            Window_lines.end());
+
+  // Outside the lines the box asks the user, whose answer stands.
+  EXPECT_EQ(warn("Too many parts for one view."), 0);
+  EXPECT_EQ(Boxes_asked, std::vector<std::string>{"Too many parts for one view."});
+  screen_install(nullptr);
 }
 
 }  // namespace

@@ -119,6 +119,84 @@ TEST_F(Stall, FirstByteOfAReplyWaitsAsTheReceiveAsks) {
   ccend(l->ch);
 }
 
+// A peer that trickles a value, each byte well within the stall limit of
+// the one before, is given up all the same: the value must be complete
+// within the stall limit of its first byte. The first value of a reply
+// (its first byte awaited as the receive asks) and a later one alike.
+TEST_F(Stall, ValueTricklingInIsGivenUpWithinTheLimitOfItsFirstByte) {
+  struct Case {
+    const char *name;
+    Bytes before;  // sent at once, ahead of the trickle
+    Bytes trickled;
+    int (*receive)(int ch);
+  } cases[] = {
+      {"first int of a reply", {}, be32(7),
+       [](int ch) { int v; return ccrint(ch, 1, &v); }},
+      {"string after a first value", be32(1), be32(12) + Bytes(12, 's'),
+       [](int ch) {
+         int v;
+         char b[16];
+         int n;
+         if (ccrint(ch, 1, &v) != 0) return -2;
+         return ccrstr(ch, 1, b, sizeof b, &n);
+       }},
+      {"float array", {}, be32(4) + Bytes(16, 0),
+       [](int ch) { float b[4]; int n; return ccrfln(ch, 1, b, 4, &n); }},
+  };
+  for (const Case &c : cases) {
+    for (Kind kind : {SOCKET, PIPE}) {
+      auto l = make_link(kind);
+      ASSERT_GE(l->ch, 0);
+      ASSERT_EQ(ccsint(l->ch, 5), 0);  // a request
+      l->peer.recv(4);
+      if (!c.before.empty()) l->peer.send(c.before);
+      // Bytes 200 ms apart against a limit of 300 ms: the value would take
+      // at least 600 ms.
+      qtest::Trickle trickle(&l->peer, c.trickled, 200);
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(c.receive(l->ch), -1) << c.name << " " << kind;
+      std::string err = testing::internal::GetCapturedStderr();
+      EXPECT_LT(trickle.sent(), c.trickled.size()) << c.name << ": given up before its end";
+      trickle.stop();
+      EXPECT_NE(err.find("ccp: Channel " + std::to_string(l->ch) +
+                         " stalled: a value was still not complete 0.3 seconds after its "
+                         "first byte.\n"),
+                std::string::npos)
+          << c.name << " " << kind << ": " << err;
+      EXPECT_TRUE(ccbroken(l->ch)) << c.name;
+      EXPECT_EQ(Broken_seen, std::vector<int>{l->ch}) << c.name;
+      Broken_seen.clear();
+      ccend(l->ch);
+    }
+  }
+}
+
+// The limit bounds each value, not the reply: values that each come whole
+// may together take longer than the limit.
+TEST_F(Stall, ReplyOfWholeValuesMayOutlastTheLimit) {
+  ccsetstall_ms(1000);
+  auto l = make_link(SOCKET);
+  ASSERT_GE(l->ch, 0);
+  ASSERT_EQ(ccsint(l->ch, 5), 0);
+  std::thread values([&] {
+    for (int k = 0; k < 6; k++) {
+      l->peer.send(be32(4) + Bytes{'a', 'b', 'c', (uint8_t)('0' + k)});
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+  });
+  std::string got;
+  for (int k = 0; k < 6; k++) {
+    char b[8];
+    int n = 0;
+    EXPECT_EQ(ccrstr(l->ch, 1, b, sizeof b, &n), 0) << k;
+    got += std::string(b, (size_t)n);
+  }
+  values.join();
+  EXPECT_EQ(got, "abc0abc1abc2abc3abc4abc5");
+  EXPECT_FALSE(ccbroken(l->ch));
+  ccend(l->ch);
+}
+
 TEST_F(Stall, FramingErrorsBreakTheChannelAtOnce) {
   struct Case {
     const char *name;
@@ -186,15 +264,22 @@ TEST_F(Stall, PeerThatTakesNothingBreaksTheChannelOnSend) {
 // accept time-out is -1 (a manual start): its first byte within the stall
 // limit, and so each later byte.
 TEST_F(Stall, HandshakeOfAConnectedPeerIsBounded) {
-  for (const Bytes &sent : {Bytes{}, Bytes{0x04, 0x12}}) {
+  for (const Bytes &sent : {Bytes{}, Bytes{0x04, 0x12}, qtest::handshake_bytes()}) {
+    bool trickled = sent.size() == 10;  // the whole handshake, a byte every 100 ms
     int port = qtest::free_tcp_port();
     int lch = -1;
     ASSERT_EQ(ccstrt(0, nullptr, port, &lch, 0, nullptr, nullptr), 0);
     int fd = qtest::connect_loopback(port);
     ASSERT_GE(fd, 0);
     qtest::Peer peer(fd, fd);
-    peer.send(sent);
+    std::unique_ptr<qtest::Trickle> trickle;
+    if (trickled)
+      trickle = std::make_unique<qtest::Trickle>(&peer, sent, 100);
+    else
+      peer.send(sent);
     qtest::TimedAccept t = qtest::ccp_accept_within(lch, -1);
+    if (trickle) EXPECT_LT(trickle->sent(), sent.size()) << "given up before its end";
+    trickle.reset();
     EXPECT_EQ(t.rc, -1) << sent.size();
     EXPECT_NE(t.err.find(sent.empty() ? "ccshake: No handshake from the peer within 1 seconds."
                                       : "ccshake: The peer's handshake stalled for 0.3 seconds."),
