@@ -7,6 +7,7 @@
 //   the name still fits in 49 characters.
 #include "model/part_table.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -373,6 +374,16 @@ void modify_partname_to_be_unique(char *d, int i) {
 }
 
 int part_unique_suffix_counter() { return Unique_counter; }
+
+bool part_coord_drawable(float v) { return std::fabs(v) <= PART_COORD_LIMIT; }  // false for NaN
+
+bool part_box_drawable(const Part_rec *p) {
+  if (!p || (p->xmin == -99.0f && p->ymin == -99.0f)) return false;
+  const float b[6] = {p->xmin, p->xmax, p->ymin, p->ymax, p->zmin, p->zmax};
+  for (float v : b)
+    if (!part_coord_drawable(v)) return false;
+  return true;
+}
 
 // ---- queries by number ------------------------------------------------------------------
 

@@ -16,6 +16,8 @@
 #define PART_TYPES 18        // Part_type_code 0..17
 #define PART_ARRAY_KINDS 22  // kinds known to resize_part_array
 #define PART_UNIQUE_CUT 40   // a colliding name is cut to this many characters before its suffix
+#define PART_COORD_LIMIT 1.0e17f  // largest drawable |coordinate|: the view maths squares
+                                  // sums of a few box sides in single precision
 
 // Part_type_code: the int kept in Part_rec::type.
 enum {
@@ -206,6 +208,14 @@ void part_list_in_a_group(int number, int *count, int *out);
 int are_parts_same_case(int n, const int *numbers);  // 1 when all n share a case
 // The record of a part number, or null.
 Part_rec *part_by_number(int number);
+
+// Whether a coordinate can be drawn: finite and within PART_COORD_LIMIT.
+bool part_coord_drawable(float v);
+// Whether the part's box (fields 53..58) is known (not the -99 pair) and
+// all six of its values can be drawn.  Extents, recentring and clip planes
+// take only such boxes, so one part with a NaN, infinite or huge
+// coordinate never hides the others.
+bool part_box_drawable(const Part_rec *p);
 
 // ---- queries over the table ------------------------------------------------------
 // -1 and -2 kept; groups replaced by their members; numbers without a record dropped.
