@@ -195,7 +195,13 @@ int part_array_capacity(int i, int k, int v);
 void make_part_number(int wanted, int *out, int *found);
 // Rewrites desc until no other record of the case of the record at index i
 // has that name (" ->> %.4d" suffixes from one counter shared by all).
+// Names are found through an index of the names part_name_store gave, so
+// naming costs the same however many parts the table holds.
 void modify_partname_to_be_unique(char *desc, int i);
+// Stores desc (its first 49 characters) as the record's name and notes the
+// name in use.  Every name of a record in the table is given through it
+// (its part number set first), so that modify_partname_to_be_unique sees it.
+void part_name_store(Part_rec *p, const char *desc);
 // The suffix counter's next value (tests read it).
 int part_unique_suffix_counter();
 

@@ -708,7 +708,7 @@ static int write_part(Part_rec *p, float *a, char *desc, char **creation) {
   }
   if (desc) {
     modify_partname_to_be_unique(desc, index);
-    snprintf(p->name, PART_NAME_USED, "%s", desc);
+    part_name_store(p, desc);
   }
   if (a) {
     if (p->group) {
