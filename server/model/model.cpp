@@ -168,19 +168,29 @@ void ds_extents(const Ds_part_rec &p, float ext[6]) {
   }
 }
 
-static bool name_taken(const Ds_case_rec &c, const std::string &name) {
-  for (const Ds_part_rec &p : c.parts)
-    if (p.name == name) return true;
-  return false;
+// Brings the case's name index up to its parts (see Ds_case_rec::Name_index).
+static Ds_case_rec::Name_index &name_index(const Ds_case_rec &c) {
+  Ds_case_rec::Name_index &x = c.name_index;
+  if (x.upto > c.parts.size()) x = Ds_case_rec::Name_index();
+  for (; x.upto < c.parts.size(); x.upto++) x.names.insert(c.parts[x.upto].name);
+  return x;
 }
 
+// The suffix search starts where the last one for the same base stopped:
+// names are never taken back, so every smaller suffix is still in use and
+// the result is the smallest free one, as a search from 2 would find.
 std::string ds_unique_part_name(const Ds_case_rec &c, const std::string &wanted) {
+  Ds_case_rec::Name_index &x = name_index(c);
   std::string base = wanted.substr(0, DS_PART_NAME_MAX);
-  if (!name_taken(c, base)) return base;
-  for (int n = 2;; n++) {
+  if (!x.names.count(base)) return base;
+  int &last = x.suffix[base];
+  for (int n = last > 2 ? last : 2;; n++) {
     std::string suffix = " (" + std::to_string(n) + ")";
     std::string name = base.substr(0, DS_PART_NAME_MAX - suffix.size()) + suffix;
-    if (!name_taken(c, name)) return name;
+    if (!x.names.count(name)) {
+      last = n;
+      return name;
+    }
   }
 }
 

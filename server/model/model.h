@@ -16,6 +16,8 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // Storage of the model's bulk arrays. Blocks of several megabytes are
@@ -161,6 +163,16 @@ struct Ds_case_rec {
   std::vector<Ds_part_rec> parts;
   std::vector<Ds_var_rec> vars;    // indexed by variable id
   std::vector<float> times;        // one per step; at least one once loaded
+  // The part names in use, kept by ds_unique_part_name so that naming n
+  // parts costs O(n). Parts are only appended and never renamed; the index
+  // catches up with parts appended since the last call and starts again
+  // when parts shrank.
+  struct Name_index {
+    std::unordered_set<std::string> names;          // names of parts[0 .. upto-1]
+    std::unordered_map<std::string, int> suffix;    // cut wanted name: last suffix number given
+    size_t upto = 0;                                // parts indexed
+  };
+  mutable Name_index name_index;
 };
 
 enum { DS_PART_NAME_MAX = 49 };

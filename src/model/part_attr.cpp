@@ -25,7 +25,7 @@ int part_descrip(int number, char *buf, int mode) {
     snprintf(buf, PART_NAME_USED, "%.49s", p->name);
   } else if (mode == 1) {
     modify_partname_to_be_unique(buf, Part_cross[number]);
-    snprintf(p->name, PART_NAME_USED, "%s", buf);
+    part_name_store(p, buf);
   }
   return 1;
 }

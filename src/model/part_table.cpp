@@ -7,9 +7,13 @@
 //   the name still fits in 49 characters.
 #include "model/part_table.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "base/defaults.h"
 #include "base/huge_pages.h"
@@ -35,6 +39,10 @@ const Part_dialog_rec Part_dialogs[PART_TYPES] = {
 };
 
 static int Unique_counter = 1;         // next suffix of a unique name; never reset
+// Part numbers by the name part_name_store gave them, across cases.  An
+// entry may be stale (the part renamed, deleted or its number reused): a
+// lookup checks each against the table and drops those that no longer hold.
+static std::unordered_map<std::string, std::vector<int>> Names_in_use;
 static int *Newest = nullptr;          // part numbers made by the last creation
 static int Newest_cnt = 0;
 static int *Temp_ints = nullptr;       // the shared scratch array
@@ -353,14 +361,30 @@ void make_part_number(int wanted, int *out, int *found) {
   if (found) *found = k;
 }
 
+// Whether a record of case c other than the one at index i is named d.
+static bool name_taken(const char *d, int c, int i) {
+  auto at = Names_in_use.find(d);
+  if (at == Names_in_use.end()) return false;
+  std::vector<int> &numbers = at->second;
+  bool taken = false;
+  for (size_t k = 0; k < numbers.size();) {
+    const Part_rec *p = part_by_number(numbers[k]);
+    if (!p || strcmp(p->name, d) != 0) {  // stale
+      numbers[k] = numbers.back();
+      numbers.pop_back();
+      continue;
+    }
+    taken = taken || (Part_cross[numbers[k]] != i && p->case_index == c);
+    k++;
+  }
+  if (numbers.empty()) Names_in_use.erase(at);
+  return taken;
+}
+
 void modify_partname_to_be_unique(char *d, int i) {
   if (!d || !valid_index(i)) return;
   int c = parts[i]->case_index;
-  for (;;) {
-    bool taken = false;
-    for (int j = 0; j < MAX_PARTS && parts[j] && !taken; j++)
-      taken = j != i && parts[j]->case_index == c && strcmp(parts[j]->name, d) == 0;
-    if (!taken) return;
+  while (name_taken(d, c, i)) {
     size_t len = strlen(d);
     if (len > 9 && strncmp(d + len - 9, " ->>", 4) == 0) d[len - 9] = '\0';
     char suffix[24];
@@ -372,7 +396,26 @@ void modify_partname_to_be_unique(char *d, int i) {
   }
 }
 
+void part_name_store(Part_rec *p, const char *desc) {
+  if (!p || !desc) return;
+  snprintf(p->name, PART_NAME_USED, "%s", desc);
+  std::vector<int> &numbers = Names_in_use[p->name];
+  for (int n : numbers)
+    if (n == p->number) return;
+  numbers.push_back(p->number);
+}
+
 int part_unique_suffix_counter() { return Unique_counter; }
+
+bool part_coord_drawable(float v) { return std::fabs(v) <= PART_COORD_LIMIT; }  // false for NaN
+
+bool part_box_drawable(const Part_rec *p) {
+  if (!p || (p->xmin == -99.0f && p->ymin == -99.0f)) return false;
+  const float b[6] = {p->xmin, p->xmax, p->ymin, p->ymax, p->zmin, p->zmax};
+  for (float v : b)
+    if (!part_coord_drawable(v)) return false;
+  return true;
+}
 
 // ---- queries by number ------------------------------------------------------------------
 

@@ -16,6 +16,8 @@
 #define PART_TYPES 18        // Part_type_code 0..17
 #define PART_ARRAY_KINDS 22  // kinds known to resize_part_array
 #define PART_UNIQUE_CUT 40   // a colliding name is cut to this many characters before its suffix
+#define PART_COORD_LIMIT 1.0e17f  // largest drawable |coordinate|: the view maths squares
+                                  // sums of a few box sides in single precision
 
 // Part_type_code: the int kept in Part_rec::type.
 enum {
@@ -193,7 +195,13 @@ int part_array_capacity(int i, int k, int v);
 void make_part_number(int wanted, int *out, int *found);
 // Rewrites desc until no other record of the case of the record at index i
 // has that name (" ->> %.4d" suffixes from one counter shared by all).
+// Names are found through an index of the names part_name_store gave, so
+// naming costs the same however many parts the table holds.
 void modify_partname_to_be_unique(char *desc, int i);
+// Stores desc (its first 49 characters) as the record's name and notes the
+// name in use.  Every name of a record in the table is given through it
+// (its part number set first), so that modify_partname_to_be_unique sees it.
+void part_name_store(Part_rec *p, const char *desc);
 // The suffix counter's next value (tests read it).
 int part_unique_suffix_counter();
 
@@ -206,6 +214,14 @@ void part_list_in_a_group(int number, int *count, int *out);
 int are_parts_same_case(int n, const int *numbers);  // 1 when all n share a case
 // The record of a part number, or null.
 Part_rec *part_by_number(int number);
+
+// Whether a coordinate can be drawn: finite and within PART_COORD_LIMIT.
+bool part_coord_drawable(float v);
+// Whether the part's box (fields 53..58) is known (not the -99 pair) and
+// all six of its values can be drawn.  Extents, recentring and clip planes
+// take only such boxes, so one part with a NaN, infinite or huge
+// coordinate never hides the others.
+bool part_box_drawable(const Part_rec *p);
 
 // ---- queries over the table ------------------------------------------------------
 // -1 and -2 kept; groups replaced by their members; numbers without a record dropped.

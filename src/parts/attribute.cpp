@@ -431,8 +431,6 @@ static void clip_ijk_defaults(float *a) {
   a[97] = r[o2][1];
 }
 
-static bool extents_known(const Part_rec *p) { return p->xmin != ATTR_UNSET && p->ymin != ATTR_UNSET; }
-
 static void clip_xyz_defaults(float *a) {
   int count = 0, *numbers = nullptr;
   selected_numbers(&count, &numbers);
@@ -449,13 +447,12 @@ static void clip_xyz_defaults(float *a) {
   for (int k = 0; k < count; k++) {
     const Part_rec *p = part_by_number(numbers[k]);
     if (!p) continue;
-    if (p->xmin == ATTR_UNSET && p->ymin == ATTR_UNSET) find_bounding_volume(Part_cross[numbers[k]]);
-    if (extents_known(p)) take(p);
+    if (part_has_drawable_box(Part_cross[numbers[k]])) take(p);
   }
   free(numbers);
   if (!any)
     for (int i = 0; i < Num_p_loaded; i++)
-      if (parts[i] && (parts[i]->xmin != ATTR_UNSET || parts[i]->ymin != ATTR_UNSET)) take(parts[i]);
+      if (part_box_drawable(parts[i])) take(parts[i]);
   if (!any) {
     for (int d = 0; d < 3; d++) {
       lo[d] = 0;
@@ -711,7 +708,7 @@ static int write_part(Part_rec *p, float *a, char *desc, char **creation) {
   }
   if (desc) {
     modify_partname_to_be_unique(desc, index);
-    snprintf(p->name, PART_NAME_USED, "%s", desc);
+    part_name_store(p, desc);
   }
   if (a) {
     if (p->group) {

@@ -84,8 +84,7 @@ int create_one_part(int n, char *desc, int type, int extents) {
   newattribute(i, type);
   p->type = type;
   modify_partname_to_be_unique(desc, i);
-  snprintf(p->name, PART_NAME_USED, "%s", desc);
-  p->name[PART_NAME_USED - 1] = '\0';
+  part_name_store(p, desc);
   p->build_text_cap = 0;
   part_alloc_variable_tables(p, 1);
   // The record exists: now it is counted and found.

@@ -120,8 +120,7 @@ void create_all_parts() {
     newattribute(i, PART_MODEL);
     rec->type = PART_MODEL;
     modify_partname_to_be_unique(name, i);
-    snprintf(rec->name, PART_NAME_USED, "%s", name);
-    rec->name[PART_NAME_USED - 1] = '\0';
+    part_name_store(rec, name);
     if (rec->attributes) {
       int mask = 0xffff;
       parts_visible_by_case(c, &mask, 0);

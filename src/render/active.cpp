@@ -87,23 +87,35 @@ void find_bounding_volume(int i) {
   if (p->type == PART_TRACE || p->type == PART_TENSOR) n--;
   if (n <= 0 || !p->coords) return;
   float lo[3], hi[3];
+  bool any = false;
   for (int k = 1; k <= n; k++) {
     float pt[3];
+    bool drawable = true;
     for (int c = 0; c < 3; c++) {
       pt[c] = p->coords[k][c];
       if (d != -1) pt[c] += factor * p->vectors[d][k][c];
+      drawable = drawable && part_coord_drawable(pt[c]);
     }
+    if (!drawable) continue;
     for (int c = 0; c < 3; c++) {
-      if (k == 1 || pt[c] < lo[c]) lo[c] = pt[c];
-      if (k == 1 || pt[c] > hi[c]) hi[c] = pt[c];
+      if (!any || pt[c] < lo[c]) lo[c] = pt[c];
+      if (!any || pt[c] > hi[c]) hi[c] = pt[c];
     }
+    any = true;
   }
+  if (!any) return;
   p->xmin = lo[0];
   p->xmax = hi[0];
   p->ymin = lo[1];
   p->ymax = hi[1];
   p->zmin = lo[2];
   p->zmax = hi[2];
+}
+
+bool part_has_drawable_box(int i) {
+  if (i < 0 || i >= Num_p_loaded || !parts[i]) return false;
+  if (!part_box_drawable(parts[i])) find_bounding_volume(i);
+  return part_box_drawable(parts[i]);
 }
 
 namespace {

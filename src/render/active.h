@@ -30,8 +30,14 @@ void reset_active_objects();
 
 // Computes the model-space bounds of the part at index i (displaced nodes;
 // a particle trace or tensor glyph leaves its last node out) into its
-// record; a part without nodes keeps its record unchanged.
+// record.  Nodes with a coordinate that cannot be drawn (part_coord_drawable)
+// are left out; a part without nodes, or without one that can be drawn,
+// keeps its record unchanged.
 void find_bounding_volume(int i);
+// Whether the part at index i has a box that can be drawn
+// (part_box_drawable), computing it from the nodes first when it is
+// unknown or not drawable.
+bool part_has_drawable_box(int i);
 
 #include <cstdio>
 

@@ -67,8 +67,7 @@ void draw_bounding_box(int i, int solid) {
     return;
   }
   if (rep != 1) return;
-  if (p->xmin == ATTR_UNSET && p->ymin == ATTR_UNSET) find_bounding_volume(i);
-  if (p->xmin == ATTR_UNSET && p->ymin == ATTR_UNSET) return;
+  if (!part_has_drawable_box(i)) return;
   float x0 = p->xmin, x1 = p->xmax, y0 = p->ymin, y1 = p->ymax, z0 = p->zmin, z1 = p->zmax;
   glDisable(GL_LIGHTING);
   // Two strips and one line cover the twelve edges.

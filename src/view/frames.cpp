@@ -292,7 +292,7 @@ void local_ctm_init(int count, const int *list, int frame) {
   for (int number : expanded_parts(count, list)) {
     int i = Part_cross[number];
     if (i < 0 || !parts[i]) continue;
-    if (parts[i]->xmin == -99.0f && parts[i]->ymin == -99.0f) find_bounding_volume(i);
+    if (!part_has_drawable_box(i)) continue;
     const Part_rec *p = parts[i];
     const float e[6] = {p->xmin, p->xmax, p->ymin, p->ymax, p->zmin, p->zmax};
     for (int c = 0; c < 3; c++) {

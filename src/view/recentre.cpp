@@ -1,6 +1,7 @@
 // Overall range and recentring (see recentre.h).  Owns View_centred and
 // topctmsav.  Reads the part table; computes a part's box first when it has
-// none yet (x min and y min both -99).
+// none yet (x min and y min both -99) or one that cannot be drawn, and
+// leaves out a part whose box still cannot be drawn.
 #include "view/recentre.h"
 
 #include <GL/gl.h>
@@ -41,12 +42,9 @@ static bool counted(const Part_rec *p) {
          our_rint(p->attributes[SLOT_ELT_REP]) != ELT_REP_NOT_LOADED;
 }
 
-// The part's box, computed when missing; false when it still has none.
-static bool has_box(int i) {
-  Part_rec *p = parts[i];
-  if (p->xmin == -99.0f && p->ymin == -99.0f) find_bounding_volume(i);
-  return !(p->xmin == -99.0f && p->ymin == -99.0f);
-}
+// The part's box, computed when missing or not drawable; false when it
+// still has no box that can be drawn.
+static bool has_box(int i) { return part_has_drawable_box(i); }
 
 void get_overall_coord_range(float *x_min, float *x_max, float *y_min, float *y_max,
                              float *z_min, float *z_max) {

@@ -65,8 +65,7 @@ void scene_extents(int axis, int with_view, float *min, float *max) {
     Part_rec *p = parts[i];
     if (p->group || !p->attributes) continue;
     if (our_rint(p->attributes[SLOT_ELT_REP]) == ELT_REP_NOT_LOADED) continue;
-    if (p->xmin == -99.0f && p->ymin == -99.0f) find_bounding_volume(i);
-    if (p->xmin == -99.0f && p->ymin == -99.0f) continue;
+    if (!part_has_drawable_box(i)) continue;
     float m[16];
     part_matrix(our_rint(p->attributes[SLOT_FRAME]), combined, with_view ? view : nullptr, m);
     const float xs[2] = {p->xmin, p->xmax}, ys[2] = {p->ymin, p->ymax}, zs[2] = {p->zmin, p->zmax};

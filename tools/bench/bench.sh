@@ -18,6 +18,8 @@
 #   rotate       frames per second over 200 "view_transf: rotate 1 0 0" lines
 #                played with no delay, display lists on
 #   client_mb, server_mb   peak resident memory (VmHWM)
+#   zones_200k   the stand-in alone reading 200,000 one-node zones, each a part
+#                named uniquely (under 2 s expected)
 # The times inside the client come from quivane_bench_marks preloaded into
 # it (tools/bench/marks.c), on the clock of quivane_drive's marks.  Each run
 # also checks, on a capture right after the read, that the graphics area is
@@ -200,7 +202,22 @@ for grid in ${GRIDS:-big_1m big_4m}; do
   done
   printf '\n    }' >>"$json"
 done
-printf '\n  }\n}\n' >>"$json"
+# Naming: the stand-in alone reading 200,000 one-node zones (ASCII,
+# multi-zone), each a part whose name must be made unique in the case.
+zones="$work/zones_200k.xyz"
+awk 'BEGIN {n = 200000; print n; for (z = 0; z < n; z++) print "1 1 1"
+            for (z = 0; z < n; z++) print z, 0, 1}' >"$zones"
+: >"$work/naming.res"
+for _ in $(seq 1 "$runs"); do
+  t0=$EPOCHREALTIME
+  "$bindir/quivane7.server" -data "$zones" >/dev/null 2>&1 || fail "the stand-in did not read $zones"
+  t1=$EPOCHREALTIME
+  echo "zones_200k $(awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}')" >>"$work/naming.res"
+done
+read -r med lo hi <<<"$(stats zones_200k "$work/naming.res")"
+printf '%-8s %-11s %-5s %10s %10s %10s\n' naming zones_200k s "$med" "$lo" "$hi" >>"$table"
+printf '\n  },\n  "naming": {\n    "zones_200k": {"unit": "s", "median": "%s", "min": "%s", "max": "%s"}\n  }\n}\n' \
+  "$med" "$lo" "$hi" >>"$json"
 echo "cores $(nproc), $mesa, graphics area ${gw}x${gh}, $runs runs after a warm-up"
 cat "$table"
 echo "== $json =="

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forked.h"
+#include "model/part_attr.h"
 #include "parts_fixture.h"
 #include "variables/variables.h"
 
@@ -42,6 +43,34 @@ TEST_F(PartTable, NamesAreMadeUniqueWithinTheirCase) {
     EXPECT_EQ(std::string(p->name), r.want) << r.number;
     EXPECT_LE(strlen(p->name), 49u);
   }
+}
+
+// A name is free again once its part is renamed or gone, and a renamed
+// part's new name is taken; a full table of equal names gets one suffix each.
+TEST_F(PartTable, NamesFollowRenamesDeletionsAndAFullTable) {
+  int c = part_unique_suffix_counter();
+  model_part(1, "wing");
+  model_part(2, "tail");
+  char buf[PART_NAME_TEXT] = "fin";
+  ASSERT_EQ(part_descrip(1, buf, 1), 1);  // wing renamed fin
+  EXPECT_EQ(std::string(add_part({3, 0, 0, "wing", -1, {}, false})->name), "wing");
+  EXPECT_EQ(std::string(add_part({4, 0, 0, "fin", -1, {}, false})->name), suffixed("fin", c));
+  snprintf(buf, sizeof buf, "%s", "tail");
+  ASSERT_EQ(part_descrip(2, buf, 1), 1);  // its own name: kept
+  EXPECT_STREQ(part_by_number(2)->name, "tail");
+  clear_parts();  // every record gone; the numbers come back with other names
+  EXPECT_EQ(std::string(add_part({1, 0, 0, "tail", -1, {}, false})->name), "tail");
+  EXPECT_EQ(std::string(add_part({2, 0, 0, "fin", -1, {}, false})->name), "fin");
+  clear_parts();
+
+  c = part_unique_suffix_counter();
+  EXPECT_EQ(std::string(add_part({1, 0, 0, "zone", -1, {}, false})->name), "zone");
+  for (int n = 2; n < MAX_PART_NUMBER; n++) {
+    Part_rec *p = add_part({n, 0, 0, "zone", -1, {}, false});
+    ASSERT_NE(p, nullptr) << n;
+    ASSERT_EQ(std::string(p->name), suffixed("zone", c + n - 2)) << n;
+  }
+  EXPECT_EQ(part_unique_suffix_counter(), c + MAX_PART_NUMBER - 2);
 }
 
 TEST_F(PartTable, FreeNumbersAreTheLowest) {

@@ -2,6 +2,8 @@
 // limit, one kind per variable name, element counts of structured blocks.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "model/model.h"
 
 namespace {
@@ -28,6 +30,73 @@ TEST(ServerModel, PartNamesAreCutAndMadeUnique) {
     std::string got = ds_unique_part_name(k, c.wanted);
     EXPECT_EQ(got, c.got);
     EXPECT_LE(got.size(), (size_t)DS_PART_NAME_MAX);
+  }
+}
+
+// Names given one by one as a reader gives them, each part appended before
+// the next is named.
+static std::vector<std::string> name_in_turn(Ds_case_rec *k, const std::vector<std::string> &wanted) {
+  std::vector<std::string> got;
+  for (const std::string &w : wanted) {
+    got.push_back(ds_unique_part_name(*k, w));
+    k->parts.emplace_back();
+    k->parts.back().name = got.back();
+  }
+  return got;
+}
+
+TEST(ServerModel, EqualNamesTakeTheSmallestFreeSuffixInTurn) {
+  const std::string a47(47, 'a');
+  struct Case {
+    std::vector<std::string> taken, wanted, got;
+  } cases[] = {
+      {{}, {"P", "P", "P"}, {"P", "P (2)", "P (3)"}},
+      // A name already carrying a suffix is skipped, a later free one is not.
+      {{"P (3)"}, {"P", "P", "P", "P"}, {"P", "P (2)", "P (4)", "P (5)"}},
+      // Another base's suffixes do not move this one's.
+      {{}, {"P", "Q", "P", "Q", "P (2)"}, {"P", "Q", "P (2)", "Q (2)", "P (2) (2)"}},
+      // The cut grows with the suffix: " (2)" leaves 45 characters, " (10)" 44.
+      {{}, std::vector<std::string>(11, a47),
+       {a47, std::string(45, 'a') + " (2)", std::string(45, 'a') + " (3)", std::string(45, 'a') + " (4)",
+        std::string(45, 'a') + " (5)", std::string(45, 'a') + " (6)",
+        std::string(45, 'a') + " (7)", std::string(45, 'a') + " (8)",
+        std::string(45, 'a') + " (9)", std::string(44, 'a') + " (10)",
+        std::string(44, 'a') + " (11)"}},
+  };
+  for (const Case &c : cases) {
+    Ds_case_rec k;
+    for (const std::string &name : c.taken) {
+      k.parts.emplace_back();
+      k.parts.back().name = name;
+    }
+    EXPECT_EQ(name_in_turn(&k, c.wanted), c.got);
+  }
+}
+
+TEST(ServerModel, ANameNotKeptIsGivenAgain) {
+  Ds_case_rec k;
+  name_in_turn(&k, {"P", "P"});
+  EXPECT_EQ(ds_unique_part_name(k, "P"), "P (3)");  // a reader that then fails keeps nothing
+  EXPECT_EQ(ds_unique_part_name(k, "P"), "P (3)");
+  k.parts.resize(1);  // fewer parts: the names of the others are free again
+  EXPECT_EQ(ds_unique_part_name(k, "P"), "P (2)");
+}
+
+// 200,000 one-node zones of one file: their names, distinct and all equal,
+// in well under the time a sanitized build may take.
+TEST(ServerModel, TwoHundredThousandNamesAreMadeInLinearTime) {
+  const int n = 200000;
+  for (bool equal : {false, true}) {
+    std::vector<std::string> wanted;
+    for (int z = 0; z < n; z++) wanted.push_back(equal ? "Zone" : "Zone " + std::to_string(z + 1));
+    Ds_case_rec k;
+    k.parts.reserve(n);
+    auto t0 = std::chrono::steady_clock::now();
+    std::vector<std::string> got = name_in_turn(&k, wanted);
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_LT(s, 20.0) << (equal ? "equal names" : "distinct names");
+    EXPECT_EQ(got[0], equal ? "Zone" : "Zone 1");
+    EXPECT_EQ(got[n - 1], equal ? "Zone (200000)" : "Zone 200000");
   }
 }
 

@@ -4,7 +4,9 @@
 // kinds and cell types of legacy VTK, and the PLOT3D flavours and iblank.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -409,6 +411,32 @@ TEST(ServerReaders, IblankedZoneDropsBlankedCellsFromItsBorder) {
   zone.iblank.clear();
   ds_part_changed(&zone);
   EXPECT_EQ(ds_rep(&zone, DS_REP_BORDER, 0)->elements(), 54);
+}
+
+// 200,000 one-node zones, each named "Zone N", read within the bound a
+// sanitized build may take (a release build needs well under 2 s).
+TEST(ServerReaders, TwoHundredThousandOneNodeZonesReadInLinearTime) {
+  const int zones = 200000;
+  qtest::TempDir dir("qzones");
+  const std::string grid = dir.file("many.xyz");
+  {
+    std::ofstream out(grid);
+    out << zones << "\n";
+    for (int z = 0; z < zones; z++) out << "1 1 1\n";
+    for (int z = 0; z < zones; z++) out << z << " 0 1\n";
+  }
+  Ds_case_rec k;
+  std::string err;
+  auto t0 = std::chrono::steady_clock::now();
+  ASSERT_EQ(p3d_read_case(&k, grid, "", {0, 1, 0, 3}, &err), 0) << err;
+  double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_LT(s, 20.0);
+  ASSERT_EQ(k.parts.size(), (size_t)zones);
+  for (int z : {0, 1, zones / 2, zones - 1}) {
+    EXPECT_EQ(k.parts[z].name, "Zone " + std::to_string(z + 1));
+    ASSERT_EQ(k.parts[z].x.size(), 1u);
+    EXPECT_EQ(k.parts[z].x[0], (float)z);
+  }
 }
 
 }  // namespace

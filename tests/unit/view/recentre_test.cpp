@@ -3,11 +3,15 @@
 // decide the view only when nothing else has a box.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "base/alloc_gate.h"
 #include "parts/attribute.h"
 #include "parts/read.h"
+#include "render/active.h"
 #include "render/start_screen.h"
 #include "variables/variables.h"
 #include "test_parts.h"
@@ -124,6 +128,72 @@ TEST_F(Recentre, OverallRangeTakesEveryCountedPartIncludingParticles) {
   get_overall_coord_range(&b[0], &b[1], &b[2], &b[3], &b[4], &b[5]);
   const float want[6] = {-1, 100, -2, 100, -3, 100};
   for (int k = 0; k < 6; k++) EXPECT_EQ(b[k], want[k]) << k;
+}
+
+// A part whose box holds what cannot be drawn (a NaN, an infinity, a value
+// so large the view maths overflows) is left out: the overall range and the
+// recentring are those of the good part alone, whichever comes first.
+TEST_F(Recentre, APartThatCannotBeDrawnHidesNoOther) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const Part_box good = {PART_MODEL, {-1, 3, 0, 2, 1, 5}};
+  struct {
+    const char *name;
+    Part_box bad;
+  } cases[] = {
+      {"NaN min", {PART_MODEL, {nan, 1, 0, 1, 0, 1}}},
+      {"NaN everywhere", {PART_MODEL, {nan, nan, nan, nan, nan, nan}}},
+      {"infinite max", {PART_MODEL, {0, inf, 0, 1, 0, 1}}},
+      {"minus infinity", {PART_MODEL, {0, 1, 0, 1, -inf, 1}}},
+      {"3e38", {PART_MODEL, {0, 1, 0, 3e38f, 0, 1}}},
+      {"-3e38 to 3e38", {PART_MODEL, {-3e38f, 3e38f, -3e38f, 3e38f, -3e38f, 3e38f}}},
+      {"1e20", {PART_CLIP, {0, 1e20f, 0, 1, 0, 1}}},
+      {"bad particles alone", {PART_DISCRETE, {nan, 1, 0, 1, 0, 1}}},
+  };
+  load({good});
+  center();
+  const std::vector<float> alone = look_at(0);
+  for (float v : alone) ASSERT_TRUE(std::isfinite(v));
+  for (const auto &c : cases) {
+    for (bool bad_first : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (bad_first ? ", bad part first" : ", good part first"));
+      load(bad_first ? std::vector<Part_box>{c.bad, good} : std::vector<Part_box>{good, c.bad});
+      float b[6] = {};
+      get_overall_coord_range(&b[0], &b[1], &b[2], &b[3], &b[4], &b[5]);
+      for (int k = 0; k < 6; k++) EXPECT_EQ(b[k], good.box[k]) << k;
+      center();
+      EXPECT_EQ(look_at(0), alone);
+      EXPECT_EQ(look_at(15), alone);
+    }
+  }
+}
+
+// A part whose box comes from its nodes leaves out the nodes that cannot be
+// drawn: its box is that of the others; with none left it has no box.
+TEST_F(Recentre, NodesThatCannotBeDrawnAreLeftOutOfAPartsBox) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct {
+    const char *name;
+    std::vector<float> xyz;
+    bool has_box;
+    float box[6];
+  } cases[] = {
+      {"one NaN node", {0, 0, 0, nan, 5, 5, 2, 1, 4}, true, {0, 2, 0, 1, 0, 4}},
+      {"infinite and huge nodes", {-inf, 0, 0, 1, 2, 3, 0, 3e38f, 0, 2, 2, 2}, true, {1, 2, 2, 2, 2, 3}},
+      {"no drawable node", {nan, 0, 0, 0, inf, 0}, false, {}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    load({{PART_MODEL, {0, 0, 0, 0, 0, 0}}});
+    qtest::set_mesh(0, c.xyz, {});
+    parts[0]->xmin = parts[0]->ymin = -99.0f;
+    EXPECT_EQ(part_has_drawable_box(0), c.has_box);
+    if (!c.has_box) continue;
+    const Part_rec *p = parts[0];
+    const float got[6] = {p->xmin, p->xmax, p->ymin, p->ymax, p->zmin, p->zmax};
+    for (int k = 0; k < 6; k++) EXPECT_EQ(got[k], c.box[k]) << k;
+  }
 }
 
 // The coordinate palette due since the graphics start-up is made by the

@@ -3,6 +3,7 @@
 // every selected viewport, the minimum, and the recorded lines.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "client/command_dlog.h"
@@ -86,6 +87,30 @@ TEST_F(Zclip, SceneDepthIsTheRangeInFrontOfTheEye) {
   parts[0]->attributes[SLOT_ELT_REP] = ELT_REP_NOT_LOADED;
   scene_extents(2, 1, &lo, &hi);
   EXPECT_EQ(lo, -1.0f);
+}
+
+// A second part with a box that cannot be drawn changes neither the scene
+// depth nor the planes the floating rule sets from it.
+TEST_F(Zclip, APartThatCannotBeDrawnLeavesTheSceneDepth) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  for (float bad : {nan, -nan, inf, -inf, 3e38f, -3e38f}) {
+    SCOPED_TRACE(bad);
+    scene(10, 20);
+    Part_rec *p = qtest::add_part({2, 0, PART_MODEL, "bad", -1, {}, false});
+    ASSERT_NE(p, nullptr);
+    p->xmin = 0; p->xmax = 1; p->ymin = 0; p->ymax = 1;
+    p->zmin = bad; p->zmax = -15;
+    float lo, hi;
+    scene_extents(2, 1, &lo, &hi);
+    EXPECT_FLOAT_EQ(lo, 10.0f);
+    EXPECT_FLOAT_EQ(hi, 20.0f);
+    set_planes(0, 1, 100);
+    adjust_floating_z_planes();
+    Planes got = planes_of(0);
+    EXPECT_FLOAT_EQ(got.front, 5.0f);
+    EXPECT_FLOAT_EQ(got.back, 100.0f);
+  }
 }
 
 TEST_F(Zclip, FloatingRuleMovesOnePlanePerRedrawAndNeverCrossesThem) {
