@@ -23,6 +23,7 @@
 #include "forked.h"
 #include "harness.h"
 #include "readers/readers.h"
+#include "seeded_rng.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define HOSTILE_UNDER_ASAN 1
@@ -40,18 +41,7 @@ const int CHILD_MS = 60000;             // a read still running after this hangs
 const long GROWTH_LIMIT_KB = 256 << 10; // resident memory a read of these files may add
 const long ADDRESS_ROOM = 1L << 30;     // address space a read may add (without ASan)
 
-// The same numbers on every platform.
-struct Rng {
-  uint64_t s;
-  explicit Rng(uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 1) {}
-  uint32_t next() {
-    s ^= s << 13;
-    s ^= s >> 7;
-    s ^= s << 17;
-    return (uint32_t)(s >> 16);
-  }
-  int pick(int n) { return (int)(next() % (uint32_t)n); }
-};
+using qtest::Rng;
 
 struct Fixture {
   const char *name;

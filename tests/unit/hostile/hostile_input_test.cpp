@@ -39,6 +39,7 @@
 #include "forked.h"
 #include "harness.h"
 #include "peer.h"
+#include "seeded_rng.h"
 
 using qtest::Bytes;
 using qtest::be32;
@@ -50,18 +51,7 @@ const uint32_t SEED = 15;
 const int STALL_MS = 100;      // the stall limit of these runs
 const int BOUND_MS = STALL_MS + 1500;  // how long the far end waits for the client to act on it
 
-// A small deterministic generator (the same numbers on every platform).
-struct Rng {
-  uint64_t s;
-  explicit Rng(uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 1) {}
-  uint32_t next() {
-    s ^= s << 13;
-    s ^= s >> 7;
-    s ^= s << 17;
-    return (uint32_t)(s >> 16);
-  }
-  int pick(int n) { return (int)(next() % (uint32_t)n); }
-};
+using qtest::Rng;
 
 std::string bytes_text(const Bytes &b) { return std::string(b.begin(), b.end()); }
 
