@@ -35,6 +35,9 @@
 // ---- end
 
 // ---- hooks: includes
+#include "client/cases.h"
+#include "model/realtime.h"
+#include "model/solution_time.h"
 #include "anim/anim_hooks.h"
 #include "data/data_hooks.h"
 #include "interact/interact_hooks.h"
@@ -96,5 +99,9 @@ void app_init() {
   variables_install_hooks();
   palette_install_hooks();
   state_install_hooks();
+  // The case table asks the shared tables above it through these.
+  Case_calls.creation_running = interactive_creation_running;
+  Case_calls.time_line_after_replace = soltime_after_case_replace;
+  Case_calls.time_line_after_delete = soltime_clamp_to_time_line;
   // ---- end
 }

@@ -13,9 +13,6 @@
 
 #include "client/command_dlog.h"
 #include "client/conect.h"
-#include "model/realtime.h"
-#include "model/solution_time.h"
-#include "model/time_steps.h"
 #include "base/hooks.h"
 #include "base/textutil.h"
 #include "base/screen.h"
@@ -86,7 +83,7 @@ static void fail(int from_command) {
 
 // Refuses the operation while interactive part creation runs.
 static int interactive_creation_guard(const char *what) {
-  if (Do_realtime_iso == 0 && Do_realtime_clips == -1 && Realtime_traces == 0) return 1;
+  if (!Case_calls.creation_running || !Case_calls.creation_running()) return 1;
   char msg[200];
   snprintf(msg, sizeof msg,
            "All interactive part creation must be off to %s a case.\nPlease check Isosurfaces, "
@@ -152,30 +149,6 @@ static void refresh_variable_lists(int case_changed) {
 
 static void case_viewport_mask(int case_index, int *mask, int mode) {
   if (Case_calls.parts_visible_by_case) Case_calls.parts_visible_by_case(case_index, mask, mode);
-}
-
-// Keeps the current, begin and end steps within the time line that is left.
-static void clamp_solution_time() {
-  int beg = 0, end = 0;
-  float begt = 0, cur = 0, curt = 0, endt = 0;
-  soltime_timevals(0, 0, &beg, &begt, &cur, &curt, &end, &endt);
-  if (Time_tot_steps > 0) {
-    int last = Time_tot_steps - 1;
-    float last_time = soltime_step_time(last);
-    if (cur > (float)last) {
-      cur = (float)last;
-      curt = last_time;
-    }
-    if (beg > last) {
-      beg = last;
-      begt = last_time;
-    }
-    if (end > last) {
-      end = last;
-      endt = last_time;
-    }
-  }
-  soltime_timevals(1, 0, &beg, &begt, &cur, &curt, &end, &endt);
 }
 
 // ---- add ---------------------------------------------------------------------------------
@@ -323,14 +296,7 @@ int case_replace(int from_command) {
     std::string line = std::string("case:") + " replace '" + old_name + "' '" + name + "'";
     cmdrec(line.c_str());
   }
-  if (Time_tot_steps > 0) {
-    clamp_solution_time();
-  } else if (Case_cnt > 1) {
-    Soltime_begstep = 0;
-    Soltime_curstep = 0;
-    Soltime_endstep = 0;
-    Soltime_timtype = 0;
-  }
+  if (Case_calls.time_line_after_replace) Case_calls.time_line_after_replace();
   case_list_windep();
   case_select(slot, from_command);
   case_select_windep(case_tblindex_to_list(slot), 0);
@@ -371,7 +337,7 @@ int case_delete(int from_command) {
   case_list_windep();
   refresh_lists();
   refresh_part_editor();
-  clamp_solution_time();
+  if (Case_calls.time_line_after_delete) Case_calls.time_line_after_delete();
   return 1;
 }
 

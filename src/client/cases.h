@@ -82,5 +82,9 @@ struct Case_calls_rec {
   // Mode 0 reads into *mask the viewports where the parts of case_index are
   // visible, mode 1 sets them from *mask.
   void (*parts_visible_by_case)(int case_index, int *mask, int mode);
+  int (*creation_running)();  // nonzero while a part is being made interactively
+  // After a replace: the solution time follows the time line that is left.
+  void (*time_line_after_replace)();
+  void (*time_line_after_delete)();  // ... and after a delete
 };
 extern Case_calls_rec Case_calls;

@@ -6,3 +6,6 @@
 extern int Do_realtime_iso;    // nonzero while an isosurface is in interactive mode
 extern int Do_realtime_clips;  // -1 while no interactive clip runs
 extern int Realtime_traces;    // 0 while no interactive traces run
+
+// Nonzero while any of them runs.
+int interactive_creation_running();

@@ -14,3 +14,9 @@ void soltime_timevals(int mode, int unused, int *begstep, float *begtime, float 
                       float *curtime, int *endstep, float *endtime);
 // Time of step s of the overall time line (0 when there is none).
 float soltime_step_time(int step);
+
+// Keeps the current, begin and end steps within the time line that is left.
+void soltime_clamp_to_time_line();
+// After a case was replaced: the steps are held within the time line that
+// is left, or start again at 0 when there is none and other cases remain.
+void soltime_after_case_replace();
