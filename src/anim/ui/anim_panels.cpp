@@ -1,7 +1,8 @@
 // Animation panels (see anim_panels.h).
 #include "anim/ui/anim_panels.h"
 
-#include "app/ui/feature_icons.h"
+#include "ui/feature_calls.h"
+#include "ui/placeholders.h"
 
 FEATURE_UNBUILT_PANEL(intrsoltim_geninit_sect)
 FEATURE_UNBUILT_PANEL(intrflipb_geninit_sect)
@@ -11,11 +12,11 @@ FEATURE_UNBUILT_PANEL(intrkeyf_geninit_sect)
 enum { FEATURE_SOLTIME = 14, FEATURE_FLIPBOOK = 15, FEATURE_KEYFRAME = 16 };
 
 void intrsoltim_dialog_manageinitCB(Widget, XtPointer, XtPointer) {
-  main_feature_manage(FEATURE_SOLTIME, 1);
+  if (Feature_manage) Feature_manage(FEATURE_SOLTIME, 1);
 }
 void intrflipb_dialog_manageinitCB(Widget, XtPointer, XtPointer) {
-  main_feature_manage(FEATURE_FLIPBOOK, 1);
+  if (Feature_manage) Feature_manage(FEATURE_FLIPBOOK, 1);
 }
 void intrkeyf_dialog_manageinitCB(Widget, XtPointer, XtPointer) {
-  main_feature_manage(FEATURE_KEYFRAME, 1);
+  if (Feature_manage) Feature_manage(FEATURE_KEYFRAME, 1);
 }

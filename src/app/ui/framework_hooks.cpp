@@ -6,6 +6,7 @@
 #include "anim/ui/anim_windep.h"
 #include "app/ui/case_menu.h"
 #include "app/ui/detail_editor.h"
+#include "app/ui/feature_icons.h"
 #include "app/ui/gwin_input.h"
 #include "app/ui/legend_visibility.h"
 #include "app/ui/main_toggles.h"
@@ -19,6 +20,7 @@
 #include "state/ui/iconpanel.h"
 #include "ui/color_chooser.h"
 #include "ui/command_dialog.h"
+#include "ui/feature_calls.h"
 #include "ui/file_select.h"
 #include "ui/general_windep.h"
 #include "ui/widgen.h"
@@ -91,6 +93,7 @@ static void attach_dialogs() {
 }
 
 void framework_hooks_install() {
+  Feature_manage = main_feature_manage;
   attach_areas();
   attach_dialogs();
   Colorselect_background_show = set_current_background_color;

@@ -1,0 +1,3 @@
+#include "ui/feature_calls.h"
+
+int (*Feature_manage)(int id, int clicks) = nullptr;
