@@ -3,6 +3,7 @@
 #include "base/hooks.h"
 
 #include <cstdio>
+#include <ctime>
 
 Hook_table Hooks = {
     {"case_removed", {}, 0},
@@ -29,6 +30,49 @@ void hook_run(const Hook_slot *slot, int arg) {
   for (int i = 0; i < slot->count; i++) slot->fn[i](arg);
 }
 
+static double monotonic_ms() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
+}
+double (*Redraw_clock_ms)() = monotonic_ms;
+
+static int Defer_depth = 0;           // open redraw_defer_begin marks
+static bool Redraw_marked = false;    // a held-back redraw is owed
+static double Last_drawn_end = 0;     // clock when the last drawing ended
+static double Last_draw_cost = 0;     // how long it took
+
+static void draw_now() {
+  Redraw_marked = false;
+  if (!Hooks.redraw) return;
+  const double start = Redraw_clock_ms();
+  Hooks.redraw();
+  Last_drawn_end = Redraw_clock_ms();
+  Last_draw_cost = Last_drawn_end - start;
+}
+
 void redraw_all() {
-  if (Hooks.redraw) Hooks.redraw();
+  if (Defer_depth > 0) {
+    const double wait = Last_draw_cost * 4 > REDRAW_DEFER_MIN_MS ? Last_draw_cost * 4
+                                                                  : REDRAW_DEFER_MIN_MS;
+    if (Redraw_clock_ms() - Last_drawn_end < wait) {
+      Redraw_marked = true;
+      return;
+    }
+  }
+  draw_now();
+}
+
+void redraw_defer_begin() {
+  // The first held-back redraw of a file waits a full interval from here.
+  if (Defer_depth++ == 0) Last_drawn_end = Redraw_clock_ms();
+}
+
+void redraw_defer_end() {
+  if (Defer_depth == 0) return;
+  if (--Defer_depth == 0) redraw_flush();
+}
+
+void redraw_flush() {
+  if (Redraw_marked) draw_now();
 }

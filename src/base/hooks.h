@@ -43,5 +43,22 @@ extern Hook_table Hooks;
 int hook_add(Hook_slot *slot, Hook_fn fn);
 // Calls every function of slot with arg, in the order they were added.
 void hook_run(const Hook_slot *slot, int arg);
-// Draws all graphics windows now (nothing before the driver is installed).
+// Draws all graphics windows (nothing before the driver is installed): at
+// once, unless a played command file holds redraws back (see below).
 void redraw_all();
+
+// While lines pour in from a played command file, a redraw asked for by
+// every line would make a file of n part copies cost n whole-scene draws of
+// a growing scene.  Between redraw_defer_begin and its redraw_defer_end
+// (nestable) redraw_all draws only when the last drawing lies far enough
+// back (at least REDRAW_DEFER_MIN_MS, and four times as long as it took), so
+// that drawing takes at most about a fifth of the time and the screen still
+// follows a long file; otherwise it marks the windows for drawing.  The
+// outermost redraw_defer_end, and redraw_flush, draw what is marked.
+enum { REDRAW_DEFER_MIN_MS = 50 };
+void redraw_defer_begin();
+void redraw_defer_end();
+void redraw_flush();
+// The clock the deferral measures with, in milliseconds (monotonic; a test
+// may put its own).
+extern double (*Redraw_clock_ms)();

@@ -22,6 +22,7 @@
 #include "base/textutil.h"
 #include "base/screen.h"
 #include "base/defaults.h"
+#include "base/hooks.h"
 
 int Cmd_play_level = 0;
 float Current_cmdfile_version = 5.0f;
@@ -113,8 +114,12 @@ static int execute_line(const char *line) {
   return r;
 }
 
+// A delay between lines is there for watching: what the line changed is
+// drawn before it.
 static void wait_delay() {
-  if (Cmd_play_delay_time > 0) sleep((unsigned)Cmd_play_delay_time);
+  if (Cmd_play_delay_time <= 0) return;
+  redraw_flush();
+  sleep((unsigned)Cmd_play_delay_time);
 }
 
 // A refused file leaves nothing open; once nothing plays any more the
@@ -133,6 +138,7 @@ static int refuse_file(int level) {
 // Continue or stop playback. Without the Command dialog nothing could ever
 // resume playback, so the pause then stops it.
 static void pause_wait() {
+  redraw_flush();
   if (!screen_cmd_dialog_exists() || !screen_wait_event()) {
     fprintf(stderr, "Command file playback stopped: no Command dialog to continue it from.\n");
     stop_all_playback();
@@ -265,6 +271,12 @@ int cmdplay(const char *file, int reset_toggle) {
   }
   const int level = ++Cmd_play_level;
   Play_files[level] = fp;
+  // Redraws the lines ask for are held back while the file runs and drawn
+  // when it ends (or pauses, or waits).
+  struct Redraws_held {
+    Redraws_held() { redraw_defer_begin(); }
+    ~Redraws_held() { redraw_defer_end(); }
+  } held;
 
   char line[CMD_PLAY_MAXLINE + 2];
   int status = read_raw_line(fp, line);
@@ -292,6 +304,7 @@ int cmdplay(const char *file, int reset_toggle) {
       if (status == 1) cmd_entry_show(line);
       set_lastcat_nomatch();
       cmd_refresh();
+      redraw_flush();
       Cmd_play_step_flag = 0;
       Cmd_play_continue_flag = 0;
     }
@@ -352,6 +365,7 @@ int cmd_check_truth(const char *condition) {
 // restore), so that the pause can always be resumed.
 void cmd_playinterrupt() {
   Cmd_play_continue_flag = 0;
+  redraw_flush();
   cmdplay_buttons_windep(1);
   cmd_select_reset();
   if (!Context_restore) {

@@ -10,6 +10,7 @@
 
 #include "../command/command_fixture.h"
 #include "client/cmd_play.h"
+#include "base/hooks.h"
 #include "base/screen.h"
 #include "client/command_dlog.h"
 #include "harness.h"
@@ -23,7 +24,8 @@ std::vector<int> Counts;  // values of the "part: count N" lines that ran
 std::vector<int> Warn_answers;  // what warn answered to the "part: count 93" lines
 
 // Special counts act as the user or a failing command would: 90 stops all
-// playback (Play toggle off), 91 presses Skip, 92 fails, 93 raises a warning.
+// playback (Play toggle off), 91 presses Skip, 92 fails, 93 raises a warning,
+// 94 changes what is shown and asks for a redraw.
 int count_proc(const char *line, const char *category, const char *keyword, const char *params,
                int cat_index, int kw_row, int cmd_id, const int *ids, int nids) {
   test_proc(line, category, keyword, params, cat_index, kw_row, cmd_id, ids, nids);
@@ -33,6 +35,7 @@ int count_proc(const char *line, const char *category, const char *keyword, cons
   if (n == 90) cmdplay("", 0);
   if (n == 91) Cmd_play_skip_flag = Cmd_play_step_flag = 1;
   if (n == 93) Warn_answers.push_back(warn("Too many parts for one view."));
+  if (n == 94) redraw_all();
   return n == 92 ? -1 : 1;
 }
 
@@ -307,6 +310,41 @@ TEST_F(Playback, WarningOfAPlayedLineIsAcknowledgedWithoutABox) {
   EXPECT_EQ(warn("Too many parts for one view."), 0);
   EXPECT_EQ(Boxes_asked, std::vector<std::string>{"Too many parts for one view."});
   screen_install(nullptr);
+}
+
+
+// A fake clock that moves one millisecond each time it is read, and a
+// redraw driver that notes how many lines had run when it drew.
+double Fake_ms = 0;
+double fake_clock() { return Fake_ms += 1; }
+std::vector<size_t> Drawn_at;
+void note_redraw() { Drawn_at.push_back(Counts.size()); }
+
+TEST_F(Playback, RedrawsOfAFileAreHeldBackAndTheLastStateIsDrawnAtItsEnd) {
+  Hook_table saved_hooks = Hooks;
+  double (*saved_clock)() = Redraw_clock_ms;
+  Hooks.redraw = note_redraw;
+  Redraw_clock_ms = fake_clock;
+  Drawn_at.clear();
+  std::string text = "VERSION 7.1\n";
+  const size_t lines = 600;
+  for (size_t k = 0; k < lines; k++) text += "part: count 94\n";
+  EXPECT_EQ(cmdplay(file("many.cmd", text).c_str(), 0), 1);
+  ASSERT_EQ(Counts.size(), lines);
+  // The screen still followed the file now and then, but far less often
+  // than once a line, and the last drawing came after the last line.
+  EXPECT_GE(Drawn_at.size(), 2u);
+  EXPECT_LE(Drawn_at.size(), lines / 10);
+  ASSERT_FALSE(Drawn_at.empty());
+  EXPECT_EQ(Drawn_at.back(), lines);
+  // Nothing is owed once the file has ended; a typed line draws at once.
+  size_t drawn = Drawn_at.size();
+  redraw_flush();
+  EXPECT_EQ(Drawn_at.size(), drawn);
+  redraw_all();
+  EXPECT_EQ(Drawn_at.size(), drawn + 1);
+  Redraw_clock_ms = saved_clock;
+  Hooks = saved_hooks;
 }
 
 }  // namespace
