@@ -230,6 +230,21 @@ void ds_var_defined_at(Ds_var_rec *v, int step) {
   if (at == v->steps.end() || *at != step) v->steps.insert(at, step);
 }
 
+int ds_step_load(Ds_case_rec *c, int step, std::string *err) {
+  if (step < 0 || (size_t)step >= c->times.size()) {
+    *err = "step " + std::to_string(step) + " is no step of the case";
+    return -1;
+  }
+  return 0;
+}
+
+const Ds_field_rec *ds_values(const Ds_case_rec &c, const Ds_part_rec &p, int var, int step,
+                              Ds_field_rec *scratch) {
+  (void)scratch;
+  if (var < 0 || (size_t)var >= c.vars.size()) return nullptr;
+  return ds_field_if(p, var, step);
+}
+
 void ds_part_changed(Ds_part_rec *p) {
   p->generation++;
   p->reps.clear();

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -94,6 +95,12 @@ struct Ds_var_rec {
   std::string name;
   Ds_var_kind kind;
   Ds_var_where where;
+  int computed = 0;          // 0 read from the files, 1 made by the calculator, 2 derived by
+                             // the server when asked (a complex variable's modulus or argument,
+                             // the standard flow functions)
+  int complex_of = -1;       // derived modulus or argument: id of its complex variable
+  int complex_part = 0;      // 0 none, 1 modulus, 2 argument
+  std::string description;   // one line describing it (the file's array name and what it is)
   std::vector<int> steps;        // steps the variable is defined at, rising
   std::vector<float> constants;  // constants: the value at each step of the case (0 where undefined)
 };
@@ -163,6 +170,13 @@ struct Ds_case_rec {
   std::vector<Ds_part_rec> parts;
   std::vector<Ds_var_rec> vars;    // indexed by variable id
   std::vector<float> times;        // one per step; at least one once loaded
+  // A case read step by step: the reader's function that reads step s as a
+  // one-step case (its parts and variables at step 0). Null when every
+  // step's values were read at once.
+  std::function<int(int step, Ds_case_rec *one, std::string *err)> read_step;
+  int geometry_changes = 0;        // 1: the parts' geometry differs between steps
+  int step_cache = 3;              // most steps whose values are held at once
+  std::vector<int> held_steps;     // steps whose values are held, least recently used first
   // The part names in use, kept by ds_unique_part_name so that naming n
   // parts costs O(n). Parts are only appended and never renamed; the index
   // catches up with parts appended since the last call and starts again
@@ -214,6 +228,19 @@ Ds_field_rec *ds_field(Ds_part_rec *p, int var, int step);
 const Ds_field_rec *ds_field_if(const Ds_part_rec &p, int var, int step);
 // Records that the variable has values at the step.
 void ds_var_defined_at(Ds_var_rec *v, int step);
+
+// Makes the values of step s present: a case read step by step reads the
+// step's file when the step is not held, dropping the least recently used
+// held step beyond step_cache (the geometry follows the step when it
+// changes between steps). 0, or -1 with err when s is no step of the case
+// or its file cannot be read.
+int ds_step_load(Ds_case_rec *c, int step, std::string *err);
+
+// The values of variable var on part p at step s: as held, or computed into
+// *scratch for a variable the server derives. Null when not defined there.
+// The step must have been made present with ds_step_load.
+const Ds_field_rec *ds_values(const Ds_case_rec &c, const Ds_part_rec &p, int var, int step,
+                              Ds_field_rec *scratch);
 
 // The part's geometry changed: its representations are dropped.
 void ds_part_changed(Ds_part_rec *p);

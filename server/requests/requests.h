@@ -88,6 +88,10 @@ void srv_made_values(int number);
 // Forgets the parts made for the client (a new geometry was read).
 void srv_made_parts_clear();
 
+// The step of the loaded case at the server's active time: the one whose
+// values and geometry requests are answered from.
+int srv_current_step();
+
 // The test option -stall: 1 when the server is to stop in the middle of the
 // value named what ("version", "ccp_set_cwd").
 int srv_stalls_at(const char *what);

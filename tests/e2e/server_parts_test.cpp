@@ -13,55 +13,18 @@
 #include "compute/compute.h"
 #include "harness.h"
 #include "readers/readers.h"
-#include "server_run.h"
+#include "data_server.h"
 
 namespace {
 
-// An array of exactly n values through ccrinn or ccrfln.
-template <typename T>
-std::vector<T> recv_exact(int ch, int n, int (*recv)(int, int, T *, int, int *)) {
-  std::vector<T> v(n > 0 ? n : 1);
-  int got = -1;
-  EXPECT_EQ(recv(ch, 1, v.data(), n, &got), 0);
-  EXPECT_EQ(got, n);
-  v.resize(n);
-  return v;
-}
-
-std::vector<int> recv_ints(int ch, int n) { return recv_exact(ch, n, ccrinn); }
-std::vector<float> recv_floats(int ch, int n) { return recv_exact(ch, n, ccrfln); }
-
-// A server holding the mixed-element model, handshake done.
-struct DataServer {
-  qtest::TempDir work{"srvparts"};
-  qtest::ServerRun run;
-  int ch = -1;
-  Ds_case_rec model;
-  explicit DataServer(bool with_data) {
-    std::string data = qtest::test_data() + "/vtk/mixed.vtk";
-    std::vector<std::string> extra = {"-log", work.file("log")};
-    if (with_data) {
-      extra.push_back("-data");
-      extra.push_back(data);
-      std::string err;
-      EXPECT_EQ(read_dataset(&model, data, "", &err), 0) << err;
-    }
-    ch = qtest::tcp_server(&run, work.path(), extra);
-    EXPECT_GE(ch, 0);
-    EXPECT_EQ(qtest::client_handshake(ch, -1), 1);
-  }
-  ~DataServer() {
-    ccsstr(ch, "Exit", 4);
-    run.finish();
-    ccend(ch);
-  }
-  std::string log() { return qtest::read_file(work.file("log")); }
-};
+using qtest::DataServer;
+using qtest::recv_floats;
+using qtest::recv_ints;
 
 }  // namespace
 
 TEST(ServerParts, PartListAndExtents) {
-  DataServer s(true);
+  DataServer s("vtk/mixed.vtk");
   ASSERT_EQ(ccsstr(s.ch, "part info", 9), 0);
   int n = 0;
   ASSERT_EQ(ccrint(s.ch, 1, &n), 0);
@@ -133,7 +96,7 @@ TEST(ServerParts, PartListAndExtents) {
 }
 
 TEST(ServerParts, GeometryInTheRepresentationsAsked) {
-  DataServer s(true);
+  DataServer s("vtk/mixed.vtk");
   Ds_part_rec &hex = s.model.parts[0];
   int numbers[3] = {1, 99, 1};
   int reps[3] = {3, 1, 5};
@@ -194,7 +157,7 @@ TEST(ServerParts, GeometryInTheRepresentationsAsked) {
 }
 
 TEST(ServerParts, NothingLoaded) {
-  DataServer s(false);
+  DataServer s("");
   int n = -1;
   float offset = -1;
   ASSERT_EQ(ccsstr(s.ch, "part info", 9), 0);
@@ -233,7 +196,7 @@ void recv_labels(int ch, std::vector<std::vector<float>> *pos, std::vector<int> 
 // numbered from 1; a part the server does not hold is refused with two
 // zeros and the link stays in step.
 TEST(ServerParts, NodeAndElementLabels) {
-  DataServer s(true);
+  DataServer s("vtk/mixed.vtk");
   const Ds_part_rec &p = s.model.parts[0];
   int ok1 = -1, ok2 = -1;
   ASSERT_EQ(ccsstr(s.ch, "get node labels", 15), 0);
@@ -299,7 +262,7 @@ TEST(ServerParts, NodeAndElementLabels) {
 // "check match" on what is not a regular file answers at once that the file
 // could not be opened: a FIFO would block the open for ever.
 TEST(ServerParts, CheckMatchOfWhatIsNotARegularFile) {
-  DataServer s(false);
+  DataServer s("");
   std::string fifo = s.work.file("match.fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   for (const std::string &name : {fifo, std::string("/dev/zero"), s.work.path()}) {
