@@ -238,13 +238,6 @@ int ds_step_load(Ds_case_rec *c, int step, std::string *err) {
   return 0;
 }
 
-const Ds_field_rec *ds_values(const Ds_case_rec &c, const Ds_part_rec &p, int var, int step,
-                              Ds_field_rec *scratch) {
-  (void)scratch;
-  if (var < 0 || (size_t)var >= c.vars.size()) return nullptr;
-  return ds_field_if(p, var, step);
-}
-
 void ds_part_changed(Ds_part_rec *p) {
   p->generation++;
   p->reps.clear();
