@@ -19,3 +19,11 @@ int srv_load_data(const char *name, const char *result) {
           Srv_case.vars.size(), Srv_case.times.size());
   return 0;
 }
+
+int srv_load_step(int step) {
+  std::string err;
+  if (ds_step_load(&Srv_case, step, &err) == 0) return 0;
+  srv_log("step %d: %s", step, err.c_str());
+  fprintf(stderr, "The server's reader: %s\n", err.c_str());
+  return -1;
+}

@@ -36,3 +36,8 @@ extern Ds_case_rec Srv_case;  // the case this server holds; empty until a datas
 // reporting a failure on stderr and in the log; Srv_case is kept as it was
 // then. 0 or -1.
 int srv_load_data(const char *name, const char *result);
+
+// Makes step s of Srv_case present for the requests (ds_step_load), logging
+// the steps read and dropped; a failure is logged and reported on stderr.
+// 0 or -1.
+int srv_load_step(int step);

@@ -238,6 +238,10 @@ int ds_step_load(Ds_case_rec *c, int step, std::string *err) {
   return 0;
 }
 
+int ds_step_geometry(Ds_case_rec *c, int step, std::string *err) {
+  return ds_step_load(c, step, err);
+}
+
 void ds_part_changed(Ds_part_rec *p) {
   p->generation++;
   p->reps.clear();

@@ -235,6 +235,10 @@ void ds_var_defined_at(Ds_var_rec *v, int step);
 // changes between steps). 0, or -1 with err when s is no step of the case
 // or its file cannot be read.
 int ds_step_load(Ds_case_rec *c, int step, std::string *err);
+// Makes the parts' geometry that of step s (a case whose geometry changes
+// between steps; nothing for others): changed parts have their
+// representations dropped. 0, or -1 with err.
+int ds_step_geometry(Ds_case_rec *c, int step, std::string *err);
 
 // The values of variable var on part p at step s: as held, or computed into
 // *scratch for a variable the server derives. Null when not defined there.
