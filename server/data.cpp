@@ -1,7 +1,9 @@
 // The case this server holds, and its loading from a dataset named at
 // start-up (-data) or, later, by the client's read requests.
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "readers/readers.h"
 #include "server.h"
@@ -20,10 +22,23 @@ int srv_load_data(const char *name, const char *result) {
   return 0;
 }
 
+// The log shows the step cache at work: one line per step read from its
+// file, with the steps held after it, and one per step dropped to keep
+// within the bound.
 int srv_load_step(int step) {
   std::string err;
-  if (ds_step_load(&Srv_case, step, &err) == 0) return 0;
-  srv_log("step %d: %s", step, err.c_str());
-  fprintf(stderr, "The server's reader: %s\n", err.c_str());
-  return -1;
+  std::vector<int> before = Srv_case.held_steps;
+  if (ds_step_load(&Srv_case, step, &err) != 0) {
+    srv_log("step %d: %s", step, err.c_str());
+    fprintf(stderr, "The server's reader: %s\n", err.c_str());
+    return -1;
+  }
+  const std::vector<int> &after = Srv_case.held_steps;
+  if (!Srv_case.read_step || std::find(before.begin(), before.end(), step) != before.end()) return 0;
+  std::string held;
+  for (int s : after) held += " " + std::to_string(s);
+  srv_log("step %d read, held%s", step, held.c_str());
+  for (int s : before)
+    if (std::find(after.begin(), after.end(), s) == after.end()) srv_log("step %d dropped", s);
+  return 0;
 }

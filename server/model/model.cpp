@@ -230,15 +230,168 @@ void ds_var_defined_at(Ds_var_rec *v, int step) {
   if (at == v->steps.end() || *at != step) v->steps.insert(at, step);
 }
 
+// ---- steps read one at a time ---------------------------------------------
+//
+// A case with read_step holds the values of at most step_cache steps. In a
+// case of fixed geometry they sit in the parts at their own step index; in
+// a case whose geometry changes, each held step has its own parts (see
+// Ds_case_rec::step_parts) and only the current one's are in parts.
+
+static bool same_geometry(const Ds_part_rec &a, const Ds_part_rec &b) {
+  return a.name == b.name && a.structured == b.structured && a.cut == b.cut && a.domain == b.domain &&
+         std::equal(a.ijk, a.ijk + 3, b.ijk) && a.iblank == b.iblank && a.x == b.x && a.y == b.y &&
+         a.z == b.z && a.elem_type == b.elem_type && a.elem_off == b.elem_off && a.elem_conn == b.elem_conn;
+}
+
+// Puts step s's parts (held in step_parts) in place of the current ones. A
+// part equal in geometry to the one of its number before keeps that one's
+// representations; any other part is new to the requests.
+static void swap_geometry(Ds_case_rec *c, int s) {
+  if (c->geometry_step == s) return;
+  auto at = c->step_parts.find(s);
+  std::vector<Ds_part_rec> incoming = std::move(at->second);
+  c->step_parts.erase(at);
+  for (size_t i = 0; i < incoming.size(); i++) {
+    Ds_part_rec &p = incoming[i];
+    Ds_part_rec *was = i < c->parts.size() ? &c->parts[i] : nullptr;
+    p.generation = was ? was->generation : 0;
+    if (was && same_geometry(*was, p)) {
+      p.reps = std::move(was->reps);
+      p.reps_generation = was->reps_generation;
+    } else {
+      ds_part_changed(&p);
+    }
+  }
+  c->step_parts[c->geometry_step] = std::move(c->parts);
+  c->parts = std::move(incoming);
+  c->geometry_step = s;
+  c->name_index = Ds_case_rec::Name_index();  // the names may differ
+}
+
+// Frees what step s holds.
+static void drop_step(Ds_case_rec *c, int s) {
+  if (c->geometry_changes) {
+    c->step_parts.erase(s);
+    return;
+  }
+  for (Ds_part_rec &p : c->parts)
+    for (std::vector<Ds_field_rec> &steps : p.values)
+      if ((int)steps.size() > s) steps[s] = Ds_field_rec();
+}
+
+// Values of one variable on a part at a step: per node or element times
+// the kind's components.
+static size_t values_wanted(const Ds_part_rec &p, const Ds_var_rec &v) {
+  size_t items = v.where == DS_AT_NODES ? ds_node_count(p) : ds_elem_count(p);
+  return items * ds_var_components(v.kind);
+}
+
+// Moves the one-step case read for step s into the case. Nothing changes
+// when it does not fit (a variable of another kind, a part whose arrays
+// are not the size of the first step's parts).
+static int take_step(Ds_case_rec *c, Ds_case_rec &one, int s, std::string *err) {
+  const std::string &file = one.files.empty() ? one.source : one.files[0];
+  std::vector<int> ids(one.vars.size());
+  for (size_t v = 0; v < one.vars.size(); v++) {
+    int id = ds_find_var(*c, one.vars[v].name);
+    if (id >= 0 && (c->vars[id].kind != one.vars[v].kind || c->vars[id].where != one.vars[v].where)) {
+      *err = file + ": variable " + one.vars[v].name + " is a " + ds_var_kind_name(one.vars[v].kind) +
+             " here, a " + ds_var_kind_name(c->vars[id].kind) + " in the first step";
+      return -1;
+    }
+    ids[v] = id;  // -1: new in this step, added below
+  }
+  if (!c->geometry_changes) {
+    if (one.parts.size() != c->parts.size()) {
+      *err = file + ": it has " + std::to_string(one.parts.size()) + " parts; the first step has " +
+             std::to_string(c->parts.size());
+      return -1;
+    }
+    for (size_t i = 0; i < one.parts.size(); i++)
+      for (size_t v = 0; v < one.vars.size() && v < one.parts[i].values.size(); v++) {
+        if (one.parts[i].values[v].empty() || one.parts[i].values[v][0].data.empty()) continue;
+        size_t have = one.parts[i].values[v][0].data.size(), want = values_wanted(c->parts[i], one.vars[v]);
+        if (have != want) {
+          *err = file + ": part " + std::to_string(i + 1) + " has " + std::to_string(have) + " values of " +
+                 one.vars[v].name + "; its nodes or elements in the first step call for " +
+                 std::to_string(want);
+          return -1;
+        }
+      }
+  }
+  for (size_t v = 0; v < one.vars.size(); v++) {
+    if (ids[v] < 0) {
+      ids[v] = ds_add_var(c, one.vars[v].name, one.vars[v].kind, one.vars[v].where);
+      c->vars[ids[v]].description = one.vars[v].description;
+    }
+    Ds_var_rec &cv = c->vars[ids[v]];
+    ds_var_defined_at(&cv, s);
+    if (cv.kind == DS_CONSTANT) {
+      if ((int)cv.constants.size() <= s) cv.constants.resize(c->times.size());
+      cv.constants[s] = one.vars[v].constants.empty() ? 0 : one.vars[v].constants[0];
+    }
+  }
+  // Variables read from the files that this step lacks are not defined at it.
+  std::vector<bool> in_step(c->vars.size(), false);
+  for (int id : ids) in_step[id] = true;
+  for (size_t id = 0; id < c->vars.size(); id++) {
+    Ds_var_rec &cv = c->vars[id];
+    if (!in_step[id] && cv.computed == 0 && cv.kind != DS_CONSTANT) {
+      auto at = std::lower_bound(cv.steps.begin(), cv.steps.end(), s);
+      if (at != cv.steps.end() && *at == s) cv.steps.erase(at);
+    }
+  }
+  for (size_t i = 0; i < one.parts.size(); i++) {
+    Ds_part_rec &from = one.parts[i];
+    Ds_part_rec *to = c->geometry_changes ? &from : &c->parts[i];
+    std::vector<std::vector<Ds_field_rec>> values = std::move(from.values);
+    from.values.clear();
+    for (size_t v = 0; v < values.size() && v < ids.size(); v++)
+      if (!values[v].empty() && !values[v][0].data.empty())
+        ds_field(to, ids[v], s)->data = std::move(values[v][0].data);
+  }
+  if (c->geometry_changes) {
+    c->step_parts[s] = std::move(one.parts);
+    swap_geometry(c, s);
+  }
+  return 0;
+}
+
 int ds_step_load(Ds_case_rec *c, int step, std::string *err) {
   if (step < 0 || (size_t)step >= c->times.size()) {
     *err = "step " + std::to_string(step) + " is no step of the case";
     return -1;
   }
+  if (!c->read_step) return 0;
+  auto held = std::find(c->held_steps.begin(), c->held_steps.end(), step);
+  if (held != c->held_steps.end()) {
+    c->held_steps.erase(held);
+    c->held_steps.push_back(step);
+    if (c->geometry_changes) swap_geometry(c, step);
+    return 0;
+  }
+  Ds_case_rec one;
+  try {
+    if (c->read_step(step, &one, err) < 0 || take_step(c, one, step, err) < 0) return -1;
+  } catch (const std::bad_alloc &) {
+    *err = "step " + std::to_string(step) + ": not enough memory to hold its values";
+    return -1;
+  }
+  c->held_steps.push_back(step);
+  while ((int)c->held_steps.size() > std::max(c->step_cache, 1)) {
+    int oldest = c->held_steps.front();
+    c->held_steps.erase(c->held_steps.begin());
+    drop_step(c, oldest);
+  }
   return 0;
 }
 
 int ds_step_geometry(Ds_case_rec *c, int step, std::string *err) {
+  if (!c->geometry_changes) {
+    if (step >= 0 && (size_t)step < c->times.size()) return 0;
+    *err = "step " + std::to_string(step) + " is no step of the case";
+    return -1;
+  }
   return ds_step_load(c, step, err);
 }
 

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
@@ -175,8 +176,14 @@ struct Ds_case_rec {
   // step's values were read at once.
   std::function<int(int step, Ds_case_rec *one, std::string *err)> read_step;
   int geometry_changes = 0;        // 1: the parts' geometry differs between steps
-  int step_cache = 3;              // most steps whose values are held at once
-  std::vector<int> held_steps;     // steps whose values are held, least recently used first
+  int step_cache = 3;              // most steps whose values are held at once (1 at least)
+  std::vector<int> held_steps;     // steps whose values are held, least recently used first;
+                                   // empty when read_step is null (every step is held)
+  // A case whose geometry changes: parts are those of step geometry_step
+  // (with that step's values); every other held step keeps its own parts,
+  // geometry and values, here until it is made current or dropped.
+  int geometry_step = 0;
+  std::map<int, std::vector<Ds_part_rec>> step_parts;
   // The part names in use, kept by ds_unique_part_name so that naming n
   // parts costs O(n). Parts are only appended and never renamed; the index
   // catches up with parts appended since the last call and starts again
@@ -233,11 +240,12 @@ void ds_var_defined_at(Ds_var_rec *v, int step);
 // step's file when the step is not held, dropping the least recently used
 // held step beyond step_cache (the geometry follows the step when it
 // changes between steps). 0, or -1 with err when s is no step of the case
-// or its file cannot be read.
+// or its file cannot be read; the case is then as it was.
 int ds_step_load(Ds_case_rec *c, int step, std::string *err);
 // Makes the parts' geometry that of step s (a case whose geometry changes
-// between steps; nothing for others): changed parts have their
-// representations dropped. 0, or -1 with err.
+// between steps; nothing for others): the part list becomes the step's,
+// and parts whose geometry differs from the part of the same number before
+// go through ds_part_changed. 0, or -1 with err.
 int ds_step_geometry(Ds_case_rec *c, int step, std::string *err);
 
 // The values of variable var on part p at step s: as held, or computed into

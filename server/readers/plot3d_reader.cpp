@@ -15,7 +15,9 @@
 // many as the dimensions) and the iblank ints, one record per zone. A Q
 // file has the same header, then per zone a record of Mach, alpha,
 // Reynolds number and time, and a record of density, momentum (one array
-// per dimension) and energy.
+// per dimension) and energy. A numbered series of Q files beside one grid
+// (flow_0000.q, flow_0001.q, ...) is one case of one step per file, its
+// time the Q header's.
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -384,8 +386,13 @@ int read_q(File_in &in, const P3d_layout &L, Ds_case_rec *c) {
   int momentum = ds_add_var(c, "Momentum", DS_VECTOR, DS_AT_NODES);
   int energy = ds_add_var(c, "Energy", DS_SCALAR, DS_AT_NODES);
   static const char *const free_stream[4] = {"Mach", "Alpha", "Reynolds", "Time"};
+  static const char *const about[7] = {"Q file density", "Q file momentum", "Q file energy",
+                                       "Q file free-stream Mach number", "Q file angle of attack",
+                                       "Q file Reynolds number", "Q file time"};
   int constant[4];
   for (int k = 0; k < 4; k++) constant[k] = ds_add_var(c, free_stream[k], DS_CONSTANT, DS_AT_CASE);
+  int all[7] = {density, momentum, energy, constant[0], constant[1], constant[2], constant[3]};
+  for (int k = 0; k < 7; k++) c->vars[all[k]].description = about[k];
   Value_form f = form_of(L);
   for (size_t z = 0; z < L.zones.size(); z++) {
     Ds_part_rec &p = c->parts[z];
@@ -408,8 +415,92 @@ int read_q(File_in &in, const P3d_layout &L, Ds_case_rec *c) {
         record_mark(in, L) < 0)
       return -1;
   }
-  for (int v : {density, momentum, energy, constant[0], constant[1], constant[2], constant[3]})
-    ds_var_defined_at(&c->vars[v], 0);
+  for (int v : all) ds_var_defined_at(&c->vars[v], 0);
+  return 0;
+}
+
+// The free-stream values of a Q file's first zone (Mach, alpha, Reynolds
+// number, time), read with the layout of the series' first Q file. A binary
+// file's layout is checked whole first (its record markers and size, read
+// without its values); a text file is only read as far as the values.
+int read_q_head(File_in &in, const P3d_settings &s, const P3d_layout &grid, const P3d_layout &first, float fs[4]) {
+  P3d_layout L = first;
+  if (first.read_as != P3D_ASCII) {
+    if (find_layout(in, s, &grid, &L) < 0 || in.seek(L.zone_at[0]) < 0) return -1;
+  } else {
+    skip_text_header(in, L);
+  }
+  return record_mark(in, L) < 0 || in.read_floats(form_of(L), 4, fs) < 0 ? -1 : 0;
+}
+
+// A grid zone without its coordinates: what a Q file of a series is read
+// against.
+struct Zone_outline {
+  int number;
+  std::string name;
+  int ijk[3];
+};
+
+std::vector<Ds_part_rec> outline_parts(const std::vector<Zone_outline> &zones) {
+  std::vector<Ds_part_rec> out(zones.size());
+  for (size_t z = 0; z < zones.size(); z++) {
+    out[z].number = zones[z].number;
+    out[z].name = zones[z].name;
+    out[z].structured = 1;
+    std::copy(zones[z].ijk, zones[z].ijk + 3, out[z].ijk);
+  }
+  return out;
+}
+
+// A numbered series of Q files beside one grid: the first read whole, of
+// every later one its free-stream values (its step's time and constants);
+// the solution of a later step is read when ds_step_load first asks for it.
+int read_q_series(Ds_case_rec *c, const std::string &name, const std::vector<std::pair<long, std::string>> &files,
+                  const P3d_settings &settings, const P3d_layout &grid, std::string *err) {
+  P3d_layout first;
+  {
+    File_in in;
+    if (in.open(files[0].second, err) < 0 || find_layout(in, settings, &grid, &first) < 0 || read_q(in, first, c) < 0)
+      return -1;
+  }
+  c->files.push_back(files[0].second);
+  std::vector<bool> timed(files.size(), true);
+  std::vector<long> numbers;
+  for (size_t s = 0; s < files.size(); s++) {
+    numbers.push_back(files[s].first);
+    if (s == 0) continue;
+    File_in in;
+    float fs[4];
+    if (in.open(files[s].second, err) < 0 || read_q_head(in, settings, grid, first, fs) < 0) return -1;
+    c->files.push_back(files[s].second);
+    c->times.push_back(fs[3]);
+    static const char *const free_stream[4] = {"Mach", "Alpha", "Reynolds", "Time"};
+    for (int k = 0; k < 4; k++) {
+      Ds_var_rec &v = c->vars[ds_find_var(*c, free_stream[k])];
+      v.constants.resize(files.size());
+      v.constants[s] = fs[k];
+      ds_var_defined_at(&v, (int)s);
+    }
+  }
+  series_times(name, timed, numbers, &c->times);
+  for (Ds_var_rec &v : c->vars)
+    if (v.kind != DS_CONSTANT) {
+      v.steps.resize(files.size());
+      for (size_t s = 0; s < files.size(); s++) v.steps[s] = (int)s;
+    }
+  std::vector<std::string> paths(c->files.end() - files.size(), c->files.end());
+  std::vector<Zone_outline> outlines;
+  for (const Ds_part_rec &p : c->parts) outlines.push_back({p.number, p.name, {p.ijk[0], p.ijk[1], p.ijk[2]}});
+  c->read_step = [paths, outlines, settings, grid](int step, Ds_case_rec *one, std::string *why) {
+    one->times.assign(1, 0);
+    one->parts = outline_parts(outlines);
+    one->source = paths[step];
+    one->files.assign(1, paths[step]);
+    File_in in;
+    P3d_layout L;
+    return in.open(paths[step], why) < 0 || find_layout(in, settings, &grid, &L) < 0 || read_q(in, L, one) < 0 ? -1 : 0;
+  };
+  c->held_steps.assign(1, 0);
   return 0;
 }
 
@@ -425,7 +516,11 @@ int read_files(Ds_case_rec *out, const std::string &grid, const std::string &q, 
       return -1;
   }
   c.files.push_back(grid);
-  if (!q.empty()) {
+  std::vector<std::pair<long, std::string>> q_files;
+  if (!q.empty() && series_files(q, &q_files, err) < 0) return -1;
+  if (q_files.size() > 1) {
+    if (read_q_series(&c, q, q_files, settings, grid_layout, err) < 0) return -1;
+  } else if (!q.empty()) {
     File_in in;
     P3d_layout q_layout;
     if (in.open(q, err) < 0 || find_layout(in, settings, &grid_layout, &q_layout) < 0 ||

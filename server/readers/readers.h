@@ -5,6 +5,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/model.h"
 
@@ -50,3 +52,14 @@ extern const char *const Vtk_reader_name;
 // refused with "<file>: format N is not read by this server". 0 or -1.
 int read_format(Ds_case_rec *out, int format, const std::string &geometry, const std::string &result,
                 const P3d_settings &settings, std::string *err);
+
+// The files of a numbered series, by step number, rising: name holds a '*'
+// standing for the numbers, or ends in "_<digits>.<ext>" (one file names
+// its whole series; a name of no such form is a series of itself). 0, or -1
+// when no file matches or two files hold one step number.
+int series_files(const std::string &name, std::vector<std::pair<long, std::string>> *files, std::string *err);
+// The times of a series' steps: the time each file gives (timed), else its
+// step number; when they do not rise, the step numbers all through, said on
+// stderr naming the series.
+void series_times(const std::string &name, const std::vector<bool> &timed, const std::vector<long> &numbers,
+                  std::vector<float> *times);

@@ -9,15 +9,18 @@
 // the i-th smallest value, else "Part <value>"). Binary values are
 // big-endian, as the format defines. String arrays hold one string per line
 // in both ASCII and binary files. Dataset-level field arrays of one value
-// become constants, except TIME, the time of the file's step. Arrays named
-// X_re and X_im of one or three components make one complex variable X.
-#include <dirent.h>
-
+// become constants, except TIME, the time of the file's step. Point and
+// cell arrays of 1, 3 and 9 components are scalars, vectors and tensors; a
+// symmetric tensor's 6 are expanded to the full 9. Arrays named X_re and
+// X_im, both scalars or both vectors, make one complex variable X. An
+// array of any other width gives one scalar per component (X_0, X_1, ...),
+// said on stderr.
 #include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -147,7 +150,9 @@ int64_t block_points(const int64_t dims[3]) {
 
 class Vtk_parser {
  public:
-  Vtk_parser(File_in &in, Vtk_file &f) : in_(in), f_(f) {}
+  // stop_at_data: the parse ends before the first POINT_DATA or CELL_DATA,
+  // having read the header, the dataset's field data and its geometry.
+  Vtk_parser(File_in &in, Vtk_file &f, bool stop_at_data = false) : in_(in), f_(f), stop_at_data_(stop_at_data) {}
   int parse();
 
  private:
@@ -177,6 +182,7 @@ class Vtk_parser {
   Vtk_file &f_;
   std::vector<Vtk_array> *attrs_ = nullptr;  // POINT_DATA / CELL_DATA arrays being read
   int64_t attr_tuples_ = 0;
+  bool stop_at_data_;
 };
 
 int Vtk_parser::word(std::string *out, const char *what) {
@@ -488,6 +494,7 @@ int Vtk_parser::parse() {
   std::string_view kw;
   while (in_.next_token(&kw)) {
     std::string k(kw);  // the token's bytes are reused by the reads below
+    if (stop_at_data_ && (same_word(k, "POINT_DATA") || same_word(k, "CELL_DATA"))) break;
     if (keyword(k) < 0) return -1;
   }
   if (f_.dataset == VTK_NONE) return in_.fail("no DATASET in the file");
@@ -680,32 +687,60 @@ void gather(Vtk_array &a, int first, int count, const std::vector<int> *list, Ds
   }
 }
 
+// A symmetric tensor's six components (xx yy zz xy yz xz, the format's
+// order) expanded in place to the full nine, row by row: the model serves
+// one tensor kind.
+void expand_symmetric(Vtk_array *a) {
+  static const int full[9] = {0, 3, 5, 3, 1, 4, 5, 4, 2};
+  Ds_floats out((size_t)a->tuples * 9);
+  for (int c = 0; c < 9; c++)
+    std::copy_n(a->data.data() + full[c] * a->tuples, a->tuples, out.data() + c * a->tuples);
+  a->data = std::move(out);
+  a->comps = 9;
+  a->kind = DS_TENSOR;
+}
+
+// The description of a variable: the file's array name(s), one line of at
+// most DS_DESCRIPTION_MAX characters.
+const size_t DS_DESCRIPTION_MAX = 79;
+std::string describe(const std::string &what) { return what.substr(0, DS_DESCRIPTION_MAX); }
+
 // Registers the arrays of one kind of place as variables and stores their
 // values on the part: items lists the file's points or cells that are the
 // part's nodes or elements (null: all, in order; the arrays are then
-// emptied into the part).
+// emptied into the part). A cell array "part" of one component is the part
+// split when split_by_part is set, and no variable. An array whose width is
+// no variable kind gives one scalar per component, said on stderr once per
+// file and array (noted: the arrays said so far).
 int add_fields(Ds_case_rec *c, Ds_part_rec *p, std::vector<Vtk_array> &arrays, Ds_var_where where,
-               const std::vector<int> *items, std::string *err) {
+               const std::vector<int> *items, bool split_by_part, const std::string &path,
+               std::vector<std::string> *noted, std::string *err) {
   for (Vtk_array &a : arrays) {
-    if (a.is_string || (where == DS_AT_ELEMENTS && a.name == "part")) continue;
-    std::string name = a.name;
+    if (a.is_string || (where == DS_AT_ELEMENTS && split_by_part && a.name == "part" && a.comps == 1)) continue;
+    if (a.kind == DS_TENSOR_SYM && a.comps == 6) expand_symmetric(&a);
+    std::string name = a.name, description = a.name;
     Ds_var_kind kind = a.kind;
     Vtk_array *im = nullptr;
+    // NAME_re and NAME_im of one width, both scalars or both vectors: one complex variable.
     if (name.size() > 3 && (a.comps == 1 || a.comps == 3)) {
       std::string stem = name.substr(0, name.size() - 3), tail = name.substr(name.size() - 3);
-      if (tail == "_im" && find_array(arrays, (stem + "_re").c_str(), false)) continue;  // with its real part
-      if (tail == "_re") {
-        im = const_cast<Vtk_array *>(find_array(arrays, (stem + "_im").c_str(), false));
-        if (im && im->comps == a.comps) {
-          name = stem;
-          kind = a.comps == 1 ? DS_COMPLEX_SCALAR : DS_COMPLEX_VECTOR;
-        } else {
-          im = nullptr;
-        }
+      const Vtk_array *other = find_array(arrays, (stem + (tail == "_re" ? "_im" : "_re")).c_str(), false);
+      bool paired = (tail == "_re" || tail == "_im") && other && other->comps == a.comps;
+      if (paired && tail == "_im") continue;  // read with its real part
+      if (paired) {
+        im = const_cast<Vtk_array *>(other);
+        name = stem;
+        kind = a.comps == 1 ? DS_COMPLEX_SCALAR : DS_COMPLEX_VECTOR;
+        description = a.name + ", " + im->name;
       }
     }
-    // A scalar set whose width is no variable kind gives one scalar per component.
     int split = kind == DS_SCALAR ? a.comps : 1;
+    if (split > 1 && std::find(noted->begin(), noted->end(), a.name) == noted->end()) {
+      fprintf(stderr, "%s: array %s has %d components, which is no variable kind (1 scalar, 3 vector, 6 or 9 tensor): "
+                      "read as the scalars %s_0 to %s_%d\n",
+              path.c_str(), a.name.c_str(), a.comps, name.c_str(), name.c_str(), split - 1);
+      noted->push_back(a.name);
+    }
     for (int s = 0; s < split; s++) {
       std::string vname = split > 1 ? name + "_" + std::to_string(s) : name;
       int id = ds_add_var(c, vname, kind, where);
@@ -721,7 +756,34 @@ int add_fields(Ds_case_rec *c, Ds_part_rec *p, std::vector<Vtk_array> &arrays, D
       gather(a, split > 1 ? s : 0, split > 1 ? 1 : a.comps, items, &data);
       if (im) gather(*im, 0, im->comps, items, &data);
       ds_var_defined_at(&c->vars[id], 0);
+      c->vars[id].description =
+          describe(split > 1 ? description + " component " + std::to_string(s + 1) + " of " + std::to_string(split)
+                             : description);
     }
+  }
+  return 0;
+}
+
+// The dataset's field data: arrays of one value are constants, TIME the
+// time of the file's step (c->times[0], has_time set when there is one).
+int add_constants(const Vtk_file &f, const std::string &path, Ds_case_rec *c, bool *has_time, std::string *err) {
+  c->times.assign(1, 0);
+  *has_time = false;
+  for (const Vtk_array &a : f.field_data) {
+    if (a.is_string || a.comps != 1 || a.tuples != 1) continue;
+    if (a.name == "TIME") {
+      c->times[0] = a.data[0];
+      *has_time = true;
+      continue;
+    }
+    int id = ds_add_var(c, a.name, DS_CONSTANT, DS_AT_CASE);
+    if (id < 0 || !c->vars[id].constants.empty()) {
+      *err = path + ": constant " + a.name + " is given twice";
+      return -1;
+    }
+    c->vars[id].constants.assign(1, a.data[0]);
+    c->vars[id].description = describe(a.name);
+    ds_var_defined_at(&c->vars[id], 0);
   }
   return 0;
 }
@@ -736,23 +798,8 @@ std::string file_stem(const std::string &path) {
 // The file as a one-step case: parts, variables at step 0, its time (or
 // has_time false) in c->times[0].
 int build_parts(Vtk_file &f, const std::string &path, Ds_case_rec *c, bool *has_time, std::string *err) {
-  c->times.assign(1, 0);
-  *has_time = false;
-  for (const Vtk_array &a : f.field_data) {
-    if (a.is_string || a.comps != 1 || a.tuples != 1) continue;
-    if (a.name == "TIME") {
-      c->times[0] = a.data[0];
-      *has_time = true;
-      continue;
-    }
-    int id = ds_add_var(c, a.name, DS_CONSTANT, DS_AT_CASE);
-    if (id < 0) {
-      *err = path + ": constant " + a.name + " is given twice";
-      return -1;
-    }
-    c->vars[id].constants.assign(1, a.data[0]);
-    ds_var_defined_at(&c->vars[id], 0);
-  }
+  if (add_constants(f, path, c, has_time, err) < 0) return -1;
+  std::vector<std::string> noted;
   std::string title = f.title.substr(0, f.title.find_last_not_of(" \t") + 1);
   if (f.dataset != VTK_UNSTRUCTURED && f.dataset != VTK_POLYDATA) {
     Ds_part_rec p;
@@ -765,8 +812,8 @@ int build_parts(Vtk_file &f, const std::string &path, Ds_case_rec *c, bool *has_
     p.z = std::move(f.z);
     c->parts.push_back(std::move(p));
     std::string what;
-    if (add_fields(c, &c->parts[0], f.point_data, DS_AT_NODES, nullptr, &what) < 0 ||
-        add_fields(c, &c->parts[0], f.cell_data, DS_AT_ELEMENTS, nullptr, &what) < 0) {
+    if (add_fields(c, &c->parts[0], f.point_data, DS_AT_NODES, nullptr, false, path, &noted, &what) < 0 ||
+        add_fields(c, &c->parts[0], f.cell_data, DS_AT_ELEMENTS, nullptr, false, path, &noted, &what) < 0) {
       *err = path + ": " + what;
       return -1;
     }
@@ -849,8 +896,8 @@ int build_parts(Vtk_file &f, const std::string &path, Ds_case_rec *c, bool *has_
     c->parts.push_back(std::move(p));
     std::string what;
     Ds_part_rec *pp = &c->parts.back();
-    if (add_fields(c, pp, f.point_data, DS_AT_NODES, whole ? nullptr : &nodes, &what) < 0 ||
-        add_fields(c, pp, f.cell_data, DS_AT_ELEMENTS, cell_items, &what) < 0) {
+    if (add_fields(c, pp, f.point_data, DS_AT_NODES, whole ? nullptr : &nodes, true, path, &noted, &what) < 0 ||
+        add_fields(c, pp, f.cell_data, DS_AT_ELEMENTS, cell_items, true, path, &noted, &what) < 0) {
       *err = path + ": " + what;
       return -1;
     }
@@ -858,123 +905,126 @@ int build_parts(Vtk_file &f, const std::string &path, Ds_case_rec *c, bool *has_
   return 0;
 }
 
-int read_one(const std::string &path, Ds_case_rec *c, bool *has_time, std::string *err) {
+// A fingerprint of the file's geometry as the file gives it (before its
+// cells become elements): equal fingerprints, equal geometry.
+uint64_t geometry_print(const Vtk_file &f) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void *data, size_t n) {
+    const unsigned char *b = static_cast<const unsigned char *>(data);
+    for (size_t i = 0; i < n; i++) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  auto mix_floats = [&mix](const Ds_floats &v) {
+    size_t n = v.size();
+    mix(&n, sizeof n);
+    mix(v.data(), n * sizeof(float));
+  };
+  auto mix_ints = [&mix](const Ds_ints &v) {
+    size_t n = v.size();
+    mix(&n, sizeof n);
+    mix(v.data(), n * sizeof(int));
+  };
+  mix(&f.dataset, sizeof f.dataset);
+  mix(f.dims, sizeof f.dims);
+  mix(f.origin, sizeof f.origin);
+  mix(f.spacing, sizeof f.spacing);
+  for (const Ds_floats *v : {&f.x, &f.y, &f.z, &f.axis[0], &f.axis[1], &f.axis[2]}) mix_floats(*v);
+  mix_ints(f.cells.off);
+  mix_ints(f.cells.conn);
+  mix_ints(f.cell_types);
+  for (const Cell_list &l : f.poly) {
+    mix_ints(l.off);
+    mix_ints(l.conn);
+  }
+  return h;
+}
+
+// One file as a one-step case; print: its geometry's fingerprint.
+int read_one(const std::string &path, Ds_case_rec *c, bool *has_time, uint64_t *print, std::string *err) {
   File_in in;
   Vtk_file f;
   if (in.open(path, err) < 0) return -1;
   Vtk_parser parser(in, f);
-  if (parser.parse() < 0 || finish_file(in, f) < 0) return -1;
-  return build_parts(f, path, c, has_time, err);
-}
-
-// The files of a series, by step number: a '*' in the name's last
-// component, or a name ending in "_<digits>.<ext>" that has siblings.
-int series_files(const std::string &name, std::vector<std::pair<long, std::string>> *files,
-                 std::string *err) {
-  size_t slash = name.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : name.substr(0, slash);
-  std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-  std::string prefix, suffix;
-  size_t star = base.find('*');
-  if (star != std::string::npos) {
-    prefix = base.substr(0, star);
-    suffix = base.substr(star + 1);
-  } else {
-    size_t dot = base.rfind('.');
-    size_t end = dot == std::string::npos ? base.size() : dot;
-    size_t digits = end;
-    while (digits > 0 && isdigit((unsigned char)base[digits - 1])) digits--;
-    if (digits == end || digits == 0 || base[digits - 1] != '_') {
-      files->push_back({0, name});
-      return 0;
-    }
-    prefix = base.substr(0, digits);
-    suffix = base.substr(end);
-  }
-  DIR *d = opendir(dir.c_str());
-  if (!d) {
-    *err = name + ": cannot list the directory " + dir + ": " + strerror(errno);
-    return -1;
-  }
-  while (struct dirent *e = readdir(d)) {
-    std::string n = e->d_name;
-    if (n.size() <= prefix.size() + suffix.size() || n.compare(0, prefix.size(), prefix) != 0 ||
-        n.compare(n.size() - suffix.size(), suffix.size(), suffix) != 0)
-      continue;
-    std::string mid = n.substr(prefix.size(), n.size() - prefix.size() - suffix.size());
-    if (mid.size() > 9 || mid.find_first_not_of("0123456789") != std::string::npos) continue;
-    files->push_back({atol(mid.c_str()), (slash == std::string::npos ? "" : dir + "/") + n});
-  }
-  closedir(d);
-  std::sort(files->begin(), files->end());
-  if (files->empty()) {
-    *err = name + ": no file of the series exists";
-    return -1;
-  }
+  if (parser.parse() < 0) return -1;
+  *print = geometry_print(f);
+  if (finish_file(in, f) < 0 || build_parts(f, path, c, has_time, err) < 0) return -1;
+  c->source = path;
+  c->files.assign(1, path);
   return 0;
 }
 
-// Moves one later step's values into the case, after checking that its
-// parts are the first step's.
-int merge_step(Ds_case_rec *c, Ds_case_rec &step_case, int step, const std::string &path,
-               std::string *err) {
-  if (step_case.parts.size() != c->parts.size()) {
-    *err = path + ": it has " + std::to_string(step_case.parts.size()) + " parts; the first step of the series has " +
-           std::to_string(c->parts.size());
-    return -1;
-  }
-  for (size_t i = 0; i < c->parts.size(); i++) {
-    Ds_part_rec &a = c->parts[i], &b = step_case.parts[i];
-    if (ds_node_count(a) != ds_node_count(b) || ds_elem_count(a) != ds_elem_count(b)) {
-      *err = path + ": part " + std::to_string(i + 1) + " has " + std::to_string(ds_node_count(b)) + " nodes and " +
-             std::to_string(ds_elem_count(b)) + " elements; in the first step it has " +
-             std::to_string(ds_node_count(a)) + " and " + std::to_string(ds_elem_count(a));
-      return -1;
-    }
-  }
-  for (size_t v = 0; v < step_case.vars.size(); v++) {
-    Ds_var_rec &sv = step_case.vars[v];
-    int id = ds_add_var(c, sv.name, sv.kind, sv.where);
-    if (id < 0) {
-      *err = path + ": variable " + sv.name + " changes its kind or place";
-      return -1;
-    }
-    ds_var_defined_at(&c->vars[id], step);
-    if (sv.kind == DS_CONSTANT) {
-      c->vars[id].constants.resize(step + 1);
-      c->vars[id].constants[step] = sv.constants[0];
-    }
-    for (size_t i = 0; i < c->parts.size(); i++)
-      if (v < step_case.parts[i].values.size() && !step_case.parts[i].values[v].empty())
-        ds_field(&c->parts[i], id, step)->data = std::move(step_case.parts[i].values[v][0].data);
-  }
-  return 0;
+// What the step list needs of a later file of a series: its time and
+// constants (into the one-step case c) and its geometry's fingerprint. The
+// file is read up to its first point or cell data; no value is read.
+int read_step_head(const std::string &path, Ds_case_rec *c, bool *has_time, uint64_t *print, std::string *err) {
+  File_in in;
+  Vtk_file f;
+  if (in.open(path, err) < 0) return -1;
+  Vtk_parser parser(in, f, true);
+  if (parser.parse() < 0) return -1;
+  *print = geometry_print(f);
+  return add_constants(f, path, c, has_time, err);
 }
 
 }  // namespace
 
+// A series is read step by step: at load the first file whole and, of every
+// later one, its head (time, constants, geometry fingerprint); the values of
+// a later step when ds_step_load first asks for them. A step whose geometry
+// differs from the first step's makes the case one of changing geometry.
 static int read_series(Ds_case_rec *out, const std::string &name, std::string *err) {
   std::vector<std::pair<long, std::string>> files;
   if (series_files(name, &files, err) < 0) return -1;
   Ds_case_rec c;
+  bool has_time;
+  uint64_t first_print, print;
+  if (read_one(files[0].second, &c, &has_time, &first_print, err) < 0) return -1;
+  std::vector<bool> timed(files.size());
+  timed[0] = has_time;
+  c.files.clear();
   for (size_t s = 0; s < files.size(); s++) {
-    Ds_case_rec step_case;
-    bool has_time;
-    if (read_one(files[s].second, &step_case, &has_time, err) < 0) return -1;
-    float time = has_time ? step_case.times[0] : (float)files[s].first;
-    if (s == 0) {
-      c = std::move(step_case);
-    } else if (merge_step(&c, step_case, (int)s, files[s].second, err) < 0) {
-      return -1;
-    }
-    c.times.resize(s + 1);
-    c.times[s] = time;
     c.files.push_back(files[s].second);
+    if (s == 0) continue;
+    Ds_case_rec head;
+    if (read_step_head(files[s].second, &head, &has_time, &print, err) < 0) return -1;
+    timed[s] = has_time;
+    c.times.push_back(head.times[0]);
+    if (print != first_print) c.geometry_changes = 1;
+    for (const Ds_var_rec &hv : head.vars) {
+      int id = ds_add_var(&c, hv.name, DS_CONSTANT, DS_AT_CASE);
+      if (id < 0) {
+        *err = files[s].second + ": " + hv.name + " is a constant here, a variable in the first step";
+        return -1;
+      }
+      c.vars[id].constants.resize(files.size());
+      c.vars[id].constants[s] = hv.constants[0];
+      if (c.vars[id].description.empty()) c.vars[id].description = hv.description;
+      ds_var_defined_at(&c.vars[id], (int)s);
+    }
   }
-  for (Ds_var_rec &v : c.vars)
-    if (v.kind == DS_CONSTANT) v.constants.resize(c.times.size());
+  std::vector<long> numbers;
+  for (const auto &f : files) numbers.push_back(f.first);
+  series_times(name, timed, numbers, &c.times);
+  // Until a step is read, the variables of the first step are taken to be
+  // defined at it.
+  for (Ds_var_rec &v : c.vars) {
+    if (v.kind == DS_CONSTANT) {
+      v.constants.resize(files.size());
+      continue;
+    }
+    v.steps.resize(files.size());
+    for (size_t s = 0; s < files.size(); s++) v.steps[s] = (int)s;
+  }
   c.source = name;
   c.format = "legacy VTK";
+  if (files.size() > 1) {
+    std::vector<std::string> paths = c.files;
+    c.read_step = [paths](int step, Ds_case_rec *one, std::string *why) {
+      bool timed;
+      uint64_t print;
+      return read_one(paths[step], one, &timed, &print, why);
+    };
+    c.held_steps.assign(1, 0);
+  }
   *out = std::move(c);
   return 0;
 }

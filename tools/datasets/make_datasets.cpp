@@ -9,12 +9,17 @@
 //     vtk/plate_cube.vtk                 two parts: a flat plate of four
 //                                        quadrilaterals at z = 0 and a cube
 //                                        standing off that plane
+//     vtk/moving/moving_000N.vtk         four steps of changing geometry: a
+//                                        plate whose nodes rise, and from
+//                                        step 2 a mast that comes with it
 //     plot3d/zones3_*.xyz, *.q           a 3-zone iblanked grid and its solution in
 //                                        ASCII, C binary of either byte order,
 //                                        Fortran little- and big-endian, and
 //                                        Fortran big-endian double
 //     plot3d/plane2d.xyz, .q             a 2-D single-zone grid and solution
 //     plot3d/line1d.xyz                  a 1-D ASCII grid
+//     plot3d/series/flow.xyz, flow_000N.q  one grid and three solutions over
+//                                        time (Fortran little-endian)
 //   quivane_datasets --large DIR  single-zone 3-D grids with solutions of
 //                                 1M and 4M nodes (Fortran big-endian) for the
 //                                 benchmark: big_1m.xyz/.q, big_4m.xyz/.q
@@ -284,6 +289,52 @@ bool write_plate_cube(const std::string &path) {
   return true;
 }
 
+// Step s of the moving series: part 1 a 2x2 plate of quadrilaterals over
+// 0..2 x 0..2 whose nodes rise by 0.25 s x; from step 2 on, part 2, a mast
+// of one bar from (0, 0, 0) up to z = s. Per node the scalar height (its
+// z), per element the scalar cell_id (10 s + the element), the constant
+// scale (1 + s) and the step's TIME 0.5 + 0.5 s.
+bool write_moving(const std::string &path, int step) {
+  Model m;
+  int g[3][3];
+  for (int j = 0; j < 3; j++)
+    for (int i = 0; i < 3; i++) g[i][j] = m.node(i, j, 0.25 * step * i);
+  for (int j = 0; j < 2; j++)
+    for (int i = 0; i < 2; i++) m.cell(VTK_QUAD, 1, {g[i][j], g[i + 1][j], g[i + 1][j + 1], g[i][j + 1]});
+  if (step >= 2) {
+    int foot = m.node(0, 0, 0), top = m.node(0, 0, step);
+    m.cell(3, 2, {foot, top});  // a line cell
+  }
+  Out o;
+  if (!o.open(path)) return false;
+  o.text("# vtk DataFile Version 3.0\nmoving plate\nASCII\nDATASET UNSTRUCTURED_GRID\n");
+  fprintf(o.f, "FIELD FieldData 3\nTIME 1 1 float\n%g\nscale 1 1 float\n%g\n", 0.5 + 0.5 * step, 1.0 + step);
+  fprintf(o.f, "part_names 1 2 string\nPlate\nMast\n");
+  fprintf(o.f, "POINTS %zu float\n", m.x.size());
+  std::vector<double> xyz;
+  for (size_t i = 0; i < m.x.size(); i++) xyz.insert(xyz.end(), {m.x[i], m.y[i], m.z[i]});
+  vtk_values(o, false, xyz, 3);
+  size_t size = 0;
+  for (auto &cell : m.cells) size += cell.size() + 1;
+  fprintf(o.f, "CELLS %zu %zu\n", m.cells.size(), size);
+  for (auto &cell : m.cells) {
+    fprintf(o.f, "%zu", cell.size());
+    for (int v : cell) fprintf(o.f, " %d", v);
+    o.text("\n");
+  }
+  fprintf(o.f, "CELL_TYPES %zu\n", m.cells.size());
+  for (int t : m.cell_type) fprintf(o.f, "%d\n", t);
+  fprintf(o.f, "POINT_DATA %zu\nSCALARS height float 1\nLOOKUP_TABLE default\n", m.x.size());
+  vtk_values(o, false, m.z, 6);
+  fprintf(o.f, "CELL_DATA %zu\nSCALARS cell_id float 1\nLOOKUP_TABLE default\n", m.cells.size());
+  std::vector<double> ids;
+  for (size_t e = 0; e < m.cells.size(); e++) ids.push_back(10.0 * step + e);
+  vtk_values(o, false, ids, 6);
+  fprintf(o.f, "FIELD FieldData 1\npart 1 %zu int\n", m.cells.size());
+  for (int p : m.cell_part) fprintf(o.f, "%d\n", p);
+  return true;
+}
+
 // ---- PLOT3D --------------------------------------------------------------------
 
 enum { ASCII, C_BINARY, FORTRAN };
@@ -318,8 +369,9 @@ int iblank(const Zone &z, int i, int j, int) {
   return i == z.n[0] - 1 ? -3 : 1;
 }
 
-double q_value(const Zone &z, int m, int i, int j, int k) {
-  double base = 1 + 0.0625 * (i + 2 * j + 3 * k) + z.index;
+// Solution value m of node (i, j, k) at a step of a series (0 alone).
+double q_value(const Zone &z, int m, int i, int j, int k, int step = 0) {
+  double base = 1 + 0.0625 * (i + 2 * j + 3 * k) + z.index + 0.25 * step;
   return m == 0 ? base : base * 0.5 + m;
 }
 
@@ -404,12 +456,15 @@ bool write_grid(const std::string &path, const std::vector<Zone> &zones, bool mu
   });
 }
 
-bool write_q(const std::string &path, const std::vector<Zone> &zones, bool multi, P3d_form f) {
-  return write_p3d(path, zones, multi, f, [](P3d_writer &w, const Zone &z) {
-    const double free_stream[4] = {0.5, 2.0, 1000000.0, 0.125};
+// A solution; at a step of a series its Mach number is 0.5 + 0.125 step and
+// its time 0.125 + 0.5 step.
+bool write_q(const std::string &path, const std::vector<Zone> &zones, bool multi, P3d_form f, int step = 0) {
+  return write_p3d(path, zones, multi, f, [step](P3d_writer &w, const Zone &z) {
+    const double free_stream[4] = {0.5 + 0.125 * step, 2.0, 1000000.0, 0.125 + 0.5 * step};
     w.reals(4, 0, [&](long m) { return free_stream[m]; });
-    w.reals(z.nodes() * (z.dims + 2), 0,
-            [&z](long v) { return at(z, v, [&z](int m, int i, int j, int k) { return q_value(z, m, i, j, k); }); });
+    w.reals(z.nodes() * (z.dims + 2), 0, [&z, step](long v) {
+      return at(z, v, [&z, step](int m, int i, int j, int k) { return q_value(z, m, i, j, k, step); });
+    });
   });
 }
 
@@ -418,8 +473,11 @@ std::vector<Zone> three_zones() {
 }
 
 bool write_small(const std::string &dir) {
-  std::string vtk = dir + "/vtk", series = vtk + "/series", p3d = dir + "/plot3d";
-  if (!make_dir(dir) || !make_dir(vtk) || !make_dir(series) || !make_dir(p3d)) return false;
+  std::string vtk = dir + "/vtk", series = vtk + "/series", moving = vtk + "/moving", p3d = dir + "/plot3d",
+              p3d_series = p3d + "/series";
+  if (!make_dir(dir) || !make_dir(vtk) || !make_dir(series) || !make_dir(moving) || !make_dir(p3d) ||
+      !make_dir(p3d_series))
+    return false;
   bool ok = write_mixed(vtk + "/mixed.vtk", false, 0) && write_mixed(vtk + "/mixed_bin.vtk", true, 0) &&
             write_mixed(vtk + "/mixed_unit.vtk", false, 0, true) &&
             write_plate_cube(vtk + "/plate_cube.vtk");
@@ -427,6 +485,11 @@ bool write_small(const std::string &dir) {
     char name[64];
     snprintf(name, sizeof name, "/mixed_%04d.vtk", s);
     ok = write_mixed(series + name, false, s);
+  }
+  for (int s = 0; ok && s < 4; s++) {
+    char name[64];
+    snprintf(name, sizeof name, "/moving_%04d.vtk", s);
+    ok = write_moving(moving + name, s);
   }
   struct Flavour {
     const char *name;
@@ -447,6 +510,13 @@ bool write_small(const std::string &dir) {
        write_q(p3d + "/plane2d.q", plane, false, {C_BINARY, false, 4});
   std::vector<Zone> line = {{{7, 1, 1}, 1, 0}};
   ok = ok && write_grid(p3d + "/line1d.xyz", line, false, false, {ASCII, false, 4});
+  std::vector<Zone> flow = {{{4, 3, 2}, 3, 0}};
+  ok = ok && write_grid(p3d_series + "/flow.xyz", flow, false, false, {FORTRAN, false, 4});
+  for (int s = 0; ok && s < 3; s++) {
+    char name[64];
+    snprintf(name, sizeof name, "/flow_%04d.q", s);
+    ok = write_q(p3d_series + name, flow, false, {FORTRAN, false, 4}, s);
+  }
   return ok;
 }
 

@@ -87,6 +87,8 @@ TEST(ServerReaders, EachDatasetLoadsItsPartsVariablesAndSteps) {
         if (k.vars[v].where == DS_AT_CASE) continue;
         int per = k.vars[v].where == DS_AT_NODES ? ds_node_count(p) : ds_elem_count(p);
         for (int s = 0; s < c.steps; s++) {
+          std::string err;
+          ASSERT_EQ(ds_step_load(&k, s, &err), 0) << err;
           const Ds_field_rec *f = ds_field_if(p, (int)v, s);
           ASSERT_NE(f, nullptr) << k.vars[v].name << " step " << s;
           EXPECT_EQ(f->data.size(), (size_t)per * ds_var_components(k.vars[v].kind)) << k.vars[v].name;
@@ -180,10 +182,15 @@ TEST(ServerReaders, SeriesHasOneStepPerFileWithItsTimeAndValues) {
   EXPECT_EQ(k.vars[load_factor].constants, (std::vector<float>{1, 2, 3, 4, 5}));
   EXPECT_EQ(k.vars[temperature].steps, (std::vector<int>{0, 1, 2, 3, 4}));
   const Ds_part_rec &p = k.parts[0];
-  for (int s = 0; s < 5; s++)
+  for (int s = 0; s < 5; s++) {
+    std::string err;
+    ASSERT_EQ(ds_step_load(&k, s, &err), 0) << err;
     EXPECT_EQ(ds_field_if(p, temperature, s)->data[17], 2 + 4 + 3 + s);  // node (2, 2, 1)
+  }
   // The first step equals the single file.
   Ds_case_rec single = load(data("vtk/mixed.vtk"));
+  std::string err;
+  ASSERT_EQ(ds_step_load(&k, 0, &err), 0) << err;
   EXPECT_TRUE(ds_field_if(p, temperature, 0)->data == ds_field_if(single.parts[0], temperature, 0)->data);
 }
 
