@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 
 #include "compute/compute.h"
 #include "harness.h"
@@ -200,6 +202,186 @@ std::string vtk_file(const qtest::TempDir &dir, const std::string &body, const c
   qtest::write_file(path, "# vtk DataFile Version 3.0\ntitle of it\nASCII\n" + body);
   return path;
 }
+
+// The numbers of a legacy VTK ASCII file that follow its line starting with
+// head (a LOOKUP_TABLE line after it skipped): count of them, as written.
+std::vector<double> numbers_after(const std::string &text, const std::string &head, size_t count) {
+  size_t at = text.find("\n" + head);
+  EXPECT_NE(at, std::string::npos) << head;
+  std::istringstream in(text.substr(text.find('\n', at + 1) + 1));
+  std::vector<double> v;
+  std::string tok;
+  while (v.size() < count && in >> tok) {
+    if (tok == "LOOKUP_TABLE") {
+      in >> tok;
+      continue;
+    }
+    v.push_back(std::stod(tok));
+  }
+  EXPECT_EQ(v.size(), count) << head;
+  return v;
+}
+
+// Every variable of the mixed model holds, on every part, the values its
+// file gives: the test reads the file's text itself and finds each part
+// node's point by its coordinates and each element's cell by the part
+// array, in file order.
+TEST(ServerReaders, VariablesOfEachKindHoldTheValuesOfTheFileText) {
+  const std::string path = data("vtk/mixed.vtk"), text = qtest::read_file(path);
+  Ds_case_rec k = load(path);
+  const size_t points = 45, cells = 23;
+  std::vector<double> xyz = numbers_after(text, "POINTS", 3 * points);
+  std::vector<double> part_of = numbers_after(text, "part 1", cells);
+  struct Array {
+    const char *var, *head, *description;
+    int comps;  // per tuple in the file
+    bool at_cells;
+  } arrays[] = {{"temperature", "SCALARS temperature", "temperature", 1, false},
+                {"velocity", "VECTORS velocity", "velocity", 3, false},
+                {"pressure", "SCALARS pressure", "pressure", 1, true},
+                {"stress", "TENSORS stress", "stress", 9, true}};
+  for (const Array &a : arrays) {
+    SCOPED_TRACE(a.var);
+    int id = ds_find_var(k, a.var);
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(k.vars[id].description, a.description);
+    size_t tuples = a.at_cells ? cells : points;
+    std::vector<double> file = numbers_after(text, a.head, tuples * a.comps);
+    for (size_t pi = 0; pi < k.parts.size(); pi++) {
+      const Ds_part_rec &p = k.parts[pi];
+      // The file's points or cells that are the part's nodes or elements.
+      std::vector<size_t> items;
+      if (a.at_cells) {
+        for (size_t c = 0; c < cells; c++)
+          if (part_of[c] == pi + 1) items.push_back(c);
+      } else {
+        for (int n = 0; n < ds_node_count(p); n++)
+          for (size_t q = 0; q < points; q++)
+            if (xyz[3 * q] == p.x[n] && xyz[3 * q + 1] == p.y[n] && xyz[3 * q + 2] == p.z[n]) items.push_back(q);
+      }
+      ASSERT_EQ(items.size(), (size_t)(a.at_cells ? ds_elem_count(p) : ds_node_count(p)));
+      const Ds_floats &held = ds_field_if(p, id, 0)->data;
+      ASSERT_EQ(held.size(), items.size() * a.comps);
+      for (int c = 0; c < a.comps; c++)
+        for (size_t i = 0; i < items.size(); i++)
+          EXPECT_EQ(held[c * items.size() + i], (float)file[items[i] * a.comps + c]) << "item " << i << " comp " << c;
+    }
+  }
+  // The complex scalar: the real array's values, then the imaginary one's.
+  int harmonic = ds_find_var(k, "harmonic");
+  EXPECT_EQ(k.vars[harmonic].kind, DS_COMPLEX_SCALAR);
+  EXPECT_EQ(k.vars[harmonic].description, "harmonic_re, harmonic_im");
+  std::vector<double> re = numbers_after(text, "harmonic_re", points), im = numbers_after(text, "harmonic_im", points);
+  const Ds_part_rec &shell = k.parts[2];
+  const Ds_floats &h = ds_field_if(shell, harmonic, 0)->data;
+  for (int n = 0; n < ds_node_count(shell); n++)
+    for (size_t q = 0; q < points; q++)
+      if (xyz[3 * q] == shell.x[n] && xyz[3 * q + 1] == shell.y[n] && xyz[3 * q + 2] == shell.z[n]) {
+        EXPECT_EQ(h[n], (float)re[q]);
+        EXPECT_EQ(h[ds_node_count(shell) + n], (float)im[q]);
+      }
+  // Field data: TIME is the step's time, load_factor a constant.
+  EXPECT_EQ(ds_find_var(k, "TIME"), -1);
+  EXPECT_EQ(k.times, std::vector<float>{(float)numbers_after(text, "TIME", 1)[0]});
+  EXPECT_EQ(k.vars[ds_find_var(k, "load_factor")].constants,
+            std::vector<float>{(float)numbers_after(text, "load_factor", 1)[0]});
+}
+
+// Arrays of the widths the model has no kind for, symmetric tensors, real
+// and imaginary arrays that do and do not pair, and values that are not
+// finite numbers.
+TEST(ServerReaders, ArrayWidthsComplexPairsAndValuesThatAreNotNumbers) {
+  qtest::TempDir dir("vtkwidths");
+  std::string path = dir.file("widths.vtk");
+  qtest::write_file(path,
+                    "# vtk DataFile Version 3.0\nwidths\nASCII\nDATASET UNSTRUCTURED_GRID\n"
+                    "POINTS 2 float\n0 0 0 1 0 0\nCELLS 1 3\n2 0 1\nCELL_TYPES 1\n3\n"
+                    "POINT_DATA 2\nTENSORS6 sym float\n1 2 3 4 5 6\n11 12 13 14 15 16\n"
+                    "SCALARS odd float 1\nLOOKUP_TABLE default\nnan inf\n"
+                    "FIELD more 5\nquad 4 2 float\n1 2 3 4 5 6 7 8\nsix 6 2 float\n1 2 3 4 5 6 11 12 13 14 15 16\n"
+                    "a_re 1 2 float\n1 2\na_im 3 2 float\n1 2 3 4 5 6\nb_re 3 2 float\n1 2 3 4 5 6\n"
+                    "CELL_DATA 1\nFIELD more 1\nb_im 3 1 float\n7 8 9\n");
+  testing::internal::CaptureStderr();
+  Ds_case_rec k = load(path);
+  std::string said = testing::internal::GetCapturedStderr();
+  // Symmetric tensors of either section, in the format's order xx yy zz xy
+  // yz xz, are served as full tensors, row by row.
+  for (const char *name : {"sym", "six"}) {
+    SCOPED_TRACE(name);
+    int id = ds_find_var(k, name);
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(k.vars[id].kind, DS_TENSOR);
+    const Ds_floats &t = ds_field_if(k.parts[0], id, 0)->data;
+    ASSERT_EQ(t.size(), 18u);
+    for (int n = 0; n < 2; n++) {
+      float base = 10.0f * n, xx = base + 1, yy = base + 2, zz = base + 3, xy = base + 4, yz = base + 5, xz = base + 6;
+      float full[3][3] = {{xx, xy, xz}, {xy, yy, yz}, {xz, yz, zz}};
+      for (int r = 0; r < 3; r++)
+        for (int c = 0; c < 3; c++) EXPECT_EQ(t[(3 * r + c) * 2 + n], full[r][c]) << "node " << n << " " << r << c;
+    }
+  }
+  // Four components: four scalars, said on stderr with file, array and width.
+  for (int c = 0; c < 4; c++) {
+    int id = ds_find_var(k, "quad_" + std::to_string(c));
+    ASSERT_GE(id, 0) << c;
+    EXPECT_EQ(k.vars[id].kind, DS_SCALAR);
+    EXPECT_TRUE(ds_field_if(k.parts[0], id, 0)->data == (Ds_floats{(float)(c + 1), (float)(c + 5)}));
+    EXPECT_EQ(k.vars[id].description, "quad component " + std::to_string(c + 1) + " of 4");
+  }
+  EXPECT_NE(said.find(path + ": array quad has 4 components"), std::string::npos) << said;
+  // a_re and a_im differ in width: two variables, neither lost.
+  EXPECT_EQ(k.vars[ds_find_var(k, "a_re")].kind, DS_SCALAR);
+  EXPECT_EQ(k.vars[ds_find_var(k, "a_im")].kind, DS_VECTOR);
+  EXPECT_EQ(ds_find_var(k, "a"), -1);
+  // b_re at the nodes and b_im at the cells do not pair either.
+  EXPECT_EQ(k.vars[ds_find_var(k, "b_re")].where, DS_AT_NODES);
+  EXPECT_EQ(k.vars[ds_find_var(k, "b_im")].where, DS_AT_ELEMENTS);
+  // Values that are not finite numbers are kept as they are.
+  const Ds_floats &odd = ds_field_if(k.parts[0], ds_find_var(k, "odd"), 0)->data;
+  EXPECT_TRUE(std::isnan(odd[0]));
+  EXPECT_TRUE(std::isinf(odd[1]) && odd[1] > 0);
+}
+
+// A description is one line of at most 79 characters.
+TEST(ServerReaders, DescriptionsAreCutToOneLineOf79Characters) {
+  qtest::TempDir dir("vtkdesc");
+  std::string re(70, 'r');
+  std::string path = vtk_file(dir, "DATASET POLYDATA\nPOINTS 1 float\n0 0 0\nVERTICES 1 2\n1 0\nPOINT_DATA 1\n"
+                                   "SCALARS " + re + "_re float\nLOOKUP_TABLE default\n1\n"
+                                   "SCALARS " + re + "_im float\nLOOKUP_TABLE default\n2\n");
+  Ds_case_rec k = load(path);
+  ASSERT_EQ(k.vars.size(), 1u);
+  EXPECT_EQ(k.vars[0].description, (re + "_re, " + re + "_im").substr(0, 79));
+}
+
+// An array whose length is not that of its points or cells is refused
+// with the file and the array named; nothing is loaded.
+TEST(ServerReaders, ArraysOfTheWrongLengthAreRefused) {
+  struct Case {
+    const char *what, *data, *says;
+  } cases[] = {
+      {"field array in point data", "POINT_DATA 3\nFIELD f 1\nw 1 2 float\n1 2\n",
+       "array w has 2 tuples where 3 are announced"},
+      {"field array in cell data", "CELL_DATA 1\nFIELD f 1\nc 3 2 float\n1 2 3 4 5 6\n",
+       "array c has 2 tuples where 1 are announced"},
+      {"point data count", "POINT_DATA 4\nSCALARS s float\nLOOKUP_TABLE default\n1 2 3 4\n",
+       "POINT_DATA announces 4 values for 3 points"},
+      {"values run out", "POINT_DATA 3\nVECTORS v float\n1 2 3 4 5 6\n", "v: 9 values cannot fit"},
+  };
+  qtest::TempDir dir("vtklength");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = vtk_file(dir, std::string("DATASET POLYDATA\nPOINTS 3 float\n0 0 0 1 0 0 0 1 0\n"
+                                                 "POLYGONS 1 4\n3 0 1 2\n") + c.data);
+    Ds_case_rec k;
+    std::string err;
+    EXPECT_EQ(read_dataset(&k, path, "", &err), -1);
+    EXPECT_EQ(err.find(path + ": "), 0u) << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_TRUE(k.parts.empty() && k.vars.empty());
+  }
+}
+
 
 TEST(ServerReaders, PartCellArraySplitsPartsWithTheirOwnNodes) {
   qtest::TempDir dir("vtkparts");
