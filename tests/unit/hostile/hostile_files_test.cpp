@@ -5,7 +5,8 @@
 // twice, coordinates made NaN, infinite or beyond a float. Each read runs in
 // a child process of bounded memory and time, and ends normally: the file
 // refused with one message naming it, or loaded to a consistent case whose
-// coordinates are all finite and whose representations all compute.
+// coordinates are all finite and whose representations all compute. The
+// same damage in a later file of a series is met when its step is asked for.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -380,7 +381,80 @@ int read_in_child(const std::string &path) {
   return 0;
 }
 
+// In the child: reads a two-step series of the undamaged file (s_0000.vtk,
+// s_0001.vtk in dir), then damages its second file and asks for step 1.
+// Prints "refused\n<message>" or "loaded\n<what is wrong>", then "after"
+// and whether the case still serves step 0 with its values.
+int step_in_child(const qtest::TempDir &dir, const std::string &good, const std::string &damaged) {
+  qtest::write_file(dir.file("s_0000.vtk"), good);
+  qtest::write_file(dir.file("s_0001.vtk"), good);
+  Ds_case_rec c;
+  std::string err;
+  if (read_dataset(&c, dir.file("s_0000.vtk"), "", &err) < 0) {
+    printf("the series did not load: %s\n", err.c_str());
+    return 1;
+  }
+  qtest::write_file(dir.file("s_0001.vtk"), damaged);
+  std::string report;
+  if (ds_step_load(&c, 1, &err) < 0) {
+    report = "refused\n" + err;
+    if (c.held_steps != std::vector<int>{0}) report += " (steps held changed)";
+  } else {
+    report = "loaded\n" + inconsistency(c);
+  }
+  std::string again;
+  bool serves = ds_step_load(&c, 0, &again) == 0 && inconsistency(c).empty();
+  for (size_t v = 0; serves && v < c.vars.size(); v++)
+    if (c.vars[v].where != DS_AT_CASE && !ds_field_if(c.parts[0], (int)v, 0)) serves = false;
+  printf("%s\nafter %s\n", report.c_str(), serves ? "serves step 0" : ("broken: " + again).c_str());
+  return 0;
+}
+
 }  // namespace
+
+// The same damage in a later file of a series, met only when its step is
+// asked for after the series loaded: the step is refused with one message
+// naming the file, or read to a consistent case; either way the case goes
+// on serving the step it holds.
+TEST(HostileDataFiles, DamagedSeriesStepsAreMetWhenAskedFor) {
+  Rng rng(SEED + 1);
+  int refused = 0, loaded = 0;
+  for (int i = 0, vtk = 0; vtk < CASES / 4; i++) {
+    Case c = draw_case(rng);
+    if (c.fixture.find(".vtk") == std::string::npos) continue;
+    vtk++;
+    const Fixture *f = nullptr;
+    for (const Fixture &x : Fixtures)
+      if (c.fixture == x.name) f = &x;
+    SCOPED_TRACE("case " + std::to_string(i) + ": " + c.fixture + ", " + Mutation_names[c.mutation] + " " + c.what);
+    qtest::TempDir dir("hostileseries");
+    qtest::ForkedChild child([&] { return step_in_child(dir, f->text, c.text); });
+    int status = child.wait(CHILD_MS);
+    ASSERT_EQ(status, 0) << (status < 0 ? "still reading" : "the read ended abnormally") << "\n"
+                         << child.out() << child.err();
+    std::string out = child.out();
+    size_t after = out.rfind("\nafter ");
+    ASSERT_NE(after, std::string::npos) << out;
+    EXPECT_EQ(out.substr(after + 7), "serves step 0\n");
+    std::string outcome = out.substr(0, out.find('\n'));
+    std::string said = out.substr(outcome.size() + 1, after - outcome.size() - 1);
+    if (outcome == "refused") {
+      refused++;
+      EXPECT_EQ(said.find(dir.file("s_0001.vtk") + ": "), 0u) << said;
+      EXPECT_EQ(said.find('\n'), std::string::npos) << "one line: " << said;
+      if (!c.must_say.empty()) {
+        EXPECT_NE(said.find(c.must_say), std::string::npos) << said;
+      }
+    } else {
+      ASSERT_EQ(outcome, "loaded") << out;
+      loaded++;
+      EXPECT_FALSE(c.must_refuse) << "loaded";
+      EXPECT_EQ(said, "");
+    }
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(loaded, 0);
+}
 
 TEST(HostileDataFiles, StructuralDamageFromAFixedSeed) {
   qtest::TempDir dir("hostilefiles");
