@@ -268,15 +268,17 @@ static void swap_geometry(Ds_case_rec *c, int s) {
   c->name_index = Ds_case_rec::Name_index();  // the names may differ
 }
 
-// Frees what step s holds.
+// Frees what step s holds of the files: its parts when the geometry
+// changes, else the values of the variables read from the files (the
+// values others made at the step cannot be read again and stay).
 static void drop_step(Ds_case_rec *c, int s) {
   if (c->geometry_changes) {
     c->step_parts.erase(s);
     return;
   }
   for (Ds_part_rec &p : c->parts)
-    for (std::vector<Ds_field_rec> &steps : p.values)
-      if ((int)steps.size() > s) steps[s] = Ds_field_rec();
+    for (size_t v = 0; v < p.values.size() && v < c->vars.size(); v++)
+      if (c->vars[v].from_files && (int)p.values[v].size() > s) p.values[v][s] = Ds_field_rec();
 }
 
 // Values of one variable on a part at a step: per node or element times
@@ -323,6 +325,7 @@ static int take_step(Ds_case_rec *c, Ds_case_rec &one, int s, std::string *err) 
     if (ids[v] < 0) {
       ids[v] = ds_add_var(c, one.vars[v].name, one.vars[v].kind, one.vars[v].where);
       c->vars[ids[v]].description = one.vars[v].description;
+      c->vars[ids[v]].from_files = true;
     }
     Ds_var_rec &cv = c->vars[ids[v]];
     ds_var_defined_at(&cv, s);
@@ -336,7 +339,7 @@ static int take_step(Ds_case_rec *c, Ds_case_rec &one, int s, std::string *err) 
   for (int id : ids) in_step[id] = true;
   for (size_t id = 0; id < c->vars.size(); id++) {
     Ds_var_rec &cv = c->vars[id];
-    if (!in_step[id] && cv.computed == 0 && cv.kind != DS_CONSTANT) {
+    if (!in_step[id] && cv.from_files && cv.kind != DS_CONSTANT) {
       auto at = std::lower_bound(cv.steps.begin(), cv.steps.end(), s);
       if (at != cv.steps.end() && *at == s) cv.steps.erase(at);
     }

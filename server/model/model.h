@@ -102,6 +102,8 @@ struct Ds_var_rec {
   int complex_of = -1;       // derived modulus or argument: id of its complex variable
   int complex_part = 0;      // 0 none, 1 modulus, 2 argument
   std::string description;   // one line describing it (the file's array name and what it is)
+  bool from_files = false;   // a case read step by step reads its values again from the step's
+                             // file; values of any other variable are never dropped
   std::vector<int> steps;        // steps the variable is defined at, rising
   std::vector<float> constants;  // constants: the value at each step of the case (0 where undefined)
 };

@@ -483,11 +483,13 @@ int read_q_series(Ds_case_rec *c, const std::string &name, const std::vector<std
     }
   }
   series_times(name, timed, numbers, &c->times);
-  for (Ds_var_rec &v : c->vars)
+  for (Ds_var_rec &v : c->vars) {
+    v.from_files = true;
     if (v.kind != DS_CONSTANT) {
       v.steps.resize(files.size());
       for (size_t s = 0; s < files.size(); s++) v.steps[s] = (int)s;
     }
+  }
   std::vector<std::string> paths(c->files.end() - files.size(), c->files.end());
   std::vector<Zone_outline> outlines;
   for (const Ds_part_rec &p : c->parts) outlines.push_back({p.number, p.name, {p.ijk[0], p.ijk[1], p.ijk[2]}});

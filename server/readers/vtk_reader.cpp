@@ -1007,6 +1007,7 @@ static int read_series(Ds_case_rec *out, const std::string &name, std::string *e
   // Until a step is read, the variables of the first step are taken to be
   // defined at it.
   for (Ds_var_rec &v : c.vars) {
+    v.from_files = true;
     if (v.kind == DS_CONSTANT) {
       v.constants.resize(files.size());
       continue;

@@ -116,6 +116,21 @@ TEST(ServerSeries, TimesAndConstantsComeAtLoadValuesWhenAskedAtMostThreeHeld) {
   EXPECT_EQ(err, "step 1 is no step of the case");
 }
 
+// Values a request made at a step (a variable the files do not give)
+// cannot be read again: dropping the step keeps them.
+TEST(ServerSeries, DroppingAStepKeepsValuesMadeAtItByOthers) {
+  Ds_case_rec k = load(data("vtk/series/mixed_*.vtk"));
+  std::string err;
+  ASSERT_EQ(ds_step_load(&k, 1, &err), 0) << err;
+  int made = ds_add_var(&k, "made", DS_SCALAR, DS_AT_NODES);
+  ds_field(&k.parts[0], made, 1)->data.assign(ds_node_count(k.parts[0]), 7.0f);
+  for (int s : {2, 3, 4}) ASSERT_EQ(ds_step_load(&k, s, &err), 0) << err;
+  EXPECT_EQ(k.held_steps, (std::vector<int>{2, 3, 4}));
+  EXPECT_EQ(ds_field_if(k.parts[0], ds_find_var(k, "temperature"), 1), nullptr);
+  ASSERT_NE(ds_field_if(k.parts[0], made, 1), nullptr);
+  EXPECT_EQ(ds_field_if(k.parts[0], made, 1)->data[0], 7.0f);
+}
+
 void expect_same_geometry(const Ds_case_rec &k, const Ds_case_rec &ref) {
   ASSERT_EQ(k.parts.size(), ref.parts.size());
   for (size_t i = 0; i < ref.parts.size(); i++) {
