@@ -14,7 +14,9 @@
 // symmetric tensor's 6 are expanded to the full 9. Arrays named X_re and
 // X_im, both scalars or both vectors, make one complex variable X. An
 // array of any other width gives one scalar per component (X_0, X_1, ...),
-// said on stderr.
+// said on stderr. A series is read step by step (read_series): at load the
+// first file whole and the heads of the others, a later step's values when
+// they are first asked for.
 #include <algorithm>
 #include <cerrno>
 #include <cfloat>
