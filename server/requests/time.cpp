@@ -79,7 +79,8 @@ struct Rules {
 // The time state. It belongs to the times of the case it was made for:
 // when the case read changes, it starts again at the first step.
 struct Time_state {
-  std::vector<float> times;                     // the case's times it was made for
+  std::string source;                           // the case it was made for, and its times
+  std::vector<float> times;
   int cycles = 1;                               // kept across cases: the client sets it
   int current = 0;                              // the current step
   float active = 0.0f;                          // the active time
@@ -87,7 +88,8 @@ struct Time_state {
 } Tm;
 
 void sync_case() {
-  if (Tm.times == Srv_case.times) return;
+  if (Tm.source == Srv_case.source && Tm.times == Srv_case.times) return;
+  Tm.source = Srv_case.source;
   Tm.times = Srv_case.times;
   Tm.current = 0;
   Tm.active = Tm.times.empty() ? 0.0f : Tm.times[0];

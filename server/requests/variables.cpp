@@ -180,6 +180,7 @@ int srv_get_results(int ch) {
 int srv_send_nvc_timeset_id(int ch) {
   int id = -1;
   if (ccrint(ch, 1, &id) != 0) return -1;
+  srv_offer_complex_parts();
   bool held = id >= 0 && (size_t)id < Srv_case.vars.size() && srv_var_offered(id);
   int set = held ? srv_var_timeset(id) : -1;
   if (held)
