@@ -91,6 +91,36 @@ void srv_made_parts_clear();
 // The step of the loaded case at the server's active time: the one whose
 // values and geometry requests are answered from.
 int srv_current_step();
+// Time requests (time.cpp).
+int srv_get_time_steps(int ch);
+int srv_active_time(int ch);
+int srv_update_result(int ch);
+int srv_set_time_cycles(int ch);
+int srv_set_timespan_info(int ch);
+// The server's id of the time set a variable of Srv_case is defined over
+// (the case's steps), or -1 when it has no steps.
+int srv_var_timeset(int var);
+
+// The value the server answers where a value is undefined (a time outside
+// a time set, a variable without a value): -2^63, which no result takes
+// and which the portable float code carries exactly.
+extern const float Srv_undefined;
+// Variable requests (variables.cpp).
+int srv_send_undef_value(int ch);
+int srv_get_case_variables(int ch);
+int srv_get_results(int ch);
+int srv_send_nvc_timeset_id(int ch);
+// Adds to Srv_case, once each, the modulus and the argument rows (computed
+// 2) of every complex variable. Idempotent; called by the variable
+// requests before they list the variables.
+void srv_offer_complex_parts();
+// Standard flow functions (flow_functions.cpp).
+int srv_check_plot3d_standard_functions(int ch);
+int srv_extend_plot3d_standard_functions(int ch);
+int srv_contract_plot3d_standard_functions(int ch);
+// Whether variable var of Srv_case is offered to the client: false for a
+// flow function row withdrawn by "contract_plot3d_standard_functions".
+bool srv_var_offered(int var);
 
 // The test option -stall: 1 when the server is to stop in the middle of the
 // value named what ("version", "ccp_set_cwd").

@@ -57,6 +57,18 @@ static const Srv_request_rec Requests[] = {
     {"orig avail scalars", srv_orig_avail_scalars},
     {"combine to vector", srv_combine_to_vector},
     {"finish vector combine", srv_finish_vector_combine},
+    {"send undef value", srv_send_undef_value},
+    {"get case variables", srv_get_case_variables},
+    {"get results", srv_get_results},
+    {"send nvc timeset id", srv_send_nvc_timeset_id},
+    {"get time steps", srv_get_time_steps},
+    {"active time", srv_active_time},
+    {"update result", srv_update_result},
+    {"set time cycles", srv_set_time_cycles},
+    {"set timespan info", srv_set_timespan_info},
+    {"check_plot3d_standard_functions", srv_check_plot3d_standard_functions},
+    {"extend_plot3d_standard_functions", srv_extend_plot3d_standard_functions},
+    {"contract_plot3d_standard_functions", srv_contract_plot3d_standard_functions},
     {"Exit", srv_exit},
 };
 
