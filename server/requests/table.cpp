@@ -57,6 +57,14 @@ static const Srv_request_rec Requests[] = {
     {"orig avail scalars", srv_orig_avail_scalars},
     {"combine to vector", srv_combine_to_vector},
     {"finish vector combine", srv_finish_vector_combine},
+    {"sminm", srv_sminm},
+    {"srange", srv_srange},
+    {"vminm", srv_vminm},
+    {"vrange", srv_vrange},
+    {"minm_range", srv_minm_range},
+    {"histo static", srv_histo_static},
+    {"histo dynamic", srv_histo_dynamic},
+    {"send strings", srv_send_strings},
     {"Exit", srv_exit},
 };
 
