@@ -25,18 +25,25 @@ static int slices_for(size_t n) {
   return t < 1 ? 1 : t;
 }
 
+// The team may be smaller than the slice count: the runtime is let adjust
+// it to the cores free (a loaded machine otherwise leaves the team's
+// threads waiting for each other's time slices), and each thread then runs
+// several slices.
 template <class F>
 static void for_slices(size_t n, int slices, F work) {
   if (slices <= 1) {
     work(0, (size_t)0, n);
     return;
   }
+  const int was_dynamic = omp_get_dynamic();
+  omp_set_dynamic(1);
 #pragma omp parallel num_threads(slices)
   {
     int got = omp_get_num_threads();
     for (int s = omp_get_thread_num(); s < slices; s += got)
       work(s, n * (size_t)s / (size_t)slices, n * (size_t)(s + 1) / (size_t)slices);
   }
+  omp_set_dynamic(was_dynamic);
 }
 
 // Item i of the quantity into *out; false when it is not finite.
@@ -93,25 +100,45 @@ void stats_range(const Stats_input_rec &in, Stats_range_rec *r) {
   for (const Stats_range_rec &part : slot) stats_range_merge(part, r);
 }
 
-int stats_bin(float x, float lo, float hi) {
-  if (!std::isfinite(x) || !std::isfinite(lo) || !std::isfinite(hi) || hi < lo || x < lo || x > hi)
-    return -1;
+// The bin scale of [lo, hi]: STATS_BINS / (hi - lo), 0 for a range of one value.
+static inline double bin_scale(float lo, float hi) {
+  return hi > lo ? STATS_BINS / ((double)hi - (double)lo) : 0.0;
+}
+
+// The bin of x, known to lie in [lo, hi].
+static inline int bin_within(float x, float lo, float hi, double scale) {
   if (x == hi) return STATS_BINS - 1;
-  int k = (int)std::floor(STATS_BINS * ((double)x - lo) / ((double)hi - lo));
-  return k < 0 ? 0 : (k >= STATS_BINS ? STATS_BINS - 1 : k);
+  int k = (int)(((double)x - (double)lo) * scale);
+  return k < STATS_BINS ? k : STATS_BINS - 1;
+}
+
+static bool range_usable(float lo, float hi) {
+  return std::isfinite(lo) && std::isfinite(hi) && lo <= hi;
+}
+
+int stats_bin(float x, float lo, float hi) {
+  if (!range_usable(lo, hi) || !(x >= lo && x <= hi)) return -1;
+  return bin_within(x, lo, hi, bin_scale(lo, hi));
 }
 
 void stats_histogram(const Stats_input_rec &in, float lo, float hi, int64_t counts[STATS_BINS]) {
-  if (!input_usable(in) || !std::isfinite(lo) || !std::isfinite(hi) || hi < lo) return;
+  if (!input_usable(in) || !range_usable(lo, hi)) return;
   const int slices = slices_for(in.n);
+  const double scale = bin_scale(lo, hi);
   std::vector<int64_t> slot((size_t)slices * STATS_BINS, 0);
   for_slices(in.n, slices, [&](int s, size_t from, size_t to) {
     int64_t own[STATS_BINS] = {0};
-    float x;
-    for (size_t i = from; i < to; i++) {
-      if (!item_value(in, i, &x)) continue;
-      int k = stats_bin(x, lo, hi);
-      if (k >= 0) own[k]++;
+    if (!in.length) {
+      // With finite ends, the test below also leaves NaN and infinities out.
+      const float *v = in.v[0];
+      for (size_t i = from; i < to; i++) {
+        float x = v[i];
+        if (x >= lo && x <= hi) own[bin_within(x, lo, hi, scale)]++;
+      }
+    } else {
+      float x;
+      for (size_t i = from; i < to; i++)
+        if (item_value(in, i, &x) && x >= lo && x <= hi) own[bin_within(x, lo, hi, scale)]++;
     }
     for (int k = 0; k < STATS_BINS; k++) slot[(size_t)s * STATS_BINS + k] = own[k];
   });

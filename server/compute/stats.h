@@ -29,8 +29,9 @@ struct Stats_range_rec {
   int64_t finite = 0;  // finite values seen
 };
 
-// Threads used for a call: count when it is positive, else the OpenMP
-// default; small inputs run on one thread whatever is asked.
+// Threads a call may use: count when it is positive, else the OpenMP
+// default. Small inputs run on one thread whatever is asked, and on a
+// loaded machine the runtime may give fewer threads than asked.
 void stats_set_threads(int count);
 int stats_threads();
 
@@ -40,10 +41,11 @@ void stats_range(const Stats_input_rec &in, Stats_range_rec *r);
 void stats_range_merge(const Stats_range_rec &from, Stats_range_rec *r);
 
 // The bin of value x in [lo, hi] split into STATS_BINS equal bins:
-// floor(STATS_BINS * (x - lo) / (hi - lo)) computed in double, a value
-// equal to hi in the last bin; -1 for a value outside [lo, hi] or not
-// finite, and for a range whose ends are not finite or with hi < lo.
-// With hi == lo only that value counts, in the last bin.
+// floor((x - lo) * s) with s = STATS_BINS / (hi - lo), all in double, at
+// most the last bin, and a value equal to hi in the last bin; -1 for a
+// value outside [lo, hi] or not finite, and for a range whose ends are not
+// finite or with hi < lo. With hi == lo only that value counts, in the
+// last bin.
 int stats_bin(float x, float lo, float hi);
 
 // Adds the quantity's counts per bin of [lo, hi] (stats_bin) to counts.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -102,8 +103,11 @@ static void density_stats(const Ds_case_rec &c) {
     std::fill(counts, counts + STATS_BINS, 0);
     for (const Stats_input_rec &in : inputs) stats_histogram(in, r.min, r.max, counts);
   });
-  printf("  density: sminm %.3f ms, histo static %.3f ms (median of %d, %d threads; %lld values)\n",
-         range_ms, histo_ms, runs, stats_threads(), (long long)r.finite);
+  double load[1] = {-1};
+  getloadavg(load, 1);
+  printf("  density: sminm %.3f ms, histo static %.3f ms (median of %d, at most %d threads, "
+         "load average %.1f; %lld values)\n",
+         range_ms, histo_ms, runs, stats_threads(), load[0], (long long)r.finite);
 }
 
 int main(int argc, char **argv) {

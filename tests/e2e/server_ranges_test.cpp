@@ -87,7 +87,7 @@ std::vector<int> binned(const std::vector<float> &v, float lo, float hi) {
   std::vector<int> counts(BINS, 0);
   for (float x : v) {
     if (!std::isfinite(x) || x < lo || x > hi) continue;
-    int k = x == hi ? BINS - 1 : (int)std::floor(BINS * ((double)x - lo) / ((double)hi - lo));
+    int k = x == hi ? BINS - 1 : (int)(((double)x - lo) * (BINS / ((double)hi - lo)));
     counts[std::min(k, BINS - 1)]++;
   }
   return counts;
