@@ -183,10 +183,10 @@ TEST(ServerRanges, CurrentStepRangesMatchTheModel) {
   struct Case {
     const char *data;
     const char *result;
-    std::vector<const char *> scalars, vectors;
+    std::vector<const char *> scalars, vectors, constants;
   } cases[] = {
-      {"vtk/mixed.vtk", "", {"temperature", "pressure"}, {"velocity"}},
-      {"plot3d/zones3_c.xyz", "plot3d/zones3_c.q", {"Density", "Energy"}, {"Momentum"}},
+      {"vtk/mixed.vtk", "", {"temperature", "pressure"}, {"velocity"}, {}},
+      {"plot3d/zones3_c.xyz", "plot3d/zones3_c.q", {"Density", "Energy"}, {"Momentum"}, {"Mach", "Alpha"}},
   };
   for (const Case &k : cases) {
     SCOPED_TRACE(k.data);
@@ -201,6 +201,13 @@ TEST(ServerRanges, CurrentStepRangesMatchTheModel) {
     for (const char *name : k.vectors) {
       int v = var_of(m, name);
       EXPECT_EQ(ask_vminm(s.ch, v), vector_range(m, v, 0, 0)) << name;
+    }
+    // A constant's range is its value at the step.
+    for (const char *name : k.constants) {
+      int v = var_of(m, name);
+      ASSERT_FALSE(m.vars[v].constants.empty()) << name;
+      float c = m.vars[v].constants[0];
+      EXPECT_EQ(ask_sminm(s.ch, v), (std::vector<float>{c, c})) << name;
     }
     EXPECT_NE(s.log().find("sminm "), std::string::npos);
   }
