@@ -55,6 +55,7 @@ static const int RANGE_PART_MISSING = 1;   // "minm_range" status of a part not 
 enum { Q_X = 0, Q_Y = 1, Q_Z = 2, Q_LENGTH = 3, Q_MAX = 4 };
 // Histogram component c of a vector is quantity Histo_quantity[c].
 static const int Histo_quantity[Q_MAX] = {Q_LENGTH, Q_X, Q_Y, Q_Z};
+static int histo_quantity(int c, bool vector) { return vector ? Histo_quantity[c] : 0; }
 
 // The kind of variable a request is about.
 enum Want_kind { WANT_SCALAR, WANT_VECTOR };
@@ -259,8 +260,8 @@ int srv_minm_range(int ch) {
 }
 
 // Reads a float array of exactly want values into out; false when it is
-// of another length (the link stays in step) — -1 in *failed when the link
-// broke.
+// of another length (the link stays in step), with *failed set when the
+// link broke.
 static bool read_floats_of(int ch, float *out, int want, int *failed) {
   int got = 0;
   if (ccrfln(ch, 1, out, want, &got) != 0) {
@@ -283,31 +284,25 @@ int srv_histo_static(int ch) {
   const int now = srv_current_step();
   const char *why = !arrays_ok ? "range arrays that are not of 4"
                                : refusal(var, vector ? WANT_VECTOR : WANT_SCALAR, now, now);
-  int64_t counts[Q_MAX][STATS_BINS] = {};
+  int64_t counts[Q_MAX][STATS_BINS] = {};  // by quantity
   if (!why) {
-    // The client's component c is quantity Histo_quantity[c] of a vector.
-    float qlo[Q_MAX] = {lo[0], 0, 0, 0}, qhi[Q_MAX] = {hi[0], 0, 0, 0};
-    if (vector)
-      for (int c = 0; c < 4; c++) {
-        qlo[Histo_quantity[c]] = lo[c];
-        qhi[Histo_quantity[c]] = hi[c];
-      }
-    int64_t byq[Q_MAX][STATS_BINS] = {};
-    gather_counts(var, now, now, qlo, qhi, byq);
-    for (int c = 0; c < comps; c++)
-      std::copy(byq[vector ? Histo_quantity[c] : 0], byq[vector ? Histo_quantity[c] : 0] + STATS_BINS,
-                counts[c]);
+    float qlo[Q_MAX] = {0, 0, 0, 0}, qhi[Q_MAX] = {0, 0, 0, 0};
+    for (int c = 0; c < comps; c++) {
+      qlo[histo_quantity(c, vector)] = lo[c];
+      qhi[histo_quantity(c, vector)] = hi[c];
+    }
+    gather_counts(var, now, now, qlo, qhi, counts);
   }
   if (why) {
     srv_log("histo static %d vector %d: refused (%s)", var, flag, why);
   } else {
     int64_t total = 0;
-    for (int k = 0; k < STATS_BINS; k++) total += counts[0][k];
+    for (int k = 0; k < STATS_BINS; k++) total += counts[histo_quantity(0, vector)][k];
     srv_log("histo static %d vector %d range %g %g -> %lld counted", var, flag, lo[0], hi[0],
             (long long)total);
   }
   for (int c = 0; c < comps; c++)
-    if (send_counts(ch, counts[c]) != 0) return -1;
+    if (send_counts(ch, counts[histo_quantity(c, vector)]) != 0) return -1;
   return 0;
 }
 
@@ -336,11 +331,12 @@ int srv_histo_dynamic(int ch) {
   }
   int64_t counts[Q_MAX][STATS_BINS] = {};
   gather_counts(var, first, last, lo, hi, counts);
-  srv_log("histo dynamic %d steps %d %d -> %g %g", var, first, last, range_min(r[vector ? Q_LENGTH : 0]),
-          range_max(r[vector ? Q_LENGTH : 0]));
+  const int q0 = histo_quantity(0, vector);
+  srv_log("histo dynamic %d steps %d %d -> %g %g", var, first, last, range_min(r[q0]),
+          range_max(r[q0]));
   if (ccsint(ch, 1) != 0) return -1;
   for (int c = 0; c < (vector ? 4 : 1); c++) {
-    const int q = vector ? Histo_quantity[c] : 0;
+    const int q = histo_quantity(c, vector);
     if (ccsflt(ch, range_min(r[q])) != 0 || ccsflt(ch, range_max(r[q])) != 0 ||
         send_counts(ch, counts[q]) != 0)
       return -1;
