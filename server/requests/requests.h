@@ -78,6 +78,16 @@ int srv_update_struct_parts(int ch);
 int srv_orig_avail_scalars(int ch);
 int srv_combine_to_vector(int ch);
 int srv_finish_vector_combine(int ch);
+// Value ranges and histograms of a variable, extents over steps (ranges.cpp).
+int srv_sminm(int ch);
+int srv_srange(int ch);
+int srv_vminm(int ch);
+int srv_vrange(int ch);
+int srv_minm_range(int ch);
+int srv_histo_static(int ch);
+int srv_histo_dynamic(int ch);
+// The description lines of the case and its variables (strings.cpp).
+int srv_send_strings(int ch);
 
 #include <vector>
 // The client's part map of its last "use part numbers" (5000 entries, -1 free).

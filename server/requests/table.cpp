@@ -69,6 +69,14 @@ static const Srv_request_rec Requests[] = {
     {"check_plot3d_standard_functions", srv_check_plot3d_standard_functions},
     {"extend_plot3d_standard_functions", srv_extend_plot3d_standard_functions},
     {"contract_plot3d_standard_functions", srv_contract_plot3d_standard_functions},
+    {"sminm", srv_sminm},
+    {"srange", srv_srange},
+    {"vminm", srv_vminm},
+    {"vrange", srv_vrange},
+    {"minm_range", srv_minm_range},
+    {"histo static", srv_histo_static},
+    {"histo dynamic", srv_histo_dynamic},
+    {"send strings", srv_send_strings},
     {"Exit", srv_exit},
 };
 

@@ -3,17 +3,22 @@
 // solution, the time of a plain copy of the same bytes for comparison, the
 // border of the block, and the border of the same cells as an unstructured
 // part of hexahedra (the face-grouping path), with the resident memory
-// after each. Not a test: it prints what it measured.
+// after each; and on the 1M-node grid, the range and the histogram of its
+// density as "sminm" and "histo static" compute them. Not a test: it prints
+// what it measured.
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "compute/compute.h"
+#include "compute/stats.h"
 #include "readers/readers.h"
 
 static double seconds_since(std::chrono::steady_clock::time_point t0) {
@@ -60,6 +65,51 @@ static Ds_part_rec as_hexahedra(const Ds_part_rec &b) {
   return u;
 }
 
+// Median time in milliseconds of runs calls of work, after one warm-up.
+template <class F>
+static double median_ms(int runs, F work) {
+  work();
+  std::vector<double> t;
+  for (int r = 0; r < runs; r++) {
+    auto t0 = std::chrono::steady_clock::now();
+    work();
+    t.push_back(seconds_since(t0) * 1000.0);
+  }
+  std::sort(t.begin(), t.end());
+  return t[t.size() / 2];
+}
+
+// The range of the density over the grid's parts, then its 100 bins over
+// that range: what "sminm" and "histo static" compute, without the wire.
+static void density_stats(const Ds_case_rec &c) {
+  int var = ds_find_var(c, "Density");
+  if (var < 0) return;
+  std::vector<Stats_input_rec> inputs;
+  for (const Ds_part_rec &p : c.parts)
+    if (const Ds_field_rec *f = ds_field_if(p, var, 0)) {
+      Stats_input_rec in;
+      in.v[0] = f->data.data();
+      in.n = f->data.size();
+      inputs.push_back(in);
+    }
+  Stats_range_rec r;
+  const int runs = 15;
+  double range_ms = median_ms(runs, [&] {
+    r = Stats_range_rec();
+    for (const Stats_input_rec &in : inputs) stats_range(in, &r);
+  });
+  int64_t counts[STATS_BINS];
+  double histo_ms = median_ms(runs, [&] {
+    std::fill(counts, counts + STATS_BINS, 0);
+    for (const Stats_input_rec &in : inputs) stats_histogram(in, r.min, r.max, counts);
+  });
+  double load[1] = {-1};
+  getloadavg(load, 1);
+  printf("  density: sminm %.3f ms, histo static %.3f ms (median of %d, at most %d threads, "
+         "load average %.1f; %lld values)\n",
+         range_ms, histo_ms, runs, stats_threads(), load[0], (long long)r.finite);
+}
+
 int main(int argc, char **argv) {
   std::string dir = argc > 1 ? argv[1] : "datasets";
   for (const char *name : {"big_1m", "big_4m"}) {
@@ -87,6 +137,7 @@ int main(int argc, char **argv) {
     printf("  border of the block: %d faces in %.3f s; as %d hexahedra: %d faces in %.3f s; resident %ld MB\n",
            border->elements(), block_border, ds_elem_count(u), hex_border->elements(), hexa_border,
            resident_mb());
+    if (std::string(name) == "big_1m") density_stats(c);
   }
   return 0;
 }
