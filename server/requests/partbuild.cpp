@@ -301,9 +301,13 @@ int srv_combine_to_vector(int ch) {
     int id = ds_add_var(&Srv_case, name, DS_VECTOR, Srv_case.vars[scalars[pos[0] >= 0 ? pos[0] : pos[1] >= 0 ? pos[1] : pos[2]]].where);
     ok = id >= 0;
     if (ok) {
-      for (Ds_part_rec &p : Srv_case.parts) {
-        size_t steps = Srv_case.times.size() ? Srv_case.times.size() : 1;
-        for (size_t s = 0; s < steps; s++) {
+      // Steps are read one at a time (a case holds a few at once): each is
+      // made present, combined on its parts, and the current step is made
+      // present again at the end.
+      size_t steps = Srv_case.times.size() ? Srv_case.times.size() : 1;
+      for (size_t s = 0; s < steps; s++) {
+        if (!Srv_case.times.empty() && srv_load_step((int)s) < 0) continue;
+        for (Ds_part_rec &p : Srv_case.parts) {
           const Ds_field_rec *comp[3] = {};
           size_t n = 0;
           for (int k = 0; k < 3; k++)
@@ -320,6 +324,7 @@ int srv_combine_to_vector(int ch) {
           ds_var_defined_at(&Srv_case.vars[id], (int)s);
         }
       }
+      if (!Srv_case.times.empty()) srv_load_step(srv_current_step());
     }
   }
   srv_log("combine to vector %s -> %d", name.c_str(), ok ? 0 : 1);
