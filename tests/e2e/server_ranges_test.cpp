@@ -36,6 +36,16 @@ Ds_case_rec read_here(const std::string &data, const std::string &result = "") {
   return c;
 }
 
+// The series read here with the values of every step held at once (the
+// server holds a few at a time), to compare with.
+const Ds_case_rec &every_step(Ds_case_rec *c) {
+  c->step_cache = (int)c->times.size();
+  std::string err;
+  for (int step = 0; step < (int)c->times.size(); step++)
+    EXPECT_EQ(ds_step_load(c, step, &err), 0) << err;
+  return *c;
+}
+
 int var_of(const Ds_case_rec &c, const char *name) {
   int v = ds_find_var(c, name);
   EXPECT_GE(v, 0) << name;
@@ -215,7 +225,7 @@ TEST(ServerRanges, CurrentStepRangesMatchTheModel) {
 
 TEST(ServerRanges, RangesOverTheSeriesCoverEveryStepAsked) {
   DataServer s(SERIES);
-  const Ds_case_rec &m = s.model;
+  const Ds_case_rec &m = every_step(&s.model);
   const int last = (int)m.times.size() - 1;
   ASSERT_GE(last, 2);
   int t = var_of(m, "temperature"), u = var_of(m, "velocity");
@@ -268,7 +278,7 @@ TEST(ServerRanges, StaticHistogramsMatchTheTestsOwnBinning) {
 
 TEST(ServerRanges, DynamicHistogramOverTheSeries) {
   DataServer s(SERIES);
-  const Ds_case_rec &m = s.model;
+  const Ds_case_rec &m = every_step(&s.model);
   const int last = (int)m.times.size() - 1;
   int t = var_of(m, "temperature"), u = var_of(m, "velocity");
   Dynamic d = ask_histo_dynamic(s.ch, t, 1, 0, last);

@@ -301,3 +301,34 @@ TEST(ServerTime, NoDatasetHasNoTimes) {
   ASSERT_EQ(ccsstr(s.ch, "update result", 13), 0);
   EXPECT_LT(undefined_value(s.ch), -1e18f);
 }
+
+// Walking the active time over every step of the series, forward and back,
+// reads each step from its file when it is not held and never holds more
+// than the cache's bound: the log's "held" lists say which steps are held.
+TEST(ServerTime, StepsAreReadWhenAskedAndTheCacheKeepsItsBound) {
+  DataServer s("vtk/series/mixed_0000.vtk");
+  const std::vector<float> &times = s.model.times;
+  ASSERT_GE(times.size(), 5u);
+  std::vector<int> walk;
+  for (int k = 0; k < (int)times.size(); k++) walk.push_back(k);
+  for (int k = (int)times.size() - 1; k >= 0; k--) walk.push_back(k);
+  for (int k : walk) {
+    active_time(s.ch, times[k]);
+    EXPECT_EQ(logged_step(s), k);
+  }
+  std::string log = s.log();
+  int reads = 0;
+  for (size_t at = log.find("read, held"); at != std::string::npos;
+       at = log.find("read, held", at + 1)) {
+    reads++;
+    size_t end = log.find('\n', at);
+    std::string held = log.substr(at + 10, end - at - 10);
+    int count = 0;
+    for (size_t p = 0; (p = held.find(' ', p)) != std::string::npos; p++) count++;
+    EXPECT_LE(count, s.model.step_cache) << held;
+  }
+  // Each step past the first is read going forward; going back, the steps
+  // dropped on the way out are read again.
+  EXPECT_GE(reads, (int)times.size() - 1);
+  EXPECT_NE(log.find("dropped"), std::string::npos) << log;
+}
