@@ -301,6 +301,41 @@ TEST_F(ViewportCommands, RecalledViewTurnsTheLowestSelectedViewportOnly) {
   stored_views_reset();
 }
 
+// A pick in a chooser makes the lowest selected viewport current and records
+// the new selection as the lines a replay selects it with; a pick that leaves
+// the selection as it was records nothing.
+TEST_F(ViewportCommands, ChooserPickRecordsTheSelectionAndMakesTheLowestCurrent) {
+  stack({0, 1, 2});
+  place(0, 0, 0, 1, 1);
+  place(1, 0.5f, 0.5f, 0.5f, 0.5f);
+  place(2, 0.0f, 0.5f, 0.4f, 0.5f);
+  select({0});
+  viewp_icons_refresh();
+  Viewport_current = 0;
+  const struct {
+    float fx, fy;
+    int control;
+    const char *recorded;
+    std::vector<int> selection;
+    int current;
+  } picks[] = {
+      {0.75f, 0.75f, 0, "viewport: select_begin\n 1\nviewport: select_end\n", {1}, 1},
+      {0.2f, 0.75f, 1, "viewport: select_begin\n 1 2\nviewport: select_end\n", {1, 2}, 1},
+      {0.75f, 0.75f, 1, "viewport: select_begin\n 2\nviewport: select_end\n", {2}, 2},
+      {0.2f, 0.75f, 0, "", {2}, 2},
+      {0.2f, 0.2f, 1, "viewport: select_begin\n 0 2\nviewport: select_end\n", {0, 2}, 0},
+  };
+  for (const auto &p : picks) {
+    SCOPED_TRACE(p.recorded);
+    const std::string rec =
+        qtest::recorded_lines([&p] { viewport_chooser_press(p.fx, p.fy, p.control); });
+    EXPECT_EQ(rec, p.recorded);
+    EXPECT_EQ(selected(), p.selection);
+    EXPECT_EQ(working(), p.selection);
+    EXPECT_EQ(Viewport_current, p.current);
+  }
+}
+
 // ---- stacking -----------------------------------------------------------------------------
 
 TEST_F(ViewportCommands, RaiseAndLowerMoveTheSelectedInNumberOrder) {
