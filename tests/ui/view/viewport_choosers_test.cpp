@@ -11,24 +11,20 @@
 #include <X11/Xutil.h>
 #include <Xm/Xm.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "app/ui/transf_buttons.h"
 #include "client/command_dlog.h"
 #include "inproc_main_window.h"
+#include "model/stored_views.h"
 #include "record_capture.h"
 #include "ui/interf_init.h"
+#include "ui/mainwin_state.h"
 #include "ui/window_codes.h"
-#include "model/stored_views.h"
-#include "view/stored_views.h"
-#include "view/transf_editor.h"
 #include "view/ui/transf_dialog.h"
 #include "view/ui/viewport_panel.h"
-#include "ui/mainwin_state.h"
 #include "view/viewer_state.h"
-#include "view/viewp_cmdproc.h"
 #include "view/viewports.h"
 #include "xt_shell.h"
 #include "xtest_pointer.h"
@@ -197,8 +193,7 @@ class ViewportChoosers : public testing::Test {
 TEST_F(ViewportChoosers, EditorPickThenMinusZTurnsThePickedViewportAndReplays) {
   transf_dialog_manageinitCB(nullptr, nullptr, nullptr);
   ASSERT_TRUE(Transformation_dialog && XtIsManaged(Transformation_dialog));
-  ASSERT_GT(shown(Transf_whichvp_win, expected(0)).w, 0);
-  // The layout made its last new viewport current; the selection is 0.
+  ASSERT_EQ(outlines(shown(Transf_whichvp_win, expected(0))), expected(0));
   std::vector<View> start;
   for (int v = 0; v < 4; v++) start.push_back(view_of(v));
 
@@ -213,8 +208,8 @@ TEST_F(ViewportChoosers, EditorPickThenMinusZTurnsThePickedViewportAndReplays) {
   const View turned = view_of(1);
   EXPECT_NEAR(turned.combined[0], -start[1].combined[0], 1e-5f) << "half a turn about y";
 
-  // Back to the start: views, stored views, viewport 0 selected and the
-  // last new viewport current, as before the pick.
+  // Back to the start: views, stored views, viewport 0 selected; another
+  // viewport current, as the layout's last new viewport was.
   for (int v = 0; v < 4; v++) restore(v, start[v]);
   stored_views_reset();
   select({0});
