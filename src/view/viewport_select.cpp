@@ -15,6 +15,7 @@
 #include "base/screen.h"
 #include "model/tools.h"
 #include "render/display.h"
+#include "view/transf_editor.h"
 #include "view/viewer_state.h"
 #include "view/viewport_gl2d.h"
 
@@ -22,7 +23,6 @@ int Viewport_link_flags[MAX_VIEWPORTS];
 int Viewport_link_count = 0;
 int Viewport_copy_from = 0;
 Viewport_chooser_hooks Viewport_chooser_windep;
-void (*transf_viewportselect_chng_windep)() = nullptr;
 
 static bool visible(int v) { return Viewports[v].attributes[VP_VISIBLE] != 0.0f; }
 
@@ -273,17 +273,33 @@ int viewport_topmost_visible_at(float fx, float fy) {
 int viewport_chooser_press(float fx, float fy, int control) {
   const int hit = viewport_topmost_visible_at(fx, fy);
   if (hit < 0) return -1;
+  // Control flips the viewport in the selection, otherwise it is selected
+  // alone; either way through the setter, so that the lowest selected
+  // viewport becomes current as it does for a "select_end" line.
+  int count = 0, list[MAX_VIEWPORTS];
+  current_selected_viewports(&count, list, 0);
   if (control) {
-    Viewports[hit].selected = !Viewports[hit].selected;
+    int *end = list + count;
+    int *at = std::find(list, end, hit);
+    if (at != end) {
+      std::copy(at + 1, end, at);
+      count--;
+    } else {
+      *end = hit;
+      count++;
+      std::sort(list, list + count);
+    }
   } else {
-    int count = 1, list[MAX_VIEWPORTS] = {hit};
-    current_selected_viewports(&count, list, 1);
+    count = 1;
+    list[0] = hit;
   }
+  current_selected_viewports(&count, list, 1);
   if (Current_mode == 5) {
     Last_current_mode = 3;
     display_viewport_mode();
   }
-  if (transf_viewportselect_chng_windep) transf_viewportselect_chng_windep();
+  // Records the new selection and refreshes the viewport dialogs.
+  transf_viewportselect_chng();
   view_menu_init();
   return hit;
 }

@@ -84,8 +84,7 @@ int viewport_topmost_visible_at(float fx, float fy);
 // under the pointer (Control held flips it instead).
 void manage_selected_viewport_chooser_gl(int code);
 // The press at fractions (fx, fy) of a chooser: the viewport hit, or -1
-// when none is (nothing changes).  control 1 flips the viewport's selection.
+// when none is (nothing changes).  control 1 flips the viewport's selection,
+// 0 selects it alone; the lowest selected viewport becomes current and the
+// new selection is recorded ("viewport: select_begin ... select_end").
 int viewport_chooser_press(float fx, float fy, int control);
-// The Transformation Editor follows a changed viewport selection (set by the
-// editor's dialog code; null while it does not exist).
-extern void (*transf_viewportselect_chng_windep)();

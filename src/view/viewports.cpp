@@ -26,6 +26,7 @@
 #include "view/planar.h"
 #include "view/stored_views.h"
 #include "view/viewer_state.h"
+#include "view/zclip.h"
 
 // ---- pixel rectangle ---------------------------------------------------------------
 
@@ -442,6 +443,9 @@ void current_selected_viewports(int *count, int list[MAX_VIEWPORTS], int mode) {
       if (list[i] >= 0 && list[i] < MAX_VIEWPORTS) Viewports[list[i]].selected = 1;
     draw_selected_viewport_chooser_gl(5);
     draw_selected_viewport_chooser_gl(18);
+    // The lowest selected viewport becomes the current one: stored views,
+    // typed values and the z-clip window act on it.
+    zclint();
     draw_zclipp_area_gl();
   }
 }

@@ -40,7 +40,9 @@ void viewport_pixel_rectangle(int viewport);
 
 // ---- selection ------------------------------------------------------------------
 // Mode 0 lists the selected viewports in ascending number; mode 1 selects
-// exactly the first *count of list and redraws the choosers.
+// exactly the first *count of list, makes the lowest-numbered selected one
+// current (unchanged when none is) and redraws the choosers and the z-clip
+// window.
 void current_selected_viewports(int *count, int list[MAX_VIEWPORTS], int mode);
 
 // ---- neighbours not built yet ------------------------------------------------------

@@ -14,10 +14,12 @@
 #include "base/screen.h"
 #include "harness.h"
 #include "interact/movmnt.h"
+#include "model/stored_views.h"
 #include "record_capture.h"
 #include "render/display.h"
 #include "test_parts.h"
 #include "view/viewer_services.h"
+#include "view/stored_views.h"
 #include "view/viewer_state.h"
 #include "view/viewp_cmdproc.h"
 #include "view/viewport_redraw.h"
@@ -32,6 +34,16 @@ using vptest::selected;
 using vptest::stacking;
 
 float slot(int v, int s) { return Viewports[v].attributes[s]; }
+
+// The model transformation of viewport v.
+std::vector<float> combined_of(int v) {
+  const int keep = Viewport_current;
+  Viewport_current = v;
+  float c[16];
+  current_ctm(c, 0);
+  Viewport_current = keep;
+  return std::vector<float>(c, c + 16);
+}
 
 
 std::vector<int> working() {
@@ -244,6 +256,84 @@ TEST_F(ViewportCommands, SixteenthNewViewportFailsAndStopsTheFile) {
   EXPECT_EQ(Viewp_wrking_viewpcnt, 0);  // the line after the failure did not run
   Cmd_play_quit_flag = Cmd_play_step_flag = Cmd_play_skip_flag = 0;
   Cmd_play_continue_flag = 0;
+}
+
+// A command file of four viewports that selects some of them and recalls
+// the -Z view turns the lowest selected viewport, the one the selection made
+// current, and no other.
+TEST_F(ViewportCommands, RecalledViewTurnsTheLowestSelectedViewportOnly) {
+  const struct {
+    const char *ids;  // the numbers between select_begin and select_end
+    int turned;
+  } cases[] = {{" 1", 1}, {" 3 2", 2}, {" 0", 0}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.ids);
+    vptest::fresh_viewports();
+    stored_views_reset();
+    ASSERT_EQ(run("viewport: viewport_layout four_equal"), viewp_category());
+    ASSERT_EQ(Num_active_viewports, 4);
+    // The layout made its last new viewport current.
+    ASSERT_EQ(Viewport_current, 3);
+    std::vector<std::vector<float>> before;
+    for (int v = 0; v < 4; v++) before.push_back(combined_of(v));
+
+    qtest::TempDir dir("qrecall");
+    const std::string path = dir.file("recall.cmd");
+    qtest::write_file(path, std::string("VERSION 7.1\nviewport: select_begin\n") + c.ids +
+                                "\nviewport: select_end\nview_transf: view_recall -Z\n");
+    Cmd_play_delay_time = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(cmdplay(path.c_str(), 0), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(Viewport_current, c.turned);
+    for (int v = 0; v < 4; v++) {
+      const std::vector<float> now = combined_of(v);
+      if (v != c.turned) {
+        EXPECT_EQ(now, before[v]) << "viewport " << v << " left as it was";
+        continue;
+      }
+      // Half a turn about y: x and z reversed, y kept.
+      EXPECT_NEAR(now[0], -before[v][0], 1e-5f) << v;
+      EXPECT_NEAR(now[5], before[v][5], 1e-5f) << v;
+      EXPECT_NEAR(now[10], -before[v][10], 1e-5f) << v;
+    }
+  }
+  stored_views_reset();
+}
+
+// A pick in a chooser makes the lowest selected viewport current and records
+// the new selection as the lines a replay selects it with; a pick that leaves
+// the selection as it was records nothing.
+TEST_F(ViewportCommands, ChooserPickRecordsTheSelectionAndMakesTheLowestCurrent) {
+  stack({0, 1, 2});
+  place(0, 0, 0, 1, 1);
+  place(1, 0.5f, 0.5f, 0.5f, 0.5f);
+  place(2, 0.0f, 0.5f, 0.4f, 0.5f);
+  select({0});
+  viewp_icons_refresh();
+  Viewport_current = 0;
+  const struct {
+    float fx, fy;
+    int control;
+    const char *recorded;
+    std::vector<int> selection;
+    int current;
+  } picks[] = {
+      {0.75f, 0.75f, 0, "viewport: select_begin\n 1\nviewport: select_end\n", {1}, 1},
+      {0.2f, 0.75f, 1, "viewport: select_begin\n 1 2\nviewport: select_end\n", {1, 2}, 1},
+      {0.75f, 0.75f, 1, "viewport: select_begin\n 2\nviewport: select_end\n", {2}, 2},
+      {0.2f, 0.75f, 0, "", {2}, 2},
+      {0.2f, 0.2f, 1, "viewport: select_begin\n 0 2\nviewport: select_end\n", {0, 2}, 0},
+  };
+  for (const auto &p : picks) {
+    SCOPED_TRACE(p.recorded);
+    const std::string rec =
+        qtest::recorded_lines([&p] { viewport_chooser_press(p.fx, p.fy, p.control); });
+    EXPECT_EQ(rec, p.recorded);
+    EXPECT_EQ(selected(), p.selection);
+    EXPECT_EQ(working(), p.selection);
+    EXPECT_EQ(Viewport_current, p.current);
+  }
 }
 
 // ---- stacking -----------------------------------------------------------------------------
