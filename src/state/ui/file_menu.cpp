@@ -78,7 +78,8 @@ static void create_quit_dialog() {
   Atom del = XmInternAtom(XtDisplay(Main_win[0]), const_cast<char *>("WM_DELETE_WINDOW"), False);
   XmAddWMProtocolCallback(XtParent(File_quit_dialog), del, quit_hideCB, nullptr);
 
-  Widget question = dialog_label_gadget(File_quit_dialog, "QuitLabel", "Do you really want to exit?");
+  Widget question =
+      dialog_label_gadget(File_quit_dialog, "QuitLabel", "Do you really want to exit?");
   XtVaSetValues(question, XmNtopAttachment, XmATTACH_FORM, XmNtopOffset, 10, XmNleftAttachment,
                 XmATTACH_FORM, XmNleftOffset, 10, XmNrightAttachment, XmATTACH_FORM,
                 XmNrightOffset, 10, XmNbottomAttachment, XmATTACH_FORM, XmNbottomOffset, 45,

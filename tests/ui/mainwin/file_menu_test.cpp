@@ -129,7 +129,8 @@ TEST_F(FileMenu, RowsOpenTheCommandConnectionAndDataDialogs) {
             "ERROR: File Select: Must be connected to the server to select files.");
   ASSERT_EQ(Gexist[Case_num], 0);
   qtest::xt_activate(File_menu[3].widget);
-  EXPECT_EQ(qtest::xt_take_error(), "ERROR: Must have data read in before bring up the part builder.");
+  EXPECT_EQ(qtest::xt_take_error(),
+            "ERROR: Must have data read in before bring up the part builder.");
 }
 
 TEST_F(FileMenu, QuitAsksAndCancelKeepsTheRunGoing) {

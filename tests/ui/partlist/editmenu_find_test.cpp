@@ -221,7 +221,8 @@ TEST_F(EditMenu, AssignToNewViewportsRecordsLinesThatReplayTheSame) {
     fresh_viewports();
     const int chosen[] = {1, 3};
     mainprt_select_partseid(0, 2, chosen, 0);
-    const std::string rec = qtest::recorded_lines([&] { qtest::xt_activate(Edit_menu[c.row].widget); });
+    const std::string rec =
+        qtest::recorded_lines([&] { qtest::xt_activate(Edit_menu[c.row].widget); });
     EXPECT_EQ(qtest::xt_take_error(), "") << Edit_menu[c.row].label;
     const std::vector<std::vector<int>> made = viewport_contents();
     ASSERT_EQ(made.size(), c.viewports) << Edit_menu[c.row].label;
@@ -255,7 +256,8 @@ TEST_F(EditMenu, AssignToNewViewportsWithNothingSelectedIsRefused) {
   for (int row : {6, 7}) {
     fresh_viewports();
     mainprt_select_partseid(0, 0, nullptr, 0);
-    const std::string rec = qtest::recorded_lines([&] { qtest::xt_activate(Edit_menu[row].widget); });
+    const std::string rec =
+        qtest::recorded_lines([&] { qtest::xt_activate(Edit_menu[row].widget); });
     EXPECT_EQ(qtest::xt_take_error(), "ERROR: No part(s) selected to be assigned to a viewport.")
         << Edit_menu[row].label;
     EXPECT_EQ(rec, "") << Edit_menu[row].label;
