@@ -522,5 +522,4 @@ int part_createvar_kind(int type) {
   }
 }
 
-void part_createassign_viewports(int) {}
 void mainpart_cut_parts(int) {}

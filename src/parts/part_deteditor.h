@@ -157,7 +157,5 @@ std::vector<int> part_var_rows(int kind);
 // The kind the creation "Variable" menu lists for a part type.
 int part_createvar_kind(int type);
 
-// One new viewport for all selected parts (1) or one per part (0).
-void part_createassign_viewports(int single);
 // Cuts the selected parts with the clip tool: 0 split, 1 remove.
 void mainpart_cut_parts(int remove);

@@ -23,6 +23,7 @@
 #include "parts/part_record.h"
 #include "parts/parts_cmdproc.h"
 #include "parts/read.h"
+#include "view/viewport_part_vis.h"
 #include "view/viewports.h"
 
 static void refresh_lists_default() { part_refresh(); }
@@ -52,8 +53,12 @@ struct Selection {
   int source = 0;  // recorded-selection source: 0 main list, 2 editor list
   explicit Selection(int main) {
     source = main ? 0 : 2;
-    if (part_selected_parts_windep) part_selected_parts_windep(source, &count, &internal, &numbers);
-    if (!numbers) count = 0;
+    // With no row selected the list hands back every row and answers 0:
+    // that is no selection here.
+    int chosen = 0;
+    if (part_selected_parts_windep)
+      chosen = part_selected_parts_windep(source, &count, &internal, &numbers);
+    if (chosen != 1 || !numbers) count = 0;
   }
   ~Selection() {
     free(internal);
@@ -358,4 +363,20 @@ int part_updt_parent(int part, int count, const int *parents, int from_command) 
   }
   done_working();
   return r;
+}
+
+// ---- parts into new viewports -----------------------------------------------------
+
+void part_createassign_viewports(int single) {
+  Selection s(1);
+  if (none_selected(s, "No part(s) selected to be assigned to a viewport.")) return;
+  working("**Working...**");
+  if (from_gui_new_part_in_new_viewport(s.numbers, s.count, single ? 1 : 0) < 0) {
+    disperr("Could not create the new viewports.");
+    done_working();
+    return;
+  }
+  record(s, single ? "part: create_assign_viewport" : "part: create_assign_viewports");
+  refresh_all();
+  done_working();
 }

@@ -1,9 +1,9 @@
 // Operations on a list of parts: copy, group, ungroup, delete, extract,
-// merge and new parents.  Each has a core routine that the "part:" command
-// processor calls with the command selection (external part numbers), and
-// the Edit menu and the part editor a list routine that takes the main list
-// (main 1) or the editor's list (main 0), asks what it must, records the
-// equivalent command lines and calls the core.
+// merge, new parents and new viewports.  Each has a core routine that the
+// "part:" command processor calls with the command selection (external part
+// numbers), and the Edit menu and the part editor a list routine that takes
+// the main list (main 1) or the editor's list (main 0), asks what it must,
+// records the equivalent command lines and calls the core.
 #pragma once
 
 #define PART_GROUP_DONE (-1000)  // part_group and part_ungroup succeeded
@@ -44,3 +44,7 @@ int part_general_extract_merge(int from_editor, int from_command, int merge);
 int part_extract_merge(int count, const int *numbers, int merge, int from_command, int source);
 // 1 done, -1 refused.
 int part_updt_parent(int part, int count, const int *parents, int from_command);
+// The main list's parts into one new viewport (single 1) or each into a
+// new viewport of its own (0), through the same engine as the "part:"
+// command; records the selection and the command line on success.
+void part_createassign_viewports(int single);

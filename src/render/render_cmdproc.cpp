@@ -56,14 +56,12 @@ const Cmd_keyword_rec Cmds_view[] = {
 
 #define HLINE_WORD_MAX 63  // characters of the on/off word of "hidden_line"
 
-// An on/off value: "ON" 1, "OFF" 0 (either case); "??" asks for it.  -1
-// after an empty answer (reported) or any other text.
-static int on_off_value(const char *params) {
-  char *answer = nullptr;
-  if (cmd_param_asked(&params, &answer, Cmd_no_value_entered) < 0) return -1;
-  int value = strcasecmp(params, On) == 0 ? 1 : strcasecmp(params, Off) == 0 ? 0 : -1;
-  free(answer);
-  return value;
+// An on/off value through the command language's common conversion: "ON"
+// (any case) 1, any other text 0; -1 only after "??" got no answer.
+static int on_off_value(const char *params, int cat_index, int kw_row) {
+  float value = 0.0f;
+  if (cmd_process_params(cat_index, kw_row, params, &value) < 0) return -1;
+  return value != 0.0f ? 1 : 0;
 }
 
 static int refuse(const char *message) {
@@ -113,7 +111,8 @@ static int view_line(const char *keyword, const char *params, int cat_index, int
       return refuse("The command does not exist.");
     case VIEW_DRAWING:
       if (strncasecmp(keyword, "fast_display", 12) == 0) {
-        if ((value = on_off_value(params)) < 0) return refuse("view: Bad fast_display value.");
+        if ((value = on_off_value(params, cat_index, kw_row)) < 0)
+          return refuse("view: Bad fast_display value.");
         box_toggle(&value, 1);
       } else {
         if ((value = cmd_process_strparams(params, cat_index, kw_row)) < 0)
@@ -136,7 +135,7 @@ static int view_line(const char *keyword, const char *params, int cat_index, int
     case VIEW_HIDDEN_LINE:
       return hidden_line_cmd(params);
     case VIEW_CLIPPING:
-      if ((value = on_off_value(params)) < 0)
+      if ((value = on_off_value(params, cat_index, kw_row)) < 0)
         return refuse("view: Parameters of the command were incorrect.");
       user_clip_toggle(value);
       return 1;
@@ -148,7 +147,7 @@ static int view_line(const char *keyword, const char *params, int cat_index, int
       return 1;
     case VIEW_FULL_SCREEN:
     case VIEW_STEREO:
-      if ((value = on_off_value(params)) < 0)
+      if ((value = on_off_value(params, cat_index, kw_row)) < 0)
         return refuse("view: Parameters of the command were incorrect.");
       if (cmd_id == VIEW_STEREO) process_stereo_cmd(value);
       else process_full_screen_cmd(value);

@@ -9,6 +9,7 @@
 #include "app/ui/find_dialog.h"
 #include "app/ui/part_list.h"
 #include "parts/part_deteditor.h"
+#include "parts/part_list_ops.h"
 #include "parts/read.h"
 #include "ui/widget_helpers.h"
 #include "view/transf_editor.h"

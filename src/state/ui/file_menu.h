@@ -1,11 +1,22 @@
-// The File menu of the main menu bar and the quit confirmation.  The menu's
-// entries and the confirmation dialog arrive with state saving; until then
-// the menu has no entries and a close request ends the run as quit_rout does
-// before its dialog exists.
+// The File menu of the main menu bar and the quit confirmation.  The rows
+// whose operations come with image output and state saving (Print/Save
+// Image, the Save and Restore entries) are shown insensitive.  The
+// confirmation asks before quit_rout ends the run; it is skipped while
+// command lines run (a played file, the external driver), where nobody need
+// be at the screen.
 #pragma once
 
 #include <X11/Intrinsic.h>
 
+#include "ui/menus.h"
+
+#define FILE_MENU_ROWS 14
+extern Menu_item_rec File_menu[FILE_MENU_ROWS];  // rows in menu order; widgets once built
+extern Widget File_quit_dialog;                  // "QuitDialog", null until built
+
+// Builds the quit confirmation, then the "File" pulldown (once, by the main
+// window builder).
 void create_file_interf(Widget menubar);
-// Opens the quit confirmation (window manager close of every main shell).
+// File > Quit... and the window manager's close of every main shell: shows
+// the confirmation, or quits at once while command lines run.
 void quit_manageCB(Widget w, XtPointer client, XtPointer call);

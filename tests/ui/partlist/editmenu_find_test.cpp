@@ -1,6 +1,7 @@
 // The main window's Edit pulldown and its Find dialog as real widgets: the
-// rows and their submenus, the entries that open the detail editor, and
-// the search over the part table with the pattern list.
+// rows and their submenus, the entries that open the detail editor, the
+// search over the part table with the pattern list, and the entries that put
+// the selected parts into new viewports.
 #include <gtest/gtest.h>
 #include <Xm/List.h>
 #include <Xm/RowColumn.h>
@@ -8,6 +9,7 @@
 #include <Xm/ToggleBG.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,13 +18,19 @@
 #include "app/ui/find_dialog.h"
 #include "app/ui/main_window.h"
 #include "app/ui/part_list.h"
+#include "client/command_dlog.h"
 #include "client/startup.h"
 #include "harness.h"
+#include "model/viewports.h"
+#include "parts/attribute.h"
+#include "parts/part_record.h"
+#include "record_capture.h"
 #include "test_part_list.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
 #include "ui/menus.h"
 #include "ui/widget_helpers.h"
+#include "view/viewports.h"
 #include "xm_lists.h"
 #include "xt_shell.h"
 
@@ -172,6 +180,89 @@ TEST_F(EditMenu, PatternListInsertsItsCharacterAndAMalformedKeyIsReported) {
 
   XmToggleButtonGadgetSetState(Edit_findregexp_tggl, False, True);
   EXPECT_FALSE(XtIsSensitive(Edit_findregexp_list));
+}
+
+// What the viewports hold: for each viewport in use, the parts whose
+// visibility mask shows them there.
+std::vector<std::vector<int>> viewport_contents() {
+  std::vector<std::vector<int>> out;
+  for (int v = 0; v < MAX_VIEWPORTS; v++) {
+    if (!Viewports[v].in_use) continue;
+    std::vector<int> shown;
+    for (int n = 1; n <= 4; n++) {
+      const Part_rec *p = part_by_number(n);
+      if (p && ((our_rint(p->attributes[SLOT_VIEWPORT_VIS]) >> v) & 1)) shown.push_back(n);
+    }
+    out.push_back(shown);
+  }
+  return out;
+}
+
+// Viewport 0 alone, every part shown in all viewports, nothing remembered
+// of a recorded selection.
+void fresh_viewports() {
+  global_init_viewports();
+  int count = 1, list[MAX_VIEWPORTS] = {0};
+  current_selected_viewports(&count, list, 1);
+  for (int n = 1; n <= 4; n++) part_by_number(n)->attributes[SLOT_VIEWPORT_VIS] = (float)0xFFFF;
+  part_rec_selparts(CMD_CAT_PART, 0, nullptr, -1);
+}
+
+// Both entries with parts 1 and 3 selected make their viewports, record the
+// selection and the command, and the recorded lines played on the same
+// table make the same viewports again.
+TEST_F(EditMenu, AssignToNewViewportsRecordsLinesThatReplayTheSame) {
+  struct Case {
+    int row;
+    const char *line;
+    size_t viewports;
+  } cases[] = {{6, "part: create_assign_viewport", 2}, {7, "part: create_assign_viewports", 3}};
+  for (const Case &c : cases) {
+    fresh_viewports();
+    const int chosen[] = {1, 3};
+    mainprt_select_partseid(0, 2, chosen, 0);
+    const std::string rec =
+        qtest::recorded_lines([&] { qtest::xt_activate(Edit_menu[c.row].widget); });
+    EXPECT_EQ(qtest::xt_take_error(), "") << Edit_menu[c.row].label;
+    const std::vector<std::vector<int>> made = viewport_contents();
+    ASSERT_EQ(made.size(), c.viewports) << Edit_menu[c.row].label;
+    EXPECT_EQ(made[0], (std::vector<int>{1, 2, 3, 4})) << "the main viewport keeps every part";
+    if (c.viewports == 2) {
+      EXPECT_EQ(made[1], (std::vector<int>{1, 3}));
+    } else {
+      EXPECT_EQ(made[1], (std::vector<int>{1}));
+      EXPECT_EQ(made[2], (std::vector<int>{3}));
+    }
+    // The selection first, then the command as the last line.
+    ASSERT_GE(rec.size(), strlen(c.line) + 1) << rec;
+    EXPECT_EQ(rec.substr(rec.size() - strlen(c.line) - 1), std::string(c.line) + "\n") << rec;
+    EXPECT_NE(rec.find("part: select"), std::string::npos) << rec;
+
+    fresh_viewports();
+    mainprt_select_partseid(0, 0, nullptr, 0);
+    size_t start = 0;
+    while (start < rec.size()) {
+      size_t end = rec.find('\n', start);
+      const std::string line = rec.substr(start, end - start);
+      EXPECT_GE(cmd_process(line.c_str()), 0) << line;
+      start = end + 1;
+    }
+    EXPECT_EQ(viewport_contents(), made) << "replayed:\n" << rec;
+  }
+  fresh_viewports();
+}
+
+TEST_F(EditMenu, AssignToNewViewportsWithNothingSelectedIsRefused) {
+  for (int row : {6, 7}) {
+    fresh_viewports();
+    mainprt_select_partseid(0, 0, nullptr, 0);
+    const std::string rec =
+        qtest::recorded_lines([&] { qtest::xt_activate(Edit_menu[row].widget); });
+    EXPECT_EQ(qtest::xt_take_error(), "ERROR: No part(s) selected to be assigned to a viewport.")
+        << Edit_menu[row].label;
+    EXPECT_EQ(rec, "") << Edit_menu[row].label;
+    EXPECT_EQ(viewport_contents().size(), 1u) << Edit_menu[row].label;
+  }
 }
 
 }  // namespace

@@ -287,7 +287,6 @@ TEST_F(DisplayToggles, ViewLines) {
       {"view: hidden_line ??", 0, none, false,
        {"ERROR: No value entered.  Error processing commands."}},
       {"view: full_color ON", -1, none, false, {"ERROR: The command does not exist."}},
-      {"view: fast_display maybe", -1, none, false, {"ERROR: view: Bad fast_display value."}},
       {"view: fast_display ??", -1, none, false,
        {"ERROR: No value entered.  Error processing commands.",
         "ERROR: view: Bad fast_display value."}},
@@ -296,8 +295,9 @@ TEST_F(DisplayToggles, ViewLines) {
         "ERROR: view: Incorrect drawing mode."}},
       {"view: pick_mode corner", -1, none, false,
        {"ERROR: view: pick_mode -> Incorrect parameter.", "ERROR: view: Incorrect picking mode."}},
-      {"view: clipping sideways", -1, none, false,
-       {"ERROR: view: Parameters of the command were incorrect."}},
+      {"view: clipping ??", -1, none, false,
+       {"ERROR: No value entered.  Error processing commands.",
+        "ERROR: view: Parameters of the command were incorrect."}},
   };
   for (const Case &c : cases) {
     SetUp();
@@ -323,6 +323,38 @@ TEST_F(DisplayToggles, ViewLines) {
     if (!c.ok) {
       EXPECT_EQ(Solidt + Box_mode_toggle + Plane_clipp_toggle, 0) << c.line;
     }
+  }
+}
+
+// The on/off keywords take the command language's common conversion: "ON"
+// in any case switches on, any other value (numbers, other words) off, and
+// the line succeeds either way.
+TEST_F(DisplayToggles, OnOffValuesOtherThanOnSwitchOff) {
+  struct Case {
+    const char *line;
+    int *setting;
+    int want;
+  };
+  const Case cases[] = {
+      {"view: fast_display 1", &Box_mode_toggle, 0},
+      {"view: fast_display maybe", &Box_mode_toggle, 0},
+      {"view: fast_display oN", &Box_mode_toggle, 1},
+      {"view: clipping 0", &Plane_clipp_toggle, 0},
+      {"view: clipping 1", &Plane_clipp_toggle, 0},
+      {"view: clipping sideways", &Plane_clipp_toggle, 0},
+      {"view: clipping on", &Plane_clipp_toggle, 1},
+  };
+  for (const Case &c : cases) {
+    SetUp();
+    int on = 1;
+    box_toggle(&on, 1);
+    user_clip_toggle(1);
+    ASSERT_EQ(Box_mode_toggle + Plane_clipp_toggle, 2) << c.line << ": both on before";
+    EXPECT_GE(cmd_process(c.line), 0) << c.line;
+    EXPECT_EQ(Command_proc_err, 0) << c.line;
+    EXPECT_EQ(Errors, std::vector<std::string>{}) << c.line;
+    EXPECT_EQ(*c.setting, c.want) << c.line;
+    EXPECT_EQ(Box_mode_toggle + Plane_clipp_toggle, 1 + c.want) << c.line << ": the other stays";
   }
 }
 

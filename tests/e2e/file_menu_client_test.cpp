@@ -1,0 +1,153 @@
+// The File menu with a real stand-in server: "Data (Reader)..." opens the
+// reader's file selection once a server is connected (the client's window
+// in process), and File > Quit... in the real client, chosen with the
+// pointer and the keyboard on its own X server and confirmed with Return,
+// ends the client with status 0 and tells its server to exit.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "case_servers.h"
+#include "client/conect.h"
+#include "forked.h"
+#include "harness.h"
+#include "inproc_main_window.h"
+#include "screenshot.h"
+#include "state/ui/file_menu.h"
+#include "ui/file_select.h"
+#include "xt_shell.h"
+
+namespace {
+
+TEST(FileMenuInProcess, DataReaderRowOpensTheFileSelectionWithAServer) {
+  ASSERT_TRUE(qtest::inproc_main_window());
+  qtest::CaseServers servers;
+  // The servers' FIFOs go to their own directory, which goes with them.
+  const char *tmpdir = getenv("TMPDIR");
+  const std::string saved = tmpdir ? tmpdir : "";
+  setenv("TMPDIR", servers.tmp_dir().c_str(), 1);
+  const int connected = qtest::connect_first_case(servers);
+  if (connected == 1) {
+    qtest::xt_activate(File_menu[2].widget);
+    EXPECT_EQ(qtest::xt_take_error(), "");
+    ASSERT_NE(Fileselect_dialog, nullptr);
+    EXPECT_TRUE(XtIsManaged(Fileselect_dialog));
+    EXPECT_TRUE(XtIsManaged(Fileselect_interf_form)) << "with the reader's data section";
+    XtUnmanageChild(Fileselect_dialog);
+  }
+  for (int c = 0; c < MAX_CASES; c++) quit_server(c);
+  if (tmpdir)
+    setenv("TMPDIR", saved.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  EXPECT_EQ(connected, 1);
+}
+
+// The real client on its own X server, started as a user starts it (no
+// command driver): a local stand-in server reads the mixed model, a command
+// file builds its parts.
+class FileMenuQuit : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(xvfb_.ok());
+    qtest::write_file(home_.file("build.cmd"),
+                      "VERSION 7.1\ndata_partbuild: begin\ndata_partbuild: select_all\n"
+                      "data_partbuild: create\ndata_partbuild: end\n");
+    qtest::RunOptions o;
+    o.env["HOME"] = home_.path();
+    o.env["QUIVANE7_HOME"] = qtest::source_home();
+    o.env["DISPLAY"] = xvfb_.display();
+    o.env["TMPDIR"] = servers_.tmp_dir();
+    const char *path = getenv("PATH");
+    o.env["PATH"] = servers_.bin_dir() + ":" + (path ? path : "/usr/bin:/bin");
+    o.cwd = home_.path();
+    client_ = std::make_unique<qtest::RunningProgram>(
+        std::vector<std::string>{qtest::client_bin(), "-ports",
+                                 std::to_string(qtest::free_tcp_port()), "-c", "-case",
+                                 qtest::test_data() + "/vtk/mixed.vtk", "-p",
+                                 home_.file("build.cmd")},
+        o);
+    ASSERT_TRUE(client_->started());
+  }
+  // xdotool on the client's X server; its standard output.
+  std::string xdotool(const std::vector<std::string> &words, bool *ok) {
+    std::vector<std::string> argv{"/usr/bin/xdotool"};
+    argv.insert(argv.end(), words.begin(), words.end());
+    qtest::RunOptions o;
+    o.env["DISPLAY"] = xvfb_.display();
+    qtest::RunResult r = qtest::run_program(argv, o);
+    *ok = r.status == 0;
+    if (!*ok) ADD_FAILURE() << "xdotool " << words.front() << ": " << r.status << " " << r.err;
+    return r.out;
+  }
+  // The id of the shown top-level window titled exactly title, waited for.
+  std::string window(const std::string &title) {
+    bool ok = false;
+    std::string out =
+        xdotool({"search", "--sync", "--onlyvisible", "--name", "^" + title + "$"}, &ok);
+    return ok ? out.substr(0, out.find('\n')) : "";
+  }
+  // True once the graphics area shows the model and stays the same.
+  bool model_drawn() {
+    std::string previous;
+    for (int tries = 0; tries < 100; tries++) {
+      std::set<unsigned long> colours;
+      int w = 0, h = 0;
+      const std::string shot = home_.file("graphics.ppm");
+      if (qtest::graphics_window_ppm(xvfb_.display(), shot, &colours, &w, &h) &&
+          colours.size() > 1) {
+        const std::string now = qtest::read_file(shot);
+        if (now == previous) return true;
+        previous = now;
+      }
+      usleep(200000);
+    }
+    return false;
+  }
+  qtest::Xvfb xvfb_;
+  qtest::TempDir home_{"qfilequit"};
+  qtest::CaseServers servers_;
+  std::unique_ptr<qtest::RunningProgram> client_;
+};
+
+TEST_F(FileMenuQuit, QuitEndsTheClientAndItsServer) {
+  ASSERT_TRUE(servers_.wait_started(1)) << client_->err();
+  const pid_t server = servers_.started().front();
+  ASSERT_TRUE(model_drawn()) << client_->out() << client_->err();
+  const std::string main_window = window("Quivane");
+  ASSERT_FALSE(main_window.empty());
+  bool ok = false;
+  // "File" stands first in the menu bar at the window's top left; its
+  // "Quit..." row answers its mnemonic.  Each step its own call: chained
+  // after a window, xdotool would send the events to that window instead
+  // of pressing the real pointer and keys.
+  xdotool({"mousemove", "--sync", "--window", main_window, "15", "10"}, &ok);
+  ASSERT_TRUE(ok);
+  xdotool({"click", "1"}, &ok);
+  ASSERT_TRUE(ok);
+  xdotool({"key", "q"}, &ok);
+  ASSERT_TRUE(ok);
+  const std::string confirm = window("Quit Confirmation");
+  ASSERT_FALSE(confirm.empty()) << "the confirmation is shown";
+  EXPECT_TRUE(client_->running()) << "nothing ends before the answer";
+  xdotool({"windowfocus", "--sync", confirm}, &ok);
+  ASSERT_TRUE(ok);
+  xdotool({"key", "Return"}, &ok);
+  ASSERT_TRUE(ok);
+
+  EXPECT_EQ(client_->wait_exit(std::chrono::seconds(30)), 0) << client_->err();
+  EXPECT_TRUE(qtest::wait_gone(server, 10000)) << "the server ended";
+  const std::string log = servers_.log_of(server);
+  ASSERT_GE(log.size(), 5u) << log;
+  EXPECT_EQ(log.substr(log.size() - 5), "Exit\n") << "the last request the server got";
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// The File menu of the real main window: its rows in order as the menu
+// shows them (labels, mnemonics, the two submenus, the rows of later
+// operations insensitive), the rows that open the command, connection and
+// data dialogs (the data rows without a server), and the quit confirmation
+// that Cancel leaves.
+#include <gtest/gtest.h>
+// After gtest: X defines None.
+#include <X11/Xlib.h>
+#include <Xm/RowColumn.h>
+
+#include <string>
+#include <vector>
+
+#include "app/ui/main_window.h"
+#include "client/cases.h"
+#include "client/conect.h"
+#include "inproc_main_window.h"
+#include "model/case_files.h"
+#include "state/ui/file_menu.h"
+#include "ui/command_dialog.h"
+#include "ui/connect_dialog.h"
+#include "ui/file_select.h"
+#include "ui/interf_init.h"
+#include "xt_shell.h"
+
+namespace {
+
+// One entry as the menu shows it; the rows of a submenu follow their
+// cascade with depth 1.
+struct Entry {
+  std::string label;
+  char mnemonic;
+  bool sensitive;
+  int depth;
+  bool operator==(const Entry &o) const {
+    return label == o.label && mnemonic == o.mnemonic && sensitive == o.sensitive &&
+           depth == o.depth;
+  }
+};
+
+std::ostream &operator<<(std::ostream &os, const Entry &e) {
+  return os << "{\"" << e.label << "\" '" << e.mnemonic << "' "
+            << (e.sensitive ? "sensitive" : "insensitive") << " depth " << e.depth << "}";
+}
+
+Widget submenu_of(Widget cascade) {
+  Widget pane = nullptr;
+  XtVaGetValues(cascade, XmNsubMenuId, &pane, nullptr);
+  return pane;
+}
+
+// The entries of a pulldown pane in the order they are shown, submenus
+// walked in place (tear-off controls are not children).
+void walk(Widget pane, int depth, std::vector<Entry> *out) {
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(pane, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal i = 0; i < n; i++) {
+    if (!XtIsManaged(kids[i])) continue;
+    KeySym mn = 0;
+    XtVaGetValues(kids[i], XmNmnemonic, &mn, nullptr);
+    out->push_back({qtest::xt_label_text(kids[i]), static_cast<char>(mn),
+                    XtIsSensitive(kids[i]) == True, depth});
+    if (Widget sub = submenu_of(kids[i])) walk(sub, depth + 1, out);
+  }
+}
+
+// The menu bar's "File" cascade.
+Widget file_cascade() {
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(Main_menubar, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal i = 0; i < n; i++)
+    if (qtest::xt_label_text(kids[i]) == "File") return kids[i];
+  return nullptr;
+}
+
+class FileMenu : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(qtest::inproc_main_window()); }
+  void TearDown() override {
+    qtest::xt_take_error();
+    for (Widget d : {Command_dialog, Connect_dialog, Fileselect_dialog, File_quit_dialog})
+      if (d && XtIsManaged(d)) XtUnmanageChild(d);
+  }
+};
+
+TEST_F(FileMenu, RowsInTheirOrderWithMnemonicsAndTheLaterOnesInsensitive) {
+  Widget file = file_cascade();
+  ASSERT_NE(file, nullptr);
+  KeySym mn = 0;
+  XtVaGetValues(file, XmNmnemonic, &mn, nullptr);
+  EXPECT_EQ(mn, (KeySym)'F');
+  std::vector<Entry> shown;
+  walk(submenu_of(file), 0, &shown);
+  const std::vector<Entry> want = {
+      {"Command...", 'C', true, 0},
+      {"Connect Server...", 'o', true, 0},
+      {"Data (Reader)...", 'D', true, 0},
+      {"Data (Part Loader)...", 'a', true, 0},
+      {"Print/Save Image...", 'P', false, 0},
+      {"Save", 'B', true, 0},
+      {"Context...", 'C', false, 1},
+      {"Full Backup...", 'F', false, 1},
+      {"Geometric Entities...", 'G', false, 1},
+      {"Scenario...", 'S', false, 1},
+      {"Restore", 'B', true, 0},
+      {"Context...", 'C', false, 1},
+      {"Full Backup...", 'F', false, 1},
+      {"Quit...", 'Q', true, 0},
+  };
+  EXPECT_EQ(shown, want);
+}
+
+TEST_F(FileMenu, RowsOpenTheCommandConnectionAndDataDialogs) {
+  qtest::xt_activate(File_menu[0].widget);
+  ASSERT_NE(Command_dialog, nullptr);
+  EXPECT_TRUE(XtIsManaged(Command_dialog));
+
+  qtest::xt_activate(File_menu[1].widget);
+  ASSERT_NE(Connect_dialog, nullptr);
+  EXPECT_TRUE(XtIsManaged(Connect_dialog));
+
+  // The data rows need a server and data read: without them they say so
+  // (with a server the reader's file selection opens: tests/e2e).
+  ASSERT_EQ(Online[Case_num + 1], 0);
+  qtest::xt_activate(File_menu[2].widget);
+  EXPECT_EQ(qtest::xt_take_error(),
+            "ERROR: File Select: Must be connected to the server to select files.");
+  ASSERT_EQ(Gexist[Case_num], 0);
+  qtest::xt_activate(File_menu[3].widget);
+  EXPECT_EQ(qtest::xt_take_error(),
+            "ERROR: Must have data read in before bring up the part builder.");
+}
+
+TEST_F(FileMenu, QuitAsksAndCancelKeepsTheRunGoing) {
+  ASSERT_NE(File_quit_dialog, nullptr) << "built with the menu";
+  EXPECT_FALSE(XtIsManaged(File_quit_dialog));
+  qtest::xt_activate(File_menu[13].widget);
+  ASSERT_TRUE(XtIsManaged(File_quit_dialog));
+  char *title = nullptr;
+  XtVaGetValues(XtParent(File_quit_dialog), XmNtitle, &title, nullptr);
+  EXPECT_STREQ(title, "Quit Confirmation");
+  EXPECT_EQ(qtest::xt_label_text(XtNameToWidget(File_quit_dialog, "QuitLabel")),
+            "Do you really want to exit?");
+  ASSERT_NE(XtNameToWidget(File_quit_dialog, "Yes"), nullptr);
+  qtest::xt_activate(XtNameToWidget(File_quit_dialog, "Cancel"));
+  EXPECT_FALSE(XtIsManaged(File_quit_dialog));
+}
+
+}  // namespace
