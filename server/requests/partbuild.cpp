@@ -16,7 +16,7 @@
 //   "create n3s part"      <- number, selector, n[, int array codes] -> 5
 //   "stop n3s parts"       -> 0; "stop estet|plot3d|quivane|userd parts"
 //   "update struct parts"  <- n, int array numbers, int array range[9] -> 1/0
-//   "orig avail scalars"   -> n, n strings, status 0
+//   "orig avail scalars"   -> n, n strings (at most 79 characters), int status 0
 //   "combine to vector"    <- int array positions[3], string -> 0 / 1
 //   "finish vector combine"
 #include <algorithm>
@@ -268,10 +268,14 @@ int srv_update_struct_parts(int ch) {
   return ccsint(ch, reply);
 }
 
+// The scalars the case's files provide: neither those the calculator made
+// nor those the server derives (a complex variable's modulus or argument).
+// A name keeps at most 79 characters, what the client's buffers hold.
 int srv_orig_avail_scalars(int ch) {
   std::vector<std::string> names;
   for (const Ds_var_rec &v : Srv_case.vars)
-    if (v.kind == DS_SCALAR) names.push_back(v.name.substr(0, 79));
+    if (v.kind == DS_SCALAR && v.computed == 0 && v.complex_part == 0)
+      names.push_back(v.name.substr(0, 79));
   srv_log("orig avail scalars -> %zu", names.size());
   if (ccsint(ch, (int)names.size()) != 0) return -1;
   for (const std::string &s : names)
