@@ -92,6 +92,7 @@ struct Served {
   int comps = 0;               // arrays per value block set: 1 or 3, twice when complex
   const float *comp[6] = {};   // component arrays of count values each
   std::vector<float> own;      // values gathered here (elements, the bounding box)
+  Ds_field_rec derived;        // values the server derives, computed when asked
 };
 
 // Fills s with part number's values of variable id at step in the
@@ -102,8 +103,8 @@ void serve_part(int number, int kind, int id, int step, Served *s) {
   if (!v || !p || step < 0) return;
   srv_made_values(number);
   const Ds_rep_rec *rep = ds_rep(p, kind, ds_rep_angle(*p, 0.0f));
-  Ds_field_rec scratch;
-  const Ds_field_rec *f = ds_values(Srv_case, *p, id, step, &scratch);
+  // A derived variable's values are computed into the record that is sent.
+  const Ds_field_rec *f = ds_values(Srv_case, *p, id, step, &s->derived);
   if (!rep || !f) return;
   const int comps = ds_var_components(v->kind);
   const bool at_nodes = v->where == DS_AT_NODES;
@@ -124,7 +125,8 @@ void serve_part(int number, int kind, int id, int step, Served *s) {
   } else {
     Ds_ints from;
     if (!ds_rep_origins(*p, *rep, &from)) {
-      *s = Served();
+      s->status = NO_VALUES;
+      s->undefined = 1;
       return;
     }
     s->count = rep->elements();
