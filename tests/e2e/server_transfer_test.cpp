@@ -457,3 +457,52 @@ TEST(ServerTransfer, VectorsOverPipesGoAsTriples) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   ccend(ch);
 }
+
+// A part the part builder made from a range of a structured zone is served
+// too: its values are those of the zone at the nodes the range samples.
+TEST(ServerTransfer, PartsMadeFromARangeAreServed) {
+  const std::string grid = qtest::test_data() + "/plot3d/zones3_fbe.xyz",
+                    q = qtest::test_data() + "/plot3d/zones3_fbe.q";
+  DataServer s(grid, {"-result", q});
+  Ds_case_rec m;
+  std::string err;
+  ASSERT_EQ(read_dataset(&m, grid, q, &err), 0) << err;
+  const Ds_part_rec &zone = m.parts[1];
+  const int range[9] = {1, zone.ijk[0], 2, 1, zone.ijk[1], 1, 2, zone.ijk[2], 1};
+  const int number = 50, zone_number = 2, domain = 2;
+  int status = -1;
+  ASSERT_EQ(ccsstr(s.ch, "create plot3d part", 18), 0);
+  ASSERT_EQ(ccsint(s.ch, number), 0);
+  ASSERT_EQ(ccsinn(s.ch, range, 9), 0);
+  ASSERT_EQ(ccsint(s.ch, 1), 0);
+  ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(ccsinn(s.ch, &zone_number, 1), 0);
+  ASSERT_EQ(ccsint(s.ch, domain), 0);
+  ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
+  ASSERT_EQ(status, 0);
+
+  // The sampled nodes, I fastest, as the range names them.
+  std::vector<int> sampled;
+  for (int k = range[6]; k <= range[7]; k += range[8])
+    for (int j = range[3]; j <= range[4]; j += range[5])
+      for (int i = range[0]; i <= range[1]; i += range[2])
+        sampled.push_back(i - 1 + zone.ijk[0] * (j - 1 + zone.ijk[1] * (k - 1)));
+  std::vector<Geometry> geo = load_geometry(s.ch, {number}, 1, 30.0f);
+  ASSERT_EQ(geo[0].nodes, (int)sampled.size());
+  for (const char *name : {"Density", "Momentum"}) {
+    SCOPED_TRACE(name);
+    const int id = var_id(m, name);
+    const bool vectors = m.vars[id].kind == DS_VECTOR;
+    std::vector<Values> got = load_values(s.ch, vectors, {number}, 1, id, false);
+    ASSERT_EQ(got[0].status, 0);
+    ASSERT_EQ(got[0].count, (int)sampled.size());
+    const Ds_field_rec *f = ds_field_if(zone, id, 0);
+    ASSERT_NE(f, nullptr);
+    const int have = ds_node_count(zone);
+    ASSERT_EQ(got[0].comps.size(), vectors ? 3u : 1u);
+    for (size_t c = 0; c < got[0].comps.size(); c++)
+      for (size_t k = 0; k < sampled.size(); k++)
+        EXPECT_EQ(got[0].comps[c][k], f->data[c * have + sampled[k]]) << c << " " << k;
+  }
+}
