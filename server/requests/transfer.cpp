@@ -109,7 +109,8 @@ void serve_part(int number, int kind, int id, int step, Served *s) {
   const int comps = ds_var_components(v->kind);
   const bool at_nodes = v->where == DS_AT_NODES;
   const int have = at_nodes ? ds_node_count(*p) : ds_elem_count(*p);
-  if (v->where == DS_AT_CASE || (int64_t)f->data.size() < (int64_t)comps * have) return;
+  if (v->where == DS_AT_CASE || comps > 6 || (int64_t)f->data.size() < (int64_t)comps * have)
+    return;
   const float undef = srv_undefined_value();
   s->comps = comps;
   s->status = 0;
