@@ -17,7 +17,8 @@
 #   srv_read     the stand-in alone reading the grid and its Q (-data -result)
 #   vals_mb, vals_rate   "load scalar parts" of the grid's Density asked of
 #                the stand-in alone (tools/bench/xfer_bench.cpp, the median of
-#                3 exchanges): the reply's bytes, and its rate first to last byte
+#                3 exchanges): the reply's bytes, and its rate from the
+#                request out to the reply's last byte
 #   vals_loop    a plain loopback socket copy of the same bytes in one write
 #   vals_share   vals_rate / vals_loop of the same run
 #   rotate       frames per second over 200 "view_transf: rotate 1 0 0" lines

@@ -7,9 +7,12 @@
 // Starts SERVER holding the grid and its solution, connects it back to a
 // listening socket of its own, runs the client's half of the handshake,
 // then asks TIMES (default 3) times for the variable's values on part 1 in
-// the border representation. Each reply is timed from its first byte to its
-// last, as the bench times "loadp_many". Prints "values BYTES SECONDS
-// MB_PER_S" for the median exchange (MB = 10^6 bytes); 1 on a failure.
+// the border representation. Each exchange is timed from the request's
+// send to the reply's last byte (the server's work included: on loopback
+// the whole reply can sit in the socket's buffer before its first byte is
+// read, so a time from the first byte would show a memory copy). Prints
+// "values BYTES SECONDS MB_PER_S" for the median exchange (MB = 10^6
+// bytes); 1 on a failure.
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -82,12 +85,12 @@ int main(int argc, char **argv) {
   std::vector<float> values;
   for (int t = 0; t < times; t++) {
     int part = 1, rep = 1;
+    double sent = now();
     if (ccsstr(ch, "load scalar parts", 17) != 0 || ccsint(ch, 1) != 0 ||
         ccsinn(ch, &part, 1) != 0 || ccsinn(ch, &rep, 1) != 0 || ccsint(ch, id) != 0)
       return fail("request not sent");
     int r0 = ccrbyt(), a[5] = {0}, got = 0, unused = 0;
     if (ccrinn(ch, 1, &a[0], 1, &got) != 0) return fail("no reply");
-    double first = now();
     for (int k = 1; k < 5; k++)
       if (ccrinn(ch, 1, &a[k], 1, &got) != 0) return fail("short reply");
     if (ccrint(ch, 1, &unused) != 0) return fail("short reply");
@@ -95,7 +98,7 @@ int main(int argc, char **argv) {
     values.resize((size_t)a[2]);
     int n = 0;
     if (ccrnscl(ch, 1, values.data(), a[2], &n) != 0 || n != a[2]) return fail("short values");
-    secs.push_back(now() - first);
+    secs.push_back(now() - sent);
     bytes = (long long)ccrbyt() - r0;
   }
   ccsstr(ch, "Exit", 4);
