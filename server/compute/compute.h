@@ -11,6 +11,19 @@
 // feature-angle representation at another angle replaces the kept one.
 // Null for not_loaded and for a code that names no representation.
 const Ds_rep_rec *ds_rep(Ds_part_rec *p, int kind, float feature_angle);
+// For a representation of p (as ds_rep gave it, p unchanged since), the
+// element of p each of its elements came from, into origin: an index into
+// p's element values (for a structured block its cell's, for a cut block its
+// kept cell's), -1 for an element that comes from none (the bounding box's
+// edges). A border face comes from its volume element, a face shared by two
+// from the lower-numbered, an edge from the element of the lowest face or
+// surface element that has it. The representation is walked again, in time
+// linear in the part, rather than kept: its record stays as it is. false
+// (origin empty) for a representation that is not p's.
+bool ds_rep_origins(const Ds_part_rec &p, const Ds_rep_rec &rep, Ds_ints *origin);
+// The feature angle of the feature-angle representation p holds (the one
+// it was last given at), else otherwise.
+float ds_rep_angle(const Ds_part_rec &p, float otherwise);
 
 // Outward faces of the element type's corners (a volume type), each face as
 // up to four corner indexes, -1 after a triangle's third; the face count, 0

@@ -116,7 +116,7 @@ static void sort_few(int *v, int n) {
     for (int j = i; j > 0 && v[j] < v[j - 1]; j--) std::swap(v[j], v[j - 1]);
 }
 
-void volume_faces(const Ds_part_rec &p, bool border_only, Ds_rep_rec *out) {
+void volume_faces(const Ds_part_rec &p, bool border_only, Ds_rep_rec *out, Ds_ints *origin) {
   int elems = (int)p.elem_type.size();
   auto for_each = [&p, elems](auto emit) {
     for (int e = 0; e < elems; e++) {
@@ -136,11 +136,13 @@ void volume_faces(const Ds_part_rec &p, bool border_only, Ds_rep_rec *out) {
     sort_few(v, n);
     return std::array<int, 3>{v[1], v[2], n == 4 ? v[3] : -1};
   };
-  auto on_run = [&p, border_only, out](int, const Keyed<std::array<int, 3>> *run, size_t count) {
+  auto on_run = [&p, border_only, out, origin](int, const Keyed<std::array<int, 3>> *run,
+                                               size_t count) {
     if (border_only && count != 1) return;
     int v[4];
     int n = face_nodes(p, (int)(run[0].item >> 3), (int)(run[0].item & 7), v);
     rep_add(out, v, n);
+    if (origin) origin->push_back((int)(run[0].item >> 3));
   };
   group_runs<std::array<int, 3>>(ds_node_count(p), for_each, key_of, on_run);
 }
@@ -184,18 +186,20 @@ static int block_handedness(const Ds_part_rec &p) {
 
 // Appends hexahedron face f of cell (i, j, k), reversed for a left-handed block.
 static void add_cell_face(const Ds_part_rec &p, const int cell[3], int f, int hand,
-                          Ds_rep_rec *out) {
+                          Ds_rep_rec *out, Ds_ints *origin) {
   int v[8], q[4];
   block_hex(p, cell[0], cell[1], cell[2], v);
   for (int c = 0; c < 4; c++) q[c] = v[Hex_faces[f][hand > 0 ? c : 3 - c]];
   rep_add(out, q, 4);
+  if (origin)
+    origin->push_back(cell[0] + (p.ijk[0] - 1) * (cell[1] + (p.ijk[1] - 1) * cell[2]));
 }
 
 // Hexahedron faces facing the low and the high end of each axis.
 static const int Low_face[3] = {5, 2, 0};
 static const int High_face[3] = {3, 4, 1};
 
-void block_faces(const Ds_part_rec &p, bool border_only, Ds_rep_rec *out) {
+void block_faces(const Ds_part_rec &p, bool border_only, Ds_rep_rec *out, Ds_ints *origin) {
   const int n[3] = {p.ijk[0], p.ijk[1], p.ijk[2]};
   int hand = block_handedness(p);
   auto kept = [&p](const int cell[3]) {
@@ -224,15 +228,15 @@ void block_faces(const Ds_part_rec &p, bool border_only, Ds_rep_rec *out) {
           if (border_only && low && high) continue;
           // A face shared by two kept cells is given as the lower cell has it.
           if (low)
-            add_cell_face(p, below, High_face[a], hand, out);
+            add_cell_face(p, below, High_face[a], hand, out, origin);
           else if (high)
-            add_cell_face(p, above, Low_face[a], hand, out);
+            add_cell_face(p, above, Low_face[a], hand, out, origin);
         }
     }
   }
 }
 
-void block_cells(const Ds_part_rec &p, Ds_rep_rec *out) {
+void block_cells(const Ds_part_rec &p, Ds_rep_rec *out, Ds_ints *origin) {
   int axes[3], d = 0;
   for (int a = 0; a < 3; a++)
     if (p.ijk[a] > 1) axes[d++] = a;
@@ -240,6 +244,7 @@ void block_cells(const Ds_part_rec &p, Ds_rep_rec *out) {
     int v = 0;
     if (ds_node_count(p) > 0 && (!p.cut || ds_cell_kept(p, &v, 1))) {
       rep_add(out, &v, 1);
+      if (origin) origin->push_back(0);
     }
     return;
   }
@@ -249,7 +254,9 @@ void block_cells(const Ds_part_rec &p, Ds_rep_rec *out) {
   if (d == 1) {
     for (int i = 0; i + 1 < p.ijk[axes[0]]; i++) {
       int v[2] = {i * sa, (i + 1) * sa};
-      if (ds_cell_kept(p, v, 2)) rep_add(out, v, 2);
+      if (!ds_cell_kept(p, v, 2)) continue;
+      rep_add(out, v, 2);
+      if (origin) origin->push_back(i);
     }
     return;
   }
@@ -258,7 +265,9 @@ void block_cells(const Ds_part_rec &p, Ds_rep_rec *out) {
     for (int i = 0; i + 1 < p.ijk[axes[0]]; i++) {
       int base = i * sa + j * sb;
       int v[4] = {base, base + sa, base + sa + sb, base + sb};
-      if (ds_cell_kept(p, v, 4)) rep_add(out, v, 4);
+      if (!ds_cell_kept(p, v, 4)) continue;
+      rep_add(out, v, 4);
+      if (origin) origin->push_back(i + (p.ijk[axes[0]] - 1) * j);
     }
 }
 
@@ -279,7 +288,7 @@ static void polygon_normal(const Ds_part_rec &p, const int *v, int n, float out[
 }
 
 void surface_edges(const Ds_part_rec &p, const Ds_rep_rec &surf, bool feature, float angle,
-                   Ds_rep_rec *out) {
+                   Ds_rep_rec *out, const Ds_ints *surf_origin, Ds_ints *origin) {
   int polys = surf.elements();
   const int *off = surf.offsets.data(), *conn = surf.conn.data();
   // An edge is (polygon << 32 | position of its first node in conn); it
@@ -324,6 +333,7 @@ void surface_edges(const Ds_part_rec &p, const Ds_rep_rec &surf, bool feature, f
       int poly = (int)(run[0].item >> 32), g = (int)(uint32_t)run[0].item;
       int v[2] = {conn[g], conn[next_of(poly, g)]};
       rep_add(out, v, 2);
+      if (origin) origin->push_back(surf_origin ? (*surf_origin)[poly] : poly);
     }
   };
   group_runs<int>(ds_node_count(p), for_each, key_of, on_run);

@@ -7,8 +7,9 @@
 #include "compute/compute.h"
 #include "compute/faces.h"
 
-// The twelve edges of the part's box, over eight nodes of its own.
-static void bounding_box(const Ds_part_rec &p, Ds_rep_rec *r) {
+// The twelve edges of the part's box, over eight nodes of its own; they come
+// from no element.
+static void bounding_box(const Ds_part_rec &p, Ds_rep_rec *r, Ds_ints *origin) {
   float e[6];
   ds_extents(p, e);
   for (int c = 0; c < 8; c++) {
@@ -21,63 +22,94 @@ static void bounding_box(const Ds_part_rec &p, Ds_rep_rec *r) {
       if (!(a & bit)) {
         int v[2] = {a, a | bit};
         rep_add(r, v, 2);
+        if (origin) origin->push_back(-1);
       }
 }
 
 // Elements of an unstructured part with the dimension wanted, as they are.
-static void elements_of_dim(const Ds_part_rec &p, int dim, Ds_rep_rec *out) {
+static void elements_of_dim(const Ds_part_rec &p, int dim, Ds_rep_rec *out, Ds_ints *origin) {
   for (size_t e = 0; e < p.elem_type.size(); e++)
-    if (Ds_elem_types[p.elem_type[e]].dim == dim)
+    if (Ds_elem_types[p.elem_type[e]].dim == dim) {
       rep_add(out, p.elem_conn.data() + p.elem_off[e], p.elem_off[e + 1] - p.elem_off[e]);
+      if (origin) origin->push_back((int)e);
+    }
+}
+
+// Appends src's origins to origin (when origins are traced).
+static void append_origins(Ds_ints *origin, const Ds_ints &src) {
+  if (origin) origin->insert(origin->end(), src.begin(), src.end());
 }
 
 // Volume faces (border or all), and surfaces: what each representation
-// shows of them.
-static void show_surface(const Ds_part_rec &p, const Ds_rep_rec &faces, const Ds_rep_rec &shells,
-                         int kind, float angle, Ds_rep_rec *r) {
+// shows of them, with the origins of what it shows when origin is given.
+static void show_surface(const Ds_part_rec &p, const Ds_rep_rec &faces, const Ds_ints &face_from,
+                         const Ds_rep_rec &shells, const Ds_ints &shell_from, int kind,
+                         float angle, Ds_rep_rec *r, Ds_ints *origin) {
   switch (kind) {
     case DS_REP_FEATURE_ANGLE:
-      surface_edges(p, faces, true, angle, r);
-      surface_edges(p, shells, true, angle, r);
+      surface_edges(p, faces, true, angle, r, &face_from, origin);
+      surface_edges(p, shells, true, angle, r, &shell_from, origin);
       break;
     case DS_REP_BORDER:
       rep_append(r, faces);
-      surface_edges(p, shells, false, 0, r);
+      append_origins(origin, face_from);
+      surface_edges(p, shells, false, 0, r, &shell_from, origin);
       break;
     default:
       rep_append(r, faces);
+      append_origins(origin, face_from);
       rep_append(r, shells);
+      append_origins(origin, shell_from);
   }
 }
 
-static void build(const Ds_part_rec &p, int kind, float angle, Ds_rep_rec *r) {
+// A cut block that drops cells holds element values for its kept cells
+// only: cell numbers become positions among them.
+static void cells_to_elements(const Ds_part_rec &p, Ds_ints *origin) {
+  if (!origin) return;
+  std::vector<int> kept;
+  ds_kept_cells(p, &kept);
+  if (kept.empty() && !(p.cut && ds_domain_drops(p))) return;
+  for (int &o : *origin) {
+    auto at = std::lower_bound(kept.begin(), kept.end(), o);
+    o = at != kept.end() && *at == o ? (int)(at - kept.begin()) : -1;
+  }
+}
+
+// Builds representation kind of p into r; with origin, also the element
+// each of its elements came from.
+static void build(const Ds_part_rec &p, int kind, float angle, Ds_rep_rec *r, Ds_ints *origin) {
   r->kind = kind;
   r->angle = kind == DS_REP_FEATURE_ANGLE ? angle : 0;
   r->offsets.assign(1, 0);
   if (kind == DS_REP_BOUNDING_BOX) {
-    bounding_box(p, r);
+    bounding_box(p, r, origin);
     return;
   }
   Ds_rep_rec faces, shells;
+  Ds_ints face_from, shell_from;
+  Ds_ints *face_o = origin ? &face_from : nullptr, *shell_o = origin ? &shell_from : nullptr;
   faces.offsets.assign(1, 0);
   shells.offsets.assign(1, 0);
   if (p.structured) {
     if (ds_block_dims(p) == 3) {
-      block_faces(p, kind != DS_REP_FULL, &faces);
+      block_faces(p, kind != DS_REP_FULL, &faces, face_o);
     } else if (ds_block_dims(p) == 2) {
-      block_cells(p, &shells);
+      block_cells(p, &shells, shell_o);
     } else {
-      block_cells(p, r);
+      block_cells(p, r, origin);
+      cells_to_elements(p, origin);
       return;
     }
-    show_surface(p, faces, shells, kind, angle, r);
+    show_surface(p, faces, face_from, shells, shell_from, kind, angle, r, origin);
+    cells_to_elements(p, origin);
     return;
   }
-  volume_faces(p, kind != DS_REP_FULL, &faces);
-  elements_of_dim(p, 2, &shells);
-  show_surface(p, faces, shells, kind, angle, r);
-  elements_of_dim(p, 1, r);
-  elements_of_dim(p, 0, r);
+  volume_faces(p, kind != DS_REP_FULL, &faces, face_o);
+  elements_of_dim(p, 2, &shells, shell_o);
+  show_surface(p, faces, face_from, shells, shell_from, kind, angle, r, origin);
+  elements_of_dim(p, 1, r, origin);
+  elements_of_dim(p, 0, r, origin);
 }
 
 const Ds_rep_rec *ds_rep(Ds_part_rec *p, int kind, float feature_angle) {
@@ -95,7 +127,24 @@ const Ds_rep_rec *ds_rep(Ds_part_rec *p, int kind, float feature_angle) {
                             [kind](const std::unique_ptr<Ds_rep_rec> &r) { return r->kind == kind; }),
              reps.end());
   auto r = std::make_unique<Ds_rep_rec>();
-  build(*p, kind, feature_angle, r.get());
+  build(*p, kind, feature_angle, r.get(), nullptr);
   reps.push_back(std::move(r));
   return reps.back().get();
+}
+
+bool ds_rep_origins(const Ds_part_rec &p, const Ds_rep_rec &rep, Ds_ints *origin) {
+  origin->clear();
+  if (rep.kind < DS_REP_3D_BORDER_2D_FULL || rep.kind > DS_REP_BOUNDING_BOX ||
+      rep.kind == DS_REP_NOT_LOADED)
+    return false;
+  Ds_rep_rec again;
+  build(p, rep.kind, rep.angle, &again, origin);
+  return again.elements() == rep.elements() && (int)origin->size() == rep.elements();
+}
+
+float ds_rep_angle(const Ds_part_rec &p, float otherwise) {
+  if (p.reps_generation == p.generation)
+    for (const auto &r : p.reps)
+      if (r->kind == DS_REP_FEATURE_ANGLE) return r->angle;
+  return otherwise;
 }

@@ -16,7 +16,7 @@
 //   "create n3s part"      <- number, selector, n[, int array codes] -> 5
 //   "stop n3s parts"       -> 0; "stop estet|plot3d|quivane|userd parts"
 //   "update struct parts"  <- n, int array numbers, int array range[9] -> 1/0
-//   "orig avail scalars"   -> n, n strings, status 0
+//   "orig avail scalars"   -> n, n strings (at most 79 characters), int status 0
 //   "combine to vector"    <- int array positions[3], string -> 0 / 1
 //   "finish vector combine"
 #include <algorithm>
@@ -268,10 +268,23 @@ int srv_update_struct_parts(int ch) {
   return ccsint(ch, reply);
 }
 
+// The scalars the case's files provide: neither those the calculator made
+// nor those the server derives (a complex variable's modulus or argument).
+// A name keeps at most 79 characters, what the client's buffers hold.
+// The scalars read from the files, in the order of their ids: the list
+// "orig avail scalars" gives and "combine to vector" positions refer to.
+static std::vector<int> original_scalars() {
+  std::vector<int> ids;
+  for (size_t v = 0; v < Srv_case.vars.size(); v++) {
+    const Ds_var_rec &r = Srv_case.vars[v];
+    if (r.kind == DS_SCALAR && r.computed == 0 && r.complex_part == 0) ids.push_back((int)v);
+  }
+  return ids;
+}
+
 int srv_orig_avail_scalars(int ch) {
   std::vector<std::string> names;
-  for (const Ds_var_rec &v : Srv_case.vars)
-    if (v.kind == DS_SCALAR) names.push_back(v.name.substr(0, 79));
+  for (int v : original_scalars()) names.push_back(Srv_case.vars[v].name.substr(0, 79));
   srv_log("orig avail scalars -> %zu", names.size());
   if (ccsint(ch, (int)names.size()) != 0) return -1;
   for (const std::string &s : names)
@@ -286,9 +299,7 @@ int srv_combine_to_vector(int ch) {
   if (recv_ints(ch, &pos, 3) < 0 || ccrstr_keep(ch, 1, buf, (int)sizeof buf - 1, &len) != 0)
     return -1;
   std::string name(buf, len < (int)sizeof buf - 1 ? len : (int)sizeof buf - 1);
-  std::vector<int> scalars;
-  for (size_t v = 0; v < Srv_case.vars.size(); v++)
-    if (Srv_case.vars[v].kind == DS_SCALAR) scalars.push_back((int)v);
+  std::vector<int> scalars = original_scalars();
   bool ok = pos.size() == 3 && ds_find_var(Srv_case, name) < 0 && !name.empty();
   int any = 0;
   for (int k = 0; ok && k < 3; k++) {

@@ -100,6 +100,20 @@ void srv_made_values(int number);
 // Forgets the parts made for the client (a new geometry was read).
 void srv_made_parts_clear();
 
+// Activation of variables and transfer of their values (transfer.cpp).
+int srv_add_scalar(int ch);
+int srv_add_vector(int ch);
+int srv_add_tensor(int ch);
+int srv_delete_scalar(int ch);
+int srv_delete_vector(int ch);
+int srv_delete_tensor(int ch);
+int srv_delete_constant(int ch);
+int srv_load_1_constant(int ch);
+int srv_load_scalar_parts(int ch);
+int srv_load_vector_parts(int ch);
+int srv_load_results(int ch);
+int srv_update_result_no_recompute(int ch);
+
 // The step of the loaded case at the server's active time: the one whose
 // values and geometry requests are answered from.
 int srv_current_step();

@@ -77,6 +77,18 @@ static const Srv_request_rec Requests[] = {
     {"histo static", srv_histo_static},
     {"histo dynamic", srv_histo_dynamic},
     {"send strings", srv_send_strings},
+    {"add scalar", srv_add_scalar},
+    {"add vector", srv_add_vector},
+    {"add tensor", srv_add_tensor},
+    {"delete scalar", srv_delete_scalar},
+    {"delete vector", srv_delete_vector},
+    {"delete tensor", srv_delete_tensor},
+    {"delete constant", srv_delete_constant},
+    {"load 1 constant", srv_load_1_constant},
+    {"load scalar parts", srv_load_scalar_parts},
+    {"load vector parts", srv_load_vector_parts},
+    {"load results", srv_load_results},
+    {"update_result_no_recompute", srv_update_result_no_recompute},
     {"Exit", srv_exit},
 };
 

@@ -15,6 +15,12 @@
 #   loop_rate    a plain loopback socket copy of the same bytes in the same run
 #   xfer_share   xfer_rate / loop_rate of the same run
 #   srv_read     the stand-in alone reading the grid and its Q (-data -result)
+#   vals_mb, vals_rate   "load scalar parts" of the grid's Density asked of
+#                the stand-in alone (tools/bench/xfer_bench.cpp, the median of
+#                3 exchanges): the reply's bytes, and its rate from the
+#                request out to the reply's last byte
+#   vals_loop    a plain loopback socket copy of the same bytes in one write
+#   vals_share   vals_rate / vals_loop of the same run
 #   rotate       frames per second over 200 "view_transf: rotate 1 0 0" lines
 #                played with no delay, display lists on
 #   client_mb, server_mb   peak resident memory (VmHWM)
@@ -36,6 +42,8 @@ cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || ex
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target quivane7 quivane7.server quivane_drive \
   quivane_datasets quivane_bench_marks quivane_loopcopy || exit 1
 bindir=$(cd "$build" && pwd)
+"${CXX:-c++}" -O2 -std=c++17 -I"$src/src" "$src/tools/bench/xfer_bench.cpp" \
+  "$bindir/libquivane_wire.a" -pthread -o "$bindir/quivane_xferbench" || exit 1
 data="$bindir/datasets"
 [ -s "$data/big_4m.q" ] || "$bindir/quivane_datasets" --large "$data" || exit 1
 out=${2:-$src/build/bench}
@@ -161,6 +169,18 @@ one_run() {
   "$bindir/quivane7.server" -data "$data/$grid.xyz" -result "$data/$grid.q" >/dev/null 2>&1
   t1=$EPOCHREALTIME
   echo "srv_read $(awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}')" >>"$res"
+  # The values of one variable: the grid's Density, by its id in the stand-in's summary.
+  local id vals vbytes vrate vloop
+  id=$("$bindir/quivane7.server" -data "$data/$grid.xyz" -result "$data/$grid.q" -summary |
+    sed -n 's/^variable \([0-9]*\) "Density".*/\1/p')
+  [ -n "$id" ] || fail "no Density in $grid"
+  vals=$("$bindir/quivane_xferbench" "$bindir/quivane7.server" "$data/$grid.xyz" "$data/$grid.q" \
+    "$id" 3 2>/dev/null) || fail "the values transfer failed"
+  read -r _ vbytes _ vrate <<<"$vals"
+  vloop=$("$bindir/quivane_loopcopy" "$vbytes" "$vbytes") || fail "the loopback copy failed"
+  awk -v b="$vbytes" -v r="$vrate" -v l="$vloop" 'BEGIN {
+    split(l, a, " "); print "vals_mb", b / 1e6; print "vals_rate", r; print "vals_loop", a[4]
+    if (a[4] > 0) print "vals_share", r / a[4] }' >>"$res"
 }
 
 stats() {  # name file -> "median min max"
@@ -172,8 +192,8 @@ stats() {  # name file -> "median min max"
 
 calibrate
 names="start read first_frame loadp xfer_mb xfer_s xfer_rate loop_rate xfer_share srv_read rotate"
-names="$names client_mb server_mb"
-units="s s s s MB s MB/s MB/s ratio s fps MB MB"
+names="$names client_mb server_mb vals_mb vals_rate vals_loop vals_share"
+units="s s s s MB s MB/s MB/s ratio s fps MB MB MB MB/s MB/s ratio"
 json="$out/results.json"
 {
   printf '{\n  "cores": %d,\n  "mesa": "%s",\n  "runs": %d,\n' "$(nproc)" "$mesa" "$runs"

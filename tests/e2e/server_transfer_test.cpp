@@ -1,0 +1,508 @@
+// The stand-in server's activation and value transfer requests, asked as
+// the client asks them. Values are compared with the dataset read here by
+// the server's own readers; element values are checked against the element
+// whose nodes the served geometry ("loadp_many" asked in the same
+// representation) names, so that values and geometry agree in count and
+// in order.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/ccp.h"
+#include "base/npipe.h"
+#include "data_server.h"
+#include "harness.h"
+#include "readers/readers.h"
+#include "server_run.h"
+
+namespace {
+
+using qtest::DataServer;
+using qtest::recv_floats;
+using qtest::recv_ints;
+
+// The geometry of one part as "loadp_many" serves it.
+struct Geometry {
+  int status = -1, nodes = 0, elems = 0;
+  std::vector<std::vector<int>> elements;  // 0-based node numbers of each element
+};
+
+std::vector<Geometry> load_geometry(int ch, const std::vector<int> &parts, int rep, float angle) {
+  const int m = (int)parts.size();
+  std::vector<int> reps(m, rep), disps(m, -1);
+  std::vector<float> factors(m, 1.0f), angles(m, angle);
+  EXPECT_EQ(ccsstr(ch, "loadp_many", 10), 0);
+  EXPECT_EQ(ccsint(ch, m), 0);
+  EXPECT_EQ(ccsinn(ch, parts.data(), m), 0);
+  EXPECT_EQ(ccsinn(ch, reps.data(), m), 0);
+  EXPECT_EQ(ccsinn(ch, disps.data(), m), 0);
+  EXPECT_EQ(ccsfln(ch, factors.data(), m), 0);
+  EXPECT_EQ(ccsfln(ch, angles.data(), m), 0);
+  std::vector<int> st = recv_ints(ch, m), rp = recv_ints(ch, m), n = recv_ints(ch, m),
+                   e = recv_ints(ch, m), l = recv_ints(ch, m), structured = recv_ints(ch, m);
+  std::vector<Geometry> g(m);
+  for (int k = 0; k < m; k++) {
+    g[k].status = st[k];
+    g[k].nodes = n[k];
+    g[k].elems = e[k];
+  }
+  for (int k = 0; k < m; k++)
+    if (st[k] == 0 && n[k] > 0)
+      for (int c = 0; c < 3; c++) recv_floats(ch, n[k]);
+  for (int k = 0; k < m; k++) {
+    if (st[k] != 0 || n[k] <= 0) continue;
+    int marker = 0;
+    EXPECT_EQ(ccrint(ch, 1, &marker), 0);
+    if (marker == 1) {
+      std::vector<int> starts = recv_ints(ch, e[k]), conn = recv_ints(ch, l[k]);
+      for (int el = 0; el < e[k]; el++) {
+        int to = el + 1 < e[k] ? starts[el + 1] : l[k];
+        std::vector<int> nodes;
+        for (int q = starts[el]; q < to; q++) nodes.push_back(conn[q] - 1);
+        g[k].elements.push_back(nodes);
+      }
+      EXPECT_EQ(ccrint(ch, 1, &marker), 0);
+    }
+    EXPECT_EQ(marker, 0);
+  }
+  return g;
+}
+
+// One part's reply to "load scalar parts" / "load vector parts": the five
+// flags and its values, component by component (real ones, then imaginary).
+struct Values {
+  int status = 0, rep = 0, count = 0, undefined = 0, defined = 0;
+  std::vector<std::vector<float>> comps;
+};
+
+// Reads one value block of n values (scalars or vectors) into comps.
+void recv_block(int ch, bool vectors, int n, std::vector<std::vector<float>> *comps) {
+  std::vector<float> buf(3 * (size_t)std::max(n, 1));
+  int got = -1;
+  if (!vectors) {
+    ASSERT_EQ(ccrnscl(ch, 1, buf.data(), n, &got), 0);
+    ASSERT_EQ(got, n);
+    comps->emplace_back(buf.begin(), buf.begin() + n);
+    return;
+  }
+  ASSERT_EQ(ccrnvec(ch, 1, buf.data(), n, &got), 0);
+  ASSERT_EQ(got, n);
+  for (int c = 0; c < 3; c++) {
+    std::vector<float> one(n);
+    for (int k = 0; k < n; k++) one[k] = buf[3 * (size_t)k + c];
+    comps->push_back(one);
+  }
+}
+
+std::vector<Values> load_values(int ch, bool vectors, const std::vector<int> &parts, int rep,
+                                int id, bool complex) {
+  const int n = (int)parts.size();
+  std::vector<int> reps(n, rep);
+  EXPECT_EQ(ccsstr(ch, vectors ? "load vector parts" : "load scalar parts", 17), 0);
+  EXPECT_EQ(ccsint(ch, n), 0);
+  EXPECT_EQ(ccsinn(ch, parts.data(), n), 0);
+  EXPECT_EQ(ccsinn(ch, reps.data(), n), 0);
+  EXPECT_EQ(ccsint(ch, id), 0);
+  std::vector<int> a[5];
+  for (auto &v : a) v = recv_ints(ch, n);
+  int unused = -1;
+  EXPECT_EQ(ccrint(ch, 1, &unused), 0);
+  std::vector<Values> out(n);
+  for (int k = 0; k < n; k++) {
+    out[k] = {a[0][k], a[1][k], a[2][k], a[3][k], a[4][k], {}};
+    if (out[k].status == -1 || out[k].count == 0) continue;
+    recv_block(ch, vectors, out[k].count, &out[k].comps);
+    if (complex) recv_block(ch, vectors, out[k].count, &out[k].comps);
+  }
+  return out;
+}
+
+// The lowest-numbered element of p whose nodes include all of nodes; -1 none.
+int element_holding(const Ds_part_rec &p, const std::vector<int> &nodes) {
+  for (int e = 0; e < ds_elem_count(p); e++) {
+    std::set<int> own(p.elem_conn.begin() + p.elem_off[e], p.elem_conn.begin() + p.elem_off[e + 1]);
+    bool all = true;
+    for (int v : nodes) all = all && own.count(v);
+    if (all) return e;
+  }
+  return -1;
+}
+
+int var_id(const Ds_case_rec &c, const char *name) {
+  int id = ds_find_var(c, name);
+  EXPECT_GE(id, 0) << name;
+  return id;
+}
+
+// Pings the server with a request of known answer: the link is in step.
+void expect_in_step(int ch, const Ds_case_rec &model) {
+  int n = -1;
+  ASSERT_EQ(ccsstr(ch, "part info", 9), 0);
+  ASSERT_EQ(ccrint(ch, 1, &n), 0);
+  ASSERT_EQ(n, (int)model.parts.size());
+  for (int k = 0; k < n; k++) {
+    int number = 0, len = 0;
+    char name[64];
+    ASSERT_EQ(ccrint(ch, 1, &number), 0);
+    ASSERT_EQ(ccrstr(ch, 1, name, 49, &len), 0);
+  }
+}
+
+}  // namespace
+
+// A table of exchanges: node and element variables, scalar, vector and
+// complex, in the full, border, feature-angle and bounding-box
+// representations, with a part the server does not hold in every list.
+TEST(ServerTransfer, ValuesAgreeWithGeometryAndModel) {
+  DataServer s("vtk/mixed.vtk");
+  const Ds_case_rec &m = s.model;
+  struct {
+    const char *var;
+    bool vectors;
+    int rep;
+  } cases[] = {
+      {"temperature", false, 3}, {"temperature", false, 1}, {"pressure", false, 1},
+      {"pressure", false, 3},    {"pressure", false, 2},    {"velocity", true, 1},
+      {"harmonic", false, 3},    {"temperature", false, 5}, {"pressure", false, 5},
+  };
+  const std::vector<int> parts = {1, 99, 2, 3};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.var) + " rep " + std::to_string(c.rep));
+    const int id = var_id(m, c.var);
+    const Ds_var_rec &v = m.vars[id];
+    const bool complex = v.kind == DS_COMPLEX_SCALAR || v.kind == DS_COMPLEX_VECTOR;
+    const bool at_nodes = v.where == DS_AT_NODES;
+    std::vector<Geometry> geo = load_geometry(s.ch, parts, c.rep, 30.0f);
+    std::vector<Values> got = load_values(s.ch, c.vectors, parts, c.rep, id, complex);
+    ASSERT_EQ(got.size(), parts.size());
+    for (size_t k = 0; k < parts.size(); k++) {
+      SCOPED_TRACE("part " + std::to_string(parts[k]));
+      const Values &g = got[k];
+      EXPECT_EQ(g.rep, c.rep);
+      if (parts[k] == 99) {
+        EXPECT_EQ(g.status, -1);
+        EXPECT_EQ(g.count, 0);
+        continue;
+      }
+      ASSERT_EQ(g.status, 0);
+      // As many values as the geometry has nodes, or elements.
+      ASSERT_EQ(g.count, at_nodes ? geo[k].nodes : geo[k].elems);
+      ASSERT_GT(g.count, 0);
+      const size_t comps = (size_t)ds_var_components(v.kind);
+      ASSERT_EQ(g.comps.size(), comps);
+      if (c.rep == 5) {
+        // The box's own corners and edges carry no value of the part.
+        for (const auto &comp : g.comps)
+          for (float x : comp) EXPECT_EQ(x, g.comps[0][0]);
+        EXPECT_EQ(g.undefined, 1);
+        EXPECT_EQ(g.defined, 0);
+        continue;
+      }
+      EXPECT_EQ(g.undefined, 0);
+      EXPECT_EQ(g.defined, 1);
+      const Ds_part_rec &p = m.parts[parts[k] - 1];
+      const Ds_field_rec *f = ds_field_if(p, id, 0);
+      ASSERT_NE(f, nullptr);
+      const int have = at_nodes ? ds_node_count(p) : ds_elem_count(p);
+      for (size_t cpt = 0; cpt < comps; cpt++) {
+        const float *want = f->data.data() + cpt * have;
+        if (at_nodes) {
+          EXPECT_EQ(g.comps[cpt], std::vector<float>(want, want + have)) << cpt;
+          continue;
+        }
+        for (int e = 0; e < g.count; e++) {
+          const std::vector<int> &nodes = geo[k].elements[e];
+          if (c.rep == 2) {
+            // An edge carries the value of one of the elements that hold it.
+            bool found = false;
+            for (int el = 0; el < ds_elem_count(p) && !found; el++) {
+              std::set<int> own(p.elem_conn.begin() + p.elem_off[el],
+                                p.elem_conn.begin() + p.elem_off[el + 1]);
+              found = own.count(nodes[0]) && own.count(nodes[1]) && want[el] == g.comps[cpt][e];
+            }
+            EXPECT_TRUE(found) << "edge " << e;
+          } else {
+            int el = element_holding(p, nodes);
+            ASSERT_GE(el, 0) << e;
+            EXPECT_EQ(g.comps[cpt][e], want[el]) << "element " << e;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_NE(s.log().find("load vector parts 4: var " + std::to_string(var_id(m, "velocity"))),
+            std::string::npos)
+      << s.log();
+}
+
+// A tensor, an unknown id and a variable of the other kind are refused part
+// by part (status -1, nothing follows), and the link goes on; "add" answers
+// 1 for a variable of its kind and 0 otherwise.
+TEST(ServerTransfer, RefusedVariablesKeepTheLinkInStep) {
+  DataServer s("vtk/mixed.vtk");
+  const Ds_case_rec &m = s.model;
+  const int stress = var_id(m, "stress"), temperature = var_id(m, "temperature"),
+            velocity = var_id(m, "velocity");
+  struct {
+    bool vectors;
+    int id;
+  } refused[] = {{false, stress}, {true, stress}, {false, 999}, {true, -5},
+                 {true, temperature}, {false, velocity}};
+  for (const auto &r : refused) {
+    SCOPED_TRACE(std::to_string(r.id));
+    std::vector<Values> got = load_values(s.ch, r.vectors, {1, 2}, 1, r.id, false);
+    for (const Values &g : got) {
+      EXPECT_EQ(g.status, -1);
+      EXPECT_EQ(g.count, 0);
+    }
+    expect_in_step(s.ch, m);
+  }
+  struct {
+    const char *request;
+    int id, reply;
+  } adds[] = {{"add tensor", stress, 1},      {"add scalar", stress, 0},
+              {"add scalar", temperature, 1}, {"add vector", temperature, 0},
+              {"add vector", velocity, 1},    {"add scalar", 999, 0},
+              {"add tensor", -1, 0}};
+  for (const auto &a : adds) {
+    SCOPED_TRACE(std::string(a.request) + " " + std::to_string(a.id));
+    int reply = -1;
+    ASSERT_EQ(ccsstr(s.ch, a.request, 10), 0);
+    ASSERT_EQ(ccsint(s.ch, a.id), 0);
+    ASSERT_EQ(ccrint(s.ch, 1, &reply), 0);
+    EXPECT_EQ(reply, a.reply);
+  }
+  for (const char *del : {"delete scalar", "delete vector", "delete tensor", "delete constant"}) {
+    ASSERT_EQ(ccsstr(s.ch, del, 0), 0);
+    ASSERT_EQ(ccsint(s.ch, 12345), 0);
+  }
+  expect_in_step(s.ch, m);
+}
+
+// "load results" serves the active scalars and vectors of one part in the
+// representation the client names; deleting a variable takes it out.
+TEST(ServerTransfer, LoadResultsServesTheActiveVariables) {
+  DataServer s("vtk/mixed.vtk");
+  const Ds_case_rec &m = s.model;
+  const int temperature = var_id(m, "temperature"), pressure = var_id(m, "pressure"),
+            velocity = var_id(m, "velocity"), harmonic = var_id(m, "harmonic");
+  int flag = -1;
+  // Nothing active yet: the flag is 0 and nothing follows.
+  ASSERT_EQ(ccsstr(s.ch, "load results", 12), 0);
+  ASSERT_EQ(ccsint(s.ch, 1), 0);
+  ASSERT_EQ(ccrint(s.ch, 1, &flag), 0);
+  EXPECT_EQ(flag, 0);
+  for (int id : {temperature, pressure, harmonic}) {
+    int reply = -1;
+    ASSERT_EQ(ccsstr(s.ch, "add scalar", 10), 0);
+    ASSERT_EQ(ccsint(s.ch, id), 0);
+    ASSERT_EQ(ccrint(s.ch, 1, &reply), 0);
+  }
+  int reply = -1;
+  ASSERT_EQ(ccsstr(s.ch, "add vector", 10), 0);
+  ASSERT_EQ(ccsint(s.ch, velocity), 0);
+  ASSERT_EQ(ccrint(s.ch, 1, &reply), 0);
+
+  std::vector<Geometry> geo = load_geometry(s.ch, {2}, 1, 30.0f);
+  const Ds_part_rec &p = m.parts[1];
+  auto load_results = [&](std::vector<int> *scalar_ids) {
+    ASSERT_EQ(ccsstr(s.ch, "load results", 12), 0);
+    ASSERT_EQ(ccsint(s.ch, 2), 0);
+    ASSERT_EQ(ccrint(s.ch, 1, &flag), 0);
+    ASSERT_EQ(flag, 1);
+    ASSERT_EQ(ccsint(s.ch, 1), 0);
+    for (bool vectors : {false, true}) {
+      int n = -1;
+      ASSERT_EQ(ccrint(s.ch, 1, &n), 0);
+      for (int k = 0; k < n; k++) {
+        int id = -1, count = -1, unused = -1;
+        ASSERT_EQ(ccrint(s.ch, 1, &id), 0);
+        ASSERT_EQ(ccrint(s.ch, 1, &count), 0);
+        ASSERT_EQ(ccrint(s.ch, 1, &unused), 0);
+        ASSERT_TRUE(id >= 0 && id < (int)m.vars.size()) << id;
+        const Ds_var_rec &v = m.vars[id];
+        const bool at_nodes = v.where == DS_AT_NODES;
+        EXPECT_EQ(count, at_nodes ? geo[0].nodes : geo[0].elems) << v.name;
+        std::vector<std::vector<float>> comps;
+        recv_block(s.ch, vectors, count, &comps);
+        if (v.kind == DS_COMPLEX_SCALAR) recv_block(s.ch, vectors, count, &comps);
+        ASSERT_EQ((int)comps.size(), ds_var_components(v.kind)) << v.name;
+        const Ds_field_rec *f = ds_field_if(p, id, 0);
+        ASSERT_NE(f, nullptr);
+        const int have = at_nodes ? ds_node_count(p) : ds_elem_count(p);
+        for (size_t c = 0; c < comps.size(); c++)
+          for (int e = 0; e < count; e++) {
+            int from = at_nodes ? e : element_holding(p, geo[0].elements[e]);
+            EXPECT_EQ(comps[c][e], f->data[c * have + from]) << v.name << " " << e;
+          }
+        if (vectors) {
+          EXPECT_EQ(id, velocity);
+        } else {
+          scalar_ids->push_back(id);
+        }
+      }
+      if (vectors) {
+        EXPECT_EQ(n, 1);
+      }
+    }
+  };
+  std::vector<int> ids;
+  load_results(&ids);
+  std::sort(ids.begin(), ids.end());
+  std::vector<int> want = {temperature, pressure, harmonic};
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(ids, want);
+
+  ASSERT_EQ(ccsstr(s.ch, "delete scalar", 13), 0);
+  ASSERT_EQ(ccsint(s.ch, pressure), 0);
+  ids.clear();
+  load_results(&ids);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), pressure), 0);
+  EXPECT_EQ(ids.size(), 2u);
+
+  // A part not held: flag 0. Representation 4 (not loaded): nothing follows.
+  ASSERT_EQ(ccsstr(s.ch, "load results", 12), 0);
+  ASSERT_EQ(ccsint(s.ch, 99), 0);
+  ASSERT_EQ(ccrint(s.ch, 1, &flag), 0);
+  EXPECT_EQ(flag, 0);
+  ASSERT_EQ(ccsstr(s.ch, "load results", 12), 0);
+  ASSERT_EQ(ccsint(s.ch, 2), 0);
+  ASSERT_EQ(ccrint(s.ch, 1, &flag), 0);
+  EXPECT_EQ(flag, 1);
+  ASSERT_EQ(ccsint(s.ch, 4), 0);
+  ASSERT_EQ(ccsstr(s.ch, "update_result_no_recompute", 26), 0);
+  expect_in_step(s.ch, m);
+}
+
+// "load 1 constant" answers a constant's value at the current step and
+// refuses an id that is not a constant; "orig avail scalars" names the
+// scalars of the files.
+TEST(ServerTransfer, ConstantAndOriginalScalars) {
+  DataServer s("vtk/mixed.vtk");
+  const Ds_case_rec &m = s.model;
+  int constant = -1;
+  for (size_t id = 0; id < m.vars.size(); id++)
+    if (m.vars[id].kind == DS_CONSTANT) constant = (int)id;
+  ASSERT_GE(constant, 0);
+  struct {
+    int id, status;
+  } asked[] = {{constant, 1}, {var_id(m, "temperature"), 0}, {-1, 0}, {100000, 0}};
+  for (const auto &a : asked) {
+    int status = -1;
+    ASSERT_EQ(ccsstr(s.ch, "load 1 constant", 15), 0);
+    ASSERT_EQ(ccsint(s.ch, a.id), 0);
+    ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
+    EXPECT_EQ(status, a.status) << a.id;
+    if (status) {
+      float value = 0;
+      ASSERT_EQ(ccrflt(s.ch, 1, &value), 0);
+      EXPECT_EQ(value, m.vars[a.id].constants[0]);
+    }
+  }
+  ASSERT_EQ(ccsstr(s.ch, "orig avail scalars", 18), 0);
+  int n = -1, status = -1;
+  ASSERT_EQ(ccrint(s.ch, 1, &n), 0);
+  std::vector<std::string> names;
+  for (int k = 0; k < n; k++) {
+    char name[80];
+    int len = 0;
+    ASSERT_EQ(ccrstr(s.ch, 1, name, 79, &len), 0);
+    names.emplace_back(name, len);
+  }
+  ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
+  EXPECT_EQ(status, 0);
+  std::vector<std::string> want;
+  for (const Ds_var_rec &v : m.vars)
+    if (v.kind == DS_SCALAR && v.computed == 0) want.push_back(v.name);
+  EXPECT_EQ(names, want);
+  EXPECT_NE(std::find(names.begin(), names.end(), "pressure"), names.end());
+}
+
+// Over named pipes a vector block is the count and raw x y z triples.
+TEST(ServerTransfer, VectorsOverPipesGoAsTriples) {
+  qtest::TempDir work("srvxferpipe");
+  char p1[1024], p2[1024];
+  ASSERT_EQ(npmknames(p1, p2, sizeof p1), 0);
+  std::string data = qtest::test_data() + "/vtk/mixed.vtk";
+  Ds_case_rec model;
+  std::string err;
+  ASSERT_EQ(read_dataset(&model, data, "", &err), 0) << err;
+  std::string line = qtest::server_bin() + " -pipe " + p1 + " " + p2 + " -data " + data;
+  int pid = npfork(line.c_str(), 0, 0, 0);
+  ASSERT_GT(pid, 0);
+  int ch = -1, out = -1;
+  ASSERT_EQ(ccstrt(0, nullptr, pid, &ch, 1, p1, p2), 0);
+  ASSERT_EQ(ccacpt(ch, 1, &out), 0);
+  ASSERT_EQ(qtest::client_handshake(ch, -1), 1);
+  const int velocity = var_id(model, "velocity");
+  std::vector<Values> got = load_values(ch, true, {1}, 3, velocity, false);
+  ASSERT_EQ(got.size(), 1u);
+  const Ds_part_rec &p = model.parts[0];
+  const Ds_field_rec *f = ds_field_if(p, velocity, 0);
+  ASSERT_NE(f, nullptr);
+  const int n = ds_node_count(p);
+  ASSERT_EQ(got[0].count, n);
+  for (int c = 0; c < 3; c++)
+    EXPECT_EQ(got[0].comps[c], std::vector<float>(f->data.begin() + c * n,
+                                                  f->data.begin() + (c + 1) * n));
+  ASSERT_EQ(ccp_send_exit_sigsafe(ch), 0);
+  int status = -1;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ccend(ch);
+}
+
+// A part the part builder made from a range of a structured zone is served
+// too: its values are those of the zone at the nodes the range samples.
+TEST(ServerTransfer, PartsMadeFromARangeAreServed) {
+  const std::string grid = qtest::test_data() + "/plot3d/zones3_fbe.xyz",
+                    q = qtest::test_data() + "/plot3d/zones3_fbe.q";
+  DataServer s(grid, {"-result", q});
+  Ds_case_rec m;
+  std::string err;
+  ASSERT_EQ(read_dataset(&m, grid, q, &err), 0) << err;
+  const Ds_part_rec &zone = m.parts[1];
+  const int range[9] = {1, zone.ijk[0], 2, 1, zone.ijk[1], 1, 2, zone.ijk[2], 1};
+  const int number = 50, zone_number = 2, domain = 2;
+  int status = -1;
+  ASSERT_EQ(ccsstr(s.ch, "create plot3d part", 18), 0);
+  ASSERT_EQ(ccsint(s.ch, number), 0);
+  ASSERT_EQ(ccsinn(s.ch, range, 9), 0);
+  ASSERT_EQ(ccsint(s.ch, 1), 0);
+  ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(ccsinn(s.ch, &zone_number, 1), 0);
+  ASSERT_EQ(ccsint(s.ch, domain), 0);
+  ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
+  ASSERT_EQ(status, 0);
+
+  // The sampled nodes, I fastest, as the range names them.
+  std::vector<int> sampled;
+  for (int k = range[6]; k <= range[7]; k += range[8])
+    for (int j = range[3]; j <= range[4]; j += range[5])
+      for (int i = range[0]; i <= range[1]; i += range[2])
+        sampled.push_back(i - 1 + zone.ijk[0] * (j - 1 + zone.ijk[1] * (k - 1)));
+  std::vector<Geometry> geo = load_geometry(s.ch, {number}, 1, 30.0f);
+  ASSERT_EQ(geo[0].nodes, (int)sampled.size());
+  for (const char *name : {"Density", "Momentum"}) {
+    SCOPED_TRACE(name);
+    const int id = var_id(m, name);
+    const bool vectors = m.vars[id].kind == DS_VECTOR;
+    std::vector<Values> got = load_values(s.ch, vectors, {number}, 1, id, false);
+    ASSERT_EQ(got[0].status, 0);
+    ASSERT_EQ(got[0].count, (int)sampled.size());
+    const Ds_field_rec *f = ds_field_if(zone, id, 0);
+    ASSERT_NE(f, nullptr);
+    const int have = ds_node_count(zone);
+    ASSERT_EQ(got[0].comps.size(), vectors ? 3u : 1u);
+    for (size_t c = 0; c < got[0].comps.size(); c++)
+      for (size_t k = 0; k < sampled.size(); k++)
+        EXPECT_EQ(got[0].comps[c][k], f->data[c * have + sampled[k]]) << c << " " << k;
+  }
+}
