@@ -256,20 +256,8 @@ bool write_mixed(const std::string &path, bool binary, int step, bool in_unit_bo
 
 // Part 1: a 2x2 plate of quadrilaterals over 0..2 x 0..2 at z = 0.  Part 2:
 // one hexahedron over 3..4 x 0..1 x 0.5..1.5, wholly off the plate's plane.
-bool write_plate_cube(const std::string &path) {
-  Model m;
-  int g[3][3];
-  for (int j = 0; j < 3; j++)
-    for (int i = 0; i < 3; i++) g[i][j] = m.node(i, j, 0);
-  for (int j = 0; j < 2; j++)
-    for (int i = 0; i < 2; i++) m.cell(VTK_QUAD, 1, {g[i][j], g[i + 1][j], g[i + 1][j + 1], g[i][j + 1]});
-  int c[8];
-  for (int k = 0; k < 8; k++) c[k] = m.node(3 + ((k ^ (k >> 1)) & 1), (k >> 1) & 1, 0.5 + (k >> 2));
-  m.cell(VTK_HEXAHEDRON, 2, {c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]});
-  Out o;
-  if (!o.open(path)) return false;
-  o.text("# vtk DataFile Version 3.0\nplate and cube\nASCII\nDATASET UNSTRUCTURED_GRID\n");
-  fprintf(o.f, "FIELD FieldData 1\npart_names 1 2 string\nPlate\nCube\n");
+// The points, cells and cell types of an unstructured grid, in ASCII.
+void write_ascii_cells(Out &o, const Model &m) {
   fprintf(o.f, "POINTS %zu float\n", m.x.size());
   std::vector<double> xyz;
   for (size_t i = 0; i < m.x.size(); i++) xyz.insert(xyz.end(), {m.x[i], m.y[i], m.z[i]});
@@ -284,6 +272,23 @@ bool write_plate_cube(const std::string &path) {
   }
   fprintf(o.f, "CELL_TYPES %zu\n", m.cells.size());
   for (int t : m.cell_type) fprintf(o.f, "%d\n", t);
+}
+
+bool write_plate_cube(const std::string &path) {
+  Model m;
+  int g[3][3];
+  for (int j = 0; j < 3; j++)
+    for (int i = 0; i < 3; i++) g[i][j] = m.node(i, j, 0);
+  for (int j = 0; j < 2; j++)
+    for (int i = 0; i < 2; i++) m.cell(VTK_QUAD, 1, {g[i][j], g[i + 1][j], g[i + 1][j + 1], g[i][j + 1]});
+  int c[8];
+  for (int k = 0; k < 8; k++) c[k] = m.node(3 + ((k ^ (k >> 1)) & 1), (k >> 1) & 1, 0.5 + (k >> 2));
+  m.cell(VTK_HEXAHEDRON, 2, {c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]});
+  Out o;
+  if (!o.open(path)) return false;
+  o.text("# vtk DataFile Version 3.0\nplate and cube\nASCII\nDATASET UNSTRUCTURED_GRID\n");
+  fprintf(o.f, "FIELD FieldData 1\npart_names 1 2 string\nPlate\nCube\n");
+  write_ascii_cells(o, m);
   fprintf(o.f, "CELL_DATA %zu\nFIELD FieldData 1\npart 1 %zu int\n", m.cells.size(), m.cells.size());
   for (int p : m.cell_part) fprintf(o.f, "%d\n", p);
   return true;
@@ -310,20 +315,7 @@ bool write_moving(const std::string &path, int step) {
   o.text("# vtk DataFile Version 3.0\nmoving plate\nASCII\nDATASET UNSTRUCTURED_GRID\n");
   fprintf(o.f, "FIELD FieldData 3\nTIME 1 1 float\n%g\nscale 1 1 float\n%g\n", 0.5 + 0.5 * step, 1.0 + step);
   fprintf(o.f, "part_names 1 2 string\nPlate\nMast\n");
-  fprintf(o.f, "POINTS %zu float\n", m.x.size());
-  std::vector<double> xyz;
-  for (size_t i = 0; i < m.x.size(); i++) xyz.insert(xyz.end(), {m.x[i], m.y[i], m.z[i]});
-  vtk_values(o, false, xyz, 3);
-  size_t size = 0;
-  for (auto &cell : m.cells) size += cell.size() + 1;
-  fprintf(o.f, "CELLS %zu %zu\n", m.cells.size(), size);
-  for (auto &cell : m.cells) {
-    fprintf(o.f, "%zu", cell.size());
-    for (int v : cell) fprintf(o.f, " %d", v);
-    o.text("\n");
-  }
-  fprintf(o.f, "CELL_TYPES %zu\n", m.cells.size());
-  for (int t : m.cell_type) fprintf(o.f, "%d\n", t);
+  write_ascii_cells(o, m);
   fprintf(o.f, "POINT_DATA %zu\nSCALARS height float 1\nLOOKUP_TABLE default\n", m.x.size());
   vtk_values(o, false, m.z, 6);
   fprintf(o.f, "CELL_DATA %zu\nSCALARS cell_id float 1\nLOOKUP_TABLE default\n", m.cells.size());

@@ -1,8 +1,22 @@
 #include "model_fixtures.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
+#include "harness.h"
+#include "readers/readers.h"
+
 namespace qtest {
+
+std::string data(const std::string &rel) { return test_data() + "/" + rel; }
+
+Ds_case_rec load(const std::string &name, const std::string &result) {
+  Ds_case_rec c;
+  std::string err;
+  EXPECT_EQ(read_dataset(&c, name, result, &err), 0) << err;
+  return c;
+}
 
 Ds_part_rec unstructured_part(const std::vector<std::array<float, 3>> &xyz, const std::vector<Elem> &elems) {
   Ds_part_rec p;

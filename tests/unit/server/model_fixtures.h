@@ -11,6 +11,11 @@
 
 namespace qtest {
 
+// A path under the test data folder.
+std::string data(const std::string &rel);
+// A dataset read by the server's readers (a failure fails the test).
+Ds_case_rec load(const std::string &name, const std::string &result = "");
+
 // An unstructured part from node coordinates and elements (type, corners).
 struct Elem {
   Ds_elem_type type;

@@ -19,14 +19,8 @@
 
 namespace {
 
-std::string data(const std::string &rel) { return qtest::test_data() + "/" + rel; }
-
-Ds_case_rec load(const std::string &name, const std::string &result = "") {
-  Ds_case_rec c;
-  std::string err;
-  EXPECT_EQ(read_dataset(&c, name, result, &err), 0) << err;
-  return c;
-}
+using qtest::data;
+using qtest::load;
 
 std::map<int, int64_t> kinds_of(const Ds_part_rec &p) {
   int64_t counts[DS_ELEM_TYPES];

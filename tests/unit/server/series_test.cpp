@@ -14,18 +14,13 @@
 
 #include "compute/compute.h"
 #include "harness.h"
+#include "model_fixtures.h"
 #include "readers/readers.h"
 
 namespace {
 
-std::string data(const std::string &rel) { return qtest::test_data() + "/" + rel; }
-
-Ds_case_rec load(const std::string &name, const std::string &result = "") {
-  Ds_case_rec c;
-  std::string err;
-  EXPECT_EQ(read_dataset(&c, name, result, &err), 0) << err;
-  return c;
-}
+using qtest::data;
+using qtest::load;
 
 // A file of a series read on its own: copied under a name with no step
 // number, so that the reader takes it as a one-step case.
