@@ -21,9 +21,6 @@ const Ds_rep_rec *ds_rep(Ds_part_rec *p, int kind, float feature_angle);
 // linear in the part, rather than kept: its record stays as it is. false
 // (origin empty) for a representation that is not p's.
 bool ds_rep_origins(const Ds_part_rec &p, const Ds_rep_rec &rep, Ds_ints *origin);
-// The feature angle of the feature-angle representation p holds (the one
-// it was last given at), else otherwise.
-float ds_rep_angle(const Ds_part_rec &p, float otherwise);
 
 // Outward faces of the element type's corners (a volume type), each face as
 // up to four corner indexes, -1 after a triangle's third; the face count, 0

@@ -142,9 +142,3 @@ bool ds_rep_origins(const Ds_part_rec &p, const Ds_rep_rec &rep, Ds_ints *origin
   return again.elements() == rep.elements() && (int)origin->size() == rep.elements();
 }
 
-float ds_rep_angle(const Ds_part_rec &p, float otherwise) {
-  if (p.reps_generation == p.generation)
-    for (const auto &r : p.reps)
-      if (r->kind == DS_REP_FEATURE_ANGLE) return r->angle;
-  return otherwise;
-}

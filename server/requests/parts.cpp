@@ -372,6 +372,7 @@ std::vector<Ds_part_rec> Derived_parts;    // extract, merge, iblank and instanc
 std::vector<Derived_rec> Derived_how;      // parallel to Derived_parts
 std::map<int, std::vector<long long>> Shared_keys;  // per part: keys of faces left out
 std::map<int, std::unique_ptr<Ds_rep_rec>> Trimmed;  // per part: its last trimmed border
+std::map<int, std::vector<int>> Trimmed_kept;        // per part: the border elements it kept
 
 Ds_part_rec *derived_part(int number) {
   for (Ds_part_rec &p : Derived_parts)
@@ -587,6 +588,8 @@ static const Ds_rep_rec *without_shared_borders(int number, Ds_part_rec *p, cons
     return rep;
   std::vector<long long> gone = it->second;
   std::sort(gone.begin(), gone.end());
+  std::vector<int> &kept = Trimmed_kept[number];
+  kept.clear();
   auto out = std::make_unique<Ds_rep_rec>();
   out->kind = rep->kind;
   out->angle = rep->angle;
@@ -601,11 +604,23 @@ static const Ds_rep_rec *without_shared_borders(int number, Ds_part_rec *p, cons
     const int *nodes = &rep->conn[rep->offsets[e]];
     int n = rep->offsets[e + 1] - rep->offsets[e];
     if (std::binary_search(gone.begin(), gone.end(), shape_key(x, y, z, nodes, n))) continue;
+    kept.push_back(e);
     out->conn.insert(out->conn.end(), nodes, nodes + n);
     out->offsets.push_back((int)out->conn.size());
   }
   Trimmed[number] = std::move(out);
   return Trimmed[number].get();
+}
+
+const Ds_rep_rec *srv_sent_rep(int number, int kind, const std::vector<int> **kept) {
+  *kept = nullptr;
+  Ds_part_rec *p = held_part(number);
+  if (!p) return nullptr;
+  auto angle = Last_angle.find(number);
+  const Ds_rep_rec *whole = ds_rep(p, kind, angle == Last_angle.end() ? 0.0f : angle->second);
+  const Ds_rep_rec *sent = without_shared_borders(number, p, whole);
+  if (sent != whole) *kept = &Trimmed_kept[number];
+  return whole;
 }
 
 int srv_extract_part(int ch) {

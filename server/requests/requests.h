@@ -5,8 +5,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct Ds_part_rec;
+struct Ds_rep_rec;
 
 struct Srv_request_rec {
   const char *keyword;     // as the client sends it, without a NUL
@@ -33,6 +35,11 @@ int srv_shrink(int ch);
 int srv_delete(int ch);
 // A copy of a part's geometry and values under another number and name.
 Ds_part_rec copy_held_part(const Ds_part_rec &p, int number, const std::string &name);
+// The representation kind of part number as "loadp_many" sends it (at the
+// feature angle the part was last loaded with), before a group's shared
+// faces are taken out; when they are, *kept lists the elements of it that
+// are sent, else it is null. Null when the part is not held.
+const Ds_rep_rec *srv_sent_rep(int number, int kind, const std::vector<int> **kept);
 // Parts made from other parts (extracts, iblank parts, periodic instances).
 int srv_extract_part(int ch);
 int srv_bnd_part(int ch);

@@ -96,7 +96,10 @@ void serve_part(int number, int kind, int id, int step, Served *s) {
   Ds_part_rec *p = held_part(number);
   if (!v || !p || step < 0) return;
   srv_made_values(number);
-  const Ds_rep_rec *rep = ds_rep(p, kind, ds_rep_angle(*p, 0.0f));
+  // The representation as the geometry went: its elements, or those a
+  // group's shared faces left.
+  const std::vector<int> *kept = nullptr;
+  const Ds_rep_rec *rep = srv_sent_rep(number, kind, &kept);
   // A derived variable's values are computed into the record that is sent.
   const Ds_field_rec *f = ds_values(Srv_case, *p, id, step, &s->derived);
   if (!rep || !f) return;
@@ -124,7 +127,12 @@ void serve_part(int number, int kind, int id, int step, Served *s) {
       s->undefined = 1;
       return;
     }
-    s->count = rep->elements();
+    if (kept) {
+      Ds_ints sent(kept->size());
+      for (size_t k = 0; k < kept->size(); k++) sent[k] = from[(*kept)[k]];
+      from.swap(sent);
+    }
+    s->count = (int)from.size();
     s->own.resize((size_t)s->count * comps);
     int missing = 0;
     for (int c = 0; c < comps; c++)

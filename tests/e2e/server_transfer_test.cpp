@@ -506,3 +506,54 @@ TEST(ServerTransfer, PartsMadeFromARangeAreServed) {
         EXPECT_EQ(got[0].comps[c][k], f->data[c * have + sampled[k]]) << c << " " << k;
   }
 }
+
+// Parts of a group whose shared faces were taken out of their borders: an
+// element variable's values follow the trimmed border that went, face for
+// face, not the whole one.
+TEST(ServerTransfer, ElementValuesFollowABorderTrimmedForAGroup) {
+  // Two parts of two hexahedra each in a row along x: parts 1 and 2 share
+  // the face at x = 2.
+  qtest::TempDir dir("srvgroup");
+  std::string text = "# vtk DataFile Version 3.0\nrow\nASCII\nDATASET UNSTRUCTURED_GRID\nPOINTS 20 float\n";
+  for (int i = 0; i <= 4; i++)
+    for (int k = 0; k < 2; k++)
+      for (int j = 0; j < 2; j++) text += std::to_string(i) + " " + std::to_string(j) + " " + std::to_string(k) + "\n";
+  text += "CELLS 4 36\n";
+  for (int i = 0; i < 4; i++) {
+    int a = 4 * i, b = 4 * (i + 1);
+    text += "8 " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(b + 1) + " " +
+            std::to_string(a + 1) + " " + std::to_string(a + 2) + " " + std::to_string(b + 2) + " " +
+            std::to_string(b + 3) + " " + std::to_string(a + 3) + "\n";
+  }
+  text += "CELL_TYPES 4\n12\n12\n12\n12\nCELL_DATA 4\nSCALARS pressure float 1\n"
+          "LOOKUP_TABLE default\n10\n20\n30\n40\nFIELD FieldData 1\npart 1 4 int\n1\n1\n2\n2\n";
+  qtest::write_file(dir.file("row.vtk"), text);
+  DataServer s(dir.file("row.vtk"));
+  const Ds_case_rec &m = s.model;
+  ASSERT_EQ(m.parts.size(), 2u);
+  const std::vector<int> parts = {1, 2};
+  const int pressure = var_id(m, "pressure");
+  std::vector<Geometry> whole = load_geometry(s.ch, parts, 1, 0.0f);
+  ASSERT_EQ(ccsstr(s.ch, "remove_boundary_for_group", 25), 0);
+  ASSERT_EQ(ccsinn(s.ch, parts.data(), (int)parts.size()), 0);
+  ASSERT_EQ(ccsint(s.ch, 1), 0);
+  ASSERT_EQ(ccsflt(s.ch, 0.0f), 0);
+  std::vector<Geometry> trimmed = load_geometry(s.ch, parts, 1, 0.0f);
+  std::vector<Values> got = load_values(s.ch, false, parts, 1, pressure, false);
+  int shared = 0;
+  for (size_t k = 0; k < parts.size(); k++) {
+    SCOPED_TRACE("part " + std::to_string(parts[k]));
+    shared += whole[k].elems - trimmed[k].elems;
+    ASSERT_EQ(got[k].status, 0);
+    ASSERT_EQ(got[k].count, trimmed[k].elems);
+    const Ds_part_rec &p = m.parts[parts[k] - 1];
+    const float *want = ds_field_if(p, pressure, 0)->data.data();
+    for (int e = 0; e < got[k].count; e++) {
+      int el = element_holding(p, trimmed[k].elements[e]);
+      ASSERT_GE(el, 0) << e;
+      EXPECT_EQ(got[k].comps[0][e], want[el]) << "face " << e;
+    }
+  }
+  EXPECT_GT(shared, 0) << "the parts share no face: the case shows nothing";
+  expect_in_step(s.ch, m);
+}
