@@ -149,10 +149,8 @@ void serve_part(int number, int kind, int id, int step, Served *s) {
 
 // One vector block of n values from three component arrays. On a socket
 // the block is a float array of 3 rows of n (int 3, int n, all x, all y,
-// all z), sent from the component arrays as they are held; named pipes
-// carry the count and the x y z triples. (The wire's sends without a count
-// take the channel negated, which channel 0 cannot be: the block goes
-// through the wire's own vector and 2-D sends.)
+// all z), sent from the component arrays as they are held, one write per
+// component; named pipes carry the count and the x y z triples.
 int send_vectors(int ch, const float *const xyz[3], int n) {
   if (Sockt_tbl[ch].kind == 1) {
     std::vector<float> triples(3 * (size_t)n);

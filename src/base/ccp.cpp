@@ -942,9 +942,7 @@ static int send_counts(int ch, int a, int b, int two) {
 
 // An array of n 4-byte values goes out in one write: its count (unless ch
 // is negative) and its words. Floats are sent as this channel's words.
-static int send_words(int ch, const void *values, int n, bool floats) {
-  bool counted = ch >= 0;
-  int out = counted ? ch : -ch;
+static int send_words_on(int out, bool counted, const void *values, int n, bool floats) {
   Channel_rec *c = chan(out);
   if (!c) return -1;
   if (n <= 0) return counted ? ccsint(out, n) : 0;
@@ -968,6 +966,10 @@ static int send_words(int ch, const void *values, int n, bool floats) {
   }
   words_wire_host(buf.get(), (size_t)n + head);
   return SendData(out, buf.get(), (int)(((size_t)n + head) * 4));
+}
+
+static int send_words(int ch, const void *values, int n, bool floats) {
+  return send_words_on(ch >= 0 ? ch : -ch, ch >= 0, values, n, floats);
 }
 
 int ccsinn(int ch, const int *values, int n) { return send_words(ch, values, n, false); }
@@ -1001,11 +1003,13 @@ int ccrnscl(int ch, int wait, float *values, int capacity, int *n) {
   return ccrfln(ch, wait, values, capacity, n);
 }
 
+// Each row goes out in one write after the counts.
 int ccsfl2(int ch, float *const *rows, int nrows, int ncols) {
   if (send_counts(ch, nrows, ncols, 1) != 0) return -1;
   if (nrows <= 0 || ncols <= 0) return 0;
-  return send_floats(ch < 0 ? -ch : ch, nrows * ncols,
-                     [&](int k) { return rows[k / ncols][k % ncols]; });
+  for (int r = 0; r < nrows; r++)
+    if (send_words_on(ch < 0 ? -ch : ch, false, rows[r], ncols, true) != 0) return -1;
+  return 0;
 }
 
 int ccsfl2_s3(int ch, const float *values, int nrows, int ncols) {
