@@ -356,6 +356,11 @@ void srv_made_values(int number) {
   }
 }
 
+void srv_hold_made_part(Ds_part_rec part) {
+  Made_source how{part.number, -1, {}, DS_DOMAIN_ALL};
+  hold(std::move(part), how);
+}
+
 void srv_made_parts_clear() {
   Srv_made_parts.clear();
   Sources.clear();

@@ -14,8 +14,10 @@
 //                            format (see the client's data_read.cpp)
 //   "read result"         <- int len [string]; -> int Geom_change, int 0 / -1
 //   "get free mach number" -> float
-//   "read meas"           <- string; -> int 0, int 2
-//   "build measured part" <- int part; -> int 5
+//   "read meas"           <- string; -> int Mgeom_change 0, int status:
+//                            0 read, 2 not opened, 3 not particle data
+//   "build measured part" <- int part; -> int status: 0 built, 5 no
+//                            measured data read or the number is taken
 //   "get userd reader"    -> int 1, int 1, string name, int 0
 //   "get bnd list"        -> int n, n strings
 //   "refresh pbuild"      -> int unstructured, int structured [, block]
@@ -28,6 +30,8 @@
 //                            request, announced after its version)
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,6 +58,7 @@ struct Reading_state {
   std::string geometry;          // file of the last read geometry, path applied
   P3d_settings p3d = {0, 0, 1, 3};
   std::string refusal;           // the reader's reason for the last refused read
+  Ds_case_rec measured;          // "read meas": the particles until their part is built
 };
 Reading_state St;
 
@@ -294,18 +299,127 @@ int srv_get_free_mach_number(int ch) {
   return ccsflt(ch, mach);
 }
 
+// Measured data is a legacy VTK file of points (polygonal data with
+// VERTICES): every point is a particle, its point data the particle's
+// values. The particles do not move with time: their values serve every
+// step of the case.
+namespace {
+
+// Why a read case is no particle data, or "" when it is.
+std::string not_particles(const Ds_case_rec &m) {
+  for (const Ds_part_rec &p : m.parts) {
+    if (p.structured) return "a structured grid is no set of particles";
+    for (unsigned char t : p.elem_type)
+      if (t != DS_POINT)
+        return std::string("it holds ") + Ds_elem_types[t].name + " elements, not points alone";
+  }
+  size_t n = 0;
+  for (const Ds_part_rec &p : m.parts) n += p.x.size();
+  return n ? "" : "it holds no points";
+}
+
+// The particles of the measured case as one part of the held case: one
+// point element per particle, and the node variables of the file as
+// variables of the case, defined at each of its steps. Each variable's
+// name and range go to values, in the file's order; the names of variables
+// that clash with a case variable of another kind go to skipped.
+Ds_part_rec particles_part(const Ds_case_rec &m, int number, std::string *values,
+                           std::string *skipped) {
+  Ds_part_rec out;
+  out.number = number;
+  out.name = "Measured/Particle";
+  for (const Ds_part_rec &p : m.parts) {
+    out.x.insert(out.x.end(), p.x.begin(), p.x.end());
+    out.y.insert(out.y.end(), p.y.begin(), p.y.end());
+    out.z.insert(out.z.end(), p.z.begin(), p.z.end());
+  }
+  int n = (int)out.x.size();
+  out.elem_type.assign(n, DS_POINT);
+  out.elem_off.resize(n + 1);
+  out.elem_conn.resize(n);
+  for (int i = 0; i <= n; i++) out.elem_off[i] = i;
+  for (int i = 0; i < n; i++) out.elem_conn[i] = i;
+  int steps = std::max<int>(1, (int)Srv_case.times.size());
+  for (size_t v = 0; v < m.vars.size(); v++) {
+    const Ds_var_rec &mv = m.vars[v];
+    if (mv.where != DS_AT_NODES) continue;
+    int id = ds_add_var(&Srv_case, mv.name, mv.kind, mv.where);
+    if (id < 0) {
+      *skipped += (skipped->empty() ? "" : ", ") + mv.name;
+      continue;
+    }
+    // Component-major on each part: gathered component by component.
+    int comps = ds_var_components(mv.kind);
+    Ds_floats data((size_t)comps * n);
+    size_t at = 0;
+    for (const Ds_part_rec &p : m.parts) {
+      const Ds_field_rec *f = ds_field_if(p, (int)v, 0);
+      size_t pn = p.x.size();
+      for (int c = 0; c < comps; c++)
+        for (size_t i = 0; i < pn; i++)
+          data[c * n + at + i] = f && f->data.size() == comps * pn ? f->data[c * pn + i] : 0.0f;
+      at += pn;
+    }
+    auto mm = std::minmax_element(data.begin(), data.end());
+    char range[64];
+    snprintf(range, sizeof range, " %g..%g", data.empty() ? 0.0f : *mm.first,
+             data.empty() ? 0.0f : *mm.second);
+    *values += " " + mv.name + range;
+    for (int s = 0; s < steps; s++) {
+      ds_field(&out, id, s)->data = data;
+      ds_var_defined_at(&Srv_case.vars[id], s);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 int srv_read_meas(int ch) {
   std::string name;
   if (recv_string(ch, &name) != 0) return -1;
-  srv_log("read meas %s -> 2 (no measured reader)", name.c_str());
-  return ccsint(ch, 0) == 0 && ccsint(ch, OPEN_FAILED) == 0 ? 0 : -1;
+  std::string file = with_path(name), err;
+  St.measured = Ds_case_rec();
+  int status = 0;
+  Ds_case_rec m;
+  if (!readable(file)) {
+    status = OPEN_FAILED;
+    err = file + ": cannot be opened for reading";
+  } else if (vtk_read_case(&m, file, &err) < 0) {
+    status = READ_FAILED;
+  } else if (!(err = not_particles(m)).empty()) {
+    status = READ_FAILED;
+    err = file + ": no particle data: " + err;
+  } else {
+    St.measured = std::move(m);
+  }
+  St.refusal = err;
+  if (status)
+    srv_log("read meas %s -> %d: %s", file.c_str(), status, err.c_str());
+  else
+    srv_log("read meas %s -> 0", file.c_str());
+  return ccsint(ch, 0) == 0 && ccsint(ch, status) == 0 ? 0 : -1;
 }
 
 int srv_build_measured_part(int ch) {
+  const int NOT_BUILT = 5, NUMBER_LIMIT = 5000;
   int number = 0;
   if (ccrint(ch, 1, &number) != 0) return -1;
-  srv_log("build measured part %d -> 5", number);
-  return ccsint(ch, 5);
+  bool taken = false;
+  for (const Ds_part_rec &p : Srv_made_parts) taken = taken || p.number == number;
+  if (St.measured.parts.empty() || number < 1 || number >= NUMBER_LIMIT || taken) {
+    srv_log("build measured part %d -> 5 (%s)", number,
+            St.measured.parts.empty() ? "no measured data read" : "number refused");
+    return ccsint(ch, NOT_BUILT);
+  }
+  std::string values, skipped;
+  Ds_part_rec part = particles_part(St.measured, number, &values, &skipped);
+  srv_log("build measured part %d -> 0: %d particles;%s%s%s", number, ds_node_count(part),
+          values.empty() ? " no values" : values.c_str(), skipped.empty() ? "" : "; skipped ",
+          skipped.c_str());
+  St.measured = Ds_case_rec();
+  srv_hold_made_part(std::move(part));
+  return ccsint(ch, 0);
 }
 
 int srv_get_userd_reader(int ch) {

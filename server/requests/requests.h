@@ -104,6 +104,9 @@ const std::vector<int> &srv_client_part_map();
 // Gives a part made from a range of a structured part its values, cut from
 // the source's when first needed; nothing for other parts.
 void srv_made_values(int number);
+// Holds a part made whole by a request of another group (the measured
+// particles) among the parts made for the client, replacing one of its number.
+void srv_hold_made_part(Ds_part_rec part);
 // Forgets the parts made for the client (a new geometry was read).
 void srv_made_parts_clear();
 

@@ -26,6 +26,11 @@ char *change_rsh(char *text, int mode) {
   return text;
 }
 
+void rsh_choice_reset() {
+  snprintf(Rsh_path, sizeof Rsh_path, "%s", RSH_DEFAULT);
+  Rsh_chosen = 0;
+}
+
 char *remote_shell_for_path(char *text, const char *path) {
   if (!text) return nullptr;
   snprintf(text, RSH_TEXT, "%s", Rsh_path);

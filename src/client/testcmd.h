@@ -9,6 +9,9 @@ extern int Demo_mode;  // 1 = demonstration playback (-demo)
 // mode 0 copies the path into text (capacity RSH_TEXT). Returns text, or null
 // for any other mode.
 char *change_rsh(char *text, int mode);
+// Forgets a path set with change_rsh mode 1: the built-in default again, as
+// at start-up.
+void rsh_choice_reset();
 
 // The remote shell a server start runs (capacity RSH_TEXT): the path set
 // with change_rsh mode 1 (option -rsh); while none was set and the built-in

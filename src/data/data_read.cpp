@@ -31,15 +31,20 @@
 #include "base/ccp.h"
 #include "client/conect.h"
 #include "base/screen.h"
+#include "data/builders.h"
 #include "data/data_format.h"
 #include "data/pbuild.h"
 #include "palette/annotate.h"
 #include "parts/attribute.h"
+#include "parts/part_delete.h"
+#include "parts/part_rebuild.h"
 #include "parts/periodic.h"
 #include "parts/read.h"
+#include "render/display.h"
 #include "render/disobj.h"
 #include "variables/variables.h"
 #include "view/frames.h"
+#include "view/recentre.h"
 #include "view/viewports.h"
 
 static const int MAX_ZONES = 1 << 20;     // zones one PLOT3D grid may announce
@@ -480,6 +485,7 @@ int read_result(const char *result, int *rstatus, int measured_follows) {
 int read_measure(const char *measured, int *mstatus, int *new_part) {
   int c = Case_num, ch = Isockt[c];
   *mstatus = 0;
+  const int loaded_at_entry = Num_p_loaded;
   char path[PATH_TEXT] = "";
   which_path(c, path, 0);
   if (!path[0] && measured[0] != '/') strcpy(path, "./");
@@ -501,9 +507,18 @@ int read_measure(const char *measured, int *mstatus, int *new_part) {
     if (create_one_part(number, desc, PART_DISCRETE, 1) == 0) {
       fix_up_case_vis_part(number);
       load_part(number);
+      shrink(number);
+      make_part(number);
       *new_part = number;
       int frame = -1;
       if (part_frame_periodic_check(number, &frame) != -1) do_periodicity(frame, 1, &number);
+      // The particles alone are the model: the view is fitted to them.
+      if (loaded_at_entry == 0) center();
+      data_build_refresh_lists();
+      if (Num_active_viewports == 1)
+        display_all();
+      else
+        viewports_display_all();
     }
   }
   if (get_time_steps(1) == -1 || get_the_results() == -1) return 5;

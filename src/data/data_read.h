@@ -23,8 +23,11 @@ void send_part_numbers();
 // "read result": 1 (and *rstatus 1), the server's -1 or -10, or -1 when the
 // time steps or variables cannot be fetched.
 int read_result(const char *result, int *rstatus, int measured_follows);
-// "read meas" and "build measured part": 0 (and *mstatus 1), the server's
-// non-zero status, or 5 when the time steps or variables cannot be fetched.
+// "read meas" and "build measured part": the part "Measured/Particle" made,
+// loaded and built (the view fitted to it when it is the first part), the
+// part lists refreshed and the viewports redrawn. 0 (and *mstatus 1), the
+// server's non-zero status, or 5 when the time steps or variables cannot be
+// fetched.
 int read_measure(const char *measured, int *mstatus, int *new_part);
 // Frees case c's PLOT3D zone arrays and N3S tables.
 void data_read_release(int c);

@@ -82,6 +82,8 @@ void when_prompt_shown(std::function<void()> fn) {
 class DialogKeys : public testing::Test {
  protected:
   void SetUp() override {
+    // The test's result then comes from its own process.
+    if ((alone_ = qtest::inproc_test_ran_alone(1024, 768, {"-smallscreen"}))) return;
     ASSERT_TRUE(qtest::inproc_main_window(1024, 768, {"-smallscreen"}));
     setenv("TMPDIR", servers.tmp_dir().c_str(), 1);
     Connect_timeout = 20;
@@ -92,9 +94,11 @@ class DialogKeys : public testing::Test {
   // Case 1 with its server, as after "-c".
   void first_case() { ASSERT_EQ(qtest::connect_first_case(servers), 1); }
   qtest::CaseServers servers;
+  bool alone_ = false;
 };
 
 TEST_F(DialogKeys, PromptTakesReturnAsOkay) {
+  if (alone_) return;
   first_case();
   std::string shown;
   when_prompt_shown([&shown] {
@@ -121,6 +125,7 @@ TEST_F(DialogKeys, PromptTakesReturnAsOkay) {
 }
 
 TEST_F(DialogKeys, PromptTakesEscapeAsCancel) {
+  if (alone_) return;
   first_case();
   when_prompt_shown([] {
     Widget w = keyboard_to(Main_prompt_dialog);
@@ -134,6 +139,7 @@ TEST_F(DialogKeys, PromptTakesEscapeAsCancel) {
 }
 
 TEST_F(DialogKeys, ErrorBoxClosesOnReturnAndOnEscape) {
+  if (alone_) return;
   for (KeySym key : {XK_Return, XK_Escape}) {
     disperr("Something went wrong.");
     ASSERT_TRUE(Err_dialog && XtIsManaged(Err_dialog));
@@ -145,6 +151,7 @@ TEST_F(DialogKeys, ErrorBoxClosesOnReturnAndOnEscape) {
 }
 
 TEST_F(DialogKeys, VersionBoxClosesOnReturnAndOnEscape) {
+  if (alone_) return;
   for (KeySym key : {XK_Return, XK_Escape}) {
     version_dialog_manageinitCB(nullptr, nullptr, nullptr);
     ASSERT_TRUE(Version_dialog && XtIsManaged(Version_dialog));

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "harness.h"
 
 #include <arpa/inet.h>
@@ -35,6 +37,10 @@ TempDir::TempDir(const std::string &tag) {
 
 TempDir::~TempDir() {
   if (path_.empty()) return;
+  // A test that made this directory the TMPDIR of its children must not
+  // leave the tests after it a TMPDIR that no longer exists.
+  const char *tmp = getenv("TMPDIR");
+  if (tmp && (tmp == path_ || std::string(tmp).rfind(path_ + "/", 0) == 0)) unsetenv("TMPDIR");
   pid_t pid = fork();
   if (pid == 0) {
     execlp("rm", "rm", "-rf", path_.c_str(), (char *)nullptr);
@@ -207,6 +213,25 @@ int count_of(const std::string &hay, const std::string &needle) {
   for (size_t pos = hay.find(needle); pos != std::string::npos; pos = hay.find(needle, pos + needle.size()))
     n++;
   return n;
+}
+
+bool test_ran_alone() {
+  testing::UnitTest *u = testing::UnitTest::GetInstance();
+  const testing::TestInfo *t = u->current_test_info();
+  if (!t || u->test_to_run_count() == 1) return false;
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) {
+    ADD_FAILURE() << "this test needs a process of its own and the program cannot be found";
+    return true;
+  }
+  self[n] = '\0';
+  RunOptions o;
+  o.timeout = std::chrono::milliseconds(300000);
+  std::string filter = std::string("--gtest_filter=") + t->test_suite_name() + "." + t->name();
+  RunResult r = run_program({self, filter}, o);
+  EXPECT_EQ(r.status, 0) << "the test alone in a new process:\n" << r.out << r.err;
+  return true;
 }
 
 }  // namespace qtest

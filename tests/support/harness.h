@@ -70,6 +70,13 @@ struct RunOptions {
 // Runs argv[0] (a path) with the arguments and options given; waits for it.
 RunResult run_program(const std::vector<std::string> &argv, const RunOptions &opts = {});
 
+// For a test that checks what a process shows the first time (a window or
+// dialog built once per run): unless it is the only test this process runs,
+// runs the current test alone in a new process of this program, adds a
+// failure with that process's output unless it passed, and returns true:
+// the caller then returns.  False when the test is to run here.
+bool test_ran_alone();
+
 // In a forked child whose standard descriptors are set: applies the
 // environment and working directory of opts and executes argv[0]; exits
 // with 126 (directory) or 127 (exec) when that fails.

@@ -1,7 +1,8 @@
 // A small part table for the tests, made the way the part subsystem makes
 // it: every record by create_one_part (in its case, of its type), then the
 // group and parent links set; group members after their group, not rows of
-// the lists.  clear_parts frees every record and resets the counts.
+// the lists.  clear_parts frees every record and resets the counts and the
+// command-side part selection, whose numbers named the records.
 #pragma once
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "client/cases.h"
 #include "parts/attribute.h"
+#include "parts/part_apply.h"
 #include "parts/read.h"
 
 namespace qtest {
@@ -32,6 +34,7 @@ inline void clear_parts() {
   for (int &c : Part_cross) c = -1;
   for (int &c : Num_parts_cases) c = 0;
   Num_p_loaded = Num_p_partlist = 0;
+  cmd_part_selection_set(0, nullptr);
 }
 
 // Adds one record with create_one_part in its case; the record, or null.

@@ -10,20 +10,53 @@
 #include "app/ui/graphics_windows.h"
 #include "app/ui/interf_start.h"
 #include "app/ui/main_window.h"
+#include "app/ui/screen_motif.h"
 #include "client/startup.h"
 #include "harness.h"
 #include "ui/interf_init.h"
+#include "ui/mainwin_state.h"
 #include "xt_shell.h"
 
 namespace qtest {
 
 bool inproc_main_window() { return inproc_main_window(1280, 1024, {}); }
 
+// The screen size and options of the main window this process built; empty
+// until one is built.
+static std::vector<std::string> Built_as;
+
+static std::vector<std::string> window_key(int width, int height,
+                                           const std::vector<std::string> &args) {
+  std::vector<std::string> key = {std::to_string(width), std::to_string(height)};
+  key.insert(key.end(), args.begin(), args.end());
+  return key;
+}
+
+bool inproc_test_ran_alone(int width, int height, const std::vector<std::string> &args) {
+  if (Built_as == window_key(width, height, args)) return false;
+  // Built here only by a process that runs no other test: the tests after
+  // it would otherwise find a main window made for this one.
+  return test_ran_alone();
+}
+
 bool inproc_main_window(int width, int height, const std::vector<std::string> &args) {
   static std::unique_ptr<Xvfb> server;
   static std::unique_ptr<TempDir> home;
   static bool up = false;
-  if (up) return true;
+  static XtAppContext app = nullptr;
+  static Display *dpy = nullptr;
+  static Widget shell = nullptr, intf = nullptr, form = nullptr;
+  if (up) {
+    // Tests of a bare shell in the same process point the client's display
+    // globals and screen at their shell: this window's are put back.
+    App_con = app;
+    Dpys[0] = dpy;
+    Main_win[0] = shell;
+    Main_intf[0] = intf;
+    Main_control_form = form;
+    screen_motif_install();
+    return true;
+  }
   if (!server) {
     server = std::make_unique<Xvfb>(width, height);
     home = std::make_unique<TempDir>("qinproc");
@@ -42,6 +75,12 @@ bool inproc_main_window(int width, int height, const std::vector<std::string> &a
   argv.push_back(nullptr);
   interf_init(static_cast<int>(words.size()), argv.data());
   up = Main_control_form != nullptr;
+  Built_as = window_key(width, height, args);
+  app = App_con;
+  dpy = Dpys[0];
+  shell = Main_win[0];
+  intf = Main_intf[0];
+  form = Main_control_form;
   if (up) inproc_wait_for([] { return XtIsRealized(Main_control_form) && XtWindow(Main_control_form); });
   // Up means drawn: the graphics area's first expose has run (on a loaded
   // machine it comes well after the window is made).

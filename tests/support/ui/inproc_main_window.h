@@ -18,6 +18,13 @@ bool inproc_main_window();
 // options args (for example "-smallscreen"); only the first call of either
 // form builds, later calls return whether the window is up.
 bool inproc_main_window(int width, int height, const std::vector<std::string> &args);
+// A process builds one main window.  For a window of another screen or
+// other options than the one this process built, or than the full screen
+// the other tests of the process want: runs the current test alone in a new
+// process of this program (which builds the window asked for), adds a
+// failure with its output unless it passed, and returns true: the caller
+// then returns.  False when the window asked for is (or can be) built here.
+bool inproc_test_ran_alone(int width, int height, const std::vector<std::string> &args);
 // Dispatches the client's events until pred() holds or timeout_ms passes.
 bool inproc_wait_for(const std::function<bool()> &pred, int timeout_ms = 5000);
 // Runs fn from a timer of the client's application context after delay_ms,

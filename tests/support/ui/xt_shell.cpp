@@ -14,6 +14,7 @@
 #include "client/startup.h"
 #include "harness.h"
 #include "ui/general_windep.h"
+#include "ui/interf_init.h"
 #include "ui/mainwin_state.h"
 
 namespace qtest {
@@ -106,7 +107,17 @@ std::string xt_take_error() {
 }
 
 bool xt_ui_shell() {
-  if (!xt_shell().ok) return false;
+  XtShell &s = xt_shell();
+  if (!s.ok) return false;
+  // An earlier test of the process may have built the in-process main
+  // window or put a screen of its own (or none) in place: the client's
+  // display globals and its Motif screen are this shell's again.
+  App_con = s.app;
+  Dpys[0] = s.dpy;
+  Main_win[0] = s.shell;
+  Main_intf[0] = s.form;
+  Main_control_form = s.form;
+  screen_motif_install();
   get_needed_ui_colors();
   snprintf(Quivane_home_directory, sizeof Quivane_home_directory, "%s", source_home().c_str());
   return true;

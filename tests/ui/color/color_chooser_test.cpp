@@ -227,7 +227,11 @@ TEST_F(ColorSelector, DefaultCellsDrawnAndAClickChangesACell) {
 // Grid, hexagon and bars of a red colour in HSV with the default cells,
 // compared with the stored picture of the dialog.
 TEST_F(ColorSelector, ChooserAsStored) {
+  // The dialog as at its first opening, whatever the tests before left: the
+  // default cells (no file) and the HSV space.
   remove(cell_file.c_str());
+  colorsel_read_cells();
+  if (Colorselect_hsv_tggl) XmToggleButtonSetState(Colorselect_hsv_tggl, True, True);
   open(1, 0, 0);
   Window shell = XtWindow(XtParent(Colorselect_dialog));
   std::string shot = home.file("chooser.png");

@@ -63,6 +63,8 @@ class FeatureStrip : public testing::Test {
     feature_strip_scrollbars(vbar, nullptr);
     Main_featureicon_rowcol = XtVaCreateManagedWidget(
         "mainfeatRowColumn", xmRowColumnWidgetClass, Main_featureicon_scrollwin, nullptr);
+    // The buttons of a strip an earlier test built belong to that strip.
+    for (Feature_rec &r : Feature_tbl) r.button = nullptr;
     Main_featscroll_up = XtVaCreateManagedWidget("up", xmPushButtonWidgetClass, form, nullptr);
     Main_featscroll_down = XtVaCreateManagedWidget("dn", xmPushButtonWidgetClass, form, nullptr);
     Main_interact_rowcol =

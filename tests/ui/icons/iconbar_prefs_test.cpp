@@ -75,6 +75,8 @@ class IconBarPrefs : public testing::Test {
         XmAUTOMATIC, XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, Qedit_iconform, nullptr);
     Main_featureicon_rowcol = XtVaCreateManagedWidget(
         "mainfeatRowColumn", xmRowColumnWidgetClass, Main_featureicon_scrollwin, nullptr);
+    // The buttons of a strip an earlier test built belong to that strip.
+    for (Feature_rec &r : Feature_tbl) r.button = nullptr;
     display_main_feature_icons();
     XtManageChild(s.form);
   }

@@ -70,6 +70,7 @@ TEST(DetailEditorFit, StripSizeAndPlaceOnAFullScreen) {
 }
 
 TEST(DetailEditorFit, StripSizeAndPlaceOnASmallScreen) {
+  if (qtest::inproc_test_ran_alone(1024, 768, {"-smallscreen"})) return;
   ASSERT_TRUE(qtest::inproc_main_window(1024, 768, {"-smallscreen"}));
   check_editor(1024, 768);
 }

@@ -129,6 +129,7 @@ TEST(MainWindowResize, MinimumSizeOnAFullScreen) {
 }
 
 TEST(MainWindowResize, MinimumSizeOnASmallScreen) {
+  if (qtest::inproc_test_ran_alone(1024, 768, {"-smallscreen"})) return;
   ASSERT_TRUE(qtest::inproc_main_window(1024, 768, {"-smallscreen"}));
   Dimension width = 0;
   XtVaGetValues(Main_win[0], XmNwidth, &width, nullptr);

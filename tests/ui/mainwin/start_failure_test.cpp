@@ -47,6 +47,7 @@ TEST(StartFailure, TheCauseReachesTheMessageWindowAtErrorSeverity) {
   remote_shell_in_use(shell);
   ASSERT_STREQ(shell, "/usr/bsd/rsh");
 
+  if (qtest::inproc_test_ran_alone(1024, 768, {"-c", "nosuchhost.invalid"})) return;
   ASSERT_TRUE(qtest::inproc_main_window(1024, 768, {"-c", "nosuchhost.invalid"}));
   // The first expose starts the server; the error box tells the end of it.
   ASSERT_TRUE(qtest::inproc_wait_for(

@@ -319,6 +319,11 @@ TEST(RedrawTwoDisplays, DisplayZeroDrawsBoxesAndDisplayOneTheParts) {
   global_init_viewports();
   Floating_z_planes = 0;
   Box_mode_always = 0;
+  // A plain picture of the parts, whatever an earlier test left switched.
+  Play_file_no_update = 0;
+  Current_mode = 1;
+  Stereo_mode = 0;
+  Hlinet = 0;
   Box_seen.clear();
   redraw_calls(&Recorders);
   display_all();

@@ -35,7 +35,9 @@ class HelpMenu : public testing::Test {
   void SetUp() override {
     s = &qtest::xt_shell();
     ASSERT_TRUE(s->ok);
-    if (!Help_menu[0].widget) {
+    // This suite's own menu bar, built once; the Help menu of a main window
+    // an earlier test built is not this bar's.
+    if (!menubar) {
       menubar = XmCreateMenuBar(s->form, const_cast<char *>("mainMenuBar"), nullptr, 0);
       XtManageChild(menubar);
       create_help_interf(menubar);

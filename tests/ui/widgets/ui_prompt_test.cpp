@@ -19,7 +19,17 @@ namespace {
 
 class UiPrompt : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(qtest::xt_shell().ok) << "no X display"; }
+  void SetUp() override {
+    ASSERT_TRUE(qtest::xt_shell().ok) << "no X display";
+    // The two waiting prompts are made by the first prompt of a run, named
+    // after its label: each test starts as a run that has shown none yet.
+    for (Widget *w : {&Main_prompt_dialog, &Main_fileprompt_dialog}) {
+      if (*w) XtDestroyWidget(XtIsShell(XtParent(*w)) ? XtParent(*w) : *w);
+      *w = nullptr;
+    }
+    Main_prompt_label = Text_entry_widget = nullptr;
+    Main_fileprompt_label = Text_fileentry_widget = nullptr;
+  }
 };
 
 // A button of a prompt's form by its name (names such as "File Select..."

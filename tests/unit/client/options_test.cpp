@@ -41,8 +41,7 @@ void fresh_defaults() {
   How_many_pipes = 1;
   for (int &v : Mgd_geometry) v = -1;
   Con_mach[1][0] = '\0';
-  char rsh[RSH_TEXT] = "/usr/bsd/rsh";
-  change_rsh(rsh, 1);
+  rsh_choice_reset();
   Wireframe_lines = 1;
   Quivane_display_list = 0;
   Use_stencil_buffer = 1;

@@ -84,6 +84,7 @@ class CommandLineTasks : public testing::Test {
     globals_init(1);
     Cmd_line_play = Cmd_line_filespecified = 0;
     Online[1] = 0;
+    Connected_server_once = 0;  // as at start: no server accepted in this run yet
     qtest::write_file(play_.file("start.cmd"), "VERSION 7.1\n");
   }
   void TearDown() override { globals_init(1); }

@@ -12,6 +12,7 @@
 namespace {
 
 TEST(RemoteShell, SshOnPathStandsInForAMissingDefault) {
+  rsh_choice_reset();  // no -rsh given, whatever a test before chose
   qtest::TempDir bin("qssh");
   std::string ssh = bin.file("ssh");
   qtest::write_file(ssh, "#!/bin/sh\nexit 0\n");
@@ -28,6 +29,7 @@ TEST(RemoteShell, SshOnPathStandsInForAMissingDefault) {
   change_rsh(chosen, 1);
   remote_shell_for_path(shell, path.c_str());
   EXPECT_STREQ(shell, "/nonexistent/rsh");
+  rsh_choice_reset();
 }
 
 }  // namespace

@@ -3,8 +3,13 @@
 // server's reader made of the files.
 #include <gtest/gtest.h>
 
+#include "client/command_dlog.h"
+#include "data/partbuild.h"
 #include "readers/readers.h"
 #include "standin_fixture.h"
+#include "variables/orig_scalars.h"
+#include "view/recentre.h"
+#include "view/viewer_state.h"
 
 using namespace qtest;
 
@@ -136,4 +141,146 @@ TEST_F(StandinRead, ResultsAndBoundariesOfAReadGrid) {
   EXPECT_EQ(mstatus, 0);
   link_serves_next_request();
   Data_format[0] = 10;
+}
+
+// Measured particles: the fixture's points, as the stand-in's reader gives them.
+class StandinMeasured : public StandinRead {
+ protected:
+  void SetUp() override {
+    StandinRead::SetUp();
+    std::string err;
+    ASSERT_EQ(vtk_read_case(&particles_, test_data() + "/vtk/particles.vtk", &err), 0) << err;
+    ASSERT_EQ(particles_.parts.size(), 1u);
+    int gstatus = 0;
+    ASSERT_EQ(read(10, "vtk/mixed.vtk", &gstatus), 0);
+    Gexist[0] = 1;
+    saved_recorded_ = Quivane_display_list;
+    Quivane_display_list = 1;  // display objects recorded, with no GL context
+    saved_centred_ = View_centred;
+    View_centred = 0;
+  }
+  void TearDown() override {
+    Quivane_display_list = saved_recorded_;
+    View_centred = saved_centred_;
+    Gexist[0] = 0;
+    partbld_vals_reset();
+    StandinRead::TearDown();
+  }
+  static void look_at(float at[3]) {
+    float from[3], matrix[16], distance;
+    view_param(at, from, matrix, &distance, 0);
+  }
+  // The scalars the server lists for the case.
+  static std::vector<std::string> scalars() {
+    int count = 0;
+    char(*names)[ORIG_SCALAR_LEN] = nullptr;
+    EXPECT_EQ(orig_avail_scalars(&count, &names), 1);
+    std::vector<std::string> out(names, names + count);
+    free(names);
+    return out;
+  }
+  // The measured part made on the client, checked against the file's points.
+  void expect_particles_part(int number) {
+    const Ds_part_rec &file = particles_.parts[0];
+    Part_rec *p = part_by_number(number);
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->name, "Measured/Particle");
+    EXPECT_EQ(p->type, PART_DISCRETE);
+    ASSERT_EQ(p->node_count, ds_node_count(file));
+    EXPECT_EQ(p->element_count, ds_node_count(file));  // one point element per particle
+    for (int i = 0; i < p->node_count; i++) {
+      EXPECT_EQ(p->coords[i + 1][0], file.x[i]) << i;
+      EXPECT_EQ(p->coords[i + 1][1], file.y[i]) << i;
+      EXPECT_EQ(p->coords[i + 1][2], file.z[i]) << i;
+    }
+    EXPECT_NE(p->line_object, nullptr) << "no line object was built";
+  }
+  Ds_case_rec particles_;
+  int saved_recorded_ = 0;
+  int saved_centred_ = 0;
+};
+
+TEST_F(StandinMeasured, ParticlesAloneBecomeAPartWithTheirValuesAndTheViewFitsThem) {
+  ASSERT_EQ(Num_p_loaded, 0);
+  // The parts of an earlier model were deleted: the view stays centred on
+  // where they were until something recentres it.
+  View_centred = 1;
+  float at[3], from[3], matrix[16], distance;
+  view_param(at, from, matrix, &distance, 0);
+  float old_at[3] = {-40.0f, 25.0f, 9.0f};
+  view_param(old_at, from, matrix, &distance, 1);
+  int mstatus = 0, number = 0;
+  ASSERT_EQ(read_measure("vtk/particles.vtk", &mstatus, &number), 0);
+  EXPECT_EQ(mstatus, 1);
+  expect_particles_part(number);
+
+  // The particles' point data joins the case's variables: its scalar is
+  // listed beside the model's, and the server holds the values it read.
+  std::vector<std::string> names = scalars();
+  for (const Ds_var_rec &v : particles_.vars) {
+    if (v.kind != DS_SCALAR) continue;
+    EXPECT_NE(std::find(names.begin(), names.end(), v.name), names.end()) << v.name;
+  }
+  std::string log = server_log();
+  for (size_t v = 0; v < particles_.vars.size(); v++) {
+    const Ds_floats &d = particles_.parts[0].values[v][0].data;
+    auto mm = std::minmax_element(d.begin(), d.end());
+    char range[96];
+    snprintf(range, sizeof range, " %s %g..%g", particles_.vars[v].name.c_str(), *mm.first,
+             *mm.second);
+    EXPECT_NE(log.find(range), std::string::npos) << range << "\n" << log;
+  }
+  EXPECT_NE(log.find("build measured part " + std::to_string(number) + " -> 0: 5 particles"),
+            std::string::npos)
+      << log;
+
+  // The first part of the client: the view is centred on the particles.
+  float e[6];
+  ds_extents(particles_.parts[0], e);
+  look_at(at);
+  for (int a = 0; a < 3; a++) EXPECT_FLOAT_EQ(at[a], (e[2 * a] + e[2 * a + 1]) / 2) << a;
+  link_serves_next_request();
+}
+
+TEST_F(StandinMeasured, ParticlesBesideBuiltPartsLeaveTheViewAsItWas) {
+  for (const char *l : {"begin", "select_all", "create", "end"})
+    ASSERT_GE(cmd_process((std::string("data_partbuild: ") + l).c_str()), 0) << l;
+  int before = Num_p_loaded;
+  ASSERT_GT(before, 0);
+  // A view the user moved away from the centred one.
+  float at[3], from[3], matrix[16], distance;
+  view_param(at, from, matrix, &distance, 0);
+  float moved[3] = {at[0] + 7.5f, at[1] - 3.0f, at[2] + 1.25f};
+  view_param(moved, from, matrix, &distance, 1);
+
+  int mstatus = 0, number = 0;
+  ASSERT_EQ(read_measure("vtk/particles.vtk", &mstatus, &number), 0);
+  EXPECT_EQ(mstatus, 1);
+  EXPECT_EQ(Num_p_loaded, before + 1);
+  expect_particles_part(number);
+  EXPECT_EQ(Part_cross[number], before);  // after the parts already loaded
+  look_at(at);
+  for (int a = 0; a < 3; a++) EXPECT_EQ(at[a], moved[a]) << a;
+}
+
+TEST_F(StandinMeasured, FilesThatAreNoParticleDataAreRefused) {
+  struct {
+    const char *file;
+    int code;        // the server's status
+    const char *why; // in the server's log
+  } cases[] = {
+      {"vtk/no_such_particles.vtk", 2, "read meas ./vtk/no_such_particles.vtk -> 2: "},
+      {"vtk/mixed.vtk", 3, "read meas ./vtk/mixed.vtk -> 3: ./vtk/mixed.vtk: no particle data: "},
+      {"plot3d/zones3_c.xyz", 3, "read meas ./plot3d/zones3_c.xyz -> 3: "},
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.file);
+    int mstatus = 1, number = -7;
+    EXPECT_EQ(read_measure(c.file, &mstatus, &number), c.code);
+    EXPECT_EQ(mstatus, 0);
+    EXPECT_EQ(number, -7);
+    EXPECT_EQ(Num_p_loaded, 0);
+    EXPECT_NE(server_log().find(c.why), std::string::npos) << server_log();
+    link_serves_next_request();
+  }
 }

@@ -23,6 +23,9 @@ class NewPartViewport : public testing::Test {
   void SetUp() override {
     vptest::fresh_viewports();
     qtest::clear_parts();
+    // The creation defaults of every part type as at start: a viewport made
+    // for chosen parts keeps its bit out of them.
+    reset_part_attribute_state();
     int all = 0xFFFF, change[PART_ATTR_SLOTS] = {0};
     float a[PART_ATTR_SLOTS];
     part_attributes(-2, 0, a, nullptr, nullptr, nullptr, 0);

@@ -11,6 +11,7 @@
 #include "client/command_dlog.h"
 #include "base/screen.h"
 #include "parts/attribute.h"
+#include "view/frame_logic.h"
 #include "view/observer.h"
 #include "render/display.h"
 #include "view/viewer_state.h"
@@ -60,6 +61,7 @@ inline void fresh_transforms() {
   Vewaxis[0] = Vewaxis[1] = Vewaxis[2] = 1;
   observer_increments_default();
   Recrdr = 0;
+  Frame_wrking_framecnt = 0;  // no frame selection noted yet
 }
 
 // Runs the line; the result, and what went to the error box on the console.
