@@ -361,6 +361,16 @@ void srv_hold_made_part(Ds_part_rec part) {
   hold(std::move(part), how);
 }
 
+bool srv_made_part_forget(int number) {
+  for (size_t i = 0; i < Srv_made_parts.size(); i++) {
+    if (Srv_made_parts[i].number != number) continue;
+    Srv_made_parts.erase(Srv_made_parts.begin() + (long)i);
+    if (i < Sources.size()) Sources.erase(Sources.begin() + (long)i);
+    return true;
+  }
+  return false;
+}
+
 void srv_made_parts_clear() {
   Srv_made_parts.clear();
   Sources.clear();

@@ -306,14 +306,15 @@ int srv_shrink(int ch) {
 int srv_delete(int ch) {
   int number = 0;
   if (ccrint(ch, 1, &number) != 0) return -1;
-  bool held = false;
-  for (auto *list : {&Srv_made_parts, &Srv_case.parts}) {
-    auto at = std::find_if(list->begin(), list->end(),
+  // A made part goes with the record of how it was made, which stays
+  // parallel to the made parts.
+  bool held = srv_made_part_forget(number);
+  if (!held) {
+    auto at = std::find_if(Srv_case.parts.begin(), Srv_case.parts.end(),
                            [number](const Ds_part_rec &p) { return p.number == number; });
-    if (at != list->end()) {
-      list->erase(at);
+    if (at != Srv_case.parts.end()) {
+      Srv_case.parts.erase(at);
       held = true;
-      break;
     }
   }
   Last_angle.erase(number);

@@ -107,6 +107,9 @@ void srv_made_values(int number);
 // Holds a part made whole by a request of another group (the measured
 // particles) among the parts made for the client, replacing one of its number.
 void srv_hold_made_part(Ds_part_rec part);
+// Forgets one part made for the client, with what it was made from; false
+// when no such part was made.
+bool srv_made_part_forget(int number);
 // Forgets the parts made for the client (a new geometry was read).
 void srv_made_parts_clear();
 

@@ -557,3 +557,56 @@ TEST(ServerTransfer, ElementValuesFollowABorderTrimmedForAGroup) {
   EXPECT_GT(shared, 0) << "the parts share no face: the case shows nothing";
   expect_in_step(s.ch, m);
 }
+
+// Deleting a part made from a range forgets how it was made too: a later
+// update of another range part changes that part, and its values follow.
+TEST(ServerTransfer, DeletingARangePartKeepsTheOthersUpdatable) {
+  const std::string grid = qtest::test_data() + "/plot3d/zones3_fbe.xyz",
+                    q = qtest::test_data() + "/plot3d/zones3_fbe.q";
+  DataServer s(grid, {"-result", q});
+  Ds_case_rec m;
+  std::string err;
+  ASSERT_EQ(read_dataset(&m, grid, q, &err), 0) << err;
+  const Ds_part_rec &zone = m.parts[1];
+  const int zone_number = 2, domain = 2;
+  auto create = [&](int number, const std::vector<int> &range) {
+    int status = -1;
+    ASSERT_EQ(ccsstr(s.ch, "create plot3d part", 18), 0);
+    ASSERT_EQ(ccsint(s.ch, number), 0);
+    ASSERT_EQ(ccsinn(s.ch, range.data(), 9), 0);
+    ASSERT_EQ(ccsint(s.ch, 1), 0);
+    ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(ccsinn(s.ch, &zone_number, 1), 0);
+    ASSERT_EQ(ccsint(s.ch, domain), 0);
+    ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
+    ASSERT_EQ(status, 0);
+  };
+  const int ni = zone.ijk[0], nj = zone.ijk[1], nk = zone.ijk[2];
+  create(50, {1, ni, 1, 1, nj, 1, 1, nk, 1});
+  create(51, {1, ni, 1, 1, nj, 1, 1, 1, 1});
+  ASSERT_EQ(ccsstr(s.ch, "delete", 6), 0);
+  ASSERT_EQ(ccsint(s.ch, 50), 0);
+  // Part 51 becomes the plane k = nk.
+  const std::vector<int> plane = {1, ni, 1, 1, nj, 1, nk, nk, 1};
+  int reply = -1;
+  const int one = 51;
+  ASSERT_EQ(ccsstr(s.ch, "update struct parts", 19), 0);
+  ASSERT_EQ(ccsint(s.ch, 1), 0);
+  ASSERT_EQ(ccsinn(s.ch, &one, 1), 0);
+  ASSERT_EQ(ccsinn(s.ch, plane.data(), 9), 0);
+  ASSERT_EQ(ccrint(s.ch, 1, &reply), 0);
+  EXPECT_EQ(reply, 1);
+  std::vector<Geometry> geo = load_geometry(s.ch, {50, 51}, 3, 30.0f);
+  EXPECT_NE(geo[0].status, 0);  // deleted
+  ASSERT_EQ(geo[1].status, 0);
+  ASSERT_EQ(geo[1].nodes, ni * nj);
+  const int density = var_id(m, "Density");
+  std::vector<Values> got = load_values(s.ch, false, {51}, 3, density, false);
+  ASSERT_EQ(got[0].status, 0);
+  ASSERT_EQ(got[0].count, ni * nj);
+  const Ds_field_rec *f = ds_field_if(zone, density, 0);
+  ASSERT_NE(f, nullptr);
+  for (int k = 0; k < ni * nj; k++)
+    EXPECT_EQ(got[0].comps[0][k], f->data[(size_t)ni * nj * (nk - 1) + k]) << k;
+}
