@@ -140,6 +140,23 @@ int var_id(const Ds_case_rec &c, const char *name) {
   return id;
 }
 
+// Has the server make part number from an I, J, K range (start, end, step
+// each) of zone, keeping all its cells.
+void create_range_part(int ch, int number, int zone, const std::vector<int> &range) {
+  const int all_cells = 2;
+  int status = -1;
+  ASSERT_EQ(ccsstr(ch, "create plot3d part", 18), 0);
+  ASSERT_EQ(ccsint(ch, number), 0);
+  ASSERT_EQ(ccsinn(ch, range.data(), 9), 0);
+  ASSERT_EQ(ccsint(ch, 1), 0);
+  ASSERT_EQ(ccrint(ch, 1, &status), 0);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(ccsinn(ch, &zone, 1), 0);
+  ASSERT_EQ(ccsint(ch, all_cells), 0);
+  ASSERT_EQ(ccrint(ch, 1, &status), 0);
+  ASSERT_EQ(status, 0);
+}
+
 // Pings the server with a request of known answer: the link is in step.
 void expect_in_step(int ch, const Ds_case_rec &model) {
   int n = -1;
@@ -468,19 +485,9 @@ TEST(ServerTransfer, PartsMadeFromARangeAreServed) {
   std::string err;
   ASSERT_EQ(read_dataset(&m, grid, q, &err), 0) << err;
   const Ds_part_rec &zone = m.parts[1];
-  const int range[9] = {1, zone.ijk[0], 2, 1, zone.ijk[1], 1, 2, zone.ijk[2], 1};
-  const int number = 50, zone_number = 2, domain = 2;
-  int status = -1;
-  ASSERT_EQ(ccsstr(s.ch, "create plot3d part", 18), 0);
-  ASSERT_EQ(ccsint(s.ch, number), 0);
-  ASSERT_EQ(ccsinn(s.ch, range, 9), 0);
-  ASSERT_EQ(ccsint(s.ch, 1), 0);
-  ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
-  ASSERT_EQ(status, 0);
-  ASSERT_EQ(ccsinn(s.ch, &zone_number, 1), 0);
-  ASSERT_EQ(ccsint(s.ch, domain), 0);
-  ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
-  ASSERT_EQ(status, 0);
+  const std::vector<int> range = {1, zone.ijk[0], 2, 1, zone.ijk[1], 1, 2, zone.ijk[2], 1};
+  const int number = 50;
+  create_range_part(s.ch, number, 2, range);
 
   // The sampled nodes, I fastest, as the range names them.
   std::vector<int> sampled;
@@ -568,23 +575,9 @@ TEST(ServerTransfer, DeletingARangePartKeepsTheOthersUpdatable) {
   std::string err;
   ASSERT_EQ(read_dataset(&m, grid, q, &err), 0) << err;
   const Ds_part_rec &zone = m.parts[1];
-  const int zone_number = 2, domain = 2;
-  auto create = [&](int number, const std::vector<int> &range) {
-    int status = -1;
-    ASSERT_EQ(ccsstr(s.ch, "create plot3d part", 18), 0);
-    ASSERT_EQ(ccsint(s.ch, number), 0);
-    ASSERT_EQ(ccsinn(s.ch, range.data(), 9), 0);
-    ASSERT_EQ(ccsint(s.ch, 1), 0);
-    ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
-    ASSERT_EQ(status, 0);
-    ASSERT_EQ(ccsinn(s.ch, &zone_number, 1), 0);
-    ASSERT_EQ(ccsint(s.ch, domain), 0);
-    ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
-    ASSERT_EQ(status, 0);
-  };
   const int ni = zone.ijk[0], nj = zone.ijk[1], nk = zone.ijk[2];
-  create(50, {1, ni, 1, 1, nj, 1, 1, nk, 1});
-  create(51, {1, ni, 1, 1, nj, 1, 1, 1, 1});
+  create_range_part(s.ch, 50, 2, {1, ni, 1, 1, nj, 1, 1, nk, 1});
+  create_range_part(s.ch, 51, 2, {1, ni, 1, 1, nj, 1, 1, 1, 1});
   ASSERT_EQ(ccsstr(s.ch, "delete", 6), 0);
   ASSERT_EQ(ccsint(s.ch, 50), 0);
   // Part 51 becomes the plane k = nk.
