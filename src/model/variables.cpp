@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/defaults.h"
+#include "base/screen.h"
 
 float Undefined = 0.0f;
 int Var_avail_cnt = 0;
@@ -15,6 +16,8 @@ int Var_avail_vct = 0;
 int Var_avail_scl_complex = 0;
 int Var_avail_vct_complex = 0;
 int Var_avail_tensor = 0;
+int Var_avail_cons = 0;
+int Var_uniq_id_cnt = 0;
 int Var_avail_time = 0;
 int Var_avail_coord = 0;
 int Var_array_size = 10;
@@ -24,7 +27,8 @@ int Number_CaseMap_connections = 0;
 static const Global_defaults Start_values(DEFAULTS_AT_START, Undefined, Var_avail_cnt,
                                           Var_caseavail_cnt, Var_avail_scl, Var_avail_vct,
                                           Var_avail_scl_complex, Var_avail_vct_complex,
-                                          Var_avail_tensor, Var_avail_time, Var_avail_coord);
+                                          Var_avail_tensor, Var_avail_time, Var_avail_coord,
+                                          Var_avail_cons, Var_uniq_id_cnt);
 static const Global_defaults Reset_values(DEFAULTS_AT_RESET, Var_array_size, Var_array_step_size,
                                           Element_variables_exist, Number_CaseMap_connections);
 int Var_listbycase = 0;
@@ -155,7 +159,7 @@ int var_setup_varmaps(int kind, int bycase, int with_names, char (*names)[20]) {
   if (!Data_actvar_map[kind] || Data_actvar_mapcap[kind] < need) {
     int *map = static_cast<int *>(realloc(Data_actvar_map[kind], sizeof(int) * (size_t)need));
     if (!map) {
-      fprintf(stderr, "E> Error allocating new active var info. Cannot continue, exiting.\n");
+      disperr("Error allocating new active var info. Cannot continue, exiting.");
       Data_actvar_mapcnt[kind] = 0;
       return -1;
     }

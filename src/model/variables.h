@@ -16,6 +16,8 @@ extern int Var_avail_vct;               // vector variables
 extern int Var_avail_scl_complex;       // complex scalar variables
 extern int Var_avail_vct_complex;       // complex vector variables
 extern int Var_avail_tensor;            // tensor variables
+extern int Var_avail_cons;              // constants (one row per case and constant)
+extern int Var_uniq_id_cnt;             // rows the last rebuild made; the next row's unique id
 extern int Var_avail_time;              // time variables
 extern int Var_avail_coord;             // coordinate variables
 extern int Var_array_size;              // capacity of the per-variable arrays of a part (10)

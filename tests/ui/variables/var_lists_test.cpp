@@ -6,12 +6,17 @@
 #include <Xm/List.h>
 #include <Xm/RowColumn.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/ui/feature_icons.h"
+#include "client/command_dlog.h"
+#include "harness.h"
 #include "inproc_main_window.h"
 #include "parts/read_bkup.h"
 #include "record_capture.h"
@@ -289,6 +294,35 @@ TEST_F(VarLists, SelectionBlockIsRecordedOncePerKey) {
   });
   EXPECT_EQ(lines, block + block);
   var_rec_selvarnames(0, nullptr, -1);
+}
+
+TEST_F(VarLists, SelectionBlockGoesIntoTheSessionRecord) {
+  qtest::TempDir dir("qvarsession");
+  const char *old = getenv("TMPDIR");
+  const std::string keep_tmp = old ? old : "";
+  setenv("TMPDIR", dir.path().c_str(), 1);
+  const int keep_backup = Recrdr_backup, keep_rec = Recrdr;
+  Recrdr_backup = 1;
+  Recrdr = 1;
+  const int rows[] = {3};
+  var_rec_selvarnames(0, nullptr, -1);
+  var_rec_selvarnames(1, rows, 12);
+  var_rec_selvarnames(1, rows, 12);
+  ASSERT_NE(Cmd_backupfilename, nullptr);
+  fflush(Cmd_backupfile);
+  EXPECT_EQ(qtest::read_file(Cmd_backupfilename),
+            "VERSION 7.10\nvariables: select_varname_begin\nstress\n"
+            "variables: select_varname_end\n");
+  fclose(Cmd_backupfile);
+  Cmd_backupfile = nullptr;
+  unlink(Cmd_backupfilename);
+  free(Cmd_backupfilename);
+  Cmd_backupfilename = nullptr;
+  Recrdr_backup = keep_backup;
+  Recrdr = keep_rec;
+  var_rec_selvarnames(0, nullptr, -1);
+  if (old) setenv("TMPDIR", keep_tmp.c_str(), 1);
+  else unsetenv("TMPDIR");
 }
 
 TEST_F(VarLists, CalculatorPicksAreCheckedByTheArgument) {
