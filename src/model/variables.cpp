@@ -2,9 +2,11 @@
 #include "model/variables.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/defaults.h"
+#include "base/screen.h"
 
 float Undefined = 0.0f;
 int Var_avail_cnt = 0;
@@ -14,6 +16,8 @@ int Var_avail_vct = 0;
 int Var_avail_scl_complex = 0;
 int Var_avail_vct_complex = 0;
 int Var_avail_tensor = 0;
+int Var_avail_cons = 0;
+int Var_uniq_id_cnt = 0;
 int Var_avail_time = 0;
 int Var_avail_coord = 0;
 int Var_array_size = 10;
@@ -23,7 +27,8 @@ int Number_CaseMap_connections = 0;
 static const Global_defaults Start_values(DEFAULTS_AT_START, Undefined, Var_avail_cnt,
                                           Var_caseavail_cnt, Var_avail_scl, Var_avail_vct,
                                           Var_avail_scl_complex, Var_avail_vct_complex,
-                                          Var_avail_tensor, Var_avail_time, Var_avail_coord);
+                                          Var_avail_tensor, Var_avail_time, Var_avail_coord,
+                                          Var_avail_cons, Var_uniq_id_cnt);
 static const Global_defaults Reset_values(DEFAULTS_AT_RESET, Var_array_size, Var_array_step_size,
                                           Element_variables_exist, Number_CaseMap_connections);
 int Var_listbycase = 0;
@@ -109,22 +114,72 @@ int var_active(int, int) {
   return -1;
 }
 
-// Whether row r belongs to the list of a kind: 0 active scalars, 1 active
-// vectors, 2 every variable (the main window's variable lists); with by_case
-// only the variables of the current case.
-static bool var_in_kind(int r, int kind, int by_case) {
-  const Variable_rec &v = Variables[r];
-  if (by_case && Case_num >= 0 && Case_num < VAR_CASES && v.server_id[Case_num] == -1)
-    return false;
+// ---- kinds ----------------------------------------------------------------------------
+
+int *Data_actvar_map[VAR_KINDS] = {};
+int Data_actvar_mapcnt[VAR_KINDS] = {};
+int Data_actvar_modified[VAR_KINDS] = {};
+static int Data_actvar_mapcap[VAR_KINDS] = {};  // entries each map can hold
+
+// The types of each kind and whether it keeps active rows only.
+static bool type_in_kind(int type, int real_valued, int kind) {
   switch (kind) {
-    case 0: return v.active && v.type == 0;
-    case 1: return v.active && v.type == 1;
-    case 2: return true;
+    case 0: return type == 0;
+    case 1: case 2: return type == 1;
+    case 3: return type == -1;
+    case 4: case 5: return true;
+    case 6: case 7: return type == 0 || type == 1;
+    case 8: case 9: return type == 4;
+    case 10: case 11: return type >= 0 && type <= 3;
+    case 12: case 13: return type >= 0 && type <= 2;
+    case 14: return type == 0 || type == 1 || type == -1;
+    case 15: return type != 3;
+    case 16: return real_valued == 1;
     default: return false;
   }
 }
 
+static bool kind_active_only(int kind) {
+  return kind == 0 || kind == 1 || kind == 4 || kind == 6 || kind == 8 || kind == 10 ||
+         kind == 12 || kind == 15;
+}
+
+bool var_in_kind(int r, int kind, int by_case) {
+  if (!Variables || r < 0 || r >= Var_avail_cnt) return false;
+  const Variable_rec &v = Variables[r];
+  if (by_case && Case_num >= 0 && Case_num < VAR_CASES && v.server_id[Case_num] == -1)
+    return false;
+  if (kind_active_only(kind) && v.active != 1) return false;
+  return type_in_kind(v.type, v.real_valued, kind);
+}
+
+int var_setup_varmaps(int kind, int bycase, int with_names, char (*names)[20]) {
+  if (kind < 0 || kind >= VAR_KINDS) return -1;
+  const int need = Var_avail_cnt > 0 ? Var_avail_cnt : 1;
+  if (!Data_actvar_map[kind] || Data_actvar_mapcap[kind] < need) {
+    int *map = static_cast<int *>(realloc(Data_actvar_map[kind], sizeof(int) * (size_t)need));
+    if (!map) {
+      disperr("Error allocating new active var info. Cannot continue, exiting.");
+      Data_actvar_mapcnt[kind] = 0;
+      return -1;
+    }
+    Data_actvar_map[kind] = map;
+    Data_actvar_mapcap[kind] = need;
+  }
+  int n = 0;
+  for (int r = 0; Variables && r < Var_avail_cnt; r++) {
+    if (!var_in_kind(r, kind, bycase)) continue;
+    if (with_names && names) snprintf(names[n], 20, "%.19s", Variables[r].name);
+    Data_actvar_map[kind][n++] = Variables[r].unique_id;
+  }
+  Data_actvar_mapcnt[kind] = n;
+  return n;
+}
+
+// Positions are always translated over the current table: a walk gives what
+// a freshly built map gives, and never an entry of an older table.
 int var_index_from_pos(int pos, int kind, int by_case) {
+  if (pos < 1) return -1;
   for (int r = 0; Variables && r < Var_avail_cnt; r++)
     if (var_in_kind(r, kind, by_case) && --pos == 0) return r;
   return -1;

@@ -16,6 +16,8 @@ extern int Var_avail_vct;               // vector variables
 extern int Var_avail_scl_complex;       // complex scalar variables
 extern int Var_avail_vct_complex;       // complex vector variables
 extern int Var_avail_tensor;            // tensor variables
+extern int Var_avail_cons;              // constants (one row per case and constant)
+extern int Var_uniq_id_cnt;             // rows the last rebuild made; the next row's unique id
 extern int Var_avail_time;              // time variables
 extern int Var_avail_coord;             // coordinate variables
 extern int Var_array_size;              // capacity of the per-variable arrays of a part (10)
@@ -44,6 +46,29 @@ struct Variable_rec {
   int context_listed;       // 1 = admitted to the context mapping list
   int legend_list;          // 1 = listed by the legend visibility dialog
   int order;                // order flag from the server: 1 values per element, 4 not yet reported
+  char *expression;         // expression of a computed variable, owned by the row; null otherwise
+  int complex_part;         // from a complex variable: 1 its modulus, 2 its argument; 0 otherwise
+  int complex_id;           // id of that complex variable (complex_part not 0)
+  int loaded[MAX_CASES];    // 1 once loaded on that case's server
+  int spare;                // -1, carried over by rebuilds
+  int computed;             // 0 read from the data, 1 computed, 2 defined but not yet computed
+  int real_valued;          // 1 for every type but complex scalars and complex vectors
+  int computed_part_cnt;    // entries of computed_parts
+  int *computed_parts;      // parts a computed variable was computed on, owned by the row
+  float static_hist[4][100];   // static histogram, 100 bins per component
+  float dynamic_hist[4][100];  // histogram over a range of time steps
+  float complex_param;      // the float the server reports with a complex variable
+  float static_step;        // step of static_hist, -1 = stale
+  float static_min[4];
+  float static_max[4];
+  float dynamic_from_step;  // -1 unset
+  float dynamic_to_step;    // -1 unset
+  float dynamic_min[4];
+  float dynamic_max[4];
+  int dynamic_on;           // 1 the dynamic histogram is shown
+  int model_timeset[MAX_CASES];     // time set of the case's model parts, -1 none
+  int measured_timeset[MAX_CASES];  // time set of the case's measured parts, -1 none
+  int timeset_flags[MAX_CASES];     // 2 values on model parts, 4 on measured parts
 };
 extern Variable_rec *Variables;  // Var_avail_cnt rows, null when none
 
@@ -64,6 +89,20 @@ int variable_exists(int type, int id);
 // The order flag of variable id: 4 (not reported) when no row has it.
 int variable_order(int id);
 
+// ---- kinds: filters over the rows that the variable lists and menus show -----------
+#define VAR_KINDS 17
+// Whether row r belongs to kind 0..16 (types, active-only), and, with
+// by_case, exists on the current case.
+bool var_in_kind(int r, int kind, int by_case);
+
+extern int *Data_actvar_map[VAR_KINDS];      // per kind: the unique ids of its rows, in order
+extern int Data_actvar_mapcnt[VAR_KINDS];    // entries of each map
+extern int Data_actvar_modified[VAR_KINDS];  // 1 = the kind's option menus must be rebuilt
+// Rebuilds the map of a kind; with names, copies each member's name into
+// names at its position (names holds at least Var_avail_cnt rows).  The
+// count, or -1 when the map cannot be allocated.
+int var_setup_varmaps(int kind, int bycase, int with_names, char (*names)[20]);
+
 // ---- the rows as the user-interface lists read them ----------------------------------
 // Fills the outs of variable index (any out may be null): name, type, active,
 // palette, server id in case Case_num; f6, f7 and f9 are not kept (0); the
@@ -74,9 +113,8 @@ int varinfo(int index, char *name, int *type, int *active, int *palette, int *id
 // Activates the variable named in Data_variable_name; 1, or -1 when no such
 // variable exists.
 int var_active(int mode, int record);
-// The row of the variable at position pos (from 1) of a filtered list (kind
-// 0 active scalars, 1 active vectors, 2 every variable as the main window's
-// variable lists show them; by_case: the current case's only), or -1.
+// The row of the variable at position pos (from 1) of a filtered list of
+// kind 0..16 (by_case: the current case's only), or -1.
 int var_index_from_pos(int pos, int kind, int by_case);
 // The position (from 0) of the variable with that unique id in the same
 // filtered lists, or -1 when it is not listed.

@@ -6,13 +6,9 @@
 #include <vector>
 
 #include "render/start_screen.h"
+#include "variables/variables_dlog.h"
 
-void var_menuinfo_init() {}
-
-void var_mainlist_updt() {}
-void var_dialog_refresh() {}
-void var_reset_interface() {}
-void var_map_resetall() {}
+void var_dialog_refresh() { var_dialog_varlistinit(); }
 
 // ---- time steps and results after a read ------------------------------------------
 

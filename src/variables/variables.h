@@ -10,15 +10,17 @@
 #include "model/variables.h"
 
 // ---- menus and lists --------------------------------------------------------------
-// Sets the variable menus from the variable table (none yet).
+// At interface start: no row yet and no variable menu to rebuild.
 void var_menuinfo_init();
-// Refreshes the main variable list and the variables dialogs (nothing until they exist).
+// Refills the list of the feature panel shown, keeping its selected names
+// selected (variables_dlog.h has the other lists).
 void var_mainlist_updt();
+// Refills the available and active lists of the variables detail editor.
 void var_dialog_refresh();
-// Deselects and refreshes every variable list (nothing until they exist).
+// Refreshes every variable list and menu after the table or the activation
+// changed (nothing in batch mode).
 void var_reset_interface();
-// Rebuilds the position-to-variable maps of the variable option menus
-// (nothing until they exist).
+// Rebuilds the position maps of all 17 kinds.
 void var_map_resetall();
 
 // ---- time steps and results after a read ---------------------------------------

@@ -9,6 +9,7 @@
 #include "app/ui/framework_hooks.h"
 
 #include "app/ui/case_menu.h"
+#include "app/ui/feature_icons.h"
 #include "app/ui/graphics_windows.h"
 #include "app/ui/main_toggles.h"
 #include "app/ui/part_list.h"
@@ -39,6 +40,7 @@
 #include "view/ui/viewer_section.h"
 #include "view/ui/viewport_panel.h"
 #include "view/view_cmdproc.h"
+#include "variables/ui/variables_windep.h"
 // z-clip section and stored views
 #include "view/stored_views.h"
 #include "view/ui/zclip_section.h"
@@ -140,4 +142,7 @@ void screen_motif_install() {
   viewer_windep_install();
   // Transformation Editor: its windows
   transf_dialog_windep_install();
+  // variable lists and the panel whose list they refill
+  variables_windep_install();
+  Var_windep.current_panel = [] { return Interact_area_current; };
 }

@@ -24,7 +24,7 @@
 #include "variables/var_table.h"
 
 #define DISPLACE_FEATURE 11  // row of Feature_tbl and of the panels' variable lists
-#define DISPLACE_LIST_KIND 2 // the list shows every variable
+#define DISPLACE_LIST_KIND 5 // the list shows every variable
 
 Menu_item_rec Featintr_dispby_menu[2] = {
     {"Variable", 'V', intrdisplace_by_chngCB, (XtPointer)1L, 1, 0, nullptr},

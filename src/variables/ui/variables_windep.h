@@ -1,18 +1,40 @@
-// Widgets of the variables sections of the Feature Detail Editor and the
-// feature panels' variable lists.  They arrive with the variables subsystem;
-// until then the section is an empty form and its frames and lists do not
-// exist.
+// Widgets of the variables sections of the Feature Detail Editor, the
+// feature panels' variable lists and the variable option menus.  The
+// detail editor's sections arrive with the detail editor; until then its
+// frames and lists do not exist (null) and its form is empty.
 #pragma once
 
 #include <X11/Intrinsic.h>
 
+#include "ui/menus.h"
 #include "variables/variables_dlog.h"
 
+extern Widget Variables_dialog;      // the variables section of the detail editor, null until built
 extern Widget Var_sumpalinfo_frame;  // summary and palette frame, null until built
 extern Widget Var_transresp_frame;   // transient-response frame, null until built
 extern Widget Var_create_frame;      // calculator's creation frame, null until built
-extern Widget Var_avail_list;        // available-variables list, null until built
+extern Widget Var_avail_list;        // available-variables list (code 0), null until built
+extern Widget Var_create_actvvarlist;  // calculator's active-variables list (code 2)
+extern Widget Var_create_wrkexp;     // calculator's working expression field
 extern Widget Main_var_lists[VAR_PANEL_LISTS];  // variable list of each feature panel, null = none
+// The lists of codes 1, 3, 4 and 5 (annotation constants, annotation file
+// and variable items, extended CFD variables, legend variables), set by the
+// dialogs that build them; null = none.
+extern Widget Var_dialog_lists[6];
+
+// The list widget of a list code, or null.
+Widget var_list_widget(int code);
+
+// Rebuilds an option menu of active variables of kind when it is marked
+// for rebuilding (mode 1000: no "None" unless the kind has no member; any
+// other mode: "None", value VAR_MENU_NONE, last), then shows the variable of
+// that id and type (the first entry when it is not an active member).  The
+// variable's unique id, or -1.
+int var_actvar_reset_windep(const char *name, int bycase, int id, int type,
+                            Dyn_option_menu_rec *menu, int kind, int mode);
 
 // Builds the variables section form into the detail editor; the form (unmanaged).
 Widget var_gen_deteditor();
+
+// Fills Var_windep with the Motif lists; called once at start-up.
+void variables_windep_install();
