@@ -40,10 +40,8 @@ build=${1:-build-release}
 runs=${RUNS:-5}
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target quivane7 quivane7.server quivane_drive \
-  quivane_datasets quivane_bench_marks quivane_loopcopy || exit 1
+  quivane_datasets quivane_bench_marks quivane_loopcopy quivane_xferbench || exit 1
 bindir=$(cd "$build" && pwd)
-"${CXX:-c++}" -O2 -std=c++17 -I"$src/src" "$src/tools/bench/xfer_bench.cpp" \
-  "$bindir/libquivane_wire.a" -pthread -o "$bindir/quivane_xferbench" || exit 1
 data="$bindir/datasets"
 [ -s "$data/big_4m.q" ] || "$bindir/quivane_datasets" --large "$data" || exit 1
 out=${2:-$src/build/bench}
