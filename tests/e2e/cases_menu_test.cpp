@@ -58,6 +58,8 @@ class CasesMenu : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(qtest::xt_shell().ok);
+    // Each case's viewport mask as a new run has it (all viewports).
+    Case_viewport_visibility_set = 0;
     setenv("TMPDIR", servers.tmp_dir().c_str(), 1);
     Widget bar = XmCreateMenuBar(qtest::xt_shell().form, const_cast<char *>("bar"), nullptr, 0);
     XtManageChild(bar);
