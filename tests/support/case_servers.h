@@ -43,7 +43,7 @@ class CaseServers {
   std::string bin_, logs_, tmp_;
 };
 
-// In this process: case 1 connected to a stand-in started locally through
+// In this process, from the case table of a new run: case 1 connected to a stand-in started locally through
 // the servers' wrapper, marked online as after "-c" at start.  conrout's
 // result (1 when connected).
 int connect_first_case(const CaseServers &servers);
