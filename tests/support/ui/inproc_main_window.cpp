@@ -83,6 +83,8 @@ bool inproc_main_window(int width, int height, const std::vector<std::string> &a
   return up;
 }
 
+bool inproc_built_elsewhere(Widget w) { return w && Dpys[0] && XtDisplay(w) != Dpys[0]; }
+
 bool inproc_wait_for(const std::function<bool()> &pred, int timeout_ms) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (!pred()) {
