@@ -43,6 +43,11 @@ class CaseServers {
   std::string bin_, logs_, tmp_;
 };
 
+// The case table as the program starts, whatever cases an earlier test
+// added, renamed, removed or read into: case 0 alone, "Case 1", nothing
+// read, the connection dialog on slot 1.
+void case_table_as_started();
+
 // In this process, from the case table of a new run: case 1 connected to a stand-in started locally through
 // the servers' wrapper, marked online as after "-c" at start.  conrout's
 // result (1 when connected).
