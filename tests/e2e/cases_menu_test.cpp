@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <Xm/Command.h>
+#include <Xm/List.h>
 #include <Xm/RowColumn.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
@@ -58,12 +59,26 @@ class CasesMenu : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(qtest::xt_shell().ok);
+    // Each case's viewport mask as a new run has it (all viewports).
+    Case_viewport_visibility_set = 0;
     setenv("TMPDIR", servers.tmp_dir().c_str(), 1);
     Widget bar = XmCreateMenuBar(qtest::xt_shell().form, const_cast<char *>("bar"), nullptr, 0);
     XtManageChild(bar);
     create_case_interf(bar);
     cmd_gen_interf();
     ASSERT_NE(Cmd_entry_widget, nullptr);
+    // A session record of its own, in this test's TMPDIR (an earlier test's
+    // went with its directory).
+    if (Cmd_backupfile) fclose(Cmd_backupfile);
+    Cmd_backupfile = nullptr;
+    free(Cmd_backupfilename);
+    Cmd_backupfilename = nullptr;
+    // The dialog is built once per process: the lines of earlier tests
+    // leave, and Play and Record are off again as a played or recorded
+    // file leaves them.
+    XmListDeleteAllItems(XmCommandGetChild(Cmd_entry_widget, XmDIALOG_HISTORY_LIST));
+    for (Widget t : {Cmd_play_tggl, Cmd_record_tggl})
+      if (t) XmToggleButtonSetState(t, False, False);
     Connect_timeout = 20;
     ASSERT_EQ(qtest::connect_first_case(servers), 1);
   }

@@ -9,11 +9,26 @@
 #include <cstdio>
 #include <thread>
 
+#include "client/cases.h"
 #include "client/conect.h"
+#include "model/case_files.h"
 
 namespace qtest {
 
+void case_table_as_started() {
+  for (int c = 0; c < MAX_CASES; c++) {
+    Case_info[c] = Case_rec{c == 0 ? 1 : 0, ""};
+    Gexist[c] = Rexist[c] = Mexist[c] = 0;
+    Data_geom_file[c][0] = Data_result_file[c][0] = Data_meas_file[c][0] = '\0';
+  }
+  snprintf(Case_info[0].name, CASE_NAME_LEN, "%s", "Case 1");
+  Case_cnt = 1;
+  Case_num = 0;
+  Con_prog = 1;
+}
+
 int connect_first_case(const CaseServers &servers) {
+  case_table_as_started();
   Con_mode[1] = 0;
   snprintf(Con_mach[1], CON_TEXT, "localhost");
   snprintf(Con_exec[1], CON_TEXT, "%s/quivane7.server", servers.bin_dir().c_str());

@@ -43,7 +43,12 @@ class CaseServers {
   std::string bin_, logs_, tmp_;
 };
 
-// In this process: case 1 connected to a stand-in started locally through
+// The case table as the program starts, whatever cases an earlier test
+// added, renamed, removed or read into: case 0 alone, "Case 1", nothing
+// read, the connection dialog on slot 1.
+void case_table_as_started();
+
+// In this process, from the case table of a new run: case 1 connected to a stand-in started locally through
 // the servers' wrapper, marked online as after "-c" at start.  conrout's
 // result (1 when connected).
 int connect_first_case(const CaseServers &servers);

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "base/screen.h"
 #include "harness.h"
 
 namespace qtest {
@@ -38,6 +39,10 @@ ForkedChild::ForkedChild(const std::function<int()> &fn)
     dup2(e, 2);
     close(o);
     close(e);
+    // An earlier test may have left this process a screen on an X
+    // connection the child shares with it: requests of the child would mix
+    // with the parent's on the one socket.  The child reports on its console.
+    screen_install(nullptr);
     int status = fn();
     fflush(stdout);
     fflush(stderr);

@@ -8,6 +8,7 @@
 #include "client/conect.h"
 #include "state/backup.h"
 #include "parts/read.h"
+#include "render/disobj.h"
 #include "test_parts.h"
 
 namespace qtest {
@@ -15,11 +16,8 @@ namespace qtest {
 ModelCase::ModelCase(const std::string &data_file) : servers_({"-data", data_file}) {
   setenv("TMPDIR", servers_.tmp_dir().c_str(), 1);
   clear_parts();
-  // The case table as the program starts: case 0 alone, "Case 1", whatever
-  // cases an earlier test added or removed.
-  for (int c = 0; c < MAX_CASES; c++) Case_info[c] = Case_rec{c == 0 ? 1 : 0, ""};
-  snprintf(Case_info[0].name, CASE_NAME_LEN, "%s", "Case 1");
-  Case_cnt = 1;
+  case_table_as_started();
+  Case_viewport_visibility_set = 0;  // every case seen in every viewport
   Connect_timeout = 20;
   Con_mode[1] = 0;
   snprintf(Con_mach[1], CON_TEXT, "localhost");

@@ -43,17 +43,11 @@ bool inproc_main_window(int width, int height, const std::vector<std::string> &a
   static std::unique_ptr<Xvfb> server;
   static std::unique_ptr<TempDir> home;
   static bool up = false;
-  static XtAppContext app = nullptr;
-  static Display *dpy = nullptr;
-  static Widget shell = nullptr, intf = nullptr, form = nullptr;
+  static DisplayGlobals globals;
   if (up) {
     // Tests of a bare shell in the same process point the client's display
     // globals and screen at their shell: this window's are put back.
-    App_con = app;
-    Dpys[0] = dpy;
-    Main_win[0] = shell;
-    Main_intf[0] = intf;
-    Main_control_form = form;
+    display_globals_use(&globals);
     screen_motif_install();
     return true;
   }
@@ -73,14 +67,14 @@ bool inproc_main_window(int width, int height, const std::vector<std::string> &a
   words.insert(words.end(), args.begin(), args.end());
   for (std::string &w : words) argv.push_back(&w[0]);
   argv.push_back(nullptr);
+  // The start-up chooses this connection's visuals afresh.
+  display_globals_use(nullptr);
+  Visinfo[0] = Visinfo_stereo[0] = nullptr;
+  Main_color_map = 0;
   interf_init(static_cast<int>(words.size()), argv.data());
   up = Main_control_form != nullptr;
   Built_as = window_key(width, height, args);
-  app = App_con;
-  dpy = Dpys[0];
-  shell = Main_win[0];
-  intf = Main_intf[0];
-  form = Main_control_form;
+  display_globals_use(&globals, true);
   if (up) inproc_wait_for([] { return XtIsRealized(Main_control_form) && XtWindow(Main_control_form); });
   // Up means drawn: the graphics area's first expose has run (on a loaded
   // machine it comes well after the window is made).
@@ -88,6 +82,8 @@ bool inproc_main_window(int width, int height, const std::vector<std::string> &a
   inproc_wait_for([] { return false; }, 300);
   return up;
 }
+
+bool inproc_built_elsewhere(Widget w) { return w && Dpys[0] && XtDisplay(w) != Dpys[0]; }
 
 bool inproc_wait_for(const std::function<bool()> &pred, int timeout_ms) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);

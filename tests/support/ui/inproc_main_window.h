@@ -25,6 +25,11 @@ bool inproc_main_window(int width, int height, const std::vector<std::string> &a
 // failure with its output unless it passed, and returns true: the caller
 // then returns.  False when the window asked for is (or can be) built here.
 bool inproc_test_ran_alone(int width, int height, const std::vector<std::string> &args);
+// Whether w (a dialog the client builds once per process) was built on
+// another X connection of this process than the main window's, by a test
+// of a bare shell: a test that needs it on the main window's screen then
+// runs alone (test_ran_alone).  Call after inproc_main_window.
+bool inproc_built_elsewhere(Widget w);
 // Dispatches the client's events until pred() holds or timeout_ms passes.
 bool inproc_wait_for(const std::function<bool()> &pred, int timeout_ms = 5000);
 // Runs fn from a timer of the client's application context after delay_ms,

@@ -22,6 +22,21 @@ void ModelWindowTest::SetUp() {
   int code = 0, dpy = 0;
   gwin_gl_curwin(&code, 1, &dpy);
   ASSERT_EQ(gwin_gl_ready(), 1);
+  // The window's context as drawing left it for an earlier test of the
+  // process (clip planes of a section, blending, culling, a fill mode...):
+  // the tests draw with the context's own defaults.
+  for (GLenum cap : {GL_CLIP_PLANE0, GL_CLIP_PLANE1, GL_CLIP_PLANE2, GL_CLIP_PLANE3,
+                     GL_CLIP_PLANE4, GL_CLIP_PLANE5, GL_BLEND, GL_CULL_FACE, GL_FOG,
+                     GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_ALPHA_TEST, GL_POLYGON_STIPPLE,
+                     GL_LINE_STIPPLE, GL_TEXTURE_2D, GL_COLOR_LOGIC_OP, GL_POLYGON_OFFSET_FILL,
+                     GL_NORMALIZE})
+    glDisable(cap);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glShadeModel(GL_SMOOTH);
+  glDrawBuffer(GL_BACK);
 }
 
 void ModelWindowTest::TearDown() {

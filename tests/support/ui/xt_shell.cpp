@@ -19,10 +19,37 @@
 
 namespace qtest {
 
+static DisplayGlobals *In_use = nullptr;
+
+void display_globals_use(DisplayGlobals *g, bool take) {
+  if (In_use) *In_use = DisplayGlobals{App_con, Dpys[0], Main_win[0], Main_intf[0],
+                                       Main_control_form, Visinfo[0], Visinfo_stereo[0],
+                                       Main_color_map};
+  In_use = g;
+  if (!g) return;
+  if (take) {
+    *g = DisplayGlobals{App_con,           Dpys[0],     Main_win[0],        Main_intf[0],
+                        Main_control_form, Visinfo[0], Visinfo_stereo[0], Main_color_map};
+    return;
+  }
+  App_con = g->app;
+  Dpys[0] = g->dpy;
+  Main_win[0] = g->shell;
+  Main_intf[0] = g->intf;
+  Main_control_form = g->form;
+  Visinfo[0] = g->visual;
+  Visinfo_stereo[0] = g->stereo_visual;
+  Main_color_map = g->colormap;
+}
+
 XtShell &xt_shell() {
   static XtShell s;
+  static DisplayGlobals globals;
   static std::unique_ptr<Xvfb> private_server;
-  if (s.ok) return s;
+  if (s.ok) {
+    display_globals_use(&globals);
+    return s;
+  }
   const char *display = getenv("DISPLAY");
   if (!display || !*display) {
     private_server = std::make_unique<Xvfb>();
@@ -40,11 +67,9 @@ XtShell &xt_shell() {
                                XmNwidth, 400, XmNheight, 300, XmNx, 20, XmNy, 20, nullptr);
   s.form = XtVaCreateManagedWidget("mainForm", xmFormWidgetClass, s.shell, nullptr);
   XtRealizeWidget(s.shell);
-  App_con = s.app;
-  Dpys[0] = s.dpy;
-  Main_win[0] = s.shell;
-  Main_intf[0] = s.form;
-  Main_control_form = s.form;
+  // No visual or colormap is chosen on this connection yet.
+  globals = DisplayGlobals{s.app, s.dpy, s.shell, s.form, s.form, nullptr, nullptr, 0};
+  display_globals_use(&globals);
   screen_motif_install();
   s.ok = true;
   xt_wait_for([] { return false; }, 100);
@@ -109,14 +134,8 @@ std::string xt_take_error() {
 bool xt_ui_shell() {
   XtShell &s = xt_shell();
   if (!s.ok) return false;
-  // An earlier test of the process may have built the in-process main
-  // window or put a screen of its own (or none) in place: the client's
-  // display globals and its Motif screen are this shell's again.
-  App_con = s.app;
-  Dpys[0] = s.dpy;
-  Main_win[0] = s.shell;
-  Main_intf[0] = s.form;
-  Main_control_form = s.form;
+  // An earlier test of the process may have put a screen of its own (or
+  // none) in place: the Motif screen is this shell's again.
   screen_motif_install();
   get_needed_ui_colors();
   snprintf(Quivane_home_directory, sizeof Quivane_home_directory, "%s", source_home().c_str());

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <X11/Intrinsic.h>
+#include <X11/Xutil.h>
 
 #include <functional>
 #include <string>
@@ -20,8 +21,27 @@ struct XtShell {
   Widget form = nullptr;
 };
 
-// The shell of this process, created and realised on the first call.
+// The shell of this process, created and realised on the first call.  Every
+// call points the client's display globals at the shell again (see
+// display_globals_use).
 XtShell &xt_shell();
+
+// The client's globals that belong to one X connection: application
+// context, display, shell and form, GL visuals and colormap.  The bare shell
+// and the in-process main window of a test process sit on different X
+// servers; each keeps its own set, and the one a test uses is put in place.
+struct DisplayGlobals {
+  XtAppContext app = nullptr;
+  Display *dpy = nullptr;
+  Widget shell = nullptr, intf = nullptr, form = nullptr;
+  XVisualInfo *visual = nullptr, *stereo_visual = nullptr;
+  Colormap colormap = 0;
+};
+// Makes g the set in use: the globals as they stand are first kept in the
+// set that was in use (what its tests chose since, such as a visual, stays
+// with it); then g is put in place, or with take, g takes the globals as
+// they stand.  A null g only keeps them (before a new connection sets them).
+void display_globals_use(DisplayGlobals *g, bool take = false);
 
 // Dispatches events until pred() holds or timeout_ms passes; pred()'s value.
 bool xt_wait_for(const std::function<bool()> &pred, int timeout_ms = 5000);

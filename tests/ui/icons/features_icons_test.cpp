@@ -52,7 +52,26 @@ Pixel background(Widget w) {
 
 class FeatureStrip : public testing::Test {
  protected:
+  // The strip's globals and table as they were before the suite (null, or
+  // the in-process main window's): a main window built later in the
+  // process, or already built, keeps its own.
+  static Widget *strip_globals(int k) {
+    Widget *g[] = {&Main_featureicon_scrollwin, &Main_featureicon_rowcol, &Main_featscroll_up,
+                   &Main_featscroll_down, &Main_interact_rowcol};
+    return g[k];
+  }
+  static Widget Saved_globals[5];
+  static Feature_rec Saved_table[FEATURE_ROWS];
+  static int Saved_area;  // the panel shown in the interaction area
+  static void TearDownTestSuite() {
+    for (int k = 0; k < 5; k++) *strip_globals(k) = Saved_globals[k];
+    for (int r = 0; r < FEATURE_ROWS; r++) Feature_tbl[r] = Saved_table[r];
+    Interact_area_current = Saved_area;
+  }
   static void SetUpTestSuite() {
+    for (int k = 0; k < 5; k++) Saved_globals[k] = *strip_globals(k);
+    for (int r = 0; r < FEATURE_ROWS; r++) Saved_table[r] = Feature_tbl[r];
+    Saved_area = Interact_area_current;
     ASSERT_TRUE(qtest::xt_ui_shell());
     Widget form = qtest::xt_shell().form;
     Main_featureicon_scrollwin = XtVaCreateWidget("mainfeatScrollWin", xmScrolledWindowWidgetClass,
@@ -79,6 +98,9 @@ class FeatureStrip : public testing::Test {
   }
   void TearDown() override { qtest::clear_parts_and_list(); }
 };
+Widget FeatureStrip::Saved_globals[5];
+Feature_rec FeatureStrip::Saved_table[FEATURE_ROWS];
+int FeatureStrip::Saved_area = -1;
 
 TEST_F(FeatureStrip, ButtonsInTheirOrderNamedByRow) {
   WidgetList kids = nullptr;

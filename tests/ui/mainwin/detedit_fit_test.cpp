@@ -11,6 +11,7 @@
 #include "app/ui/detail_editor.h"
 #include "app/ui/main_window.h"
 #include "app/ui/qedit_icons.h"
+#include "harness.h"
 #include "inproc_main_window.h"
 #include "ui/interf_init.h"
 
@@ -66,6 +67,7 @@ void check_editor(int screen_w, int screen_h) {
 
 TEST(DetailEditorFit, StripSizeAndPlaceOnAFullScreen) {
   ASSERT_TRUE(qtest::inproc_main_window());
+  if (qtest::inproc_built_elsewhere(Detaileditor_dialog) && qtest::test_ran_alone()) return;
   check_editor(1280, 1024);
 }
 

@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "client/cases.h"
+#include "model/frames.h"
+#include "palette/ui/annot_panel.h"
 #include "parts/part_deteditor.h"
 #include "parts/ui/part_detedit_windep.h"
 #include "parts/ui/support.h"
 #include "test_part_list.h"
+#include "ui/mainwin_state.h"
+#include "view/ui/frame_panel.h"
 
 namespace {
 
@@ -38,6 +42,13 @@ Answer ask(int code) {
 class PartList : public testing::Test {
  protected:
   void SetUp() override {
+    // Without a display: the lists an earlier test of the process built
+    // (the in-process main window's among them) are set aside, and the
+    // frames a started program makes with them.
+    for (Widget *w : lists_) saved_.push_back(*w), *w = nullptr;
+    saved_frames_ = Num_frames;
+    Num_frames = 0;
+    for (int f = 0; f < MAX_FRAMES; f++) saved_frame_recs_[f] = Ctm_part[f], Ctm_part[f] = nullptr;
     qtest::fill_parts_and_list(qtest::sample_parts());
     mainprt_list_refresh();
   }
@@ -45,7 +56,15 @@ class PartList : public testing::Test {
     qtest::clear_parts_and_list();
     Deted_part_mapcnt = 0;
     Deted_partlist_to_internal = nullptr;
+    for (size_t k = 0; k < saved_.size(); k++) *lists_[k] = saved_[k];
+    Num_frames = saved_frames_;
+    for (int f = 0; f < MAX_FRAMES; f++) Ctm_part[f] = saved_frame_recs_[f];
   }
+  Widget *lists_[4] = {&Main_part_list, &Transf_whichframe_list, &Parts_listw,
+                       &Annottext_part_list};
+  std::vector<Widget> saved_;
+  int saved_frames_ = 0;
+  Frame_rec *saved_frame_recs_[MAX_FRAMES] = {};
 };
 
 TEST_F(PartList, RowsReadAsFormatted) {

@@ -18,6 +18,7 @@
 #include "base/alloc_gate.h"
 #include "gl_window_suite.h"
 #include "harness.h"
+#include "model/palette.h"
 #include "palette/function.h"
 #include "parts/attribute.h"
 #include "parts/part_rebuild.h"
@@ -343,6 +344,7 @@ class ImmediateElements : public ShadedFeedback {
  protected:
   void SetUp() override {
     ShadedFeedback::SetUp();
+    Fringt = 1;  // fringes on, as a new run starts
     Pal = Palette_double();
     solid_builder_calls(&Doubles);
     fringe_palette_calls(&Fake_palette);

@@ -25,6 +25,7 @@
 #include "view/ui/frame_dialogs.h"
 #include "view/ui/frame_notices.h"
 #include "view/ui/frame_panel.h"
+#include "test_frame.h"
 #include "xt_shell.h"
 
 namespace {
@@ -68,7 +69,9 @@ class FrameDialogs : public testing::Test {
     Green.pixel = saved_pixels_[0];
     Qvn_backgroundpix = saved_pixels_[1];
     Frame_wrking_framecnt = 0;
+    // The table as a started program has it: frame 0 alone.
     frames_table_reset();
+    qtest::ensure_frame_zero();
   }
   static Widget find(Widget dialog, const char *name) {
     Widget w = XtNameToWidget(dialog, (std::string("*") + name).c_str());
