@@ -43,8 +43,12 @@ Cursor WorkingCursor = 0;
 GC Main_statusGC = nullptr;
 Widget *Busy_dialogs[BUSY_DIALOGS] = {nullptr, nullptr};
 
+// X resources belong to the connection they were made on: the cursors and
+// the status GC are made again when the window they serve is on another.
 static Cursor Cursor_cache[CURSOR_SHAPE_COUNT];
 static int Cursor_made[CURSOR_SHAPE_COUNT];
+static Display *Cursor_display = nullptr;
+static Display *Working_display = nullptr;  // of WorkingCursor and Main_statusGC
 // X cursor-font glyphs of the shapes 0..10.
 static const unsigned int Cursor_glyph[CURSOR_SHAPE_COUNT] = {
     XC_left_ptr,  XC_top_left_corner, XC_top_right_corner, XC_bottom_left_corner,
@@ -387,7 +391,20 @@ static int motif_message(const char *text, int severity) {
 
 static int status_ready() { return Main_status && XtIsRealized(Main_status) ? 1 : 0; }
 
+// A display other than the one WorkingCursor and Main_statusGC were made
+// on forgets them (the old connection may be gone: they are not freed).
+// The first display seen adopts what the main window made on it.
+static void working_on(Display *d) {
+  if (Working_display == d) return;
+  if (Working_display) {
+    WorkingCursor = 0;
+    Main_statusGC = nullptr;
+  }
+  Working_display = d;
+}
+
 static void make_status_gc() {
+  working_on(XtDisplay(Main_status));
   if (Main_statusGC) return;
   XGCValues v;
   unsigned long mask = 0;
@@ -442,7 +459,10 @@ static void set_working_cursor_motif(const char *text) {
   if (!status_ready()) return;
   make_status_gc();
   if (!WorkingCursor) WorkingCursor = XCreateFontCursor(XtDisplay(Main_status), XC_watch);
-  for_busy_windows([](Display *d, Window w) { XDefineCursor(d, w, WorkingCursor); });
+  // The watch goes on the windows of the connection it was made on.
+  for_busy_windows([](Display *d, Window w) {
+    if (d == Working_display) XDefineCursor(d, w, WorkingCursor);
+  });
   set_working(text);
 }
 
@@ -468,6 +488,10 @@ void set_cursor_icon(int shape, int window) {
   Display *d = Dpys[0];
   Window w = window == 2 ? Funxhistwin : window == 3 ? Funxwin : Gwxmain[0];
   if (!d || !w) return;
+  if (Cursor_display != d) {
+    for (int &made : Cursor_made) made = 0;
+    Cursor_display = d;
+  }
   if (!Cursor_made[shape]) {
     Cursor_cache[shape] = XCreateFontCursor(d, Cursor_glyph[shape]);
     Cursor_made[shape] = 1;
