@@ -106,6 +106,10 @@ void xt_after(int delay_ms, std::function<void()> fn) {
 }
 
 void xt_activate(Widget button) {
+  if (!button) {  // a missing button fails the test's own checks, not the process
+    fprintf(stderr, "xt_activate: no button to activate\n");
+    return;
+  }
   XmPushButtonCallbackStruct cbs{};
   cbs.reason = XmCR_ACTIVATE;
   cbs.click_count = 1;

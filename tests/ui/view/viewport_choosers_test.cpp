@@ -16,6 +16,7 @@
 
 #include "app/ui/transf_buttons.h"
 #include "client/command_dlog.h"
+#include "harness.h"
 #include "inproc_main_window.h"
 #include "model/stored_views.h"
 #include "record_capture.h"
@@ -149,6 +150,12 @@ class ViewportChoosers : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(qtest::inproc_main_window());
+    // The editor's dialogs made by a bare-shell test live on another X
+    // connection: the test then runs in a process of its own.
+    ran_alone_ = (qtest::inproc_built_elsewhere(Transformation_dialog) ||
+                  qtest::inproc_built_elsewhere(Transf_redowhichviewp_dialog)) &&
+                 qtest::test_ran_alone();
+    if (ran_alone_) GTEST_SKIP_("ran in a process of its own");
     global_init_viewports();
     ASSERT_EQ(standard_viewport_layout(3), 1);
     ASSERT_EQ(Num_active_viewports, 4);
@@ -157,9 +164,11 @@ class ViewportChoosers : public testing::Test {
     stored_views_reset();
   }
   void TearDown() override {
+    if (ran_alone_) return;
     qtest::xdotool({"mousemove", "0", "0"});
     global_init_viewports();
   }
+  bool ran_alone_ = false;
   static void select(std::vector<int> ids) {
     int n = (int)ids.size();
     current_selected_viewports(&n, ids.data(), 1);
