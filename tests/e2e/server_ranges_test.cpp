@@ -27,15 +27,6 @@ using qtest::recv_ints;
 const int BINS = 100;
 const char *const SERIES = "vtk/series/mixed_0000.vtk";
 
-// The dataset read here (with its solution file for PLOT3D).
-Ds_case_rec read_here(const std::string &data, const std::string &result = "") {
-  Ds_case_rec c;
-  std::string err;
-  std::string path = data[0] == '/' ? data : qtest::test_data() + "/" + data;
-  EXPECT_EQ(read_dataset(&c, path, result, &err), 0) << err;
-  return c;
-}
-
 // The series read here with the values of every step held at once (the
 // server holds a few at a time), to compare with.
 const Ds_case_rec &every_step(Ds_case_rec *c) {
@@ -203,7 +194,7 @@ TEST(ServerRanges, CurrentStepRangesMatchTheModel) {
     std::string result = *k.result ? qtest::test_data() + "/" + k.result : "";
     DataServer s(k.data, result.empty() ? std::vector<std::string>{}
                                         : std::vector<std::string>{"-result", result});
-    Ds_case_rec m = read_here(k.data, result);
+    const Ds_case_rec &m = s.model;
     for (const char *name : k.scalars) {
       int v = var_of(m, name);
       EXPECT_EQ(ask_sminm(s.ch, v), scalar_range(m, v, 0, 0)) << name;
@@ -373,7 +364,7 @@ TEST(ServerRanges, SendStringsDescribesTheCaseAndItsVariables) {
     std::string result = *k.result ? qtest::test_data() + "/" + k.result : "";
     DataServer s(k.data, result.empty() ? std::vector<std::string>{}
                                         : std::vector<std::string>{"-result", result});
-    Ds_case_rec m = read_here(k.data, result);
+    const Ds_case_rec &m = s.model;
     std::vector<std::string> want(311);
     want[0] = m.source.substr(m.source.find_last_of('/') + 1);
     want[1] = m.format;

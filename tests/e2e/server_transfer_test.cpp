@@ -481,9 +481,7 @@ TEST(ServerTransfer, PartsMadeFromARangeAreServed) {
   const std::string grid = qtest::test_data() + "/plot3d/zones3_fbe.xyz",
                     q = qtest::test_data() + "/plot3d/zones3_fbe.q";
   DataServer s(grid, {"-result", q});
-  Ds_case_rec m;
-  std::string err;
-  ASSERT_EQ(read_dataset(&m, grid, q, &err), 0) << err;
+  const Ds_case_rec &m = s.model;
   const Ds_part_rec &zone = m.parts[1];
   const std::vector<int> range = {1, zone.ijk[0], 2, 1, zone.ijk[1], 1, 2, zone.ijk[2], 1};
   const int number = 50;
@@ -571,9 +569,7 @@ TEST(ServerTransfer, DeletingARangePartKeepsTheOthersUpdatable) {
   const std::string grid = qtest::test_data() + "/plot3d/zones3_fbe.xyz",
                     q = qtest::test_data() + "/plot3d/zones3_fbe.q";
   DataServer s(grid, {"-result", q});
-  Ds_case_rec m;
-  std::string err;
-  ASSERT_EQ(read_dataset(&m, grid, q, &err), 0) << err;
+  const Ds_case_rec &m = s.model;
   const Ds_part_rec &zone = m.parts[1];
   const int ni = zone.ijk[0], nj = zone.ijk[1], nk = zone.ijk[2];
   create_range_part(s.ch, 50, 2, {1, ni, 1, 1, nj, 1, 1, nk, 1});

@@ -146,18 +146,12 @@ const Dataset Datasets[] = {
 
 // The dataset as this test reads it, and the server holding it.
 struct Held {
-  Ds_case_rec model;
   std::unique_ptr<DataServer> s;
-  explicit Held(const Dataset &d) {
-    std::vector<std::string> extra;
-    if (d.result) extra = {"-result", plot3d(d.result)};
-    s.reset(new DataServer(d.data, extra));
-    std::string err;
-    EXPECT_EQ(read_dataset(&model, qtest::test_data() + "/" + d.data,
-                           d.result ? plot3d(d.result) : "", &err),
-              0)
-        << err;
-  }
+  const Ds_case_rec &model;
+  explicit Held(const Dataset &d)
+      : s(new DataServer(d.data, d.result ? std::vector<std::string>{"-result", plot3d(d.result)}
+                                          : std::vector<std::string>{})),
+        model(s->model) {}
 };
 
 }  // namespace

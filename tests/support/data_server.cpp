@@ -14,8 +14,12 @@ DataServer::DataServer(const std::string &data, const std::vector<std::string> &
     std::string path = data[0] == '/' ? data : test_data() + "/" + data;
     args.push_back("-data");
     args.push_back(path);
+    // The solution file the server is given is read here too.
+    std::string result;
+    for (size_t k = 0; k + 1 < extra.size(); k++)
+      if (extra[k] == "-result") result = extra[k + 1];
     std::string err;
-    EXPECT_EQ(read_dataset(&model, path, "", &err), 0) << err;
+    EXPECT_EQ(read_dataset(&model, path, result, &err), 0) << err;
   }
   args.insert(args.end(), extra.begin(), extra.end());
   ch = tcp_server(&run, work.path(), args);

@@ -17,7 +17,7 @@ struct DataServer {
   TempDir work{"srvdata"};
   ServerRun run;
   int ch = -1;
-  Ds_case_rec model;  // the dataset as read here (empty without one)
+  Ds_case_rec model;  // the dataset as read here, with the -result file of extra (empty without one)
   // A server holding data (a path under the test data folder, or absolute;
   // empty: none) with the further start arguments extra.
   explicit DataServer(const std::string &data, const std::vector<std::string> &extra = {});
