@@ -24,6 +24,9 @@ class RedrawDefer : public testing::Test {
     Redraw_clock_ms = now;
     Now = 1000;
     Draw_cost = 0;
+    // One drawing outside a file so the cost an earlier drawing left behind
+    // does not set the interval.
+    redraw_all();
     Draws = 0;
   }
   void TearDown() override {

@@ -69,6 +69,9 @@ CategoryOverride::CategoryOverride(int cat, const char *name) : cat_(cat), saved
   Calls.clear();
   Proc_result = 1;
   Refresh_count = 0;
+  // A category left as the last one by an earlier line would keep a line of
+  // the same category from marking its refresh while a file runs on.
+  Cmd_lastcat[0] = '\0';
 }
 
 CategoryOverride::~CategoryOverride() { Cmds_cat[cat_] = saved_; }

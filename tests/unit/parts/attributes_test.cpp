@@ -9,6 +9,7 @@
 
 #include "client/startup.h"
 #include "harness.h"
+#include "model/time_steps.h"
 #include "parts_fixture.h"
 #include "view/viewports.h"
 
@@ -16,6 +17,13 @@ using namespace qtest;
 
 class Attributes : public PartsTest {
  protected:
+  // The type defaults and the time as at start, whatever an earlier test
+  // stored in them (a trace starts at the current time).
+  void SetUp() override {
+    PartsTest::SetUp();
+    reset_part_attribute_state();
+    Current_time = 0;
+  }
   void TearDown() override {
     User_home_directory[0] = Quivane_home_directory[0] = '\0';
     PartsTest::TearDown();

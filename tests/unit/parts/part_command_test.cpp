@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/command_dlog.h"
+#include "model/frames.h"
 #include "cmd_lines.h"
 #include "parts/modatr.h"
 #include "parts/part_apply.h"
@@ -25,7 +26,13 @@ class PartCommand : public PartsTest {
   void SetUp() override {
     PartsTest::SetUp();
     Modatr_calls = Modatr_hooks{};  // no builders: only what is stored counts here
-    for (int v = 0; v < MAX_VIEWPORTS; v++) saved_in_use_[v] = Viewports[v].in_use;
+    // Plain 3-D viewports: a two-dimensional one left by an earlier test would
+    // take parts out of it when their attributes are stored.
+    for (int v = 0; v < MAX_VIEWPORTS; v++) {
+      saved_in_use_[v] = Viewports[v].in_use;
+      saved_two_d_[v] = Viewports[v].two_d;
+      Viewports[v].two_d = 0;
+    }
     Recorded_selection_source = -1;
     Cmd_select_allmatchingparts = 1;
     Cmd_partname_mode = 0;
@@ -40,7 +47,10 @@ class PartCommand : public PartsTest {
   }
   void TearDown() override {
     Modatr_calls = Modatr_real_calls;
-    for (int v = 0; v < MAX_VIEWPORTS; v++) Viewports[v].in_use = saved_in_use_[v];
+    for (int v = 0; v < MAX_VIEWPORTS; v++) {
+      Viewports[v].in_use = saved_in_use_[v];
+      Viewports[v].two_d = saved_two_d_[v];
+    }
     Cmd_select_allmatchingparts = 1;
     Cmd_partname_mode = 0;
     Part_listbytype = 0;
@@ -62,7 +72,7 @@ class PartCommand : public PartsTest {
   float slot(int n, int s) { return part_by_number(n)->attributes[s]; }
 
  private:
-  int saved_in_use_[MAX_VIEWPORTS];
+  int saved_in_use_[MAX_VIEWPORTS], saved_two_d_[MAX_VIEWPORTS];
 };
 
 TEST_F(PartCommand, AttributeKeywordsApplyOnlyAtModifyEnd) {
@@ -449,7 +459,7 @@ TEST(PartCheckValues, EachBoundIsInclusiveAndAFailureClearsOnlyItsFlag) {
   }
   float values[PART_ATTR_SLOTS] = {};
   int flags[PART_ATTR_SLOTS] = {};
-  values[SLOT_FRAME] = 3;  // no such frame
+  values[SLOT_FRAME] = MAX_FRAMES;  // no such frame, whatever frames earlier tests made
   flags[SLOT_FRAME] = 1;
   testing::internal::CaptureStderr();
   EXPECT_EQ(part_check_values(108, flags, values), 0);

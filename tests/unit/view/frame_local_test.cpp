@@ -42,6 +42,11 @@ class FrameLocal : public testing::Test {
     frames_table_reset();
     float a[FRAME_ATTR_WORDS];
     frame_attributes(-1, a, nullptr, 0);
+    // Frame 0 at the global origin with the global axes, whatever defaults
+    // earlier frame commands left.
+    const float global[][2] = {{2, 0}, {3, 0}, {4, 0}, {5, 1},  {6, 0},  {7, 0},
+                               {8, 0}, {9, 1}, {10, 0}, {11, 0}, {12, 0}, {13, 1}};
+    for (const auto &d : global) a[(int)d[0]] = d[1];
     ASSERT_EQ(new_frame(a, ""), 0);
     // Frame 1 at (1, 2, 3), its x axis along global y, y along global -x.
     const float def[][2] = {{2, 1}, {3, 2}, {4, 3}, {5, 0}, {6, 1}, {7, 0}, {8, -1}, {9, 0}, {10, 0},

@@ -123,11 +123,14 @@ TEST(PipeCreatingSide, GreetingProblemsCloseTheChannelAndRemoveTheFifos) {
   };
   // The fakes that end wait 2 s first, so that the opening of their FIFOs
   // has happened even on a loaded machine.
+  // The fake starts before the FIFOs are made: it waits for them, so that a
+  // slow start on a loaded machine does not find them missing.
+  const std::string wait_fifos = "while [ ! -p \"$2\" ]; do sleep 0.05; done\n";
   for (const auto &c : cases) {
     qtest::TempDir dir;
     int pid, ch = -1;
     std::string p1, p2;
-    ASSERT_EQ(start_fake(dir, c.body, &pid, &ch, &p1, &p2), 0) << c.name;
+    ASSERT_EQ(start_fake(dir, wait_fifos + c.body, &pid, &ch, &p1, &p2), 0) << c.name;
     EXPECT_TRUE(exists(p1));
     EXPECT_EQ(Sockt_tbl[ch].pipe_num, pid);
     // The time-out leaves the fakes ample time to act even on a loaded machine.
