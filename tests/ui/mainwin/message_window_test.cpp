@@ -111,7 +111,7 @@ Variable_rec variable(const char *name, int type, int active, int palette) {
   snprintf(v.name, sizeof v.name, "%s", name);
   v.type = type;
   v.active = active;
-  v.palette = palette;
+  v.palette_id = palette;
   for (int &c : v.server_id) c = 1;
   v.legend_list = 1;
   return v;
