@@ -3,7 +3,6 @@
 // written as 0 and mean nothing when read back.
 #include "variables/var_bkup.h"
 
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -30,83 +29,59 @@ namespace {
 
 const float Version = 10.0f;
 
-// The row as stored: name bytes, then 915 words.
-struct Row_words {
-  char name[VAR_NAME_LEN];
-  uint32_t w[(VAR_BKUP_ROW_BYTES - VAR_NAME_LEN) / 4];
+// Writes (save) or reads the stored fields of a row in order; the two
+// pointer words go out as 0 and are skipped on the way in.
+struct Row_io {
+  FILE *fp;
+  bool save;
+  bool ok = true;
+  void i(int &x) { ok = ok && (save ? bkup_put_int(fp, x) : bkup_get_int(fp, &x)); }
+  void f(float &x) { ok = ok && (save ? bkup_put_float(fp, x) : bkup_get_float(fp, &x)); }
+  void pointer() {
+    int word = 0;
+    i(word);
+  }
+  void name(char *text) {
+    ok = ok && (save ? fwrite(text, 1, VAR_NAME_LEN, fp) : fread(text, 1, VAR_NAME_LEN, fp)) ==
+                       (size_t)VAR_NAME_LEN;
+  }
 };
 
-uint32_t fbits(float f) {
-  uint32_t u;
-  memcpy(&u, &f, 4);
-  return u;
-}
-float bitsf(uint32_t u) {
-  float f;
-  memcpy(&f, &u, 4);
-  return f;
-}
-
-// Walks the stored fields of a row in order, packing (to_words) or
-// unpacking; the two pointer words are 0 on the way out and skipped in.
-void walk(Variable_rec &v, Row_words &r, bool to_words) {
-  size_t k = 0;
-  auto i = [&](int &x) {
-    if (to_words) r.w[k] = (uint32_t)x;
-    else x = (int)r.w[k];
-    k++;
-  };
-  auto f = [&](float &x) {
-    if (to_words) r.w[k] = fbits(x);
-    else x = bitsf(r.w[k]);
-    k++;
-  };
-  auto pointer = [&]() {
-    if (to_words) r.w[k] = 0;
-    k++;
-  };
-  if (to_words) memcpy(r.name, v.name, VAR_NAME_LEN);
-  else memcpy(v.name, r.name, VAR_NAME_LEN);
-  pointer();
-  i(v.type), i(v.complex_part), i(v.complex_id), i(v.id);
-  for (int &x : v.server_id) i(x);
-  i(v.uniq_id), i(v.active);
-  for (int &x : v.loaded) i(x);
-  i(v.palette_id), i(v.order), i(v.spare), i(v.computed), i(v.real_valued), i(v.computed_part_cnt);
-  pointer();
+bool row_io(FILE *fp, Variable_rec &v, bool save) {
+  Row_io io{fp, save};
+  io.name(v.name);
+  io.pointer();
+  io.i(v.type), io.i(v.complex_part), io.i(v.complex_id), io.i(v.id);
+  for (int &x : v.server_id) io.i(x);
+  io.i(v.uniq_id), io.i(v.active);
+  for (int &x : v.loaded) io.i(x);
+  io.i(v.palette_id), io.i(v.order), io.i(v.spare), io.i(v.computed), io.i(v.real_valued);
+  io.i(v.computed_part_cnt);
+  io.pointer();
   for (auto &row : v.static_hist)
-    for (float &x : row) f(x);
+    for (float &x : row) io.f(x);
   for (auto &row : v.dynamic_hist)
-    for (float &x : row) f(x);
-  f(v.complex_param), f(v.static_step);
-  for (float &x : v.static_min) f(x);
-  for (float &x : v.static_max) f(x);
-  f(v.dynamic_from_step), f(v.dynamic_to_step);
-  for (float &x : v.dynamic_min) f(x);
-  for (float &x : v.dynamic_max) f(x);
-  i(v.dynamic_on);
-  for (int &x : v.model_timeset) i(x);
-  for (int &x : v.measured_timeset) i(x);
-  for (int &x : v.timeset_flags) i(x);
+    for (float &x : row) io.f(x);
+  io.f(v.complex_param), io.f(v.static_step);
+  for (float &x : v.static_min) io.f(x);
+  for (float &x : v.static_max) io.f(x);
+  io.f(v.dynamic_from_step), io.f(v.dynamic_to_step);
+  for (float &x : v.dynamic_min) io.f(x);
+  for (float &x : v.dynamic_max) io.f(x);
+  io.i(v.dynamic_on);
+  for (int &x : v.model_timeset) io.i(x);
+  for (int &x : v.measured_timeset) io.i(x);
+  for (int &x : v.timeset_flags) io.i(x);
+  return io.ok;
 }
-static_assert(sizeof(Row_words) == VAR_BKUP_ROW_BYTES, "stored row size");
 
 bool put_row(FILE *fp, const Variable_rec &v) {
-  Row_words r{};
   Variable_rec copy = v;
-  walk(copy, r, true);
-  if (fwrite(r.name, 1, VAR_NAME_LEN, fp) != VAR_NAME_LEN) return false;
-  for (uint32_t w : r.w)
-    if (!bkup_put_word(fp, w)) return false;
-  return true;
+  return row_io(fp, copy, true);
 }
 
 bool get_row(FILE *fp, Variable_rec &v) {
-  Row_words r{};
-  if (fread(r.name, 1, VAR_NAME_LEN, fp) != VAR_NAME_LEN) return false;
-  for (uint32_t &w : r.w)
-    if (!bkup_get_word(fp, &w)) return false;
-  walk(v, r, false);
+  if (!row_io(fp, v, false)) return false;
   v.name[VAR_NAME_LEN - 1] = '\0';
   v.expression = nullptr;
   v.computed_parts = nullptr;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "client/command_dlog.h"
+#include "fresh_variables.h"
 #include "harness.h"
 #include "model/part_table.h"
 #include "model_window_test.h"
@@ -85,18 +86,8 @@ class VariablesModel : public qtest::ModelWindowTest {
     Var_avail_cnt = keep_cnt_;
     qtest::ModelWindowTest::TearDown();
   }
-  void fresh_table() {
-    for (int r = 0; Variables && Variables != keep_rows_ && r < Var_avail_cnt; r++) {
-      free(Variables[r].expression);
-      free(Variables[r].computed_parts);
-    }
-    if (Variables != keep_rows_) free(Variables);
-    Variables = nullptr;
-    Var_avail_cnt = Var_avail_scl = Var_avail_vct = Var_avail_cons = 0;
-    Var_avail_scl_complex = Var_avail_vct_complex = Var_avail_tensor = 0;
-    Var_avail_time = Var_avail_coord = 0;
-    Undefined = 0.0f;
-  }
+  void fresh_table() { qtest::variables_as_started(keep_rows_); }
+
   Widget form_ = nullptr, keep_list_ = nullptr, keep_dialog_ = nullptr;
   Variable_rec *keep_rows_ = nullptr;
   int keep_cnt_ = 0;

@@ -33,10 +33,13 @@ struct Var {
 // A "get case variables" reply: scalars, vectors, constants, complex
 // scalars, complex vectors, tensors.
 Bytes case_variables(const std::vector<Var> &scalars, const std::vector<std::string> &constants,
-                     const std::vector<Var> &complex_scalars = {}) {
+                     const std::vector<Var> &complex_scalars = {},
+                     const std::vector<Var> &vectors = {}) {
   Bytes b = i32((int)scalars.size());
   for (const Var &v : scalars) b = b + str(v.name) + i32(v.order);
-  b = b + i32(0) + i32((int)constants.size());
+  b = b + i32((int)vectors.size());
+  for (const Var &v : vectors) b = b + str(v.name) + i32(v.order);
+  b = b + i32((int)constants.size());
   for (const std::string &c : constants) b = b + str(c);
   b = b + i32((int)complex_scalars.size());
   for (const Var &v : complex_scalars) b = b + str(v.name) + i32(v.order);
@@ -58,38 +61,17 @@ Bytes complex_record(int number, const Var &v, float param) {
 
 // "get results" counts: scalars, vectors, tensors, constants, complex
 // scalars, complex vectors.
-Bytes counts(int scalars, int constants, int complex_scalars = 0) {
-  return i32(scalars) + i32(0) + i32(0) + i32(constants) + i32(complex_scalars) + i32(0);
+Bytes counts(int scalars, int constants, int complex_scalars = 0, int vectors = 0) {
+  return i32(scalars) + i32(vectors) + i32(0) + i32(constants) + i32(complex_scalars) + i32(0);
 }
 
 class VarGather : public ReadingTest {
  protected:
+  // The reading fixture starts every test with no table, as at start-up:
+  // the rebuild makes Coordinates and Time first.
   void SetUp() override {
     ReadingTest::SetUp();
-    keep_rows_ = Variables;
-    keep_cnt_ = Var_avail_cnt;
-    fresh_table();
     cmd_select_reset();
-  }
-  void TearDown() override {
-    fresh_table();
-    Variables = keep_rows_;
-    Var_avail_cnt = keep_cnt_;
-    ReadingTest::TearDown();
-  }
-  // No table, as at start-up: the rebuild makes Coordinates and Time first.
-  void fresh_table() {
-    for (int r = 0; Variables && Variables != keep_rows_ && r < Var_avail_cnt; r++) {
-      free(Variables[r].expression);
-      free(Variables[r].computed_parts);
-    }
-    if (Variables != keep_rows_) free(Variables);
-    Variables = nullptr;
-    Var_avail_cnt = Var_avail_scl = Var_avail_vct = Var_avail_cons = 0;
-    Var_avail_scl_complex = Var_avail_vct_complex = Var_avail_tensor = 0;
-    Var_avail_time = Var_avail_coord = 0;
-    Undefined = 0.0f;
-    Element_variables_exist = 0;
   }
   int row(const char *name) { return varindx_by_name(name); }
   // The two-case example: pressure on both, temperature per node on case 0
@@ -113,8 +95,6 @@ class VarGather : public ReadingTest {
     return f0 + f1;
   }
   int result_ = 0;
-  Variable_rec *keep_rows_ = nullptr;
-  int keep_cnt_ = 0;
 };
 
 TEST_F(VarGather, TwoCasesMakeOneRowPerNameAndKind) {
@@ -329,6 +309,46 @@ TEST_F(VarGather, DeactivatingByCommandUnloadsAndReadsTheTableAgain) {
   EXPECT_EQ(Command_proc_err, 1);
   EXPECT_EQ(none0.finish() + none1.finish(), "");
   EXPECT_TRUE(a.peer.quiet(50));
+}
+
+TEST_F(VarGather, AVectorGetsFourPalettesUnderOneKey) {
+  CaseLink &a = connect_case(0);
+  ScriptedCase rebuild(&a.peer, {{str("send undef value"), f32(Undef)},
+                                 {str("get case variables"), case_variables({}, {}, {}, {{"velocity", 4}})},
+                                 {str("get results"), counts(0, 0, 0, 1) + scalar_record(9, {"velocity", 4})}});
+  ASSERT_EQ(get_the_results(), 1);
+  EXPECT_EQ(rebuild.finish(), "");
+  const int key = Fncedt_tot_pals;
+  ScriptedCase s0(&a.peer, {{str("add vector") + i32(9), i32(1)}});
+  testing::internal::CaptureStdout();
+  EXPECT_GE(cmd_process("variables: activate velocity"), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(s0.finish(), "");
+  const Variable_rec &v = Variables[row("velocity")];
+  EXPECT_EQ(v.active, 1);
+  EXPECT_EQ(v.palette_id, key);
+  EXPECT_EQ(Fncedt_tot_pals, key + 1) << "one key for the four components";
+  const std::string line = "Created new palette for activated variable velocity.";
+  ASSERT_NE(out.find(line), std::string::npos) << out;
+  EXPECT_EQ(out.find(line, out.find(line) + 1), std::string::npos) << "the line once";
+  for (int m : Data_actvar_modified) EXPECT_EQ(m, 1);
+}
+
+TEST_F(VarGather, ACaseConnectedLaterCatchesUpOnceWithWhatItHas) {
+  CaseLink &a = connect_case(0), &b = connect_case(1);
+  ASSERT_EQ(two_case_rebuild(a, b), "");
+  Variable_rec &p = Variables[row("pressure")], &t = Variables[row("temperature")];
+  p.active = t.active = 1;
+  p.loaded[0] = t.loaded[0] = 1;  // loaded on case 0 before case 1 came
+  ScriptedCase s0(&a.peer, {}), s1(&b.peer, {{str("add scalar") + i32(6), i32(1)}});
+  active_variables_update_case();
+  EXPECT_EQ(s0.finish() + s1.finish(), "");
+  EXPECT_EQ(p.loaded[1], 1);
+  EXPECT_EQ(t.loaded[1], 0) << "case 1 does not hold temperature";
+  ScriptedCase again0(&a.peer, {}), again1(&b.peer, {});
+  active_variables_update_case();
+  EXPECT_EQ(again0.finish() + again1.finish(), "");
+  EXPECT_TRUE(b.peer.quiet(50)) << "nothing sent twice";
 }
 
 }  // namespace

@@ -40,9 +40,9 @@ class VarTransfer : public ReadingTest {
     Var_avail_cnt = 3;
   }
   void TearDown() override {
-    ReadingTest::TearDown();
     Variables = keep_rows_;
     Var_avail_cnt = keep_cnt_;
+    ReadingTest::TearDown();
   }
   Part_rec *part(int number, int nodes) {
     Part_rec *p = model_part(number, "p");
