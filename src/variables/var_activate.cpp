@@ -115,38 +115,34 @@ int add_values(int id, bool vectors) {
   return 1;
 }
 
-// Frees (or, for a copy, lets go of) every part's array of variable id.
+// One part's arrays of variable id: a copy lets go of the real array (it
+// belongs to the part copied); any other part frees it, and the imaginary
+// one of a complex variable, and its size becomes 0.
+template <typename T>
+void drop_array(T **real, T **imag, int *caps, int id, bool copy, bool cplx) {
+  if (!real || !imag || !caps) return;
+  if (copy) {
+    real[id] = nullptr;
+    return;
+  }
+  free(real[id]);
+  real[id] = nullptr;
+  if (cplx) {
+    free(imag[id]);
+    imag[id] = nullptr;
+  }
+  caps[id] = 0;
+}
+
 void drop_part_arrays(int id, bool vectors, bool cplx) {
   for (int i = 0; i < Num_p_loaded; i++) {
     Part_rec *p = parts[i];
     if (!p || p->group || id < 0 || id >= Var_array_size) continue;
-    if (vectors ? !p->vectors || !p->vectors_imag || !p->vector_caps
-                : !p->scalars || !p->scalars_imag || !p->scalar_caps)
-      continue;
-    if (p->copy_of != 0) {
-      if (vectors)
-        p->vectors[id] = nullptr;
-      else
-        p->scalars[id] = nullptr;
-      continue;
-    }
-    if (vectors) {
-      free(p->vectors[id]);
-      p->vectors[id] = nullptr;
-      if (cplx) {
-        free(p->vectors_imag[id]);
-        p->vectors_imag[id] = nullptr;
-      }
-      p->vector_caps[id] = 0;
-    } else {
-      free(p->scalars[id]);
-      p->scalars[id] = nullptr;
-      if (cplx) {
-        free(p->scalars_imag[id]);
-        p->scalars_imag[id] = nullptr;
-      }
-      p->scalar_caps[id] = 0;
-    }
+    const bool copy = p->copy_of != 0;
+    if (vectors)
+      drop_array(p->vectors, p->vectors_imag, p->vector_caps, id, copy, cplx);
+    else
+      drop_array(p->scalars, p->scalars_imag, p->scalar_caps, id, copy, cplx);
   }
 }
 

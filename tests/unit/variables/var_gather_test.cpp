@@ -13,6 +13,8 @@
 #include "../data/data_fixture.h"
 #include "client/command_dlog.h"
 #include "model/palette.h"
+#include "parts/read_bkup.h"
+#include "record_capture.h"
 #include "model/part_attr.h"
 #include "render/start_screen.h"
 #include "variables/var_activate.h"
@@ -349,6 +351,45 @@ TEST_F(VarGather, ACaseConnectedLaterCatchesUpOnceWithWhatItHas) {
   active_variables_update_case();
   EXPECT_EQ(again0.finish() + again1.finish(), "");
   EXPECT_TRUE(b.peer.quiet(50)) << "nothing sent twice";
+}
+
+TEST_F(VarGather, ActivateAllRecordsOneLineAndAConstantComesByValue) {
+  CaseLink &a = connect_case(0), &b = connect_case(1);
+  ASSERT_EQ(two_case_rebuild(a, b), "");
+  ScriptedCase s0(&a.peer, {{str("add scalar") + i32(3), i32(1)},
+                            {str("add scalar") + i32(4), i32(1)},
+                            {str("load 1 constant") + i32(5), i32(1) + f32(2.5f)}});
+  // Case 1 refuses its constant: that one stays inactive, with no value.
+  ScriptedCase s1(&b.peer, {{str("add scalar") + i32(6), i32(1)},
+                            {str("add scalar") + i32(7), i32(1)},
+                            {str("load 1 constant") + i32(8), i32(0)}});
+  const int c2 = Variables[row("area_C2")].id;
+  const float before = Constant_values[c2];
+  std::string err;
+  const std::string rec = recorded_lines([&] {
+    testing::internal::CaptureStderr();
+    var_active_all(0);
+    err = testing::internal::GetCapturedStderr();
+  });
+  EXPECT_EQ(s0.finish() + s1.finish(), "");
+  EXPECT_EQ(rec, "variables: activate_all\n") << "no line per variable";
+  EXPECT_NE(err.find("Could not activate variable area_C2."), std::string::npos) << err;
+  const Variable_rec &area = Variables[row("area")], &other = Variables[row("area_C2")];
+  EXPECT_EQ(area.active, 1);
+  EXPECT_EQ(area.loaded[0], 1);
+  EXPECT_EQ(Constant_values[area.id], 2.5f);
+  EXPECT_EQ(other.active, 0);
+  EXPECT_EQ(other.loaded[1], 0);
+  EXPECT_EQ(Constant_values[c2], before);
+  for (const char *name : {"pressure", "temperature", "E_temperature"})
+    EXPECT_EQ(Variables[row(name)].active, 1) << name;
+
+  // From the command language nothing is recorded at all.
+  ScriptedCase q0(&a.peer, {}), q1(&b.peer, {{str("load 1 constant") + i32(8), i32(0)}});
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(recorded_lines([] { var_active_all(1); }), "");
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(q0.finish() + q1.finish(), "");
 }
 
 }  // namespace

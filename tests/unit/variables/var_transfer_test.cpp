@@ -9,6 +9,7 @@
 
 #include "../data/data_fixture.h"
 #include "model/part_attr.h"
+#include "variables/var_activate.h"
 #include "variables/var_transfer.h"
 #include "variables/variables.h"
 
@@ -112,7 +113,17 @@ TEST_F(VarTransfer, ComplexBlocksAlternateIntoTwoArraysAndCopiesShare) {
   }
   EXPECT_EQ(copy->scalars[4], p->scalars[4]) << "the same array, not a duplicate";
   EXPECT_EQ(copy->scalars_imag[4], nullptr);
-  copy->scalars[4] = nullptr;  // the copy does not own it
+
+  // Unloaded, the source frees both arrays and the copy keeps no pointer
+  // into them.
+  ScriptedCase unload(&s.peer, {{str("delete scalar") + i32(40)}});
+  delete_scalar(4);
+  EXPECT_EQ(unload.finish(), "");
+  EXPECT_EQ(p->scalars[4], nullptr);
+  EXPECT_EQ(p->scalars_imag[4], nullptr);
+  EXPECT_EQ(p->scalar_caps[4], 0);
+  EXPECT_EQ(copy->scalars[4], nullptr);
+  EXPECT_EQ(rows_[1].loaded[0], 0);
 }
 
 TEST_F(VarTransfer, LoadResultsPerPart) {
