@@ -116,20 +116,27 @@ TEST_F(VariablesModel, TheAvailableListShowsTheModelsVariables) {
             after.end());
 }
 
-TEST_F(VariablesModel, ActivatedTemperatureHoldsTheFilesValuesAtEveryNode) {
-  const File_nodes file = read_file_nodes(qtest::test_data() + "/vtk/mixed.vtk");
-  ASSERT_EQ(file.temperature.size() * 3, file.xyz.size());
+// Activates temperature and compares every node of every part with the
+// point of the file at the same place; the variable's id.
+int activated_temperature_matches(const std::string &file_name) {
+  const File_nodes file = read_file_nodes(qtest::test_data() + file_name);
+  EXPECT_EQ(file.temperature.size() * 3, file.xyz.size());
   EXPECT_GE(cmd_process("variables: activate temperature"), 0);
   const int r = varindx_by_name("temperature");
-  ASSERT_GE(r, 0);
-  ASSERT_EQ(Variables[r].active, 1);
+  if (r < 0 || !Variables[r].active) {
+    ADD_FAILURE() << "temperature not active";
+    return -1;
+  }
   const int id = Variables[r].id;
   int checked = 0;
   for (int i = 0; i < Num_p_loaded; i++) {
     const Part_rec *p = parts[i];
     if (p->group || p->node_count == 0) continue;
     SCOPED_TRACE(p->name);
-    ASSERT_NE(p->scalars[id], nullptr);
+    if (!p->scalars[id]) {
+      ADD_FAILURE() << "no values";
+      continue;
+    }
     for (int k = 1; k <= p->node_count; k++) {
       int match = -1;
       for (size_t q = 0; q < file.temperature.size() && match < 0; q++)
@@ -137,12 +144,20 @@ TEST_F(VariablesModel, ActivatedTemperatureHoldsTheFilesValuesAtEveryNode) {
             std::fabs(file.xyz[q * 3 + 1] - p->coords[k][1]) < 1e-6f &&
             std::fabs(file.xyz[q * 3 + 2] - p->coords[k][2]) < 1e-6f)
           match = (int)q;
-      ASSERT_GE(match, 0) << "node " << k;
-      EXPECT_EQ(p->scalars[id][k - 1], file.temperature[(size_t)match]) << "node " << k;
+      EXPECT_GE(match, 0) << "node " << k;
+      if (match >= 0) {
+        EXPECT_EQ(p->scalars[id][k - 1], file.temperature[(size_t)match]) << "node " << k;
+      }
       checked++;
     }
   }
   EXPECT_GE(checked, (int)file.temperature.size()) << "every point of the file seen";
+  return id;
+}
+
+TEST_F(VariablesModel, ActivatedTemperatureHoldsTheFilesValuesAtEveryNode) {
+  const int id = activated_temperature_matches("/vtk/mixed.vtk");
+  ASSERT_GE(id, 0);
 
   // Deactivated, the arrays are gone and the row is inactive again.
   EXPECT_GE(cmd_process("variables: deactivate temperature"), 0);
@@ -151,6 +166,16 @@ TEST_F(VariablesModel, ActivatedTemperatureHoldsTheFilesValuesAtEveryNode) {
     if (!parts[i]->group) {
       EXPECT_EQ(parts[i]->scalars[id], nullptr);
     }
+}
+
+// The numbered series at the step the server starts at: its first file.
+class VariablesSeries : public VariablesModel {
+ protected:
+  VariablesSeries() { data_file_ = "/vtk/series/mixed_0000.vtk"; }
+};
+
+TEST_F(VariablesSeries, ActivatedTemperatureHoldsTheFirstStepsValues) {
+  EXPECT_GE(activated_temperature_matches("/vtk/series/mixed_0000.vtk"), 0);
 }
 
 }  // namespace
