@@ -392,4 +392,31 @@ TEST_F(VarGather, ActivateAllRecordsOneLineAndAConstantComesByValue) {
   EXPECT_EQ(q0.finish() + q1.finish(), "");
 }
 
+TEST_F(VarGather, ANewlyComputedVariableIsGatheredAndActivated) {
+  CaseLink &a = connect_case(0);
+  const Bytes lists = case_variables({{"pressure", 4}, {"made", 4}}, {});
+  const Bytes records = counts(2, 0) + scalar_record(3, {"pressure", 4}) +
+                        scalar_record(8, {"made", 4}, 0, -1, 0, -1, 1);
+  // The table is read, the new variable's time set asked for; the client
+  // knows no time set of that number, so the table is read once more
+  // before the variable is loaded.
+  ScriptedCase s0(&a.peer, {{str("send undef value"), f32(Undef)},
+                            {str("get case variables"), lists},
+                            {str("get results"), records},
+                            {str("send nvc timeset id") + i32(8), i32(-1)},
+                            {str("get case variables"), lists},
+                            {str("get results"), records},
+                            {str("add scalar") + i32(8), i32(1)}});
+  EXPECT_EQ(new_variable("made"), 1);
+  EXPECT_EQ(s0.finish(), "");
+  const Variable_rec &v = Variables[row("made")];
+  EXPECT_EQ(v.active, 1);
+  EXPECT_EQ(v.computed, 1);
+  EXPECT_STREQ(Data_variable_name, "made");
+
+  ScriptedCase s1(&a.peer, {{str("get case variables"), lists}, {str("get results"), records}});
+  EXPECT_EQ(new_variable("never_made"), -1);
+  EXPECT_EQ(s1.finish(), "");
+}
+
 }  // namespace
