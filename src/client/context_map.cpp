@@ -557,7 +557,7 @@ int cmd_varindx_from_contexttable(const char *name) {
     int id = Context_oldtonew_varmap[i];
     if (id == -1) return -1;
     for (int r = 0; Variables && r < Var_avail_cnt; r++)
-      if (Variables[r].id == id) return Variables[r].unique_id;
+      if (Variables[r].id == id) return Variables[r].uniq_id;
     return -1;
   }
   return -1;

@@ -96,22 +96,13 @@ int varinfo(int index, char *name, int *type, int *active, int *palette, int *id
   if (name) snprintf(name, VAR_NAME_TEXT, "%s", v.name);
   if (type) *type = v.type;
   if (active) *active = v.active;
-  if (palette) *palette = v.palette;
+  if (palette) *palette = v.palette_id;
   if (id) *id = (Case_num >= 0 && Case_num < VAR_CASES) ? v.server_id[Case_num] : -1;
   if (f6) *f6 = 0;
   if (f7) *f7 = 0;
   if (legend_list) *legend_list = v.legend_list;
   if (f9) *f9 = 0;
   return 1;
-}
-
-int var_active(int, int) {
-  for (int i = 0; Variables && i < Var_avail_cnt; i++)
-    if (strcmp(Variables[i].name, Data_variable_name) == 0) {
-      Variables[i].active = 1;
-      return 1;
-    }
-  return -1;
 }
 
 // ---- kinds ----------------------------------------------------------------------------
@@ -170,7 +161,7 @@ int var_setup_varmaps(int kind, int bycase, int with_names, char (*names)[20]) {
   for (int r = 0; Variables && r < Var_avail_cnt; r++) {
     if (!var_in_kind(r, kind, bycase)) continue;
     if (with_names && names) snprintf(names[n], 20, "%.19s", Variables[r].name);
-    Data_actvar_map[kind][n++] = Variables[r].unique_id;
+    Data_actvar_map[kind][n++] = Variables[r].uniq_id;
   }
   Data_actvar_mapcnt[kind] = n;
   return n;
@@ -185,11 +176,11 @@ int var_index_from_pos(int pos, int kind, int by_case) {
   return -1;
 }
 
-int var_pos_from_uniqid(int unique_id, int kind, int by_case) {
+int var_pos_from_uniqid(int uniq_id, int kind, int by_case) {
   int pos = 0;
   for (int r = 0; Variables && r < Var_avail_cnt; r++) {
     if (!var_in_kind(r, kind, by_case)) continue;
-    if (Variables[r].unique_id == unique_id) return pos;
+    if (Variables[r].uniq_id == uniq_id) return pos;
     pos++;
   }
   return -1;

@@ -30,26 +30,26 @@ extern int Var_listbycase;              // 1 = variable lists show only the curr
 int initialize_connection_map();
 
 // ---- the rows ------------------------------------------------------------------------
-#define VAR_NAME_LEN 80
+#define VAR_NAME_LEN 20  // name bytes: 19 characters and the NUL
 #define VAR_NAME_TEXT VAR_NAME_LEN
 #define VAR_CASES MAX_CASES
 
+// The fields up to timeset_flags are the row as the "variables frontend"
+// archive section stores it, in that order; the last three are the
+// client's own list flags, never stored.
 struct Variable_rec {
   char name[VAR_NAME_LEN];  // variable name
+  char *expression;         // expression of a computed variable, owned by the row; null otherwise
   int type;                 // 0 scalar, 1 vector, 2 coordinates, 3 time, 4 tensor, 5/6 complex, -1 constant
+  int complex_part;         // from a complex variable: 1 its modulus, 2 its argument; 0 otherwise
+  int complex_id;           // id of that complex variable (complex_part not 0), -1 none found
   int id;                   // variable id
   int server_id[MAX_CASES];  // id on each case's server, -1 = not on that case
-  int unique_id;            // unique id across cases
+  int uniq_id;              // the row's position when the table was built
   int active;               // 1 = activated on the servers
-  int palette;              // palette id, -1 = none
-  int element_based;        // 1 = element-based
-  int context_listed;       // 1 = admitted to the context mapping list
-  int legend_list;          // 1 = listed by the legend visibility dialog
-  int order;                // order flag from the server: 1 values per element, 4 not yet reported
-  char *expression;         // expression of a computed variable, owned by the row; null otherwise
-  int complex_part;         // from a complex variable: 1 its modulus, 2 its argument; 0 otherwise
-  int complex_id;           // id of that complex variable (complex_part not 0)
   int loaded[MAX_CASES];    // 1 once loaded on that case's server
+  int palette_id;           // palette id, 0 = none
+  int order;                // order flag from the server: 1 values per element, 4 per node
   int spare;                // -1, carried over by rebuilds
   int computed;             // 0 read from the data, 1 computed, 2 defined but not yet computed
   int real_valued;          // 1 for every type but complex scalars and complex vectors
@@ -69,6 +69,9 @@ struct Variable_rec {
   int model_timeset[MAX_CASES];     // time set of the case's model parts, -1 none
   int measured_timeset[MAX_CASES];  // time set of the case's measured parts, -1 none
   int timeset_flags[MAX_CASES];     // 2 values on model parts, 4 on measured parts
+  int element_based;        // 1 = element-based
+  int context_listed;       // 1 = admitted to the context mapping list
+  int legend_list;          // 1 = listed by the legend visibility dialog
 };
 extern Variable_rec *Variables;  // Var_avail_cnt rows, null when none
 
@@ -110,12 +113,14 @@ int var_setup_varmaps(int kind, int bycase, int with_names, char (*names)[20]);
 // table.
 int varinfo(int index, char *name, int *type, int *active, int *palette, int *id, int *f6,
             int *f7, int *legend_list, int *f9);
-// Activates the variable named in Data_variable_name; 1, or -1 when no such
-// variable exists.
-int var_active(int mode, int record);
+// Activates the variable named in Data_variable_name (by_name 1) or the
+// rows selected in the available list (0): loaded on the servers, into the
+// parts, with its palettes; quiet 1 records nothing and leaves the lists to
+// the caller.  1, or -1 when nothing was gathered or a load failed.
+int var_active(int by_name, int quiet);
 // The row of the variable at position pos (from 1) of a filtered list of
 // kind 0..16 (by_case: the current case's only), or -1.
 int var_index_from_pos(int pos, int kind, int by_case);
 // The position (from 0) of the variable with that unique id in the same
 // filtered lists, or -1 when it is not listed.
-int var_pos_from_uniqid(int unique_id, int kind, int by_case);
+int var_pos_from_uniqid(int uniq_id, int kind, int by_case);

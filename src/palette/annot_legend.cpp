@@ -13,7 +13,7 @@ int Annot_wrking_lgndcnt = 0;
 // Variable index of a palette id, -1 when none.
 static int palette_variable(int palette) {
   for (int i = 0; Variables && i < Var_avail_cnt; i++)
-    if (Variables[i].palette == palette) return i;
+    if (Variables[i].palette_id == palette) return i;
   return -1;
 }
 

@@ -347,7 +347,7 @@ static int variable_choice(int slot, float value) {
     return -1;
   }
   Part_wrking_attr[slot] =
-      (float)(slot == SLOT_COLORBY_PALETTE ? Variables[row].palette : Variables[row].id);
+      (float)(slot == SLOT_COLORBY_PALETTE ? Variables[row].palette_id : Variables[row].id);
   return 1;
 }
 

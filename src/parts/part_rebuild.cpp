@@ -479,7 +479,7 @@ void change_response_angle(int shown_var, int complex_var, float angle) {
     Part_rec *p = parts[i];
     if (!p || p->group || not_loaded(p) || slot(p, SLOT_VISIBLE) != 1) continue;
     const float palette = p->attributes[SLOT_COLORBY_PALETTE];
-    if (palette == 0.0f || (int)palette != w.palette) continue;
+    if (palette == 0.0f || (int)palette != w.palette_id) continue;
     const int count = w.order == 1 ? p->element_count : p->node_count + 1;
     const int w_cap = part_array_capacity(i, w_kind, shown_var);
     const int z_cap = part_array_capacity(i, w_kind, complex_var);

@@ -204,7 +204,7 @@ static int variable_id(const char *name, bool context_map) {
   if (context_map && Context_old_varcnt > 0) {
     int unique = cmd_varindx_from_contexttable(name);
     for (int r = 0; unique >= 0 && Variables && r < Var_avail_cnt; r++)
-      if (Variables[r].unique_id == unique) return Variables[r].id;
+      if (Variables[r].uniq_id == unique) return Variables[r].id;
   }
   return -2;
 }
@@ -231,7 +231,7 @@ static int viewport_visibility(const char *params) {
 }
 
 static int colour_by_palette(const char *params) {
-  char name[VAR_NAME_LEN] = "", comp[8] = "";
+  char name[80] = "", comp[8] = "";
   int n = sscanf(params, "%79s %7s", name, comp);
   if (n < 1 || !name[0]) return fail("colorby palette: illegal name specified.");
   if (strcasecmp(name, "none") == 0) {

@@ -142,14 +142,14 @@ static void pseudo_row(Variable_rec &v, const char *name, int type, int row) {
   snprintf(v.name, sizeof v.name, "%s", name);
   v.type = type;
   v.id = row;
-  v.unique_id = row;
+  v.uniq_id = row;
   v.active = 1;
   v.element_based = 1;
   v.real_valued = 1;
   v.spare = -1;
   for (int &s : v.server_id) s = 0;
   for (int c = 0; c < MAX_CASES; c++) v.loaded[c] = Case_info[c].active ? 1 : 0;
-  v.palette = row + 1;
+  v.palette_id = row + 1;
   new_palette(row + 1, 0, name);
   palette_default(row + 1, 0, type, -1, -1, -1, 0, 0, 0, -1, -1);
 }

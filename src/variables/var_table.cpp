@@ -23,7 +23,7 @@ static void report_alloc(int line, const char *routine, bool growth) {
 
 int var_eid_type_from_palette(int pal, int *id, int *type) {
   for (int r = 0; Variables && r < Var_avail_cnt; r++)
-    if (Variables[r].palette == pal) {
+    if (Variables[r].palette_id == pal) {
       if (id) *id = Variables[r].id;
       if (type) *type = Variables[r].type;
       return r;
@@ -33,7 +33,7 @@ int var_eid_type_from_palette(int pal, int *id, int *type) {
 
 int var_name_from_palette(int pal, char *name) {
   for (int r = 0; Variables && r < Var_avail_cnt; r++)
-    if (Variables[r].palette == pal) {
+    if (Variables[r].palette_id == pal) {
       if (name) snprintf(name, 20, "%.19s", Variables[r].name);
       return r;
     }
@@ -42,7 +42,7 @@ int var_name_from_palette(int pal, char *name) {
 
 void var_remove_palette(int pal) {
   for (int r = 0; Variables && r < Var_avail_cnt; r++)
-    if (Variables[r].palette == pal) Variables[r].palette = 0;
+    if (Variables[r].palette_id == pal) Variables[r].palette_id = 0;
 }
 
 int check_variable_exists_modify(int type, float *id) {

@@ -45,14 +45,6 @@ int set_active_time(float time) {
 
 int change_timesteps(float time, int) { return set_active_time(time); }
 
-int active_variables_update_case() { return 0; }
-
-void mod_var_info() {}
-
-// The table starts with the Coordinates and Time pseudo-variables; no
-// server variable follows until the variables subsystem reads them.
-int get_the_results() { return create_coord_and_time_palette() == -1 ? -1 : 0; }
-
 static int P3d_ref_ids[5] = {-1, -1, -1, -1, -1};  // density, energy, third, momentum, velocity
 static float P3d_ref_consts[6] = {0, 0, 0, 0, 0, 0};  // Mach number, then five more constants
 static int P3d_extended_on = 0;
@@ -82,5 +74,3 @@ void extended_plot3d_functions_state(int *on, int mode) {
     P3d_extended_on = *on;
 }
 
-void get_results(int) {}
-void reload_active_variables() {}

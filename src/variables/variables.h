@@ -36,11 +36,13 @@ void time_steps_deliver(const float (*steps)[2], int n, int result);
 int set_active_time(float time);
 // Makes time current on every server (mode 1 forces it): Current_time only; 0.
 int change_timesteps(float time, int mode);
-// Loads the active variables on every case server lacking them: none yet; 0.
+// Loads every active variable on every connected case server lacking it,
+// and rebuilds the current case's coloured parts; 0.
 int active_variables_update_case();
-// Refreshes the variable lists after a read: nothing to refresh yet.
+// Refreshes every variable list after a read.
 void mod_var_info();
-// Rebuilds the variable table from the servers: no variable exists yet; 0.
+// Rebuilds the variable table from every connected case server: 1, or -1
+// on a failed exchange or allocation (the table is then left as it was).
 int get_the_results();
 // Mode 0 reads, mode 1 sets the reference variables (ids, -1 unset) and the
 // free-stream Mach number of the PLOT3D derived functions; the other
@@ -52,8 +54,9 @@ void plot3d_extended_variables(int *density, int *energy, int *third, int *momen
 void extended_plot3d_functions_state(int *on, int mode);
 
 // ---- values into parts -------------------------------------------------------------
-// "load results" for part number n: the values of every active variable.
-// No variable is active until the variables subsystem is built: nothing.
+// "load results" for part number n: the values of every active scalar and
+// vector of its case.
 void get_results(int n);
-// Reloads every active variable from the servers into all parts: nothing yet.
+// Reloads every active scalar, vector and constant from the servers into
+// all parts.
 void reload_active_variables();

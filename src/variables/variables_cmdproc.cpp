@@ -1,14 +1,61 @@
-// Placeholder command categories of Variables and calculator: nothing is loaded, so its categories
-// keep the shared refusal and refresh; variables_install_commands puts only its keyword tables
-// into Cmds_cat.
+// The "variables:" category: activation, deactivation and activating every
+// variable.  The calculator's category "varextcfd:" keeps the shared
+// refusal until the extended functions exist.
 #include "variables/variables_cmdproc.h"
 
-const Cmd_keyword_rec Cmds_vars[] = {CMD_KEYWORD_END};
+#include <cstdio>
+#include <cstring>
+
+#include "base/screen.h"
+#include "client/command_dlog.h"
+#include "model/variables.h"
+#include "variables/var_activate.h"
+
+enum { VARS_ACTIVATE = 0, VARS_DEACTIVATE = 1, VARS_ACTIVATE_ALL = 12 };
+
+const Cmd_keyword_rec Cmds_vars[] = {{"activate", 1, 's', 0, VARS_ACTIVATE, nullptr},
+                                     {"deactivate", 1, 's', 0, VARS_DEACTIVATE, nullptr},
+                                     {"activate_all", 0, 'z', 0, VARS_ACTIVATE_ALL, nullptr},
+                                     CMD_KEYWORD_END};
 const Cmd_keyword_rec Cmds_cfdvars[] = {CMD_KEYWORD_END};
 
 int var_recname_from_id(int, char *, int) { return -1; }
 
+// The variable name of an "activate" or "deactivate" line into
+// Data_variable_name: its first 19 characters without trailing blanks
+// (both keywords alike, so that a padded name is found by either).
+static void take_name(const char *params) {
+  if (strlen(params) >= 21) fputs("Variable name too long, adjusting it's length.\n", stderr);
+  snprintf(Data_variable_name, sizeof Data_variable_name, "%.19s", params);
+  for (size_t n = strlen(Data_variable_name); n > 0 && Data_variable_name[n - 1] == ' '; n--)
+    Data_variable_name[n - 1] = '\0';
+}
+
+int var_cmdproc(CMD_PROC_PARAMS) {
+  (void)line, (void)category, (void)kw_row, (void)ids, (void)nids;
+  switch (cmd_id) {
+    case VARS_ACTIVATE:
+    case VARS_DEACTIVATE:
+      if (!params || !params[0]) return cmd_bad_parameter(cat_index, keyword);
+      take_name(params);
+      if (cmd_id == VARS_ACTIVATE) {
+        var_active(1, 1);
+        return 1;
+      }
+      Command_proc_err = 0;
+      var_deactive(1, 0);
+      return Command_proc_err ? -1 : 1;
+    case VARS_ACTIVATE_ALL:
+      var_active_all(1);
+      return 1;
+    default:
+      disperr("variables: Command does not exist.");
+      Command_proc_err = 1;
+      return -1;
+  }
+}
+
 void variables_install_commands() {
-  cmd_category_install("variables:", nullptr, nullptr, nullptr, nullptr, Cmds_vars);
+  cmd_category_install("variables:", var_cmdproc, var_cmdproc, nullptr, nullptr, Cmds_vars);
   cmd_category_install("varextcfd:", nullptr, nullptr, nullptr, nullptr, Cmds_cfdvars);
 }

@@ -1,7 +1,6 @@
-// The command categories of Variables and calculator: the keyword tables and the install function
-// that puts them into Cmds_cat. Until this subsystem is built its categories keep the shared
-// refusal (cmd_refuse_unbuilt), which answers every keyword with the category's " - Bad parameter"
-// message, and its keyword tables are empty, so every keyword is unknown.
+// The command categories of Variables and calculator: the keyword tables, the "variables:"
+// processor and the install function that puts them into Cmds_cat. "varextcfd:" keeps the
+// shared refusal (cmd_refuse_unbuilt) and an empty keyword table until its functions exist.
 #pragma once
 
 #include "client/cmd_tables.h"
@@ -14,6 +13,10 @@ extern const Cmd_keyword_rec Cmds_cfdvars[];
 // 1 with the name copied (at most size-1 characters), -1 when no variable
 // matches; no variable is loaded yet.
 int var_recname_from_id(int var_id, char *name, int size);
+
+// "variables:" lines: "activate" and "deactivate" a named variable (nothing recorded),
+// "activate_all"; 1, or -1 with Command_proc_err set.
+int var_cmdproc(CMD_PROC_PARAMS);
 
 // Installs this folder's rows of Cmds_cat; called once by app_init.
 void variables_install_commands();

@@ -133,7 +133,7 @@ int var_select_in_list(int code, int index, int kind, int bycase, int notify) {
   if (code != 0 && code != 1 && (code < 6 || code >= VAR_LIST_CODES)) return -1;
   if (index >= Var_avail_cnt) return 0;
   if (index < 0 || !Variables) return -1;
-  const int pos = var_pos_from_uniqid(Variables[index].unique_id, kind, bycase);
+  const int pos = var_pos_from_uniqid(Variables[index].uniq_id, kind, bycase);
   if (pos >= 0 && Var_windep.select) Var_windep.select(code, pos + 1, notify);
   return pos;
 }
@@ -329,5 +329,3 @@ void var_dialog_varlistinit() {
   var_actvlist_updt();
 }
 void var_immedmode_change() {}
-void var_getfile_saveselconstants() {}
-void var_getfile_saveallconstants() {}

@@ -5,5 +5,6 @@
 #pragma once
 
 // The variable lists follow the cases; a reset forgets the connections
-// between the servers of the cases; the recorder names variables.
+// between the servers of the cases; the recorder names variables; the
+// parts a part-builder run made get the active variables' values.
 void variables_install_hooks();

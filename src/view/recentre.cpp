@@ -111,7 +111,7 @@ void center() {
     create_coord_and_time_palette();
     Initialize_coord_palette = 0;
     if (Variables && Var_avail_cnt >= 2)
-      palette_val_update(Variables[Var_avail_cnt - 2].palette, 0, -1, -1);
+      palette_val_update(Variables[Var_avail_cnt - 2].palette_id, 0, -1, -1);
   }
 
   intvew(b[0], b[1], b[2], b[3], b[4], b[5]);

@@ -137,11 +137,11 @@ void two_variables() {
   snprintf(Test_vars[0].name, VAR_NAME_LEN, "pressure");
   Test_vars[0].type = 0;
   Test_vars[0].id = 1;
-  Test_vars[0].unique_id = 11;
+  Test_vars[0].uniq_id = 11;
   snprintf(Test_vars[1].name, VAR_NAME_LEN, "displacement");
   Test_vars[1].type = 1;
   Test_vars[1].id = 2;
-  Test_vars[1].unique_id = 12;
+  Test_vars[1].uniq_id = 12;
   for (Variable_rec &v : Test_vars) {
     v.active = 1;
     for (int &s : v.server_id) s = v.id;

@@ -122,7 +122,7 @@ void intrdisplace_init_sect(int part) {
     XmListDeselectAllItems(Featintr_dispvar_list);
     int row = row_of_id(id), pos = -1;
     if (row >= 0 && Variables[row].active)
-      pos = var_pos_from_uniqid(Variables[row].unique_id, DISPLACE_LIST_KIND, Var_listbycase);
+      pos = var_pos_from_uniqid(Variables[row].uniq_id, DISPLACE_LIST_KIND, Var_listbycase);
     const int item = pos >= 0 ? pos + 1 : 1;
     XmListSelectPos(Featintr_dispvar_list, item, False);
     XmListSetPos(Featintr_dispvar_list, item);

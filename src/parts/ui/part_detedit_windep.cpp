@@ -216,7 +216,7 @@ static int var_row_by_id(int id, int type) {
 
 static int var_row_by_palette(int palette) {
   for (int r = 0; palette > 0 && Variables && r < Var_avail_cnt; r++)
-    if (Variables[r].palette == palette && Variables[r].active) return r;
+    if (Variables[r].palette_id == palette && Variables[r].active) return r;
   return -1;
 }
 

@@ -156,7 +156,7 @@ int var_actvar_reset_windep(const char *name, int bycase, int id, int type,
   int uniq = -1;
   for (int r = 0; Variables && r < Var_avail_cnt; r++)
     if (Variables[r].id == id && Variables[r].type == type) {
-      if (Variables[r].active == 1) uniq = Variables[r].unique_id;
+      if (Variables[r].active == 1) uniq = Variables[r].uniq_id;
       break;
     }
   int pos = uniq == -1 ? -1 : var_pos_from_uniqid(uniq, kind, bycase);

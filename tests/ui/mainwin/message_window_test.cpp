@@ -111,7 +111,7 @@ Variable_rec variable(const char *name, int type, int active, int palette) {
   snprintf(v.name, sizeof v.name, "%s", name);
   v.type = type;
   v.active = active;
-  v.palette = palette;
+  v.palette_id = palette;
   for (int &c : v.server_id) c = 1;
   v.legend_list = 1;
   return v;
@@ -167,14 +167,19 @@ TEST(LegendVisibility, RowsPerVariableAndComponentFlipAndRecord) {
   int xrow = 3;  // velocity [X]: the variable is activated first
   std::string rec = qtest::recorded_lines([&] { EXPECT_EQ(main_showlegend(1, &xrow), 1); });
   EXPECT_EQ(Variables[1].active, 1);
-  EXPECT_TRUE(visible(4, 1));
-  EXPECT_FALSE(visible(4, 0));
-  EXPECT_EQ(rec, "legend: select_palette_begin\nvelocity x\nlegend: select_palette_end\n"
+  // Activation gave the vector its palettes under a new key, and recorded
+  // itself before the legend lines that need it.
+  const int key = Variables[1].palette_id;
+  EXPECT_NE(key, 4);
+  EXPECT_TRUE(visible(key, 1));
+  EXPECT_FALSE(visible(key, 0));
+  EXPECT_EQ(rec, "variables: activate velocity\n"
+                 "legend: select_palette_begin\nvelocity x\nlegend: select_palette_end\n"
                  "legend: visible ON\n");
   EXPECT_EQ(rows()[2], "(*)    velocity[X]");
 
   rec = qtest::recorded_lines([] { EXPECT_EQ(main_alllegends_off(), 1); });
-  EXPECT_FALSE(visible(4, 1));
+  EXPECT_FALSE(visible(key, 1));
   EXPECT_EQ(rec, "legend: select_palette_begin\nvelocity x\nlegend: select_palette_end\n"
                  "legend: visible OFF\n");
   rec = qtest::recorded_lines([] { main_alllegends_off(); });

@@ -68,7 +68,7 @@ class VarLists : public testing::Test {
       snprintf(v.name, sizeof v.name, "%s", m.name);
       v.type = m.type;
       v.id = m.id;
-      v.unique_id = (int)r;
+      v.uniq_id = (int)r;
       v.active = m.active;
       v.order = m.order;
       v.real_valued = 1;

@@ -12,6 +12,7 @@
 #include "view/view_cmdproc.h"
 #include "render/render_cmdproc.h"
 #include "parts/parts_cmdproc.h"
+#include "variables/variables_cmdproc.h"
 
 using namespace cmdtest;
 
@@ -250,6 +251,10 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
       EXPECT_EQ(r, n);
     } else if (n == CMD_CAT_COMMAND) {
       EXPECT_EQ(err, "ERROR: command: The command does not exist.\n");
+    } else if (c.proc == var_cmdproc) {
+      EXPECT_EQ(r, -1);
+      EXPECT_EQ(Command_proc_err, 1);
+      EXPECT_EQ(err, "ERROR: variables: Command does not exist.\n");
     } else if (c.proc == connect_cmdproc) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);

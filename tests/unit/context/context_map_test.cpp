@@ -290,7 +290,7 @@ TEST_F(ContextMap, VariablesMapToOneCurrentVariable) {
     snprintf(vars[i].name, sizeof vars[i].name, "%s", names[i]);
     vars[i].type = i < 2 ? i + 2 : 0;
     vars[i].id = 10 + i;
-    vars[i].unique_id = 100 + i;
+    vars[i].uniq_id = 100 + i;
     vars[i].context_listed = 1;
     for (int &s : vars[i].server_id) s = -1;
     vars[i].server_id[0] = i;

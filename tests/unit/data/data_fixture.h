@@ -12,6 +12,7 @@
 
 #include "../parts/parts_fixture.h"
 #include "case_peer.h"
+#include "fresh_variables.h"
 #include "client/command_dlog.h"
 #include "data/data_cmdproc.h"
 #include "data/data_dlog.h"
@@ -42,15 +43,18 @@ class ReadingTest : public PartsTest {
     time_steps_deliver(nullptr, 0, 0);
     Current_time = 0;
     data_plot3d_read_init();
+    variables_.keep();
   }
   void TearDown() override {
     Initial_screen = saved_initial_;
     time_steps_deliver(nullptr, 0, 0);
     PartsTest::TearDown();
+    variables_.restore();
   }
 
  private:
   int saved_initial_ = 0;
+  Variables_kept variables_;
 };
 
 // Steps 2 to 4 of every geometry exchange with no part in use.
@@ -69,6 +73,16 @@ inline Bytes flags(int code, int geom_change = 0) {
 // A part-build block of one unstructured part "wing".
 inline Bytes one_part_block() {
   return i32(1) + i32(0) + i32(2) + ints({0, 1}) + i32(1) + str("wing") + i32(0) + ints({}) + i32(1);
+}
+
+// The variable table gathered after results were read, from a server that
+// offers no variable: the undefined value first while the client has none.
+inline std::vector<CaseStep> no_variables_steps(bool undefined_asked = true) {
+  std::vector<CaseStep> steps;
+  if (undefined_asked) steps.push_back({str("send undef value"), f32(-1.0e30f)});
+  steps.push_back({str("get case variables"), ints({}) + ints({}) + ints({}) + ints({}) + ints({}) + ints({})});
+  steps.push_back({str("get results"), i32(0) + i32(0) + i32(0) + i32(0) + i32(0) + i32(0)});
+  return steps;
 }
 
 // "get userd reader" answered with one reader: the channel is still in step.

@@ -405,6 +405,7 @@ TEST_F(SingleFileRead, LoadChoiceDecidesWhatIsTransferredAndRecorded) {
     steps.push_back({str("part info"), five_parts()});
     steps.push_back(transfer(c.loaded));
     steps.push_back({str("read result") + i32(0), i32(0) + i32(0)});
+    for (const CaseStep &v : no_variables_steps()) steps.push_back(v);
     steps.push_back(userd_reader_step());
     std::string err;
     int r;
@@ -480,6 +481,7 @@ TEST_F(SingleFileRead, OverlongPartListIsDrained) {
   steps.push_back({str("part info"), list});
   steps.push_back(transfer({1}));
   steps.push_back({str("read result") + i32(0), i32(0) + i32(0)});
+  for (const CaseStep &v : no_variables_steps()) steps.push_back(v);
   steps.push_back(userd_reader_step());
   std::string err;
   {

@@ -227,6 +227,10 @@ TEST_F(PartCommand, FeatureAngleLinesDropEdgesThenRefetchThePart) {
                      floats({factor}) + floats({30.0f});
   EXPECT_EQ(server.peer.recv(load.size()), load);
   server.peer.send(ints({1}) + ints({0}) + ints({0}) + ints({0}) + ints({0}) + ints({0}));
+  // The refetched part asks for its values; this server holds none.
+  const Bytes results = str("load results") + i32(1);
+  EXPECT_EQ(server.peer.recv(results.size()), results);
+  server.peer.send(i32(0));
   ASSERT_TRUE(call.finished_within(5000));
   EXPECT_TRUE(server.peer.quiet(100));
   EXPECT_GE(result, 0);

@@ -302,7 +302,7 @@ TEST_F(PartRebuild, ChangedModelPartsRebuildTheirDerivedPartsInTheTimeOrder) {
 TEST_F(PartRebuild, PhaseAngleRecomputesTheShownValues) {
   Variable_rec vars[2] = {};
   vars[0].id = 0;  // shown
-  vars[0].palette = 1;
+  vars[0].palette_id = 1;
   vars[1].id = 1;  // complex
   vars[1].type = 5;
   Variables = vars;

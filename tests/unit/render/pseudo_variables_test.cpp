@@ -55,9 +55,9 @@ TEST_F(PseudoVariables, TwoRowsMadeOnce) {
     const Variable_rec &v = Variables[r];
     EXPECT_STREQ(v.name, rows[r].name);
     EXPECT_EQ(v.type, rows[r].type);
-    EXPECT_EQ(v.palette, rows[r].palette);
+    EXPECT_EQ(v.palette_id, rows[r].palette);
     EXPECT_EQ(v.id, r);
-    EXPECT_EQ(v.unique_id, r);
+    EXPECT_EQ(v.uniq_id, r);
     EXPECT_EQ(v.active, 1);
     EXPECT_EQ(v.element_based, 1);
     EXPECT_EQ(v.server_id[5], 0);

@@ -53,7 +53,7 @@ class VarTable : public testing::Test {
       snprintf(v.name, sizeof v.name, "%s", rows[r].name);
       v.type = rows[r].type;
       v.id = rows[r].id;
-      v.unique_id = (int)r;
+      v.uniq_id = (int)r;
       v.active = rows[r].active;
       v.order = rows[r].order;
       v.real_valued = v.type == 5 || v.type == 6 ? 0 : 1;
@@ -211,8 +211,8 @@ TEST_F(VarTable, FreeIdIsNotCappedAtTheConstantsStore) {
 
 TEST_F(VarTable, PaletteLookupsAndRemoval) {
   two_case_table();
-  rows_[1].palette = 7;
-  rows_[2].palette = 7;
+  rows_[1].palette_id = 7;
+  rows_[2].palette_id = 7;
   int id = -9, type = -9;
   char name[20] = "";
   EXPECT_EQ(var_eid_type_from_palette(7, &id, &type), 1);
@@ -221,8 +221,8 @@ TEST_F(VarTable, PaletteLookupsAndRemoval) {
   EXPECT_EQ(var_name_from_palette(7, name), 1);
   EXPECT_STREQ(name, "pressure");
   var_remove_palette(7);
-  EXPECT_EQ(rows_[1].palette, 0);
-  EXPECT_EQ(rows_[2].palette, 0);
+  EXPECT_EQ(rows_[1].palette_id, 0);
+  EXPECT_EQ(rows_[2].palette_id, 0);
   EXPECT_EQ(var_eid_type_from_palette(7, &id, &type), -1);
   float want = 4.2f;  // rounds to 4: the vector
   EXPECT_EQ(check_variable_exists_modify(1, &want), 1);
@@ -286,9 +286,9 @@ TEST_F(VarTable, KindsFilterTypesAndActivity) {
   c.type = 5;
   c.active = 1;
   c.real_valued = 0;
-  c.unique_id = 3;
+  c.uniq_id = 3;
   for (int &s : c.server_id) s = 1;
-  for (size_t r = 0; r < rows_.size(); r++) rows_[r].unique_id = (int)r;
+  for (size_t r = 0; r < rows_.size(); r++) rows_[r].uniq_id = (int)r;
   Variables = rows_.data();
   Var_avail_cnt = (int)rows_.size();
   // rows: temperature(s,on) pressure(s,off) velocity(v,on) wave(cs,on) area(c,on) Coord Time

@@ -1,0 +1,28 @@
+// The variables' archive section "variables frontend", constants files and
+// the value of one constant from its server.
+#pragma once
+
+#include <cstdio>
+
+#define VAR_BKUP_ROW_BYTES 3680  // one row of the variable table in the section
+#define VAR_BKUP_HEAD_BYTES 156  // the section's words before the rows
+
+// The working variable selection of the command language: variable ids.
+extern int Cmd_var_wrking_cnt;
+extern int *Cmd_var_wrking_extnumber;
+
+// Mode 0 writes the section (the table, its computed definitions, the time
+// line and the current time), mode 2 reads it back; other modes do
+// nothing.  1, or -1 on a failed write, read or allocation (a failed read
+// changes nothing).
+int variables_bkup(FILE *fp, int mode);
+// Writes "%s = %f\n" for every constant row (all) or for the constants
+// among the n rows listed; 1, or -1 when the file cannot be opened.
+int dump_constants_to_file(int all, int n, const int *rows, const char *file);
+// Checks the constants to save (the command language's selection, or the
+// rows selected in the available list), then writes the file and records
+// the lines of a dialog save.  1, or -1 after the error box.
+int var_save_constants(int all, const char *file, int from_command);
+// Fetches constant id's value from its server ("load 1 constant"); 1, or 0
+// when no case holds it or the server refuses.
+int get_1_constant(int id);

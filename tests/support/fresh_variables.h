@@ -1,0 +1,61 @@
+// The variable table as at start-up, for tests that have the variables
+// code gather it: no rows and no counts, so that the next rebuild makes
+// Coordinates and Time first and asks the servers for their undefined value.
+#pragma once
+
+#include <cstdlib>
+
+#include "model/variables.h"
+
+namespace qtest {
+
+// Frees a table the variables code made (its rows' definitions too) and
+// empties the table; `keep` is a table the test does not own, left alone.
+inline void variables_as_started(Variable_rec *keep) {
+  if (Variables != keep) {
+    for (int r = 0; Variables && r < Var_avail_cnt; r++) {
+      free(Variables[r].expression);
+      free(Variables[r].computed_parts);
+    }
+    free(Variables);
+  }
+  Variables = nullptr;
+  Var_avail_cnt = Var_avail_scl = Var_avail_vct = Var_avail_cons = 0;
+  Var_avail_scl_complex = Var_avail_vct_complex = Var_avail_tensor = 0;
+  Var_avail_time = Var_avail_coord = 0;
+  Undefined = 0.0f;
+  Element_variables_exist = 0;
+}
+
+// Keeps the table and its counts of the moment and empties it for a test
+// that reads data through scripted servers; restore() frees whatever the
+// test's reads built and puts the kept table back.
+class Variables_kept {
+ public:
+  void keep() {
+    rows_ = Variables;
+    const int now[] = {Var_avail_cnt,         Var_avail_scl,    Var_avail_vct,  Var_avail_cons,
+                       Var_avail_scl_complex, Var_avail_vct_complex, Var_avail_tensor,
+                       Var_avail_time,        Var_avail_coord,  Element_variables_exist};
+    for (int k = 0; k < 10; k++) counts_[k] = now[k];
+    undefined_ = Undefined;
+    Variables = nullptr;
+    variables_as_started(nullptr);
+  }
+  void restore() {
+    variables_as_started(rows_);
+    Variables = rows_;
+    int *now[] = {&Var_avail_cnt,         &Var_avail_scl,         &Var_avail_vct,    &Var_avail_cons,
+                  &Var_avail_scl_complex, &Var_avail_vct_complex, &Var_avail_tensor, &Var_avail_time,
+                  &Var_avail_coord,       &Element_variables_exist};
+    for (int k = 0; k < 10; k++) *now[k] = counts_[k];
+    Undefined = undefined_;
+  }
+
+ private:
+  Variable_rec *rows_ = nullptr;
+  int counts_[10] = {};
+  float undefined_ = 0;
+};
+
+}  // namespace qtest
