@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "base/ccp.h"
@@ -28,6 +29,7 @@
 #include "readers/readers.h"
 #include "render/disobj.h"
 #include "test_parts.h"
+#include "test_variables.h"
 
 namespace {
 
@@ -39,8 +41,6 @@ class PaletteFringeModel : public qtest::ModelWindowTest {
   void SetUp() override {
     qtest::ModelWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    saved_vars_ = Variables;
-    saved_cnt_ = Var_avail_cnt;
     saved_fringt_ = Fringt;
     saved_undefined_ = Undefined;
     Fringt = 1;
@@ -53,7 +53,8 @@ class PaletteFringeModel : public qtest::ModelWindowTest {
     ASSERT_GE(server_id_, 0);
     // The variable's row as the variable table makes it: after the
     // pseudo-variables, with the next palette key (keys 1 and 2 are theirs).
-    rows_.assign(Variables, Variables + Var_avail_cnt);
+    rows_ = std::make_unique<qtest::TestVariables>();
+    rows_->copy_current();
     Variable_rec t{};
     snprintf(t.name, sizeof t.name, "temperature");
     t.type = 0;
@@ -64,14 +65,11 @@ class PaletteFringeModel : public qtest::ModelWindowTest {
     t.active = 1;
     t.palette = key_ = std::max(Fncedt_tot_pals, 3);
     t.order = 4;
-    rows_.push_back(t);
-    Variables = rows_.data();
-    Var_avail_cnt = (int)rows_.size();
+    rows_->add(t);
   }
   void TearDown() override {
     delete_palette(key_, 0);
-    Variables = saved_vars_;
-    Var_avail_cnt = saved_cnt_;
+    rows_.reset();
     Fringt = saved_fringt_;
     Undefined = saved_undefined_;
     Solidt = 0;
@@ -214,9 +212,8 @@ class PaletteFringeModel : public qtest::ModelWindowTest {
   static const int Dark = 60;  // pixels darker than this are left out
   std::vector<unsigned char> rgb_;  // the picture at full brightness
   Ds_case_rec model_;
-  std::vector<Variable_rec> rows_;
-  Variable_rec *saved_vars_ = nullptr;
-  int saved_cnt_ = 0, saved_fringt_ = 0;
+  std::unique_ptr<qtest::TestVariables> rows_;
+  int saved_fringt_ = 0;
   float saved_undefined_ = 0;
   int server_id_ = -1, var_id_ = -1, key_ = -1, loaded_ = 0;
 };

@@ -15,6 +15,7 @@
 #include "model/time_steps.h"
 #include "model/variables.h"
 #include "palette/palette_range.h"
+#include "test_variables.h"
 
 namespace {
 
@@ -26,16 +27,12 @@ class PaletteRange : public PartsTest {
     PartsTest::SetUp();
     saved_calls_ = Palette_calls;
     Palette_calls.range_update = palette_val_update;
-    saved_vars_ = Variables;
-    saved_cnt_ = Var_avail_cnt;
     saved_range10_ = Use_10_range;
     remove_all_palettes();
   }
   void TearDown() override {
     remove_all_palettes();
     Palette_calls = saved_calls_;
-    Variables = saved_vars_;
-    Var_avail_cnt = saved_cnt_;
     Use_10_range = saved_range10_;
     Time_steps = nullptr;
     Time_tot_steps = 0;
@@ -52,9 +49,7 @@ class PaletteRange : public PartsTest {
     v.id = id;
     for (int &s : v.server_id) s = -1;
     for (auto &cs : server_ids) v.server_id[cs.first] = cs.second;
-    rows_.push_back(v);
-    Variables = rows_.data();
-    Var_avail_cnt = (int)rows_.size();
+    rows_.add(v);
   }
   // The palettes activation makes for a variable.
   static void activate(int key, int var_type, int var_id) {
@@ -74,10 +69,9 @@ class PaletteRange : public PartsTest {
     ASSERT_EQ(got.size(), want.size()) << what;
     for (size_t k = 0; k < want.size(); k++) EXPECT_NEAR(got[k], want[k], 1e-5f) << what << " " << k;
   }
-  std::vector<Variable_rec> rows_;
+  TestVariables rows_;
   Palette_calls_rec saved_calls_;
-  Variable_rec *saved_vars_;
-  int saved_cnt_, saved_range10_;
+  int saved_range10_;
 };
 
 TEST_F(PaletteRange, TwoCasesAskedByTheirOwnIdsAndCombined) {
