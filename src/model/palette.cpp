@@ -28,8 +28,8 @@ static const Global_defaults Reset_values(DEFAULTS_AT_RESET, Auto_legend_replace
 int Fncedt_tot_pals = 0;
 Palette_rec *Colorpal = nullptr;
 Palette_rec *Colorpal_last = nullptr;
-float Legend_defaults[LEGEND_SETTINGS] = {0.0f, 0.96f, 0.06f, 0.03f, 0.85f, 0.0f, 2.0f,
-                                          40.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
+Legend_settings_rec Legend_defaults = {
+    {0.0f, 0.96f, 0.06f, 0.03f, 0.85f, 0.0f, 2.0f, 40.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f}};
 char Legend_default_format[PALETTE_FORMAT_LEN] = "%.4e";
 float (*Default_palette_colors)[3] = nullptr;
 int Default_palette_color_cnt = 0;
@@ -124,7 +124,7 @@ int new_palette(int key, int component, const char *name) {
   snprintf(p->name, sizeof p->name, "%s", name ? name : "");
   p->key = key;
   p->component = component;
-  memcpy(p->legend, Legend_defaults, sizeof p->legend);
+  p->legend = Legend_defaults;
   memcpy(p->format, Legend_default_format, sizeof p->format);
   p->format[PALETTE_FORMAT_LEN - 1] = '\0';
   p->spare = 1.0f;
@@ -237,7 +237,7 @@ int palette(int key, int component, int mode, char *name, int *var_type, int *va
     *levels = p->levels;
     memcpy(values, p->values, sizeof p->values);
     memcpy(colors, p->colors, sizeof p->colors);
-    if (legend) memcpy(legend, p->legend, sizeof p->legend);
+    if (legend) memcpy(legend, p->legend.value, sizeof p->legend.value);
     return 1;
   }
   const int n = *levels;
@@ -261,19 +261,19 @@ int palette(int key, int component, int mode, char *name, int *var_type, int *va
   p->levels = n;
   memcpy(p->values, values, sizeof(float) * n);
   memcpy(p->colors, colors, sizeof(float[3]) * n);
-  if (legend) memcpy(p->legend, legend, sizeof p->legend);
+  if (legend) memcpy(p->legend.value, legend, sizeof p->legend.value);
   p->initialized = 1;
   return 1;
 }
 
 int palette_attributes(int key, int component, float settings[LEGEND_SETTINGS], char *title,
                        char *format, int mode) {
-  float *store = Legend_defaults;
+  float *store = Legend_defaults.value;
   char *store_format = Legend_default_format;
   Palette_rec *p = nullptr;
   if (key != -1) {
     if (find_palette(key, component, &p) < 0) return -1;
-    store = p->legend;
+    store = p->legend.value;
     store_format = p->format;
   }
   if (mode == 0) {

@@ -38,6 +38,12 @@ enum Legend_setting {
   LGND_ORIENTATION = 13  // 0 vertical, 1 horizontal
 };
 
+// The fourteen legend settings of a palette, floats even where a setting
+// is a code, indexed by Legend_setting.
+struct Legend_settings_rec {
+  float value[LEGEND_SETTINGS];
+};
+
 // Palette variable types, types, limit fringes and scales.
 enum { PAL_VAR_SCALAR = 0, PAL_VAR_VECTOR = 1, PAL_VAR_COORDS = 2, PAL_VAR_TIME = 3 };
 enum { PAL_CONTINUOUS = 0, PAL_BANDED = 1, PAL_CONSTANT = 2, PAL_PATTERN = 3 };
@@ -59,7 +65,7 @@ struct Palette_rec {
   int levels;                           // 2..21
   float values[PALETTE_LEVELS];         // increasing; the first `levels` count
   float colors[PALETTE_LEVELS][3];      // red, green, blue 0..1 per level
-  float legend[LEGEND_SETTINGS];        // Legend_setting order
+  Legend_settings_rec legend;           // its legend's settings
   char format[PALETTE_FORMAT_LEN];      // printf format of one legend label
   float spare;                          // 1.0; read by nothing, archived
   int undefined_display;                // 1 by part colour, 2 invisible, 0 neither
@@ -68,7 +74,7 @@ struct Palette_rec {
 
 extern Palette_rec *Colorpal;       // head of the list, null when empty
 extern Palette_rec *Colorpal_last;  // its last record, null when empty
-extern float Legend_defaults[LEGEND_SETTINGS];         // legend settings of new palettes
+extern Legend_settings_rec Legend_defaults;              // legend settings of new palettes
 extern char Legend_default_format[PALETTE_FORMAT_LEN];  // label format of new palettes
 extern float (*Default_palette_colors)[3];  // the default level colours, once loaded
 extern int Default_palette_color_cnt;       // their count 2..21; 0 = not loaded yet

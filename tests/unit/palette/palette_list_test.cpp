@@ -159,9 +159,9 @@ TEST_F(PaletteList, NewPaletteTakesTheBuiltInFiveAndPlaceholders) {
   EXPECT_EQ(p->initialized, 0);
   EXPECT_EQ(p->spare, 1.0f);
   EXPECT_STREQ(p->format, "%.4e");
-  for (int k = 0; k < LEGEND_SETTINGS; k++) EXPECT_EQ(p->legend[k], Legend_defaults[k]) << k;
-  EXPECT_EQ(p->legend[LGND_LOCATION_X], 0.96f);
-  EXPECT_EQ(p->legend[LGND_TEXT_SIZE], 40.0f);
+  for (int k = 0; k < LEGEND_SETTINGS; k++) EXPECT_EQ(p->legend.value[k], Legend_defaults.value[k]) << k;
+  EXPECT_EQ(p->legend.value[LGND_LOCATION_X], 0.96f);
+  EXPECT_EQ(p->legend.value[LGND_TEXT_SIZE], 40.0f);
 }
 
 TEST_F(PaletteList, DefaultColoursFileIsUsedOnlyWhenWhole) {
@@ -264,8 +264,7 @@ TEST_F(PaletteList, PaletteCopiesOutAndInAndKeepsTheSlotsPastTheLevels) {
 }
 
 TEST_F(PaletteList, LegendSettingsOfAPaletteAndOfTheDefaults) {
-  float saved_defaults[LEGEND_SETTINGS];
-  memcpy(saved_defaults, Legend_defaults, sizeof saved_defaults);
+  const Legend_settings_rec saved_defaults = Legend_defaults;
   char saved_format[PALETTE_FORMAT_LEN];
   strcpy(saved_format, Legend_default_format);
 
@@ -300,7 +299,7 @@ TEST_F(PaletteList, LegendSettingsOfAPaletteAndOfTheDefaults) {
   EXPECT_STREQ(format, "%.1f");
   EXPECT_EQ(palette_attributes(9, 0, got, nullptr, nullptr, 0), -1);
 
-  memcpy(Legend_defaults, saved_defaults, sizeof saved_defaults);
+  Legend_defaults = saved_defaults;
   strcpy(Legend_default_format, saved_format);
 }
 
