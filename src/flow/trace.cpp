@@ -9,3 +9,5 @@ int ribbon_geom(int) { return 0; }
 int tube_geom(int) { return 0; }
 
 void modify_particle_trace(int) {}
+
+void get_time_min_max(float *min, float *max) { *min = *max = 0.0f; }

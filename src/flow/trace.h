@@ -20,3 +20,7 @@ int tube_geom(int part);
 // Recomputes the particle-trace part at table index i on its server and
 // rebuilds it.  Until traces arrive none exists: nothing.
 void modify_particle_trace(int i);
+
+// The smallest and largest time over all particle-trace parts; 0 and 0
+// while there is none (always, until traces arrive).
+void get_time_min_max(float *min, float *max);

@@ -3,7 +3,6 @@
 
 void update_function() {}
 
-void palette_val_update(int, int, int, int) {}
 void update_function_hist() {}
 int function_legend_level() { return 0; }
 void fncedt_palcurlev_set(int) {}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/palette.h"
+#include "palette/palette_range.h"  // palette_val_update
 
 // Palette editor areas (nothing to draw until palettes arrive).
 void update_function();
@@ -30,6 +31,3 @@ void draw_legend_bars();
 // Vertices the legends give a vector print's overlay capture: 0 while no
 // legend is drawn.
 int get_legendbars_vertex_count();
-// Recomputes the range of palette key, component over the time steps from
-// .. to (-1 -1 the current time): nothing until the palettes arrive.
-void palette_val_update(int key, int component, int from, int to);

@@ -17,11 +17,6 @@ const Cmd_keyword_rec Cmds_format[] = {
 };
 const Cmd_keyword_rec Cmds_baccol[] = {CMD_KEYWORD_END};
 
-int getpaltype(int, int, char *, int *type) {
-  if (type) *type = -1;
-  return -1;
-}
-
 void palette_install_commands() {
   cmd_category_install("text:", nullptr, nullptr, nullptr, nullptr, Cmds_text);
   cmd_category_install("line:", nullptr, nullptr, nullptr, nullptr, Cmds_line);

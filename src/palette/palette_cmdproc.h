@@ -5,6 +5,7 @@
 #pragma once
 
 #include "client/cmd_tables.h"
+#include "model/palette.h"  // getpaltype, which the part recorder names palettes with
 
 extern const Cmd_keyword_rec Cmds_text[];
 extern const Cmd_keyword_rec Cmds_line[];
@@ -16,11 +17,6 @@ extern const Cmd_keyword_rec Cmds_format[];
 // Command ids of the "format:" rows (shared with "shell:"): both rows carry 0.
 enum Format_cmd_id { FORMAT_REPLACE = 0, FORMAT_TYPE = 0 };
 extern const Cmd_keyword_rec Cmds_baccol[];
-
-// Names the variable of a palette (key = the attribute value) and component
-// into name, which is left unchanged when there is none; its type into *type.
-// No palette exists yet: name unchanged, type -1, result -1.
-int getpaltype(int palette_key, int component, char *name, int *type);
 
 // Installs this folder's rows of Cmds_cat; called once by app_init.
 void palette_install_commands();

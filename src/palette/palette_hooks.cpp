@@ -5,10 +5,20 @@
 #include "client/command_dlog.h"
 #include "palette/palette_attr.h"
 #include "palette/palette_cmdproc.h"
+#include "palette/palette_range.h"
+#include "variables/var_table.h"
 
 static void legend_follows(int) { check_auto_legend_replace(); }
+
+// A vector's range per component in palette order: magnitude, X, Y, Z.
+static void vector_range(int id, float min[4], float max[4]) {
+  get_vector_min_max(id, &min[1], &max[1], &min[2], &max[2], &min[3], &max[3], &min[0], &max[0]);
+}
 
 void palette_install_hooks() {
   hook_add(&Hooks.part_changed, legend_follows);
   Cmd_partatt_calls.palette_name = getpaltype;
+  Palette_calls.range_update = palette_val_update;
+  Var_palette_calls.scalar_min_max = get_scalar_min_max;
+  Var_palette_calls.vector_min_max = vector_range;
 }

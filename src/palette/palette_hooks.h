@@ -4,5 +4,7 @@
 #pragma once
 
 // The automatic legend follows changed part attributes (part_changed); the
-// recorder names palettes by their variables.
+// recorder names palettes by their variables; the palettes spread their
+// levels over the ranges the servers report, and the variable table asks
+// its ranges through the same requests.
 void palette_install_hooks();

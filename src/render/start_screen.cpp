@@ -151,7 +151,7 @@ static void pseudo_row(Variable_rec &v, const char *name, int type, int row) {
   for (int c = 0; c < MAX_CASES; c++) v.loaded[c] = Case_info[c].active ? 1 : 0;
   v.palette_id = row + 1;
   new_palette(row + 1, 0, name);
-  palette_default(row + 1, 0, type, -1, -1, -1, 0, 0, 0, -1, -1);
+  palette_default(row + 1, 0, type, row, 0, 0, 0, -1, -1);
 }
 
 int create_coord_and_time_palette() {
