@@ -15,7 +15,6 @@
 #include "model/part_table.h"
 #include "model/viewports.h"
 #include "palette/annotate.h"
-#include "palette/palette_var_stubs.h"
 #include "parts/part_rebuild.h"
 #include "variables/var_bkup.h"
 #include "variables/var_gather.h"
@@ -168,7 +167,7 @@ void make_palettes(Variable_rec &v) {
       snprintf(line, sizeof line, "Created new palette for activated variable %s.", v.name);
       caddtxt(line);
     }
-    palette_default(key, comp, v.type, v.id, -1, -1, 0, 0, 0, -1, -1);
+    palette_default(key, comp, v.type, v.id, 0, 0, 0, -1, -1);
   }
   Fncedt_tot_pals++;
 }
