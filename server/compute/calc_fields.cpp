@@ -59,53 +59,87 @@ bool solve_small(int m, double M[3][3], double r[3][3], int cols) {
   return true;
 }
 
+// The gradients at one node of a block (at: its i, j, k).
+inline void block_node(const Ds_part_rec &p, int comps, const float *in, float *out, long n,
+                       long node, const int at[3], const int size[3], const long stride[3]) {
+  const bool mask = !p.iblank.empty();
+  const bool self_blanked = mask && p.iblank[node] == 0;
+  const float *X[3] = {p.x.data(), p.y.data(), p.z.data()};
+  double D[3][3], df[3][3];
+  int m = 0;
+  for (int a = 0; a < 3; a++) {
+    if (size[a] < 2) continue;
+    long lo = at[a] > 0 ? node - stride[a] : -1, hi = at[a] < size[a] - 1 ? node + stride[a] : -1;
+    // A blanked neighbour is not used, unless the node itself is blanked.
+    if (mask && !self_blanked) {
+      if (lo >= 0 && p.iblank[lo] == 0) lo = -1;
+      if (hi >= 0 && p.iblank[hi] == 0) hi = -1;
+      // Both neighbours blanked or missing: the next node on the line.
+      if (lo < 0 && hi < 0) {
+        if (at[a] > 1 && p.iblank[node - 2 * stride[a]] != 0) lo = node - 2 * stride[a];
+        if (at[a] < size[a] - 2 && p.iblank[node + 2 * stride[a]] != 0) hi = node + 2 * stride[a];
+      }
+    }
+    if (lo < 0 && hi < 0) continue;
+    const long a0 = lo >= 0 ? lo : node, a1 = hi >= 0 ? hi : node;
+    for (int d = 0; d < 3; d++) D[m][d] = (double)X[d][a1] - X[d][a0];
+    for (int c = 0; c < comps; c++) df[m][c] = (double)in[c * n + a1] - in[c * n + a0];
+    m++;
+  }
+  double g[3][3] = {{0}};  // [component][direction]
+  bool done = false;
+  if (m == 3) {
+    // D's inverse from the cross products of its rows: g = sum df_k (d_k+1 x d_k+2) / det.
+    double cr[3][3];
+    for (int k = 0; k < 3; k++) {
+      const double *u = D[(k + 1) % 3], *v = D[(k + 2) % 3];
+      cr[k][0] = u[1] * v[2] - u[2] * v[1];
+      cr[k][1] = u[2] * v[0] - u[0] * v[2];
+      cr[k][2] = u[0] * v[1] - u[1] * v[0];
+    }
+    const double det = D[0][0] * cr[0][0] + D[0][1] * cr[0][1] + D[0][2] * cr[0][2];
+    const double size3 = std::sqrt((D[0][0] * D[0][0] + D[0][1] * D[0][1] + D[0][2] * D[0][2]) *
+                                   (D[1][0] * D[1][0] + D[1][1] * D[1][1] + D[1][2] * D[1][2]) *
+                                   (D[2][0] * D[2][0] + D[2][1] * D[2][1] + D[2][2] * D[2][2]));
+    if (std::fabs(det) > 1e-9 * size3) {
+      for (int c = 0; c < comps; c++)
+        for (int d = 0; d < 3; d++) g[c][d] = (df[0][c] * cr[0][d] + df[1][c] * cr[1][d] + df[2][c] * cr[2][d]) / det;
+      done = true;
+    }
+  }
+  if (!done && m > 0) {
+    double M[3][3];
+    for (int i = 0; i < m; i++)
+      for (int j = 0; j < m; j++) M[i][j] = D[i][0] * D[j][0] + D[i][1] * D[j][1] + D[i][2] * D[j][2];
+    if (solve_small(m, M, df, comps))
+      for (int c = 0; c < comps; c++)
+        for (int d = 0; d < 3; d++) {
+          double s = 0;
+          for (int i = 0; i < m; i++) s += D[i][d] * df[i][c];
+          g[c][d] = s;
+        }
+  }
+  for (int c = 0; c < comps; c++)
+    for (int d = 0; d < 3; d++) out[(c * 3 + d) * n + node] = (float)g[c][d];
+}
+
 void gradient_block(const Ds_part_rec &p, int comps, const float *in, float *out, int threads) {
   const long n = ds_node_count(p);
   const int ni = p.ijk[0], nj = p.ijk[1], nk = p.ijk[2];
   const long stride[3] = {1, ni, (long)ni * nj};
   const int size[3] = {ni, nj, nk};
-  const bool mask = !p.iblank.empty();
-  const float *X[3] = {p.x.data(), p.y.data(), p.z.data()};
-#pragma omp parallel for schedule(static) num_threads(threads_of(threads))
-  for (long node = 0; node < n; node++) {
-    const int at[3] = {(int)(node % ni), (int)(node / ni % nj), (int)(node / ((long)ni * nj))};
-    const bool self_blanked = mask && p.iblank[node] == 0;
-    double D[3][3], df[3][3];
-    int m = 0;
-    for (int a = 0; a < 3; a++) {
-      if (size[a] < 2) continue;
-      long lo = at[a] > 0 ? node - stride[a] : -1, hi = at[a] < size[a] - 1 ? node + stride[a] : -1;
-      // A blanked neighbour is not used, unless the node itself is blanked.
-      if (mask && !self_blanked) {
-        if (lo >= 0 && p.iblank[lo] == 0) lo = -1;
-        if (hi >= 0 && p.iblank[hi] == 0) hi = -1;
-        // Both neighbours blanked or missing: the next node on the line.
-        if (lo < 0 && hi < 0) {
-          if (at[a] > 1 && p.iblank[node - 2 * stride[a]] != 0) lo = node - 2 * stride[a];
-          if (at[a] < size[a] - 2 && p.iblank[node + 2 * stride[a]] != 0) hi = node + 2 * stride[a];
-        }
-      }
-      if (lo < 0 && hi < 0) continue;
-      const long a0 = lo >= 0 ? lo : node, a1 = hi >= 0 ? hi : node;
-      for (int d = 0; d < 3; d++) D[m][d] = (double)X[d][a1] - X[d][a0];
-      for (int c = 0; c < comps; c++) df[m][c] = (double)in[c * n + a1] - in[c * n + a0];
-      m++;
+  const long lines = (long)nj * nk;
+  // One grid line along I per iteration: no division per node. Lines are
+  // handed out in small chunks, so a thread the system holds back does not
+  // hold up the others; each node is computed alone, whichever thread.
+#pragma omp parallel for schedule(dynamic, 32) num_threads(threads_of(threads))
+  for (long line = 0; line < lines; line++) {
+    int at[3] = {0, (int)(line % nj), (int)(line / nj)};
+    const long first = line * ni;
+    for (int i = 0; i < ni; i++) {
+      at[0] = i;
+      block_node(p, comps, in, out, n, first + i, at, size, stride);
     }
-    double g[3][3] = {{0}};  // [component][direction]
-    if (m > 0) {
-      double M[3][3];
-      for (int i = 0; i < m; i++)
-        for (int j = 0; j < m; j++) M[i][j] = D[i][0] * D[j][0] + D[i][1] * D[j][1] + D[i][2] * D[j][2];
-      if (solve_small(m, M, df, comps))
-        for (int c = 0; c < comps; c++)
-          for (int d = 0; d < 3; d++) {
-            double s = 0;
-            for (int i = 0; i < m; i++) s += D[i][d] * df[i][c];
-            g[c][d] = s;
-          }
-    }
-    for (int c = 0; c < comps; c++)
-      for (int d = 0; d < 3; d++) out[(c * 3 + d) * n + node] = (float)g[c][d];
   }
 }
 

@@ -57,10 +57,13 @@ Ds_calc_registry Calc;     // the registry of Srv_case
 std::string Calc_source;   // the dataset it belongs to
 int Calc_vars = 0;         // variables the case had when the registry was last seen
 
-// A dependency list as the client sends it: int n, ids, kinds. False when
+// A dependency list as the client sends it: int n, ids, kinds (*count
+// gets n). False when
 // the link failed; *ok false when the list was refused (too long, arrays
 // of other lengths), with the request read whole.
-bool recv_list(int ch, bool with_kinds, std::vector<Ds_dep_item> *items, bool *ok, int n) {
+bool recv_list(int ch, bool with_kinds, int *count, std::vector<Ds_dep_item> *items, bool *ok) {
+  if (ccrint(ch, 1, count) != 0) return false;
+  const int n = *count;
   std::vector<int> ids(LIST_MAX), kinds(LIST_MAX);
   int got_ids = 0, got_kinds = 0;
   if (ccrinn_keep(ch, 1, ids.data(), LIST_MAX, &got_ids) != 0) return false;
@@ -104,6 +107,24 @@ std::string describe(const std::vector<Ds_dep_item> &items) {
   for (const Ds_dep_item &i : items)
     s += (i.kind == DS_DEP_PART ? " part " : " var ") + std::to_string(i.id);
   return s.empty() ? " none" : s;
+}
+
+// The requests that answer a list with what depends on it: the list (of
+// parts, or of items with their kinds), then [int mode], the items found
+// (the given ones left out for part lists and deletions), at most cap.
+int answer_list(int ch, const char *what, bool with_kinds, size_t cap, bool with_mode,
+                bool always_arrays) {
+  int n = 0;
+  std::vector<Ds_dep_item> items;
+  bool ok = false;
+  if (!recv_list(ch, with_kinds, &n, &items, &ok)) return -1;
+  const bool info = with_kinds && !always_arrays;  // "var depend info" keeps the given items
+  std::vector<Ds_dep_item> found;
+  if (ok) found = ds_calc_dependents(Srv_case, *srv_calc(), with_kinds ? known(items) : items, !info);
+  if (found.size() > cap) found.resize(cap);
+  srv_log("%s %d%s ->%s", what, n, ok ? "" : " (refused)", describe(found).c_str());
+  if (with_mode && ccsint(ch, found.empty() ? 0 : 2) != 0) return -1;
+  return send_items(ch, found, always_arrays);
 }
 
 bool Running = false;  // the registry is making values: steps it loads meanwhile add nothing
@@ -155,38 +176,18 @@ void srv_calc_register_part(int part, std::vector<int> from_parts, std::vector<i
 void srv_calc_forget_part(int part) { ds_calc_forget_part(srv_calc(), part); }
 
 int srv_part_var_depend(int ch) {
-  int n = 0;
-  if (ccrint(ch, 1, &n) != 0) return -1;
-  std::vector<Ds_dep_item> parts;
-  bool ok = false;
-  if (!recv_list(ch, false, &parts, &ok, n)) return -1;
-  std::vector<Ds_dep_item> found;
-  if (ok) found = ds_calc_dependents(Srv_case, *srv_calc(), parts, true);
-  if (found.size() > (size_t)LIST_MAX) found.resize(LIST_MAX);
-  srv_log("part var depend %d%s ->%s", n, ok ? "" : " (refused)", describe(found).c_str());
-  if (ccsint(ch, found.empty() ? 0 : 2) != 0) return -1;
-  return send_items(ch, found, false);
+  return answer_list(ch, "part var depend", false, LIST_MAX, true, false);
 }
 
 int srv_var_depend_info(int ch) {
-  int n = 0;
-  if (ccrint(ch, 1, &n) != 0) return -1;
-  std::vector<Ds_dep_item> items;
-  bool ok = false;
-  if (!recv_list(ch, true, &items, &ok, n)) return -1;
-  std::vector<Ds_dep_item> found;
-  if (ok) found = ds_calc_dependents(Srv_case, *srv_calc(), known(items), false);
-  if (found.size() > (size_t)LIST_MAX) found.resize(LIST_MAX);
-  srv_log("var depend info %d%s ->%s", n, ok ? "" : " (refused)", describe(found).c_str());
-  return send_items(ch, found, false);
+  return answer_list(ch, "var depend info", true, LIST_MAX, false, false);
 }
 
 int srv_execute_dependency_list(int ch) {
   int n = 0;
-  if (ccrint(ch, 1, &n) != 0) return -1;
   std::vector<Ds_dep_item> items;
   bool ok = false;
-  if (!recv_list(ch, true, &items, &ok, n)) return -1;
+  if (!recv_list(ch, true, &n, &items, &ok)) return -1;
   if (!ok) {
     srv_log("execute dependency list %d -> refused", n);
     return 0;
@@ -220,14 +221,5 @@ int srv_check_nvc_exists(int ch) {
 }
 
 int srv_var_depend_list(int ch) {
-  int n = 0;
-  if (ccrint(ch, 1, &n) != 0) return -1;
-  std::vector<Ds_dep_item> items;
-  bool ok = false;
-  if (!recv_list(ch, true, &items, &ok, n)) return -1;
-  std::vector<Ds_dep_item> found;
-  if (ok) found = ds_calc_dependents(Srv_case, *srv_calc(), known(items), true);
-  if (found.size() > (size_t)DELETE_ANSWER_MAX) found.resize(DELETE_ANSWER_MAX);
-  srv_log("var depend list %d%s ->%s", n, ok ? "" : " (refused)", describe(found).c_str());
-  return send_items(ch, found, true);
+  return answer_list(ch, "var depend list", true, DELETE_ANSWER_MAX, false, true);
 }

@@ -406,18 +406,23 @@ int plan_offset(const Call &c, Plan *plan, std::string *err) {
                         err);
 }
 
+// p + rho |V|^2 / 2: the total pressure of an incompressible flow, and
+// with p 0 the kinetic energy per unit volume.
+int plus_dynamic_pressure(Plan *plan, Arg p, Arg rho, int vel, std::string *err) {
+  return plan_pointwise(plan, {p, rho, {vel, 0}}, DS_SCALAR, 1, false,
+                        [](const double *in, double *out) {
+                          out[0] = in[0] + 0.5 * in[1] * (in[2] * in[2] + in[3] * in[3] + in[4] * in[4]);
+                        },
+                        err);
+}
+
 int plan_kinetic(const Call &c, Plan *plan, std::string *err) {
   Arg rho;
   if (!scalar_or_number(c.ids[0], c.nums[0], &rho, err, "the density") ||
       need(is_vector(c.ids[1]), err, "the velocity is no vector"))
     return -1;
   plan->params = {c.nums[0]};
-  return plan_pointwise(plan, {rho, {c.ids[1], 0}}, DS_SCALAR, 1, false,
-                        [](const double *in, double *out) {
-                          const double v2 = in[1] * in[1] + in[2] * in[2] + in[3] * in[3];
-                          out[0] = 0.5 * in[0] * v2;
-                        },
-                        err);
+  return plus_dynamic_pressure(plan, {-1, 0.0}, rho, c.ids[1], err);
 }
 
 int plan_velocity(const Call &c, Plan *plan, std::string *err) {
@@ -482,11 +487,7 @@ int plan_total_pressure(const Call &c, Plan *plan, std::string *err) {
       need(is_vector(c.ids[2]), err, "the velocity is no vector"))
     return -1;
   plan->params = {c.nums[0], c.nums[1]};
-  return plan_pointwise(plan, {p, rho, {c.ids[2], 0}}, DS_SCALAR, 1, false,
-                        [](const double *in, double *out) {
-                          out[0] = in[0] + 0.5 * in[1] * (in[2] * in[2] + in[3] * in[3] + in[4] * in[4]);
-                        },
-                        err);
+  return plus_dynamic_pressure(plan, p, rho, c.ids[2], err);
 }
 
 int plan_fluid_shear(const Call &c, Plan *plan, std::string *err) {
@@ -971,6 +972,14 @@ int reply_made(int ch, const Call &call, int id, const std::string &err, bool tw
   return two && ccsint(ch, id >= 0 ? 0 : -1) != 0 ? -1 : 0;
 }
 
+// Makes what the call asks for and answers: the id (-1 failure), and with
+// two a second int (0, or -1).
+int finish(int ch, const Call &call, const Planner &plan, bool two) {
+  std::string err;
+  int id = make(call, plan, &err);
+  return reply_made(ch, call, id, err, two);
+}
+
 // The opening of every request: np, the reply, the parts. 1 when the
 // request goes on, 0 when it was refused (answered), -1 on a link failure.
 int open_request(int ch, Call *call, bool refuse = false) {
@@ -995,9 +1004,7 @@ int frame_request(int ch, const char *keyword) {
   if (recv_values(ch, f->values, &call) != 0 || recv_name(ch, &call.name) != 0 ||
       ccrint(ch, 1, &call.repl) != 0)
     return -1;
-  std::string err;
-  int id = make(call, f->plan, &err);
-  return reply_made(ch, call, id, err, true);
+  return finish(ch, call, f->plan, true);
 }
 
 }  // namespace
@@ -1046,9 +1053,7 @@ static int node_elem_request(int ch, const char *keyword) {
   if (ccrint(ch, 1, &call.ids[0]) != 0 || ccrint(ch, 1, &call.repl) != 0 ||
       recv_name(ch, &call.name) != 0)
     return -1;
-  std::string err;
-  int id = make(call, plan_node_elem, &err);
-  return reply_made(ch, call, id, err, true);
+  return finish(ch, call, plan_node_elem, true);
 }
 
 int srv_compute_elem_from_node(int ch) { return node_elem_request(ch, "compute elem from node"); }
@@ -1060,9 +1065,7 @@ int srv_compute_normal(int ch) {
   int go = open_request(ch, &call);
   if (go <= 0) return go;
   if (recv_name(ch, &call.name) != 0 || ccrint(ch, 1, &call.repl) != 0) return -1;
-  std::string err;
-  int id = make(call, plan_normal, &err);
-  return reply_made(ch, call, id, err, false);
+  return finish(ch, call, plan_normal, false);
 }
 
 int srv_compute_force(int ch) {
@@ -1081,9 +1084,7 @@ int srv_compute_force(int ch) {
   if (ccrint(ch, 1, &call.ids[0]) != 0 || recv_name(ch, &call.name) != 0 ||
       ccrint(ch, 1, &call.repl) != 0)
     return -1;
-  std::string err;
-  int id = make(call, plan_force, &err);
-  return reply_made(ch, call, id, err, true);
+  return finish(ch, call, plan_force, true);
 }
 
 // The mean over steps first to last of a variable, weighted by the time
@@ -1140,9 +1141,7 @@ int srv_compute_temporal_mean(int ch) {
     };
     return 0;
   };
-  std::string err;
-  int id = make(call, plan, &err);
-  return reply_made(ch, call, id, err, false);
+  return finish(ch, call, plan, false);
 }
 
 int srv_compute_plot3d_scalar(int ch) {
@@ -1155,7 +1154,5 @@ int srv_compute_plot3d_scalar(int ch) {
       ccrint(ch, 1, &call.repl) != 0)
     return -1;
   call.keyword += " " + std::to_string(call.code);
-  std::string err;
-  int id = make(call, plan_thermo, &err);
-  return reply_made(ch, call, id, err, true);
+  return finish(ch, call, plan_thermo, true);
 }

@@ -117,6 +117,9 @@ TEST(ServerCalcFields, PointwiseFunctionsAgainstTheirFormulas) {
   auto gv = [&](int i) { return 2 + p.x[i]; };
   auto len = [](std::vector<double> a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); };
   auto W = [&](int i) { return std::vector<double>{-p.y[i], p.x[i], 0.0}; };
+  auto hv = [&](int i) { return 3 + 4 * p.z[i]; };
+  auto pres = [&](int i) { return 0.4 * (hv(i) - 0.5 * gv(i) * len(X(i)) * len(X(i))); };
+  const int h = fx.id("h");
   struct Case {
     const char *keyword;
     std::function<void()> values;
@@ -147,6 +150,15 @@ TEST(ServerCalcFields, PointwiseFunctionsAgainstTheirFormulas) {
        false, [&](int i) { return std::vector<double>{fv(i) + 0.6 * len(X(i)) * len(X(i))}; }},
       {"compute fluidshear", [&] { ccsint(ch, -1), ccsflt(ch, 0.5f), ccsint(ch, w); }, false,
        [&](int i) { return std::vector<double>{0.5 * len(W(i))}; }},
+      // Density g, total energy h, velocity v, ratio 1.4 (gas constant 2).
+      {"compute pressure", [&] { ints(ch, {g, h, -1, v})(), ccsflt(ch, 1.4f), ccsflt(ch, 0); }, false,
+       [&](int i) { return std::vector<double>{pres(i)}; }},
+      {"compute temp", [&] { ints(ch, {g, h, -1, v})(), ccsflt(ch, 1.4f), ccsflt(ch, 2.0f), ccsflt(ch, 0); },
+       false, [&](int i) { return std::vector<double>{pres(i) / (gv(i) * 2)}; }},
+      // v = (x, y, z) has the unit strain rate: |S| = sqrt(2 S:S) = sqrt(6);
+      // k g, epsilon h, density 1, laminar viscosity 0.1.
+      {"compute max_fluid_shear", [&] { ints(ch, {v, -1, g, h})(), ccsflt(ch, 0.1f), ccsflt(ch, 1.0f); }, false,
+       [&](int i) { return std::vector<double>{(0.1 + 0.09 * gv(i) * gv(i) / hv(i)) * std::sqrt(6.0)}; }},
   };
   int k = 0;
   for (const Case &c : cases) {
