@@ -28,24 +28,26 @@ struct Field {
 // Node coordinates from (i, j, k).
 using Place = std::function<void(int i, int j, int k, double out[3])>;
 
-// Lines of a legacy VTK file: a time field (when time >= 0), the points,
-// then (cells) and the point data.
-inline std::string vtk_text(const std::string &dataset, const std::vector<std::array<double, 3>> &pts,
-                            const std::string &cells, const std::vector<Field> &fields, double time) {
+// Lines of a legacy VTK file: a time field (when time >= 0), the lines
+// head (a structured grid's dimensions), the points, the lines cells (an
+// unstructured grid's cells), then the point data.
+inline std::string vtk_text(const std::string &dataset, const std::string &head,
+                            const std::vector<std::array<double, 3>> &pts, const std::string &cells,
+                            const std::vector<Field> &fields, double time) {
   std::string s = "# vtk DataFile Version 3.0\ncalc fixture\nASCII\nDATASET " + dataset + "\n";
   char line[256];
   if (time >= 0) {
     snprintf(line, sizeof line, "FIELD FieldData 1\nTIME 1 1 float\n%.9g\n", time);
     s += line;
   }
-  s += cells.substr(0, cells.find("@"));  // the structured grid's DIMENSIONS line
+  s += head;
   snprintf(line, sizeof line, "POINTS %zu float\n", pts.size());
   s += line;
   for (const auto &p : pts) {
     snprintf(line, sizeof line, "%.9g %.9g %.9g\n", p[0], p[1], p[2]);
     s += line;
   }
-  if (cells.find("@") != std::string::npos) s += cells.substr(cells.find("@") + 1);
+  s += cells;
   snprintf(line, sizeof line, "POINT_DATA %zu\n", pts.size());
   s += line;
   for (const Field &f : fields) {
@@ -82,8 +84,8 @@ inline std::vector<std::array<double, 3>> bent_nodes(int ni, int nj, int nk) {
 
 inline std::string block_vtk(int ni, int nj, int nk, const std::vector<Field> &fields, double time = -1) {
   char dims[64];
-  snprintf(dims, sizeof dims, "DIMENSIONS %d %d %d\n@", ni, nj, nk);
-  return vtk_text("STRUCTURED_GRID", bent_nodes(ni, nj, nk), dims, fields, time);
+  snprintf(dims, sizeof dims, "DIMENSIONS %d %d %d\n", ni, nj, nk);
+  return vtk_text("STRUCTURED_GRID", dims, bent_nodes(ni, nj, nk), "", fields, time);
 }
 
 // The same bent nodes as tetrahedra, six per cell around its diagonal.
@@ -105,13 +107,13 @@ inline std::string tets_vtk(int ni, int nj, int nk, const std::vector<Field> &fi
           cells++;
         }
       }
-  std::string c = "@";
+  std::string c;
   snprintf(line, sizeof line, "CELLS %d %d\n", cells, 5 * cells);
   c += line + conn;
   snprintf(line, sizeof line, "CELL_TYPES %d\n", cells);
   c += line;
   for (int e = 0; e < cells; e++) c += "10\n";
-  return vtk_text("UNSTRUCTURED_GRID", bent_nodes(ni, nj, nk), c, fields, -1);
+  return vtk_text("UNSTRUCTURED_GRID", "", bent_nodes(ni, nj, nk), c, fields, -1);
 }
 
 // A variable as "get results" lists it.
