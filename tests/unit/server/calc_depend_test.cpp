@@ -152,6 +152,38 @@ TEST(CalcRegistry, ExecutingAfterASourceChangedMakesTheChainAgainInOrder) {
   EXPECT_EQ(t.r.changed, (std::set<int>{g, h}));
 }
 
+TEST(CalcRegistry, ADerivedPartMadeAgainTakesItsVariablesAlong) {
+  Fixture t;
+  int g = t.define("g", t.linear(t.f, 2.0f, 0.0f));
+  std::string err;
+  ASSERT_EQ(ds_calc_at_step(&t.c, &t.r, 1, &err), 0);
+  // Part 1 is made from part 5: made again, its nodes move along x.
+  int remade = 0;
+  ds_calc_register_part(&t.r, 1, {5}, {}, [&](int step, std::string *) {
+    remade++;
+    EXPECT_EQ(step, 0);
+    for (float &x : t.c.parts[0].x) x += 100.0f;
+    t.set_f(0, 0.0f);  // the part's own values follow its new nodes
+    return 0;
+  });
+  std::vector<Ds_dep_item> list = ds_calc_dependents(t.c, t.r, {{5, DS_DEP_PART}}, false);
+  EXPECT_EQ(list, (std::vector<Ds_dep_item>{{5, DS_DEP_PART}, {1, DS_DEP_PART}, {g, 0}}));
+  ASSERT_EQ(ds_calc_execute(&t.c, &t.r, list, 0, &err), 0) << err;
+  EXPECT_EQ(remade, 1);
+  EXPECT_EQ(t.values(g, 0), t.expect(2, 0, 0)) << "made again on the moved nodes";
+  EXPECT_TRUE(t.values(g, 1).empty()) << "the old geometry's values at other steps are gone";
+  // A remake that fails is reported; what it was made from is not lost.
+  ds_calc_register_part(&t.r, 1, {5}, {}, [](int, std::string *why) {
+    *why = "no source";
+    return -1;
+  });
+  err.clear();
+  EXPECT_EQ(ds_calc_execute(&t.c, &t.r, {{1, DS_DEP_PART}}, 0, &err), -1);
+  EXPECT_NE(err.find("part 1: no source"), std::string::npos) << err;
+  ds_calc_forget_part(&t.r, 1);
+  EXPECT_EQ(ds_calc_dependents(t.c, t.r, {{5, DS_DEP_PART}}, true), std::vector<Ds_dep_item>{});
+}
+
 TEST(CalcRegistry, ReplacingKeepsTheRowAndRefusesWhatWouldLoop) {
   Fixture t;
   int g = t.define("g", t.linear(t.f, 2.0f, 0.0f));
