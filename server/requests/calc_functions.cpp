@@ -982,7 +982,8 @@ int finish(int ch, const Call &call, const Planner &plan, bool two) {
 
 // The opening of every request: np, the reply, the parts. 1 when the
 // request goes on, 0 when it was refused (answered), -1 on a link failure.
-int open_request(int ch, Call *call, bool refuse = false) {
+int open_request(int ch, const std::string &keyword, Call *call, bool refuse = false) {
+  call->keyword = keyword;
   int np = 0;
   if (ccrint(ch, 1, &np) != 0) return -1;
   if (refuse || np < 0 || np > LIST_LIMIT) {
@@ -993,13 +994,21 @@ int open_request(int ch, Call *call, bool refuse = false) {
   return 1;
 }
 
+// A reply within a request: 0 when it goes on, -1 (and the request ends)
+// when not ok. 1 to go on, 0 when refused, -1 on a link failure.
+int check_reply(int ch, const Call &call, bool ok, const char *why) {
+  if (ccsint(ch, ok ? 0 : REFUSED) != 0) return -1;
+  if (ok) return 1;
+  srv_log("%s -> refused, %s", call.keyword.c_str(), why);
+  return 0;
+}
+
 int frame_request(int ch, const char *keyword) {
   const Function_rec *f = nullptr;
   for (const Function_rec &r : Frame_functions)
     if (!strcmp(r.keyword, keyword)) f = &r;
   Call call;
-  call.keyword = keyword;
-  int go = open_request(ch, &call);
+  int go = open_request(ch, keyword, &call);
   if (go <= 0) return go;
   if (recv_values(ch, f->values, &call) != 0 || recv_name(ch, &call.name) != 0 ||
       ccrint(ch, 1, &call.repl) != 0)
@@ -1046,8 +1055,7 @@ FRAME_HANDLER(srv_compute_eigenvector, "compute eigenvector")
 
 static int node_elem_request(int ch, const char *keyword) {
   Call call;
-  call.keyword = keyword;
-  int go = open_request(ch, &call);
+  int go = open_request(ch, keyword, &call);
   if (go <= 0) return go;
   call.ids.resize(1);
   if (ccrint(ch, 1, &call.ids[0]) != 0 || ccrint(ch, 1, &call.repl) != 0 ||
@@ -1061,8 +1069,7 @@ int srv_compute_node_from_elem(int ch) { return node_elem_request(ch, "compute n
 
 int srv_compute_normal(int ch) {
   Call call;
-  call.keyword = "compute normal";
-  int go = open_request(ch, &call);
+  int go = open_request(ch, "compute normal", &call);
   if (go <= 0) return go;
   if (recv_name(ch, &call.name) != 0 || ccrint(ch, 1, &call.repl) != 0) return -1;
   return finish(ch, call, plan_normal, false);
@@ -1070,16 +1077,11 @@ int srv_compute_normal(int ch) {
 
 int srv_compute_force(int ch) {
   Call call;
-  call.keyword = "compute force";
-  int go = open_request(ch, &call);
+  int go = open_request(ch, "compute force", &call);
   if (go <= 0) return go;
   bool held = false;
   for (int n : call.parts) held = held || held_part(n);
-  if (ccsint(ch, held ? 0 : REFUSED) != 0) return -1;
-  if (!held) {
-    srv_log("compute force -> refused, none of the parts is held");
-    return 0;
-  }
+  if ((go = check_reply(ch, call, held, "none of the parts is held")) <= 0) return go;
   call.ids.resize(1);
   if (ccrint(ch, 1, &call.ids[0]) != 0 || recv_name(ch, &call.name) != 0 ||
       ccrint(ch, 1, &call.repl) != 0)
@@ -1092,17 +1094,12 @@ int srv_compute_force(int ch) {
 // its values). The same at every step.
 int srv_compute_temporal_mean(int ch) {
   Call call;
-  call.keyword = "compute temporal mean";
-  int go = open_request(ch, &call);
+  int go = open_request(ch, "compute temporal mean", &call);
   if (go <= 0) return go;
   int vec = 0, var = -1;
   if (ccrint(ch, 1, &vec) != 0 || ccrint(ch, 1, &var) != 0) return -1;
   const bool ok = vec == 1 ? is_vector(var) : is_scalar(var);
-  if (ccsint(ch, ok ? 0 : REFUSED) != 0) return -1;
-  if (!ok) {
-    srv_log("compute temporal mean var %d -> refused, no %s", var, vec == 1 ? "vector" : "scalar");
-    return 0;
-  }
+  if ((go = check_reply(ch, call, ok, vec == 1 ? "no such vector" : "no such scalar")) <= 0) return go;
   int first = 0, last = 0;
   if (ccrint(ch, 1, &first) != 0 || ccrint(ch, 1, &last) != 0 || recv_name(ch, &call.name) != 0 ||
       ccrint(ch, 1, &call.repl) != 0)
@@ -1146,9 +1143,8 @@ int srv_compute_temporal_mean(int ch) {
 
 int srv_compute_plot3d_scalar(int ch) {
   Call call;
-  call.keyword = "compute plot3d scalar";
   if (ccrint(ch, 1, &call.code) != 0) return -1;
-  int go = open_request(ch, &call, !calc_thermo_known(call.code));
+  int go = open_request(ch, "compute plot3d scalar", &call, !calc_thermo_known(call.code));
   if (go <= 0) return go;
   if (recv_values(ch, "iiiiffffff", &call) != 0 || recv_name(ch, &call.name) != 0 ||
       ccrint(ch, 1, &call.repl) != 0)
