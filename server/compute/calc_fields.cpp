@@ -59,8 +59,35 @@ bool solve_small(int m, double M[3][3], double r[3][3], int cols) {
   return true;
 }
 
+// Where the gradients of a node go: sink(node, g), g[component][direction].
+// Writing them all (Grad_sink) or only what is made of them (the
+// divergence, the curl) saves the memory traffic of nine arrays.
+struct Grad_sink {
+  float *out;
+  int comps;
+  long n;
+  void operator()(long node, const double g[3][3]) const {
+    for (int c = 0; c < comps; c++)
+      for (int d = 0; d < 3; d++) out[(c * 3 + d) * n + node] = (float)g[c][d];
+  }
+};
+struct Div_sink {
+  float *out;
+  void operator()(long node, const double g[3][3]) const { out[node] = (float)(g[0][0] + g[1][1] + g[2][2]); }
+};
+struct Curl_sink {
+  float *out;
+  long n;
+  void operator()(long node, const double g[3][3]) const {
+    out[node] = (float)(g[2][1] - g[1][2]);
+    out[n + node] = (float)(g[0][2] - g[2][0]);
+    out[2 * n + node] = (float)(g[1][0] - g[0][1]);
+  }
+};
+
 // The gradients at one node of a block (at: its i, j, k).
-inline void block_node(const Ds_part_rec &p, int comps, const float *in, float *out, long n,
+template <class Sink>
+inline void block_node(const Ds_part_rec &p, int comps, const float *in, const Sink &sink, long n,
                        long node, const int at[3], const int size[3], const long stride[3]) {
   const bool mask = !p.iblank.empty();
   const bool self_blanked = mask && p.iblank[node] == 0;
@@ -119,11 +146,11 @@ inline void block_node(const Ds_part_rec &p, int comps, const float *in, float *
           g[c][d] = s;
         }
   }
-  for (int c = 0; c < comps; c++)
-    for (int d = 0; d < 3; d++) out[(c * 3 + d) * n + node] = (float)g[c][d];
+  sink(node, g);
 }
 
-void gradient_block(const Ds_part_rec &p, int comps, const float *in, float *out, int threads) {
+template <class Sink>
+void gradient_block(const Ds_part_rec &p, int comps, const float *in, const Sink &sink, int threads) {
   const long n = ds_node_count(p);
   const int ni = p.ijk[0], nj = p.ijk[1], nk = p.ijk[2];
   const long stride[3] = {1, ni, (long)ni * nj};
@@ -138,7 +165,7 @@ void gradient_block(const Ds_part_rec &p, int comps, const float *in, float *out
     const long first = line * ni;
     for (int i = 0; i < ni; i++) {
       at[0] = i;
-      block_node(p, comps, in, out, n, first + i, at, size, stride);
+      block_node(p, comps, in, sink, n, first + i, at, size, stride);
     }
   }
 }
@@ -190,7 +217,8 @@ std::vector<std::vector<int>> node_neighbours(const Ds_part_rec &p, const Node_e
   return nb;
 }
 
-void gradient_unstructured(const Ds_part_rec &p, int comps, const float *in, float *out,
+template <class Sink>
+void gradient_unstructured(const Ds_part_rec &p, int comps, const float *in, const Sink &sink,
                            int threads) {
   const int n = ds_node_count(p);
   const Node_elems ne = node_elems(p);
@@ -225,8 +253,7 @@ void gradient_unstructured(const Ds_part_rec &p, int comps, const float *in, flo
         for (int a = 0; a < 3; a++) g[c][a] += s * vec[k][a];
       }
     }
-    for (int c = 0; c < comps; c++)
-      for (int a = 0; a < 3; a++) out[(c * 3 + a) * (long)n + i] = (float)g[c][a];
+    sink(i, g);
   }
 }
 
@@ -239,27 +266,24 @@ int calc_elem_corners(const Ds_part_rec &p, const std::vector<int> &cells, int e
   return to - from;
 }
 
-void calc_gradient(const Ds_part_rec &p, int comps, const float *in, float *out, int threads) {
+template <class Sink>
+void gradients_to(const Ds_part_rec &p, int comps, const float *in, const Sink &sink, int threads) {
   if (p.structured)
-    gradient_block(p, comps, in, out, threads);
+    gradient_block(p, comps, in, sink, threads);
   else
-    gradient_unstructured(p, comps, in, out, threads);
+    gradient_unstructured(p, comps, in, sink, threads);
 }
 
-void calc_divergence(const float *g, int n, float *out, int threads) {
-  // Component c, direction d at g[(c * 3 + d) * n + i].
-#pragma omp parallel for schedule(static) num_threads(threads_of(threads))
-  for (long i = 0; i < n; i++) out[i] = g[0 * n + i] + g[4L * n + i] + g[8L * n + i];
+void calc_gradient(const Ds_part_rec &p, int comps, const float *in, float *out, int threads) {
+  gradients_to(p, comps, in, Grad_sink{out, comps, ds_node_count(p)}, threads);
 }
 
-void calc_curl(const float *g, int n, float *out, int threads) {
-  auto at = [g, n](int c, int d, long i) { return g[(c * 3L + d) * n + i]; };
-#pragma omp parallel for schedule(static) num_threads(threads_of(threads))
-  for (long i = 0; i < n; i++) {
-    out[i] = at(2, 1, i) - at(1, 2, i);
-    out[n + i] = at(0, 2, i) - at(2, 0, i);
-    out[2L * n + i] = at(1, 0, i) - at(0, 1, i);
-  }
+void calc_divergence(const Ds_part_rec &p, const float *v, float *out, int threads) {
+  gradients_to(p, 3, v, Div_sink{out}, threads);
+}
+
+void calc_curl(const Ds_part_rec &p, const float *v, float *out, int threads) {
+  gradients_to(p, 3, v, Curl_sink{out, ds_node_count(p)}, threads);
 }
 
 void calc_node_to_elem(const Ds_part_rec &p, int comps, const float *in, float *out) {

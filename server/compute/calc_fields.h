@@ -27,10 +27,10 @@ int calc_elem_corners(const Ds_part_rec &p, const std::vector<int> &cells, int e
 // Directions a part does not span (a surface's normal) get 0.
 void calc_gradient(const Ds_part_rec &p, int comps, const float *in, float *out, int threads);
 
-// Divergence, curl of a node vector field from its gradients (9 arrays
-// as calc_gradient gives them for comps 3): out n, or 3n.
-void calc_divergence(const float *grad, int n, float *out, int threads);
-void calc_curl(const float *grad, int n, float *out, int threads);
+// Divergence (n values) and curl (3n) of a node vector field v (3n), from
+// its gradients as calc_gradient finds them.
+void calc_divergence(const Ds_part_rec &p, const float *v, float *out, int threads);
+void calc_curl(const Ds_part_rec &p, const float *v, float *out, int threads);
 
 // ---- node and element values -----------------------------------------------
 // Element value: mean of its corners' values. Node value: mean of the values

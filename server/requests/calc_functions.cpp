@@ -242,11 +242,8 @@ Part_fn pointwise(std::vector<Arg> args, Ds_var_where where, int out_comps, bool
   return [=](const Ds_case_rec &c, const Ds_part_rec &p, int step, Ds_floats *out,
              std::string *err) {
     std::vector<Values> vals(args.size());
-    int width = with_xyz ? 3 : 0;
-    for (size_t a = 0; a < args.size(); a++) {
+    for (size_t a = 0; a < args.size(); a++)
       if (fetch(c, p, args[a], step, &vals[a], err) < 0) return -1;
-      width += vals[a].comps;
-    }
     const long n = items_of(p, where);
     std::vector<float> xyz;
     if (with_xyz) {
@@ -276,7 +273,6 @@ Part_fn pointwise(std::vector<Arg> args, Ds_var_where where, int out_comps, bool
       kernel(in, res);
       for (int cc = 0; cc < out_comps; cc++) o[cc * n + i] = (float)res[cc];
     }
-    (void)width;
     return 0;
   };
 }
@@ -693,7 +689,7 @@ int plan_thermo(const Call &c, Plan *plan, std::string *err) {
   // ids: velocity, energy, density, ratio; nums: ratio, density, F1..F4.
   const int code = c.code;
   const bool only_density = code == 37 || code == 38, dynamic = code == 50;
-  Arg rho, gamma{-1, c.nums[0]};
+  Arg rho;
   if (!scalar_or_number(c.ids[2], c.nums[1], &rho, err, "the density")) return -1;
   std::vector<Arg> args;
   if (only_density) {
@@ -706,7 +702,6 @@ int plan_thermo(const Call &c, Plan *plan, std::string *err) {
   }
   const double f1 = c.nums[2], f2 = c.nums[3], f3 = c.nums[4], f4 = c.nums[5];
   plan->params.assign(c.nums.begin(), c.nums.end());
-  (void)gamma;
   return plan_pointwise(plan, args, DS_SCALAR, 1, false,
                         [code, f1, f2, f3, f4](const double *in, double *out) {
                           out[0] = calc_thermo(code, flow_in(in, f1, f2, f3, f4));
@@ -737,14 +732,14 @@ int plan_vector_derivative(const Call &c, Plan *plan, std::string *err) {
   plan->inputs = {id};
   plan->fn = [id, div](const Ds_case_rec &cs, const Ds_part_rec &p, int step, Ds_floats *out,
                        std::string *e) {
-    Ds_floats g;
-    if (gradients(cs, p, id, step, false, &g, e) < 0) return -1;
-    const int n = ds_node_count(p);
-    out->resize((size_t)(div ? 1 : 3) * n);
+    Values v;
+    Ds_floats conv;
+    if (node_values(cs, p, id, step, &v, &conv, e) < 0) return -1;
+    out->resize((size_t)(div ? 1 : 3) * ds_node_count(p));
     if (div)
-      calc_divergence(g.data(), n, out->data(), threads());
+      calc_divergence(p, v.v, out->data(), threads());
     else
-      calc_curl(g.data(), n, out->data(), threads());
+      calc_curl(p, v.v, out->data(), threads());
     return 0;
   };
   return 0;

@@ -123,16 +123,13 @@ static void calc_timings(const Ds_case_rec &c) {
   const Ds_part_rec &p = c.parts[0];
   const long n = ds_node_count(p);
   const float *r = ds_field_if(p, rho, 0)->data.data(), *m = ds_field_if(p, mom, 0)->data.data();
-  std::vector<float> vel(3 * n), grad(9 * n), curl(3 * n);
+  std::vector<float> vel(3 * n), grad(3 * n), curl(3 * n);
   for (int d = 0; d < 3; d++)
     for (long i = 0; i < n; i++) vel[d * n + i] = m[d * n + i] / r[i];
   const int all = omp_get_max_threads();
   for (int threads : {all, 1}) {
     double grad_ms = median_ms(7, [&] { calc_gradient(p, 1, r, grad.data(), threads); });
-    double vort_ms = median_ms(7, [&] {
-      calc_gradient(p, 3, vel.data(), grad.data(), threads);
-      calc_curl(grad.data(), (int)n, curl.data(), threads);
-    });
+    double vort_ms = median_ms(7, [&] { calc_curl(p, vel.data(), curl.data(), threads); });
     printf("  calculator on %ld nodes, %d thread%s: Grad(Density) %.1f ms, Vort(velocity) %.1f ms\n", n,
            threads, threads == 1 ? "" : "s", grad_ms, vort_ms);
   }

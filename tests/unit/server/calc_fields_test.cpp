@@ -124,16 +124,18 @@ TEST(CalcFields, DivergenceAndCurlOfKnownFields) {
       v[i] = p.x[i], v[n + i] = p.y[i], v[2 * n + i] = p.z[i];       // (x, y, z)
       w[i] = -p.y[i], w[n + i] = p.x[i], w[2 * n + i] = 0;            // (-y, x, 0)
     }
-    std::vector<float> gv(9 * n), gw(9 * n), div(n), curl(3 * n);
-    calc_gradient(p, 3, v.data(), gv.data(), 0);
+    std::vector<float> div(n), curl(3 * n), gw(9 * n);
+    calc_divergence(p, v.data(), div.data(), 0);
+    calc_curl(p, w.data(), curl.data(), 0);
     calc_gradient(p, 3, w.data(), gw.data(), 0);
-    calc_divergence(gv.data(), n, div.data(), 0);
-    calc_curl(gw.data(), n, curl.data(), 0);
     for (int i = 0; i < n; i++) {
       EXPECT_NEAR(div[i], 3.0, 1e-5);
       EXPECT_NEAR(curl[i], 0.0, 1e-5);
       EXPECT_NEAR(curl[n + i], 0.0, 1e-5);
       EXPECT_NEAR(curl[2 * n + i], 2.0, 1e-5);
+      // The gradient of (-y, x, 0): d(-y)/dy = -1, dx/dx = 1, the rest 0.
+      const double want[9] = {0, -1, 0, 1, 0, 0, 0, 0, 0};
+      for (int k = 0; k < 9; k++) EXPECT_NEAR(gw[k * n + i], want[k], 1e-5) << "entry " << k;
     }
   }
 }
