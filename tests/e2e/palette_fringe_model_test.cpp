@@ -63,7 +63,7 @@ class PaletteFringeModel : public qtest::ModelWindowTest {
     for (int &s : t.server_id) s = -1;
     t.server_id[0] = server_id_;
     t.active = 1;
-    t.palette = key_ = std::max(Fncedt_tot_pals, 3);
+    t.palette_id = key_ = std::max(Fncedt_tot_pals, 3);
     t.order = 4;
     rows_->add(t);
   }

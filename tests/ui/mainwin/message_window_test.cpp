@@ -127,10 +127,10 @@ void set_variables(const std::vector<Variable_rec> &vars) {
   // The palettes activation makes: one for a scalar, four for a vector.
   remove_all_palettes();
   for (const Variable_rec &v : vars) {
-    if (v.palette <= 0 || (v.type != 0 && v.type != 1)) continue;
+    if (v.palette_id <= 0 || (v.type != 0 && v.type != 1)) continue;
     for (int c = 0; c < (v.type == 1 ? 4 : 1); c++) {
-      new_palette(v.palette, c, v.name);
-      palette_default(v.palette, c, v.type, v.id, 0, 0, 0, -1, -1);
+      new_palette(v.palette_id, c, v.name);
+      palette_default(v.palette_id, c, v.type, v.id, 0, 0, 0, -1, -1);
     }
   }
 }

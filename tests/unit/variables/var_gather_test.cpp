@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "../data/data_fixture.h"
 #include "client/command_dlog.h"
@@ -150,11 +151,13 @@ TEST_F(VarGather, ActivatingSendsEachCaseItsRequestsAndTheValuesLand) {
   ScriptedCase s0(&a.peer, {{str("add scalar") + i32(3), i32(1)},
                             {load + i32(3), ints({0, -1}) + ints({0, 0}) + ints({3, 0}) +
                                                 ints({0, 1}) + ints({1, 0}) + i32(0) +
-                                                floats({1.5f, 2.5f}) + floats({3.5f})}});
+                                                floats({1.5f, 2.5f}) + floats({3.5f})},
+                            {str("sminm") + i32(3), f32(0) + f32(5)}});
   ScriptedCase s1(&b.peer, {{str("add scalar") + i32(6), i32(1)},
                             {load + i32(6), ints({-1, 0}) + ints({0, 0}) + ints({0, 2}) +
                                                 ints({1, 0}) + ints({0, 1}) + i32(0) +
-                                                floats({7.0f, 8.0f})}});
+                                                floats({7.0f, 8.0f})},
+                            {str("sminm") + i32(6), f32(-2) + f32(3)}});
   EXPECT_GE(cmd_process("variables: activate pressure"), 0);
   EXPECT_EQ(s0.finish(), "");
   EXPECT_EQ(s1.finish(), "");
@@ -164,6 +167,11 @@ TEST_F(VarGather, ActivatingSendsEachCaseItsRequestsAndTheValuesLand) {
   EXPECT_EQ(v.loaded[1], 1);
   EXPECT_EQ(v.palette_id, keys);
   EXPECT_EQ(Fncedt_tot_pals, keys + 1);
+  // The new palette spreads its levels over both cases' ranges together.
+  Palette_rec *pal = nullptr;
+  ASSERT_EQ(find_palette(keys, 0, &pal), 1);
+  EXPECT_EQ(std::vector<float>(pal->values, pal->values + pal->levels),
+            (std::vector<float>{-2, -0.25f, 1.5f, 3.25f, 5}));
   ASSERT_NE(p1->scalars[v.id], nullptr);
   ASSERT_NE(p2->scalars[v.id], nullptr);
   EXPECT_EQ(p1->scalars[v.id][0], 1.5f);
@@ -321,7 +329,11 @@ TEST_F(VarGather, AVectorGetsFourPalettesUnderOneKey) {
   ASSERT_EQ(get_the_results(), 1);
   EXPECT_EQ(rebuild.finish(), "");
   const int key = Fncedt_tot_pals;
-  ScriptedCase s0(&a.peer, {{str("add vector") + i32(9), i32(1)}});
+  // Each of the four palettes asks for the range of its component.
+  std::vector<CaseStep> steps = {{str("add vector") + i32(9), i32(1)}};
+  for (int k = 0; k < 4; k++)
+    steps.push_back({str("vminm") + i32(9), f32(0) + f32(1) + f32(0) + f32(1) + f32(0) + f32(1) + f32(0) + f32(2)});
+  ScriptedCase s0(&a.peer, steps);
   testing::internal::CaptureStdout();
   EXPECT_GE(cmd_process("variables: activate velocity"), 0);
   const std::string out = testing::internal::GetCapturedStdout();
@@ -357,11 +369,15 @@ TEST_F(VarGather, ActivateAllRecordsOneLineAndAConstantComesByValue) {
   CaseLink &a = connect_case(0), &b = connect_case(1);
   ASSERT_EQ(two_case_rebuild(a, b), "");
   ScriptedCase s0(&a.peer, {{str("add scalar") + i32(3), i32(1)},
+                            {str("sminm") + i32(3), f32(0) + f32(1)},
                             {str("add scalar") + i32(4), i32(1)},
+                            {str("sminm") + i32(4), f32(0) + f32(1)},
                             {str("load 1 constant") + i32(5), i32(1) + f32(2.5f)}});
   // Case 1 refuses its constant: that one stays inactive, with no value.
   ScriptedCase s1(&b.peer, {{str("add scalar") + i32(6), i32(1)},
+                            {str("sminm") + i32(6), f32(0) + f32(1)},
                             {str("add scalar") + i32(7), i32(1)},
+                            {str("sminm") + i32(7), f32(0) + f32(1)},
                             {str("load 1 constant") + i32(8), i32(0)}});
   const int c2 = Variables[row("area_C2")].id;
   const float before = Constant_values[c2];
@@ -406,7 +422,8 @@ TEST_F(VarGather, ANewlyComputedVariableIsGatheredAndActivated) {
                             {str("send nvc timeset id") + i32(8), i32(-1)},
                             {str("get case variables"), lists},
                             {str("get results"), records},
-                            {str("add scalar") + i32(8), i32(1)}});
+                            {str("add scalar") + i32(8), i32(1)},
+                            {str("sminm") + i32(8), f32(0) + f32(1)}});
   EXPECT_EQ(new_variable("made"), 1);
   EXPECT_EQ(s0.finish(), "");
   const Variable_rec &v = Variables[row("made")];
