@@ -111,6 +111,11 @@ static const Srv_request_rec Requests[] = {
     {"load vector parts", srv_load_vector_parts},
     {"load results", srv_load_results},
     {"update_result_no_recompute", srv_update_result_no_recompute},
+    {"part var depend", srv_part_var_depend},
+    {"var depend info", srv_var_depend_info},
+    {"execute dependency list", srv_execute_dependency_list},
+    {"check nvc exists", srv_check_nvc_exists},
+    {"var depend list", srv_var_depend_list},
     {"Exit", srv_exit},
 };
 
