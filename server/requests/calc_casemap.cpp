@@ -297,48 +297,66 @@ int srv_compute_comp_query(int ch) {
   std::string name;
   if (ccrfln(ch, 1, times.data(), ntimes, &got) != 0 && ccbroken(ch)) return -1;
   if (ccrint(ch, 1, &link) != 0 || calc_recv_name(ch, &name) != 0 || ccrint(ch, 1, &repl) != 0) return -1;
-  // The source's step nearest this server's current time.
-  const int here = calc_step();
-  const double now = here >= 0 && (size_t)here < Srv_case.times.size() ? Srv_case.times[here] : 0.0;
-  int step = -1;
-  for (int k = 0; k < got; k++)
-    if (step < 0 || std::fabs(times[k] - now) < std::fabs(times[step] - now)) step = k;
-  // Every node of the parts, one after another.
-  std::vector<int> numbers;
-  std::vector<size_t> first;
-  std::vector<float> x, y, z;
-  for (int number : parts) {
-    Ds_part_rec *p = held_part(number);
-    if (!p) continue;
-    numbers.push_back(number);
-    first.push_back(x.size());
-    x.insert(x.end(), p->x.begin(), p->x.end());
-    y.insert(y.end(), p->y.begin(), p->y.end());
-    z.insert(z.end(), p->z.begin(), p->z.end());
-  }
-  first.push_back(x.size());
-  std::vector<float> xyz(x);
-  xyz.insert(xyz.end(), y.begin(), y.end());
-  xyz.insert(xyz.end(), z.begin(), z.end());
-  int comps = 0;
-  std::vector<float> values;
-  bool have = !numbers.empty() && (type == 0 || type == 1 || type == 4) &&
-              fetch(link, id, step, xyz, &comps, &values);
-  int made = -1;
-  if (have) {
-    const size_t n = x.size();
-    std::vector<std::vector<float>> per(numbers.size());
-    for (size_t k = 0; k < numbers.size(); k++) {
-      const size_t m = first[k + 1] - first[k];
-      per[k].resize(m * comps);
-      for (int c = 0; c < comps; c++)
-        std::copy(values.begin() + c * n + first[k], values.begin() + c * n + first[k + 1],
-                  per[k].begin() + c * m);
+  if (got != ntimes) times.clear();
+  // At a step: the source's values at its time nearest the step's time, at
+  // every node of the parts held, fetched in one exchange.
+  Calc_fill_fn fill = [parts, id, link, times](int here, Calc_values_rec *out, std::string *err) {
+    const double now = here >= 0 && (size_t)here < Srv_case.times.size() ? Srv_case.times[here] : 0.0;
+    int step = -1;
+    for (int k = 0; k < (int)times.size(); k++)
+      if (step < 0 || std::fabs(times[k] - now) < std::fabs(times[step] - now)) step = k;
+    std::vector<size_t> first;
+    std::vector<float> x, y, z;
+    for (int number : parts) {
+      Ds_part_rec *p = held_part(number);
+      if (!p) continue;
+      out->numbers.push_back(number);
+      first.push_back(x.size());
+      x.insert(x.end(), p->x.begin(), p->x.end());
+      y.insert(y.end(), p->y.begin(), p->y.end());
+      z.insert(z.end(), p->z.begin(), p->z.end());
     }
-    const Ds_var_kind kind = comps == 1 ? DS_SCALAR : comps == 3 ? DS_VECTOR : comps == 6 ? DS_TENSOR_SYM : DS_TENSOR;
-    made = calc_keep_variable(name, repl, kind, DS_AT_NODES, numbers, &per);
+    first.push_back(x.size());
+    std::vector<float> xyz(x);
+    xyz.insert(xyz.end(), y.begin(), y.end());
+    xyz.insert(xyz.end(), z.begin(), z.end());
+    int comps = 0;
+    std::vector<float> values;
+    if (out->numbers.empty() || !fetch(link, id, step, xyz, &comps, &values)) {
+      *err = "the values of variable " + std::to_string(id) + " could not be had over link " + std::to_string(link);
+      return false;
+    }
+    const size_t n = x.size();
+    for (size_t k = 0; k < out->numbers.size(); k++) {
+      const size_t m = first[k + 1] - first[k];
+      std::vector<float> part(m * comps);
+      for (int c = 0; c < comps; c++)
+        std::copy(values.begin() + c * n + first[k], values.begin() + c * n + first[k + 1], part.begin() + c * m);
+      out->values.push_back(std::move(part));
+    }
+    return true;
+  };
+  int made = -1;
+  if (type == 0 || type == 1 || type == 4) {
+    Calc_values_rec probe;
+    std::string err;
+    if (fill(calc_step(), &probe, &err)) {
+      // What came back must be of the type the client named.
+      Ds_part_rec *p = held_part(probe.numbers[0]);
+      const size_t nodes = p ? (size_t)ds_node_count(*p) : 0;
+      const size_t comps = nodes ? probe.values[0].size() / nodes : 0;
+      const Ds_var_kind kind = comps == 1 ? DS_SCALAR : comps == 3 ? DS_VECTOR : comps == 6 ? DS_TENSOR_SYM : DS_TENSOR;
+      const bool fits = (type == 0 && comps == 1) || (type == 1 && comps == 3) || (type == 4 && (comps == 6 || comps == 9));
+      Ds_calc_rec def;
+      def.function = "compute comp query";
+      def.parts = parts;
+      def.params = times;
+      if (fits) made = calc_keep(name, repl, kind, DS_AT_NODES, def, fill);
+    } else {
+      srv_log("compute comp query: %s", err.c_str());
+    }
   }
-  srv_log("compute comp query %d over link %d onto %zu parts -> %s", id, link, numbers.size(),
+  srv_log("compute comp query %d over link %d onto %zu parts -> %s", id, link, parts.size(),
           made >= 0 ? name.c_str() : "failed");
   return ccsint(ch, made >= 0 ? 0 : -1) == 0 ? 0 : -1;
 }

@@ -55,7 +55,9 @@
 // Flow, coef, mass flux and flow rate orient each surface element (a line
 // element in a 2D model) so that its normal does not point against the
 // normal sent; a zero normal keeps the elements as they are.
+#include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,12 +80,24 @@ std::vector<int> held(const std::vector<int> &parts) {
   return h;
 }
 
-// Sends the constant, kept under name or into repl when one of them is
-// given, and the final status.
-int send_constant(int ch, const char *what, bool ok, double value, const std::string &name, int repl) {
-  if (ok && (!name.empty() || repl >= 0) && calc_keep_constant(name, repl, (float)value) < 0) {
-    srv_log("%s -> refused, %s cannot be kept", what, name.c_str());
-    ok = false;
+// A constant's value at a step; false when it has none there.
+using Value_fn = std::function<bool(int step, double *value)>;
+
+// Computes the constant at the current step, keeps it (through the
+// registry, so that it follows the steps) under name or into repl when one
+// of them is given, and sends it and the final status.
+int send_constant(int ch, const char *what, const std::string &name, int repl, Ds_calc_rec def,
+                  Value_fn value_at) {
+  double value = 0;
+  bool ok = value_at(calc_step(), &value);
+  if (ok && (!name.empty() || repl >= 0)) {
+    def.function = what;
+    Calc_fill_fn fill = [value_at, what](int step, Calc_values_rec *v, std::string *err) {
+      if (value_at(step, &v->constant)) return true;
+      *err = std::string(what) + ": no value at step " + std::to_string(step);
+      return false;
+    };
+    ok = calc_keep(name, repl, DS_CONSTANT, DS_AT_CASE, std::move(def), fill) >= 0;
   }
   if (ok)
     srv_log("%s -> %g", what, value);
@@ -93,11 +107,20 @@ int send_constant(int ch, const char *what, bool ok, double value, const std::st
   return ccsint(ch, ok ? 0 : -1) == 0 ? 0 : -1;
 }
 
-// The sums of a field (id -1: the constant 1) over the held parts.
-bool integrate(const std::vector<int> &parts, int id, int comp, Calc_sums_rec *total) {
-  const int step = calc_step();
+// What a constant is made from.
+Ds_calc_rec made_from(const std::vector<int> &parts, std::vector<int> inputs, std::vector<float> params = {}) {
+  Ds_calc_rec def;
+  def.parts = parts;
+  for (int id : inputs)
+    if (id >= 0) def.inputs.push_back(id);
+  def.params = std::move(params);
+  return def;
+}
+
+// The sums of a field (id -1: the constant 1) over the held parts at step.
+bool integrate(const std::vector<int> &parts, int id, int comp, int step, Calc_sums_rec *total) {
   bool any = false;
-  for (int number : parts) {
+  for (int number : held(parts)) {
     Calc_field_rec f;
     Ds_field_rec scratch;
     if (id >= 0 && !calc_field(number, id, step, comp, &scratch, &f)) continue;
@@ -131,16 +154,15 @@ int recv_normal(int ch, double normal[3]) {
   return 0;
 }
 
-// Flux sums over the parts; false when no part has the values.
+// Flux sums over the held parts at step; false when no part has the values.
 struct Flux_args {
   int vel = -1, scalar = -1, comp = -1, dens = -1;
   float dens_value = 0;
   double normal[3] = {0, 0, 0};
 };
-bool flux(const std::vector<int> &parts, const Flux_args &a, Calc_flux_rec *total) {
-  const int step = calc_step();
+bool flux(const std::vector<int> &parts, const Flux_args &a, int step, Calc_flux_rec *total) {
   bool any = false;
-  for (int number : parts) {
+  for (int number : held(parts)) {
     Calc_field_rec v, s, rho;
     Ds_field_rec sv, ss, sr;
     if (a.vel >= 0 && !calc_field(number, a.vel, step, 3, &sv, &v)) continue;
@@ -158,6 +180,8 @@ bool flux(const std::vector<int> &parts, const Flux_args &a, Calc_flux_rec *tota
   }
   return any;
 }
+
+std::vector<float> normal_params(const double n[3]) { return {(float)n[0], (float)n[1], (float)n[2]}; }
 
 }  // namespace
 
@@ -212,18 +236,21 @@ static int measure_request(int ch, const char *what, int dim) {
   int repl = -1;
   std::string name;
   if (ccrint(ch, 1, &repl) != 0 || calc_recv_name(ch, &name) != 0) return -1;
-  parts = held(parts);
-  double total = 0;
-  for (int number : parts) {
-    if (dim == 2) {
-      total += calc_surface_area(held_part(number), Srv_thread_count);
-    } else {
-      Calc_sums_rec s;
-      calc_integrate(*held_part(number), nullptr, Srv_thread_count, &s);
-      total += s.measure[dim];
+  Value_fn value_at = [parts, dim](int, double *total) {
+    *total = 0;
+    const std::vector<int> h = held(parts);
+    for (int number : h) {
+      if (dim == 2) {
+        *total += calc_surface_area(held_part(number), Srv_thread_count);
+      } else {
+        Calc_sums_rec s;
+        calc_integrate(*held_part(number), nullptr, Srv_thread_count, &s);
+        *total += s.measure[dim];
+      }
     }
-  }
-  return send_constant(ch, what, !parts.empty(), total, name, repl);
+    return !h.empty();
+  };
+  return send_constant(ch, what, name, repl, made_from(parts, {}), value_at);
 }
 
 int srv_compute_area(int ch) { return measure_request(ch, "compute area", 2); }
@@ -243,22 +270,23 @@ static int extreme_request(int ch, bool want_max) {
       ccrint(ch, 1, &repl) != 0 || calc_recv_name(ch, &name) != 0)
     return -1;
   const bool fits = calc_var(id, kind == 1 ? VECTORS : SCALARS) && comp >= 0 && comp <= 3;
-  const int step = calc_step();
-  bool found = false;
-  double best = 0;
-  int at_part = -1, at_item = -1;
-  for (int number : held(parts)) {
-    Calc_field_rec f;
-    Ds_field_rec scratch;
-    if (!fits || !calc_field(number, id, step, comp, &scratch, &f)) continue;
-    double v = 0;
-    int item = -1;
-    if (!calc_extreme(f, want_max, Srv_thread_count, &v, &item)) continue;
-    if (!found || (want_max ? v > best : v < best)) best = v, at_part = number, at_item = item;
-    found = true;
-  }
-  if (found) srv_log("%s %d: part %d item %d", what, id, at_part, at_item);
-  return send_constant(ch, what, found, best, name, repl);
+  Value_fn value_at = [=](int step, double *best) {
+    bool found = false;
+    int at_part = -1, at_item = -1;
+    for (int number : held(parts)) {
+      Calc_field_rec f;
+      Ds_field_rec scratch;
+      if (!fits || !calc_field(number, id, step, comp, &scratch, &f)) continue;
+      double v = 0;
+      int item = -1;
+      if (!calc_extreme(f, want_max, Srv_thread_count, &v, &item)) continue;
+      if (!found || (want_max ? v > *best : v < *best)) *best = v, at_part = number, at_item = item;
+      found = true;
+    }
+    if (found) srv_log("%s %d: part %d item %d", what, id, at_part, at_item);
+    return found;
+  };
+  return send_constant(ch, what, name, repl, made_from(parts, {id}, {(float)comp}), value_at);
 }
 
 int srv_compute_max_variable(int ch) { return extreme_request(ch, true); }
@@ -269,8 +297,8 @@ static int integral_request(int ch, const char *what, int dim) {
   std::vector<int> parts;
   bool ok = false;
   if (calc_recv_parts(ch, false, &parts, &ok) != 0) return -1;
-  parts = held(parts);
-  if (!ok || (dim == 3 && !parts.empty() && !has_dim(parts, 3))) {
+  const std::vector<int> h = held(parts);
+  if (!ok || (dim == 3 && !h.empty() && !has_dim(h, 3))) {
     srv_log("%s -> refused, %s", what, ok ? "no volume elements" : "part list too long");
     return ccsint(ch, 0) == 0 ? 0 : -1;
   }
@@ -281,18 +309,16 @@ static int integral_request(int ch, const char *what, int dim) {
   if (kind == 1 && ccrint(ch, 1, &comp) != 0) return -1;
   if (ccrint(ch, 1, &repl) != 0 || calc_recv_name(ch, &name) != 0) return -1;
   const bool fits = calc_var(id, kind == 1 ? VECTORS : SCALARS) && comp >= 0 && comp <= 3;
-  Calc_sums_rec s;
-  bool any = fits && integrate(parts, id, comp, &s);
-  double value = 0;
-  if (any && dim > 0) {
-    any = s.measure[dim] > 0;
-    value = s.integral[dim];
-  } else if (any) {
-    int d = s.measure[3] > 0 ? 3 : s.measure[2] > 0 ? 2 : 1;
-    any = s.measure[d] > 0;
-    value = any ? s.integral[d] / s.measure[d] : 0;
-  }
-  return send_constant(ch, what, any, value, name, repl);
+  Value_fn value_at = [=](int step, double *value) {
+    Calc_sums_rec s;
+    if (!fits || !integrate(parts, id, comp, step, &s)) return false;
+    // The mean over the highest dimension the parts have.
+    const int d = dim > 0 ? dim : s.measure[3] > 0 ? 3 : s.measure[2] > 0 ? 2 : 1;
+    if (s.measure[d] <= 0) return false;
+    *value = dim > 0 ? s.integral[d] : s.integral[d] / s.measure[d];
+    return true;
+  };
+  return send_constant(ch, what, name, repl, made_from(parts, {id}, {(float)comp}), value_at);
 }
 
 int srv_spatial_mean(int ch) { return integral_request(ch, "spatial mean", 0); }
@@ -315,9 +341,13 @@ int srv_compute_flow(int ch) {
   }
   std::string name;
   if (ccsint(ch, 0) != 0 || calc_recv_name(ch, &name) != 0) return -1;
-  Calc_flux_rec f;
-  bool any = flux(held(parts), a, &f);
-  return send_constant(ch, "compute flow", any, f.flux, name, repl);
+  Value_fn value_at = [=](int step, double *value) {
+    Calc_flux_rec f;
+    if (!flux(parts, a, step, &f)) return false;
+    *value = f.flux;
+    return true;
+  };
+  return send_constant(ch, "compute flow", name, repl, made_from(parts, {a.vel}, normal_params(a.normal)), value_at);
 }
 
 int srv_compute_coef(int ch) {
@@ -336,9 +366,14 @@ int srv_compute_coef(int ch) {
     return ccsint(ch, -1) == 0 ? 0 : -1;
   }
   if (ccsint(ch, 0) != 0) return -1;
-  Calc_flux_rec f;
-  bool any = flux(held(parts), a, &f);
-  return send_constant(ch, "compute coef", any, f.coef, name, repl);
+  Value_fn value_at = [=](int step, double *value) {
+    Calc_flux_rec f;
+    if (!flux(parts, a, step, &f)) return false;
+    *value = f.coef;
+    return true;
+  };
+  return send_constant(ch, "compute coef", name, repl, made_from(parts, {a.scalar}, normal_params(a.normal)),
+                       value_at);
 }
 
 int srv_compute_mass_flux_avg(int ch) {
@@ -358,9 +393,14 @@ int srv_compute_mass_flux_avg(int ch) {
   }
   std::string name;
   if (ccsint(ch, 0) != 0 || calc_recv_name(ch, &name) != 0) return -1;
-  Calc_flux_rec f;
-  bool any = flux(held(parts), a, &f) && f.mass != 0;
-  return send_constant(ch, "compute mass flux avg", any, any ? f.mass_flux / f.mass : 0, name, repl);
+  Value_fn value_at = [=](int step, double *value) {
+    Calc_flux_rec f;
+    if (!flux(parts, a, step, &f) || f.mass == 0) return false;
+    *value = f.mass_flux / f.mass;
+    return true;
+  };
+  return send_constant(ch, "compute mass flux avg", name, repl,
+                       made_from(parts, {a.scalar, a.vel, a.dens}, {a.dens_value}), value_at);
 }
 
 int srv_compute_flow_rate(int ch) {
@@ -374,30 +414,33 @@ int srv_compute_flow_rate(int ch) {
   if (ccrint(ch, 1, &id) != 0 || calc_recv_name(ch, &name) != 0 || ccrint(ch, 1, &repl) != 0 ||
       recv_normal(ch, normal) != 0)
     return -1;
-  const int step = calc_step();
-  std::vector<int> numbers;
-  std::vector<std::vector<float>> values;
   const Ds_var_rec *v = calc_var(id, VECTORS);
-  for (int number : held(parts)) {
-    Calc_field_rec f;
-    Ds_field_rec scratch;
-    if (!v || !calc_field(number, id, step, 3, &scratch, &f)) continue;
-    Ds_floats n;
-    calc_normals(*held_part(number), normal, f.at_elements, &n);
-    std::vector<float> out((size_t)f.count);
-    for (int i = 0; i < f.count; i++) {
-      double u[3];
-      f.vec(i, u);
-      out[i] = f.defined(i) ? (float)(u[0] * n[i] + u[1] * n[(size_t)f.count + i] +
-                                      u[2] * n[2 * (size_t)f.count + i])
-                            : Srv_undefined;
+  const std::array<double, 3> dir = {normal[0], normal[1], normal[2]};
+  // v . n at the velocity's nodes or elements of each part.
+  Calc_fill_fn fill = [parts, id, dir](int step, Calc_values_rec *out, std::string *err) {
+    for (int number : held(parts)) {
+      Calc_field_rec f;
+      Ds_field_rec scratch;
+      if (!calc_field(number, id, step, 3, &scratch, &f)) continue;
+      Ds_floats n;
+      calc_normals(*held_part(number), dir.data(), f.at_elements, &n);
+      std::vector<float> rate((size_t)f.count);
+      for (int i = 0; i < f.count; i++) {
+        double u[3];
+        f.vec(i, u);
+        rate[i] = f.defined(i) ? (float)(u[0] * n[i] + u[1] * n[(size_t)f.count + i] +
+                                         u[2] * n[2 * (size_t)f.count + i])
+                               : Srv_undefined;
+      }
+      out->numbers.push_back(number);
+      out->values.push_back(std::move(rate));
     }
-    numbers.push_back(number);
-    values.push_back(std::move(out));
-  }
-  int made = numbers.empty() ? -1
-                             : calc_keep_variable(name, repl, DS_SCALAR, v->where, numbers, &values);
-  srv_log("compute flow rate %d on %zu parts -> %s", id, numbers.size(), made >= 0 ? name.c_str() : "failed");
+    if (out->numbers.empty()) *err = "no part has the velocity";
+    return !out->numbers.empty();
+  };
+  int made = -1;
+  if (v) made = calc_keep(name, repl, DS_SCALAR, v->where, made_from(parts, {id}, normal_params(normal)), fill);
+  srv_log("compute flow rate %d -> %s", id, made >= 0 ? name.c_str() : "failed");
   if (ccsint(ch, made >= 0 ? 0 : -1) != 0) return -1;
   return made < 0 || ccsint(ch, made) == 0 ? 0 : -1;
 }
@@ -419,20 +462,24 @@ int srv_compute_moment(int ch) {
     return ccsint(ch, -1) == 0 ? 0 : -1;
   }
   if (ccsint(ch, 0) != 0) return -1;
-  const int step = calc_step();
-  const double point[3] = {c[0], c[1], c[2]};
-  double total[3] = {0, 0, 0};
-  bool any = false;
-  for (int number : held(parts)) {
-    Calc_field_rec f;
-    Ds_field_rec scratch;
-    if (!calc_field(number, id, step, 3, &scratch, &f)) continue;
-    double m[3];
-    calc_moment(*held_part(number), f, point, Srv_thread_count, m);
-    for (int k = 0; k < 3; k++) total[k] += m[k];
-    any = true;
-  }
-  return send_constant(ch, "compute moment", any, total[comp], name, repl);
+  const std::array<double, 3> point = {c[0], c[1], c[2]};
+  Value_fn value_at = [=](int step, double *value) {
+    double total[3] = {0, 0, 0};
+    bool any = false;
+    for (int number : held(parts)) {
+      Calc_field_rec f;
+      Ds_field_rec scratch;
+      if (!calc_field(number, id, step, 3, &scratch, &f)) continue;
+      double m[3];
+      calc_moment(*held_part(number), f, point.data(), Srv_thread_count, m);
+      for (int k = 0; k < 3; k++) total[k] += m[k];
+      any = true;
+    }
+    *value = total[comp];
+    return any;
+  };
+  return send_constant(ch, "compute moment", name, repl,
+                       made_from(parts, {id}, {c[0], c[1], c[2], (float)comp}), value_at);
 }
 
 int srv_compute_norm_const(int ch) {
@@ -454,18 +501,21 @@ int srv_compute_norm_const(int ch) {
     return ccsint(ch, -1) == 0 ? 0 : -1;
   }
   if (ccsint(ch, 0) != 0) return -1;
-  const int step = calc_step();
-  double total = 0;
-  bool any = false;
-  for (int number : held(parts)) {
-    Calc_field_rec v, p, mu;
-    Ds_field_rec sv, sp, smu;
-    if (!calc_field(number, vel, step, 3, &sv, &v)) continue;
-    if (pres >= 0 && !calc_field(number, pres, step, 3, &sp, &p)) continue;
-    if (visc >= 0 && !calc_field(number, visc, step, 3, &smu, &mu)) continue;
-    total += calc_normal_constraint(*held_part(number), pres >= 0 ? &p : nullptr, pres_value, &v,
-                                    visc >= 0 ? &mu : nullptr, visc_value, Srv_thread_count);
-    any = true;
-  }
-  return send_constant(ch, "compute norm_const", any, total, name, repl);
+  Value_fn value_at = [=](int step, double *total) {
+    *total = 0;
+    bool any = false;
+    for (int number : held(parts)) {
+      Calc_field_rec v, p, mu;
+      Ds_field_rec sv, sp, smu;
+      if (!calc_field(number, vel, step, 3, &sv, &v)) continue;
+      if (pres >= 0 && !calc_field(number, pres, step, 3, &sp, &p)) continue;
+      if (visc >= 0 && !calc_field(number, visc, step, 3, &smu, &mu)) continue;
+      *total += calc_normal_constraint(*held_part(number), pres >= 0 ? &p : nullptr, pres_value, &v,
+                                       visc >= 0 ? &mu : nullptr, visc_value, Srv_thread_count);
+      any = true;
+    }
+    return any;
+  };
+  return send_constant(ch, "compute norm_const", name, repl,
+                       made_from(parts, {pres, visc, vel}, {pres_value, visc_value}), value_at);
 }

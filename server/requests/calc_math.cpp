@@ -138,6 +138,63 @@ bool read_fields(const Calc_math_rec &m, const std::vector<Calc_sym_rec> &syms,
   return true;
 }
 
+// An expression parsed and evaluated over the parts at a step.
+struct Evaluated {
+  Calc_math_rec m;
+  int code = CALC_OK;
+  int elements = -1;  // 1: the values lie at elements, 0 at nodes, -1 none read
+  Calc_values_rec out;  // per valid part, or the constant
+  std::vector<int> inputs;  // variable ids read
+};
+
+void evaluate(const std::string &expr, const std::vector<int> &parts, int step, Evaluated *e) {
+  std::vector<int> ids;
+  std::vector<Calc_sym_rec> syms = symbols(step, &ids);
+  Calc_math_rec &m = e->m;
+  calc_math_parse(expr, syms, &m);
+  for (int s : m.used)
+    if (ids[s] >= 0) e->inputs.push_back(ids[s]);
+  e->code = step < 0 ? CALC_ERROR : m.code;
+  if (e->code != CALC_OK || m.refused) return;
+  bool mixed = false;
+  // The first part's fields are read once: values at a node are read there.
+  Part_fields first;
+  first.number = parts.empty() ? 0 : parts[0];
+  const bool first_ok = !parts.empty() && read_fields(m, syms, ids, step, &first, &e->elements, &mixed);
+  auto node_value = [&](int s, int comp, int node, double *v) {
+    if (!first_ok || node < 1 || node > first.items || !first.field[s]) return false;
+    *v = first.field[s][(size_t)(comp < 0 ? 0 : comp) * first.items + node - 1];
+    return true;
+  };
+  for (size_t k = 0; k < parts.size() && e->code == CALC_OK && m.kind != CALC_CONSTANT; k++) {
+    Part_fields other;
+    Part_fields &pf = k == 0 ? first : other;
+    pf.number = parts[k];
+    bool has = k == 0 ? first_ok : read_fields(m, syms, ids, step, &pf, &e->elements, &mixed);
+    if (mixed) e->code = CALC_ERROR;
+    if (!has || e->code != CALC_OK) continue;
+    Calc_bind_rec b;
+    b.items = pf.items;
+    b.field = [&pf](int s) { return pf.field[s]; };
+    b.node_value = node_value;
+    b.undefined = Srv_undefined;
+    b.threads = Srv_thread_count > 0 ? Srv_thread_count : 1;
+    std::vector<float> values;
+    e->code = calc_math_eval(m, syms, b, &values);
+    e->out.numbers.push_back(pf.number);
+    e->out.values.push_back(std::move(values));
+  }
+  if (e->code == CALC_OK && m.kind == CALC_CONSTANT) {
+    Calc_bind_rec b;
+    b.node_value = node_value;
+    std::vector<float> value;
+    e->code = calc_math_eval(m, syms, b, &value);
+    if (e->code == CALC_OK) e->out.constant = value[0];
+    if (m.explicit_node && first_ok) e->out.numbers.push_back(parts[0]);
+    if (!m.explicit_node) e->out.numbers = parts;
+  }
+}
+
 }  // namespace
 
 int srv_compute_math(int ch) {
@@ -179,11 +236,9 @@ int srv_compute_math(int ch) {
   int repl = -1, repl_type = -1;
   if (ccrint(ch, 1, &repl) != 0 || ccrint(ch, 1, &repl_type) != 0) return -1;
 
-  const int step = calc_step();
-  std::vector<int> ids;
-  std::vector<Calc_sym_rec> syms = symbols(step, &ids);
-  Calc_math_rec m;
-  calc_math_parse(expr, syms, &m);
+  Evaluated e;
+  evaluate(expr, parts, calc_step(), &e);
+  const Calc_math_rec &m = e.m;
   if (ccsint(ch, m.refused ? 1 : 0) != 0) return -1;
   if (m.refused) {
     srv_log("compute_math %s -> refused, complex or tensor variable", expr.c_str());
@@ -195,59 +250,14 @@ int srv_compute_math(int ch) {
     srv_log("compute_math %s -> unknown name %s", expr.c_str(), m.unknown[0].c_str());
     return 0;
   }
-
-  // Evaluate on every part given that holds the values read.
-  int code = too_long || step < 0 ? CALC_ERROR : m.code;
-  if (code == CALC_OK && repl != -1 &&
-      (repl < 0 || (size_t)repl >= Srv_case.vars.size() || Srv_case.vars[repl].computed != 1))
-    code = CALC_ERROR;
-  std::vector<int> valid;
-  std::vector<std::vector<float>> values;
-  std::vector<float> constant;
-  int elements = -1;
-  if (code == CALC_OK) {
-    bool mixed = false;
-    // The first part's fields are read once: values at a node are read there.
-    Part_fields first;
-    first.number = parts.empty() ? 0 : parts[0];
-    const bool first_ok = !parts.empty() && read_fields(m, syms, ids, step, &first, &elements, &mixed);
-    auto node_value = [&](int s, int comp, int node, double *v) {
-      if (!first_ok || node < 1 || node > first.items || !first.field[s]) return false;
-      *v = first.field[s][(size_t)(comp < 0 ? 0 : comp) * first.items + node - 1];
-      return true;
-    };
-    for (size_t k = 0; k < parts.size() && code == CALC_OK && m.kind != CALC_CONSTANT; k++) {
-      Part_fields other;
-      Part_fields &pf = k == 0 ? first : other;
-      pf.number = parts[k];
-      bool has = k == 0 ? first_ok : read_fields(m, syms, ids, step, &pf, &elements, &mixed);
-      if (mixed) code = CALC_ERROR;
-      if (!has || code != CALC_OK) continue;
-      Calc_bind_rec b;
-      b.items = pf.items;
-      b.field = [&pf](int s) { return pf.field[s]; };
-      b.node_value = node_value;
-      b.undefined = Srv_undefined;
-      b.threads = Srv_thread_count > 0 ? Srv_thread_count : 1;
-      std::vector<float> out;
-      code = calc_math_eval(m, syms, b, &out);
-      valid.push_back(pf.number);
-      values.push_back(std::move(out));
-    }
-    if (code == CALC_OK && m.kind == CALC_CONSTANT) {
-      Calc_bind_rec b;
-      b.node_value = node_value;
-      code = calc_math_eval(m, syms, b, &constant);
-      if (m.explicit_node && first_ok) valid.push_back(parts[0]);
-      if (!m.explicit_node) valid.assign(parts.begin(), parts.end());
-    }
-  }
+  int code = too_long ? CALC_ERROR : e.code;
+  if (code == CALC_OK && repl != -1 && !ds_calc_find(*srv_calc(), repl)) code = CALC_ERROR;
   if (ccsint(ch, code == CALC_OK ? 1 : code) != 0) return -1;
   if (code != CALC_OK) {
     srv_log("compute_math %s -> code %d", expr.c_str(), code);
     return 0;
   }
-  const int valid_flag = valid.empty() ? 0 : 1;
+  const int valid_flag = e.out.numbers.empty() ? 0 : 1;
   const int replies[5] = {0, m.kind, valid_flag, m.explicit_node ? 1 : 0, 0};
   for (int r : replies)
     if (ccsint(ch, r) != 0) return -1;
@@ -258,24 +268,36 @@ int srv_compute_math(int ch) {
     srv_log("compute_math %s -> type %d, valid parts %d, nothing made", expr.c_str(), m.kind, valid_flag);
     return 0;
   }
-  int kept = 0;
-  if (field) {
-    kept = calc_keep_variable(name, repl, m.kind == CALC_VECTOR ? DS_VECTOR : DS_SCALAR,
-                              elements == 1 ? DS_AT_ELEMENTS : DS_AT_NODES, valid, &values);
-  } else if (!name.empty() || repl != -1) {
-    kept = calc_keep_constant(name, repl, constant[0]);
-  }
-  if (kept < 0) {
-    srv_log("compute_math %s = %s -> cannot be kept", name.c_str(), expr.c_str());
-    return ccsint(ch, KEEP_FAILED) == 0 ? 0 : -1;
+  if (!name.empty() || repl != -1) {
+    Ds_calc_rec def;
+    def.function = "compute_math";
+    def.expression = expr;
+    def.inputs = e.inputs;
+    def.parts = parts;
+    // Made again at a step by evaluating the expression there; its kind and
+    // place must stay what they were made with.
+    const int kind = m.kind, elements = e.elements;
+    Calc_fill_fn fill = [expr, parts, kind, elements](int step, Calc_values_rec *out, std::string *err) {
+      Evaluated again;
+      evaluate(expr, parts, step, &again);
+      if (again.code != CALC_OK || again.m.kind != kind || (kind != CALC_CONSTANT && again.elements != elements)) {
+        *err = expr + ": code " + std::to_string(again.code) + " at step " + std::to_string(step);
+        return false;
+      }
+      *out = std::move(again.out);
+      return true;
+    };
+    const Ds_var_kind dkind = !field ? DS_CONSTANT : m.kind == CALC_VECTOR ? DS_VECTOR : DS_SCALAR;
+    if (calc_keep(name, repl, dkind, e.elements == 1 ? DS_AT_ELEMENTS : DS_AT_NODES, def, fill) < 0)
+      return ccsint(ch, KEEP_FAILED) == 0 ? 0 : -1;
   }
   if (ccsint(ch, 0) != 0 || ccsint(ch, 0) != 0) return -1;
   if (repl == -1 && ccsint(ch, 0) != 0) return -1;
   if (field) {
     srv_log("compute_math %s = %s -> %s on %zu parts", name.c_str(), expr.c_str(),
-            m.kind == CALC_VECTOR ? "vector" : "scalar", valid.size());
+            m.kind == CALC_VECTOR ? "vector" : "scalar", e.out.numbers.size());
     return 0;
   }
-  srv_log("compute_math %s -> constant %g", expr.c_str(), constant[0]);
-  return ccsflt(ch, constant[0]) == 0 ? 0 : -1;
+  srv_log("compute_math %s -> constant %g", expr.c_str(), e.out.constant);
+  return ccsflt(ch, (float)e.out.constant) == 0 ? 0 : -1;
 }

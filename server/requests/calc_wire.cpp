@@ -83,53 +83,26 @@ bool calc_field(int part, int id, int step, int comp, Ds_field_rec *scratch, Cal
   return true;
 }
 
-int calc_keep_constant(const std::string &name, int repl, float value) {
-  int id = repl;
-  if (repl >= 0) {
-    if (!calc_var(repl, 1u << DS_CONSTANT) || Srv_case.vars[repl].computed != 1) return -1;
-  } else {
-    if (name.empty() || ds_find_var(Srv_case, name) >= 0) return -1;
-    id = ds_add_var(&Srv_case, name, DS_CONSTANT, DS_AT_CASE);
-    if (id < 0) return -1;
-    Srv_case.vars[id].computed = 1;
-    Srv_case.vars[id].description = "made by the calculator";
-  }
-  Ds_var_rec &v = Srv_case.vars[id];
-  const int step = srv_current_step();
-  v.constants.resize(std::max<size_t>(Srv_case.times.size(), 1), 0.0f);
-  if (step >= 0 && (size_t)step < v.constants.size()) {
-    v.constants[step] = value;
-    ds_var_defined_at(&v, step);
-  }
-  return id;
-}
-
-int calc_keep_variable(const std::string &name, int repl, Ds_var_kind kind, Ds_var_where where,
-                       const std::vector<int> &numbers, std::vector<std::vector<float>> *values) {
-  int id = repl;
-  const int step = srv_current_step();
-  if (step < 0) return -1;
-  if (repl >= 0) {
-    if (!calc_var(repl, 1u << kind) || Srv_case.vars[repl].computed != 1) return -1;
-    Srv_case.vars[repl].where = where;
-    Srv_case.vars[repl].steps.clear();
-    auto drop = [repl](Ds_part_rec &p) {
-      if ((int)p.values.size() > repl) p.values[repl].clear();
-    };
-    for (Ds_part_rec &p : Srv_case.parts) drop(p);
-    for (Ds_part_rec &p : Srv_made_parts) drop(p);
-  } else {
-    if (name.empty() || ds_find_var(Srv_case, name) >= 0) return -1;
-    id = ds_add_var(&Srv_case, name, kind, where);
-    if (id < 0) return -1;
-    Srv_case.vars[id].computed = 1;
-    Srv_case.vars[id].description = "made by the calculator";
-  }
-  for (size_t k = 0; k < numbers.size(); k++) {
-    Ds_part_rec *p = held_part(numbers[k]);
-    if (!p) continue;
-    ds_field(p, id, step)->data.assign((*values)[k].begin(), (*values)[k].end());
-  }
-  ds_var_defined_at(&Srv_case.vars[id], step);
+int calc_keep(const std::string &name, int repl, Ds_var_kind kind, Ds_var_where where, Ds_calc_rec def,
+              Calc_fill_fn fill) {
+  def.compute = [fill, kind](Ds_case_rec *c, int var, int step, std::string *err) {
+    Calc_values_rec v;
+    if (!fill(step, &v, err)) return -1;
+    Ds_var_rec &row = c->vars[var];
+    if (kind == DS_CONSTANT) {
+      if (row.constants.size() <= (size_t)step) row.constants.resize((size_t)step + 1, 0.0f);
+      row.constants[step] = (float)v.constant;
+      return 0;
+    }
+    for (size_t k = 0; k < v.numbers.size(); k++) {
+      Ds_part_rec *p = held_part(v.numbers[k]);
+      if (p) ds_field(p, var, step)->data.assign(v.values[k].begin(), v.values[k].end());
+    }
+    return 0;
+  };
+  std::string err;
+  const std::string what = def.function;
+  int id = srv_calc_define(name, kind, where, repl, std::move(def), &err);
+  if (id < 0) srv_log("%s: %s cannot be kept: %s", what.c_str(), name.c_str(), err.c_str());
   return id;
 }

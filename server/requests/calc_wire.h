@@ -4,10 +4,12 @@
 // variable of the calculator, computed 1) in the case.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "compute/calc_integrals.h"
+#include "model/computed.h"
 #include "model/model.h"
 
 enum { CALC_LIST_LIMIT = 5000 };  // parts one request may name
@@ -33,14 +35,21 @@ const Ds_var_rec *calc_var(int id, unsigned kinds);
 // missing. scratch holds values the server derives.
 bool calc_field(int part, int id, int step, int comp, Ds_field_rec *scratch, Calc_field_rec *out);
 
-// Keeps a constant of the calculator: a new one named name, or the
-// computed constant of server id repl (not -1) replaced; its value at the
-// current step is value. The id, or -1 (a name taken by a variable of
-// another kind, a repl that is no computed constant).
-int calc_keep_constant(const std::string &name, int repl, float value);
-// Keeps a variable of the calculator made on parts: a new one named name,
-// or the computed variable repl replaced (its values on every part are
-// dropped first). values[k] are the values on part numbers[k] at the
-// current step (component-major). The id, or -1.
-int calc_keep_variable(const std::string &name, int repl, Ds_var_kind kind, Ds_var_where where,
-                       const std::vector<int> &numbers, std::vector<std::vector<float>> *values);
+// The values of a result of the calculator at one step: on parts (their
+// numbers and, for each, its values component-major) or one constant.
+struct Calc_values_rec {
+  std::vector<int> numbers;
+  std::vector<std::vector<float>> values;
+  double constant = 0;
+};
+// Computes a result's values at a step; false with err when it cannot.
+using Calc_fill_fn = std::function<bool(int step, Calc_values_rec *out, std::string *err)>;
+
+// Keeps a result of the calculator in the case's computed-results
+// registry: a new row named name, or the computed row repl (not -1) taken
+// over. def says what it is made from (function, inputs, parts, params);
+// fill makes its values at the current step now and at any other step
+// when the step is made present or what it is made from changes. The id,
+// or -1 (logged) with nothing made.
+int calc_keep(const std::string &name, int repl, Ds_var_kind kind, Ds_var_where where, Ds_calc_rec def,
+              Calc_fill_fn fill);
