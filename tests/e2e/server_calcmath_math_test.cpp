@@ -6,6 +6,7 @@
 // the parts whose values are read back node by node.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -237,4 +238,59 @@ TEST(ServerCalcMath, ReplacingKeepsTheTypeOrChangesNothing) {
   const int temp = ds_find_var(s.model, "temp");
   EXPECT_EQ(compute_math(s.ch, {BLOCK}, "temp*4", "u", temp, 0).code, 6);
   EXPECT_EQ(calctest::find_variable(s.ch, "t").id, id);
+}
+
+// A variable and a constant of the calculator made at the first step of a
+// series give the values of another step once that step is made current.
+TEST(ServerCalcMath, ResultsFollowTheTimeStep) {
+  DataServer s("vtk/series/mixed_0000.vtk");
+  const int temp = ds_find_var(s.model, "temperature");
+  ASSERT_GE(temp, 0);
+  ASSERT_GE(s.model.times.size(), 4u);
+  const int part = s.model.parts[0].number;
+  ASSERT_EQ(compute_math(s.ch, {part}, "temperature*2-1", "t2").code, 1);
+  // The largest temperature on the part, kept as a constant.
+  ASSERT_EQ(ccsstr(s.ch, "compute max variable", 20), 0);
+  ASSERT_EQ(ccsint(s.ch, 1), 0);
+  int status = -9;
+  ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(ccsinn(s.ch, &part, 1), 0);
+  for (int v : {temp, 0, 3, -1, 1}) ASSERT_EQ(ccsint(s.ch, v), 0);  // id, scalar, magnitude, repl, name follows
+  ASSERT_EQ(ccsstr(s.ch, "tmax", 4), 0);
+  float first_max = 0;
+  ASSERT_EQ(ccrflt(s.ch, 1, &first_max), 0);
+  ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
+  ASSERT_EQ(status, 0);
+  const int tmax = calctest::find_variable(s.ch, "tmax").id;
+  ASSERT_GE(tmax, 0);
+
+  for (int step : {3, 1}) {
+    ASSERT_EQ(ccsstr(s.ch, "active time", 11), 0);
+    ASSERT_EQ(ccsflt(s.ch, s.model.times[step]), 0);
+    ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
+    ASSERT_EQ(status, 1);
+    for (int k = 0; k < 7; k++) {
+      int ignored;
+      ASSERT_EQ(ccrint(s.ch, 1, &ignored), 0);  // the sets' ids, flags and times as ints' bits
+    }
+    std::string err;
+    ASSERT_EQ(ds_step_load(&s.model, step, &err), 0) << err;
+    const Ds_field_rec *f = ds_field_if(s.model.parts[0], temp, step);
+    ASSERT_NE(f, nullptr);
+    const int n = ds_node_count(s.model.parts[0]);
+    double most = f->data[0];
+    for (int i = 0; i < n; i++) {
+      most = std::max(most, (double)f->data[i]);
+      EXPECT_NEAR(constant_of(s.ch, {part}, "t2[" + std::to_string(i + 1) + "]"), 2 * f->data[i] - 1, 1e-4)
+          << "step " << step << " node " << i + 1;
+    }
+    ASSERT_EQ(ccsstr(s.ch, "load 1 constant", 15), 0);
+    ASSERT_EQ(ccsint(s.ch, tmax), 0);
+    ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
+    float value = 0;
+    ASSERT_EQ(ccrflt(s.ch, 1, &value), 0);
+    EXPECT_NEAR(value, most, 1e-5) << "step " << step;
+    EXPECT_NE(value, first_max) << "the series' values do not change at step " << step;
+  }
 }
