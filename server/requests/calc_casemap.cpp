@@ -34,12 +34,14 @@
 // The source reads its case while serving a link: the client waits for the
 // target meanwhile and sends the source nothing, so nothing else touches it.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -183,7 +185,19 @@ int connect_to(const std::string &host, int port) {
   int fd = -1;
   for (addrinfo *a = res; a && fd < 0; a = a->ai_next) {
     fd = socket(a->ai_family, a->ai_socktype, a->ai_protocol);
-    if (fd >= 0 && connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
+    if (fd < 0) continue;
+    // Connect without blocking, waiting for it at most as long as for a reply.
+    const int flags = fcntl(fd, F_GETFL, 0);
+    fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    bool up = connect(fd, a->ai_addr, a->ai_addrlen) == 0;
+    if (!up && errno == EINPROGRESS) {
+      pollfd pf{fd, POLLOUT, 0};
+      int err = 0;
+      socklen_t len = sizeof err;
+      up = poll(&pf, 1, LINK_WAIT_MS) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
+    }
+    fcntl(fd, F_SETFL, flags);
+    if (!up) {
       close(fd);
       fd = -1;
     }

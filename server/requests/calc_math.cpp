@@ -31,7 +31,9 @@
 //   The request ends here (nothing is made) when repl is not -1 and the
 //   type differs from its type, when a scalar or vector (or a value at a
 //   node) has no valid parts, or when a scalar or vector has no name.
-//   -> int 0 (or 20 when the result could not be kept: nothing more),
+//   -> int 0 (or 6 when the result could not be kept, a name refused: a
+//      name longer than 19 characters or holding a blank or a reserved
+//      character, or taken: nothing more),
 //      int 0, and, when repl is -1, one more int 0
 //   -> when the type is -1: float the constant
 //
@@ -50,7 +52,7 @@
 namespace {
 
 const int EXPR_MAX = 64 << 10;  // longest expression taken
-const int KEEP_FAILED = 20;     // the result code when the result cannot be kept
+const int KEEP_FAILED = CALC_ERROR;  // the result code when the result cannot be kept
 
 // The names an expression may use: every variable offered (complex and
 // tensor ones refused), then Coordinates and Time. ids gets each symbol's
@@ -218,13 +220,9 @@ int srv_compute_math(int ch) {
   }
   const std::string expr(buf.data(), len);
   std::string name;
-  int flag = 0;
-  if (ccrint(ch, 1, &flag) != 0) return -1;
-  if (flag == 1) {
-    char nb[256];
-    int nl = 0;
-    if (ccrstr(ch, 1, nb, sizeof nb, &nl) != 0 && ccbroken(ch)) return -1;
-    name.assign(nb, nl);
+  bool named = false;
+  if (calc_recv_name(ch, &name, &named) != 0) return -1;
+  if (named) {
     bool used = false;
     for (const std::string &w : calc_math_names(expr)) used |= w == name;
     if (ccsint(ch, used ? 1 : 0) != 0) return -1;

@@ -1,6 +1,8 @@
 // Helpers of the calculator's requests (see calc_wire.h).
 #include "requests/calc_wire.h"
 
+#include <cstring>
+
 #include "base/ccp.h"
 #include "requests/requests.h"
 #include "server.h"
@@ -8,6 +10,7 @@
 namespace {
 
 const int NAME_MAX_LEN = 256;  // longest variable name read; longer ones are drained and refused
+const size_t NAME_KEPT = 19;   // longest name of a variable the client's table holds
 
 }  // namespace
 
@@ -36,11 +39,13 @@ int calc_recv_parts(int ch, bool reply, std::vector<int> *parts, bool *ok) {
   return calc_recv_part_array(ch, parts, ok);
 }
 
-int calc_recv_name(int ch, std::string *name) {
+int calc_recv_name(int ch, std::string *name, bool *given) {
   int flag = 0;
   name->clear();
+  if (given) *given = false;
   if (ccrint(ch, 1, &flag) != 0) return -1;
   if (flag != 1) return 0;
+  if (given) *given = true;
   char buf[NAME_MAX_LEN];
   int len = 0;
   if (ccrstr(ch, 1, buf, sizeof buf, &len) != 0) {
@@ -50,6 +55,13 @@ int calc_recv_name(int ch, std::string *name) {
   }
   name->assign(buf, len);
   return 0;
+}
+
+bool calc_name_ok(const std::string &name) {
+  if (name.empty() || name.size() > NAME_KEPT) return false;
+  for (unsigned char c : name)
+    if (c <= ' ' || c == 127 || strchr("!#$()*+-/@[]^", c)) return false;
+  return true;
 }
 
 int calc_step() {
@@ -102,6 +114,10 @@ int calc_keep(const std::string &name, int repl, Ds_var_kind kind, Ds_var_where 
   };
   std::string err;
   const std::string what = def.function;
+  if (repl < 0 && !calc_name_ok(name)) {
+    srv_log("%s: the name %s is refused", what.c_str(), name.c_str());
+    return -1;
+  }
   int id = srv_calc_define(name, kind, where, repl, std::move(def), &err);
   if (id < 0) srv_log("%s: %s cannot be kept: %s", what.c_str(), name.c_str(), err.c_str());
   return id;

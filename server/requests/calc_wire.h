@@ -22,8 +22,13 @@ int calc_recv_parts(int ch, bool reply, std::vector<int> *parts, bool *ok);
 // Reads the int array of a part list (count and values) of at most
 // CALC_LIST_LIMIT parts; *ok false when it was longer (drained). 0 or -1.
 int calc_recv_part_array(int ch, std::vector<int> *parts, bool *ok);
-// Reads a name (int 1 and a string, or int 0 for none). 0 or -1.
-int calc_recv_name(int ch, std::string *name);
+// Reads a name (int 1 and a string, or int 0 for none); *given tells
+// which (when asked). A name too long to read is drained and comes back as
+// a name calc_keep refuses. 0 or -1.
+int calc_recv_name(int ch, std::string *name, bool *given = nullptr);
+// Whether a new variable may be named so: 1 to 19 characters, none of them
+// a blank, a control character or a reserved one (! # $ ( ) * + - / @ [ ] ^).
+bool calc_name_ok(const std::string &name);
 
 // The step the values are read at, made present; -1 when the case has none.
 int calc_step();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,15 @@ TEST(ServerCalcMath, ResultsWithoutNameOrPartsMakeNothing) {
   EXPECT_NEAR(kk.constant, 2 * K, 1e-6);
   EXPECT_EQ(calctest::find_variable(s.ch, "kk").computed, 1);
   EXPECT_NEAR(constant_of(s.ch, {}, "kk+1"), 2 * K + 1, 1e-6);
+  // Names the client's table cannot hold, or taken: refused at the final
+  // status, nothing made.
+  for (const char *bad : {"a_name_of_twenty_ch", "a_name_of_twenty_chr", "two words", "kk"}) {
+    const bool fits = strlen(bad) <= 19 && !strchr(bad, ' ') && strcmp(bad, "kk") != 0;
+    Math_reply r = compute_math(s.ch, {BLOCK}, "temp+1", bad);
+    EXPECT_EQ(r.last, fits ? (std::vector<int>{0, 0, 0}) : (std::vector<int>{6})) << bad;
+  }
+  EXPECT_EQ(calctest::find_variable(s.ch, "two words").id, -1);
+  EXPECT_EQ(calctest::find_variable(s.ch, "kk").computed, 1);
 }
 
 TEST(ServerCalcMath, ReplacingKeepsTheTypeOrChangesNothing) {
