@@ -135,28 +135,20 @@ struct Parser {
     return fail(CALC_NO_OPERANDS);
   }
 
-  Node expr() {
-    Node l = term();
-    while (l && (is_op("+") || is_op("-"))) {
-      Node_op op = is_op("+") ? N_ADD : N_SUB;
+  // A run of operands of next joined left to right by the two operators.
+  Node chain(const char *op1, Node_op n1, const char *op2, Node_op n2, Node (Parser::*next)()) {
+    Node l = (this->*next)();
+    while (l && (is_op(op1) || is_op(op2))) {
+      Node_op op = is_op(op1) ? n1 : n2;
       at++;
-      Node r = term();
+      Node r = (this->*next)();
       if (!r) return nullptr;
       l = binary(op, l, r);
     }
     return l;
   }
-  Node term() {
-    Node l = unary();
-    while (l && (is_op("*") || is_op("/"))) {
-      Node_op op = is_op("*") ? N_MUL : N_DIV;
-      at++;
-      Node r = unary();
-      if (!r) return nullptr;
-      l = binary(op, l, r);
-    }
-    return l;
-  }
+  Node expr() { return chain("+", N_ADD, "-", N_SUB, &Parser::term); }
+  Node term() { return chain("*", N_MUL, "/", N_DIV, &Parser::unary); }
   Node unary() {
     if (is_op("-") || is_op("+")) {
       bool neg = is_op("-");

@@ -183,6 +183,43 @@ bool flux(const std::vector<int> &parts, const Flux_args &a, int step, Calc_flux
 
 std::vector<float> normal_params(const double n[3]) { return {(float)n[0], (float)n[1], (float)n[2]}; }
 
+// A request through a surface: its parts, repl, the normal (and the
+// variables the request reads into a), and its name.
+struct Surface_req {
+  std::vector<int> parts;
+  int repl = -1;
+  Flux_args a;
+  std::string name;
+};
+
+// Reads the opening of such a request: int n, the reply, the parts, int
+// repl and the normal. *go false when the count was refused (nothing more
+// is read). 0, or -1 when the link failed.
+int recv_surface_head(int ch, Surface_req *r, bool *go) {
+  if (calc_recv_parts(ch, true, &r->parts, go) != 0) return -1;
+  if (!*go) return 0;
+  return ccrint(ch, 1, &r->repl) == 0 && recv_normal(ch, r->a.normal) == 0 ? 0 : -1;
+}
+
+// Computes, keeps and sends the constant such a request makes: pick takes
+// it from the flux sums at a step.
+int send_flux(int ch, const char *what, const Surface_req &r, std::vector<int> inputs, std::vector<float> params,
+              bool (*pick)(const Calc_flux_rec &f, double *value)) {
+  const std::vector<int> parts = r.parts;
+  const Flux_args a = r.a;
+  Value_fn value_at = [parts, a, pick](int step, double *value) {
+    Calc_flux_rec f;
+    return flux(parts, a, step, &f) && pick(f, value);
+  };
+  return send_constant(ch, what, r.name, r.repl, made_from(parts, std::move(inputs), std::move(params)), value_at);
+}
+
+// Refuses a request at its status reply: logged, -1 sent.
+int refuse(int ch, const char *what) {
+  srv_log("%s -> refused", what);
+  return ccsint(ch, -1) == 0 ? 0 : -1;
+}
+
 }  // namespace
 
 int srv_check_back_parts(int ch) {
@@ -327,80 +364,44 @@ int srv_surface_integral(int ch) { return integral_request(ch, "surface integral
 int srv_volume_integral(int ch) { return integral_request(ch, "volume integral", 3); }
 
 int srv_compute_flow(int ch) {
-  std::vector<int> parts;
-  bool ok = false;
-  if (calc_recv_parts(ch, true, &parts, &ok) != 0) return -1;
-  if (!ok) return 0;
-  int repl = -1;
-  Flux_args a;
-  if (ccrint(ch, 1, &repl) != 0 || recv_normal(ch, a.normal) != 0 || ccrint(ch, 1, &a.vel) != 0)
-    return -1;
-  if (!calc_var(a.vel, VECTORS)) {
-    srv_log("compute flow %d -> refused, no vector", a.vel);
-    return ccsint(ch, -1) == 0 ? 0 : -1;
-  }
-  std::string name;
-  if (ccsint(ch, 0) != 0 || calc_recv_name(ch, &name) != 0) return -1;
-  Value_fn value_at = [=](int step, double *value) {
-    Calc_flux_rec f;
-    if (!flux(parts, a, step, &f)) return false;
-    *value = f.flux;
-    return true;
-  };
-  return send_constant(ch, "compute flow", name, repl, made_from(parts, {a.vel}, normal_params(a.normal)), value_at);
+  Surface_req r;
+  bool go = false;
+  if (recv_surface_head(ch, &r, &go) != 0 || (go && ccrint(ch, 1, &r.a.vel) != 0)) return -1;
+  if (!go) return 0;
+  if (!calc_var(r.a.vel, VECTORS)) return refuse(ch, "compute flow");
+  if (ccsint(ch, 0) != 0 || calc_recv_name(ch, &r.name) != 0) return -1;
+  auto pick = [](const Calc_flux_rec &f, double *v) { return *v = f.flux, true; };
+  return send_flux(ch, "compute flow", r, {r.a.vel}, normal_params(r.a.normal), pick);
 }
 
 int srv_compute_coef(int ch) {
-  std::vector<int> parts;
-  bool ok = false;
-  if (calc_recv_parts(ch, true, &parts, &ok) != 0) return -1;
-  if (!ok) return 0;
-  int repl = -1;
-  Flux_args a;
-  std::string name;
-  if (ccrint(ch, 1, &repl) != 0 || recv_normal(ch, a.normal) != 0 || ccrint(ch, 1, &a.comp) != 0 ||
-      ccrint(ch, 1, &a.scalar) != 0 || calc_recv_name(ch, &name) != 0)
+  Surface_req r;
+  bool go = false;
+  if (recv_surface_head(ch, &r, &go) != 0) return -1;
+  if (!go) return 0;
+  if (ccrint(ch, 1, &r.a.comp) != 0 || ccrint(ch, 1, &r.a.scalar) != 0 || calc_recv_name(ch, &r.name) != 0)
     return -1;
-  if (!calc_var(a.scalar, SCALARS) || a.comp < 0 || a.comp > 2) {
-    srv_log("compute coef %d %d -> refused", a.scalar, a.comp);
-    return ccsint(ch, -1) == 0 ? 0 : -1;
-  }
+  if (!calc_var(r.a.scalar, SCALARS) || r.a.comp < 0 || r.a.comp > 2) return refuse(ch, "compute coef");
   if (ccsint(ch, 0) != 0) return -1;
-  Value_fn value_at = [=](int step, double *value) {
-    Calc_flux_rec f;
-    if (!flux(parts, a, step, &f)) return false;
-    *value = f.coef;
-    return true;
-  };
-  return send_constant(ch, "compute coef", name, repl, made_from(parts, {a.scalar}, normal_params(a.normal)),
-                       value_at);
+  auto pick = [](const Calc_flux_rec &f, double *v) { return *v = f.coef, true; };
+  return send_flux(ch, "compute coef", r, {r.a.scalar}, normal_params(r.a.normal), pick);
 }
 
 int srv_compute_mass_flux_avg(int ch) {
-  std::vector<int> parts;
-  bool ok = false;
-  if (calc_recv_parts(ch, true, &parts, &ok) != 0) return -1;
-  if (!ok) return 0;
-  int repl = -1;
-  Flux_args a;
-  if (ccrint(ch, 1, &repl) != 0 || recv_normal(ch, a.normal) != 0 || ccrint(ch, 1, &a.vel) != 0 ||
-      ccrint(ch, 1, &a.scalar) != 0 || ccrint(ch, 1, &a.dens) != 0 || ccrflt(ch, 1, &a.dens_value) != 0)
+  Surface_req r;
+  Flux_args &a = r.a;
+  bool go = false;
+  if (recv_surface_head(ch, &r, &go) != 0) return -1;
+  if (!go) return 0;
+  if (ccrint(ch, 1, &a.vel) != 0 || ccrint(ch, 1, &a.scalar) != 0 || ccrint(ch, 1, &a.dens) != 0 ||
+      ccrflt(ch, 1, &a.dens_value) != 0)
     return -1;
-  if (!calc_var(a.vel, VECTORS) || !calc_var(a.scalar, SCALARS) ||
-      (a.dens != -1 && !calc_var(a.dens, SCALARS))) {
-    srv_log("compute mass flux avg -> refused");
-    return ccsint(ch, -1) == 0 ? 0 : -1;
-  }
-  std::string name;
-  if (ccsint(ch, 0) != 0 || calc_recv_name(ch, &name) != 0) return -1;
-  Value_fn value_at = [=](int step, double *value) {
-    Calc_flux_rec f;
-    if (!flux(parts, a, step, &f) || f.mass == 0) return false;
-    *value = f.mass_flux / f.mass;
-    return true;
-  };
-  return send_constant(ch, "compute mass flux avg", name, repl,
-                       made_from(parts, {a.scalar, a.vel, a.dens}, {a.dens_value}), value_at);
+  if (!calc_var(a.vel, VECTORS) || !calc_var(a.scalar, SCALARS) || (a.dens != -1 && !calc_var(a.dens, SCALARS)))
+    return refuse(ch, "compute mass flux avg");
+  if (ccsint(ch, 0) != 0 || calc_recv_name(ch, &r.name) != 0) return -1;
+  // The mean of the scalar weighted by the mass flux.
+  auto pick = [](const Calc_flux_rec &f, double *v) { return f.mass != 0 && (*v = f.mass_flux / f.mass, true); };
+  return send_flux(ch, "compute mass flux avg", r, {a.scalar, a.vel, a.dens}, {a.dens_value}, pick);
 }
 
 int srv_compute_flow_rate(int ch) {
@@ -457,10 +458,7 @@ int srv_compute_moment(int ch) {
       ccrflt(ch, 1, &c[2]) != 0 || ccrint(ch, 1, &comp) != 0 || ccrint(ch, 1, &id) != 0 ||
       calc_recv_name(ch, &name) != 0)
     return -1;
-  if (!calc_var(id, VECTORS) || comp < 0 || comp > 2) {
-    srv_log("compute moment %d %d -> refused", id, comp);
-    return ccsint(ch, -1) == 0 ? 0 : -1;
-  }
+  if (!calc_var(id, VECTORS) || comp < 0 || comp > 2) return refuse(ch, "compute moment");
   if (ccsint(ch, 0) != 0) return -1;
   const std::array<double, 3> point = {c[0], c[1], c[2]};
   Value_fn value_at = [=](int step, double *value) {
@@ -495,11 +493,8 @@ int srv_compute_norm_const(int ch) {
       ccrflt(ch, 1, &pres_value) != 0 || ccrint(ch, 1, &visc) != 0 || ccrflt(ch, 1, &visc_value) != 0 ||
       ccrint(ch, 1, &vel) != 0)
     return -1;
-  if (!calc_var(vel, VECTORS) || (pres != -1 && !calc_var(pres, SCALARS)) ||
-      (visc != -1 && !calc_var(visc, SCALARS))) {
-    srv_log("compute norm_const -> refused");
-    return ccsint(ch, -1) == 0 ? 0 : -1;
-  }
+  if (!calc_var(vel, VECTORS) || (pres != -1 && !calc_var(pres, SCALARS)) || (visc != -1 && !calc_var(visc, SCALARS)))
+    return refuse(ch, "compute norm_const");
   if (ccsint(ch, 0) != 0) return -1;
   Value_fn value_at = [=](int step, double *total) {
     *total = 0;

@@ -20,6 +20,8 @@
 namespace {
 
 using calctest::compute_math;
+using calctest::part_of;
+using calctest::recv_int;
 using qtest::DataServer;
 
 double f_of(double x, double y, double z) { return x + 2 * y + 3 * z; }
@@ -51,11 +53,6 @@ std::string write_target(const qtest::TempDir &dir) {
   return path;
 }
 
-int recv_int(int ch) {
-  int v = -99;
-  EXPECT_EQ(ccrint(ch, 1, &v), 0);
-  return v;
-}
 
 // The link from the target to the source, brokered as the client does it.
 int make_link(DataServer &src, DataServer &tgt, int port) {
@@ -88,18 +85,11 @@ int comp_query(int ch, const std::vector<int> &parts, int id, int type, const st
   EXPECT_EQ(recv_int(ch), 0);
   EXPECT_EQ(ccsfln(ch, times.data(), (int)times.size()), 0);
   EXPECT_EQ(ccsint(ch, link), 0);
-  EXPECT_EQ(ccsint(ch, 1), 0);
-  EXPECT_EQ(ccsstr(ch, name.data(), (int)name.size()), 0);
+  calctest::send_name(ch, name);
   EXPECT_EQ(ccsint(ch, -1), 0);
   return recv_int(ch);
 }
 
-const Ds_part_rec &part_of(const Ds_case_rec &c, int number) {
-  for (const Ds_part_rec &p : c.parts)
-    if (p.number == number) return p;
-  ADD_FAILURE() << "no part " << number;
-  return c.parts[0];
-}
 
 }  // namespace
 

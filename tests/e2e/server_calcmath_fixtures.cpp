@@ -98,10 +98,27 @@ void add_polyline(Grid *g, const std::vector<std::array<double, 3>> &through, in
   }
 }
 
-static int recv_int(int ch) {
-  int v = -99;
-  EXPECT_EQ(ccrint(ch, 1, &v), 0);
+template <class T>
+static T recv_one(int ch, int (*recv)(int, int, T *)) {
+  T v = T(-99);
+  EXPECT_EQ(recv(ch, 1, &v), 0);
   return v;
+}
+int recv_int(int ch) { return recv_one<int>(ch, ccrint); }
+float recv_float(int ch) { return recv_one<float>(ch, ccrflt); }
+
+void send_name(int ch, const std::string &name) {
+  EXPECT_EQ(ccsint(ch, name.empty() ? 0 : 1), 0);
+  if (!name.empty()) {
+    EXPECT_EQ(ccsstr(ch, name.data(), (int)name.size()), 0);
+  }
+}
+
+const Ds_part_rec &part_of(const Ds_case_rec &c, int number) {
+  for (const Ds_part_rec &p : c.parts)
+    if (p.number == number) return p;
+  ADD_FAILURE() << "no part " << number;
+  return c.parts[0];
 }
 
 Math_reply compute_math(int ch, const std::vector<int> &parts, const std::string &expr,
@@ -114,14 +131,8 @@ Math_reply compute_math(int ch, const std::vector<int> &parts, const std::string
     EXPECT_EQ(ccsinn(ch, parts.data(), (int)parts.size()), 0);
   }
   EXPECT_EQ(ccsstr(ch, expr.data(), (int)expr.size()), 0);
-  if (name.empty()) {
-    EXPECT_EQ(ccsint(ch, 0), 0);
-  } else {
-    EXPECT_EQ(ccsint(ch, 1), 0);
-    EXPECT_EQ(ccsstr(ch, name.data(), (int)name.size()), 0);
-    r.named = recv_int(ch);
-    if (r.named != 0) return r;
-  }
+  send_name(ch, name);
+  if (!name.empty() && (r.named = recv_int(ch)) != 0) return r;
   EXPECT_EQ(ccsint(ch, repl), 0);
   EXPECT_EQ(ccsint(ch, repl_type), 0);
   if ((r.refused = recv_int(ch)) != 0) return r;
@@ -140,9 +151,7 @@ Math_reply compute_math(int ch, const std::vector<int> &parts, const std::string
     r.last.push_back(recv_int(ch));
     if (r.last.back() != 0) return r;
   }
-  if (r.type == -1) {
-    EXPECT_EQ(ccrflt(ch, 1, &r.constant), 0);
-  }
+  if (r.type == -1) r.constant = recv_float(ch);
   return r;
 }
 
@@ -162,10 +171,7 @@ Listed find_variable(int ch, const std::string &name) {
       }
       int computed = recv_int(ch);
       if (recv_int(ch) == 2) recv_int(ch);
-      if (b == 4 || b == 5) {
-        float f;
-        EXPECT_EQ(ccrflt(ch, 1, &f), 0);
-      }
+      if (b == 4 || b == 5) recv_float(ch);
       if (b != 3) recv_int(ch);
       char buf[256];
       int len = 0;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/model.h"
+
 namespace calctest {
 
 // An unstructured grid: points, cells (VTK cell type and points), the part
@@ -33,6 +35,15 @@ void add_box(Grid *g, int nx, int ny, int nz, bool as_tets, int part, double sca
 void add_unit_square_x0(Grid *g, int part);
 // Adds the polyline through the points as line cells (part part).
 void add_polyline(Grid *g, const std::vector<std::array<double, 3>> &through, int part);
+
+// One reply value; a failed read fails the test.
+int recv_int(int ch);
+float recv_float(int ch);
+// A name as the calculator's requests send it: int 1 and the string, or
+// int 0 when empty.
+void send_name(int ch, const std::string &name);
+// The part of this number in a case read here.
+const Ds_part_rec &part_of(const Ds_case_rec &c, int number);
 
 // "compute_math" as the client runs it; replies read as far as the client
 // reads them.

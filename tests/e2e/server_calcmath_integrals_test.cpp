@@ -22,6 +22,10 @@
 namespace {
 
 using calctest::Grid;
+using calctest::part_of;
+using calctest::recv_float;
+using calctest::recv_int;
+using calctest::send_name;
 using qtest::DataServer;
 
 const int HEXES = 1, TETS = 2, SQUARE = 3, LINE = 4;
@@ -45,26 +49,8 @@ std::string write_dataset(const qtest::TempDir &dir) {
   return path;
 }
 
-int recv_int(int ch) {
-  int v = -99;
-  EXPECT_EQ(ccrint(ch, 1, &v), 0);
-  return v;
-}
 
-float recv_float(int ch) {
-  float v = -99;
-  EXPECT_EQ(ccrflt(ch, 1, &v), 0);
-  return v;
-}
 
-void send_name(int ch, const std::string &name) {
-  if (name.empty()) {
-    ASSERT_EQ(ccsint(ch, 0), 0);
-    return;
-  }
-  ASSERT_EQ(ccsint(ch, 1), 0);
-  ASSERT_EQ(ccsstr(ch, name.data(), (int)name.size()), 0);
-}
 
 // keyword, part count, accepted, parts: the common opening.
 void open_request(int ch, const char *kw, const std::vector<int> &parts) {
@@ -121,12 +107,6 @@ float flow(int ch, int part, const float normal[3], int vel) {
   return v;
 }
 
-const Ds_part_rec &part_of(const Ds_case_rec &c, int number) {
-  for (const Ds_part_rec &p : c.parts)
-    if (p.number == number) return p;
-  ADD_FAILURE() << "no part " << number;
-  return c.parts[0];
-}
 
 }  // namespace
 
