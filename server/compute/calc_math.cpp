@@ -4,6 +4,8 @@
 // a time (element-wise, so its result does not depend on the threads).
 #include "compute/calc_math.h"
 
+#include <omp.h>
+
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -21,8 +23,9 @@ struct Token {
 
 bool reserved(char c) { return c && strchr("!#$()*+-/@[]^,", c); }
 
-// Splits text into tokens; false at a character that starts none.
-bool tokenize(const std::string &s, std::vector<Token> *out) {
+// Splits text into tokens; a reserved character that starts none becomes
+// a T_BAD token, which the parser refuses where it stands.
+void tokenize(const std::string &s, std::vector<Token> *out) {
   size_t i = 0, n = s.size();
   while (i < n) {
     char c = s[i];
@@ -64,7 +67,6 @@ bool tokenize(const std::string &s, std::vector<Token> *out) {
     }
   }
   out->push_back({T_END, ""});
-  return true;
 }
 
 std::string upper(std::string s) {
@@ -324,6 +326,7 @@ struct Eval {
   const std::vector<Calc_sym_rec> *syms;
   const Calc_bind_rec *bind;
   long n;
+  int threads = 1;
   int code = CALC_OK;
 
   // The value of a (a scalar or constant) at item i.
@@ -342,7 +345,7 @@ struct Eval {
     r.kind = CALC_SCALAR;
     r.v.resize(n);
     int bad = 0;
-#pragma omp parallel for schedule(static) num_threads(bind->threads) reduction(| : bad) if (n > 65536)
+#pragma omp parallel for schedule(static) num_threads(threads) reduction(| : bad) if (n > 65536)
     for (long i = 0; i < n; i++) {
       double x = at(a, i), y = at(b, i), z = f(x, y);
       r.v[i] = z;
@@ -358,7 +361,7 @@ struct Eval {
     r.v.resize(3 * n);
     int bad = 0;
     const bool va = a.kind == CALC_VECTOR, vb = b.kind == CALC_VECTOR;
-#pragma omp parallel for schedule(static) num_threads(bind->threads) reduction(| : bad) if (n > 65536)
+#pragma omp parallel for schedule(static) num_threads(threads) reduction(| : bad) if (n > 65536)
     for (long i = 0; i < n; i++) {
       for (int c = 0; c < 3; c++) {
         double x = va ? a.v[c * n + i] : at(a, i), y = vb ? b.v[c * n + i] : at(b, i), z;
@@ -402,7 +405,7 @@ struct Eval {
       Val r;
       r.kind = node.func == F_DOT ? CALC_SCALAR : CALC_VECTOR;
       r.v.resize(node.func == F_DOT ? n : 3 * n);
-#pragma omp parallel for schedule(static) num_threads(bind->threads) if (n > 65536)
+#pragma omp parallel for schedule(static) num_threads(threads) if (n > 65536)
       for (long i = 0; i < n; i++) {
         const double x[3] = {a.v[i], a.v[n + i], a.v[2 * n + i]};
         const double y[3] = {b.v[i], b.v[n + i], b.v[2 * n + i]};
@@ -421,7 +424,7 @@ struct Eval {
       r.kind = CALC_SCALAR;
       r.v.resize(n);
       const double div = node.func == F_RMS ? 3.0 : 1.0;
-#pragma omp parallel for schedule(static) num_threads(bind->threads) if (n > 65536)
+#pragma omp parallel for schedule(static) num_threads(threads) if (n > 65536)
       for (long i = 0; i < n; i++) {
         const double x = a.v[i], y = a.v[n + i], z = a.v[2 * n + i];
         r.v[i] = std::sqrt((x * x + y * y + z * z) / div);
@@ -491,7 +494,7 @@ struct Eval {
 std::vector<std::string> calc_math_names(const std::string &text) {
   std::vector<Token> toks;
   std::vector<std::string> names;
-  if (!tokenize(text, &toks)) return names;
+  tokenize(text, &toks);
   for (size_t k = 0; k < toks.size(); k++) {
     bool called = k + 1 < toks.size() && toks[k + 1].t == T_OP && toks[k + 1].text == "(";
     if (toks[k].t == T_NAME && !(called && func_of(toks[k].text) != F_NONE)) names.push_back(toks[k].text);
@@ -527,6 +530,7 @@ int calc_math_eval(const Calc_math_rec &m, const std::vector<Calc_sym_rec> &syms
   e.syms = &syms;
   e.bind = &bind;
   e.n = m.kind == CALC_CONSTANT ? 0 : bind.items;
+  e.threads = bind.threads > 0 ? bind.threads : omp_get_max_threads();
   Val r = e.run(*m.root);
   if (e.code != CALC_OK) return e.code;
   if (r.kind == CALC_CONSTANT) {

@@ -100,7 +100,7 @@ struct Calc_bind_rec {
   std::function<const float *(int sym)> field;
   std::function<bool(int sym, int comp, int node, double *value)> node_value;
   float undefined = 0;  // items where a field read holds it are undefined in the result
-  int threads = 1;
+  int threads = 1;  // 0: as many as OpenMP gives
 };
 
 // Evaluates a parsed expression (code CALC_OK) over one part into out:

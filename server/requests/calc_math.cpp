@@ -180,7 +180,7 @@ void evaluate(const std::string &expr, const std::vector<int> &parts, int step, 
     b.field = [&pf](int s) { return pf.field[s]; };
     b.node_value = node_value;
     b.undefined = Srv_undefined;
-    b.threads = Srv_thread_count > 0 ? Srv_thread_count : 1;
+    b.threads = Srv_thread_count;
     std::vector<float> values;
     e->code = calc_math_eval(m, syms, b, &values);
     e->out.numbers.push_back(pf.number);
