@@ -155,3 +155,33 @@ TEST(ServerCalcCaseMap, SameCaseNoTimesAndFailedLinks) {
   EXPECT_EQ(recv_int(src.ch), -1);
   EXPECT_NEAR(compute_math(src.ch, {}, "1+2", "").constant, 3, 0);
 }
+
+// Both servers hold the same series: a variable mapped at the first step is
+// fetched again over the link when the target is moved to another step,
+// from the source's step of the same time.
+TEST(ServerCalcCaseMap, MappedValuesFollowTheTargetsTime) {
+  DataServer src("vtk/series/mixed_0000.vtk", {"-host", "127.0.0.1"});
+  DataServer tgt("vtk/series/mixed_0000.vtk");
+  const int link = make_link(src, tgt, calctest::free_port());
+  ASSERT_GE(link, 0);
+  const int temp = ds_find_var(src.model, "temperature");
+  ASSERT_GE(temp, 0);
+  const std::vector<float> times(src.model.times.begin(), src.model.times.end());
+  ASSERT_GE(times.size(), 3u);
+  const int part = tgt.model.parts[0].number;
+  ASSERT_EQ(comp_query(tgt.ch, {part}, temp, 0, times, link, "tm"), 0);
+  for (int step : {2, 0}) {
+    ASSERT_EQ(ccsstr(tgt.ch, "active time", 11), 0);
+    ASSERT_EQ(ccsflt(tgt.ch, times[step]), 0);
+    for (int k = 0; k < 8; k++) recv_int(tgt.ch);  // the sets at that time
+    std::string err;
+    ASSERT_EQ(ds_step_load(&tgt.model, step, &err), 0) << err;
+    const Ds_part_rec &p = tgt.model.parts[0];
+    const Ds_field_rec *f = ds_field_if(p, temp, step);
+    ASSERT_NE(f, nullptr);
+    for (int i = 0; i < ds_node_count(p); i++)
+      EXPECT_NEAR(compute_math(tgt.ch, {part}, "tm[" + std::to_string(i + 1) + "]", "").constant, f->data[i], 1e-4)
+          << "step " << step << " node " << i + 1;
+  }
+  EXPECT_NE(src.log().find("mapped variable " + std::to_string(temp) + " at step 2"), std::string::npos);
+}
