@@ -102,6 +102,31 @@ int srv_histo_static(int ch);
 int srv_histo_dynamic(int ch);
 // The description lines of the case and its variables (strings.cpp).
 int srv_send_strings(int ch);
+// The calculator's part checks and its integrals and extrema (calc_integrals.cpp).
+int srv_check_back_parts(int ch);
+int srv_check_back_part_vars(int ch);
+int srv_compute_area(int ch);
+int srv_compute_length(int ch);
+int srv_compute_volume(int ch);
+int srv_compute_max_variable(int ch);
+int srv_compute_min_variable(int ch);
+int srv_spatial_mean(int ch);
+int srv_line_integral(int ch);
+int srv_surface_integral(int ch);
+int srv_volume_integral(int ch);
+int srv_compute_flow(int ch);
+int srv_compute_coef(int ch);
+int srv_compute_mass_flux_avg(int ch);
+int srv_compute_flow_rate(int ch);
+int srv_compute_moment(int ch);
+int srv_compute_norm_const(int ch);
+// Math expressions (calc_math.cpp).
+int srv_compute_math(int ch);
+// Links between two servers and the variable mapped over them (calc_casemap.cpp).
+int srv_return_hostname(int ch);
+int srv_compq_server_listen(int ch);
+int srv_compq_server_connect(int ch);
+int srv_compute_comp_query(int ch);
 
 #include <vector>
 // The client's part map of its last "use part numbers" (5000 entries, -1 free).

@@ -1,0 +1,555 @@
+// Math expressions of the calculator (see calc_math.h): a tokenizer, a
+// recursive-descent parser that builds a tree and types it as it goes, and
+// an evaluator that works on whole arrays, one operation over all items at
+// a time (element-wise, so its result does not depend on the threads).
+#include "compute/calc_math.h"
+
+#include <omp.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// ---- tokens ----
+enum Tok { T_END, T_NUM, T_NAME, T_OP, T_BAD };
+
+struct Token {
+  Tok t;
+  std::string text;  // name, or the operator character
+  double num = 0;
+};
+
+bool reserved(char c) { return c && strchr("!#$()*+-/@[]^,", c); }
+
+// Splits text into tokens; a reserved character that starts none becomes
+// a T_BAD token, which the parser refuses where it stands.
+void tokenize(const std::string &s, std::vector<Token> *out) {
+  size_t i = 0, n = s.size();
+  while (i < n) {
+    char c = s[i];
+    if (isspace((unsigned char)c)) {
+      i++;
+      continue;
+    }
+    bool digit_next = i + 1 < n && isdigit((unsigned char)s[i + 1]);
+    if (isdigit((unsigned char)c) || (c == '.' && digit_next)) {
+      size_t j = i;
+      while (j < n && isdigit((unsigned char)s[j])) j++;
+      if (j < n && s[j] == '.') {
+        j++;
+        while (j < n && isdigit((unsigned char)s[j])) j++;
+      }
+      if (j < n && (s[j] == 'e' || s[j] == 'E')) {
+        size_t k = j + 1;
+        if (k < n && (s[k] == '+' || s[k] == '-')) k++;
+        if (k < n && isdigit((unsigned char)s[k])) {
+          while (k < n && isdigit((unsigned char)s[k])) k++;
+          j = k;
+        }
+      }
+      Token t{T_NUM, s.substr(i, j - i)};
+      t.num = strtod(t.text.c_str(), nullptr);
+      out->push_back(t);
+      i = j;
+    } else if (strchr("()*+-/[]^,", c)) {
+      out->push_back({T_OP, std::string(1, c)});
+      i++;
+    } else if (reserved(c)) {
+      out->push_back({T_BAD, std::string(1, c)});
+      i++;
+    } else {
+      size_t j = i;
+      while (j < n && !reserved(s[j]) && !isspace((unsigned char)s[j])) j++;
+      out->push_back({T_NAME, s.substr(i, j - i)});
+      i = j;
+    }
+  }
+  out->push_back({T_END, ""});
+}
+
+std::string upper(std::string s) {
+  for (char &c : s) c = (char)toupper((unsigned char)c);
+  return s;
+}
+
+// ---- functions ----
+enum Func { F_ABS, F_ACOS, F_ASIN, F_ATAN, F_COS, F_CROSS, F_DOT, F_EXP, F_LOG, F_LOG10, F_RMS,
+            F_SIN, F_SQRT, F_TAN, F_NONE };
+const char *const Func_names[] = {"ABS", "ACOS", "ASIN", "ATAN", "COS", "CROSS", "DOT",
+                                  "EXP", "LOG", "LOG10", "RMS", "SIN", "SQRT", "TAN"};
+
+Func func_of(const std::string &name) {
+  std::string u = upper(name);
+  for (int f = 0; f < F_NONE; f++)
+    if (u == Func_names[f]) return (Func)f;
+  return F_NONE;
+}
+
+}  // namespace
+
+// ---- tree ----
+enum Node_op { N_NUM, N_SYM, N_NODE, N_NEG, N_ADD, N_SUB, N_MUL, N_DIV, N_POW, N_COMP, N_FUNC };
+
+struct Calc_node_rec {
+  Node_op op;
+  int kind = CALC_CONSTANT;  // Calc_kind of its value
+  double num = 0;            // N_NUM
+  int sym = -1;              // N_SYM, N_NODE
+  int comp = -1;             // N_COMP, N_NODE: 0..2, -1 none
+  int node = 0;              // N_NODE: 1-based
+  Func func = F_NONE;
+  std::shared_ptr<Calc_node_rec> a, b;
+};
+
+namespace {
+
+using Node = std::shared_ptr<Calc_node_rec>;
+
+struct Parser {
+  std::vector<Token> toks;
+  size_t at = 0;
+  const std::vector<Calc_sym_rec> *syms;
+  Calc_math_rec *out;
+  int code = CALC_OK;  // first fault other than an unknown name
+
+  const Token &peek() const { return toks[at]; }
+  bool is_op(const char *op) const { return peek().t == T_OP && peek().text == op; }
+  Node fail(int c) {
+    if (code == CALC_OK) code = c;
+    return nullptr;
+  }
+  Node make(Node_op op, int kind, Node a = nullptr, Node b = nullptr) {
+    Node n = std::make_shared<Calc_node_rec>();
+    n->op = op;
+    n->kind = kind;
+    n->a = a;
+    n->b = b;
+    return n;
+  }
+
+  // Where an operand is due but an operator or the end stands.
+  Node missing_operand() {
+    if (peek().t == T_END) return fail(CALC_ENDS_EARLY);
+    if (is_op(")") || is_op("]")) return fail(CALC_PARENTHESES);
+    if (peek().t == T_BAD) return fail(CALC_UNKNOWN_OPERATOR);
+    return fail(CALC_NO_OPERANDS);
+  }
+
+  // A run of operands of next joined left to right by the two operators.
+  Node chain(const char *op1, Node_op n1, const char *op2, Node_op n2, Node (Parser::*next)()) {
+    Node l = (this->*next)();
+    while (l && (is_op(op1) || is_op(op2))) {
+      Node_op op = is_op(op1) ? n1 : n2;
+      at++;
+      Node r = (this->*next)();
+      if (!r) return nullptr;
+      l = binary(op, l, r);
+    }
+    return l;
+  }
+  Node expr() { return chain("+", N_ADD, "-", N_SUB, &Parser::term); }
+  Node term() { return chain("*", N_MUL, "/", N_DIV, &Parser::unary); }
+  Node unary() {
+    if (is_op("-") || is_op("+")) {
+      bool neg = is_op("-");
+      at++;
+      Node a = unary();
+      if (!a || !neg) return a;
+      return make(N_NEG, a->kind, a);
+    }
+    return power();
+  }
+  Node power() {
+    Node l = postfix();
+    if (l && is_op("^")) {
+      at++;
+      Node r = unary();
+      if (!r) return nullptr;
+      return binary(N_POW, l, r);
+    }
+    return l;
+  }
+  Node postfix() {
+    Node p = primary();
+    while (p && is_op("[")) {
+      at++;
+      const Token t = peek();
+      if (t.t == T_END) return fail(CALC_ENDS_EARLY);
+      at++;
+      if (!is_op("]")) return fail(CALC_PARENTHESES);
+      at++;
+      std::string u = upper(t.text);
+      if (t.t == T_NAME && (u == "X" || u == "Y" || u == "Z")) {
+        if (p->kind != CALC_VECTOR) return fail(CALC_BAD_COMPONENT);
+        Node c = make(N_COMP, CALC_SCALAR, p);
+        c->comp = u[0] - 'X';
+        p = c;
+      } else if (t.t == T_NUM && t.num >= 1 && t.num == std::floor(t.num) && t.num < 2e9) {
+        // A value at a node: a field's scalar, or a picked component of one.
+        Node field = p->op == N_COMP ? p->a : p;
+        if (p->kind != CALC_SCALAR || field->op != N_SYM) return fail(CALC_BAD_COMPONENT);
+        Node n = make(N_NODE, CALC_CONSTANT);
+        n->sym = field->sym;
+        n->comp = p->op == N_COMP ? p->comp : -1;
+        n->node = (int)t.num;
+        out->explicit_node = true;
+        p = n;
+      } else {
+        return fail(CALC_BAD_COMPONENT);
+      }
+    }
+    return p;
+  }
+  Node primary() {
+    const Token t = peek();
+    if (t.t == T_NUM) {
+      at++;
+      Node n = make(N_NUM, CALC_CONSTANT);
+      n->num = t.num;
+      return n;
+    }
+    if (t.t == T_OP && t.text == "(") {
+      at++;
+      Node e = expr();
+      if (!e) return nullptr;
+      if (!is_op(")")) return fail(peek().t == T_END || is_op("]") ? CALC_PARENTHESES : CALC_UNKNOWN_OPERATOR);
+      at++;
+      return e;
+    }
+    if (t.t == T_NAME) {
+      at++;
+      if (is_op("(")) return call(t.text);
+      return name(t.text);
+    }
+    return missing_operand();
+  }
+  Node name(const std::string &text) {
+    for (size_t s = 0; s < syms->size(); s++) {
+      const Calc_sym_rec &sym = (*syms)[s];
+      if (sym.name != text) continue;
+      bool seen = false;
+      for (int u : out->used) seen |= u == (int)s;
+      if (!seen) out->used.push_back((int)s);
+      if (sym.refused) out->refused = true;
+      if (sym.kind == CALC_CONSTANT) {
+        Node n = make(N_NUM, CALC_CONSTANT);
+        n->num = sym.value;
+        return n;
+      }
+      Node n = make(N_SYM, sym.kind);
+      n->sym = (int)s;
+      return n;
+    }
+    if (text == "PI") {
+      Node n = make(N_NUM, CALC_CONSTANT);
+      n->num = M_PI;
+      return n;
+    }
+    out->unknown.push_back(text);
+    return make(N_NUM, CALC_CONSTANT);  // stands in so that the parse goes on
+  }
+  Node call(const std::string &fname) {
+    Func f = func_of(fname);
+    at++;  // "("
+    std::vector<Node> args;
+    if (!is_op(")")) {
+      for (;;) {
+        Node a = expr();
+        if (!a) return nullptr;
+        args.push_back(a);
+        if (!is_op(",")) break;
+        at++;
+      }
+    }
+    if (!is_op(")")) return fail(peek().t == T_END || is_op("]") ? CALC_PARENTHESES : CALC_UNKNOWN_OPERATOR);
+    at++;
+    if (f == F_NONE) {
+      out->unknown.push_back(fname);
+      return make(N_NUM, CALC_CONSTANT);
+    }
+    const int want = f == F_DOT || f == F_CROSS ? 2 : 1;
+    if ((int)args.size() != want) return fail(CALC_NO_OPERANDS);
+    Node n = make(N_FUNC, CALC_SCALAR, args[0], want == 2 ? args[1] : nullptr);
+    n->func = f;
+    const int k = args[0]->kind;
+    switch (f) {
+      case F_DOT:
+      case F_CROSS:
+        if (k != CALC_VECTOR || args[1]->kind != CALC_VECTOR)
+          return fail(f == F_DOT ? CALC_DOT_VECTORS : CALC_CROSS_VECTORS);
+        n->kind = f == F_DOT ? CALC_SCALAR : CALC_VECTOR;
+        break;
+      case F_RMS:
+        if (k != CALC_VECTOR) return fail(CALC_RMS_VECTOR);
+        break;
+      case F_ABS:
+        n->kind = k == CALC_VECTOR ? CALC_SCALAR : k;
+        break;
+      default:
+        if (k == CALC_VECTOR) return fail(CALC_UNKNOWN_OPERATOR);
+        n->kind = k;
+    }
+    return n;
+  }
+  Node binary(Node_op op, Node l, Node r) {
+    const int a = l->kind, b = r->kind;
+    const bool va = a == CALC_VECTOR, vb = b == CALC_VECTOR;
+    int kind;
+    if (!va && !vb) {
+      kind = a == CALC_SCALAR || b == CALC_SCALAR ? CALC_SCALAR : CALC_CONSTANT;
+    } else if (op == N_ADD || op == N_SUB) {
+      if (!(va && vb)) return fail(CALC_UNKNOWN_OPERATOR);
+      kind = CALC_VECTOR;
+    } else if (op == N_MUL) {
+      if (va && vb) return fail(CALC_UNKNOWN_OPERATOR);
+      kind = CALC_VECTOR;
+    } else if (op == N_DIV) {
+      if (vb) return fail(CALC_UNKNOWN_OPERATOR);
+      kind = CALC_VECTOR;
+    } else {
+      return fail(CALC_UNKNOWN_OPERATOR);
+    }
+    return make(op, kind, l, r);
+  }
+};
+
+// ---- evaluation ----
+struct Val {
+  int kind = CALC_CONSTANT;
+  double c = 0;            // a constant
+  std::vector<double> v;   // a scalar (items) or vector (3 * items, component-major)
+};
+
+struct Eval {
+  const std::vector<Calc_sym_rec> *syms;
+  const Calc_bind_rec *bind;
+  long n;
+  int threads = 1;
+  int code = CALC_OK;
+
+  // The value of a (a scalar or constant) at item i.
+  static double at(const Val &a, long i) { return a.kind == CALC_CONSTANT ? a.c : a.v[i]; }
+
+  // Result = f(a, b) item by item (both scalars or constants); a result
+  // that is not finite from finite operands is a floating point fault.
+  template <class F>
+  Val zip(const Val &a, const Val &b, F f) {
+    Val r;
+    if (a.kind == CALC_CONSTANT && b.kind == CALC_CONSTANT) {
+      r.c = f(a.c, b.c);
+      if (!std::isfinite(r.c) && std::isfinite(a.c) && std::isfinite(b.c)) code = CALC_FLOATING_POINT;
+      return r;
+    }
+    r.kind = CALC_SCALAR;
+    r.v.resize(n);
+    int bad = 0;
+#pragma omp parallel for schedule(static) num_threads(threads) reduction(| : bad) if (n > 65536)
+    for (long i = 0; i < n; i++) {
+      double x = at(a, i), y = at(b, i), z = f(x, y);
+      r.v[i] = z;
+      bad |= !std::isfinite(z) && std::isfinite(x) && std::isfinite(y);
+    }
+    if (bad) code = CALC_FLOATING_POINT;
+    return r;
+  }
+
+  Val vector_op(Node_op op, const Val &a, const Val &b) {
+    Val r;
+    r.kind = CALC_VECTOR;
+    r.v.resize(3 * n);
+    int bad = 0;
+    const bool va = a.kind == CALC_VECTOR, vb = b.kind == CALC_VECTOR;
+#pragma omp parallel for schedule(static) num_threads(threads) reduction(| : bad) if (n > 65536)
+    for (long i = 0; i < n; i++) {
+      for (int c = 0; c < 3; c++) {
+        double x = va ? a.v[c * n + i] : at(a, i), y = vb ? b.v[c * n + i] : at(b, i), z;
+        switch (op) {
+          case N_ADD: z = x + y; break;
+          case N_SUB: z = x - y; break;
+          case N_MUL: z = x * y; break;
+          default: z = y == 0 ? NAN : x / y;
+        }
+        r.v[c * n + i] = z;
+        bad |= !std::isfinite(z) && std::isfinite(x) && std::isfinite(y);
+      }
+    }
+    if (bad) code = CALC_FLOATING_POINT;
+    return r;
+  }
+
+  static double math1(Func f, double x) {
+    switch (f) {
+      case F_ABS: return std::fabs(x);
+      case F_ACOS: return std::acos(x);
+      case F_ASIN: return std::asin(x);
+      case F_ATAN: return std::atan(x);
+      case F_COS: return std::cos(x);
+      case F_EXP: return std::exp(x);
+      case F_LOG: return x > 0 ? std::log(x) : NAN;
+      case F_LOG10: return x > 0 ? std::log10(x) : NAN;
+      case F_SIN: return std::sin(x);
+      case F_SQRT: return std::sqrt(x);
+      case F_TAN: return std::tan(x);
+      default: return NAN;
+    }
+  }
+
+  Val func(const Calc_node_rec &node) {
+    Val a = run(*node.a);
+    if (code != CALC_OK) return a;
+    if (node.func == F_DOT || node.func == F_CROSS) {
+      Val b = run(*node.b);
+      if (code != CALC_OK) return b;
+      Val r;
+      r.kind = node.func == F_DOT ? CALC_SCALAR : CALC_VECTOR;
+      r.v.resize(node.func == F_DOT ? n : 3 * n);
+#pragma omp parallel for schedule(static) num_threads(threads) if (n > 65536)
+      for (long i = 0; i < n; i++) {
+        const double x[3] = {a.v[i], a.v[n + i], a.v[2 * n + i]};
+        const double y[3] = {b.v[i], b.v[n + i], b.v[2 * n + i]};
+        if (node.func == F_DOT) {
+          r.v[i] = x[0] * y[0] + x[1] * y[1] + x[2] * y[2];
+        } else {
+          r.v[i] = x[1] * y[2] - x[2] * y[1];
+          r.v[n + i] = x[2] * y[0] - x[0] * y[2];
+          r.v[2 * n + i] = x[0] * y[1] - x[1] * y[0];
+        }
+      }
+      return r;
+    }
+    if (a.kind == CALC_VECTOR) {  // ABS (length) or RMS
+      Val r;
+      r.kind = CALC_SCALAR;
+      r.v.resize(n);
+      const double div = node.func == F_RMS ? 3.0 : 1.0;
+#pragma omp parallel for schedule(static) num_threads(threads) if (n > 65536)
+      for (long i = 0; i < n; i++) {
+        const double x = a.v[i], y = a.v[n + i], z = a.v[2 * n + i];
+        r.v[i] = std::sqrt((x * x + y * y + z * z) / div);
+      }
+      return r;
+    }
+    Val none;
+    return zip(a, none, [&](double x, double) { return math1(node.func, x); });
+  }
+
+  Val run(const Calc_node_rec &node) {
+    Val r;
+    switch (node.op) {
+      case N_NUM:
+        r.c = node.num;
+        return r;
+      case N_SYM: {
+        const float *f = bind->field ? bind->field(node.sym) : nullptr;
+        if (!f) {
+          code = CALC_ERROR;
+          return r;
+        }
+        r.kind = node.kind;
+        const long count = node.kind == CALC_VECTOR ? 3 * n : n;
+        r.v.assign(f, f + count);
+        return r;
+      }
+      case N_NODE: {
+        const Calc_sym_rec &s = (*syms)[node.sym];
+        if (!bind->node_value || !bind->node_value(node.sym, node.comp, node.node, &r.c))
+          code = s.coords ? CALC_NO_NODE_COORD : s.kind == CALC_VECTOR ? CALC_NO_NODE_VECTOR : CALC_NO_NODE_SCALAR;
+        return r;
+      }
+      case N_NEG: {
+        Val a = run(*node.a);
+        if (a.kind == CALC_CONSTANT) a.c = -a.c;
+        for (double &x : a.v) x = -x;
+        return a;
+      }
+      case N_COMP: {
+        Val a = run(*node.a);
+        if (code != CALC_OK) return a;
+        r.kind = CALC_SCALAR;
+        r.v.assign(a.v.begin() + node.comp * n, a.v.begin() + (node.comp + 1) * n);
+        return r;
+      }
+      case N_FUNC: return func(node);
+      default: break;
+    }
+    Val a = run(*node.a);
+    if (code != CALC_OK) return a;
+    Val b = run(*node.b);
+    if (code != CALC_OK) return b;
+    if (a.kind == CALC_VECTOR || b.kind == CALC_VECTOR) return vector_op(node.op, a, b);
+    switch (node.op) {
+      case N_ADD: return zip(a, b, [](double x, double y) { return x + y; });
+      case N_SUB: return zip(a, b, [](double x, double y) { return x - y; });
+      case N_MUL: return zip(a, b, [](double x, double y) { return x * y; });
+      case N_DIV: return zip(a, b, [](double x, double y) { return y == 0 ? NAN : x / y; });
+      default: return zip(a, b, [](double x, double y) { return std::pow(x, y); });
+    }
+  }
+};
+
+}  // namespace
+
+std::vector<std::string> calc_math_names(const std::string &text) {
+  std::vector<Token> toks;
+  std::vector<std::string> names;
+  tokenize(text, &toks);
+  for (size_t k = 0; k < toks.size(); k++) {
+    bool called = k + 1 < toks.size() && toks[k + 1].t == T_OP && toks[k + 1].text == "(";
+    if (toks[k].t == T_NAME && !(called && func_of(toks[k].text) != F_NONE)) names.push_back(toks[k].text);
+  }
+  return names;
+}
+
+void calc_math_parse(const std::string &text, const std::vector<Calc_sym_rec> &syms, Calc_math_rec *out) {
+  *out = Calc_math_rec();
+  Parser p;
+  p.syms = &syms;
+  p.out = out;
+  tokenize(text, &p.toks);
+  Node root = p.expr();
+  if (root && p.code == CALC_OK && p.peek().t != T_END) {
+    const Token &t = p.peek();
+    p.fail(t.t == T_OP && (t.text == ")" || t.text == "]") ? CALC_PARENTHESES : CALC_UNKNOWN_OPERATOR);
+  }
+  if (p.code != CALC_OK) {
+    out->code = p.code;
+  } else if (!out->unknown.empty()) {
+    out->code = CALC_UNKNOWN_NAME;
+  } else {
+    out->root = root;
+    out->kind = root->kind;
+  }
+}
+
+int calc_math_eval(const Calc_math_rec &m, const std::vector<Calc_sym_rec> &syms,
+                   const Calc_bind_rec &bind, std::vector<float> *out) {
+  if (m.code != CALC_OK || !m.root) return m.code != CALC_OK ? m.code : CALC_ERROR;
+  Eval e;
+  e.syms = &syms;
+  e.bind = &bind;
+  e.n = m.kind == CALC_CONSTANT ? 0 : bind.items;
+  e.threads = bind.threads > 0 ? bind.threads : omp_get_max_threads();
+  Val r = e.run(*m.root);
+  if (e.code != CALC_OK) return e.code;
+  if (r.kind == CALC_CONSTANT) {
+    out->assign(1, (float)r.c);
+    return CALC_OK;
+  }
+  out->resize(r.v.size());
+  for (size_t i = 0; i < r.v.size(); i++) out->at(i) = (float)r.v[i];
+  // Items where a field read is undefined are undefined.
+  const long n = e.n;
+  for (int s : m.used) {
+    if (syms[s].kind == CALC_CONSTANT || !bind.field) continue;
+    const float *f = bind.field(s);
+    if (!f) continue;
+    const int comps = syms[s].kind == CALC_VECTOR ? 3 : 1;
+    for (long i = 0; i < n; i++)
+      for (int c = 0; c < comps; c++)
+        if (f[c * n + i] == bind.undefined)
+          for (size_t k = 0; k * n + i < out->size(); k++) (*out)[k * n + i] = bind.undefined;
+  }
+  return CALC_OK;
+}

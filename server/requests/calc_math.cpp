@@ -1,0 +1,301 @@
+// "compute_math": a math expression of the calculator evaluated over the
+// parts given, at the current step, making a constant, a scalar or a vector
+// (see compute/calc_math.h for the grammar). The names are those of the
+// variables the server offers, plus "Coordinates" (the node coordinates, a
+// vector) and "Time" (the current time, a constant) unless variables of
+// those names exist.
+//
+//   <- int n                -> int 0, or -1 (n negative or beyond 5000:
+//                              nothing more)
+//   <- [int array of n parts when n is not 0], string expression
+//   <- name (int 1 and a string, or int 0); with a name -> int 1 when the
+//      expression uses it (nothing more), else 0
+//   <- int repl (server id of the computed variable replaced, or -1),
+//      int its type (0 scalar, 1 vector, -1 constant, or -1)
+//   -> int 1 when the expression uses a complex or tensor variable (nothing
+//      more), else 0
+//   -> int 1 when it uses a name that is neither a variable nor a function
+//      (nothing more), else 0
+//   -> int 1, or the result code of a fault (nothing more): 9 mismatched
+//      parentheses, 10/11/12 no such node for a scalar, vector or
+//      coordinate, 13 unknown operator, 14 the text ends early, 15 unknown
+//      component, 18 operands missing, 19 floating point fault (a division
+//      by zero, a value out of a function's domain), 21/22/23 cross, dot or
+//      RMS of what is not a vector, 6 any other fault (an expression
+//      longer than 64 KiB, node and element values mixed, a repl that is
+//      no computed variable)
+//   -> int 0 (unused)
+//   -> int result type (-1 constant, 0 scalar, 1 vector), int valid-parts
+//      flag (1 when some part given holds every variable read), int
+//      explicit-node flag (1 when a value at a node is read), int 0
+//   The request ends here (nothing is made) when repl is not -1 and the
+//   type differs from its type, when a scalar or vector (or a value at a
+//   node) has no valid parts, or when a scalar or vector has no name.
+//   -> int 0 (or 6 when the result could not be kept, a name refused: a
+//      name longer than 19 characters or holding a blank or a reserved
+//      character, or taken: nothing more),
+//      int 0, and, when repl is -1, one more int 0
+//   -> when the type is -1: float the constant
+//
+// A named result becomes a variable of the calculator (computed 1) with
+// values on the valid parts, or the constant; it replaces repl when given.
+// Nothing is made before every check passed.
+#include <string>
+#include <vector>
+
+#include "base/ccp.h"
+#include "compute/calc_math.h"
+#include "requests/calc_wire.h"
+#include "requests/requests.h"
+#include "server.h"
+
+namespace {
+
+const int EXPR_MAX = 64 << 10;  // longest expression taken
+const int KEEP_FAILED = CALC_ERROR;  // the result code when the result cannot be kept
+
+// The names an expression may use: every variable offered (complex and
+// tensor ones refused), then Coordinates and Time. ids gets each symbol's
+// variable id (-1 for Coordinates and Time).
+std::vector<Calc_sym_rec> symbols(int step, std::vector<int> *ids) {
+  srv_offer_complex_parts();
+  std::vector<Calc_sym_rec> syms;
+  ids->clear();
+  for (int id = 0; id < (int)Srv_case.vars.size(); id++) {
+    if (!srv_var_offered(id)) continue;
+    const Ds_var_rec &v = Srv_case.vars[id];
+    Calc_sym_rec s;
+    s.name = v.name;
+    s.at_elements = v.where == DS_AT_ELEMENTS;
+    switch (v.kind) {
+      case DS_SCALAR: s.kind = CALC_SCALAR; break;
+      case DS_VECTOR: s.kind = CALC_VECTOR; break;
+      case DS_CONSTANT:
+        s.kind = CALC_CONSTANT;
+        s.value = step >= 0 && (size_t)step < v.constants.size() ? v.constants[step] : Srv_undefined;
+        break;
+      default: s.refused = true;
+    }
+    syms.push_back(s);
+    ids->push_back(id);
+  }
+  if (ds_find_var(Srv_case, "Coordinates") < 0) {
+    Calc_sym_rec s;
+    s.name = "Coordinates";
+    s.kind = CALC_VECTOR;
+    s.coords = true;
+    syms.push_back(s);
+    ids->push_back(-1);
+  }
+  if (ds_find_var(Srv_case, "Time") < 0) {
+    Calc_sym_rec s;
+    s.name = "Time";
+    s.kind = CALC_CONSTANT;
+    s.value = step >= 0 && (size_t)step < Srv_case.times.size() ? Srv_case.times[step] : 0.0;
+    syms.push_back(s);
+    ids->push_back(-1);
+  }
+  return syms;
+}
+
+// One part's fields of the symbols an expression uses.
+struct Part_fields {
+  int number = 0;
+  int items = 0;
+  std::vector<const float *> field;   // by symbol
+  std::vector<Ds_field_rec> scratch;  // derived values, by symbol
+  std::vector<float> coords;          // x, then y, then z
+};
+
+// Reads the fields of the used field symbols on a part; false when one is
+// missing there. *elements tells where the values lie (set by the first
+// field; a field elsewhere sets *mixed).
+bool read_fields(const Calc_math_rec &m, const std::vector<Calc_sym_rec> &syms,
+                 const std::vector<int> &ids, int step, Part_fields *pf, int *elements, bool *mixed) {
+  Ds_part_rec *p = held_part(pf->number);
+  if (!p) return false;
+  srv_made_values(pf->number);
+  pf->field.assign(syms.size(), nullptr);
+  pf->scratch.resize(syms.size());
+  for (int s : m.used) {
+    const Calc_sym_rec &sym = syms[s];
+    if (sym.kind == CALC_CONSTANT || sym.refused) continue;
+    const int at = sym.at_elements ? 1 : 0;
+    if (*elements < 0) *elements = at;
+    if (*elements != at) *mixed = true;
+    if (sym.coords) {
+      const size_t n = p->x.size();
+      pf->coords.resize(3 * n);
+      std::copy(p->x.begin(), p->x.end(), pf->coords.begin());
+      std::copy(p->y.begin(), p->y.end(), pf->coords.begin() + n);
+      std::copy(p->z.begin(), p->z.end(), pf->coords.begin() + 2 * n);
+      pf->field[s] = pf->coords.data();
+      continue;
+    }
+    Calc_field_rec f;
+    if (!calc_field(pf->number, ids[s], step, 3, &pf->scratch[s], &f)) return false;
+    pf->field[s] = f.data;
+  }
+  pf->items = *elements == 1 ? ds_elem_count(*p) : ds_node_count(*p);
+  return true;
+}
+
+// An expression parsed and evaluated over the parts at a step.
+struct Evaluated {
+  Calc_math_rec m;
+  int code = CALC_OK;
+  int elements = -1;  // 1: the values lie at elements, 0 at nodes, -1 none read
+  Calc_values_rec out;  // per valid part, or the constant
+  std::vector<int> inputs;  // variable ids read
+};
+
+void evaluate(const std::string &expr, const std::vector<int> &parts, int step, Evaluated *e) {
+  std::vector<int> ids;
+  std::vector<Calc_sym_rec> syms = symbols(step, &ids);
+  Calc_math_rec &m = e->m;
+  calc_math_parse(expr, syms, &m);
+  for (int s : m.used)
+    if (ids[s] >= 0) e->inputs.push_back(ids[s]);
+  e->code = step < 0 ? CALC_ERROR : m.code;
+  if (e->code != CALC_OK || m.refused) return;
+  bool mixed = false;
+  // The first part's fields are read once: values at a node are read there.
+  Part_fields first;
+  first.number = parts.empty() ? 0 : parts[0];
+  const bool first_ok = !parts.empty() && read_fields(m, syms, ids, step, &first, &e->elements, &mixed);
+  auto node_value = [&](int s, int comp, int node, double *v) {
+    if (!first_ok || node < 1 || node > first.items || !first.field[s]) return false;
+    *v = first.field[s][(size_t)(comp < 0 ? 0 : comp) * first.items + node - 1];
+    return true;
+  };
+  for (size_t k = 0; k < parts.size() && e->code == CALC_OK && m.kind != CALC_CONSTANT; k++) {
+    Part_fields other;
+    Part_fields &pf = k == 0 ? first : other;
+    pf.number = parts[k];
+    bool has = k == 0 ? first_ok : read_fields(m, syms, ids, step, &pf, &e->elements, &mixed);
+    if (mixed) e->code = CALC_ERROR;
+    if (!has || e->code != CALC_OK) continue;
+    Calc_bind_rec b;
+    b.items = pf.items;
+    b.field = [&pf](int s) { return pf.field[s]; };
+    b.node_value = node_value;
+    b.undefined = Srv_undefined;
+    b.threads = Srv_thread_count;
+    std::vector<float> values;
+    e->code = calc_math_eval(m, syms, b, &values);
+    e->out.numbers.push_back(pf.number);
+    e->out.values.push_back(std::move(values));
+  }
+  if (e->code == CALC_OK && m.kind == CALC_CONSTANT) {
+    Calc_bind_rec b;
+    b.node_value = node_value;
+    std::vector<float> value;
+    e->code = calc_math_eval(m, syms, b, &value);
+    if (e->code == CALC_OK) e->out.constant = value[0];
+    if (m.explicit_node && first_ok) e->out.numbers.push_back(parts[0]);
+    if (!m.explicit_node) e->out.numbers = parts;
+  }
+}
+
+}  // namespace
+
+int srv_compute_math(int ch) {
+  std::vector<int> parts;
+  bool ok = false;
+  int n = 0;
+  if (ccrint(ch, 1, &n) != 0) return -1;
+  if (n < 0 || n > CALC_LIST_LIMIT) {
+    srv_log("compute_math %d parts -> refused", n);
+    return ccsint(ch, -1) == 0 ? 0 : -1;
+  }
+  if (ccsint(ch, 0) != 0) return -1;
+  if (n != 0 && calc_recv_part_array(ch, &parts, &ok) != 0) return -1;
+  std::vector<char> buf(EXPR_MAX);
+  int len = 0;
+  bool too_long = false;
+  if (ccrstr(ch, 1, buf.data(), EXPR_MAX, &len) != 0) {
+    if (ccbroken(ch)) return -1;
+    too_long = true;
+    len = 0;
+  }
+  const std::string expr(buf.data(), len);
+  std::string name;
+  bool named = false;
+  if (calc_recv_name(ch, &name, &named) != 0) return -1;
+  if (named) {
+    bool used = false;
+    for (const std::string &w : calc_math_names(expr)) used |= w == name;
+    if (ccsint(ch, used ? 1 : 0) != 0) return -1;
+    if (used) {
+      srv_log("compute_math %s = %s -> refused, the name is in the expression", name.c_str(), expr.c_str());
+      return 0;
+    }
+  }
+  int repl = -1, repl_type = -1;
+  if (ccrint(ch, 1, &repl) != 0 || ccrint(ch, 1, &repl_type) != 0) return -1;
+
+  Evaluated e;
+  evaluate(expr, parts, calc_step(), &e);
+  const Calc_math_rec &m = e.m;
+  if (ccsint(ch, m.refused ? 1 : 0) != 0) return -1;
+  if (m.refused) {
+    srv_log("compute_math %s -> refused, complex or tensor variable", expr.c_str());
+    return 0;
+  }
+  const bool unknown = m.code == CALC_UNKNOWN_NAME;
+  if (ccsint(ch, unknown ? 1 : 0) != 0) return -1;
+  if (unknown) {
+    srv_log("compute_math %s -> unknown name %s", expr.c_str(), m.unknown[0].c_str());
+    return 0;
+  }
+  int code = too_long ? CALC_ERROR : e.code;
+  if (code == CALC_OK && repl != -1 && !ds_calc_find(*srv_calc(), repl)) code = CALC_ERROR;
+  if (ccsint(ch, code == CALC_OK ? 1 : code) != 0) return -1;
+  if (code != CALC_OK) {
+    srv_log("compute_math %s -> code %d", expr.c_str(), code);
+    return 0;
+  }
+  const int valid_flag = e.out.numbers.empty() ? 0 : 1;
+  const int replies[5] = {0, m.kind, valid_flag, m.explicit_node ? 1 : 0, 0};
+  for (int r : replies)
+    if (ccsint(ch, r) != 0) return -1;
+  // The ends the client takes from these values: nothing is made.
+  const bool field = m.kind != CALC_CONSTANT;
+  if ((repl != -1 && m.kind != repl_type) || ((field || m.explicit_node) && !valid_flag) ||
+      (field && name.empty())) {
+    srv_log("compute_math %s -> type %d, valid parts %d, nothing made", expr.c_str(), m.kind, valid_flag);
+    return 0;
+  }
+  if (!name.empty() || repl != -1) {
+    Ds_calc_rec def;
+    def.function = "compute_math";
+    def.expression = expr;
+    def.inputs = e.inputs;
+    def.parts = parts;
+    // Made again at a step by evaluating the expression there; its kind and
+    // place must stay what they were made with.
+    const int kind = m.kind, elements = e.elements;
+    Calc_fill_fn fill = [expr, parts, kind, elements](int step, Calc_values_rec *out, std::string *err) {
+      Evaluated again;
+      evaluate(expr, parts, step, &again);
+      if (again.code != CALC_OK || again.m.kind != kind || (kind != CALC_CONSTANT && again.elements != elements)) {
+        *err = expr + ": code " + std::to_string(again.code) + " at step " + std::to_string(step);
+        return false;
+      }
+      *out = std::move(again.out);
+      return true;
+    };
+    const Ds_var_kind dkind = !field ? DS_CONSTANT : m.kind == CALC_VECTOR ? DS_VECTOR : DS_SCALAR;
+    if (calc_keep(name, repl, dkind, e.elements == 1 ? DS_AT_ELEMENTS : DS_AT_NODES, def, fill) < 0)
+      return ccsint(ch, KEEP_FAILED) == 0 ? 0 : -1;
+  }
+  if (ccsint(ch, 0) != 0 || ccsint(ch, 0) != 0) return -1;
+  if (repl == -1 && ccsint(ch, 0) != 0) return -1;
+  if (field) {
+    srv_log("compute_math %s = %s -> %s on %zu parts", name.c_str(), expr.c_str(),
+            m.kind == CALC_VECTOR ? "vector" : "scalar", e.out.numbers.size());
+    return 0;
+  }
+  srv_log("compute_math %s -> constant %g", expr.c_str(), e.out.constant);
+  return ccsflt(ch, (float)e.out.constant) == 0 ? 0 : -1;
+}

@@ -1,0 +1,124 @@
+// Helpers of the calculator's requests (see calc_wire.h).
+#include "requests/calc_wire.h"
+
+#include <cstring>
+
+#include "base/ccp.h"
+#include "requests/requests.h"
+#include "server.h"
+
+namespace {
+
+const int NAME_MAX_LEN = 256;  // longest variable name read; longer ones are drained and refused
+const size_t NAME_KEPT = 19;   // longest name of a variable the client's table holds
+
+}  // namespace
+
+int calc_recv_part_array(int ch, std::vector<int> *parts, bool *ok) {
+  parts->assign(CALC_LIST_LIMIT, 0);
+  int n = 0;
+  int r = ccrinn(ch, 1, parts->data(), CALC_LIST_LIMIT, &n);
+  if (r != 0) {
+    parts->clear();
+    *ok = false;
+    return ccbroken(ch) ? -1 : 0;
+  }
+  parts->resize(n);
+  *ok = true;
+  return 0;
+}
+
+int calc_recv_parts(int ch, bool reply, std::vector<int> *parts, bool *ok) {
+  int n = 0;
+  *ok = false;
+  parts->clear();
+  if (ccrint(ch, 1, &n) != 0) return -1;
+  if (!reply) return calc_recv_part_array(ch, parts, ok);
+  if (n < 0 || n > CALC_LIST_LIMIT) return ccsint(ch, -1) == 0 ? 0 : -1;
+  if (ccsint(ch, 0) != 0) return -1;
+  return calc_recv_part_array(ch, parts, ok);
+}
+
+int calc_recv_name(int ch, std::string *name, bool *given) {
+  int flag = 0;
+  name->clear();
+  if (given) *given = false;
+  if (ccrint(ch, 1, &flag) != 0) return -1;
+  if (flag != 1) return 0;
+  if (given) *given = true;
+  char buf[NAME_MAX_LEN];
+  int len = 0;
+  if (ccrstr(ch, 1, buf, sizeof buf, &len) != 0) {
+    if (ccbroken(ch)) return -1;
+    *name = std::string(1, '\0');  // drained: a name no variable can have
+    return 0;
+  }
+  name->assign(buf, len);
+  return 0;
+}
+
+bool calc_name_ok(const std::string &name) {
+  if (name.empty() || name.size() > NAME_KEPT) return false;
+  for (unsigned char c : name)
+    if (c <= ' ' || c == 127 || strchr("!#$()*+-/@[]^", c)) return false;
+  return true;
+}
+
+int calc_step() {
+  if (Srv_case.times.empty()) return -1;
+  int step = srv_current_step();
+  return srv_load_step(step) == 0 ? step : -1;
+}
+
+const Ds_var_rec *calc_var(int id, unsigned kinds) {
+  if (id < 0 || (size_t)id >= Srv_case.vars.size() || !srv_var_offered(id)) return nullptr;
+  const Ds_var_rec &v = Srv_case.vars[id];
+  return kinds & (1u << v.kind) ? &v : nullptr;
+}
+
+bool calc_field(int part, int id, int step, int comp, Ds_field_rec *scratch, Calc_field_rec *out) {
+  Ds_part_rec *p = held_part(part);
+  if (!p || step < 0 || id < 0 || (size_t)id >= Srv_case.vars.size()) return false;
+  srv_made_values(part);
+  const Ds_var_rec &v = Srv_case.vars[id];
+  const Ds_field_rec *f = ds_values(Srv_case, *p, id, step, scratch);
+  if (!f || v.where == DS_AT_CASE) return false;
+  const int comps = ds_var_components(v.kind);
+  const int count = v.where == DS_AT_NODES ? ds_node_count(*p) : ds_elem_count(*p);
+  if ((int64_t)f->data.size() < (int64_t)comps * count) return false;
+  out->data = f->data.data();
+  out->count = count;
+  out->comps = comps;
+  out->at_elements = v.where == DS_AT_ELEMENTS;
+  out->comp = comp;
+  out->undefined = Srv_undefined;
+  return true;
+}
+
+int calc_keep(const std::string &name, int repl, Ds_var_kind kind, Ds_var_where where, Ds_calc_rec def,
+              Calc_fill_fn fill) {
+  def.compute = [fill, kind](Ds_case_rec *c, int var, int step, std::string *err) {
+    Calc_values_rec v;
+    if (!fill(step, &v, err)) return -1;
+    Ds_var_rec &row = c->vars[var];
+    if (kind == DS_CONSTANT) {
+      if (row.constants.size() <= (size_t)step) row.constants.resize((size_t)step + 1, 0.0f);
+      row.constants[step] = (float)v.constant;
+      return 0;
+    }
+    for (size_t k = 0; k < v.numbers.size(); k++) {
+      Ds_part_rec *p = held_part(v.numbers[k]);
+      if (p) ds_field(p, var, step)->data.assign(v.values[k].begin(), v.values[k].end());
+    }
+    return 0;
+  };
+  std::string err;
+  const std::string what = def.function;
+  if (repl < 0 && !calc_name_ok(name)) {
+    srv_log("%s: the name %s is refused", what.c_str(), name.c_str());
+    return -1;
+  }
+  int id = srv_calc_define(name, kind, where, repl, std::move(def), &err);
+  if (id < 0) srv_log("%s: %s cannot be kept: %s", what.c_str(), name.c_str(), err.c_str());
+  return id;
+}
