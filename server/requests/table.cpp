@@ -89,6 +89,13 @@ static const Srv_request_rec Requests[] = {
     {"load vector parts", srv_load_vector_parts},
     {"load results", srv_load_results},
     {"update_result_no_recompute", srv_update_result_no_recompute},
+    {"traces", srv_traces},
+    {"fast_trace_start", srv_fast_trace_start},
+    {"ftrace", srv_ftrace},
+    {"fast_trace_end", srv_fast_trace_end},
+    {"arrows", srv_arrows},
+    {"cntloc", srv_cntloc},
+    {"tensor glyph", srv_tensor_glyph},
     {"Exit", srv_exit},
 };
 
