@@ -523,3 +523,26 @@ TEST(ServerTrace, BadValuesAreAnsweredAndTheLinkStaysInStep) {
   ASSERT_EQ(ccrint(s.ch, 1, &n), 0);
   EXPECT_EQ(n, 1);
 }
+
+TEST(ServerTrace, SurfaceRestrictedTraceRunsOnTheBorderWithTheFlowInItsPlane) {
+  qtest::TempDir dir("srvtrace");
+  DataServer s(uniform_data(dir, false));
+  Trace_ask a;
+  a.seeds = {0.2f, 0.3f, 1.0f};
+  a.var = var_id(s.model, "V");
+  a.total = 0.5f;
+  a.surface = 1;
+  send_traces(s.ch, a);
+  Trace_reply r = read_trace_reply(s.ch);
+  ASSERT_EQ(r.records.size(), 1u);
+  const Record &p = r.records[0];
+  ASSERT_GE(p.n, 2);
+  EXPECT_NEAR(p.times.back(), 0.5, 1e-5);
+  // On the face z = 1 the flow (1, 0.5, 0.25) runs as (1, 0.5, 0).
+  for (int i = 0; i < p.n; i++) {
+    EXPECT_NEAR(p.xyz[3 * i], 0.2 + p.times[i], 1e-5) << i;
+    EXPECT_NEAR(p.xyz[3 * i + 1], 0.3 + 0.5 * p.times[i], 1e-5) << i;
+    EXPECT_NEAR(p.xyz[3 * i + 2], 1.0, 1e-6) << i;
+  }
+  EXPECT_NE(s.log().find("surface 1"), std::string::npos);
+}
