@@ -256,6 +256,8 @@ Loc_locator::Loc_locator(const Ds_part_rec &p) : p_(p) {
     } else {
       cell_count_ = all;
     }
+    build_chunks();
+    return;
   } else {
     off_ = &p.elem_off;
     conn_ = &p.elem_conn;
@@ -272,7 +274,7 @@ Loc_locator::Loc_locator(const Ds_part_rec &p) : p_(p) {
     }
     cell_count_ = (int)elems_.size();
   }
-  build_bins();
+  build_bins(cell_count_, [this](int c, float b[6]) { cell_box(c, b); });
 }
 
 Loc_locator::Loc_locator(const Ds_part_rec &p, const Ds_rep_rec &rep, const Ds_ints &origins)
@@ -288,7 +290,7 @@ Loc_locator::Loc_locator(const Ds_part_rec &p, const Ds_rep_rec &rep, const Ds_i
   }
   cell_count_ = (int)elems_.size();
   dim_ = cell_count_ ? 2 : 0;
-  build_bins();
+  build_bins(cell_count_, [this](int c, float b[6]) { cell_box(c, b); });
 }
 
 int Loc_locator::corners_of(int c, int nodes[8], int *shape) const {
@@ -329,7 +331,8 @@ bool Loc_locator::eval(int c, const double x[3], Loc_hit_rec *hit, bool *inside)
 }
 
 bool Loc_locator::try_cell(int c, const double x[3], Loc_hit_rec *hit, bool *inside) const {
-  const float *b = &box_[6 * (size_t)c];
+  float b[6];
+  cell_box(c, b);
   const double m = 1e-6 * std::max({b[1] - b[0], b[3] - b[2], b[5] - b[4]}) +
                    SURFACE_EPS * (dim_ == 2 ? std::max({b[1] - b[0], b[3] - b[2], b[5] - b[4]}) : 0);
   if (x[0] < b[0] - m || x[0] > b[1] + m || x[1] < b[2] - m || x[1] > b[3] + m ||
@@ -342,8 +345,7 @@ bool Loc_locator::try_cell(int c, const double x[3], Loc_hit_rec *hit, bool *ins
 
 // A block walk: from cell `from`, one cell at a time toward the point along
 // the directions whose parametric coordinate lies outside the cell.
-bool Loc_locator::walk(const double x[3], int from, Loc_hit_rec *hit) const {
-  int bc = block_cell_.empty() ? from : block_cell_[from];
+bool Loc_locator::walk(const double x[3], int bc, Loc_hit_rec *hit) const {
   int at[3] = {bc % nc_[0], bc / nc_[0] % nc_[1], bc / (nc_[0] * nc_[1])};
   int used[3], d = 0;
   for (int a = 0; a < 3; a++)
@@ -395,7 +397,7 @@ bool Loc_locator::find(const double x[3], int hint, Loc_hit_rec *hit) const {
   bool inside = false;
   if (hint >= 0 && hint < cell_count_) {
     if (eval(hint, x, hit, &inside) && inside) return true;
-    if (block_ && walk(x, hint, hit)) return true;
+    if (block_ && walk(x, block_cell_.empty() ? hint : block_cell_[hint], hit)) return true;
   }
   int b[3];
   for (int a = 0; a < 3; a++) {
@@ -404,6 +406,22 @@ bool Loc_locator::find(const double x[3], int hint, Loc_hit_rec *hit) const {
     b[a] = std::min(nb_[a] - 1, std::max(0, (int)f));
   }
   const int bin = b[0] + nb_[0] * (b[1] + nb_[1] * b[2]);
+  if (block_) {
+    // Each chunk whose box holds the point: a walk from its middle cell.
+    for (int k = bin_at_[bin]; k < bin_at_[bin + 1]; k++) {
+      const int q = bin_list_[k];
+      const float *bx = &chunk_box_[6 * (size_t)q];
+      const double m = 1e-6 * std::max({bx[1] - bx[0], bx[3] - bx[2], bx[5] - bx[4]});
+      if (x[0] < bx[0] - m || x[0] > bx[1] + m || x[1] < bx[2] - m || x[1] > bx[3] + m ||
+          x[2] < bx[4] - m || x[2] > bx[5] + m)
+        continue;
+      const int at[3] = {q % nch_[0], q / nch_[0] % nch_[1], q / (nch_[0] * nch_[1])};
+      int mid[3];
+      for (int a = 0; a < 3; a++) mid[a] = std::min(nc_[a] - 1, at[a] * CHUNK + CHUNK / 2);
+      if (walk(x, mid[0] + nc_[0] * (mid[1] + nc_[1] * mid[2]), hit)) return true;
+    }
+    return false;
+  }
   // On a surface the nearest cell holding the point wins.
   double best = -1;
   Loc_hit_rec h;
@@ -428,36 +446,36 @@ bool Loc_locator::find(const double x[3], int hint, Loc_hit_rec *hit) const {
   return best >= 0;
 }
 
-void Loc_locator::build_bins() {
-  const int n = cell_count_;
-  box_.assign(6 * (size_t)n, 0.0f);
-  double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
-#pragma omp parallel for schedule(static) if (n > 65536)
-  for (int c = 0; c < n; c++) {
-    int nodes[8], shape;
-    int k = corners_of(c, nodes, &shape);
-    float *b = &box_[6 * (size_t)c];
-    b[0] = b[1] = p_.x[nodes[0]];
-    b[2] = b[3] = p_.y[nodes[0]];
-    b[4] = b[5] = p_.z[nodes[0]];
-    for (int i = 1; i < k; i++) {
-      const float v[3] = {p_.x[nodes[i]], p_.y[nodes[i]], p_.z[nodes[i]]};
-      for (int a = 0; a < 3; a++) {
-        b[2 * a] = std::min(b[2 * a], v[a]);
-        b[2 * a + 1] = std::max(b[2 * a + 1], v[a]);
-      }
+void Loc_locator::cell_box(int c, float b[6]) const {
+  int nodes[8], shape;
+  const int k = corners_of(c, nodes, &shape);
+  b[0] = b[1] = p_.x[nodes[0]];
+  b[2] = b[3] = p_.y[nodes[0]];
+  b[4] = b[5] = p_.z[nodes[0]];
+  for (int i = 1; i < k; i++) {
+    const float v[3] = {p_.x[nodes[i]], p_.y[nodes[i]], p_.z[nodes[i]]};
+    for (int a = 0; a < 3; a++) {
+      b[2 * a] = std::min(b[2 * a], v[a]);
+      b[2 * a + 1] = std::max(b[2 * a + 1], v[a]);
     }
   }
-  for (int c = 0; c < n; c++)
-    for (int a = 0; a < 3; a++) {
-      lo[a] = std::min(lo[a], (double)box_[6 * (size_t)c + 2 * a]);
-      hi[a] = std::max(hi[a], (double)box_[6 * (size_t)c + 2 * a + 1]);
-    }
+}
+
+// The bins over the items (cells, or a block's chunks) whose boxes box(k)
+// gives: about one bin per four items over the box of the part's nodes.
+template <class Box>
+void Loc_locator::build_bins(int n, Box box) {
   if (n == 0) {
     bin_at_.assign(2, 0);
     return;
   }
-  // About one bin per cell, spread over the directions the box spans.
+  double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+  const Ds_floats *xyz[3] = {&p_.x, &p_.y, &p_.z};
+  for (int a = 0; a < 3; a++)
+    for (float v : *xyz[a]) {
+      lo[a] = std::min(lo[a], (double)v);
+      hi[a] = std::max(hi[a], (double)v);
+    }
   double ext[3], span = 0;
   for (int a = 0; a < 3; a++) {
     ext[a] = hi[a] - lo[a];
@@ -470,39 +488,72 @@ void Loc_locator::build_bins() {
       spanned++;
       volume *= ext[a];
     }
-  const double target = std::min((double)n, 4e6);
+  const double target = std::max(1.0, std::min(n / 4.0, 4e6));
   const double h = spanned ? std::pow(volume / target, 1.0 / spanned) : 1;
   for (int a = 0; a < 3; a++) {
-    nb_[a] = ext[a] > 1e-6 * span && h > 0 ? (int)std::min(1024.0, std::max(1.0, std::ceil(ext[a] / h))) : 1;
+    nb_[a] = ext[a] > 1e-6 * span && h > 0
+                 ? (int)std::min(1024.0, std::max(1.0, std::ceil(ext[a] / h)))
+                 : 1;
     lo_[a] = lo[a] - 1e-9 * span;
     step_[a] = std::max((ext[a] + 2e-9 * span) / nb_[a], 1e-30);
   }
-  const size_t bins = (size_t)nb_[0] * nb_[1] * nb_[2];
-  auto range = [&](int c, int r0[3], int r1[3]) {
-    const float *b = &box_[6 * (size_t)c];
+  const long bins = (long)nb_[0] * nb_[1] * nb_[2];
+  auto each_bin = [&](int k, auto visit) {
+    float b[6];
+    box(k, b);
+    int r0[3], r1[3];
     for (int a = 0; a < 3; a++) {
       r0[a] = std::min(nb_[a] - 1, std::max(0, (int)((b[2 * a] - lo_[a]) / step_[a])));
       r1[a] = std::min(nb_[a] - 1, std::max(0, (int)((b[2 * a + 1] - lo_[a]) / step_[a])));
     }
+    for (int z = r0[2]; z <= r1[2]; z++)
+      for (int y = r0[1]; y <= r1[1]; y++)
+        for (int x = r0[0]; x <= r1[0]; x++) visit(x + nb_[0] * (y + (long)nb_[1] * z));
   };
   bin_at_.assign(bins + 1, 0);
-  for (int c = 0; c < n; c++) {
-    int r0[3], r1[3];
-    range(c, r0, r1);
-    for (int k = r0[2]; k <= r1[2]; k++)
-      for (int j = r0[1]; j <= r1[1]; j++)
-        for (int i = r0[0]; i <= r1[0]; i++) bin_at_[i + nb_[0] * (j + (size_t)nb_[1] * k) + 1]++;
-  }
-  for (size_t b = 0; b < bins; b++) bin_at_[b + 1] += bin_at_[b];
+  for (int k = 0; k < n; k++) each_bin(k, [this](long b) { bin_at_[b + 1]++; });
+  for (long b = 0; b < bins; b++) bin_at_[b + 1] += bin_at_[b];
   bin_list_.assign(bin_at_[bins], 0);
   std::vector<int> fill(bin_at_.begin(), bin_at_.end() - 1);
-  for (int c = 0; c < n; c++) {
-    int r0[3], r1[3];
-    range(c, r0, r1);
-    for (int k = r0[2]; k <= r1[2]; k++)
-      for (int j = r0[1]; j <= r1[1]; j++)
-        for (int i = r0[0]; i <= r1[0]; i++) bin_list_[fill[i + nb_[0] * (j + (size_t)nb_[1] * k)]++] = c;
+  for (int k = 0; k < n; k++) each_bin(k, [&](long b) { bin_list_[fill[b]++] = k; });
+}
+
+// A block's chunks: CHUNK cells a side (fewer at the far ends), with the
+// boxes of their nodes.
+void Loc_locator::build_chunks() {
+  int used[3] = {0, 0, 0};
+  for (int a = 0; a < 3; a++) {
+    used[a] = p_.ijk[a] > 1;
+    nch_[a] = used[a] ? (nc_[a] + CHUNK - 1) / CHUNK : 1;
   }
+  const int chunks = nch_[0] * nch_[1] * nch_[2];
+  chunk_box_.assign(6 * (size_t)chunks, 0.0f);
+  const int ni = p_.ijk[0], nj = p_.ijk[1];
+#pragma omp parallel for schedule(static) if (chunks > 256)
+  for (int q = 0; q < chunks; q++) {
+    const int at[3] = {q % nch_[0], q / nch_[0] % nch_[1], q / (nch_[0] * nch_[1])};
+    int from[3], to[3];
+    for (int a = 0; a < 3; a++) {
+      from[a] = at[a] * CHUNK;
+      to[a] = used[a] ? std::min(from[a] + CHUNK, nc_[a]) : 0;
+    }
+    float *b = &chunk_box_[6 * (size_t)q];
+    bool first = true;
+    for (int k = from[2]; k <= to[2]; k++)
+      for (int j = from[1]; j <= to[1]; j++)
+        for (int i = from[0]; i <= to[0]; i++) {
+          const long node = i + (long)ni * (j + (long)nj * k);
+          const float v[3] = {p_.x[node], p_.y[node], p_.z[node]};
+          for (int a = 0; a < 3; a++) {
+            b[2 * a] = first ? v[a] : std::min(b[2 * a], v[a]);
+            b[2 * a + 1] = first ? v[a] : std::max(b[2 * a + 1], v[a]);
+          }
+          first = false;
+        }
+  }
+  build_bins(chunks, [this](int q, float b[6]) {
+    for (int k = 0; k < 6; k++) b[k] = chunk_box_[6 * (size_t)q + k];
+  });
 }
 
 // ---- kept locators -----------------------------------------------------------------

@@ -5,8 +5,9 @@
 // A locator is built over a set of cells: the volume (or, for a surface
 // part, the surface) elements of a part, the cells of an IJK block, or the
 // faces of a representation. It bins the cells' boxes on a uniform grid
-// sized to the cell count, once; a block is also walked from a cell given
-// as a hint, the way a trace moves from one cell to the next. Locators of
+// sized to the cell count, once. A block is walked from cell to cell
+// toward the point, from a cell given as a hint (the way a trace moves on)
+// or from the middle of each binned chunk of cells whose box holds it. Locators of
 // parts are kept (loc_part_locator) until the part changes. A locator is
 // read-only once built: many threads may locate through one at once.
 #pragma once
@@ -66,9 +67,12 @@ class Loc_locator {
 
  private:
   int corners_of(int c, int nodes[8], int *shape) const;
+  void cell_box(int c, float b[6]) const;  // xmin, xmax, ymin, ymax, zmin, zmax
   bool try_cell(int c, const double x[3], Loc_hit_rec *hit, bool *inside) const;
-  bool walk(const double x[3], int from, Loc_hit_rec *hit) const;
-  void build_bins();
+  bool walk(const double x[3], int block_cell, Loc_hit_rec *hit) const;
+  template <class Box>
+  void build_bins(int items, Box box);
+  void build_chunks();
 
   const Ds_part_rec &p_;
   int dim_ = 0;
@@ -85,12 +89,16 @@ class Loc_locator {
   bool block_ = false;
   int nc_[3] = {1, 1, 1};
   std::vector<int> block_cell_, cell_of_block_;
-  // Bins: a grid over the cells' box; bin b holds cells bin_list_[bin_at_[b]
-  // .. bin_at_[b+1]-1] in rising order.
+  // A block is binned by chunks of CHUNK cells a side, each walked from
+  // its middle cell: chunks along I, J, K and their boxes.
+  enum { CHUNK = 4 };
+  int nch_[3] = {1, 1, 1};
+  std::vector<float> chunk_box_;
+  // Bins: a grid over the part's box; bin b holds the items (cells, or a
+  // block's chunks) bin_list_[bin_at_[b] .. bin_at_[b+1]-1] in rising order.
   double lo_[3] = {0, 0, 0}, step_[3] = {1, 1, 1};
   int nb_[3] = {1, 1, 1};
   std::vector<int> bin_at_, bin_list_;
-  std::vector<float> box_;          // 6 per cell: xmin, xmax, ymin, ymax, zmin, zmax
 };
 
 // The locator of part p, built on first need and kept until p changes
