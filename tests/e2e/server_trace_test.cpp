@@ -129,6 +129,14 @@ struct Trace_reply {
   std::vector<Record> records;
 };
 
+Trace_reply read_trace_reply(int ch);
+
+// Asks for the traces of a and reads the reply.
+Trace_reply traces_of(int ch, const Trace_ask &a) {
+  send_traces(ch, a);
+  return read_trace_reply(ch);
+}
+
 Trace_reply read_trace_reply(int ch) {
   Trace_reply r;
   int s = -1, v = -1;
@@ -184,6 +192,17 @@ std::string uniform_data(qtest::TempDir &dir, bool tets) {
                    0.1, tets, Uniform);
 }
 
+// A server holding the rotation dataset, with its part as read here and
+// that part's elements in a representation.
+struct Shown {
+  qtest::TempDir dir{"srvtrace"};
+  DataServer s;
+  Ds_part_rec &part;
+  const Ds_rep_rec *rep;
+  Shown(bool tets, int kind)
+      : s(rotation_data(dir, tets)), part(s.model.parts[0]), rep(ds_rep(&part, kind, 0.0f)) {}
+};
+
 }  // namespace
 
 TEST(ServerTrace, RigidRotationTraceClosesOnItsCircle) {
@@ -191,12 +210,8 @@ TEST(ServerTrace, RigidRotationTraceClosesOnItsCircle) {
     SCOPED_TRACE(tets ? "tetrahedra" : "IJK block");
     qtest::TempDir dir("srvtrace");
     DataServer s(rotation_data(dir, tets));
-    Trace_ask a;
-    a.seeds = {0.5f, 0.0f, 0.1f};
-    a.var = var_id(s.model, "V");
-    a.total = (float)(2 * M_PI);
-    send_traces(s.ch, a);
-    Trace_reply r = read_trace_reply(s.ch);
+    const Trace_ask a = {{0.5f, 0.0f, 0.1f}, var_id(s.model, "V"), (float)(2 * M_PI)};
+    Trace_reply r = traces_of(s.ch, a);
     // Carried: the scalar S and the vector V, by the server's ids.
     EXPECT_EQ(r.scalars, std::vector<int>{var_id(s.model, "S")});
     EXPECT_EQ(r.vectors, std::vector<int>{a.var});
@@ -223,13 +238,10 @@ TEST(ServerTrace, UniformFieldTracesEndOutsideAtTheExitPoint) {
     SCOPED_TRACE(tets ? "tetrahedra" : "IJK block");
     qtest::TempDir dir("srvtrace");
     DataServer s(uniform_data(dir, tets));
-    Trace_ask a;
     // The second seed lies outside: status -2 at once, no piece.
-    a.seeds = {0.1f, 0.2f, 0.3f, 1.5f, 0.5f, 0.5f, 0.6f, 0.9f, 0.05f};
-    a.var = var_id(s.model, "V");
-    a.total = 50;
-    send_traces(s.ch, a);
-    Trace_reply r = read_trace_reply(s.ch);
+    const Trace_ask a = {{0.1f, 0.2f, 0.3f, 1.5f, 0.5f, 0.5f, 0.6f, 0.9f, 0.05f},
+                         var_id(s.model, "V"), 50};
+    Trace_reply r = traces_of(s.ch, a);
     ASSERT_EQ(r.records.size(), 5u);
     const int ids[5] = {0, 0, 1, 2, 2}, statuses[5] = {1, -2, -2, 1, -2};
     for (int k = 0; k < 5; k++) {
@@ -253,13 +265,7 @@ TEST(ServerTrace, UniformFieldTracesEndOutsideAtTheExitPoint) {
 TEST(ServerTrace, ForwardAndBackwardPiecesMergeIntoOneTraceRunningForward) {
   qtest::TempDir dir("srvtrace");
   DataServer s(uniform_data(dir, false));
-  Trace_ask a;
-  a.seeds = {0.4f, 0.4f, 0.4f};
-  a.var = var_id(s.model, "V");
-  a.total = 50;
-  a.direction = 2;
-  send_traces(s.ch, a);
-  Trace_reply r = read_trace_reply(s.ch);
+  Trace_reply r = traces_of(s.ch, {{0.4f, 0.4f, 0.4f}, var_id(s.model, "V"), 50, 2});
   // Forward piece, its status, backward piece, its status.
   ASSERT_EQ(r.records.size(), 4u);
   const Record &fwd = r.records[0], &back = r.records[2];
@@ -346,12 +352,11 @@ TEST(ServerTrace, InteractiveTracesFromTheStartedRun) {
 }
 
 TEST(ServerTrace, ArrowsComeInChunksOfAHundredAtTheShownNodes) {
-  qtest::TempDir dir("srvtrace");
-  DataServer s(rotation_data(dir, false));
-  Ds_part_rec &part = s.model.parts[0];
-  const Ds_rep_rec *border = ds_rep(&part, DS_REP_3D_BORDER_2D_FULL, 0.0f);
-  ASSERT_NE(border, nullptr);
-  std::set<int> shown(border->conn.begin(), border->conn.end());
+  Shown sh(false, DS_REP_3D_BORDER_2D_FULL);
+  ASSERT_NE(sh.rep, nullptr);
+  DataServer &s = sh.s;
+  Ds_part_rec &part = sh.part;
+  std::set<int> shown(sh.rep->conn.begin(), sh.rep->conn.end());
   const Ds_field_rec *v = ds_field_if(part, var_id(s.model, "V"), 0);
   ASSERT_NE(v, nullptr);
   const size_t nodes = part.x.size();
@@ -394,24 +399,23 @@ TEST(ServerTrace, ArrowsComeInChunksOfAHundredAtTheShownNodes) {
 }
 
 TEST(ServerTrace, ElementCentresComePartByPart) {
-  qtest::TempDir dir("srvtrace");
-  DataServer s(rotation_data(dir, true));
-  Ds_part_rec &part = s.model.parts[0];
-  const Ds_rep_rec *border = ds_rep(&part, DS_REP_BORDER, 0.0f);
-  ASSERT_NE(border, nullptr);
+  Shown sh(true, DS_REP_BORDER);
+  ASSERT_NE(sh.rep, nullptr);
+  const Ds_rep_rec *border = sh.rep;
+  const Ds_part_rec &part = sh.part;
   int parts[3] = {part.number, 77, part.number}, reps[3] = {DS_REP_BORDER, 0, DS_REP_BORDER};
-  ASSERT_EQ(ccsstr(s.ch, "cntloc", 6), 0);
-  ASSERT_EQ(ccsint(s.ch, 3), 0);
-  ASSERT_EQ(ccsinn(s.ch, parts, 3), 0);
-  ASSERT_EQ(ccsinn(s.ch, reps, 3), 0);
-  ASSERT_EQ(ccsflt(s.ch, 1.0f), 0);
+  ASSERT_EQ(ccsstr(sh.s.ch, "cntloc", 6), 0);
+  ASSERT_EQ(ccsint(sh.s.ch, 3), 0);
+  ASSERT_EQ(ccsinn(sh.s.ch, parts, 3), 0);
+  ASSERT_EQ(ccsinn(sh.s.ch, reps, 3), 0);
+  ASSERT_EQ(ccsflt(sh.s.ch, 1.0f), 0);
   int m = 0;
-  ASSERT_EQ(ccrint(s.ch, 1, &m), 0);
+  ASSERT_EQ(ccrint(sh.s.ch, 1, &m), 0);
   const int faces = border->elements();
   ASSERT_EQ(m, 2 * faces);
   std::vector<float> xyz(3 * (size_t)m);
-  ASSERT_EQ(ccrfl2_s3(s.ch, 1, xyz.data(), m, 3), 0);
-  EXPECT_EQ(recv_ints(s.ch, 3), (std::vector<int>{faces, 0, faces}));
+  ASSERT_EQ(ccrfl2_s3(sh.s.ch, 1, xyz.data(), m, 3), 0);
+  EXPECT_EQ(recv_ints(sh.s.ch, 3), (std::vector<int>{faces, 0, faces}));
   for (int e = 0; e < faces; e++) {
     double c[3] = {0, 0, 0};
     const int from = border->offsets[e], to = border->offsets[e + 1];
@@ -490,12 +494,8 @@ TEST(ServerTrace, BadValuesAreAnsweredAndTheLinkStaysInStep) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    Trace_ask a;
-    a.seeds = {0.5f, 0.5f, 0.5f, 0.2f, 0.2f, 0.2f};
-    a.var = c.var == -2 ? var_id(s.model, "S") : c.var == -3 ? var_id(s.model, "V") : c.var;
-    a.parents = c.parents;
-    send_traces(s.ch, a);
-    Trace_reply r = read_trace_reply(s.ch);
+    const int var = c.var == -2 ? var_id(s.model, "S") : c.var == -3 ? var_id(s.model, "V") : c.var;
+    Trace_reply r = traces_of(s.ch, {{0.5f, 0.5f, 0.5f, 0.2f, 0.2f, 0.2f}, var, 1, 0, c.parents});
     ASSERT_EQ(r.records.size(), 2u);
     for (int k = 0; k < 2; k++) {
       EXPECT_EQ(r.records[k].id, k);
@@ -513,10 +513,7 @@ TEST(ServerTrace, BadValuesAreAnsweredAndTheLinkStaysInStep) {
   ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
   EXPECT_EQ(status, -1);
   // Zero seeds: the announced variables and the end, nothing else.
-  Trace_ask none;
-  none.var = var_id(s.model, "V");
-  send_traces(s.ch, none);
-  EXPECT_TRUE(read_trace_reply(s.ch).records.empty());
+  EXPECT_TRUE(traces_of(s.ch, {{}, var_id(s.model, "V")}).records.empty());
   // The link is in step: the next request is answered.
   ASSERT_EQ(ccsstr(s.ch, "part info", 9), 0);
   int n = 0;
@@ -527,13 +524,7 @@ TEST(ServerTrace, BadValuesAreAnsweredAndTheLinkStaysInStep) {
 TEST(ServerTrace, SurfaceRestrictedTraceRunsOnTheBorderWithTheFlowInItsPlane) {
   qtest::TempDir dir("srvtrace");
   DataServer s(uniform_data(dir, false));
-  Trace_ask a;
-  a.seeds = {0.2f, 0.3f, 1.0f};
-  a.var = var_id(s.model, "V");
-  a.total = 0.5f;
-  a.surface = 1;
-  send_traces(s.ch, a);
-  Trace_reply r = read_trace_reply(s.ch);
+  Trace_reply r = traces_of(s.ch, {{0.2f, 0.3f, 1.0f}, var_id(s.model, "V"), 0.5f, 0, {1}, 1});
   ASSERT_EQ(r.records.size(), 1u);
   const Record &p = r.records[0];
   ASSERT_GE(p.n, 2);

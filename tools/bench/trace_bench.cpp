@@ -14,48 +14,20 @@
 // locator, the others find it kept. Prints "traces COLD WARM POINTS": the
 // first exchange's seconds, the median of the others, and the points
 // received per exchange; 1 on a failure.
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "base/ccp.h"
+#include "bench_link.h"
 
 namespace {
 
-double now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-int free_port() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  if (fd < 0 || bind(fd, (sockaddr *)&a, sizeof a) != 0 || getsockname(fd, (sockaddr *)&a, &len))
-    return -1;
-  close(fd);
-  return ntohs(a.sin_port);
-}
-
-bool handshake(int ch) {
-  char version[256];
-  int len = 0, flag = 0, number = 0, threads = 0;
-  if (ccrstr(ch, 1, version, sizeof version, &len) != 0) return false;
-  if (ccsint(ch, 1) != 0 || ccsint(ch, 2) != 0 || ccrint(ch, 1, &flag) != 0) return false;
-  if (flag && ccrint(ch, 1, &number) != 0) return false;
-  if (ccsint(ch, flag ? 0 : 1) != 0 || flag) return false;
-  return ccrint(ch, 1, &threads) == 0;
-}
+using bench::now;
 
 int fail(const char *what) {
   fprintf(stderr, "quivane_tracebench: %s\n", what);
@@ -91,19 +63,9 @@ int main(int argc, char **argv) {
   const int threads = argc > 6 ? atoi(argv[6]) : 0;
   int dims[3];
   if (!zone_dims(argv[2], dims)) return fail("cannot read the grid's dimensions");
-  const int port = free_port();
-  int lch = -1, ch = -1;
-  if (port < 0 || ccstrt(0, nullptr, port, &lch, 0, nullptr, nullptr) != 0)
-    return fail("cannot listen");
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::string p = std::to_string(port);
-    execl(argv[1], argv[1], "-c", "127.0.0.1", "-ports", p.c_str(), "-data", argv[2], "-result",
-          argv[3], (char *)nullptr);
-    _exit(127);
-  }
-  ccsettimeout(600);
-  if (pid < 0 || ccacpt(lch, 1, &ch) != 0 || !handshake(ch)) return fail("no server link");
+  pid_t pid = -1;
+  const int ch = bench::start_server(argv[1], argv[2], argv[3], &pid);
+  if (ch < 0) return fail("no server link");
   if (threads > 0 && (ccsstr(ch, "set_threads", 11) != 0 || ccsint(ch, threads) != 0))
     return fail("set_threads not sent");
   const int n = 100;
