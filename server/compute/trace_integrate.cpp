@@ -58,24 +58,77 @@ void field_at(const Trace_field_rec &f, const Loc_hit_rec &h, double *out, doubl
 
 class Tracer {
  public:
-  Tracer(const std::vector<Trace_part_rec> &parts, const Trace_settings_rec &s)
-      : parts_(parts), s_(s) {}
+  Tracer(const std::vector<Trace_part_rec> &parts, const Trace_settings_rec &s, double start)
+      : parts_(parts), s_(s), start_(start) {}
 
   Trace_half_rec half(const double seed[3], double sign);
 
  private:
   bool locate(const double x[3], Loc_hit_rec *hit, int *k) const;
-  bool velocity(int k, const Loc_hit_rec &h, const double x[3], double v[3], double g[3][3]) const;
-  bool stage_velocity(const double x[3], double v[3]) const;
-  bool step(const double x[3], const double k1[3], double dt, double x5[3], double *err) const;
+  void bracket(double t, int *s0, int *s1, double *w1) const;
+  void sample(const Trace_part_rec &tp, int which, const Loc_hit_rec &h, double t, double *out,
+              double g[3][3]) const;
+  bool velocity(int k, const Loc_hit_rec &h, const double x[3], double t, double v[3],
+                double g[3][3]) const;
+  bool stage_velocity(const double x[3], double t, double v[3]) const;
+  bool step(const double x[3], const double k1[3], double t, double dt, double x5[3],
+            double *err) const;
   void first_orientation(const double v[3], const Loc_hit_rec &h, double o[3]) const;
   void push(Trace_piece_rec *piece, const double x[3], double t, const double o[3], int k,
             const Loc_hit_rec &h) const;
 
   const std::vector<Trace_part_rec> &parts_;
   const Trace_settings_rec &s_;
+  const double start_;          // the seed's start time: elapsed time 0
   int part_ = -1, cell_ = -1;  // where the last accepted point lies
 };
+
+// The steps of an unsteady field around elapsed time t (the seed's start
+// time plus t), and the weight of the later one; before the first step and
+// after the last the field stays as it is there.
+void Tracer::bracket(double t, int *s0, int *s1, double *w1) const {
+  const std::vector<double> &times = s_.step_times;
+  const double at = start_ + t;
+  const int n = (int)times.size();
+  int hi = (int)(std::upper_bound(times.begin(), times.end(), at) - times.begin());
+  if (hi <= 0 || hi >= n) {
+    *s0 = *s1 = hi <= 0 ? 0 : n - 1;
+    *w1 = 0;
+    return;
+  }
+  *s0 = hi - 1;
+  *s1 = hi;
+  const double span = times[hi] - times[hi - 1];
+  *w1 = span > 0 ? (at - times[hi - 1]) / span : 0;
+}
+
+// Field which (-1 the velocity, else carried variable which) of part tp at
+// a located point and elapsed time t: as given for a steady field, else
+// blended between the steps around t.
+void Tracer::sample(const Trace_part_rec &tp, int which, const Loc_hit_rec &h, double t,
+                    double *out, double g[3][3]) const {
+  auto field = [which](const Trace_field_rec &v, const std::vector<Trace_field_rec> &c) {
+    return which < 0 ? v : c[which];
+  };
+  if (tp.unsteady.empty()) {
+    field_at(field(tp.velocity, tp.carried), h, out, g);
+    return;
+  }
+  int s0, s1;
+  double w1;
+  bracket(t, &s0, &s1, &w1);
+  const Trace_field_rec &a = field(tp.unsteady[s0].velocity, tp.unsteady[s0].carried);
+  field_at(a, h, out, g);
+  if (w1 == 0) return;
+  const Trace_field_rec &b = field(tp.unsteady[s1].velocity, tp.unsteady[s1].carried);
+  double later[3], gl[3][3];
+  field_at(b, h, later, g ? gl : nullptr);
+  for (int c = 0; c < a.comps; c++) {
+    out[c] += w1 * (later[c] - out[c]);
+    if (g)
+      for (int d = 0; d < 3; d++) g[c][d] += w1 * (gl[c][d] - g[c][d]);
+  }
+}
 
 bool Tracer::locate(const double x[3], Loc_hit_rec *hit, int *k) const {
   if (part_ >= 0 && parts_[part_].loc->find(x, cell_, hit)) {
@@ -92,16 +145,18 @@ bool Tracer::locate(const double x[3], Loc_hit_rec *hit, int *k) const {
 
 // The weighted velocity of part k at a located point; on a surface, taken
 // at the offset inside when asked and turned into the surface's plane.
-bool Tracer::velocity(int k, const Loc_hit_rec &h, const double x[3], double v[3],
+bool Tracer::velocity(int k, const Loc_hit_rec &h, const double x[3], double t, double v[3],
                       double g[3][3]) const {
   const Trace_part_rec &tp = parts_[k];
-  if (tp.velocity.comps != 3) return false;
-  field_at(tp.velocity, h, v, g);
+  if ((tp.unsteady.empty() ? tp.velocity : tp.unsteady[0].velocity).comps != 3) return false;
+  for (const Trace_step_fields_rec &f : tp.unsteady)
+    if (f.velocity.comps != 3) return false;
+  sample(tp, -1, h, t, v, g);
   if (tp.loc->dim() == 2) {
     Loc_hit_rec in;
     double p[3];
     for (int c = 0; c < 3; c++) p[c] = x[c] - s_.offset * h.normal[c];
-    if (tp.volume && s_.offset > 0 && tp.volume->find(p, -1, &in)) field_at(tp.velocity, in, v, g);
+    if (tp.volume && s_.offset > 0 && tp.volume->find(p, -1, &in)) sample(tp, -1, in, t, v, g);
     const double vn = dot(v, h.normal);
     for (int c = 0; c < 3; c++) v[c] -= vn * h.normal[c];
   }
@@ -115,20 +170,21 @@ bool Tracer::velocity(int k, const Loc_hit_rec &h, const double x[3], double v[3
 
 // The velocity at a stage point: where it lies, or extrapolated from the
 // last point's cell when it lies outside every part.
-bool Tracer::stage_velocity(const double x[3], double v[3]) const {
+bool Tracer::stage_velocity(const double x[3], double t, double v[3]) const {
   Loc_hit_rec h;
   int k = -1;
-  if (locate(x, &h, &k)) return velocity(k, h, x, v, nullptr);
+  if (locate(x, &h, &k)) return velocity(k, h, x, t, v, nullptr);
   bool inside = false;
   if (part_ < 0 || !parts_[part_].loc->eval(cell_, x, &h, &inside)) return false;
-  return velocity(part_, h, x, v, nullptr);
+  return velocity(part_, h, x, t, v, nullptr);
 }
 
-// One Dormand-Prince step of dt from x with k1 the velocity there: the new
-// point and the length of the error estimate. false when a stage velocity
-// is not a number.
-bool Tracer::step(const double x[3], const double k1[3], double dt, double x5[3],
+// One Dormand-Prince step of dt from x at elapsed time t with k1 the
+// velocity there: the new point and the length of the error estimate.
+// false when a stage velocity is not a number.
+bool Tracer::step(const double x[3], const double k1[3], double t, double dt, double x5[3],
                   double *err) const {
+  static const double C[7] = {0, 1.0 / 5, 3.0 / 10, 4.0 / 5, 8.0 / 9, 1, 1};
   double k[7][3];
   for (int c = 0; c < 3; c++) k[0][c] = k1[c];
   for (int st = 1; st < 7; st++) {
@@ -139,7 +195,7 @@ bool Tracer::step(const double x[3], const double k1[3], double dt, double x5[3]
     }
     if (st == 6)
       for (int c = 0; c < 3; c++) x5[c] = p[c];
-    if (!stage_velocity(p, k[st])) return false;
+    if (!stage_velocity(p, t + C[st] * dt, k[st])) return false;
   }
   double e[3] = {0, 0, 0};
   for (int j = 0; j < 7; j++)
@@ -163,6 +219,7 @@ void Tracer::first_orientation(const double v[3], const Loc_hit_rec &h, double o
   for (int c = 0; c < 3; c++) o[c] = l > 0 ? o[c] / l : (c == 0);
 }
 
+// Appends a point at elapsed time t.
 void Tracer::push(Trace_piece_rec *piece, const double x[3], double t, const double o[3], int k,
                   const Loc_hit_rec &h) const {
   for (int c = 0; c < 3; c++) {
@@ -174,7 +231,10 @@ void Tracer::push(Trace_piece_rec *piece, const double x[3], double t, const dou
   for (size_t i = 0; i < s_.carried_width.size(); i++) {
     const int w = s_.carried_width[i];
     double v[3] = {s_.undefined, s_.undefined, s_.undefined};
-    if (i < tp.carried.size() && tp.carried[i].comps == w) field_at(tp.carried[i], h, v, nullptr);
+    bool have = i < tp.carried.size() && tp.carried[i].comps == w;
+    for (const Trace_step_fields_rec &f : tp.unsteady)
+      have = have && i < f.carried.size() && f.carried[i].comps == w;
+    if (have) sample(tp, (int)i, h, t, v, nullptr);
     for (int c = 0; c < w; c++) piece->values.push_back((float)v[c]);
   }
 }
@@ -191,7 +251,7 @@ Trace_half_rec Tracer::half(const double seed[3], double sign) {
     return out;
   }
   double v[3], g[3][3];
-  if (!velocity(k, hit, x, v, g)) {
+  if (!velocity(k, hit, x, 0, v, g)) {
     out.end = TRACE_END_STOPPED;
     return out;
   }
@@ -226,7 +286,7 @@ Trace_half_rec Tracer::half(const double seed[3], double sign) {
     const double hmin = 1e-9 * size / speed;
     h = std::min({h, size / (speed * per_cell), rest});
     double x5[3], err = 0;
-    if (!step(x, v, sign * h, x5, &err)) {
+    if (!step(x, v, sign * t, sign * h, x5, &err)) {
       out.end = TRACE_END_STOPPED;
       return out;
     }
@@ -242,7 +302,7 @@ Trace_half_rec Tracer::half(const double seed[3], double sign) {
         double xm[3], e2;
         Loc_hit_rec hm;
         int km = -1;
-        if (step(x, v, sign * mid, xm, &e2) && locate(xm, &hm, &km)) {
+        if (step(x, v, sign * t, sign * mid, xm, &e2) && locate(xm, &hm, &km)) {
           lo = mid;
           for (int c = 0; c < 3; c++) xl[c] = xm[c];
           hl = hm;
@@ -267,7 +327,7 @@ Trace_half_rec Tracer::half(const double seed[3], double sign) {
         for (int i = 0; i < h5.n; i++) x5[c] += h5.w[i] * xs[h5.nodes[i]];
       }
     double v5[3], g5[3][3];
-    if (!velocity(k5, h5, x5, v5, g5)) {
+    if (!velocity(k5, h5, x5, sign * (t + h), v5, g5)) {
       out.end = TRACE_END_STOPPED;
       return out;
     }
@@ -337,7 +397,8 @@ Trace_half_rec Tracer::half(const double seed[3], double sign) {
 }  // namespace
 
 void trace_seeds(const std::vector<Trace_part_rec> &parts, const Trace_settings_rec &s,
-                 const float *seeds, int n, int threads, std::vector<Trace_result_rec> *out) {
+                 const float *seeds, const float *starts, int n, int threads,
+                 std::vector<Trace_result_rec> *out) {
   out->assign(std::max(0, n), Trace_result_rec());
   std::vector<double> signs;
   if (s.direction != 1) signs.push_back(1.0);
@@ -351,7 +412,7 @@ void trace_seeds(const std::vector<Trace_part_rec> &parts, const Trace_settings_
     const int seed = task / halves, half = task % halves;
     const double x[3] = {seeds[3 * (size_t)seed], seeds[3 * (size_t)seed + 1],
                          seeds[3 * (size_t)seed + 2]};
-    Tracer tracer(parts, s);
+    Tracer tracer(parts, s, starts ? starts[seed] : 0.0);
     (*out)[seed].halves[half] = tracer.half(x, signs[half]);
   }
 }

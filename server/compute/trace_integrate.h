@@ -29,13 +29,22 @@ struct Trace_field_rec {
   bool at_nodes = true;
 };
 
+// The fields of one part at one step of an unsteady field.
+struct Trace_step_fields_rec {
+  Trace_field_rec velocity;
+  std::vector<Trace_field_rec> carried;
+};
+
 // One part the traces run in: its locator, its velocity and the variables
-// carried along.
+// carried along: steady (velocity, carried), or given at the steps of
+// Trace_settings_rec::step_times (unsteady, one entry per step) and taken
+// at each moment between the two steps around it.
 struct Trace_part_rec {
   const Ds_part_rec *part = nullptr;
   const Loc_locator *loc = nullptr;
   Trace_field_rec velocity;
   std::vector<Trace_field_rec> carried;  // in the order of the announced variables
+  std::vector<Trace_step_fields_rec> unsteady;  // empty: the field is steady
   // Surface restricted: the part's volume locator, to take the velocity
   // at an offset inside the surface (null: the surface values are used).
   const Loc_locator *volume = nullptr;
@@ -53,6 +62,7 @@ struct Trace_settings_rec {
   int max_points = 100000;       // a half with more points stops
   std::vector<int> carried_width;  // components of each carried variable: 1 or 3
   float undefined = NAN;         // carried value where a part has none
+  std::vector<double> step_times;  // rising: the times of the parts' unsteady fields
 };
 
 // One piece of a trace: its points, their times (0 at the seed, falling
@@ -74,6 +84,9 @@ struct Trace_result_rec {
 };
 
 // Traces n seeds (x y z each) through the parts on threads threads (0: as
-// many as OpenMP gives); results in seed order.
+// many as OpenMP gives); results in seed order. A seed's start time (starts
+// null: 0) places it in an unsteady field: a pathline; elapsed times in the
+// pieces still count from 0 at the seed.
 void trace_seeds(const std::vector<Trace_part_rec> &parts, const Trace_settings_rec &s,
-                 const float *seeds, int n, int threads, std::vector<Trace_result_rec> *out);
+                 const float *seeds, const float *starts, int n, int threads,
+                 std::vector<Trace_result_rec> *out);

@@ -5,8 +5,10 @@
 //
 //   "traces"            <- int n seeds; 2-D float array n x 3 (int n, int
 //                          3, the points row by row); float array n start
-//                          times; int type (0 streamline, 1 pathline: traced
-//                          as a streamline of the current step); int vector
+//                          times; int type (0 streamline at the current
+//                          step, 1 pathline: each seed starts at its start
+//                          time, the field at each moment taken between the
+//                          two steps around it); int vector
 //                          variable; floats weights x, y, z; int minimum
 //                          steps per cell; floats minimum angle, maximum
 //                          angle, rotation angle (degrees), total time; int
@@ -78,6 +80,7 @@ struct Trace_field_set {
   std::vector<int> widths;                 // carried variables' components, scalars first
   std::deque<Ds_field_rec> scratch;        // values the server derives, for this request
   std::vector<std::unique_ptr<Loc_locator>> surfaces;  // border locators of this request
+  std::vector<int> steps;                  // an unsteady field's steps; empty: steady
 };
 
 // The parts traces run in (those of the numbers the server holds, with
@@ -85,7 +88,7 @@ struct Trace_field_set {
 // borders when surface is set.
 void srv_trace_fields(const std::vector<int> &numbers, int var, int step, bool surface,
                       const std::vector<int> &scalars, const std::vector<int> &vectors,
-                      Trace_field_set *f) {
+                      const std::vector<int> &steps, Trace_field_set *f) {
   f->widths.assign(scalars.size(), 1);
   f->widths.insert(f->widths.end(), vectors.size(), 3);
   for (int number : numbers) {
@@ -107,6 +110,13 @@ void srv_trace_fields(const std::vector<int> &numbers, int var, int step, bool s
     tp.velocity = srv_field_of(p, var, step, 3, &f->scratch);
     for (int id : scalars) tp.carried.push_back(srv_field_of(p, id, step, 1, &f->scratch));
     for (int id : vectors) tp.carried.push_back(srv_field_of(p, id, step, 3, &f->scratch));
+    for (int at : steps) {
+      Trace_step_fields_rec sf;
+      sf.velocity = srv_field_of(p, var, at, 3, &f->scratch);
+      for (int id : scalars) sf.carried.push_back(srv_field_of(p, id, at, 1, &f->scratch));
+      for (int id : vectors) sf.carried.push_back(srv_field_of(p, id, at, 3, &f->scratch));
+      tp.unsteady.push_back(sf);
+    }
     f->parts.push_back(tp);
   }
 }
@@ -149,6 +159,32 @@ int read_parents(int ch, Trace_request_rec *r) {
   return 0;
 }
 
+// The steps pathlines from seeds starting at starts need: from the last
+// step at or before their earliest moment to the first at or after their
+// latest, at most as many as the case holds at once (beyond them the field
+// stays as at the last one), made present. Empty (the field taken as it is
+// at the current step) for one step, for geometry that changes between
+// steps, and when a step cannot be read.
+std::vector<int> pathline_steps(const Trace_request_rec &r, const std::vector<float> &starts, int n) {
+  const std::vector<float> &times = Srv_case.times;
+  if (r.type != 1 || times.size() < 2 || Srv_case.geometry_changes || n <= 0) return {};
+  double lo = *std::min_element(starts.begin(), starts.begin() + n);
+  double hi = *std::max_element(starts.begin(), starts.begin() + n);
+  const double total = std::isfinite(r.total) ? std::fabs(r.total) : 0;
+  if (r.direction != 1) hi += total;
+  if (r.direction == 1 || r.direction == 2) lo -= total;
+  int first = 0, last = (int)times.size() - 1;
+  while (first + 1 < (int)times.size() && times[first + 1] <= lo) first++;
+  while (last > first && times[last - 1] >= hi) last--;
+  if (Srv_case.read_step) last = std::min(last, first + std::max(1, Srv_case.step_cache) - 1);
+  std::vector<int> steps;
+  for (int at = first; at <= last; at++) {
+    if (srv_load_step(at) != 0) return {};
+    steps.push_back(at);
+  }
+  return steps;
+}
+
 Trace_settings_rec settings_of(const Trace_request_rec &r, const Trace_field_set &f) {
   Trace_settings_rec s;
   for (int c = 0; c < 3; c++) s.weights[c] = r.weights[c];
@@ -161,6 +197,7 @@ Trace_settings_rec settings_of(const Trace_request_rec &r, const Trace_field_set
   s.offset = r.surface ? r.offset : 0;
   s.undefined = Srv_undefined;
   s.carried_width = f.widths;
+  for (int at : f.steps) s.step_times.push_back(Srv_case.times[at]);
   return s;
 }
 
@@ -259,19 +296,21 @@ int srv_traces(int ch) {
   std::vector<int> scalars, vectors;
   if (step >= 0) carried_variables(r.parents, step, &scalars, &vectors);
   Trace_field_set f;
-  srv_trace_fields(r.parents, r.var, step, r.surface != 0, scalars, vectors, &f);
+  if (step >= 0) f.steps = pathline_steps(r, starts, n);
+  srv_trace_fields(r.parents, r.var, step, r.surface != 0, scalars, vectors, f.steps, &f);
   std::vector<Trace_result_rec> results;
-  trace_seeds(f.parts, settings_of(r, f), seeds.data(), n, Srv_thread_count, &results);
+  trace_seeds(f.parts, settings_of(r, f), seeds.data(), starts.data(), n, Srv_thread_count,
+              &results);
   int pieces = 0, ends[3] = {0, 0, 0};
   for (const Trace_result_rec &t : results)
     for (const Trace_half_rec &h : t.halves) {
       pieces += h.piece.points() >= 2;
       if (h.end <= 0) ends[-h.end]++;
     }
-  srv_log("traces %d seeds: type %d variable %d direction %d total %g surface %d parts %zu -> "
-          "%d pieces, %d stopped, %d at zero velocity, %d outside",
-          n, r.type, r.var, r.direction, r.total, r.surface, f.parts.size(), pieces, ends[0],
-          ends[1], ends[2]);
+  srv_log("traces %d seeds: type %d variable %d direction %d total %g surface %d parts %zu "
+          "steps %zu -> %d pieces, %d stopped, %d at zero velocity, %d outside",
+          n, r.type, r.var, r.direction, r.total, r.surface, f.parts.size(), f.steps.size(),
+          pieces, ends[0], ends[1], ends[2]);
   if (ccsint(ch, (int)scalars.size()) != 0 || ccsint(ch, (int)vectors.size()) != 0) return -1;
   if (!scalars.empty() && ccsinn(ch, scalars.data(), (int)scalars.size()) != 0) return -1;
   if (!vectors.empty() && ccsinn(ch, vectors.data(), (int)vectors.size()) != 0) return -1;
@@ -312,9 +351,9 @@ int srv_ftrace(int ch) {
   if (Fast_run.scalar >= 0) scalars.push_back(Fast_run.scalar);
   if (Fast_run.vector >= 0) vectors.push_back(Fast_run.vector);
   Trace_field_set f;
-  srv_trace_fields(r.parents, r.var, step, false, scalars, vectors, &f);
+  srv_trace_fields(r.parents, r.var, step, false, scalars, vectors, {}, &f);
   std::vector<Trace_result_rec> results;
-  trace_seeds(f.parts, settings_of(r, f), seeds.data(), n, Srv_thread_count, &results);
+  trace_seeds(f.parts, settings_of(r, f), seeds.data(), nullptr, n, Srv_thread_count, &results);
   int sent = 0;
   for (int id = 0; id < n; id++) {
     // One polyline: the backward half reversed, then the forward half

@@ -12,6 +12,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/ccp.h"
@@ -90,22 +91,29 @@ int var_id(const Ds_case_rec &c, const char *name) { return ds_find_var(c, name)
 
 struct Trace_ask {
   std::vector<float> seeds;
-  int var = 0;
-  float total = 1;
-  int direction = 0;
-  std::vector<int> parents = {1};
-  int surface = 0;
+  int var;
+  float total;
+  int direction;              // 0 forward, 1 backward, 2 both
+  std::vector<int> parents;
+  int surface;
+  int type = 0;               // 0 streamline, 1 pathline
+  std::vector<float> starts;  // empty: all 0
+  Trace_ask(std::vector<float> seeds_, int var_, float total_ = 1, int direction_ = 0,
+            std::vector<int> parents_ = {1}, int surface_ = 0)
+      : seeds(std::move(seeds_)), var(var_), total(total_), direction(direction_),
+        parents(std::move(parents_)), surface(surface_) {}
 };
 
 void send_traces(int ch, const Trace_ask &a) {
   const int n = (int)a.seeds.size() / 3;
-  std::vector<float> starts(n, 0.0f);
+  std::vector<float> starts = a.starts;
+  starts.resize(n, 0.0f);
   const float weights[3] = {1, 1, 1}, limits[3] = {2, 15, 30};
   ASSERT_EQ(ccsstr(ch, "traces", 6), 0);
   ASSERT_EQ(ccsint(ch, n), 0);
   ASSERT_EQ(ccsfl2_s3(ch, a.seeds.data(), n, 3), 0);
   ASSERT_EQ(ccsfln(ch, starts.data(), n), 0);
-  ASSERT_EQ(ccsint(ch, 0), 0);
+  ASSERT_EQ(ccsint(ch, a.type), 0);
   ASSERT_EQ(ccsint(ch, a.var), 0);
   for (float w : weights) ASSERT_EQ(ccsflt(ch, w), 0);
   ASSERT_EQ(ccsint(ch, 2), 0);
@@ -210,7 +218,7 @@ TEST(ServerTrace, RigidRotationTraceClosesOnItsCircle) {
     SCOPED_TRACE(tets ? "tetrahedra" : "IJK block");
     qtest::TempDir dir("srvtrace");
     DataServer s(rotation_data(dir, tets));
-    const Trace_ask a = {{0.5f, 0.0f, 0.1f}, var_id(s.model, "V"), (float)(2 * M_PI)};
+    const Trace_ask a({0.5f, 0.0f, 0.1f}, var_id(s.model, "V"), (float)(2 * M_PI));
     Trace_reply r = traces_of(s.ch, a);
     // Carried: the scalar S and the vector V, by the server's ids.
     EXPECT_EQ(r.scalars, std::vector<int>{var_id(s.model, "S")});
@@ -239,8 +247,8 @@ TEST(ServerTrace, UniformFieldTracesEndOutsideAtTheExitPoint) {
     qtest::TempDir dir("srvtrace");
     DataServer s(uniform_data(dir, tets));
     // The second seed lies outside: status -2 at once, no piece.
-    const Trace_ask a = {{0.1f, 0.2f, 0.3f, 1.5f, 0.5f, 0.5f, 0.6f, 0.9f, 0.05f},
-                         var_id(s.model, "V"), 50};
+    const Trace_ask a({0.1f, 0.2f, 0.3f, 1.5f, 0.5f, 0.5f, 0.6f, 0.9f, 0.05f},
+                      var_id(s.model, "V"), 50);
     Trace_reply r = traces_of(s.ch, a);
     ASSERT_EQ(r.records.size(), 5u);
     const int ids[5] = {0, 0, 1, 2, 2}, statuses[5] = {1, -2, -2, 1, -2};
@@ -430,7 +438,8 @@ TEST(ServerTrace, ElementCentresComePartByPart) {
 
 TEST(ServerTrace, TensorGlyphAxesFollowTheTurnedTensors) {
   qtest::TempDir dir("srvtrace");
-  // Node i holds R(a_i) diag(3, -1, 2) R(a_i)^T, R turning by a_i = 0.25 i about z.
+  // Node i holds R(a_i) diag(3, -1, 2) R(a_i)^T, R turning by a_i = 0.25 i
+  // about z; node 5's tensor has a component that is no number: no glyph.
   auto tensor = [](int i) {
     const double a = 0.25 * i, c = std::cos(a), s = std::sin(a);
     const double r[3][3] = {{c, -s, 0}, {s, c, 0}, {0, 0, 1}}, d[3] = {3, -1, 2};
@@ -438,6 +447,7 @@ TEST(ServerTrace, TensorGlyphAxesFollowTheTurnedTensors) {
     for (int p = 0; p < 3; p++)
       for (int q = 0; q < 3; q++)
         for (int k = 0; k < 3; k++) t[3 * p + q] += r[p][k] * d[k] * r[q][k];
+    if (i == 5) t[4] = NAN;
     return t;
   };
   DataServer s(write_vtk(dir.file("tensor.vtk"), 3, 2, 2, {0, 0, 0}, 1, 1, false, Uniform, tensor));
@@ -453,11 +463,13 @@ TEST(ServerTrace, TensorGlyphAxesFollowTheTurnedTensors) {
   ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
   EXPECT_NE(status, -1);
   ASSERT_EQ(ccrint(s.ch, 1, &n), 0);
-  ASSERT_EQ(n, 12);
+  ASSERT_EQ(n, 11);
   std::vector<std::vector<float>> arrays;
   for (int k = 0; k < 12; k++) arrays.push_back(recv_floats(s.ch, n));
-  for (int i = 0; i < n; i++) {
-    EXPECT_EQ(arrays[0][i], s.model.parts[0].x[i]);
+  for (int g = 0; g < n; g++) {
+    const int i = g < 5 ? g : g + 1;
+    EXPECT_EQ(arrays[0][g], s.model.parts[0].x[i]);
+    EXPECT_EQ(arrays[1][g], s.model.parts[0].y[i]);
     const double a = 0.25 * i, c = std::cos(a), sn = std::sin(a);
     // Major 3 along (c, s, 0); middle 2 along z; minor -1 along (-s, c, 0);
     // each unit vector turned to a positive first non-zero component.
@@ -475,7 +487,7 @@ TEST(ServerTrace, TensorGlyphAxesFollowTheTurnedTensors) {
     const double *want[3] = {major, middle, minor};
     for (int d = 0; d < 3; d++)
       for (int comp = 0; comp < 3; comp++)
-        EXPECT_NEAR(arrays[3 + 3 * d + comp][i], want[d][comp], 1e-5) << i << " " << d << comp;
+        EXPECT_NEAR(arrays[3 + 3 * d + comp][g], want[d][comp], 1e-5) << i << " " << d << comp;
   }
 }
 
@@ -513,7 +525,7 @@ TEST(ServerTrace, BadValuesAreAnsweredAndTheLinkStaysInStep) {
   ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
   EXPECT_EQ(status, -1);
   // Zero seeds: the announced variables and the end, nothing else.
-  EXPECT_TRUE(traces_of(s.ch, {{}, var_id(s.model, "V")}).records.empty());
+  EXPECT_TRUE(traces_of(s.ch, Trace_ask({}, var_id(s.model, "V"))).records.empty());
   // The link is in step: the next request is answered.
   ASSERT_EQ(ccsstr(s.ch, "part info", 9), 0);
   int n = 0;
@@ -536,4 +548,34 @@ TEST(ServerTrace, SurfaceRestrictedTraceRunsOnTheBorderWithTheFlowInItsPlane) {
     EXPECT_NEAR(p.xyz[3 * i + 2], 1.0, 1e-6) << i;
   }
   EXPECT_NE(s.log().find("surface 1"), std::string::npos);
+}
+
+TEST(ServerTrace, PathlineTakesTheFieldBetweenTheStepsAroundEachMoment) {
+  // Steps 0 and 1 (by their files' numbers): the flow turns from east to
+  // north, so at time u it is (1 - u, u, 0).
+  qtest::TempDir dir("srvtrace");
+  const Field east = [](double, double, double) { return Vec{1, 0, 0}; };
+  const Field north = [](double, double, double) { return Vec{0, 1, 0}; };
+  write_vtk(dir.file("flow_0001.vtk"), 11, 11, 11, {0, 0, 0}, 0.1, 0.1, false, north);
+  DataServer s(write_vtk(dir.file("flow_0000.vtk"), 11, 11, 11, {0, 0, 0}, 0.1, 0.1, false, east));
+  ASSERT_EQ(s.model.times.size(), 2u);
+  Trace_ask a({0.2f, 0.2f, 0.5f}, var_id(s.model, "V"), 0.5f);
+  a.type = 1;
+  a.starts = {0.5f};
+  Trace_reply r = traces_of(s.ch, a);
+  ASSERT_EQ(r.records.size(), 1u);
+  const Record &p = r.records[0];
+  ASSERT_GE(p.n, 2);
+  for (int i = 0; i < p.n; i++) {
+    const double u = 0.5 + p.times[i];
+    EXPECT_NEAR(p.xyz[3 * i], 0.2 + (u - u * u / 2) - 0.375, 1e-5) << i;
+    EXPECT_NEAR(p.xyz[3 * i + 1], 0.2 + u * u / 2 - 0.125, 1e-5) << i;
+  }
+  EXPECT_NE(s.log().find("steps 2"), std::string::npos);
+  // A streamline takes the current step's field alone: due east.
+  a.type = 0;
+  r = traces_of(s.ch, a);
+  ASSERT_EQ(r.records.size(), 1u);
+  EXPECT_NEAR(r.records[0].xyz[3 * (r.records[0].n - 1)], 0.7, 1e-5);
+  EXPECT_NEAR(r.records[0].xyz[3 * (r.records[0].n - 1) + 1], 0.2, 1e-5);
 }

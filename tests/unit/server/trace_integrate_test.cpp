@@ -60,7 +60,7 @@ Ds_part_rec square_slab(bool tets) {
 std::vector<Trace_result_rec> run(const Traced &t, const Trace_settings_rec &s,
                                   std::vector<float> seeds, int threads = 0) {
   std::vector<Trace_result_rec> out;
-  trace_seeds(t.parts, s, seeds.data(), (int)seeds.size() / 3, threads, &out);
+  trace_seeds(t.parts, s, seeds.data(), nullptr, (int)seeds.size() / 3, threads, &out);
   return out;
 }
 
@@ -216,4 +216,40 @@ TEST(TraceIntegrate, ResultsDoNotDependOnTheThreadCount) {
       EXPECT_EQ(one[k].halves[h].piece.xyz, many[k].halves[h].piece.xyz) << k;
       EXPECT_EQ(one[k].halves[h].piece.values, many[k].halves[h].piece.values) << k;
     }
+}
+
+TEST(TraceIntegrate, PathlineFollowsTheFieldBetweenItsSteps) {
+  // Step times 0 and 1: the flow turns from (1, 0, 0) to (0, 1, 0), so at
+  // time u it is (1 - u, u, 0), and before 0 and after 1 it stays.
+  Traced t(unit_box(false), Uniform);
+  const size_t n = t.p.x.size();
+  std::vector<float> east = qtest::node_field(t.p, [](double, double, double) { return std::array<double, 3>{1, 0, 0}; });
+  std::vector<float> north = qtest::node_field(t.p, [](double, double, double) { return std::array<double, 3>{0, 1, 0}; });
+  for (const std::vector<float> *f : {&east, &north}) {
+    Trace_step_fields_rec sf;
+    sf.velocity.comps = 3;
+    for (int c = 0; c < 3; c++) sf.velocity.c[c] = f->data() + c * n;
+    sf.carried = t.parts[0].carried;
+    t.parts[0].unsteady.push_back(sf);
+  }
+  Trace_settings_rec s;
+  s.step_times = {0, 1};
+  s.total_time = 0.5f;
+  s.carried_width = {1};
+  const float seeds[6] = {0.2f, 0.2f, 0.5f, 0.2f, 0.2f, 0.5f}, starts[2] = {0.5f, 2.0f};
+  std::vector<Trace_result_rec> r;
+  trace_seeds(t.parts, s, seeds, starts, 2, 0, &r);
+  // From time 0.5: x = 0.2 + (u - u^2 / 2) and y = 0.2 + u^2 / 2 between 0.5 and 1.
+  const Trace_piece_rec &p = r[0].halves[0].piece;
+  ASSERT_GE(p.points(), 2);
+  for (int i = 0; i < p.points(); i++) {
+    const double u = 0.5 + p.times[i];
+    EXPECT_NEAR(p.xyz[3 * i], 0.2 + (u - u * u / 2) - (0.5 - 0.125), 1e-6) << i;
+    EXPECT_NEAR(p.xyz[3 * i + 1], 0.2 + u * u / 2 - 0.125, 1e-6) << i;
+  }
+  EXPECT_NEAR(p.times.back(), 0.5, 1e-6);
+  // From time 2, after the last step: straight north.
+  const Trace_piece_rec &q = r[1].halves[0].piece;
+  EXPECT_NEAR(q.xyz[3 * (q.points() - 1)], 0.2, 1e-6);
+  EXPECT_NEAR(q.xyz[3 * (q.points() - 1) + 1], 0.7, 1e-6);
 }
