@@ -30,9 +30,11 @@
 //                            all z;
 //                            then, when it did not end by using up its
 //                            time: int seed index, int status (0 stopped:
-//                            a velocity that is no number or too many
-//                            steps; -1 the velocity went to 0; -2 left the
-//                            parts, or the seed lies in none);
+//                            a velocity that is no number, or too many
+//                            points: a half holds at most 100000, fewer
+//                            when the request's traces would hold more
+//                            than 20 million; -1 the velocity went to 0;
+//                            -2 left the parts, or the seed lies in none);
 //                          int -1 ends the reply
 //   "fast_trace_start"  <- int seed count; float current time; int vector
 //                          variable; floats weights x, y, z; int minimum
@@ -73,6 +75,7 @@ namespace {
 const int MAX_SEEDS = 1000000;  // seeds one request may carry
 const int MAX_CARRIED = 300;    // scalars, and vectors, a reply may carry
 const int TRACE_MAX_PARTS = 5000;  // parts one request may name
+const long POINT_BUDGET = 20000000;  // points all the traces of one request may hold
 
 // The parts of a request with their fields, and what they refer to.
 struct Trace_field_set {
@@ -185,7 +188,10 @@ std::vector<int> pathline_steps(const Trace_request_rec &r, const std::vector<fl
   return steps;
 }
 
-Trace_settings_rec settings_of(const Trace_request_rec &r, const Trace_field_set &f) {
+// The settings of a request of n seeds. Each half of a trace holds at most
+// a share of POINT_BUDGET points (within 1000 and 100000), so that a
+// request's reply stays bounded whatever its seeds and times.
+Trace_settings_rec settings_of(const Trace_request_rec &r, const Trace_field_set &f, int n) {
   Trace_settings_rec s;
   for (int c = 0; c < 3; c++) s.weights[c] = r.weights[c];
   s.min_steps = std::max(1, r.min_steps);
@@ -197,6 +203,8 @@ Trace_settings_rec settings_of(const Trace_request_rec &r, const Trace_field_set
   s.offset = r.surface ? r.offset : 0;
   s.undefined = Srv_undefined;
   s.carried_width = f.widths;
+  const long halves = (long)std::max(1, n) * (s.direction == 2 ? 2 : 1);
+  s.max_points = (int)std::max(1000L, std::min(100000L, POINT_BUDGET / halves));
   for (int at : f.steps) s.step_times.push_back(Srv_case.times[at]);
   return s;
 }
@@ -299,7 +307,7 @@ int srv_traces(int ch) {
   if (step >= 0) f.steps = pathline_steps(r, starts, n);
   srv_trace_fields(r.parents, r.var, step, r.surface != 0, scalars, vectors, f.steps, &f);
   std::vector<Trace_result_rec> results;
-  trace_seeds(f.parts, settings_of(r, f), seeds.data(), starts.data(), n, Srv_thread_count,
+  trace_seeds(f.parts, settings_of(r, f, n), seeds.data(), starts.data(), n, Srv_thread_count,
               &results);
   int pieces = 0, ends[3] = {0, 0, 0};
   for (const Trace_result_rec &t : results)
@@ -353,7 +361,7 @@ int srv_ftrace(int ch) {
   Trace_field_set f;
   srv_trace_fields(r.parents, r.var, step, false, scalars, vectors, {}, &f);
   std::vector<Trace_result_rec> results;
-  trace_seeds(f.parts, settings_of(r, f), seeds.data(), nullptr, n, Srv_thread_count, &results);
+  trace_seeds(f.parts, settings_of(r, f, n), seeds.data(), nullptr, n, Srv_thread_count, &results);
   int sent = 0;
   for (int id = 0; id < n; id++) {
     // One polyline: the backward half reversed, then the forward half

@@ -579,3 +579,14 @@ TEST(ServerTrace, PathlineTakesTheFieldBetweenTheStepsAroundEachMoment) {
   EXPECT_NEAR(r.records[0].xyz[3 * (r.records[0].n - 1)], 0.7, 1e-5);
   EXPECT_NEAR(r.records[0].xyz[3 * (r.records[0].n - 1) + 1], 0.2, 1e-5);
 }
+
+TEST(ServerTrace, ATraceThatNeverLeavesStopsAtItsPointLimit) {
+  qtest::TempDir dir("srvtrace");
+  DataServer s(rotation_data(dir, false));
+  // Round and round for a million time units: stopped at 100000 points.
+  Trace_reply r = traces_of(s.ch, Trace_ask({0.5f, 0.0f, 0.1f}, var_id(s.model, "V"), 1e6f));
+  ASSERT_EQ(r.records.size(), 2u);
+  EXPECT_EQ(r.records[0].n, 100000);
+  EXPECT_EQ(r.records[1].status, 0);
+  EXPECT_NEAR(std::hypot(r.records[0].xyz[3 * 99999], r.records[0].xyz[3 * 99999 + 1]), 0.5, 1e-2);
+}
