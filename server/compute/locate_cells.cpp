@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -564,22 +566,48 @@ struct Kept_rec {
   unsigned generation;
   const float *x;
   size_t nodes, elems;
+  uint64_t print;
   std::unique_ptr<Loc_locator> loc;
 };
 std::map<const Ds_part_rec *, Kept_rec> Part_locators;
+
+// A fingerprint of the part's geometry: its counts and the coordinates of
+// up to 64 nodes spread over it, so that another part made at the same
+// place in memory is not taken for the one a locator was built for.
+uint64_t fingerprint(const Ds_part_rec &p) {
+  uint64_t h = 1469598103934665603ULL;
+  auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ULL; };
+  mix(p.x.size());
+  mix(p.elem_conn.size());
+  mix((uint64_t)p.ijk[0] << 40 ^ (uint64_t)p.ijk[1] << 20 ^ (uint64_t)p.ijk[2]);
+  const size_t n = p.x.size();
+  for (size_t k = 0; n && k < 64; k++) {
+    const size_t i = k * (n - 1) / 63;
+    uint32_t b[3];
+    memcpy(&b[0], &p.x[i], 4);
+    memcpy(&b[1], &p.y[i], 4);
+    memcpy(&b[2], &p.z[i], 4);
+    mix(b[0]);
+    mix(b[1]);
+    mix(b[2]);
+  }
+  return h;
+}
 
 }  // namespace
 
 const Loc_locator &loc_part_locator(const Ds_part_rec &p) {
   Kept_rec &k = Part_locators[&p];
   const size_t elems = p.structured ? (size_t)ds_elem_count(p) : p.elem_type.size();
+  const uint64_t print = fingerprint(p);
   if (!k.loc || k.generation != p.generation || k.x != p.x.data() || k.nodes != p.x.size() ||
-      k.elems != elems) {
+      k.elems != elems || k.print != print) {
     k.loc.reset(new Loc_locator(p));
     k.generation = p.generation;
     k.x = p.x.data();
     k.nodes = p.x.size();
     k.elems = elems;
+    k.print = print;
   }
   return *k.loc;
 }

@@ -102,6 +102,7 @@ class Loc_locator {
 };
 
 // The locator of part p, built on first need and kept until p changes
-// (its generation, node arrays or counts differ). Not for concurrent calls:
+// (its generation, node arrays, counts or a sample of its coordinates
+// differ: another part made in its place is not taken for it). Not for concurrent calls:
 // callers get their locators before they start threads.
 const Loc_locator &loc_part_locator(const Ds_part_rec &p);

@@ -166,4 +166,9 @@ TEST(TraceLocate, KeptLocatorIsRebuiltWhenThePartChanges) {
   const Loc_locator &again = loc_part_locator(block);
   ASSERT_TRUE(again.find(x, -1, &hit));
   EXPECT_EQ(hit.cell, 1);
+  // Another part of the same size made in the same place.
+  block = qtest::block_part(3, 3, 3, 4.0f);
+  const double far[3] = {7.0, 1.0, 1.0};
+  ASSERT_TRUE(loc_part_locator(block).find(far, -1, &hit));
+  EXPECT_EQ(hit.cell, 1);
 }
