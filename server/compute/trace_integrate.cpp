@@ -148,7 +148,7 @@ bool Tracer::locate(const double x[3], Loc_hit_rec *hit, int *k) const {
 bool Tracer::velocity(int k, const Loc_hit_rec &h, const double x[3], double t, double v[3],
                       double g[3][3]) const {
   const Trace_part_rec &tp = parts_[k];
-  if ((tp.unsteady.empty() ? tp.velocity : tp.unsteady[0].velocity).comps != 3) return false;
+  if (tp.unsteady.empty() && tp.velocity.comps != 3) return false;
   for (const Trace_step_fields_rec &f : tp.unsteady)
     if (f.velocity.comps != 3) return false;
   sample(tp, -1, h, t, v, g);
@@ -231,7 +231,8 @@ void Tracer::push(Trace_piece_rec *piece, const double x[3], double t, const dou
   for (size_t i = 0; i < s_.carried_width.size(); i++) {
     const int w = s_.carried_width[i];
     double v[3] = {s_.undefined, s_.undefined, s_.undefined};
-    bool have = i < tp.carried.size() && tp.carried[i].comps == w;
+    // A steady field's values, or those of every step of an unsteady one.
+    bool have = tp.unsteady.empty() ? i < tp.carried.size() && tp.carried[i].comps == w : true;
     for (const Trace_step_fields_rec &f : tp.unsteady)
       have = have && i < f.carried.size() && f.carried[i].comps == w;
     if (have) sample(tp, (int)i, h, t, v, nullptr);

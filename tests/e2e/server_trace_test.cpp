@@ -570,6 +570,8 @@ TEST(ServerTrace, PathlineTakesTheFieldBetweenTheStepsAroundEachMoment) {
     const double u = 0.5 + p.times[i];
     EXPECT_NEAR(p.xyz[3 * i], 0.2 + (u - u * u / 2) - 0.375, 1e-5) << i;
     EXPECT_NEAR(p.xyz[3 * i + 1], 0.2 + u * u / 2 - 0.125, 1e-5) << i;
+    EXPECT_NEAR(p.scalars[0][i], p.xyz[3 * i], 1e-5) << "S is x at both steps";
+    EXPECT_NEAR(p.vectors[0][3 * i], 1 - u, 1e-5) << "V between the steps";
   }
   EXPECT_NE(s.log().find("steps 2"), std::string::npos);
   // A streamline takes the current step's field alone: due east.
