@@ -183,6 +183,15 @@ int srv_send_nvc_timeset_id(int ch);
 // 2) of every complex variable. Idempotent; called by the variable
 // requests before they list the variables.
 void srv_offer_complex_parts();
+// Particle traces (trace_requests.cpp).
+int srv_traces(int ch);
+int srv_fast_trace_start(int ch);
+int srv_ftrace(int ch);
+int srv_fast_trace_end(int ch);
+// Arrows, element centres and tensor glyphs (arrows.cpp).
+int srv_arrows(int ch);
+int srv_cntloc(int ch);
+int srv_tensor_glyph(int ch);
 // Standard flow functions (flow_functions.cpp).
 int srv_check_plot3d_standard_functions(int ch);
 int srv_extend_plot3d_standard_functions(int ch);

@@ -153,6 +153,13 @@ static const Srv_request_rec Requests[] = {
     {"compute force", srv_compute_force},
     {"compute temporal mean", srv_compute_temporal_mean},
     {"compute plot3d scalar", srv_compute_plot3d_scalar},
+    {"traces", srv_traces},
+    {"fast_trace_start", srv_fast_trace_start},
+    {"ftrace", srv_ftrace},
+    {"fast_trace_end", srv_fast_trace_end},
+    {"arrows", srv_arrows},
+    {"cntloc", srv_cntloc},
+    {"tensor glyph", srv_tensor_glyph},
     {"Exit", srv_exit},
 };
 

@@ -26,6 +26,11 @@
 #   client_mb, server_mb   peak resident memory (VmHWM)
 #   zones_200k   the stand-in alone reading 200,000 one-node zones, each a part
 #                named uniquely (under 2 s expected)
+#   traces_cold, traces_warm   100 traces through the 1M grid's Momentum,
+#                seeded on a line across it and long enough to leave it,
+#                asked of the stand-in alone (tools/bench/trace_bench.cpp):
+#                request to the reply's last byte, the first exchange (the
+#                cell locator built) and the median of 5 more (kept)
 # The times inside the client come from quivane_bench_marks preloaded into
 # it (tools/bench/marks.c), on the clock of quivane_drive's marks.  Each run
 # also checks, on a capture right after the read, that the graphics area is
@@ -40,7 +45,7 @@ build=${1:-build-release}
 runs=${RUNS:-5}
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target quivane7 quivane7.server quivane_drive \
-  quivane_datasets quivane_bench_marks quivane_loopcopy quivane_xferbench || exit 1
+  quivane_datasets quivane_bench_marks quivane_loopcopy quivane_xferbench quivane_tracebench || exit 1
 bindir=$(cd "$build" && pwd)
 data="$bindir/datasets"
 [ -s "$data/big_4m.q" ] || "$bindir/quivane_datasets" --large "$data" || exit 1
@@ -234,8 +239,28 @@ for _ in $(seq 1 "$runs"); do
 done
 read -r med lo hi <<<"$(stats zones_200k "$work/naming.res")"
 printf '%-8s %-11s %-5s %10s %10s %10s\n' naming zones_200k s "$med" "$lo" "$hi" >>"$table"
-printf '\n  },\n  "naming": {\n    "zones_200k": {"unit": "s", "median": "%s", "min": "%s", "max": "%s"}\n  }\n}\n' \
+printf '\n  },\n  "naming": {\n    "zones_200k": {"unit": "s", "median": "%s", "min": "%s", "max": "%s"}\n  },\n' \
   "$med" "$lo" "$hi" >>"$json"
+# Traces: 100 seeds through the 1M grid's Momentum, the stand-in alone.
+id=$("$bindir/quivane7.server" -data "$data/big_1m.xyz" -result "$data/big_1m.q" -summary |
+  sed -n 's/^variable \([0-9]*\) "Momentum".*/\1/p')
+[ -n "$id" ] || fail "no Momentum in big_1m"
+: >"$work/traces.res"
+for _ in $(seq 1 "$runs"); do
+  read -r _ cold warm _ < <("$bindir/quivane_tracebench" "$bindir/quivane7.server" \
+    "$data/big_1m.xyz" "$data/big_1m.q" "$id" 6) || fail "the traces exchange failed"
+  printf 'traces_cold %s\ntraces_warm %s\n' "$cold" "$warm" >>"$work/traces.res"
+done
+printf '  "traces": {' >>"$json"
+sep=""
+for n in traces_cold traces_warm; do
+  read -r med lo hi <<<"$(stats "$n" "$work/traces.res")"
+  printf '%-8s %-11s %-5s %10s %10s %10s\n' big_1m "$n" s "$med" "$lo" "$hi" >>"$table"
+  printf '%s\n    "%s": {"unit": "s", "median": "%s", "min": "%s", "max": "%s"}' \
+    "$sep" "$n" "$med" "$lo" "$hi" >>"$json"
+  sep=","
+done
+printf '\n  }\n}\n' >>"$json"
 echo "cores $(nproc), $mesa, graphics area ${gw}x${gh}, $runs runs after a warm-up"
 cat "$table"
 echo "== $json =="

@@ -13,49 +13,20 @@
 // read, so a time from the first byte would show a memory copy). Prints
 // "values BYTES SECONDS MB_PER_S" for the median exchange (MB = 10^6
 // bytes); 1 on a failure.
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "base/ccp.h"
+#include "bench_link.h"
 
 namespace {
 
-double now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-int free_port() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  if (fd < 0 || bind(fd, (sockaddr *)&a, sizeof a) != 0 || getsockname(fd, (sockaddr *)&a, &len))
-    return -1;
-  close(fd);
-  return ntohs(a.sin_port);
-}
-
-// The client's half of the handshake: version, configuration, no security.
-bool handshake(int ch) {
-  char version[256];
-  int len = 0, flag = 0, number = 0, threads = 0;
-  if (ccrstr(ch, 1, version, sizeof version, &len) != 0) return false;
-  if (ccsint(ch, 1) != 0 || ccsint(ch, 2) != 0 || ccrint(ch, 1, &flag) != 0) return false;
-  if (flag && ccrint(ch, 1, &number) != 0) return false;
-  if (ccsint(ch, flag ? 0 : 1) != 0 || flag) return false;
-  return ccrint(ch, 1, &threads) == 0;
-}
+using bench::now;
 
 int fail(const char *what) {
   fprintf(stderr, "quivane_xferbench: %s\n", what);
@@ -67,19 +38,9 @@ int fail(const char *what) {
 int main(int argc, char **argv) {
   if (argc < 5) return fail("usage: SERVER GRID.xyz GRID.q VARIABLE_ID [TIMES]");
   const int id = atoi(argv[4]), times = argc > 5 ? std::max(1, atoi(argv[5])) : 3;
-  const int port = free_port();
-  int lch = -1, ch = -1;
-  if (port < 0 || ccstrt(0, nullptr, port, &lch, 0, nullptr, nullptr) != 0)
-    return fail("cannot listen");
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::string p = std::to_string(port);
-    execl(argv[1], argv[1], "-c", "127.0.0.1", "-ports", p.c_str(), "-data", argv[2], "-result",
-          argv[3], (char *)nullptr);
-    _exit(127);
-  }
-  ccsettimeout(600);
-  if (pid < 0 || ccacpt(lch, 1, &ch) != 0 || !handshake(ch)) return fail("no server link");
+  pid_t pid = -1;
+  const int ch = bench::start_server(argv[1], argv[2], argv[3], &pid);
+  if (ch < 0) return fail("no server link");
   std::vector<double> secs;
   long long bytes = 0;
   std::vector<float> values;

@@ -1,0 +1,174 @@
+// Point location for traces: parametric coordinates in every element type
+// against each reference element mapped by an affine map (where the true
+// coordinates are known), the weights' gradients, and the cell search in a
+// block (binned and walked) and in a tetrahedral mesh, checked by
+// barycentric coordinates computed here.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "compute/locate_cells.h"
+#include "model_fixtures.h"
+#include "trace_fixtures.h"
+
+namespace {
+
+// x = A p + b: a skewed, scaled and turned map.
+const double Amat[3][3] = {{1.3, 0.2, -0.1}, {-0.3, 0.9, 0.25}, {0.1, -0.2, 1.1}};
+const double Bvec[3] = {2.0, -1.0, 0.5};
+
+void affine(const double p[3], double x[3]) {
+  for (int c = 0; c < 3; c++) x[c] = Bvec[c] + Amat[c][0] * p[0] + Amat[c][1] * p[1] + Amat[c][2] * p[2];
+}
+
+struct Shape_case {
+  const char *name;
+  int shape;
+  std::vector<std::array<double, 3>> ref;  // reference corners
+  // The reference element's point at parametric coordinates p.
+  std::array<double, 3> (*at)(const double p[3]);
+  std::vector<std::array<double, 3>> params;  // inside first, then outside
+  int inside;                                 // how many of params lie inside
+};
+
+std::array<double, 3> same(const double p[3]) { return {p[0], p[1], p[2]}; }
+std::array<double, 3> flat(const double p[3]) { return {p[0], p[1], 0}; }
+// The pyramid's base shrinks toward the apex (0.5, 0.5, 1).
+std::array<double, 3> pyramid(const double p[3]) {
+  return {(1 - p[2]) * p[0] + 0.5 * p[2], (1 - p[2]) * p[1] + 0.5 * p[2], p[2]};
+}
+
+const std::vector<Shape_case> &shape_cases() {
+  static const std::vector<Shape_case> cases = {
+      {"tetrahedron", LOC_TET, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, same,
+       {{0.1, 0.2, 0.3}, {0.7, 0.1, 0.1}, {0, 0, 1}, {0.5, 0.5, 0.2}, {-0.1, 0.2, 0.2}}, 3},
+      {"pyramid", LOC_PYRAMID, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5, 0.5, 1}},
+       pyramid, {{0.2, 0.7, 0.4}, {0.9, 0.1, 0.05}, {1.2, 0.5, 0.3}, {0.5, 0.5, -0.2}}, 2},
+      {"wedge", LOC_WEDGE,
+       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}}, same,
+       {{0.2, 0.3, 0.9}, {0.5, 0.5, 0}, {0.6, 0.6, 0.5}, {0.2, 0.2, 1.3}}, 2},
+      {"hexahedron", LOC_HEX,
+       {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+       same, {{0.3, 0.6, 0.9}, {1, 1, 1}, {1.5, 0.5, 0.5}, {0.5, -0.3, 0.5}}, 2},
+      {"triangle", LOC_TRI, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, flat,
+       {{0.25, 0.5, 0}, {0.7, 0.4, 0}}, 1},
+      {"quadrilateral", LOC_QUAD, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, flat,
+       {{0.9, 0.1, 0}, {0.5, 1.4, 0}}, 1},
+  };
+  return cases;
+}
+
+}  // namespace
+
+TEST(TraceLocate, ParametricCoordinatesInEveryElementType) {
+  for (const Shape_case &sc : shape_cases()) {
+    SCOPED_TRACE(sc.name);
+    double corners[8][3];
+    for (size_t i = 0; i < sc.ref.size(); i++) affine(sc.ref[i].data(), corners[i]);
+    for (size_t k = 0; k < sc.params.size(); k++) {
+      const std::array<double, 3> r = sc.at(sc.params[k].data());
+      double x[3];
+      affine(r.data(), x);
+      Loc_hit_rec hit;
+      bool inside = false;
+      double off = -1;
+      ASSERT_TRUE(loc_parametric(sc.shape, corners, x, &hit, &inside, &off)) << k;
+      EXPECT_EQ(inside, (int)k < sc.inside) << k;
+      EXPECT_NEAR(off, 0, 1e-9);
+      ASSERT_EQ(hit.n, (int)sc.ref.size());
+      for (int d = 0; d < 3; d++) EXPECT_NEAR(hit.pc[d], sc.params[k][d], 1e-9) << k << " " << d;
+      // The weights rebuild the point, and their gradients the identity
+      // (in the plane of a surface element).
+      double sum = 0, back[3] = {0, 0, 0}, grad[3][3] = {};
+      for (int i = 0; i < hit.n; i++) {
+        sum += hit.w[i];
+        for (int c = 0; c < 3; c++) {
+          back[c] += hit.w[i] * corners[i][c];
+          for (int d = 0; d < 3; d++) grad[c][d] += corners[i][c] * hit.dw[i][d];
+        }
+      }
+      EXPECT_NEAR(sum, 1, 1e-12);
+      for (int c = 0; c < 3; c++) EXPECT_NEAR(back[c], x[c], 1e-9);
+      if (sc.shape == LOC_TRI || sc.shape == LOC_QUAD) continue;
+      for (int c = 0; c < 3; c++)
+        for (int d = 0; d < 3; d++) EXPECT_NEAR(grad[c][d], c == d, 1e-9) << c << d;
+    }
+  }
+}
+
+TEST(TraceLocate, SurfaceCellTakesTheNearestPointAndItsDistance) {
+  const double corners[4][3] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+  const double x[3] = {0.5, 1.5, 0.03};
+  Loc_hit_rec hit;
+  bool inside = false;
+  double off = 0;
+  ASSERT_TRUE(loc_parametric(LOC_QUAD, corners, x, &hit, &inside, &off));
+  EXPECT_TRUE(inside);
+  EXPECT_NEAR(off, 0.03, 1e-12);
+  EXPECT_NEAR(hit.pc[0], 0.25, 1e-12);
+  EXPECT_NEAR(hit.pc[1], 0.75, 1e-12);
+  EXPECT_NEAR(std::fabs(hit.normal[2]), 1, 1e-12);
+}
+
+TEST(TraceLocate, BlockCellsFoundByBinsAndByWalkingFromAFarCell) {
+  Ds_part_rec block = qtest::block_part(7, 5, 4, 0.5f);
+  Loc_locator loc(block);
+  ASSERT_EQ(loc.dim(), 3);
+  ASSERT_EQ(loc.cells(), 6 * 4 * 3);
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  for (int k = 0; k < 200; k++) {
+    const double x[3] = {3.0 * u(rng), 2.0 * u(rng), 1.5 * u(rng)};
+    const int want = (int)(x[0] / 0.5) + 6 * ((int)(x[1] / 0.5) + 4 * (int)(x[2] / 0.5));
+    for (int hint : {-1, 0, loc.cells() - 1}) {
+      Loc_hit_rec hit;
+      ASSERT_TRUE(loc.find(x, hint, &hit)) << k << " hint " << hint;
+      EXPECT_EQ(hit.cell, want) << k << " hint " << hint;
+      EXPECT_EQ(hit.value_index, want);
+    }
+  }
+  const double outside[3] = {3.2, 1.0, 1.0};
+  Loc_hit_rec hit;
+  EXPECT_FALSE(loc.find(outside, 10, &hit));
+}
+
+TEST(TraceLocate, TetrahedralMeshCellHoldsThePoint) {
+  Ds_part_rec tets = qtest::tet_mesh(qtest::block_part(5, 4, 3, 0.25f));
+  Loc_locator loc(tets);
+  ASSERT_EQ(loc.dim(), 3);
+  ASSERT_EQ(loc.cells(), 6 * 4 * 3 * 2);
+  std::mt19937 rng(9);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  for (int k = 0; k < 300; k++) {
+    const double x[3] = {1.0 * u(rng), 0.75 * u(rng), 0.5 * u(rng)};
+    Loc_hit_rec hit;
+    ASSERT_TRUE(loc.find(x, -1, &hit)) << k;
+    const int e = hit.cell, from = tets.elem_off[e];
+    double b[4];
+    qtest::barycentric(tets, &tets.elem_conn[from], x, b);
+    for (double v : b) EXPECT_GE(v, -1e-9) << k;
+  }
+  const double outside[3] = {0.5, -0.01, 0.25};
+  Loc_hit_rec hit;
+  EXPECT_FALSE(loc.find(outside, -1, &hit));
+}
+
+TEST(TraceLocate, KeptLocatorIsRebuiltWhenThePartChanges) {
+  Ds_part_rec block = qtest::block_part(3, 3, 3, 1.0f);
+  const Loc_locator *first = &loc_part_locator(block);
+  EXPECT_EQ(first, &loc_part_locator(block));
+  const double x[3] = {2.5, 0.5, 0.5};
+  Loc_hit_rec hit;
+  EXPECT_FALSE(first->find(x, -1, &hit));
+  for (float &v : block.x) v *= 2;
+  ds_part_changed(&block);
+  const Loc_locator &again = loc_part_locator(block);
+  ASSERT_TRUE(again.find(x, -1, &hit));
+  EXPECT_EQ(hit.cell, 1);
+  // Another part of the same size made in the same place.
+  block = qtest::block_part(3, 3, 3, 4.0f);
+  const double far[3] = {7.0, 1.0, 1.0};
+  ASSERT_TRUE(loc_part_locator(block).find(far, -1, &hit));
+  EXPECT_EQ(hit.cell, 1);
+}

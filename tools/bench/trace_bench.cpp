@@ -1,0 +1,126 @@
+// quivane_tracebench: 100 particle traces through a vector variable of a
+// PLOT3D grid, asked of the stand-in server over a loopback socket as the
+// client asks them ("traces").
+//
+//   quivane_tracebench SERVER GRID.xyz GRID.q VARIABLE_ID [TIMES] [THREADS]
+//
+// Starts SERVER holding the grid and its solution, connects it back to a
+// listening socket of its own, runs the client's half of the handshake,
+// tells it THREADS ("set_threads", when given), then asks TIMES (default
+// 6) times for the traces of 100 seeds on the line between nodes (5, 5, 5)
+// and (5, n-6, 5) of the grid's single zone, forward for a time long
+// enough to leave the grid. Each exchange is timed from the request's send
+// to the reply's last byte. The first exchange builds the zone's cell
+// locator, the others find it kept. Prints "traces COLD WARM POINTS": the
+// first exchange's seconds, the median of the others, and the points
+// received per exchange; 1 on a failure.
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/ccp.h"
+#include "bench_link.h"
+
+namespace {
+
+using bench::now;
+
+int fail(const char *what) {
+  fprintf(stderr, "quivane_tracebench: %s\n", what);
+  return 1;
+}
+
+// The grid's first zone: its dimensions from the PLOT3D file head (a
+// multi-zone Fortran file, big-endian, as the large grids are written).
+bool zone_dims(const char *path, int dims[3]) {
+  FILE *f = fopen(path, "rb");
+  if (!f) return false;
+  unsigned char b[28];
+  bool ok = fread(b, 1, sizeof b, f) == sizeof b;
+  fclose(f);
+  auto be = [&b](int at) { return (int)((unsigned)b[at] << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3]); };
+  // record(4) zones record(4) record(12) ni nj nk
+  for (int a = 0; ok && a < 3; a++) dims[a] = be(16 + 4 * a);
+  return ok && dims[0] > 11 && dims[1] > 11 && dims[2] > 11;
+}
+
+// Node (i, j, k)'s coordinates in the generated large grids.
+void node(int i, int j, int k, float out[3]) {
+  out[0] = 0.5f * i;
+  out[1] = 0.25f * j + 0.125f * i;
+  out[2] = 0.75f * k + 0.0625f * j;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc < 5) return fail("usage: SERVER GRID.xyz GRID.q VARIABLE_ID [TIMES] [THREADS]");
+  const int id = atoi(argv[4]), times = argc > 5 ? std::max(2, atoi(argv[5])) : 6;
+  const int threads = argc > 6 ? atoi(argv[6]) : 0;
+  int dims[3];
+  if (!zone_dims(argv[2], dims)) return fail("cannot read the grid's dimensions");
+  pid_t pid = -1;
+  const int ch = bench::start_server(argv[1], argv[2], argv[3], &pid);
+  if (ch < 0) return fail("no server link");
+  if (threads > 0 && (ccsstr(ch, "set_threads", 11) != 0 || ccsint(ch, threads) != 0))
+    return fail("set_threads not sent");
+  const int n = 100;
+  std::vector<float> seeds(3 * n), starts(n, 0.0f);
+  float a[3], b[3];
+  node(5, 5, 5, a);
+  node(5, dims[1] - 6, 5, b);
+  for (int s = 0; s < n; s++)
+    for (int c = 0; c < 3; c++) seeds[3 * s + c] = a[c] + (b[c] - a[c]) * s / (n - 1);
+  std::vector<double> secs;
+  long long points = 0;
+  std::vector<float> buf;
+  for (int t = 0; t < times; t++) {
+    const double sent = now();
+    int part = 1;
+    bool ok = ccsstr(ch, "traces", 6) == 0 && ccsint(ch, n) == 0 &&
+              ccsfl2_s3(ch, seeds.data(), n, 3) == 0 && ccsfln(ch, starts.data(), n) == 0 &&
+              ccsint(ch, 0) == 0 && ccsint(ch, id) == 0;
+    for (float w : {1.0f, 1.0f, 1.0f}) ok = ok && ccsflt(ch, w) == 0;
+    ok = ok && ccsint(ch, 2) == 0;
+    for (float v : {2.0f, 15.0f, 30.0f, 1000.0f}) ok = ok && ccsflt(ch, v) == 0;
+    ok = ok && ccsint(ch, 0) == 0 && ccsint(ch, 0) == 0 && ccsflt(ch, 0.0f) == 0 &&
+         ccsint(ch, 1) == 0 && ccsinn(ch, &part, 1) == 0;
+    if (!ok) return fail("request not sent");
+    int s = 0, v = 0, got = 0;
+    if (ccrint(ch, 1, &s) != 0 || ccrint(ch, 1, &v) != 0) return fail("no reply");
+    std::vector<int> ids(std::max(1, std::max(s, v)));
+    if (s > 0 && ccrinn(ch, 1, ids.data(), s, &got) != 0) return fail("short reply");
+    if (v > 0 && ccrinn(ch, 1, ids.data(), v, &got) != 0) return fail("short reply");
+    long long received = 0;
+    while (true) {
+      int trace = 0, word = 0;
+      if (ccrint(ch, 1, &trace) != 0) return fail("short reply");
+      if (trace == -1) break;
+      if (ccrint(ch, 1, &word) != 0) return fail("short reply");
+      if (word <= 0) continue;
+      received += word;
+      buf.resize(3 * (size_t)word);
+      if (ccrfl2_s3(ch, 1, buf.data(), word, 3) != 0 || ccrfln(ch, 1, buf.data(), word, &got) != 0 ||
+          ccrfl2_s3(ch, 1, buf.data(), word, 3) != 0)
+        return fail("short piece");
+      for (int k = 0; k < s; k++)
+        if (ccrnscl(ch, 1, buf.data(), word, &got) != 0) return fail("short values");
+      for (int k = 0; k < v; k++)
+        if (ccrnvec(ch, 1, buf.data(), word, &got) != 0) return fail("short values");
+    }
+    secs.push_back(now() - sent);
+    points = received;
+  }
+  ccsstr(ch, "Exit", 4);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (points == 0) return fail("no trace came back");
+  std::vector<double> warm(secs.begin() + 1, secs.end());
+  std::sort(warm.begin(), warm.end());
+  printf("traces %.6f %.6f %lld\n", secs[0], warm[warm.size() / 2], points);
+  return 0;
+}
