@@ -110,9 +110,16 @@ void closed_surface_note(const Part_rec *p, bool all_faces_whole) {
     Closed[p] = c;
 }
 
-bool closed_surface_culls(const Part_rec *p) {
+static const Closure *noted(const Part_rec *p) {
   auto at = Closed.find(p);
-  if (at == Closed.end() || !at->second.same(p)) return false;
+  return at == Closed.end() || !at->second.same(p) ? nullptr : &at->second;
+}
+
+bool closed_surface_noted(const Part_rec *p) { return noted(p) != nullptr; }
+
+bool closed_surface_culls(const Part_rec *p) {
+  const Closure *c = noted(p);
+  if (!c) return false;
   GLint planes = 0;
   glGetIntegerv(GL_MAX_CLIP_PLANES, &planes);
   for (int k = 0; k < planes && k < 8; k++)
@@ -126,5 +133,5 @@ bool closed_surface_culls(const Part_rec *p) {
       for (int k = 0; k < 4; k++) s += pr[k * 4 + r] * mv[c * 4 + k];
       mvp[c * 4 + r] = s;
     }
-  return box_beyond_near_plane(mvp, at->second.box);
+  return box_beyond_near_plane(mvp, c->box);
 }

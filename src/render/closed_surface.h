@@ -29,6 +29,9 @@ bool box_beyond_near_plane(const float mvp[16], const float box[6]);
 // note holds for the geometry arrays p has now; a record made again at the
 // same address, or given other arrays, is not culled until its next build.
 void closed_surface_note(const Part_rec *p, bool all_faces_whole);
+// True when p's current solid object was noted as a closed surface turned
+// outward (and p still has the geometry it was built from).
+bool closed_surface_noted(const Part_rec *p);
 // True when p's solid object may be drawn with its back faces culled under
 // the current GL transformation and clip planes.
 bool closed_surface_culls(const Part_rec *p);
