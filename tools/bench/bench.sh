@@ -35,13 +35,17 @@
 # The times inside the client come from quivane_bench_marks preloaded into
 # it (tools/bench/marks.c), on the clock of quivane_drive's marks.  Each run
 # also checks, on a capture right after the read, that the graphics area is
-# 1024x768 and holds the shaded model: several per cent of it drawn, in many
-# tones (a wire or unlit model, or the empty scene, fails).  results.json
+# 1024x768 and holds the model (a per cent of it drawn at least; the empty
+# scene fails), and on a capture after the rotations, turned so that three
+# sides of the grid face the viewer, that the model is shaded: in at least
+# three tones, each on a thousandth of the area (an unlit model shows one, a
+# wire one too few pixels).  results.json
 # records the load average (/proc/loadavg) before and after the runs: the
 # machine may be shared, so compare medians of runs made under like loads.
 # Prints one table and writes OUT/results.json (OUT: build/bench unless given),
 # with each grid's last run: the capture after the read (GRID-read.png), the
-# driver's and the client's marks (GRID-marks.txt).
+# turned one (GRID-turned.png), the driver's and the client's marks
+# (GRID-marks.txt).
 #   [RUNS=n] [GRIDS="big_1m ..."] tools/bench/bench.sh [RELEASE_BUILD [OUT]]
 set -u
 src=$(cd "$(dirname "$0")/../.." && pwd)
@@ -139,18 +143,19 @@ one_run() {
   n=100
   [ "$grid" = big_4m ] && n=160
   # run.txt, with a capture of the graphics area once the read is answered.
-  sed -e "s|@DATA@|$data|g" -e "s|@GRID@|$grid|g" -e "s|@N@|$n|g" \
+  sed -e "s|@DATA@|$data|g" -e "s|@GRID@|$grid|g" -e "s|@N@|$n|g" -e "s|@TURNED@|$work/turned.ppm|g" \
       -e "/^!mark read_to/a !picture $work/picture.ppm" "$src/tools/bench/run.txt" |
     "$bindir/quivane_drive" "$dport" 600 >"$work/drive" || fail "a line of run.txt failed"
-  read -r _ pw ph _ drawn tones < <(grep '^picture ' "$work/drive")
+  read -r _ pw ph _ drawn _ < <(grep '^picture ' "$work/drive" | head -n1)
   [ "${pw:-0}x${ph:-0}" = "${gw}x${gh}" ] || fail "graphics area ${pw:-?}x${ph:-?}, not ${gw}x${gh}"
-  # The grid's shaded border covers at least a per cent of the area in many
-  # tones of its lit faces; the empty scene draws nothing, a wire or unlit
-  # model a colour or two.
+  # The grid's border covers several per cent of the area; the empty scene
+  # nothing.
   [ "${drawn:-0}" -ge $((gw * gh / 100)) ] || fail "the model is not on the screen after the read"
-  [ "${tones:-0}" -ge "$min_tones" ] ||
-    fail "the model after the read is not shaded (${tones:-0} tones, $min_tones wanted)"
+  local tones
+  read -r _ _ _ _ _ tones < <(grep '^picture ' "$work/drive" | sed -n 2p)
+  [ "${tones:-0}" -ge 3 ] || fail "the model is not shaded (${tones:-0} tones of its sides, 3 wanted)"
   convert "$work/picture.ppm" "$out/$grid-read.png" 2>/dev/null
+  convert "$work/turned.ppm" "$out/$grid-turned.png" 2>/dev/null
   spid=$(pgrep -x -P "$cpid" quivane7.server | head -n1)
   echo "client_mb $(hwm_mb "$cpid")" >>"$res"
   [ -n "$spid" ] && echo "server_mb $(hwm_mb "$spid")" >>"$res"
@@ -220,9 +225,6 @@ stats() {  # name file -> "median min max"
          printf "%.3f %.3f %.3f\n", m, v[1], v[NR]}'
 }
 
-# The least number of tones (colours each on a ten-thousandth of the area)
-# of the shaded model in the capture after the read.
-min_tones=${MIN_TONES:-12}
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 calibrate
 names="start read first_frame loadp xfer_mb xfer_s xfer_rate loop_rate xfer_share srv_read rotate"

@@ -12,8 +12,10 @@
 //                    TONES": the area's size, its number of distinct colours,
 //                    of pixels not of the background (the top left corner's
 //                    colour), and of the colours other than the background
-//                    that each cover at least a ten-thousandth of the area (a
-//                    shaded model shows many, a flat or wire one a few)
+//                    that each cover at least a thousandth of the area (the
+//                    faces of a shaded model turned to the light at several
+//                    angles show as many tones; an unlit model one, the thin
+//                    edges between faces none)
 //   !mark NAME       prints "NAME <seconds since the first line> <seconds of
 //                    the monotonic clock>"
 //   !repeat N LINE   sends LINE N times and prints "repeat N <seconds>"
@@ -43,7 +45,7 @@ double since(std::chrono::steady_clock::time_point t0) {
 
 // Pixels of the picture in file whose colour is not that of its top left
 // corner (the background), and the colours among them that each cover at
-// least a ten-thousandth of the picture; -1 when it cannot be read.
+// least a thousandth of the picture; -1 when it cannot be read.
 void off_background(const std::string &file, long *drawn, long *tones) {
   *drawn = *tones = -1;
   qtest::Pixels px = qtest::read_pixels(file);
@@ -54,7 +56,7 @@ void off_background(const std::string &file, long *drawn, long *tones) {
       const unsigned char *c = px.at(x, y);
       if (memcmp(c, px.at(0, 0), 3) != 0) count[(unsigned long)c[0] << 16 | c[1] << 8 | c[2]]++;
     }
-  const long least = (long)px.w * px.h / 10000 + 1;
+  const long least = (long)px.w * px.h / 1000 + 1;
   *drawn = *tones = 0;
   for (const auto &kv : count) {
     *drawn += kv.second;
