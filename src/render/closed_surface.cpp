@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <unordered_map>
 #include <vector>
@@ -75,16 +76,38 @@ int surface_closure(int node_count, int element_count, const int *elem_offsets,
                 (double)p0[2] * ((double)p1[0] * p2[1] - (double)p1[1] * p2[0]);
     }
   }
-  // Each edge a -> b once, and b -> a once.
+  // Each edge a -> b once, and b -> a once: the ends of each node's edges
+  // sorted, a repeat is its neighbour and the way back is searched for.
+  for (int a = 1; a <= node_count; a++) std::sort(to.begin() + start[a], to.begin() + start[a + 1]);
   for (int a = 1; a <= node_count; a++)
     for (int s = start[a]; s < start[a + 1]; s++) {
       const int b = to[s];
-      int same = 0, back = 0;
-      for (int t = start[a]; t < start[a + 1]; t++) same += to[t] == b;
-      for (int t = start[b]; t < start[b + 1]; t++) back += to[t] == a;
-      if (same != 1 || back != 1) return 0;
+      if (s > start[a] && to[s - 1] == b) return 0;
+      auto back = std::equal_range(to.begin() + start[b], to.begin() + start[b + 1], a);
+      if (back.second - back.first != 1) return 0;
     }
   return volume > 0 ? 1 : volume < 0 ? -1 : 0;
+}
+
+int cull_face_for(const float m[16]) {
+  // The sign of the determinant says whether the transformation keeps the
+  // turn of a face's corners on the screen or reverses it (a mirroring).  A
+  // plain projection has a negative one: it takes the right-handed eye space
+  // into left-handed clip space, z growing away from the eye.  Expanded along
+  // the first column (m is column-major, element (row, col) at m[col*4+row]).
+  auto at = [m](int row, int col) { return (double)m[col * 4 + row]; };
+  double det = 0;
+  for (int c = 0; c < 4; c++) {
+    int r[3], k = 0;
+    for (int i = 0; i < 4; i++)
+      if (i != c) r[k++] = i;
+    const double minor =
+        at(r[0], 1) * (at(r[1], 2) * at(r[2], 3) - at(r[1], 3) * at(r[2], 2)) -
+        at(r[0], 2) * (at(r[1], 1) * at(r[2], 3) - at(r[1], 3) * at(r[2], 1)) +
+        at(r[0], 3) * (at(r[1], 1) * at(r[2], 2) - at(r[1], 2) * at(r[2], 1));
+    det += (c % 2 ? -1 : 1) * at(c, 0) * minor;
+  }
+  return det < 0 ? GL_BACK : det > 0 ? GL_FRONT : 0;
 }
 
 bool box_beyond_near_plane(const float m[16], const float box[6]) {
@@ -117,13 +140,13 @@ static const Closure *noted(const Part_rec *p) {
 
 bool closed_surface_noted(const Part_rec *p) { return noted(p) != nullptr; }
 
-bool closed_surface_culls(const Part_rec *p) {
+int closed_surface_cull_face(const Part_rec *p) {
   const Closure *c = noted(p);
-  if (!c) return false;
+  if (!c) return 0;
   GLint planes = 0;
   glGetIntegerv(GL_MAX_CLIP_PLANES, &planes);
   for (int k = 0; k < planes && k < 8; k++)
-    if (glIsEnabled(GL_CLIP_PLANE0 + k)) return false;
+    if (glIsEnabled(GL_CLIP_PLANE0 + k)) return 0;
   float mv[16], pr[16], mvp[16];
   glGetFloatv(GL_MODELVIEW_MATRIX, mv);
   glGetFloatv(GL_PROJECTION_MATRIX, pr);
@@ -133,5 +156,5 @@ bool closed_surface_culls(const Part_rec *p) {
       for (int k = 0; k < 4; k++) s += pr[k * 4 + r] * mv[c * 4 + k];
       mvp[c * 4 + r] = s;
     }
-  return box_beyond_near_plane(mvp, c->box);
+  return box_beyond_near_plane(mvp, c->box) ? cull_face_for(mvp) : 0;
 }

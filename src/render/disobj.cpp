@@ -282,10 +282,13 @@ void draw_instance(const Part_draw &d, int slot) {
   const Mirror_instance_rec *m = slot ? &Mirror_instances[slot - SLOT_MIRROR_Z] : nullptr;
   // A closed surface seen from outside and cut by no plane hides its back
   // faces itself; they are culled for each instance that is so placed.
-  const bool closed = !d.culled && d.closed && d.type != 3 && closed_surface_culls(p);
-  if (d.culled || closed) {
+  const int closed = !d.culled && d.closed && d.type != 3 ? closed_surface_cull_face(p) : 0;
+  if (d.culled) {
     // Mirroring in one or three axes turns the faces inside out.
     glCullFace(m ? m->cull_face : GL_BACK);
+    glEnable(GL_CULL_FACE);
+  } else if (closed) {
+    glCullFace((GLenum)closed);
     glEnable(GL_CULL_FACE);
   }
   if (d.type != 3) draw_object(d.i, d.solid, m ? m->reverse_normals : 0);

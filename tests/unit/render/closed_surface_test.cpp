@@ -2,6 +2,8 @@
 // of a view leaves a box whole in front of it.
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -149,6 +151,29 @@ TEST(ClosedSurface, CulledOnlyWhileTheNearPlaneLeavesTheBoxWhole) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(box_beyond_near_plane(c.mvp.data(), box), c.whole);
+  }
+}
+
+// Faces turned outward show their fronts through a transformation that
+// keeps their turn, their backs through a mirroring one.
+TEST(ClosedSurface, AMirroringViewCullsTheFrontFaces) {
+  std::vector<float> mirrored = perspective(-10);
+  for (int r = 0; r < 4; r++) mirrored[r] = -mirrored[r];  // x turned round
+  std::vector<float> flat = perspective(-10);
+  for (int c = 0; c < 4; c++) flat[c * 4 + 1] = 0;  // every point onto y = 0
+  struct Case {
+    const char *name;
+    std::vector<float> mvp;
+    int face;
+  } cases[] = {
+      {"perspective", perspective(-10), GL_BACK},
+      {"orthographic", orthographic(1, -10), GL_BACK},
+      {"mirrored in x", mirrored, GL_FRONT},
+      {"flattened", flat, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(cull_face_for(c.mvp.data()), c.face);
   }
 }
 
