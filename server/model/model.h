@@ -20,6 +20,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 // Storage of the model's bulk arrays. Blocks of several megabytes are
@@ -27,6 +28,9 @@
 // grid is otherwise dominated by first-touch page faults on its arrays.
 void *ds_big_alloc(size_t bytes);  // throws std::bad_alloc like operator new
 void ds_big_free(void *p);
+// True while ds_grow_unfilled grows an array on this thread: the new
+// elements are left as the allocator gave them instead of zeroed.
+extern thread_local bool Ds_leave_unfilled;
 template <class T>
 struct Ds_alloc {
   using value_type = T;
@@ -39,12 +43,35 @@ struct Ds_alloc {
   }
   void deallocate(T *p, size_t) { ds_big_free(p); }
   template <class U>
+  void construct(U *p) {
+    if (Ds_leave_unfilled)
+      ::new ((void *)p) U;
+    else
+      ::new ((void *)p) U();
+  }
+  template <class U, class... A>
+  void construct(U *p, A &&...a) {
+    ::new ((void *)p) U(std::forward<A>(a)...);
+  }
+  template <class U>
   bool operator==(const Ds_alloc<U> &) const { return true; }
   template <class U>
   bool operator!=(const Ds_alloc<U> &) const { return false; }
 };
 using Ds_floats = std::vector<float, Ds_alloc<float>>;
 using Ds_ints = std::vector<int, Ds_alloc<int>>;
+
+// Grows v to n elements without zeroing the new ones, for a reader that
+// fills all of them at once: zeroing a multi-million node array first costs
+// as much as reading it. What it does not fill it must not leave to be read.
+template <class V>
+void ds_grow_unfilled(V *v, size_t n) {
+  struct Guard {
+    Guard() { Ds_leave_unfilled = true; }
+    ~Guard() { Ds_leave_unfilled = false; }
+  } unfilled;
+  v->resize(n);
+}
 
 // Element types, in the order of their codes. Quadratic elements keep their
 // own code, but only their corner nodes are stored: nothing downstream uses

@@ -353,8 +353,12 @@ int read_grid(File_in &in, const P3d_layout &L, Ds_case_rec *c) {
     if (L.read_as != P3D_ASCII && in.seek(L.zone_at[z]) < 0) return -1;
     if (record_mark(in, L) < 0) return -1;
     for (int a = 0; a < 3; a++) {
-      xyz[a]->resize(n);  // zero beyond the file's dimensions
-      if (a < L.dims && in.read_floats(f, n, xyz[a]->data()) < 0) return -1;
+      if (a < L.dims) {
+        ds_grow_unfilled(xyz[a], n);  // the file gives every value
+        if (in.read_floats(f, n, xyz[a]->data()) < 0) return -1;
+      } else {
+        xyz[a]->resize(n);  // zero beyond the file's dimensions
+      }
     }
     // A point that cannot be drawn would blank the view of every case.
     int64_t bad = -1;
@@ -370,7 +374,7 @@ int read_grid(File_in &in, const P3d_layout &L, Ds_case_rec *c) {
                      (long long)(bad / ((int64_t)d[0] * d[1]) + 1), 'x' + bad_axis, (*xyz[bad_axis])[bad]);
     }
     if (L.iblank) {
-      p.iblank.resize(n);
+      ds_grow_unfilled(&p.iblank, n);
       Value_form fi = {f.text, NUM_I32, f.swap};
       if (in.read_ints(fi, n, p.iblank.data()) < 0) return -1;
     }
@@ -407,9 +411,12 @@ int read_q(File_in &in, const P3d_layout &L, Ds_case_rec *c) {
     Ds_floats &rho = ds_field(&p, density, 0)->data;
     Ds_floats &mom = ds_field(&p, momentum, 0)->data;
     Ds_floats &e = ds_field(&p, energy, 0)->data;
-    rho.resize(n);
-    mom.resize(3 * n);  // zero beyond the file's dimensions
-    e.resize(n);
+    ds_grow_unfilled(&rho, n);
+    ds_grow_unfilled(&e, n);
+    if (L.dims == 3)
+      ds_grow_unfilled(&mom, 3 * n);
+    else
+      mom.resize(3 * n);  // zero beyond the file's dimensions
     if (record_mark(in, L) < 0 || in.read_floats(f, n, rho.data()) < 0 ||
         in.read_floats(f, n * L.dims, mom.data()) < 0 || in.read_floats(f, n, e.data()) < 0 ||
         record_mark(in, L) < 0)

@@ -243,7 +243,7 @@ int Vtk_parser::read_points(Ds_floats *xyz[3], int comps, const char *what) {
   if (count(&n, what) < 0 || type(&t, nullptr) < 0 || fits(n * comps, t, what) < 0) return -1;
   float *dst[3];
   for (int c = 0; c < comps; c++) {
-    xyz[c]->resize(n);
+    ds_grow_unfilled(xyz[c], (size_t)n);  // read whole below
     dst[c] = xyz[c]->data();
   }
   begin_values();
@@ -314,7 +314,7 @@ int Vtk_parser::read_cell_list(Cell_list *list, const char *what) {
 int Vtk_parser::read_array(Vtk_array *a, int64_t tuples, Num_type t, const char *what) {
   a->tuples = tuples;
   if (fits(tuples * a->comps, t, what) < 0) return -1;
-  a->data.resize(tuples * a->comps);
+  ds_grow_unfilled(&a->data, (size_t)(tuples * a->comps));  // read whole below
   std::vector<float *> dst(a->comps);
   for (int c = 0; c < a->comps; c++) dst[c] = a->data.data() + c * tuples;
   begin_values();

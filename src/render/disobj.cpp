@@ -79,7 +79,9 @@ void parts_visible_by_case(int case_index, int *mask, int mode) {
 
 #include "interact/clip_plane.h"
 #include "parts/part_rebuild.h"
+#include "model/anim_state.h"
 #include "render/active.h"
+#include "render/closed_surface.h"
 #include "render/display.h"
 #include "render/display_list.h"
 #include "render/labels.h"
@@ -266,6 +268,7 @@ struct Part_draw {
   bool solid;
   bool culled;
   Label_colors *colors;
+  bool closed = false;  // opaque solid whose object may be a closed surface
 };
 
 // One instance of a part: its box in box mode, else its object and labels.
@@ -277,12 +280,22 @@ void draw_instance(const Part_draw &d, int slot) {
     return;
   }
   const Mirror_instance_rec *m = slot ? &Mirror_instances[slot - SLOT_MIRROR_Z] : nullptr;
+  // A closed surface seen from outside and cut by no plane hides its back
+  // faces itself; they are culled for each instance that is so placed.
+  const int closed = !d.culled && d.closed && d.type != 3 ? closed_surface_cull_face(p) : 0;
   if (d.culled) {
     // Mirroring in one or three axes turns the faces inside out.
     glCullFace(m ? m->cull_face : GL_BACK);
     glEnable(GL_CULL_FACE);
+  } else if (closed) {
+    glCullFace((GLenum)closed);
+    glEnable(GL_CULL_FACE);
   }
   if (d.type != 3) draw_object(d.i, d.solid, m ? m->reverse_normals : 0);
+  if (closed) {
+    glCullFace(GL_BACK);
+    glDisable(GL_CULL_FACE);
+  }
   if (!labels_shown(p)) return;
   d.colors->fetch();
   const bool lit = d.solid && !Software_light;
@@ -366,7 +379,9 @@ void disobj(int type, int) {
                           our_rint(a[SLOT_NODE_TYPE]) == 2 &&
                           ((our_rint(a[SLOT_VIS_LINE]) == 0 && our_rint(a[SLOT_VIS_ELT]) == 0) ||
                            p->element_count == 0);
-      draw_part({i, type, solid, culled, &colors});
+      const bool closed = solid && !blended && part_opaque(i) && !Flprun && !Loading_flipbook &&
+                          part_fill_pattern(a) == 0;
+      draw_part({i, type, solid, culled, &colors, closed});
     }
     if (blended) {
       glDisable(GL_BLEND);

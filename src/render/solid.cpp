@@ -22,6 +22,7 @@
 #include "flow/trace.h"
 #include "model/part_attr.h"
 #include "parts/elem_coord.h"
+#include "render/closed_surface.h"
 #include "render/disobj.h"
 #include "render/display_list.h"
 #include "render/fringe.h"
@@ -598,9 +599,12 @@ bool compiling_gl_list() {
   return list != 0;
 }
 
-void face_passes(Build &b, bool visible) {
+// Draws the faces in three passes (triangles, quads, larger ones); false
+// when a face was left out for its colours.
+bool face_passes(Build &b, bool visible) {
   const Part_rec *p = parts[b.work];
   const Fringe_setup &f = b.f;
+  bool all = true;
   static const int Targets[3] = {3, 4, 5};
   for (int pass = 0; pass < 3; pass++) {
     const int target = visible ? Targets[pass] : -1;
@@ -612,7 +616,11 @@ void face_passes(Build &b, bool visible) {
       if (n < 3 && !f.on) continue;
       int corners, in_range;
       float centre[3] = {0, 0, 0}, centre_value = 0.0f;
-      if (!load_element(b, e, n, &corners, centre, &centre_value, &in_range)) continue;
+      if (!load_element(b, e, n, &corners, centre, &centre_value, &in_range)) {
+        all = all && n < 3;
+        continue;
+      }
+      if (n >= 3 && visible && !(in_range || f.limit == 1)) all = false;
       if (n < 3 || !visible || !(in_range || f.limit == 1)) continue;
       if (corners == 1 && of_pass)
         draw_single(b, e, n, in_range, pass == 2 ? GL_POLYGON : 0);
@@ -621,6 +629,7 @@ void face_passes(Build &b, bool visible) {
     }
     if (pass < 2) b.step(DL_END);
   }
+  return all;
 }
 
 // Vertex and polygon counts of the glyph sphere at this detail.
@@ -659,6 +668,7 @@ void remove_temporary_part(int index) {
 void build_solid(int part, int divisor) {
   if (part < 0 || part >= Num_p_loaded || !parts[part] || !parts[part]->attributes) return;
   const float load = fringe_load_factor();
+  closed_surface_note(parts[part], false);
   if (parts[part]->node_count <= 0) return;
   Build b;
   b.part = b.work = part;
@@ -736,17 +746,20 @@ void build_solid(int part, int divisor) {
                            b.f.magnitude, b.f.on, b.f.limit, 1, W.diffuse.data(),
                            W.specular.data(), b.matrix) == 1;
   }
+  bool whole = false;  // every face drawn, whole and in place
   if (!stripped) {
     b.lod = true;
     int pipes = How_many_pipes > 0 ? How_many_pipes : 1;
     b.lod_step = our_rint((float)((p->element_count / pipes) / 10.0)) + 1;
-    face_passes(b, faces_on);
+    whole = face_passes(b, faces_on) && faces_on && !temporary && b.dv < 0 &&
+            a[SLOT_SHRINK] == 0.0f;
   }
 
   if (b.smooth) smooth_end();
   if (b.f.on) b.step(DL_DISABLE, b.texture ? GL_TEXTURE_1D : GL_COLOR_MATERIAL);
   remove_temporary_part(temporary);
   parts[part]->solid_object_size = b.vertex_count;
+  closed_surface_note(parts[part], whole);
 }
 
 // ---- line objects ------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "parts/part_rebuild.h"
 #include "parts/read.h"
 #include "render/active.h"
+#include "render/closed_surface.h"
 #include "render/disobj.h"
 #include "render/display.h"
 #include "render/display_list.h"
@@ -216,6 +217,71 @@ TEST_P(PartPassModel, ShadedTransparentAndMirrored) {
     }
   EXPECT_GT(lit, 200);
   EXPECT_LT(unlike, lit / 50) << "mirrored pixel pairs differ";
+}
+
+// The volume parts' borders close round them and are drawn with their back
+// faces culled: the picture is the one drawn with culling kept off (by a
+// clip plane that keeps everything), and from inside the hex block its
+// walls still show all round, while the open shell is never culled.
+TEST_P(PartPassModel, ClosedBordersCulledLookTheSameAndShowFromInside) {
+  qtest::ModelView v = qtest::set_model_view(lo_, hi_, Background[0], Background[1], Background[2]);
+  const size_t pixels = (size_t)v.w * v.h;
+  int hex = -1, closed = 0;
+  for (int i = 0; i < Num_p_loaded; i++) {
+    const Part_rec *p = parts[i];
+    bool flat = p->node_count > 0;
+    for (int n = 1; n <= p->node_count; n++) flat &= p->coords[n][2] == p->coords[1][2];
+    if (flat) {
+      EXPECT_FALSE(closed_surface_noted(p)) << "the open shell " << p->name;
+    }
+    closed += closed_surface_noted(p);
+    if (std::string(p->name) == "Hex block") hex = i;
+  }
+  ASSERT_GE(hex, 0);
+  EXPECT_TRUE(closed_surface_noted(parts[hex]));
+  EXPECT_GE(closed, 2) << "the hex block and the pyramids and tets";
+
+  Picture culled = draw(v, false);
+  const GLdouble keep_all[4] = {0, 0, 0, 1};
+  glClipPlane(GL_CLIP_PLANE5, keep_all);
+  glEnable(GL_CLIP_PLANE5);
+  Picture whole = draw(v, false);
+  glDisable(GL_CLIP_PLANE5);
+  long lit = 0, unlike = 0;
+  for (size_t k = 0; k < pixels; k++) {
+    lit += !background(whole, k);
+    int worst = 0;
+    for (int c = 0; c < 3; c++) worst = std::max(worst, std::abs(culled[3 * k + c] - whole[3 * k + c]));
+    unlike += worst > 1;
+  }
+  EXPECT_GT(lit, 1000);
+  EXPECT_LE(unlike, lit / 500) << "pixels that culling changed";
+
+  // The eye inside the block, in the middle of its hexahedra under the
+  // roof (a quarter of its height up), looking along +x, then -y.
+  float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+  const Part_rec *h = parts[hex];
+  for (int n = 1; n <= h->node_count; n++)
+    for (int c = 0; c < 3; c++) {
+      lo[c] = std::min(lo[c], h->coords[n][c]);
+      hi[c] = std::max(hi[c], h->coords[n][c]);
+    }
+  const double mid[3] = {(lo[0] + hi[0]) / 2.0, (lo[1] + hi[1]) / 2.0, lo[2] + (hi[2] - lo[2]) / 4.0};
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(50, (double)v.w / v.h, 0.001 * (hi[0] - lo[0]), 100 * (hi[0] - lo[0]));
+  const double looks[2][3] = {{1, 0, 0}, {0, -1, 0}};
+  for (const auto &look : looks) {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(mid[0], mid[1], mid[2], mid[0] + look[0], mid[1] + look[1], mid[2] + look[2], 0, 0, 1);
+    reset_active_objects();
+    actobj(h->number);
+    Picture inside = draw(v, false);
+    long walls = 0;
+    for (size_t k = 0; k < pixels; k++) walls += !background(inside, k);
+    EXPECT_EQ(walls, (long)pixels) << "looking along " << look[0] << " " << look[1];
+  }
 }
 
 TEST_P(PartPassModel, BoxModeDrawsOnlyTheBoxEdges) {

@@ -3,7 +3,8 @@
 # client with a local stand-in server under a private Xvfb (Mesa), its main
 # graphics area 1024x768, each figure the median, minimum and maximum of RUNS
 # runs after one warm-up:
-#   start        process start to "<Ready>"
+#   start        process start to the first frame painted on the window
+#                (the client's first buffer swap, after "<Ready>")
 #   read         "data: read" and the part-build lines until the zone part is
 #                built and drawn, as the driver link sees them answered
 #                (client + server wall time)
@@ -12,14 +13,19 @@
 #                whole border shaded on the screen
 #   loadp        the "loadp_many" exchange: request out to the last reply byte
 #   xfer_mb, xfer_s, xfer_rate   its reply: bytes, and first to last byte
-#   loop_rate    a plain loopback socket copy of the same bytes in the same run
+#   loop_rate    the same bytes copied over the channel kind of the transfer
+#                (the pair of named pipes of the local start, or a loopback
+#                TCP socket), between buffers on huge pages like the client's
+#                and the stand-in's, in the same run
 #   xfer_share   xfer_rate / loop_rate of the same run
-#   srv_read     the stand-in alone reading the grid and its Q (-data -result)
+#   srv_read     the stand-in alone reading the grid and its Q (-data -result);
+#                the bench fails when it exits with a failure
 #   vals_mb, vals_rate   "load scalar parts" of the grid's Density asked of
 #                the stand-in alone (tools/bench/xfer_bench.cpp, the median of
 #                3 exchanges): the reply's bytes, and its rate from the
 #                request out to the reply's last byte
-#   vals_loop    a plain loopback socket copy of the same bytes in one write
+#   vals_loop    a loopback socket copy of the same bytes in one write (the
+#                values go over a socket), between buffers on huge pages
 #   vals_share   vals_rate / vals_loop of the same run
 #   rotate       frames per second over 200 "view_transf: rotate 1 0 0" lines
 #                played with no delay, display lists on
@@ -34,10 +40,17 @@
 # The times inside the client come from quivane_bench_marks preloaded into
 # it (tools/bench/marks.c), on the clock of quivane_drive's marks.  Each run
 # also checks, on a capture right after the read, that the graphics area is
-# 1024x768 and holds the shaded model.
+# 1024x768 and holds the model (a per cent of it drawn at least; the empty
+# scene fails), and on a capture after the rotations, turned so that three
+# sides of the grid face the viewer, that the model is shaded: in at least
+# three tones, each on a thousandth of the area (an unlit model shows one, a
+# wire one too few pixels).  results.json
+# records the load average (/proc/loadavg) before and after the runs: the
+# machine may be shared, so compare medians of runs made under like loads.
 # Prints one table and writes OUT/results.json (OUT: build/bench unless given),
 # with each grid's last run: the capture after the read (GRID-read.png), the
-# driver's and the client's marks (GRID-marks.txt).
+# turned one (GRID-turned.png), the driver's and the client's marks
+# (GRID-marks.txt).
 #   [RUNS=n] [GRIDS="big_1m ..."] tools/bench/bench.sh [RELEASE_BUILD [OUT]]
 set -u
 src=$(cd "$(dirname "$0")/../.." && pwd)
@@ -74,8 +87,9 @@ stamp_ready() {
 }
 
 # Starts the client at $geometry with the marks going to $work/marks; waits
-# for "<Ready>" and appends "start SECONDS" to $1 when given: from just
-# before the fork to "<Ready>" read from the client's unbuffered output.
+# for "<Ready>" and, when $1 is given, for the first frame painted, and
+# appends "start SECONDS" to $1: from just before the fork to the client's
+# first buffer swap (its "P" mark, on the same clock as $EPOCHREALTIME).
 start_client() {
   local t0
   dport=$(free_port) && sport=$(free_port "$dport") || fail "no free port"
@@ -91,7 +105,15 @@ start_client() {
   cpid=$!
   for _ in $(seq 1 3000); do [ -s "$work/ready" ] && break; sleep 0.005; done
   [ -s "$work/ready" ] || fail "the client did not become ready"
-  [ -n "${1:-}" ] && echo "start $(awk -v a="$t0" '{print $1 - a}' "$work/ready")" >>"$1"
+  [ -n "${1:-}" ] || return 0
+  local painted=""
+  for _ in $(seq 1 1000); do
+    painted=$(awk '$1 == "P" {print $2; exit}' "$work/marks")
+    [ -n "$painted" ] && break
+    sleep 0.005
+  done
+  [ -n "$painted" ] || fail "the client painted no frame after \"<Ready>\""
+  echo "start $(awk -v a="$t0" -v b="$painted" 'BEGIN {print b - a}')" >>"$1"
   return 0
 }
 
@@ -126,14 +148,19 @@ one_run() {
   n=100
   [ "$grid" = big_4m ] && n=160
   # run.txt, with a capture of the graphics area once the read is answered.
-  sed -e "s|@DATA@|$data|g" -e "s|@GRID@|$grid|g" -e "s|@N@|$n|g" \
+  sed -e "s|@DATA@|$data|g" -e "s|@GRID@|$grid|g" -e "s|@N@|$n|g" -e "s|@TURNED@|$work/turned.ppm|g" \
       -e "/^!mark read_to/a !picture $work/picture.ppm" "$src/tools/bench/run.txt" |
     "$bindir/quivane_drive" "$dport" 600 >"$work/drive" || fail "a line of run.txt failed"
-  read -r _ pw ph _ drawn < <(grep '^picture ' "$work/drive")
+  read -r _ pw ph _ drawn _ < <(grep '^picture ' "$work/drive" | head -n1)
   [ "${pw:-0}x${ph:-0}" = "${gw}x${gh}" ] || fail "graphics area ${pw:-?}x${ph:-?}, not ${gw}x${gh}"
-  # The grid covers several per cent of the area; the empty scene nothing.
+  # The grid's border covers several per cent of the area; the empty scene
+  # nothing.
   [ "${drawn:-0}" -ge $((gw * gh / 100)) ] || fail "the model is not on the screen after the read"
+  local tones
+  read -r _ _ _ _ _ tones < <(grep '^picture ' "$work/drive" | sed -n 2p)
+  [ "${tones:-0}" -ge 3 ] || fail "the model is not shaded (${tones:-0} tones of its sides, 3 wanted)"
   convert "$work/picture.ppm" "$out/$grid-read.png" 2>/dev/null
+  convert "$work/turned.ppm" "$out/$grid-turned.png" 2>/dev/null
   spid=$(pgrep -x -P "$cpid" quivane7.server | head -n1)
   echo "client_mb $(hwm_mb "$cpid")" >>"$res"
   [ -n "$spid" ] && echo "server_mb $(hwm_mb "$spid")" >>"$res"
@@ -144,7 +171,8 @@ one_run() {
   local from
   from=$(awk '$1 == "read_from" {print $3}' "$work/drive")
   awk -v from="$from" '
-    $1 == "X" && $2 == "loadp_many" && !x {x = 1; req = $3; first = $4; last = $5; bytes = $7}
+    $1 == "X" && $2 == "loadp_many" && !x {x = 1; req = $3; first = $4; last = $5; bytes = $7
+                                           channel = $10}
     $1 == "F" && !f {f = $2}
     $1 == "S" && !s {s = $2}
     END {
@@ -155,22 +183,31 @@ one_run() {
       print "xfer_s", last - first
       if (last > first) print "xfer_rate", bytes / 1e6 / (last - first)
       print "bytes", bytes
+      print "channel", channel
     }' "$work/marks" >"$work/xfer" || fail "no \"loadp_many\" exchange in the client's marks"
   grep -q '^F ' "$work/marks" || echo "bench: no frame called the new lists; first_frame is the first swap" >&2
-  grep -v '^bytes ' "$work/xfer" >>"$res"
+  grep -v '^bytes \|^channel ' "$work/xfer" >>"$res"
   cat "$work/drive" "$work/marks" >"$out/$grid-marks.txt"
-  # The limit: the same bytes over a loopback socket, each coordinate array's
-  # size (the reply's largest) per write and per read.
-  local bytes loop
+  # The limit: the same bytes over the same kind of channel, each coordinate
+  # array's size (the reply's largest) per write and per read.
+  local bytes loop channel
   bytes=$(awk '$1 == "bytes" {print $2}' "$work/xfer")
-  loop=$("$bindir/quivane_loopcopy" "$bytes" $((4 * n * n * n))) || fail "the loopback copy failed"
+  channel=$(awk '$1 == "channel" {print $2}' "$work/xfer")
+  case $channel in fifo | tcp) ;; *) fail "the transfer's channel is not known (${channel:-none})" ;; esac
+  loop=$("$bindir/quivane_loopcopy" "$bytes" $((4 * n * n * n)) "$channel") ||
+    fail "the loopback copy failed"
   awk -v loop="$loop" '$1 == "xfer_rate" {split(loop, l, " "); print "loop_rate", l[4]
                                           if (l[4] > 0) print "xfer_share", $2 / l[4]}' \
     "$work/xfer" >>"$res"
-  local t0 t1
+  local t0 t1 rc
   t0=$EPOCHREALTIME
-  "$bindir/quivane7.server" -data "$data/$grid.xyz" -result "$data/$grid.q" >/dev/null 2>&1
+  "$bindir/quivane7.server" -data "$data/$grid.xyz" -result "$data/$grid.q" >"$work/srv_read" 2>&1
+  rc=$?
   t1=$EPOCHREALTIME
+  if [ "$rc" != 0 ]; then
+    cat "$work/srv_read" >&2
+    fail "the stand-in failed reading $grid (exit status $rc)"
+  fi
   echo "srv_read $(awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}')" >>"$res"
   # The values of one variable: the grid's Density, by its id in the stand-in's summary.
   local id vals vbytes vrate vloop
@@ -180,7 +217,7 @@ one_run() {
   vals=$("$bindir/quivane_xferbench" "$bindir/quivane7.server" "$data/$grid.xyz" "$data/$grid.q" \
     "$id" 3 2>/dev/null) || fail "the values transfer failed"
   read -r _ vbytes _ vrate <<<"$vals"
-  vloop=$("$bindir/quivane_loopcopy" "$vbytes" "$vbytes") || fail "the loopback copy failed"
+  vloop=$("$bindir/quivane_loopcopy" "$vbytes" "$vbytes" tcp) || fail "the loopback copy failed"
   awk -v b="$vbytes" -v r="$vrate" -v l="$vloop" 'BEGIN {
     split(l, a, " "); print "vals_mb", b / 1e6; print "vals_rate", r; print "vals_loop", a[4]
     if (a[4] > 0) print "vals_share", r / a[4] }' >>"$res"
@@ -193,6 +230,7 @@ stats() {  # name file -> "median min max"
          printf "%.3f %.3f %.3f\n", m, v[1], v[NR]}'
 }
 
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 calibrate
 names="start read first_frame loadp xfer_mb xfer_s xfer_rate loop_rate xfer_share srv_read rotate"
 names="$names client_mb server_mb vals_mb vals_rate vals_loop vals_share"
@@ -260,7 +298,10 @@ for n in traces_cold traces_warm; do
     "$sep" "$n" "$med" "$lo" "$hi" >>"$json"
   sep=","
 done
-printf '\n  }\n}\n' >>"$json"
+printf '\n  },\n' >>"$json"
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+printf '  "load_average": {"before": "%s", "after": "%s"}\n}\n' "$load_before" "$load_after" >>"$json"
 echo "cores $(nproc), $mesa, graphics area ${gw}x${gh}, $runs runs after a warm-up"
+echo "load average (1, 5, 15 min): before $load_before, after $load_after"
 cat "$table"
 echo "== $json =="

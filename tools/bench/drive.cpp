@@ -8,9 +8,14 @@
 //   !shot FILE       the main graphics area, as the screen shows it, into FILE
 //                    (a binary PPM), from the display named by DISPLAY
 //   !root FILE       the whole screen into FILE (PNG)
-//   !picture FILE    as !shot, and prints "picture WIDTH HEIGHT COLOURS DRAWN":
-//                    the area's size, its number of distinct colours and of
-//                    pixels not of the background (the top left corner's colour)
+//   !picture FILE    as !shot, and prints "picture WIDTH HEIGHT COLOURS DRAWN
+//                    TONES": the area's size, its number of distinct colours,
+//                    of pixels not of the background (the top left corner's
+//                    colour), and of the colours other than the background
+//                    that each cover at least a thousandth of the area (the
+//                    faces of a shaded model turned to the light at several
+//                    angles show as many tones; an unlit model one, the thin
+//                    edges between faces none)
 //   !mark NAME       prints "NAME <seconds since the first line> <seconds of
 //                    the monotonic clock>"
 //   !repeat N LINE   sends LINE N times and prints "repeat N <seconds>"
@@ -25,6 +30,7 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -38,15 +44,24 @@ double since(std::chrono::steady_clock::time_point t0) {
 }
 
 // Pixels of the picture in file whose colour is not that of its top left
-// corner (the background); -1 when it cannot be read.
-long off_background(const std::string &file) {
+// corner (the background), and the colours among them that each cover at
+// least a thousandth of the picture; -1 when it cannot be read.
+void off_background(const std::string &file, long *drawn, long *tones) {
+  *drawn = *tones = -1;
   qtest::Pixels px = qtest::read_pixels(file);
-  if (!px.ok()) return -1;
-  long n = 0;
+  if (!px.ok()) return;
+  std::map<unsigned long, long> count;
   for (int y = 0; y < px.h; y++)
-    for (int x = 0; x < px.w; x++)
-      if (memcmp(px.at(x, y), px.at(0, 0), 3) != 0) n++;
-  return n;
+    for (int x = 0; x < px.w; x++) {
+      const unsigned char *c = px.at(x, y);
+      if (memcmp(c, px.at(0, 0), 3) != 0) count[(unsigned long)c[0] << 16 | c[1] << 8 | c[2]]++;
+    }
+  const long least = (long)px.w * px.h / 1000 + 1;
+  *drawn = *tones = 0;
+  for (const auto &kv : count) {
+    *drawn += kv.second;
+    if (kv.second >= least) ++*tones;
+  }
 }
 
 // Seconds of the monotonic clock, the one other processes' marks use.
@@ -101,7 +116,9 @@ int main(int argc, char **argv) {
         fprintf(stderr, "quivane_drive: no graphics area to capture into %s\n", rest.c_str());
         status = 1;
       } else if (word == "picture") {
-        printf("picture %d %d %zu %ld\n", w, h, colours.size(), off_background(rest));
+        long drawn = 0, tones = 0;
+        off_background(rest, &drawn, &tones);
+        printf("picture %d %d %zu %ld %ld\n", w, h, colours.size(), drawn, tones);
         fflush(stdout);
       }
     } else if (word == "root") {

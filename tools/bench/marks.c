@@ -2,11 +2,14 @@
  * QUIVANE_BENCH_MARKS naming a file, a process whose program is quivane7
  * appends to it, times in seconds of CLOCK_MONOTONIC (the clock of
  * quivane_drive's marks):
- *   X keyword t_request t_first t_last bytes_out bytes_in reads largest_read
+ *   X keyword t_request t_first t_last bytes_out bytes_in reads largest_read channel
  *       one request exchange on a server channel: t_request when the request
  *       keyword went out, t_first when the first byte of the reply came in,
  *       t_last when its last byte did; bytes_out is the request, bytes_in the
- *       reply, read in `reads` reads of at most largest_read bytes
+ *       reply, read in `reads` reads of at most largest_read bytes; channel
+ *       "fifo" (a locally started server's pair of named pipes) or "tcp"
+ *   P t   the first buffer swap of the process, in seconds of CLOCK_REALTIME
+ *         (the clock of the shell's $EPOCHREALTIME): the first frame painted
  *   S t   the first buffer swap after a "loadp_many" reply began
  *   F t   the first buffer swap whose frame called a GL list made since that
  *         "loadp_many" began (compiled with GL_COMPILE_AND_EXECUTE counts too):
@@ -51,6 +54,7 @@ typedef void (*swap_fn)(void *, unsigned long);
 struct exchange {
   int active;                /* a request has started */
   int replied;               /* its reply has begun */
+  int fifo;                  /* on a pair of FIFOs, else on a socket */
   char keyword[KEYWORD_MAX + 1];
   double t_request, t_first, t_last;
   long long out, in, reads, largest;
@@ -66,6 +70,7 @@ static unsigned char Lists[LIST_BITS / 8]; /* lists made since "loadp_many" */
 static int Watch_swap;                  /* 1: S not yet written for this reply */
 static int Watch_frame;                 /* 1: F not yet written for this load */
 static int Frame_has_model;             /* this frame called a watched list */
+static int Painted;                     /* 1: P written */
 
 static void *real(const char *name) { return dlsym(RTLD_NEXT, name); }
 
@@ -101,9 +106,10 @@ static void flush_exchange(int fd) {
   struct exchange *e = &Ex[fd];
   if (!e->active) return;
   char line[256];
-  int k = snprintf(line, sizeof line, "X %s %.6f %.6f %.6f %lld %lld %lld %lld\n", e->keyword,
+  int k = snprintf(line, sizeof line, "X %s %.6f %.6f %.6f %lld %lld %lld %lld %s\n", e->keyword,
                    e->t_request, e->replied ? e->t_first : e->t_request,
-                   e->replied ? e->t_last : e->t_request, e->out, e->in, e->reads, e->largest);
+                   e->replied ? e->t_last : e->t_request, e->out, e->in, e->reads, e->largest,
+                   e->fifo ? "fifo" : "tcp");
   log_text(line, k);
   e->active = 0;
 }
@@ -125,7 +131,8 @@ static void start_exchange(int fd, const unsigned char *b, size_t n, double t) {
   e->keyword[n] = 0;
   e->t_request = t;
   e->out = 4 + (long long)n;
-  if (Fd_kind[fd] == 2) Fifo_fd = fd;
+  e->fifo = Fd_kind[fd] == 2;
+  if (e->fifo) Fifo_fd = fd;
   if (strcmp(e->keyword, "loadp_many") == 0) {
     memset(Lists, 0, sizeof Lists);
     Watch_swap = 0; /* armed by the first byte of the reply */
@@ -253,8 +260,14 @@ void glXSwapBuffers(void *dpy, unsigned long drawable) {
   static swap_fn f;
   if (!f) f = (swap_fn)real("glXSwapBuffers");
   if (f) f(dpy, drawable);
-  if (!Watch_swap && !Watch_frame) return;
   char line[64];
+  if (!Painted && Log_fd >= 0) {
+    struct timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    log_text(line, snprintf(line, sizeof line, "P %.6f\n", (double)ts.tv_sec + ts.tv_nsec * 1e-9));
+    Painted = 1;
+  }
+  if (!Watch_swap && !Watch_frame) return;
   double t = now();
   if (Watch_swap) {
     log_text(line, snprintf(line, sizeof line, "S %.6f\n", t));

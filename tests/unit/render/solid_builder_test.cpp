@@ -19,6 +19,7 @@
 #include "parts/attribute.h"
 #include "parts/part_rebuild.h"
 #include "recorded_stream.h"
+#include "render/closed_surface.h"
 #include "render/disobj.h"
 #include "render/display_list.h"
 #include "render/fringe.h"
@@ -575,6 +576,55 @@ TEST_F(SolidBuilder, TracesWithoutRepresentationsDrawAsLines) {
   EXPECT_EQ(count(w, "begin LINES"), 1);
   EXPECT_EQ(count(w, "vertex"), 4);
   EXPECT_EQ(Num_p_loaded, 1);
+}
+
+// A cube's corners and its six faces turned outward: the builder notes it
+// as closed, so that it may be culled, only while every face is drawn whole,
+// in place, for a model part shown as its border.
+TEST_F(SolidBuilder, OnlyAWholeBorderOfFacesClosingRoundAVolumeIsNotedClosed) {
+  const std::vector<float> corners = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0,
+                                      0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1};
+  const std::vector<std::vector<int>> faces = {{1, 4, 3, 2}, {5, 6, 7, 8}, {1, 2, 6, 5},
+                                               {2, 3, 7, 6}, {3, 4, 8, 7}, {4, 1, 5, 8}};
+  struct Case {
+    const char *name;
+    bool closed;
+    void (*change)(float *a, std::vector<std::vector<int>> &f);
+  } cases[] = {
+      {"the border of a volume", true, [](float *, std::vector<std::vector<int>> &) {}},
+      {"3-D border, 2-D full", true,
+       [](float *a, std::vector<std::vector<int>> &) { a[SLOT_ELT_REP] = ELT_REP_3D_BORDER_2D_FULL; }},
+      {"an open surface", false,
+       [](float *, std::vector<std::vector<int>> &f) { f.pop_back(); }},
+      {"faces turned inward", false,
+       [](float *, std::vector<std::vector<int>> &f) {
+         for (auto &v : f) std::reverse(v.begin(), v.end());
+       }},
+      {"every element shown", false, [](float *a, std::vector<std::vector<int>> &) { a[SLOT_ELT_REP] = 3; }},
+      {"shrunk elements", false, [](float *a, std::vector<std::vector<int>> &) { a[SLOT_SHRINK] = 0.2f; }},
+      {"faces not shown", false, [](float *a, std::vector<std::vector<int>> &) { a[SLOT_VIS_ELT] = 0; }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    auto f = faces;
+    attributes()[SLOT_ELT_REP] = ELT_REP_BORDER;
+    c.change(attributes(), f);
+    qtest::set_mesh(0, corners, f);
+    build();
+    EXPECT_EQ(closed_surface_noted(parts[0]), c.closed);
+    qtest::plain_solid_attributes(attributes());
+  }
+  // Faces that their colours leave out make holes: an undefined value at a
+  // corner, undefined values not shown.
+  attributes()[SLOT_ELT_REP] = ELT_REP_BORDER;
+  qtest::set_mesh(0, corners, faces);
+  values({1, 1, 1, 1, 1, 1, 1, Undefined});
+  Pal.undefined_display = 2;
+  build();
+  EXPECT_FALSE(closed_surface_noted(parts[0]));
+  Pal.undefined_display = 1;  // drawn in the part colour
+  build();
+  EXPECT_TRUE(closed_surface_noted(parts[0]));
 }
 
 }  // namespace

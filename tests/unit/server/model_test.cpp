@@ -2,6 +2,7 @@
 // limit, one kind per variable name, element counts of structured blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "model/model.h"
@@ -128,6 +129,31 @@ TEST(ServerModel, BlockCellsCountByTheDirectionsInUse) {
     EXPECT_EQ(ds_elem_count(p), c.cells);
     EXPECT_EQ(counts[c.type], c.cells) << Ds_elem_types[c.type].name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// An array a reader grows to fill whole keeps what its memory held (here
+// the values of its own earlier use, the capacity being kept); every other
+// growth, after it too, still zeroes the new elements.
+TEST(ServerModel, OnlyAReaderGrowthLeavesNewElementsUnzeroed) {
+  const size_t n = 5000;
+  Ds_floats v(n, 7.0f);
+  v.clear();
+  ds_grow_unfilled(&v, n);
+  ASSERT_EQ(v.size(), n);
+  EXPECT_EQ(std::count(v.begin(), v.end(), 7.0f), (long)n);
+  v.clear();
+  v.resize(n);
+  EXPECT_EQ(std::count(v.begin(), v.end(), 0.0f), (long)n);
+  Ds_ints k(n, 3);
+  k.clear();
+  k.resize(n / 2);
+  ds_grow_unfilled(&k, n);
+  EXPECT_EQ(std::count(k.begin(), k.begin() + n / 2, 0), (long)(n / 2));
+  EXPECT_EQ(std::count(k.begin() + n / 2, k.end(), 3), (long)(n / 2));
 }
 
 }  // namespace
