@@ -9,3 +9,4 @@ int ribbon_geom(int) { return 0; }
 int tube_geom(int) { return 0; }
 
 void modify_particle_trace(int) {}
+void end_realtime_traces() {}

@@ -20,3 +20,6 @@ int tube_geom(int part);
 // Recomputes the particle-trace part at table index i on its server and
 // rebuilds it.  Until traces arrive none exists: nothing.
 void modify_particle_trace(int i);
+
+// Ends the interactive particle traces: none runs yet.
+void end_realtime_traces();
