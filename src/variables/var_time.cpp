@@ -345,7 +345,8 @@ int change_timesteps(float time, int force) {
     if (p->attributes) p->attributes[SLOT_CREATE_TIME] = time;
   }
 
-  // Geometry that changes with time, then the values at the new time.
+  // Geometry that changes with time comes again with its values; otherwise
+  // the values of the active variables are asked for at the new time.
   bool geometry = false, measured = false;
   for (int c = 0; c < MAX_CASES; c++) {
     if (!connected(c)) continue;
@@ -354,11 +355,13 @@ int change_timesteps(float time, int force) {
   }
   if (geometry) {
     modify_all_parts(0);
-  } else if (measured) {
-    for (int i = 0; i < Num_p_loaded && parts[i]; i++)
-      if (parts[i]->type == PART_DISCRETE && !parts[i]->group) modify_part(parts[i]->number, 0, 1);
+  } else {
+    if (measured)
+      for (int i = 0; i < Num_p_loaded && parts[i]; i++)
+        if (parts[i]->type == PART_DISCRETE && !parts[i]->group)
+          modify_part(parts[i]->number, 0, 1);
+    modify_parts_results();
   }
-  if (geometry || measured) modify_parts_results();
   load_dynamic_strings();
 
   // Particle traces that follow the current time start again from it.
