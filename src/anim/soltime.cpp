@@ -443,36 +443,29 @@ void soltime_ref(int cat_index) {
 //   begsimt, cursimt, endsimt, increment.  40 bytes.
 
 int soltime_bkup(FILE *fp, int mode) {
+  auto failed = [] {
+    perror("soltime_bkup:");
+    return -1;
+  };
   if (mode == BKUP_SAVE) {
     int ints[4] = {Soltime_begstep, Soltime_endstep, Soltime_timtype, Soltime_showtype};
     float floats[5] = {Soltime_curstep, Soltime_begsimt, Soltime_cursimt, Soltime_endsimt,
                        Soltime_increment};
-    if (!bkup_put_float(fp, 7.0f) || !bkup_put_ints(fp, ints, 4) || !bkup_put_floats(fp, floats, 5)) {
-      perror("soltime_bkup:");
-      return -1;
-    }
-    return 1;
+    bool ok = bkup_put_float(fp, 7.0f) && bkup_put_ints(fp, ints, 4) && bkup_put_floats(fp, floats, 5);
+    return ok ? 1 : failed();
   }
   if (mode == BKUP_RESTORE) {
+    // The ints are taken as soon as their block has come.
     float version = 0.0f, floats[5];
     int ints[4];
-    if (!bkup_get_float(fp, &version) || !bkup_get_ints(fp, ints, 4)) {
-      perror("soltime_bkup:");
-      return -1;
-    }
-    Soltime_begstep = ints[0];
-    Soltime_endstep = ints[1];
-    Soltime_timtype = ints[2];
-    Soltime_showtype = ints[3];
-    if (!bkup_get_floats(fp, floats, 5)) {
-      perror("soltime_bkup:");
-      return -1;
-    }
-    Soltime_curstep = floats[0];
-    Soltime_begsimt = floats[1];
-    Soltime_cursimt = floats[2];
-    Soltime_endsimt = floats[3];
-    Soltime_increment = floats[4];
+    if (!bkup_get_float(fp, &version) || !bkup_get_ints(fp, ints, 4)) return failed();
+    int *const int_values[4] = {&Soltime_begstep, &Soltime_endstep, &Soltime_timtype,
+                                &Soltime_showtype};
+    for (int k = 0; k < 4; k++) *int_values[k] = ints[k];
+    if (!bkup_get_floats(fp, floats, 5)) return failed();
+    float *const float_values[5] = {&Soltime_curstep, &Soltime_begsimt, &Soltime_cursimt,
+                                    &Soltime_endsimt, &Soltime_increment};
+    for (int k = 0; k < 5; k++) *float_values[k] = floats[k];
     return 1;
   }
   if (mode == BKUP_RESET) {

@@ -13,6 +13,7 @@
 #include "anim/soltime.h"
 #include "anim/timeset.h"
 #include "client/command_dlog.h"
+#include "cmd_lines.h"
 #include "model/anim_state.h"
 #include "model/variables.h"
 #include "time_script.h"
@@ -80,11 +81,7 @@ class TimeTest : public PartsTest {
   // One command line; its result, with the error boxes' text in *err.
   static int run(const std::string &text, std::string *err = nullptr) {
     Command_proc_err = 0;
-    testing::internal::CaptureStderr();
-    int r = cmd_process(text.c_str());
-    std::string e = testing::internal::GetCapturedStderr();
-    if (err) *err = e;
-    return r < 0 ? -1 : 1;
+    return run_lines({text}, err) < 0 ? -1 : 1;
   }
 };
 

@@ -295,12 +295,8 @@ TEST_F(DataCommands, LaterReadKeepsTheCurrentTime) {
   // A second case, on a server of its own, reads while the first one's
   // time line exists.
   ServerRun other;
-  int ch = tcp_server(&other, test_data(), {});
+  int ch = connect_standin(&other, 1);
   ASSERT_GE(ch, 0);
-  ASSERT_EQ(client_handshake(ch, -1), 1);
-  Isockt[1] = ch;
-  Case_info[1].active = 1;
-  Online[2] = 1;
   Case_num = 1;
   reset_case(1);
   Current_time = 7.2f;  // between steps 3 (6.5) and 4 (8.5)
