@@ -33,3 +33,7 @@ void query_create_attribute(int query, float attributes[QUERY_CREATE_ATTRIBUTES]
   if (mode == 0) memcpy(attributes, Query_defaults, sizeof Query_defaults);
   else if (mode == 1) memcpy(Query_defaults, attributes, sizeof Query_defaults);
 }
+
+void update_query_after_time_change() {}
+void iq_recalc_values() {}
+void query_clear_valid_xyz_timechange() {}

@@ -16,3 +16,10 @@ float time_to_step(int case_index, float time);
 // subsystem is built: only the defaults are kept. desc is not used yet.
 void query_create_attribute(int query, float attributes[QUERY_CREATE_ATTRIBUTES], char *desc,
                             int mode);
+
+// After a time change: the queries over time and the probe's values follow
+// the new time, and picked positions are dropped when the geometry changed.
+// No query or probe exists until the query subsystem is built: nothing.
+void update_query_after_time_change();
+void iq_recalc_values();
+void query_clear_valid_xyz_timechange();

@@ -27,6 +27,7 @@
 #include "palette/function.h"
 #include "parts/part_copy.h"
 #include "parts/part_rebuild.h"
+#include "query/query_time.h"
 #include "flow/trace.h"
 
 #define MAX_TIMES_SENT 10000000  // times one set of a reply may hold
@@ -362,6 +363,8 @@ int change_timesteps(float time, int force) {
           modify_part(parts[i]->number, 0, 1);
     modify_parts_results();
   }
+  update_query_after_time_change();
+  iq_recalc_values();
   load_dynamic_strings();
 
   // Particle traces that follow the current time start again from it.
@@ -377,6 +380,7 @@ int change_timesteps(float time, int force) {
       if (parts[j]->copy_of == p->number) redo_copy_part(parts[j]->number);
   }
 
+  if (geometry) query_clear_valid_xyz_timechange();
   if (!Ani_is_running) redraw_all();
   return rc;
 }
