@@ -371,6 +371,21 @@ bool srv_made_part_forget(int number) {
   return false;
 }
 
+void srv_made_parts_follow_geometry() {
+  for (size_t i = 0; i < Sources.size() && i < Srv_made_parts.size(); i++) {
+    Made_source &how = Sources[i];
+    if (how.source < 0 || (size_t)how.source >= Srv_case.parts.size()) continue;
+    const Ds_part_rec &src = Srv_case.parts[how.source];
+    if (!how.r.empty() && (how.r.size() != RANGE || !range_ok(src, how.r))) continue;
+    const std::string name = Srv_made_parts[i].name;
+    Ds_part_rec made = how.r.empty() ? copy_held_part(src, how.number, name)
+                                     : cut(src, how.r, how.domain, how.number, name);
+    ds_part_changed(&made);
+    Srv_made_parts[i] = std::move(made);
+    how.values = false;
+  }
+}
+
 void srv_made_parts_clear() {
   Srv_made_parts.clear();
   Sources.clear();

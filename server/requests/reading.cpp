@@ -12,7 +12,8 @@
 //   "send userd files"    <- int len [string] twice; -> int 0 or -1
 //   "read geom"           <- string name, int; -> int 0 (ignored), then by
 //                            format (see the client's data_read.cpp)
-//   "read result"         <- int len [string]; -> int Geom_change, int 0 / -1
+//   "read result"         <- int len [string]; -> int Geom_change (1 when the
+//                            parts' coordinates change between steps), int 0 / -1
 //   "get free mach number" -> float
 //   "read meas"           <- string; -> int Mgeom_change 0, int status:
 //                            0 read, 2 not opened, 3 not particle data
@@ -145,7 +146,7 @@ int geom_vtk(int ch, bool case_format) {
   srv_log("read geom %s -> %zu parts", St.geometry.c_str(), Srv_case.parts.size());
   if (ccsint(ch, 0) != 0 || send_limit(ch) != 0 || send_counts_and_block(ch) != 0) return -1;
   if (case_format && ccsint(ch, 0) != 0) return -1;
-  return send_flags(ch, 0, 0);
+  return send_flags(ch, Srv_case.geometry_changes ? 1 : 0, 0);
 }
 
 int geom_plot3d(int ch) {
@@ -284,7 +285,8 @@ int srv_read_result(int ch) {
     if (code != 0) St.refusal = err;
   }
   srv_log("read result %s -> %d", name.c_str(), code);
-  return ccsint(ch, 0) == 0 && ccsint(ch, code) == 0 ? 0 : -1;
+  int geom_change = code == 0 && Srv_case.geometry_changes ? 1 : 0;
+  return ccsint(ch, geom_change) == 0 && ccsint(ch, code) == 0 ? 0 : -1;
 }
 
 int srv_read_error(int ch) {

@@ -142,6 +142,10 @@ void srv_hold_made_part(Ds_part_rec part);
 bool srv_made_part_forget(int number);
 // Forgets the parts made for the client (a new geometry was read).
 void srv_made_parts_clear();
+// The case's geometry moved to another step: every made part that is an
+// offered part, or a range of one, is made again from that part at the
+// new step, under its number and name.
+void srv_made_parts_follow_geometry();
 
 // Activation of variables and transfer of their values (transfer.cpp).
 int srv_add_scalar(int ch);

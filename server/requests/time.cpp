@@ -183,6 +183,7 @@ void make_current(int s) {
   if (moved && Srv_case.geometry_changes) {
     std::string err;
     if (ds_step_geometry(&Srv_case, s, &err) < 0) srv_log("step %d geometry: %s", s, err.c_str());
+    else srv_made_parts_follow_geometry();
   }
 }
 

@@ -1,7 +1,8 @@
 // The command categories of Animation and time: the keyword tables and the install function that
-// puts them into Cmds_cat. Until this subsystem is built its categories keep the shared refusal
-// (cmd_refuse_unbuilt), which answers every keyword with the category's " - Bad parameter"
-// message, and its keyword tables are empty, so every keyword is unknown.
+// puts them into Cmds_cat. "solution_time:" has its processor (anim/soltime.h); the keyframe,
+// recorder, screen and flipbook categories keep the shared refusal (cmd_refuse_unbuilt), which
+// answers every keyword with the category's " - Bad parameter" message, and their keyword tables
+// are empty, so every keyword is unknown.
 #pragma once
 
 #include "client/cmd_tables.h"

@@ -2,8 +2,38 @@
 #include "anim/anim_hooks.h"
 
 #include "anim/animate.h"
+#include "anim/soltime.h"
+#include "anim/timeset.h"
+#include "base/bkup_section.h"
 #include "base/hooks.h"
+#include "query/query_time.h"
 
-static void reset(int) { animation_extra_init(); }
+namespace {
 
-void anim_install_hooks() { hook_add(&Hooks.reset, reset); }
+void reset(int) {
+  animation_extra_init();
+  timeset_bkup(nullptr, BKUP_RESET);
+  soltime_bkup(nullptr, BKUP_RESET);
+}
+
+// A removed case takes its time sets with it.
+void case_removed(int c) {
+  for (int i = Timeset_cnt - 1; i >= 0; i--)
+    if (Timesets[i] && Timesets[i]->case_index == c) delete_a_timeset(i);
+}
+
+// A new range makes new queries sample it anew.
+void range_changed() {
+  float attributes[QUERY_CREATE_ATTRIBUTES];
+  query_create_attribute(-1, attributes, nullptr, 0);
+  attributes[QUERY_ATTR_SAMPLE_POINTS] = -20.0f;
+  query_create_attribute(-1, attributes, nullptr, 1);
+}
+
+}  // namespace
+
+void anim_install_hooks() {
+  hook_add(&Hooks.reset, reset);
+  hook_add(&Hooks.case_removed, case_removed);
+  Soltime_calls.range_changed = range_changed;
+}

@@ -2,5 +2,7 @@
 // installs it at start-up.
 #pragma once
 
-// A reset gives the keyframe-animation settings their defaults.
+// A reset gives the keyframe-animation settings, the time sets and the
+// solution time their defaults; a removed case's time sets go with it; a
+// new solution-time range resets the sample count of new queries.
 void anim_install_hooks();

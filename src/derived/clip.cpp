@@ -4,3 +4,4 @@
 int Seam_Display = 0;
 
 void clip_realtime_update_part() {}
+void end_realtime_clips() {}

@@ -8,3 +8,7 @@
 // advance and draw nothing.
 void increment_realtime_isos();
 void iso_realtime_redo_all();
+// Ends every interactive isosurface: none runs yet.
+void end_all_iso_realtime();
+// Lets the interactive isosurface panel follow a new time: none is shown yet.
+void iso_interactive_timechangeinit();

@@ -11,3 +11,4 @@ int tube_geom(int) { return 0; }
 void modify_particle_trace(int) {}
 
 void get_time_min_max(float *min, float *max) { *min = *max = 0.0f; }
+void end_realtime_traces() {}

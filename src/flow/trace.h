@@ -24,3 +24,5 @@ void modify_particle_trace(int i);
 // The smallest and largest time over all particle-trace parts; 0 and 0
 // while there is none (always, until traces arrive).
 void get_time_min_max(float *min, float *max);
+// Ends the interactive particle traces: none runs yet.
+void end_realtime_traces();

@@ -6,10 +6,11 @@
 #include "client/cases.h"
 
 extern float Current_time;  // the current solution time; 0 until time steps exist
+extern int Time_cycle_cnt;   // number of time cycles the servers repeat their steps over; 1 at start
 
 #define MAX_TIMESETS 4800
 
-struct Timeset_rec;  // one time set; defined with the time-set code
+struct Timeset_rec;  // one time set; defined with the time-set code (anim/timeset.h)
 
 extern int Timeset_cnt;                        // number of time sets
 extern Timeset_rec *Timesets[MAX_TIMESETS];    // null = unused
@@ -21,4 +22,5 @@ extern float (*Time_steps)[2];                 // the overall time line: (step, 
 // Clamps *time to the first and last time of the overall time line and
 // snaps it onto a step within 0.001 of a step interval; that step's number,
 // or -1 when the time lies between two steps (or there is no time line).
+// A one-step line gives its one time and step.
 int adjust_timestep(float *time);

@@ -8,6 +8,7 @@
 #include "client/cases.h"
 #include "model/time_steps.h"
 #include "model/variables.h"
+#include "variables/var_time.h"
 
 // ---- menus and lists --------------------------------------------------------------
 // At interface start: no row yet and no variable menu to rebuild.
@@ -24,18 +25,8 @@ void var_reset_interface();
 void var_map_resetall();
 
 // ---- time steps and results after a read ---------------------------------------
-// Until the variables subsystem is built nothing is asked of the servers.
-// get_time_steps (mode 0 at a geometry read, 1 after results) rebuilds the
-// overall time line: it delivers the line handed to time_steps_deliver, if
-// any, and returns that call's result (0 without one).
-int get_time_steps(int mode);
-// Hands get_time_steps a time line of n (step, time) entries to deliver
-// from its next call on, and the result it returns (-1 a failed fetch).
-void time_steps_deliver(const float (*steps)[2], int n, int result);
-// Makes time current on the client: Current_time only; 0.
-int set_active_time(float time);
-// Makes time current on every server (mode 1 forces it): Current_time only; 0.
-int change_timesteps(float time, int mode);
+// The time line (get_time_steps, set_active_time, change_timesteps, ...) is
+// declared in variables/var_time.h.
 // Loads every active variable on every connected case server lacking it,
 // and rebuilds the current case's coloured parts; 0.
 int active_variables_update_case();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "anim/soltime.h"
 #include "client/command_dlog.h"
 #include "command_fixture.h"
 #include "data/data_cmdproc.h"
@@ -297,6 +298,10 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
     } else if (c.proc == transf_cmdproc) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(err, "ERROR: view_transf: The command does not exist.\n");
+    } else if (c.proc == soltime_cmdproc) {
+      EXPECT_EQ(r, -1);
+      EXPECT_EQ(Command_proc_err, 1);
+      EXPECT_EQ(err, "ERROR: solution_time: The command does not exist.\n");
     } else {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);

@@ -19,6 +19,7 @@
 #include "data/data_format.h"
 #include "data/data_read.h"
 #include "data/pbuild.h"
+#include "anim/timeset.h"
 #include "render/disobj.h"
 #include "variables/variables.h"
 
@@ -40,14 +41,22 @@ class ReadingTest : public PartsTest {
     }
     saved_initial_ = Initial_screen;
     Initial_screen = 0;
-    time_steps_deliver(nullptr, 0, 0);
+    clear_time_line();
     Current_time = 0;
     data_plot3d_read_init();
     variables_.keep();
   }
+  // No time set and no time line, as before any case was read.
+  static void clear_time_line() {
+    free_the_timesets();
+    free(Time_steps);
+    Time_steps = nullptr;
+    Time_tot_steps = 0;
+    for (int c = 0; c < MAX_CASES; c++) Time_set_geometry[c] = Time_set_mgeom[c] = -1;
+  }
   void TearDown() override {
     Initial_screen = saved_initial_;
-    time_steps_deliver(nullptr, 0, 0);
+    clear_time_line();
     PartsTest::TearDown();
     variables_.restore();
   }

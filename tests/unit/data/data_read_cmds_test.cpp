@@ -3,6 +3,8 @@
 // makes current.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "anim/animate.h"
@@ -14,6 +16,7 @@
 #include "data/readcmds.h"
 #include "readers/readers.h"
 #include "standin_fixture.h"
+#include "../anim/time_script.h"
 
 using namespace qtest;
 
@@ -31,11 +34,6 @@ class DataCommands : public StandinTest {
     float anim[ANIM_GLOBAL_WORDS] = {};
     set_global_animation_attributes(anim);
     clear_time_line();
-  }
-  static void clear_time_line() {
-    free(Time_steps);
-    Time_steps = nullptr;
-    Time_tot_steps = 0;
   }
   void TearDown() override {
     reset_case(0);
@@ -206,14 +204,27 @@ TEST_F(DataCommands, PathAndNameLengths) {
   EXPECT_EQ(line("data: path /" + std::string(254, 'p'), &err), -1);
 }
 
-// The time line the reading exchange brings: 0..10 at times 0.5 + 2k.
-static void deliver_steps(int n) {
-  std::vector<float> v;
+// A numbered series of n copies of vtk/mixed.vtk whose steps lie at the
+// times 0.5 + 2k, in <dir>/vtk; the stand-in reads it as one time set and
+// the reading exchange brings its time line.
+static const char *const Steps_geometry = "vtk/steps_0000.vtk";
+static void write_steps(const TempDir &dir, int n) {
+  std::string mixed = read_file(test_data() + "/vtk/mixed.vtk");
+  const std::string key = "TIME 1 1 float\n";
+  size_t at = mixed.find(key);
+  ASSERT_NE(at, std::string::npos);
+  size_t value = at + key.size(), end = mixed.find('\n', value);
+  mkdir(dir.file("vtk").c_str(), 0700);
   for (int k = 0; k < n; k++) {
-    v.push_back((float)k);
-    v.push_back(0.5f + 2.0f * (float)k);
+    char name[64], time[32];
+    snprintf(name, sizeof name, "vtk/steps_%04d.vtk", k);
+    snprintf(time, sizeof time, "%g", 0.5 + 2.0 * k);
+    std::string text = mixed.substr(0, value) + time + mixed.substr(end);
+    FILE *f = fopen(dir.file(name).c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs(text.c_str(), f);
+    fclose(f);
   }
-  time_steps_deliver(reinterpret_cast<const float(*)[2]>(v.data()), n, 0);
 }
 
 TEST_F(DataCommands, StartTimeAfterTheRead) {
@@ -233,9 +244,10 @@ TEST_F(DataCommands, StartTimeAfterTheRead) {
     reset_case(0);
     clear_time_line();
     Cmd_data_startstep = -1;
-    deliver_steps(c.steps);
-    std::vector<std::string> l = {"data: format case", "data: path " + D,
-                                  "data: geometry vtk/mixed.vtk"};
+    TempDir dir("qsteps");
+    write_steps(dir, c.steps);
+    std::vector<std::string> l = {"data: format case", "data: path " + dir.path(),
+                                  std::string("data: geometry ") + Steps_geometry};
     if (c.start) l.push_back(std::string("data: start_time ") + c.start);
     ASSERT_EQ(lines(l), 1);
     std::string err;
@@ -257,10 +269,11 @@ TEST_F(DataCommands, StartTimeAfterTheRead) {
 }
 
 TEST_F(DataCommands, OutOfRangeStartStepDefaultsToTheLastAndFails) {
-  deliver_steps(11);
+  TempDir dir("qsteps");
+  write_steps(dir, 11);
   std::string err;
-  ASSERT_EQ(lines({"data: format case", "data: path " + D, "data: geometry vtk/mixed.vtk",
-                   "data: start_time 12"}),
+  ASSERT_EQ(lines({"data: format case", "data: path " + dir.path(),
+                   std::string("data: geometry ") + Steps_geometry, "data: start_time 12"}),
             1);
   EXPECT_EQ(line("data: read", &err), -1);
   EXPECT_NE(err.find("Data start time is out of the simulation time step range."), std::string::npos);
@@ -269,28 +282,44 @@ TEST_F(DataCommands, OutOfRangeStartStepDefaultsToTheLastAndFails) {
 }
 
 // A read while another case's time line exists keeps the current time,
-// moved onto the nearest step when it lies between two; an empty time line
-// makes no time current.
+// moved onto the nearest step when it lies between two; a case alone with
+// one step makes that step's time current.
 TEST_F(DataCommands, LaterReadKeepsTheCurrentTime) {
-  deliver_steps(11);
-  ASSERT_EQ(lines({"data: format case", "data: path " + D, "data: geometry vtk/mixed.vtk",
-                   "data: start_time 3", "data: read"}),
+  TempDir dir("qsteps");
+  write_steps(dir, 11);
+  ASSERT_EQ(lines({"data: format case", "data: path " + dir.path(),
+                   std::string("data: geometry ") + Steps_geometry, "data: start_time 3",
+                   "data: read"}),
             1);
-  reset_case(0);
+  EXPECT_FLOAT_EQ(Current_time, 6.5f);
+  // A second case, on a server of its own, reads while the first one's
+  // time line exists.
+  ServerRun other;
+  int ch = connect_standin(&other, 1);
+  ASSERT_GE(ch, 0);
+  Case_num = 1;
+  reset_case(1);
   Current_time = 7.2f;  // between steps 3 (6.5) and 4 (8.5)
   ASSERT_EQ(lines({"data: format plot3d", "data: path " + D, "data: geometry plot3d/zones3_c.xyz",
                    "data: result plot3d/zones3_c.q", "data: read"}),
             1);
   EXPECT_FLOAT_EQ(Current_time, 6.5f);
+  reset_case(1);
+  Case_num = 0;
+  ccsstr(ch, "Exit", 4);
+  ccend(ch);
+  other.finish();
+  Case_info[1].active = 0;
+  Online[2] = 0;
 
   reset_case(0);
   clear_time_line();
-  deliver_steps(0);
   Current_time = 4.0f;
   ASSERT_EQ(lines({"data: format case", "data: path " + D, "data: geometry vtk/mixed.vtk",
                    "data: read"}),
             1);
-  EXPECT_FLOAT_EQ(Current_time, 4.0f);
+  EXPECT_EQ(Time_tot_steps, 1);
+  EXPECT_FLOAT_EQ(Current_time, 0.0f);
 }
 
 // Results or measured data asked for before any geometry: the read fails
@@ -402,9 +431,12 @@ TEST_F(SingleFileRead, LoadChoiceDecidesWhatIsTransferredAndRecorded) {
     CaseLink &s = connect_case(0);
     std::vector<CaseStep> steps = {geometry(c.code, 0)};
     for (const CaseStep &d : discovery()) steps.push_back(d);
+    steps.push_back(no_time_steps());
     steps.push_back({str("part info"), five_parts()});
     steps.push_back(transfer(c.loaded));
     steps.push_back({str("read result") + i32(0), i32(0) + i32(0)});
+    steps.push_back(no_time_steps());
+    steps.push_back(active_time_nodata(0.0f));
     for (const CaseStep &v : no_variables_steps()) steps.push_back(v);
     steps.push_back(userd_reader_step());
     std::string err;
@@ -478,9 +510,12 @@ TEST_F(SingleFileRead, OverlongPartListIsDrained) {
   for (int p = 2; p <= 5002; p++) list = list + i32(p) + str("q");
   std::vector<CaseStep> steps = {geometry(2, 0)};
   for (const CaseStep &d : discovery()) steps.push_back(d);
+  steps.push_back(no_time_steps());
   steps.push_back({str("part info"), list});
   steps.push_back(transfer({1}));
   steps.push_back({str("read result") + i32(0), i32(0) + i32(0)});
+  steps.push_back(no_time_steps());
+  steps.push_back(active_time_nodata(0.0f));
   for (const CaseStep &v : no_variables_steps()) steps.push_back(v);
   steps.push_back(userd_reader_step());
   std::string err;
@@ -516,20 +551,22 @@ TEST_F(DataCommands, DialogReadStripsNamesKeepsThemAsTypedAndPicksTheLastStep) {
   Dialog_fields = Data_fileselect_rec();
   Dialog_fields.native = 1;
   Dialog_fields.format = 10;
-  snprintf(Dialog_fields.path, sizeof Dialog_fields.path, " %s ", D.c_str());
-  snprintf(Dialog_fields.geom, sizeof Dialog_fields.geom, "  vtk/mixed.vtk");
-  deliver_steps(11);
+  TempDir dir("qsteps");
+  write_steps(dir, 11);
+  const std::string P = dir.path(), G = Steps_geometry;
+  snprintf(Dialog_fields.path, sizeof Dialog_fields.path, " %s ", P.c_str());
+  snprintf(Dialog_fields.geom, sizeof Dialog_fields.geom, "  %s", G.c_str());
   testing::internal::CaptureStderr();
   int r = data_setup_apply(0);
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(r, 1) << err;
-  EXPECT_STREQ(Data_geom_file[0], "  vtk/mixed.vtk");
-  EXPECT_EQ(text(), "# data: native_binary ON\n# data: format case\n# data: path  " + D +
-                        " \n# data: geometry vtk/mixed.vtk\n# data: start_time 10\n# data: read");
+  EXPECT_STREQ(Data_geom_file[0], ("  " + G).c_str());
+  EXPECT_EQ(text(), "# data: native_binary ON\n# data: format case\n# data: path  " + P +
+                        " \n# data: geometry " + G + "\n# data: start_time 10\n# data: read");
   EXPECT_FLOAT_EQ(Current_time, 20.5f);
   // With the path changed every text is taken, the empty ones too.
-  std::vector<std::pair<int, std::string>> sets = {{DATA_FIELD_PATH, D},
-                                                   {DATA_FIELD_GEOMETRY, "vtk/mixed.vtk"},
+  std::vector<std::pair<int, std::string>> sets = {{DATA_FIELD_PATH, P},
+                                                   {DATA_FIELD_GEOMETRY, G},
                                                    {DATA_FIELD_RESULT, ""},
                                                    {DATA_FIELD_MEASURED, ""},
                                                    {DATA_FIELD_START_STEP, "        10"}};
@@ -537,7 +574,7 @@ TEST_F(DataCommands, DialogReadStripsNamesKeepsThemAsTypedAndPicksTheLastStep) {
 
   // Nothing changed: nothing is asked and no "read" line is written.
   std::string before = text();
-  snprintf(Dialog_fields.path, sizeof Dialog_fields.path, "%s", D.c_str());
+  snprintf(Dialog_fields.path, sizeof Dialog_fields.path, "%s", P.c_str());
   EXPECT_EQ(data_setup_apply(0), 1);
   EXPECT_EQ(text(), before + "\n# data: native_binary ON\n# data: format case");
 
@@ -547,7 +584,7 @@ TEST_F(DataCommands, DialogReadStripsNamesKeepsThemAsTypedAndPicksTheLastStep) {
   EXPECT_EQ(data_setup_apply(0), -1);
   err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("Path can not be changed for a case after the geometry"), std::string::npos);
-  EXPECT_EQ(Dialog_sets.back(), std::make_pair((int)DATA_FIELD_PATH, D));
+  EXPECT_EQ(Dialog_sets.back(), std::make_pair((int)DATA_FIELD_PATH, P));
   Data_fileselect_get = nullptr;
   Data_fileselect_set = nullptr;
 }

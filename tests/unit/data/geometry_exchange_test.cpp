@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "data_fixture.h"
+#include "../anim/time_script.h"
 #include "view/frames.h"
 #include "parts/attribute.h"
 
@@ -34,14 +35,17 @@ Bytes n3s_ok() {
 
 std::vector<Format_row> rows() {
   Bytes single = i32(0) + one_part_block() + flags(0);
-  std::vector<CaseStep> parts_asked = {{str("part info"), i32(0)}};
+  // After a successful read the time steps are read again (the server has
+  // none here); most formats first ask for the parts.
+  std::vector<CaseStep> times_asked = {no_time_steps()};
+  std::vector<CaseStep> parts_asked = {{str("part info"), i32(0)}, no_time_steps()};
   return {
-      {"native", 0, i32(0), i32(0) + single, {}, i32(3) + flags(3), 3, 0},
+      {"native", 0, i32(0), i32(0) + single, times_asked, i32(3) + flags(3), 3, 0},
       {"plot3d", 1, ints({0, 0, 1, 2}), i32(0) + i32(1) + i32(5) + i32(6) + i32(7) + i32(1) + flags(0),
-       {}, i32(2) + flags(2), 2, 0},
+       times_asked, i32(2) + flags(2), 2, 0},
       {"fidap", 2, {}, flags(0), parts_asked, flags(2), 2, 1},
       {"n3s", 3, i32(0), n3s_ok(), {}, i32(2) + i32(0) + flags(2), 2, 0},
-      {"estet", 4, {}, i32(0) + i32(10) + i32(11) + i32(12) + i32(0) + flags(0), {},
+      {"estet", 4, {}, i32(0) + i32(10) + i32(11) + i32(12) + i32(0) + flags(0), times_asked,
        i32(2) + flags(2), 2, 0},
       {"tarv4", 5, i32(0), flags(0), parts_asked, flags(2), 2, 1},
       {"movie", 6, {}, flags(0), parts_asked, flags(2), 2, 1},
@@ -55,20 +59,28 @@ std::vector<Format_row> rows() {
 }
 
 // The steps of one exchange up to the ignored int.
-std::vector<CaseStep> opening(int format) {
+// The requests every read of the format begins with. A case or
+// user-defined format then reads its time steps (from a server that has
+// none) and makes the one step's time current before "read geom"; without
+// with_time those two steps are left out.
+std::vector<CaseStep> opening(int format, bool with_time = true) {
   std::vector<CaseStep> s;
   if (format == 10) {
     s.push_back({common_requests("./", {10}) + str("read casefile") + str("model.case"),
                  i32(0) + str("model.vtk") + str("")});
-    s.push_back({str("read geom") + str("model.vtk") + i32(0), i32(0)});
   } else if (format >= 11) {
     s.push_back({common_requests("./", {11, 0}) + str("send userd files") + i32(9) + str("model.geo") +
                      i32(0),
                  i32(0)});
-    s.push_back({str("read geom") + str("model.geo") + i32(0), i32(0)});
   } else {
     s.push_back({common_requests("./", {format}) + str("read geom") + str("model.geo") + i32(0), i32(0)});
+    return s;
   }
+  if (with_time) {
+    s.push_back(no_time_steps());
+    s.push_back(active_time_nodata(0.0f));
+  }
+  s.push_back({str("read geom") + str(format == 10 ? "model.vtk" : "model.geo") + i32(0), i32(0)});
   return s;
 }
 
@@ -146,6 +158,7 @@ TEST_F(GeometryExchange, SuccessfulRepliesFillTheCaseTables) {
       if (row.format != c.format) continue;
       std::vector<CaseStep> steps = opening(row.format);
       steps.push_back({row.to_server, row.ok_reply});
+      steps.insert(steps.end(), row.after_ok.begin(), row.after_ok.end());
       ScriptedCase server(&s.peer, steps);
       char geometry[DATA_NAME_LEN];
       snprintf(geometry, sizeof geometry, "%s", row.format == 10 ? "model.case" : "model.geo");
@@ -221,6 +234,9 @@ TEST_F(GeometryExchange, RotationalPeriodicityIsStoredInDegreesAndSetsFrameZeroF
     std::vector<CaseStep> steps = opening(10);
     steps.push_back({Bytes(), i32(0) + i32(0) + i32(0) + i32(0) + i32(1) + i32(2) + f32((float)M_PI) + flags(0)});
     ScriptedCase server(&s.peer, steps);
+    // Case 1, still connected, is told the time too.
+    std::unique_ptr<ScriptedCase> other;
+    if (c == 0) other = std::make_unique<ScriptedCase>(&links_[0]->peer, std::vector<CaseStep>{active_time_nodata(0.0f)});
     char geometry[DATA_NAME_LEN] = "model.case";
     int gstatus = 0;
     EXPECT_EQ(read_geometry(10, geometry, "", &gstatus, nullptr, -1), 0);
@@ -275,31 +291,49 @@ TEST_F(GeometryExchange, UnwritableReadGeomGivesTwo) {
 
 TEST_F(GeometryExchange, FailedTimeStepsEndTheReadBeforeReadGeom) {
   CaseLink &s = connect_case(0);
-  time_steps_deliver(nullptr, 0, -1);
-  std::vector<CaseStep> steps = opening(10);
+  std::vector<CaseStep> steps = opening(10, false);
   steps.pop_back();
+  // The server's link breaks as it is asked for its time steps.
+  steps.push_back({str("get time steps")});
+  steps.back().close_after = true;
   ScriptedCase server(&s.peer, steps);
   char geometry[DATA_NAME_LEN] = "model.case";
   int gstatus = 1;
+  testing::internal::CaptureStderr();
   EXPECT_EQ(read_geometry(10, geometry, "", &gstatus, nullptr, -1), -1);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("get_time_steps: the link to the server of case 1 failed."), std::string::npos)
+      << err;
   EXPECT_EQ(gstatus, 0);
   EXPECT_EQ(server.finish(), "");
-  EXPECT_TRUE(s.peer.quiet(50));  // "read geom" was not sent
 }
 
+// The start step picks the step of the time line the servers report whose
+// time is made current; a server without time steps leaves the one step at
+// time 0.
 TEST_F(GeometryExchange, StartStepChoosesTheTimeMadeCurrent) {
-  static const float line[3][2] = {{0, 0.5f}, {1, 1.5f}, {2, 2.5f}};
+  const Served_set geometry_set = {2, {0.5f}, {2, 2, 2}, 0.5f};
+  const Served_set steps_set = {1, {0.5f, 1.5f, 2.5f}, {0, 3, 0}, 0.5f};
   struct {
-    int steps;
+    bool served;  // the server reports the sets above
     int start;
     float current;
-  } cases[] = {{3, 1, 1.5f}, {3, -1, 2.5f}, {3, 7, 2.5f}, {0, 1, 99.0f}};
+  } cases[] = {{true, 1, 1.5f}, {true, -1, 2.5f}, {true, 7, 2.5f}, {false, 1, 0.0f}};
   CaseLink &s = connect_case(0);
   for (auto &c : cases) {
     SCOPED_TRACE(c.start);
-    time_steps_deliver(line, c.steps, 0);
+    clear_time_line();
     Current_time = 99.0f;
-    std::vector<CaseStep> steps = opening(11);
+    std::vector<CaseStep> open = opening(11, false), steps = {open[0]};
+    if (c.served) {
+      for (const CaseStep &t : time_steps_dialogue(geometry_set, {steps_set})) steps.push_back(t);
+      steps.push_back({timespan_request({{2, 5, {2, 2, 2}}, {1, 9, {0, 3, 0}}})});
+      steps.push_back(active_time_step(c.current, 2, 0.5f, 1, c.current));
+    } else {
+      steps.push_back(no_time_steps());
+      steps.push_back(active_time_nodata(0.0f));
+    }
+    steps.push_back(open[1]);
     steps.push_back({Bytes(), i32(3) + flags(3)});
     ScriptedCase server(&s.peer, steps);
     char geometry[DATA_NAME_LEN] = "model.geo";

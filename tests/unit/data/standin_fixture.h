@@ -7,16 +7,23 @@
 
 namespace qtest {
 
+// Starts a stand-in server in the datasets' directory and connects it as
+// case slot c; its channel, or -1 when it did not connect.
+inline int connect_standin(ServerRun *run, int c, const std::vector<std::string> &extra = {}) {
+  int ch = tcp_server(run, test_data(), extra);
+  if (ch < 0 || client_handshake(ch, -1) != 1) return -1;
+  Isockt[c] = ch;
+  Case_info[c].active = 1;
+  Online[c + 1] = 1;
+  return ch;
+}
+
 class StandinTest : public ReadingTest {
  protected:
   void SetUp() override {
     ReadingTest::SetUp();
-    ch_ = tcp_server(&run_, test_data(), {"-log", log_dir_.file("server.log")});
+    ch_ = connect_standin(&run_, 0, {"-log", log_dir_.file("server.log")});
     ASSERT_GE(ch_, 0);
-    ASSERT_EQ(client_handshake(ch_, -1), 1);
-    Isockt[0] = ch_;
-    Case_info[0].active = 1;
-    Online[1] = 1;
   }
   void TearDown() override {
     if (ch_ >= 0) {

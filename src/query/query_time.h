@@ -1,0 +1,25 @@
+// Steps and times as the queries see them, and the creation attributes of
+// new queries.
+#pragma once
+
+#define QUERY_CREATE_ATTRIBUTES 28  // creation attributes of a query
+#define QUERY_ATTR_SAMPLE_POINTS 2  // "#_of_sample_pts"
+
+// The simulation time of a (fractional) step number of the time line,
+// interpolated between steps and held at its ends; case_index -1 is the
+// current case. 0 without a time line.
+float step_to_time(int case_index, float step);
+// The (fractional) step number of a simulation time, held at the ends.
+float time_to_step(int case_index, float time);
+// Mode 0 gets, mode 1 sets the creation attributes of query number query;
+// -1 addresses the defaults of new queries. No query exists until the query
+// subsystem is built: only the defaults are kept. desc is not used yet.
+void query_create_attribute(int query, float attributes[QUERY_CREATE_ATTRIBUTES], char *desc,
+                            int mode);
+
+// After a time change: the queries over time and the probe's values follow
+// the new time, and picked positions are dropped when the geometry changed.
+// No query or probe exists until the query subsystem is built: nothing.
+void update_query_after_time_change();
+void iq_recalc_values();
+void query_clear_valid_xyz_timechange();
