@@ -33,7 +33,7 @@
 #include "model/part_table.h"
 #include "model/time_steps.h"
 #include "model/variables.h"
-#include "query/probe.h"
+#include "query/query_time.h"
 #include "render/active.h"
 
 static const float BOX_UNKNOWN = -99.0f;  // xmin and ymin of a box not computed yet

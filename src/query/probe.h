@@ -16,7 +16,3 @@ void display_query_locations();
 // that follows the tool.  The queries arrive with subsystem 12: nothing.
 void update_realtime_query(int query, int n);
 
-// The (fractional) step number of time on the overall time line, for the
-// variable of table row var_row: between two entries the step is
-// interpolated, outside the line clamped to its ends; 0 without a time line.
-float time_to_step(int var_row, float time);

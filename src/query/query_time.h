@@ -9,8 +9,10 @@
 // interpolated between steps and held at its ends; case_index -1 is the
 // current case. 0 without a time line.
 float step_to_time(int case_index, float step);
-// The (fractional) step number of a simulation time, held at the ends.
-float time_to_step(int case_index, float time);
+// The (fractional) step number of a simulation time on the overall time
+// line (for a variable's row or -1), interpolated between two entries and
+// held at the ends; 0 without a time line.
+float time_to_step(int var_row, float time);
 // Mode 0 gets, mode 1 sets the creation attributes of query number query;
 // -1 addresses the defaults of new queries. No query exists until the query
 // subsystem is built: only the defaults are kept. desc is not used yet.

@@ -19,7 +19,7 @@
 #include "model/time_steps.h"
 #include "model/variables.h"
 #include "variables/var_table.h"
-#include "variables/var_timeset_stub.h"
+#include "anim/timeset.h"
 #include "variables/variables_dlog.h"
 
 int Cmd_var_wrking_cnt = 0;

@@ -20,7 +20,7 @@
 #include "render/redraw.h"
 #include "render/start_screen.h"
 #include "variables/var_table.h"
-#include "variables/var_timeset_stub.h"
+#include "anim/timeset.h"
 #include "view/viewports.h"
 
 namespace {

@@ -436,8 +436,10 @@ TEST_F(SingleFileRead, LoadChoiceDecidesWhatIsTransferredAndRecorded) {
     steps.push_back(transfer(c.loaded));
     steps.push_back({str("read result") + i32(0), i32(0) + i32(0)});
     steps.push_back(no_time_steps());
-    steps.push_back(active_time_nodata(0.0f));
     for (const CaseStep &v : no_variables_steps()) steps.push_back(v);
+    // The table's rebuild and then the read make the time current.
+    steps.push_back(active_time_nodata(0.0f));
+    steps.push_back(active_time_nodata(0.0f));
     steps.push_back(userd_reader_step());
     std::string err;
     int r;
@@ -515,8 +517,10 @@ TEST_F(SingleFileRead, OverlongPartListIsDrained) {
   steps.push_back(transfer({1}));
   steps.push_back({str("read result") + i32(0), i32(0) + i32(0)});
   steps.push_back(no_time_steps());
-  steps.push_back(active_time_nodata(0.0f));
   for (const CaseStep &v : no_variables_steps()) steps.push_back(v);
+  // The table's rebuild and then the read make the time current.
+  steps.push_back(active_time_nodata(0.0f));
+  steps.push_back(active_time_nodata(0.0f));
   steps.push_back(userd_reader_step());
   std::string err;
   {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../anim/time_script.h"
 #include "../data/data_fixture.h"
 #include "client/command_dlog.h"
 #include "model/palette.h"
@@ -92,6 +93,9 @@ class VarGather : public ReadingTest {
     s1.push_back({str("get results"), counts(2, 1) + scalar_record(6, {"pressure", 4}) +
                                           scalar_record(7, {"temperature", 1}) +
                                           constant_record(8, "area")});
+    // The rebuilt table ends with the current time made active again.
+    s0.push_back(active_time_nodata(Current_time));
+    s1.push_back(active_time_nodata(Current_time));
     ScriptedCase p0(&a.peer, s0), p1(&b.peer, s1);
     result_ = get_the_results();
     std::string f0 = p0.finish(), f1 = p1.finish();
@@ -205,9 +209,10 @@ TEST_F(VarGather, WhatTheUserAttachedFollowsTheVariableAcrossARebuild) {
                     case_variables({{"density", 4}, {"pressure", 4}, {"temperature", 4}}, {})},
                    {str("get results"), counts(3, 0) + scalar_record(1, {"density", 4}) +
                                             scalar_record(3, {"pressure", 4}) +
-                                            scalar_record(4, {"temperature", 4})}});
+                                            scalar_record(4, {"temperature", 4})},
+                   active_time_nodata(Current_time)});
   ScriptedCase p1(&b.peer, {{str("get case variables"), case_variables({}, {})},
-                            {str("get results"), counts(0, 0)}});
+                            {str("get results"), counts(0, 0)}, active_time_nodata(Current_time)});
   ASSERT_EQ(get_the_results(), 1);
   EXPECT_EQ(p0.finish() + p1.finish(), "");
   ASSERT_EQ(Var_avail_cnt, 5);
@@ -256,12 +261,14 @@ TEST_F(VarGather, ConstantNamesAndComplexSources) {
                    {str("get results"),
                     counts(1, 2, 1) + complex_record(9, {"wave", 4}, 0.25f) +
                         scalar_record(2, {"wave_mod", 4}, 0, -1, 1, 9, 2) +
-                        constant_record(3, long_name) + constant_record(4, "g")}});
+                        constant_record(3, long_name) + constant_record(4, "g")},
+                   active_time_nodata(Current_time)});
   ScriptedCase p1(&b.peer,
                   {{str("get case variables"), case_variables({{"wave_mod", 4}}, {long_name})},
                    {str("get results"),
                     counts(1, 1) + scalar_record(2, {"wave_mod", 4}, 0, -1, 1, 5, 2) +
-                        constant_record(3, long_name)}});
+                        constant_record(3, long_name)},
+                   active_time_nodata(Current_time)});
   testing::internal::CaptureStdout();
   ASSERT_EQ(get_the_results(), 1);
   const std::string out = testing::internal::GetCapturedStdout();
@@ -282,9 +289,10 @@ TEST_F(VarGather, ConstantNamesAndComplexSources) {
   // A modulus whose complex variable the case does not hold: no source
   // (-1, not the Coordinates row's id 0) and one line.
   ScriptedCase q0(&a.peer, {{str("get case variables"), case_variables({{"x_mod", 4}}, {})},
-                            {str("get results"), counts(1, 0) + scalar_record(2, {"x_mod", 4}, 0, -1, 1, 42)}});
+                            {str("get results"), counts(1, 0) + scalar_record(2, {"x_mod", 4}, 0, -1, 1, 42)},
+                            active_time_nodata(Current_time)});
   ScriptedCase q1(&b.peer, {{str("get case variables"), case_variables({}, {})},
-                            {str("get results"), counts(0, 0)}});
+                            {str("get results"), counts(0, 0)}, active_time_nodata(Current_time)});
   testing::internal::CaptureStdout();
   ASSERT_EQ(get_the_results(), 1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error in return_var_id_from_case_complex_id....\n");
@@ -302,12 +310,14 @@ TEST_F(VarGather, DeactivatingByCommandUnloadsAndReadsTheTableAgain) {
                             {str("get case variables"), again0},
                             {str("get results"), counts(2, 1) + scalar_record(3, {"pressure", 4}) +
                                                      scalar_record(4, {"temperature", 4}) +
-                                                     constant_record(5, "area")}});
+                                                     constant_record(5, "area")},
+                            active_time_nodata(Current_time)});
   ScriptedCase p1(&b.peer, {{str("get case variables"),
                              case_variables({{"pressure", 4}, {"temperature", 1}}, {"area"})},
                             {str("get results"), counts(2, 1) + scalar_record(6, {"pressure", 4}) +
                                                      scalar_record(7, {"temperature", 1}) +
-                                                     constant_record(8, "area")}});
+                                                     constant_record(8, "area")},
+                            active_time_nodata(Current_time)});
   // A padded name is found, as "activate" finds it.
   EXPECT_GE(cmd_process("variables: deactivate temperature   "), 0);
   EXPECT_EQ(p0.finish() + p1.finish(), "");
@@ -325,7 +335,8 @@ TEST_F(VarGather, AVectorGetsFourPalettesUnderOneKey) {
   CaseLink &a = connect_case(0);
   ScriptedCase rebuild(&a.peer, {{str("send undef value"), f32(Undef)},
                                  {str("get case variables"), case_variables({}, {}, {}, {{"velocity", 4}})},
-                                 {str("get results"), counts(0, 0, 0, 1) + scalar_record(9, {"velocity", 4})}});
+                                 {str("get results"), counts(0, 0, 0, 1) + scalar_record(9, {"velocity", 4})},
+                                 active_time_nodata(Current_time)});
   ASSERT_EQ(get_the_results(), 1);
   EXPECT_EQ(rebuild.finish(), "");
   const int key = Fncedt_tot_pals;
@@ -414,14 +425,17 @@ TEST_F(VarGather, ANewlyComputedVariableIsGatheredAndActivated) {
   const Bytes records = counts(2, 0) + scalar_record(3, {"pressure", 4}) +
                         scalar_record(8, {"made", 4}, 0, -1, 0, -1, 1);
   // The table is read, the new variable's time set asked for; the client
-  // knows no time set of that number, so the table is read once more
+  // knows no time set of that number, so the time steps and the table are read once more
   // before the variable is loaded.
   ScriptedCase s0(&a.peer, {{str("send undef value"), f32(Undef)},
                             {str("get case variables"), lists},
                             {str("get results"), records},
+                            active_time_nodata(Current_time),
                             {str("send nvc timeset id") + i32(8), i32(-1)},
+                            no_time_steps(),
                             {str("get case variables"), lists},
                             {str("get results"), records},
+                            active_time_nodata(Current_time),
                             {str("add scalar") + i32(8), i32(1)},
                             {str("sminm") + i32(8), f32(0) + f32(1)}});
   EXPECT_EQ(new_variable("made"), 1);
@@ -431,7 +445,8 @@ TEST_F(VarGather, ANewlyComputedVariableIsGatheredAndActivated) {
   EXPECT_EQ(v.computed, 1);
   EXPECT_STREQ(Data_variable_name, "made");
 
-  ScriptedCase s1(&a.peer, {{str("get case variables"), lists}, {str("get results"), records}});
+  ScriptedCase s1(&a.peer, {{str("get case variables"), lists}, {str("get results"), records},
+                            active_time_nodata(Current_time)});
   EXPECT_EQ(new_variable("never_made"), -1);
   EXPECT_EQ(s1.finish(), "");
 }
