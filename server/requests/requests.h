@@ -161,6 +161,18 @@ int srv_contract_plot3d_standard_functions(int ch);
 // flow function row withdrawn by "contract_plot3d_standard_functions".
 bool srv_var_offered(int var);
 
+// Parts derived by a tool or a value (derived_parts.cpp).
+int srv_clip(int ch);
+int srv_change_clip_coords(int ch);
+int srv_isosurf(int ch);
+int srv_isosolid(int ch);
+int srv_change_iso_value(int ch);
+int srv_part_info_one(int ch);
+// Makes derived part number again from how it was made, at the current
+// step (after a time change); its element count, -1 when it is no derived
+// part or could not be made.
+int srv_derived_rerun(int number);
+
 // The test option -stall: 1 when the server is to stop in the middle of the
 // value named what ("version", "ccp_set_cwd").
 int srv_stalls_at(const char *what);

@@ -89,6 +89,12 @@ static const Srv_request_rec Requests[] = {
     {"load vector parts", srv_load_vector_parts},
     {"load results", srv_load_results},
     {"update_result_no_recompute", srv_update_result_no_recompute},
+    {"clip", srv_clip},
+    {"change clip coords", srv_change_clip_coords},
+    {"isosurf", srv_isosurf},
+    {"isosolid", srv_isosolid},
+    {"change iso value", srv_change_iso_value},
+    {"part info one", srv_part_info_one},
     {"Exit", srv_exit},
 };
 
