@@ -497,15 +497,22 @@ void dv_value_index(const Ds_part_rec &p, std::vector<int> *index) {
 void dv_build(const Ds_part_rec &p, const float *g, Dv_mode mode, int threads, Dv_mesh *out) {
   *out = Dv_mesh();
   if (threads < 1) threads = 1;
-  std::vector<float> minus;
-  if (mode == DV_KEEP_UP) {
-    // The side g >= 0 is the side -g <= 0, its flat places left to the other.
-    minus.resize(ds_node_count(p));
-    for (size_t k = 0; k < minus.size(); k++) minus[k] = -g[k];
-    g = minus.data();
-    mode = DV_KEEP;
-  }
-  Walker w{p, g, ds_node_count(p), p.structured != 0, !minus.empty(), {}};
+  // Values within a millionth of the largest of zero are zero: rounding
+  // leaves points that lie on the surface a little to either side of it,
+  // which would make pieces of no thickness between them. The side g >= 0
+  // is the side -g <= 0, its flat places left to the other.
+  const int nodes = ds_node_count(p);
+  const bool up = mode == DV_KEEP_UP;
+  float big = 0;
+  for (int k = 0; k < nodes; k++)
+    if (std::isfinite(g[k])) big = std::max(big, std::fabs(g[k]));
+  const float tiny = big * 1e-6f;
+  std::vector<float> clean(nodes);
+#pragma omp parallel for num_threads(threads) schedule(static) if (nodes > 65536)
+  for (int k = 0; k < nodes; k++) clean[k] = std::fabs(g[k]) <= tiny ? 0.0f : up ? -g[k] : g[k];
+  g = clean.data();
+  if (up) mode = DV_KEEP;
+  Walker w{p, g, nodes, p.structured != 0, up, {}};
   dv_value_index(p, &w.vindex);
   const int slots = dv_element_slots(p);
   const int nchunks = (slots + CHUNK - 1) / CHUNK;

@@ -40,8 +40,8 @@ struct Dv_tool_rec {
 // axis, a radius or angle out of range, a profile of too few points).
 bool dv_tool_ok(const Dv_tool_rec &t, std::string *why);
 
-// The tool's function at the n points (x, y, z): negative inside (the
-// plane's side its corners turn clockwise from, within a cylinder, cone,
+// The tool's function at the n points (x, y, z): negative inside (on the
+// plane's side away from (P2 - P1) x (P3 - P1), within a cylinder, cone,
 // sphere, solid of revolution or box, where the quadric's left-hand side is
 // below its right-hand side), zero on it.
 void dv_tool_field(const Dv_tool_rec &t, const float *x, const float *y, const float *z, int n,

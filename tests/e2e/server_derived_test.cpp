@@ -1,0 +1,455 @@
+// Derived parts asked of the real stand-in server as the client asks them,
+// on datasets the test writes: a closed isosurface of the distance from the
+// centre on a grid and on tetrahedra, the variables on it, plane clips
+// whose sides keep their volumes, every clip tool's request layout, value
+// and tool changes, and requests the server must refuse while staying in
+// step.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/ccp.h"
+#include "data_server.h"
+#include "harness.h"
+
+namespace {
+
+using qtest::DataServer;
+using qtest::recv_floats;
+using qtest::recv_ints;
+
+using Field = std::function<double(double, double, double)>;
+
+double dist(double x, double y, double z) { return std::sqrt(x * x + y * y + z * z); }
+double lin(double x, double y, double z) { return 2 * x - 3 * y + 0.5 * z + 1; }
+
+// n^3 points over [lo, hi]^3 with the point scalars "dist" and "lin".
+std::string grid_file(qtest::TempDir &dir, int n, double lo, double hi) {
+  std::string path = dir.file("grid.vtk");
+  FILE *f = fopen(path.c_str(), "w");
+  double h = (hi - lo) / (n - 1);
+  fprintf(f, "# vtk DataFile Version 3.0\ngrid\nASCII\nDATASET STRUCTURED_POINTS\n");
+  fprintf(f, "DIMENSIONS %d %d %d\nORIGIN %.17g %.17g %.17g\nSPACING %.17g %.17g %.17g\n", n, n, n,
+          lo, lo, lo, h, h, h);
+  fprintf(f, "POINT_DATA %d\n", n * n * n);
+  for (auto fld : {std::make_pair("dist", dist), std::make_pair("lin", lin)}) {
+    fprintf(f, "SCALARS %s float 1\nLOOKUP_TABLE default\n", fld.first);
+    for (int k = 0; k < n; k++)
+      for (int j = 0; j < n; j++)
+        for (int i = 0; i < n; i++) fprintf(f, "%.9g\n", fld.second(lo + i * h, lo + j * h, lo + k * h));
+  }
+  fclose(f);
+  return path;
+}
+
+// The same points as hexahedra, or each hexahedron as six tetrahedra.
+std::string cells_file(qtest::TempDir &dir, int n, double lo, double hi, bool tets) {
+  std::string path = dir.file(tets ? "tets.vtk" : "hexes.vtk");
+  FILE *f = fopen(path.c_str(), "w");
+  double h = (hi - lo) / (n - 1);
+  fprintf(f, "# vtk DataFile Version 3.0\ncells\nASCII\nDATASET UNSTRUCTURED_GRID\nPOINTS %d double\n",
+          n * n * n);
+  for (int k = 0; k < n; k++)
+    for (int j = 0; j < n; j++)
+      for (int i = 0; i < n; i++) fprintf(f, "%.17g %.17g %.17g\n", lo + i * h, lo + j * h, lo + k * h);
+  std::vector<std::vector<int>> cells;
+  auto at = [n](int i, int j, int k) { return i + n * (j + n * k); };
+  for (int k = 0; k + 1 < n; k++)
+    for (int j = 0; j + 1 < n; j++)
+      for (int i = 0; i + 1 < n; i++) {
+        int c[8] = {at(i, j, k),     at(i + 1, j, k),     at(i + 1, j + 1, k),     at(i, j + 1, k),
+                    at(i, j, k + 1), at(i + 1, j, k + 1), at(i + 1, j + 1, k + 1), at(i, j + 1, k + 1)};
+        if (!tets) {
+          cells.push_back(std::vector<int>(c, c + 8));
+          continue;
+        }
+        static const int T[6][4] = {{0, 1, 2, 6}, {0, 2, 3, 6}, {0, 3, 7, 6},
+                                    {0, 7, 4, 6}, {0, 4, 5, 6}, {0, 5, 1, 6}};
+        for (auto &t : T) cells.push_back({c[t[0]], c[t[1]], c[t[2]], c[t[3]]});
+      }
+  const int per = tets ? 4 : 8;
+  fprintf(f, "CELLS %zu %zu\n", cells.size(), cells.size() * (per + 1));
+  for (auto &c : cells) {
+    fprintf(f, "%d", per);
+    for (int v : c) fprintf(f, " %d", v);
+    fprintf(f, "\n");
+  }
+  fprintf(f, "CELL_TYPES %zu\n", cells.size());
+  for (size_t e = 0; e < cells.size(); e++) fprintf(f, "%d\n", tets ? 10 : 12);
+  fprintf(f, "POINT_DATA %d\n", n * n * n);
+  for (auto fld : {std::make_pair("dist", dist), std::make_pair("lin", lin)}) {
+    fprintf(f, "SCALARS %s float 1\nLOOKUP_TABLE default\n", fld.first);
+    for (int k = 0; k < n; k++)
+      for (int j = 0; j < n; j++)
+        for (int i = 0; i < n; i++) fprintf(f, "%.9g\n", fld.second(lo + i * h, lo + j * h, lo + k * h));
+  }
+  fclose(f);
+  return path;
+}
+
+// A part's geometry as "loadp_many" sends it.
+struct Geom {
+  int status = -1, nodes = 0, elems = 0;
+  std::vector<float> x, y, z;
+  std::vector<int> off, conn;  // 0-based nodes
+};
+
+Geom load_geometry(int ch, int number, int rep) {
+  Geom g;
+  int disp = -1;
+  float zero = 0;
+  EXPECT_EQ(ccsstr(ch, "loadp_many", 10), 0);
+  EXPECT_EQ(ccsint(ch, 1), 0);
+  EXPECT_EQ(ccsinn(ch, &number, 1), 0);
+  EXPECT_EQ(ccsinn(ch, &rep, 1), 0);
+  EXPECT_EQ(ccsinn(ch, &disp, 1), 0);
+  EXPECT_EQ(ccsfln(ch, &zero, 1), 0);
+  EXPECT_EQ(ccsfln(ch, &zero, 1), 0);
+  std::vector<int> h[6];
+  for (auto &v : h) v = recv_ints(ch, 1);
+  g.status = h[0][0];
+  g.nodes = h[2][0];
+  g.elems = h[3][0];
+  if (g.status != 0 || g.nodes == 0) return g;
+  g.x = recv_floats(ch, g.nodes);
+  g.y = recv_floats(ch, g.nodes);
+  g.z = recv_floats(ch, g.nodes);
+  int flag = -1;
+  EXPECT_EQ(ccrint(ch, 1, &flag), 0);
+  if (flag == 1) {
+    g.off = recv_ints(ch, g.elems);
+    g.conn = recv_ints(ch, h[4][0]);
+    for (int &v : g.conn) v -= 1;
+    g.off.push_back((int)g.conn.size());
+    EXPECT_EQ(ccrint(ch, 1, &flag), 0);
+  }
+  return g;
+}
+
+// "part info one": the status, and the name when it is not -1.
+int part_info_one(int ch, int number, std::string *name = nullptr) {
+  int status = 0, len = 0;
+  char buf[128] = {0};
+  EXPECT_EQ(ccsstr(ch, "part info one", 13), 0);
+  EXPECT_EQ(ccsint(ch, number), 0);
+  EXPECT_EQ(ccrint(ch, 1, &status), 0);
+  if (status != -1) {
+    EXPECT_EQ(ccrstr(ch, 1, buf, 127, &len), 0);
+    if (name) *name = std::string(buf, len);
+  }
+  return status;
+}
+
+// A part's node values of a scalar in the full representation.
+std::vector<float> node_values(int ch, int number, int var, int count) {
+  int rep = 3;
+  EXPECT_EQ(ccsstr(ch, "load scalar parts", 17), 0);
+  EXPECT_EQ(ccsint(ch, 1), 0);
+  EXPECT_EQ(ccsinn(ch, &number, 1), 0);
+  EXPECT_EQ(ccsinn(ch, &rep, 1), 0);
+  EXPECT_EQ(ccsint(ch, var), 0);
+  std::vector<int> a[5];
+  for (auto &v : a) v = recv_ints(ch, 1);
+  int unused = 0;
+  EXPECT_EQ(ccrint(ch, 1, &unused), 0);
+  EXPECT_EQ(a[0][0], 0);
+  EXPECT_EQ(a[2][0], count);
+  if (a[0][0] != 0 || a[2][0] == 0) return {};
+  return recv_floats(ch, a[2][0]);
+}
+
+const float Identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+void send_isosurf(int ch, int type, int var, const float dir[3], float value,
+                  const std::vector<int> &parents, int number) {
+  ASSERT_EQ(ccsstr(ch, "isosurf", 7), 0);
+  ASSERT_EQ(ccsint(ch, type), 0);
+  ASSERT_EQ(ccsint(ch, var), 0);
+  for (int k = 0; k < 3; k++) ASSERT_EQ(ccsflt(ch, dir[k]), 0);
+  ASSERT_EQ(ccsflt(ch, value), 0);
+  ASSERT_EQ(ccsint(ch, 0), 0);
+  ASSERT_EQ(ccsfln(ch, Identity, 16), 0);
+  ASSERT_EQ(ccsint(ch, (int)parents.size()), 0);
+  ASSERT_EQ(ccsinn(ch, parents.data(), (int)parents.size()), 0);
+  ASSERT_EQ(ccsint(ch, number), 0);
+}
+
+// A clip request: code, I2..I4, three triples, the extras as given by fill,
+// domain, parents and new numbers.
+struct Clip {
+  int code = 0, i2 = 0, i3 = 0, i4 = 0;
+  float p[3][3] = {};
+  std::function<void(int)> extras = [](int) {};
+};
+
+void send_clip(int ch, const Clip &c, int domain, const std::vector<int> &parents,
+               const std::vector<int> &numbers) {
+  ASSERT_EQ(ccsstr(ch, "clip", 4), 0);
+  for (int v : {c.code, c.i2, c.i3, c.i4}) ASSERT_EQ(ccsint(ch, v), 0);
+  for (auto &pt : c.p) ASSERT_EQ(ccsfln(ch, pt, 3), 0);
+  c.extras(ch);
+  ASSERT_EQ(ccsint(ch, domain), 0);
+  ASSERT_EQ(ccsint(ch, (int)parents.size()), 0);
+  ASSERT_EQ(ccsinn(ch, parents.data(), (int)parents.size()), 0);
+  ASSERT_EQ(ccsint(ch, (int)numbers.size()), 0);
+  ASSERT_EQ(ccsinn(ch, numbers.data(), (int)numbers.size()), 0);
+}
+
+double tri_area(const Geom &g, int a, int b, int c) {
+  double u[3] = {g.x[b] - g.x[a], g.y[b] - g.y[a], g.z[b] - g.z[a]};
+  double w[3] = {g.x[c] - g.x[a], g.y[c] - g.y[a], g.z[c] - g.z[a]};
+  double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+  return 0.5 * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+}
+
+// Area, Euler characteristic and the count of edges not in exactly two
+// triangles of a triangle surface.
+void surface_shape(const Geom &g, double *area, long *euler, int *open_edges) {
+  std::map<std::pair<int, int>, int> edges;
+  std::set<int> used;
+  *area = 0;
+  for (int e = 0; e < g.elems; e++) {
+    ASSERT_EQ(g.off[e + 1] - g.off[e], 3);
+    const int *t = &g.conn[g.off[e]];
+    for (int k = 0; k < 3; k++) {
+      edges[{std::min(t[k], t[(k + 1) % 3]), std::max(t[k], t[(k + 1) % 3])}]++;
+      used.insert(t[k]);
+    }
+    *area += tri_area(g, t[0], t[1], t[2]);
+  }
+  *open_edges = 0;
+  for (auto &kv : edges) *open_edges += kv.second != 2;
+  *euler = (long)used.size() - (long)edges.size() + g.elems;
+}
+
+// Volume enclosed by border faces (outward), by the divergence theorem.
+double enclosed(const Geom &g) {
+  double v = 0;
+  for (int e = 0; e < g.elems; e++) {
+    const int *c = &g.conn[g.off[e]];
+    int n = g.off[e + 1] - g.off[e];
+    for (int k = 1; k + 1 < n; k++) {
+      int a = c[0], b = c[k], d = c[k + 1];
+      v += g.x[a] * (g.y[b] * g.z[d] - g.z[b] * g.y[d]) - g.y[a] * (g.x[b] * g.z[d] - g.z[b] * g.x[d]) +
+           g.z[a] * (g.x[b] * g.y[d] - g.y[b] * g.x[d]);
+    }
+  }
+  return v / 6.0;
+}
+
+}  // namespace
+
+TEST(ServerDerived, IsosurfaceIsClosedAndCarriesTheVariables) {
+  qtest::TempDir dir("derived");
+  struct Case {
+    const char *mesh;
+    std::string path;
+  } cases[] = {{"grid", grid_file(dir, 40, -1, 1)}, {"tetrahedra", cells_file(dir, 40, -1, 1, true)}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.mesh);
+    DataServer s(c.path);
+    const int d = ds_find_var(s.model, "dist"), l = ds_find_var(s.model, "lin");
+    ASSERT_GE(d, 0);
+    ASSERT_GE(l, 0);
+    const float none[3] = {0, 0, 0};
+    send_isosurf(s.ch, 0, d, none, 0.5f, {1}, 41);
+    std::string name;
+    ASSERT_EQ(part_info_one(s.ch, 41, &name), 0);
+    EXPECT_FALSE(name.empty());
+    Geom g = load_geometry(s.ch, 41, 3);
+    ASSERT_EQ(g.status, 0);
+    double area = 0;
+    long euler = 0;
+    int open = 0;
+    surface_shape(g, &area, &euler, &open);
+    EXPECT_EQ(open, 0);
+    EXPECT_EQ(euler, 2);
+    EXPECT_NEAR(area, M_PI, 0.01 * M_PI);
+    // The extents the server gives are those of the nodes it sent.
+    ASSERT_EQ(ccsstr(s.ch, "minm", 4), 0);
+    ASSERT_EQ(ccsint(s.ch, 41), 0);
+    int status = -1, nodes = -1;
+    float e[6];
+    ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
+    ASSERT_EQ(ccrint(s.ch, 1, &nodes), 0);
+    for (float &v : e) ASSERT_EQ(ccrflt(s.ch, 1, &v), 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(nodes, g.nodes);
+    EXPECT_EQ(e[1], *std::max_element(g.x.begin(), g.x.end()));
+    EXPECT_EQ(e[4], *std::min_element(g.z.begin(), g.z.end()));
+    // The linear variable at the new nodes is the function there.
+    std::vector<float> v = node_values(s.ch, 41, l, g.nodes);
+    ASSERT_EQ((int)v.size(), g.nodes);
+    for (int k = 0; k < g.nodes; k++) EXPECT_NEAR(v[k], lin(g.x[k], g.y[k], g.z[k]), 1e-5) << k;
+    // A new value moves the surface: the sphere of radius 0.3.
+    ASSERT_EQ(ccsstr(s.ch, "change iso value", 16), 0);
+    ASSERT_EQ(ccsflt(s.ch, 0.3f), 0);
+    ASSERT_EQ(ccsint(s.ch, 41), 0);
+    ASSERT_EQ(ccsint(s.ch, 1), 0);
+    g = load_geometry(s.ch, 41, 3);
+    surface_shape(g, &area, &euler, &open);
+    EXPECT_EQ(open, 0);
+    EXPECT_NEAR(area, 4 * M_PI * 0.09, 0.02 * 4 * M_PI * 0.09);
+  }
+}
+
+TEST(ServerDerived, PlaneClipSidesKeepTheirVolumes) {
+  qtest::TempDir dir("derived");
+  DataServer s(cells_file(dir, 11, 0, 1, false));
+  // The plane z = 0.437: inside below it, away from (P2 - P1) x (P3 - P1),
+  // outside above; the intersect is the unit square there.
+  Clip plane;
+  float corners[3][3] = {{0, 0, 0.437f}, {1, 0, 0.437f}, {0, 1, 0.437f}};
+  std::copy(&corners[0][0], &corners[0][0] + 9, &plane.p[0][0]);
+  send_clip(s.ch, plane, 3, {1}, {51});
+  send_clip(s.ch, plane, 4, {1}, {52});
+  send_clip(s.ch, plane, 1, {1}, {53});
+  Geom in = load_geometry(s.ch, 51, 0), out = load_geometry(s.ch, 52, 0);
+  EXPECT_NEAR(enclosed(in), 0.437, 1e-6);
+  EXPECT_NEAR(enclosed(out), 0.563, 1e-6);
+  EXPECT_EQ(part_info_one(s.ch, 51), 0);
+  std::string name;
+  EXPECT_EQ(part_info_one(s.ch, 53, &name), 0);
+  Geom cut = load_geometry(s.ch, 53, 3);
+  double area = 0;
+  for (int e = 0; e < cut.elems; e++) {
+    const int *t = &cut.conn[cut.off[e]];
+    area += tri_area(cut, t[0], t[1], t[2]);
+  }
+  EXPECT_NEAR(area, 1.0, 1e-5);
+  for (float z : cut.z) EXPECT_NEAR(z, 0.437f, 1e-6);
+  // The plane moved to z = 0.25 by its new corners.
+  ASSERT_EQ(ccsstr(s.ch, "change clip coords", 18), 0);
+  float moved[3][3] = {{0, 0, 0.25f}, {1, 0, 0.25f}, {0, 1, 0.25f}};
+  for (auto &p : moved) ASSERT_EQ(ccsfln(s.ch, p, 3), 0);
+  ASSERT_EQ(ccsflt(s.ch, 0.0f), 0);
+  ASSERT_EQ(ccsint(s.ch, 51), 0);
+  ASSERT_EQ(ccsint(s.ch, 1), 0);
+  EXPECT_NEAR(enclosed(load_geometry(s.ch, 51, 0)), 0.25, 1e-6);
+}
+
+TEST(ServerDerived, EveryToolKindIsReadAndCutsTheCube) {
+  qtest::TempDir dir("derived");
+  DataServer s(cells_file(dir, 11, 0, 1, false));
+  auto floats = [](std::vector<float> v) {
+    return [v](int ch) { ASSERT_EQ(ccsflt(ch, v[0]), 0); };
+  };
+  auto array = [](std::vector<float> v) {
+    return [v](int ch) { ASSERT_EQ(ccsfln(ch, v.data(), (int)v.size()), 0); };
+  };
+  struct Case {
+    const char *tool;
+    Clip clip;
+    double inside;  // the inside's volume within the unit cube; < 0: less than -inside
+  };
+  std::vector<Case> cases;
+  auto add = [&](const char *tool, int code, std::vector<float> p, std::function<void(int)> extras,
+                 double inside, int i3 = 0) {
+    Case c{tool, {}, inside};
+    c.clip.code = code;
+    c.clip.i3 = i3;
+    for (int k = 0; k < 9; k++) c.clip.p[k / 3][k % 3] = p[k];
+    c.clip.extras = extras;
+    cases.push_back(c);
+  };
+  add("cylinder", 3, {0.5f, 0.5f, 0, 0, 0, 1, 0.8f, 0.5f, 0}, floats({0.3f}), -M_PI * 0.09);
+  add("cone", 4, {0.5f, 0.5f, 0, 0, 0, 1, 0, 0, 0}, floats({20}), -M_PI * std::pow(std::tan(20 * M_PI / 180), 2) / 3);
+  add("sphere", 5, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.1f, 0.5f, 0.5f, 0.9f}, floats({0.4f}), -4 * M_PI * 0.064 / 3);
+  std::vector<float> dist = {0.2f, 0.8f, 0, 0, 0, 0, 0, 0, 0, 0}, radii = {0.3f, 0.3f, 0, 0, 0, 0, 0, 0, 0, 0};
+  add("revolution", 6, {0.5f, 0.5f, 0, 0, 0, 1, 0, 0, 0},
+      [=](int ch) {
+        ASSERT_EQ(ccsfln(ch, dist.data(), 10), 0);
+        ASSERT_EQ(ccsfln(ch, radii.data(), 10), 0);
+        ASSERT_EQ(ccsint(ch, 0), 0);
+      },
+      -M_PI * 0.09 * 0.6, 2);
+  // x + y <= 1: half the cube.
+  add("quadric", 8, {0, 0, 0, 0, 0, 0, 0, 0, 0}, array({0, 0, 0, 0, 0, 0, 1, 1, 0, 1}), 0.5);
+  add("box", 15, {0.1f, 0.2f, 0, 0.7f, 0.5f, 0.4f, 0, 0, 0},
+      [](int ch) {
+        float inf[6] = {0, 0, 1, 0, 0, 0};
+        ASSERT_EQ(ccsint(ch, 1), 0);
+        ASSERT_EQ(ccsfln(ch, inf, 6), 0);
+      },
+      0.6 * 0.3 * 0.4);
+  int number = 60;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.tool);
+    send_clip(s.ch, c.clip, 3, {1}, {++number});
+    const int in = number;
+    send_clip(s.ch, c.clip, 4, {1}, {++number});
+    const int out = number;
+    ASSERT_EQ(part_info_one(s.ch, in), 0);
+    double vin = enclosed(load_geometry(s.ch, in, 0)), vout = enclosed(load_geometry(s.ch, out, 0));
+    if (c.inside > 0) {
+      EXPECT_NEAR(vin, c.inside, 1e-6);
+    } else {
+      // Curved: chords inside the surface, a few per cent short at this
+      // cell size (most where a profile meets its caps).
+      EXPECT_LT(vin, -c.inside);
+      EXPECT_GT(vin, -0.93 * c.inside);
+    }
+    EXPECT_NEAR(vin + vout, 1.0, 1e-6);
+  }
+  std::string log = s.log();
+  EXPECT_NE(log.find("clip code 15 domain 3"), std::string::npos) << log;
+}
+
+TEST(ServerDerived, BadRequestsMakeEmptyPartsAndKeepTheLinkInStep) {
+  qtest::TempDir dir("derived");
+  DataServer s(grid_file(dir, 9, -1, 1));
+  const int d = ds_find_var(s.model, "dist");
+  const float none[3] = {0, 0, 0};
+  Clip flat_sphere;
+  flat_sphere.code = 5;
+  flat_sphere.extras = [](int ch) { ASSERT_EQ(ccsflt(ch, 0.0f), 0); };
+  Clip line_plane;
+  line_plane.p[1][0] = 1;
+  line_plane.p[2][0] = 2;
+  struct Case {
+    const char *what;
+    std::function<void(int number)> send;
+  } cases[] = {
+      {"variable the case lacks", [&](int n) { send_isosurf(s.ch, 0, 99, none, 0.5f, {1}, n); }},
+      {"scalar asked as a vector", [&](int n) { send_isosurf(s.ch, 1, d, none, 0.5f, {1}, n); }},
+      {"parent not held", [&](int n) { send_isosurf(s.ch, 0, d, none, 0.5f, {77}, n); }},
+      {"value outside the range", [&](int n) { send_isosurf(s.ch, 0, d, none, 9.0f, {1}, n); }},
+      {"sphere of radius zero", [&](int n) { send_clip(s.ch, flat_sphere, 1, {1}, {n}); }},
+      {"plane corners in a line", [&](int n) { send_clip(s.ch, line_plane, 3, {1}, {n}); }},
+      {"two numbers for one intersect", [&](int n) { send_clip(s.ch, Clip(), 1, {1}, {n, n + 100}); }},
+      {"domain unknown", [&](int n) { send_clip(s.ch, Clip(), 7, {1}, {n}); }},
+  };
+  int number = 80;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    c.send(++number);
+    EXPECT_EQ(part_info_one(s.ch, number), -1);
+  }
+  // Changes of parts that were never made are ignored; the next request is
+  // answered.
+  ASSERT_EQ(ccsstr(s.ch, "change iso value", 16), 0);
+  ASSERT_EQ(ccsflt(s.ch, 0.2f), 0);
+  ASSERT_EQ(ccsint(s.ch, 999), 0);
+  ASSERT_EQ(ccsint(s.ch, 0), 0);
+  float p[3] = {0, 0, 0};
+  ASSERT_EQ(ccsstr(s.ch, "change clip coords", 18), 0);
+  for (int k = 0; k < 3; k++) ASSERT_EQ(ccsfln(s.ch, p, 3), 0);
+  ASSERT_EQ(ccsflt(s.ch, 0.0f), 0);
+  ASSERT_EQ(ccsint(s.ch, 998), 0);
+  ASSERT_EQ(ccsint(s.ch, 0), 0);
+  EXPECT_EQ(part_info_one(s.ch, 999), -1);
+  send_isosurf(s.ch, 0, d, none, 0.5f, {1}, 90);
+  EXPECT_EQ(part_info_one(s.ch, 90), 0);
+  std::string log = s.log();
+  EXPECT_NE(log.find("derived part 81: no variable"), std::string::npos) << log;
+  EXPECT_NE(log.find("not of the type asked"), std::string::npos) << log;
+  EXPECT_NE(log.find("part 77 not held"), std::string::npos) << log;
+  EXPECT_NE(log.find("radius not above zero"), std::string::npos) << log;
+  EXPECT_NE(log.find("change iso value 999 -> refused"), std::string::npos) << log;
+}
