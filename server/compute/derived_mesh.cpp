@@ -149,6 +149,10 @@ struct Walker {
   int nodes;
   bool block;
   bool drop_flat;           // leave out elements and simplices where g is zero all over
+  bool lattice;             // a 3-D block that keeps every cell
+  // Lattice: per row of nodes (j + nj k), 1 when g > 0 all along it, 2
+  // when g <= 0 all along it, else 0.
+  std::vector<unsigned char> row_sides;
   std::vector<int> vindex;  // element slot -> element value index
 
   int corners(int e, int *out) const { return dv_corners(p, e, out); }
@@ -396,10 +400,74 @@ void keep(Emitter &em, int dim, int src) {
   }
 }
 
+// Element e (whose values are at src) with its corners c[n], of type t.
+void walk_element(const Walker &w, Dv_mode mode, int e, int src, const int *c, int n, int t,
+                  Chunk *out) {
+  bool pos = false, neg = false, below = false;
+  for (int q = 0; q < n; q++) {
+    const float v = w.g[c[q]];
+    (v > 0 ? pos : neg) = true;
+    below = below || v < 0;
+  }
+  if (mode == DV_SURFACE && (!pos || !neg)) return;
+  if (mode == DV_KEEP && !neg) return;
+  if (mode == DV_KEEP && !pos) {
+    if (!below && w.drop_flat) return;
+    // Wholly kept: the element as it is.
+    for (int q = 0; q < n; q++) out->keys.push_back(key_of(c[q], c[q]));
+    out->type.push_back((unsigned char)t);
+    out->size.push_back(n);
+    out->src.push_back(src);
+    return;
+  }
+  Simplex sx[16];
+  int ns = simplices(t, w.block, c, n, w.nodes + e, sx);
+  for (int s = 0; s < ns; s++) {
+    float gs[4];
+    Emitter em{w, *out, sx[s].v, gs, {}};
+    for (int q = 0; q <= sx[s].dim; q++) {
+      gs[q] = w.gv(sx[s].v[q]);
+      w.pos(sx[s].v[q], em.xyz[q]);
+    }
+    if (mode == DV_SURFACE)
+      surface(em, sx[s].dim, src);
+    else
+      keep(em, sx[s].dim, src);
+  }
+}
+
 void walk_chunk(const Walker &w, Dv_mode mode, int from, int to, Chunk *out) {
   const Ds_part_rec &p = w.p;
+  if (w.lattice) {
+    // A whole 3-D block: corners from the cell's place, stepped along; for a
+    // surface, rows of cells between four rows of nodes all on one side
+    // are passed over at once.
+    const int ni = p.ijk[0], nj = p.ijk[1], ci = ni - 1, cj = nj - 1, layer = ni * nj;
+    int i = from % ci, j = from / ci % cj, k = from / (ci * cj);
+    for (int e = from; e < to;) {
+      if (i == 0 && mode == DV_SURFACE && e + ci <= to) {
+        const unsigned char *r = w.row_sides.data();
+        const int row = j + nj * k;
+        const unsigned char side = r[row] & r[row + 1] & r[row + nj] & r[row + nj + 1];
+        if (side) {
+          e += ci;
+          if (++j == cj) j = 0, k++;
+          continue;
+        }
+      }
+      const int b = i + ni * (j + nj * k);
+      const int c[8] = {b, b + 1, b + 1 + ni, b + ni, b + layer, b + 1 + layer, b + 1 + ni + layer,
+                        b + ni + layer};
+      walk_element(w, mode, e, e, c, 8, DS_HEXA8, out);
+      e++;
+      if (++i == ci) {
+        i = 0;
+        if (++j == cj) j = 0, k++;
+      }
+    }
+    return;
+  }
   int c[64];
-  Simplex sx[16];
   for (int e = from; e < to; e++) {
     int src = w.vindex.empty() ? e : w.vindex[e];
     if (src < 0) continue;
@@ -414,35 +482,7 @@ void walk_chunk(const Walker &w, Dv_mode mode, int from, int to, Chunk *out) {
     } else {
       t = linear(p.elem_type[e]);
     }
-    bool pos = false, neg = false, below = false;
-    for (int q = 0; q < n; q++) {
-      (w.g[c[q]] > 0 ? pos : neg) = true;
-      below = below || w.g[c[q]] < 0;
-    }
-    if (mode == DV_SURFACE && (!pos || !neg)) continue;
-    if (mode == DV_KEEP && !neg) continue;
-    if (mode == DV_KEEP && !pos) {
-      if (!below && w.drop_flat) continue;
-      // Wholly kept: the element as it is.
-      for (int q = 0; q < n; q++) out->keys.push_back(key_of(c[q], c[q]));
-      out->type.push_back((unsigned char)t);
-      out->size.push_back(n);
-      out->src.push_back(src);
-      continue;
-    }
-    int ns = simplices(t, w.block, c, n, w.nodes + e, sx);
-    for (int s = 0; s < ns; s++) {
-      float gs[4];
-      Emitter em{w, *out, sx[s].v, gs, {}};
-      for (int q = 0; q <= sx[s].dim; q++) {
-        gs[q] = w.gv(sx[s].v[q]);
-        w.pos(sx[s].v[q], em.xyz[q]);
-      }
-      if (mode == DV_SURFACE)
-        surface(em, sx[s].dim, src);
-      else
-        keep(em, sx[s].dim, src);
-    }
+    walk_element(w, mode, e, src, c, n, t, out);
   }
 }
 
@@ -512,7 +552,23 @@ void dv_build(const Ds_part_rec &p, const float *g, Dv_mode mode, int threads, D
   for (int k = 0; k < nodes; k++) clean[k] = std::fabs(g[k]) <= tiny ? 0.0f : up ? -g[k] : g[k];
   g = clean.data();
   if (up) mode = DV_KEEP;
-  Walker w{p, g, nodes, p.structured != 0, up, {}};
+  const bool lattice = p.structured && ds_block_dims(p) == 3 && p.ijk[0] > 1 && p.ijk[1] > 1 &&
+                       p.ijk[2] > 1 && !ds_domain_drops(p);
+  Walker w{p, g, nodes, p.structured != 0, up, lattice, {}, {}};
+  if (lattice && mode == DV_SURFACE) {
+    const int ni = p.ijk[0], rows = p.ijk[1] * p.ijk[2];
+    w.row_sides.resize(rows);
+#pragma omp parallel for num_threads(threads) schedule(static)
+    for (int r = 0; r < rows; r++) {
+      const float *v = g + (size_t)r * ni;
+      bool above = true, below = true;
+      for (int i = 0; i < ni; i++) {
+        above = above && v[i] > 0;
+        below = below && v[i] <= 0;
+      }
+      w.row_sides[r] = above ? 1 : below ? 2 : 0;
+    }
+  }
   dv_value_index(p, &w.vindex);
   const int slots = dv_element_slots(p);
   const int nchunks = (slots + CHUNK - 1) / CHUNK;
