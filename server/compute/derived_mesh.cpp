@@ -635,7 +635,7 @@ float interp(const Ds_part_rec &p, int nodes, const float *v, const Dv_point &pt
 }  // namespace
 
 void dv_assemble(const Ds_case_rec &c, const std::vector<Dv_piece> &pieces, int threads,
-                 Ds_part_rec *out) {
+                 Ds_part_rec *out, const std::vector<int> *only) {
   if (threads < 1) threads = 1;
   out->structured = 0;
   out->cut = 0;
@@ -680,6 +680,7 @@ void dv_assemble(const Ds_case_rec &c, const std::vector<Dv_piece> &pieces, int 
   // Values of every variable at every step all parents hold.
   out->values.assign(c.vars.size(), {});
   for (size_t v = 0; v < c.vars.size(); v++) {
+    if (only && std::find(only->begin(), only->end(), (int)v) == only->end()) continue;
     const Ds_var_rec &var = c.vars[v];
     if (var.where == DS_AT_CASE || var.computed == 2) continue;
     const int comps = ds_var_components(var.kind);

@@ -70,9 +70,10 @@ struct Dv_piece {
 // The unstructured part made of the pieces: nodes placed by interpolating
 // the parents' coordinates, every variable of c whose values every parent
 // holds at a step given there too (node values interpolated, element values
-// taken from the source element). Replaces out's geometry and values.
+// taken from the source element). Replaces out's geometry and values; only
+// the variables listed in only when it is given.
 void dv_assemble(const Ds_case_rec &c, const std::vector<Dv_piece> &pieces, int threads,
-                 Ds_part_rec *out);
+                 Ds_part_rec *out, const std::vector<int> *only = nullptr);
 
 // Node values of variable field f (comps components of count values each, at
 // nodes or elements of p) as one scalar per node of p: the component along

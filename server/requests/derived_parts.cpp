@@ -33,6 +33,14 @@
 //   "part info one"      <- int part -> int status (0; -1 when the part is
 //                           not held or has no elements), then unless -1 its
 //                           name string
+//   "ijk_sweep_make"     <- int parent, int part, int 1 create / 0 again,
+//                           nine ints singly: I min, I max, J min, J max, K
+//                           min, K max (0-based), I, J, K steps -> int status
+//                           (-1: not made). The structured parent's nodes
+//                           over that range, cells of its domain
+//   "change ijk coord"   <- the nine ints, int part, int flag; no reply
+//   The fast requests ("sort iso list", "clipfast", "sweepfast",
+//   "isofast_c", "isofast_l") are described where they are answered.
 //
 // Tools (P1..P3 in global coordinates): plane codes 0 and 1 through three
 // corners, inside where (P2 - P1) x (P3 - P1) points away from; cylinder
@@ -64,7 +72,7 @@ const int LIST_LIMIT = 5000;
 const int DOMAIN_INTERSECT = 1, DOMAIN_INSIDE = 3, DOMAIN_OUTSIDE = 4;
 const int ISO_HIGH = 12, ISO_LOW = 13, ISO_BAND = 14;
 
-enum Derived_kind { CLIP, ISO_SURFACE, ISO_VOLUME };
+enum Derived_kind { CLIP, ISO_SURFACE, ISO_VOLUME, SWEEP };
 
 // How one derived part is made.
 struct Derived_def {
@@ -81,6 +89,8 @@ struct Derived_def {
   float limits[2] = {0, 0};
   int frame_type = 0;
   float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  // sweep: min, max, step for I, J, K, 1-based
+  int range[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
   std::string name;
 };
 std::map<int, Derived_def> Defs;  // by part number
@@ -166,45 +176,81 @@ bool field_of(const Derived_def &d, int step, const Ds_part_rec &p, std::vector<
   return true;
 }
 
-// Makes part number from its definition at the current step: its
-// geometry and values replace what the number held. The element count, or
-// -1 with the reason logged.
-int make(int number) {
-  Derived_def &d = Defs[number];
-  std::string why;
-  const int step = value_step();
-  if (d.kind == CLIP && !dv_tool_ok(d.tool, &why)) {
-  } else if (d.kind == CLIP && d.tool.code == DV_REVOLVED_PART) {
+// What "sort iso list" keeps for a part's fast updates: each parent's
+// quantity at its nodes for an isosurface, and the surface made last by
+// "isofast_c" for "isofast_l".
+struct Fast_cache {
+  std::vector<std::vector<float>> quantity;  // per parent, per node; empty: not kept
+  int step = -1;                             // the step it was taken at
+  Ds_part_rec surface;
+  bool made = false;
+};
+std::map<int, Fast_cache> Fast;  // by part number
+
+// The part d makes at step, into out: its geometry and the variables only
+// lists (all when null); the cache's quantity stands in for the variable's
+// when given. false with why when it cannot be made.
+bool build(Derived_def &d, int step, const std::vector<int> *only, const Fast_cache *cache,
+           Ds_part_rec *out, std::string *why) {
+  if (d.kind == CLIP && !dv_tool_ok(d.tool, why)) return false;
+  if (d.kind == CLIP && d.tool.code == DV_REVOLVED_PART) {
     Ds_part_rec *r = held_part(d.tool.revolved);
-    if (!r || !dv_profile_from_part(*r, &d.tool)) why = "revolved part without a profile";
+    if (!r || !dv_profile_from_part(*r, &d.tool)) return *why = "revolved part without a profile", false;
   }
-  if (d.kind == CLIP && why.empty() && (d.tool.code == DV_LINE || d.tool.code == DV_GRID_PLANE))
-    why = "tool code " + std::to_string(d.tool.code) + " not made by this server";
+  if (d.kind == CLIP && (d.tool.code == DV_LINE || d.tool.code == DV_GRID_PLANE))
+    return *why = "tool code " + std::to_string(d.tool.code) + " not made by this server", false;
   std::vector<Ds_part_rec *> parents;
   for (int n : d.parents) {
     srv_made_values(n);
     Ds_part_rec *p = held_part(n);
-    if (!p && why.empty()) why = "part " + std::to_string(n) + " not held";
-    if (p) parents.push_back(p);
+    if (!p) return *why = "part " + std::to_string(n) + " not held", false;
+    parents.push_back(p);
+  }
+  if (d.kind == SWEEP) {
+    const Ds_part_rec &p = *parents[0];
+    bool ok = p.structured;
+    for (int a = 0; ok && a < 3; a++)
+      ok = d.range[a * 3] >= 1 && d.range[a * 3] <= d.range[a * 3 + 1] &&
+           d.range[a * 3 + 1] <= std::max(p.ijk[a], 1) && d.range[a * 3 + 2] >= 1;
+    if (!ok) return *why = "range not within structured part " + std::to_string(p.number), false;
+    ds_cut_block(p, d.range, p.domain, out);
+    ds_cut_values(Srv_case, p, d.range, out);
+    return true;
   }
   Dv_mode mode = d.kind == ISO_SURFACE || (d.kind == CLIP && d.domain == DOMAIN_INTERSECT)
                      ? DV_SURFACE
                      : d.kind == CLIP && d.domain == DOMAIN_OUTSIDE ? DV_KEEP_UP : DV_KEEP;
   std::vector<Dv_mesh> meshes(parents.size());
   std::vector<Dv_piece> pieces;
-  for (size_t k = 0; why.empty() && k < parents.size(); k++) {
+  for (size_t k = 0; k < parents.size(); k++) {
     std::vector<float> g;
-    if (!field_of(d, step, *parents[k], &g, &why)) break;
+    if (cache && k < cache->quantity.size() && !cache->quantity[k].empty()) {
+      g = cache->quantity[k];
+      for (float &v : g) v -= d.value;
+    } else if (!field_of(d, step, *parents[k], &g, why)) {
+      return false;
+    }
     dv_build(*parents[k], g.data(), mode, threads(), &meshes[k]);
     pieces.push_back({parents[k], &meshes[k]});
   }
+  dv_assemble(Srv_case, pieces, threads(), out, only);
+  return true;
+}
+
+// Makes part number from its definition at the current step: its
+// geometry and values replace what the number held. The element count, or
+// -1 with the reason logged.
+int make(int number) {
+  Derived_def &d = Defs[number];
+  std::string why;
   Ds_part_rec made;
+  bool ok = build(d, value_step(), nullptr, nullptr, &made, &why);
+  if (!ok) made = Ds_part_rec();
   made.number = number;
   made.name = d.name;
-  if (why.empty()) dv_assemble(Srv_case, pieces, threads(), &made);
-  int elems = why.empty() ? ds_elem_count(made) : -1;
+  int elems = ok ? ds_elem_count(made) : -1;
   srv_hold_made_part(std::move(made));
-  if (!why.empty()) srv_log("derived part %d: %s", number, why.c_str());
+  if (!ok) srv_log("derived part %d: %s", number, why.c_str());
   return elems;
 }
 
@@ -281,6 +327,7 @@ int srv_clip(int ch) {
     const char *side = domain == DOMAIN_INSIDE ? " +" : domain == DOMAIN_OUTSIDE ? " -" : "";
     d.name = derived_name(std::string(tool_name(code)) + " clip" + side, d.parents);
     Defs[numbers[k]] = d;
+    Fast.erase(numbers[k]);
     log += " " + std::to_string(numbers[k]) + ":" + std::to_string(make(numbers[k]));
   }
   srv_log("clip code %d domain %d parents %s ->%s", code, domain, listed(parents).c_str(),
@@ -362,6 +409,7 @@ static int iso_request(int ch, bool solid) {
   }
   d.name = derived_name(solid ? "isovolume" : "isosurface", d.parents);
   Defs[number] = d;
+  Fast.erase(number);
   int elems = make(number);
   if (solid)
     srv_log("%s %d: type %d variable %d constraint %d limits %g %g parents %s -> %d", what, number,
@@ -400,6 +448,272 @@ int srv_part_info_one(int ch) {
   if (empty) return ccsint(ch, -1) == 0 ? 0 : -1;
   std::string name = p->name.substr(0, 79);
   return ccsint(ch, 0) == 0 && ccsstr(ch, name.data(), (int)name.size()) == 0 ? 0 : -1;
+}
+
+// ---- IJK sweeps ---------------------------------------------------------------
+
+namespace {
+
+// Nine ints sent singly (ranges 0-based, then steps) into a 1-based range.
+bool read_range(int ch, int r[9]) {
+  int v[9];
+  for (int &x : v)
+    if (ccrint(ch, 1, &x) != 0) return false;
+  for (int a = 0; a < 3; a++) {
+    r[a * 3] = v[a * 2] + 1;
+    r[a * 3 + 1] = v[a * 2 + 1] + 1;
+    r[a * 3 + 2] = v[6 + a];
+  }
+  return true;
+}
+
+std::string range_text(const int r[9]) {
+  std::string s;
+  for (int k = 0; k < 9; k++) s += (k ? " " : "") + std::to_string(r[k]);
+  return s;
+}
+
+}  // namespace
+
+int srv_ijk_sweep_make(int ch) {
+  int parent = 0, number = 0, create = 0;
+  Derived_def d;
+  d.kind = SWEEP;
+  if (ccrint(ch, 1, &parent) != 0 || ccrint(ch, 1, &number) != 0 || ccrint(ch, 1, &create) != 0 ||
+      !read_range(ch, d.range))
+    return -1;
+  d.parents = {parent};
+  d.name = derived_name("sweep", d.parents);
+  int elems = -1;
+  if (number > 0) {
+    Defs[number] = d;
+    Fast.erase(number);
+    elems = make(number);
+  }
+  srv_log("ijk_sweep_make %d %s parent %d range %s -> %d", number, create ? "create" : "again",
+          parent, range_text(d.range).c_str(), elems);
+  return ccsint(ch, elems < 0 ? -1 : 0) == 0 ? 0 : -1;
+}
+
+int srv_change_ijk_coord(int ch) {
+  int r[9], number = 0, flag = 0;
+  if (!read_range(ch, r) || ccrint(ch, 1, &number) != 0 || ccrint(ch, 1, &flag) != 0) return -1;
+  auto it = Defs.find(number);
+  if (it == Defs.end() || it->second.kind != SWEEP) {
+    srv_log("change ijk coord %d -> refused", number);
+    return 0;
+  }
+  std::copy(r, r + 9, it->second.range);
+  srv_log("change ijk coord %d range %s flag %d -> %d", number, range_text(r).c_str(), flag,
+          make(number));
+  return 0;
+}
+
+// ---- fast surfaces ------------------------------------------------------------
+//
+//   "sort iso list" <- int part -> int 0 (-1: no derived part of that number).
+//                      An isosurface keeps its quantity at the parents'
+//                      nodes, for the fast requests that follow
+//   "clipfast"      <- int part, float array {P1[3], P2[3], P3[3], radius},
+//                      int scalar id, int vector id; the part's clip surface
+//                      with the tool moved there (not kept)
+//                   -> int status (-1: not made; nothing follows); int
+//                      array {nodes N, elements E, connectivity length L};
+//                      when E > 0: float 2-D array 3 x N (x, y, z rows), int
+//                      array of L 1-based nodes (E triangles, bars of a
+//                      surface parent), int status 0; then, for an id other
+//                      than -1, the scalar's values (count, floats: one per
+//                      node, or per element for a variable at elements) and
+//                      the vector's (int 3, count, x's, y's, z's)
+//   "sweepfast"     <- int array {parent, part, I min, I max, J min, J max,
+//                      K min, K max (0-based), I, J, K steps}, int scalar
+//                      id, int vector id -> as "clipfast": the layer's
+//                      quadrilaterals (bars when one other axis is one layer)
+//   "isofast_c"     <- int part, float value -> int 0 when the surface at
+//                      that value is made (-1 not made); kept for
+//   "isofast_l"     <- int part, int scalar id, int vector id -> as
+//                      "clipfast" without the leading status
+
+namespace {
+
+// Values of variable var on transient part t at step, as the fast replies
+// carry them: one block of count values per component.
+bool transient_values(const Ds_part_rec &t, int var, int step, int comps, std::vector<float> *out,
+                      int *count) {
+  if (var < 0 || var >= (int)Srv_case.vars.size()) return false;
+  const Ds_var_rec &v = Srv_case.vars[var];
+  Ds_field_rec scratch;
+  const Ds_field_rec *f = ds_values(Srv_case, t, var, step, &scratch);
+  *count = v.where == DS_AT_NODES ? ds_node_count(t) : ds_elem_count(t);
+  if (!f || (int)f->data.size() < comps * *count || ds_var_components(v.kind) < comps) return false;
+  out->assign(f->data.begin(), f->data.begin() + (size_t)comps * *count);
+  return true;
+}
+
+// The surface t as the fast requests send it, after a leading status when
+// asked: counts, coordinate rows, connectivity, a status and the values.
+int send_transient(int ch, const Ds_part_rec &t, int sid, int vid, int step, bool lead) {
+  if (lead && ccsint(ch, 0) != 0) return -1;
+  std::vector<int> conn;
+  int elems = 0;
+  Ds_part_rec *tp = const_cast<Ds_part_rec *>(&t);
+  if (t.structured) {
+    const Ds_rep_rec *r = ds_rep(tp, DS_REP_FULL, 0);
+    if (r) {
+      conn.assign(r->conn.begin(), r->conn.end());
+      elems = r->elements();
+    }
+  } else {
+    conn.assign(t.elem_conn.begin(), t.elem_conn.end());
+    elems = (int)t.elem_type.size();
+  }
+  for (int &v : conn) v += 1;
+  const int nodes = ds_node_count(t);
+  int counts[3] = {nodes, elems, (int)conn.size()};
+  if (ccsinn(ch, counts, 3) != 0) return -1;
+  if (elems == 0) return 0;
+  float *rows[3] = {tp->x.data(), tp->y.data(), tp->z.data()};
+  if (ccsfl2(ch, rows, 3, nodes) != 0 || ccsinn(ch, conn.data(), (int)conn.size()) != 0 ||
+      ccsint(ch, 0) != 0)
+    return -1;
+  std::vector<float> v;
+  int n = 0;
+  if (sid != -1) {
+    if (!transient_values(t, sid, step, 1, &v, &n)) v.assign(n = nodes, Srv_undefined);
+    if (ccsnscl(ch, v.data(), n) != 0) return -1;
+  }
+  if (vid != -1) {
+    if (!transient_values(t, vid, step, 3, &v, &n)) v.assign(3 * (size_t)(n = nodes), Srv_undefined);
+    std::vector<float> triples(3 * (size_t)n);
+    for (int k = 0; k < n; k++)
+      for (int c = 0; c < 3; c++) triples[3 * (size_t)k + c] = v[(size_t)c * n + k];
+    if (ccsnvec(ch, triples.data(), n) != 0) return -1;
+  }
+  return 0;
+}
+
+// The variables a transient surface carries: the ids asked and what the
+// server derives them from.
+std::vector<int> carried(int sid, int vid) {
+  std::vector<int> only;
+  for (int id : {sid, vid})
+    if (id >= 0 && id < (int)Srv_case.vars.size()) {
+      only.push_back(id);
+      if (Srv_case.vars[id].complex_of >= 0) only.push_back(Srv_case.vars[id].complex_of);
+    }
+  return only;
+}
+
+}  // namespace
+
+int srv_sort_iso_list(int ch) {
+  int number = 0;
+  if (ccrint(ch, 1, &number) != 0) return -1;
+  auto it = Defs.find(number);
+  int status = it == Defs.end() ? -1 : 0;
+  if (status == 0) {
+    Fast_cache &c = Fast[number];
+    c = Fast_cache();
+    Derived_def &d = it->second;
+    c.step = value_step();
+    if (d.kind == ISO_SURFACE) {
+      // The quantity less the value 0: what the walk compares with each value.
+      Derived_def at_zero = d;
+      at_zero.value = 0;
+      for (int n : d.parents) {
+        srv_made_values(n);
+        const Ds_part_rec *p = held_part(n);
+        std::vector<float> g;
+        std::string why;
+        if (!p || !field_of(at_zero, c.step, *p, &g, &why)) g.clear();
+        c.quantity.push_back(std::move(g));
+      }
+    }
+  }
+  srv_log("sort iso list %d -> %d", number, status);
+  return ccsint(ch, status) == 0 ? 0 : -1;
+}
+
+int srv_isofast_c(int ch) {
+  int number = 0;
+  float value = 0;
+  if (ccrint(ch, 1, &number) != 0 || ccrflt(ch, 1, &value) != 0) return -1;
+  auto it = Defs.find(number);
+  std::string why = "no isosurface";
+  bool ok = false;
+  if (it != Defs.end() && it->second.kind == ISO_SURFACE) {
+    Fast_cache &c = Fast[number];
+    Derived_def d = it->second;
+    d.value = value;
+    const int step = value_step();
+    const Fast_cache *use = c.step == step ? &c : nullptr;
+    c.surface = Ds_part_rec();
+    ok = build(d, step, nullptr, use, &c.surface, &why);
+    c.made = ok;
+  }
+  srv_log("isofast_c %d %g -> %s", number, value, ok ? std::to_string(ds_elem_count(Fast[number].surface)).c_str() : why.c_str());
+  return ccsint(ch, ok ? 0 : -1) == 0 ? 0 : -1;
+}
+
+int srv_isofast_l(int ch) {
+  int number = 0, sid = -1, vid = -1;
+  if (ccrint(ch, 1, &number) != 0 || ccrint(ch, 1, &sid) != 0 || ccrint(ch, 1, &vid) != 0)
+    return -1;
+  auto it = Fast.find(number);
+  static const Ds_part_rec None;
+  const Ds_part_rec &t = it != Fast.end() && it->second.made ? it->second.surface : None;
+  srv_log("isofast_l %d scalar %d vector %d -> %d", number, sid, vid, ds_elem_count(t));
+  return send_transient(ch, t, sid, vid, value_step(), false);
+}
+
+int srv_clipfast(int ch) {
+  int number = 0, sid = -1, vid = -1;
+  float pos[10];
+  bool ok = true;
+  if (ccrint(ch, 1, &number) != 0 || !read_floats(ch, pos, 10, &ok) || ccrint(ch, 1, &sid) != 0 ||
+      ccrint(ch, 1, &vid) != 0)
+    return -1;
+  auto it = Defs.find(number);
+  std::string why = "no clip part";
+  Ds_part_rec t;
+  const int step = value_step();
+  if (ok && it != Defs.end() && it->second.kind == CLIP) {
+    Derived_def d = it->second;
+    std::copy(pos, pos + 9, &d.tool.p[0][0]);
+    if (d.tool.code == DV_CYLINDER || d.tool.code == DV_CONE || d.tool.code == DV_SPHERE)
+      d.tool.value = pos[9];
+    const std::vector<int> only = carried(sid, vid);
+    ok = build(d, step, &only, nullptr, &t, &why);
+  } else {
+    ok = false;
+  }
+  srv_log("clipfast %d -> %s", number, ok ? std::to_string(ds_elem_count(t)).c_str() : why.c_str());
+  if (!ok) return ccsint(ch, -1) == 0 ? 0 : -1;
+  return send_transient(ch, t, sid, vid, step, true);
+}
+
+int srv_sweepfast(int ch) {
+  std::vector<int> a;
+  int sid = -1, vid = -1;
+  if (!read_ints(ch, &a) || ccrint(ch, 1, &sid) != 0 || ccrint(ch, 1, &vid) != 0) return -1;
+  std::string why = "not 11 values";
+  bool ok = a.size() == 11;
+  Ds_part_rec t;
+  const int step = value_step();
+  if (ok) {
+    Derived_def d;
+    d.kind = SWEEP;
+    d.parents = {a[0]};
+    for (int k = 0; k < 3; k++) {
+      d.range[k * 3] = a[2 + 2 * k] + 1;
+      d.range[k * 3 + 1] = a[3 + 2 * k] + 1;
+      d.range[k * 3 + 2] = a[8 + k];
+    }
+    ok = build(d, step, nullptr, nullptr, &t, &why);
+  }
+  srv_log("sweepfast %s -> %s", listed(a).c_str(), ok ? std::to_string(ds_elem_count(t)).c_str() : why.c_str());
+  if (!ok) return ccsint(ch, -1) == 0 ? 0 : -1;
+  return send_transient(ch, t, sid, vid, step, true);
 }
 
 int srv_derived_rerun(int number) {

@@ -168,6 +168,13 @@ int srv_isosurf(int ch);
 int srv_isosolid(int ch);
 int srv_change_iso_value(int ch);
 int srv_part_info_one(int ch);
+int srv_ijk_sweep_make(int ch);
+int srv_change_ijk_coord(int ch);
+int srv_sort_iso_list(int ch);
+int srv_clipfast(int ch);
+int srv_sweepfast(int ch);
+int srv_isofast_c(int ch);
+int srv_isofast_l(int ch);
 // Makes derived part number again from how it was made, at the current
 // step (after a time change); its element count, -1 when it is no derived
 // part or could not be made.

@@ -95,6 +95,13 @@ static const Srv_request_rec Requests[] = {
     {"isosolid", srv_isosolid},
     {"change iso value", srv_change_iso_value},
     {"part info one", srv_part_info_one},
+    {"ijk_sweep_make", srv_ijk_sweep_make},
+    {"change ijk coord", srv_change_ijk_coord},
+    {"sort iso list", srv_sort_iso_list},
+    {"clipfast", srv_clipfast},
+    {"sweepfast", srv_sweepfast},
+    {"isofast_c", srv_isofast_c},
+    {"isofast_l", srv_isofast_l},
     {"Exit", srv_exit},
 };
 

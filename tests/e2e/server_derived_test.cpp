@@ -453,3 +453,197 @@ TEST(ServerDerived, BadRequestsMakeEmptyPartsAndKeepTheLinkInStep) {
   EXPECT_NE(log.find("radius not above zero"), std::string::npos) << log;
   EXPECT_NE(log.find("change iso value 999 -> refused"), std::string::npos) << log;
 }
+
+namespace {
+
+// A fast reply ("clipfast", "sweepfast" after their status; "isofast_l"):
+// the surface and the values of the scalar asked.
+struct Fast {
+  int nodes = 0, elems = 0, len = 0;
+  std::vector<float> x, y, z, scalar;
+  std::vector<int> conn;
+};
+
+Fast recv_fast(int ch, bool scalar) {
+  Fast f;
+  std::vector<int> c = recv_ints(ch, 3);
+  f.nodes = c[0], f.elems = c[1], f.len = c[2];
+  if (f.elems == 0) return f;
+  std::vector<float> rows(3 * (size_t)f.nodes);
+  float *r[3] = {rows.data(), rows.data() + f.nodes, rows.data() + 2 * f.nodes};
+  EXPECT_EQ(ccrfl2(ch, 1, r, 3, f.nodes), 0);
+  f.x.assign(r[0], r[0] + f.nodes);
+  f.y.assign(r[1], r[1] + f.nodes);
+  f.z.assign(r[2], r[2] + f.nodes);
+  f.conn = recv_ints(ch, f.len);
+  int status = -1;
+  EXPECT_EQ(ccrint(ch, 1, &status), 0);
+  EXPECT_EQ(status, 0);
+  if (scalar) {
+    std::vector<float> v(std::max(f.nodes, 1));
+    int n = 0;
+    EXPECT_EQ(ccrnscl(ch, 1, v.data(), f.nodes, &n), 0);
+    v.resize(n);
+    f.scalar = v;
+  }
+  return f;
+}
+
+void send_sweep(int ch, const char *request, int parent, int number, std::vector<int> range0) {
+  ASSERT_EQ(ccsstr(ch, request, 0), 0);
+  if (parent >= 0) {
+    ASSERT_EQ(ccsint(ch, parent), 0);
+    ASSERT_EQ(ccsint(ch, number), 0);
+    ASSERT_EQ(ccsint(ch, 1), 0);
+  }
+  for (int v : range0) ASSERT_EQ(ccsint(ch, v), 0);
+  if (parent < 0) {
+    ASSERT_EQ(ccsint(ch, number), 0);
+    ASSERT_EQ(ccsint(ch, 1), 0);
+  }
+}
+
+}  // namespace
+
+TEST(ServerDerived, SweepsFollowTheirLayer) {
+  qtest::TempDir dir("derived");
+  DataServer s(grid_file(dir, 9, -1, 1));
+  const Ds_part_rec &grid = s.model.parts[0];
+  const int l = ds_find_var(s.model, "lin");
+  // The layer I = 3 (0-based 2), whole in J and K.
+  send_sweep(s.ch, "ijk_sweep_make", 1, 70, {2, 2, 0, 8, 0, 8, 1, 1, 1});
+  int status = -1;
+  ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(part_info_one(s.ch, 70), 0);
+  for (int layer : {2, 6}) {
+    SCOPED_TRACE(layer);
+    if (layer != 2) send_sweep(s.ch, "change ijk coord", -1, 70, {layer, layer, 0, 8, 0, 8, 1, 1, 1});
+    Geom g = load_geometry(s.ch, 70, 3);
+    ASSERT_EQ(g.nodes, 81);
+    EXPECT_EQ(g.elems, 64);
+    for (float x : g.x) EXPECT_EQ(x, grid.x[layer]);
+    std::vector<float> v = node_values(s.ch, 70, l, 81);
+    for (int k = 0; k < (int)v.size(); k++) EXPECT_NEAR(v[k], lin(g.x[k], g.y[k], g.z[k]), 1e-5);
+  }
+  // Beyond the block: refused, the part empty.
+  send_sweep(s.ch, "ijk_sweep_make", 1, 71, {2, 2, 0, 20, 0, 8, 1, 1, 1});
+  ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(part_info_one(s.ch, 71), -1);
+  // The fast layer: J and K every second node, with the scalar.
+  int a[11] = {1, 70, 4, 4, 0, 8, 0, 8, 1, 2, 2};
+  ASSERT_EQ(ccsstr(s.ch, "sweepfast", 9), 0);
+  ASSERT_EQ(ccsinn(s.ch, a, 11), 0);
+  ASSERT_EQ(ccsint(s.ch, l), 0);
+  ASSERT_EQ(ccsint(s.ch, -1), 0);
+  ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
+  ASSERT_EQ(status, 0);
+  Fast f = recv_fast(s.ch, true);
+  EXPECT_EQ(f.nodes, 25);
+  EXPECT_EQ(f.elems, 16);
+  EXPECT_EQ(f.len, 64);
+  for (int k = 0; k < f.nodes; k++) {
+    EXPECT_EQ(f.x[k], grid.x[4]);
+    EXPECT_NEAR(f.scalar[k], lin(f.x[k], f.y[k], f.z[k]), 1e-5);
+  }
+  for (int v : f.conn) {
+    EXPECT_GE(v, 1);
+    EXPECT_LE(v, f.nodes);
+  }
+  // Ten values in place of eleven: refused with its status alone.
+  ASSERT_EQ(ccsstr(s.ch, "sweepfast", 9), 0);
+  ASSERT_EQ(ccsinn(s.ch, a, 10), 0);
+  ASSERT_EQ(ccsint(s.ch, -1), 0);
+  ASSERT_EQ(ccsint(s.ch, -1), 0);
+  ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(part_info_one(s.ch, 70), 0);
+}
+
+TEST(ServerDerived, FastSurfacesMatchTheMadeParts) {
+  qtest::TempDir dir("derived");
+  DataServer s(grid_file(dir, 21, -1, 1));
+  const int d = ds_find_var(s.model, "dist"), l = ds_find_var(s.model, "lin");
+  const float none[3] = {0, 0, 0};
+  send_isosurf(s.ch, 0, d, none, 0.5f, {1}, 71);
+  int status = -1;
+  ASSERT_EQ(ccsstr(s.ch, "sort iso list", 13), 0);
+  ASSERT_EQ(ccsint(s.ch, 71), 0);
+  ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(ccsstr(s.ch, "isofast_c", 9), 0);
+  ASSERT_EQ(ccsint(s.ch, 71), 0);
+  ASSERT_EQ(ccsflt(s.ch, 0.7f), 0);
+  ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(ccsstr(s.ch, "isofast_l", 9), 0);
+  ASSERT_EQ(ccsint(s.ch, 71), 0);
+  ASSERT_EQ(ccsint(s.ch, l), 0);
+  ASSERT_EQ(ccsint(s.ch, -1), 0);
+  Fast f = recv_fast(s.ch, true);
+  ASSERT_GT(f.elems, 0);
+  EXPECT_EQ(f.len, 3 * f.elems);
+  ASSERT_EQ((int)f.scalar.size(), f.nodes);
+  for (int k = 0; k < f.nodes; k++) EXPECT_NEAR(f.scalar[k], lin(f.x[k], f.y[k], f.z[k]), 1e-5);
+  // The part moved to the same value has the same surface.
+  ASSERT_EQ(ccsstr(s.ch, "change iso value", 16), 0);
+  ASSERT_EQ(ccsflt(s.ch, 0.7f), 0);
+  ASSERT_EQ(ccsint(s.ch, 71), 0);
+  ASSERT_EQ(ccsint(s.ch, 0), 0);
+  Geom g = load_geometry(s.ch, 71, 3);
+  ASSERT_EQ(g.nodes, f.nodes);
+  EXPECT_EQ(g.x, f.x);
+  EXPECT_EQ(g.z, f.z);
+  std::vector<int> conn(f.conn);
+  for (int &v : conn) v -= 1;
+  EXPECT_EQ(g.conn, conn);
+
+  // A plane clip at z = 0 dragged to z = 0.3: the fast surface lies there.
+  Clip plane;
+  float corners[3][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  std::copy(&corners[0][0], &corners[0][0] + 9, &plane.p[0][0]);
+  send_clip(s.ch, plane, 1, {1}, {72});
+  ASSERT_EQ(ccsstr(s.ch, "sort iso list", 13), 0);
+  ASSERT_EQ(ccsint(s.ch, 72), 0);
+  ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
+  float pos[10] = {0, 0, 0.3f, 1, 0, 0.3f, 0, 1, 0.3f, 0};
+  ASSERT_EQ(ccsstr(s.ch, "clipfast", 8), 0);
+  ASSERT_EQ(ccsint(s.ch, 72), 0);
+  ASSERT_EQ(ccsfln(s.ch, pos, 10), 0);
+  ASSERT_EQ(ccsint(s.ch, l), 0);
+  ASSERT_EQ(ccsint(s.ch, -1), 0);
+  ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
+  ASSERT_EQ(status, 0);
+  f = recv_fast(s.ch, true);
+  ASSERT_GT(f.elems, 0);
+  double area = 0;
+  for (int e = 0; e < f.elems; e++) {
+    const int *t = &f.conn[3 * e];
+    double u[3] = {f.x[t[1] - 1] - f.x[t[0] - 1], f.y[t[1] - 1] - f.y[t[0] - 1], 0};
+    double w[3] = {f.x[t[2] - 1] - f.x[t[0] - 1], f.y[t[2] - 1] - f.y[t[0] - 1], 0};
+    area += 0.5 * std::fabs(u[0] * w[1] - u[1] * w[0]);
+  }
+  EXPECT_NEAR(area, 4.0, 1e-4);
+  for (int k = 0; k < f.nodes; k++) {
+    EXPECT_NEAR(f.z[k], 0.3f, 1e-6);
+    EXPECT_NEAR(f.scalar[k], lin(f.x[k], f.y[k], f.z[k]), 1e-5);
+  }
+  // The made part stays where it was.
+  g = load_geometry(s.ch, 72, 3);
+  for (float z : g.z) EXPECT_NEAR(z, 0.0f, 1e-6);
+  // A part that is no clip: the status alone; the link goes on.
+  ASSERT_EQ(ccsstr(s.ch, "clipfast", 8), 0);
+  ASSERT_EQ(ccsint(s.ch, 999), 0);
+  ASSERT_EQ(ccsfln(s.ch, pos, 10), 0);
+  ASSERT_EQ(ccsint(s.ch, -1), 0);
+  ASSERT_EQ(ccsint(s.ch, -1), 0);
+  ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
+  EXPECT_EQ(status, -1);
+  ASSERT_EQ(ccsstr(s.ch, "isofast_l", 9), 0);
+  ASSERT_EQ(ccsint(s.ch, 998), 0);
+  ASSERT_EQ(ccsint(s.ch, -1), 0);
+  ASSERT_EQ(ccsint(s.ch, -1), 0);
+  EXPECT_EQ(recv_ints(s.ch, 3), std::vector<int>({0, 0, 0}));
+  EXPECT_EQ(part_info_one(s.ch, 71), 0);
+}
