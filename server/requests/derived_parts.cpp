@@ -187,6 +187,155 @@ struct Fast_cache {
 };
 std::map<int, Fast_cache> Fast;  // by part number
 
+// The parts cut by a tool (the zero set, or a side by mode), made into one
+// part with the variables only lists (all when null).
+void cut_parts(const std::vector<const Ds_part_rec *> &parts, const Dv_tool_rec &t, Dv_mode mode,
+               const std::vector<int> *only, Ds_part_rec *out) {
+  std::vector<Dv_mesh> meshes(parts.size());
+  std::vector<Dv_piece> pieces;
+  for (size_t k = 0; k < parts.size(); k++) {
+    const Ds_part_rec &p = *parts[k];
+    std::vector<float> g(p.x.size());
+    dv_tool_field(t, p.x.data(), p.y.data(), p.z.data(), (int)g.size(), threads(), g.data());
+    dv_build(p, g.data(), mode, threads(), &meshes[k]);
+    pieces.push_back({&p, &meshes[k]});
+  }
+  Ds_part_rec made;
+  dv_assemble(Srv_case, pieces, threads(), &made, only);
+  *out = std::move(made);
+}
+
+// The parts joined into one, nodes and elements as they are.
+void join_parts(const std::vector<Ds_part_rec> &parts, const std::vector<int> *only,
+                Ds_part_rec *out) {
+  std::vector<Dv_mesh> meshes(parts.size());
+  std::vector<Dv_piece> pieces;
+  for (size_t k = 0; k < parts.size(); k++) {
+    const Ds_part_rec &p = parts[k];
+    Dv_mesh &m = meshes[k];
+    for (int n = 0; n < ds_node_count(p); n++) m.nodes.push_back({n, n, 0.0f});
+    m.type = p.elem_type;
+    m.off = p.elem_off;
+    m.conn = p.elem_conn;
+    for (int e = 0; e < (int)p.elem_type.size(); e++) m.src.push_back(e);
+    pieces.push_back({&p, &m});
+  }
+  dv_assemble(Srv_case, pieces, threads(), out, only);
+}
+
+// A plane through corner c with normal along +/- axis d, as a tool.
+Dv_tool_rec axis_plane(int d, float at, bool up) {
+  Dv_tool_rec t;
+  t.code = DV_MESH_PLANE;
+  t.p[0][d] = t.p[1][d] = t.p[2][d] = at;
+  t.p[up ? 1 : 2][(d + 1) % 3] = 1;
+  t.p[up ? 2 : 1][(d + 2) % 3] = 1;
+  return t;
+}
+
+// The box's bounded sides as planes whose inside is the box's.
+std::vector<Dv_tool_rec> box_sides(const Dv_tool_rec &b) {
+  std::vector<Dv_tool_rec> sides;
+  for (int d = 0; d < 3; d++) {
+    if (!b.infinite[d]) sides.push_back(axis_plane(d, b.p[0][d], false));
+    if (!b.infinite[d + 3]) sides.push_back(axis_plane(d, b.p[1][d], true));
+  }
+  return sides;
+}
+
+// The four planes through the edges of a bounded plane (corners P1, P2, P3
+// and P1 + P3 - P2), upright on it, their insides toward its middle.
+std::vector<Dv_tool_rec> plane_sides(const Dv_tool_rec &t) {
+  float c[4][3], n[3], mid[3];
+  for (int d = 0; d < 3; d++) {
+    for (int k = 0; k < 3; k++) c[k][d] = t.p[k][d];
+    c[3][d] = t.p[0][d] + t.p[2][d] - t.p[1][d];
+    mid[d] = 0.5f * (t.p[0][d] + t.p[2][d]);
+  }
+  float e1[3], e2[3];
+  for (int d = 0; d < 3; d++) e1[d] = c[1][d] - c[0][d], e2[d] = c[2][d] - c[0][d];
+  n[0] = e1[1] * e2[2] - e1[2] * e2[1];
+  n[1] = e1[2] * e2[0] - e1[0] * e2[2];
+  n[2] = e1[0] * e2[1] - e1[1] * e2[0];
+  std::vector<Dv_tool_rec> sides;
+  for (int k = 0; k < 4; k++) {
+    Dv_tool_rec s;
+    s.code = DV_MESH_PLANE;
+    for (int d = 0; d < 3; d++) {
+      s.p[0][d] = c[k][d];
+      s.p[1][d] = c[(k + 1) % 4][d];
+      s.p[2][d] = c[k][d] + n[d];
+    }
+    float g = 0;
+    dv_tool_field(s, &mid[0], &mid[1], &mid[2], 1, 1, &g);
+    if (g > 0) std::swap(s.p[1], s.p[2]);
+    sides.push_back(s);
+  }
+  return sides;
+}
+
+// A clip made by cutting with planes one after another: a box (its sides
+// exactly, edges and corners included) and a bounded plane's surface.
+// false when the tool is not made so.
+bool chained_clip(const Derived_def &d, const std::vector<const Ds_part_rec *> &parents,
+                  const std::vector<int> *only, Ds_part_rec *out) {
+  const Dv_tool_rec &t = d.tool;
+  auto keep_all = [&](std::vector<const Ds_part_rec *> from, const std::vector<Dv_tool_rec> &sides,
+                      size_t skip, Ds_part_rec *kept) {
+    Ds_part_rec cur;
+    bool any = false;
+    for (size_t k = 0; k < sides.size(); k++) {
+      if (k == skip) continue;
+      Ds_part_rec next;
+      cut_parts(any ? std::vector<const Ds_part_rec *>{&cur} : from, sides[k], DV_KEEP, only,
+                &next);
+      cur = std::move(next);
+      any = true;
+    }
+    if (any) *kept = std::move(cur);
+    return any;
+  };
+  const bool plane = t.code == DV_MESH_PLANE || t.code == DV_GRID_PLANE;
+  if (plane && t.finite && d.domain == DOMAIN_INTERSECT) {
+    Ds_part_rec surface;
+    cut_parts(parents, t, DV_SURFACE, only, &surface);
+    keep_all({&surface}, plane_sides(t), (size_t)-1, out);
+    return true;
+  }
+  if (t.code != DV_BOX) return false;
+  std::vector<Dv_tool_rec> sides = box_sides(t);
+  if (sides.empty()) return false;
+  if (d.domain == DOMAIN_INSIDE) {
+    keep_all(parents, sides, (size_t)-1, out);
+    return true;
+  }
+  std::vector<Ds_part_rec> pieces;
+  if (d.domain == DOMAIN_OUTSIDE) {
+    // Peeled side by side: what lies beyond each side of what is left.
+    Ds_part_rec rest;
+    for (size_t k = 0; k < sides.size(); k++) {
+      std::vector<const Ds_part_rec *> from = k ? std::vector<const Ds_part_rec *>{&rest} : parents;
+      Ds_part_rec beyond, within;
+      cut_parts(from, sides[k], DV_KEEP_UP, only, &beyond);
+      cut_parts(from, sides[k], DV_KEEP, only, &within);
+      pieces.push_back(std::move(beyond));
+      rest = std::move(within);
+    }
+  } else {
+    // Each side's face: the side's zero set within the others.
+    for (size_t k = 0; k < sides.size(); k++) {
+      Ds_part_rec within, face;
+      if (keep_all(parents, sides, k, &within))
+        cut_parts({&within}, sides[k], DV_SURFACE, only, &face);
+      else
+        cut_parts(parents, sides[k], DV_SURFACE, only, &face);
+      pieces.push_back(std::move(face));
+    }
+  }
+  join_parts(pieces, only, out);
+  return true;
+}
+
 // The part d makes at step, into out: its geometry and the variables only
 // lists (all when null); the cache's quantity stands in for the variable's
 // when given. false with why when it cannot be made.
@@ -216,6 +365,10 @@ bool build(Derived_def &d, int step, const std::vector<int> *only, const Fast_ca
     ds_cut_block(p, d.range, p.domain, out);
     ds_cut_values(Srv_case, p, d.range, out);
     return true;
+  }
+  if (d.kind == CLIP) {
+    std::vector<const Ds_part_rec *> from(parents.begin(), parents.end());
+    if (chained_clip(d, from, only, out)) return true;
   }
   Dv_mode mode = d.kind == ISO_SURFACE || (d.kind == CLIP && d.domain == DOMAIN_INTERSECT)
                      ? DV_SURFACE

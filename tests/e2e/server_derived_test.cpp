@@ -371,13 +371,14 @@ TEST(ServerDerived, EveryToolKindIsReadAndCutsTheCube) {
       -M_PI * 0.09 * 0.6, 2);
   // x + y <= 1: half the cube.
   add("quadric", 8, {0, 0, 0, 0, 0, 0, 0, 0, 0}, array({0, 0, 0, 0, 0, 0, 1, 1, 0, 1}), 0.5);
-  add("box", 15, {0.1f, 0.2f, 0, 0.7f, 0.5f, 0.4f, 0, 0, 0},
+  // Sides between the cells' faces, the lower z side unbounded.
+  add("box", 15, {0.13f, 0.2f, 0, 0.71f, 0.5f, 0.45f, 0, 0, 0},
       [](int ch) {
         float inf[6] = {0, 0, 1, 0, 0, 0};
         ASSERT_EQ(ccsint(ch, 1), 0);
         ASSERT_EQ(ccsfln(ch, inf, 6), 0);
       },
-      0.6 * 0.3 * 0.4);
+      0.58 * 0.3 * 0.45);
   int number = 60;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.tool);
@@ -397,8 +398,42 @@ TEST(ServerDerived, EveryToolKindIsReadAndCutsTheCube) {
     }
     EXPECT_NEAR(vin + vout, 1.0, 1e-6);
   }
+  // The box's surface within the cube: its four upright sides down to the
+  // cube's floor and its top.
+  send_clip(s.ch, cases.back().clip, 1, {1}, {++number});
+  Geom box = load_geometry(s.ch, number, 3);
+  double area = 0;
+  for (int e = 0; e < box.elems; e++)
+    for (int k = box.off[e] + 1; k + 1 < box.off[e + 1]; k++)
+      area += tri_area(box, box.conn[box.off[e]], box.conn[k], box.conn[k + 1]);
+  EXPECT_NEAR(area, 2 * 0.3 * 0.45 + 2 * 0.58 * 0.45 + 0.58 * 0.3, 1e-5);
   std::string log = s.log();
   EXPECT_NE(log.find("clip code 15 domain 3"), std::string::npos) << log;
+}
+
+TEST(ServerDerived, BoundedPlaneKeepsItsRectangle) {
+  qtest::TempDir dir("derived");
+  DataServer s(cells_file(dir, 11, 0, 1, false));
+  // The rectangle 0.2..0.6 x 0.3..1.4 at z = 0.437, half of it beyond the
+  // cube, its corners given in turn; unbounded, the whole cube's section.
+  Clip plane;
+  float corners[3][3] = {{0.2f, 0.3f, 0.437f}, {0.6f, 0.3f, 0.437f}, {0.6f, 1.4f, 0.437f}};
+  std::copy(&corners[0][0], &corners[0][0] + 9, &plane.p[0][0]);
+  for (int finite : {1, 0}) {
+    SCOPED_TRACE(finite);
+    plane.i2 = finite;
+    send_clip(s.ch, plane, 1, {1}, {50 + finite});
+    Geom g = load_geometry(s.ch, 50 + finite, 3);
+    double area = 0;
+    for (int e = 0; e < g.elems; e++)
+      for (int k = g.off[e] + 1; k + 1 < g.off[e + 1]; k++)
+        area += tri_area(g, g.conn[g.off[e]], g.conn[k], g.conn[k + 1]);
+    EXPECT_NEAR(area, finite ? 0.4 * 0.7 : 1.0, 1e-5);
+    for (int k = 0; k < g.nodes; k++) {
+      EXPECT_NEAR(g.z[k], 0.437f, 1e-6);
+      if (finite) EXPECT_GE(g.x[k], 0.2f - 1e-6f);
+    }
+  }
 }
 
 TEST(ServerDerived, BadRequestsMakeEmptyPartsAndKeepTheLinkInStep) {
