@@ -582,7 +582,7 @@ void dv_build(const Ds_part_rec &p, const float *g, Dv_mode mode, int threads, D
 #pragma omp parallel for num_threads(threads) schedule(static) if (keys.size() > 65536)
   for (size_t k = 0; k < keys.size(); k++) {
     int a = key_a(keys[k]), b = key_b(keys[k]);
-    out->nodes[k] = {a, b, a == b ? 0.0f : frac(w.gv(a), w.gv(b))};
+    out->nodes[k] = dv_segment_point(a, b, a == b ? 0.0f : frac(w.gv(a), w.gv(b)));
   }
   // Elements in chunk order, their corners numbered by the keys.
   std::vector<size_t> elem_at(nchunks + 1, 0), conn_at(nchunks + 1, 0);
@@ -626,10 +626,13 @@ float at_point(const Ds_part_rec &p, int nodes, const float *v, int a) {
 }
 
 float interp(const Ds_part_rec &p, int nodes, const float *v, const Dv_point &pt) {
-  float va = at_point(p, nodes, v, pt.a);
-  if (pt.a == pt.b) return va;
-  float vb = at_point(p, nodes, v, pt.b);
-  return va + pt.t * (vb - va);
+  float va = at_point(p, nodes, v, pt.v[0]);
+  if (pt.v[1] < 0) return va;
+  float vb = at_point(p, nodes, v, pt.v[1]);
+  if (pt.v[2] < 0) return va + pt.w[1] * (vb - va);
+  double s = (double)pt.w[0] * va + (double)pt.w[1] * vb;
+  for (int k = 2; k < 4 && pt.v[k] >= 0; k++) s += (double)pt.w[k] * at_point(p, nodes, v, pt.v[k]);
+  return (float)s;
 }
 
 }  // namespace
@@ -760,4 +763,121 @@ void dv_node_scalar(const Ds_part_rec &p, const float *f, int comps, bool at_nod
     }
   }
   for (int k = 0; k < nodes; k++) (*out)[k] = n[k] ? (float)(sum[k] / n[k]) : 0.0f;
+}
+
+namespace {
+
+// Barycentric weights of q in the tetrahedron a b c d; false when it lies
+// outside (beyond a millionth) or the tetrahedron is flat.
+bool tet_weights(const float a[3], const float b[3], const float c[3], const float d[3],
+                 const double q[3], float w[4]) {
+  double e[3][3], r[3];
+  for (int k = 0; k < 3; k++) {
+    e[0][k] = (double)b[k] - a[k];
+    e[1][k] = (double)c[k] - a[k];
+    e[2][k] = (double)d[k] - a[k];
+    r[k] = q[k] - a[k];
+  }
+  auto det = [](const double *u, const double *v, const double *t) {
+    return u[0] * (v[1] * t[2] - v[2] * t[1]) - u[1] * (v[0] * t[2] - v[2] * t[0]) +
+           u[2] * (v[0] * t[1] - v[1] * t[0]);
+  };
+  const double D = det(e[0], e[1], e[2]);
+  if (D == 0 || !std::isfinite(D)) return false;
+  const double l1 = det(r, e[1], e[2]) / D, l2 = det(e[0], r, e[2]) / D, l3 = det(e[0], e[1], r) / D;
+  const double l0 = 1 - l1 - l2 - l3, tol = -1e-6;
+  if (l0 < tol || l1 < tol || l2 < tol || l3 < tol) return false;
+  w[0] = (float)l0, w[1] = (float)l1, w[2] = (float)l2, w[3] = (float)l3;
+  return true;
+}
+
+struct Hit {
+  int point, elem;
+  Dv_point at;
+};
+
+}  // namespace
+
+void dv_probe(const Ds_part_rec &p, const float *x, const float *y, const float *z, int n,
+              int threads, std::vector<Dv_point> *at, std::vector<int> *elem) {
+  const Dv_point none = {{-1, -1, -1, -1}, {0, 0, 0, 0}};
+  at->assign(n, none);
+  elem->assign(n, -1);
+  const int slots = dv_element_slots(p), nodes = ds_node_count(p);
+  if (n <= 0 || slots <= 0) return;
+  if (threads < 1) threads = 1;
+  // The points in bins about the size of an element, sorted by bin.
+  double lo[3] = {x[0], y[0], z[0]}, hi[3] = {x[0], y[0], z[0]};
+  for (int k = 0; k < n; k++) {
+    const double q[3] = {x[k], y[k], z[k]};
+    for (int d = 0; d < 3; d++) lo[d] = std::min(lo[d], q[d]), hi[d] = std::max(hi[d], q[d]);
+  }
+  float ext[6];
+  ds_extents(p, ext);
+  double size = 0;
+  for (int d = 0; d < 3; d++) size = std::max(size, (double)ext[2 * d + 1] - ext[2 * d]);
+  const long long span = 1 << 20;
+  double bin = std::max(size / std::max(1.0, std::cbrt((double)slots)), 1e-30);
+  for (int d = 0; d < 3; d++) bin = std::max(bin, (hi[d] - lo[d]) / (double)(span - 2));
+  auto bin_of = [&](double v, int d) { return (long long)std::floor((v - lo[d]) / bin); };
+  const long long last[3] = {bin_of(hi[0], 0), bin_of(hi[1], 1), bin_of(hi[2], 2)};
+  auto key = [&](long long i, long long j, long long k) { return (i * span + j) * span + k; };
+  std::vector<std::pair<long long, int>> binned(n);
+  for (int k = 0; k < n; k++)
+    binned[k] = {key(bin_of(x[k], 0), bin_of(y[k], 1), bin_of(z[k], 2)), k};
+  std::sort(binned.begin(), binned.end());
+  Walker w{p, nullptr, nodes, p.structured != 0, false, false, {}, {}};
+  dv_value_index(p, &w.vindex);
+  const int nchunks = (slots + CHUNK - 1) / CHUNK;
+  std::vector<std::vector<Hit>> hits(nchunks);
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
+  for (int ch = 0; ch < nchunks; ch++) {
+    int c[64];
+    Simplex sx[16];
+    for (int e = ch * CHUNK; e < std::min(slots, (ch + 1) * CHUNK); e++) {
+      if (!w.vindex.empty() && w.vindex[e] < 0) continue;
+      const int m = w.corners(e, c);
+      if (m <= 0 || (p.structured && !ds_cell_kept(p, c, m))) continue;
+      double elo[3] = {1e300, 1e300, 1e300}, ehi[3] = {-1e300, -1e300, -1e300};
+      for (int q = 0; q < m; q++) {
+        const double v[3] = {p.x[c[q]], p.y[c[q]], p.z[c[q]]};
+        for (int d = 0; d < 3; d++) elo[d] = std::min(elo[d], v[d]), ehi[d] = std::max(ehi[d], v[d]);
+      }
+      bool meets = true;
+      for (int d = 0; d < 3; d++) meets = meets && elo[d] <= hi[d] && ehi[d] >= lo[d];
+      if (!meets) continue;
+      const int t = p.structured ? (m == 8 ? DS_HEXA8 : DS_POINT) : linear(p.elem_type[e]);
+      const int ns = simplices(t, w.block, c, m, nodes + e, sx);
+      float xyz[4][3];
+      const long long b0[3] = {bin_of(elo[0], 0), bin_of(elo[1], 1), bin_of(elo[2], 2)};
+      const long long b1[3] = {std::min(bin_of(ehi[0], 0), last[0]), std::min(bin_of(ehi[1], 1), last[1]),
+                               std::min(bin_of(ehi[2], 2), last[2])};
+      for (long long i = std::max(b0[0], 0LL); i <= b1[0]; i++)
+        for (long long j = std::max(b0[1], 0LL); j <= b1[1]; j++) {
+          auto from = std::lower_bound(binned.begin(), binned.end(),
+                                       std::make_pair(key(i, j, std::max(b0[2], 0LL)), -1));
+          for (auto it = from; it != binned.end() && it->first <= key(i, j, b1[2]); ++it) {
+            const int k = it->second;
+            const double q[3] = {x[k], y[k], z[k]};
+            bool in = true;
+            for (int d = 0; d < 3; d++) in = in && q[d] >= elo[d] && q[d] <= ehi[d];
+            for (int s = 0; in && s < ns; s++) {
+              if (sx[s].dim != 3) continue;
+              for (int v = 0; v < 4; v++) w.pos(sx[s].v[v], xyz[v]);
+              Dv_point pt;
+              if (!tet_weights(xyz[0], xyz[1], xyz[2], xyz[3], q, pt.w)) continue;
+              for (int v = 0; v < 4; v++) pt.v[v] = sx[s].v[v];
+              hits[ch].push_back({k, w.vindex.empty() ? e : w.vindex[e], pt});
+              break;
+            }
+          }
+        }
+    }
+  }
+  for (const auto &list : hits)
+    for (const Hit &h : list)
+      if ((*elem)[h.point] < 0) {
+        (*elem)[h.point] = h.elem;
+        (*at)[h.point] = h.at;
+      }
 }

@@ -25,11 +25,17 @@
 #include "model/model.h"
 
 // A point of the parent: ids below the part's node count are its nodes,
-// id = nodes + e is the centre of element e.
+// id = nodes + e is the centre of element e. A point made of up to four
+// points with weights: one point (v[1] < 0); a segment's point, t = w[1]
+// from v[0] to v[1] (v[2] < 0); a point within a tetrahedron.
 struct Dv_point {
-  int a, b;  // ends of the segment (a == b: the point itself)
-  float t;   // fraction from a to b
+  int v[4];
+  float w[4];
 };
+inline Dv_point dv_segment_point(int a, int b, float t) {
+  if (a == b) return {{a, -1, -1, -1}, {1, 0, 0, 0}};
+  return {{a, b, -1, -1}, {1 - t, t, 0, 0}};
+}
 
 // What a part contributes to a derived part, in the parent's terms.
 struct Dv_mesh {
@@ -74,6 +80,12 @@ struct Dv_piece {
 // the variables listed in only when it is given.
 void dv_assemble(const Ds_case_rec &c, const std::vector<Dv_piece> &pieces, int threads,
                  Ds_part_rec *out, const std::vector<int> *only = nullptr);
+
+// Where the n points (x, y, z) lie in p's volume elements: for each, the
+// point of p there (v[0] = -1 where none holds it), and the element found
+// (the lowest that holds it; -1 none).
+void dv_probe(const Ds_part_rec &p, const float *x, const float *y, const float *z, int n,
+              int threads, std::vector<Dv_point> *at, std::vector<int> *elem);
 
 // Node values of variable field f (comps components of count values each, at
 // nodes or elements of p) as one scalar per node of p: the component along

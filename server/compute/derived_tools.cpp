@@ -56,6 +56,10 @@ bool dv_tool_ok(const Dv_tool_rec &t, std::string *why) {
     case DV_GRID_PLANE:
       if (!plane_normal(t, a)) return *why = "plane corners in a line", false;
       return true;
+    case DV_LINE:
+      if (t.p[0][0] == t.p[1][0] && t.p[0][1] == t.p[1][1] && t.p[0][2] == t.p[1][2])
+        return *why = "line of no length", false;
+      return true;
     case DV_CYLINDER:
     case DV_SPHERE:
       if (t.code == DV_CYLINDER && !unit_axis(t, a)) return *why = "zero axis", false;

@@ -26,7 +26,9 @@ enum Dv_tool_code {
 struct Dv_tool_rec {
   int code = DV_MESH_PLANE;  // Dv_tool_code
   int finite = 0;            // planes: 1 = the corners bound it (the cut is still made whole)
-  int count = 0;             // line: points on it; revolution: profile points (2..10)
+  int count = 0;             // line: points on it; grid plane: points from P1 to P2;
+                             // revolution: profile points (2..10)
+  int grid_y = 0;            // grid plane: points from P2 to P3
   float p[3][3] = {};        // P1, P2, P3 in global coordinates
   float value = 0;           // cylinder and sphere radius, cone half-angle in degrees
   float dist[10] = {};       // revolution: distances along the axis, rising

@@ -213,7 +213,7 @@ void join_parts(const std::vector<Ds_part_rec> &parts, const std::vector<int> *o
   for (size_t k = 0; k < parts.size(); k++) {
     const Ds_part_rec &p = parts[k];
     Dv_mesh &m = meshes[k];
-    for (int n = 0; n < ds_node_count(p); n++) m.nodes.push_back({n, n, 0.0f});
+    for (int n = 0; n < ds_node_count(p); n++) m.nodes.push_back(dv_segment_point(n, n, 0));
     m.type = p.elem_type;
     m.off = p.elem_off;
     m.conn = p.elem_conn;
@@ -336,6 +336,67 @@ bool chained_clip(const Derived_def &d, const std::vector<const Ds_part_rec *> &
   return true;
 }
 
+// A line's points, or a bounded plane's grid of points, where the parents
+// hold them (the first parent that holds a point gives it): bars between
+// neighbours on the line, quadrilaterals of four neighbours on the grid.
+bool probed_clip(const Derived_def &d, const std::vector<const Ds_part_rec *> &parents,
+                 const std::vector<int> *only, Ds_part_rec *out, std::string *why) {
+  const Dv_tool_rec &t = d.tool;
+  const bool line = t.code == DV_LINE;
+  const int nu = line ? t.count : t.count, nv = line ? 1 : t.grid_y;
+  if (nu < 2 || (!line && nv < 2) || (long long)nu * nv > 4000000)
+    return *why = "grid of " + std::to_string(nu) + " x " + std::to_string(nv) + " points", false;
+  const int n = nu * nv;
+  std::vector<float> x(n), y(n), z(n);
+  for (int j = 0; j < nv; j++)
+    for (int i = 0; i < nu; i++) {
+      const double u = (double)i / (nu - 1), v = nv > 1 ? (double)j / (nv - 1) : 0;
+      float *q[3] = {&x[i + nu * j], &y[i + nu * j], &z[i + nu * j]};
+      for (int c = 0; c < 3; c++)
+        *q[c] = (float)(t.p[0][c] + u * ((double)t.p[1][c] - t.p[0][c]) +
+                        (line ? 0.0 : v * ((double)t.p[2][c] - t.p[1][c])));
+    }
+  // Which parent holds each point, and where.
+  std::vector<int> owner(n, -1), elem(n, -1), index(n, -1);
+  std::vector<Dv_point> where(n);
+  for (size_t k = 0; k < parents.size(); k++) {
+    std::vector<Dv_point> at;
+    std::vector<int> in;
+    dv_probe(*parents[k], x.data(), y.data(), z.data(), n, threads(), &at, &in);
+    for (int q = 0; q < n; q++)
+      if (owner[q] < 0 && in[q] >= 0) owner[q] = (int)k, elem[q] = in[q], where[q] = at[q];
+  }
+  // Nodes by parent in point order; elements in the piece of their first
+  // point, their other corners counted from that piece's first node.
+  std::vector<Dv_mesh> meshes(parents.size());
+  std::vector<int> base(parents.size() + 1, 0);
+  for (int q = 0; q < n; q++)
+    if (owner[q] >= 0) {
+      index[q] = (int)meshes[owner[q]].nodes.size();
+      meshes[owner[q]].nodes.push_back(where[q]);
+    }
+  for (size_t k = 0; k < parents.size(); k++) base[k + 1] = base[k] + (int)meshes[k].nodes.size();
+  auto add = [&](std::vector<int> qs) {
+    for (int q : qs)
+      if (owner[q] < 0) return;
+    Dv_mesh &m = meshes[owner[qs[0]]];
+    const int shift = base[owner[qs[0]]];
+    for (int q : qs) m.conn.push_back(base[owner[q]] + index[q] - shift);
+    m.type.push_back(qs.size() == 2 ? DS_BAR2 : DS_QUAD4);
+    m.off.push_back((int)m.conn.size());
+    m.src.push_back(elem[qs[0]]);
+  };
+  for (int j = 0; j < nv; j++)
+    for (int i = 0; i + 1 < nu; i++) {
+      if (line) add({i, i + 1});
+      else if (j + 1 < nv) add({i + nu * j, i + 1 + nu * j, i + 1 + nu * (j + 1), i + nu * (j + 1)});
+    }
+  std::vector<Dv_piece> pieces;
+  for (size_t k = 0; k < parents.size(); k++) pieces.push_back({parents[k], &meshes[k]});
+  dv_assemble(Srv_case, pieces, threads(), out, only);
+  return true;
+}
+
 // The part d makes at step, into out: its geometry and the variables only
 // lists (all when null); the cache's quantity stands in for the variable's
 // when given. false with why when it cannot be made.
@@ -346,8 +407,6 @@ bool build(Derived_def &d, int step, const std::vector<int> *only, const Fast_ca
     Ds_part_rec *r = held_part(d.tool.revolved);
     if (!r || !dv_profile_from_part(*r, &d.tool)) return *why = "revolved part without a profile", false;
   }
-  if (d.kind == CLIP && (d.tool.code == DV_LINE || d.tool.code == DV_GRID_PLANE))
-    return *why = "tool code " + std::to_string(d.tool.code) + " not made by this server", false;
   std::vector<Ds_part_rec *> parents;
   for (int n : d.parents) {
     srv_made_values(n);
@@ -368,6 +427,8 @@ bool build(Derived_def &d, int step, const std::vector<int> *only, const Fast_ca
   }
   if (d.kind == CLIP) {
     std::vector<const Ds_part_rec *> from(parents.begin(), parents.end());
+    if (d.tool.code == DV_LINE || d.tool.code == DV_GRID_PLANE)
+      return probed_clip(d, from, only, out, why);
     if (chained_clip(d, from, only, out)) return true;
   }
   Dv_mode mode = d.kind == ISO_SURFACE || (d.kind == CLIP && d.domain == DOMAIN_INTERSECT)
@@ -435,6 +496,7 @@ int srv_clip(int ch) {
   t.code = code;
   t.finite = i2;
   t.count = i3;
+  t.grid_y = i4;
   int box_inside = 1;  // the box's own copy of the domain; the domain decides
   if (code == DV_CYLINDER || code == DV_CONE || code == DV_SPHERE) {
     if (ccrflt(ch, 1, &t.value) != 0) return -1;

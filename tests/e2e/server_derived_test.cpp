@@ -682,3 +682,45 @@ TEST(ServerDerived, FastSurfacesMatchTheMadeParts) {
   EXPECT_EQ(recv_ints(s.ch, 3), std::vector<int>({0, 0, 0}));
   EXPECT_EQ(part_info_one(s.ch, 71), 0);
 }
+
+TEST(ServerDerived, LineAndGridPointsWhereTheParentsAre) {
+  qtest::TempDir dir("derived");
+  std::string files[] = {grid_file(dir, 11, -1, 1), cells_file(dir, 11, -1, 1, true)};
+  for (const std::string &file : files) {
+    SCOPED_TRACE(file);
+    DataServer s(file);
+    const int l = ds_find_var(s.model, "lin");
+    // 26 points from x = -1.25 to 1.25 a tenth apart: the 20 with |x| < 1
+    // are inside, joined by 19 bars.
+    Clip line;
+    line.code = 2;
+    line.i2 = 1;
+    line.i3 = 26;
+    float ends[2][3] = {{-1.25f, 0.13f, 0.27f}, {1.25f, 0.13f, 0.27f}};
+    std::copy(&ends[0][0], &ends[0][0] + 6, &line.p[0][0]);
+    send_clip(s.ch, line, 1, {1}, {55});
+    // A 26 x 26 grid over the same span at z = 0.3: 20 x 20 points inside.
+    Clip grid;
+    grid.code = 1;
+    grid.i2 = 1;
+    grid.i3 = 26;
+    grid.i4 = 26;
+    float corners[3][3] = {{-1.25f, -1.25f, 0.3f}, {1.25f, -1.25f, 0.3f}, {1.25f, 1.25f, 0.3f}};
+    std::copy(&corners[0][0], &corners[0][0] + 9, &grid.p[0][0]);
+    send_clip(s.ch, grid, 1, {1}, {56});
+    struct Want {
+      int number, nodes, elems, corners;
+    } wants[] = {{55, 20, 19, 2}, {56, 400, 361, 4}};
+    for (const Want &w : wants) {
+      Geom g = load_geometry(s.ch, w.number, 3);
+      EXPECT_EQ(g.nodes, w.nodes);
+      ASSERT_EQ(g.elems, w.elems);
+      for (int e = 0; e < g.elems; e++) EXPECT_EQ(g.off[e + 1] - g.off[e], w.corners);
+      std::vector<float> v = node_values(s.ch, w.number, l, g.nodes);
+      for (int k = 0; k < (int)v.size(); k++) {
+        EXPECT_LT(std::fabs(g.x[k]), 1.0f);
+        EXPECT_NEAR(v[k], lin(g.x[k], g.y[k], g.z[k]), 1e-5);
+      }
+    }
+  }
+}
