@@ -40,7 +40,8 @@
 //                           over that range, cells of its domain
 //   "change ijk coord"   <- the nine ints, int part, int flag; no reply
 //   The fast requests ("sort iso list", "clipfast", "sweepfast",
-//   "isofast_c", "isofast_l") are described where they are answered.
+//   "isofast_c", "isofast_l"), "subset part", "devsurf" and "elevsurf" are
+//   described where they are answered.
 //
 // Tools (P1..P3 in global coordinates): plane codes 0 and 1 through three
 // corners, inside where (P2 - P1) x (P3 - P1) points away from; cylinder
@@ -52,6 +53,7 @@
 // the case lacks, a degenerate tool, a parent not held) makes an empty
 // part, which "part info one" reports as -1; the log says why.
 #include <omp.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +64,7 @@
 #include "base/ccp.h"
 #include "compute/compute.h"
 #include "compute/derived_mesh.h"
+#include "compute/derived_surfaces.h"
 #include "compute/derived_tools.h"
 #include "requests/requests.h"
 #include "server.h"
@@ -72,7 +75,7 @@ const int LIST_LIMIT = 5000;
 const int DOMAIN_INTERSECT = 1, DOMAIN_INSIDE = 3, DOMAIN_OUTSIDE = 4;
 const int ISO_HIGH = 12, ISO_LOW = 13, ISO_BAND = 14;
 
-enum Derived_kind { CLIP, ISO_SURFACE, ISO_VOLUME, SWEEP };
+enum Derived_kind { CLIP, ISO_SURFACE, ISO_VOLUME, SWEEP, SUBSET, DEVELOPED, ELEVATED };
 
 // How one derived part is made.
 struct Derived_def {
@@ -91,6 +94,14 @@ struct Derived_def {
   float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   // sweep: min, max, step for I, J, K, 1-based
   int range[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+  // subset: per parent, its chosen nodes and elements (0-based)
+  std::vector<std::vector<int>> sub_nodes, sub_elems;
+  // developed surface, and the 1-D part its meridian follows (0 none)
+  Dv_develop_rec dev;
+  int profile_part = 0;
+  // elevated surface: the quantity (var_type, var, dir) times scale, plus offset
+  float scale = 1, offset = 0;
+  int top = 1, walls = 0;
   std::string name;
 };
 std::map<int, Derived_def> Defs;  // by part number
@@ -164,6 +175,7 @@ bool field_of(const Derived_def &d, int step, const Ds_part_rec &p, std::vector<
              false;
     dv_node_scalar(p, f->data.data(), comps, at_nodes, d.dir, threads(), g);
   }
+  if (d.kind == ELEVATED) return true;
   if (d.kind == ISO_SURFACE) {
     for (float &v : *g) v -= d.value;
   } else {
@@ -397,6 +409,73 @@ bool probed_clip(const Derived_def &d, const std::vector<const Ds_part_rec *> &p
   return true;
 }
 
+// Subsets, developed and elevated surfaces of the parents.
+bool build_surface(const Derived_def &d, int step, const std::vector<Ds_part_rec *> &parents,
+                   const std::vector<int> *only, Ds_part_rec *out, std::string *why) {
+  std::vector<Dv_mesh> meshes(parents.size());
+  std::vector<Dv_piece> pieces;
+  std::vector<float> u, v;
+  std::vector<std::vector<float>> lift(parents.size());  // elevated: per parent, per raised node
+  std::vector<std::vector<float>> normals(parents.size());
+  for (size_t k = 0; k < parents.size(); k++) {
+    Ds_part_rec &p = *parents[k];
+    if (d.kind == SUBSET) {
+      dv_subset_mesh(p, d.sub_nodes[k], d.sub_elems[k], &meshes[k]);
+    } else if (d.kind == DEVELOPED) {
+      Dv_develop_rec dev = d.dev;
+      if (!dv_develop_ok(dev, why)) return false;
+      if (d.profile_part > 0) {
+        const Ds_part_rec *line = held_part(d.profile_part);
+        if (!line) return *why = "part " + std::to_string(d.profile_part) + " not held", false;
+        double a[3] = {dev.axis[0], dev.axis[1], dev.axis[2]};
+        double l = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+        std::vector<std::pair<float, float>> zr;
+        for (size_t q = 0; q < line->x.size(); q++) {
+          double r[3] = {line->x[q] - (double)dev.origin[0], line->y[q] - (double)dev.origin[1],
+                         line->z[q] - (double)dev.origin[2]};
+          double z = (r[0] * a[0] + r[1] * a[1] + r[2] * a[2]) / l;
+          double rr = r[0] * r[0] + r[1] * r[1] + r[2] * r[2] - z * z;
+          zr.push_back({(float)z, (float)std::sqrt(rr > 0 ? rr : 0)});
+        }
+        std::sort(zr.begin(), zr.end());
+        for (auto &q : zr) dev.profile.push_back(q.first), dev.profile.push_back(q.second);
+      }
+      Dv_mesh surface;
+      dv_surface_mesh(&p, &surface);
+      dv_develop(p, surface, dev, &meshes[k], &u, &v);
+    } else {
+      Dv_mesh surface;
+      dv_surface_mesh(&p, &surface);
+      std::vector<float> f;
+      if (!field_of(d, step, p, &f, why)) return false;
+      dv_elevate(surface, d.top != 0, d.walls != 0, &meshes[k]);
+      dv_node_normals(p, surface, &normals[k]);
+      for (const Dv_point &pt : surface.nodes) lift[k].push_back(d.scale * f[pt.v[0]] + d.offset);
+    }
+    pieces.push_back({parents[k], &meshes[k]});
+  }
+  dv_assemble(Srv_case, pieces, threads(), out, only);
+  if (d.kind == DEVELOPED) {
+    for (size_t k = 0; k < u.size() && k < out->x.size(); k++) {
+      out->x[k] = u[k];
+      out->y[k] = v[k];
+      out->z[k] = 0;
+    }
+  } else if (d.kind == ELEVATED) {
+    size_t base = 0;
+    for (size_t k = 0; k < parents.size(); k++) {
+      for (size_t q = 0; q < lift[k].size(); q++) {
+        const float *nn = &normals[k][3 * q];
+        out->x[base + q] += nn[0] * lift[k][q];
+        out->y[base + q] += nn[1] * lift[k][q];
+        out->z[base + q] += nn[2] * lift[k][q];
+      }
+      base += meshes[k].nodes.size();
+    }
+  }
+  return true;
+}
+
 // The part d makes at step, into out: its geometry and the variables only
 // lists (all when null); the cache's quantity stands in for the variable's
 // when given. false with why when it cannot be made.
@@ -425,6 +504,8 @@ bool build(Derived_def &d, int step, const std::vector<int> *only, const Fast_ca
     ds_cut_values(Srv_case, p, d.range, out);
     return true;
   }
+  if (d.kind == SUBSET || d.kind == DEVELOPED || d.kind == ELEVATED)
+    return build_surface(d, step, parents, only, out, why);
   if (d.kind == CLIP) {
     std::vector<const Ds_part_rec *> from(parents.begin(), parents.end());
     if (d.tool.code == DV_LINE || d.tool.code == DV_GRID_PLANE)
@@ -722,6 +803,160 @@ int srv_change_ijk_coord(int ch) {
   srv_log("change ijk coord %d range %s flag %d -> %d", number, range_text(r).c_str(), flag,
           make(number));
   return 0;
+}
+
+// ---- subsets, developed and elevated surfaces ---------------------------------
+//
+//   "subset part" <- int n, int part, int text length L -> int 0 (-1: a
+//                    length the server will not take; nothing follows)
+//                 <- int array parents[n], string of L bytes: entries
+//                    "part_num P nodes: RANGES elems: RANGES" (ranges as
+//                    "1,3,100-250", 1-based) -> int 0, or -1 when the text
+//                    names no part or a range is not one
+//   "devsurf"     <- float array origin[3], axis[3], seam[3], int projection
+//                    (0 (r,z), 1 (theta,z), 2 (m,theta), 4 (m,r), 5
+//                    (theta,r)), int 1-D part (0 none), float u scale, float
+//                    v scale, int part, int parent -> int status (-1 not made).
+//                    Theta in radians from the seam round the axis; m the
+//                    length along the 1-D part's meridian, else the axial
+//                    distance; the surface cut open along the seam
+//   "elevsurf"    <- int variable type, int variable, int walls, int
+//                    surface, floats component x y z, float scale, float
+//                    offset, int n, int array parents[n], int part -> int
+//                    status (-1 not made). Each node raised along its normal
+//                    by scale x value + offset; walls down from the border
+
+namespace {
+
+const int TEXT_LIMIT = 1 << 24;
+
+// The entries of a subset text: part number, node ranges, element ranges.
+struct Subset_entry {
+  int part = 0;
+  std::string nodes, elems;
+};
+
+size_t find_nocase(const std::string &s, const std::string &what, size_t from) {
+  for (size_t k = from; k + what.size() <= s.size(); k++)
+    if (strncasecmp(s.c_str() + k, what.c_str(), what.size()) == 0) return k;
+  return std::string::npos;
+}
+
+std::vector<Subset_entry> subset_entries(const std::string &text) {
+  std::vector<Subset_entry> out;
+  size_t at = find_nocase(text, "part_num", 0);
+  while (at != std::string::npos) {
+    size_t next = std::min(find_nocase(text, "part_num", at + 8), find_nocase(text, "part_des", at + 8));
+    std::string entry = text.substr(at + 8, next == std::string::npos ? std::string::npos : next - at - 8);
+    Subset_entry e;
+    size_t nodes = find_nocase(entry, "nodes", 0), elems = find_nocase(entry, "elems:", 0);
+    e.part = atoi(entry.substr(0, nodes).c_str());
+    if (nodes != std::string::npos) {
+      size_t from = entry.find(':', nodes);
+      from = from == std::string::npos ? nodes + 5 : from + 1;
+      e.nodes = entry.substr(from, elems == std::string::npos || elems < from ? std::string::npos : elems - from);
+    }
+    if (elems != std::string::npos) e.elems = entry.substr(elems + 6);
+    out.push_back(e);
+    at = next;
+  }
+  return out;
+}
+
+}  // namespace
+
+int srv_subset_part(int ch) {
+  int n = 0, number = 0, len = 0;
+  if (ccrint(ch, 1, &n) != 0 || ccrint(ch, 1, &number) != 0 || ccrint(ch, 1, &len) != 0) return -1;
+  if (len < 0 || len > TEXT_LIMIT) {
+    srv_log("subset part %d: text of %d bytes refused", number, len);
+    return ccsint(ch, -1) == 0 ? 0 : -1;
+  }
+  std::vector<int> parents;
+  std::vector<char> buf((size_t)len + 1);
+  int got = 0;
+  if (ccsint(ch, 0) != 0 || !read_ints(ch, &parents) ||
+      ccrstr_keep(ch, 1, buf.data(), len + 1, &got) != 0)
+    return -1;
+  const std::string text(buf.data(), (size_t)std::min(std::max(got, 0), len));
+  Derived_def d;
+  d.kind = SUBSET;
+  std::string why;
+  for (const Subset_entry &e : subset_entries(text)) {
+    std::vector<int> nodes, elems;
+    int bad = 0;
+    if (!dv_ranges(e.nodes, &nodes, &bad)) {
+      why = "part " + std::to_string(e.part) + " node item " + std::to_string(bad);
+      break;
+    }
+    if (!dv_ranges(e.elems, &elems, &bad)) {
+      why = "part " + std::to_string(e.part) + " element item " + std::to_string(bad);
+      break;
+    }
+    d.parents.push_back(e.part);
+    d.sub_nodes.push_back(nodes);
+    d.sub_elems.push_back(elems);
+  }
+  if (why.empty() && (d.parents.empty() || number <= 0)) why = "no part named";
+  int elems = -1;
+  if (why.empty()) {
+    d.name = derived_name("subset", d.parents);
+    Defs[number] = d;
+    Fast.erase(number);
+    elems = make(number);
+  }
+  srv_log("subset part %d: parents %s text \"%s\" -> %s", number, listed(parents).c_str(),
+          text.substr(0, 200).c_str(), why.empty() ? std::to_string(elems).c_str() : why.c_str());
+  return ccsint(ch, why.empty() && elems >= 0 ? 0 : -1) == 0 ? 0 : -1;
+}
+
+int srv_devsurf(int ch) {
+  Derived_def d;
+  d.kind = DEVELOPED;
+  bool ok = true;
+  int parent = 0, number = 0;
+  if (!read_floats(ch, d.dev.origin, 3, &ok) || !read_floats(ch, d.dev.axis, 3, &ok) ||
+      !read_floats(ch, d.dev.seam, 3, &ok) || ccrint(ch, 1, &d.dev.projection) != 0 ||
+      ccrint(ch, 1, &d.profile_part) != 0 || ccrflt(ch, 1, &d.dev.scale[0]) != 0 ||
+      ccrflt(ch, 1, &d.dev.scale[1]) != 0 || ccrint(ch, 1, &number) != 0 ||
+      ccrint(ch, 1, &parent) != 0)
+    return -1;
+  d.parents = {parent};
+  int elems = -1;
+  if (ok && number > 0) {
+    d.name = derived_name("developed", d.parents);
+    Defs[number] = d;
+    Fast.erase(number);
+    elems = make(number);
+  }
+  srv_log("devsurf %d: parent %d projection %d -> %d", number, parent, d.dev.projection, elems);
+  return ccsint(ch, elems < 0 ? -1 : 0) == 0 ? 0 : -1;
+}
+
+int srv_elevsurf(int ch) {
+  Derived_def d;
+  d.kind = ELEVATED;
+  int n = 0, number = 0;
+  if (ccrint(ch, 1, &d.var_type) != 0 || ccrint(ch, 1, &d.var) != 0 || ccrint(ch, 1, &d.walls) != 0 ||
+      ccrint(ch, 1, &d.top) != 0)
+    return -1;
+  for (float &c : d.dir)
+    if (ccrflt(ch, 1, &c) != 0) return -1;
+  if (ccrflt(ch, 1, &d.scale) != 0 || ccrflt(ch, 1, &d.offset) != 0 || ccrint(ch, 1, &n) != 0 ||
+      !read_ints(ch, &d.parents) || ccrint(ch, 1, &number) != 0)
+    return -1;
+  int elems = -1;
+  const bool ok = number > 0 && n == (int)d.parents.size() && !d.parents.empty() && (d.top || d.walls);
+  if (ok) {
+    d.name = derived_name("elevated", d.parents);
+    Defs[number] = d;
+    Fast.erase(number);
+    elems = make(number);
+  }
+  srv_log("elevsurf %d: variable %d scale %g offset %g surface %d walls %d parents %s -> %s", number,
+          d.var, d.scale, d.offset, d.top, d.walls, listed(d.parents).c_str(),
+          ok ? std::to_string(elems).c_str() : "refused");
+  return ccsint(ch, elems < 0 ? -1 : 0) == 0 ? 0 : -1;
 }
 
 // ---- fast surfaces ------------------------------------------------------------

@@ -175,6 +175,9 @@ int srv_clipfast(int ch);
 int srv_sweepfast(int ch);
 int srv_isofast_c(int ch);
 int srv_isofast_l(int ch);
+int srv_subset_part(int ch);
+int srv_devsurf(int ch);
+int srv_elevsurf(int ch);
 // Makes derived part number again from how it was made, at the current
 // step (after a time change); its element count, -1 when it is no derived
 // part or could not be made.

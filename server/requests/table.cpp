@@ -102,6 +102,9 @@ static const Srv_request_rec Requests[] = {
     {"sweepfast", srv_sweepfast},
     {"isofast_c", srv_isofast_c},
     {"isofast_l", srv_isofast_l},
+    {"subset part", srv_subset_part},
+    {"devsurf", srv_devsurf},
+    {"elevsurf", srv_elevsurf},
     {"Exit", srv_exit},
 };
 

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -723,4 +724,154 @@ TEST(ServerDerived, LineAndGridPointsWhereTheParentsAre) {
       }
     }
   }
+}
+
+TEST(ServerDerived, SubsetsKeepTheirNodesAndElements) {
+  qtest::TempDir dir("derived");
+  DataServer s(cells_file(dir, 4, 0, 1, false));
+  const Ds_part_rec &p = s.model.parts[0];
+  const int l = ds_find_var(s.model, "lin");
+  struct Case {
+    const char *text;
+    int status;
+    std::vector<int> elems, nodes;  // 1-based, as the text gives them
+  } cases[] = {
+      {"part_num 1 nodes: 1-3, 64 elems: 1,14 - 14 ,27 ", 0, {1, 14, 27}, {1, 2, 3, 64}},
+      {"PART_NUM 1 nodes: elems: 27", 0, {27}, {}},
+      {"part_num 1 nodes: 5-2 elems: ", -1, {}, {}},
+      {"part_num 1 nodes: 1 elems: 1,x", -1, {}, {}},
+      {"no entry at all", -1, {}, {}},
+  };
+  int number = 100;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    int parent = 1, reply = -2;
+    ASSERT_EQ(ccsstr(s.ch, "subset part", 11), 0);
+    ASSERT_EQ(ccsint(s.ch, 1), 0);
+    ASSERT_EQ(ccsint(s.ch, ++number), 0);
+    ASSERT_EQ(ccsint(s.ch, (int)strlen(c.text)), 0);
+    ASSERT_EQ(ccrint(s.ch, 1, &reply), 0);
+    ASSERT_EQ(reply, 0);
+    ASSERT_EQ(ccsinn(s.ch, &parent, 1), 0);
+    ASSERT_EQ(ccsstr(s.ch, c.text, (int)strlen(c.text)), 0);
+    ASSERT_EQ(ccrint(s.ch, 1, &reply), 0);
+    EXPECT_EQ(reply, c.status);
+    if (c.status != 0) continue;
+    // The nodes: the chosen ones and the chosen elements' corners.
+    std::set<int> want(c.nodes.begin(), c.nodes.end());
+    for (int e : c.elems)
+      for (int k = p.elem_off[e - 1]; k < p.elem_off[e]; k++) want.insert(p.elem_conn[k] + 1);
+    Geom g = load_geometry(s.ch, number, 3);
+    ASSERT_EQ(g.nodes, (int)want.size());
+    std::vector<float> v = node_values(s.ch, number, l, g.nodes);
+    std::set<int> got;
+    for (int k = 0; k < g.nodes; k++) {
+      EXPECT_NEAR(v[k], lin(g.x[k], g.y[k], g.z[k]), 1e-5);
+      for (int n = 0; n < (int)p.x.size(); n++)
+        if (p.x[n] == g.x[k] && p.y[n] == g.y[k] && p.z[n] == g.z[k]) got.insert(n + 1);
+    }
+    EXPECT_EQ(got, want);
+    // Each hexahedron's six faces: these meet at corners only.
+    EXPECT_EQ(g.elems, 6 * (int)c.elems.size());
+  }
+  // A length the server will not take: -1 and nothing more is read.
+  int reply = 0;
+  ASSERT_EQ(ccsstr(s.ch, "subset part", 11), 0);
+  ASSERT_EQ(ccsint(s.ch, 1), 0);
+  ASSERT_EQ(ccsint(s.ch, 120), 0);
+  ASSERT_EQ(ccsint(s.ch, -5), 0);
+  ASSERT_EQ(ccrint(s.ch, 1, &reply), 0);
+  EXPECT_EQ(reply, -1);
+  EXPECT_EQ(part_info_one(s.ch, 101), 0);
+}
+
+TEST(ServerDerived, DevelopedAndElevatedSurfaces) {
+  qtest::TempDir dir("derived");
+  DataServer s(cells_file(dir, 11, 0, 1, false));
+  const int l = ds_find_var(s.model, "lin");
+  // The cylinder r = 0.3 round x = y = 0.5, developed as (theta, z) with u
+  // = 0.3: the rectangle 2 pi 0.3 by 1, cut open along the seam.
+  Clip cyl;
+  cyl.code = 3;
+  float pts[3][3] = {{0.5f, 0.5f, 0}, {0, 0, 1}, {0.8f, 0.5f, 0}};
+  std::copy(&pts[0][0], &pts[0][0] + 9, &cyl.p[0][0]);
+  cyl.extras = [](int ch) { ASSERT_EQ(ccsflt(ch, 0.3f), 0); };
+  send_clip(s.ch, cyl, 1, {1}, {130});
+  float origin[3] = {0.5f, 0.5f, 0}, axis[3] = {0, 0, 2}, seam[3] = {1, 0, 0.5f};
+  ASSERT_EQ(ccsstr(s.ch, "devsurf", 7), 0);
+  ASSERT_EQ(ccsfln(s.ch, origin, 3), 0);
+  ASSERT_EQ(ccsfln(s.ch, axis, 3), 0);
+  ASSERT_EQ(ccsfln(s.ch, seam, 3), 0);
+  for (int v : {1, 0}) ASSERT_EQ(ccsint(s.ch, v), 0);
+  ASSERT_EQ(ccsflt(s.ch, 0.3f), 0);
+  ASSERT_EQ(ccsflt(s.ch, 1.0f), 0);
+  for (int v : {131, 130}) ASSERT_EQ(ccsint(s.ch, v), 0);
+  int status = -2;
+  ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
+  EXPECT_EQ(status, 0);
+  Geom g = load_geometry(s.ch, 131, 3);
+  double area = 0;
+  for (int e = 0; e < g.elems; e++) {
+    const int *t = &g.conn[g.off[e]];
+    EXPECT_GT((g.x[t[1]] - g.x[t[0]]) * (g.y[t[2]] - g.y[t[0]]) -
+                  (g.x[t[2]] - g.x[t[0]]) * (g.y[t[1]] - g.y[t[0]]),
+              -1e-9)
+        << "folded over at " << e;
+    area += std::fabs(tri_area(g, t[0], t[1], t[2]));
+  }
+  for (int k = 0; k < g.nodes; k++) {
+    EXPECT_GE(g.x[k], -1e-6);
+    EXPECT_LE(g.x[k], 0.3 * 2 * M_PI + 1e-5);
+    EXPECT_EQ(g.z[k], 0.0f);
+  }
+  EXPECT_NEAR(area, 0.3 * 2 * M_PI, 1e-3);
+  // A seam along the axis develops nothing.
+  ASSERT_EQ(ccsstr(s.ch, "devsurf", 7), 0);
+  ASSERT_EQ(ccsfln(s.ch, origin, 3), 0);
+  ASSERT_EQ(ccsfln(s.ch, axis, 3), 0);
+  ASSERT_EQ(ccsfln(s.ch, axis, 3), 0);
+  for (int v : {1, 0}) ASSERT_EQ(ccsint(s.ch, v), 0);
+  ASSERT_EQ(ccsflt(s.ch, 1.0f), 0);
+  ASSERT_EQ(ccsflt(s.ch, 1.0f), 0);
+  for (int v : {132, 130}) ASSERT_EQ(ccsint(s.ch, v), 0);
+  ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
+  EXPECT_EQ(status, -1);
+
+  // The square z = 0.5 raised by 0.1 lin + 0.2 along its normal (+z), with
+  // walls down from its 40 border edges.
+  Clip plane;
+  float corners[3][3] = {{0, 0, 0.5f}, {1, 0, 0.5f}, {0, 1, 0.5f}};
+  std::copy(&corners[0][0], &corners[0][0] + 9, &plane.p[0][0]);
+  send_clip(s.ch, plane, 1, {1}, {140});
+  Geom base = load_geometry(s.ch, 140, 3);
+  for (int walls : {0, 1}) {
+    SCOPED_TRACE(walls);
+    int parent = 140;
+    ASSERT_EQ(ccsstr(s.ch, "elevsurf", 8), 0);
+    for (int v : {0, l, walls, 1}) ASSERT_EQ(ccsint(s.ch, v), 0);
+    for (float v : {0.0f, 0.0f, 0.0f, 0.1f, 0.2f}) ASSERT_EQ(ccsflt(s.ch, v), 0);
+    ASSERT_EQ(ccsint(s.ch, 1), 0);
+    ASSERT_EQ(ccsinn(s.ch, &parent, 1), 0);
+    ASSERT_EQ(ccsint(s.ch, 141 + walls), 0);
+    ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
+    EXPECT_EQ(status, 0);
+    Geom e = load_geometry(s.ch, 141 + walls, 3);
+    ASSERT_EQ(e.nodes, base.nodes * (1 + walls));
+    EXPECT_EQ(e.elems, base.elems + walls * 40);
+    for (int k = 0; k < base.nodes; k++) {
+      EXPECT_NEAR(e.x[k], base.x[k], 1e-6);
+      EXPECT_NEAR(e.z[k], 0.5 + 0.1 * lin(base.x[k], base.y[k], 0.5) + 0.2, 1e-5);
+    }
+    for (int k = base.nodes; k < e.nodes; k++) EXPECT_NEAR(e.z[k], 0.5f, 1e-6);
+  }
+  // Neither surface nor walls: refused.
+  int parent = 140;
+  ASSERT_EQ(ccsstr(s.ch, "elevsurf", 8), 0);
+  for (int v : {0, l, 0, 0}) ASSERT_EQ(ccsint(s.ch, v), 0);
+  for (float v : {0.0f, 0.0f, 0.0f, 0.1f, 0.2f}) ASSERT_EQ(ccsflt(s.ch, v), 0);
+  ASSERT_EQ(ccsint(s.ch, 1), 0);
+  ASSERT_EQ(ccsinn(s.ch, &parent, 1), 0);
+  ASSERT_EQ(ccsint(s.ch, 143), 0);
+  ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
+  EXPECT_EQ(status, -1);
 }
