@@ -155,13 +155,21 @@ struct Walker {
   std::vector<unsigned char> row_sides;
   std::vector<int> vindex;  // element slot -> element value index
 
+  float tiny = 0;            // |g| at or below this is zero
+  bool negate = false;      // the walk sees -g
+
   int corners(int e, int *out) const { return dv_corners(p, e, out); }
+  // g at node k as the walk sees it.
+  float val(int k) const {
+    const float v = g[k];
+    return std::fabs(v) <= tiny ? 0.0f : negate ? -v : v;
+  }
   float gv(int v) const {
-    if (v < nodes) return g[v];
+    if (v < nodes) return val(v);
     int c[64];
     int n = corners(v - nodes, c);
     double s = 0;
-    for (int q = 0; q < n; q++) s += g[c[q]];
+    for (int q = 0; q < n; q++) s += val(c[q]);
     return n ? (float)(s / n) : 0.0f;
   }
   void pos(int v, float out[3]) const {
@@ -405,7 +413,7 @@ void walk_element(const Walker &w, Dv_mode mode, int e, int src, const int *c, i
                   Chunk *out) {
   bool pos = false, neg = false, below = false;
   for (int q = 0; q < n; q++) {
-    const float v = w.g[c[q]];
+    const float v = w.val(c[q]);
     (v > 0 ? pos : neg) = true;
     below = below || v < 0;
   }
@@ -546,25 +554,22 @@ void dv_build(const Ds_part_rec &p, const float *g, Dv_mode mode, int threads, D
   float big = 0;
   for (int k = 0; k < nodes; k++)
     if (std::isfinite(g[k])) big = std::max(big, std::fabs(g[k]));
-  const float tiny = big * 1e-6f;
-  std::vector<float> clean(nodes);
-#pragma omp parallel for num_threads(threads) schedule(static) if (nodes > 65536)
-  for (int k = 0; k < nodes; k++) clean[k] = std::fabs(g[k]) <= tiny ? 0.0f : up ? -g[k] : g[k];
-  g = clean.data();
   if (up) mode = DV_KEEP;
   const bool lattice = p.structured && ds_block_dims(p) == 3 && p.ijk[0] > 1 && p.ijk[1] > 1 &&
                        p.ijk[2] > 1 && !ds_domain_drops(p);
   Walker w{p, g, nodes, p.structured != 0, up, lattice, {}, {}};
+  w.tiny = big * 1e-6f;
+  w.negate = up;
   if (lattice && mode == DV_SURFACE) {
     const int ni = p.ijk[0], rows = p.ijk[1] * p.ijk[2];
     w.row_sides.resize(rows);
 #pragma omp parallel for num_threads(threads) schedule(static)
     for (int r = 0; r < rows; r++) {
-      const float *v = g + (size_t)r * ni;
       bool above = true, below = true;
       for (int i = 0; i < ni; i++) {
-        above = above && v[i] > 0;
-        below = below && v[i] <= 0;
+        const float v = w.val(r * ni + i);
+        above = above && v > 0;
+        below = below && v <= 0;
       }
       w.row_sides[r] = above ? 1 : below ? 2 : 0;
     }
@@ -738,7 +743,7 @@ void dv_node_scalar(const Ds_part_rec &p, const float *f, int comps, bool at_nod
     if (length) return std::sqrt(a * a + b * b + c * c);
     return a * dir[0] + b * dir[1] + c * dir[2];
   };
-  out->assign(nodes, 0.0f);
+  out->resize(nodes);
   if (at_nodes) {
 #pragma omp parallel for num_threads(threads < 1 ? 1 : threads) schedule(static) if (nodes > 65536)
     for (int k = 0; k < nodes; k++) (*out)[k] = scalar(f, (size_t)nodes, (size_t)k);

@@ -148,7 +148,7 @@ bool read_floats(int ch, float *out, int want, bool *ok) {
 bool field_of(const Derived_def &d, int step, const Ds_part_rec &p, std::vector<float> *g,
               std::string *why) {
   const int n = ds_node_count(p);
-  g->assign(n, 0.0f);
+  g->resize(n);
   if (d.kind == CLIP) {
     dv_tool_field(d.tool, p.x.data(), p.y.data(), p.z.data(), n, threads(), g->data());
     return true;
@@ -207,7 +207,8 @@ void cut_parts(const std::vector<const Ds_part_rec *> &parts, const Dv_tool_rec 
   std::vector<Dv_piece> pieces;
   for (size_t k = 0; k < parts.size(); k++) {
     const Ds_part_rec &p = *parts[k];
-    std::vector<float> g(p.x.size());
+    static std::vector<float> g;  // kept between requests, as in build
+    g.resize(p.x.size());
     dv_tool_field(t, p.x.data(), p.y.data(), p.z.data(), (int)g.size(), threads(), g.data());
     dv_build(p, g.data(), mode, threads(), &meshes[k]);
     pieces.push_back({&p, &meshes[k]});
@@ -517,8 +518,10 @@ bool build(Derived_def &d, int step, const std::vector<int> *only, const Fast_ca
                      : d.kind == CLIP && d.domain == DOMAIN_OUTSIDE ? DV_KEEP_UP : DV_KEEP;
   std::vector<Dv_mesh> meshes(parents.size());
   std::vector<Dv_piece> pieces;
+  // The quantity, over the largest parent's nodes: kept between requests so
+  // that its pages are not cleared again for each.
+  static std::vector<float> g;
   for (size_t k = 0; k < parents.size(); k++) {
-    std::vector<float> g;
     if (cache && k < cache->quantity.size() && !cache->quantity[k].empty()) {
       g = cache->quantity[k];
       for (float &v : g) v -= d.value;

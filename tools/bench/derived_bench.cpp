@@ -2,13 +2,14 @@
 // asked of the stand-in server over a loopback socket as the client asks
 // them.
 //
-//   quivane_derivedbench SERVER GRID.xyz GRID.q VARIABLE_ID [TIMES]
+//   quivane_derivedbench SERVER GRID.xyz GRID.q VARIABLE_ID [TIMES [THREADS]]
 //
 // Starts SERVER holding the grid and its solution and runs the client's
 // half of the handshake. Each time (default 5): "isosurf" of the variable at
 // the middle of its range on part 1, then "part info one" and "loadp_many"
 // of the new part; then "clip" of part 1 by the plane x = middle of its box
-// (intersect), with the same two requests. Each is timed from the request's
+// (intersect), with the same two requests. THREADS (default: the
+// server's own choice) goes to the server by "set_threads" first. Each is timed from the request's
 // send to the last byte of the part's geometry. Prints "iso SECONDS
 // TRIANGLES" and "clip SECONDS ELEMENTS" for the median; 1 on a failure.
 #include <netinet/in.h>
@@ -65,6 +66,7 @@ int fail(const char *what) {
 int main(int argc, char **argv) {
   if (argc < 5) return fail("usage: SERVER GRID.xyz GRID.q VARIABLE_ID [TIMES]");
   const int id = atoi(argv[4]), times = argc > 5 ? std::max(1, atoi(argv[5])) : 5;
+  const int threads = argc > 6 ? atoi(argv[6]) : 0;  // 0: as many as the machine has
   const int port = free_port();
   int lch = -1, ch = -1;
   if (port < 0 || ccstrt(0, nullptr, port, &lch, 0, nullptr, nullptr) != 0)
@@ -78,6 +80,8 @@ int main(int argc, char **argv) {
   }
   ccsettimeout(600);
   if (pid < 0 || ccacpt(lch, 1, &ch) != 0 || !handshake(ch)) return fail("no server link");
+  if (threads > 0 && (ccsstr(ch, "set_threads", 11) != 0 || ccsint(ch, threads) != 0))
+    return fail("set_threads not sent");
   // The variable's mid value, from its values on part 1 (not timed).
   int part = 1, rep = 3;
   if (ccsstr(ch, "load scalar parts", 17) != 0 || ccsint(ch, 1) != 0 ||
