@@ -212,6 +212,15 @@ void cross(const float *a, const float *b, float *o) {
 }
 float dot(const float *a, const float *b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
+// Whether triangle a b c (right hand) faces along dir.
+bool facing(const float *a, const float *b, const float *c, const float *dir) {
+  float e1[3], e2[3], nn[3];
+  sub(b, a, e1);
+  sub(c, a, e2);
+  cross(e1, e2, nn);
+  return dot(nn, dir) >= 0;
+}
+
 struct Emitter {
   const Walker &w;
   Chunk &out;
@@ -310,23 +319,16 @@ void surface(Emitter &em, int dim, int src) {
   for (int q = 1; q + 1 < n; q++) {
     Pt t[3] = {poly[0], poly[q], poly[q + 1]};
     if (!distinct(t, 3)) continue;
-    float e1[3], e2[3], nn[3];
-    sub(t[1].xyz, t[0].xyz, e1);
-    sub(t[2].xyz, t[0].xyz, e2);
-    cross(e1, e2, nn);
-    if (dot(nn, up) < 0) std::swap(t[1], t[2]);
+    if (!facing(t[0].xyz, t[1].xyz, t[2].xyz, up)) std::swap(t[1], t[2]);
     em.put(DS_TRIA3, t, 3, src);
   }
 }
 
 void put_tet(Emitter &em, Pt *t, int src) {
   if (!distinct(t, 4)) return;
-  float e1[3], e2[3], e3[3], nn[3];
-  sub(t[1].xyz, t[0].xyz, e1);
-  sub(t[2].xyz, t[0].xyz, e2);
+  float e3[3];
   sub(t[3].xyz, t[0].xyz, e3);
-  cross(e1, e2, nn);
-  if (dot(nn, e3) < 0) std::swap(t[1], t[2]);
+  if (!facing(t[0].xyz, t[1].xyz, t[2].xyz, e3)) std::swap(t[1], t[2]);
   em.put(DS_TETRA4, t, 4, src);
 }
 
@@ -341,13 +343,10 @@ void put_wedge(Emitter &em, Pt *w, int src) {
     }
     return;
   }
-  float e1[3], e2[3], nn[3], up[3];
-  sub(w[1].xyz, w[0].xyz, e1);
-  sub(w[2].xyz, w[0].xyz, e2);
-  cross(e1, e2, nn);
+  float up[3];
   for (int d = 0; d < 3; d++)
     up[d] = w[3].xyz[d] + w[4].xyz[d] + w[5].xyz[d] - w[0].xyz[d] - w[1].xyz[d] - w[2].xyz[d];
-  if (dot(nn, up) < 0) {
+  if (!facing(w[0].xyz, w[1].xyz, w[2].xyz, up)) {
     std::swap(w[1], w[2]);
     std::swap(w[4], w[5]);
   }

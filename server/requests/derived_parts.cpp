@@ -552,6 +552,17 @@ int make(int number) {
   return elems;
 }
 
+// A refused request's part: held empty ("part info one" says -1), with no
+// way of being made again.
+void hold_empty(int number) {
+  if (number <= 0) return;
+  Defs.erase(number);
+  Fast.erase(number);
+  Ds_part_rec empty;
+  empty.number = number;
+  srv_hold_made_part(std::move(empty));
+}
+
 const char *tool_name(int code) {
   static const char *Names[] = {"plane", "grid plane", "line",     "cylinder", "cone",
                                 "sphere", "revolution", "revolved part", "quadric"};
@@ -607,13 +618,7 @@ int srv_clip(int ch) {
   if (!ok) {
     srv_log("clip code %d domain %d parents %s numbers %s -> refused", code, domain,
             listed(parents).c_str(), listed(numbers).c_str());
-    for (int k : numbers)
-      if (k > 0) {
-        Defs.erase(k);
-        Ds_part_rec empty;
-        empty.number = k;
-        srv_hold_made_part(std::move(empty));
-      }
+    for (int k : numbers) hold_empty(k);
     return 0;
   }
   std::string log;
@@ -698,12 +703,7 @@ static int iso_request(int ch, bool solid) {
                 (d.constraint == ISO_BAND && d.limits[0] <= d.limits[1]));
   if (!ok) {
     srv_log("%s %d: parents %s -> refused", what, number, listed(d.parents).c_str());
-    if (number > 0) {
-      Defs.erase(number);
-      Ds_part_rec empty;
-      empty.number = number;
-      srv_hold_made_part(std::move(empty));
-    }
+    hold_empty(number);
     return 0;
   }
   d.name = derived_name(solid ? "isovolume" : "isosurface", d.parents);

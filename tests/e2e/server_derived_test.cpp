@@ -30,6 +30,17 @@ using Field = std::function<double(double, double, double)>;
 double dist(double x, double y, double z) { return std::sqrt(x * x + y * y + z * z); }
 double lin(double x, double y, double z) { return 2 * x - 3 * y + 0.5 * z + 1; }
 
+// The point scalars "dist" and "lin" at n^3 points lo + (i, j, k) h.
+void write_fields(FILE *f, int n, double lo, double h) {
+  fprintf(f, "POINT_DATA %d\n", n * n * n);
+  for (auto fld : {std::make_pair("dist", dist), std::make_pair("lin", lin)}) {
+    fprintf(f, "SCALARS %s float 1\nLOOKUP_TABLE default\n", fld.first);
+    for (int k = 0; k < n; k++)
+      for (int j = 0; j < n; j++)
+        for (int i = 0; i < n; i++) fprintf(f, "%.9g\n", fld.second(lo + i * h, lo + j * h, lo + k * h));
+  }
+}
+
 // n^3 points over [lo, hi]^3 with the point scalars "dist" and "lin".
 std::string grid_file(qtest::TempDir &dir, int n, double lo, double hi) {
   std::string path = dir.file("grid.vtk");
@@ -38,13 +49,7 @@ std::string grid_file(qtest::TempDir &dir, int n, double lo, double hi) {
   fprintf(f, "# vtk DataFile Version 3.0\ngrid\nASCII\nDATASET STRUCTURED_POINTS\n");
   fprintf(f, "DIMENSIONS %d %d %d\nORIGIN %.17g %.17g %.17g\nSPACING %.17g %.17g %.17g\n", n, n, n,
           lo, lo, lo, h, h, h);
-  fprintf(f, "POINT_DATA %d\n", n * n * n);
-  for (auto fld : {std::make_pair("dist", dist), std::make_pair("lin", lin)}) {
-    fprintf(f, "SCALARS %s float 1\nLOOKUP_TABLE default\n", fld.first);
-    for (int k = 0; k < n; k++)
-      for (int j = 0; j < n; j++)
-        for (int i = 0; i < n; i++) fprintf(f, "%.9g\n", fld.second(lo + i * h, lo + j * h, lo + k * h));
-  }
+  write_fields(f, n, lo, h);
   fclose(f);
   return path;
 }
@@ -83,13 +88,7 @@ std::string cells_file(qtest::TempDir &dir, int n, double lo, double hi, bool te
   }
   fprintf(f, "CELL_TYPES %zu\n", cells.size());
   for (size_t e = 0; e < cells.size(); e++) fprintf(f, "%d\n", tets ? 10 : 12);
-  fprintf(f, "POINT_DATA %d\n", n * n * n);
-  for (auto fld : {std::make_pair("dist", dist), std::make_pair("lin", lin)}) {
-    fprintf(f, "SCALARS %s float 1\nLOOKUP_TABLE default\n", fld.first);
-    for (int k = 0; k < n; k++)
-      for (int j = 0; j < n; j++)
-        for (int i = 0; i < n; i++) fprintf(f, "%.9g\n", fld.second(lo + i * h, lo + j * h, lo + k * h));
-  }
+  write_fields(f, n, lo, h);
   fclose(f);
   return path;
 }
@@ -165,6 +164,15 @@ std::vector<float> node_values(int ch, int number, int var, int count) {
   return recv_floats(ch, a[2][0]);
 }
 
+// A request of one int answered by one int.
+int ask(int ch, const char *request, int value) {
+  int reply = -2;
+  EXPECT_EQ(ccsstr(ch, request, 0), 0);
+  EXPECT_EQ(ccsint(ch, value), 0);
+  EXPECT_EQ(ccrint(ch, 1, &reply), 0);
+  return reply;
+}
+
 const float Identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 void send_isosurf(int ch, int type, int var, const float dir[3], float value,
@@ -188,6 +196,13 @@ struct Clip {
   float p[3][3] = {};
   std::function<void(int)> extras = [](int) {};
 };
+
+// A plane through three corners, P1 to P2 to P3.
+Clip plane_tool(std::vector<float> corners) {
+  Clip c;
+  std::copy(corners.begin(), corners.begin() + 9, &c.p[0][0]);
+  return c;
+}
 
 void send_clip(int ch, const Clip &c, int domain, const std::vector<int> &parents,
                const std::vector<int> &numbers) {
@@ -305,9 +320,7 @@ TEST(ServerDerived, PlaneClipSidesKeepTheirVolumes) {
   DataServer s(cells_file(dir, 11, 0, 1, false));
   // The plane z = 0.437: inside below it, away from (P2 - P1) x (P3 - P1),
   // outside above; the intersect is the unit square there.
-  Clip plane;
-  float corners[3][3] = {{0, 0, 0.437f}, {1, 0, 0.437f}, {0, 1, 0.437f}};
-  std::copy(&corners[0][0], &corners[0][0] + 9, &plane.p[0][0]);
+  Clip plane = plane_tool({0, 0, 0.437f, 1, 0, 0.437f, 0, 1, 0.437f});
   send_clip(s.ch, plane, 3, {1}, {51});
   send_clip(s.ch, plane, 4, {1}, {52});
   send_clip(s.ch, plane, 1, {1}, {53});
@@ -417,9 +430,7 @@ TEST(ServerDerived, BoundedPlaneKeepsItsRectangle) {
   DataServer s(cells_file(dir, 11, 0, 1, false));
   // The rectangle 0.2..0.6 x 0.3..1.4 at z = 0.437, half of it beyond the
   // cube, its corners given in turn; unbounded, the whole cube's section.
-  Clip plane;
-  float corners[3][3] = {{0.2f, 0.3f, 0.437f}, {0.6f, 0.3f, 0.437f}, {0.6f, 1.4f, 0.437f}};
-  std::copy(&corners[0][0], &corners[0][0] + 9, &plane.p[0][0]);
+  Clip plane = plane_tool({0.2f, 0.3f, 0.437f, 0.6f, 0.3f, 0.437f, 0.6f, 1.4f, 0.437f});
   for (int finite : {1, 0}) {
     SCOPED_TRACE(finite);
     plane.i2 = finite;
@@ -604,10 +615,7 @@ TEST(ServerDerived, FastSurfacesMatchTheMadeParts) {
   const float none[3] = {0, 0, 0};
   send_isosurf(s.ch, 0, d, none, 0.5f, {1}, 71);
   int status = -1;
-  ASSERT_EQ(ccsstr(s.ch, "sort iso list", 13), 0);
-  ASSERT_EQ(ccsint(s.ch, 71), 0);
-  ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ask(s.ch, "sort iso list", 71), 0);
   ASSERT_EQ(ccsstr(s.ch, "isofast_c", 9), 0);
   ASSERT_EQ(ccsint(s.ch, 71), 0);
   ASSERT_EQ(ccsflt(s.ch, 0.7f), 0);
@@ -636,13 +644,10 @@ TEST(ServerDerived, FastSurfacesMatchTheMadeParts) {
   EXPECT_EQ(g.conn, conn);
 
   // A plane clip at z = 0 dragged to z = 0.3: the fast surface lies there.
-  Clip plane;
-  float corners[3][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-  std::copy(&corners[0][0], &corners[0][0] + 9, &plane.p[0][0]);
+  Clip plane = plane_tool({0, 0, 0, 1, 0, 0, 0, 1, 0});
   send_clip(s.ch, plane, 1, {1}, {72});
-  ASSERT_EQ(ccsstr(s.ch, "sort iso list", 13), 0);
-  ASSERT_EQ(ccsint(s.ch, 72), 0);
-  ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
+  EXPECT_EQ(ask(s.ch, "sort iso list", 72), 0);
+  EXPECT_EQ(ask(s.ch, "sort iso list", 997), -1);
   float pos[10] = {0, 0, 0.3f, 1, 0, 0.3f, 0, 1, 0.3f, 0};
   ASSERT_EQ(ccsstr(s.ch, "clipfast", 8), 0);
   ASSERT_EQ(ccsint(s.ch, 72), 0);
@@ -839,9 +844,7 @@ TEST(ServerDerived, DevelopedAndElevatedSurfaces) {
 
   // The square z = 0.5 raised by 0.1 lin + 0.2 along its normal (+z), with
   // walls down from its 40 border edges.
-  Clip plane;
-  float corners[3][3] = {{0, 0, 0.5f}, {1, 0, 0.5f}, {0, 1, 0.5f}};
-  std::copy(&corners[0][0], &corners[0][0] + 9, &plane.p[0][0]);
+  Clip plane = plane_tool({0, 0, 0.5f, 1, 0, 0.5f, 0, 1, 0.5f});
   send_clip(s.ch, plane, 1, {1}, {140});
   Geom base = load_geometry(s.ch, 140, 3);
   for (int walls : {0, 1}) {

@@ -184,8 +184,7 @@ one_run() {
     split(l, a, " "); print "vals_mb", b / 1e6; print "vals_rate", r; print "vals_loop", a[4]
     if (a[4] > 0) print "vals_share", r / a[4] }' >>"$res"
   # Derived parts: "iso SECONDS TRIANGLES" and "clip SECONDS ELEMENTS".
-  "$bindir/quivane_derivedbench" "$bindir/quivane7.server" "$data/$grid.xyz" "$data/$grid.q" \
-    "$id" 5 2>/dev/null | awk '$1 == "iso" || $1 == "clip" {print $1, $2}' >>"$res" ||
+  "$bindir/quivane_derivedbench" "$data/$grid.xyz" "$data/$grid.q" "$id" 5 2>/dev/null | awk '$1 == "iso" || $1 == "clip" {print $1, $2}' >>"$res" ||
     fail "the derived parts failed"
 }
 

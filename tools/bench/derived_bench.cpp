@@ -2,21 +2,17 @@
 // asked of the stand-in server over a loopback socket as the client asks
 // them.
 //
-//   quivane_derivedbench SERVER GRID.xyz GRID.q VARIABLE_ID [TIMES [THREADS]]
+//   quivane_derivedbench GRID.xyz GRID.q VARIABLE_ID [TIMES [THREADS]]
 //
-// Starts SERVER holding the grid and its solution and runs the client's
-// half of the handshake. Each time (default 5): "isosurf" of the variable at
+// Starts the stand-in server of this build holding the grid and its
+// solution and runs the client's half of the handshake (the test
+// support's server link). Each time (default 5): "isosurf" of the variable at
 // the middle of its range on part 1, then "part info one" and "loadp_many"
 // of the new part; then "clip" of part 1 by the plane x = middle of its box
 // (intersect), with the same two requests. THREADS (default: the
 // server's own choice) goes to the server by "set_threads" first. Each is timed from the request's
 // send to the last byte of the part's geometry. Prints "iso SECONDS
 // TRIANGLES" and "clip SECONDS ELEMENTS" for the median; 1 on a failure.
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +21,7 @@
 #include <vector>
 
 #include "base/ccp.h"
+#include "server_run.h"
 
 namespace {
 
@@ -33,53 +30,21 @@ double now() {
       .count();
 }
 
-int free_port() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  if (fd < 0 || bind(fd, (sockaddr *)&a, sizeof a) != 0 || getsockname(fd, (sockaddr *)&a, &len))
-    return -1;
-  close(fd);
-  return ntohs(a.sin_port);
-}
-
-// The client's half of the handshake: version, configuration, no security.
-bool handshake(int ch) {
-  char version[256];
-  int len = 0, flag = 0, number = 0, threads = 0;
-  if (ccrstr(ch, 1, version, sizeof version, &len) != 0) return false;
-  if (ccsint(ch, 1) != 0 || ccsint(ch, 2) != 0 || ccrint(ch, 1, &flag) != 0) return false;
-  if (flag && ccrint(ch, 1, &number) != 0) return false;
-  if (ccsint(ch, flag ? 0 : 1) != 0 || flag) return false;
-  return ccrint(ch, 1, &threads) == 0;
-}
-
 int fail(const char *what) {
-  fprintf(stderr, "quivane_xferbench: %s\n", what);
+  fprintf(stderr, "quivane_derivedbench: %s\n", what);
   return 1;
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc < 5) return fail("usage: SERVER GRID.xyz GRID.q VARIABLE_ID [TIMES]");
-  const int id = atoi(argv[4]), times = argc > 5 ? std::max(1, atoi(argv[5])) : 5;
-  const int threads = argc > 6 ? atoi(argv[6]) : 0;  // 0: as many as the machine has
-  const int port = free_port();
-  int lch = -1, ch = -1;
-  if (port < 0 || ccstrt(0, nullptr, port, &lch, 0, nullptr, nullptr) != 0)
-    return fail("cannot listen");
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::string p = std::to_string(port);
-    execl(argv[1], argv[1], "-c", "127.0.0.1", "-ports", p.c_str(), "-data", argv[2], "-result",
-          argv[3], (char *)nullptr);
-    _exit(127);
-  }
+  if (argc < 4) return fail("usage: GRID.xyz GRID.q VARIABLE_ID [TIMES [THREADS]]");
+  const int id = atoi(argv[3]), times = argc > 4 ? std::max(1, atoi(argv[4])) : 5;
+  const int threads = argc > 5 ? atoi(argv[5]) : 0;  // 0: as many as the machine has
   ccsettimeout(600);
-  if (pid < 0 || ccacpt(lch, 1, &ch) != 0 || !handshake(ch)) return fail("no server link");
+  qtest::ServerRun run;
+  const int ch = qtest::tcp_server(&run, ".", {"-data", argv[1], "-result", argv[2]});
+  if (ch < 0 || qtest::client_handshake(ch, -1) != 1) return fail("no server link");
   if (threads > 0 && (ccsstr(ch, "set_threads", 11) != 0 || ccsint(ch, threads) != 0))
     return fail("set_threads not sent");
   // The variable's mid value, from its values on part 1 (not timed).
@@ -163,7 +128,7 @@ int main(int argc, char **argv) {
     clip.push_back(now() - sent);
   }
   ccsstr(ch, "Exit", 4);
-  waitpid(pid, &status, 0);
+  run.finish();
   std::sort(iso.begin(), iso.end());
   std::sort(clip.begin(), clip.end());
   printf("iso %.6f %lld\nclip %.6f %lld\n", iso[iso.size() / 2], iso_elems, clip[clip.size() / 2],
