@@ -542,7 +542,12 @@ void dv_value_index(const Ds_part_rec &p, std::vector<int> *index) {
 }
 
 void dv_build(const Ds_part_rec &p, const float *g, Dv_mode mode, int threads, Dv_mesh *out) {
-  *out = Dv_mesh();
+  // The arrays of what out held are used again: no new pages to clear.
+  out->nodes.clear();
+  out->type.clear();
+  out->off.assign(1, 0);
+  out->conn.clear();
+  out->src.clear();
   if (threads < 1) threads = 1;
   // Values within a millionth of the largest of zero are zero: rounding
   // leaves points that lie on the surface a little to either side of it,
@@ -654,9 +659,9 @@ void dv_assemble(const Ds_case_rec &c, const std::vector<Dv_piece> &pieces, int 
     elems += pc.mesh->type.size();
     conn += pc.mesh->conn.size();
   }
-  out->x.assign(nodes, 0.0f);
-  out->y.assign(nodes, 0.0f);
-  out->z.assign(nodes, 0.0f);
+  out->x.resize(nodes);
+  out->y.resize(nodes);
+  out->z.resize(nodes);
   out->elem_type.clear();
   out->elem_type.reserve(elems);
   out->elem_off.assign(1, 0);
@@ -685,7 +690,10 @@ void dv_assemble(const Ds_case_rec &c, const std::vector<Dv_piece> &pieces, int 
     base += m.nodes.size();
   }
   // Values of every variable at every step all parents hold.
-  out->values.assign(c.vars.size(), {});
+  // Fields out held are emptied, their arrays kept for the values made now.
+  out->values.resize(c.vars.size());
+  for (auto &steps : out->values)
+    for (Ds_field_rec &f : steps) f.data.clear();
   for (size_t v = 0; v < c.vars.size(); v++) {
     if (only && std::find(only->begin(), only->end(), (int)v) == only->end()) continue;
     const Ds_var_rec &var = c.vars[v];
@@ -706,7 +714,7 @@ void dv_assemble(const Ds_case_rec &c, const std::vector<Dv_piece> &pieces, int 
       const size_t count = at_nodes ? nodes : elems;
       if (out->values[v].size() <= s) out->values[v].resize(s + 1);
       Ds_floats &d = out->values[v][s].data;
-      d.assign((size_t)comps * count, 0.0f);
+      d.resize((size_t)comps * count);
       size_t nb = 0, eb = 0;
       for (const Dv_piece &pc : pieces) {
         const Ds_floats &f = ds_field_if(*pc.parent, (int)v, (int)s)->data;

@@ -516,7 +516,9 @@ bool build(Derived_def &d, int step, const std::vector<int> *only, const Fast_ca
   Dv_mode mode = d.kind == ISO_SURFACE || (d.kind == CLIP && d.domain == DOMAIN_INTERSECT)
                      ? DV_SURFACE
                      : d.kind == CLIP && d.domain == DOMAIN_OUTSIDE ? DV_KEEP_UP : DV_KEEP;
-  std::vector<Dv_mesh> meshes(parents.size());
+  // Kept between requests, like the quantity: their arrays are used again.
+  static std::vector<Dv_mesh> meshes;
+  if (meshes.size() < parents.size()) meshes.resize(parents.size());
   std::vector<Dv_piece> pieces;
   // The quantity, over the largest parent's nodes: kept between requests so
   // that its pages are not cleared again for each.
@@ -541,7 +543,15 @@ bool build(Derived_def &d, int step, const std::vector<int> *only, const Fast_ca
 int make(int number) {
   Derived_def &d = Defs[number];
   std::string why;
+  // What the number held gives its arrays to the new part (unless it is a
+  // parent of it): no new pages to clear when a part is made again.
   Ds_part_rec made;
+  if (std::find(d.parents.begin(), d.parents.end(), number) == d.parents.end())
+    for (Ds_part_rec &p : Srv_made_parts)
+      if (p.number == number) {
+        made = std::move(p);
+        break;
+      }
   bool ok = build(d, value_step(), nullptr, nullptr, &made, &why);
   if (!ok) made = Ds_part_rec();
   made.number = number;
@@ -1100,7 +1110,6 @@ int srv_isofast_c(int ch) {
     d.value = value;
     const int step = value_step();
     const Fast_cache *use = c.step == step ? &c : nullptr;
-    c.surface = Ds_part_rec();
     ok = build(d, step, nullptr, use, &c.surface, &why);
     c.made = ok;
   }
@@ -1128,7 +1137,7 @@ int srv_clipfast(int ch) {
     return -1;
   auto it = Defs.find(number);
   std::string why = "no clip part";
-  Ds_part_rec t;
+  static Ds_part_rec t;  // the surface sent; its arrays are used again next time
   const int step = value_step();
   if (ok && it != Defs.end() && it->second.kind == CLIP) {
     Derived_def d = it->second;
@@ -1151,7 +1160,7 @@ int srv_sweepfast(int ch) {
   if (!read_ints(ch, &a) || ccrint(ch, 1, &sid) != 0 || ccrint(ch, 1, &vid) != 0) return -1;
   std::string why = "not 11 values";
   bool ok = a.size() == 11;
-  Ds_part_rec t;
+  Ds_part_rec t;  // a cut block: made whole each time
   const int step = value_step();
   if (ok) {
     Derived_def d;
