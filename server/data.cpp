@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "readers/readers.h"
+#include "requests/requests.h"
 #include "server.h"
 
 Ds_case_rec Srv_case;
@@ -33,6 +34,7 @@ int srv_load_step(int step) {
     fprintf(stderr, "The server's reader: %s\n", err.c_str());
     return -1;
   }
+  srv_calc_at_step(step);  // the calculator's variables get their values at the step
   const std::vector<int> &after = Srv_case.held_steps;
   if (!Srv_case.read_step || std::find(before.begin(), before.end(), step) != before.end()) return 0;
   std::string held;

@@ -5,8 +5,9 @@
 // unstructured, its nodes placed on the parents' edges with every
 // variable's values interpolated there (element values taken from the
 // element each new element lies in), at every step the parents hold. How
-// each was made is kept here by number, to move its tool or value and to
-// make it again at another step (srv_derived_rerun).
+// each was made is kept here by number, to move its tool or value, and in
+// the calculator's registry, whose dependency list makes it again when what
+// it was made from changes (srv_derived_rerun does it at once).
 //
 //   "clip"               <- int code, int I2, int I3, int I4; float array
 //                           P1[3], P2[3], P3[3]; extras by code: 3 cylinder,
@@ -540,7 +541,7 @@ bool build(Derived_def &d, int step, const std::vector<int> *only, const Fast_ca
 // Makes part number from its definition at the current step: its
 // geometry and values replace what the number held. The element count, or
 // -1 with the reason logged.
-int make(int number) {
+int make_at(int number, int step) {
   Derived_def &d = Defs[number];
   std::string why;
   // What the number held gives its arrays to the new part (unless it is a
@@ -552,7 +553,7 @@ int make(int number) {
         made = std::move(p);
         break;
       }
-  bool ok = build(d, value_step(), nullptr, nullptr, &made, &why);
+  bool ok = build(d, step, nullptr, nullptr, &made, &why);
   if (!ok) made = Ds_part_rec();
   made.number = number;
   made.name = d.name;
@@ -562,12 +563,34 @@ int make(int number) {
   return elems;
 }
 
+int make(int number) { return make_at(number, value_step()); }
+
+// Keeps how part number is made, for the requests that change it and for
+// the dependency list, which makes it again when what it is made from
+// changes (a time change included).
+void define(int number, const Derived_def &d) {
+  Defs[number] = d;
+  Fast.erase(number);
+  std::vector<int> parts = d.parents, vars;
+  if (d.kind == CLIP && d.tool.code == DV_REVOLVED_PART) parts.push_back(d.tool.revolved);
+  if (d.kind == DEVELOPED && d.profile_part > 0) parts.push_back(d.profile_part);
+  if ((d.kind == ISO_SURFACE || d.kind == ISO_VOLUME || d.kind == ELEVATED) && d.var_type != 2 &&
+      d.var >= 0)
+    vars.push_back(d.var);
+  srv_calc_register_part(number, parts, vars, [number](int step, std::string *err) {
+    if (!Defs.count(number)) return *err = "no longer made", -1;
+    if (make_at(number, step) >= 0) return 0;
+    return *err = "not made again (the request log says why)", -1;
+  });
+}
+
 // A refused request's part: held empty ("part info one" says -1), with no
 // way of being made again.
 void hold_empty(int number) {
   if (number <= 0) return;
   Defs.erase(number);
   Fast.erase(number);
+  srv_calc_forget_part(number);
   Ds_part_rec empty;
   empty.number = number;
   srv_hold_made_part(std::move(empty));
@@ -640,8 +663,7 @@ int srv_clip(int ch) {
     d.parents = per_parent ? std::vector<int>{parents[k]} : parents;
     const char *side = domain == DOMAIN_INSIDE ? " +" : domain == DOMAIN_OUTSIDE ? " -" : "";
     d.name = derived_name(std::string(tool_name(code)) + " clip" + side, d.parents);
-    Defs[numbers[k]] = d;
-    Fast.erase(numbers[k]);
+    define(numbers[k], d);
     log += " " + std::to_string(numbers[k]) + ":" + std::to_string(make(numbers[k]));
   }
   srv_log("clip code %d domain %d parents %s ->%s", code, domain, listed(parents).c_str(),
@@ -717,8 +739,7 @@ static int iso_request(int ch, bool solid) {
     return 0;
   }
   d.name = derived_name(solid ? "isovolume" : "isosurface", d.parents);
-  Defs[number] = d;
-  Fast.erase(number);
+  define(number, d);
   int elems = make(number);
   if (solid)
     srv_log("%s %d: type %d variable %d constraint %d limits %g %g parents %s -> %d", what, number,
@@ -795,8 +816,7 @@ int srv_ijk_sweep_make(int ch) {
   d.name = derived_name("sweep", d.parents);
   int elems = -1;
   if (number > 0) {
-    Defs[number] = d;
-    Fast.erase(number);
+    define(number, d);
     elems = make(number);
   }
   srv_log("ijk_sweep_make %d %s parent %d range %s -> %d", number, create ? "create" : "again",
@@ -914,8 +934,7 @@ int srv_subset_part(int ch) {
   int elems = -1;
   if (why.empty()) {
     d.name = derived_name("subset", d.parents);
-    Defs[number] = d;
-    Fast.erase(number);
+    define(number, d);
     elems = make(number);
   }
   srv_log("subset part %d: parents %s text \"%s\" -> %s", number, listed(parents).c_str(),
@@ -938,8 +957,7 @@ int srv_devsurf(int ch) {
   int elems = -1;
   if (ok && number > 0) {
     d.name = derived_name("developed", d.parents);
-    Defs[number] = d;
-    Fast.erase(number);
+    define(number, d);
     elems = make(number);
   }
   srv_log("devsurf %d: parent %d projection %d -> %d", number, parent, d.dev.projection, elems);
@@ -962,8 +980,7 @@ int srv_elevsurf(int ch) {
   const bool ok = number > 0 && n == (int)d.parents.size() && !d.parents.empty() && (d.top || d.walls);
   if (ok) {
     d.name = derived_name("elevated", d.parents);
-    Defs[number] = d;
-    Fast.erase(number);
+    define(number, d);
     elems = make(number);
   }
   srv_log("elevsurf %d: variable %d scale %g offset %g surface %d walls %d parents %s -> %s", number,

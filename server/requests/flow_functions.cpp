@@ -118,6 +118,7 @@ bool input_ok(int id) {
 
 bool srv_var_offered(int var) {
   if (var < 0 || (size_t)var >= Srv_case.vars.size()) return false;
+  if (srv_calc_deleted(var)) return false;  // a deleted computed variable keeps its row
   const Ds_var_rec &v = Srv_case.vars[var];
   return !(is_flow_function(v) && Withdrawn.count(v.name));
 }

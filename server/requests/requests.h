@@ -4,11 +4,16 @@
 // -1 when the link failed.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "model/model.h"
+
 struct Ds_part_rec;
 struct Ds_rep_rec;
+struct Ds_calc_registry;
+struct Ds_calc_rec;
 
 struct Srv_request_rec {
   const char *keyword;     // as the client sends it, without a NUL
@@ -189,3 +194,67 @@ int srv_stalls_at(const char *what);
 // Sends the first 2 bytes of the int value (the length of a string, or the
 // int itself) on ch and then waits, the link open, until killed.
 [[noreturn]] void srv_stall(int ch, int value);
+
+// The calculator's computed results and what they were made from
+// (calc_depend.cpp; records in model/computed.h).
+// The registry of Srv_case, started again when another dataset is read.
+Ds_calc_registry *srv_calc();
+// Makes a computed variable of Srv_case and its values at the current step
+// (ds_calc_define): a new row named name, or the computed row repl taken
+// over. The id, or -1 with err and nothing made.
+int srv_calc_define(const std::string &name, Ds_var_kind kind, Ds_var_where where, int repl,
+                    Ds_calc_rec def, std::string *err);
+// Deletes a computed variable (ds_calc_delete); false when var is none.
+bool srv_calc_delete(int var);
+bool srv_calc_deleted(int var);
+// Makes the values of the computed variables at step s (called whenever a
+// step is made present; nothing while the registry itself is making values).
+void srv_calc_at_step(int step);
+// Records how derived part number part is made again at a step from the
+// parts and variables it was made from, for the dependency list; forgets it.
+void srv_calc_register_part(int part, std::vector<int> from_parts, std::vector<int> from_vars,
+                            std::function<int(int step, std::string *err)> remake);
+void srv_calc_forget_part(int part);
+int srv_part_var_depend(int ch);
+int srv_var_depend_info(int ch);
+int srv_execute_dependency_list(int ch);
+int srv_check_nvc_exists(int ch);
+int srv_var_depend_list(int ch);
+// The calculator's field, complex, tensor and flow functions (calc_functions.cpp).
+int srv_compute_divergence(int ch);
+int srv_compute_speed(int ch);
+int srv_compute_vorticity(int ch);
+int srv_compute_rcyl(int ch);
+int srv_compute_curl(int ch);
+int srv_compute_norm_vector(int ch);
+int srv_compute_modulus(int ch);
+int srv_compute_argument(int ch);
+int srv_compute_real(int ch);
+int srv_compute_imag(int ch);
+int srv_compute_conjugate(int ch);
+int srv_compute_gradient(int ch);
+int srv_compute_kinenergy(int ch);
+int srv_compute_merge(int ch);
+int srv_compute_stream(int ch);
+int srv_compute_temp(int ch);
+int srv_compute_tpressure(int ch);
+int srv_compute_velocity(int ch);
+int srv_compute_pressure(int ch);
+int srv_compute_fluidshear(int ch);
+int srv_compute_max_fluid_shear(int ch);
+int srv_compute_offset_var(int ch);
+int srv_compute_complex(int ch);
+int srv_compute_transient_response(int ch);
+int srv_compute_von_mises(int ch);
+int srv_compute_tresca(int ch);
+int srv_compute_determinant(int ch);
+int srv_compute_tensor(int ch);
+int srv_compute_tensor_component(int ch);
+int srv_compute_eigenvalue(int ch);
+int srv_compute_eigenvector(int ch);
+int srv_compute_elem_from_node(int ch);
+int srv_compute_node_from_elem(int ch);
+int srv_compute_normal(int ch);
+int srv_compute_force(int ch);
+int srv_compute_temporal_mean(int ch);
+int srv_compute_plot3d_scalar(int ch);

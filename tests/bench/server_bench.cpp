@@ -4,8 +4,9 @@
 // border of the block, and the border of the same cells as an unstructured
 // part of hexahedra (the face-grouping path), with the resident memory
 // after each; and on the 1M-node grid, the range and the histogram of its
-// density as "sminm" and "histo static" compute them. Not a test: it prints
-// what it measured.
+// density as "sminm" and "histo static" compute them, and the calculator's
+// gradient of the density and vorticity of the velocity, with all threads
+// and with one. Not a test: it prints what it measured.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -17,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include <omp.h>
+
+#include "compute/calc_fields.h"
 #include "compute/compute.h"
 #include "compute/stats.h"
 #include "readers/readers.h"
@@ -110,6 +114,27 @@ static void density_stats(const Ds_case_rec &c) {
          range_ms, histo_ms, runs, stats_threads(), load[0], (long long)r.finite);
 }
 
+// Grad of the density and Vort of the velocity (momentum over density) on
+// the block, as "compute gradient" and "compute vorticity" compute them
+// without the wire: median of 7 runs with all threads, then with one.
+static void calc_timings(const Ds_case_rec &c) {
+  const int rho = ds_find_var(c, "Density"), mom = ds_find_var(c, "Momentum");
+  if (rho < 0 || mom < 0) return;
+  const Ds_part_rec &p = c.parts[0];
+  const long n = ds_node_count(p);
+  const float *r = ds_field_if(p, rho, 0)->data.data(), *m = ds_field_if(p, mom, 0)->data.data();
+  std::vector<float> vel(3 * n), grad(3 * n), curl(3 * n);
+  for (int d = 0; d < 3; d++)
+    for (long i = 0; i < n; i++) vel[d * n + i] = m[d * n + i] / r[i];
+  const int all = omp_get_max_threads();
+  for (int threads : {all, 1}) {
+    double grad_ms = median_ms(7, [&] { calc_gradient(p, 1, r, grad.data(), threads); });
+    double vort_ms = median_ms(7, [&] { calc_curl(p, vel.data(), curl.data(), threads); });
+    printf("  calculator on %ld nodes, %d thread%s: Grad(Density) %.1f ms, Vort(velocity) %.1f ms\n", n,
+           threads, threads == 1 ? "" : "s", grad_ms, vort_ms);
+  }
+}
+
 int main(int argc, char **argv) {
   std::string dir = argc > 1 ? argv[1] : "datasets";
   for (const char *name : {"big_1m", "big_4m"}) {
@@ -137,7 +162,10 @@ int main(int argc, char **argv) {
     printf("  border of the block: %d faces in %.3f s; as %d hexahedra: %d faces in %.3f s; resident %ld MB\n",
            border->elements(), block_border, ds_elem_count(u), hex_border->elements(), hexa_border,
            resident_mb());
-    if (std::string(name) == "big_1m") density_stats(c);
+    if (std::string(name) == "big_1m") {
+      density_stats(c);
+      calc_timings(c);
+    }
   }
   return 0;
 }

@@ -18,6 +18,7 @@
 #include "base/ccp.h"
 #include "data_server.h"
 #include "harness.h"
+#include "server_calc_support.h"
 
 namespace {
 
@@ -877,4 +878,53 @@ TEST(ServerDerived, DevelopedAndElevatedSurfaces) {
   ASSERT_EQ(ccsint(s.ch, 143), 0);
   ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
   EXPECT_EQ(status, -1);
+}
+
+TEST(ServerDerived, TheDependencyListMakesThemAgainAtANewTime) {
+  // Two steps: the distance from the centre, then from (0.2, 0, 0).
+  qtest::TempDir dir("derived");
+  const int n = 21;
+  const double h = 2.0 / (n - 1);
+  for (int step = 0; step < 2; step++) {
+    char name[64];
+    snprintf(name, sizeof name, "moving_%04d.vtk", step);
+    FILE *f = fopen(dir.file(name).c_str(), "w");
+    fprintf(f, "# vtk DataFile Version 3.0\nmoving\nASCII\nDATASET STRUCTURED_POINTS\n");
+    fprintf(f, "DIMENSIONS %d %d %d\nORIGIN -1 -1 -1\nSPACING %.17g %.17g %.17g\n", n, n, n, h, h, h);
+    fprintf(f, "POINT_DATA %d\nSCALARS dist float 1\nLOOKUP_TABLE default\n", n * n * n);
+    for (int k = 0; k < n; k++)
+      for (int j = 0; j < n; j++)
+        for (int i = 0; i < n; i++)
+          fprintf(f, "%.9g\n", dist(-1 + i * h - 0.2 * step, -1 + j * h, -1 + k * h));
+    fclose(f);
+  }
+  DataServer s(dir.file("moving_0000.vtk"));
+  const int d = ds_find_var(s.model, "dist");
+  const float none[3] = {0, 0, 0};
+  send_isosurf(s.ch, 0, d, none, 0.5f, {1}, 41);
+  auto mean_x = [&] {
+    Geom g = load_geometry(s.ch, 41, 3);
+    double m = 0;
+    for (float x : g.x) m += x;
+    return g.nodes ? m / g.nodes : 99.0;
+  };
+  EXPECT_NEAR(mean_x(), 0.0, 1e-3);
+  // What depends on the parent part: the isosurface.
+  ASSERT_EQ(ccsstr(s.ch, "part var depend", 15), 0);
+  ASSERT_EQ(ccsint(s.ch, 1), 0);
+  int one = 1;
+  ASSERT_EQ(ccsinn(s.ch, &one, 1), 0);
+  EXPECT_EQ(qcalc::recv_int(s.ch), 2);
+  const int count = qcalc::recv_int(s.ch);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(recv_ints(s.ch, 1), std::vector<int>{41});
+  EXPECT_EQ(recv_ints(s.ch, 1), std::vector<int>{-3});
+  // At the second step, made again by the list, it follows the values.
+  qcalc::active_time(s.ch, 1.0f);
+  int part = 41, kind = -3;
+  ASSERT_EQ(ccsstr(s.ch, "execute dependency list", 23), 0);
+  ASSERT_EQ(ccsint(s.ch, 1), 0);
+  ASSERT_EQ(ccsinn(s.ch, &part, 1), 0);
+  ASSERT_EQ(ccsinn(s.ch, &kind, 1), 0);
+  EXPECT_NEAR(mean_x(), 0.2, 1e-3);
 }
