@@ -7,7 +7,7 @@
 // element each new element lies in), at every step the parents hold. How
 // each was made is kept here by number, to move its tool or value, and in
 // the calculator's registry, whose dependency list makes it again when what
-// it was made from changes (srv_derived_rerun does it at once).
+// it was made from changes.
 //
 //   "clip"               <- int code, int I2, int I3, int I4; float array
 //                           P1[3], P2[3], P3[3]; extras by code: 3 cylinder,
@@ -1195,7 +1195,3 @@ int srv_sweepfast(int ch) {
   return send_transient(ch, t, sid, vid, step, true);
 }
 
-int srv_derived_rerun(int number) {
-  if (!Defs.count(number)) return -1;
-  return make(number);
-}

@@ -183,10 +183,6 @@ int srv_isofast_l(int ch);
 int srv_subset_part(int ch);
 int srv_devsurf(int ch);
 int srv_elevsurf(int ch);
-// Makes derived part number again from how it was made, at the current
-// step (after a time change); its element count, -1 when it is no derived
-// part or could not be made.
-int srv_derived_rerun(int number);
 
 // The test option -stall: 1 when the server is to stop in the middle of the
 // value named what ("version", "ccp_set_cwd").
