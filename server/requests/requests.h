@@ -204,6 +204,24 @@ int srv_contract_plot3d_standard_functions(int ch);
 // flow function row withdrawn by "contract_plot3d_standard_functions".
 bool srv_var_offered(int var);
 
+// Parts derived by a tool or a value (derived_parts.cpp).
+int srv_clip(int ch);
+int srv_change_clip_coords(int ch);
+int srv_isosurf(int ch);
+int srv_isosolid(int ch);
+int srv_change_iso_value(int ch);
+int srv_part_info_one(int ch);
+int srv_ijk_sweep_make(int ch);
+int srv_change_ijk_coord(int ch);
+int srv_sort_iso_list(int ch);
+int srv_clipfast(int ch);
+int srv_sweepfast(int ch);
+int srv_isofast_c(int ch);
+int srv_isofast_l(int ch);
+int srv_subset_part(int ch);
+int srv_devsurf(int ch);
+int srv_elevsurf(int ch);
+
 // The test option -stall: 1 when the server is to stop in the middle of the
 // value named what ("version", "ccp_set_cwd").
 int srv_stalls_at(const char *what);

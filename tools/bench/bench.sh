@@ -30,6 +30,10 @@
 #   rotate       frames per second over 200 "view_transf: rotate 1 0 0" lines
 #                played with no delay, display lists on
 #   client_mb, server_mb   peak resident memory (VmHWM)
+#   iso, clip    the stand-in alone making the isosurface of the grid's Density
+#                at its mid value and the plane clip x = middle of its box
+#                (tools/bench/derived_bench.cpp, the median of 5): from the
+#                request out to the last byte of the new part's geometry
 #   zones_200k   the stand-in alone reading 200,000 one-node zones, each a part
 #                named uniquely (under 2 s expected)
 #   traces_cold, traces_warm   100 traces through the 1M grid's Momentum,
@@ -58,7 +62,8 @@ build=${1:-build-release}
 runs=${RUNS:-5}
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target quivane7 quivane7.server quivane_drive \
-  quivane_datasets quivane_bench_marks quivane_loopcopy quivane_xferbench quivane_tracebench || exit 1
+  quivane_datasets quivane_bench_marks quivane_loopcopy quivane_xferbench quivane_tracebench \
+  quivane_derivedbench || exit 1
 bindir=$(cd "$build" && pwd)
 data="$bindir/datasets"
 [ -s "$data/big_4m.q" ] || "$bindir/quivane_datasets" --large "$data" || exit 1
@@ -221,6 +226,9 @@ one_run() {
   awk -v b="$vbytes" -v r="$vrate" -v l="$vloop" 'BEGIN {
     split(l, a, " "); print "vals_mb", b / 1e6; print "vals_rate", r; print "vals_loop", a[4]
     if (a[4] > 0) print "vals_share", r / a[4] }' >>"$res"
+  # Derived parts: "iso SECONDS TRIANGLES" and "clip SECONDS ELEMENTS".
+  "$bindir/quivane_derivedbench" "$data/$grid.xyz" "$data/$grid.q" "$id" 5 2>/dev/null | awk '$1 == "iso" || $1 == "clip" {print $1, $2}' >>"$res" ||
+    fail "the derived parts failed"
 }
 
 stats() {  # name file -> "median min max"
@@ -233,8 +241,8 @@ stats() {  # name file -> "median min max"
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 calibrate
 names="start read first_frame loadp xfer_mb xfer_s xfer_rate loop_rate xfer_share srv_read rotate"
-names="$names client_mb server_mb vals_mb vals_rate vals_loop vals_share"
-units="s s s s MB s MB/s MB/s ratio s fps MB MB MB MB/s MB/s ratio"
+names="$names client_mb server_mb vals_mb vals_rate vals_loop vals_share iso clip"
+units="s s s s MB s MB/s MB/s ratio s fps MB MB MB MB/s MB/s ratio s s"
 json="$out/results.json"
 {
   printf '{\n  "cores": %d,\n  "mesa": "%s",\n  "runs": %d,\n' "$(nproc)" "$mesa" "$runs"
