@@ -49,7 +49,8 @@ void calc_stream(const Ds_part_rec &p, const float *vel, const float *rho, float
 
 // ---- tensors ---------------------------------------------------------------
 // Eigenvalues of a symmetric 3x3 matrix (xx yy zz xy yz xz), falling, and
-// unit eigenvectors vec[k] for val[k] (cyclic Jacobi rotations).
+// unit eigenvectors vec[k] for val[k], signed as sym_principal_axes signs
+// them; all undefined (NaN) when a component is not a number.
 void calc_sym_eigen(const double a[6], double val[3], double vec[3][3]);
 double calc_von_mises(const double a[6]);
 double calc_tresca(const double a[6]);

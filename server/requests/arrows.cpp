@@ -51,7 +51,7 @@
 #include "base/ccp.h"
 #include "compute/compute.h"
 #include "compute/glyph_arrows.h"
-#include "compute/glyph_tensor.h"
+#include "compute/sym_eigen.h"
 #include "requests/requests.h"
 #include "requests/trace_fields.h"
 #include "server.h"
@@ -209,7 +209,7 @@ int srv_tensor_glyph(int ch) {
     auto glyph = [&](size_t i, const double at[3]) {
       double t[3][3], values[3], axes[3][3];
       tensor_at(v, f->data.data(), count, i, t);
-      if (!glyph_principal_axes(t, values, axes)) return;
+      if (!sym_principal_axes(t, values, axes)) return;
       for (int c = 0; c < 3; c++) out[c].push_back((float)at[c]);
       for (int d = 0; d < 3; d++)
         for (int c = 0; c < 3; c++) out[3 + 3 * d + c].push_back((float)(values[d] * axes[d][c]));

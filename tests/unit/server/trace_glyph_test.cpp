@@ -10,7 +10,7 @@
 
 #include "base/matrix.h"
 #include "compute/glyph_arrows.h"
-#include "compute/glyph_tensor.h"
+#include "compute/sym_eigen.h"
 #include "model_fixtures.h"
 
 namespace {
@@ -73,7 +73,7 @@ TEST(TraceGlyph, PrincipalAxesOfDiagonalAndTurnedTensors) {
       for (int j = 0; j < 3; j++)
         for (int k = 0; k < 3; k++) t[i][j] += r[i][k] * c.values[k] * r[j][k];
     double values[3], axes[3][3];
-    ASSERT_TRUE(glyph_principal_axes(t, values, axes));
+    ASSERT_TRUE(sym_principal_axes(t, values, axes));
     // Major, middle, minor: the given values falling, each along its column of r.
     int order[3] = {0, 1, 2};
     std::sort(order, order + 3, [&c](int a, int b) { return c.values[a] > c.values[b]; });
@@ -91,7 +91,7 @@ TEST(TraceGlyph, PrincipalAxesOfDiagonalAndTurnedTensors) {
                     a == b, 1e-9);
   }
   double nan_tensor[3][3] = {{1, 0, 0}, {0, NAN, 0}, {0, 0, 1}}, v[3], a[3][3];
-  EXPECT_FALSE(glyph_principal_axes(nan_tensor, v, a));
+  EXPECT_FALSE(sym_principal_axes(nan_tensor, v, a));
 }
 
 TEST(TraceGlyph, ThinningFollowsTheClientsSequence) {

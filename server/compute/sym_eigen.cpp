@@ -1,10 +1,11 @@
-// Cyclic Jacobi eigen-decomposition of symmetric 3x3 tensors.
-#include "compute/glyph_tensor.h"
+// Cyclic Jacobi eigen-decomposition of symmetric 3x3 tensors (tensor glyphs,
+// the calculator's tensor functions).
+#include "compute/sym_eigen.h"
 
 #include <algorithm>
 #include <cmath>
 
-bool glyph_principal_axes(const double a_in[3][3], double values[3], double vectors[3][3]) {
+bool sym_principal_axes(const double a_in[3][3], double values[3], double vectors[3][3]) {
   double a[3][3], v[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   for (int i = 0; i < 3; i++)
     for (int j = 0; j < 3; j++) {
