@@ -163,7 +163,20 @@ static int serve(int ch) {
   }
 }
 
+// The OpenMP runtime reads its settings when it is loaded, before main: a
+// server started without a wait policy runs itself again with the passive
+// one, so that threads between two parallel loops sleep instead of
+// spinning. Spinning threads take the cores from the client and from each
+// other on a busy machine (8 threads then ran slower than one).
+static void prefer_passive_omp_wait(char **argv) {
+  if (getenv("OMP_WAIT_POLICY")) return;
+  if (setenv("OMP_WAIT_POLICY", "passive", 1) != 0) return;
+  execv("/proc/self/exe", argv);
+  // Not run again: it serves on with the runtime's own policy.
+}
+
 int main(int argc, char **argv) {
+  prefer_passive_omp_wait(argv);
   signal(SIGPIPE, SIG_IGN);
   if (parse_options(argc, argv) < 0) {
     server_usage();
