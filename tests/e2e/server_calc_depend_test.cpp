@@ -132,7 +132,9 @@ void send_list(int ch, const char *keyword, const std::vector<int> &ids, const s
   EXPECT_EQ(ccsstr(ch, keyword, (int)strlen(keyword)), 0);
   EXPECT_EQ(ccsint(ch, (int)ids.size()), 0);
   EXPECT_EQ(ccsinn(ch, ids.data(), (int)ids.size()), 0);
-  if (kinds) EXPECT_EQ(ccsinn(ch, kinds->data(), (int)kinds->size()), 0);
+  if (kinds) {
+    EXPECT_EQ(ccsinn(ch, kinds->data(), (int)kinds->size()), 0);
+  }
 }
 
 Items recv_items(int ch, bool with_mode, bool always_arrays) {
