@@ -88,7 +88,9 @@ void app_init() {
   // ---- hooks
   // Within a slot the functions run in the order added here.
   // case_removed: parts (drops the case, frees its slot), data (empties its
-  // reading text), state (resets the archive sections once no case is left).
+  // reading text), anim (its time sets), variables (reads the table again;
+  // with no variable left the palettes go), state (resets the archive
+  // sections once no case is left).
   // reset: view (increments, viewports), data, anim, variables.
   render_install_hooks();
   view_install_hooks();

@@ -20,6 +20,7 @@
 #include "client/conect.h"
 #include "model/anim_state.h"
 #include "model/case_files.h"
+#include "model/palette.h"
 #include "model/part_attr.h"
 #include "model/part_table.h"
 #include "model/variables.h"
@@ -333,6 +334,8 @@ int change_timesteps(float time, int force) {
   int rc = set_active_time(time);
   for (int c = 0; c < MAX_CASES; c++)
     if (connected(c)) ccsstr(Isockt[c], "update result", 13);
+  // A palette whose variable had no range before may find one at this time.
+  check_palettes_initialized();
   for (int r = 0; Variables && r < Var_avail_cnt; r++) Variables[r].static_step = -1.0f;
   update_function_hist();
 

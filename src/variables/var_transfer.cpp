@@ -45,20 +45,22 @@ void zero_ranges(Part_rec *p, int id, bool vectors) {
     r[id] = 0.0f;
 }
 
-// Reads count values of variable id into part i (from its first entry):
+// Reads count values of variable id into part i from its entry first:
 // blocks of scalars or of vectors, a complex variable's imaginary block
 // after each real one.  A null part reads into a scratch array, so that the
 // channel stays in step.  False when the channel failed or a block did not
 // fit the count announced.
-bool read_values(int ch, int i, int id, int count, bool vectors, bool cplx) {
+bool read_values(int ch, int i, int id, int first, int count, bool vectors, bool cplx) {
   std::vector<float> scratch;
   float *re = nullptr, *im = nullptr;
   Part_rec *p = i >= 0 ? parts[i] : nullptr;
+  const int width = vectors ? 3 : 1;
   if (p) {
     re = vectors ? (float *)p->vectors[id] : p->scalars[id];
     im = vectors ? (float *)p->vectors_imag[id] : p->scalars_imag[id];
+    if (re) re += (size_t)first * width;
+    if (im) im += (size_t)first * width;
   }
-  const int width = vectors ? 3 : 1;
   if (!re || (cplx && !im)) {
     scratch.resize((size_t)count * width * 2 + 3);
     re = scratch.data();
@@ -85,6 +87,15 @@ bool read_values(int ch, int i, int id, int count, bool vectors, bool cplx) {
 int array_length(const Part_rec *p, int order) {
   if (order == 1) return p->element_count > 0 ? p->element_count : p->node_count;
   return p->node_count + 1;
+}
+
+// The entry the first received value goes to.  Values per node are indexed
+// by node number, as the coordinates are (entry 0 unused): a server sends
+// one value per node, node 1 first, so they start at entry 1; a reply that
+// holds the unused entry too (node count + 1 values) starts at entry 0.
+// Values per element are indexed from 0.
+int first_entry(const Part_rec *p, int order, int count) {
+  return order != 1 && count <= p->node_count ? 1 : 0;
 }
 
 void share_with_copies(int id, bool vectors) {
@@ -154,16 +165,17 @@ void load_parts(int id, int case_index, bool vectors) {
         continue;
       }
       int target = -1;
+      const int first = first_entry(p, order, count[at]);
       if (tables) {
         const int length = array_length(p, order);
-        const int want = count[at] > length ? count[at] : length;
+        const int want = count[at] + first > length ? count[at] + first : length;
         resize_part_array(i, vectors ? (cplx ? PA_VECTORS_CPLX : PA_VECTORS)
                                      : (cplx ? PA_SCALARS_CPLX : PA_SCALARS),
                           want, id);
-        if (part_array_capacity(i, vectors ? PA_VECTORS : PA_SCALARS, id) >= count[at])
+        if (part_array_capacity(i, vectors ? PA_VECTORS : PA_SCALARS, id) >= count[at] + first)
           target = i;
       }
-      if (!read_values(ch, target, id, count[at], vectors, cplx)) return;
+      if (!read_values(ch, target, id, first, count[at], vectors, cplx)) return;
     }
   }
   share_with_copies(id, vectors);
@@ -187,13 +199,15 @@ bool load_results_block(int ch, int i, int c, bool vectors) {
     const bool cplx = row >= 0 && (Variables[row].type == 5 || Variables[row].type == 6);
     const int id = row >= 0 ? Variables[row].id : -1;
     int target = -1;
+    const int first = row >= 0 ? first_entry(parts[i], Variables[row].order, count) : 0;
     if (row >= 0 && has_tables(parts[i], id)) {
       resize_part_array(i, vectors ? (cplx ? PA_VECTORS_CPLX : PA_VECTORS)
                                    : (cplx ? PA_SCALARS_CPLX : PA_SCALARS),
-                        count, id);
-      if (part_array_capacity(i, vectors ? PA_VECTORS : PA_SCALARS, id) >= count) target = i;
+                        count + first, id);
+      if (part_array_capacity(i, vectors ? PA_VECTORS : PA_SCALARS, id) >= count + first)
+        target = i;
     }
-    if (count > 0 && !read_values(ch, target, id, count, vectors, cplx)) return false;
+    if (count > 0 && !read_values(ch, target, id, first, count, vectors, cplx)) return false;
   }
   return true;
 }

@@ -1,9 +1,14 @@
 // The variables folder's hooks (see variables_hooks.h).
 #include "variables/variables_hooks.h"
 
+#include <cstdlib>
+
 #include "base/hooks.h"
 #include "client/command_dlog.h"
 #include "data/part_create.h"
+#include "model/palette.h"
+#include "model/variables.h"
+#include "variables/var_gather.h"
 #include "variables/var_transfer.h"
 #include "variables/variables.h"
 #include "variables/variables_cmdproc.h"
@@ -16,6 +21,26 @@ static void variable_lists(int case_changed) {
 
 static void reset(int) { initialize_connection_map(); }
 
+// Runs after the parts folder dropped the case and freed its slot: the table
+// is read again from the cases left.  When only Coordinates and Time remain,
+// every palette goes and the table is emptied; the next read makes the two
+// rows and their palettes anew.
+static void case_removed(int) {
+  if (!Variables || Var_avail_cnt == 0) return;
+  variable_reset_major();
+  if (Var_avail_cnt != 2) return;
+  remove_all_palettes();
+  for (int r = 0; r < Var_avail_cnt; r++) {
+    free(Variables[r].computed_parts);
+    free(Variables[r].expression);
+  }
+  free(Variables);
+  Variables = nullptr;
+  Var_avail_time = Var_avail_coord = Var_avail_cnt = 0;
+  for (int &n : Var_caseavail_cnt) n = 0;
+  var_reset_interface();
+}
+
 // A part-builder run that began at record from made parts: they get the
 // values of the active variables.
 static void new_parts(int from) {
@@ -26,6 +51,7 @@ static void new_parts(int from) {
 void variables_install_hooks() {
   Case_calls.variable_lists = variable_lists;
   hook_add(&Hooks.reset, reset);
+  hook_add(&Hooks.case_removed, case_removed);
   Cmd_partatt_calls.variable_name = var_recname_from_id;
   Data_newpart_results = new_parts;
 }

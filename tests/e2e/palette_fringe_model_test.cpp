@@ -1,7 +1,7 @@
 // The mixed model read by the real stand-in server and coloured by its
-// temperature: the palette made as activation makes it spreads its levels
-// over the range the server reports ("sminm"), the values come through the
-// real "add scalar" / "load scalar parts" exchange, and every part's solid
+// temperature, activated as the "variables:" line does it: the palette the
+// activation makes spreads its levels over the range the server reports
+// ("sminm"), the values come into the parts by node number, and every part's solid
 // object, built by the real builders through the palette's colours, is
 // drawn in the main graphics window.  The picture holds the palette's five
 // colours, and a visible node's pixel lies within one band of its value's
@@ -14,11 +14,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <vector>
 
-#include "base/ccp.h"
-#include "client/conect.h"
+#include "client/command_dlog.h"
+#include "fresh_variables.h"
 #include "model/palette.h"
 #include "model/part_attr.h"
 #include "model/variables.h"
@@ -29,7 +28,7 @@
 #include "readers/readers.h"
 #include "render/disobj.h"
 #include "test_parts.h"
-#include "test_variables.h"
+#include "variables/variables.h"
 
 namespace {
 
@@ -51,25 +50,18 @@ class PaletteFringeModel : public qtest::ModelWindowTest {
     ASSERT_EQ(read_dataset(&model_, qtest::test_data() + data_file_, "", &err), 0) << err;
     server_id_ = ds_find_var(model_, "temperature");
     ASSERT_GE(server_id_, 0);
-    // The variable's row as the variable table makes it: after the
-    // pseudo-variables, with the next palette key (keys 1 and 2 are theirs).
-    rows_ = std::make_unique<qtest::TestVariables>();
-    rows_->copy_current();
-    Variable_rec t{};
-    snprintf(t.name, sizeof t.name, "temperature");
-    t.type = 0;
-    t.id = var_id_ = Var_avail_cnt;
-    ASSERT_LT(var_id_, Var_array_size);
-    for (int &s : t.server_id) s = -1;
-    t.server_id[0] = server_id_;
-    t.active = 1;
-    t.palette_id = key_ = std::max(Fncedt_tot_pals, 3);
-    t.order = 4;
-    rows_->add(t);
+    // The variable table gathered from the server, as a read makes it (the
+    // server's undefined value with it).
+    keep_rows_ = Variables;
+    keep_cnt_ = Var_avail_cnt;
+    qtest::variables_as_started(keep_rows_);
+    ASSERT_EQ(get_the_results(), 1);
   }
   void TearDown() override {
-    delete_palette(key_, 0);
-    rows_.reset();
+    if (key_ >= 0) delete_palette(key_, 0);
+    qtest::variables_as_started(keep_rows_);
+    Variables = keep_rows_;
+    Var_avail_cnt = keep_cnt_;
     Fringt = saved_fringt_;
     Undefined = saved_undefined_;
     Solidt = 0;
@@ -78,58 +70,27 @@ class PaletteFringeModel : public qtest::ModelWindowTest {
     qtest::ModelWindowTest::TearDown();
   }
 
-  // Activates temperature on the case's server and loads its values into
-  // every part through the exchange the variable table uses.
-  void load_temperature() {
-    const int ch = Isockt[0];
-    // The server's undefined-value marker, as the client takes it at a read.
-    ASSERT_EQ(ccsstr(ch, "send undef value", 16), 0);
-    ASSERT_EQ(ccrflt(ch, 1, &Undefined), 0);
-    int active = -1;
-    ASSERT_EQ(ccsstr(ch, "add scalar", 10), 0);
-    ASSERT_EQ(ccsint(ch, server_id_), 0);
-    ASSERT_EQ(ccrint(ch, 1, &active), 0);
-    ASSERT_EQ(active, 1);
-    const int n = Num_p_loaded;
-    std::vector<int> numbers(n), reps(n);
-    for (int i = 0; i < n; i++) {
-      numbers[i] = parts[i]->number;
-      reps[i] = (int)parts[i]->attributes[SLOT_ELT_REP];
+  // Activates temperature through the variable table: the server makes it
+  // active, its values come into every part and its palette is made and
+  // spread over the server's range.
+  void activate_temperature() {
+    Command_proc_err = 0;
+    ASSERT_GE(cmd_process("variables: activate temperature"), 0);
+    ASSERT_EQ(Command_proc_err, 0);
+    const int r = varindx_by_name("temperature");
+    ASSERT_GE(r, 0);
+    ASSERT_EQ(Variables[r].active, 1);
+    ASSERT_EQ(Variables[r].server_id[0], server_id_);
+    var_id_ = Variables[r].id;
+    key_ = Variables[r].palette_id;
+    int loaded = 0;
+    for (int i = 0; i < Num_p_loaded; i++) {
+      const Part_rec *p = parts[i];
+      if (p->group || p->node_count == 0) continue;
+      EXPECT_NE(p->scalars[var_id_], nullptr) << p->name;
+      loaded += p->scalars[var_id_] != nullptr;
     }
-    ASSERT_EQ(ccsstr(ch, "load scalar parts", 17), 0);
-    ASSERT_EQ(ccsint(ch, n), 0);
-    ASSERT_EQ(ccsinn(ch, numbers.data(), n), 0);
-    ASSERT_EQ(ccsinn(ch, reps.data(), n), 0);
-    ASSERT_EQ(ccsint(ch, server_id_), 0);
-    std::vector<int> flags[5];
-    for (auto &f : flags) {
-      f.resize(n);
-      int got = -1;
-      ASSERT_EQ(ccrinn(ch, 1, f.data(), n, &got), 0);
-      ASSERT_EQ(got, n);
-    }
-    int zero = -1;
-    ASSERT_EQ(ccrint(ch, 1, &zero), 0);
-    loaded_ = 0;
-    for (int i = 0; i < n; i++) {
-      const int count = flags[2][i];
-      if (flags[0][i] != 0 || count == 0) continue;
-      std::vector<float> v(count);
-      int got = -1;
-      ASSERT_EQ(ccrnscl(ch, 1, v.data(), count, &got), 0);
-      ASSERT_EQ(got, count);
-      ASSERT_EQ(count, parts[i]->node_count) << "one value per node";
-      resize_part_array(i, PA_SCALARS, count + 1, var_id_);
-      std::copy(v.begin(), v.end(), parts[i]->scalars[var_id_] + 1);
-      loaded_++;
-    }
-    ASSERT_GT(loaded_, 0);
-  }
-
-  // The palette of temperature made and spread as activation does.
-  void make_palette() {
-    ASSERT_EQ(new_palette(key_, 0, "temperature"), 1);
-    ASSERT_EQ(palette_default(key_, 0, PAL_VAR_SCALAR, var_id_, 0, 0, 0, -1, -1), 1);
+    ASSERT_GT(loaded, 0);
   }
 
   // Every part coloured by the palette, its solid object built and drawn
@@ -212,10 +173,11 @@ class PaletteFringeModel : public qtest::ModelWindowTest {
   static const int Dark = 60;  // pixels darker than this are left out
   std::vector<unsigned char> rgb_;  // the picture at full brightness
   Ds_case_rec model_;
-  std::unique_ptr<qtest::TestVariables> rows_;
+  Variable_rec *keep_rows_ = nullptr;
+  int keep_cnt_ = 0;
   int saved_fringt_ = 0;
   float saved_undefined_ = 0;
-  int server_id_ = -1, var_id_ = -1, key_ = -1, loaded_ = 0;
+  int server_id_ = -1, var_id_ = -1, key_ = -1;
 };
 
 bool near_colour(const unsigned char *px, const float rgb[3], int tolerance) {
@@ -245,8 +207,7 @@ float ramp_position(int key, const Palette_rec *p, const unsigned char *px) {
 }
 
 TEST_F(PaletteFringeModel, TemperatureUnderTheDefaultPalette) {
-  load_temperature();
-  make_palette();
+  activate_temperature();
   if (HasFatalFailure()) return;
 
   // The levels run over the server's range of the values.
@@ -288,8 +249,7 @@ TEST_F(PaletteFringeModel, TemperatureUnderTheDefaultPalette) {
 }
 
 TEST_F(PaletteFringeModel, BandedPaletteShowsOnlyTheLevelColours) {
-  load_temperature();
-  make_palette();
+  activate_temperature();
   if (HasFatalFailure()) return;
   char name[PALETTE_NAME_LEN], format[PALETTE_FORMAT_LEN];
   int var_type, var_id, type, limit, scale, undef, levels;

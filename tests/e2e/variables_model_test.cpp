@@ -1,7 +1,10 @@
 // The variables of the mixed-element legacy-VTK model as the real stand-in
 // server offers them: the table gathered from it, the available list's rows
 // in the client's main window, and the values of an activated variable in
-// the part arrays, compared with the file read here on its own.
+// the part arrays, compared with the file read here on its own.  On the
+// numbered series, the time line's steps bring each step's values into the
+// arrays and give a palette whose variable had no range one; removing the
+// last case takes every palette with it.
 #include <gtest/gtest.h>
 #include <Xm/List.h>
 #include <Xm/RowColumn.h>
@@ -13,29 +16,34 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "anim/timeset.h"
 #include "client/command_dlog.h"
+#include "model/palette.h"
 #include "fresh_variables.h"
 #include "harness.h"
 #include "model/part_table.h"
+#include "model/time_steps.h"
 #include "model_window_test.h"
 #include "parts/read_bkup.h"
 #include "ui/interf_init.h"
 #include "variables/ui/variables_windep.h"
+#include "variables/var_time.h"
 #include "variables/variables.h"
 #include "variables/variables_dlog.h"
 #include "xm_lists.h"
 
 namespace {
 
-// The points and the per-node temperature of the ASCII file.
+// The points and the per-node values of one scalar of the ASCII file.
 struct File_nodes {
   std::vector<float> xyz;
   std::vector<float> temperature;
 };
 
-File_nodes read_file_nodes(const std::string &path) {
+File_nodes read_file_nodes(const std::string &path, const std::string &scalar = "temperature") {
   std::ifstream in(path);
   File_nodes f;
   std::string word;
@@ -49,7 +57,7 @@ File_nodes read_file_nodes(const std::string &path) {
     } else if (word == "SCALARS") {
       std::string name, type, rest;
       in >> name >> type;
-      if (name != "temperature") continue;
+      if (name != scalar) continue;
       std::getline(in, rest);           // the component count
       std::getline(in, rest);           // LOOKUP_TABLE default
       f.temperature.resize(f.xyz.size() / 3);
@@ -67,6 +75,8 @@ class VariablesModel : public qtest::ModelWindowTest {
     keep_rows_ = Variables;
     keep_cnt_ = Var_avail_cnt;
     fresh_table();
+    // The time line and the table, as a read makes them.
+    ASSERT_NE(get_time_steps(1), -1);
     ASSERT_EQ(get_the_results(), 1);
     form_ = XtVaCreateWidget("varModelForm", xmRowColumnWidgetClass, Main_intf[0], nullptr);
     keep_list_ = Var_avail_list;
@@ -84,6 +94,11 @@ class VariablesModel : public qtest::ModelWindowTest {
     fresh_table();
     Variables = keep_rows_;
     Var_avail_cnt = keep_cnt_;
+    free_the_timesets();
+    free(Time_steps);
+    Time_steps = nullptr;
+    Time_tot_steps = 0;
+    Current_time = 0.0f;
     qtest::ModelWindowTest::TearDown();
   }
   void fresh_table() { qtest::variables_as_started(keep_rows_); }
@@ -116,18 +131,12 @@ TEST_F(VariablesModel, TheAvailableListShowsTheModelsVariables) {
             after.end());
 }
 
-// Activates temperature and compares every node of every part with the
-// point of the file at the same place; the variable's id.
-int activated_temperature_matches(const std::string &file_name) {
+// Compares temperature at every node of every part with the point of the
+// file at the same place.  Values are held by node number, as the
+// coordinates are.
+void temperature_matches(const std::string &file_name, int id) {
   const File_nodes file = read_file_nodes(qtest::test_data() + file_name);
   EXPECT_EQ(file.temperature.size() * 3, file.xyz.size());
-  EXPECT_GE(cmd_process("variables: activate temperature"), 0);
-  const int r = varindx_by_name("temperature");
-  if (r < 0 || !Variables[r].active) {
-    ADD_FAILURE() << "temperature not active";
-    return -1;
-  }
-  const int id = Variables[r].id;
   int checked = 0;
   for (int i = 0; i < Num_p_loaded; i++) {
     const Part_rec *p = parts[i];
@@ -146,13 +155,46 @@ int activated_temperature_matches(const std::string &file_name) {
           match = (int)q;
       EXPECT_GE(match, 0) << "node " << k;
       if (match >= 0) {
-        EXPECT_EQ(p->scalars[id][k - 1], file.temperature[(size_t)match]) << "node " << k;
+        EXPECT_EQ(p->scalars[id][k], file.temperature[(size_t)match]) << "node " << k;
       }
       checked++;
     }
   }
   EXPECT_GE(checked, (int)file.temperature.size()) << "every point of the file seen";
-  return id;
+}
+
+// Activates temperature and compares its values with the file's; the
+// variable's id.
+int activated_temperature_matches(const std::string &file_name) {
+  EXPECT_GE(cmd_process("variables: activate temperature"), 0);
+  const int r = varindx_by_name("temperature");
+  if (r < 0 || !Variables[r].active) {
+    ADD_FAILURE() << "temperature not active";
+    return -1;
+  }
+  temperature_matches(file_name, Variables[r].id);
+  return Variables[r].id;
+}
+
+// Makes a step of the time line current as the "solution_time:" lines do;
+// false when a line failed.
+bool go_to_step(int step) {
+  const std::string lines[] = {"solution_time: show_as step",
+                               "solution_time: current_step " + std::to_string(step),
+                               "solution_time: update_to_current"};
+  if (step < 0 || step >= Time_tot_steps) {
+    ADD_FAILURE() << "no step " << step << " in a time line of " << Time_tot_steps;
+    return false;
+  }
+  for (const std::string &l : lines) {
+    Command_proc_err = 0;
+    if (cmd_process(l.c_str()) < 0 || Command_proc_err) {
+      ADD_FAILURE() << l;
+      return false;
+    }
+  }
+  EXPECT_EQ(Current_time, Time_steps[step][1]) << "the step's time made current";
+  return Current_time == Time_steps[step][1];
 }
 
 TEST_F(VariablesModel, ActivatedTemperatureHoldsTheFilesValuesAtEveryNode) {
@@ -176,6 +218,89 @@ class VariablesSeries : public VariablesModel {
 
 TEST_F(VariablesSeries, ActivatedTemperatureHoldsTheFirstStepsValues) {
   EXPECT_GE(activated_temperature_matches("/vtk/series/mixed_0000.vtk"), 0);
+}
+
+TEST_F(VariablesSeries, EachStepOfTheTimeLineBringsItsFilesValues) {
+  ASSERT_TRUE(go_to_step(0));
+  const int id = activated_temperature_matches("/vtk/series/mixed_0000.vtk");
+  ASSERT_GE(id, 0);
+  // Forward, by more than one, back, and to the last step.
+  for (int step : {2, 3, 1, 4}) {
+    SCOPED_TRACE(step);
+    ASSERT_TRUE(go_to_step(step));
+    char name[64];
+    snprintf(name, sizeof name, "/vtk/series/mixed_%04d.vtk", step);
+    temperature_matches(name, id);
+  }
+}
+
+// The plate series, whose height is 0 everywhere at its first step and
+// spreads at the later ones.
+class VariablesMoving : public VariablesModel {
+ protected:
+  VariablesMoving() { data_file_ = "/vtk/moving/moving_0000.vtk"; }
+};
+
+// The smallest and largest of a scalar of the file.
+std::pair<float, float> file_range(const std::string &file_name, const std::string &scalar) {
+  const File_nodes f = read_file_nodes(qtest::test_data() + file_name, scalar);
+  if (f.temperature.empty()) return {0.0f, 0.0f};
+  const auto mm = std::minmax_element(f.temperature.begin(), f.temperature.end());
+  return {*mm.first, *mm.second};
+}
+
+TEST_F(VariablesMoving, APaletteWithoutARangeTakesTheRangeOfALaterStep) {
+  ASSERT_TRUE(go_to_step(0));
+  ASSERT_GE(cmd_process("variables: activate height"), 0);
+  const int r = varindx_by_name("height");
+  ASSERT_GE(r, 0);
+  ASSERT_EQ(Variables[r].active, 1);
+  const int key = Variables[r].palette_id;
+  Palette_rec *p = nullptr;
+  ASSERT_EQ(find_palette(key, 0, &p), 1);
+  const std::pair<float, float> first = file_range("/vtk/moving/moving_0000.vtk", "height");
+  ASSERT_EQ(first.first, first.second) << "the fixture's first step has one height";
+  EXPECT_EQ(p->initialized, 0) << "no range to spread over";
+  const std::vector<float> placeholders(p->values, p->values + p->levels);
+
+  // A step with one height still leaves it waiting; a step with a range
+  // spreads it, and a later step keeps that spread.
+  struct {
+    int step;
+    const char *file;
+    int initialized;
+    bool spread_over_file;  // the levels run over that file's range
+  } steps[] = {{0, "/vtk/moving/moving_0000.vtk", 0, false},
+               {2, "/vtk/moving/moving_0002.vtk", 1, true},
+               {3, "/vtk/moving/moving_0002.vtk", 1, true}};
+  for (const auto &s : steps) {
+    SCOPED_TRACE(s.step);
+    ASSERT_TRUE(go_to_step(s.step));
+    ASSERT_EQ(find_palette(key, 0, &p), 1);
+    EXPECT_EQ(p->initialized, s.initialized);
+    if (!s.spread_over_file) {
+      EXPECT_EQ(std::vector<float>(p->values, p->values + p->levels), placeholders);
+      continue;
+    }
+    const std::pair<float, float> range = file_range(s.file, "height");
+    EXPECT_FLOAT_EQ(p->values[0], range.first);
+    EXPECT_FLOAT_EQ(p->values[p->levels - 1], range.second);
+  }
+}
+
+TEST_F(VariablesSeries, ReplacingTheLastCaseTakesEveryPalette) {
+  ASSERT_GE(activated_temperature_matches("/vtk/series/mixed_0000.vtk"), 0);
+  const int key = Variables[varindx_by_name("temperature")].palette_id;
+  Palette_rec *p = nullptr;
+  ASSERT_EQ(find_palette(key, 0, &p), 1);
+  ASSERT_NE(Colorpal, nullptr);
+  Command_proc_err = 0;
+  ASSERT_GT(cmd_process("case: replace 'Case 1' 'Empty'"), 0);
+  EXPECT_EQ(Command_proc_err, 0);
+  EXPECT_EQ(Colorpal, nullptr) << "Coordinates, Time and temperature palettes all gone";
+  EXPECT_EQ(find_palette(key, 0, &p), -1);
+  EXPECT_EQ(Variables, nullptr);
+  EXPECT_EQ(Var_avail_cnt, 0);
 }
 
 }  // namespace

@@ -178,11 +178,12 @@ TEST_F(VarGather, ActivatingSendsEachCaseItsRequestsAndTheValuesLand) {
             (std::vector<float>{-2, -0.25f, 1.5f, 3.25f, 5}));
   ASSERT_NE(p1->scalars[v.id], nullptr);
   ASSERT_NE(p2->scalars[v.id], nullptr);
-  EXPECT_EQ(p1->scalars[v.id][0], 1.5f);
-  EXPECT_EQ(p1->scalars[v.id][1], 2.5f);
-  EXPECT_EQ(p1->scalars[v.id][2], 3.5f);
-  EXPECT_EQ(p2->scalars[v.id][0], 7.0f);
-  EXPECT_EQ(p2->scalars[v.id][1], 8.0f);
+  // One value per node, held by node number.
+  EXPECT_EQ(p1->scalars[v.id][1], 1.5f);
+  EXPECT_EQ(p1->scalars[v.id][2], 2.5f);
+  EXPECT_EQ(p1->scalars[v.id][3], 3.5f);
+  EXPECT_EQ(p2->scalars[v.id][1], 7.0f);
+  EXPECT_EQ(p2->scalars[v.id][2], 8.0f);
   // Each server's flags reach only the part it answered for last.
   EXPECT_EQ(p1->var_defined[v.id], 0);  // case 1 said "none" for part 1
   EXPECT_EQ(p2->var_defined[v.id], 1);

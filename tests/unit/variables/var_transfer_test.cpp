@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "../data/data_fixture.h"
 #include "model/part_attr.h"
@@ -93,6 +94,39 @@ TEST_F(VarTransfer, ABlockLongerThanAnnouncedWritesNothingPastTheArray) {
   (void)p;
 }
 
+// Values per node are held by node number, as the coordinates are: one
+// value per node fills entries 1 to n, a reply that also holds the unused
+// entry 0 fills 0 to n; values per element are held from entry 0.
+TEST_F(VarTransfer, NodeValuesAreHeldByNodeNumber) {
+  struct {
+    const char *what;
+    int order;
+    std::vector<float> sent;
+    int first;  // the entry the first value lands in
+  } cases[] = {
+      {"one per node", 4, {1, 2, 3}, 1},
+      {"with the unused entry", 4, {9, 1, 2, 3}, 0},
+      {"per element", 1, {5, 6}, 0},
+  };
+  CaseLink &s = connect_case(0);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    clear_parts();
+    Part_rec *p = part(1, 3);
+    p->element_count = 2;
+    rows_[0].order = c.order;
+    const int n = (int)c.sent.size();
+    ScriptedCase server(&s.peer, {{str("load scalar parts") + i32(1) + ints({1}) + ints({0}) + i32(30),
+                                   ints({0}) + ints({0}) + ints({n}) + ints({0}) + ints({1}) +
+                                       i32(0) + floats(c.sent)}});
+    load_scalar_parts(3, 0);
+    EXPECT_EQ(server.finish(), "");
+    ASSERT_NE(p->scalars[3], nullptr);
+    EXPECT_GE(part_array_capacity(Part_cross[1], PA_SCALARS, 3), n + c.first);
+    for (int k = 0; k < n; k++) EXPECT_EQ(p->scalars[3][c.first + k], c.sent[(size_t)k]) << k;
+  }
+}
+
 TEST_F(VarTransfer, ComplexBlocksAlternateIntoTwoArraysAndCopiesShare) {
   CaseLink &s = connect_case(0);
   Part_rec *p = part(1, 3);
@@ -136,9 +170,10 @@ TEST_F(VarTransfer, LoadResultsPerPart) {
   EXPECT_EQ(first.finish(), "");
   EXPECT_TRUE(s.peer.quiet(30));
 
-  // A scalar new to the part gets exactly the announced count; a vector
-  // arrives as component rows; an unknown server number is read and
-  // dropped, keeping the link in step.
+  // A scalar new to the part gets exactly the announced count (here with
+  // the unused entry 0, so from entry 0); a vector arrives as component
+  // rows, one per node, held by node number; an unknown server number is
+  // read and dropped, keeping the link in step.
   p->attributes[SLOT_ELT_REP] = 0;
   Bytes vec = i32(3) + i32(2) + f32(1) + f32(2) + f32(3) + f32(4) + f32(5) + f32(6);
   ScriptedCase second(&s.peer, {{str("load results") + i32(1), i32(1)},
@@ -150,17 +185,18 @@ TEST_F(VarTransfer, LoadResultsPerPart) {
   EXPECT_EQ(part_array_capacity(0, PA_SCALARS, 3), 3);
   EXPECT_EQ(p->scalars[3][2], 9.0f);
   ASSERT_NE(p->vectors[5], nullptr);
-  EXPECT_EQ(p->vectors[5][0][0], 1.0f);
-  EXPECT_EQ(p->vectors[5][0][1], 3.0f);
-  EXPECT_EQ(p->vectors[5][1][2], 6.0f);
+  EXPECT_EQ(p->vectors[5][1][0], 1.0f);
+  EXPECT_EQ(p->vectors[5][1][1], 3.0f);
+  EXPECT_EQ(p->vectors[5][2][2], 6.0f);
 
-  // A smaller count later keeps the larger array.
+  // A smaller count later keeps the larger array; one value on a part of
+  // two nodes is node 1's.
   ScriptedCase third(&s.peer, {{str("load results") + i32(1), i32(1)},
                                {i32(0), i32(1) + i32(30) + i32(1) + i32(0) + floats({4}) + i32(0)}});
   get_results(1);
   EXPECT_EQ(third.finish(), "");
   EXPECT_EQ(part_array_capacity(0, PA_SCALARS, 3), 3);
-  EXPECT_EQ(p->scalars[3][0], 4.0f);
+  EXPECT_EQ(p->scalars[3][1], 4.0f);
 
   // No such part: a line on standard error, nothing sent.
   testing::internal::CaptureStderr();
