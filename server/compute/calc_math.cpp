@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -229,17 +230,27 @@ struct Parser {
     for (size_t s = 0; s < syms->size(); s++) {
       const Calc_sym_rec &sym = (*syms)[s];
       if (sym.name != text) continue;
-      bool seen = false;
-      for (int u : out->used) seen |= u == (int)s;
-      if (!seen) out->used.push_back((int)s);
       if (sym.refused) out->refused = true;
+      if (sym.measured) out->measured = true;
+      int step = -1;
+      if (time_step_follows()) {
+        if (sym.coords) return fail(CALC_STEP_COORDS);
+        if (sym.computed) return fail(CALC_STEP_COMPUTED);
+        if ((step = time_step()) < 0) return fail(CALC_BAD_STEP);
+      }
+      if (step < 0) {
+        bool seen = false;
+        for (int u : out->used) seen |= u == (int)s;
+        if (!seen) out->used.push_back((int)s);
+      }
       if (sym.kind == CALC_CONSTANT) {
         Node n = make(N_NUM, CALC_CONSTANT);
-        n->num = sym.value;
+        n->num = step < 0 ? sym.value : (size_t)step < sym.at_steps.size() ? sym.at_steps[step] : 0;
+        if (step >= 0) timed_slot((int)s, step);  // the caller checks that the step exists
         return n;
       }
       Node n = make(N_SYM, sym.kind);
-      n->sym = (int)s;
+      n->sym = step < 0 ? (int)s : (int)syms->size() + timed_slot((int)s, step);
       return n;
     }
     if (text == "PI") {
@@ -249,6 +260,29 @@ struct Parser {
     }
     out->unknown.push_back(text);
     return make(N_NUM, CALC_CONSTANT);  // stands in so that the parse goes on
+  }
+  // "[" and a name starting with T stand right behind a variable's name.
+  bool time_step_follows() const {
+    if (!is_op("[") || at + 1 >= toks.size()) return false;
+    const Token &t = toks[at + 1];
+    return t.t == T_NAME && (t.text[0] == 'T' || t.text[0] == 't');
+  }
+  // Reads "[Tn]": n, or -1 when n is not a whole number or "]" is missing.
+  int time_step() {
+    const std::string digits = toks[at + 1].text.substr(1);
+    at += 2;
+    if (digits.empty() || digits.size() > 9 || !is_op("]")) return -1;
+    for (char c : digits)
+      if (!isdigit((unsigned char)c)) return -1;
+    at++;
+    return atoi(digits.c_str());
+  }
+  // The index of the timed read of symbol s at step, added when new.
+  int timed_slot(int s, int step) {
+    for (size_t k = 0; k < out->timed.size(); k++)
+      if (out->timed[k].sym == s && out->timed[k].step == step) return (int)k;
+    out->timed.push_back({s, step});
+    return (int)out->timed.size() - 1;
   }
   Node call(const std::string &fname) {
     Func f = func_of(fname);
@@ -324,6 +358,7 @@ struct Val {
 
 struct Eval {
   const std::vector<Calc_sym_rec> *syms;
+  const Calc_math_rec *m;
   const Calc_bind_rec *bind;
   long n;
   int threads = 1;
@@ -453,7 +488,8 @@ struct Eval {
         return r;
       }
       case N_NODE: {
-        const Calc_sym_rec &s = (*syms)[node.sym];
+        const size_t own = syms->size();
+        const Calc_sym_rec &s = (*syms)[(size_t)node.sym < own ? node.sym : m->timed[node.sym - own].sym];
         if (!bind->node_value || !bind->node_value(node.sym, node.comp, node.node, &r.c))
           code = s.coords ? CALC_NO_NODE_COORD : s.kind == CALC_VECTOR ? CALC_NO_NODE_VECTOR : CALC_NO_NODE_SCALAR;
         return r;
@@ -497,7 +533,10 @@ std::vector<std::string> calc_math_names(const std::string &text) {
   tokenize(text, &toks);
   for (size_t k = 0; k < toks.size(); k++) {
     bool called = k + 1 < toks.size() && toks[k + 1].t == T_OP && toks[k + 1].text == "(";
-    if (toks[k].t == T_NAME && !(called && func_of(toks[k].text) != F_NONE)) names.push_back(toks[k].text);
+    // A component or a time step in brackets is no name.
+    bool picked = k > 0 && toks[k - 1].t == T_OP && toks[k - 1].text == "[";
+    if (toks[k].t == T_NAME && !picked && !(called && func_of(toks[k].text) != F_NONE))
+      names.push_back(toks[k].text);
   }
   return names;
 }
@@ -528,6 +567,7 @@ int calc_math_eval(const Calc_math_rec &m, const std::vector<Calc_sym_rec> &syms
   if (m.code != CALC_OK || !m.root) return m.code != CALC_OK ? m.code : CALC_ERROR;
   Eval e;
   e.syms = &syms;
+  e.m = &m;
   e.bind = &bind;
   e.n = m.kind == CALC_CONSTANT ? 0 : bind.items;
   e.threads = bind.threads > 0 ? bind.threads : omp_get_max_threads();
@@ -541,11 +581,15 @@ int calc_math_eval(const Calc_math_rec &m, const std::vector<Calc_sym_rec> &syms
   for (size_t i = 0; i < r.v.size(); i++) out->at(i) = (float)r.v[i];
   // Items where a field read is undefined are undefined.
   const long n = e.n;
-  for (int s : m.used) {
-    if (syms[s].kind == CALC_CONSTANT || !bind.field) continue;
-    const float *f = bind.field(s);
+  std::vector<std::pair<int, int>> reads;  // (field slot, its symbol)
+  for (int s : m.used) reads.push_back({s, s});
+  for (size_t k = 0; k < m.timed.size(); k++) reads.push_back({(int)(syms.size() + k), m.timed[k].sym});
+  for (const auto &r : reads) {
+    const Calc_sym_rec &sym = syms[r.second];
+    if (sym.kind == CALC_CONSTANT || !bind.field) continue;
+    const float *f = bind.field(r.first);
     if (!f) continue;
-    const int comps = syms[s].kind == CALC_VECTOR ? 3 : 1;
+    const int comps = sym.kind == CALC_VECTOR ? 3 : 1;
     for (long i = 0; i < n; i++)
       for (int c = 0; c < comps; c++)
         if (f[c * n + i] == bind.undefined)

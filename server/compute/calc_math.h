@@ -20,6 +20,13 @@
 // [X], [Y], [Z] (any case) pick a component of a vector; [n] with a whole
 // number n > 0 takes a scalar (or a picked component) at the part's node n
 // (1-based, of the first part of the list), which makes a constant.
+// A variable's name followed directly by [Tn] (T in any case, n a whole
+// number >= 0) reads the variable at time step n (0 the first step) in
+// place of the current one: pressure[T2] - pressure, velocity[T0][X].
+// The step is refused on the coordinates (CALC_STEP_COORDS) and on the
+// calculator's own variables (CALC_STEP_COMPUTED); a step that is not a
+// whole number gives CALC_BAD_STEP. Whether the case has that step is the
+// caller's check (see Calc_math_rec::timed).
 //
 // Kinds: constants, scalars and vectors. Scalars and constants mix freely;
 // vectors add and subtract with vectors, and multiply or divide by scalars
@@ -52,19 +59,36 @@ enum Calc_math_code {
   CALC_CROSS_VECTORS = 21,
   CALC_DOT_VECTORS = 22,
   CALC_RMS_VECTOR = 23,
+  CALC_STEP_NOT_HELD = 24,     // a step other than the current one, on a case without other steps
+  CALC_STEP_COORDS = 25,       // a step given on the coordinates
+  CALC_BAD_STEP = 26,          // a step that is no whole number, or no step of the case
+  CALC_STEP_COMPUTED = 27,     // a step given on a variable the calculator made
 };
 
 // A name the case offers. kind is a Calc_kind; coords marks the node
 // coordinates (a vector whose "node not found" has its own code); other
-// kinds of variables (complex, tensor) are listed with refused set: the
-// parse reports them through Calc_math_rec::refused.
+// kinds of variables (complex, tensor) are listed with refused set, and
+// the values of measured particles with measured set: the parse reports
+// them through Calc_math_rec::refused and ::measured. computed marks a
+// variable the calculator made (no time step may be given on it).
 struct Calc_sym_rec {
   std::string name;
   int kind = CALC_SCALAR;
   bool at_elements = false;
   bool coords = false;
   bool refused = false;
-  double value = 0;  // a constant's value
+  bool measured = false;
+  bool computed = false;
+  double value = 0;                // a constant's value at the current step
+  std::vector<double> at_steps;    // a constant's value at each step of the case
+};
+
+// A variable read at a given time step: symbol sym at step. In the parsed
+// tree it stands as the field symbol (number of symbols) + its index in
+// Calc_math_rec::timed, so that a binding serves it like any other field.
+struct Calc_timed_rec {
+  int sym = -1;
+  int step = 0;
 };
 
 struct Calc_node_rec;  // a node of the parsed expression
@@ -76,12 +100,15 @@ struct Calc_math_rec {
   std::vector<int> used;            // symbols the expression uses, each once
   std::vector<std::string> unknown; // names it uses that are not offered
   bool refused = false;             // it uses a symbol marked refused
+  bool measured = false;            // it uses a symbol marked measured
+  std::vector<Calc_timed_rec> timed;  // variables it reads at a given step, each once
   bool explicit_node = false;       // it reads a value at a given node
   std::shared_ptr<Calc_node_rec> root;
 };
 
-// The names (not numbers or functions) an expression uses, in order; empty
-// when its text cannot be split into tokens.
+// The names (not numbers, functions, components or time steps) an
+// expression uses, in order; empty when its text cannot be split into
+// tokens.
 std::vector<std::string> calc_math_names(const std::string &text);
 
 // Parses text against the symbols syms. A name not found goes to unknown
@@ -91,7 +118,8 @@ void calc_math_parse(const std::string &text, const std::vector<Calc_sym_rec> &s
 
 // The values an evaluation reads on one part: items nodes or elements;
 // field(sym) gives a field symbol's values there (count items per
-// component, component-major; null when the part has none);
+// component, component-major; null when the part has none), sym counting
+// on past the symbols for the timed reads;
 // node_value(sym, comp, node) the value of a field's component (comp -1 for
 // a scalar) at a node of the list's first part, false when there is no such
 // node.

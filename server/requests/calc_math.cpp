@@ -3,7 +3,10 @@
 // (see compute/calc_math.h for the grammar). The names are those of the
 // variables the server offers, plus "Coordinates" (the node coordinates, a
 // vector) and "Time" (the current time, a constant) unless variables of
-// those names exist.
+// those names exist. A variable read at a given step (pressure[T2]) takes
+// that step's values, read from its file when the step is not held; a part
+// whose node or element count at that step differs from now's is no valid
+// part.
 //
 //   <- int n                -> int 0, or -1 (n negative or beyond 5000:
 //                              nothing more)
@@ -12,8 +15,8 @@
 //      expression uses it (nothing more), else 0
 //   <- int repl (server id of the computed variable replaced, or -1),
 //      int its type (0 scalar, 1 vector, -1 constant, or -1)
-//   -> int 1 when the expression uses a complex or tensor variable (nothing
-//      more), else 0
+//   -> int 1 when the expression uses a complex or tensor variable, 2 when
+//      it uses the values of measured particles (nothing more), else 0
 //   -> int 1 when it uses a name that is neither a variable nor a function
 //      (nothing more), else 0
 //   -> int 1, or the result code of a fault (nothing more): 9 mismatched
@@ -21,7 +24,10 @@
 //      coordinate, 13 unknown operator, 14 the text ends early, 15 unknown
 //      component, 18 operands missing, 19 floating point fault (a division
 //      by zero, a value out of a function's domain), 21/22/23 cross, dot or
-//      RMS of what is not a vector, 6 any other fault (an expression
+//      RMS of what is not a vector, 24 a step other than the current one
+//      on a case of one step, 25 a step on Coordinates, 26 a step that is
+//      no whole number or no step of the case, 27 a step on a variable the
+//      calculator made, 6 any other fault (an expression
 //      longer than 64 KiB, node and element values mixed, a repl that is
 //      no computed variable)
 //   -> int 0 (unused)
@@ -40,6 +46,7 @@
 // A named result becomes a variable of the calculator (computed 1) with
 // values on the valid parts, or the constant; it replaces repl when given.
 // Nothing is made before every check passed.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,9 +61,26 @@ namespace {
 const int EXPR_MAX = 64 << 10;  // longest expression taken
 const int KEEP_FAILED = CALC_ERROR;  // the result code when the result cannot be kept
 
+// A given variable whose values came with measured particles: held on a
+// part the server made and on no part of the case itself.
+bool measured(int id) {
+  if (Srv_case.vars[id].computed != 0) return false;
+  auto holds = [id](const Ds_part_rec &p) {
+    if ((size_t)id >= p.values.size()) return false;
+    for (const Ds_field_rec &f : p.values[id])
+      if (!f.data.empty()) return true;
+    return false;
+  };
+  for (const Ds_part_rec &p : Srv_case.parts)
+    if (holds(p)) return false;
+  for (const Ds_part_rec &p : Srv_made_parts)
+    if (holds(p)) return true;
+  return false;
+}
+
 // The names an expression may use: every variable offered (complex and
-// tensor ones refused), then Coordinates and Time. ids gets each symbol's
-// variable id (-1 for Coordinates and Time).
+// tensor ones refused, measured ones marked), then Coordinates and Time.
+// ids gets each symbol's variable id (-1 for Coordinates and Time).
 std::vector<Calc_sym_rec> symbols(int step, std::vector<int> *ids) {
   srv_offer_complex_parts();
   std::vector<Calc_sym_rec> syms;
@@ -67,12 +91,16 @@ std::vector<Calc_sym_rec> symbols(int step, std::vector<int> *ids) {
     Calc_sym_rec s;
     s.name = v.name;
     s.at_elements = v.where == DS_AT_ELEMENTS;
+    s.computed = v.computed == 1;
+    s.measured = measured(id);
     switch (v.kind) {
       case DS_SCALAR: s.kind = CALC_SCALAR; break;
       case DS_VECTOR: s.kind = CALC_VECTOR; break;
       case DS_CONSTANT:
         s.kind = CALC_CONSTANT;
         s.value = step >= 0 && (size_t)step < v.constants.size() ? v.constants[step] : Srv_undefined;
+        for (size_t t = 0; t < Srv_case.times.size(); t++)
+          s.at_steps.push_back(t < v.constants.size() ? v.constants[t] : Srv_undefined);
         break;
       default: s.refused = true;
     }
@@ -92,30 +120,81 @@ std::vector<Calc_sym_rec> symbols(int step, std::vector<int> *ids) {
     s.name = "Time";
     s.kind = CALC_CONSTANT;
     s.value = step >= 0 && (size_t)step < Srv_case.times.size() ? Srv_case.times[step] : 0.0;
+    s.at_steps.assign(Srv_case.times.begin(), Srv_case.times.end());
     syms.push_back(s);
     ids->push_back(-1);
   }
   return syms;
 }
 
-// One part's fields of the symbols an expression uses.
+// The values of an expression's timed reads, copied out of their steps
+// (a step read later may drop them): by part of the list, then by timed
+// read; empty where the part has none.
+using Timed_values = std::vector<std::vector<std::vector<float>>>;
+
+// One part's fields of the symbols an expression uses, the timed reads
+// after the symbols.
 struct Part_fields {
   int number = 0;
   int items = 0;
-  std::vector<const float *> field;   // by symbol
+  std::vector<const float *> field;   // by symbol, then by timed read
   std::vector<Ds_field_rec> scratch;  // derived values, by symbol
   std::vector<float> coords;          // x, then y, then z
 };
+
+// Checks the steps of the timed reads against the case: CALC_OK, or
+// CALC_STEP_NOT_HELD for a step other than now on a case of one step,
+// CALC_BAD_STEP for a step the case does not have.
+int check_steps(const Calc_math_rec &m, int now) {
+  const size_t steps = Srv_case.times.size();
+  for (const Calc_timed_rec &t : m.timed) {
+    if (t.step == now) continue;
+    if (steps < 2) return CALC_STEP_NOT_HELD;
+    if ((size_t)t.step >= steps) return CALC_BAD_STEP;
+  }
+  return CALC_OK;
+}
+
+// Copies the timed reads' field values on each part, step by step, then
+// makes step now present again. CALC_OK, or CALC_ERROR when a step cannot
+// be read.
+int read_timed(const Calc_math_rec &m, const std::vector<Calc_sym_rec> &syms, const std::vector<int> &ids,
+               const std::vector<int> &parts, int now, Timed_values *out) {
+  out->assign(parts.size(), std::vector<std::vector<float>>(m.timed.size()));
+  int code = CALC_OK;
+  std::string err;
+  for (size_t k = 0; k < m.timed.size() && code == CALC_OK; k++) {
+    const Calc_timed_rec &t = m.timed[k];
+    if (syms[t.sym].kind == CALC_CONSTANT) continue;
+    if (ds_step_load(&Srv_case, t.step, &err) != 0) {
+      srv_log("compute_math: step %d: %s", t.step, err.c_str());
+      code = CALC_ERROR;
+      break;
+    }
+    for (size_t j = 0; j < parts.size(); j++) {
+      Ds_field_rec scratch;
+      Calc_field_rec f;
+      if (calc_field(parts[j], ids[t.sym], t.step, 3, &scratch, &f))
+        (*out)[j][k].assign(f.data, f.data + (size_t)f.comps * f.count);
+    }
+  }
+  if (!m.timed.empty() && ds_step_load(&Srv_case, now, &err) != 0) {
+    srv_log("compute_math: step %d: %s", now, err.c_str());
+    code = CALC_ERROR;
+  }
+  return code;
+}
 
 // Reads the fields of the used field symbols on a part; false when one is
 // missing there. *elements tells where the values lie (set by the first
 // field; a field elsewhere sets *mixed).
 bool read_fields(const Calc_math_rec &m, const std::vector<Calc_sym_rec> &syms,
-                 const std::vector<int> &ids, int step, Part_fields *pf, int *elements, bool *mixed) {
+                 const std::vector<int> &ids, int step, const std::vector<std::vector<float>> &timed,
+                 Part_fields *pf, int *elements, bool *mixed) {
   Ds_part_rec *p = held_part(pf->number);
   if (!p) return false;
   srv_made_values(pf->number);
-  pf->field.assign(syms.size(), nullptr);
+  pf->field.assign(syms.size() + m.timed.size(), nullptr);
   pf->scratch.resize(syms.size());
   for (int s : m.used) {
     const Calc_sym_rec &sym = syms[s];
@@ -135,6 +214,18 @@ bool read_fields(const Calc_math_rec &m, const std::vector<Calc_sym_rec> &syms,
     Calc_field_rec f;
     if (!calc_field(pf->number, ids[s], step, 3, &pf->scratch[s], &f)) return false;
     pf->field[s] = f.data;
+  }
+  // A timed read serves the part when it has one value per item there now
+  // (the geometry may differ between steps).
+  for (size_t k = 0; k < m.timed.size(); k++) {
+    const Calc_sym_rec &sym = syms[m.timed[k].sym];
+    if (sym.kind == CALC_CONSTANT) continue;
+    const int at = sym.at_elements ? 1 : 0;
+    if (*elements < 0) *elements = at;
+    if (*elements != at) *mixed = true;
+    const size_t items = at ? ds_elem_count(*p) : ds_node_count(*p);
+    if (timed[k].empty() || timed[k].size() != (sym.kind == CALC_VECTOR ? 3 : 1) * items) return false;
+    pf->field[syms.size() + k] = timed[k].data();
   }
   pf->items = *elements == 1 ? ds_elem_count(*p) : ds_node_count(*p);
   return true;
@@ -156,13 +247,21 @@ void evaluate(const std::string &expr, const std::vector<int> &parts, int step, 
   calc_math_parse(expr, syms, &m);
   for (int s : m.used)
     if (ids[s] >= 0) e->inputs.push_back(ids[s]);
+  for (const Calc_timed_rec &t : m.timed)
+    if (ids[t.sym] >= 0 && std::find(e->inputs.begin(), e->inputs.end(), ids[t.sym]) == e->inputs.end())
+      e->inputs.push_back(ids[t.sym]);
   e->code = step < 0 ? CALC_ERROR : m.code;
-  if (e->code != CALC_OK || m.refused) return;
+  if (e->code != CALC_OK || m.refused || m.measured) return;
+  e->code = check_steps(m, step);
+  Timed_values timed;
+  if (e->code == CALC_OK) e->code = read_timed(m, syms, ids, parts, step, &timed);
+  if (e->code != CALC_OK) return;
   bool mixed = false;
   // The first part's fields are read once: values at a node are read there.
   Part_fields first;
   first.number = parts.empty() ? 0 : parts[0];
-  const bool first_ok = !parts.empty() && read_fields(m, syms, ids, step, &first, &e->elements, &mixed);
+  const bool first_ok =
+      !parts.empty() && read_fields(m, syms, ids, step, timed[0], &first, &e->elements, &mixed);
   auto node_value = [&](int s, int comp, int node, double *v) {
     if (!first_ok || node < 1 || node > first.items || !first.field[s]) return false;
     *v = first.field[s][(size_t)(comp < 0 ? 0 : comp) * first.items + node - 1];
@@ -172,7 +271,7 @@ void evaluate(const std::string &expr, const std::vector<int> &parts, int step, 
     Part_fields other;
     Part_fields &pf = k == 0 ? first : other;
     pf.number = parts[k];
-    bool has = k == 0 ? first_ok : read_fields(m, syms, ids, step, &pf, &e->elements, &mixed);
+    bool has = k == 0 ? first_ok : read_fields(m, syms, ids, step, timed[k], &pf, &e->elements, &mixed);
     if (mixed) e->code = CALC_ERROR;
     if (!has || e->code != CALC_OK) continue;
     Calc_bind_rec b;
@@ -237,9 +336,9 @@ int srv_compute_math(int ch) {
   Evaluated e;
   evaluate(expr, parts, calc_step(), &e);
   const Calc_math_rec &m = e.m;
-  if (ccsint(ch, m.refused ? 1 : 0) != 0) return -1;
-  if (m.refused) {
-    srv_log("compute_math %s -> refused, complex or tensor variable", expr.c_str());
+  if (ccsint(ch, m.refused ? 1 : m.measured ? 2 : 0) != 0) return -1;
+  if (m.refused || m.measured) {
+    srv_log("compute_math %s -> refused, %s variable", expr.c_str(), m.refused ? "complex or tensor" : "measured");
     return 0;
   }
   const bool unknown = m.code == CALC_UNKNOWN_NAME;

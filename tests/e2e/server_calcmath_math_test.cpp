@@ -132,6 +132,8 @@ TEST(ServerCalcMath, FaultsAnswerTheirCodesAndTheLinkGoesOn) {
       {"temp[999]", {BLOCK}, 10},     // a node the part does not have
       {"vel[X][999]", {BLOCK}, 11},
       {"Coordinates[Z][999]", {BLOCK}, 12},
+      {"temp[T1]", {BLOCK}, 24},      // one file: no step but the current one
+      {"temp[T1]+K[T1]", {BLOCK}, 24},
   };
   for (const Case &c : cases) {
     Math_reply r = compute_math(s.ch, c.parts, c.expr, "bad");
@@ -176,6 +178,7 @@ TEST(ServerCalcMath, VariablesMadeOverThePartsHoldTheValues) {
        [](const Fields &f, int i) { return f.vel[2][i] * f.xyz[0][i] - f.vel[0][i] * f.xyz[2][i]; }},
       {"neg", "-vel+Coordinates*K", "neg[z][%d]", 1, [](const Fields &f, int i) { return -f.vel[2][i] + f.xyz[2][i] * K; }},
       {"sc", "vel/2*temp", "sc[X][%d]", 1, [](const Fields &f, int i) { return f.vel[0][i] / 2 * f.temp[i]; }},
+      {"t0", "temp[T0]*K[t0]", "t0[%d]", 0, [](const Fields &f, int i) { return f.temp[i] * K; }},  // the current step
   };
   for (const Case &c : cases) {
     Math_reply r = compute_math(s.ch, {BLOCK}, c.expr, c.name);
@@ -303,4 +306,138 @@ TEST(ServerCalcMath, ResultsFollowTheTimeStep) {
     EXPECT_NEAR(value, most, 1e-5) << "step " << step;
     EXPECT_NE(value, first_max) << "the series' values do not change at step " << step;
   }
+}
+
+namespace {
+
+const int SERIES_STEPS = 5;  // more steps than the server holds at once
+
+// A series of five steps over one block: temp = x + 2y - z + 10 s, vel =
+// (y, -x, s z), the constant K = 1 + s and the time 0.5 s at step s, and a
+// complex scalar c. Returns the first file's path.
+std::string write_series(const qtest::TempDir &dir) {
+  std::string first;
+  for (int step = 0; step < SERIES_STEPS; step++) {
+    calctest::Grid g;
+    calctest::add_box(&g, 2, 2, 1, false, BLOCK, 0.5);
+    g.scalars.push_back({"temp", [step](const std::array<double, 3> &p) { return p[0] + 2 * p[1] - p[2] + 10 * step; }});
+    g.vectors.push_back({"vel", [step](const std::array<double, 3> &p) {
+                           return std::array<double, 3>{p[1], -p[0], step * p[2]};
+                         }});
+    g.scalars.push_back({"c_re", [](const std::array<double, 3> &p) { return p[0]; }});
+    g.scalars.push_back({"c_im", [](const std::array<double, 3> &p) { return p[1]; }});
+    g.constants.push_back({"K", 1.0 + step});
+    g.constants.push_back({"TIME", 0.5 * step});
+    char name[32];
+    snprintf(name, sizeof name, "ser_%04d.vtk", step);
+    const std::string path = dir.file(name);
+    qtest::write_file(path, g.text());
+    if (step == 0) first = path;
+  }
+  return first;
+}
+
+// The node values of temp and vel at each step of the series, read here.
+std::vector<Fields> series_fields(Ds_case_rec *c) {
+  std::vector<Fields> out;
+  for (int step = 0; step < SERIES_STEPS; step++) {
+    std::string err;
+    EXPECT_EQ(ds_step_load(c, step, &err), 0) << err;
+    const Ds_part_rec &p = c->parts[0];
+    Fields f;
+    f.n = ds_node_count(p);
+    const Ds_field_rec *t = ds_field_if(p, ds_find_var(*c, "temp"), step);
+    const Ds_field_rec *v = ds_field_if(p, ds_find_var(*c, "vel"), step);
+    EXPECT_TRUE(t && v) << "step " << step;
+    if (!t || !v) return out;
+    for (int i = 0; i < f.n; i++) {
+      f.temp.push_back(t->data[i]);
+      for (int a = 0; a < 3; a++) f.vel[a].push_back(v->data[a * f.n + i]);
+    }
+    out.push_back(f);
+  }
+  return out;
+}
+
+}  // namespace
+
+// A variable read at a given step of a series combines with the current
+// step's values; the step's value is the one read here from that step.
+TEST(ServerCalcMath, VariablesAtAGivenStepTakeThatStepsValues) {
+  qtest::TempDir dir("calcmath");
+  DataServer s(write_series(dir));
+  ASSERT_EQ((int)s.model.times.size(), SERIES_STEPS);
+  const std::vector<Fields> at = series_fields(&s.model);
+  ASSERT_EQ((int)at.size(), SERIES_STEPS);
+  const int n = at[0].n;
+  ASSERT_GT(n, 0);
+  struct Case {
+    const char *name, *expr, *read;
+    int type;
+    std::function<double(int)> want;  // at node i, the current step being 0
+  } cases[] = {
+      {"dt", "temp[T2] - temp", "dt[%d]", 0, [&](int i) { return at[2].temp[i] - at[0].temp[i]; }},
+      {"mix", "temp[t1]*2 + temp[T2]", "mix[%d]", 0, [&](int i) { return at[1].temp[i] * 2 + at[2].temp[i]; }},
+      {"vz", "vel[T2][Z] - vel[T1][Z]", "vz[%d]", 0, [&](int i) { return at[2].vel[2][i] - at[1].vel[2][i]; }},
+      {"dv", "vel[T2] - vel", "dv[Z][%d]", 1, [&](int i) { return at[2].vel[2][i] - at[0].vel[2][i]; }},
+      {"four", "temp[T4] + temp[T3] - temp[T1] + temp", "four[%d]", 0,
+       [&](int i) { return at[4].temp[i] + at[3].temp[i] - at[1].temp[i] + at[0].temp[i]; }},
+      {"kt", "temp*K[T2]", "kt[%d]", 0,
+       [&](int i) { return at[0].temp[i] * s.model.vars[ds_find_var(s.model, "K")].constants[2]; }},
+  };
+  for (const Case &c : cases) {
+    Math_reply r = compute_math(s.ch, {BLOCK}, c.expr, c.name);
+    ASSERT_EQ(r.code, 1) << c.expr;
+    EXPECT_EQ(r.type, c.type) << c.expr;
+    EXPECT_EQ(r.last, (std::vector<int>{0, 0, 0})) << c.expr;
+    for (int i = 0; i < n; i++) {
+      char read[64];
+      snprintf(read, sizeof read, c.read, i + 1);
+      EXPECT_NEAR(constant_of(s.ch, {BLOCK}, read), c.want(i), 1e-4) << c.expr << " at node " << i + 1;
+    }
+  }
+  // A value at a node of a given step, and the time of a step.
+  EXPECT_NEAR(constant_of(s.ch, {BLOCK}, "temp[T2][3]"), at[2].temp[2], 1e-4);
+  EXPECT_NEAR(constant_of(s.ch, {}, "Time[T2]-Time"), s.model.times[2] - s.model.times[0], 1e-6);
+}
+
+TEST(ServerCalcMath, StepsThatCannotBeTakenAreRefusedAndNothingIsMade) {
+  qtest::TempDir dir("calcmath");
+  DataServer s(write_series(dir));
+  ASSERT_EQ(compute_math(s.ch, {BLOCK}, "temp*2", "made").code, 1);
+  // Particles measured elsewhere, held as a part of their own.
+  const std::string particles = qtest::test_data() + "/vtk/particles.vtk";
+  ASSERT_EQ(ccsstr(s.ch, "read meas", 9), 0);
+  ASSERT_EQ(ccsstr(s.ch, particles.data(), (int)particles.size()), 0);
+  EXPECT_EQ(calctest::recv_int(s.ch), 0);
+  ASSERT_EQ(calctest::recv_int(s.ch), 0);
+  ASSERT_EQ(ccsstr(s.ch, "build measured part", 19), 0);
+  ASSERT_EQ(ccsint(s.ch, 100), 0);
+  ASSERT_EQ(calctest::recv_int(s.ch), 0);
+  struct Case {
+    const char *expr;
+    int refused, code;  // code -1: not reached
+  } cases[] = {
+      {"temp[T5]", 0, 26},             // the series has steps 0 to 4
+      {"temp[T]", 0, 26},
+      {"temp[T1.5]", 0, 26},
+      {"temp[T-1]", 0, 26},
+      {"temp[Tx]", 0, 26},
+      {"temp[T1", 0, 26},
+      {"K[T7]", 0, 26},
+      {"Coordinates[T1]", 0, 25},
+      {"Coordinates[X][T1]", 0, 15},   // a step on a component is no step
+      {"made[T1]", 0, 27},
+      {"made[T0]+temp", 0, 27},
+      {"c*2", 1, -1},                  // complex
+      {"temp+c[T1]", 1, -1},
+      {"diameter*2", 2, -1},           // measured
+  };
+  for (const Case &c : cases) {
+    Math_reply r = compute_math(s.ch, {BLOCK}, c.expr, "bad");
+    EXPECT_EQ(r.refused, c.refused) << c.expr;
+    EXPECT_EQ(r.code, c.code) << c.expr;
+    EXPECT_NEAR(constant_of(s.ch, {}, "1+1"), 2, 0) << "after " << c.expr;
+  }
+  EXPECT_EQ(calctest::find_variable(s.ch, "bad").id, -1);
 }
