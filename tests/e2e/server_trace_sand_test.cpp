@@ -19,13 +19,12 @@
 #include "base/ccp.h"
 #include "data_server.h"
 #include "harness.h"
+#include "trace_reply.h"
 #include "readers/readers.h"
 
 namespace {
 
 using qtest::DataServer;
-using qtest::recv_floats;
-using qtest::recv_ints;
 
 // One particle in one step of a fixture.
 struct Grain {
@@ -105,16 +104,10 @@ int build_measured(int ch, int number) {
   return status;
 }
 
-// A piece (n > 0) or a status (n = 0) of the reply.
-struct Sand_record {
-  int id = -1, status = 1, n = 0;
-  std::vector<float> xyz, times, orient;
-  std::vector<std::vector<float>> scalars, vectors;
-};
-struct Sand_reply {
+using Sand_record = qtest::Trace_record;
+// The reply of "create_sand_traces": the last trace id k, then the trace reply.
+struct Sand_reply : qtest::Trace_reply {
   int k = -2;
-  std::vector<int> scalars, vectors;
-  std::vector<Sand_record> records;
 };
 
 // Asks for the traces of the measured parents and reads the whole reply.
@@ -124,45 +117,7 @@ Sand_reply sand_traces(int ch, const std::vector<int> &parents) {
   EXPECT_EQ(ccrint(ch, 1, &r.k), 0);
   EXPECT_EQ(ccsint(ch, (int)parents.size()), 0);
   EXPECT_EQ(ccsinn(ch, parents.data(), (int)parents.size()), 0);
-  int s = -1, v = -1;
-  EXPECT_EQ(ccrint(ch, 1, &s), 0);
-  EXPECT_EQ(ccrint(ch, 1, &v), 0);
-  if (s > 0) r.scalars = recv_ints(ch, s);
-  if (v > 0) r.vectors = recv_ints(ch, v);
-  for (;;) {
-    Sand_record rec;
-    if (ccrint(ch, 1, &rec.id) != 0 || rec.id == -1) break;
-    int word = 0;
-    EXPECT_EQ(ccrint(ch, 1, &word), 0);
-    if (word <= 0) {
-      rec.status = word;
-      r.records.push_back(rec);
-      continue;
-    }
-    rec.n = word;
-    rec.xyz.resize(3 * (size_t)word);
-    rec.orient.resize(3 * (size_t)word);
-    EXPECT_EQ(ccrfl2_s3(ch, 1, rec.xyz.data(), word, 3), 0);
-    rec.times = recv_floats(ch, word);
-    EXPECT_EQ(ccrfl2_s3(ch, 1, rec.orient.data(), word, 3), 0);
-    for (int a = 0; a < s; a++) {
-      std::vector<float> vals(word);
-      int got = 0;
-      EXPECT_EQ(ccrnscl(ch, 1, vals.data(), word, &got), 0);
-      EXPECT_EQ(got, word);
-      rec.scalars.push_back(vals);
-    }
-    for (int a = 0; a < v; a++) {
-      std::vector<float> vals(3 * (size_t)word);
-      int got = 0;
-      EXPECT_EQ(ccrnvec(ch, 1, vals.data(), word, &got), 0);
-      EXPECT_EQ(got, word);
-      rec.vectors.push_back(vals);
-    }
-    EXPECT_LT(rec.n, 1000) << "a runaway reply";
-    if (rec.n >= 1000) break;
-    r.records.push_back(rec);
-  }
+  static_cast<qtest::Trace_reply &>(r) = qtest::recv_trace_reply(ch);
   return r;
 }
 
