@@ -425,6 +425,7 @@ int srv_read_meas(int ch) {
   if (recv_string(ch, &name) != 0) return -1;
   std::string file = with_path(name), err;
   St.measured = Ds_case_rec();
+  St.series = Sand_series_rec();
   int status = 0;
   Ds_case_rec m;
   if (!readable(file)) {
