@@ -15,7 +15,10 @@
 //   "read result"         <- int len [string]; -> int Geom_change (1 when the
 //                            parts' coordinates change between steps), int 0 / -1
 //   "get free mach number" -> float
-//   "read meas"           <- string; -> int Mgeom_change 0, int status:
+//   "read meas"           <- string: one file, or a file of a numbered
+//                            series (as the model files: "sand_0002.vtk"
+//                            reads sand_*.vtk) or a '*' pattern, one step
+//                            each; -> int Mgeom_change 0, int status:
 //                            0 read, 2 not opened, 3 not particle data
 //   "build measured part" <- int part; -> int status: 0 built, 5 no
 //                            measured data read or the number is taken
@@ -33,11 +36,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "base/ccp.h"
+#include "compute/trace_sand.h"
 #include "readers/readers.h"
 #include "requests/requests.h"
 #include "server.h"
@@ -60,8 +65,12 @@ struct Reading_state {
   P3d_settings p3d = {0, 0, 1, 3};
   std::string refusal;           // the reader's reason for the last refused read
   Ds_case_rec measured;          // "read meas": the particles until their part is built
+  Sand_series_rec series;        // "read meas": the particles at every measured step
 };
 Reading_state St;
+// The particles of the measured parts built, at every measured step, by
+// part number; forgotten when a geometry is read.
+std::map<int, Sand_series_rec> Measured_series;
 
 std::string with_path(const std::string &name) {
   if (name.empty() || name[0] == '/' || St.path.empty()) return name;
@@ -257,6 +266,7 @@ const std::vector<int> &srv_client_part_map() { return St.part_numbers; }
 
 int srv_read_geom(int ch) {
   srv_made_parts_clear();
+  Measured_series.clear();
   St.refusal.clear();
   std::string name;
   int unused = 0;
@@ -302,13 +312,16 @@ int srv_get_free_mach_number(int ch) {
 }
 
 // Measured data is a legacy VTK file of points (polygonal data with
-// VERTICES): every point is a particle, its point data the particle's
-// values. The particles do not move with time: their values serve every
-// step of the case.
+// VERTICES), or a numbered series of them: every point is a particle, its
+// point data the particle's values. The part built of them holds the
+// particles of the first step, whose values serve every step of the case;
+// the particles at every measured step are kept by part number
+// (Measured_series) for their traces.
 namespace {
 
-// Why a read case is no particle data, or "" when it is.
-std::string not_particles(const Ds_case_rec &m) {
+// Why a read case is no particle data, or "" when it is. A later step of a
+// series may hold no particle (all have gone).
+std::string not_particles(const Ds_case_rec &m, bool need_points = true) {
   for (const Ds_part_rec &p : m.parts) {
     if (p.structured) return "a structured grid is no set of particles";
     for (unsigned char t : p.elem_type)
@@ -317,16 +330,44 @@ std::string not_particles(const Ds_case_rec &m) {
   }
   size_t n = 0;
   for (const Ds_part_rec &p : m.parts) n += p.x.size();
-  return n ? "" : "it holds no points";
+  return n || !need_points ? "" : "it holds no points";
+}
+
+// The particles at each step of the measured case m: carrying its node
+// scalars and vectors. "" or why a step cannot be read or is no particle
+// data.
+std::string series_of(const Ds_case_rec &m, Sand_series_rec *s) {
+  *s = Sand_series_rec();
+  for (const Ds_var_rec &v : m.vars)
+    if (v.where == DS_AT_NODES && (v.kind == DS_SCALAR || v.kind == DS_VECTOR)) {
+      s->names.push_back(v.name);
+      s->widths.push_back(ds_var_components(v.kind));
+      s->vars.push_back(-1);
+    }
+  for (size_t step = 0; step < std::max<size_t>(1, m.times.size()); step++) {
+    const float time = step < m.times.size() ? m.times[step] : 0.0f;
+    if (step == 0 || !m.read_step) {
+      sand_add_step(s, m, time, Srv_undefined);
+      continue;
+    }
+    Ds_case_rec one;
+    std::string err;
+    if (m.read_step((int)step, &one, &err) < 0) return err;
+    if (!(err = not_particles(one, false)).empty())
+      return (step < m.files.size() ? m.files[step] : m.source) + ": " + err;
+    sand_add_step(s, one, time, Srv_undefined);
+  }
+  return "";
 }
 
 // The particles of the measured case as one part of the held case: one
 // point element per particle, and the node variables of the file as
 // variables of the case, defined at each of its steps. Each variable's
 // name and range go to values, in the file's order; the names of variables
-// that clash with a case variable of another kind go to skipped.
+// that clash with a case variable of another kind go to skipped; the
+// series' carried variables get their ids in the case.
 Ds_part_rec particles_part(const Ds_case_rec &m, int number, std::string *values,
-                           std::string *skipped) {
+                           std::string *skipped, Sand_series_rec *series) {
   Ds_part_rec out;
   out.number = number;
   out.name = "Measured/Particle";
@@ -350,6 +391,8 @@ Ds_part_rec particles_part(const Ds_case_rec &m, int number, std::string *values
       *skipped += (skipped->empty() ? "" : ", ") + mv.name;
       continue;
     }
+    for (size_t k = 0; k < series->names.size(); k++)
+      if (series->names[k] == mv.name) series->vars[k] = id;
     // Component-major on each part: gathered component by component.
     int comps = ds_var_components(mv.kind);
     Ds_floats data((size_t)comps * n);
@@ -382,6 +425,7 @@ int srv_read_meas(int ch) {
   if (recv_string(ch, &name) != 0) return -1;
   std::string file = with_path(name), err;
   St.measured = Ds_case_rec();
+  St.series = Sand_series_rec();
   int status = 0;
   Ds_case_rec m;
   if (!readable(file)) {
@@ -392,6 +436,8 @@ int srv_read_meas(int ch) {
   } else if (!(err = not_particles(m)).empty()) {
     status = READ_FAILED;
     err = file + ": no particle data: " + err;
+  } else if (!(err = series_of(m, &St.series)).empty()) {
+    status = READ_FAILED;
   } else {
     St.measured = std::move(m);
   }
@@ -399,7 +445,7 @@ int srv_read_meas(int ch) {
   if (status)
     srv_log("read meas %s -> %d: %s", file.c_str(), status, err.c_str());
   else
-    srv_log("read meas %s -> 0", file.c_str());
+    srv_log("read meas %s -> 0\nread meas: %zu measured steps", file.c_str(), St.series.steps.size());
   return ccsint(ch, 0) == 0 && ccsint(ch, status) == 0 ? 0 : -1;
 }
 
@@ -415,11 +461,13 @@ int srv_build_measured_part(int ch) {
     return ccsint(ch, NOT_BUILT);
   }
   std::string values, skipped;
-  Ds_part_rec part = particles_part(St.measured, number, &values, &skipped);
+  Ds_part_rec part = particles_part(St.measured, number, &values, &skipped, &St.series);
   srv_log("build measured part %d -> 0: %d particles;%s%s%s", number, ds_node_count(part),
           values.empty() ? " no values" : values.c_str(), skipped.empty() ? "" : "; skipped ",
           skipped.c_str());
   St.measured = Ds_case_rec();
+  Measured_series[number] = std::move(St.series);
+  St.series = Sand_series_rec();
   srv_hold_made_part(std::move(part));
   return ccsint(ch, 0);
 }
@@ -475,4 +523,21 @@ int srv_painfull_n3s(int ch) {
   if (ccrint(ch, 1, &mode) != 0) return -1;
   srv_log("painfull n3s %d", mode);
   return 0;
+}
+
+const Sand_series_rec *srv_measured_series(int number) {
+  auto at = Measured_series.find(number);
+  const Ds_part_rec *p = held_part(number);
+  // The number may since have been given to another part.
+  if (at == Measured_series.end() || !p || at->second.steps.empty() ||
+      ds_node_count(*p) != (int)at->second.steps[0].ids.size())
+    return nullptr;
+  return &at->second;
+}
+
+std::vector<int> srv_measured_numbers() {
+  std::vector<int> out;
+  for (const auto &m : Measured_series)
+    if (srv_measured_series(m.first)) out.push_back(m.first);
+  return out;
 }

@@ -192,6 +192,14 @@ int srv_traces(int ch);
 int srv_fast_trace_start(int ch);
 int srv_ftrace(int ch);
 int srv_fast_trace_end(int ch);
+// Traces of the measured particles (trace_requests.cpp) over the measured
+// steps kept by "read meas" (reading.cpp): the particles of built part
+// number, null when number is no measured part held; the numbers of those
+// held, rising.
+struct Sand_series_rec;
+int srv_create_sand_traces(int ch);
+const Sand_series_rec *srv_measured_series(int number);
+std::vector<int> srv_measured_numbers();
 // Arrows, element centres and tensor glyphs (arrows.cpp).
 int srv_arrows(int ch);
 int srv_cntloc(int ch);

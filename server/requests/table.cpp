@@ -173,6 +173,7 @@ static const Srv_request_rec Requests[] = {
     {"fast_trace_start", srv_fast_trace_start},
     {"ftrace", srv_ftrace},
     {"fast_trace_end", srv_fast_trace_end},
+    {"create_sand_traces", srv_create_sand_traces},
     {"arrows", srv_arrows},
     {"cntloc", srv_cntloc},
     {"tensor glyph", srv_tensor_glyph},

@@ -52,6 +52,23 @@
 //                          int n, all x, all y, all z) when asked; int -1
 //                          ends the reply.  Without a run started: -1 alone
 //   "fast_trace_end"    no reply; the run is forgotten
+//   "create_sand_traces" -> int k: the trace ids of the reply run from 0
+//                          to k over every measured particle the server
+//                          holds, part by part in rising part number,
+//                          each part's in the order they are first seen
+//                          (-1: none held); then
+//                       <- int m; int array m parent parts
+//                       -> the trace reply, of the measured particles of
+//                          the parents that are measured parts (others,
+//                          and repeats, add nothing): the variables carried
+//                          are those of the particles; per particle its
+//                          piece (n >= 1: its positions at the measured
+//                          steps it was seen at, the steps' times, its
+//                          values there), then int trace id, int status
+//                          when it did not last to the last step: 0 a
+//                          position that is no number ended it (the piece
+//                          stops before it), -2 it was not seen at the
+//                          last step; int -1 ends the reply
 //
 // A request with values out of range (a count beyond any list, an unknown
 // variable or part) is read whole and answered: its seeds get status -2
@@ -59,6 +76,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +84,7 @@
 #include "base/ccp.h"
 #include "compute/compute.h"
 #include "compute/trace_integrate.h"
+#include "compute/trace_sand.h"
 #include "requests/requests.h"
 #include "requests/trace_fields.h"
 #include "server.h"
@@ -404,4 +423,67 @@ int srv_fast_trace_end(int) {
   srv_log("fast_trace_end%s", Fast_run.on ? "" : " (no run)");
   Fast_run = Fast_run_rec();
   return 0;
+}
+
+int srv_create_sand_traces(int ch) {
+  std::map<int, int> first_id;  // measured part number: its first trace id
+  int total = 0;
+  for (int number : srv_measured_numbers()) {
+    first_id[number] = total;
+    total += sand_particle_count(*srv_measured_series(number));
+  }
+  Trace_request_rec r;
+  if (ccsint(ch, total - 1) != 0 || read_parents(ch, &r) != 0) return -1;
+  std::vector<int> parents;
+  int ignored = 0;
+  for (int number : r.parents) {
+    const bool fresh = std::find(parents.begin(), parents.end(), number) == parents.end();
+    if (first_id.count(number) && fresh)
+      parents.push_back(number);
+    else
+      ignored++;
+  }
+  // The particles' variables, scalars and vectors each by rising id.
+  std::vector<int> scalars, vectors;
+  for (int number : parents) {
+    const Sand_series_rec &s = *srv_measured_series(number);
+    for (size_t k = 0; k < s.vars.size(); k++)
+      if (s.vars[k] >= 0 && srv_var_offered(s.vars[k]))
+        (s.widths[k] == 1 ? scalars : vectors).push_back(s.vars[k]);
+  }
+  for (std::vector<int> *ids : {&scalars, &vectors}) {
+    std::sort(ids->begin(), ids->end());
+    ids->erase(std::unique(ids->begin(), ids->end()), ids->end());
+    if ((int)ids->size() > MAX_CARRIED) ids->resize(MAX_CARRIED);
+  }
+  Trace_field_set f;
+  f.widths.assign(scalars.size(), 1);
+  f.widths.insert(f.widths.end(), vectors.size(), 3);
+  std::vector<int> announced = scalars;
+  announced.insert(announced.end(), vectors.begin(), vectors.end());
+  if (ccsint(ch, (int)scalars.size()) != 0 || ccsint(ch, (int)vectors.size()) != 0) return -1;
+  if (!scalars.empty() && ccsinn(ch, scalars.data(), (int)scalars.size()) != 0) return -1;
+  if (!vectors.empty() && ccsinn(ch, vectors.data(), (int)vectors.size()) != 0) return -1;
+  int traces = 0, ends[3] = {0, 0, 0};
+  for (int number : parents) {
+    const Sand_series_rec &s = *srv_measured_series(number);
+    std::vector<int> slots(announced.size(), -1);
+    for (size_t a = 0; a < announced.size(); a++)
+      for (size_t k = 0; k < s.vars.size(); k++)
+        if (s.vars[k] == announced[a]) slots[a] = (int)k;
+    std::vector<Trace_half_rec> halves;
+    sand_traces(s, slots, f.widths, Srv_undefined, Srv_thread_count, &halves);
+    for (size_t t = 0; t < halves.size(); t++) {
+      const Trace_half_rec &h = halves[t];
+      const int id = first_id[number] + (int)t;
+      if (h.piece.points() >= 1 && send_piece(ch, id, h.piece, f) != 0) return -1;
+      if (h.end != TRACE_END_TIME && (ccsint(ch, id) != 0 || ccsint(ch, h.end) != 0)) return -1;
+      traces++;
+      if (h.end <= 0) ends[-h.end]++;
+    }
+  }
+  srv_log("create_sand_traces %zu parents (%d not measured parts or repeated) -> ids 0..%d, "
+          "%d traces, %d stopped, %d gone",
+          r.parents.size(), ignored, total - 1, traces, ends[0], ends[2]);
+  return ccsint(ch, -1) == 0 ? 0 : -1;
 }

@@ -19,6 +19,7 @@
 #include "compute/compute.h"
 #include "data_server.h"
 #include "harness.h"
+#include "trace_reply.h"
 
 namespace {
 
@@ -126,64 +127,13 @@ void send_traces(int ch, const Trace_ask &a) {
   ASSERT_EQ(ccsinn(ch, a.parents.data(), (int)a.parents.size()), 0);
 }
 
-// One record of a trace reply: a piece (n > 0) or a status (n = 0).
-struct Record {
-  int id = -1, status = 1, n = 0;
-  std::vector<float> xyz, times, orient;
-  std::vector<std::vector<float>> scalars, vectors;
-};
-struct Trace_reply {
-  std::vector<int> scalars, vectors;
-  std::vector<Record> records;
-};
-
-Trace_reply read_trace_reply(int ch);
+using Record = qtest::Trace_record;
+using qtest::Trace_reply;
 
 // Asks for the traces of a and reads the reply.
 Trace_reply traces_of(int ch, const Trace_ask &a) {
   send_traces(ch, a);
-  return read_trace_reply(ch);
-}
-
-Trace_reply read_trace_reply(int ch) {
-  Trace_reply r;
-  int s = -1, v = -1;
-  EXPECT_EQ(ccrint(ch, 1, &s), 0);
-  EXPECT_EQ(ccrint(ch, 1, &v), 0);
-  if (s > 0) r.scalars = recv_ints(ch, s);
-  if (v > 0) r.vectors = recv_ints(ch, v);
-  for (int guard = 0; guard < 100000; guard++) {
-    Record rec;
-    if (ccrint(ch, 1, &rec.id) != 0 || rec.id == -1) break;
-    int word = 0;
-    EXPECT_EQ(ccrint(ch, 1, &word), 0);
-    if (word <= 0) {
-      rec.status = word;
-    } else {
-      rec.n = word;
-      rec.xyz.resize(3 * (size_t)word);
-      rec.orient.resize(3 * (size_t)word);
-      EXPECT_EQ(ccrfl2_s3(ch, 1, rec.xyz.data(), word, 3), 0);
-      rec.times = recv_floats(ch, word);
-      EXPECT_EQ(ccrfl2_s3(ch, 1, rec.orient.data(), word, 3), 0);
-      for (int k = 0; k < s; k++) {
-        std::vector<float> vals(word);
-        int got = 0;
-        EXPECT_EQ(ccrnscl(ch, 1, vals.data(), word, &got), 0);
-        EXPECT_EQ(got, word);
-        rec.scalars.push_back(vals);
-      }
-      for (int k = 0; k < v; k++) {
-        std::vector<float> vals(3 * (size_t)word);
-        int got = 0;
-        EXPECT_EQ(ccrnvec(ch, 1, vals.data(), word, &got), 0);
-        EXPECT_EQ(got, word);
-        rec.vectors.push_back(vals);
-      }
-    }
-    r.records.push_back(rec);
-  }
-  return r;
+  return qtest::recv_trace_reply(ch);
 }
 
 const Field Rotation = [](double x, double y, double) { return Vec{-y, x, 0}; };
