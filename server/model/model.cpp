@@ -45,7 +45,6 @@ void *ds_big_alloc(size_t bytes) {
 
 void ds_big_free(void *p) { free(p); }
 
-thread_local bool Ds_leave_unfilled = false;
 
 int ds_var_components(Ds_var_kind kind) {
   switch (kind) {

@@ -30,7 +30,12 @@ void *ds_big_alloc(size_t bytes);  // throws std::bad_alloc like operator new
 void ds_big_free(void *p);
 // True while ds_grow_unfilled grows an array on this thread: the new
 // elements are left as the allocator gave them instead of zeroed.
-extern thread_local bool Ds_leave_unfilled;
+// (A function's own thread-local flag: an extern thread-local variable
+// reached from another library is not always resolved under the sanitizers.)
+inline bool &ds_leave_unfilled() {
+  static thread_local bool flag = false;
+  return flag;
+}
 template <class T>
 struct Ds_alloc {
   using value_type = T;
@@ -44,7 +49,7 @@ struct Ds_alloc {
   void deallocate(T *p, size_t) { ds_big_free(p); }
   template <class U>
   void construct(U *p) {
-    if (Ds_leave_unfilled)
+    if (ds_leave_unfilled())
       ::new ((void *)p) U;
     else
       ::new ((void *)p) U();
@@ -67,8 +72,8 @@ using Ds_ints = std::vector<int, Ds_alloc<int>>;
 template <class V>
 void ds_grow_unfilled(V *v, size_t n) {
   struct Guard {
-    Guard() { Ds_leave_unfilled = true; }
-    ~Guard() { Ds_leave_unfilled = false; }
+    Guard() { ds_leave_unfilled() = true; }
+    ~Guard() { ds_leave_unfilled() = false; }
   } unfilled;
   v->resize(n);
 }

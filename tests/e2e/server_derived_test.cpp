@@ -444,7 +444,9 @@ TEST(ServerDerived, BoundedPlaneKeepsItsRectangle) {
     EXPECT_NEAR(area, finite ? 0.4 * 0.7 : 1.0, 1e-5);
     for (int k = 0; k < g.nodes; k++) {
       EXPECT_NEAR(g.z[k], 0.437f, 1e-6);
-      if (finite) EXPECT_GE(g.x[k], 0.2f - 1e-6f);
+      if (finite) {
+        EXPECT_GE(g.x[k], 0.2f - 1e-6f);
+      }
     }
   }
 }

@@ -55,7 +55,7 @@ class TimeTest : public PartsTest {
     t->kind = kind;
     t->time_count = (int)times.size();
     t->times = static_cast<float *>(malloc(sizeof(float) * (times.size() + 1)));
-    memcpy(t->times, times.data(), sizeof(float) * times.size());
+    if (!times.empty()) memcpy(t->times, times.data(), sizeof(float) * times.size());
     snprintf(t->name, sizeof t->name, "set %d", id);
     for (int k = 0; k < TIMESET_RULES; k++)
       t->leftof_allowed[k] = t->between_allowed[k] = t->rightof_allowed[k] = 1;
