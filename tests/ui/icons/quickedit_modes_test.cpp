@@ -194,6 +194,11 @@ TEST_F(QuickEdit, ViewIconsFlipTheirSettingsAndShowTwoStates) {
   qtest::xt_wait_for([] { return false; }, 300);
 
   Widget w = column();
+  // Windows an earlier test of the process left on the screen would cover
+  // the column in the picture: its shell is raised above them (and redrawn).
+  Widget top = w;
+  while (!XtIsShell(top)) top = XtParent(top);
+  XRaiseWindow(XtDisplay(top), XtWindow(top));
   // Switching panels lays the column out again.
   ASSERT_TRUE(qtest::xt_wait_for([w] {
     Dimension width = 0;
