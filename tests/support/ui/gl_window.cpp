@@ -1,6 +1,7 @@
 #include "gl_window.h"
 
 #include "base/screen.h"
+#include "view/viewer_state.h"
 
 namespace qtest {
 
@@ -108,11 +109,21 @@ static int test_gl_swap() {
 void install_gl_window_screen(const std::vector<GlWindow *> &windows, bool swaps,
                               int (*gl_text)(const char *)) {
   static Screen_ops ops{};
+  // Whether the initial view holds a pushed model-view level belongs to the
+  // context it was set in (the main window's): the test windows' contexts
+  // start without one, and the main window's flag is put back when they go.
+  static bool installed = false;
+  static int kept_view_pushed = 0;
   Windows = windows;
   if (windows.empty()) {
+    if (installed) Initial_view_pushed = kept_view_pushed;
+    installed = false;
     screen_install(nullptr);
     return;
   }
+  if (!installed) kept_view_pushed = Initial_view_pushed;
+  installed = true;
+  Initial_view_pushed = 0;
   ops = Screen_ops{};
   ops.gl_window = test_gl_window;
   ops.gl_current = test_gl_current;

@@ -49,6 +49,9 @@ bool inproc_main_window(int width, int height, const std::vector<std::string> &a
     // globals and screen at their shell: this window's are put back.
     display_globals_use(&globals);
     screen_motif_install();
+    // Programs a test runs against the window (xdotool, import) find its
+    // server, whichever server an earlier test pointed DISPLAY at.
+    setenv("DISPLAY", server->display().c_str(), 1);
     return true;
   }
   if (!server) {

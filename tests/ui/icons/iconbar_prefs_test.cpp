@@ -87,6 +87,12 @@ class IconBarPrefs : public testing::Test {
     iconpanel_pref_manageCB(nullptr, nullptr, nullptr);
   }
   void TearDown() override { qtest::xt_take_error(); }
+  // The dialog is taken down: left up, it would cover the shell the later
+  // tests of the process look at.
+  static void TearDownTestSuite() {
+    if (Iconpanel_pref_dialog) XtUnmanageChild(Iconpanel_pref_dialog);
+    qtest::xt_wait_for([] { return false; }, 100);
+  }
 };
 
 TEST_F(IconBarPrefs, TextShowsTheStripInItsOrderWithEachIconsState) {

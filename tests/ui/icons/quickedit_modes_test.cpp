@@ -32,7 +32,15 @@ namespace {
 // no other test's window covers it in the picture.
 Widget column() {
   static std::unique_ptr<qtest::Xvfb> own;
-  if (Qedit_iconform) return Qedit_iconform;
+  if (Qedit_iconform) {
+    // A column an earlier test of the process built: the colours are this
+    // test's again (the two-state icons frame their "on" half in green).
+    qtest::XtShell &s = qtest::xt_shell();
+    if (!s.ok) return nullptr;
+    snprintf(Main_highlight_colname, COLOR_NAME_TEXT, "%s", "mediumspringgreen");
+    get_needed_ui_colors();
+    return Qedit_iconform;
+  }
   if (!own) {
     own = std::make_unique<qtest::Xvfb>();
     if (own->ok()) setenv("DISPLAY", own->display().c_str(), 1);
@@ -186,6 +194,11 @@ TEST_F(QuickEdit, ViewIconsFlipTheirSettingsAndShowTwoStates) {
   qtest::xt_wait_for([] { return false; }, 300);
 
   Widget w = column();
+  // Windows an earlier test of the process left on the screen would cover
+  // the column in the picture: its shell is raised above them (and redrawn).
+  Widget top = w;
+  while (!XtIsShell(top)) top = XtParent(top);
+  XRaiseWindow(XtDisplay(top), XtWindow(top));
   // Switching panels lays the column out again.
   ASSERT_TRUE(qtest::xt_wait_for([w] {
     Dimension width = 0;

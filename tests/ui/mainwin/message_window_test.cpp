@@ -9,6 +9,7 @@
 #include <Xm/TextF.h>
 #include <Xm/ToggleBG.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -126,6 +127,10 @@ void set_variables(const std::vector<Variable_rec> &vars) {
   Var_avail_cnt = static_cast<int>(vars.size());
   // The palettes activation makes: one for a scalar, four for a vector.
   remove_all_palettes();
+  // Keys are handed out past every key in use, whatever an earlier test of
+  // the process left the count at.
+  Fncedt_tot_pals = 0;
+  for (const Variable_rec &v : vars) Fncedt_tot_pals = std::max(Fncedt_tot_pals, v.palette_id + 1);
   for (const Variable_rec &v : vars) {
     if (v.palette_id <= 0 || (v.type != 0 && v.type != 1)) continue;
     for (int c = 0; c < (v.type == 1 ? 4 : 1); c++) {

@@ -30,7 +30,24 @@ std::string message_window_text() {
   return text;
 }
 
+// PATH as the test found it is put back when the test ends, however it
+// ends: the later tests of the process run programs (xdotool) from it.
+struct KeepPath {
+  KeepPath() {
+    const char *p = getenv("PATH");
+    had = p != nullptr;
+    if (p) path = p;
+  }
+  ~KeepPath() {
+    if (had) setenv("PATH", path.c_str(), 1);
+    else unsetenv("PATH");
+  }
+  bool had = false;
+  std::string path;
+};
+
 TEST(StartFailure, TheCauseReachesTheMessageWindowAtErrorSeverity) {
+  const KeepPath keep_path;
   if (access("/usr/bsd/rsh", X_OK) == 0) GTEST_SKIP() << "this machine has /usr/bsd/rsh";
   // PATH holds only the X server the harness starts: no ssh to fall back on.
   qtest::TempDir bin("qnossh");

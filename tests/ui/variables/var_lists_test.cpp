@@ -302,6 +302,12 @@ TEST_F(VarLists, SelectionBlockGoesIntoTheSessionRecord) {
   const std::string keep_tmp = old ? old : "";
   setenv("TMPDIR", dir.path().c_str(), 1);
   const int keep_backup = Recrdr_backup, keep_rec = Recrdr;
+  // The session record an earlier test of the process opened is put aside:
+  // this one starts a record of its own, as the first recorded line of a run does.
+  FILE *const keep_file = Cmd_backupfile;
+  char *const keep_name = Cmd_backupfilename;
+  Cmd_backupfile = nullptr;
+  Cmd_backupfilename = nullptr;
   Recrdr_backup = 1;
   Recrdr = 1;
   const int rows[] = {3};
@@ -317,7 +323,8 @@ TEST_F(VarLists, SelectionBlockGoesIntoTheSessionRecord) {
   Cmd_backupfile = nullptr;
   unlink(Cmd_backupfilename);
   free(Cmd_backupfilename);
-  Cmd_backupfilename = nullptr;
+  Cmd_backupfile = keep_file;
+  Cmd_backupfilename = keep_name;
   Recrdr_backup = keep_backup;
   Recrdr = keep_rec;
   var_rec_selvarnames(0, nullptr, -1);

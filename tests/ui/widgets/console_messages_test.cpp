@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/general_windep.h"
+#include "ui/interf_init.h"
 #include "ui/widgen.h"
 
 namespace {
@@ -15,7 +16,21 @@ std::string stderr_of(void (*fn)(const char *), const std::string &text) {
   return testing::internal::GetCapturedStderr();
 }
 
-TEST(ConsoleMessages, DisperrWrapsAtFirstBlankAfter75Characters) {
+// No main window: the shell a test of the process built earlier (a bare
+// shell or the main window) is put aside while each test runs.
+class ConsoleMessages : public testing::Test {
+ protected:
+  void SetUp() override {
+    kept_ = Main_win[0];
+    Main_win[0] = nullptr;
+  }
+  void TearDown() override { Main_win[0] = kept_; }
+
+ private:
+  Widget kept_ = nullptr;
+};
+
+TEST_F(ConsoleMessages, DisperrWrapsAtFirstBlankAfter75Characters) {
   struct Case {
     const char *name;
     std::string message;
@@ -37,7 +52,7 @@ TEST(ConsoleMessages, DisperrWrapsAtFirstBlankAfter75Characters) {
   for (const Case &c : cases) EXPECT_EQ(stderr_of(disperr, c.message), c.shown) << c.name;
 }
 
-TEST(ConsoleMessages, WarnAnswersOkayByItself) {
+TEST_F(ConsoleMessages, WarnAnswersOkayByItself) {
   testing::internal::CaptureStderr();
   int answer = warn("Overwrite file x?");
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
@@ -46,7 +61,7 @@ TEST(ConsoleMessages, WarnAnswersOkayByItself) {
   EXPECT_EQ(answer, 1);
 }
 
-TEST(ConsoleMessages, MessageLinesGoToStandardOutputAndLeaveTheLevel) {
+TEST_F(ConsoleMessages, MessageLinesGoToStandardOutputAndLeaveTheLevel) {
   int before = Main_info_curlevel;
   testing::internal::CaptureStdout();
   caddtxt("ERROR: reading failed");
@@ -54,14 +69,14 @@ TEST(ConsoleMessages, MessageLinesGoToStandardOutputAndLeaveTheLevel) {
   EXPECT_EQ(Main_info_curlevel, before);
 }
 
-TEST(ConsoleMessages, UsermesgAndBlockingErrorPrintAndReturn) {
+TEST_F(ConsoleMessages, UsermesgAndBlockingErrorPrintAndReturn) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(usermesg(nullptr, "Case loaded.", nullptr, 1, 5), 1);
   disperr_and_wait("Server refused.", nullptr);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Case loaded.\nServer refused.\n");
 }
 
-TEST(ConsoleMessages, CursorShapeOutOfRangeIsReported) {
+TEST_F(ConsoleMessages, CursorShapeOutOfRangeIsReported) {
   testing::internal::CaptureStderr();
   set_cursor_icon(11, 0);
   set_cursor_icon(-1, 0);
@@ -70,7 +85,7 @@ TEST(ConsoleMessages, CursorShapeOutOfRangeIsReported) {
             "Error setting cursor. Cursor value out of range.\n");
 }
 
-TEST(ConsoleMessages, ManageRoutWithUnregisteredHolderReportsAndShowsNothing) {
+TEST_F(ConsoleMessages, ManageRoutWithUnregisteredHolderReportsAndShowsNothing) {
   static Widget not_registered = nullptr;
   std::string err;
   testing::internal::CaptureStderr();
