@@ -126,8 +126,8 @@ const char *ds_var_kind_name(Ds_var_kind kind);
 
 struct Ds_var_rec {
   std::string name;
-  Ds_var_kind kind;
-  Ds_var_where where;
+  Ds_var_kind kind = DS_SCALAR;
+  Ds_var_where where = DS_AT_NODES;
   int computed = 0;          // 0 read from the files, 1 made by the calculator, 2 derived by
                              // the server when asked (a complex variable's modulus or argument,
                              // the standard flow functions)

@@ -232,7 +232,8 @@ TEST(ServerCalcFields, TensorFunctionsOfADiagonalTensor) {
   };
   Made t = frame(ch, "compute tensor", {1}, send_array({fx.id("f"), fx.id("g"), fx.id("h"), -1, -1, -1}), "t");
   ASSERT_GE(t.id, 0);
-  const qcalc::Row *row = qcalc::row_named(qcalc::get_results(ch), "t");
+  const auto rows = qcalc::get_results(ch);  // the row below points into it
+  const qcalc::Row *row = qcalc::row_named(rows, "t");
   ASSERT_TRUE(row);
   EXPECT_EQ(row->block, 2);
   struct Case {
