@@ -22,6 +22,16 @@ const Ds_rep_rec *ds_rep(Ds_part_rec *p, int kind, float feature_angle);
 // (origin empty) for a representation that is not p's.
 bool ds_rep_origins(const Ds_part_rec &p, const Ds_rep_rec &rep, Ds_ints *origin);
 
+// The nodes of p that a representation sent to the client in place of all
+// of p's nodes holds, in increasing order, into used: for the border and
+// feature-angle kinds, whose elements leave most of a volume's nodes out.
+// false (used empty) when the representation goes with all of p's nodes:
+// it has nodes of its own (the bounding box), it is the full one (which
+// keeps nodes no element holds), it has no elements, or its elements hold
+// every node. Node k of the sent representation is then used[k], and each
+// value per node goes with it.
+bool ds_rep_node_subset(const Ds_part_rec &p, const Ds_rep_rec &rep, Ds_ints *used);
+
 // Outward faces of the element type's corners (a volume type), each face as
 // up to four corner indexes, -1 after a triangle's third; the face count, 0
 // for a type that is not a volume.

@@ -142,3 +142,24 @@ bool ds_rep_origins(const Ds_part_rec &p, const Ds_rep_rec &rep, Ds_ints *origin
   return again.elements() == rep.elements() && (int)origin->size() == rep.elements();
 }
 
+
+bool ds_rep_node_subset(const Ds_part_rec &p, const Ds_rep_rec &rep, Ds_ints *used) {
+  used->clear();
+  const int n = ds_node_count(p);
+  if (!rep.x.empty() || rep.kind == DS_REP_FULL || rep.kind == DS_REP_BOUNDING_BOX ||
+      rep.elements() == 0 || n <= 0)
+    return false;
+  std::vector<unsigned char> held((size_t)n, 0);
+  size_t count = 0;
+  for (int v : rep.conn)
+    if (v >= 0 && v < n && !held[v]) {
+      held[v] = 1;
+      count++;
+    }
+  if (count == (size_t)n) return false;
+  ds_grow_unfilled(used, count);
+  size_t k = 0;
+  for (int v = 0; v < n; v++)
+    if (held[v]) (*used)[k++] = v;
+  return true;
+}

@@ -16,7 +16,11 @@
 //                        with N > 0: x, y, z, each one float array of N
 //                        values; then for each such part one block (int 1,
 //                        int array of E element starts, int array of L
-//                        1-based node numbers) when E > 0, and int 0
+//                        1-based node numbers) when E > 0, and int 0.
+//                        A border or feature-angle representation goes with
+//                        the nodes its elements hold (ds_rep_node_subset),
+//                        numbered 1..N in the part's order; the values per
+//                        node of "load scalar/vector parts" follow it
 //   "delete feature"  <- int part; no reply.  The part's feature-angle
 //                        edges are dropped, to be computed again
 //   "shrink"          <- int part, int representation;
@@ -155,6 +159,7 @@ struct Sent {
   const Ds_rep_rec *rep = nullptr;
   int status = PART_NOT_HELD;
   int nodes = 0, elems = 0, conn = 0;
+  Ds_ints used;  // the part's nodes sent, when not all of them
 };
 
 }  // namespace
@@ -164,15 +169,31 @@ static int send_coords(int ch, const Sent &s) {
   const float *xyz[3] = {own ? s.rep->x.data() : s.part->x.data(),
                          own ? s.rep->y.data() : s.part->y.data(),
                          own ? s.rep->z.data() : s.part->z.data()};
-  for (const float *v : xyz)
+  Ds_floats picked;
+  if (!s.used.empty()) ds_grow_unfilled(&picked, s.used.size());
+  for (const float *v : xyz) {
+    if (!s.used.empty()) {
+      for (size_t k = 0; k < s.used.size(); k++) picked[k] = v[s.used[k]];
+      v = picked.data();
+    }
     if (ccsfln(ch, v, s.nodes) != 0) return -1;
+  }
   return 0;
 }
 
 static int send_connectivity(int ch, const Sent &s) {
   if (s.elems > 0) {
     std::vector<int> one_based(s.rep->conn.begin(), s.rep->conn.end());
-    for (int &v : one_based) v += 1;
+    if (s.used.empty()) {
+      for (int &v : one_based) v += 1;
+    } else {
+      // Only the entries of the nodes sent are set: those the elements hold.
+      const int n = ds_node_count(*s.part);
+      Ds_ints sent_as;
+      ds_grow_unfilled(&sent_as, (size_t)n);
+      for (size_t k = 0; k < s.used.size(); k++) sent_as[s.used[k]] = (int)k + 1;
+      for (int &v : one_based) v = v >= 0 && v < n ? sent_as[v] : 0;
+    }
     if (ccsint(ch, 1) != 0 || ccsinn(ch, s.rep->offsets.data(), s.elems) != 0 ||
         ccsinn(ch, one_based.data(), s.conn) != 0)
       return -1;
@@ -204,7 +225,9 @@ int srv_loadp_many(int ch) {
     if (s.rep) {
       s.part = p;
       s.status = 0;
-      s.nodes = s.rep->x.empty() ? ds_node_count(*p) : (int)s.rep->x.size();
+      ds_rep_node_subset(*p, *s.rep, &s.used);
+      s.nodes = !s.used.empty() ? (int)s.used.size()
+                : s.rep->x.empty() ? ds_node_count(*p) : (int)s.rep->x.size();
       s.elems = s.rep->elements();
       s.conn = (int)s.rep->conn.size();
       structured[j] = p->structured && !p->cut;  // a cut block goes as its elements
@@ -613,14 +636,16 @@ static const Ds_rep_rec *without_shared_borders(int number, Ds_part_rec *p, cons
   return Trimmed[number].get();
 }
 
-const Ds_rep_rec *srv_sent_rep(int number, int kind, const std::vector<int> **kept) {
+const Ds_rep_rec *srv_sent_rep(int number, int kind, const std::vector<int> **kept, Ds_ints *used) {
   *kept = nullptr;
+  if (used) used->clear();
   Ds_part_rec *p = held_part(number);
   if (!p) return nullptr;
   auto angle = Last_angle.find(number);
   const Ds_rep_rec *whole = ds_rep(p, kind, angle == Last_angle.end() ? 0.0f : angle->second);
   const Ds_rep_rec *sent = without_shared_borders(number, p, whole);
   if (sent != whole) *kept = &Trimmed_kept[number];
+  if (used && sent) ds_rep_node_subset(*p, *sent, used);
   return whole;
 }
 

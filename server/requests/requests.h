@@ -43,8 +43,11 @@ Ds_part_rec copy_held_part(const Ds_part_rec &p, int number, const std::string &
 // The representation kind of part number as "loadp_many" sends it (at the
 // feature angle the part was last loaded with), before a group's shared
 // faces are taken out; when they are, *kept lists the elements of it that
-// are sent, else it is null. Null when the part is not held.
-const Ds_rep_rec *srv_sent_rep(int number, int kind, const std::vector<int> **kept);
+// are sent, else it is null. Null when the part is not held. With used, the
+// part's nodes sent with it when not all of them (ds_rep_node_subset), else
+// empty.
+const Ds_rep_rec *srv_sent_rep(int number, int kind, const std::vector<int> **kept,
+                               Ds_ints *used = nullptr);
 // Parts made from other parts (extracts, iblank parts, periodic instances).
 int srv_extract_part(int ch);
 int srv_bnd_part(int ch);

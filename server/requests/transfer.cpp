@@ -32,8 +32,9 @@
 //
 // A scalar block is an int count and that many floats, in one write. A
 // vector block on a socket is int 3, int count, then all x, all y, all z;
-// on named pipes int count and the x y z triples.  Values per node are one per node of the part as "loadp_many"
-// sends them; values per element one per element of the representation
+// on named pipes int count and the x y z triples.  Values per node are one
+// per node of the part as "loadp_many" sends them (a border's, only the nodes
+// its elements hold); values per element one per element of the representation
 // served (a border face carries its cell's value, an edge its element's).
 // The bounding box has nodes and edges of its own, which no value belongs
 // to: they carry the undefined value. NaN and infinite values go as they are.
@@ -85,7 +86,8 @@ struct Served {
   int count = 0, undefined = 1, defined = 0;
   int comps = 0;               // arrays per value block set: 1 or 3, twice when complex
   const float *comp[6] = {};   // component arrays of count values each
-  std::vector<float> own;      // values gathered here (elements, the bounding box)
+  Ds_floats own;               // values gathered here (elements, the bounding box,
+                               // the nodes of a border)
   Ds_field_rec derived;        // values the server derives, computed when asked
 };
 
@@ -99,7 +101,8 @@ void serve_part(int number, int kind, int id, int step, Served *s) {
   // The representation as the geometry went: its elements, or those a
   // group's shared faces left.
   const std::vector<int> *kept = nullptr;
-  const Ds_rep_rec *rep = srv_sent_rep(number, kind, &kept);
+  Ds_ints used;
+  const Ds_rep_rec *rep = srv_sent_rep(number, kind, &kept, &used);
   // A derived variable's values are computed into the record that is sent.
   const Ds_field_rec *f = ds_values(Srv_case, *p, id, step, &s->derived);
   if (!rep || !f) return;
@@ -117,6 +120,15 @@ void serve_part(int number, int kind, int id, int step, Served *s) {
     s->count = at_nodes ? (int)rep->x.size() : rep->elements();
     s->own.assign((size_t)s->count * comps, undef);
     s->undefined = s->count > 0;
+  } else if (at_nodes && !used.empty()) {
+    // The nodes the geometry went with, in its order.
+    s->count = (int)used.size();
+    ds_grow_unfilled(&s->own, (size_t)s->count * comps);
+    for (int c = 0; c < comps; c++) {
+      const float *from = f->data.data() + (size_t)c * have;
+      float *to = s->own.data() + (size_t)c * s->count;
+      for (int k = 0; k < s->count; k++) to[k] = from[used[k]];
+    }
   } else if (at_nodes) {
     s->count = have;
     for (int c = 0; c < comps; c++) s->comp[c] = f->data.data() + (size_t)c * have;

@@ -30,6 +30,7 @@ using qtest::recv_ints;
 // The geometry of one part as "loadp_many" serves it.
 struct Geometry {
   int status = -1, nodes = 0, elems = 0;
+  std::vector<float> xyz[3];               // the nodes' coordinates
   std::vector<std::vector<int>> elements;  // 0-based node numbers of each element
 };
 
@@ -54,7 +55,7 @@ std::vector<Geometry> load_geometry(int ch, const std::vector<int> &parts, int r
   }
   for (int k = 0; k < m; k++)
     if (st[k] == 0 && n[k] > 0)
-      for (int c = 0; c < 3; c++) recv_floats(ch, n[k]);
+      for (int c = 0; c < 3; c++) g[k].xyz[c] = recv_floats(ch, n[k]);
   for (int k = 0; k < m; k++) {
     if (st[k] != 0 || n[k] <= 0) continue;
     int marker = 0;
@@ -132,6 +133,19 @@ int element_holding(const Ds_part_rec &p, const std::vector<int> &nodes) {
     if (all) return e;
   }
   return -1;
+}
+
+// The node of p at the position of each node the geometry served (the
+// lowest-numbered of equal ones); -1 for a position p has no node at.
+std::vector<int> model_nodes(const Ds_part_rec &p, const Geometry &g) {
+  std::vector<int> out;
+  for (int k = 0; k < g.nodes; k++) {
+    int at = -1;
+    for (int n = 0; n < ds_node_count(p) && at < 0; n++)
+      if (p.x[n] == g.xyz[0][k] && p.y[n] == g.xyz[1][k] && p.z[n] == g.xyz[2][k]) at = n;
+    out.push_back(at);
+  }
+  return out;
 }
 
 int var_id(const Ds_case_rec &c, const char *name) {
@@ -227,14 +241,20 @@ TEST(ServerTransfer, ValuesAgreeWithGeometryAndModel) {
       const Ds_field_rec *f = ds_field_if(p, id, 0);
       ASSERT_NE(f, nullptr);
       const int have = at_nodes ? ds_node_count(p) : ds_elem_count(p);
+      const std::vector<int> at = model_nodes(p, geo[k]);
       for (size_t cpt = 0; cpt < comps; cpt++) {
         const float *want = f->data.data() + cpt * have;
         if (at_nodes) {
-          EXPECT_EQ(g.comps[cpt], std::vector<float>(want, want + have)) << cpt;
+          // Each served node carries the value of the model's node there.
+          for (int n = 0; n < g.count; n++) {
+            ASSERT_GE(at[n], 0) << "node " << n;
+            EXPECT_EQ(g.comps[cpt][n], want[at[n]]) << "node " << n << " component " << cpt;
+          }
           continue;
         }
         for (int e = 0; e < g.count; e++) {
-          const std::vector<int> &nodes = geo[k].elements[e];
+          std::vector<int> nodes;
+          for (int v : geo[k].elements[e]) nodes.push_back(at[v]);
           if (c.rep == 2) {
             // An edge carries the value of one of the elements that hold it.
             bool found = false;
@@ -328,6 +348,7 @@ TEST(ServerTransfer, LoadResultsServesTheActiveVariables) {
 
   std::vector<Geometry> geo = load_geometry(s.ch, {2}, 1, 30.0f);
   const Ds_part_rec &p = m.parts[1];
+  const std::vector<int> at = model_nodes(p, geo[0]);
   auto load_results = [&](std::vector<int> *scalar_ids) {
     ASSERT_EQ(ccsstr(s.ch, "load results", 12), 0);
     ASSERT_EQ(ccsint(s.ch, 2), 0);
@@ -355,7 +376,10 @@ TEST(ServerTransfer, LoadResultsServesTheActiveVariables) {
         const int have = at_nodes ? ds_node_count(p) : ds_elem_count(p);
         for (size_t c = 0; c < comps.size(); c++)
           for (int e = 0; e < count; e++) {
-            int from = at_nodes ? e : element_holding(p, geo[0].elements[e]);
+            std::vector<int> corners;
+            if (!at_nodes)
+              for (int v : geo[0].elements[e]) corners.push_back(at[v]);
+            int from = at_nodes ? at[e] : element_holding(p, corners);
             EXPECT_EQ(comps[c][e], f->data[c * have + from]) << v.name << " " << e;
           }
         if (vectors) {
@@ -493,23 +517,81 @@ TEST(ServerTransfer, PartsMadeFromARangeAreServed) {
     for (int j = range[3]; j <= range[4]; j += range[5])
       for (int i = range[0]; i <= range[1]; i += range[2])
         sampled.push_back(i - 1 + zone.ijk[0] * (j - 1 + zone.ijk[1] * (k - 1)));
-  std::vector<Geometry> geo = load_geometry(s.ch, {number}, 1, 30.0f);
-  ASSERT_EQ(geo[0].nodes, (int)sampled.size());
-  for (const char *name : {"Density", "Momentum"}) {
-    SCOPED_TRACE(name);
-    const int id = var_id(m, name);
-    const bool vectors = m.vars[id].kind == DS_VECTOR;
-    std::vector<Values> got = load_values(s.ch, vectors, {number}, 1, id, false);
-    ASSERT_EQ(got[0].status, 0);
-    ASSERT_EQ(got[0].count, (int)sampled.size());
-    const Ds_field_rec *f = ds_field_if(zone, id, 0);
-    ASSERT_NE(f, nullptr);
-    const int have = ds_node_count(zone);
-    ASSERT_EQ(got[0].comps.size(), vectors ? 3u : 1u);
-    for (size_t c = 0; c < got[0].comps.size(); c++)
-      for (size_t k = 0; k < sampled.size(); k++)
-        EXPECT_EQ(got[0].comps[c][k], f->data[c * have + sampled[k]]) << c << " " << k;
+  // In full the part goes with every sampled node, in order; its border
+  // with those of its faces.
+  for (int rep : {3, 1}) {
+    SCOPED_TRACE("rep " + std::to_string(rep));
+    std::vector<Geometry> geo = load_geometry(s.ch, {number}, rep, 30.0f);
+    const std::vector<int> at = model_nodes(zone, geo[0]);
+    std::vector<int> served;
+    for (int n : at) {
+      ASSERT_NE(std::find(sampled.begin(), sampled.end(), n), sampled.end()) << n;
+      served.push_back(n);
+    }
+    if (rep == 3) {
+      EXPECT_EQ(served, sampled);
+    }
+    for (const char *name : {"Density", "Momentum"}) {
+      SCOPED_TRACE(name);
+      const int id = var_id(m, name);
+      const bool vectors = m.vars[id].kind == DS_VECTOR;
+      std::vector<Values> got = load_values(s.ch, vectors, {number}, rep, id, false);
+      ASSERT_EQ(got[0].status, 0);
+      ASSERT_EQ(got[0].count, (int)served.size());
+      const Ds_field_rec *f = ds_field_if(zone, id, 0);
+      ASSERT_NE(f, nullptr);
+      const int have = ds_node_count(zone);
+      ASSERT_EQ(got[0].comps.size(), vectors ? 3u : 1u);
+      for (size_t c = 0; c < got[0].comps.size(); c++)
+        for (size_t k = 0; k < served.size(); k++)
+          EXPECT_EQ(got[0].comps[c][k], f->data[c * have + served[k]]) << c << " " << k;
+    }
   }
+}
+
+// A border or feature-angle representation goes with the nodes its elements
+// hold and no other, in the part's order, each at its own position; the full
+// one with all of them. A block's border leaves out its inner nodes; its
+// feature edges the middles of its sides too.
+TEST(ServerTransfer, ARepresentationGoesWithTheNodesItsElementsHold) {
+  const std::string grid = qtest::test_data() + "/plot3d/zones3_fbe.xyz",
+                    q = qtest::test_data() + "/plot3d/zones3_fbe.q";
+  DataServer s(grid, {"-result", q});
+  int number = 0;
+  for (const Ds_part_rec &p : s.model.parts)
+    if (!number && p.ijk[0] >= 3 && p.ijk[1] >= 3 && p.ijk[2] >= 3) number = p.number;
+  ASSERT_GT(number, 0) << "no zone with inner nodes";
+  const Ds_part_rec &block = s.model.parts[number - 1];
+  const int all = ds_node_count(block),
+            border = all - (block.ijk[0] - 2) * (block.ijk[1] - 2) * (block.ijk[2] - 2);
+  const struct {
+    int rep, nodes;  // -1: fewer than the border's
+  } cases[] = {{3, all}, {0, border}, {1, border}, {2, -1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE("rep " + std::to_string(c.rep));
+    std::vector<Geometry> geo = load_geometry(s.ch, {number}, c.rep, 30.0f);
+    ASSERT_EQ(geo[0].status, 0);
+    if (c.nodes < 0) {
+      EXPECT_LT(geo[0].nodes, border);
+    } else {
+      EXPECT_EQ(geo[0].nodes, c.nodes);
+    }
+    const std::vector<int> at = model_nodes(block, geo[0]);
+    std::vector<int> held(geo[0].nodes, 0);
+    for (const auto &e : geo[0].elements)
+      for (int v : e) {
+        ASSERT_TRUE(v >= 0 && v < geo[0].nodes) << v;
+        held[v] = 1;
+      }
+    for (int n = 0; n < geo[0].nodes; n++) {
+      EXPECT_EQ(held[n], 1) << "node " << n << " is on no element";
+      ASSERT_GE(at[n], 0) << "node " << n << " is at no node of the block";
+      if (n > 0) {
+        EXPECT_GT(at[n], at[n - 1]) << "node " << n << " out of the block's order";
+      }
+    }
+  }
+  expect_in_step(s.ch, s.model);
 }
 
 // Parts of a group whose shared faces were taken out of their borders: an

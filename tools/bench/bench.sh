@@ -13,6 +13,7 @@
 #                whole border shaded on the screen
 #   loadp        the "loadp_many" exchange: request out to the last reply byte
 #   xfer_mb, xfer_s, xfer_rate   its reply: bytes, and first to last byte
+#                (the grid's border goes with the nodes of its faces only)
 #   loop_rate    the same bytes copied over the channel kind of the transfer
 #                (the pair of named pipes of the local start, or a loopback
 #                TCP socket), between buffers on huge pages like the client's
@@ -20,8 +21,9 @@
 #   xfer_share   xfer_rate / loop_rate of the same run
 #   srv_read     the stand-in alone reading the grid and its Q (-data -result);
 #                the bench fails when it exits with a failure
-#   vals_mb, vals_rate   "load scalar parts" of the grid's Density asked of
-#                the stand-in alone (tools/bench/xfer_bench.cpp, the median of
+#   vals_mb, vals_rate   "load scalar parts" of the grid's Density in the
+#                full representation (a value for every node) asked of the
+#                stand-in alone (tools/bench/xfer_bench.cpp, the median of
 #                3 exchanges): the reply's bytes, and its rate from the
 #                request out to the reply's last byte
 #   vals_loop    a loopback socket copy of the same bytes in one write (the

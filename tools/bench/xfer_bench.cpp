@@ -7,7 +7,8 @@
 // Starts SERVER holding the grid and its solution, connects it back to a
 // listening socket of its own, runs the client's half of the handshake,
 // then asks TIMES (default 3) times for the variable's values on part 1 in
-// the border representation. Each exchange is timed from the request's
+// the full representation, which goes with every node of the grid (a
+// border goes with the nodes of its faces only: a few per cent). Each exchange is timed from the request's
 // send to the reply's last byte (the server's work included: on loopback
 // the whole reply can sit in the socket's buffer before its first byte is
 // read, so a time from the first byte would show a memory copy). Prints
@@ -45,7 +46,7 @@ int main(int argc, char **argv) {
   long long bytes = 0;
   std::vector<float> values;
   for (int t = 0; t < times; t++) {
-    int part = 1, rep = 1;
+    int part = 1, rep = 3;
     double sent = now();
     if (ccsstr(ch, "load scalar parts", 17) != 0 || ccsint(ch, 1) != 0 ||
         ccsinn(ch, &part, 1) != 0 || ccsinn(ch, &rep, 1) != 0 || ccsint(ch, id) != 0)

@@ -60,12 +60,17 @@ TEST_F(StandinBuild, SelectAllMakesEveryUnstructuredModelPart) {
   for (int i = 0; i < Num_p_loaded; i++) {
     SCOPED_TRACE(i);
     EXPECT_EQ(parts[i]->name, unstructured[i]->name.substr(0, 49));
-    EXPECT_EQ(parts[i]->node_count, ds_node_count(*unstructured[i]));
-    // The client holds the elements of the part's representation.
+    // The client holds the elements of the part's representation, and the
+    // nodes they hold (all of the part's, or those of its border).
     const Ds_rep_rec *rep = ds_rep(unstructured[i], (int)parts[i]->attributes[SLOT_ELT_REP],
                                    parts[i]->attributes[SLOT_ELT_REP + 1]);
     ASSERT_NE(rep, nullptr);
     EXPECT_EQ(parts[i]->element_count, rep->elements());
+    Ds_ints used;
+    const int nodes = ds_rep_node_subset(*unstructured[i], *rep, &used)
+                          ? (int)used.size()
+                          : ds_node_count(*unstructured[i]);
+    EXPECT_EQ(parts[i]->node_count, nodes);
     EXPECT_EQ(parts[i]->number, i + 1);
   }
   std::string log = server_log();

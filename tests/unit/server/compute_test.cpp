@@ -4,7 +4,9 @@
 // the bounding box, and keeping a representation until the part changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "compute/compute.h"
 #include "model_fixtures.h"
@@ -219,6 +221,34 @@ TEST(ServerCompute, FlatAndLineBlocks) {
     SCOPED_TRACE(testing::Message() << c.ni << "x" << c.nj << "x" << c.nk << " kind " << c.kind);
     Ds_part_rec b = qtest::block_part(c.ni, c.nj, c.nk);
     EXPECT_EQ(qtest::sizes_of(*ds_rep(&b, c.kind, 30)), c.sizes);
+  }
+}
+
+// The nodes a representation goes to the client with: those its elements
+// hold, in the block's order, when they are fewer than all; none listed for
+// the full representation, the bounding box (its own nodes) and a
+// representation holding every node.
+TEST(ServerCompute, RepresentationNodeSubsets) {
+  struct Case {
+    int ni, nj, nk;
+    int kind;
+    int nodes;  // listed, 0: none (all nodes go)
+  } cases[] = {
+      {3, 3, 3, BORDER, 26},  {3, 3, 3, MIXED, 26}, {3, 3, 3, FEATURE, 20},
+      {3, 3, 3, FULL, 0},     {3, 3, 3, BOX, 0},    {4, 3, 1, BORDER, 10},
+      {4, 3, 1, MIXED, 0},    {2, 2, 2, BORDER, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ni << "x" << c.nj << "x" << c.nk << " kind " << c.kind);
+    Ds_part_rec b = qtest::block_part(c.ni, c.nj, c.nk);
+    const Ds_rep_rec *r = ds_rep(&b, c.kind, 30);
+    Ds_ints used = {7};
+    EXPECT_EQ(ds_rep_node_subset(b, *r, &used), c.nodes > 0);
+    ASSERT_EQ((int)used.size(), c.nodes);
+    if (c.nodes == 0) continue;
+    std::set<int> held(r->conn.begin(), r->conn.end());
+    EXPECT_EQ(std::set<int>(used.begin(), used.end()), held);
+    EXPECT_TRUE(std::is_sorted(used.begin(), used.end()));
   }
 }
 
