@@ -88,23 +88,29 @@ TEST(PartsRead, ModelPartsFromAServerStartedWithData) {
     const Part_rec *p = part_by_number(mp.number);
     ASSERT_NE(p, nullptr);
     EXPECT_STREQ(p->name, mp.name.c_str());
-    ASSERT_EQ(p->node_count, ds_node_count(mp));
+    // The nodes of the representation's elements, in the part's order (all
+    // of them but for a volume's inner nodes).
+    const Ds_rep_rec *rep = ds_rep(&mp, ELT_REP_3D_BORDER_2D_FULL, 10.0f);
+    ASSERT_NE(rep, nullptr);
+    Ds_ints used;
+    if (!ds_rep_node_subset(mp, *rep, &used))
+      for (int k = 0; k < ds_node_count(mp); k++) used.push_back(k);
+    ASSERT_EQ(p->node_count, (int)used.size());
     float e[6];
     ds_extents(mp, e);
     EXPECT_EQ(std::vector<float>({p->xmin, p->xmax, p->ymin, p->ymax, p->zmin, p->zmax}),
               std::vector<float>(e, e + 6));
     for (int k = 1; k <= p->node_count; k++) {
-      EXPECT_EQ(p->coords[k][0], mp.x[k - 1]);
-      EXPECT_EQ(p->coords[k][1], mp.y[k - 1]);
-      EXPECT_EQ(p->coords[k][2], mp.z[k - 1]);
+      EXPECT_EQ(p->coords[k][0], mp.x[used[k - 1]]);
+      EXPECT_EQ(p->coords[k][1], mp.y[used[k - 1]]);
+      EXPECT_EQ(p->coords[k][2], mp.z[used[k - 1]]);
       EXPECT_TRUE(points.count(std::make_tuple(p->coords[k][0], p->coords[k][1], p->coords[k][2])))
           << "node " << k;
     }
-    const Ds_rep_rec *rep = ds_rep(&mp, ELT_REP_3D_BORDER_2D_FULL, 10.0f);
-    ASSERT_NE(rep, nullptr);
     ASSERT_EQ(p->element_count, rep->elements());
     for (int k = 0; k <= p->element_count; k++) EXPECT_EQ(p->elem_offsets[k], rep->offsets[k]);
-    for (size_t k = 0; k < rep->conn.size(); k++) EXPECT_EQ(p->connectivity[k], rep->conn[k] + 1);
+    for (size_t k = 0; k < rep->conn.size(); k++)
+      EXPECT_EQ(used[p->connectivity[k] - 1], rep->conn[k]) << "entry " << k;
   }
 
   model_case.reset();
