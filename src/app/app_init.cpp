@@ -49,6 +49,13 @@
 #include "view/view_hooks.h"
 // ---- end
 
+// ---- archive sections: includes
+#include "anim/soltime.h"
+#include "anim/timeset.h"
+#include "state/backup.h"
+#include "variables/var_bkup.h"
+// ---- end
+
 void app_init() {
   static bool done = false;
   if (done) return;
@@ -105,5 +112,11 @@ void app_init() {
   Case_calls.creation_running = interactive_creation_running;
   Case_calls.time_line_after_replace = soltime_after_case_replace;
   Case_calls.time_line_after_delete = soltime_clamp_to_time_line;
+  // ---- end
+
+  // ---- archive sections of the feature folders (rows of Bkup_tbl)
+  bkup_section_install("timesets", timeset_bkup);
+  bkup_section_install("variables frontend", variables_bkup);
+  bkup_section_install("soltime interface", soltime_bkup);
   // ---- end
 }

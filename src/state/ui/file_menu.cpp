@@ -11,6 +11,7 @@
 #include "base/screen.h"
 #include "client/startup.h"
 #include "data/ui/data_windep.h"
+#include "state/globals_bkup.h"
 #include "ui/command_dialog.h"
 #include "ui/connect_dialog.h"
 #include "ui/dialog_frame.h"
@@ -91,6 +92,7 @@ static void create_quit_dialog() {
 }
 
 void create_file_interf(Widget menubar) {
+  Globals_screen_class = &Machinetype;  // the globals archive section keeps the screen class
   create_quit_dialog();
   XtManageChild(XtarvCreatePulldownMenu(menubar, "File", 'F', nullptr, 0, File_menu,
                                         FILE_MENU_ROWS, 0));

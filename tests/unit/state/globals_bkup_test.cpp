@@ -1,0 +1,395 @@
+// The "globals_view" section: the size and layout of an empty session's
+// body, a session of parts, values, reader tables, a frame and viewers
+// written and read back into a cleared state, the chunks of long float
+// sequences, the reset, and bodies cut short or carrying impossible counts.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../parts/parts_fixture.h"
+#include "fresh_variables.h"
+#include "harness.h"
+#include "model/camera.h"
+#include "model/case_files.h"
+#include "model/frames.h"
+#include "model/time_steps.h"
+#include "model/variables.h"
+#include "model/viewports.h"
+#include "render/disobj.h"
+#include "render/display.h"
+#include "state/backup.h"
+#include "state/globals_bkup.h"
+#include "test_frame.h"
+#include "view/viewer_state.h"
+
+using namespace qtest;
+
+namespace {
+
+std::string bytes_of(FILE *fp) {
+  fflush(fp);
+  long n = ftell(fp);
+  std::string b((size_t)n, '\0');
+  rewind(fp);
+  EXPECT_EQ(fread(&b[0], 1, b.size(), fp), b.size());
+  return b;
+}
+
+std::string be(const Bytes &b) { return std::string(b.begin(), b.end()); }
+
+int be_int(const std::string &b, size_t at) {
+  return (int)((uint32_t)(unsigned char)b[at] << 24 | (uint32_t)(unsigned char)b[at + 1] << 16 |
+               (uint32_t)(unsigned char)b[at + 2] << 8 | (unsigned char)b[at + 3]);
+}
+
+struct Viewer {
+  float at[3], from[3], m[16], d;
+};
+
+class GlobalsTest : public PartsTest {
+ protected:
+  void SetUp() override {
+    PartsTest::SetUp();
+    variables_.keep();
+    ensure_frame_zero();
+    keep_frames_ = Num_frames;
+    Num_frames = 1;
+    keep_gl_ = Display_gl_ready[0];
+    Display_gl_ready[0] = 1;  // no graphics set-up in these tests
+    keep_viewport_ = Viewport_current;
+    for (int v = 0; v < MAX_VIEWPORTS; v++) {
+      Viewport_current = v;
+      view_param(viewers_[v].at, viewers_[v].from, viewers_[v].m, &viewers_[v].d, 0);
+    }
+    Viewport_current = keep_viewport_;
+    frame0_ = *Ctm_part[0];
+    keep_baccol_[0] = baccol[0], keep_baccol_[1] = baccol[1], keep_baccol_[2] = baccol[2];
+    keep_time_ = Current_time;
+    fp_ = tmpfile();
+  }
+  void TearDown() override {
+    if (fp_) fclose(fp_);
+    globals_bkup(nullptr, BKUP_RESET);  // frees the reader tables a test made
+    for (int v = 0; v < MAX_VIEWPORTS; v++) {
+      Viewport_current = v;
+      view_param(viewers_[v].at, viewers_[v].from, viewers_[v].m, &viewers_[v].d, 1);
+    }
+    Viewport_current = keep_viewport_;
+    *Ctm_part[0] = frame0_;
+    Num_frames = keep_frames_;
+    Display_gl_ready[0] = keep_gl_;
+    baccol[0] = keep_baccol_[0], baccol[1] = keep_baccol_[1], baccol[2] = keep_baccol_[2];
+    Current_time = keep_time_;
+    PartsTest::TearDown();
+    variables_.restore();
+  }
+
+  // Three variables: node scalar id 0, element scalar id 1, complex node vector id 2.
+  void three_variables() {
+    Variables = (Variable_rec *)calloc(3, sizeof(Variable_rec));
+    const int ids[3] = {0, 1, 2}, orders[3] = {4, 1, 4}, types[3] = {0, 0, 6};
+    for (int r = 0; r < 3; r++) {
+      snprintf(Variables[r].name, sizeof Variables[r].name, "v%d", r);
+      Variables[r].id = ids[r];
+      Variables[r].order = orders[r];
+      Variables[r].type = types[r];
+    }
+    Var_avail_cnt = 3;
+  }
+
+  FILE *fp_ = nullptr;
+  Variables_kept variables_;
+
+ private:
+  int keep_frames_ = 0, keep_gl_ = 0, keep_viewport_ = 0;
+  Viewer viewers_[MAX_VIEWPORTS];
+  Frame_rec frame0_;
+  float keep_baccol_[3];
+  float keep_time_ = 0;
+};
+
+TEST_F(GlobalsTest, AnEmptySessionsBodyIs33916BytesInItsBlocks) {
+  ASSERT_EQ(globals_bkup(fp_, BKUP_SAVE), 1);
+  std::string b = bytes_of(fp_);
+  ASSERT_EQ(b.size(), 33916u);
+  EXPECT_EQ(b.substr(0, 4), be(f32(10.0f)));
+  EXPECT_EQ(be_int(b, 4), 198);
+  EXPECT_EQ(be_int(b, 8 + 4 * 10), Viewport_current);  // position 10 of the modes block
+  EXPECT_EQ(be_int(b, 800), -1);                        // Part_cross[0]
+  EXPECT_EQ(be_int(b, 20800), 152);
+  EXPECT_EQ(be_int(b, 20804 + 4 * 18), 1);              // Num_frames
+  EXPECT_EQ(be_int(b, 21412), 20);
+  EXPECT_EQ(b.substr(21416, 4), be(f32(7.1f)));
+  EXPECT_EQ(be_int(b, 33916 - 1476), 368);              // the viewer block
+  EXPECT_EQ(be_int(b, 33916 - 1476 - 4544), 1115);      // the global frame
+  // Modes that are neither save, restore nor reset leave the stream alone.
+  for (int mode : {1, 3, 7}) {
+    rewind(fp_);
+    EXPECT_EQ(globals_bkup(fp_, mode), 1);
+    EXPECT_EQ(ftell(fp_), 0);
+  }
+}
+
+// A session of every kind of record the section carries.
+class GlobalsSessionTest : public GlobalsTest {
+ protected:
+  void SetUp() override {
+    GlobalsTest::SetUp();
+    three_variables();
+    std::vector<float> xyz;
+    for (int k = 1; k <= 2000; k++) xyz.insert(xyz.end(), {(float)k, k + 0.5f, -(float)k});
+    add_mesh_part(5, PART_MODEL, xyz, {{1, 2, 3}, {2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11}});
+    Part_rec *p = parts[0];
+    resize_part_array(0, PA_SCALARS, 2001, 0);
+    resize_part_array(0, PA_SCALARS, 4, 1);
+    resize_part_array(0, PA_VECTORS_CPLX, 2001, 2);
+    for (int k = 0; k < 2001; k++) {
+      p->scalars[0][k] = 0.5f * k;
+      for (int c = 0; c < 3; c++) p->vectors[2][k][c] = k + c, p->vectors_imag[2][k][c] = -k - c;
+    }
+    for (int e = 0; e < 4; e++) p->scalars[1][e] = 100.0f + e;
+    p->sclmax[1] = 103.0f;
+    p->var_defined[2] = 1;
+    resize_part_array(0, PA_CREATION, 12, 0);
+    strcpy(p->creation_desc, "made by hand");
+    resize_part_array(0, PA_BUILD_TEXT, 40, 0);
+    strcpy(p->build_text, "# data_partbuild: begin");
+    p->xmin = -3.0f;
+
+    add_part({6, 0, PART_MODEL, "copy", -1, {}, false})->copy_of = 5;
+    Part_rec *q = add_part({7, 1, PART_MODEL, "unread", -1, {5}, false});
+    q->attributes[33] = 4.0f;
+    Part_rec *t = add_part({8, 0, PART_TRACE, "trace", -1, {5}, false});
+    t->node_count = 3;
+    t->trace_count = 2;
+    resize_part_array(3, PA_POINT_TIMES, 3, 0);
+    resize_part_array(3, PA_POINT_VECTORS, 3, 0);
+    for (int k : {PA_TRACE_A, PA_TRACE_B, PA_TRACE_C, PA_TRACE_D}) resize_part_array(3, k, 2, 0);
+    resize_part_array(3, PA_COORDS, 4, 0);
+    for (int k = 0; k < 3; k++) {
+      t->point_times[k] = 0.25f * k;
+      t->point_vectors[k][1] = 9.0f + k;
+      t->coords[k + 1][2] = 7.0f * k;
+    }
+    t->trace_a[1] = -300, t->trace_b[0] = 12, t->trace_c[1] = 70000, t->trace_d[0] = -5;
+
+    N3snumcol[2] = 2;
+    N3scolors[2] = (int *)calloc(2, sizeof(int));
+    N3scolors[2][1] = 44;
+    N3snumbound[2] = 2;
+    N3sboundcon[2] = (int *)calloc(2, sizeof(int));
+    N3snumbccodes[2] = (int *)calloc(2, sizeof(int));
+    N3snumbccodes[2][0] = 1, N3snumbccodes[2][1] = 3;
+    N3sbccodes[2] = (int **)calloc(2, sizeof(int *));
+    N3sbccodes[2][0] = (int *)calloc(3, sizeof(int));
+    N3sbccodes[2][1] = (int *)calloc(3, sizeof(int));
+    N3sbccodes[2][1][2] = 31;
+    snprintf(N3svarname[2][19], N3S_VARNAME_LEN, "%s", "twenty_char_name_xyz");
+    Plot3d_max_zones[1] = 2;
+    for (int **a : {&Plot3d_max_x[1], &Plot3d_max_y[1], &Plot3d_max_z[1], &Plot3d_d_flag[1]})
+      *a = (int *)calloc(2, sizeof(int));
+    Plot3d_max_z[1][1] = 17;
+    Max_x_node[5] = 9;
+    Gexist[4] = 1;
+    Which_fun_window = 7;
+    Time_step_begin = 2;
+    baccol[1] = 0.3f;
+    Current_time = 2.5f;
+    Ctm_part[0]->selected = 1;
+    Ctm_part[0]->attributes[FRAME_POINTS + 4] = 2.5f;
+    Ctm_part[0]->rotation[5][7] = 0.25f;
+    Viewport_current = 2;
+    float at[3] = {1, 2, 3}, from[3] = {4, 5, 6}, m[16] = {0}, d = 8.0f;
+    m[13] = 11.0f;
+    view_param(at, from, m, &d, 1);
+    Viewport_current = 3;
+  }
+  // Empties what the section restores, as a fresh client holds it.
+  void clear_all() {
+    clear_parts();
+    free(N3scolors[2]);
+    free(N3sboundcon[2]);
+    free(N3snumbccodes[2]);
+    for (int b = 0; b < 2; b++) free(N3sbccodes[2][b]);
+    free(N3sbccodes[2]);
+    N3scolors[2] = N3sboundcon[2] = N3snumbccodes[2] = nullptr;
+    N3sbccodes[2] = nullptr;
+    N3snumcol[2] = N3snumbound[2] = 0;
+    for (int **a : {&Plot3d_max_x[1], &Plot3d_max_y[1], &Plot3d_max_z[1], &Plot3d_d_flag[1]})
+      free(*a), *a = nullptr;
+    Plot3d_max_zones[1] = Max_x_node[5] = Gexist[4] = Which_fun_window = Time_step_begin = 0;
+    N3svarname[2][19][0] = 0;
+    baccol[1] = 0.0f;
+    Current_time = 0;
+    Ctm_part[0]->selected = 0;
+    Ctm_part[0]->attributes[FRAME_POINTS + 4] = 0;
+    Ctm_part[0]->rotation[5][7] = 0;
+    Viewport_current = 0;
+  }
+};
+
+TEST_F(GlobalsSessionTest, ARestoreIntoAClearedStateGivesBackTheSession) {
+  ASSERT_EQ(globals_bkup(fp_, BKUP_SAVE), 1);
+  const long size = ftell(fp_);
+  clear_all();
+  rewind(fp_);
+  ASSERT_EQ(globals_bkup(fp_, BKUP_RESTORE), 1);
+  EXPECT_EQ(ftell(fp_), size);
+
+  ASSERT_EQ(Num_p_loaded, 4);
+  EXPECT_EQ(Part_cross[5], 0);
+  EXPECT_EQ(Part_cross[8], 3);
+  const Part_rec *p = parts[0];
+  EXPECT_STREQ(p->name, "p");
+  EXPECT_EQ(p->node_count, 2000);
+  EXPECT_EQ(p->coords[2000][1], 2000.5f);
+  EXPECT_EQ(p->connectivity[p->elem_offsets[2] + 3], 8);
+  EXPECT_EQ(p->scalars[0][1234], 617.0f);
+  EXPECT_EQ(p->scalars[1][3], 103.0f);  // element values: 4 of them
+  EXPECT_EQ(p->vectors[2][2000][2], 2002.0f);
+  EXPECT_EQ(p->vectors_imag[2][17][1], -18.0f);
+  EXPECT_EQ(p->sclmax[1], 103.0f);
+  EXPECT_EQ(p->var_defined[2], 1);
+  EXPECT_EQ(p->xmin, -3.0f);
+  EXPECT_STREQ(p->creation_desc, "made by hand");
+  EXPECT_STREQ(p->build_text, "# data_partbuild: begin");
+  // The copy shares its source's arrays.
+  const Part_rec *c = parts[1];
+  EXPECT_EQ(c->copy_of, 5);
+  EXPECT_EQ(c->coords, p->coords);
+  EXPECT_EQ(c->scalars[0], p->scalars[0]);
+  EXPECT_EQ(c->connectivity, p->connectivity);
+  // A part whose geometry is not loaded ends after its children.
+  const Part_rec *u = parts[2];
+  EXPECT_EQ(u->attributes[33], 4.0f);
+  ASSERT_EQ(u->children_count, 1);
+  EXPECT_EQ(u->children[0], 5);
+  EXPECT_EQ(u->coords, nullptr);
+  EXPECT_EQ(u->case_index, 1);
+  const Part_rec *t = parts[3];
+  EXPECT_EQ(t->point_times[2], 0.5f);
+  EXPECT_EQ(t->point_vectors[2][1], 11.0f);
+  EXPECT_EQ(t->trace_a[1], -300);
+  EXPECT_EQ(t->trace_b[0], 12);
+  EXPECT_EQ(t->trace_c[1], 70000);
+  EXPECT_EQ(t->trace_d[0], -5);
+  EXPECT_EQ(t->coords[3][2], 14.0f);
+
+  EXPECT_EQ(N3scolors[2][1], 44);
+  EXPECT_EQ(N3sbccodes[2][1][2], 31);
+  EXPECT_EQ(N3snumbccodes[2][1], 3);
+  EXPECT_STREQ(N3svarname[2][19], "twenty_char_name_xyz");
+  EXPECT_EQ(Plot3d_max_z[1][1], 17);
+  EXPECT_EQ(Max_x_node[5], 9);
+  EXPECT_EQ(Gexist[4], 1);
+  EXPECT_EQ(Which_fun_window, 7);
+  EXPECT_EQ(Time_step_begin, 2);
+  EXPECT_EQ(baccol[1], 0.3f);
+  EXPECT_EQ(Current_time, 2.5f);
+  EXPECT_EQ(Ctm_part[0]->selected, 1);
+  EXPECT_EQ(Ctm_part[0]->attributes[FRAME_POINTS + 4], 2.5f);
+  EXPECT_EQ(Ctm_part[0]->rotation[5][7], 0.25f);
+  EXPECT_EQ(Viewport_current, 3);
+  Viewport_current = 2;
+  float at[3], from[3], m[16], d;
+  view_param(at, from, m, &d, 0);
+  EXPECT_EQ(from[1], 5.0f);
+  EXPECT_EQ(m[13], 11.0f);
+  EXPECT_EQ(d, 8.0f);
+  Viewport_current = 3;
+
+  // The reset empties the part-number table and every reader table.
+  EXPECT_EQ(globals_bkup(nullptr, BKUP_RESET), 1);
+  for (int n : {0, 5, 8, 4999}) EXPECT_EQ(Part_cross[n], -1);
+  EXPECT_EQ(N3snumcol[2], 0);
+  EXPECT_EQ(N3scolors[2], nullptr);
+  EXPECT_EQ(N3sbccodes[2], nullptr);
+  EXPECT_EQ(Plot3d_max_zones[1], 0);
+  EXPECT_EQ(Plot3d_max_x[1], nullptr);
+  EXPECT_EQ(Max_x_node[5], 0);
+}
+
+TEST_F(GlobalsSessionTest, AWholeArchiveOfEverySectionReadsBackAfterTheReset) {
+  const int keep_once = Connected_server_once;
+  Connected_server_once = 1;
+  TempDir dir("globals");
+  const std::string path = dir.file("whole.archive");
+  static const char none[MAX_CASES][BKUP_SERVER_NAME] = {};
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(file_backup_exec(path.c_str(), none, BKUP_SAVE, "whole"), 1);
+  clear_all();
+  file_backup_reinitializeall();
+  Display_gl_ready[0] = 1;
+  EXPECT_EQ(Num_p_loaded, 0);
+  const int restored = file_backup_exec(path.c_str(), none, BKUP_RESTORE, nullptr);
+  std::string err = testing::internal::GetCapturedStderr();
+  Connected_server_once = keep_once;
+  ASSERT_EQ(restored, 1) << err;
+  ASSERT_EQ(Num_p_loaded, 4);
+  EXPECT_EQ(parts[0]->coords[1999][0], 1999.0f);
+  EXPECT_EQ(parts[0]->scalars[1][2], 102.0f);
+  EXPECT_EQ(parts[1]->coords, parts[0]->coords);
+  EXPECT_EQ(N3sbccodes[2][1][2], 31);
+  EXPECT_EQ(Ctm_part[0]->rotation[5][7], 0.25f);
+  EXPECT_EQ(Current_time, 2.5f);
+}
+
+TEST_F(GlobalsSessionTest, LongSequencesTravelInChunksThatNeverSplitAnElement) {
+  ASSERT_EQ(globals_bkup(fp_, BKUP_SAVE), 1);
+  std::string b = bytes_of(fp_);
+  // Coordinates of 2001 rows of 3: 4998 floats (1666 rows), then 1005 (335).
+  std::string head = be(i32(4998) + f32(0) + f32(0) + f32(0) + f32(1) + f32(1.5f) + f32(-1));
+  size_t at = b.find(head);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(be_int(b, at + 4 + 4998 * 4), 1005);
+  // The complex vector (2001 values of 6): chunks close before size + 7
+  // passes 5000: 4998, 4998, 2010.
+  std::string vec = be(i32(2) + i32(1) + i32(4) + i32(6) + i32(4998));
+  at = b.find(vec);
+  ASSERT_NE(at, std::string::npos);
+  at += 16;
+  std::vector<int> sizes;
+  while (sizes.size() < 3) {
+    sizes.push_back(be_int(b, at));
+    at += 4 + 4 * (size_t)sizes.back();
+  }
+  EXPECT_EQ(sizes, (std::vector<int>{4998, 4998, 2010}));
+}
+
+TEST_F(GlobalsSessionTest, BodiesCutShortOrWithImpossibleCountsFailWithoutHarm) {
+  ASSERT_EQ(globals_bkup(fp_, BKUP_SAVE), 1);
+  std::string b = bytes_of(fp_);
+  struct Case {
+    const char *what;
+    size_t cut;         // bytes kept; 0 = all
+    size_t patch_at;    // an int put in, or 0
+    int patch;
+  } cases[] = {
+      {"cut in the part records", b.size() / 2, 0, 0},
+      {"cut in the viewers", b.size() - 10, 0, 0},
+      {"6000 part records", 0, 20804 + 4 * 16, 6000},
+      {"a negative frame count", 0, 20804 + 4 * 18, -1},
+      {"a block count past the stage", 0, 20800, 100000},
+      {"a huge N3S colour count", 0, 20804 + 4 * 34, 1 << 30},
+  };
+  for (const Case &k : cases) {
+    std::string body = k.cut ? b.substr(0, k.cut) : b;
+    if (k.patch_at) body.replace(k.patch_at, 4, be(i32(k.patch)));
+    FILE *f = tmpfile();
+    fwrite(body.data(), 1, body.size(), f);
+    rewind(f);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(globals_bkup(f, BKUP_RESTORE), -1) << k.what;
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("globals_bkup:"), std::string::npos) << k.what << ": " << err;
+    EXPECT_LE(Num_p_loaded, 4) << k.what;
+    fclose(f);
+    clear_parts();
+  }
+}
+
+}  // namespace
