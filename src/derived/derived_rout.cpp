@@ -5,13 +5,17 @@
 #include "derived/cutter.h"
 #include "derived/ijk_sweep.h"
 #include "derived/iso.h"
+#include "derived/iso_cmds.h"
 #include "parts/modatr.h"
 #include "parts/part_deteditor.h"
 #include "parts/read.h"
 
 PART_ROUT_STUB(clip, "Clip")
 PART_ROUT_STUB(contour, "Contour")
-PART_ROUT_STUB(iso, "Isosurface")
+// Isosurfaces: the logic of their row is in iso_cmds; their editor section
+// has no fields of its own yet.
+void iso_parts_init(float *attr, char *desc) { part_detedit_sections_init(attr, desc); }
+void iso_clear_changeindicators(float *, int *) {}
 PART_ROUT_STUB(profile, "Profile")
 PART_ROUT_STUB(elevsrf, "Elevated surface")
 PART_ROUT_STUB(devsrf, "Developed surface")

@@ -20,6 +20,7 @@
 #include "derived/derived_road.h"
 #include "derived/ijk_sweep.h"
 #include "derived/iso.h"
+#include "derived/iso_cmds.h"
 #include "model/frames.h"
 #include "model/part_attr.h"
 #include "model/tools.h"
@@ -225,6 +226,96 @@ TEST_F(IsoWire, RecreationOfACopySendsItsSource) {
   modify_iso_part(2);
   update_iso_value(Part_cross[2], 0);
   EXPECT_TRUE(a.peer.quiet(50));
+}
+
+
+// ---- the "isos:" commands -------------------------------------------------------------
+
+class IsoCommands : public IsoWire {
+ protected:
+  void SetUp() override {
+    IsoWire::SetUp();
+    Variable_rec v{};
+    snprintf(v.name, sizeof v.name, "pressure");
+    v.type = 0;
+    v.id = 7;
+    v.active = 1;
+    for (int &s : v.server_id) s = -1;
+    v.server_id[0] = 2;
+    vars_.add(v);
+    cmd_part_selection_set(0, nullptr);
+    part_mod_clear();
+    Cmd_partbatchmod_mode = 0;
+    memcpy(saved_defaults_, part_type_defaults(PART_ISOSURFACE), sizeof saved_defaults_);
+  }
+  void TearDown() override {
+    memcpy(part_type_defaults(PART_ISOSURFACE), saved_defaults_, sizeof saved_defaults_);
+    Cmd_partbatchmod_mode = 0;
+    part_mod_clear();
+    IsoWire::TearDown();
+  }
+  float saved_defaults_[PART_ATTR_SLOTS];
+};
+
+TEST_F(IsoCommands, ABlockCreatesAnIsosurfaceOfTheSelectedParts) {
+  CaseLink &a = connect_case(0);
+  part(1, 0, "p1");
+  float want[PART_ATTR_SLOTS];
+  memcpy(want, part_type_defaults(PART_ISOSURFACE), sizeof want);
+  want[ISO_SLOT_VARIABLE] = 7;
+  want[ISO_SLOT_VALUE] = 2.5f;
+  want[ISO_SLOT_VARTYPE] = 0;
+  ScriptedCase one(&a.peer, {{iso_request("isosurf", want, 2, 0, {1}, 2)},
+                             {info_one(2), named("isosurface of p1")}});
+  std::string err;
+  run_lines({"part: select_begin", " 1", "part: select_end", "isos: begin",
+             "isos: variable pressure", "isos: value 2.5", "isos: create"},
+            &err);
+  EXPECT_EQ(Command_proc_err, 0) << err;
+  EXPECT_EQ(one.finish(), "");
+  ASSERT_NE(part_by_number(2), nullptr);
+  EXPECT_EQ(part_by_number(2)->attributes[ISO_SLOT_VALUE], 2.5f);
+  EXPECT_EQ(part_by_number(2)->attributes[ISO_SLOT_VARIABLE], 7.0f);
+  EXPECT_EQ(Cmd_partbatchmod_mode, 0);
+}
+
+struct IsoLineRow {
+  std::vector<std::string> lines;
+  const char *error;  // the last line's message, "" none
+  int slot;           // a defaults slot then checked, -1 none
+  float value;
+};
+
+TEST_F(IsoCommands, LinesAreCheckedAndRefusedWithTheirMessages) {
+  part(1, 0, "p1");
+  const IsoLineRow rows[] = {
+      {{"part: select_begin", " 1", "part: select_end", "isos: begin", "isos: variable none",
+        "isos: create"},
+       "Must have a variable selected for this isosurface operation.", -1, 0},
+      {{"isos: var_type scalar"}, "Bad data passed to iso_cmdproc()", -1, 0},
+      {{"isos: frobnicate"}, "Illegal command.", -1, 0},
+      {{"isos: variable nosuch"}, "variable: The variable doesn't exist.", -1, 0},
+      {{"isos: type sideways"}, "iso type: Bad parameter", -1, 0},
+      {{"isos: value 2.5"}, "No parts selected by commands to act on.", -1, 0},
+      {{"isos: select_default", "isos: constraint high"}, "", ISO_SLOT_CONSTRAINT, 12},
+      {{"isos: select_default", "isos: type isovolume"}, "", ISO_SLOT_TYPE, 1},
+      {{"isos: select_default", "isos: 1 0 1 0"}, "", ISO_SLOT_COMPONENT + 1, 1},
+  };
+  for (const IsoLineRow &row : rows) {
+    cmd_part_selection_set(0, nullptr);
+    Cmd_partbatchmod_mode = 0;
+    part_mod_clear();
+    std::string err;
+    const int r = run_lines(row.lines, &err);
+    if (row.error[0]) {
+      EXPECT_EQ(r, -1) << row.lines.back();
+      EXPECT_NE(err.find(row.error), std::string::npos) << row.lines.back() << ": " << err;
+    } else {
+      EXPECT_GE(r, 0) << row.lines.back() << ": " << err;
+      EXPECT_EQ(part_type_defaults(PART_ISOSURFACE)[row.slot], row.value) << row.lines.back();
+    }
+  }
+  EXPECT_EQ(Num_p_loaded, 1);
 }
 
 // ---- clips ---------------------------------------------------------------------------
