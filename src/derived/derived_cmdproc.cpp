@@ -3,11 +3,11 @@
 // tables (and the part refresh of its part-making categories) into Cmds_cat.
 #include "derived/derived_cmdproc.h"
 
+#include "derived/iso_cmds.h"
 #include "parts/parts_cmdproc.h"
 
 const Cmd_keyword_rec Cmds_clip[] = {CMD_KEYWORD_END};
 const Cmd_keyword_rec Cmds_contour[] = {CMD_KEYWORD_END};
-const Cmd_keyword_rec Cmds_isos[] = {CMD_KEYWORD_END};
 const Cmd_keyword_rec Cmds_profile[] = {CMD_KEYWORD_END};
 const Cmd_keyword_rec Cmds_elevsrf[] = {CMD_KEYWORD_END};
 const Cmd_keyword_rec Cmds_devsrf[] = {CMD_KEYWORD_END};
@@ -18,7 +18,7 @@ void derived_install_commands() {
   cmd_category_install("clip:", nullptr, nullptr, nullptr, part_ref, Cmds_clip);
   cmd_category_install("contour:", nullptr, nullptr, nullptr, part_ref, Cmds_contour);
   cmd_category_install("dpart:", nullptr, nullptr, nullptr, part_ref, Cmds_dpart);
-  cmd_category_install("isos:", nullptr, nullptr, nullptr, part_ref, Cmds_isos);
+  cmd_category_install("isos:", iso_cmdproc, iso_cmdproc, nullptr, part_ref, Cmds_isos);
   cmd_category_install("profile:", nullptr, nullptr, nullptr, part_ref, Cmds_profile);
   cmd_category_install("elevsurf:", nullptr, nullptr, nullptr, part_ref, Cmds_elevsrf);
   cmd_category_install("devsrf:", nullptr, nullptr, nullptr, part_ref, Cmds_devsrf);

@@ -8,7 +8,6 @@
 
 extern const Cmd_keyword_rec Cmds_clip[];
 extern const Cmd_keyword_rec Cmds_contour[];
-extern const Cmd_keyword_rec Cmds_isos[];
 extern const Cmd_keyword_rec Cmds_profile[];
 extern const Cmd_keyword_rec Cmds_elevsrf[];
 extern const Cmd_keyword_rec Cmds_devsrf[];

@@ -1,18 +1,40 @@
 // Part_rout rows of the derived-surface part types (see derived_rout.h).
 #include "derived/derived_rout.h"
 
+#include "derived/clip.h"
+#include "derived/cutter.h"
+#include "derived/ijk_sweep.h"
+#include "derived/iso.h"
+#include "derived/iso_cmds.h"
+#include "parts/modatr.h"
 #include "parts/part_deteditor.h"
 #include "parts/read.h"
 
 PART_ROUT_STUB(clip, "Clip")
 PART_ROUT_STUB(contour, "Contour")
-PART_ROUT_STUB(iso, "Isosurface")
+// Isosurfaces: the logic of their row is in iso_cmds; their editor section
+// has no fields of its own yet.
+void iso_parts_init(float *attr, char *desc) { part_detedit_sections_init(attr, desc); }
+void iso_clear_changeindicators(float *, int *) {}
 PART_ROUT_STUB(profile, "Profile")
 PART_ROUT_STUB(elevsrf, "Elevated surface")
 PART_ROUT_STUB(devsrf, "Developed surface")
 PART_ROUT_STUB(subset, "Subset")
 
+// The part modification path checks IJK values held as floats.
+static int check_ijk_slot(int n, int slot, float *value) {
+  int v = our_rint(*value);
+  if (check_valid_ijk_value(n, &v, slot) == 0) return 0;
+  *value = (float)v;
+  return 1;
+}
+
 void derived_install_part_routines() {
+  Modatr_calls.modify_clip_part = modify_clip_part;
+  Modatr_calls.clip_frame_change = modify_clip_part_attributes_frame_change;
+  Modatr_calls.check_valid_ijk_value = check_ijk_slot;
+  Modatr_calls.modify_iso_part = modify_iso_part;
+  Part_cutter = cutter;
   part_rout_install(PART_CLIP, PART_ROUT_ROW(clip));
   part_rout_install(PART_CONTOUR, PART_ROUT_ROW(contour));
   // discrete particles are made like model parts (parts/ fills those) and

@@ -522,4 +522,4 @@ int part_createvar_kind(int type) {
   }
 }
 
-void mainpart_cut_parts(int) {}
+void mainpart_cut_parts(int remove) { part_cut_from_list(remove); }

@@ -121,6 +121,31 @@ void part_copy_from_list(int main) {
   if (part_copy(s.count, s.numbers) != -1) record(s, "part: copy");
 }
 
+// ---- cut ---------------------------------------------------------------------------
+
+void (*Part_cutter)(int count, const int *numbers, int keep_one_side) = nullptr;
+
+int part_cut(int keep_one_side, int count, const int *numbers) {
+  for (int k = 0; k < count; k++)
+    if (is_part_a_copy(numbers[k]) > 0) {
+      disperr("Copied parts cannot be cut.");
+      return -1;
+    }
+  if (!Part_cutter) return -1;
+  working("**Working...**");
+  Part_cutter(count, numbers, keep_one_side);
+  refresh_all();
+  done_working();
+  return 1;
+}
+
+void part_cut_from_list(int keep_one_side) {
+  Selection s(1);
+  if (none_selected(s, "No parts selected to cut.")) return;
+  if (part_cut(keep_one_side, s.count, s.numbers) == 1)
+    record(s, keep_one_side ? "part: cut_remove" : "part: cut_split");
+}
+
 // ---- group and ungroup -------------------------------------------------------------
 
 static int group_refusal(int count, const int *numbers) {

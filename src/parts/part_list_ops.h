@@ -44,6 +44,15 @@ int part_general_extract_merge(int from_editor, int from_command, int merge);
 int part_extract_merge(int count, const int *numbers, int merge, int from_command, int source);
 // 1 done, -1 refused.
 int part_updt_parent(int part, int count, const int *parents, int from_command);
+// Cutting with the current plane or quadric tool, installed by the folder
+// that makes cut parts; null: cutting is not available.
+extern void (*Part_cutter)(int count, const int *numbers, int keep_one_side);
+// Cuts the listed parts (keep_one_side 1: only the inside pieces): refuses
+// copies with "Copied parts cannot be cut.", then cuts and refreshes.
+// 1, or -1 when refused.
+int part_cut(int keep_one_side, int count, const int *numbers);
+// The main list's parts cut; records "part: cut_remove" or "part: cut_split".
+void part_cut_from_list(int keep_one_side);
 // The main list's parts into one new viewport (single 1) or each into a
 // new viewport of its own (0), through the same engine as the "part:"
 // command; records the selection and the command line on success.

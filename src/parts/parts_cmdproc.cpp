@@ -474,7 +474,9 @@ static int list_action(const char *keyword, const char *params, int id) {
   if (id == 52 || id == 53) {
     if (Current_cmdfile_version < 6.1f)
       return fail(id == 52 ? Cut_split_refusal : Cut_remove_refusal);
-    return unavailable(keyword);
+    if (!Part_cutter) return unavailable(keyword);
+    if (count <= 0 || numbers[0] < 0) return fail("No parts selected.");
+    return part_cut(id == 53, count, numbers) < 0 ? (Command_proc_err = 1, -1) : 1;
   }
   if (id == 51) {
     int n = atoi(params);

@@ -13,7 +13,14 @@
 
 namespace qtest {
 
-ModelCase::ModelCase(const std::string &data_file) : servers_({"-data", data_file}) {
+static std::vector<std::string> data_args(const std::string &data, const std::string &result) {
+  std::vector<std::string> a = {"-data", data};
+  if (!result.empty()) a.insert(a.end(), {"-result", result});
+  return a;
+}
+
+ModelCase::ModelCase(const std::string &data_file, const std::string &result_file)
+    : servers_(data_args(data_file, result_file)) {
   setenv("TMPDIR", servers_.tmp_dir().c_str(), 1);
   clear_parts();
   case_table_as_started();

@@ -14,7 +14,8 @@ namespace qtest {
 
 class ModelCase {
  public:
-  explicit ModelCase(const std::string &data_file);
+  // result_file, when given, is read with the data file (a PLOT3D Q file).
+  explicit ModelCase(const std::string &data_file, const std::string &result_file = "");
   ~ModelCase();
   ModelCase(const ModelCase &) = delete;
   ModelCase &operator=(const ModelCase &) = delete;

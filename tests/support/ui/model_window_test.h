@@ -20,6 +20,7 @@ class ModelWindowTest : public testing::Test {
   // The dataset read, under the test data folder; a subclass may choose
   // another one in its constructor.
   std::string data_file_ = "/vtk/mixed.vtk";
+  std::string result_file_;  // a result file read with it, under the same folder; "" none
 };
 
 }  // namespace qtest

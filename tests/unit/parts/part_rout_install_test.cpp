@@ -21,17 +21,17 @@ TEST(PartRoutInstall, EveryPartTypeHasItsRoutines) {
       {PART_CLIP, "Clip"},
       {PART_CONTOUR, "Contour"},
       {PART_DISCRETE, nullptr},
-      {PART_FRAME, "Isosurface"},
-      {PART_ISOSURFACE, "Isosurface"},
+      {PART_FRAME, nullptr},  // the isosurface row
+      {PART_ISOSURFACE, nullptr},  // the isosurface row
       {PART_TRACE, "Particle trace"},
       {PART_PROFILE, "Profile"},
       {PART_ARROW, "Vector arrow"},
       {PART_ELEVATED, "Elevated surface"},
       {PART_DEVELOPED, "Developed surface"},
-      {PART_EXTRACT, "Isosurface"},
-      {PART_CUT, "Isosurface"},
-      {PART_BOUNDARY, "Isosurface"},
-      {PART_ISOVOLUME, "Isosurface"},
+      {PART_EXTRACT, nullptr},  // the isosurface row
+      {PART_CUT, nullptr},  // the isosurface row
+      {PART_BOUNDARY, nullptr},  // the isosurface row
+      {PART_ISOVOLUME, nullptr},  // the isosurface row
       {PART_SUBSET, "Subset"},
       {PART_TENSOR, "Tensor glyph"},
   };

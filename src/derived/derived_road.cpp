@@ -1,0 +1,213 @@
+// The created-part road (see derived_road.h).  This module owns
+// Derived_road_calls; it changes the part table only through
+// create_one_part, resize_part_array and the record's own fields.
+#include "derived/derived_road.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "base/ccp.h"
+#include "client/cases.h"
+#include "client/conect.h"
+#include "model/part_attr.h"
+#include "model/viewports.h"
+#include "parts/part_rebuild.h"
+#include "parts/read.h"
+#include "render/disobj.h"
+#include "render/redraw.h"
+#include "variables/var_dependency.h"
+#include "variables/variables.h"
+#include "view/viewports.h"
+
+namespace {
+
+void redraw_views() {
+  if (Num_active_viewports == 1)
+    display_all();
+  else
+    viewports_display_all();
+}
+
+void dependency_begin(int n) {
+  check_var_part_dependency(1, &n);
+  add_part_to_dependency_list(n);
+}
+
+void dependency_end() {
+  update_var_part_dependency();
+  execute_and_update_dependency();
+}
+
+Derived_road_hooks real_calls() {
+  Derived_road_hooks h{};
+  h.many_parts_minmax = many_parts_minmax;
+  h.load_many_parts = load_many_parts;
+  h.get_results = get_results;
+  h.make_part = make_part;
+  h.make_part_solid = make_solid_part_if_needed;
+  h.redraw = redraw_views;
+  h.dependency_begin = dependency_begin;
+  h.dependency_end = dependency_end;
+  return h;
+}
+
+}  // namespace
+
+const Derived_road_hooks Derived_road_real_calls = real_calls();
+Derived_road_hooks Derived_road_calls = Derived_road_real_calls;
+
+Derived_case_switch::Derived_case_switch(int c) : saved(Case_num) { Case_num = c; }
+Derived_case_switch::~Derived_case_switch() { Case_num = saved; }
+
+int derived_part_frame(int n) {
+  const Part_rec *p = part_by_number(n);
+  return p && p->attributes ? our_rint(p->attributes[SLOT_FRAME]) : 0;
+}
+
+int derived_server_part(int n) {
+  const Part_rec *p = part_by_number(n);
+  return p && p->copy_of > 0 ? p->copy_of : n;
+}
+
+std::vector<int> derived_expand(int count, const int *numbers) {
+  if (count <= 0 || !numbers) return {};
+  std::vector<int> out((size_t)MAX_PARTS + 1);
+  int n = 0;
+  uncompress_part_list(count, &n, numbers, out.data());
+  out.resize((size_t)n);
+  std::vector<int> kept;
+  for (int k : out)
+    if (part_by_number(k)) kept.push_back(k);
+  return kept;
+}
+
+std::vector<int> derived_take_batch(std::vector<int> *remaining, int c, int *frame) {
+  std::vector<int> taken, left;
+  int f = 0;
+  for (int n : *remaining) {
+    const Part_rec *p = part_by_number(n);
+    if (p && p->case_index == c && (taken.empty() || derived_part_frame(n) == f)) {
+      if (taken.empty()) f = derived_part_frame(n);
+      taken.push_back(n);
+    } else {
+      left.push_back(n);
+    }
+  }
+  remaining->swap(left);
+  if (frame) *frame = f;
+  return taken;
+}
+
+std::vector<int> derived_new_numbers(int wanted) {
+  if (wanted <= 0) return {};
+  std::vector<int> out((size_t)wanted);
+  int found = 0;
+  make_part_number(wanted, out.data(), &found);
+  out.resize((size_t)(found < 0 ? 0 : found));
+  return out;
+}
+
+void derived_no_number() {
+  printf("Can't get a new part number... sorry!\n");
+  fflush(stdout);
+}
+
+int derived_part_info_one(int ch, int number, char *name, int cut) {
+  name[0] = '\0';
+  int status = -1;
+  if (ccsstr(ch, "part info one", 13) != 0 || ccsint(ch, number) != 0 ||
+      ccrint(ch, 1, &status) != 0) {
+    fprintf(stderr, "E> part info one %d: the server did not answer.\n", number);
+    return -1;
+  }
+  if (status == -1) return -1;
+  char buf[PART_NAME_TEXT];
+  int len = 0;
+  // A longer name keeps its first characters; the rest is drained.
+  if (ccrstr_keep(ch, 1, buf, (int)sizeof buf - 1, &len) != 0) {
+    fprintf(stderr, "E> part info one %d: the name did not come.\n", number);
+    return -1;
+  }
+  if (len < 0) len = 0;
+  if (len > (int)sizeof buf - 1) len = (int)sizeof buf - 1;
+  if (len > cut) len = cut;
+  memcpy(name, buf, (size_t)len);
+  name[len] = '\0';
+  return status;
+}
+
+Part_rec *derived_make_record(int number, const char *name, int type, int c,
+                              const std::vector<int> &parents, const float *attr, int frame) {
+  Derived_case_switch in_case(c);
+  char desc[PART_NAME_TEXT];
+  snprintf(desc, sizeof desc, "%s", name);
+  if (create_one_part(number, desc, type, 0) != 0) return nullptr;
+  const int i = Part_cross[number];
+  if (!parents.empty()) {
+    resize_part_array(i, PA_CHILDREN, (int)parents.size(), 0);
+    if (part_array_capacity(i, PA_CHILDREN, 0) >= (int)parents.size()) {
+      memcpy(parts[i]->children, parents.data(), sizeof(int) * parents.size());
+      parts[i]->children_count = (int)parents.size();
+    }
+  }
+  Part_rec *p = parts[i];
+  memcpy(p->attributes, attr, sizeof(float) * PART_ATTR_SLOTS);
+  p->attributes[SLOT_FRAME] = (float)frame;
+  fix_up_case_vis_part(number);
+  return p;
+}
+
+void derived_name_part(int number, const char *name) {
+  Part_rec *p = part_by_number(number);
+  if (!p) return;
+  char desc[PART_NAME_TEXT];
+  snprintf(desc, sizeof desc, "%s", name);
+  if (strcmp(p->name, desc) == 0) return;
+  modify_partname_to_be_unique(desc, Part_cross[number]);
+  part_name_store(p, desc);
+}
+
+void derived_ranges(const std::vector<int> &numbers) {
+  if (!numbers.empty() && Derived_road_calls.many_parts_minmax)
+    Derived_road_calls.many_parts_minmax((int)numbers.size(), numbers.data());
+}
+
+void derived_load_and_build(const std::vector<int> &numbers) {
+  if (numbers.empty()) return;
+  if (Derived_road_calls.load_many_parts)
+    Derived_road_calls.load_many_parts(numbers.data(), (int)numbers.size());
+  for (int n : numbers) {
+    Part_rec *p = part_by_number(n);
+    if (!p) continue;
+    if (p->node_count > 0 && p->element_count == 0 &&
+        our_rint(p->attributes[SLOT_ELT_REP]) != ELT_REP_NOT_LOADED)
+      p->attributes[SLOT_VIS_NODE] = 1;
+    derived_build_part(n);
+  }
+}
+
+void derived_build_part(int number) {
+  const Derived_road_hooks &h = Derived_road_calls;
+  if (h.get_results) h.get_results(number);
+  if (h.make_part) h.make_part(number);
+  if (h.make_part_solid) h.make_part_solid(number);
+}
+
+void derived_redraw() {
+  if (Derived_road_calls.redraw) Derived_road_calls.redraw();
+}
+
+void derived_remember(const std::vector<int> &numbers) {
+  if (numbers.empty()) return;
+  std::vector<int> copy = numbers;
+  int n = (int)copy.size();
+  newest_created_parts(&n, copy.data(), nullptr, 1);
+}
+
+void derived_dependency_begin(int n) {
+  if (Derived_road_calls.dependency_begin) Derived_road_calls.dependency_begin(n);
+}
+
+void derived_dependency_end() {
+  if (Derived_road_calls.dependency_end) Derived_road_calls.dependency_end();
+}

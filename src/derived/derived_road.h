@@ -1,0 +1,96 @@
+// The created-part road shared by the parts a case server computes as a
+// whole (clips, IJK sweeps, isosurfaces and isovolumes, cuts, and the later
+// server-made features): batches of parents by case and reference frame,
+// new part numbers, "part info one", the client record of a new part, the
+// batched ranges and geometry, results and display objects, the redraw and
+// the newest-parts report.  The neighbours the road reaches go through
+// Derived_road_calls, so that a wire test sees only its own requests.
+//
+// Wire (on the channel of the new part's case):
+//   "part info one" (13 bytes)  int part number
+//                               -> int status; unless -1, a name string
+#pragma once
+
+#include <vector>
+
+#include "model/part_table.h"
+
+// The services of the parts, variables and drawing subsystems the road uses.
+struct Derived_road_hooks {
+  void (*many_parts_minmax)(int n, const int *numbers);
+  int (*load_many_parts)(const int *numbers, int n);
+  void (*get_results)(int n);
+  void (*make_part)(int n);
+  void (*make_part_solid)(int n);  // the solid object, when shaded display wants it
+  void (*redraw)();                // one viewport: display_all, else viewports_display_all
+  // The dependency pass around a re-creation request.
+  void (*dependency_begin)(int n);
+  void (*dependency_end)();
+};
+extern Derived_road_hooks Derived_road_calls;
+// The entries as the program sets them (tests restore them).
+extern const Derived_road_hooks Derived_road_real_calls;
+
+// Makes case c current while it lives; the previous case comes back.
+struct Derived_case_switch {
+  int saved;
+  explicit Derived_case_switch(int c);
+  ~Derived_case_switch();
+};
+
+// The reference frame of part number n (its rounded slot 0), 0 without a record.
+int derived_part_frame(int n);
+// The part n stands for on a server: the part it is a copy of, else n.
+int derived_server_part(int n);
+
+// Parents expanded (groups replaced by their members, numbers without a
+// record dropped), in list order.
+std::vector<int> derived_expand(int count, const int *numbers);
+
+// Takes from remaining, in list order, the parts of case c whose frame
+// equals that of the first part taken; they leave remaining.  *frame gets
+// that frame (0 when nothing was taken).
+std::vector<int> derived_take_batch(std::vector<int> *remaining, int c, int *frame);
+
+// Up to wanted free part numbers; fewer when the table runs out.
+std::vector<int> derived_new_numbers(int wanted);
+// The line printed when no part number is left.
+void derived_no_number();
+
+// "part info one" for part number on channel ch: the status (-1 also when
+// the link fails) and, unless -1, the server's name cut to cut characters
+// into name (room for cut + 1); name is left empty for -1.
+int derived_part_info_one(int ch, int number, char *name, int cut);
+
+// Makes the record of part number in case c: name made unique within the
+// case, type, the parents as its related parts, a copy of the 108 creation
+// slots attr, then slot 0 = frame, and the case's viewport visibility.
+// The record, or null when it could not be made.
+Part_rec *derived_make_record(int number, const char *name, int type, int c,
+                              const std::vector<int> &parents, const float *attr, int frame);
+
+// Stores name as the part's name, made unique within its case.
+void derived_name_part(int number, const char *name);
+
+// The ranges of the parts made together, in one batched request.
+void derived_ranges(const std::vector<int> &numbers);
+// The geometry of the parts made together, in one batched request, then
+// each one's results and display objects (derived_build_part); a part that
+// came with nodes and no elements shows its nodes.
+void derived_load_and_build(const std::vector<int> &numbers);
+
+// Results and display objects of a part whose geometry came: its values,
+// its line object and, with shaded display on and its hidden-surface slot
+// set, its solid object (marked built).
+void derived_build_part(int number);
+
+// The redraw after a creation.
+void derived_redraw();
+
+// Reports the numbers as the newest created parts.
+void derived_remember(const std::vector<int> &numbers);
+
+// The dependency pass of a re-creation: begun for part n before the
+// request, executed after it.
+void derived_dependency_begin(int n);
+void derived_dependency_end();

@@ -1,0 +1,235 @@
+// Parts made by the real stand-in server from the mixed model and from a
+// PLOT3D grid, in the client's main graphics window: an isosurface of
+// temperature (of density) comes back as a part with geometry on which the
+// variable takes the iso value, and is drawn; an in/out plane clip of the
+// largest part gives two pieces that meet at the plane, named after their
+// parent, with the parent hidden; an IJK sweep of a zone is the layer.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "client/command_dlog.h"
+#include "data/part_create.h"
+#include "derived/clip.h"
+#include "derived/ijk_sweep.h"
+#include "derived/iso.h"
+#include "fresh_variables.h"
+#include "harness.h"
+#include "model/part_attr.h"
+#include "model/variables.h"
+#include "model_view.h"
+#include "model_window_test.h"
+#include "parts/attribute.h"
+#include "parts/part_rebuild.h"
+#include "render/disobj.h"
+#include "test_parts.h"
+#include "variables/variables.h"
+
+namespace {
+
+const float Background[3] = {0, 0, 0};
+
+class DerivedPartsModel : public qtest::ModelWindowTest {
+ protected:
+  void SetUp() override {
+    qtest::ModelWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    keep_rows_ = Variables;
+    keep_cnt_ = Var_avail_cnt;
+    saved_undefined_ = Undefined;
+    qtest::variables_as_started(keep_rows_);
+    ASSERT_EQ(get_the_results(), 1);
+  }
+  void TearDown() override {
+    qtest::variables_as_started(keep_rows_);
+    Variables = keep_rows_;
+    Var_avail_cnt = keep_cnt_;
+    Undefined = saved_undefined_;
+    for (int i = 0; i < Num_p_loaded; i++)
+      if (parts[i]->solid_list) glDeleteLists(parts[i]->solid_list, 1);
+    qtest::ModelWindowTest::TearDown();
+  }
+  std::string log() const {
+    const qtest::CaseServers &s = model_->servers();
+    return s.log_of(s.started()[0]);
+  }
+  static std::vector<int> model_parts() {
+    std::vector<int> out;
+    for (int i = 0; i < Num_p_loaded; i++)
+      if (parts[i]->type == PART_MODEL && !parts[i]->group) out.push_back(parts[i]->number);
+    return out;
+  }
+  static void box_of(const Part_rec *p, float lo[3], float hi[3]) {
+    for (int c = 0; c < 3; c++) lo[c] = 1e30f, hi[c] = -1e30f;
+    for (int n = 1; n <= p->node_count; n++)
+      for (int c = 0; c < 3; c++) {
+        lo[c] = std::min(lo[c], p->coords[n][c]);
+        hi[c] = std::max(hi[c], p->coords[n][c]);
+      }
+  }
+  // Activates the variable, makes its isosurface over every model part at
+  // the middle of its range on the nodes, and checks the part that comes
+  // back: geometry, the variable at the value on it, and pixels drawn.
+  void isosurface_of(const char *variable) {
+    Command_proc_err = 0;
+    ASSERT_GE(cmd_process((std::string("variables: activate ") + variable).c_str()), 0);
+    ASSERT_EQ(Command_proc_err, 0);
+    const int r = varindx_by_name(variable);
+    ASSERT_GE(r, 0);
+    const int id = Variables[r].id;
+    float lo = 1e30f, hi = -1e30f;
+    for (int n : model_parts()) {
+      const Part_rec *p = part_by_number(n);
+      if (!p->scalars || !p->scalars[id]) continue;
+      for (int k = 1; k <= p->node_count; k++)
+        lo = std::min(lo, p->scalars[id][k]), hi = std::max(hi, p->scalars[id][k]);
+    }
+    ASSERT_LT(lo, hi);
+    const float value = (lo + hi) / 2;
+    float attr[PART_ATTR_SLOTS];
+    memcpy(attr, part_type_defaults(PART_ISOSURFACE), sizeof attr);
+    attr[SLOT_ACTIVE] = 1;
+    attr[SLOT_VISIBLE] = 1;
+    attr[ISO_SLOT_VARIABLE] = (float)id;
+    attr[ISO_SLOT_VALUE] = value;
+    attr[ISO_SLOT_TYPE] = 0;
+    std::vector<int> list = model_parts();
+    const int before = Num_p_loaded;
+    iso_surf((int)list.size(), list.data(), attr, nullptr);
+    ASSERT_EQ(Num_p_loaded, before + 1) << log();
+    Part_rec *iso = parts[before];
+    EXPECT_EQ(iso->type, PART_ISOSURFACE);
+    EXPECT_STREQ(iso->name, "Isosurface part");
+    ASSERT_GT(iso->element_count, 0) << log();
+    ASSERT_GT(iso->node_count, 2);
+    EXPECT_NE(log().find("isosurf " + std::to_string(iso->number) + ": type 0"), std::string::npos)
+        << log();
+    // The server's values on the surface, loaded with it, lie at the value.
+    ASSERT_TRUE(iso->scalars && iso->scalars[id]);
+    for (int k = 1; k <= iso->node_count; k++)
+      EXPECT_NEAR(iso->scalars[id][k], value, 1e-3f * (hi - lo)) << k;
+
+    // Drawn alone, shaded, the surface covers pixels of the window.
+    float blo[3], bhi[3], plo[3], phi[3];
+    box_of(parts[0], blo, bhi);
+    for (int n : list) {
+      box_of(part_by_number(n), plo, phi);
+      for (int c = 0; c < 3; c++) blo[c] = std::min(blo[c], plo[c]), bhi[c] = std::max(bhi[c], phi[c]);
+    }
+    qtest::plain_solid_attributes(iso->attributes);
+    make_part_solid(iso->number);
+    ASSERT_TRUE(glIsList(iso->solid_list));
+    qtest::ModelView v = qtest::set_model_view(blo, bhi, Background[0], Background[1], Background[2]);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glColor3f(0.8f, 0.6f, 0.4f);
+    glCallList(iso->solid_list);
+    glDisable(GL_COLOR_MATERIAL);
+    std::vector<unsigned char> rgb = qtest::model_view_pixels(v);
+    int lit = 0;
+    for (size_t k = 0; k + 2 < rgb.size(); k += 3) lit += rgb[k] + rgb[k + 1] + rgb[k + 2] > 30;
+    EXPECT_GT(lit, 100);
+  }
+  Variable_rec *keep_rows_ = nullptr;
+  int keep_cnt_ = 0;
+  float saved_undefined_ = 0;
+};
+
+TEST_F(DerivedPartsModel, IsosurfaceOfTemperatureIsAPartWithGeometryAtTheValue) {
+  isosurface_of("temperature");
+}
+
+TEST_F(DerivedPartsModel, InOutPlaneClipGivesTwoPiecesMeetingAtThePlane) {
+  const int i = model_->largest_part();
+  ASSERT_GE(i, 0);
+  Part_rec *block = parts[i];
+  const int number = block->number;
+  const std::string name = block->name;
+  block->attributes[SLOT_VISIBLE] = 1;
+  float lo[3], hi[3];
+  box_of(block, lo, hi);
+  const float zm = (lo[2] + hi[2]) / 2;
+  float s[PART_ATTR_SLOTS];
+  memcpy(s, part_type_defaults(PART_CLIP), sizeof s);
+  s[SLOT_FRAME] = 0;
+  s[SLOT_ACTIVE] = 1;
+  s[CLIP_SLOT_KIND] = CLIP_TOOL_PLANE;
+  s[CLIP_SLOT_PLANE_TYPE] = 0;
+  s[CLIP_SLOT_FINITE] = 0;
+  s[CLIP_SLOT_DOMAIN] = 3;
+  const float corners[9] = {lo[0], lo[1], zm, hi[0], lo[1], zm, hi[0], hi[1], zm};
+  memcpy(&s[SLOT_TOOL_P1], corners, sizeof corners);
+  const int before = Num_p_loaded;
+  ASSERT_EQ(clip(1, &number, s, nullptr), 1) << log();
+  ASSERT_EQ(Num_p_loaded, before + 2) << log();
+  const Part_rec *in = parts[before], *out = parts[before + 1];
+  EXPECT_EQ(std::string(in->name), name + " +");
+  EXPECT_EQ(std::string(out->name), name + " -");
+  ASSERT_GT(in->element_count, 0) << log();
+  ASSERT_GT(out->element_count, 0) << log();
+  float ilo[3], ihi[3], olo[3], ohi[3];
+  box_of(in, ilo, ihi);
+  box_of(out, olo, ohi);
+  // Inside lies below the plane, outside above it; they meet at the plane
+  // and together span the parent.
+  const float tol = 1e-4f * (hi[2] - lo[2]);
+  EXPECT_NEAR(ihi[2], zm, tol);
+  EXPECT_NEAR(olo[2], zm, tol);
+  EXPECT_NEAR(ilo[2], lo[2], tol);
+  EXPECT_NEAR(ohi[2], hi[2], tol);
+  EXPECT_EQ(part_by_number(number)->attributes[SLOT_VISIBLE], 0.0f);
+}
+
+class DerivedPartsGrid : public DerivedPartsModel {
+ protected:
+  DerivedPartsGrid() {
+    data_file_ = "/plot3d/zones3_c.xyz";
+    result_file_ = "/plot3d/zones3_c.q";
+  }
+};
+
+TEST_F(DerivedPartsGrid, IsosurfaceOfDensityIsAPartWithGeometryAtTheValue) {
+  isosurface_of("Density");
+}
+
+TEST_F(DerivedPartsGrid, AnIjkSweepIsTheLayerOfTheZone) {
+  const Part_rec *zone = parts[0];  // 5 x 4 x 3 nodes
+  ASSERT_EQ(zone->structured, 1);
+  const int number = zone->number;
+  // Its whole range, as the part builder stores it.
+  int r[12] = {1, 5, 1, 1, 4, 1, 1, 3, 1, 5, 4, 3};
+  ijk_range_part(number, &r[0], &r[1], &r[3], &r[4], &r[6], &r[7], &r[2], &r[5], &r[8], &r[9],
+                 &r[10], &r[11], 1);
+  float s[PART_ATTR_SLOTS];
+  memcpy(s, part_type_defaults(PART_CLIP), sizeof s);
+  s[SLOT_ACTIVE] = 1;
+  s[CLIP_SLOT_KIND] = CLIP_TOOL_IJK;
+  s[CLIP_SLOT_AXIS] = 2;  // K
+  s[CLIP_SLOT_VALUE] = 2;
+  const float dims[6] = {1, 5, 1, 4, 1, 1};  // I 1..5, J 1..4, steps 1
+  memcpy(&s[SWEEP_SLOT_DIM2], dims, sizeof dims);
+  const int before = Num_p_loaded;
+  ASSERT_EQ(clip(1, &number, s, "layer"), 1) << log();
+  ASSERT_EQ(Num_p_loaded, before + 1);
+  const Part_rec *sweep = parts[before];
+  EXPECT_STREQ(sweep->name, "layer");
+  EXPECT_EQ(sweep->node_count, 20) << log();
+  EXPECT_EQ(sweep->element_count, 12) << log();
+  // Every node is one of the zone's nodes of layer K = 2 (I runs fastest).
+  const Part_rec *z = part_by_number(number);
+  for (int k = 1; k <= sweep->node_count; k++) {
+    bool found = false;
+    for (int n = 21; n <= 40 && !found; n++)
+      found = std::memcmp(sweep->coords[k], z->coords[n], 3 * sizeof(float)) == 0;
+    EXPECT_TRUE(found) << k;
+  }
+}
+
+}  // namespace
