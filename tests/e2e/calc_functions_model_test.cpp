@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "client/command_dlog.h"
 #include "fresh_variables.h"
 #include "harness.h"
 #include "model/part_attr.h"
@@ -21,6 +22,7 @@
 #include "parts/part_apply.h"
 #include "anim/timeset.h"
 #include "variables/var_calc_lib.h"
+#include "variables/var_evaluate.h"
 #include "variables/var_genfunc.h"
 #include "variables/var_time.h"
 #include "variables/variables.h"
@@ -206,6 +208,66 @@ TEST_F(CalcFunctionsModel, ANamedFunctionMakesAVariableTheServerOffers) {
     if (mesh_.part[c] == 1)
       for (int v : mesh_.cells[c]) tmin = std::min(tmin, mesh_.temperature[v]);
   EXPECT_NEAR(result, tmin, 1e-5);
+}
+
+// Lines of the "variables:" category with every part selected: a math
+// expression makes an active variable whose values are those the test
+// computes from the file; a general function makes one whose definition is
+// kept; an unnamed constant is reported with its value.
+TEST_F(CalcFunctionsModel, EvaluateLinesMakeActiveVariables) {
+  std::vector<int> all;
+  for (int i = 0; i < Num_p_loaded; i++)
+    if (!parts[i]->group) all.push_back(parts[i]->number);
+  cmd_part_selection_set((int)all.size(), all.data());
+  ASSERT_GE(cmd_process("variables: evaluate t2 = temperature*2 + 1"), 0);
+  int r = varindx_by_name("t2");
+  ASSERT_GE(r, 0);
+  EXPECT_EQ(Variables[r].active, 1);
+  EXPECT_EQ(Variables[r].computed, 1);
+  ASSERT_NE(Variables[r].expression, nullptr);
+  EXPECT_STREQ(Variables[r].expression, "temperature*2 + 1");
+  EXPECT_EQ(Variables[r].computed_part_cnt, (int)all.size());
+  const int id = Variables[r].id;
+  int checked = 0;
+  for (int i = 0; i < Num_p_loaded; i++) {
+    const Part_rec *p = parts[i];
+    if (p->group || p->node_count == 0) continue;
+    ASSERT_NE(p->scalars[id], nullptr) << p->name;
+    for (int k = 1; k <= p->node_count; k++) {
+      for (size_t q = 0; q < mesh_.temperature.size(); q++) {
+        if (std::fabs(mesh_.xyz[q * 3] - p->coords[k][0]) > 1e-6 ||
+            std::fabs(mesh_.xyz[q * 3 + 1] - p->coords[k][1]) > 1e-6 ||
+            std::fabs(mesh_.xyz[q * 3 + 2] - p->coords[k][2]) > 1e-6)
+          continue;
+        EXPECT_NEAR(p->scalars[id][k], 2 * mesh_.temperature[q] + 1, 1e-5) << p->name << k;
+        checked++;
+        break;
+      }
+    }
+  }
+  EXPECT_GE(checked, (int)mesh_.temperature.size());
+
+  ASSERT_GE(cmd_process("variables: evaluate speed2 = Speed(plist, velocity)"), 0);
+  r = varindx_by_name("speed2");
+  ASSERT_GE(r, 0);
+  EXPECT_EQ(Variables[r].active, 1);
+  EXPECT_STREQ(Variables[r].expression, "Speed(plist, velocity)");
+
+  double tmax = -1e30;
+  for (double t : mesh_.temperature) tmax = std::max(tmax, t);
+  char want[80];
+  snprintf(want, sizeof want, "Max(plist,temperature) = %12.4e", tmax);
+  testing::internal::CaptureStdout();
+  EXPECT_GE(cmd_process("variables: evaluate Max(plist,temperature)"), 0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find(want), std::string::npos) << want;
+
+  // A scalar needs a name; a given variable is not overwritten.
+  testing::internal::CaptureStderr();
+  EXPECT_LT(cmd_process("variables: evaluate temperature*2"), 0);
+  EXPECT_LT(cmd_process("variables: evaluate temperature = velocity[X]"), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("must have a variable name."), std::string::npos) << err;
+  EXPECT_NE(err.find("Only 'Computed' variables can be overwritten."), std::string::npos) << err;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../parts/parts_fixture.h"
+#include "calc_fixture.h"
 #include "model/variables.h"
 #include "parts/part_apply.h"
 #include "test_variables.h"
@@ -21,32 +22,20 @@ using namespace qtest;
 
 namespace {
 
-Variable_rec var_row(const char *name, int type, int id, int order = 4) {
-  Variable_rec v{};
-  snprintf(v.name, sizeof v.name, "%s", name);
-  v.type = type;
-  v.id = id;
-  v.uniq_id = id;
-  v.order = order;
-  v.complex_id = -1;
-  for (int &s : v.server_id) s = -1;
-  v.server_id[0] = id + 100;
-  return v;
-}
 
 class CalcLib : public PartsTest {
  protected:
   void SetUp() override {
     PartsTest::SetUp();
-    vars_.add(var_row("temperature", 0, 0));
-    vars_.add(var_row("velocity", 1, 1));
-    vars_.add(var_row("evel", 1, 2, 1));
-    vars_.add(var_row("stress", 4, 3));
-    vars_.add(var_row("harm", 5, 4));
-    vars_.add(var_row("c1", -1, 5));
-    vars_.add(var_row("Coordinates", 2, 6));
-    vars_.add(var_row("u", 0, 7));
-    vars_.add(var_row("v", 0, 8));
+    vars_.add(calc_var_row("temperature", 0, 0, 100));
+    vars_.add(calc_var_row("velocity", 1, 1, 101));
+    vars_.add(calc_var_row("evel", 1, 2, 102, -1, 0, 1));
+    vars_.add(calc_var_row("stress", 4, 3, 103));
+    vars_.add(calc_var_row("harm", 5, 4, 104));
+    vars_.add(calc_var_row("c1", -1, 5, 105));
+    vars_.add(calc_var_row("Coordinates", 2, 6, 106));
+    vars_.add(calc_var_row("u", 0, 7, 107));
+    vars_.add(calc_var_row("v", 0, 8, 108));
     float c = 2.5f;
     what_are_constants(5, &c, 1);
     model_part(1, "hex");

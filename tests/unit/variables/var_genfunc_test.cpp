@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../parts/parts_fixture.h"
+#include "calc_fixture.h"
 #include "anim/timeset.h"
 #include "case_peer.h"
 #include "client/conect.h"
@@ -26,28 +27,7 @@ using namespace qtest;
 
 namespace {
 
-// A row on cases 0 and 1 with the server ids given (-1: not there).
-Variable_rec var_row(const char *name, int type, int id, int sid0, int sid1, int computed = 0) {
-  Variable_rec v{};
-  snprintf(v.name, sizeof v.name, "%s", name);
-  v.type = type;
-  v.id = id;
-  v.uniq_id = id;
-  v.order = 4;
-  v.complex_id = -1;
-  v.computed = computed;
-  for (int &s : v.server_id) s = -1;
-  for (int &s : v.model_timeset) s = -1;
-  v.server_id[0] = sid0;
-  v.server_id[1] = sid1;
-  return v;
-}
 
-std::vector<CaseStep> operator+(std::vector<CaseStep> a, const std::vector<CaseStep> &b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-using qtest::operator+;
 
 enum { TEMP = 0, VEL = 1, STRESS = 2, DENS = 3, ENERGY = 4, T2 = 5 };
 
@@ -55,12 +35,12 @@ class GenFunc : public PartsTest {
  protected:
   void SetUp() override {
     PartsTest::SetUp();
-    vars_.add(var_row("temperature", 0, TEMP, 10, 30));
-    vars_.add(var_row("velocity", 1, VEL, 11, 31));
-    vars_.add(var_row("stress", 4, STRESS, 12, -1));
-    vars_.add(var_row("density", 0, DENS, 13, -1));
-    vars_.add(var_row("energy", 0, ENERGY, 14, -1));
-    vars_.add(var_row("t2", 0, T2, 15, -1, 1));
+    vars_.add(calc_var_row("temperature", 0, TEMP, 10, 30));
+    vars_.add(calc_var_row("velocity", 1, VEL, 11, 31));
+    vars_.add(calc_var_row("stress", 4, STRESS, 12, -1));
+    vars_.add(calc_var_row("density", 0, DENS, 13, -1));
+    vars_.add(calc_var_row("energy", 0, ENERGY, 14, -1));
+    vars_.add(calc_var_row("t2", 0, T2, 15, -1, 1));
     keep_counts_[0] = Var_avail_scl;
     keep_counts_[1] = Var_avail_vct;
     Var_avail_scl = Var_avail_vct = 0;
