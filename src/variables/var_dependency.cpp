@@ -141,11 +141,16 @@ void add_part_to_dependency_list(int n) {
   Dependency_list.mode = 2;
 }
 
-void set_dependency_to_variable(int kind, int id) {
+void set_dependency_to_variable(int kind, int id) { set_dependency_to_variables(1, &id, &kind); }
+
+void set_dependency_to_variables(int count, const int *ids, const int *kinds) {
   Dependency_list.mode = 2;
-  Dependency_list.count = 1;
-  Dependency_list.ids[0] = id;
-  Dependency_list.kinds[0] = kind;
+  Dependency_list.count = 0;
+  for (int k = 0; k < count && k < DEPEND_MAX; k++) {
+    Dependency_list.ids[k] = ids[k];
+    Dependency_list.kinds[k] = kinds[k];
+    Dependency_list.count++;
+  }
 }
 
 // The share of the list for case c, in the servers' ids; executing marks

@@ -36,6 +36,8 @@ int check_var_part_dependency(int count, const int *parts);
 void add_part_to_dependency_list(int n);
 // The list holds variable id of kind alone, mode 2.
 void set_dependency_to_variable(int kind, int id);
+// The list holds the count variables (ids, kinds) alone, mode 2.
+void set_dependency_to_variables(int count, const int *ids, const int *kinds);
 // Replaces the list by what the servers report as depending on its items
 // (nothing when the mode is 0, the list is empty or no server answers).
 void update_var_part_dependency();

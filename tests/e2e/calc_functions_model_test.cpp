@@ -268,6 +268,16 @@ TEST_F(CalcFunctionsModel, EvaluateLinesMakeActiveVariables) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("must have a variable name."), std::string::npos) << err;
   EXPECT_NE(err.find("Only 'Computed' variables can be overwritten."), std::string::npos) << err;
+
+  // Deactivating temperature takes t2, computed from it, along: the server
+  // names it as a dependant.
+  ASSERT_GE(cmd_process("variables: activate temperature"), 0);
+  ASSERT_GE(cmd_process("variables: deactivate temperature"), 0);
+  r = varindx_by_name("t2");
+  ASSERT_GE(r, 0);
+  EXPECT_EQ(Variables[r].active, 0);
+  EXPECT_EQ(Variables[varindx_by_name("temperature")].active, 0);
+  EXPECT_EQ(Variables[varindx_by_name("speed2")].active, 1);
 }
 
 }  // namespace
