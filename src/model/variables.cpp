@@ -33,13 +33,14 @@ static const Global_defaults Reset_values(DEFAULTS_AT_RESET, Var_array_size, Var
                                           Element_variables_exist, Number_CaseMap_connections);
 int Var_listbycase = 0;
 
-static int Case_connection_map[MAX_CASES][MAX_CASES];  // server i's connection to server j; -1 none
+int CaseMap_Connection_map[MAX_CASES][MAX_CASES];  // link between servers i and j; -1 none
 
 int initialize_connection_map() {
-  for (auto &row : Case_connection_map)
+  for (auto &row : CaseMap_Connection_map)
     for (int &link : row) link = -1;
   return 1;
 }
+static const int Map_cleared = initialize_connection_map();  // -1 everywhere from the start
 
 // ---- the rows and lookups -----------------------------------------------------------
 

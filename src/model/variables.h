@@ -26,6 +26,7 @@ extern int Element_variables_exist;     // 1 = an element-based variable exists
 extern int Number_CaseMap_connections;  // recorded server-to-server connections
 extern int Var_listbycase;              // 1 = variable lists show only the current case's variables
 
+extern int CaseMap_Connection_map[MAX_CASES][MAX_CASES];  // link id between two cases' servers, -1 none
 // Clears the 16 x 16 table of server-to-server connections to -1; 1.
 int initialize_connection_map();
 

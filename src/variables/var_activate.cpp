@@ -16,7 +16,10 @@
 #include "model/viewports.h"
 #include "palette/annotate.h"
 #include "parts/part_rebuild.h"
+#include "parts/attribute.h"
 #include "variables/var_bkup.h"
+#include "variables/var_delete.h"
+#include "variables/var_dependency.h"
 #include "variables/var_gather.h"
 #include "variables/var_transfer.h"
 #include "variables/variables.h"
@@ -271,38 +274,54 @@ void var_deactive(int by_name, int) {
     Command_proc_err = 1;
   } else {
     set_working_cursor("**Deactivating Variable**");
-    // Nothing is computed from other variables and no part is made from
-    // one until the calculator and the derived parts exist: the variables
-    // to delete are the active ones gathered.
-    struct Pair {
-      int type, id;
-      char name[VAR_NAME_LEN];
-    };
-    std::vector<Pair> pairs;
+    // The chosen variables and those computed from them, and whether parts
+    // use them; the user confirms what that does to the parts.
+    std::vector<int> positions;
+    for (int r : rows) positions.push_back(r + 1);
+    int affected = 0, n = 0, ids[VAR_DELETE_MAX], kinds[VAR_DELETE_MAX];
+    var_not_used((int)positions.size(), positions.data(), &affected, &n, ids, kinds);
+    int gathered = 0;
     for (int r : rows)
-      if (Variables[r].active) {
-        Pair p{Variables[r].type, Variables[r].id, ""};
-        snprintf(p.name, sizeof p.name, "%s", Variables[r].name);
-        if (p.type == 5) p.type = 0;
-        if (p.type == 6) p.type = 1;
-        pairs.push_back(p);
+      if (Variables[r].active) gathered++;
+    const int others = n - gathered;
+    bool go = true;
+    if (affected && !by_name) {
+      char text[400];
+      if (others > 0)
+        snprintf(text, sizeof text,
+                 "The selected variable list will delete %d other variables.\nAll variables to be "
+                 "deleted will modify and/or delete one or more parts!       \nSelecting Okay will "
+                 "cause the variables and parts to be modified and/or deleted.",
+                 others);
+      else
+        snprintf(text, sizeof text,
+                 "The selected variable list will modify and/or delete one or\nmore parts!  "
+                 "Selecting Okay will cause the variables and   \nparts to be modified and/or "
+                 "deleted.                       ");
+      go = warn(text) != 0;
+    }
+    if (go) {
+      for (int r : rows)
+        if (Variables[r].active && !by_name && Recrdr == 1) record("deactivate", Variables[r].name);
+      for (int k = 0; k < n; k++) {
+        const int type = kinds[k], id = ids[k];
+        modify_parts_delete_variable(type, id, 0, 0);
+        if (type == 0)
+          delete_scalar(id);
+        else if (type == 1)
+          delete_vector(id);
+        else if (type == 4)
+          delete_tensor(id);
+        else if (type == -1)
+          delete_constant(id);
+        check_working_variable();
+        // Every row of that id, complex or real, is no longer active.
+        for (int j = 0; j < Var_avail_cnt; j++)
+          if (Variables[j].id == id) Variables[j].active = 0;
+        if (type == -1) load_dynamic_strings();
+        mark_menus();
       }
-    for (const Pair &p : pairs)
-      if (!by_name && Recrdr == 1) record("deactivate", p.name);
-    for (const Pair &p : pairs) {
-      if (p.type == 0)
-        delete_scalar(p.id);
-      else if (p.type == 1)
-        delete_vector(p.id);
-      else if (p.type == 4)
-        delete_tensor(p.id);
-      else if (p.type == -1)
-        delete_constant(p.id);
-      // Every row of that id, complex or real, is no longer active.
-      for (int k = 0; k < Var_avail_cnt; k++)
-        if (Variables[k].id == p.id) Variables[k].active = 0;
-      if (p.type == -1) load_dynamic_strings();
-      mark_menus();
+      if (affected || others > 0) execute_and_update_dependency();
     }
     if (get_the_results() == -1) {
       disperr("Problems encountered reseting variables. Exit of TARV strongly suggested.");

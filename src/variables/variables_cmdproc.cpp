@@ -1,20 +1,23 @@
-// The "variables:" category: activation, deactivation and activating every
-// variable.  The calculator's category "varextcfd:" keeps the shared
+// The "variables:" category: activation, deactivation, activating every
+// variable and evaluating a calculator line.  The calculator's category "varextcfd:" keeps the shared
 // refusal until the extended functions exist.
 #include "variables/variables_cmdproc.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/screen.h"
 #include "client/command_dlog.h"
 #include "model/variables.h"
 #include "variables/var_activate.h"
+#include "variables/var_evaluate.h"
 
-enum { VARS_ACTIVATE = 0, VARS_DEACTIVATE = 1, VARS_ACTIVATE_ALL = 12 };
+enum { VARS_ACTIVATE = 0, VARS_DEACTIVATE = 1, VARS_EVALUATE = 3, VARS_ACTIVATE_ALL = 12 };
 
 const Cmd_keyword_rec Cmds_vars[] = {{"activate", 1, 's', 0, VARS_ACTIVATE, nullptr},
                                      {"deactivate", 1, 's', 0, VARS_DEACTIVATE, nullptr},
+                                     {"evaluate", 1, 's', 0, VARS_EVALUATE, nullptr},
                                      {"activate_all", 0, 'z', 0, VARS_ACTIVATE_ALL, nullptr},
                                      CMD_KEYWORD_END};
 const Cmd_keyword_rec Cmds_cfdvars[] = {CMD_KEYWORD_END};
@@ -45,6 +48,25 @@ int var_cmdproc(CMD_PROC_PARAMS) {
       Command_proc_err = 0;
       var_deactive(1, 0);
       return Command_proc_err ? -1 : 1;
+    case VARS_EVALUATE: {
+      if (!params || !params[0]) {
+        disperr("variables: No expression specified.");
+        Command_proc_err = 1;
+        return -1;
+      }
+      Expression = strdup(params);
+      if (!Expression) {
+        report_alloc_failure(__LINE__, __FILE__, "var_cmdproc");
+        disperr("var_cmdprod: Couldn't allocate memory for command.");
+        Command_proc_err = 1;
+        return -1;
+      }
+      Command_proc_err = 0;
+      var_evaluate(1);
+      free(Expression);
+      Expression = nullptr;
+      return Command_proc_err ? -1 : 1;
+    }
     case VARS_ACTIVATE_ALL:
       var_active_all(1);
       return 1;

@@ -15,7 +15,7 @@ extern const Cmd_keyword_rec Cmds_cfdvars[];
 int var_recname_from_id(int var_id, char *name, int size);
 
 // "variables:" lines: "activate" and "deactivate" a named variable (nothing recorded),
-// "activate_all"; 1, or -1 with Command_proc_err set.
+// "evaluate" a calculator line, "activate_all"; 1, or -1 with Command_proc_err set.
 int var_cmdproc(CMD_PROC_PARAMS);
 
 // Installs this folder's rows of Cmds_cat; called once by app_init.

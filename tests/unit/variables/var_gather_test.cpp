@@ -307,7 +307,12 @@ TEST_F(VarGather, DeactivatingByCommandUnloadsAndReadsTheTableAgain) {
   Variables[row("temperature")].active = 1;
   Variables[row("temperature")].loaded[0] = 1;
   const Bytes again0 = case_variables({{"pressure", 4}, {"temperature", 4}}, {"area"});
-  ScriptedCase p0(&a.peer, {{str("delete scalar") + i32(4)},
+  // Nothing is computed from temperature (the survey and the dependency
+  // question come first), then it is unloaded and the table read again.
+  ScriptedCase p0(&a.peer, {{str("var depend list") + i32(1) + ints({4}) + ints({0}),
+                             i32(0) + ints({}) + ints({})},
+                            {str("var depend info") + i32(1) + ints({4}) + ints({0}), i32(0)},
+                            {str("delete scalar") + i32(4)},
                             {str("get case variables"), again0},
                             {str("get results"), counts(2, 1) + scalar_record(3, {"pressure", 4}) +
                                                      scalar_record(4, {"temperature", 4}) +

@@ -1,0 +1,283 @@
+// General functions computed by the real stand-in server on the mixed-element
+// legacy-VTK model: the shell's area, the hex block's volume and the largest
+// temperature, each compared with the value this test computes from the file
+// on its own; and a named function that makes a new variable the server then
+// offers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "client/command_dlog.h"
+#include "fresh_variables.h"
+#include "harness.h"
+#include "model/part_attr.h"
+#include "model/part_table.h"
+#include "model/time_steps.h"
+#include "model_case.h"
+#include "parts/part_apply.h"
+#include "anim/timeset.h"
+#include "variables/var_calc_lib.h"
+#include "variables/var_evaluate.h"
+#include "variables/var_genfunc.h"
+#include "variables/var_time.h"
+#include "variables/variables.h"
+
+namespace {
+
+// What the test needs of the ASCII file: points, cells with their types and
+// part numbers, and the node temperatures.
+struct Mesh {
+  std::vector<double> xyz;
+  std::vector<std::vector<int>> cells;
+  std::vector<int> types, part;
+  std::vector<double> temperature;
+};
+
+Mesh read_mesh(const std::string &path) {
+  std::ifstream in(path);
+  Mesh m;
+  std::string word;
+  while (in >> word) {
+    if (word == "POINTS") {
+      int n = 0;
+      std::string type;
+      in >> n >> type;
+      m.xyz.resize((size_t)n * 3);
+      for (double &x : m.xyz) in >> x;
+    } else if (word == "CELLS") {
+      int n = 0, size = 0;
+      in >> n >> size;
+      m.cells.resize(n);
+      for (auto &c : m.cells) {
+        int k = 0;
+        in >> k;
+        c.resize(k);
+        for (int &v : c) in >> v;
+      }
+    } else if (word == "CELL_TYPES") {
+      int n = 0;
+      in >> n;
+      m.types.resize(n);
+      for (int &t : m.types) in >> t;
+    } else if (word == "SCALARS") {
+      std::string name, type, rest;
+      in >> name >> type;
+      std::getline(in, rest);
+      std::getline(in, rest);
+      if (name != "temperature") continue;
+      m.temperature.resize(m.xyz.size() / 3);
+      for (double &t : m.temperature) in >> t;
+    } else if (word == "part") {
+      int comps = 0, n = 0;
+      std::string type;
+      in >> comps >> n >> type;
+      m.part.resize(n);
+      for (int &p : m.part) in >> p;
+    }
+  }
+  return m;
+}
+
+struct P {
+  double x, y, z;
+};
+P pt(const Mesh &m, int i) { return {m.xyz[3 * i], m.xyz[3 * i + 1], m.xyz[3 * i + 2]}; }
+P sub(P a, P b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+P cross(P a, P b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+double dot(P a, P b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+double tet(const Mesh &m, int a, int b, int c, int d) {
+  P o = pt(m, a);
+  return std::fabs(dot(sub(pt(m, b), o), cross(sub(pt(m, c), o), sub(pt(m, d), o)))) / 6.0;
+}
+
+// Area of a planar polygon (fan from its first corner).
+double polygon_area(const Mesh &m, const std::vector<int> &c) {
+  double a = 0;
+  for (size_t k = 1; k + 1 < c.size(); k++) {
+    P n = cross(sub(pt(m, c[k]), pt(m, c[0])), sub(pt(m, c[k + 1]), pt(m, c[0])));
+    a += std::sqrt(dot(n, n)) / 2.0;
+  }
+  return a;
+}
+
+// Volume of a hexahedron (six tetrahedra about a diagonal) or a wedge (three).
+double cell_volume(const Mesh &m, const std::vector<int> &c, int type) {
+  if (type == 12) {
+    const int t[6][4] = {{0, 1, 2, 6}, {0, 2, 3, 6}, {0, 3, 7, 6},
+                         {0, 7, 4, 6}, {0, 4, 5, 6}, {0, 5, 1, 6}};
+    double v = 0;
+    for (auto &q : t) v += tet(m, c[q[0]], c[q[1]], c[q[2]], c[q[3]]);
+    return v;
+  }
+  if (type == 13)
+    return tet(m, c[0], c[1], c[2], c[5]) + tet(m, c[0], c[1], c[5], c[4]) +
+           tet(m, c[0], c[4], c[5], c[3]);
+  return 0;
+}
+
+class CalcFunctionsModel : public testing::Test {
+ protected:
+  void SetUp() override {
+    keep_rows_ = Variables;
+    keep_cnt_ = Var_avail_cnt;
+    qtest::variables_as_started(keep_rows_);
+    model_ = std::make_unique<qtest::ModelCase>(qtest::test_data() + "/vtk/mixed.vtk");
+    ASSERT_TRUE(model_->ok());
+    ASSERT_NE(get_time_steps(1), -1);
+    ASSERT_EQ(get_the_results(), 1);
+    mesh_ = read_mesh(qtest::test_data() + "/vtk/mixed.vtk");
+  }
+  void TearDown() override {
+    cmd_part_selection_set(0, nullptr);
+    model_.reset();
+    qtest::variables_as_started(keep_rows_);
+    Variables = keep_rows_;
+    Var_avail_cnt = keep_cnt_;
+    free_the_timesets();
+    free(Time_steps);
+    Time_steps = nullptr;
+    Time_tot_steps = 0;
+    Current_time = 0.0f;
+  }
+  // Parses the call with the named part selected and runs it.
+  int run(const char *text, const char *part, const char *name, float *result) {
+    int number = return_partnum_given_description(part);
+    EXPECT_GT(number, 0) << part;
+    cmd_part_selection_set(1, &number);
+    int row = var_checkfor_genfunc(text);
+    EXPECT_GE(row, 0) << text;
+    int np = 0, nparams = 0, *list = nullptr, *kinds = nullptr, *types = nullptr;
+    float *values = nullptr;
+    if (var_parse_gen_func(text, row, &np, &list, &nparams, &values, &kinds, &types, 1) != 1)
+      return -100;
+    int rc = do_func(Nvc_defs[row].code, name, np, list, nparams, kinds, values, -1, result);
+    free(list);
+    free(values);
+    free(kinds);
+    free(types);
+    return rc;
+  }
+  std::unique_ptr<qtest::ModelCase> model_;
+  Mesh mesh_;
+  Variable_rec *keep_rows_ = nullptr;
+  int keep_cnt_ = 0;
+};
+
+TEST_F(CalcFunctionsModel, ConstantsMatchTheFile) {
+  ASSERT_EQ(mesh_.part.size(), mesh_.cells.size());
+  double area = 0, volume = 0, tmax = -1e30;
+  for (size_t c = 0; c < mesh_.cells.size(); c++) {
+    if (mesh_.part[c] == 3) area += polygon_area(mesh_, mesh_.cells[c]);
+    if (mesh_.part[c] == 1) volume += cell_volume(mesh_, mesh_.cells[c], mesh_.types[c]);
+  }
+  for (double t : mesh_.temperature) tmax = std::max(tmax, t);
+  struct Case {
+    const char *text, *part;
+    double want;
+  } cases[] = {{"Area(plist)", "Shell", area},
+               {"Vol(plist)", "Hex block", volume},
+               {"Max(allplist,temperature)", "Shell", tmax}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    float result = -1;
+    EXPECT_EQ(run(c.text, c.part, nullptr, &result), CALC_CONSTANT_SHOWN);
+    EXPECT_NEAR(result, c.want, 1e-4 * std::max(1.0, std::fabs(c.want)));
+  }
+  EXPECT_GT(area, 0);
+  EXPECT_GT(volume, 0);
+}
+
+TEST_F(CalcFunctionsModel, ANamedFunctionMakesAVariableTheServerOffers) {
+  float result = 0;
+  EXPECT_EQ(run("Speed(plist, velocity)", "Hex block", "speed2", &result), CALC_OK);
+  ASSERT_EQ(get_the_results(), 1);
+  int r = varindx_by_name("speed2");
+  ASSERT_GE(r, 0);
+  EXPECT_EQ(Variables[r].type, 0);
+  EXPECT_EQ(Variables[r].computed, 1);
+  // A constant with a name: the result 0, the value still reported.
+  EXPECT_EQ(run("Min(plist,temperature)", "Hex block", "tmin", &result), CALC_OK);
+  double tmin = 1e30;
+  for (size_t c = 0; c < mesh_.cells.size(); c++)
+    if (mesh_.part[c] == 1)
+      for (int v : mesh_.cells[c]) tmin = std::min(tmin, mesh_.temperature[v]);
+  EXPECT_NEAR(result, tmin, 1e-5);
+}
+
+// Lines of the "variables:" category with every part selected: a math
+// expression makes an active variable whose values are those the test
+// computes from the file; a general function makes one whose definition is
+// kept; an unnamed constant is reported with its value.
+TEST_F(CalcFunctionsModel, EvaluateLinesMakeActiveVariables) {
+  std::vector<int> all;
+  for (int i = 0; i < Num_p_loaded; i++)
+    if (!parts[i]->group) all.push_back(parts[i]->number);
+  cmd_part_selection_set((int)all.size(), all.data());
+  ASSERT_GE(cmd_process("variables: evaluate t2 = temperature*2 + 1"), 0);
+  int r = varindx_by_name("t2");
+  ASSERT_GE(r, 0);
+  EXPECT_EQ(Variables[r].active, 1);
+  EXPECT_EQ(Variables[r].computed, 1);
+  ASSERT_NE(Variables[r].expression, nullptr);
+  EXPECT_STREQ(Variables[r].expression, "temperature*2 + 1");
+  EXPECT_EQ(Variables[r].computed_part_cnt, (int)all.size());
+  const int id = Variables[r].id;
+  int checked = 0;
+  for (int i = 0; i < Num_p_loaded; i++) {
+    const Part_rec *p = parts[i];
+    if (p->group || p->node_count == 0) continue;
+    ASSERT_NE(p->scalars[id], nullptr) << p->name;
+    for (int k = 1; k <= p->node_count; k++) {
+      for (size_t q = 0; q < mesh_.temperature.size(); q++) {
+        if (std::fabs(mesh_.xyz[q * 3] - p->coords[k][0]) > 1e-6 ||
+            std::fabs(mesh_.xyz[q * 3 + 1] - p->coords[k][1]) > 1e-6 ||
+            std::fabs(mesh_.xyz[q * 3 + 2] - p->coords[k][2]) > 1e-6)
+          continue;
+        EXPECT_NEAR(p->scalars[id][k], 2 * mesh_.temperature[q] + 1, 1e-5) << p->name << k;
+        checked++;
+        break;
+      }
+    }
+  }
+  EXPECT_GE(checked, (int)mesh_.temperature.size());
+
+  ASSERT_GE(cmd_process("variables: evaluate speed2 = Speed(plist, velocity)"), 0);
+  r = varindx_by_name("speed2");
+  ASSERT_GE(r, 0);
+  EXPECT_EQ(Variables[r].active, 1);
+  EXPECT_STREQ(Variables[r].expression, "Speed(plist, velocity)");
+
+  double tmax = -1e30;
+  for (double t : mesh_.temperature) tmax = std::max(tmax, t);
+  char want[80];
+  snprintf(want, sizeof want, "Max(plist,temperature) = %12.4e", tmax);
+  testing::internal::CaptureStdout();
+  EXPECT_GE(cmd_process("variables: evaluate Max(plist,temperature)"), 0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find(want), std::string::npos) << want;
+
+  // A scalar needs a name; a given variable is not overwritten.
+  testing::internal::CaptureStderr();
+  EXPECT_LT(cmd_process("variables: evaluate temperature*2"), 0);
+  EXPECT_LT(cmd_process("variables: evaluate temperature = velocity[X]"), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("must have a variable name."), std::string::npos) << err;
+  EXPECT_NE(err.find("Only 'Computed' variables can be overwritten."), std::string::npos) << err;
+
+  // Deactivating temperature takes t2, computed from it, along: the server
+  // names it as a dependant.
+  ASSERT_GE(cmd_process("variables: activate temperature"), 0);
+  ASSERT_GE(cmd_process("variables: deactivate temperature"), 0);
+  r = varindx_by_name("t2");
+  ASSERT_GE(r, 0);
+  EXPECT_EQ(Variables[r].active, 0);
+  EXPECT_EQ(Variables[varindx_by_name("temperature")].active, 0);
+  EXPECT_EQ(Variables[varindx_by_name("speed2")].active, 1);
+}
+
+}  // namespace
