@@ -3,3 +3,5 @@
 
 void increment_flipbook() {}
 void display_flipbook_pix() {}
+
+void animate_record_keystrokes(const float *, int, int, const int *) {}

@@ -11,3 +11,11 @@
 // pixel page is drawn.
 void increment_flipbook();
 void display_flipbook_pix();
+
+// ---- keyframe capture ----------------------------------------------------------------
+// While keyframing, adds an interactive change to the current keyframe: code
+// 1 view rotation, 2 view translation, 4 look-at, 5 look-from, 6 frame
+// rotation, 7 frame translation, 9 plane translation, 10 plane rotation, 12
+// cylinder radius, 14 cone angle; the frame list applies to codes 6 and 7.
+// Keyframe animation arrives with the animation subsystem: nothing is kept.
+void animate_record_keystrokes(const float values[3], int code, int frame_count, const int *frames);

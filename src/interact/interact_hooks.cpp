@@ -5,6 +5,6 @@
 #include "interact/movmnt.h"
 #include "view/observer.h"
 
-static void viewer_takes_mouse() { movmnt(Vewglb, What_trans); }
+static void viewer_takes_mouse() { movmnt(&Vewglb, What_trans); }
 
 void interact_install_hooks() { Cmd_play_viewer = viewer_takes_mouse; }

@@ -15,3 +15,7 @@ void process_full_screen_cmd(int on) {
   if ((on != 0) == (Full_screen_mode != 0)) return;
   Full_screen_mode = on != 0;
 }
+
+void wait_6d_buttons_released() {}
+
+void modify_stereo_seperation(int) {}

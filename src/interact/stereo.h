@@ -14,3 +14,13 @@ void draw_imersa_cross(int stereo, int eye);
 // through the redraw driver's stand-in; full screen is only remembered.
 void process_stereo_cmd(int on);
 void process_full_screen_cmd(int on);
+
+// Polls the 6-D device until none of its buttons is held, so that one press
+// of a device button plays its macro once.  No device library is present in
+// this system: there is nothing to wait for.
+void wait_6d_buttons_released();
+
+// F10 (7010) narrows, F11 (7011) widens the stereo eye separation.  Stereo
+// switching arrives with the stereo settings of the graphics windows: until
+// then nothing changes.
+void modify_stereo_seperation(int key);

@@ -10,6 +10,7 @@ int Flpaut = 1;
 int Flplod = 0;
 int Flppix = 0;
 int Animon = 0;
+int Keyframe_protect = 0;
 int Ani_is_running = 0;
 int Loading_flipbook = 0;
 static const Global_defaults Defaults(DEFAULTS_AT_RESET, Flprun, Flpaut, Flplod, Flppix, Animon,

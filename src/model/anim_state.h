@@ -7,6 +7,7 @@ extern int Flpaut;            // 1 = flipbook auto-play
 extern int Flplod;            // 1 = flipbook loaded
 extern int Flppix;            // 1 = flipbook of pixel images
 extern int Animon;            // 1 = keyframing on
+extern int Keyframe_protect;  // 1 while a keyframe animation run is in progress
 extern int Ani_is_running;    // 1 = keyframe animation running
 extern int Loading_flipbook;  // 1 = flipbook pages being built
 extern float Loading_load_factor;  // load fraction 0..1 of the page being built, -1 = none

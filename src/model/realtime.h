@@ -4,6 +4,7 @@
 #pragma once
 
 extern int Do_realtime_iso;    // nonzero while an isosurface is in interactive mode
+extern int Do_realtime_iso_mode;  // above 1: automatic modes, redrawn in every idle cycle
 extern int Do_realtime_clips;  // -1 while no interactive clip runs
 extern int Realtime_traces;    // 0 while no interactive traces run
 

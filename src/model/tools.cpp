@@ -32,8 +32,11 @@ int User_defined_input_available = 1;
 static const Global_defaults Mode_defaults(DEFAULTS_AT_START, Current_mode, Last_current_mode,
                                            Hum_option_available, User_defined_input_available);
 
+int Left_Mouse_Setting = 10;
 int Middle_Mouse_Setting = 1;
 int Right_Mouse_Setting = 4;
+int P_Key_Setting = 11;
+int Hum_option_toggle = 0;
 
 // No tool is drawn yet: the colours are not kept.
 void set_plane_color(float, float, float) {}

@@ -24,8 +24,11 @@ extern int Hum_option_available;          // 1 = heads-up macro panel may be use
 extern int User_defined_input_available;  // 1 = user-defined 6-D input device may be used
 
 // ---- mouse-button roles ------------------------------------------------------------
+extern int Left_Mouse_Setting;    // left button's role: 0 rotate, 1 translate, 4 zoom, 10 action, 11 pick, 12 none
 extern int Middle_Mouse_Setting;  // middle button's role: 0 rotate, 1 translate, 4 zoom, 10 action, 11 pick, 12 none
 extern int Right_Mouse_Setting;   // right button's role, same codes
+extern int P_Key_Setting;         // the p key's role, same codes (11 = pick)
+extern int Hum_option_toggle;     // 1 = heads-up macro panel shown
 
 // ---- tool colours ------------------------------------------------------------------
 // Colours of the plane, cylinder, cone, sphere, surface-of-revolution and

@@ -2,6 +2,7 @@
 #include "query/probe.h"
 
 void iq_attributes(float *, int) {}
+void iq_get_values() {}
 
 void display_iq_values() {}
 void display_query_locations() {}

@@ -6,6 +6,9 @@
 // Mode 0 reads, 1 stores the probe's attribute vector.  No probe exists
 // yet: neither mode changes anything.
 void iq_attributes(float attributes[IQ_ATTRIBUTES], int mode);
+// One probe query at the current probe location (the pointer, or the cursor
+// point for the cursor action).  No probe exists yet: nothing is queried.
+void iq_get_values();
 
 // The probe's values and the query markers over the scene arrive with the
 // query subsystem: nothing is drawn.

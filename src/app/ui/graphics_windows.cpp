@@ -19,6 +19,7 @@
 #include "app/ui/gwin_input.h"
 #include "app/ui/qedit_icons.h"
 #include "client/startup.h"
+#include "interact/mouse_roles.h"
 #include "interact/movmnt.h"
 #include "palette/annotate.h"
 #include "platform/glw.h"
@@ -164,6 +165,11 @@ void gwin_exposeCB(Widget w, XtPointer client, XtPointer call) {
   if (!Gwin_first_exposed[d]) {
     Gwin_first_exposed[d] = 1;
     vwint(d);
+    if (d == 0) {
+      // The mouse-button roles and the key macros of the graphics windows.
+      read_mouse_remapping();
+      def_macro();
+    }
     get_ui_colorpixelonly(&Qvn_backgroundpix, &Qvn_foregroundpix, &Qvn_topshadowpix,
                           &Qvn_btmshadowpix);
     if (d == 0) main_execute_commandlinetasks();

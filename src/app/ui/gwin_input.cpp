@@ -43,7 +43,7 @@ void gwin_enterECB(Widget, XtPointer, XEvent *, Boolean *) {
   else if (Surf_restricted_emitter != 0)
     create_surf_emitter(3);
   else if (!Loading_flipbook && !Loading_flippix)
-    movmnt(Vewglb, What_trans);
+    movmnt(&Vewglb, What_trans);
   for (GLenum err = glGetError(); err != GL_NO_ERROR; err = glGetError())
     fprintf(stderr, "GL error %d has occured\n", (int)err);
   Last_current_mode = Current_mode;

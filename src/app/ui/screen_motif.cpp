@@ -17,6 +17,7 @@
 #include "client/conect.h"
 #include "data/partbuild.h"
 #include "data/ui/data_windep.h"
+#include "interact/ui/movmnt_windep.h"
 #include "parts/attribute.h"
 #include "parts/part_apply.h"
 #include "parts/ui/part_detedit_windep.h"
@@ -132,6 +133,8 @@ void screen_motif_install() {
   // z-clip section and stored views
   zclip_windep_install();
   Stored_views_control_key = &Quivane_cntrlkey_down;
+  // the interaction loop of the graphics windows
+  movmnt_windep_install();
   // display toggles: the View menu, the main view and tool toggles, the overlay prompt
   View_menu_windep = view_menu_init_windep;
   Main_viewtggls_windep = main_viewtggls_init;

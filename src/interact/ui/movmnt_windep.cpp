@@ -1,0 +1,134 @@
+// The window-system side of the interaction loop (Movmnt_windep, see
+// interact/movmnt.h): the pointer of display 0's main graphics window, the
+// events of its display peeked, taken and dispatched, its key events
+// translated into key codes, the idle wait on the display connection, the
+// status area and the graphics window's GL context.
+#include "interact/ui/movmnt_windep.h"
+
+#include <X11/Intrinsic.h>
+#include <poll.h>
+
+#include "base/screen.h"
+#include "interact/movmnt.h"
+#include "ui/event_loop.h"
+#include "ui/interf_init.h"
+#include "ui/general_windep.h"
+#include "ui/screen_query.h"
+#include "ui/window_codes.h"
+
+namespace {
+
+Display *display() { return Dpys[0]; }
+
+int pointer(int *b1, int *b2, int *b3, int *x, int *y) {
+  if (!display() || !Gwxmain[0]) return 0;
+  get_mouse_info(Gwxmain[0], b1, b2, b3, x, y, 0);
+  return 1;
+}
+
+// A key event belongs to the graphics window when it was sent there or to
+// one of its ancestors, whose keyboard focus the enter handler gave it.
+int graphics_key(const XEvent &ev) {
+  if (ev.type != KeyPress && ev.type != KeyRelease) return 0;
+  if (ev.xkey.window == Gwxmain[0]) return 1;
+  Widget w = XtWindowToWidget(ev.xkey.display, ev.xkey.window);
+  for (Widget g = Gwxwidget[0]; w && g; g = XtParent(g))
+    if (g == w) return 1;
+  return 0;
+}
+
+int peek(Movmnt_event *out) {
+  Display *d = display();
+  if (!d || !XPending(d)) return 0;
+  XEvent ev;
+  XPeekEvent(d, &ev);
+  const Window gwin = Gwxmain[0];
+  *out = Movmnt_event();
+  switch (ev.type) {
+    case Expose:
+      out->kind = ev.xexpose.window == gwin ? MOVMNT_EV_END : MOVMNT_EV_EXPOSE_OTHER;
+      break;
+    case EnterNotify:
+      out->kind = ev.xcrossing.window == gwin ? MOVMNT_EV_ENTER_GWIN : MOVMNT_EV_END;
+      break;
+    case LeaveNotify:
+      out->kind = ev.xcrossing.window == gwin ? MOVMNT_EV_END : MOVMNT_EV_OTHER;
+      break;
+    case ButtonPress:
+      out->kind = MOVMNT_EV_BUTTON;
+      out->button = (int)ev.xbutton.button;
+      break;
+    case KeyPress:
+    case KeyRelease:
+      if (!graphics_key(ev)) {
+        out->kind = MOVMNT_EV_OTHER;
+        break;
+      }
+      out->kind = MOVMNT_EV_KEY;
+      out->key_kind = ev.type == KeyPress ? 2 : 3;
+      if (decipher_this_keyboard_event(ev.xkey, &out->code) != 1) out->code = -1;
+      break;
+    default:
+      out->kind = MOVMNT_EV_OTHER;
+      break;
+  }
+  return 1;
+}
+
+void take(int dispatch) {
+  Display *d = display();
+  if (!d || !XPending(d)) return;
+  XEvent ev;
+  XNextEvent(d, &ev);
+  if (dispatch) XtDispatchEvent(&ev);
+}
+
+Bool is_graphics_key(Display *, XEvent *ev, XPointer) { return graphics_key(*ev) ? True : False; }
+
+int next_key(int *code, int *kind) {
+  Display *d = display();
+  if (!d) return 0;
+  XEvent ev;
+  if (!XCheckIfEvent(d, &ev, is_graphics_key, nullptr)) return 0;
+  *kind = ev.type == KeyPress ? 2 : 3;
+  return decipher_this_keyboard_event(ev.xkey, code) == 1 ? 1 : -1;
+}
+
+void drain(int dispatch) {
+  Display *d = display();
+  if (!d) return;
+  while (XPending(d)) {
+    XEvent ev;
+    XNextEvent(d, &ev);
+    if (dispatch && ev.type != ConfigureNotify) XtDispatchEvent(&ev);
+  }
+}
+
+void wait(int ms) {
+  Display *d = display();
+  if (!d) return;
+  XFlush(d);
+  if (XPending(d)) return;
+  struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
+  poll(&p, 1, ms);
+}
+
+void status(const char *text) {
+  if (text)
+    set_working(text);
+  else
+    unset_working();
+}
+
+void gl_current() {
+  int code = 0, dpy = 0;
+  gwin_gl_curwin(&code, 1, &dpy);
+}
+
+}  // namespace
+
+void movmnt_windep_install() {
+  Movmnt_windep = {pointer,  peek,   take,       next_key,
+                   drain,    wait,   status,     gl_current,
+                   &Quivane_cntrlkey_down, &Quivane_altkey_down, &Quivane_spacekey_down};
+}

@@ -1,0 +1,281 @@
+// The interaction loop without a display: a scripted window system hands the
+// loop pointer states and events in order (each pointer read takes the next
+// state, the last one stays), and the lines the loop records, the view it
+// leaves and its refusals are checked.  A run ends when the script is
+// used up (the pointer leaves the window).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "client/command_dlog.h"
+#include "harness.h"
+#include "interact/movmnt.h"
+#include "model/anim_state.h"
+#include "record_capture.h"
+#include "view/view_matrix.h"
+#include "view/viewer_state.h"
+#include "view/viewport_select.h"
+#include "view/viewports.h"
+#include "../view/viewport_test_screen.h"
+
+namespace {
+
+// One step of the script: buttons and pointer (y from the bottom of the
+// 400 x 300 window), and an event that becomes pending once the step has
+// been read and stays pending until the loop takes it.
+struct Step {
+  int b1, b2, b3, x, y;
+  Movmnt_event ev;
+};
+
+struct Script {
+  std::vector<Step> steps;
+  size_t pos = 0;     // steps read so far
+  size_t events = 0;  // steps whose event was taken or had none
+  int control = 0;
+} S;
+
+int fake_pointer(int *b1, int *b2, int *b3, int *x, int *y) {
+  const Step &s = S.steps[S.pos < S.steps.size() ? S.pos : S.steps.size() - 1];
+  *b1 = s.b1, *b2 = s.b2, *b3 = s.b3, *x = s.x, *y = s.y;
+  if (S.pos < S.steps.size()) S.pos++;
+  return 1;
+}
+
+int fake_peek(Movmnt_event *ev) {
+  while (S.events < S.pos && S.steps[S.events].ev.kind == MOVMNT_EV_NONE) S.events++;
+  if (S.events < S.pos) {
+    *ev = S.steps[S.events].ev;
+    return 1;
+  }
+  if (S.pos < S.steps.size()) return 0;
+  *ev = Movmnt_event();
+  ev->kind = MOVMNT_EV_END;
+  return 1;
+}
+
+void fake_take(int) {
+  if (S.events < S.pos) S.events++;
+}
+int fake_next_key(int *, int *) { return 0; }
+void fake_drain(int) {}
+
+// Steps held for n pointer reads each.
+void hold(int n, int b1, int x, int y, Movmnt_event ev = Movmnt_event()) {
+  for (int i = 0; i < n; i++) S.steps.push_back({b1, 0, 0, x, y, i == 0 ? ev : Movmnt_event()});
+}
+
+Movmnt_event key_press(int code) {
+  Movmnt_event e;
+  e.kind = MOVMNT_EV_KEY;
+  e.key_kind = 2;
+  e.code = code;
+  return e;
+}
+
+// A drag from (x0, y0) to (x1, y1) with the left button (the pointer rests
+// before and after, each position seen by several reads).
+void drag_script(int x0, int y0, int x1, int y1) {
+  hold(4, 0, x0, y0);
+  hold(4, 1, x0, y0);
+  hold(4, 1, x1, y1);
+  hold(4, 0, x1, y1);
+}
+
+class Movmnt : public testing::Test {
+ protected:
+  void SetUp() override {
+    vptest::fresh_transforms();
+    viewport_all_resize();
+    S = Script();
+    Movmnt_windep = Movmnt_windep_rec();
+    Movmnt_windep.pointer = fake_pointer;
+    Movmnt_windep.peek = fake_peek;
+    Movmnt_windep.take = fake_take;
+    Movmnt_windep.next_key = fake_next_key;
+    Movmnt_windep.drain = fake_drain;
+    Movmnt_windep.cntrlkey_down = &S.control;
+    Current_mode = 1;
+    Spin_on = 0;
+  }
+  void TearDown() override {
+    Movmnt_windep = Movmnt_windep_rec();
+    Keyframe_protect = 0;
+    Context_restore = 0;
+    Vewglb = 0;
+    What_trans = 0;
+    screen_install(nullptr);
+  }
+  // Runs the loop with the action and target; the lines it recorded.
+  std::string run(int action, int target) {
+    Vewglb = action;
+    What_trans = target;
+    int r = -1;
+    std::string lines = qtest::recorded_lines([&] { r = movmnt(&Vewglb, target); });
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(Interaction_nesting, 0);
+    return lines;
+  }
+};
+
+struct Ctm {
+  float m[16];
+};
+Ctm ctm() {
+  Ctm c;
+  current_ctm(c.m, 0);
+  return c;
+}
+
+void expect_same_ctm(const Ctm &a, const Ctm &b) {
+  for (int i = 0; i < 16; i++) EXPECT_NEAR(a.m[i], b.m[i], 1e-5f) << i;
+}
+
+TEST_F(Movmnt, FullHeightUpwardDragRotatesMinus180AndReplaysToTheSameView) {
+  drag_script(200, 0, 200, 299);
+  const std::string rec = run(0, 0);
+  EXPECT_EQ(rec, "view_transf: rotate -180.000000 0.000000 0.000000\nview_transf: function global\n");
+  const Ctm dragged = ctm();
+  // The recorded lines from the press view give the same transformation.
+  vptest::fresh_transforms();
+  for (size_t a = 0, b; (b = rec.find('\n', a)) != std::string::npos; a = b + 1)
+    ASSERT_GE(vptest::run(rec.substr(a, b - a)), 0) << rec.substr(a, b - a);
+  expect_same_ctm(ctm(), dragged);
+}
+
+TEST_F(Movmnt, DragsRecordTheirLines) {
+  struct Case {
+    const char *name;
+    int action, target, control;
+    std::vector<int> path;  // press x, y, then the positions the drag passes
+    const char *lines;
+  } cases[] = {
+      {"click without motion", 0, 0, 0, {100, 100, 100, 100}, ""},
+      {"translate half the width", 1, 0, 0, {0, 150, 200, 150},
+       nullptr},  // checked below against the view rectangle
+      {"zoom back to the press point", 4, 0, 0, {100, 100, 200, 200, 100, 100},
+       "view_transf: zoom 1.000000\nview_transf: function global\n"},
+      {"rotate with the cursor target", 0, 2, 0, {200, 0, 200, 299},
+       "view_transf: function global\nview_transf: rotate -180.000000 0.000000 0.000000\n"
+       "view_transf: function cursor\n"},
+      {"rotate with Control turns about the screen normal", 0, 0, 1, {0, 0, 399, 0},
+       "view_transf: rotate 0.000000 0.000000 180.000000\nview_transf: function global\n"},
+  };
+  for (const Case &c : cases) {
+    SetUp();
+    S.control = c.control;
+    hold(4, 0, c.path[0], c.path[1]);
+    for (size_t i = 0; i + 1 < c.path.size(); i += 2) hold(4, 1, c.path[i], c.path[i + 1]);
+    hold(4, 0, c.path[c.path.size() - 2], c.path.back());
+    const std::string rec = run(c.action, c.target);
+    if (c.lines) {
+      EXPECT_EQ(rec, c.lines) << c.name;
+    } else {
+      float at[3], from[3], view[16], d;
+      view_param(at, from, view, &d, 0);
+      EXPECT_EQ(rec.rfind("view_transf: translate ", 0), 0u) << c.name << ": " << rec;
+      float tx = 0, ty = 1, tz = 1;
+      ASSERT_EQ(sscanf(rec.c_str(), "view_transf: translate %f %f %f", &tx, &ty, &tz), 3);
+      // Half the window's width moves by half the view rectangle's width.
+      int v = 0;
+      float aspect = 0, rw = 0, rh = 0;
+      get_current_viewport(0, 150, &v, &aspect, &rw, &rh, 0);
+      EXPECT_NEAR(tx, (200.0f / 399.0f) * 2.0f * tanf(0.244346095f) * d * aspect, 1e-3f) << c.name;
+      EXPECT_EQ(ty, 0.0f);
+      EXPECT_EQ(tz, 0.0f);
+    }
+    TearDown();
+  }
+}
+
+TEST_F(Movmnt, FunctionKeysTurnByFortyFiveDegreesOnlyWhileRotating) {
+  struct Case {
+    int action, control, key;
+    const char *lines;
+  } cases[] = {
+      {1, 0, 7001, ""},
+      {0, 0, 7001, "view_transf: rotate 45.000000 0.000000 0.000000\nview_transf: function global\n"},
+      {0, 1, 7002, "view_transf: rotate 0.000000 -45.000000 0.000000\nview_transf: function global\n"},
+  };
+  for (const Case &c : cases) {
+    SetUp();
+    S.control = c.control;
+    hold(3, 0, 50, 50, key_press(c.key));
+    hold(3, 0, 50, 50);
+    EXPECT_EQ(run(c.action, 0), c.lines) << c.key << " action " << c.action;
+    TearDown();
+  }
+}
+
+TEST_F(Movmnt, BandZoomRecordsTheNewViewerAndSwitchesToZoom) {
+  Floating_z_planes = 0;  // the front plane stays where the band put it
+  drag_script(100, 100, 300, 200);
+  const std::string rec = run(5, 0);
+  float at[3], from[3], view[16], d, front, back;
+  view_param(at, from, view, &d, 0);
+  zclipp_locat(&front, &back, 0);
+  char want[600];
+  snprintf(want, sizeof want,
+           "view_transf: zclip_front %e\nview_transf: look_from %f %f %f\n"
+           "view_transf: look_at %f %f %f\nview_transf: zclip_front %e\n"
+           "view_transf: function global\nview_transf: action zoom\n",
+           front, from[0], from[1], from[2], at[0], at[1], at[2], front);
+  EXPECT_EQ(rec, want);
+  EXPECT_EQ(Vewglb, 4);
+  EXPECT_EQ(Person, 1) << "perspective is back after the band";
+}
+
+TEST_F(Movmnt, EntryIsRefusedDuringKeyframingContextRestoreAndANestedRun) {
+  drag_script(200, 0, 200, 299);
+  const Ctm before = ctm();
+  for (int which = 0; which < 3; which++) {
+    Keyframe_protect = which == 0;
+    Context_restore = which == 1;
+    Interaction_nesting = which == 2 ? 1 : 0;
+    EXPECT_EQ(movmnt(&Vewglb, 0), 0) << which;
+    EXPECT_EQ(Interaction_nesting, which == 2 ? 1 : 0);
+  }
+  Interaction_nesting = 0;
+  EXPECT_EQ(S.pos, 0u) << "no pointer was read";
+  expect_same_ctm(ctm(), before);
+}
+
+TEST_F(Movmnt, SpinOutlivesTheRunAndLeavingRecordsOneSpinLine) {
+  hold(2, 0, 50, 50, key_press(7004));  // F4: spin on, at rate 0
+  hold(3, 0, 50, 50);
+  drag_script(200, 0, 200, 299);
+  const std::string rec = run(0, 0);
+  EXPECT_EQ(Spin_on, 1);
+  // The drag's rotation per redraw cycle became the rate; no rotate line.
+  EXPECT_EQ(rec.find("view_transf: rotate"), std::string::npos) << rec;
+  int n = -1;
+  float r[3];
+  ASSERT_EQ(sscanf(rec.c_str(), "view_transf: spin %d %f %f %f", &n, &r[0], &r[1], &r[2]), 4) << rec;
+  EXPECT_GT(n, 0);
+  EXPECT_LT(r[0], 0.0f);
+  EXPECT_EQ(r[0], Spin_rate[0]);
+  EXPECT_EQ(rec.find('\n'), rec.size() - 1) << "one line: " << rec;
+  Spin_on = 0;
+}
+
+TEST_F(Movmnt, MiddleButtonFoldsOntoTheLeftUnlessItsRoleIsNothing) {
+  for (int role : {1, 12}) {
+    SetUp();
+    Middle_Mouse_Setting = role;
+    hold(4, 0, 0, 150);
+    for (int i = 0; i < 4; i++) S.steps.push_back({0, 1, 0, 0, 150, Movmnt_event()});
+    for (int i = 0; i < 4; i++) S.steps.push_back({0, 1, 0, 200, 150, Movmnt_event()});
+    hold(4, 0, 200, 150);
+    const std::string rec = run(0, 0);
+    if (role == 1)
+      EXPECT_EQ(rec.rfind("view_transf: translate ", 0), 0u) << rec;
+    else
+      EXPECT_EQ(rec, "") << "a middle press with role 12 does nothing";
+    TearDown();
+  }
+  Middle_Mouse_Setting = 1;
+}
+
+}  // namespace
