@@ -31,7 +31,8 @@
 #   vals_share   vals_rate / vals_loop of the same run
 #   rotate       frames per second over 200 "view_transf: rotate 1 0 0" lines
 #                played with no delay, display lists on
-#   client_mb, server_mb   peak resident memory (VmHWM)
+#   client_mb, server_mb, both_mb   peak resident memory (VmHWM) of the
+#                client, of the stand-in it started, and their sum
 #   iso, clip    the stand-in alone making the isosurface of the grid's Density
 #                at its mid value and the plane clip x = middle of its box
 #                (tools/bench/derived_bench.cpp, the median of 5): from the
@@ -80,6 +81,19 @@ mesa=$(glxinfo -B 2>/dev/null | sed -n 's/^OpenGL version string: //p' | head -n
 
 gw=1024 gh=768
 geometry=""  # the main window's -geometry that gives the graphics area gw x gh
+# The stand-in server that client $1 started: a process below it whose
+# command line starts with quivane7.server (its own name may not say so).
+server_of() {
+  local pid up
+  for pid in $(pgrep -f '^[^ ]*quivane7[.]server '); do
+    up=$pid
+    while [ -n "$up" ] && [ "$up" -gt 1 ]; do
+      up=$(awk '/^PPid:/ {print $2}' "/proc/$up/status" 2>/dev/null)
+      [ "$up" = "$1" ] && { echo "$pid"; return 0; }
+    done
+  done
+  return 1
+}
 hwm_mb() { awk '/^VmHWM:/ {printf "%.1f", $2 / 1024}' "/proc/$1/status" 2>/dev/null; }
 fail() { echo "bench: $*" >&2; [ -s "$work/client.log" ] && cat "$work/client.log" >&2; exit 1; }
 
@@ -168,9 +182,11 @@ one_run() {
   [ "${tones:-0}" -ge 3 ] || fail "the model is not shaded (${tones:-0} tones of its sides, 3 wanted)"
   convert "$work/picture.ppm" "$out/$grid-read.png" 2>/dev/null
   convert "$work/turned.ppm" "$out/$grid-turned.png" 2>/dev/null
-  spid=$(pgrep -x -P "$cpid" quivane7.server | head -n1)
+  spid=$(server_of "$cpid")
   echo "client_mb $(hwm_mb "$cpid")" >>"$res"
-  [ -n "$spid" ] && echo "server_mb $(hwm_mb "$spid")" >>"$res"
+  [ -n "$spid" ] || fail "no stand-in server found below the client"
+  echo "server_mb $(hwm_mb "$spid")" >>"$res"
+  awk -v c="$(hwm_mb "$cpid")" -v s="$(hwm_mb "$spid")" 'BEGIN {print "both_mb", c + s}' >>"$res"
   stop_client
   # The drive's marks and the client's (written by the time it has ended).
   awk '$1 == "read_from" {a = $2} $1 == "read_to" {print "read", $2 - a}
@@ -243,8 +259,8 @@ stats() {  # name file -> "median min max"
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 calibrate
 names="start read first_frame loadp xfer_mb xfer_s xfer_rate loop_rate xfer_share srv_read rotate"
-names="$names client_mb server_mb vals_mb vals_rate vals_loop vals_share iso clip"
-units="s s s s MB s MB/s MB/s ratio s fps MB MB MB MB/s MB/s ratio s s"
+names="$names client_mb server_mb both_mb vals_mb vals_rate vals_loop vals_share iso clip"
+units="s s s s MB s MB/s MB/s ratio s fps MB MB MB MB MB/s MB/s ratio s s"
 json="$out/results.json"
 {
   printf '{\n  "cores": %d,\n  "mesa": "%s",\n  "runs": %d,\n' "$(nproc)" "$mesa" "$runs"

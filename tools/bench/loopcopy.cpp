@@ -17,7 +17,12 @@
 //   tcp: a loopback TCP socket, both ends with TCP_NODELAY as the client
 //        sets on its sockets.
 // The time runs from the head's arrival to the last byte, as the bench
-// times the reply of "loadp_many" from its first byte to its last.
+// times the reply of "loadp_many" from its first byte to its last.  The
+// copy is made Rounds times over the same channel and the fastest kept: a
+// fresh TCP connection's window grows during its first megabytes, which a
+// link that has carried a session's requests already has behind it.  The
+// writer starts a round when the reader has taken the whole previous one
+// (told over a pipe of their own), so that no round finds its bytes waiting.
 // Prints "loopback BYTES SECONDS MB_PER_S" (MB = 10^6 bytes); 1 on a failure.
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -41,6 +46,7 @@ namespace {
 
 const size_t Huge_page = (size_t)2 << 20;
 const int Pipe_room = 1 << 20;  // what the wire module asks of a pipe
+const int Rounds = 3;           // copies made, the fastest kept
 
 // A buffer of n bytes aligned and marked for huge pages, every page touched.
 char *huge_buffer(size_t n) {
@@ -112,14 +118,20 @@ int writer_end(bool fifo, int port, const std::string &path) {
 
 // The writer: sends the head and the bytes; its exit status says whether
 // all went.
-int writer(bool fifo, int port, const std::string &path, long long bytes, long long piece) {
+int writer(bool fifo, int port, const std::string &path, long long bytes, long long piece,
+           int taken) {
   char *data = huge_buffer((size_t)bytes);
   if (!data) return 1;
   for (long long i = 0; i < bytes; i++) data[i] = (char)(i * 7);
   int fd = writer_end(fifo, port, path);
   if (fd < 0) return 1;
   char head[4] = {0, 0, 0, 1};
-  bool ok = write_all(fd, head, 4, 4) && write_all(fd, data, bytes, piece);
+  bool ok = true;
+  char done = 0;
+  for (int r = 0; r < Rounds && ok; r++) {
+    if (r > 0) ok = read(taken, &done, 1) == 1;
+    ok = ok && write_all(fd, head, 4, 4) && write_all(fd, data, bytes, piece);
+  }
   close(fd);
   return ok ? 0 : 1;
 }
@@ -168,11 +180,18 @@ int main(int argc, char **argv) {
     }
     port = ntohs(a.sin_port);
   }
+  int taken[2];
+  if (pipe(taken) != 0) {
+    perror("quivane_loopcopy");
+    return 1;
+  }
   pid_t pid = fork();
   if (pid == 0) {
     if (lfd >= 0) close(lfd);
-    _exit(writer(fifo, port, path, bytes, piece));
+    close(taken[1]);
+    _exit(writer(fifo, port, path, bytes, piece, taken[0]));
   }
+  close(taken[0]);
   // Made after the fork: pages shared with the writer would be copied on
   // their first write, inside the timed copy.
   char *into = huge_buffer((size_t)bytes);
@@ -188,10 +207,17 @@ int main(int argc, char **argv) {
   if (lfd >= 0) close(lfd);
   bool ok = fd >= 0;
   char head[4];
-  ok = ok && read_all(fd, head, 4, 4);
-  auto t0 = std::chrono::steady_clock::now();
-  ok = ok && read_all(fd, into, bytes, piece);
-  double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  double s = 0;
+  for (int r = 0; r < Rounds && ok; r++) {
+    ok = read_all(fd, head, 4, 4);
+    auto t0 = std::chrono::steady_clock::now();
+    ok = ok && read_all(fd, into, bytes, piece);
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (r == 0 || took < s) s = took;
+    char done = 1;
+    if (ok && r + 1 < Rounds) ok = write(taken[1], &done, 1) == 1;
+  }
+  close(taken[1]);
   if (fd >= 0) close(fd);
   int status = 1;
   if (pid > 0) waitpid(pid, &status, 0);
