@@ -16,6 +16,7 @@
 #include "cmd_lines.h"
 #include "data/part_create.h"
 #include "derived/clip.h"
+#include "derived/clip_cmds.h"
 #include "derived/cutter.h"
 #include "derived/derived_road.h"
 #include "derived/ijk_sweep.h"
@@ -25,6 +26,7 @@
 #include "model/part_attr.h"
 #include "model/tools.h"
 #include "parts/part_list_ops.h"
+#include "record_capture.h"
 #include "test_frame.h"
 #include "test_variables.h"
 
@@ -90,6 +92,7 @@ Bytes iso_request(const std::string &keyword, const float *a, int var, int frame
   return b + i32((int)parents.size()) + ints(parents) + i32(number);
 }
 
+Bytes triple(const float *p) { return floats({p[0], p[1], p[2]}); }
 Bytes info_one(int number) { return str("part info one") + i32(number); }
 Bytes named(const std::string &name) { return i32(0) + str(name); }
 
@@ -229,6 +232,32 @@ TEST_F(IsoWire, RecreationOfACopySendsItsSource) {
 }
 
 
+// Command lines and what the last one answers: its message, or a slot of
+// the type's defaults afterwards.
+struct LineRow {
+  std::vector<std::string> lines;
+  const char *error;  // "" none
+  int slot;           // a defaults slot checked afterwards, -1 none
+  float value;
+};
+
+void expect_line_rows(const std::vector<LineRow> &rows, int type) {
+  for (const LineRow &row : rows) {
+    cmd_part_selection_set(0, nullptr);
+    Cmd_partbatchmod_mode = 0;
+    part_mod_clear();
+    std::string err;
+    const int r = run_lines(row.lines, &err);
+    if (row.error[0]) {
+      EXPECT_EQ(r, -1) << row.lines.back();
+      EXPECT_NE(err.find(row.error), std::string::npos) << row.lines.back() << ": " << err;
+    } else {
+      EXPECT_GE(r, 0) << row.lines.back() << ": " << err;
+      EXPECT_EQ(part_type_defaults(type)[row.slot], row.value) << row.lines.back();
+    }
+  }
+}
+
 // ---- the "isos:" commands -------------------------------------------------------------
 
 class IsoCommands : public IsoWire {
@@ -279,16 +308,9 @@ TEST_F(IsoCommands, ABlockCreatesAnIsosurfaceOfTheSelectedParts) {
   EXPECT_EQ(Cmd_partbatchmod_mode, 0);
 }
 
-struct IsoLineRow {
-  std::vector<std::string> lines;
-  const char *error;  // the last line's message, "" none
-  int slot;           // a defaults slot then checked, -1 none
-  float value;
-};
-
 TEST_F(IsoCommands, LinesAreCheckedAndRefusedWithTheirMessages) {
   part(1, 0, "p1");
-  const IsoLineRow rows[] = {
+  const std::vector<LineRow> rows = {
       {{"part: select_begin", " 1", "part: select_end", "isos: begin", "isos: variable none",
         "isos: create"},
        "Must have a variable selected for this isosurface operation.", -1, 0},
@@ -301,26 +323,157 @@ TEST_F(IsoCommands, LinesAreCheckedAndRefusedWithTheirMessages) {
       {{"isos: select_default", "isos: type isovolume"}, "", ISO_SLOT_TYPE, 1},
       {{"isos: select_default", "isos: 1 0 1 0"}, "", ISO_SLOT_COMPONENT + 1, 1},
   };
-  for (const IsoLineRow &row : rows) {
-    cmd_part_selection_set(0, nullptr);
-    Cmd_partbatchmod_mode = 0;
-    part_mod_clear();
-    std::string err;
-    const int r = run_lines(row.lines, &err);
-    if (row.error[0]) {
-      EXPECT_EQ(r, -1) << row.lines.back();
-      EXPECT_NE(err.find(row.error), std::string::npos) << row.lines.back() << ": " << err;
-    } else {
-      EXPECT_GE(r, 0) << row.lines.back() << ": " << err;
-      EXPECT_EQ(part_type_defaults(PART_ISOSURFACE)[row.slot], row.value) << row.lines.back();
-    }
-  }
+  expect_line_rows(rows, PART_ISOSURFACE);
   EXPECT_EQ(Num_p_loaded, 1);
 }
 
-// ---- clips ---------------------------------------------------------------------------
 
-Bytes triple(const float *p) { return floats({p[0], p[1], p[2]}); }
+// ---- the "clip:" commands -------------------------------------------------------------
+
+class ClipCommands : public DerivedWire {
+ protected:
+  void SetUp() override {
+    DerivedWire::SetUp();
+    cmd_part_selection_set(0, nullptr);
+    part_mod_clear();
+    Cmd_partbatchmod_mode = 0;
+    Last_clip_tool = -99;
+    memcpy(saved_defaults_, part_type_defaults(PART_CLIP), sizeof saved_defaults_);
+    keep_version_ = Current_cmdfile_version;
+  }
+  void TearDown() override {
+    memcpy(part_type_defaults(PART_CLIP), saved_defaults_, sizeof saved_defaults_);
+    Cmd_partbatchmod_mode = 0;
+    Clip_cmd_creating = 0;
+    Last_clip_tool = -99;
+    part_mod_clear();
+    Current_cmdfile_version = keep_version_;
+    DerivedWire::TearDown();
+  }
+  float saved_defaults_[PART_ATTR_SLOTS];
+  float keep_version_ = 0;
+};
+
+TEST_F(ClipCommands, APlaneBlockCreatesAnInsideClipWithTheTypedCorners) {
+  CaseLink &a = connect_case(0);
+  part(1, 0, "p1");
+  float want[PART_ATTR_SLOTS] = {0};
+  const float corners[9] = {0, 0, 0, 1, 0, 0, 1, 1, 0};
+  memcpy(&want[63], corners, sizeof corners);
+  Bytes request = str("clip") + i32(0) + i32(0) + i32(0) + i32(0) + triple(&want[63]) +
+                  triple(&want[66]) + triple(&want[69]) + i32(CLIP_WIRE_INSIDE) + i32(1) +
+                  ints({1}) + i32(1) + ints({2});
+  ScriptedCase one(&a.peer, {{request}});
+  std::string err;
+  run_lines({"part: select_begin", " 1", "part: select_end", "clip: begin", "clip: tool plane",
+             "clip: plane 1 0 0 0", "clip: plane 2 1 0 0", "clip: plane 3 1 1 0",
+             "clip: line 2 1 1 1", "clip: domain inside", "clip: create"},
+            &err);
+  EXPECT_EQ(Command_proc_err, 0) << err;
+  EXPECT_EQ(one.finish(), "");
+  const Part_rec *c = part_by_number(2);
+  ASSERT_NE(c, nullptr);
+  EXPECT_STREQ(c->name, "p1 +");
+  EXPECT_EQ(c->attributes[CLIP_SLOT_KIND], (float)CLIP_TOOL_PLANE);
+  EXPECT_EQ(c->attributes[CLIP_SLOT_DOMAIN], 1.0f);
+  for (int k = 0; k < 9; k++) EXPECT_EQ(c->attributes[63 + k], corners[k]) << k;
+  // Only turning interactive clips off is taken.
+  EXPECT_EQ(run_lines({"clip: interactive ON"}, &err), -1);
+  EXPECT_NE(err.find("Currently, only turning interactive clips off is supported."),
+            std::string::npos);
+}
+
+TEST_F(ClipCommands, LinesAreCheckedAndRefusedWithTheirMessages) {
+  const std::vector<LineRow> rows = {
+      {{"clip: frobnicate"}, "Illegal command.", -1, 0},
+      {{"clip: tool hexagon"}, "clip: Bad parameter", -1, 0},
+      {{"clip: data04 1 2 3"}, "clip: Bad parameter", -1, 0},
+      {{"clip: pts_on_line 3"}, "No parts selected by commands to act on.", -1, 0},
+      {{"clip: select_default", "clip: x_min_infinite ON"}, "", 102, 1},
+      {{"clip: select_default", "clip: y_min_infinite OFF"}, "", 103, 0},
+      {{"clip: select_default", "clip: tool sphere", "clip: radius 2.5"}, "", 72, 2.5f},
+      {{"clip: select_default", "clip: tool line", "clip: pts_on_line 1"},
+       "Illegal # of line pts, minimum of 2.", -1, 0},
+      {{"clip: select_default", "clip: tool ijk", "clip: dimension2 5 2"},
+       "Illegal dimension 2 min/max.", -1, 0},
+  };
+  expect_line_rows(rows, PART_CLIP);
+}
+
+TEST_F(ClipCommands, ADialogCreationRecordsLinesThatReplayToTheSameClip) {
+  CaseLink &a = connect_case(0);
+  part(1, 0, "p1");
+  // The editor's road: a sphere clip of the defaults, its kind's slots flagged.
+  float base[PART_ATTR_SLOTS], values[PART_ATTR_SLOTS] = {0};
+  int flags[PART_ATTR_SLOTS] = {0};
+  part_attributes(-1, PART_CLIP, base, nullptr, nullptr, nullptr, 0);
+  values[CLIP_SLOT_KIND] = CLIP_TOOL_SPHERE;
+  values[CLIP_SLOT_DOMAIN] = 0;
+  const float tool[7] = {1, 2, 3, 0, 0, 1, 0.5f};
+  memcpy(&values[63], tool, 6 * sizeof(float));
+  values[72] = tool[6];
+  clip_setcreatechngflags_bytooltype(CLIP_TOOL_SPHERE, flags);
+  flags[CLIP_SLOT_KIND] = flags[CLIP_SLOT_DOMAIN] = 1;
+  ScriptedCase first(&a.peer, {{Bytes{}}, {Bytes{}}});
+  int parents[] = {1};
+  const std::string lines = recorded_lines([&] {
+    part_create(PART_CLIP, 1, parents, 0, base, values, nullptr, nullptr, flags, 0, 0);
+  });
+  a.peer.close_all();
+  first.finish();
+  EXPECT_NE(lines.find("clip: begin\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("clip: tool sphere\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("clip: origin 1.0000e+00 2.0000e+00 3.0000e+00\n"), std::string::npos)
+      << lines;
+  EXPECT_NE(lines.find("clip: radius 5.0000e-01\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("clip: create"), std::string::npos) << lines;
+  ASSERT_NE(part_by_number(2), nullptr);
+  float made[PART_ATTR_SLOTS];
+  memcpy(made, part_by_number(2)->attributes, sizeof made);
+
+  // Replayed in a fresh table against a fresh server, the lines make the same clip.
+  TearDown();
+  SetUp();
+  CaseLink &b = connect_case(0);
+  part(1, 0, "p1");
+  ScriptedCase second(&b.peer, {{Bytes{}}, {Bytes{}}});
+  std::vector<std::string> replay;
+  size_t at = 0;
+  while (at < lines.size()) {
+    size_t end = lines.find('\n', at);
+    if (end == std::string::npos) end = lines.size();
+    if (end > at) replay.push_back(lines.substr(at, end - at));
+    at = end + 1;
+  }
+  std::string err;
+  run_lines(replay, &err);
+  b.peer.close_all();
+  second.finish();
+  EXPECT_EQ(Command_proc_err, 0) << err;
+  ASSERT_NE(part_by_number(2), nullptr) << err;
+  for (int s = 45; s < PART_ATTR_SLOTS; s++)
+    EXPECT_EQ(part_by_number(2)->attributes[s], made[s]) << "slot " << s;
+}
+
+TEST(ClipArchive, TheSectionIsOneFloat) {
+  FILE *fp = tmpfile();
+  ASSERT_NE(fp, nullptr);
+  Last_clip_tool = 3;
+  EXPECT_EQ(clip_bkup(fp, 0), 1);
+  EXPECT_EQ(ftell(fp), 4);
+  rewind(fp);
+  unsigned char b[4];
+  ASSERT_EQ(fread(b, 1, 4, fp), 4u);
+  EXPECT_EQ(Bytes(b, b + 4), f32(7.0f));
+  rewind(fp);
+  EXPECT_EQ(clip_bkup(fp, 2), 1);
+  EXPECT_EQ(clip_bkup(fp, 2), -1);  // nothing more to read
+  EXPECT_EQ(clip_bkup(fp, 4), 1);
+  EXPECT_EQ(Last_clip_tool, -99);
+  fclose(fp);
+}
+
+// ---- clips ---------------------------------------------------------------------------
 
 // A finite mesh plane through z = 0.5.
 void plane_settings(float *a, int domain) {
