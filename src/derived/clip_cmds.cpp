@@ -19,6 +19,7 @@
 #include "interact/tool_feedback.h"
 #include "model/part_attr.h"
 #include "model/part_table.h"
+#include "model/tools.h"
 #include "parts/attribute.h"
 #include "parts/part_apply.h"
 
@@ -170,9 +171,11 @@ int clip_domain_offered(int kind, int editing_defaults, int shown) {
 int clip_check_createvalues(int slot, int *flags, float *a) {
   const int kind = our_rint(a[CLIP_SLOT_KIND]);
   const float big = 3.4028235e38f, imax = 2147483648.0f;
-  const int first = slot == 108 ? 55 : slot, last = slot == 108 ? 107 : slot;
+  const int first = slot == 108 ? 53 : slot, last = slot == 108 ? 107 : slot;
   for (int s = first; s <= last; s++) {
-    if (!flags[s]) continue;
+    // The whole check covers 55..107, and the revolution point count, whose
+    // lists have room for ten points only.
+    if (!flags[s] || (slot == 108 && s == 54)) continue;
     const char *msg = nullptr;
     if (kind == CLIP_TOOL_LINE && s == 62 && !in_range(a[62], 2, big)) {
       msg = "Illegal # of line pts, minimum of 2.";
@@ -190,7 +193,8 @@ int clip_check_createvalues(int slot, int *flags, float *a) {
                !(in_range(a[98], 1, imax) && in_range(a[99], 1, imax))) {
       msg = "Illegal step values.  Please make sure the values are between 1 and the largest "
             "mesh slice available.";
-    } else if (kind == CLIP_TOOL_REVOLUTION && s == 53 && !in_range(a[53], 2, big)) {
+    } else if (kind == CLIP_TOOL_REVOLUTION && s == 53 && !in_range(a[53], 2, REVTOOL_POINTS)) {
+      // the tool has slots for ten points
       msg = "Illegal # of revolution pts, minimum of 2.";
     } else if (kind == CLIP_TOOL_PLANE && s == 55 && !in_range(a[55], 2, big)) {
       msg = "Illegal # of grid points in x direction, minimum of 2.";

@@ -76,7 +76,14 @@ int take_variable(const char *params) {
     Part_modchng_flags[ISO_SLOT_VARIABLE] = 1;
     return 1;
   }
-  if (Context_old_totalvars > 0 && cmd_varindx_from_contexttable(s) >= 0) return 1;
+  // A name of the context file's variables stands for the variable mapped to it.
+  const int uniq = Context_old_totalvars > 0 ? cmd_varindx_from_contexttable(s) : -1;
+  for (int r = 0; uniq >= 0 && r < Var_avail_cnt; r++)
+    if (Variables[r].uniq_id == uniq) {
+      Part_mod_attr[ISO_SLOT_VARIABLE] = (float)Variables[r].id;
+      Part_modchng_flags[ISO_SLOT_VARIABLE] = 1;
+      return 1;
+    }
   return fail("variable: The variable doesn't exist.");
 }
 
@@ -209,15 +216,14 @@ int iso_cmdproc(const char *, const char *, const char *, const char *params, in
       return 1;
     case 17:
       break;
-    case 18:
-      if (cmd_process_strparams(params, cat_index, kw_row) < 0)
-        return fail("iso interactive: Bad parameter");
-      return 1;  // interactive isosurfaces do not run in this build: nothing to set
-    case 19: case 20: case 21: {
+    case 18: case 19: case 20: case 21: {
       float v[1];
-      if (cmd_process_params(cat_index, kw_row, params, v) < 0)
+      if ((id == 18 ? cmd_process_strparams(params, cat_index, kw_row)
+                    : cmd_process_params(cat_index, kw_row, params, v)) < 0)
         return fail("iso interactive: Bad parameter");
-      return 1;
+      if (Do_realtime_clips != -1)
+        return fail("Must turn off interactive clips before doing interactive iso surfaces.");
+      return 1;  // no isosurface is interactive in this build: nothing else to set
     }
     default:
       return fail("Bad data passed to iso_cmdproc()");

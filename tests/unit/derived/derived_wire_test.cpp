@@ -324,6 +324,13 @@ TEST_F(IsoCommands, LinesAreCheckedAndRefusedWithTheirMessages) {
       {{"isos: select_default", "isos: 1 0 1 0"}, "", ISO_SLOT_COMPONENT + 1, 1},
   };
   expect_line_rows(rows, PART_ISOSURFACE);
+  // Interactive isosurfaces are refused while an interactive clip runs.
+  Do_realtime_clips = 0;
+  expect_line_rows({{{"isos: interactive_type manual"},
+                     "Must turn off interactive clips before doing interactive iso surfaces.", -1,
+                     0}},
+                   PART_ISOSURFACE);
+  Do_realtime_clips = -1;
   EXPECT_EQ(Num_p_loaded, 1);
 }
 
@@ -396,6 +403,11 @@ TEST_F(ClipCommands, LinesAreCheckedAndRefusedWithTheirMessages) {
        "Illegal # of line pts, minimum of 2.", -1, 0},
       {{"clip: select_default", "clip: tool ijk", "clip: dimension2 5 2"},
        "Illegal dimension 2 min/max.", -1, 0},
+      {{"clip: select_default", "clip: tool revolution", "clip: revolution_points 11"},
+       "Illegal # of revolution pts, minimum of 2.", -1, 0},
+      {{"clip: select_default", "clip: tool plane", "clip: plane 4 0 0 0"},
+       "clip: Bad parameter", -1, 0},
+      {{"clip: select_default", "clip: point 11 1 1"}, "clip: Bad parameter", -1, 0},
   };
   expect_line_rows(rows, PART_CLIP);
 }
@@ -453,6 +465,21 @@ TEST_F(ClipCommands, ADialogCreationRecordsLinesThatReplayToTheSameClip) {
   ASSERT_NE(part_by_number(2), nullptr) << err;
   for (int s = 45; s < PART_ATTR_SLOTS; s++)
     EXPECT_EQ(part_by_number(2)->attributes[s], made[s]) << "slot " << s;
+}
+
+TEST(ClipDomains, AKindShowsADomainItOffers) {
+  struct Row {
+    int kind, defaults, shown, want;
+  } rows[] = {
+      {CLIP_TOOL_XYZ_BOX, 1, 0, 1},  // a box has no intersect
+      {CLIP_TOOL_LINE, 1, 2, 0},     // a line only intersects
+      {CLIP_TOOL_IJK, 1, 3, 0},
+      {CLIP_TOOL_PLANE, 0, 3, 0},    // in/out only for the defaults
+      {CLIP_TOOL_PLANE, 1, 3, 3},
+      {CLIP_TOOL_SPHERE, 0, 2, 2},
+  };
+  for (const Row &r : rows)
+    EXPECT_EQ(clip_domain_offered(r.kind, r.defaults, r.shown), r.want) << r.kind << " " << r.shown;
 }
 
 TEST(ClipArchive, TheSectionIsOneFloat) {
