@@ -106,6 +106,7 @@ void iso_surf(int count, const int *parents, float *attr, const char *desc) {
   if (all.empty()) return;
   Derived_case_switch keep(Case_num);
   const bool volume = is_volume(attr);
+  const int row = iso_variable_row(attr);
   std::vector<int> created;
   for (int pass = 0; pass < (volume ? 2 : 1); pass++) {
     std::vector<int> remaining;
@@ -120,7 +121,6 @@ void iso_surf(int count, const int *parents, float *attr, const char *desc) {
       std::vector<Made> made;
       for (int c = 0; c < MAX_CASES && !remaining.empty(); c++) {
         Case_num = c;
-        const int row = iso_variable_row(attr);
         int frame = 0;
         std::vector<int> taken = derived_take_batch(&remaining, c, &frame);
         if (taken.empty()) continue;

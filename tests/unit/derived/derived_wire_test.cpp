@@ -258,6 +258,19 @@ void expect_line_rows(const std::vector<LineRow> &rows, int type) {
   }
 }
 
+// The lines of a recorded block.
+std::vector<std::string> split_lines(const std::string &text) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    if (end > at) out.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
+}
+
 // ---- the "isos:" commands -------------------------------------------------------------
 
 class IsoCommands : public IsoWire {
@@ -334,6 +347,49 @@ TEST_F(IsoCommands, LinesAreCheckedAndRefusedWithTheirMessages) {
   EXPECT_EQ(Num_p_loaded, 1);
 }
 
+
+TEST_F(IsoCommands, ADialogCreationRecordsLinesThatReplayToTheSameIsosurface) {
+  CaseLink &a = connect_case(0);
+  part(1, 0, "p1");
+  float base[PART_ATTR_SLOTS], values[PART_ATTR_SLOTS] = {0};
+  int flags[PART_ATTR_SLOTS] = {0};
+  part_attributes(-1, PART_ISOSURFACE, base, nullptr, nullptr, nullptr, 0);
+  values[ISO_SLOT_VARIABLE] = 7, flags[ISO_SLOT_VARIABLE] = 1;
+  values[ISO_SLOT_VALUE] = 2.5f, flags[ISO_SLOT_VALUE] = 1;
+  values[ISO_SLOT_TYPE] = 1, flags[ISO_SLOT_TYPE] = 1;
+  values[ISO_SLOT_CONSTRAINT] = ISO_HIGH, flags[ISO_SLOT_CONSTRAINT] = 1;
+  // The server answers the one "part info one" with an empty part.
+  ScriptedCase first(&a.peer, {{Bytes{}, i32(-1)}});
+  int parents[] = {1};
+  const std::string lines = recorded_lines([&] {
+    part_create(PART_ISOSURFACE, 1, parents, 0, base, values, nullptr, nullptr, flags, 0, 0);
+  });
+  a.peer.close_all();
+  first.finish();
+  // The parent selection, then the settings block.
+  EXPECT_EQ(lines.rfind("part: select", 0), 0u) << lines;
+  EXPECT_NE(lines.find("isos: begin\nisos: variable pressure\nisos: value 2.5000e+00\n"
+                       "isos: type isovolume\nisos: constraint high\nisos: end\nisos: create\n"),
+            std::string::npos)
+      << lines;
+  ASSERT_NE(part_by_number(2), nullptr);
+  float made[PART_ATTR_SLOTS];
+  memcpy(made, part_by_number(2)->attributes, sizeof made);
+
+  TearDown();
+  SetUp();
+  CaseLink &b = connect_case(0);
+  part(1, 0, "p1");
+  ScriptedCase second(&b.peer, {{Bytes{}, i32(-1)}});
+  std::string err;
+  run_lines(split_lines(lines), &err);
+  b.peer.close_all();
+  second.finish();
+  EXPECT_EQ(Command_proc_err, 0) << err;
+  ASSERT_NE(part_by_number(2), nullptr) << err;
+  for (int s = 45; s < PART_ATTR_SLOTS; s++)
+    EXPECT_EQ(part_by_number(2)->attributes[s], made[s]) << "slot " << s;
+}
 
 // ---- the "clip:" commands -------------------------------------------------------------
 
@@ -426,14 +482,17 @@ TEST_F(ClipCommands, ADialogCreationRecordsLinesThatReplayToTheSameClip) {
   values[72] = tool[6];
   clip_setcreatechngflags_bytooltype(CLIP_TOOL_SPHERE, flags);
   flags[CLIP_SLOT_KIND] = flags[CLIP_SLOT_DOMAIN] = 1;
-  ScriptedCase first(&a.peer, {{Bytes{}}, {Bytes{}}});
+  // The server answers the one "part info one" with an empty part.
+  ScriptedCase first(&a.peer, {{Bytes{}, i32(-1)}});
   int parents[] = {1};
   const std::string lines = recorded_lines([&] {
     part_create(PART_CLIP, 1, parents, 0, base, values, nullptr, nullptr, flags, 0, 0);
   });
   a.peer.close_all();
   first.finish();
-  EXPECT_NE(lines.find("clip: begin\n"), std::string::npos) << lines;
+  EXPECT_EQ(lines.rfind("part: select", 0), 0u) << lines;
+  EXPECT_NE(lines.find("\nclip: begin\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("clip: end\nclip: create"), std::string::npos) << lines;
   EXPECT_NE(lines.find("clip: tool sphere\n"), std::string::npos) << lines;
   EXPECT_NE(lines.find("clip: origin 1.0000e+00 2.0000e+00 3.0000e+00\n"), std::string::npos)
       << lines;
@@ -448,17 +507,9 @@ TEST_F(ClipCommands, ADialogCreationRecordsLinesThatReplayToTheSameClip) {
   SetUp();
   CaseLink &b = connect_case(0);
   part(1, 0, "p1");
-  ScriptedCase second(&b.peer, {{Bytes{}}, {Bytes{}}});
-  std::vector<std::string> replay;
-  size_t at = 0;
-  while (at < lines.size()) {
-    size_t end = lines.find('\n', at);
-    if (end == std::string::npos) end = lines.size();
-    if (end > at) replay.push_back(lines.substr(at, end - at));
-    at = end + 1;
-  }
+  ScriptedCase second(&b.peer, {{Bytes{}, i32(-1)}});
   std::string err;
-  run_lines(replay, &err);
+  run_lines(split_lines(lines), &err);
   b.peer.close_all();
   second.finish();
   EXPECT_EQ(Command_proc_err, 0) << err;
