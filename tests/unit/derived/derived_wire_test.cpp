@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,19 @@ void note(const std::string &what, int n, const int *numbers) {
   if (Road_log) Road_log->push_back(s);
 }
 
+// The lines of a recorded block.
+std::vector<std::string> split_lines(const std::string &text) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    if (end > at) out.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
+}
+
 class DerivedWire : public PartsTest {
  protected:
   void SetUp() override {
@@ -73,6 +87,33 @@ class DerivedWire : public PartsTest {
   static std::vector<int> children(int n) {
     const Part_rec *p = part_by_number(n);
     return std::vector<int>(p->children, p->children + p->children_count);
+  }
+  // Creates part 2 from part 1 with create (a dialog's road, recording on)
+  // against a server that reports it empty, then plays the recorded lines
+  // on a fresh table and server: the second part 2 has the same settings.
+  void expect_replay_makes_the_same(const std::function<void()> &create, std::string *lines) {
+    CaseLink &a = connect_case(0);
+    part(1, 0, "p1");
+    ScriptedCase first(&a.peer, {{Bytes{}, i32(-1)}});
+    *lines = recorded_lines(create);
+    a.peer.close_all();
+    first.finish();
+    ASSERT_NE(part_by_number(2), nullptr) << *lines;
+    float made[PART_ATTR_SLOTS];
+    memcpy(made, part_by_number(2)->attributes, sizeof made);
+    TearDown();
+    SetUp();
+    CaseLink &b = connect_case(0);
+    part(1, 0, "p1");
+    ScriptedCase second(&b.peer, {{Bytes{}, i32(-1)}});
+    std::string err;
+    run_lines(split_lines(*lines), &err);
+    b.peer.close_all();
+    second.finish();
+    EXPECT_EQ(Command_proc_err, 0) << err;
+    ASSERT_NE(part_by_number(2), nullptr) << err;
+    for (int s = SLOT_FIRST_CREATION; s < PART_ATTR_SLOTS; s++)
+      EXPECT_EQ(part_by_number(2)->attributes[s], made[s]) << "slot " << s;
   }
   std::vector<std::string> log_;
 };
@@ -258,19 +299,6 @@ void expect_line_rows(const std::vector<LineRow> &rows, int type) {
   }
 }
 
-// The lines of a recorded block.
-std::vector<std::string> split_lines(const std::string &text) {
-  std::vector<std::string> out;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    if (end > at) out.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return out;
-}
-
 // ---- the "isos:" commands -------------------------------------------------------------
 
 class IsoCommands : public IsoWire {
@@ -349,8 +377,6 @@ TEST_F(IsoCommands, LinesAreCheckedAndRefusedWithTheirMessages) {
 
 
 TEST_F(IsoCommands, ADialogCreationRecordsLinesThatReplayToTheSameIsosurface) {
-  CaseLink &a = connect_case(0);
-  part(1, 0, "p1");
   float base[PART_ATTR_SLOTS], values[PART_ATTR_SLOTS] = {0};
   int flags[PART_ATTR_SLOTS] = {0};
   part_attributes(-1, PART_ISOSURFACE, base, nullptr, nullptr, nullptr, 0);
@@ -358,37 +384,19 @@ TEST_F(IsoCommands, ADialogCreationRecordsLinesThatReplayToTheSameIsosurface) {
   values[ISO_SLOT_VALUE] = 2.5f, flags[ISO_SLOT_VALUE] = 1;
   values[ISO_SLOT_TYPE] = 1, flags[ISO_SLOT_TYPE] = 1;
   values[ISO_SLOT_CONSTRAINT] = ISO_HIGH, flags[ISO_SLOT_CONSTRAINT] = 1;
-  // The server answers the one "part info one" with an empty part.
-  ScriptedCase first(&a.peer, {{Bytes{}, i32(-1)}});
   int parents[] = {1};
-  const std::string lines = recorded_lines([&] {
-    part_create(PART_ISOSURFACE, 1, parents, 0, base, values, nullptr, nullptr, flags, 0, 0);
-  });
-  a.peer.close_all();
-  first.finish();
+  std::string lines;
+  expect_replay_makes_the_same(
+      [&] {
+        part_create(PART_ISOSURFACE, 1, parents, 0, base, values, nullptr, nullptr, flags, 0, 0);
+      },
+      &lines);
   // The parent selection, then the settings block.
   EXPECT_EQ(lines.rfind("part: select", 0), 0u) << lines;
   EXPECT_NE(lines.find("isos: begin\nisos: variable pressure\nisos: value 2.5000e+00\n"
                        "isos: type isovolume\nisos: constraint high\nisos: end\nisos: create\n"),
             std::string::npos)
       << lines;
-  ASSERT_NE(part_by_number(2), nullptr);
-  float made[PART_ATTR_SLOTS];
-  memcpy(made, part_by_number(2)->attributes, sizeof made);
-
-  TearDown();
-  SetUp();
-  CaseLink &b = connect_case(0);
-  part(1, 0, "p1");
-  ScriptedCase second(&b.peer, {{Bytes{}, i32(-1)}});
-  std::string err;
-  run_lines(split_lines(lines), &err);
-  b.peer.close_all();
-  second.finish();
-  EXPECT_EQ(Command_proc_err, 0) << err;
-  ASSERT_NE(part_by_number(2), nullptr) << err;
-  for (int s = 45; s < PART_ATTR_SLOTS; s++)
-    EXPECT_EQ(part_by_number(2)->attributes[s], made[s]) << "slot " << s;
 }
 
 // ---- the "clip:" commands -------------------------------------------------------------
@@ -469,8 +477,6 @@ TEST_F(ClipCommands, LinesAreCheckedAndRefusedWithTheirMessages) {
 }
 
 TEST_F(ClipCommands, ADialogCreationRecordsLinesThatReplayToTheSameClip) {
-  CaseLink &a = connect_case(0);
-  part(1, 0, "p1");
   // The editor's road: a sphere clip of the defaults, its kind's slots flagged.
   float base[PART_ATTR_SLOTS], values[PART_ATTR_SLOTS] = {0};
   int flags[PART_ATTR_SLOTS] = {0};
@@ -482,40 +488,18 @@ TEST_F(ClipCommands, ADialogCreationRecordsLinesThatReplayToTheSameClip) {
   values[72] = tool[6];
   clip_setcreatechngflags_bytooltype(CLIP_TOOL_SPHERE, flags);
   flags[CLIP_SLOT_KIND] = flags[CLIP_SLOT_DOMAIN] = 1;
-  // The server answers the one "part info one" with an empty part.
-  ScriptedCase first(&a.peer, {{Bytes{}, i32(-1)}});
   int parents[] = {1};
-  const std::string lines = recorded_lines([&] {
-    part_create(PART_CLIP, 1, parents, 0, base, values, nullptr, nullptr, flags, 0, 0);
-  });
-  a.peer.close_all();
-  first.finish();
+  std::string lines;
+  expect_replay_makes_the_same(
+      [&] { part_create(PART_CLIP, 1, parents, 0, base, values, nullptr, nullptr, flags, 0, 0); },
+      &lines);
   EXPECT_EQ(lines.rfind("part: select", 0), 0u) << lines;
   EXPECT_NE(lines.find("\nclip: begin\n"), std::string::npos) << lines;
-  EXPECT_NE(lines.find("clip: end\nclip: create"), std::string::npos) << lines;
   EXPECT_NE(lines.find("clip: tool sphere\n"), std::string::npos) << lines;
   EXPECT_NE(lines.find("clip: origin 1.0000e+00 2.0000e+00 3.0000e+00\n"), std::string::npos)
       << lines;
   EXPECT_NE(lines.find("clip: radius 5.0000e-01\n"), std::string::npos) << lines;
-  EXPECT_NE(lines.find("clip: create"), std::string::npos) << lines;
-  ASSERT_NE(part_by_number(2), nullptr);
-  float made[PART_ATTR_SLOTS];
-  memcpy(made, part_by_number(2)->attributes, sizeof made);
-
-  // Replayed in a fresh table against a fresh server, the lines make the same clip.
-  TearDown();
-  SetUp();
-  CaseLink &b = connect_case(0);
-  part(1, 0, "p1");
-  ScriptedCase second(&b.peer, {{Bytes{}, i32(-1)}});
-  std::string err;
-  run_lines(split_lines(lines), &err);
-  b.peer.close_all();
-  second.finish();
-  EXPECT_EQ(Command_proc_err, 0) << err;
-  ASSERT_NE(part_by_number(2), nullptr) << err;
-  for (int s = 45; s < PART_ATTR_SLOTS; s++)
-    EXPECT_EQ(part_by_number(2)->attributes[s], made[s]) << "slot " << s;
+  EXPECT_NE(lines.find("clip: end\nclip: create"), std::string::npos) << lines;
 }
 
 TEST(ClipDomains, AKindShowsADomainItOffers) {
