@@ -163,6 +163,7 @@ void modify_iso_part(int n) {
   Part_rec *src = p->copy_of > 0 && part_by_number(p->copy_of) ? part_by_number(p->copy_of) : p;
   Case_num = src->case_index;
   const int row = iso_variable_row(src->attributes);
+  end_iso_realtime(n);
   derived_dependency_begin(n);
   std::vector<int> sent(src->children, src->children + src->children_count);
   send_iso(Isockt[src->case_index], src->attributes, iso_variable_sent(row, src->case_index),
@@ -183,5 +184,6 @@ void update_iso_value(int i, int flag) {
 
 void increment_realtime_isos() {}
 void iso_realtime_redo_all() {}
+void end_iso_realtime(int) {}
 void end_all_iso_realtime() {}
 void iso_interactive_timechangeinit() {}

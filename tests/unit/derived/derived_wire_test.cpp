@@ -599,6 +599,24 @@ TEST_F(DerivedWire, InOutPlaneClipOfAGroupMakesPiecesAndGroups) {
   EXPECT_EQ(children(gin->number), (std::vector<int>{4, 5, 6}));
 }
 
+TEST_F(DerivedWire, RecreationSendsThePartsOwnToolAndNumberInADependencyPass) {
+  CaseLink &a = connect_case(0);
+  part(1, 0, "p1");
+  Part_rec *c = part(2, 0, "plane clip", 0, PART_CLIP);
+  plane_settings(c->attributes, 2);  // outside
+  resize_part_array(Part_cross[2], PA_CHILDREN, 1, 0);
+  c->children[0] = 1;
+  c->children_count = 1;
+  const float *t = c->attributes;
+  ScriptedCase one(&a.peer, {{plane_clip(t, CLIP_WIRE_OUTSIDE, {1}, {2})},
+                             {str("change clip coords") + triple(&t[63]) + triple(&t[66]) +
+                              triple(&t[69]) + f32(0) + i32(2) + i32(0)}});
+  modify_clip_part(2);
+  update_clip_coords(Part_cross[2], 0);
+  EXPECT_EQ(one.finish(), "");
+  EXPECT_EQ(log_, (std::vector<std::string>{"dependency 2", "execute"}));
+}
+
 TEST_F(DerivedWire, IntersectPartsAreNamedByTheServerAndTheToolKeepsItsFrame) {
   CaseLink &a = connect_case(0);
   part(1, 0, "p1", 0);
