@@ -3,10 +3,10 @@
 // tables (and the part refresh of its part-making categories) into Cmds_cat.
 #include "derived/derived_cmdproc.h"
 
+#include "derived/clip_cmds.h"
 #include "derived/iso_cmds.h"
 #include "parts/parts_cmdproc.h"
 
-const Cmd_keyword_rec Cmds_clip[] = {CMD_KEYWORD_END};
 const Cmd_keyword_rec Cmds_contour[] = {CMD_KEYWORD_END};
 const Cmd_keyword_rec Cmds_profile[] = {CMD_KEYWORD_END};
 const Cmd_keyword_rec Cmds_elevsrf[] = {CMD_KEYWORD_END};
@@ -15,7 +15,7 @@ const Cmd_keyword_rec Cmds_subset[] = {CMD_KEYWORD_END};
 const Cmd_keyword_rec Cmds_dpart[] = {CMD_KEYWORD_END};
 
 void derived_install_commands() {
-  cmd_category_install("clip:", nullptr, nullptr, nullptr, part_ref, Cmds_clip);
+  cmd_category_install("clip:", clip_cmdproc, clip_cmdproc, clip_cmdrec, part_ref, Cmds_clip);
   cmd_category_install("contour:", nullptr, nullptr, nullptr, part_ref, Cmds_contour);
   cmd_category_install("dpart:", nullptr, nullptr, nullptr, part_ref, Cmds_dpart);
   cmd_category_install("isos:", iso_cmdproc, iso_cmdproc, nullptr, part_ref, Cmds_isos);

@@ -6,7 +6,6 @@
 
 #include "client/cmd_tables.h"
 
-extern const Cmd_keyword_rec Cmds_clip[];
 extern const Cmd_keyword_rec Cmds_contour[];
 extern const Cmd_keyword_rec Cmds_profile[];
 extern const Cmd_keyword_rec Cmds_elevsrf[];

@@ -7,10 +7,14 @@
 #include <cstring>
 
 #include "base/ccp.h"
+#include "base/screen.h"
+#include "client/command_dlog.h"
 #include "client/cases.h"
 #include "client/conect.h"
 #include "model/part_attr.h"
 #include "model/viewports.h"
+#include "parts/attribute.h"
+#include "parts/part_apply.h"
 #include "parts/part_rebuild.h"
 #include "parts/read.h"
 #include "render/disobj.h"
@@ -210,4 +214,65 @@ void derived_dependency_begin(int n) {
 
 void derived_dependency_end() {
   if (Derived_road_calls.dependency_end) Derived_road_calls.dependency_end();
+}
+
+bool derived_change_acceptable(int type, int (*check)(int slot, int *flags, float *values)) {
+  for (int k = 0; k < Cmd_part_wrking_cnt; k++) {
+    const int n = Cmd_part_wrking_extnumber[k];
+    if (n != -1 && !part_by_number(n)) continue;
+    float merged[PART_ATTR_SLOTS];
+    if (part_attributes(n, type, merged, nullptr, nullptr, nullptr, 0) < 0) continue;
+    for (int s = 0; s < PART_ATTR_SLOTS; s++)
+      if (Part_modchng_flags[s]) merged[s] = Part_mod_attr[s];
+    if (!check(108, Part_modchng_flags, merged)) {
+      part_clear_chngflags(Part_modchng_flags);
+      return false;
+    }
+  }
+  return true;
+}
+
+static int cmd_fail(const char *message) {
+  if (message) disperr(message);
+  Command_proc_err = 1;
+  return -1;
+}
+
+int derived_cmd_create(int type, float *base) {
+  Cmd_partbatchmod_mode = 0;
+  Command_proc_err = 0;
+  part_create(type, Cmd_part_wrking_cnt, Cmd_part_wrking_extnumber, 0, base, Part_mod_attr,
+              Part_mod_desc, Part_mod_subsetdesc, Part_modchng_flags, Part_modchng_desc_flag, 1);
+  part_clear_chngflags(Part_modchng_flags);
+  Part_modchng_desc_flag = 0;
+  return Command_proc_err ? -1 : 1;
+}
+
+int derived_cmd_select_default(int type, const char *source, const char *routine) {
+  int deflt = -1;
+  if (cmd_part_selection_set(1, &deflt) < 0) {
+    report_alloc_failure(__LINE__, source, routine);
+    return cmd_fail("Error allocating space for command selected parts.");
+  }
+  Cmd_part_wrking_defaulttype = type;
+  return 1;
+}
+
+void derived_cmd_begin() {
+  part_clear_chngflags(Part_modchng_flags);
+  Part_modchng_desc_flag = 0;
+  Cmd_partbatchmod_mode = 1;
+}
+
+int derived_cmd_apply(int type, int (*check)(int slot, int *flags, float *values)) {
+  if (Cmd_partbatchmod_mode) return 1;
+  if (Cmd_part_wrking_cnt <= 0 || !Cmd_part_wrking_extnumber)
+    return cmd_fail("No parts selected by commands to act on.");
+  Command_proc_err = 0;
+  // The change is checked as the part it makes: a refused value reaches no part.
+  if (!derived_change_acceptable(type, check)) return cmd_fail(nullptr);
+  const int deflt = Cmd_part_wrking_extnumber[0] == -1 ? 1 : 0;
+  part_apply(PART_SRC_COMMAND, type, deflt, Part_mod_attr, Part_modchng_flags, Part_mod_desc, 0,
+             nullptr, Cmd_part_wrking_cnt, Cmd_part_wrking_extnumber, 0, 1);
+  return Command_proc_err ? -1 : 1;
 }

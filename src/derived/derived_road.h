@@ -94,3 +94,23 @@ void derived_remember(const std::vector<int> &numbers);
 // request, executed after it.
 void derived_dependency_begin(int n);
 void derived_dependency_end();
+
+// The pending command-side change (Part_mod_attr, Part_modchng_flags) as the
+// type's check routine sees it on each command-selected part (or the
+// type's defaults): true when every one passes.  A refused change has its
+// flags cleared.
+bool derived_change_acceptable(int type, int (*check)(int slot, int *flags, float *values));
+
+// The actions every creating category shares.  Each returns what its
+// processor returns: 1, or -1 with Command_proc_err set after the message.
+// "create": part_create of type from the command selection with the
+// pending change over base, leaving collecting mode; the flags are cleared.
+int derived_cmd_create(int type, float *base);
+// "select_default": the type's defaults become the command selection
+// (source and routine name the allocation report).
+int derived_cmd_select_default(int type, const char *source, const char *routine);
+// "begin": the pending change is emptied and collecting starts.
+void derived_cmd_begin();
+// After a setting keyword: nothing while collecting; else the change is
+// checked (check) and applied to the command selection or the defaults.
+int derived_cmd_apply(int type, int (*check)(int slot, int *flags, float *values));

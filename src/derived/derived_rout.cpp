@@ -2,6 +2,7 @@
 #include "derived/derived_rout.h"
 
 #include "derived/clip.h"
+#include "derived/clip_cmds.h"
 #include "derived/cutter.h"
 #include "derived/ijk_sweep.h"
 #include "derived/iso.h"
@@ -10,7 +11,10 @@
 #include "parts/part_deteditor.h"
 #include "parts/read.h"
 
-PART_ROUT_STUB(clip, "Clip")
+// Clips: the logic of their row is in clip_cmds; their editor section has
+// no fields of its own yet.
+void clip_parts_init(float *attr, char *desc) { part_detedit_sections_init(attr, desc); }
+void clip_clear_changeindicators(float *, int *) {}
 PART_ROUT_STUB(contour, "Contour")
 // Isosurfaces: the logic of their row is in iso_cmds; their editor section
 // has no fields of its own yet.

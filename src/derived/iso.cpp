@@ -106,6 +106,7 @@ void iso_surf(int count, const int *parents, float *attr, const char *desc) {
   if (all.empty()) return;
   Derived_case_switch keep(Case_num);
   const bool volume = is_volume(attr);
+  const int row = iso_variable_row(attr);
   std::vector<int> created;
   for (int pass = 0; pass < (volume ? 2 : 1); pass++) {
     std::vector<int> remaining;
@@ -120,7 +121,6 @@ void iso_surf(int count, const int *parents, float *attr, const char *desc) {
       std::vector<Made> made;
       for (int c = 0; c < MAX_CASES && !remaining.empty(); c++) {
         Case_num = c;
-        const int row = iso_variable_row(attr);
         int frame = 0;
         std::vector<int> taken = derived_take_batch(&remaining, c, &frame);
         if (taken.empty()) continue;
@@ -163,6 +163,7 @@ void modify_iso_part(int n) {
   Part_rec *src = p->copy_of > 0 && part_by_number(p->copy_of) ? part_by_number(p->copy_of) : p;
   Case_num = src->case_index;
   const int row = iso_variable_row(src->attributes);
+  end_iso_realtime(n);
   derived_dependency_begin(n);
   std::vector<int> sent(src->children, src->children + src->children_count);
   send_iso(Isockt[src->case_index], src->attributes, iso_variable_sent(row, src->case_index),
@@ -183,5 +184,6 @@ void update_iso_value(int i, int flag) {
 
 void increment_realtime_isos() {}
 void iso_realtime_redo_all() {}
+void end_iso_realtime(int) {}
 void end_all_iso_realtime() {}
 void iso_interactive_timechangeinit() {}

@@ -34,6 +34,9 @@ void update_iso_value(int i, int flag);
 // advance and draw nothing.
 void increment_realtime_isos();
 void iso_realtime_redo_all();
+// Ends the interactive mode of part number n, showing its own display
+// object again: no isosurface is interactive yet.
+void end_iso_realtime(int n);
 // Ends every interactive isosurface: none runs yet.
 void end_all_iso_realtime();
 // Lets the interactive isosurface panel follow a new time: none is shown yet.

@@ -12,6 +12,7 @@
 #include "base/screen.h"
 #include "client/command_dlog.h"
 #include "client/context_map.h"
+#include "derived/derived_road.h"
 #include "derived/iso.h"
 #include "interact/tool_feedback.h"
 #include "model/part_attr.h"
@@ -75,7 +76,14 @@ int take_variable(const char *params) {
     Part_modchng_flags[ISO_SLOT_VARIABLE] = 1;
     return 1;
   }
-  if (Context_old_totalvars > 0 && cmd_varindx_from_contexttable(s) >= 0) return 1;
+  // A name of the context file's variables stands for the variable mapped to it.
+  const int uniq = Context_old_totalvars > 0 ? cmd_varindx_from_contexttable(s) : -1;
+  for (int r = 0; uniq >= 0 && r < Var_avail_cnt; r++)
+    if (Variables[r].uniq_id == uniq) {
+      Part_mod_attr[ISO_SLOT_VARIABLE] = (float)Variables[r].id;
+      Part_modchng_flags[ISO_SLOT_VARIABLE] = 1;
+      return 1;
+    }
   return fail("variable: The variable doesn't exist.");
 }
 
@@ -198,50 +206,27 @@ int iso_cmdproc(const char *, const char *, const char *, const char *params, in
     case 14: {
       float base[PART_ATTR_SLOTS];
       part_attributes(-1, PART_ISOSURFACE, base, nullptr, nullptr, nullptr, 0);
-      Cmd_partbatchmod_mode = 0;
-      Command_proc_err = 0;
-      part_create(PART_ISOSURFACE, Cmd_part_wrking_cnt, Cmd_part_wrking_extnumber, 0, base,
-                  Part_mod_attr, Part_mod_desc, Part_mod_subsetdesc, Part_modchng_flags,
-                  Part_modchng_desc_flag, 1);
-      part_clear_chngflags(Part_modchng_flags);
-      Part_modchng_desc_flag = 0;
-      return Command_proc_err ? -1 : 1;
+      return derived_cmd_create(PART_ISOSURFACE, base);
     }
-    case 15: {
-      int deflt = -1;
-      if (cmd_part_selection_set(1, &deflt) < 0) {
-        report_alloc_failure(__LINE__, "isosrf_dlog", "iso_cmdproc");
-        return fail("Error allocating space for command selected parts.");
-      }
-      Cmd_part_wrking_defaulttype = PART_ISOSURFACE;
+    case 15:
+      if (derived_cmd_select_default(PART_ISOSURFACE, "isosrf_dlog", "iso_cmdproc") < 0) return -1;
       break;
-    }
     case 16:
-      part_clear_chngflags(Part_modchng_flags);
-      Part_modchng_desc_flag = 0;
-      Cmd_partbatchmod_mode = 1;
+      derived_cmd_begin();
       return 1;
     case 17:
       break;
-    case 18:
-      if (cmd_process_strparams(params, cat_index, kw_row) < 0)
-        return fail("iso interactive: Bad parameter");
-      return 1;  // interactive isosurfaces do not run in this build: nothing to set
-    case 19: case 20: case 21: {
+    case 18: case 19: case 20: case 21: {
       float v[1];
-      if (cmd_process_params(cat_index, kw_row, params, v) < 0)
+      if ((id == 18 ? cmd_process_strparams(params, cat_index, kw_row)
+                    : cmd_process_params(cat_index, kw_row, params, v)) < 0)
         return fail("iso interactive: Bad parameter");
-      return 1;
+      if (Do_realtime_clips != -1)
+        return fail("Must turn off interactive clips before doing interactive iso surfaces.");
+      return 1;  // no isosurface is interactive in this build: nothing else to set
     }
     default:
       return fail("Bad data passed to iso_cmdproc()");
   }
-  if (Cmd_partbatchmod_mode) return 1;
-  if (Cmd_part_wrking_cnt <= 0 || !Cmd_part_wrking_extnumber)
-    return fail("No parts selected by commands to act on.");
-  Command_proc_err = 0;
-  const int deflt = Cmd_part_wrking_extnumber[0] == -1 ? 1 : 0;
-  part_apply(PART_SRC_COMMAND, PART_ISOSURFACE, deflt, Part_mod_attr, Part_modchng_flags,
-             Part_mod_desc, 0, nullptr, Cmd_part_wrking_cnt, Cmd_part_wrking_extnumber, 0, 1);
-  return Command_proc_err ? -1 : 1;
+  return derived_cmd_apply(PART_ISOSURFACE, iso_check_createvalues);
 }

@@ -22,7 +22,14 @@ const Cmd_keyword_rec Cmds_vars[] = {{"activate", 1, 's', 0, VARS_ACTIVATE, null
                                      CMD_KEYWORD_END};
 const Cmd_keyword_rec Cmds_cfdvars[] = {CMD_KEYWORD_END};
 
-int var_recname_from_id(int, char *, int) { return -1; }
+int var_recname_from_id(int var_id, char *name, int size) {
+  for (int r = 0; Variables && r < Var_avail_cnt && size > 0; r++)
+    if (Variables[r].id == var_id && Variables[r].active) {
+      snprintf(name, (size_t)size, "%s", Variables[r].name);
+      return 1;
+    }
+  return -1;
+}
 
 // The variable name of an "activate" or "deactivate" line into
 // Data_variable_name: its first 19 characters without trailing blanks

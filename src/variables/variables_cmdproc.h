@@ -11,7 +11,7 @@ extern const Cmd_keyword_rec Cmds_cfdvars[];
 // The name under which a part attribute holding a variable id is recorded:
 // the variable's own name when it is active (matched through its unique id).
 // 1 with the name copied (at most size-1 characters), -1 when no variable
-// matches; no variable is loaded yet.
+// matches.
 int var_recname_from_id(int var_id, char *name, int size);
 
 // "variables:" lines: "activate" and "deactivate" a named variable (nothing recorded),

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "cmd_lines.h"
 #include "data/part_create.h"
 #include "derived/clip.h"
+#include "derived/clip_cmds.h"
 #include "derived/cutter.h"
 #include "derived/derived_road.h"
 #include "derived/ijk_sweep.h"
@@ -25,6 +27,7 @@
 #include "model/part_attr.h"
 #include "model/tools.h"
 #include "parts/part_list_ops.h"
+#include "record_capture.h"
 #include "test_frame.h"
 #include "test_variables.h"
 
@@ -39,6 +42,19 @@ void note(const std::string &what, int n, const int *numbers) {
   std::string s = what;
   for (int k = 0; k < n; k++) s += " " + std::to_string(numbers[k]);
   if (Road_log) Road_log->push_back(s);
+}
+
+// The lines of a recorded block.
+std::vector<std::string> split_lines(const std::string &text) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    if (end > at) out.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
 }
 
 class DerivedWire : public PartsTest {
@@ -72,6 +88,33 @@ class DerivedWire : public PartsTest {
     const Part_rec *p = part_by_number(n);
     return std::vector<int>(p->children, p->children + p->children_count);
   }
+  // Creates part 2 from part 1 with create (a dialog's road, recording on)
+  // against a server that reports it empty, then plays the recorded lines
+  // on a fresh table and server: the second part 2 has the same settings.
+  void expect_replay_makes_the_same(const std::function<void()> &create, std::string *lines) {
+    CaseLink &a = connect_case(0);
+    part(1, 0, "p1");
+    ScriptedCase first(&a.peer, {{Bytes{}, i32(-1)}});
+    *lines = recorded_lines(create);
+    a.peer.close_all();
+    first.finish();
+    ASSERT_NE(part_by_number(2), nullptr) << *lines;
+    float made[PART_ATTR_SLOTS];
+    memcpy(made, part_by_number(2)->attributes, sizeof made);
+    TearDown();
+    SetUp();
+    CaseLink &b = connect_case(0);
+    part(1, 0, "p1");
+    ScriptedCase second(&b.peer, {{Bytes{}, i32(-1)}});
+    std::string err;
+    run_lines(split_lines(*lines), &err);
+    b.peer.close_all();
+    second.finish();
+    EXPECT_EQ(Command_proc_err, 0) << err;
+    ASSERT_NE(part_by_number(2), nullptr) << err;
+    for (int s = SLOT_FIRST_CREATION; s < PART_ATTR_SLOTS; s++)
+      EXPECT_EQ(part_by_number(2)->attributes[s], made[s]) << "slot " << s;
+  }
   std::vector<std::string> log_;
 };
 
@@ -90,6 +133,7 @@ Bytes iso_request(const std::string &keyword, const float *a, int var, int frame
   return b + i32((int)parents.size()) + ints(parents) + i32(number);
 }
 
+Bytes triple(const float *p) { return floats({p[0], p[1], p[2]}); }
 Bytes info_one(int number) { return str("part info one") + i32(number); }
 Bytes named(const std::string &name) { return i32(0) + str(name); }
 
@@ -229,6 +273,32 @@ TEST_F(IsoWire, RecreationOfACopySendsItsSource) {
 }
 
 
+// Command lines and what the last one answers: its message, or a slot of
+// the type's defaults afterwards.
+struct LineRow {
+  std::vector<std::string> lines;
+  const char *error;  // "" none
+  int slot;           // a defaults slot checked afterwards, -1 none
+  float value;
+};
+
+void expect_line_rows(const std::vector<LineRow> &rows, int type) {
+  for (const LineRow &row : rows) {
+    cmd_part_selection_set(0, nullptr);
+    Cmd_partbatchmod_mode = 0;
+    part_mod_clear();
+    std::string err;
+    const int r = run_lines(row.lines, &err);
+    if (row.error[0]) {
+      EXPECT_EQ(r, -1) << row.lines.back();
+      EXPECT_NE(err.find(row.error), std::string::npos) << row.lines.back() << ": " << err;
+    } else {
+      EXPECT_GE(r, 0) << row.lines.back() << ": " << err;
+      EXPECT_EQ(part_type_defaults(type)[row.slot], row.value) << row.lines.back();
+    }
+  }
+}
+
 // ---- the "isos:" commands -------------------------------------------------------------
 
 class IsoCommands : public IsoWire {
@@ -279,16 +349,9 @@ TEST_F(IsoCommands, ABlockCreatesAnIsosurfaceOfTheSelectedParts) {
   EXPECT_EQ(Cmd_partbatchmod_mode, 0);
 }
 
-struct IsoLineRow {
-  std::vector<std::string> lines;
-  const char *error;  // the last line's message, "" none
-  int slot;           // a defaults slot then checked, -1 none
-  float value;
-};
-
 TEST_F(IsoCommands, LinesAreCheckedAndRefusedWithTheirMessages) {
   part(1, 0, "p1");
-  const IsoLineRow rows[] = {
+  const std::vector<LineRow> rows = {
       {{"part: select_begin", " 1", "part: select_end", "isos: begin", "isos: variable none",
         "isos: create"},
        "Must have a variable selected for this isosurface operation.", -1, 0},
@@ -301,26 +364,178 @@ TEST_F(IsoCommands, LinesAreCheckedAndRefusedWithTheirMessages) {
       {{"isos: select_default", "isos: type isovolume"}, "", ISO_SLOT_TYPE, 1},
       {{"isos: select_default", "isos: 1 0 1 0"}, "", ISO_SLOT_COMPONENT + 1, 1},
   };
-  for (const IsoLineRow &row : rows) {
-    cmd_part_selection_set(0, nullptr);
-    Cmd_partbatchmod_mode = 0;
-    part_mod_clear();
-    std::string err;
-    const int r = run_lines(row.lines, &err);
-    if (row.error[0]) {
-      EXPECT_EQ(r, -1) << row.lines.back();
-      EXPECT_NE(err.find(row.error), std::string::npos) << row.lines.back() << ": " << err;
-    } else {
-      EXPECT_GE(r, 0) << row.lines.back() << ": " << err;
-      EXPECT_EQ(part_type_defaults(PART_ISOSURFACE)[row.slot], row.value) << row.lines.back();
-    }
-  }
+  expect_line_rows(rows, PART_ISOSURFACE);
+  // Interactive isosurfaces are refused while an interactive clip runs.
+  Do_realtime_clips = 0;
+  expect_line_rows({{{"isos: interactive_type manual"},
+                     "Must turn off interactive clips before doing interactive iso surfaces.", -1,
+                     0}},
+                   PART_ISOSURFACE);
+  Do_realtime_clips = -1;
   EXPECT_EQ(Num_p_loaded, 1);
 }
 
-// ---- clips ---------------------------------------------------------------------------
 
-Bytes triple(const float *p) { return floats({p[0], p[1], p[2]}); }
+TEST_F(IsoCommands, ADialogCreationRecordsLinesThatReplayToTheSameIsosurface) {
+  float base[PART_ATTR_SLOTS], values[PART_ATTR_SLOTS] = {0};
+  int flags[PART_ATTR_SLOTS] = {0};
+  part_attributes(-1, PART_ISOSURFACE, base, nullptr, nullptr, nullptr, 0);
+  values[ISO_SLOT_VARIABLE] = 7, flags[ISO_SLOT_VARIABLE] = 1;
+  values[ISO_SLOT_VALUE] = 2.5f, flags[ISO_SLOT_VALUE] = 1;
+  values[ISO_SLOT_TYPE] = 1, flags[ISO_SLOT_TYPE] = 1;
+  values[ISO_SLOT_CONSTRAINT] = ISO_HIGH, flags[ISO_SLOT_CONSTRAINT] = 1;
+  int parents[] = {1};
+  std::string lines;
+  expect_replay_makes_the_same(
+      [&] {
+        part_create(PART_ISOSURFACE, 1, parents, 0, base, values, nullptr, nullptr, flags, 0, 0);
+      },
+      &lines);
+  // The parent selection, then the settings block.
+  EXPECT_EQ(lines.rfind("part: select", 0), 0u) << lines;
+  EXPECT_NE(lines.find("isos: begin\nisos: variable pressure\nisos: value 2.5000e+00\n"
+                       "isos: type isovolume\nisos: constraint high\nisos: end\nisos: create\n"),
+            std::string::npos)
+      << lines;
+}
+
+// ---- the "clip:" commands -------------------------------------------------------------
+
+class ClipCommands : public DerivedWire {
+ protected:
+  void SetUp() override {
+    DerivedWire::SetUp();
+    cmd_part_selection_set(0, nullptr);
+    part_mod_clear();
+    Cmd_partbatchmod_mode = 0;
+    Last_clip_tool = -99;
+    memcpy(saved_defaults_, part_type_defaults(PART_CLIP), sizeof saved_defaults_);
+    keep_version_ = Current_cmdfile_version;
+  }
+  void TearDown() override {
+    memcpy(part_type_defaults(PART_CLIP), saved_defaults_, sizeof saved_defaults_);
+    Cmd_partbatchmod_mode = 0;
+    Clip_cmd_creating = 0;
+    Last_clip_tool = -99;
+    part_mod_clear();
+    Current_cmdfile_version = keep_version_;
+    DerivedWire::TearDown();
+  }
+  float saved_defaults_[PART_ATTR_SLOTS];
+  float keep_version_ = 0;
+};
+
+TEST_F(ClipCommands, APlaneBlockCreatesAnInsideClipWithTheTypedCorners) {
+  CaseLink &a = connect_case(0);
+  part(1, 0, "p1");
+  float want[PART_ATTR_SLOTS] = {0};
+  const float corners[9] = {0, 0, 0, 1, 0, 0, 1, 1, 0};
+  memcpy(&want[63], corners, sizeof corners);
+  Bytes request = str("clip") + i32(0) + i32(0) + i32(0) + i32(0) + triple(&want[63]) +
+                  triple(&want[66]) + triple(&want[69]) + i32(CLIP_WIRE_INSIDE) + i32(1) +
+                  ints({1}) + i32(1) + ints({2});
+  ScriptedCase one(&a.peer, {{request}});
+  std::string err;
+  run_lines({"part: select_begin", " 1", "part: select_end", "clip: begin", "clip: tool plane",
+             "clip: plane 1 0 0 0", "clip: plane 2 1 0 0", "clip: plane 3 1 1 0",
+             "clip: line 2 1 1 1", "clip: domain inside", "clip: create"},
+            &err);
+  EXPECT_EQ(Command_proc_err, 0) << err;
+  EXPECT_EQ(one.finish(), "");
+  const Part_rec *c = part_by_number(2);
+  ASSERT_NE(c, nullptr);
+  EXPECT_STREQ(c->name, "p1 +");
+  EXPECT_EQ(c->attributes[CLIP_SLOT_KIND], (float)CLIP_TOOL_PLANE);
+  EXPECT_EQ(c->attributes[CLIP_SLOT_DOMAIN], 1.0f);
+  for (int k = 0; k < 9; k++) EXPECT_EQ(c->attributes[63 + k], corners[k]) << k;
+  // Only turning interactive clips off is taken.
+  EXPECT_EQ(run_lines({"clip: interactive ON"}, &err), -1);
+  EXPECT_NE(err.find("Currently, only turning interactive clips off is supported."),
+            std::string::npos);
+}
+
+TEST_F(ClipCommands, LinesAreCheckedAndRefusedWithTheirMessages) {
+  const std::vector<LineRow> rows = {
+      {{"clip: frobnicate"}, "Illegal command.", -1, 0},
+      {{"clip: tool hexagon"}, "clip: Bad parameter", -1, 0},
+      {{"clip: data04 1 2 3"}, "clip: Bad parameter", -1, 0},
+      {{"clip: pts_on_line 3"}, "No parts selected by commands to act on.", -1, 0},
+      {{"clip: select_default", "clip: x_min_infinite ON"}, "", 102, 1},
+      {{"clip: select_default", "clip: y_min_infinite OFF"}, "", 103, 0},
+      {{"clip: select_default", "clip: tool sphere", "clip: radius 2.5"}, "", 72, 2.5f},
+      {{"clip: select_default", "clip: tool line", "clip: pts_on_line 1"},
+       "Illegal # of line pts, minimum of 2.", -1, 0},
+      {{"clip: select_default", "clip: tool ijk", "clip: dimension2 5 2"},
+       "Illegal dimension 2 min/max.", -1, 0},
+      {{"clip: select_default", "clip: tool revolution", "clip: revolution_points 11"},
+       "Illegal # of revolution pts, minimum of 2.", -1, 0},
+      {{"clip: select_default", "clip: tool plane", "clip: plane 4 0 0 0"},
+       "clip: Bad parameter", -1, 0},
+      {{"clip: select_default", "clip: point 11 1 1"}, "clip: Bad parameter", -1, 0},
+  };
+  expect_line_rows(rows, PART_CLIP);
+}
+
+TEST_F(ClipCommands, ADialogCreationRecordsLinesThatReplayToTheSameClip) {
+  // The editor's road: a sphere clip of the defaults, its kind's slots flagged.
+  float base[PART_ATTR_SLOTS], values[PART_ATTR_SLOTS] = {0};
+  int flags[PART_ATTR_SLOTS] = {0};
+  part_attributes(-1, PART_CLIP, base, nullptr, nullptr, nullptr, 0);
+  values[CLIP_SLOT_KIND] = CLIP_TOOL_SPHERE;
+  values[CLIP_SLOT_DOMAIN] = 0;
+  const float tool[7] = {1, 2, 3, 0, 0, 1, 0.5f};
+  memcpy(&values[63], tool, 6 * sizeof(float));
+  values[72] = tool[6];
+  clip_setcreatechngflags_bytooltype(CLIP_TOOL_SPHERE, flags);
+  flags[CLIP_SLOT_KIND] = flags[CLIP_SLOT_DOMAIN] = 1;
+  int parents[] = {1};
+  std::string lines;
+  expect_replay_makes_the_same(
+      [&] { part_create(PART_CLIP, 1, parents, 0, base, values, nullptr, nullptr, flags, 0, 0); },
+      &lines);
+  EXPECT_EQ(lines.rfind("part: select", 0), 0u) << lines;
+  EXPECT_NE(lines.find("\nclip: begin\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("clip: tool sphere\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("clip: origin 1.0000e+00 2.0000e+00 3.0000e+00\n"), std::string::npos)
+      << lines;
+  EXPECT_NE(lines.find("clip: radius 5.0000e-01\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("clip: end\nclip: create"), std::string::npos) << lines;
+}
+
+TEST(ClipDomains, AKindShowsADomainItOffers) {
+  struct Row {
+    int kind, defaults, shown, want;
+  } rows[] = {
+      {CLIP_TOOL_XYZ_BOX, 1, 0, 1},  // a box has no intersect
+      {CLIP_TOOL_LINE, 1, 2, 0},     // a line only intersects
+      {CLIP_TOOL_IJK, 1, 3, 0},
+      {CLIP_TOOL_PLANE, 0, 3, 0},    // in/out only for the defaults
+      {CLIP_TOOL_PLANE, 1, 3, 3},
+      {CLIP_TOOL_SPHERE, 0, 2, 2},
+  };
+  for (const Row &r : rows)
+    EXPECT_EQ(clip_domain_offered(r.kind, r.defaults, r.shown), r.want) << r.kind << " " << r.shown;
+}
+
+TEST(ClipArchive, TheSectionIsOneFloat) {
+  FILE *fp = tmpfile();
+  ASSERT_NE(fp, nullptr);
+  Last_clip_tool = 3;
+  EXPECT_EQ(clip_bkup(fp, 0), 1);
+  EXPECT_EQ(ftell(fp), 4);
+  rewind(fp);
+  unsigned char b[4];
+  ASSERT_EQ(fread(b, 1, 4, fp), 4u);
+  EXPECT_EQ(Bytes(b, b + 4), f32(7.0f));
+  rewind(fp);
+  EXPECT_EQ(clip_bkup(fp, 2), 1);
+  EXPECT_EQ(clip_bkup(fp, 2), -1);  // nothing more to read
+  EXPECT_EQ(clip_bkup(fp, 4), 1);
+  EXPECT_EQ(Last_clip_tool, -99);
+  fclose(fp);
+}
+
+// ---- clips ---------------------------------------------------------------------------
 
 // A finite mesh plane through z = 0.5.
 void plane_settings(float *a, int domain) {
@@ -382,6 +597,24 @@ TEST_F(DerivedWire, InOutPlaneClipOfAGroupMakesPiecesAndGroups) {
   EXPECT_STREQ(gin->name, "GROUP: airfoil +");
   EXPECT_STREQ(gout->name, "GROUP: airfoil -");
   EXPECT_EQ(children(gin->number), (std::vector<int>{4, 5, 6}));
+}
+
+TEST_F(DerivedWire, RecreationSendsThePartsOwnToolAndNumberInADependencyPass) {
+  CaseLink &a = connect_case(0);
+  part(1, 0, "p1");
+  Part_rec *c = part(2, 0, "plane clip", 0, PART_CLIP);
+  plane_settings(c->attributes, 2);  // outside
+  resize_part_array(Part_cross[2], PA_CHILDREN, 1, 0);
+  c->children[0] = 1;
+  c->children_count = 1;
+  const float *t = c->attributes;
+  ScriptedCase one(&a.peer, {{plane_clip(t, CLIP_WIRE_OUTSIDE, {1}, {2})},
+                             {str("change clip coords") + triple(&t[63]) + triple(&t[66]) +
+                              triple(&t[69]) + f32(0) + i32(2) + i32(0)}});
+  modify_clip_part(2);
+  update_clip_coords(Part_cross[2], 0);
+  EXPECT_EQ(one.finish(), "");
+  EXPECT_EQ(log_, (std::vector<std::string>{"dependency 2", "execute"}));
 }
 
 TEST_F(DerivedWire, IntersectPartsAreNamedByTheServerAndTheToolKeepsItsFrame) {

@@ -308,9 +308,9 @@ TEST_F(PartCommand, CreateRecordsParentsAndItsLineOnlyFromDialogs) {
   // A type whose feature is not built makes nothing, and its command line fails.
   Command_proc_err = 0;
   testing::internal::CaptureStderr();
-  part_create(PART_CLIP, 2, parents, 2, base, values, nullptr, nullptr, flags, 0, 1);
+  part_create(PART_CONTOUR, 2, parents, 2, base, values, nullptr, nullptr, flags, 0, 1);
   EXPECT_NE(testing::internal::GetCapturedStderr().find(
-                "Clip parts are not available in this build."),
+                "Contour parts are not available in this build."),
             std::string::npos);
   EXPECT_EQ(Part_create_error, 1);
   EXPECT_EQ(Command_proc_err, 1);

@@ -18,7 +18,7 @@ TEST(PartRoutInstall, EveryPartTypeHasItsRoutines) {
   };
   static const Case cases[] = {
       {PART_MODEL, nullptr},
-      {PART_CLIP, "Clip"},
+      {PART_CLIP, nullptr},
       {PART_CONTOUR, "Contour"},
       {PART_DISCRETE, nullptr},
       {PART_FRAME, nullptr},  // the isosurface row
