@@ -5,6 +5,7 @@
 #include "client/command_dlog.h"
 #include "model/annotation.h"
 #include "palette/annot_codes.h"
+#include "palette/annot_legend.h"
 #include "palette/annot_logo.h"
 #include "palette/annotate.h"
 #include "palette/palette_attr.h"
@@ -31,6 +32,7 @@ void palette_install_hooks() {
   Annot_calls.read_logo = read_xpm_file;
   Annot_calls.mode_redraw = display_annotation_mode;
   Annot_calls.display_bounds = display_bounds;
+  Annot_calls.select_all_legends = select_all_legends;
   Palette_calls.legend_deselect = deselect_legend_when_deleted;
   hook_add(&Hooks.part_changed, legend_follows);
   Cmd_partatt_calls.palette_name = getpaltype;
