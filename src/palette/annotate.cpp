@@ -7,8 +7,6 @@ void annotate_read_window_image() {}
 void display_annotation_mode() { display_viewport_all(1, 1); }
 void annotation_move_manage(int) {}
 
-void load_dynamic_strings() {}
-
 void showtext() {}
 
 int get_annotate_vertex_count() { return 0; }

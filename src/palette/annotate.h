@@ -1,8 +1,10 @@
 // Annotation mode of the graphics window and the drawing of annotations.
-// The annotation switches and text slots are in model/annotation.h.
+// The annotation stores are in model/annotation.h, the expansion of coded
+// texts in annot_codes.h.
 #pragma once
 
 #include "model/annotation.h"
+#include "palette/annot_codes.h"  // load_dynamic_strings
 
 // Annotation mode of the graphics window (nothing to show until annotation
 // arrives).
@@ -10,9 +12,6 @@ void annotate_read_window_image();
 void display_annotation_mode();
 // Modal loop of annotation mode; argument ignored.
 void annotation_move_manage(int unused);
-
-// Re-expands the dynamic codes of the text annotations: none exist, nothing.
-void load_dynamic_strings();
 
 // The annotation texts, lines, logos and markers over the scene arrive with
 // annotation: nothing is drawn.

@@ -25,9 +25,8 @@ void fncedt_getfile_saveselpalettes();
 void fncedt_getfile_saveallpalettes();
 void fncedt_getfile_restorepalettes();
 
-// The legends over the scene arrive with the palettes: nothing is drawn.
+// Draws every visible legend over the scene (annot_legend.cpp).
 void draw_legend_bars();
-
-// Vertices the legends give a vector print's overlay capture: 0 while no
-// legend is drawn.
+// Vertices the last draw_legend_bars drew, for a vector print's overlay
+// capture.
 int get_legendbars_vertex_count();

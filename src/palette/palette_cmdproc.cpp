@@ -3,6 +3,8 @@
 // tables into Cmds_cat.
 #include "palette/palette_cmdproc.h"
 
+#include "palette/numformat.h"
+
 const Cmd_keyword_rec Cmds_text[] = {CMD_KEYWORD_END};
 const Cmd_keyword_rec Cmds_line[] = {CMD_KEYWORD_END};
 const Cmd_keyword_rec Cmds_legend[] = {CMD_KEYWORD_END};
@@ -25,7 +27,7 @@ void palette_install_commands() {
   cmd_category_install("function:", nullptr, nullptr, nullptr, nullptr, Cmds_func);
   cmd_category_install("annot_backgr:", nullptr, nullptr, nullptr, nullptr, Cmds_baccol);
   cmd_category_install("annotation:", nullptr, nullptr, nullptr, nullptr, Cmds_anno);
-  cmd_category_install("format:", nullptr, nullptr, nullptr, nullptr, Cmds_format);
+  cmd_category_install("format:", format_cmdproc, format_cmdproc, nullptr, format_ref, Cmds_format);
   // "shell:" runs its text through the shell with the rows of "format:"
   cmd_category_install("shell:", nullptr, nullptr, nullptr, nullptr, Cmds_format);
 }

@@ -3,9 +3,15 @@
 
 #include "base/hooks.h"
 #include "client/command_dlog.h"
+#include "model/annotation.h"
+#include "palette/annot_codes.h"
+#include "palette/annot_legend.h"
+#include "palette/annot_logo.h"
+#include "palette/annotate.h"
 #include "palette/palette_attr.h"
 #include "palette/palette_cmdproc.h"
 #include "palette/palette_range.h"
+#include "render/display.h"
 #include "variables/var_table.h"
 
 static void legend_follows(int) { check_auto_legend_replace(); }
@@ -15,7 +21,19 @@ static void vector_range(int id, float min[4], float max[4]) {
   get_vector_min_max(id, &min[1], &max[1], &min[2], &max[2], &min[3], &max[3], &min[0], &max[0]);
 }
 
+// The pixel bounds of the display being drawn.
+static int display_bounds(int *xmin, int *xmax, int *ymin, int *ymax) {
+  grasal(xmin, xmax, ymin, ymax, Dpy_current, 0);
+  return *xmax >= *xmin && *ymax >= *ymin && *xmin >= 0 && *ymin >= 0;
+}
+
 void palette_install_hooks() {
+  Annot_calls.expand = load_dynamic_strings;
+  Annot_calls.read_logo = read_xpm_file;
+  Annot_calls.mode_redraw = display_annotation_mode;
+  Annot_calls.display_bounds = display_bounds;
+  Annot_calls.select_all_legends = select_all_legends;
+  Palette_calls.legend_deselect = deselect_legend_when_deleted;
   hook_add(&Hooks.part_changed, legend_follows);
   Cmd_partatt_calls.palette_name = getpaltype;
   Palette_calls.range_update = palette_val_update;

@@ -109,18 +109,19 @@ void initial_screen(int dpy) {
   }
   gwin_gl_curwin(&code, 1, &dpy);
   text_line_init();
-  static Text_attr_rec slots[TEXT_SLOTS];
-  get_text_attributes(slots);
+  static float attrs[TEXT_SLOTS][TEXT_ATTRS];
+  static char texts[TEXT_SLOTS][TEXT_LINE_LEN];
+  get_text_attributes(attrs, texts);
   const bool titles = Start_screen_image_ready == 0 || (Dpy_cnt == 2 && dpy == 0);
   if (titles) {
-    snprintf(slots[0].text, sizeof slots[0].text, "Quivane");
-    snprintf(slots[1].text, sizeof slots[1].text, "Version %s", "7.1.0");
+    snprintf(texts[0], sizeof texts[0], "Quivane");
+    snprintf(texts[1], sizeof texts[1], "Version %s", "7.1.0");
   }
-  slots[0].y = 0.8f;
-  slots[0].size = 60;
-  slots[1].y = 0.72f;
-  slots[1].size = 40;
-  set_text_attributes(slots);
+  attrs[0][TEXT_LOCATION_Y] = 0.8f;
+  attrs[0][TEXT_SIZE] = 60;
+  attrs[1][TEXT_LOCATION_Y] = 0.72f;
+  attrs[1][TEXT_SIZE] = 40;
+  set_text_attributes(attrs, texts);
   if (titles) erase_screen();
   showtext();
   swapbuffers();

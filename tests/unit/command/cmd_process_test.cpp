@@ -16,6 +16,7 @@
 #include "render/render_cmdproc.h"
 #include "parts/parts_cmdproc.h"
 #include "variables/variables_cmdproc.h"
+#include "palette/numformat.h"
 
 using namespace cmdtest;
 
@@ -300,6 +301,10 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
     } else if (c.proc == transf_cmdproc) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(err, "ERROR: view_transf: The command does not exist.\n");
+    } else if (c.proc == format_cmdproc) {  // its own message, the line failed without the flag
+      EXPECT_EQ(r, -1);
+      EXPECT_EQ(Command_proc_err, 0);
+      EXPECT_EQ(err, "ERROR: Illegal format command.\n");
     } else if (c.proc == soltime_cmdproc) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
