@@ -20,6 +20,7 @@
 #include "render/disobj.h"
 #include "render/display.h"
 #include "view/frames.h"
+#include "view/recentre.h"
 #include "view/viewports.h"
 
 namespace {
@@ -36,6 +37,10 @@ class FrameLocalScreen : public qtest::ModelWindowTest {
       make_part(parts[i]->number);
       actobj(parts[i]->number);
     }
+    // Room on the right for the model to move into.
+    float lo[3], hi[3];
+    get_overall_coord_range(&lo[0], &hi[0], &lo[1], &hi[1], &lo[2], &hi[2]);
+    view_with_room(lo, hi);
   }
   void TearDown() override {
     standard_viewport_layout(0);

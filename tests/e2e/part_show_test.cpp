@@ -97,13 +97,7 @@ class PartShow : public qtest::ModelWindowTest {
     // with room for it to turn.
     const Part_rec *big = parts[model_->largest_part()];
     const float lo[3] = {big->xmin, big->ymin, big->zmin}, hi[3] = {big->xmax, big->ymax, big->zmax};
-    float box[6];
-    for (int k = 0; k < 3; k++) {
-      const float half = hi[k] - lo[k];
-      box[2 * k] = (lo[k] + hi[k]) / 2 - half;
-      box[2 * k + 1] = (lo[k] + hi[k]) / 2 + half;
-    }
-    intvew(box[0], box[1], box[2], box[3], box[4], box[5]);
+    view_with_room(lo, hi);
     for (int i = 0; i < Num_p_loaded; i++) {
       make_part(parts[i]->number);
       make_solid_part_if_needed(parts[i]->number);

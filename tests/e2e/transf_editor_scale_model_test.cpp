@@ -68,15 +68,8 @@ class TransfEditorScaleModel : public qtest::ModelWindowTest {
     }
     float lo[3], hi[3];
     get_overall_coord_range(&lo[0], &hi[0], &lo[1], &hi[1], &lo[2], &hi[2]);
-    // The model in the middle of the view with room around it.
-    float box[6];
-    for (int k = 0; k < 3; k++) {
-      const float span = hi[k] - lo[k];
-      box[2 * k] = (lo[k] + hi[k]) / 2 - span;
-      box[2 * k + 1] = (lo[k] + hi[k]) / 2 + span;
-    }
     Person = 0;  // orthographic
-    intvew(box[0], box[1], box[2], box[3], box[4], box[5]);
+    view_with_room(lo, hi);
     int count = 1, list[MAX_VIEWPORTS] = {0};
     current_selected_viewports(&count, list, 1);
     Viewport_current = 0;

@@ -77,14 +77,7 @@ class ViewpointPick : public qtest::ModelWindowTest {
       lo_[1] = std::min(lo_[1], p->ymin), hi_[1] = std::max(hi_[1], p->ymax);
       lo_[2] = std::min(lo_[2], p->zmin), hi_[2] = std::max(hi_[2], p->zmax);
     }
-    // The model fills the middle of the view, with room around it.
-    float box[6];
-    for (int k = 0; k < 3; k++) {
-      const float half = hi_[k] - lo_[k];
-      box[2 * k] = (lo_[k] + hi_[k]) / 2 - half;
-      box[2 * k + 1] = (lo_[k] + hi_[k]) / 2 + half;
-    }
-    intvew(box[0], box[1], box[2], box[3], box[4], box[5]);
+    view_with_room(lo_, hi_);  // the model fills the middle of the view
     int count = 1, list[MAX_VIEWPORTS] = {0};
     current_selected_viewports(&count, list, 1);
     Viewport_current = 0;

@@ -1,11 +1,13 @@
 // The variable table as at start-up, for tests that have the variables
 // code gather it: no rows and no counts, so that the next rebuild makes
-// Coordinates and Time first and asks the servers for their undefined value.
+// Coordinates and Time first and asks the servers for their undefined value;
+// no PLOT3D reference variable named among its rows.
 #pragma once
 
 #include <cstdlib>
 
 #include "model/variables.h"
+#include "variables/variables.h"
 
 namespace qtest {
 
@@ -25,6 +27,13 @@ inline void variables_as_started(Variable_rec *keep) {
   Var_avail_time = Var_avail_coord = 0;
   Undefined = 0.0f;
   Element_variables_exist = 0;
+  // The PLOT3D reference variables are rows of the table emptied.
+  int none = -1;
+  float zero = 0.0f;
+  plot3d_extended_variables(&none, &none, &none, &none, &none, &zero, &zero, &zero, &zero, &zero,
+                            &zero, 1);
+  int off = 0;
+  extended_plot3d_functions_state(&off, 1);
 }
 
 // Keeps the table and its counts of the moment and empties it for a test

@@ -10,6 +10,7 @@
 #include "parts/read.h"
 #include "render/disobj.h"
 #include "test_parts.h"
+#include "view/recentre.h"
 
 namespace qtest {
 
@@ -26,9 +27,15 @@ ModelCase::ModelCase(const std::string &data_file, const std::string &result_fil
   case_table_as_started();
   Case_viewport_visibility_set = 0;  // every case seen in every viewport
   Connect_timeout = 20;
-  Con_mode[1] = 0;
-  snprintf(Con_mach[1], CON_TEXT, "localhost");
-  snprintf(Con_exec[1], CON_TEXT, "%s/quivane7.server", servers_.bin_dir().c_str());
+  // Slot 1 starts the case's server; slot 0, which a later case command
+  // (a replace, a new case) starts its server from, is set the same way
+  // rather than left as an earlier test typed it.
+  for (int slot : {0, 1}) {
+    Con_mode[slot] = 0;
+    snprintf(Con_mach[slot], CON_TEXT, "localhost");
+    snprintf(Con_exec[slot], CON_TEXT, "%s/quivane7.server", servers_.bin_dir().c_str());
+    Con_work[slot][0] = Con_loginid[slot][0] = '\0';
+  }
   Case_num = 0;
   if (conrout(1) != 1) return;
   Online[1] = 1;
@@ -36,6 +43,9 @@ ModelCase::ModelCase(const std::string &data_file, const std::string &result_fil
   std::vector<int> numbers;
   for (int i = 0; i < Num_p_loaded; i++) numbers.push_back(parts[i]->number);
   load_many_parts(numbers.data(), (int)numbers.size());
+  // Every viewport's view fitted to the model, as the part loader's build
+  // does, rather than the view an earlier model of the process left.
+  center();
   ok_ = Num_p_loaded > 0;
 }
 

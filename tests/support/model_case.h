@@ -1,8 +1,9 @@
 // A dataset read as the current case (slot 0) by the real stand-in server,
 // in this process: the connection code starts the server (through the
 // logging wrapper of CaseServers) with the dataset loaded, and the case's
-// parts are discovered and their geometry loaded as a read does.  The
-// destructor quits the server and empties the part table.
+// parts are discovered, their geometry loaded and the view fitted to them
+// as a read does.  The destructor quits the server and empties the part
+// table.
 #pragma once
 
 #include <memory>

@@ -10,6 +10,8 @@
 #include "render/disobj.h"
 #include "render/display_list.h"
 #include "test_part_list.h"
+#include "view/viewer_state.h"
+#include "view/viewports.h"
 
 namespace qtest {
 
@@ -17,6 +19,12 @@ void ModelWindowTest::SetUp() {
   ASSERT_TRUE(inproc_main_window());
   ASSERT_TRUE(inproc_wait_for([] { return Gwin_first_exposed[0] == 1; }, 10000));
   clear_parts_and_list();
+  // The one viewport, the projection and the line display of a new run,
+  // whatever an earlier test left.
+  global_init_viewports();
+  viewport_all_resize();
+  Person = 1;
+  Solidt = 0;
   model_ = std::make_unique<ModelCase>(test_data() + data_file_,
                                        result_file_.empty() ? "" : test_data() + result_file_);
   ASSERT_TRUE(model_->ok());
@@ -38,6 +46,16 @@ void ModelWindowTest::SetUp() {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glShadeModel(GL_SMOOTH);
   glDrawBuffer(GL_BACK);
+}
+
+void ModelWindowTest::view_with_room(const float lo[3], const float hi[3]) {
+  float box[6];
+  for (int k = 0; k < 3; k++) {
+    const float span = hi[k] - lo[k];
+    box[2 * k] = (lo[k] + hi[k]) / 2 - span;
+    box[2 * k + 1] = (lo[k] + hi[k]) / 2 + span;
+  }
+  intvew(box[0], box[1], box[2], box[3], box[4], box[5]);
 }
 
 void ModelWindowTest::TearDown() {

@@ -1,6 +1,7 @@
 // A fixture for end-to-end pictures of a model: the client's main window
 // built in process, the mixed-element legacy-VTK model read by the real
-// stand-in server, and display 0's main graphics window made current.
+// stand-in server into the one viewport of a new run, the view fitted to it
+// as a read does, and display 0's main graphics window made current.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +17,9 @@ class ModelWindowTest : public testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Every viewport's view around the box lo..hi grown to twice its size
+  // about its centre: the model in the middle with room to move and turn.
+  static void view_with_room(const float lo[3], const float hi[3]);
   std::unique_ptr<ModelCase> model_;
   // The dataset read, under the test data folder; a subclass may choose
   // another one in its constructor.

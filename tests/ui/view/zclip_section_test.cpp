@@ -29,6 +29,10 @@ class ZclipSection : public testing::Test {
       transf_gen_zclip_sect(host);
     }
     ASSERT_NE(Zclip_main_form, nullptr);
+    // The section may be the Transformation Editor's, left hidden by an
+    // earlier test: its refreshers fill only a section that is shown.
+    was_managed_ = XtIsManaged(Zclip_main_form);
+    if (!was_managed_) XtManageChild(Zclip_main_form);
     Viewport_current = 0;
     int count = 1, list[MAX_VIEWPORTS] = {0};
     current_selected_viewports(&count, list, 1);  // typed values go to the selected viewports
@@ -41,7 +45,9 @@ class ZclipSection : public testing::Test {
   void TearDown() override {
     Floating_z_planes = 1;
     Zclip_float_minimum = 1.0e-4f;
+    if (Zclip_main_form && !was_managed_) XtUnmanageChild(Zclip_main_form);
   }
+  bool was_managed_ = true;
 };
 
 TEST_F(ZclipSection, RefreshShowsThePlanesAndTheFloatingSensitivities) {
