@@ -382,9 +382,3 @@ void file_backup_reinitializeall() {
     if (Bkup_tbl[i].fn(nullptr, BKUP_RESET) == -1)
       fprintf(stderr, "Initialization of section '%s' failed.\n", Bkup_tbl[i].name);
 }
-
-int bkup_saverestore_doit(int, int) {
-  disperr("Must be connected to the server to do backups.");
-  Command_proc_err = 1;
-  return -1;
-}

@@ -84,10 +84,6 @@ int send_backup_info(int ch, const char *server_name, int mode, const float *ver
 // and redraws.  1, or -1.
 int bkup_wait_finish_restore(int mode);
 
-// Mode 3 with flag 1 restores the full backup archive named in
-// Bkup_autorestore_name; 1, or -1 with an error box and Command_proc_err = 1.
-int bkup_saverestore_doit(int mode, int flag);
-
 // Runs after the sections of a restore or save are in: builds the component
 // palettes of vector variables when the archive predates them.  Installed by
 // the palette folder; null does nothing.
