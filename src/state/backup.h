@@ -79,9 +79,11 @@ int bkup_start_all_bkup_ops(const char server_names[MAX_CASES][BKUP_SERVER_NAME]
 int send_backup_info(int ch, const char *server_name, int mode, const float *version,
                      int nversion, const int *ints, int nints, const char *label, int label_len,
                      const char *data_path);
-// Collects the final int of every connected case, asks the user-defined
-// reader index of those that use one, rebuilds the GL state after a restore
-// and redraws.  1, or -1.
+// Collects the final int of every connected case whose server started its
+// archive in this operation, asks the user-defined reader index of those
+// that use one, rebuilds the GL state after a restore and redraws.  1, or
+// -1.  (When file_backup_exec fails it has read and dropped those ints
+// itself, so a case's next request reads its own reply.)
 int bkup_wait_finish_restore(int mode);
 
 // Runs after the sections of a restore or save are in: builds the component

@@ -255,22 +255,52 @@ int bkup_expand_name(const char *name, char *out, const char *unknown_user, cons
   return 1;
 }
 
-// Removes the archives a previous information file of this name named.
-static void remove_old_archives(const char *info) {
+// The archives an earlier information file of this name named.
+struct Old_archives {
   char client[BKUP_SERVER_NAME] = "";
-  static char servers[MAX_CASES][BKUP_SERVER_NAME];
-  memset(servers, 0, sizeof servers);
-  if (access(info, R_OK) != 0 || bkup_parse_archiveinfo(info, client, servers, 0, 1) != 1) return;
-  auto remove_one = [](const char *name, const char *what) {
-    if (!name[0]) return;
+  char servers[MAX_CASES][BKUP_SERVER_NAME] = {};
+};
+
+static void read_old_archives(const char *info, Old_archives *old) {
+  if (access(info, R_OK) != 0 || bkup_parse_archiveinfo(info, old->client, old->servers, 0, 1) != 1)
+    *old = Old_archives();
+}
+
+// Removes them once the new save is complete; a name the new save uses is kept.
+static void remove_old_archives(const Old_archives &old, const char *client,
+                                char servers[MAX_CASES][BKUP_SERVER_NAME]) {
+  auto in_use = [&](const char *name) {
+    if (strcmp(name, client) == 0) return true;
+    for (int c = 0; c < MAX_CASES; c++)
+      if (strcmp(name, servers[c]) == 0) return true;
+    return false;
+  };
+  auto remove_one = [&](const char *name, const char *what) {
+    if (!name[0] || in_use(name)) return;
     char path[BKUP_SERVER_NAME];
     int n = (int)strlen(name), cap = (int)sizeof path - 1;
     const char *target = expfnam(name, &n, path, &cap) >= 0 ? path : name;
     if (remove(target) != 0)
       fprintf(stderr, "Could not remove old %s archive file %s. Ignored.\n", what, name);
   };
-  remove_one(client, "client");
-  for (int c = 0; c < MAX_CASES; c++) remove_one(servers[c], "server");
+  remove_one(old.client, "client");
+  for (int c = 0; c < MAX_CASES; c++) remove_one(old.servers[c], "server");
+}
+
+// Before a restore wipes the session: the information file must name a
+// client archive that can be read.  1, or -1 after the box.
+static int check_info_before_restore(const char *info) {
+  static Old_archives names;
+  names = Old_archives();
+  if (bkup_parse_archiveinfo(info, names.client, names.servers, 1, 1) != 1) return -1;
+  char path[BKUP_SERVER_NAME];
+  int n = (int)strlen(names.client), cap = (int)sizeof path - 1;
+  const char *target = expfnam(names.client, &n, path, &cap) >= 0 ? path : names.client;
+  if (access(target, R_OK) != 0) {
+    disperr("Backup operation failed. Could not open file.");
+    return -1;
+  }
+  return 1;
 }
 
 static bool put_line(FILE *fp, const char *fmt, const char *value) {
@@ -408,6 +438,8 @@ int bkup_saverestore_doit(int kind, int no_record) {
     return failed();
 
   char label[32] = "";
+  static Old_archives old;
+  old = Old_archives();
   if (mode == BKUP_SAVE) {
     if (!Connected_server_once) {
       disperr("Must be connected to the server to do backups.");
@@ -422,7 +454,7 @@ int bkup_saverestore_doit(int kind, int no_record) {
       if (by_name) disperr("Cannot write archive file because of permission problems.");
       return failed();
     }
-    remove_old_archives(info);
+    read_old_archives(info, &old);
     char stamp[40];
     snprintf(stamp, sizeof stamp, "%02d%02d_%02d%02d%02d", t.tm_mon + 1, t.tm_mday, t.tm_hour,
              t.tm_min, t.tm_sec);
@@ -443,6 +475,7 @@ int bkup_saverestore_doit(int kind, int no_record) {
   } else {
     int read = 0, report = 1;
     if (chkfil(info, &read, &report) != 1) return failed();
+    if (check_info_before_restore(info) < 0) return failed();
     file_backup_reinitializeall();
     if (bkup_parse_archiveinfo(info, client, servers, 1, 0) < 0) return failed();
   }
@@ -465,6 +498,7 @@ int bkup_saverestore_doit(int kind, int no_record) {
     }
   }
   if (ok == 1 && mode == BKUP_SAVE) ok = write_info(info, label, client, servers);
+  if (ok == 1 && mode == BKUP_SAVE) remove_old_archives(old, client, servers);
   if (ok == 1) {
     const char *keyword = mode == BKUP_SAVE ? "save_full_backup" : "restore_full_backup";
     if (!no_record && Recrdr && !by_name) {

@@ -2,10 +2,6 @@
 // Quit_settings and Quit_windep.
 #include "state/quit.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,8 +12,6 @@
 #include "client/conect.h"
 #include "client/file_select_comm.h"
 #include "state/full_backup.h"
-
-extern char **environ;
 
 Quit_settings_rec Quit_settings = {};
 Quit_windep_calls Quit_windep = {};
@@ -69,18 +63,23 @@ static int save_archive() {
   return Command_proc_err ? -1 : 1;
 }
 
-// Copies a file with "cp" run from its argument vector (no shell sees the
-// names); 0 when the copy succeeded.
+// Copies a file in this process; 0 when every byte was written and the copy closed.
 static int copy_file(const char *from, const char *to) {
-  char *argv[] = {const_cast<char *>("cp"), const_cast<char *>(from), const_cast<char *>(to),
-                  nullptr};
-  pid_t pid;
-  if (posix_spawnp(&pid, "cp", nullptr, nullptr, argv, environ) != 0) return -1;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
+  FILE *in = fopen(from, "rb");
+  if (!in) return -1;
+  FILE *out = fopen(to, "wb");
+  if (!out) {
+    fclose(in);
+    return -1;
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  char buf[1 << 16];
+  size_t n;
+  bool ok = true;
+  while (ok && (n = fread(buf, 1, sizeof buf, in)) > 0) ok = fwrite(buf, 1, n, out) == n;
+  ok = ok && !ferror(in);
+  fclose(in);
+  if (fclose(out) != 0) ok = false;
+  return ok ? 0 : -1;
 }
 
 static int settle_session_record() {

@@ -158,6 +158,61 @@ TEST_F(FullBackupTest, SaveByCommandWritesTheArchivesAndTheExactInformationFile)
   }
 }
 
+bool exists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
+
+TEST_F(FullBackupTest, OldArchivesGoOnlyOnceTheNewSaveIsComplete) {
+  const std::string info = dir_.file("b.archive"), old = dir_.file("old.clientbkup");
+  write_file(old, "old archive");
+  write_file(info, "Mon Feb  3 09:05:01 2025\nclient " + old + "\n");
+  // A save whose client archive cannot be written leaves the old one.
+  Bkup_windep.save_dialog_fields = [](char *, char *client_dir, char *) {
+    snprintf(client_dir, BKUP_INFO_NAME, "%s", "/no/such/dir");
+    return 1;
+  };
+  testing::internal::CaptureStderr();
+  cmd_process(("file: save_full_backup " + info).c_str());
+  std::string err = testing::internal::GetCapturedStderr();
+  Bkup_windep.save_dialog_fields = nullptr;
+  EXPECT_EQ(Command_proc_err, 1);
+  EXPECT_NE(err.find("Backup operation failed. File permission is incorrect."), std::string::npos)
+      << err;
+  EXPECT_TRUE(exists(old));
+  // A complete save removes it.
+  testing::internal::CaptureStderr();
+  cmd_process(("file: save_full_backup " + info).c_str());
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Command_proc_err, 0) << err;
+  EXPECT_FALSE(exists(old));
+  EXPECT_EQ(read_file(info).find(old), std::string::npos);
+}
+
+TEST_F(FullBackupTest, ARestoreWhoseClientArchiveIsMissingKeepsTheSession) {
+  model_part(4, "kept");
+  const std::string info = dir_.file("c.archive");
+  write_file(info, "Mon Feb  3 09:05:01 2025\nclient ./missing.clientbkup\n");
+  testing::internal::CaptureStderr();
+  cmd_process(("file: restore_full_backup " + info).c_str());
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Command_proc_err, 1);
+  EXPECT_NE(err.find("Backup operation failed. Could not open file."), std::string::npos) << err;
+  EXPECT_EQ(Num_p_loaded, 1);
+  EXPECT_EQ(Part_cross[4], 0);
+}
+
+TEST_F(FullBackupTest, StoppingAServerSendsExitClosesItsLinkAndLeavesOtherCasesAlone) {
+  CaseLink &c0 = connect_case(0);
+  CaseLink &c3 = connect_case(3);
+  Con_mode[1] = 1;  // started by hand: no child to wait for
+  Online[4] = 0;    // case 3's server is not connected
+  quit_server(0);
+  quit_server(3);
+  Bytes got;
+  EXPECT_TRUE(c0.peer.closed_within(2000, &got));
+  EXPECT_EQ(got, str("Exit"));
+  EXPECT_EQ(Online[1], 0);
+  EXPECT_TRUE(c3.peer.quiet(50)) << "nothing is sent to a case that is not connected";
+}
+
 TEST_F(FullBackupTest, InformationFilesThatCannotBeUsedAreRefusedWithTheirMessage) {
   const std::string head = "Mon Feb  3 09:05:01 2025\nclient ./c.clientbkup\n";
   struct Case {
