@@ -210,12 +210,12 @@ static void close_driver_links() {
   Cmd_driver_sock = CMD_DRIVER_NO_LINK;
 }
 
-// The quit confirmation dialog does not exist yet, so quitting always ends
-// the run and keeps the session record.
 int quit_rout() {
+  if (Startup_calls.quit_prepare && Startup_calls.quit_prepare() < 0) return -1;
   for (int c = 0; c < MAX_CASES; c++) quit_server(c);
   close_driver_links();
   if (Cmd_backupfile) fflush(Cmd_backupfile);
   set_keyboard_repeat(1);
+  check_for_events();
   exit(0);
 }

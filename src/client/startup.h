@@ -33,6 +33,7 @@ void main_execute_commandlinetasks();
 struct Startup_calls_rec {
   void (*restore_archive)();  // restores the archive named in Bkup_autorestore_name
   void (*load_case)();        // reads the -case file's data into the current case
+  int (*quit_prepare)();      // the quit's steps before the servers stop; -1 abandons the quit
 };
 extern Startup_calls_rec Startup_calls;
 // Every global default for a fresh run (globals_init in full mode).
@@ -43,6 +44,7 @@ void setup_signal_processing();
 // Fatal-signal handler: tells every connected server to exit and ends the
 // client with status 1. Async-signal-safe.
 void sig_exit(int signo);
-// Ends the run: "Exit" to every connected server, the command-driver links
-// closed, the session record flushed, key repeat restored, exit status 0.
+// Ends the run: the installed quit_prepare first (-1 abandons the quit and
+// is returned), then "Exit" to every connected server, the command-driver
+// links closed, the session record flushed, key repeat restored, exit status 0.
 int quit_rout();

@@ -34,6 +34,9 @@
 
 float Backup_version = 0.0f;
 void (*Bkup_vector_palettes_archive)() = nullptr;
+// The cases whose server started its archive in the operation under way:
+// each owes one final int.
+static int Started[MAX_CASES];
 
 #define ROW(name, fn) {name, fn, 1}
 #define LATER(name) {name, bkup_empty_section, 1}
@@ -154,6 +157,7 @@ int bkup_start_all_bkup_ops(const char server_names[MAX_CASES][BKUP_SERVER_NAME]
                             const float *version, int nversion, const int *ints, int nints,
                             const char *label, int label_len) {
   static const char *const me = "bkup_start_all_bkup_ops:";
+  for (int &s : Started) s = 0;
   if (!Connected_server_once) {
     server_error(me, "Server hasn't been started.");
     return -1;
@@ -173,14 +177,28 @@ int bkup_start_all_bkup_ops(const char server_names[MAX_CASES][BKUP_SERVER_NAME]
     if (send_backup_info(Isockt[c], server_names[c], mode, version, nversion, ints, nints,
                          label, label_len, path) < 0)
       return BKUP_ERR_SERVER_START;
+    Started[c] = 1;
   }
   return 1;
+}
+
+// After a failed operation: the final int each started server still owes is
+// read and dropped, so that the case's next request reads its own reply.
+static void drain_started() {
+  for (int c = 0; c < MAX_CASES; c++) {
+    if (!Started[c]) continue;
+    Started[c] = 0;
+    int owed = 0;
+    if (Online[c + 1]) ccrint(Isockt[c], 1, &owed);
+  }
 }
 
 int bkup_wait_finish_restore(int mode) {
   static const char *const me = "bkup_wait_finish_restore:";
   for (int c = 0; c < MAX_CASES; c++) {
-    if (!Case_info[c].active || !Online[c + 1]) continue;
+    // Only the servers asked in this operation owe a final int.
+    if (!Started[c] || !Case_info[c].active || !Online[c + 1]) continue;
+    Started[c] = 0;
     int done = 0;
     if (ccrint(Isockt[c], 1, &done) < 0) {
       server_error(me, "Receive of 'A_OK message' from server restore/save failed.");
@@ -372,6 +390,7 @@ int file_backup_exec(const char *name, const char server_names[MAX_CASES][BKUP_S
     perror("file_backup_exec:");
     result = -1;
   }
+  if (result < 0) drain_started();
   return result;
 }
 
@@ -381,10 +400,4 @@ void file_backup_reinitializeall() {
   for (int i = rows - 1; i >= 0; i--)
     if (Bkup_tbl[i].fn(nullptr, BKUP_RESET) == -1)
       fprintf(stderr, "Initialization of section '%s' failed.\n", Bkup_tbl[i].name);
-}
-
-int bkup_saverestore_doit(int, int) {
-  disperr("Must be connected to the server to do backups.");
-  Command_proc_err = 1;
-  return -1;
 }

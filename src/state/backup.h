@@ -79,14 +79,12 @@ int bkup_start_all_bkup_ops(const char server_names[MAX_CASES][BKUP_SERVER_NAME]
 int send_backup_info(int ch, const char *server_name, int mode, const float *version,
                      int nversion, const int *ints, int nints, const char *label, int label_len,
                      const char *data_path);
-// Collects the final int of every connected case, asks the user-defined
-// reader index of those that use one, rebuilds the GL state after a restore
-// and redraws.  1, or -1.
+// Collects the final int of every connected case whose server started its
+// archive in this operation, asks the user-defined reader index of those
+// that use one, rebuilds the GL state after a restore and redraws.  1, or
+// -1.  (When file_backup_exec fails it has read and dropped those ints
+// itself, so a case's next request reads its own reply.)
 int bkup_wait_finish_restore(int mode);
-
-// Mode 3 with flag 1 restores the full backup archive named in
-// Bkup_autorestore_name; 1, or -1 with an error box and Command_proc_err = 1.
-int bkup_saverestore_doit(int mode, int flag);
 
 // Runs after the sections of a restore or save are in: builds the component
 // palettes of vector variables when the archive predates them.  Installed by

@@ -582,12 +582,16 @@ static int restore_record(FILE *fp, int j) {
     p->trace_c = src->trace_c, p->trace_d = src->trace_d;
     p->contour_seg_flags = nullptr;
     p->coords = src->coords;
+    p->tensors = src->tensors;
     p->shrink_points = nullptr;
     // Every variable id the source holds values of (the variable table of the
-    // archive comes in a later section).
+    // archive comes in a later section), imaginary parts too, as a copy made
+    // in the session shares them.
     for (int id = 0; id < Var_array_size; id++) {
       if (src->vectors && p->vectors) p->vectors[id] = src->vectors[id];
       if (src->scalars && p->scalars) p->scalars[id] = src->scalars[id];
+      if (src->vectors_imag && p->vectors_imag) p->vectors_imag[id] = src->vectors_imag[id];
+      if (src->scalars_imag && p->scalars_imag) p->scalars_imag[id] = src->scalars_imag[id];
     }
     return 1;
   }
@@ -769,7 +773,13 @@ static int restore(FILE *fp) {
   errno = 0;
   float version;
   TRY(bkup_get_float(fp, &version));
-  TRY(get_table_ints(fp, table_a()));
+  // Flags of the running program, not of the archived session, stay as they are.
+  int *const live[] = {&Play_file_no_update, &Display_gl_ready[0], &Flprun, &Ani_is_running};
+  int kept[4];
+  for (int k = 0; k < 4; k++) kept[k] = *live[k];
+  const bool table_a_read = get_table_ints(fp, table_a());
+  for (int k = 0; k < 4; k++) *live[k] = kept[k];
+  TRY(table_a_read);
   TRY(bkup_get_ints(fp, Part_cross, MAX_PART_NUMBER));
   // Counts decide what is read next: each is checked before it is used.
   std::vector<int> b;

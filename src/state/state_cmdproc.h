@@ -1,13 +1,18 @@
 // The command categories of Saving and restoring state: the keyword tables and the install
-// function that puts them into Cmds_cat. Until this subsystem is built its categories keep the
-// shared refusal (cmd_refuse_unbuilt), which answers every keyword with the category's
-// " - Bad parameter" message, and its keyword tables are empty, so every keyword is unknown.
+// function that puts them into Cmds_cat.  Of "file:" the full backup by name is built
+// ("save_full_backup" and "restore_full_backup" with the information file's name); its other
+// keywords and "prefs:" keep the shared " - Bad parameter" refusal.
 #pragma once
 
 #include "client/cmd_tables.h"
 
+enum { FILE_SAVE_FULL_BACKUP = 1, FILE_RESTORE_FULL_BACKUP = 2 };
+
 extern const Cmd_keyword_rec Cmds_file[];
 extern const Cmd_keyword_rec Cmds_prefs[];
+
+// Processor of "file:".
+int file_cmdproc(CMD_PROC_PARAMS);
 
 // Installs this folder's rows of Cmds_cat; called once by app_init.
 void state_install_commands();

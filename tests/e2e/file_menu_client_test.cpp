@@ -2,10 +2,13 @@
 // reader's file selection once a server is connected (the client's window
 // in process), and File > Quit... in the real client, chosen with the
 // pointer and the keyboard on its own X server and confirmed with Return,
-// ends the client with status 0 and tells its server to exit.
+// ends the client with status 0, tells its server to exit and removes the
+// session record.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -118,10 +121,28 @@ class FileMenuQuit : public testing::Test {
   std::unique_ptr<qtest::RunningProgram> client_;
 };
 
+// The regular files of dir whose names begin with "quivane_" (the session
+// record is one such file).
+std::vector<std::string> session_records(const std::string &dir) {
+  std::vector<std::string> found;
+  DIR *d = opendir(dir.c_str());
+  if (!d) return found;
+  while (struct dirent *e = readdir(d)) {
+    std::string name = e->d_name;
+    struct stat st;
+    if (name.rfind("quivane_", 0) == 0 && stat((dir + "/" + name).c_str(), &st) == 0 &&
+        S_ISREG(st.st_mode))
+      found.push_back(name);
+  }
+  closedir(d);
+  return found;
+}
+
 TEST_F(FileMenuQuit, QuitEndsTheClientAndItsServer) {
   ASSERT_TRUE(servers_.wait_started(1)) << client_->err();
   const pid_t server = servers_.started().front();
   ASSERT_TRUE(model_drawn()) << client_->out() << client_->err();
+  EXPECT_EQ(session_records(servers_.tmp_dir()).size(), 1u) << "the session is recorded";
   const std::string main_window = window("Quivane");
   ASSERT_FALSE(main_window.empty());
   bool ok = false;
@@ -145,6 +166,7 @@ TEST_F(FileMenuQuit, QuitEndsTheClientAndItsServer) {
 
   EXPECT_EQ(client_->wait_exit(std::chrono::seconds(30)), 0) << client_->err();
   EXPECT_TRUE(qtest::wait_gone(server, 10000)) << "the server ended";
+  EXPECT_TRUE(session_records(servers_.tmp_dir()).empty()) << "the session record is removed";
   const std::string log = servers_.log_of(server);
   ASSERT_GE(log.size(), 5u) << log;
   EXPECT_EQ(log.substr(log.size() - 5), "Exit\n") << "the last request the server got";

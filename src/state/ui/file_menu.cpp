@@ -7,11 +7,16 @@
 #include <Xm/LabelG.h>
 #include <Xm/Protocols.h>
 #include <Xm/PushB.h>
+#include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
+
+#include <cstdio>
 
 #include "base/screen.h"
 #include "client/startup.h"
 #include "data/ui/data_windep.h"
 #include "state/globals_bkup.h"
+#include "state/quit.h"
 #include "ui/command_dialog.h"
 #include "ui/connect_dialog.h"
 #include "ui/dialog_frame.h"
@@ -20,6 +25,8 @@
 #include "ui/widget_helpers.h"
 
 Widget File_quit_dialog = nullptr;
+Widget Quit_bkup_tggl = nullptr, Quit_bkup_file = nullptr;
+Widget Quit_bkuparch_tggl = nullptr, Quit_bkuparch_file = nullptr;
 
 #define BUTTON(label, mn, cb, data, level) {label, mn, cb, data, XtarvPUSHBUTTON, level, nullptr}
 // A row whose operation is not in this build: shown, insensitive.
@@ -52,6 +59,45 @@ static void quit_hideCB(Widget, XtPointer, XtPointer) {
 
 static void quit_routCB(Widget, XtPointer, XtPointer) { quit_rout(); }
 
+void quit_sens_filenameCB(Widget toggle, XtPointer text, XtPointer) {
+  XtSetSensitive(static_cast<Widget>(text), XmToggleButtonGetState(toggle));
+}
+
+// ---- the confirmation and Quit_settings -------------------------------------------
+
+static void copy_field(Widget text, char *to, size_t room) {
+  char *v = XmTextFieldGetString(text);
+  snprintf(to, room, "%s", v ? v : "");
+  XtFree(v);
+}
+
+static void quit_read_windep() {
+  if (!File_quit_dialog) return;
+  Quit_settings.bkup_toggle = XmToggleButtonGetState(Quit_bkup_tggl) ? 1 : 0;
+  copy_field(Quit_bkup_file, Quit_settings.bkup_file, sizeof Quit_settings.bkup_file);
+  Quit_settings.arch_toggle = XmToggleButtonGetState(Quit_bkuparch_tggl) ? 1 : 0;
+  copy_field(Quit_bkuparch_file, Quit_settings.arch_file, sizeof Quit_settings.arch_file);
+}
+
+static void quit_hide_windep() { quit_hideCB(nullptr, nullptr, nullptr); }
+
+static void quit_show_windep() {
+  if (File_quit_dialog) XtManageChild(File_quit_dialog);
+}
+
+// The widgets from Quit_settings (after quit_init).
+static void quit_fill_windep() {
+  const Quit_settings_rec &q = Quit_settings;
+  XmTextFieldSetString(Quit_bkup_file, const_cast<char *>(q.bkup_file));
+  XmToggleButtonSetState(Quit_bkup_tggl, q.bkup_toggle, False);
+  XtSetSensitive(Quit_bkup_tggl, q.bkup_sensitive);
+  XtSetSensitive(Quit_bkup_file, q.bkup_toggle);
+  XmTextFieldSetString(Quit_bkuparch_file, const_cast<char *>(q.arch_file));
+  XmToggleButtonSetState(Quit_bkuparch_tggl, q.arch_toggle, False);
+  XtSetSensitive(Quit_bkuparch_tggl, q.arch_sensitive);
+  XtSetSensitive(Quit_bkuparch_file, q.arch_toggle);
+}
+
 static Widget quit_button(Widget form, const char *name, XtCallbackProc cb, Widget left_of) {
   Widget_args a;
   a.attach(XmNbottomAttachment, XmATTACH_FORM, nullptr, nullptr, XmNbottomOffset, 5);
@@ -66,8 +112,34 @@ static Widget quit_button(Widget form, const char *name, XtCallbackProc cb, Widg
   return b;
 }
 
-// The confirmation "QuitDialog": the question, Yes and Cancel.  The window
-// manager's close hides it.
+// One "save to" row: a toggle (created off) and below it the name field,
+// editable only while the toggle is set.
+static Widget quit_name_row(Widget form, const char *toggle_name, const char *label,
+                            const char *text_name, Widget above, Widget *text) {
+  Widget_args a;
+  if (above)
+    a.attach(XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, above, XmNtopOffset, 8);
+  else
+    a.attach(XmNtopAttachment, XmATTACH_FORM, nullptr, nullptr, XmNtopOffset, 10);
+  a.attach(XmNleftAttachment, XmATTACH_FORM, nullptr, nullptr, XmNleftOffset, 10);
+  XmString s = qvn_xmstring(label);
+  a.set(XmNlabelString, s).set(XmNset, False).font();
+  Widget toggle = XmCreateToggleButton(form, const_cast<char *>(toggle_name), a.list(), a.count());
+  XmStringFree(s);
+  XtManageChild(toggle);
+  Widget_args t;
+  t.attach(XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, toggle, XmNtopOffset, 2);
+  t.attach(XmNleftAttachment, XmATTACH_FORM, nullptr, nullptr, XmNleftOffset, 10);
+  t.attach(XmNrightAttachment, XmATTACH_FORM, nullptr, nullptr, XmNrightOffset, 10);
+  t.set(XmNmaxLength, QUIT_NAME_TEXT - 1).set(XmNcolumns, 40).font();
+  *text = XmCreateTextField(form, const_cast<char *>(text_name), t.list(), t.count());
+  XtManageChild(*text);
+  XtAddCallback(toggle, XmNvalueChangedCallback, quit_sens_filenameCB, *text);
+  return toggle;
+}
+
+// The confirmation "QuitDialog": keep the session record, save a full
+// backup, the question, Yes and Cancel.  The window manager's close hides it.
 static void create_quit_dialog() {
   if (File_quit_dialog || !Main_win[0]) return;
   XmString title = qvn_xmstring("Quit Confirmation");
@@ -79,16 +151,25 @@ static void create_quit_dialog() {
   Atom del = XmInternAtom(XtDisplay(Main_win[0]), const_cast<char *>("WM_DELETE_WINDOW"), False);
   XmAddWMProtocolCallback(XtParent(File_quit_dialog), del, quit_hideCB, nullptr);
 
+  Quit_bkup_tggl = quit_name_row(File_quit_dialog, "QuitCmdBkupToggle",
+                                 "Save Command Backup File To:", "QuitCmdBkupText", nullptr,
+                                 &Quit_bkup_file);
+  Quit_bkuparch_tggl = quit_name_row(File_quit_dialog, "QuitArchBkupToggle",
+                                     "Save Full Backup Archive File To:", "QuitArchBkupText",
+                                     Quit_bkup_file, &Quit_bkuparch_file);
   Widget question =
       dialog_label_gadget(File_quit_dialog, "QuitLabel", "Do you really want to exit?");
-  XtVaSetValues(question, XmNtopAttachment, XmATTACH_FORM, XmNtopOffset, 10, XmNleftAttachment,
-                XmATTACH_FORM, XmNleftOffset, 10, XmNrightAttachment, XmATTACH_FORM,
-                XmNrightOffset, 10, XmNbottomAttachment, XmATTACH_FORM, XmNbottomOffset, 45,
-                nullptr);
+  XtVaSetValues(question, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, Quit_bkuparch_file,
+                XmNtopOffset, 10, XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, 10,
+                XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, 10, XmNbottomAttachment,
+                XmATTACH_FORM, XmNbottomOffset, 45, nullptr);
   Widget yes = quit_button(File_quit_dialog, "Yes", quit_routCB, nullptr);
   Widget cancel = quit_button(File_quit_dialog, "Cancel", quit_hideCB, yes);
   dialog_keys(File_quit_dialog, yes, cancel);
   keep_on_screen(File_quit_dialog);
+  Quit_windep = {quit_read_windep, quit_hide_windep, quit_show_windep};
+  quit_init();
+  quit_fill_windep();
 }
 
 void create_file_interf(Widget menubar) {
@@ -106,5 +187,7 @@ void quit_manageCB(Widget, XtPointer, XtPointer) {
     quit_rout();
     return;
   }
+  quit_init();
+  quit_fill_windep();
   XtManageChild(File_quit_dialog);
 }

@@ -13,6 +13,8 @@
 #define FILE_MENU_ROWS 14
 extern Menu_item_rec File_menu[FILE_MENU_ROWS];  // rows in menu order; widgets once built
 extern Widget File_quit_dialog;                  // "QuitDialog", null until built
+extern Widget Quit_bkup_tggl, Quit_bkup_file;          // keep the session record under a name
+extern Widget Quit_bkuparch_tggl, Quit_bkuparch_file;  // save a full backup first
 
 // Builds the quit confirmation, then the "File" pulldown (once, by the main
 // window builder).
@@ -20,3 +22,6 @@ void create_file_interf(Widget menubar);
 // File > Quit... and the window manager's close of every main shell: shows
 // the confirmation, or quits at once while command lines run.
 void quit_manageCB(Widget w, XtPointer client, XtPointer call);
+// A toggle of the confirmation: its name field (client data) is editable
+// only while it is set.
+void quit_sens_filenameCB(Widget toggle, XtPointer text, XtPointer call);

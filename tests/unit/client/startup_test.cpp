@@ -110,7 +110,7 @@ TEST_F(CommandLineTasks, ArchiveRestoreReplacesTheConnectionAndItsFailureCancels
   EXPECT_EQ(Connect_server, 1) << "no automatic connection while an archive is restored";
   EXPECT_EQ(Online[1], 0);
   EXPECT_EQ(Restore_archiveauto, 0);
-  EXPECT_NE(err.find("ERROR: Must be connected to the server to do backups."), std::string::npos);
+  EXPECT_NE(err.find("ERROR: File 'full.arch' cannot be read."), std::string::npos) << err;
   EXPECT_EQ(Cmd_line_play, 0);
   EXPECT_EQ(err.find("start.cmd"), std::string::npos) << err;
 }

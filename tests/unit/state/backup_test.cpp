@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -268,6 +269,29 @@ TEST_F(ArchiveTest, ResetWalksFromTheLastRowToTheFirstPastAFailure) {
 
 Bytes nul_str(const std::string &s) { return str(std::string(s) + std::string(1, '\0')); }
 
+// One case server's start of an archive: the reader list, then the
+// request's fields (kept), the start reply 1.
+struct StartingServer {
+  explicit StartingServer(Peer *peer)
+      : thread([this, peer] {
+          ok = peer->recv_str() == "get userd reader" && peer->send_int(0) &&
+               peer->recv_str() == "data backup" && peer->recv_int(&mode);
+          archive = peer->recv_str();
+          label = peer->recv_str();
+          head = peer->recv(4 + 7 * 4 + 4 + 4);
+          data_path = peer->recv_str();
+          ok = ok && peer->send_int(1);
+        }) {}
+  ~StartingServer() {
+    if (thread.joinable()) thread.join();
+  }
+  bool ok = false;
+  int32_t mode = -1;
+  std::string archive, label, data_path;
+  Bytes head;
+  std::thread thread;
+};
+
 TEST_F(ArchiveTest, SaveAsksEachNamedServerToStartItsArchiveAndCollectsItsFinalInt) {
   spies();
   CaseLink &c0 = connect_case(0);
@@ -281,46 +305,69 @@ TEST_F(ArchiveTest, SaveAsksEachNamedServerToStartItsArchiveAndCollectsItsFinalI
   std::string path = dir_.file("srv.archive");
   int result = 0;
   {
-    ClientCall call(this, [&] { result = file_backup_exec(path.c_str(), names, BKUP_SAVE, "run"); });
     // Only case 3 has a name: its reader list first, then the request.
-    EXPECT_EQ(c3.peer.recv_str(), "get userd reader");
-    ASSERT_TRUE(c3.peer.send_int(0));
-    EXPECT_EQ(c3.peer.recv_str(), "data backup");
-    int32_t mode = -1;
-    ASSERT_TRUE(c3.peer.recv_int(&mode));
-    EXPECT_EQ(mode, 0);
-    EXPECT_EQ(c3.peer.recv_str(), std::string("/tmp/a_c4_s.archive") + '\0');
-    EXPECT_EQ(c3.peer.recv_str(), std::string("run") + std::string(27, '\0'));
-    Bytes head = c3.peer.recv(4 + 7 * 4 + 4 + 4);
-    EXPECT_EQ(c3.peer.recv_str(), std::string("/data/three") + '\0');
-    ASSERT_TRUE(c3.peer.send_int(1));
+    StartingServer s3(&c3.peer);
+    ClientCall call(this, [&] { result = file_backup_exec(path.c_str(), names, BKUP_SAVE, "run"); });
     ASSERT_TRUE(call.finished_within(5000));
+    s3.thread.join();
+    EXPECT_TRUE(s3.ok);
     EXPECT_EQ(result, 1);
+    EXPECT_EQ(s3.mode, 0);
+    EXPECT_EQ(s3.archive, std::string("/tmp/a_c4_s.archive") + '\0');
+    EXPECT_EQ(s3.label, std::string("run") + std::string(27, '\0'));
+    EXPECT_EQ(s3.data_path, std::string("/data/three") + '\0');
     // The ints and the version the server got are the file's head.
     std::string b = slurp(path);
     ASSERT_GE(b.size(), (size_t)BKUP_HEAD_BYTES);
     Bytes expect = i32(7);
     for (int k = 0; k < 7; k++) expect = expect + i32(be_int(b, 4 + 4 * k));
     expect = expect + i32(1) + f32(7.1f);
-    EXPECT_EQ(head, expect);
+    EXPECT_EQ(s3.head, expect);
   }
   EXPECT_EQ(Case_num, 3);
-  EXPECT_TRUE(c0.peer.quiet(50));
-  // The final ints: case 0 answers 1, case 3 (a user-defined reader) also
-  // gives its reader index.
-  ASSERT_TRUE(c0.peer.send_int(1));
+  EXPECT_TRUE(c0.peer.quiet(50)) << "a case without an archive name is not asked";
+  // The final int of case 3 (a user-defined reader, which also gives its
+  // reader index); case 0 owes none and is not read.
   ASSERT_TRUE(c3.peer.send(i32(1) + i32(1) + i32(4)));
   EXPECT_EQ(bkup_wait_finish_restore(BKUP_SAVE), 1);
   EXPECT_EQ(c3.peer.recv_str(), "get userd index");
   EXPECT_EQ(Data_format[3], 15);
   EXPECT_EQ(Data_format[0], 10);
+
   // A server that could not finish fails the completion.
-  ASSERT_TRUE(c0.peer.send_int(-3));
+  {
+    StartingServer s3(&c3.peer);
+    ClientCall call(this, [&] { result = file_backup_exec(path.c_str(), names, BKUP_SAVE, "run"); });
+    ASSERT_TRUE(call.finished_within(5000));
+  }
+  ASSERT_EQ(result, 1);
+  Data_format[3] = 0;
+  ASSERT_TRUE(c3.peer.send_int(-3));
   testing::internal::CaptureStderr();
   EXPECT_EQ(bkup_wait_finish_restore(BKUP_SAVE), -1);
   EXPECT_NE(testing::internal::GetCapturedStderr().find(
                 "bkup_wait_finish_restore: Server could not restore/save the file.\n"),
             std::string::npos);
+
+  // A save that fails after the server started still reads its final int,
+  // so the case's next reply is its own.
+  Failing_row = 7;
+  {
+    StartingServer s3(&c3.peer);
+    ClientCall call(this, [&] {
+      testing::internal::CaptureStderr();
+      result = file_backup_exec(path.c_str(), names, BKUP_SAVE, "run");
+      testing::internal::GetCapturedStderr();
+    });
+    s3.thread.join();
+    ASSERT_TRUE(c3.peer.send_int(1));  // the final int of the started archive
+    ASSERT_TRUE(call.finished_within(5000));
+  }
+  EXPECT_EQ(result, -1);
+  ASSERT_TRUE(c3.peer.send_int(42));
+  int next = 0;
+  EXPECT_EQ(ccrint(c3.ch, 1, &next), 0);
+  EXPECT_EQ(next, 42);
   char empty[1] = "";
   which_path(3, empty, 1);
   Data_format[0] = Data_format[3] = 0;

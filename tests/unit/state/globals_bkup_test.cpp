@@ -15,6 +15,7 @@
 #include "harness.h"
 #include "model/camera.h"
 #include "model/case_files.h"
+#include "client/cmd_play.h"
 #include "model/frames.h"
 #include "model/time_steps.h"
 #include "model/variables.h"
@@ -233,11 +234,16 @@ class GlobalsSessionTest : public GlobalsTest {
 };
 
 TEST_F(GlobalsSessionTest, ARestoreIntoAClearedStateGivesBackTheSession) {
+  const int keep_play = Play_file_no_update;
+  Play_file_no_update = 1;  // saved while a command file held redraws back
   ASSERT_EQ(globals_bkup(fp_, BKUP_SAVE), 1);
   const long size = ftell(fp_);
   clear_all();
+  Play_file_no_update = 0;
   rewind(fp_);
   ASSERT_EQ(globals_bkup(fp_, BKUP_RESTORE), 1);
+  EXPECT_EQ(Play_file_no_update, 0) << "a flag of the running program stays";
+  Play_file_no_update = keep_play;
   EXPECT_EQ(ftell(fp_), size);
 
   ASSERT_EQ(Num_p_loaded, 4);
@@ -263,6 +269,7 @@ TEST_F(GlobalsSessionTest, ARestoreIntoAClearedStateGivesBackTheSession) {
   EXPECT_EQ(c->coords, p->coords);
   EXPECT_EQ(c->scalars[0], p->scalars[0]);
   EXPECT_EQ(c->connectivity, p->connectivity);
+  EXPECT_EQ(c->vectors_imag[2], p->vectors_imag[2]);
   // A part whose geometry is not loaded ends after its children.
   const Part_rec *u = parts[2];
   EXPECT_EQ(u->attributes[33], 4.0f);

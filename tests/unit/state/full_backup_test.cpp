@@ -1,0 +1,281 @@
+// The full backup by name: "file: save_full_backup" with two scripted case
+// servers writes the client archive and the exact information file, asking
+// the servers' host and directory only after their final ints; the
+// information file's grammar and its refusals.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../parts/parts_fixture.h"
+#include "client/command_dlog.h"
+#include "harness.h"
+#include "model/case_files.h"
+#include "model/case_paths.h"
+#include "state/full_backup.h"
+
+using namespace qtest;
+
+namespace {
+
+class FullBackupTest : public PartsTest {
+ protected:
+  void SetUp() override {
+    PartsTest::SetUp();
+    keep_once_ = Connected_server_once;
+    Connected_server_once = 1;
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    cwd_ = here;
+    ASSERT_EQ(chdir(dir_.path().c_str()), 0);  // the archives go to "."
+    for (int s : {1, 4}) keep_mode_[s] = Con_mode[s];
+  }
+  void TearDown() override {
+    EXPECT_EQ(chdir(cwd_.c_str()), 0);
+    Connected_server_once = keep_once_;
+    for (int s : {1, 4}) Con_mode[s] = keep_mode_[s];
+    for (int c : {0, 3}) {
+      char empty[1] = "";
+      which_path(c, empty, 1);
+      Case_info[c].name[0] = 0;
+    }
+    PartsTest::TearDown();
+  }
+  TempDir dir_{"fullbkup"};
+
+ private:
+  int keep_once_ = 0;
+  int keep_mode_[CON_SLOTS] = {};
+  std::string cwd_;
+};
+
+// One case server's side of a full backup save: the reader list, the start
+// request (its archive name kept), the final int, then host and directory.
+struct SavingServer {
+  SavingServer(Peer *peer, std::string host, std::string cwd)
+      : thread([this, peer, host, cwd] {
+          ok = peer->recv_str() == "get userd reader" && peer->send_int(0) &&
+               peer->recv_str() == "data backup";
+          int32_t mode = -1;
+          ok = ok && peer->recv_int(&mode) && mode == 0;
+          archive = peer->recv_str();
+          ok = ok && peer->recv_str().size() == 30 && peer->recv(32).size() == 32 &&
+               peer->recv(8).size() == 8;
+          data_path = peer->recv_str();
+          ok = ok && peer->send_int(1) && peer->send_int(1);  // started, then finished
+          ok = ok && peer->recv_str() == std::string("ccp_get_host") + '\0' &&
+               peer->send_str(host + '\0') &&
+               peer->recv_str() == std::string("ccp_get_cwd") + '\0' && peer->send_str(cwd + '\0');
+        }) {}
+  ~SavingServer() {
+    if (thread.joinable()) thread.join();
+  }
+  bool ok = false;
+  std::string archive, data_path;
+  std::thread thread;
+};
+
+TEST_F(FullBackupTest, SaveByCommandWritesTheArchivesAndTheExactInformationFile) {
+  CaseLink &c0 = connect_case(0);
+  CaseLink &c3 = connect_case(3);
+  snprintf(Case_info[0].name, CASE_NAME_LEN, "alpha");
+  snprintf(Case_info[3].name, CASE_NAME_LEN, "delta");
+  Con_mode[1] = 0;
+  Con_mode[4] = 1;
+  snprintf(Con_exec[1], CON_TEXT, "quivane7.server");
+  snprintf(Con_loginid[1], CON_TEXT, "me");
+  char d0[PATH_TEXT] = "/data/zero", d3[PATH_TEXT] = "/data/three";
+  which_path(0, d0, 1);
+  which_path(3, d3, 1);
+  const std::string info = dir_.file("a.archive");
+  int rc = 0, err = -1;
+  {
+    SavingServer s0(&c0.peer, "hostA", "/srv/a");
+    SavingServer s3(&c3.peer, "hostD", "/srv/d");
+    ClientCall call(this, [&] {
+      rc = cmd_process(("file: save_full_backup " + info).c_str());
+      err = Command_proc_err;
+    });
+    ASSERT_TRUE(call.finished_within(10000));
+    s0.thread.join();
+    s3.thread.join();
+    EXPECT_TRUE(s0.ok);
+    EXPECT_TRUE(s3.ok);
+    EXPECT_EQ(err, 0);
+    EXPECT_NE(rc, -1);
+    EXPECT_EQ(s0.data_path, std::string("/data/zero") + '\0');
+    ASSERT_EQ(s0.archive.substr(0, 12), "./quivane_c1");
+    ASSERT_EQ(s3.archive.substr(0, 12), "./quivane_c4");
+    std::string a0 = s0.archive.substr(0, s0.archive.size() - 1);
+    std::string a3 = s3.archive.substr(0, s3.archive.size() - 1);
+    EXPECT_EQ(a0.size(), std::string("./quivane_c1_0203_090501.serverbkup").size());
+
+    std::string text = read_file(info);
+    size_t nl = text.find('\n');
+    ASSERT_NE(nl, std::string::npos);
+    EXPECT_EQ(nl, 24u) << "the 24-character date label";
+    size_t nl2 = text.find('\n', nl + 1);
+    std::string client_line = text.substr(nl + 1, nl2 - nl - 1);
+    ASSERT_EQ(client_line.substr(0, 16), "client ./quivane");
+    std::string client = client_line.substr(7);
+    EXPECT_EQ(client.substr(client.size() - 11), ".clientbkup");
+    EXPECT_GT(read_file(dir_.file(client.substr(2))).size(), 33916u) << "the client archive";
+    EXPECT_EQ(text.substr(nl2 + 1),
+              "# server for Case 'alpha'. **Warning Don't Modify The Internal Number**.\n"
+              "case_internal_number 0\n"
+              "case_name alpha\n"
+              "case_connect_type auto\n"
+              "case_connect_machine hostA\n"
+              "case_connect_executable quivane7.server\n"
+              "case_connect_directory /srv/a\n"
+              "case_connect_login_id me\n"
+              "case_data_path /data/zero\n"
+              "server " + a0 + "\n"
+              "# server for Case 'delta'. **Warning Don't Modify The Internal Number**.\n"
+              "case_internal_number 3\n"
+              "case_name delta\n"
+              "case_connect_type manual\n"
+              "case_connect_machine hostD\n"
+              "case_connect_directory /srv/d\n"
+              "case_data_path /data/three\n"
+              "server " + a3 + "\n");
+
+    // The names-only reading gives back the names that were written, in
+    // the order of their lines (it reads no internal numbers).
+    char got_client[BKUP_SERVER_NAME] = "";
+    static char servers[MAX_CASES][BKUP_SERVER_NAME];
+    memset(servers, 0, sizeof servers);
+    ASSERT_EQ(bkup_parse_archiveinfo(info.c_str(), got_client, servers, 0, 1), 1);
+    EXPECT_EQ(got_client, client);
+    EXPECT_EQ(servers[0], a0);
+    EXPECT_EQ(servers[1], a3);
+    EXPECT_EQ(servers[3][0], 0);
+  }
+}
+
+bool exists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
+
+TEST_F(FullBackupTest, OldArchivesGoOnlyOnceTheNewSaveIsComplete) {
+  const std::string info = dir_.file("b.archive"), old = dir_.file("old.clientbkup");
+  write_file(old, "old archive");
+  write_file(info, "Mon Feb  3 09:05:01 2025\nclient " + old + "\n");
+  // A save whose client archive cannot be written leaves the old one.
+  Bkup_windep.save_dialog_fields = [](char *, char *client_dir, char *) {
+    snprintf(client_dir, BKUP_INFO_NAME, "%s", "/no/such/dir");
+    return 1;
+  };
+  testing::internal::CaptureStderr();
+  cmd_process(("file: save_full_backup " + info).c_str());
+  std::string err = testing::internal::GetCapturedStderr();
+  Bkup_windep.save_dialog_fields = nullptr;
+  EXPECT_EQ(Command_proc_err, 1);
+  EXPECT_NE(err.find("Backup operation failed. File permission is incorrect."), std::string::npos)
+      << err;
+  EXPECT_TRUE(exists(old));
+  // A complete save removes it.
+  testing::internal::CaptureStderr();
+  cmd_process(("file: save_full_backup " + info).c_str());
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Command_proc_err, 0) << err;
+  EXPECT_FALSE(exists(old));
+  EXPECT_EQ(read_file(info).find(old), std::string::npos);
+}
+
+TEST_F(FullBackupTest, ARestoreWhoseClientArchiveIsMissingKeepsTheSession) {
+  model_part(4, "kept");
+  const std::string info = dir_.file("c.archive");
+  write_file(info, "Mon Feb  3 09:05:01 2025\nclient ./missing.clientbkup\n");
+  testing::internal::CaptureStderr();
+  cmd_process(("file: restore_full_backup " + info).c_str());
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Command_proc_err, 1);
+  EXPECT_NE(err.find("Backup operation failed. Could not open file."), std::string::npos) << err;
+  EXPECT_EQ(Num_p_loaded, 1);
+  EXPECT_EQ(Part_cross[4], 0);
+}
+
+TEST_F(FullBackupTest, StoppingAServerSendsExitClosesItsLinkAndLeavesOtherCasesAlone) {
+  CaseLink &c0 = connect_case(0);
+  CaseLink &c3 = connect_case(3);
+  Con_mode[1] = 1;  // started by hand: no child to wait for
+  Online[4] = 0;    // case 3's server is not connected
+  quit_server(0);
+  quit_server(3);
+  Bytes got;
+  EXPECT_TRUE(c0.peer.closed_within(2000, &got));
+  EXPECT_EQ(got, str("Exit"));
+  EXPECT_EQ(Online[1], 0);
+  EXPECT_TRUE(c3.peer.quiet(50)) << "nothing is sent to a case that is not connected";
+}
+
+TEST_F(FullBackupTest, InformationFilesThatCannotBeUsedAreRefusedWithTheirMessage) {
+  const std::string head = "Mon Feb  3 09:05:01 2025\nclient ./c.clientbkup\n";
+  struct Case {
+    const char *what;
+    std::string text;
+    const char *message;  // "" for a file that reads
+  } cases[] = {
+      {"no client line", "label\nserver x\n", "Expected 'client' information."},
+      {"an empty client name", "label\nclient\n", "Incorrect client file name."},
+      {"internal number 16", head + "case_internal_number 16\n",
+       "Internal number > maximum number of cases."},
+      {"a negative internal number", head + "case_internal_number -2\n", "Internal number < 0."},
+      {"a bad connect type", head + "case_connect_type sometimes\n", "Incorrect connect_type."},
+      {"a case name of 20 characters", head + "case_name " + std::string(20, 'n') + "\n",
+       "Incorrect case name."},
+      {"an unknown line", head + "colour blue\n", "Error in Archive information file. Unexpected line."},
+      {"a long line", head + "case_name " + std::string(200, 'x') + "\n", "Line  Too Long."},
+      {"comments, a one-character line and an empty line end it early",
+       head + "# note\nx\n\nnothing after the empty line is read\n", ""},
+  };
+  for (const Case &k : cases) {
+    write_file(dir_.file("i.archive"), k.text);
+    char client[BKUP_SERVER_NAME] = "";
+    static char servers[MAX_CASES][BKUP_SERVER_NAME];
+    memset(servers, 0, sizeof servers);
+    testing::internal::CaptureStderr();
+    int r = bkup_parse_archiveinfo(dir_.file("i.archive").c_str(), client, servers, 1, 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    if (k.message[0]) {
+      EXPECT_EQ(r, -1) << k.what;
+      EXPECT_NE(err.find(k.message), std::string::npos) << k.what << ": " << err;
+    } else {
+      EXPECT_EQ(r, 1) << k.what << ": " << err;
+      EXPECT_STREQ(client, "./c.clientbkup");
+    }
+  }
+}
+
+TEST_F(FullBackupTest, NamesThatCannotBeUsedFailTheCommand) {
+  struct Case {
+    const char *line;
+    const char *message;
+  } cases[] = {
+      {"file: save_full_backup ~no_such_user_q7/x.archive",
+       "Could not expand archive information file '~', try full name."},
+      {"file: restore_full_backup /no/such/dir/x.archive", "cannot be read."},
+      {"file: save_full_backup /proc/no/such/x.archive",
+       "Cannot write archive file because of permission problems."},
+  };
+  for (const Case &k : cases) {
+    testing::internal::CaptureStderr();
+    cmd_process(k.line);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Command_proc_err, 1) << k.line;
+    EXPECT_NE(err.find(k.message), std::string::npos) << k.line << ": " << err;
+  }
+  Connected_server_once = 0;
+  testing::internal::CaptureStderr();
+  cmd_process(("file: save_full_backup " + dir_.file("n.archive")).c_str());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                "Must be connected to the server to do backups."),
+            std::string::npos);
+  EXPECT_EQ(Command_proc_err, 1);
+}
+
+}  // namespace
