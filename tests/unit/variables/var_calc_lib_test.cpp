@@ -93,7 +93,7 @@ TEST(CalcLibTable, RowsEndWithZerosAndNamesFindTheirOwnRow) {
     EXPECT_EQ(var_checkfor_genfunc(f.syntax), n) << f.syntax;
     // Every row begins with a part list, and its dialog actions follow its codes.
     EXPECT_LE(f.params[0], 4) << f.syntax;
-    EXPECT_EQ(f.cbacks[0], &var_create_getparts) << f.syntax;
+    EXPECT_EQ(f.cbacks[0], &var_calc_pick_parts) << f.syntax;
     for (int k = 1; k < f.nparams; k++) {
       int code = f.params[k];
       Calc_list_cback want = code == 14 ? &var_calc_pick_component
