@@ -1,7 +1,6 @@
 // The calculator's function library and the parser of general-function
-// calls (see var_calc_lib.h).  Owns Nvc_defs, Nvc_math, Nvc_gen_prompts, the
-// per-row prompt, code and action tables, and the developer flag that lets
-// element-based inputs through the functions that differentiate.  Nothing
+// calls (see var_calc_lib.h).  Owns Nvc_defs, Nvc_math, Nvc_gen_prompts and
+// the per-row prompt, code and action tables.  Nothing
 // here talks to a server: a parsed call goes to do_func (var_genfunc.h).
 #include "variables/var_calc_lib.h"
 
@@ -12,6 +11,7 @@
 #include "base/screen.h"
 #include "base/textutil.h"
 #include "client/context_map.h"
+#include "client/testcmd.h"
 #include "model/part_attr.h"
 #include "model/part_table.h"
 #include "model/variables.h"
@@ -20,7 +20,6 @@
 #include "variables/var_table.h"
 #include "variables/variables_dlog.h"
 
-int Test_out_elembase_usage = 0;
 Var_calc_dialog_calls_rec Var_calc_dialog_calls = {};
 
 // ---- the tables ------------------------------------------------------------------
@@ -826,4 +825,7 @@ int var_calc_pick_component(int) { return var_select_component(); }
 int var_calc_pick_variable(int code) { return var_select_actvar(code); }
 int var_calc_pick_none(int) { return 1; }
 
-int var_info_updtneeded() { return part_var_updtneeded(); }
+int var_info_updtneeded() {
+  if (Var_neighbour_calls.traceanim_menu_stale) Var_neighbour_calls.traceanim_menu_stale();
+  return part_var_updtneeded();
+}

@@ -45,7 +45,6 @@ struct Calc_function_rec {
 extern const Calc_function_rec Nvc_defs[NVC_FUNCTIONS + 1];  // ends with a row of zeros
 extern const char *const Nvc_math[NVC_MATH + 1];             // ends with null
 extern const char *const Nvc_gen_prompts[NVC_PROMPTS];
-extern int Test_out_elembase_usage;  // 1 = element-based inputs allowed everywhere (developer)
 
 // What the calculator section of the variables dialog lends the logic: its
 // fields and lists.  The dialog fills these when it is built; unfilled
