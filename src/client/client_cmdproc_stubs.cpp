@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "client/testcmd.h"
 #include "data/pbuild.h"
+
+int Test_out_elembase_usage = 0;
 
 // "test: painfull_read" (also without the blank): asks the N3S read mode on
 // the terminal and sends it to every case server.
@@ -20,5 +23,9 @@ int placom(const char *line) {
   if (!line) return 0;
   if (!strncmp(line, "test: painfull_read", 19) || !strncmp(line, "test:painfull_read", 18))
     return painfull_read();
+  if (!strncmp(line, "test: comp_elem_based", 21) || !strncmp(line, "test:comp_elem_based", 20)) {
+    Test_out_elembase_usage = 1;
+    return 1;
+  }
   return 0;
 }

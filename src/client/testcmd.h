@@ -4,6 +4,7 @@
 #define RSH_TEXT 80  // capacity of the remote shell path, NUL included
 
 extern int Demo_mode;  // 1 = demonstration playback (-demo)
+extern int Test_out_elembase_usage;  // 1 = calculator functions take element-based inputs ("test: comp_elem_based")
 
 // Mode 1 copies text into the remote shell path (shorter than RSH_TEXT);
 // mode 0 copies the path into text (capacity RSH_TEXT). Returns text, or null

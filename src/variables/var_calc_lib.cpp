@@ -1,7 +1,6 @@
 // The calculator's function library and the parser of general-function
-// calls (see var_calc_lib.h).  Owns Nvc_defs, Nvc_math, Nvc_gen_prompts, the
-// per-row prompt, code and action tables, and the developer flag that lets
-// element-based inputs through the functions that differentiate.  Nothing
+// calls (see var_calc_lib.h).  Owns Nvc_defs, Nvc_math, Nvc_gen_prompts and
+// the per-row prompt, code and action tables.  Nothing
 // here talks to a server: a parsed call goes to do_func (var_genfunc.h).
 #include "variables/var_calc_lib.h"
 
@@ -12,243 +11,244 @@
 #include "base/screen.h"
 #include "base/textutil.h"
 #include "client/context_map.h"
+#include "client/testcmd.h"
 #include "model/part_attr.h"
 #include "model/part_table.h"
 #include "model/variables.h"
 #include "parts/part_apply.h"
 #include "parts/part_deteditor.h"
 #include "variables/var_table.h"
+#include "variables/variables_dlog.h"
 
-int Test_out_elembase_usage = 0;
 Var_calc_dialog_calls_rec Var_calc_dialog_calls = {};
 
 // ---- the tables ------------------------------------------------------------------
 
 static const int Nvc_area_prompts[] = {3};
 static const int Nvc_area_params[] = {1};
-static Calc_list_cback const Nvc_area_cbacks[] = {var_create_getparts};
+static Calc_list_cback const Nvc_area_cbacks[] = {var_calc_pick_parts};
 static const int Nvc_casemap_prompts[] = {55, 56, 9};
 static const int Nvc_casemap_params[] = {3, 12, 7};
-static Calc_list_cback const Nvc_casemap_cbacks[] = {var_create_getparts, var_calc_pick_none, var_calc_pick_variable};
+static Calc_list_cback const Nvc_casemap_cbacks[] = {var_calc_pick_parts, var_calc_pick_none, var_calc_pick_variable};
 static const int Nvc_coef_prompts[] = {4, 7, 21};
 static const int Nvc_coef_params[] = {4, 6, 14};
-static Calc_list_cback const Nvc_coef_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_component};
+static Calc_list_cback const Nvc_coef_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_component};
 static const int Nvc_cplx_prompts[] = {3, 39, 38, 36};
 static const int Nvc_cplx_params[] = {3, 7, 7, 18};
-static Calc_list_cback const Nvc_cplx_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none};
+static Calc_list_cback const Nvc_cplx_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none};
 static const int Nvc_cplxa_prompts[] = {3, 41};
 static const int Nvc_cplxa_params[] = {3, 19};
-static Calc_list_cback const Nvc_cplxa_cbacks[] = {var_create_getparts, var_calc_pick_variable};
+static Calc_list_cback const Nvc_cplxa_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable};
 static const int Nvc_cplxc_prompts[] = {3, 41};
 static const int Nvc_cplxc_params[] = {3, 19};
-static Calc_list_cback const Nvc_cplxc_cbacks[] = {var_create_getparts, var_calc_pick_variable};
+static Calc_list_cback const Nvc_cplxc_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable};
 static const int Nvc_cplxi_prompts[] = {3, 41};
 static const int Nvc_cplxi_params[] = {3, 19};
-static Calc_list_cback const Nvc_cplxi_cbacks[] = {var_create_getparts, var_calc_pick_variable};
+static Calc_list_cback const Nvc_cplxi_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable};
 static const int Nvc_cplxm_prompts[] = {3, 41};
 static const int Nvc_cplxm_params[] = {3, 19};
-static Calc_list_cback const Nvc_cplxm_cbacks[] = {var_create_getparts, var_calc_pick_variable};
+static Calc_list_cback const Nvc_cplxm_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable};
 static const int Nvc_cplxp_prompts[] = {3, 41, 40};
 static const int Nvc_cplxp_params[] = {3, 19, 11};
-static Calc_list_cback const Nvc_cplxp_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_none};
+static Calc_list_cback const Nvc_cplxp_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_none};
 static const int Nvc_cplxr_prompts[] = {3, 41};
 static const int Nvc_cplxr_params[] = {3, 19};
-static Calc_list_cback const Nvc_cplxr_cbacks[] = {var_create_getparts, var_calc_pick_variable};
+static Calc_list_cback const Nvc_cplxr_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable};
 static const int Nvc_curl_prompts[] = {5, 8};
 static const int Nvc_curl_params[] = {3, 5};
-static Calc_list_cback const Nvc_curl_cbacks[] = {var_create_getparts, var_calc_pick_variable};
+static Calc_list_cback const Nvc_curl_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable};
 static const int Nvc_denl_prompts[] = {3, 10, 30};
 static const int Nvc_denl_params[] = {3, 10, 13};
-static Calc_list_cback const Nvc_denl_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_none};
+static Calc_list_cback const Nvc_denl_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_none};
 static const int Nvc_denn_prompts[] = {3, 10, 30};
 static const int Nvc_denn_params[] = {3, 10, 13};
-static Calc_list_cback const Nvc_denn_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_none};
+static Calc_list_cback const Nvc_denn_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_none};
 static const int Nvc_deno_prompts[] = {3, 10, 57, 8, 29, 30, 32, 31};
 static const int Nvc_deno_params[] = {3, 10, 6, 5, 10, 13, 13, 13};
-static Calc_list_cback const Nvc_deno_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none, var_calc_pick_none};
+static Calc_list_cback const Nvc_deno_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none, var_calc_pick_none};
 static const int Nvc_dens_prompts[] = {3, 10, 57, 8, 29};
 static const int Nvc_dens_params[] = {3, 10, 6, 5, 10};
-static Calc_list_cback const Nvc_dens_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
+static Calc_list_cback const Nvc_dens_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
 static const int Nvc_dive_prompts[] = {5, 6};
 static const int Nvc_dive_params[] = {3, 5};
-static Calc_list_cback const Nvc_dive_cbacks[] = {var_create_getparts, var_calc_pick_variable};
+static Calc_list_cback const Nvc_dive_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable};
 static const int Nvc_elemnode_prompts[] = {3, 34};
 static const int Nvc_elemnode_params[] = {3, 17};
-static Calc_list_cback const Nvc_elemnode_cbacks[] = {var_create_getparts, var_calc_pick_variable};
+static Calc_list_cback const Nvc_elemnode_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable};
 static const int Nvc_enth_prompts[] = {3, 10, 57, 8, 29};
 static const int Nvc_enth_params[] = {3, 10, 6, 5, 10};
-static Calc_list_cback const Nvc_enth_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
+static Calc_list_cback const Nvc_enth_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
 static const int Nvc_entn_prompts[] = {3, 10, 57, 8, 29, 30, 32};
 static const int Nvc_entn_params[] = {3, 10, 6, 5, 10, 13, 13};
-static Calc_list_cback const Nvc_entn_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none};
+static Calc_list_cback const Nvc_entn_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none};
 static const int Nvc_enns_prompts[] = {3, 10, 57, 8, 29, 30, 32, 31};
 static const int Nvc_enns_params[] = {3, 10, 6, 5, 10, 13, 13, 13};
-static Calc_list_cback const Nvc_enns_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none, var_calc_pick_none};
+static Calc_list_cback const Nvc_enns_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none, var_calc_pick_none};
 static const int Nvc_ents_prompts[] = {3, 10, 57, 8, 29};
 static const int Nvc_ents_params[] = {3, 10, 6, 5, 10};
-static Calc_list_cback const Nvc_ents_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
+static Calc_list_cback const Nvc_ents_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
 static const int Nvc_entr_prompts[] = {3, 10, 57, 8, 29, 22, 30, 32};
 static const int Nvc_entr_params[] = {3, 10, 6, 5, 10, 13, 13, 13};
-static Calc_list_cback const Nvc_entr_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none, var_calc_pick_none};
+static Calc_list_cback const Nvc_entr_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none, var_calc_pick_none};
 static const int Nvc_flow_prompts[] = {4, 8};
 static const int Nvc_flow_params[] = {3, 5};
-static Calc_list_cback const Nvc_flow_cbacks[] = {var_create_getparts, var_calc_pick_variable};
+static Calc_list_cback const Nvc_flow_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable};
 static const int Nvc_flowrate_prompts[] = {4, 8};
 static const int Nvc_flowrate_params[] = {3, 5};
-static Calc_list_cback const Nvc_flowrate_cbacks[] = {var_create_getparts, var_calc_pick_variable};
+static Calc_list_cback const Nvc_flowrate_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable};
 static const int Nvc_fshr_prompts[] = {1, 25, 23};
 static const int Nvc_fshr_params[] = {1, 5, 10};
-static Calc_list_cback const Nvc_fshr_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable};
+static Calc_list_cback const Nvc_fshr_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable};
 static const int Nvc_fshm_prompts[] = {5, 8, 10, 26, 27, 28};
 static const int Nvc_fshm_params[] = {3, 5, 10, 6, 6, 13};
-static Calc_list_cback const Nvc_fshm_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none};
+static Calc_list_cback const Nvc_fshm_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none};
 static const int Nvc_forc_prompts[] = {1, 12};
 static const int Nvc_forc_params[] = {1, 6};
-static Calc_list_cback const Nvc_forc_cbacks[] = {var_create_getparts, var_calc_pick_variable};
+static Calc_list_cback const Nvc_forc_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable};
 static const int Nvc_grad_prompts[] = {5, 9};
 static const int Nvc_grad_params[] = {3, 7};
-static Calc_list_cback const Nvc_grad_cbacks[] = {var_create_getparts, var_calc_pick_variable};
+static Calc_list_cback const Nvc_grad_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable};
 static const int Nvc_intl_prompts[] = {0, 9, 16};
 static const int Nvc_intl_params[] = {0, 7, 14};
-static Calc_list_cback const Nvc_intl_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_component};
+static Calc_list_cback const Nvc_intl_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_component};
 static const int Nvc_ints_prompts[] = {1, 9, 16};
 static const int Nvc_ints_params[] = {1, 7, 14};
-static Calc_list_cback const Nvc_ints_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_component};
+static Calc_list_cback const Nvc_ints_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_component};
 static const int Nvc_intv_prompts[] = {2, 9, 16};
 static const int Nvc_intv_params[] = {2, 7, 14};
-static Calc_list_cback const Nvc_intv_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_component};
+static Calc_list_cback const Nvc_intv_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_component};
 static const int Nvc_kine_prompts[] = {3, 8, 10};
 static const int Nvc_kine_params[] = {3, 5, 10};
-static Calc_list_cback const Nvc_kine_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable};
+static Calc_list_cback const Nvc_kine_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable};
 static const int Nvc_leng_prompts[] = {0};
 static const int Nvc_leng_params[] = {0};
-static Calc_list_cback const Nvc_leng_cbacks[] = {var_create_getparts};
+static Calc_list_cback const Nvc_leng_cbacks[] = {var_calc_pick_parts};
 static const int Nvc_mach_prompts[] = {3, 10, 57, 8, 29};
 static const int Nvc_mach_params[] = {3, 10, 6, 5, 10};
-static Calc_list_cback const Nvc_mach_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
+static Calc_list_cback const Nvc_mach_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
 static const int Nvc_merg_prompts[] = {3, 7, 7, 18};
 static const int Nvc_merg_params[] = {3, 6, 6, 10};
-static Calc_list_cback const Nvc_merg_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
+static Calc_list_cback const Nvc_merg_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
 static const int Nvc_massfluxavg_prompts[] = {4, 7, 8, 10};
 static const int Nvc_massfluxavg_params[] = {3, 6, 5, 10};
-static Calc_list_cback const Nvc_massfluxavg_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
+static Calc_list_cback const Nvc_massfluxavg_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
 static const int Nvc_max_prompts[] = {3, 9, 16};
 static const int Nvc_max_params[] = {3, 7, 14};
-static Calc_list_cback const Nvc_max_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_component};
+static Calc_list_cback const Nvc_max_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_component};
 static const int Nvc_min_prompts[] = {3, 9, 16};
 static const int Nvc_min_params[] = {3, 7, 14};
-static Calc_list_cback const Nvc_min_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_component};
+static Calc_list_cback const Nvc_min_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_component};
 static const int Nvc_mmnt_prompts[] = {3, 6, 21};
 static const int Nvc_mmnt_params[] = {3, 5, 14};
-static Calc_list_cback const Nvc_mmnt_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_component};
+static Calc_list_cback const Nvc_mmnt_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_component};
 static const int Nvc_nodeelem_prompts[] = {3, 33};
 static const int Nvc_nodeelem_params[] = {3, 16};
-static Calc_list_cback const Nvc_nodeelem_cbacks[] = {var_create_getparts, var_calc_pick_variable};
+static Calc_list_cback const Nvc_nodeelem_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable};
 static const int Nvc_normal_prompts[] = {1};
 static const int Nvc_normal_params[] = {3};
-static Calc_list_cback const Nvc_normal_cbacks[] = {var_create_getparts};
+static Calc_list_cback const Nvc_normal_cbacks[] = {var_calc_pick_parts};
 static const int Nvc_normvect_prompts[] = {3, 8};
 static const int Nvc_normvect_params[] = {3, 5};
-static Calc_list_cback const Nvc_normvect_cbacks[] = {var_create_getparts, var_calc_pick_variable};
+static Calc_list_cback const Nvc_normvect_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable};
 static const int Nvc_norm_prompts[] = {24, 12, 8, 23};
 static const int Nvc_norm_params[] = {4, 6, 5, 10};
-static Calc_list_cback const Nvc_norm_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
+static Calc_list_cback const Nvc_norm_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
 static const int Nvc_offsetvar_prompts[] = {5, 9, 35};
 static const int Nvc_offsetvar_params[] = {3, 7, 11};
-static Calc_list_cback const Nvc_offsetvar_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_none};
+static Calc_list_cback const Nvc_offsetvar_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_none};
 static const int Nvc_prsr_prompts[] = {3, 10, 57, 8, 29};
 static const int Nvc_prsr_params[] = {3, 10, 6, 5, 10};
-static Calc_list_cback const Nvc_prsr_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
+static Calc_list_cback const Nvc_prsr_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
 static const int Nvc_prsc_prompts[] = {3, 10, 57, 8, 29, 30, 32, 31};
 static const int Nvc_prsc_params[] = {3, 10, 6, 5, 10, 13, 13, 13};
-static Calc_list_cback const Nvc_prsc_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none, var_calc_pick_none};
+static Calc_list_cback const Nvc_prsc_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none, var_calc_pick_none};
 static const int Nvc_prsd_prompts[] = {3, 10, 8};
 static const int Nvc_prsd_params[] = {3, 10, 5};
-static Calc_list_cback const Nvc_prsd_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable};
+static Calc_list_cback const Nvc_prsd_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable};
 static const int Nvc_prsl_prompts[] = {3, 10, 57, 8, 29, 30, 32};
 static const int Nvc_prsl_params[] = {3, 10, 6, 5, 10, 13, 13};
-static Calc_list_cback const Nvc_prsl_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none};
+static Calc_list_cback const Nvc_prsl_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none};
 static const int Nvc_prsn_prompts[] = {3, 10, 57, 8, 29, 30, 32};
 static const int Nvc_prsn_params[] = {3, 10, 6, 5, 10, 13, 13};
-static Calc_list_cback const Nvc_prsn_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none};
+static Calc_list_cback const Nvc_prsn_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none};
 static const int Nvc_prss_prompts[] = {3, 10, 57, 8, 29, 30, 32, 31};
 static const int Nvc_prss_params[] = {3, 10, 6, 5, 10, 13, 13, 13};
-static Calc_list_cback const Nvc_prss_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none, var_calc_pick_none};
+static Calc_list_cback const Nvc_prss_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none, var_calc_pick_none};
 static const int Nvc_prsp_prompts[] = {3, 10, 57, 8, 29};
 static const int Nvc_prsp_params[] = {3, 10, 6, 5, 10};
-static Calc_list_cback const Nvc_prsp_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
+static Calc_list_cback const Nvc_prsp_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
 static const int Nvc_prsa_prompts[] = {3, 10, 57, 8, 29, 30, 32};
 static const int Nvc_prsa_params[] = {3, 10, 6, 5, 10, 13, 13};
-static Calc_list_cback const Nvc_prsa_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none};
+static Calc_list_cback const Nvc_prsa_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none};
 static const int Nvc_prst_prompts[] = {3, 10, 57, 8, 29};
 static const int Nvc_prst_params[] = {3, 10, 6, 5, 10};
-static Calc_list_cback const Nvc_prst_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
+static Calc_list_cback const Nvc_prst_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
 static const int Nvc_prso_prompts[] = {3, 10, 57, 8, 29, 30, 32, 31};
 static const int Nvc_prso_params[] = {3, 10, 6, 5, 10, 13, 13, 13};
-static Calc_list_cback const Nvc_prso_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none, var_calc_pick_none};
+static Calc_list_cback const Nvc_prso_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none, var_calc_pick_none};
 static const int Nvc_rtoc_prompts[] = {3, 6};
 static const int Nvc_rtoc_params[] = {3, 5};
-static Calc_list_cback const Nvc_rtoc_cbacks[] = {var_create_getparts, var_calc_pick_variable};
+static Calc_list_cback const Nvc_rtoc_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable};
 static const int Nvc_spam_prompts[] = {3, 9, 16};
 static const int Nvc_spam_params[] = {3, 7, 14};
-static Calc_list_cback const Nvc_spam_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_component};
+static Calc_list_cback const Nvc_spam_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_component};
 static const int Nvc_sped_prompts[] = {3, 8};
 static const int Nvc_sped_params[] = {3, 5};
-static Calc_list_cback const Nvc_sped_cbacks[] = {var_create_getparts, var_calc_pick_variable};
+static Calc_list_cback const Nvc_sped_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable};
 static const int Nvc_strm_prompts[] = {1, 8, 10};
 static const int Nvc_strm_params[] = {1, 5, 10};
-static Calc_list_cback const Nvc_strm_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable};
+static Calc_list_cback const Nvc_strm_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable};
 static const int Nvc_temp_prompts[] = {3, 10, 57, 8, 29, 22};
 static const int Nvc_temp_params[] = {3, 10, 6, 5, 10, 13};
-static Calc_list_cback const Nvc_temp_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none};
+static Calc_list_cback const Nvc_temp_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none};
 static const int Nvc_teml_prompts[] = {3, 10, 57, 8, 29, 30, 32, 22};
 static const int Nvc_teml_params[] = {3, 10, 6, 5, 10, 13, 13, 13};
-static Calc_list_cback const Nvc_teml_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none, var_calc_pick_none};
+static Calc_list_cback const Nvc_teml_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none, var_calc_pick_none};
 static const int Nvc_temn_prompts[] = {3, 10, 57, 8, 29, 30, 32, 22};
 static const int Nvc_temn_params[] = {3, 10, 6, 5, 10, 13, 13, 13};
-static Calc_list_cback const Nvc_temn_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none, var_calc_pick_none};
+static Calc_list_cback const Nvc_temn_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none, var_calc_pick_none};
 static const int Nvc_tems_prompts[] = {3, 10, 57, 8, 29, 30, 32, 31, 22};
 static const int Nvc_tems_params[] = {3, 10, 6, 5, 10, 13, 13, 13, 13};
-static Calc_list_cback const Nvc_tems_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none, var_calc_pick_none, var_calc_pick_none};
+static Calc_list_cback const Nvc_tems_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none, var_calc_pick_none, var_calc_pick_none};
 static const int Nvc_temt_prompts[] = {3, 10, 57, 8, 29, 22};
 static const int Nvc_temt_params[] = {3, 10, 6, 5, 10, 13};
-static Calc_list_cback const Nvc_temt_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none};
+static Calc_list_cback const Nvc_temt_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_none};
 static const int Nvc_tmpm_prompts[] = {3, 9, 13, 14};
 static const int Nvc_tmpm_params[] = {3, 7, 13, 13};
-static Calc_list_cback const Nvc_tmpm_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none};
+static Calc_list_cback const Nvc_tmpm_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none};
 static const int Nvc_eten_prompts[] = {3, 44, 45, 46};
 static const int Nvc_eten_params[] = {3, 21, 12, 12};
-static Calc_list_cback const Nvc_eten_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none};
+static Calc_list_cback const Nvc_eten_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_none, var_calc_pick_none};
 static const int Nvc_idet_prompts[] = {3, 42, 43, 43, 43, 43, 43};
 static const int Nvc_idet_params[] = {3, 20, 6, 6, 6, 6, 6};
-static Calc_list_cback const Nvc_idet_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
+static Calc_list_cback const Nvc_idet_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
 static const int Nvc_eiva_prompts[] = {3, 44, 47};
 static const int Nvc_eiva_params[] = {3, 21, 12};
-static Calc_list_cback const Nvc_eiva_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_none};
+static Calc_list_cback const Nvc_eiva_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_none};
 static const int Nvc_eive_prompts[] = {3, 44, 48};
 static const int Nvc_eive_params[] = {3, 21, 12};
-static Calc_list_cback const Nvc_eive_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_none};
+static Calc_list_cback const Nvc_eive_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_none};
 static const int Nvc_mten_prompts[] = {3, 49, 50, 51, 52, 53, 54};
 static const int Nvc_mten_params[] = {3, 6, 6, 6, 6, 6, 6};
-static Calc_list_cback const Nvc_mten_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
+static Calc_list_cback const Nvc_mten_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
 static const int Nvc_itrs_prompts[] = {3, 42, 43, 43, 43, 43, 43};
 static const int Nvc_itrs_params[] = {3, 20, 6, 6, 6, 6, 6};
-static Calc_list_cback const Nvc_itrs_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
+static Calc_list_cback const Nvc_itrs_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
 static const int Nvc_ivms_prompts[] = {3, 42, 43, 43, 43, 43, 43};
 static const int Nvc_ivms_params[] = {3, 20, 6, 6, 6, 6, 6};
-static Calc_list_cback const Nvc_ivms_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
+static Calc_list_cback const Nvc_ivms_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
 static const int Nvc_tprs_prompts[] = {3, 12, 8, 10};
 static const int Nvc_tprs_params[] = {3, 6, 5, 10};
-static Calc_list_cback const Nvc_tprs_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
+static Calc_list_cback const Nvc_tprs_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable, var_calc_pick_variable};
 static const int Nvc_velo_prompts[] = {3, 17, 10};
 static const int Nvc_velo_params[] = {3, 5, 10};
-static Calc_list_cback const Nvc_velo_cbacks[] = {var_create_getparts, var_calc_pick_variable, var_calc_pick_variable};
+static Calc_list_cback const Nvc_velo_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable, var_calc_pick_variable};
 static const int Nvc_volu_prompts[] = {2};
 static const int Nvc_volu_params[] = {2};
-static Calc_list_cback const Nvc_volu_cbacks[] = {var_create_getparts};
+static Calc_list_cback const Nvc_volu_cbacks[] = {var_calc_pick_parts};
 static const int Nvc_vort_prompts[] = {5, 8};
 static const int Nvc_vort_params[] = {3, 5};
-static Calc_list_cback const Nvc_vort_cbacks[] = {var_create_getparts, var_calc_pick_variable};
+static Calc_list_cback const Nvc_vort_cbacks[] = {var_calc_pick_parts, var_calc_pick_variable};
 
 const Calc_function_rec Nvc_defs[NVC_FUNCTIONS + 1] = {
     {"Area(part)",
@@ -820,16 +820,12 @@ int var_create_getparts() {
   return 1;
 }
 
-int var_calc_pick_component() {
-  if (Var_calc_dialog_calls.pick) Var_calc_dialog_calls.pick(1);
-  return 1;
+int var_calc_pick_parts(int) { return var_create_getparts(); }
+int var_calc_pick_component(int) { return var_select_component(); }
+int var_calc_pick_variable(int code) { return var_select_actvar(code); }
+int var_calc_pick_none(int) { return 1; }
+
+int var_info_updtneeded() {
+  if (Var_neighbour_calls.traceanim_menu_stale) Var_neighbour_calls.traceanim_menu_stale();
+  return part_var_updtneeded();
 }
-
-int var_calc_pick_variable() {
-  if (Var_calc_dialog_calls.pick) Var_calc_dialog_calls.pick(0);
-  return 1;
-}
-
-int var_calc_pick_none() { return 1; }
-
-int var_info_updtneeded() { return part_var_updtneeded(); }

@@ -25,8 +25,10 @@ enum {
 enum { CALC_RESULT_CONSTANT = -1, CALC_RESULT_SCALAR = 0, CALC_RESULT_VECTOR = 1,
        CALC_RESULT_TENSOR = 4, CALC_RESULT_AS_INPUT = 100 };
 
-// The dialog action run when the user reaches a parameter; 1.
-typedef int (*Calc_list_cback)();
+// The dialog action run for a parameter the user entered, with its
+// parameter code: it checks and inserts the parameter; 1, or -1 when it is
+// not acceptable yet.
+typedef int (*Calc_list_cback)(int code);
 
 struct Calc_function_rec {
   const char *syntax;           // the call as written, "Max(part,variable,component)"
@@ -43,7 +45,6 @@ struct Calc_function_rec {
 extern const Calc_function_rec Nvc_defs[NVC_FUNCTIONS + 1];  // ends with a row of zeros
 extern const char *const Nvc_math[NVC_MATH + 1];             // ends with null
 extern const char *const Nvc_gen_prompts[NVC_PROMPTS];
-extern int Test_out_elembase_usage;  // 1 = element-based inputs allowed everywhere (developer)
 
 // What the calculator section of the variables dialog lends the logic: its
 // fields and lists.  The dialog fills these when it is built; unfilled
@@ -58,11 +59,11 @@ struct Var_calc_dialog_calls_rec {
   void (*insert)(const char *text);
   // Whether the main part list has a selection.
   int (*parts_selected)();
-  // The variable pick (kind 0) or component pick (kind 1) of the lists.
-  void (*pick)(int kind);
-  // Fills the working expression, the new name and the feedback text (null
-  // clears a field).
+  // Fills the working expression (insertion point at its end), the new
+  // name and the feedback text; null leaves a field as it is.
   void (*set_fields)(const char *expression, const char *name, const char *feedback);
+  // Deselects every item of the active-variable, math and general lists.
+  void (*deselect_lists)();
   // After a successful evaluation: clear 1 empties the working expression,
   // 0 only deselects the variable and function lists; new_row is the row of
   // a new named variable (-1 none) to make current in the available list.
@@ -86,13 +87,17 @@ int var_check_genfunc_param(int row, int pos, const char *text, int *part_count,
 // 1 when parameter code accepts a variable of type; else -1, and with show
 // 1 the message.
 int var_check_variable(int code, int type, int show);
-// The dialog actions: a part parameter inserts "plist" or "allplist" after
-// "," or "("; the component and variable picks open the lists; none does
-// nothing.  1.
+// The dialog action of a part parameter: after "," or "(" the working
+// expression gets "plist" (parts selected in the main part list) or
+// "allplist"; 1.
 int var_create_getparts();
-int var_calc_pick_component();
-int var_calc_pick_variable();
-int var_calc_pick_none();
+// The parameter actions of the rows: parts (var_create_getparts), a
+// component (accepted as typed), a variable from the calculator's active
+// list checked against the code (var_select_actvar), a typed number.
+int var_calc_pick_parts(int code);
+int var_calc_pick_component(int code);
+int var_calc_pick_variable(int code);
+int var_calc_pick_none(int code);
 // Marks the variable option menus of the part dialogs and the trace
 // animation's head-variable menu for rebuilding; 1.
 int var_info_updtneeded();

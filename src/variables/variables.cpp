@@ -8,7 +8,7 @@
 #include "render/start_screen.h"
 #include "variables/variables_dlog.h"
 
-void var_dialog_refresh() { var_dialog_varlistinit(); }
+void var_dialog_refresh() { var_dialog_init(); }
 
 // ---- time steps and results after a read ------------------------------------------
 

@@ -323,9 +323,15 @@ int var_select_component() { return 1; }
 // ---- the detail editor's sections, until the detail editor builds them ---------------
 
 void var_transphasesect_init(int, int) {}
-void var_dialog_init() { var_dialog_varlistinit(); }
+void var_dialog_init() {
+  var_actvlist_updt();
+  var_avlvlist_updt();
+  var_immedmode_change();
+}
 void var_dialog_varlistinit() {
   var_avlvlist_updt();
   var_actvlist_updt();
 }
-void var_immedmode_change() {}
+void var_immedmode_change() {
+  if (Var_windep.immedmode) Var_windep.immedmode();
+}

@@ -35,6 +35,8 @@ struct Var_windep_rec {
   // Inserts text into the calculator's working expression at its insertion
   // point and puts the point after it; deselects the calculator's list.
   void (*insert_expression)(const char *text);
+  // "Apply Changes" of the shown panel follows the editor's immediate mode.
+  void (*immedmode)();
 };
 extern Var_windep_rec Var_windep;
 

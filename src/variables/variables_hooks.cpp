@@ -8,10 +8,12 @@
 #include "data/part_create.h"
 #include "model/palette.h"
 #include "model/variables.h"
+#include "variables/var_evaluate.h"
 #include "variables/var_gather.h"
 #include "variables/var_transfer.h"
 #include "variables/variables.h"
 #include "variables/variables_cmdproc.h"
+#include "variables/variables_dlog.h"
 
 // The variable lists follow a change of the case table (case_changed 0), and
 // a change of the current case (1) when they list its variables only.
@@ -48,7 +50,12 @@ static void new_parts(int from) {
   newpart_results();
 }
 
+// A variable chosen in the available list shows its definition in the
+// calculator section (-1 clears it).
+static void calculator_section(int row) { var_createsect_init(row, row < 0); }
+
 void variables_install_hooks() {
+  Var_neighbour_calls.calculator_section = calculator_section;
   Case_calls.variable_lists = variable_lists;
   hook_add(&Hooks.reset, reset);
   hook_add(&Hooks.case_removed, case_removed);

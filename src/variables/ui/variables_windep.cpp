@@ -27,7 +27,19 @@ Widget Var_create_wrkexp = nullptr;
 Widget Main_var_lists[VAR_PANEL_LISTS] = {};
 Widget Var_dialog_lists[6] = {};
 
-Widget var_gen_deteditor() { return detedit_section_form("varDetEdForm"); }
+Widget var_gen_deteditor() {
+  Widget form = detedit_section_form("varDetEdForm");
+  if (!form) return nullptr;
+  var_build_panel(form, detedit_closeCB, detedit_apply_changeCB);
+  Variables_dialog = form;
+  var_dialog_init();
+  return form;
+}
+
+static void immedmode() {
+  if (!Variables_dialog || !XtIsManaged(Variables_dialog) || !Var_apply_button) return;
+  XtSetSensitive(Var_apply_button, Detedit_immed_mode ? False : True);
+}
 
 Widget var_list_widget(int code) {
   if (code == 0) return Var_avail_list;
@@ -115,6 +127,7 @@ void variables_windep_install() {
   Var_windep.editor_shown = editor_shown;
   Var_windep.working = working;
   Var_windep.insert_expression = insert_expression;
+  Var_windep.immedmode = immedmode;
 }
 
 // ---- option menus of active variables ---------------------------------------------------

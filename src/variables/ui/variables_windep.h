@@ -16,6 +16,16 @@ extern Widget Var_create_frame;      // calculator's creation frame, null until 
 extern Widget Var_avail_list;        // available-variables list (code 0), null until built
 extern Widget Var_create_actvvarlist;  // calculator's active-variables list (code 2)
 extern Widget Var_create_wrkexp;     // calculator's working expression field
+extern Widget Var_avail_form;        // the panel's upper pane
+extern Widget Var_apply_button;      // "Apply Changes"
+extern Widget Var_transrespinfo_form, Var_transresp_phase, Var_transrespphase_scale;
+extern Widget Var_sumpalinfo_form;   // the palette summary section's form
+extern Widget Var_create_form, Var_create_newvname, Var_eval_btn, Var_create_genfnclist,
+    Var_create_mthfnclist, Var_create_fdbk, Var_fdbkokay_but, Var_calc_form;
+extern Widget Var_calc_btns[25];     // the keypad, row by row
+// Builds the palette summary section into its form; installed by the
+// palette subsystem, null: the section stays empty.
+extern Widget (*Var_sumpal_section_builder)(Widget form);
 extern Widget Main_var_lists[VAR_PANEL_LISTS];  // variable list of each feature panel, null = none
 // The lists of codes 1, 3, 4 and 5 (annotation constants, annotation file
 // and variable items, extended CFD variables, legend variables), set by the
@@ -35,6 +45,9 @@ int var_actvar_reset_windep(const char *name, int bycase, int id, int type,
 
 // Builds the variables section form into the detail editor; the form (unmanaged).
 Widget var_gen_deteditor();
+// Builds the panel into parent with the editor's Close and Apply Changes
+// actions; the paned window.
+Widget var_build_panel(Widget parent, XtCallbackProc closecb, XtCallbackProc applycb);
 
 // Fills Var_windep with the Motif lists; called once at start-up.
 void variables_windep_install();

@@ -12,6 +12,8 @@
 
 #include "../parts/parts_fixture.h"
 #include "calc_fixture.h"
+#include "client/cmd_tables.h"
+#include "client/testcmd.h"
 #include "model/variables.h"
 #include "parts/part_apply.h"
 #include "test_variables.h"
@@ -93,7 +95,7 @@ TEST(CalcLibTable, RowsEndWithZerosAndNamesFindTheirOwnRow) {
     EXPECT_EQ(var_checkfor_genfunc(f.syntax), n) << f.syntax;
     // Every row begins with a part list, and its dialog actions follow its codes.
     EXPECT_LE(f.params[0], 4) << f.syntax;
-    EXPECT_EQ(f.cbacks[0], &var_create_getparts) << f.syntax;
+    EXPECT_EQ(f.cbacks[0], &var_calc_pick_parts) << f.syntax;
     for (int k = 1; k < f.nparams; k++) {
       int code = f.params[k];
       Calc_list_cback want = code == 14 ? &var_calc_pick_component
@@ -201,8 +203,8 @@ TEST_F(CalcLib, RefusedCallsSayWhyAndLeaveNothing) {
     EXPECT_EQ(p.rc, -1);
     EXPECT_NE(p.err.find(c.message), std::string::npos) << p.err;
   }
-  // The developer flag lets element-based inputs through.
-  Test_out_elembase_usage = 1;
+  // The developer line lets element-based inputs through.
+  EXPECT_EQ(placom("test: comp_elem_based"), 1);
   EXPECT_EQ(parse("Vort(plist,evel)").rc, 1);
 }
 

@@ -15,6 +15,8 @@
 #include "client/command_dlog.h"
 #include "model/variables.h"
 #include "parts/part_apply.h"
+#include "model/part_attr.h"
+#include "record_capture.h"
 #include "test_variables.h"
 #include "variables/var_calc_lib.h"
 #include "variables/var_evaluate.h"
@@ -188,6 +190,46 @@ TEST_F(Evaluate, TheSectionShowsAStoredDefinition) {
   EXPECT_EQ(expr, "");
   EXPECT_EQ(feedback, "");
   Var_calc_dialog_calls = keep;
+}
+
+TEST_F(Evaluate, ADialogLineIsRecordedAfterItsPartSelection) {
+  CaseLink &a = connect_case(0);
+  static std::string expr = "Max(plist,velocity,[Y])", name = "";
+  static std::string shown;
+  Var_calc_dialog_calls_rec keep = Var_calc_dialog_calls;
+  auto keep_parts = part_selected_parts_windep;
+  Var_calc_dialog_calls = {};
+  Var_calc_dialog_calls.expression = [] { return expr.c_str(); };
+  Var_calc_dialog_calls.new_name = [] { return name.c_str(); };
+  Var_calc_dialog_calls.set_fields = [](const char *e, const char *, const char *) {
+    if (e) shown = e;
+  };
+  part_selected_parts_windep = [](int, int *count, int **internal, int **numbers) {
+    *count = 1;
+    *internal = (int *)calloc(1, sizeof(int));
+    *numbers = (int *)malloc(sizeof(int));
+    (*numbers)[0] = 1;
+    return 1;
+  };
+  ScriptedCase s(&a.peer, parts_confirmed() +
+                              std::vector<CaseStep>{
+                                  {str("check back part vars") + ints({1}) + i32(11), ints({1})},
+                                  {str("compute max variable") + i32(1), i32(0)},
+                                  {ints({1}) + i32(11) + i32(1) + i32(1) + i32(-1) + i32(0),
+                                   f32(2.5f) + i32(0)}});
+  int rc = 0;
+  const std::string rec = recorded_lines([&] { rc = var_evaluate(0); });
+  EXPECT_EQ(s.finish(), "");
+  part_selected_parts_windep = keep_parts;
+  Var_calc_dialog_calls = keep;
+  EXPECT_EQ(rc, 1);
+  char want[80];
+  snprintf(want, sizeof want, "Max(plist,velocity,[Y]) = %12.4e", 2.5);
+  EXPECT_EQ(shown, want);
+  // The part selection, then the line.
+  const size_t line = rec.find("variables: evaluate Max(plist,velocity,[Y])\n");
+  ASSERT_NE(line, std::string::npos) << rec;
+  EXPECT_EQ(rec.rfind("part: select", 0), 0u) << rec;  // the part recorder's selection first
 }
 
 }  // namespace

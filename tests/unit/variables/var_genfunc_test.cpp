@@ -261,6 +261,27 @@ TEST_F(GenFunc, CaseMapLinksTheTwoServersOnce) {
   EXPECT_EQ(Number_CaseMap_connections, history + 1);
 }
 
+TEST_F(GenFunc, RestoredLinksAreMadeAgainOnce) {
+  initialize_connection_map();
+  Number_CaseMap_connections = 0;
+  record_servertoserver_connect(1, 0, 3);
+  EXPECT_EQ(Number_CaseMap_connections, 1);
+  initialize_connection_map();  // the servers are new processes after a restore
+  CaseLink &a = connect_case(0), &b = connect_case(1);
+  ScriptedCase source(&a.peer, {{str("return hostname"), str("hostA")},
+                                {str("compq server listen") + i32(Server_port), i32(0)}});
+  ScriptedCase target(&b.peer,
+                      {{str("compq server connect") + i32(Server_port) + str("hostA"),
+                        i32(0) + i32(7)}});
+  EXPECT_EQ(reestablish_servertoserver_connect(), 1);
+  EXPECT_EQ(source.finish(), "");
+  EXPECT_EQ(target.finish(), "");
+  EXPECT_EQ(get_servertoserver_connect(0, 1), 7);
+  // The pair is recorded once, however often it is made again.
+  EXPECT_EQ(Number_CaseMap_connections, 1);
+  EXPECT_EQ(reestablish_servertoserver_connect(), 1);  // nothing left to make
+}
+
 TEST_F(GenFunc, CaseMapOfAVariableWithoutModelTimesSendsNothing) {
   CaseLink &a = connect_case(0), &b = connect_case(1);
   Variables[TEMP].timeset_flags[1] = 4;

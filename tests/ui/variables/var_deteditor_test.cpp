@@ -1,0 +1,166 @@
+// The variables panel of the Feature Detail Editor as real Motif widgets:
+// the calculator's function lists and keypad, and the guided entry of a
+// general function's arguments through the Okay button and the active
+// variables list.
+#include <gtest/gtest.h>
+#include <Xm/List.h>
+#include <Xm/PushB.h>
+#include <Xm/Text.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/ui/detail_editor.h"
+#include "inproc_main_window.h"
+#include "model/part_attr.h"
+#include "model/variables.h"
+#include "variables/ui/variables_windep.h"
+#include "variables/var_calc_guide.h"
+#include "variables/var_calc_lib.h"
+#include "variables/variables_dlog.h"
+#include "xm_lists.h"
+
+namespace {
+
+std::string text_of(Widget w) {
+  char *t = XmTextGetString(w);
+  std::string s = t ? t : "";
+  XtFree(t);
+  return s;
+}
+
+int one_selected(int, int *count, int **internal, int **numbers) {
+  *count = 1;
+  *internal = (int *)calloc(1, sizeof(int));
+  *numbers = (int *)malloc(sizeof(int));
+  (*numbers)[0] = 1;
+  return 1;
+}
+
+class VarDetEditor : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(qtest::inproc_main_window());
+    keep_rows_ = Variables;
+    keep_cnt_ = Var_avail_cnt;
+    keep_parts_ = part_selected_parts_windep;
+    const struct {
+      const char *name;
+      int type;
+    } rows[] = {{"temp", 0}, {"velocity", 1}, {"stress", 4}, {"Coordinates", 2}, {"Time", 3}};
+    for (const auto &r : rows) {
+      Variable_rec v{};
+      snprintf(v.name, sizeof v.name, "%s", r.name);
+      v.type = r.type;
+      v.id = v.uniq_id = (int)rows_.size();
+      v.active = 1;
+      v.order = 4;
+      v.real_valued = 1;
+      for (int &s : v.server_id) s = -1;
+      v.server_id[0] = v.id;
+      rows_.push_back(v);
+    }
+    Variables = rows_.data();
+    Var_avail_cnt = (int)rows_.size();
+    part_selected_parts_windep = one_selected;
+    ASSERT_EQ(detedit_manage(2, 1), 1);
+    ASSERT_NE(Var_create_genfnclist, nullptr);
+    var_dialog_init();
+    var_exp_clear();
+  }
+  void TearDown() override {
+    var_exp_clear();
+    part_selected_parts_windep = keep_parts_;
+    Variables = keep_rows_;
+    Var_avail_cnt = keep_cnt_;
+    if (Detaileditor_dialog) XtUnmanageChild(Detaileditor_dialog);
+  }
+  static void okay() { XtCallCallbacks(Var_fdbkokay_but, XmNactivateCallback, nullptr); }
+  // Picks row r of the table in the active variables list, as a click does.
+  static void pick(int r) {
+    const std::vector<std::string> items = qtest::xm_list_items(Var_create_actvvarlist);
+    for (size_t k = 0; k < items.size(); k++)
+      if (items[k] == Variables[r].name) {
+        XmListDeselectAllItems(Var_create_actvvarlist);
+        XmListSelectPos(Var_create_actvvarlist, (int)k + 1, True);
+        return;
+      }
+    ADD_FAILURE() << Variables[r].name << " is not in the active list";
+  }
+  static void choose_function(const char *syntax) {
+    int row = var_checkfor_genfunc(syntax);
+    ASSERT_GE(row, 0);
+    XmListSelectPos(Var_create_genfnclist, row + 1, True);
+  }
+
+  std::vector<Variable_rec> rows_;
+  Variable_rec *keep_rows_ = nullptr;
+  int keep_cnt_ = 0;
+  int (*keep_parts_)(int, int *, int **, int **) = nullptr;
+};
+
+TEST_F(VarDetEditor, ListsAndKeypadOfferTheLibrary) {
+  const std::vector<std::string> gen = qtest::xm_list_items(Var_create_genfnclist);
+  ASSERT_EQ(gen.size(), (size_t)NVC_FUNCTIONS);
+  EXPECT_EQ(gen[0], "Area(part)");
+  EXPECT_EQ(qtest::xm_list_items(Var_create_mthfnclist).front(), "ABS");
+  EXPECT_EQ(qtest::xm_list_items(Var_create_mthfnclist).back(), "TAN");
+  // Keys insert their symbols; a math function inserts its name and "(".
+  XtCallCallbacks(Var_calc_btns[24], XmNactivateCallback, nullptr);  // PI
+  XtCallCallbacks(Var_calc_btns[18], XmNactivateCallback, nullptr);  // -
+  XmListSelectPos(Var_create_mthfnclist, 13, True);                  // SQRT
+  XtCallCallbacks(Var_calc_btns[0], XmNactivateCallback, nullptr);   // [X]
+  EXPECT_EQ(text_of(Var_create_wrkexp), "PI-SQRT([X]");
+}
+
+TEST_F(VarDetEditor, GuidedEntryClosesAScalarCallAtOnce) {
+  choose_function("Max(part,variable,component)");
+  EXPECT_EQ(text_of(Var_create_newvname), "Max");
+  EXPECT_EQ(text_of(Var_create_wrkexp), "Max(");
+  okay();  // the selected parts
+  EXPECT_EQ(text_of(Var_create_wrkexp), "Max(plist,");
+  pick(0);  // temp, a scalar: the component is skipped
+  EXPECT_EQ(text_of(Var_create_wrkexp), "Max(plist,temp)");
+  EXPECT_EQ(Calc_guide_waiting, 0);
+  EXPECT_EQ(text_of(Var_create_fdbk), "");
+
+  // A vector goes on to its component, with the component's prompt.
+  choose_function("Max(part,variable,component)");
+  okay();
+  pick(1);
+  EXPECT_EQ(text_of(Var_create_wrkexp), "Max(plist,velocity,");
+  EXPECT_EQ(text_of(Var_create_fdbk),
+            std::string(Nvc_defs[36].description) + "\n\n" +
+                "Enter a vector component [X], [Y],\n[Z] or [] for magnitude and select Okay.");
+  XtCallCallbacks(Var_calc_btns[1], XmNactivateCallback, nullptr);  // [Y]
+  okay();
+  EXPECT_EQ(text_of(Var_create_wrkexp), "Max(plist,velocity,[Y])");
+}
+
+TEST_F(VarDetEditor, GuidedEntryOfTensorsAndRefusedArguments) {
+  choose_function("TensorVonMises(part, 1 Tensor(or 3 Principals or 6 Tensor Components))");
+  okay();
+  pick(2);  // a tensor closes the call after it
+  EXPECT_EQ(text_of(Var_create_wrkexp), "TensorVonMises(plist,stress)");
+  // A vector where a scalar is asked for is refused: nothing inserted, the
+  // guide still waits for it.
+  choose_function("Speed(part, velocity)");
+  okay();
+  pick(0);
+  EXPECT_EQ(text_of(Var_create_wrkexp), "Speed(plist,");
+  EXPECT_EQ(Calc_guide_waiting, 1);
+  pick(1);
+  EXPECT_EQ(text_of(Var_create_wrkexp), "Speed(plist,velocity)");
+  // A typed name survives while the expression is empty.
+  var_exp_clear();
+  XmTextSetString(Var_create_newvname, const_cast<char *>("mine"));
+  choose_function("Speed(part, velocity)");
+  EXPECT_EQ(text_of(Var_create_newvname), "mine");
+  // With no function in progress, a variable goes in as an operand.
+  var_exp_clear();
+  pick(0);
+  EXPECT_EQ(text_of(Var_create_wrkexp), "temp");
+}
+
+}  // namespace
