@@ -10,6 +10,7 @@
 #include "client/command_dlog.h"
 #include "command_fixture.h"
 #include "data/data_cmdproc.h"
+#include "interact/tools.h"
 #include "view/view_cmdproc.h"
 #include "render/render_cmdproc.h"
 #include "parts/parts_cmdproc.h"
@@ -298,6 +299,10 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
     } else if (c.proc == transf_cmdproc) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(err, "ERROR: view_transf: The command does not exist.\n");
+    } else if (c.proc == tools_cmdproc) {
+      EXPECT_EQ(r, -1);
+      EXPECT_EQ(Command_proc_err, 1);
+      EXPECT_EQ(err, "ERROR: The command does not exist.\n");
     } else if (c.proc == soltime_cmdproc) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
