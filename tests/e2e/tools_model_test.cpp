@@ -81,16 +81,24 @@ class ToolsModel : public qtest::ModelWindowTest {
     project(p, x, y, &z);
   }
   void project(const float p[3], double *x, double *y, double *z) {
+    View v = view();
+    gluProject(p[0], p[1], p[2], v.mv, v.pr, v.vp, x, y, z);
+  }
+  // The matrices and GL viewport the client draws viewport 0 with.
+  struct View {
+    double mv[16], pr[16];
+    int vp[4];
+  };
+  static View view() {
     int code = 0, dpy = 0;
     gwin_gl_curwin(&code, 1, &dpy);
     Viewport_current = 0;
     fix_up_viewport(1);
-    double mv[16], pr[16];
-    int vp[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
-    glGetDoublev(GL_PROJECTION_MATRIX, pr);
-    glGetIntegerv(GL_VIEWPORT, vp);
-    gluProject(p[0], p[1], p[2], mv, pr, vp, x, y, z);
+    View v;
+    glGetDoublev(GL_MODELVIEW_MATRIX, v.mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, v.pr);
+    glGetIntegerv(GL_VIEWPORT, v.vp);
+    return v;
   }
   std::vector<unsigned char> picture() {
     viewports_display_all();
@@ -328,18 +336,10 @@ TEST_F(ToolsModel, PicksOnTheModelPlaceTheToolsAndRecordTheirLines) {
 // screen, against GLU's unprojection of the client's own matrices.
 TEST_F(ToolsModel, APlaneDrawnOnTheScreenHoldsTheLineAndTheViewingDirection) {
   viewports_display_all();
-  int code = 0, dpy = 0;
-  gwin_gl_curwin(&code, 1, &dpy);
-  Viewport_current = 0;
-  fix_up_viewport(1);
-  double mv[16], pr[16];
-  int vp[4];
-  glGetDoublev(GL_MODELVIEW_MATRIX, mv);
-  glGetDoublev(GL_PROJECTION_MATRIX, pr);
-  glGetIntegerv(GL_VIEWPORT, vp);
+  View v = view();
   auto unproject = [&](double x, double y, double z, float out[3]) {
     double o[3];
-    gluUnProject(x, y, z, mv, pr, vp, &o[0], &o[1], &o[2]);
+    gluUnProject(x, y, z, v.mv, v.pr, v.vp, &o[0], &o[1], &o[2]);
     for (int k = 0; k < 3; k++) out[k] = (float)o[k];
   };
 
@@ -390,13 +390,10 @@ TEST_F(ToolsModel, APlaneDrawnOnTheScreenHoldsTheLineAndTheViewingDirection) {
   // corners of the viewport.
   const int perspective = Person;
   Person = 0;
-  fix_up_viewport(1);
-  glGetDoublev(GL_MODELVIEW_MATRIX, mv);
-  glGetDoublev(GL_PROJECTION_MATRIX, pr);
-  glGetIntegerv(GL_VIEWPORT, vp);
+  v = view();
   float a[3], b[3];
-  unproject(vp[0], vp[1], 0.5, a);
-  unproject(vp[0] + vp[2], vp[1] + vp[3], 0.5, b);
+  unproject(v.vp[0], v.vp[1], 0.5, a);
+  unproject(v.vp[0] + v.vp[2], v.vp[1] + v.vp[3], 0.5, b);
   Person = perspective;
   float d = 0;
   find_diagonal_distance_current_view(&d);
