@@ -13,3 +13,4 @@ float normlz(float v[3]) {
 }
 
 float to_degrees(float radians) { return radians * Rad_to_deg_f; }
+float to_radians(float degrees) { return degrees * 0.017453293f; }

@@ -10,6 +10,8 @@
 float normlz(float v[3]);
 // Radians to degrees (factor Rad_to_deg_f).
 float to_degrees(float radians);
+// Degrees to radians (factor 0.017453293).
+float to_radians(float degrees);
 
 // to = from.
 inline void copy3(float to[3], const float from[3]) { memcpy(to, from, 3 * sizeof(float)); }

@@ -12,3 +12,7 @@ void modify_particle_trace(int) {}
 
 void get_time_min_max(float *min, float *max) { *min = *max = 0.0f; }
 void end_realtime_traces() {}
+
+void set_realtime_trace_pos_cursor(const float *) {}
+void set_realtime_trace_pos_line(const float *, const float *) {}
+void set_realtime_trace_pos_plane(const float *, const float *, const float *, const float *) {}

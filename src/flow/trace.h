@@ -26,3 +26,9 @@ void modify_particle_trace(int i);
 void get_time_min_max(float *min, float *max);
 // Ends the interactive particle traces: none runs yet.
 void end_realtime_traces();
+// Move the seed of the interactive trace that runs from the cursor, the
+// line or the plane (corners c1..c4): none runs yet, nothing moves.
+void set_realtime_trace_pos_cursor(const float point[3]);
+void set_realtime_trace_pos_line(const float end1[3], const float end2[3]);
+void set_realtime_trace_pos_plane(const float c1[3], const float c2[3], const float c3[3],
+                                  const float c4[3]);

@@ -1,7 +1,5 @@
 // The command categories of Interaction and tools: the keyword tables and the install function
-// that puts them into Cmds_cat. Until this subsystem is built its categories keep the shared
-// refusal (cmd_refuse_unbuilt), which answers every keyword with the category's " - Bad parameter"
-// message, and its keyword tables are empty, so every keyword is unknown.
+// that puts them into Cmds_cat ("tools:" with its processor in tools.h).
 #pragma once
 
 #include "client/cmd_tables.h"

@@ -3,8 +3,12 @@
 
 #include "client/cmd_play.h"
 #include "interact/movmnt.h"
+#include "interact/tools.h"
 #include "view/observer.h"
 
 static void viewer_takes_mouse() { movmnt(&Vewglb, What_trans); }
 
-void interact_install_hooks() { Cmd_play_viewer = viewer_takes_mouse; }
+void interact_install_hooks() {
+  Cmd_play_viewer = viewer_takes_mouse;
+  Tool_set_followups = tool_followups;
+}

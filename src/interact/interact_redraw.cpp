@@ -2,6 +2,7 @@
 #include "interact/interact_redraw.h"
 
 #include "derived/clip.h"
+#include "interact/cursor_tool.h"
 #include "interact/stereo.h"
 #include "interact/tool_records.h"
 #include "render/redraw_passes.h"

@@ -3,7 +3,12 @@
 
 #include "view/viewports.h"
 
-void draw_imersa_cross(int, int) {}
+int get_6d_input_values(int *x, int *y, int *z, float *r1, float *r2, float *r3, float *valuator,
+                        int *b1, int *b2, int *b3) {
+  *x = *y = *z = *b1 = *b2 = *b3 = 0;
+  *r1 = *r2 = *r3 = *valuator = 0.0f;
+  return 0;
+}
 
 void process_stereo_cmd(int on) {
   if ((on != 0) == (Stereo_mode != 0)) return;

@@ -5,9 +5,11 @@
 
 #include "model/camera.h"
 
-// The 6-D device's cross in the scene for the eye (0 left, 1 right) of the
-// stereo setting; no 6-D device exists: nothing is drawn.
-void draw_imersa_cross(int stereo, int eye);
+// Polls the 6-D device: its position (0..1 per axis) times 1024, truncated,
+// three rotations, the valuator and the three button states.  No device
+// library is linked yet: everything 0.
+int get_6d_input_values(int *x, int *y, int *z, float *r1, float *r2, float *r3, float *valuator,
+                        int *b1, int *b2, int *b3);
 
 // The "view:" stereo and full-screen entries: each switches only when the
 // requested state (0 off, 1 on) differs from the current one.  Stereo draws

@@ -294,6 +294,39 @@ void square_plane_corner(float p[9]) {
   for (int i = 0; i < 3; i++) p[6 + i] = p[3 + i] + w[i] * along;
 }
 
+int coefficients_to_points(const float coefficients[4]) {
+  float c[9], c4[3], current[4], m[16];
+  plane_position(c, c + 3, c + 6, c4, 0);
+  // A tool without a plane has no normal to turn, an equation without a
+  // normal no plane to turn onto: the tool stays.
+  if (points_to_coefficients(c, current) < 0) return 0;
+  if (coefficients[0] == 0 && coefficients[1] == 0 && coefficients[2] == 0) return 0;
+  plane_to_plane_matrix(m, current, coefficients);
+  const Frame_rec *global = frame_record(0);
+  const float eps = Machine_Eps > 0 ? Machine_Eps : std::numeric_limits<float>::epsilon();
+  for (int k = 0; k < 3; k++) {
+    premlt(m, c + 3 * k);
+    map(global->to_global, c + 3 * k);
+  }
+  for (float &v : c)
+    if (std::fabs(v) <= eps) v = 0.0f;
+  square_plane_corner(c);
+  setpln(c, c + 3, c + 6);
+  return 1;
+}
+
+int change_systems(int from_frame, int to_frame, const float in[3], float out[3]) {
+  int from_type, to_type;
+  const Frame_rec *from = resolve(from_frame, &from_type);
+  const Frame_rec *to = resolve(to_frame, &to_type);
+  float p[3];
+  to_rectangular(from_type, in, p);
+  map(from->to_global, p);
+  map(to->to_frame, p);
+  from_rectangular(to_type, p, out);
+  return 1;
+}
+
 // ---- cursor, line and plane ----------------------------------------------------------
 
 int getfdbk(int frame, float cursor[3], float line[6], float plane[9], float coefficients[4]) {
@@ -318,9 +351,12 @@ int tools_local_to_global_coord(int frame, float cursor[3], float line[6], float
   const Frame_rec *rec = resolve(frame, &type);
   float *points[6] = {cursor, line, line + 3, plane, plane + 3, plane + 6};
   for (float *p : points) to_rectangular(type, p, p);
-  if (use_coefficients) {
-    float current[4], m[16];
-    points_to_coefficients(plane, current);
+  const bool target = coefficients[0] != 0 || coefficients[1] != 0 || coefficients[2] != 0;
+  float current[4];
+  // Turned only from a plane onto a plane: three points in a line, or an
+  // equation without a normal, leave the points where they are.
+  if (use_coefficients && target && points_to_coefficients(plane, current) >= 0) {
+    float m[16];
     plane_to_plane_matrix(m, current, coefficients);
     for (int k = 0; k < 3; k++) premlt(m, plane + 3 * k);
   }
@@ -465,7 +501,8 @@ int length_of_line_tool(float *length, int mode) {
     *length = now;
     return 1;
   }
-  if (mode != 1 || !(now > 1e-7f)) return 1;
+  // A length of 0 or less, or a line without a direction, changes nothing.
+  if (mode != 1 || !(now > 1e-7f) || !(*length > 0.0f)) return 1;
   float mid[3], dir[3];
   for (int i = 0; i < 3; i++) {
     mid[i] = 0.5f * (a[i] + b[i]);

@@ -55,11 +55,18 @@ void plane_to_plane_matrix(float m[16], const float e1[4], const float e2[4]);
 // Moves the third of three plane points so that the corner at the second is
 // square.
 void square_plane_corner(float p[9]);
+// Turns the plane tool onto the plane of the equation, keeping its size and
+// shape (an opposite normal point-reflects it).  An equation with no normal
+// leaves the tool where it is: 1, else 0.
+int coefficients_to_points(const float coefficients[4]);
+// The point in, in from_frame's coordinates, into to_frame's coordinates
+// (angles in degrees); a number without a frame means frame 0.  1.
+int change_systems(int from_frame, int to_frame, const float in[3], float out[3]);
 
 // ---- line length and the revolution tool's points -------------------------------
 // Mode 0: *length = the line tool's length.  Mode 1: the line keeps its
-// midpoint and direction and gets *length (ignored while its length is not
-// above 1e-7).  1.
+// midpoint and direction and gets *length (ignored unless *length is above
+// 0 and the line's own length above 1e-7).  1.
 int length_of_line_tool(float *length, int mode);
 // Mode 0 reads, 1 sets the revolution tool's selected point (0-based, -1
 // none, its value at start); a set outside the tool's points selects none.

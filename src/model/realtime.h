@@ -10,3 +10,9 @@ extern int Realtime_traces;    // 0 while no interactive traces run
 
 // Nonzero while any of them runs.
 int interactive_creation_running();
+
+// An interactive clip that follows the line tool (Do_realtime_clips 0) or
+// the plane tool (1) takes the tool's new place after a pick set the tool
+// (three tool points, the line's first end repeated as the third): the
+// clip folder installs it; null while no clip follows a tool.
+extern void (*Realtime_clip_tool_moved)(const float p1[3], const float p2[3], const float p3[3]);

@@ -32,32 +32,58 @@ extern int Hum_option_toggle;     // 1 = heads-up macro panel shown
 
 // ---- tool colours ------------------------------------------------------------------
 // Colours of the plane, cylinder, cone, sphere, surface-of-revolution and
-// line tools.  No tool is drawn yet, so the setters keep nothing.
+// line tools.  The tools are drawn in the contrast colour of the first
+// viewport's background: the line and plane keep theirs (plane_color,
+// line_color read them), the quadric setters keep nothing yet.
 void set_plane_color(float r, float g, float b);
 void set_cylinder_color(float r, float g, float b);
 void set_cone_color(float r, float g, float b);
 void set_sphere_color(float r, float g, float b);
 void set_revtool_color(float r, float g, float b);
 void set_line_color(float r, float g, float b);
+void plane_color(float rgb[3]);
+void line_color(float rgb[3]);
 
 // ---- placements ----------------------------------------------------------------------
 // Each record is read and written only through its accessor (mode 0 get, 1
-// set, any other mode nothing; each returns 1).  Until the tools are drawn
-// and dragged, a set stores exactly what it is given and a get returns it.
-// The point outputs hold the tool's centre (apex, origin) in their first
-// three floats; the record outputs are not filled.
+// set, any other mode nothing; each returns 1).  The cursor, line and plane
+// keep the points they are drawn from; the quadric tools store exactly what
+// they are given.  The point outputs of the quadric accessors hold the
+// tool's centre (apex, origin) in their first three floats; the record
+// outputs are not filled.
 #define REVTOOL_POINTS 10   // profile points of the surface of revolution, at most
 #define QUADRIC_WORDS 10    // general quadric: x², y², z², xy, yz, xz, x, y, z, constant
 
-// Set: the point, and the size tan(angle) x distance / 30 from the
-// perspective angle (degrees) and the viewing distance in *size.  Get: the
-// point and the size.
+// What else follows a set of the cursor, line or plane (an interactive
+// trace seeded from the tool, the probe at the cursor): the interaction
+// folder installs it; null does nothing.  Called after the tool is stored.
+enum { TOOL_CURSOR = 0, TOOL_LINE = 1, TOOL_PLANE = 2 };
+extern void (*Tool_set_followups)(int tool);
+
+// Set: the point, and the half size tan(angle) x distance / 30 of the cross
+// from the perspective angle (degrees) and the viewing distance in *size;
+// with no angle or size the size stays.  Get: the point and the size.
 int cursor_position(float *x, float *y, float *z, const float *angle, float *size, int mode);
+// Get: the two ends and their distance.  Set: the ends (the length is not
+// read), the midpoint between them and the tick |end2 - end1| / 25.
 int line_position(float end1[3], float end2[3], float *length, int mode);
-// The plane tool's four corners.
+// The line's midpoint and tick half size.
+void line_midpoint_tick(float midpoint[3], float *tick);
+// The plane tool's four corners.  Set stores them as given, without
+// deriving the other points (the keyframe animation sets it this way).
 int plane_position(float a[3], float b[3], float c[3], float d[3], int mode);
-// Places the plane on three corners; the fourth is c1 + c3 - c2.
+// Places the plane on three corners: c2 is the corner between the edges
+// c2-c1 and c2-c3, the fourth is c1 + c3 - c2, and the centre, the normal
+// marker and the middles of the edges c2-c3 and c3-c4 are derived.
 void setpln(const float c1[3], const float c2[3], const float c3[3]);
+// The derived points: centre, normal marker, middle of c2-c3, middle of c3-c4.
+void getpl2(float centre[3], float marker[3], float m23[3], float m34[3]);
+// The line's ten stored words (end1, end2, midpoint, tick) and the plane's
+// eight points (c1 c2 c3 c4 centre marker m23 m34), as stored: the archive
+// sections read and restore them exactly, with no recomputation and no
+// follow-ups.  Mode 0 reads, 1 stores.
+void line_tool_words(float words[10], int mode);
+void plane_tool_points(float points[24], int mode);
 int cylinder_position(float end1[3], float end2[3], float *points, float axis[3], float *radius,
                       float *value, void *record, int flag, int flag2, int mode);
 int cone_position(float apex[3], float axis_end[3], float *points, float axis[3],

@@ -9,3 +9,5 @@ void display_query_locations() {}
 
 void update_realtime_query(int, int) {}
 
+
+void iq_get_values() {}

@@ -3,6 +3,9 @@
 
 #define IQ_ATTRIBUTES 32  // slots of the probe's attribute vector; 19 is "marker_size"
 
+#define IQ_ACTION 4   // slot: 0 off, 1 surface, 2 cursor or point
+#define IQ_METHOD 5   // slot: 0 continuous, 1 pick
+
 // Mode 0 reads, 1 stores the probe's attribute vector.  No probe exists
 // yet: neither mode changes anything.
 void iq_attributes(float attributes[IQ_ATTRIBUTES], int mode);
@@ -18,4 +21,8 @@ void display_query_locations();
 // Refreshes query `query` from the realtime surface of n nodes per element
 // that follows the tool.  The queries arrive with subsystem 12: nothing.
 void update_realtime_query(int query, int n);
+
+// One probe query at the probe's place (for the cursor action the cursor
+// point): no probe exists yet, nothing is queried.
+void iq_get_values();
 

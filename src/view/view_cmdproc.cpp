@@ -180,19 +180,6 @@ static int transf_spin(const char *params) {
   return ui_trans_1_value(TRANSF_SPIN, 0, n, 1, 1, 0.0f, &v[0], &v[1], &v[2], 1) < 0 ? -1 : 1;
 }
 
-// The line tool's length about its midpoint, along its direction.
-static void set_line_length(float length) {
-  float e1[3], e2[3], old = 0.0f, dir[3], mid[3];
-  line_position(e1, e2, &old, 0);
-  for (int i = 0; i < 3; i++) dir[i] = e2[i] - e1[i], mid[i] = 0.5f * (e1[i] + e2[i]);
-  normlz(dir);
-  for (int i = 0; i < 3; i++) {
-    e1[i] = mid[i] - 0.5f * length * dir[i];
-    e2[i] = mid[i] + 0.5f * length * dir[i];
-  }
-  line_position(e1, e2, &length, 1);
-}
-
 // The quadric kind code of a tool keyword id (25..41).
 static int quadric_kind(int cmd_id) {
   if (cmd_id < VIEWTRANSF_CYLINDER) return 4;  // cone
@@ -233,7 +220,7 @@ static int transf_tool_line(int cmd_id, int cat_index, int kw_row, const char *p
     return 1;
   }
   if (cmd_id == VIEWTRANSF_LINE_LENGTH) {
-    set_line_length(v[0]);
+    length_of_line_tool(&v[0], 1);
     viewports_display_all();
     return 1;
   }

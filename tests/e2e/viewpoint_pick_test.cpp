@@ -30,14 +30,7 @@
 
 namespace {
 
-// Puts the pointer on pixel (x, y up) of display 0's graphics window.
-void pointer_at(int x, int y) {
-  ASSERT_TRUE(qtest::xdotool(qtest::pointer_to(Dpys[0], Gwxmain[0], x, y)));
-  int px = -1, py = -1;
-  ASSERT_TRUE(qtest::inproc_wait_for([&] {
-    return viewer_pointer_windep(&px, &py) == 1 && px == x && py == y;
-  }));
-}
+void pointer_at(int x, int y) { qtest::pointer_on_graphics(x, y); }
 
 // The pixels of the main window's status area as the X server shows them.
 std::vector<unsigned long> status_area() {
@@ -68,19 +61,10 @@ class ViewpointPick : public qtest::ModelWindowTest {
   void SetUp() override {
     qtest::ModelWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    for (int k = 0; k < 3; k++) lo_[k] = 1e30f, hi_[k] = -1e30f;
     reset_active_objects();
-    for (int i = 0; i < Num_p_loaded; i++) {
-      const Part_rec *p = parts[i];
-      actobj(p->number);
-      lo_[0] = std::min(lo_[0], p->xmin), hi_[0] = std::max(hi_[0], p->xmax);
-      lo_[1] = std::min(lo_[1], p->ymin), hi_[1] = std::max(hi_[1], p->ymax);
-      lo_[2] = std::min(lo_[2], p->zmin), hi_[2] = std::max(hi_[2], p->zmax);
-    }
-    view_with_room(lo_, hi_);  // the model fills the middle of the view
-    int count = 1, list[MAX_VIEWPORTS] = {0};
-    current_selected_viewports(&count, list, 1);
-    Viewport_current = 0;
+    for (int i = 0; i < Num_p_loaded; i++) actobj(parts[i]->number);
+    // The model fills the middle of the view, with room around it.
+    qtest::view_around_model(lo_, hi_);
     ASSERT_NE(viewer_pointer_windep, nullptr);
     int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     grasal(&x0, &x1, &y0, &y1, 0, 0);

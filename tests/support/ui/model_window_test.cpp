@@ -3,17 +3,44 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include "app/ui/graphics_windows.h"
 #include "base/screen.h"
 #include "harness.h"
 #include "inproc_main_window.h"
 #include "render/disobj.h"
 #include "render/display_list.h"
+#include "parts/read.h"
 #include "test_part_list.h"
+#include "view/observer.h"
 #include "view/viewer_state.h"
 #include "view/viewports.h"
+#include "xtest_pointer.h"
 
 namespace qtest {
+
+void view_around_model(float lo[3], float hi[3]) {
+  for (int k = 0; k < 3; k++) lo[k] = 1e30f, hi[k] = -1e30f;
+  for (int i = 0; i < Num_p_loaded; i++)
+    for (int n = 1; n <= parts[i]->node_count; n++)
+      for (int k = 0; k < 3; k++) {
+        lo[k] = std::min(lo[k], parts[i]->coords[n][k]);
+        hi[k] = std::max(hi[k], parts[i]->coords[n][k]);
+      }
+  ModelWindowTest::view_with_room(lo, hi);
+  int count = 1, list[MAX_VIEWPORTS] = {0};
+  current_selected_viewports(&count, list, 1);
+  Viewport_current = 0;
+}
+
+void pointer_on_graphics(int x, int y) {
+  ASSERT_TRUE(xdotool(pointer_to(Dpys[0], Gwxmain[0], x, y)));
+  int px = -1, py = -1;
+  ASSERT_TRUE(inproc_wait_for([&] {
+    return viewer_pointer_windep(&px, &py) == 1 && px == x && py == y;
+  }));
+}
 
 void ModelWindowTest::SetUp() {
   ASSERT_TRUE(inproc_main_window());

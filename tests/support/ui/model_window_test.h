@@ -13,6 +13,14 @@
 
 namespace qtest {
 
+// The initial view of every viewport around the loaded parts' node box
+// doubled (the model fills the middle with room around it), viewport 0
+// alone, selected and current; lo and hi receive the extents.
+void view_around_model(float lo[3], float hi[3]);
+// Puts the real pointer (XTest) on pixel (x, y up) of display 0's graphics
+// window and waits until the client reads it there.
+void pointer_on_graphics(int x, int y);
+
 class ModelWindowTest : public testing::Test {
  protected:
   void SetUp() override;

@@ -12,6 +12,7 @@
 #include "data/data_cmdproc.h"
 #include "derived/clip_cmds.h"
 #include "derived/iso_cmds.h"
+#include "interact/tools.h"
 #include "view/view_cmdproc.h"
 #include "render/render_cmdproc.h"
 #include "parts/parts_cmdproc.h"
@@ -305,6 +306,10 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 0);
       EXPECT_EQ(err, "ERROR: Illegal format command.\n");
+    } else if (c.proc == tools_cmdproc) {
+      EXPECT_EQ(r, -1);
+      EXPECT_EQ(Command_proc_err, 1);
+      EXPECT_EQ(err, "ERROR: The command does not exist.\n");
     } else if (c.proc == soltime_cmdproc) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
