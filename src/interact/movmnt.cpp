@@ -286,7 +286,9 @@ Cycle_result handle_event(Run *r) {
       Movmnt_windep.take(0);
       return CYCLE_GO;
     case MOVMNT_EV_END:
-      Movmnt_windep.take(0);
+      // Left in the queue: the program's event loop dispatches it, so an
+      // expose of the graphics window still redraws it (its first expose
+      // also runs the start-up tasks) and another window's enter handler runs.
       end_run(r, 1);
       return CYCLE_END;
     case MOVMNT_EV_BUTTON: {

@@ -33,8 +33,8 @@ struct Movmnt_event {
 };
 
 struct Movmnt_windep_rec {
-  // Buttons held and pointer in display 0's main graphics window, y from
-  // the bottom; 1, or 0 when it cannot be read.
+  // Buttons held and pointer, in the pixels of the graphics display's
+  // bounds (grasal), y counted up; 1, or 0 when it cannot be read.
   int (*pointer)(int *b1, int *b2, int *b3, int *x, int *y);
   // The first pending event without taking it; 0 when none is pending.
   int (*peek)(Movmnt_event *ev);

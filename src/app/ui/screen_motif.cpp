@@ -11,6 +11,7 @@
 #include "app/ui/case_menu.h"
 #include "app/ui/feature_icons.h"
 #include "app/ui/graphics_windows.h"
+#include "app/ui/gwin_input.h"
 #include "app/ui/main_toggles.h"
 #include "app/ui/part_list.h"
 #include "app/ui/transf_buttons.h"
@@ -135,6 +136,7 @@ void screen_motif_install() {
   Stored_views_control_key = &Quivane_cntrlkey_down;
   // the interaction loop of the graphics windows
   movmnt_windep_install();
+  Main_loop_after_event = gwin_start_interaction;
   // display toggles: the View menu, the main view and tool toggles, the overlay prompt
   View_menu_windep = view_menu_init_windep;
   Main_viewtggls_windep = main_viewtggls_init;

@@ -20,9 +20,11 @@ namespace {
 
 Display *display() { return Dpys[0]; }
 
+// The pointer in the frame of the graphics display's pixel bounds (grasal):
+// screen pixels, rows counted up from the bottom of the screen.
 int pointer(int *b1, int *b2, int *b3, int *x, int *y) {
   if (!display() || !Gwxmain[0]) return 0;
-  get_mouse_info(Gwxmain[0], b1, b2, b3, x, y, 0);
+  get_mouse_info(0, b1, b2, b3, x, y, 0);
   return 1;
 }
 
