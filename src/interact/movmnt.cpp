@@ -455,7 +455,7 @@ void drag(Run *r) {
       restore_drag_snapshot(&s);
       apply_action(r);
     } else if (Movmnt_windep.wait) {
-      Movmnt_windep.wait(MOVMNT_IDLE_WAIT_MS);
+      Movmnt_windep.wait(MOVMNT_DRAG_WAIT_MS);
     }
     s.key_rotation_pending = 0;
     control_before = s.b1 && cntrl_held();

@@ -80,5 +80,8 @@ extern int Interaction_nesting;  // active runs, 0 or 1
 // Starts, runs and ends one run with the action behind the pointer (Vewglb)
 // and the target What_trans.  0 when refused at entry, else 1.
 int movmnt(int *action, int target);
-// Idle back-off of the poll cycles, milliseconds.
-#define MOVMNT_IDLE_WAIT_MS 10
+// Back-off of the poll cycles, milliseconds: while nothing is held (a press,
+// a key or the pointer leaving wakes the wait at once), and while a held
+// pointer rests.
+#define MOVMNT_IDLE_WAIT_MS 50
+#define MOVMNT_DRAG_WAIT_MS 10

@@ -43,6 +43,8 @@ void gwin_start_interaction() {
   if (get_mouse_info(Gwxmain[0], &b1, &b2, &b3, &x, &y, 0) == 1) movmnt(&Vewglb, What_trans);
 }
 
+void gwin_leaveECB(Widget, XtPointer, XEvent *, Boolean *) { Interaction_requested = 0; }
+
 void gwin_enterECB(Widget, XtPointer, XEvent *, Boolean *) {
   if (Main_win[0] && Gwxwidget[0]) XtSetKeyboardFocus(Main_win[0], Gwxwidget[0]);
   if (Last_current_mode == 5 && Current_mode != 5)
