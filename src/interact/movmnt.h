@@ -46,8 +46,10 @@ struct Movmnt_windep_rec {
   // Every pending event: dispatched (ConfigureNotify dropped) when dispatch
   // is 1, else dropped.
   void (*drain)(int dispatch);
-  // Blocks until an event is pending or ms milliseconds have passed.
-  void (*wait)(int ms);
+  // Blocks until an event of the display is pending or ms milliseconds
+  // have passed.  serve 1: a pending input of another source (the command
+  // driver's link) or a timer is handled instead, and 1 returned.
+  int (*wait)(int ms, int serve);
   // Status-area text; null clears it.
   void (*status)(const char *text);
   // The main graphics window's GL context made current; the window taken

@@ -106,13 +106,21 @@ void drain(int dispatch) {
   }
 }
 
-void wait(int ms) {
+int wait(int ms, int serve) {
   Display *d = display();
-  if (!d) return;
+  if (!d) return 0;
   XFlush(d);
-  if (XPending(d)) return;
+  if (XPending(d)) return 0;
+  if (serve && App_con) {
+    const XtInputMask other = XtAppPending(App_con) & (XtIMAlternateInput | XtIMTimer);
+    if (other) {
+      XtAppProcessEvent(App_con, other);
+      return 1;
+    }
+  }
   struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
   poll(&p, 1, ms);
+  return 0;
 }
 
 void status(const char *text) {
