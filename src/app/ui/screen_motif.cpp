@@ -18,6 +18,7 @@
 #include "client/conect.h"
 #include "data/partbuild.h"
 #include "data/ui/data_windep.h"
+#include "interact/mouse_roles.h"
 #include "interact/ui/movmnt_windep.h"
 #include "parts/attribute.h"
 #include "parts/part_apply.h"
@@ -32,6 +33,7 @@
 #include "render/ui/entlbl_dialog.h"
 #include "render/ui/part_show_window.h"
 #include "render/ui/view_menu.h"
+#include "ui/command_dialog.h"
 #include "ui/event_loop.h"
 #include "ui/general_windep.h"
 #include "ui/prompt.h"
@@ -137,6 +139,7 @@ void screen_motif_install() {
   // the interaction loop of the graphics windows
   movmnt_windep_install();
   Main_loop_after_event = gwin_start_interaction;
+  Cmd_macros_reread = def_macro;
   // display toggles: the View menu, the main view and tool toggles, the overlay prompt
   View_menu_windep = view_menu_init_windep;
   Main_viewtggls_windep = main_viewtggls_init;
