@@ -286,7 +286,9 @@ Cycle_result handle_event(Run *r) {
       Movmnt_windep.take(0);
       return CYCLE_GO;
     case MOVMNT_EV_END:
-      Movmnt_windep.take(0);
+      // Left in the queue: the program's event loop dispatches it, so an
+      // expose of the graphics window still redraws it (its first expose
+      // also runs the start-up tasks) and another window's enter handler runs.
       end_run(r, 1);
       return CYCLE_END;
     case MOVMNT_EV_BUTTON: {
@@ -316,7 +318,7 @@ Cycle_result handle_event(Run *r) {
   }
 }
 
-void idle_work(Run *r) {
+Cycle_result idle_work(Run *r) {
   Interaction_state &s = r->s;
   const int query = (r->query_action == 1 || r->query_action == 2) && r->query_method == 0;
   if (Anitrt || (Flprun && Flpaut) || Do_realtime_iso_mode > 1 || query) {
@@ -327,9 +329,12 @@ void idle_work(Run *r) {
     }
     s.redraw_needed = 1;
     redraw_current_or_all(s, Num_active_viewports > 1);
-    return;
+    return CYCLE_GO;
   }
-  if (Movmnt_windep.wait) Movmnt_windep.wait(MOVMNT_IDLE_WAIT_MS);
+  // A driven line handled meanwhile may have changed the view: the run
+  // reads everything again.
+  if (Movmnt_windep.wait && Movmnt_windep.wait(MOVMNT_IDLE_WAIT_MS, 1)) return CYCLE_RESTART;
+  return CYCLE_GO;
 }
 
 // The role of the buttons held: one button its setting, a chord "nothing".
@@ -453,7 +458,7 @@ void drag(Run *r) {
       restore_drag_snapshot(&s);
       apply_action(r);
     } else if (Movmnt_windep.wait) {
-      Movmnt_windep.wait(MOVMNT_IDLE_WAIT_MS);
+      Movmnt_windep.wait(MOVMNT_DRAG_WAIT_MS, 0);
     }
     s.key_rotation_pending = 0;
     control_before = s.b1 && cntrl_held();
@@ -534,8 +539,9 @@ Cycle_result poll_cycle(Run *r) {
   }
   const int stereo = Stereo_mode, full = Full_screen_mode;
   if (!s.b1 && !s.key_rotation_pending) {
-    idle_work(r);
+    const Cycle_result idle = idle_work(r);
     s.action = s.saved_action;
+    if (idle != CYCLE_GO) return idle;
   } else {
     drag(r);
   }

@@ -33,8 +33,8 @@ struct Movmnt_event {
 };
 
 struct Movmnt_windep_rec {
-  // Buttons held and pointer in display 0's main graphics window, y from
-  // the bottom; 1, or 0 when it cannot be read.
+  // Buttons held and pointer, in the pixels of the graphics display's
+  // bounds (grasal), y counted up; 1, or 0 when it cannot be read.
   int (*pointer)(int *b1, int *b2, int *b3, int *x, int *y);
   // The first pending event without taking it; 0 when none is pending.
   int (*peek)(Movmnt_event *ev);
@@ -46,8 +46,10 @@ struct Movmnt_windep_rec {
   // Every pending event: dispatched (ConfigureNotify dropped) when dispatch
   // is 1, else dropped.
   void (*drain)(int dispatch);
-  // Blocks until an event is pending or ms milliseconds have passed.
-  void (*wait)(int ms);
+  // Blocks until an event of the display is pending or ms milliseconds
+  // have passed.  serve 1: a pending input of another source (the command
+  // driver's link) or a timer is handled instead, and 1 returned.
+  int (*wait)(int ms, int serve);
   // Status-area text; null clears it.
   void (*status)(const char *text);
   // The main graphics window's GL context made current; the window taken
@@ -80,5 +82,8 @@ extern int Interaction_nesting;  // active runs, 0 or 1
 // Starts, runs and ends one run with the action behind the pointer (Vewglb)
 // and the target What_trans.  0 when refused at entry, else 1.
 int movmnt(int *action, int target);
-// Idle back-off of the poll cycles, milliseconds.
-#define MOVMNT_IDLE_WAIT_MS 10
+// Back-off of the poll cycles, milliseconds: while nothing is held (a press,
+// a key or the pointer leaving wakes the wait at once), and while a held
+// pointer rests.
+#define MOVMNT_IDLE_WAIT_MS 50
+#define MOVMNT_DRAG_WAIT_MS 10

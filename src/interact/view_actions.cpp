@@ -525,15 +525,21 @@ static void band_redraw() {
     viewports_display_all();
 }
 
+// 1 between begin_band and end_band: only a band that was begun puts the
+// perspective back (a band action taken from a macro inside a run was not).
+static int Band_begun = 0;
+
 void begin_band() {
   Saved_perspective = Person;
   Person = 0;
+  Band_begun = 1;
   fix_up_viewport(1);
   band_redraw();
 }
 
 void end_band(int action) {
-  Person = Saved_perspective;
+  if (Band_begun) Person = Saved_perspective;
+  Band_begun = 0;
   fix_up_viewport(1);
   band_redraw();
   if (action != 5) {

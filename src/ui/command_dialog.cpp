@@ -591,8 +591,11 @@ void cmdrec_mode() {
     cmd_getfile_and_rec();
 }
 
-// No key macros are defined in this client yet: the reload only refreshes.
+void (*Cmd_macros_reread)() = nullptr;
+
+// The key macros are read again from their directories, then the dialog refreshed.
 int cmd_chng_macpath() {
+  if (Cmd_macros_reread) Cmd_macros_reread();
   cmd_interf_refresh();
   return 1;
 }

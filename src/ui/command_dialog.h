@@ -105,6 +105,9 @@ void cmd_cancel_play();
 void cmdrec_mode();
 // Re-reads the key macros and refreshes the dialog; 1.
 int cmd_chng_macpath();
+// Reads the key macros again (the interaction subsystem's def_macro, set at
+// start-up); null: nothing.
+extern void (*Cmd_macros_reread)();
 
 // Fills the Command dialog entries of the Motif screen and the command
 // language's dialog hooks.

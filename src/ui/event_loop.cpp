@@ -83,8 +83,13 @@ void event_loop_track_keys(Display *dpy) {
   XtSetEventDispatcher(dpy, KeyRelease, key_dispatcher);
 }
 
+void (*Main_loop_after_event)() = nullptr;
+
 void main_event_loop() {
-  for (;;) XtAppProcessEvent(App_con, XtIMAll);
+  for (;;) {
+    XtAppProcessEvent(App_con, XtIMAll);
+    if (Main_loop_after_event) Main_loop_after_event();
+  }
 }
 
 void check_xevents(XtAppContext app, int mode) {

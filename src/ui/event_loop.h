@@ -44,8 +44,12 @@ int decipher_this_keyboard_event(XKeyEvent event, int *code);
 // recorded in Quivane_cntrlkey_down.  Called once per display at start-up.
 void event_loop_track_keys(Display *dpy);
 
-// The main loop; never returns.
+// The main loop; never returns.  After each event it runs
+// Main_loop_after_event (null: nothing): work that must start from the top
+// of the loop and not from inside another operation's event dispatch (the
+// interaction loop an enter event of a graphics window asks for).
 [[noreturn]] void main_event_loop();
+extern void (*Main_loop_after_event)();
 // Runs pending events: mode 3 drains without blocking; mode 5 waits until a
 // callback sets Xproc_done (clearing it before and after); any other mode
 // dispatches while Pause_gwin is set.  The waits block in the toolkit.

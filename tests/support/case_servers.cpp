@@ -125,12 +125,11 @@ std::vector<std::string> CaseServers::leftovers() const {
   return left;
 }
 
-std::unique_ptr<RunningProgram> start_driven_client(const CaseServers &servers,
-                                                    const std::string &display,
-                                                    const std::string &home, int driver_port,
-                                                    int server_port,
-                                                    const std::vector<std::string> &extra,
-                                                    const std::string &home_dir) {
+std::unique_ptr<RunningProgram> start_user_client(const CaseServers &servers,
+                                                  const std::string &display,
+                                                  const std::string &home,
+                                                  const std::vector<std::string> &args,
+                                                  const std::string &home_dir) {
   RunOptions o;
   o.env["HOME"] = home;
   o.env["QUIVANE7_HOME"] = home_dir;
@@ -139,11 +138,21 @@ std::unique_ptr<RunningProgram> start_driven_client(const CaseServers &servers,
   const char *path = getenv("PATH");
   o.env["PATH"] = servers.bin_dir() + ":" + (path ? path : "/usr/bin:/bin");
   o.cwd = home;
-  std::vector<std::string> argv{client_bin(), "-externalcmds", "-externalcmdport",
-                                std::to_string(driver_port), "-ports",
-                                std::to_string(server_port)};
-  argv.insert(argv.end(), extra.begin(), extra.end());
+  std::vector<std::string> argv{client_bin()};
+  argv.insert(argv.end(), args.begin(), args.end());
   return std::unique_ptr<RunningProgram>(new RunningProgram(argv, o));
+}
+
+std::unique_ptr<RunningProgram> start_driven_client(const CaseServers &servers,
+                                                    const std::string &display,
+                                                    const std::string &home, int driver_port,
+                                                    int server_port,
+                                                    const std::vector<std::string> &extra,
+                                                    const std::string &home_dir) {
+  std::vector<std::string> args{"-externalcmds", "-externalcmdport", std::to_string(driver_port),
+                                "-ports", std::to_string(server_port)};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return start_user_client(servers, display, home, args, home_dir);
 }
 
 DrivenClient::DrivenClient(const std::vector<std::string> &extra, const std::string &home_dir) {

@@ -53,6 +53,15 @@ void case_table_as_started();
 // result (1 when connected).
 int connect_first_case(const CaseServers &servers);
 
+// The real client as a user starts it: on display with HOME = home, the
+// servers' wrapper directory first on PATH, TMPDIR in the servers'
+// directory, the working directory home, and the arguments args.
+std::unique_ptr<RunningProgram> start_user_client(const CaseServers &servers,
+                                                  const std::string &display,
+                                                  const std::string &home,
+                                                  const std::vector<std::string> &args,
+                                                  const std::string &home_dir = source_home());
+
 // The real client on display with a fresh HOME, driven on driver_port (with
 // -externalcmds) and listening for servers on server_port, the wrapper's
 // directory first on PATH, TMPDIR in the servers' directory; extra

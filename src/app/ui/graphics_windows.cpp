@@ -237,6 +237,8 @@ static Widget make_area(const char *name, Widget parent, ArgList args, Cardinal 
   if (d == 0) {
     XtAddCallback(w, GLwNinputCallback, gwin_inputCB, nullptr);
     XtAddEventHandler(w, EnterWindowMask, False, gwin_enterECB, nullptr);
+    // Leaving the window ends the interaction loop, which watches for it.
+    XtAddEventHandler(w, LeaveWindowMask, False, gwin_leaveECB, nullptr);
   }
   if (holder) *holder = w;
   XtManageChild(w);

@@ -22,11 +22,28 @@
 #include "state/globals_bkup.h"
 #include "ui/color_chooser.h"
 #include "ui/interf_init.h"
+#include "ui/screen_query.h"
 #include "ui/window_codes.h"
 #include "view/ui/viewer_section.h"
 #include "view/ui/viewport_panel.h"
 #include "view/ui/zclip_section.h"
 #include "view/viewports.h"
+
+// An enter event asks for the interaction loop; the main loop starts it
+// (gwin_start_interaction) once the event's dispatch is over, so that an
+// enter seen while a command file plays or a server connects does not hold
+// that operation until the pointer leaves.
+static int Interaction_requested = 0;
+
+void gwin_start_interaction() {
+  if (!Interaction_requested) return;
+  Interaction_requested = 0;
+  int b1, b2, b3, x, y;
+  // The pointer may have left again while the request waited.
+  if (get_mouse_info(Gwxmain[0], &b1, &b2, &b3, &x, &y, 0) == 1) movmnt(&Vewglb, What_trans);
+}
+
+void gwin_leaveECB(Widget, XtPointer, XEvent *, Boolean *) { Interaction_requested = 0; }
 
 void gwin_enterECB(Widget, XtPointer, XEvent *, Boolean *) {
   if (Main_win[0] && Gwxwidget[0]) XtSetKeyboardFocus(Main_win[0], Gwxwidget[0]);
@@ -43,7 +60,7 @@ void gwin_enterECB(Widget, XtPointer, XEvent *, Boolean *) {
   else if (Surf_restricted_emitter != 0)
     create_surf_emitter(3);
   else if (!Loading_flipbook && !Loading_flippix)
-    movmnt(&Vewglb, What_trans);
+    Interaction_requested = 1;
   for (GLenum err = glGetError(); err != GL_NO_ERROR; err = glGetError())
     fprintf(stderr, "GL error %d has occured\n", (int)err);
   Last_current_mode = Current_mode;

@@ -10,6 +10,12 @@
 #include "ui/event_loop.h"
 
 void gwin_enterECB(Widget w, XtPointer client, XEvent *ev, Boolean *go_on);
+// Leaving the main graphics window drops a request for the interaction loop
+// that has not started yet.
+void gwin_leaveECB(Widget w, XtPointer client, XEvent *ev, Boolean *go_on);
+// Runs the interaction loop an enter event asked for while the pointer is
+// still in the main graphics window; the main loop calls it after each event.
+void gwin_start_interaction();
 void gwin_inputCB(Widget w, XtPointer client, XtPointer call);
 
 // Small areas (window codes in brackets).

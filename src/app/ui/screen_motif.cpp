@@ -11,12 +11,14 @@
 #include "app/ui/case_menu.h"
 #include "app/ui/feature_icons.h"
 #include "app/ui/graphics_windows.h"
+#include "app/ui/gwin_input.h"
 #include "app/ui/main_toggles.h"
 #include "app/ui/part_list.h"
 #include "app/ui/transf_buttons.h"
 #include "client/conect.h"
 #include "data/partbuild.h"
 #include "data/ui/data_windep.h"
+#include "interact/mouse_roles.h"
 #include "interact/ui/movmnt_windep.h"
 #include "parts/attribute.h"
 #include "parts/part_apply.h"
@@ -31,6 +33,7 @@
 #include "render/ui/entlbl_dialog.h"
 #include "render/ui/part_show_window.h"
 #include "render/ui/view_menu.h"
+#include "ui/command_dialog.h"
 #include "ui/event_loop.h"
 #include "ui/general_windep.h"
 #include "ui/prompt.h"
@@ -135,6 +138,8 @@ void screen_motif_install() {
   Stored_views_control_key = &Quivane_cntrlkey_down;
   // the interaction loop of the graphics windows
   movmnt_windep_install();
+  Main_loop_after_event = gwin_start_interaction;
+  Cmd_macros_reread = def_macro;
   // display toggles: the View menu, the main view and tool toggles, the overlay prompt
   View_menu_windep = view_menu_init_windep;
   Main_viewtggls_windep = main_viewtggls_init;

@@ -20,9 +20,11 @@ namespace {
 
 Display *display() { return Dpys[0]; }
 
+// The pointer in the frame of the graphics display's pixel bounds (grasal):
+// screen pixels, rows counted up from the bottom of the screen.
 int pointer(int *b1, int *b2, int *b3, int *x, int *y) {
   if (!display() || !Gwxmain[0]) return 0;
-  get_mouse_info(Gwxmain[0], b1, b2, b3, x, y, 0);
+  get_mouse_info(0, b1, b2, b3, x, y, 0);
   return 1;
 }
 
@@ -104,13 +106,21 @@ void drain(int dispatch) {
   }
 }
 
-void wait(int ms) {
+int wait(int ms, int serve) {
   Display *d = display();
-  if (!d) return;
+  if (!d) return 0;
   XFlush(d);
-  if (XPending(d)) return;
+  if (XPending(d)) return 0;
+  if (serve && App_con) {
+    const XtInputMask other = XtAppPending(App_con) & (XtIMAlternateInput | XtIMTimer);
+    if (other) {
+      XtAppProcessEvent(App_con, other);
+      return 1;
+    }
+  }
   struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
   poll(&p, 1, ms);
+  return 0;
 }
 
 void status(const char *text) {

@@ -121,4 +121,18 @@ bool graphics_window_ppm(const std::string &display, const std::string &path,
   return ok;
 }
 
+bool graphics_window_rect(const std::string &display, int *x, int *y, int *width, int *height) {
+  Display *dpy = XOpenDisplay(display.c_str());
+  if (!dpy) return false;
+  Largest_window f;
+  largest_gl_window(dpy, DefaultRootWindow(dpy), 0, &f);
+  if (f.w) {
+    Window child;
+    XTranslateCoordinates(dpy, f.w, DefaultRootWindow(dpy), 0, 0, x, y, &child);
+    *width = f.width, *height = f.height;
+  }
+  XCloseDisplay(dpy);
+  return f.w != 0;
+}
+
 }  // namespace qtest

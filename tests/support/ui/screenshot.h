@@ -34,6 +34,9 @@ Pixels read_pixels(const std::string &image);
 // into colours (may be null) and its size; true on success.
 bool graphics_window_ppm(const std::string &display, const std::string &path,
                          std::set<unsigned long> *colours, int *width, int *height);
+// Where the main graphics window's drawing area is on the screen (root
+// pixels of its top-left corner) and its size; true when it was found.
+bool graphics_window_rect(const std::string &display, int *x, int *y, int *width, int *height);
 // Writes the root window of display into a PNG file; true on success.
 bool capture_root(const std::string &display, const std::string &png);
 // Number of pixels of a and b whose colours differ by more than fuzz

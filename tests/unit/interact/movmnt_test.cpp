@@ -14,6 +14,7 @@
 #include "interact/movmnt.h"
 #include "model/anim_state.h"
 #include "record_capture.h"
+#include "test_frame.h"
 #include "view/view_matrix.h"
 #include "view/viewer_state.h"
 #include "view/viewport_select.h"
@@ -276,6 +277,73 @@ TEST_F(Movmnt, MiddleButtonFoldsOntoTheLeftUnlessItsRoleIsNothing) {
     TearDown();
   }
   Middle_Mouse_Setting = 1;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Movmnt, ALinkedViewportFollowsTheDragAndRecordsItsOwnLine) {
+  ASSERT_EQ(standard_viewport_layout(1), 1);
+  viewport_all_resize();
+  int count = 2, both[MAX_VIEWPORTS] = {0, 1};
+  current_selected_viewports(&count, both, 1);
+  set_unset_viewport_locks(1);
+  ASSERT_EQ(Viewport_link_count, 2);
+  Viewport_current = 1;
+  const Ctm other_before = ctm();
+  Viewport_current = 0;
+  const Viewport_rec &vp = Viewports[0];
+  const int y = (vp.y0 + vp.y1) / 2;
+  drag_script(vp.x0 + 5, y, vp.x0 + (vp.x1 - vp.x0) / 2, y);
+  const std::string rec = run(1, 0);
+  float tx = 0, ty = 0, tz = 0;
+  const size_t at = rec.find("view_transf: translate ");
+  ASSERT_NE(at, std::string::npos) << rec;
+  ASSERT_EQ(sscanf(rec.c_str() + at, "view_transf: translate %f %f %f", &tx, &ty, &tz), 3);
+  char line[100];
+  snprintf(line, sizeof line, "view_transf: translate %f %f %f", tx, ty, tz);
+  const std::string block = std::string(line) +
+                            "\nviewport: select_begin\n1\nviewport: select_end\n" + line +
+                            "\nviewport: select_begin\n0\nviewport: select_end\n"
+                            "view_transf: function global\n";
+  EXPECT_NE(rec.find(block), std::string::npos) << rec;
+  EXPECT_GT(tx, 0.0f);
+  // The linked viewport moved by the same amount.
+  Viewport_current = 1;
+  const Ctm other_after = ctm();
+  Viewport_current = 0;
+  const Ctm mine = ctm();
+  EXPECT_NEAR(other_after.m[12] - other_before.m[12], mine.m[12], 1e-4f);
+  set_unset_viewport_locks(0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Movmnt, ALocalRotateOfSelectedFramesRecordsEachFrameAndTheSelection) {
+  qtest::ensure_frame_zero();
+  const float o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+  qtest::Test_frame f3(3, o, x, y), f12(12, o, x, y);
+  int count = 2, list[2] = {3, 12};
+  current_selected_frames(&count, list, 1);
+  Current_mode = 2;
+  drag_script(200, 0, 200, 150);
+  std::string rec = run(0, 1);
+  Current_mode = 1;
+  EXPECT_NE(f3.rec().rotation[0][5], 1.0f) << "frame 3 turned about its x axis";
+  EXPECT_EQ(Ctm_part[0]->rotation[0][5], 1.0f) << "an unselected frame stays";
+  // The amounts differ by frame only through their axes: mask the numbers.
+  for (size_t at = 0; (at = rec.find("rotate ", at)) != std::string::npos;) {
+    const size_t end = rec.find('\n', at);
+    rec.replace(at + 7, end - at - 7, "#");
+    at += 8;
+  }
+  EXPECT_EQ(rec,
+            "frame: select_begin\n 3\nframe: select_end\nview_transf: rotate #\n"
+            "frame: select_begin\n 12\nframe: select_end\nview_transf: rotate #\n"
+            "frame: select_begin\n 3 12\nframe: select_end\nview_transf: function local\n");
 }
 
 }  // namespace

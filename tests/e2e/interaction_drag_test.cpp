@@ -1,0 +1,196 @@
+// Drags with the real pointer (XTest) in the graphics window of the real
+// client, started as a user starts it, showing the mixed model read by a
+// local stand-in server: the interaction loop records the lines of each drag
+// in the session record, and those lines played in a fresh client give the
+// same picture.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "case_servers.h"
+#include "client_proc.h"
+#include "harness.h"
+#include "screenshot.h"
+
+namespace {
+
+const char *const Build_lines =
+    "VERSION 7.1\ndata_partbuild: begin\ndata_partbuild: select_all\n"
+    "data_partbuild: create\ndata_partbuild: end\n";
+
+// One client on its own X server, playing a command file at start.
+struct UserClient {
+  explicit UserClient(const std::string &play_lines, const std::string &macros = "") {
+    if (!xvfb.ok()) return;
+    qtest::write_file(home.file("start.cmd"), play_lines);
+    if (!macros.empty()) {
+      // The user's key macros: "b" switches the action to the band zoom.
+      const std::string dir = home.path() + "/.quivane7";
+      mkdir(dir.c_str(), 0700);
+      mkdir((dir + "/macros").c_str(), 0700);
+      qtest::write_file(dir + "/macros/macro.define", macros);
+      qtest::write_file(dir + "/macros/band.cmd", "VERSION 7.1\nview_transf: action band_zoom\n");
+    }
+    client = qtest::start_user_client(
+        servers, xvfb.display(), home.path(),
+        {"-ports", std::to_string(qtest::free_tcp_port()), "-c", "-case",
+         qtest::test_data() + "/vtk/mixed.vtk", "-p", home.file("start.cmd")});
+  }
+  ~UserClient() {
+    if (client && client->running()) client->stop(SIGTERM);
+  }
+  // The graphics area once two captures a moment apart agree and the model
+  // shows.
+  qtest::Pixels settled(const std::string &name) {
+    const std::string path = home.file(name + ".ppm");
+    std::string previous;
+    for (int tries = 0; tries < 100; tries++) {
+      std::set<unsigned long> colours;
+      int w = 0, h = 0;
+      if (qtest::graphics_window_ppm(xvfb.display(), path, &colours, &w, &h)) {
+        const std::string now = qtest::read_file(path);
+        if (now == previous && colours.size() > 2) break;
+        previous = now;
+      }
+      usleep(300000);
+    }
+    return qtest::read_pixels(path);
+  }
+  qtest::Xvfb xvfb;
+  qtest::TempDir home{"qdraghome"};
+  qtest::CaseServers servers;
+  std::unique_ptr<qtest::RunningProgram> client;
+};
+
+// The largest difference of one colour channel between two pictures.
+int largest_difference(const qtest::Pixels &a, const qtest::Pixels &b) {
+  if (!a.ok() || a.w != b.w || a.h != b.h) return 256;
+  int most = 0;
+  for (size_t i = 0; i < a.rgb.size(); i++) most = std::max(most, std::abs(a.rgb[i] - b.rgb[i]));
+  return most;
+}
+
+class InteractionDrag : public testing::Test {
+ protected:
+  void SetUp() override {
+    c_ = std::make_unique<UserClient>(Build_lines, "98 1 band.cmd\n");
+    ASSERT_TRUE(c_->xvfb.ok());
+    ASSERT_TRUE(c_->client && c_->client->started());
+    start_ = c_->settled("start");
+    ASSERT_TRUE(start_.ok()) << c_->client->err();
+    ASSERT_TRUE(qtest::graphics_window_rect(c_->xvfb.display(), &gx_, &gy_, &gw_, &gh_));
+    ASSERT_GT(gw_, 100);
+    ASSERT_GT(gh_, 100);
+  }
+  // xdotool on the client's display; each step is given a moment, since the
+  // loop reads the pointer by polling.
+  void xdo(std::vector<std::string> words) {
+    words.insert(words.begin(), "/usr/bin/xdotool");
+    qtest::RunOptions o;
+    o.env["DISPLAY"] = c_->xvfb.display();
+    qtest::RunResult r = qtest::run_program(words, o);
+    ASSERT_EQ(r.status, 0) << words[1] << ": " << r.err;
+    usleep(300000);
+  }
+  // Window pixel (column, row counted up from the bottom) on the screen.
+  void move_to(int column, int row_up) {
+    xdo({"mousemove", std::to_string(gx_ + column), std::to_string(gy_ + gh_ - 1 - row_up)});
+  }
+  // Enters the window at the first point, presses the left button, passes
+  // the other points and lets go, then leaves the window.
+  void left_drag(const std::vector<std::pair<int, int>> &points) {
+    xdo({"mousemove", "0", "0"});
+    move_to(points[0].first, points[0].second);
+    xdo({"mousedown", "1"});
+    for (size_t i = 1; i < points.size(); i++) move_to(points[i].first, points[i].second);
+    xdo({"mouseup", "1"});
+    xdo({"mousemove", "0", "0"});
+  }
+  // Types a key into the graphics window at the given pixel, then leaves.
+  void key_at(int column, int row_up, const std::string &key) {
+    xdo({"mousemove", "0", "0"});
+    move_to(column, row_up);
+    xdo({"key", key});
+    xdo({"mousemove", "0", "0"});
+  }
+  // The session record so far.
+  std::string record() {
+    const std::string name = qtest::session_record_name(c_->client->err());
+    return name.empty() ? "<no session record>" : qtest::read_file(name);
+  }
+  std::unique_ptr<UserClient> c_;
+  qtest::Pixels start_;
+  int gx_ = 0, gy_ = 0, gw_ = 0, gh_ = 0;
+};
+
+TEST_F(InteractionDrag, AFullHeightUpwardDragIsRecordedAndReplaysToTheSamePicture) {
+  left_drag({{gw_ / 2, 0}, {gw_ / 2, gh_ / 2}, {gw_ / 2, gh_ - 1}});
+  const std::string drag_lines =
+      "view_transf: rotate -180.000000 0.000000 0.000000\nview_transf: function global\n";
+  const std::string rec = record();
+  ASSERT_NE(rec.find(drag_lines), std::string::npos) << rec << c_->client->err();
+  const qtest::Pixels turned = c_->settled("turned");
+  ASSERT_TRUE(turned.ok());
+  EXPECT_GT(largest_difference(turned, start_), 16) << "the drag turned the model";
+
+  // A fresh client builds the model and plays the recorded lines.
+  UserClient fresh(std::string(Build_lines) + drag_lines);
+  ASSERT_TRUE(fresh.client && fresh.client->started());
+  const qtest::Pixels replayed = fresh.settled("replayed");
+  EXPECT_LE(largest_difference(turned, replayed), 1) << "within one colour level";
+}
+
+TEST_F(InteractionDrag, ZoomBackToThePressPointAndBandZoomRecordTheirLines) {
+  // F3 turns by 45 degrees about z and records the turn.
+  key_at(gw_ / 2, gh_ / 2, "F3");
+  EXPECT_NE(record().find("view_transf: rotate 0.000000 0.000000 45.000000\n"
+                          "view_transf: function global\n"),
+            std::string::npos)
+      << record();
+  // Zoom: the right button's role; back at the press point the factor is 1.
+  xdo({"mousemove", "0", "0"});
+  move_to(gw_ / 2, gh_ / 4);
+  xdo({"mousedown", "3"});
+  move_to(gw_ / 2, gh_ / 2);
+  move_to(gw_ / 2, gh_ / 4);
+  xdo({"mouseup", "3"});
+  xdo({"mousemove", "0", "0"});
+  std::string rec = record();
+  EXPECT_NE(rec.find("view_transf: rotate 0.000000 0.000000 45.000000\n"
+                     "view_transf: function global\n"
+                     "view_transf: zoom 1.000000\nview_transf: function global\n"),
+            std::string::npos)
+      << rec;
+
+  // The "b" key macro makes the action the band zoom; the next run draws
+  // a band with the left button and zooms to it.
+  key_at(gw_ / 2, gh_ / 2, "b");
+  left_drag({{gw_ / 3, gh_ / 3}, {gw_ / 2, gh_ / 2}, {2 * gw_ / 3, gh_ / 2}});
+  rec = record();
+  const std::string macro_line = "view_transf: action band_zoom\n";
+  const size_t band = rec.find(macro_line);
+  ASSERT_NE(band, std::string::npos) << rec << c_->client->err();
+  const std::vector<std::string> order = {"view_transf: zclip_front ", "view_transf: look_from ",
+                                          "view_transf: look_at ",     "view_transf: zclip_front ",
+                                          "view_transf: function global\n",
+                                          "view_transf: action zoom\n"};
+  size_t at = band + macro_line.size();
+  for (const std::string &line : order) {
+    ASSERT_NE(at, std::string::npos + 1) << rec;
+    EXPECT_EQ(rec.compare(at, line.size(), line), 0) << line << " at " << rec.substr(at);
+    at = rec.find('\n', at) + 1;
+  }
+  EXPECT_GT(largest_difference(c_->settled("banded"), start_), 16) << "the band zoomed in";
+}
+
+}  // namespace
