@@ -52,6 +52,9 @@
 // ---- archive sections: includes
 #include "anim/soltime.h"
 #include "anim/timeset.h"
+#include "derived/clip_cmds.h"
+#include "interact/line_tool.h"
+#include "interact/plane_tool.h"
 #include "state/backup.h"
 #include "variables/var_bkup.h"
 // ---- end
@@ -118,5 +121,8 @@ void app_init() {
   bkup_section_install("timesets", timeset_bkup);
   bkup_section_install("variables frontend", variables_bkup);
   bkup_section_install("soltime interface", soltime_bkup);
+  bkup_section_install("line_view", line_bkup);
+  bkup_section_install("plane_view", plane_bkup);
+  bkup_section_install("clip interface", clip_bkup);
   // ---- end
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "base/bkup_section.h"
+#include "base/bkup_words.h"
 #include "base/screen.h"
 #include "client/command_dlog.h"
 #include "derived/clip.h"
@@ -547,19 +548,15 @@ int clip_cmdrec(int, int, const char *category, int slot, float *saved, float *n
 }
 
 int clip_bkup(FILE *fp, int mode) {
+  // The section holds the interface's version only.
   if (mode == BKUP_SAVE) {
-    unsigned char b[4];
-    const float version = 7.0f;
-    uint32_t u;
-    memcpy(&u, &version, 4);
-    for (int k = 0; k < 4; k++) b[k] = (unsigned char)(u >> (24 - 8 * k));
-    if (fwrite(b, 1, 4, fp) != 4) {
+    if (!bkup_put_float(fp, 7.0f)) {
       perror("clip_bkup:");
       return -1;
     }
   } else if (mode == BKUP_RESTORE) {
-    unsigned char b[4];
-    if (fread(b, 1, 4, fp) != 4) {
+    float version;
+    if (!bkup_get_float(fp, &version)) {
       perror("clip_bkup:");
       return -1;
     }

@@ -8,6 +8,3 @@ void display_iq_values() {}
 void display_query_locations() {}
 
 void update_realtime_query(int, int) {}
-
-
-void iq_get_values() {}

@@ -22,7 +22,3 @@ void display_query_locations();
 // that follows the tool.  The queries arrive with subsystem 12: nothing.
 void update_realtime_query(int query, int n);
 
-// One probe query at the probe's place (for the cursor action the cursor
-// point): no probe exists yet, nothing is queried.
-void iq_get_values();
-

@@ -25,9 +25,13 @@ class ModelWindowTest : public testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+
+ public:
   // Every viewport's view around the box lo..hi grown to twice its size
   // about its centre: the model in the middle with room to move and turn.
   static void view_with_room(const float lo[3], const float hi[3]);
+
+ protected:
   std::unique_ptr<ModelCase> model_;
   // The dataset read, under the test data folder; a subclass may choose
   // another one in its constructor.
