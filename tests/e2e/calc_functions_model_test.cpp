@@ -228,11 +228,12 @@ TEST_F(CalcFunctionsModel, EvaluateLinesMakeActiveVariables) {
   EXPECT_STREQ(Variables[r].expression, "temperature*2 + 1");
   EXPECT_EQ(Variables[r].computed_part_cnt, (int)all.size());
   const int id = Variables[r].id;
-  int checked = 0;
+  int checked = 0, held = 0;
   for (int i = 0; i < Num_p_loaded; i++) {
     const Part_rec *p = parts[i];
     if (p->group || p->node_count == 0) continue;
     ASSERT_NE(p->scalars[id], nullptr) << p->name;
+    held += p->node_count;
     for (int k = 1; k <= p->node_count; k++) {
       for (size_t q = 0; q < mesh_.temperature.size(); q++) {
         if (std::fabs(mesh_.xyz[q * 3] - p->coords[k][0]) > 1e-6 ||
@@ -245,7 +246,10 @@ TEST_F(CalcFunctionsModel, EvaluateLinesMakeActiveVariables) {
       }
     }
   }
-  EXPECT_GE(checked, (int)mesh_.temperature.size());
+  // Every node the parts hold (a border holds only its faces' nodes) is a
+  // node of the file with the value computed from it.
+  EXPECT_GT(held, 0);
+  EXPECT_EQ(checked, held);
 
   ASSERT_GE(cmd_process("variables: evaluate speed2 = Speed(plist, velocity)"), 0);
   r = varindx_by_name("speed2");

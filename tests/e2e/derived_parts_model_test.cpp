@@ -25,6 +25,7 @@
 #include "model/variables.h"
 #include "model_view.h"
 #include "model_window_test.h"
+#include "plot3d_grid.h"
 #include "parts/attribute.h"
 #include "parts/part_rebuild.h"
 #include "render/disobj.h"
@@ -222,12 +223,17 @@ TEST_F(DerivedPartsGrid, AnIjkSweepIsTheLayerOfTheZone) {
   EXPECT_STREQ(sweep->name, "layer");
   EXPECT_EQ(sweep->node_count, 20) << log();
   EXPECT_EQ(sweep->element_count, 12) << log();
-  // Every node is one of the zone's nodes of layer K = 2 (I runs fastest).
-  const Part_rec *z = part_by_number(number);
+  // Every node is one of the grid file's nodes of layer K = 2 of the first
+  // zone (I runs fastest); the zone part itself may hold its border only.
+  const std::vector<qtest::P3d_zone> zones = qtest::p3d_read_cbin(qtest::test_data() + data_file_);
+  ASSERT_FALSE(zones.empty());
+  const std::vector<float> &xyz = zones[0].xyz;
   for (int k = 1; k <= sweep->node_count; k++) {
     bool found = false;
-    for (int n = 21; n <= 40 && !found; n++)
-      found = std::memcmp(sweep->coords[k], z->coords[n], 3 * sizeof(float)) == 0;
+    for (int n = 20; n < 40 && !found; n++)
+      found = std::fabs(sweep->coords[k][0] - xyz[3 * n]) < 1e-6f &&
+              std::fabs(sweep->coords[k][1] - xyz[3 * n + 1]) < 1e-6f &&
+              std::fabs(sweep->coords[k][2] - xyz[3 * n + 2]) < 1e-6f;
     EXPECT_TRUE(found) << k;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 namespace qtest {
@@ -24,7 +25,13 @@ std::vector<P3d_zone> p3d_read_cbin(const std::string &file) {
     for (int a = 0; ok && a < 3; a++) ok = get_i32(f, &z.n[a]) && z.n[a] > 0;
   for (P3d_zone &z : zones) {
     long n = (long)z.n[0] * z.n[1] * z.n[2];
-    ok = ok && fseek(f, 3 * 4 * n, SEEK_CUR) == 0;
+    z.xyz.assign(ok ? 3 * n : 0, 0.0f);
+    for (int a = 0; ok && a < 3; a++)
+      for (long k = 0; ok && k < n; k++) {
+        int bits;
+        ok = get_i32(f, &bits);
+        memcpy(&z.xyz[3 * k + a], &bits, 4);
+      }
     z.iblank.assign(ok ? n : 0, 0);
     for (int &v : z.iblank) ok = ok && get_i32(f, &v);
   }

@@ -11,6 +11,7 @@ namespace qtest {
 
 struct P3d_zone {
   int n[3];                 // nodes along I, J, K
+  std::vector<float> xyz;   // per node x, y, z, I fastest
   std::vector<int> iblank;  // per node, I fastest
 };
 
