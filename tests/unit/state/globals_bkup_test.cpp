@@ -155,7 +155,7 @@ class GlobalsSessionTest : public GlobalsTest {
     for (int e = 0; e < 4; e++) p->scalars[1][e] = 100.0f + e;
     p->sclmax[1] = 103.0f;
     p->var_defined[2] = 1;
-    resize_part_array(0, PA_CREATION, 12, 0);
+    resize_part_array(0, PA_CREATION, 13, 0);
     strcpy(p->creation_desc, "made by hand");
     resize_part_array(0, PA_BUILD_TEXT, 40, 0);
     strcpy(p->build_text, "# data_partbuild: begin");
