@@ -51,7 +51,6 @@ class LegendOverlayModel : public qtest::ModelWindowTest {
     Fringt = saved_fringt_;
     Legenf = saved_legenf_;
     Undefined = saved_undefined_;
-    Solidt = 0;
     qtest::ModelWindowTest::TearDown();
   }
 
@@ -69,16 +68,15 @@ TEST_F(LegendOverlayModel, TheTemperatureLegendShowsItsLevelsAndLabelsOverTheMod
   key_ = Variables[r].palette_id;
   ASSERT_GT(key_, 0);
 
-  // Every part coloured by the temperature palette, shaded.
+  // Every part coloured by the temperature palette, its edges drawn.
   Fringt = 1;
-  Solidt = 1;
   reset_active_objects();
   for (int i = 0; i < Num_p_loaded; i++) {
     Part_rec *p = parts[i];
     qtest::plain_solid_attributes(p->attributes);
     p->attributes[SLOT_COLORBY_PALETTE] = (float)key_;
     p->attributes[SLOT_COLORBY_SUBPALETTE] = 0;
-    make_part_solid(p->number);
+    make_part(p->number);
     actobj(p->number);
   }
 
@@ -93,6 +91,8 @@ TEST_F(LegendOverlayModel, TheTemperatureLegendShowsItsLevelsAndLabelsOverTheMod
   const int levels = pal->levels;
   ASSERT_GE(levels, 3);
 
+  float lo[3], hi[3];
+  qtest::view_around_model(lo, hi);
   display_all();
   int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
   grasal(&x0, &x1, &y0, &y1, 0, 0);
@@ -105,6 +105,16 @@ TEST_F(LegendOverlayModel, TheTemperatureLegendShowsItsLevelsAndLabelsOverTheMod
       if (std::abs(p[c] - (int)std::lround(rgb[c] * 255)) > 12) return false;
     return true;
   };
+
+  // The model's edges show left of the legend in the palette's colours
+  // (pixels far from grey).
+  int coloured = 0;
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < (int)(0.9f * w); x++) {
+      const unsigned char *p = at(x, y);
+      coloured += std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 100;
+    }
+  EXPECT_GT(coloured, 300) << "the coloured model";
 
   // The default place: the bar from 0.96 to 0.99 of the width, its levels
   // spread over 0.85 of the height from 0.06 up (960-990 x 48-728 in a

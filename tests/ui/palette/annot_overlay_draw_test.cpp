@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -124,6 +125,25 @@ class AnnotOverlay : public qtest::GlWindowSuite<W, H> {
     const float v[LINE_ATTRS] = {1, (float)arrow, 3, x1, y1, x2, y2, 1, 0, 1};
     memcpy(a, v, sizeof a);
     set_oneline_attributes(slot, a, "line");
+    return slot;
+  }
+  // A 40 x 20 green logo with its lower-left corner at (0.7, 0.1), zoom 2
+  // across: 700..780 x 80..100 in pixels.
+  int new_logo() {
+    const int slot = 3;
+    Annot_logo_rec &g = Annot_logos[slot];
+    annot_logo_free_images(slot);
+    g.width = 40;
+    g.height = 20;
+    g.image = (unsigned char *)calloc(40 * 20 * 4, 1);
+    g.image_faint = (unsigned char *)calloc(40 * 20 * 4, 1);
+    for (int k = 0; k < 40 * 20; k++) {
+      g.image[4 * k + 1] = 255, g.image[4 * k + 3] = 255;
+      g.image_faint[4 * k + 1] = 255, g.image_faint[4 * k + 3] = 64;
+    }
+    const float a[LOGO_ATTRS] = {1, 0.7f, 0.1f, 2, 1};
+    memcpy(g.attr, a, sizeof a);
+    Annot_logo_defined[slot] = 1;
     return slot;
   }
   // The first name of the first hit of a pick pass at window pixel (x, y).
@@ -287,10 +307,35 @@ TEST_F(AnnotOverlay, TheHeadsUpPanelShowsWithTextsOff) {
   EXPECT_EQ(pick_at(200, 150), (GLuint)ANNOT_PICK_HUM);
 }
 
+TEST_F(AnnotOverlay, LogosShowAndAreForcedForPrintingWithoutTheTexts) {
+  const float green[3] = {0, 1, 0};
+  new_logo();
+  new_text("HH", 0.25f, 0.25f, 1.0f);
+  struct Case {
+    int txttog, forced;
+    bool logo, text;
+  } cases[] = {
+      {1, 0, true, true},
+      {0, 0, false, false},
+      {0, 1, true, false},  // printing an image without annotation
+  };
+  for (const Case &c : cases) {
+    Txttog = c.txttog;
+    Force_logo_display = c.forced;
+    draw();
+    Force_logo_display = 0;
+    EXPECT_EQ(Txttog, c.txttog) << "restored";
+    EXPECT_EQ(count_colour(green, nullptr, 700, 780, 80, 100), c.logo ? 80 * 20 : 0) << c.txttog;
+    EXPECT_EQ(count_colour(green, nullptr, 781, 800, 80, 100), 0) << "the zoom's edge";
+    EXPECT_EQ(count_colour(Magenta) > 0, c.text) << c.txttog << " " << c.forced;
+  }
+}
+
 TEST_F(AnnotOverlay, ThePickPassNamesTheItemUnderThePointer) {
   const int text_slot = new_text("HH", 0.25f, 0.25f, 1.0f);
   new_text("", 0.6f, 0.6f, 1.0f);  // an empty text: nothing to pick
   const int line_slot = new_line(0.5f, 0.8f, 0.9f, 0.8f, 1);
+  const int logo_slot = new_logo();
   remove_all_palettes();
   const int key = 4;
   ASSERT_EQ(new_palette(key, 0, "temperature"), 1);
@@ -307,6 +352,7 @@ TEST_F(AnnotOverlay, ThePickPassNamesTheItemUnderThePointer) {
       {700, 640, (GLuint)(2000 + 10 * line_slot)},
       {500, 640, (GLuint)(2000 + 10 * line_slot + 1)},
       {975, 400, (GLuint)(30000 + 100 * key)},
+      {760, 90, (GLuint)(4000 + logo_slot)},
       {600, 480, 0},
   };
   clear();  // the stores' own redraw may have drawn them
