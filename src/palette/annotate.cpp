@@ -1,4 +1,4 @@
-// Annotation mode and drawing (see annotate.h).
+// Annotation mode (see annotate.h); the overlay is annot_overlay.cpp's.
 #include "palette/annotate.h"
 
 #include "view/viewport_redraw.h"
@@ -6,7 +6,3 @@
 void annotate_read_window_image() {}
 void display_annotation_mode() { display_viewport_all(1, 1); }
 void annotation_move_manage(int) {}
-
-void showtext() {}
-
-int get_annotate_vertex_count() { return 0; }

@@ -13,10 +13,14 @@ void display_annotation_mode();
 // Modal loop of annotation mode; argument ignored.
 void annotation_move_manage(int unused);
 
-// The annotation texts, lines, logos and markers over the scene arrive with
-// annotation: nothing is drawn.
+// Draws the 2-D annotation over the scene of the display being drawn:
+// logos, lines, marker bars and texts (while text display is on, in
+// annotation mode, or the start screen's texts), then the heads-up macro
+// panel when it is shown.  With Annot_pick_flag set it draws nothing
+// visible and fills Annot_select_buffer with the names of the items under
+// the pointer (annot_overlay.h).
 void showtext();
 
-// Vertices the annotation gives a vector print's overlay capture: 0 while
-// none exists.
+// Vertices of the texts, lines and markers the last showtext drew (for a
+// vector print's overlay capture).
 int get_annotate_vertex_count();
