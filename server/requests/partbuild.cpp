@@ -20,6 +20,7 @@
 //   "combine to vector"    <- int array positions[3], string -> 0 / 1
 //   "finish vector combine"
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -389,4 +390,48 @@ void srv_made_parts_follow_geometry() {
 void srv_made_parts_clear() {
   Srv_made_parts.clear();
   Sources.clear();
+}
+
+void srv_made_archive(Srv_archive *a) {
+  for (size_t i = 0; i < Sources.size() && i < Srv_made_parts.size(); i++) {
+    const Made_source &how = Sources[i];
+    if (how.source < 0) continue;  // held whole by another group: not made from the case
+    std::string v = std::to_string(how.number) + " " + std::to_string(how.source) + " " +
+                    std::to_string(how.domain) + " " + std::to_string(how.r.size());
+    for (int k : how.r) v += " " + std::to_string(k);
+    a->push_back({"made", v + " " + Srv_made_parts[i].name});
+  }
+}
+
+bool srv_made_unarchive(const Srv_archive &a, std::string *err) {
+  srv_made_parts_clear();
+  for (const auto &line : a) {
+    if (line.first != "made") continue;
+    std::istringstream in(line.second);
+    int number = 0, source = -1, domain = 0, nr = -1;
+    in >> number >> source >> domain >> nr;
+    std::vector<int> r;
+    for (int k = 0; in && k < nr && k < RANGE; k++) {
+      int v = 0;
+      in >> v;
+      r.push_back(v);
+    }
+    std::string name;
+    if (in) {
+      in.get();
+      std::getline(in, name);
+    }
+    bool ok = in && number >= 1 && number < NUMBER_LIMIT && source >= 0 &&
+              source < (int)Srv_case.parts.size() && (nr == 0 || nr == RANGE);
+    if (ok && nr == RANGE) ok = range_ok(Srv_case.parts[source], r);
+    if (!ok) {
+      *err = "a made part that does not fit the case: " + line.second;
+      srv_made_parts_clear();
+      return false;
+    }
+    const Ds_part_rec &src = Srv_case.parts[source];
+    hold(r.empty() ? copy_held_part(src, number, name) : cut(src, r, domain, number, name),
+         {number, source, r, domain});
+  }
+  return true;
 }

@@ -23,6 +23,7 @@
 //   "build measured part" <- int part; -> int status: 0 built, 5 no
 //                            measured data read or the number is taken
 //   "get userd reader"    -> int 1, int 1, string name, int 0
+//   "get userd index"     -> int 1, int the reader's index ("set data type")
 //   "get bnd list"        -> int n, n strings
 //   "refresh pbuild"      -> int unstructured, int structured [, block]
 //   "plot3d_test"         <- string geometry, string path; -> int array of 4
@@ -62,6 +63,7 @@ struct Reading_state {
   int reader = 0;                // user-defined reader index
   std::vector<int> part_numbers; // "use part numbers"
   std::string geometry;          // file of the last read geometry, path applied
+  std::string result;            // PLOT3D: the solution file read with it, path applied
   P3d_settings p3d = {0, 0, 1, 3};
   std::string refusal;           // the reader's reason for the last refused read
   Ds_case_rec measured;          // "read meas": the particles until their part is built
@@ -272,6 +274,7 @@ int srv_read_geom(int ch) {
   int unused = 0;
   if (recv_string(ch, &name) != 0 || ccrint(ch, 1, &unused) != 0 || ccsint(ch, 0) != 0) return -1;
   St.geometry = with_path(name);
+  St.result.clear();
   int f = St.format;
   if (f < 0 || f > 30) {
     srv_log("read geom %s format %d -> invalid", name.c_str(), f);
@@ -291,7 +294,10 @@ int srv_read_result(int ch) {
     std::string err;
     Ds_case_rec c;
     code = p3d_read_case(&c, St.geometry, with_path(name), St.p3d, &err) == 0 ? 0 : -1;
-    if (code == 0) Srv_case = std::move(c);
+    if (code == 0) {
+      Srv_case = std::move(c);
+      St.result = with_path(name);
+    }
     if (code != 0) St.refusal = err;
   }
   srv_log("read result %s -> %d", name.c_str(), code);
@@ -480,6 +486,12 @@ int srv_get_userd_reader(int ch) {
              : -1;
 }
 
+// The index of the user-defined reader in use: the one set by "set data type".
+int srv_get_userd_index(int ch) {
+  srv_log("get userd index -> %d", St.reader);
+  return ccsint(ch, 1) == 0 && ccsint(ch, St.reader) == 0 ? 0 : -1;
+}
+
 int srv_get_bnd_list(int ch) {
   std::set<int> values;
   for (const Ds_part_rec &p : Srv_case.parts)
@@ -540,4 +552,72 @@ std::vector<int> srv_measured_numbers() {
   for (const auto &m : Measured_series)
     if (srv_measured_series(m.first)) out.push_back(m.first);
   return out;
+}
+
+void srv_reading_archive(Srv_archive *a) {
+  a->push_back({"path", St.path});
+  a->push_back({"format", std::to_string(St.format) + " " + std::to_string(St.reader)});
+  a->push_back({"p3d", std::to_string(St.p3d.iblanked) + " " + std::to_string(St.p3d.multi) +
+                           " " + std::to_string(St.p3d.read_as) + " " +
+                           std::to_string(St.p3d.dims)});
+  a->push_back({"geometry", St.geometry});
+  a->push_back({"result", St.result});
+  if (St.geometry.empty() && Srv_opts.data) {
+    a->push_back({"data", Srv_opts.data});
+    a->push_back({"data result", Srv_opts.result ? Srv_opts.result : ""});
+  }
+  for (size_t i = 0; i < St.part_numbers.size(); i++)
+    if (St.part_numbers[i] != -1)
+      a->push_back({"number", std::to_string(i) + " " + std::to_string(St.part_numbers[i])});
+}
+
+bool srv_reading_unarchive(const Srv_archive &a, std::string *err) {
+  Reading_state s;
+  std::string data, data_result;
+  for (const auto &[key, v] : a) {
+    int n[4], got = 0;
+    if (key == "path") s.path = v;
+    else if (key == "geometry") s.geometry = v;
+    else if (key == "result") s.result = v;
+    else if (key == "data") data = v;
+    else if (key == "data result") data_result = v;
+    else if (key == "format") {
+      if (sscanf(v.c_str(), "%d %d%n", &n[0], &n[1], &got) != 2 || got != (int)v.size()) {
+        *err = "a wrong format line: " + v;
+        return false;
+      }
+      s.format = n[0], s.reader = n[1];
+    } else if (key == "p3d") {
+      if (sscanf(v.c_str(), "%d %d %d %d%n", &n[0], &n[1], &n[2], &n[3], &got) != 4 ||
+          got != (int)v.size()) {
+        *err = "wrong PLOT3D settings: " + v;
+        return false;
+      }
+      s.p3d = {n[0], n[1], n[2], n[3]};
+    } else if (key == "number") {
+      if (sscanf(v.c_str(), "%d %d%n", &n[0], &n[1], &got) != 2 || got != (int)v.size() ||
+          n[0] < 0 || n[0] >= 5000) {
+        *err = "a wrong part number line: " + v;
+        return false;
+      }
+      if (s.part_numbers.empty()) s.part_numbers.assign(5000, -1);
+      s.part_numbers[n[0]] = n[1];
+    }
+  }
+  Ds_case_rec c;
+  if (!s.geometry.empty()) {
+    int rc = -1;
+    if (s.format == READ_PLOT3D) rc = p3d_read_case(&c, s.geometry, s.result, s.p3d, err);
+    else if (s.format == READ_CASE || s.format == READ_USER_DEFINED)
+      rc = read_format(&c, s.format, s.geometry, "", P3d_auto, err);
+    else *err = "this server does not read format " + std::to_string(s.format);
+    if (rc < 0) return false;
+  } else if (!data.empty() && read_dataset(&c, data, data_result, err) < 0) {
+    return false;
+  }
+  St = std::move(s);
+  Srv_case = std::move(c);
+  Measured_series.clear();
+  srv_made_parts_clear();
+  return true;
 }

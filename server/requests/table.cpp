@@ -38,6 +38,8 @@ static const Srv_request_rec Requests[] = {
     {"read meas", srv_read_meas},
     {"build measured part", srv_build_measured_part},
     {"get userd reader", srv_get_userd_reader},
+    {"data backup", srv_data_backup},
+    {"get userd index", srv_get_userd_index},
     {"get bnd list", srv_get_bnd_list},
     {"refresh pbuild", srv_refresh_pbuild},
     {"plot3d_test", srv_plot3d_test},

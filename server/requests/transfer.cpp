@@ -39,6 +39,7 @@
 // The bounding box has nodes and edges of its own, which no value belongs
 // to: they carry the undefined value. NaN and infinite values go as they are.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -332,4 +333,25 @@ int srv_update_result_no_recompute(int ch) {
   int step = present_step();
   srv_log("update_result_no_recompute step %d", step);
   return 0;
+}
+
+void srv_active_archive(Srv_archive *a) {
+  for (size_t id = 0; id < Active.size(); id++)
+    if (Active[id]) a->push_back({"active", std::to_string(id)});
+}
+
+bool srv_active_unarchive(const Srv_archive &a, std::string *err) {
+  Active.clear();
+  for (const auto &line : a) {
+    if (line.first != "active") continue;
+    char *end = nullptr;
+    long id = strtol(line.second.c_str(), &end, 10);
+    if (end == line.second.c_str() || *end || id < 0 || (size_t)id >= Srv_case.vars.size()) {
+      *err = "an active variable the case does not have: " + line.second;
+      Active.clear();
+      return false;
+    }
+    set_active((int)id, true);
+  }
+  return true;
 }

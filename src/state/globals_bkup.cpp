@@ -85,8 +85,11 @@ static int fail(FILE *fp) {
     if (!(cond)) return fail(fp); \
   } while (0)
 
-static bool put_bytes(FILE *fp, const void *b, size_t n) { return fwrite(b, 1, n, fp) == n; }
-static bool get_bytes(FILE *fp, void *b, size_t n) { return fread(b, 1, n, fp) == n; }
+// Nothing to move is no call: an empty block may have no storage at all.
+static bool put_bytes(FILE *fp, const void *b, size_t n) {
+  return n == 0 || fwrite(b, 1, n, fp) == n;
+}
+static bool get_bytes(FILE *fp, void *b, size_t n) { return n == 0 || fread(b, 1, n, fp) == n; }
 
 static bool put_int_block(FILE *fp, const std::vector<int> &v) {
   return bkup_put_int(fp, (int)v.size()) && bkup_put_ints(fp, v.data(), (int)v.size());

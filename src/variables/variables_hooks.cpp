@@ -8,6 +8,7 @@
 #include "data/part_create.h"
 #include "model/palette.h"
 #include "model/variables.h"
+#include "parts/parts_cmdproc.h"
 #include "variables/var_evaluate.h"
 #include "variables/var_gather.h"
 #include "variables/var_transfer.h"
@@ -54,7 +55,15 @@ static void new_parts(int from) {
 // calculator section (-1 clears it).
 static void calculator_section(int row) { var_createsect_init(row, row < 0); }
 
+// "part: colorby_palette NAME": the palette of the variable of that name, or
+// -1 when there is no such variable or it has no palette.
+static int palette_by_name(const char *name) {
+  int r = varindx_by_name(name);
+  return r >= 0 && Variables[r].palette_id > 0 ? Variables[r].palette_id : -1;
+}
+
 void variables_install_hooks() {
+  part_palette_by_name = palette_by_name;
   Var_neighbour_calls.calculator_section = calculator_section;
   Case_calls.variable_lists = variable_lists;
   hook_add(&Hooks.reset, reset);

@@ -1,0 +1,200 @@
+// The server's side of a full backup: its own archive file, written or read
+// while the client works on its file.
+//
+//   "data backup"     <- int mode (0 save, 2 restore), string archive name
+//                        (NUL included), string label (30 bytes), int array
+//                        of the 7 head ints, float array {version}, string
+//                        the case's data path
+//                     -> int start: 1 started, -1 bad mode, -2 the name
+//                        cannot be made a full path, -3 the file cannot be
+//                        written (save) or is no archive of this session
+//                        (restore), -4 the file cannot be opened;
+//                        when 1, int done: 1, or 0 when the state read
+//                        back could not be brought back (said on stderr)
+//
+// The archive is a text file: a first line "QUIVANE7 SERVER ARCHIVE 1", the
+// label and the head ints of the client archive it belongs to, then one
+// line per piece of state, "key<TAB>value". A save writes a scratch file
+// beside the name and renames it over the name once complete, so a failed
+// save leaves an older archive as it was. A restore reads and checks the
+// whole file before any state is changed; lines are at most 8 KiB and the
+// file at most 200000 lines.
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "base/ccp.h"
+#include "requests/requests.h"
+#include "server.h"
+
+namespace {
+
+const char *const MAGIC = "QUIVANE7 SERVER ARCHIVE 1";
+const int NAME_BYTES = 4096;
+const int LABEL_BYTES = 30;
+const int HEAD_INTS = 7;
+const int LINE_BYTES = 8192;
+const long MAX_LINES = 200000;
+
+enum { SAVE = 0, RESTORE = 2 };
+enum { STARTED = 1, NOT_STARTED = -1, NO_FULL_PATH = -2, NOT_RW = -3, NOT_OPENED = -4 };
+
+struct Request {
+  int mode = -1;
+  std::string name, label, path;
+  int head[HEAD_INTS] = {0};
+  int nhead = 0;
+  float version = 0;
+};
+
+// A received string with its NUL (if any) and anything after it dropped; a
+// longer one than capacity is cut (cut set).
+int recv_text(int ch, int capacity, std::string *out, bool *cut) {
+  std::string buf((size_t)capacity, '\0');
+  int len = 0;
+  if (ccrstr_keep(ch, 1, &buf[0], capacity, &len) != 0) return -1;
+  if (cut) *cut = len > capacity;
+  buf.resize((size_t)(len < capacity ? len : capacity));
+  *out = buf.substr(0, strnlen(buf.c_str(), buf.size()));
+  return 0;
+}
+
+int recv_request(int ch, Request *r, bool *name_cut) {
+  float version[4] = {0};
+  int nv = 0;
+  if (ccrint(ch, 1, &r->mode) != 0 || recv_text(ch, NAME_BYTES, &r->name, name_cut) != 0 ||
+      recv_text(ch, LABEL_BYTES, &r->label, nullptr) != 0 ||
+      ccrinn_keep(ch, 1, r->head, HEAD_INTS, &r->nhead) != 0 ||
+      ccrfln(ch, 1, version, 4, &nv) != 0 || recv_text(ch, NAME_BYTES, &r->path, nullptr) != 0)
+    return -1;
+  r->version = nv > 0 ? version[0] : 0;
+  return 0;
+}
+
+std::string head_line(const Request &r) {
+  std::string s;
+  for (int i = 0; i < HEAD_INTS; i++) s += (i ? " " : "") + std::to_string(r.head[i]);
+  return s;
+}
+
+bool clean(const std::string &s) { return s.find_first_of("\t\n") == std::string::npos; }
+
+// The archive's full name: relative names are taken in the working directory.
+bool full_name(const std::string &name, std::string *full) {
+  if (name.empty()) return false;
+  if (name[0] == '/') {
+    *full = name;
+    return true;
+  }
+  char cwd[PATH_MAX];
+  if (!getcwd(cwd, sizeof cwd)) return false;
+  *full = std::string(cwd) + "/" + name;
+  return true;
+}
+
+int save(const Request &r, const std::string &file) {
+  Srv_archive a;
+  srv_reading_archive(&a);
+  srv_made_archive(&a);
+  srv_active_archive(&a);
+  if (!clean(r.label)) return NOT_RW;
+  for (const auto &line : a)
+    if (!clean(line.first) || !clean(line.second) || line.second.size() >= LINE_BYTES / 2) {
+      fprintf(stderr, "quivane7.server: \"%s\" cannot be kept in an archive.\n",
+              line.second.c_str());
+      return NOT_RW;
+    }
+  std::string scratch = file + ".partial";
+  FILE *f = fopen(scratch.c_str(), "w");
+  if (!f) return NOT_OPENED;
+  fprintf(f, "%s\nlabel\t%s\nhead\t%s\n", MAGIC, r.label.c_str(), head_line(r).c_str());
+  for (const auto &line : a) fprintf(f, "%s\t%s\n", line.first.c_str(), line.second.c_str());
+  bool ok = !ferror(f);
+  ok = fclose(f) == 0 && ok;
+  if (ok && rename(scratch.c_str(), file.c_str()) != 0) ok = false;
+  if (!ok) {
+    fprintf(stderr, "quivane7.server: Could not write the archive %s: %s\n", file.c_str(),
+            strerror(errno));
+    unlink(scratch.c_str());
+    return NOT_RW;
+  }
+  srv_log("data backup save %s -> %zu lines", file.c_str(), a.size());
+  return STARTED;
+}
+
+// Reads and checks the archive; its state lines into a. A start code.
+int read_archive(const Request &r, const std::string &file, Srv_archive *a, std::string *why) {
+  FILE *f = fopen(file.c_str(), "r");
+  if (!f) return NOT_OPENED;
+  std::string label, head;
+  bool magic = false;
+  long lines = 0;
+  char buf[LINE_BYTES];
+  while (fgets(buf, sizeof buf, f)) {
+    size_t n = strlen(buf);
+    if (n == 0 || buf[n - 1] != '\n' || ++lines > MAX_LINES) {
+      *why = n == 0 || buf[n - 1] != '\n' ? "a line too long or unended" : "too many lines";
+      break;
+    }
+    buf[n - 1] = '\0';
+    if (lines == 1) {
+      magic = strcmp(buf, MAGIC) == 0;
+      if (!magic) break;
+      continue;
+    }
+    const char *tab = strchr(buf, '\t');
+    if (!tab) {
+      *why = std::string("a line without its key: ") + buf;
+      break;
+    }
+    std::string key(buf, (size_t)(tab - buf)), value(tab + 1);
+    if (key == "label") label = value;
+    else if (key == "head") head = value;
+    else a->push_back({key, value});
+  }
+  bool read_error = ferror(f);
+  fclose(f);
+  if (read_error) *why = strerror(errno);
+  if (!magic && why->empty()) *why = "not an archive of this server";
+  if (why->empty() && (label != r.label || head != head_line(r)))
+    *why = "the archive of another session (label '" + label + "', head " + head + ")";
+  return why->empty() ? STARTED : NOT_RW;
+}
+
+}  // namespace
+
+int srv_data_backup(int ch) {
+  Request r;
+  bool cut = false;
+  if (recv_request(ch, &r, &cut) != 0) return -1;
+  std::string file;
+  int start = NOT_STARTED;
+  Srv_archive a;
+  std::string why;
+  if (r.mode != SAVE && r.mode != RESTORE) start = NOT_STARTED;
+  else if (cut || r.nhead != HEAD_INTS || !full_name(r.name, &file)) start = NO_FULL_PATH;
+  else if (r.mode == SAVE) start = save(r, file);
+  else start = read_archive(r, file, &a, &why);
+  if (!why.empty())
+    fprintf(stderr, "quivane7.server: The archive %s cannot be restored: %s.\n", file.c_str(),
+            why.c_str());
+  srv_log("data backup %d %s -> %d", r.mode, r.name.c_str(), start);
+  if (ccsint(ch, start) != 0) return -1;
+  if (start != STARTED) return 0;
+  int done = 1;
+  if (r.mode == RESTORE) {
+    bool ok = srv_reading_unarchive(a, &why) && srv_made_unarchive(a, &why) &&
+              srv_active_unarchive(a, &why);
+    if (!ok) {
+      fprintf(stderr, "quivane7.server: The archive %s cannot be restored: %s.\n", file.c_str(),
+              why.c_str());
+      done = 0;
+    }
+    srv_log("data backup restored %s -> %d", file.c_str(), done);
+  }
+  return ccsint(ch, done);
+}
