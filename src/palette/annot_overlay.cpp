@@ -218,10 +218,11 @@ void hum_labels(int W, int H, float x0, float y0, float x1, float y1) {
 
 // GL state the overlay switches off, restored afterwards.
 struct Saved_state {
-  GLboolean depth, clip0, clip1;
+  GLboolean depth, lighting, clip0, clip1;
   GLint viewport[4];
   Saved_state(int W, int H) {
     depth = glIsEnabled(GL_DEPTH_TEST);
+    lighting = glIsEnabled(GL_LIGHTING);
     clip0 = glIsEnabled(GL_CLIP_PLANE0);
     clip1 = glIsEnabled(GL_CLIP_PLANE1);
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -236,6 +237,7 @@ struct Saved_state {
   ~Saved_state() {
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     if (depth) glEnable(GL_DEPTH_TEST);
+    if (lighting) glEnable(GL_LIGHTING);
     if (clip0) glEnable(GL_CLIP_PLANE0);
     if (clip1) glEnable(GL_CLIP_PLANE1);
   }
