@@ -18,6 +18,7 @@
 #include "model/part_attr.h"
 #include "record_capture.h"
 #include "test_variables.h"
+#include "parts/part_record.h"
 #include "variables/var_calc_lib.h"
 #include "variables/var_evaluate.h"
 #include "variables/var_genfunc.h"
@@ -217,6 +218,9 @@ TEST_F(Evaluate, ADialogLineIsRecordedAfterItsPartSelection) {
                                   {str("compute max variable") + i32(1), i32(0)},
                                   {ints({1}) + i32(11) + i32(1) + i32(1) + i32(-1) + i32(0),
                                    f32(2.5f) + i32(0)}});
+  // Forget the selection source an earlier recording left, as a new session
+  // starts: the selection is then recorded before the line.
+  part_rec_selparts(CMD_CAT_PART, 0, nullptr, -1);
   int rc = 0;
   const std::string rec = recorded_lines([&] { rc = var_evaluate(0); });
   EXPECT_EQ(s.finish(), "");
