@@ -324,12 +324,7 @@ void clip_createattr_apply(int slot, float *v) {
     memcpy(w, saved, sizeof saved);
     return;
   }
-  if (Part_apply_windep.editor_immediate && Part_apply_windep.editor_immediate()) {
-    part_apply(PART_SRC_EDITOR, Part_dlog_current, Part_default, w, f, Part_wrking_desc,
-               Part_wrkingchng_desc_flag, Part_wrking_createdesc, Part_wrking_cnt,
-               Part_wrking_extnumber, 0, 0);
-    Part_wrkingchng_desc_flag = 0;
-  }
+  derived_editor_apply();
 }
 
 // ---- the "clip:" commands -------------------------------------------------------------

@@ -264,6 +264,14 @@ void derived_cmd_begin() {
   Cmd_partbatchmod_mode = 1;
 }
 
+void derived_editor_apply() {
+  if (!Part_apply_windep.editor_immediate || !Part_apply_windep.editor_immediate()) return;
+  part_apply(PART_SRC_EDITOR, Part_dlog_current, Part_default, Part_wrking_attr,
+             Part_wrkingchng_flags, Part_wrking_desc, Part_wrkingchng_desc_flag,
+             Part_wrking_createdesc, Part_wrking_cnt, Part_wrking_extnumber, 0, 0);
+  Part_wrkingchng_desc_flag = 0;
+}
+
 int derived_cmd_apply(int type, int (*check)(int slot, int *flags, float *values)) {
   if (Cmd_partbatchmod_mode) return 1;
   if (Cmd_part_wrking_cnt <= 0 || !Cmd_part_wrking_extnumber)

@@ -114,3 +114,6 @@ void derived_cmd_begin();
 // After a setting keyword: nothing while collecting; else the change is
 // checked (check) and applied to the command selection or the defaults.
 int derived_cmd_apply(int type, int (*check)(int slot, int *flags, float *values));
+// A checked change of the editor's working settings goes to the working
+// parts at once while the editor is in immediate mode.
+void derived_editor_apply();

@@ -164,12 +164,7 @@ void iso_createattr_apply(int slot, float *values) {
     memcpy(Part_wrking_attr, saved, sizeof saved);
     return;
   }
-  if (Part_apply_windep.editor_immediate && Part_apply_windep.editor_immediate()) {
-    part_apply(PART_SRC_EDITOR, Part_dlog_current, Part_default, Part_wrking_attr,
-               Part_wrkingchng_flags, Part_wrking_desc, Part_wrkingchng_desc_flag,
-               Part_wrking_createdesc, Part_wrking_cnt, Part_wrking_extnumber, 0, 0);
-    Part_wrkingchng_desc_flag = 0;
-  }
+  derived_editor_apply();
 }
 
 int iso_cmdproc(const char *, const char *, const char *, const char *params, int cat_index,

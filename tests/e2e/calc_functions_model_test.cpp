@@ -26,62 +26,13 @@
 #include "variables/var_genfunc.h"
 #include "variables/var_time.h"
 #include "variables/variables.h"
+#include "vtk_ascii.h"
 
 namespace {
 
-// What the test needs of the ASCII file: points, cells with their types and
-// part numbers, and the node temperatures.
-struct Mesh {
-  std::vector<double> xyz;
-  std::vector<std::vector<int>> cells;
-  std::vector<int> types, part;
-  std::vector<double> temperature;
-};
-
-Mesh read_mesh(const std::string &path) {
-  std::ifstream in(path);
-  Mesh m;
-  std::string word;
-  while (in >> word) {
-    if (word == "POINTS") {
-      int n = 0;
-      std::string type;
-      in >> n >> type;
-      m.xyz.resize((size_t)n * 3);
-      for (double &x : m.xyz) in >> x;
-    } else if (word == "CELLS") {
-      int n = 0, size = 0;
-      in >> n >> size;
-      m.cells.resize(n);
-      for (auto &c : m.cells) {
-        int k = 0;
-        in >> k;
-        c.resize(k);
-        for (int &v : c) in >> v;
-      }
-    } else if (word == "CELL_TYPES") {
-      int n = 0;
-      in >> n;
-      m.types.resize(n);
-      for (int &t : m.types) in >> t;
-    } else if (word == "SCALARS") {
-      std::string name, type, rest;
-      in >> name >> type;
-      std::getline(in, rest);
-      std::getline(in, rest);
-      if (name != "temperature") continue;
-      m.temperature.resize(m.xyz.size() / 3);
-      for (double &t : m.temperature) in >> t;
-    } else if (word == "part") {
-      int comps = 0, n = 0;
-      std::string type;
-      in >> comps >> n >> type;
-      m.part.resize(n);
-      for (int &p : m.part) in >> p;
-    }
-  }
-  return m;
-}
+// The ASCII file: points, cells with their types and part numbers, and the
+// node temperatures.
+using Mesh = qtest::Vtk_ascii<double>;
 
 struct P {
   double x, y, z;
@@ -131,7 +82,7 @@ class CalcFunctionsModel : public testing::Test {
     ASSERT_TRUE(model_->ok());
     ASSERT_NE(get_time_steps(1), -1);
     ASSERT_EQ(get_the_results(), 1);
-    mesh_ = read_mesh(qtest::test_data() + "/vtk/mixed.vtk");
+    mesh_ = qtest::read_vtk_ascii<double>(qtest::test_data() + "/vtk/mixed.vtk", "temperature");
   }
   void TearDown() override {
     cmd_part_selection_set(0, nullptr);
@@ -176,7 +127,7 @@ TEST_F(CalcFunctionsModel, ConstantsMatchTheFile) {
     if (mesh_.part[c] == 3) area += polygon_area(mesh_, mesh_.cells[c]);
     if (mesh_.part[c] == 1) volume += cell_volume(mesh_, mesh_.cells[c], mesh_.types[c]);
   }
-  for (double t : mesh_.temperature) tmax = std::max(tmax, t);
+  for (double t : mesh_.scalar) tmax = std::max(tmax, t);
   struct Case {
     const char *text, *part;
     double want;
@@ -206,7 +157,7 @@ TEST_F(CalcFunctionsModel, ANamedFunctionMakesAVariableTheServerOffers) {
   double tmin = 1e30;
   for (size_t c = 0; c < mesh_.cells.size(); c++)
     if (mesh_.part[c] == 1)
-      for (int v : mesh_.cells[c]) tmin = std::min(tmin, mesh_.temperature[v]);
+      for (int v : mesh_.cells[c]) tmin = std::min(tmin, mesh_.scalar[v]);
   EXPECT_NEAR(result, tmin, 1e-5);
 }
 
@@ -235,12 +186,12 @@ TEST_F(CalcFunctionsModel, EvaluateLinesMakeActiveVariables) {
     ASSERT_NE(p->scalars[id], nullptr) << p->name;
     held += p->node_count;
     for (int k = 1; k <= p->node_count; k++) {
-      for (size_t q = 0; q < mesh_.temperature.size(); q++) {
+      for (size_t q = 0; q < mesh_.scalar.size(); q++) {
         if (std::fabs(mesh_.xyz[q * 3] - p->coords[k][0]) > 1e-6 ||
             std::fabs(mesh_.xyz[q * 3 + 1] - p->coords[k][1]) > 1e-6 ||
             std::fabs(mesh_.xyz[q * 3 + 2] - p->coords[k][2]) > 1e-6)
           continue;
-        EXPECT_NEAR(p->scalars[id][k], 2 * mesh_.temperature[q] + 1, 1e-5) << p->name << k;
+        EXPECT_NEAR(p->scalars[id][k], 2 * mesh_.scalar[q] + 1, 1e-5) << p->name << k;
         checked++;
         break;
       }
@@ -258,7 +209,7 @@ TEST_F(CalcFunctionsModel, EvaluateLinesMakeActiveVariables) {
   EXPECT_STREQ(Variables[r].expression, "Speed(plist, velocity)");
 
   double tmax = -1e30;
-  for (double t : mesh_.temperature) tmax = std::max(tmax, t);
+  for (double t : mesh_.scalar) tmax = std::max(tmax, t);
   char want[80];
   snprintf(want, sizeof want, "Max(plist,temperature) = %12.4e", tmax);
   testing::internal::CaptureStdout();

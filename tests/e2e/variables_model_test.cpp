@@ -33,38 +33,16 @@
 #include "variables/var_time.h"
 #include "variables/variables.h"
 #include "variables/variables_dlog.h"
+#include "vtk_ascii.h"
 #include "xm_lists.h"
 
 namespace {
 
-// The points and the per-node values of one scalar of the ASCII file.
-struct File_nodes {
-  std::vector<float> xyz;
-  std::vector<float> temperature;
-};
-
-File_nodes read_file_nodes(const std::string &path, const std::string &scalar = "temperature") {
-  std::ifstream in(path);
-  File_nodes f;
-  std::string word;
-  while (in >> word) {
-    if (word == "POINTS") {
-      int n = 0;
-      std::string type;
-      in >> n >> type;
-      f.xyz.resize((size_t)n * 3);
-      for (float &x : f.xyz) in >> x;
-    } else if (word == "SCALARS") {
-      std::string name, type, rest;
-      in >> name >> type;
-      if (name != scalar) continue;
-      std::getline(in, rest);           // the component count
-      std::getline(in, rest);           // LOOKUP_TABLE default
-      f.temperature.resize(f.xyz.size() / 3);
-      for (float &t : f.temperature) in >> t;
-    }
-  }
-  return f;
+// The points and the per-node values of one scalar of the ASCII file, read
+// in the server's precision.
+qtest::Vtk_ascii<float> read_file_nodes(const std::string &path,
+                                        const std::string &scalar = "temperature") {
+  return qtest::read_vtk_ascii<float>(path, scalar);
 }
 
 class VariablesModel : public qtest::ModelWindowTest {
@@ -135,8 +113,8 @@ TEST_F(VariablesModel, TheAvailableListShowsTheModelsVariables) {
 // file at the same place.  Values are held by node number, as the
 // coordinates are.
 void temperature_matches(const std::string &file_name, int id) {
-  const File_nodes file = read_file_nodes(qtest::test_data() + file_name);
-  EXPECT_EQ(file.temperature.size() * 3, file.xyz.size());
+  const auto file = read_file_nodes(qtest::test_data() + file_name);
+  EXPECT_EQ(file.scalar.size() * 3, file.xyz.size());
   int checked = 0;
   for (int i = 0; i < Num_p_loaded; i++) {
     const Part_rec *p = parts[i];
@@ -148,14 +126,14 @@ void temperature_matches(const std::string &file_name, int id) {
     }
     for (int k = 1; k <= p->node_count; k++) {
       int match = -1;
-      for (size_t q = 0; q < file.temperature.size() && match < 0; q++)
+      for (size_t q = 0; q < file.scalar.size() && match < 0; q++)
         if (std::fabs(file.xyz[q * 3] - p->coords[k][0]) < 1e-6f &&
             std::fabs(file.xyz[q * 3 + 1] - p->coords[k][1]) < 1e-6f &&
             std::fabs(file.xyz[q * 3 + 2] - p->coords[k][2]) < 1e-6f)
           match = (int)q;
       EXPECT_GE(match, 0) << "node " << k;
       if (match >= 0) {
-        EXPECT_EQ(p->scalars[id][k], file.temperature[(size_t)match]) << "node " << k;
+        EXPECT_EQ(p->scalars[id][k], file.scalar[(size_t)match]) << "node " << k;
       }
       checked++;
     }
@@ -164,7 +142,7 @@ void temperature_matches(const std::string &file_name, int id) {
   // that the pyramids and tetrahedra share, inside them, is on none of its
   // faces; every other point of the file is seen.
   const int inside = 1;
-  EXPECT_GE(checked, (int)file.temperature.size() - inside) << "every point of a border seen";
+  EXPECT_GE(checked, (int)file.scalar.size() - inside) << "every point of a border seen";
 }
 
 // Activates temperature and compares its values with the file's; the
@@ -247,9 +225,9 @@ class VariablesMoving : public VariablesModel {
 
 // The smallest and largest of a scalar of the file.
 std::pair<float, float> file_range(const std::string &file_name, const std::string &scalar) {
-  const File_nodes f = read_file_nodes(qtest::test_data() + file_name, scalar);
-  if (f.temperature.empty()) return {0.0f, 0.0f};
-  const auto mm = std::minmax_element(f.temperature.begin(), f.temperature.end());
+  const auto f = read_file_nodes(qtest::test_data() + file_name, scalar);
+  if (f.scalar.empty()) return {0.0f, 0.0f};
+  const auto mm = std::minmax_element(f.scalar.begin(), f.scalar.end());
   return {*mm.first, *mm.second};
 }
 
