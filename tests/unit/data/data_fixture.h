@@ -29,16 +29,7 @@ class ReadingTest : public PartsTest {
  protected:
   void SetUp() override {
     PartsTest::SetUp();
-    for (int c = 0; c < 16; c++) {
-      char empty[1] = "";
-      which_path(c, empty, 1);
-      pbuild_release(c);
-      data_read_release(c);
-      Tot_num_quivane_parts[c] = Num_unstruct[c] = Num_struct[c] = 0;
-      Kperio[c] = 0;
-      Geom_change[c] = 0;
-      Data_udformat[c] = 0;
-    }
+    release_reading_tables();
     saved_initial_ = Initial_screen;
     Initial_screen = 0;
     clear_time_line();
@@ -54,9 +45,25 @@ class ReadingTest : public PartsTest {
     Time_tot_steps = 0;
     for (int c = 0; c < MAX_CASES; c++) Time_set_geometry[c] = Time_set_mgeom[c] = -1;
   }
+  // Every case's reading tables, zone tables and recorded reading lines,
+  // emptied before and after each test so no test reads another's case.
+  static void release_reading_tables() {
+    for (int c = 0; c < 16; c++) {
+      char empty[1] = "";
+      which_path(c, empty, 1);
+      pbuild_release(c);
+      data_read_release(c);
+      Tot_num_quivane_parts[c] = Num_unstruct[c] = Num_struct[c] = 0;
+      Kperio[c] = 0;
+      Geom_change[c] = 0;
+      Data_udformat[c] = 0;
+      if (Data_readcmds[c]) Data_readcmds[c][0] = '\0';
+    }
+  }
   void TearDown() override {
     Initial_screen = saved_initial_;
     clear_time_line();
+    release_reading_tables();
     PartsTest::TearDown();
     variables_.restore();
   }

@@ -55,6 +55,7 @@ class GlobalsTest : public PartsTest {
  protected:
   void SetUp() override {
     PartsTest::SetUp();
+    globals_bkup(nullptr, BKUP_RESET);  // reader tables an earlier test left behind
     variables_.keep();
     ensure_frame_zero();
     keep_frames_ = Num_frames;
