@@ -19,6 +19,7 @@ static std::deque<std::string> Console_answers;  // scripted answers, taken in o
 static int Commands_running = 0;                 // depth of screen_commands_begin marks
 
 void screen_install(const Screen_ops *ops) { Screen = ops; }
+const Screen_ops *screen_installed() { return Screen; }
 
 void screen_console_script(const std::vector<std::string> &answers) {
   Console_answers.assign(answers.begin(), answers.end());

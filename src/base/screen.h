@@ -87,6 +87,8 @@ struct Screen_ops {
 
 // Installs ops as the screen (null returns to the console form alone).
 void screen_install(const Screen_ops *ops);
+// The screen installed now (null for the console form alone).
+const Screen_ops *screen_installed();
 
 // ---- report --------------------------------------------------------------
 #define SCREEN_WRAP_COLUMNS 75  // an error text breaks at the first blank after this many characters

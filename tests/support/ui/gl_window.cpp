@@ -112,16 +112,24 @@ void install_gl_window_screen(const std::vector<GlWindow *> &windows, bool swaps
   // Whether the initial view holds a pushed model-view level belongs to the
   // context it was set in (the main window's): the test windows' contexts
   // start without one, and the main window's flag is put back when they go.
+  // The screen they replace (the Motif one of an earlier test, or none) is
+  // put back when they go, so later tests of the process find their dialogs.
   static bool installed = false;
   static int kept_view_pushed = 0;
+  static const Screen_ops *kept_screen = nullptr;
   Windows = windows;
   if (windows.empty()) {
-    if (installed) Initial_view_pushed = kept_view_pushed;
+    if (installed) {
+      Initial_view_pushed = kept_view_pushed;
+      screen_install(kept_screen);
+    }
     installed = false;
-    screen_install(nullptr);
     return;
   }
-  if (!installed) kept_view_pushed = Initial_view_pushed;
+  if (!installed) {
+    kept_view_pushed = Initial_view_pushed;
+    kept_screen = screen_installed();
+  }
   installed = true;
   Initial_view_pushed = 0;
   ops = Screen_ops{};

@@ -13,7 +13,8 @@ namespace qtest {
 
 // A test suite drawing into one GlWindow of W x H (with Stencil stencil
 // bits) on a private Xvfb, both made once for the suite; each test starts
-// with the window current and identity projection and model-view matrices.
+// with the window current and identity projection and model-view matrices
+// alone on their stacks.
 // A suite that installs the window as the screen has it uninstalled at the end.
 template <int W, int H, int Stencil = 0>
 class GlWindowSuite : public testing::Test {
@@ -30,10 +31,16 @@ class GlWindowSuite : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(window_ && window_->ok());
     window_->make_current();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    // The suite's tests share one context: matrices an earlier test pushed
+    // and left are popped so each test starts from the bottom of both stacks.
+    for (GLenum mode : {GL_PROJECTION, GL_MODELVIEW}) {
+      glMatrixMode(mode);
+      GLint depth = 1;
+      glGetIntegerv(mode == GL_PROJECTION ? GL_PROJECTION_STACK_DEPTH : GL_MODELVIEW_STACK_DEPTH,
+                    &depth);
+      for (; depth > 1; depth--) glPopMatrix();
+      glLoadIdentity();
+    }
   }
   // The GL state the part passes expect of the window: the whole window as
   // the GL viewport, depth test LEQUAL with depth writes, no blending, no

@@ -13,6 +13,7 @@
 #include "app/ui/screen_motif.h"
 #include "client/startup.h"
 #include "harness.h"
+#include "ui/general_windep.h"
 #include "ui/interf_init.h"
 #include "ui/mainwin_state.h"
 #include "xt_shell.h"
@@ -52,6 +53,12 @@ bool inproc_main_window(int width, int height, const std::vector<std::string> &a
     // Programs a test runs against the window (xdotool, import) find its
     // server, whichever server an earlier test pointed DISPLAY at.
     setenv("DISPLAY", server->display().c_str(), 1);
+    // An error box an earlier test left up is modal: it would keep pointer
+    // crossings and presses from every other widget of the window.
+    if (Err_dialog && XtIsManaged(Err_dialog)) {
+      unmanage_disperr(nullptr, nullptr, nullptr);
+      inproc_wait_for([] { return false; }, 50);
+    }
     return true;
   }
   if (!server) {

@@ -39,6 +39,9 @@ class ColorSelector : public testing::Test {
     (void)own_server;
     s = &qtest::xt_shell();
     ASSERT_TRUE(s->ok);
+    // An earlier test of the process may have opened the shell on the shared
+    // server: the pointer program must reach the display the shell is on.
+    setenv("DISPLAY", DisplayString(s->dpy), 1);
     static const int attrs[] = {GLX_RGBA, GLX_RED_SIZE, 1, GLX_GREEN_SIZE, 1, GLX_BLUE_SIZE, 1,
                                 GLX_DEPTH_SIZE, 1, GLX_DOUBLEBUFFER, None};
     if (!Visinfo[0]) Visinfo[0] = qvn_choose_visual(s->dpy, DefaultScreen(s->dpy), attrs);

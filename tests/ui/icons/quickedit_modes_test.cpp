@@ -32,6 +32,7 @@ namespace {
 // no other test's window covers it in the picture.
 Widget column() {
   static std::unique_ptr<qtest::Xvfb> own;
+  if (Qedit_iconform && !own) return nullptr;  // a main window's column, not this test's
   if (Qedit_iconform) {
     // A column an earlier test of the process built: the colours are this
     // test's again (the two-state icons frame their "on" half in green).
@@ -75,6 +76,9 @@ Widget column() {
 class QuickEdit : public testing::Test {
  protected:
   void SetUp() override {
+    // A main window an earlier test of the process built holds the one
+    // column there can be: the test then runs in a process of its own.
+    if (Qedit_iconform && !column() && qtest::test_ran_alone()) GTEST_SKIP() << "ran alone";
     ASSERT_NE(column(), nullptr);
     qedit_switch_iconpanel_windep(1, 0);
     What_trans = 0;

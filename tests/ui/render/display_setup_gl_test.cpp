@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gl_window_suite.h"
+#include "base/screen.h"
 #include "render/display.h"
 #include "render/disobj.h"
 #include "view/viewports.h"
@@ -16,6 +17,10 @@ class DisplaySetup : public qtest::GlWindowSuite<64, 48> {
   void SetUp() override {
     GlWindowSuite::SetUp();
     if (HasFatalFailure()) return;
+    // No screen: the suite's window stays current, whatever screen an earlier
+    // test of the process left installed.
+    kept_screen_ = screen_installed();
+    screen_install(nullptr);
     global_init_viewports();
     Display_gl_ready[0] = Display_gl_ready[1] = 0;
     Graphics_first_setup_done = 0;
@@ -23,6 +28,8 @@ class DisplaySetup : public qtest::GlWindowSuite<64, 48> {
     int x0 = 0, x1 = 63, y0 = 0, y1 = 47;
     grasal(&x0, &x1, &y0, &y1, 0, 1);
   }
+  void TearDown() override { screen_install(kept_screen_); }
+  const Screen_ops *kept_screen_ = nullptr;
 };
 
 TEST_F(DisplaySetup, TheFixedStateOfAContext) {

@@ -59,6 +59,7 @@ class Labels : public qtest::GlWindowSuite<32, 32> {
     ops_ = Screen_ops{};
     ops_.error = record_error;
     ops_.gl_text = bitmap_text;
+    kept_screen_ = screen_installed();
     screen_install(&ops_);
     Errors.clear();
     link_ = qtest::make_link(qtest::SOCKET);
@@ -80,7 +81,7 @@ class Labels : public qtest::GlWindowSuite<32, 32> {
   void TearDown() override {
     labels_bkup(nullptr, 4);
     Labnod = Labele = Labprt = 0;
-    screen_install(nullptr);
+    screen_install(kept_screen_);
     qtest::clear_parts();
     link_.reset();
   }
@@ -112,6 +113,7 @@ class Labels : public qtest::GlWindowSuite<32, 32> {
     return count;
   }
   Screen_ops ops_;
+  const Screen_ops *kept_screen_ = nullptr;
   std::unique_ptr<qtest::Link> link_;
 };
 
