@@ -14,6 +14,7 @@
 #include "derived/subset_part.h"
 #include "model/part_attr.h"
 #include "parts/part_apply.h"
+#include "parts/part_delete.h"
 
 namespace {
 
@@ -237,6 +238,29 @@ TEST_F(Subsets, RecreationAsksThePartsOwnServerAndTakesTheNewParents) {
   strcpy(s->creation_desc, "part_num 12 nodes: 1 elems: ");
   EXPECT_EQ(modify_subset_part(Part_cross[9]), -1);
   EXPECT_STREQ(Quivane_errbuf, "No valid parts from which to modify");
+}
+
+std::string Desc_at_rebuild;
+
+TEST_F(Subsets, DeletingAParentDropsItsEntryBeforeTheSubsetIsRebuilt) {
+  part(3, 0, "p3");
+  part(4, 0, "p4");
+  Part_rec *s = add_part({9, 0, PART_SUBSET, "sub", -1, {3, 4}, false});
+  const char *text = "part_num 3 nodes: 1 elems: part_num 4 nodes: 2 elems: ";
+  resize_part_array(Part_cross[9], PA_CREATION, (int)strlen(text) + 1, 0);
+  strcpy(s->creation_desc, text);
+  const Part_delete_hooks saved = Part_delete_calls;
+  ASSERT_NE(Part_delete_calls.modify_subset_desc_part_deleted, nullptr) << "installed at start";
+  Part_delete_calls.gl_curwin = nullptr;
+  Part_delete_calls.change_created_parts = [](int n, int, const int *) {
+    Desc_at_rebuild = part_by_number(n)->creation_desc;
+  };
+  Desc_at_rebuild.clear();
+  local_delete_part(3);
+  Part_delete_calls = saved;
+  EXPECT_EQ(Desc_at_rebuild, "part_num 4 nodes: 2 elems: ");
+  ASSERT_NE(part_by_number(9), nullptr);
+  EXPECT_STREQ(part_by_number(9)->creation_desc, "part_num 4 nodes: 2 elems: ");
 }
 
 }  // namespace

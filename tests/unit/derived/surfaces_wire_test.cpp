@@ -224,6 +224,24 @@ TEST_F(DevsurfWire, DefaultsFromACylinderClipGoOutAndThePartGetsAViewportOfItsOw
   EXPECT_EQ(log_, (std::vector<std::string>{"minmax 2", "load 2", "results 2", "redraw"}));
 }
 
+TEST_F(DevsurfWire, ASurfaceThatIsNotFlatStaysInItsOwnThreeDimensionalViewport) {
+  CaseLink &a = connect_case(0);
+  cylinder_clip(1, 0, 0, 1);
+  Derived_road_calls.load_many_parts = [](const int *v, int n) {
+    road_note("load", n, v);
+    set_mesh(Part_cross[v[0]], {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 1}, {});
+    return 1;
+  };
+  float s[PART_ATTR_SLOTS];
+  memcpy(s, part_type_defaults(PART_DEVELOPED), sizeof s);
+  ScriptedCase one(&a.peer, {{devsurf(s, 2, 1), i32(0)}, {info_one(2), named("dev")}});
+  ASSERT_EQ(developed_surface(1, s, 0, nullptr), 1);
+  EXPECT_EQ(one.finish(), "");
+  ASSERT_EQ(Num_active_viewports, 2);
+  EXPECT_EQ(Viewports[1].two_d, 0);
+  EXPECT_EQ(mask(2) & 3, 1 << 1);
+}
+
 TEST_F(DevsurfWire, ACopyIsDevelopedAsItsSourceAndFailuresMakeNoPart) {
   CaseLink &a = connect_case(0);
   cylinder_clip(1, 1, 0, 0);
@@ -254,6 +272,23 @@ TEST_F(DevsurfWire, ACopyIsDevelopedAsItsSourceAndFailuresMakeNoPart) {
   EXPECT_EQ(out, "developed_surface(): Developed surface update error.\n"
                  "wrong case number in developed surface!\n");
   EXPECT_EQ(part_by_number(4), nullptr);
+}
+
+TEST_F(DevsurfWire, NoPartNumberLeftIsAFailure) {
+  CaseLink &a = connect_case(0);
+  cylinder_clip(1, 0, 0, 1);
+  // Every other number taken (as records of part 1 stand for them).
+  for (int n = 2; n < MAX_PART_NUMBER; n++) Part_cross[n] = Part_cross[1];
+  float s[PART_ATTR_SLOTS];
+  memcpy(s, part_type_defaults(PART_DEVELOPED), sizeof s);
+  testing::internal::CaptureStdout();
+  const int r = developed_surface(1, s, 0, nullptr);
+  const std::string out = testing::internal::GetCapturedStdout();
+  for (int n = 2; n < MAX_PART_NUMBER; n++) Part_cross[n] = -1;
+  EXPECT_EQ(r, -1);
+  EXPECT_EQ(out, "developed_surface(): Can't get a new part number... sorry!\n");
+  EXPECT_TRUE(a.peer.quiet(50));
+  EXPECT_EQ(Num_p_loaded, 1);
 }
 
 TEST_F(DevsurfWire, ChangingSendsItsOwnSlotsAndFirstParent) {
