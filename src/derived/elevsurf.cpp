@@ -109,7 +109,8 @@ int elevated_surface(int count, const int *numbers, float *attr, int, const char
     if (status != -1) loaded.push_back(number[0]);
   }
   Case_num = keep.saved;
-  derived_ranges(loaded);
+  // Every new part's extents, as its record is made; geometry where it came.
+  derived_ranges(created);
   derived_load_and_build(loaded);
   if (!created.empty() || result == 1) derived_redraw();
   derived_remember(created);

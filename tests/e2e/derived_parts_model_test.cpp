@@ -5,7 +5,8 @@
 // largest part gives two pieces that meet at the plane, named after their
 // parent, with the parent hidden; an IJK sweep of a zone is the layer; the
 // shell raised by temperature with its default scale and offset lies where
-// the data file puts it, and a subset of one hexahedron keeps its corners.
+// the data file puts it, a subset of one hexahedron keeps its corners, and
+// a cylinder cut of the block unrolls flat into a 2-D viewport of its own.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -19,6 +20,7 @@
 #include "client/command_dlog.h"
 #include "data/part_create.h"
 #include "derived/clip.h"
+#include "derived/devsurf.h"
 #include "derived/elevsurf.h"
 #include "derived/ijk_sweep.h"
 #include "derived/iso.h"
@@ -26,6 +28,7 @@
 #include "fresh_variables.h"
 #include "harness.h"
 #include "model/part_attr.h"
+#include "model/viewports.h"
 #include "model/variables.h"
 #include "model_view.h"
 #include "model_window_test.h"
@@ -300,6 +303,61 @@ TEST_F(DerivedPartsModel, ASubsetOfOneHexahedronKeepsItsCorners) {
   EXPECT_EQ(create_subset_part(attr, bad.c_str(), nullptr), -1);
   EXPECT_STREQ(Quivane_errbuf, "Problems building the subset part");
   EXPECT_EQ(Num_p_loaded, before + 1);
+}
+
+TEST_F(DerivedPartsModel, ACylinderCutOfTheBlockUnrollsFlatIntoItsOwnViewport) {
+  const Part_rec *block = model_part_named("Hex block");
+  ASSERT_NE(block, nullptr);
+  const int parent = block->number;
+  // The cylinder of radius 0.5 round the block's middle (1, 1), along z.
+  float c[PART_ATTR_SLOTS];
+  memcpy(c, part_type_defaults(PART_CLIP), sizeof c);
+  c[SLOT_FRAME] = 0;
+  c[SLOT_ACTIVE] = 1;
+  c[CLIP_SLOT_KIND] = CLIP_TOOL_CYLINDER;
+  c[CLIP_SLOT_DOMAIN] = 0;
+  const float tool[10] = {1, 1, 0, 0, 0, 2, 1.5f, 1, 0, 0.5f};
+  memcpy(&c[SLOT_TOOL_P1], tool, sizeof tool);
+  int before = Num_p_loaded;
+  ASSERT_EQ(clip(1, &parent, c, nullptr), 1) << log();
+  ASSERT_EQ(Num_p_loaded, before + 1);
+  const int cut = parts[before]->number;
+  ASSERT_GT(parts[before]->element_count, 0) << log();
+
+  float s[PART_ATTR_SLOTS];
+  memcpy(s, part_type_defaults(PART_DEVELOPED), sizeof s);
+  s[SLOT_ACTIVE] = 1;
+  default_dev_surf(cut, &s[DEV_SLOT_ORIGIN], &s[DEV_SLOT_AXIS], &s[DEV_SLOT_SEAM]);
+  EXPECT_EQ(s[DEV_SLOT_AXIS + 2], 1.0f);
+  const int viewports = Num_active_viewports;
+  before = Num_p_loaded;
+  ASSERT_EQ(developed_surface(cut, s, 0, nullptr), 1) << log();
+  ASSERT_EQ(Num_p_loaded, before + 1);
+  const Part_rec *d = parts[before];
+  EXPECT_EQ(d->type, PART_DEVELOPED);
+  EXPECT_STREQ(d->name, "Developed surface");
+  ASSERT_GT(d->element_count, 0) << log();
+  // (theta, z): theta round the full turn, z over the block's height.
+  float lo[3], hi[3];
+  box_of(block, lo, hi);
+  for (int k = 1; k <= d->node_count; k++) {
+    EXPECT_EQ(d->coords[k][2], 0.0f) << k;
+    EXPECT_GE(d->coords[k][0], -1e-5f) << k;
+    EXPECT_LE(d->coords[k][0], 2 * M_PI + 1e-5f) << k;
+    EXPECT_GE(d->coords[k][1], lo[2] - 1e-5f) << k;
+    EXPECT_LE(d->coords[k][1], hi[2] + 1e-5f) << k;
+  }
+  // Shown in one new, two-dimensional viewport and in no other.
+  ASSERT_EQ(Num_active_viewports, viewports + 1);
+  const int mask = our_rint(d->attributes[SLOT_VIEWPORT_VIS]);
+  int shown = 0;
+  for (int v = 0; v < MAX_VIEWPORTS; v++)
+    if (Viewports[v].in_use && (mask >> v & 1)) {
+      shown++;
+      EXPECT_EQ(Viewports[v].two_d, 1) << v;
+      EXPECT_NE(v, 0);
+    }
+  EXPECT_EQ(shown, 1);
 }
 
 class DerivedPartsGrid : public DerivedPartsModel {

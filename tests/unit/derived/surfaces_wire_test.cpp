@@ -70,7 +70,7 @@ TEST_F(SurfacesWire, ElevatedSurfaceMakesOnePartPerCaseWithThatCasesVariable) {
   EXPECT_EQ(one.finish(), "");
   EXPECT_EQ(two.finish(), "");
   EXPECT_EQ(Case_num, 1);
-  EXPECT_EQ(log_, (std::vector<std::string>{"minmax 5", "load 5", "results 5", "redraw"}));
+  EXPECT_EQ(log_, (std::vector<std::string>{"minmax 5 6", "load 5", "results 5", "redraw"}));
   EXPECT_STREQ(part_by_number(5)->name, "Elevated surface");
   EXPECT_STREQ(part_by_number(6)->name, "Elevated surface - empty");
   EXPECT_EQ(children(5), (std::vector<int>{4, 1})) << "the copy stays a parent";
