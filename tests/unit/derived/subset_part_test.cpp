@@ -160,6 +160,12 @@ TEST_F(Subsets, CreationSendsTheWrittenTextAndKeepsTheOneGiven) {
   part(4, 0, "Shell", 2);
   const char *given = "part_des hex block nodes: 1,,2,\n5 elems: part_num 4 nodes: elems: 7-9";
   const std::string sent = "part_num 3 nodes: 1, 2, 5 elems: part_num 4 nodes: elems: 7-9 ";
+  // The server's part comes with nodes and no elements.
+  Derived_road_calls.load_many_parts = [](const int *v, int n) {
+    road_note("load", n, v);
+    set_mesh(Part_cross[v[0]], {0, 0, 0, 1, 0, 0}, {});
+    return 1;
+  };
   ScriptedCase one(&a.peer, {{subset_head(2, 1, sent), i32(0)},
                              {subset_body({3, 4}, sent), i32(0)},
                              {info_one(1), named("subset of 3 4")}});
@@ -173,6 +179,7 @@ TEST_F(Subsets, CreationSendsTheWrittenTextAndKeepsTheOneGiven) {
   EXPECT_EQ(std::vector<int>(s->children, s->children + s->children_count),
             (std::vector<int>{3, 4}));
   EXPECT_EQ(s->attributes[SLOT_FRAME], 2.0f);
+  EXPECT_EQ(s->attributes[SLOT_VIS_NODE], 1.0f) << "a subset without elements shows its nodes";
   EXPECT_EQ(log_, (std::vector<std::string>{"minmax 1", "load 1", "results 1", "redraw"}));
 }
 
