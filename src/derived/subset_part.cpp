@@ -112,10 +112,18 @@ char *dup_range(const std::string &s, size_t from, size_t to) {
   return t;
 }
 
-// keyword + ranges (null: the keyword alone) as a new text.
-char *section_text(const char *keyword, const char *ranges) {
-  std::string t = std::string(keyword) + (ranges ? ranges : "");
-  return dup_range(t, 0, t.size());
+// *field becomes keyword + ranges (null: the keyword alone); false, with
+// *field kept, when the text could not be made.
+bool set_section(char **field, const char *keyword, const char *ranges) {
+  const std::string t = std::string(keyword) + (ranges ? ranges : "");
+  char *made = dup_range(t, 0, t.size());
+  if (!made) {
+    report_alloc_failure(__LINE__, Source, "subset_updtnodeelem_forposinlinkedinfo");
+    return false;
+  }
+  free(*field);
+  *field = made;
+  return true;
 }
 
 Subset_linfo_rec *new_entry() {
@@ -409,24 +417,8 @@ int subset_updtnodeelem_forposinlinkedinfo(int pos, const char *nodes, const cha
                                            int which, Subset_linfo_rec **head) {
   Subset_linfo_rec *e = at_position(pos, *head);
   if (!e) return -2;
-  if (which == 1 || which == 3) {
-    char *t = section_text("nodes: ", nodes);
-    if (!t) {
-      report_alloc_failure(__LINE__, Source, "subset_updtnodeelem_forposinlinkedinfo");
-      return -1;
-    }
-    free(e->node_text);
-    e->node_text = t;
-  }
-  if (which == 2 || which == 3) {
-    char *t = section_text("elems: ", elems);
-    if (!t) {
-      report_alloc_failure(__LINE__, Source, "subset_updtnodeelem_forposinlinkedinfo");
-      return -1;
-    }
-    free(e->elem_text);
-    e->elem_text = t;
-  }
+  if ((which == 1 || which == 3) && !set_section(&e->node_text, "nodes: ", nodes)) return -1;
+  if ((which == 2 || which == 3) && !set_section(&e->elem_text, "elems: ", elems)) return -1;
   return 1;
 }
 
