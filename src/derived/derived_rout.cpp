@@ -4,10 +4,14 @@
 #include "derived/clip.h"
 #include "derived/clip_cmds.h"
 #include "derived/cutter.h"
+#include "derived/devsurf.h"
+#include "derived/elevsurf.h"
 #include "derived/ijk_sweep.h"
 #include "derived/iso.h"
 #include "derived/iso_cmds.h"
+#include "derived/subset_part.h"
 #include "parts/modatr.h"
+#include "parts/part_delete.h"
 #include "parts/part_deteditor.h"
 #include "parts/read.h"
 
@@ -33,11 +37,21 @@ static int check_ijk_slot(int n, int slot, float *value) {
   return 1;
 }
 
+// The part changes reach the rebuilds by part number.
+static int index_of(int n) { return n > 0 && n < MAX_PART_NUMBER ? Part_cross[n] : -1; }
+static void modify_developed_number(int n) { modify_developed_surface(index_of(n)); }
+static void modify_elevated_number(int n) { modify_elevated_surface(index_of(n)); }
+static int modify_subset_number(int n) { return modify_subset_part(index_of(n)); }
+
 void derived_install_part_routines() {
   Modatr_calls.modify_clip_part = modify_clip_part;
   Modatr_calls.clip_frame_change = modify_clip_part_attributes_frame_change;
   Modatr_calls.check_valid_ijk_value = check_ijk_slot;
   Modatr_calls.modify_iso_part = modify_iso_part;
+  Modatr_calls.modify_developed_surface = modify_developed_number;
+  Modatr_calls.modify_elevated_surface = modify_elevated_number;
+  Modatr_calls.modify_subset_part = modify_subset_number;
+  Part_delete_calls.modify_subset_desc_part_deleted = modify_subset_desc_part_deleted;
   Part_cutter = cutter;
   part_rout_install(PART_CLIP, PART_ROUT_ROW(clip));
   part_rout_install(PART_CONTOUR, PART_ROUT_ROW(contour));

@@ -50,7 +50,7 @@ void delete_display_lists_for_part(int i, int which, int clear) {
 //                       server; a number the server does not hold is ignored.
 
 Part_delete_hooks Part_delete_calls = {gwin_gl_curwin, change_created_parts, nullptr, nullptr,
-                                       nullptr};
+                                       nullptr, nullptr};
 
 static bool valid_list(unsigned int id) { return id && glIsList(id); }
 
@@ -204,6 +204,8 @@ static bool parent_pass(int p) {
       r->children_count = (int)rest.size();
     }
     int number = r->number;  // the change may replace or free r
+    if (r->type == PART_SUBSET && Part_delete_calls.modify_subset_desc_part_deleted)
+      Part_delete_calls.modify_subset_desc_part_deleted(number, p);
     if (!r->group && Part_delete_calls.change_created_parts)
       Part_delete_calls.change_created_parts(number, (int)rest.size(), rest.data());
     // change_created_parts may not take the new list (a subset keeps its

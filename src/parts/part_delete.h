@@ -40,5 +40,8 @@ struct Part_delete_hooks {
   // Refreshes the dynamic texts that name parts; its result is
   // local_delete_part's.
   int (*check_part_strings)();
+  // Drops deleted part number deleted from the description of subset part
+  // number subset, before the subset is rebuilt from its other parents.
+  void (*modify_subset_desc_part_deleted)(int subset, int deleted);
 };
 extern Part_delete_hooks Part_delete_calls;

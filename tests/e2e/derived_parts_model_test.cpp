@@ -3,7 +3,10 @@
 // temperature (of density) comes back as a part with geometry on which the
 // variable takes the iso value, and is drawn; an in/out plane clip of the
 // largest part gives two pieces that meet at the plane, named after their
-// parent, with the parent hidden; an IJK sweep of a zone is the layer.
+// parent, with the parent hidden; an IJK sweep of a zone is the layer; the
+// shell raised by temperature with its default scale and offset lies where
+// the data file puts it, a subset of one hexahedron keeps its corners, and
+// a cylinder cut of the block unrolls flat into a 2-D viewport of its own.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -17,20 +20,26 @@
 #include "client/command_dlog.h"
 #include "data/part_create.h"
 #include "derived/clip.h"
+#include "derived/devsurf.h"
+#include "derived/elevsurf.h"
 #include "derived/ijk_sweep.h"
 #include "derived/iso.h"
+#include "derived/subset_part.h"
 #include "fresh_variables.h"
 #include "harness.h"
 #include "model/part_attr.h"
+#include "model/viewports.h"
 #include "model/variables.h"
 #include "model_view.h"
 #include "model_window_test.h"
 #include "plot3d_grid.h"
 #include "parts/attribute.h"
+#include "parts/part_apply.h"
 #include "parts/part_rebuild.h"
 #include "render/disobj.h"
 #include "test_parts.h"
 #include "variables/variables.h"
+#include "vtk_ascii.h"
 
 namespace {
 
@@ -186,6 +195,169 @@ TEST_F(DerivedPartsModel, InOutPlaneClipGivesTwoPiecesMeetingAtThePlane) {
   EXPECT_NEAR(ilo[2], lo[2], tol);
   EXPECT_NEAR(ohi[2], hi[2], tol);
   EXPECT_EQ(part_by_number(number)->attributes[SLOT_VISIBLE], 0.0f);
+}
+
+// The model part named name, or null.
+Part_rec *model_part_named(const char *name) {
+  for (int i = 0; i < Num_p_loaded; i++)
+    if (parts[i]->type == PART_MODEL && strcmp(parts[i]->name, name) == 0) return parts[i];
+  return nullptr;
+}
+
+TEST_F(DerivedPartsModel, TheShellRaisedByTemperatureLiesWhereTheFileSays) {
+  Command_proc_err = 0;
+  ASSERT_GE(cmd_process("variables: activate temperature"), 0);
+  const int r = varindx_by_name("temperature");
+  ASSERT_GE(r, 0);
+  const int id = Variables[r].id;
+  const Part_rec *shell = model_part_named("Shell");
+  ASSERT_NE(shell, nullptr);
+  const int parent = shell->number;
+  const qtest::Vtk_ascii<float> file =
+      qtest::read_vtk_ascii<float>(qtest::test_data() + data_file_, "temperature");
+  // The default size from the servers' range and the model's extents.
+  float lo = 1e30f, hi = -1e30f, box[6] = {1e30f, -1e30f, 1e30f, -1e30f, 1e30f, -1e30f};
+  for (size_t n = 0; n < file.scalar.size(); n++) {
+    lo = std::min(lo, file.scalar[n]), hi = std::max(hi, file.scalar[n]);
+    for (int c = 0; c < 3; c++)
+      box[2 * c] = std::min(box[2 * c], file.xyz[3 * n + c]),
+      box[2 * c + 1] = std::max(box[2 * c + 1], file.xyz[3 * n + c]);
+  }
+  const float extent = std::max({box[1] - box[0], box[3] - box[2], box[5] - box[4]});
+  float scale = 0, offset = -1;
+  default_elev_surf_size(id, 0, 0, 0, &scale, &offset);
+  EXPECT_FLOAT_EQ(scale, extent / (5 * std::max(std::fabs(lo), std::fabs(hi))));
+  EXPECT_EQ(offset, lo < 0 ? -lo : 0.0f);
+
+  float attr[PART_ATTR_SLOTS];
+  memcpy(attr, part_type_defaults(PART_ELEVATED), sizeof attr);
+  attr[SLOT_ACTIVE] = 1;
+  attr[ELEV_SLOT_VARIABLE] = (float)id;
+  attr[ELEV_SLOT_SCALE] = scale;
+  attr[ELEV_SLOT_OFFSET] = offset + 1;
+  attr[ELEV_SLOT_SIDEWALL] = 0;
+  const int before = Num_p_loaded;
+  ASSERT_EQ(elevated_surface(1, &parent, attr, 0, nullptr), 1) << log();
+  ASSERT_EQ(Num_p_loaded, before + 1);
+  const Part_rec *e = parts[before];
+  EXPECT_EQ(e->type, PART_ELEVATED);
+  EXPECT_STREQ(e->name, "Elevated surface");
+  // Every node of the shell (the file's cells of part 3, flat at z = 0,
+  // facing +z) once, raised by scale x temperature + offset.
+  std::vector<int> shell_nodes;
+  for (size_t c = 0; c < file.cells.size(); c++)
+    if (file.part[c] == 3)
+      for (int n : file.cells[c])
+        if (std::find(shell_nodes.begin(), shell_nodes.end(), n) == shell_nodes.end())
+          shell_nodes.push_back(n);
+  ASSERT_EQ(e->node_count, (int)shell_nodes.size()) << log();
+  EXPECT_GT(e->element_count, 0);
+  for (int k = 1; k <= e->node_count; k++) {
+    const float *p = e->coords[k];
+    int found = -1;
+    for (int n : shell_nodes)
+      if (std::fabs(p[0] - file.xyz[3 * n]) < 1e-5f && std::fabs(p[1] - file.xyz[3 * n + 1]) < 1e-5f)
+        found = n;
+    ASSERT_GE(found, 0) << "node " << k << " at " << p[0] << " " << p[1];
+    EXPECT_NEAR(p[2], file.xyz[3 * found + 2] + scale * file.scalar[found] + offset + 1, 1e-4f) << k;
+  }
+}
+
+TEST_F(DerivedPartsModel, ASubsetOfOneHexahedronKeepsItsCorners) {
+  const Part_rec *block = model_part_named("Hex block");
+  ASSERT_NE(block, nullptr);
+  const int parent = block->number;
+  const qtest::Vtk_ascii<float> file =
+      qtest::read_vtk_ascii<float>(qtest::test_data() + data_file_, "temperature");
+  // The block's second element is the file's second cell.
+  ASSERT_EQ(file.part[1], 1);
+  ASSERT_EQ(file.types[1], 12);
+  const std::string text = "part_num " + std::to_string(parent) + " nodes: elems: 2,\n";
+  float attr[PART_ATTR_SLOTS];
+  memcpy(attr, part_type_defaults(PART_SUBSET), sizeof attr);
+  const int before = Num_p_loaded;
+  ASSERT_EQ(create_subset_part(attr, text.c_str(), "one hexahedron"), 1) << Quivane_errbuf << log();
+  ASSERT_EQ(Num_p_loaded, before + 1);
+  const Part_rec *s = parts[before];
+  EXPECT_EQ(s->type, PART_SUBSET);
+  EXPECT_STREQ(s->name, "one hexahedron");
+  EXPECT_STREQ(s->creation_desc, text.c_str());
+  ASSERT_EQ(s->node_count, 8) << log();
+  std::vector<bool> seen(8, false);
+  for (int k = 1; k <= s->node_count; k++) {
+    int found = -1;
+    for (int c = 0; c < 8; c++) {
+      const int n = file.cells[1][c];
+      if (std::fabs(s->coords[k][0] - file.xyz[3 * n]) < 1e-6f &&
+          std::fabs(s->coords[k][1] - file.xyz[3 * n + 1]) < 1e-6f &&
+          std::fabs(s->coords[k][2] - file.xyz[3 * n + 2]) < 1e-6f)
+        found = c;
+    }
+    ASSERT_GE(found, 0) << k;
+    seen[found] = true;
+  }
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 8);
+  // "0-" passes the client's check, but node numbers start at 1: the
+  // server refuses it and no part is made.
+  const std::string bad = "part_num " + std::to_string(parent) + " nodes: 0- elems: ";
+  EXPECT_EQ(create_subset_part(attr, bad.c_str(), nullptr), -1);
+  EXPECT_STREQ(Quivane_errbuf, "Problems building the subset part");
+  EXPECT_EQ(Num_p_loaded, before + 1);
+}
+
+TEST_F(DerivedPartsModel, ACylinderCutOfTheBlockUnrollsFlatIntoItsOwnViewport) {
+  const Part_rec *block = model_part_named("Hex block");
+  ASSERT_NE(block, nullptr);
+  const int parent = block->number;
+  // The cylinder of radius 0.5 round the block's middle (1, 1), along z.
+  float c[PART_ATTR_SLOTS];
+  memcpy(c, part_type_defaults(PART_CLIP), sizeof c);
+  c[SLOT_FRAME] = 0;
+  c[SLOT_ACTIVE] = 1;
+  c[CLIP_SLOT_KIND] = CLIP_TOOL_CYLINDER;
+  c[CLIP_SLOT_DOMAIN] = 0;
+  const float tool[10] = {1, 1, 0, 0, 0, 2, 1.5f, 1, 0, 0.5f};
+  memcpy(&c[SLOT_TOOL_P1], tool, sizeof tool);
+  int before = Num_p_loaded;
+  ASSERT_EQ(clip(1, &parent, c, nullptr), 1) << log();
+  ASSERT_EQ(Num_p_loaded, before + 1);
+  const int cut = parts[before]->number;
+  ASSERT_GT(parts[before]->element_count, 0) << log();
+
+  float s[PART_ATTR_SLOTS];
+  memcpy(s, part_type_defaults(PART_DEVELOPED), sizeof s);
+  s[SLOT_ACTIVE] = 1;
+  default_dev_surf(cut, &s[DEV_SLOT_ORIGIN], &s[DEV_SLOT_AXIS], &s[DEV_SLOT_SEAM]);
+  EXPECT_EQ(s[DEV_SLOT_AXIS + 2], 1.0f);
+  const int viewports = Num_active_viewports;
+  before = Num_p_loaded;
+  ASSERT_EQ(developed_surface(cut, s, 0, nullptr), 1) << log();
+  ASSERT_EQ(Num_p_loaded, before + 1);
+  const Part_rec *d = parts[before];
+  EXPECT_EQ(d->type, PART_DEVELOPED);
+  EXPECT_STREQ(d->name, "Developed surface");
+  ASSERT_GT(d->element_count, 0) << log();
+  // (theta, z): theta round the full turn, z over the block's height.
+  float lo[3], hi[3];
+  box_of(block, lo, hi);
+  for (int k = 1; k <= d->node_count; k++) {
+    EXPECT_EQ(d->coords[k][2], 0.0f) << k;
+    EXPECT_GE(d->coords[k][0], -1e-5f) << k;
+    EXPECT_LE(d->coords[k][0], 2 * M_PI + 1e-5f) << k;
+    EXPECT_GE(d->coords[k][1], lo[2] - 1e-5f) << k;
+    EXPECT_LE(d->coords[k][1], hi[2] + 1e-5f) << k;
+  }
+  // Shown in one new, two-dimensional viewport and in no other.
+  ASSERT_EQ(Num_active_viewports, viewports + 1);
+  const int mask = our_rint(d->attributes[SLOT_VIEWPORT_VIS]);
+  int shown = 0;
+  for (int v = 0; v < MAX_VIEWPORTS; v++)
+    if (Viewports[v].in_use && (mask >> v & 1)) {
+      shown++;
+      EXPECT_EQ(Viewports[v].two_d, 1) << v;
+      EXPECT_NE(v, 0);
+    }
+  EXPECT_EQ(shown, 1);
 }
 
 class DerivedPartsGrid : public DerivedPartsModel {

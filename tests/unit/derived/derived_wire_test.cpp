@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "../parts/parts_fixture.h"
 #include "case_peer.h"
 #include "client/cmd_play.h"
 #include "client/command_dlog.h"
@@ -28,21 +27,13 @@
 #include "model/tools.h"
 #include "parts/part_list_ops.h"
 #include "record_capture.h"
+#include "road_fixture.h"
 #include "test_frame.h"
 #include "test_variables.h"
 
 namespace {
 
 using namespace qtest;
-
-// What the road asked of its neighbours, in order.
-std::vector<std::string> *Road_log = nullptr;
-
-void note(const std::string &what, int n, const int *numbers) {
-  std::string s = what;
-  for (int k = 0; k < n; k++) s += " " + std::to_string(numbers[k]);
-  if (Road_log) Road_log->push_back(s);
-}
 
 // The lines of a recorded block.
 std::vector<std::string> split_lines(const std::string &text) {
@@ -57,37 +48,8 @@ std::vector<std::string> split_lines(const std::string &text) {
   return out;
 }
 
-class DerivedWire : public PartsTest {
+class DerivedWire : public DerivedRoadTest {
  protected:
-  void SetUp() override {
-    PartsTest::SetUp();
-    Road_log = &log_;
-    Derived_road_calls = Derived_road_hooks{};
-    Derived_road_calls.many_parts_minmax = [](int n, const int *v) { note("minmax", n, v); };
-    Derived_road_calls.load_many_parts = [](const int *v, int n) {
-      note("load", n, v);
-      return 1;
-    };
-    Derived_road_calls.get_results = [](int n) { note("results", 1, &n); };
-    Derived_road_calls.redraw = [] { note("redraw", 0, nullptr); };
-    Derived_road_calls.dependency_begin = [](int n) { note("dependency", 1, &n); };
-    Derived_road_calls.dependency_end = [] { note("execute", 0, nullptr); };
-  }
-  void TearDown() override {
-    Derived_road_calls = Derived_road_real_calls;
-    Road_log = nullptr;
-    PartsTest::TearDown();
-  }
-  Part_rec *part(int number, int c, const char *name, int frame = 0, int type = PART_MODEL) {
-    Part_rec *p = add_part({number, c, type, name, -1, {}, false});
-    p->attributes[SLOT_FRAME] = (float)frame;
-    p->attributes[SLOT_ACTIVE] = 1;
-    return p;
-  }
-  static std::vector<int> children(int n) {
-    const Part_rec *p = part_by_number(n);
-    return std::vector<int>(p->children, p->children + p->children_count);
-  }
   // Creates part 2 from part 1 with create (a dialog's road, recording on)
   // against a server that reports it empty, then plays the recorded lines
   // on a fresh table and server: the second part 2 has the same settings.
@@ -115,7 +77,6 @@ class DerivedWire : public PartsTest {
     for (int s = SLOT_FIRST_CREATION; s < PART_ATTR_SLOTS; s++)
       EXPECT_EQ(part_by_number(2)->attributes[s], made[s]) << "slot " << s;
   }
-  std::vector<std::string> log_;
 };
 
 // ---- isosurfaces --------------------------------------------------------------------
@@ -134,21 +95,12 @@ Bytes iso_request(const std::string &keyword, const float *a, int var, int frame
 }
 
 Bytes triple(const float *p) { return floats({p[0], p[1], p[2]}); }
-Bytes info_one(int number) { return str("part info one") + i32(number); }
-Bytes named(const std::string &name) { return i32(0) + str(name); }
 
 class IsoWire : public DerivedWire {
  protected:
   void SetUp() override {
     DerivedWire::SetUp();
-    Variable_rec v{};
-    snprintf(v.name, sizeof v.name, "temperature");
-    v.type = 0;
-    v.id = 5;
-    for (int &s : v.server_id) s = -1;
-    v.server_id[0] = 3;
-    v.server_id[1] = 8;
-    vars_.add(v);
+    vars_.add(temperature_of_two_cases());
     memset(attr_, 0, sizeof attr_);
     attr_[SLOT_ACTIVE] = 1;
     attr_[ISO_SLOT_VARIABLE] = 5;
