@@ -15,6 +15,7 @@
 
 #include "derived/contour.h"
 #include "derived/derived_road.h"
+#include "flow/vctarrow.h"
 #include "model/palette.h"
 #include "model/part_attr.h"
 #include "model/variables.h"
@@ -57,7 +58,7 @@ class Contour : public testing::Test {
     Quivane_display_list = 0;
     Compile_Quivane_display_list = 0;
     Derived_road_calls = Derived_road_real_calls;
-    Derived_arrow_rebuild = nullptr;
+    Derived_arrow_rebuild = modify_vector_arrow;
     fringe_rebuild_calls(nullptr);
     Case_info[0].active = keep_active_;
     Undefined = keep_undefined_;

@@ -11,6 +11,7 @@
 
 #include "derived/contour.h"
 #include "derived/derived_road.h"
+#include "flow/vctarrow.h"
 #include "derived/profile.h"
 #include "model/part_attr.h"
 #include "model/variables.h"
@@ -51,7 +52,7 @@ class Profile : public testing::Test {
   }
   void TearDown() override {
     Derived_road_calls = Derived_road_real_calls;
-    Derived_arrow_rebuild = nullptr;
+    Derived_arrow_rebuild = modify_vector_arrow;
     for (int c = 0; c < 2; c++) Case_info[c].active = keep_active_[c];
     Undefined = keep_undefined_;
     qtest::clear_parts();
