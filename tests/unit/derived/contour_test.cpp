@@ -229,6 +229,48 @@ TEST_F(Contour, UndefinedValuesAndOversizedFacesAddNothing) {
   EXPECT_EQ(d->element_count, 0);
 }
 
+// Lifted by a display offset along the averaged node normals: the lines of
+// a flat face lie that far above it.  A coordinates palette weighted on Y
+// contours the height y itself.
+TEST_F(Contour, DisplayOffsetAndCoordinatePalette) {
+  make_palette(PAL_CONTINUOUS, {1.0f, 10.0f});
+  model_part(1, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {{1, 2, 3, 4}}, {0, 2, 2, 0});
+  float attr[PART_ATTR_SLOTS] = {0};
+  attr[SLOT_ACTIVE] = 1;
+  attr[SLOT_ELT_REP] = ELT_REP_FULL;
+  attr[SLOT_CREATE_VARIABLE] = Var;
+  attr[CONTOUR_SLOT_OFFSET] = 0.25f;
+  const int one = 1;
+  ASSERT_EQ(contour(1, &one, attr, 0, nullptr), 1);
+  const Part_rec *c = parts[1];
+  ASSERT_EQ(c->element_count, 2);
+  for (int n = 1; n <= c->node_count; n++) EXPECT_NEAR(std::fabs(c->coords[n][2]), 0.25f, 1e-6f);
+  EXPECT_NEAR(c->coords[1][0], 0.5f, 1e-6f);
+
+  add_variable(5, 2, 4, 8);
+  ASSERT_EQ(new_palette(8, 0, "Coordinates"), 1);
+  int var_type = PAL_VAR_COORDS, var_id = 5, type = PAL_CONTINUOUS, limit = 0,
+      scale = PAL_LINEAR, undef = 1, n = 3;
+  float w[3] = {0, 1, 0}, values[PALETTE_LEVELS] = {0.25f, 0.5f, 0.75f},
+        colors[PALETTE_LEVELS][3] = {{0}};
+  ASSERT_EQ(palette(8, 0, 1, nullptr, &var_type, &var_id, &w[0], &w[1], &w[2], &type, &limit,
+                    &scale, &undef, &n, values, colors, nullptr, nullptr),
+            1);
+  attr[SLOT_CREATE_VARIABLE] = 5;
+  attr[CONTOUR_SLOT_OFFSET] = 0;
+  ASSERT_EQ(contour(1, &one, attr, 0, nullptr), 1);
+  const Part_rec *y = parts[2];
+  ASSERT_GT(y->element_count, 0);
+  for (int b = 0; b < y->element_count; b++) {
+    const float at = values[y->contour_seg_flags[b]];
+    EXPECT_NEAR(node_at(y, b, 0)[1], at, 1e-6f) << b;
+    EXPECT_NEAR(node_at(y, b, 1)[1], at, 1e-6f) << b;
+  }
+  // Values per element cannot be contoured; values per node can.
+  EXPECT_EQ(check_variable_for_contour_generation(Var), 1);
+  EXPECT_EQ(check_variable_for_contour_generation(Elemvar), 0);
+}
+
 // A change of the contoured variable's palette rebuilds the contour at the
 // new levels, brings its copy to the same lines, and rebuilds the arrows
 // made from it.
