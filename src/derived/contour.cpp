@@ -342,7 +342,8 @@ bool Parent_build::face(int e, int m, const int *nodes, const std::vector<float>
         }
         crossing[crossings++] = n;
       }
-      for (int k = 0; k + 1 < crossings; k += 2) add_bar(crossing[k], crossing[k + 1], lv_.tags[L], e);
+      for (int k = 0; k + 1 < crossings; k += 2)
+        add_bar(crossing[k], crossing[k + 1], lv_.tags[L], e);
     }
   }
   return true;
@@ -350,12 +351,10 @@ bool Parent_build::face(int e, int m, const int *nodes, const std::vector<float>
 
 bool Parent_build::run() {
   const Part_rec *p = par();
-  const Part_rec *o = out();
   node_cap_ = part_array_capacity(oi_, PA_COORDS, 0);
   bar_cap_ = std::min(part_array_capacity(oi_, PA_OFFSETS, 0),
                       part_array_capacity(oi_, PA_CONTOUR_FLAGS, 0));
   bar_cap_ = std::min(bar_cap_, part_array_capacity(oi_, PA_CONNECT, 0) / 2);
-  (void)o;
   gather_variables();
   for (const Carried &c : vars_) {
     const int k = c.vector ? PA_VECTORS : PA_SCALARS;
@@ -531,15 +530,19 @@ void make_line_object(int number) {
   if (Derived_road_calls.make_part) Derived_road_calls.make_part(number);
 }
 
-void rebuild_in_place(int i) { contour(0, nullptr, parts[i]->attributes, i, nullptr); }
 
 }  // namespace
 
-int contour(int count, const int *numbers, const float *attr, int index, const char *desc) {
+// The creation (rebuild false) or the rebuild of the part at table index
+// index (any index, 0 too).
+static int contour_build(int count, const int *numbers, const float *attr, int index,
+                         const char *desc, bool rebuild) {
   const int saved = Case_num;
   std::vector<int> made;
-  if (index > 0) {
-    if (index >= Num_p_loaded || !parts[index] || parts[index]->type != PART_CONTOUR) return 1;
+  if (rebuild) {
+    if (index < 0 || index >= Num_p_loaded || !parts[index] ||
+        parts[index]->type != PART_CONTOUR)
+      return 1;
     const int c = parts[index]->case_index;
     if (c >= 0 && c < MAX_CASES && Case_info[c].active) {
       Derived_case_switch in_case(c);
@@ -584,6 +587,14 @@ int contour(int count, const int *numbers, const float *attr, int index, const c
   Case_num = saved;
   derived_remember(made);
   return 1;
+}
+
+int contour(int count, const int *numbers, const float *attr, int index, const char *desc) {
+  return contour_build(count, numbers, attr, index, desc, index > 0);
+}
+
+static void rebuild_in_place(int i) {
+  contour_build(0, nullptr, parts[i]->attributes, i, nullptr, true);
 }
 
 void modify_contour(int i) {

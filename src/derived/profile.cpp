@@ -130,7 +130,6 @@ int build_case(int i, const std::vector<int> &parents, bool substitute) {
   return 1;
 }
 
-void rebuild_in_place(int i) { profile_plot(0, nullptr, parts[i]->attributes, i, nullptr); }
 
 }  // namespace
 
@@ -138,7 +137,8 @@ int count_two_node_elements(int n) {
   const Part_rec *p = part_by_number(n);
   if (!p || !p->elem_offsets) return 0;
   int count = 0;
-  for (int e = 0; e < p->element_count; e++) count += p->elem_offsets[e + 1] - p->elem_offsets[e] == 2;
+  for (int e = 0; e < p->element_count; e++)
+    count += p->elem_offsets[e + 1] - p->elem_offsets[e] == 2;
   return count;
 }
 
@@ -153,7 +153,8 @@ void profile_node_normals(int m, int i, const float n[3]) {
   if (!p->elem_offsets || !p->connectivity || !p->coords) return;
   for (int e = 0; e < p->element_count; e++) {
     if (p->elem_offsets[e + 1] - p->elem_offsets[e] < 2) continue;
-    const int e1 = p->connectivity[p->elem_offsets[e]], e2 = p->connectivity[p->elem_offsets[e] + 1];
+    const int *ends = p->connectivity + p->elem_offsets[e];
+    const int e1 = ends[0], e2 = ends[1];
     if (e1 < 1 || e2 < 1 || e1 >= m || e2 >= m || e1 > p->node_count || e2 > p->node_count)
       continue;
     float d[3];
@@ -359,12 +360,17 @@ int profile_add_parent(int parent, int profile, float *attr, int m) {
   return 1;
 }
 
-int profile_plot(int count, const int *numbers, const float *attr, int index, const char *name) {
+// The creation (rebuild false) or the rebuild of the part at table index
+// index (any index, 0 too).
+static int profile_plot_build(int count, const int *numbers, const float *attr, int index,
+                              const char *name, bool rebuild) {
   const int saved = Case_num;
   std::vector<int> made;
   int result = 1;
-  if (index > 0) {
-    if (index >= Num_p_loaded || !parts[index] || parts[index]->type != PART_PROFILE) return 1;
+  if (rebuild) {
+    if (index < 0 || index >= Num_p_loaded || !parts[index] ||
+        parts[index]->type != PART_PROFILE)
+      return 1;
     Part_rec *f = parts[index];
     const int c = f->case_index;
     if (c < 0 || c >= MAX_CASES || !Case_info[c].active) return 1;
@@ -418,6 +424,14 @@ int profile_plot(int count, const int *numbers, const float *attr, int index, co
   Case_num = saved;
   derived_remember(made);
   return result;
+}
+
+int profile_plot(int count, const int *numbers, const float *attr, int index, const char *name) {
+  return profile_plot_build(count, numbers, attr, index, name, index > 0);
+}
+
+static void rebuild_in_place(int i) {
+  profile_plot_build(0, nullptr, parts[i]->attributes, i, nullptr, true);
 }
 
 void modify_profile(int i) {

@@ -187,7 +187,7 @@ TEST_F(ContourModel, TemperatureOnTheShellAtThePaletteLevelsFollowsAPaletteChang
   ASSERT_EQ(first.size(), second.size());
   long changed = 0;
   for (size_t p = 0; p < first.size(); p += 3)
-    changed += first[p] != second[p] || first[p + 1] != second[p + 1] || first[p + 2] != second[p + 2];
+    changed += memcmp(&first[p], &second[p], 3) != 0;
   EXPECT_GT(changed, 20) << "the lines moved in the picture";
 }
 

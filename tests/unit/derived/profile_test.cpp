@@ -59,7 +59,8 @@ class Profile : public testing::Test {
   }
   // Part n of case c with the mesh and the variable's values per node.
   static void part(int n, int c, const std::vector<float> &xyz,
-                   const std::vector<std::vector<int>> &elements, const std::vector<float> &values) {
+                   const std::vector<std::vector<int>> &elements,
+                   const std::vector<float> &values) {
     qtest::add_mesh_part(n, PART_MODEL, xyz, elements);
     const int i = Part_cross[n];
     parts[i]->case_index = c;
