@@ -52,11 +52,14 @@ struct Levels {
   float first = 0, last = 0; // first and last level used
 };
 
-// One active variable whose values the contour carries.
+// One active variable whose values the contour carries: every variable
+// one of its parents holds.  A parent without it gives its lines undefined
+// values of it.
 struct Carried {
   int id;
   bool vector;       // three floats a value
   bool per_element;  // one value per element (per bar on the contour)
+  bool held;         // the parent being built holds it
 };
 
 // The record whose capacities describe a part's arrays: a copy's arrays
@@ -114,7 +117,8 @@ bool read_levels(const float *a, Levels *lv) {
 // One parent's build into the contour part.
 class Parent_build {
  public:
-  Parent_build(int out, int parent, Levels lv) : oi_(out), pi_(parent), lv_(std::move(lv)) {}
+  Parent_build(int out, int parent, Levels lv, std::vector<Carried> vars)
+      : oi_(out), pi_(parent), lv_(std::move(lv)), vars_(std::move(vars)) {}
   // false when an array could not grow (the build stops there).
   bool run();
 
@@ -122,7 +126,6 @@ class Parent_build {
   Part_rec *out() const { return parts[oi_]; }
   const Part_rec *par() const { return parts[pi_]; }
   bool value_of(int node, float *v) const;
-  void gather_variables();
   bool grow();
   bool face(int e, int m, const int *nodes, const std::vector<float> &lift);
   int cached_node(int lo, int hi, float level);
@@ -159,17 +162,24 @@ bool Parent_build::value_of(int node, float *v) const {
   return *v != Undefined && std::isfinite(*v);
 }
 
-void Parent_build::gather_variables() {
-  const Part_rec *p = par();
+// The variables carried (see Carried) for the parents listed.
+std::vector<Carried> carried_variables(const Part_rec *o) {
+  std::vector<Carried> out;
   for (int r = 0; r < Var_avail_cnt; r++) {
     const Variable_rec &v = Variables[r];
-    if (!v.active || (v.type != 0 && v.type != 1)) continue;
-    Carried c{v.id, v.type == 1, v.order == 1};
-    const int n = c.per_element ? p->element_count : p->node_count + 1;
-    if (holds(p, c.id, c.vector, n)) vars_.push_back(c);
+    if (!v.active || (v.type != 0 && v.type != 1) || v.id < 0 || v.id >= Var_array_size)
+      continue;
+    for (int k = 0; k < o->children_count; k++) {
+      const Part_rec *p = part_by_number(o->children[k]);
+      if (!p || p->group) continue;
+      const int n = v.order == 1 ? p->element_count : p->node_count + 1;
+      if (holds(p, v.id, v.type == 1, n)) {
+        out.push_back({v.id, v.type == 1, v.order == 1, false});
+        break;
+      }
+    }
   }
-  for (const Carried &c : vars_)
-    if (out()->var_defined && c.id < Var_array_size) out()->var_defined[c.id] = 1;
+  return out;
 }
 
 // Grows the node arrays (coordinates, per-node values) and the bar arrays
@@ -178,7 +188,7 @@ void Parent_build::gather_variables() {
 bool Parent_build::grow() {
   Part_rec *o = out();
   if (node_cap_ - o->node_count - 1 < NODE_ROOM) {
-    const int want = node_cap_ + GROW;
+    const int want = std::max(node_cap_, o->node_count + 1) + GROW;
     resize_part_array(oi_, PA_COORDS, want, 0);
     bool ok = part_array_capacity(oi_, PA_COORDS, 0) >= want;
     for (const Carried &c : vars_) {
@@ -191,7 +201,7 @@ bool Parent_build::grow() {
     node_cap_ = want;
   }
   if (bar_cap_ - o->element_count - 1 < BAR_ROOM) {
-    const int want = bar_cap_ + GROW;
+    const int want = std::max(bar_cap_, o->element_count + 1) + GROW;
     resize_part_array(oi_, PA_OFFSETS, want, 0);
     resize_part_array(oi_, PA_CONNECT, 2 * want, 0);
     resize_part_array(oi_, PA_CONTOUR_FLAGS, want, 0);
@@ -205,7 +215,7 @@ bool Parent_build::grow() {
       ok = ok && part_array_capacity(oi_, k, c.id) >= want;
     }
     if (!ok) return false;
-    for (int b = bar_cap_; b < want; b++) o->elem_offsets[b] = 0;
+    for (int b = o->element_count + 1; b < want; b++) o->elem_offsets[b] = 0;
     o->elem_offsets[o->element_count] = 2 * o->element_count;
     bar_cap_ = want;
   }
@@ -261,9 +271,10 @@ void Parent_build::add_bar(int a, int b, short tag, int e) {
   for (const Carried &c : vars_) {
     if (!c.per_element) continue;
     if (c.vector)
-      for (int x = 0; x < 3; x++) o->vectors[c.id][k][x] = p->vectors[c.id][e][x];
+      for (int x = 0; x < 3; x++)
+        o->vectors[c.id][k][x] = c.held ? p->vectors[c.id][e][x] : Undefined;
     else
-      o->scalars[c.id][k] = p->scalars[c.id][e];
+      o->scalars[c.id][k] = c.held ? p->scalars[c.id][e] : Undefined;
   }
 }
 
@@ -285,7 +296,9 @@ bool Parent_build::face(int e, int m, const int *nodes, const std::vector<float>
       const Carried &c = vars_[v];
       if (c.per_element) continue;
       float *x = &pv_[(j * nv + v) * 3];
-      if (c.vector)
+      if (!c.held)
+        x[0] = x[1] = x[2] = Undefined;
+      else if (c.vector)
         for (int k = 0; k < 3; k++) x[k] = p->vectors[c.id][n][k];
       else
         x[0] = p->scalars[c.id][n];
@@ -304,6 +317,9 @@ bool Parent_build::face(int e, int m, const int *nodes, const std::vector<float>
     for (size_t v = 0; v < nv * 3; v++) pv_[centre * nv * 3 + v] += w * pv_[j * nv * 3 + v];
   }
   id_[centre] = p->node_count + e + 1;
+  for (size_t v = 0; v < nv; v++)
+    if (!vars_[v].held)
+      for (int k = 0; k < 3; k++) pv_[(centre * nv + v) * 3 + k] = Undefined;
 
   Part_rec *o = out();
   for (int i = 0; i < m; i++) {
@@ -355,8 +371,9 @@ bool Parent_build::run() {
   bar_cap_ = std::min(part_array_capacity(oi_, PA_OFFSETS, 0),
                       part_array_capacity(oi_, PA_CONTOUR_FLAGS, 0));
   bar_cap_ = std::min(bar_cap_, part_array_capacity(oi_, PA_CONNECT, 0) / 2);
-  gather_variables();
-  for (const Carried &c : vars_) {
+  for (Carried &c : vars_) {
+    c.held = holds(p, c.id, c.vector, c.per_element ? p->element_count : p->node_count + 1);
+    if (c.held && out()->var_defined) out()->var_defined[c.id] = 1;
     const int k = c.vector ? PA_VECTORS : PA_SCALARS;
     if (c.per_element)
       bar_cap_ = std::min(bar_cap_, part_array_capacity(oi_, k, c.id));
@@ -439,6 +456,7 @@ void build_contour(int oi) {
   resize_part_array(oi, PA_TRACE_D, np, 0);
   if (part_array_capacity(oi, PA_TRACE_C, 0) < np || part_array_capacity(oi, PA_TRACE_D, 0) < np)
     return;
+  const std::vector<Carried> vars = carried_variables(o);
   for (int k = 0; k < np; k++) {
     const int nodes = o->node_count, bars = o->element_count;
     const int pi = Part_cross[o->children[k] > 0 && o->children[k] < MAX_PART_NUMBER
@@ -460,7 +478,7 @@ void build_contour(int oi) {
       else
         contributes = lv.var_type == PAL_VAR_COORDS;
     }
-    if (contributes && !Parent_build(oi, pi, std::move(lv)).run()) {
+    if (contributes && !Parent_build(oi, pi, std::move(lv), vars).run()) {
       fprintf(stderr, "E> contour part %d: no room for its lines.\n", o->number);
       contributes = false;
     }

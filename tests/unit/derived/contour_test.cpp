@@ -271,6 +271,49 @@ TEST_F(Contour, DisplayOffsetAndCoordinatePalette) {
   EXPECT_EQ(check_variable_for_contour_generation(Elemvar), 0);
 }
 
+// Two parents: the lines of each are counted apart, and a variable only the
+// second holds is undefined on the first one's lines.  The first parent's
+// lines need more than one growth of the arrays.
+TEST_F(Contour, TwoParentsAndAVariableOnlyOneHolds) {
+  std::vector<float> levels;
+  for (int k = 0; k < 21; k++) levels.push_back(0.5f + k);
+  make_palette(PAL_CONTINUOUS, levels);
+  const int side = 20;
+  std::vector<float> xyz, values;
+  std::vector<std::vector<int>> quads;
+  for (int j = 0; j <= side; j++)
+    for (int i = 0; i <= side; i++) {
+      xyz.insert(xyz.end(), {(float)i, (float)j, 0});
+      values.push_back((float)(i + j) / 2);
+    }
+  for (int j = 0; j < side; j++)
+    for (int i = 0; i < side; i++) {
+      const int a = j * (side + 1) + i + 1;
+      quads.push_back({a, a + 1, a + side + 2, a + side + 1});
+    }
+  model_part(1, xyz, quads, values);
+  model_part(2, {0, 0, 5, 1, 0, 5, 1, 1, 5, 0, 1, 5}, {{1, 2, 3, 4}}, {0, 2, 2, 0});
+  add_variable(6, 0, 4, 0);
+  resize_part_array(Part_cross[2], PA_SCALARS, 5, 6);
+  for (int n = 1; n <= 4; n++) parts[Part_cross[2]]->scalars[6][n] = 10.0f * n;
+  const Part_rec *c = contour_of({1, 2});
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->children_count, 2);
+  const int first_nodes = c->trace_c[0], first_bars = c->trace_d[0];
+  EXPECT_GT(first_nodes, 400);
+  EXPECT_EQ(c->trace_d[1], 6);  // levels 0.5 and 1.5, three bars each
+  EXPECT_EQ(first_bars + c->trace_d[1], c->element_count);
+  EXPECT_EQ(first_nodes + c->trace_c[1], c->node_count);
+  for (int n = 1; n <= first_nodes; n++) ASSERT_EQ(c->scalars[6][n], Undefined) << n;
+  // the second parent's lines at x = 0.25 and 0.75, across the edges from
+  // node 1 to 2 (10 to 20), from 3 to 4 (30 to 40) and toward the centre (25)
+  std::set<float> other;
+  for (int n = first_nodes + 1; n <= c->node_count; n++) other.insert(c->scalars[6][n]);
+  EXPECT_EQ(other, (std::set<float>{12.5f, 17.5f, 22.5f, 27.5f, 32.5f, 37.5f}));
+  for (int b = first_bars; b < c->element_count; b++)
+    EXPECT_GT(c->connectivity[2 * b], first_nodes);
+}
+
 // A change of the contoured variable's palette rebuilds the contour at the
 // new levels, brings its copy to the same lines, and rebuilds the arrows
 // made from it.
