@@ -3,6 +3,7 @@
 // node table of two bar slots per node, the chained bars), kept between
 // calls and only grown, so labelling parts of similar size allocates
 // nothing.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -109,8 +110,12 @@ void permute(float *values, int width, int first, int c) {
 // Chains the bars of each parent's run of the contour part; per-bar values
 // of per-element variables follow their bars.
 void order_part(Part_rec *p) {
+  // The runs the bar counts hold (a copy's counts are its source's).
+  const int n = p->copy_of > 0 ? p->copy_of : p->number;
+  const int owner = n > 0 && n < MAX_PART_NUMBER ? Part_cross[n] : -1;
+  const int runs = std::min(p->children_count, part_array_capacity(owner, PA_TRACE_D, 0));
   int first = 0;
-  for (int k = 0; k < p->children_count && p->trace_d; k++) {
+  for (int k = 0; k < runs && p->trace_d; k++) {
     const int c = p->trace_d[k];
     if (c < 0 || first + c > p->element_count) break;
     int *pairs = p->connectivity + 2 * first;
