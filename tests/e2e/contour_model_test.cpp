@@ -2,8 +2,9 @@
 // stand-in server and drawn in the client's main graphics window: the lines
 // lie at the levels of the palette the activation made, a crossing on an
 // edge of the file's shell lies where the file's values put the level, a
-// copy of the contour shows the same lines, and a change of the palette's
-// levels moves the lines of the contour and of its copy in the picture.
+// copy of the contour shows the same lines, a change of the palette's
+// levels moves the lines of the contour and of its copy in the picture, and
+// labels shown are drawn along the lines in their colour.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -189,6 +190,21 @@ TEST_F(ContourModel, TemperatureOnTheShellAtThePaletteLevelsFollowsAPaletteChang
   for (size_t p = 0; p < first.size(); p += 3)
     changed += memcmp(&first[p], &second[p], 3) != 0;
   EXPECT_GT(changed, 20) << "the lines moved in the picture";
+
+  // Labels shown, in red: the level numbers drawn along the lines.
+  auto red = [](const std::vector<unsigned char> &px) {
+    long n = 0;
+    for (size_t p = 0; p < px.size(); p += 3) n += px[p] > 200 && px[p + 1] < 60 && px[p + 2] < 60;
+    return n;
+  };
+  float *la = part_by_number(number)->attributes;
+  la[CONTOUR_SLOT_LABELS] = 1;
+  la[CONTOUR_SLOT_SPACING] = 1;
+  la[CONTOUR_SLOT_LABEL_RGB] = 1;
+  la[CONTOUR_SLOT_LABEL_RGB + 1] = la[CONTOUR_SLOT_LABEL_RGB + 2] = 0;
+  const std::vector<unsigned char> labelled = picture();
+  EXPECT_EQ(part_by_number(number)->contour_labels_placed, 1);
+  EXPECT_GT(red(labelled), red(second) + 20) << "labels drawn";
 }
 
 }  // namespace
