@@ -324,6 +324,7 @@ void part_free_shared_arrays(Part_rec *p) {
     p->point_vectors = nullptr;
     p->trace_a = p->trace_b = nullptr;
     p->trace_c = p->trace_d = nullptr;
+    p->contour_seg_flags = nullptr;
     p->tensors = nullptr;
     for (int v = 0; v < Var_array_size; v++) {
       if (p->scalars) p->scalars[v] = nullptr;

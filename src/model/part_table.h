@@ -178,8 +178,8 @@ extern const Part_dialog_rec Part_dialogs[PART_TYPES];  // indexed by Part_type_
 // tables made stay).
 int part_alloc_variable_tables(Part_rec *p, int defined);
 // The arrays a copy shares with its source part: element offsets and
-// connectivity, coordinates, value arrays, tensors, trace arrays, element
-// colours and normals.  Freed only through a part that is not a copy.
+// connectivity, coordinates, value arrays, tensors, trace arrays, contour
+// bar levels, element colours and normals.  Freed only through a part that is not a copy.
 void part_free_shared_arrays(Part_rec *p);
 // Frees an array of rows of 3 floats made by resize_part_array (kinds 5,
 // 11, 14): the one block and its row pointers.  Null is ignored.

@@ -57,12 +57,13 @@ void copy_name(const Part_rec *src, char *out) {
   }
 }
 
-// Points the copy at its source's geometry and values (shared, never freed
-// through the copy) and takes the source's ranges and extents.
+}  // namespace
+
 void share_source_data(Part_rec *c, const Part_rec *r) {
   c->element_count = r->element_count;
   c->elem_offsets = r->elem_offsets;
   c->connectivity = r->connectivity;
+  c->contour_seg_flags = r->contour_seg_flags;
   c->node_count = r->node_count;
   c->coords = r->coords;
   c->tensors = r->tensors;
@@ -85,6 +86,8 @@ void share_source_data(Part_rec *c, const Part_rec *r) {
   c->zmin = r->zmin;
   c->zmax = r->zmax;
 }
+
+namespace {
 
 // The line object, and the solid object in shaded mode (or a pending mark
 // when the part would not show it).

@@ -1,6 +1,10 @@
 // Copies of parts and iblanked parts made from structured parts.
 #pragma once
 
+struct Part_rec;
+// Points copy c at its source r's geometry, bar levels and values (shared,
+// never freed through the copy) and takes r's ranges and extents.
+void share_source_data(Part_rec *c, const Part_rec *r);
 // Brings the copy numbered n up to date with its source; nothing when the
 // part or its source has no record.
 void redo_copy_part(int n);
