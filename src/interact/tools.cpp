@@ -13,7 +13,6 @@
 void tools_menu_init() {}
 
 void tools_adjust_dep_srftggls(int) {}
-void draw_revtool_area_gl() {}
 
 void tool_followups(int tool) {
   if (tool == TOOL_CURSOR) {

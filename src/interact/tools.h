@@ -4,6 +4,7 @@
 #pragma once
 
 #include "client/cmd_tables.h"
+#include "interact/revolution_tool.h"  // draw_revtool_area_gl
 #include "model/tools.h"
 
 void tools_menu_init();
@@ -21,7 +22,6 @@ void tools_ref(int cat_index);
 // Sets the Tools menu's quadric radio toggles so that only kind is on (no
 // menu entries yet: nothing).
 void tools_adjust_dep_srftggls(int kind);
-void draw_revtool_area_gl();
 
 // What follows a set of the cursor, line or plane (tool TOOL_CURSOR,
 // TOOL_LINE or TOOL_PLANE): an interactive trace seeded from that tool
