@@ -13,4 +13,5 @@ void interact_install_hooks() {
   Cmd_play_viewer = viewer_takes_mouse;
   Tool_set_followups = tool_followups;
   tool_drag_install();
+  Tools_one_at_a_time = tools_one_at_a_time;
 }

@@ -22,11 +22,20 @@ int Reset_tools_constraint = 0;
 static const Global_defaults Tool_defaults(DEFAULTS_AT_RESET, Curson, Lineon, Planon, Plane_solid,
                                            Curve_clip_tool, Reset_tools_constraint);
 
+void (*Tools_one_at_a_time)(int which) = nullptr;
+
 void tools_manage_oneatatime(int which) {
+  if (Tools_one_at_a_time) {
+    Tools_one_at_a_time(which);
+    return;
+  }
   Curson = which == 0;
   Lineon = which == 1;
   Planon = which == 2;
-  if (which != 3) Curve_clip_tool = 0;
+  if (which >= 4 && which <= 7)
+    Curve_clip_tool = which - 3;
+  else if (which >= 0 && which <= 2)
+    Curve_clip_tool = 0;
 }
 
 int Current_mode = 1;

@@ -13,9 +13,13 @@ extern int Plane_solid;             // 1 = plane tool drawn filled
 extern int Curve_clip_tool;         // quadric tool: 0 none, 1 cylinder, 2 sphere, 3 cone, 4 revolution
 extern int Reset_tools_constraint;  // 0 = tool resets constrained by the global bounds
 
-// Shows one tool alone: which 0 cursor, 1 line, 2 plane, 3 the quadric
-// tool of Curve_clip_tool; the others are hidden.
+// Shows one tool alone: which 0 cursor, 1 line, 2 plane (the quadric tool
+// goes), 4 cylinder, 5 sphere, 6 cone, 7 surface of revolution; any other
+// value hides the cursor, line and plane only.  Through
+// Tools_one_at_a_time when the interaction folder installed it (the
+// switches are then recorded as the Tools menu records them).
 void tools_manage_oneatatime(int which);
+extern void (*Tools_one_at_a_time)(int which);
 
 // ---- edit mode and input devices of the graphics windows ---------------------------
 extern int Current_mode;                  // 0 view, 1 parts, 2 frames, 3 annotation, 4 plotters, 5 viewports
