@@ -235,4 +235,41 @@ TEST_F(ToolDrag, ACursorPickOnTheSurfaceIsRecorded) {
   EXPECT_NE(rec.find("view_transf: cursor "), std::string::npos) << rec << c_->client->err();
 }
 
+// The cylinder tool over the model: its axis runs along x through the
+// window's centre, so its middle circle shows as a short upright stroke
+// through the centre.
+class CylinderDrag : public InteractionDrag {
+ protected:
+  std::string start_lines() const override {
+    return std::string(Build_lines) + "tools: quadric cylinder\n";
+  }
+};
+
+TEST_F(CylinderDrag, TheCircleDragScalesTheRadiusAndReplaysToTheSamePicture) {
+  const qtest::Pixels plain = [] {
+    UserClient bare(Build_lines);
+    return bare.settled("bare");
+  }();
+  EXPECT_GT(largest_difference(start_, plain), 16) << "the cylinder is drawn";
+  left_drag({{gw_ / 2, gh_ / 2 + 12}, {gw_ / 2, gh_ / 2 + 30}, {gw_ / 2, gh_ / 2 + 50}});
+  const std::string rec = record();
+  const std::string head =
+      "view_transf: function cylinder\nview_transf: axis radius\nview_transf: scale 0.000000 ";
+  const size_t at = rec.find(head);
+  ASSERT_NE(at, std::string::npos) << rec << c_->client->err();
+  float grow = 0, z = 1;
+  ASSERT_EQ(sscanf(rec.c_str() + at + head.size(), "%f %f", &grow, &z), 2);
+  EXPECT_GT(grow, 0.0f) << "dragged outwards";
+  EXPECT_EQ(z, 0.0f);
+  const size_t end = rec.find("view_transf: function global\n", at);
+  ASSERT_NE(end, std::string::npos) << rec;
+  const std::string lines = rec.substr(at, end + 29 - at);
+  const qtest::Pixels grown = c_->settled("grown");
+  EXPECT_GT(largest_difference(grown, start_), 16) << "the circle is drawn larger";
+
+  UserClient fresh(start_lines() + lines);
+  ASSERT_TRUE(fresh.client && fresh.client->started());
+  EXPECT_LE(largest_difference(grown, fresh.settled("replayed")), 1) << lines;
+}
+
 }  // namespace
