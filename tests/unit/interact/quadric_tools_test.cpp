@@ -1,7 +1,7 @@
 // The cylinder, sphere, cone and revolution tools without a display: what
 // their accessors derive, the drag steps, the archive sections byte by
-// byte, and the revolution tool's profile editing with the lines it
-// records.
+// byte, the revolution tool's profile editing with the lines it records,
+// and the lines recorded at the end of a tool drag.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "base/vector3.h"
+#include "interact/movmnt.h"
 #include "interact/quadric_tools.h"
 #include "interact/revolution_tool.h"
+#include "interact/tool_drag.h"
 #include "model/tools.h"
 #include "record_capture.h"
 
@@ -434,6 +436,55 @@ TEST(RevolutionAreaRanges, EqualValuesStillGiveAnArea) {
   float dd[REVTOOL_POINTS], rr[REVTOOL_POINTS];
   revtool_position(nullptr, nullptr, nullptr, nullptr, &n, rr, dd, nullptr, 0, 0, 0);
   EXPECT_GT(rr[0], 2.0f) << "upward motion changes the radius";
+}
+
+}  // namespace
+
+// ---- the lines recorded at the end of a tool drag ----------------------------------------
+
+namespace {
+
+TEST(ToolDragFinish, RecordsTheLinesThatReplayEachHandle) {
+  tool_drag_install();
+  const float a[3] = {-1, 0, 0}, b[3] = {1, 0, 0};
+  struct Case {
+    const char *what;
+    int action, handle;
+    float r0, r1;        // cylinder radius at the press and after
+    float moved_end2[3];  // the line's end 2 after (line cases)
+    const char *lines;
+  } cases[] = {
+      {"line end 2 alone", 40, 2, 0, 0, {1, 2, 0},
+       "view_transf: function line\nview_transf: line 2 1.000000 2.000000 0.000000\n"
+       "view_transf: function global\n"},
+      {"cylinder circle", 60, 4, 2, 3, {0, 0, 0},
+       "view_transf: function cylinder\nview_transf: axis radius\n"
+       "view_transf: scale 0.000000 1.000000 0.000000\nview_transf: function global\n"},
+      {"cylinder circle from radius 0", 60, 4, 0, 1, {0, 0, 0},
+       "view_transf: function cylinder\nview_transf: function global\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    float e1[3], e2[3], length = 0;
+    copy3(e1, a), copy3(e2, b);
+    line_position(e1, e2, &length, 1);
+    set_cylinder(a, b, c.r0);
+    Curve_clip_tool = 1;
+    Interaction_state s;
+    s.target = 0;
+    s.action = c.action;
+    s.handle = c.handle;
+    Movmnt_tool_hooks.snapshot(&s);
+    if (c.action == 40) {
+      float m[3];
+      copy3(m, c.moved_end2);
+      line_position(e1, m, &length, 1);
+    } else {
+      set_cylinder(a, b, c.r1);
+    }
+    EXPECT_EQ(qtest::recorded_lines([&] { Movmnt_tool_hooks.finish(&s); }), c.lines);
+  }
+  Curve_clip_tool = 0;
 }
 
 }  // namespace
