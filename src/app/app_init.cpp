@@ -55,6 +55,8 @@
 #include "derived/clip_cmds.h"
 #include "interact/line_tool.h"
 #include "interact/plane_tool.h"
+#include "interact/quadric_tools.h"
+#include "interact/revolution_tool.h"
 #include "state/backup.h"
 #include "variables/var_bkup.h"
 // ---- end
@@ -123,6 +125,11 @@ void app_init() {
   bkup_section_install("soltime interface", soltime_bkup);
   bkup_section_install("line_view", line_bkup);
   bkup_section_install("plane_view", plane_bkup);
+  bkup_section_install("cylinder_view", cylinder_bkup);
+  bkup_section_install("sphere_view", sphere_bkup);
+  bkup_section_install("cone_view", cone_bkup);
+  bkup_section_install("revtool_view", revtool_bkup);
+  bkup_section_install("quadric_view", quadric_bkup);
   bkup_section_install("clip interface", clip_bkup);
   // ---- end
 }

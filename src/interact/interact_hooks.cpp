@@ -3,6 +3,7 @@
 
 #include "client/cmd_play.h"
 #include "interact/movmnt.h"
+#include "interact/tool_drag.h"
 #include "interact/tools.h"
 #include "view/observer.h"
 
@@ -11,4 +12,6 @@ static void viewer_takes_mouse() { movmnt(&Vewglb, What_trans); }
 void interact_install_hooks() {
   Cmd_play_viewer = viewer_takes_mouse;
   Tool_set_followups = tool_followups;
+  tool_drag_install();
+  Tools_one_at_a_time = tools_one_at_a_time;
 }

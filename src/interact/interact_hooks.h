@@ -3,5 +3,6 @@
 #pragma once
 
 // In presentation mode the viewer takes over the mouse when a played
-// "interrupt:" line pauses playback.
+// "interrupt:" line pauses playback; the interaction loop picks and drags
+// the tools.
 void interact_install_hooks();

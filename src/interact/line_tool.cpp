@@ -45,18 +45,19 @@ static int words_bkup_failed(FILE *fp, const char *routine) {
   return -1;
 }
 
-int tool_words_bkup(FILE *fp, int mode, const char *routine, void (*words)(float *, int), int n) {
+int tool_words_bkup(FILE *fp, int mode, const char *routine, void (*words)(float *, int), int n,
+                    int version) {
   if (mode != BKUP_SAVE && mode != BKUP_RESTORE) return 1;
   if (!fp || n > TOOL_BKUP_WORDS) return words_bkup_failed(fp, routine);
   float w[TOOL_BKUP_WORDS];
   if (mode == BKUP_SAVE) {
     words(w, 0);
-    if (!bkup_put_float(fp, 10.0f) || !bkup_put_floats(fp, w, n))
+    if ((version && !bkup_put_float(fp, 10.0f)) || !bkup_put_floats(fp, w, n))
       return words_bkup_failed(fp, routine);
     return 1;
   }
-  float version = 0.0f;
-  if (!bkup_get_float(fp, &version) || !bkup_get_floats(fp, w, n))
+  float stored_version = 0.0f;
+  if ((version && !bkup_get_float(fp, &stored_version)) || !bkup_get_floats(fp, w, n))
     return words_bkup_failed(fp, routine);
   words(w, 1);
   return 1;

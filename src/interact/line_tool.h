@@ -20,8 +20,11 @@ int click_and_set_line();
 #define LINE_BKUP_BYTES 44
 int line_bkup(FILE *fp, int mode);
 
-// The form both tool sections share: the version 10.0 and the n stored
-// words (at most TOOL_BKUP_WORDS) that words reads (mode 0) and stores
-// (mode 1) as they are; failures are reported with routine's name.
+// The form the tool sections share: the version 10.0 (without it when
+// version is 0, for a later block of a section) and the n stored words (at
+// most TOOL_BKUP_WORDS) that words reads (mode 0) and stores (mode 1) as
+// they are; a block whose read fails is not stored.  Failures are reported
+// with routine's name.
 #define TOOL_BKUP_WORDS 24
-int tool_words_bkup(FILE *fp, int mode, const char *routine, void (*words)(float *, int), int n);
+int tool_words_bkup(FILE *fp, int mode, const char *routine, void (*words)(float *, int), int n,
+                    int version = 1);

@@ -162,6 +162,9 @@ void end_run(Run *r, int with_spin) {
   Interaction_state &s = r->s;
   current_ctm(s.ctm, 1);
   if (s.action == 5 || s.saved_action == 5) end_band(5);
+  // A two-point band still waiting for its drag ends without setting the plane.
+  if (s.two_point_band) end_band(ACTION_TWO_POINT_BAND);
+  s.two_point_band = 0;
   if (with_spin) interaction_spin_record_end(&s);
   Interaction_nesting--;
   status(nullptr);

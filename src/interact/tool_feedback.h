@@ -4,6 +4,8 @@
 // frame 0, the global frame, taken as rectangular.
 #pragma once
 
+#include "interact/revolution_tool.h"  // the revolution tool's points
+
 // Cursor, line end points, plane points and plane equation in frame's
 // coordinates.  1.
 int getfdbk(int frame, float cursor[3], float line[6], float plane[9], float coefficients[4]);
@@ -63,18 +65,8 @@ int coefficients_to_points(const float coefficients[4]);
 // (angles in degrees); a number without a frame means frame 0.  1.
 int change_systems(int from_frame, int to_frame, const float in[3], float out[3]);
 
-// ---- line length and the revolution tool's points -------------------------------
+// ---- line length -------------------------------------------------------------------
 // Mode 0: *length = the line tool's length.  Mode 1: the line keeps its
 // midpoint and direction and gets *length (ignored unless *length is above
 // 0 and the line's own length above 1e-7).  1.
 int length_of_line_tool(float *length, int mode);
-// Mode 0 reads, 1 sets the revolution tool's selected point (0-based, -1
-// none, its value at start); a set outside the tool's points selects none.
-// 1.
-int revtool_selected_point(int *index, int mode);
-// Removes the selected point: -1 when none is selected or the tool has
-// fewer than 3 points; else 1 with no point selected.
-int revtool_delete_selected_point();
-// Sets the revolution tool's 2-D editing area up (the area arrives with the
-// tools: nothing yet).
-void revtool_manage_init();

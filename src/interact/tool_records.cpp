@@ -2,7 +2,6 @@
 // in the selected frame under its local transformation of the first
 // viewport, in the contrast colour of the first viewport's background (the
 // cursor in red, green and blue), with the user clip planes off meanwhile.
-// The quadric tools are not drawn yet.
 #include "interact/tool_records.h"
 
 #include <GL/gl.h>
@@ -15,28 +14,6 @@
 #include "view/viewport_background.h"
 
 namespace {
-
-// The matrix, clip-plane and line state of one tool's drawing.
-class Tool_drawing {
- public:
-  Tool_drawing() {
-    if (Plane_clipp_toggle) glDisable(GL_CLIP_PLANE0);
-    if (Plane2_clipp_toggle) glDisable(GL_CLIP_PLANE1);
-    int frame = 0;
-    get_current_frame_selected(&frame);
-    glPushMatrix();
-    glMultMatrixf(frame_record(frame)->combined[0]);
-    glLineWidth(2);
-    glDisable(GL_LINE_STIPPLE);
-    glDisable(GL_LIGHTING);
-  }
-  ~Tool_drawing() {
-    glLineWidth(1);
-    glPopMatrix();
-    if (Plane_clipp_toggle) glEnable(GL_CLIP_PLANE0);
-    if (Plane2_clipp_toggle) glEnable(GL_CLIP_PLANE1);
-  }
-};
 
 void line(const float a[3], const float b[3]) {
   glVertex3fv(a);
@@ -118,7 +95,21 @@ void trapln() {
   }
 }
 
-void tracylinder() {}
-void tracone() {}
-void trasphere() {}
-void trarevtool() {}
+Tool_drawing::Tool_drawing() {
+  if (Plane_clipp_toggle) glDisable(GL_CLIP_PLANE0);
+  if (Plane2_clipp_toggle) glDisable(GL_CLIP_PLANE1);
+  int frame = 0;
+  get_current_frame_selected(&frame);
+  glPushMatrix();
+  glMultMatrixf(frame_record(frame)->combined[0]);
+  glLineWidth(2);
+  glDisable(GL_LINE_STIPPLE);
+  glDisable(GL_LIGHTING);
+}
+
+Tool_drawing::~Tool_drawing() {
+  glLineWidth(1);
+  glPopMatrix();
+  if (Plane_clipp_toggle) glEnable(GL_CLIP_PLANE0);
+  if (Plane2_clipp_toggle) glEnable(GL_CLIP_PLANE1);
+}

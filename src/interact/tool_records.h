@@ -4,7 +4,20 @@
 
 #include "model/tools.h"
 
-// Drawers of the tools into Viewport_current (nothing to draw yet).
+// The frame of every tool's drawing, for its lifetime: the user clip planes
+// off, the selected frame's combined transformation of the first viewport
+// pushed, line width 2, no stipple, no lighting.
+class Tool_drawing {
+ public:
+  Tool_drawing();
+  ~Tool_drawing();
+  Tool_drawing(const Tool_drawing &) = delete;
+  Tool_drawing &operator=(const Tool_drawing &) = delete;
+};
+
+// Drawers of the tools into Viewport_current; the quadric tools draw
+// themselves when they are the current quadric tool and their seam while
+// Seam_Display names it.
 void tracur();
 void tralin();
 void trapln();

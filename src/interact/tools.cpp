@@ -9,11 +9,36 @@
 #include "flow/trace.h"
 #include "query/probe.h"
 #include "render/display_toggles.h"
+#include "render/view_toggles.h"
 
-void tools_menu_init() {}
+Tools_menu_windep_rec Tools_menu_windep = {};
 
-void tools_adjust_dep_srftggls(int) {}
-void draw_revtool_area_gl() {}
+static void set_row(int row, int on) {
+  if (Tools_menu_windep.set) Tools_menu_windep.set(row, on);
+}
+
+void tools_menu_init() {
+  set_row(0, Curson);
+  set_row(1, Lineon);
+  set_row(2, Planon);
+  tools_adjust_dep_srftggls(Curve_clip_tool);
+  if (Curve_clip_tool >= 1 && Curve_clip_tool <= 4) set_row(3 + Curve_clip_tool, 1);
+}
+
+void tools_adjust_dep_srftggls(int kind) {
+  if (kind < 0 || kind > 4) return;
+  for (int k = 1; k <= 4; k++)
+    if (k != kind) set_row(3 + k, 0);
+}
+
+void tools_one_at_a_time(int which) {
+  const int *shown[3] = {&Curson, &Lineon, &Planon};
+  void (*flip[3])() = {tggl_curs, tggl_line, tggl_plane};
+  for (int k = 0; k < 3; k++)
+    if ((*shown[k] != 0) != (k == which)) flip[k]();
+  if (which >= 0 && which <= 2 && Curve_clip_tool != 0) tggl_surface(0, Curve_clip_tool);
+  if (which >= 4 && which <= 7 && Curve_clip_tool != which - 3) tggl_surface(1, which - 3);
+}
 
 void tool_followups(int tool) {
   if (tool == TOOL_CURSOR) {

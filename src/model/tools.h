@@ -13,9 +13,13 @@ extern int Plane_solid;             // 1 = plane tool drawn filled
 extern int Curve_clip_tool;         // quadric tool: 0 none, 1 cylinder, 2 sphere, 3 cone, 4 revolution
 extern int Reset_tools_constraint;  // 0 = tool resets constrained by the global bounds
 
-// Shows one tool alone: which 0 cursor, 1 line, 2 plane, 3 the quadric
-// tool of Curve_clip_tool; the others are hidden.
+// Shows one tool alone: which 0 cursor, 1 line, 2 plane (the quadric tool
+// goes), 4 cylinder, 5 sphere, 6 cone, 7 surface of revolution; any other
+// value hides the cursor, line and plane only.  Through
+// Tools_one_at_a_time when the interaction folder installed it (the
+// switches are then recorded as the Tools menu records them).
 void tools_manage_oneatatime(int which);
+extern void (*Tools_one_at_a_time)(int which);
 
 // ---- edit mode and input devices of the graphics windows ---------------------------
 extern int Current_mode;                  // 0 view, 1 parts, 2 frames, 3 annotation, 4 plotters, 5 viewports
@@ -33,8 +37,7 @@ extern int Hum_option_toggle;     // 1 = heads-up macro panel shown
 // ---- tool colours ------------------------------------------------------------------
 // Colours of the plane, cylinder, cone, sphere, surface-of-revolution and
 // line tools.  The tools are drawn in the contrast colour of the first
-// viewport's background: the line and plane keep theirs (plane_color,
-// line_color read them), the quadric setters keep nothing yet.
+// viewport's background; each keeps its colour all the same.
 void set_plane_color(float r, float g, float b);
 void set_cylinder_color(float r, float g, float b);
 void set_cone_color(float r, float g, float b);
@@ -46,11 +49,8 @@ void line_color(float rgb[3]);
 
 // ---- placements ----------------------------------------------------------------------
 // Each record is read and written only through its accessor (mode 0 get, 1
-// set, any other mode nothing; each returns 1).  The cursor, line and plane
-// keep the points they are drawn from; the quadric tools store exactly what
-// they are given.  The point outputs of the quadric accessors hold the
-// tool's centre (apex, origin) in their first three floats; the record
-// outputs are not filled.
+// set, any other mode nothing; each returns 1), which also derives the
+// points the tool is drawn from.
 #define REVTOOL_POINTS 10   // profile points of the surface of revolution, at most
 #define QUADRIC_WORDS 10    // general quadric: x², y², z², xy, yz, xz, x, y, z, constant
 
@@ -84,15 +84,56 @@ void getpl2(float centre[3], float marker[3], float m23[3], float m34[3]);
 // follow-ups.  Mode 0 reads, 1 stores.
 void line_tool_words(float words[10], int mode);
 void plane_tool_points(float points[24], int mode);
-int cylinder_position(float end1[3], float end2[3], float *points, float axis[3], float *radius,
-                      float *value, void *record, int flag, int flag2, int mode);
-int cone_position(float apex[3], float axis_end[3], float *points, float axis[3],
-                  float *half_angle, float *value, void *record, int flag, int flag2, int mode);
-int sphere_position(float origin[3], float axis_end[3], float *points, float *radius,
-                    void *record, int flag, int flag2, int mode);
-// Set refuses a count outside 0..REVTOOL_POINTS (nothing stored); get
-// clears the unused entries of both lists.
-int revtool_position(float end1[3], float end2[3], float *points, float axis[3], int *count,
-                     float *radii, float *distances, void *record, int flag, int flag2, int mode);
-// The 10-word quadric state.
+
+// The quadric tools (Curve_clip_tool 1 cylinder, 2 sphere, 3 cone, 4
+// surface of revolution).  Mode 0 copies out whatever is asked for (a null
+// argument is skipped): the two points, their centre (the revolution
+// tool's origin), the unit axis and the radius or angle.  Mode 1 sets the
+// tool (seam 0) or the seam of a developed surface shown with it (seam 1,
+// the tool itself unchanged), from the two points, or with by_axis 1 from
+// point1 (the sphere: the centre, the revolution tool: the origin) and
+// the axis (the sphere keeps its pole direction); the derived points
+// follow.  A missing argument keeps that value.  Each returns 1.
+//
+// Cylinder: a by-axis set keeps the length; radius_copy reads the archived
+// copy of the radius.
+int cylinder_position(float point1[3], float point2[3], float centre[3], float axis[3],
+                      float *radius, float *radius_copy, float direction[3], int seam,
+                      int by_axis, int mode);
+// Cone (apex, base centre): the base radius always follows from the
+// half-angle (degrees) and the axis length.
+int cone_position(float apex[3], float base[3], float centre[3], float axis[3],
+                  float *half_angle, float *base_radius, float direction[3], int seam,
+                  int by_axis, int mode);
+// Sphere (two poles): the two-point form takes the radius from the poles,
+// the by-centre form from *radius.
+int sphere_position(float point1[3], float point2[3], float centre[3], float *radius,
+                    float direction[3], int seam, int by_centre, int mode);
+// Surface of revolution: count profile points (0..REVTOOL_POINTS; a set
+// outside that changes nothing) at signed distances along the axis from
+// the origin with their radii.  The axis ends are derived: origin -+ axis x
+// the larger of |first| and |last distance| (with no point the old half
+// length).  Get clears the unused entries of both lists.
+int revtool_position(float point1[3], float point2[3], float origin[3], float axis[3],
+                     int *count, float *radii, float *distances, float direction[3], int seam,
+                     int by_origin, int mode);
+void get_revtool_endpoints(float point1[3], float point2[3]);
+// The 10-word general quadric, stored as given.
 int quadric_position(float *state, int mode);
+
+// The stored words as they are, for the archive sections and the drawing
+// (mode 0 reads, 1 stores, nothing derived).  kind 1 cylinder, 2 sphere, 3
+// cone: point1, point2, centre, handle size, radius, radius copy, half-angle;
+// the seam: point1, point2, direction, radius, centre.  The revolution
+// tool: point1, point2, origin, handle size.
+#define QUADRIC_TOOL_WORDS 13
+#define QUADRIC_SEAM_WORDS 13
+#define REVTOOL_WORDS 10
+void quadric_tool_words(int kind, float w[QUADRIC_TOOL_WORDS], int mode);
+void quadric_seam_words(int kind, float w[QUADRIC_SEAM_WORDS], int mode);
+void revtool_words(float w[REVTOOL_WORDS], int mode);
+// The revolution tool's seam profile.
+void revtool_seam(float direction[3], float point1[3], float point2[3], int *count,
+                  float radii[REVTOOL_POINTS], float distances[REVTOOL_POINTS]);
+// The colour kept by set_*_color for kind 1..4 (not used by the drawing).
+void quadric_tool_color(int kind, float rgb[3]);

@@ -411,7 +411,9 @@ static void transform_tool(int action, int mode, int x_on, int y_on, float value
       } else {
         return;
       }
-      sphere_position(e1, e2, e1, &radius, nullptr, 0, 0, 1);
+      float centre[3];
+      for (int i = 0; i < 3; i++) centre[i] = 0.5f * (e1[i] + e2[i]);
+      sphere_position(e1, e2, centre, &radius, nullptr, 0, 1, 1);
       if (Do_realtime_clips == 3) realtime_clip_follow_tool(7);
       return;
     }

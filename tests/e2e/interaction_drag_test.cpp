@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -82,8 +83,10 @@ int largest_difference(const qtest::Pixels &a, const qtest::Pixels &b) {
 
 class InteractionDrag : public testing::Test {
  protected:
+  // The lines the client plays at its start.
+  virtual std::string start_lines() const { return Build_lines; }
   void SetUp() override {
-    c_ = std::make_unique<UserClient>(Build_lines, "98 1 band.cmd\n");
+    c_ = std::make_unique<UserClient>(start_lines(), "98 1 band.cmd\n");
     ASSERT_TRUE(c_->xvfb.ok());
     ASSERT_TRUE(c_->client && c_->client->started());
     start_ = c_->settled("start");
@@ -191,6 +194,82 @@ TEST_F(InteractionDrag, ZoomBackToThePressPointAndBandZoomRecordTheirLines) {
     at = rec.find('\n', at) + 1;
   }
   EXPECT_GT(largest_difference(c_->settled("banded"), start_), 16) << "the band zoomed in";
+}
+
+// The line tool shown over the model: its midpoint handle sits at the
+// window's centre, where the initial view puts the middle of the model.
+class ToolDrag : public InteractionDrag {
+ protected:
+  std::string start_lines() const override {
+    return std::string(Build_lines) + "tools: line ON\nview: pick_mode cursor\n";
+  }
+};
+
+TEST_F(ToolDrag, TheLineMidpointDragIsRecordedAndReplaysToTheSamePlace) {
+  left_drag({{gw_ / 2, gh_ / 2}, {gw_ / 2 + 20, gh_ / 2 + 10}, {gw_ / 2 + 60, gh_ / 2 + 40}});
+  const std::string rec = record();
+  const std::string head = "view_transf: function line\nview_transf: translate ";
+  const size_t at = rec.find(head);
+  ASSERT_NE(at, std::string::npos) << rec << c_->client->err();
+  const size_t end = rec.find('\n', at + head.size());
+  const std::string translate = rec.substr(at + head.size(), end - at - head.size());
+  float dx = 0, dy = 0, dz = 0;
+  ASSERT_EQ(sscanf(translate.c_str(), "%f %f %f", &dx, &dy, &dz), 3) << translate;
+  EXPECT_GT(std::fabs(dx) + std::fabs(dy) + std::fabs(dz), 0.0f) << "the line moved";
+  EXPECT_EQ(rec.compare(end + 1, 29, "view_transf: function global\n"), 0) << rec.substr(end);
+  const qtest::Pixels moved = c_->settled("moved");
+  ASSERT_TRUE(moved.ok());
+  EXPECT_GT(largest_difference(moved, start_), 16) << "the line is drawn elsewhere";
+
+  // The recorded lines played in a fresh client put the line in the same place.
+  UserClient fresh(start_lines() + rec.substr(at, end + 30 - at));
+  ASSERT_TRUE(fresh.client && fresh.client->started());
+  const qtest::Pixels replayed = fresh.settled("replayed");
+  EXPECT_LE(largest_difference(moved, replayed), 1) << rec.substr(at, end + 30 - at);
+}
+
+TEST_F(ToolDrag, ACursorPickOnTheSurfaceIsRecorded) {
+  // The View menu's pick type made the cursor; the p key picks at the pointer.
+  key_at(gw_ / 2, gh_ / 2, "p");
+  const std::string rec = record();
+  EXPECT_NE(rec.find("view_transf: cursor "), std::string::npos) << rec << c_->client->err();
+}
+
+// The cylinder tool over the model: its axis runs along x through the
+// window's centre, so its middle circle shows as a short upright stroke
+// through the centre.
+class CylinderDrag : public InteractionDrag {
+ protected:
+  std::string start_lines() const override {
+    return std::string(Build_lines) + "tools: quadric cylinder\n";
+  }
+};
+
+TEST_F(CylinderDrag, TheCircleDragScalesTheRadiusAndReplaysToTheSamePicture) {
+  const qtest::Pixels plain = [] {
+    UserClient bare(Build_lines);
+    return bare.settled("bare");
+  }();
+  EXPECT_GT(largest_difference(start_, plain), 16) << "the cylinder is drawn";
+  left_drag({{gw_ / 2, gh_ / 2 + 12}, {gw_ / 2, gh_ / 2 + 30}, {gw_ / 2, gh_ / 2 + 50}});
+  const std::string rec = record();
+  const std::string head =
+      "view_transf: function cylinder\nview_transf: axis radius\nview_transf: scale 0.000000 ";
+  const size_t at = rec.find(head);
+  ASSERT_NE(at, std::string::npos) << rec << c_->client->err();
+  float grow = 0, z = 1;
+  ASSERT_EQ(sscanf(rec.c_str() + at + head.size(), "%f %f", &grow, &z), 2);
+  EXPECT_GT(grow, 0.0f) << "dragged outwards";
+  EXPECT_EQ(z, 0.0f);
+  const size_t end = rec.find("view_transf: function global\n", at);
+  ASSERT_NE(end, std::string::npos) << rec;
+  const std::string lines = rec.substr(at, end + 29 - at);
+  const qtest::Pixels grown = c_->settled("grown");
+  EXPECT_GT(largest_difference(grown, start_), 16) << "the circle is drawn larger";
+
+  UserClient fresh(start_lines() + lines);
+  ASSERT_TRUE(fresh.client && fresh.client->started());
+  EXPECT_LE(largest_difference(grown, fresh.settled("replayed")), 1) << lines;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // areas; everything else attached here belongs to the modules named.
 #include "app/ui/framework_hooks.h"
 
+#include <cstdlib>
+
 #include "anim/timeset.h"
 #include "anim/ui/anim_windep.h"
 #include "app/ui/case_menu.h"
@@ -10,8 +12,10 @@
 #include "app/ui/gwin_input.h"
 #include "app/ui/legend_visibility.h"
 #include "app/ui/main_toggles.h"
+#include "app/ui/part_list.h"
 #include "app/ui/qedit_icons.h"
 #include "data/ui/data_windep.h"
+#include "interact/tool_drag.h"
 #include "interact/tools.h"
 #include "palette/function.h"
 #include "parts/ui/part_show.h"
@@ -92,7 +96,21 @@ static void attach_dialogs() {
   Busy_dialogs[1] = &Transformation_dialog;
 }
 
+// A part picked in the graphics window selected in the main list (added
+// to its selection with add): its row, or -1.
+static int select_picked_part(int number, int add) {
+  mainprt_select_partseid(add, 1, &number, 1);
+  int count = 0, *internal = nullptr, *numbers = nullptr, row = -1;
+  if (selected_parts(PLIST_MAIN, &count, &internal, &numbers) == 1)
+    for (int k = 0; k < count; k++)
+      if (numbers[k] == number) row = internal[k];
+  free(internal);
+  free(numbers);
+  return row;
+}
+
 void framework_hooks_install() {
+  Pick_part_select = select_picked_part;
   Feature_manage = main_feature_manage;
   attach_areas();
   attach_dialogs();
