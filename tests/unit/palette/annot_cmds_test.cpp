@@ -195,6 +195,13 @@ TEST_F(AnnotCmds, AFullStoreRefusesANewText) {
   EXPECT_EQ(err, "ERROR: No free annotation text slot: delete a text first.\n");
   EXPECT_EQ(line("text: new_text", &err), -1);
   EXPECT_EQ(err, "ERROR: text: new_text - Bad string.\n");
+  // a text longer than the store's field is cut to it
+  text_line_init();
+  ASSERT_NE(line("text: new_text " + std::string(200, 'w')), -1);
+  EXPECT_EQ(std::string(Annot_texts[0].raw), std::string(ANNOT_TEXT_KEEP, 'w'));
+  for (const char *l : {"text: select_begin", "0", "text: select_end"}) line(l);
+  ASSERT_NE(line("text: change_text " + std::string(100, 'v')), -1);
+  EXPECT_EQ(std::string(Annot_texts[0].text), std::string(ANNOT_TEXT_KEEP, 'v'));
 }
 
 TEST_F(AnnotCmds, ALogoIsReplacedOnlyByAFileThatReads) {

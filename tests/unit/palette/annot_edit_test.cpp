@@ -222,6 +222,17 @@ TEST_F(AnnotEdit, SelectionRecordedOnlyWhenItChanged) {
             "legend: select_palette_begin\nvelocity x\npressure\nlegend: select_palette_end\n");
 }
 
+TEST_F(AnnotEdit, TheWorkingLegendListKeepsToItsPlaces) {
+  std::vector<int> many;
+  for (int key = 0; key < 100; key++)
+    for (int c = 0; c < 4; c++) many.push_back(key * 1000 + c);
+  select_annotate_items(ANNOT_LEGEND, (int)many.size(), many.data());
+  errors([] { annot_icons_refresh(); });  // most have no palette: their names cannot be recorded
+  EXPECT_EQ(Annot_wrking_lgndcnt, ANNOT_MAX_WRKLGND);
+  EXPECT_EQ(list(Annot_wrking_lgndcnt, Annot_wrking_lgndids),
+            std::vector<int>(many.begin(), many.begin() + ANNOT_MAX_WRKLGND));
+}
+
 TEST_F(AnnotEdit, DeleteNeedsTextsLinesOrLogos) {
   ASSERT_EQ(make_new_text_annotation("a"), 0);
   deselect_all_annotate_items();
