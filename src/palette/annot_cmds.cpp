@@ -161,13 +161,11 @@ int select_items(int kind, const char *category, const char *keyword, const int 
 // Marks every defined item of kind and refills its working list from the marks.
 void select_all_items(int kind, int *count, int *list) {
   select_all_annotate_items(kind);
-  int n = 0;
   int *texts = kind == ANNOT_TEXT ? list : nullptr, *lines = kind == ANNOT_LINE ? list : nullptr,
       *logos = kind == ANNOT_LOGO ? list : nullptr;
   int nt = 0, nl = 0, ng = 0;
   return_selected_annotate_items(&nt, &nl, &ng, nullptr, texts, lines, logos, nullptr);
-  n = kind == ANNOT_TEXT ? nt : kind == ANNOT_LINE ? nl : ng;
-  *count = n;
+  *count = kind == ANNOT_TEXT ? nt : kind == ANNOT_LINE ? nl : ng;
 }
 
 // Reads the whole parameter, asking when it is a "??" question; the answer
@@ -603,7 +601,8 @@ int annot_line_cmdproc(const char *, const char *category, const char *keyword, 
 int annot_logofile_read(const char *name, int from_command) {
   std::string field;
   if (!from_command) {
-    if (Annot_windep.logo_file_field) field = Annot_windep.logo_file_field();
+    const char *typed = Annot_windep.logo_file_field ? Annot_windep.logo_file_field() : nullptr;
+    if (typed) field = typed;
     name = field.c_str();
   }
   char expanded[254];

@@ -32,9 +32,7 @@ class AnnotCommandsModel : public qtest::ModelWindowTest {
     qtest::ModelWindowTest::SetUp();
     if (HasFatalFailure()) return;
     saved_legenf_ = Legenf;
-    keep_rows_ = Variables;
-    keep_cnt_ = Var_avail_cnt;
-    qtest::variables_as_started(keep_rows_);
+    kept_.keep();
     text_line_init();
     Annot_wrking_textcnt = Annot_wrking_lgndcnt = 0;
     ASSERT_EQ(get_the_results(), 1);
@@ -43,14 +41,12 @@ class AnnotCommandsModel : public qtest::ModelWindowTest {
     if (key_ > 0) delete_palette(key_, 0);
     text_line_init();
     Annot_wrking_textcnt = Annot_wrking_lgndcnt = 0;
-    qtest::variables_as_started(keep_rows_);
-    Variables = keep_rows_;
-    Var_avail_cnt = keep_cnt_;
+    kept_.restore();
     Legenf = saved_legenf_;
     qtest::ModelWindowTest::TearDown();
   }
-  Variable_rec *keep_rows_ = nullptr;
-  int keep_cnt_ = 0, saved_legenf_ = 0, key_ = -1;
+  qtest::Variables_kept kept_;
+  int saved_legenf_ = 0, key_ = -1;
 };
 
 TEST_F(AnnotCommandsModel, ACommandFileWritesTheTextAndTheVelocityYLegend) {
