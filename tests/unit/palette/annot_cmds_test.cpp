@@ -247,6 +247,27 @@ TEST_F(AnnotCmds, PaletteNameModeReadsWholeLines) {
   EXPECT_EQ(err, "ERROR: Illegal legend annotation command.\n");
 }
 
+TEST_F(AnnotCmds, LegendSelectAllAndTheDetailEditorList) {
+  // no legend shown: the marks stay as they were and the list follows them
+  select_annotate_items(ANNOT_LEGEND, 1, std::vector<int>{PRESSURE_KEY * 1000}.data());
+  ASSERT_NE(line("legend: select_all"), -1);
+  EXPECT_EQ(list(Annot_wrking_lgndcnt, Annot_wrking_lgndids), std::vector<int>{PRESSURE_KEY * 1000});
+  for (int c : {0, 2}) {
+    Palette_rec *p = nullptr;
+    ASSERT_EQ(find_palette(VELOCITY_KEY, c, &p), 1);
+    p->legend.value[LGND_VISIBLE] = 1;
+  }
+  ASSERT_NE(line("legend: select_all"), -1);
+  EXPECT_EQ(list(Annot_wrking_lgndcnt, Annot_wrking_lgndids),
+            (std::vector<int>{VELOCITY_KEY * 1000, VELOCITY_KEY * 1000 + 2}));
+  // without the detail editor's list there is nothing to take: the list empties
+  std::string err;
+  EXPECT_EQ(line("legend: get_mainvarlist_select", &err), -1);
+  EXPECT_EQ(err,
+            "ERROR: Error getting variable(s) selected in Detail Editor available variable list.\n");
+  EXPECT_EQ(Annot_wrking_lgndcnt, 0);
+}
+
 TEST_F(AnnotCmds, LegendFormatMustPrintOneFloat) {
   for (const char *l : {"legend: select_begin", "4", "legend: select_end"}) line(l);
   std::string err;

@@ -143,6 +143,29 @@ TEST_F(AnnotEdit, AColourWithNothingSelectedGoesToTheDefaultsWithTheNotice) {
   EXPECT_EQ(notices, 2);
 }
 
+TEST_F(AnnotEdit, TheColourChooserOpensOnTheSelectionsColour) {
+  static std::vector<float> opened;
+  opened.clear();
+  Annot_windep.color_open = [](const float rgb[3]) { opened.assign(rgb, rgb + 3); };
+  ASSERT_EQ(make_new_line_annotation(), 0);
+  Annot_lines[0].attr[LINE_RGB + 2] = 0.5f;
+  annot_icons_refresh();
+  annot_rgb_manageselect(0);
+  EXPECT_EQ(opened, (std::vector<float>{1, 1, 0.5f}));
+  // a line and a text: white
+  select_annotate_items(ANNOT_TEXT, 1, std::vector<int>{3}.data());
+  annot_icons_refresh();
+  annot_rgb_manageselect(0);
+  EXPECT_EQ(opened, (std::vector<float>{1, 1, 1}));
+  // logos only: refused, nothing opens
+  opened.clear();
+  deselect_all_annotate_items();
+  select_annotate_items(ANNOT_LOGO, 1, std::vector<int>{0}.data());
+  annot_icons_refresh();
+  EXPECT_EQ(errors([] { annot_rgb_manageselect(0); }), "ERROR: Color of Logos cannot be set.\n");
+  EXPECT_TRUE(opened.empty());
+}
+
 TEST_F(AnnotEdit, IconsOfferedPerSelection) {
   enum { H = 0, S = 1, L = -1 };
   const int kind_rows[] = {ANNO_ICON_TXTJST, ANNO_ICON_TXTSIZ, ANNO_ICON_TXTROT,
