@@ -129,8 +129,11 @@ struct Start_state {
 // ---- creation ------------------------------------------------------------------------
 
 int make_new_text_annotation(const char *text) {
-  int slot = first_free(Annot_text_defined);
-  if (slot < 0) return -1;
+  return make_new_text_annotation_at(first_free(Annot_text_defined), text);
+}
+
+int make_new_text_annotation_at(int slot, const char *text) {
+  if (!in_store(slot) || Annot_text_defined[slot]) return -1;
   Annot_text_rec &t = Annot_texts[slot];
   Annot_text_defined[slot] = 1;
   memcpy(t.attr, Annot_text_default.attr, sizeof t.attr);
@@ -145,8 +148,11 @@ int make_new_text_annotation(const char *text) {
 }
 
 int make_new_line_annotation() {
-  int slot = first_free(Annot_line_defined);
-  if (slot < 0) return -1;
+  return make_new_line_annotation_at(first_free(Annot_line_defined));
+}
+
+int make_new_line_annotation_at(int slot) {
+  if (!in_store(slot) || Annot_line_defined[slot]) return -1;
   Annot_line_defined[slot] = 1;
   memcpy(Annot_lines[slot].attr, Annot_line_default.attr, sizeof Annot_line_default.attr);
   select_only(ANNOT_LINE, slot);
@@ -166,8 +172,11 @@ int make_new_marker_annotation(int variable_index) {
 }
 
 int make_new_logo_annotation(const char *file) {
-  int slot = first_free(Annot_logo_defined);
-  if (slot < 0 || !file || !Annot_calls.read_logo) return -1;
+  return make_new_logo_annotation_at(first_free(Annot_logo_defined), file);
+}
+
+int make_new_logo_annotation_at(int slot, const char *file) {
+  if (!in_store(slot) || Annot_logo_defined[slot] || !file || !Annot_calls.read_logo) return -1;
   if (Annot_calls.read_logo(file, slot) != 1) return -1;
   Annot_logo_rec &l = Annot_logos[slot];
   l.attr[LOGO_VISIBLE] = 1;

@@ -101,6 +101,11 @@ int make_new_text_annotation(const char *text);
 int make_new_line_annotation();
 int make_new_marker_annotation(int variable_index);
 int make_new_logo_annotation(const char *file);
+// The same in the given slot: the slot, or -1 when it is outside the store
+// or already defined.
+int make_new_text_annotation_at(int slot, const char *text);
+int make_new_line_annotation_at(int slot);
+int make_new_logo_annotation_at(int slot, const char *file);
 
 // ---- queries ---------------------------------------------------------------------
 // The defined mark of a text (0), line (1) or logo (3); 0 otherwise.

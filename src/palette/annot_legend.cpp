@@ -21,13 +21,6 @@
 int Annot_wrking_lgndids[ANNOT_MAX_WRKLGND];
 int Annot_wrking_lgndcnt = 0;
 
-// Variable index of a palette id, -1 when none.
-static int palette_variable(int palette) {
-  for (int i = 0; Variables && i < Var_avail_cnt; i++)
-    if (Variables[i].palette_id == palette) return i;
-  return -1;
-}
-
 int annot_reclgndnames_selitems(int count, const int *ids) {
   if (count <= 0 || !ids) {
     cmdrec("legend: select_default");
@@ -35,14 +28,20 @@ int annot_reclgndnames_selitems(int count, const int *ids) {
   }
   cmdrec("legend: select_palette_begin");
   for (int k = 0; k < count; k++) {
-    int v = palette_variable(ids[k] / 1000);
-    if (v < 0) {
-      disperr("Error getting palette's variable name.");
+    char name[PALETTE_NAME_LEN] = "";
+    int type = -1;
+    const int comp = ids[k] % 1000;
+    const char *error = nullptr;
+    if (getpaltype(ids[k] / 1000, comp, name, &type) < 0 || !name[0])
+      error = "Error getting palette's variable name.";
+    else if (varindx_by_name(name) < 0)
+      error = "Error getting palette's variable information.";
+    if (error) {
+      disperr(error);
       cmdrec("legend: select_palette_end");
       return -1;
     }
-    const Variable_rec &var = Variables[v];
-    int comp = ids[k] % 1000;
+    const Variable_rec &var = Variables[varindx_by_name(name)];
     char line[VAR_NAME_TEXT + 4];
     if ((var.type == 1 || var.type == 6) && comp >= 1 && comp <= 3)
       snprintf(line, sizeof line, "%s %c", var.name, "xyz"[comp - 1]);

@@ -20,8 +20,6 @@ Menu_item_rec Annolgnd_textpos_menu[3] = {CHOICE("Left", 0), CHOICE("Right", 1),
                                           CHOICE("None", 2)};
 #undef CHOICE
 
-void annot_icons_refresh() {}
-
 QEDIT_UNBUILT_CB(annot_text_managenewCB)
 QEDIT_UNBUILT_CB(annot_line_newCB)
 QEDIT_UNBUILT_CB(annot_logo_newCB)

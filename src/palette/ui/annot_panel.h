@@ -5,6 +5,8 @@
 
 #include <X11/Intrinsic.h>
 
+#include "palette/annotate.h"
+
 struct Menu_item_rec;
 extern Widget Annottext_part_list;          // part list of the annotation text dialog, null until built
 extern Menu_item_rec Annottext_just_menu[3];   // "Left", "Center", "Right"
@@ -14,8 +16,7 @@ extern Menu_item_rec Annolgnd_type_menu[2];    // "Continuous", "Discrete"
 extern Menu_item_rec Annolgnd_title_menu[3];   // "Above", "Below", "None"
 extern Menu_item_rec Annolgnd_textpos_menu[3]; // "Left", "Right", "None"
 
-// Brings the annotation panel in line with the selected annotation objects.
-void annot_icons_refresh();
+// annot_icons_refresh, which brings the panel in line with the selection: palette/annotate.h.
 void annot_text_managenewCB(Widget w, XtPointer client, XtPointer call);
 void annot_line_newCB(Widget w, XtPointer client, XtPointer call);
 void annot_logo_newCB(Widget w, XtPointer client, XtPointer call);

@@ -17,6 +17,7 @@
 #include "render/render_cmdproc.h"
 #include "parts/parts_cmdproc.h"
 #include "variables/variables_cmdproc.h"
+#include "palette/annot_cmds.h"
 #include "palette/numformat.h"
 
 using namespace cmdtest;
@@ -238,6 +239,22 @@ TEST_F(CmdProcess, QuestionWithoutAnswerFails) {
 
 // ---- the real table ----------------------------------------------------------
 
+// The annotation categories refuse an unknown keyword with their own
+// message and leave the flag alone; null for any other processor.
+static const char *annotation_refusal(Cmd_proc_fn proc) {
+  const struct {
+    Cmd_proc_fn proc;
+    const char *message;
+  } rows[] = {{annot_cmdproc, "annotation: The command does not exist."},
+              {annot_text_cmdproc, "Illegal text annotation command."},
+              {annot_line_cmdproc, "Illegal line annotation command."},
+              {annot_logo_cmdproc, "Illegal logo annotation command."},
+              {annot_lgnd_cmdproc, "Illegal legend annotation command."}};
+  for (const auto &row : rows)
+    if (row.proc == proc) return row.message;
+  return nullptr;
+}
+
 TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
   cmd_select_reset();
   int n = 0;
@@ -306,6 +323,10 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 0);
       EXPECT_EQ(err, "ERROR: Illegal format command.\n");
+    } else if (const char *own = annotation_refusal(c.proc)) {
+      EXPECT_EQ(r, -1);
+      EXPECT_EQ(Command_proc_err, 0);
+      EXPECT_EQ(err, std::string("ERROR: ") + own + "\n");
     } else if (c.proc == tools_cmdproc) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);

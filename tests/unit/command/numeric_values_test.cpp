@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ std::vector<Numeric_line> numeric_lines() {
     for (int r = 0; table && table[r].keyword[0]; r++) {
       const Cmd_keyword_rec &row = table[r];
       if ((row.type != 'd' && row.type != 'f') || row.nvalues < 1) continue;
+      if (strchr(row.keyword, ' ')) continue;  // a name only the recorder writes, never typed
       for (const Hostile_value &h : Hostile_values)
         for (int place = 0; place < row.nvalues; place++) {
           std::string line = std::string(Cmds_cat[c].name) + " " + row.keyword;
