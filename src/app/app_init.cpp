@@ -55,6 +55,7 @@
 #include "derived/clip_cmds.h"
 #include "interact/line_tool.h"
 #include "interact/plane_tool.h"
+#include "palette/palette_file.h"
 #include "state/backup.h"
 #include "variables/var_bkup.h"
 // ---- end
@@ -124,5 +125,7 @@ void app_init() {
   bkup_section_install("line_view", line_bkup);
   bkup_section_install("plane_view", plane_bkup);
   bkup_section_install("clip interface", clip_bkup);
+  bkup_section_install("function_view", function_bkup);
+  Bkup_vector_palettes_archive = initialize_vector_palettes_archive;
   // ---- end
 }

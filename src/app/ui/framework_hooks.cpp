@@ -14,6 +14,7 @@
 #include "data/ui/data_windep.h"
 #include "interact/tools.h"
 #include "palette/function.h"
+#include "palette/ui/function_windep.h"
 #include "parts/ui/part_show.h"
 #include "query/ui/queryfile.h"
 #include "render/part_show.h"
@@ -93,6 +94,7 @@ static void attach_dialogs() {
 }
 
 void framework_hooks_install() {
+  function_windep_install();
   Feature_manage = main_feature_manage;
   attach_areas();
   attach_dialogs();
