@@ -386,6 +386,10 @@ void fncedt_apply(void *, void *) { fncedt_apply(0, 0); }
 void fncedt_apply(int force, int no_record) {
   if (Fncedt_cur_palcnt <= 0 || !Fncedt_cur_pal) return;
   set_working_cursor("**Working...**");
+  // A new number of levels carries every value and colour with it, so they
+  // are checked before anything is copied.
+  if (Fncedt_change_flags[FNC_SLOT_LEVELS])
+    Fncedt_change_flags[FNC_SLOT_VALUES] = Fncedt_change_flags[FNC_SLOT_COLORS] = 1;
   if (!fncedt_check_values(FNC_CHECK_ALL)) {
     unset_working_cursor();
     return;
