@@ -164,8 +164,7 @@ int over_time(const char *params) {
 
 }  // namespace
 
-int fncedt_cmdproc(const char *, const char *, const char *keyword, const char *params,
-                   int cat_index, int kw_row, int id, const int *, int) {
+static int run_line(const char *keyword, const char *params, int cat_index, int kw_row, int id) {
   if (kw_row == CMD_NOT_FOUND) return refuse("function: The command does not exist.");
   char *answer = nullptr;
   if (!params) params = "";
@@ -259,6 +258,13 @@ int fncedt_cmdproc(const char *, const char *, const char *keyword, const char *
   }
   if (!Cmd_funcbatchmod_mode) update_new_function(Fncedt_cmd_key, Fncedt_cmd_component);
   return 1;
+}
+
+int fncedt_cmdproc(const char *, const char *, const char *keyword, const char *params,
+                   int cat_index, int kw_row, int id, const int *, int) {
+  const int result = run_line(keyword, params, cat_index, kw_row, id);
+  if (result < 0) Command_proc_err = 1;
+  return result;
 }
 
 void fncedt_ref(int cat_index) {
