@@ -15,6 +15,7 @@
 
 #include "client/command_dlog.h"
 #include "fresh_variables.h"
+#include "gl_window.h"
 #include "inproc_main_window.h"
 #include "model/palette.h"
 #include "model/variables.h"
@@ -45,6 +46,8 @@ class HistogramModel : public qtest::ModelWindowTest {
   }
   void TearDown() override {
     if (dialog_) {
+      if (Funxhistcontext) glXDestroyContext(XtDisplay(dialog_), Funxhistcontext);
+      Funxhistcontext = nullptr;
       XtDestroyWidget(dialog_);
       Funxhistwidget = nullptr;
       Funxhistwin = 0;
@@ -115,24 +118,7 @@ TEST_F(HistogramModel, TheServersCountsOfTemperatureShownInPaletteColours) {
   EXPECT_EQ(Variables[row].static_max[0], hi);
 
   // What the window shows.
-  XSync(XtDisplay(Funxhistwidget), False);
-  XImage *img = XGetImage(XtDisplay(Funxhistwidget), Funxhistwin, 0, 0, W, H, AllPlanes, ZPixmap);
-  ASSERT_NE(img, nullptr);
-  std::vector<unsigned char> px((size_t)W * H * 3);
-  auto channel = [](unsigned long pixel, unsigned long mask) {
-    int shift = 0;
-    while (mask && !(mask & 1)) mask >>= 1, shift++;
-    return mask ? (unsigned char)(((pixel >> shift) & mask) * 255 / mask) : (unsigned char)0;
-  };
-  for (int y = 0; y < H; y++)
-    for (int x = 0; x < W; x++) {
-      const unsigned long v = XGetPixel(img, x, y);
-      unsigned char *out = &px[3 * ((size_t)(H - 1 - y) * W + x)];
-      out[0] = channel(v, img->red_mask);
-      out[1] = channel(v, img->green_mask);
-      out[2] = channel(v, img->blue_mask);
-    }
-  XDestroyImage(img);
+  const std::vector<unsigned char> px = qtest::window_rgb(XtDisplay(Funxhistwidget), Funxhistwin, W, H);
   auto at = [&](int x, int y) { return &px[(size_t)(y * W + x) * 3]; };
   // Bin k spans pixels 10 + 3k .. 10 + 3k + 3 (300 pixels for 100 bins);
   // its middle column at the bottom row.
