@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "histogram_support.h"
 #include "inproc_main_window.h"
 #include "model/palette.h"
 #include "model/variables.h"
@@ -44,23 +45,12 @@ class HistogramDrag : public testing::Test {
       return Funxhistwin && XGetWindowAttributes(Dpys[0], Funxhistwin, &wa) &&
              wa.map_state == IsViewable;
     }));
-    remove_all_palettes();
-    Variable_rec v{};
-    snprintf(v.name, sizeof v.name, "temperature");
-    v.id = 7;
-    v.palette_id = 3;
-    v.active = 1;
+    Variable_rec v = qtest::temperature_row();
     v.static_step = 0;  // current: nothing is asked of a server
-    v.dynamic_from_step = v.dynamic_to_step = -1;
     v.static_max[0] = 100;
     for (int k = 0; k < 100; k++) v.static_hist[0][k] = (float)(k % 7);
-    for (int &s : v.server_id) s = -1;
     row_ = rows_.add(v);
-    ASSERT_EQ(new_palette(3, 0, "temperature"), 1);
-    Palette_rec *p = Colorpal;
-    p->var_id = 7;
-    p->levels = 5;
-    for (int i = 0; i < 5; i++) p->values[i] = 10.0f * (float)(i + 1);
+    qtest::temperature_palette(10, 10);
     Fncedt_immed_mode = 1;
     fncedt_varpal_reinit(&row_, 1, 1);
     ASSERT_EQ(Fncedt_wrking_pal.key, 3);

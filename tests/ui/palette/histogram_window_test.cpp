@@ -13,6 +13,7 @@
 #include "client/cases.h"
 #include "client/conect.h"
 #include "gl_window_suite.h"
+#include "histogram_support.h"
 #include "model/palette.h"
 #include "model/variables.h"
 #include "palette/function.h"
@@ -61,26 +62,10 @@ class HistogramWindow : public GlWindowSuite<W, H> {
     Case_info[0].active = 1;
     Online[1] = 1;
     Isockt[0] = ch_;
-    remove_all_palettes();
-    Variable_rec v{};
-    snprintf(v.name, sizeof v.name, "temperature");
-    v.id = 7;
-    v.palette_id = 3;
-    v.active = 1;
-    v.static_step = -1;
-    v.dynamic_from_step = v.dynamic_to_step = -1;
-    for (int &s : v.server_id) s = -1;
+    Variable_rec v = temperature_row();
     v.server_id[0] = 4;
     rows_.add(v);
-    ASSERT_EQ(new_palette(3, 0, "temperature"), 1);
-    Palette_rec *p = Colorpal;
-    p->var_id = 7;
-    p->levels = 5;
-    static const float rgb[5][3] = {{0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
-    for (int i = 0; i < 5; i++) {
-      p->values[i] = 8.0f + 6.0f * (float)i;
-      memcpy(p->colors[i], rgb[i], sizeof rgb[i]);
-    }
+    temperature_palette(8, 6);
   }
   void TearDown() override {
     Fncedt_wrking_pal.key = -1;
