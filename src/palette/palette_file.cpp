@@ -444,7 +444,8 @@ static Palette_rec *component_after(Palette_rec *after, const Palette_rec *m, in
 }
 
 void initialize_vector_palettes_archive_of(double archive_version) {
-  if (archive_version >= COMPONENT_PALETTES_VERSION) return;
+  // Version 0: no archive was restored in this run.
+  if (archive_version <= 0.0 || archive_version >= COMPONENT_PALETTES_VERSION) return;
   for (Palette_rec *m = Colorpal; m; m = m->next) {
     if (m->component != 0 || m->var_type != PAL_VAR_VECTOR) continue;
     Palette_rec *after = m;

@@ -36,8 +36,8 @@ int restore_palette(const char *path);
 // 5 scenario save, 6 scenario read; other modes do nothing.  1, or -1.
 int function_bkup(FILE *fp, int mode);
 // After an archive older than version 6.0175 was restored (archive_version
-// is its version): gives every vector magnitude palette its X, Y and Z
-// palettes.  A component that exists already is left alone, so a second
+// is its version; 0 when none was): gives every vector magnitude palette
+// its X, Y and Z palettes.  A component that exists already is left alone, so a second
 // call changes nothing.
 void initialize_vector_palettes_archive_of(double archive_version);
 // The same with the version of the last archive restored; installed as the

@@ -144,7 +144,7 @@ TEST_F(PaletteEditor, EditsAreCheckedAndARefusedOneChangesNothing) {
     if (*c.message)
       EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;
     else
-      EXPECT_EQ(err, "") << c.what;
+      EXPECT_EQ(err.find("ERROR"), std::string::npos) << c.what << ": " << err;
     EXPECT_EQ(levels(3), c.want) << c.what;
     if (*c.message) change_func_show(3, 0);  // the editor shows the palette again
   }

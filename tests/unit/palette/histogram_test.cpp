@@ -54,6 +54,21 @@ TEST_F(Histogram, StaticCountsOfTwoCasesAreAddedOverTheCombinedRange) {
   EXPECT_EQ(v.static_max[0], 10.0f);
 }
 
+TEST_F(Histogram, AnAnswerOfMoreThanAHundredCountsIsLeftOut) {
+  CaseLink &a = connect_case(0);
+  const int row = variable("temperature", 0, 7, 3, {{0, 4}});
+  ScriptedCase server(&a.peer, {{str("sminm") + i32(4), f32(0) + f32(1)},
+                                {str("histo static") + i32(4) + i32(0) + floats({0, 0, 0, 0}) +
+                                     floats({1, 0, 0, 0}),
+                                 ints(std::vector<int>(101, 3))}});
+  testing::internal::CaptureStderr();
+  variable_static_histgram(row);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(server.finish(), "");
+  EXPECT_NE(err.find("its counts are left out"), std::string::npos) << err;
+  EXPECT_EQ(std::accumulate(&Variables[row].static_hist[0][0], &Variables[row].static_hist[0][100], 0.0f), 0.0f);
+}
+
 TEST_F(Histogram, AVectorAsksFourComponentsInPaletteOrder) {
   CaseLink &a = connect_case(0);
   const int row = variable("velocity", 1, 8, 4, {{0, 2}});

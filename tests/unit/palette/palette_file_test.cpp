@@ -202,7 +202,8 @@ TEST_F(PaletteFile, AnArchiveBeforeComponentPalettesGrowsThemOnce) {
   remove_all_palettes();
   ASSERT_EQ(restore_bytes(bytes, BKUP_RESTORE), 1);
   initialize_vector_palettes_archive_of(7.1);
-  EXPECT_EQ(Colorpal, Colorpal_last) << "a new archive is left as it is";
+  initialize_vector_palettes_archive_of(0.0);
+  EXPECT_EQ(Colorpal, Colorpal_last) << "a new archive, or none restored, is left as it is";
 }
 
 TEST_F(PaletteFile, AShortOrInsaneSectionFailsOrSkipsItsRecord) {
