@@ -135,13 +135,19 @@ int select_palette(const char *params) {
 int save_file(int id, const char *params) {
   FILE *fp = fopen(params, "w");
   if (!fp) return refuse("function: Could not open the file to save to.");
-  for (int r = 0; Variables && r < Var_avail_cnt; r++) {
-    if (!Variables[r].active) continue;
-    bool wanted = id == FN_SAVE_ALL;
-    for (int k = 0; id == FN_SAVE && Cmd_var_wrking_extnumber && k < Cmd_var_wrking_cnt; k++)
-      wanted = wanted || Cmd_var_wrking_extnumber[k] == Variables[r].id;
-    if (!wanted) continue;
-    if (save_palette(fp, Variables[r].palette_id) < 0) disperr("function: Couldn't save palette.");
+  auto save = [fp](const Variable_rec &v) {
+    if (v.active && save_palette(fp, v.palette_id) < 0) disperr("function: Couldn't save palette.");
+  };
+  if (id == FN_SAVE_ALL) {
+    for (int r = 0; Variables && r < Var_avail_cnt; r++) save(Variables[r]);
+  } else {
+    // The variables of the last selection, in its order; ids no row has are skipped.
+    for (int k = 0; Cmd_var_wrking_extnumber && k < Cmd_var_wrking_cnt; k++)
+      for (int r = 0; Variables && r < Var_avail_cnt; r++)
+        if (Variables[r].id == Cmd_var_wrking_extnumber[k]) {
+          save(Variables[r]);
+          break;
+        }
   }
   fclose(fp);
   return 1;

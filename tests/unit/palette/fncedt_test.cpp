@@ -14,6 +14,7 @@
 #include "harness.h"
 #include "palette_editor_fixture.h"
 #include "record_capture.h"
+#include "variables/var_bkup.h"
 #include "variables/variables_dlog.h"
 
 namespace {
@@ -240,6 +241,20 @@ TEST_F(PaletteEditor, SaveAllAndRestoreByCommandsGoOntoVariablesOfTheSameName) {
   pal(4, 3)->values[0] = -9.0f;
   const std::string err = err_of([&] { ASSERT_GE(cmd_process(("function: save_all " + path).c_str()), 0); });
   EXPECT_NE(err.find("function: Couldn't save palette."), std::string::npos);
+  // "save" takes the last variable selection of the command language, in its order.
+  int ids[2] = {2, 1};
+  const int saved_cnt = Cmd_var_wrking_cnt;
+  int *saved_ids = Cmd_var_wrking_extnumber;
+  Cmd_var_wrking_cnt = 2, Cmd_var_wrking_extnumber = ids;
+  ASSERT_GE(cmd_process(("function: save " + dir.file("sel.pal")).c_str()), 0);
+  const std::string sel = read_file(dir.file("sel.pal"));
+  EXPECT_EQ(sel.rfind("variable_type vector\nvariable 'velocity'\n", 0), 0u) << sel;
+  EXPECT_NE(sel.find("variable 'pressure'"), std::string::npos);
+  Cmd_var_wrking_cnt = 0;
+  write_file(dir.file("none.pal"), "old\n");
+  ASSERT_GE(cmd_process(("function: save " + dir.file("none.pal")).c_str()), 0);
+  EXPECT_EQ(read_file(dir.file("none.pal")), "") << "no selection: an empty file";
+  Cmd_var_wrking_cnt = saved_cnt, Cmd_var_wrking_extnumber = saved_ids;
 
   remove_all_palettes();
   rows_.clear();
