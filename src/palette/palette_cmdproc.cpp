@@ -1,13 +1,13 @@
-// Placeholder command categories of Palettes, legends and annotation: nothing is loaded, so its
-// categories keep the shared refusal and refresh; palette_install_commands puts only its keyword
-// tables into Cmds_cat.
+// The command categories of palettes, legends and annotation: "function:", the annotation
+// categories (annot_cmds), "format:"; "annot_backgr:" and "shell:" still keep the shared
+// refusal and refresh.
 #include "palette/palette_cmdproc.h"
 
 #include "palette/annot_cmds.h"
+#include "palette/fncedt_dlog.h"
 #include "palette/numformat.h"
 
 // Cmds_text, Cmds_line, Cmds_legend, Cmds_logo and Cmds_anno: annot_cmds.cpp, annot_lgnd_cmds.cpp.
-const Cmd_keyword_rec Cmds_func[] = {CMD_KEYWORD_END};
 // "format:" rows, shared with "shell:".
 const Cmd_keyword_rec Cmds_format[] = {
     {"replace", 1, 's', 1, FORMAT_REPLACE, nullptr},
@@ -18,7 +18,7 @@ const Cmd_keyword_rec Cmds_baccol[] = {CMD_KEYWORD_END};
 
 void palette_install_commands() {
   annot_install_commands();  // "text:", "line:", "legend:", "logo:", "annotation:"
-  cmd_category_install("function:", nullptr, nullptr, nullptr, nullptr, Cmds_func);
+  cmd_category_install("function:", fncedt_cmdproc, fncedt_cmdproc, nullptr, fncedt_ref, Cmds_func);
   cmd_category_install("annot_backgr:", nullptr, nullptr, nullptr, nullptr, Cmds_baccol);
   cmd_category_install("format:", format_cmdproc, format_cmdproc, nullptr, format_ref, Cmds_format);
   // "shell:" runs its text through the shell with the rows of "format:"

@@ -8,11 +8,13 @@
 #include "palette/annot_legend.h"
 #include "palette/annot_logo.h"
 #include "palette/annotate.h"
+#include "palette/fncedt_dlog.h"
 #include "palette/palette_attr.h"
 #include "palette/palette_cmdproc.h"
 #include "palette/palette_range.h"
 #include "render/display.h"
 #include "variables/var_table.h"
+#include "variables/variables_dlog.h"
 
 static void legend_follows(int) { check_auto_legend_replace(); }
 
@@ -39,4 +41,5 @@ void palette_install_hooks() {
   Palette_calls.range_update = palette_val_update;
   Var_palette_calls.scalar_min_max = get_scalar_min_max;
   Var_palette_calls.vector_min_max = vector_range;
+  Var_neighbour_calls.palette_summary = fncedt_varpal_reinit;
 }

@@ -359,6 +359,7 @@ void detedit_feat_selectCB(Widget, XtPointer feature, XtPointer) {
 
 void detedit_immedmode_changeCB(Widget w, XtPointer, XtPointer) {
   Detedit_immed_mode = XmToggleButtonGadgetGetState(w) ? 1 : 0;
+  Fncedt_immed_mode = Detedit_immed_mode;
   if (Deted_cur_feature < 0) return;
   if (section_kind(Deted_cur_feature) == SECT_VARIABLES)
     var_immedmode_change();

@@ -18,6 +18,7 @@
 #include "interact/tool_drag.h"
 #include "interact/tools.h"
 #include "palette/function.h"
+#include "palette/ui/function_windep.h"
 #include "parts/ui/part_show.h"
 #include "query/ui/queryfile.h"
 #include "render/part_show.h"
@@ -111,6 +112,7 @@ static int select_picked_part(int number, int add) {
 
 void framework_hooks_install() {
   Pick_part_select = select_picked_part;
+  function_windep_install();
   Feature_manage = main_feature_manage;
   attach_areas();
   attach_dialogs();

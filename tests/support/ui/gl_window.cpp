@@ -49,11 +49,10 @@ std::vector<unsigned char> GlWindow::pixels() const {
   return rgb;
 }
 
-std::vector<unsigned char> GlWindow::shown() const {
-  std::vector<unsigned char> rgb(3 * w_ * h_, 0);
-  glFinish();
-  XSync(dpy_, False);
-  XImage *img = XGetImage(dpy_, win_, 0, 0, w_, h_, AllPlanes, ZPixmap);
+std::vector<unsigned char> window_rgb(Display *dpy, Window win, int w, int h) {
+  std::vector<unsigned char> rgb(3 * (size_t)w * h, 0);
+  XSync(dpy, False);
+  XImage *img = XGetImage(dpy, win, 0, 0, w, h, AllPlanes, ZPixmap);
   if (!img) return rgb;
   // The channel of a mask as 8 bits.
   auto channel = [](unsigned long pixel, unsigned long mask) {
@@ -61,16 +60,21 @@ std::vector<unsigned char> GlWindow::shown() const {
     while (mask && !(mask & 1)) mask >>= 1, shift++;
     return mask ? (unsigned char)(((pixel >> shift) & mask) * 255 / mask) : (unsigned char)0;
   };
-  for (int y = 0; y < h_; y++)
-    for (int x = 0; x < w_; x++) {
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
       const unsigned long p = XGetPixel(img, x, y);
-      unsigned char *out = &rgb[3 * ((h_ - 1 - y) * w_ + x)];
+      unsigned char *out = &rgb[3 * ((size_t)(h - 1 - y) * w + x)];
       out[0] = channel(p, img->red_mask);
       out[1] = channel(p, img->green_mask);
       out[2] = channel(p, img->blue_mask);
     }
   XDestroyImage(img);
   return rgb;
+}
+
+std::vector<unsigned char> GlWindow::shown() const {
+  glFinish();
+  return window_rgb(dpy_, win_, w_, h_);
 }
 
 std::vector<unsigned char> GlWindow::stencil() const {

@@ -41,6 +41,9 @@ class GlWindow {
   int w_, h_;
 };
 
+// What the X server shows in window win of w x h, RGB, bottom row first.
+std::vector<unsigned char> window_rgb(Display *dpy, Window win, int w, int h);
+
 // Installs a screen whose window code 0 of display d is windows[d] (other
 // codes bind nothing); an empty list uninstalls it.  With swaps set the
 // screen's buffer swap swaps the current window, else it does nothing.

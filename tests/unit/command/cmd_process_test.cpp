@@ -18,6 +18,7 @@
 #include "parts/parts_cmdproc.h"
 #include "variables/variables_cmdproc.h"
 #include "palette/annot_cmds.h"
+#include "palette/fncedt_dlog.h"
 #include "palette/numformat.h"
 
 using namespace cmdtest;
@@ -331,6 +332,10 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
       EXPECT_EQ(err, "ERROR: The command does not exist.\n");
+    } else if (c.proc == fncedt_cmdproc) {
+      EXPECT_EQ(r, -1);
+      EXPECT_EQ(Command_proc_err, 1);
+      EXPECT_EQ(err, "ERROR: function: The command does not exist.\n");
     } else if (c.proc == soltime_cmdproc) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
