@@ -1,7 +1,9 @@
 // The standard flow functions: quantities a flow solution's density,
 // total energy per unit volume and momentum (or velocity) give, offered as
-// variables the server derives when asked (computed 2; their values are
-// not computed by this server yet, see model/values.cpp). Extending adds
+// variables the server derives when asked (computed 2; the client's
+// calculator defines such a row, under its own number, when the variable is
+// first activated: "compute plot3d scalar", "compute velocity" and the
+// like with the row as the variable replaced). Extending adds
 // one row per function to Srv_case.vars, or offers the rows of an earlier
 // extension again; contracting withdraws them from the variable lists.
 // Rows are never removed, so every variable keeps its number.

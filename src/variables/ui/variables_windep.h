@@ -7,6 +7,7 @@
 #include <X11/Intrinsic.h>
 
 #include "ui/menus.h"
+#include "variables/var_transresp.h"
 #include "variables/variables_dlog.h"
 
 extern Widget Variables_dialog;      // the variables section of the detail editor, null until built
