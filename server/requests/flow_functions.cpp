@@ -168,11 +168,13 @@ int srv_extend_plot3d_standard_functions(int ch) {
     Ds_var_rec *row = nullptr;
     bool in_files = false;
     for (Ds_var_rec &v : Srv_case.vars) {
-      if (v.name != f.name || v.kind != f.kind) continue;
-      if (is_flow_function(v)) row = &v;
+      if (v.name != f.name) continue;
+      if (v.kind == f.kind && is_flow_function(v)) row = &v;
       else in_files = true;
     }
-    if (in_files) continue;  // the dataset holds it already
+    // The dataset holds it already, or another variable has its name (the
+    // client finds variables by name).
+    if (in_files) continue;
     if (!row) {
       Srv_case.vars.emplace_back();
       row = &Srv_case.vars.back();
