@@ -8,6 +8,7 @@
 
 #include "model/variables.h"
 #include "palette/annotate.h"
+#include "parts/attribute.h"
 #include "variables/var_activate.h"
 #include "variables/variables.h"
 
@@ -93,6 +94,7 @@ void activate_density_energy_and_momentum(int density, int energy, int momentum,
     const int r = row_of(id);
     if (r < 0 || Variables[r].active) continue;
     var_load_source(r, 0);
+    update_partdefaults(Variables[r].type == 1 ? 1 : 0, Variables[r].id);
     var_make_palettes(Variables[r], 0);
     any = true;
   }

@@ -199,7 +199,7 @@ static void var_cplxtransresp_chngCB(Widget, XtPointer, XtPointer call) {
   var_cplxtransresp_chng((float)static_cast<XmScaleCallbackStruct *>(call)->value, 0);
 }
 static void var_cplxtransrespval_chngCB(Widget w, XtPointer, XtPointer) {
-  char *text = XmTextFieldGetString(w);
+  char *text = XmTextGetString(w);
   const float angle = text ? strtof(text, nullptr) : 0.0f;
   XtFree(text);
   var_cplxtransresp_movmnt(angle);
@@ -214,7 +214,7 @@ static void transresp_show(int on) {
 static void transresp_field(float angle) {
   char text[32];
   snprintf(text, sizeof text, "%.4e", angle);
-  if (Var_transresp_phase) XmTextFieldSetString(Var_transresp_phase, text);
+  if (Var_transresp_phase) XmTextSetString(Var_transresp_phase, text);
 }
 // The scale holds 0 to 360: an angle outside (typed, or from a command)
 // shows at the nearer end.
