@@ -217,15 +217,19 @@ int var_active(int by_name, int quiet) {
     screen_usermesg("No variables selected for activation.", 0, 0);
   } else {
     set_working_cursor("**Activating Variable**");
-    // By id: computing a variable reads the table again, which may move rows.
+    // Computing a variable reads the table again, which may move rows: the
+    // rows after it are then found again by their ids.
     std::vector<int> ids;
-    for (int r : rows)
-      if (r >= 0 && r < Var_avail_cnt) ids.push_back(Variables[r].id);
-    for (int want : ids) {
-      int r = -1;
-      for (int k = 0; k < Var_avail_cnt && r < 0; k++)
-        if (Variables[k].id == want) r = k;
-      if (r < 0 || Variables[r].active) continue;
+    for (int r : rows) ids.push_back(r >= 0 && r < Var_avail_cnt ? Variables[r].id : -1);
+    bool reread = false;
+    for (size_t g = 0; g < rows.size(); g++) {
+      int r = rows[g];
+      if (reread) {
+        r = -1;
+        for (int k = 0; k < Var_avail_cnt && r < 0 && ids[g] >= 0; k++)
+          if (Variables[k].id == ids[g]) r = k;
+      }
+      if (r < 0 || r >= Var_avail_cnt || Variables[r].active) continue;
       // A variable still to be computed: the calculator makes it from the
       // lines built for it (its inputs are activated first), and the
       // rebuilt table holds it active.
@@ -256,6 +260,7 @@ int var_active(int by_name, int quiet) {
         }
         if (!quiet && Recrdr == 1) record("activate", name);
         mark_menus();
+        reread = true;
         continue;
       }
       const int id = Variables[r].id;
