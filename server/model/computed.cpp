@@ -149,7 +149,21 @@ int ds_calc_define(Ds_case_rec *c, Ds_calc_registry *r, const std::string &name,
     return -1;
   }
   const int given = ds_find_var(*c, name);
-  if (repl >= 0) {
+  // A row the server offers to derive (computed 2) that the calculator
+  // now defines: it becomes a computed variable under its own number.
+  const bool offered = repl >= 0 && (size_t)repl < c->vars.size() && c->vars[repl].computed == 2 &&
+                       !ds_calc_find(*r, repl);
+  if (offered) {
+    if (c->vars[repl].kind != kind) {
+      *err = c->vars[repl].name + " is a " + ds_var_kind_name(c->vars[repl].kind) +
+             "; the function makes a " + ds_var_kind_name(kind);
+      return -1;
+    }
+    if (!name.empty() && given >= 0 && given != repl) {
+      *err = "the name " + name + " is taken by another variable";
+      return -1;
+    }
+  } else if (repl >= 0) {
     if (!ds_calc_find(*r, repl)) {
       *err = "variable " + std::to_string(repl) + " is no computed variable";
       return -1;
@@ -218,7 +232,11 @@ int ds_calc_define(Ds_case_rec *c, Ds_calc_registry *r, const std::string &name,
     return id;
   }
   std::string why = *err;
-  if (repl >= 0) {
+  if (offered) {
+    drop_values(c, r, repl);
+    c->vars[repl] = before;
+    r->vars.erase(repl);
+  } else if (repl >= 0) {
     drop_values(c, r, repl);
     c->vars[repl] = before;
     old.done.assign(c->times.size(), 0);

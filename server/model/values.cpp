@@ -6,7 +6,9 @@
 //     complex variable: one real value per real/imaginary pair, the
 //     argument in degrees in (-180, 180], as the rest of the system gives
 //     phase angles;
-//   - the standard flow functions: not computed here yet, so not defined.
+//   - the standard flow functions: no values of their own; the client
+//     defines such a row through the calculator when it is first activated
+//     (the row then is a computed variable, computed 1).
 #include <cmath>
 
 #include "model/model.h"
@@ -48,5 +50,5 @@ const Ds_field_rec *ds_values(const Ds_case_rec &c, const Ds_part_rec &p, int va
   if (v.computed != 2) return ds_field_if(p, var, step);
   if (v.complex_part == 1 || v.complex_part == 2)
     return complex_part_values(c, p, v, step, scratch);
-  return nullptr;  // a flow function: its values are not computed by this server yet
+  return nullptr;  // a flow function the calculator has not defined yet
 }

@@ -386,10 +386,12 @@ int read_grid(File_in &in, const P3d_layout &L, Ds_case_rec *c) {
 
 int read_q(File_in &in, const P3d_layout &L, Ds_case_rec *c) {
   skip_text_header(in, L);
+  // The free-stream Mach number is "FreeMach": "Mach" is the derived flow
+  // quantity offered once the standard flow functions are extended.
   int density = ds_add_var(c, "Density", DS_SCALAR, DS_AT_NODES);
   int momentum = ds_add_var(c, "Momentum", DS_VECTOR, DS_AT_NODES);
   int energy = ds_add_var(c, "Energy", DS_SCALAR, DS_AT_NODES);
-  static const char *const free_stream[4] = {"Mach", "Alpha", "Reynolds", "Time"};
+  static const char *const free_stream[4] = {"FreeMach", "Alpha", "Reynolds", "Time"};
   static const char *const about[7] = {"Q file density", "Q file momentum", "Q file energy",
                                        "Q file free-stream Mach number", "Q file angle of attack",
                                        "Q file Reynolds number", "Q file time"};
@@ -481,7 +483,7 @@ int read_q_series(Ds_case_rec *c, const std::string &name, const std::vector<std
     if (in.open(files[s].second, err) < 0 || read_q_head(in, settings, grid, first, fs) < 0) return -1;
     c->files.push_back(files[s].second);
     c->times.push_back(fs[3]);
-    static const char *const free_stream[4] = {"Mach", "Alpha", "Reynolds", "Time"};
+    static const char *const free_stream[4] = {"FreeMach", "Alpha", "Reynolds", "Time"};
     for (int k = 0; k < 4; k++) {
       Ds_var_rec &v = c->vars[ds_find_var(*c, free_stream[k])];
       v.constants.resize(files.size());

@@ -1,7 +1,9 @@
 // The standard flow functions: quantities a flow solution's density,
 // total energy per unit volume and momentum (or velocity) give, offered as
-// variables the server derives when asked (computed 2; their values are
-// not computed by this server yet, see model/values.cpp). Extending adds
+// variables the server derives when asked (computed 2; the client's
+// calculator defines such a row, under its own number, when the variable is
+// first activated: "compute plot3d scalar", "compute velocity" and the
+// like with the row as the variable replaced). Extending adds
 // one row per function to Srv_case.vars, or offers the rows of an earlier
 // extension again; contracting withdraws them from the variable lists.
 // Rows are never removed, so every variable keeps its number.
@@ -166,11 +168,13 @@ int srv_extend_plot3d_standard_functions(int ch) {
     Ds_var_rec *row = nullptr;
     bool in_files = false;
     for (Ds_var_rec &v : Srv_case.vars) {
-      if (v.name != f.name || v.kind != f.kind) continue;
-      if (is_flow_function(v)) row = &v;
+      if (v.name != f.name) continue;
+      if (v.kind == f.kind && is_flow_function(v)) row = &v;
       else in_files = true;
     }
-    if (in_files) continue;  // the dataset holds it already
+    // The dataset holds it already, or another variable has its name (the
+    // client finds variables by name).
+    if (in_files) continue;
     if (!row) {
       Srv_case.vars.emplace_back();
       row = &Srv_case.vars.back();

@@ -311,7 +311,7 @@ int srv_read_error(int ch) {
 }
 
 int srv_get_free_mach_number(int ch) {
-  int v = ds_find_var(Srv_case, "Mach");
+  int v = ds_find_var(Srv_case, "FreeMach");
   float mach = v >= 0 && !Srv_case.vars[v].constants.empty() ? Srv_case.vars[v].constants[0] : 0.0f;
   srv_log("get free mach number -> %g", mach);
   return ccsflt(ch, mach);

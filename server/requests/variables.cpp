@@ -122,9 +122,11 @@ void srv_offer_complex_parts() {
     for (int part = 1; part <= 2; part++) {
       Ds_var_rec *have = nullptr;
       for (Ds_var_rec &w : vars)
-        if (w.computed == 2 && w.complex_of == (int)id && w.complex_part == part) have = &w;
+        if (w.complex_of == (int)id && w.complex_part == part) have = &w;
       if (have) {
-        have->steps = vars[id].steps;  // steps read since are offered too
+        // Steps read since are offered too; once the calculator computed
+        // the row (computed 1) it has every step.
+        if (have->computed == 2) have->steps = vars[id].steps;
         continue;
       }
       Ds_var_rec d;

@@ -22,6 +22,7 @@
 #include "client/extdriver.h"
 
 char Cmd_passcat[CMD_MAXCATWORD + 2] = "";
+int (*Cmd_line_taker)(const char *line) = nullptr;
 
 static int Call_processor = 1;        // 1 when the current line is to reach a processor
 static int Selection_on = 0;          // 1 between select_begin and select_end
@@ -84,6 +85,10 @@ int cmd_process(const char *line) {
     disperr("Command failed that was sent to external command driven application.");
 
   if (line[0] == '#') return Check_context_state == 1 ? cmd_context_header_line(line) : -100;
+  if (Cmd_line_taker) {
+    int taken = Cmd_line_taker(line);
+    if (taken != CMD_LINE_NOT_TAKEN) return taken;
+  }
 
   // Category word: at most CMD_MAXCATWORD characters before the colon.
   size_t n = 0;

@@ -36,6 +36,12 @@ extern char Cmd_lastcat[26];           // category word of the last line marked,
 // Executes one line: the category index (>= 0), -1 on failure, -100 for a
 // comment or context header line.
 int cmd_process(const char *line);
+// While set, every line that is not a comment goes to this function first
+// (a category that takes whole lines as names for a while); it returns
+// CMD_LINE_NOT_TAKEN to leave the line to the normal processing, else the
+// line's result.
+#define CMD_LINE_NOT_TAKEN (-1000)
+extern int (*Cmd_line_taker)(const char *line);
 // cmd_process, then interrupt and refresh after a failure, or mark and refresh.
 int cmd_process_and_refresh(const char *line);
 // Converts the parameter text of a d, f, n, o or i row into values (at least

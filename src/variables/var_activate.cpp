@@ -20,7 +20,9 @@
 #include "variables/var_bkup.h"
 #include "variables/var_delete.h"
 #include "variables/var_dependency.h"
+#include "variables/var_evaluate.h"
 #include "variables/var_gather.h"
+#include "variables/var_notcomputed.h"
 #include "variables/var_transfer.h"
 #include "variables/variables.h"
 #include "variables/variables_dlog.h"
@@ -97,15 +99,7 @@ int add_values(int id, bool vectors) {
   const Variable_rec &v = Variables[r];
   if (v.complex_part != 0 && v.complex_id >= 0) {
     const int cr = variable_id_to_list(v.complex_id);
-    if (cr >= 0 && !Variables[cr].active) {
-      Variables[cr].active = 1;
-      add_on_servers(cr, keyword, -1);
-      modify_clips_and_isosurfaces();
-      if (vectors)
-        load_vector_parts(Variables[cr].id, -1);
-      else
-        load_scalar_parts(Variables[cr].id, -1);
-    }
+    if (cr >= 0 && !Variables[cr].active) var_load_source(cr, 1);
   }
   add_on_servers(r, keyword, -1);
   if (Variables[r].computed == 0) modify_clips_and_isosurfaces();
@@ -157,15 +151,34 @@ void delete_values(int id, bool vectors) {
   drop_part_arrays(id, vectors, t == 5 || t == 6);
 }
 
-// The palettes of a newly active scalar (one) or vector (four, one key).
-void make_palettes(Variable_rec &v) {
+void record(const char *keyword, const char *name) {
+  char line[96];
+  snprintf(line, sizeof line, "variables: %s %s", keyword, name);
+  cmdrec(line);
+}
+
+}  // namespace
+
+void var_load_source(int r, int modify_clips) {
+  Variable_rec &v = Variables[r];
+  const bool vectors = v.type == 1 || v.type == 6;
+  v.active = 1;
+  add_on_servers(r, vectors ? "add vector" : "add scalar", -1);
+  if (modify_clips) modify_clips_and_isosurfaces();
+  if (vectors)
+    load_vector_parts(v.id, -1);
+  else
+    load_scalar_parts(v.id, -1);
+}
+
+void var_make_palettes(Variable_rec &v, int message) {
   if (v.type != 0 && v.type != 1) return;
   const int key = Fncedt_tot_pals;
   const int last = v.type == 1 ? 3 : 0;
   for (int comp = 0; comp <= last; comp++) {
     new_palette(key, comp, v.name);
     v.palette_id = key;
-    if (comp == 0) {
+    if (comp == 0 && message) {
       char line[96];
       snprintf(line, sizeof line, "Created new palette for activated variable %s.", v.name);
       caddtxt(line);
@@ -174,14 +187,6 @@ void make_palettes(Variable_rec &v) {
   }
   Fncedt_tot_pals++;
 }
-
-void record(const char *keyword, const char *name) {
-  char line[96];
-  snprintf(line, sizeof line, "variables: %s %s", keyword, name);
-  cmdrec(line);
-}
-
-}  // namespace
 
 int add_scalar(int id) { return add_values(id, false); }
 int add_vector(int id) { return add_values(id, true); }
@@ -212,10 +217,52 @@ int var_active(int by_name, int quiet) {
     screen_usermesg("No variables selected for activation.", 0, 0);
   } else {
     set_working_cursor("**Activating Variable**");
-    for (int r : rows) {
+    // Computing a variable reads the table again, which may move rows: the
+    // rows after it are then found again by their ids.
+    std::vector<int> ids;
+    for (int r : rows) ids.push_back(r >= 0 && r < Var_avail_cnt ? Variables[r].id : -1);
+    bool reread = false;
+    for (size_t g = 0; g < rows.size(); g++) {
+      int r = rows[g];
+      if (reread) {
+        r = -1;
+        for (int k = 0; k < Var_avail_cnt && r < 0 && ids[g] >= 0; k++)
+          if (Variables[k].id == ids[g]) r = k;
+      }
       if (r < 0 || r >= Var_avail_cnt || Variables[r].active) continue;
-      // A variable still to be computed is made by the calculator, which
-      // has nothing to compute yet: it is loaded as it stands.
+      // A variable still to be computed: the calculator makes it from the
+      // lines built for it (its inputs are activated first), and the
+      // rebuilt table holds it active.
+      char lines[2][VAR_CALC_LINE] = {"", ""};
+      char name[VAR_NAME_LEN];
+      snprintf(name, sizeof name, "%s", Variables[r].name);
+      if (check_variable_not_yet_computed(Variables[r].id, lines[0], lines[1]) == 1) {
+        for (const char *text : lines) {
+          if (!text[0]) break;
+          char *keep = Expression;
+          Expression = strdup(text);
+          if (!Expression) {
+            Expression = keep;
+            report_alloc_failure(__LINE__, __FILE__, "var_active");
+            disperr("var_active: Variable activation failed, memory allocation problem.");
+            Command_proc_err = 1;
+            break;
+          }
+          Command_proc_err = 0;
+          var_evaluate(1);
+          free(Expression);
+          Expression = keep;
+          if (Command_proc_err == 1) break;
+        }
+        if (Command_proc_err == 1) {
+          unset_working_cursor();
+          return -1;
+        }
+        if (!quiet && Recrdr == 1) record("activate", name);
+        mark_menus();
+        reread = true;
+        continue;
+      }
       const int id = Variables[r].id;
       const int type = Variables[r].type;
       int ok = 1;
@@ -238,7 +285,7 @@ int var_active(int by_name, int quiet) {
       if (!quiet && Recrdr == 1) record("activate", Variables[r].name);
       Variables[r].active = 1;
       mark_menus();
-      make_palettes(Variables[r]);
+      var_make_palettes(Variables[r], 1);
     }
     unset_working_cursor();
   }

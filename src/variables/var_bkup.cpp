@@ -24,6 +24,7 @@
 
 int Cmd_var_wrking_cnt = 0;
 int *Cmd_var_wrking_extnumber = nullptr;
+int Cmd_var_wrking_arraysize = 0;
 
 namespace {
 

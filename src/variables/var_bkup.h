@@ -8,8 +8,9 @@
 #define VAR_BKUP_HEAD_BYTES 156  // the section's words before the rows
 
 // The working variable selection of the command language: variable ids.
-extern int Cmd_var_wrking_cnt;
-extern int *Cmd_var_wrking_extnumber;
+extern int Cmd_var_wrking_cnt;         // ids in use
+extern int *Cmd_var_wrking_extnumber;  // the ids, in the order given (heap, never released)
+extern int Cmd_var_wrking_arraysize;   // capacity of the array in ids
 
 // Mode 0 writes the section (the table, its computed definitions, the time
 // line and the current time), mode 2 reads it back; other modes do

@@ -35,14 +35,19 @@ void mod_var_info();
 // Rebuilds the variable table from every connected case server: 1, or -1
 // on a failed exchange or allocation (the table is then left as it was).
 int get_the_results();
-// Mode 0 reads, mode 1 sets the reference variables (ids, -1 unset) and the
-// free-stream Mach number of the PLOT3D derived functions; the other
-// constants are kept alongside. Ids start unset.
-void plot3d_extended_variables(int *density, int *energy, int *third, int *momentum, int *velocity,
-                               float *mach, float *c1, float *c2, float *c3, float *c4, float *c5,
-                               int mode);
-// Mode 0 reads, mode 1 sets whether the extended PLOT3D functions are on.
-void extended_plot3d_functions_state(int *on, int mode);
+// The extended CFD settings (var_extcfd.h): mode 0 copies them into the
+// callers' variables, mode 1 stores the callers' values, other modes do
+// nothing; a null pointer skips its field.  Ids are variable ids, -1 unset
+// (for the density and the ratio: their constant is used).  Start: ids -1,
+// the four freestream values and the density constant 1.0, the ratio 1.4.
+void plot3d_extended_variables(int *density, int *energy, int *ratio, int *momentum, int *velocity,
+                               float *mach, float *gas, float *freedens, float *freesound,
+                               float *density_const, float *ratio_const, int mode);
+// Mode 0: *state gets whether the servers offer the extended functions
+// (1).  Mode 1 switches them to *state: on asks the servers (the result of
+// that when it is not 1: the list stays off), off withdraws them; asking
+// for the state it has does nothing.  1 otherwise.
+int extended_plot3d_functions_state(int *state, int mode);
 
 // ---- values into parts -------------------------------------------------------------
 // "load results" for part number n: the values of every active scalar and

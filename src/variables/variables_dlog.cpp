@@ -322,7 +322,6 @@ int var_select_component() { return 1; }
 
 // ---- the detail editor's sections, until the detail editor builds them ---------------
 
-void var_transphasesect_init(int, int) {}
 void var_dialog_init() {
   var_actvlist_updt();
   var_avlvlist_updt();

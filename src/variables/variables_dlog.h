@@ -62,8 +62,8 @@ bool var_panel_lists_row(int r, int kind, int bycase);
 // Recomputes Element_variables_exist from the rows.
 void var_element_variables_check();
 
-// Shows or hides the transient-response phase section (mode, show flag).
-void var_transphasesect_init(int mode, int show);
+// var_transphasesect_init (the transient response section) is declared in
+// var_transresp.h.
 // Initialises the section (lists, Apply sensitivity); refreshes its lists.
 void var_dialog_init();
 void var_dialog_varlistinit();

@@ -12,6 +12,7 @@
 #include "variables/var_evaluate.h"
 #include "variables/var_gather.h"
 #include "variables/var_transfer.h"
+#include "variables/var_transresp.h"
 #include "variables/variables.h"
 #include "variables/variables_cmdproc.h"
 #include "variables/variables_dlog.h"
@@ -62,7 +63,12 @@ static int palette_by_name(const char *name) {
   return r >= 0 && Variables[r].palette_id > 0 ? Variables[r].palette_id : -1;
 }
 
+// The selection of exactly one variable fills the transient response
+// section; any other selection hides it.
+static void transresp_section(int row, int show) { var_transphasesect_init(row, !show); }
+
 void variables_install_hooks() {
+  Var_neighbour_calls.transresp_section = transresp_section;
   part_palette_by_name = palette_by_name;
   Var_neighbour_calls.calculator_section = calculator_section;
   Case_calls.variable_lists = variable_lists;

@@ -187,7 +187,7 @@ TEST(ServerRanges, CurrentStepRangesMatchTheModel) {
     std::vector<const char *> scalars, vectors, constants;
   } cases[] = {
       {"vtk/mixed.vtk", "", {"temperature", "pressure"}, {"velocity"}, {}},
-      {"plot3d/zones3_c.xyz", "plot3d/zones3_c.q", {"Density", "Energy"}, {"Momentum"}, {"Mach", "Alpha"}},
+      {"plot3d/zones3_c.xyz", "plot3d/zones3_c.q", {"Density", "Energy"}, {"Momentum"}, {"FreeMach", "Alpha"}},
   };
   for (const Case &k : cases) {
     SCOPED_TRACE(k.data);

@@ -354,7 +354,7 @@ TEST(ServerVariables, StandardFlowFunctionsOfAPlot3dSolution) {
   for (int b = 0; b < BLOCKS; b++)
     for (const Record &r : all[b])
       if (r.computed == 2 && r.complex_part == 0) kind_of[r.name] = b;
-  EXPECT_EQ(kind_of["Mach"], SCALARS);  // a row of its own beside the constant Mach
+  EXPECT_EQ(kind_of["Mach"], SCALARS);
   EXPECT_EQ(kind_of["Pres"], SCALARS);
   EXPECT_EQ(kind_of["Velocity"], VECTORS);
   EXPECT_EQ(kind_of["Vorticity"], VECTORS);

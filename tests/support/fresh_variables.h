@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "model/variables.h"
+#include "variables/var_extcfd.h"
 #include "variables/variables.h"
 
 namespace qtest {
@@ -27,13 +28,13 @@ inline void variables_as_started(Variable_rec *keep) {
   Var_avail_time = Var_avail_coord = 0;
   Undefined = 0.0f;
   Element_variables_exist = 0;
-  // The PLOT3D reference variables are rows of the table emptied.
+  // The extended CFD settings name rows of the table emptied: back to
+  // their start values, the servers' list taken as off.
   int none = -1;
-  float zero = 0.0f;
-  plot3d_extended_variables(&none, &none, &none, &none, &none, &zero, &zero, &zero, &zero, &zero,
-                            &zero, 1);
-  int off = 0;
-  extended_plot3d_functions_state(&off, 1);
+  float one = 1.0f, ratio = 1.4f;
+  plot3d_extended_variables(&none, &none, &none, &none, &none, &one, &one, &one, &one, &one,
+                            &ratio, 1);
+  Extcfd_functions_on = 0;
 }
 
 // Keeps the table and its counts of the moment and empties it for a test

@@ -40,6 +40,34 @@ std::vector<P3d_zone> p3d_read_cbin(const std::string &file) {
   return zones;
 }
 
+std::vector<P3d_q_zone> p3d_read_q_cbin(const std::string &file) {
+  std::vector<P3d_q_zone> zones;
+  FILE *f = fopen(file.c_str(), "rb");
+  if (!f) return zones;
+  int count = 0;
+  bool ok = get_i32(f, &count) && count > 0 && count < 1000;
+  if (ok) zones.resize(count);
+  for (P3d_q_zone &z : zones)
+    for (int a = 0; ok && a < 3; a++) ok = get_i32(f, &z.n[a]) && z.n[a] > 0;
+  auto get_f32 = [f](float *v) {
+    int bits;
+    if (!get_i32(f, &bits)) return false;
+    memcpy(v, &bits, 4);
+    return true;
+  };
+  for (P3d_q_zone &z : zones) {
+    ok = ok && get_f32(&z.mach) && get_f32(&z.alpha) && get_f32(&z.reynolds) && get_f32(&z.time);
+    const long n = (long)z.n[0] * z.n[1] * z.n[2];
+    for (int m = 0; ok && m < 5; m++) {
+      z.q[m].assign(n, 0.0f);
+      for (long k = 0; ok && k < n; k++) ok = get_f32(&z.q[m][k]);
+    }
+  }
+  fclose(f);
+  if (!ok) zones.clear();
+  return zones;
+}
+
 std::vector<int> p3d_iblank_values(const std::vector<P3d_zone> &zones) {
   std::set<int> values;
   for (const P3d_zone &z : zones) values.insert(z.iblank.begin(), z.iblank.end());

@@ -17,6 +17,17 @@ struct P3d_zone {
 
 // The zones of the file; empty when it cannot be read.
 std::vector<P3d_zone> p3d_read_cbin(const std::string &file);
+
+// A zone of a PLOT3D solution (Q) file: the freestream values and, per
+// node (I fastest), the five conserved quantities.
+struct P3d_q_zone {
+  int n[3];
+  float mach, alpha, reynolds, time;
+  std::vector<float> q[5];  // density, momentum x, y, z, total energy per unit volume
+};
+// The zones of a multi-zone 3-D C binary little-endian Q file; empty when
+// it cannot be read.
+std::vector<P3d_q_zone> p3d_read_q_cbin(const std::string &file);
 // The distinct iblank values of all zones, ascending (the server's names
 // "iblank <v>" in this order).
 std::vector<int> p3d_iblank_values(const std::vector<P3d_zone> &zones);

@@ -14,17 +14,26 @@
 #include <Xm/ScrolledW.h>
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
+#include <Xm/Protocols.h>
+#include <Xm/AtomMgr.h>
+#include <Xm/Form.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/screen.h"
 #include "client/interf_settings.h"
 #include "model/part_attr.h"
 #include "model/realtime.h"
 #include "ui/general_windep.h"
+#include "ui/help_menu.h"
+#include "ui/mainwin_state.h"
 #include "ui/interf_init.h"
 #include "ui/message_window.h"
 #include "ui/textc_windep.h"
@@ -35,6 +44,8 @@
 #include "variables/var_calc_guide.h"
 #include "variables/var_calc_lib.h"
 #include "variables/var_evaluate.h"
+#include "variables/var_extcfd.h"
+#include "variables/var_transresp.h"
 #include "variables/variables_dlog.h"
 
 Widget Var_avail_form = nullptr;
@@ -131,6 +142,8 @@ static void evaluated(int clear, int new_row) {
 
 // ---- building ----------------------------------------------------------------------------
 
+static void var_extendcfd_manageCB(Widget, XtPointer, XtPointer);
+
 static Widget label(Widget parent, const char *name, const char *text, Widget_args a) {
   XmString s = qvn_xmstring(text);
   a.set(XmNlabelString, s).font();
@@ -179,6 +192,37 @@ static Widget scrolled_list(Widget parent, const char *name, Widget_args a, XtCa
   return w;
 }
 
+static void var_cplxtransresp_movmntCB(Widget, XtPointer, XtPointer call) {
+  var_cplxtransresp_movmnt((float)static_cast<XmScaleCallbackStruct *>(call)->value);
+}
+static void var_cplxtransresp_chngCB(Widget, XtPointer, XtPointer call) {
+  var_cplxtransresp_chng((float)static_cast<XmScaleCallbackStruct *>(call)->value, 0);
+}
+static void var_cplxtransrespval_chngCB(Widget w, XtPointer, XtPointer) {
+  char *text = XmTextGetString(w);
+  const float angle = text ? strtof(text, nullptr) : 0.0f;
+  XtFree(text);
+  var_cplxtransresp_movmnt(angle);
+  var_cplxtransresp_chng(angle, 0);
+}
+
+static void transresp_show(int on) {
+  if (!Var_transresp_frame) return;
+  if (on && !XtIsManaged(Var_transresp_frame)) XtManageChild(Var_transresp_frame);
+  if (!on && XtIsManaged(Var_transresp_frame)) XtUnmanageChild(Var_transresp_frame);
+}
+static void transresp_field(float angle) {
+  char text[32];
+  snprintf(text, sizeof text, "%.4e", angle);
+  if (Var_transresp_phase) XmTextSetString(Var_transresp_phase, text);
+}
+// The scale holds 0 to 360: an angle outside (typed, or from a command)
+// shows at the nearer end.
+static void transresp_scale(int degrees) {
+  if (Var_transrespphase_scale)
+    XmScaleSetValue(Var_transrespphase_scale, degrees < 0 ? 0 : degrees > 360 ? 360 : degrees);
+}
+
 static void build_transresp(Widget form) {
   Widget title = label(form, "VarTransLabel", "Complex Transient Response           ",
                        Widget_args().attach(XmNtopAttachment, XmATTACH_FORM)
@@ -206,6 +250,10 @@ static void build_transresp(Widget form) {
       .set(XmNtraversalOn, False);
   Var_transrespphase_scale =
       XtCreateManagedWidget("VarTransRespPhaseScale", xmScaleWidgetClass, form, s.list(), s.count());
+  XtAddCallback(Var_transrespphase_scale, XmNdragCallback, var_cplxtransresp_movmntCB, nullptr);
+  XtAddCallback(Var_transrespphase_scale, XmNvalueChangedCallback, var_cplxtransresp_chngCB, nullptr);
+  XtAddCallback(Var_transresp_phase, XmNactivateCallback, var_cplxtransrespval_chngCB, nullptr);
+  Var_transresp_windep = {transresp_show, transresp_field, transresp_scale};
 }
 
 // A titled list of the creation section below Evaluate: on the form's left
@@ -363,14 +411,11 @@ Widget var_build_panel(Widget parent, XtCallbackProc closecb, XtCallbackProc app
                                              XmNtopWidget, act)
                             .attach(XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, all,
                                     XmNleftOffset, 5));
-  // The Extended CFD Variables dialog is not built: its button is offered
-  // insensitive.
-  Widget cfd = button(Var_avail_form, "VarExtCFD", "Extended CFD\nVariables...", nullptr, nullptr,
+  button(Var_avail_form, "VarExtCFD", "Extended CFD\nVariables...", var_extendcfd_manageCB, nullptr,
                       Widget_args().attach(XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET,
                                            XmNtopWidget, act)
                           .attach(XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, deact,
                                   XmNleftOffset, 5));
-  XtSetSensitive(cfd, False);
   Widget head = label(Var_avail_form, "VarListLabel", "Available Variable    Type    Result          ",
                       Widget_args().attach(XmNtopAttachment, XmATTACH_FORM)
                           .attach(XmNleftAttachment, XmATTACH_FORM, nullptr, nullptr,
@@ -428,4 +473,186 @@ Widget var_build_panel(Widget parent, XtCallbackProc closecb, XtCallbackProc app
   Var_calc_dialog_calls.deselect_lists = deselect_lists;
   Var_calc_dialog_calls.evaluated = evaluated;
   return paned;
+}
+
+// ---- the "Extended CFD Variable Settings" dialog --------------------------------------------
+
+Widget Varcfd_dialog = nullptr;
+Widget Varcfd_avail_list = nullptr;
+Widget Varcfd_dens_text = nullptr, Varcfd_totlener_text = nullptr, Varcfd_ratiospec_text = nullptr,
+       Varcfd_momn_text = nullptr, Varcfd_velo_text = nullptr, Varcfd_freemach_text = nullptr,
+       Varcfd_gas_text = nullptr, Varcfd_freedens_text = nullptr, Varcfd_freespdsnd_text = nullptr;
+Widget Varcfd_showextvars_tggl = nullptr;
+
+static void field_text(Widget w, char *out) {
+  char *t = XmTextGetString(w);
+  snprintf(out, EXTCFD_TEXT, "%s", t ? t : "");
+  XtFree(t);
+}
+
+static void cfd_init() {
+  if (!Varcfd_dialog || !XtIsManaged(Varcfd_dialog)) return;
+  std::vector<std::string> names;
+  for (int r = 0; Variables && r < Var_avail_cnt; r++)
+    if (!Var_listbycase || Variables[r].server_id[Case_num] != -1) names.push_back(Variables[r].name);
+  XmListDeleteAllItems(Varcfd_avail_list);
+  for (const std::string &n : names) {
+    XmString s = qvn_xmstring(n.c_str());
+    XmListAddItemUnselected(Varcfd_avail_list, s, 0);
+    XmStringFree(s);
+  }
+  Extcfd_fields f;
+  extcfd_fields_from_settings(&f);
+  const std::pair<Widget, const char *> fill[] = {
+      {Varcfd_dens_text, f.density},  {Varcfd_totlener_text, f.energy}, {Varcfd_ratiospec_text, f.ratio},
+      {Varcfd_momn_text, f.momentum}, {Varcfd_velo_text, f.velocity},   {Varcfd_freemach_text, f.mach},
+      {Varcfd_gas_text, f.gas},       {Varcfd_freedens_text, f.freedens},
+      {Varcfd_freespdsnd_text, f.freesound}};
+  for (const auto &p : fill) XmTextSetString(p.first, const_cast<char *>(p.second));
+  XmToggleButtonSetState(Varcfd_showextvars_tggl, f.show ? True : False, False);
+}
+
+static int cfd_apply() {
+  Extcfd_fields f;
+  field_text(Varcfd_dens_text, f.density);
+  field_text(Varcfd_totlener_text, f.energy);
+  field_text(Varcfd_ratiospec_text, f.ratio);
+  field_text(Varcfd_momn_text, f.momentum);
+  field_text(Varcfd_velo_text, f.velocity);
+  field_text(Varcfd_freemach_text, f.mach);
+  field_text(Varcfd_gas_text, f.gas);
+  field_text(Varcfd_freedens_text, f.freedens);
+  field_text(Varcfd_freespdsnd_text, f.freesound);
+  f.show = XmToggleButtonGetState(Varcfd_showextvars_tggl) ? 1 : 0;
+  return extcfd_apply_fields(f);
+}
+
+static void var_extendcfd_applyCB(Widget, XtPointer, XtPointer) {
+  if (cfd_apply() != -1) XtUnmanageChild(Varcfd_dialog);
+}
+static void var_extendcfd_cancelCB(Widget, XtPointer, XtPointer) { XtUnmanageChild(Varcfd_dialog); }
+// A "SET" button: the one variable selected in the dialog's list into its row's field.
+static void var_extendcfd_setCB(Widget, XtPointer client, XtPointer) {
+  int *positions = nullptr, count = 0;
+  if (!XmListGetSelectedPos(Varcfd_avail_list, &positions, &count)) count = 0;
+  if (count != 1) {
+    XtFree(reinterpret_cast<char *>(positions));
+    disperr("Must have one variable used for SET at a time.");
+    return;
+  }
+  XmStringTable items = nullptr;
+  XtVaGetValues(Varcfd_avail_list, XmNitems, &items, nullptr);
+  char *text = nullptr;
+  if (items && XmStringGetLtoR(items[positions[0] - 1], XmFONTLIST_DEFAULT_TAG, &text) && text)
+    XmTextSetString(static_cast<Widget>(client), text);
+  XtFree(text);
+  XtFree(reinterpret_cast<char *>(positions));
+}
+
+// A label below above (offset apart) and its text field of columns beside
+// it: right of the label (left_offset apart) for the first of a column
+// (*first null, then set), else aligned with *first.  The label.
+static Widget labelled_field(Widget parent, const char *label_name, const char *text,
+                             const char *field_name, Widget above, int offset, int columns,
+                             int left_offset, Widget *first, Widget *field) {
+  Widget l = label(parent, label_name, text,
+                   Widget_args().attach(XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, above,
+                                        XmNtopOffset, offset)
+                       .attach(XmNleftAttachment, XmATTACH_FORM));
+  Widget_args fa;
+  fa.attach(XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, l)
+      .set(XmNcolumns, columns).set(XmNmaxLength, columns - 1).set(XmNmarginHeight, 2)
+      .set(XmNeditMode, XmSINGLE_LINE_EDIT);
+  if (*first)
+    fa.attach(XmNleftAttachment, XmATTACH_OPPOSITE_WIDGET, XmNleftWidget, *first);
+  else
+    fa.attach(XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, l, XmNleftOffset, left_offset);
+  *field = text_field(parent, field_name, fa);
+  if (!*first) *first = *field;
+  return l;
+}
+
+static void var_gen_extendcfdvardialog() {
+  const int fs = Menu_font_size > 0 ? Menu_font_size : 13;
+  const int fw = Menu_font_width > 0 ? Menu_font_width : 8;
+  Widget_args da;
+  da.set(XmNautoUnmanage, False).set(XmNdeleteResponse, XmDO_NOTHING);
+  Widget shell_parent = Main_menubar ? Main_menubar : Variables_dialog;
+  Varcfd_dialog = XmCreateFormDialog(shell_parent, const_cast<char *>("VarCFDDialog"), da.list(), da.count());
+  XtVaSetValues(XtParent(Varcfd_dialog), XmNtitle, "Extended CFD Variable Settings", nullptr);
+  Atom close = XmInternAtom(XtDisplay(Varcfd_dialog), const_cast<char *>("WM_DELETE_WINDOW"), False);
+  XmAddWMProtocolCallback(XtParent(Varcfd_dialog), close, var_extendcfd_cancelCB, nullptr);
+  Widget form;
+  Widget fr = frame(Varcfd_dialog, "VarCFDAvailFrame", "VarCFDAvailForm", &form);
+  XtVaSetValues(fr, XmNtopAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_FORM, nullptr);
+  XtVaSetValues(form, XmNheight, (fs > 10 ? 26 : 31) * fs, nullptr);
+  Widget head = label(form, "VarCFDListLabel",
+                      "Select a variable and then select   \nthe appropriate SET button below.",
+                      Widget_args().attach(XmNtopAttachment, XmATTACH_FORM)
+                          .attach(XmNleftAttachment, XmATTACH_FORM));
+  Widget_args la;
+  la.attach(XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, head)
+      .attach(XmNleftAttachment, XmATTACH_FORM)
+      .attach(XmNrightAttachment, XmATTACH_FORM)
+      .set(XmNvisibleItemCount, 6);
+  Varcfd_avail_list = scrolled_list(form, "VarCFDScrolledList", la, nullptr, false);
+  struct Role {
+    const char *label_name, *text, *field_name;
+    Widget *field;
+    int offset;
+  } roles[] = {{"VarCFDDensLabel", "Density                    \n(Can be a constant)", "VarCFDDensText", &Varcfd_dens_text, 4},
+               {"VarCFDTotlLabel", "Total Energy Per\nUnit Volume      ", "VarCFDTotlEnerText", &Varcfd_totlener_text, 10},
+               {"VarCFDRatioSpecLabel", "Ratio of Specific Heats\n(Can be a constant)", "VarCFDRatioSpecText", &Varcfd_ratiospec_text, 10},
+               {"VarCFDMomeLabel", "Momentum\n-- OR --", "VarCFDMomnText", &Varcfd_momn_text, 10},
+               {"VarCFDVeloLabel", "Velocity", "VarCFDVeloText", &Varcfd_velo_text, 3}};
+  Widget above = XtParent(Varcfd_avail_list), first_field = nullptr;
+  for (const Role &r : roles) {
+    Widget l = labelled_field(form, r.label_name, r.text, r.field_name, above, r.offset, 20,
+                              4 * fw, &first_field, r.field);
+    above = button(form, "VarCFDSet", "SET", var_extendcfd_setCB, *r.field,
+                   Widget_args().attach(XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, l)
+                       .attach(XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, *r.field));
+  }
+  struct Free {
+    const char *label_name, *text, *field_name;
+    Widget *field;
+  } frees[] = {{"VarCFDFreeMachLabel", "Freestream Mach #", "VarCFDFreeMachText", &Varcfd_freemach_text},
+               {"VarCFDGasLabel", "Gas Constant", "VarCFDGasText", &Varcfd_gas_text},
+               {"VarCFDFreeDensLabel", "Freestream Density", "VarCFDFreeDensText", &Varcfd_freedens_text},
+               {"VarCFDFreeSpdsndLabel", "Freestream Speed\nof Sound              ", "VarCFDFreeSpdsndText",
+                &Varcfd_freespdsnd_text}};
+  above = fr;
+  first_field = nullptr;
+  for (const Free &r : frees) {
+    labelled_field(Varcfd_dialog, r.label_name, r.text, r.field_name, above, 3, 11, fw,
+                   &first_field, r.field);
+    above = *r.field;
+  }
+  XmString t = qvn_xmstring("Show Extended CFD Variables");
+  Widget_args ta;
+  ta.attach(XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, above, XmNtopOffset, 15)
+      .attach(XmNleftAttachment, XmATTACH_FORM)
+      .set(XmNlabelString, t).set(XmNset, False).font();
+  Varcfd_showextvars_tggl = XtCreateManagedWidget("VarCFDShowExtVarToggle", xmToggleButtonWidgetClass,
+                                                  Varcfd_dialog, ta.list(), ta.count());
+  XmStringFree(t);
+  Widget okay = button(Varcfd_dialog, "VarCFDClose", "Okay", var_extendcfd_applyCB, nullptr,
+                       Widget_args().attach(XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget,
+                                            Varcfd_showextvars_tggl, XmNtopOffset, 15)
+                           .attach(XmNleftAttachment, XmATTACH_FORM, nullptr, nullptr, XmNleftOffset, 2));
+  button(Varcfd_dialog, "VarCFDClose", "Cancel", var_extendcfd_cancelCB, nullptr,
+         Widget_args().attach(XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, okay)
+             .attach(XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, okay, XmNleftOffset, 20));
+  button(Varcfd_dialog, "VarCFDHelp", "Help", info_manCB, const_cast<char *>("HT-Var-Create"),
+         Widget_args().attach(XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, okay)
+             .attach(XmNrightAttachment, XmATTACH_FORM, nullptr, nullptr, XmNrightOffset, 5));
+  Var_dialog_lists[4] = Varcfd_avail_list;
+  Var_extcfd_windep.init = cfd_init;
+}
+
+// "Extended CFD\nVariables...": the dialog, built on first use, shown and filled.
+static void var_extendcfd_manageCB(Widget, XtPointer, XtPointer) {
+  if (!Varcfd_dialog) var_gen_extendcfdvardialog();
+  XtManageChild(Varcfd_dialog);
+  var_extendcfddialog_init();
 }

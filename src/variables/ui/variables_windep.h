@@ -7,6 +7,7 @@
 #include <X11/Intrinsic.h>
 
 #include "ui/menus.h"
+#include "variables/var_transresp.h"
 #include "variables/variables_dlog.h"
 
 extern Widget Variables_dialog;      // the variables section of the detail editor, null until built
@@ -23,6 +24,13 @@ extern Widget Var_sumpalinfo_form;   // the palette summary section's form
 extern Widget Var_create_form, Var_create_newvname, Var_eval_btn, Var_create_genfnclist,
     Var_create_mthfnclist, Var_create_fdbk, Var_fdbkokay_but, Var_calc_form;
 extern Widget Var_calc_btns[25];     // the keypad, row by row
+// The "Extended CFD Variable Settings" dialog (null until first opened):
+// the dialog, its variable list, the role fields top to bottom, the four
+// freestream fields and the toggle.
+extern Widget Varcfd_dialog, Varcfd_avail_list;
+extern Widget Varcfd_dens_text, Varcfd_totlener_text, Varcfd_ratiospec_text, Varcfd_momn_text,
+    Varcfd_velo_text, Varcfd_freemach_text, Varcfd_gas_text, Varcfd_freedens_text,
+    Varcfd_freespdsnd_text, Varcfd_showextvars_tggl;
 // Builds the palette summary section into its form; installed by the
 // palette subsystem, null: the section stays empty.
 extern Widget (*Var_sumpal_section_builder)(Widget form);

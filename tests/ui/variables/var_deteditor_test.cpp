@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <Xm/List.h>
 #include <Xm/PushB.h>
+#include <Xm/Scale.h>
 #include <Xm/Text.h>
+#include <Xm/ToggleB.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "variables/ui/variables_windep.h"
 #include "variables/var_calc_guide.h"
 #include "variables/var_calc_lib.h"
+#include "variables/variables.h"
 #include "variables/variables_dlog.h"
 #include "xm_lists.h"
 
@@ -161,6 +165,85 @@ TEST_F(VarDetEditor, GuidedEntryOfTensorsAndRefusedArguments) {
   var_exp_clear();
   pick(0);
   EXPECT_EQ(text_of(Var_create_wrkexp), "temp");
+}
+
+}  // namespace
+
+namespace {
+
+// The extended CFD dialog opened from the panel's button: its start values,
+// a SET button, an Okay that stays up on a refusal, and Cancel.
+TEST_F(VarDetEditor, ExtendedCfdDialogShowsTheSettingsAndKeepsUpOnARefusal) {
+  int none = -1;
+  float one = 1.0f, ratio = 1.4f;
+  plot3d_extended_variables(&none, &none, &none, &none, &none, &one, &one, &one, &one, &one,
+                            &ratio, 1);
+  Widget open = XtNameToWidget(Var_avail_form, "VarExtCFDPushBG");
+  ASSERT_NE(open, nullptr);
+  XtCallCallbacks(open, XmNactivateCallback, nullptr);
+  ASSERT_NE(Varcfd_dialog, nullptr);
+  EXPECT_TRUE(XtIsManaged(Varcfd_dialog));
+  EXPECT_EQ(text_of(Varcfd_dens_text), "1.0000e+00");
+  EXPECT_EQ(text_of(Varcfd_ratiospec_text), "1.4000e+00");
+  EXPECT_EQ(text_of(Varcfd_freespdsnd_text), "1.0000e+00");
+  EXPECT_EQ(text_of(Varcfd_totlener_text), "");
+  EXPECT_FALSE(XmToggleButtonGetState(Varcfd_showextvars_tggl));
+  const std::vector<std::string> names = qtest::xm_list_items(Varcfd_avail_list);
+  ASSERT_EQ(names.size(), rows_.size());
+  // SET puts the one selected variable into its row's field.
+  XmListSelectPos(Varcfd_avail_list, 1, False);
+  XtCallCallbacks(XtNameToWidget(Varcfd_dialog, "*VarCFDSetPushBG"), XmNactivateCallback, nullptr);
+  EXPECT_EQ(text_of(Varcfd_dens_text), "temp");
+  XmTextSetString(Varcfd_totlener_text, const_cast<char *>("temp"));
+  XmTextSetString(Varcfd_momn_text, const_cast<char *>("velocity"));
+  XmTextSetString(Varcfd_velo_text, const_cast<char *>("velocity"));
+  Widget okay = XtNameToWidget(Varcfd_dialog, "VarCFDClosePushBG");
+  ASSERT_NE(okay, nullptr);
+  XtCallCallbacks(okay, XmNactivateCallback, nullptr);
+  EXPECT_TRUE(XtIsManaged(Varcfd_dialog));  // refused: both vectors named
+  int energy = 0;
+  plot3d_extended_variables(nullptr, &energy, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr, nullptr, 0);
+  EXPECT_EQ(energy, -1);  // nothing stored
+  XtUnmanageChild(Varcfd_dialog);
+}
+
+// Selecting a variable computed with "CmplxTransResp" shows the phase
+// section at its angle; selecting another hides it.
+TEST_F(VarDetEditor, TransientResponseSectionFollowsTheSelection) {
+  Variable_rec cs = rows_[0], tr = rows_[0];
+  snprintf(cs.name, sizeof cs.name, "cs");
+  cs.type = 5;
+  cs.id = cs.uniq_id = cs.server_id[0] = (int)rows_.size();
+  snprintf(tr.name, sizeof tr.name, "tr");
+  tr.id = tr.uniq_id = tr.server_id[0] = (int)rows_.size() + 1;
+  tr.computed = 1;
+  tr.expression = strdup("CmplxTransResp(plist,cs,30.000000)");
+  rows_.push_back(cs);
+  rows_.push_back(tr);
+  Variables = rows_.data();
+  Var_avail_cnt = (int)rows_.size();
+  var_dialog_init();
+  auto select = [](const char *name) {
+    const std::vector<std::string> items = qtest::xm_list_items(Var_avail_list);
+    for (size_t k = 0; k < items.size(); k++)
+      if (items[k].compare(0, strlen(name) + 1, std::string(name) + " ") == 0) {
+        XmListDeselectAllItems(Var_avail_list);
+        XmListSelectPos(Var_avail_list, (int)k + 1, True);
+        return;
+      }
+    ADD_FAILURE() << name << " is not listed";
+  };
+  select("tr");
+  EXPECT_TRUE(XtIsManaged(Var_transresp_frame));
+  EXPECT_EQ(text_of(Var_transresp_phase), "3.0000e+01");
+  int value = 0;
+  XmScaleGetValue(Var_transrespphase_scale, &value);
+  EXPECT_EQ(value, 30);
+  select("temp");
+  EXPECT_FALSE(XtIsManaged(Var_transresp_frame));
+  free(rows_.back().expression);
+  rows_.back().expression = nullptr;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "view/view_cmdproc.h"
 #include "render/render_cmdproc.h"
 #include "parts/parts_cmdproc.h"
+#include "variables/var_extcfd.h"
 #include "variables/variables_cmdproc.h"
 #include "palette/annot_cmds.h"
 #include "palette/fncedt_dlog.h"
@@ -278,6 +279,10 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
       EXPECT_EQ(err, "ERROR: variables: Command does not exist.\n");
+    } else if (c.proc == varcfd_cmdproc) {
+      EXPECT_EQ(r, -1);
+      EXPECT_EQ(Command_proc_err, 1);
+      EXPECT_EQ(err, "ERROR: varextcfd: Command does not exist.\n");
     } else if (c.proc == connect_cmdproc) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);

@@ -533,7 +533,7 @@ TEST(ServerReaders, Plot3dFlavoursLoadEqualCoordinatesAndSolutions) {
   ASSERT_EQ(ref.parts.size(), 3u);
   EXPECT_EQ(std::count(ref.parts[1].iblank.begin(), ref.parts[1].iblank.end(), 0), 8);
   EXPECT_EQ(ref.times[0], 0.125f);
-  EXPECT_EQ(ref.vars[ds_find_var(ref, "Mach")].constants[0], 0.5f);
+  EXPECT_EQ(ref.vars[ds_find_var(ref, "FreeMach")].constants[0], 0.5f);
   for (const char *flavour : {"ascii", "cbe", "fle", "fbe", "fbe_dbl"}) {
     SCOPED_TRACE(flavour);
     std::string base = data(std::string("plot3d/zones3_") + flavour);

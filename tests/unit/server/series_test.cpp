@@ -201,7 +201,7 @@ TEST(ServerSeries, Plot3dSolutionSeriesBesideOneGrid) {
     for (int s = 0; s < 3; s++) {
       Ds_case_rec ref = alone(dir, step_file(pattern, s), grid);
       EXPECT_EQ(k.times[s], ref.times[0]) << s;
-      for (const char *c : {"Mach", "Alpha", "Reynolds", "Time"})
+      for (const char *c : {"FreeMach", "Alpha", "Reynolds", "Time"})
         EXPECT_EQ(k.vars[ds_find_var(k, c)].constants[s], ref.vars[ds_find_var(ref, c)].constants[0]) << c;
     }
     for (int s : {2, 1, 0, 2}) {

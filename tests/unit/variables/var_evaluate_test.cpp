@@ -40,27 +40,12 @@ class Evaluate : public PartsTest {
     cmd_part_selection_set(1, &one);
   }
   void TearDown() override {
-    for (int r = 0; r < Var_avail_cnt; r++) {
-      free(Variables[r].expression);
-      free(Variables[r].computed_parts);
-      Variables[r].expression = nullptr;
-      Variables[r].computed_parts = nullptr;
-    }
+    free_computed_definitions();
     cmd_part_selection_set(0, nullptr);
     PartsTest::TearDown();
   }
-  // Runs one line; its result, with what went to standard output and error.
-  int line(const std::string &text) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    int rc = cmd_process(text.c_str());
-    out_ = testing::internal::GetCapturedStdout();
-    err_ = testing::internal::GetCapturedStderr();
-    return rc;
-  }
-  static std::vector<CaseStep> parts_confirmed() {
-    return {{str("check back parts") + i32(1), i32(0)}, {ints({1}), ints({1})}};
-  }
+  int line(const std::string &text) { return captured_line(text, &out_, &err_); }
+  static std::vector<CaseStep> parts_confirmed() { return part1_confirmed(); }
   TestVariables vars_;
   std::string out_, err_;
 };
@@ -131,10 +116,7 @@ TEST_F(Evaluate, ExchangeOutcomesBecomeMessages) {
 
 TEST_F(Evaluate, LinesRefusedBeforeAnythingIsSent) {
   CaseLink &a = connect_case(0);
-  struct Case {
-    const char *line;
-    const char *message;
-  } cases[] = {
+  expect_refused({
       {"variables: evaluate  = velocity[X]", "Expression syntax incorrect. No variable name."},
       {"variables: evaluate s = ", "No expression specified."},
       {"variables: evaluate a-b = velocity[X]", "Variable names must not contain any"},
@@ -143,12 +125,7 @@ TEST_F(Evaluate, LinesRefusedBeforeAnythingIsSent) {
        "Functions that don't produce a constant must\nhave a variable description."},
       {"variables: evaluate v2 = Vort(plist,velocity)", "To replace a variable you need to"},
       {"variables: evaluate abcdefghijklmnopqrstu = velocity[X]", "longer than 19 characters"},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.line);
-    EXPECT_LT(line(c.line), 0);
-    EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
-  }
+  });
   cmd_part_selection_set(0, nullptr);
   EXPECT_LT(line("variables: evaluate w = velocity[X]*2"), 0);
   EXPECT_NE(err_.find("No parts selected for variable creation."), std::string::npos) << err_;
