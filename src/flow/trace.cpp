@@ -8,6 +8,8 @@ void create_surf_emitter(int) {}
 int ribbon_geom(int) { return 0; }
 int tube_geom(int) { return 0; }
 
+void make_particle_traces(int, int, float **, float *, int, int *, short *, short *, int) {}
+
 void modify_particle_trace(int) {}
 
 void get_time_min_max(float *min, float *max) { *min = *max = 0.0f; }

@@ -17,6 +17,14 @@ void create_surf_emitter(int unused);
 int ribbon_geom(int part);
 int tube_geom(int part);
 
+// Computes on the server of the current case the traces of n seeds (points
+// rows of 3, start times, group ids and entity serials per seed) through
+// the m parent parts, and appends them to the part at table index part;
+// with sand set the server traces the parents' measured particles instead.
+// Until traces arrive nothing is computed and the part is left as it is.
+void make_particle_traces(int part, int n, float **points, float *times, int m, int *parents,
+                          short *group_ids, short *serials, int sand);
+
 // Recomputes the particle-trace part at table index i on its server and
 // rebuilds it.  Until traces arrive none exists: nothing.
 void modify_particle_trace(int i);
