@@ -88,12 +88,9 @@ class VectorArrowsModel : public qtest::ModelWindowTest {
   void SetUp() override {
     qtest::ModelWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    keep_rows_ = Variables;
-    keep_cnt_ = Var_avail_cnt;
-    saved_undefined_ = Undefined;
     saved_list_ = Quivane_display_list;
     Quivane_display_list = 1;
-    qtest::variables_as_started(keep_rows_);
+    kept_.keep();
     ASSERT_EQ(get_the_results(), 1);
     Command_proc_err = 0;
     ASSERT_GE(cmd_process("variables: activate velocity"), 0);
@@ -119,10 +116,7 @@ class VectorArrowsModel : public qtest::ModelWindowTest {
   }
   void TearDown() override {
     curved_arrow_calls(nullptr);
-    qtest::variables_as_started(keep_rows_);
-    Variables = keep_rows_;
-    Var_avail_cnt = keep_cnt_;
-    Undefined = saved_undefined_;
+    kept_.restore();
     Quivane_display_list = saved_list_;
     qtest::ModelWindowTest::TearDown();
   }
@@ -168,9 +162,8 @@ class VectorArrowsModel : public qtest::ModelWindowTest {
   }
   float settings_[PART_ATTR_SLOTS];
   int var_ = -1, shell_ = -1;
-  Variable_rec *keep_rows_ = nullptr;
-  int keep_cnt_ = 0, saved_list_ = 0;
-  float saved_undefined_ = 0;
+  qtest::Variables_kept kept_;
+  int saved_list_ = 0;
 };
 
 TEST_F(VectorArrowsModel, VelocityArrowsStandOnEveryShellNodeAndAreDrawn) {
