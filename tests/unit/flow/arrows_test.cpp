@@ -219,6 +219,22 @@ TEST_F(ArrowTest, OnlyArrowPartsOrBoundingBoxesMakeNothing) {
   EXPECT_EQ(redraws, 1);  // the redraw still happens
 }
 
+TEST_F(ArrowTest, NoFreePartNumberMakesNoPart) {
+  quad_mesh();
+  // Every other number taken.
+  std::vector<int> taken;
+  for (int n = 2; n < MAX_PART_NUMBER; n++)
+    if (Part_cross[n] == -1) Part_cross[n] = 0, taken.push_back(n);
+  const int parent = 1;
+  testing::internal::CaptureStdout();
+  vector_arrow(1, &parent, settings_, nullptr);
+  const std::string out = testing::internal::GetCapturedStdout();
+  for (int n : taken) Part_cross[n] = -1;
+  EXPECT_EQ(out, "Can't get a new part number... sorry!\n");
+  EXPECT_EQ(Num_p_loaded, 1);
+  EXPECT_EQ(redraws, 1);
+}
+
 // ---- arrows placed by the server ---------------------------------------------------------
 
 Bytes rows3(const std::vector<float> &v) {
