@@ -391,4 +391,31 @@ TEST_F(ArrowTest, CurvedArrowsAtElementCentresAndAPaletteChangeOnlyRedraws) {
   Traced = nullptr;
 }
 
+TEST_F(ArrowTest, CentreCountsBeyondTheParentsGiveNoSeedsAndKeepTheLinkInStep) {
+  Seeds seeds;
+  Traced = &seeds;
+  Curved_arrow_calls calls = {fake_traces};
+  curved_arrow_calls(&calls);
+  CaseLink &link = connect_case(0);
+  quad_mesh(1);
+  settings_[ARROW_SLOT_TYPE] = ARROW_CURVED;
+  settings_[ARROW_SLOT_LOCATION] = 2;
+  settings_[ARROW_SLOT_TIP_SHAPE] = ARROW_TIP_NONE;
+  const Bytes request = str("cntloc") + i32(1) + ints({1}) + ints({ELT_REP_FULL}) + f32(1);
+  const std::vector<float> two = {0, 0, 0, 1, 1, 0};
+  // Counts for three parents where one was asked for, then a sound reply
+  // to the next part's request.
+  ScriptedCase server(&link.peer, {{str("velocity offset"), f32(0.01f)},
+                                   {request, i32(2) + rows3(two) + ints({1, 1, 0})},
+                                   {request, i32(2) + rows3(two) + ints({2})}});
+  const int parent = 1;
+  vector_arrow(1, &parent, settings_, nullptr);
+  EXPECT_EQ(seeds.calls, 0);
+  vector_arrow(1, &parent, settings_, nullptr);
+  EXPECT_EQ(server.finish(), "");
+  EXPECT_EQ(seeds.calls, 1);
+  EXPECT_EQ(seeds.points.size(), 2u);
+  Traced = nullptr;
+}
+
 }  // namespace
