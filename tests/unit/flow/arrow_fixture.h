@@ -83,6 +83,9 @@ class ArrowTest : public PartsTest {
     settings_[ARROW_SLOT_TIP_REP] = 1;
     settings_[ARROW_SLOT_TIP_SIZE] = 1;
     int4x4(identity_);
+    // The trace defaults curved arrows are traced with: a known surface
+    // velocity offset, so that they ask no server for it.
+    part_type_defaults(PART_TRACE)[SLOT_TRACE_VEL_OFFSET] = 0.01f;
   }
   void TearDown() override {
     curved_arrow_calls(nullptr);
@@ -91,6 +94,7 @@ class ArrowTest : public PartsTest {
     Quivane_display_list = saved_list_;
     Fringt = saved_fringe_;
     Undefined = saved_undefined_;
+    reset_part_attribute_state();  // the trace defaults as they were made
     PartsTest::TearDown();
   }
   // Part 1: a 2 x 2 quad mesh of 9 nodes at z = 0 with vector (1, k/4, 0)

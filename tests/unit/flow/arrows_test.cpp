@@ -347,10 +347,7 @@ TEST_F(ArrowTest, CurvedArrowsAtElementCentresAndAPaletteChangeOnlyRedraws) {
   const std::vector<float> centres = {0, 0, 0, 1, 0, 0, 5, 5, 0, 6, 5, 0, 7, 5, 0};
   const Bytes request = str("cntloc") + i32(2) + ints({1, 3}) +
                         ints({ELT_REP_FULL, ELT_REP_FULL}) + f32(0.75f);
-  // The trace defaults the curves are traced with ask the servers for the
-  // surface velocity offset first.
-  ScriptedCase server(&link.peer, {{str("velocity offset"), f32(0.01f)},
-                                   {request, i32(5) + rows3(centres) + ints({2, 3})}});
+  ScriptedCase server(&link.peer, {{request, i32(5) + rows3(centres) + ints({2, 3})}});
   const int list[2] = {1, 3};
   vector_arrow(2, list, settings_, nullptr);
   EXPECT_EQ(server.finish(), "");
@@ -405,8 +402,7 @@ TEST_F(ArrowTest, CentreCountsBeyondTheParentsGiveNoSeedsAndKeepTheLinkInStep) {
   const std::vector<float> two = {0, 0, 0, 1, 1, 0};
   // Counts for three parents where one was asked for, then a sound reply
   // to the next part's request.
-  ScriptedCase server(&link.peer, {{str("velocity offset"), f32(0.01f)},
-                                   {request, i32(2) + rows3(two) + ints({1, 1, 0})},
+  ScriptedCase server(&link.peer, {{request, i32(2) + rows3(two) + ints({1, 1, 0})},
                                    {request, i32(2) + rows3(two) + ints({2})}});
   const int parent = 1;
   vector_arrow(1, &parent, settings_, nullptr);
