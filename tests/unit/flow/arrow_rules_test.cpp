@@ -170,6 +170,30 @@ TEST_F(ArrowRules, HeadsIgnoreTheShiftOfTheScaleMatrix) {
   EXPECT_FLOAT_EQ(got[3].z, 0);
 }
 
+TEST_F(ArrowRules, AnElementDisplacementPutsNodalArrowsAtDisplacedCentres) {
+  const int SHIFT = 4;
+  Variable_rec d = test_variable("shift", 1, SHIFT);
+  d.order = 1;  // per element
+  vars_.add(d);
+  Part_rec *mesh = quad_mesh();
+  resize_part_array(Part_cross[1], PA_VECTORS, 4, SHIFT);
+  for (int e = 0; e < 4; e++) {
+    mesh->vectors[SHIFT][e][0] = mesh->vectors[SHIFT][e][1] = 0;
+    mesh->vectors[SHIFT][e][2] = 1;
+  }
+  settings_[SLOT_DISPLACE_BY] = SHIFT;
+  settings_[SLOT_DISPLACE_FACTOR] = 2;
+  const std::vector<Point> got = vertices_of(make({1}));
+  ASSERT_EQ(got.size(), 4u * 6);
+  // Element 0 (nodes 1, 2, 5, 4): centre (0.5, 0.5), moved up by 2; its
+  // arrow the mean of its nodes' vectors (1, k / 4, 0).
+  EXPECT_FLOAT_EQ(got[0].x, 0.5f);
+  EXPECT_FLOAT_EQ(got[0].y, 0.5f);
+  EXPECT_FLOAT_EQ(got[0].z, 2);
+  EXPECT_FLOAT_EQ(got[1].x - got[0].x, 1);
+  EXPECT_FLOAT_EQ(got[1].y - got[0].y, (1 + 2 + 5 + 4) / 16.0f);
+}
+
 TEST_F(ArrowRules, PaletteColoursAndTheUndefinedModes) {
   Part_rec *mesh = quad_mesh();
   const int i = Part_cross[1];
