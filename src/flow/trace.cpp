@@ -58,7 +58,7 @@ enum {
   TS_DENSITY = 103
 };
 
-const char *const Source = "trace";
+const char *const Source = "traces";  // the allocation reports' file name
 const long Point_budget = 20000000;  // points one reply may bring
 
 // ---- seeds ------------------------------------------------------------------------
@@ -674,7 +674,7 @@ void quick_trace(int add, const int *trace_parts, int m, const int *parents, int
 
 void quick_trace_bydetail(int add, const int *trace_parts, int m, const int *parents, int kind,
                           int n, int n2, const float *values, float *settings) {
-  const int pos = quick_group(kind == 103 ? 1 : add, trace_parts);
+  const int pos = quick_group(add, trace_parts);
   if (pos < 0) return;
   if (kind == 103) {
     add_bydetailto_emitter(pos, EMIT_SURF_POINT, n, n2, values);

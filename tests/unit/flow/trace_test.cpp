@@ -18,6 +18,7 @@
 #include "model/palette.h"
 #include "model/part_attr.h"
 #include "model/time_steps.h"
+#include "parts/part_copy.h"
 
 namespace {
 
@@ -299,6 +300,93 @@ TEST_F(TraceWire, APartEmitterAtHalfDensityPicksTheSameNodesEveryRun) {
     EXPECT_GT(x, last_x);
     last_x = x;
   }
+}
+
+TEST_F(TraceWire, AnEntityAddedToAPartIsSeededAsAtCreation) {
+  model(4);
+  s_[100] = 0.5f;  // five emissions up to the total time 2, though the steps run to 10
+  const int i = trace_part();
+  resize_part_array(i, PA_EMITTERS, 1, 0);
+  parts[i]->emitter_group_ids[0] = 1;
+  parts[i]->emitter_group_count = 1;
+  int pos = -1;
+  char name[EMITTER_NAME_LEN] = "";
+  ASSERT_EQ(new_emitter(&pos, name), 1);
+  // A rake of one point seeds its first point, once per emission.
+  std::vector<float> seeds, times;
+  for (int k = 0; k < 5; k++) {
+    seeds.insert(seeds.end(), {2, 3, 4});
+    times.push_back(0.5f * k);
+  }
+  CaseLink &c = connect_case(0);
+  ScriptedCase server(&c.peer, {{traces_request(s_, seeds, times, {1}),
+                                 reply({{4, {2, 3, 4, 2, 3, 5}, {0, 1}}})}});
+  const float rake[6] = {2, 3, 4, 9, 9, 9};
+  ASSERT_EQ(add_bydetailto_emitter(pos, EMIT_RAKE, 1, 1, rake), 1);
+  EXPECT_EQ(server.finish(), "");
+  ASSERT_EQ(parts[i]->trace_count, 1);
+  EXPECT_EQ(parts[i]->trace_b[0], 1);
+  EXPECT_EQ(parts[i]->node_count, 2);
+}
+
+TEST_F(TraceWire, MeasuredParticlesAloneAreTracedAsSand) {
+  Part_rec *sand = add_part({1, 0, PART_DISCRETE, "particles", -1, {}, false});
+  ASSERT_NE(sand, nullptr);
+  int pos = -1;
+  char name[EMITTER_NAME_LEN] = "";
+  ASSERT_EQ(new_emitter(&pos, name), 1);
+  const float point[3] = {0, 0, 0};
+  ASSERT_EQ(add_bydetailto_emitter(pos, EMIT_POINT, 1, 1, point), 1);
+  CaseLink &c = connect_case(0);
+  // Trace ids 0..1; a piece for id 1 and one for id 2, which is beyond them.
+  ScriptedCase server(&c.peer, {{str("create_sand_traces"), i32(1)},
+                                {i32(1) + ints({1}),
+                                 reply({{1, {1, 1, 1, 2, 2, 2}, {0, 1}},
+                                        {2, {5, 5, 5, 6, 6, 6}, {0, 1}}})}});
+  const int parent = 1;
+  EXPECT_EQ(particle_traces(1, &parent, 1, &pos, s_, 0, nullptr), 1);
+  EXPECT_EQ(server.finish(), "");
+  const Part_rec *p = part_by_number(2);
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->trace_count, 1);
+  EXPECT_EQ(p->coords[1][0], 1.0f);
+  EXPECT_EQ(p->node_count, 2);
+}
+
+TEST_F(TraceWire, ARecomputeKeepsTheGroupsAndItsCopyFollows) {
+  model(4);
+  Case_info[0].active = 1;
+  int pos = -1;
+  char name[EMITTER_NAME_LEN] = "";
+  ASSERT_EQ(new_emitter(&pos, name), 1);
+  const float rake[6] = {0, 0, 0, 1, 0, 0};
+  ASSERT_EQ(add_bydetailto_emitter(pos, EMIT_RAKE, 2, 1, rake), 1);
+  const std::vector<float> seeds = {0, 0, 0, 1, 0, 0}, times = {0, 0};
+  CaseLink &c = connect_case(0);
+  const Bytes ask = traces_request(s_, seeds, times, {1});
+  ScriptedCase server(&c.peer, {{ask, reply({{0, {0, 0, 0, 0, 1, 0}, {0, 1}}})},
+                                {ask, reply({{0, {0, 0, 0, 0, 2, 0}, {0, 1}},
+                                             {1, {1, 0, 0, 1, 2, 0, 1, 3, 0}, {0, 1, 2}}})}});
+  const int parent = 1;
+  ASSERT_EQ(particle_traces(1, &parent, 1, &pos, s_, 0, nullptr), 1);
+  int source = 2;
+  ASSERT_EQ(copy_part(1, &source), 1);
+  const Part_rec *t = part_by_number(2), *copy = parts[Num_p_loaded - 1];
+  ASSERT_EQ(copy->copy_of, 2);
+  modify_particle_trace(Part_cross[2]);
+  EXPECT_EQ(server.finish(), "");
+  ASSERT_EQ(t->trace_count, 2);
+  EXPECT_EQ(t->node_count, 5);
+  ASSERT_EQ(t->emitter_group_count, 1);
+  EXPECT_EQ(t->emitter_group_ids[0], 1);
+  // The copy shows the new traces from the part's own arrays.
+  EXPECT_EQ(copy->trace_count, 2);
+  EXPECT_EQ(copy->node_count, 5);
+  EXPECT_EQ(copy->element_count, 3);
+  EXPECT_EQ(copy->coords, t->coords);
+  EXPECT_EQ(copy->point_times, t->point_times);
+  EXPECT_EQ(copy->trace_c, t->trace_c);
+  EXPECT_EQ(copy->emitter_group_count, 1);
 }
 
 TEST_F(TraceWire, RemovingOneEntitysTracesKeepsTheOthersConsecutive) {
