@@ -915,10 +915,21 @@ void copy_colouring(int part, int made, int per_node) {
   }
 }
 
-// Whether the trace part at index part is drawn as ribbons or tubes.
+// Whether the trace part at index part is drawn as ribbons or tubes and
+// holds consistent polylines: its traces cover its nodes, and every bar
+// joins two of them.
 bool shown_shaped(int part) {
-  return part >= 0 && part < Num_p_loaded && parts[part] && parts[part]->attributes &&
-         parts[part]->point_vectors && our_rint(parts[part]->attributes[TS_REPRESENT]) != 0;
+  if (part < 0 || part >= Num_p_loaded || !parts[part] || !parts[part]->attributes ||
+      our_rint(parts[part]->attributes[TS_REPRESENT]) == 0)
+    return false;
+  const Part_rec *t = parts[part];
+  if (t->node_count > 0 && (!t->coords || !t->point_vectors)) return false;
+  long nodes = 0;
+  for (int k = 0; k < t->trace_count; k++) nodes += t->trace_c && t->trace_c[k] > 0 ? t->trace_c[k] : 0;
+  if (nodes != t->node_count) return false;
+  for (int e = 0; e < 2 * t->element_count; e++)
+    if (t->connectivity[e] < 1 || t->connectivity[e] > t->node_count) return false;
+  return true;
 }
 
 }  // namespace
