@@ -266,7 +266,10 @@ TEST_F(TracePartsGrid, TracesShownAsATubeAndARibbonAreDrawnAsSurfaces) {
     part_by_number(n)->solid_built = 1;
   }
   EXPECT_EQ(Num_p_loaded, loaded) << "the temporary shapes are gone after the build";
-  // The solid objects drawn alone, lit, in a fixed view of the box.
+  // The solid objects drawn alone, lit, in a fixed view of the box, after a
+  // redraw has set the drawing state as every redraw leaves it.
+  // The solid objects drawn alone, lit, in a fixed turned view of their
+  // box, with the material and light model as GL starts them.
   const float blo[3] = {mid[0] - size / 2, mid[1] - size / 2, mid[2] - size / 2};
   const float bhi[3] = {mid[0] + size / 2, mid[1] + size / 2, mid[2] + size / 2};
   qtest::ModelView v = qtest::set_model_view(blo, bhi);
@@ -274,6 +277,13 @@ TEST_F(TracePartsGrid, TracesShownAsATubeAndARibbonAreDrawnAsSurfaces) {
   memcpy(proj_, v.proj, sizeof proj_);
   memcpy(vp_, v.vp, sizeof vp_);
   w_ = v.w, h_ = v.h;
+  const float ambient[4] = {0.2f, 0.2f, 0.2f, 1}, none[4] = {0, 0, 0, 1};
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, none);
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 0);
+  glEnable(GL_NORMALIZE);
+  glShadeModel(GL_SMOOTH);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_COLOR_MATERIAL);
   glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
