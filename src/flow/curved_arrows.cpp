@@ -189,16 +189,12 @@ int compute_curved_arrows(int part, int count, const int *parents, const float *
 
   const int n = (int)seeds.groups.size();
   if (n > 0) {
-    std::vector<float *> rows(n);
     std::vector<float> times(n, Current_time);
     std::vector<short> serials(n);
-    for (int k = 0; k < n; k++) {
-      rows[k] = &seeds.xyz[3 * (size_t)k];
-      serials[k] = (short)k;
-    }
+    for (int k = 0; k < n; k++) serials[k] = (short)k;
     auto trace_them = Installed.make_particle_traces ? Installed.make_particle_traces
                                                      : make_particle_traces;
-    trace_them(part, n, rows.data(), times.data(), (int)domain.size(), domain.data(),
+    trace_them(part, n, reinterpret_cast<const float(*)[3]>(seeds.xyz.data()), times.data(), (int)domain.size(), domain.data(),
                seeds.groups.data(), serials.data(), 0);
   }
   // The table may have moved the record; the part keeps its index.

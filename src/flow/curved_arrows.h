@@ -28,7 +28,8 @@ int draw_curved_arrows(int part, const float *settings, int var_id, const float 
 // The tracer compute_curved_arrows hands the seeds to; a test installs its
 // own (null: the particle traces' make_particle_traces).
 struct Curved_arrow_calls {
-  void (*make_particle_traces)(int part, int n, float **points, float *times, int m,
-                               int *parents, short *group_ids, short *serials, int sand);
+  void (*make_particle_traces)(int part, int n, const float (*points)[3], const float *times,
+                               int m, const int *parents, const short *group_ids,
+                               const short *serials, int sand);
 };
 void curved_arrow_calls(const Curved_arrow_calls *calls);

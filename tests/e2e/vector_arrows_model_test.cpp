@@ -236,7 +236,8 @@ TEST_F(VectorArrowsModel, NotLoadedShellHasTheServerPlaceTheSameArrows) {
 // one per shell element at its centroid, each marked with the shell.
 std::vector<float> Seed_xyz;
 std::vector<short> Seed_parts;
-void keep_seeds(int, int n, float **points, float *, int, int *, short *groups, short *, int) {
+void keep_seeds(int, int n, const float (*points)[3], const float *, int, const int *,
+                const short *groups, const short *, int) {
   for (int k = 0; k < n; k++) {
     Seed_xyz.insert(Seed_xyz.end(), points[k], points[k] + 3);
     Seed_parts.push_back(groups[k]);

@@ -306,8 +306,8 @@ Seeds *Traced = nullptr;
 
 // Stands in for the tracer: notes the seeds and puts a straight curve of
 // three points along x at each seed into the part, as traces are kept.
-void fake_traces(int part, int n, float **points, float *times, int m, int *, short *groups,
-                 short *serials, int) {
+void fake_traces(int part, int n, const float (*points)[3], const float *times, int m,
+                 const int *, const short *groups, const short *serials, int) {
   Traced->calls++;
   Traced->domain = m;
   Part_rec *p = parts[part];
