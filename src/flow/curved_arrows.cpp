@@ -1,7 +1,9 @@
 // Curved vector arrows (see curved_arrows.h).  The curves live in the arrow
-// part's trace fields as a trace part keeps its traces: trace_count curves,
-// trace_c[t] points each, the points as node rows from 0 on, their values
-// of the traced variable in the part's vector array.  While they are
+// part exactly as the particle traces store traces in a trace part:
+// trace_count curves one after another, trace_c[t] nodes each, the nodes
+// numbered from 1 like every part's, their values of the traced variable in
+// the part's vector array, trace_a / trace_b the seed's parent number and
+// index.  emitter_group_ids holds the parent numbers.  While the curves are
 // computed the part's attributes hold trace settings; the arrow settings
 // are written back afterwards.
 #include "flow/curved_arrows.h"
@@ -32,8 +34,6 @@
 #include "render/solid_shared.h"
 
 namespace {
-
-Curved_arrow_calls Installed = {nullptr};
 
 const int CNTLOC_MAX = 1 << 22;  // centres read at most; a longer reply is a broken one
 
@@ -142,10 +142,6 @@ void local_seeds(int count, const int *parents, const float *s, int var, bool no
 
 }  // namespace
 
-void curved_arrow_calls(const Curved_arrow_calls *calls) {
-  Installed = calls ? *calls : Curved_arrow_calls{nullptr};
-}
-
 int compute_curved_arrows(int part, int count, const int *parents, const float *settings,
                           const float matrix[16]) {
   if (part < 0 || part >= Num_p_loaded || !parts[part] || !settings) return 0;
@@ -192,10 +188,9 @@ int compute_curved_arrows(int part, int count, const int *parents, const float *
     std::vector<float> times(n, Current_time);
     std::vector<short> serials(n);
     for (int k = 0; k < n; k++) serials[k] = (short)k;
-    auto trace_them = Installed.make_particle_traces ? Installed.make_particle_traces
-                                                     : make_particle_traces;
-    trace_them(part, n, reinterpret_cast<const float(*)[3]>(seeds.xyz.data()), times.data(), (int)domain.size(), domain.data(),
-               seeds.groups.data(), serials.data(), 0);
+    make_particle_traces(part, n, reinterpret_cast<const float(*)[3]>(seeds.xyz.data()),
+                         times.data(), (int)domain.size(), domain.data(), seeds.groups.data(),
+                         serials.data(), 0);
   }
   // The table may have moved the record; the part keeps its index.
   arrow = parts[part];
@@ -222,11 +217,11 @@ int draw_curved_arrows(int part, const float *s, int var, const float matrix[16]
   const int rows = part_array_capacity(part, PA_COORDS, 0);
   Glyph_out out(part, vrml);
   out.rgb[0] = part_rgb[0], out.rgb[1] = part_rgb[1], out.rgb[2] = part_rgb[2];
-  int p0 = 0;
+  int p0 = 1;
   for (int t = 0; t < p->trace_count; p0 += p->trace_c[t], t++) {
     const int k = p->trace_c[t];
     // Curves beyond the nodes held are not drawn.
-    if (k <= 0 || p0 < 0 || p0 + k > p->node_count || p0 + k > rows) break;
+    if (k <= 0 || p0 + k - 1 > p->node_count || p0 + k > rows) break;
     if (have_vectors) {
       const float *v = p->vectors[var][p0];
       const float *w = &s[ARROW_SLOT_WEIGHTS];

@@ -24,12 +24,3 @@ int compute_curved_arrows(int part, int count, const int *parents, const float *
 // is set.  The number of vertices emitted.
 int draw_curved_arrows(int part, const float *settings, int var_id, const float matrix[16],
                        int vrml);
-
-// The tracer compute_curved_arrows hands the seeds to; a test installs its
-// own (null: the particle traces' make_particle_traces).
-struct Curved_arrow_calls {
-  void (*make_particle_traces)(int part, int n, const float (*points)[3], const float *times,
-                               int m, const int *parents, const short *group_ids,
-                               const short *serials, int sand);
-};
-void curved_arrow_calls(const Curved_arrow_calls *calls);

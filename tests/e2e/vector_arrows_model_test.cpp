@@ -4,14 +4,15 @@
 // node, each from its node along the file's velocity times the scale, are
 // recorded in the arrow part's line object and drawn; the same shell shown
 // as not loaded has the real server place them ("arrows"), at the same
-// points with the same vectors; and curved arrows at element centres take
-// their seeds from the server's "cntloc".
+// points with the same vectors; and curved arrows at element centres are
+// seeded at the server's "cntloc" centres, traced by its "traces" and drawn.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -21,7 +22,6 @@
 
 #include "client/command_dlog.h"
 #include "flow/arrows.h"
-#include "flow/curved_arrows.h"
 #include "flow/vctarrow.h"
 #include "fresh_variables.h"
 #include "harness.h"
@@ -83,6 +83,38 @@ std::vector<Arrow> recorded_arrows(int n, int *vertices) {
   return out;
 }
 
+// Draws the line object of part number n alone in yellow, in a view of
+// the box lo..hi, and counts the points of which a pixel within one shows
+// yellow.
+int shown_in_yellow(int n, const float lo[3], const float hi[3],
+                    const std::vector<std::array<float, 3>> &points) {
+  qtest::ModelView v = qtest::set_model_view(lo, hi, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_DEPTH_TEST);
+  glLineWidth(3);
+  glColor3f(1, 1, 0);
+  draw_internal_display_list_object(Part_cross[n], 0);
+  glLineWidth(1);
+  glEnable(GL_DEPTH_TEST);
+  const std::vector<unsigned char> rgb = qtest::model_view_pixels(v);
+  int shown = 0;
+  for (const auto &p : points) {
+    double wx, wy, wz;
+    gluProject(p[0], p[1], p[2], v.model, v.proj, v.vp, &wx, &wy, &wz);
+    bool lit = false;
+    for (int dy = -1; dy <= 1 && !lit; dy++)
+      for (int dx = -1; dx <= 1 && !lit; dx++) {
+        const int x = (int)std::lround(wx) + dx, y = (int)std::lround(wy) + dy;
+        if (x < 0 || y < 0 || x >= v.w || y >= v.h) continue;
+        const unsigned char *px = &rgb[3 * (y * v.w + x)];
+        lit = px[0] > 200 && px[1] > 200 && px[2] < 60;
+      }
+    shown += lit;
+  }
+  return shown;
+}
+
 class VectorArrowsModel : public qtest::ModelWindowTest {
  protected:
   void SetUp() override {
@@ -115,7 +147,6 @@ class VectorArrowsModel : public qtest::ModelWindowTest {
     settings_[SLOT_RGB_B] = 0;
   }
   void TearDown() override {
-    curved_arrow_calls(nullptr);
     kept_.restore();
     Quivane_display_list = saved_list_;
     qtest::ModelWindowTest::TearDown();
@@ -178,8 +209,8 @@ TEST_F(VectorArrowsModel, VelocityArrowsStandOnEveryShellNodeAndAreDrawn) {
   expect_same(got, expected_arrows());
 
   // Drawn alone in yellow, every shaft shows at its middle.
-  const Part_rec *p = part_by_number(arrows);
   float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+  std::vector<std::array<float, 3>> middles;
   for (const Arrow &a : got) {
     const float e[6] = {std::get<0>(a), std::get<1>(a), std::get<2>(a),
                         std::get<3>(a), std::get<4>(a), std::get<5>(a)};
@@ -187,33 +218,9 @@ TEST_F(VectorArrowsModel, VelocityArrowsStandOnEveryShellNodeAndAreDrawn) {
       lo[c] = std::min({lo[c], e[c], e[3 + c]});
       hi[c] = std::max({hi[c], e[c], e[3 + c]});
     }
+    middles.push_back({(e[0] + e[3]) / 2, (e[1] + e[4]) / 2, (e[2] + e[5]) / 2});
   }
-  qtest::ModelView v = qtest::set_model_view(lo, hi, 0, 0, 0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_DEPTH_TEST);
-  glLineWidth(3);
-  glColor3f(p->attributes[SLOT_RGB_R], p->attributes[SLOT_RGB_G], p->attributes[SLOT_RGB_B]);
-  draw_internal_display_list_object(Part_cross[arrows], 0);
-  glLineWidth(1);
-  glEnable(GL_DEPTH_TEST);
-  const std::vector<unsigned char> rgb = qtest::model_view_pixels(v);
-  int shown = 0;
-  for (const Arrow &a : got) {
-    double wx, wy, wz;
-    gluProject((std::get<0>(a) + std::get<3>(a)) / 2, (std::get<1>(a) + std::get<4>(a)) / 2,
-               (std::get<2>(a) + std::get<5>(a)) / 2, v.model, v.proj, v.vp, &wx, &wy, &wz);
-    bool lit = false;
-    for (int dy = -1; dy <= 1 && !lit; dy++)
-      for (int dx = -1; dx <= 1 && !lit; dx++) {
-        const int x = (int)std::lround(wx) + dx, y = (int)std::lround(wy) + dy;
-        if (x < 0 || y < 0 || x >= v.w || y >= v.h) continue;
-        const unsigned char *px = &rgb[3 * (y * v.w + x)];
-        lit = px[0] > 200 && px[1] > 200 && px[2] < 60;
-      }
-    shown += lit;
-  }
-  EXPECT_EQ(shown, (int)got.size());
+  EXPECT_EQ(shown_in_yellow(arrows, lo, hi, middles), (int)got.size());
 }
 
 TEST_F(VectorArrowsModel, NotLoadedShellHasTheServerPlaceTheSameArrows) {
@@ -232,37 +239,54 @@ TEST_F(VectorArrowsModel, NotLoadedShellHasTheServerPlaceTheSameArrows) {
   expect_same(theirs, mine);
 }
 
-// Curved arrows at element centres: the seeds the server's centres make,
-// one per shell element at its centroid, each marked with the shell.
-std::vector<float> Seed_xyz;
-std::vector<short> Seed_parts;
-void keep_seeds(int, int n, const float (*points)[3], const float *, int, const int *,
-                const short *groups, const short *, int) {
-  for (int k = 0; k < n; k++) {
-    Seed_xyz.insert(Seed_xyz.end(), points[k], points[k] + 3);
-    Seed_parts.push_back(groups[k]);
-  }
-}
-
+// Curved arrows at element centres: the server's centres, one per shell
+// element at its centroid, are traced by the server into curves that start
+// there and are drawn.
 TEST_F(VectorArrowsModel, CurvedArrowsAtElementCentresSeedAtTheServersCentres) {
-  Seed_xyz.clear();
-  Seed_parts.clear();
-  Curved_arrow_calls calls = {keep_seeds};
-  curved_arrow_calls(&calls);
   settings_[ARROW_SLOT_TYPE] = ARROW_CURVED;
   settings_[ARROW_SLOT_LOCATION] = 2;
-  ASSERT_GT(arrows_on_shell(), 0);
-  EXPECT_NE(log().find("cntloc 1 parts"), std::string::npos) << log();
+  const int arrows = arrows_on_shell();
+  ASSERT_GT(arrows, 0);
   const Part_rec *shell = part_by_number(shell_);
-  ASSERT_EQ((int)Seed_parts.size(), shell->element_count);
-  for (int e = 0; e < shell->element_count; e++) {
+  const std::string elements = std::to_string(shell->element_count);
+  EXPECT_NE(log().find("cntloc 1 parts density 1 -> " + elements + " centres"), std::string::npos)
+      << log();
+  EXPECT_NE(log().find("traces " + elements + " seeds: type 0 variable"), std::string::npos)
+      << log();
+  const Part_rec *a = part_by_number(arrows);
+  ASSERT_GT(a->trace_count, 0) << log();
+  std::vector<bool> seen(shell->element_count, false);
+  std::vector<int> starts;  // the first node of each curve
+  int first = 1;
+  for (int t = 0; t < a->trace_count; first += a->trace_c[t], t++) {
+    const int e = a->trace_b[t];
+    EXPECT_EQ(a->trace_a[t], shell_) << t;
+    ASSERT_TRUE(e >= 0 && e < shell->element_count && !seen[e]) << t;
+    seen[e] = true;
     float centre[3] = {0, 0, 0};
-    const int first = shell->elem_offsets[e], n = shell->elem_offsets[e + 1] - first;
+    const int at = shell->elem_offsets[e], n = shell->elem_offsets[e + 1] - at;
     for (int k = 0; k < n; k++)
-      for (int c = 0; c < 3; c++) centre[c] += shell->coords[abs(shell->connectivity[first + k])][c] / n;
-    EXPECT_EQ(Seed_parts[e], shell_);
-    for (int c = 0; c < 3; c++) EXPECT_NEAR(Seed_xyz[3 * e + c], centre[c], 1e-5) << e;
+      for (int c = 0; c < 3; c++)
+        centre[c] += shell->coords[abs(shell->connectivity[at + k])][c] / n;
+    for (int c = 0; c < 3; c++) EXPECT_NEAR(a->coords[first][c], centre[c], 1e-5) << t;
+    ASSERT_GE(a->trace_c[t], 2) << t;
+    starts.push_back(first);
   }
+  EXPECT_EQ(first - 1, a->node_count);
+
+  // Drawn alone in yellow, every curve shows along its first segment.
+  float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+  for (int k = 1; k <= a->node_count; k++)
+    for (int c = 0; c < 3; c++) {
+      lo[c] = std::min(lo[c], a->coords[k][c]);
+      hi[c] = std::max(hi[c], a->coords[k][c]);
+    }
+  std::vector<std::array<float, 3>> middles;
+  for (int f : starts) {
+    const float *p = a->coords[f], *q = a->coords[f + 1];
+    middles.push_back({(p[0] + q[0]) / 2, (p[1] + q[1]) / 2, (p[2] + q[2]) / 2});
+  }
+  EXPECT_EQ(shown_in_yellow(arrows, lo, hi, middles), (int)starts.size());
 }
 
 }  // namespace

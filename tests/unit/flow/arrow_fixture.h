@@ -88,7 +88,6 @@ class ArrowTest : public PartsTest {
     part_type_defaults(PART_TRACE)[SLOT_TRACE_VEL_OFFSET] = 0.01f;
   }
   void TearDown() override {
-    curved_arrow_calls(nullptr);
     fringe_rebuild_calls(nullptr);
     Derived_road_calls = Derived_road_real_calls;
     Quivane_display_list = saved_list_;

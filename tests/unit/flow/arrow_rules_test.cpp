@@ -347,7 +347,8 @@ TEST_F(ArrowRules, VrmlRowsOfStraightAndCurvedArrows) {
     EXPECT_EQ(Vrml_info.colors[3 * r], 1.0f) << r;  // the part colour
     EXPECT_EQ(Vrml_info.colors[3 * r + 1], 0.0f) << r;
   }
-  // A curved part: its held curves as segments.
+  // A curved part: its held curve, nodes 1..3 as traces are kept, as
+  // segments.
   Part_rec *p = parts[Part_cross[a]];
   p->attributes[ARROW_SLOT_TYPE] = ARROW_CURVED;
   p->attributes[ARROW_SLOT_TIP_SHAPE] = ARROW_TIP_NONE;
@@ -355,7 +356,8 @@ TEST_F(ArrowRules, VrmlRowsOfStraightAndCurvedArrows) {
   resize_part_array(i, PA_COORDS, 4, 0);
   resize_part_array(i, PA_TRACE_C, 1, 0);
   p = parts[i];
-  for (int k = 0; k < 3; k++) p->coords[k][0] = (float)k, p->coords[k][1] = p->coords[k][2] = 0;
+  for (int k = 0; k < 3; k++)
+    p->coords[k + 1][0] = (float)k, p->coords[k + 1][1] = p->coords[k + 1][2] = 0;
   p->trace_c[0] = 3;
   p->trace_count = 1;
   p->node_count = 3;

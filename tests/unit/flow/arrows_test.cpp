@@ -17,6 +17,7 @@
 #include "model/palette.h"
 #include "model/time_steps.h"
 #include "output/vrml_buffer.h"
+#include "trace_wire.h"
 #include "view/viewer_state.h"
 
 namespace {
@@ -237,12 +238,6 @@ TEST_F(ArrowTest, NoFreePartNumberMakesNoPart) {
 
 // ---- arrows placed by the server ---------------------------------------------------------
 
-Bytes rows3(const std::vector<float> &v) {
-  Bytes b = i32((int)v.size() / 3) + i32(3);
-  for (float x : v) b = b + f32(x);
-  return b;
-}
-
 // A chunk of n arrows: base (k, 0, 0), vector (0, 1, 0); colours ncolours.
 Bytes chunk(int n, int first, int ncolours) {
   std::vector<float> base, vec, colours(ncolours, 0.5f);
@@ -295,46 +290,25 @@ TEST_F(ArrowTest, OddChunksAreReadWholeAndTheLinkStaysInStep) {
 
 // ---- curved arrows ---------------------------------------------------------------------
 
-struct Seeds {
-  int calls = 0;
-  std::vector<Point> points;
-  std::vector<short> groups, serials;
-  std::vector<float> times;
-  int domain = 0;
-};
-Seeds *Traced = nullptr;
+// The trace settings curved arrows of settings s are traced with: the
+// trace defaults as a streamline of the arrow variable, weighted as the
+// arrows, running for the scale factor.
+std::vector<float> curve_settings(const float *s) {
+  const float *d = part_type_defaults(PART_TRACE);
+  std::vector<float> t(d, d + PART_ATTR_SLOTS);
+  t[SLOT_TRACE_TYPE] = 0;
+  t[SLOT_CREATE_VARIABLE] = s[ARROW_SLOT_VARIABLE];
+  for (int c = 0; c < 3; c++) t[ARROW_SLOT_WEIGHTS + c] = s[ARROW_SLOT_WEIGHTS + c];
+  t[SLOT_TRACE_TOTAL_TIME] = s[ARROW_SLOT_SCALE];
+  return t;
+}
 
-// Stands in for the tracer: notes the seeds and puts a straight curve of
-// three points along x at each seed into the part, as traces are kept.
-void fake_traces(int part, int n, const float (*points)[3], const float *times, int m,
-                 const int *, const short *groups, const short *serials, int) {
-  Traced->calls++;
-  Traced->domain = m;
-  Part_rec *p = parts[part];
-  resize_part_array(part, PA_COORDS, 3 * n + 1, 0);
-  resize_part_array(part, PA_TRACE_C, n, 0);
-  p = parts[part];
-  for (int k = 0; k < n; k++) {
-    Traced->points.push_back({points[k][0], points[k][1], points[k][2]});
-    Traced->groups.push_back(groups[k]);
-    Traced->serials.push_back(serials[k]);
-    Traced->times.push_back(times[k]);
-    for (int j = 0; j < 3; j++) {
-      p->coords[3 * k + j][0] = points[k][0] + j;
-      p->coords[3 * k + j][1] = points[k][1];
-      p->coords[3 * k + j][2] = points[k][2];
-    }
-    p->trace_c[k] = 3;
-  }
-  p->node_count = 3 * n;
-  p->trace_count = n;
+// A bent curve of three points from seed point p, as trace id id.
+Piece bent(int id, const float *p) {
+  return {id, {p[0], p[1], p[2], p[0] + 1, p[1], p[2], p[0] + 1, p[1] + 1, p[2]}, {0, 1, 2}};
 }
 
 TEST_F(ArrowTest, CurvedArrowsAtElementCentresAndAPaletteChangeOnlyRedraws) {
-  Seeds seeds;
-  Traced = &seeds;
-  Curved_arrow_calls calls = {fake_traces};
-  curved_arrow_calls(&calls);
   Current_time = 0.25f;
   CaseLink &link = connect_case(0);
   quad_mesh(1);
@@ -343,32 +317,50 @@ TEST_F(ArrowTest, CurvedArrowsAtElementCentresAndAPaletteChangeOnlyRedraws) {
   settings_[ARROW_SLOT_LOCATION] = 2;
   settings_[ARROW_SLOT_TIP_SHAPE] = ARROW_TIP_NONE;
   settings_[ARROW_SLOT_DENSITY] = 0.75f;
+  settings_[ARROW_SLOT_SCALE] = 3.5f;
   settings_[SLOT_COLORBY_PALETTE] = 4;
   const std::vector<float> centres = {0, 0, 0, 1, 0, 0, 5, 5, 0, 6, 5, 0, 7, 5, 0};
-  const Bytes request = str("cntloc") + i32(2) + ints({1, 3}) +
-                        ints({ELT_REP_FULL, ELT_REP_FULL}) + f32(0.75f);
-  ScriptedCase server(&link.peer, {{request, i32(5) + rows3(centres) + ints({2, 3})}});
+  const Bytes cntloc = str("cntloc") + i32(2) + ints({1, 3}) +
+                       ints({ELT_REP_FULL, ELT_REP_FULL}) + f32(0.75f);
+  // Seeds in centre order, each on the parent whose centre it is; seed 3
+  // gives no curve.
+  const Bytes traces = traces_request(curve_settings(settings_).data(), centres,
+                                      std::vector<float>(5, 0.25f), {1, 3}, SERVER_VAR);
+  ScriptedCase server(
+      &link.peer,
+      {{cntloc, i32(5) + rows3(centres) + ints({2, 3})},
+       {traces, reply({bent(0, &centres[0]), bent(1, &centres[3]), bent(2, &centres[6]),
+                       bent(4, &centres[12])})}});
   const int list[2] = {1, 3};
   vector_arrow(2, list, settings_, nullptr);
   EXPECT_EQ(server.finish(), "");
-  ASSERT_EQ(seeds.calls, 1);
-  EXPECT_EQ(seeds.domain, 2);  // both model parts may carry the curves
-  ASSERT_EQ(seeds.points.size(), 5u);
-  const short groups[5] = {1, 1, 3, 3, 3};
-  for (int k = 0; k < 5; k++) {
-    EXPECT_EQ(seeds.points[k].x, centres[3 * k]);
-    EXPECT_EQ(seeds.points[k].y, centres[3 * k + 1]);
-    EXPECT_EQ(seeds.groups[k], groups[k]);
-    EXPECT_EQ(seeds.serials[k], k);
-    EXPECT_EQ(seeds.times[k], 0.25f);
-  }
   const Part_rec *a = part_by_number(2);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->attributes[ARROW_SLOT_TYPE], (float)ARROW_CURVED);  // settings written back
+  EXPECT_EQ(a->attributes[ARROW_SLOT_SCALE], 3.5f);
   ASSERT_EQ(a->emitter_group_count, 2);
+  EXPECT_EQ(a->emitter_group_ids[0], 1);
   EXPECT_EQ(a->emitter_group_ids[1], 3);
-  EXPECT_EQ(vertices_of(2).size(), 15u);
-  EXPECT_EQ(a->line_object_size, 15);
+  ASSERT_EQ(a->trace_count, 4);
+  const short groups[4] = {1, 1, 3, 3}, serials[4] = {0, 1, 2, 4};
+  for (int t = 0; t < 4; t++) {
+    EXPECT_EQ(a->trace_a[t], groups[t]) << t;
+    EXPECT_EQ(a->trace_b[t], serials[t]) << t;
+  }
+  // The line object holds the curves node by node, the first from node 1.
+  const std::vector<Point> drawn = vertices_of(2);
+  ASSERT_EQ(drawn.size(), 12u);
+  ASSERT_EQ(a->node_count, 12);
+  for (int k = 0; k < 12; k++) {
+    EXPECT_EQ(drawn[k].x, a->coords[k + 1][0]) << k;
+    EXPECT_EQ(drawn[k].y, a->coords[k + 1][1]) << k;
+  }
+  const int seed_of[4] = {0, 1, 2, 4};
+  for (int t = 0; t < 4; t++) {
+    EXPECT_EQ(drawn[3 * t].x, centres[3 * seed_of[t]]) << t;
+    EXPECT_EQ(drawn[3 * t].y, centres[3 * seed_of[t] + 1]) << t;
+  }
+  EXPECT_EQ(a->line_object_size, 12);
 
   // A palette change redraws the curves held: no request, no tracing.
   struct Fringe_rebuild_calls_rec fr = {nullptr, nullptr, modify_vector_arrow, nullptr,
@@ -376,8 +368,8 @@ TEST_F(ArrowTest, CurvedArrowsAtElementCentresAndAPaletteChangeOnlyRedraws) {
   fringe_rebuild_calls(&fr);
   Fringt = 1;
   update_new_function(4, 0);
-  EXPECT_EQ(seeds.calls, 1);
-  EXPECT_EQ(vertices_of(2).size(), 15u);
+  EXPECT_EQ(part_by_number(2)->trace_count, 4);
+  EXPECT_EQ(vertices_of(2).size(), 12u);
   EXPECT_TRUE(link.peer.quiet(50));
   // Back to straight arrows drops the curves.
   parts[Part_cross[2]]->attributes[ARROW_SLOT_TYPE] = ARROW_RECTILINEAR;
@@ -385,14 +377,9 @@ TEST_F(ArrowTest, CurvedArrowsAtElementCentresAndAPaletteChangeOnlyRedraws) {
   modify_vector_arrow(Part_cross[2], ARROW_CURVED, ARROW_RECTILINEAR, 1);
   EXPECT_EQ(part_by_number(2)->trace_count, 0);
   Current_time = 0;
-  Traced = nullptr;
 }
 
 TEST_F(ArrowTest, CentreCountsBeyondTheParentsGiveNoSeedsAndKeepTheLinkInStep) {
-  Seeds seeds;
-  Traced = &seeds;
-  Curved_arrow_calls calls = {fake_traces};
-  curved_arrow_calls(&calls);
   CaseLink &link = connect_case(0);
   quad_mesh(1);
   settings_[ARROW_SLOT_TYPE] = ARROW_CURVED;
@@ -400,18 +387,20 @@ TEST_F(ArrowTest, CentreCountsBeyondTheParentsGiveNoSeedsAndKeepTheLinkInStep) {
   settings_[ARROW_SLOT_TIP_SHAPE] = ARROW_TIP_NONE;
   const Bytes request = str("cntloc") + i32(1) + ints({1}) + ints({ELT_REP_FULL}) + f32(1);
   const std::vector<float> two = {0, 0, 0, 1, 1, 0};
-  // Counts for three parents where one was asked for, then a sound reply
-  // to the next part's request.
+  // Counts for three parents where one was asked for: no seeds, so no
+  // "traces"; then a sound reply to the next part's request is traced.
+  const Bytes traces = traces_request(curve_settings(settings_).data(), two,
+                                      std::vector<float>(2, 0.0f), {1}, SERVER_VAR);
   ScriptedCase server(&link.peer, {{request, i32(2) + rows3(two) + ints({1, 1, 0})},
-                                   {request, i32(2) + rows3(two) + ints({2})}});
+                                   {request, i32(2) + rows3(two) + ints({2})},
+                                   {traces, reply({bent(0, &two[0]), bent(1, &two[3])})}});
   const int parent = 1;
   vector_arrow(1, &parent, settings_, nullptr);
-  EXPECT_EQ(seeds.calls, 0);
+  EXPECT_EQ(part_by_number(2)->trace_count, 0);
   vector_arrow(1, &parent, settings_, nullptr);
   EXPECT_EQ(server.finish(), "");
-  EXPECT_EQ(seeds.calls, 1);
-  EXPECT_EQ(seeds.points.size(), 2u);
-  Traced = nullptr;
+  EXPECT_EQ(part_by_number(3)->trace_count, 2);
+  EXPECT_EQ(vertices_of(3).size(), 6u);
 }
 
 }  // namespace
