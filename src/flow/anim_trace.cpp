@@ -17,3 +17,6 @@ void ani_trace_attribute(float *attributes, int mode) {
 }
 
 int init_ani_trace() { return 1; }
+
+void anit_check_trace_modified(int) {}
+void set_ani_trace_part_toggle(int, int) {}

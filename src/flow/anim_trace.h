@@ -17,3 +17,10 @@ void ani_trace_attribute(float *attributes, int mode);
 // Restarts the trace animation after it was switched on; 1 (no traces to
 // animate yet).
 int init_ani_trace();
+
+// Restarts the trace animation after trace part number n changed; none is
+// animated yet: nothing.
+void anit_check_trace_modified(int n);
+// Puts trace part number n on (on 1) or off the list of animated traces;
+// the animation is not built yet: nothing.
+void set_ani_trace_part_toggle(int n, int on);

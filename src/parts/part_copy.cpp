@@ -143,13 +143,7 @@ int copy_one(Part_rec *r, int asked) {
   c->solid_built = r->solid_built;
   c->structured = r->structured;
   share_source_data(c, r);
-  c->trace_count = r->trace_count;
-  c->trace_a = r->trace_a;
-  c->trace_b = r->trace_b;
-  c->trace_c = r->trace_c;
-  c->trace_d = r->trace_d;
-  c->point_times = r->point_times;
-  c->point_vectors = r->point_vectors;
+  share_trace_data(c, r);
   if (r->children_count > 0) {
     resize_part_array(Part_cross[number], PA_CHILDREN, r->children_count, 0);
     if (c->children) {
@@ -162,6 +156,16 @@ int copy_one(Part_rec *r, int asked) {
 }
 
 }  // namespace
+
+void share_trace_data(Part_rec *c, const Part_rec *r) {
+  c->trace_count = r->trace_count;
+  c->trace_a = r->trace_a;
+  c->trace_b = r->trace_b;
+  c->trace_c = r->trace_c;
+  c->trace_d = r->trace_d;
+  c->point_times = r->point_times;
+  c->point_vectors = r->point_vectors;
+}
 
 int copy_part(int n, const int *list) {
   int result = 1;

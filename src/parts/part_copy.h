@@ -8,6 +8,10 @@ void share_source_data(Part_rec *c, const Part_rec *r);
 // Brings the copy numbered n up to date with its source; nothing when the
 // part or its source has no record.
 void redo_copy_part(int n);
+// Points copy c at the trace arrays of its source r (shared, never freed
+// through the copy) and takes its trace count.
+struct Part_rec;
+void share_trace_data(Part_rec *c, const Part_rec *r);
 // Copies the n listed parts.  1 when every one was copied, else -1.
 int copy_part(int n, const int *list);
 // Groups the n listed parts under name.  1, or -1 when no number is free.

@@ -1,0 +1,312 @@
+// Particle traces in the client's main window built in process, over the
+// generated PLOT3D grid read by the real stand-in server: a rake of ten
+// seeds traced through the momentum field gives ten traces inside the
+// grid, each drawn by the redraw; and trace parts shown as a tube and as a
+// ribbon are drawn as solid shapes where their polylines run.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "client/command_dlog.h"
+#include "flow/emitters.h"
+#include "flow/trace.h"
+#include "fresh_variables.h"
+#include "harness.h"
+#include "model/part_attr.h"
+#include "model/variables.h"
+#include "model_view.h"
+#include "model_window_test.h"
+#include "parts/attribute.h"
+#include "parts/part_rebuild.h"
+#include "plot3d_grid.h"
+#include "render/active.h"
+#include "render/disobj.h"
+#include "render/redraw.h"
+#include "screenshot.h"
+#include "test_parts.h"
+#include "variables/variables.h"
+
+namespace {
+
+class TracePartsGrid : public qtest::ModelWindowTest {
+ protected:
+  TracePartsGrid() {
+    data_file_ = "/plot3d/zones3_c.xyz";
+    result_file_ = "/plot3d/zones3_c.q";
+  }
+  void SetUp() override {
+    qtest::ModelWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    keep_rows_ = Variables;
+    keep_cnt_ = Var_avail_cnt;
+    saved_undefined_ = Undefined;
+    saved_solid_ = Solidt;
+    qtest::variables_as_started(keep_rows_);
+    ASSERT_EQ(get_the_results(), 1);
+    for (int i = 0; i < Num_p_loaded; i++) models_.push_back(parts[i]->number);
+    qtest::view_around_model(lo_, hi_);
+  }
+  void TearDown() override {
+    while (First_emitter_group) delete_emitter(First_emitter_group->id);
+    reset_active_objects();
+    Solidt = saved_solid_;
+    qtest::variables_as_started(keep_rows_);
+    Variables = keep_rows_;
+    Var_avail_cnt = keep_cnt_;
+    Undefined = saved_undefined_;
+    for (int i = 0; i < Num_p_loaded; i++)
+      if (parts[i]->solid_list) glDeleteLists(parts[i]->solid_list, 1);
+    qtest::ModelWindowTest::TearDown();
+  }
+  std::string log() const {
+    const qtest::CaseServers &s = model_->servers();
+    return s.log_of(s.started()[0]);
+  }
+  // Shows only the part numbered n (its line or solid object built).
+  static void show_only(const std::vector<int> &numbers) {
+    reset_active_objects();
+    for (int n : numbers) actobj(n);
+  }
+  // Draws the scene and reads what the window shows; w, h and the
+  // matrices of the drawing come back.
+  std::vector<unsigned char> draw() {
+    display_all();
+    glGetIntegerv(GL_VIEWPORT, vp_);
+    glGetDoublev(GL_MODELVIEW_MATRIX, model_m_);
+    glGetDoublev(GL_PROJECTION_MATRIX, proj_);
+    w_ = vp_[0] + vp_[2];
+    h_ = vp_[1] + vp_[3];
+    return qtest::graphics_window_pixels(w_, h_);
+  }
+  // Whether a pixel within r of where point p projects is lit.
+  bool lit_near(const std::vector<unsigned char> &rgb, const float p[3], int r) const {
+    double x, y, z;
+    gluProject(p[0], p[1], p[2], model_m_, proj_, vp_, &x, &y, &z);
+    for (int dy = -r; dy <= r; dy++)
+      for (int dx = -r; dx <= r; dx++) {
+        const int px = (int)x + dx, py = (int)y + dy;
+        if (px < 0 || py < 0 || px >= w_ || py >= h_) continue;
+        const unsigned char *q = &rgb[3 * ((size_t)py * w_ + px)];
+        if (q[0] + q[1] + q[2] > 60) return true;
+      }
+    return false;
+  }
+  // The picture rgb (bottom row first) kept and compared with its baseline.
+  void expect_as_stored(const std::vector<unsigned char> &rgb, const std::string &baseline) {
+    qtest::TempDir dir("qtrace");
+    const std::string shot = dir.file("shot.ppm");
+    FILE *f = fopen(shot.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fprintf(f, "P6 %d %d 255\n", w_, h_);
+    for (int y = h_ - 1; y >= 0; y--) fwrite(&rgb[3 * (size_t)y * w_], 1, 3 * (size_t)w_, f);
+    fclose(f);
+    const long diff = qtest::compare_with_baseline(shot, baseline, 5);
+    EXPECT_GE(diff, 0) << "compare " << shot << " with " << qtest::baseline_path(baseline);
+    EXPECT_LT(diff, w_ * h_ / 500);
+  }
+  // Trace settings for the momentum field: both directions, lines.
+  void settings(float *s) const {
+    memcpy(s, part_type_defaults(PART_TRACE), PART_ATTR_SLOTS * sizeof(float));
+    s[SLOT_ACTIVE] = 1;
+    s[SLOT_VISIBLE] = 1;
+    s[SLOT_RGB_R] = 1, s[SLOT_RGB_G] = 1, s[SLOT_RGB_B] = 0;
+    s[64] = 0;
+    s[95] = 1000;
+    s[96] = 2;
+    s[98] = 0.05f * (hi_[1] - lo_[1]);
+    s[99] = 0;
+  }
+
+  std::vector<int> models_;
+  float lo_[3], hi_[3];
+  GLint vp_[4] = {0, 0, 0, 0};
+  double model_m_[16], proj_[16];
+  int w_ = 0, h_ = 0;
+  Variable_rec *keep_rows_ = nullptr;
+  int keep_cnt_ = 0;
+  float saved_undefined_ = 0;
+  int saved_solid_ = 0;
+};
+
+TEST_F(TracePartsGrid, ARakeOfTenTracesRunsInsideTheGridAndIsDrawn) {
+  Command_proc_err = 0;
+  ASSERT_GE(cmd_process("variables: activate Momentum"), 0);
+  ASSERT_EQ(Command_proc_err, 0);
+  const int r = varindx_by_name("Momentum");
+  ASSERT_GE(r, 0);
+  // The rake joins two inner nodes of the first zone (5 x 4 x 3 nodes).
+  const std::vector<qtest::P3d_zone> zones =
+      qtest::p3d_read_cbin(qtest::test_data() + data_file_);
+  ASSERT_FALSE(zones.empty());
+  float glo[3] = {1e30f, 1e30f, 1e30f}, ghi[3] = {-1e30f, -1e30f, -1e30f};
+  for (const qtest::P3d_zone &z : zones)
+    for (size_t k = 0; k + 2 < z.xyz.size(); k += 3)
+      for (int c = 0; c < 3; c++)
+        glo[c] = std::min(glo[c], z.xyz[k + c]), ghi[c] = std::max(ghi[c], z.xyz[k + c]);
+  const std::vector<float> &xyz = zones[0].xyz;
+  const int a = 1 + 5 * (1 + 4 * 1), b = 3 + 5 * (2 + 4 * 1);
+  float rake[6];
+  for (int c = 0; c < 3; c++) rake[c] = xyz[3 * a + c], rake[3 + c] = xyz[3 * b + c];
+
+  int pos = -1;
+  char name[EMITTER_NAME_LEN] = "";
+  ASSERT_EQ(new_emitter(&pos, name), 1);
+  ASSERT_EQ(add_bydetailto_emitter(pos, EMIT_RAKE, 10, 1, rake), 1);
+  float s[PART_ATTR_SLOTS];
+  settings(s);
+  s[50] = (float)Variables[r].id;
+  const int before = Num_p_loaded;
+  ASSERT_EQ(particle_traces((int)models_.size(), models_.data(), 1, &pos, s, 0, "rake"), 1)
+      << log();
+  ASSERT_EQ(Num_p_loaded, before + 1);
+  const Part_rec *t = parts[before];
+  EXPECT_STREQ(t->name, "rake");
+  EXPECT_NE(log().find("traces"), std::string::npos) << log();
+  ASSERT_EQ(t->trace_count, 10) << log();
+  int node = 1;
+  for (int k = 0; k < t->trace_count; k++) {
+    EXPECT_GE(t->trace_c[k], 2) << k;
+    EXPECT_EQ(t->trace_b[k], 1);
+    for (int n = 0; n < t->trace_c[k]; n++, node++)
+      for (int c = 0; c < 3; c++) {
+        const float tol = 1e-4f * (ghi[c] - glo[c]);
+        EXPECT_GE(t->coords[node][c], glo[c] - tol) << "trace " << k << " node " << n;
+        EXPECT_LE(t->coords[node][c], ghi[c] + tol) << "trace " << k << " node " << n;
+      }
+  }
+  EXPECT_EQ(node - 1, t->node_count);
+
+  // Drawn alone in a view around the traces: every trace shows along its
+  // middle bar.
+  float tlo[3] = {t->xmin, t->ymin, t->zmin}, thi[3] = {t->xmax, t->ymax, t->zmax};
+  view_with_room(tlo, thi);
+  show_only({t->number});
+  const std::vector<unsigned char> rgb = draw();
+  node = 1;
+  int shown = 0;
+  std::vector<std::array<double, 2>> mids;
+  for (int k = 0; k < t->trace_count; k++) {
+    const int mid = node + t->trace_c[k] / 2 - 1;
+    float m[3];
+    for (int c = 0; c < 3; c++) m[c] = (t->coords[mid][c] + t->coords[mid + 1][c]) / 2;
+    shown += lit_near(rgb, m, 1);
+    double x, y, z;
+    gluProject(m[0], m[1], m[2], model_m_, proj_, vp_, &x, &y, &z);
+    mids.push_back({x, y});
+    node += t->trace_c[k];
+  }
+  EXPECT_EQ(shown, 10);
+  // Ten lines apart from each other, not one line drawn ten times.
+  for (size_t i = 0; i < mids.size(); i++)
+    for (size_t j = 0; j < i; j++)
+      EXPECT_GT(std::hypot(mids[i][0] - mids[j][0], mids[i][1] - mids[j][1]), 2.0) << i << " " << j;
+  expect_as_stored(rgb, "trace_rake_lines.png");
+}
+
+TEST_F(TracePartsGrid, TracesShownAsATubeAndARibbonAreDrawnAsSurfaces) {
+  // Two hand-made trace parts of one straight trace each across the box,
+  // one shown as a square tube, the other as a ribbon facing the viewer.
+  float size = 0, mid[3];
+  for (int c = 0; c < 3; c++) size = std::max(size, hi_[c] - lo_[c]), mid[c] = (lo_[c] + hi_[c]) / 2;
+  const float y[2] = {mid[1] - 0.25f * size, mid[1] + 0.25f * size};
+  const float zmid = mid[2];
+  float s[PART_ATTR_SLOTS];
+  settings(s);
+  s[SLOT_HIDDEN_SURFACE] = 1;
+  s[98] = 0.15f * size;
+  std::vector<int> made;
+  for (int k = 0; k < 2; k++) {
+    const int number = 4000 + k;
+    Part_rec *p = qtest::add_part({number, 0, PART_TRACE, k ? "ribbon" : "tube", -1, {}, false});
+    ASSERT_NE(p, nullptr);
+    memcpy(p->attributes, s, sizeof s);
+    p->attributes[97] = k ? 1.0f : 2.0f;
+    const int i = Part_cross[number];
+    const int n = 5;
+    resize_part_array(i, PA_COORDS, n + 1, 0);
+    resize_part_array(i, PA_POINT_VECTORS, n + 1, 0);
+    resize_part_array(i, PA_POINT_TIMES, n + 1, 0);
+    resize_part_array(i, PA_OFFSETS, n, 0);
+    resize_part_array(i, PA_CONNECT, 2 * (n - 1), 0);
+    for (int c = PA_TRACE_A; c <= PA_TRACE_D; c++) resize_part_array(i, c, 1, 0);
+    for (int g = 1; g <= n; g++) {
+      p->coords[g][0] = mid[0] + (0.15f * (g - 1) - 0.3f) * size;
+      p->coords[g][1] = y[k];
+      p->coords[g][2] = zmid;
+      p->point_vectors[g][1] = 1;  // across the trace, in the picture's plane
+      p->point_times[g] = (float)g;
+    }
+    for (int e = 0; e < n - 1; e++) {
+      p->elem_offsets[e] = 2 * e;
+      p->connectivity[2 * e] = e + 1;
+      p->connectivity[2 * e + 1] = e + 2;
+    }
+    p->elem_offsets[n - 1] = 2 * (n - 1);
+    p->node_count = n;
+    p->element_count = n - 1;
+    p->trace_count = 1;
+    p->trace_c[0] = n;
+    p->trace_d[0] = n - 1;
+    made.push_back(number);
+  }
+  Solidt = 1;
+  const int loaded = Num_p_loaded;
+  for (int n : made) {
+    make_part(n);
+    make_part_solid(n);
+    part_by_number(n)->solid_built = 1;
+  }
+  EXPECT_EQ(Num_p_loaded, loaded) << "the temporary shapes are gone after the build";
+  // The solid objects drawn alone, lit, in a fixed view of the box, after a
+  // redraw has set the drawing state as every redraw leaves it.
+  // The solid objects drawn alone, lit, in a fixed turned view of their
+  // box, with the material and light model as GL starts them.
+  const float blo[3] = {mid[0] - size / 2, mid[1] - size / 2, mid[2] - size / 2};
+  const float bhi[3] = {mid[0] + size / 2, mid[1] + size / 2, mid[2] + size / 2};
+  qtest::ModelView v = qtest::set_model_view(blo, bhi);
+  memcpy(model_m_, v.model, sizeof model_m_);
+  memcpy(proj_, v.proj, sizeof proj_);
+  memcpy(vp_, v.vp, sizeof vp_);
+  w_ = v.w, h_ = v.h;
+  const float ambient[4] = {0.2f, 0.2f, 0.2f, 1}, none[4] = {0, 0, 0, 1};
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, none);
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 0);
+  glEnable(GL_NORMALIZE);
+  glShadeModel(GL_SMOOTH);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_COLOR_MATERIAL);
+  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  glColor3f(0.8f, 0.6f, 0.4f);
+  for (int n : made) {
+    ASSERT_TRUE(glIsList(part_by_number(n)->solid_list));
+    glCallList(part_by_number(n)->solid_list);
+  }
+  glDisable(GL_COLOR_MATERIAL);
+  const std::vector<unsigned char> rgb = qtest::model_view_pixels(v);
+  expect_as_stored(rgb, "trace_tube_ribbon.png");
+  // Both shapes cover their trace and reach out to the side by about half
+  // their width; midway between them the background shows.
+  const float half = 0.4f * s[98];
+  const float xm = mid[0];
+  for (int k = 0; k < 2; k++) {
+    SCOPED_TRACE(k ? "ribbon" : "tube");
+    const float on[3] = {xm, y[k], zmid}, side[3] = {xm, y[k] + half, zmid};
+    EXPECT_TRUE(lit_near(rgb, on, 0));
+    EXPECT_TRUE(lit_near(rgb, side, 0));
+  }
+  const float between[3] = {xm, (y[0] + y[1]) / 2, zmid};
+  EXPECT_FALSE(lit_near(rgb, between, 2));
+}
+
+}  // namespace
