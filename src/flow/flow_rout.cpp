@@ -1,6 +1,8 @@
 // Part_rout rows of the flow part types (see flow_rout.h).
 #include "flow/flow_rout.h"
 
+#include "flow/tensor.h"
+#include "parts/modatr.h"
 #include "parts/part_deteditor.h"
 #include "parts/read.h"
 
@@ -12,4 +14,5 @@ void flow_install_part_routines() {
   part_rout_install(PART_TRACE, PART_ROUT_ROW(trace));
   part_rout_install(PART_ARROW, PART_ROUT_ROW(vctarrow));
   part_rout_install(PART_TENSOR, PART_ROUT_ROW(tensor));
+  Modatr_calls.make_tensor_glyphs = make_tensor_glyphs;
 }
