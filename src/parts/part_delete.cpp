@@ -50,7 +50,7 @@ void delete_display_lists_for_part(int i, int which, int clear) {
 //                       server; a number the server does not hold is ignored.
 
 Part_delete_hooks Part_delete_calls = {gwin_gl_curwin, change_created_parts, nullptr, nullptr,
-                                       nullptr};
+                                       nullptr, nullptr};
 
 static bool valid_list(unsigned int id) { return id && glIsList(id); }
 
@@ -249,6 +249,8 @@ int local_delete_part(int n) {
     int emitter_group = -1;
     if (p->type == PART_TRACE && p->emitter_group_count > 0 && p->emitter_group_ids)
       emitter_group = p->emitter_group_ids[0];
+    if (Part_delete_calls.emitter_delete_part)
+      Part_delete_calls.emitter_delete_part(Part_cross[n]);
     deaobj(n);
     delete_part_stuff(Part_cross[n]);
     while (parent_pass(n)) {

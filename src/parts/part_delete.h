@@ -40,5 +40,8 @@ struct Part_delete_hooks {
   // Refreshes the dynamic texts that name parts; its result is
   // local_delete_part's.
   int (*check_part_strings)();
+  // Drops the emitters that emit from the part at table index i (it is
+  // about to be deleted).
+  void (*emitter_delete_part)(int i);
 };
 extern Part_delete_hooks Part_delete_calls;
