@@ -20,6 +20,7 @@
 #include "render/active.h"
 #include "render/display.h"
 #include "render/picking.h"
+#include "view/viewports.h"
 
 Emitter_group_rec *First_emitter_group = nullptr;
 Emitter_group_rec *Last_emitter_group = nullptr;
@@ -252,6 +253,11 @@ int pick_surface(Emitter_entity_rec *e, const std::vector<int> &sx, const std::v
   std::vector<int> found((size_t)n, 0);
   int node = 0, element = 0, part = 0, triple[3];
   float weights[3];
+  // The main graphics window with the current viewport's matrices, as the
+  // picture under the pixels was drawn.
+  int code = 0, dpy = 0;
+  gwin_gl_curwin(&code, 1, &dpy);
+  fix_up_viewport(1);
   return_pick_point(n, x.data(), y.data(), z.data(), sx.data(), sy.data(), found.data(), 0, 1,
                     &node, &element, &part, triple, weights);
   int hits = 0;
@@ -325,8 +331,10 @@ void drop_last_entity(Emitter_group_rec *g) {
   }
 }
 
-// The streamline trace parts holding group g recompute entity e's traces.
-bool retrace_entity(Emitter_group_rec *g, const Emitter_entity_rec *e) {
+// The streamline trace parts holding group g recompute the traces of the
+// entities es, once per occurrence of the group; each changed part is
+// rebuilt once.  Whether any part changed.
+bool retrace_entities(Emitter_group_rec *g, const std::vector<const Emitter_entity_rec *> &es) {
   bool changed = false;
   for (int i = 0; i < Num_p_loaded; i++) {
     Part_rec *p = parts[i];
@@ -335,11 +343,12 @@ bool retrace_entity(Emitter_group_rec *g, const Emitter_entity_rec *e) {
       continue;
     bool here = false;
     for (int k = 0; k < p->emitter_group_count; k++)
-      if (p->emitter_group_ids[k] == g->id) {
-        delete_from_trace_part(i, g->id, e->serial, 0, 1);
-        add_to_trace_part(i, g->id, e->serial);
-        here = true;
-      }
+      if (p->emitter_group_ids[k] == g->id)
+        for (const Emitter_entity_rec *e : es) {
+          delete_from_trace_part(i, g->id, e->serial, 0, 1);
+          add_to_trace_part(i, g->id, e->serial);
+          here = true;
+        }
     if (here) {
       rebuild_trace_part(i);
       changed = true;
@@ -692,13 +701,14 @@ void emitter_change_part(int i) {
   const int number = parts[i]->number;
   bool changed = false;
   for (Emitter_group_rec *g = First_emitter_group; g; g = g->next) {
-    bool here = false;
+    std::vector<const Emitter_entity_rec *> using_part;
     for (const Emitter_entity_rec *e = g->entities; e; e = e->next)
-      if (e->kind == EMIT_PART && e->count1 == number) here = retrace_entity(g, e) || here;
-    if (here) {
-      build_emitter_object(g);
-      changed = true;
-    }
+      if (e->kind == EMIT_PART && e->count1 == number) using_part.push_back(e);
+    if (using_part.empty()) continue;
+    // The markers show the part's nodes: they follow its new geometry.
+    changed = retrace_entities(g, using_part) || changed;
+    build_emitter_object(g);
+    changed = changed || g->visible == 1;
   }
   if (changed) derived_redraw();
 }

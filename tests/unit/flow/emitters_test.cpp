@@ -282,4 +282,27 @@ TEST_F(Emitters, ADeletedPartTakesAllItsEntities) {
   EXPECT_EQ(positions[1], 0);
 }
 
+// Every part entity of a changed part is traced again in the streamline
+// trace parts of its group; pathline parts are left as they are.  (The
+// trace parts here have no parents, so the new traces come out empty and
+// the old ones are seen to go.)
+TEST_F(Emitters, AChangedPartRetracesEachOfItsEntitiesInStreamlineParts) {
+  qtest::add_part({9, 0, PART_MODEL, "wing", -1, {}, false});
+  qtest::add_part({8, 0, PART_MODEL, "tail", -1, {}, false});
+  const int pos = group();
+  ASSERT_EQ(add_to_emitter(pos, EMIT_PART, 9, 1), 1);
+  ASSERT_EQ(add_to_emitter(pos, EMIT_PART, 8, 1), 1);
+  ASSERT_EQ(add_to_emitter(pos, EMIT_PART, 9, 1), 1);
+  const int id = First_emitter_group->id;
+  Part_rec *stream = trace_part(5, id, {1, 2, 3});
+  Part_rec *path = trace_part(6, id, {1, 2, 3});
+  stream->attributes[45] = 0;
+  path->attributes[45] = 1;
+  Rebuilt.clear();
+  emitter_change_part(Part_cross[9]);
+  EXPECT_EQ(serials_of(stream), (std::vector<int>{2}));
+  EXPECT_EQ(serials_of(path), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(Rebuilt, (std::vector<int>{5}));
+}
+
 }  // namespace
