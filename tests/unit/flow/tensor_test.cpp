@@ -283,6 +283,23 @@ TEST_F(TensorLines, TensionTipsPointAwayAndCompressionTipsBack) {
   EXPECT_EQ(v[3], (std::vector<float>{-1.5f, 1.5f, 1}));
 }
 
+// The tip is sized in the view's unscaled units: the inverse of the view's
+// scaling (here 2 about a point, so with a shift) turns the barbs, and its
+// shift, which belongs to points, does not move them.
+TEST_F(TensorLines, TipsUndoTheViewScalingWithoutItsShift) {
+  float scale[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 5, 5, 5, 1};
+  ctm_transforms(scale, saved_[1], saved_[2], 1);
+  part()->attributes[TG_TIP_SHAPE] = 1;
+  node({1, 0, 0, 0, 0, 0, 0, 0, 0});
+  std::vector<std::vector<float>> v;
+  for (const Record &r : build())
+    if (r.op == DL_VERTEX) v.push_back(at(r));
+  ASSERT_EQ(v.size(), 12u);
+  EXPECT_EQ(v[1], (std::vector<float>{3, 1, 1}));
+  EXPECT_EQ(v[3], (std::vector<float>{2.75f, 1.25f, 1}));
+  EXPECT_EQ(v[5], (std::vector<float>{2.75f, 0.75f, 1}));
+}
+
 TEST_F(TensorLines, OnlyTheChosenKindsAndDirectionsAreDrawn) {
   float *a = part()->attributes;
   a[TG_SHOW_MAJOR + 1] = a[TG_SHOW_MAJOR + 2] = 1;
