@@ -175,6 +175,30 @@ TEST_F(TensorGlyphs, RefusedOrBrokenRepliesMakeNothing) {
   }
 }
 
+// A recompute asks again for the sources that still exist, keeps the
+// part's name and replaces its nodes; an inactive part is left alone.
+TEST_F(TensorGlyphs, RecomputingKeepsTheNameAndTakesTheNewNodes) {
+  three_models();
+  CaseLink &c0 = connect_case(0);
+  ScriptedCase s0(&c0.peer, {{request(3, {1, 2}, {1, 4}), glyph_reply(2)},
+                             {request(3, {1}, {1}), glyph_reply(3)}});
+  const int list[] = {1, 2};
+  ASSERT_EQ(tensor_glyphs(2, list, attr_, "stress axes"), 1);
+  Part_rec *g = part_by_number(4);
+  ASSERT_NE(g, nullptr);
+  g->attributes[SLOT_ACTIVE] = 0;
+  modify_tensor_glyph(Part_cross[4]);  // inactive: nothing is asked
+  g->attributes[SLOT_ACTIVE] = 1;
+  g->children[1] = 99;                 // a source that is gone
+  modify_tensor_glyph(Part_cross[4]);
+  EXPECT_EQ(s0.finish(), "");
+  EXPECT_STREQ(g->name, "stress axes");
+  EXPECT_EQ(g->node_count, 3);
+  EXPECT_EQ(g->coords[3][2], 6.0f);
+  ASSERT_EQ(g->children_count, 1);
+  EXPECT_EQ(g->children[0], 1);
+}
+
 TEST_F(TensorGlyphs, AnEmptyListIsRefused) {
   EXPECT_EQ(tensor_glyphs(0, nullptr, attr_, nullptr), -1);
   const int unknown[] = {42};
