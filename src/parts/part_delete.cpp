@@ -251,6 +251,8 @@ int local_delete_part(int n) {
     int emitter_group = -1;
     if (p->type == PART_TRACE && p->emitter_group_count > 0 && p->emitter_group_ids)
       emitter_group = p->emitter_group_ids[0];
+    if (Part_delete_calls.emitter_delete_part)
+      Part_delete_calls.emitter_delete_part(Part_cross[n]);
     deaobj(n);
     delete_part_stuff(Part_cross[n]);
     while (parent_pass(n)) {

@@ -43,5 +43,8 @@ struct Part_delete_hooks {
   // Drops deleted part number deleted from the description of subset part
   // number subset, before the subset is rebuilt from its other parents.
   void (*modify_subset_desc_part_deleted)(int subset, int deleted);
+  // Drops the emitters that emit from the part at table index i (it is
+  // about to be deleted).
+  void (*emitter_delete_part)(int i);
 };
 extern Part_delete_hooks Part_delete_calls;

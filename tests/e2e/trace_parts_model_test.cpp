@@ -310,3 +310,103 @@ TEST_F(TracePartsGrid, TracesShownAsATubeAndARibbonAreDrawnAsSurfaces) {
 }
 
 }  // namespace
+
+namespace {
+
+// A surface rake given as fractions of the display over the shaded grid:
+// its pixels are picked on the shown surfaces, the hits become one
+// surface-rake entity of as many points, and traces run from them in a new
+// trace part; a rake of one point picks only its start pixel.
+TEST_F(TracePartsGrid, ASurfaceRakeOnTheShadedGridSeedsATracePart) {
+  Command_proc_err = 0;
+  ASSERT_GE(cmd_process("variables: activate Momentum"), 0);
+  const int r = varindx_by_name("Momentum");
+  ASSERT_GE(r, 0);
+  Solidt = 1;
+  for (int n : models_) {
+    Part_rec *p = part_by_number(n);
+    p->attributes[SLOT_HIDDEN_SURFACE] = 1;
+    make_part(n);
+    make_part_solid(n);
+    p->solid_built = 1;
+  }
+  show_only(models_);
+  draw();
+
+  int pos = -1;
+  char name[EMITTER_NAME_LEN] = "";
+  ASSERT_EQ(new_emitter(&pos, name), 1);
+  const float across[4] = {0.1f, 0.5f, 0.9f, 0.5f};
+  ASSERT_EQ(add_bydetailto_emitter(pos, EMIT_SURF_RAKE, 5, 1, across), 1);
+  const Emitter_group_rec *g = First_emitter_group;
+  ASSERT_NE(g->entities, nullptr);
+  ASSERT_EQ(g->entities->next, nullptr);
+  const Emitter_entity_rec *e = g->entities;
+  EXPECT_EQ(e->kind, EMIT_SURF_RAKE);
+  ASSERT_NE(e->elements, nullptr);
+  const int hits = e->elements->count;
+  EXPECT_GE(hits, 1);
+  EXPECT_LT(hits, 5) << "the ends of the rake lie beside the grid";
+  EXPECT_EQ(e->count1, hits);
+  EXPECT_EQ(e->count2, 1);
+  // The picked points lie on the grid, in the order of the pixels.
+  for (int k = 0; k < hits; k++)
+    for (int c = 0; c < 3; c++) {
+      const float tol = 1e-3f * (hi_[c] - lo_[c]);
+      EXPECT_GE(e->elements->points[k][c], lo_[c] - tol) << k;
+      EXPECT_LE(e->elements->points[k][c], hi_[c] + tol) << k;
+    }
+  for (int k = 1; k < hits; k++) {
+    double x0, y0, z0, x1, y1, z1;
+    const float *a = e->elements->points[k - 1], *b = e->elements->points[k];
+    gluProject(a[0], a[1], a[2], model_m_, proj_, vp_, &x0, &y0, &z0);
+    gluProject(b[0], b[1], b[2], model_m_, proj_, vp_, &x1, &y1, &z1);
+    EXPECT_GT(x1, x0 + 2) << k;
+    EXPECT_NEAR(y1, y0, 2.0) << k;
+  }
+  // The first and last pixels of the row, in whole pixels.
+  const int w = vp_[0] + vp_[2], h = vp_[1] + vp_[3];
+  EXPECT_EQ(e->p[0][0], (float)(int)(0.1f * w));
+  EXPECT_EQ(e->p[0][1], (float)(int)(0.5f * h));
+  EXPECT_EQ(e->p[1][0], (float)(int)(0.1f * w + 4 * (0.8f * w) / 4));
+  EXPECT_EQ(e->p[1][1], e->p[0][1]);
+
+  float s[PART_ATTR_SLOTS];
+  settings(s);
+  s[50] = (float)Variables[r].id;
+  s[63] = 1;  // restricted to the surfaces
+  const int before = Num_p_loaded;
+  ASSERT_EQ(particle_traces((int)models_.size(), models_.data(), 1, &pos, s, 0, nullptr), 1)
+      << log();
+  const Part_rec *t = parts[before];
+  EXPECT_EQ(t->type, PART_TRACE);
+  ASSERT_EQ(t->emitter_group_count, 1);
+  EXPECT_EQ(t->emitter_group_ids[0], g->id);
+  for (int k = 0; k < t->trace_count; k++) EXPECT_EQ(t->trace_b[k], e->serial);
+
+  int count = 0;
+  char **texts = nullptr;
+  ASSERT_EQ(get_emitter_entity_list(t->number, &count, &texts), 1);
+  ASSERT_EQ(count, 1);
+  char want[200];
+  snprintf(want, sizeof want, "Surface Line at %f %f    %f %f  %d emitters", e->p[0][0],
+           e->p[0][1], e->p[1][0], e->p[1][1], hits);
+  EXPECT_STREQ(texts[0], want);
+  free(texts);
+
+  // One point: the start pixel alone, in the middle of the grid.
+  const float middle[4] = {0.5f, 0.5f, 0.9f, 0.9f};
+  ASSERT_EQ(add_bydetailto_emitter(pos, EMIT_SURF_RAKE, 1, 1, middle), 1);
+  const Emitter_entity_rec *one = e->next;
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(one->count1, 1);
+  EXPECT_EQ(one->p[0][0], one->p[1][0]);
+  EXPECT_EQ(one->p[0][1], one->p[1][1]);
+  EXPECT_EQ(get_number_emitters_in_part(t->number), 2);
+  // A rake that misses every surface adds nothing.
+  const float beside[4] = {0.01f, 0.01f, 0.05f, 0.02f};
+  EXPECT_EQ(add_bydetailto_emitter(pos, EMIT_SURF_RAKE, 3, 1, beside), -1);
+  EXPECT_EQ(get_number_emitters_in_part(t->number), 2);
+}
+
+}  // namespace
