@@ -50,7 +50,7 @@ void delete_display_lists_for_part(int i, int which, int clear) {
 //                       server; a number the server does not hold is ignored.
 
 Part_delete_hooks Part_delete_calls = {gwin_gl_curwin, change_created_parts, nullptr, nullptr,
-                                       nullptr, nullptr};
+                                       nullptr, nullptr, nullptr};
 
 static bool valid_list(unsigned int id) { return id && glIsList(id); }
 
