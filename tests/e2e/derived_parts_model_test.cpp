@@ -24,7 +24,10 @@
 #include "derived/elevsurf.h"
 #include "derived/ijk_sweep.h"
 #include "derived/iso.h"
+#include "derived/subset_cmds.h"
 #include "derived/subset_part.h"
+#include "cmd_lines.h"
+#include "record_capture.h"
 #include "fresh_variables.h"
 #include "harness.h"
 #include "model/part_attr.h"
@@ -303,6 +306,46 @@ TEST_F(DerivedPartsModel, ASubsetOfOneHexahedronKeepsItsCorners) {
   EXPECT_EQ(create_subset_part(attr, bad.c_str(), nullptr), -1);
   EXPECT_STREQ(Quivane_errbuf, "Problems building the subset part");
   EXPECT_EQ(Num_p_loaded, before + 1);
+}
+
+TEST_F(DerivedPartsModel, ASubsetMadeInTheSectionRecordsABlockThatReplaysToTheSamePart) {
+  const Part_rec *block = model_part_named("Hex block");
+  ASSERT_NE(block, nullptr);
+  const int parent = block->number;
+  // The section: the block as parent, its second element.
+  Part_default = 0;
+  Part_wrking_cnt = 0;
+  Subset_section = Subset_section_state{0, SUBSET_SHOW_NODES, ""};
+  ASSERT_EQ(subset_add_frompart(parent), 1);
+  ASSERT_EQ(subset_showwhich_chng(SUBSET_SHOW_ELEMENTS), 1);
+  Subset_section.ranges = "2";
+  ASSERT_EQ(subset_prepare_createdesc(0), 1);
+  float base[PART_ATTR_SLOTS], values[PART_ATTR_SLOTS] = {0};
+  int flags[PART_ATTR_SLOTS] = {0};
+  part_attributes(-1, PART_SUBSET, base, nullptr, nullptr, nullptr, 0);
+  const int before = Num_p_loaded;
+  const std::string lines = qtest::recorded_lines([&] {
+    part_create(PART_SUBSET, 0, nullptr, 0, base, values, nullptr, Part_wrking_createdesc, flags,
+                0, 0);
+  });
+  subset_delete_entirelinkedinfo(&Part_wrking_subset_linfo);
+  ASSERT_EQ(Num_p_loaded, before + 1) << lines << log();
+  EXPECT_NE(lines.find("subset: begin_subsetdesc\npart_num " + std::to_string(parent) +
+                       "\nnodes\nelements\n2\nsubset: end_subsetdesc\n"),
+            std::string::npos)
+      << lines;
+  // Played again, the lines make a second part of the same eight corners.
+  std::string err;
+  EXPECT_GE(qtest::run_lines(qtest::split_lines(lines), &err), 0) << err;
+  ASSERT_EQ(Num_p_loaded, before + 2) << err << log();
+  const Part_rec *a = parts[before], *b = parts[before + 1];
+  EXPECT_EQ(b->type, PART_SUBSET);
+  ASSERT_EQ(a->node_count, 8);
+  ASSERT_EQ(b->node_count, 8);
+  for (int k = 1; k <= 8; k++)
+    for (int c = 0; c < 3; c++) EXPECT_EQ(a->coords[k][c], b->coords[k][c]) << k;
+  free(Part_wrking_createdesc);
+  Part_wrking_createdesc = nullptr;
 }
 
 TEST_F(DerivedPartsModel, ACylinderCutOfTheBlockUnrollsFlatIntoItsOwnViewport) {

@@ -32,18 +32,6 @@ inline Bytes devsurf(const float *a, int number, int parent) {
          floats({a[69], a[70], a[71]}) + i32(our_rint(a[72])) + i32(our_rint(a[73])) +
          f32(a[74]) + f32(a[75]) + i32(number) + i32(parent);
 }
-// The lines of a recorded block.
-inline std::vector<std::string> split_lines(const std::string &text) {
-  std::vector<std::string> out;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    if (end > at) out.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return out;
-}
 
 // The scalar "temperature", id 5, held by case 0's server as 3 and case 1's as 8.
 inline Variable_rec temperature_of_two_cases() {
