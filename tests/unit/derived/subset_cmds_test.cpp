@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "case_peer.h"
+#include "client/cmd_play.h"
 #include "client/command_dlog.h"
 #include "cmd_lines.h"
 #include "derived/subset_cmds.h"
@@ -196,6 +197,21 @@ TEST_F(SubsetCommands, LinesAreRefusedWithTheirMessages) {
     subset_delete_entirelinkedinfo(&Part_subset_linked_info);
   }
   EXPECT_EQ(part_by_number(1), nullptr) << "nothing was made";
+}
+
+TEST_F(SubsetCommands, AQuestionLineShowsItsTextAndPausesPlayback) {
+  parents();
+  Cmd_play_continue_flag = 1;
+  std::string shown;
+  EXPECT_GE(run_lines({"subset: begin", "subset: begin_subsetdesc", "??Pick two\\nparts"},
+                      &shown),
+            0);
+  EXPECT_NE(shown.find("Pick two \nparts"), std::string::npos) << shown;
+  EXPECT_EQ(Cmd_play_continue_flag, 0);
+  // The block goes on after it.
+  EXPECT_GE(run_lines({"part_num 3", "subset: end_subsetdesc"}), 0);
+  ASSERT_NE(Part_mod_subsetdesc, nullptr);
+  EXPECT_STREQ(Part_mod_subsetdesc, "part_num 3 nodes: elems: ");
 }
 
 TEST_F(SubsetCommands, TheSectionRefusesPartsItCannotUse) {
