@@ -136,6 +136,11 @@ TEST_F(ClipInteractive, ThePanelTakesOverFromTheEditor) {
   clip_interactive_chng(0, 0, nullptr, 0);
   EXPECT_EQ(Do_realtime_clips, -1);
   EXPECT_EQ(Clip_interactive_controls[0].sliders_sensitive, 0);
+  // The editor's clip greys the panel's toggle until the editor lets it go.
+  clip_interactive_chng(1, 1, first, 1);
+  EXPECT_EQ(Clip_interactive_controls[0].toggle_sensitive, 0);
+  clip_interactive_chng(1, 0, nullptr, 0);
+  EXPECT_EQ(Clip_interactive_controls[0].toggle_sensitive, 1);
 }
 
 }  // namespace
