@@ -14,6 +14,7 @@
 #include "derived/iso_realtime.h"
 #include "derived/subset_cmds.h"
 #include "derived/subset_part.h"
+#include "parts/create_prepare.h"
 #include "parts/modatr.h"
 #include "parts/part_delete.h"
 #include "parts/part_deteditor.h"
@@ -56,6 +57,7 @@ void derived_install_part_routines() {
   Part_delete_calls.modify_subset_desc_part_deleted = modify_subset_desc_part_deleted;
   Part_cutter = cutter;
   Iso_realtime_value_refresh = iso_intervalue_refresh;
+  Part_subset_create_prepare = subset_prepare_createdesc;
   part_rout_install(PART_CLIP, PART_ROUT_ROW(clip));
   part_rout_install(PART_CONTOUR, PART_ROUT_ROW(contour));
   // discrete particles are made like model parts (parts/ fills those) and

@@ -17,7 +17,13 @@
 #include <string>
 #include <vector>
 
+#include <Xm/Text.h>
+#include <Xm/TextF.h>
+
+#include "app/ui/detail_editor.h"
 #include "client/command_dlog.h"
+#include "derived/ui/subset_section.h"
+#include "parts/ui/part_detedit_windep.h"
 #include "data/part_create.h"
 #include "derived/clip.h"
 #include "derived/devsurf.h"
@@ -346,6 +352,37 @@ TEST_F(DerivedPartsModel, ASubsetMadeInTheSectionRecordsABlockThatReplaysToTheSa
     for (int c = 0; c < 3; c++) EXPECT_EQ(a->coords[k][c], b->coords[k][c]) << k;
   free(Part_wrking_createdesc);
   Part_wrking_createdesc = nullptr;
+}
+
+TEST_F(DerivedPartsModel, TheEditorsSubsetSectionMakesTheSubsetOfTheTypedParentAndElements) {
+  const Part_rec *block = model_part_named("Hex block");
+  ASSERT_NE(block, nullptr);
+  Recrdr = 0;
+  ASSERT_EQ(detedit_manage(2, 9), 1);
+  ASSERT_NE(Subset_which_text, nullptr);
+  Widget add = XtNameToWidget(Parts_detedit_topwidget, "*PartIntrSubsAddText");
+  Widget elements = XtNameToWidget(Parts_detedit_topwidget, "*SubsDetEdWhichPulldown.Elements");
+  ASSERT_NE(add, nullptr);
+  ASSERT_NE(elements, nullptr);
+  // A part that is not there is refused; the block is taken.
+  XmTextFieldSetString(add, const_cast<char *>("4321"));
+  XtCallCallbacks(add, XmNactivateCallback, nullptr);
+  const std::string number = std::to_string(block->number);
+  XmTextFieldSetString(add, const_cast<char *>(number.c_str()));
+  XtCallCallbacks(add, XmNactivateCallback, nullptr);
+  int items = 0;
+  XtVaGetValues(Subset_from_list, XmNitemCount, &items, nullptr);
+  EXPECT_EQ(items, 1);
+  XtCallCallbacks(elements, XmNactivateCallback, nullptr);
+  XmTextSetString(Subset_which_text, const_cast<char *>("2"));
+  const int before = Num_p_loaded;
+  XtCallCallbacks(Parts_create_button, XmNactivateCallback, nullptr);
+  ASSERT_EQ(Num_p_loaded, before + 1) << log();
+  const Part_rec *s = parts[before];
+  EXPECT_EQ(s->type, PART_SUBSET);
+  EXPECT_EQ(std::string(s->creation_desc), "part_num " + number + " nodes: elems: 2 ");
+  EXPECT_EQ(s->node_count, 8) << "the block's second hexahedron";
+  detedit_closeCB(nullptr, nullptr, nullptr);
 }
 
 TEST_F(DerivedPartsModel, ACylinderCutOfTheBlockUnrollsFlatIntoItsOwnViewport) {
