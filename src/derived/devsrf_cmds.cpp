@@ -73,6 +73,7 @@ const Cmd_keyword_rec Cmds_devsrf[] = {
 
 void devsrf_parts_init(float *attr, char *desc) {
   if (Part_default && desc) desc[0] = '\0';
+  if (Devsrf_section_calls.show_settings) Devsrf_section_calls.show_settings(attr);
   if (Devsrf_section_calls.show_vectors)
     Devsrf_section_calls.show_vectors(&attr[DEV_SLOT_ORIGIN], &attr[DEV_SLOT_AXIS],
                                       &attr[DEV_SLOT_SEAM]);

@@ -29,6 +29,8 @@ struct Devsrf_section_hooks {
   // The nine fields show origin, axis and seam ("%.4e").
   void (*show_vectors)(const float origin[3], const float axis[3], const float seam[3]);
   void (*show_seam)(const float seam[3]);  // the seam fields alone
+  // The projection menu (slot 72) and the u and v fields (74, 75).
+  void (*show_settings)(const float *attr);
   // Outside immediate mode: the fields of the slot (63, 66, 69) are marked changed.
   void (*mark_changed)(int slot);
   void (*unmark)(int slot);        // slot 63, 66, 69, 72, 74 or 75 loses its change mark

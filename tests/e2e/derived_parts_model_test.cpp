@@ -22,6 +22,7 @@
 
 #include "app/ui/detail_editor.h"
 #include "client/command_dlog.h"
+#include "derived/ui/devsrf_section.h"
 #include "derived/ui/subset_section.h"
 #include "parts/ui/part_detedit_windep.h"
 #include "data/part_create.h"
@@ -382,6 +383,29 @@ TEST_F(DerivedPartsModel, TheEditorsSubsetSectionMakesTheSubsetOfTheTypedParentA
   EXPECT_EQ(s->type, PART_SUBSET);
   EXPECT_EQ(std::string(s->creation_desc), "part_num " + number + " nodes: elems: 2 ");
   EXPECT_EQ(s->node_count, 8) << "the block's second hexahedron";
+  detedit_closeCB(nullptr, nullptr, nullptr);
+}
+
+TEST_F(DerivedPartsModel, TheDevelopedSurfaceSectionSetsItsValuesAndRefusesAZeroScale) {
+  Recrdr = 0;
+  ASSERT_EQ(detedit_manage(2, 11), 1);
+  ASSERT_NE(Devsrf_sclfctv_text, nullptr);
+  const float v_before = Part_wrking_attr[DEV_SLOT_SCALE_V];
+  XmTextFieldSetString(Devsrf_sclfctv_text, const_cast<char *>("0"));
+  XtCallCallbacks(Devsrf_sclfctv_text, XmNactivateCallback, nullptr);
+  EXPECT_EQ(Part_wrking_attr[DEV_SLOT_SCALE_V], v_before) << "a zero factor is refused";
+  XmTextFieldSetString(Devsrf_sclfctu_text, const_cast<char *>("2"));
+  XtCallCallbacks(Devsrf_sclfctu_text, XmNactivateCallback, nullptr);
+  EXPECT_EQ(Part_wrking_attr[DEV_SLOT_SCALE_U], 2.0f);
+  Widget mr = XtNameToWidget(Parts_detedit_topwidget, "*DevsDetEdProjtypePulldown.(m,r)");
+  ASSERT_NE(mr, nullptr);
+  XtCallCallbacks(mr, XmNactivateCallback, nullptr);
+  EXPECT_EQ(Part_wrking_attr[DEV_SLOT_PROJECTION], 4.0f);
+  // Three seam fields go in together.
+  const char *seam[3] = {"0", "1", "0"};
+  for (int k = 0; k < 3; k++) XmTextFieldSetString(Devsrf_seamvct_text[k], const_cast<char *>(seam[k]));
+  XtCallCallbacks(Devsrf_seamvct_text[0], XmNactivateCallback, nullptr);
+  EXPECT_EQ(Part_wrking_attr[DEV_SLOT_SEAM + 1], 1.0f);
   detedit_closeCB(nullptr, nullptr, nullptr);
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "derived/subset_cmds.h"
+#include "derived/ui/devsrf_section.h"
+#include "derived/ui/section_widgets.h"
 #include "parts/part_apply.h"
 #include "parts/ui/part_detedit_windep.h"
 #include "ui/widget_helpers.h"
@@ -23,13 +25,6 @@ Widget Subset_which_text = nullptr;
 namespace {
 
 int Showing = 0;  // 1 while the logic puts text into the range field
-
-Widget label(Widget parent, const char *name, const char *text) {
-  XmString s = XmStringCreateLocalized(const_cast<char *>(text));
-  Widget w = XtVaCreateManagedWidget(name, xmLabelWidgetClass, parent, XmNlabelString, s, nullptr);
-  XmStringFree(s);
-  return w;
-}
 
 // The range text as the user left it, for the logic.
 void take_ranges() {
@@ -112,7 +107,7 @@ void focusCB(Widget w, XtPointer, XtPointer) {
 Widget subset_gen_createsect(Widget parent) {
   Widget form = XtVaCreateWidget("SubsDetEdMainForm", xmRowColumnWidgetClass, parent,
                                  XmNorientation, XmVERTICAL, nullptr);
-  label(form, "SubsDetEdFromLabel", "From Part");
+  section_label(form, "SubsDetEdFromLabel", "From Part");
   Arg args[2];
   XtSetArg(args[0], XmNvisibleItemCount, 4);
   XtSetArg(args[1], XmNselectionPolicy, XmBROWSE_SELECT);
@@ -121,15 +116,11 @@ Widget subset_gen_createsect(Widget parent) {
   XtManageChild(Subset_from_list);
   Widget add_row = XtVaCreateManagedWidget("PartIntrSubsAddRowColumn", xmRowColumnWidgetClass,
                                            form, XmNorientation, XmHORIZONTAL, nullptr);
-  label(add_row, "PartIntrSubsAddTextLabel", "Add");
+  section_label(add_row, "PartIntrSubsAddTextLabel", "Add");
   Widget add = XtVaCreateManagedWidget("PartIntrSubsAddText", xmTextFieldWidgetClass, add_row,
                                        XmNcolumns, 6, nullptr);
   XtAddCallback(add, XmNactivateCallback, addCB, nullptr);
-  XmString del = XmStringCreateLocalized(const_cast<char *>("Delete"));
-  Widget delete_button = XtVaCreateManagedWidget("SubsDetEdDelete", xmPushButtonWidgetClass, form,
-                                                 XmNlabelString, del, nullptr);
-  XmStringFree(del);
-  XtAddCallback(delete_button, XmNactivateCallback, deleteCB, nullptr);
+  section_button(form, "SubsDetEdDelete", "Delete", deleteCB, 0);
   // The Show menu: "Elements" (1), "Nodes" (2).
   Widget pulldown = XmCreatePulldownMenu(form, const_cast<char *>("SubsDetEdWhichPulldown"), nullptr, 0);
   Widget nodes_entry = nullptr;
@@ -142,15 +133,8 @@ Widget subset_gen_createsect(Widget parent) {
     XtAddCallback(b, XmNactivateCallback, whichCB, (XtPointer)(long)kind);
     if (kind == SUBSET_SHOW_NODES) nodes_entry = b;
   }
-  XmString show = XmStringCreateLocalized(const_cast<char *>("Show"));
-  Arg oargs[3];
-  XtSetArg(oargs[0], XmNsubMenuId, pulldown);
-  XtSetArg(oargs[1], XmNlabelString, show);
-  XtSetArg(oargs[2], XmNmenuHistory, nodes_entry);
-  Subset_which_optmen = XmCreateOptionMenu(form, const_cast<char *>("SubsDetEdWhich"), oargs, 3);
-  XmStringFree(show);
-  XtManageChild(Subset_which_optmen);
-  label(form, "SubsDetExLabel", "(Ex. 1,3,8,9,100-250)");
+  Subset_which_optmen = section_option_menu(form, "SubsDetEdWhich", "Show", pulldown, nodes_entry);
+  section_label(form, "SubsDetExLabel", "(Ex. 1,3,8,9,100-250)");
   Arg targs[3];
   XtSetArg(targs[0], XmNeditMode, XmMULTI_LINE_EDIT);
   XtSetArg(targs[1], XmNrows, 4);
@@ -166,7 +150,8 @@ Widget subset_gen_createsect(Widget parent) {
 }
 
 void derived_ui_install() {
-  Part_create_sect_builder[9] = subset_gen_createsect;  // feature row of subset parts
+  Part_create_sect_builder[9] = subset_gen_createsect;   // feature row of subset parts
+  Part_create_sect_builder[11] = devsrf_gen_createsect;  // and of developed surfaces
   Subset_section_calls.list_refresh = list_refresh;
   Subset_section_calls.show_ranges = show_ranges;
   Subset_section_calls.mark_changed = mark_changed;
