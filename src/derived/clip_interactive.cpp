@@ -39,6 +39,13 @@ void refuse(int selector, const char *message) {
 
 }  // namespace
 
+void clip_interactive_ended() {
+  for (int selector : {0, 1}) {
+    ctl(selector).toggle = 0;
+    clip_interactive_sens(selector, 0);
+  }
+}
+
 void clip_interactive_sens(int selector, int on) {
   ctl(selector).sliders_sensitive = on;
   show(selector);

@@ -35,6 +35,9 @@ void clip_xyzinterslider_changed();
 // The arrows: one step (-1 left, 1 right), then the end of a drag.
 void clip_ijkinterslider_arrow(int direction);
 void clip_xyzinterslider_arrow(int direction);
+// The interactive clip ended (a toggle, "clip: interactive OFF", a part
+// deletion...): both toggles show off and the sliders grey.
+void clip_interactive_ended();
 // Writes the interactive clip's final position into clip part n (frame:
 // the part's reference frame) as a recorded change of that one part.
 void clip_interactive_update(int n, int frame);

@@ -68,7 +68,9 @@ void end_realtime_clips() {
   Do_realtime_clips = -1;
   Realtime_clip_part = -1;
   Realtime_clip_hidden = 0;
-  if (running) derived_redraw();
+  if (!running) return;
+  clip_interactive_ended();
+  derived_redraw();
 }
 
 void realtime_clips_deactivate_part() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cmd_lines.h"
 #include "derived/clip.h"
 #include "derived/clip_interactive.h"
 #include "derived/clip_realtime.h"
@@ -119,6 +120,12 @@ TEST_F(ClipInteractive, AReleasedDragLeavesThePartAtTheNewValueAndTheClipOn) {
   // -100 puts it at the bottom of the range.
   clip_xyzinterslider_movmnt(1, -100);
   EXPECT_EQ(get_xyz_realtime_value(), -2.0f);
+  // The command line ends it, and the toggle shows it.
+  std::string err;
+  EXPECT_GE(run_lines({"clip: select_default", "clip: interactive OFF"}, &err), 0) << err;
+  EXPECT_EQ(Do_realtime_clips, -1);
+  EXPECT_EQ(Clip_interactive_controls[1].toggle, 0);
+  EXPECT_EQ(Clip_interactive_controls[1].sliders_sensitive, 0);
 }
 
 TEST_F(ClipInteractive, ThePanelTakesOverFromTheEditor) {
