@@ -134,6 +134,17 @@ TEST_F(IsoInteractive, AutoIsRefusedWhileAClipIsInteractiveAndOffKeepsTheLastAut
                        "isos: interactive_type auto"}, &err), -1);
   EXPECT_NE(err.find("Must turn off interactive clips"), std::string::npos) << err;
 
+  // Without the clip the commands set the interactive settings.
+  Do_realtime_clips = -1;
+  EXPECT_GE(run_lines({"part: select_begin", " 12", "part: select_end",
+                       "isos: interactive_type auto_cycle", "isos: interactive_rangemax 6",
+                       "isos: interactive_auto_delta 0.25"}, &err), 0) << err;
+  EXPECT_EQ(iso_realtime_record(12)->mode, 3);
+  EXPECT_EQ(iso_realtime_record(12)->max, 6.0f);
+  EXPECT_EQ(iso_realtime_record(12)->delta, 0.25f);
+  EXPECT_EQ(iso_realtime_record(11)->mode, 0) << "only the selected part";
+  EXPECT_GE(run_lines({"isos: interactive_type off"}, &err), 0) << err;
+
   // Without the clip: Auto advances by the step on every redraw step; Off
   // records the mode and then the part's last value.
   Do_realtime_clips = -1;
