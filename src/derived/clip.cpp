@@ -510,4 +510,3 @@ void modify_clip_part_attributes_frame_change(int f0, int f1, const float *O, fl
 void update_clips_to_new_frame(int, int) {}
 
 void clip_realtime_update_part() {}
-void end_realtime_clips() {}

@@ -51,5 +51,5 @@ void update_clips_to_new_frame(int, int);
 
 // Draws the interactive clip surface in Viewport_current (none runs yet).
 void clip_realtime_update_part();
-// Ends the interactive clip: none runs yet.
+// Ends the interactive clip (clip_realtime.h) and redraws when one ran.
 void end_realtime_clips();

@@ -272,7 +272,8 @@ void derived_editor_apply() {
   Part_wrkingchng_desc_flag = 0;
 }
 
-int derived_cmd_apply(int type, int (*check)(int slot, int *flags, float *values)) {
+int derived_cmd_apply(int type, int (*check)(int slot, int *flags, float *values),
+                      const char *creation) {
   if (Cmd_partbatchmod_mode) return 1;
   if (Cmd_part_wrking_cnt <= 0 || !Cmd_part_wrking_extnumber)
     return cmd_fail("No parts selected by commands to act on.");
@@ -281,6 +282,6 @@ int derived_cmd_apply(int type, int (*check)(int slot, int *flags, float *values
   if (!derived_change_acceptable(type, check)) return cmd_fail(nullptr);
   const int deflt = Cmd_part_wrking_extnumber[0] == -1 ? 1 : 0;
   part_apply(PART_SRC_COMMAND, type, deflt, Part_mod_attr, Part_modchng_flags, Part_mod_desc, 0,
-             nullptr, Cmd_part_wrking_cnt, Cmd_part_wrking_extnumber, 0, 1);
+             creation, Cmd_part_wrking_cnt, Cmd_part_wrking_extnumber, 0, 1);
   return Command_proc_err ? -1 : 1;
 }

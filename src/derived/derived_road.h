@@ -112,8 +112,10 @@ int derived_cmd_select_default(int type, const char *source, const char *routine
 // "begin": the pending change is emptied and collecting starts.
 void derived_cmd_begin();
 // After a setting keyword: nothing while collecting; else the change is
-// checked (check) and applied to the command selection or the defaults.
-int derived_cmd_apply(int type, int (*check)(int slot, int *flags, float *values));
+// checked (check) and applied to the command selection or the defaults,
+// with the pending creation text (null: none).
+int derived_cmd_apply(int type, int (*check)(int slot, int *flags, float *values),
+                      const char *creation = nullptr);
 // A checked change of the editor's working settings goes to the working
 // parts at once while the editor is in immediate mode.
 void derived_editor_apply();

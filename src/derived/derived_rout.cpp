@@ -4,12 +4,17 @@
 #include "derived/clip.h"
 #include "derived/clip_cmds.h"
 #include "derived/cutter.h"
+#include "derived/devsrf_cmds.h"
 #include "derived/devsurf.h"
 #include "derived/elevsurf.h"
 #include "derived/ijk_sweep.h"
 #include "derived/iso.h"
 #include "derived/iso_cmds.h"
+#include "derived/iso_interactive.h"
+#include "derived/iso_realtime.h"
+#include "derived/subset_cmds.h"
 #include "derived/subset_part.h"
+#include "parts/create_prepare.h"
 #include "parts/modatr.h"
 #include "parts/part_delete.h"
 #include "parts/part_deteditor.h"
@@ -26,8 +31,6 @@ void iso_parts_init(float *attr, char *desc) { part_detedit_sections_init(attr, 
 void iso_clear_changeindicators(float *, int *) {}
 PART_ROUT_STUB(profile, "Profile")
 PART_ROUT_STUB(elevsrf, "Elevated surface")
-PART_ROUT_STUB(devsrf, "Developed surface")
-PART_ROUT_STUB(subset, "Subset")
 
 // The part modification path checks IJK values held as floats.
 static int check_ijk_slot(int n, int slot, float *value) {
@@ -53,6 +56,8 @@ void derived_install_part_routines() {
   Modatr_calls.modify_subset_part = modify_subset_number;
   Part_delete_calls.modify_subset_desc_part_deleted = modify_subset_desc_part_deleted;
   Part_cutter = cutter;
+  Iso_realtime_value_refresh = iso_intervalue_refresh;
+  Part_subset_create_prepare = subset_prepare_createdesc;
   part_rout_install(PART_CLIP, PART_ROUT_ROW(clip));
   part_rout_install(PART_CONTOUR, PART_ROUT_ROW(contour));
   // discrete particles are made like model parts (parts/ fills those) and

@@ -182,8 +182,3 @@ void update_iso_value(int i, int flag) {
   ccsint(ch, flag);
 }
 
-void increment_realtime_isos() {}
-void iso_realtime_redo_all() {}
-void end_iso_realtime(int) {}
-void end_all_iso_realtime() {}
-void iso_interactive_timechangeinit() {}

@@ -1,8 +1,7 @@
 // Isosurface and isovolume parts computed by the case servers: their
 // creation (one part per pass, case and reference frame of the parents),
 // their re-creation after a change of settings, and the move of an
-// isosurface to a new value.  Interactive isosurfaces arrive later: until
-// then none runs and their redraw steps do nothing.
+// isosurface to a new value.
 #pragma once
 
 #include "model/realtime.h"
@@ -30,14 +29,15 @@ void modify_iso_part(int n);
 // "change iso value" for the part at table index i when it is active.
 void update_iso_value(int i, int flag);
 
-// Interactive isosurfaces arrive with the derived-surface subsystem: these
-// advance and draw nothing.
+// Interactive isosurfaces (iso_realtime.h): the automatic parts advance
+// by their step on every redraw; their surfaces are drawn by the
+// interactive redraw.
 void increment_realtime_isos();
 void iso_realtime_redo_all();
-// Ends the interactive mode of part number n, showing its own display
-// object again: no isosurface is interactive yet.
+// Ends the interactive surface of part number n (its mode stays).
 void end_iso_realtime(int n);
-// Ends every interactive isosurface: none runs yet.
+// Ends every interactive surface.
 void end_all_iso_realtime();
-// Lets the interactive isosurface panel follow a new time: none is shown yet.
+// After a time change: the interactive ranges follow the new time and the
+// editor's interactive controls are filled again (iso_interactive.h).
 void iso_interactive_timechangeinit();

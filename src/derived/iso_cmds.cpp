@@ -14,6 +14,7 @@
 #include "client/context_map.h"
 #include "derived/derived_road.h"
 #include "derived/iso.h"
+#include "derived/iso_realtime.h"
 #include "interact/tool_feedback.h"
 #include "model/part_attr.h"
 #include "model/part_table.h"
@@ -212,13 +213,21 @@ int iso_cmdproc(const char *, const char *, const char *, const char *params, in
     case 17:
       break;
     case 18: case 19: case 20: case 21: {
-      float v[1];
-      if ((id == 18 ? cmd_process_strparams(params, cat_index, kw_row)
-                    : cmd_process_params(cat_index, kw_row, params, v)) < 0)
+      float v[1] = {0};
+      int mode = id == 18 ? cmd_process_strparams(params, cat_index, kw_row) : 0;
+      if (mode < 0 || (id != 18 && cmd_process_params(cat_index, kw_row, params, v) < 0))
         return fail("iso interactive: Bad parameter");
-      if (Do_realtime_clips != -1)
+      if (id == 18 && mode != 0 && Do_realtime_clips != -1)
         return fail("Must turn off interactive clips before doing interactive iso surfaces.");
-      return 1;  // no isosurface is interactive in this build: nothing else to set
+      if (Cmd_part_wrking_cnt <= 0 || !Cmd_part_wrking_extnumber)
+        return fail("No parts selected by commands to act on.");
+      // The interactive settings of the command-selected isosurfaces.
+      static const int Which[4] = {1, 5, 3, 4};
+      float value = v[0];
+      if (iso_realtime_attributes(Cmd_part_wrking_extnumber, Cmd_part_wrking_cnt, &mode, &value,
+                                  &value, &value, Which[id - 18], 1) == -2)
+        return fail("Must turn off interactive clips before doing interactive iso surfaces.");
+      return 1;
     }
     default:
       return fail("Bad data passed to iso_cmdproc()");

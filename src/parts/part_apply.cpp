@@ -14,6 +14,7 @@
 #include "client/command_dlog.h"
 #include "base/screen.h"
 #include "parts/attribute.h"
+#include "parts/create_prepare.h"
 #include "parts/modatr.h"
 #include "parts/model_rout.h"
 #include "parts/part_record.h"
@@ -71,6 +72,8 @@ void part_rout_install(int type, const Part_rout_rec &rout) {
 const int Part_cat_map[PART_ROUT_ROWS] = {24, 2, 3, 4, 12, 5, 7, 6, 10, 11, 45, 9, 9, 9, 5, 55, 56};
 const int Part_natt[PART_ROUT_ROWS] = {108, 108, 108, 108, 43, 108, 108, 108, 108,
                                        108, 108, -1,  -1,  -1,  -1, 108, 108};
+
+int (*Part_subset_create_prepare)(int apply) = nullptr;
 
 void part_create_unavailable(const char *feature) {
   char msg[96];
@@ -505,9 +508,9 @@ void part_setupcreate_and_doit() {
   for (int s = 0; s < PART_ATTR_SLOTS; s++)
     if (values[s] != defaults[s]) flags[s] = 1;
 
-  if (type == PART_SUBSET) {
-    // The subset's node and element lists come with the subset feature.
-    stop("Could not add new node/element information for creation.");
+  if (type == PART_SUBSET && (!Part_subset_create_prepare || Part_subset_create_prepare(0) < 0)) {
+    if (!Part_subset_create_prepare) disperr("Could not add new node/element information for creation.");
+    free(numbers);
     return;
   }
   if (type == PART_CONTOUR || type == PART_ISOSURFACE || type == PART_TRACE ||

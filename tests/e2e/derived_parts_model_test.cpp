@@ -17,14 +17,24 @@
 #include <string>
 #include <vector>
 
+#include <Xm/Text.h>
+#include <Xm/TextF.h>
+
+#include "app/ui/detail_editor.h"
 #include "client/command_dlog.h"
+#include "derived/ui/devsrf_section.h"
+#include "derived/ui/subset_section.h"
+#include "parts/ui/part_detedit_windep.h"
 #include "data/part_create.h"
 #include "derived/clip.h"
 #include "derived/devsurf.h"
 #include "derived/elevsurf.h"
 #include "derived/ijk_sweep.h"
 #include "derived/iso.h"
+#include "derived/subset_cmds.h"
 #include "derived/subset_part.h"
+#include "cmd_lines.h"
+#include "record_capture.h"
 #include "fresh_variables.h"
 #include "harness.h"
 #include "model/part_attr.h"
@@ -303,6 +313,100 @@ TEST_F(DerivedPartsModel, ASubsetOfOneHexahedronKeepsItsCorners) {
   EXPECT_EQ(create_subset_part(attr, bad.c_str(), nullptr), -1);
   EXPECT_STREQ(Quivane_errbuf, "Problems building the subset part");
   EXPECT_EQ(Num_p_loaded, before + 1);
+}
+
+TEST_F(DerivedPartsModel, ASubsetMadeInTheSectionRecordsABlockThatReplaysToTheSamePart) {
+  const Part_rec *block = model_part_named("Hex block");
+  ASSERT_NE(block, nullptr);
+  const int parent = block->number;
+  // The section: the block as parent, its second element.
+  Part_default = 0;
+  Part_wrking_cnt = 0;
+  Subset_section = Subset_section_state{0, SUBSET_SHOW_NODES, ""};
+  ASSERT_EQ(subset_add_frompart(parent), 1);
+  ASSERT_EQ(subset_showwhich_chng(SUBSET_SHOW_ELEMENTS), 1);
+  Subset_section.ranges = "2";
+  ASSERT_EQ(subset_prepare_createdesc(0), 1);
+  float base[PART_ATTR_SLOTS], values[PART_ATTR_SLOTS] = {0};
+  int flags[PART_ATTR_SLOTS] = {0};
+  part_attributes(-1, PART_SUBSET, base, nullptr, nullptr, nullptr, 0);
+  const int before = Num_p_loaded;
+  const std::string lines = qtest::recorded_lines([&] {
+    part_create(PART_SUBSET, 0, nullptr, 0, base, values, nullptr, Part_wrking_createdesc, flags,
+                0, 0);
+  });
+  subset_delete_entirelinkedinfo(&Part_wrking_subset_linfo);
+  ASSERT_EQ(Num_p_loaded, before + 1) << lines << log();
+  EXPECT_NE(lines.find("subset: begin_subsetdesc\npart_num " + std::to_string(parent) +
+                       "\nnodes\nelements\n2\nsubset: end_subsetdesc\n"),
+            std::string::npos)
+      << lines;
+  // Played again, the lines make a second part of the same eight corners.
+  std::string err;
+  EXPECT_GE(qtest::run_lines(qtest::split_lines(lines), &err), 0) << err;
+  ASSERT_EQ(Num_p_loaded, before + 2) << err << log();
+  const Part_rec *a = parts[before], *b = parts[before + 1];
+  EXPECT_EQ(b->type, PART_SUBSET);
+  ASSERT_EQ(a->node_count, 8);
+  ASSERT_EQ(b->node_count, 8);
+  for (int k = 1; k <= 8; k++)
+    for (int c = 0; c < 3; c++) EXPECT_EQ(a->coords[k][c], b->coords[k][c]) << k;
+  free(Part_wrking_createdesc);
+  Part_wrking_createdesc = nullptr;
+}
+
+TEST_F(DerivedPartsModel, TheEditorsSubsetSectionMakesTheSubsetOfTheTypedParentAndElements) {
+  const Part_rec *block = model_part_named("Hex block");
+  ASSERT_NE(block, nullptr);
+  Recrdr = 0;
+  ASSERT_EQ(detedit_manage(2, 9), 1);
+  ASSERT_NE(Subset_which_text, nullptr);
+  Widget add = XtNameToWidget(Parts_detedit_topwidget, "*PartIntrSubsAddText");
+  Widget elements = XtNameToWidget(Parts_detedit_topwidget, "*SubsDetEdWhichPulldown.Elements");
+  ASSERT_NE(add, nullptr);
+  ASSERT_NE(elements, nullptr);
+  // A part that is not there is refused; the block is taken.
+  XmTextFieldSetString(add, const_cast<char *>("4321"));
+  XtCallCallbacks(add, XmNactivateCallback, nullptr);
+  const std::string number = std::to_string(block->number);
+  XmTextFieldSetString(add, const_cast<char *>(number.c_str()));
+  XtCallCallbacks(add, XmNactivateCallback, nullptr);
+  int items = 0;
+  XtVaGetValues(Subset_from_list, XmNitemCount, &items, nullptr);
+  EXPECT_EQ(items, 1);
+  XtCallCallbacks(elements, XmNactivateCallback, nullptr);
+  XmTextSetString(Subset_which_text, const_cast<char *>("2"));
+  const int before = Num_p_loaded;
+  XtCallCallbacks(Parts_create_button, XmNactivateCallback, nullptr);
+  ASSERT_EQ(Num_p_loaded, before + 1) << log();
+  const Part_rec *s = parts[before];
+  EXPECT_EQ(s->type, PART_SUBSET);
+  EXPECT_EQ(std::string(s->creation_desc), "part_num " + number + " nodes: elems: 2 ");
+  EXPECT_EQ(s->node_count, 8) << "the block's second hexahedron";
+  detedit_closeCB(nullptr, nullptr, nullptr);
+}
+
+TEST_F(DerivedPartsModel, TheDevelopedSurfaceSectionSetsItsValuesAndRefusesAZeroScale) {
+  Recrdr = 0;
+  ASSERT_EQ(detedit_manage(2, 11), 1);
+  ASSERT_NE(Devsrf_sclfctv_text, nullptr);
+  const float v_before = Part_wrking_attr[DEV_SLOT_SCALE_V];
+  XmTextFieldSetString(Devsrf_sclfctv_text, const_cast<char *>("0"));
+  XtCallCallbacks(Devsrf_sclfctv_text, XmNactivateCallback, nullptr);
+  EXPECT_EQ(Part_wrking_attr[DEV_SLOT_SCALE_V], v_before) << "a zero factor is refused";
+  XmTextFieldSetString(Devsrf_sclfctu_text, const_cast<char *>("2"));
+  XtCallCallbacks(Devsrf_sclfctu_text, XmNactivateCallback, nullptr);
+  EXPECT_EQ(Part_wrking_attr[DEV_SLOT_SCALE_U], 2.0f);
+  Widget mr = XtNameToWidget(Parts_detedit_topwidget, "*DevsDetEdProjtypePulldown.(m,r)");
+  ASSERT_NE(mr, nullptr);
+  XtCallCallbacks(mr, XmNactivateCallback, nullptr);
+  EXPECT_EQ(Part_wrking_attr[DEV_SLOT_PROJECTION], 4.0f);
+  // Three seam fields go in together.
+  const char *seam[3] = {"0", "1", "0"};
+  for (int k = 0; k < 3; k++) XmTextFieldSetString(Devsrf_seamvct_text[k], const_cast<char *>(seam[k]));
+  XtCallCallbacks(Devsrf_seamvct_text[0], XmNactivateCallback, nullptr);
+  EXPECT_EQ(Part_wrking_attr[DEV_SLOT_SEAM + 1], 1.0f);
+  detedit_closeCB(nullptr, nullptr, nullptr);
 }
 
 TEST_F(DerivedPartsModel, ACylinderCutOfTheBlockUnrollsFlatIntoItsOwnViewport) {

@@ -20,4 +20,16 @@ std::string recorded_lines(const std::function<void()> &fn) {
   return versioned ? rec.substr(eol + 1) : rec;
 }
 
+std::vector<std::string> split_lines(const std::string &text) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    if (end > at) out.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
+}
+
 }  // namespace qtest

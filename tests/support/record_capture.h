@@ -5,9 +5,12 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace qtest {
 
 std::string recorded_lines(const std::function<void()> &fn);
+// The non-empty lines of a recorded text.
+std::vector<std::string> split_lines(const std::string &text);
 
 }  // namespace qtest

@@ -18,6 +18,7 @@
 #include "client/conect.h"
 #include "data/partbuild.h"
 #include "data/ui/data_windep.h"
+#include "derived/ui/subset_section.h"
 #include "interact/mouse_roles.h"
 #include "interact/ui/movmnt_windep.h"
 #include "parts/attribute.h"
@@ -129,6 +130,7 @@ void screen_motif_install() {
   Part_apply_windep.partinterf_refresh = mainprt_partinterf_refresh;
   // part detailed editor
   part_detedit_windep_install();
+  derived_ui_install();  // the derived features' editor sections
   // quick-edit part panel: its notes, node popup and node variable menu; the
   // part logic reads the main list's selection through selected_parts
   qedit_part_windep_install();

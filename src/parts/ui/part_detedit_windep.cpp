@@ -60,7 +60,8 @@ Widget Pattr_createstminmax_text[3][2] = {};
 
 static Widget Pattr_creatxyz_text[3] = {};  // "X", "Y", "Z" of the creation variable
 static Widget Pattr_symm_frame = nullptr;  // frame of the "Symmetry" menu bar
-static Widget Feature_sect[13] = {};        // creation section of each feature row (2..12)
+static Widget Feature_sect[13] = {};
+Widget (*Part_create_sect_builder[13])(Widget parent) = {};        // creation section of each feature row (2..12)
 
 // ---- control tables -----------------------------------------------------------------
 
@@ -883,8 +884,10 @@ void part_manage_create_sect(int feature) {
     // The other features' creation sections come with their subsystems;
     // until then an empty form stands in.
     Feature_sect[feature] = feature == 2 ? (Pattr_create_mainform = gen_model_createsect(Pattr_create_mainrowcol))
-                                         : XtVaCreateWidget("PartDetEdEmptyCrForm", xmFormWidgetClass,
-                                                            Pattr_create_mainrowcol, nullptr);
+                            : Part_create_sect_builder[feature]
+                                ? Part_create_sect_builder[feature](Pattr_create_mainrowcol)
+                                : XtVaCreateWidget("PartDetEdEmptyCrForm", xmFormWidgetClass,
+                                                   Pattr_create_mainrowcol, nullptr);
   }
   XtManageChild(Feature_sect[feature]);
   XtManageChild(Pattr_create_mainwidget);

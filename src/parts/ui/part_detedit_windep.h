@@ -27,6 +27,9 @@ extern Widget Pattr_create_mainrowcol;   // column of the per-type creation sect
 extern Widget Pattr_creatvar_form;       // creation-variable form
 extern Widget Pattr_createvector_form;   // its X, Y, Z form
 extern Widget Pattr_create_mainform;     // the model creation section "PartDetEdCrForm"
+// Builders of the other features' creation sections (feature rows 3..12),
+// set by their folders at start-up; a row without one shows an empty form.
+extern Widget (*Part_create_sect_builder[13])(Widget parent);
 extern Widget Pattr_createstftstep_text[3][3];  // rows I, J, K; columns From, To, Step
 extern Widget Pattr_createstminmax_text[3][2];  // rows I, J, K; columns Min, Max
 

@@ -35,18 +35,6 @@ namespace {
 
 using namespace qtest;
 
-// The lines of a recorded block.
-std::vector<std::string> split_lines(const std::string &text) {
-  std::vector<std::string> out;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    if (end > at) out.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return out;
-}
 
 class DerivedWire : public DerivedRoadTest {
  protected:

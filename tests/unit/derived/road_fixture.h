@@ -26,6 +26,12 @@ inline void road_note(const std::string &what, int n, const int *numbers) {
 // "part info one" for number, and a reply naming the part.
 inline Bytes info_one(int number) { return str("part info one") + i32(number); }
 inline Bytes named(const std::string &name) { return i32(0) + str(name); }
+// The "devsurf" request of the settings a for part number with parent.
+inline Bytes devsurf(const float *a, int number, int parent) {
+  return str("devsurf") + floats({a[63], a[64], a[65]}) + floats({a[66], a[67], a[68]}) +
+         floats({a[69], a[70], a[71]}) + i32(our_rint(a[72])) + i32(our_rint(a[73])) +
+         f32(a[74]) + f32(a[75]) + i32(number) + i32(parent);
+}
 
 // The scalar "temperature", id 5, held by case 0's server as 3 and case 1's as 8.
 inline Variable_rec temperature_of_two_cases() {

@@ -166,11 +166,6 @@ TEST_F(SurfacesWire, DefaultSizeFollowsTheVariablesRangeAndTheModel) {
 
 // ---- developed surfaces ---------------------------------------------------------------
 
-Bytes devsurf(const float *a, int number, int parent) {
-  return str("devsurf") + floats({a[63], a[64], a[65]}) + floats({a[66], a[67], a[68]}) +
-         floats({a[69], a[70], a[71]}) + i32(our_rint(a[72])) + i32(our_rint(a[73])) +
-         f32(a[74]) + f32(a[75]) + i32(number) + i32(parent);
-}
 
 class DevsurfWire : public SurfacesWire {
  protected:

@@ -27,12 +27,12 @@ TEST(PartRoutInstall, EveryPartTypeHasItsRoutines) {
       {PART_PROFILE, "Profile"},
       {PART_ARROW, "Vector arrow"},
       {PART_ELEVATED, "Elevated surface"},
-      {PART_DEVELOPED, "Developed surface"},
+      {PART_DEVELOPED, nullptr},
       {PART_EXTRACT, nullptr},  // the isosurface row
       {PART_CUT, nullptr},  // the isosurface row
       {PART_BOUNDARY, nullptr},  // the isosurface row
       {PART_ISOVOLUME, nullptr},  // the isosurface row
-      {PART_SUBSET, "Subset"},
+      {PART_SUBSET, nullptr},
       {PART_TENSOR, "Tensor glyph"},
   };
   ASSERT_EQ(sizeof cases / sizeof cases[0], (size_t)PART_ROUT_ROWS);
