@@ -144,7 +144,9 @@ TEST(QuadricTools, DragSteps) {
     expect_vec(p1, k.p1, 3, 1e-5f, "point 1");
     expect_vec(p2, k.p2, 3, 1e-5f, "point 2");
     EXPECT_NEAR(radius, k.radius, 1e-5f);
-    if (k.kind == 3) EXPECT_NEAR(half, std::atan(3.0 / 2.0) * 57.29577951, 1e-3);
+    if (k.kind == 3) {
+      EXPECT_NEAR(half, std::atan(3.0 / 2.0) * 57.29577951, 1e-3);
+    }
   }
   // From 0 the circle grows again.
   float p1[3] = {-1, 0, 0}, p2[3] = {1, 0, 0}, radius = 0.0f;
