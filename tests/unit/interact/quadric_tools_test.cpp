@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "base/vector3.h"
+#include "interact/line_tool.h"
 #include "interact/movmnt.h"
+#include "interact/plane_tool.h"
 #include "interact/quadric_tools.h"
 #include "interact/revolution_tool.h"
 #include "interact/tool_drag.h"
@@ -201,7 +203,7 @@ void cone_words(float *w, int mode) {
 void general_words(float *w, int mode) { quadric_position(w, mode); }
 void revolution_words(float *w, int mode) { revtool_words(w, mode); }
 
-TEST(QuadricArchive, SectionsAreBigEndianAndComeBackAsStored) {
+TEST(ToolArchive, SectionsAreBigEndianAndComeBackAsStored) {
   struct Case {
     const char *routine;
     int (*bkup)(FILE *, int);
@@ -210,6 +212,8 @@ TEST(QuadricArchive, SectionsAreBigEndianAndComeBackAsStored) {
     int written;  // words after the version (the revolution tool's two reserved ones)
     size_t bytes;
   } cases[] = {
+      {"line_bkup:", line_bkup, line_tool_words, 10, 10, LINE_BKUP_BYTES},
+      {"plane_bkup:", plane_bkup, plane_tool_points, 24, 24, PLANE_BKUP_BYTES},
       {"cylinder_bkup:", cylinder_bkup, cylinder_words, 12, 12, CYLINDER_BKUP_BYTES},
       {"sphere_bkup:", sphere_bkup, sphere_words, 12, 12, SPHERE_BKUP_BYTES},
       {"cone_bkup:", cone_bkup, cone_words, 23, 23, CONE_BKUP_BYTES},
