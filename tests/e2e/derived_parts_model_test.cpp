@@ -60,17 +60,11 @@ class DerivedPartsModel : public qtest::ModelWindowTest {
   void SetUp() override {
     qtest::ModelWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    keep_rows_ = Variables;
-    keep_cnt_ = Var_avail_cnt;
-    saved_undefined_ = Undefined;
-    qtest::variables_as_started(keep_rows_);
+    variables_.keep();
     ASSERT_EQ(get_the_results(), 1);
   }
   void TearDown() override {
-    qtest::variables_as_started(keep_rows_);
-    Variables = keep_rows_;
-    Var_avail_cnt = keep_cnt_;
-    Undefined = saved_undefined_;
+    variables_.restore();
     for (int i = 0; i < Num_p_loaded; i++)
       if (parts[i]->solid_list) glDeleteLists(parts[i]->solid_list, 1);
     qtest::ModelWindowTest::TearDown();
@@ -157,9 +151,7 @@ class DerivedPartsModel : public qtest::ModelWindowTest {
     for (size_t k = 0; k + 2 < rgb.size(); k += 3) lit += rgb[k] + rgb[k + 1] + rgb[k + 2] > 30;
     EXPECT_GT(lit, 100);
   }
-  Variable_rec *keep_rows_ = nullptr;
-  int keep_cnt_ = 0;
-  float saved_undefined_ = 0;
+  qtest::Variables_kept variables_;
 };
 
 TEST_F(DerivedPartsModel, IsosurfaceOfTemperatureIsAPartWithGeometryAtTheValue) {

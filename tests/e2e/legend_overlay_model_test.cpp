@@ -36,27 +36,20 @@ class LegendOverlayModel : public qtest::ModelWindowTest {
     if (HasFatalFailure()) return;
     saved_fringt_ = Fringt;
     saved_legenf_ = Legenf;
-    saved_undefined_ = Undefined;
-    keep_rows_ = Variables;
-    keep_cnt_ = Var_avail_cnt;
-    qtest::variables_as_started(keep_rows_);
+    variables_.keep();
     ASSERT_EQ(get_the_results(), 1);
   }
   void TearDown() override {
     reset_active_objects();
     if (key_ >= 0) delete_palette(key_, 0);
-    qtest::variables_as_started(keep_rows_);
-    Variables = keep_rows_;
-    Var_avail_cnt = keep_cnt_;
+    variables_.restore();
     Fringt = saved_fringt_;
     Legenf = saved_legenf_;
-    Undefined = saved_undefined_;
     qtest::ModelWindowTest::TearDown();
   }
 
-  Variable_rec *keep_rows_ = nullptr;
-  int keep_cnt_ = 0, saved_fringt_ = 0, saved_legenf_ = 0, key_ = -1;
-  float saved_undefined_ = 0;
+  qtest::Variables_kept variables_;
+  int saved_fringt_ = 0, saved_legenf_ = 0, key_ = -1;
 };
 
 TEST_F(LegendOverlayModel, TheTemperatureLegendShowsItsLevelsAndLabelsOverTheModel) {

@@ -41,7 +41,6 @@ class PaletteFringeModel : public qtest::ModelWindowTest {
     qtest::ModelWindowTest::SetUp();
     if (HasFatalFailure()) return;
     saved_fringt_ = Fringt;
-    saved_undefined_ = Undefined;
     Fringt = 1;
     Solidt = 1;
     // The dataset as the server reads it: the server's number of
@@ -52,18 +51,13 @@ class PaletteFringeModel : public qtest::ModelWindowTest {
     ASSERT_GE(server_id_, 0);
     // The variable table gathered from the server, as a read makes it (the
     // server's undefined value with it).
-    keep_rows_ = Variables;
-    keep_cnt_ = Var_avail_cnt;
-    qtest::variables_as_started(keep_rows_);
+    variables_.keep();
     ASSERT_EQ(get_the_results(), 1);
   }
   void TearDown() override {
     if (key_ >= 0) delete_palette(key_, 0);
-    qtest::variables_as_started(keep_rows_);
-    Variables = keep_rows_;
-    Var_avail_cnt = keep_cnt_;
+    variables_.restore();
     Fringt = saved_fringt_;
-    Undefined = saved_undefined_;
     Solidt = 0;
     for (int i = 0; i < Num_p_loaded; i++)
       if (parts[i]->solid_list) glDeleteLists(parts[i]->solid_list, 1);
@@ -173,10 +167,8 @@ class PaletteFringeModel : public qtest::ModelWindowTest {
   static const int Dark = 60;  // pixels darker than this are left out
   std::vector<unsigned char> rgb_;  // the picture at full brightness
   Ds_case_rec model_;
-  Variable_rec *keep_rows_ = nullptr;
-  int keep_cnt_ = 0;
+  qtest::Variables_kept variables_;
   int saved_fringt_ = 0;
-  float saved_undefined_ = 0;
   int server_id_ = -1, var_id_ = -1, key_ = -1;
 };
 

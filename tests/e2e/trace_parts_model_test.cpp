@@ -46,11 +46,8 @@ class TracePartsGrid : public qtest::ModelWindowTest {
   void SetUp() override {
     qtest::ModelWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    keep_rows_ = Variables;
-    keep_cnt_ = Var_avail_cnt;
-    saved_undefined_ = Undefined;
     saved_solid_ = Solidt;
-    qtest::variables_as_started(keep_rows_);
+    variables_.keep();
     ASSERT_EQ(get_the_results(), 1);
     for (int i = 0; i < Num_p_loaded; i++) models_.push_back(parts[i]->number);
     qtest::view_around_model(lo_, hi_);
@@ -59,10 +56,7 @@ class TracePartsGrid : public qtest::ModelWindowTest {
     while (First_emitter_group) delete_emitter(First_emitter_group->id);
     reset_active_objects();
     Solidt = saved_solid_;
-    qtest::variables_as_started(keep_rows_);
-    Variables = keep_rows_;
-    Var_avail_cnt = keep_cnt_;
-    Undefined = saved_undefined_;
+    variables_.restore();
     for (int i = 0; i < Num_p_loaded; i++)
       if (parts[i]->solid_list) glDeleteLists(parts[i]->solid_list, 1);
     qtest::ModelWindowTest::TearDown();
@@ -131,9 +125,7 @@ class TracePartsGrid : public qtest::ModelWindowTest {
   GLint vp_[4] = {0, 0, 0, 0};
   double model_m_[16], proj_[16];
   int w_ = 0, h_ = 0;
-  Variable_rec *keep_rows_ = nullptr;
-  int keep_cnt_ = 0;
-  float saved_undefined_ = 0;
+  qtest::Variables_kept variables_;
   int saved_solid_ = 0;
 };
 
