@@ -75,9 +75,7 @@ double cell_volume(const Mesh &m, const std::vector<int> &c, int type) {
 class CalcFunctionsModel : public testing::Test {
  protected:
   void SetUp() override {
-    keep_rows_ = Variables;
-    keep_cnt_ = Var_avail_cnt;
-    qtest::variables_as_started(keep_rows_);
+    variables_.keep();
     model_ = std::make_unique<qtest::ModelCase>(qtest::test_data() + "/vtk/mixed.vtk");
     ASSERT_TRUE(model_->ok());
     ASSERT_NE(get_time_steps(1), -1);
@@ -87,9 +85,7 @@ class CalcFunctionsModel : public testing::Test {
   void TearDown() override {
     cmd_part_selection_set(0, nullptr);
     model_.reset();
-    qtest::variables_as_started(keep_rows_);
-    Variables = keep_rows_;
-    Var_avail_cnt = keep_cnt_;
+    variables_.restore();
     free_the_timesets();
     free(Time_steps);
     Time_steps = nullptr;
@@ -116,8 +112,7 @@ class CalcFunctionsModel : public testing::Test {
   }
   std::unique_ptr<qtest::ModelCase> model_;
   Mesh mesh_;
-  Variable_rec *keep_rows_ = nullptr;
-  int keep_cnt_ = 0;
+  qtest::Variables_kept variables_;
 };
 
 TEST_F(CalcFunctionsModel, ConstantsMatchTheFile) {

@@ -39,9 +39,7 @@ class HistogramModel : public qtest::ModelWindowTest {
     ASSERT_EQ(read_dataset(&data_, qtest::test_data() + data_file_, "", &err), 0) << err;
     server_id_ = ds_find_var(data_, "temperature");
     ASSERT_GE(server_id_, 0);
-    keep_rows_ = Variables;
-    keep_cnt_ = Var_avail_cnt;
-    qtest::variables_as_started(keep_rows_);
+    variables_.keep();
     ASSERT_EQ(get_the_results(), 1);
   }
   void TearDown() override {
@@ -54,9 +52,7 @@ class HistogramModel : public qtest::ModelWindowTest {
     }
     Fncedt_wrking_pal.key = -1;
     if (key_ > 0) delete_palette(key_, 0);
-    qtest::variables_as_started(keep_rows_);
-    Variables = keep_rows_;
-    Var_avail_cnt = keep_cnt_;
+    variables_.restore();
     qtest::ModelWindowTest::TearDown();
   }
   // The temperature values the server holds at its first step.
@@ -70,8 +66,7 @@ class HistogramModel : public qtest::ModelWindowTest {
     return out;
   }
   Ds_case_rec data_;
-  Variable_rec *keep_rows_ = nullptr;
-  int keep_cnt_ = 0;
+  qtest::Variables_kept variables_;
   int server_id_ = -1, key_ = -1;
   Widget dialog_ = nullptr;
 };

@@ -78,20 +78,15 @@ class TensorGlyphModel : public qtest::ModelWindowTest {
   void SetUp() override {
     qtest::ModelWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    keep_rows_ = Variables;
-    keep_cnt_ = Var_avail_cnt;
-    qtest::variables_as_started(keep_rows_);
+    variables_.keep();
     ASSERT_EQ(get_the_results(), 1);
   }
   void TearDown() override {
-    qtest::variables_as_started(keep_rows_);
-    Variables = keep_rows_;
-    Var_avail_cnt = keep_cnt_;
+    variables_.restore();
     reset_active_objects();
     qtest::ModelWindowTest::TearDown();
   }
-  Variable_rec *keep_rows_ = nullptr;
-  int keep_cnt_ = 0;
+  qtest::Variables_kept variables_;
 };
 
 TEST_F(TensorGlyphModel, OneGlyphPerElementAlongTheEigenvectors) {

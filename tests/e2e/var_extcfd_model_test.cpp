@@ -44,9 +44,7 @@ struct Flow {
 class ExtCfdModel : public testing::Test {
  protected:
   void SetUp() override {
-    keep_rows_ = Variables;
-    keep_cnt_ = Var_avail_cnt;
-    qtest::variables_as_started(keep_rows_);
+    variables_.keep();
     const std::string dir = qtest::test_data() + "/plot3d/";
     model_ = std::make_unique<qtest::ModelCase>(dir + "zones3_c.xyz", dir + "zones3_c.q");
     ASSERT_TRUE(model_->ok());
@@ -59,9 +57,7 @@ class ExtCfdModel : public testing::Test {
   }
   void TearDown() override {
     model_.reset();
-    qtest::variables_as_started(keep_rows_);
-    Variables = keep_rows_;
-    Var_avail_cnt = keep_cnt_;
+    variables_.restore();
     free_the_timesets();
     free(Time_steps);
     Time_steps = nullptr;
@@ -136,8 +132,7 @@ class ExtCfdModel : public testing::Test {
   std::unique_ptr<qtest::ModelCase> model_;
   std::vector<qtest::P3d_zone> grid_;
   std::vector<qtest::P3d_q_zone> q_;
-  Variable_rec *keep_rows_ = nullptr;
-  int keep_cnt_ = 0;
+  qtest::Variables_kept variables_;
 };
 
 TEST_F(ExtCfdModel, MachAndPressureAreComputedOnFirstActivation) {
