@@ -4,23 +4,24 @@
 #include "derived/derived_cmdproc.h"
 
 #include "derived/clip_cmds.h"
+#include "derived/contour_cmds.h"
 #include "derived/devsrf_cmds.h"
+#include "derived/elevsrf_cmds.h"
 #include "derived/iso_cmds.h"
+#include "derived/profile_cmds.h"
 #include "derived/subset_cmds.h"
 #include "parts/parts_cmdproc.h"
 
-const Cmd_keyword_rec Cmds_contour[] = {CMD_KEYWORD_END};
-const Cmd_keyword_rec Cmds_profile[] = {CMD_KEYWORD_END};
-const Cmd_keyword_rec Cmds_elevsrf[] = {CMD_KEYWORD_END};
 const Cmd_keyword_rec Cmds_dpart[] = {CMD_KEYWORD_END};
 
 void derived_install_commands() {
   cmd_category_install("clip:", clip_cmdproc, clip_cmdproc, clip_cmdrec, part_ref, Cmds_clip);
-  cmd_category_install("contour:", nullptr, nullptr, nullptr, part_ref, Cmds_contour);
+  cmd_category_install("contour:", contour_cmdproc, contour_cmdproc, nullptr, part_ref, Cmds_contour);
   cmd_category_install("dpart:", nullptr, nullptr, nullptr, part_ref, Cmds_dpart);
   cmd_category_install("isos:", iso_cmdproc, iso_cmdproc, nullptr, part_ref, Cmds_isos);
-  cmd_category_install("profile:", nullptr, nullptr, nullptr, part_ref, Cmds_profile);
-  cmd_category_install("elevsurf:", nullptr, nullptr, nullptr, part_ref, Cmds_elevsrf);
+  cmd_category_install("profile:", profile_cmdproc, profile_cmdproc, nullptr, part_ref, Cmds_profile);
+  cmd_category_install("elevsurf:", elevsrf_cmdproc, elevsrf_cmdproc, nullptr, part_ref,
+                       Cmds_elevsrf);
   cmd_category_install("devsrf:", devsrf_cmdproc, devsrf_cmdproc, nullptr, part_ref, Cmds_devsrf);
   cmd_category_install("subset:", subset_cmdproc, subset_cmdproc, subset_cmdrec, part_ref,
                        Cmds_subset);

@@ -3,7 +3,10 @@
 // create_one_part, resize_part_array and the record's own fields.
 #include "derived/derived_road.h"
 
+#include <strings.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/ccp.h"
@@ -11,7 +14,9 @@
 #include "client/command_dlog.h"
 #include "client/cases.h"
 #include "client/conect.h"
+#include "client/context_map.h"
 #include "model/part_attr.h"
+#include "model/variables.h"
 #include "model/viewports.h"
 #include "parts/attribute.h"
 #include "parts/part_apply.h"
@@ -284,4 +289,148 @@ int derived_cmd_apply(int type, int (*check)(int slot, int *flags, float *values
   part_apply(PART_SRC_COMMAND, type, deflt, Part_mod_attr, Part_modchng_flags, Part_mod_desc, 0,
              creation, Cmd_part_wrking_cnt, Cmd_part_wrking_extnumber, 0, 1);
   return Command_proc_err ? -1 : 1;
+}
+
+// ---- shared keywords and editor fields -------------------------------------------------
+
+int derived_cmd_variable(const char *params) {
+  char *answer = nullptr;
+  if (cmd_param_asked(&params, &answer, Cmd_no_value_entered) < 0) return cmd_fail(nullptr);
+  char name[CMD_MAXPARAMS + 1];
+  snprintf(name, sizeof name, "%s", params ? params : "");
+  free(answer);
+  char *s = name + strspn(name, " \t");
+  size_t len = strlen(s);
+  while (len > 0 && (s[len - 1] == ' ' || s[len - 1] == '\t' || s[len - 1] == '\n')) s[--len] = 0;
+  int id = -2;
+  if (strcasecmp(s, "none") == 0) {
+    id = -1;
+  } else if (const int row = varindx_by_name(s); row >= 0 && Variables) {
+    id = Variables[row].id;
+  } else if (Context_old_varcnt > 0) {
+    // A name of the restored context's variables stands for the variable mapped to it.
+    const int uniq = cmd_varindx_from_contexttable(s);
+    for (int r = 0; uniq >= 0 && Variables && r < Var_avail_cnt && id == -2; r++)
+      if (Variables[r].uniq_id == uniq) id = Variables[r].id;
+  }
+  if (id == -2) return cmd_fail("variable: The variable doesn't exist.");
+  Part_mod_attr[SLOT_CREATE_VARIABLE] = (float)id;
+  Part_modchng_flags[SLOT_CREATE_VARIABLE] = 1;
+  return 1;
+}
+
+int derived_cmd_values(int cat_index, int kw_row, const char *params, int slot, int count,
+                       const char *message) {
+  float v[4] = {0, 0, 0, 0};
+  if (count < 1 || count > 4 || slot < 0 || slot + count > PART_ATTR_SLOTS ||
+      cmd_process_params(cat_index, kw_row, params ? params : "", v) < 0)
+    return cmd_fail(message);
+  for (int k = 0; k < count; k++) {
+    Part_mod_attr[slot + k] = v[k];
+    Part_modchng_flags[slot + k] = 1;
+  }
+  return 1;
+}
+
+int derived_cmd_option(int cat_index, int kw_row, const char *params, int slot,
+                       const char *message) {
+  const int v = cmd_process_strparams(params ? params : "", cat_index, kw_row);
+  if (v < 0) return cmd_fail(message);
+  Part_mod_attr[slot] = (float)v;
+  Part_modchng_flags[slot] = 1;
+  return 1;
+}
+
+bool derived_variable_missing(const float *base, const float *values, const int *flags,
+                              const char *message) {
+  const float v = flags && values && flags[SLOT_CREATE_VARIABLE] ? values[SLOT_CREATE_VARIABLE]
+                                                                 : base[SLOT_CREATE_VARIABLE];
+  if ((int)v != -1) return false;
+  disperr(message);
+  return true;
+}
+
+int derived_editor_store(int slot, int count, const float *values,
+                         int (*check)(int slot, int *flags, float *values)) {
+  if (slot < 0 || count < 1 || slot + count > PART_ATTR_SLOTS || !values) return 0;
+  float saved[PART_ATTR_SLOTS];
+  memcpy(saved, Part_wrking_attr, sizeof saved);
+  for (int k = 0; k < count; k++) {
+    Part_wrking_attr[slot + k] = values[k];
+    Part_wrkingchng_flags[slot + k] = 1;
+  }
+  if (check && !check(slot, Part_wrkingchng_flags, Part_wrking_attr)) {
+    memcpy(Part_wrking_attr, saved, sizeof saved);
+    return 0;
+  }
+  derived_editor_apply();
+  return 1;
+}
+
+void derived_section_unmark(const Derived_section_hooks &h, const int *slots, int n,
+                            const int *flags) {
+  if (!h.unmark || !flags) return;
+  for (int k = 0; k < n; k++)
+    if (slots[k] >= 0 && slots[k] < PART_ATTR_SLOTS && flags[slots[k]] == 1) h.unmark(slots[k]);
+}
+
+bool derived_editor_immediate() {
+  return Part_apply_windep.editor_immediate && Part_apply_windep.editor_immediate();
+}
+
+int derived_category_cmdproc(const Derived_category &c, const char *params, int cat_index,
+                             int kw_row, int id) {
+  if (kw_row == CMD_NOT_FOUND || (c.placeholder_illegal && id == CMD_NO_COMMAND))
+    return cmd_fail("Illegal command.");
+  Command_proc_err = 0;
+  int r = 0;
+  for (int k = 0; k < c.nsettings && r == 0; k++) {
+    const Derived_setting &s = c.settings[k];
+    if (s.id != id) continue;
+    const char type = c.table[kw_row].type;
+    r = type == 'v'   ? derived_cmd_variable(params)
+        : type == 's' ? derived_cmd_option(cat_index, kw_row, params, s.slot, s.message)
+                      : derived_cmd_values(cat_index, kw_row, params, s.slot, s.count, s.message);
+  }
+  if (r == 0) {
+    if (id == c.create_id) {
+      float base[PART_ATTR_SLOTS];
+      part_attributes(-1, c.type, base, nullptr, nullptr, nullptr, 0);
+      return derived_cmd_create(c.type, base);
+    }
+    if (id == c.create_id + 1) {
+      r = derived_cmd_select_default(c.type, c.source, c.routine);
+    } else if (id == c.create_id + 2) {
+      derived_cmd_begin();
+      return 1;
+    } else if (id == c.create_id + 3) {
+      r = 1;
+    } else {
+      return cmd_fail(c.bad_data);
+    }
+  }
+  if (r < 0) return -1;
+  return derived_cmd_apply(c.type, c.check);
+}
+
+bool derived_create_begin(int type, float *base, float *values, const char *desc,
+                          const char *creation, int *flags, int from_command,
+                          const char *no_variable) {
+  if (derived_variable_missing(base, values, flags, no_variable)) {
+    Part_create_error = 1;
+    return false;
+  }
+  cmd_setrec_partatt(-1, base, values, "", desc, Part_natt[type], Part_cat_map[type], creation,
+                     flags, 0, from_command, 0);
+  return true;
+}
+
+void derived_create_end(int result, const char *failure, void (*clear)(float *attr, int *flags),
+                        float *base, int *flags) {
+  if (result < 0) {
+    if (failure) disperr(failure);
+    Part_create_error = 1;
+    return;
+  }
+  if (!derived_editor_immediate() && clear) clear(base, flags);
 }

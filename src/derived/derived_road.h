@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include "client/cmd_tables.h"
 #include "model/part_table.h"
 
 // The services of the parts, variables and drawing subsystems the road uses.
@@ -119,3 +120,93 @@ int derived_cmd_apply(int type, int (*check)(int slot, int *flags, float *values
 // A checked change of the editor's working settings goes to the working
 // parts at once while the editor is in immediate mode.
 void derived_editor_apply();
+
+// ---- the keywords and editor fields every creating category shares -------------------
+// "variable": the variable named by params ("??" asks first) into pending
+// slot 50, flagged: its id, -1 for "none", or the id of the variable a
+// restored context file maps the name to.  1, or -1 with Command_proc_err
+// set after the message.
+int derived_cmd_variable(const char *params);
+// The values of the line's row into count pending slots from slot, flagged;
+// a value that does not convert gives message.  1, or -1 as above.
+int derived_cmd_values(int cat_index, int kw_row, const char *params, int slot, int count,
+                       const char *message);
+// The option keyword of the line's row into pending slot, flagged; an
+// unknown word gives message.  1, or -1 as above.
+int derived_cmd_option(int cat_index, int kw_row, const char *params, int slot,
+                       const char *message);
+// The variable a creation would use (slot 50 of values when flagged, else
+// of base): when it is -1 the message is shown and true returned.  A
+// creation refused this way reaches neither a server nor the variable table.
+bool derived_variable_missing(const float *base, const float *values, const int *flags,
+                              const char *message);
+// One edited field of a creation section: count values into the working
+// settings from slot, flagged, checked with check(slot); a refused value
+// leaves the working values as they were (the flags stay).  A change that
+// passes goes to the working parts at once in immediate mode.  1, or 0 when
+// refused.
+int derived_editor_store(int slot, int count, const float *values,
+                         int (*check)(int slot, int *flags, float *values));
+
+// What a feature's creation section of the detail editor shows.  The
+// display-free logic fills and marks it through these; null entries do
+// nothing until the Motif section is built.
+struct Derived_section_hooks {
+  void (*show)(const float *attr);         // the section's fields from the settings
+  void (*unmark)(int slot);                // the field of slot loses its change mark
+  void (*sensitive)(int control, int on);  // a control of the section (the feature's enum)
+  void (*label)(int control, const char *text);
+};
+// The section's fields of the flagged slots among slots (n of them) lose
+// their marks.
+void derived_section_unmark(const Derived_section_hooks &h, const int *slots, int n,
+                            const int *flags);
+template <int N>
+void derived_section_unmark(const Derived_section_hooks &h, const int (&slots)[N],
+                            const int *flags) {
+  derived_section_unmark(h, slots, N, flags);
+}
+// True while the detail editor applies every change at once.
+bool derived_editor_immediate();
+
+// A setting keyword of a creating category: its command id, the first of
+// the count pending slots it sets, and the message of a bad value.  The
+// row's type decides the conversion: 'v' a variable name, 's' an option
+// word, else count values.
+struct Derived_setting {
+  int id, slot, count;
+  const char *message;
+};
+// What the processor of a creating category needs besides its own
+// keywords: the part type, its keyword table, its settings, the command id
+// of "create" ("select_default", "begin" and "end" follow it), the check,
+// the names the allocation report gives and the refusal of other ids.
+struct Derived_category {
+  int type;
+  const Cmd_keyword_rec *table;
+  const Derived_setting *settings;
+  int nsettings;
+  int create_id;
+  int (*check)(int slot, int *flags, float *values);
+  const char *source, *routine;
+  const char *bad_data;     // "Bad data passed to <routine>()"
+  bool placeholder_illegal; // a placeholder row's keyword counts as unknown
+};
+// The keywords a creating category shares: its settings and its four
+// actions; an unknown keyword is "Illegal command.", any other id is
+// refused with c.bad_data.  1, or -1 with Command_proc_err set after the
+// message.
+int derived_category_cmdproc(const Derived_category &c, const char *params, int cat_index,
+                             int kw_row, int id);
+
+// The create routine of a creating part type around its engine.  Before:
+// a creation without a variable is refused (no_variable), else the flagged
+// values are merged into base and, from a dialog, recorded; false when
+// refused (Part_create_error set).  After, with the engine's result: below
+// 0 shows failure (when given) and sets Part_create_error; otherwise the
+// section's change marks go (clear) unless the editor is in immediate mode.
+bool derived_create_begin(int type, float *base, float *values, const char *desc,
+                          const char *creation, int *flags, int from_command,
+                          const char *no_variable);
+void derived_create_end(int result, const char *failure, void (*clear)(float *attr, int *flags),
+                        float *base, int *flags);

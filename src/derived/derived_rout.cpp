@@ -3,15 +3,18 @@
 
 #include "derived/clip.h"
 #include "derived/clip_cmds.h"
+#include "derived/contour_cmds.h"
 #include "derived/cutter.h"
 #include "derived/devsrf_cmds.h"
 #include "derived/devsurf.h"
+#include "derived/elevsrf_cmds.h"
 #include "derived/elevsurf.h"
 #include "derived/ijk_sweep.h"
 #include "derived/iso.h"
 #include "derived/iso_cmds.h"
 #include "derived/iso_interactive.h"
 #include "derived/iso_realtime.h"
+#include "derived/profile_cmds.h"
 #include "derived/subset_cmds.h"
 #include "derived/subset_part.h"
 #include "parts/create_prepare.h"
@@ -24,13 +27,10 @@
 // no fields of its own yet.
 void clip_parts_init(float *attr, char *desc) { part_detedit_sections_init(attr, desc); }
 void clip_clear_changeindicators(float *, int *) {}
-PART_ROUT_STUB(contour, "Contour")
 // Isosurfaces: the logic of their row is in iso_cmds; their editor section
 // has no fields of its own yet.
 void iso_parts_init(float *attr, char *desc) { part_detedit_sections_init(attr, desc); }
 void iso_clear_changeindicators(float *, int *) {}
-PART_ROUT_STUB(profile, "Profile")
-PART_ROUT_STUB(elevsrf, "Elevated surface")
 
 // The part modification path checks IJK values held as floats.
 static int check_ijk_slot(int n, int slot, float *value) {

@@ -1,6 +1,6 @@
 // Part_rout rows of the clip, contour, isosurface, profile, elevated and
-// developed surface and subset part types.  Until those features are built
-// their checks pass and their create routines make nothing.
+// developed surface and subset part types; each feature's routines live
+// with its commands (the *_cmds modules).
 #pragma once
 
 #include "parts/part_rout_stub.h"

@@ -3,14 +3,14 @@
 
 #include "flow/emitters.h"
 #include "flow/tensor.h"
+#include "flow/tensor_cmds.h"
+#include "flow/vctarrow_cmds.h"
 #include "parts/modatr.h"
 #include "parts/part_delete.h"
 #include "parts/part_deteditor.h"
 #include "parts/read.h"
 
 PART_ROUT_STUB(trace, "Particle trace")
-PART_ROUT_STUB(vctarrow, "Vector arrow")
-PART_ROUT_STUB(tensor, "Tensor glyph")
 
 void flow_install_part_routines() {
   part_rout_install(PART_TRACE, PART_ROUT_ROW(trace));

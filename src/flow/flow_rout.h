@@ -1,6 +1,7 @@
 // Part_rout rows of the particle trace, vector arrow and tensor glyph part
-// types.  Until those features are built their checks pass and their
-// create routines make nothing.
+// types.  The arrow and glyph routines live with their commands
+// (vctarrow_cmds, tensor_cmds); until particle traces are built their
+// checks pass and their create routine makes nothing.
 #pragma once
 
 #include "parts/part_rout_stub.h"

@@ -11,9 +11,14 @@
 #include "command_fixture.h"
 #include "data/data_cmdproc.h"
 #include "derived/clip_cmds.h"
+#include "derived/contour_cmds.h"
 #include "derived/devsrf_cmds.h"
+#include "derived/elevsrf_cmds.h"
 #include "derived/iso_cmds.h"
+#include "derived/profile_cmds.h"
 #include "derived/subset_cmds.h"
+#include "flow/tensor_cmds.h"
+#include "flow/vctarrow_cmds.h"
 #include "interact/tools.h"
 #include "view/view_cmdproc.h"
 #include "render/render_cmdproc.h"
@@ -306,7 +311,10 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
       EXPECT_EQ(Command_proc_err, 1);
       EXPECT_EQ(err, "ERROR: Bad data passed to part_cmdproc()\n");
     } else if (c.proc == model_cmdproc || c.proc == iso_cmdproc || c.proc == clip_cmdproc ||
-               c.proc == subset_cmdproc || c.proc == devsrf_cmdproc) {
+               c.proc == subset_cmdproc || c.proc == devsrf_cmdproc ||
+               c.proc == contour_cmdproc || c.proc == profile_cmdproc ||
+               c.proc == elevsrf_cmdproc || c.proc == vctarrow_cmdproc ||
+               c.proc == tensor_cmdproc) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
       EXPECT_EQ(err, "ERROR: Illegal command.\n");

@@ -36,36 +36,7 @@ namespace {
 using namespace qtest;
 
 
-class DerivedWire : public DerivedRoadTest {
- protected:
-  // Creates part 2 from part 1 with create (a dialog's road, recording on)
-  // against a server that reports it empty, then plays the recorded lines
-  // on a fresh table and server: the second part 2 has the same settings.
-  void expect_replay_makes_the_same(const std::function<void()> &create, std::string *lines) {
-    CaseLink &a = connect_case(0);
-    part(1, 0, "p1");
-    ScriptedCase first(&a.peer, {{Bytes{}, i32(-1)}});
-    *lines = recorded_lines(create);
-    a.peer.close_all();
-    first.finish();
-    ASSERT_NE(part_by_number(2), nullptr) << *lines;
-    float made[PART_ATTR_SLOTS];
-    memcpy(made, part_by_number(2)->attributes, sizeof made);
-    TearDown();
-    SetUp();
-    CaseLink &b = connect_case(0);
-    part(1, 0, "p1");
-    ScriptedCase second(&b.peer, {{Bytes{}, i32(-1)}});
-    std::string err;
-    run_lines(split_lines(*lines), &err);
-    b.peer.close_all();
-    second.finish();
-    EXPECT_EQ(Command_proc_err, 0) << err;
-    ASSERT_NE(part_by_number(2), nullptr) << err;
-    for (int s = SLOT_FIRST_CREATION; s < PART_ATTR_SLOTS; s++)
-      EXPECT_EQ(part_by_number(2)->attributes[s], made[s]) << "slot " << s;
-  }
-};
+using DerivedWire = DerivedRoadTest;
 
 // ---- isosurfaces --------------------------------------------------------------------
 

@@ -5,13 +5,19 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "../parts/parts_fixture.h"
+#include "client/command_dlog.h"
+#include "case_peer.h"
+#include "cmd_lines.h"
 #include "derived/derived_road.h"
 #include "model/part_attr.h"
 #include "model/variables.h"
+#include "record_capture.h"
 
 namespace qtest {
 
@@ -77,6 +83,35 @@ class DerivedRoadTest : public PartsTest {
   static std::vector<int> children(int n) {
     const Part_rec *p = part_by_number(n);
     return std::vector<int>(p->children, p->children + p->children_count);
+  }
+  // Creates part 2 from part 1 with create (a dialog's road, recording on)
+  // against a server that answers reply (by default: the part is empty),
+  // then plays the recorded lines on a fresh table and server: the second
+  // part 2 has the same settings.
+  void expect_replay_makes_the_same(const std::function<void()> &create, std::string *lines,
+                                    const Bytes &reply = i32(-1)) {
+    CaseLink &a = connect_case(0);
+    part(1, 0, "p1");
+    ScriptedCase first(&a.peer, {{Bytes{}, reply}});
+    *lines = recorded_lines(create);
+    a.peer.close_all();
+    first.finish();
+    ASSERT_NE(part_by_number(2), nullptr) << *lines;
+    float made[PART_ATTR_SLOTS];
+    memcpy(made, part_by_number(2)->attributes, sizeof made);
+    TearDown();
+    SetUp();
+    CaseLink &b = connect_case(0);
+    part(1, 0, "p1");
+    ScriptedCase second(&b.peer, {{Bytes{}, reply}});
+    std::string err;
+    run_lines(split_lines(*lines), &err);
+    b.peer.close_all();
+    second.finish();
+    EXPECT_EQ(Command_proc_err, 0) << err;
+    ASSERT_NE(part_by_number(2), nullptr) << err;
+    for (int s = SLOT_FIRST_CREATION; s < PART_ATTR_SLOTS; s++)
+      EXPECT_EQ(part_by_number(2)->attributes[s], made[s]) << "slot " << s;
   }
   std::vector<std::string> log_;
 };

@@ -11,6 +11,7 @@
 #include "parts/modatr.h"
 #include "parts/part_apply.h"
 #include "parts/part_record.h"
+#include "parts/part_rout_stub.h"
 #include "parts/parts_cmdproc.h"
 #include "parts_fixture.h"
 #include "record_capture.h"
@@ -306,9 +307,14 @@ TEST_F(PartCommand, CreateRecordsParentsAndItsLineOnlyFromDialogs) {
   Part_rout[PART_ISOSURFACE] = keep;
 
   // A type whose feature is not built makes nothing, and its command line fails.
+  keep = Part_rout[PART_CONTOUR];
+  Part_rout[PART_CONTOUR] = Part_rout_rec{};
+  Part_rout[PART_CONTOUR].create = [](int, int, int *, float *, float *, char *, char *, int *,
+                                      int) { part_create_unavailable("Contour"); };
   Command_proc_err = 0;
   testing::internal::CaptureStderr();
   part_create(PART_CONTOUR, 2, parents, 2, base, values, nullptr, nullptr, flags, 0, 1);
+  Part_rout[PART_CONTOUR] = keep;
   EXPECT_NE(testing::internal::GetCapturedStderr().find(
                 "Contour parts are not available in this build."),
             std::string::npos);

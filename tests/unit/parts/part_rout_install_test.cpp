@@ -19,21 +19,21 @@ TEST(PartRoutInstall, EveryPartTypeHasItsRoutines) {
   static const Case cases[] = {
       {PART_MODEL, nullptr},
       {PART_CLIP, nullptr},
-      {PART_CONTOUR, "Contour"},
+      {PART_CONTOUR, nullptr},
       {PART_DISCRETE, nullptr},
       {PART_FRAME, nullptr},  // the isosurface row
       {PART_ISOSURFACE, nullptr},  // the isosurface row
       {PART_TRACE, "Particle trace"},
-      {PART_PROFILE, "Profile"},
-      {PART_ARROW, "Vector arrow"},
-      {PART_ELEVATED, "Elevated surface"},
+      {PART_PROFILE, nullptr},
+      {PART_ARROW, nullptr},
+      {PART_ELEVATED, nullptr},
       {PART_DEVELOPED, nullptr},
       {PART_EXTRACT, nullptr},  // the isosurface row
       {PART_CUT, nullptr},  // the isosurface row
       {PART_BOUNDARY, nullptr},  // the isosurface row
       {PART_ISOVOLUME, nullptr},  // the isosurface row
       {PART_SUBSET, nullptr},
-      {PART_TENSOR, "Tensor glyph"},
+      {PART_TENSOR, nullptr},
   };
   ASSERT_EQ(sizeof cases / sizeof cases[0], (size_t)PART_ROUT_ROWS);
   for (const Case &c : cases) {
