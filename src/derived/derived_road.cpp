@@ -243,10 +243,10 @@ static int cmd_fail(const char *message) {
   return -1;
 }
 
-int derived_cmd_create(int type, float *base) {
+int derived_cmd_create(int type, float *base, int list_mode) {
   Cmd_partbatchmod_mode = 0;
   Command_proc_err = 0;
-  part_create(type, Cmd_part_wrking_cnt, Cmd_part_wrking_extnumber, 0, base, Part_mod_attr,
+  part_create(type, Cmd_part_wrking_cnt, Cmd_part_wrking_extnumber, list_mode, base, Part_mod_attr,
               Part_mod_desc, Part_mod_subsetdesc, Part_modchng_flags, Part_modchng_desc_flag, 1);
   part_clear_chngflags(Part_modchng_flags);
   Part_modchng_desc_flag = 0;
@@ -396,7 +396,7 @@ int derived_category_cmdproc(const Derived_category &c, const char *params, int 
     if (id == c.create_id) {
       float base[PART_ATTR_SLOTS];
       part_attributes(-1, c.type, base, nullptr, nullptr, nullptr, 0);
-      return derived_cmd_create(c.type, base);
+      return derived_cmd_create(c.type, base, c.create_list_mode);
     }
     if (id == c.create_id + 1) {
       r = derived_cmd_select_default(c.type, c.source, c.routine);

@@ -106,7 +106,8 @@ bool derived_change_acceptable(int type, int (*check)(int slot, int *flags, floa
 // processor returns: 1, or -1 with Command_proc_err set after the message.
 // "create": part_create of type from the command selection with the
 // pending change over base, leaving collecting mode; the flags are cleared.
-int derived_cmd_create(int type, float *base);
+// list_mode 0 scrolls the main part list to the new parts, 2 leaves it.
+int derived_cmd_create(int type, float *base, int list_mode = 0);
 // "select_default": the type's defaults become the command selection
 // (source and routine name the allocation report).
 int derived_cmd_select_default(int type, const char *source, const char *routine);
@@ -191,6 +192,7 @@ struct Derived_category {
   const char *source, *routine;
   const char *bad_data;     // "Bad data passed to <routine>()"
   bool placeholder_illegal; // a placeholder row's keyword counts as unknown
+  int create_list_mode = 0; // the main list after "create" (see derived_cmd_create)
 };
 // The keywords a creating category shares: its settings and its four
 // actions; an unknown keyword is "Illegal command.", any other id is

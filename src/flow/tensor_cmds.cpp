@@ -157,6 +157,7 @@ int tensor_cmdproc(const char *, const char *, const char *, const char *params,
   };
   static const Derived_category Tensor = {
       PART_TENSOR, Cmds_tensor, Settings, (int)(sizeof Settings / sizeof Settings[0]), 41,
-      tensor_check_createvalues, "tensor_dlog", "tensor_cmdproc", "tensor: Bad parameter", false};
+      tensor_check_createvalues, "tensor_dlog", "tensor_cmdproc", "tensor: Bad parameter", false,
+      2};
   return derived_category_cmdproc(Tensor, params, cat_index, kw_row, id);
 }

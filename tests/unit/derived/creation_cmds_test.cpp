@@ -364,4 +364,20 @@ TEST_F(CreationCommands, DialogCreationsReplayToTheSameParts) {
   }
 }
 
+TEST_F(CreationCommands, TensorGlyphsTheServerRefusesAreAFailedCreation) {
+  CaseLink &link = connect_case(0);
+  part(1, 0, "block");
+  ScriptedCase refusing(&link.peer, {{Bytes{}, i32(-1)}});
+  std::string err;
+  EXPECT_EQ(run_lines({"part: select_begin", " 1", "part: select_end", "tensor: begin",
+                       "tensor: variable stress", "tensor: create"},
+                      &err),
+            -1);
+  link.peer.close_all();
+  refusing.finish();
+  EXPECT_EQ(Part_create_error, 1);
+  EXPECT_EQ(Command_proc_err, 1);
+  EXPECT_EQ(Num_p_loaded, 1);
+}
+
 }  // namespace
