@@ -3,6 +3,8 @@
 // texts in annot_codes.h.
 #pragma once
 
+#include <cstdio>
+
 #include "model/annotation.h"
 #include "model/palette.h"  // LEGEND_SETTINGS
 #include "palette/annot_codes.h"  // load_dynamic_strings
@@ -13,6 +15,13 @@ void annotate_read_window_image();
 void display_annotation_mode();
 // Modal loop of annotation mode; argument ignored.
 void annotation_move_manage(int unused);
+
+// The archive section "annotate_view": the stores, their marks (legends
+// included) and the text, line and logo defaults; marker bars are not
+// archived.  Modes 0 save, 2 restore, 4 reset (the stores, not the
+// defaults), 5 and 6 the scenario form written and read; any other mode
+// does nothing.  1, or -1 after the reason on standard error.
+int annotate_bkup(FILE *fp, int mode);
 
 // Draws the 2-D annotation over the scene of the display being drawn:
 // logos, lines, marker bars and texts (while text display is on, in
