@@ -79,7 +79,6 @@ struct Annot_windep_hooks {
   void (*logoscale)(float x, float y);              // logo scale dialog
   void (*lgndtsize)(int size);                      // legend text size dialog
   void (*lgndtformat)(const char *format);          // legend format dialog (list refilled too)
-  void (*text_dialog)();                            // the text dialog
   void (*defaults_notice)();                        // the notice that an edit went to the defaults
   int (*color_shown)();                             // 1 while the colour chooser is shown
   void (*color_open)(const float rgb[3]);           // opens the chooser on a colour
