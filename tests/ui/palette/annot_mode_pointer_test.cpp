@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/ui/qedit_icons.h"
 #include "client/startup.h"
 #include "harness.h"
 #include "inproc_main_window.h"
@@ -96,17 +97,18 @@ class AnnotModePointer : public testing::Test {
     ASSERT_EQ(make_new_logo_annotation((qtest::test_data() + "/logo/green.xpm").c_str()), 0);
     Annot_logos[0].attr[LOGO_X] = 0.2f, Annot_logos[0].attr[LOGO_Y] = 0.1f;
     deselect_all_annotate_items();
-    Current_mode = 3;
+    // the Annot panel of the quick-edit column enters annotation mode and
+    // draws its screen over the captured scene
     Last_current_mode = 0;
-    display_annotation_mode();
+    ASSERT_EQ(qedit_switch_iconpanel_windep(3, 0), 1);
+    ASSERT_EQ(Current_mode, 3);
     Real_pointer = Viewport_move_windep.pointer;
     ASSERT_NE(Real_pointer, nullptr);
     Viewport_move_windep.pointer = counting_pointer;
   }
   void TearDown() override {
     if (Real_pointer) Viewport_move_windep.pointer = Real_pointer;
-    Current_mode = 0;
-    Last_current_mode = 0;
+    qedit_switch_iconpanel_windep(1, 0);
     Quivane_cntrlkey_down = 0;
     text_line_init();
     memcpy(Quivane_home_directory, saved_home_, sizeof saved_home_);
