@@ -8,6 +8,9 @@
 // After gtest: X defines None.
 #include <Xm/MessageB.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -20,6 +23,8 @@
 #include "client/startup.h"
 #include "harness.h"
 #include "inproc_main_window.h"
+#include "interact/hum_panel.h"
+#include "interact/mouse_roles.h"
 #include "model/annotation.h"
 #include "model/tools.h"
 #include "palette/annot_font.h"
@@ -225,6 +230,36 @@ TEST_F(AnnotModePointer, ARotationDragEndingNearNinetyDegreesStoresNinety) {
   EXPECT_EQ(Annot_texts[0].attr[TEXT_ROTATIONAL_ANGLE], 90.0f) << rec;
   EXPECT_EQ(rec, "text: select_begin\n 0\ntext: select_end\ntext: rotational_angle 9.0000e+01\n"
                  "text: select_begin\n 0\ntext: select_end\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnnotModePointer, ThePanelShrinksToItsLeastAndItsFileIsRewrittenOnLeaving) {
+  char site[512], user[512];
+  macro_directories(site, user, sizeof site);
+  const std::string file = std::string(user) + "/hum.define";
+  const std::string dot = std::string(user).substr(0, std::string(user).rfind('/'));
+  mkdir(dot.c_str(), 0700);
+  mkdir(user, 0700);
+  qtest::write_file(file, "size 1 2\nlocation 0.1 0.9 0.8 0.065\nbackground 0 0 0.5 1\n");
+  const int available = Hum_option_available, shown = Hum_option_toggle;
+  def_hum(0);
+  Hum_option_toggle = 1;
+  display_annotation_mode();
+  // the resize mark at the panel's upper-right corner, dragged past its lower-left one
+  const int x1 = (int)(0.1f * W_) + (int)(0.8f * W_), y1 = (int)(0.9f * H_) + (int)(0.065f * H_);
+  const std::string rec = edit(x1 + 5, y1 + 5, {Down, at(10, 10), Up});
+  Hum_option_toggle = shown;
+  EXPECT_EQ(rec, "") << "the panel's moves are not recorded";
+  EXPECT_FLOAT_EQ(Hum_width, 0.01f);
+  EXPECT_FLOAT_EQ(Hum_height, 0.01f);
+  EXPECT_EQ(qtest::read_file(file),
+            "size 1 2\nlocation 0.100 0.900 0.010 0.010\nbackground 0 0 0.5 1\n");
+  unlink(file.c_str());
+  Hum_origin_x = 0.1f, Hum_origin_y = 0.9f, Hum_width = 0.8f, Hum_height = 0.065f;
+  Hum_option_available = available;
 }
 
 }  // namespace
