@@ -9,11 +9,18 @@
 #include "model/palette.h"  // LEGEND_SETTINGS
 #include "palette/annot_codes.h"  // load_dynamic_strings
 
-// Annotation mode of the graphics window (nothing to show until annotation
-// arrives).
+// Annotation mode of the graphics window (mode 3).  Captures the bare
+// scene (no annotation, legends or heads-up panel) into Parray.
 void annotate_read_window_image();
+// The mode's screen: the captured scene (captured first when the mode's
+// screen was not the last drawn), a cross through the window's centre, the
+// annotation with every item's handles, the legends with their selection
+// marks; then the buffers are swapped.
 void display_annotation_mode();
-// Modal loop of annotation mode; argument ignored.
+// The modal loop of the pointer in the graphics window while in the mode
+// (what one press does is in annot_mode.h); it returns when the pointer
+// enters or leaves a window, after rewriting the heads-up panel's file
+// when the panel moved.  The argument is ignored.
 void annotation_move_manage(int unused);
 
 // The archive section "annotate_view": the stores, their marks (legends
