@@ -18,7 +18,7 @@ inline std::vector<unsigned char> bytes_of(FILE *fp) {
 // A temporary file holding b, at its start.
 inline FILE *file_of(const std::vector<unsigned char> &b) {
   FILE *fp = tmpfile();
-  fwrite(b.data(), 1, b.size(), fp);
+  if (!b.empty()) fwrite(b.data(), 1, b.size(), fp);
   rewind(fp);
   return fp;
 }
