@@ -57,6 +57,7 @@
 #include "interact/plane_tool.h"
 #include "interact/quadric_tools.h"
 #include "interact/revolution_tool.h"
+#include "palette/annotate.h"
 #include "palette/palette_file.h"
 #include "state/backup.h"
 #include "variables/var_bkup.h"
@@ -133,6 +134,7 @@ void app_init() {
   bkup_section_install("quadric_view", quadric_bkup);
   bkup_section_install("clip interface", clip_bkup);
   bkup_section_install("function_view", function_bkup);
+  bkup_section_install("annotate_view", annotate_bkup);
   Bkup_vector_palettes_archive = initialize_vector_palettes_archive;
   // ---- end
 }

@@ -13,6 +13,7 @@
 #include "client/interf_settings.h"
 #include "model/tools.h"
 #include "palette/annot_cmds.h"
+#include "palette/annot_text.h"
 #include "palette/annotate.h"
 #include "view/viewports.h"
 
@@ -276,7 +277,7 @@ void annot_annotattr_init() {
   get_onetext_attributes(first(K_TEXT), a, nullptr);
   annot_textattr_init(a);
   annot_textsizrot_init();
-  if (Annot_windep.text_dialog) Annot_windep.text_dialog();
+  annot_text_init();
   // visibility: the only kind's first item unless that kind is texts
   const int k = only_kind();
   float vis = a[TEXT_VISIBLE];

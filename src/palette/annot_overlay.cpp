@@ -328,6 +328,11 @@ int annot_marker_draw(const float *a, int selection, int slot, float alpha, int 
   return 8;
 }
 
+void annot_text_reference(int slot, float *x, float *y) {
+  *x = *y = 0.0f;
+  if (slot >= 0 && slot < ANNOT_SLOTS) text_position(Annot_texts[slot], x, y);
+}
+
 void annot_hum_draw(int W, int H, int mark, int pick) {
   float x0, y0, x1, y1;
   hum_box(W, H, &x0, &y0, &x1, &y1);

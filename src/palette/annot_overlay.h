@@ -16,6 +16,10 @@ extern int Annot_pick_flag;                             // 1 around one picking 
 extern unsigned int Annot_select_buffer[ANNOT_SELECT_WORDS];  // GL selection records of that call
 extern int Force_logo_display;  // 1 = logos drawn while texts are off (image printing)
 
+// The reference point of text slot as drawn: its location, or for a text
+// tied to a viewport that point of the viewport's area; fractions of the
+// graphics window.
+void annot_text_reference(int slot, float *x, float *y);
 // One line in window pixels of a W x H window (ends as fractions); the
 // number of vertices drawn.  arrow: 1 head at (x2, y2), 2 at (x1, y1), 3 both.
 int annot_line_draw(int arrow, float width, float x1, float y1, float x2, float y2,

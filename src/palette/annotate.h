@@ -3,16 +3,32 @@
 // texts in annot_codes.h.
 #pragma once
 
+#include <cstdio>
+
 #include "model/annotation.h"
 #include "model/palette.h"  // LEGEND_SETTINGS
 #include "palette/annot_codes.h"  // load_dynamic_strings
 
-// Annotation mode of the graphics window (nothing to show until annotation
-// arrives).
+// Annotation mode of the graphics window (mode 3).  Captures the bare
+// scene (no annotation, legends or heads-up panel) into Parray.
 void annotate_read_window_image();
+// The mode's screen: the captured scene (captured first when the mode's
+// screen was not the last drawn), a cross through the window's centre, the
+// annotation with every item's handles, the legends with their selection
+// marks; then the buffers are swapped.
 void display_annotation_mode();
-// Modal loop of annotation mode; argument ignored.
+// The modal loop of the pointer in the graphics window while in the mode
+// (what one press does is in annot_mode.h); it returns when the pointer
+// enters or leaves a window, after rewriting the heads-up panel's file
+// when the panel moved.  The argument is ignored.
 void annotation_move_manage(int unused);
+
+// The archive section "annotate_view": the stores, their marks (legends
+// included) and the text, line and logo defaults; marker bars are not
+// archived.  Modes 0 save, 2 restore, 4 reset (the stores, not the
+// defaults), 5 and 6 the scenario form written and read; any other mode
+// does nothing.  1, or -1 after the reason on standard error.
+int annotate_bkup(FILE *fp, int mode);
 
 // Draws the 2-D annotation over the scene of the display being drawn:
 // logos, lines, marker bars and texts (while text display is on, in
@@ -70,7 +86,6 @@ struct Annot_windep_hooks {
   void (*logoscale)(float x, float y);              // logo scale dialog
   void (*lgndtsize)(int size);                      // legend text size dialog
   void (*lgndtformat)(const char *format);          // legend format dialog (list refilled too)
-  void (*text_dialog)();                            // the text dialog
   void (*defaults_notice)();                        // the notice that an edit went to the defaults
   int (*color_shown)();                             // 1 while the colour chooser is shown
   void (*color_open)(const float rgb[3]);           // opens the chooser on a colour

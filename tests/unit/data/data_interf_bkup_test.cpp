@@ -16,6 +16,7 @@
 #include "data/data_read.h"
 #include "data/pbuild.h"
 #include "state/backup.h"
+#include "section_file.h"
 
 namespace {
 
@@ -44,19 +45,8 @@ bool operator==(const CaseValues &a, const CaseValues &b) {
 
 const CaseValues Defaults = {10, 0, {0, 0, 1, 2}, "", "", ""};
 
-std::vector<unsigned char> bytes_of(FILE *fp) {
-  std::vector<unsigned char> b;
-  rewind(fp);
-  for (int ch; (ch = getc(fp)) != EOF;) b.push_back((unsigned char)ch);
-  return b;
-}
-
-FILE *file_of(const std::vector<unsigned char> &b) {
-  FILE *fp = tmpfile();
-  fwrite(b.data(), 1, b.size(), fp);
-  rewind(fp);
-  return fp;
-}
+using qtest::bytes_of;
+using qtest::file_of;
 
 void put_word(std::vector<unsigned char> &b, size_t at, uint32_t v) {
   for (int k = 0; k < 4; k++) b[at + k] = (unsigned char)(v >> (24 - 8 * k));
