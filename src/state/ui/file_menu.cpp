@@ -17,6 +17,7 @@
 #include "data/ui/data_windep.h"
 #include "state/globals_bkup.h"
 #include "state/quit.h"
+#include "state/ui/backup_dialog.h"
 #include "ui/command_dialog.h"
 #include "ui/connect_dialog.h"
 #include "ui/dialog_frame.h"
@@ -39,19 +40,19 @@ Menu_item_rec File_menu[FILE_MENU_ROWS] = {
     LATER("Print/Save Image...", 'P', 0),
     {"Save", 'B', nullptr, nullptr, XtarvCASCADE, 0, nullptr},
     LATER("Context...", 'C', 1),
-    LATER("Full Backup...", 'F', 1),
+    BUTTON("Full Backup...", 'F', file_save_bkupCB, nullptr, 1),
     LATER("Geometric Entities...", 'G', 1),
     LATER("Scenario...", 'S', 1),
     {"Restore", 'B', nullptr, nullptr, XtarvCASCADE, 0, nullptr},
     LATER("Context...", 'C', 1),
-    LATER("Full Backup...", 'F', 1),
+    BUTTON("Full Backup...", 'F', file_restore_bkupCB, nullptr, 1),
     {"Quit...", 'Q', quit_manageCB, nullptr, XtarvCASCADE, 0, nullptr},
 };
 #undef BUTTON
 #undef LATER
 
 // Rows of File_menu whose operations come with image output and state saving.
-static const int Later_rows[] = {4, 6, 7, 8, 9, 11, 12};
+static const int Later_rows[] = {4, 6, 8, 9, 11};
 
 static void quit_hideCB(Widget, XtPointer, XtPointer) {
   if (File_quit_dialog && XtIsManaged(File_quit_dialog)) XtUnmanageChild(File_quit_dialog);
@@ -140,16 +141,20 @@ static Widget quit_name_row(Widget form, const char *toggle_name, const char *la
 
 // The confirmation "QuitDialog": keep the session record, save a full
 // backup, the question, Yes and Cancel.  The window manager's close hides it.
+Widget file_form_dialog(const char *name, const char *title, XtCallbackProc close) {
+  XmString t = qvn_xmstring(title);
+  Widget_args da;
+  da.set(XmNdialogTitle, t).set(XmNautoUnmanage, False).set(XmNdeleteResponse, XmDO_NOTHING);
+  Widget d = XmCreateFormDialog(Main_win[0], const_cast<char *>(name), da.list(), da.count());
+  XmStringFree(t);
+  Atom del = XmInternAtom(XtDisplay(Main_win[0]), const_cast<char *>("WM_DELETE_WINDOW"), False);
+  XmAddWMProtocolCallback(XtParent(d), del, close, nullptr);
+  return d;
+}
+
 static void create_quit_dialog() {
   if (File_quit_dialog || !Main_win[0]) return;
-  XmString title = qvn_xmstring("Quit Confirmation");
-  Widget_args da;
-  da.set(XmNdialogTitle, title).set(XmNautoUnmanage, False).set(XmNdeleteResponse, XmDO_NOTHING);
-  File_quit_dialog =
-      XmCreateFormDialog(Main_win[0], const_cast<char *>("QuitDialog"), da.list(), da.count());
-  XmStringFree(title);
-  Atom del = XmInternAtom(XtDisplay(Main_win[0]), const_cast<char *>("WM_DELETE_WINDOW"), False);
-  XmAddWMProtocolCallback(XtParent(File_quit_dialog), del, quit_hideCB, nullptr);
+  File_quit_dialog = file_form_dialog("QuitDialog", "Quit Confirmation", quit_hideCB);
 
   Quit_bkup_tggl = quit_name_row(File_quit_dialog, "QuitCmdBkupToggle",
                                  "Save Command Backup File To:", "QuitCmdBkupText", nullptr,
@@ -175,6 +180,7 @@ static void create_quit_dialog() {
 void create_file_interf(Widget menubar) {
   Globals_screen_class = &Machinetype;  // the globals archive section keeps the screen class
   create_quit_dialog();
+  bkup_windep_install();
   XtManageChild(XtarvCreatePulldownMenu(menubar, "File", 'F', nullptr, 0, File_menu,
                                         FILE_MENU_ROWS, 0));
   for (int row : Later_rows)

@@ -101,12 +101,12 @@ TEST_F(FileMenu, RowsInTheirOrderWithMnemonicsAndTheLaterOnesInsensitive) {
       {"Print/Save Image...", 'P', false, 0},
       {"Save", 'B', true, 0},
       {"Context...", 'C', false, 1},
-      {"Full Backup...", 'F', false, 1},
+      {"Full Backup...", 'F', true, 1},
       {"Geometric Entities...", 'G', false, 1},
       {"Scenario...", 'S', false, 1},
       {"Restore", 'B', true, 0},
       {"Context...", 'C', false, 1},
-      {"Full Backup...", 'F', false, 1},
+      {"Full Backup...", 'F', true, 1},
       {"Quit...", 'Q', true, 0},
   };
   EXPECT_EQ(shown, want);
