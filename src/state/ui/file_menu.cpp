@@ -4,6 +4,7 @@
 #include "state/ui/file_menu.h"
 
 #include <Xm/Form.h>
+#include <Xm/Label.h>
 #include <Xm/LabelG.h>
 #include <Xm/Protocols.h>
 #include <Xm/PushB.h>
@@ -139,6 +140,35 @@ static Widget quit_name_row(Widget form, const char *toggle_name, const char *la
   return toggle;
 }
 
+// The 22 x 22 question mark beside the confirmation's question, drawn in the
+// menu bar's colours.
+static Widget question_mark_label(Widget form, Widget menubar) {
+  static const char *const rows[22] = {
+      "                      ", "        ######        ", "      ##########      ",
+      "     ####    ####     ", "    ####      ####    ", "    ####      ####    ",
+      "              ####    ", "             ####     ", "            ####      ",
+      "           ####       ", "          ####        ", "          ####        ",
+      "          ####        ", "          ####        ", "                      ",
+      "                      ", "          ####        ", "          ####        ",
+      "          ####        ", "          ####        ", "                      ",
+      "                      "};
+  unsigned char bits[22 * 3] = {};
+  for (int y = 0; y < 22; y++)
+    for (int x = 0; x < 22; x++)
+      if (rows[y][x] == '#') bits[y * 3 + x / 8] |= (unsigned char)(1u << (x % 8));
+  Pixel fg = 0, bg = 0;
+  XtVaGetValues(menubar ? menubar : form, XmNforeground, &fg, XmNbackground, &bg, nullptr);
+  Pixmap pm = XCreatePixmapFromBitmapData(XtDisplay(form), RootWindowOfScreen(XtScreen(form)),
+                                          reinterpret_cast<char *>(bits), 22, 22, fg, bg,
+                                          (unsigned)DefaultDepthOfScreen(XtScreen(form)));
+  Widget_args a;
+  a.set(XmNlabelType, XmPIXMAP).set(XmNlabelPixmap, pm).set(XmNforeground, fg);
+  a.set(XmNbackground, bg);
+  Widget l = XmCreateLabel(form, const_cast<char *>("QuitPixmapLabel"), a.list(), a.count());
+  XtManageChild(l);
+  return l;
+}
+
 // The confirmation "QuitDialog": keep the session record, save a full
 // backup, the question, Yes and Cancel.  The window manager's close hides it.
 Widget file_form_dialog(const char *name, const char *title, XtCallbackProc close) {
@@ -152,7 +182,7 @@ Widget file_form_dialog(const char *name, const char *title, XtCallbackProc clos
   return d;
 }
 
-static void create_quit_dialog() {
+static void create_quit_dialog(Widget menubar) {
   if (File_quit_dialog || !Main_win[0]) return;
   File_quit_dialog = file_form_dialog("QuitDialog", "Quit Confirmation", quit_hideCB);
 
@@ -162,12 +192,16 @@ static void create_quit_dialog() {
   Quit_bkuparch_tggl = quit_name_row(File_quit_dialog, "QuitArchBkupToggle",
                                      "Save Full Backup Archive File To:", "QuitArchBkupText",
                                      Quit_bkup_file, &Quit_bkuparch_file);
+  Widget mark = question_mark_label(File_quit_dialog, menubar);
+  XtVaSetValues(mark, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, Quit_bkuparch_file,
+                XmNtopOffset, 10, XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, 10,
+                XmNbottomAttachment, XmATTACH_FORM, XmNbottomOffset, 45, nullptr);
   Widget question =
       dialog_label_gadget(File_quit_dialog, "QuitLabel", "Do you really want to exit?");
-  XtVaSetValues(question, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, Quit_bkuparch_file,
-                XmNtopOffset, 10, XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, 10,
+  XtVaSetValues(question, XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, mark,
+                XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, mark, XmNleftOffset, 10,
                 XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, 10, XmNbottomAttachment,
-                XmATTACH_FORM, XmNbottomOffset, 45, nullptr);
+                XmATTACH_OPPOSITE_WIDGET, XmNbottomWidget, mark, nullptr);
   Widget yes = quit_button(File_quit_dialog, "Yes", quit_routCB, nullptr);
   Widget cancel = quit_button(File_quit_dialog, "Cancel", quit_hideCB, yes);
   dialog_keys(File_quit_dialog, yes, cancel);
@@ -179,7 +213,7 @@ static void create_quit_dialog() {
 
 void create_file_interf(Widget menubar) {
   Globals_screen_class = &Machinetype;  // the globals archive section keeps the screen class
-  create_quit_dialog();
+  create_quit_dialog(menubar);
   bkup_windep_install();
   XtManageChild(XtarvCreatePulldownMenu(menubar, "File", 'F', nullptr, 0, File_menu,
                                         FILE_MENU_ROWS, 0));
