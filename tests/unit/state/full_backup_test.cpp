@@ -4,7 +4,11 @@
 // information file's grammar and its refusals.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include <cstdio>
 #include <cstring>
@@ -328,6 +332,39 @@ TEST_F(FullBackupTest, StoppingAServerSendsExitClosesItsLinkAndLeavesOtherCasesA
   EXPECT_EQ(got, str("Exit"));
   EXPECT_EQ(Online[1], 0);
   EXPECT_TRUE(c3.peer.quiet(50)) << "nothing is sent to a case that is not connected";
+}
+
+// A child that lives until it is killed.
+pid_t lingering_child() {
+  pid_t pid = fork();
+  if (pid == 0) {
+    for (;;) pause();
+  }
+  return pid;
+}
+
+TEST_F(FullBackupTest, AStartedServerThatIgnoresExitIsEndedAndNoOtherChildIsTaken) {
+  // The children first, so that they hold no end of the link.
+  const pid_t stubborn = lingering_child(), other = lingering_child();
+  ASSERT_GT(stubborn, 0);
+  ASSERT_GT(other, 0);
+  CaseLink &c0 = connect_case(0);
+  const int kept_mode = Con_mode[1];
+  Con_mode[1] = 0;  // the client started it
+  Server_pid[0] = stubborn;
+  quit_server(0);
+  Bytes got;
+  EXPECT_TRUE(c0.peer.closed_within(2000, &got));
+  EXPECT_EQ(got, str("Exit"));
+  EXPECT_EQ(Online[1], 0);
+  EXPECT_EQ(Server_pid[0], -1);
+  errno = 0;
+  EXPECT_EQ(waitpid(stubborn, nullptr, WNOHANG), -1) << "the server's own child was reaped";
+  EXPECT_EQ(errno, ECHILD);
+  EXPECT_EQ(waitpid(other, nullptr, WNOHANG), 0) << "another child is neither reaped nor stopped";
+  kill(other, SIGKILL);
+  waitpid(other, nullptr, 0);
+  Con_mode[1] = kept_mode;
 }
 
 TEST_F(FullBackupTest, InformationFilesThatCannotBeUsedAreRefusedWithTheirMessage) {
