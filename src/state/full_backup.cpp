@@ -20,6 +20,7 @@
 #include "client/file_select_comm.h"
 #include "model/anim_state.h"
 #include "model/case_paths.h"
+#include "model/realtime.h"
 #include "parts/delete_case_client.h"
 
 char Bkup_autosave_name[257] = "";
@@ -238,6 +239,37 @@ int bkup_parse_archiveinfo(const char *file, char *client,
 
 void bkup_refresh_interface() {
   if (Bkup_windep.refresh_interface) Bkup_windep.refresh_interface();
+}
+
+int bkup_save_dialog_allowed() {
+  if (!Connected_server_once) {
+    disperr("Must be connected to the server to do this backup operation.");
+    return -1;
+  }
+  if (Do_realtime_iso || Do_realtime_clips != -1 || Realtime_traces) {
+    disperr("All interactive part creation must be off to do a Full       \n"
+            " Backup. Please check Isosurfaces, Clips, and Particle Traces.");
+    return -1;
+  }
+  return 1;
+}
+
+void bkup_default_info_name(char *out, int size) {
+  time_t now = time(nullptr);
+  struct tm t;
+  localtime_r(&now, &t);
+  snprintf(out, (size_t)size, "quivane%02d%02d_%02d%02d.archive", t.tm_mon + 1, t.tm_mday,
+           t.tm_hour, t.tm_min);
+}
+
+void bkup_default_server_dir(char *out, int size) {
+  snprintf(out, (size_t)size, ".");
+  if (!Con_work[1][0]) return;
+  char cwd[BKUP_SERVER_NAME] = "";
+  if (Online[Case_num + 1] != 1 || ccrcwd(Isockt[Case_num], cwd, sizeof cwd) < 0 || !cwd[0])
+    snprintf(out, (size_t)size, "./");
+  else
+    snprintf(out, (size_t)size, "%s/", cwd);
 }
 
 static int failed() {

@@ -47,3 +47,15 @@ int bkup_expand_name(const char *name, char *out, const char *unknown_user, cons
 
 // Brings the interface up to date after a restore.
 void bkup_refresh_interface();
+
+// The Save Full Backup Archive dialog's display-free part.
+// 1 when the dialog may open: a server was connected in the session and no
+// interactive isosurface, clip or trace runs; else -1 after the error box.
+int bkup_save_dialog_allowed();
+// The proposed information file "quivaneMMDD_hhmm.archive" of the local time
+// into out (room size); also the quit's proposal.
+void bkup_default_info_name(char *out, int size);
+// The proposed server directory: the current case's server's working
+// directory and "/" when the first case slot names a working directory
+// ("./" when the server does not answer), else ".".
+void bkup_default_server_dir(char *out, int size);

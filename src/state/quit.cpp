@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "base/screen.h"
 #include "client/command_dlog.h"
@@ -24,13 +23,7 @@ void quit_init() {
   q.bkup_sensitive = Cmd_backupfile != nullptr;
   q.bkup_toggle = 0;
   q.arch_sensitive = Connected_server_once != 0;
-  if (q.arch_sensitive) {
-    time_t now = time(nullptr);
-    struct tm t;
-    localtime_r(&now, &t);
-    snprintf(q.arch_file, sizeof q.arch_file, "quivane%02d%02d_%02d%02d.archive", t.tm_mon + 1,
-             t.tm_mday, t.tm_hour, t.tm_min);
-  }
+  if (q.arch_sensitive) bkup_default_info_name(q.arch_file, sizeof q.arch_file);
   q.arch_toggle = 0;
 }
 

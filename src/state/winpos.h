@@ -1,9 +1,13 @@
 // Window positions, the display-free part: the geometry of the registered
-// windows as plain rows, fitted into a small screen (-smallscreen) and
-// scaled to the screen size.  src/state/ui/winpos.cpp moves these rows to
-// and from the dialog registry Widgen_tbl.  Reading and writing the
-// window-positions file itself comes with the rest of state saving.
+// windows as plain rows, fitted into a small screen (-smallscreen), scaled
+// to the screen size, read from and written to the window-positions file
+// "quivane7.winpos.default" with the running window manager's offsets, and
+// the sections of the registered dialogs that the file opens or closes.
+// src/state/ui/winpos.cpp moves these rows to and from the dialog registry
+// Widgen_tbl and the section table Sectinfo_tbl and reads the widgets.
 #pragma once
+
+#include <cstdio>
 
 #define WINPOS_SMALL_WIDTH 1024   // the screen -smallscreen lays the windows out for
 #define WINPOS_SMALL_HEIGHT 768
@@ -32,3 +36,99 @@ void winpos_small_screen(Winpos_geometry *rows, int count, char *font, int font_
 // Scales the x and y (not the sizes) of every placed row from a 1280 x
 // 1024 screen to width x height; unplaced rows stay -1.
 void winpos_scale_positions(Winpos_geometry *rows, int count, int width, int height);
+
+// ---- the window-positions file ----------------------------------------------------------
+
+#define WINPOS_ROWS 17               // rows of the dialog registry
+#define WINPOS_SECTIONS 9            // rows of the section table
+#define WINPOS_FILE "quivane7.winpos.default"
+#define WINPOS_LINE_MAX 99           // characters of a line of the file
+#define WINPOS_MARKER "---Section Expansion Information---"
+
+// The window managers whose placement offsets are known; an end row with an
+// empty name.
+struct Wmanager_rec {
+  const char *name;  // process name, compared as a prefix of the command name
+  int xoffset, yoffset;
+};
+#define WINPOS_WMANAGERS 8
+extern const Wmanager_rec Wmanagers[WINPOS_WMANAGERS + 1];
+enum { WM_4DWM = 0, WM_MWM, WM_OLVWM, WM_OLWM, WM_VUEWM, WM_TWM, WM_DTWM, WM_FVWM };
+
+extern int Win_mgr;           // index of the running window manager in Wmanagers (1 when unknown)
+extern int Win_mgr_xoffset;   // offsets measured before a save
+extern int Win_mgr_yoffset;
+
+// The registry and section rows as the file sees them.
+struct Winpos_row {
+  const char *title;          // the name the file uses
+  int width, height, x, y;    // -1 = default (see Winpos_geometry)
+};
+struct Winpos_section {
+  const char *title;
+  int open;                   // 1 open, 0 closed
+  int depth;                  // inside the nearest preceding row of depth - 1 of its dialog
+  int dialog;                 // row of the hosting dialog
+};
+struct Winpos_table {
+  Winpos_row rows[WINPOS_ROWS];
+  Winpos_section sections[WINPOS_SECTIONS];
+};
+
+// What the screen reports of a row's window when the file is written.
+struct Winpos_shown {
+  int exists;                 // the window was built
+  int shown;                  // it is on the screen
+  int x, y, width, height;    // its shell's place and size
+};
+
+// Pattern matching of names in the file: without "*" the pattern must equal
+// the text; each "*" stands for any run of characters.  match_win takes the
+// pattern from its first "*": 1 match, 2 no literal left, 0 no match.
+int match_win(const char *pattern, const char *text);
+int winpos_matches(const char *pattern, const char *title);
+
+// set 1: applies the geometry to every row whose title matches (width -1
+// leaves width and height alone), the first such row or -1.  set 0: the first
+// matching row or -1.
+int win_pos_indx(Winpos_table *t, const char *pattern, int width, int height, int x, int y,
+                 int set);
+// The first section row from start_row on whose title matches and whose
+// dialog is dialog; -1 when none.
+int process_sect_patrn(const Winpos_table *t, const char *pattern, int dialog, int start_row);
+// Applies one section line "DIALOG->SECTION[->SECTION...]: open|closed"; 1, or
+// -1 after its message on standard error.
+int set_sectexp(Winpos_table *t, const char *line);
+
+// The window manager named by one line of "ps -e | grep wm": its Wmanagers
+// index, -1 when the line ends the search (no ":"), -2 when it names none.
+int winpos_wm_of_ps_line(const char *line);
+// Runs "ps -e | grep wm"; the index of the first manager found or -1.
+int query_win_manager_windep();
+
+// The start of reading: every row's y moved by the manager's y offset where
+// the sum is not negative.
+void winpos_start_offsets(Winpos_table *t, int wm);
+// The file to read: "./quivane7.winpos.default", else the one in the
+// per-user directory; 0 when neither exists, else 1 with path filled.
+int winpos_find_file(char *path, int size);
+// Reads an open file into t (manager wm); 1 when read wholly or in part, 0
+// when it could not be used.  Messages name path.
+int winpos_read_file(Winpos_table *t, FILE *fp, const char *path, int wm);
+
+// Measures Win_mgr_xoffset and Win_mgr_yoffset from the shown windows.
+void set_winmgr_offsets(const Winpos_table *t, const Winpos_shown shown[WINPOS_ROWS]);
+// Writes the file's lines: font size, one geometry line per row with the
+// manager's corrections, the marker, one line per section.  sect_state per
+// section: 1 its expander is open, 0 closed, -1 no expander (the table
+// decides).  0, or -1 when a write failed.
+int winpos_write(FILE *fp, const Winpos_table *t, const Winpos_shown shown[WINPOS_ROWS],
+                 const int sect_state[WINPOS_SECTIONS], int fontsize, int wm);
+// The whole save: chooses the file (asking before overwriting), measures
+// the offsets, writes, reports in the message window.  1, or -1.
+int winpos_save(const Winpos_table *t, const Winpos_shown shown[WINPOS_ROWS],
+                const int sect_state[WINPOS_SECTIONS], int fontsize);
+
+// The check before a backup: a shown dialog among rows 1-16 (not the Command
+// dialog nor the File Selection) is named in an error box; 1, or -1.
+int winpos_check_dialogs(const Winpos_table *t, const Winpos_shown shown[WINPOS_ROWS]);

@@ -338,6 +338,7 @@ static void build_work_area(Widget fsb) {
       "FileSelectSpecCaseArrowButton", xmArrowButtonWidgetClass, caseform, XmNarrowDirection,
       Sectinfo_tbl[5].open ? XmARROW_DOWN : XmARROW_RIGHT, nullptr);
   XtAddCallback(Fileselect_case_arobut, XmNactivateCallback, fsel_caseexpand_routCB, (XtPointer)0);
+  Sectinfo_tbl[5].expander = Fileselect_case_arobut;
   section_label(caseform, "FileSelectSpecCaseLabel", "Case (Add,Replace,Delete)");
 
   Fileselect_caseinfo_form = row(Fileselect_interf_form, "FileSelectCaseForm", 1);

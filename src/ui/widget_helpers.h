@@ -70,6 +70,7 @@ struct Sectinfo_rec {
   int open;           // 1 open, 0 closed: the state a new section starts in
   int depth;          // 0 section of the dialog, 1 inside the preceding depth-0 row
   int dialog;         // Widgen_tbl row of the hosting dialog, -1 in the end row
+  Widget expander = nullptr;  // the section's arrow once built (its direction shows the state), else null
 };
 #define SECTINFO_ROWS 9
 extern Sectinfo_rec Sectinfo_tbl[SECTINFO_ROWS + 1];  // 9 rows and an end row

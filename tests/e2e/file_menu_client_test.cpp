@@ -1,9 +1,10 @@
 // The File menu with a real stand-in server: "Data (Reader)..." opens the
 // reader's file selection once a server is connected (the client's window
-// in process), and File > Quit... in the real client, chosen with the
-// pointer and the keyboard on its own X server and confirmed with Return,
-// ends the client with status 0, tells its server to exit and removes the
-// session record.
+// in process), and File > Quit... in the real client with two cases,
+// chosen with the pointer and the keyboard on its own X server and
+// confirmed with Return, ends the client with status 0, tells both servers
+// to exit (none is left running) and removes the session record; an
+// "exit:" line of a command file does the same without asking.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -56,29 +57,32 @@ TEST(FileMenuInProcess, DataReaderRowOpensTheFileSelectionWithAServer) {
 
 // The real client on its own X server, started as a user starts it (no
 // command driver): a local stand-in server reads the mixed model, a command
-// file builds its parts.
+// file builds its parts and adds a second case with a server of its own
+// (then whatever more lines are given).
 class FileMenuQuit : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(xvfb_.ok());
+  void SetUp() override { ASSERT_TRUE(xvfb_.ok()); }
+  void start(const std::string &more_lines = "") {
     qtest::write_file(home_.file("build.cmd"),
                       "VERSION 7.1\ndata_partbuild: begin\ndata_partbuild: select_all\n"
-                      "data_partbuild: create\ndata_partbuild: end\n");
-    qtest::RunOptions o;
-    o.env["HOME"] = home_.path();
-    o.env["QUIVANE7_HOME"] = qtest::source_home();
-    o.env["DISPLAY"] = xvfb_.display();
-    o.env["TMPDIR"] = servers_.tmp_dir();
-    const char *path = getenv("PATH");
-    o.env["PATH"] = servers_.bin_dir() + ":" + (path ? path : "/usr/bin:/bin");
-    o.cwd = home_.path();
-    client_ = std::make_unique<qtest::RunningProgram>(
-        std::vector<std::string>{qtest::client_bin(), "-ports",
-                                 std::to_string(qtest::free_tcp_port()), "-c", "-case",
-                                 qtest::test_data() + "/vtk/mixed.vtk", "-p",
-                                 home_.file("build.cmd")},
-        o);
-    ASSERT_TRUE(client_->started());
+                      "data_partbuild: create\ndata_partbuild: end\ncase: add Case 2\n" +
+                          more_lines);
+    client_ = qtest::start_user_client(
+        servers_, xvfb_.display(), home_.path(),
+        {"-ports", std::to_string(qtest::free_tcp_port()), "-c", "-case",
+         qtest::test_data() + "/vtk/mixed.vtk", "-p", home_.file("build.cmd")});
+    ASSERT_TRUE(client_ && client_->started());
+  }
+  // Every server the client started ended, the last request each got "Exit".
+  void expect_every_server_told_to_exit() {
+    const std::vector<pid_t> started = servers_.started();
+    EXPECT_EQ(started.size(), 2u);
+    for (pid_t pid : started) {
+      EXPECT_TRUE(qtest::wait_gone(pid, 10000)) << "server " << pid << " is left";
+      const std::string log = servers_.log_of(pid);
+      ASSERT_GE(log.size(), 5u) << log;
+      EXPECT_EQ(log.substr(log.size() - 5), "Exit\n") << "the last request server " << pid << " got";
+    }
   }
   // xdotool on the client's X server; its standard output.
   std::string xdotool(const std::vector<std::string> &words, bool *ok) {
@@ -138,9 +142,9 @@ std::vector<std::string> session_records(const std::string &dir) {
   return found;
 }
 
-TEST_F(FileMenuQuit, QuitEndsTheClientAndItsServer) {
-  ASSERT_TRUE(servers_.wait_started(1)) << client_->err();
-  const pid_t server = servers_.started().front();
+TEST_F(FileMenuQuit, QuitEndsTheClientAndEveryServerItStarted) {
+  start();
+  ASSERT_TRUE(servers_.wait_started(2)) << client_->err();
   ASSERT_TRUE(model_drawn()) << client_->out() << client_->err();
   EXPECT_EQ(session_records(servers_.tmp_dir()).size(), 1u) << "the session is recorded";
   const std::string main_window = window("Quivane");
@@ -165,11 +169,18 @@ TEST_F(FileMenuQuit, QuitEndsTheClientAndItsServer) {
   ASSERT_TRUE(ok);
 
   EXPECT_EQ(client_->wait_exit(std::chrono::seconds(30)), 0) << client_->err();
-  EXPECT_TRUE(qtest::wait_gone(server, 10000)) << "the server ended";
+  expect_every_server_told_to_exit();
   EXPECT_TRUE(session_records(servers_.tmp_dir()).empty()) << "the session record is removed";
-  const std::string log = servers_.log_of(server);
-  ASSERT_GE(log.size(), 5u) << log;
-  EXPECT_EQ(log.substr(log.size() - 5), "Exit\n") << "the last request the server got";
+}
+
+// An "exit:" line of a played command file quits without asking, as the
+// confirmation was left (both toggles off).
+TEST_F(FileMenuQuit, AnExitLineEndsTheClientAndEveryServer) {
+  start("exit:\n");
+  EXPECT_EQ(client_->wait_exit(std::chrono::seconds(60)), 0) << client_->err();
+  expect_every_server_told_to_exit();
+  EXPECT_TRUE(session_records(servers_.tmp_dir()).empty()) << "the session record is removed";
+  EXPECT_NE(client_->err().find("Executed an 'exit' command."), std::string::npos) << client_->err();
 }
 
 }  // namespace

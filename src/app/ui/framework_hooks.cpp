@@ -22,6 +22,10 @@
 #include "parts/ui/part_show.h"
 #include "query/ui/queryfile.h"
 #include "render/part_show.h"
+#include "render/render_cmdproc.h"
+#include "state/full_backup.h"
+#include "variables/variables.h"
+#include "view/transf_editor.h"
 #include "state/ui/iconpanel.h"
 #include "ui/color_chooser.h"
 #include "ui/command_dialog.h"
@@ -110,7 +114,23 @@ static int select_picked_part(int number, int add) {
   return row;
 }
 
+// The full backup's calls on the main window: Part mode for the operation,
+// and after a restore the tool, view and case dialogs, the part list, the
+// variables, the icon panel and the Transformation Editor brought up to date.
+static void bkup_part_mode(int restore) { qedit_switch_iconpanel_windep(1, restore); }
+static void bkup_refresh_main() {
+  tools_ref(cmd_find_category("tools:"));
+  view_ref(cmd_find_category("view:"));
+  case_ref(cmd_find_category("case:"));
+  mainprt_list_refresh();
+  var_reset_interface();
+  qedit_switch_iconpanel_windep(Current_mode, 0);
+  transf_dialog_init();
+}
+
 void framework_hooks_install() {
+  Bkup_windep.qedit_part_mode = bkup_part_mode;
+  Bkup_windep.refresh_interface = bkup_refresh_main;
   Pick_part_select = select_picked_part;
   function_windep_install();
   Feature_manage = main_feature_manage;

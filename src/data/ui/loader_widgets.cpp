@@ -116,6 +116,7 @@ void loader_iblank_section(Widget parent, const Loader_iblank_names &n, int sect
                                        Sectinfo_tbl[sect_row].open ? XmARROW_DOWN : XmARROW_RIGHT,
                                        nullptr);
   XtAddCallback(out->arrow, XmNactivateCallback, expand, (XtPointer)0);
+  Sectinfo_tbl[sect_row].expander = out->arrow;
   loader_label(head, n.label, "Iblanked Part Creation");
   out->info_form = XtCreateWidget(n.info_form, xmRowColumnWidgetClass, out->rowcol, nullptr, 0);
   Widget f = out->info_form;

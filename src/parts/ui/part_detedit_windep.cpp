@@ -685,6 +685,7 @@ static Widget section(Widget parent, const char *name, const char *aro, const ch
   *body_out = XtVaCreateManagedWidget(body_name, xmFormWidgetClass, column, nullptr);
   Widget inner = row(*body_out, "body", false);
   XtAddCallback(*arrow, XmNactivateCallback, expandCB, (XtPointer)*body_out);
+  if (info_row >= 0 && info_row < SECTINFO_ROWS) Sectinfo_tbl[info_row].expander = *arrow;
   return inner;
 }
 

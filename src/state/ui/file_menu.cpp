@@ -4,6 +4,7 @@
 #include "state/ui/file_menu.h"
 
 #include <Xm/Form.h>
+#include <Xm/Label.h>
 #include <Xm/LabelG.h>
 #include <Xm/Protocols.h>
 #include <Xm/PushB.h>
@@ -17,6 +18,7 @@
 #include "data/ui/data_windep.h"
 #include "state/globals_bkup.h"
 #include "state/quit.h"
+#include "state/ui/backup_dialog.h"
 #include "ui/command_dialog.h"
 #include "ui/connect_dialog.h"
 #include "ui/dialog_frame.h"
@@ -39,19 +41,19 @@ Menu_item_rec File_menu[FILE_MENU_ROWS] = {
     LATER("Print/Save Image...", 'P', 0),
     {"Save", 'B', nullptr, nullptr, XtarvCASCADE, 0, nullptr},
     LATER("Context...", 'C', 1),
-    LATER("Full Backup...", 'F', 1),
+    BUTTON("Full Backup...", 'F', file_save_bkupCB, nullptr, 1),
     LATER("Geometric Entities...", 'G', 1),
     LATER("Scenario...", 'S', 1),
     {"Restore", 'B', nullptr, nullptr, XtarvCASCADE, 0, nullptr},
     LATER("Context...", 'C', 1),
-    LATER("Full Backup...", 'F', 1),
+    BUTTON("Full Backup...", 'F', file_restore_bkupCB, nullptr, 1),
     {"Quit...", 'Q', quit_manageCB, nullptr, XtarvCASCADE, 0, nullptr},
 };
 #undef BUTTON
 #undef LATER
 
 // Rows of File_menu whose operations come with image output and state saving.
-static const int Later_rows[] = {4, 6, 7, 8, 9, 11, 12};
+static const int Later_rows[] = {4, 6, 8, 9, 11};
 
 static void quit_hideCB(Widget, XtPointer, XtPointer) {
   if (File_quit_dialog && XtIsManaged(File_quit_dialog)) XtUnmanageChild(File_quit_dialog);
@@ -138,18 +140,51 @@ static Widget quit_name_row(Widget form, const char *toggle_name, const char *la
   return toggle;
 }
 
+// The 22 x 22 question mark beside the confirmation's question, drawn in the
+// menu bar's colours.
+static Widget question_mark_label(Widget form, Widget menubar) {
+  static const char *const rows[22] = {
+      "                      ", "        ######        ", "      ##########      ",
+      "     ####    ####     ", "    ####      ####    ", "    ####      ####    ",
+      "              ####    ", "             ####     ", "            ####      ",
+      "           ####       ", "          ####        ", "          ####        ",
+      "          ####        ", "          ####        ", "                      ",
+      "                      ", "          ####        ", "          ####        ",
+      "          ####        ", "          ####        ", "                      ",
+      "                      "};
+  unsigned char bits[22 * 3] = {};
+  for (int y = 0; y < 22; y++)
+    for (int x = 0; x < 22; x++)
+      if (rows[y][x] == '#') bits[y * 3 + x / 8] |= (unsigned char)(1u << (x % 8));
+  Pixel fg = 0, bg = 0;
+  XtVaGetValues(menubar ? menubar : form, XmNforeground, &fg, XmNbackground, &bg, nullptr);
+  Pixmap pm = XCreatePixmapFromBitmapData(XtDisplay(form), RootWindowOfScreen(XtScreen(form)),
+                                          reinterpret_cast<char *>(bits), 22, 22, fg, bg,
+                                          (unsigned)DefaultDepthOfScreen(XtScreen(form)));
+  Widget_args a;
+  a.set(XmNlabelType, XmPIXMAP).set(XmNlabelPixmap, pm).set(XmNforeground, fg);
+  a.set(XmNbackground, bg);
+  Widget l = XmCreateLabel(form, const_cast<char *>("QuitPixmapLabel"), a.list(), a.count());
+  XtManageChild(l);
+  return l;
+}
+
 // The confirmation "QuitDialog": keep the session record, save a full
 // backup, the question, Yes and Cancel.  The window manager's close hides it.
-static void create_quit_dialog() {
-  if (File_quit_dialog || !Main_win[0]) return;
-  XmString title = qvn_xmstring("Quit Confirmation");
+Widget file_form_dialog(const char *name, const char *title, XtCallbackProc close) {
+  XmString t = qvn_xmstring(title);
   Widget_args da;
-  da.set(XmNdialogTitle, title).set(XmNautoUnmanage, False).set(XmNdeleteResponse, XmDO_NOTHING);
-  File_quit_dialog =
-      XmCreateFormDialog(Main_win[0], const_cast<char *>("QuitDialog"), da.list(), da.count());
-  XmStringFree(title);
+  da.set(XmNdialogTitle, t).set(XmNautoUnmanage, False).set(XmNdeleteResponse, XmDO_NOTHING);
+  Widget d = XmCreateFormDialog(Main_win[0], const_cast<char *>(name), da.list(), da.count());
+  XmStringFree(t);
   Atom del = XmInternAtom(XtDisplay(Main_win[0]), const_cast<char *>("WM_DELETE_WINDOW"), False);
-  XmAddWMProtocolCallback(XtParent(File_quit_dialog), del, quit_hideCB, nullptr);
+  XmAddWMProtocolCallback(XtParent(d), del, close, nullptr);
+  return d;
+}
+
+static void create_quit_dialog(Widget menubar) {
+  if (File_quit_dialog || !Main_win[0]) return;
+  File_quit_dialog = file_form_dialog("QuitDialog", "Quit Confirmation", quit_hideCB);
 
   Quit_bkup_tggl = quit_name_row(File_quit_dialog, "QuitCmdBkupToggle",
                                  "Save Command Backup File To:", "QuitCmdBkupText", nullptr,
@@ -157,12 +192,16 @@ static void create_quit_dialog() {
   Quit_bkuparch_tggl = quit_name_row(File_quit_dialog, "QuitArchBkupToggle",
                                      "Save Full Backup Archive File To:", "QuitArchBkupText",
                                      Quit_bkup_file, &Quit_bkuparch_file);
+  Widget mark = question_mark_label(File_quit_dialog, menubar);
+  XtVaSetValues(mark, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, Quit_bkuparch_file,
+                XmNtopOffset, 10, XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, 10,
+                XmNbottomAttachment, XmATTACH_FORM, XmNbottomOffset, 45, nullptr);
   Widget question =
       dialog_label_gadget(File_quit_dialog, "QuitLabel", "Do you really want to exit?");
-  XtVaSetValues(question, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, Quit_bkuparch_file,
-                XmNtopOffset, 10, XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, 10,
+  XtVaSetValues(question, XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, mark,
+                XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, mark, XmNleftOffset, 10,
                 XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, 10, XmNbottomAttachment,
-                XmATTACH_FORM, XmNbottomOffset, 45, nullptr);
+                XmATTACH_OPPOSITE_WIDGET, XmNbottomWidget, mark, nullptr);
   Widget yes = quit_button(File_quit_dialog, "Yes", quit_routCB, nullptr);
   Widget cancel = quit_button(File_quit_dialog, "Cancel", quit_hideCB, yes);
   dialog_keys(File_quit_dialog, yes, cancel);
@@ -174,7 +213,8 @@ static void create_quit_dialog() {
 
 void create_file_interf(Widget menubar) {
   Globals_screen_class = &Machinetype;  // the globals archive section keeps the screen class
-  create_quit_dialog();
+  create_quit_dialog(menubar);
+  bkup_windep_install();
   XtManageChild(XtarvCreatePulldownMenu(menubar, "File", 'F', nullptr, 0, File_menu,
                                         FILE_MENU_ROWS, 0));
   for (int row : Later_rows)

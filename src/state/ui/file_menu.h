@@ -1,6 +1,7 @@
 // The File menu of the main menu bar and the quit confirmation.  The rows
-// whose operations come with image output and state saving (Print/Save
-// Image, the Save and Restore entries) are shown insensitive.  The
+// whose operations are not in this build (Print/Save Image, the contexts,
+// geometric entities and scenarios) are shown insensitive; the full backup
+// rows open state/ui/backup_dialog.h.  The
 // confirmation asks before quit_rout ends the run; it is skipped while
 // command lines run (a played file, the external driver), where nobody need
 // be at the screen.
@@ -25,3 +26,6 @@ void quit_manageCB(Widget w, XtPointer client, XtPointer call);
 // A toggle of the confirmation: its name field (client data) is editable
 // only while it is set.
 void quit_sens_filenameCB(Widget toggle, XtPointer text, XtPointer call);
+// A form dialog of the main window, titled title, that handles its keys
+// itself (no auto-unmanage) and whose window-manager close calls close.
+Widget file_form_dialog(const char *name, const char *title, XtCallbackProc close);

@@ -15,6 +15,7 @@
 #include "app/ui/main_toggles.h"
 #include "app/ui/qedit_icons.h"
 #include "data/ui/readerpref_dialog.h"
+#include "state/ui/winpos.h"
 #include "ui/balloon_help.h"
 #include "ui/general_windep.h"
 #include "ui/main_intf.h"
@@ -30,6 +31,7 @@ void iconpanel_get_startup_prefs() {}
 
 Menu_item_rec Prefs_menu[PREFS_MENU_ROWS] = {
     {"General User Interface", 'I', nullptr, nullptr, XtarvCASCADE, 0, nullptr},
+    {"Save Window Positions", 'W', file_save_winpositionsCB, nullptr, XtarvPUSHBUTTON, 1, nullptr},
     {"Data Reader Formats...", 'D', datareaderpref_manageCB, nullptr, XtarvPUSHBUTTON, 1, nullptr},
 };
 

@@ -86,11 +86,17 @@ class ReaderPrefDialog : public testing::Test {
   int saved_case_ = 0;
 };
 
+// The Prefs pulldown's "Data Reader Formats..." row.
+Widget reader_formats_row() {
+  for (const Menu_item_rec &r : Prefs_menu)
+    if (r.label && std::string(r.label) == "Data Reader Formats...") return r.widget;
+  return nullptr;
+}
+
 TEST_F(ReaderPrefDialog, PrefsMenuEntryNeedsTheServer) {
   Online[1] = 0;
-  ASSERT_STREQ(Prefs_menu[1].label, "Data Reader Formats...");
-  ASSERT_NE(Prefs_menu[1].widget, nullptr);
-  xt_activate(Prefs_menu[1].widget);
+  ASSERT_NE(reader_formats_row(), nullptr);
+  xt_activate(reader_formats_row());
   EXPECT_EQ(xt_take_error(),
             "ERROR: Must be connected to the server to modify the reader preferences.");
   EXPECT_TRUE(!Data_readerpref_dialog || !XtIsManaged(Data_readerpref_dialog));
@@ -99,7 +105,7 @@ TEST_F(ReaderPrefDialog, PrefsMenuEntryNeedsTheServer) {
 TEST_F(ReaderPrefDialog, SelectionsFlipReadersAndSaveWritesTheChoice) {
   connect();
   ScriptedCase server(&peer_, {reader_query()});
-  xt_activate(Prefs_menu[1].widget);
+  xt_activate(reader_formats_row());
   EXPECT_EQ(server.finish(), "");
   ASSERT_NE(Data_readerpref_dialog, nullptr);
   ASSERT_TRUE(XtIsManaged(Data_readerpref_dialog));

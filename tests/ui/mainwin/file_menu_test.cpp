@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 // After gtest: X defines None.
 #include <X11/Xlib.h>
+#include <Xm/Label.h>
 #include <Xm/RowColumn.h>
 
 #include <string>
@@ -101,12 +102,12 @@ TEST_F(FileMenu, RowsInTheirOrderWithMnemonicsAndTheLaterOnesInsensitive) {
       {"Print/Save Image...", 'P', false, 0},
       {"Save", 'B', true, 0},
       {"Context...", 'C', false, 1},
-      {"Full Backup...", 'F', false, 1},
+      {"Full Backup...", 'F', true, 1},
       {"Geometric Entities...", 'G', false, 1},
       {"Scenario...", 'S', false, 1},
       {"Restore", 'B', true, 0},
       {"Context...", 'C', false, 1},
-      {"Full Backup...", 'F', false, 1},
+      {"Full Backup...", 'F', true, 1},
       {"Quit...", 'Q', true, 0},
   };
   EXPECT_EQ(shown, want);
@@ -143,6 +144,17 @@ TEST_F(FileMenu, QuitAsksAndCancelKeepsTheRunGoing) {
   EXPECT_STREQ(title, "Quit Confirmation");
   EXPECT_EQ(qtest::xt_label_text(XtNameToWidget(File_quit_dialog, "QuitLabel")),
             "Do you really want to exit?");
+  Widget mark = XtNameToWidget(File_quit_dialog, "QuitPixmapLabel");
+  ASSERT_NE(mark, nullptr);
+  unsigned char type = 0;
+  Pixmap pm = 0;
+  XtVaGetValues(mark, XmNlabelType, &type, XmNlabelPixmap, &pm, nullptr);
+  EXPECT_EQ(type, XmPIXMAP);
+  Window root;
+  int px, py;
+  unsigned int pw = 0, ph = 0, border, depth;
+  ASSERT_TRUE(XGetGeometry(XtDisplay(mark), pm, &root, &px, &py, &pw, &ph, &border, &depth));
+  EXPECT_EQ(pw * 100 + ph, 2222u) << "the question mark is 22 x 22";
   ASSERT_NE(XtNameToWidget(File_quit_dialog, "Yes"), nullptr);
   qtest::xt_activate(XtNameToWidget(File_quit_dialog, "Cancel"));
   EXPECT_FALSE(XtIsManaged(File_quit_dialog));

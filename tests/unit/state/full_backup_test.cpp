@@ -4,16 +4,23 @@
 // information file's grammar and its refusals.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "../parts/parts_fixture.h"
 #include "client/command_dlog.h"
+#include "client/conect.h"
 #include "harness.h"
 #include "model/case_files.h"
 #include "model/case_paths.h"
@@ -158,6 +165,120 @@ TEST_F(FullBackupTest, SaveByCommandWritesTheArchivesAndTheExactInformationFile)
   }
 }
 
+// One case server of a restore, started by hand: it connects to the
+// client's port, shakes hands, then answers the archive requests (its
+// archive name kept) until it is told to exit.  Both cases of the restore
+// are played in turn by one thread, in the order the client connects them.
+struct RestoringServers {
+  explicit RestoringServers(int port, int count)
+      : thread([this, port, count] {
+          for (int k = 0; k < count; k++) {
+            int fd = -1;
+            for (int tries = 0; (fd = connect_loopback(port)) < 0 && tries < 2000; tries++)
+              std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (fd < 0) return;
+            peers.emplace_back(std::make_unique<Peer>(fd, fd));
+            Peer &p = *peers.back();
+            int32_t accepted = 0;
+            bool ok = p.recv(10).size() == 10 && p.send(handshake_bytes()) &&
+                      p.send_str(std::string("7.1.0") + '\0') && p.recv(8).size() == 8 &&
+                      p.send_int(0) && p.recv_int(&accepted) && p.send_int(1);
+            if (!ok) return;
+          }
+          for (auto &peer : peers) {
+            Peer &p = *peer;
+            std::string kw = p.recv_str();
+            while (kw == "get time steps" && p.send_int(-1)) kw = p.recv_str();  // no time steps
+            if (kw != "get userd reader") unexpected += kw + ";";
+            bool ok = kw == "get userd reader" && p.send_int(0) && p.recv_str() == "data backup";
+            int32_t mode = -1;
+            ok = ok && p.recv_int(&mode) && mode == 2;
+            archives.push_back(p.recv_str());
+            ok = ok && p.recv_str().size() == 30 && p.recv(32).size() == 32 &&
+                 p.recv(8).size() == 8 && p.recv_str() != "<fail>";
+            ok = ok && p.send_int(1) && p.send_int(1);  // started, then finished
+            if (!ok) return;
+          }
+          for (auto &peer : peers) exits += peer->recv_str(10000) == "Exit" ? 1 : 0;
+        }) {}
+  ~RestoringServers() {
+    if (thread.joinable()) thread.join();
+  }
+  std::vector<std::unique_ptr<Peer>> peers;
+  std::vector<std::string> archives;
+  std::string unexpected;  // requests the script does not know
+  int exits = 0;
+  std::thread thread;
+};
+
+TEST_F(FullBackupTest, RestoreStopsTheLoadedServersAndReconnectsTheArchivedCases) {
+  CaseLink &c0 = connect_case(0);
+  CaseLink &c3 = connect_case(3);
+  snprintf(Case_info[0].name, CASE_NAME_LEN, "alpha");
+  snprintf(Case_info[3].name, CASE_NAME_LEN, "delta");
+  Con_mode[1] = Con_mode[4] = 1;  // both started by hand: they connect back by themselves
+  model_part(7, "kept part");
+  const std::string info = dir_.file("r.archive");
+  {
+    SavingServer s0(&c0.peer, "localhost", "/srv/a");
+    SavingServer s3(&c3.peer, "localhost", "/srv/d");
+    ClientCall call(this, [&] { cmd_process(("file: save_full_backup " + info).c_str()); });
+    ASSERT_TRUE(call.finished_within(10000));
+    ASSERT_EQ(Command_proc_err, 0);
+  }
+  const int kept_port = Server_port, kept_prog = Con_prog;
+  // The restore fills the connection settings of the cases it adds.
+  static char kept_text[4][CON_SLOTS][CON_TEXT];
+  char(*fields[4])[CON_TEXT] = {Con_mach, Con_exec, Con_work, Con_loginid};
+  for (int f = 0; f < 4; f++) memcpy(kept_text[f], fields[f], sizeof kept_text[f]);
+  int kept_modes[CON_SLOTS];
+  memcpy(kept_modes, Con_mode, sizeof kept_modes);
+  Server_port = free_tcp_port();
+  model_part(9, "added after the save");
+  int err = -1;
+  {
+    // Removing case 0 asks the server of case 3, still loaded, for its time
+    // steps; then both are told to exit.
+    std::thread old3([&] {
+      if (c3.peer.recv_str(10000) == "get time steps") c3.peer.send_int(-1);
+    });
+    RestoringServers servers(Server_port, 2);
+    ClientCall call(this, [&] {
+      cmd_process(("file: restore_full_backup " + info).c_str());
+      err = Command_proc_err;
+    });
+    const bool finished = call.finished_within(20000);
+    old3.join();
+    ASSERT_TRUE(finished) << servers.unexpected;
+    EXPECT_EQ(err, 0);
+    // The servers loaded before were told to exit and their links closed.
+    for (CaseLink *l : {&c0, &c3}) {
+      Bytes got;
+      EXPECT_TRUE(l->peer.closed_within(2000, &got));
+      const std::string text(got.begin(), got.end());
+      EXPECT_EQ(text.substr(text.size() >= 4 ? text.size() - 4 : 0), "Exit");
+    }
+    EXPECT_EQ(Online[1], 1);
+    EXPECT_EQ(Online[4], 1);
+    EXPECT_STREQ(Case_info[0].name, "alpha");
+    EXPECT_STREQ(Case_info[3].name, "delta");
+    EXPECT_EQ(Con_mode[4], 1);
+    EXPECT_GE(Part_cross[7], 0) << "the archived part is back";
+    EXPECT_EQ(Part_cross[9], -1) << "the part added after the save is gone";
+    quit_server(0);
+    quit_server(3);
+    servers.thread.join();
+    ASSERT_EQ(servers.archives.size(), 2u);
+    EXPECT_NE(servers.archives[0].find("/quivane_c1_"), std::string::npos) << servers.archives[0];
+    EXPECT_NE(servers.archives[1].find("/quivane_c4_"), std::string::npos) << servers.archives[1];
+    EXPECT_EQ(servers.exits, 2);
+  }
+  Server_port = kept_port;
+  Con_prog = kept_prog;
+  for (int f = 0; f < 4; f++) memcpy(fields[f], kept_text[f], sizeof kept_text[f]);
+  memcpy(Con_mode, kept_modes, sizeof kept_modes);
+}
+
 bool exists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
 
 TEST_F(FullBackupTest, OldArchivesGoOnlyOnceTheNewSaveIsComplete) {
@@ -211,6 +332,39 @@ TEST_F(FullBackupTest, StoppingAServerSendsExitClosesItsLinkAndLeavesOtherCasesA
   EXPECT_EQ(got, str("Exit"));
   EXPECT_EQ(Online[1], 0);
   EXPECT_TRUE(c3.peer.quiet(50)) << "nothing is sent to a case that is not connected";
+}
+
+// A child that lives until it is killed.
+pid_t lingering_child() {
+  pid_t pid = fork();
+  if (pid == 0) {
+    for (;;) pause();
+  }
+  return pid;
+}
+
+TEST_F(FullBackupTest, AStartedServerThatIgnoresExitIsEndedAndNoOtherChildIsTaken) {
+  // The children first, so that they hold no end of the link.
+  const pid_t stubborn = lingering_child(), other = lingering_child();
+  ASSERT_GT(stubborn, 0);
+  ASSERT_GT(other, 0);
+  CaseLink &c0 = connect_case(0);
+  const int kept_mode = Con_mode[1];
+  Con_mode[1] = 0;  // the client started it
+  Server_pid[0] = stubborn;
+  quit_server(0);
+  Bytes got;
+  EXPECT_TRUE(c0.peer.closed_within(2000, &got));
+  EXPECT_EQ(got, str("Exit"));
+  EXPECT_EQ(Online[1], 0);
+  EXPECT_EQ(Server_pid[0], -1);
+  errno = 0;
+  EXPECT_EQ(waitpid(stubborn, nullptr, WNOHANG), -1) << "the server's own child was reaped";
+  EXPECT_EQ(errno, ECHILD);
+  EXPECT_EQ(waitpid(other, nullptr, WNOHANG), 0) << "another child is neither reaped nor stopped";
+  kill(other, SIGKILL);
+  waitpid(other, nullptr, 0);
+  Con_mode[1] = kept_mode;
 }
 
 TEST_F(FullBackupTest, InformationFilesThatCannotBeUsedAreRefusedWithTheirMessage) {

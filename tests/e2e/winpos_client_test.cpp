@@ -1,0 +1,115 @@
+// The window-positions file between two runs: Prefs > General User
+// Interface > Save Window Positions in a main window writes the windows as
+// they are, the sections' states after the marker; a new start of the real
+// client (its own Xvfb, no window manager) reads that file before its first
+// window and places its main window by it, the window manager's offsets
+// applied as at every start.
+#include <gtest/gtest.h>
+#include <X11/Xlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "client/startup.h"
+#include "client_proc.h"
+#include "harness.h"
+#include "inproc_main_window.h"
+#include "state/ui/iconpanel.h"
+#include "state/winpos.h"
+#include "ui/menus.h"
+#include "xt_shell.h"
+
+namespace {
+
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The viewable top-level window titled "Quivane" on the display.
+bool main_window_rect(const std::string &display, Rect *r) {
+  Display *dpy = XOpenDisplay(display.c_str());
+  if (!dpy) return false;
+  bool found = false;
+  Window root, parent, *kids = nullptr;
+  unsigned int n = 0;
+  XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &kids, &n);
+  for (unsigned int i = 0; i < n && !found; i++) {
+    char *name = nullptr;
+    XWindowAttributes wa;
+    if (XFetchName(dpy, kids[i], &name) && name) {
+      if (std::string(name) == "Quivane" && XGetWindowAttributes(dpy, kids[i], &wa) &&
+          wa.map_state == IsViewable) {
+        *r = Rect{wa.x, wa.y, wa.width, wa.height};
+        found = true;
+      }
+      XFree(name);
+    }
+  }
+  if (kids) XFree(kids);
+  XCloseDisplay(dpy);
+  return found;
+}
+
+Widget prefs_row(const char *label) {
+  for (const Menu_item_rec &r : Prefs_menu)
+    if (r.label && std::string(r.label) == label) return r.widget;
+  return nullptr;
+}
+
+TEST(WindowPositions, SavedPositionsPlaceTheMainWindowAtTheNextStart) {
+  ASSERT_TRUE(qtest::inproc_main_window());
+  qtest::TempDir home("qwinpos");
+  ASSERT_EQ(mkdir(home.file(".quivane7").c_str(), 0700), 0);
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  ASSERT_EQ(chdir(home.path().c_str()), 0);  // no copy in the current directory
+  char saved_home[HOME_DIR_TEXT];
+  memcpy(saved_home, User_home_directory, sizeof saved_home);
+  snprintf(User_home_directory, HOME_DIR_TEXT, "%s", home.path().c_str());
+  Widget save = prefs_row("Save Window Positions");
+  ASSERT_NE(save, nullptr);
+  qtest::xt_activate(save);
+  EXPECT_EQ(qtest::xt_take_error(), "");
+  memcpy(User_home_directory, saved_home, sizeof saved_home);
+  ASSERT_EQ(chdir(here), 0);
+
+  const std::string file = home.file(".quivane7/quivane7.winpos.default");
+  std::string text = qtest::read_file(file);
+  EXPECT_TRUE(std::regex_search(text, std::regex("^fontsize: [0-9]+\n"))) << text;
+  EXPECT_TRUE(std::regex_search(text, std::regex("\nQuivane: [0-9]+x[0-9]+\\+[0-9]+\\+[0-9]+\n")))
+      << "the main window as it is: " << text;
+  EXPECT_NE(text.find("\nCommand: 0+682\n"), std::string::npos) << "a dialog not built: " << text;
+  EXPECT_EQ(text.find("Legend Visibility"), std::string::npos) << "no size, no place: no line";
+  const size_t marker = text.find("---Section Expansion Information---\n");
+  ASSERT_NE(marker, std::string::npos) << text;
+  EXPECT_NE(text.find("File Selection->Cases: ", marker), std::string::npos) << text;
+
+  // The main window moved and sized by hand in the file, for the new start.
+  text = std::regex_replace(text, std::regex("\nQuivane: [^\n]*\n"), "\nQuivane: 800x700+132+40\n");
+  qtest::write_file(file, text);
+  qtest::Xvfb xvfb;
+  ASSERT_TRUE(xvfb.ok());
+  std::unique_ptr<qtest::RunningProgram> client(qtest::start_client({}, xvfb.display(), home.path()));
+  ASSERT_TRUE(client && client->started());
+  Rect r;
+  bool shown = false;
+  for (int tries = 0; tries < 150 && !(shown = main_window_rect(xvfb.display(), &r)); tries++)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(shown) << client->err();
+  // The offsets of the window manager this machine runs (mwm's when none is known).
+  int wm = query_win_manager_windep();
+  if (wm < 0) wm = WM_MWM;
+  const int x = 132 + Wmanagers[wm].xoffset >= 0 ? 132 + Wmanagers[wm].xoffset : 132;
+  const int y = 40 + Wmanagers[wm].yoffset >= 0 ? 40 + Wmanagers[wm].yoffset : 40;
+  EXPECT_EQ(r.x, x) << client->err();
+  EXPECT_EQ(r.y, y);
+  EXPECT_EQ(r.w, 800);
+  EXPECT_EQ(r.h, 700);
+}
+
+}  // namespace
