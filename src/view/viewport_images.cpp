@@ -7,6 +7,8 @@
 
 #include <GL/gl.h>
 
+#include <cstdlib>
+
 #include "base/alloc_gate.h"
 #include "client/interf_settings.h"
 #include "base/screen.h"
@@ -35,9 +37,14 @@ static long screen_bytes() {
   return 4L * (w > 0 ? w : 1) * (h > 0 ? h : 1);
 }
 
+// A buffer is made once, at the screen's size; where no screen answers it
+// has the window's size of the moment, and grows when a larger window needs
+// it (a picture that no longer fits would otherwise be skipped for good).
 static void allocate(unsigned char **buf, long *size, const char *name) {
-  if (*size != 0) return;
-  *size = screen_bytes();
+  const long need = screen_bytes();
+  if (*size >= need) return;
+  free(*buf);
+  *size = need;
   *buf = static_cast<unsigned char *>(gate_calloc((size_t)*size, 1));
   if (!*buf) report_alloc_failure(__LINE__, "viewports", name);
 }

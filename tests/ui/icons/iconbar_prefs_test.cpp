@@ -11,6 +11,7 @@
 #include <Xm/ToggleBG.h>
 
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "app/ui/qedit_icons.h"
 #include "client/startup.h"
 #include "harness.h"
+#include "kept_value.h"
 #include "state/ui/iconpanel.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
@@ -59,9 +61,30 @@ void set_text(const std::string &text) {
 
 void save() { qtest::xt_activate(XtNameToWidget(Iconpanel_pref_dialog, "IconPnlPrefSavePushBG")); }
 
+// The strip's and the icon section's globals and the feature table as the
+// suite found them (null, or the in-process main window's), put back after:
+// the suite builds its own strip and section on a bare shell.
+struct Kept_strip {
+  qtest::Kept<Widget> scrollwin{Main_featureicon_scrollwin}, rowcol{Main_featureicon_rowcol},
+      iconform{Qedit_iconform}, select{Qedit_select_rowcol}, iconscroll{Qedit_icon_scrollwin},
+      horiz{Qedit_icon_scrollhoriz}, vert{Qedit_icon_scrollvert},
+      panel{Qedit_iconpanel_rowcol}, up{Qedit_iconuparrow_but}, down{Qedit_icondownarrow_but};
+  qtest::Kept<Widget[QEDIT_PANELS]> panels{Qedit_icon_rowcol};
+  qtest::Kept<Qedit_selector_rec[QEDIT_PANELS]> tabs{Qedit_selectbut_tbl};
+  qtest::Kept<Qedit_icon_rec[QEDIT_SCENE_ROWS]> scene{Qedit_scene_tbl};
+  qtest::Kept<Qedit_icon_rec[QEDIT_PART_ROWS]> part{Qedit_part_tbl};
+  qtest::Kept<Qedit_icon_rec[QEDIT_ANNOT_ROWS]> annot{Qedit_annot_tbl};
+  qtest::Kept<Qedit_icon_rec[QEDIT_GRAPH_ROWS]> graph{Qedit_graph_tbl};
+  qtest::Kept<Qedit_icon_rec[QEDIT_VIEWPORT_ROWS]> viewport{Qedit_viewport_tbl};
+  qtest::Kept<Qedit_icon_rec[QEDIT_FRAME_ROWS]> frame{Qedit_frame_tbl};
+  qtest::Kept<Feature_rec[FEATURE_ROWS]> table{Feature_tbl};
+};
+
 class IconBarPrefs : public testing::Test {
  protected:
+  static std::unique_ptr<Kept_strip> Kept;
   static void SetUpTestSuite() {
+    Kept = std::make_unique<Kept_strip>();
     ASSERT_TRUE(qtest::xt_ui_shell());
     qtest::XtShell &s = qtest::xt_shell();
     XtUnmanageChild(s.form);
@@ -92,8 +115,11 @@ class IconBarPrefs : public testing::Test {
   static void TearDownTestSuite() {
     if (Iconpanel_pref_dialog) XtUnmanageChild(Iconpanel_pref_dialog);
     qtest::xt_wait_for([] { return false; }, 100);
+    Kept.reset();
   }
 };
+
+std::unique_ptr<Kept_strip> IconBarPrefs::Kept;
 
 TEST_F(IconBarPrefs, TextShowsTheStripInItsOrderWithEachIconsState) {
   Feature_tbl[3].visible = 0;  // "Particle Traces" hidden

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -24,6 +25,7 @@
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
 #include "ui/menus.h"
+#include "kept_value.h"
 #include "xt_shell.h"
 
 namespace {
@@ -49,17 +51,23 @@ void record_clear(float *attr, int *flags) {
 class DetailEditor : public testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // The list is this suite's own; the main window's is put back after.
+    kept_list_ = std::make_unique<qtest::Kept<Widget>>(Main_part_list);
     ASSERT_TRUE(qtest::xt_ui_shell());
     Main_part_list = XmCreateScrolledList(qtest::xt_shell().form,
                                           const_cast<char *>("mainpartList"), nullptr, 0);
     XtVaSetValues(Main_part_list, XmNselectionPolicy, XmEXTENDED_SELECT, nullptr);
     XtManageChild(Main_part_list);
   }
+  static void TearDownTestSuite() { kept_list_.reset(); }
+  static std::unique_ptr<qtest::Kept<Widget>> kept_list_;
   void TearDown() override {
     qtest::clear_parts_and_list();
     qtest::xt_take_error();
   }
 };
+
+std::unique_ptr<qtest::Kept<Widget>> DetailEditor::kept_list_;
 
 TEST_F(DetailEditor, SectionsSetTheTitleAndTheRowsTheirKindAllows) {
   struct Case {

@@ -9,6 +9,7 @@
 #include <Xm/ToggleBG.h>
 
 #include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "ui/widget_helpers.h"
 #include "view/viewports.h"
 #include "xm_lists.h"
+#include "kept_value.h"
 #include "xt_shell.h"
 
 namespace {
@@ -45,6 +47,8 @@ Widget submenu_of(Widget cascade) {
 class EditMenu : public testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // The list is this suite's own; the main window's is put back after.
+    kept_list_ = std::make_unique<qtest::Kept<Widget>>(Main_part_list);
     ASSERT_TRUE(qtest::xt_ui_shell());
     Widget form = qtest::xt_shell().form;
     menubar = XmCreateMenuBar(form, const_cast<char *>("mainMenuBar"), nullptr, 0);
@@ -61,6 +65,8 @@ class EditMenu : public testing::Test {
                        {4, 0, 1, "Wing cut", -1, {}, false}});
     mainprt_list_refresh();
   }
+  static void TearDownTestSuite() { kept_list_.reset(); }
+  static std::unique_ptr<qtest::Kept<Widget>> kept_list_;
   void TearDown() override {
     qtest::clear_parts_and_list();
     qtest::xt_take_error();
@@ -74,6 +80,7 @@ class EditMenu : public testing::Test {
 };
 
 Widget EditMenu::menubar = nullptr;
+std::unique_ptr<qtest::Kept<Widget>> EditMenu::kept_list_;
 
 TEST_F(EditMenu, RowsSitInTheirSubmenus) {
   WidgetList kids = nullptr;

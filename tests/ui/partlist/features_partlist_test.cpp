@@ -10,6 +10,7 @@
 #include "app/ui/feature_icons.h"
 #include "app/ui/main_window.h"
 #include "app/ui/part_list.h"
+#include "kept_value.h"
 #include "parts/read.h"
 #include "test_part_list.h"
 #include "ui/general_windep.h"
@@ -36,6 +37,8 @@ int record_builder(Widget parent, int count, int *internal, int *numbers) {
 
 class PartListWidgets : public testing::Test {
  protected:
+  // The lists are this test's own; the main window's are put back after.
+  qtest::Kept<Widget> kept_list_{Main_part_list}, kept_indic_{Main_partindic_list};
   void SetUp() override {
     ASSERT_TRUE(qtest::xt_shell().ok);
     get_needed_ui_colors();
@@ -52,7 +55,6 @@ class PartListWidgets : public testing::Test {
   void TearDown() override {
     XtDestroyWidget(XtParent(Main_part_list));
     XtDestroyWidget(Main_partindic_list);
-    Main_part_list = Main_partindic_list = nullptr;
     qtest::clear_parts_and_list();
     qtest::xt_take_error();
   }

@@ -18,6 +18,7 @@
 #include "client/command_dlog.h"
 #include "harness.h"
 #include "inproc_main_window.h"
+#include "kept_value.h"
 #include "parts/read_bkup.h"
 #include "record_capture.h"
 #include "ui/menus.h"
@@ -97,9 +98,11 @@ class VarLists : public testing::Test {
     Main_var_liststype[0] = 11;  // the Colour panel's kind
     Variables_dialog = form_;
   }
+  // The lists and dialog are this test's own; those of a detail editor or
+  // variables dialog built earlier in the process are put back after.
+  qtest::Kept<Widget> kept_avail_{Var_avail_list}, kept_actv_{Var_create_actvvarlist},
+      kept_dialog_{Variables_dialog};
   void TearDown() override {
-    Variables_dialog = nullptr;
-    Var_avail_list = Var_create_actvvarlist = nullptr;
     Main_var_lists[0] = keep_panel_list_;
     Main_var_liststype[0] = keep_panel_kind_;
     if (form_) XtDestroyWidget(form_);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kept_value.h"
 #include "ui/general_windep.h"
 #include "ui/mainwin_state.h"
 #include "ui/widgen.h"
@@ -97,6 +98,11 @@ TEST_F(UiMessages, BlockingErrorBoxWaitsAndIsDestroyedAfterOkay) {
 }
 
 TEST_F(UiMessages, ErrorLineRaisesTheLevelAndOpensTheMessageWindow) {
+  // The text port, Info button, level and colours are this test's own; the
+  // main window's (if one was built) are put back after.
+  qtest::Kept<Widget> textport(Main_textport), info(Main_info_button);
+  qtest::Kept<XColor> red(Red), yellow(Yellow), green(Realgreen);
+  qtest::Kept<int> level(Main_info_curlevel);
   Main_textport = XtVaCreateManagedWidget("mainTextport", xmTextWidgetClass, Main_control_form,
                                           XmNeditMode, XmMULTI_LINE_EDIT, nullptr);
   Main_info_button = XtVaCreateManagedWidget("Info", xmPushButtonWidgetClass, Main_control_form,
@@ -126,6 +132,8 @@ TEST_F(UiMessages, ErrorLineRaisesTheLevelAndOpensTheMessageWindow) {
                "plain line");
   XtFree(text);
   EXPECT_EQ(XmTextGetInsertionPosition(Main_textport), XmTextGetLastPosition(Main_textport));
+  XtDestroyWidget(Main_textport);
+  XtDestroyWidget(Main_info_button);
 }
 
 }  // namespace

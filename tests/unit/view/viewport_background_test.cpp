@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -209,6 +210,33 @@ TEST(ViewportImages, AFailedAllocationIsReportedOnceAndLeavesTheBufferNull) {
   EXPECT_NE(err.find("E> At Line"), std::string::npos);
   Parray = kept;
   Parray_size = kept_size;
+}
+
+// Without a screen to size it, the buffer has the window's size and grows
+// with a larger window, so a picture of that window is still saved.
+TEST(ViewportImages, WithoutAScreenTheBufferGrowsWithTheWindow) {
+  unsigned char *kept = Parray;
+  long kept_size = Parray_size;
+  int kx0, kx1, ky0, ky1;
+  grasal(&kx0, &kx1, &ky0, &ky1, 0, 0);
+  Parray = nullptr;
+  Parray_size = 0;
+  // A smaller window keeps the larger buffer.
+  const struct {
+    int side;
+    long bytes;
+  } cases[] = {{10, 4L * 10 * 10}, {30, 4L * 30 * 30}, {20, 4L * 30 * 30}};
+  for (const auto &c : cases) {
+    int x0 = 0, x1 = c.side - 1, y0 = 0, y1 = c.side - 1;
+    grasal(&x0, &x1, &y0, &y1, 0, 1);
+    check_size_parray();
+    ASSERT_NE(Parray, nullptr);
+    EXPECT_EQ(Parray_size, c.bytes) << c.side;
+  }
+  free(Parray);
+  Parray = kept;
+  Parray_size = kept_size;
+  grasal(&kx0, &kx1, &ky0, &ky1, 0, 1);
 }
 
 }  // namespace
