@@ -3,6 +3,7 @@
 
 #include "derived/clip.h"
 #include "derived/clip_cmds.h"
+#include "derived/clip_section.h"
 #include "derived/cutter.h"
 #include "derived/devsrf_cmds.h"
 #include "derived/devsurf.h"
@@ -20,10 +21,6 @@
 #include "parts/part_deteditor.h"
 #include "parts/read.h"
 
-// Clips: the logic of their row is in clip_cmds; their editor section has
-// no fields of its own yet.
-void clip_parts_init(float *attr, char *desc) { part_detedit_sections_init(attr, desc); }
-void clip_clear_changeindicators(float *, int *) {}
 PART_ROUT_STUB(contour, "Contour")
 // Isosurfaces: the logic of their row is in iso_cmds; their editor section
 // has no fields of its own yet.
