@@ -15,6 +15,7 @@
 #include "base/screen.h"
 #include "client/command_dlog.h"
 #include "derived/clip.h"
+#include "derived/clip_section.h"
 #include "derived/derived_road.h"
 #include "derived/ijk_sweep.h"
 #include "interact/tool_feedback.h"
@@ -264,6 +265,8 @@ void clip_parts_create(int from_defaults, int count, int *numbers, float *base, 
   } else if (r == -1) {
     disperr("Error encountered while creating clip");
     Part_create_error = 1;
+  } else if (!Part_apply_windep.editor_immediate || !Part_apply_windep.editor_immediate()) {
+    clip_clear_changeindicators(values, flags);
   }
 }
 

@@ -436,7 +436,7 @@ Widget clip_gen_revosect(Widget parent) {
   label(heads, "ClpDetEdRevoRadLabel", "Radius");
   Widget lists = rowcol(form, "ClpDetEdRevoListRowColumn", true);
   Widget_args la;
-  la.set(XmNvisibleItemCount, 3).set(XmNscrollBarDisplayPolicy, XmSTATIC).font();
+  la.set(XmNvisibleItemCount, 3).set(XmNlistSizePolicy, XmCONSTANT).font();
   Clip_revodist_list = XtCreateManagedWidget("ClpDetEdRevoDistList", xmListWidgetClass, lists,
                                              la.list(), la.count());
   Clip_revolist_scrollbar = XtVaCreateManagedWidget(
@@ -447,15 +447,13 @@ Widget clip_gen_revosect(Widget parent) {
   Clip_revorad_list = XtCreateManagedWidget("ClpDetEdRevoRadList", xmListWidgetClass, lists,
                                             la.list(), la.count());
   // Both lists are 16 character widths wide.
-  Dimension w = 0;
-  XtVaGetValues(Clip_revodist_list, XmNwidth, &w, nullptr);
   XmString probe = XmStringCreateLocalized(const_cast<char *>("0000000000000000"));
   XmFontList fl = nullptr;
   XtVaGetValues(Clip_revodist_list, XmNfontList, &fl, nullptr);
   if (fl) {
-    w = XmStringWidth(fl, probe);
-    XtVaSetValues(Clip_revodist_list, XmNwidth, w, XmNlistSizePolicy, XmCONSTANT, nullptr);
-    XtVaSetValues(Clip_revorad_list, XmNwidth, w, XmNlistSizePolicy, XmCONSTANT, nullptr);
+    const Dimension w = XmStringWidth(fl, probe);
+    XtVaSetValues(Clip_revodist_list, XmNwidth, w, nullptr);
+    XtVaSetValues(Clip_revorad_list, XmNwidth, w, nullptr);
   }
   XmStringFree(probe);
   tool_buttons(form, "ClpDetEdRevoGetCoordButton", "ClpDetEdRevoSetCoordButton", 5);
