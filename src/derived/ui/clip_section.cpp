@@ -127,28 +127,26 @@ Widget input(Widget parent, const char *name, const char *text, int columns, int
   return f;
 }
 
-// A coordinate grid: the row labels on the left, and on the right the
-// coordinate names over rows of three fields of group (first slot 63).
-// names[r] are the field names of row r ("%s" gets nothing), labels the
-// left column (first the one beside the coordinate names).
-Widget coord_grid(Widget parent, const char *prefix, const char *const *row_labels, int nlabels,
+// A coordinate grid: in each row a row label, then three entries; the
+// first row the coordinate names ("   X", ...), the others three fields of
+// group each (first slot 63).  row_labels holds name and text per row.
+Widget coord_grid(Widget parent, const char *prefix, const char *const *row_labels,
                   const char *const (*names)[3], int nrows, int group, XtCallbackProc cb,
                   int name_group) {
-  Widget box = rowcol(parent, (std::string(prefix) + "CoordForm").c_str(), true);
-  Widget left = rowcol(box, (std::string(prefix) + "LabelRowColumn").c_str(), false);
-  XtVaSetValues(left, XmNpacking, XmPACK_COLUMN, nullptr);
-  for (int r = 0; r < nlabels; r++) label(left, row_labels[r * 2], row_labels[r * 2 + 1]);
   Widget grid = XtVaCreateManagedWidget((std::string(prefix) + "CoordRowColumn").c_str(),
-                                        xmRowColumnWidgetClass, box, XmNorientation, XmHORIZONTAL,
+                                        xmRowColumnWidgetClass, parent, XmNorientation, XmHORIZONTAL,
                                         XmNpacking, XmPACK_COLUMN, XmNnumColumns, nrows + 1,
-                                        nullptr);
+                                        XmNentryAlignment, XmALIGNMENT_CENTER, nullptr);
   static const char *const Xyz[3] = {"   X", "   Y", "   Z"};
+  label(grid, row_labels[0], row_labels[1]);
   for (int k = 0; k < 3; k++) {
     Widget l = label(grid, (std::string(prefix) + "CoordLabel").c_str(), Xyz[k]);
     if (name_group >= 0) Fields[name_group][k] = l;
   }
-  for (int r = 0; r < nrows; r++)
+  for (int r = 0; r < nrows; r++) {
+    label(grid, row_labels[2 * r + 2], row_labels[2 * r + 3]);
     for (int k = 0; k < 3; k++) field(grid, names[r][k], group, 3 * r + k, 63 + 3 * r + k, cb);
+  }
   return grid;
 }
 
@@ -343,7 +341,7 @@ Widget clip_gen_linesect(Widget parent) {
   static const char *const Names[2][3] = {
       {"ClpDetEdLineXpt1Text", "ClpDetEdLineYpt1Text", "ClpDetEdLineZpt1Text"},
       {"ClpDetEdLineXpt2Text", "ClpDetEdLineYpt2Text", "ClpDetEdLineZpt2Text"}};
-  coord_grid(form, "ClpDetEdLine", Labels, 3, Names, 2, CLIPF_LINE, clip_linetext_chngCB, -1);
+  coord_grid(form, "ClpDetEdLine", Labels, Names, 2, CLIPF_LINE, clip_linetext_chngCB, -1);
   input(form, "ClpDetEdLinePtsText", "# of Points on Line", 3, 10, CLIPF_LINE, 6, 62,
         clip_linetext_chngCB);
   tool_buttons(form, "ClpDetEdLineGcoordButton", "ClpDetEdLineScoordButton", 0);
@@ -366,7 +364,7 @@ Widget clip_gen_planesect(Widget parent) {
       {"ClpDetEdPlaneCrnr1xText", "ClpDetEdPlaneCrnr1yText", "ClpDetEdPlaneCrnr1zText"},
       {"ClpDetEdPlaneCrnr2xText", "ClpDetEdPlaneCrnr2yText", "ClpDetEdPlaneCrnr2zText"},
       {"ClpDetEdPlaneCrnr3xText", "ClpDetEdPlaneCrnr3yText", "ClpDetEdPlaneCrnr3zText"}};
-  coord_grid(form, "ClpDetEdPlane", Labels, 4, Names, 3, CLIPF_PLANE, clip_planetext_chngCB,
+  coord_grid(form, "ClpDetEdPlane", Labels, Names, 3, CLIPF_PLANE, clip_planetext_chngCB,
              CLIPF_PLANE_LBL);
   Clip_grid_form = rowcol(form, "ClpDetEdPlaneGridForm", true);
   label(Clip_grid_form, "ClpDetEdPlaneGrdLabel", "Grid Pts on: X");
@@ -380,20 +378,18 @@ Widget clip_gen_planesect(Widget parent) {
 
 Widget clip_gen_boxsect(Widget parent) {
   Widget form = rowcol(parent, "ClpDetEdBoxForm", false, false);
-  Widget box = rowcol(form, "ClpDetEdBoxCoordForm", true);
-  Widget left = rowcol(box, "ClpDetEdBoxLabelRowColumn", false);
-  XtVaSetValues(left, XmNpacking, XmPACK_COLUMN, nullptr);
-  for (const char *l : {"Pos", "", "Min", "", "Max"})
-    label(left, *l ? (std::string("ClpDetEdBox") + l + "Label").c_str() : "ClpDetEdBoxGapLabel", l);
-  Widget grid = XtVaCreateManagedWidget("ClpDetEdBoxCoordRowColumn", xmRowColumnWidgetClass, box,
+  Widget grid = XtVaCreateManagedWidget("ClpDetEdBoxCoordRowColumn", xmRowColumnWidgetClass, form,
                                         XmNorientation, XmHORIZONTAL, XmNpacking, XmPACK_COLUMN,
-                                        XmNnumColumns, 5, nullptr);
+                                        XmNnumColumns, 5, XmNentryAlignment, XmALIGNMENT_CENTER,
+                                        nullptr);
   static const char *const Xyz[3] = {"   X", "   Y", "   Z"};
+  label(grid, "ClpDetEdBoxPosLabel", "Pos");
   for (int k = 0; k < 3; k++) label(grid, "ClpDetEdBoxCoordLabel", Xyz[k]);
   static const char *const Names[2][3] = {
       {"ClpDetEdBoxCrnr1xText", "ClpDetEdBoxCrnr1yText", "ClpDetEdBoxCrnr1zText"},
       {"ClpDetEdBoxCrnr2xText", "ClpDetEdBoxCrnr2yText", "ClpDetEdBoxCrnr2zText"}};
   for (int r = 0; r < 2; r++) {
+    label(grid, "ClpDetEdBoxGapLabel", "");
     for (int k = 0; k < 3; k++) {
       Widget t = XtarvCreateButton(grid, "ClpDetEdInfinite", "Infinite", XtarvTOGGLEBUTTONW, ' ',
                                    clip_boxtggl_chngCB, field_client(3 * r + k, 102 + 3 * r + k),
@@ -401,7 +397,9 @@ Widget clip_gen_boxsect(Widget parent) {
       XtVaSetValues(t, XmNindicatorType, XmN_OF_MANY, nullptr);
       Fields[CLIPF_BOX_INF][3 * r + k] = t;
     }
-    for (int k = 0; k < 3; k++) field(grid, Names[r][k], CLIPF_BOX, 3 * r + k, 63 + 3 * r + k, clip_boxtext_chngCB);
+    label(grid, r == 0 ? "ClpDetEdBoxMinLabel" : "ClpDetEdBoxMaxLabel", r == 0 ? "Min" : "Max");
+    for (int k = 0; k < 3; k++)
+      field(grid, Names[r][k], CLIPF_BOX, 3 * r + k, 63 + 3 * r + k, clip_boxtext_chngCB);
   }
   Clip_boxsect_info = form;
   return form;
@@ -414,7 +412,7 @@ Widget clip_gen_cylconsphsect(Widget parent) {
   static const char *const Names[2][3] = {
       {"ClpDetEdCylConSphOrigxText", "ClpDetEdCylConSphOrigyText", "ClpDetEdCylConSphOrigzText"},
       {"ClpDetEdCylConSphAxisxText", "ClpDetEdCylConSphAxisyText", "ClpDetEdCylConSphAxiszText"}};
-  coord_grid(form, "ClpDetEdCylConSph", Labels, 3, Names, 2, CLIPF_CYLCONSPH,
+  coord_grid(form, "ClpDetEdCylConSph", Labels, Names, 2, CLIPF_CYLCONSPH,
              clip_cylconsphtext_chngCB, -1);
   Clip_cylconsphradang_text = input(form, "ClpDetEdRadAng", "Angle", 11, 11, CLIPF_CYLCONSPH, 6, 72,
                                     clip_cylconsphtext_chngCB, &Clip_cylconsphradang_lbl);
@@ -430,22 +428,31 @@ Widget clip_gen_revosect(Widget parent) {
   static const char *const Names[2][3] = {
       {"ClpDetEdRevoOrigxText", "ClpDetEdRevoOrigyText", "ClpDetEdRevoOrigzText"},
       {"ClpDetEdRevoAxisxText", "ClpDetEdRevoAxisyText", "ClpDetEdRevoAxiszText"}};
-  coord_grid(form, "ClpDetEdRevo", Labels, 3, Names, 2, CLIPF_REVO, clip_revotext_chngCB, -1);
+  coord_grid(form, "ClpDetEdRevo", Labels, Names, 2, CLIPF_REVO, clip_revotext_chngCB, -1);
   Widget heads = rowcol(form, "ClpDetEdRevoListLabelRowColumn", true);
   label(heads, "ClpDetEdRevoDistLabel", "Distance");
   label(heads, "ClpDetEdRevoRadLabel", "Radius");
-  Widget lists = rowcol(form, "ClpDetEdRevoListRowColumn", true);
+  // The two lists side by side, the shared bar between them as tall as they are.
+  Widget lists = XtVaCreateManagedWidget("ClpDetEdRevoListForm", xmFormWidgetClass, form, nullptr);
   Widget_args la;
   la.set(XmNvisibleItemCount, 3).set(XmNlistSizePolicy, XmCONSTANT).font();
+  la.set(XmNtopAttachment, XmATTACH_FORM).set(XmNleftAttachment, XmATTACH_FORM);
   Clip_revodist_list = XtCreateManagedWidget("ClpDetEdRevoDistList", xmListWidgetClass, lists,
                                              la.list(), la.count());
   Clip_revolist_scrollbar = XtVaCreateManagedWidget(
       "ClpDetEdRevoDistRadScrollBar", xmScrollBarWidgetClass, lists, XmNorientation, XmVERTICAL,
-      XmNminimum, 1, XmNmaximum, 2, XmNsliderSize, 1, XmNvalue, 1, nullptr);
+      XmNminimum, 1, XmNmaximum, 2, XmNsliderSize, 1, XmNvalue, 1, XmNtopAttachment,
+      XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, Clip_revodist_list, XmNbottomAttachment,
+      XmATTACH_OPPOSITE_WIDGET, XmNbottomWidget, Clip_revodist_list, XmNleftAttachment,
+      XmATTACH_WIDGET, XmNleftWidget, Clip_revodist_list, XmNleftOffset, 2, nullptr);
   XtAddCallback(Clip_revolist_scrollbar, XmNvalueChangedCallback, clip_revo_sbarmovedCB, nullptr);
   XtAddCallback(Clip_revolist_scrollbar, XmNdragCallback, clip_revo_sbarmovedCB, nullptr);
+  Widget_args ra;
+  ra.set(XmNvisibleItemCount, 3).set(XmNlistSizePolicy, XmCONSTANT).font();
+  ra.set(XmNtopAttachment, XmATTACH_FORM).set(XmNleftAttachment, XmATTACH_WIDGET);
+  ra.set(XmNleftWidget, Clip_revolist_scrollbar).set(XmNleftOffset, 2);
   Clip_revorad_list = XtCreateManagedWidget("ClpDetEdRevoRadList", xmListWidgetClass, lists,
-                                            la.list(), la.count());
+                                            ra.list(), ra.count());
   // Both lists are 16 character widths wide.
   XmString probe = XmStringCreateLocalized(const_cast<char *>("0000000000000000"));
   XmFontList fl = nullptr;
@@ -470,7 +477,7 @@ Widget clip_gen_rev1dsect(Widget parent) {
   static const char *const Names[2][3] = {
       {"ClpDetEdRevoPOrigxText", "ClpDetEdRevoPOrigyText", "ClpDetEdRevoPOrigzText"},
       {"ClpDetEdRevoPAxisxText", "ClpDetEdRevoPAxisyText", "ClpDetEdRevoPAxiszText"}};
-  coord_grid(form, "ClpDetEdRevoP", Labels, 3, Names, 2, CLIPF_REV1D, clip_revoparttext_chngCB, -1);
+  coord_grid(form, "ClpDetEdRevoP", Labels, Names, 2, CLIPF_REV1D, clip_revoparttext_chngCB, -1);
   Clip_rev1dsect_info = form;
   return form;
 }
@@ -486,8 +493,10 @@ Widget clip_gen_geneqsect(Widget parent) {
     for (int k = 0; k < 3; k++)
       field(row, "ClpDetEdGeneqText", CLIPF_GENEQ, 3 * r + k, 63 + k, clip_geneqtext_chngCB);
   }
+  // The tenth field under the right end of the last row, "=" to its left.
   Widget last = rowcol(form, "ClpDetEdGeneq=RowColumn", true);
-  XtVaSetValues(last, XmNentryAlignment, XmALIGNMENT_END, nullptr);
+  XtVaSetValues(last, XmNpacking, XmPACK_COLUMN, XmNentryAlignment, XmALIGNMENT_END, nullptr);
+  label(last, "ClpDetEdGeneqGapLabel", "");
   label(last, "ClpDetEdGeneq=Label", "=");
   field(last, "ClpDetEdGeneq=Text", CLIPF_GENEQ, 9, 66, clip_geneqtext_chngCB);
   Clip_gensect_info = form;
