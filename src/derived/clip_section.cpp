@@ -28,7 +28,7 @@
 #include "view/viewports.h"
 
 const int Clip_group_size[CLIP_FIELD_GROUPS] = {7, 9, 2, 7, 6, 7, 10, 6, 6, 3, 1, 6, 1, 2, 1, 9,
-                                                3, 1, 1, 1, 1, 1, 1, 1};
+                                                3, 1, 2, 1, 1, 1, 1, 1, 1};
 Clip_section_hooks Clip_section_calls = {};
 
 int Clip_revo_nptssave = 0;
@@ -229,7 +229,7 @@ void clip_toolvals_init(int kind, const float *a) {
     case CLIP_TOOL_IJK: {
       const int direction = our_rint(a[CLIP_SLOT_AXIS]);
       set_menu(CLIPM_IJK_SLICE, direction);
-      if (Clip_section_calls.ijkslice_sens) Clip_section_calls.ijkslice_sens(direction, 0);
+      clip_ijkslice_sens(direction, 0);
       set_int(CLIPF_IJK_VALUE, 0, "%8d", a[CLIP_SLOT_VALUE]);
       clip_ijkminmaxstep_init(a);
       break;
@@ -265,6 +265,17 @@ void clip_domain_sens(int kind, int editing_defaults) {
   const int shown = our_rint(Part_wrking_attr[CLIP_SLOT_DOMAIN]);
   const int offered = clip_domain_offered(kind, editing_defaults, shown);
   set_menu(CLIPM_DOMAIN, offered);
+}
+
+void clip_ijkslice_sens(int direction, int panel) {
+  static const char *const Names[3][2] = {{"J", "K"}, {"I", "K"}, {"I", "J"}};
+  if (direction < 0 || direction > 2) return;
+  if (panel == 0) {
+    set_text(CLIPF_IJK_AXISLBL, 0, Names[direction][0]);
+    set_text(CLIPF_IJK_AXISLBL, 1, Names[direction][1]);
+  } else if (Clip_section_calls.panel_ijk_axes) {
+    Clip_section_calls.panel_ijk_axes(Names[direction][0], Names[direction][1]);
+  }
 }
 
 void clip_planetype_sens(int type) {
@@ -374,6 +385,10 @@ void clip_fieldgroup_chng(int group, int index, int slot) {
     v[k] = field_value(group, first + k, 0);
     if (!immediate()) mark(group, first + k, 1);
   }
+  if (group == CLIPF_XYZ_MINMAX) {
+    const int axis = our_rint(Part_wrking_attr[CLIP_SLOT_AXIS]);
+    slot = 72 + 2 * (axis >= 0 && axis <= 2 ? axis : 0);
+  }
   clip_createattr_apply(slot, v);
 }
 
@@ -382,11 +397,18 @@ void clip_menu_chng(int group, int index, float value) {
   const int slot = group == CLIPM_DOMAIN     ? CLIP_SLOT_DOMAIN
                    : group == CLIPM_PLANE_TYPE ? CLIP_SLOT_PLANE_TYPE
                    : group == CLIPM_PLANE_EXT  ? CLIP_SLOT_FINITE
+                   : group == CLIPM_IJK_SLICE || group == CLIPM_XYZ_SLICE ? CLIP_SLOT_AXIS
                    : group == CLIPF_BOX_INF    ? CLIP_SLOT_BOX_INF + index
                                                : -1;
   if (slot < 0) return;
   clip_createattr_apply(slot, &value);
-  if (group == CLIPM_PLANE_TYPE) clip_planetype_sens(our_rint(value));
+  const int v = our_rint(value);
+  if (group == CLIPM_PLANE_TYPE) clip_planetype_sens(v);
+  if (group == CLIPM_IJK_SLICE) clip_ijkslice_sens(v, 0);
+  // One pair of range fields serves the three axes: they show the new
+  // axis's range, so that Return stores what the fields show for it.
+  if (group == CLIPM_XYZ_SLICE && v >= 0 && v <= 2)
+    set_floats(CLIPF_XYZ_MINMAX, 0, &Part_wrking_attr[72 + 2 * v], 2);
 }
 
 // ---- tool coordinates -----------------------------------------------------------------

@@ -32,6 +32,7 @@ enum Clip_field_group {
   CLIPF_IJK_EXTENTS, // [9] parent extents: I min max, J min max, K min max, I J K steps
   CLIPF_PLANE_LBL,   // [3] the plane grid's coordinate names
   CLIPF_RADANG_LBL,  // [1] "Radius" or "Angle"
+  CLIPF_IJK_AXISLBL, // [2] the axis names of the IJK range rows D(2), D(3)
   // option menus (a value, marked on their frames)
   CLIPM_TOOL,        // tool kind (58)
   CLIPM_DOMAIN,      // domain (52)
@@ -66,8 +67,8 @@ struct Clip_section_hooks {
   // shared scroll bar (minimum, maximum, slider size, value).
   void (*rev_lists)(int n, const float *distances, const float *radii, int minimum, int maximum,
                     int slider, int value);
-  // The labels of the two IJK range rows for a slice direction (0 I, 1 J, 2 K).
-  void (*ijkslice_sens)(int direction, int flag);
+  // The quick panel's IJK range rows take the axis names a and b.
+  void (*panel_ijk_axes)(const char *a, const char *b);
 };
 extern Clip_section_hooks Clip_section_calls;  // null entries: the section is not built
 
@@ -89,6 +90,9 @@ void clip_domain_sens(int kind, int editing_defaults);
 // Plane type 1 (grid): the grid form sensitive, the Extents menu grey and
 // showing Finite; 0 (mesh): the Extents menu sensitive, the grid form grey.
 void clip_planetype_sens(int type);
+// The IJK range rows named for a slice direction (0 I: "J", "K"; 1 J: "I",
+// "K"; 2 K: "I", "J"): panel 0 the section's rows, 1 the quick panel's.
+void clip_ijkslice_sens(int direction, int panel);
 // Reloads the working settings for kind (the part selected first in the
 // editor's list, else the clip defaults), fills the kind's fields and
 // shows its subsection alone with the sensitivities of the kind.
@@ -98,10 +102,13 @@ void clip_tool_sens(int kind);
 void clip_tool_chng(int kind);
 // A field of group activated: the group's fields read (a number from the
 // leading characters, else 0), marked outside immediate mode, and stored
-// with slot as clip_createattr_apply's id.
+// with slot as clip_createattr_apply's id (the XYZ slider range: that of
+// the axis in slot 47).
 void clip_fieldgroup_chng(int group, int index, int slot);
-// An option menu (CLIPM_DOMAIN, CLIPM_PLANE_TYPE, CLIPM_PLANE_EXT) or an
-// "Infinite" toggle (CLIPF_BOX_INF, index 0..5) took value.
+// An option menu (CLIPM_DOMAIN, CLIPM_PLANE_TYPE, CLIPM_PLANE_EXT, the
+// IJK or XYZ slice menu) or an "Infinite" toggle (CLIPF_BOX_INF, index
+// 0..5) took value.  A new XYZ axis refills the slider range fields from
+// that axis's slots.
 void clip_menu_chng(int group, int index, float value);
 
 // "Get Tool Coords" (tool code 0 line, 1 plane, 2..4 cylinder, sphere,

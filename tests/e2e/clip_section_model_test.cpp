@@ -222,4 +222,47 @@ TEST_F(ClipSectionModel, ACylindricalFrameRenamesThePlaneColumns) {
   for (int k = 0; k < 3; k++) EXPECT_EQ(qtest::xt_label_text(field(CLIPF_PLANE_LBL, k)), std::string("   ") + "XYZ"[k]);
 }
 
+TEST_F(ClipSectionModel, IjkSliceRowsSlidersAndTheParentExtentsDialog) {
+  set_immediate(0);
+  choose_tool("IJK");
+  ASSERT_TRUE(XtIsManaged(Clip_ijksect_info));
+  EXPECT_FALSE(XtIsManaged(Clip_planesect_info));
+  // Not interactive: the sliders and arrows of both slices are grey.
+  for (Widget w : {Clip_ijk_intrminaro, Clip_ijk_intrscale, Clip_ijk_intrplusaro, Clip_xyz_intrscale,
+                   Clip_xyzscl_minval, Clip_xyzscl_maxval, Clip_xyzscl_stepval})
+    EXPECT_FALSE(XtIsSensitive(w)) << XtName(w);
+  XtCallCallbacks(Clip_ijkslice_menu[1].widget, XmNactivateCallback, nullptr);
+  EXPECT_EQ(qtest::xt_label_text(Clip_ijkdim2minmax_label), "I");
+  EXPECT_EQ(qtest::xt_label_text(Clip_ijkdim3minmax_label), "K");
+  Dimension shadow = 0;
+  XtVaGetValues(Clip_ijkslice_frame, XmNshadowThickness, &shadow, nullptr);
+  EXPECT_EQ(shadow, 1);
+  // With nothing selected in the editor the dialog comes up with the error;
+  // Close hides it and the button shows it again.
+  Widget show = XtNameToWidget(Clip_ijksect_info, "*ClpDetEdIJKMinMaxPushBG");
+  ASSERT_NE(show, nullptr);
+  XtCallCallbacks(show, XmNactivateCallback, nullptr);
+  ASSERT_NE(Clip_ijkextents_dialog, nullptr);
+  EXPECT_TRUE(XtIsManaged(Clip_ijkextents_dialog));
+  EXPECT_NE(error_text().find("No parts selected."), std::string::npos);
+  Widget close = XtNameToWidget(Clip_ijkextents_dialog, "*Close");
+  ASSERT_NE(close, nullptr);
+  XtCallCallbacks(close, XmNactivateCallback, nullptr);
+  EXPECT_FALSE(XtIsManaged(Clip_ijkextents_dialog));
+  XtCallCallbacks(show, XmNactivateCallback, nullptr);
+  EXPECT_TRUE(XtIsManaged(Clip_ijkextents_dialog));
+  error_text();
+  XtUnmanageChild(Clip_ijkextents_dialog);
+  // XYZ: "Max" with Y shown stores the Y range.
+  choose_tool("XYZ");
+  ASSERT_TRUE(XtIsManaged(Clip_xyzsect_info));
+  XtCallCallbacks(Clip_xyzslice_menu[1].widget, XmNactivateCallback, nullptr);
+  XmTextFieldSetString(Clip_xyzscl_minval, const_cast<char *>("-2"));
+  XmTextFieldSetString(Clip_xyzscl_maxval, const_cast<char *>("6"));
+  XtCallCallbacks(Clip_xyzscl_maxval, XmNactivateCallback, nullptr);
+  EXPECT_EQ(Part_wrking_attr[74], -2.0f);
+  EXPECT_EQ(Part_wrking_attr[75], 6.0f);
+  EXPECT_TRUE(marked(Clip_xyzscl_minval));
+}
+
 }  // namespace

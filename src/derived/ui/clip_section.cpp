@@ -4,12 +4,17 @@
 // ones the editor and the sensitivity rules use.
 #include "derived/ui/clip_section.h"
 
+#include <Xm/ArrowB.h>
 #include <Xm/Form.h>
 #include <Xm/Frame.h>
 #include <Xm/Label.h>
 #include <Xm/List.h>
+#include <Xm/Protocols.h>
+#include <Xm/PushB.h>
 #include <Xm/RowColumn.h>
+#include <Xm/Scale.h>
 #include <Xm/ScrollBar.h>
+#include <Xm/Separator.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 #include <Xm/ToggleBG.h>
@@ -21,7 +26,10 @@
 #include "derived/clip_interactive.h"
 #include "derived/clip_section.h"
 #include "parts/part_apply.h"
+#include "ui/dialog_frame.h"
 #include "ui/interf_init.h"
+#include "ui/textc_windep.h"
+#include "ui/widgen.h"
 #include "ui/menus.h"
 #include "ui/widget_helpers.h"
 
@@ -40,6 +48,14 @@ Widget Clip_planeext_frame = nullptr, Clip_planeext_optmen = nullptr;
 Widget Clip_grid_form = nullptr;
 Widget Clip_revodist_list = nullptr, Clip_revorad_list = nullptr, Clip_revolist_scrollbar = nullptr;
 Widget Clip_cylconsphradang_lbl = nullptr, Clip_cylconsphradang_text = nullptr;
+Widget Clip_ijk_intrminaro = nullptr, Clip_ijk_intrscale = nullptr, Clip_ijk_intrplusaro = nullptr;
+Widget Clip_ijkslice_frame = nullptr, Clip_ijkslice_optmen = nullptr, Clip_ijkdim1_value = nullptr;
+Widget Clip_ijkdim2minmax_label = nullptr, Clip_ijkdim3minmax_label = nullptr;
+Widget Clip_xyz_intrminaro = nullptr, Clip_xyz_intrscale = nullptr, Clip_xyz_intrplusaro = nullptr;
+Widget Clip_xyzscl_minval = nullptr, Clip_xyzscl_maxval = nullptr, Clip_xyzscl_stepval = nullptr;
+Widget Clip_xyzscl_minlbl = nullptr, Clip_xyzscl_maxlbl = nullptr, Clip_xyzscl_steplbl = nullptr;
+Widget Clip_xyzslice_frame = nullptr, Clip_xyzslice_optmen = nullptr, Clip_xyz_value = nullptr;
+Widget Clip_ijkextents_dialog = nullptr;
 
 #define ROW(label, mnemonic, cb, value) {label, mnemonic, cb, (XtPointer)(long)(value), XtarvPUSHBUTTON, 0, nullptr}
 Menu_item_rec Clip_type_menu[11] = {
@@ -56,6 +72,12 @@ Menu_item_rec Clip_planeclptype_menu[2] = {ROW("Mesh", 'M', clip_planetype_chngC
                                            ROW("Grid", 'G', clip_planetype_chngCB, 1)};
 Menu_item_rec Clip_planeext_menu[2] = {ROW("Infinite", 'I', clip_planeextent_chngCB, 0),
                                        ROW("Finite", 'F', clip_planeextent_chngCB, 1)};
+Menu_item_rec Clip_ijkslice_menu[3] = {ROW("I", 'I', clip_ijkslice_chngCB, 0),
+                                       ROW("J", 'J', clip_ijkslice_chngCB, 1),
+                                       ROW("K", 'K', clip_ijkslice_chngCB, 2)};
+Menu_item_rec Clip_xyzslice_menu[3] = {ROW("X", ' ', clip_xyzslice_chngCB, 0),
+                                       ROW("Y", ' ', clip_xyzslice_chngCB, 1),
+                                       ROW("Z", ' ', clip_xyzslice_chngCB, 2)};
 #undef ROW
 
 namespace {
@@ -166,6 +188,8 @@ Menu_item_rec *menu_rows(int group, int *n, Widget *optmenu) {
     case CLIPM_DOMAIN: *n = 4, *optmenu = Clip_domain_optmen; return Clip_domain_menu;
     case CLIPM_PLANE_TYPE: *n = 2, *optmenu = Clip_planeclptype_optmen; return Clip_planeclptype_menu;
     case CLIPM_PLANE_EXT: *n = 2, *optmenu = Clip_planeext_optmen; return Clip_planeext_menu;
+    case CLIPM_IJK_SLICE: *n = 3, *optmenu = Clip_ijkslice_optmen; return Clip_ijkslice_menu;
+    case CLIPM_XYZ_SLICE: *n = 3, *optmenu = Clip_xyzslice_optmen; return Clip_xyzslice_menu;
     default: return nullptr;
   }
 }
@@ -210,7 +234,9 @@ Widget menu_frame(int group) {
     case CLIPM_DOMAIN: return Clip_domain_frame;
     case CLIPM_PLANE_TYPE: return Clip_planeclptype_frame;
     case CLIPM_PLANE_EXT: return Clip_planeext_frame;
-    default: return Fields[group][0];  // the IJK and XYZ slice menus' frames
+    case CLIPM_IJK_SLICE: return Clip_ijkslice_frame;
+    case CLIPM_XYZ_SLICE: return Clip_xyzslice_frame;
+    default: return nullptr;
   }
 }
 
@@ -280,6 +306,60 @@ void interactive_show(int selector) {
   if (!Clip_tool_intracttggl) return;
   XmToggleButtonSetState(Clip_tool_intracttggl, c.toggle ? True : False, False);
   XtSetSensitive(Clip_tool_intracttggl, c.toggle_sensitive ? True : False);
+  // The sliders, arrows and XYZ range act only while the clip is interactive.
+  const Boolean on = c.sliders_sensitive ? True : False;
+  for (Widget w : {Clip_ijk_intrminaro, Clip_ijk_intrscale, Clip_ijk_intrplusaro,
+                   Clip_xyz_intrminaro, Clip_xyz_intrscale, Clip_xyz_intrplusaro,
+                   Clip_xyzscl_minval, Clip_xyzscl_maxval, Clip_xyzscl_stepval})
+    if (w) XtSetSensitive(w, on);
+  if (!Clip_ijk_intrscale) return;
+  XmScaleSetValue(Clip_ijk_intrscale, c.ijk_slider < -100 ? -100 : c.ijk_slider > 100 ? 100 : c.ijk_slider);
+  XmScaleSetValue(Clip_xyz_intrscale, c.xyz_slider < -100 ? -100 : c.xyz_slider > 100 ? 100 : c.xyz_slider);
+  // A drag writes the value it reached into the "Value" field.
+  static std::string shown_ijk, shown_xyz;
+  if (c.ijk_value != shown_ijk) {
+    shown_ijk = c.ijk_value;
+    if (!shown_ijk.empty()) XmTextFieldSetString(Clip_ijkdim1_value, const_cast<char *>(shown_ijk.c_str()));
+  }
+  if (c.xyz_value != shown_xyz) {
+    shown_xyz = c.xyz_value;
+    if (!shown_xyz.empty()) XmTextFieldSetString(Clip_xyz_value, const_cast<char *>(shown_xyz.c_str()));
+  }
+}
+
+// The slider row of the IJK and XYZ subsections: a left arrow, the scale
+// (-1.00 .. 1.00, no value shown) and a right arrow, all insensitive.
+void slider_row(Widget parent, const char *prefix, const char *left_name, const char *right_name,
+                Widget *left, Widget *scale, Widget *right, XtCallbackProc arrow_cb,
+                XtCallbackProc drag_cb, XtCallbackProc changed_cb) {
+  Widget row = XtVaCreateManagedWidget((std::string(prefix) + "IntForm").c_str(), xmFormWidgetClass,
+                                       parent, nullptr);
+  *left = XtVaCreateManagedWidget(left_name, xmArrowButtonWidgetClass, row, XmNarrowDirection,
+                                  XmARROW_LEFT, XmNwidth, 20, XmNheight, 20, XmNsensitive, False,
+                                  XmNleftAttachment, XmATTACH_FORM, XmNtopAttachment, XmATTACH_FORM,
+                                  nullptr);
+  XtAddCallback(*left, XmNactivateCallback, arrow_cb, (XtPointer)-1L);
+  const int width = 37 * (Menu_font_width > 0 ? Menu_font_width : 7);
+  *scale = XtVaCreateManagedWidget((std::string(prefix) + "IntScale").c_str(), xmScaleWidgetClass,
+                                   row, XmNorientation, XmHORIZONTAL, XmNminimum, -100, XmNmaximum,
+                                   100, XmNdecimalPoints, 2, XmNvalue, 0, XmNshowValue, False,
+                                   XmNprocessingDirection, XmMAX_ON_RIGHT, XmNscaleWidth, width,
+                                   XmNscaleHeight, 20, XmNsensitive, False, XmNleftAttachment,
+                                   XmATTACH_WIDGET, XmNleftWidget, *left, XmNtopAttachment,
+                                   XmATTACH_FORM, nullptr);
+  XtAddCallback(*scale, XmNdragCallback, drag_cb, nullptr);
+  XtAddCallback(*scale, XmNvalueChangedCallback, changed_cb, nullptr);
+  *right = XtVaCreateManagedWidget(right_name, xmArrowButtonWidgetClass, row, XmNarrowDirection,
+                                   XmARROW_RIGHT, XmNwidth, 20, XmNheight, 20, XmNsensitive, False,
+                                   XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, *scale,
+                                   XmNtopAttachment, XmATTACH_FORM, nullptr);
+  XtAddCallback(*right, XmNactivateCallback, arrow_cb, (XtPointer)1L);
+}
+
+// A plain field of group at index (9 or 11 columns, at most 11 characters).
+Widget plain_field(Widget parent, const char *name, int columns, int group, int index, int slot,
+                   XtCallbackProc cb) {
+  return field(parent, name, group, index, slot, cb, columns, 11);
 }
 
 void field_chng(int group, XtPointer client) {
@@ -290,7 +370,7 @@ void field_chng(int group, XtPointer client) {
 
 Widget clip_section_widget(int group, int index) {
   if (group < 0 || group >= CLIP_FIELD_GROUPS || index < 0 || index >= 10) return nullptr;
-  if (group >= CLIPM_TOOL && group <= CLIPM_PLANE_EXT) return menu_frame(group);
+  if (group >= CLIPM_TOOL) return menu_frame(group);
   return Fields[group][index];
 }
 
@@ -332,7 +412,150 @@ void clip_revo_sbarmovedCB(Widget, XtPointer, XtPointer call) {
   XmListSetPos(Clip_revorad_list, value);
 }
 
+void clip_ijkslice_chngCB(Widget, XtPointer client, XtPointer) {
+  clip_menu_chng(CLIPM_IJK_SLICE, 0, (float)(long)client);
+}
+void clip_ijktext_chngCB(Widget, XtPointer client, XtPointer) {
+  field_chng(client_slot(client) == 48 ? CLIPF_IJK_VALUE : CLIPF_IJK_RANGE, client);
+}
+void clip_ijkinterslider_movmntCB(Widget, XtPointer, XtPointer call) {
+  clip_ijkinterslider_movmnt(1, static_cast<XmScaleCallbackStruct *>(call)->value);
+}
+void clip_ijkinterslider_chngCB(Widget, XtPointer, XtPointer) { clip_ijkinterslider_changed(); }
+void clip_ijkinterarrow_chngCB(Widget, XtPointer client, XtPointer) {
+  clip_ijkinterslider_arrow((int)(long)client);
+}
+void clip_ijkshowparent_extentsCB(Widget, XtPointer, XtPointer) {
+  XtManageChild(clip_gen_ijkextentdialog());
+  clip_ijkparentextents_init(2);
+}
+void clip_xyzslice_chngCB(Widget, XtPointer client, XtPointer) {
+  clip_menu_chng(CLIPM_XYZ_SLICE, 0, (float)(long)client);
+}
+void clip_xyztext_chngCB(Widget, XtPointer client, XtPointer) {
+  const int slot = client_slot(client);
+  field_chng(slot == 48 ? CLIPF_XYZ_VALUE : slot == 78 ? CLIPF_XYZ_STEP : CLIPF_XYZ_MINMAX, client);
+}
+void clip_xyzinterslider_movmntCB(Widget, XtPointer, XtPointer call) {
+  clip_xyzinterslider_movmnt(1, static_cast<XmScaleCallbackStruct *>(call)->value);
+}
+void clip_xyzinterslider_chngCB(Widget, XtPointer, XtPointer) { clip_xyzinterslider_changed(); }
+void clip_xyzinterarrow_chngCB(Widget, XtPointer client, XtPointer) {
+  clip_xyzinterslider_arrow((int)(long)client);
+}
+
 // ---- builders ----------------------------------------------------------------------------
+
+Widget clip_gen_ijksect(Widget parent) {
+  Widget form = rowcol(parent, "ClpDetEdIJKForm", false, false);
+  slider_row(form, "ClpDetEdIJK", "ClpDetEdIJKIntlArrow", "ClpDetEdIJKIntrArrow",
+             &Clip_ijk_intrminaro, &Clip_ijk_intrscale, &Clip_ijk_intrplusaro,
+             clip_ijkinterarrow_chngCB, clip_ijkinterslider_movmntCB, clip_ijkinterslider_chngCB);
+  Widget slice = rowcol(form, "ClpDetEdIJKSliceRowColumn", true);
+  Clip_ijkslice_frame = mark_frame(slice, "ClpDetEdIJKFrame");
+  Clip_ijkslice_optmen =
+      option_menu(Clip_ijkslice_frame, "ClpDetEdIJKSlice", "Mesh\nSlice", Clip_ijkslice_menu, 3);
+  Clip_ijkdim1_value = input(slice, "ClpDetEdIJKValue", "Value", 9, 11, CLIPF_IJK_VALUE, 0, 48,
+                             clip_ijktext_chngCB);
+  Widget grid = XtVaCreateManagedWidget("ClpDetEdIJKRowColumn", xmRowColumnWidgetClass, form,
+                                        XmNorientation, XmHORIZONTAL, XmNpacking, XmPACK_COLUMN,
+                                        XmNnumColumns, 3, XmNentryAlignment, XmALIGNMENT_CENTER,
+                                        nullptr);
+  label(grid, "ClpDetEdIJKGapLabel", "");
+  label(grid, "ClpDetEdIJKGapLabel", "");
+  label(grid, "ClpDetEdIJKMinLabel", "  Min");
+  label(grid, "ClpDetEdIJKMaxLabel", "  Max");
+  label(grid, "ClpDetEdIJKStepLabel", " Step");
+  // Rows D(2) and D(3): label, axis name, minimum, maximum, step.
+  static const char *const Names[2][5] = {
+      {"ClpDetEdIJKDim2Label1", "ClpDetEdIJKLabel1", "ClpDetEdIJKMinVal2", "ClpDetEdIJKMaxVal2", "ClpDetEdIJKStpVal2"},
+      {"ClpDetEdIJKDim3Label2", "ClpDetEdIJKLabel2", "ClpDetEdIJKMinVal3", "ClpDetEdIJKMaxVal3", "ClpDetEdIJKStpVal3"}};
+  for (int r = 0; r < 2; r++) {
+    label(grid, Names[r][0], r == 0 ? "D(2)" : "D(3)");
+    Widget axis = label(grid, Names[r][1], r == 0 ? "J" : "K");
+    Fields[CLIPF_IJK_AXISLBL][r] = axis;
+    // fields in slot order 94..99: D(2) min max, D(3) min max, D(2) step, D(3) step
+    plain_field(grid, Names[r][2], 9, CLIPF_IJK_RANGE, 2 * r, 94 + 2 * r, clip_ijktext_chngCB);
+    plain_field(grid, Names[r][3], 9, CLIPF_IJK_RANGE, 2 * r + 1, 95 + 2 * r, clip_ijktext_chngCB);
+    plain_field(grid, Names[r][4], 9, CLIPF_IJK_RANGE, 4 + r, 98 + r, clip_ijktext_chngCB);
+  }
+  Clip_ijkdim2minmax_label = Fields[CLIPF_IJK_AXISLBL][0];
+  Clip_ijkdim3minmax_label = Fields[CLIPF_IJK_AXISLBL][1];
+  XtarvCreateButton(form, "ClpDetEdIJKMinMax", "Show Parent IJK Extents...", XtarvPUSHBUTTON, ' ',
+                    clip_ijkshowparent_extentsCB, nullptr, nullptr, 0);
+  Clip_ijksect_info = form;
+  return form;
+}
+
+Widget clip_gen_xyzsect(Widget parent) {
+  Widget form = rowcol(parent, "ClpDetEdXYZForm", false, false);
+  slider_row(form, "ClpDetEdXYZ", "ClpDetEdXYZIntLArrow", "ClpDetEdXYZIntrArrow",
+             &Clip_xyz_intrminaro, &Clip_xyz_intrscale, &Clip_xyz_intrplusaro,
+             clip_xyzinterarrow_chngCB, clip_xyzinterslider_movmntCB, clip_xyzinterslider_chngCB);
+  Widget range = rowcol(form, "ClpDetEdXYZSclRowColumn", true);
+  Clip_xyzscl_minval = input(range, "ClpDetEdXYZSclMinVal", "Min", 11, 11, CLIPF_XYZ_MINMAX, 0, 72,
+                             clip_xyztext_chngCB, &Clip_xyzscl_minlbl);
+  Clip_xyzscl_maxval = input(range, "ClpDetEdXYZSclMaxVal", "Max", 11, 11, CLIPF_XYZ_MINMAX, 1, 72,
+                             clip_xyztext_chngCB, &Clip_xyzscl_maxlbl);
+  Clip_xyzscl_stepval = input(form, "ClpDetEdXYZSclStepVal", "Step", 11, 11, CLIPF_XYZ_STEP, 0, 78,
+                              clip_xyztext_chngCB, &Clip_xyzscl_steplbl);
+  for (Widget w : {Clip_xyzscl_minval, Clip_xyzscl_maxval, Clip_xyzscl_stepval})
+    XtSetSensitive(w, False);
+  Widget slice = rowcol(form, "ClpDetEdXYZSliceRowColumn", true);
+  Clip_xyzslice_frame = mark_frame(slice, "ClpDetEdXYZFrame");
+  Clip_xyzslice_optmen =
+      option_menu(Clip_xyzslice_frame, "ClpDetEdXYZSlice", "Mesh\nSlice", Clip_xyzslice_menu, 3);
+  Clip_xyz_value = input(slice, "ClpDetEdXYZValue", "Value", 11, 11, CLIPF_XYZ_VALUE, 0, 48,
+                         clip_xyztext_chngCB);
+  Clip_xyzsect_info = form;
+  return form;
+}
+
+Widget clip_gen_ijkextentdialog() {
+  // Left of and above the pointer by 40 characters and 18 lines, at least 15 from the corner.
+  Position x = 0, y = 0;
+  place_near_pointer(Main_win[0], 1, 40 * Menu_font_width, 18 * Menu_font_size, PLACE_CLAMP,
+                     PLACE_CLAMP, &x, &y);
+  if (x < 15) x = 15;
+  if (y < 15) y = 15;
+  if (Clip_ijkextents_dialog) {
+    XtVaSetValues(Clip_ijkextents_dialog, XmNx, x, XmNy, y, nullptr);
+    return Clip_ijkextents_dialog;
+  }
+  Clip_ijkextents_dialog = near_pointer_form_dialog("ClpIJKExtentsDialog", "Parent Part IJK Extents",
+                                                    40, 18, unmanage_rout, &Clip_ijkextents_dialog);
+  XtVaSetValues(Clip_ijkextents_dialog, XmNx, x, XmNy, y, nullptr);
+  Widget column = dialog_column(Clip_ijkextents_dialog, "ClpIJKExtColumn");
+  Widget grid = XtVaCreateManagedWidget("ClpIJKExtRowColumn", xmRowColumnWidgetClass, column,
+                                        XmNorientation, XmHORIZONTAL, XmNpacking, XmPACK_COLUMN,
+                                        XmNnumColumns, 4, XmNentryAlignment, XmALIGNMENT_CENTER,
+                                        nullptr);
+  label(grid, "ClpIJKExtGapLabel", "");
+  label(grid, "ClpIJKExtIJKMinLabel", "  Min");
+  label(grid, "ClpIJKExtMaxLabel", "  Max");
+  label(grid, "ClpIJKExtStepLabel", " Step");
+  static const char *const Rows[3][4] = {
+      {"ClpIJKExtILabel", "ClpIJKExtIMinText", "ClpIJKExtIMaxText", "ClpIJKExtIStpText"},
+      {"ClpIJKExtJLabel", "ClpIJKExtJMinText", "ClpIJKExtJMaxText", "ClpIJKExtJStpText"},
+      {"ClpIJKExtKLabel", "ClpIJKExtKMinText", "ClpIJKExtKMaxText", "ClpIJKExtKStpText"}};
+  for (int r = 0; r < 3; r++) {
+    label(grid, Rows[r][0], std::string(1, "IJK"[r]).c_str());
+    // group order: I min max, J min max, K min max, then the I J K steps
+    const int index[3] = {2 * r, 2 * r + 1, 6 + r};
+    for (int c = 0; c < 3; c++) {
+      Widget_args a;
+      a.set(XmNcolumns, 9).set(XmNmaxLength, 11).set(XmNeditable, False);
+      a.set(XmNcursorPositionVisible, False).set(XmNshadowThickness, 1).font();
+      Widget t = XtCreateManagedWidget(Rows[r][c + 1], xmTextFieldWidgetClass, grid, a.list(), a.count());
+      XtAddCallback(t, XmNfocusCallback, XtarvTextFocus, nullptr);
+      XtAddCallback(t, XmNlosingFocusCallback, XtarvTextUnfocus, nullptr);
+      Fields[CLIPF_IJK_EXTENTS][index[c]] = t;
+    }
+  }
+  XtVaCreateManagedWidget("ClpIJKExtSeparator", xmSeparatorWidgetClass, column, nullptr);
+  add_button(column, "Close", unmanage_rout, &Clip_ijkextents_dialog, nullptr, 0);
+  return Clip_ijkextents_dialog;
+}
 
 Widget clip_gen_linesect(Widget parent) {
   Widget form = rowcol(parent, "ClpDetEdLineForm", false, false);
@@ -545,8 +768,8 @@ Widget clip_gen_createsect(Widget parent) {
   clip_gen_geneqsect(prc);
   clip_gen_linesect(prc);
   clip_gen_planesect(prc);
-  Clip_ijksect_info = rowcol(prc, "ClpDetEdIJKForm", false, false);
-  Clip_xyzsect_info = rowcol(prc, "ClpDetEdXYZForm", false, false);
+  clip_gen_ijksect(prc);
+  clip_gen_xyzsect(prc);
   clip_gen_boxsect(prc);
 
   // Animation Delta.

@@ -1,9 +1,9 @@
 // The clip section of the part detail editor ("ClpDetEdMainForm"): the
 // Tool and Domain menus in their frames, the "Interactive\nTool" toggle,
 // the "Clip Parameters" frame holding one subsection per tool kind (line,
-// plane, XYZ box, cylinder/cone/sphere, revolution tool, 1-D revolve,
-// general quadric; the IJK and XYZ forms stay empty until their controls are
-// built) and the "Animation Delta" fields.  Every control calls the clip
+// plane, IJK and XYZ slices with their interactive sliders, XYZ box,
+// cylinder/cone/sphere, revolution tool, 1-D revolve, general quadric) and
+// the "Animation Delta" fields; and the "Parent Part IJK Extents" dialog.  Every control calls the clip
 // logic (derived/clip_section.h), which fills the section back through
 // Clip_section_calls.
 #pragma once
@@ -28,10 +28,21 @@ extern Widget Clip_grid_form;
 extern Widget Clip_revodist_list, Clip_revorad_list, Clip_revolist_scrollbar;
 extern Widget Clip_cylconsphradang_lbl, Clip_cylconsphradang_text;
 
+extern Widget Clip_ijk_intrminaro, Clip_ijk_intrscale, Clip_ijk_intrplusaro;
+extern Widget Clip_ijkslice_frame, Clip_ijkslice_optmen, Clip_ijkdim1_value;
+extern Widget Clip_ijkdim2minmax_label, Clip_ijkdim3minmax_label;
+extern Widget Clip_xyz_intrminaro, Clip_xyz_intrscale, Clip_xyz_intrplusaro;
+extern Widget Clip_xyzscl_minval, Clip_xyzscl_maxval, Clip_xyzscl_stepval;
+extern Widget Clip_xyzscl_minlbl, Clip_xyzscl_maxlbl, Clip_xyzscl_steplbl;
+extern Widget Clip_xyzslice_frame, Clip_xyzslice_optmen, Clip_xyz_value;
+extern Widget Clip_ijkextents_dialog;  // "Parent Part IJK Extents", null until first shown
+
 extern Menu_item_rec Clip_type_menu[11];
 extern Menu_item_rec Clip_domain_menu[4];
 extern Menu_item_rec Clip_planeclptype_menu[2];
 extern Menu_item_rec Clip_planeext_menu[2];
+extern Menu_item_rec Clip_ijkslice_menu[3];
+extern Menu_item_rec Clip_xyzslice_menu[3];
 
 // The widget of a field group's entry (Clip_field_group of
 // derived/clip_section.h: fields, labels, toggles, menus' frames), or null.
@@ -48,6 +59,11 @@ Widget clip_gen_boxsect(Widget parent);
 Widget clip_gen_revosect(Widget parent);
 Widget clip_gen_rev1dsect(Widget parent);
 Widget clip_gen_geneqsect(Widget parent);
+Widget clip_gen_ijksect(Widget parent);
+Widget clip_gen_xyzsect(Widget parent);
+// Builds the "Parent Part IJK Extents" dialog on the first call and places
+// it near the pointer on every call; the caller manages it.
+Widget clip_gen_ijkextentdialog();
 // The cylinder/cone/sphere subsection of the clip section (the tools'
 // shared feedback section builds its own for the Transformation Editor).
 Widget clip_gen_cylconsphsect(Widget parent);
@@ -69,3 +85,14 @@ void clip_geneqtext_chngCB(Widget w, XtPointer client, XtPointer call);
 void clip_planetype_chngCB(Widget w, XtPointer client, XtPointer call);
 void clip_planeextent_chngCB(Widget w, XtPointer client, XtPointer call);
 void clip_revo_sbarmovedCB(Widget w, XtPointer client, XtPointer call);
+void clip_ijkslice_chngCB(Widget w, XtPointer client, XtPointer call);
+void clip_ijktext_chngCB(Widget w, XtPointer client, XtPointer call);
+void clip_ijkinterslider_movmntCB(Widget w, XtPointer client, XtPointer call);
+void clip_ijkinterslider_chngCB(Widget w, XtPointer client, XtPointer call);
+void clip_ijkinterarrow_chngCB(Widget w, XtPointer client, XtPointer call);
+void clip_ijkshowparent_extentsCB(Widget w, XtPointer client, XtPointer call);
+void clip_xyzslice_chngCB(Widget w, XtPointer client, XtPointer call);
+void clip_xyztext_chngCB(Widget w, XtPointer client, XtPointer call);
+void clip_xyzinterslider_movmntCB(Widget w, XtPointer client, XtPointer call);
+void clip_xyzinterslider_chngCB(Widget w, XtPointer client, XtPointer call);
+void clip_xyzinterarrow_chngCB(Widget w, XtPointer client, XtPointer call);

@@ -297,6 +297,38 @@ TEST_F(ClipSection, AFieldStoresItsGroupAndMarksWhatWasRead) {
   EXPECT_TRUE(Marks.count({CLIPF_BOX_INF, 4}));
 }
 
+TEST_F(ClipSection, IjkAndXyzSlicesStoreTheirGroupsByTheDirectionShown) {
+  // IJK: "J" renames the range rows at once; the D(3) step stores all six.
+  clip_tool_chng(CLIP_TOOL_IJK);
+  Immediate = 0;
+  clip_menu_chng(CLIPM_IJK_SLICE, 0, 1);
+  EXPECT_EQ(Part_wrking_attr[CLIP_SLOT_AXIS], 1.0f);
+  EXPECT_EQ(text(CLIPF_IJK_AXISLBL, 0), "I");
+  EXPECT_EQ(text(CLIPF_IJK_AXISLBL, 1), "K");
+  EXPECT_TRUE(Marks.count({CLIPM_IJK_SLICE, 0}));
+  const char *range[6] = {"2", "5", "3", "7", "1", "2"};
+  for (int k = 0; k < 6; k++) type_in(CLIPF_IJK_RANGE, k, range[k]);
+  clip_fieldgroup_chng(CLIPF_IJK_RANGE, 5, 99);
+  for (int k = 0; k < 6; k++) EXPECT_EQ(Part_wrking_attr[94 + k], (float)atof(range[k])) << k;
+  // XYZ: the pair goes to the shown axis's slots; a new axis shows its own
+  // range, so that Return does not carry the old axis's range over.
+  clip_tool_chng(CLIP_TOOL_XYZ);
+  for (int s = 72; s <= 77; s++) Part_wrking_attr[s] = (float)s;
+  clip_menu_chng(CLIPM_XYZ_SLICE, 0, 1);
+  EXPECT_EQ(text(CLIPF_XYZ_MINMAX, 0), "7.4000e+01");
+  type_in(CLIPF_XYZ_MINMAX, 0, "-3");
+  type_in(CLIPF_XYZ_MINMAX, 1, "9");
+  clip_fieldgroup_chng(CLIPF_XYZ_MINMAX, 1, 72);
+  EXPECT_EQ(Part_wrking_attr[74], -3.0f);
+  EXPECT_EQ(Part_wrking_attr[75], 9.0f);
+  EXPECT_EQ(Part_wrking_attr[72], 72.0f);
+  clip_menu_chng(CLIPM_XYZ_SLICE, 0, 2);
+  EXPECT_EQ(text(CLIPF_XYZ_MINMAX, 1), "7.7000e+01");
+  clip_fieldgroup_chng(CLIPF_XYZ_MINMAX, 0, 72);
+  EXPECT_EQ(Part_wrking_attr[76], 76.0f);
+  EXPECT_EQ(Part_wrking_attr[74], -3.0f);
+}
+
 TEST_F(ClipSection, TheMarksOfAppliedSlotsAreCleared) {
   clip_tool_chng(CLIP_TOOL_PLANE);
   clip_menu_chng(CLIPM_DOMAIN, 0, 1);
