@@ -13,6 +13,7 @@
 #include "derived/iso_cmds.h"
 #include "derived/iso_interactive.h"
 #include "derived/iso_realtime.h"
+#include "derived/iso_section.h"
 #include "derived/subset_cmds.h"
 #include "derived/subset_part.h"
 #include "parts/create_prepare.h"
@@ -22,10 +23,6 @@
 #include "parts/read.h"
 
 PART_ROUT_STUB(contour, "Contour")
-// Isosurfaces: the logic of their row is in iso_cmds; their editor section
-// has no fields of its own yet.
-void iso_parts_init(float *attr, char *desc) { part_detedit_sections_init(attr, desc); }
-void iso_clear_changeindicators(float *, int *) {}
 PART_ROUT_STUB(profile, "Profile")
 PART_ROUT_STUB(elevsrf, "Elevated surface")
 

@@ -21,6 +21,7 @@
 #include "derived/clip.h"
 #include "derived/clip_section.h"
 #include "derived/ui/clip_section.h"
+#include "editor_marks.h"
 #include "interact/tool_feedback.h"
 #include "model/part_attr.h"
 #include "model/part_table.h"
@@ -45,19 +46,6 @@ std::string field_text(Widget w) {
   std::string r = t ? t : "";
   XtFree(t);
   return r;
-}
-
-bool marked(Widget w) {
-  Pixel bg = 0;
-  XtVaGetValues(w, XmNbackground, &bg, nullptr);
-  return bg == Green.pixel;
-}
-
-std::string error_text() {
-  if (!Err_dialog || !XtIsManaged(Err_dialog)) return "";
-  std::string t = qtest::xt_label_text(Disperr_errlabel);
-  XtUnmanageChild(Err_dialog);
-  return t;
 }
 
 Widget field(int group, int index) { return clip_section_widget(group, index); }
@@ -94,19 +82,13 @@ class ClipSectionModel : public qtest::ModelWindowTest {
     XmListDeselectAllItems(Main_part_list);
     ASSERT_EQ(detedit_manage(2, 6), 1);
     ASSERT_NE(Clip_create_mainform, nullptr);
-    set_immediate(1);
+    qtest::detedit_set_immediate(1);
   }
   void TearDown() override {
-    set_immediate(1);
+    qtest::detedit_set_immediate(1);
     if (Main_part_list) XmListDeselectAllItems(Main_part_list);
     if (Detaileditor_dialog) detedit_closeCB(nullptr, nullptr, nullptr);
     ModelWindowTest::TearDown();
-  }
-  static void set_immediate(int on) {
-    Detedit_immed_mode = on;
-    if (Detled_edit_menu[DETEDIT_IMMED_ROW].widget)
-      XmToggleButtonSetState(Detled_edit_menu[DETEDIT_IMMED_ROW].widget, on, False);
-    part_immedmode_change();
   }
   std::string log() const {
     const qtest::CaseServers &s = model_->servers();
@@ -116,13 +98,11 @@ class ClipSectionModel : public qtest::ModelWindowTest {
 
 TEST_F(ClipSectionModel, APlaneTypedInDeferredModeIsMarkedThenCreatedAndRecorded) {
   EXPECT_TRUE(XtIsManaged(Clip_create_mainform));
-  set_immediate(0);
+  qtest::detedit_set_immediate(0);
   choose_tool("Plane");
   ASSERT_TRUE(XtIsManaged(Clip_planesect_info));
   EXPECT_FALSE(XtIsManaged(Clip_linesect_info));
-  Dimension shadow = 0;
-  XtVaGetValues(Clip_type_frame, XmNshadowThickness, &shadow, nullptr);
-  EXPECT_EQ(shadow, 1) << "the Tool menu marked changed";
+  EXPECT_TRUE(qtest::frame_marked(Clip_type_frame)) << "the Tool menu marked changed";
   // The nine corner fields show the plane tool's corners.
   float cursor[3], line[6], plane[9], coef[4];
   getfdbk(0, cursor, line, plane, coef);
@@ -138,7 +118,7 @@ TEST_F(ClipSectionModel, APlaneTypedInDeferredModeIsMarkedThenCreatedAndRecorded
                             block->xmax, block->ymax, zm};
   for (int k = 0; k < 9; k++) type(CLIPF_PLANE, k, f4(corners[k]), false);
   XtCallCallbacks(field(CLIPF_PLANE, 5), XmNactivateCallback, nullptr);
-  for (int k = 0; k < 9; k++) EXPECT_TRUE(marked(field(CLIPF_PLANE, k))) << k;
+  for (int k = 0; k < 9; k++) EXPECT_TRUE(qtest::marked_changed(field(CLIPF_PLANE, k))) << k;
   EXPECT_FLOAT_EQ(Part_wrking_attr[65], zm);
 
   // Create with the block selected in the main list.
@@ -153,7 +133,7 @@ TEST_F(ClipSectionModel, APlaneTypedInDeferredModeIsMarkedThenCreatedAndRecorded
   const int parent = block->number, before = Num_p_loaded;
   const std::string rec = qtest::recorded_lines(
       [] { XtCallCallbacks(Parts_create_button, XmNactivateCallback, nullptr); });
-  EXPECT_EQ(error_text(), "");
+  EXPECT_EQ(qtest::error_box_text(), "");
   ASSERT_EQ(Num_p_loaded, before + 1) << rec << log();
   const Part_rec *made = parts[before];
   EXPECT_EQ(made->type, PART_CLIP);
@@ -169,9 +149,8 @@ TEST_F(ClipSectionModel, APlaneTypedInDeferredModeIsMarkedThenCreatedAndRecorded
   EXPECT_NE(rec.find("clip: create\n"), std::string::npos) << rec;
   EXPECT_LT(rec.find("clip: begin\n"), rec.find("clip: create\n")) << rec;
   // The marks are gone.
-  for (int k = 0; k < 9; k++) EXPECT_FALSE(marked(field(CLIPF_PLANE, k))) << k;
-  XtVaGetValues(Clip_type_frame, XmNshadowThickness, &shadow, nullptr);
-  EXPECT_EQ(shadow, 0);
+  for (int k = 0; k < 9; k++) EXPECT_FALSE(qtest::marked_changed(field(CLIPF_PLANE, k))) << k;
+  EXPECT_FALSE(qtest::frame_marked(Clip_type_frame));
 }
 
 TEST_F(ClipSectionModel, SetToolCoordsMovesTheCylinderAndRecordsItsLines) {
@@ -223,7 +202,7 @@ TEST_F(ClipSectionModel, ACylindricalFrameRenamesThePlaneColumns) {
 }
 
 TEST_F(ClipSectionModel, IjkSliceRowsSlidersAndTheParentExtentsDialog) {
-  set_immediate(0);
+  qtest::detedit_set_immediate(0);
   choose_tool("IJK");
   ASSERT_TRUE(XtIsManaged(Clip_ijksect_info));
   EXPECT_FALSE(XtIsManaged(Clip_planesect_info));
@@ -234,9 +213,7 @@ TEST_F(ClipSectionModel, IjkSliceRowsSlidersAndTheParentExtentsDialog) {
   XtCallCallbacks(Clip_ijkslice_menu[1].widget, XmNactivateCallback, nullptr);
   EXPECT_EQ(qtest::xt_label_text(Clip_ijkdim2minmax_label), "I");
   EXPECT_EQ(qtest::xt_label_text(Clip_ijkdim3minmax_label), "K");
-  Dimension shadow = 0;
-  XtVaGetValues(Clip_ijkslice_frame, XmNshadowThickness, &shadow, nullptr);
-  EXPECT_EQ(shadow, 1);
+  EXPECT_TRUE(qtest::frame_marked(Clip_ijkslice_frame));
   // With nothing selected in the editor the dialog comes up with the error;
   // Close hides it and the button shows it again.
   Widget show = XtNameToWidget(Clip_ijksect_info, "*ClpDetEdIJKMinMaxPushBG");
@@ -244,14 +221,14 @@ TEST_F(ClipSectionModel, IjkSliceRowsSlidersAndTheParentExtentsDialog) {
   XtCallCallbacks(show, XmNactivateCallback, nullptr);
   ASSERT_NE(Clip_ijkextents_dialog, nullptr);
   EXPECT_TRUE(XtIsManaged(Clip_ijkextents_dialog));
-  EXPECT_NE(error_text().find("No parts selected."), std::string::npos);
+  EXPECT_NE(qtest::error_box_text().find("No parts selected."), std::string::npos);
   Widget close = XtNameToWidget(Clip_ijkextents_dialog, "*Close");
   ASSERT_NE(close, nullptr);
   XtCallCallbacks(close, XmNactivateCallback, nullptr);
   EXPECT_FALSE(XtIsManaged(Clip_ijkextents_dialog));
   XtCallCallbacks(show, XmNactivateCallback, nullptr);
   EXPECT_TRUE(XtIsManaged(Clip_ijkextents_dialog));
-  error_text();
+  qtest::error_box_text();
   XtUnmanageChild(Clip_ijkextents_dialog);
   // XYZ: "Max" with Y shown stores the Y range.
   choose_tool("XYZ");
@@ -262,7 +239,7 @@ TEST_F(ClipSectionModel, IjkSliceRowsSlidersAndTheParentExtentsDialog) {
   XtCallCallbacks(Clip_xyzscl_maxval, XmNactivateCallback, nullptr);
   EXPECT_EQ(Part_wrking_attr[74], -2.0f);
   EXPECT_EQ(Part_wrking_attr[75], 6.0f);
-  EXPECT_TRUE(marked(Clip_xyzscl_minval));
+  EXPECT_TRUE(qtest::marked_changed(Clip_xyzscl_minval));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 
 #include "derived/clip_interactive.h"
 #include "derived/clip_section.h"
+#include "derived/ui/section_widgets.h"
 #include "parts/part_apply.h"
 #include "ui/dialog_frame.h"
 #include "ui/interf_init.h"
@@ -112,12 +113,6 @@ Widget title(Widget parent, const char *name, const char *text) {
   return w;
 }
 
-// A frame that shows a menu's changed mark as a highlight-coloured border.
-Widget mark_frame(Widget parent, const char *name) {
-  return XtVaCreateManagedWidget(name, xmFrameWidgetClass, parent, XmNshadowThickness, 0,
-                                 XmNtopShadowColor, Green.pixel, XmNbottomShadowColor,
-                                 Green.pixel, XmNbackground, Green.pixel, nullptr);
-}
 
 Widget option_menu(Widget frame, const char *name, const char *text, Menu_item_rec *rows, int n) {
   return XtarvCreateOptionMenu(frame, name, text, nullptr, 0, rows, n, 0);
@@ -452,7 +447,7 @@ Widget clip_gen_ijksect(Widget parent) {
              &Clip_ijk_intrminaro, &Clip_ijk_intrscale, &Clip_ijk_intrplusaro,
              clip_ijkinterarrow_chngCB, clip_ijkinterslider_movmntCB, clip_ijkinterslider_chngCB);
   Widget slice = rowcol(form, "ClpDetEdIJKSliceRowColumn", true);
-  Clip_ijkslice_frame = mark_frame(slice, "ClpDetEdIJKFrame");
+  Clip_ijkslice_frame = section_mark_frame(slice, "ClpDetEdIJKFrame");
   Clip_ijkslice_optmen =
       option_menu(Clip_ijkslice_frame, "ClpDetEdIJKSlice", "Mesh\nSlice", Clip_ijkslice_menu, 3);
   Clip_ijkdim1_value = input(slice, "ClpDetEdIJKValue", "Value", 9, 11, CLIPF_IJK_VALUE, 0, 48,
@@ -502,7 +497,7 @@ Widget clip_gen_xyzsect(Widget parent) {
   for (Widget w : {Clip_xyzscl_minval, Clip_xyzscl_maxval, Clip_xyzscl_stepval})
     XtSetSensitive(w, False);
   Widget slice = rowcol(form, "ClpDetEdXYZSliceRowColumn", true);
-  Clip_xyzslice_frame = mark_frame(slice, "ClpDetEdXYZFrame");
+  Clip_xyzslice_frame = section_mark_frame(slice, "ClpDetEdXYZFrame");
   Clip_xyzslice_optmen =
       option_menu(Clip_xyzslice_frame, "ClpDetEdXYZSlice", "Mesh\nSlice", Clip_xyzslice_menu, 3);
   Clip_xyz_value = input(slice, "ClpDetEdXYZValue", "Value", 11, 11, CLIPF_XYZ_VALUE, 0, 48,
@@ -575,10 +570,10 @@ Widget clip_gen_linesect(Widget parent) {
 Widget clip_gen_planesect(Widget parent) {
   Widget form = rowcol(parent, "ClpDetEdPlaneForm", false, false);
   Widget menus = rowcol(form, "ClpDetEdPlaneMenuRowColumn", true);
-  Clip_planeclptype_frame = mark_frame(menus, "ClpDetEdPlaneTypeFrame");
+  Clip_planeclptype_frame = section_mark_frame(menus, "ClpDetEdPlaneTypeFrame");
   Clip_planeclptype_optmen =
       option_menu(Clip_planeclptype_frame, "ClpDetEdPlaneType", "Type", Clip_planeclptype_menu, 2);
-  Clip_planeext_frame = mark_frame(menus, "ClpDetEdPlaneExtFrame");
+  Clip_planeext_frame = section_mark_frame(menus, "ClpDetEdPlaneExtFrame");
   Clip_planeext_optmen =
       option_menu(Clip_planeext_frame, "ClpDetEdPlaneExt", "Extents", Clip_planeext_menu, 2);
   static const char *const Labels[] = {"ClpDetEdPlanePosLabel", "Pos", "ClpDetEdPlaneC1Label", "C1",
@@ -742,7 +737,7 @@ Widget clip_gen_createsect(Widget parent) {
                                         XmATTACH_FORM, nullptr);
   // Tool, Interactive Tool and Domain.
   Widget type = XtVaCreateManagedWidget("ClpDetEdTypeForm", xmFormWidgetClass, main, nullptr);
-  Clip_type_frame = mark_frame(type, "ClpDetEdClipTypeFrame");
+  Clip_type_frame = section_mark_frame(type, "ClpDetEdClipTypeFrame");
   XtVaSetValues(Clip_type_frame, XmNtopAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_FORM,
                 nullptr);
   Clip_type_optmen = option_menu(Clip_type_frame, "ClpDetEdClipType", "Tool", Clip_type_menu, 11);
@@ -752,7 +747,7 @@ Widget clip_gen_createsect(Widget parent) {
   XtVaSetValues(Clip_tool_intracttggl, XmNindicatorType, XmN_OF_MANY, XmNtopAttachment,
                 XmATTACH_FORM, XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, Clip_type_frame,
                 XmNleftOffset, 10, nullptr);
-  Clip_domain_frame = mark_frame(type, "ClpDetEdClipDomainFrame");
+  Clip_domain_frame = section_mark_frame(type, "ClpDetEdClipDomainFrame");
   XtVaSetValues(Clip_domain_frame, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, Clip_type_frame,
                 XmNleftAttachment, XmATTACH_FORM, nullptr);
   Clip_domain_optmen = option_menu(Clip_domain_frame, "ClpDetEdClipDomain", "Domain", Clip_domain_menu, 4);
