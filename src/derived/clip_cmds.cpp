@@ -15,6 +15,7 @@
 #include "base/screen.h"
 #include "client/command_dlog.h"
 #include "derived/clip.h"
+#include "derived/clip_section.h"
 #include "derived/derived_road.h"
 #include "derived/ijk_sweep.h"
 #include "interact/tool_feedback.h"
@@ -70,10 +71,7 @@ int fail(const char *message) {
 bool in_range(float v, float lo, float hi) { return v >= lo && v <= hi; }
 
 // The clip defaults with the tool of kind at its current position.
-void defaults_for_kind(int kind, float *a) {
-  a[CLIP_SLOT_KIND] = (float)kind;
-  part_attributes(-1, PART_CLIP, a, nullptr, nullptr, nullptr, 0);
-}
+void defaults_for_kind(int kind, float *a) { part_clip_defaults(kind, a); }
 
 }  // namespace
 
@@ -267,6 +265,8 @@ void clip_parts_create(int from_defaults, int count, int *numbers, float *base, 
   } else if (r == -1) {
     disperr("Error encountered while creating clip");
     Part_create_error = 1;
+  } else if (!Part_apply_windep.editor_immediate || !Part_apply_windep.editor_immediate()) {
+    clip_clear_changeindicators(values, flags);
   }
 }
 
@@ -313,6 +313,8 @@ void clip_createattr_apply(int slot, float *v) {
   } else if (((kind >= CLIP_TOOL_CYLINDER && kind <= CLIP_TOOL_1D_PART) ||
               kind == CLIP_TOOL_XYZ_BOX) && slot >= 63 && slot <= 68) {
     put(63, 6);
+  } else if (kind == CLIP_TOOL_REVOLUTION && slot == 69) {
+    put(69, 20);  // the profile: ten radii, then ten distances
   } else if ((kind == CLIP_TOOL_REVOLUTION || kind == CLIP_TOOL_1D_PART) && slot == 89) {
     put(89, 1);
   } else if (kind_owns(kind, slot)) {

@@ -30,7 +30,8 @@ int clip_domain_offered(int kind, int editing_defaults, int shown);
 void clip_parts_create(int from_defaults, int count, int *numbers, float *base, float *values,
                        char *desc, char *creation, int *flags, int from_command);
 // One changed value of the editor's clip section, checked, and applied at
-// once in immediate mode.
+// once in immediate mode.  The slot names the group of values stored (for
+// the revolution tool slot 69 takes its whole profile, 20 values).
 void clip_createattr_apply(int slot, float *values);
 // The processor of "clip:" and its special recorder.
 int clip_cmdproc(CMD_PROC_PARAMS);

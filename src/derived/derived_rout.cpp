@@ -3,6 +3,7 @@
 
 #include "derived/clip.h"
 #include "derived/clip_cmds.h"
+#include "derived/clip_section.h"
 #include "derived/contour_cmds.h"
 #include "derived/cutter.h"
 #include "derived/devsrf_cmds.h"
@@ -14,6 +15,7 @@
 #include "derived/iso_cmds.h"
 #include "derived/iso_interactive.h"
 #include "derived/iso_realtime.h"
+#include "derived/iso_section.h"
 #include "derived/profile_cmds.h"
 #include "derived/subset_cmds.h"
 #include "derived/subset_part.h"
@@ -22,15 +24,6 @@
 #include "parts/part_delete.h"
 #include "parts/part_deteditor.h"
 #include "parts/read.h"
-
-// Clips: the logic of their row is in clip_cmds; their editor section has
-// no fields of its own yet.
-void clip_parts_init(float *attr, char *desc) { part_detedit_sections_init(attr, desc); }
-void clip_clear_changeindicators(float *, int *) {}
-// Isosurfaces: the logic of their row is in iso_cmds; their editor section
-// has no fields of its own yet.
-void iso_parts_init(float *attr, char *desc) { part_detedit_sections_init(attr, desc); }
-void iso_clear_changeindicators(float *, int *) {}
 
 // The part modification path checks IJK values held as floats.
 static int check_ijk_slot(int n, int slot, float *value) {

@@ -15,6 +15,7 @@
 #include "derived/derived_road.h"
 #include "derived/iso.h"
 #include "derived/iso_realtime.h"
+#include "derived/iso_section.h"
 #include "interact/tool_feedback.h"
 #include "model/part_attr.h"
 #include "model/part_table.h"
@@ -151,6 +152,8 @@ void iso_parts_create(int, int count, int *numbers, float *base, float *values, 
   cmd_setrec_partatt(-1, base, values, "", desc, PART_ATTR_SLOTS, Part_cat_map[PART_ISOSURFACE],
                      creation, flags, 0, from_command, 0);
   iso_surf(count, numbers, base, desc);
+  if (!Part_apply_windep.editor_immediate || !Part_apply_windep.editor_immediate())
+    iso_clear_changeindicators(values, flags);
 }
 
 void iso_createattr_apply(int slot, float *values) {

@@ -741,6 +741,17 @@ int part_attributes(int part, int type, float *attributes, const int *change, ch
   return 1;
 }
 
+int part_clip_defaults(int kind, float *attributes) {
+  if (kind < 0 || kind > CLIP_TOOL_XYZ_BOX)
+    return type_defaults(PART_CLIP, attributes, nullptr, nullptr, 0);
+  const float *def = part_type_defaults(PART_CLIP);
+  memcpy(attributes, def, PART_ATTR_SLOTS * sizeof(float));
+  attributes[SLOT_CLIP_TOOL] = (float)kind;
+  clip_tool_defaults(attributes);
+  computed_defaults(attributes, PART_CLIP, part_view_height());
+  return 1;
+}
+
 // ---- small accessors ----------------------------------------------------------------------------
 
 int frame_attributes(int frame, float *attributes, char *desc, int mode) {

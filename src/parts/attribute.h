@@ -41,6 +41,10 @@ void update_partdefaults(int var_type, int var_id);
 // store or null.  1, or -1 when the part number has no record.
 int part_attributes(int part, int type, float *attributes, const int *change, char *desc,
                     char **creation, int mode);
+// The clip defaults read for tool kind (0..10; -1 the defaults' own kind):
+// the kind kept in slot 58 and its tool slots from the current tools and
+// parts, as the clip editor and commands ask for them.  1.
+int part_clip_defaults(int kind, float *attributes);
 int frame_attributes(int frame, float *attributes, char *desc, int mode);
 int get_common_attribute(int count, const int *list, int slot, float *value);
 // Sets nslots slots (slot numbers, values) of every part of the list (group

@@ -1,9 +1,12 @@
 // Small builders of the derived features' editor sections (see section_widgets.h).
 #include "derived/ui/section_widgets.h"
 
+#include <Xm/Frame.h>
 #include <Xm/Label.h>
 #include <Xm/PushB.h>
 #include <Xm/RowColumn.h>
+
+#include "ui/interf_init.h"
 
 Widget section_label(Widget parent, const char *name, const char *text) {
   XmString s = XmStringCreateLocalized(const_cast<char *>(text));
@@ -33,4 +36,10 @@ Widget section_option_menu(Widget parent, const char *name, const char *title, W
   XmStringFree(s);
   XtManageChild(menu);
   return menu;
+}
+
+Widget section_mark_frame(Widget parent, const char *name) {
+  return XtVaCreateManagedWidget(name, xmFrameWidgetClass, parent, XmNshadowThickness, 0,
+                                 XmNtopShadowColor, Green.pixel, XmNbottomShadowColor,
+                                 Green.pixel, XmNbackground, Green.pixel, nullptr);
 }

@@ -12,3 +12,6 @@ Widget section_button(Widget parent, const char *name, const char *text, XtCallb
 // its first entry when null).
 Widget section_option_menu(Widget parent, const char *name, const char *title, Widget pulldown,
                            Widget history);
+// A frame around an option menu that shows the menu's changed mark as a
+// one-pixel border in the highlight colour (XtarvIndicateChange style 0).
+Widget section_mark_frame(Widget parent, const char *name);

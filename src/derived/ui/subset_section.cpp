@@ -12,7 +12,9 @@
 #include <string>
 
 #include "derived/subset_cmds.h"
+#include "derived/ui/clip_section.h"
 #include "derived/ui/devsrf_section.h"
+#include "derived/ui/iso_section.h"
 #include "derived/ui/section_widgets.h"
 #include "parts/part_apply.h"
 #include "parts/ui/part_detedit_windep.h"
@@ -150,6 +152,8 @@ Widget subset_gen_createsect(Widget parent) {
 }
 
 void derived_ui_install() {
+  Part_create_sect_builder[4] = iso_gen_createsect;      // feature row of iso parts
+  Part_create_sect_builder[6] = clip_gen_createsect;     // feature row of clip parts
   Part_create_sect_builder[9] = subset_gen_createsect;   // feature row of subset parts
   Part_create_sect_builder[11] = devsrf_gen_createsect;  // and of developed surfaces
   Subset_section_calls.list_refresh = list_refresh;

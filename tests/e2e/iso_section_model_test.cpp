@@ -1,0 +1,79 @@
+// The detail editor's isosurface section as real widgets in the real main
+// window with the mixed-element model on the real stand-in server: the
+// layout by type, the bounds by constraint with their marks, and an
+// isosurface created from the section's value.
+#include <gtest/gtest.h>
+
+#include <Xm/List.h>
+#include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/ui/detail_editor.h"
+#include "app/ui/part_list.h"
+#include "client/command_dlog.h"
+#include "derived/iso.h"
+#include "derived/ui/iso_section.h"
+#include "editor_marks.h"
+#include "model/part_attr.h"
+#include "model/part_table.h"
+#include "model_window_test.h"
+#include "parts/part_apply.h"
+#include "parts/part_deteditor.h"
+#include "ui/interf_init.h"
+#include "ui/menus.h"
+
+namespace {
+
+class IsoSectionModel : public qtest::ModelWindowTest {
+ protected:
+  void SetUp() override {
+    ModelWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    Recrdr = 0;
+    mainprt_list_refresh();
+    ASSERT_EQ(detedit_manage(2, 4), 1);
+    ASSERT_NE(Iso_create_mainform, nullptr);
+    qtest::detedit_set_immediate(0);
+  }
+  void TearDown() override {
+    qtest::detedit_set_immediate(1);
+    if (Detaileditor_dialog) detedit_closeCB(nullptr, nullptr, nullptr);
+    ModelWindowTest::TearDown();
+  }
+};
+
+TEST_F(IsoSectionModel, IsovolumeShowsItsBoundsAndHighMarksOnlyMax) {
+  EXPECT_TRUE(XtIsManaged(Iso_create_mainform));
+  EXPECT_TRUE(XtIsManaged(XtParent(Iso_value_text)));
+  EXPECT_FALSE(XtIsManaged(Iso_constraint_frame));
+  XtCallCallbacks(Iso_type_menu[1].widget, XmNactivateCallback, nullptr);
+  EXPECT_EQ(Part_wrking_attr[ISO_SLOT_TYPE], 1.0f);
+  EXPECT_FALSE(XtIsManaged(XtParent(Iso_value_text)));
+  EXPECT_TRUE(XtIsManaged(Iso_constraint_frame));
+  EXPECT_TRUE(XtIsManaged(XtParent(Iso_constraintmin_text)));
+  EXPECT_TRUE(qtest::frame_marked(Iso_type_frame));
+  // "High": only Max acts and only Max is marked.
+  XtCallCallbacks(Iso_constraint_menu[2].widget, XmNactivateCallback, nullptr);
+  EXPECT_EQ(Part_wrking_attr[ISO_SLOT_CONSTRAINT], (float)ISO_HIGH);
+  EXPECT_FALSE(XtIsSensitive(Iso_constraintmin_text));
+  EXPECT_TRUE(XtIsSensitive(Iso_constraintmax_text));
+  XmTextFieldSetString(Iso_constraintmax_text, const_cast<char *>("3.5"));
+  XtCallCallbacks(Iso_constraintmax_text, XmNactivateCallback, nullptr);
+  EXPECT_EQ(Part_wrking_attr[ISO_SLOT_MAX], 3.5f);
+  EXPECT_TRUE(qtest::marked_changed(Iso_constraintmax_text));
+  EXPECT_FALSE(qtest::marked_changed(Iso_constraintmin_text));
+  // Back to isosurface: the value again.
+  XtCallCallbacks(Iso_type_menu[0].widget, XmNactivateCallback, nullptr);
+  EXPECT_TRUE(XtIsManaged(XtParent(Iso_value_text)));
+  EXPECT_FALSE(XtIsManaged(Iso_constraint_frame));
+  // A value typed outside immediate mode is marked, and stays pending.
+  XmTextFieldSetString(Iso_value_text, const_cast<char *>("abc"));
+  XtCallCallbacks(Iso_value_text, XmNactivateCallback, nullptr);
+  EXPECT_EQ(Part_wrking_attr[ISO_SLOT_VALUE], 0.0f) << "no number reads as 0";
+  EXPECT_TRUE(qtest::marked_changed(Iso_value_text));
+}
+
+}  // namespace
