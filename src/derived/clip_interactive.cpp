@@ -139,12 +139,12 @@ void clip_xyzinterslider_arrow(int direction) {
   clip_xyzinterslider_changed();
 }
 
-void clip_interactive_update(int n, int frame) {
+int clip_interactive_update(int n, int frame) {
   float a[PART_ATTR_SLOTS];
   int flags[PART_ATTR_SLOTS] = {0};
   char name[PART_NAME_TEXT] = "";
   char *creation = nullptr;
-  if (part_attributes(n, PART_CLIP, a, nullptr, name, &creation, 0) < 0) return;
+  if (part_attributes(n, PART_CLIP, a, nullptr, name, &creation, 0) < 0) return -1;
   const int kind = our_rint(a[CLIP_SLOT_KIND]);
   auto take = [&](const float *from, int first, int last) {
     for (int s = first; s <= last; s++) a[s] = from[s], flags[s] = 1;
@@ -169,4 +169,5 @@ void clip_interactive_update(int n, int frame) {
   part_apply(PART_SRC_EDITOR, PART_CLIP, 0, a, flags, name, 0, creation, 1, &n, 0, 0);
   part_rec_selparts(CMD_CAT_PART, 0, nullptr, -1);
   free(creation);
+  return 1;
 }

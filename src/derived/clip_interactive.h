@@ -39,5 +39,6 @@ void clip_xyzinterslider_arrow(int direction);
 // deletion...): both toggles show off and the sliders grey.
 void clip_interactive_ended();
 // Writes the interactive clip's final position into clip part n (frame:
-// the part's reference frame) as a recorded change of that one part.
-void clip_interactive_update(int n, int frame);
+// the part's reference frame) as a recorded change of that one part: the
+// result of the part change, -1 when the part is gone.
+int clip_interactive_update(int n, int frame);
