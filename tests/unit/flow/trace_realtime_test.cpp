@@ -30,11 +30,7 @@ class TraceRealtime : public PartsTest {
  protected:
   void SetUp() override {
     PartsTest::SetUp();
-    Derived_road_calls = Derived_road_hooks{};
-    Derived_road_calls.redraw = [] {};
-    Emitter_entity_counter = Emitter_detail_entity_counter = 1;
-    memcpy(s_, part_type_defaults(PART_TRACE), sizeof s_);
-    s_[SLOT_ACTIVE] = 1;
+    trace_test_start(s_);
     s_[SLOT_VISIBLE] = 1;
     s_[SLOT_VIEWPORT_VIS] = 1 | 4;  // viewports 0 and 2
     s_[45] = 0;                     // streamline
