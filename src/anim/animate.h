@@ -19,3 +19,11 @@ void display_flipbook_pix();
 // cylinder radius, 14 cone angle; the frame list applies to codes 6 and 7.
 // Keyframe animation arrives with the animation subsystem: nothing is kept.
 void animate_record_keystrokes(const float values[3], int code, int frame_count, const int *frames);
+
+// ---- interactive surfaces ------------------------------------------------------------
+// 1 while a keyframe animation drives an interactive surface; keyframe
+// animation arrives with the animation subsystem: 0.
+int check_interactive_surface_keyframe_ani();
+// The flipbook is told the current value of the interactive surface of
+// part index i; no flipbook holds dynamic surfaces yet: nothing.
+void flipbook_dynamic_surface_value(int i, float value);

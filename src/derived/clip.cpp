@@ -509,4 +509,5 @@ void modify_clip_part_attributes_frame_change(int f0, int f1, const float *O, fl
 
 void update_clips_to_new_frame(int, int) {}
 
-void clip_realtime_update_part() {}
+
+void clip_xyz_plane(float *a, int F) { xyz_as_plane(a, F); }

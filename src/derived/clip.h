@@ -1,8 +1,7 @@
 // Clip parts computed by the case servers: their creation from a tool held
 // in creation settings (eleven tool kinds; IJK clips are sweep parts, see
 // ijk_sweep.h), their re-creation after a change, the move of a clip's tool,
-// and the re-expression of a clip's tool in another reference frame.  Also
-// which clip is being moved interactively: none yet.
+// and the re-expression of a clip's tool in another reference frame.
 #pragma once
 
 #include "model/realtime.h"
@@ -46,10 +45,15 @@ void update_clip_coords(int i, int flag);
 // Writes into new_attr the tool of old_attr re-expressed from frame f0 in frame f1.
 void modify_clip_part_attributes_frame_change(int f0, int f1, const float *old_attr,
                                               float *new_attr);
+// The XYZ tool of settings a (frame F) as the plane it stands for: its
+// three corners, in frame F, into slots 63..71.
+void clip_xyz_plane(float *a, int F);
 // Called by the frame commands after parts changed frame: nothing to do.
 void update_clips_to_new_frame(int, int);
 
-// Draws the interactive clip surface in Viewport_current (none runs yet).
+// Draws the interactive clip surface in Viewport_current (clip_realtime.h).
 void clip_realtime_update_part();
-// Ends the interactive clip (clip_realtime.h) and redraws when one ran.
-void end_realtime_clips();
+// Ends the interactive clip (clip_realtime.h): the clip part and its
+// arrows shown again and a redraw when one ran.  -1 when the clip part no
+// longer exists, else 1.
+int end_realtime_clips();

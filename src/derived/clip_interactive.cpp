@@ -139,12 +139,12 @@ void clip_xyzinterslider_arrow(int direction) {
   clip_xyzinterslider_changed();
 }
 
-void clip_interactive_update(int n, int frame) {
+int clip_interactive_update(int n, int frame) {
   float a[PART_ATTR_SLOTS];
   int flags[PART_ATTR_SLOTS] = {0};
   char name[PART_NAME_TEXT] = "";
   char *creation = nullptr;
-  if (part_attributes(n, PART_CLIP, a, nullptr, name, &creation, 0) < 0) return;
+  if (part_attributes(n, PART_CLIP, a, nullptr, name, &creation, 0) < 0) return -1;
   const int kind = our_rint(a[CLIP_SLOT_KIND]);
   auto take = [&](const float *from, int first, int last) {
     for (int s = first; s <= last; s++) a[s] = from[s], flags[s] = 1;
@@ -154,19 +154,28 @@ void clip_interactive_update(int n, int frame) {
         kind == CLIP_TOOL_IJK ? (float)get_ijk_realtime_value() : get_xyz_realtime_value();
     flags[CLIP_SLOT_VALUE] = 1;
   } else {
-    // The tool where it stands (global frame), put into the part's frame.
+    // The tool where the drag left it (global frame), put into the part's frame.
+    const Realtime_clip_state_rec &rt = realtime_clip_state();
     float tool[PART_ATTR_SLOTS], framed[PART_ATTR_SLOTS];
-    tool[CLIP_SLOT_KIND] = (float)kind;
-    part_attributes(-1, PART_CLIP, tool, nullptr, nullptr, nullptr, 0);
+    memcpy(tool, a, sizeof tool);
+    const bool sphere = kind == CLIP_TOOL_SPHERE;
+    memcpy(&tool[SLOT_TOOL_P1], rt.tool_position[0], sizeof rt.tool_position[0]);
+    memcpy(&tool[sphere ? (int)SLOT_TOOL_P3 : (int)SLOT_TOOL_P2], rt.tool_position[1],
+           sizeof rt.tool_position[1]);
+    memcpy(&tool[sphere ? (int)CLIP_SLOT_P4 : (int)SLOT_TOOL_P3], rt.tool_position[2],
+           sizeof rt.tool_position[2]);
+    if (kind != CLIP_TOOL_LINE && kind != CLIP_TOOL_PLANE) tool[SLOT_TOOL_RADIUS] = rt.tool_value;
     memcpy(framed, tool, sizeof framed);
     if (frame != 0) modify_clip_part_attributes_frame_change(0, frame, tool, framed);
     if (kind == CLIP_TOOL_LINE) take(framed, 63, 68);
     else if (kind == CLIP_TOOL_PLANE) take(framed, 63, 71);
-    else take(framed, 63, 68), take(framed, 72, 72);
+    else if (sphere) take(framed, 63, 65), take(framed, 69, 75);
+    else take(framed, 63, 72);
   }
   // Recorded with this part's own selection, forgotten before and after.
   part_rec_selparts(CMD_CAT_PART, 0, nullptr, -1);
   part_apply(PART_SRC_EDITOR, PART_CLIP, 0, a, flags, name, 0, creation, 1, &n, 0, 0);
   part_rec_selparts(CMD_CAT_PART, 0, nullptr, -1);
   free(creation);
+  return 1;
 }

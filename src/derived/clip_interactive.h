@@ -38,6 +38,8 @@ void clip_xyzinterslider_arrow(int direction);
 // The interactive clip ended (a toggle, "clip: interactive OFF", a part
 // deletion...): both toggles show off and the sliders grey.
 void clip_interactive_ended();
-// Writes the interactive clip's final position into clip part n (frame:
-// the part's reference frame) as a recorded change of that one part.
-void clip_interactive_update(int n, int frame);
+// Writes the interactive clip's final position (the IJK or XYZ value, or
+// the tool position its drag left) into clip part n (frame: the part's
+// reference frame) as a recorded change of that one part: the
+// result of the part change, -1 when the part is gone.
+int clip_interactive_update(int n, int frame);

@@ -3,6 +3,7 @@
 
 #include "derived/clip.h"
 #include "derived/clip_cmds.h"
+#include "derived/clip_realtime.h"
 #include "derived/clip_section.h"
 #include "derived/contour_cmds.h"
 #include "derived/cutter.h"
@@ -44,6 +45,11 @@ void derived_install_part_routines() {
   Modatr_calls.clip_frame_change = modify_clip_part_attributes_frame_change;
   Modatr_calls.check_valid_ijk_value = check_ijk_slot;
   Modatr_calls.modify_iso_part = modify_iso_part;
+  Modatr_calls.check_modify_realtime_clip_part = check_modify_realtime_clip_part;
+  Modatr_calls.iso_realtime_change_to_solid = iso_realtime_change_to_solid;
+  Modatr_calls.update_realtime_iso_att_change = update_realtime_iso_att_change;
+  Part_delete_calls.update_iso_realtime = update_iso_realtime;
+  clip_realtime_install();
   Modatr_calls.modify_developed_surface = modify_developed_number;
   Modatr_calls.modify_elevated_surface = modify_elevated_number;
   Modatr_calls.modify_subset_part = modify_subset_number;

@@ -30,13 +30,14 @@ void modify_iso_part(int n);
 void update_iso_value(int i, int flag);
 
 // Interactive isosurfaces (iso_realtime.h): the automatic parts advance
-// by their step on every redraw; their surfaces are drawn by the
-// interactive redraw.
+// by their step once a redraw; in each viewport drawn the changed surfaces
+// are asked of the servers and drawn.
 void increment_realtime_isos();
 void iso_realtime_redo_all();
-// Ends the interactive surface of part number n (its mode stays).
+// Ends the interactive surface of part or group n: shown again as a part
+// (its mode stays; a manual part stays listed).
 void end_iso_realtime(int n);
-// Ends every interactive surface.
+// Switches every interactive surface off.
 void end_all_iso_realtime();
 // After a time change: the interactive ranges follow the new time and the
 // editor's interactive controls are filled again (iso_interactive.h).

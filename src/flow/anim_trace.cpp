@@ -10,7 +10,6 @@ int Move_realtime_traces = 0;
 
 void update_atraces() {}
 void draw_anim_trace() {}
-void realtime_particle_traces() {}
 
 void ani_trace_attribute(float *attributes, int mode) {
   if (mode == 0 && attributes) attributes[0] = 1.0f;

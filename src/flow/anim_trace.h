@@ -4,8 +4,8 @@
 extern int Anitrt;  // 1 = animated particle traces on
 extern int Move_realtime_traces;  // 1 = realtime traces follow a moving tool
 
-// The animated and realtime traces arrive with the trace subsystem: these
-// advance and draw nothing.
+// The animated traces arrive with the trace subsystem: these advance and
+// draw nothing.  realtime_particle_traces is in trace_realtime.h.
 void update_atraces();
 void draw_anim_trace();
 void realtime_particle_traces();

@@ -2,6 +2,7 @@
 #include "flow/flow_redraw.h"
 
 #include "flow/anim_trace.h"
+#include "flow/trace_realtime.h"
 #include "render/redraw_passes.h"
 
 namespace {
@@ -24,4 +25,5 @@ void flow_install_redraw() {
   redraw_install(REDRAW_ANIM_TRACE, anim_trace);
   redraw_install(REDRAW_REALTIME_TRACES, realtime_traces);
   redraw_install(REDRAW_TRACE_STEP, trace_step);
+  trace_realtime_install();
 }

@@ -1007,8 +1007,3 @@ int tube_geom(int part) {
   return i;
 }
 
-void end_realtime_traces() {}
-
-void set_realtime_trace_pos_cursor(const float *) {}
-void set_realtime_trace_pos_line(const float *, const float *) {}
-void set_realtime_trace_pos_plane(const float *, const float *, const float *, const float *) {}

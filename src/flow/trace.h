@@ -2,8 +2,9 @@
 // ("traces", "create_sand_traces"), their pieces merged into polylines and
 // stored in trace parts; the upkeep of trace parts (recompute, add and
 // remove one entity's traces, move an entity); the ribbon and tube parts
-// drawn in their place; the surface-restricted emitter pick, interactive
-// traces and the detail editor's "Time Step" section (not built yet).
+// drawn in their place; the surface-restricted emitter pick and the detail
+// editor's "Time Step" section (not built yet).  The interactive traces are
+// in trace_realtime.h.
 //
 // A trace part (type 6) holds its traces one after another: the nodes of a
 // trace are consecutive, element e is the bar of connectivity 2e and 2e+1
@@ -32,6 +33,7 @@
 //   per vector int 3, int n, all x, all y, all z).
 #pragma once
 
+#include "flow/trace_realtime.h"  // the interactive traces
 #include "model/realtime.h"
 
 extern int Surf_restricted_emitter;  // emitter group being picked, 0 none
@@ -99,11 +101,3 @@ void emitter_entity_change(int pos, int index, int kind, const float *values);
 int ribbon_geom(int part);
 int tube_geom(int part);
 
-// Ends the interactive particle traces: none runs yet.
-void end_realtime_traces();
-// Move the seed of the interactive trace that runs from the cursor, the
-// line or the plane (corners c1..c4): none runs yet, nothing moves.
-void set_realtime_trace_pos_cursor(const float point[3]);
-void set_realtime_trace_pos_line(const float end1[3], const float end2[3]);
-void set_realtime_trace_pos_plane(const float c1[3], const float c2[3], const float c3[3],
-                                  const float c4[3]);

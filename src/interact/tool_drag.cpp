@@ -516,18 +516,30 @@ void displacement(const Interaction_state *s, int model_space, float d[3]) {
 
 // The redraw of a drag cycle, with the interactive traces or clip that
 // follow the tool moved along.
-void follow_redraw(const Interaction_state *s, int traces, int clip, const float *a,
-                   const float *b, const float *c) {
+void follow_redraw(const Interaction_state *s, int traces, int clip) {
   const int trace = Realtime_traces == traces;
-  const int clipped = Do_realtime_clips == clip && Realtime_clip_tool_moved;
+  const int clipped = Do_realtime_clips == clip && Realtime_follow.clip_follow;
   if (!trace && !clipped) {
     redraw(s);
     return;
   }
-  if (trace) Move_realtime_traces = 1;
-  if (clipped) Realtime_clip_tool_moved(a, b, c);
+  if (trace) {
+    Move_realtime_traces = 1;
+    if (Realtime_follow.traces_hide) Realtime_follow.traces_hide();
+  }
+  if (clipped) Realtime_follow.clip_follow();
   viewports_display_nocopy();
   Move_realtime_traces = 0;
+}
+
+// The end of a drag of the tool that interactive traces or a quadric clip
+// follow (a line or plane clip takes its tool through Realtime_clip_tool_moved).
+void follow_release(int traces, int clip) {
+  if (Do_realtime_clips == clip && Realtime_follow.clip_follow && Realtime_follow.clip_release) {
+    Realtime_follow.clip_follow();
+    Realtime_follow.clip_release();
+  }
+  if (Realtime_traces == traces && Realtime_follow.traces_release) Realtime_follow.traces_release();
 }
 
 void drag_hook(Interaction_state *s) {
@@ -551,7 +563,7 @@ void drag_hook(Interaction_state *s) {
     case 30: {
       float p[3] = {t.cursor[0] + d[0], t.cursor[1] + d[1], t.cursor[2] + d[2]};
       cursor_position(&p[0], &p[1], &p[2], nullptr, nullptr, 1);
-      follow_redraw(s, 3, -2, nullptr, nullptr, nullptr);
+      follow_redraw(s, 3, -2);
       return;
     }
     case 40: {
@@ -562,7 +574,7 @@ void drag_hook(Interaction_state *s) {
         if (handle == 2 || handle == 3) e[1][i] += d[i];
       }
       line_position(e[0], e[1], &length, 1);
-      follow_redraw(s, 4, 0, e[0], e[1], e[0]);
+      follow_redraw(s, 4, 0);
       return;
     }
     case 50: {
@@ -572,25 +584,28 @@ void drag_hook(Interaction_state *s) {
                                &s->plane_rot[0], &s->plane_rot[1], &s->plane_rot[2], key_plane,
                                1, flat);
       setpln(c[0], c[1], c[2]);
-      follow_redraw(s, 5, 1, c[0], c[1], c[2]);
+      follow_redraw(s, 5, 1);
       return;
     }
     case 60: {
       float r = t.radius;
       modify_cylinder_coordinates(handle, Reference, d[0], d[1], d[2], p1, p2, &r, flat);
       cylinder_position(p1, p2, nullptr, nullptr, &r, nullptr, nullptr, 0, 0, 1);
-      break;
+      follow_redraw(s, -1, 2);
+      return;
     }
     case 80: {
       float r = t.radius, half = t.half_angle;
       modify_cone_coordinates(handle, Reference, d[0], d[1], d[2], p1, p2, &half, &r, flat);
       cone_position(p1, p2, nullptr, nullptr, &half, nullptr, nullptr, 0, 0, 1);
-      break;
+      follow_redraw(s, -1, 4);
+      return;
     }
     case 70:
       modify_sphere_coordinates(handle, d[0], d[1], d[2], p1, p2, flat);
       sphere_position(p1, p2, nullptr, nullptr, nullptr, 0, 0, 1);
-      break;
+      follow_redraw(s, -1, 3);
+      return;
     case 90: {
       int n = 0;
       float radii[REVTOOL_POINTS], distances[REVTOOL_POINTS];
@@ -651,6 +666,7 @@ void finish_hook(Interaction_state *s) {
       rec_function("cursor");
       rec_local_delta(t.cursor, p1);
       if (Recrdr) output_cmdrec_mode(s->target);
+      follow_release(3, -2);
       return;
     }
     case 40: {
@@ -666,6 +682,7 @@ void finish_hook(Interaction_state *s) {
       }
       if (Recrdr) output_cmdrec_mode(s->target);
       transf_feedback_init();
+      follow_release(4, -2);
       return;
     }
     case 50: {
@@ -683,19 +700,23 @@ void finish_hook(Interaction_state *s) {
       else if (h == PLANE_HANDLE_CORNER)
         rec_values("scale", s->plane_rot[0], s->plane_rot[1], 1.0f);
       if (Recrdr) output_cmdrec_mode(s->target);
+      follow_release(5, -2);
       return;
     }
     case 60:
       cylinder_position(p1, p2, p3, nullptr, &value, nullptr, nullptr, 0, 0, 0);
       finish_quadric(s, "cylinder", p1, p2, p3, "radius", t.radius, value);
+      follow_release(-1, 2);
       return;
     case 80:
       cone_position(p1, p2, p3, nullptr, &value, &other, nullptr, 0, 0, 0);
       finish_quadric(s, "cone", p1, p2, p3, "angle", t.half_angle, value);
+      follow_release(-1, 4);
       return;
     case 70:
       sphere_position(p1, p2, p3, &value, nullptr, 0, 0, 0);
       finish_quadric(s, "sphere", p1, p2, p3, nullptr, 0.0f, 0.0f);
+      follow_release(-1, 3);
       return;
     case 90:
       get_revtool_endpoints(p1, p2);

@@ -9,3 +9,4 @@ void (*Realtime_clip_tool_moved)(const float p1[3], const float p2[3], const flo
 int interactive_creation_running() {
   return !(Do_realtime_iso == 0 && Do_realtime_clips == -1 && Realtime_traces == 0);
 }
+Realtime_follow_hooks Realtime_follow = {nullptr, nullptr, nullptr, nullptr};

@@ -16,3 +16,16 @@ int interactive_creation_running();
 // (three tool points, the line's first end repeated as the third): the
 // clip folder installs it; null while no clip follows a tool.
 extern void (*Realtime_clip_tool_moved)(const float p1[3], const float p2[3], const float p3[3]);
+
+// What a drag of a tool does to the interactive clip and traces that
+// follow it; the clip and flow folders install them, null entries do
+// nothing.  clip_follow: a drag step (the clip part hidden, the tool's
+// position taken); clip_release: the end of the drag; traces_hide: a drag
+// step of the tool the traces follow; traces_release: its end.
+struct Realtime_follow_hooks {
+  void (*clip_follow)();
+  void (*clip_release)();
+  void (*traces_hide)();
+  void (*traces_release)();
+};
+extern Realtime_follow_hooks Realtime_follow;

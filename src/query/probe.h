@@ -21,4 +21,7 @@ void display_query_locations();
 // Refreshes query `query` from the realtime surface of n nodes per element
 // that follows the tool.  The queries arrive with subsystem 12: nothing.
 void update_realtime_query(int query, int n);
+// The query that follows clip part number clip, with its variable in
+// *var_id; -1 when none does.  The queries arrive with subsystem 12: -1.
+int check_realtime_clip_query(int clip, int *var_id);
 

@@ -1229,7 +1229,30 @@ void build_solid_fast(int part, int node_count, int element_count, const float *
       glEnd();
     }
   }
-  if (faces && element_count > 0) {
+  if (faces && element_count > 0 && !f.on && displace == -1) {
+    // Uncoloured and undisplaced: one array draw of flat-shaded faces.
+    static std::vector<float> xyz, normals;
+    const size_t corners = (size_t)element_count * nodes_per_element;
+    xyz.resize(3 * corners);
+    normals.resize(3 * corners);
+    for (int e = 0; e < element_count; e++) {
+      float normal[3];
+      realtime_normal(s, e, normal);
+      const int *c = connectivity + nodes_per_element * e;
+      for (int k = 0; k < nodes_per_element; k++) {
+        const size_t at = 3 * ((size_t)e * nodes_per_element + k);
+        realtime_point(s, c[k], &xyz[at]);
+        memcpy(&normals[at], normal, sizeof normal);
+      }
+    }
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, xyz.data());
+    glNormalPointer(GL_FLOAT, 0, normals.data());
+    glDrawArrays(nodes_per_element == 3 ? GL_TRIANGLES : GL_QUADS, 0, (GLsizei)corners);
+    glPopClientAttrib();
+  } else if (faces && element_count > 0) {
     glBegin(nodes_per_element == 3 ? GL_TRIANGLES : GL_QUADS);
     for (int e = 0; e < element_count; e++) element(e, nullptr);
     glEnd();

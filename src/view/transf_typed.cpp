@@ -29,12 +29,23 @@ static int Started = 0;  // 1 between a successful ui_trans_init and ui_trans_en
 const Transform_start_state &transform_start_state() { return S; }
 
 // ---- hooks of the realtime clips and traces and of the keyframe recorder -------
-// Nothing of theirs can be active yet: the hooks do nothing.
-static void realtime_traces_deactivate_part() {}
-static void update_after_realtime_traces() {}
+// The interactive clip and traces follow through Realtime_follow; the
+// keyframe recorder is not built yet.
+static void traces_hide_for_drag() {
+  if (Realtime_follow.traces_hide) Realtime_follow.traces_hide();
+}
+static void traces_release_after_drag() {
+  if (Realtime_follow.traces_release) Realtime_follow.traces_release();
+}
 static void realtime_clips_deactivate_part() {}
-static void update_after_realtime_clips() {}
-static void realtime_clip_follow_tool(int) {}
+static void update_after_realtime_clips() {
+  if (Realtime_follow.clip_release) Realtime_follow.clip_release();
+}
+// The clip takes the tool's new position (the tool code is implied by the
+// clip's own kind).
+static void realtime_clip_follow_tool(int) {
+  if (Realtime_follow.clip_follow) Realtime_follow.clip_follow();
+}
 static void flipbook_dynamic_clip_value() {}
 static void animate_record_keystrokes(int, const float *) {}
 
@@ -504,7 +515,7 @@ static void redraw_after_value(int mode) {
   const bool clips = (mode == 4 && Do_realtime_clips == 1) || (mode == 6 && Do_realtime_clips == 2) ||
                      (mode == 7 && Do_realtime_clips == 3) || (mode == 8 && Do_realtime_clips == 4);
   if (traces) {
-    realtime_traces_deactivate_part();
+    traces_hide_for_drag();
     viewports_display_nocopy();
     return;
   }
@@ -594,7 +605,7 @@ void ui_trans_end() {
   const int mode = S.interaction_mode;
   if ((mode == 2 && Realtime_traces == 3) || (mode == 3 && Realtime_traces == 4) ||
       (mode == 4 && Realtime_traces == 5))
-    update_after_realtime_traces();
+    traces_release_after_drag();
   if ((mode == 4 && Do_realtime_clips == 1) || (mode == 6 && Do_realtime_clips == 2) ||
       (mode == 7 && Do_realtime_clips == 3) || (mode == 8 && Do_realtime_clips == 4))
     update_after_realtime_clips();
@@ -678,19 +689,19 @@ static void reset_tool(int mode) {
       perspective_angle(&angle, 0);
       view_param(at, from, view, &distance, 0);
       cursor_position(&cursor[0], &cursor[1], &cursor[2], &angle, &distance, 1);
-      if (Realtime_traces == 3) update_after_realtime_traces();
+      if (Realtime_traces == 3) traces_release_after_drag();
       break;
     }
     case 3: {
       float length = distance3(la, lb);
       line_position(la, lb, &length, 1);
-      if (Realtime_traces == 4) update_after_realtime_traces();
+      if (Realtime_traces == 4) traces_release_after_drag();
       if (Do_realtime_clips == 0) update_after_realtime_clips();
       break;
     }
     case 4:
       setpln(pa, pb, pc);
-      if (Realtime_traces == 5) update_after_realtime_traces();
+      if (Realtime_traces == 5) traces_release_after_drag();
       if (Do_realtime_clips == 1) update_after_realtime_clips();
       break;
     case 6:

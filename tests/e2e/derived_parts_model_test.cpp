@@ -169,15 +169,8 @@ TEST_F(DerivedPartsModel, InOutPlaneClipGivesTwoPiecesMeetingAtThePlane) {
   box_of(block, lo, hi);
   const float zm = (lo[2] + hi[2]) / 2;
   float s[PART_ATTR_SLOTS];
-  memcpy(s, part_type_defaults(PART_CLIP), sizeof s);
-  s[SLOT_FRAME] = 0;
-  s[SLOT_ACTIVE] = 1;
-  s[CLIP_SLOT_KIND] = CLIP_TOOL_PLANE;
-  s[CLIP_SLOT_PLANE_TYPE] = 0;
-  s[CLIP_SLOT_FINITE] = 0;
-  s[CLIP_SLOT_DOMAIN] = 3;
   const float corners[9] = {lo[0], lo[1], zm, hi[0], lo[1], zm, hi[0], hi[1], zm};
-  memcpy(&s[SLOT_TOOL_P1], corners, sizeof corners);
+  qtest::plane_clip_settings(s, corners, 3);
   const int before = Num_p_loaded;
   ASSERT_EQ(clip(1, &number, s, nullptr), 1) << log();
   ASSERT_EQ(Num_p_loaded, before + 2) << log();

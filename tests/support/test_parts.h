@@ -126,6 +126,20 @@ inline void plain_draw_attributes(float *a) {
   a[SLOT_FRAME] = 0;
 }
 
+// The creation settings of an infinite mesh-plane clip (domain: 0
+// intersect, 1 inside, 2 outside, 3 in/out) through three corners in the
+// global frame, into s.
+inline void plane_clip_settings(float *s, const float corners[9], int domain) {
+  memcpy(s, part_type_defaults(PART_CLIP), PART_ATTR_SLOTS * sizeof(float));
+  s[SLOT_FRAME] = 0;
+  s[SLOT_ACTIVE] = 1;
+  s[SLOT_CLIP_TOOL] = CLIP_TOOL_PLANE;
+  s[46] = 0;  // mesh plane
+  s[57] = 0;  // infinite
+  s[SLOT_CLIP_DOMAIN] = (float)domain;
+  memcpy(&s[SLOT_TOOL_P1], corners, 9 * sizeof(float));
+}
+
 inline void fill_parts(const std::vector<TestPart> &table) {
   clear_parts();
   for (const TestPart &t : table) add_part(t);

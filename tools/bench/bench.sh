@@ -44,6 +44,13 @@
 #                asked of the stand-in alone (tools/bench/trace_bench.cpp):
 #                request to the reply's last byte, the first exchange (the
 #                cell locator built) and the median of 5 more (kept)
+#   clip_drag    redraws per second while an interactive plane clip is dragged
+#                across the 1M grid in 40 steps: the client's own code in
+#                process (tools/bench/clipdrag_bench.cpp) with the stand-in,
+#                each step the plane tool moved, the clip following it, every
+#                viewport redrawn and swapped with its "clipfast" exchange and
+#                the surface drawn; redraw_alone: the same redraws without the
+#                clip (10 or more clip_drag redraws a second are expected)
 # The times inside the client come from quivane_bench_marks preloaded into
 # it (tools/bench/marks.c), on the clock of quivane_drive's marks.  Each run
 # also checks, on a capture right after the read, that the graphics area is
@@ -66,7 +73,7 @@ runs=${RUNS:-5}
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target quivane7 quivane7.server quivane_drive \
   quivane_datasets quivane_bench_marks quivane_loopcopy quivane_xferbench quivane_tracebench \
-  quivane_derivedbench || exit 1
+  quivane_derivedbench quivane_clipdragbench || exit 1
 bindir=$(cd "$build" && pwd)
 data="$bindir/datasets"
 [ -s "$data/big_4m.q" ] || "$bindir/quivane_datasets" --large "$data" || exit 1
@@ -315,16 +322,31 @@ for _ in $(seq 1 "$runs"); do
     "$data/big_1m.xyz" "$data/big_1m.q" "$id" 6) || fail "the traces exchange failed"
   printf 'traces_cold %s\ntraces_warm %s\n' "$cold" "$warm" >>"$work/traces.res"
 done
-printf '  "traces": {' >>"$json"
-sep=""
-for n in traces_cold traces_warm; do
-  read -r med lo hi <<<"$(stats "$n" "$work/traces.res")"
-  printf '%-8s %-11s %-5s %10s %10s %10s\n' big_1m "$n" s "$med" "$lo" "$hi" >>"$table"
-  printf '%s\n    "%s": {"unit": "s", "median": "%s", "min": "%s", "max": "%s"}' \
-    "$sep" "$n" "$med" "$lo" "$hi" >>"$json"
-  sep=","
+# One block of big_1m figures: block name, unit, the runs' file, the figures;
+# a table row per figure and the JSON block.
+big_1m_block() {
+  local block=$1 unit=$2 file=$3 sep="" n med lo hi
+  shift 3
+  printf '  "%s": {' "$block" >>"$json"
+  for n in "$@"; do
+    read -r med lo hi <<<"$(stats "$n" "$file")"
+    printf '%-8s %-11s %-5s %10s %10s %10s\n' big_1m "$n" "$unit" "$med" "$lo" "$hi" >>"$table"
+    printf '%s\n    "%s": {"unit": "%s", "median": "%s", "min": "%s", "max": "%s"}' \
+      "$sep" "$n" "$unit" "$med" "$lo" "$hi" >>"$json"
+    sep=","
+  done
+  printf '\n  },\n' >>"$json"
+}
+big_1m_block traces s "$work/traces.res" traces_cold traces_warm
+# Interactive clip: a plane clip dragged across the 1M grid.
+: >"$work/clipdrag.res"
+for _ in $(seq 1 "$runs"); do
+  QUIVANE_BENCH_GRID="$data/big_1m.xyz" QUIVANE_BENCH_Q="$data/big_1m.q" \
+    "$bindir/quivane_clipdragbench" 2>/dev/null |
+    awk '$1 == "clip_drag" || $1 == "redraw_alone" {print $1, $2}' >>"$work/clipdrag.res"
 done
-printf '\n  },\n' >>"$json"
+grep -q '^clip_drag ' "$work/clipdrag.res" || fail "the interactive clip drag failed"
+big_1m_block interactive fps "$work/clipdrag.res" clip_drag redraw_alone
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 printf '  "load_average": {"before": "%s", "after": "%s"}\n}\n' "$load_before" "$load_after" >>"$json"
 echo "cores $(nproc), $mesa, graphics area ${gw}x${gh}, $runs runs after a warm-up"

@@ -14,6 +14,7 @@
 #include "model/part_attr.h"
 #include "parts/modatr.h"
 #include "record_capture.h"
+#include "render/active.h"
 #include "road_fixture.h"
 
 namespace {
@@ -102,14 +103,17 @@ TEST_F(ClipInteractive, AReleasedDragLeavesThePartAtTheNewValueAndTheClipOn) {
   EXPECT_EQ(Clip_interactive_controls[1].xyz_slider, -60) << "0 in -2..8";
   EXPECT_EQ(Clip_interactive_controls[0].toggle_sensitive, 0);
 
+  part_by_number(21)->attributes[SLOT_VISIBLE] = 1;
+  actobj(21);
+  ASSERT_GE(active_object_position(Part_cross[21]), 0);
   clip_xyzinterslider_movmnt(1, 40);
-  EXPECT_EQ(Realtime_clip_hidden, 1);
+  EXPECT_EQ(active_object_position(Part_cross[21]), -1) << "hidden while dragged";
   clip_xyzinterslider_movmnt(1, 100);
   EXPECT_EQ(Clip_interactive_controls[1].xyz_value, "8.0000e+00");
   const std::string lines = recorded_lines([] { clip_xyzinterslider_changed(); });
   EXPECT_EQ(part_by_number(21)->attributes[CLIP_SLOT_VALUE], 8.0f);
   EXPECT_EQ(Rebuilt, (std::vector<int>{21}));
-  EXPECT_EQ(Realtime_clip_hidden, 0);
+  EXPECT_GE(active_object_position(Part_cross[21]), 0) << "shown again";
   EXPECT_EQ(Do_realtime_clips, CLIP_TOOL_XYZ) << "still interactive";
   EXPECT_NE(lines.find("part: select_begin\n 21\npart: select_end\n"), std::string::npos) << lines;
   EXPECT_NE(lines.find("clip: value 8.000000"), std::string::npos) << lines;
@@ -133,13 +137,13 @@ TEST_F(ClipInteractive, ThePanelTakesOverFromTheEditor) {
   xyz_clip(22);
   const int first[] = {21}, second[] = {22};
   clip_interactive_chng(1, 1, first, 1);
-  ASSERT_EQ(Realtime_clip_part, 21);
+  ASSERT_EQ(Realtime_clip_ext_part, 21);
   Clip_interactive_controls[0].toggle_sensitive = 1;
   clip_interactive_chng(0, 1, second, 1);
   EXPECT_EQ(Clip_interactive_controls[1].toggle, 0);
   EXPECT_EQ(Clip_interactive_controls[1].sliders_sensitive, 0);
   EXPECT_EQ(Clip_interactive_controls[0].toggle, 1);
-  EXPECT_EQ(Realtime_clip_part, 22);
+  EXPECT_EQ(Realtime_clip_ext_part, 22);
   clip_interactive_chng(0, 0, nullptr, 0);
   EXPECT_EQ(Do_realtime_clips, -1);
   EXPECT_EQ(Clip_interactive_controls[0].sliders_sensitive, 0);

@@ -140,7 +140,7 @@ TEST_F(IsoInteractive, AutoIsRefusedWhileAClipIsInteractiveAndOffKeepsTheLastAut
                        "isos: interactive_type auto_cycle", "isos: interactive_rangemax 6",
                        "isos: interactive_auto_delta 0.25"}, &err), 0) << err;
   EXPECT_EQ(iso_realtime_record(12)->mode, 3);
-  EXPECT_EQ(iso_realtime_record(12)->max, 6.0f);
+  EXPECT_EQ(iso_realtime_record(12)->range_max, 6.0f);
   EXPECT_EQ(iso_realtime_record(12)->delta, 0.25f);
   EXPECT_EQ(iso_realtime_record(11)->mode, 0) << "only the selected part";
   EXPECT_GE(run_lines({"isos: interactive_type off"}, &err), 0) << err;
@@ -177,8 +177,8 @@ TEST_F(IsoInteractive, ControlsFollowTheSelection) {
   Iso_interactive_controls[1].min.clear();
   Iso_interactive_controls[1].max = "4";
   std::string lines = recorded_lines([&] { iso_intersliderrange_chng(1, parts_, 1, 2); });
-  EXPECT_EQ(iso_realtime_record(11)->min, 0.0f);
-  EXPECT_EQ(iso_realtime_record(11)->max, 4.0f);
+  EXPECT_EQ(iso_realtime_record(11)->range_min, 0.0f);
+  EXPECT_EQ(iso_realtime_record(11)->range_max, 4.0f);
   EXPECT_EQ(Iso_interactive_controls[1].max, "4.0000e+00");
   EXPECT_NE(lines.find("isos: interactive_rangemax 4.000000"), std::string::npos) << lines;
   EXPECT_EQ(lines.find("rangemin"), std::string::npos) << lines;

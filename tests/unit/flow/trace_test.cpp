@@ -29,11 +29,7 @@ class TraceWire : public PartsTest {
  protected:
   void SetUp() override {
     PartsTest::SetUp();
-    Derived_road_calls = Derived_road_hooks{};
-    Derived_road_calls.redraw = [] {};
-    Emitter_entity_counter = Emitter_detail_entity_counter = 1;
-    memcpy(s_, part_type_defaults(PART_TRACE), sizeof s_);
-    s_[SLOT_ACTIVE] = 1;
+    trace_test_start(s_);
     s_[64] = 0.25f;
     s_[95] = 2.0f;
     s_[98] = 1.0f;

@@ -5,9 +5,22 @@
 #include <vector>
 
 #include "../parts/parts_fixture.h"
+#include "derived/derived_road.h"
+#include "flow/emitters.h"
 #include "model/part_table.h"
 
 namespace qtest {
+
+// The start of a trace test: the created-part road's neighbours out of the
+// way (no redraw), the entity counters from 1, and s the trace part
+// defaults, active.
+inline void trace_test_start(float *s) {
+  Derived_road_calls = Derived_road_hooks{};
+  Derived_road_calls.redraw = [] {};
+  Emitter_entity_counter = Emitter_detail_entity_counter = 1;
+  memcpy(s, part_type_defaults(PART_TRACE), PART_ATTR_SLOTS * sizeof(float));
+  s[SLOT_ACTIVE] = 1;
+}
 
 // One piece of a trace as a server sends it.
 struct Piece {

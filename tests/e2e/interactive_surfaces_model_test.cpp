@@ -1,0 +1,269 @@
+// The interactive clip, isosurface and traces on a PLOT3D grid read by the
+// real stand-in server, in the client's main graphics window: a plane clip
+// dragged to a new place is asked of the server once per viewport drawn,
+// comes back at the dragged place and is drawn, and the release re-creates
+// the part there; an automatic isosurface steps, is computed and fetched
+// once for two viewports and drawn; a rake of 10 tied to the line tool is
+// traced from the dragged line in each viewport drawn, and the release
+// records the move and traces the rake again.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "client/command_dlog.h"
+#include "derived/clip.h"
+#include "derived/clip_realtime.h"
+#include "derived/iso.h"
+#include "derived/iso_realtime.h"
+#include "derived/realtime_buffers.h"
+#include "flow/anim_trace.h"
+#include "flow/emitters.h"
+#include "flow/trace.h"
+#include "flow/trace_realtime.h"
+#include "fresh_variables.h"
+#include "model/part_attr.h"
+#include "model/tools.h"
+#include "model/variables.h"
+#include "model/viewports.h"
+#include "model_view.h"
+#include "model_window_test.h"
+#include "inproc_main_window.h"
+#include "parts/attribute.h"
+#include "plot3d_grid.h"
+#include "record_capture.h"
+#include "render/active.h"
+#include "test_parts.h"
+#include "variables/var_table.h"
+#include "variables/variables.h"
+
+namespace {
+
+int count_of(const std::string &text, const std::string &what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+  return n;
+}
+
+int lit(const std::vector<unsigned char> &rgb) {
+  int n = 0;
+  for (size_t k = 0; k + 2 < rgb.size(); k += 3) n += rgb[k] + rgb[k + 1] + rgb[k + 2] > 30;
+  return n;
+}
+
+class InteractiveGrid : public qtest::ModelWindowTest {
+ protected:
+  InteractiveGrid() {
+    data_file_ = "/plot3d/zones3_c.xyz";
+    result_file_ = "/plot3d/zones3_c.q";
+  }
+  void SetUp() override {
+    qtest::ModelWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    variables_.keep();
+    ASSERT_EQ(get_the_results(), 1);
+    for (int i = 0; i < Num_p_loaded; i++) models_.push_back(parts[i]->number);
+    qtest::view_around_model(lo_, hi_);
+  }
+  void TearDown() override {
+    end_realtime_clips();
+    end_all_iso_realtime();
+    end_realtime_traces();
+    iso_realtime_reset();
+    while (First_emitter_group) delete_emitter(First_emitter_group->id);
+    reset_active_objects();
+    Viewport_current = 0;
+    variables_.restore();
+    qtest::ModelWindowTest::TearDown();
+  }
+  std::string log() const {
+    const qtest::CaseServers &s = model_->servers();
+    return s.log_of(s.started()[0]);
+  }
+  // Clears the window to black under a view of the grid.
+  qtest::ModelView view() { return qtest::set_model_view(lo_, hi_); }
+  std::vector<int> models_;
+  float lo_[3], hi_[3];
+  qtest::Variables_kept variables_;
+};
+
+TEST_F(InteractiveGrid, ADraggedPlaneClipIsAskedPerViewportDrawnAndReCreatedOnRelease) {
+  // The plane z = middle of the grid, through every zone.
+  const float zm = (lo_[2] + hi_[2]) / 2, zq = lo_[2] + 0.3f * (hi_[2] - lo_[2]);
+  float s[PART_ATTR_SLOTS];
+  const float corners[9] = {lo_[0], lo_[1], zm, hi_[0], lo_[1], zm, hi_[0], hi_[1], zm};
+  qtest::plane_clip_settings(s, corners, 0);
+  const int before = Num_p_loaded;
+  ASSERT_EQ(clip((int)models_.size(), models_.data(), s, nullptr), 1) << log();
+  ASSERT_EQ(Num_p_loaded, before + 1);
+  Part_rec *c = parts[before];
+  const int n = c->number;
+  qtest::plain_draw_attributes(c->attributes);
+  c->attributes[SLOT_VISIBLE] = 1;
+  c->attributes[SLOT_VIEWPORT_VIS] = 3;
+  c->attributes[SLOT_RGB_R] = c->attributes[SLOT_RGB_G] = c->attributes[SLOT_RGB_B] = 1;
+  actobj(n);
+
+  ASSERT_EQ(start_realtime_clip(n, 0), 1);
+  EXPECT_NE(log().find("sort iso list " + std::to_string(n) + " -> 0"), std::string::npos) << log();
+  EXPECT_EQ(Planon, 1) << "the plane tool shows on the clip";
+  // A drag step: the tool moves down to zq and the clip follows it.
+  const float moved[3][3] = {{lo_[0], lo_[1], zq}, {hi_[0], lo_[1], zq}, {hi_[0], hi_[1], zq}};
+  setpln(moved[0], moved[1], moved[2]);
+  ASSERT_NE(Realtime_follow.clip_follow, nullptr);
+  Realtime_follow.clip_follow();
+  EXPECT_EQ(active_object_position(Part_cross[n]), -1) << "the stored part hidden";
+  const qtest::ModelView v = view();
+  for (int vp : {0, 1}) {
+    Viewport_current = vp;
+    clip_realtime_update_part();
+  }
+  Viewport_current = 0;
+  EXPECT_EQ(count_of(log(), "clipfast " + std::to_string(n) + " -> "), 2) << log();
+  EXPECT_EQ(count_of(log(), "clipfast " + std::to_string(n) + " -> no"), 0) << log();
+  EXPECT_GT(lit(qtest::model_view_pixels(v)), 100) << "the transient surface is drawn";
+  // The surface received lies in the dragged plane.
+  ASSERT_GT(Realtime_big_temp_coord, 3);
+  const float tol = 1e-4f * (hi_[2] - lo_[2]);
+  EXPECT_NEAR(Realtime_temp_coord[2][1], zq, tol);
+  EXPECT_NEAR(Realtime_temp_coord[2][3], zq, tol);
+
+  // The release writes the position into the part and has it made again.
+  const int clips = count_of(log(), "clip code");
+  const std::string lines = qtest::recorded_lines([] { update_after_realtime_clips(); });
+  EXPECT_EQ(count_of(log(), "clip code"), clips + 1) << log();
+  c = part_by_number(n);
+  ASSERT_NE(c, nullptr);
+  EXPECT_NEAR(c->attributes[SLOT_TOOL_P1 + 2], zq, tol);
+  ASSERT_GT(c->node_count, 0);
+  for (int k = 1; k <= c->node_count; k++) EXPECT_NEAR(c->coords[k][2], zq, tol) << k;
+  EXPECT_GE(active_object_position(Part_cross[n]), 0) << "shown again";
+  EXPECT_EQ(Do_realtime_clips, CLIP_TOOL_PLANE);
+  EXPECT_NE(lines.find("part: modify_begin"), std::string::npos) << lines;
+}
+
+TEST_F(InteractiveGrid, AnAutomaticIsosurfaceIsComputedOnceAndDrawnInTwoViewports) {
+  Command_proc_err = 0;
+  ASSERT_GE(cmd_process("variables: activate Density"), 0);
+  const int r = varindx_by_name("Density");
+  ASSERT_GE(r, 0);
+  float mn[4] = {0, 0, 0, 0}, mx[4] = {0, 0, 0, 0};
+  ASSERT_EQ(variable_minmax(r, mn, mx), 1);
+  ASSERT_LT(mn[0], mx[0]);
+  float a[PART_ATTR_SLOTS];
+  memcpy(a, part_type_defaults(PART_ISOSURFACE), sizeof a);
+  a[SLOT_ACTIVE] = 1;
+  a[SLOT_VISIBLE] = 1;
+  a[ISO_SLOT_VARIABLE] = (float)Variables[r].id;
+  a[ISO_SLOT_VALUE] = 0.4f * mn[0] + 0.6f * mx[0];
+  a[ISO_SLOT_TYPE] = 0;
+  const int before = Num_p_loaded;
+  iso_surf((int)models_.size(), models_.data(), a, nullptr);
+  ASSERT_EQ(Num_p_loaded, before + 1) << log();
+  Part_rec *iso = parts[before];
+  const int n = iso->number;
+  qtest::plain_draw_attributes(iso->attributes);
+  iso->attributes[SLOT_VISIBLE] = 1;
+  iso->attributes[SLOT_VIEWPORT_VIS] = 3;
+  iso->attributes[SLOT_RGB_R] = iso->attributes[SLOT_RGB_G] = 1;
+
+  int mode = 2;
+  float lo = mn[0], hi = mx[0], delta = (mx[0] - mn[0]) / 10;
+  ASSERT_EQ(iso_realtime_attributes(&n, 1, &mode, &lo, &hi, &delta, 0, 1), 1);
+  EXPECT_EQ(Do_realtime_iso, 1);
+  increment_realtime_isos();
+  EXPECT_NEAR(get_iso_realtime_value(n), a[ISO_SLOT_VALUE] + delta, 1e-4f * (hi - lo));
+  const qtest::ModelView v = view();
+  for (int vp : {0, 1}) {
+    Viewport_current = vp;
+    iso_realtime_redo_all();
+  }
+  Viewport_current = 0;
+  EXPECT_EQ(count_of(log(), "isofast_c " + std::to_string(n)), 1) << log();
+  EXPECT_EQ(count_of(log(), "isofast_l " + std::to_string(n)), 1) << log();
+  EXPECT_GT(lit(qtest::model_view_pixels(v)), 50) << "the fast surface is drawn";
+  // Off: the part is shown again and the value stays.
+  end_all_iso_realtime();
+  EXPECT_EQ(Do_realtime_iso, 0);
+  EXPECT_GE(active_object_position(Part_cross[n]), 0);
+}
+
+TEST_F(InteractiveGrid, ARakeTiedToTheLineIsTracedFromTheDraggedLine) {
+  Command_proc_err = 0;
+  ASSERT_GE(cmd_process("variables: activate Momentum"), 0);
+  const int r = varindx_by_name("Momentum");
+  ASSERT_GE(r, 0);
+  // The rake joins two inner nodes of the first zone (5 x 4 x 3 nodes).
+  const std::vector<qtest::P3d_zone> zones = qtest::p3d_read_cbin(qtest::test_data() + data_file_);
+  ASSERT_FALSE(zones.empty());
+  const std::vector<float> &xyz = zones[0].xyz;
+  const int ia = 1 + 5 * (1 + 4 * 1), ib = 3 + 5 * (2 + 4 * 1);
+  float rake[6];
+  for (int c = 0; c < 3; c++) rake[c] = xyz[3 * ia + c], rake[3 + c] = xyz[3 * ib + c];
+  int pos = -1;
+  char name[EMITTER_NAME_LEN] = "";
+  ASSERT_EQ(new_emitter(&pos, name), 1);
+  ASSERT_EQ(add_bydetailto_emitter(pos, EMIT_RAKE, 10, 1, rake), 1);
+  float s[PART_ATTR_SLOTS];
+  memcpy(s, part_type_defaults(PART_TRACE), sizeof s);
+  s[SLOT_ACTIVE] = 1;
+  s[SLOT_VISIBLE] = 1;
+  s[SLOT_VIEWPORT_VIS] = 3;
+  s[SLOT_RGB_R] = s[SLOT_RGB_G] = 1;
+  s[50] = (float)Variables[r].id;
+  s[64] = 0;
+  s[95] = 1000;
+  s[96] = 2;
+  s[99] = 0;
+  const int before = Num_p_loaded;
+  ASSERT_EQ(particle_traces((int)models_.size(), models_.data(), 1, &pos, s, 0, "rake"), 1) << log();
+  const int n = parts[before]->number;
+  qtest::plain_draw_attributes(parts[before]->attributes);
+  parts[before]->attributes[SLOT_VIEWPORT_VIS] = 3;
+  ASSERT_EQ(start_realtime_traces(n, 0), 1) << log();
+  EXPECT_NE(log().find("fast_trace_start 10 seeds"), std::string::npos) << log();
+  EXPECT_EQ(Lineon, 1);
+  // A drag step of the line: the part hidden, traces drawn per viewport.
+  float e1[3], e2[3], length = 0;
+  line_position(e1, e2, &length, 0);
+  // Half-way towards the next inner node along I.
+  for (float *e : {e1, e2})
+    for (int c = 0; c < 3; c++) e[c] += 0.5f * (xyz[3 * (ia + 1) + c] - xyz[3 * ia + c]);
+  line_position(e1, e2, &length, 1);
+  ASSERT_NE(Realtime_follow.traces_hide, nullptr);
+  Realtime_follow.traces_hide();
+  EXPECT_EQ(active_object_position(Part_cross[n]), -1);
+  const qtest::ModelView v = view();
+  const int asked = count_of(log(), "ftrace 10 seeds -> ");
+  Move_realtime_traces = 1;
+  for (int vp : {0, 1}) {
+    Viewport_current = vp;
+    realtime_particle_traces();
+  }
+  Move_realtime_traces = 0;
+  Viewport_current = 0;
+  EXPECT_EQ(count_of(log(), "ftrace 10 seeds -> "), asked + 2) << log();
+  EXPECT_EQ(count_of(log(), "ftrace 10 seeds -> 0 traces"), 0) << log();
+  EXPECT_GT(lit(qtest::model_view_pixels(v)), 20) << "the interactive traces are drawn";
+
+  const int traced = count_of(log(), "traces 10 seeds");
+  const std::string lines = qtest::recorded_lines([] { update_after_realtime_traces(); });
+  EXPECT_NE(lines.find("ptrace: modify_emit_totoolloc " + std::to_string(n) + " 0"),
+            std::string::npos)
+      << lines;
+  EXPECT_EQ(count_of(log(), "traces 10 seeds"), traced + 1) << log();
+  const Emitter_entity_rec *e = First_emitter_group->entities;
+  EXPECT_EQ(e->p[0][0], e1[0]) << "the rake moved to the line";
+  EXPECT_GE(active_object_position(Part_cross[n]), 0);
+  end_realtime_traces();
+  // No reply: the server's log shows it once it was read.
+  EXPECT_TRUE(qtest::inproc_wait_for([&] { return log().find("fast_trace_end") != std::string::npos; },
+                                     5000))
+      << log();
+}
+
+}  // namespace
