@@ -46,9 +46,22 @@ void ds_cut_block(const Ds_part_rec &p, const int r[9], int domain, Ds_part_rec 
   std::vector<int> ax[3];
   sampled(r, ax);
   for (int a = 0; a < 3; a++) out.ijk[a] = (int)ax[a].size();
-  sample_block(p.x.data(), p.ijk, ax, &out.x);
-  sample_block(p.y.data(), p.ijk, ax, &out.y);
-  sample_block(p.z.data(), p.ijk, ax, &out.z);
+  bool whole = true;
+  for (int a = 0; a < 3; a++) whole = whole && (int)ax[a].size() == p.ijk[a];
+  if (whole) {
+    // Every node of the block, in its order: the block's arrays are shared.
+    out.x = p.x;
+    out.y = p.y;
+    out.z = p.z;
+  } else {
+    const Ds_coords *from[3] = {&p.x, &p.y, &p.z};
+    Ds_coords *to[3] = {&out.x, &out.y, &out.z};
+    for (int a = 0; a < 3; a++) {
+      Ds_floats v;
+      sample_block(from[a]->data(), p.ijk, ax, &v);
+      *to[a] = std::move(v);
+    }
+  }
   if (!p.iblank.empty()) sample_block(p.iblank.data(), p.ijk, ax, &out.iblank);
 }
 

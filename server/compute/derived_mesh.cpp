@@ -679,9 +679,9 @@ void dv_assemble(const Ds_case_rec &c, const std::vector<Dv_piece> &pieces, int 
   };
   size_t base = 0;
   for (const Dv_piece &pc : pieces) {
-    spread(pc, pc.parent->x.data(), out->x.data() + base);
-    spread(pc, pc.parent->y.data(), out->y.data() + base);
-    spread(pc, pc.parent->z.data(), out->z.data() + base);
+    spread(pc, pc.parent->x.data(), out->x.edit().data() + base);
+    spread(pc, pc.parent->y.data(), out->y.edit().data() + base);
+    spread(pc, pc.parent->z.data(), out->z.edit().data() + base);
     const Dv_mesh &m = *pc.mesh;
     out->elem_type.insert(out->elem_type.end(), m.type.begin(), m.type.end());
     const int shift = out->elem_off.back();

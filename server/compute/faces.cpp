@@ -171,7 +171,7 @@ static int block_handedness(const Ds_part_rec &p) {
         int v[8];
         block_hex(p, i, j, k, v);
         double a[3], b[3], c[3];
-        const Ds_floats *xyz[3] = {&p.x, &p.y, &p.z};
+        const Ds_coords *xyz[3] = {&p.x, &p.y, &p.z};
         for (int d = 0; d < 3; d++) {
           a[d] = (*xyz[d])[v[1]] - (*xyz[d])[v[0]];
           b[d] = (*xyz[d])[v[3]] - (*xyz[d])[v[0]];

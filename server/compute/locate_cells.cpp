@@ -472,7 +472,7 @@ void Loc_locator::build_bins(int n, Box box) {
     return;
   }
   double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
-  const Ds_floats *xyz[3] = {&p_.x, &p_.y, &p_.z};
+  const Ds_coords *xyz[3] = {&p_.x, &p_.y, &p_.z};
   for (int a = 0; a < 3; a++)
     for (float v : *xyz[a]) {
       lo[a] = std::min(lo[a], (double)v);

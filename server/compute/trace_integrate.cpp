@@ -323,7 +323,7 @@ Trace_half_rec Tracer::half(const double seed[3], double sign) {
     }
     if (parts_[k5].loc->dim() == 2)
       for (int c = 0; c < 3; c++) {
-        const Ds_floats &xs = c == 0 ? parts_[k5].part->x : c == 1 ? parts_[k5].part->y : parts_[k5].part->z;
+        const Ds_coords &xs = c == 0 ? parts_[k5].part->x : c == 1 ? parts_[k5].part->y : parts_[k5].part->z;
         x5[c] = 0;
         for (int i = 0; i < h5.n; i++) x5[c] += h5.w[i] * xs[h5.nodes[i]];
       }

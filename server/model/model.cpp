@@ -156,9 +156,9 @@ void ds_elem_counts(const Ds_part_rec &p, int64_t counts[DS_ELEM_TYPES]) {
 }
 
 void ds_extents(const Ds_part_rec &p, float ext[6]) {
-  const Ds_floats *comp[3] = {&p.x, &p.y, &p.z};
+  const Ds_coords *comp[3] = {&p.x, &p.y, &p.z};
   for (int c = 0; c < 3; c++) {
-    const Ds_floats &v = *comp[c];
+    const Ds_coords &v = *comp[c];
     if (v.empty()) {
       ext[2 * c] = ext[2 * c + 1] = 0;
       continue;

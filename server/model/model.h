@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -77,6 +78,50 @@ void ds_grow_unfilled(V *v, size_t n) {
   } unfilled;
   v->resize(n);
 }
+
+// One coordinate of a part's nodes, held once however many parts hold the
+// same nodes: a part made from a whole block, or a copy of a part, shares
+// its source's array instead of copying it (12 bytes a node). Reading never
+// copies; the first change through a part that shares the array gives that
+// part its own copy, so the other holders never see the change.
+class Ds_coords {
+ public:
+  Ds_coords() = default;
+  Ds_coords(Ds_floats &&v) : v_(std::make_shared<Ds_floats>(std::move(v))) {}
+  Ds_coords &operator=(Ds_floats &&v) {
+    v_ = std::make_shared<Ds_floats>(std::move(v));
+    return *this;
+  }
+  size_t size() const { return v_ ? v_->size() : 0; }
+  bool empty() const { return size() == 0; }
+  const float *data() const { return v_ ? v_->data() : nullptr; }
+  const float *begin() const { return data(); }
+  const float *end() const { return data() + size(); }
+  const float &operator[](size_t i) const { return (*v_)[i]; }
+  // The array to change, this part's own.
+  Ds_floats &edit() {
+    if (!v_)
+      v_ = std::make_shared<Ds_floats>();
+    else if (v_.use_count() > 1)
+      v_ = std::make_shared<Ds_floats>(*v_);
+    return *v_;
+  }
+  void resize(size_t n) { edit().resize(n); }
+  void push_back(float f) { edit().push_back(f); }
+  void reserve(size_t n) { edit().reserve(n); }
+  void clear() { v_.reset(); }
+  template <class It>
+  void assign(It first, It last) { edit().assign(first, last); }
+  // Whether both hold the very same array (shared, not equal copies).
+  bool shares(const Ds_coords &o) const { return v_ && v_ == o.v_; }
+  bool operator==(const Ds_coords &o) const {
+    return v_ == o.v_ || std::equal(begin(), end(), o.begin(), o.end());
+  }
+  bool operator!=(const Ds_coords &o) const { return !(*this == o); }
+
+ private:
+  std::shared_ptr<Ds_floats> v_;
+};
 
 // Element types, in the order of their codes. Quadratic elements keep their
 // own code, but only their corner nodes are stored: nothing downstream uses
@@ -187,7 +232,7 @@ struct Ds_part_rec {
                             // cells are those its domain keeps, its border runs round the
                             // cells left out too, and the client is told it is unstructured
   int domain = DS_DOMAIN_INSIDE;  // structured: the cells kept by iblank (Ds_domain)
-  Ds_floats x, y, z;        // node coordinates, one per node each
+  Ds_coords x, y, z;        // node coordinates, one per node each
   std::vector<unsigned char> elem_type;  // unstructured: Ds_elem_type per element
   Ds_ints elem_off;         // element count + 1 offsets into elem_conn
   Ds_ints elem_conn;        // corner nodes of each element

@@ -349,7 +349,7 @@ int read_grid(File_in &in, const P3d_layout &L, Ds_case_rec *c) {
     p.structured = 1;
     for (int a = 0; a < 3; a++) p.ijk[a] = L.zones[z][a];
     size_t n = zone_nodes(L.zones[z]);
-    Ds_floats *xyz[3] = {&p.x, &p.y, &p.z};
+    Ds_floats *xyz[3] = {&p.x.edit(), &p.y.edit(), &p.z.edit()};
     if (L.read_as != P3D_ASCII && in.seek(L.zone_at[z]) < 0) return -1;
     if (record_mark(in, L) < 0) return -1;
     for (int a = 0; a < 3; a++) {

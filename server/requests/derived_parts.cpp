@@ -457,20 +457,21 @@ bool build_surface(const Derived_def &d, int step, const std::vector<Ds_part_rec
     pieces.push_back({parents[k], &meshes[k]});
   }
   dv_assemble(Srv_case, pieces, threads(), out, only);
+  Ds_floats &ox = out->x.edit(), &oy = out->y.edit(), &oz = out->z.edit();
   if (d.kind == DEVELOPED) {
-    for (size_t k = 0; k < u.size() && k < out->x.size(); k++) {
-      out->x[k] = u[k];
-      out->y[k] = v[k];
-      out->z[k] = 0;
+    for (size_t k = 0; k < u.size() && k < ox.size(); k++) {
+      ox[k] = u[k];
+      oy[k] = v[k];
+      oz[k] = 0;
     }
   } else if (d.kind == ELEVATED) {
     size_t base = 0;
     for (size_t k = 0; k < parents.size(); k++) {
       for (size_t q = 0; q < lift[k].size(); q++) {
         const float *nn = &normals[k][3 * q];
-        out->x[base + q] += nn[0] * lift[k][q];
-        out->y[base + q] += nn[1] * lift[k][q];
-        out->z[base + q] += nn[2] * lift[k][q];
+        ox[base + q] += nn[0] * lift[k][q];
+        oy[base + q] += nn[1] * lift[k][q];
+        oz[base + q] += nn[2] * lift[k][q];
       }
       base += meshes[k].nodes.size();
     }
@@ -1052,7 +1053,9 @@ int send_transient(int ch, const Ds_part_rec &t, int sid, int vid, int step, boo
   int counts[3] = {nodes, elems, (int)conn.size()};
   if (ccsinn(ch, counts, 3) != 0) return -1;
   if (elems == 0) return 0;
-  float *rows[3] = {tp->x.data(), tp->y.data(), tp->z.data()};
+  // Sent, not changed: the send primitive only reads its rows.
+  float *rows[3] = {const_cast<float *>(tp->x.data()), const_cast<float *>(tp->y.data()),
+                    const_cast<float *>(tp->z.data())};
   if (ccsfl2(ch, rows, 3, nodes) != 0 || ccsinn(ch, conn.data(), (int)conn.size()) != 0 ||
       ccsint(ch, 0) != 0)
     return -1;

@@ -532,8 +532,9 @@ void place_instance(Ds_part_rec *p, const Symmetry_rec &s, int k) {
   static const int Mirror_axes[7][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0},
                                         {0, 1, 1}, {1, 0, 1}, {1, 1, 1}};
   const int *flip = Mirror_axes[std::min(6, std::max(0, s.mirror[std::min(6, k - 2)]))];
-  for (size_t n = 0; n < p->x.size(); n++) {
-    double g[3] = {p->x[n] - s.origin[0], p->y[n] - s.origin[1], p->z[n] - s.origin[2]};
+  Ds_floats *own[3] = {&p->x.edit(), &p->y.edit(), &p->z.edit()};
+  for (size_t n = 0; n < own[0]->size(); n++) {
+    double g[3] = {(*own[0])[n] - s.origin[0], (*own[1])[n] - s.origin[1], (*own[2])[n] - s.origin[2]};
     double l[3];
     for (int a = 0; a < 3; a++) l[a] = g[0] * ax[a][0] + g[1] * ax[a][1] + g[2] * ax[a][2];
     if (s.kind == 1) {
@@ -546,9 +547,8 @@ void place_instance(Ds_part_rec *p, const Symmetry_rec &s, int k) {
       for (int a = 0; a < 3; a++)
         if (flip[a]) l[a] = -l[a];
     }
-    float *xyz[3] = {&p->x[n], &p->y[n], &p->z[n]};
     for (int c = 0; c < 3; c++)
-      *xyz[c] = (float)(s.origin[c] + l[0] * ax[0][c] + l[1] * ax[1][c] + l[2] * ax[2][c]);
+      (*own[c])[n] = (float)(s.origin[c] + l[0] * ax[0][c] + l[1] * ax[1][c] + l[2] * ax[2][c]);
   }
 }
 

@@ -378,9 +378,12 @@ Ds_part_rec particles_part(const Ds_case_rec &m, int number, std::string *values
   out.number = number;
   out.name = "Measured/Particle";
   for (const Ds_part_rec &p : m.parts) {
-    out.x.insert(out.x.end(), p.x.begin(), p.x.end());
-    out.y.insert(out.y.end(), p.y.begin(), p.y.end());
-    out.z.insert(out.z.end(), p.z.begin(), p.z.end());
+    const Ds_coords *from[3] = {&p.x, &p.y, &p.z};
+    Ds_coords *to[3] = {&out.x, &out.y, &out.z};
+    for (int a = 0; a < 3; a++) {
+      Ds_floats &v = to[a]->edit();
+      v.insert(v.end(), from[a]->begin(), from[a]->end());
+    }
   }
   int n = (int)out.x.size();
   out.elem_type.assign(n, DS_POINT);

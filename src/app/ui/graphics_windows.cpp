@@ -29,6 +29,7 @@
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
 #include "ui/screen_query.h"
+#include "view/viewport_images.h"
 #include "view/viewports.h"
 
 static int Pbuf_error_seen = 0;  // set by gwin_catchpbuf_error while a pixel buffer is made
@@ -162,7 +163,8 @@ void gwin_exposeCB(Widget w, XtPointer client, XtPointer call) {
   }
   if (f != FORM_NORMAL && !Form_windows[f][d]) init_form(w, f, d);
   layout_and_redraw(d);
-  if (!Gwin_first_exposed[d]) {
+  const bool first = !Gwin_first_exposed[d];
+  if (first) {
     Gwin_first_exposed[d] = 1;
     vwint(d);
     if (d == 0) {
@@ -175,6 +177,7 @@ void gwin_exposeCB(Widget w, XtPointer client, XtPointer call) {
     if (d == 0) main_execute_commandlinetasks();
   }
   redraw(d);
+  if (first && d == 0) window_image_warm_up();
 }
 
 // Resize of the display's normal or stereo form.

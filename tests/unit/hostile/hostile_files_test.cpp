@@ -310,7 +310,7 @@ std::string inconsistency(const Ds_case_rec &c) {
     size_t n = p.x.size();
     if (n == 0 && p.structured) o << p.name << ": a block of no nodes; ";
     if (p.y.size() != n || p.z.size() != n) o << p.name << ": coordinate arrays differ; ";
-    for (const Ds_floats *a : {&p.x, &p.y, &p.z})
+    for (const Ds_coords *a : {&p.x, &p.y, &p.z})
       for (float v : *a)
         if (!std::isfinite(v)) {
           o << p.name << ": a coordinate is " << v << "; ";

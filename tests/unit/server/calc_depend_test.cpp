@@ -162,7 +162,7 @@ TEST(CalcRegistry, ADerivedPartMadeAgainTakesItsVariablesAlong) {
   ds_calc_register_part(&t.r, 1, {5}, {}, [&](int step, std::string *) {
     remade++;
     EXPECT_EQ(step, 0);
-    for (float &x : t.c.parts[0].x) x += 100.0f;
+    for (float &x : t.c.parts[0].x.edit()) x += 100.0f;
     t.set_f(0, 0.0f);  // the part's own values follow its new nodes
     return 0;
   });

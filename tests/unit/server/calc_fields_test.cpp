@@ -21,9 +21,9 @@ Ds_part_rec warped_block(int ni, int nj, int nk) {
   Ds_part_rec p = qtest::block_part(ni, nj, nk);
   for (size_t n = 0; n < p.x.size(); n++) {
     const float i = p.x[n], j = p.y[n], k = p.z[n];
-    p.x[n] = i + 0.2f * j + 0.05f * j * k;
-    p.y[n] = j * (1.0f + 0.1f * i) + 0.1f * k;
-    p.z[n] = k + 0.1f * i * i;
+    p.x.edit()[n] = i + 0.2f * j + 0.05f * j * k;
+    p.y.edit()[n] = j * (1.0f + 0.1f * i) + 0.1f * k;
+    p.z.edit()[n] = k + 0.1f * i * i;
   }
   return p;
 }

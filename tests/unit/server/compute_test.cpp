@@ -184,7 +184,7 @@ TEST(ServerCompute, BlockFacesMatchTheSameCellsAsHexahedra) {
     SCOPED_TRACE(c.what);
     Ds_part_rec b = qtest::block_part(4, 3, 3);
     if (c.left_handed)
-      for (float &x : b.x) x = -x;
+      for (float &x : b.x.edit()) x = -x;
     if (c.blank_corner) {
       b.iblank.assign(b.x.size(), 1);
       b.iblank[0] = 0;
@@ -261,7 +261,7 @@ TEST(ServerCompute, RepresentationIsKeptUntilThePartChanges) {
   EXPECT_EQ(ds_rep(&p, FEATURE, 60)->angle, 60);
   EXPECT_EQ(p.reps.size(), 2u) << "the feature angle at 60 degrees replaces the one at 30";
   // Moving a node changes the part: the box is computed anew.
-  p.x[2] = 5;
+  p.x.edit()[2] = 5;
   ds_part_changed(&p);
   EXPECT_TRUE(p.reps.empty());
   const Ds_rep_rec *box = ds_rep(&p, BOX, 0);
@@ -345,6 +345,28 @@ TEST(ServerCompute, CutBlockMatchesItsKeptCellsAsElements) {
     }
 }
 
+// A part over its whole block holds the block's coordinates, not a copy of
+// them; a change to either one's nodes leaves the other as it was. A part
+// over part of the block has its own.
+TEST(ServerCompute, WholeBlockPartSharesItsNodesUntilOneChanges) {
+  Ds_part_rec b = qtest::block_part(4, 3, 2);
+  const int whole[9] = {1, 4, 1, 1, 3, 1, 1, 2, 1}, part[9] = {1, 4, 2, 1, 3, 1, 1, 2, 1};
+  Ds_part_rec cut, some;
+  ds_cut_block(b, whole, DS_DOMAIN_ALL, &cut);
+  ds_cut_block(b, part, DS_DOMAIN_ALL, &some);
+  EXPECT_TRUE(cut.x.shares(b.x) && cut.y.shares(b.y) && cut.z.shares(b.z));
+  EXPECT_FALSE(some.x.shares(b.x));
+  const std::vector<float> before(b.x.begin(), b.x.end());
+  cut.x.edit()[1] = 100.0f;
+  EXPECT_FALSE(cut.x.shares(b.x));
+  EXPECT_EQ(std::vector<float>(b.x.begin(), b.x.end()), before);
+  EXPECT_EQ(cut.x[1], 100.0f);
+  EXPECT_EQ(cut.x[2], before[2]);
+  b.y.edit()[0] = -5.0f;
+  EXPECT_EQ(cut.y[0], some.y[0]);
+  EXPECT_NE(cut.y[0], -5.0f);
+}
+
 // Node values are sampled with the nodes; element values follow each kept
 // cell's source cell.
 TEST(ServerCompute, CutBlockCarriesNodeAndElementValues) {
@@ -361,7 +383,7 @@ TEST(ServerCompute, CutBlockCarriesNodeAndElementValues) {
   Ds_part_rec cut;
   ds_cut_block(b, r, DS_DOMAIN_INSIDE, &cut);
   ds_cut_values(c, b, r, &cut);
-  EXPECT_EQ(ds_field_if(cut, 0, 0)->data, cut.x);
+  EXPECT_EQ(ds_field_if(cut, 0, 0)->data, Ds_floats(cut.x.begin(), cut.x.end()));
   // Kept cells (i, j) of the one layer, I fastest, (0, 0) dropped: its
   // source cell is (i + 1, j, 0) of the 4 x 3 x 2 cells.
   std::vector<float> want;

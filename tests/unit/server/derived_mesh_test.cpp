@@ -24,9 +24,9 @@ namespace {
 Ds_part_rec cube_block(int n, float lo, float hi) {
   Ds_part_rec b = qtest::block_part(n, n, n, (hi - lo) / (float)(n - 1));
   for (size_t k = 0; k < b.x.size(); k++) {
-    b.x[k] += lo;
-    b.y[k] += lo;
-    b.z[k] += lo;
+    b.x.edit()[k] += lo;
+    b.y.edit()[k] += lo;
+    b.z.edit()[k] += lo;
   }
   return b;
 }

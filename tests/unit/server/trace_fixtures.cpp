@@ -50,9 +50,9 @@ void barycentric(const Ds_part_rec &p, const int *n, const double x[3], double b
 }
 
 void shift(Ds_part_rec *p, float dx, float dy, float dz) {
-  for (float &v : p->x) v += dx;
-  for (float &v : p->y) v += dy;
-  for (float &v : p->z) v += dz;
+  for (float &v : p->x.edit()) v += dx;
+  for (float &v : p->y.edit()) v += dy;
+  for (float &v : p->z.edit()) v += dz;
 }
 
 std::vector<float> node_field(const Ds_part_rec &p,

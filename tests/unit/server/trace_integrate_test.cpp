@@ -51,7 +51,7 @@ Ds_part_rec unit_box(bool tets) {
 // [-1, 1] x [-1, 1] x [0, 0.2].
 Ds_part_rec square_slab(bool tets) {
   Ds_part_rec b = qtest::block_part(tets ? 11 : 21, tets ? 11 : 21, 3, tets ? 0.2f : 0.1f);
-  for (float &z : b.z) z *= tets ? 0.5f : 1.0f;
+  for (float &z : b.z.edit()) z *= tets ? 0.5f : 1.0f;
   qtest::shift(&b, -1, -1, 0);
   if (tets) return qtest::tet_mesh(b);
   return b;

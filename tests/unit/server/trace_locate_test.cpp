@@ -161,7 +161,7 @@ TEST(TraceLocate, KeptLocatorIsRebuiltWhenThePartChanges) {
   const double x[3] = {2.5, 0.5, 0.5};
   Loc_hit_rec hit;
   EXPECT_FALSE(first->find(x, -1, &hit));
-  for (float &v : block.x) v *= 2;
+  for (float &v : block.x.edit()) v *= 2;
   ds_part_changed(&block);
   const Loc_locator &again = loc_part_locator(block);
   ASSERT_TRUE(again.find(x, -1, &hit));
