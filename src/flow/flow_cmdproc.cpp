@@ -3,18 +3,20 @@
 // keyword tables (and the part refresh of its part-making categories) into Cmds_cat.
 #include "flow/flow_cmdproc.h"
 
+#include "flow/trace_cmds.h"
+#include "flow/traceanim_cmds.h"
 #include "parts/parts_cmdproc.h"
 
-const Cmd_keyword_rec Cmds_ptrace[] = {CMD_KEYWORD_END};
 const Cmd_keyword_rec Cmds_vctarrow[] = {CMD_KEYWORD_END};
-const Cmd_keyword_rec Cmds_atrace[] = {CMD_KEYWORD_END};
 const Cmd_keyword_rec Cmds_tensor[] = {CMD_KEYWORD_END};
 const Cmd_keyword_rec Cmds_ptrace_emitter[] = {CMD_KEYWORD_END};
 
 void flow_install_commands() {
-  cmd_category_install("ptrace:", nullptr, nullptr, nullptr, part_ref, Cmds_ptrace);
+  cmd_category_install("ptrace:", trace_cmdproc, trace_cmdproc, trace_cmdrec, part_ref,
+                       Cmds_ptrace);
   cmd_category_install("ptrace_emitr:", nullptr, nullptr, nullptr, nullptr, Cmds_ptrace_emitter);
   cmd_category_install("vctarrow:", nullptr, nullptr, nullptr, part_ref, Cmds_vctarrow);
-  cmd_category_install("anim_traces:", nullptr, nullptr, nullptr, nullptr, Cmds_atrace);
+  cmd_category_install("anim_traces:", traceanim_cmdproc, traceanim_cmdproc, traceanim_cmdrec,
+                       traceanim_ref, Cmds_atrace);
   cmd_category_install("tensor:", nullptr, nullptr, nullptr, part_ref, Cmds_tensor);
 }

@@ -3,12 +3,16 @@
 
 #include "flow/emitters.h"
 #include "flow/tensor.h"
+#include "flow/trace_dlog.h"
 #include "parts/modatr.h"
 #include "parts/part_delete.h"
 #include "parts/part_deteditor.h"
 #include "parts/read.h"
 
-PART_ROUT_STUB(trace, "Particle trace")
+// The trace section of the detail editor is not built yet: it fills and
+// clears nothing.
+void trace_parts_init(float *attr, char *desc) { part_detedit_sections_init(attr, desc); }
+void trace_clear_changeindicators(float *, int *) {}
 PART_ROUT_STUB(vctarrow, "Vector arrow")
 PART_ROUT_STUB(tensor, "Tensor glyph")
 

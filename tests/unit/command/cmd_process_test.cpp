@@ -14,6 +14,8 @@
 #include "derived/devsrf_cmds.h"
 #include "derived/iso_cmds.h"
 #include "derived/subset_cmds.h"
+#include "flow/trace_cmds.h"
+#include "flow/traceanim_cmds.h"
 #include "interact/tools.h"
 #include "view/view_cmdproc.h"
 #include "render/render_cmdproc.h"
@@ -306,10 +308,15 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
       EXPECT_EQ(Command_proc_err, 1);
       EXPECT_EQ(err, "ERROR: Bad data passed to part_cmdproc()\n");
     } else if (c.proc == model_cmdproc || c.proc == iso_cmdproc || c.proc == clip_cmdproc ||
-               c.proc == subset_cmdproc || c.proc == devsrf_cmdproc) {
+               c.proc == subset_cmdproc || c.proc == devsrf_cmdproc ||
+               c.proc == trace_cmdproc) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
       EXPECT_EQ(err, "ERROR: Illegal command.\n");
+    } else if (c.proc == traceanim_cmdproc) {
+      EXPECT_EQ(r, -1);
+      EXPECT_EQ(Command_proc_err, 1);
+      EXPECT_EQ(err, "ERROR: anim_traces: The command does not exist.\n");
     } else if (c.proc == data_cmdproc) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
