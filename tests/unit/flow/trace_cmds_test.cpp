@@ -13,6 +13,7 @@
 #include "derived/derived_road.h"
 #include "flow/anim_trace.h"
 #include "flow/emitters.h"
+#include "flow/surf_emitter.h"
 #include "flow/trace_cmds.h"
 #include "flow/trace_dlog.h"
 #include "flow/traceanim_cmds.h"
@@ -338,6 +339,33 @@ TEST_F(TraceAnimCmds, AnimateTracesAndThePartList) {
   EXPECT_EQ(cmd_process("anim_traces: select_end"), -1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "ERROR: anim_traces: Part 3 is not a particle trace part.\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The pixels a picked rake or net asks for, less the display's corner.
+TEST(SurfacePick, PixelsOfARakeAndANet) {
+  struct Case {
+    int net, n, m;
+    std::vector<int> sx, sy;
+  };
+  static const Case cases[] = {
+      {0, 1, 0, {0}, {0}},                       // one point: the press pixel
+      {0, 5, 0, {0, 2, 5, 7, 10}, {0, 1, 2, 3, 4}},
+      {1, 3, 2, {0, 5, 10, 0, 5, 10}, {0, 0, 0, 4, 4, 4}},  // row by row
+      {0, 0, 0, {}, {}},                         // no point
+      {1, 2, 0, {}, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.n);
+    int count = -1, sx[8], sy[8];
+    surf_pick_pixels(c.net, c.n, c.m, 110, 220, 120, 224, 110, 220, &count, sx, sy);
+    ASSERT_EQ(count, (int)c.sx.size());
+    EXPECT_EQ(std::vector<int>(sx, sx + count), c.sx);
+    EXPECT_EQ(std::vector<int>(sy, sy + count), c.sy);
+  }
 }
 
 }  // namespace
