@@ -264,6 +264,18 @@ int cmd_param_asked(const char **params, char **answer, const char *unanswered) 
   return 1;
 }
 
+int cmd_param_text(const char *params, char *out, size_t size, const char *unanswered) {
+  char *answer = nullptr;
+  if (cmd_param_asked(&params, &answer, unanswered) < 0) return -1;
+  while (*params == ' ' || *params == '\t') params++;
+  snprintf(out, size, "%s", params);
+  free(answer);
+  size_t len = strlen(out);
+  while (len > 0 && (out[len - 1] == ' ' || out[len - 1] == '\t' || out[len - 1] == '\n'))
+    out[--len] = 0;
+  return 1;
+}
+
 int cmd_process_params(int cat_index, int kw_row, const char *params, float *values) {
   const Cmd_keyword_rec *row = keyword_row(cat_index, kw_row);
   if (!row || !params || !values) {

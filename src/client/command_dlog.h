@@ -68,6 +68,9 @@ char *cmd_process_question(const char *params);
 // box and the result is -1; with unanswered null the value is empty (*params
 // ""). Any other text is left alone (*answer null). 1, or -1.
 int cmd_param_asked(const char **params, char **answer, const char *unanswered);
+// The parameter text (asked for as cmd_param_asked does) without the blanks
+// around it, into out (size bytes).  1, or -1 when nothing was entered.
+int cmd_param_text(const char *params, char *out, size_t size, const char *unanswered);
 extern const char *const Cmd_no_value_entered;  // "No value entered.  Error processing commands."
 // Ends an unfinished selection block (a file that ended or was stopped
 // inside select_begin .. select_end): the ids collected so far are dropped

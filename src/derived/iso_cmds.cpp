@@ -11,7 +11,6 @@
 
 #include "base/screen.h"
 #include "client/command_dlog.h"
-#include "client/context_map.h"
 #include "derived/derived_road.h"
 #include "derived/iso.h"
 #include "derived/iso_realtime.h"
@@ -57,36 +56,18 @@ int take_option(int cat_index, int kw_row, const char *params, int slot, const c
 }
 
 int take_variable(const char *params) {
-  char *answer = nullptr;
-  if (cmd_param_asked(&params, &answer, Cmd_no_value_entered) < 0) return fail(nullptr);
-  char name[CMD_MAXPARAMS + 1];
-  snprintf(name, sizeof name, "%s", params);
-  free(answer);
-  // the name without blanks around it
-  char *s = name;
-  while (*s == ' ' || *s == '\t') s++;
-  size_t len = strlen(s);
-  while (len > 0 && (s[len - 1] == ' ' || s[len - 1] == '\t' || s[len - 1] == '\n')) s[--len] = 0;
+  char s[CMD_MAXPARAMS + 1];
+  if (cmd_param_text(params, s, sizeof s, Cmd_no_value_entered) < 0) return fail(nullptr);
   if (strcasecmp(s, "none") == 0) {
     Part_mod_attr[ISO_SLOT_VARIABLE] = -1;
     Part_modchng_flags[ISO_SLOT_VARIABLE] = 1;
     return 1;
   }
-  const int row = varindx_by_name(s);
-  if (row >= 0) {
-    Part_mod_attr[ISO_SLOT_VARIABLE] = (float)Variables[row].id;
-    Part_modchng_flags[ISO_SLOT_VARIABLE] = 1;
-    return 1;
-  }
-  // A name of the context file's variables stands for the variable mapped to it.
-  const int uniq = Context_old_totalvars > 0 ? cmd_varindx_from_contexttable(s) : -1;
-  for (int r = 0; uniq >= 0 && r < Var_avail_cnt; r++)
-    if (Variables[r].uniq_id == uniq) {
-      Part_mod_attr[ISO_SLOT_VARIABLE] = (float)Variables[r].id;
-      Part_modchng_flags[ISO_SLOT_VARIABLE] = 1;
-      return 1;
-    }
-  return fail("variable: The variable doesn't exist.");
+  const int id = varid_by_command_name(s);
+  if (id < 0) return fail("variable: The variable doesn't exist.");
+  Part_mod_attr[ISO_SLOT_VARIABLE] = (float)id;
+  Part_modchng_flags[ISO_SLOT_VARIABLE] = 1;
+  return 1;
 }
 
 }  // namespace

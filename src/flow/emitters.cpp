@@ -246,9 +246,9 @@ void display_size(int *w, int *h) {
   *h = y1 - y0 + 1;
 }
 
-// Picks the pixels; the hits in order go to the entity's element list.
-int pick_surface(Emitter_entity_rec *e, const std::vector<int> &sx, const std::vector<int> &sy) {
-  const int n = (int)sx.size();
+// Picks the n pixels; the hits in order go to the entity's element list.
+// The number of hits, or -1 when memory is short.
+int pick_surface(Emitter_entity_rec *e, int n, const int *sx, const int *sy) {
   std::vector<float> x((size_t)n), y((size_t)n), z((size_t)n);
   std::vector<int> found((size_t)n, 0);
   int node = 0, element = 0, part = 0, triple[3];
@@ -258,13 +258,13 @@ int pick_surface(Emitter_entity_rec *e, const std::vector<int> &sx, const std::v
   int code = 0, dpy = 0;
   gwin_gl_curwin(&code, 1, &dpy);
   fix_up_viewport(1);
-  return_pick_point(n, x.data(), y.data(), z.data(), sx.data(), sy.data(), found.data(), 0, 1,
+  return_pick_point(n, x.data(), y.data(), z.data(), sx, sy, found.data(), 0, 1,
                     &node, &element, &part, triple, weights);
   int hits = 0;
   for (int k = 0; k < n; k++) hits += found[(size_t)k] != 0;
   if (hits == 0) return 0;
   auto *list = static_cast<Emitter_element_list_rec *>(calloc(1, sizeof(Emitter_element_list_rec)));
-  if (!list) return 0;
+  if (!list) return -1;
   list->points = static_cast<float(*)[3]>(malloc(sizeof(float[3]) * (size_t)hits));
   if (!list->points) {
     report_alloc_failure(__LINE__, "emitters", "add_bydetailto_emitter");
@@ -282,10 +282,13 @@ int pick_surface(Emitter_entity_rec *e, const std::vector<int> &sx, const std::v
 }
 
 // The pixel i of n from a to b (fractions of size), in whole pixels; a
-// single pixel lies at the start.
+// single pixel lies at the start.  Recorded picks write pixel / size with
+// six decimals, which can fall a hair short of the pixel: a hundredth of a
+// pixel is added before the truncation so that they come back on it.
 int step_pixel(float a, float b, int i, int n, int size) {
-  if (n <= 1) return (int)(a * size);
-  return (int)(a * size + i * (b - a) * size / (n - 1));
+  const float snap = 0.01f;
+  if (n <= 1) return (int)(a * size + snap);
+  return (int)(a * size + i * (b - a) * size / (n - 1) + snap);
 }
 
 // Fills a surface entity from fractions v of the display: false when
@@ -304,8 +307,8 @@ bool surface_from_fractions(Emitter_entity_rec *e, int n, int m, const float *v)
       sy.push_back(e->kind == EMIT_SURF_NET ? step_pixel(v[1], v[3], j, rows, h)
                                             : step_pixel(v[1], e->kind == EMIT_SURF_RAKE ? v[3] : v[1], i, columns, h));
     }
-  const int hits = pick_surface(e, sx, sy);
-  if (hits == 0) return false;
+  const int hits = pick_surface(e, (int)sx.size(), sx.data(), sy.data());
+  if (hits <= 0) return false;
   if (e->kind == EMIT_SURF_POINT) {
     e->p[0][0] = (float)sx[0] / w;
     e->p[0][1] = (float)sy[0] / h;
@@ -725,5 +728,21 @@ void emitter_delete_part(int i) {
   }
 }
 
-void set_surf_emitter_num(int) {}
-void set_surf_quick_info(int, const int *, int, const int *, const float *, int, int, int) {}
+int add_picked_surface_entity(Emitter_group_rec *g, int kind, int count, const int *sx,
+                              const int *sy, int n, int m, const int a[2], const int b[2]) {
+  if (!g || !is_surface(kind) || count < 1) return 0;
+  Emitter_entity_rec *e = append_entity(g, kind, &Emitter_entity_counter);
+  if (!e) return -1;
+  const int hits = pick_surface(e, count, sx, sy);
+  if (hits <= 0) {
+    drop_last_entity(g);
+    return hits;
+  }
+  e->p[0][0] = (float)a[0];
+  e->p[0][1] = (float)a[1];
+  e->p[1][0] = (float)b[0];
+  e->p[1][1] = (float)b[1];
+  e->count1 = n;
+  e->count2 = m;
+  return 1;
+}

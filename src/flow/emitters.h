@@ -128,9 +128,11 @@ void emitter_delete_part(int i);
 // The text of entity e as the emitter lists show it (at most 160 chars).
 void emitter_entity_text(const Emitter_entity_rec *e, char *text, int size);
 
-// Hand a surface emitter over to the interactive surface pick: group list
-// position, then the trace part (when add is 1), parents, settings, counts
-// and surface kind (100..102).  The pick is not built yet: nothing is armed.
-void set_surf_emitter_num(int pos);
-void set_surf_quick_info(int add, const int *trace_part, int m, const int *parents,
-                         const float *settings, int n, int n2, int kind);
+// Picks the count pixels (sx, sy: display 0's graphics window from its
+// lower left corner) in the current viewport's view and, when any lies on a
+// surface, appends to group g a surface entity of kind (100..102) whose
+// element list holds the hits in pixel order, with its id from
+// Emitter_entity_counter, N = n, M = m, A = pixel a and B = pixel b.  1
+// added, 0 nothing hit (nothing added), -1 memory short.
+int add_picked_surface_entity(Emitter_group_rec *g, int kind, int count, const int *sx,
+                              const int *sy, int n, int m, const int a[2], const int b[2]);

@@ -4,13 +4,17 @@
 #include "flow/emitters.h"
 #include "flow/tensor.h"
 #include "flow/tensor_cmds.h"
+#include "flow/trace_dlog.h"
 #include "flow/vctarrow_cmds.h"
 #include "parts/modatr.h"
 #include "parts/part_delete.h"
 #include "parts/part_deteditor.h"
 #include "parts/read.h"
 
-PART_ROUT_STUB(trace, "Particle trace")
+// The trace section of the detail editor is not built yet: it fills and
+// clears nothing.
+void trace_parts_init(float *attr, char *desc) { part_detedit_sections_init(attr, desc); }
+void trace_clear_changeindicators(float *, int *) {}
 
 void flow_install_part_routines() {
   part_rout_install(PART_TRACE, PART_ROUT_ROW(trace));

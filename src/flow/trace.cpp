@@ -19,6 +19,7 @@
 #include "derived/derived_road.h"
 #include "flow/anim_trace.h"
 #include "flow/emitters.h"
+#include "flow/surf_emitter.h"
 #include "flow/vctarrow.h"
 #include "model/palette.h"
 #include "model/part_attr.h"
@@ -26,10 +27,6 @@
 #include "model/time_steps.h"
 #include "model/variables.h"
 #include "parts/part_copy.h"
-
-int Surf_restricted_emitter = 0;
-
-void create_surf_emitter(int) {}
 
 namespace {
 
@@ -652,39 +649,53 @@ int quick_group(int add, const int *trace_parts) {
   return find_emitter(p->emitter_group_ids[0], nullptr, &pos) == 1 ? pos : -1;
 }
 
-}  // namespace
-
-void quick_trace(int add, const int *trace_parts, int m, const int *parents, int kind, int n,
-                 int n2, float *settings, int surface) {
-  std::vector<int> list = derived_expand(m, parents);
-  const int pos = quick_group(add, trace_parts);
-  if (pos < 0) return;
-  if (!surface || kind == EMIT_PART) {
-    if (add_to_emitter(pos, kind, n, n2) != 1) return;
-    if (add == 0) {
-      int e = pos;
-      particle_traces((int)list.size(), list.data(), 1, &e, settings, 0, nullptr);
-    }
-  } else if (kind >= EMIT_POINT && kind <= EMIT_NET) {
-    set_surf_emitter_num(pos);
-    set_surf_quick_info(add, trace_parts, (int)list.size(), list.data(), settings, n, n2,
-                        EMIT_SURF_POINT + kind - EMIT_POINT);
-  }
+// A group quick_group made for a creation that failed goes again.
+void drop_new_group(int pos) {
+  int id = pos;
+  list_to_unique_emitter(&id);
+  delete_emitter(id);
 }
 
-void quick_trace_bydetail(int add, const int *trace_parts, int m, const int *parents, int kind,
-                          int n, int n2, const float *values, float *settings) {
+}  // namespace
+
+int quick_trace(int add, const int *trace_parts, int m, const int *parents, int kind, int n,
+                int n2, float *settings, int surface) {
+  std::vector<int> list = derived_expand(m, parents);
   const int pos = quick_group(add, trace_parts);
-  if (pos < 0) return;
-  if (kind == 103) {
-    add_bydetailto_emitter(pos, EMIT_SURF_POINT, n, n2, values);
-    return;
+  if (pos < 0) return -1;
+  if (!surface || kind == EMIT_PART) {
+    int r = add_to_emitter(pos, kind, n, n2);
+    if (r == 1 && add == 0) {
+      int e = pos;
+      r = particle_traces((int)list.size(), list.data(), 1, &e, settings, 0, nullptr) > 0 ? 1 : -1;
+    }
+    if (r != 1 && add == 0) drop_new_group(pos);
+    return r;
   }
-  if (kind < EMIT_SURF_POINT || kind > EMIT_SURF_NET) return;
-  if (add_bydetailto_emitter(pos, kind, n, n2, values) != 1 || add != 0) return;
-  int e = pos;
-  particle_traces(m, parents, 1, &e, settings, 0, nullptr);
-  derived_redraw();
+  if (kind < EMIT_POINT || kind > EMIT_NET) {
+    if (add == 0) drop_new_group(pos);
+    return -1;
+  }
+  set_surf_emitter_num(pos);
+  set_surf_quick_info(add, trace_parts, (int)list.size(), list.data(), settings, n, n2,
+                      EMIT_SURF_POINT + kind - EMIT_POINT);
+  return 1;
+}
+
+int quick_trace_bydetail(int add, const int *trace_parts, int m, const int *parents, int kind,
+                         int n, int n2, const float *values, float *settings) {
+  if (kind == 103) kind = EMIT_SURF_POINT, add = 1;
+  if (kind < EMIT_SURF_POINT || kind > EMIT_SURF_NET) return -1;
+  const int pos = quick_group(add, trace_parts);
+  if (pos < 0) return -1;
+  int r = add_bydetailto_emitter(pos, kind, n, n2, values);
+  if (r == 1 && add == 0) {
+    int e = pos;
+    r = particle_traces(m, parents, 1, &e, settings, 0, nullptr) > 0 ? 1 : -1;
+    derived_redraw();
+  }
+  if (r != 1 && add == 0) drop_new_group(pos);
+  return r;
 }
 
 void get_time_min_max(float *min, float *max) {

@@ -2,9 +2,9 @@
 // ("traces", "create_sand_traces"), their pieces merged into polylines and
 // stored in trace parts; the upkeep of trace parts (recompute, add and
 // remove one entity's traces, move an entity); the ribbon and tube parts
-// drawn in their place; the surface-restricted emitter pick and the detail
-// editor's "Time Step" section (not built yet).  The interactive traces are
-// in trace_realtime.h.
+// drawn in their place; the detail editor's "Time Step" section (not built
+// yet).  The interactive traces are in trace_realtime.h, the surface pick
+// run in surf_emitter.h.
 //
 // A trace part (type 6) holds its traces one after another: the nodes of a
 // trace are consecutive, element e is the bar of connectivity 2e and 2e+1
@@ -36,15 +36,10 @@
 #include "flow/trace_realtime.h"  // the interactive traces
 #include "model/realtime.h"
 
-extern int Surf_restricted_emitter;  // emitter group being picked, 0 none
-
 // Largest seed count of one trace computation; more is refused.
 #define TRACE_MAX_SEEDS 1000000
 // Most scalar (and vector) variables a trace reply may carry.
 #define TRACE_MAX_CARRIED 300
-
-// Interactive pick of surface emitters; argument ignored.
-void create_surf_emitter(int unused);
 
 // ---- computation ------------------------------------------------------------------
 // Traces n seeds (points, start times, each seed's emitter group id and
@@ -67,14 +62,16 @@ int particle_traces(int m, const int *parents, int ecount, const int *emitters, 
 // One new emitter entity with traces from a panel: kind 3 cursor point, 4
 // line rake, 5 plane net, 7 part (n its number).  add 0 makes a new group
 // and trace part; add 1 adds to the first group of the first of the trace
-// part numbers.  With surface set, kinds 3..5 go to the surface pick.
-void quick_trace(int add, const int *trace_parts, int m, const int *parents, int kind, int n,
-                 int n2, float *settings, int surface);
+// part numbers.  With surface set, kinds 3..5 arm the surface pick.  1, or
+// -1 when nothing was added (a group made for it is deleted again).
+int quick_trace(int add, const int *trace_parts, int m, const int *parents, int kind, int n,
+                int n2, float *settings, int surface);
 // As quick_trace for an entity given by values: kinds 100..102 (a point,
 // rake or net of surface points), 103 adds a surface point to an existing
-// part only.
-void quick_trace_bydetail(int add, const int *trace_parts, int m, const int *parents, int kind,
-                          int n, int n2, const float *values, float *settings);
+// part only.  1, or -1 when nothing was added (nothing under the
+// positions; a group made for it is deleted again).
+int quick_trace_bydetail(int add, const int *trace_parts, int m, const int *parents, int kind,
+                         int n, int n2, const float *values, float *settings);
 // The smallest and largest node time over all trace parts; 0 and 100 when
 // both are 0.
 void get_time_min_max(float *min, float *max);

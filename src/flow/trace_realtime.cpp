@@ -21,6 +21,7 @@
 #include "flow/anim_trace.h"
 #include "flow/emitters.h"
 #include "flow/trace.h"
+#include "flow/trace_cmds.h"
 #include "model/palette.h"
 #include "model/part_attr.h"
 #include "model/part_table.h"
@@ -418,4 +419,10 @@ void end_realtime_traces() {
 void trace_realtime_install() {
   Realtime_follow.traces_hide = realtime_traces_deactivate_part;
   Realtime_follow.traces_release = update_after_realtime_traces;
+  // "ptrace: modify_emit_totoolloc" moves an entity to its tool as a drag's
+  // release does.
+  trace_update_realtime_emitter = [](int n, int entity) {
+    command_update_realtime_emitter(n, entity);
+    return 1;
+  };
 }

@@ -7,6 +7,7 @@
 
 #include "base/defaults.h"
 #include "base/screen.h"
+#include "client/context_map.h"
 
 float Undefined = 0.0f;
 int Var_avail_cnt = 0;
@@ -67,6 +68,17 @@ int varindx_by_namecase(const char *name, int case_index) {
 }
 
 int varindx_by_name(const char *name) { return varindx_by_namecase(name, -1); }
+
+int varid_by_command_name(const char *name) {
+  const int row = varindx_by_name(name);
+  if (row >= 0) return Variables[row].id;
+  // A name of a restored context file's variables stands for the variable
+  // mapped to it.
+  const int uniq = Context_old_totalvars > 0 && name ? cmd_varindx_from_contexttable(name) : -1;
+  for (int r = 0; uniq >= 0 && r < Var_avail_cnt; r++)
+    if (Variables[r].uniq_id == uniq) return Variables[r].id;
+  return -1;
+}
 
 int variable_id_to_list(int id) {
   for (int i = 0; Variables && i < Var_avail_cnt; i++)

@@ -85,6 +85,9 @@ int how_many_avail_variables(int case_index);
 int varindx_by_namecase(const char *name, int case_index);
 // Table index of the variable named name on any case, or -1.
 int varindx_by_name(const char *name);
+// The id of the variable a command line names: by its name, else through
+// the variable map of a restored context file; -1 when none.
+int varid_by_command_name(const char *name);
 // Row of variable id in Variables; prints "could not find variable id in
 // variable_id_to_list...\n" and gives -1 when no row has it.
 int variable_id_to_list(int id);

@@ -17,8 +17,19 @@
 #include <vector>
 
 #include "client/command_dlog.h"
+#include "client/cmd_play.h"
 #include "flow/emitters.h"
+#include "flow/surf_emitter.h"
 #include "flow/trace.h"
+#include "parts/part_apply.h"
+#include "record_capture.h"
+#include "xt_shell.h"
+#include "xtest_pointer.h"
+#include "inproc_main_window.h"
+#include "ui/window_codes.h"
+#include "ui/interf_init.h"
+#include "ui/screen_query.h"
+#include "render/display.h"
 #include "fresh_variables.h"
 #include "harness.h"
 #include "model/part_attr.h"
@@ -107,6 +118,33 @@ class TracePartsGrid : public qtest::ModelWindowTest {
     EXPECT_GE(diff, 0) << "compare " << shot << " with " << qtest::baseline_path(baseline);
     EXPECT_LT(diff, w_ * h_ / 500);
   }
+  // The grid's parts shaded, shown alone and drawn.
+  void shade_models() {
+    Solidt = 1;
+    for (int n : models_) {
+      Part_rec *p = part_by_number(n);
+      p->attributes[SLOT_HIDDEN_SURFACE] = 1;
+      make_part(n);
+      make_part_solid(n);
+      p->solid_built = 1;
+    }
+    show_only(models_);
+    draw();
+  }
+  // Trace part number's emitter list: the one surface rake e of hits points.
+  static void expect_one_rake_text(int number, const Emitter_entity_rec *e, int hits) {
+    int count = 0;
+    char **texts = nullptr;
+    ASSERT_EQ(get_emitter_entity_list(number, &count, &texts), 1);
+    ASSERT_EQ(count, 1);
+    char want[200];
+    snprintf(want, sizeof want, "Surface Line at %f %f    %f %f  %d emitters", e->p[0][0],
+             e->p[0][1], e->p[1][0], e->p[1][1], hits);
+    EXPECT_STREQ(texts[0], want);
+    free(texts);
+  }
+  // The grid's parts as the command selection.
+  void select_models() { cmd_part_selection_set((int)models_.size(), models_.data()); }
   // Trace settings for the momentum field: both directions, lines.
   void settings(float *s) const {
     memcpy(s, part_type_defaults(PART_TRACE), PART_ATTR_SLOTS * sizeof(float));
@@ -314,16 +352,7 @@ TEST_F(TracePartsGrid, ASurfaceRakeOnTheShadedGridSeedsATracePart) {
   ASSERT_GE(cmd_process("variables: activate Momentum"), 0);
   const int r = varindx_by_name("Momentum");
   ASSERT_GE(r, 0);
-  Solidt = 1;
-  for (int n : models_) {
-    Part_rec *p = part_by_number(n);
-    p->attributes[SLOT_HIDDEN_SURFACE] = 1;
-    make_part(n);
-    make_part_solid(n);
-    p->solid_built = 1;
-  }
-  show_only(models_);
-  draw();
+  shade_models();
 
   int pos = -1;
   char name[EMITTER_NAME_LEN] = "";
@@ -376,15 +405,7 @@ TEST_F(TracePartsGrid, ASurfaceRakeOnTheShadedGridSeedsATracePart) {
   EXPECT_EQ(t->emitter_group_ids[0], g->id);
   for (int k = 0; k < t->trace_count; k++) EXPECT_EQ(t->trace_b[k], e->serial);
 
-  int count = 0;
-  char **texts = nullptr;
-  ASSERT_EQ(get_emitter_entity_list(t->number, &count, &texts), 1);
-  ASSERT_EQ(count, 1);
-  char want[200];
-  snprintf(want, sizeof want, "Surface Line at %f %f    %f %f  %d emitters", e->p[0][0],
-           e->p[0][1], e->p[1][0], e->p[1][1], hits);
-  EXPECT_STREQ(texts[0], want);
-  free(texts);
+  expect_one_rake_text(t->number, e, hits);
 
   // One point: the start pixel alone, in the middle of the grid.
   const float middle[4] = {0.5f, 0.5f, 0.9f, 0.9f};
@@ -399,6 +420,252 @@ TEST_F(TracePartsGrid, ASurfaceRakeOnTheShadedGridSeedsATracePart) {
   const float beside[4] = {0.01f, 0.01f, 0.05f, 0.02f};
   EXPECT_EQ(add_bydetailto_emitter(pos, EMIT_SURF_RAKE, 3, 1, beside), -1);
   EXPECT_EQ(get_number_emitters_in_part(t->number), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The stand-in's log lines of "traces" requests.
+std::vector<std::string> traces_lines(const std::string &log) {
+  std::vector<std::string> out;
+  for (const std::string &l : qtest::split_lines(log))
+    if (l.rfind("traces ", 0) == 0) out.push_back(l);
+  return out;
+}
+
+// A command file of a selection, "begin", a variable, three "elt_point"
+// lines and "create" makes one trace part from one context group of three
+// points, traced in one request; with no variable the creation is refused.
+TEST_F(TracePartsGrid, AFileOfEltPointsMakesOneTracePartFromItsContextGroup) {
+  const std::vector<qtest::P3d_zone> zones =
+      qtest::p3d_read_cbin(qtest::test_data() + data_file_);
+  ASSERT_FALSE(zones.empty());
+  // Three points between two inner nodes of the first zone.
+  const float *a = &zones[0].xyz[3 * (size_t)(1 + 5 * (1 + 4 * 1))];
+  const float *b = &zones[0].xyz[3 * (size_t)(3 + 5 * (2 + 4 * 1))];
+  std::string points;
+  for (float f : {0.25f, 0.5f, 0.75f}) {
+    char line[160];
+    snprintf(line, sizeof line, "ptrace: elt_point %.9g %.9g %.9g\n", a[0] + f * (b[0] - a[0]),
+             a[1] + f * (b[1] - a[1]), a[2] + f * (b[2] - a[2]));
+    points += line;
+  }
+  std::string select = "part: select_begin\n";
+  for (int n : models_) select += std::to_string(n) + "\n";
+  select += "part: select_end\n";
+  qtest::TempDir dir("qtrcmd");
+  const std::string path = dir.file("elt.cmd");
+  qtest::write_file(path, "VERSION 7.10\nvariables: activate Momentum\n" + select +
+                              "ptrace: begin\nptrace: variable Momentum\n" + points +
+                              "ptrace: create\nptrace: elt_point 0 0 0\n");
+  Cmd_play_delay_time = 0;
+  Command_proc_err = 0;
+  const int before = Num_p_loaded;
+  const size_t requests = traces_lines(log()).size();
+  ASSERT_EQ(cmdplay(path.c_str(), 0), 1);
+  Cmd_play_quit_flag = Cmd_play_step_flag = Cmd_play_skip_flag = Cmd_play_continue_flag = 0;
+  EXPECT_EQ(Command_proc_err, 0) << qtest::xt_take_error();
+  ASSERT_EQ(Num_p_loaded, before + 1) << log();
+  const Part_rec *t = parts[before];
+  EXPECT_EQ(t->type, PART_TRACE);
+  ASSERT_EQ(t->emitter_group_count, 1);
+  Emitter_group_rec *g = nullptr;
+  ASSERT_EQ(find_emitter(t->emitter_group_ids[0], &g, nullptr), 1);
+  EXPECT_EQ(std::string(g->name).rfind("Contextgroup", 0), 0u) << g->name;
+  int count = 0;
+  for (const Emitter_entity_rec *e = g->entities; e; e = e->next, count++)
+    EXPECT_EQ(e->kind, EMIT_POINT);
+  EXPECT_EQ(count, 3);
+  const std::vector<std::string> sent = traces_lines(log());
+  ASSERT_EQ(sent.size(), requests + 1) << log();
+  EXPECT_EQ(sent.back().rfind("traces 3 seeds", 0), 0u) << sent.back();
+  // The line after "create" opened the next context group.
+  ASSERT_NE(g->next, nullptr);
+
+  // No variable: "create" is refused and nothing is made.
+  ASSERT_GE(cmd_process("ptrace: begin"), 0);
+  ASSERT_GE(cmd_process("ptrace: variable none"), 0);
+  ASSERT_GE(cmd_process("ptrace: elt_point 0 0 0"), 0);
+  select_models();
+  Command_proc_err = 0;
+  EXPECT_EQ(cmd_process("ptrace: create"), -1);
+  EXPECT_EQ(Command_proc_err, 1);
+  EXPECT_EQ(qtest::xt_take_error(), "ERROR: Must have a variable selected for this trace operation.");
+  EXPECT_EQ(Num_p_loaded, before + 1);
+}
+
+// "ptrace: create_surface_rake 5 0.1 0.5 0.9 0.5" over the shaded grid: one
+// new group with one surface rake of the hits, and a new trace part.
+TEST_F(TracePartsGrid, ACreateSurfaceRakeLineSeedsANewTracePart) {
+  ASSERT_GE(cmd_process("variables: activate Momentum"), 0);
+  shade_models();
+  select_models();
+  ASSERT_GE(cmd_process("ptrace: select_default"), 0);
+  ASSERT_GE(cmd_process("ptrace: variable Momentum"), 0);
+  ASSERT_GE(cmd_process("ptrace: surface_restricted ON"), 0);
+  select_models();
+  const int before = Num_p_loaded;
+  Command_proc_err = 0;
+  ASSERT_GE(cmd_process("ptrace: create_surface_rake 5 0.1 0.5 0.9 0.5"), 0)
+      << qtest::xt_take_error();
+  ASSERT_EQ(Num_p_loaded, before + 1) << log();
+  const Part_rec *t = parts[before];
+  EXPECT_EQ(t->type, PART_TRACE);
+  Emitter_group_rec *g = nullptr;
+  ASSERT_EQ(find_emitter(t->emitter_group_ids[0], &g, nullptr), 1);
+  const Emitter_entity_rec *e = g->entities;
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->next, nullptr);
+  EXPECT_EQ(e->kind, EMIT_SURF_RAKE);
+  ASSERT_NE(e->elements, nullptr);
+  EXPECT_GE(e->elements->count, 1);
+  EXPECT_EQ(e->count1, e->elements->count);
+  expect_one_rake_text(t->number, e, e->elements->count);
+  // A rake beside the grid adds nothing, fails, and leaves no group.
+  int groups = 0;
+  for (const Emitter_group_rec *q = First_emitter_group; q; q = q->next) groups++;
+  EXPECT_EQ(cmd_process("ptrace: create_surface_rake 3 0.01 0.01 0.05 0.02"), -1);
+  EXPECT_EQ(qtest::xt_take_error(), "ERROR: ptrace: No part surface lies under the given positions.");
+  int after = 0;
+  for (const Emitter_group_rec *q = First_emitter_group; q; q = q->next) after++;
+  EXPECT_EQ(after, groups);
+  EXPECT_EQ(Num_p_loaded, before + 1);
+}
+
+// The pointer driven through XTest, one step each time the pick run has
+// read the state the step before left: no timing.
+struct Pointer_step {
+  std::vector<std::string> words;  // xdotool words
+  int button;                      // the state it leaves: button 1 down
+  int column, row;                 // and the window pixel (column -1: anywhere)
+};
+std::vector<Pointer_step> Steps;
+size_t Steps_done = 0;
+int (*Real_pointer)(int *, int *, int *, int *, int *) = nullptr;
+
+int driven_pointer(int *b1, int *b2, int *b3, int *x, int *y) {
+  const int r = Real_pointer(b1, b2, b3, x, y);
+  int xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  grasal(&xmin, &xmax, &ymin, &ymax, 0, 0);
+  const bool seen = Steps_done == 0 ||
+                    (*b1 == Steps[Steps_done - 1].button &&
+                     (Steps[Steps_done - 1].column < 0 ||
+                      (*x - xmin == Steps[Steps_done - 1].column &&
+                       *y - ymin == Steps[Steps_done - 1].row)));
+  if (r && seen && Steps_done < Steps.size()) {
+    EXPECT_TRUE(qtest::xdotool(Steps[Steps_done].words));
+    Steps_done++;
+  }
+  return r;
+}
+
+// Entering the graphics window starts the armed pick run: each drag picks a
+// surface rake; the first makes the trace part and records the selection
+// and a create line, the second extends the part and records an add line,
+// a drag released outside adds nothing; leaving the window ends the run.
+TEST_F(TracePartsGrid, ASurfaceRakePickRunCreatesThenExtendsItsTracePart) {
+  ASSERT_GE(cmd_process("variables: activate Momentum"), 0);
+  const int r = varindx_by_name("Momentum");
+  shade_models();
+  float s[PART_ATTR_SLOTS];
+  settings(s);
+  s[50] = (float)Variables[r].id;
+  s[63] = 1;
+  const int w = w_, h = h_;
+  auto to = [&](int c, int row) { return qtest::pointer_to(Dpys[0], Gwxmain[0], c, row); };
+  ASSERT_TRUE(qtest::xdotool(to(-10, h / 2)));  // outside, left of the window
+  ASSERT_TRUE(qtest::inproc_wait_for([] {
+    int b1, b2, b3, x, y;
+    return get_mouse_info(Gwxmain[0], &b1, &b2, &b3, &x, &y, 0) == 0;
+  }));
+
+  const int before = Num_p_loaded;
+  ASSERT_EQ(quick_trace(0, nullptr, (int)models_.size(), models_.data(), EMIT_RAKE, 5, 0, s, 1), 1);
+  EXPECT_EQ(Surf_restricted_emitter, EMIT_SURF_RAKE);
+  Emitter_group_rec *g = Last_emitter_group;
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->entities, nullptr);
+  const int y = h / 2, y2 = h / 2 - 3;  // two rows across the grid's middle
+  Steps = {
+      {to(w / 10, y), 0, w / 10, y},
+      {{"mousedown", "1"}, 1, -1, 0},
+      {to(9 * w / 10, y), 1, 9 * w / 10, y},
+      {{"mouseup", "1"}, 0, -1, 0},
+      {to(w / 10, y2), 0, w / 10, y2},
+      {{"mousedown", "1"}, 1, -1, 0},
+      {to(9 * w / 10, y2), 1, 9 * w / 10, y2},
+      {{"mouseup", "1"}, 0, -1, 0},
+      {to(w / 2, y), 0, w / 2, y},
+      {{"mousedown", "1"}, 1, -1, 0},
+      {to(-10, y), 1, -1, 0},
+      {{"mouseup", "1"}, 0, -1, 0},
+  };
+  Steps_done = 0;
+  Real_pointer = Surf_emitter_windep.pointer;
+  Surf_emitter_windep.pointer = driven_pointer;
+  const std::string recorded = qtest::recorded_lines([&] {
+    Steps_done = 1;
+    ASSERT_TRUE(qtest::xdotool(Steps[0].words));  // entering starts the run
+    EXPECT_TRUE(qtest::inproc_wait_for(
+        [] { return Steps_done == Steps.size() && Surf_pick_request.armed == 0; }, 60000));
+  });
+  Surf_emitter_windep.pointer = Real_pointer;
+  EXPECT_EQ(Steps_done, Steps.size());
+  EXPECT_EQ(Surf_restricted_emitter, 0);
+
+  ASSERT_EQ(Num_p_loaded, before + 1) << log();
+  const Part_rec *t = parts[before];
+  EXPECT_EQ(t->type, PART_TRACE);
+  EXPECT_EQ(Surf_pick_request.exists, 1);
+  EXPECT_EQ(Surf_pick_request.part, t->number);
+  ASSERT_EQ(t->emitter_group_ids[0], g->id);
+  const Emitter_entity_rec *a = g->entities;
+  ASSERT_TRUE(a && a->next) << recorded;
+  EXPECT_EQ(a->next->next, nullptr) << "the drag released outside added nothing";
+  const Emitter_entity_rec *b = a->next;
+  for (const Emitter_entity_rec *e : {a, b}) {
+    EXPECT_EQ(e->kind, EMIT_SURF_RAKE);
+    EXPECT_EQ(e->count1, 5);
+    ASSERT_NE(e->elements, nullptr);
+    EXPECT_GE(e->elements->count, 1);
+  }
+  EXPECT_EQ(a->p[0][0], (float)(w / 10));
+  EXPECT_EQ(a->p[0][1], (float)y);
+  EXPECT_EQ(a->p[1][0], (float)(9 * w / 10));
+  EXPECT_EQ(b->p[0][1], (float)y2);
+  // The one trace part holds the traces of these two entities only.
+  for (int k = 0; k < t->trace_count; k++)
+    EXPECT_TRUE(t->trace_b[k] == a->serial || t->trace_b[k] == b->serial) << k;
+
+  // The record: a create line, then an add line, in fractions of the
+  // window.
+  char create[128], add[128];
+  snprintf(create, sizeof create, "ptrace: create_surface_rake 5 %f %f %f %f", (w / 10) / (float)w,
+           y / (float)h, (9 * w / 10) / (float)w, y / (float)h);
+  snprintf(add, sizeof add, "ptrace: add_surface_rake 5 %f %f %f %f", (w / 10) / (float)w,
+           y2 / (float)h, (9 * w / 10) / (float)w, y2 / (float)h);
+  const std::vector<std::string> lines = qtest::split_lines(recorded);
+  const auto at = [&](const char *l) { return std::find(lines.begin(), lines.end(), l); };
+  ASSERT_NE(at(create), lines.end()) << recorded;
+  ASSERT_NE(at(add), lines.end()) << recorded;
+  EXPECT_LT(at(create), at(add));
+
+  // The create line replays to a rake on the same pixels.
+  show_only(models_);
+  draw();
+  select_models();
+  ASSERT_GE(cmd_process("ptrace: select_default"), 0);
+  ASSERT_GE(cmd_process("ptrace: variable Momentum"), 0);
+  select_models();
+  ASSERT_GE(cmd_process(create), 0) << qtest::xt_take_error();
+  Emitter_group_rec *replayed = Last_emitter_group;
+  ASSERT_NE(replayed, g);
+  const Emitter_entity_rec *c = replayed->entities;
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->elements->count, a->elements->count);
+  for (int k = 0; k < 2; k++)
+    for (int q = 0; q < 2; q++) EXPECT_EQ(c->p[k][q], a->p[k][q]) << k << q;
 }
 
 }  // namespace

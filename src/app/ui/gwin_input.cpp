@@ -11,7 +11,7 @@
 
 #include "anim/animate.h"
 #include "anim/timeset.h"
-#include "flow/trace.h"
+#include "flow/surf_emitter.h"
 #include "interact/movmnt.h"
 #include "interact/ui/tools_menu.h"
 #include "palette/annotate.h"
@@ -58,7 +58,7 @@ void gwin_enterECB(Widget, XtPointer, XEvent *, Boolean *) {
   else if (Current_mode == 3)
     annotation_move_manage(3);
   else if (Surf_restricted_emitter != 0)
-    create_surf_emitter(3);
+    create_surf_emitter();
   else if (!Loading_flipbook && !Loading_flippix)
     Interaction_requested = 1;
   for (GLenum err = glGetError(); err != GL_NO_ERROR; err = glGetError())

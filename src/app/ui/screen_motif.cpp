@@ -18,6 +18,7 @@
 #include "client/conect.h"
 #include "data/partbuild.h"
 #include "data/ui/data_windep.h"
+#include "flow/ui/surf_emitter_windep.h"
 #include "derived/ui/subset_section.h"
 #include "interact/mouse_roles.h"
 #include "interact/ui/movmnt_windep.h"
@@ -140,6 +141,7 @@ void screen_motif_install() {
   Stored_views_control_key = &Quivane_cntrlkey_down;
   // the interaction loop of the graphics windows
   movmnt_windep_install();
+  surf_emitter_windep_install();  // the surface pick run of the trace features
   Main_loop_after_event = gwin_start_interaction;
   Cmd_macros_reread = def_macro;
   // display toggles: the View menu, the main view and tool toggles, the overlay prompt

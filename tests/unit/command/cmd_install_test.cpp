@@ -14,26 +14,26 @@ using namespace cmdtest;
 namespace {
 
 TEST(CmdInstall, InstallReplacesOnlyWhatItIsGiven) {
-  int cat = cmd_find_category("anim_traces:");
+  int cat = cmd_find_category("savegeom:");
   ASSERT_GE(cat, 0);
   Cmd_category_rec saved = Cmds_cat[cat];
   cmd_select_reset();
   Calls.clear();
   Proc_result = 1;
   // Names compare without regard to case; null arguments keep the row's entries.
-  cmd_category_install("ANIM_TRACES:", nullptr, test_alt_proc, nullptr, nullptr, Test_keywords);
+  cmd_category_install("SAVEGEOM:", nullptr, test_alt_proc, nullptr, nullptr, Test_keywords);
   EXPECT_EQ(Cmds_cat[cat].proc, saved.proc);
   EXPECT_EQ(Cmds_cat[cat].special_rec, saved.special_rec);
   EXPECT_EQ(Cmds_cat[cat].refresh, saved.refresh);
   // A slot-1 row reaches the installed processor; any other keyword still
   // gets the shared refusal.
-  EXPECT_EQ(cmd_process("anim_traces: alt"), cat);
+  EXPECT_EQ(cmd_process("savegeom: alt"), cat);
   ASSERT_EQ(Calls.size(), 1u);
   EXPECT_TRUE(Calls[0].alternate);
   Command_proc_err = 0;
   testing::internal::CaptureStderr();
-  EXPECT_EQ(cmd_process("anim_traces: visible ON"), -1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR: anim_traces: visible - Bad parameter\n");
+  EXPECT_EQ(cmd_process("savegeom: visible ON"), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR: savegeom: visible - Bad parameter\n");
   EXPECT_EQ(Command_proc_err, 1);
   Cmds_cat[cat] = saved;
 }

@@ -18,6 +18,8 @@
 #include "derived/profile_cmds.h"
 #include "derived/subset_cmds.h"
 #include "flow/tensor_cmds.h"
+#include "flow/trace_cmds.h"
+#include "flow/traceanim_cmds.h"
 #include "flow/vctarrow_cmds.h"
 #include "interact/tools.h"
 #include "view/view_cmdproc.h"
@@ -314,10 +316,14 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
                c.proc == subset_cmdproc || c.proc == devsrf_cmdproc ||
                c.proc == contour_cmdproc || c.proc == profile_cmdproc ||
                c.proc == elevsrf_cmdproc || c.proc == vctarrow_cmdproc ||
-               c.proc == tensor_cmdproc) {
+               c.proc == tensor_cmdproc || c.proc == trace_cmdproc) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
       EXPECT_EQ(err, "ERROR: Illegal command.\n");
+    } else if (c.proc == traceanim_cmdproc) {
+      EXPECT_EQ(r, -1);
+      EXPECT_EQ(Command_proc_err, 1);
+      EXPECT_EQ(err, "ERROR: anim_traces: The command does not exist.\n");
     } else if (c.proc == data_cmdproc) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);

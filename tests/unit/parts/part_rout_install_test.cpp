@@ -23,7 +23,7 @@ TEST(PartRoutInstall, EveryPartTypeHasItsRoutines) {
       {PART_DISCRETE, nullptr},
       {PART_FRAME, nullptr},  // the isosurface row
       {PART_ISOSURFACE, nullptr},  // the isosurface row
-      {PART_TRACE, "Particle trace"},
+      {PART_TRACE, nullptr},
       {PART_PROFILE, nullptr},
       {PART_ARROW, nullptr},
       {PART_ELEVATED, nullptr},
