@@ -260,6 +260,15 @@ TEST_F(InteractiveGrid, ARakeTiedToTheLineIsTracedFromTheDraggedLine) {
   EXPECT_EQ(e->p[0][0], e1[0]) << "the rake moved to the line";
   EXPECT_GE(active_object_position(Part_cross[n]), 0);
   end_realtime_traces();
+
+  // The recorded line played back moves the rake to the line again (moved
+  // on once more here) and re-traces it.
+  for (float *e : {e1, e2})
+    for (int c = 0; c < 3; c++) e[c] += 0.25f * (xyz[3 * (ia + 1) + c] - xyz[3 * ia + c]);
+  line_position(e1, e2, &length, 1);
+  EXPECT_GE(cmd_process(("ptrace: modify_emit_totoolloc " + std::to_string(n) + " 0").c_str()), 0);
+  EXPECT_EQ(First_emitter_group->entities->p[0][0], e1[0]) << "the rake moved to the line";
+  EXPECT_EQ(count_of(log(), "traces 10 seeds"), traced + 2) << log();
   // No reply: the server's log shows it once it was read.
   EXPECT_TRUE(qtest::inproc_wait_for([&] { return log().find("fast_trace_end") != std::string::npos; },
                                      5000))
