@@ -19,10 +19,9 @@
 #include "interact/revolution_tool.h"
 #include "interact/tool_drag.h"
 #include "model/camera.h"
-#include "model/viewports.h"
 #include "model/tools.h"
+#include "looking_down.h"
 #include "record_capture.h"
-#include "view/viewer_state.h"
 
 namespace {
 
@@ -509,17 +508,7 @@ namespace {
 // and the extent E; the pointer's pixels play no part.
 TEST(ToolDrag6D, TheDeviceMoveScalesByTheViewRectangleAndExtent) {
   tool_drag_install();
-  // Viewport 0, 200 x 100 pixels, looking down -z from 10 above the origin.
-  Viewport_current = 0;
-  Viewport_rec &vp = Viewports[0];
-  const Viewport_rec saved = vp;
-  vp.x0 = 0, vp.x1 = 200, vp.y0 = 0, vp.y1 = 100;
-  float at[3], from[3], view[16], distance;
-  view_param(at, from, view, &distance, 0);
-  const float new_at[3] = {0, 0, 0}, new_from[3] = {0, 0, 10};
-  float dist = 0, v[16];
-  atfrom(new_at, new_from, &dist, v);
-  view_param(const_cast<float *>(new_at), const_cast<float *>(new_from), v, &dist, 1);
+  qtest::Looking_down looking;
   float p[3] = {1, 2, 3}, size = 1.0f;
   cursor_position(&p[0], &p[1], &p[2], nullptr, &size, 1);
   Interaction_state s;
@@ -534,8 +523,6 @@ TEST(ToolDrag6D, TheDeviceMoveScalesByTheViewRectangleAndExtent) {
   Input_6d = 1;
   Movmnt_tool_hooks.drag(&s);
   Input_6d = 0;
-  view_param(at, from, view, &distance, 1);
-  vp = saved;
   float q[3];
   cursor_position(&q[0], &q[1], &q[2], nullptr, &size, 0);
   EXPECT_NEAR(q[0], 1 + 0.25f * 4, 1e-4f);

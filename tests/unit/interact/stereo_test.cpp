@@ -21,6 +21,7 @@
 #include "interact/cursor_tool.h"
 #include "interact/stereo.h"
 #include "model/tools.h"
+#include "forked.h"
 #include "record_capture.h"
 
 namespace {
@@ -232,6 +233,27 @@ class Device : public testing::Test {
   std::string log() { return read_file(root_ + "/log"); }
   std::string root_;
 };
+
+// In a child, where no library was loaded yet: a device whose library is
+// missing or cannot be loaded is reported and stays off.
+TEST_F(Device, WithoutItsLibraryTheDeviceStaysOffAndSaysWhy) {
+  const struct {
+    const char *path, *reason;
+  } cases[] = {{nullptr, "QUIVANE7_6D_DEVICE is not set."},
+               {"/nonexistent/device.so", "Cannot load the 6-D input device library"}};
+  for (const auto &c : cases) {
+    qtest::ForkedChild child([&c] {
+      if (c.path)
+        setenv("QUIVANE7_6D_DEVICE", c.path, 1);
+      else
+        unsetenv("QUIVANE7_6D_DEVICE");
+      return set(1, 0, 0, 1.0f, 1.0f) == -1 && Input_6d == 0 ? 0 : 1;
+    });
+    EXPECT_EQ(child.wait(), 0) << c.reason;
+    EXPECT_NE(child.err().find(c.reason), std::string::npos) << child.err();
+  }
+  EXPECT_EQ(log(), "");
+}
 
 TEST_F(Device, ValuatorBelowTheThresholdReadsZeroAndPositionsScaleBy1024) {
   // Each line is one poll; the fake library replays them in order.
