@@ -126,6 +126,7 @@ int cmd_shell_proc(const char *, const char *, const char *keyword, const char *
 
 int cmd_test_proc(const char *line, const char *category, const char *keyword, const char *params,
                   int, int kw_row, int cmd_id, const int *ids, int nids) {
+  if (placom(line) == 1) return 1;  // a line the developer interpreter knows
   fprintf(stderr, "%s", Stars40);
   fprintf(stderr, "*******NOT IMPLMENTED YET*************\n");
   fprintf(stderr, "Command: %s\n", line ? line : "");
@@ -143,7 +144,6 @@ int cmd_test_proc(const char *line, const char *category, const char *keyword, c
     if (nids % 10) fprintf(stderr, "\n");
   }
   fprintf(stderr, "%s", Stars40);
-  placom(line);
   return 1;
 }
 

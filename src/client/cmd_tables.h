@@ -149,6 +149,10 @@ int cmd_report_cmds(int cat_index, int kw_row);
 
 // Developer interpreter of "test:" lines; acts on the lines it knows.
 int placom(const char *line);
+// A "test:" line that a folder above the client acts on: the line "test: "
+// followed by words, also without the blank after the colon, runs fn.
+// Folders register theirs at init.  0, or -1 when the table is full.
+int placom_register(const char *words, void (*fn)());
 // Context-file header reader: a '#' line while Check_context_state is 1.
 // -100 for a handled or ignored line, -1 after an error.
 int cmd_context_header_line(const char *line);

@@ -3,6 +3,7 @@
 
 #include "client/cmd_play.h"
 #include "interact/movmnt.h"
+#include "interact/stereo.h"
 #include "interact/tool_drag.h"
 #include "interact/tools.h"
 #include "view/observer.h"
@@ -14,4 +15,5 @@ void interact_install_hooks() {
   Tool_set_followups = tool_followups;
   tool_drag_install();
   Tools_one_at_a_time = tools_one_at_a_time;
+  stereo_install_test_lines();
 }

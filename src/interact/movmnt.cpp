@@ -7,6 +7,7 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -113,6 +114,19 @@ void normalise(const Interaction_state &s, int x, int y, float *fx, float *fy) {
   const float w = (float)(s.x1 - s.x0), h = (float)(s.y1 - s.y0);
   *fx = w > 0.0f ? (float)(x - s.x0) / w : 0.0f;
   *fy = h > 0.0f ? (float)(y - s.y0) / h : 0.0f;
+}
+
+// With the 6-D device on, its position normalised (its coordinates over
+// 1024) in place of the pointer's: true.
+bool device_position(float *fx, float *fy, float *fz) {
+  if (!Input_6d) return false;
+  int x, y, z, b1, b2, b3;
+  float r1, r2, r3, valuator;
+  get_6d_input_values(&x, &y, &z, &r1, &r2, &r3, &valuator, &b1, &b2, &b3);
+  *fx = (float)x / 1024.0f;
+  *fy = (float)y / 1024.0f;
+  *fz = (float)z / 1024.0f;
+  return true;
 }
 
 int frame_local(const Interaction_state &s) { return Current_mode == 2 && s.target == 1; }
@@ -352,6 +366,7 @@ void drag_start(Run *r) {
   Interaction_state &s = r->s;
   s.press_x = r->x, s.press_y = r->y;
   normalise(s, r->x, r->y, &s.px, &s.py);
+  device_position(&s.px, &s.py, &s.pz);
   follow_pointer_viewport(r, r->x, r->y);
   s.hidden_line_saved = Hlinet;
   if (!Sleazy_hidden_line) Hlinet = 0;
@@ -438,6 +453,7 @@ void end_of_drag(Run *r) {
 void drag(Run *r) {
   Interaction_state &s = r->s;
   s.last_x = s.last_y = -1;
+  for (float &v : s.last_device) v = -1.0f;
   s.moved = 0.0f;
   s.redraw_cycles = 0;
   if (s.is_linked) snapshot_linked_viewports(&s);
@@ -450,9 +466,21 @@ void drag(Run *r) {
     int b1, b2, b3;
     Movmnt_windep.pointer(&b1, &b2, &b3, &s.cur_x, &s.cur_y);
     normalise(s, s.cur_x, s.cur_y, &s.cx, &s.cy);
-    const int from_press = abs(s.cur_x - s.press_x) + abs(s.cur_y - s.press_y);
-    const int since_last = abs(s.cur_x - s.last_x) + abs(s.cur_y - s.last_y);
+    int from_press = abs(s.cur_x - s.press_x) + abs(s.cur_y - s.press_y);
+    int since_last = abs(s.cur_x - s.last_x) + abs(s.cur_y - s.last_y);
     s.last_x = s.cur_x, s.last_y = s.cur_y;
+    if (device_position(&s.cx, &s.cy, &s.cz)) {
+      // The device's moves count instead, in its units (1024 a screen).
+      const float now[3] = {s.cx, s.cy, s.cz}, press[3] = {s.px, s.py, s.pz};
+      float a = 0.0f, b = 0.0f;
+      for (int i = 0; i < 3; i++) {
+        a += std::fabs(now[i] - press[i]);
+        b += std::fabs(now[i] - s.last_device[i]);
+        s.last_device[i] = now[i];
+      }
+      from_press = (int)(a * 1024.0f);
+      since_last = (int)(b * 1024.0f);
+    }
     s.moved += (float)from_press;
     // A pointer back at its press point after a move applies the zero
     // displacement, so the press-time view returns; a plain click applies nothing.

@@ -509,8 +509,21 @@ void displacement(const Interaction_state *s, int model_space, float d[3]) {
     memcpy(m, s->ctm, sizeof m);
   else
     mul4x4(tool_frame_matrix(), s->ctm, m);
-  translate_cursor_position(m, s->anchor_x, s->anchor_y, s->cur_x, s->cur_y, s->angle, &d[0],
-                            &d[1], &d[2]);
+  if (Input_6d) {
+    // The device's normalised move since the press along the screen's
+    // right, up and toward-the-viewer directions, over the view rectangle
+    // and the scene's extent.
+    float xd[3], yd[3], zd[3];
+    translate_cursor_in_x(m, s->angle, &xd[0], &xd[1], &xd[2]);
+    translate_cursor_in_y(m, s->angle, &yd[0], &yd[1], &yd[2]);
+    translate_cursor_in_z(m, s->angle, &zd[0], &zd[1], &zd[2]);
+    const float mx = (s->cx - s->px) * s->W, my = (s->cy - s->py) * s->H,
+                mz = (s->cz - s->pz) * s->E;
+    for (int i = 0; i < 3; i++) d[i] = xd[i] * mx + yd[i] * my + zd[i] * mz;
+  } else {
+    translate_cursor_position(m, s->anchor_x, s->anchor_y, s->cur_x, s->cur_y, s->angle, &d[0],
+                              &d[1], &d[2]);
+  }
   if (s->is_2d && (s->action == 30 || s->action == 40)) d[2] = 0.0f;
 }
 

@@ -49,17 +49,16 @@ float quadrant_angle(float x, float y) {
   return (float)(Two_pi - a);
 }
 
-// Frame coordinates of type into the frame's rectangular axes; the
-// azimuth of a spherical point is in degrees when azimuth_degrees is set,
-// else in radians (all other angles in degrees).
-void to_rectangular(int type, const float in[3], float out[3], bool azimuth_degrees = true) {
+// Frame coordinates of type into the frame's rectangular axes; every angle
+// in degrees.
+void to_rectangular(int type, const float in[3], float out[3]) {
   float q[3] = {in[0], in[1], in[2]};
   if (type == 1) {
     q[1] *= Deg_to_rad_f;
     cylindrical_to_rectangular(q, out);
   } else if (type == 2) {
     q[1] *= Deg_to_rad_f;
-    if (azimuth_degrees) q[2] *= Deg_to_rad_f;
+    q[2] *= Deg_to_rad_f;
     spherical_to_rectangular(q, out);
   } else {
     for (int i = 0; i < 3; i++) out[i] = q[i];
@@ -67,7 +66,7 @@ void to_rectangular(int type, const float in[3], float out[3], bool azimuth_degr
 }
 
 // The reverse of to_rectangular.
-void from_rectangular(int type, const float in[3], float out[3], bool azimuth_degrees = true) {
+void from_rectangular(int type, const float in[3], float out[3]) {
   float q[3] = {in[0], in[1], in[2]};
   if (type == 1) {
     rectangular_to_cylindrical(in, q);
@@ -75,7 +74,7 @@ void from_rectangular(int type, const float in[3], float out[3], bool azimuth_de
   } else if (type == 2) {
     rectangular_to_spherical(in, q);
     q[1] = to_degrees(q[1]);
-    if (azimuth_degrees) q[2] = to_degrees(q[2]);
+    q[2] = to_degrees(q[2]);
   }
   for (int i = 0; i < 3; i++) out[i] = q[i];
 }
@@ -426,7 +425,7 @@ int getfdbk_curve_tool(int frame, float origin[3], float axis[3], float *radius_
   map(rec->to_frame, t.end1);
   map(rec->to_frame, t.end2);
   map(rec->to_frame, t.reference);
-  from_rectangular(type, t.reference, origin, false);
+  from_rectangular(type, t.reference, origin);
   for (int i = 0; i < 3; i++) axis[i] = t.end2[i] - t.end1[i];
   normlz(axis);
   if (kind != 5) *radius_or_angle = t.size;
@@ -435,21 +434,24 @@ int getfdbk_curve_tool(int frame, float origin[3], float axis[3], float *radius_
 
 int setfdbk_curve_tool(int frame, const float origin[3], const float axis[3],
                        float radius_or_angle, const float radii[10], const float distances[10],
-                       int point_count, const float *, int use_point, int kind) {
-  if (use_point) return 1;  // no tool holds a seam yet
-  if (kind < 2 || kind > 5) return 1;
+                       int point_count, const float direction[3], int seam, int kind) {
+  if (kind < 2 || kind > 6) return 1;
+  // The straight seam of a surface revolved from a 1-D part is the
+  // cylinder's seam: there is no tool of its own to set.
+  if (kind == 6 && !seam) return 1;
+  seam = seam ? 1 : 0;
+  float zero[3] = {0, 0, 0}, towards[3];
+  copy3(towards, seam && direction ? direction : zero);
   Curve_tool cylinder, cone, revolution;
   cylinder_position(cylinder.end1, cylinder.end2, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
                     0, 0);
   cone_position(cone.end1, cone.end2, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0);
-  int stored_count;
-  float stored_radii[REVTOOL_POINTS], stored_distances[REVTOOL_POINTS];
-  revtool_position(revolution.end1, revolution.end2, nullptr, nullptr, &stored_count,
-                   stored_radii, stored_distances, nullptr, 0, 0, 0);
+  revtool_position(revolution.end1, revolution.end2, nullptr, nullptr, nullptr, nullptr, nullptr,
+                   nullptr, 0, 0, 0);
   int type;
   const Frame_rec *rec = resolve(frame, &type);
   float p[3], a[3] = {axis[0], axis[1], axis[2]};
-  to_rectangular(type, origin, p, false);
+  to_rectangular(type, origin, p);
   normlz(a);
   // The two axis points at p + a * before and p + a * after, the point and
   // the axis direction, all carried into global coordinates.
@@ -470,23 +472,27 @@ int setfdbk_curve_tool(int frame, const float origin[3], const float axis[3],
     normlz(ag);
   };
   float e1[3], e2[3], pg[3], ag[3], size = radius_or_angle;
-  if (kind == 2) {
+  if (kind == 2 || kind == 6) {
     place(0.0f, distance3(cylinder.end1, cylinder.end2), e1, e2, pg, ag);
     float centre[3];
     for (int i = 0; i < 3; i++) centre[i] = 0.5f * (e1[i] + e2[i]);
-    cylinder_position(e1, e2, centre, ag, &size, nullptr, nullptr, 0, 0, 1);
+    cylinder_position(e1, e2, centre, ag, &size, nullptr, towards, seam, 0, 1);
   } else if (kind == 4) {
     place(0.0f, distance3(cone.end1, cone.end2), e1, e2, pg, ag);
-    cone_position(e1, e2, pg, ag, &size, nullptr, nullptr, 0, 0, 1);
+    cone_position(e1, e2, pg, ag, &size, nullptr, towards, seam, 0, 1);
   } else if (kind == 3) {
     place(-radius_or_angle, radius_or_angle, e1, e2, pg, ag);
-    sphere_position(e1, e2, pg, &size, nullptr, 0, 0, 1);
+    sphere_position(e1, e2, pg, &size, towards, seam, 0, 1);
   } else {
     const float half = 0.5f * distance3(revolution.end1, revolution.end2);
     place(-half, half, e1, e2, pg, ag);
     int count = point_count;
-    revtool_position(e1, e2, pg, ag, &count, const_cast<float *>(radii),
-                     const_cast<float *>(distances), nullptr, 0, 0, 1);
+    float r[REVTOOL_POINTS] = {0}, d[REVTOOL_POINTS] = {0};
+    for (int i = 0; i < REVTOOL_POINTS && i < point_count; i++) {
+      r[i] = radii ? radii[i] : 0.0f;
+      d[i] = distances ? distances[i] : 0.0f;
+    }
+    revtool_position(e1, e2, pg, ag, &count, r, d, towards, seam, 0, 1);
   }
   return 1;
 }

@@ -18,18 +18,22 @@ int setfdbk(int frame, const float cursor[3], const float line[6], const float p
 int tools_local_to_global_coord(int frame, float cursor[3], float line[6], float plane[9],
                                 const float coefficients[4], int use_coefficients);
 // The quadric tool of kind (2 cylinder, 3 sphere, 4 cone, 5 revolution) in
-// frame's coordinates: reference point (spherical azimuth in radians), unit
-// axis in the frame's rectangular axes, radius or cone half-angle, and for
-// kind 5 the profile.  1.
+// frame's coordinates: reference point (both spherical angles in degrees,
+// as for the cursor, line and plane), unit axis in the frame's rectangular
+// axes, radius or cone half-angle, and for kind 5 the profile.  Any other
+// kind writes nothing.  1.
 int getfdbk_curve_tool(int frame, float origin[3], float axis[3], float *radius_or_angle,
                        float radii[10], float distances[10], int *point_count, int kind);
 // The reverse: sets the tool of kind from values in frame's coordinates,
-// keeping the cylinder's, cone's and revolution tool's lengths.  With
-// use_point set the values are meant for a developed surface's seam, which
-// no tool holds yet: nothing is set.  1.
+// keeping the cylinder's, cone's and revolution tool's lengths (the
+// revolution tool's ends then follow its profile).  With seam set, the seam
+// of a developed surface shown with the tool is set instead, direction
+// pointing from the axis towards it (stored as given); the tool stays.
+// Kind 6, the straight seam of a surface revolved from a 1-D part, is the
+// cylinder's seam and is set only with seam.  Other kinds set nothing.  1.
 int setfdbk_curve_tool(int frame, const float origin[3], const float axis[3],
                        float radius_or_angle, const float radii[10], const float distances[10],
-                       int point_count, const float point[3], int use_point, int kind);
+                       int point_count, const float direction[3], int seam, int kind);
 // 0 for frame 0, the frame's coordinate type for an existing frame, -1 else.
 int get_frame_type(int frame);
 // Point and direction from frame's coordinates to global, in place; the

@@ -53,6 +53,8 @@ struct Interaction_state {
   int anchor_x = 0, anchor_y = 0, press_x = 0, press_y = 0, cur_x = 0, cur_y = 0;
   int last_x = -1, last_y = -1;
   float px = 0, py = 0, cx = 0, cy = 0;
+  float pz = 0, cz = 0;  // the 6-D device's third coordinate, normalised, at the press and now
+  float last_device[3] = {-1, -1, -1};  // the device's normalised position of the previous cycle
   // Flags and counters.
   int key_rotation_pending = 0, rotation_by_key = 0, handle = 0, redraw_needed = 0;
   int working_shown = 0, two_point_band = 0, control = 0, hidden_line_saved = 0;

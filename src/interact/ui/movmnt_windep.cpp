@@ -10,6 +10,7 @@
 
 #include "base/screen.h"
 #include "interact/movmnt.h"
+#include "interact/stereo.h"
 #include "ui/event_loop.h"
 #include "ui/interf_init.h"
 #include "ui/general_windep.h"
@@ -135,9 +136,16 @@ void gl_current() {
   gwin_gl_curwin(&code, 1, &dpy);
 }
 
+void sync_display() {
+  if (display()) XSync(display(), False);
+}
+
+void discard_events() { drain(0); }
+
 }  // namespace
 
 void movmnt_windep_install() {
+  Stereo_windep = {sync_display, discard_events};
   Movmnt_windep = {pointer,  peek,   take,       next_key,
                    drain,    wait,   status,     gl_current,
                    &Quivane_cntrlkey_down, &Quivane_altkey_down, &Quivane_spacekey_down};

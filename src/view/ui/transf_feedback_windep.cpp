@@ -162,7 +162,9 @@ void transf_feedbacklinelength_updtCB(Widget, XtPointer, XtPointer) {
 void quad_revoraddist_chngCB(Widget, XtPointer, XtPointer) { quad_revoraddist_chng(); }
 void quad_revo_deleteselpointCB(Widget, XtPointer, XtPointer) { quad_revo_deleteselpoint(); }
 
-void quad_revoselect_itemCB(Widget, XtPointer client, XtPointer call) {
+// A click that clears the list's selection selects no point.
+void quad_revoselect_itemCB(Widget w, XtPointer client, XtPointer call) {
   auto *cbs = static_cast<XmListCallbackStruct *>(call);
-  if (cbs) quad_revoselect_item(cbs->item_position, (int)(long)client);
+  if (cbs && XmListPosSelected(w, cbs->item_position))
+    quad_revoselect_item(cbs->item_position, (int)(long)client);
 }

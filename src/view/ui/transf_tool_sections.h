@@ -20,8 +20,7 @@ extern Widget Feedback_cylsect_info, Feedback_consect_info, Feedback_sphsect_inf
 void transf_gen_cursorloc_sect(Widget parent);
 void transf_gen_lineloc_sect(Widget parent);
 void transf_gen_planeloc_sect(Widget parent);
-// Returns the surface-of-revolution section (null while the tools'
-// section builders build nothing).
+// Returns the surface-of-revolution section.
 Widget transf_gen_quadricloc_sect(Widget parent);
 
 // Makers the editor's windows share: a label (in the menu font when fixed

@@ -17,6 +17,7 @@
 #include "inproc_main_window.h"
 #include "interact/support.h"
 #include "record_capture.h"
+#include "transf_editor_open.h"
 #include "ui/menus.h"
 #include "view/frames.h"
 #include "view/observer.h"
@@ -89,14 +90,8 @@ int scale_resource(const char *name) {
 class TransfEditorWindows : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(qtest::inproc_main_window());
-    int count = 1, list[MAX_VIEWPORTS] = {0};
-    current_selected_viewports(&count, list, 1);
     // Rotating in the global mode, then the Edit menu's entry.
-    What_trans = 0;
-    qedit_switch_action_windep(0, Qedit_transfbut_tbl[0].button, 0);
-    transf_dialog_manageinitCB(nullptr, nullptr, nullptr);
-    ASSERT_TRUE(managed(Transformation_dialog));
+    ASSERT_TRUE(qtest::open_transformation_editor());
     // The frame location section's stand-in while the frame dialogs build
     // none.
     if (!Frame_feedback_form)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/matrix.h"
 #include "base/vector3.h"
 #include "interact/line_tool.h"
 #include "interact/movmnt.h"
@@ -17,7 +18,9 @@
 #include "interact/quadric_tools.h"
 #include "interact/revolution_tool.h"
 #include "interact/tool_drag.h"
+#include "model/camera.h"
 #include "model/tools.h"
+#include "looking_down.h"
 #include "record_capture.h"
 
 namespace {
@@ -491,6 +494,40 @@ TEST(ToolDragFinish, RecordsTheLinesThatReplayEachHandle) {
     EXPECT_EQ(qtest::recorded_lines([&] { Movmnt_tool_hooks.finish(&s); }), c.lines);
   }
   Curve_clip_tool = 0;
+}
+
+}  // namespace
+
+// ---- a tool drag with the 6-D device ------------------------------------------------------
+
+namespace {
+
+// With the device on, a drag moves the tool by the device's normalised
+// move since the press along the screen's right, up and toward-the-viewer
+// directions (here the model's x, y and z), over the view rectangle W x H
+// and the extent E; the pointer's pixels play no part.
+TEST(ToolDrag6D, TheDeviceMoveScalesByTheViewRectangleAndExtent) {
+  tool_drag_install();
+  qtest::Looking_down looking;
+  float p[3] = {1, 2, 3}, size = 1.0f;
+  cursor_position(&p[0], &p[1], &p[2], nullptr, &size, 1);
+  Interaction_state s;
+  int4x4(s.ctm);
+  s.action = 30;
+  s.handle = 1;
+  s.W = 4.0f, s.H = 3.0f, s.E = 10.0f;
+  s.anchor_x = s.cur_x = 100, s.anchor_y = s.cur_y = 100;
+  s.px = 0.5f, s.py = 0.5f, s.pz = 0.5f;
+  s.cx = 0.75f, s.cy = 0.25f, s.cz = 0.6f;
+  Movmnt_tool_hooks.snapshot(&s);
+  Input_6d = 1;
+  Movmnt_tool_hooks.drag(&s);
+  Input_6d = 0;
+  float q[3];
+  cursor_position(&q[0], &q[1], &q[2], nullptr, &size, 0);
+  EXPECT_NEAR(q[0], 1 + 0.25f * 4, 1e-4f);
+  EXPECT_NEAR(q[1], 2 - 0.25f * 3, 1e-4f);
+  EXPECT_NEAR(q[2], 3 + 0.1f * 10, 1e-4f);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "interact/tool_feedback.h"
 #include "base/matrix.h"
@@ -191,54 +193,173 @@ TEST_F(ToolBundle, SetOntoAnEquationMovesThePlaneAlongTheFrameZ) {
   for (int k = 0; k < 4; k++) expect_vec(p[k], want[k], 3, 1e-4f, "lifted corner");
 }
 
-TEST(CurveTools, SphericalFrameReadsDegreesAndRadiansAndSetsBackInPlace) {
-  qtest::Test_frame frame(1, Origin, Xaxis, Yaxis, 2);
-  // Each tool along the frame's z from frame (0, 2, 0) = global (-1, 2, 3).
-  float a[3] = {-1, 2, 3}, b[3] = {-1, 2, 7}, centre[3] = {-1, 2, 3}, axis[3] = {0, 0, 1};
-  float radius = 0.5f, half = 20, value = 0;
+// Every quadric tool off the frame's axes: cylinder, cone, sphere and a
+// revolution tool whose ends are not yet derived from its profile.
+void place_quadric_tools() {
+  float a[3] = {0.3f, -1.2f, 2.0f}, b[3] = {1.9f, 0.4f, 3.1f}, centre[3] = {1.1f, -0.4f, 2.55f};
+  float axis[3] = {0, 0, 1}, radius = 0.5f, half = 20, value = 0;
   cylinder_position(a, b, centre, axis, &radius, &value, nullptr, 0, 0, 1);
   cone_position(a, b, centre, axis, &half, &value, nullptr, 0, 0, 1);
-  float s1[3] = {-1, 2, 2.5f}, s2[3] = {-1, 2, 3.5f};
-  sphere_position(s1, s2, centre, &radius, nullptr, 0, 0, 1);
+  float s1[3] = {2.0f, -1.0f, 1.5f}, s2[3] = {2.6f, -0.2f, 1.5f}, sc[3] = {2.3f, -0.6f, 1.5f};
+  float sr = 0.5f;
+  sphere_position(s1, s2, sc, &sr, nullptr, 0, 0, 1);
   int count = 3;
-  float radii[10] = {1, 2, 3}, dists[10] = {0, 1, 2};
-  float r1[3] = {-1, 2, 1}, r2[3] = {-1, 2, 5};  // centred on its origin
-  revtool_position(r1, r2, centre, axis, &count, radii, dists, nullptr, 0, 0, 1);
+  float radii[10] = {1, 2, 3}, dists[10] = {-1.5f, 0.5f, 2.0f};
+  float r1[3] = {-1.0f, 2.0f, 1.0f}, r2[3] = {-1.0f, 2.4f, 5.0f};
+  revtool_position(r1, r2, nullptr, nullptr, &count, radii, dists, nullptr, 0, 0, 1);
+}
 
-  struct Case {
-    int kind;
-    float size;
-  } cases[] = {{2, 0.5f}, {3, 0.5f}, {4, 20}, {5, -1}};
-  for (const Case &c : cases) {
-    float before[2][3], after[2][3], o[3], ax[3], size = -1, r[10], d[10];
-    int n = 0;
-    auto ends = [&](float e[2][3]) {
-      float pts[3], dummy[3], s, v;
-      int k;
-      float rr[10], dd[10];
-      if (c.kind == 2) cylinder_position(e[0], e[1], pts, dummy, &s, &v, nullptr, 0, 0, 0);
-      if (c.kind == 3) sphere_position(e[0], e[1], pts, &s, nullptr, 0, 0, 0);
-      if (c.kind == 4) cone_position(e[0], e[1], pts, dummy, &s, &v, nullptr, 0, 0, 0);
-      if (c.kind == 5) revtool_position(e[0], e[1], pts, dummy, &k, rr, dd, nullptr, 0, 0, 0);
-    };
-    ends(before);
-    EXPECT_EQ(getfdbk_curve_tool(1, o, ax, &size, r, d, &n, c.kind), 1);
-    const float fz[3] = {0, 0, 1};
-    expect_vec(ax, fz, 3, 1e-5f, "axis in the frame's rectangular axes");
-    if (c.kind == 3 || c.kind == 5) {
-      const float want[3] = {2, 90, Pi / 2};  // polar angle in degrees, azimuth in radians
-      expect_vec(o, want, 3, 1e-4f, "reference point");
-    }
-    if (c.kind == 5) {
-      EXPECT_EQ(n, 3);
-      EXPECT_EQ(r[2], 3);
-    } else {
-      EXPECT_NEAR(size, c.size, 1e-6) << c.kind;
-    }
-    EXPECT_EQ(setfdbk_curve_tool(1, o, ax, size, r, d, n, nullptr, 0, c.kind), 1);
-    ends(after);
-    for (int k = 0; k < 2; k++) expect_vec(after[k], before[k], 3, 1e-4f, "end kept");
+// The stored words of the cylinder, sphere and cone (or of their seams).
+std::vector<float> quadric_words(void (*read)(int, float *, int)) {
+  std::vector<float> w;
+  float q[QUADRIC_TOOL_WORDS > QUADRIC_SEAM_WORDS ? QUADRIC_TOOL_WORDS : QUADRIC_SEAM_WORDS];
+  const int n = read == quadric_tool_words ? QUADRIC_TOOL_WORDS : QUADRIC_SEAM_WORDS;
+  for (int kind = 1; kind <= 3; kind++) {
+    read(kind, q, 0);
+    w.insert(w.end(), q, q + n);
   }
+  return w;
+}
+
+// The stored words of every quadric tool and the revolution profile.
+std::vector<float> tool_words() {
+  std::vector<float> w = quadric_words(quadric_tool_words);
+  float r[REVTOOL_WORDS], radii[10], dists[10];
+  revtool_words(r, 0);
+  w.insert(w.end(), r, r + REVTOOL_WORDS);
+  int n = 0;
+  revtool_position(nullptr, nullptr, nullptr, nullptr, &n, radii, dists, nullptr, 0, 0, 0);
+  w.push_back((float)n);
+  w.insert(w.end(), radii, radii + 10);
+  w.insert(w.end(), dists, dists + 10);
+  return w;
+}
+
+std::vector<float> seam_words() { return quadric_words(quadric_seam_words); }
+
+void expect_words(const std::vector<float> &got, const std::vector<float> &want, float tol,
+                  const std::string &what) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); i++) EXPECT_NEAR(got[i], want[i], tol) << what << " word " << i;
+}
+
+struct Curve_values {
+  float o[3] = {}, ax[3] = {}, size = -1, r[10] = {}, d[10] = {};
+  int n = 0;
+};
+
+Curve_values read_curve(int frame, int kind) {
+  Curve_values v;
+  EXPECT_EQ(getfdbk_curve_tool(frame, v.o, v.ax, &v.size, v.r, v.d, &v.n, kind), 1);
+  return v;
+}
+
+// The revolution tool's ends are derived from its profile (the farther of
+// the first and last distances about the origin) as soon as it is set.
+TEST(CurveTools, ReadThenSetInEachFrameTypeLeavesEveryToolInPlace) {
+  const struct {
+    const char *name;
+    int frame, type;
+  } frames[] = {{"global", 0, 0}, {"no such frame", 9, 0}, {"rectangular", 1, 0},
+                {"cylindrical", 1, 1}, {"spherical", 1, 2}};
+  for (const auto &f : frames) {
+    qtest::Test_frame frame(1, Origin, Xaxis, Yaxis, f.type);
+    place_quadric_tools();
+    Curve_values rev = read_curve(f.frame, 5);
+    setfdbk_curve_tool(f.frame, rev.o, rev.ax, 0, rev.r, rev.d, rev.n, nullptr, 0, 5);
+    const std::vector<float> before = tool_words();
+    for (int kind : {2, 3, 4, 5}) {
+      Curve_values v = read_curve(f.frame, kind);
+      EXPECT_EQ(setfdbk_curve_tool(f.frame, v.o, v.ax, v.size, v.r, v.d, v.n, nullptr, 0, kind), 1);
+    }
+    expect_words(tool_words(), before, 2e-4f, f.name);
+  }
+}
+
+TEST(CurveTools, FrameAnglesAreDegreesAndTheAxisIsInTheFrameAxes) {
+  // Along the frame's z from frame (0, 2, 0) = global (-1, 2, 3).
+  float a[3] = {-1, 2, 3}, b[3] = {-1, 2, 7}, centre[3] = {-1, 2, 5}, axis[3] = {0, 0, 1};
+  const struct {
+    int type;
+    float point[3];
+  } cases[] = {{0, {0, 2, 0}}, {1, {2, 90, 0}}, {2, {2, 90, 90}}};
+  const float fz[3] = {0, 0, 1};
+  for (const auto &c : cases) {
+    qtest::Test_frame frame(1, Origin, Xaxis, Yaxis, c.type);
+    float radius = 0.5f, value = 0;
+    cylinder_position(a, b, centre, axis, &radius, &value, nullptr, 0, 0, 1);
+    Curve_values v = read_curve(1, 2);
+    expect_vec(v.o, c.point, 3, 1e-3f, "cylinder origin");
+    expect_vec(v.ax, fz, 3, 1e-5f, "axis in the frame's rectangular axes");
+    EXPECT_NEAR(v.size, 0.5f, 1e-6f);
+    // Typed back one unit further along the frame's x: global y + 1.
+    float moved[3] = {c.point[0], c.point[1], c.point[2]};
+    if (c.type == 0) moved[0] = 1, moved[1] = 2;
+    else if (c.type == 1) moved[0] = std::sqrt(5.0f), moved[1] = std::atan2(2.0f, 1.0f) / Pi * 180;
+    else moved[0] = std::sqrt(5.0f), moved[1] = 90, moved[2] = std::atan2(2.0f, 1.0f) / Pi * 180;
+    setfdbk_curve_tool(1, moved, v.ax, 0.75f, nullptr, nullptr, 0, nullptr, 0, 2);
+    float e1[3], e2[3], r;
+    cylinder_position(e1, e2, nullptr, nullptr, &r, nullptr, nullptr, 0, 0, 0);
+    const float want1[3] = {-1, 3, 3}, want2[3] = {-1, 3, 7};
+    expect_vec(e1, want1, 3, 1e-3f, "moved first end");
+    expect_vec(e2, want2, 3, 1e-3f, "length kept");
+    EXPECT_NEAR(r, 0.75f, 1e-6f);
+  }
+}
+
+TEST(CurveTools, SeamSetsLeaveTheToolsAndOnlyMoveTheSeams) {
+  qtest::Test_frame frame(1, Origin, Xaxis, Yaxis, 0);
+  place_quadric_tools();
+  Curve_clip_tool = 3;
+  const std::vector<float> tools = tool_words();
+  float o[3] = {0, 0, 0}, ax[3] = {0, 0, 2}, towards[3] = {0, 3, 0};
+  struct Case {
+    int kind, seam;
+    float radius;
+    bool seam_changes;
+  } cases[] = {{6, 0, 0.5f, false}, {1, 1, 0.5f, false}, {7, 1, 0.5f, false},
+               {2, 1, 0.5f, true},  {6, 1, 0.25f, true}, {3, 1, 0.5f, true},
+               {4, 1, 30.0f, true}};
+  for (const Case &c : cases) {
+    const std::vector<float> seams = seam_words();
+    EXPECT_EQ(setfdbk_curve_tool(1, o, ax, c.radius, nullptr, nullptr, 0, towards, c.seam, c.kind),
+              1);
+    expect_words(tool_words(), tools, 0, "tool of kind " + std::to_string(c.kind));
+    EXPECT_EQ(Curve_clip_tool, 3);
+    EXPECT_EQ(seam_words() != seams, c.seam_changes) << c.kind;
+  }
+  // The cylinder's seam (kind 6 set last of the cylinder kinds): its axis
+  // from the frame's origin along the frame's z, the direction as given.
+  float w[QUADRIC_SEAM_WORDS];
+  quadric_seam_words(1, w, 0);
+  const float p1[3] = {1, 2, 3}, d[3] = {0, 3, 0};
+  expect_vec(w, p1, 3, 1e-5f, "seam's first end");
+  expect_vec(w + 6, d, 3, 0, "direction unnormalised");
+  EXPECT_NEAR(w[9], 0.25f, 1e-6f);
+  // The revolution tool's seam takes the profile along the frame's z.
+  float radii[10] = {1, 2}, dists[10] = {-1, 3};
+  setfdbk_curve_tool(1, o, ax, 0, radii, dists, 2, towards, 1, 5);
+  expect_words(tool_words(), tools, 0, "revolution tool");
+  float sd[3], s1[3], s2[3], sr[10], sdist[10];
+  int n = 0;
+  revtool_seam(sd, s1, s2, &n, sr, sdist);
+  const float want1[3] = {1, 2, 2}, want2[3] = {1, 2, 6};
+  EXPECT_EQ(n, 2);
+  expect_vec(s1, want1, 3, 1e-5f, "revolution seam's first end");
+  expect_vec(s2, want2, 3, 1e-5f, "revolution seam's last end");
+  Curve_clip_tool = 0;
+}
+
+TEST(CurveTools, RevolutionSetMovesTheOriginAndDerivesTheEndsFromTheProfile) {
+  place_quadric_tools();
+  float o[3] = {4, 5, 6}, ax[3] = {0, 3, 0}, radii[10] = {1, 1, 1}, dists[10] = {-0.5f, 0, 2.5f};
+  setfdbk_curve_tool(0, o, ax, 0, radii, dists, 3, nullptr, 0, 5);
+  float e1[3], e2[3], origin[3];
+  revtool_position(e1, e2, origin, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0);
+  const float w1[3] = {4, 2.5f, 6}, w2[3] = {4, 7.5f, 6};
+  expect_vec(origin, o, 3, 1e-5f, "origin");
+  expect_vec(e1, w1, 3, 1e-5f, "first end");
+  expect_vec(e2, w2, 3, 1e-5f, "second end");
 }
 
 }  // namespace

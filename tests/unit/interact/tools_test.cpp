@@ -19,6 +19,7 @@
 #include "interact/tool_feedback.h"
 #include "interact/tool_records.h"
 #include "model/viewports.h"
+#include "looking_down.h"
 #include "test_frame.h"
 #include "view/viewer_state.h"
 
@@ -247,17 +248,8 @@ TEST(ToolLines, CursorAndPlaneEquationLinesReadBackInACylindricalFrame) {
 // ---- screen to model ---------------------------------------------------------------------
 
 TEST(CursorDrag, PixelsMapOntoTheLookAtPlane) {
-  Viewport_current = 0;
-  Viewport_rec &vp = Viewports[0];
-  const Viewport_rec saved = vp;
-  vp.x0 = 0, vp.x1 = 200, vp.y0 = 0, vp.y1 = 100;
-  float at[3], from[3], view[16], distance;
-  view_param(at, from, view, &distance, 0);
   // Looking down -z from 10 above the origin; the model untransformed.
-  const float new_at[3] = {0, 0, 0}, new_from[3] = {0, 0, 10};
-  float d = 0, v[16];
-  atfrom(new_at, new_from, &d, v);
-  view_param(const_cast<float *>(new_at), const_cast<float *>(new_from), v, &d, 1);
+  qtest::Looking_down looking;
   float m[16];
   int4x4(m);
   const float angle = 45;  // half height = distance
@@ -271,8 +263,6 @@ TEST(CursorDrag, PixelsMapOntoTheLookAtPlane) {
   translate_cursor_in_z(m, angle, &n[0], &n[1], &n[2]);
   const float toward_viewer[3] = {0, 0, 1};
   expect_vec(n, toward_viewer, 3, 1e-5f, "toward the viewer");
-  view_param(at, from, view, &distance, 1);
-  vp = saved;
 }
 
 }  // namespace

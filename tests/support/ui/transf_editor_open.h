@@ -1,0 +1,11 @@
+// The Transformation Editor opened on the in-process main window as the
+// Edit menu opens it: viewport 0 selected alone, rotating in the global
+// mode.
+#pragma once
+
+namespace qtest {
+
+// True when the main window is up and the editor managed.
+bool open_transformation_editor();
+
+}  // namespace qtest
