@@ -21,6 +21,7 @@
 #include "derived/clip.h"
 #include "derived/clip_section.h"
 #include "derived/ui/clip_section.h"
+#include "interact/ui/quad_sections.h"
 #include "editor_marks.h"
 #include "interact/tool_feedback.h"
 #include "model/part_attr.h"
@@ -159,7 +160,7 @@ TEST_F(ClipSectionModel, SetToolCoordsMovesTheCylinderAndRecordsItsLines) {
   EXPECT_EQ(qtest::xt_label_text(Clip_cylconsphradang_lbl), "Radius");
   const char *typed[7] = {"0.5", "0.25", "-1", "0", "1", "0", "0.75"};
   for (int k = 0; k < 7; k++) type(CLIPF_CYLCONSPH, k, typed[k], false);
-  Widget set = XtNameToWidget(Clip_cylsect_info, "*ClpDetEdCylConSphSetCoordButtonPushBG");
+  Widget set = XtNameToWidget(Clip_cylsect_info, "*ClpDetEdCylConSetPushBG");
   ASSERT_NE(set, nullptr);
   const std::string rec =
       qtest::recorded_lines([set] { XtCallCallbacks(set, XmNactivateCallback, nullptr); });

@@ -26,6 +26,7 @@
 #include "derived/clip_interactive.h"
 #include "derived/clip_section.h"
 #include "derived/ui/section_widgets.h"
+#include "interact/ui/quad_sections.h"
 #include "parts/part_apply.h"
 #include "ui/dialog_frame.h"
 #include "ui/interf_init.h"
@@ -48,7 +49,6 @@ Widget Clip_planeclptype_frame = nullptr, Clip_planeclptype_optmen = nullptr;
 Widget Clip_planeext_frame = nullptr, Clip_planeext_optmen = nullptr;
 Widget Clip_grid_form = nullptr;
 Widget Clip_revodist_list = nullptr, Clip_revorad_list = nullptr, Clip_revolist_scrollbar = nullptr;
-Widget Clip_cylconsphradang_lbl = nullptr, Clip_cylconsphradang_text = nullptr;
 Widget Clip_ijk_intrminaro = nullptr, Clip_ijk_intrscale = nullptr, Clip_ijk_intrplusaro = nullptr;
 Widget Clip_ijkslice_frame = nullptr, Clip_ijkslice_optmen = nullptr, Clip_ijkdim1_value = nullptr;
 Widget Clip_ijkdim2minmax_label = nullptr, Clip_ijkdim3minmax_label = nullptr;
@@ -623,19 +623,25 @@ Widget clip_gen_boxsect(Widget parent) {
   return form;
 }
 
+// Return in a field of the quadric tools' shared section carries the
+// field's clip slot: origin x y z 63-65, axis x y z 66-68, radius or angle 72.
+static void cylconsph_slot_chngCB(Widget w, XtPointer client, XtPointer call) {
+  const int slot = (int)(long)client;
+  clip_cylconsphtext_chngCB(w, field_client(slot == 72 ? 6 : slot - 63, slot), call);
+}
+
+// The cylinder, cone and sphere take the quadric tools' section in its
+// clip detail editor form; its fields are this section's group.
 Widget clip_gen_cylconsphsect(Widget parent) {
-  Widget form = rowcol(parent, "ClpDetEdCylConSphForm", false, false);
-  static const char *const Labels[] = {"ClpDetEdCylConSphPosLabel", "", "ClpDetEdCylConSphOrigLabel",
-                                       "Orig", "ClpDetEdCylConSphAxisLabel", "Axis"};
-  static const char *const Names[2][3] = {
-      {"ClpDetEdCylConSphOrigxText", "ClpDetEdCylConSphOrigyText", "ClpDetEdCylConSphOrigzText"},
-      {"ClpDetEdCylConSphAxisxText", "ClpDetEdCylConSphAxisyText", "ClpDetEdCylConSphAxiszText"}};
-  coord_grid(form, "ClpDetEdCylConSph", Labels, Names, 2, CLIPF_CYLCONSPH,
-             clip_cylconsphtext_chngCB, -1);
-  Clip_cylconsphradang_text = input(form, "ClpDetEdRadAng", "Angle", 11, 11, CLIPF_CYLCONSPH, 6, 72,
-                                    clip_cylconsphtext_chngCB, &Clip_cylconsphradang_lbl);
+  Quad_clip_handlers = {cylconsph_slot_chngCB, clip_get_coordsCB, clip_set_coordsCB};
+  Widget form = quad_gen_cylconsph_sect(parent, 0);
+  XtUnmanageChild(form);
+  const Widget made[7] = {Clip_cylconsphorgx_text, Clip_cylconsphorgy_text,
+                          Clip_cylconsphorgz_text, Clip_cylconsphaxsx_text,
+                          Clip_cylconsphaxsy_text, Clip_cylconsphaxsz_text,
+                          Clip_cylconsphradang_text};
+  for (int k = 0; k < 7; k++) Fields[CLIPF_CYLCONSPH][k] = made[k];
   Fields[CLIPF_RADANG_LBL][0] = Clip_cylconsphradang_lbl;
-  tool_buttons(form, "ClpDetEdCylConSphGetCoordButton", "ClpDetEdCylConSphSetCoordButton", 4);
   return form;
 }
 

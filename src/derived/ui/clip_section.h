@@ -26,7 +26,6 @@ extern Widget Clip_planeclptype_frame, Clip_planeclptype_optmen;
 extern Widget Clip_planeext_frame, Clip_planeext_optmen;
 extern Widget Clip_grid_form;
 extern Widget Clip_revodist_list, Clip_revorad_list, Clip_revolist_scrollbar;
-extern Widget Clip_cylconsphradang_lbl, Clip_cylconsphradang_text;
 
 extern Widget Clip_ijk_intrminaro, Clip_ijk_intrscale, Clip_ijk_intrplusaro;
 extern Widget Clip_ijkslice_frame, Clip_ijkslice_optmen, Clip_ijkdim1_value;
