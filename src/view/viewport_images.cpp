@@ -89,15 +89,6 @@ void read_window_image(int back) {
   }
 }
 
-void window_image_warm_up() {
-  if (!gwin_gl_ready() || windowed_stereo()) return;
-  check_size_parray();
-  int w, h;
-  if (!Parray || !window_size(&w, &h, Parray_size)) return;
-  read_window_image(1);
-  write_6dinput_window_image();
-}
-
 void write_6dinput_window_image() {
   if (!gwin_gl_ready()) return;
   bool missing = false;

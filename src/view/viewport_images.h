@@ -20,13 +20,6 @@ void read_6dinput_window_image();
 // Paints the saved picture into the back buffer(s); while a buffer is
 // missing the scene is redrawn there instead.
 void write_6dinput_window_image();
-// Reads the back buffer into the buffer and paints it back unchanged, once
-// the first frame is shown: the software GL makes the code of a pixel read
-// and of a pixel write when each is first used, and the buffer's pages are
-// touched then too (tens of milliseconds on a 1024 x 768 window), which the
-// first full redraw of a data read would otherwise wait for.  Nothing in
-// windowed stereo or without a GL window.
-void window_image_warm_up();
 // Repaints the picture saved for viewport-editing mode; with two displays
 // the scene is redrawn with the saved viewport locations.
 void restore_viewport_mode_image();

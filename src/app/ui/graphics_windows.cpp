@@ -177,7 +177,6 @@ void gwin_exposeCB(Widget w, XtPointer client, XtPointer call) {
     if (d == 0) main_execute_commandlinetasks();
   }
   redraw(d);
-  if (first && d == 0) window_image_warm_up();
 }
 
 // Resize of the display's normal or stereo form.
