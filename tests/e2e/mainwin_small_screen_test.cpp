@@ -15,6 +15,7 @@
 
 #include "client_proc.h"
 #include "harness.h"
+#include "toplevel_windows.h"
 #include "ui/interf_init.h"
 
 namespace {
@@ -36,27 +37,10 @@ struct Rect {
 // The viewable top-level window titled "Quivane" (the main shell) on the
 // display; false when there is none yet.
 bool main_window_rect(const std::string &display, Rect *r) {
-  Display *dpy = XOpenDisplay(display.c_str());
-  if (!dpy) return false;
-  bool found = false;
-  Window root, parent, *kids = nullptr;
-  unsigned int n = 0;
-  XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &kids, &n);
-  for (unsigned int i = 0; i < n && !found; i++) {
-    char *name = nullptr;
-    XWindowAttributes wa;
-    if (XFetchName(dpy, kids[i], &name) && name) {
-      if (std::string(name) == "Quivane" && XGetWindowAttributes(dpy, kids[i], &wa) &&
-          wa.map_state == IsViewable) {
-        *r = Rect{wa.x, wa.y, wa.width + 2 * wa.border_width, wa.height + 2 * wa.border_width};
-        found = true;
-      }
-      XFree(name);
-    }
-  }
-  if (kids) XFree(kids);
-  XCloseDisplay(dpy);
-  return found;
+  qtest::Toplevel_rect t;
+  if (!qtest::viewable_window_rect(display, "Quivane", &t)) return false;
+  *r = Rect{t.x, t.y, t.width + 2 * t.border, t.height + 2 * t.border};
+  return true;
 }
 
 class SmallScreen : public testing::Test {

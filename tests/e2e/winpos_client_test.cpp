@@ -22,6 +22,7 @@
 #include "state/ui/iconpanel.h"
 #include "state/winpos.h"
 #include "ui/menus.h"
+#include "toplevel_windows.h"
 #include "xt_shell.h"
 
 namespace {
@@ -32,27 +33,10 @@ struct Rect {
 
 // The viewable top-level window titled "Quivane" on the display.
 bool main_window_rect(const std::string &display, Rect *r) {
-  Display *dpy = XOpenDisplay(display.c_str());
-  if (!dpy) return false;
-  bool found = false;
-  Window root, parent, *kids = nullptr;
-  unsigned int n = 0;
-  XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &kids, &n);
-  for (unsigned int i = 0; i < n && !found; i++) {
-    char *name = nullptr;
-    XWindowAttributes wa;
-    if (XFetchName(dpy, kids[i], &name) && name) {
-      if (std::string(name) == "Quivane" && XGetWindowAttributes(dpy, kids[i], &wa) &&
-          wa.map_state == IsViewable) {
-        *r = Rect{wa.x, wa.y, wa.width, wa.height};
-        found = true;
-      }
-      XFree(name);
-    }
-  }
-  if (kids) XFree(kids);
-  XCloseDisplay(dpy);
-  return found;
+  qtest::Toplevel_rect t;
+  if (!qtest::viewable_window_rect(display, "Quivane", &t)) return false;
+  *r = Rect{t.x, t.y, t.width, t.height};
+  return true;
 }
 
 Widget prefs_row(const char *label) {

@@ -10,4 +10,13 @@ namespace qtest {
 // The titles (WM_NAME) of the viewable top-level windows of display.
 std::vector<std::string> viewable_window_titles(const std::string &display);
 
+// Place, size and border width of a viewable top-level window.
+struct Toplevel_rect {
+  int x = 0, y = 0, width = 0, height = 0, border = 0;
+};
+// The first viewable top-level window titled title on display; false when
+// there is none (yet).
+bool viewable_window_rect(const std::string &display, const std::string &title,
+                          Toplevel_rect *r);
+
 }  // namespace qtest
