@@ -96,7 +96,7 @@ void profile_set_coordsCB(Widget, XtPointer, XtPointer) {
   corners_from_fields(plane);
   if (Recrdr)
     for (int p = 0; p < 3; p++) {
-      char rec[160];
+      char rec[256];  // room for three coordinates of any size
       snprintf(rec, sizeof rec, "%s %s %d %f %f %f", "view_transf:", "plane", p + 1, plane[3 * p],
                plane[3 * p + 1], plane[3 * p + 2]);
       cmdrec(rec);
