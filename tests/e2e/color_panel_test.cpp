@@ -37,6 +37,7 @@
 #include "render/display.h"
 #include "test_part_list.h"
 #include "test_parts.h"
+#include "ui/color_chooser.h"
 #include "ui/menus.h"
 #include "ui/widget_helpers.h"
 #include "variables/variables.h"
@@ -216,6 +217,23 @@ TEST_F(ColorPanel, ColourFieldsSetTheSelectedPart) {
   EXPECT_FLOAT_EQ(attrs(1)[SLOT_RGB_G], 0.5f);
   EXPECT_FLOAT_EQ(attrs(1)[SLOT_RGB_B], 0.0f);
   EXPECT_EQ(attrs(Trace_part)[SLOT_RGB_R], other) << "not selected";
+}
+
+TEST_F(ColorPanel, MixAppliesTheChosenColourThroughTheFields) {
+  select_rows({1});
+  XmTextFieldSetString(Featintr_colred_text, const_cast<char *>("0.10"));
+  XmTextFieldSetString(Featintr_colgrn_text, const_cast<char *>("0.20"));
+  XmTextFieldSetString(Featintr_colblu_text, const_cast<char *>("0.30"));
+  qtest::xt_activate(Featintr_colmix_button);
+  ASSERT_NE(Colorselect_dialog, nullptr);
+  EXPECT_TRUE(XtIsManaged(Colorselect_dialog));
+  colorsel_color_init(1.0f, 0.5f, 0.0f);  // the colour the user mixes
+  colorsel_applyCB(nullptr, nullptr, nullptr);
+  EXPECT_EQ(qtest::xt_field_text(Featintr_colgrn_text), "0.50");
+  EXPECT_FLOAT_EQ(attrs(1)[SLOT_RGB_R], 1.0f);
+  EXPECT_FLOAT_EQ(attrs(1)[SLOT_RGB_G], 0.5f);
+  EXPECT_FLOAT_EQ(attrs(1)[SLOT_RGB_B], 0.0f);
+  colorsel_cancelCB(nullptr, nullptr, nullptr);
 }
 
 TEST_F(ColorPanel, FillingShowsTheVectorAndItsComponent) {
