@@ -56,9 +56,14 @@ int intrclr_type_chng(int what, int selected, int var_row, int component) {
       return -1;
     }
     snprintf(Data_variable_name, sizeof Data_variable_name, "%s", v.name);
-    // The palette key comes with the activation; a failed activation has
-    // told the user and leaves the parts as they were.
-    if (!v.active && (var_active(1, 0) < 0 || !Variables[var_row].active)) return -1;
+    // The palette key comes with the activation, which may gather the
+    // table afresh: the row is looked up again by name.  A failed
+    // activation has told the user and leaves the parts as they were.
+    if (!v.active) {
+      if (var_active(1, 0) < 0) return -1;
+      var_row = varindx_by_name(Data_variable_name);
+      if (var_row < 0 || !Variables[var_row].active) return -1;
+    }
     const Variable_rec &now = Variables[var_row];
     if (now.palette_id <= 0) {
       disperr("The variable has no palette to color by.");

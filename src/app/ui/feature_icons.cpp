@@ -173,8 +173,8 @@ void main_feature_modhighlight_windep(int old_id, int new_id) {
 }
 
 // A feature folder's panel builder creates its form in the interaction
-// area without naming this table: the first form of the area that no row
-// holds becomes row id's panel.  Every panel's variable list takes the
+// area without naming this table: once it has built, the first form of the
+// area that no row holds becomes row id's panel.  Every panel's variable list takes the
 // shared list callbacks once.
 static void adopt_feature_panel(int id) {
   if (!Feature_tbl[id].panel && Main_interact_rowcol) {
@@ -198,8 +198,9 @@ int main_interact_managethis(int id, int count, int *internal, int *numbers) {
   if (id < 0 || id >= FEATURE_ROWS) return -1;
   main_feature_modhighlight_windep(Interact_area_current, id);
   Interact_area_current = id;
-  if (Feature_tbl[id].builder) Feature_tbl[id].builder(Main_interact_rowcol, count, internal, numbers);
-  adopt_feature_panel(id);
+  if (Feature_tbl[id].builder &&
+      Feature_tbl[id].builder(Main_interact_rowcol, count, internal, numbers) > 0)
+    adopt_feature_panel(id);
   for (int r = 0; r < FEATURE_ROWS; r++) {
     Widget panel = Feature_tbl[r].panel;
     if (!panel) continue;
