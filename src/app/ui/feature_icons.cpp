@@ -22,6 +22,7 @@
 #include "parts/ui/displace.h"
 #include "query/ui/query_panels.h"
 #include "ui/balloon_help.h"
+#include "ui/feature_panels.h"
 #include "ui/general_windep.h"
 #include "ui/textc_windep.h"
 #include "variables/ui/variables_windep.h"
@@ -175,6 +176,7 @@ int main_interact_managethis(int id, int count, int *internal, int *numbers) {
   main_feature_modhighlight_windep(Interact_area_current, id);
   Interact_area_current = id;
   if (Feature_tbl[id].builder) Feature_tbl[id].builder(Main_interact_rowcol, count, internal, numbers);
+  if (!Feature_tbl[id].panel) Feature_tbl[id].panel = feature_panel_registered(id);
   for (int r = 0; r < FEATURE_ROWS; r++) {
     Widget panel = Feature_tbl[r].panel;
     if (!panel) continue;
