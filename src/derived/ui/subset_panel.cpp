@@ -2,9 +2,7 @@
 #include "derived/ui/subset_panel.h"
 
 #include <Xm/Form.h>
-#include <Xm/LabelG.h>
 #include <Xm/List.h>
-#include <Xm/PushB.h>
 #include <Xm/RowColumn.h>
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
@@ -14,6 +12,7 @@
 
 #include "derived/subset_panel.h"
 #include "derived/ui/derived_panels.h"
+#include "derived/ui/section_widgets.h"
 #include "model/part_table.h"
 #include "ui/feature_panels.h"
 #include "ui/general_windep.h"
@@ -37,23 +36,6 @@ int Show = SUBSET_SHOW_ELEMENTS;
 void below(Widget w, Widget above) {
   XtVaSetValues(w, XmNtopAttachment, above ? XmATTACH_WIDGET : XmATTACH_FORM, XmNtopWidget, above,
                 XmNtopOffset, 5, XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, 5, nullptr);
-}
-
-Widget button(Widget parent, const char *name, const char *text, XtCallbackProc cb,
-              XtPointer client) {
-  XmString s = qvn_xmstring(text);
-  Widget b = XtVaCreateManagedWidget(name, xmPushButtonWidgetClass, parent, XmNlabelString, s,
-                                     nullptr);
-  XmStringFree(s);
-  XtAddCallback(b, XmNactivateCallback, cb, client);
-  return b;
-}
-
-Widget label(Widget parent, const char *name, const char *text) {
-  XmString s = qvn_xmstring(text);
-  Widget l = XtVaCreateManagedWidget(name, xmLabelGadgetClass, parent, XmNlabelString, s, nullptr);
-  XmStringFree(s);
-  return l;
 }
 
 void fill_rows(Widget list, const std::vector<std::string> &rows) {
@@ -95,7 +77,7 @@ void intrsubset_refresh_frompartlist(Widget list, const Subset_linfo_rec *head) 
 
 Widget intrsubset_gen_sect(Widget parent) {
   Form = XmCreateForm(parent, const_cast<char *>("PartIntrSubsForm"), nullptr, 0);
-  Widget from = label(Form, "PartIntrSubsFromLabel", "From Part");
+  Widget from = section_label(Form, "PartIntrSubsFromLabel", "From Part");
   below(from, nullptr);
   Arg a[3];
   Cardinal n = 0;
@@ -112,19 +94,19 @@ Widget intrsubset_gen_sect(Widget parent) {
   Widget add_row = XtVaCreateManagedWidget("PartIntrSubsAddRow", xmRowColumnWidgetClass, Form,
                                            XmNorientation, XmHORIZONTAL, nullptr);
   below(add_row, XtParent(Featintr_subsetfrom_list));
-  label(add_row, "PartIntrSubsAddLabel", "Add Part");
+  section_label(add_row, "PartIntrSubsAddLabel", "Add Part");
   Featintr_subsetadd_text = XtVaCreateManagedWidget("PartIntrSubsAddText", xmTextFieldWidgetClass,
                                                     add_row, XmNcolumns, 6, nullptr);
   XtAddCallback(Featintr_subsetadd_text, XmNactivateCallback, intrsubset_add_frompartCB, nullptr);
-  Widget del = button(Form, "PartIntrSubsDelete", "Delete Part", intrsubset_delete_frompartCB,
-                      nullptr);
+  Widget del = section_button(Form, "PartIntrSubsDelete", "Delete Part", intrsubset_delete_frompartCB,
+                              0);
   below(del, add_row);
 
   Which_optmen = XtarvCreateOptionMenu(Form, "PartIntrSubsWhich", "Show", nullptr, 0,
                                        Featintr_subsetwhich_menu, 2, 0);
   below(Which_optmen, del);
   XtManageChild(Which_optmen);
-  Widget ex = label(Form, "PartIntrSubsExLabel", "(Ex.1,3,100-250)");
+  Widget ex = section_label(Form, "PartIntrSubsExLabel", "(Ex.1,3,100-250)");
   below(ex, Which_optmen);
   n = 0;
   Arg t[4];
@@ -138,13 +120,13 @@ Widget intrsubset_gen_sect(Widget parent) {
   below(XtParent(Featintr_subsetwhich_text), ex);
   XtManageChild(Featintr_subsetwhich_text);
 
-  Widget create = button(Form, "PartIntrSubsCreat", "      Create      ", intrsubset_createCB,
-                         nullptr);
+  Widget create = section_button(Form, "PartIntrSubsCreat", "      Create      ", intrsubset_createCB,
+                                 0);
   below(create, XtParent(Featintr_subsetwhich_text));
-  Widget update = button(Form, "PartIntrSubsUpdt", "    Update    ", intrsubset_updateCB, nullptr);
+  Widget update = section_button(Form, "PartIntrSubsUpdt", "    Update    ", intrsubset_updateCB, 0);
   below(update, create);
-  Widget help = button(Form, "PartIntrSubsHelp", "  Help...  ", info_manCB,
-                       (XtPointer) "HT-Viz-SubsetParts");
+  Widget help = section_button(Form, "PartIntrSubsHelp", "  Help...  ", info_manCB,
+                               (long)"HT-Viz-SubsetParts");
   below(help, update);
 
   Subset_panel_calls.list_fill = hook_fill;
