@@ -159,4 +159,23 @@ TEST_F(SubsetPanel, UpdateHandsTheWrittenDescriptionToTheApply) {
   EXPECT_STREQ(Part_mod_subsetdesc, "part_num 3 nodes: elems: 1,3 part_num 12 nodes: elems: 4-6 ");
 }
 
+// A parent that no longer exists is not listed: the rows after it still
+// edit their own entries.
+TEST_F(SubsetPanel, RowsAfterAnUnlistedEntryEditTheirOwnEntries) {
+  Part_rec *sub = part(30, 0, "sub", 0, PART_SUBSET);
+  sub->creation_desc =
+      strdup("part_num 3 nodes: elems: 1 part_num 99 nodes: elems: 2 part_num 7 nodes: elems: 3 ");
+  const int number = 30;
+  intrsubset_init_sect(1, &number);
+  EXPECT_EQ(Rows, (std::vector<std::string>{" 3-(C1) three", " 7-(C1) seven"}));
+  intrsubset_frompart_select(2, 1);
+  EXPECT_EQ(Text, "3 ");
+  EXPECT_EQ(intrsubset_shown_position(), 3);
+  type("4-5");
+  intrsubset_frompart_select(1, 1);
+  EXPECT_EQ(Text, "1 ");
+  intrsubset_frompart_select(2, 1);
+  EXPECT_EQ(Text, "4-5");
+}
+
 }  // namespace
