@@ -24,6 +24,7 @@
 #include "parts/ui/displace.h"
 #include "query/ui/query_panels.h"
 #include "ui/balloon_help.h"
+#include "ui/feature_panels.h"
 #include "ui/general_windep.h"
 #include "ui/textc_windep.h"
 #include "variables/ui/variables_windep.h"
@@ -198,9 +199,13 @@ int main_interact_managethis(int id, int count, int *internal, int *numbers) {
   if (id < 0 || id >= FEATURE_ROWS) return -1;
   main_feature_modhighlight_windep(Interact_area_current, id);
   Interact_area_current = id;
-  if (Feature_tbl[id].builder &&
-      Feature_tbl[id].builder(Main_interact_rowcol, count, internal, numbers) > 0)
-    adopt_feature_panel(id);
+  const int built = Feature_tbl[id].builder
+                        ? Feature_tbl[id].builder(Main_interact_rowcol, count, internal, numbers)
+                        : 0;
+  // A panel its builder registered by feature is taken first; else the
+  // form a builder that built one left unclaimed in the area.
+  if (!Feature_tbl[id].panel) Feature_tbl[id].panel = feature_panel_registered(id);
+  if (built > 0) adopt_feature_panel(id);
   for (int r = 0; r < FEATURE_ROWS; r++) {
     Widget panel = Feature_tbl[r].panel;
     if (!panel) continue;

@@ -19,6 +19,7 @@
 #include "derived/ui/iso_section.h"
 #include "derived/ui/profile_section.h"
 #include "derived/ui/section_widgets.h"
+#include "derived/ui/subset_panel.h"
 #include "parts/part_apply.h"
 #include "parts/ui/part_detedit_windep.h"
 #include "ui/widget_helpers.h"
@@ -39,17 +40,7 @@ void take_ranges() {
   XtFree(t);
 }
 
-void list_refresh() {
-  if (!Subset_from_list) return;
-  XmListDeleteAllItems(Subset_from_list);
-  for (const Subset_linfo_rec *e = Part_wrking_subset_linfo; e; e = e->next) {
-    const std::string item = subset_list_item(e->part_id);
-    if (item.empty()) continue;
-    XmString s = XmStringCreateLocalized(const_cast<char *>(item.c_str()));
-    XmListAddItemUnselected(Subset_from_list, s, 0);
-    XmStringFree(s);
-  }
-}
+void list_refresh() { intrsubset_refresh_frompartlist(Subset_from_list, Part_wrking_subset_linfo); }
 
 void show_ranges() {
   if (!Subset_which_text) return;
