@@ -17,11 +17,13 @@
 #include "derived/iso_interactive.h"
 #include "derived/iso_realtime.h"
 #include "derived/iso_section.h"
+#include "derived/profile.h"
 #include "derived/profile_cmds.h"
 #include "derived/subset_cmds.h"
 #include "derived/subset_part.h"
 #include "parts/create_prepare.h"
 #include "parts/modatr.h"
+#include "parts/part_apply.h"
 #include "parts/part_delete.h"
 #include "parts/part_deteditor.h"
 #include "parts/read.h"
@@ -57,6 +59,8 @@ void derived_install_part_routines() {
   Part_cutter = cutter;
   Iso_realtime_value_refresh = iso_intervalue_refresh;
   Part_subset_create_prepare = subset_prepare_createdesc;
+  Part_default_size[PART_PROFILE] = default_profile_size;
+  Part_default_size[PART_ELEVATED] = default_elev_surf_size;
   part_rout_install(PART_CLIP, PART_ROUT_ROW(clip));
   part_rout_install(PART_CONTOUR, PART_ROUT_ROW(contour));
   // discrete particles are made like model parts (parts/ fills those) and

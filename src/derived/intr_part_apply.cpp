@@ -1,29 +1,120 @@
-// Quick-interaction apply (see intr_part_apply.h).
+// Quick-interaction apply and default scale (see intr_part_apply.h).
 #include "derived/intr_part_apply.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
+#include "base/screen.h"
+#include "client/cmd_tables.h"
+#include "derived/elevsurf.h"
+#include "derived/profile.h"
+#include "flow/arrows.h"
+#include "model/part_attr.h"
+#include "model/part_table.h"
+#include "model/variables.h"
 #include "parts/attribute.h"
 #include "parts/part_apply.h"
+#include "parts/part_record.h"
+#include "variables/variables_dlog.h"
+
+namespace {
+
+enum { SLOT_VAR_TYPE = 46, SLOT_COMP_X = 47, SLOT_COMP_Y = 48, SLOT_COMP_Z = 49,
+       SLOT_VAR_ID = 50 };
+
+// The main list's selection, or {-1} with *defaults set when nothing is
+// selected, an entry is -1, or (for any_type false) a part is not of type.
+std::vector<int> quick_targets(int type, bool any_type, int *defaults) {
+  int count = 0, *internal = nullptr, *numbers = nullptr;
+  const int got = part_selected_parts_windep
+                      ? part_selected_parts_windep(0, &count, &internal, &numbers)
+                      : 0;
+  std::vector<int> list;
+  if (got == 1 && numbers)
+    for (int k = 0; k < count; k++) list.push_back(numbers[k]);
+  free(internal);
+  free(numbers);
+  *defaults = list.empty();
+  for (int n : list)
+    if (n == -1 || (!any_type && get_part_type(n) != type)) {
+      *defaults = 1;
+      break;
+    }
+  if (*defaults) list.assign(1, -1);
+  return list;
+}
+
+// Feature panel whose variable list a default scale of type reads.
+int scale_panel(int type) {
+  switch (type) {
+    case PART_PROFILE: return 8;
+    case PART_ARROW: return 5;
+    case PART_ELEVATED: return 7;
+    default: return -1;
+  }
+}
+
+}  // namespace
 
 int intrgenpart_attr_apply(int type) {
   if (type < 0 || type >= PART_ROUT_ROWS) return -1;
   const Part_rout_rec &rout = Part_rout[type];
-  if (rout.check_values && !rout.check_values(108, Part_modchng_flags, Part_mod_attr)) {
-    part_clear_chngflags(Part_modchng_flags);
+  if (rout.check_values && !rout.check_values(108, Part_modchng_flags, Part_mod_attr)) return -1;
+  int defaults = 0;
+  std::vector<int> targets = quick_targets(type, type == PART_MODEL, &defaults);
+  if (defaults) part_rec_selparts(CMD_CAT_PART, 0, nullptr, -1);
+  part_apply(PART_SRC_QINTR, type, defaults, Part_mod_attr, Part_modchng_flags, Part_mod_desc, 0,
+             Part_mod_subsetdesc, (int)targets.size(), targets.data(), 0, 0);
+  // A defaults change must not stand for a selection: the next selection
+  // of parts is recorded in full.
+  if (defaults) part_rec_selparts(CMD_CAT_PART, 0, nullptr, -1);
+  part_clear_chngflags(Part_modchng_flags);
+  return 1;
+}
+
+int intrgenpart_scale_default(int type, float *first, float *second) {
+  const int panel = scale_panel(type);
+  if (panel < 0 || !first) return -1;
+  int defaults = 0;
+  std::vector<int> targets = quick_targets(type, false, &defaults);
+  float attr[PART_ATTR_SLOTS] = {};
+  char desc[PART_DESC_TEXT] = "";
+  if (part_attributes(targets[0], type, attr, nullptr, desc, nullptr, 0) != 1) {
+    disperr("Error allocating parts to calculate defaults.");
     return -1;
   }
-  int count = 0, *internal = nullptr, *numbers = nullptr;
-  int selected = part_selected_parts_windep
-                     ? part_selected_parts_windep(0, &count, &internal, &numbers)
-                     : 0;
-  free(internal);
-  // Every selected part takes the change, whatever its type; with nothing
-  // selected the type's defaults do.
-  int defaults = -1;
-  int defaults_flag = selected != 1 || count <= 0 || !numbers;
-  part_apply(PART_SRC_QINTR, type, defaults_flag, Part_mod_attr, Part_modchng_flags, Part_mod_desc,
-             0, nullptr, defaults_flag ? 1 : count, defaults_flag ? &defaults : numbers, 0, 0);
-  free(numbers);
+  if (defaults) {
+    int single = -1, *several = nullptr, count = 0;
+    const int got = var_index_from_list(6 + panel, Main_var_liststype[panel], Var_listbycase,
+                                        &single, &several, &count);
+    free(several);
+    if (got != 1 || !Variables || single < 0 || single >= Var_avail_cnt) {
+      disperr("Please select one variable first.");
+      return -1;
+    }
+    Variable_rec &v = Variables[single];
+    if (type == PART_ARROW && v.type != 1) {
+      disperr("Variable for vector arrows must be a Vector.");
+      return -1;
+    }
+    snprintf(Data_variable_name, sizeof Data_variable_name, "%s", v.name);
+    if (!v.active) var_active(1, 0);
+    attr[SLOT_VAR_TYPE] = (float)v.type;
+    attr[SLOT_VAR_ID] = (float)v.id;
+  }
+  const int var = (int)attr[SLOT_VAR_ID];
+  const float cx = std::trunc(attr[SLOT_COMP_X]), cy = std::trunc(attr[SLOT_COMP_Y]),
+              cz = std::trunc(attr[SLOT_COMP_Z]);
+  float scale = 0.0f, offset = 0.0f;
+  if (type == PART_PROFILE)
+    default_profile_size(var, cx, cy, cz, &scale, &offset);
+  else if (type == PART_ELEVATED)
+    default_elev_surf_size(var, cx, cy, cz, &scale, &offset);
+  else
+    default_arrow_size((int)targets.size(), targets.data(), var, &scale);
+  *first = scale;
+  if (second && type != PART_ARROW) *second = offset;
   return 1;
 }

@@ -4,6 +4,7 @@
 #include "base/hooks.h"
 #include "client/command_dlog.h"
 #include "model/annotation.h"
+#include "model/palette.h"
 #include "palette/annot_codes.h"
 #include "palette/annot_legend.h"
 #include "palette/annot_logo.h"
@@ -12,6 +13,7 @@
 #include "palette/palette_attr.h"
 #include "palette/palette_cmdproc.h"
 #include "palette/palette_range.h"
+#include "parts/modatr.h"
 #include "render/display.h"
 #include "variables/var_table.h"
 #include "variables/variables_dlog.h"
@@ -29,6 +31,14 @@ static int display_bounds(int *xmin, int *xmax, int *ymin, int *ymax) {
   return *xmax >= *xmin && *ymax >= *ymin && *xmin >= 0 && *ymin >= 0;
 }
 
+// The id of the variable owning palette (key, component); -2 when there is
+// no such palette.  A part change needs it to keep a colouring whose
+// variable exists.
+static int palette_owner(int key, int component) {
+  Palette_rec *p = nullptr;
+  return find_palette(key, component, &p) == 1 && p ? p->var_id : -2;
+}
+
 void palette_install_hooks() {
   Annot_calls.expand = load_dynamic_strings;
   Annot_calls.read_logo = read_xpm_file;
@@ -42,4 +52,5 @@ void palette_install_hooks() {
   Var_palette_calls.scalar_min_max = get_scalar_min_max;
   Var_palette_calls.vector_min_max = vector_range;
   Var_neighbour_calls.palette_summary = fncedt_varpal_reinit;
+  Modatr_calls.palette_variable = palette_owner;
 }

@@ -551,13 +551,17 @@ void part_nodesizeby_dependency(int size_by, int which) {
   if (Part_apply_windep.nodevar_menu) Part_apply_windep.nodevar_menu(m, kind, sensitive);
 }
 
+Part_default_size_fn Part_default_size[PART_TYPES] = {};
+
 void part_scale_default(int type, float *scale, float *offset) {
   if (!scale || !offset) return;
-  if (Part_wrking_attr[SLOT_CREATE_VARIABLE] == -1.0f) {
+  const float *a = Part_wrking_attr;
+  if (a[SLOT_CREATE_VARIABLE] == -1.0f) {
     *scale = 1.0f;
     *offset = 0.0f;
+  } else if (type >= 0 && type < PART_TYPES && Part_default_size[type]) {
+    // The component is taken as whole numbers.
+    Part_default_size[type](our_rint(a[SLOT_CREATE_VARIABLE]), (float)(int)a[47], (float)(int)a[48],
+                            (float)(int)a[49], scale, offset);
   }
-  // The profile, arrow and elevated-surface sizes come with those features;
-  // until then the outputs are left as they are.
-  (void)type;
 }

@@ -9,6 +9,7 @@
 // flags live with the detail editor (part_deteditor.h).
 #pragma once
 
+#include "model/part_table.h"
 #include "parts/part_deteditor.h"
 
 #define PART_DESC_TEXT 50  // pending description: 49 characters and the NUL
@@ -89,6 +90,12 @@ void part_nodesizeby_dependency(int size_by, int which);
 // Default scale and offset of the profile, arrow and elevated-surface
 // creation sections.
 void part_scale_default(int type, float *scale, float *offset);
+// The default size routine of a part type for part_scale_default (variable
+// id and component; set by the features that compute one, null: the
+// outputs stay as they are).
+typedef void (*Part_default_size_fn)(int var_id, float cx, float cy, float cz, float *scale,
+                                     float *offset);
+extern Part_default_size_fn Part_default_size[PART_TYPES];
 
 // Sets the command-side selection to count numbers (count 0: none). 1, or
 // -1 when the list cannot be allocated.

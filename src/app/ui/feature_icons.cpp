@@ -3,6 +3,7 @@
 // builders' subsystems; here they are only managed and unmanaged.
 #include "app/ui/feature_icons.h"
 
+#include <Xm/Form.h>
 #include <Xm/PushB.h>
 #include <Xm/ScrollBar.h>
 #include <Xm/Xm.h>
@@ -12,6 +13,7 @@
 
 #include "anim/ui/anim_panels.h"
 #include "app/ui/detail_editor.h"
+#include "app/ui/main_toggles.h"
 #include "app/ui/main_window.h"
 #include "app/ui/part_list.h"
 #include "derived/ui/derived_panels.h"
@@ -22,6 +24,7 @@
 #include "parts/ui/displace.h"
 #include "query/ui/query_panels.h"
 #include "ui/balloon_help.h"
+#include "ui/feature_panels.h"
 #include "ui/general_windep.h"
 #include "ui/textc_windep.h"
 #include "variables/ui/variables_windep.h"
@@ -170,11 +173,39 @@ void main_feature_modhighlight_windep(int old_id, int new_id) {
   if (now) XmChangeColor(now, Green.pixel);
 }
 
+// A feature folder's panel builder creates its form in the interaction
+// area without naming this table: once it has built, the first form of the
+// area that no row holds becomes row id's panel.  Every panel's variable list takes the
+// shared list callbacks once.
+static void adopt_feature_panel(int id) {
+  if (!Feature_tbl[id].panel && Main_interact_rowcol) {
+    WidgetList kids = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(Main_interact_rowcol, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+    for (Cardinal k = 0; k < n && !Feature_tbl[id].panel; k++) {
+      bool held = false;
+      for (int r = 0; r < FEATURE_ROWS && !held; r++) held = Feature_tbl[r].panel == kids[k];
+      if (!held && XmIsForm(kids[k])) Feature_tbl[id].panel = kids[k];
+    }
+  }
+  for (Widget list : Main_var_lists)
+    if (list && XtHasCallbacks(list, XmNsingleSelectionCallback) == XtCallbackHasNone) {
+      XtAddCallback(list, XmNsingleSelectionCallback, main_varlist_selectCB, nullptr);
+      XtAddCallback(list, XmNdefaultActionCallback, main_varlist_selectdblCB, nullptr);
+    }
+}
+
 int main_interact_managethis(int id, int count, int *internal, int *numbers) {
   if (id < 0 || id >= FEATURE_ROWS) return -1;
   main_feature_modhighlight_windep(Interact_area_current, id);
   Interact_area_current = id;
-  if (Feature_tbl[id].builder) Feature_tbl[id].builder(Main_interact_rowcol, count, internal, numbers);
+  const int built = Feature_tbl[id].builder
+                        ? Feature_tbl[id].builder(Main_interact_rowcol, count, internal, numbers)
+                        : 0;
+  // A panel its builder registered by feature is taken first; else the
+  // form a builder that built one left unclaimed in the area.
+  if (!Feature_tbl[id].panel) Feature_tbl[id].panel = feature_panel_registered(id);
+  if (built > 0) adopt_feature_panel(id);
   for (int r = 0; r < FEATURE_ROWS; r++) {
     Widget panel = Feature_tbl[r].panel;
     if (!panel) continue;

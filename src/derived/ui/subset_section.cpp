@@ -13,9 +13,13 @@
 
 #include "derived/subset_cmds.h"
 #include "derived/ui/clip_section.h"
+#include "derived/ui/contour_section.h"
 #include "derived/ui/devsrf_section.h"
+#include "derived/ui/elevsrf_section.h"
 #include "derived/ui/iso_section.h"
+#include "derived/ui/profile_section.h"
 #include "derived/ui/section_widgets.h"
+#include "derived/ui/subset_panel.h"
 #include "parts/part_apply.h"
 #include "parts/ui/part_detedit_windep.h"
 #include "ui/widget_helpers.h"
@@ -36,17 +40,7 @@ void take_ranges() {
   XtFree(t);
 }
 
-void list_refresh() {
-  if (!Subset_from_list) return;
-  XmListDeleteAllItems(Subset_from_list);
-  for (const Subset_linfo_rec *e = Part_wrking_subset_linfo; e; e = e->next) {
-    const std::string item = subset_list_item(e->part_id);
-    if (item.empty()) continue;
-    XmString s = XmStringCreateLocalized(const_cast<char *>(item.c_str()));
-    XmListAddItemUnselected(Subset_from_list, s, 0);
-    XmStringFree(s);
-  }
-}
+void list_refresh() { intrsubset_refresh_frompartlist(Subset_from_list, Part_wrking_subset_linfo); }
 
 void show_ranges() {
   if (!Subset_which_text) return;
@@ -152,9 +146,12 @@ Widget subset_gen_createsect(Widget parent) {
 }
 
 void derived_ui_install() {
+  Part_create_sect_builder[3] = contour_gen_createsect;  // feature row of contours
   Part_create_sect_builder[4] = iso_gen_createsect;      // feature row of iso parts
   Part_create_sect_builder[6] = clip_gen_createsect;     // feature row of clip parts
+  Part_create_sect_builder[8] = elevsrf_gen_createsect;  // of elevated surfaces
   Part_create_sect_builder[9] = subset_gen_createsect;   // feature row of subset parts
+  Part_create_sect_builder[10] = profile_gen_createsect; // of profiles
   Part_create_sect_builder[11] = devsrf_gen_createsect;  // and of developed surfaces
   Subset_section_calls.list_refresh = list_refresh;
   Subset_section_calls.show_ranges = show_ranges;

@@ -14,7 +14,9 @@
 #include "app/ui/detail_editor.h"
 #include "base/screen.h"
 #include "model/variables.h"
+#include "variables/var_table.h"
 #include "ui/general_windep.h"
+#include "ui/textc_windep.h"
 #include "ui/widget_helpers.h"
 
 Widget Variables_dialog = nullptr;
@@ -47,6 +49,55 @@ Widget var_list_widget(int code) {
   if (code > 0 && code < 6) return Var_dialog_lists[code];
   if (code >= 6 && code < VAR_LIST_CODES) return Main_var_lists[code - 6];
   return nullptr;
+}
+
+// ---- the feature panels' lists ------------------------------------------------------------
+
+Widget var_panel_list(Widget form, const char *name, int feature, int kind) {
+  Arg a[4];
+  Cardinal n = 0;
+  const int width = 23 * (Menu_font_width > 0 ? Menu_font_width : 8);
+  XtSetArg(a[n], XmNwidth, width); n++;
+  XtSetArg(a[n], XmNvisibleItemCount, 6); n++;
+  XtSetArg(a[n], XmNselectionPolicy, XmSINGLE_SELECT); n++;
+  XtSetArg(a[n], XmNlistSizePolicy, XmCONSTANT); n++;
+  Widget list = XmCreateScrolledList(form, const_cast<char *>(name), a, n);
+  XtManageChild(list);
+  if (feature >= 0 && feature < VAR_PANEL_LISTS) {
+    Main_var_lists[feature] = list;
+    Main_var_liststype[feature] = kind;
+  }
+  return list;
+}
+
+void var_panel_list_fill(Widget list, int kind) {
+  var_mainlist_updt();
+  XmListDeleteAllItems(list);
+  for (int pos = 1;; pos++) {
+    const int row = var_index_from_pos(pos, kind, Var_listbycase);
+    if (row < 0) break;
+    XmString s = qvn_xmstring(Variables[row].name);
+    XmListAddItemUnselected(list, s, 0);
+    XmStringFree(s);
+  }
+}
+
+void var_panel_list_show_row(Widget list, int kind, int r) {
+  const int pos = r >= 0 && r < Var_avail_cnt && Variables
+                      ? var_pos_from_uniqid(Variables[r].uniq_id, kind, Var_listbycase)
+                      : -1;
+  const int item = pos >= 0 ? pos + 1 : 1;
+  XmListSelectPos(list, item, False);
+  XmListSetPos(list, item);
+}
+
+int var_panel_list_selected_row(Widget list, int kind, int *count) {
+  int *positions = nullptr, n = 0, row = -1;
+  if (list && XmListGetSelectedPos(list, &positions, &n) && n == 1)
+    row = var_index_from_pos(positions[0], kind, Var_listbycase);
+  XtFree(reinterpret_cast<char *>(positions));
+  if (count) *count = n;
+  return row;
 }
 
 // ---- the lists as the logic sees them ---------------------------------------------------

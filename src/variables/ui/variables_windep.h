@@ -40,6 +40,19 @@ extern Widget Main_var_lists[VAR_PANEL_LISTS];  // variable list of each feature
 // dialogs that build them; null = none.
 extern Widget Var_dialog_lists[6];
 
+// A feature panel's scrolled variable list named name in form (23 menu-font
+// characters wide, 6 rows, single selection), managed and kept as panel
+// list feature showing kind.  The list; its scrolled window is its parent.
+Widget var_panel_list(Widget form, const char *name, int feature, int kind);
+// Refills a panel's list with the names of the variables of its kind.
+void var_panel_list_fill(Widget list, int kind);
+// Selects (unnotified) and scrolls to the entry of table row r in a panel's
+// list, or the first entry when r is not listed.
+void var_panel_list_show_row(Widget list, int kind, int r);
+// The table row of a panel list's one selected entry, -1 unless exactly one
+// is selected; *count receives how many are.
+int var_panel_list_selected_row(Widget list, int kind, int *count);
+
 // The list widget of a list code, or null.
 Widget var_list_widget(int code);
 

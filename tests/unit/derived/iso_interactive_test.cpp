@@ -5,6 +5,7 @@
 // fields and the isovolume case.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "cmd_lines.h"
 #include "derived/iso.h"
 #include "derived/iso_interactive.h"
+#include "derived/iso_panel.h"
 #include "derived/iso_realtime.h"
 #include "model/part_attr.h"
 #include "parts/modatr.h"
@@ -198,6 +200,49 @@ TEST_F(IsoInteractive, ControlsFollowTheSelection) {
   EXPECT_EQ(Iso_interactive_controls[0].menu_sensitive, 0);
   EXPECT_EQ(Iso_interactive_controls[0].range_sensitive, 0);
   EXPECT_EQ(Iso_interactive_controls[0].delta_sensitive, 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<int> Main_list;
+int main_list(int, int *count, int **internal, int **numbers) {
+  *count = (int)Main_list.size();
+  *internal = nullptr;
+  *numbers = nullptr;
+  if (Main_list.empty()) return 0;
+  *numbers = (int *)malloc(sizeof(int) * Main_list.size());
+  memcpy(*numbers, Main_list.data(), sizeof(int) * Main_list.size());
+  return 1;
+}
+
+// The quick panel's slider: a click without a drag takes the selection and
+// moves the value once; a drag keeps the parts it started with.
+TEST_F(IsoInteractive, QuickPanelSliderTakesTheSelectionAtItsFirstMovement) {
+  three_parts();
+  auto keep = part_selected_parts_windep;
+  part_selected_parts_windep = main_list;
+  Main_list = {11};
+  intriso_interslider_chng(-50);
+  EXPECT_FLOAT_EQ(value(11), 2.5f);
+  EXPECT_EQ(Isointr_need_partlistreinit, 1);
+  EXPECT_EQ(Isointr_part_cnt, 0);
+  EXPECT_EQ(Iso_interactive_initflg, 0);
+  // A drag started over part 12 stays with it when the selection changes.
+  Main_list = {12};
+  EXPECT_EQ(intriso_interslider_movmnt(50), 1);
+  Main_list = {13};
+  intriso_interslider_chng(50);
+  EXPECT_FLOAT_EQ(value(12), 7.5f);
+  EXPECT_FLOAT_EQ(value(13), 3.0f);
+  // Nothing selected: no drag starts.
+  Main_list.clear();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(intriso_interslider_movmnt(10), -1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Isointr_need_partlistreinit, 1);
+  part_selected_parts_windep = keep;
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+// Pieces of the feature panels' forms: a child placed under another one
+// and a labelled push button.
+#pragma once
+
+#include <X11/Intrinsic.h>
+
+// Attaches w below above (the form's top when null), 5 pixels apart and 5
+// from the form's left side.
+void panel_below(Widget w, Widget above);
+// A managed push button named name with the label text and cb on activate.
+Widget panel_button(Widget parent, const char *name, const char *text, XtCallbackProc cb,
+                    XtPointer client);

@@ -1,0 +1,145 @@
+// The isosurface quick panel as real widgets in the real main window with
+// the mixed-element model on the real stand-in server: Create makes an
+// isosurface of the selected part with the panel's variable and value, the
+// refusals of the variable list, a value typed for the selected isosurface
+// rebuilds it, and the same value with a model part selected too changes
+// the isosurface defaults instead.
+#include <gtest/gtest.h>
+
+#include <Xm/List.h>
+#include <Xm/TextF.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/ui/feature_icons.h"
+#include "app/ui/part_list.h"
+#include "client/command_dlog.h"
+#include "derived/iso.h"
+#include "derived/ui/iso_panel.h"
+#include "editor_marks.h"
+#include "fresh_variables.h"
+#include "model/part_attr.h"
+#include "model/part_table.h"
+#include "model/variables.h"
+#include "model_window_test.h"
+#include "parts/attribute.h"
+#include "variables/variables.h"
+#include "xm_lists.h"
+
+namespace {
+
+class IsoPanelModel : public qtest::ModelWindowTest {
+ protected:
+  void SetUp() override {
+    ModelWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    variables_.keep();
+    ASSERT_EQ(get_the_results(), 1);
+    Recrdr = 0;
+    mainprt_list_refresh();
+    memcpy(defaults_, part_type_defaults(PART_ISOSURFACE), sizeof defaults_);
+    ASSERT_EQ(main_feature_manage(2, 1), 1);
+    ASSERT_NE(Feature_tbl[2].panel, nullptr);
+  }
+  void TearDown() override {
+    memcpy(part_type_defaults(PART_ISOSURFACE), defaults_, sizeof defaults_);
+    variables_.restore();
+    ModelWindowTest::TearDown();
+  }
+  // Selects the main list's rows of the given parts only.
+  static void select_parts(const std::vector<int> &numbers) {
+    XmListDeselectAllItems(Main_part_list);
+    const std::vector<std::string> rows = qtest::xm_list_items(Main_part_list);
+    for (int n : numbers) {
+      const char *name = part_by_number(n)->name;
+      for (size_t r = 0; r < rows.size(); r++)
+        if (rows[r].size() >= strlen(name) &&
+            rows[r].compare(rows[r].size() - strlen(name), std::string::npos, name) == 0)
+          XmListSelectPos(Main_part_list, (int)r + 1, False);
+    }
+  }
+  // Selects the panel list's row of a variable (none for null); rows read
+  // "(N) name" or "(E) name".
+  static void pick(const char *variable) {
+    XmListDeselectAllItems(Featintr_isovar_list);
+    if (!variable) return;
+    const std::vector<std::string> rows = qtest::xm_list_items(Featintr_isovar_list);
+    for (size_t r = 0; r < rows.size(); r++)
+      if (rows[r].size() > 4 && rows[r].substr(4) == variable) XmListSelectPos(Featintr_isovar_list, (int)r + 1, False);
+  }
+  static void press(const char *name) {
+    XtCallCallbacks(XtNameToWidget(Feature_tbl[2].panel, name), XmNactivateCallback, nullptr);
+  }
+  static void value(const char *text) {
+    XmTextFieldSetString(Featintr_isoval_text, const_cast<char *>(text));
+    XtCallCallbacks(Featintr_isoval_text, XmNactivateCallback, nullptr);
+  }
+  float defaults_[PART_ATTR_SLOTS];
+  qtest::Variables_kept variables_;
+};
+
+TEST_F(IsoPanelModel, CreateRefusalsAndValueChanges) {
+  const Part_rec *block = nullptr;
+  for (int i = 0; i < Num_p_loaded; i++)
+    if (strcmp(parts[i]->name, "Hex block") == 0) block = parts[i];
+  ASSERT_NE(block, nullptr);
+  const int parent = block->number;
+  select_parts({parent});
+  main_feature_manage(2, 1);
+  ASSERT_GT(qtest::xm_list_items(Featintr_isovar_list).size(), 1u);
+
+  // No variable picked, then two.
+  pick(nullptr);
+  press("*PartIntrIsoCreat");
+  EXPECT_EQ(qtest::error_box_text(), "ERROR: Please select 1 variable to create with.");
+  // Two rows, as a shift-click picks them.
+  XtVaSetValues(Featintr_isovar_list, XmNselectionPolicy, XmMULTIPLE_SELECT, nullptr);
+  XmListSelectPos(Featintr_isovar_list, 1, False);
+  XmListSelectPos(Featintr_isovar_list, 2, False);
+  XtVaSetValues(Featintr_isovar_list, XmNselectionPolicy, XmEXTENDED_SELECT, nullptr);
+  int *positions = nullptr, selected = 0;
+  XmListGetSelectedPos(Featintr_isovar_list, &positions, &selected);
+  XtFree(reinterpret_cast<char *>(positions));
+  ASSERT_EQ(selected, 2);
+  press("*PartIntrIsoCreat");
+  EXPECT_EQ(qtest::error_box_text(), "ERROR: Please select 1 variable to create with.");
+
+  // The temperature at a value inside its range.
+  pick("temperature");
+  XmTextFieldSetString(Featintr_isoval_text, const_cast<char *>("5"));
+  int before = Num_p_loaded;
+  press("*PartIntrIsoCreat");
+  EXPECT_EQ(qtest::error_box_text(), "");
+  ASSERT_EQ(Num_p_loaded, before + 1);
+  const int iso = parts[before]->number;
+  EXPECT_EQ(parts[before]->type, PART_ISOSURFACE);
+  EXPECT_EQ(parts[before]->attributes[ISO_SLOT_VALUE], 5.0f);
+  EXPECT_EQ(parts[before]->attributes[ISO_SLOT_VARIABLE],
+            (float)Variables[varindx_by_name("temperature")].id);
+
+  // The isosurface selected: the panel shows it, a typed value changes it.
+  select_parts({iso});
+  main_feature_manage(2, 1);
+  EXPECT_EQ(qtest::xm_list_items(Featintr_isovar_list).size() > 0, true);
+  value("6");
+  EXPECT_EQ(qtest::error_box_text(), "");
+  EXPECT_EQ(part_by_number(iso)->attributes[ISO_SLOT_VALUE], 6.0f);
+  // An empty value does nothing.
+  value("");
+  EXPECT_EQ(part_by_number(iso)->attributes[ISO_SLOT_VALUE], 6.0f);
+
+  // With the model part selected too, the defaults take the value.
+  select_parts({iso, parent});
+  value("7");
+  EXPECT_EQ(part_by_number(iso)->attributes[ISO_SLOT_VALUE], 6.0f);
+  EXPECT_EQ(part_type_defaults(PART_ISOSURFACE)[ISO_SLOT_VALUE], 7.0f);
+
+  // Interactive settings need a selection.
+  XmListDeselectAllItems(Main_part_list);
+  XtCallCallbacks(Featintr_isodelta_text, XmNactivateCallback, nullptr);
+  EXPECT_EQ(qtest::error_box_text(), "ERROR: Must have an Isosurface part selected.");
+}
+
+}  // namespace
