@@ -48,11 +48,11 @@ sanitize: deps $(SANITIZE_BUILD)/build.ninja
 	$(SANITIZE_ENV) QUIVANE7_HOME=$(HOMEDIR) tests/support/with-xvfb.sh \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) --timeout 900
 
-# The client on the generated model: on $DISPLAY for the user, else under a
+# The client on the generated 1M-node grid: on $DISPLAY for the user, else under a
 # private Xvfb, ending with screenshots under $(BUILD)/demo.  Builds only
-# what the demo runs: the client, the stand-in server and the command player
-# (the model and the icons are in the tree), none of the test programs.
-DEMO_TARGETS := quivane7 quivane7.server quivane_drive
+# what the demo runs: the client, the stand-in server, the command player
+# and the grid generator, none of the test programs.
+DEMO_TARGETS := quivane7 quivane7.server quivane_drive quivane_datasets
 demo: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_TARGETS)
 	QUIVANE7_HOME=$(HOMEDIR) tests/support/demo.sh $(BUILD)

@@ -27,7 +27,8 @@
 //                      vector, in the order of "histo static") float min,
 //                      float max, int array of 100 counts over [min, max]
 //
-// Ranges and counts take every part of the case holding the variable, at
+// Ranges and counts take every part of the case holding the variable (a
+// calculator's variable also on the parts built from the files), at
 // the server's current step or at each step first..last. Values that are
 // not finite are left out. A histogram's bins split [min, max] in 100
 // equal parts; a value equal to max is in the last bin; values outside are
@@ -100,10 +101,10 @@ static void each_field(int var, int first, int last, F f) {
     }
     if (srv_load_step(s) != 0) continue;
     const int comps = ds_var_components(v.kind);
-    for (const Ds_part_rec &p : Srv_case.parts) {
+    auto one_part = [&](const Ds_part_rec &p) {
       Ds_field_rec scratch;
       const Ds_field_rec *field = ds_values(Srv_case, p, var, s, &scratch);
-      if (!field || field->data.empty()) continue;
+      if (!field || field->data.empty()) return;
       const size_t n = field->data.size() / (size_t)comps;
       const float *d = field->data.data();
       Stats_input_rec in[Q_MAX];
@@ -111,7 +112,7 @@ static void each_field(int var, int first, int last, F f) {
         in[0].v[0] = d;
         in[0].n = n;
         f(in, 1);
-        continue;
+        return;
       }
       for (int c = 0; c < 3; c++) {
         in[c].v[0] = d + (size_t)c * n;
@@ -121,7 +122,14 @@ static void each_field(int var, int first, int last, F f) {
       in[Q_LENGTH].length = true;
       in[Q_LENGTH].n = n;
       f(in, Q_MAX);
-    }
+    };
+    for (const Ds_part_rec &p : Srv_case.parts) one_part(p);
+    // The calculator computes on the parts the client holds, which may be
+    // parts built from the files' (IJK ranges, zones) rather than the files'
+    // own; a variable read from the files holds only copies of its values
+    // there.
+    if (v.computed == 1)
+      for (const Ds_part_rec &p : Srv_made_parts) one_part(p);
   }
   if (v.kind != DS_CONSTANT && (first != now || last != now)) srv_load_step(now);
 }

@@ -1,23 +1,47 @@
 #!/usr/bin/env bash
 # make demo: the client from the build tree, with the bundled installation
-# directory, on the generated mixed-element model read by a local stand-in
-# server: its three parts built (tests/support/demo/build.cmd), shaded and
-# turned 30 degrees about x and y (demo/shade.txt, played over the external
-# command driver link by quivane_drive).
+# directory and a local stand-in server, driven over the external command
+# driver link by quivane_drive with the lines of demo/results.txt, on a
+# single-zone PLOT3D grid with its Q solution (the benchmark's 1M-node grid,
+# generated into BUILD/datasets when missing):
+#   1  the grid's outer surface coloured by pressure (the flow functions
+#      named from the density, energy and momentum), made see-through, with
+#      the pressure legend;
+#   2  an isosurface of density at a fifth of its range, coloured by
+#      pressure;
+#   3  a plane clip across the middle height of the grid, coloured by the
+#      velocity's magnitude;
+#   4  20 traces of the momentum from a line rake across the grid above the
+#      clip;
+# all in one view turned at the start so that the four can be seen.
+#
+#   tests/support/demo.sh BUILD [GRID N]
+# GRID: another grid of the same form (GRID.xyz and GRID.q, N x N x N nodes,
+# as tools/datasets/make_datasets.cpp writes them); make check plays the
+# demo on tests/data/plot3d/block16.
 #
 # With DISPLAY set the client then stays open on that display for the user;
 # the demo ends when the client is quit.  Without DISPLAY it runs under a
-# private Xvfb, also plays demo/layout.txt (four viewports, a second case with
-# the PLOT3D grid in the fourth), saves screenshots under BUILD/demo and ends;
-# the exit status is 0 when every line was answered "ok".
+# private Xvfb, saves a screenshot of the graphics area after each step
+# (BUILD/demo/demo-1-pressure.png ... demo-4-traces.png, and the PPMs they
+# are made from) and of the whole screen, and ends; the exit status is 0
+# when every line was answered "ok".
 set -u
 build=${1:-build}
 bindir=$(cd "$build" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-data=$(cd "$here/../data" && pwd)
 out="$bindir/demo"
 export QUIVANE7_HOME="${QUIVANE7_HOME:-$(cd "$here/../../home" && pwd)}"
 mkdir -p "$out"
+
+grid=${2:-}
+n=${3:-100}
+if [ -z "$grid" ]; then
+  grid="$bindir/datasets/big_1m"
+  [ -s "$grid.q" ] || "$bindir/quivane_datasets" --large "$bindir/datasets" || exit 1
+fi
+[ -s "$grid.xyz" ] && [ -s "$grid.q" ] || { echo "demo: no $grid.xyz and $grid.q" >&2; exit 1; }
+grid=$(cd "$(dirname "$grid")" && pwd)/$(basename "$grid")
 
 . "$here/../../tools/bench/session.sh"
 demohome="$work/home"
@@ -33,10 +57,10 @@ fi
 driver_port=$(free_port) && server_port=$(free_port "$driver_port") ||
   { echo "demo: no free port" >&2; exit 1; }
 log="$out/client.log"
-echo "== quivane7 -c -case $data/vtk/mixed.vtk on $DISPLAY =="
+echo "== quivane7 -c on $DISPLAY, $grid.xyz and .q =="
 (cd "$demohome" && HOME="$demohome" PATH="$bindir:$PATH" \
   exec "$bindir/quivane7" -externalcmds -externalcmdport "$driver_port" -ports "$server_port" \
-       -c -case "$data/vtk/mixed.vtk" -p "$here/demo/build.cmd") >"$log" 2>&1 &
+       -c) >"$log" 2>&1 &
 cpid=$!
 # The driver link listens once the client is ready.
 for _ in $(seq 1 300); do
@@ -50,13 +74,36 @@ if ! grep -q "<Ready>" "$log" 2>/dev/null; then
   exit 1
 fi
 
-play() {
-  sed -e "s|@OUT@|$out|g" -e "s|@DATA@|$data|g" "$@" | "$bindir/quivane_drive" "$driver_port" 30
+# The places in the grid: node (i, j, k) lies at (i/2, j/4 + i/8,
+# 3k/4 + j/16) and the density there is 1 + (i + 2j + 3k)/16.
+lines() {
+  awk -v n="$n" -v dir="$(dirname "$grid")" -v name="$(basename "$grid")" -v out="$out" '
+    function at(i, j, k) {
+      i *= n - 1; j *= n - 1; k *= n - 1
+      return sprintf("%.6g %.6g %.6g", i / 2, j / 4 + i / 8, 3 * k / 4 + j / 16)
+    }
+    BEGIN {
+      m = n - 1; zmid = 0.8125 * m / 2
+      v["N"] = n; v["DIR"] = dir; v["NAME"] = name; v["OUT"] = out
+      v["ISO"] = sprintf("%.6g", 1 + 0.2 * 6 * m / 16)
+      v["P1"] = sprintf("0 0 %.6g", zmid)
+      v["P2"] = sprintf("%.6g 0 %.6g", m / 2, zmid)
+      v["P3"] = sprintf("%.6g %.6g %.6g", m / 2, 0.375 * m, zmid)
+      v["RAKE"] = at(0.05, 0.3, 0.6) " " at(0.95, 0.3, 0.6)
+    }
+    {
+      while (match($0, /@[A-Z0-9]+@/)) {
+        key = substr($0, RSTART + 1, RLENGTH - 2)
+        $0 = substr($0, 1, RSTART - 1) v[key] substr($0, RSTART + RLENGTH)
+      }
+      print
+    }' "$here/demo/results.txt"
 }
+play() { "$bindir/quivane_drive" "$driver_port" 120; }
 
 if [ "$interactive" = 1 ]; then
-  play "$here/demo/shade.txt" || { cat "$log"; exit 1; }
-  echo "== the model is shown: turn it with the Transformation row or \"view_transf:\" lines;"
+  lines | sed '/^!/d' | play || { cat "$log"; exit 1; }
+  echo "== the results are shown: turn them with the Transformation row or \"view_transf:\" lines;"
   echo "   quit the client (File > Quit) to end the demo =="
   wait "$cpid"
   status=$?
@@ -65,7 +112,8 @@ if [ "$interactive" = 1 ]; then
 fi
 
 status=0
-play "$here/demo/shade.txt" "$here/demo/layout.txt" || status=1
+rm -f "$out"/demo-*.ppm "$out"/demo-*.png
+{ lines; echo '!quit'; } | play || status=1
 for _ in $(seq 1 100); do kill -0 "$cpid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$cpid" 2>/dev/null; then
   echo "demo: the client did not end after quit" >&2
@@ -74,7 +122,7 @@ else
   wait "$cpid" || status=1
   cpid=""
 fi
-for ppm in "$out"/demo-shaded.ppm "$out"/demo-four.ppm; do
+for ppm in "$out"/demo-*.ppm; do
   [ -s "$ppm" ] && convert "$ppm" "${ppm%.ppm}.png"
 done
 [ "$status" = 0 ] || cat "$log"

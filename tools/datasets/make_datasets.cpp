@@ -18,6 +18,9 @@
 //                                        Fortran big-endian double
 //     plot3d/plane2d.xyz, .q             a 2-D single-zone grid and solution
 //     plot3d/line1d.xyz                  a 1-D ASCII grid
+//     plot3d/block16.xyz, .q             a 16 x 16 x 16 grid and solution of
+//                                        the benchmark grids' form, for the
+//                                        demo's lines under make check
 //     plot3d/series/flow.xyz, flow_000N.q  one grid and three solutions over
 //                                        time (Fortran little-endian)
 //   quivane_datasets --large DIR  single-zone 3-D grids with solutions of
@@ -460,6 +463,14 @@ bool write_q(const std::string &path, const std::vector<Zone> &zones, bool multi
   });
 }
 
+// A single-zone n x n x n grid with its solution, Fortran big-endian:
+// base.xyz and base.q.
+bool write_block(const std::string &base, int n) {
+  std::vector<Zone> zone = {{{n, n, n}, 3, 0}};
+  P3d_form f = {FORTRAN, true, 4};
+  return write_grid(base + ".xyz", zone, true, false, f) && write_q(base + ".q", zone, true, f);
+}
+
 std::vector<Zone> three_zones() {
   return {{{5, 4, 3}, 3, 0}, {{4, 4, 4}, 3, 1}, {{6, 3, 2}, 3, 2}};
 }
@@ -502,6 +513,7 @@ bool write_small(const std::string &dir) {
        write_q(p3d + "/plane2d.q", plane, false, {C_BINARY, false, 4});
   std::vector<Zone> line = {{{7, 1, 1}, 1, 0}};
   ok = ok && write_grid(p3d + "/line1d.xyz", line, false, false, {ASCII, false, 4});
+  ok = ok && write_block(p3d + "/block16", 16);
   std::vector<Zone> flow = {{{4, 3, 2}, 3, 0}};
   ok = ok && write_grid(p3d_series + "/flow.xyz", flow, false, false, {FORTRAN, false, 4});
   for (int s = 0; ok && s < 3; s++) {
@@ -519,11 +531,9 @@ bool write_large(const std::string &dir) {
     int n;
   } bigs[] = {{"big_1m", 100}, {"big_4m", 160}};
   for (const Big &b : bigs) {
-    std::vector<Zone> zone = {{{b.n, b.n, b.n}, 3, 0}};
     std::string base = dir + "/" + b.name;
-    P3d_form f = {FORTRAN, true, 4};
-    if (!write_grid(base + ".xyz", zone, true, false, f) || !write_q(base + ".q", zone, true, f)) return false;
-    printf("%s.xyz, %s.q: %ld nodes\n", base.c_str(), base.c_str(), zone[0].nodes());
+    if (!write_block(base, b.n)) return false;
+    printf("%s.xyz, %s.q: %ld nodes\n", base.c_str(), base.c_str(), (long)b.n * b.n * b.n);
   }
   return true;
 }
