@@ -74,30 +74,11 @@ if ! grep -q "<Ready>" "$log" 2>/dev/null; then
   exit 1
 fi
 
-# The places in the grid: node (i, j, k) lies at (i/2, j/4 + i/8,
-# 3k/4 + j/16) and the density there is 1 + (i + 2j + 3k)/16.
+# The places in the grid (tools/bench/places.awk).
 lines() {
-  awk -v n="$n" -v dir="$(dirname "$grid")" -v name="$(basename "$grid")" -v out="$out" '
-    function at(i, j, k) {
-      i *= n - 1; j *= n - 1; k *= n - 1
-      return sprintf("%.6g %.6g %.6g", i / 2, j / 4 + i / 8, 3 * k / 4 + j / 16)
-    }
-    BEGIN {
-      m = n - 1; zmid = 0.8125 * m / 2
-      v["N"] = n; v["DIR"] = dir; v["NAME"] = name; v["OUT"] = out
-      v["ISO"] = sprintf("%.6g", 1 + 0.2 * 6 * m / 16)
-      v["P1"] = sprintf("0 0 %.6g", zmid)
-      v["P2"] = sprintf("%.6g 0 %.6g", m / 2, zmid)
-      v["P3"] = sprintf("%.6g %.6g %.6g", m / 2, 0.375 * m, zmid)
-      v["RAKE"] = at(0.05, 0.3, 0.6) " " at(0.95, 0.3, 0.6)
-    }
-    {
-      while (match($0, /@[A-Z0-9]+@/)) {
-        key = substr($0, RSTART + 1, RLENGTH - 2)
-        $0 = substr($0, 1, RSTART - 1) v[key] substr($0, RSTART + RLENGTH)
-      }
-      print
-    }' "$here/demo/results.txt"
+  local t=$'\t'
+  awk -v n="$n" -v extra="DIR=$(dirname "$grid")${t}NAME=$(basename "$grid")${t}OUT=$out" \
+      -f "$here/../../tools/bench/places.awk" "$here/demo/results.txt"
 }
 play() { "$bindir/quivane_drive" "$driver_port" 120; }
 

@@ -51,6 +51,28 @@
 #                viewport redrawn and swapped with its "clipfast" exchange and
 #                the surface drawn; redraw_alone: the same redraws without the
 #                clip (10 or more clip_drag redraws a second are expected)
+# Results in the client, on the grid just read and turned (the lines of
+# tools/bench/results.txt, played over the driver link after run.txt):
+#   colour       "variables: activate Density" sent to the first buffer swap
+#                after the last server exchange of the lines that colour the
+#                grid's part by it (the answer of "part: modify_end")
+#   iso_frame    the isosurface of Density at its mid value: the "isosurf"
+#                request out to the first swap after the part's geometry and
+#                values came (the frame showing it)
+#   clip_frame   the plane clip across the middle height likewise, from the
+#                "clip" request
+#   traces_100   100 traces of Momentum from a line rake across the grid
+#                near its bottom ("ptrace: elt_rake 100 ..."): the "traces"
+#                request out to the last byte of its reply
+#   calc_grad    "variables: evaluate GradD = Grad(plist, Density)": the
+#                "compute gradient" request out to the last byte of its
+#                answer (the id of the new variable)
+#   idle_cpu     the client's CPU time (user + system) over 3 s in which it
+#                sits in its interaction loop, the pointer resting in the
+#                graphics area, as a per cent of one core
+# Each row of the table has its goal ("-": none set) and a reference figure
+# ("-": none) measured apart on this machine kind with ParaView 5.11: its
+# isosurface filter, its 100 streamlines and its read of the grid and Q.
 # The times inside the client come from quivane_bench_marks preloaded into
 # it (tools/bench/marks.c), on the clock of quivane_drive's marks.  Each run
 # also checks, on a capture right after the read, that the graphics area is
@@ -169,16 +191,82 @@ calibrate() {
   fail "no main window size gives a ${gw}x${gh} graphics area (last ${pw}x${ph})"
 }
 
+# "idle_cpu PER_CENT": client $1's CPU time over 3 s with the pointer resting
+# in the middle of its main window (inside the graphics area).
+idle_share() {
+  local hz ticks0 ticks1 w h
+  hz=$(getconf CLK_TCK)
+  w=${geometry%%x*}
+  h=${geometry#*x}
+  h=${h%%+*}
+  xdotool mousemove $((w / 2)) $((h / 2)) 2>/dev/null || return 1
+  sleep 1
+  ticks0=$(awk '{print $14 + $15}' "/proc/$1/stat") || return 1
+  sleep 3
+  ticks1=$(awk '{print $14 + $15}' "/proc/$1/stat") || return 1
+  awk -v a="$ticks0" -v b="$ticks1" -v hz="$hz" 'BEGIN {print "idle_cpu", 100 * (b - a) / hz / 3}'
+}
+
+# The results figures of one run from the drive's marks ($1: "NAME SECONDS
+# MONOTONIC") and the client's ($2): "name value" lines; 1 when an
+# exchange is missing.
+results_figures() {
+  awk 'FNR == NR { if ($1 ~ /_(from|to)$/) mark[$1] = $3; next }
+    $1 == "W" { w[++nw] = $2; next }
+    $1 == "X" {
+      # X keyword... t_request t_first t_last out in reads largest channel
+      k = $2; for (f = 3; f <= NF - 8; f++) k = k " " $f
+      nx++; kw[nx] = k; req[nx] = $(NF - 7); last[nx] = $(NF - 5)
+    }
+    # The first swap after t.
+    function swap_after(t,   i) { for (i = 1; i <= nw; i++) if (w[i] > t) return w[i]; return -1 }
+    # The last reply byte of the exchanges from t0 to t1.
+    function last_before(t0, t1,   i, m) {
+      m = t0
+      for (i = 1; i <= nx; i++) if (req[i] >= t0 && last[i] <= t1 && last[i] > m) m = last[i]
+      return m
+    }
+    # The first exchange with keyword k from t0 on.
+    function first_of(k, t0,   i) {
+      for (i = 1; i <= nx; i++) if (kw[i] == k && req[i] >= t0) return i
+      return 0
+    }
+    END {
+      f = swap_after(last_before(mark["colour_from"], mark["colour_to"]))
+      if (f < 0) exit 1
+      print "colour", f - mark["colour_from"]
+      split("iso_frame isosurf colour_to iso_to clip_frame clip iso_to clip_to", d, " ")
+      for (j = 1; j <= 8; j += 4) {
+        i = first_of(d[j + 1], mark[d[j + 2]])
+        f = swap_after(last_before(mark[d[j + 2]], mark[d[j + 3]]))
+        if (!i || f < 0) exit 1
+        print d[j], f - req[i]
+      }
+      i = first_of("traces", mark["clip_to"])
+      if (!i) exit 1
+      print "traces_100", last[i] - req[i]
+      # The gradient request goes on after its first answer: the parts, the
+      # values, the name and the replaced id, then the answer of the id.
+      i = first_of("compute gradient", mark["traces_to"])
+      if (!i) exit 1
+      print "calc_grad", (i < nx && req[i + 1] <= mark["calc_to"] ? last[i + 1] : last[i]) - req[i]
+    }' "$1" "$2"
+}
+
 # One run on grid $1: appends "name value" lines to $2.
 one_run() {
   local grid=$1 res=$2 n spid
   start_client "$res"
   n=100
   [ "$grid" = big_4m ] && n=160
-  # run.txt, with a capture of the graphics area once the read is answered.
-  sed -e "s|@DATA@|$data|g" -e "s|@GRID@|$grid|g" -e "s|@N@|$n|g" -e "s|@TURNED@|$work/turned.ppm|g" \
-      -e "/^!mark read_to/a !picture $work/picture.ppm" "$src/tools/bench/run.txt" |
-    "$bindir/quivane_drive" "$dport" 600 >"$work/drive" || fail "a line of run.txt failed"
+  # run.txt, with a capture of the graphics area once the read is answered,
+  # then results.txt.
+  local t=$'\t'
+  awk -v n="$n" -v extra="DATA=$data${t}GRID=$grid${t}TURNED=$work/turned.ppm" \
+      -f "$src/tools/bench/places.awk" "$src/tools/bench/run.txt" "$src/tools/bench/results.txt" |
+    sed -e "/^!mark read_to/a !picture $work/picture.ppm" |
+    "$bindir/quivane_drive" "$dport" 600 >"$work/drive" || fail "a line of run.txt or results.txt failed"
+  idle_share "$cpid" >>"$res" || fail "no idle CPU share of the client"
   read -r _ pw ph _ drawn _ < <(grep '^picture ' "$work/drive" | head -n1)
   [ "${pw:-0}x${ph:-0}" = "${gw}x${gh}" ] || fail "graphics area ${pw:-?}x${ph:-?}, not ${gw}x${gh}"
   # The grid's border covers several per cent of the area; the empty scene
@@ -217,6 +305,7 @@ one_run() {
     }' "$work/marks" >"$work/xfer" || fail "no \"loadp_many\" exchange in the client's marks"
   grep -q '^F ' "$work/marks" || echo "bench: no frame called the new lists; first_frame is the first swap" >&2
   grep -v '^bytes \|^channel ' "$work/xfer" >>"$res"
+  results_figures "$work/drive" "$work/marks" >>"$res" || fail "the results' exchanges are missing from the marks"
   cat "$work/drive" "$work/marks" >"$out/$grid-marks.txt"
   # The limit: the same bytes over the same kind of channel, each coordinate
   # array's size (the reply's largest) per write and per read.
@@ -267,14 +356,30 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 calibrate
 names="start read first_frame loadp xfer_mb xfer_s xfer_rate loop_rate xfer_share srv_read rotate"
 names="$names client_mb server_mb both_mb vals_mb vals_rate vals_loop vals_share iso clip"
-units="s s s s MB s MB/s MB/s ratio s fps MB MB MB MB MB/s MB/s ratio s s"
+names="$names colour iso_frame clip_frame traces_100 calc_grad idle_cpu"
+units="s s s s MB s MB/s MB/s ratio s fps MB MB MB MB MB/s MB/s ratio s s s s s s s %"
+# Goals set for the figures (at most, or for the rates at least) and the
+# reference figures, by grid and figure; "-" where there is none.
+declare -A goal=([big_1m.iso]=0.035 [big_1m.clip]=0.035 [big_1m.iso_frame]=0.035
+                 [big_1m.clip_frame]=0.035 [big_1m.traces_100]=0.24 [big_1m.traces_warm]=0.24
+                 [big_1m.calc_grad]=0.060 [big_1m.clip_drag]=10)
+declare -A ref=([big_1m.iso]=0.071 [big_4m.iso]=0.217 [big_1m.iso_frame]=0.071
+                [big_4m.iso_frame]=0.217 [big_1m.traces_100]=0.477 [big_4m.traces_100]=1.305
+                [big_1m.traces_warm]=0.477 [big_1m.srv_read]=0.192)
+# A table row and its JSON entry: grid, figure, unit, median, min, max.
+row() {
+  local g=${goal[$1.$2]:--} r=${ref[$1.$2]:--}
+  printf '%-8s %-11s %-5s %10s %10s %10s %6s %6s\n' "$1" "$2" "$3" "$4" "$5" "$6" "$g" "$r" >>"$table"
+  printf '"%s": {"unit": "%s", "median": "%s", "min": "%s", "max": "%s", "goal": "%s", "ref": "%s"}' \
+    "$2" "$3" "$4" "$5" "$6" "$g" "$r"
+}
 json="$out/results.json"
 {
   printf '{\n  "cores": %d,\n  "mesa": "%s",\n  "runs": %d,\n' "$(nproc)" "$mesa" "$runs"
   printf '  "graphics_area": "%dx%d",\n  "grids": {\n' "$gw" "$gh"
 } >"$json"
 table="$out/table.txt"
-printf '%-8s %-11s %-5s %10s %10s %10s\n' grid figure unit median min max >"$table"
+printf '%-8s %-11s %-5s %10s %10s %10s %6s %6s\n' grid figure unit median min max goal ref >"$table"
 first=1
 for grid in ${GRIDS:-big_1m big_4m}; do
   res="$work/$grid.res"
@@ -288,9 +393,7 @@ for grid in ${GRIDS:-big_1m big_4m}; do
   set -- $units
   for n in $names; do
     read -r med lo hi <<<"$(stats "$n" "$res")"
-    printf '%-8s %-11s %-5s %10s %10s %10s\n' "$grid" "$n" "$1" "$med" "$lo" "$hi" >>"$table"
-    printf '%s\n      "%s": {"unit": "%s", "median": "%s", "min": "%s", "max": "%s"}' \
-      "$sep" "$n" "$1" "$med" "$lo" "$hi" >>"$json"
+    printf '%s\n      %s' "$sep" "$(row "$grid" "$n" "$1" "$med" "$lo" "$hi")" >>"$json"
     sep=","
     shift
   done
@@ -309,9 +412,7 @@ for _ in $(seq 1 "$runs"); do
   echo "zones_200k $(awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}')" >>"$work/naming.res"
 done
 read -r med lo hi <<<"$(stats zones_200k "$work/naming.res")"
-printf '%-8s %-11s %-5s %10s %10s %10s\n' naming zones_200k s "$med" "$lo" "$hi" >>"$table"
-printf '\n  },\n  "naming": {\n    "zones_200k": {"unit": "s", "median": "%s", "min": "%s", "max": "%s"}\n  },\n' \
-  "$med" "$lo" "$hi" >>"$json"
+printf '\n  },\n  "naming": {\n    %s\n  },\n' "$(row naming zones_200k s "$med" "$lo" "$hi")" >>"$json"
 # Traces: 100 seeds through the 1M grid's Momentum, the stand-in alone.
 id=$("$bindir/quivane7.server" -data "$data/big_1m.xyz" -result "$data/big_1m.q" -summary |
   sed -n 's/^variable \([0-9]*\) "Momentum".*/\1/p')
@@ -330,9 +431,7 @@ big_1m_block() {
   printf '  "%s": {' "$block" >>"$json"
   for n in "$@"; do
     read -r med lo hi <<<"$(stats "$n" "$file")"
-    printf '%-8s %-11s %-5s %10s %10s %10s\n' big_1m "$n" "$unit" "$med" "$lo" "$hi" >>"$table"
-    printf '%s\n    "%s": {"unit": "%s", "median": "%s", "min": "%s", "max": "%s"}' \
-      "$sep" "$n" "$unit" "$med" "$lo" "$hi" >>"$json"
+    printf '%s\n    %s' "$sep" "$(row big_1m "$n" "$unit" "$med" "$lo" "$hi")" >>"$json"
     sep=","
   done
   printf '\n  },\n' >>"$json"

@@ -267,8 +267,9 @@ void glXSwapBuffers(void *dpy, unsigned long drawable) {
     log_text(line, snprintf(line, sizeof line, "P %.6f\n", (double)ts.tv_sec + ts.tv_nsec * 1e-9));
     Painted = 1;
   }
-  if (!Watch_swap && !Watch_frame) return;
   double t = now();
+  log_text(line, snprintf(line, sizeof line, "W %.6f\n", t));
+  if (!Watch_swap && !Watch_frame) return;
   if (Watch_swap) {
     log_text(line, snprintf(line, sizeof line, "S %.6f\n", t));
     Watch_swap = 0;
