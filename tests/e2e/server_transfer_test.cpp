@@ -19,6 +19,7 @@
 #include "data_server.h"
 #include "harness.h"
 #include "readers/readers.h"
+#include "server_calc_support.h"
 #include "server_run.h"
 
 namespace {
@@ -681,3 +682,37 @@ TEST(ServerTransfer, DeletingARangePartKeepsTheOthersUpdatable) {
   for (int k = 0; k < ni * nj; k++)
     EXPECT_EQ(got[0].comps[0][k], f->data[(size_t)ni * nj * (nk - 1) + k]) << k;
 }
+
+namespace {
+
+// A variable the calculator computes on a part made from a range (not on
+// the files' own zones) has its range served from that part's values.
+TEST(ServerTransfer, TheRangeOfAVariableComputedOnARangePartIsItsValues) {
+  const std::string grid = qtest::test_data() + "/plot3d/zones3_fbe.xyz",
+                    q = qtest::test_data() + "/plot3d/zones3_fbe.q";
+  DataServer s(grid, {"-result", q});
+  const Ds_part_rec &zone = s.model.parts[1];
+  create_range_part(s.ch, 50, 2, {1, zone.ijk[0], 1, 1, zone.ijk[1], 1, 1, zone.ijk[2], 1});
+  const int momentum = ds_find_var(s.model, "Momentum");
+  ASSERT_GE(momentum, 0);
+  // The part's values are made when the client first loads them.
+  ASSERT_EQ(qcalc::values(s.ch, true, 50, momentum).size(), 3u);
+  qcalc::Made made = qcalc::frame(s.ch, "compute speed", {50}, qcalc::ints(s.ch, {momentum}), "spd");
+  ASSERT_GE(made.id, 0) << s.log();
+  const std::vector<std::vector<float>> got = qcalc::values(s.ch, false, 50, made.id);
+  ASSERT_EQ(got.size(), 1u);
+  ASSERT_FALSE(got[0].empty());
+  const float lo = *std::min_element(got[0].begin(), got[0].end()),
+              hi = *std::max_element(got[0].begin(), got[0].end());
+  ASSERT_LT(lo, hi);
+  ASSERT_EQ(ccsstr(s.ch, "sminm", 5), 0);
+  ASSERT_EQ(ccsint(s.ch, made.id), 0);
+  float range[2] = {0, 0};
+  ASSERT_EQ(ccrflt(s.ch, 1, &range[0]), 0);
+  ASSERT_EQ(ccrflt(s.ch, 1, &range[1]), 0);
+  EXPECT_FLOAT_EQ(range[0], lo);
+  EXPECT_FLOAT_EQ(range[1], hi);
+  expect_in_step(s.ch, s.model);
+}
+
+}  // namespace
