@@ -38,6 +38,7 @@
 #include "parts/part_deteditor.h"
 #include "parts/ui/part_detedit_windep.h"
 #include "render/disobj.h"
+#include "ui/color_chooser.h"
 #include "variables/variables.h"
 #include "xm_lists.h"
 #include "xt_shell.h"
@@ -128,6 +129,18 @@ TEST_F(GlyphPanels, ArrowPanelCreatesFillsAndRelabelsForCurvedArrows) {
   // refuses one all the same.
   EXPECT_EQ(flow_panel_create(Vctarrow_panel_kind, 1, varindx_by_name("temperature")), -1);
   EXPECT_EQ(qtest::error_box_text(), "ERROR: Please select a VECTOR variable.");
+
+  // Get Default with the model part selected: the arrow defaults take the
+  // default scale of the vector picked, as shown in the field.
+  press(ARROW_FEATURE, "*PartIntrVaroGetDef");
+  EXPECT_EQ(qtest::error_box_text(), "ERROR: Please select one variable first.");
+  qtest::xm_list_select_tails(Featintr_varovar_list, {"velocity"});
+  part_type_defaults(PART_ARROW)[78] = 123.0f;
+  press(ARROW_FEATURE, "*PartIntrVaroGetDef");
+  EXPECT_EQ(qtest::error_box_text(), "");
+  EXPECT_NE(part_type_defaults(PART_ARROW)[78], 123.0f);
+  EXPECT_GT(part_type_defaults(PART_ARROW)[78], 0.0f);
+  EXPECT_FLOAT_EQ(part_type_defaults(PART_ARROW)[78], std::stof(text_of(Featintr_varoscalefct_text)));
 
   // The defaults' scale typed in the panel while the model part is selected.
   enter(Featintr_varoscalefct_text, "0.25");
@@ -277,11 +290,25 @@ TEST_F(GlyphSections, TensionColourMarksAllThreeFieldsAndCreateClearsThem) {
   for (Widget w : {Tensor_tensred_text, Tensor_tensgrn_text, Tensor_tensblu_text})
     EXPECT_TRUE(qtest::marked_changed(w));
   for (Widget w : {Tensor_compred_text, Tensor_compgrn_text, Tensor_compblu_text})
-    EXPECT_FALSE(qtest::marked_changed(w));
+    EXPECT_FALSE(qtest::marked_changed(w)) << "the other colour";
   // A line width marks its menu's frame.
   XtCallCallbacks(Tensor_tenslinew_menu[3].widget, XmNactivateCallback, nullptr);
   EXPECT_EQ(Part_wrking_attr[TG_TENSION_WIDTH], 4.0f);
   EXPECT_TRUE(qtest::frame_marked(Tensor_tenslinew_frame));
+
+  // The chooser writes the three compression fields and the section passes them.
+  XtCallCallbacks(XtNameToWidget(Tensor_create_mainform, "*TensorDetEdCompMixButtonPushBG"),
+                  XmNactivateCallback, nullptr);
+  ASSERT_NE(Colorselect_dialog, nullptr);
+  EXPECT_EQ(Colorselect_grn_exttext, Tensor_compgrn_text);
+  float r = 0.2f, g = 0.4f, b = 0.6f;
+  rgb_popup_color_values(&r, &g, &b, 1);
+  colorsel_applyCB(nullptr, nullptr, nullptr);
+  colorsel_cancelCB(nullptr, nullptr, nullptr);
+  EXPECT_EQ(text_of(Tensor_compred_text), "0.20");
+  EXPECT_NEAR(Part_wrking_attr[TG_COMPRESSION_RGB], 0.2f, 1e-6f);
+  EXPECT_NEAR(Part_wrking_attr[TG_COMPRESSION_RGB + 2], 0.6f, 1e-6f);
+  EXPECT_TRUE(qtest::marked_changed(Tensor_compblu_text));
 
   Command_proc_err = 0;
   ASSERT_GE(cmd_process("variables: activate stress"), 0);
@@ -297,7 +324,9 @@ TEST_F(GlyphSections, TensionColourMarksAllThreeFieldsAndCreateClearsThem) {
   EXPECT_EQ(made->type, PART_TENSOR);
   EXPECT_EQ(made->attributes[TG_TENSION_RGB + 1], 0.5f);
   EXPECT_EQ(made->attributes[TG_TENSION_WIDTH], 4.0f);
-  for (Widget w : {Tensor_tensred_text, Tensor_tensgrn_text, Tensor_tensblu_text})
+  EXPECT_NEAR(made->attributes[TG_COMPRESSION_RGB + 1], 0.4f, 1e-6f);
+  for (Widget w : {Tensor_tensred_text, Tensor_tensgrn_text, Tensor_tensblu_text,
+                   Tensor_compred_text, Tensor_compgrn_text, Tensor_compblu_text})
     EXPECT_FALSE(qtest::marked_changed(w));
   EXPECT_FALSE(qtest::frame_marked(Tensor_tenslinew_frame));
 }
