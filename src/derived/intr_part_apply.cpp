@@ -27,14 +27,9 @@ enum { SLOT_VAR_TYPE = 46, SLOT_COMP_X = 47, SLOT_COMP_Y = 48, SLOT_COMP_Z = 49,
 // The main list's selection, or {-1} with *defaults set when nothing is
 // selected, an entry is -1, or (for any_type false) a part is not of type.
 std::vector<int> quick_targets(int type, bool any_type, int *defaults) {
-  int count = 0, *internal = nullptr, *numbers = nullptr;
-  const int got = part_selected_parts_windep
-                      ? part_selected_parts_windep(0, &count, &internal, &numbers)
-                      : 0;
-  std::vector<int> list;
-  if (got == 1 && numbers)
-    for (int k = 0; k < count; k++) list.push_back(numbers[k]);
-  free(internal);
+  int *numbers = nullptr;
+  const int count = intrgenpart_main_selection(&numbers);
+  std::vector<int> list(numbers, numbers + count);
   free(numbers);
   *defaults = list.empty();
   for (int n : list)
@@ -57,6 +52,21 @@ int scale_panel(int type) {
 }
 
 }  // namespace
+
+int intrgenpart_main_selection(int **numbers) {
+  int count = 0, *internal = nullptr;
+  *numbers = nullptr;
+  const int got = part_selected_parts_windep
+                      ? part_selected_parts_windep(0, &count, &internal, numbers)
+                      : 0;
+  free(internal);
+  if (got != 1 || count <= 0 || !*numbers) {
+    free(*numbers);
+    *numbers = nullptr;
+    return 0;
+  }
+  return count;
+}
 
 int intrgenpart_attr_apply(int type) {
   if (type < 0 || type >= PART_ROUT_ROWS) return -1;

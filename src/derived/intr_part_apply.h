@@ -4,6 +4,10 @@
 // default scale of the profile, vector arrow and elevated-surface panels.
 #pragma once
 
+// The main part list's selection: its count (0 with none) and its part
+// numbers in a heap list the caller frees (null with none).
+int intrgenpart_main_selection(int **numbers);
+
 // Checks the pending change with the type's check routine, then applies it
 // through part_apply (source 2).  The target is the main list's selection
 // when every selected part is of the type (any type for type 0, the model

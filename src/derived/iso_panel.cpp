@@ -23,22 +23,6 @@ namespace {
 
 const char *const No_iso_part = "Must have an Isosurface part selected.";
 
-// The main list's selection (heap list the caller frees); its count, 0 none.
-int main_selection(int **numbers) {
-  int count = 0, *internal = nullptr;
-  *numbers = nullptr;
-  const int got = part_selected_parts_windep
-                      ? part_selected_parts_windep(0, &count, &internal, numbers)
-                      : 0;
-  free(internal);
-  if (got != 1 || count <= 0 || !*numbers) {
-    free(*numbers);
-    *numbers = nullptr;
-    return 0;
-  }
-  return count;
-}
-
 void refresh_editor() {
   if (Part_apply_windep.editor_up && Part_apply_windep.editor_up() &&
       Part_apply_windep.editor_reinit)
@@ -68,7 +52,7 @@ int intriso_variable_pick(int selected, int row) {
 
 int intriso_create(int selected, int row, const char *value_text) {
   int *numbers = nullptr;
-  const int count = main_selection(&numbers);
+  const int count = intrgenpart_main_selection(&numbers);
   if (!count) {
     disperr("Please select a part to create with.  This part will be the parent part.");
     return -1;
@@ -110,7 +94,7 @@ int intriso_value_chng(const char *text) {
 
 int intriso_interactive_action(int what, int mode) {
   int *numbers = nullptr;
-  const int count = main_selection(&numbers);
+  const int count = intrgenpart_main_selection(&numbers);
   if (!count) {
     disperr(No_iso_part);
     return -1;
@@ -129,7 +113,7 @@ int intriso_interactive_action(int what, int mode) {
 int intriso_interslider_movmnt(int value) {
   if (Isointr_need_partlistreinit) {
     free(Isointr_part_list);
-    Isointr_part_cnt = main_selection(&Isointr_part_list);
+    Isointr_part_cnt = intrgenpart_main_selection(&Isointr_part_list);
     if (!Isointr_part_cnt) {
       disperr(No_iso_part);
       return -1;

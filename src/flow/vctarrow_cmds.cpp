@@ -181,8 +181,12 @@ void vctarrow_parts_create(int, int count, int *numbers, float *base, float *val
 }
 
 void vctarrow_createattr_apply(int slot, float *values) {
-  const bool triple = slot == ARROW_SLOT_COMPONENT || slot == ARROW_SLOT_TIP_RGB;
-  if (!derived_editor_store(slot, triple ? 3 : 1, values, vctarrow_check_createvalues)) return;
+  // A field of the components or of the tip colour passes all three values.
+  const int head = slot >= ARROW_SLOT_COMPONENT && slot < ARROW_SLOT_COMPONENT + 3 ? ARROW_SLOT_COMPONENT
+                   : slot >= ARROW_SLOT_TIP_RGB && slot < ARROW_SLOT_TIP_RGB + 3 ? ARROW_SLOT_TIP_RGB
+                                                                                 : slot;
+  const bool triple = head == ARROW_SLOT_COMPONENT || head == ARROW_SLOT_TIP_RGB;
+  if (!derived_editor_store(head, triple ? 3 : 1, values, vctarrow_check_createvalues)) return;
   if (slot == ARROW_SLOT_TYPE) vctarrow_arrowtype_sens(our_rint(values[0]));
   if (slot == ARROW_SLOT_TIP_SHAPE) vctarrow_tipshape_sens(our_rint(values[0]));
 }

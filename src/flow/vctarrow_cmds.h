@@ -16,7 +16,8 @@ void vctarrow_parts_init(float *attr, char *desc);
 int vctarrow_check_createvalues(int slot, int *flags, float *values);
 void vctarrow_parts_create(int defaults_flag, int count, int *numbers, float *base, float *values,
                            char *desc, char *creation, int *flags, int from_command);
-// One changed field of the section (slots 47 and 88: three values).
+// One changed field of the section (any of 47..49 or of 88..90: the
+// three values of its triple).
 void vctarrow_createattr_apply(int slot, float *values);
 void vctarrow_clear_changeindicators(float *attr, int *flags);
 

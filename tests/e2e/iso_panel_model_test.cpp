@@ -48,26 +48,13 @@ class IsoPanelModel : public qtest::ModelWindowTest {
     variables_.restore();
     ModelWindowTest::TearDown();
   }
-  // Selects the main list's rows of the given parts only.
   static void select_parts(const std::vector<int> &numbers) {
-    XmListDeselectAllItems(Main_part_list);
-    const std::vector<std::string> rows = qtest::xm_list_items(Main_part_list);
-    for (int n : numbers) {
-      const char *name = part_by_number(n)->name;
-      for (size_t r = 0; r < rows.size(); r++)
-        if (rows[r].size() >= strlen(name) &&
-            rows[r].compare(rows[r].size() - strlen(name), std::string::npos, name) == 0)
-          XmListSelectPos(Main_part_list, (int)r + 1, False);
-    }
+    qtest::main_list_select_numbers(numbers);
   }
-  // Selects the panel list's row of a variable (none for null); rows read
-  // "(N) name" or "(E) name".
+  // Selects the panel list's row of a variable (none for null).
   static void pick(const char *variable) {
-    XmListDeselectAllItems(Featintr_isovar_list);
-    if (!variable) return;
-    const std::vector<std::string> rows = qtest::xm_list_items(Featintr_isovar_list);
-    for (size_t r = 0; r < rows.size(); r++)
-      if (rows[r].size() > 4 && rows[r].substr(4) == variable) XmListSelectPos(Featintr_isovar_list, (int)r + 1, False);
+    qtest::xm_list_select_tails(Featintr_isovar_list,
+                                variable ? std::vector<std::string>{variable} : std::vector<std::string>{});
   }
   static void press(const char *name) {
     XtCallCallbacks(XtNameToWidget(Feature_tbl[2].panel, name), XmNactivateCallback, nullptr);
@@ -122,6 +109,7 @@ TEST_F(IsoPanelModel, CreateRefusalsAndValueChanges) {
   // The isosurface selected: the panel shows it, a typed value changes it.
   select_parts({iso});
   main_feature_manage(2, 1);
+  EXPECT_TRUE(XtIsSensitive(Feature_tbl[2].panel)) << "an isosurface that is no copy";
   EXPECT_EQ(qtest::xm_list_items(Featintr_isovar_list).size() > 0, true);
   value("6");
   EXPECT_EQ(qtest::error_box_text(), "");

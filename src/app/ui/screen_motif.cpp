@@ -19,6 +19,7 @@
 #include "data/partbuild.h"
 #include "data/ui/data_windep.h"
 #include "flow/ui/surf_emitter_windep.h"
+#include "flow/ui/vctarrow_section.h"
 #include "derived/ui/subset_section.h"
 #include "interact/mouse_roles.h"
 #include "interact/ui/movmnt_windep.h"
@@ -132,6 +133,7 @@ void screen_motif_install() {
   // part detailed editor
   part_detedit_windep_install();
   derived_ui_install();  // the derived features' editor sections
+  flow_glyph_sections_install();  // the arrow and tensor editor sections
   // quick-edit part panel: its notes, node popup and node variable menu; the
   // part logic reads the main list's selection through selected_parts
   qedit_part_windep_install();

@@ -79,23 +79,10 @@ void sensitive(int control, int on) {
 
 // The three label colour fields, marked outside immediate mode, with slot.
 void rgb_apply(int slot) {
+  Widget f[3] = {Contour_labelred_text, Contour_labelgrn_text, Contour_labelblu_text};
   float rgb[3];
-  for (int k = 0; k < 3; k++) {
-    section_mark_unless_immediate(*rgb_fields[k], 1);
-    rgb[k] = XtarvTextFieldFloat(*rgb_fields[k]);
-  }
+  section_rgb_values(f, rgb, true);
   contour_createattr_apply(slot, rgb);
-}
-
-// A labelled field pair "<prefix><part>Label" / "<prefix><part>TextF" in a
-// form of its own.
-Widget pair(Widget parent, const char *prefix, const char *part, const char *label, int columns,
-            XtCallbackProc cb, long slot) {
-  Widget form = XtVaCreateManagedWidget("CntrDetEdCrFieldForm", xmFormWidgetClass, parent, nullptr);
-  Widget f = XtarvCreateInputField(form, prefix, part, label, columns, 32, nullptr, 1, nullptr, 1,
-                                   0, 2, 0, 0);
-  XtAddCallback(f, XmNactivateCallback, cb, (XtPointer)slot);
-  return f;
 }
 
 }  // namespace
@@ -120,10 +107,11 @@ void contour_rgbtext_chngCB(Widget, XtPointer client, XtPointer) { rgb_apply((in
 void contour_rgbselect_apply() { rgb_apply(CONTOUR_SLOT_LABEL_RGB); }
 
 void contour_rgb_selectCB(Widget, XtPointer, XtPointer) {
-  gen_colorselect_dialog(Contour_create_mainform, Contour_labelred_text, Contour_labelgrn_text,
-                         Contour_labelblu_text, "%4.2f", XtarvTextFieldFloat(Contour_labelred_text),
-                         XtarvTextFieldFloat(Contour_labelgrn_text),
-                         XtarvTextFieldFloat(Contour_labelblu_text), contour_rgbselect_apply, 0, 0);
+  Widget f[3] = {Contour_labelred_text, Contour_labelgrn_text, Contour_labelblu_text};
+  float rgb[3];
+  section_rgb_values(f, rgb, false);
+  gen_colorselect_dialog(Contour_create_mainform, f[0], f[1], f[2], "%4.2f", rgb[0], rgb[1], rgb[2],
+                         contour_rgbselect_apply, 0, 0);
 }
 
 Widget contour_gen_createsect(Widget parent) {
@@ -134,25 +122,21 @@ Widget contour_gen_createsect(Widget parent) {
   Contour_vctcmp_optmen = XtarvCreateOptionMenu(Contour_vctcmp_frame, "CntrDetEdCrVct",
                                                 "Vector Component", nullptr, 0, Contour_vctcmp_menu,
                                                 4, 0);
-  Contour_subcntr_text = pair(form, "CntrDetEdCr", "Subcontours", "Subcontours", 3,
+  Contour_subcntr_text = section_input_field(form, "CntrDetEdCr", "Subcontours", "Subcontours", 3,
                               contour_text_chngCB, CONTOUR_SLOT_SUBLEVELS);
-  Contour_dispoff_text = pair(form, "CntrDetEdCr", "DispOff", "Display Offset", 11,
+  Contour_dispoff_text = section_input_field(form, "CntrDetEdCr", "DispOff", "Display Offset", 11,
                               contour_text_chngCB, CONTOUR_SLOT_OFFSET);
   Widget labels = section_titled_frame(form, "CntrDetEdCrCntrLabelsForm", "Labels");
   Contour_labelvis_tggl = section_toggle(labels, "CntrDetEdCrCntrLabelVisToggle", "Visible",
                                          contour_tggl_chngCB, CONTOUR_SLOT_LABELS);
-  Contour_labelspace_text = pair(labels, "CntrDetEdCr", "Spacing", "Spacing", 11,
+  Contour_labelspace_text = section_input_field(labels, "CntrDetEdCr", "Spacing", "Spacing", 11,
                                  contour_text_chngCB, CONTOUR_SLOT_SPACING);
-  Widget colour = XtVaCreateManagedWidget("CntrDetEdCrCntrColorRowColumn", xmRowColumnWidgetClass,
-                                          labels, XmNorientation, XmHORIZONTAL, nullptr);
-  XtarvCreateButton(colour, "CntrDetEdCrCntrMixButton", "Mix...", XtarvPUSHBUTTON, ' ',
-                    contour_rgb_selectCB, nullptr, nullptr, 0);
-  Contour_labelred_text =
-      pair(colour, "CntrDetEdCrCntr", "Red", "R", 4, contour_rgbtext_chngCB, 93);
-  Contour_labelgrn_text =
-      pair(colour, "Contour", "Green", "G", 4, contour_rgbtext_chngCB, 94);
-  Contour_labelblu_text =
-      pair(colour, "Contour", "Blue", "B", 4, contour_rgbtext_chngCB, 95);
+  static const char *const Rgb_prefixes[3] = {"CntrDetEdCrCntr", "Contour", "Contour"};
+  Widget rgb[3];
+  section_rgb_row(labels, "CntrDetEdCrCntrColorRowColumn", nullptr, nullptr,
+                  "CntrDetEdCrCntrMixButton", contour_rgb_selectCB, 0, Rgb_prefixes,
+                  contour_rgbtext_chngCB, CONTOUR_SLOT_LABEL_RGB, rgb);
+  Contour_labelred_text = rgb[0], Contour_labelgrn_text = rgb[1], Contour_labelblu_text = rgb[2];
   Contour_section_calls.show = show;
   Contour_section_calls.unmark = unmark;
   Contour_section_calls.sensitive = sensitive;

@@ -1,6 +1,7 @@
 // Small builders of the derived features' editor sections (see section_widgets.h).
 #include "derived/ui/section_widgets.h"
 
+#include <Xm/Form.h>
 #include <Xm/Frame.h>
 #include <Xm/Label.h>
 #include <Xm/PushB.h>
@@ -12,6 +13,8 @@
 #include <string>
 
 #include "parts/part_apply.h"
+#include "ui/color_chooser.h"
+#include "ui/menus.h"
 #include "ui/interf_init.h"
 #include "ui/widget_helpers.h"
 
@@ -74,19 +77,103 @@ void section_mark_unless_immediate(Widget w, int style) {
   XtarvIndicateChange(w, 1, style);
 }
 
-void section_show_float(Widget w, float v) {
-  if (!w) return;
-  char buf[32];
-  snprintf(buf, sizeof buf, "%.4e", v);
-  XmTextFieldSetString(w, buf);
-}
+void section_show_float(Widget w, float v) { section_show_number(w, "%.4e", v); }
 
 Widget section_input(Widget parent, const char *name, const char *label, XtCallbackProc cb,
-                     long client, int columns) {
+                     long client, int columns, Widget *label_out) {
   Widget l = nullptr, f = nullptr;
   XtarvCreateInputForm(parent, name, label, columns, 32, 0, 2, &l, &f, 1, 0, nullptr, 0);
   XtAddCallback(f, XmNactivateCallback, cb, (XtPointer)client);
+  if (label_out) *label_out = l;
   return f;
+}
+
+Widget section_input_field(Widget parent, const char *prefix, const char *part, const char *label,
+                           int columns, XtCallbackProc cb, long client) {
+  Widget form = XtVaCreateManagedWidget((std::string(prefix) + part + "Form").c_str(),
+                                        xmFormWidgetClass, parent, nullptr);
+  Widget f = XtarvCreateInputField(form, prefix, part, label, columns, 32, nullptr, 1, nullptr, 1,
+                                   0, 2, 0, 0);
+  XtAddCallback(f, XmNactivateCallback, cb, (XtPointer)client);
+  return f;
+}
+
+Widget section_text(Widget parent, const char *name, int columns, XtCallbackProc cb, long client) {
+  Widget t = XtVaCreateManagedWidget(name, xmTextFieldWidgetClass, parent, XmNcolumns, columns,
+                                     nullptr);
+  XtAddCallback(t, XmNfocusCallback, XtarvTextFocus, nullptr);
+  XtAddCallback(t, XmNlosingFocusCallback, XtarvTextUnfocus, nullptr);
+  XtAddCallback(t, XmNactivateCallback, cb, (XtPointer)client);
+  return t;
+}
+
+void section_set_label(Widget w, const char *text) {
+  if (!w) return;
+  XmString s = XmStringCreateLocalized(const_cast<char *>(text));
+  XtVaSetValues(w, XmNlabelString, s, nullptr);
+  XmStringFree(s);
+}
+
+Widget section_framed_option(Widget parent, const char *frame_name, const char *name,
+                             const char *title, Menu_item_rec *rows, int n, Widget *optmen) {
+  Widget frame = section_mark_frame(parent, frame_name);
+  *optmen = XtarvCreateOptionMenu(frame, name, title, nullptr, 0, rows, n, 0);
+  return frame;
+}
+
+void section_option_show(Widget optmen, Menu_item_rec *rows, int n, float v) {
+  if (!optmen) return;
+  const long value = (long)v;
+  for (int r = 0; r < n; r++)
+    if ((long)rows[r].client_data == value) {
+      XtarvOptionMenuSetState(optmen, rows, r, 0);
+      return;
+    }
+}
+
+float section_option_value(Widget frame, XtPointer client) {
+  section_mark_unless_immediate(frame, 0);
+  return (float)(long)client;
+}
+
+Widget section_rgb_row(Widget parent, const char *form_name, const char *label_name,
+                       const char *label, const char *mix_name, XtCallbackProc mix_cb,
+                       long mix_client, const char *const prefixes[3], XtCallbackProc cb,
+                       int first, Widget fields[3]) {
+  Widget row = XtVaCreateManagedWidget(form_name, xmRowColumnWidgetClass, parent, XmNorientation,
+                                       XmHORIZONTAL, nullptr);
+  if (label) section_label(row, label_name, label);
+  XtarvCreateButton(row, mix_name, "Mix...", XtarvPUSHBUTTON, ' ', mix_cb, (XtPointer)mix_client,
+                    nullptr, 0);
+  static const char *const Parts[3] = {"Red", "Green", "Blue"}, *const Labels[3] = {"R", "G", "B"};
+  for (int k = 0; k < 3; k++)
+    fields[k] = section_input_field(row, prefixes[k], Parts[k], Labels[k], 4, cb, first + k);
+  return row;
+}
+
+void section_rgb_values(Widget const fields[3], float rgb[3], bool mark) {
+  for (int k = 0; k < 3; k++) {
+    if (mark) section_mark_unless_immediate(fields[k], 1);
+    rgb[k] = XtarvTextFieldFloat(fields[k]);
+  }
+}
+
+void section_show_number(Widget w, const char *format, float v) {
+  if (!w) return;
+  char buf[48];
+  snprintf(buf, sizeof buf, format, v);
+  XmTextFieldSetString(w, buf);
+}
+
+void section_show_rgb(Widget const fields[3], const float *rgb, const char *format) {
+  for (int k = 0; k < 3; k++) section_show_number(fields[k], format, rgb[k]);
+}
+
+void section_rgb_select(Widget parent, Widget const fields[3], void (*apply)(), int vplace) {
+  float rgb[3];
+  section_rgb_values(fields, rgb, false);
+  gen_colorselect_dialog(parent, fields[0], fields[1], fields[2], "%4.2f", rgb[0], rgb[1], rgb[2],
+                         apply, 1, vplace);
 }
 
 Widget section_toggle(Widget parent, const char *name, const char *text, XtCallbackProc cb,

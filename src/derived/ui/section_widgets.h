@@ -3,6 +3,8 @@
 
 #include <X11/Intrinsic.h>
 
+struct Menu_item_rec;
+
 // A managed label showing text.
 Widget section_label(Widget parent, const char *name, const char *text);
 // A managed push button with text calling cb with client.
@@ -24,9 +26,50 @@ void section_mark_unless_immediate(Widget w, int style);
 // w shows v as "%.4e".
 void section_show_float(Widget w, float v);
 // A labelled text field (XtarvCreateInputForm: label name + "LabelG",
-// field name + "TextF") calling cb with client on Enter; the field.
+// field name + "TextF") calling cb with client on Enter; the field, its
+// label into *label_out when given.
 Widget section_input(Widget parent, const char *name, const char *label, XtCallbackProc cb,
-                     long client, int columns = 11);
+                     long client, int columns = 11, Widget *label_out = nullptr);
+// A labelled field pair prefix + part + "Label" / "TextF" in a form of its
+// own (prefix + part + "Form") calling cb with client on Enter; the field.
+Widget section_input_field(Widget parent, const char *prefix, const char *part, const char *label,
+                           int columns, XtCallbackProc cb, long client);
+// A managed text field name with the focus highlighting callbacks, calling
+// cb with client on Enter.
+Widget section_text(Widget parent, const char *name, int columns, XtCallbackProc cb, long client);
+// A label or button shows text.
+void section_set_label(Widget w, const char *text);
+// An option menu named name titled title over rows (n of them) inside a
+// change-mark frame named frame_name (section_mark_frame); the frame, the
+// menu into *optmen.
+Widget section_framed_option(Widget parent, const char *frame_name, const char *name,
+                             const char *title, Menu_item_rec *rows, int n, Widget *optmen);
+// The option menu shows the row (of n) whose value is the truncated v,
+// without calling its callback; a value of no row leaves it as it was.
+void section_option_show(Widget optmen, Menu_item_rec *rows, int n, float v);
+// The value an option row passes as client data, its frame marked changed
+// outside immediate mode (no frame: no mark).
+float section_option_value(Widget frame, XtPointer client);
+// The three colour fields of a row: prefixes[k] + "Red" / "Green" / "Blue"
+// labelled "R", "G", "B", 4 columns, calling cb with first + k on Enter,
+// after a "Mix..." button mix_name calling mix_cb with mix_client (and a
+// label label_name showing label first when label is given), in a managed
+// horizontal row column form_name (returned).
+Widget section_rgb_row(Widget parent, const char *form_name, const char *label_name,
+                       const char *label, const char *mix_name, XtCallbackProc mix_cb,
+                       long mix_client, const char *const prefixes[3], XtCallbackProc cb,
+                       int first, Widget fields[3]);
+// The three fields' numbers; each field marked changed outside immediate
+// mode when mark is set.
+void section_rgb_values(Widget const fields[3], float rgb[3], bool mark);
+// The three fields show rgb in format.
+void section_show_rgb(Widget const fields[3], const float *rgb, const char *format);
+// The colour selector for the three fields over parent ("%4.2f"), placed
+// 22 menu-font widths left of the pointer and up by 10 (vplace 1) or 20
+// (vplace 2) menu-font sizes; apply runs when it applies.
+void section_rgb_select(Widget parent, Widget const fields[3], void (*apply)(), int vplace);
+// A text field shows v in format.
+void section_show_number(Widget w, const char *format, float v);
 // A managed toggle button with text calling cb with client when it changes.
 Widget section_toggle(Widget parent, const char *name, const char *text, XtCallbackProc cb,
                       long client);

@@ -23,6 +23,20 @@ std::vector<std::string> xm_list_items(Widget list) {
   return out;
 }
 
+void xm_list_select_tails(Widget list, const std::vector<std::string> &tails) {
+  XmListDeselectAllItems(list);
+  const std::vector<std::string> rows = xm_list_items(list);
+  for (size_t r = 0; r < rows.size(); r++)
+    for (const std::string &t : tails)
+      if (rows[r].size() >= t.size() && rows[r].compare(rows[r].size() - t.size(), t.size(), t) == 0)
+        XmListSelectPos(list, (int)r + 1, False);
+}
+
+void main_list_select_numbers(const std::vector<int> &numbers) {
+  XmListDeselectAllItems(Main_part_list);
+  mainprt_select_partseid(0, (int)numbers.size(), numbers.data(), 0);
+}
+
 std::vector<int> main_list_selected_numbers() {
   int count = 0, *internal = nullptr, *numbers = nullptr;
   std::vector<int> out;

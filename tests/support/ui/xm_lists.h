@@ -15,6 +15,13 @@ std::vector<std::string> xm_list_items(Widget list);
 // by "\n".
 std::string xm_label_text(Widget w);
 
+// Only the rows of list whose text ends in one of tails are selected (no
+// callbacks run).
+void xm_list_select_tails(Widget list, const std::vector<std::string> &tails);
+
+// Only the main part list's rows of the given part numbers are selected.
+void main_list_select_numbers(const std::vector<int> &numbers);
+
 // The part numbers selected in the main part list, in list order.
 std::vector<int> main_list_selected_numbers();
 

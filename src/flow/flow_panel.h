@@ -1,0 +1,49 @@
+// The logic the vector arrow and tensor glyph quick-interaction panels
+// share: which part fills a panel, the panel list's item of a part's
+// variable, Create and Apply New Variable with the variable picked in the
+// panel's list, and one edited panel field applied at once to the main
+// list's selection or the type's defaults (intrgenpart_attr_apply).  The
+// Motif panels are flow/ui/vctarrow_panel and flow/ui/tensor_panel.
+#pragma once
+
+// What differs between the panels.
+struct Flow_panel_kind {
+  int type;                // part type: PART_ARROW or PART_TENSOR
+  int feature;             // feature row; the panel's list is code 6 + feature
+  int list_kind;           // the kind of variables the list shows
+  int var_type;            // the variable type a creation needs
+  const char *wrong_type;  // the message for another type
+};
+extern const Flow_panel_kind Vctarrow_panel_kind;  // vectors, "Please select a VECTOR variable."
+extern const Flow_panel_kind Tensor_panel_kind;    // tensors, "Please select a TENSOR variable."
+
+// The part a panel of type is filled from for the selection (count
+// numbers): the first when every one is of type, -1 (the defaults) when
+// one is not or the selection is the single marker -1; -2 for count 0
+// (nothing filled).
+int flow_panel_fill_part(int type, int count, const int *numbers);
+// The same for the main list's selection; none selected gives -1.
+int flow_panel_selected_part(int type);
+// The 1-based item of the panel's list to show for variable id var: its
+// position when the variable exists, is active and is listed, else 1.
+int flow_panel_list_item(const Flow_panel_kind &k, float var);
+// The items picked in the panel's list: their count, the one's table row
+// into *row (-1 otherwise).
+int flow_panel_picked(const Flow_panel_kind &k, int *row);
+
+// The variable of table row `row` when exactly one (selected) is picked
+// and it has the kind's type: its name goes to Data_variable_name and it
+// is activated when it is not; its id, or -1 after the message.
+int flow_panel_variable(const Flow_panel_kind &k, int selected, int row);
+// Create: parts of the kind's type from the main list's selection with
+// that variable and every other setting from the type's defaults.  1, or
+// -1 after the message.
+int flow_panel_create(const Flow_panel_kind &k, int selected, int row);
+// Apply New Variable.  1, or -1 after the message.
+int flow_panel_var_chng(const Flow_panel_kind &k, int selected, int row);
+
+// One edited panel field: count values into the pending command-side
+// change from slot, flagged, applied at once.  1, or -1 when refused.
+int flow_panel_store(int type, int slot, int count, const float *values);
+// A text field's number for slot; an empty text changes nothing (0).
+int flow_panel_text(int type, int slot, const char *text);
