@@ -27,19 +27,6 @@ std::string flat(std::string text) {
   return text;
 }
 
-Variable_rec variable(const char *name, int type, int id, int active) {
-  Variable_rec v;
-  memset(&v, 0, sizeof v);
-  snprintf(v.name, sizeof v.name, "%s", name);
-  v.type = type;
-  v.id = id;
-  v.uniq_id = id;
-  v.active = active;
-  v.real_valued = 1;
-  for (int &s : v.server_id) s = 0;
-  return v;
-}
-
 class TraceAnimDlog : public testing::Test {
  protected:
   void SetUp() override {
@@ -120,8 +107,8 @@ TEST_F(TraceAnimDlog, TheColourIsOneSettingOfThreeComponents) {
 }
 
 TEST_F(TraceAnimDlog, SizeByTakesTheFirstActiveVariableOfItsKind) {
-  vars_.add(variable("inactive", 0, 4, 0));
-  vars_.add(variable("vel", 1, 5, 1));
+  vars_.add(qtest::variable_row("inactive", 0, 4, 0));
+  vars_.add(qtest::variable_row("vel", 1, 5, 1));
   const float scalar = 1, vector_y = 4;
   // No active scalar: refused, the settings stay.
   auto [rec, err] = run([&] { EXPECT_EQ(traceanim_attr_chng(AT_HEAD_SIZE_BY, &scalar, 0), 0); });
@@ -130,8 +117,8 @@ TEST_F(TraceAnimDlog, SizeByTakesTheFirstActiveVariableOfItsKind) {
   EXPECT_EQ(rec, "");
   EXPECT_EQ(setting(AT_HEAD_SIZE_BY), 0.0f);
 
-  vars_.add(variable("pres", 0, 7, 1));
-  vars_.add(variable("temp", 0, 8, 1));
+  vars_.add(qtest::variable_row("pres", 0, 7, 1));
+  vars_.add(qtest::variable_row("temp", 0, 8, 1));
   std::tie(rec, err) =
       run([&] { EXPECT_EQ(traceanim_attr_chng(AT_HEAD_SIZE_BY, &scalar, 0), 1); });
   EXPECT_EQ(err, "");
@@ -154,9 +141,9 @@ TEST_F(TraceAnimDlog, SizeByTakesTheFirstActiveVariableOfItsKind) {
 }
 
 TEST_F(TraceAnimDlog, HeadVariableMenuPositions) {
-  vars_.add(variable("pres", 0, 7, 1));
-  vars_.add(variable("vel", 1, 5, 1));
-  vars_.add(variable("temp", 0, 8, 1));
+  vars_.add(qtest::variable_row("pres", 0, 7, 1));
+  vars_.add(qtest::variable_row("vel", 1, 5, 1));
+  vars_.add(qtest::variable_row("temp", 0, 8, 1));
   const float scalar = 1;
   ASSERT_EQ(traceanim_attr_chng(AT_HEAD_SIZE_BY, &scalar, 0), 1);
   struct Case {
