@@ -16,6 +16,7 @@
 #include "model/time_steps.h"
 #include "record_capture.h"
 #include "test_variables.h"
+#include "ui/color_chooser.h"
 #include "ui/general_windep.h"
 #include "ui/menus.h"
 #include "variables/variables_dlog.h"
@@ -231,6 +232,23 @@ TEST_F(TraceAnimDialog, GetDefaultsWithoutAnimatedTracesChangesNoField) {
   EXPECT_EQ(qtest::xt_field_text(Traceanim_tracertime_text), "2.5000e+00");
   EXPECT_EQ(qtest::xt_field_text(Traceanim_maxtime_text), "4.0000e+01");
   EXPECT_EQ(setting(AT_MAX_TIME), 40.0f);
+}
+
+// "Mix..." starts the chooser from the colour fields; its apply records the
+// chosen colour as a Return in a colour field would.
+TEST_F(TraceAnimDialog, MixAppliesTheChoosersColour) {
+  qtest::xt_activate(Traceanim_mix_button);
+  ASSERT_NE(Colorselect_dialog, nullptr);
+  float r = 0, g = 0, b = 0;
+  rgb_popup_color_values(&r, &g, &b, 0);
+  EXPECT_FLOAT_EQ(g, 0.5f);
+  r = 0.2f, g = 0.4f, b = 0.6f;
+  rgb_popup_color_values(&r, &g, &b, 1);
+  std::string rec = qtest::recorded_lines([] { colorsel_applyCB(nullptr, nullptr, nullptr); });
+  XtUnmanageChild(Colorselect_dialog);
+  EXPECT_EQ(rec, "anim_traces: RGB 2.0000e-01 4.0000e-01 6.0000e-01\n");
+  EXPECT_FLOAT_EQ(setting(AT_RGB + 1), 0.4f);
+  EXPECT_EQ(qtest::xt_field_text(Traceanim_blu_text), "0.60");
 }
 
 TEST_F(TraceAnimDialog, CloseHidesIt) {
