@@ -15,6 +15,6 @@ int traceanim_cmdproc(CMD_PROC_PARAMS);
 // Index 17 only: one "head_variable" line with the variable's name.
 int traceanim_cmdrec(CMD_REC_PARAMS);
 void traceanim_ref(int cat_index);
-// Refills the "Trace Animation Settings" dialog when it is shown; null
-// while the dialog does not exist.
+// Refills the "Trace Animation Settings" dialog when it is shown; put in
+// place with the main window (null without windows).
 extern void (*traceanim_dialog_init_windep)();

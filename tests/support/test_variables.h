@@ -3,11 +3,28 @@
 // back at destruction.
 #pragma once
 
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "model/variables.h"
 
 namespace qtest {
+
+// A row of type and id (its unique id too) on every case, real valued,
+// active or not; every other field 0.
+inline Variable_rec variable_row(const char *name, int type, int id, int active) {
+  Variable_rec v;
+  memset(&v, 0, sizeof v);
+  snprintf(v.name, sizeof v.name, "%s", name);
+  v.type = type;
+  v.id = id;
+  v.uniq_id = id;
+  v.active = active;
+  v.real_valued = 1;
+  for (int &s : v.server_id) s = 0;
+  return v;
+}
 
 class TestVariables {
  public:
