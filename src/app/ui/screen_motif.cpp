@@ -19,6 +19,7 @@
 #include "data/partbuild.h"
 #include "data/ui/data_windep.h"
 #include "flow/ui/surf_emitter_windep.h"
+#include "flow/ui/trace_panel.h"
 #include "derived/ui/subset_section.h"
 #include "interact/mouse_roles.h"
 #include "interact/ui/movmnt_windep.h"
@@ -142,6 +143,7 @@ void screen_motif_install() {
   // the interaction loop of the graphics windows
   movmnt_windep_install();
   surf_emitter_windep_install();  // the surface pick run of the trace features
+  trace_ui_install();             // the trace panel and editor section
   Main_loop_after_event = gwin_start_interaction;
   Cmd_macros_reread = def_macro;
   // display toggles: the View menu, the main view and tool toggles, the overlay prompt

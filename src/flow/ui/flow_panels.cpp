@@ -3,6 +3,5 @@
 
 #include "ui/placeholders.h"
 
-FEATURE_UNBUILT_PANEL(intrtrace_geninit_sect)
 FEATURE_UNBUILT_PANEL(intrvctarrow_geninit_sect)
 FEATURE_UNBUILT_PANEL(intrtensor_geninit_sect)
