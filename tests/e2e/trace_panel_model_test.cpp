@@ -29,6 +29,7 @@
 #include "fresh_variables.h"
 #include "model/part_attr.h"
 #include "model/part_table.h"
+#include "model/time_steps.h"
 #include "model/tools.h"
 #include "model/variables.h"
 #include "model_window_test.h"
@@ -292,6 +293,116 @@ TEST_F(TracePanelModel, EditorSectionListsAddsAndDeletesEntities) {
   XmToggleButtonSetState(Trace_interact_tggl, True, True);
   EXPECT_EQ(qtest::error_box_text(), "ERROR: Please select an emitter to make interactive.");
   EXPECT_FALSE(XmToggleButtonGetState(Trace_interact_tggl));
+}
+
+TEST_F(TracePanelModel, CreateLikeASelectedTracePartRecordsThatPart) {
+  // A model part selected: the panel shows the trace defaults.
+  char want[32];
+  snprintf(want, sizeof want, "%f", part_type_defaults(PART_TRACE)[103]);
+  XmTextFieldSetString(Featintr_tracepartdensity_text, const_cast<char *>(""));
+  main_feature_manage(3, 1);
+  char *density = XmTextFieldGetString(Featintr_tracepartdensity_text);
+  EXPECT_STREQ(density, want);
+  XtFree(density);
+
+  const int first = rake_of_six();
+  ASSERT_GT(first, 0);
+  select_main({first});
+  main_feature_manage(3, 1);
+  XmListDeselectAllItems(Featintr_tracevar_list);  // no variable is needed
+  const int before = Num_p_loaded;
+  const std::vector<std::string> lines = create_recorded();
+  EXPECT_EQ(qtest::error_box_text(), "");
+  ASSERT_EQ(Num_p_loaded, before + 1);
+  const Part_rec *like = parts[before], *source = part_by_number(first);
+  EXPECT_EQ(like->type, PART_TRACE);
+  ASSERT_EQ(like->children_count, source->children_count);
+  EXPECT_EQ(like->children[0], block_);
+  EXPECT_EQ(like->attributes[50], source->attributes[50]);
+  EXPECT_EQ(like->trace_count, source->trace_count);
+  const std::vector<std::string> want_lines = {"part: select_begin", " " + std::to_string(first),
+                                               "part: select_end", "ptrace: create_rake 6"};
+  ASSERT_GE(lines.size(), want_lines.size());
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4), want_lines)
+      << testing::PrintToString(lines);
+
+  // A trace part with the model part: refused, nothing made.
+  select_main({first, block_});
+  press("*PartIntrTrcCreatButton");
+  // (the box's text up to its first line break)
+  EXPECT_EQ(qtest::error_box_text(), "ERROR: Parent part must not be more than one particle trace,");
+  EXPECT_EQ(Num_p_loaded, before + 1);
+  // "Part" leaves the tools as they are.
+  const int line_on = Lineon, cursor_on = Curson;
+  emit_from(3);
+  EXPECT_TRUE(XtIsManaged(Featintr_traceemit_attrform[4]));
+  EXPECT_EQ(Lineon, line_on);
+  EXPECT_EQ(Curson, cursor_on);
+}
+
+TEST_F(TracePanelModel, EditorSectionFollowsItsSettings) {
+  const int a = rake_of_six();
+  select_main({block_});
+  const int b = rake_of_six();
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  ASSERT_EQ(detedit_manage(2, 5), 1);
+  qtest::detedit_set_immediate(0);
+  const int steps = Time_tot_steps;
+  Time_tot_steps = 1;
+  const int one = Part_cross[a];
+  select_parts_by_internal_num(2, 1, &one, 1);
+  EXPECT_FALSE(XtIsSensitive(Trace_type_menu[1].widget)) << "one time step: no pathlines";
+  EXPECT_TRUE(XtIsSensitive(Trace_emitattr_form));
+
+  // Pathline chosen (with time steps): "-" and "+/-" go; Streamline brings them back.
+  Time_tot_steps = 2;
+  XtCallCallbacks(Trace_type_menu[1].widget, XmNactivateCallback, Trace_type_menu[1].client_data);
+  EXPECT_EQ(Part_wrking_attr[45], 1.0f);
+  EXPECT_TRUE(qtest::frame_marked(Trace_type_frame));
+  EXPECT_FALSE(XtIsSensitive(Trace_dir_menu[1].widget));
+  EXPECT_FALSE(XtIsSensitive(Trace_dir_menu[2].widget));
+  XtCallCallbacks(Trace_type_menu[0].widget, XmNactivateCallback, Trace_type_menu[0].client_data);
+  EXPECT_TRUE(XtIsSensitive(Trace_dir_menu[2].widget));
+  Time_tot_steps = steps;
+
+  // Surface Restrict switches Pick Surface on and greys it out.
+  const int picking = Traceintr_pick_surface;
+  XmToggleButtonSetState(Trace_srfrest_tggl, True, True);
+  EXPECT_TRUE(XmToggleButtonGetState(Trace_picksrf_tggl));
+  EXPECT_FALSE(XtIsSensitive(Trace_picksrf_tggl));
+  EXPECT_EQ(Traceintr_pick_surface, 1);
+  XmToggleButtonSetState(Trace_srfrest_tggl, False, True);
+  EXPECT_TRUE(XtIsSensitive(Trace_picksrf_tggl));
+  XmToggleButtonSetState(Trace_picksrf_tggl, picking ? True : False, True);
+  // Emit At Current Time greys out the start time.
+  XmToggleButtonSetState(Trace_emitcurtime_tggl, True, True);
+  EXPECT_FALSE(XtIsSensitive(Trace_starttime_text));
+
+  // A refused minimum step count keeps the pending value; an accepted one
+  // is marked until the marks are cleared.
+  type(Trace_minsteps_text, "1");
+  EXPECT_EQ(qtest::error_box_text(), "ERROR: Minimum steps must be in range: [2, 20].");
+  type(Trace_minsteps_text, "20");
+  EXPECT_EQ(Part_wrking_attr[91], 20.0f);
+  EXPECT_TRUE(qtest::marked_changed(Trace_minsteps_text));
+  trace_clear_changeindicators(Part_wrking_attr, Part_wrkingchng_flags);
+  EXPECT_FALSE(qtest::marked_changed(Trace_minsteps_text));
+  EXPECT_FALSE(qtest::frame_marked(Trace_type_frame));
+
+  // "# Points" with no entry selected changes nothing.
+  XmListDeselectAllItems(Trace_emit_list);
+  type(Trace_linept_text, "9");
+  EXPECT_EQ(qtest::error_box_text(), "");
+  int kind = 0, n = 0, m = 0;
+  ASSERT_EQ(emitter_entity_detail(a, 0, &kind, &n, &m, 0), 1);
+  EXPECT_EQ(n, 6);
+
+  // Two parts in the editor: the emitter section is insensitive.
+  const int both[2] = {Part_cross[a], Part_cross[b]};
+  select_parts_by_internal_num(2, 2, both, 1);
+  EXPECT_FALSE(XtIsSensitive(Trace_emitattr_form));
+  qtest::detedit_set_immediate(1);
 }
 
 }  // namespace
