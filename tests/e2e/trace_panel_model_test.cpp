@@ -223,8 +223,17 @@ TEST_F(TracePanelModel, PanelPointsChangeTheLastEntityOfTheSelectedTracePart) {
   ASSERT_EQ(emitter_entity_detail(trace, 0, &kind, &n, &m, 0), 1);
   EXPECT_EQ(n, 8);
 
-  // A pathline trace part cannot be made interactive: the toggle goes off.
+  // A refused setting (pathlines need time steps) does not stay pending:
+  // the next setting applies.
   select_main({trace});
+  XtarvOptionMenuSetState(Featintr_tracetype_optmen, Featintr_tracetype_menu, 1, 1);
+  EXPECT_EQ(qtest::error_box_text(), "ERROR: Pathlines are used for transient simulations");
+  EXPECT_EQ(part_by_number(trace)->attributes[45], 0.0f);
+  XmToggleButtonSetState(Featintr_traceanimate_tggl, True, True);
+  EXPECT_EQ(qtest::error_box_text(), "");
+  EXPECT_EQ(part_by_number(trace)->attributes[90], 1.0f);
+
+  // A pathline trace part cannot be made interactive: the toggle goes off.
   part_by_number(trace)->attributes[45] = 1;
   XmToggleButtonSetState(Featintr_traceinteract_tggl, True, True);
   EXPECT_EQ(qtest::error_box_text(),
