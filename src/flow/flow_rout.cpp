@@ -11,11 +11,6 @@
 #include "parts/part_deteditor.h"
 #include "parts/read.h"
 
-// The trace section of the detail editor is not built yet: it fills and
-// clears nothing.
-void trace_parts_init(float *attr, char *desc) { part_detedit_sections_init(attr, desc); }
-void trace_clear_changeindicators(float *, int *) {}
-
 void flow_install_part_routines() {
   part_rout_install(PART_TRACE, PART_ROUT_ROW(trace));
   part_rout_install(PART_ARROW, PART_ROUT_ROW(vctarrow));

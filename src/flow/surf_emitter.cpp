@@ -12,9 +12,11 @@
 #include "flow/emitters.h"
 #include "flow/trace.h"
 #include "flow/trace_dlog.h"
+#include "flow/trace_panel.h"
 #include "interact/view_actions.h"
 #include "model/tools.h"
 #include "model/viewports.h"
+#include "parts/part_apply.h"
 #include "parts/part_deteditor.h"
 #include "parts/part_record.h"
 #include "parts/parts_cmdproc.h"
@@ -246,7 +248,9 @@ int create_surf_emitter() {
   unset_working_cursor();
   trace_srfrestrict_done();
   if (Surf_pick_request.exists) {
-    intrtrace_emitterlist_refresh(1, Surf_pick_request.part);
+    intrtrace_emitterlist_refresh(1, &Surf_pick_request.part);
+    if (Part_dlog_current == PART_TRACE)
+      trace_emitterlist_refresh(Part_wrking_cnt, Part_wrking_extnumber);
     part_refresh();
   }
   check_for_events();

@@ -3,22 +3,31 @@
 // settings themselves belong to the part subsystem's pending arrays.
 #include "flow/trace_dlog.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/screen.h"
 #include "client/command_dlog.h"
 #include "derived/derived_road.h"
 #include "flow/emitters.h"
+#include "flow/trace_cmds.h"
 #include "flow/trace.h"
+#include "flow/trace_panel.h"
 #include "model/part_attr.h"
 #include "model/part_table.h"
 #include "model/time_steps.h"
 #include "model/variables.h"
 #include "parts/part_apply.h"
+#include "parts/part_deteditor.h"
+#include "parts/part_record.h"
+#include "flow/vctarrow.h"
 
 int Traceintr_pick_surface = 0;
 int Trace_create_group = -1;
-void (*intrtrace_emitterlist_refresh_windep)(int mode, int part) = nullptr;
+Trace_ui_hooks Trace_ui[2] = {};
 
 void intrtrace_picksurface_chng(int flag) { Traceintr_pick_surface = flag; }
 
@@ -130,23 +139,15 @@ void trace_parts_create(int defaults_flag, int count, int *numbers, float *base,
       Part_create_error = 1;
       return;
     }
-    const bool picking = Traceintr_pick_surface && kind != EMIT_PART;
-    if (picking)
-      trace_display_pick_message(kind);
-    else
-      set_working_cursor("**Working...**");
+    const bool picking = trace_prompt(kind, "**Working...**");
     const int made_before = Num_p_loaded;
     quick_trace(0, nullptr, count, numbers, kind, n, m, base, Traceintr_pick_surface);
     if (!picking && Num_p_loaded == made_before) Part_create_error = 1;
+    if (!derived_editor_immediate()) trace_clear_changeindicators(base, flags);
     if (picking || !Recrdr) return;
     cmd_setrec_partatt(-1, base, values, "", desc ? desc : "", PART_ATTR_SLOTS,
                        Part_cat_map[PART_TRACE], nullptr, flags, 0, 0, 0);
-    char line[64] = "";
-    if (kind == EMIT_POINT) snprintf(line, sizeof line, "ptrace: create_pt");
-    if (kind == EMIT_RAKE) snprintf(line, sizeof line, "ptrace: create_rake %d", n);
-    if (kind == EMIT_NET) snprintf(line, sizeof line, "ptrace: create_net %d %d", n, m);
-    if (kind == EMIT_PART) snprintf(line, sizeof line, "ptrace: create_part %d", n);
-    if (line[0]) cmdrec(line);
+    trace_rec_entity("create", kind, n, m);
     return;
   }
   // A command: the open context group, else a new group with no entity
@@ -160,6 +161,25 @@ void trace_parts_create(int defaults_flag, int count, int *numbers, float *base,
     }
   }
   if (particle_traces(count, numbers, 1, &pos, base, 0, desc) < 1) Part_create_error = 1;
+}
+
+bool trace_prompt(int kind, const char *working) {
+  const bool picking = Traceintr_pick_surface && kind != EMIT_PART;
+  if (picking)
+    trace_display_pick_message(kind);
+  else
+    set_working_cursor(working);
+  return picking;
+}
+
+void trace_rec_entity(const char *verb, int kind, int n, int m) {
+  if (!Recrdr) return;
+  char line[64] = "";
+  if (kind == EMIT_POINT) snprintf(line, sizeof line, "ptrace: %s_pt", verb);
+  if (kind == EMIT_RAKE) snprintf(line, sizeof line, "ptrace: %s_rake %d", verb, n);
+  if (kind == EMIT_NET) snprintf(line, sizeof line, "ptrace: %s_net %d %d", verb, n, m);
+  if (kind == EMIT_PART) snprintf(line, sizeof line, "ptrace: %s_part %d", verb, n);
+  if (line[0]) cmdrec(line);
 }
 
 void trace_display_pick_message(int kind) {
@@ -180,10 +200,6 @@ void trace_display_pick_message(int kind) {
 void trace_srfrestrict_done() {
   const int off = 0;
   work_nonmodal(&off, "");
-}
-
-void intrtrace_emitterlist_refresh(int mode, int part) {
-  if (intrtrace_emitterlist_refresh_windep) intrtrace_emitterlist_refresh_windep(mode, part);
 }
 
 int (*trace_emit_fields_windep)(int flag, int *emit_from, int *count1, int *count2) = nullptr;
@@ -223,4 +239,280 @@ int trace_get_emit_info(int flag, int *kind, int *n, int *m) {
   disperr(from == 1 ? "Must specify 2 or more points to emit from a line."
                     : "Must specify 2 or more points for X and Y to emit from a plane.");
   return -1;
+}
+
+// ---- the emitter list ---------------------------------------------------------------
+
+namespace {
+
+const Trace_ui_hooks &ui_of_list(int list) {
+  return Trace_ui[list == TRACE_LIST_EDITOR ? TRACE_UI_EDITOR : TRACE_UI_PANEL];
+}
+
+bool ui_exists(const Trace_ui_hooks &h) { return h.exists && h.exists(); }
+
+}  // namespace
+
+std::vector<int> trace_list_selection(int list) {
+  int count = 0, *internal = nullptr, *numbers = nullptr;
+  std::vector<int> out;
+  if (part_selected_parts_windep &&
+      part_selected_parts_windep(list, &count, &internal, &numbers) == 1 && numbers && count > 0)
+    out.assign(numbers, numbers + count);
+  free(internal);
+  free(numbers);
+  return out;
+}
+
+namespace {
+
+std::vector<int> list_selection(int list) { return trace_list_selection(list); }
+
+// The one non-group part selected in list code list, or -1.
+int one_real_selected(int list) {
+  const std::vector<int> sel = list_selection(list);
+  if (sel.size() != 1) return -1;
+  const Part_rec *p = part_by_number(sel[0]);
+  return p && !p->group ? sel[0] : -1;
+}
+
+// "Menu value" of an entity kind in the "Emit From" menus.
+int emit_from_of(int kind) {
+  switch (kind) {
+    case EMIT_RAKE: case EMIT_SURF_RAKE: return 1;
+    case EMIT_NET: case EMIT_SURF_NET: return 2;
+    case EMIT_PART: return 4;
+    default: return 0;
+  }
+}
+
+bool is_surface_kind(int kind) { return kind >= EMIT_SURF_POINT && kind <= EMIT_SURF_NET; }
+
+// The interactive check of an interface (see trace_checkandreset_interactive).
+void check_interactive(int ui, int e) {
+  const Trace_ui_hooks &h = Trace_ui[ui];
+  if (!ui_exists(h) || !h.interactive || !h.interactive()) return;
+  end_realtime_traces();
+  if (e >= 0) {
+    trace_interactive_emitter(ui == TRACE_UI_EDITOR ? TRACE_LIST_EDITOR : 0, e, 0);
+  } else if (h.set_interactive) {
+    h.set_interactive(0);
+  }
+}
+
+// Both toggles show whether an interactive run is open.
+void interactive_toggles_follow_run() {
+  for (const Trace_ui_hooks &h : Trace_ui)
+    if (ui_exists(h) && h.set_interactive) h.set_interactive(Realtime_traces != 0);
+}
+
+// Refused changes of an entity's counts: the message, or null when the
+// counts fit the kind.
+const char *count_refusal(int kind, int count1, int count2) {
+  if (kind == EMIT_RAKE && count1 < 2) return "Must specify 2 or more points to emit from a line.";
+  if (kind == EMIT_NET && (count1 < 2 || count2 < 2))
+    return "Must specify 2 or more points for X and Y to emit from a plane.";
+  if (kind == EMIT_PART) {
+    const Part_rec *p = partxid_check(count1) >= 0 ? part_by_number(count1) : nullptr;
+    if (!p) return "Specified part to emit from does not exist.";
+    if (p->group) return "Grouped parts cannot be used as emitters.";
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void trace_emitter_list_show(int ui, int count, const int *numbers) {
+  const Trace_ui_hooks &h = Trace_ui[ui];
+  if (!ui_exists(h) || count < 1 || !numbers) return;
+  std::vector<int> real(MAX_PART_NUMBER);
+  const int n = part_expand_groups_to_realids(numbers, count, real.data());
+  if (h.list_fill) h.list_fill(0, nullptr);
+  int entities = 0;
+  if (n == 1 && real[0] != -1) {
+    char **texts = nullptr;
+    if (get_emitter_entity_list(real[0], &entities, &texts) != 1) {
+      disperr("Could not get list of emitters for this part.");
+      return;
+    }
+    if (h.list_fill) h.list_fill(entities, texts);
+    free(texts);
+  }
+  if (h.emitter_form_sensitive) h.emitter_form_sensitive(n <= 1);
+  const int list = ui == TRACE_UI_EDITOR ? TRACE_LIST_EDITOR : TRACE_LIST_MAIN;
+  if (entities > 0 && h.list_select)
+    h.list_select(entities - 1);  // which shows that entity
+  else
+    trace_emitattr_refresh(entities - 1, list);
+  if (ui == TRACE_UI_EDITOR && n >= 1 && is_part_a_copy(real[0]) >= 0) {
+    end_realtime_traces();
+    if (h.set_interactive) h.set_interactive(0);
+  }
+}
+
+void trace_emitterlist_refresh(int count, const int *numbers) {
+  trace_emitter_list_show(TRACE_UI_EDITOR, count, numbers);
+}
+
+void trace_emitattr_refresh(int e, int list) {
+  const int ui = list == TRACE_LIST_EDITOR ? TRACE_UI_EDITOR : TRACE_UI_PANEL;
+  if (e < 0) {
+    check_interactive(ui, -1);
+    return;
+  }
+  const int part = one_real_selected(list);
+  int kind = 0, n = 0, m = 0;
+  if (part < 0 || emitter_entity_detail(part, e, &kind, &n, &m, 0) != 1) return;
+  const Trace_ui_hooks &h = ui_of_list(list);
+  if (h.show_entity) h.show_entity(emit_from_of(kind), n, m);
+  check_interactive(ui, e);
+}
+
+int trace_entity_counts(int list, int part, int e, int kind, int count1, int count2) {
+  int own = 0, n = 0, m = 0;
+  if (emitter_entity_detail(part, e, &own, &n, &m, 0) != 1) return -1;
+  if (is_surface_kind(own)) {
+    disperr("Emitters created using Pick Surface can not be changed.");
+    return -1;
+  }
+  // A field of another kind's form does not apply to this entity.
+  if (kind != own) return -1;
+  if (const char *msg = count_refusal(own, count1, own == EMIT_NET ? count2 : 1)) {
+    disperr(msg);
+    return -1;
+  }
+  n = count1;
+  m = own == EMIT_NET ? count2 : 0;
+  if (emitter_entity_detail(part, e, &own, &n, &m, 1) != 1) {
+    disperr("Emitters created using Pick Surface can not be changed.");
+    return -1;
+  }
+  trace_emitter_chng_rec(list, part, e, own, count1, count2);
+  return 1;
+}
+
+void trace_emitter_chng(int e, int kind, int count1, int count2) {
+  const int part = one_real_selected(TRACE_LIST_EDITOR);
+  if (part < 0 || e < 0) return;
+  if (trace_entity_counts(TRACE_LIST_EDITOR, part, e, kind, count1, count2) == 1)
+    trace_checkandreset_interactive(e);
+}
+
+void trace_emit_delete(int count, const int *positions, int list) {
+  const std::vector<int> sel = list_selection(list);
+  if (sel.empty() || count < 1 || !positions) return;
+  const Part_rec *p = part_by_number(sel[0]);
+  if (sel.size() > 1 || !p || p->group) {
+    disperr("Can't delete emitters from more than one part or a part group.");
+    return;
+  }
+  // Ascending and distinct, as the store deletes them.
+  std::vector<int> at(positions, positions + count);
+  std::sort(at.begin(), at.end());
+  at.erase(std::unique(at.begin(), at.end()), at.end());
+  const int part = sel[0];
+  if (at.front() < 0 || delete_emitters_from_part(part, (int)at.size(), at.data()) != 1) {
+    disperr("Error deleting emitter from part.");
+    return;
+  }
+  if (Recrdr) {
+    part_rec_selparts(CMD_CAT_PART, 1, &part, list);
+    trace_rec_selemitters((int)at.size(), at.data());
+    cmdrec("ptrace: delete_emitter");
+  }
+  if (list == TRACE_LIST_EDITOR)
+    trace_emitterlist_refresh(Part_wrking_cnt, Part_wrking_extnumber);
+  else
+    intrtrace_emitterlist_refresh(1, &part);
+}
+
+void trace_create_add_emitter() {
+  int kind = 0, n = 0, m = 0;
+  if (trace_get_emit_info(0, &kind, &n, &m) < 0) return;
+  const std::vector<int> sel = list_selection(TRACE_LIST_EDITOR);
+  if (sel.empty()) {
+    disperr("Please select a particle trace part to add another emitter to.");
+    return;
+  }
+  const int part = sel[0];
+  const Part_rec *p = part_by_number(part);
+  if (sel.size() != 1 || !p || p->group || p->type != PART_TRACE) {
+    disperr("Please select a particle trace part to add another emitter to.");
+    return;
+  }
+  const bool picking = trace_prompt(kind, "**Working...**");
+  float s[PART_ATTR_SLOTS];
+  memcpy(s, p->attributes, sizeof s);
+  int pcount = 0, *parents = nullptr;
+  get_created_part_list(part, &pcount, &parents);
+  const int r = quick_trace(1, &part, pcount, parents, kind, n, m, s, Traceintr_pick_surface);
+  free(parents);
+  if (Recrdr) part_rec_selparts(CMD_CAT_PART, 1, &part, TRACE_LIST_EDITOR);
+  if (picking) return;
+  if (r == 1) trace_rec_entity("add", kind, n, m);
+  trace_emitterlist_refresh(Part_wrking_cnt, Part_wrking_extnumber);
+  unset_working_cursor();
+}
+
+void trace_interactive_emitter(int ui_code, int e, int) {
+  const int ui = ui_code == TRACE_LIST_EDITOR ? TRACE_UI_EDITOR : TRACE_UI_PANEL;
+  const Trace_ui_hooks &me = Trace_ui[ui], &other = Trace_ui[1 - ui];
+  const int on = me.interactive && me.interactive() ? 1 : 0;
+  if (ui_exists(other) && other.set_interactive) other.set_interactive(on);
+  if (!on) {
+    end_realtime_traces();
+    return;
+  }
+  static const char *const Refusals[6] = {
+      "Interactive emitter can only contain one emitter element.",
+      "Interactive emitter can only be for a streamline particle trace, not a pathline.",
+      "Interactive emitter can not be a part emitter element.",
+      "Interactive emitter must be at the current time step.",
+      "Interactive emitter must only contain one emitter element.",
+      "Interactive emitter is not used in any existing particle trace part."};
+  const std::vector<int> sel = list_selection(ui_code);
+  const Part_rec *p = sel.size() == 1 ? part_by_number(sel[0]) : nullptr;
+  const char *refusal = nullptr;
+  if (sel.empty())
+    refusal = "Please select an existing trace part to make interactive.";
+  else if (sel.size() > 1)
+    refusal = "Please select only one trace part to make interactive.";
+  else if (!p || p->group)
+    refusal = "Part groups are not allowed to be made interactive.";
+  else if (p->type != PART_TRACE)
+    refusal = "Only particle trace parts can be made interactive.";
+  if (!refusal) {
+    const int entity = ui == TRACE_UI_EDITOR ? e : get_number_emitters_in_part(sel[0]) - 1;
+    const int r = start_realtime_traces(sel[0], entity);
+    if (r < 0) refusal = Refusals[r < -6 ? 5 : -r - 1];
+  }
+  if (refusal) disperr(refusal);
+  // A refusal starts nothing: the toggles show whether a run is open.
+  interactive_toggles_follow_run();
+}
+
+void trace_checkandreset_interactive(int e) { check_interactive(TRACE_UI_EDITOR, e); }
+void intrtrace_checkandreset_interactive(int e) { check_interactive(TRACE_UI_PANEL, e); }
+
+// ---- the detail editor's section ----------------------------------------------------
+
+void trace_parts_init(float *attr, char *desc) {
+  if (Part_default && desc) desc[0] = '\0';
+  const Trace_ui_hooks &h = Trace_ui[TRACE_UI_EDITOR];
+  if (attr && h.show) h.show(attr);
+  trace_emitterlist_refresh(Part_wrking_cnt, Part_wrking_extnumber);
+  if (h.emitter_form_sensitive && Part_wrking_cnt >= 1 && Part_wrking_extnumber) {
+    const Part_rec *p = part_by_number(Part_wrking_extnumber[0]);
+    if (Part_wrking_cnt > 1 || (p && p->group)) h.emitter_form_sensitive(0);
+  }
+  part_detedit_sections_init(attr, desc);
+}
+
+void trace_clear_changeindicators(float *, int *flags) {
+  static const int Marked[] = {45, 47, 48, 49, 50, 64, 65, 91, 92, 93, 94, 95,
+                               96, 97, 98, 99, 100, 102, 103};
+  const Trace_ui_hooks &h = Trace_ui[TRACE_UI_EDITOR];
+  if (!ui_exists(h) || !h.unmark || !flags) return;
+  for (int s : Marked)
+    if (flags[s] == 1) h.unmark(s);
 }

@@ -21,6 +21,7 @@
 #include "flow/ui/surf_emitter_windep.h"
 #include "flow/ui/vctarrow_section.h"
 #include "flow/ui/traceanim_dialog.h"
+#include "flow/ui/trace_panel.h"
 #include "derived/ui/subset_section.h"
 #include "interact/mouse_roles.h"
 #include "interact/ui/movmnt_windep.h"
@@ -146,6 +147,7 @@ void screen_motif_install() {
   movmnt_windep_install();
   surf_emitter_windep_install();  // the surface pick run of the trace features
   traceanim_dialog_install();     // the trace animation dialog's refills
+  trace_ui_install();             // the trace panel and editor section
   Main_loop_after_event = gwin_start_interaction;
   Cmd_macros_reread = def_macro;
   // display toggles: the View menu, the main view and tool toggles, the overlay prompt

@@ -1,6 +1,6 @@
-// Quick-interaction panels of particle traces, vector arrows and tensor
-// glyphs.  They arrive with that subsystem; until then their builders build
-// nothing.
+// Builders of the quick-interaction panels of particle traces, vector arrows
+// and tensor glyphs, as the feature table calls them (trace_panel,
+// vctarrow_panel and tensor_panel define them).
 #pragma once
 
 #include <X11/Intrinsic.h>

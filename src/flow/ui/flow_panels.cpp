@@ -1,6 +1,0 @@
-// Trace, arrow and glyph panels (see flow_panels.h).
-#include "flow/ui/flow_panels.h"
-
-#include "ui/placeholders.h"
-
-FEATURE_UNBUILT_PANEL(intrtrace_geninit_sect)
