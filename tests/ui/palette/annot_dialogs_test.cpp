@@ -22,6 +22,7 @@
 #include "record_capture.h"
 #include "ui/color_chooser.h"
 #include "ui/general_windep.h"
+#include "ui/interf_init.h"
 #include "xm_lists.h"
 #include "xt_shell.h"
 
@@ -477,6 +478,14 @@ TEST_F(AnnotDialogs, ColourChooserOpensOnTheTextColourAndAppliesToIt) {
       qtest::recorded_lines([] { colorsel_applyCB(nullptr, nullptr, nullptr); });
   EXPECT_EQ(rec, "text: rgb 2.5000e-01 5.0000e-01 7.5000e-01\n");
   EXPECT_FLOAT_EQ(Annot_texts[0].attr[TEXT_RGB + 2], 0.75f);
+
+  // opened for another colour, a change of the annotation selection leaves it alone
+  gen_colorselect_dialog(Main_win[0], nullptr, nullptr, nullptr, "%4.2f", 0.1f, 0.2f, 0.3f,
+                         nullptr, 0, 0);
+  select_only(ANNOT_TEXT, {});
+  rgb_popup_color_values(&r, &g, &b, 0);
+  EXPECT_FLOAT_EQ(r, 0.1f);
+  EXPECT_FLOAT_EQ(b, 0.3f);
 }
 
 TEST_F(AnnotDialogs, WindowManagerCloseHidesEachDialog) {
