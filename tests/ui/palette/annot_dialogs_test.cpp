@@ -229,7 +229,7 @@ TEST_F(AnnotDialogs, FormatFieldReplacesTheSelectedRowEverywhereOrIsRefused) {
 
 TEST_F(AnnotDialogs, TheTextFieldHoldsAtMost81CharactersAndACodeGoesInWholeOrNotAtAll) {
   annot_text_managenewCB(nullptr, nullptr, nullptr);
-  short max = 0;
+  int max = 0;
   XtVaGetValues(Annottext_string_text, XmNmaxLength, &max, nullptr);
   EXPECT_EQ(max, 81);
   const std::string long_text(75, 'x');
