@@ -95,6 +95,18 @@ int numformat_modify_format(int index, const char *format, int from_command) {
   return 1;
 }
 
+void numformat_sample(int index, char *buf, int size) {
+  if (!buf || size <= 0) return;
+  buf[0] = '\0';
+  if (index < 0 || index >= format_rows()) return;
+  // The rows hold checked formats of one conversion of their kind.
+  const Number_format_rec &row = Number_formats[index];
+  if (row.kind == NUMFORMAT_INT)
+    snprintf(buf, (size_t)size, row.format, 1);
+  else
+    snprintf(buf, (size_t)size, row.format, 1.0);
+}
+
 int format_cmdproc(const char *, const char *category, const char *keyword, const char *params,
                    int, int kw_row, int, const int *, int) {
   if (kw_row < 0) {

@@ -30,6 +30,11 @@ int numformat_check(const char *format, int kind);
 // holding exactly that text, NUMFORMAT_FLOAT when none does.
 int numformat_kind(const char *format);
 
+// The sample a format list shows for row index (from 0): 1.0 written with a
+// floating-point row's format, 1 with an integer row's; "" for a row past
+// the table's end.
+void numformat_sample(int index, char *buf, int size);
+
 // Processor and refresh of "format:".
 int format_cmdproc(CMD_PROC_PARAMS);
 void format_ref(int cat_index);

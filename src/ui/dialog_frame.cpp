@@ -34,6 +34,7 @@ void pointer_on_screen(Widget over, int *px, int *py) {
 
 static int apply_rule(int base, int offset, Place_rule rule) {
   if (rule == PLACE_REDUCE_WITH_ROOM) return base > offset ? base - offset : base;
+  if (rule == PLACE_FREE) return base - offset;
   return base - offset > 0 ? base - offset : 0;
 }
 

@@ -10,7 +10,8 @@
 // What happens to a coordinate that the offset would take below 0.
 enum Place_rule {
   PLACE_CLAMP,            // base - offset, a negative value becomes 0
-  PLACE_REDUCE_WITH_ROOM  // base - offset only when base is more than offset, else base
+  PLACE_REDUCE_WITH_ROOM, // base - offset only when base is more than offset, else base
+  PLACE_FREE              // base - offset, also below 0
 };
 
 // The pointer's position on the screen (px, py), queried over the window of

@@ -25,6 +25,7 @@
 #include "derived/ui/subset_section.h"
 #include "interact/mouse_roles.h"
 #include "interact/ui/movmnt_windep.h"
+#include "palette/ui/annot_dialogs.h"
 #include "parts/attribute.h"
 #include "parts/part_apply.h"
 #include "parts/ui/part_detedit_windep.h"
@@ -163,4 +164,6 @@ void screen_motif_install() {
   // variable lists and the panel whose list they refill
   variables_windep_install();
   Var_windep.current_panel = [] { return Interact_area_current; };
+  // the annotation dialogs and the text annotation dialog
+  annot_dialogs_install();
 }

@@ -20,18 +20,11 @@ Menu_item_rec Annolgnd_textpos_menu[3] = {CHOICE("Left", 0), CHOICE("Right", 1),
                                           CHOICE("None", 2)};
 #undef CHOICE
 
-QEDIT_UNBUILT_CB(annot_text_managenewCB)
 QEDIT_UNBUILT_CB(annot_line_newCB)
 QEDIT_UNBUILT_CB(annot_logo_newCB)
 QEDIT_UNBUILT_CB(annot_vis_chngCB)
 QEDIT_UNBUILT_CB(annot_rgb_manageselectCB)
-QEDIT_UNBUILT_CB(annot_loca_manageCB)
-QEDIT_UNBUILT_CB(annot_textsizrot_manageCB)
-QEDIT_UNBUILT_CB(annot_logoscale_manageCB)
-QEDIT_UNBUILT_CB(annot_lgndtsize_manageCB)
-QEDIT_UNBUILT_CB(annot_lgndtformat_manageCB)
 QEDIT_UNBUILT_CB(annot_lgndorient_chngCB)
-QEDIT_UNBUILT_CB(annot_selectall_manageCB)
 QEDIT_UNBUILT_CB(annot_deleteCB)
 QEDIT_UNBUILT_CB(annot_showalldefaults_chng)
 QEDIT_UNBUILT_CB(annot_choiceCB)

@@ -72,3 +72,23 @@ TEST_F(NumberFormats, ADialogsChangeIsRecordedAndAKindLookedUp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NumberFormats, SamplesOfTheBuiltInRowsAndOfAChangedRow) {
+  const char *const expected[NUMBER_FORMAT_ROWS] = {
+      "1.00e+00", "1.0000e+00", " 1.00000e+00", "1.00", "1.0000", "1.000000", "1", "1", " 1", "   1"};
+  for (int r = 0; r < NUMBER_FORMAT_ROWS; r++) {
+    char sample[32];
+    numformat_sample(r, sample, sizeof sample);
+    EXPECT_STREQ(sample, expected[r]) << r;
+  }
+  char sample[32] = "x";
+  numformat_sample(NUMBER_FORMAT_ROWS, sample, sizeof sample);
+  EXPECT_STREQ(sample, "") << "past the end";
+  ASSERT_EQ(numformat_modify_format(9, "%6d", 1), 1);
+  numformat_sample(9, sample, sizeof sample);
+  EXPECT_STREQ(sample, "     1");
+}
+
+}  // namespace
