@@ -16,20 +16,27 @@
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
 #include "ui/mainwin_state.h"
+#include "ui/textc_windep.h"
 
 namespace qtest {
 
 static DisplayGlobals *In_use = nullptr;
 
+// The display globals as they stand.
+static DisplayGlobals globals_now() {
+  return DisplayGlobals{App_con,      Dpys[0],        Main_win[0],     Main_intf[0],
+                        Main_control_form, Visinfo[0], Visinfo_stereo[0], Main_color_map,
+                        Fontlist,     Num_fonts,      Fontsizes,       Dindx,
+                        Menufontstruct, Menu_font_width, Menu_font_size, Menufont,
+                        Lmenufont};
+}
+
 void display_globals_use(DisplayGlobals *g, bool take) {
-  if (In_use) *In_use = DisplayGlobals{App_con, Dpys[0], Main_win[0], Main_intf[0],
-                                       Main_control_form, Visinfo[0], Visinfo_stereo[0],
-                                       Main_color_map};
+  if (In_use) *In_use = globals_now();
   In_use = g;
   if (!g) return;
   if (take) {
-    *g = DisplayGlobals{App_con,           Dpys[0],     Main_win[0],        Main_intf[0],
-                        Main_control_form, Visinfo[0], Visinfo_stereo[0], Main_color_map};
+    *g = globals_now();
     return;
   }
   App_con = g->app;
@@ -40,6 +47,15 @@ void display_globals_use(DisplayGlobals *g, bool take) {
   Visinfo[0] = g->visual;
   Visinfo_stereo[0] = g->stereo_visual;
   Main_color_map = g->colormap;
+  Fontlist = g->fontlist;
+  Num_fonts = g->num_fonts;
+  Fontsizes = g->fontsizes;
+  Dindx = g->dindx;
+  Menufontstruct = g->menufontstruct;
+  Menu_font_width = g->menu_font_width;
+  Menu_font_size = g->menu_font_size;
+  Menufont = g->menufont;
+  Lmenufont = g->lmenufont;
 }
 
 XtShell &xt_shell() {
@@ -67,8 +83,13 @@ XtShell &xt_shell() {
                                XmNwidth, 400, XmNheight, 300, XmNx, 20, XmNy, 20, nullptr);
   s.form = XtVaCreateManagedWidget("mainForm", xmFormWidgetClass, s.shell, nullptr);
   XtRealizeWidget(s.shell);
-  // No visual or colormap is chosen on this connection yet.
-  globals = DisplayGlobals{s.app, s.dpy, s.shell, s.form, s.form, nullptr, nullptr, 0};
+  // No visual or colormap is chosen on this connection yet; the fonts are
+  // those in use until a test loads its own.
+  globals = globals_now();
+  globals.app = s.app, globals.dpy = s.dpy;
+  globals.shell = s.shell, globals.intf = s.form, globals.form = s.form;
+  globals.visual = globals.stereo_visual = nullptr;
+  globals.colormap = 0;
   display_globals_use(&globals);
   screen_motif_install();
   s.ok = true;

@@ -7,6 +7,7 @@
 
 #include <X11/Intrinsic.h>
 #include <X11/Xutil.h>
+#include <Xm/Xm.h>
 
 #include <functional>
 #include <string>
@@ -36,6 +37,13 @@ struct DisplayGlobals {
   Widget shell = nullptr, intf = nullptr, form = nullptr;
   XVisualInfo *visual = nullptr, *stereo_visual = nullptr;
   Colormap colormap = 0;
+  // The interface fonts loaded on this connection (a test of a bare shell
+  // loads its own; the main window's must come back with it).
+  char **fontlist = nullptr;
+  int num_fonts = 0, *fontsizes = nullptr, dindx = -1;
+  XFontStruct *menufontstruct = nullptr;
+  int menu_font_width = 0, menu_font_size = 0;
+  XmFontList menufont = nullptr, lmenufont = nullptr;
 };
 // Makes g the set in use: the globals as they stand are first kept in the
 // set that was in use (what its tests chose since, such as a visual, stays

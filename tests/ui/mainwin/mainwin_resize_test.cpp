@@ -66,9 +66,14 @@ bool overlap(const Rect &a, const Rect &b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
+// The main shell's size before the first resize of this process, which each
+// test puts back for the tests after it (0 until then).
+Dimension Opened_w = 0, Opened_h = 0;
+
 // Resizes the main shell (no window manager: the size is taken as asked)
 // and lets the layout follow.
 void resize_main(int width, int height) {
+  if (!Opened_w) XtVaGetValues(Main_win[0], XmNwidth, &Opened_w, XmNheight, &Opened_h, nullptr);
   XtVaSetValues(Main_win[0], XmNwidth, width, XmNheight, height, nullptr);
   qtest::inproc_wait_for(
       [=] {
@@ -79,6 +84,14 @@ void resize_main(int width, int height) {
       3000);
   qtest::inproc_wait_for([] { return false; }, 300);
 }
+
+class MainWindowResize : public testing::Test {
+ protected:
+  void TearDown() override {
+    if (Opened_w) resize_main(Opened_w, Opened_h);
+  }
+};
+using MainWindowFeatureStrip = MainWindowResize;
 
 void expect_laid_out(int width, int height, const char *what) {
   std::vector<Rect> r = controls();
@@ -115,7 +128,7 @@ void check_sizes(int screen_w, int screen_h) {
     }
 }
 
-TEST(MainWindowResize, MinimumSizeOnAFullScreen) {
+TEST_F(MainWindowResize, MinimumSizeOnAFullScreen) {
   ASSERT_TRUE(qtest::inproc_main_window());
   EXPECT_EQ(main_layout_toggle_lines(), 1) << "the built layout at the default width";
   EXPECT_EQ(main_layout_bottom_lines(), 1);
@@ -128,7 +141,7 @@ TEST(MainWindowResize, MinimumSizeOnAFullScreen) {
   EXPECT_EQ(main_layout_status_below(), 0);
 }
 
-TEST(MainWindowResize, MinimumSizeOnASmallScreen) {
+TEST_F(MainWindowResize, MinimumSizeOnASmallScreen) {
   if (qtest::inproc_test_ran_alone(1024, 768, {"-smallscreen"})) return;
   ASSERT_TRUE(qtest::inproc_main_window(1024, 768, {"-smallscreen"}));
   Dimension width = 0;
@@ -140,7 +153,7 @@ TEST(MainWindowResize, MinimumSizeOnASmallScreen) {
   check_sizes(1024, 768);
 }
 
-TEST(MainWindowResize, EnlargingGivesTheGraphicsAreaTheSpace) {
+TEST_F(MainWindowResize, EnlargingGivesTheGraphicsAreaTheSpace) {
   ASSERT_TRUE(qtest::inproc_main_window());
   resize_main(910, 900);
   Rect before = rect_of(Graphics_form);
@@ -150,7 +163,7 @@ TEST(MainWindowResize, EnlargingGivesTheGraphicsAreaTheSpace) {
   EXPECT_EQ(after.h - before.h, 100);
 }
 
-TEST(MainWindowFeatureStrip, ArrowsWheneverIconsAreHidden) {
+TEST_F(MainWindowFeatureStrip, ArrowsWheneverIconsAreHidden) {
   ASSERT_TRUE(qtest::inproc_main_window());
   // At the default 910 pixels not all 18 icons fit on the strip's row.
   EXPECT_TRUE(XtIsManaged(Main_featscroll_up));
