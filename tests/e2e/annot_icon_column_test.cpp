@@ -1,0 +1,123 @@
+// The annotation icons of the quick-edit column as real widgets in the
+// in-process main window: in annotation mode with two lines selected the
+// column offers the line icons, "On Both Ends" sets both lines' arrowheads
+// and the row's state, the chosen entry chosen again stays chosen and
+// applies again, the visibility icon hides both lines, and the defaults
+// icon offers the default icons while nothing is selected.
+#include <gtest/gtest.h>
+
+#include <Xm/ToggleB.h>
+
+#include <string>
+#include <vector>
+
+#include "app/ui/qedit_icons.h"
+#include "client/command_dlog.h"
+#include "inproc_main_window.h"
+#include "model/annotation.h"
+#include "model/tools.h"
+#include "palette/annot_cmds.h"
+#include "palette/annotate.h"
+#include "palette/ui/annot_panel.h"
+#include "record_capture.h"
+#include "ui/menus.h"
+#include "xt_shell.h"
+
+namespace {
+
+bool managed(int row) {
+  Widget w = Qedit_annot_tbl[row].button;
+  return w && XtIsManaged(w);
+}
+
+bool chosen(Menu_item_rec *rows, int n, int item) {
+  for (int i = 0; i < n; i++)
+    if ((XmToggleButtonGetState(rows[i].widget) == True) != (i == item)) return false;
+  return true;
+}
+
+class AnnotIconColumn : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(qtest::inproc_main_window());
+    Recrdr = 0;
+    clean();
+    annot_line_new();
+    annot_line_new();
+    const int both[2] = {0, 1};
+    select_annotate_items(ANNOT_LINE, 2, both);
+    qtest::xt_activate(Qedit_selectbut_tbl[1].button);  // annotation mode
+    ASSERT_EQ(Current_mode, 3);
+  }
+  void TearDown() override {
+    qtest::xt_take_error();
+    qtest::xt_activate(Qedit_selectbut_tbl[0].button);
+    clean();
+  }
+  static void clean() {
+    text_line_init();
+    Annot_wrking_textcnt = Annot_wrking_linecnt = Annot_wrking_logocnt = Annot_wrking_lgndcnt = 0;
+    Annot_showall_icons = 0;
+  }
+};
+
+TEST_F(AnnotIconColumn, OnBothEndsSetsBothLinesAndTheRowState) {
+  EXPECT_TRUE(managed(ANNO_ICON_LINARO));
+  EXPECT_TRUE(managed(ANNO_ICON_LINWID));
+  EXPECT_FALSE(managed(ANNO_ICON_TXTJST)) << "text icons are not offered for lines";
+  EXPECT_FALSE(managed(ANNO_ICON_LGNORI));
+
+  Widget both = Annotline_arrow_menu[3].widget;
+  ASSERT_NE(both, nullptr);
+  std::string rec = qtest::recorded_lines([&] { XmToggleButtonSetState(both, True, True); });
+  EXPECT_EQ(Annot_lines[0].attr[LINE_ARROW], 3.0f);
+  EXPECT_EQ(Annot_lines[1].attr[LINE_ARROW], 3.0f);
+  EXPECT_EQ(Qedit_annot_tbl[ANNO_ICON_LINARO].state, 3);
+  EXPECT_TRUE(chosen(Annotline_arrow_menu, 4, 3));
+  EXPECT_EQ(rec, "line: arrowhead on_both_ends\n");
+
+  // Pressing the chosen entry switches it off: it is switched on again and
+  // the value applied again.
+  rec = qtest::recorded_lines([&] { XmToggleButtonSetState(both, False, True); });
+  EXPECT_TRUE(chosen(Annotline_arrow_menu, 4, 3));
+  EXPECT_EQ(rec, "line: arrowhead on_both_ends\n");
+  EXPECT_EQ(Qedit_annot_tbl[ANNO_ICON_LINARO].state, 3);
+
+  // The width menu: its row's state is the entry's value, not its place.
+  XmToggleButtonSetState(Annotline_width_menu[1].widget, True, True);
+  EXPECT_EQ(Annot_lines[0].attr[LINE_WIDTH], 2.0f);
+  EXPECT_EQ(Annot_lines[1].attr[LINE_WIDTH], 2.0f);
+  EXPECT_EQ(Qedit_annot_tbl[ANNO_ICON_LINWID].state, 2);
+  EXPECT_TRUE(chosen(Annotline_width_menu, 4, 1));
+}
+
+TEST_F(AnnotIconColumn, VisibilityIconHidesAndShowsTheSelectedLines) {
+  ASSERT_TRUE(managed(ANNO_ICON_OVISIB));
+  EXPECT_EQ(Qedit_annot_tbl[ANNO_ICON_OVISIB].state, 1) << "the lines are visible";
+  qtest::xt_activate(Qedit_annot_tbl[ANNO_ICON_OVISIB].button);
+  EXPECT_EQ(Annot_lines[0].attr[LINE_VISIBLE], 0.0f);
+  EXPECT_EQ(Annot_lines[1].attr[LINE_VISIBLE], 0.0f);
+  EXPECT_EQ(Qedit_annot_tbl[ANNO_ICON_OVISIB].state, 0);
+  qtest::xt_activate(Qedit_annot_tbl[ANNO_ICON_OVISIB].button);
+  EXPECT_EQ(Annot_lines[0].attr[LINE_VISIBLE], 1.0f);
+  EXPECT_EQ(Qedit_annot_tbl[ANNO_ICON_OVISIB].state, 1);
+}
+
+TEST_F(AnnotIconColumn, DefaultsIconOffersTheDefaultIconsWithNothingSelected) {
+  deselect_all_annotate_items();
+  annot_icons_refresh();
+  EXPECT_FALSE(managed(ANNO_ICON_LINARO));
+  EXPECT_FALSE(managed(ANNO_ICON_OVISIB));
+  EXPECT_TRUE(managed(ANNO_ICON_TXTNEW));
+  qtest::xt_activate(Qedit_annot_tbl[ANNO_ICON_SHOWDF].button);
+  EXPECT_EQ(Annot_showall_icons, 1);
+  EXPECT_EQ(Qedit_annot_tbl[ANNO_ICON_SHOWDF].state, 1);
+  EXPECT_TRUE(managed(ANNO_ICON_LINARO));
+  EXPECT_TRUE(managed(ANNO_ICON_LGNORI));
+  EXPECT_FALSE(managed(ANNO_ICON_OVISIB));
+  qtest::xt_activate(Qedit_annot_tbl[ANNO_ICON_SHOWDF].button);
+  EXPECT_EQ(Annot_showall_icons, 0);
+  EXPECT_FALSE(managed(ANNO_ICON_LINARO));
+}
+
+}  // namespace
