@@ -2,8 +2,9 @@
 // in-process main window: in annotation mode with two lines selected the
 // column offers the line icons, "On Both Ends" sets both lines' arrowheads
 // and the row's state, the chosen entry chosen again stays chosen and
-// applies again, the visibility icon hides both lines, and the defaults
-// icon offers the default icons while nothing is selected.
+// applies again, the visibility icon hides both lines, the defaults icon
+// offers the default icons while nothing is selected, New Logo reads the
+// file named in the file selection, and Delete needs an item to delete.
 #include <gtest/gtest.h>
 
 #include <Xm/ToggleB.h>
@@ -19,7 +20,9 @@
 #include "palette/annot_cmds.h"
 #include "palette/annotate.h"
 #include "palette/ui/annot_panel.h"
+#include "harness.h"
 #include "record_capture.h"
+#include "ui/file_select.h"
 #include "ui/menus.h"
 #include "xt_shell.h"
 
@@ -118,6 +121,35 @@ TEST_F(AnnotIconColumn, DefaultsIconOffersTheDefaultIconsWithNothingSelected) {
   qtest::xt_activate(Qedit_annot_tbl[ANNO_ICON_SHOWDF].button);
   EXPECT_EQ(Annot_showall_icons, 0);
   EXPECT_FALSE(managed(ANNO_ICON_LINARO));
+}
+
+TEST_F(AnnotIconColumn, NewLogoThroughTheFileSelectionAndDeleteRefusedWithoutItems) {
+  const std::string file = qtest::test_data() + "/logo/green.xpm";
+  qtest::xt_activate(Qedit_annot_tbl[ANNO_ICON_LOGNEW].button);
+  ASSERT_NE(Fileselect_dialog, nullptr);
+  ASSERT_TRUE(XtIsManaged(Fileselect_dialog));
+  // An empty name is refused and makes no logo.
+  fsel_set_text(Fileselect_file_text, "");
+  qtest::xt_activate(Fileselect_okay_but);
+  EXPECT_EQ(qtest::xt_take_error(), "ERROR: No file name specified.");
+  EXPECT_EQ(Annot_logo_defined[0], 0);
+  qtest::xt_activate(Qedit_annot_tbl[ANNO_ICON_LOGNEW].button);
+  fsel_set_text(Fileselect_file_text, file);
+  const std::string rec = qtest::recorded_lines([] { qtest::xt_activate(Fileselect_okay_but); });
+  EXPECT_EQ(Annot_logo_defined[0], 1);
+  // The new logo becomes the selection, which is recorded after it.
+  const std::vector<std::string> lines = qtest::split_lines(rec);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "logo: new_logo " + file);
+  EXPECT_EQ(Annot_logo_selected[0], 1);
+  EXPECT_FALSE(XtIsManaged(Fileselect_dialog));
+
+  // Only legends (or nothing) selected: Delete has nothing to delete.
+  deselect_all_annotate_items();
+  annot_icons_refresh();
+  qtest::xt_activate(Qedit_annot_tbl[ANNO_ICON_ODELET].button);
+  EXPECT_EQ(qtest::xt_take_error(), "ERROR: No annotation lines, logos, or text selected.");
+  EXPECT_EQ(Annot_line_defined[0], 1);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The palette section of the variables detail editor as real widgets in the
 // in-process main window, with the mixed model's temperature activated on
 // the real stand-in server: the simple face's Max edit redraws the legend
-// window with the new levels and records its lines; the faces switch;
-// refusals and marks of deferred mode.
+// window with the new levels and records its lines; the faces switch; the
+// level fields, the colour, the component toggles of a vector; refusals,
+// and the marks of deferred mode.
 #include <gtest/gtest.h>
 
+#include <Xm/List.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
@@ -25,6 +27,7 @@
 #include "palette/function.h"
 #include "palette/ui/fncedt_section.h"
 #include "record_capture.h"
+#include "ui/color_chooser.h"
 #include "ui/window_codes.h"
 #include "variables/ui/variables_windep.h"
 #include "variables/variables.h"
@@ -135,10 +138,16 @@ TEST_F(PaletteSection, DeferredEditsAreMarkedAndWaitForApply) {
   EXPECT_EQ(Fncedt_wrking_pal.values[0], low);
   EXPECT_TRUE(qtest::marked_changed(Fncedt_simplelev_minvalue));
   EXPECT_TRUE(qtest::marked_changed(Fncedt_simplelev_maxvalue));
+  XtCallCallbacks(Fncedt_scale_menu[1].widget, XmNactivateCallback, nullptr);
+  EXPECT_TRUE(qtest::frame_marked(Fncedt_scale_frame));
+  EXPECT_EQ(p->scale, 0);
   rec = qtest::recorded_lines([] { fncedt_apply(0, 0); });
   EXPECT_EQ(p->values[0], low);
+  EXPECT_EQ(p->scale, 1);
   EXPECT_NE(rec.find(std::string("function: value ") + typed), std::string::npos) << rec;
+  EXPECT_NE(rec.find("function: scale quadratic"), std::string::npos) << rec;
   EXPECT_FALSE(qtest::marked_changed(Fncedt_simplelev_minvalue));
+  EXPECT_FALSE(qtest::frame_marked(Fncedt_scale_frame));
 }
 
 TEST_F(PaletteSection, AdvancedFaceLevelFieldsAndRefusals) {
@@ -187,12 +196,54 @@ TEST_F(PaletteSection, AdvancedFaceLevelFieldsAndRefusals) {
   EXPECT_TRUE(XtIsSensitive(Fncedt_interpto_txt));
   XmToggleButtonSetState(Fncedt_interpto_tggl, False, True);
 
+  // A colour typed for the edit level goes to that level.
+  enter(Fncedt_col_red, "0.25");
+  EXPECT_FLOAT_EQ(p->colors[1][0], 0.25f);
+  EXPECT_EQ(field(Fncedt_col_red), "0.25");
+  // "Mix..." opens the colour chooser on the level's colour.
+  XtCallCallbacks(Fncedt_mix_but, XmNarmCallback, nullptr);
+  ASSERT_NE(Colorselect_dialog, nullptr);
+  EXPECT_TRUE(XtIsManaged(Colorselect_dialog));
+  XtUnmanageChild(Colorselect_dialog);
+
   // The Type menu applies at once in immediate mode.
   const std::string rec =
       qtest::recorded_lines([] { XtCallCallbacks(Fncedt_type_menu[1].widget, XmNactivateCallback, nullptr); });
   EXPECT_EQ(p->type, 1);
   EXPECT_NE(rec.find("function: type banded"), std::string::npos) << rec;
   EXPECT_FALSE(qtest::frame_marked(Fncedt_type_frame));
+}
+
+TEST_F(PaletteSection, VectorComponentsAndNoEligibleVariable) {
+  ASSERT_GE(cmd_process("variables: activate velocity"), 0);
+  const int vrow = varindx_by_name("velocity");
+  ASSERT_GE(vrow, 0);
+  var_avlvlist_updt();
+  XmListDeselectAllItems(Var_avail_list);
+  var_select_in_list(0, vrow, 5, Var_listbycase, 1);
+  ASSERT_EQ(Fncedt_cur_palcnt, 1);
+  EXPECT_TRUE(XtIsSensitive(Fncedt_xcmp_tggl));
+  EXPECT_TRUE(XmToggleButtonGetState(Fncedt_mag_tggl));
+  // X, then X pressed again: it stays set and the palettes are selected
+  // again at X, recorded by the variable's name and the component.
+  for (int press = 0; press < 2; press++) {
+    const std::string rec = qtest::recorded_lines(
+        [&] { XmToggleButtonSetState(Fncedt_xcmp_tggl, press == 0 ? True : False, True); });
+    EXPECT_TRUE(XmToggleButtonGetState(Fncedt_xcmp_tggl)) << press;
+    EXPECT_FALSE(XmToggleButtonGetState(Fncedt_mag_tggl)) << press;
+    EXPECT_EQ(Fncedt_cur_spal, 1) << press;
+    EXPECT_EQ(Fncedt_wrking_pal.component, 1) << press;
+    EXPECT_NE(rec.find("function: palette velocity x"), std::string::npos) << rec;
+  }
+  XmToggleButtonSetState(Fncedt_mag_tggl, True, True);
+  EXPECT_EQ(Fncedt_cur_spal, 0);
+
+  // Nothing selected: the section is insensitive and holds no palette.
+  XmListDeselectAllItems(Var_avail_list);
+  var_avail_select(0);
+  EXPECT_EQ(Fncedt_cur_palcnt, 0);
+  EXPECT_FALSE(XtIsSensitive(Var_sumpalinfo_form));
+  cmd_process("variables: deactivate velocity");
 }
 
 }  // namespace
