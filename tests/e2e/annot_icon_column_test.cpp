@@ -3,7 +3,8 @@
 // column offers the line icons, "On Both Ends" sets both lines' arrowheads
 // and the row's state, the chosen entry chosen again stays chosen and
 // applies again, the visibility icon hides both lines, the defaults icon
-// offers the default icons while nothing is selected, New Logo reads the
+// offers the default icons while nothing is selected, the orientation icon
+// flips the default legend's orientation and its green half, New Logo reads the
 // file named in the file selection, and Delete needs an item to delete.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "client/command_dlog.h"
 #include "inproc_main_window.h"
 #include "model/annotation.h"
+#include "model/palette.h"
 #include "model/tools.h"
 #include "palette/annot_cmds.h"
 #include "palette/annotate.h"
@@ -23,6 +25,7 @@
 #include "harness.h"
 #include "record_capture.h"
 #include "ui/file_select.h"
+#include "ui/interf_init.h"
 #include "ui/menus.h"
 #include "xt_shell.h"
 
@@ -150,6 +153,39 @@ TEST_F(AnnotIconColumn, NewLogoThroughTheFileSelectionAndDeleteRefusedWithoutIte
   qtest::xt_activate(Qedit_annot_tbl[ANNO_ICON_ODELET].button);
   EXPECT_EQ(qtest::xt_take_error(), "ERROR: No annotation lines, logos, or text selected.");
   EXPECT_EQ(Annot_line_defined[0], 1);
+}
+
+// The pixel of the orientation icon's picture at x, y.
+unsigned long icon_pixel(int x, int y) {
+  Widget b = Qedit_annot_tbl[ANNO_ICON_LGNORI].button;
+  Pixmap pix = 0;
+  XtVaGetValues(b, XmNlabelPixmap, &pix, nullptr);
+  XImage *img = XGetImage(XtDisplay(b), pix, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!img) return ~0ul;
+  const unsigned long p = XGetPixel(img, 0, 0);
+  XDestroyImage(img);
+  return p;
+}
+
+TEST_F(AnnotIconColumn, OrientationTwiceReturnsTheDefaultAndTheGreenHalf) {
+  deselect_all_annotate_items();
+  annot_icons_refresh();
+  qtest::xt_activate(Qedit_annot_tbl[ANNO_ICON_SHOWDF].button);
+  ASSERT_TRUE(managed(ANNO_ICON_LGNORI));
+  const float first = Legend_defaults.value[LGND_ORIENTATION];
+  const int state = Qedit_annot_tbl[ANNO_ICON_LGNORI].state;
+  // The green frame marks the left half for vertical (0), the right half
+  // for horizontal (1): the inner edges at x 1 and x 48.
+  const unsigned long black = BlackPixelOfScreen(XtScreen(Qedit_annot_tbl[ANNO_ICON_LGNORI].button));
+  for (int press = 1; press <= 2; press++) {
+    qtest::xt_activate(Qedit_annot_tbl[ANNO_ICON_LGNORI].button);
+    const int now = press == 1 ? (state ? 0 : 1) : state;
+    EXPECT_EQ(Qedit_annot_tbl[ANNO_ICON_LGNORI].state, now) << press;
+    EXPECT_EQ(Legend_defaults.value[LGND_ORIENTATION], press == 1 ? (float)now : first) << press;
+    EXPECT_EQ(icon_pixel(1, 10), now ? black : Green.pixel) << press;
+    EXPECT_EQ(icon_pixel(48, 10), now ? Green.pixel : black) << press;
+  }
+  Legend_defaults.value[LGND_ORIENTATION] = first;
 }
 
 }  // namespace
