@@ -95,6 +95,7 @@ struct Annot_windep_hooks {
   const char *(*logo_file_field)();                 // its file field
   const char *(*lgndtsize_field)();                 // the legend text size field
   const char *(*lgndtformat_field)();               // the legend format field
+  void (*visibility_notice)();                      // the notice that a global toggle hides the item
 };
 extern Annot_windep_hooks Annot_windep;
 
@@ -135,6 +136,22 @@ void annot_rgbselect_apply();
 void annot_rgbvalue_apply();
 void annot_lgndtsize_chng();
 void annot_lgndtformat_chng();
+
+// ---- the annotation icons of the quick-edit column ------------------------------------------
+// An option icon's choice: value is the chosen entry's value of row's menu
+// (text justification, line arrowheads, line width, legend type, title
+// position, text position).  It goes to every selected item of the kind
+// (or the defaults) and becomes the row's state; choosing the chosen entry
+// again applies it again.  1, or -1 for a row without a menu or a value
+// the menu does not have.
+int annot_icon_choice(int row, int value);
+// The visibility icon: flips the state of its row and applies it; turning
+// items on while their global toggle is off shows the notice.
+void annot_vis_chng();
+// The legend orientation icon: flips vertical (0) and horizontal (1).
+void annot_lgndorient_chng();
+// The defaults icon: flips Annot_showall_icons and offers the icons anew.
+void annot_showalldefaults_flip();
 
 void annot_line_new();
 void annot_logo_new();

@@ -13,6 +13,7 @@
 #include "app/ui/legend_visibility.h"
 #include "app/ui/main_toggles.h"
 #include "app/ui/part_list.h"
+#include "app/ui/qedit_annot.h"
 #include "app/ui/qedit_icons.h"
 #include "data/ui/data_windep.h"
 #include "interact/tool_drag.h"
@@ -133,6 +134,7 @@ void framework_hooks_install() {
   Bkup_windep.refresh_interface = bkup_refresh_main;
   Pick_part_select = select_picked_part;
   function_windep_install();
+  qedit_annot_install();
   Feature_manage = main_feature_manage;
   attach_areas();
   attach_dialogs();

@@ -1,6 +1,6 @@
-// The annotation panel of quick-edit annotation mode.  Annotation objects and
-// their dialogs arrive with the annotation subsystem; until then the panel's
-// icons change nothing.
+// The annotation panel of quick-edit annotation mode: the callbacks of the
+// icons and of the option menus of the annotation icon column (the column's
+// table is the main window's), and the panel's file selection for logos.
 #pragma once
 
 #include <X11/Intrinsic.h>
@@ -31,4 +31,13 @@ void annot_lgndorient_chngCB(Widget w, XtPointer client, XtPointer call);
 void annot_selectall_manageCB(Widget w, XtPointer client, XtPointer call);
 void annot_deleteCB(Widget w, XtPointer client, XtPointer call);
 void annot_showalldefaults_chng(Widget w, XtPointer client, XtPointer call);
-void annot_choiceCB(Widget w, XtPointer client, XtPointer call);
+// Option menus; client data: the chosen entry's value.
+void annot_textjust_chngCB(Widget w, XtPointer value, XtPointer call);
+void annot_linearo_chngCB(Widget w, XtPointer value, XtPointer call);
+void annot_linewidth_chngCB(Widget w, XtPointer value, XtPointer call);
+void annot_lgndtype_chngCB(Widget w, XtPointer value, XtPointer call);
+void annot_lgndtitle_chngCB(Widget w, XtPointer value, XtPointer call);
+void annot_lgndtextpos_chngCB(Widget w, XtPointer value, XtPointer call);
+// Fills the editor's hooks of this panel (logo file selection, the
+// visibility notice); called at start-up.
+void annot_panel_install();

@@ -8,6 +8,7 @@
 #include "interact/mouse_roles.h"
 #include "model/tools.h"
 #include "palette/function.h"
+#include "palette/ui/fncedt_section.h"
 #include "platform/glw.h"
 #include "ui/file_select.h"
 #include "ui/screen_query.h"
@@ -31,6 +32,7 @@ static int pointer(int, int *x, int *y, int *b1, int *b2, int *b3) {
 void function_windep_install() {
   Fncedt_windows.area = area;
   Fncedt_windows.pointer = pointer;
+  fncedt_section_install();
 }
 
 // Whether a press of button counts as the left button's drag.

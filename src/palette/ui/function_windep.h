@@ -5,7 +5,8 @@
 
 #include <X11/Intrinsic.h>
 
-// Fills Fncedt_windows (palette/function.h); called at start-up.
+// Fills Fncedt_windows (palette/function.h) and installs the palette
+// section of the variables editor; called at start-up.
 void function_windep_install();
 // A button press in the histogram window: drags the first level, the last
 // level, both, or the height scale, until the button is released.

@@ -10,9 +10,11 @@
 
 #include "app/ui/detail_editor.h"
 #include "app/ui/main_window.h"
+#include "app/ui/qedit_annot.h"
 #include "app/ui/qedit_icons.h"
 #include "harness.h"
 #include "inproc_main_window.h"
+#include "palette/annotate.h"
 #include "ui/interf_init.h"
 
 namespace {
@@ -95,7 +97,10 @@ TEST(ModeTabs, ColumnKeepsItsPlaceAndOnlyTheChosenTabIsHighlighted) {
   Position before_x = 0, before_y = 0;
   XtTranslateCoords(Qedit_select_rowcol, 0, 0, &before_x, &before_y);
 
-  qedit_switch_iconsCB(annot, (XtPointer)3L, nullptr);  // the annotation panel is the tallest
+  qedit_switch_iconsCB(annot, (XtPointer)3L, nullptr);
+  // Every annotation icon offered: the annotation panel is then the tallest.
+  for (int &shown : Annot_icon_shown) shown = 1;
+  qedit_annot_column();
   settle();
   ASSERT_TRUE(XtIsManaged(Qedit_iconuparrow_but)) << "the panel needs its arrows here";
   Position after_x = 0, after_y = 0;
