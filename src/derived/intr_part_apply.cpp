@@ -27,15 +27,7 @@ enum { SLOT_VAR_TYPE = 46, SLOT_COMP_X = 47, SLOT_COMP_Y = 48, SLOT_COMP_Z = 49,
 // The main list's selection, or {-1} with *defaults set when nothing is
 // selected, an entry is -1, or (for any_type false) a part is not of type.
 std::vector<int> quick_targets(int type, bool any_type, int *defaults) {
-  int count = 0, *internal = nullptr, *numbers = nullptr;
-  const int got = part_selected_parts_windep
-                      ? part_selected_parts_windep(0, &count, &internal, &numbers)
-                      : 0;
-  std::vector<int> list;
-  if (got == 1 && numbers)
-    for (int k = 0; k < count; k++) list.push_back(numbers[k]);
-  free(internal);
-  free(numbers);
+  std::vector<int> list = intr_selected_parts();
   *defaults = list.empty();
   for (int n : list)
     if (n == -1 || (!any_type && get_part_type(n) != type)) {
@@ -57,6 +49,19 @@ int scale_panel(int type) {
 }
 
 }  // namespace
+
+std::vector<int> intr_selected_parts() {
+  int count = 0, *internal = nullptr, *numbers = nullptr;
+  const int got = part_selected_parts_windep
+                      ? part_selected_parts_windep(0, &count, &internal, &numbers)
+                      : 0;
+  std::vector<int> list;
+  if (got == 1 && numbers)
+    for (int k = 0; k < count; k++) list.push_back(numbers[k]);
+  free(internal);
+  free(numbers);
+  return list;
+}
 
 int intrgenpart_attr_apply(int type) {
   if (type < 0 || type >= PART_ROUT_ROWS) return -1;

@@ -4,6 +4,11 @@
 // default scale of the profile, vector arrow and elevated-surface panels.
 #pragma once
 
+#include <vector>
+
+// The part numbers selected in the main part list (empty: none).
+std::vector<int> intr_selected_parts();
+
 // Checks the pending change with the type's check routine, then applies it
 // through part_apply (source 2).  The target is the main list's selection
 // when every selected part is of the type (any type for type 0, the model

@@ -26,6 +26,7 @@
 #include "model_window_test.h"
 #include "parts/attribute.h"
 #include "variables/variables.h"
+#include "test_part_list.h"
 #include "xm_lists.h"
 
 namespace {
@@ -50,15 +51,7 @@ class IsoPanelModel : public qtest::ModelWindowTest {
   }
   // Selects the main list's rows of the given parts only.
   static void select_parts(const std::vector<int> &numbers) {
-    XmListDeselectAllItems(Main_part_list);
-    const std::vector<std::string> rows = qtest::xm_list_items(Main_part_list);
-    for (int n : numbers) {
-      const char *name = part_by_number(n)->name;
-      for (size_t r = 0; r < rows.size(); r++)
-        if (rows[r].size() >= strlen(name) &&
-            rows[r].compare(rows[r].size() - strlen(name), std::string::npos, name) == 0)
-          XmListSelectPos(Main_part_list, (int)r + 1, False);
-    }
+    qtest::select_main_list_parts(numbers);
   }
   // Selects the panel list's row of a variable (none for null); rows read
   // "(N) name" or "(E) name".
@@ -123,6 +116,7 @@ TEST_F(IsoPanelModel, CreateRefusalsAndValueChanges) {
   select_parts({iso});
   main_feature_manage(2, 1);
   EXPECT_EQ(qtest::xm_list_items(Featintr_isovar_list).size() > 0, true);
+  EXPECT_TRUE(XtIsSensitive(Feature_tbl[2].panel)) << "only a copy greys the panel";
   value("6");
   EXPECT_EQ(qtest::error_box_text(), "");
   EXPECT_EQ(part_by_number(iso)->attributes[ISO_SLOT_VALUE], 6.0f);

@@ -180,7 +180,7 @@ void intriso_init_sect(int count, int *numbers) {
   }
   Iso_interactive_controls[0].managed = 1;
   iso_interactive_init(0, numbers, count);
-  XtSetSensitive(Form, is_part_a_copy(part) < 0 ? True : False);
+  XtSetSensitive(Form, is_part_a_copy(part) <= 0 ? True : False);
 }
 
 int intriso_geninit_sect(Widget parent, int count, int *, int *numbers) {
