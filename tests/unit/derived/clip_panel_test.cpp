@@ -24,6 +24,7 @@
 #include "parts/part_apply.h"
 #include "record_capture.h"
 #include "road_fixture.h"
+#include "test_frame.h"
 
 namespace {
 
@@ -262,6 +263,24 @@ TEST_F(ClipPanel, UseToolAppliesToTheDefaultsOnlyWithoutAClipSelected) {
   EXPECT_EQ(Clip_panel.form, CLIP_TOOL_LINE);
   EXPECT_EQ(Clip_panel.menu[CLIPP_M_DOMAIN], 0);
   EXPECT_EQ(Lineon, 1);
+  EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(ClipPanel, ApplyToolChangeTakesTheToolInTheFrameOfTheClip) {
+  ensure_frame_zero();
+  const float origin[3] = {10, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+  Test_frame frame(1, origin, x, y);
+  Part_rec *c = clip_part(5, CLIP_TOOL_PLANE, 0);
+  c->attributes[SLOT_FRAME] = 1;
+  Selection = {5};
+  Clip_panel.menu[CLIPP_M_DOMAIN] = 0;
+  float cursor[3], global[6], local[6], plane[9], coef[4];
+  getfdbk(0, cursor, global, plane, coef);
+  getfdbk(1, cursor, local, plane, coef);
+  intrclip_type_chng(CLIP_TOOL_LINE);
+  EXPECT_EQ(c->attributes[CLIP_SLOT_KIND], (float)CLIP_TOOL_LINE);
+  for (int k = 0; k < 6; k++) EXPECT_FLOAT_EQ(c->attributes[63 + k], local[k]) << k;
+  EXPECT_FLOAT_EQ(c->attributes[63], global[0] - 10);
   EXPECT_TRUE(Errors.empty());
 }
 
