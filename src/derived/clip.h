@@ -4,6 +4,7 @@
 // and the re-expression of a clip's tool in another reference frame.
 #pragma once
 
+#include "model/part_attr.h"
 #include "model/realtime.h"
 
 // Clip settings slots of a part's attribute array (with those of part_attr.h).
@@ -19,8 +20,8 @@ enum {
   CLIP_SLOT_KIND = 58,        // tool kind, CLIP_TOOL_*
   CLIP_SLOT_LINE_POINTS = 62, // points on a line
   CLIP_SLOT_P4 = 73,          // 73..75 a fourth point
-  CLIP_SLOT_REV_DIST = 69,    // 69..78 revolution distances along the axis
-  CLIP_SLOT_REV_RADII = 79,   // 79..88 revolution radii
+  CLIP_SLOT_REV_RADII = SLOT_REV_RADII,  // 69..78 revolution radii
+  CLIP_SLOT_REV_DIST = SLOT_REV_DIST,    // 79..88 revolution distances along the axis
   CLIP_SLOT_REV_PART = 89,    // revolved part number
   CLIP_SLOT_BOX_INF = 102     // 102..104 x, y, z minimum infinite; 105..107 maximum
 };

@@ -243,8 +243,8 @@ void clip_parts_create(int from_defaults, int count, int *numbers, float *base, 
           const float n = (float)points;
           put(53, &n, 1);
           for (int p = 1; p <= points && p <= 10; p++) {
-            put(68 + p, &radii[p - 1], 1);
-            put(78 + p, &dist[p - 1], 1);
+            put(CLIP_SLOT_REV_RADII - 1 + p, &radii[p - 1], 1);
+            put(CLIP_SLOT_REV_DIST - 1 + p, &dist[p - 1], 1);
           }
         }
         break;
@@ -387,8 +387,8 @@ int clip_cmdproc(const char *, const char *, const char *, const char *params, i
       const int n = our_rint(v[0]);
       if (id == 78) {
         if (n < 1 || n > 10) return fail("clip: Bad parameter");
-        a[78 + n] = v[1], f[78 + n] = 1;
-        a[68 + n] = v[2], f[68 + n] = 1;
+        a[CLIP_SLOT_REV_DIST - 1 + n] = v[1], f[CLIP_SLOT_REV_DIST - 1 + n] = 1;
+        a[CLIP_SLOT_REV_RADII - 1 + n] = v[2], f[CLIP_SLOT_REV_RADII - 1 + n] = 1;
         break;
       }
       // A corner or point is kept only for the tool it belongs to.
@@ -481,8 +481,8 @@ int clip_cmdrec(int, int, const char *category, int slot, float *saved, float *n
       if (slot >= 69 && slot <= 88) {
         const int count = our_rint(newv[53]);
         for (int i = 1; i <= count && i <= 10; i++) {
-          snprintf(line, sizeof line, "%s point %d %.4e %.4e", category, i, newv[78 + i],
-                   newv[68 + i]);
+          snprintf(line, sizeof line, "%s point %d %.4e %.4e", category, i,
+                   newv[CLIP_SLOT_REV_DIST - 1 + i], newv[CLIP_SLOT_REV_RADII - 1 + i]);
           cmdrec(line);
         }
         for (int s = slot; s <= 88; s++) saved[s] = newv[s];

@@ -216,7 +216,7 @@ void clip_toolvals_init(int kind, const float *a) {
     case CLIP_TOOL_REVOLUTION: {
       set_floats(CLIPF_REVO, 0, &a[63], 6);
       const int n = our_rint(a[CLIP_SLOT_REV_POINTS]);
-      revolution_lists(n, &a[69], &a[79], true);
+      revolution_lists(n, &a[CLIP_SLOT_REV_RADII], &a[CLIP_SLOT_REV_DIST], true);
       break;
     }
     case CLIP_TOOL_1D_PART:

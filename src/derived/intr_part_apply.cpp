@@ -27,10 +27,7 @@ enum { SLOT_VAR_TYPE = 46, SLOT_COMP_X = 47, SLOT_COMP_Y = 48, SLOT_COMP_Z = 49,
 // The main list's selection, or {-1} with *defaults set when nothing is
 // selected, an entry is -1, or (for any_type false) a part is not of type.
 std::vector<int> quick_targets(int type, bool any_type, int *defaults) {
-  int *numbers = nullptr;
-  const int count = intrgenpart_main_selection(&numbers);
-  std::vector<int> list(numbers, numbers + count);
-  free(numbers);
+  std::vector<int> list = intr_selected_parts();
   *defaults = list.empty();
   for (int n : list)
     if (n == -1 || (!any_type && get_part_type(n) != type)) {
@@ -66,6 +63,14 @@ int intrgenpart_main_selection(int **numbers) {
     return 0;
   }
   return count;
+}
+
+std::vector<int> intr_selected_parts() {
+  int *numbers = nullptr;
+  const int count = intrgenpart_main_selection(&numbers);
+  std::vector<int> list(numbers, numbers + count);
+  free(numbers);
+  return list;
 }
 
 int intrgenpart_attr_apply(int type) {

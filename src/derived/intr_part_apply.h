@@ -4,9 +4,13 @@
 // default scale of the profile, vector arrow and elevated-surface panels.
 #pragma once
 
+#include <vector>
+
 // The main part list's selection: its count (0 with none) and its part
 // numbers in a heap list the caller frees (null with none).
 int intrgenpart_main_selection(int **numbers);
+// The same as a list (empty: none).
+std::vector<int> intr_selected_parts();
 
 // Checks the pending change with the type's check routine, then applies it
 // through part_apply (source 2).  The target is the main list's selection

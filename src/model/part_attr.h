@@ -77,6 +77,8 @@ enum {
   SLOT_CREATE_VARIABLE = 50,  // creation variable id
   SLOT_CLIP_DOMAIN = 52,      // clip: intersect 0, inside 1, outside 2, in_out 3
   SLOT_REV_COUNT = 53,        // clip: revolution profile points
+  SLOT_REV_RADII = 69,        // clip: 69..78 radii of revolution points 1..10
+  SLOT_REV_DIST = 79,         // clip: 79..88 their distances along the axis
   SLOT_CREATE_TIME = 54,      // solution time the part was made at
   SLOT_CLIP_TOOL = 58,        // clip: tool, CLIP_TOOL_*
   SLOT_TOOL_P1 = 63,          // 63..65 first tool point

@@ -511,8 +511,8 @@ static void clip_tool_defaults(float *a) {
       copy3(a + 63, pts);
       copy3(a + 66, axis);
       for (int i = 0; i < n; i++) {
-        a[69 + i] = radii[i];
-        a[79 + i] = dist[i];
+        a[SLOT_REV_RADII + i] = radii[i];
+        a[SLOT_REV_DIST + i] = dist[i];
       }
       break;
     }

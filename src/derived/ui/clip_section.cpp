@@ -322,9 +322,9 @@ void interactive_show(int selector) {
   }
 }
 
-// The slider row of the IJK and XYZ subsections: a left arrow, the scale
-// (-1.00 .. 1.00, no value shown) and a right arrow, all insensitive.
-void slider_row(Widget parent, const char *prefix, const char *left_name, const char *right_name,
+}  // namespace
+
+void clip_slider_row(Widget parent, const char *prefix, const char *left_name, const char *right_name,
                 Widget *left, Widget *scale, Widget *right, XtCallbackProc arrow_cb,
                 XtCallbackProc drag_cb, XtCallbackProc changed_cb) {
   Widget row = XtVaCreateManagedWidget((std::string(prefix) + "IntForm").c_str(), xmFormWidgetClass,
@@ -350,6 +350,8 @@ void slider_row(Widget parent, const char *prefix, const char *left_name, const 
                                    XmNtopAttachment, XmATTACH_FORM, nullptr);
   XtAddCallback(*right, XmNactivateCallback, arrow_cb, (XtPointer)1L);
 }
+
+namespace {
 
 // A plain field of group at index (9 or 11 columns, at most 11 characters).
 Widget plain_field(Widget parent, const char *name, int columns, int group, int index, int slot,
@@ -443,7 +445,7 @@ void clip_xyzinterarrow_chngCB(Widget, XtPointer client, XtPointer) {
 
 Widget clip_gen_ijksect(Widget parent) {
   Widget form = rowcol(parent, "ClpDetEdIJKForm", false, false);
-  slider_row(form, "ClpDetEdIJK", "ClpDetEdIJKIntlArrow", "ClpDetEdIJKIntrArrow",
+  clip_slider_row(form, "ClpDetEdIJK", "ClpDetEdIJKIntlArrow", "ClpDetEdIJKIntrArrow",
              &Clip_ijk_intrminaro, &Clip_ijk_intrscale, &Clip_ijk_intrplusaro,
              clip_ijkinterarrow_chngCB, clip_ijkinterslider_movmntCB, clip_ijkinterslider_chngCB);
   Widget slice = rowcol(form, "ClpDetEdIJKSliceRowColumn", true);
@@ -484,7 +486,7 @@ Widget clip_gen_ijksect(Widget parent) {
 
 Widget clip_gen_xyzsect(Widget parent) {
   Widget form = rowcol(parent, "ClpDetEdXYZForm", false, false);
-  slider_row(form, "ClpDetEdXYZ", "ClpDetEdXYZIntLArrow", "ClpDetEdXYZIntrArrow",
+  clip_slider_row(form, "ClpDetEdXYZ", "ClpDetEdXYZIntLArrow", "ClpDetEdXYZIntrArrow",
              &Clip_xyz_intrminaro, &Clip_xyz_intrscale, &Clip_xyz_intrplusaro,
              clip_xyzinterarrow_chngCB, clip_xyzinterslider_movmntCB, clip_xyzinterslider_chngCB);
   Widget range = rowcol(form, "ClpDetEdXYZSclRowColumn", true);
@@ -517,6 +519,9 @@ Widget clip_gen_ijkextentdialog() {
     XtVaSetValues(Clip_ijkextents_dialog, XmNx, x, XmNy, y, nullptr);
     return Clip_ijkextents_dialog;
   }
+  // Its fields are filled through the logic's hook, which the quick panel
+  // may need before the section exists.
+  if (!Clip_section_calls.set_text) Clip_section_calls.set_text = set_text;
   Clip_ijkextents_dialog = near_pointer_form_dialog("ClpIJKExtentsDialog", "Parent Part IJK Extents",
                                                     40, 18, unmanage_rout, &Clip_ijkextents_dialog);
   XtVaSetValues(Clip_ijkextents_dialog, XmNx, x, XmNy, y, nullptr);

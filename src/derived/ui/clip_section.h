@@ -63,6 +63,12 @@ Widget clip_gen_xyzsect(Widget parent);
 // Builds the "Parent Part IJK Extents" dialog on the first call and places
 // it near the pointer on every call; the caller manages it.
 Widget clip_gen_ijkextentdialog();
+// The slider row of the IJK and XYZ controls (prefix + "IntForm"): a left
+// arrow (client data -1), the scale prefix + "IntScale" (-1.00 .. 1.00, no
+// value shown) and a right arrow (client data 1), all insensitive.
+void clip_slider_row(Widget parent, const char *prefix, const char *left_name,
+                     const char *right_name, Widget *left, Widget *scale, Widget *right,
+                     XtCallbackProc arrow_cb, XtCallbackProc drag_cb, XtCallbackProc changed_cb);
 // The cylinder/cone/sphere subsection of the clip section (the tools'
 // shared feedback section builds its own for the Transformation Editor).
 Widget clip_gen_cylconsphsect(Widget parent);

@@ -22,6 +22,7 @@
 #include "derived/ijk_sweep.h"
 #include "derived/iso.h"
 #include "derived/iso_cmds.h"
+#include "interact/tool_feedback.h"
 #include "model/frames.h"
 #include "model/part_attr.h"
 #include "model/tools.h"
@@ -578,6 +579,32 @@ TEST_F(DerivedWire, SphereIsSentWithAUnitAxisAndPointsAtTheRadius) {
                                triple(lo) + f32(2) + i32(2) + i32(1)}});
   update_clip_coords(Part_cross[2], 1);
   EXPECT_EQ(move.finish(), "");
+}
+
+TEST_F(DerivedWire, RevolutionToolSendsTheDistancesThenTheRadiiOfItsPoints) {
+  CaseLink &a = connect_case(0);
+  part(1, 0, "p1");
+  // The tool's profile as the defaults store it: the revolution tool's
+  // radii and distances read into the clip defaults of that kind.
+  float radii[REVTOOL_POINTS] = {1, 2, 3}, dist[REVTOOL_POINTS] = {0, 0.5f, 1}, point[3] = {};
+  const float origin[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+  setfdbk_curve_tool(0, origin, axis, 0, radii, dist, 3, point, 0, CLIP_TOOL_REVOLUTION);
+  float s[PART_ATTR_SLOTS];
+  ASSERT_EQ(part_clip_defaults(CLIP_TOOL_REVOLUTION, s), 1);
+  EXPECT_EQ(s[SLOT_REV_COUNT], 3.0f);
+  EXPECT_EQ(s[CLIP_SLOT_REV_RADII + 2], 3.0f);
+  EXPECT_EQ(s[CLIP_SLOT_REV_DIST + 1], 0.5f);
+  s[SLOT_ACTIVE] = 1;
+  s[CLIP_SLOT_DOMAIN] = 0;
+  s[CLIP_SLOT_REV_PART] = 0;
+  std::vector<float> d(dist, dist + REVTOOL_POINTS), r(radii, radii + REVTOOL_POINTS);
+  ScriptedCase one(&a.peer, {{str("clip") + i32(6) + i32(0) + i32(3) + i32(0) + triple(&s[63]) +
+                                  triple(&s[66]) + triple(&s[73]) + floats(d) + floats(r) + i32(0) +
+                                  i32(1) + i32(1) + ints({1}) + i32(1) + ints({2})},
+                             {info_one(2), i32(-1)}});
+  int list[] = {1};
+  clip(1, list, s, nullptr);
+  EXPECT_EQ(one.finish(), "");
 }
 
 TEST_F(DerivedWire, CutSplitSendsTheOutsideRequestFirstInEachCase) {
