@@ -112,7 +112,6 @@ TEST_F(IsoPanelModel, CreateRefusalsAndValueChanges) {
   main_feature_manage(2, 1);
   EXPECT_TRUE(XtIsSensitive(Feature_tbl[2].panel)) << "an isosurface that is no copy";
   EXPECT_EQ(qtest::xm_list_items(Featintr_isovar_list).size() > 0, true);
-  EXPECT_TRUE(XtIsSensitive(Feature_tbl[2].panel)) << "only a copy greys the panel";
   value("6");
   EXPECT_EQ(qtest::error_box_text(), "");
   EXPECT_EQ(part_by_number(iso)->attributes[ISO_SLOT_VALUE], 6.0f);
