@@ -9,6 +9,7 @@
 #include "derived/intr_part_apply.h"
 #include "derived/iso.h"
 #include "derived/iso_interactive.h"
+#include "derived/quick_panels.h"
 #include "model/part_attr.h"
 #include "model/part_table.h"
 #include "model/variables.h"
@@ -23,22 +24,6 @@ namespace {
 
 const char *const No_iso_part = "Must have an Isosurface part selected.";
 
-// The main list's selection (heap list the caller frees); its count, 0 none.
-int main_selection(int **numbers) {
-  int count = 0, *internal = nullptr;
-  *numbers = nullptr;
-  const int got = part_selected_parts_windep
-                      ? part_selected_parts_windep(0, &count, &internal, numbers)
-                      : 0;
-  free(internal);
-  if (got != 1 || count <= 0 || !*numbers) {
-    free(*numbers);
-    *numbers = nullptr;
-    return 0;
-  }
-  return count;
-}
-
 void refresh_editor() {
   if (Part_apply_windep.editor_up && Part_apply_windep.editor_up() &&
       Part_apply_windep.editor_reinit)
@@ -48,69 +33,26 @@ void refresh_editor() {
 }  // namespace
 
 int intriso_variable_pick(int selected, int row) {
-  if (selected != 1 || !Variables || row < 0 || row >= Var_avail_cnt) {
-    disperr("Please select 1 variable to create with.");
-    return -1;
-  }
-  Variable_rec &v = Variables[row];
-  if (v.type == 3) {
-    disperr("Time variable can only be used for particle traces.");
-    return -1;
-  }
-  if (v.type == -1) {
-    disperr("Constant variables can't be used for part creation.");
-    return -1;
-  }
-  snprintf(Data_variable_name, sizeof Data_variable_name, "%s", v.name);
-  if (!v.active) var_active(1, 0);
-  return v.id;
+  return quick_variable_pick(selected, row, QUICK_VAR_PART);
 }
 
 int intriso_create(int selected, int row, const char *value_text) {
-  int *numbers = nullptr;
-  const int count = main_selection(&numbers);
-  if (!count) {
-    disperr("Please select a part to create with.  This part will be the parent part.");
-    return -1;
-  }
-  float base[PART_ATTR_SLOTS], values[PART_ATTR_SLOTS];
-  char desc[PART_DESC_TEXT] = "";
-  part_attributes(-1, PART_ISOSURFACE, base, nullptr, desc, nullptr, 0);
-  const int id = intriso_variable_pick(selected, row);
-  if (id < 0) {
-    free(numbers);
-    return -1;
-  }
-  memcpy(values, base, sizeof values);
-  int flags[PART_ATTR_SLOTS] = {};
-  values[ISO_SLOT_TYPE] = 0.0f;
-  values[ISO_SLOT_VARIABLE] = (float)id;
-  values[ISO_SLOT_VALUE] = value_text ? (float)atof(value_text) : 0.0f;
-  flags[ISO_SLOT_TYPE] = flags[ISO_SLOT_VARIABLE] = flags[ISO_SLOT_VALUE] = 1;
-  part_create(PART_ISOSURFACE, count, numbers, 0, base, values, desc, nullptr, flags, 0, 0);
-  part_refresh_after_create(PART_ISOSURFACE, 1);
-  free(numbers);
-  return 1;
+  const Quick_slot extra[2] = {{ISO_SLOT_TYPE, 0.0f},
+                               {ISO_SLOT_VALUE, value_text ? (float)atof(value_text) : 0.0f}};
+  return quick_create(PART_ISOSURFACE, selected, row, QUICK_VAR_PART, extra, 2);
 }
 
 int intriso_var_chng(int selected, int row) {
-  const int id = intriso_variable_pick(selected, row);
-  if (id < 0) return -1;
-  Part_mod_attr[ISO_SLOT_VARIABLE] = (float)id;
-  Part_modchng_flags[ISO_SLOT_VARIABLE] = 1;
-  return intrgenpart_attr_apply(PART_ISOSURFACE);
+  return quick_var_chng(PART_ISOSURFACE, selected, row, QUICK_VAR_PART);
 }
 
 int intriso_value_chng(const char *text) {
-  if (!text || !text[0]) return 0;
-  Part_mod_attr[ISO_SLOT_VALUE] = (float)atof(text);
-  Part_modchng_flags[ISO_SLOT_VALUE] = 1;
-  return intrgenpart_attr_apply(PART_ISOSURFACE);
+  return quick_value_chng(PART_ISOSURFACE, ISO_SLOT_VALUE, text);
 }
 
 int intriso_interactive_action(int what, int mode) {
   int *numbers = nullptr;
-  const int count = main_selection(&numbers);
+  const int count = quick_main_selection(&numbers);
   if (!count) {
     disperr(No_iso_part);
     return -1;
@@ -129,7 +71,7 @@ int intriso_interactive_action(int what, int mode) {
 int intriso_interslider_movmnt(int value) {
   if (Isointr_need_partlistreinit) {
     free(Isointr_part_list);
-    Isointr_part_cnt = main_selection(&Isointr_part_list);
+    Isointr_part_cnt = quick_main_selection(&Isointr_part_list);
     if (!Isointr_part_cnt) {
       disperr(No_iso_part);
       return -1;

@@ -91,11 +91,7 @@ void rgb_apply(int slot) {
 // form of its own.
 Widget pair(Widget parent, const char *prefix, const char *part, const char *label, int columns,
             XtCallbackProc cb, long slot) {
-  Widget form = XtVaCreateManagedWidget("CntrDetEdCrFieldForm", xmFormWidgetClass, parent, nullptr);
-  Widget f = XtarvCreateInputField(form, prefix, part, label, columns, 32, nullptr, 1, nullptr, 1,
-                                   0, 2, 0, 0);
-  XtAddCallback(f, XmNactivateCallback, cb, (XtPointer)slot);
-  return f;
+  return section_field(parent, "CntrDetEdCrFieldForm", prefix, part, label, columns, cb, slot);
 }
 
 }  // namespace

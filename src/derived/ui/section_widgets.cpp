@@ -1,6 +1,7 @@
 // Small builders of the derived features' editor sections (see section_widgets.h).
 #include "derived/ui/section_widgets.h"
 
+#include <Xm/Form.h>
 #include <Xm/Frame.h>
 #include <Xm/Label.h>
 #include <Xm/PushB.h>
@@ -85,6 +86,15 @@ Widget section_input(Widget parent, const char *name, const char *label, XtCallb
                      long client, int columns) {
   Widget l = nullptr, f = nullptr;
   XtarvCreateInputForm(parent, name, label, columns, 32, 0, 2, &l, &f, 1, 0, nullptr, 0);
+  XtAddCallback(f, XmNactivateCallback, cb, (XtPointer)client);
+  return f;
+}
+
+Widget section_field(Widget parent, const char *form_name, const char *prefix, const char *part,
+                     const char *label, int columns, XtCallbackProc cb, long client) {
+  Widget form = XtVaCreateManagedWidget(form_name, xmFormWidgetClass, parent, nullptr);
+  Widget f = XtarvCreateInputField(form, prefix, part, label, columns, 32, nullptr, 1, nullptr, 1,
+                                   0, 2, 0, 0);
   XtAddCallback(f, XmNactivateCallback, cb, (XtPointer)client);
   return f;
 }

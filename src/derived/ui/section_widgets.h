@@ -27,6 +27,11 @@ void section_show_float(Widget w, float v);
 // field name + "TextF") calling cb with client on Enter; the field.
 Widget section_input(Widget parent, const char *name, const char *label, XtCallbackProc cb,
                      long client, int columns = 11);
+// A labelled field in a managed form of its own named form_name
+// (XtarvCreateInputField: label prefix + part + "Label", field prefix +
+// part + "TextF") calling cb with client on Enter; the field.
+Widget section_field(Widget parent, const char *form_name, const char *prefix, const char *part,
+                     const char *label, int columns, XtCallbackProc cb, long client);
 // A managed toggle button with text calling cb with client when it changes.
 Widget section_toggle(Widget parent, const char *name, const char *text, XtCallbackProc cb,
                       long client);
