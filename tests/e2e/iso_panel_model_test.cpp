@@ -122,6 +122,7 @@ TEST_F(IsoPanelModel, CreateRefusalsAndValueChanges) {
   // The isosurface selected: the panel shows it, a typed value changes it.
   select_parts({iso});
   main_feature_manage(2, 1);
+  EXPECT_TRUE(XtIsSensitive(Feature_tbl[2].panel)) << "not a copy";
   EXPECT_EQ(qtest::xm_list_items(Featintr_isovar_list).size() > 0, true);
   value("6");
   EXPECT_EQ(qtest::error_box_text(), "");

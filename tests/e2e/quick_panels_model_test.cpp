@@ -32,10 +32,13 @@
 #include "fresh_variables.h"
 #include "model/part_attr.h"
 #include "model/part_table.h"
+#include "model/tools.h"
 #include "model/variables.h"
 #include "model_window_test.h"
 #include "parts/attribute.h"
+#include "parts/part_copy.h"
 #include "record_capture.h"
+#include "test_frame.h"
 #include "variables/variables.h"
 #include "xm_lists.h"
 
@@ -176,8 +179,16 @@ TEST_F(QuickPanelsModel, ContourOfTwoPartsItsRefusalsAndLabelSettings) {
   EXPECT_EQ(c->attributes[SLOT_CREATE_VARIABLE], (float)Variables[varindx_by_name("temperature")].id);
   const int contour = c->number;
 
+  // A copy of it greys the panel; the contour itself leaves it usable.
+  int before = Num_p_loaded;
+  ASSERT_EQ(copy_part(1, &contour), 1);
+  ASSERT_EQ(Num_p_loaded, before + 1);
+  select_parts({parts[before]->number}, CONTOUR_PANEL);
+  EXPECT_FALSE(XtIsSensitive(Feature_tbl[CONTOUR_PANEL].panel));
+
   // The contour selected: its label settings in the dialog.
   select_parts({contour}, CONTOUR_PANEL);
+  EXPECT_TRUE(XtIsSensitive(Feature_tbl[CONTOUR_PANEL].panel));
   press(CONTOUR_PANEL, "*PartIntrCntrLabelAttrButton");
   ASSERT_NE(Featintr_cntrlabelset_dialog, nullptr);
   EXPECT_TRUE(XtIsManaged(Featintr_cntrlabelset_dialog));
@@ -304,10 +315,52 @@ TEST_F(QuickPanelsModel, DevelopedSurfaceSeamTurnedBySliderAndArrowsIsSentAgain)
   for (int k = 0; k < 3; k++) press(DEVELOPED_PANEL, "*PartIntrDevsseamplusAro");
   EXPECT_NEAR(degrees_between(&part_by_number(dev)->attributes[DEV_SLOT_SEAM], seam), 63.0f, 1e-3f);
   EXPECT_EQ(count_of(log(), tag), 7) << log();
+  // The projection menu and a scale factor re-create it; a zero factor is refused.
+  XtCallCallbacks(Featintr_devsrfprojtype_menu[0].widget, XmNactivateCallback, nullptr);
+  EXPECT_EQ(part_by_number(dev)->attributes[DEV_SLOT_PROJECTION], 4.0f);
+  EXPECT_EQ(count_of(log(), tag + " parent " + std::to_string(cut) + " projection 4"), 1) << log();
+  enter(Featintr_devsrfsclfctv_text, "0");
+  EXPECT_EQ(qtest::error_box_text(), "ERROR: Illegal theta scale factor, can't be 0.0");
+  EXPECT_EQ(part_by_number(dev)->attributes[DEV_SLOT_SCALE_V], 1.0f);
+  enter(Featintr_devsrfsclfctv_text, "2");
+  EXPECT_EQ(part_by_number(dev)->attributes[DEV_SLOT_SCALE_V], 2.0f);
+  EXPECT_EQ(count_of(log(), tag), 9) << log();
   // "Show Cutting Seam" changes nothing.
   press(DEVELOPED_PANEL, "*PartIntrDevsShowSeam");
-  EXPECT_EQ(count_of(log(), tag), 7);
+  EXPECT_EQ(count_of(log(), tag), 9);
   EXPECT_NEAR(degrees_between(&part_by_number(dev)->attributes[DEV_SLOT_SEAM], seam), 63.0f, 1e-3f);
+}
+
+TEST_F(QuickPanelsModel, TheSliderKeepsTheOriginAndAxisOfASurfaceOnAPlainPart) {
+  // Made from the shell with an origin and axis of its own.
+  const int shell = model_part("Shell");
+  float *defaults = part_type_defaults(PART_DEVELOPED);
+  const float origin[3] = {1, 2, 0}, axis[3] = {0, 1, 0}, seam[3] = {0, 0, 1};
+  memcpy(&defaults[DEV_SLOT_ORIGIN], origin, sizeof origin);
+  memcpy(&defaults[DEV_SLOT_AXIS], axis, sizeof axis);
+  memcpy(&defaults[DEV_SLOT_SEAM], seam, sizeof seam);
+  select_parts({shell}, DEVELOPED_PANEL);
+  Part_rec *d = create_with(DEVELOPED_PANEL);
+  ASSERT_NE(d, nullptr) << qtest::error_box_text() << log();
+  const int dev = d->number;
+  // The defaults move on; the surface's own setting stays what the slider turns.
+  defaults[DEV_SLOT_ORIGIN] = 5;
+  defaults[DEV_SLOT_AXIS + 1] = 0, defaults[DEV_SLOT_AXIS + 2] = 1;
+  select_parts({dev}, DEVELOPED_PANEL);
+  XmScaleCallbackStruct cbs = {};
+  cbs.reason = XmCR_DRAG;
+  cbs.value = 45;
+  XmScaleSetValue(Featintr_devsrfseam_scale, 45);
+  XtCallCallbacks(Featintr_devsrfseam_scale, XmNdragCallback, &cbs);
+  XtCallCallbacks(Featintr_devsrfseam_scale, XmNvalueChangedCallback, &cbs);
+  EXPECT_EQ(qtest::error_box_text(), "");
+  const float *a = part_by_number(dev)->attributes;
+  for (int k = 0; k < 3; k++) {
+    EXPECT_EQ(a[DEV_SLOT_ORIGIN + k], origin[k]) << k;
+    EXPECT_NEAR(a[DEV_SLOT_AXIS + k], axis[k], 1e-6f) << k;
+  }
+  EXPECT_NEAR(degrees_between(&a[DEV_SLOT_SEAM], seam), 45.0f, 1e-3f);
+  EXPECT_NEAR(a[DEV_SLOT_SEAM + 1], 0.0f, 1e-6f) << "turned about the y axis";
 }
 
 TEST_F(QuickPanelsModel, ElevatedSurfaceSidewallsOffIsSentAgainAndNothingDrawnIsRefused) {
@@ -366,6 +419,16 @@ TEST_F(QuickPanelsModel, ProfileGetDefaultFillsAndAppliesScaleAndOffset) {
   EXPECT_NE(rec.find("profile: select_default"), std::string::npos) << rec;
   EXPECT_NE(rec.find("profile: scale_factor"), std::string::npos) << rec;
   EXPECT_NE(rec.find("profile: offset"), std::string::npos) << rec;
+
+  // Update Orientation takes the plane tool's three corners (frame 0).
+  qtest::ensure_frame_zero();
+  const float c1[3] = {0, 0, 0.5f}, c2[3] = {1, 0, 0.5f}, c3[3] = {1, 1, 0.5f};
+  setpln(c1, c2, c3);
+  press(PROFILE_PANEL, "*PartIntrUpdtOrient");
+  EXPECT_EQ(qtest::error_box_text(), "");
+  const float corners[9] = {0, 0, 0.5f, 1, 0, 0.5f, 1, 1, 0.5f};
+  for (int k = 0; k < 9; k++)
+    EXPECT_NEAR(part_type_defaults(PART_PROFILE)[PROFILE_SLOT_CORNER1 + k], corners[k], 1e-5f) << k;
 }
 
 }  // namespace
