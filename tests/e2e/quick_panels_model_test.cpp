@@ -168,8 +168,11 @@ TEST_F(QuickPanelsModel, ContourOfTwoPartsItsRefusalsAndLabelSettings) {
 
   // Two model parts of the one case give one contour with both as parents.
   pick(Featintr_cntrvar_list, "temperature");
-  Part_rec *c = create_with(CONTOUR_PANEL);
+  Part_rec *c = nullptr;
+  const std::string rec = qtest::recorded_lines([&c] { c = create_with(CONTOUR_PANEL); });
   ASSERT_NE(c, nullptr) << qtest::error_box_text();
+  EXPECT_NE(rec.find("contour: variable temperature"), std::string::npos) << rec;
+  EXPECT_NE(rec.find("contour: create"), std::string::npos) << rec;
   EXPECT_EQ(qtest::error_box_text(), "");
   EXPECT_EQ(c->type, PART_CONTOUR);
   ASSERT_EQ(c->children_count, 2);
