@@ -3,8 +3,4 @@
 
 #include "ui/placeholders.h"
 
-FEATURE_UNBUILT_PANEL(intrcntr_geninit_sect)
 FEATURE_UNBUILT_PANEL(intrclip_geninit_sect)
-FEATURE_UNBUILT_PANEL(intrelevsrf_geninit_sect)
-FEATURE_UNBUILT_PANEL(intrprofile_geninit_sect)
-FEATURE_UNBUILT_PANEL(intrdevsrf_geninit_sect)
