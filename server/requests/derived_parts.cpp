@@ -961,7 +961,8 @@ int srv_devsurf(int ch) {
     define(number, d);
     elems = make(number);
   }
-  srv_log("devsurf %d: parent %d projection %d -> %d", number, parent, d.dev.projection, elems);
+  srv_log("devsurf %d: parent %d projection %d seam %g %g %g -> %d", number, parent,
+          d.dev.projection, d.dev.seam[0], d.dev.seam[1], d.dev.seam[2], elems);
   return ccsint(ch, elems < 0 ? -1 : 0) == 0 ? 0 : -1;
 }
 

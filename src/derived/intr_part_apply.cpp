@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "base/screen.h"
@@ -36,6 +37,22 @@ std::vector<int> quick_targets(int type, bool any_type, int *defaults) {
     }
   if (*defaults) list.assign(1, -1);
   return list;
+}
+
+// The pending change as the check sees it on each target: the target's
+// settings with the flagged slots replaced, so that a rule over two slots
+// (the surface and side walls of an elevated surface) judges what the part
+// would hold.  False after the check's message.
+bool change_passes(const Part_rout_rec &rout, int type, const std::vector<int> &targets) {
+  for (int n : targets) {
+    float merged[PART_ATTR_SLOTS];
+    if (part_attributes(n, type, merged, nullptr, nullptr, nullptr, 0) != 1)
+      memcpy(merged, Part_mod_attr, sizeof merged);
+    for (int s = 0; s < PART_ATTR_SLOTS; s++)
+      if (Part_modchng_flags[s]) merged[s] = Part_mod_attr[s];
+    if (!rout.check_values(108, Part_modchng_flags, merged)) return false;
+  }
+  return true;
 }
 
 // Feature panel whose variable list a default scale of type reads.
@@ -76,9 +93,9 @@ std::vector<int> intr_selected_parts() {
 int intrgenpart_attr_apply(int type) {
   if (type < 0 || type >= PART_ROUT_ROWS) return -1;
   const Part_rout_rec &rout = Part_rout[type];
-  if (rout.check_values && !rout.check_values(108, Part_modchng_flags, Part_mod_attr)) return -1;
   int defaults = 0;
   std::vector<int> targets = quick_targets(type, type == PART_MODEL, &defaults);
+  if (rout.check_values && !change_passes(rout, type, targets)) return -1;
   if (defaults) part_rec_selparts(CMD_CAT_PART, 0, nullptr, -1);
   part_apply(PART_SRC_QINTR, type, defaults, Part_mod_attr, Part_modchng_flags, Part_mod_desc, 0,
              Part_mod_subsetdesc, (int)targets.size(), targets.data(), 0, 0);

@@ -12,8 +12,9 @@ int intrgenpart_main_selection(int **numbers);
 // The same as a list (empty: none).
 std::vector<int> intr_selected_parts();
 
-// Checks the pending change with the type's check routine, then applies it
-// through part_apply (source 2).  The target is the main list's selection
+// Checks the pending change with the type's check routine on each target
+// (its settings with the flagged slots replaced), then applies it through
+// part_apply (source 2).  The target is the main list's selection
 // when every selected part is of the type (any type for type 0, the model
 // type of the colour and quick-edit controls); otherwise, or with nothing
 // selected, the defaults of the type, and the selection recorder forgets

@@ -9,6 +9,7 @@
 #include "derived/intr_part_apply.h"
 #include "derived/iso.h"
 #include "derived/iso_interactive.h"
+#include "derived/quick_panels.h"
 #include "model/part_attr.h"
 #include "model/part_table.h"
 #include "model/variables.h"
@@ -32,64 +33,21 @@ void refresh_editor() {
 }  // namespace
 
 int intriso_variable_pick(int selected, int row) {
-  if (selected != 1 || !Variables || row < 0 || row >= Var_avail_cnt) {
-    disperr("Please select 1 variable to create with.");
-    return -1;
-  }
-  Variable_rec &v = Variables[row];
-  if (v.type == 3) {
-    disperr("Time variable can only be used for particle traces.");
-    return -1;
-  }
-  if (v.type == -1) {
-    disperr("Constant variables can't be used for part creation.");
-    return -1;
-  }
-  snprintf(Data_variable_name, sizeof Data_variable_name, "%s", v.name);
-  if (!v.active) var_active(1, 0);
-  return v.id;
+  return quick_variable_pick(selected, row, QUICK_VAR_PART);
 }
 
 int intriso_create(int selected, int row, const char *value_text) {
-  int *numbers = nullptr;
-  const int count = intrgenpart_main_selection(&numbers);
-  if (!count) {
-    disperr("Please select a part to create with.  This part will be the parent part.");
-    return -1;
-  }
-  float base[PART_ATTR_SLOTS], values[PART_ATTR_SLOTS];
-  char desc[PART_DESC_TEXT] = "";
-  part_attributes(-1, PART_ISOSURFACE, base, nullptr, desc, nullptr, 0);
-  const int id = intriso_variable_pick(selected, row);
-  if (id < 0) {
-    free(numbers);
-    return -1;
-  }
-  memcpy(values, base, sizeof values);
-  int flags[PART_ATTR_SLOTS] = {};
-  values[ISO_SLOT_TYPE] = 0.0f;
-  values[ISO_SLOT_VARIABLE] = (float)id;
-  values[ISO_SLOT_VALUE] = value_text ? (float)atof(value_text) : 0.0f;
-  flags[ISO_SLOT_TYPE] = flags[ISO_SLOT_VARIABLE] = flags[ISO_SLOT_VALUE] = 1;
-  part_create(PART_ISOSURFACE, count, numbers, 0, base, values, desc, nullptr, flags, 0, 0);
-  part_refresh_after_create(PART_ISOSURFACE, 1);
-  free(numbers);
-  return 1;
+  const Quick_slot extra[2] = {{ISO_SLOT_TYPE, 0.0f},
+                               {ISO_SLOT_VALUE, value_text ? (float)atof(value_text) : 0.0f}};
+  return quick_create(PART_ISOSURFACE, selected, row, QUICK_VAR_PART, extra, 2);
 }
 
 int intriso_var_chng(int selected, int row) {
-  const int id = intriso_variable_pick(selected, row);
-  if (id < 0) return -1;
-  Part_mod_attr[ISO_SLOT_VARIABLE] = (float)id;
-  Part_modchng_flags[ISO_SLOT_VARIABLE] = 1;
-  return intrgenpart_attr_apply(PART_ISOSURFACE);
+  return quick_var_chng(PART_ISOSURFACE, selected, row, QUICK_VAR_PART);
 }
 
 int intriso_value_chng(const char *text) {
-  if (!text || !text[0]) return 0;
-  Part_mod_attr[ISO_SLOT_VALUE] = (float)atof(text);
-  Part_modchng_flags[ISO_SLOT_VALUE] = 1;
-  return intrgenpart_attr_apply(PART_ISOSURFACE);
+  return quick_value_chng(PART_ISOSURFACE, ISO_SLOT_VALUE, text);
 }
 
 int intriso_interactive_action(int what, int mode) {

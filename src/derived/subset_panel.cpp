@@ -8,6 +8,7 @@
 #include "base/screen.h"
 #include "data/pbuild.h"
 #include "derived/intr_part_apply.h"
+#include "derived/quick_panels.h"
 #include "derived/subset_cmds.h"
 #include "model/part_attr.h"
 #include "model/part_table.h"
@@ -108,7 +109,7 @@ void intrsubset_init_sect(int count, const int *numbers) {
   Edited = 0;
   refill_list();
   if (had_rows) choose(1);
-  if (Subset_panel_calls.sensitive) Subset_panel_calls.sensitive(is_part_a_copy(part) < 0);
+  if (Subset_panel_calls.sensitive) Subset_panel_calls.sensitive(!quick_part_is_copy(part));
 }
 
 void intrsubset_init_nodeeleminfo(int pos) {

@@ -7,6 +7,7 @@
 
 #include "base/screen.h"
 #include "derived/intr_part_apply.h"
+#include "derived/quick_panels.h"
 #include "model/part_attr.h"
 #include "model/part_table.h"
 #include "model/variables.h"
@@ -40,17 +41,6 @@ int flow_panel_selected_part(int type) {
   const int part = count ? flow_panel_fill_part(type, count, numbers) : -1;
   free(numbers);
   return part;
-}
-
-int flow_panel_list_item(const Flow_panel_kind &k, float var) {
-  const int id = (int)var;
-  for (int r = 0; Variables && r < Var_avail_cnt; r++) {
-    if (Variables[r].id != id) continue;
-    if (!Variables[r].active) return 1;
-    const int pos = var_pos_from_uniqid(Variables[r].uniq_id, k.list_kind, Var_listbycase);
-    return pos >= 0 ? pos + 1 : 1;
-  }
-  return 1;
 }
 
 int flow_panel_picked(const Flow_panel_kind &k, int *row) {
@@ -107,20 +97,5 @@ int flow_panel_var_chng(const Flow_panel_kind &k, int selected, int row) {
   const int id = flow_panel_variable(k, selected, row);
   if (id < 0) return -1;
   const float v = (float)id;
-  return flow_panel_store(k.type, SLOT_VARIABLE, 1, &v);
-}
-
-int flow_panel_store(int type, int slot, int count, const float *values) {
-  if (slot < 0 || count < 1 || slot + count > PART_ATTR_SLOTS || !values) return -1;
-  for (int c = 0; c < count; c++) {
-    Part_mod_attr[slot + c] = values[c];
-    Part_modchng_flags[slot + c] = 1;
-  }
-  return intrgenpart_attr_apply(type);
-}
-
-int flow_panel_text(int type, int slot, const char *text) {
-  if (!text || !text[0]) return 0;
-  const float v = (float)atof(text);
-  return flow_panel_store(type, slot, 1, &v);
+  return quick_values_apply(k.type, SLOT_VARIABLE, 1, &v);
 }

@@ -1,9 +1,9 @@
 // The logic the vector arrow and tensor glyph quick-interaction panels
-// share: which part fills a panel, the panel list's item of a part's
-// variable, Create and Apply New Variable with the variable picked in the
-// panel's list, and one edited panel field applied at once to the main
-// list's selection or the type's defaults (intrgenpart_attr_apply).  The
-// Motif panels are flow/ui/vctarrow_panel and flow/ui/tensor_panel.
+// share: which part fills a panel, Create and Apply New Variable with the
+// variable picked in the panel's list.  An edited panel field is applied
+// at once through the derived features' quick panel logic
+// (quick_values_apply, quick_value_chng).  The Motif panels are
+// flow/ui/vctarrow_panel and flow/ui/tensor_panel.
 #pragma once
 
 // What differs between the panels.
@@ -24,9 +24,6 @@ extern const Flow_panel_kind Tensor_panel_kind;    // tensors, "Please select a 
 int flow_panel_fill_part(int type, int count, const int *numbers);
 // The same for the main list's selection; none selected gives -1.
 int flow_panel_selected_part(int type);
-// The 1-based item of the panel's list to show for variable id var: its
-// position when the variable exists, is active and is listed, else 1.
-int flow_panel_list_item(const Flow_panel_kind &k, float var);
 // The items picked in the panel's list: their count, the one's table row
 // into *row (-1 otherwise).
 int flow_panel_picked(const Flow_panel_kind &k, int *row);
@@ -41,9 +38,3 @@ int flow_panel_variable(const Flow_panel_kind &k, int selected, int row);
 int flow_panel_create(const Flow_panel_kind &k, int selected, int row);
 // Apply New Variable.  1, or -1 after the message.
 int flow_panel_var_chng(const Flow_panel_kind &k, int selected, int row);
-
-// One edited panel field: count values into the pending command-side
-// change from slot, flagged, applied at once.  1, or -1 when refused.
-int flow_panel_store(int type, int slot, int count, const float *values);
-// A text field's number for slot; an empty text changes nothing (0).
-int flow_panel_text(int type, int slot, const char *text);

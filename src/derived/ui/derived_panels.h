@@ -1,6 +1,6 @@
-// Quick-interaction panels of the derived-surface features (contours,
-// isosurfaces, clips, elevated and developed surfaces, profiles, subsets).
-// They arrive with that subsystem; until then their builders build nothing.
+// Builders of the quick-interaction panels of the derived-surface features
+// (contours, isosurfaces, clips, elevated and developed surfaces, profiles,
+// subsets), as the feature table calls them; each panel's module defines its own.
 #pragma once
 
 #include <X11/Intrinsic.h>

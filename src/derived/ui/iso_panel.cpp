@@ -14,7 +14,9 @@
 #include "derived/iso.h"
 #include "derived/iso_interactive.h"
 #include "derived/iso_panel.h"
+#include "derived/quick_panels.h"
 #include "derived/ui/derived_panels.h"
+#include "derived/ui/quick_panel_widgets.h"
 #include "derived/ui/section_widgets.h"
 #include "model/part_attr.h"
 #include "model/part_table.h"
@@ -55,13 +57,6 @@ Widget input(Widget parent, const char *name, const char *label, XtCallbackProc 
   return f;
 }
 
-std::string text_of(Widget w) {
-  char *t = XmTextFieldGetString(w);
-  std::string s = t ? t : "";
-  XtFree(t);
-  return s;
-}
-
 // The panel's controls follow Iso_interactive_controls[0].
 void interactive_show(int target) {
   if (target != 0) {
@@ -93,36 +88,12 @@ int main_selection(int *count, int **numbers) {
   return got == 1 && *count > 0 ? 1 : 0;
 }
 
-// A selection in the variable list forgets the recorded variable selection.
-void varlist_selectCB(Widget, XtPointer, XtPointer) { var_rec_selvarnames(0, nullptr, -1); }
-
-// The list's selection: how many items, and the one's table row.
-int picked(int *row) {
-  int single = -1, *several = nullptr, count = 0;
-  const int got = var_index_from_list(6 + ISO_PANEL_FEATURE, ISO_PANEL_LIST_KIND, Var_listbycase,
-                                      &single, &several, &count);
-  free(several);
-  *row = single;
-  return got < 0 ? 0 : count;
-}
-
 }  // namespace
 
 Widget intriso_gen_sect(Widget parent) {
-  Form = XmCreateForm(parent, const_cast<char *>("PartIntrIsoForm"), nullptr, 0);
-  Widget col = XtVaCreateManagedWidget("PartIntrIsoColumn", xmRowColumnWidgetClass, Form,
-                                       XmNorientation, XmVERTICAL, nullptr);
-  XtarvCreateLabel(col, "PartIntrIsoVarLabel", "Select a Variable");
-  Arg a[4];
-  Cardinal n = 0;
-  XtSetArg(a[n], XmNvisibleItemCount, 6); n++;
-  XtSetArg(a[n], XmNselectionPolicy, XmEXTENDED_SELECT); n++;
-  XtSetArg(a[n], XmNlistSizePolicy, XmCONSTANT); n++;
-  Featintr_isovar_list = XmCreateScrolledList(col, const_cast<char *>("PartIntrIsoVarList"), a, n);
-  XtAddCallback(Featintr_isovar_list, XmNextendedSelectionCallback, varlist_selectCB, nullptr);
-  XtManageChild(Featintr_isovar_list);
-  Main_var_lists[ISO_PANEL_FEATURE] = Featintr_isovar_list;
-  Main_var_liststype[ISO_PANEL_FEATURE] = ISO_PANEL_LIST_KIND;
+  Widget col = quick_panel_column(parent, "PartIntrIsoForm", "PartIntrIso", &Form);
+  Featintr_isovar_list =
+      quick_var_list(col, "PartIntrIso", ISO_PANEL_FEATURE, ISO_PANEL_LIST_KIND);
 
   Featintr_isoval_text = input(col, "PartIntrIsoVal", "Value", intriso_value_chngCB, nullptr);
   Interact_optmen = XtarvCreateOptionMenu(col, "PartIntrIso", "Interactive", nullptr, 0,
@@ -143,9 +114,8 @@ Widget intriso_gen_sect(Widget parent) {
     XtAddCallback(t, XmNfocusCallback, XtarvTextFocus, nullptr);
     XtAddCallback(t, XmNlosingFocusCallback, XtarvTextUnfocus, nullptr);
   }
-  section_button(col, "PartIntrIsoCreat", "      Create      ", intriso_createCB, 0);
-  section_button(col, "PartIntrIsoChngVar", "  Apply New Variable  ", intriso_var_chngCB, 0);
-  section_button(col, "PartIntrIsoHelp", "  Help...  ", info_manCB, (long)"HT-Viz-Isosurface");
+  quick_action_buttons(col, "PartIntrIsoCreat", intriso_createCB, "PartIntrIsoChngVar",
+                       intriso_var_chngCB, "PartIntrIsoHelp", "HT-Viz-Isosurface");
 
   if (Iso_interactive_calls.show != interactive_show) Previous_show = Iso_interactive_calls.show;
   Iso_interactive_calls.show = interactive_show;
@@ -164,65 +134,43 @@ void intriso_init_sect(int count, int *numbers) {
   char buf[32];
   snprintf(buf, sizeof buf, "%.4e", attr[ISO_SLOT_VALUE]);
   XmTextFieldSetString(Featintr_isoval_text, buf);
-  if (part != -1) {
-    XmListDeselectAllItems(Featintr_isovar_list);
-    const int id = (int)attr[ISO_SLOT_VARIABLE];
-    int uniq = -1;
-    for (int r = 0; Variables && r < Var_avail_cnt; r++)
-      if (Variables[r].id == id) {
-        if (Variables[r].active) uniq = Variables[r].uniq_id;
-        break;
-      }
-    const int pos = uniq >= 0 ? var_pos_from_uniqid(uniq, ISO_PANEL_LIST_KIND, Var_listbycase) : -1;
-    const int item = pos >= 0 ? pos + 1 : 1;
-    XmListSelectPos(Featintr_isovar_list, item, False);
-    XmListSetPos(Featintr_isovar_list, item);
-  }
+  if (part != -1)
+    quick_var_show(Featintr_isovar_list, ISO_PANEL_LIST_KIND, (int)attr[ISO_SLOT_VARIABLE]);
   Iso_interactive_controls[0].managed = 1;
   iso_interactive_init(0, numbers, count);
-  XtSetSensitive(Form, is_part_a_copy(part) > 0 ? False : True);
+  XtSetSensitive(Form, quick_part_is_copy(part) ? False : True);
 }
 
 int intriso_geninit_sect(Widget parent, int count, int *, int *numbers) {
-  if (!parent && !Form) return 0;
-  if (!Form) intriso_gen_sect(parent);
-  bool all_iso = count > 0 && numbers && !(count == 1 && numbers[0] == -1);
-  for (int k = 0; all_iso && k < count; k++)
-    if (get_part_type(numbers[k]) != PART_ISOSURFACE) all_iso = false;
-  int defaults = -1;
-  if (all_iso)
-    intriso_init_sect(count, numbers);
-  else
-    intriso_init_sect(1, &defaults);
-  return 1;
+  return quick_geninit(parent, Form, count, numbers, PART_ISOSURFACE, intriso_gen_sect, intriso_init_sect);
 }
 
 void intriso_createCB(Widget, XtPointer, XtPointer) {
   int row = -1;
-  const int selected = picked(&row);
-  intriso_create(selected, row, text_of(Featintr_isoval_text).c_str());
+  const int selected = quick_var_picked(ISO_PANEL_FEATURE, ISO_PANEL_LIST_KIND, &row);
+  intriso_create(selected, row, quick_text(Featintr_isoval_text).c_str());
 }
 
 void intriso_var_chngCB(Widget, XtPointer, XtPointer) {
   int row = -1;
-  const int selected = picked(&row);
+  const int selected = quick_var_picked(ISO_PANEL_FEATURE, ISO_PANEL_LIST_KIND, &row);
   intriso_var_chng(selected, row);
 }
 
-void intriso_value_chngCB(Widget w, XtPointer, XtPointer) { intriso_value_chng(text_of(w).c_str()); }
+void intriso_value_chngCB(Widget w, XtPointer, XtPointer) { intriso_value_chng(quick_text(w).c_str()); }
 
 void intriso_interactive_chngCB(Widget, XtPointer mode, XtPointer) {
   intriso_interactive_action(0, (int)(long)mode);
 }
 
 void intriso_intersliderrange_chngCB(Widget, XtPointer, XtPointer) {
-  Iso_interactive_controls[0].min = text_of(Featintr_isomin_text);
-  Iso_interactive_controls[0].max = text_of(Featintr_isomax_text);
+  Iso_interactive_controls[0].min = quick_text(Featintr_isomin_text);
+  Iso_interactive_controls[0].max = quick_text(Featintr_isomax_text);
   intriso_interactive_action(1, 0);
 }
 
 void intriso_interautodelta_chngCB(Widget, XtPointer, XtPointer) {
-  Iso_interactive_controls[0].delta = text_of(Featintr_isodelta_text);
+  Iso_interactive_controls[0].delta = quick_text(Featintr_isodelta_text);
   intriso_interactive_action(2, 0);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "derived/quick_panels.h"
 #include "derived/subset_panel.h"
 #include "derived/ui/derived_panels.h"
 #include "derived/ui/section_widgets.h"
@@ -143,11 +144,8 @@ Widget intrsubset_gen_sect(Widget parent) {
 int intrsubset_geninit_sect(Widget parent, int count, int *, int *numbers) {
   if (!parent && !Form) return 0;
   if (!Form) intrsubset_gen_sect(parent);
-  bool all_subsets = count > 0 && numbers && !(count == 1 && numbers[0] == -1);
-  for (int k = 0; all_subsets && k < count; k++)
-    if (get_part_type(numbers[k]) != PART_SUBSET) all_subsets = false;
   const int defaults = -1;
-  if (all_subsets)
+  if (quick_all_of_type(count, numbers, PART_SUBSET))
     intrsubset_init_sect(count, numbers);
   else
     intrsubset_init_sect(1, &defaults);

@@ -4,7 +4,6 @@
 #include <Xm/Form.h>
 #include <Xm/List.h>
 #include <Xm/RowColumn.h>
-#include <Xm/TextF.h>
 
 #include "flow/flow_panel.h"
 #include "ui/general_windep.h"
@@ -35,17 +34,6 @@ Widget flow_panel_varlist(Widget col, const char *label_name, const char *label,
   return list;
 }
 
-void flow_panel_varlist_show(Widget list, const Flow_panel_kind &k, float var) {
-  if (!list) return;
-  XmListDeselectAllItems(list);
-  const int item = flow_panel_list_item(k, var);
-  int items = 0;
-  XtVaGetValues(list, XmNitemCount, &items, nullptr);
-  if (item > items) return;
-  XmListSelectPos(list, item, False);
-  XmListSetPos(list, item);
-}
-
 Widget flow_panel_dialog(Widget parent, const char *name, const char *title, XtCallbackProc close,
                          Widget *dialog) {
   XmString t = qvn_xmstring(title);
@@ -56,11 +44,4 @@ Widget flow_panel_dialog(Widget parent, const char *name, const char *title, XtC
   add_wm_close_callback(*dialog, close);
   return XtVaCreateManagedWidget("FlowPanelDialogColumn", xmRowColumnWidgetClass, *dialog,
                                  XmNorientation, XmVERTICAL, nullptr);
-}
-
-std::string flow_panel_field_text(Widget w) {
-  char *t = w ? XmTextFieldGetString(w) : nullptr;
-  std::string s = t ? t : "";
-  XtFree(t);
-  return s;
 }

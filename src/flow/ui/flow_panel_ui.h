@@ -1,11 +1,9 @@
 // Widget pieces the vector arrow and tensor glyph quick-interaction panels
-// share: the panel's variable list, its selection shown for a part, a
-// settings dialog that is shown and hidden, and a text field's contents.
+// share: the panel's variable list and a settings dialog that is shown
+// and hidden.
 #pragma once
 
 #include <X11/Intrinsic.h>
-
-#include <string>
 
 struct Flow_panel_kind;
 
@@ -14,12 +12,7 @@ struct Flow_panel_kind;
 // Main_var_lists with the kind's list kind.  The list.
 Widget flow_panel_varlist(Widget col, const char *label_name, const char *label,
                           const char *list_name, const Flow_panel_kind &k);
-// The list shows variable id var selected (flow_panel_list_item) at its
-// top, after every other item is deselected; no callback runs.
-void flow_panel_varlist_show(Widget list, const Flow_panel_kind &k, float var);
 // A form dialog name titled title under parent, hidden by close (also the
 // window manager's close); its vertical row column for the controls.
 Widget flow_panel_dialog(Widget parent, const char *name, const char *title, XtCallbackProc close,
                          Widget *dialog);
-// The text of a text field.
-std::string flow_panel_field_text(Widget w);

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+#include "derived/quick_panels.h"
+#include "derived/ui/quick_panel_widgets.h"
 #include "derived/ui/section_widgets.h"
 #include "flow/flow_panel.h"
 #include "flow/tensor.h"
@@ -56,7 +58,7 @@ Tensor_dispattr_rec Dialog = {
 
 void store_option(int slot, XtPointer client) {
   const float v = (float)(long)client;
-  flow_panel_store(PART_TENSOR, slot, 1, &v);
+  quick_values_apply(PART_TENSOR, slot, 1, &v);
 }
 
 const Widget *colour_fields(int slot) {
@@ -124,7 +126,7 @@ void intrtensor_init_sect(int count, int *numbers) {
   var_mainlist_updt();
   section_show_float(Featintr_tengscalefct_text, a[TG_SCALE]);
   tensor_display_toggles_show(Toggles, a);
-  if (part != -1) flow_panel_varlist_show(Featintr_tengvar_list, Kind, a[TG_VARIABLE]);
+  if (part != -1) quick_var_show(Featintr_tengvar_list, Kind.list_kind, (int)a[TG_VARIABLE]);
   intrtensor_init_dispsettings(a);
   XtSetSensitive(Form, is_part_a_copy(part) > 0 ? False : True);
 }
@@ -156,13 +158,13 @@ int intrtensor_var_chng() {
 }
 
 void intrtensor_text_chngCB(Widget w, XtPointer client, XtPointer) {
-  flow_panel_text(PART_TENSOR, (int)(long)client, flow_panel_field_text(w).c_str());
+  quick_value_chng(PART_TENSOR, (int)(long)client, quick_text(w).c_str());
 }
 
 void intrtensor_tggl_chngCB(Widget w, XtPointer client, XtPointer call) {
   auto *cbs = static_cast<XmToggleButtonCallbackStruct *>(call);
   const float v = cbs ? (cbs->set ? 1.0f : 0.0f) : (XmToggleButtonGetState(w) ? 1.0f : 0.0f);
-  flow_panel_store(PART_TENSOR, (int)(long)client, 1, &v);
+  quick_values_apply(PART_TENSOR, (int)(long)client, 1, &v);
 }
 
 void intrtensor_dispsettingsCB(Widget, XtPointer, XtPointer) {
@@ -191,7 +193,7 @@ void intrtensor_rgbtext_apply(int slot) {
                                                                         : TG_COMPRESSION_RGB;
   float rgb[3];
   section_rgb_values(colour_fields(slot), rgb, false);
-  flow_panel_store(PART_TENSOR, first, 3, rgb);
+  quick_values_apply(PART_TENSOR, first, 3, rgb);
 }
 
 void intrtensor_rgbtext_chngCB(Widget, XtPointer client, XtPointer) {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "derived/intr_part_apply.h"
+#include "derived/quick_panels.h"
+#include "derived/ui/quick_panel_widgets.h"
 #include "derived/ui/section_widgets.h"
 #include "flow/flow_panel.h"
 #include "flow/ui/flow_panel_ui.h"
@@ -52,7 +54,7 @@ void tip_fields(Widget f[3]) {
 
 void store_option(int slot, XtPointer client) {
   const float v = (float)(long)client;
-  flow_panel_store(PART_ARROW, slot, 1, &v);
+  quick_values_apply(PART_ARROW, slot, 1, &v);
 }
 
 void build_tip_dialog() {
@@ -133,7 +135,7 @@ void intrvctarrow_init_sect(int count, int *numbers) {
   section_option_show(Featintr_varotype_optmen, Featintr_varotype_menu, 3, a[TYPE]);
   intrvctarrow_arrowtype_sens((int)a[TYPE]);
   section_option_show(Featintr_varolocation_optmen, Featintr_varolocation_menu, 3, a[LOCATION]);
-  if (part != -1) flow_panel_varlist_show(Featintr_varovar_list, Kind, a[50]);
+  if (part != -1) quick_var_show(Featintr_varovar_list, Kind.list_kind, (int)a[50]);
   intrvctarrow_init_tipsect(a);
   XtSetSensitive(Form, is_part_a_copy(part) > 0 ? False : True);
 }
@@ -182,7 +184,7 @@ int intrvctarrow_var_chng() {
 }
 
 void intrvctarrow_text_chngCB(Widget w, XtPointer client, XtPointer) {
-  flow_panel_text(PART_ARROW, (int)(long)client, flow_panel_field_text(w).c_str());
+  quick_value_chng(PART_ARROW, (int)(long)client, quick_text(w).c_str());
 }
 
 void intrvctarrow_scale_defaultCB(Widget, XtPointer, XtPointer) {
@@ -212,7 +214,7 @@ void intrvctarrow_rgbtext_apply() {
   tip_fields(f);
   float rgb[3];
   section_rgb_values(f, rgb, false);
-  flow_panel_store(PART_ARROW, TIP_RGB, 3, rgb);
+  quick_values_apply(PART_ARROW, TIP_RGB, 3, rgb);
 }
 
 void intrvctarrow_rgbtext_chngCB(Widget, XtPointer, XtPointer) { intrvctarrow_rgbtext_apply(); }

@@ -53,6 +53,9 @@ int capture_error(const char *text, int) {
   return 1;
 }
 int refuse_all(int, int *, float *) { return 0; }
+// A rule over two slots, as the elevated surface's surface and side walls:
+// both 0 is refused.
+int one_of_two(int, int *, float *v) { return v[99] != 0.0f || v[100] != 0.0f ? 1 : 0; }
 
 class QuickApply : public DerivedRoadTest {
  protected:
@@ -164,6 +167,28 @@ TEST_F(QuickApply, ARefusedCheckKeepsTheChangePending) {
   EXPECT_EQ(intrgenpart_attr_apply(PART_ISOSURFACE), 1);
   EXPECT_EQ(width(1), 9.0f);
   EXPECT_EQ(width(2), 9.0f);
+}
+
+TEST_F(QuickApply, TheCheckSeesEachTargetAsTheChangeWouldLeaveIt) {
+  Part_rout_rec keep = Part_rout[PART_ISOSURFACE];
+  Part_rout[PART_ISOSURFACE].check_values = one_of_two;
+  part_by_number(1)->attributes[99] = part_by_number(1)->attributes[100] = 1;
+  part_by_number(2)->attributes[99] = 1;
+  part_by_number(2)->attributes[100] = 0;
+  // Pending slot 100 holds a 1 no target has: slot 99 off leaves part 2
+  // with neither, so nothing changes.
+  Part_mod_attr[100] = 1;
+  Part_mod_attr[99] = 0;
+  Part_modchng_flags[99] = 1;
+  Selection = {1, 2};
+  EXPECT_EQ(intrgenpart_attr_apply(PART_ISOSURFACE), -1);
+  EXPECT_EQ(part_by_number(1)->attributes[99], 1.0f);
+  EXPECT_EQ(part_by_number(2)->attributes[99], 1.0f);
+  // Part 1 alone keeps its slot 100 on: accepted.
+  Selection = {1};
+  EXPECT_EQ(intrgenpart_attr_apply(PART_ISOSURFACE), 1);
+  Part_rout[PART_ISOSURFACE] = keep;
+  EXPECT_EQ(part_by_number(1)->attributes[99], 0.0f);
 }
 
 TEST_F(QuickApply, DefaultScaleRefusals) {
