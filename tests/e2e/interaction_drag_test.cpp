@@ -81,6 +81,20 @@ int largest_difference(const qtest::Pixels &a, const qtest::Pixels &b) {
   return most;
 }
 
+// How far a fresh client's picture is from want once it settles on it: the
+// client plays its start lines one by one and, on a loaded machine, can rest
+// between two of them long enough to look settled, so the comparison is made
+// again (for about 15 s) until the picture matches.  The last difference.
+int replay_difference(UserClient &fresh, const qtest::Pixels &want) {
+  int most = 256;
+  for (int tries = 0; tries < 30; tries++) {
+    most = largest_difference(want, fresh.settled("replayed"));
+    if (most <= 1) break;
+    usleep(500000);
+  }
+  return most;
+}
+
 class InteractionDrag : public testing::Test {
  protected:
   // The lines the client plays at its start.
@@ -149,8 +163,7 @@ TEST_F(InteractionDrag, AFullHeightUpwardDragIsRecordedAndReplaysToTheSamePictur
   // A fresh client builds the model and plays the recorded lines.
   UserClient fresh(std::string(Build_lines) + drag_lines);
   ASSERT_TRUE(fresh.client && fresh.client->started());
-  const qtest::Pixels replayed = fresh.settled("replayed");
-  EXPECT_LE(largest_difference(turned, replayed), 1) << "within one colour level";
+  EXPECT_LE(replay_difference(fresh, turned), 1) << "within one colour level";
 }
 
 TEST_F(InteractionDrag, ZoomBackToThePressPointAndBandZoomRecordTheirLines) {
@@ -224,8 +237,7 @@ TEST_F(ToolDrag, TheLineMidpointDragIsRecordedAndReplaysToTheSamePlace) {
   // The recorded lines played in a fresh client put the line in the same place.
   UserClient fresh(start_lines() + rec.substr(at, end + 30 - at));
   ASSERT_TRUE(fresh.client && fresh.client->started());
-  const qtest::Pixels replayed = fresh.settled("replayed");
-  EXPECT_LE(largest_difference(moved, replayed), 1) << rec.substr(at, end + 30 - at);
+  EXPECT_LE(replay_difference(fresh, moved), 1) << rec.substr(at, end + 30 - at);
 }
 
 TEST_F(ToolDrag, ACursorPickOnTheSurfaceIsRecorded) {
@@ -269,7 +281,7 @@ TEST_F(CylinderDrag, TheCircleDragScalesTheRadiusAndReplaysToTheSamePicture) {
 
   UserClient fresh(start_lines() + lines);
   ASSERT_TRUE(fresh.client && fresh.client->started());
-  EXPECT_LE(largest_difference(grown, fresh.settled("replayed")), 1) << lines;
+  EXPECT_LE(replay_difference(fresh, grown), 1) << lines;
 }
 
 }  // namespace
