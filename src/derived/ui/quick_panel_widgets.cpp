@@ -33,13 +33,19 @@ Widget quick_panel_column(Widget parent, const char *form_name, const char *pref
 
 Widget quick_var_list(Widget column, const char *prefix, int entry, int kind) {
   const std::string p = prefix;
-  XtarvCreateLabel(column, (p + "VarLabel").c_str(), "Select a Variable");
+  return quick_var_list_named(column, (p + "VarLabel").c_str(), "Select a Variable",
+                              (p + "VarList").c_str(), entry, kind);
+}
+
+Widget quick_var_list_named(Widget column, const char *label_name, const char *label,
+                            const char *list_name, int entry, int kind) {
+  XtarvCreateLabel(column, label_name, label);
   Arg a[3];
   Cardinal n = 0;
   XtSetArg(a[n], XmNvisibleItemCount, 6); n++;
   XtSetArg(a[n], XmNselectionPolicy, XmEXTENDED_SELECT); n++;
   XtSetArg(a[n], XmNlistSizePolicy, XmCONSTANT); n++;
-  Widget list = XmCreateScrolledList(column, const_cast<char *>((p + "VarList").c_str()), a, n);
+  Widget list = XmCreateScrolledList(column, const_cast<char *>(list_name), a, n);
   XtAddCallback(list, XmNextendedSelectionCallback, varlist_selectCB, nullptr);
   XtManageChild(list);
   Main_var_lists[entry] = list;

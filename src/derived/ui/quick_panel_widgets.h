@@ -16,6 +16,9 @@ Widget quick_panel_column(Widget parent, const char *form_name, const char *pref
 // prefix + "VarList" (returned), kept as panel entry's variable list
 // showing kind.
 Widget quick_var_list(Widget column, const char *prefix, int entry, int kind);
+// The same with the label's and the list's names and the label's text given.
+Widget quick_var_list_named(Widget column, const char *label_name, const char *label,
+                            const char *list_name, int entry, int kind);
 // How many items of panel entry's list (of kind) are selected; the one's
 // variable table row into *row (-1 unless exactly one).
 int quick_var_picked(int entry, int kind, int *row);
