@@ -32,7 +32,10 @@
 #   rotate       frames per second over 200 "view_transf: rotate 1 0 0" lines
 #                played with no delay, display lists on
 #   client_mb, server_mb, both_mb   peak resident memory (VmHWM) of the
-#                client, of the stand-in it started, and their sum
+#                client, of the stand-in it started, and their sum, once the
+#                grid is read and turned (before the results below)
+#   client_mb_results, server_mb_results, both_mb_results   the same peaks
+#                at the end of the run, the results below made too
 #   iso, clip    the stand-in alone making the isosurface of the grid's Density
 #                at its mid value and the plane clip x = middle of its box
 #                (tools/bench/derived_bench.cpp, the median of 5): from the
@@ -257,14 +260,18 @@ results_figures() {
 one_run() {
   local grid=$1 res=$2 n spid
   start_client "$res"
+  for _ in $(seq 1 400); do spid=$(server_of "$cpid") && break; sleep 0.005; done
+  [ -n "$spid" ] || fail "no stand-in server found below the client"
   n=100
   [ "$grid" = big_4m ] && n=160
-  # run.txt, with a capture of the graphics area once the read is answered,
+  # run.txt, with a capture of the graphics area once the read is answered
+  # and the peak memory of both processes once the grid is read and turned,
   # then results.txt.
   local t=$'\t'
   awk -v n="$n" -v extra="DATA=$data${t}GRID=$grid${t}TURNED=$work/turned.ppm" \
       -f "$src/tools/bench/places.awk" "$src/tools/bench/run.txt" "$src/tools/bench/results.txt" |
-    sed -e "/^!mark read_to/a !picture $work/picture.ppm" |
+    sed -e "/^!mark read_to/a !picture $work/picture.ppm" \
+        -e "/^!mark colour_from/i !hwm read_turned_mb $cpid $spid" |
     "$bindir/quivane_drive" "$dport" 600 >"$work/drive" || fail "a line of run.txt or results.txt failed"
   idle_share "$cpid" >>"$res" || fail "no idle CPU share of the client"
   read -r _ pw ph _ drawn _ < <(grep '^picture ' "$work/drive" | head -n1)
@@ -277,11 +284,14 @@ one_run() {
   [ "${tones:-0}" -ge 3 ] || fail "the model is not shaded (${tones:-0} tones of its sides, 3 wanted)"
   convert "$work/picture.ppm" "$out/$grid-read.png" 2>/dev/null
   convert "$work/turned.ppm" "$out/$grid-turned.png" 2>/dev/null
-  spid=$(server_of "$cpid")
-  echo "client_mb $(hwm_mb "$cpid")" >>"$res"
-  [ -n "$spid" ] || fail "no stand-in server found below the client"
-  echo "server_mb $(hwm_mb "$spid")" >>"$res"
-  awk -v c="$(hwm_mb "$cpid")" -v s="$(hwm_mb "$spid")" 'BEGIN {print "both_mb", c + s}' >>"$res"
+  local cmb smb
+  read -r _ cmb smb < <(grep '^read_turned_mb ' "$work/drive")
+  [[ ${cmb:--} != - && ${smb:--} != - ]] || fail "no peak memory once the grid was read and turned"
+  awk -v c="$cmb" -v s="$smb" 'BEGIN {print "client_mb", c; print "server_mb", s
+                                      print "both_mb", c + s}' >>"$res"
+  cmb=$(hwm_mb "$cpid") smb=$(hwm_mb "$spid")
+  awk -v c="$cmb" -v s="$smb" 'BEGIN {print "client_mb_results", c; print "server_mb_results", s
+                                      print "both_mb_results", c + s}' >>"$res"
   stop_client
   # The drive's marks and the client's (written by the time it has ended).
   awk '$1 == "read_from" {a = $2} $1 == "read_to" {print "read", $2 - a}
@@ -355,21 +365,25 @@ stats() {  # name file -> "median min max"
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 calibrate
 names="start read first_frame loadp xfer_mb xfer_s xfer_rate loop_rate xfer_share srv_read rotate"
-names="$names client_mb server_mb both_mb vals_mb vals_rate vals_loop vals_share iso clip"
+names="$names client_mb server_mb both_mb client_mb_results server_mb_results both_mb_results"
+names="$names vals_mb vals_rate vals_loop vals_share iso clip"
 names="$names colour iso_frame clip_frame traces_100 calc_grad idle_cpu"
-units="s s s s MB s MB/s MB/s ratio s fps MB MB MB MB MB/s MB/s ratio s s s s s s s %"
+units="s s s s MB s MB/s MB/s ratio s fps MB MB MB MB MB MB MB MB/s MB/s ratio s s s s s s s %"
 # Goals set for the figures (at most, or for the rates at least) and the
 # reference figures, by grid and figure; "-" where there is none.
-declare -A goal=([big_1m.iso]=0.035 [big_1m.clip]=0.035 [big_1m.iso_frame]=0.035
+declare -A goal=([big_1m.first_frame]=0.2 [big_4m.first_frame]=0.45 [big_1m.rotate]=51
+                 [big_4m.rotate]=30 [big_1m.both_mb]=200 [big_4m.both_mb]=400
+                 [big_1m.iso]=0.035 [big_1m.clip]=0.035 [big_1m.iso_frame]=0.035
                  [big_1m.clip_frame]=0.035 [big_1m.traces_100]=0.24 [big_1m.traces_warm]=0.24
                  [big_1m.calc_grad]=0.060 [big_1m.clip_drag]=10)
-declare -A ref=([big_1m.iso]=0.071 [big_4m.iso]=0.217 [big_1m.iso_frame]=0.071
+declare -A ref=([big_1m.start]=1.92 [big_1m.first_frame]=0.672 [big_1m.rotate]=33.9
+                [big_1m.both_mb]=542 [big_1m.iso]=0.071 [big_4m.iso]=0.217 [big_1m.iso_frame]=0.071
                 [big_4m.iso_frame]=0.217 [big_1m.traces_100]=0.477 [big_4m.traces_100]=1.305
                 [big_1m.traces_warm]=0.477 [big_1m.srv_read]=0.192)
 # A table row and its JSON entry: grid, figure, unit, median, min, max.
 row() {
   local g=${goal[$1.$2]:--} r=${ref[$1.$2]:--}
-  printf '%-8s %-11s %-5s %10s %10s %10s %6s %6s\n' "$1" "$2" "$3" "$4" "$5" "$6" "$g" "$r" >>"$table"
+  printf '%-8s %-17s %-5s %10s %10s %10s %6s %6s\n' "$1" "$2" "$3" "$4" "$5" "$6" "$g" "$r" >>"$table"
   printf '"%s": {"unit": "%s", "median": "%s", "min": "%s", "max": "%s", "goal": "%s", "ref": "%s"}' \
     "$2" "$3" "$4" "$5" "$6" "$g" "$r"
 }
@@ -379,7 +393,7 @@ json="$out/results.json"
   printf '  "graphics_area": "%dx%d",\n  "grids": {\n' "$gw" "$gh"
 } >"$json"
 table="$out/table.txt"
-printf '%-8s %-11s %-5s %10s %10s %10s %6s %6s\n' grid figure unit median min max goal ref >"$table"
+printf '%-8s %-17s %-5s %10s %10s %10s %6s %6s\n' grid figure unit median min max goal ref >"$table"
 first=1
 for grid in ${GRIDS:-big_1m big_4m}; do
   res="$work/$grid.res"

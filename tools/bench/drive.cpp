@@ -19,6 +19,9 @@
 //   !mark NAME       prints "NAME <seconds since the first line> <seconds of
 //                    the monotonic clock>"
 //   !repeat N LINE   sends LINE N times and prints "repeat N <seconds>"
+//   !hwm NAME PID... prints "NAME MB..." with the peak resident memory (VmHWM)
+//                    of each process so far, once every line before it was
+//                    answered ("-" for a process not found)
 //   !quit            sends "quit" without waiting for an answer
 // The exit status is 0 when every line was answered "ok", else 1.
 #include <fcntl.h>
@@ -32,6 +35,7 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "driver_client.h"
@@ -62,6 +66,25 @@ void off_background(const std::string &file, long *drawn, long *tones) {
     *drawn += kv.second;
     if (kv.second >= least) ++*tones;
   }
+}
+
+// The peak resident memory (VmHWM) of process pid in MB, as text; "-" when
+// it cannot be read.
+std::string peak_mb(const std::string &pid) {
+  FILE *f = fopen(("/proc/" + pid + "/status").c_str(), "r");
+  if (!f) return "-";
+  char line[256];
+  std::string mb = "-";
+  long kb = 0;
+  while (fgets(line, sizeof line, f))
+    if (sscanf(line, "VmHWM: %ld", &kb) == 1) {
+      char text[32];
+      snprintf(text, sizeof text, "%.1f", kb / 1024.0);
+      mb = text;
+      break;
+    }
+  fclose(f);
+  return mb;
 }
 
 // Seconds of the monotonic clock, the one other processes' marks use.
@@ -125,6 +148,13 @@ int main(int argc, char **argv) {
       if (!dpy || !qtest::capture_root(dpy, rest)) status = 1;
     } else if (word == "mark") {
       printf("%s %.6f %.6f\n", rest.c_str(), since(t0), monotonic());
+      fflush(stdout);
+    } else if (word == "hwm") {
+      std::istringstream in(rest);
+      std::string name, pid, out;
+      in >> name;
+      while (in >> pid) out += " " + peak_mb(pid);
+      printf("%s%s\n", name.c_str(), out.c_str());
       fflush(stdout);
     } else if (word == "repeat") {
       size_t at = rest.find(' ');
