@@ -515,15 +515,45 @@ int read_q_series(Ds_case_rec *c, const std::string &name, const std::vector<std
   return 0;
 }
 
+// The grid's zones into c from zones read before from the same file with
+// the same settings, their coordinates shared rather than read again; false
+// (c left as it was) when they do not fit the file's layout or have changed
+// since.
+bool take_zones(const std::vector<Ds_part_rec> &read, const P3d_layout &L, Ds_case_rec *c) {
+  if (read.size() != L.zones.size()) return false;
+  for (size_t z = 0; z < read.size(); z++) {
+    const Ds_part_rec &r = read[z];
+    const size_t n = zone_nodes(L.zones[z]);
+    bool fits = r.number == (int)z + 1 && r.structured && !r.cut && r.generation == 0 &&
+                r.x.size() == n && r.y.size() == n && r.z.size() == n &&
+                r.iblank.size() == (L.iblank ? n : 0);
+    for (int a = 0; a < 3; a++) fits = fits && r.ijk[a] == L.zones[z][a];
+    if (!fits) return false;
+  }
+  for (const Ds_part_rec &r : read) {
+    Ds_part_rec p;
+    p.number = r.number;
+    p.name = r.name;
+    p.structured = 1;
+    std::copy(r.ijk, r.ijk + 3, p.ijk);
+    p.iblank = r.iblank;
+    p.x = r.x;
+    p.y = r.y;
+    p.z = r.z;
+    c->parts.push_back(std::move(p));
+  }
+  return true;
+}
+
 int read_files(Ds_case_rec *out, const std::string &grid, const std::string &q, const P3d_settings &settings,
-               std::string *err) {
+               const std::vector<Ds_part_rec> *zones_read, std::string *err) {
   Ds_case_rec c;
   c.times.assign(1, 0);
   P3d_layout grid_layout;
   {
     File_in in;
-    if (in.open(grid, err) < 0 || find_layout(in, settings, nullptr, &grid_layout) < 0 ||
-        read_grid(in, grid_layout, &c) < 0)
+    if (in.open(grid, err) < 0 || find_layout(in, settings, nullptr, &grid_layout) < 0) return -1;
+    if (!(zones_read && take_zones(*zones_read, grid_layout, &c)) && read_grid(in, grid_layout, &c) < 0)
       return -1;
   }
   c.files.push_back(grid);
@@ -548,10 +578,11 @@ int read_files(Ds_case_rec *out, const std::string &grid, const std::string &q, 
 }  // namespace
 
 int p3d_read_case(Ds_case_rec *out, const std::string &grid, const std::string &q,
-                  const P3d_settings &settings, std::string *err) {
+                  const P3d_settings &settings, std::string *err,
+                  const std::vector<Ds_part_rec> *zones_read) {
   err->clear();
   try {
-    return read_files(out, grid, q, settings, err);
+    return read_files(out, grid, q, settings, zones_read, err);
   } catch (const std::bad_alloc &) {
     *err = grid + ": not enough memory to hold the dataset";
     return -1;

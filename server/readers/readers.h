@@ -29,9 +29,14 @@ extern const P3d_settings P3d_auto;  // every field -1
 extern bool P3d_swap_first;
 
 // A PLOT3D grid and, unless q is empty, its solution file. Byte order and
-// precision always come from the files. 0 or -1.
+// precision always come from the files. zones_read, when given, are the
+// zones of a case read before from this grid file, unchanged since, with
+// these settings: the new case shares their coordinates instead of reading
+// the grid's values again (the file's layout is still checked; zones that
+// do not fit it, or whose geometry has changed, are not used). 0 or -1.
 int p3d_read_case(Ds_case_rec *out, const std::string &grid, const std::string &q,
-                  const P3d_settings &settings, std::string *err);
+                  const P3d_settings &settings, std::string *err,
+                  const std::vector<Ds_part_rec> *zones_read = nullptr);
 
 // How a PLOT3D grid file is stored, as the reader finds it (fields as in
 // P3d_settings, none -1). 0, or -1 when no layout fits the file.

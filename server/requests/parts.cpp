@@ -187,12 +187,13 @@ static int send_connectivity(int ch, const Sent &s) {
     if (s.used.empty()) {
       for (int &v : one_based) v += 1;
     } else {
-      // Only the entries of the nodes sent are set: those the elements hold.
-      const int n = ds_node_count(*s.part);
-      Ds_ints sent_as;
-      ds_grow_unfilled(&sent_as, (size_t)n);
-      for (size_t k = 0; k < s.used.size(); k++) sent_as[s.used[k]] = (int)k + 1;
-      for (int &v : one_based) v = v >= 0 && v < n ? sent_as[v] : 0;
+      // Node used[k] goes as k + 1; used is in increasing order, so a node
+      // is found by bisection rather than through a table over all of the
+      // part's nodes (4 bytes a node for the whole of a volume).
+      for (int &v : one_based) {
+        auto at = std::lower_bound(s.used.begin(), s.used.end(), v);
+        v = at != s.used.end() && *at == v ? (int)(at - s.used.begin()) + 1 : 0;
+      }
     }
     if (ccsint(ch, 1) != 0 || ccsinn(ch, s.rep->offsets.data(), s.elems) != 0 ||
         ccsinn(ch, one_based.data(), s.conn) != 0)

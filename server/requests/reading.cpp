@@ -33,6 +33,7 @@
 //                            userd files", "read geom" or "read result" was
 //                            refused, "" when it was not (this server's own
 //                            request, announced after its version)
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,6 +58,32 @@ const int PART_LIMIT = 4999;      // parts the client can number
 const int OPEN_FAILED = 2;
 const int READ_FAILED = 3;
 
+// Which file a name led to and when it was last written: a file replaced,
+// rewritten or touched since gives another stamp.
+struct File_stamp {
+  bool known = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  struct timespec mtime = {0, 0};
+  bool operator==(const File_stamp &o) const {
+    return known && o.known && dev == o.dev && ino == o.ino && size == o.size &&
+           mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
+  }
+};
+
+File_stamp stamp_of(const std::string &file) {
+  File_stamp s;
+  struct stat st;
+  if (stat(file.c_str(), &st) != 0) return s;
+  s.known = true;
+  s.dev = st.st_dev;
+  s.ino = st.st_ino;
+  s.size = st.st_size;
+  s.mtime = st.st_mtim;
+  return s;
+}
+
 struct Reading_state {
   std::string path;              // "set file path"
   int format = 10;               // "set data type"
@@ -64,6 +91,7 @@ struct Reading_state {
   std::vector<int> part_numbers; // "use part numbers"
   std::string geometry;          // file of the last read geometry, path applied
   std::string result;            // PLOT3D: the solution file read with it, path applied
+  File_stamp geometry_stamp;     // PLOT3D: the grid file as it was when read
   P3d_settings p3d = {0, 0, 1, 3};
   std::string refusal;           // the reader's reason for the last refused read
   Ds_case_rec measured;          // "read meas": the particles until their part is built
@@ -166,6 +194,8 @@ int geom_plot3d(int ch) {
   St.p3d = {s[0], s[1], s[2], s[3] + 1};
   std::string err;
   Ds_case_rec c;
+  // Taken before the read: a file changed while it is read gets a new stamp.
+  St.geometry_stamp = stamp_of(St.geometry);
   if (p3d_read_case(&c, St.geometry, "", St.p3d, &err) < 0) {
     int code = readable(St.geometry) ? READ_FAILED : OPEN_FAILED;
     srv_log("read geom %s settings %d %d %d %d -> %s", St.geometry.c_str(), s[0], s[1], s[2], s[3],
@@ -290,17 +320,25 @@ int srv_read_result(int ch) {
   if (recv_name_block(ch, &name) != 0) return -1;
   int code = Srv_case.parts.empty() ? -1 : 0;
   St.refusal = code ? "no geometry has been read" : "";
+  bool grid_held = false;
   if (code == 0 && St.format == READ_PLOT3D && !name.empty()) {
     std::string err;
     Ds_case_rec c;
-    code = p3d_read_case(&c, St.geometry, with_path(name), St.p3d, &err) == 0 ? 0 : -1;
+    // The grid's zones read with the geometry serve again while the file is
+    // as it was then: its values are not read a second time.
+    const bool same_grid = Srv_case.format == "PLOT3D" && Srv_case.source == St.geometry &&
+                           stamp_of(St.geometry) == St.geometry_stamp;
+    code = p3d_read_case(&c, St.geometry, with_path(name), St.p3d, &err,
+                         same_grid ? &Srv_case.parts : nullptr) == 0 ? 0 : -1;
+    grid_held = code == 0 && same_grid && !c.parts.empty() &&
+                c.parts[0].x.shares(Srv_case.parts[0].x);
     if (code == 0) {
       Srv_case = std::move(c);
       St.result = with_path(name);
     }
     if (code != 0) St.refusal = err;
   }
-  srv_log("read result %s -> %d", name.c_str(), code);
+  srv_log("read result %s -> %d%s", name.c_str(), code, grid_held ? " (grid held)" : "");
   int geom_change = code == 0 && Srv_case.geometry_changes ? 1 : 0;
   return ccsint(ch, geom_change) == 0 && ccsint(ch, code) == 0 ? 0 : -1;
 }

@@ -1,7 +1,11 @@
 // The geometry exchange against the real stand-in server, started locally
 // in the generated datasets' directory: what the client stores is what the
 // server's reader made of the files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <ctime>
 
 #include "client/command_dlog.h"
 #include "data/partbuild.h"
@@ -140,6 +144,33 @@ TEST_F(StandinRead, ResultsAndBoundariesOfAReadGrid) {
   EXPECT_EQ(read_measure("points.mres", &mstatus, &part), 2);
   EXPECT_EQ(mstatus, 0);
   link_serves_next_request();
+  Data_format[0] = 10;
+}
+
+// The solution of the grid just read is read beside the grid's zones as the
+// server holds them, while the grid file is as it was when read; once the
+// file is written again its values are read anew.
+TEST_F(StandinRead, ResultKeepsTheGridsZonesWhileItsFileIsUnchanged) {
+  TempDir dir("qgridheld");
+  const std::string grid = dir.file("zones.xyz"), q = test_data() + "/plot3d/zones3_c.q";
+  const std::string bytes = read_file(test_data() + "/plot3d/zones3_c.xyz");
+  ASSERT_FALSE(bytes.empty());
+  write_file(grid, bytes);
+  Data_format[0] = 1;
+  Plot3d_read_settings_rec s = {1, 1, 1, 2};
+  int gstatus = 0, rstatus = 0;
+  ASSERT_EQ(read(1, grid.c_str(), &gstatus, &s), 0);
+  EXPECT_EQ(read_result(q.c_str(), &rstatus, 0), 1);
+  EXPECT_EQ(read_result(q.c_str(), &rstatus, 0), 1);
+  write_file(grid, bytes);
+  // A later modification time, whatever the clock's step.
+  struct timespec later[2] = {{0, UTIME_OMIT}, {time(nullptr) + 60, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, grid.c_str(), later, 0), 0);
+  EXPECT_EQ(read_result(q.c_str(), &rstatus, 0), 1);
+  EXPECT_EQ(rstatus, 1);
+  const std::string log = server_log(), line = "read result " + q + " -> 0";
+  EXPECT_EQ(count_of(log, line + " (grid held)\n"), 2) << log;
+  EXPECT_EQ(count_of(log, line + "\n"), 1) << log;
   Data_format[0] = 10;
 }
 

@@ -546,6 +546,38 @@ TEST(ServerReaders, Plot3dFlavoursLoadEqualCoordinatesAndSolutions) {
   EXPECT_EQ(m[59], 0.5f * (1 + 0.0625f * (5 + 2 * 4)) + 2);  // y momentum at node (5, 4)
 }
 
+// A solution read beside the zones of its grid read before shares their
+// coordinates and gives the case a whole read gives; zones changed since,
+// or of another grid, are not taken and the grid's values are read again.
+TEST(ServerReaders, Plot3dSolutionReadBesideItsGridZonesSharesTheirCoordinates) {
+  const P3d_settings s = {1, 1, 1, 3};
+  const std::string grid = data("plot3d/zones3_c.xyz"), q = data("plot3d/zones3_c.q");
+  std::string err;
+  Ds_case_rec whole;
+  ASSERT_EQ(p3d_read_case(&whole, grid, q, s, &err), 0) << err;
+  struct Case {
+    const char *what;
+    const char *zones_of;
+    bool changed;
+    bool shared;
+  } cases[] = {{"the zones as read", "plot3d/zones3_c.xyz", false, true},
+               {"a zone changed since", "plot3d/zones3_c.xyz", true, false},
+               {"another grid's zone", "plot3d/block16.xyz", false, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Ds_case_rec before;
+    ASSERT_EQ(p3d_read_case(&before, data(c.zones_of), "", P3d_auto, &err), 0) << err;
+    if (c.changed) ds_part_changed(&before.parts[1]);
+    Ds_case_rec k;
+    ASSERT_EQ(p3d_read_case(&k, grid, q, s, &err, &before.parts), 0) << err;
+    expect_same_case(whole, k);
+    for (size_t z = 0; z < k.parts.size() && z < before.parts.size(); z++) {
+      const Ds_part_rec &a = k.parts[z], &b = before.parts[z];
+      EXPECT_EQ(a.x.shares(b.x) && a.y.shares(b.y) && a.z.shares(b.z), c.shared) << "zone " << z + 1;
+    }
+  }
+}
+
 TEST(ServerReaders, Plot3dSettingsFromTheClientMustFitTheFile) {
   struct Case {
     P3d_settings s;
