@@ -34,8 +34,11 @@ static const size_t HUGE_PAGE = 2 << 20;
 void *ds_big_alloc(size_t bytes) {
   void *p = nullptr;
   if (bytes >= HUGE_PAGE) {
-    if (posix_memalign(&p, HUGE_PAGE, bytes) != 0) throw std::bad_alloc();
-    madvise(p, bytes, MADV_HUGEPAGE);  // a hint: without it the pages are only smaller
+    // A whole number of huge pages: the last, partly used stretch is one
+    // huge page too instead of hundreds of small ones, each its own fault.
+    const size_t whole = (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+    if (posix_memalign(&p, HUGE_PAGE, whole) != 0) throw std::bad_alloc();
+    madvise(p, whole, MADV_HUGEPAGE);  // a hint: without it the pages are only smaller
     return p;
   }
   p = malloc(bytes ? bytes : 1);
