@@ -15,17 +15,22 @@
 
 // The software GL takes a window's colour, depth and stencil buffers, and a
 // temporary context's root-window-sized ones, from the heap and clears them
-// when it makes a context current. Where the kernel gives huge pages only on
-// request, every 4 KiB of them costs a page fault on first touch (about half
-// of start-up's GL time under a hypervisor). The start of the heap is
-// grown once by a block just under the mmap threshold, marked for huge
-// pages and freed again: the heap keeps it (the trim threshold is higher),
-// so those buffers are later carved from huge pages.
-static void heap_prefer_huge_pages(size_t bytes) {
-  char *block = static_cast<char *>(malloc(bytes));
-  if (!block) return;
-  advise_huge_pages(block, bytes);
-  free(block);
+// when it makes a context current; its pixel writes, display lists and
+// vertex buffers take more as a model is read and drawn. Where the kernel
+// gives huge pages only on request, every 4 KiB of them costs a page fault
+// on first touch (about half of start-up's GL time under a hypervisor, and
+// some 10,000 faults in the read and first frame of a 1M-node grid). The
+// start of the heap is grown once by blocks just under the mmap threshold,
+// marked for huge pages and freed again: the heap keeps them (the trim
+// threshold is higher), so those buffers are later carved from huge pages.
+// Only the pages written become resident.
+static void heap_prefer_huge_pages(size_t block_bytes, int blocks) {
+  char *block[4] = {nullptr, nullptr, nullptr, nullptr};
+  for (int b = 0; b < blocks && b < 4; b++) {
+    block[b] = static_cast<char *>(malloc(block_bytes));
+    if (block[b]) advise_huge_pages(block[b], block_bytes);
+  }
+  for (char *p : block) free(p);
 }
 
 int main(int argc, char **argv) {
@@ -39,7 +44,7 @@ int main(int argc, char **argv) {
   // than fresh zeroed pages.
   mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
   mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-  heap_prefer_huge_pages(31 * 1024 * 1024);
+  heap_prefer_huge_pages(31 * 1024 * 1024, 3);
   app_init();
   setup_signal_processing();
   fprintf(stderr, "\nThis is Quivane %s %s%s\n", "Client", QUIVANE_VERSION_STRING, "(a)");

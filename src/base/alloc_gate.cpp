@@ -3,7 +3,11 @@
 // handed out less those given back through gate_free.
 #include "base/alloc_gate.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
+
+#include "base/huge_pages.h"
 
 static int Allowed = -1;  // allocations still let through, -1 = all
 static long Held = 0;     // blocks handed out and not given back through gate_free
@@ -30,6 +34,28 @@ void gate_free(void *p) {
   if (!p) return;
   Held--;
   free(p);
+}
+
+// A whole number of huge pages: the kernel then starts the mapping on a
+// huge-page boundary, so that all of it can be given huge pages.
+static size_t huge_page_multiple(size_t bytes) {
+  const size_t huge = (size_t)2 << 20;
+  return (bytes + huge - 1) / huge * huge;
+}
+
+void *gate_map_zeroed(size_t bytes) {
+  if (!gate_open() || bytes == 0) return nullptr;
+  bytes = huge_page_multiple(bytes);
+  void *p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  advise_huge_pages(p, bytes);
+  return held(p);
+}
+
+void gate_unmap(void *p, size_t bytes) {
+  if (!p) return;
+  Held--;
+  munmap(p, huge_page_multiple(bytes));
 }
 
 long alloc_gate_held() { return Held; }

@@ -12,6 +12,13 @@ void *gate_malloc(size_t size);
 // Modules may also free gate blocks with free(); only those that use
 // gate_free for all of theirs can be checked with alloc_gate_held.
 void gate_free(void *p);
+// Zero-filled memory mapped straight from the kernel for a large buffer of
+// which only a part may ever be used: its pages are touched (and count as
+// resident) only once written, and it is advised for huge pages.  Given
+// back with gate_unmap and the same size; null when the gate is closed or
+// no memory is left.
+void *gate_map_zeroed(size_t bytes);
+void gate_unmap(void *p, size_t bytes);
 // Blocks handed out less those given back through gate_free.
 long alloc_gate_held();
 // The gate lets `n` more allocations through, then fails every one until it

@@ -40,12 +40,15 @@ static long screen_bytes() {
 // A buffer is made once, at the screen's size; where no screen answers it
 // has the window's size of the moment, and grows when a larger window needs
 // it (a picture that no longer fits would otherwise be skipped for good).
+// It is mapped zero-filled from the kernel on huge pages: only the rows of
+// the window's pictures become resident, in a few faults rather than one
+// per 4 KiB page on the first picture saved.
 static void allocate(unsigned char **buf, long *size, const char *name) {
   const long need = screen_bytes();
   if (*size >= need) return;
-  free(*buf);
+  gate_unmap(*buf, (size_t)*size);
   *size = need;
-  *buf = static_cast<unsigned char *>(gate_calloc((size_t)*size, 1));
+  *buf = static_cast<unsigned char *>(gate_map_zeroed((size_t)*size));
   if (!*buf) report_alloc_failure(__LINE__, "viewports", name);
 }
 

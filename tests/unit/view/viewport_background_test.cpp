@@ -2,6 +2,7 @@
 // rebuild, the contrast colour and the "background_view" archive section.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -232,8 +233,10 @@ TEST(ViewportImages, WithoutAScreenTheBufferGrowsWithTheWindow) {
     check_size_parray();
     ASSERT_NE(Parray, nullptr);
     EXPECT_EQ(Parray_size, c.bytes) << c.side;
+    EXPECT_TRUE(std::all_of(Parray, Parray + Parray_size, [](unsigned char b) { return b == 0; }))
+        << "a new buffer is zero-filled";
   }
-  free(Parray);
+  gate_unmap(Parray, (size_t)Parray_size);
   Parray = kept;
   Parray_size = kept_size;
   grasal(&kx0, &kx1, &ky0, &ky1, 0, 1);
