@@ -23,6 +23,7 @@
 #include "client/startup.h"
 #include "harness.h"
 #include "inproc_main_window.h"
+#include "kept_value.h"
 #include "interact/hum_panel.h"
 #include "interact/mouse_roles.h"
 #include "model/annotation.h"
@@ -86,6 +87,12 @@ class AnnotModePointer : public testing::Test {
     grasal(&x0_, &x1_, &y0_, &y1_, 0, 0);
     W_ = x1_ - x0_ + 1, H_ = y1_ - y0_ + 1;
     XSetInputFocus(Dpys[0], PointerRoot, RevertToPointerRoot, CurrentTime);
+    // A dialog an earlier test left open may lie over the graphics area and
+    // take the pointer: the main window goes on top of every other.
+    XRaiseWindow(Dpys[0], XtWindow(Main_win[0]));
+    // The user's macro directory (the heads-up panel's file) in a home of
+    // the test's own, whatever an earlier test pointed the home at.
+    snprintf(User_home_directory, sizeof User_home_directory, "%s", user_home_.path().c_str());
     memcpy(saved_home_, Quivane_home_directory, sizeof saved_home_);
     snprintf(Quivane_home_directory, sizeof Quivane_home_directory, "%s", qtest::source_home().c_str());
     annot_fonts_forget();
@@ -158,6 +165,8 @@ class AnnotModePointer : public testing::Test {
   }
   int x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0, W_ = 1, H_ = 1;
   char saved_home_[sizeof Quivane_home_directory];
+  qtest::Kept<char[HOME_DIR_TEXT]> kept_user_home_{User_home_directory};
+  qtest::TempDir user_home_{"qannotmode"};
 };
 
 // The value of the first recorded line beginning with head, NaN without one.
