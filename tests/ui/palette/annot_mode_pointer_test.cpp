@@ -20,12 +20,13 @@
 #include <vector>
 
 #include "app/ui/qedit_icons.h"
+#include "base/screen.h"
 #include "client/startup.h"
 #include "harness.h"
 #include "inproc_main_window.h"
-#include "kept_value.h"
 #include "interact/hum_panel.h"
 #include "interact/mouse_roles.h"
+#include "kept_value.h"
 #include "model/annotation.h"
 #include "model/tools.h"
 #include "palette/annot_font.h"
@@ -79,6 +80,11 @@ class AnnotModePointer : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(qtest::inproc_main_window());
+    // A test drawing into a GL window of its own leaves no context current:
+    // the graphics area's is bound again, as the program always has it, for
+    // the loop's picking and drawing.
+    int code = 0, dpy = 0;
+    gwin_gl_curwin(&code, 1, &dpy);
     ASSERT_TRUE(qtest::inproc_wait_for([] {
       int x0, x1, y0, y1;
       grasal(&x0, &x1, &y0, &y1, 0, 0);
