@@ -60,12 +60,16 @@ void let_loop_read(int n) {
 }
 
 std::atomic<bool> Warned{false};
+// Counts the tests ended: a test's wait for a warning that never showed
+// stops with it instead of answering a later test's.
+int Tests_ended = 0;
 
 // Answers the next warning box with Okay once it shows.
-void okay_next_warning() {
-  qtest::inproc_after(50, [] {
+void okay_next_warning(int test = Tests_ended) {
+  qtest::inproc_after(50, [test] {
+    if (test != Tests_ended) return;
     if (!Warn_dialog || !XtIsManaged(Warn_dialog)) {
-      okay_next_warning();
+      okay_next_warning(test);
       return;
     }
     Warned = true;
@@ -125,6 +129,7 @@ class AnnotModePointer : public testing::Test {
     Viewport_move_windep.pointer = counting_pointer;
   }
   void TearDown() override {
+    Tests_ended++;
     if (Real_pointer) Viewport_move_windep.pointer = Real_pointer;
     qedit_switch_iconpanel_windep(1, 0);
     Quivane_cntrlkey_down = 0;
