@@ -11,6 +11,7 @@
 
 #include "client/startup.h"
 #include "harness.h"
+#include "kept_value.h"
 #include "ui/color_chooser.h"
 
 namespace {
@@ -48,6 +49,9 @@ class ColorCells : public testing::Test {
     EXPECT_EQ(cell(0), (std::vector<int>{255, 0, 0})) << why;
     EXPECT_EQ(cell(18), (std::vector<int>{0, 255, 255})) << why;  // hue 15/30: cyan
   }
+  // The user's home points at the temporary one for the test only: the
+  // later tests of the process would find a removed directory.
+  qtest::Kept<char[HOME_DIR_TEXT]> kept_home_{User_home_directory};
   qtest::TempDir home{"qcolor"};
   std::string file;
 };

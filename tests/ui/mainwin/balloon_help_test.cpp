@@ -35,7 +35,9 @@ void cross(Widget w, int type) {
   ev.xcrossing.same_screen = True;
   XSendEvent(dpy, XtWindow(w), False, type == EnterNotify ? EnterWindowMask : LeaveWindowMask, &ev);
   XSync(dpy, False);
-  qtest::inproc_wait_for([] { return false; }, 200);
+  // Every event queued by now dispatched, the crossings among them, however
+  // long the ones before them take on a loaded machine.
+  qtest::inproc_wait_for([] { return !(XtAppPending(App_con) & XtIMXEvent); });
 }
 
 struct Expected {

@@ -17,9 +17,11 @@
 #include "record_capture.h"
 #include "render/disobj.h"
 #include "ui/interf_init.h"
+#include "ui/widgen.h"
 #include "view/frames.h"
 #include "view/observer.h"
 #include "view/ui/frame_panel.h"
+#include "view/ui/transf_dialog.h"
 #include "xt_shell.h"
 
 namespace {
@@ -49,6 +51,17 @@ class TransfButtons : public testing::Test {
     What_trans = 0;
     ASSERT_EQ(qedit_transformbutrefresh_windep(), 1);
     black = BlackPixel(Dpys[0], DefaultScreen(Dpys[0]));
+  }
+  // The later tests find the view rotated in the global mode, as at start
+  // (which also takes the rubber band's message down), and the dialogs of
+  // "Reset..." and "Transf. Edit..." closed as their Close buttons do: open,
+  // they lie over the graphics area and take the pointer of a later test.
+  void TearDown() override {
+    Vewglb = 0;
+    What_trans = 0;
+    qedit_transformbutrefresh_windep();
+    transf_redo_closeCB(nullptr, nullptr, nullptr);
+    unmanage_rout(nullptr, &Transformation_dialog, nullptr);
   }
   Pixel black = 0;
 };

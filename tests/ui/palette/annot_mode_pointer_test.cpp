@@ -20,11 +20,13 @@
 #include <vector>
 
 #include "app/ui/qedit_icons.h"
+#include "base/screen.h"
 #include "client/startup.h"
 #include "harness.h"
 #include "inproc_main_window.h"
 #include "interact/hum_panel.h"
 #include "interact/mouse_roles.h"
+#include "kept_value.h"
 #include "model/annotation.h"
 #include "model/tools.h"
 #include "palette/annot_font.h"
@@ -58,12 +60,16 @@ void let_loop_read(int n) {
 }
 
 std::atomic<bool> Warned{false};
+// Counts the tests ended: a test's wait for a warning that never showed
+// stops with it instead of answering a later test's.
+int Tests_ended = 0;
 
 // Answers the next warning box with Okay once it shows.
-void okay_next_warning() {
-  qtest::inproc_after(50, [] {
+void okay_next_warning(int test = Tests_ended) {
+  qtest::inproc_after(50, [test] {
+    if (test != Tests_ended) return;
     if (!Warn_dialog || !XtIsManaged(Warn_dialog)) {
-      okay_next_warning();
+      okay_next_warning(test);
       return;
     }
     Warned = true;
@@ -78,6 +84,11 @@ class AnnotModePointer : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(qtest::inproc_main_window());
+    // A test drawing into a GL window of its own leaves no context current:
+    // the graphics area's is bound again, as the program always has it, for
+    // the loop's picking and drawing.
+    int code = 0, dpy = 0;
+    gwin_gl_curwin(&code, 1, &dpy);
     ASSERT_TRUE(qtest::inproc_wait_for([] {
       int x0, x1, y0, y1;
       grasal(&x0, &x1, &y0, &y1, 0, 0);
@@ -86,6 +97,12 @@ class AnnotModePointer : public testing::Test {
     grasal(&x0_, &x1_, &y0_, &y1_, 0, 0);
     W_ = x1_ - x0_ + 1, H_ = y1_ - y0_ + 1;
     XSetInputFocus(Dpys[0], PointerRoot, RevertToPointerRoot, CurrentTime);
+    // A dialog an earlier test left open may lie over the graphics area and
+    // take the pointer: the main window goes on top of every other.
+    XRaiseWindow(Dpys[0], XtWindow(Main_win[0]));
+    // The user's macro directory (the heads-up panel's file) in a home of
+    // the test's own, whatever an earlier test pointed the home at.
+    snprintf(User_home_directory, sizeof User_home_directory, "%s", user_home_.path().c_str());
     memcpy(saved_home_, Quivane_home_directory, sizeof saved_home_);
     snprintf(Quivane_home_directory, sizeof Quivane_home_directory, "%s", qtest::source_home().c_str());
     annot_fonts_forget();
@@ -112,6 +129,7 @@ class AnnotModePointer : public testing::Test {
     Viewport_move_windep.pointer = counting_pointer;
   }
   void TearDown() override {
+    Tests_ended++;
     if (Real_pointer) Viewport_move_windep.pointer = Real_pointer;
     qedit_switch_iconpanel_windep(1, 0);
     Quivane_cntrlkey_down = 0;
@@ -158,6 +176,8 @@ class AnnotModePointer : public testing::Test {
   }
   int x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0, W_ = 1, H_ = 1;
   char saved_home_[sizeof Quivane_home_directory];
+  qtest::Kept<char[HOME_DIR_TEXT]> kept_user_home_{User_home_directory};
+  qtest::TempDir user_home_{"qannotmode"};
 };
 
 // The value of the first recorded line beginning with head, NaN without one.
