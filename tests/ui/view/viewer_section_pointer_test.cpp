@@ -61,6 +61,9 @@ class ViewerSectionPointer : public testing::Test {
     // The section as the Transformation Editor shows it in its viewer mode.
     ASSERT_TRUE(qtest::open_transformation_editor());
     ASSERT_TRUE(qtest::choose_transformation_mode("Look At/Look From"));
+    // An editor opened by an earlier test lies under the windows mapped
+    // since: the pointer must reach its section.
+    XRaiseWindow(Dpys[0], XtWindow(XtParent(Transformation_dialog)));
     ASSERT_TRUE(qtest::inproc_wait_for([] {
       XWindowAttributes wa;
       return Viewer_view_win && XGetWindowAttributes(Dpys[0], Viewer_view_win, &wa) &&
