@@ -13,9 +13,12 @@
 #include "app/ui/screen_motif.h"
 #include "client/startup.h"
 #include "harness.h"
+#include "render/display.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
 #include "ui/mainwin_state.h"
+#include "ui/screen_query.h"
+#include "view/viewports.h"
 #include "xt_shell.h"
 
 namespace qtest {
@@ -40,6 +43,16 @@ bool inproc_test_ran_alone(int width, int height, const std::vector<std::string>
   return test_ran_alone();
 }
 
+// The bounds of display 0's graphics area as the window's resize sets them,
+// and the viewports laid out on them when they change.
+static void graphics_bounds_of_window() {
+  if (!Gwxwidget[0] || !XtIsRealized(Gwxwidget[0])) return;
+  int x = 0, y = 0, w = 0, h = 0;
+  get_win_location(XtWindow(Gwxwidget[0]), &x, &y, &w, &h, 0);
+  int x0 = x, x1 = x + w - 1, y0 = y, y1 = y + h - 1;
+  if (grasal(&x0, &x1, &y0, &y1, 0, 1)) viewport_all_resize();
+}
+
 bool inproc_main_window(int width, int height, const std::vector<std::string> &args) {
   static std::unique_ptr<Xvfb> server;
   static std::unique_ptr<TempDir> home;
@@ -50,6 +63,9 @@ bool inproc_main_window(int width, int height, const std::vector<std::string> &a
     // globals and screen at their shell: this window's are put back.
     display_globals_use(&globals);
     screen_motif_install();
+    // Tests drawing into GL windows of their own set the graphics area's
+    // bounds to their window: this window's are put back.
+    graphics_bounds_of_window();
     // Programs a test runs against the window (xdotool, import) find its
     // server, whichever server an earlier test pointed DISPLAY at.
     setenv("DISPLAY", server->display().c_str(), 1);

@@ -2,8 +2,13 @@
 #include "transf_editor_open.h"
 
 #include <X11/Intrinsic.h>
+#include <Xm/ToggleB.h>
+
+#include <cstring>
 
 #include "app/ui/transf_buttons.h"
+#include "ui/menus.h"
+#include "ui/widget_helpers.h"
 #include "inproc_main_window.h"
 #include "view/transf_editor.h"
 #include "view/ui/transf_dialog.h"
@@ -19,6 +24,15 @@ bool open_transformation_editor() {
   qedit_switch_action_windep(0, Qedit_transfbut_tbl[0].button, 0);
   transf_dialog_manageinitCB(nullptr, nullptr, nullptr);
   return Transformation_dialog && XtIsManaged(Transformation_dialog);
+}
+
+bool choose_transformation_mode(const char *label) {
+  for (const Menu_item_rec &r : Transf_mode_menu)
+    if (r.kind == XtarvTOGGLEBUTTON && r.widget && strcmp(r.label, label) == 0) {
+      XmToggleButtonSetState(r.widget, True, True);
+      return true;
+    }
+  return false;
 }
 
 }  // namespace qtest

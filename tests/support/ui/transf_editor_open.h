@@ -7,5 +7,8 @@ namespace qtest {
 
 // True when the main window is up and the editor managed.
 bool open_transformation_editor();
+// Chooses the editor's mode as a click on its "Editor Function" toggle
+// labelled label does; false when no toggle has that label.
+bool choose_transformation_mode(const char *label);
 
 }  // namespace qtest

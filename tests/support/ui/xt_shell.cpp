@@ -33,6 +33,12 @@ static DisplayGlobals globals_now() {
 
 void display_globals_use(DisplayGlobals *g, bool take) {
   if (In_use) *In_use = globals_now();
+  if (In_use && !g) {
+    // The fonts kept belong to the set kept: a new connection starts
+    // without any, so that its first font loading does not free them.
+    Fontlist = nullptr, Num_fonts = 0, Fontsizes = nullptr, Dindx = -1;
+    Menufontstruct = nullptr, Menu_font_width = 0, Menufont = Lmenufont = nullptr;
+  }
   In_use = g;
   if (!g) return;
   if (take) {
@@ -83,8 +89,8 @@ XtShell &xt_shell() {
                                XmNwidth, 400, XmNheight, 300, XmNx, 20, XmNy, 20, nullptr);
   s.form = XtVaCreateManagedWidget("mainForm", xmFormWidgetClass, s.shell, nullptr);
   XtRealizeWidget(s.shell);
-  // No visual or colormap is chosen on this connection yet; the fonts are
-  // those in use until a test loads its own.
+  // No visual, colormap or font is chosen on this connection yet.
+  display_globals_use(nullptr);
   globals = globals_now();
   globals.app = s.app, globals.dpy = s.dpy;
   globals.shell = s.shell, globals.intf = s.form, globals.form = s.form;

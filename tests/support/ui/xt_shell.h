@@ -48,7 +48,8 @@ struct DisplayGlobals {
 // Makes g the set in use: the globals as they stand are first kept in the
 // set that was in use (what its tests chose since, such as a visual, stays
 // with it); then g is put in place, or with take, g takes the globals as
-// they stand.  A null g only keeps them (before a new connection sets them).
+// they stand.  A null g keeps them and leaves no fonts loaded (before a new
+// connection sets its own).
 void display_globals_use(DisplayGlobals *g, bool take = false);
 
 // Dispatches events until pred() holds or timeout_ms passes; pred()'s value.

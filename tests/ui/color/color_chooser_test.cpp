@@ -16,6 +16,7 @@
 
 #include "client/startup.h"
 #include "harness.h"
+#include "inproc_main_window.h"
 #include "screenshot.h"
 #include "ui/color_chooser.h"
 #include "ui/general_windep.h"
@@ -39,6 +40,11 @@ class ColorSelector : public testing::Test {
     (void)own_server;
     s = &qtest::xt_shell();
     ASSERT_TRUE(s->ok);
+    // The chooser is built once per process: one that a test of the main
+    // window built lives on that window's X connection, and this test then
+    // runs in a process of its own.
+    if (qtest::inproc_built_elsewhere(Colorselect_dialog) && qtest::test_ran_alone())
+      GTEST_SKIP_("ran in a process of its own");
     // An earlier test of the process may have opened the shell on the shared
     // server: the pointer program must reach the display the shell is on.
     setenv("DISPLAY", DisplayString(s->dpy), 1);
@@ -114,6 +120,10 @@ class ColorSelector : public testing::Test {
     XWindowAttributes wa;
     XGetWindowAttributes(s->dpy, Colorselmixwin, &wa);
     XImage *img = XGetImage(s->dpy, Colorselmixwin, (int)x, wa.height - 1 - (int)y, 1, 1, AllPlanes, ZPixmap);
+    if (!img) {
+      ADD_FAILURE() << "the mix area cannot be read";
+      return ~0ul;
+    }
     unsigned long p = XGetPixel(img, 0, 0);
     XDestroyImage(img);
     return p;
@@ -221,6 +231,7 @@ TEST_F(ColorSelector, DefaultCellsDrawnAndAClickChangesACell) {
   XWindowAttributes pa;
   XGetWindowAttributes(s->dpy, Colorselpatchwin, &pa);
   XImage *img = XGetImage(s->dpy, Colorselpatchwin, pa.width / 2, pa.height / 2, 1, 1, AllPlanes, ZPixmap);
+  ASSERT_NE(img, nullptr) << "the patch cannot be read";
   unsigned long patch = XGetPixel(img, 0, 0);
   XDestroyImage(img);
   EXPECT_EQ(mix_pixel(centre_x(7), centre_y(7)), patch);

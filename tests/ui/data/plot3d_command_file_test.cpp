@@ -17,6 +17,7 @@
 #include "data/partbuild.h"
 #include "data/plot3d_loader.h"
 #include "harness.h"
+#include "inproc_main_window.h"
 #include "plot3d_grid.h"
 #include "record_capture.h"
 #include "xm_lists.h"
@@ -29,6 +30,12 @@ class Plot3dCommandFile : public StandinTest {
   void SetUp() override {
     StandinTest::SetUp();
     ASSERT_TRUE(xt_ui_shell());
+    // Playback wakes itself with an event sent to the menu bar, within the
+    // command dialog: when an in-process main window of another X connection
+    // made them, the test runs in a process of its own.
+    ran_alone_ = (inproc_built_elsewhere(Main_menubar) || inproc_built_elsewhere(Command_dialog)) &&
+                 test_ran_alone();
+    if (ran_alone_) GTEST_SKIP_("ran in a process of its own");
     partbld_vals_reset();
     list_ = XmCreateScrolledList(xt_shell().form, const_cast<char *>("mainpartList"), nullptr, 0);
     XtManageChild(list_);
@@ -36,6 +43,10 @@ class Plot3dCommandFile : public StandinTest {
     Main_part_list = list_;
   }
   void TearDown() override {
+    if (ran_alone_) {
+      StandinTest::TearDown();
+      return;
+    }
     Main_part_list = saved_list_;
     XtDestroyWidget(XtParent(list_));
     Gexist[0] = Rexist[0] = 0;
@@ -47,6 +58,7 @@ class Plot3dCommandFile : public StandinTest {
     StandinTest::TearDown();
   }
   Widget list_ = nullptr, saved_list_ = nullptr;
+  bool ran_alone_ = false;
 };
 
 TEST_F(Plot3dCommandFile, MainListShowsEachZonePartAndTheIblankPart) {

@@ -8,9 +8,11 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/ui/graphics_windows.h"
 #include "app/ui/qedit_icons.h"
+#include "kept_value.h"
 #include "platform/glx_platform.h"
 #include "ui/interf_init.h"
 #include "ui/screen_query.h"
@@ -42,10 +44,43 @@ void current(int code) {
   gwin_gl_curwin(&code, 1, &dpy);
 }
 
+// The areas of the histogram, the z-clip and viewer sections and the
+// time-set scales: a main window built earlier in the process may hold
+// them.  For the test's life none is there but its own; at its end its own
+// go and the ones found come back.
+class AreasBack {
+ public:
+  AreasBack() {
+    Funxhistwidget = Zclip_view_widget = Viewer_view_widget = nullptr;
+    Funxhistwin = Zclip_view_win = Viewer_view_win = 0;
+    for (int i = 0; i < TIMESET_SCALES; i++) {
+      Featintr_timesetscale_garea[i] = nullptr;
+      Featintr_timesetscale_gwin[i] = 0;
+    }
+  }
+  ~AreasBack() {
+    std::vector<Widget> own = {Funxhistwidget, Zclip_view_widget, Viewer_view_widget};
+    own.insert(own.end(), Featintr_timesetscale_garea, Featintr_timesetscale_garea + TIMESET_SCALES);
+    for (Widget w : own)
+      if (w) XtDestroyWidget(w);
+    qtest::xt_wait_for([] { return false; }, 50);
+  }
+
+ private:
+  qtest::Kept<Widget> hist_{Funxhistwidget}, zclip_{Zclip_view_widget}, viewer_{Viewer_view_widget};
+  qtest::Kept<Window> hist_win_{Funxhistwin}, zclip_win_{Zclip_view_win}, viewer_win_{Viewer_view_win};
+  qtest::Kept<GLXContext> hist_ctx_{Funxhistcontext}, zclip_ctx_{Zclipviewcontext},
+      viewer_ctx_{Viewerviewcontext};
+  qtest::Kept<Widget[TIMESET_SCALES]> scale_{Featintr_timesetscale_garea};
+  qtest::Kept<Window[TIMESET_SCALES]> scale_win_{Featintr_timesetscale_gwin};
+  qtest::Kept<GLXContext[TIMESET_SCALES]> scale_ctx_{Featintr_timesetscale_gcontext};
+};
+
 TEST(WindowCodes, LocationOfEveryKindOfCode) {
   qtest::XtShell &s = qtest::xt_shell();
   ASSERT_TRUE(s.ok);
   ASSERT_TRUE(gl_setup(s));
+  AreasBack back;
   Widget zclip = gwin_zclip_create(s.form, size_args, sized(120, 80));
   Widget viewer = gwin_viewer_create(s.form, size_args, sized(60, 40));
   XtVaSetValues(viewer, XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, zclip, nullptr);

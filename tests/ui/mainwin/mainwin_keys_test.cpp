@@ -76,7 +76,10 @@ TEST(KeyTranslation, QueueTakesOnlyKeysOfItsWindow) {
   qtest::XtShell &s = qtest::xt_shell();
   ASSERT_TRUE(s.ok);
   Window win = XtWindow(s.shell);
-  qtest::xt_wait_for([] { return false; }, 100);  // nothing else queued
+  // Nothing else queued: what earlier tests of the shell left is dispatched
+  // first (on a loaded machine a short wait leaves some of it).
+  XSync(s.dpy, False);
+  for (int n = 0; n < 100000 && XPending(s.dpy); n++) XtAppProcessEvent(s.app, XtIMXEvent);
   XEvent other;
   memset(&other, 0, sizeof other);
   other.xclient.type = ClientMessage;

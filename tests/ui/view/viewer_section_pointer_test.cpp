@@ -1,5 +1,5 @@
-// The viewer section of the Transformation Editor built in a test dialog
-// on the in-process main window, its markers dragged with the real pointer
+// The viewer section of the Transformation Editor on the in-process main
+// window, in the editor's viewer mode, its markers dragged with the real pointer
 // through XTest (xdotool): each lock, the X-Z plane's upward drag, a press
 // on neither marker, and a distance typed into its field.  The drag loop
 // polls the pointer; each step of the pointer is taken only once the loop
@@ -19,6 +19,7 @@
 
 #include "inproc_main_window.h"
 #include "record_capture.h"
+#include "transf_editor_open.h"
 #include "ui/interf_init.h"
 #include "ui/menus.h"
 #include "ui/window_codes.h"
@@ -57,14 +58,12 @@ using qtest::distance3;
 class ViewerSectionPointer : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(qtest::inproc_main_window());
-    if (!Transformation_dialog) {
-      // The dialog stands for the editor that holds the section.
-      Transformation_dialog =
-          XmCreateFormDialog(Main_win[0], const_cast<char *>("ViewerTestDialog"), nullptr, 0);
-      transf_gen_viewer_sect(Transformation_dialog);
-      XtManageChild(Transformation_dialog);
-    }
+    // The section as the Transformation Editor shows it in its viewer mode.
+    ASSERT_TRUE(qtest::open_transformation_editor());
+    ASSERT_TRUE(qtest::choose_transformation_mode("Look At/Look From"));
+    // An editor opened by an earlier test lies under the windows mapped
+    // since: the pointer must reach its section.
+    XRaiseWindow(Dpys[0], XtWindow(XtParent(Transformation_dialog)));
     ASSERT_TRUE(qtest::inproc_wait_for([] {
       XWindowAttributes wa;
       return Viewer_view_win && XGetWindowAttributes(Dpys[0], Viewer_view_win, &wa) &&
@@ -87,6 +86,8 @@ class ViewerSectionPointer : public testing::Test {
   void TearDown() override {
     if (Real_pointer) Viewer_drag_pointer = Real_pointer;
     qtest::xdotool({"mousemove", "0", "0"});
+    // The editor back in the mode it opens in.
+    if (Transformation_dialog) qtest::choose_transformation_mode("Global Transform");
   }
   // Presses the first button on window pixel (column, row), moves the
   // pointer by (dx, dy) pixels (dy up) and lets go; the lines recorded.

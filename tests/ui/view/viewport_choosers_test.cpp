@@ -238,6 +238,9 @@ TEST_F(ViewportChoosers, EditorPickThenMinusZTurnsThePickedViewportAndReplays) {
 TEST_F(ViewportChoosers, ResetDialogChooserShowsTheOutlinesAndAClickSelects) {
   XtCallCallbacks(reset_icon(), XmNactivateCallback, nullptr);
   ASSERT_TRUE(Transf_redowhichviewp_dialog && XtIsManaged(Transf_redowhichviewp_dialog));
+  // A dialog an earlier test left up lies under the windows mapped since:
+  // the chooser must be seen and reached by the pointer.
+  XRaiseWindow(Dpys[0], XtWindow(XtParent(Transf_redowhichviewp_dialog)));
   Chooser_image c = shown(Transfredoviewpwin, expected(0));
   ASSERT_GT(c.w, 0);
   EXPECT_EQ(outlines(c), expected(0));

@@ -129,6 +129,19 @@ TEST(ViewportGl, FourEqualViewportsFollowTheWindowSize) {
   window_size(&W, &H);
   Dimension sw = 0, sh = 0;
   XtVaGetValues(Main_win[0], XtNwidth, &sw, XtNheight, &sh, nullptr);
+  // The tests after this one find the window at the size it had.
+  struct SizeBack {
+    Dimension w, h;
+    int gw, gh;
+    ~SizeBack() {
+      XtVaSetValues(Main_win[0], XtNwidth, w, XtNheight, h, nullptr);
+      qtest::inproc_wait_for([this] {
+        int now_w, now_h;
+        window_size(&now_w, &now_h);
+        return now_w == gw && now_h == gh;
+      });
+    }
+  } back{sw, sh, W, H};
   XtVaSetValues(Main_win[0], XtNwidth, sw + 101, XtNheight, sh + 37, nullptr);
   ASSERT_TRUE(qtest::inproc_wait_for([&] {
     int w, h;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/interf_settings.h"
 #include "ui/mainwin_state.h"
 #include "ui/screen_query.h"
 #include "ui/textc_windep.h"
@@ -48,8 +49,36 @@ std::string nearest_offered(Display *dpy, int want) {
   return best;
 }
 
+// The interface fonts as the test found them, put back at its end: the
+// dialogs that later tests build on this connection take them.  xfntint
+// frees the lists it replaces, so the test starts without any and frees its own.
+class FontsBack {
+ public:
+  FontsBack() {
+    Fontlist = nullptr;
+    Fontsizes = nullptr;
+    Menufontstruct = nullptr;
+    Menufont = Lmenufont = nullptr;
+  }
+  ~FontsBack() {
+    if (Fontlist) XFreeFontNames(Fontlist);
+    free(Fontsizes);
+    Fontlist = list_, Num_fonts = num_, Fontsizes = sizes_, Dindx = dindx_;
+    Menufontstruct = menu_struct_, Menu_font_width = width_, Menu_font_size = size_;
+    Iconlabel_font_size = label_size_, Menufont = menu_, Lmenufont = label_;
+  }
+
+ private:
+  char **list_ = Fontlist;
+  int num_ = Num_fonts, *sizes_ = Fontsizes, dindx_ = Dindx;
+  XFontStruct *menu_struct_ = Menufontstruct;
+  int width_ = Menu_font_width, size_ = Menu_font_size, label_size_ = Iconlabel_font_size;
+  XmFontList menu_ = Menufont, label_ = Lmenufont;
+};
+
 TEST_F(UiFontsScreen, MenuAndIconLabelFontsAreTheNearestOffered) {
   ASSERT_FALSE(nearest_offered(dpy, 13).empty()) << "the server offers no misc-fixed font";
+  FontsBack back;
   struct Case {
     int menu;
     int iconlabel;
@@ -67,8 +96,6 @@ TEST_F(UiFontsScreen, MenuAndIconLabelFontsAreTheNearestOffered) {
     EXPECT_GT(Menu_font_width, 0);
     EXPECT_EQ(Lmenufont == Menufont, xlfd_pixel_size(label) == xlfd_pixel_size(menu)) << c.menu;
   }
-  Menu_font_size = 13;
-  Iconlabel_font_size = -1;
 }
 
 class ProbeWindow {
