@@ -1,9 +1,9 @@
-// The viewer section of the Transformation Editor built in a test dialog
-// on the in-process main window, its markers dragged with the real pointer
-// through XTest (xdotool): each lock, the X-Z plane's upward drag, a press
-// on neither marker, and a distance typed into its field.  The drag loop
-// polls the pointer; each step of the pointer is taken only once the loop
-// has read it a few times since the last one.
+// The viewer section of the Transformation Editor on the in-process main
+// window, its markers dragged with the real pointer through XTest
+// (xdotool): each lock, the X-Z plane's upward drag, a press on neither
+// marker, and a distance typed into its field.  The drag loop polls the
+// pointer; each step of the pointer is taken only once the loop has read it
+// a few times since the last one.
 #include <gtest/gtest.h>
 // After gtest: X defines None.
 #include <Xm/Form.h>
@@ -19,8 +19,10 @@
 
 #include "inproc_main_window.h"
 #include "record_capture.h"
+#include "transf_editor_open.h"
 #include "ui/interf_init.h"
 #include "ui/menus.h"
+#include "ui/widget_helpers.h"
 #include "ui/window_codes.h"
 #include "view/observer.h"
 #include "view/ui/transf_dialog.h"
@@ -49,6 +51,13 @@ void let_loop_read(int n) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
+// Chooses an "Editor Function" mode as a click on its toggle does.
+void set_mode(const char *label) {
+  for (const Menu_item_rec &r : Transf_mode_menu)
+    if (r.kind == XtarvTOGGLEBUTTON && std::string(r.label) == label)
+      XmToggleButtonSetState(r.widget, True, True);
+}
+
 using Viewer = qtest::ViewerSnapshot;
 Viewer viewer() { return qtest::viewer_snapshot(); }
 
@@ -57,14 +66,10 @@ using qtest::distance3;
 class ViewerSectionPointer : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(qtest::inproc_main_window());
-    if (!Transformation_dialog) {
-      // The dialog stands for the editor that holds the section.
-      Transformation_dialog =
-          XmCreateFormDialog(Main_win[0], const_cast<char *>("ViewerTestDialog"), nullptr, 0);
-      transf_gen_viewer_sect(Transformation_dialog);
-      XtManageChild(Transformation_dialog);
-    }
+    // The section as a user reaches it: the Transformation Editor in its
+    // "Look At/Look From" mode.
+    ASSERT_TRUE(qtest::open_transformation_editor());
+    set_mode("Look At/Look From");
     ASSERT_TRUE(qtest::inproc_wait_for([] {
       XWindowAttributes wa;
       return Viewer_view_win && XGetWindowAttributes(Dpys[0], Viewer_view_win, &wa) &&
@@ -86,6 +91,7 @@ class ViewerSectionPointer : public testing::Test {
   }
   void TearDown() override {
     if (Real_pointer) Viewer_drag_pointer = Real_pointer;
+    if (Transformation_dialog) set_mode("Global Transform");
     qtest::xdotool({"mousemove", "0", "0"});
   }
   // Presses the first button on window pixel (column, row), moves the
