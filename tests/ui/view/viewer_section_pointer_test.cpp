@@ -70,6 +70,10 @@ class ViewerSectionPointer : public testing::Test {
     // "Look At/Look From" mode.
     ASSERT_TRUE(qtest::open_transformation_editor());
     set_mode("Look At/Look From");
+    // Another test's dialog (the Detail Editor, say) may lie over the
+    // section, and there is no window manager: the editor is brought to
+    // the front as a user would, so that the presses reach it.
+    XRaiseWindow(XtDisplay(Transformation_dialog), XtWindow(XtParent(Transformation_dialog)));
     ASSERT_TRUE(qtest::inproc_wait_for([] {
       XWindowAttributes wa;
       return Viewer_view_win && XGetWindowAttributes(Dpys[0], Viewer_view_win, &wa) &&
