@@ -17,9 +17,11 @@
 #include "data/partbuild.h"
 #include "data/plot3d_loader.h"
 #include "harness.h"
-#include "inproc_main_window.h"
+#include "kept_value.h"
 #include "plot3d_grid.h"
 #include "record_capture.h"
+#include "ui/mainwin_state.h"
+#include "ui/window_codes.h"
 #include "xm_lists.h"
 #include "xt_shell.h"
 
@@ -30,12 +32,11 @@ class Plot3dCommandFile : public StandinTest {
   void SetUp() override {
     StandinTest::SetUp();
     ASSERT_TRUE(xt_ui_shell());
-    // Playback wakes itself with an event sent to the menu bar, within the
-    // command dialog: when an in-process main window of another X connection
-    // made them, the test runs in a process of its own.
-    ran_alone_ = (inproc_built_elsewhere(Main_menubar) || inproc_built_elsewhere(Command_dialog)) &&
-                 test_ran_alone();
-    if (ran_alone_) GTEST_SKIP_("ran in a process of its own");
+    // Playback wakes itself after each line with an event sent to the menu
+    // bar on the client's first display, and draws into its graphics
+    // window: this shell has neither, and those an earlier test left (a
+    // main window of another X connection) are not this display's.
+    Main_menubar = Gwxwidget[0] = nullptr;
     partbld_vals_reset();
     list_ = XmCreateScrolledList(xt_shell().form, const_cast<char *>("mainpartList"), nullptr, 0);
     XtManageChild(list_);
@@ -43,10 +44,6 @@ class Plot3dCommandFile : public StandinTest {
     Main_part_list = list_;
   }
   void TearDown() override {
-    if (ran_alone_) {
-      StandinTest::TearDown();
-      return;
-    }
     Main_part_list = saved_list_;
     XtDestroyWidget(XtParent(list_));
     Gexist[0] = Rexist[0] = 0;
@@ -58,8 +55,17 @@ class Plot3dCommandFile : public StandinTest {
     StandinTest::TearDown();
   }
   Widget list_ = nullptr, saved_list_ = nullptr;
-  bool ran_alone_ = false;
+  Kept<Widget> menubar_{Main_menubar}, graphics_{Gwxwidget[0]};
 };
+
+// A line that fails pauses playback until the Command dialog's Continue:
+// nobody presses it here, so after a minute the file is stopped and the
+// error it showed fails the test.
+void stop_a_paused_playback(XtPointer, XtIntervalId *) {
+  if (Cmd_play_level == 0 || Cmd_play_continue_flag) return;
+  ADD_FAILURE() << "playback paused on a failed line: " << xt_take_error();
+  cmdplay(nullptr, 0);
+}
 
 TEST_F(Plot3dCommandFile, MainListShowsEachZonePartAndTheIblankPart) {
   std::vector<P3d_zone> zones = p3d_read_cbin(test_data() + "/plot3d/zones3_c.xyz");
@@ -69,7 +75,9 @@ TEST_F(Plot3dCommandFile, MainListShowsEachZonePartAndTheIblankPart) {
   std::string text = "VERSION 7.1\n", played;
   for (const std::string &l : lines) played += l + "\n";
   write_file(files.file("build.cmd"), text + played);
+  XtIntervalId guard = XtAppAddTimeOut(App_con, 60000, stop_a_paused_playback, nullptr);
   std::string rec = recorded_lines([&] { EXPECT_EQ(cmdplay(files.file("build.cmd").c_str(), 0), 1); });
+  XtRemoveTimeOut(guard);
   EXPECT_EQ(xt_take_error(), "");
   // The command path adds no line of its own to the record: the zone parts'
   // ranges ("plot3dnoderange_...") live only in their build texts.

@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "app/ui/graphics_windows.h"
 #include "app/ui/qedit_icons.h"
@@ -21,16 +20,45 @@
 
 namespace {
 
-// Display 0's visual and colormap as interface start-up chooses them.
+// Display 0's visual and colormap as interface start-up chooses them, on
+// the shell's own connection.
 bool gl_setup(qtest::XtShell &s) {
-  if (!Visinfo[0]) {
-    static const int attrs[] = {GLX_RGBA, GLX_RED_SIZE, 1, GLX_GREEN_SIZE, 1, GLX_BLUE_SIZE, 1,
-                                GLX_DEPTH_SIZE, 1, GLX_DOUBLEBUFFER, None};
-    Visinfo[0] = qvn_choose_visual(s.dpy, DefaultScreen(s.dpy), attrs);
-    if (Visinfo[0]) Main_color_map = getshareablecolormap(s.dpy, Visinfo[0]);
-  }
+  static const int attrs[] = {GLX_RGBA, GLX_RED_SIZE, 1, GLX_GREEN_SIZE, 1, GLX_BLUE_SIZE, 1,
+                              GLX_DEPTH_SIZE, 1, GLX_DOUBLEBUFFER, None};
+  Visinfo[0] = qvn_choose_visual(s.dpy, DefaultScreen(s.dpy), attrs);
+  if (Visinfo[0]) Main_color_map = getshareablecolormap(s.dpy, Visinfo[0]);
   return Visinfo[0] != nullptr;
 }
+
+// The globals of the areas the test makes or expects absent, of display 0's
+// graphics window (made current after each area) and of its visual: an
+// earlier test of the process may have left them pointing at its own
+// windows, on this X connection or another one.  The test starts without
+// any and leaves the ones it found.
+struct AreaGlobals {
+  qtest::Kept<Widget> hist_widget{Funxhistwidget}, zclip_widget{Zclip_view_widget},
+      viewer_widget{Viewer_view_widget}, main_widget{Gwxwidget[0]};
+  qtest::Kept<Window> hist_win{Funxhistwin}, zclip_win{Zclip_view_win}, viewer_win{Viewer_view_win};
+  qtest::Kept<GLXContext> hist_ctx{Funxhistcontext}, zclip_ctx{Zclipviewcontext},
+      viewer_ctx{Viewerviewcontext}, shared_ctx{Gwxcontextnorm[0]};
+  qtest::Kept<Widget[TIMESET_SCALES]> scale_widgets{Featintr_timesetscale_garea};
+  qtest::Kept<Window[TIMESET_SCALES]> scale_wins{Featintr_timesetscale_gwin};
+  qtest::Kept<GLXContext[TIMESET_SCALES]> scale_ctxs{Featintr_timesetscale_gcontext};
+  qtest::Kept<XVisualInfo *> visual{Visinfo[0]};
+  qtest::Kept<Colormap> colormap{Main_color_map};
+  AreaGlobals() {
+    Funxhistwidget = Zclip_view_widget = Viewer_view_widget = Gwxwidget[0] = nullptr;
+    Funxhistwin = Zclip_view_win = Viewer_view_win = 0;
+    Funxhistcontext = Zclipviewcontext = Viewerviewcontext = Gwxcontextnorm[0] = nullptr;
+    for (int i = 0; i < TIMESET_SCALES; i++) {
+      Featintr_timesetscale_garea[i] = nullptr;
+      Featintr_timesetscale_gwin[i] = 0;
+      Featintr_timesetscale_gcontext[i] = nullptr;
+    }
+    Visinfo[0] = nullptr;
+    Main_color_map = 0;
+  }
+};
 
 Arg size_args[2];
 Cardinal sized(int w, int h) {
@@ -44,43 +72,11 @@ void current(int code) {
   gwin_gl_curwin(&code, 1, &dpy);
 }
 
-// The areas of the histogram, the z-clip and viewer sections and the
-// time-set scales: a main window built earlier in the process may hold
-// them.  For the test's life none is there but its own; at its end its own
-// go and the ones found come back.
-class AreasBack {
- public:
-  AreasBack() {
-    Funxhistwidget = Zclip_view_widget = Viewer_view_widget = nullptr;
-    Funxhistwin = Zclip_view_win = Viewer_view_win = 0;
-    for (int i = 0; i < TIMESET_SCALES; i++) {
-      Featintr_timesetscale_garea[i] = nullptr;
-      Featintr_timesetscale_gwin[i] = 0;
-    }
-  }
-  ~AreasBack() {
-    std::vector<Widget> own = {Funxhistwidget, Zclip_view_widget, Viewer_view_widget};
-    own.insert(own.end(), Featintr_timesetscale_garea, Featintr_timesetscale_garea + TIMESET_SCALES);
-    for (Widget w : own)
-      if (w) XtDestroyWidget(w);
-    qtest::xt_wait_for([] { return false; }, 50);
-  }
-
- private:
-  qtest::Kept<Widget> hist_{Funxhistwidget}, zclip_{Zclip_view_widget}, viewer_{Viewer_view_widget};
-  qtest::Kept<Window> hist_win_{Funxhistwin}, zclip_win_{Zclip_view_win}, viewer_win_{Viewer_view_win};
-  qtest::Kept<GLXContext> hist_ctx_{Funxhistcontext}, zclip_ctx_{Zclipviewcontext},
-      viewer_ctx_{Viewerviewcontext};
-  qtest::Kept<Widget[TIMESET_SCALES]> scale_{Featintr_timesetscale_garea};
-  qtest::Kept<Window[TIMESET_SCALES]> scale_win_{Featintr_timesetscale_gwin};
-  qtest::Kept<GLXContext[TIMESET_SCALES]> scale_ctx_{Featintr_timesetscale_gcontext};
-};
-
 TEST(WindowCodes, LocationOfEveryKindOfCode) {
   qtest::XtShell &s = qtest::xt_shell();
   ASSERT_TRUE(s.ok);
+  AreaGlobals kept;
   ASSERT_TRUE(gl_setup(s));
-  AreasBack back;
   Widget zclip = gwin_zclip_create(s.form, size_args, sized(120, 80));
   Widget viewer = gwin_viewer_create(s.form, size_args, sized(60, 40));
   XtVaSetValues(viewer, XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, zclip, nullptr);
@@ -118,6 +114,11 @@ TEST(WindowCodes, LocationOfEveryKindOfCode) {
   EXPECT_EQ(code, 2);
   EXPECT_EQ(dpy, 0);
   swapbuffers();  // does nothing for a code without a window
+  glXMakeCurrent(s.dpy, None, nullptr);
+  for (Widget w : {zclip, viewer, scale}) XtDestroyWidget(w);
+  for (GLXContext c : {Zclipviewcontext, Viewerviewcontext, Featintr_timesetscale_gcontext[0]})
+    if (c) glXDestroyContext(s.dpy, c);
+  XFree(Visinfo[0]);
 }
 
 int X_errors = 0;
