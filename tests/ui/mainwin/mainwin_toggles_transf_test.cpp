@@ -20,9 +20,9 @@
 #include "ui/interf_init.h"
 #include "view/frames.h"
 #include "view/observer.h"
+#include "view/ui/frame_panel.h"
 #include "view/ui/transf_dialog.h"
 #include "view/ui/viewport_panel.h"
-#include "view/ui/frame_panel.h"
 #include "xt_shell.h"
 
 namespace {
