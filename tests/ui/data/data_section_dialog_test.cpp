@@ -26,6 +26,7 @@ class DataSectionDialog : public ReadingTest {
   void SetUp() override {
     ReadingTest::SetUp();
     ASSERT_TRUE(xt_ui_shell());
+    xt_take_error();  // the tests read the error box: none up before them
     ch_ = tcp_server(&run_, test_data(), {});
     ASSERT_GE(ch_, 0);
     ASSERT_EQ(client_handshake(ch_, -1), 1);

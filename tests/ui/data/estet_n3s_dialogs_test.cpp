@@ -142,6 +142,10 @@ TEST_F(EstetN3sDialogs, EstetDomainRowsAndRangesFollowTheCase) {
 
 TEST_F(EstetN3sDialogs, EstetRangeFieldsAreCheckedBeforeAnythingIsRecordedOrSent) {
   open_estet();
+  // The loader is built once per process and keeps typed ranges: they get
+  // the texts of the opening back at the end, for the next test.
+  std::vector<std::string> opened;
+  for (int k = 0; k < 9; k++) opened.push_back(xt_field_text(File_estetftstp_text[k]));
   struct {
     int field;
     const char *value;
@@ -181,6 +185,9 @@ TEST_F(EstetN3sDialogs, EstetRangeFieldsAreCheckedBeforeAnythingIsRecordedOrSent
   xt_wm_close(File_estetdata_dialog);
   EXPECT_TRUE(xt_wait_for([] { return !XtIsManaged(File_estetdata_dialog); }));
   EXPECT_EQ(server.finish(), "");
+  std::vector<const char *> texts;
+  for (const std::string &t : opened) texts.push_back(t.c_str());
+  type_ranges(texts);
 }
 
 // ---- the Vector Builder -------------------------------------------------------------------

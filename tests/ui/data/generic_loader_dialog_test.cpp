@@ -202,11 +202,16 @@ TEST_F(GenericDialog, BadRangesAreRefusedBeforeAnythingIsRecorded) {
     SCOPED_TRACE(r.value);
     select({1});
     EXPECT_EQ(std::string(XmTextFieldGetString(Data_generic_fields[GEN_RANGE + 4])), "     7");
+    char *was = XmTextFieldGetString(Data_generic_fields[r.field]);
     set(r.field, r.value);
     std::string rec = recorded_lines([&] { xt_activate(named("DataGenericStCreate")); });
     EXPECT_EQ(rec, "");
     EXPECT_EQ(take_error(), no_blanks(r.error));
     EXPECT_EQ(Num_p_loaded, 0);
+    // The loader is built once per process and a selection does not reset
+    // a step: the field gets its text back for the next row and test.
+    set(r.field, was);
+    XtFree(was);
   }
 }
 

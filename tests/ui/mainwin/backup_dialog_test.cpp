@@ -13,6 +13,7 @@
 #include <regex>
 #include <string>
 
+#include "app/ui/main_toggles.h"
 #include "app/ui/qedit_icons.h"
 #include "client/cases.h"
 #include "client/command_dlog.h"
@@ -27,6 +28,7 @@
 #include "state/ui/winpos.h"
 #include "ui/connect_dialog.h"
 #include "ui/file_select.h"
+#include "ui/widgen.h"
 #include "xt_shell.h"
 
 namespace {
@@ -43,6 +45,7 @@ class BackupDialog : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(qtest::inproc_main_window());
     qtest::xt_take_error();
+    dismiss_registry_dialogs();
     keep_once_ = Connected_server_once;
     keep_mode_ = Current_mode;
     for (int c = 0; c < MAX_CASES; c++) keep_active_[c] = Case_info[c].active;
@@ -60,6 +63,19 @@ class BackupDialog : public testing::Test {
   qtest::TempDir dir_{"bkupdlg"};
 
  private:
+  // A backup refuses while a window of the dialog registry is up (a form
+  // dialog managed): those an earlier test of the process left up, on any
+  // X connection, are taken down, the large part list by its own close,
+  // which gives the main window its lists back. The main windows (shells)
+  // stay.
+  static void dismiss_registry_dialogs() {
+    if (Main_large_partlist_dialog && XtIsManaged(Main_large_partlist_dialog)) main_partlargelist_close();
+    for (const Widgen_rec &row : Widgen_tbl) {
+      Widget w = row.widget ? *row.widget : nullptr;
+      if (w && !XtIsShell(w) && XtIsManaged(w)) XtUnmanageChild(w);
+    }
+  }
+
   int keep_once_ = 0;
   int keep_mode_ = 0;
   int keep_active_[MAX_CASES] = {};

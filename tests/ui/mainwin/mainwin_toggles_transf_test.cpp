@@ -16,12 +16,13 @@
 #include "inproc_main_window.h"
 #include "record_capture.h"
 #include "render/disobj.h"
+#include "ui/general_windep.h"
 #include "ui/interf_init.h"
-#include "ui/widgen.h"
 #include "view/frames.h"
 #include "view/observer.h"
 #include "view/ui/frame_panel.h"
 #include "view/ui/transf_dialog.h"
+#include "view/ui/viewport_panel.h"
 #include "xt_shell.h"
 
 namespace {
@@ -51,19 +52,25 @@ class TransfButtons : public testing::Test {
     What_trans = 0;
     ASSERT_EQ(qedit_transformbutrefresh_windep(), 1);
     black = BlackPixel(Dpys[0], DefaultScreen(Dpys[0]));
+    for (int d = 0; d < 3; d++) was_up_[d] = *Opened[d] && XtIsManaged(*Opened[d]);
   }
-  // The later tests find the view rotated in the global mode, as at start
-  // (which also takes the rubber band's message down), and the dialogs of
-  // "Reset..." and "Transf. Edit..." closed as their Close buttons do: open,
-  // they lie over the graphics area and take the pointer of a later test.
+  // The buttons open the Transformation Editor, its reset chooser and the
+  // rubber band's working box; each is taken down again unless it was up,
+  // and the action goes back to rotate (a band zoom left on would take the
+  // next test's drag), so that no later test finds them.
   void TearDown() override {
+    for (int d = 0; d < 3; d++)
+      if (!was_up_[d] && *Opened[d] && XtIsManaged(*Opened[d])) XtUnmanageChild(*Opened[d]);
     Vewglb = 0;
     What_trans = 0;
     qedit_transformbutrefresh_windep();
-    transf_redo_closeCB(nullptr, nullptr, nullptr);
-    unmanage_rout(nullptr, &Transformation_dialog, nullptr);
   }
   Pixel black = 0;
+
+ private:
+  static constexpr Widget *Opened[3] = {&Transformation_dialog, &Transf_redowhichviewp_dialog,
+                                        &Work_nonmodal_dialog};
+  bool was_up_[3] = {};
 };
 
 TEST_F(TransfButtons, RubberBandZoomFramesZoomSetsTheActionAndRecordsIt) {

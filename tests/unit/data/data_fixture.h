@@ -19,6 +19,7 @@
 #include "data/data_format.h"
 #include "data/data_read.h"
 #include "data/pbuild.h"
+#include "model/case_files.h"
 #include "anim/timeset.h"
 #include "render/disobj.h"
 #include "variables/variables.h"
@@ -45,12 +46,15 @@ class ReadingTest : public PartsTest {
     Time_tot_steps = 0;
     for (int c = 0; c < MAX_CASES; c++) Time_set_geometry[c] = Time_set_mgeom[c] = -1;
   }
-  // Every case's reading tables, zone tables and recorded reading lines,
-  // emptied before and after each test so no test reads another's case.
+  // Every case's reading tables, zone tables, recorded reading lines, file
+  // names and read flags, emptied before and after each test so no test
+  // reads another's case (a result flag left set refuses the next read).
   static void release_reading_tables() {
     for (int c = 0; c < 16; c++) {
       char empty[1] = "";
       which_path(c, empty, 1);
+      Data_geom_file[c][0] = Data_result_file[c][0] = Data_meas_file[c][0] = '\0';
+      Gexist[c] = Rexist[c] = Mexist[c] = 0;
       pbuild_release(c);
       data_read_release(c);
       Tot_num_quivane_parts[c] = Num_unstruct[c] = Num_struct[c] = 0;
