@@ -83,6 +83,11 @@ class EstetN3sDialogs : public ReadingTest {
     Results_from = -1;
     Data_active_results_exist = [] { return 1; };
     Data_newpart_results = [](int from) { Results_from = from; };
+    // The loader is built once per process and keeps typed ranges across
+    // openings: its From and To start empty and its Steps at 1, as built.
+    if (File_estetdata_dialog)
+      for (int k = 0; k < 9; k++)
+        XmTextFieldSetString(File_estetftstp_text[k], const_cast<char *>(k % 3 == 2 ? "     1" : ""));
   }
   void TearDown() override {
     for (Widget d : {File_estetdata_dialog, File_n3sdata_dialog})

@@ -102,6 +102,10 @@ class GenericDialog : public ReadingTest {
       XmToggleButtonSetState(Data_generic_unstruct_tggl, True, False);
       XmToggleButtonSetState(Data_generic_struct_tggl, False, False);
     }
+    // The loader is built once per process and keeps typed ranges across
+    // openings: they start at 1, as built.
+    if (Data_generic_fields[GEN_RANGE])
+      for (int k = 0; k < 9; k++) set(GEN_RANGE + k, "     1");
     std::vector<CaseStep> steps = {bnd_step()};
     bool swap = structured && Num_unstruct[0] > 0;
     if (swap) steps.push_back(bnd_step());

@@ -101,6 +101,10 @@ TEST(ModeTabs, ColumnKeepsItsPlaceAndOnlyTheChosenTabIsHighlighted) {
   // Every annotation icon offered: the annotation panel is then the tallest.
   for (int &shown : Annot_icon_shown) shown = 1;
   qedit_annot_column();
+  // The column grows icon by icon, each step a configure from the server:
+  // wait for the arrows (on a loaded server that takes well over the short
+  // settling time), then let the layout settle.
+  qtest::inproc_wait_for([] { return XtIsManaged(Qedit_iconuparrow_but); }, 5000);
   settle();
   ASSERT_TRUE(XtIsManaged(Qedit_iconuparrow_but)) << "the panel needs its arrows here";
   Position after_x = 0, after_y = 0;
