@@ -81,6 +81,11 @@ class CaseMenuDialogs : public testing::Test {
       create_case_interf(bar);
     }
     cmd_gen_interf();
+    // The one case of a new run in the table and the menu, whatever cases
+    // an earlier test of the process added.
+    qtest::case_table_as_started();
+    caselist_updt();
+    case_select_pos(1, 0);
     Recrdr = 1;
     Connect_timeout = 20;
     Case_num = 0;
@@ -100,7 +105,7 @@ class CaseMenuDialogs : public testing::Test {
     Cmd_backupfilename = nullptr;
     snprintf(User_home_directory, sizeof User_home_directory, "%s", saved_user_home.c_str());
     setenv("HOME", saved_home.c_str(), 1);
-    unsetenv("TMPDIR");
+    qtest::restore_tmpdir();
   }
   qtest::CaseServers servers;
   qtest::TempDir home{"qcasehome"};
