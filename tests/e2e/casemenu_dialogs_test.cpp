@@ -81,6 +81,7 @@ class CaseMenuDialogs : public testing::Test {
       create_case_interf(bar);
     }
     cmd_gen_interf();
+    Recrdr_backup = 1;  // the session record on, as a new run has it
     // The one case of a new run in the table and the menu, whatever cases
     // an earlier test of the process added.
     qtest::case_table_as_started();
@@ -173,6 +174,7 @@ TEST_F(CaseMenuDialogs, AddReplaceDeleteOpensFileSelectionWithCaseSection) {
   fsel_caseexpand_routCB(nullptr, (XtPointer)1, nullptr);
   ASSERT_FALSE(XtIsManaged(Fileselect_caseinfo_form));
 
+  Fsel_lastaccess = 1;  // a remote listing was shown last
   qtest::xt_activate(Case_menu[0].widget);
   EXPECT_TRUE(XtIsManaged(Fileselect_dialog));
   EXPECT_EQ(File_selection_type, 1);
