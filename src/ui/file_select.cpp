@@ -252,6 +252,7 @@ void fsel_setsearchproc(int remote, int purpose) {
     fsel_set_text(Fileselect_filter_text, filter);
     search(filter);
     Localdata_started[Case_num] = 1;
+    Fsel_lastaccess = 0;  // the local listing is the one shown now
     return;
   }
   if (Fsel_lastaccess == 1) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/screen.h"
 #include "client/command_dlog.h"
 #include "fresh_variables.h"
 #include "harness.h"
@@ -75,6 +76,10 @@ double cell_volume(const Mesh &m, const std::vector<int> &c, int type) {
 class CalcFunctionsModel : public testing::Test {
  protected:
   void SetUp() override {
+    // Messages and errors on the console, where the tests read them, even
+    // when an earlier test of the process built the main window.
+    kept_screen_ = screen_installed();
+    screen_install(nullptr);
     variables_.keep();
     model_ = std::make_unique<qtest::ModelCase>(qtest::test_data() + "/vtk/mixed.vtk");
     ASSERT_TRUE(model_->ok());
@@ -91,7 +96,9 @@ class CalcFunctionsModel : public testing::Test {
     Time_steps = nullptr;
     Time_tot_steps = 0;
     Current_time = 0.0f;
+    screen_install(kept_screen_);
   }
+  const Screen_ops *kept_screen_ = nullptr;
   // Parses the call with the named part selected and runs it.
   int run(const char *text, const char *part, const char *name, float *result) {
     int number = return_partnum_given_description(part);

@@ -81,6 +81,12 @@ class CaseMenuDialogs : public testing::Test {
       create_case_interf(bar);
     }
     cmd_gen_interf();
+    Recrdr_backup = 1;  // the session record on, as a new run has it
+    // The one case of a new run in the table and the menu, whatever cases
+    // an earlier test of the process added.
+    qtest::case_table_as_started();
+    caselist_updt();
+    case_select_pos(1, 0);
     Recrdr = 1;
     Connect_timeout = 20;
     Case_num = 0;
@@ -100,7 +106,7 @@ class CaseMenuDialogs : public testing::Test {
     Cmd_backupfilename = nullptr;
     snprintf(User_home_directory, sizeof User_home_directory, "%s", saved_user_home.c_str());
     setenv("HOME", saved_home.c_str(), 1);
-    unsetenv("TMPDIR");
+    qtest::restore_tmpdir();
   }
   qtest::CaseServers servers;
   qtest::TempDir home{"qcasehome"};
@@ -168,6 +174,7 @@ TEST_F(CaseMenuDialogs, AddReplaceDeleteOpensFileSelectionWithCaseSection) {
   fsel_caseexpand_routCB(nullptr, (XtPointer)1, nullptr);
   ASSERT_FALSE(XtIsManaged(Fileselect_caseinfo_form));
 
+  Fsel_lastaccess = 1;  // a remote listing was shown last
   qtest::xt_activate(Case_menu[0].widget);
   EXPECT_TRUE(XtIsManaged(Fileselect_dialog));
   EXPECT_EQ(File_selection_type, 1);

@@ -73,6 +73,7 @@ class CasesMenu : public testing::Test {
     Cmd_backupfile = nullptr;
     free(Cmd_backupfilename);
     Cmd_backupfilename = nullptr;
+    Recrdr_backup = 1;  // on, as a new run has it, whatever an earlier test's failure left
     // The dialog is built once per process: the lines of earlier tests
     // leave, and Play and Record are off again as a played or recorded
     // file leaves them.

@@ -104,6 +104,7 @@ class ColorPanel : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(qtest::inproc_main_window());
+    reset_part_attribute_state();  // parts made from a new run's defaults
     qtest::fill_parts_and_list({{1, 0, PART_MODEL, "block", -1, {}, false},
                                 {Trace_part, 0, PART_TRACE, "trace", -1, {}, false}});
     mainprt_list_refresh();

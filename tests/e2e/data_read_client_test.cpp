@@ -5,6 +5,7 @@
 // expose before the command file builds its parts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -107,7 +108,14 @@ TEST_F(DataRead, TheReadersReasonForARefusedFileReachesTheClient) {
     // A refused read leaves a blank path: each read names its own.
     send_all({"data: path " + files.path(), std::string("data: geometry ") + row.file});
     EXPECT_EQ(c->driver.send("data: read", 30000), "ERROR");
-    EXPECT_NE(c->client->err().find(row.shown), std::string::npos) << c->client->err();
+    // Where a long line breaks depends on the length of the path: the words
+    // are compared across the breaks.
+    auto flat = [](std::string t) {
+      std::replace(t.begin(), t.end(), '\n', ' ');
+      return t;
+    };
+    EXPECT_NE(flat(c->client->err()).find(flat(row.shown)), std::string::npos)
+        << c->client->err();
   }
   EXPECT_EQ(qtest::count_of(log(0), "read error -> "), 2) << log(0);
 

@@ -65,6 +65,8 @@ class DerivedPartsModel : public qtest::ModelWindowTest {
   }
   void TearDown() override {
     variables_.restore();
+    // The subset section's list of parents a test filled: its parts go with the model.
+    subset_delete_entirelinkedinfo(&Part_wrking_subset_linfo);
     for (int i = 0; i < Num_p_loaded; i++)
       if (parts[i]->solid_list) glDeleteLists(parts[i]->solid_list, 1);
     qtest::ModelWindowTest::TearDown();

@@ -66,7 +66,7 @@ class FselRemote : public testing::Test {
     if (Fileselect_dialog) XtUnmanageChild(Fileselect_dialog);
     quit_server(0);
     Online[1] = 0;
-    unsetenv("TMPDIR");
+    qtest::restore_tmpdir();
   }
   std::string log() { return servers.log_of(servers.started().at(0)); }
   void apply_filter(const std::string &filter) {

@@ -25,6 +25,7 @@
 #include "harness.h"
 #include "inproc_main_window.h"
 #include "interact/movmnt.h"
+#include "kept_value.h"
 #include "model_window_test.h"
 #include "parts/attribute.h"
 #include "parts/qedit_part.h"
@@ -154,6 +155,10 @@ class QeditPart : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(qtest::inproc_main_window());
+    // The note on editing defaults and the defaults themselves as a new run
+    // has them, whatever an earlier test of the process did.
+    Default_partedit_notify = 1;
+    reset_part_attribute_state();
     qtest::fill_parts_and_list({{1, 0, 0, "left", -1, {}, false}, {2, 0, 0, "right", -1, {}, false}});
     mainprt_list_refresh();
     select_rows({});
@@ -170,7 +175,9 @@ class QeditPart : public testing::Test {
     select_rows({});
     qtest::clear_parts_and_list();
     mainprt_list_refresh();
+    reset_part_attribute_state();  // the defaults a test changed are not left to later tests
   }
+  qtest::Kept<int> notify_{Default_partedit_notify};
 };
 
 TEST_F(QeditPart, LineWidthWithNothingSelectedChangesEveryDefaultAndNotesItOnce) {

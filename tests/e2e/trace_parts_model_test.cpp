@@ -59,6 +59,8 @@ class TracePartsGrid : public qtest::ModelWindowTest {
     if (HasFatalFailure()) return;
     saved_solid_ = Solidt;
     variables_.keep();
+    // The emitter entities' ids of a new run, whatever an earlier test took.
+    Emitter_entity_counter = Emitter_detail_entity_counter = 1;
     ASSERT_EQ(get_the_results(), 1);
     for (int i = 0; i < Num_p_loaded; i++) models_.push_back(parts[i]->number);
     qtest::view_around_model(lo_, hi_);

@@ -21,6 +21,7 @@
 #include "inproc_main_window.h"
 #include "state/ui/iconpanel.h"
 #include "state/winpos.h"
+#include "ui/command_dialog.h"
 #include "ui/menus.h"
 #include "toplevel_windows.h"
 #include "xt_shell.h"
@@ -46,6 +47,9 @@ Widget prefs_row(const char *label) {
 }
 
 TEST(WindowPositions, SavedPositionsPlaceTheMainWindowAtTheNextStart) {
+  // The Command dialog stands for a dialog not built yet: once an earlier
+  // test of this process built it, the test runs in a process of its own.
+  if (Command_dialog && qtest::test_ran_alone()) return;
   ASSERT_TRUE(qtest::inproc_main_window());
   qtest::TempDir home("qwinpos");
   ASSERT_EQ(mkdir(home.file(".quivane7").c_str(), 0700), 0);

@@ -26,6 +26,20 @@ std::string server_bin() { return QUIVANE7_SERVER_BIN; }
 std::string source_home() { return QUIVANE7_SOURCE_HOME; }
 std::string test_data() { return QUIVANE7_TEST_DATA; }
 
+namespace {
+// TMPDIR as the program started, read before any test runs.
+const char *const Start_tmpdir_env = getenv("TMPDIR");
+const std::string Start_tmpdir = Start_tmpdir_env ? Start_tmpdir_env : "";
+const bool Start_had_tmpdir = Start_tmpdir_env != nullptr;
+}  // namespace
+
+void restore_tmpdir() {
+  if (Start_had_tmpdir)
+    setenv("TMPDIR", Start_tmpdir.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+}
+
 TempDir::TempDir(const std::string &tag) {
   const char *base = getenv("TMPDIR");
   std::string tmpl = std::string(base && *base ? base : "/tmp") + "/" + tag + ".XXXXXX";
@@ -40,7 +54,7 @@ TempDir::~TempDir() {
   // A test that made this directory the TMPDIR of its children must not
   // leave the tests after it a TMPDIR that no longer exists.
   const char *tmp = getenv("TMPDIR");
-  if (tmp && (tmp == path_ || std::string(tmp).rfind(path_ + "/", 0) == 0)) unsetenv("TMPDIR");
+  if (tmp && (tmp == path_ || std::string(tmp).rfind(path_ + "/", 0) == 0)) restore_tmpdir();
   pid_t pid = fork();
   if (pid == 0) {
     execlp("rm", "rm", "-rf", path_.c_str(), (char *)nullptr);

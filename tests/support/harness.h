@@ -18,6 +18,11 @@ std::string server_bin();
 std::string source_home();
 std::string test_data();
 
+// TMPDIR put back as the test program found it at its start (unset when
+// it had none): a test that pointed TMPDIR at a directory of its own gives
+// the tests after it the run's own.
+void restore_tmpdir();
+
 // A directory made with mkdtemp, removed with its contents on destruction.
 class TempDir {
  public:

@@ -53,7 +53,7 @@ ModelCase::~ModelCase() {
   if (Online[1]) quit_server(0);
   Online[1] = 0;
   clear_parts();
-  unsetenv("TMPDIR");
+  qtest::restore_tmpdir();
 }
 
 int ModelCase::largest_part() const {

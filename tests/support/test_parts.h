@@ -1,8 +1,9 @@
 // A small part table for the tests, made the way the part subsystem makes
 // it: every record by create_one_part (in its case, of its type), then the
 // group and parent links set; group members after their group, not rows of
-// the lists.  clear_parts frees every record and resets the counts and the
-// command-side part selection, whose numbers named the records.
+// the lists.  clear_parts frees every record and resets the counts, the
+// command-side part selection, whose numbers named the records, and the
+// note of which list's selection was last recorded.
 #pragma once
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "client/cases.h"
 #include "parts/attribute.h"
 #include "parts/part_apply.h"
+#include "parts/part_record.h"
 #include "parts/read.h"
 
 namespace qtest {
@@ -35,6 +37,7 @@ inline void clear_parts() {
   for (int &c : Num_parts_cases) c = 0;
   Num_p_loaded = Num_p_partlist = 0;
   cmd_part_selection_set(0, nullptr);
+  Recorded_selection_source = -1;
 }
 
 // Adds one record with create_one_part in its case; the record, or null.

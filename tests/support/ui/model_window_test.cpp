@@ -11,6 +11,7 @@
 #include "inproc_main_window.h"
 #include "render/disobj.h"
 #include "render/display_list.h"
+#include "parts/attribute.h"
 #include "parts/read.h"
 #include "test_part_list.h"
 #include "view/observer.h"
@@ -46,6 +47,9 @@ void ModelWindowTest::SetUp() {
   ASSERT_TRUE(inproc_main_window());
   ASSERT_TRUE(inproc_wait_for([] { return Gwin_first_exposed[0] == 1; }, 10000));
   clear_parts_and_list();
+  // The part types' default attributes of a new run, whatever an earlier
+  // test set them to.
+  reset_part_attribute_state();
   // The one viewport, the projection and the line display of a new run,
   // whatever an earlier test left.
   global_init_viewports();

@@ -89,7 +89,7 @@ class ContextMap : public testing::Test {
     Gexist[0] = 0;
     cmd_context_restore_begin();
     qtest::clear_parts();
-    unsetenv("TMPDIR");
+    qtest::restore_tmpdir();
   }
   // Plays a context file whose lines follow the version line.
   void play(const std::string &body) {

@@ -86,7 +86,13 @@ std::vector<CaseStep> opening(int format, bool with_time = true) {
 
 }  // namespace
 
-class GeometryExchange : public ReadingTest {};
+class GeometryExchange : public ReadingTest {
+ protected:
+  void TearDown() override {
+    frames_table_reset();  // the frame 0 a test made, as the graphics initialisation would
+    ReadingTest::TearDown();
+  }
+};
 
 TEST_F(GeometryExchange, EveryFormatSendsItsRequestsAndStaysInStepAfterAFailure) {
   CaseLink &s = connect_case(0);

@@ -21,7 +21,6 @@
 #include "interact/cursor_tool.h"
 #include "interact/stereo.h"
 #include "model/tools.h"
-#include "forked.h"
 #include "record_capture.h"
 
 namespace {
@@ -234,23 +233,29 @@ class Device : public testing::Test {
   std::string root_;
 };
 
-// In a child, where no library was loaded yet: a device whose library is
-// missing or cannot be loaded is reported and stays off.
+// In a new process of this program, running this test alone (the
+// "threadsafe" death-test style re-executes the binary), where no library
+// was loaded yet whatever tests ran before in this process: a device whose
+// library is missing or cannot be loaded is reported and stays off.
 TEST_F(Device, WithoutItsLibraryTheDeviceStaysOffAndSaysWhy) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const struct {
     const char *path, *reason;
-  } cases[] = {{nullptr, "QUIVANE7_6D_DEVICE is not set."},
+  } cases[] = {{nullptr, "QUIVANE7_6D_DEVICE is not set\\."},
                {"/nonexistent/device.so", "Cannot load the 6-D input device library"}};
   for (const auto &c : cases) {
-    qtest::ForkedChild child([&c] {
-      if (c.path)
-        setenv("QUIVANE7_6D_DEVICE", c.path, 1);
-      else
-        unsetenv("QUIVANE7_6D_DEVICE");
-      return set(1, 0, 0, 1.0f, 1.0f) == -1 && Input_6d == 0 ? 0 : 1;
-    });
-    EXPECT_EQ(child.wait(), 0) << c.reason;
-    EXPECT_NE(child.err().find(c.reason), std::string::npos) << child.err();
+    EXPECT_EXIT(
+        {
+          if (c.path)
+            setenv("QUIVANE7_6D_DEVICE", c.path, 1);
+          else
+            unsetenv("QUIVANE7_6D_DEVICE");
+          const int off = set(1, 0, 0, 1.0f, 1.0f) == -1 && Input_6d == 0;
+          rmdir(root_.c_str());  // the new process's own directory, empty
+          fflush(stderr);
+          _exit(off ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), c.reason);
   }
   EXPECT_EQ(log(), "");
 }

@@ -33,11 +33,10 @@ class DerivedStandin : public testing::Test {
     ASSERT_TRUE(model_->ok());
     ASSERT_EQ(Num_p_loaded, 3);
     qtest::ensure_frame_zero();
-    memcpy(frame0_, Ctm_part[0]->attributes, sizeof frame0_);
   }
   void TearDown() override {
     model_.reset();
-    if (Ctm_part[0]) memcpy(Ctm_part[0]->attributes, frame0_, sizeof frame0_);
+    frames_table_reset();  // frame 0 and the frames the command files made
   }
   std::string log() const {
     const qtest::CaseServers &s = model_->servers();
@@ -45,7 +44,6 @@ class DerivedStandin : public testing::Test {
   }
   static int rep_of(int n) { return our_rint(part_by_number(n)->attributes[SLOT_ELT_REP]); }
   std::unique_ptr<qtest::ModelCase> model_;
-  float frame0_[FRAME_SLOTS];
 };
 
 struct ExtractRow {

@@ -31,6 +31,8 @@ class TransfTyped : public testing::Test {
     Viewports[0].two_d = 0;
     alloc_gate_fail_after(-1);
     screen_install(nullptr);
+    frames_table_reset();  // the frame made and selected here is not left to later tests
+    Frame_wrking_framecnt = 0;
   }
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "interact/movmnt.h"
+#include "kept_value.h"
 #include "record_capture.h"
 #include "view/viewp_cmdproc.h"
 #include "view/viewport_move.h"
@@ -156,9 +157,10 @@ class ViewportMoveLoop : public ViewportMoveRecord {
   }
   void TearDown() override {
     Viewport_move_windep = {};
-    Current_mode = 0;
     ViewportMoveRecord::TearDown();
   }
+  // The modes found are given back: a later test meets the mode it left.
+  qtest::Kept<int> mode_{Current_mode}, last_mode_{Last_current_mode};
   static void select(std::vector<int> ids) {
     int n = (int)ids.size();
     current_selected_viewports(&n, ids.data(), 1);

@@ -53,7 +53,8 @@ inline void fresh_viewports() {
 }
 
 // fresh_viewports, and the transformation settings as at start: global
-// mode, rotate, all three axes, the start increments; nothing recorded.
+// mode, rotate, all three axes, the start increments, no frame; nothing
+// recorded.
 inline void fresh_transforms() {
   fresh_viewports();
   What_trans = 0;
@@ -61,7 +62,8 @@ inline void fresh_transforms() {
   Vewaxis[0] = Vewaxis[1] = Vewaxis[2] = 1;
   observer_increments_default();
   Recrdr = 0;
-  Frame_wrking_framecnt = 0;  // no frame selection noted yet
+  frames_table_reset();       // no frame, so none selected
+  Frame_wrking_framecnt = 0;  // and no frame selection noted yet
 }
 
 // Runs the line; the result, and what went to the error box on the console.
