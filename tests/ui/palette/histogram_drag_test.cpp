@@ -15,6 +15,7 @@
 
 #include "histogram_support.h"
 #include "inproc_main_window.h"
+#include "kept_value.h"
 #include "model/palette.h"
 #include "model/variables.h"
 #include "palette/function.h"
@@ -32,14 +33,17 @@ class HistogramDrag : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(qtest::inproc_main_window());
-    if (!Funxhistwidget) {
-      Widget dialog = XmCreateFormDialog(Main_win[0], const_cast<char *>("HistogramTestDialog"), nullptr, 0);
-      Arg size[2];
-      XtSetArg(size[0], XmNwidth, W);
-      XtSetArg(size[1], XmNheight, H);
-      gwin_varhistogram_create(dialog, size, 2);
-      XtManageChild(dialog);
-    }
+    // A histogram area of its own, of the size the columns below assume,
+    // even when an earlier test opened the palette editor's: that one's
+    // globals are kept aside and come back at the end.
+    Funxhistwidget = nullptr;
+    Funxhistwin = 0;
+    dialog_ = XmCreateFormDialog(Main_win[0], const_cast<char *>("HistogramTestDialog"), nullptr, 0);
+    Arg size[2];
+    XtSetArg(size[0], XmNwidth, W);
+    XtSetArg(size[1], XmNheight, H);
+    gwin_varhistogram_create(dialog_, size, 2);
+    XtManageChild(dialog_);
     ASSERT_TRUE(qtest::inproc_wait_for([] {
       XWindowAttributes wa;
       return Funxhistwin && XGetWindowAttributes(Dpys[0], Funxhistwin, &wa) &&
@@ -59,6 +63,8 @@ class HistogramDrag : public testing::Test {
     fncedt_varpal_reinit(nullptr, 0, 1);
     remove_all_palettes();
     qtest::xdotool({"mousemove", "0", "0"});
+    if (dialog_) XtDestroyWidget(XtParent(dialog_));
+    qtest::inproc_wait_for([] { return false; }, 50);
   }
   // Presses the first button on window column c (row in the middle), moves
   // to column to and lets go; the lines recorded.
@@ -80,6 +86,10 @@ class HistogramDrag : public testing::Test {
     driver.join();
     return rec;
   }
+  qtest::Kept<Widget> hist_{Funxhistwidget};
+  qtest::Kept<Window> hist_win_{Funxhistwin};
+  qtest::Kept<GLXContext> hist_ctx_{Funxhistcontext};
+  Widget dialog_ = nullptr;
   qtest::TestVariables rows_;
   int row_ = -1;
 };

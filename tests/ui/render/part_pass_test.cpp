@@ -301,6 +301,11 @@ TEST_F(PartPass, LabelsAreDrawnUnlitOnlyWhenSwitchedOn) {
   make_parts({{{0, 0, 0}}});
   Part_rec *p = parts[0];
   color(0, 0, 1, 0, 1);
+  // The label colour is set while no part holds labels: set later it would
+  // redraw every window, a main window an earlier test built among them,
+  // and this window's projection and viewport would be that drawing's.
+  const float white[3] = {1, 1, 1}, grey[3] = {0.5f, 0.5f, 0.5f};
+  setlabel_color(white, grey, grey);
   // A node-label list holding one point: drawn unlit it takes the label
   // colour, lit it would take the part's green.
   p->node_label_list = glGenLists(1);
@@ -309,8 +314,6 @@ TEST_F(PartPass, LabelsAreDrawnUnlitOnlyWhenSwitchedOn) {
   glVertex3f(0.5f, 0.5f, 0);
   glEnd();
   glEndList();
-  const float white[3] = {1, 1, 1}, grey[3] = {0.5f, 0.5f, 0.5f};
-  setlabel_color(white, grey, grey);
   for (int on : {0, 1}) {
     Labnod = on;
     std::vector<float> fb = qtest::gl_feedback([] { disobj(1, 0); });

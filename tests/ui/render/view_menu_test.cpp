@@ -7,6 +7,7 @@
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
+#include <list>
 #include <string>
 
 #include "app/ui/main_window.h"
@@ -15,6 +16,7 @@
 #include "data/data_dlog.h"
 #include "inproc_main_window.h"
 #include "interact/support.h"
+#include "kept_value.h"
 #include "palette/annotate.h"
 #include "palette/function.h"
 #include "record_capture.h"
@@ -92,6 +94,12 @@ TEST_F(ViewMenu, InitSetsTheTogglesWithoutCallbacksAndTheLabelRowsSensitivity) {
                               {&Plane_clipp_toggle, 4}, {&Axiso1, 7}, {&Axiso2, 8},
                               {&Labele, 10}, {&Labnod, 11}, {&Legenf, 13},
                               {&Txttog, 14}, {&Software_light, 15}};
+  // The switches are the drawing's own: each is put back for the next test.
+  std::list<qtest::Kept<int>> kept;
+  for (const Setting &s : settings) kept.emplace_back(*s.global);
+  qtest::Kept<int> kept_box(Box_mode_toggle);
+  qtest::Kept<decltype(Element_labels)> kept_elements(Element_labels);
+  qtest::Kept<decltype(Node_labels)> kept_nodes(Node_labels);
   for (int value : {1, 0}) {
     for (const Setting &s : settings) *s.global = value;
     Box_mode_toggle = value;

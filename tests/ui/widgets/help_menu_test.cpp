@@ -139,8 +139,8 @@ TEST_F(HelpMenu, DialogHelpButtonsShowTheirOwnTopics) {
 TEST_F(HelpMenu, NoTopicGivesTheErrorBox) {
   info_manCB(nullptr, nullptr, nullptr);
   ASSERT_NE(Disperr_errlabel, nullptr);
-  EXPECT_EQ(qtest::xt_label_text(Disperr_errlabel),
-            "ERROR: Help information is not currently available for this area.");
+  // Taken down once read: a box left up would be the next test's error.
+  EXPECT_EQ(qtest::xt_take_error(), "ERROR: Help information is not currently available for this area.");
   std::this_thread::sleep_for(200ms);
   EXPECT_EQ(qtest::read_file(log), "");
 }
