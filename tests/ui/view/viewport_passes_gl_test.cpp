@@ -15,6 +15,7 @@
 #include "gl_window.h"
 #include "gl_window_suite.h"
 #include "harness.h"
+#include "kept_value.h"
 #include "interact/movmnt.h"
 #include "render/disobj.h"
 #include "render/display.h"
@@ -23,6 +24,7 @@
 #include "view/viewport_images.h"
 #include "view/viewport_redraw.h"
 #include "view/viewports.h"
+#include "view/zclip.h"
 
 namespace {
 
@@ -47,8 +49,13 @@ class ViewportPasses : public qtest::GlWindowSuite<W, H, 8> {
     Dpy_current = 0;
     glEnable(GL_DEPTH_TEST);
     glClearStencil(1);
+    // The test screen draws every window into the test window: a z-clip
+    // window left by an earlier test's editor would be redrawn over the
+    // scene when the floating z-clip planes move.
+    zclip_area_windep = nullptr;
   }
   void TearDown() override { qtest::install_gl_window_screen({}); }
+  qtest::Kept<int (*)()> zclip_area_{zclip_area_windep};
 
   static Rgb at(const std::vector<unsigned char> &px, int x, int y) {
     const unsigned char *p = &px[3 * (y * W + x)];

@@ -14,6 +14,7 @@
 #include "gl_window.h"
 #include "gl_window_suite.h"
 #include "harness.h"
+#include "kept_value.h"
 #include "interact/movmnt.h"
 #include "render/disobj.h"
 #include "render/display.h"
@@ -22,6 +23,7 @@
 #include "view/viewport_part_vis.h"
 #include "view/viewport_select.h"
 #include "view/viewports.h"
+#include "view/zclip.h"
 
 namespace {
 
@@ -53,6 +55,13 @@ class SmallViewportWindows : public qtest::GlWindowSuite<W, H> {
     // the back buffer keeps the picture.
     qtest::install_gl_window_screen({window_.get()}, false);
     window_->make_current();
+    // The small windows of a main window an earlier test built (pickers,
+    // background editor, z-clip window) would be drawn into the test
+    // window, which every window code draws into; each test plugs in the
+    // one it draws, and the main window's are put back at the end.
+    Viewport_chooser_windep = {};
+    Background_editor_windep = {};
+    zclip_area_windep = nullptr;
     int x0 = 0, x1 = W - 1, y0 = 0, y1 = H - 1;
     grasal(&x0, &x1, &y0, &y1, 0, 1);
     global_init_viewports();
@@ -66,11 +75,10 @@ class SmallViewportWindows : public qtest::GlWindowSuite<W, H> {
     // the test window's set to a viewport.
     glViewport(0, 0, W, H);
   }
-  void TearDown() override {
-    Viewport_chooser_windep = {};
-    Background_editor_windep = {};
-    qtest::install_gl_window_screen({});
-  }
+  void TearDown() override { qtest::install_gl_window_screen({}); }
+  qtest::Kept<Viewport_chooser_hooks> chooser_{Viewport_chooser_windep};
+  qtest::Kept<Background_editor_hooks> editor_{Background_editor_windep};
+  qtest::Kept<int (*)()> zclip_area_{zclip_area_windep};
   static void place(int v, float x, float y, float w, float h) {
     float *a = Viewports[v].attributes;
     a[VP_ORIGIN_X] = x, a[VP_ORIGIN_Y] = y, a[VP_WIDTH] = w, a[VP_HEIGHT] = h;
