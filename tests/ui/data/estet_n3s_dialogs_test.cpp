@@ -81,6 +81,9 @@ class EstetN3sDialogs : public ReadingTest {
     Bc_flag[0] = 2;
     link_ = &connect_case(0);
     Results_from = -1;
+    // A build an earlier test opened and never closed keeps its start: the
+    // parts made here count from none, as in a fresh run.
+    Num_p_loaded_at_build = 0;
     Data_active_results_exist = [] { return 1; };
     Data_newpart_results = [](int from) { Results_from = from; };
     // The loader is built once per process and keeps typed ranges across

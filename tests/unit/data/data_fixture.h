@@ -58,7 +58,6 @@ class ReadingTest : public PartsTest {
       pbuild_release(c);
       data_read_release(c);
       Tot_num_quivane_parts[c] = Num_unstruct[c] = Num_struct[c] = 0;
-      Gexist[c] = Rexist[c] = Mexist[c] = 0;  // no file read for the case
       Kperio[c] = 0;
       Geom_change[c] = 0;
       Data_udformat[c] = 0;
