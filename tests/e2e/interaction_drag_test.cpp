@@ -262,6 +262,13 @@ TEST_F(CylinderDrag, TheCircleDragScalesTheRadiusAndReplaysToTheSamePicture) {
     UserClient bare(Build_lines);
     return bare.settled("bare");
   }();
+  // The client plays its start lines one by one and, on a loaded machine,
+  // can rest before the tool's line long enough to look settled: the start
+  // picture is taken again (for about 15 s) until the cylinder shows.
+  for (int tries = 0; tries < 30 && largest_difference(start_, plain) <= 16; tries++) {
+    usleep(500000);
+    start_ = c_->settled("start");
+  }
   EXPECT_GT(largest_difference(start_, plain), 16) << "the cylinder is drawn";
   left_drag({{gw_ / 2, gh_ / 2 + 12}, {gw_ / 2, gh_ / 2 + 30}, {gw_ / 2, gh_ / 2 + 50}});
   const std::string rec = record();
