@@ -36,16 +36,9 @@ void gate_free(void *p) {
   free(p);
 }
 
-// A whole number of huge pages: the kernel then starts the mapping on a
-// huge-page boundary, so that all of it can be given huge pages.
-static size_t huge_page_multiple(size_t bytes) {
-  const size_t huge = (size_t)2 << 20;
-  return (bytes + huge - 1) / huge * huge;
-}
-
 void *gate_map_zeroed(size_t bytes) {
   if (!gate_open() || bytes == 0) return nullptr;
-  bytes = huge_page_multiple(bytes);
+  bytes = whole_huge_pages(bytes);
   void *p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) return nullptr;
   advise_huge_pages(p, bytes);
@@ -55,7 +48,7 @@ void *gate_map_zeroed(size_t bytes) {
 void gate_unmap(void *p, size_t bytes) {
   if (!p) return;
   Held--;
-  munmap(p, huge_page_multiple(bytes));
+  munmap(p, whole_huge_pages(bytes));
 }
 
 long alloc_gate_held() { return Held; }

@@ -19,6 +19,8 @@ void advise_huge_pages(void *p, size_t bytes) {
 #endif
 }
 
+size_t whole_huge_pages(size_t bytes) { return (bytes + Huge_page - 1) / Huge_page * Huge_page; }
+
 void *huge_page_block(size_t bytes, bool zeroed) {
   void *mem = nullptr;
   if (bytes >= 2 * Huge_page && posix_memalign(&mem, Huge_page, bytes) == 0) {

@@ -9,6 +9,10 @@
 // the partial stretches at either end are left as they are.
 void advise_huge_pages(void *p, size_t bytes);
 
+// bytes rounded up to a whole number of huge pages, so that the last,
+// partly used stretch of a mapping can be a huge page too.
+size_t whole_huge_pages(size_t bytes);
+
 // A block of at least two huge pages' size starting on a huge-page boundary
 // with its stretches advised, or a plain malloc'ed one when smaller or when
 // that fails; zeroed when asked. Freed with free(); null when no memory.
