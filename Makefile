@@ -17,7 +17,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps build check sanitize demo bench clean
+.PHONY: deps build check sanitize sanitize-build demo bench clean ci-times
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -43,8 +43,10 @@ $(SANITIZE_BUILD)/build.ninja:
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DQUIVANE_SANITIZE=ON
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
-sanitize: deps $(SANITIZE_BUILD)/build.ninja
+sanitize-build: deps $(SANITIZE_BUILD)/build.ninja
 	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+
+sanitize: sanitize-build
 	$(SANITIZE_ENV) QUIVANE7_HOME=$(HOMEDIR) tests/support/with-xvfb.sh \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) --timeout 900
 
@@ -61,6 +63,11 @@ demo: deps $(BUILD)/build.ninja
 # check), built in $(RELEASE_BUILD): a table, and $(BUILD)/bench/results.json.
 bench: deps
 	QUIVANE7_HOME=$(HOMEDIR) JOBS=$(JOBS) tools/bench/bench.sh $(RELEASE_BUILD) $(BUILD)/bench
+
+# The phases of CI timed on a fresh clone of HEAD, and the slowest tests
+# (CORES=0,1 for a two-core run); never part of check.
+ci-times:
+	CORES=$(CORES) tools/ci/ci_times.sh $(CI_TIMES_DIR)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD)
