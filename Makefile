@@ -9,7 +9,14 @@ PACKAGES := libmotif-dev libglw1-mesa-dev libgl-dev libglu1-mesa-dev libgl1-mesa
             libxpm-dev libtiff-dev libjpeg-dev libxmu-dev libxext-dev libxt-dev \
             xvfb xauth xdotool x11-apps imagemagick mesa-utils \
             xfonts-base xfonts-75dpi xfonts-100dpi \
-            cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
+            cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev ccache
+
+# One compiler cache for the build trees of this checkout, kept in it: the
+# sanitizer build takes the test objects the first build made.  The trees'
+# own directories are left out of the cache's keys.
+export CCACHE_DIR ?= $(CURDIR)/.ccache
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -42,7 +49,8 @@ check: build
 $(SANITIZE_BUILD)/build.ninja:
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DQUIVANE_SANITIZE=ON
 
-# The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The program built with AddressSanitizer and UndefinedBehaviorSanitizer, and
+# the unit and end-to-end tests run on it (the widget tests run in check only).
 sanitize-build: deps $(SANITIZE_BUILD)/build.ninja
 	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 

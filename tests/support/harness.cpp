@@ -3,6 +3,7 @@
 #include "harness.h"
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -247,5 +249,15 @@ bool test_ran_alone() {
   EXPECT_EQ(r.status, 0) << "the test alone in a new process:\n" << r.out << r.err;
   return true;
 }
+
+bool wait_timed_out(int timeout_ms) {
+  if (!getenv("QTEST_TRACE_WAITS")) return false;
+  const testing::TestInfo *t = testing::UnitTest::GetInstance()->current_test_info();
+  fprintf(stderr, "[wait] %s.%s: %d ms ran out\n", t ? t->test_suite_name() : "-",
+          t ? t->name() : "-", timeout_ms);
+  return false;
+}
+
+bool under_address_sanitizer() { return dlsym(RTLD_DEFAULT, "__asan_init") != nullptr; }
 
 }  // namespace qtest

@@ -82,6 +82,16 @@ RunResult run_program(const std::vector<std::string> &argv, const RunOptions &op
 // the caller then returns.  False when the test is to run here.
 bool test_ran_alone();
 
+// True when the program under test runs with AddressSanitizer's runtime
+// (the sanitizer build); test sources themselves are compiled alike in both
+// builds, so this is asked at run time.
+bool under_address_sanitizer();
+
+// Returns false, the result of a wait that ran out; with QTEST_TRACE_WAITS
+// set it first says so on standard error, naming the running test and the
+// wait's limit: a test that spends its time in waits that run out shows up.
+bool wait_timed_out(int timeout_ms);
+
 // In a forked child whose standard descriptors are set: applies the
 // environment and working directory of opts and executes argv[0]; exits
 // with 126 (directory) or 127 (exec) when that fails.

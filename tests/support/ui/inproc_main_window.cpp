@@ -114,7 +114,7 @@ bool inproc_built_elsewhere(Widget w) { return w && Dpys[0] && XtDisplay(w) != D
 bool inproc_wait_for(const std::function<bool()> &pred, int timeout_ms) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (!pred()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (std::chrono::steady_clock::now() >= deadline) return wait_timed_out(timeout_ms);
     XSync(Dpys[0], False);
     if (!XtAppPending(App_con)) XtAppAddTimeOut(App_con, 10, [](XtPointer, XtIntervalId *) {}, nullptr);
     XtAppProcessEvent(App_con, XtIMAll);

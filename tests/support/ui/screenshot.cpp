@@ -60,7 +60,7 @@ Pixels read_pixels(const std::string &image) {
 }
 
 std::string baseline_path(const std::string &name) {
-  return std::string(QUIVANE7_SOURCE_HOME) + "/../tests/baselines/" + name;
+  return source_home() + "/../tests/baselines/" + name;
 }
 
 long compare_with_baseline(const std::string &shot, const std::string &name, int fuzz_percent) {

@@ -107,7 +107,7 @@ bool xt_wait_for(const std::function<bool()> &pred, int timeout_ms) {
   XtShell &s = xt_shell();
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (!pred()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (std::chrono::steady_clock::now() >= deadline) return wait_timed_out(timeout_ms);
     XSync(s.dpy, False);
     // A short timer bounds the blocking wait when nothing is queued.
     if (!XtAppPending(s.app)) XtAppAddTimeOut(s.app, 10, [](XtPointer, XtIntervalId *) {}, nullptr);

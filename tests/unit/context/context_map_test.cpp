@@ -201,9 +201,7 @@ TEST_F(ContextMap, HeaderErrorsStopTheLine) {
 // whatever the machine. The sanitizer reserves its own huge address space
 // and aborts on a failed allocation by design, so the test skips itself there.
 TEST_F(ContextMap, AnnouncedNameCountIsNotTrustedForAllocation) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "asks for an impossible allocation; AddressSanitizer aborts there by design";
-#endif
+  if (qtest::under_address_sanitizer()) GTEST_SKIP() << "asks for an impossible allocation; AddressSanitizer aborts there by design";
   struct Case {
     const char *announce, *name;
   } cases[] = {

@@ -14,6 +14,7 @@
 #include "data/partbuild.h"
 #include "data/readcmds.h"
 #include "data/vctbld.h"
+#include "harness.h"
 #include "data_fixture.h"
 
 using namespace qtest;
@@ -195,9 +196,7 @@ TEST_F(PartbuildLines, RecordedTextGrowsByWholeSteps) {
 }
 
 TEST_F(PartbuildLines, FailedGrowthKeepsTheText) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "exhausts memory on purpose";
-#endif
+  if (qtest::under_address_sanitizer()) GTEST_SKIP() << "exhausts memory on purpose";
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {

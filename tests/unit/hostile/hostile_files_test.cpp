@@ -26,14 +26,6 @@
 #include "readers/readers.h"
 #include "seeded_rng.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define HOSTILE_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HOSTILE_UNDER_ASAN 1
-#endif
-#endif
-
 namespace {
 
 const uint32_t SEED = 54;
@@ -351,13 +343,11 @@ long status_kb(const char *field) {
 // reads the file, and prints "refused\n<message>" or "loaded\n<what is
 // wrong>", then "growth <kB>" of resident memory (-1 when not measured).
 int read_in_child(const std::string &path) {
-#ifndef HOSTILE_UNDER_ASAN
-  long size_kb = status_kb("VmSize:");
+  long size_kb = qtest::under_address_sanitizer() ? 0 : status_kb("VmSize:");
   if (size_kb > 0) {
     struct rlimit r = {(rlim_t)(size_kb * 1024 + ADDRESS_ROOM), (rlim_t)(size_kb * 1024 + ADDRESS_ROOM)};
     setrlimit(RLIMIT_AS, &r);
   }
-#endif
   // Resets the resident high-water mark to what the process holds now.
   bool measured = false;
   if (FILE *f = fopen("/proc/self/clear_refs", "w")) {

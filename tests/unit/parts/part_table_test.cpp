@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forked.h"
+#include "harness.h"
 #include "model/part_attr.h"
 #include "parts_fixture.h"
 #include "variables/variables.h"
@@ -147,9 +148,7 @@ TEST_F(PartTable, ArraysGrowKeepingTheirContentAndNeverShrink) {
 // keeps the old array and capacity, and a record that cannot be allocated
 // leaves no trace in the table.
 TEST_F(PartTable, FailedAllocationsLeaveTheTableTruthful) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "exhausts the address space on purpose; AddressSanitizer aborts there by design";
-#endif
+  if (qtest::under_address_sanitizer()) GTEST_SKIP() << "exhausts the address space on purpose; AddressSanitizer aborts there by design";
   model_part(1, "a");
   int i = Part_cross[1];
   resize_part_array(i, PA_COORDS, 4, 0);

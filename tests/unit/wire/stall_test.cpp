@@ -278,7 +278,9 @@ TEST_F(Stall, HandshakeOfAConnectedPeerIsBounded) {
     else
       peer.send(sent);
     qtest::TimedAccept t = qtest::ccp_accept_within(lch, -1);
-    if (trickle) EXPECT_LT(trickle->sent(), sent.size()) << "given up before its end";
+    if (trickle) {
+      EXPECT_LT(trickle->sent(), sent.size()) << "given up before its end";
+    }
     trickle.reset();
     EXPECT_EQ(t.rc, -1) << sent.size();
     EXPECT_NE(t.err.find(sent.empty() ? "ccshake: No handshake from the peer within 1 seconds."
