@@ -17,6 +17,9 @@ PACKAGES := libmotif-dev libglw1-mesa-dev libgl-dev libglu1-mesa-dev libgl1-mesa
 export CCACHE_DIR ?= $(CURDIR)/.ccache
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
+# Test programs precompile their common headers; the cache keys on the
+# precompiled header's contents.
+export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -50,13 +53,14 @@ $(SANITIZE_BUILD)/build.ninja:
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DQUIVANE_SANITIZE=ON
 
 # The program built with AddressSanitizer and UndefinedBehaviorSanitizer, and
-# the unit and end-to-end tests run on it (the widget tests run in check only).
+# the unit and end-to-end tests run on it; the widget tests and the
+# end-to-end suites labelled "screen" run in check only.
 sanitize-build: deps $(SANITIZE_BUILD)/build.ninja
 	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
 sanitize: sanitize-build
 	$(SANITIZE_ENV) QUIVANE7_HOME=$(HOMEDIR) tests/support/with-xvfb.sh \
-	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) --timeout 900
+	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) --timeout 900 -LE screen
 
 # The client on the generated 1M-node grid: on $DISPLAY for the user, else under a
 # private Xvfb, ending with screenshots under $(BUILD)/demo.  Builds only

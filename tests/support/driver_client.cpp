@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -21,14 +22,16 @@ bool DriverClient::connect(int port, int timeout_ms, const std::string &host) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   int saved = ccgettimeout();
   ccsettimeout(timeout_ms / 1000 + 1);  // bounds the handshake
-  for (;;) {
+  // Nothing tells when the client listens again: a refused connection is
+  // tried again after 1 ms, the pause doubling up to 50 ms.
+  for (int pause_ms = 1;; pause_ms = std::min(2 * pause_ms, 50)) {
     int ch = -1;
     if (ccstrt(1, host.c_str(), port, &ch, 0, nullptr, nullptr) == 0) {
       ch_ = ch;
       break;
     }
     if (std::chrono::steady_clock::now() >= deadline) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
   }
   ccsettimeout(saved);
   return ch_ >= 0;

@@ -48,7 +48,7 @@ using qtest::operator+;
 namespace {
 
 const uint32_t SEED = 15;
-const int STALL_MS = 100;      // the stall limit of these runs
+const int STALL_MS = 40;       // the stall limit of these runs (replies go out whole)
 const int BOUND_MS = STALL_MS + 1500;  // how long the far end waits for the client to act on it
 
 using qtest::Rng;

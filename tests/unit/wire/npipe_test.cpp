@@ -111,15 +111,17 @@ TEST(PipeCreatingSide, GreetingProblemsCloseTheChannelAndRemoveTheFifos) {
     const char *name;
     const char *body;  // $1 is the FIFO the fake writes, $2 the one it reads
     const char *message;
+    int timeout;  // seconds the accept waits for the greeting
   } cases[] = {
       {"wrong first byte", "exec 3<\"$2\" 4>\"$1\"\nprintf '\\000\\000\\000\\002xy' >&4\nexec sleep 10\n",
-       "pccacpt: Greeting refused: it does not begin with \"q\"."},
+       "pccacpt: Greeting refused: it does not begin with \"q\".", 6},
       {"greeting too long", "exec 3<\"$2\" 4>\"$1\"\nprintf '\\000\\000\\000\\015qqqqqqqqqqqqq' >&4\nexec sleep 10\n",
-       "do not fit"},
-      {"never greets", "exec 3<\"$2\" 4>\"$1\"\nexec sleep 10\n", "pccacpt: No greeting within 6 seconds."},
-      {"dies before greeting", "exec 3<\"$2\" 4>\"$1\"\nsleep 2\nkill -9 $$\n", "ccp: Connection broken."},
+       "do not fit", 6},
+      // Nothing comes whatever the wait: a short one shows the time-out.
+      {"never greets", "exec 3<\"$2\" 4>\"$1\"\nexec sleep 10\n", "pccacpt: No greeting within 2 seconds.", 2},
+      {"dies before greeting", "exec 3<\"$2\" 4>\"$1\"\nsleep 2\nkill -9 $$\n", "ccp: Connection broken.", 6},
       {"ends without opening its end", "exec 3<\"$2\"\nsleep 2\n",
-       "pccacpt: The server ended before it greeted."},
+       "pccacpt: The server ended before it greeted.", 6},
   };
   // The fakes that end wait 2 s first, so that the opening of their FIFOs
   // has happened even on a loaded machine.
@@ -133,8 +135,8 @@ TEST(PipeCreatingSide, GreetingProblemsCloseTheChannelAndRemoveTheFifos) {
     ASSERT_EQ(start_fake(dir, wait_fifos + c.body, &pid, &ch, &p1, &p2), 0) << c.name;
     EXPECT_TRUE(exists(p1));
     EXPECT_EQ(Sockt_tbl[ch].pipe_num, pid);
-    // The time-out leaves the fakes ample time to act even on a loaded machine.
-    auto t = qtest::ccp_accept_within(ch, 6);
+    // The time-out leaves the fakes that act ample time even on a loaded machine.
+    auto t = qtest::ccp_accept_within(ch, c.timeout);
     EXPECT_EQ(t.rc, -1) << c.name;
     EXPECT_EQ(t.out, -1) << c.name;
     EXPECT_LT(t.seconds, 30) << c.name;  // the wait ended: no hang past the time-out
