@@ -31,7 +31,8 @@ const char *const Build_lines =
 
 // One client on its own X server, playing a command file at start.
 struct UserClient {
-  explicit UserClient(const std::string &play_lines, const std::string &macros = "") {
+  explicit UserClient(const std::string &play_lines, const std::string &macros = "")
+      : start_body(play_lines.substr(play_lines.find('\n') + 1)) {
     if (!xvfb.ok()) return;
     qtest::write_file(home.file("start.cmd"), play_lines);
     if (!macros.empty()) {
@@ -50,12 +51,28 @@ struct UserClient {
   ~UserClient() {
     if (client && client->running()) client->stop(SIGTERM);
   }
-  // The graphics area once two captures a moment apart agree and the model
-  // shows.
+  // The session record so far.
+  std::string record() const {
+    const std::string name = qtest::session_record_name(client->err());
+    return name.empty() ? "<no session record>" : qtest::read_file(name);
+  }
+  // Waits until the session record holds the lines of the start file: each
+  // line played is recorded once it has run, so the start has been played.
+  bool played() const {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (record().find(start_body) == std::string::npos) {
+      if (!client->running() || std::chrono::steady_clock::now() >= deadline) return false;
+      usleep(20000);
+    }
+    return true;
+  }
+  // The graphics area once the start is played, two captures a moment apart
+  // agree and the model shows.
   qtest::Pixels settled(const std::string &name) {
     const std::string path = home.file(name + ".ppm");
+    EXPECT_TRUE(played()) << record() << client->err();
     std::string previous;
-    for (int tries = 0; tries < 100; tries++) {
+    for (int tries = 0; tries < 300; tries++) {
       std::set<unsigned long> colours;
       int w = 0, h = 0;
       if (qtest::graphics_window_ppm(xvfb.display(), path, &colours, &w, &h)) {
@@ -63,10 +80,11 @@ struct UserClient {
         if (now == previous && colours.size() > 2) break;
         previous = now;
       }
-      usleep(300000);
+      usleep(100000);
     }
     return qtest::read_pixels(path);
   }
+  const std::string start_body;  // the start file's lines after its VERSION line
   qtest::Xvfb xvfb;
   qtest::TempDir home{"qdraghome"};
   qtest::CaseServers servers;
@@ -81,16 +99,16 @@ int largest_difference(const qtest::Pixels &a, const qtest::Pixels &b) {
   return most;
 }
 
-// How far a fresh client's picture is from want once it settles on it: the
-// client plays its start lines one by one and, on a loaded machine, can rest
-// between two of them long enough to look settled, so the comparison is made
-// again (for about 15 s) until the picture matches.  The last difference.
+// How far a fresh client's picture is from want once it settles on it: a
+// redraw of the played lines may still come on a loaded machine, so the
+// comparison is made again (for about 15 s) until the picture matches.  The
+// last difference.
 int replay_difference(UserClient &fresh, const qtest::Pixels &want) {
   int most = 256;
-  for (int tries = 0; tries < 30; tries++) {
+  for (int tries = 0; tries < 60; tries++) {
     most = largest_difference(want, fresh.settled("replayed"));
     if (most <= 1) break;
-    usleep(500000);
+    usleep(200000);
   }
   return most;
 }
@@ -141,10 +159,7 @@ class InteractionDrag : public testing::Test {
     xdo({"mousemove", "0", "0"});
   }
   // The session record so far.
-  std::string record() {
-    const std::string name = qtest::session_record_name(c_->client->err());
-    return name.empty() ? "<no session record>" : qtest::read_file(name);
-  }
+  std::string record() { return c_->record(); }
   std::unique_ptr<UserClient> c_;
   qtest::Pixels start_;
   int gx_ = 0, gy_ = 0, gw_ = 0, gh_ = 0;
@@ -258,18 +273,6 @@ class CylinderDrag : public InteractionDrag {
 };
 
 TEST_F(CylinderDrag, TheCircleDragScalesTheRadiusAndReplaysToTheSamePicture) {
-  const qtest::Pixels plain = [] {
-    UserClient bare(Build_lines);
-    return bare.settled("bare");
-  }();
-  // The client plays its start lines one by one and, on a loaded machine,
-  // can rest before the tool's line long enough to look settled: the start
-  // picture is taken again (for about 15 s) until the cylinder shows.
-  for (int tries = 0; tries < 30 && largest_difference(start_, plain) <= 16; tries++) {
-    usleep(500000);
-    start_ = c_->settled("start");
-  }
-  EXPECT_GT(largest_difference(start_, plain), 16) << "the cylinder is drawn";
   left_drag({{gw_ / 2, gh_ / 2 + 12}, {gw_ / 2, gh_ / 2 + 30}, {gw_ / 2, gh_ / 2 + 50}});
   const std::string rec = record();
   const std::string head =
@@ -286,8 +289,14 @@ TEST_F(CylinderDrag, TheCircleDragScalesTheRadiusAndReplaysToTheSamePicture) {
   const qtest::Pixels grown = c_->settled("grown");
   EXPECT_GT(largest_difference(grown, start_), 16) << "the circle is drawn larger";
 
+  // Started together: a client with the model alone shows that the start
+  // picture held the cylinder, and one playing the recorded lines gives the
+  // grown circle.
+  UserClient bare(Build_lines);
   UserClient fresh(start_lines() + lines);
+  ASSERT_TRUE(bare.client && bare.client->started());
   ASSERT_TRUE(fresh.client && fresh.client->started());
+  EXPECT_GT(largest_difference(start_, bare.settled("bare")), 16) << "the cylinder is drawn";
   EXPECT_LE(replay_difference(fresh, grown), 1) << lines;
 }
 
