@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Times what CI runs, phase by phase, on a fresh clone of this repository's
 # committed HEAD: the package check, the build, the tests of `make check`,
-# the sanitizer build and the sanitizer tests; then lists the slowest tests
-# of each run.  Not part of `make check`.
+# the sanitizer build and the sanitizer tests; then lists the slowest
+# suites and single tests of each run.  Not part of `make check`.
 #
 # Usage: tools/ci/ci_times.sh [OUTDIR]
 #   CORES=0,1 pins the whole run to those CPUs (taskset), as on a two-core
@@ -52,6 +52,12 @@ sum() {
   awk '/^"?.*Test time =/{ for(i=1;i<=NF;i++) if($i=="=") t+=$(i+1) } END { printf "%.0f\n", t }' \
     "$1/Testing/Temporary/LastTest.log"
 }
+# The slowest single tests, from GoogleTest's own lines in that log.
+slowest_single() {
+  grep -ohE '\[       OK \] [^ ]+ \([0-9]+ ms\)' "$1/Testing/Temporary/LastTest.log" |
+    awk '{ gsub(/[()]/, "", $5); printf "%.2f %s\n", $5 / 1000, $4 }' | sort -rn | head -n 30
+}
 for b in build build-sanitize; do
-  { echo; echo "$b: test process-seconds $(sum "$b"), 30 slowest:"; slowest "$b"; } | tee -a "$report"
+  { echo; echo "$b: test process-seconds $(sum "$b"), 30 slowest CTest tests (suites):"; slowest "$b"
+    echo; echo "$b: 30 slowest single tests:"; slowest_single "$b"; } | tee -a "$report"
 done
