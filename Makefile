@@ -23,6 +23,10 @@ export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_f
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
+# The tests run side by side, one a core, each client drawing with Mesa's
+# software rasteriser: two drawing threads a client instead of one a core.
+TEST_ENV := LP_NUM_THREADS=2
+
 # The sanitizer run: leaks are not looked for; any other finding fails the test.
 SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -46,7 +50,7 @@ build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 check: build
-	QUIVANE7_HOME=$(HOMEDIR) tests/support/with-xvfb.sh \
+	$(TEST_ENV) QUIVANE7_HOME=$(HOMEDIR) tests/support/with-xvfb.sh \
 	  ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
 
 $(SANITIZE_BUILD)/build.ninja:
@@ -59,7 +63,7 @@ sanitize-build: deps $(SANITIZE_BUILD)/build.ninja
 	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
 sanitize: sanitize-build
-	$(SANITIZE_ENV) QUIVANE7_HOME=$(HOMEDIR) tests/support/with-xvfb.sh \
+	$(TEST_ENV) $(SANITIZE_ENV) QUIVANE7_HOME=$(HOMEDIR) tests/support/with-xvfb.sh \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) --timeout 900 -LE screen
 
 # The client on the generated 1M-node grid: on $DISPLAY for the user, else under a

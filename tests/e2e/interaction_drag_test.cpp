@@ -128,35 +128,38 @@ class InteractionDrag : public testing::Test {
     ASSERT_GT(gh_, 100);
   }
   // xdotool on the client's display; each step is given a moment, since the
-  // loop reads the pointer by polling.
-  void xdo(std::vector<std::string> words) {
+  // loop reads the pointer and its buttons by polling (at least every 50 ms):
+  // a button or key long enough for the press point to be read before the
+  // pointer moves on, a move a little less.
+  void xdo(std::vector<std::string> words, int pause_ms = 300) {
     words.insert(words.begin(), "/usr/bin/xdotool");
     qtest::RunOptions o;
     o.env["DISPLAY"] = c_->xvfb.display();
     qtest::RunResult r = qtest::run_program(words, o);
     ASSERT_EQ(r.status, 0) << words[1] << ": " << r.err;
-    usleep(300000);
+    usleep(pause_ms * 1000);
   }
   // Window pixel (column, row counted up from the bottom) on the screen.
   void move_to(int column, int row_up) {
-    xdo({"mousemove", std::to_string(gx_ + column), std::to_string(gy_ + gh_ - 1 - row_up)});
+    xdo({"mousemove", std::to_string(gx_ + column), std::to_string(gy_ + gh_ - 1 - row_up)},
+        150);
   }
   // Enters the window at the first point, presses the left button, passes
   // the other points and lets go, then leaves the window.
   void left_drag(const std::vector<std::pair<int, int>> &points) {
-    xdo({"mousemove", "0", "0"});
+    xdo({"mousemove", "0", "0"}, 150);
     move_to(points[0].first, points[0].second);
     xdo({"mousedown", "1"});
     for (size_t i = 1; i < points.size(); i++) move_to(points[i].first, points[i].second);
     xdo({"mouseup", "1"});
-    xdo({"mousemove", "0", "0"});
+    xdo({"mousemove", "0", "0"}, 150);
   }
   // Types a key into the graphics window at the given pixel, then leaves.
   void key_at(int column, int row_up, const std::string &key) {
-    xdo({"mousemove", "0", "0"});
+    xdo({"mousemove", "0", "0"}, 150);
     move_to(column, row_up);
     xdo({"key", key});
-    xdo({"mousemove", "0", "0"});
+    xdo({"mousemove", "0", "0"}, 150);
   }
   // The session record so far.
   std::string record() { return c_->record(); }
@@ -189,13 +192,13 @@ TEST_F(InteractionDrag, ZoomBackToThePressPointAndBandZoomRecordTheirLines) {
             std::string::npos)
       << record();
   // Zoom: the right button's role; back at the press point the factor is 1.
-  xdo({"mousemove", "0", "0"});
+  xdo({"mousemove", "0", "0"}, 150);
   move_to(gw_ / 2, gh_ / 4);
   xdo({"mousedown", "3"});
   move_to(gw_ / 2, gh_ / 2);
   move_to(gw_ / 2, gh_ / 4);
   xdo({"mouseup", "3"});
-  xdo({"mousemove", "0", "0"});
+  xdo({"mousemove", "0", "0"}, 150);
   std::string rec = record();
   EXPECT_NE(rec.find("view_transf: rotate 0.000000 0.000000 45.000000\n"
                      "view_transf: function global\n"
