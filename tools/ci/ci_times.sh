@@ -43,6 +43,8 @@ phase build make build JOBS="$jobs"
 phase check make check JOBS="$jobs"
 phase sanitize-build make sanitize-build JOBS="$jobs"
 phase sanitize make sanitize JOBS="$jobs"
+# The listings below end their pipes early (head): not a failure.
+set +o pipefail
 # The slowest tests of each run, from CTest's own log of test times.
 slowest() {
   awk '/ Test: /{name=$3} /^"?.*Test time =/{ for(i=1;i<=NF;i++) if($i=="=") t=$(i+1); print t, name }' \
