@@ -59,12 +59,10 @@ struct UserClient {
   // Waits until the session record holds the lines of the start file: each
   // line played is recorded once it has run, so the start has been played.
   bool played() const {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (record().find(start_body) == std::string::npos) {
-      if (!client->running() || std::chrono::steady_clock::now() >= deadline) return false;
-      usleep(20000);
-    }
-    return true;
+    qtest::wait_for_files({servers.tmp_dir()}, [this] {
+      return !client->running() || record().find(start_body) != std::string::npos;
+    }, 60000);
+    return record().find(start_body) != std::string::npos;
   }
   // The graphics area once the start is played, two captures a moment apart
   // agree and the model shows.

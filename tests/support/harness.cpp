@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -256,6 +257,35 @@ bool wait_timed_out(int timeout_ms) {
   fprintf(stderr, "[wait] %s.%s: %d ms ran out\n", t ? t->test_suite_name() : "-",
           t ? t->name() : "-", timeout_ms);
   return false;
+}
+
+bool wait_for_files(const std::vector<std::string> &dirs, const std::function<bool()> &pred,
+                    int timeout_ms) {
+  int fd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  if (fd < 0) {
+    ADD_FAILURE() << "inotify: " << strerror(errno);
+    return pred();
+  }
+  // Watched before the first look, so that no change after it is missed.
+  for (const std::string &d : dirs)
+    if (inotify_add_watch(fd, d.c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO) < 0)
+      ADD_FAILURE() << "inotify cannot watch " << d << ": " << strerror(errno);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  bool held = pred();
+  while (!held) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) break;
+    struct pollfd p = {fd, POLLIN, 0};
+    if (poll(&p, 1, (int)left) > 0) {
+      char events[4096];
+      while (read(fd, events, sizeof events) > 0) {
+      }
+    }
+    held = pred();
+  }
+  close(fd);
+  return held;
 }
 
 bool under_address_sanitizer() { return dlsym(RTLD_DEFAULT, "__asan_init") != nullptr; }

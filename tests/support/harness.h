@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -91,6 +92,12 @@ bool under_address_sanitizer();
 // set it first says so on standard error, naming the running test and the
 // wait's limit: a test that spends its time in waits that run out shows up.
 bool wait_timed_out(int timeout_ms);
+
+// Waits until pred holds, checking it again each time a file is made,
+// written or closed in one of dirs (inotify): a wait on what another
+// process writes, such as a session record.  False when timeout_ms pass.
+bool wait_for_files(const std::vector<std::string> &dirs, const std::function<bool()> &pred,
+                    int timeout_ms);
 
 // In a forked child whose standard descriptors are set: applies the
 // environment and working directory of opts and executes argv[0]; exits
