@@ -1,0 +1,212 @@
+// Every window the client builds, opened one after another in the real main
+// window with the mixed-element model read by the real stand-in server and
+// its temperature colouring the largest part, on a 1280 x 1024 and a
+// 1024 x 768 screen: the quick panels of the feature table, the sections
+// of the detail editor's table, the registered dialogs and the menu bar's
+// menus.  Each must show what a person needs (see window_survey.h); with
+// QUIVANE_GALLERY_DIR set, a capture of each is written there with a list
+// of their names, from which `make gallery` makes its index page.
+#include <gtest/gtest.h>
+
+#include <Xm/CascadeB.h>
+#include <Xm/List.h>
+#include <Xm/RowColumn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "app/ui/detail_editor.h"
+#include "app/ui/feature_icons.h"
+#include "app/ui/legend_visibility.h"
+#include "app/ui/main_toggles.h"
+#include "app/ui/part_list.h"
+#include "client/command_dlog.h"
+#include "fresh_variables.h"
+#include "inproc_main_window.h"
+#include "model/part_table.h"
+#include "model/variables.h"
+#include "model_window_test.h"
+#include "ui/general_windep.h"
+#include "ui/mainwin_state.h"
+#include "ui/widgen.h"
+#include "variables/variables.h"
+#include "window_survey.h"
+
+namespace {
+
+// What each kind of window may leave empty at opening, and siblings that
+// are stacked on purpose.
+qtest::SurveyAllowance allowance() {
+  qtest::SurveyAllowance a;
+  return a;
+}
+
+// Windows whose subsystem does not build them yet: the survey skips them
+// (quick panels by tag, dialogs by title) until they are built.
+const std::set<std::string> Not_built_yet = {"FEAT_QUERY", "FEAT_PROBE", "FEAT_STIME",
+                                             "FEAT_FLIPB", "FEAT_KANIM", "Query Dataset"};
+
+// Registered dialogs built by their own module, by title: how the program
+// opens them.
+const std::map<std::string, std::function<void()>> Openers = {
+    {"Main Parts List", [] { main_partlargelist_open(); }},
+    {"Legend Visibility", [] { main_showlegendCB(nullptr, nullptr, nullptr); }},
+};
+
+class Gallery : public qtest::ModelWindowTest {
+ protected:
+  // The main window is built by the test for its screen size.
+  void SetUp() override {}
+  void open_model() {
+    opened_ = true;
+    ModelWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    variables_.keep();
+    ASSERT_EQ(get_the_results(), 1);
+    mainprt_list_refresh();
+    ASSERT_GE(cmd_process("variables: activate temperature"), 0);
+    // The largest part selected alone in the main list.
+    const int index = model_->largest_part();
+    ASSERT_GE(index, 0);
+    int row = 0;
+    for (int i = 0; i <= index; i++) row += parts[i]->parent_group == -1;
+    XmListDeselectAllItems(Main_part_list);
+    XmListSelectPos(Main_part_list, row, False);
+    mainprt_list_select(1);
+    const char *dir = getenv("QUIVANE_GALLERY_DIR");
+    if (dir && *dir) {
+      out_ = std::string(dir) + "/" + size_;
+      mkdir(dir, 0755);
+      mkdir(out_.c_str(), 0755);
+      index_.open(out_ + "/windows.txt");
+    }
+  }
+  void TearDown() override {
+    if (!opened_) return;
+    if (Detaileditor_dialog) XtUnmanageChild(Detaileditor_dialog);
+    variables_.restore();
+    ModelWindowTest::TearDown();
+  }
+
+  // Surveys the window (a panel or dialog) and captures its area.
+  void look_at(const std::string &name, Widget root, const qtest::SurveyAllowance &allow,
+               Widget area = nullptr) {
+    SCOPED_TRACE(size_ + " " + name);
+    ASSERT_NE(root, nullptr) << "not built";
+    qtest::inproc_wait_for([root] { return qtest::widget_should_show(root); }, 3000);
+    qtest::inproc_wait_for([] { return false; }, 50);  // its exposures drawn
+    std::string faults;
+    for (const std::string &f : qtest::survey_window(root, allow)) faults += "\n  " + f;
+    EXPECT_EQ(faults, "") << size_ << " " << name;
+    std::string file;
+    if (!out_.empty()) {
+      file = slug(name) + ".ppm";
+      index_ << file << '\t' << name << '\n';
+    }
+    const auto colours =
+        qtest::screen_colours(area ? area : root, file.empty() ? "" : out_ + "/" + file);
+    EXPECT_GT(colours.size(), 4u) << size_ << " " << name << ": its area looks blank";
+  }
+
+  static std::string slug(const std::string &name) {
+    std::string s;
+    for (char c : name) s += isalnum((unsigned char)c) ? (char)tolower(c) : '_';
+    return s;
+  }
+
+  void every_quick_panel() {
+    for (int id = 0; id < FEATURE_ROWS; id++) {
+      if (!Feature_tbl[id].builder) continue;
+      ASSERT_EQ(main_feature_manage(id, 1), 1);
+      std::string label = Feature_tbl[id].label;
+      for (char &c : label) c = c == '\n' ? ' ' : c;
+      if (Not_built_yet.count(Feature_tbl[id].tag)) {
+        EXPECT_EQ(Feature_tbl[id].panel, nullptr) << label << " is built now: survey it";
+        continue;
+      }
+      look_at("Quick panel " + label, Feature_tbl[id].panel, allowance(), Main_interact_win);
+    }
+  }
+
+  void every_editor_section() {
+    for (int s = 0; s < DETEDIT_FEATURES; s++) {
+      ASSERT_EQ(detedit_manage(2, s), 1);
+      std::string label = Feature_edtbl[s].label;
+      for (char &c : label) c = c == '\n' ? ' ' : c;
+      look_at("Editor section " + label, XtParent(Detaileditor_dialog), allowance());
+    }
+    XtUnmanageChild(Detaileditor_dialog);
+  }
+
+  void every_registered_dialog() {
+    for (int row = 1; row < WIDGEN_ROWS; row++) {
+      Widgen_rec &r = Widgen_tbl[row];
+      // The main window and the detached graphics window are not dialogs.
+      if (!r.widget || r.widget == &Main_win[0] || r.widget == &Main_win[1]) continue;
+      if (Not_built_yet.count(r.title)) continue;
+      manage_rout(nullptr, (XtPointer)r.widget, nullptr);
+      // Windows their own module builds, opened as the program opens them.
+      if (!*r.widget && Openers.count(r.title)) Openers.at(r.title)();
+      ASSERT_NE(*r.widget, nullptr) << "no way to open " << r.title;
+      Widget shell = *r.widget;
+      while (!XtIsShell(shell)) shell = XtParent(shell);
+      look_at(std::string("Dialog ") + r.title, shell, allowance());
+      unmanage_rout(nullptr, (XtPointer)r.widget, nullptr);
+    }
+  }
+
+  void every_menu() {
+    WidgetList kids = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(Main_menubar, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+    for (Cardinal k = 0; k < n; k++) {
+      if (!XmIsCascadeButton(kids[k]) || !XtIsManaged(kids[k])) continue;
+      Widget pane = nullptr;
+      XtVaGetValues(kids[k], XmNsubMenuId, &pane, nullptr);
+      if (!pane) continue;
+      XtManageChild(pane);
+      look_at(std::string("Menu ") + XtName(kids[k]), XtParent(pane), allowance());
+      XtUnmanageChild(pane);
+    }
+  }
+
+  void every_window() {
+    open_model();
+    if (HasFatalFailure()) return;
+    every_quick_panel();
+    every_editor_section();
+    every_registered_dialog();
+    every_menu();
+  }
+
+  bool opened_ = false;
+  std::string size_;
+  std::string out_;
+  std::ofstream index_;
+  qtest::Variables_kept variables_;
+};
+
+class GalleryScreen : public Gallery {};
+
+TEST_F(GalleryScreen, EveryWindowShowsWhatItHolds) {
+  size_ = "1280x1024";
+  every_window();
+}
+
+class GallerySmallScreen : public Gallery {};
+
+TEST_F(GallerySmallScreen, EveryWindowShowsWhatItHolds) {
+  if (qtest::inproc_test_ran_alone(1024, 768, {})) return;
+  ASSERT_TRUE(qtest::inproc_main_window(1024, 768, {}));
+  size_ = "1024x768";
+  every_window();
+}
+
+}  // namespace
