@@ -31,6 +31,7 @@
 #include "fresh_variables.h"
 #include "inproc_main_window.h"
 #include "model/part_table.h"
+#include "parts/ui/part_show.h"
 #include "model/variables.h"
 #include "model_window_test.h"
 #include "ui/general_windep.h"
@@ -58,6 +59,7 @@ const std::set<std::string> Not_built_yet = {"FEAT_QUERY", "FEAT_PROBE", "FEAT_S
 const std::map<std::string, std::function<void()>> Openers = {
     {"Main Parts List", [] { main_partlargelist_open(); }},
     {"Legend Visibility", [] { main_showlegendCB(nullptr, nullptr, nullptr); }},
+    {"Selected Part(s) Window", [] { part_show_open(); }},
 };
 
 class Gallery : public qtest::ModelWindowTest {

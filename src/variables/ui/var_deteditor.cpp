@@ -304,8 +304,7 @@ static void build_create(Widget form) {
   button(form, "VarCreateClr", "Clear", var_exp_clearCB, nullptr,
          Widget_args().attach(XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, Var_create_wrkexp)
              .attach(XmNleftAttachment, XmATTACH_FORM)
-             .attach(XmNrightAttachment, XmATTACH_OPPOSITE_WIDGET, XmNrightWidget,
-                     Var_create_wrkexp));
+             .attach(XmNrightAttachment, XmATTACH_WIDGET, XmNrightWidget, Var_create_wrkexp));
   Var_eval_btn = button(
       form, "VarCreateEval", "E v a l u a t e", var_evaluateCB, nullptr,
       Widget_args().attach(XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, Var_create_wrkexp)
