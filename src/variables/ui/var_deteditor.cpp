@@ -331,7 +331,8 @@ static void build_create(Widget form) {
           .attach(XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, fdbk_label, XmNleftOffset, 5)
           .attach(XmNrightAttachment, XmATTACH_FORM, nullptr, nullptr, XmNrightOffset, 5));
   Widget_args f;
-  f.attach(XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, fdbk_label, XmNtopOffset, 6)
+  // Below the Okay button, the taller of the feedback row.
+  f.attach(XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, Var_fdbkokay_but, XmNtopOffset, 3)
       .attach(XmNleftAttachment, XmATTACH_FORM)
       .attach(XmNrightAttachment, XmATTACH_FORM)
       .set(XmNrows, 4).set(XmNeditable, False).set(XmNeditMode, XmMULTI_LINE_EDIT)

@@ -111,7 +111,9 @@ static void survey(Widget w, Widget root, const SurveyAllowance &allow,
   auto fault = [&](const std::string &what) { faults->push_back(path + ": " + what); };
   if (!viewable(w)) fault("not mapped");
   const WidgetBox box = widget_box(w);
-  if (w != root && !in_clip_window(w) && !widget_box(XtParent(w)).contains(box))
+  // A scrolled window moves the scroll bars it does not need out of sight.
+  if (w != root && !in_clip_window(w) && !XmIsScrolledWindow(XtParent(w)) &&
+      !widget_box(XtParent(w)).contains(box))
     fault("outside its parent");
   if (sized_by_its_content(w)) {
     XtWidgetGeometry pref{};
@@ -160,7 +162,9 @@ std::vector<std::string> survey_window(Widget root, const SurveyAllowance &allow
   if (!widget_should_show(root)) return {widget_path(root, root) + ": not showing"};
   const WidgetBox box = widget_box(root);
   Screen *s = XtScreen(root);
-  if (!WidgetBox{0, 0, WidthOfScreen(s), HeightOfScreen(s)}.contains(box))
+  // A window of its own fits the screen; a panel in a scrolled area may
+  // be scrolled to.
+  if (XtIsShell(root) && !WidgetBox{0, 0, WidthOfScreen(s), HeightOfScreen(s)}.contains(box))
     faults.push_back(std::string(XtName(root)) + ": not inside the screen");
   survey(root, root, allow, &faults);
   return faults;
