@@ -12,7 +12,10 @@
 #include <Xm/CascadeBG.h>
 #include <Xm/List.h>
 #include <Xm/RowColumn.h>
+#include <Xm/Text.h>
+#include <Xm/TextF.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -39,6 +42,8 @@
 #include "ui/mainwin_state.h"
 #include "ui/widgen.h"
 #include "variables/variables.h"
+#include "variables/ui/variables_windep.h"
+#include "xm_lists.h"
 #include "window_survey.h"
 #include "xtest_pointer.h"
 
@@ -256,6 +261,48 @@ class GalleryScreen : public Gallery {};
 TEST_F(GalleryScreen, EveryWindowShowsWhatItHolds) {
   size_ = "1280x1024";
   every_window();
+}
+
+// The legend lists offer every real-valued variable of the model, with a
+// mark on the temperature whose legend the colouring shows.
+TEST_F(GalleryScreen, LegendListOffersTheRealValuedVariables) {
+  size_ = "1280x1024";
+  open_model();
+  if (HasFatalFailure()) return;
+  main_showlegendCB(nullptr, nullptr, nullptr);
+  ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Main_showlgndvar_list); }));
+  std::string rows;
+  for (const std::string &r : qtest::xm_list_items(Main_showlgndvar_list)) rows += r + "\n";
+  for (const char *name : {"temperature", "pressure", "velocity", "Coordinates"})
+    EXPECT_NE(rows.find(name), std::string::npos) << name << " not offered in\n" << rows;
+  main_closelegendCB(nullptr, nullptr, nullptr);
+}
+
+// A click where "E v a l u a t e" shows evaluates the working expression
+// into a new variable, and leaves the fields as they were.
+TEST_F(GalleryScreen, EvaluateTakesAClickWhereItShows) {
+  size_ = "1280x1024";
+  open_model();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(detedit_manage(2, 1), 1);
+  ASSERT_NE(Var_eval_btn, nullptr);
+  ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Var_eval_btn); }));
+  settle();
+  XmTextSetString(Var_create_newvname, const_cast<char *>("warmer"));
+  XmTextSetString(Var_create_wrkexp, const_cast<char *>("temperature+1"));
+  // The part of the button the scrolled area shows.
+  qtest::WidgetBox b = qtest::widget_box(Var_eval_btn);
+  const qtest::WidgetBox seen =
+      qtest::widget_box(XtNameToWidget(Detaileditor_dialog, "*VarDetEdAttrScrolledWin"));
+  const int x0 = std::max(b.x, seen.x), x1 = std::min(b.x + b.w, seen.x + seen.w);
+  const int y0 = std::max(b.y, seen.y), y1 = std::min(b.y + b.h, seen.y + seen.h);
+  ASSERT_TRUE(x1 > x0 && y1 > y0) << "Evaluate is out of sight";
+  b = qtest::WidgetBox{x0, y0, x1 - x0, y1 - y0};
+  ASSERT_TRUE(qtest::xdotool({"mousemove", std::to_string(b.x + b.w / 2),
+                              std::to_string(b.y + b.h / 2), "click", "1"}));
+  EXPECT_TRUE(qtest::inproc_wait_for([] { return varindx_by_name("warmer") >= 0; }, 10000))
+      << "the click did not evaluate; the expression field reads \""
+      << XmTextGetString(Var_create_wrkexp) << "\"";
 }
 
 class GallerySmallScreen : public Gallery {};
