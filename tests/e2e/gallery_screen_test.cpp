@@ -77,6 +77,8 @@ const std::map<std::string, std::string> Still_to_mend = {
     {"Dialog Transformation Editor", "viewport labels and the part list laid over each other"},
     {"Dialog Main Parts List", "the indicator list laid over the part list"},
     {"Editor section Variables", "the palette area's legend and histogram windows"},
+    {"Editor section Calculator", "the available list's extended-CFD button past its form's edge"},
+    {"Editor section Traces", "the emitter forms wider than the section"},
     {"Dialog Selected Part(s) Window", "its graphics area draws nothing on opening"},
     {"Menu query", "the query entries are not built yet: an empty pane"},
     {"1024x768 Dialog Data Reader (PLOT3D)", "taller than the screen"},

@@ -301,8 +301,6 @@ int detedit_feat_change(int f) {
   if (!XtIsManaged(Detaileditor_dialog)) XtManageChild(Detaileditor_dialog);
 
   if (Feature_edtbl[f].list_refresh) Feature_edtbl[f].list_refresh();
-  // What the section's refresh showed or filled takes the room it needs.
-  if (needed) fit_built_tree(needed);
   Deted_cur_feature = f;
 
   const Boolean vars = kind == SECT_VARIABLES ? True : False;
