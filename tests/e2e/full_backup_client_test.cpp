@@ -86,7 +86,7 @@ TEST_F(FullBackupClient, ColouredTurnedModelComesBackInAFreshClient) {
   d += dir_key.size();
   if (server_archive[0] != '/')
     server_archive = archived.substr(d, archived.find('\n', d) - d) + "/" + server_archive;
-  EXPECT_EQ(qtest::read_file(server_archive).rfind("QUIVANE7 SERVER ARCHIVE 1\n", 0), 0u)
+  EXPECT_EQ(qtest::read_file(server_archive).rfind("QUIVANE7 SERVER ARCHIVE 2\n", 0), 0u)
       << server_archive << "\n" << archived;
 
   // A fresh client: its own display, home and servers, nothing read.

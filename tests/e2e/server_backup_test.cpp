@@ -84,7 +84,7 @@ TEST(ServerBackup, ArchiveSavedByOneServerIsRestoredByAFreshOne) {
     int done = 0;
     ASSERT_EQ(data_backup(s.ch, 0, archive, Head, &done), 1);
     EXPECT_EQ(done, 1);
-    EXPECT_EQ(qtest::read_file(archive).rfind("QUIVANE7 SERVER ARCHIVE 1\n", 0), 0u);
+    EXPECT_EQ(qtest::read_file(archive).rfind("QUIVANE7 SERVER ARCHIVE 2\n", 0), 0u);
   }
   qtest::DataServer fresh("");
   EXPECT_EQ(part_count(fresh.ch), 0);
