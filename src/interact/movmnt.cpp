@@ -2,7 +2,9 @@
 // two hook tables; the run state lives on the stack of one movmnt call and
 // is gone when it returns.  The loop polls; while nothing is held, moving or
 // animating it waits on the display for up to MOVMNT_IDLE_WAIT_MS between
-// cycles, so an idle run costs next to nothing.
+// cycles, so an idle run costs next to nothing.  Every idle and animating
+// cycle first serves the command driver's link, the listener for the next
+// driver and the timers.
 #include "interact/movmnt.h"
 
 #include <GL/gl.h>
