@@ -24,7 +24,6 @@
 #include "model/frames.h"
 #include "model/part_attr.h"
 #include "model/variables.h"
-#include "variables/var_table.h"
 
 namespace {
 
@@ -78,8 +77,27 @@ struct Made {
   int c;
 };
 
+// The range of scalar variable id over the nodes of the parts part number
+// was made from, as the client holds their values; false when none holds any.
+bool parents_range(int number, int id, float *lo, float *hi) {
+  const Part_rec *p = part_by_number(number);
+  bool any = false;
+  for (int k = 0; p && p->children && k < p->children_count; k++) {
+    const Part_rec *q = part_by_number(p->children[k]);
+    if (!q || !q->scalars || id < 0 || !q->scalars[id]) continue;
+    for (int n = 1; n <= q->node_count; n++) {
+      const float v = q->scalars[id][n];
+      if (!any || v < *lo) *lo = v;
+      if (!any || v > *hi) *hi = v;
+      any = true;
+    }
+  }
+  return any;
+}
+
 // The warning of an isosurface or isovolume that came back empty: its value
-// (band) and the variable's range, so that a value beyond it is plain.
+// (band) and the range of the variable over its parents, so that a value
+// beyond it is plain.  Nothing is asked of the server.
 void warn_empty(int number, const float *a, int row, bool volume) {
   const float lo_v = volume ? a[ISO_SLOT_MIN] : a[ISO_SLOT_VALUE];
   const float hi_v = volume ? a[ISO_SLOT_MAX] : a[ISO_SLOT_VALUE];
@@ -89,11 +107,11 @@ void warn_empty(int number, const float *a, int row, bool volume) {
   else
     snprintf(value, sizeof value, "value %g", lo_v);
   const char *name = row >= 0 ? Variables[row].name : "?";
-  float mn[4], mx[4];
+  float mn = 0, mx = 0;
   bool outside = false;
-  if (row >= 0 && variable_minmax(row, mn, mx) == 1) {
-    snprintf(range, sizeof range, "%g to %g", mn[0], mx[0]);
-    outside = hi_v < mn[0] || lo_v > mx[0];
+  if (row >= 0 && Variables[row].type == 0 && parents_range(number, Variables[row].id, &mn, &mx)) {
+    snprintf(range, sizeof range, "%g to %g", mn, mx);
+    outside = hi_v < mn || lo_v > mx;
   }
   snprintf(text, sizeof text,
            outside ? "WARNING: Isosurface %s lies outside the range of %s (%s): part %d is empty."
