@@ -404,7 +404,7 @@ int srv_write_geom(int ch) {
     }
     written.push_back(path);
   }
-  srv_load_step(srv_current_step());
+  if (Srv_case.geometry_changes) srv_load_step(srv_current_step());  // the current parts back
   if (status != 1)
     for (const std::string &f : written) unlink(f.c_str());
   srv_log("write_geom %s: %zu parts, %d steps, %s%s -> %d", pre.c_str(), numbers.size(), count,

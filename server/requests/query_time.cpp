@@ -3,10 +3,9 @@
 // A sample time between two steps takes the values of both weighted by
 // where it lies between their times; a time outside the case's steps, or
 // one that is no number, gives the undefined value. Each step the samples
-// need is made present once, in rising order (a series read step by step
-// reads each file once); a point is located once when the geometry does
-// not change between steps, at each step when it does. The current step is
-// made present again afterwards.
+// need is made present once (a series read step by step reads each file at
+// most once); a point is located once when the geometry does not change
+// between steps, at each step when it does.
 //
 // With sample_by 1 the curve returned is the spectrum of the sampled values
 // (undefined ones taken as 0): frequencies k / (n dt) for k = 0 .. n/2, dt
@@ -118,21 +117,28 @@ int recv_pad(int ch) {
 }
 
 // Values at each step the samples need, by eval(step) once that step is
-// present, each step made present once in rising order; the current step
-// is made present again at the end. The number of steps read.
+// present, each step made present once: those the case holds first (no
+// file is read for them), then the others in rising order. A case whose
+// geometry changes gets the current step's parts back at the end; the
+// requests that answer from the current step make its values present
+// themselves. The number of steps evaluated.
 int over_steps(const std::vector<Sample_rec> &samples, const std::function<void(int)> &eval) {
   std::set<int> steps;
   for (const Sample_rec &s : samples) {
     if (s.s0 >= 0) steps.insert(s.s0);
     if (s.s1 >= 0) steps.insert(s.s1);
   }
+  std::vector<int> order;
+  for (int s : Srv_case.held_steps)
+    if (steps.erase(s)) order.push_back(s);
+  order.insert(order.end(), steps.begin(), steps.end());
   int read = 0;
-  for (int s : steps)
+  for (int s : order)
     if (srv_load_step(s) == 0) {
       eval(s);
       read++;
     }
-  srv_load_step(srv_current_step());
+  if (Srv_case.geometry_changes) srv_load_step(srv_current_step());
   return read;
 }
 
