@@ -406,6 +406,87 @@ TEST(ServerQuery, BlockInformationNamesIJKAndThePartItself) {
   EXPECT_EQ(qy_node_xyz(s.ch, 1, 1), 1) << "the link is in step";
 }
 
+TEST(ServerQuery, ProbeRequestsAndTheComputedOrder) {
+  qtest::TempDir dir("srvquery");
+  DataServer s(qy_block_file(dir.file("block.vtk"), 4, false));
+  const int f = ds_find_var(s.model, "f");
+  double corner[3];
+  qy_node(4, 1, 2, 0, corner);  // node (2, 3, 1), id 10
+
+  // The probe at a point: its cell, the nearest node with its I, J, K, f.
+  const float at[3] = {(float)corner[0] + 0.05f, (float)corner[1] - 0.02f, 0.03f};
+  ASSERT_EQ(ccsstr(s.ch, "point get query", 15), 0);
+  ASSERT_EQ(ccsfln(s.ch, at, 3), 0);
+  for (int v : {f, 1, 1}) ASSERT_EQ(ccsint(s.ch, v), 0);
+  ASSERT_EQ(qy_int(s.ch), 1);
+  EXPECT_EQ(qy_int(s.ch), 1);
+  EXPECT_EQ(qy_int(s.ch), 5);  // cell (2, 2, 1)
+  EXPECT_EQ(recv_floats(s.ch, 3), (std::vector<float>{(float)corner[0], (float)corner[1], 0}));
+  EXPECT_EQ(qy_int(s.ch), 10);
+  EXPECT_EQ(recv_ints(s.ch, 3), (std::vector<int>{2, 3, 1}));
+  std::vector<float> v = recv_floats(s.ch, 3);
+  EXPECT_NEAR(v[0], qy_linear(at[0], at[1], at[2]), 1e-5);
+
+  // The same node found from its position, and positions from ids.
+  ASSERT_EQ(ccsstr(s.ch, "point get node", 14), 0);
+  for (double c : corner) ASSERT_EQ(ccsflt(s.ch, (float)c), 0);
+  for (int w : {1, 1, 1, 1}) ASSERT_EQ(ccsint(s.ch, w), 0);
+  ASSERT_EQ(qy_int(s.ch), 1);
+  EXPECT_EQ(qy_int(s.ch), 10);
+  for (int want : {2, 3, 1}) EXPECT_EQ(qy_int(s.ch), want);
+  ASSERT_EQ(ccsstr(s.ch, "return xyz given ijk", 20), 0);
+  const int ijk[3] = {2, 3, 1};
+  ASSERT_EQ(ccsinn(s.ch, ijk, 3), 0);
+  ASSERT_EQ(ccsint(s.ch, 1), 0);
+  ASSERT_EQ(qy_int(s.ch), 1);
+  EXPECT_EQ(recv_floats(s.ch, 3), (std::vector<float>{(float)corner[0], (float)corner[1], 0}));
+  ASSERT_EQ(ccsstr(s.ch, "return xyz given elem", 21), 0);
+  ASSERT_EQ(ccsint(s.ch, 14), 0);  // cell (2, 2, 2): its centre
+  ASSERT_EQ(ccsint(s.ch, 1), 0);
+  ASSERT_EQ(qy_int(s.ch), 1);
+  std::vector<float> centre = recv_floats(s.ch, 3);
+  double mean[3] = {0, 0, 0};
+  for (int c = 0; c < 8; c++) {
+    double p[3];
+    qy_node(4, 1 + (c & 1), 1 + (c >> 1 & 1), 1 + (c >> 2), p);
+    for (int k = 0; k < 3; k++) mean[k] += (float)p[k] / 8.0;
+  }
+  for (int k = 0; k < 3; k++) EXPECT_NEAR(centre[k], mean[k], 1e-6);
+
+  // Points picked on the border face x = 0 of part 1; one named with a
+  // part the server does not hold (every part searched); one no number.
+  const std::vector<float> picks = {0, 0.3f, 0.4f, 0, 0.6f, 0.7f, 0.5f, 0.5f, 0.5f, std::nanf(""), 0, 0};
+  const std::vector<int> picked = {1, 1, 99, 1};
+  ASSERT_EQ(ccsstr(s.ch, "query points line surface", 25), 0);
+  ASSERT_EQ(ccsint(s.ch, 4), 0);
+  ASSERT_EQ(ccsfln(s.ch, picks.data(), 12), 0);
+  ASSERT_EQ(ccsinn(s.ch, picked.data(), 4), 0);
+  ASSERT_EQ(ccsint(s.ch, f), 0);
+  std::vector<float> on = recv_floats(s.ch, 4);
+  for (int k = 0; k < 3; k++) EXPECT_NEAR(on[k], qy_linear(picks[3 * k], picks[3 * k + 1], picks[3 * k + 2]), 1e-5) << k;
+  EXPECT_EQ(on[3], QY_UNDEFINED);
+
+  // An isosurface made for the client is the one computed item.
+  const float zero[3] = {0, 0, 0}, identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  ASSERT_EQ(ccsstr(s.ch, "isosurf", 7), 0);
+  for (int k : {0, f}) ASSERT_EQ(ccsint(s.ch, k), 0);
+  for (float z : zero) ASSERT_EQ(ccsflt(s.ch, z), 0);
+  ASSERT_EQ(ccsflt(s.ch, 1.0f), 0);
+  ASSERT_EQ(ccsint(s.ch, 0), 0);
+  ASSERT_EQ(ccsfln(s.ch, identity, 16), 0);
+  qy_send_parts(s.ch, {1});
+  ASSERT_EQ(ccsint(s.ch, 41), 0);
+  ASSERT_EQ(ccsstr(s.ch, "send computed order", 19), 0);
+  ASSERT_EQ(qy_int(s.ch), 1);
+  EXPECT_EQ(recv_ints(s.ch, 1), std::vector<int>{41});
+  EXPECT_EQ(recv_ints(s.ch, 1), std::vector<int>{-3});
+
+  ASSERT_EQ(ccsstr(s.ch, "front animate on", 16), 0);
+  ASSERT_EQ(ccsstr(s.ch, "front animate off", 17), 0);
+  EXPECT_EQ(qy_node_xyz(s.ch, 1, 1), 1) << "the link is in step";
+  EXPECT_NE(s.log().find("front animate on\nfront animate off\n"), std::string::npos) << s.log();
+}
+
 namespace {
 
 // The three-step series g = t x at times 1, 2, 3 (two parts of tetrahedra).
