@@ -43,10 +43,16 @@ void qy_node(int n, int i, int j, int k, double out[3]) {
   out[2] = w - 0.7 * d;
 }
 
-// A legacy VTK file of the curved n^3 block (a structured grid, or its
-// cells cut into six tetrahedra each) with node scalars f = x + 2y - z and,
-// when time >= 0, g = time * x and the step's TIME.
-std::string qy_block_file(const std::string &path, int n, bool tets, double time = -1) {
+// How the block's cells are given: an IJK block, or unstructured: six
+// tetrahedra each, or (on the unbent block, whose faces are flat) two
+// wedges and three pyramids in turn.
+enum Qy_cells { QY_BLOCK, QY_TETS, QY_WEDGES_PYRAMIDS };
+
+// A legacy VTK file of the curved n^3 block with node scalars f = x + 2y - z
+// and, when time >= 0, g = time * x and the step's TIME. Unstructured cells
+// come in two parts, those below the middle in I and the others.
+std::string qy_block_file(const std::string &path, int n, int kind, double time = -1) {
+  const bool tets = kind != QY_BLOCK;
   FILE *f = fopen(path.c_str(), "w");
   EXPECT_NE(f, nullptr);
   fprintf(f, "# vtk DataFile Version 3.0\nqueries\nASCII\n");
@@ -59,32 +65,49 @@ std::string qy_block_file(const std::string &path, int n, bool tets, double time
       for (int i = 0; i < n; i++) {
         double p[3];
         qy_node(n, i, j, k, p);
+        if (kind == QY_WEDGES_PYRAMIDS)
+          for (int c = 0; c < 3; c++) p[c] = (c == 0 ? i : c == 1 ? j : k) / (n - 1.0);
         // What the file holds is what the server reads: keep the floats.
         for (double &c : p) c = (float)c;
         xyz.insert(xyz.end(), p, p + 3);
         fprintf(f, "%.9g %.9g %.9g\n", p[0], p[1], p[2]);
       }
   if (tets) {
-    static const int Split[6][4] = {{0, 1, 2, 6}, {0, 2, 3, 6}, {0, 3, 7, 6},
-                                    {0, 7, 4, 6}, {0, 4, 5, 6}, {0, 5, 1, 6}};
-    const int cells = (n - 1) * (n - 1) * (n - 1);
-    fprintf(f, "CELLS %d %d\n", 6 * cells, 30 * cells);
+    // Corner lists of each cell's pieces (VTK types 10 tetrahedron, 13
+    // wedge, 14 pyramid), by corner of the cell: 0..3 its bottom, 4..7 top.
+    static const std::vector<std::vector<int>> Tets = {{0, 1, 2, 6}, {0, 2, 3, 6}, {0, 3, 7, 6},
+                                                       {0, 7, 4, 6}, {0, 4, 5, 6}, {0, 5, 1, 6}};
+    static const std::vector<std::vector<int>> Wedges = {{0, 1, 2, 4, 5, 6}, {0, 2, 3, 4, 6, 7}};
+    static const std::vector<std::vector<int>> Pyramids = {{0, 1, 2, 3, 6}, {0, 1, 5, 4, 6}, {0, 4, 7, 3, 6}};
+    std::vector<std::vector<int>> pieces;
+    std::vector<int> types, parts;
     for (int k = 0; k + 1 < n; k++)
       for (int j = 0; j + 1 < n; j++)
         for (int i = 0; i + 1 < n; i++) {
           auto at = [&](int a, int b, int c) { return (i + a) + n * ((j + b) + n * (k + c)); };
           const int v[8] = {at(0, 0, 0), at(1, 0, 0), at(1, 1, 0), at(0, 1, 0),
                             at(0, 0, 1), at(1, 0, 1), at(1, 1, 1), at(0, 1, 1)};
-          for (const auto &t : Split) fprintf(f, "4 %d %d %d %d\n", v[t[0]], v[t[1]], v[t[2]], v[t[3]]);
+          const bool wedges = (i + j + k) % 2 == 0;
+          const auto &split = kind == QY_TETS ? Tets : wedges ? Wedges : Pyramids;
+          for (const auto &t : split) {
+            pieces.emplace_back();
+            for (int c : t) pieces.back().push_back(v[c]);
+            types.push_back(t.size() == 4 ? 10 : t.size() == 6 ? 13 : 14);
+            parts.push_back(2 * i < n - 1 ? 1 : 2);
+          }
         }
-    fprintf(f, "CELL_TYPES %d\n", 6 * cells);
-    for (int c = 0; c < 6 * cells; c++) fprintf(f, "10\n");
-    // Two parts: the cells with i below the middle, and the others.
-    fprintf(f, "CELL_DATA %d\nSCALARS part int 1\nLOOKUP_TABLE default\n", 6 * cells);
-    for (int k = 0; k + 1 < n; k++)
-      for (int j = 0; j + 1 < n; j++)
-        for (int i = 0; i + 1 < n; i++)
-          for (int t = 0; t < 6; t++) fprintf(f, "%d\n", 2 * i < n - 1 ? 1 : 2);
+    size_t size = 0;
+    for (const auto &p : pieces) size += p.size() + 1;
+    fprintf(f, "CELLS %zu %zu\n", pieces.size(), size);
+    for (const auto &p : pieces) {
+      fprintf(f, "%zu", p.size());
+      for (int v : p) fprintf(f, " %d", v);
+      fprintf(f, "\n");
+    }
+    fprintf(f, "CELL_TYPES %zu\n", types.size());
+    for (int t : types) fprintf(f, "%d\n", t);
+    fprintf(f, "CELL_DATA %zu\nSCALARS part int 1\nLOOKUP_TABLE default\n", parts.size());
+    for (int p : parts) fprintf(f, "%d\n", p);
   }
   fprintf(f, "POINT_DATA %d\nSCALARS f float 1\nLOOKUP_TABLE default\n", n * n * n);
   for (size_t p = 0; p < xyz.size(); p += 3) fprintf(f, "%.9g\n", qy_linear(xyz[p], xyz[p + 1], xyz[p + 2]));
@@ -206,9 +229,14 @@ void qy_send_vars(int ch, const std::vector<int> &vars) {
 
 TEST(ServerQuery, LineQueryIsExactForALinearFieldAndUndefinedOutside) {
   qtest::TempDir dir("srvquery");
-  for (bool tets : {true, false}) {
-    SCOPED_TRACE(tets ? "tetrahedra" : "curved IJK block");
-    DataServer s(qy_block_file(dir.file(tets ? "tets.vtk" : "block.vtk"), 6, tets));
+  const struct {
+    const char *what;
+    int kind;
+  } meshes[] = {{"tetrahedra", QY_TETS}, {"curved IJK block", QY_BLOCK},
+                {"wedges and pyramids", QY_WEDGES_PYRAMIDS}};
+  for (const auto &m : meshes) {
+    SCOPED_TRACE(m.what);
+    DataServer s(qy_block_file(dir.file("mesh" + std::to_string(m.kind) + ".vtk"), 6, m.kind));
     const int f = ds_find_var(s.model, "f");
     ASSERT_GE(f, 0);
     std::vector<int> parts;
@@ -324,7 +352,7 @@ TEST(ServerQuery, PointNodeAndElementInformationInHexahedra) {
 
 TEST(ServerQuery, BlockInformationNamesIJKAndThePartItself) {
   qtest::TempDir dir("srvquery");
-  DataServer s(qy_block_file(dir.file("block.vtk"), 4, false));
+  DataServer s(qy_block_file(dir.file("block.vtk"), 4, QY_BLOCK));
   // Node (2, 3, 1) by I, J, K is node id 2 + 4 * 2 = 10.
   ASSERT_EQ(ccsstr(s.ch, "node info", 9), 0);
   ASSERT_EQ(ccsint(s.ch, 0), 0);
@@ -408,7 +436,7 @@ TEST(ServerQuery, BlockInformationNamesIJKAndThePartItself) {
 
 TEST(ServerQuery, ProbeRequestsAndTheComputedOrder) {
   qtest::TempDir dir("srvquery");
-  DataServer s(qy_block_file(dir.file("block.vtk"), 4, false));
+  DataServer s(qy_block_file(dir.file("block.vtk"), 4, QY_BLOCK));
   const int f = ds_find_var(s.model, "f");
   double corner[3];
   qy_node(4, 1, 2, 0, corner);  // node (2, 3, 1), id 10
@@ -489,7 +517,8 @@ TEST(ServerQuery, ProbeRequestsAndTheComputedOrder) {
 
 namespace {
 
-// The three-step series g = t x at times 1, 2, 3 (two parts of tetrahedra).
+// The three-step series g = t x at times 1, 2, 3 (two parts of wedges and
+// pyramids).
 struct Qy_series {
   qtest::TempDir dir{"srvquery"};
   std::string first;
@@ -497,7 +526,7 @@ struct Qy_series {
     for (int s = 0; s < 3; s++) {
       char name[32];
       snprintf(name, sizeof name, "grow_%04d.vtk", s);
-      std::string path = qy_block_file(dir.file(name), 4, true, s + 1);
+      std::string path = qy_block_file(dir.file(name), 4, QY_WEDGES_PYRAMIDS, s + 1);
       if (s == 0) first = path;
     }
   }
@@ -639,6 +668,14 @@ TEST(ServerQuery, WrittenGeometryReadsBackWithItsCountsAndValues) {
         EXPECT_EQ(b.name, k ? "right" : "left");
         ASSERT_EQ(ds_node_count(b), ds_node_count(a));
         ASSERT_EQ(ds_elem_count(b), ds_elem_count(a));
+        // Elements keep their types and their corners' places in order.
+        EXPECT_EQ(b.elem_type, a.elem_type);
+        for (int e = 0; e < ds_elem_count(a) && e < ds_elem_count(b); e++)
+          for (int i = a.elem_off[e], j = b.elem_off[e]; i < a.elem_off[e + 1]; i++, j++) {
+            const int na = a.elem_conn[i], nb = b.elem_conn[j];
+            ASSERT_EQ(std::make_tuple(a.x[na], a.y[na], a.z[na]), std::make_tuple(b.x[nb], b.y[nb], b.z[nb]))
+                << "element " << e;
+          }
         // Nodes keep their places; g is the step's t x at each.
         const Ds_field_rec *v = ds_field_if(b, bg, step);
         ASSERT_NE(v, nullptr);
@@ -695,7 +732,7 @@ std::string qy_bytes(const std::vector<float> &v) {
 
 TEST(ServerQuery, OneThreadAndEightGiveTheSameBytes) {
   qtest::TempDir dir("srvquery");
-  DataServer s(qy_block_file(dir.file("big.vtk"), 24, true));
+  DataServer s(qy_block_file(dir.file("big.vtk"), 24, QY_TETS));
   const int f = ds_find_var(s.model, "f");
   std::string line[2], iso[2];
   const int threads[2] = {1, 8};
@@ -743,7 +780,7 @@ TEST(ServerQuery, OneThreadAndEightGiveTheSameBytes) {
 
 TEST(ServerQuery, BadRequestsGetAStatusAndTheLinkStaysInStep) {
   qtest::TempDir dir("srvquery");
-  DataServer s(qy_block_file(dir.file("tets.vtk"), 4, true));
+  DataServer s(qy_block_file(dir.file("tets.vtk"), 4, QY_TETS));
   const int f = ds_find_var(s.model, "f");
   const float nan = std::nanf("");
   struct Bad {
