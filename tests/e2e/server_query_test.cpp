@@ -578,7 +578,22 @@ TEST(ServerQuery, NodeAndPointOverTimeFollowTheSteps) {
   EXPECT_EQ(node.x, times);
   for (size_t k = 0; k < times.size(); k++) EXPECT_NEAR(node.y[k], times[k] * p.x[2], 1e-5) << k;
 
-  // A point inside a tetrahedron of part 1; at time 9 (after the last step)
+  // Its spectrum over the three steps: v (1, 2, 3) has the mean 2v at
+  // frequency 0 and the amplitude 2 |X_1| / 3 = 2v / sqrt(3) at 1/3.
+  ASSERT_EQ(ccsstr(s.ch, "node query", 10), 0);
+  for (int v : {3, 0, 0, 0, 1, 1}) ASSERT_EQ(ccsint(s.ch, v), 0);
+  qy_send_parts(s.ch, {2});
+  ASSERT_EQ(ccsint(s.ch, g), 0);
+  qy_send_times(s.ch, {1, 2, 3});
+  for (int k = 0; k < 3; k++) ASSERT_EQ(ccsflt(s.ch, 0.0f), 0);
+  Qy_curve spectrum = qy_curve(s.ch, true);
+  ASSERT_EQ(spectrum.status, 1);
+  ASSERT_EQ(spectrum.x.size(), 2u);
+  EXPECT_NEAR(spectrum.x[1], 1 / 3.0, 1e-6);
+  EXPECT_NEAR(spectrum.y[0], 2 * p.x[2], 1e-5);
+  EXPECT_NEAR(spectrum.y[1], 2 * p.x[2] / std::sqrt(3.0), 1e-5);
+
+  // A point inside a cell of part 1; at time 9 (after the last step)
   // undefined.
   const float pt[3] = {0.2f, 0.4f, 0.3f};
   ASSERT_EQ(ccsstr(s.ch, "query point over time", 21), 0);
