@@ -647,6 +647,35 @@ TEST(ServerQuery, NodeAndPointOverTimeFollowTheSteps) {
   EXPECT_EQ(qy_node_xyz(s.ch, 1, 1), 1) << "the link is in step";
 }
 
+TEST(ServerQuery, OverTimeFollowsGeometryThatMoves) {
+  // The plate's middle node rises with the steps; its height is its z.
+  DataServer s("vtk/moving/moving_0000.vtk");
+  const int height = ds_find_var(s.model, "height");
+  ASSERT_GE(height, 0);
+  const std::vector<float> times = s.model.times;
+  ASSERT_EQ(times.size(), 4u);
+  ASSERT_EQ(ccsstr(s.ch, "node query", 10), 0);
+  for (int v : {5, 0, 0, 0, 1, 0}) ASSERT_EQ(ccsint(s.ch, v), 0);
+  qy_send_parts(s.ch, {1});
+  ASSERT_EQ(ccsint(s.ch, height), 0);
+  qy_send_times(s.ch, times);
+  for (int k = 0; k < 3; k++) ASSERT_EQ(ccsflt(s.ch, 0.0f), 0);
+  Qy_curve c = qy_curve(s.ch, true);
+  ASSERT_EQ(c.status, 1);
+  std::vector<float> z;
+  for (int step = 0; step < 4; step++) {
+    std::string err;
+    ASSERT_EQ(ds_step_load(&s.model, step, &err), 0) << err;
+    z.push_back(s.model.parts[0].z[4]);
+  }
+  EXPECT_EQ(c.y, z);
+  EXPECT_GT(z.back(), z.front());
+  // The current step's geometry is the one answered from afterwards.
+  std::vector<float> at;
+  ASSERT_EQ(qy_node_xyz(s.ch, 5, 1, &at), 1);
+  EXPECT_EQ(at[2], z.front());
+}
+
 TEST(ServerQuery, WrittenGeometryReadsBackWithItsCountsAndValues) {
   Qy_series series;
   DataServer s(series.first);
