@@ -24,8 +24,10 @@
 //                            as NAME_re and NAME_im; constants as field
 //                            data) - what this server reads back as a
 //                            series of the same parts and values
-//   "front animate on"    no reply: the client steps through times for an
-//   "front animate off"   animation (logged)
+//   "front animate on"    no reply: the client is about to step through
+//   "front animate off"   times for an animation, or has done so. Logged
+//                         only: each step is read when asked for, whether
+//                         or not an animation runs
 //   "send computed order" -> int n; when n > 0: int array of n ids, int
 //                            array of n kinds (-3 a derived part by its
 //                            number, else a computed variable by its id,
@@ -55,8 +57,6 @@ const int MAX_STEPS = 10000;      // times of one export
 const int MAX_PREFIX = 4096;      // bytes of a prefix
 const int MAX_NAME = 4096;        // bytes of a part name
 const int ORDER_MAX = 5900;       // entries of the computed order
-
-int Front_animate = 0;  // 1 between "front animate on" and "front animate off"
 
 // VTK cell type of each element type, and which model corner goes at each
 // of the format's places (the format's wedge base faces away from its top).
@@ -413,13 +413,11 @@ int srv_write_geom(int ch) {
 }
 
 int srv_front_animate_on(int) {
-  Front_animate = 1;
   srv_log("front animate on");
   return 0;
 }
 
 int srv_front_animate_off(int) {
-  Front_animate = 0;
   srv_log("front animate off");
   return 0;
 }
