@@ -435,3 +435,20 @@ bool srv_made_unarchive(const Srv_archive &a, std::string *err) {
   }
   return true;
 }
+
+bool srv_made_source(int number, int *source, int range[9]) {
+  for (const Made_source &how : Sources) {
+    if (how.number != number || how.source < 0 || (size_t)how.source >= Srv_case.parts.size())
+      continue;
+    *source = how.source;
+    const Ds_part_rec &src = Srv_case.parts[how.source];
+    for (int a = 0; a < 3; a++) {
+      const bool ranged = how.r.size() == RANGE;
+      range[3 * a] = ranged ? how.r[3 * a] : 1;
+      range[3 * a + 1] = ranged ? how.r[3 * a + 1] : std::max(1, src.ijk[a]);
+      range[3 * a + 2] = ranged ? how.r[3 * a + 2] : 1;
+    }
+    return true;
+  }
+  return false;
+}

@@ -127,8 +127,11 @@ int recv_name_block(int ch, std::string *out) {
 
 int send_str(int ch, const std::string &s) { return ccsstr(ch, s.data(), (int)s.size()); }
 
+// The node and element id flags are set for a case read: the server numbers
+// each part's nodes and elements 1..n, and the query requests carry those ids.
 int send_flags(int ch, int geom_change, int code) {
-  for (int v : {geom_change, 0, 0, code})
+  const int ids = code == 0 ? 1 : 0;
+  for (int v : {geom_change, ids, ids, code})
     if (ccsint(ch, v) != 0) return -1;
   return 0;
 }

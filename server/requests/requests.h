@@ -56,7 +56,7 @@ int srv_remove_boundary_for_group(int ch);
 int srv_check_match(int ch);
 int srv_get_node_labels(int ch);
 int srv_get_elem_labels(int ch);
-// "set_threads" <- int count; no reply.  The count is kept in Srv_thread_count:
+// "set_threads" <- int count (1..32, else refused); no reply.  The count is kept in Srv_thread_count:
 // the most threads the server's parallel loops use (0, until the client says:
 // as many as the machine has).
 extern int Srv_thread_count;
@@ -214,6 +214,35 @@ int srv_contract_plot3d_standard_functions(int ch);
 // Whether variable var of Srv_case is offered to the client: false for a
 // flow function row withdrawn by "contract_plot3d_standard_functions".
 bool srv_var_offered(int var);
+
+// Queries at points, nodes and elements, part and dataset information, the
+// probe's requests (queries.cpp), and queries over time (query_time.cpp).
+int srv_query_several_points(int ch);
+int srv_query_points_line_surface(int ch);
+int srv_point_info(int ch);
+int srv_node_info(int ch);
+int srv_element_info(int ch);
+int srv_seekpart_info(int ch);
+int srv_dataset_info(int ch);
+int srv_point_get_query(int ch);
+int srv_point_get_node(int ch);
+int srv_return_xyz_given_node(int ch);
+int srv_return_xyz_given_elem(int ch);
+int srv_return_xyz_given_ijk(int ch);
+int srv_node_query(int ch);
+int srv_query_point_over_time(int ch);
+int srv_query_elem_over_time(int ch);
+int srv_query_variable(int ch);
+// Geometry export, the animation bracket and the computed order (geom_export.cpp).
+int srv_write_geom(int ch);
+int srv_front_animate_on(int ch);
+int srv_front_animate_off(int ch);
+int srv_send_computed_order(int ch);
+// A part made for the client from a block of the case: the block's
+// position among the case's parts and the range taken (I min, max, step,
+// J ..., K ...; the whole block for a part made whole). false for any
+// other part.
+bool srv_made_source(int number, int *source, int range[9]);
 
 // Parts derived by a tool or a value (derived_parts.cpp).
 int srv_clip(int ch);
