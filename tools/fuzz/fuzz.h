@@ -52,9 +52,9 @@ std::string sanitizer_report(const std::string &err);
 // "crash <signal>", "hang", "memory", "sanitizer: ...", "exit N".
 std::string judge_child(int status, const std::string &err);
 
-// Bounds the calling process (a fresh child): the CPU time and a wall-clock
-// alarm of run_seconds, the address space to what it holds now plus
-// run_bytes, no core files.
+// Bounds the calling process (a forked child) for its next run: the CPU
+// time and a wall-clock alarm of run_seconds, the address space to what it
+// holds now plus run_bytes, no core files.
 void limit_child(const Options &o);
 
 // The first line of text (for summaries).

@@ -583,7 +583,8 @@ void fuzz_archive(const Options &o, Tally *t) {
   const std::string info = files.file("session.archive");
   std::unique_ptr<Client> c;
   Archive_files saved;
-  long total = (long)DAMAGE_KINDS * 3;
+  // Every kind on every file, then three more rounds at drawn places.
+  long total = (long)DAMAGE_KINDS * 3 * 4;
   if (o.archives >= 0) total = o.archives;
   for (long i = 0; i < total; i++) {
     if (o.only >= 0 && i != o.only) continue;
@@ -608,10 +609,10 @@ void fuzz_archive(const Options &o, Tally *t) {
     std::string bad = damaged(target.second, d, r);
     qtest::write_file(target.first, bad);
     std::string what = "run " + std::to_string(i) + ": " + Damage_names[d] + " in " + target.first;
-    if (o.verbose) fprintf(stderr, "[archive] %s\n", what.c_str());
     std::string a = c->send("file: restore_full_backup " + info);
     std::string after = a == "ok" || a == "ERROR" ? c->send("command: delay 0") : a;
     qtest::write_file(target.first, target.second);
+    if (o.verbose) fprintf(stderr, "[archive] %s: %s\n", what.c_str(), a.c_str());
     if (after == "ok") {
       t->count(a == "ok" ? "restored" : "refused");
       continue;

@@ -381,11 +381,43 @@ int remove_entry(const char *path, const struct stat *, int, struct FTW *) { ret
 
 void remove_tree(const std::string &dir) { nftw(dir.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS); }
 
+// Runs are read in batches, one forked child a batch: a fork of a program
+// under the sanitizers costs more than most reads. The child says on its
+// progress file when each run starts and how it ended; a child that dies
+// names its run by the start it said last, and the batch goes on in a new
+// child from the next run.
+const long BATCH = 64;
+
 struct Slot {
   pid_t pid = -1;
-  long run = -1;
-  std::string dir, err_path, what, seed_name;
+  long from = -1, to = -1;  // runs [from, to) of its batch
+  std::string dir, err_path, progress_path;
 };
+
+// In the child: runs [from, to), each in a fresh folder under the limits.
+[[noreturn]] void batch_child(const Options &o, const std::vector<Seed> &seeds, const Slot &sl) {
+  int e = open(sl.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int nul = open("/dev/null", O_RDWR);
+  dup2(nul, 0);
+  dup2(nul, 1);
+  dup2(e, 2);
+  int progress = open(sl.progress_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
+  for (long run = sl.from; run < sl.to; run++) {
+    // A fresh folder for the run (a series may have left a FIFO or folder).
+    remove_tree(sl.dir);
+    mkdir(sl.dir.c_str(), 0755);
+    Seed s;
+    make_run(seeds, o.seed, run, sl.dir, &s);
+    std::string line = "start " + std::to_string(run) + "\n";
+    if (write(progress, line.data(), line.size()) < 0) _exit(5);
+    limit_child(o);
+    Rng r(o.seed * 7919u + (uint64_t)run);
+    int code = read_run(s, sl.dir, r);
+    line = "end " + std::to_string(run) + " " + std::to_string(code) + "\n";
+    if (write(progress, line.data(), line.size()) < 0) _exit(5);
+  }
+  _exit(0);
+}
 
 }  // namespace
 
@@ -400,51 +432,87 @@ void fuzz_files(const Options &o, Tally *t) {
   for (size_t k = 0; k < slots.size(); k++) {
     slots[k].dir = work.file("run" + std::to_string(k));
     slots[k].err_path = work.file("err" + std::to_string(k));
+    slots[k].progress_path = work.file("progress" + std::to_string(k));
   }
   long first = o.only >= 0 ? o.only : 0, last = o.only >= 0 ? o.only + 1 : o.runs;
-  long next = first, running = 0;
+  long next = first, running = 0, done = 0;
+  // A failed run: its files made again and kept, the failure said.
+  auto failed = [&](long run, const std::string &label, const std::string &said) {
+    qtest::TempDir again("qfuzzfail");
+    Seed s;
+    std::string what = make_run(seeds, o.seed, run, again.path(), &s);
+    std::string kept;
+    for (const auto &f : dir_files(again.path()))
+      kept = keep_finding(o, "files-" + std::to_string(run) + "-" + f, qtest::read_file(again.file(f)));
+    t->fail(label, "run " + std::to_string(run) + " (" + s.name + ": " + what + ") " + said +
+                       (kept.empty() ? "" : " [kept in " + o.findings + "]"));
+  };
   auto finish = [&](Slot &sl, int status) {
+    std::string progress = qtest::read_file(sl.progress_path);
     std::string err = qtest::read_file(sl.err_path);
+    long started = -1, ended = -1;
+    size_t b = 0;
+    while (b < progress.size()) {
+      size_t e = progress.find('\n', b);
+      if (e == std::string::npos) break;
+      std::string line = progress.substr(b, e - b);
+      b = e + 1;
+      long run = 0;
+      int code = 0;
+      if (sscanf(line.c_str(), "start %ld", &run) == 1) {
+        started = run;
+      } else if (sscanf(line.c_str(), "end %ld %d", &run, &code) == 2) {
+        ended = run;
+        if (code == 0) {
+          t->count("ok");
+        } else {
+          failed(run, code == 3 ? "inconsistent" : code == 4 ? "silent refusal" : "exit " + std::to_string(code),
+                 "");
+        }
+      }
+    }
     std::string result = judge_child(status, err);
-    if (result == "ok") {
-      t->count("ok");
-    } else {
-      std::string label = result == "exit 3" ? "inconsistent" : result == "exit 4" ? "silent refusal" : result;
-      std::string name = "files-" + std::to_string(sl.run);
-      std::string kept;
-      for (const auto &f : dir_files(sl.dir))
-        kept = keep_finding(o, name + "-" + f, qtest::read_file(sl.dir + "/" + f));
-      t->fail(label, "run " + std::to_string(sl.run) + " (" + sl.seed_name + ": " + sl.what + ") " +
-                         first_line(sanitizer_report(err).empty() ? err : sanitizer_report(err)) +
-                         (kept.empty() ? "" : " [kept in " + o.findings + "]"));
+    if (result != "ok" || started != ended) {
+      // The run it started last did not end.
+      std::string report = sanitizer_report(err);
+      if (started >= 0 && started != ended) {
+        failed(started, result == "ok" ? "exit" : result, first_line(report.empty() ? err : report));
+        if (!o.findings.empty()) keep_finding(o, "files-" + std::to_string(started) + ".stderr", err);
+      } else {
+        t->fail(result, "a batch child (runs " + std::to_string(sl.from) + " to " + std::to_string(sl.to) +
+                            ") outside a run: " + first_line(report.empty() ? err : report));
+      }
+      // The rest of the batch in a new child.
+      long resume = std::max(started, ended) + 1;
+      if (resume > sl.from && resume < sl.to) {
+        sl.from = resume;
+        sl.pid = -1;
+        running--;
+        return true;
+      }
     }
     sl.pid = -1;
     running--;
+    return false;
   };
-  long done = 0;
-  while (next < last || running > 0) {
+  auto pending = [&] {
+    for (const Slot &sl : slots)
+      if (sl.pid < 0 && sl.from >= 0 && sl.from < sl.to) return true;
+    return false;
+  };
+  while (next < last || running > 0 || pending()) {
     for (Slot &sl : slots) {
-      if (sl.pid > 0 || next >= last) continue;
-      // A fresh folder for the run (a series may have left a FIFO or folder).
-      remove_tree(sl.dir);
-      mkdir(sl.dir.c_str(), 0755);
-      Seed s;
-      sl.run = next++;
-      sl.what = make_run(seeds, o.seed, sl.run, sl.dir, &s);
-      sl.seed_name = s.name;
+      if (sl.pid > 0) continue;
+      if (sl.from < 0 || sl.from >= sl.to) {
+        if (next >= last) continue;
+        sl.from = next;
+        sl.to = std::min(last, next + BATCH);
+        next = sl.to;
+      }
       fflush(stdout);
       fflush(stderr);
       pid_t pid = fork();
-      if (pid == 0) {
-        int e = open(sl.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int nul = open("/dev/null", O_RDWR);
-        dup2(nul, 0);
-        dup2(nul, 1);
-        dup2(e, 2);
-        limit_child(o);
-        Rng r(o.seed * 7919u + (uint64_t)sl.run);
-        _exit(read_run(s, sl.dir, r));
-      }
+      if (pid == 0) batch_child(o, seeds, sl);
       sl.pid = pid;
       running++;
     }
@@ -452,8 +520,12 @@ void fuzz_files(const Options &o, Tally *t) {
     pid_t ended = waitpid(-1, &status, 0);
     if (ended < 0) break;
     for (Slot &sl : slots)
-      if (sl.pid == ended) finish(sl, status);
-    if (++done % 5000 == 0) fprintf(stderr, "[files] %ld runs\n", done);
+      if (sl.pid == ended) {
+        long before = t->runs;
+        if (!finish(sl, status)) sl.from = sl.to;
+        done += t->runs - before;
+      }
+    if (done / 1000 != (done - BATCH) / 1000 && done > 0) fprintf(stderr, "[files] %ld runs\n", done);
   }
 }
 

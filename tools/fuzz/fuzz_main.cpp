@@ -1,9 +1,11 @@
 // quivane_fuzz [--seed S] [--runs N] [--cuts N] [--commands N] [--archives N]
 //              [--only RUN] [--jobs J] [--modes files,archive,deaths,commands]
-//              [--skip MODE] [--findings DIR] [--verbose]
+//              [--skip MODE] [--findings DIR] [--run-mb MB] [--run-seconds S]
+//              [--verbose]
 // Runs the modes in turn, prints a summary and ends with 1 when any run
 // failed (a crash, hang, sanitizer report or broken result), else 0.
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,13 +71,20 @@ static long vm_size_bytes() {
 void limit_child(const Options &o) {
   struct rlimit none = {0, 0};
   setrlimit(RLIMIT_CORE, &none);
-  struct rlimit cpu = {(rlim_t)o.run_seconds, (rlim_t)o.run_seconds + 1};
+  // Soft limits only, from what the process has used so far, so that the
+  // next run of a batch gets its own: the CPU time, and the address space
+  // (the sanitizer's shadow is reserved at start and counts here).
+  struct rusage used;
+  getrusage(RUSAGE_SELF, &used);
+  struct rlimit cpu;
+  getrlimit(RLIMIT_CPU, &cpu);
+  cpu.rlim_cur = (rlim_t)(used.ru_utime.tv_sec + used.ru_stime.tv_sec + 1 + o.run_seconds);
   setrlimit(RLIMIT_CPU, &cpu);
-  // The address space the child holds now (the sanitizer's shadow is
-  // reserved at start and counts here) plus what a run may add.
   long now = vm_size_bytes();
+  struct rlimit as;
+  getrlimit(RLIMIT_AS, &as);
   if (now > 0) {
-    struct rlimit as = {(rlim_t)(now + o.run_bytes), (rlim_t)(now + o.run_bytes)};
+    as.rlim_cur = (rlim_t)(now + o.run_bytes);
     setrlimit(RLIMIT_AS, &as);
   }
   alarm((unsigned)o.run_seconds);
@@ -106,7 +115,8 @@ int usage() {
   fprintf(stderr,
           "USAGE: quivane_fuzz [--seed S] [--runs N] [--cuts N] [--commands N] [--archives N]\n"
           "                    [--only RUN] [--jobs J] [--modes files,archive,deaths,commands]\n"
-          "                    [--skip MODE] [--findings DIR] [--verbose]\n");
+          "                    [--skip MODE] [--findings DIR] [--run-mb MB] [--run-seconds S]\n"
+          "                    [--verbose]\n");
   return 2;
 }
 
@@ -145,6 +155,10 @@ int main(int argc, char **argv) {
       o.archives = v;
     } else if (a == "--only" && number(&v)) {
       o.only = v;
+    } else if (a == "--run-mb" && number(&v) && v > 0) {
+      o.run_bytes = v << 20;
+    } else if (a == "--run-seconds" && number(&v) && v > 0) {
+      o.run_seconds = (int)v;
     } else if (a == "--jobs" && number(&v) && v > 0) {
       o.jobs = (int)v;
     } else {
