@@ -97,6 +97,18 @@ struct Client {
         {"/usr/bin/gdb", "-p", std::to_string(proc->pid()), "-batch", "-ex", "thread apply all bt"}, ro);
     keep_finding(opts, "hang-" + std::to_string(proc->pid()) + ".stacks", r.out + r.err);
   }
+  // Counts a driven line's answer: ok_name for "ok", "refused" for
+  // "ERROR", "link closed" when the client closed the link on it but
+  // answers again; "" then, else the failure (the client is stopped).
+  std::string outcome(const std::string &answer, Tally *t, const char *ok_name) {
+    if (answer == "ok" || answer == "ERROR") {
+      t->count(answer == "ok" ? ok_name : "refused");
+      return "";
+    }
+    std::string silent = why_silent();
+    if (silent.empty()) t->count("link closed");
+    return silent;
+  }
   // Ends the client with "quit": "ok", or what went wrong.
   std::string finish() {
     if (!proc->running()) return judge_child(exit_status(), proc->err());
@@ -423,16 +435,8 @@ void fuzz_commands(const Options &o, Tally *t) {
     }
     const std::string &line = lines[(size_t)i];
     if (o.verbose) fprintf(stderr, "[commands] %ld %s\n", i, line.c_str());
-    std::string a = c->send(as_sent(line, files.path()));
-    if (a == "ok" || a == "ERROR") {
-      t->count(a == "ok" ? "ok" : "refused");
-      continue;
-    }
-    std::string silent = c->why_silent();
-    if (silent.empty()) {
-      t->count("link closed");
-      continue;
-    }
+    std::string silent = c->outcome(c->send(as_sent(line, files.path())), t, "ok");
+    if (silent.empty()) continue;
     std::string report = sanitizer_report(c->proc->err());
     t->fail(silent, "line " + std::to_string(i) + " '" + line + "' " + report);
     keep_finding(o, "commands-" + std::to_string(i) + ".stderr", c->proc->err());
@@ -610,18 +614,12 @@ void fuzz_archive(const Options &o, Tally *t) {
     qtest::write_file(target.first, bad);
     std::string what = "run " + std::to_string(i) + ": " + Damage_names[d] + " in " + target.first;
     std::string a = c->send("file: restore_full_backup " + info);
-    std::string after = a == "ok" || a == "ERROR" ? c->send("command: delay 0") : a;
+    // Answered, the client must go on answering.
+    if ((a == "ok" || a == "ERROR") && c->send("command: delay 0") != "ok") a = "<fail>";
     qtest::write_file(target.first, target.second);
     if (o.verbose) fprintf(stderr, "[archive] %s: %s\n", what.c_str(), a.c_str());
-    if (after == "ok") {
-      t->count(a == "ok" ? "restored" : "refused");
-      continue;
-    }
-    std::string silent = c->why_silent();
-    if (silent.empty()) {
-      t->count("link closed");
-      continue;
-    }
+    std::string silent = c->outcome(a, t, "restored");
+    if (silent.empty()) continue;
     keep_finding(o, "archive-" + std::to_string(i) + "-" + target.first.substr(target.first.rfind('/') + 1), bad);
     keep_finding(o, "archive-" + std::to_string(i) + ".stderr", c->proc->err());
     t->fail(silent, what + " " + sanitizer_report(c->proc->err()));
