@@ -151,10 +151,10 @@ struct Client {
 
 // ---- command lines ------------------------------------------------------------------------
 
-const char *const Hostile_values[] = {"nan", "inf", "1e38", "2147483648", ""};
-const char *const Value_names[] = {"nan", "inf", "1e38", "2^31", "empty", "100 kB"};
-const size_t VALUE_KINDS = 6;
 const char *const Big_value = "<100kB>";  // in a line: played from a file with 100 kB in its place
+// Not numbers, beyond a float's use, beyond an int, nothing, far too long.
+const char *const Hostile_values[] = {"nan", "inf",         "1e38", "-1e38", "2147483648",
+                                      "-2147483649", "", Big_value};
 
 // The line as sent: a line with the big value is written to a command file
 // with the value in full, and played.
@@ -181,12 +181,11 @@ std::vector<std::string> command_lines() {
     for (int r = 0; t && t[r].keyword[0]; r++) {
       if (!strcmp(t[r].keyword, ".")) continue;
       int n = std::max(1, t[r].nvalues);
-      for (size_t v = 0; v < VALUE_KINDS; v++) {
-        std::string value = v < 5 ? Hostile_values[v] : Big_value;
+      for (const char *value : Hostile_values) {
         // All places hostile, then each place alone among ones.
         std::vector<std::string> lineset;
         std::string all;
-        for (int k = 0; k < n; k++) all += " " + value;
+        for (int k = 0; k < n; k++) all += std::string(" ") + value;
         lineset.push_back(all);
         for (int k = 0; n > 1 && k < n; k++) {
           std::string one;
@@ -435,6 +434,16 @@ void fuzz_commands(const Options &o, Tally *t) {
     }
     const std::string &line = lines[(size_t)i];
     if (o.verbose) fprintf(stderr, "[commands] %ld %s\n", i, line.c_str());
+    // Every part selected again now and then: lines acting on the selected
+    // parts get some (a hostile line may have cleared the selection).
+    if (i % 16 == 0 && c->send("part: select_all") != "ok") {
+      std::string silent = c->why_silent();
+      if (!silent.empty()) {
+        t->fail(silent, "'part: select_all' before line " + std::to_string(i));
+        c.reset();
+        continue;
+      }
+    }
     std::string silent = c->outcome(c->send(as_sent(line, files.path())), t, "ok");
     if (silent.empty()) continue;
     std::string report = sanitizer_report(c->proc->err());
@@ -514,16 +523,17 @@ std::string damaged(const std::string &in, Damage d, Rng &r) {
     case BIT: s[p] ^= (char)(1 << r.pick(8)); return s;
     case WORD_MAX:
     case WORD_MINUS5: {
-      // A number of the text when it has them (the sections' counts and
-      // sizes), else a 4-byte word, big-endian as archives store them.
+      // In a text file a number of it (the counts and sizes it gives); in a
+      // binary one a 4-byte word, big-endian as archives store them, on a
+      // word boundary or anywhere.
+      const bool text = s.find('\0') == std::string::npos;
       auto n = numbers_in(s);
-      const char *text = d == WORD_MAX ? "2147483647" : "-5";
-      if (!n.empty() && r.pick(4)) {
+      if (text && !n.empty()) {
         auto k = n[(size_t)r.pick((int)n.size())];
-        return s.replace(k.first, k.second, text);
+        return s.replace(k.first, k.second, d == WORD_MAX ? "2147483647" : "-5");
       }
       uint32_t w = d == WORD_MAX ? 0x7fffffffu : 0xfffffffbu;
-      p &= ~(size_t)3;
+      if (r.pick(2)) p &= ~(size_t)3;
       for (int i = 0; i < 4 && p + i < s.size(); i++) s[p + i] = (char)(w >> (24 - 8 * i));
       return s;
     }

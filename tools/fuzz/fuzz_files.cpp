@@ -331,8 +331,9 @@ std::string make_run(const std::vector<Seed> &seeds, uint64_t seed, long i, cons
 }
 
 // In the child: reads the case, then its steps and representations.
-// Exit 0 refused with a message or loaded consistent; 3 loaded
-// inconsistent; 4 refused without a message (said on stderr).
+// READ_LOADED (consistent), READ_REFUSED (with a message), READ_INCONSISTENT
+// or READ_SILENT (refused without a message), said on stderr.
+enum { READ_LOADED = 0, READ_REFUSED = 1, READ_INCONSISTENT = 3, READ_SILENT = 4 };
 int read_run(const Seed &s, const std::string &dir, Rng &r) {
   Ds_case_rec c;
   std::string err;
@@ -352,9 +353,9 @@ int read_run(const Seed &s, const std::string &dir, Rng &r) {
   if (got < 0) {
     if (err.empty()) {
       fprintf(stderr, "refused without a message\n");
-      return 4;
+      return READ_SILENT;
     }
-    return 0;
+    return READ_REFUSED;
   }
   std::string bad = qtest::case_inconsistency(c);
   for (size_t step = 0; step < c.times.size() && bad.empty(); step++) {
@@ -370,11 +371,11 @@ int read_run(const Seed &s, const std::string &dir, Rng &r) {
     if (bad.empty() && ds_step_load(&c, step, &why) == 0) bad = "step " + std::to_string(step) + " loaded";
   if (!bad.empty()) {
     fprintf(stderr, "loaded inconsistent: %s\n", bad.c_str());
-    return 3;
+    return READ_INCONSISTENT;
   }
   for (Ds_part_rec &p : c.parts)
     for (int kind : {0, 1, 2, 3, 5}) ds_rep(&p, kind, 30);
-  return 0;
+  return READ_LOADED;
 }
 
 int remove_entry(const char *path, const struct stat *, int, struct FTW *) { return remove(path); }
@@ -463,10 +464,11 @@ void fuzz_files(const Options &o, Tally *t) {
         started = run;
       } else if (sscanf(line.c_str(), "end %ld %d", &run, &code) == 2) {
         ended = run;
-        if (code == 0) {
-          t->count("ok");
+        if (code == READ_LOADED || code == READ_REFUSED) {
+          t->count(code == READ_LOADED ? "loaded" : "refused");
         } else {
-          failed(run, code == 3 ? "inconsistent" : code == 4 ? "silent refusal" : "exit " + std::to_string(code),
+          failed(run, code == READ_INCONSISTENT ? "inconsistent" : code == READ_SILENT ? "silent refusal"
+                                                                                      : "exit " + std::to_string(code),
                  "");
         }
       }
