@@ -588,6 +588,29 @@ Archive_files archive_files(const std::string &info, const std::string &client_d
   return a;
 }
 
+// The archive as it is now restored into a fresh client (its own HOME and
+// servers, nothing read), the client archive carried along into its
+// directory: "ok" when it answered and ended well, else the failure.
+std::string restore_fresh(const std::string &display, const Options &o, const std::string &info,
+                          const Archive_files &saved, const std::string &saved_dir) {
+  Client c(display, o, {"-c"});
+  if (!c.up) return "client did not start: " + first_line(c.tail());
+  const std::string &client_file = saved.files[1].first;
+  if (client_file.compare(0, saved_dir.size(), saved_dir) == 0)
+    qtest::write_file(c.home.path() + client_file.substr(saved_dir.size()), qtest::read_file(client_file));
+  std::string a = c.send("file: restore_full_backup " + info);
+  if ((a == "ok" || a == "ERROR") && c.send("command: delay 0") != "ok") a = "<fail>";
+  if (a != "ok" && a != "ERROR") {
+    std::string silent = c.why_silent();
+    if (!silent.empty()) {
+      keep_finding(o, "archive-fresh-" + std::to_string(c.proc->pid()) + ".stderr", c.proc->err());
+      return silent + ": " + sanitizer_report(c.proc->err());
+    }
+  }
+  std::string end = c.finish();
+  return end == "ok" ? end : end + ": " + first_line(sanitizer_report(c.tail()));
+}
+
 }  // namespace
 
 void fuzz_archive(const Options &o, Tally *t) {
@@ -626,6 +649,14 @@ void fuzz_archive(const Options &o, Tally *t) {
     std::string a = c->send("file: restore_full_backup " + info);
     // Answered, the client must go on answering.
     if ((a == "ok" || a == "ERROR") && c->send("command: delay 0") != "ok") a = "<fail>";
+    // The first round is restored into a fresh client too.
+    if (i < DAMAGE_KINDS * 3) {
+      std::string fresh = restore_fresh(x.display(), o, info, saved, c->home.path());
+      if (fresh != "ok") {
+        keep_finding(o, "archive-" + std::to_string(i) + "-fresh-" + target.first.substr(target.first.rfind('/') + 1), bad);
+        t->fail(first_line(fresh).substr(0, first_line(fresh).find(':')), what + " (a fresh client): " + fresh);
+      }
+    }
     qtest::write_file(target.first, target.second);
     if (o.verbose) fprintf(stderr, "[archive] %s: %s\n", what.c_str(), a.c_str());
     std::string silent = c->outcome(a, t, "restored");
