@@ -227,8 +227,6 @@ struct Proxy {
   std::atomic<long> sc{0}, cs{0};     // bytes forwarded each way
   std::atomic<long> cut_at{-1};
   std::atomic<bool> cut{false}, ended{false};
-  std::vector<long> boundaries;        // s->c byte counts where a read ended
-  std::mutex m;
   std::thread t;
 
   Proxy() {
@@ -279,10 +277,6 @@ struct Proxy {
         ssize_t give = std::min<ssize_t>(n, std::max(0L, room));
         if (give > 0 && write(c, buf.data(), (size_t)give) != give) break;
         sc += give;
-        {
-          std::lock_guard<std::mutex> l(m);
-          boundaries.push_back(sc);
-        }
         if (cut_at >= 0 && sc >= cut_at) return kill_server(s, c);
       }
     }
@@ -362,11 +356,6 @@ std::string death_run(const std::string &display, const Options &o, const Cut *c
   std::string result = "ok";
   for (size_t i = 0; i < lines.size(); i++) {
     long cs0 = px.cs, sc0 = px.sc;
-    size_t b0;
-    {
-      std::lock_guard<std::mutex> l(px.m);
-      b0 = px.boundaries.size();
-    }
     bool cutting = cut && cut->line == i;
     if (cutting) px.cut_at = cut->at;
     std::string answer = c.send(lines[i]);
@@ -389,16 +378,15 @@ std::string death_run(const std::string &display, const Options &o, const Cut *c
     }
     if (answer != "ok") return "'" + lines[i] + "' answered " + answer + " in the clean run";
     if (points && px.cs > cs0) {
-      // Cut points of this line: no reply byte (the request reached a server
-      // that dies), the first bytes one by one, each read's end and the byte
-      // before it.
+      // Cut points of this line, the same on every run: no reply byte (the
+      // request reached a server that dies), the first bytes one by one
+      // (the length words), then twelve places spread over the reply and
+      // its last four bytes.
       std::vector<long> at = {sc0};
-      for (long k = 1; k <= 8 && sc0 + k <= px.sc; k++) at.push_back(sc0 + k);
-      std::lock_guard<std::mutex> l(px.m);
-      for (size_t b = b0; b < px.boundaries.size(); b++) {
-        at.push_back(px.boundaries[b] - 1);
-        at.push_back(px.boundaries[b]);
-      }
+      const long len = px.sc - sc0;
+      for (long k = 1; k <= 8 && k < len; k++) at.push_back(sc0 + k);
+      for (long k = 1; k < 12; k++) at.push_back(sc0 + len * k / 12);
+      for (long k = 1; k <= 4 && k < len; k++) at.push_back(sc0 + len - k);
       std::sort(at.begin(), at.end());
       at.erase(std::unique(at.begin(), at.end()), at.end());
       for (long k : at)
