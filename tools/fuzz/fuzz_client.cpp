@@ -226,7 +226,6 @@ struct Proxy {
   pid_t server = -1;
   std::atomic<long> sc{0}, cs{0};     // bytes forwarded each way
   std::atomic<long> cut_at{-1};
-  std::atomic<bool> cut{false}, ended{false};
   std::thread t;
 
   Proxy() {
@@ -262,7 +261,7 @@ struct Proxy {
     std::vector<char> buf(1 << 16);
     for (;;) {
       pollfd f[2] = {{s, POLLIN, 0}, {c, POLLIN, 0}};
-      if (poll(f, 2, 200) < 0) break;
+      if (poll(f, 2, -1) < 0) break;
       if (f[1].revents) {
         ssize_t n = read(c, buf.data(), buf.size());
         if (n <= 0) break;
@@ -284,13 +283,11 @@ struct Proxy {
   }
   void kill_server(int s, int c) {
     if (server > 0) kill(server, SIGKILL);
-    cut = true;
     finish(s, c);
   }
   void finish(int s, int c) {
     if (s >= 0) close(s);
     if (c >= 0) close(c);
-    ended = true;
   }
 };
 
@@ -353,7 +350,6 @@ std::string death_run(const std::string &display, const Options &o, const Cut *c
   std::string a = c.send("connect: connect");
   if (a != "ok") return "connect answered " + a + ": " + first_line(c.tail());
   std::vector<std::string> lines = exchange_lines();
-  std::string result = "ok";
   for (size_t i = 0; i < lines.size(); i++) {
     long cs0 = px.cs, sc0 = px.sc;
     bool cutting = cut && cut->line == i;
@@ -397,7 +393,7 @@ std::string death_run(const std::string &display, const Options &o, const Cut *c
   }
   std::string end = c.finish();
   if (end != "ok") return end + ": " + first_line(sanitizer_report(c.tail()));
-  return result;
+  return "ok";
 }
 
 }  // namespace
