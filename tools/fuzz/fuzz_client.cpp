@@ -43,6 +43,10 @@ std::vector<std::string> read_lines() {
           "data_partbuild: create", "data_partbuild: end"};
 }
 
+// How long a client may take to start, and a line of a run's setup (a server
+// started, the model read) to be answered, on a loaded machine.
+const int Setup_ms = 60000;
+
 // A client driven over its driver link on the shared display, with its own
 // HOME and servers.
 struct Client {
@@ -52,18 +56,18 @@ struct Client {
     server_port = qtest::free_tcp_port();
     while (server_port == port) server_port = qtest::free_tcp_port();
     proc = qtest::start_driven_client(servers, display, home.path(), port, server_port, extra);
-    up = proc && proc->started() && driver->connect(port, 60000) &&
-         qtest::strip_nul(driver->greeting(60000)) == "Hello Command Driver" &&
-         send("command: delay 0") == "ok";
+    up = proc && proc->started() && driver->connect(port, Setup_ms) &&
+         qtest::strip_nul(driver->greeting(Setup_ms)) == "Hello Command Driver" &&
+         send_setup("command: delay 0") == "ok";
   }
   // The answer to one line, within the run's time limit.
-  std::string send(const std::string &line) {
-    return driver->send(line, opts.run_seconds * 1000);
-  }
+  std::string send(const std::string &line) { return driver->send(line, opts.run_seconds * 1000); }
+  // A line of the setup, which may wait on a server starting: a longer bound.
+  std::string send_setup(const std::string &line) { return driver->send(line, Setup_ms); }
   // Sends lines that must all be accepted; false at the first that is not.
   bool setup(const std::vector<std::string> &lines, std::string *why) {
     for (const std::string &l : lines) {
-      std::string a = send(l);
+      std::string a = send_setup(l);
       if (a != "ok") {
         *why = "'" + l + "' answered " + a;
         return false;
@@ -321,7 +325,7 @@ struct Cut {
 std::string death_run(const std::string &display, const Options &o, const Cut *cut,
                       std::vector<Cut> *points) {
   Client c(display, o, {"-timeout", "5"});
-  if (!c.up) return "client did not start: " + first_line(c.tail());
+  if (!c.up) return "setup: the client did not start: " + first_line(c.tail());
   std::string why;
   if (!c.setup(Manual_connect, &why)) return "setup: " + why;
   Proxy px;
@@ -347,14 +351,16 @@ std::string death_run(const std::string &display, const Options &o, const Cut *c
   } reaper{server};
   px.server = server;
   px.start(c.server_port, o.run_seconds * 1000);
-  std::string a = c.send("connect: connect");
-  if (a != "ok") return "connect answered " + a + ": " + first_line(c.tail());
+  std::string a = c.send_setup("connect: connect");
+  if (a != "ok") return "setup: connect answered " + a + ": " + first_line(c.tail());
   std::vector<std::string> lines = exchange_lines();
   for (size_t i = 0; i < lines.size(); i++) {
     long cs0 = px.cs, sc0 = px.sc;
     bool cutting = cut && cut->line == i;
     if (cutting) px.cut_at = cut->at;
-    std::string answer = c.send(lines[i]);
+    // Lines before the cut are the run's setup; the cut one and those after
+    // it have the run's limit.
+    std::string answer = cutting ? c.send(lines[i]) : c.send_setup(lines[i]);
     if (cutting) {
       // The server was killed at the cut.
       if (answer != "ok" && answer != "ERROR") {
@@ -372,7 +378,12 @@ std::string death_run(const std::string &display, const Options &o, const Cut *c
       }
       break;
     }
-    if (answer != "ok") return "'" + lines[i] + "' answered " + answer + " in the clean run";
+    if (answer != "ok") {
+      // Every line of the exchange is answered "ok" while the server lives.
+      std::string silent = answer == "ERROR" ? "" : c.why_silent();
+      return (silent.empty() || silent == "hang" ? "setup: '" : silent + ": '") + lines[i] + "' answered " + answer +
+             " before the cut";
+    }
     if (points && px.cs > cs0) {
       // Cut points of this line, the same on every run: no reply byte (the
       // request reached a server that dies), the first bytes one by one
@@ -461,6 +472,9 @@ void fuzz_deaths(const Options &o, Tally *t) {
     if (o.only >= 0 && (long)i != o.only) continue;
     if (o.verbose) fprintf(stderr, "[deaths] %zu %s\n", i, runs[i].what.c_str());
     std::string r = death_run(x.display(), o, &runs[i], nullptr);
+    // A run whose client or server did not come up before the cut (a
+    // machine too busy) is done once more before it counts.
+    if (r.rfind("setup: ", 0) == 0) r = death_run(x.display(), o, &runs[i], nullptr);
     if (r == "ok") {
       t->count("ok");
     } else {
