@@ -247,6 +247,27 @@ static void keep_slot_for_retry(int slot, const char *old_name) {
   disperr(msg);
 }
 
+// Drops what the client holds of the case in slot and connects a new
+// server for it, named name: 1, or -1 after the messages (the slot is then
+// kept under old_name, without a server, for a retry).
+static int remake_case(int slot, const char *name, const char *old_name, int from_command) {
+  remove_case(slot);
+  refresh_lists();
+  refresh_variable_lists(0);
+  cmd_refreshall();
+
+  Case_num = slot;
+  Con_prog = slot + 1;
+  if (connect_case(name) == -1) {
+    disperr(Not_started);
+    fail(from_command);
+    keep_slot_for_retry(slot, old_name);
+    return -1;
+  }
+  store_case(slot, name);
+  return 1;
+}
+
 int case_replace(int from_command) {
   if (interactive_creation_guard("replace") < 0) return -1;
   int slot = Case_num;
@@ -278,20 +299,7 @@ int case_replace(int from_command) {
     if (!ask_until_unique(name, CASE_PROMPT_LEN, "Replace Case", slot)) return -1;
   }
 
-  remove_case(slot);
-  refresh_lists();
-  refresh_variable_lists(0);
-  cmd_refreshall();
-
-  Case_num = slot;
-  Con_prog = slot + 1;
-  if (connect_case(name) == -1) {
-    disperr(Not_started);
-    fail(from_command);
-    keep_slot_for_retry(slot, old_name);
-    return -1;
-  }
-  store_case(slot, name);
+  if (remake_case(slot, name, old_name, from_command) < 0) return -1;
   if (!from_command && Recrdr == 1) {
     std::string line = std::string("case:") + " replace '" + old_name + "' '" + name + "'";
     cmdrec(line.c_str());
@@ -328,20 +336,7 @@ int case_reconnect(int from_command) {
   char name[CASE_NAME_LEN];
   snprintf(name, sizeof name, "%s", Case_info[slot].name);
   if (Case_calls.keep_case_files) Case_calls.keep_case_files(slot);
-  remove_case(slot);
-  refresh_lists();
-  refresh_variable_lists(0);
-  cmd_refreshall();
-
-  Case_num = slot;
-  Con_prog = slot + 1;
-  if (connect_case(name) == -1) {
-    disperr(Not_started);
-    fail(from_command);
-    keep_slot_for_retry(slot, name);
-    return -1;
-  }
-  store_case(slot, name);
+  if (remake_case(slot, name, name, from_command) < 0) return -1;
   if (Case_calls.time_line_after_replace) Case_calls.time_line_after_replace();
   case_list_windep();
   case_select(slot, 1);
