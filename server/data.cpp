@@ -14,11 +14,14 @@ unsigned Srv_step_reads = 0;
 
 int srv_load_data(const char *name, const char *result) {
   std::string err;
-  if (read_dataset(&Srv_case, name, result ? result : "", &err) < 0) {
+  Ds_case_rec read;
+  if (read_dataset(&read, name, result ? result : "", &err) < 0 ||
+      ds_check_coordinates(read, &err) < 0) {
     fprintf(stderr, "quivane7.server: %s\n", err.c_str());
     srv_log("load %s -> %s", name, err.c_str());
     return -1;
   }
+  Srv_case = std::move(read);
   Srv_step_reads++;
   srv_log("load %s -> %zu parts %zu variables %zu steps", name, Srv_case.parts.size(),
           Srv_case.vars.size(), Srv_case.times.size());
