@@ -380,9 +380,12 @@ int ds_step_load(Ds_case_rec *c, int step, std::string *err) {
   }
   Ds_case_rec one;
   try {
-    if (c->read_step(step, &one, err) < 0 || ds_check_coordinates(one, err) < 0 ||
-        take_step(c, one, step, err) < 0)
+    if (c->read_step(step, &one, err) < 0) return -1;
+    if (ds_check_coordinates(one, err) < 0) {
+      if ((size_t)step < c->files.size()) *err = c->files[step] + ": " + *err;
       return -1;
+    }
+    if (take_step(c, one, step, err) < 0) return -1;
   } catch (const std::bad_alloc &) {
     *err = "step " + std::to_string(step) + ": not enough memory to hold its values";
     return -1;

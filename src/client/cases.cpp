@@ -316,7 +316,7 @@ int case_replace(int from_command) {
 
 int case_needs_server() {
   return Case_num >= 0 && Case_num < MAX_CASES && Case_info[Case_num].active &&
-         Online[Case_num + 1] != 1;
+         Online[Case_num + 1] != 1 && Server_lost[Case_num];
 }
 
 // A note in the message window and on standard error.

@@ -32,8 +32,9 @@ int case_add(int from_command);
 int case_replace(int from_command);
 // Deletes the current case (interactive) or the case in Case_num (command).
 int case_delete(int from_command);
-// 1 when the current case is in use but has no server (its server was lost):
-// connecting a server then brings the case back (case_reconnect).
+// 1 when the current case is in use and its server was lost (it stopped
+// answering and none connected since): connecting a server then brings the
+// case back (case_reconnect).
 int case_needs_server();
 // Brings the current case back after its server was lost: a new server, the
 // case's files read again by their own names. What the client held of the

@@ -56,6 +56,7 @@ int Con_prog = 1;
 int Online[CON_SLOTS];
 int Isockt[MAX_CASES] = EVERY_CASE(-1);
 int Server_pid[MAX_CASES] = EVERY_CASE(-1);
+int Server_lost[MAX_CASES];
 int Server_threads[MAX_CASES];
 int Server_tells_refusals[MAX_CASES];
 static const int CON_REFUSAL_READ = 1024;  // bytes of a read refusal's text kept
@@ -211,6 +212,7 @@ static std::string case_name(int case_index) {
 }
 
 static void tell_offline(int case_index) {
+  if (case_index >= 0 && case_index < MAX_CASES) Server_lost[case_index] = 1;
   std::string text = "Server for case '" + case_name(case_index) +
                      "' stopped answering; the case is now offline.";
   // A case in use can be brought back; one being added was never there.
@@ -614,6 +616,7 @@ int conrout(int slot) {
   screen_message_hide();
   Connected_server_once = 1;
   Server_pid[Case_num] = pid;
+  Server_lost[Case_num] = 0;
   return 1;
 }
 
