@@ -178,7 +178,8 @@ int geom_vtk(int ch, bool case_format) {
   std::string err;
   Ds_case_rec c;
   if (read_format(&c, case_format ? READ_CASE : READ_USER_DEFINED, St.geometry, "", P3d_auto, &err) <
-      0) {
+          0 ||
+      ds_check_coordinates(c, &err) < 0) {
     srv_log("read geom %s -> %s", St.geometry.c_str(), err.c_str());
     St.refusal = err;
     if (ccsint(ch, READ_FAILED) != 0 || (case_format && ccsint(ch, 0) != 0)) return -1;
@@ -199,7 +200,7 @@ int geom_plot3d(int ch) {
   Ds_case_rec c;
   // Taken before the read: a file changed while it is read gets a new stamp.
   St.geometry_stamp = stamp_of(St.geometry);
-  if (p3d_read_case(&c, St.geometry, "", St.p3d, &err) < 0) {
+  if (p3d_read_case(&c, St.geometry, "", St.p3d, &err) < 0 || ds_check_coordinates(c, &err) < 0) {
     int code = readable(St.geometry) ? READ_FAILED : OPEN_FAILED;
     srv_log("read geom %s settings %d %d %d %d -> %s", St.geometry.c_str(), s[0], s[1], s[2], s[3],
             err.c_str());
@@ -332,7 +333,10 @@ int srv_read_result(int ch) {
     const bool same_grid = Srv_case.format == "PLOT3D" && Srv_case.source == St.geometry &&
                            stamp_of(St.geometry) == St.geometry_stamp;
     code = p3d_read_case(&c, St.geometry, with_path(name), St.p3d, &err,
-                         same_grid ? &Srv_case.parts : nullptr) == 0 ? 0 : -1;
+                         same_grid ? &Srv_case.parts : nullptr) == 0 &&
+                   ds_check_coordinates(c, &err) == 0
+               ? 0
+               : -1;
     grid_held = code == 0 && same_grid && !c.parts.empty() &&
                 c.parts[0].x.shares(Srv_case.parts[0].x);
     if (code == 0) {
@@ -655,8 +659,9 @@ bool srv_reading_unarchive(const Srv_archive &a, std::string *err) {
     else if (s.format == READ_CASE || s.format == READ_USER_DEFINED)
       rc = read_format(&c, s.format, s.geometry, "", P3d_auto, err);
     else *err = "this server does not read format " + std::to_string(s.format);
-    if (rc < 0) return false;
-  } else if (!data.empty() && read_dataset(&c, data, data_result, err) < 0) {
+    if (rc < 0 || ds_check_coordinates(c, err) < 0) return false;
+  } else if (!data.empty() &&
+             (read_dataset(&c, data, data_result, err) < 0 || ds_check_coordinates(c, err) < 0)) {
     return false;
   }
   St = std::move(s);

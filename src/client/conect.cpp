@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "base/ccp.h"
+#include "client/cases.h"
 #include "client/command_dlog.h"
 #include "client/file_select_comm.h"
 #include "base/npipe.h"
@@ -55,6 +56,7 @@ int Con_prog = 1;
 int Online[CON_SLOTS];
 int Isockt[MAX_CASES] = EVERY_CASE(-1);
 int Server_pid[MAX_CASES] = EVERY_CASE(-1);
+int Server_lost[MAX_CASES];
 int Server_threads[MAX_CASES];
 int Server_tells_refusals[MAX_CASES];
 static const int CON_REFUSAL_READ = 1024;  // bytes of a read refusal's text kept
@@ -210,8 +212,14 @@ static std::string case_name(int case_index) {
 }
 
 static void tell_offline(int case_index) {
+  if (case_index >= 0 && case_index < MAX_CASES) Server_lost[case_index] = 1;
   std::string text = "Server for case '" + case_name(case_index) +
                      "' stopped answering; the case is now offline.";
+  // A case in use can be brought back; one being added was never there.
+  if (case_index >= 0 && case_index < MAX_CASES && Case_info[case_index].active)
+    text += " To bring it back, select the case and connect a server for it again (File > "
+            "Connect Server..., or the line \"connect: connect\"): its files are then read "
+            "again.";
   disperr(text.c_str());
 }
 
@@ -608,6 +616,7 @@ int conrout(int slot) {
   screen_message_hide();
   Connected_server_once = 1;
   Server_pid[Case_num] = pid;
+  Server_lost[Case_num] = 0;
   return 1;
 }
 
@@ -844,6 +853,11 @@ int connect_apply_fields(const char *mach, const char *exec, const char *work, c
     store_slot(Con_prog, mach, exec, work, login);
     Con_mode[0] = Con_mode[Con_prog];
     result = connect_slot(Con_prog);
+    if (result == 1) record("connect");
+  } else if (case_needs_server()) {
+    // The current case lost its server: it gets one with these settings.
+    Con_mode[0] = manual ? 1 : 0;
+    result = case_reconnect(0);
     if (result == 1) record("connect");
   }
   if (Con_mode[Con_prog] == 0) connect_write_default();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/ccp.h"
+#include "client/cases.h"
 #include "client/conect.h"
 #include "ui/dialog_frame.h"
 #include "ui/general_windep.h"
@@ -186,9 +187,12 @@ void connect_init() {
   if (!Connect_dialog || !XtIsManaged(Connect_dialog)) return;
   int slot = Con_prog;
   if (slot < 0 || slot >= CON_SLOTS) return;
+  // Once a server connected the button keeps the defaults, unless the
+  // current case lost its server: then it connects one for it.
   if (slot != 0)
-    set_button_label(Conn_connect_but,
-                     Connected_server_once ? "Update Server Defaults" : "Connect Server");
+    set_button_label(Conn_connect_but, Connected_server_once && !case_needs_server()
+                                           ? "Update Server Defaults"
+                                           : "Connect Server");
   XmTextFieldSetString(Conn_status, const_cast<char *>(slot > 0 && Online[slot]
                                                            ? "**Connection Established**"
                                                            : "**No Connection**"));
@@ -230,7 +234,7 @@ static std::string field_text(Widget w) {
 
 int connect_apply() {
   if (!Connect_dialog) return -1;
-  int once = Connected_server_once;
+  int once = Connected_server_once && !case_needs_server();
   int manual = XtarvOptionMenuGetState(Con_type_optmen, Con_type_menu, 1) ? 1 : 0;
   int r = connect_apply_fields(
       field_text(Conn_mach_text).c_str(), field_text(Conn_exec_text).c_str(),
