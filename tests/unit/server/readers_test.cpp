@@ -578,20 +578,33 @@ TEST(ServerReaders, Plot3dSolutionReadBesideItsGridZonesSharesTheirCoordinates) 
   }
 }
 
-TEST(ServerReaders, Plot3dSettingsFromTheClientMustFitTheFile) {
+// Settings that do not fit the file give way to the layout the file has,
+// read with a note naming what differs from the format chosen; settings
+// that fit are read without a word.
+TEST(ServerReaders, Plot3dSettingsThatDoNotFitTheFileAreNamedInANote) {
   struct Case {
     P3d_settings s;
-    bool ok;
-  } cases[] = {{{1, 1, 2, 3}, true}, {{-1, -1, 2, -1}, true}, {{0, 1, 2, 3}, false},
-               {{1, 1, 1, 3}, false}, {{1, 0, 2, 3}, false}, {{1, 1, 2, 2}, false}};
+    const char *differs;  // "" no note
+  } cases[] = {{{1, 1, 2, 3}, ""},
+               {{-1, -1, 2, -1}, ""},
+               {{0, 1, 2, 3}, "iblank iblanked, not no iblank"},
+               {{1, 1, 1, 3}, "storage Fortran unformatted, not C binary"},
+               {{1, 0, 2, 3}, "zones multi-zone, not single zone"},
+               {{1, 1, 2, 2}, "dimensions 3-D, not 2-D"}};
+  const std::string grid = data("plot3d/zones3_fle.xyz");
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << c.s.iblanked << c.s.multi << c.s.read_as << c.s.dims);
     Ds_case_rec k;
     std::string err;
-    EXPECT_EQ(p3d_read_case(&k, data("plot3d/zones3_fle.xyz"), "", c.s, &err), c.ok ? 0 : -1) << err;
-    if (!c.ok) {
-      EXPECT_EQ(err.find(data("plot3d/zones3_fle.xyz") + ": "), 0u) << err;
+    ASSERT_EQ(p3d_read_case(&k, grid, "", c.s, &err), 0) << err;
+    EXPECT_EQ(k.parts.size(), 3u);
+    if (!*c.differs) {
+      EXPECT_TRUE(k.notes.empty()) << k.notes[0];
+      continue;
     }
+    ASSERT_EQ(k.notes.size(), 1u);
+    EXPECT_EQ(k.notes[0], grid + ": read as Fortran unformatted little-endian, multi-zone, 3-D, single precision, "
+                                 "iblanked: " + c.differs + " as chosen");
   }
 }
 
