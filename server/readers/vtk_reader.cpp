@@ -493,8 +493,8 @@ int Vtk_parser::field(std::vector<Vtk_array> *to, int64_t tuples_wanted) {
     if (comps < 1) return in_.fail_at_line("array %s has %lld components", a.name.c_str(), (long long)comps);
     // Every component is a value of its own: bounded by what the file holds
     // even when there are no tuples.
-    if (in_.check_fits(comps * std::max<int64_t>(tuples, 1), t.bit && f_.binary ? 0 : 1, a.name.c_str()) < 0)
-      return -1;
+    int64_t values = comps * std::max<int64_t>(tuples, 1);
+    if (in_.check_fits(t.bit && f_.binary ? (values + 7) / 8 : values, 1, a.name.c_str()) < 0) return -1;
     a.comps = (int)comps;
     a.kind = kind_of_width(a.comps);
     a.is_string = t.string;
