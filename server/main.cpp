@@ -29,7 +29,7 @@ static const char *Stall_at = nullptr;  // -stall: the value whose sending stops
 // This server's own requests, announced after the version's NUL (each with a
 // NUL of its own): a client compares the version as a string, so one that
 // knows none of them reads the version alone and never sends them.
-static const char *const Own_requests[] = {"read error"};
+static const char *const Own_requests[] = {"read error", "read notes"};
 
 static void server_usage() {
   fprintf(stderr,
