@@ -208,6 +208,8 @@ const Vtk_cell_rec Vtk_cells[] = {
 #undef CORNERS8
 #undef WEDGE
 
+const int Field_components_max = 100000;
+
 bool same_word(std::string_view a, const char *b) {
   return a.size() == strlen(b) && strncasecmp(a.data(), b, a.size()) == 0;
 }
@@ -490,7 +492,11 @@ int Vtk_parser::field(std::vector<Vtk_array> *to, int64_t tuples_wanted) {
     if (count(&comps, "the array's component count") < 0 || count(&tuples, "the array's tuple count") < 0 ||
         type(&t, a.name.c_str()) < 0)
       return -1;
-    if (comps < 1) return in_.fail_at_line("array %s has %lld components", a.name.c_str(), (long long)comps);
+    // Each component of a width no variable kind has is a variable of its
+    // own: far more than any real array has would only exhaust memory.
+    if (comps < 1 || comps > Field_components_max)
+      return in_.fail_at_line("array %s has %lld components; 1 to %d are read", a.name.c_str(), (long long)comps,
+                              Field_components_max);
     // Every component is a value of its own: bounded by what the file holds
     // even when there are no tuples.
     int64_t values = comps * std::max<int64_t>(tuples, 1);
