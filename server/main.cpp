@@ -35,7 +35,7 @@ static int Die_count = 0;               // -die: ... at its Die_count-th time (1
 // This server's own requests, announced after the version's NUL (each with a
 // NUL of its own): a client compares the version as a string, so one that
 // knows none of them reads the version alone and never sends them.
-static const char *const Own_requests[] = {"read error"};
+static const char *const Own_requests[] = {"read error", "read notes"};
 
 static void server_usage() {
   fprintf(stderr,

@@ -250,6 +250,10 @@ struct Ds_case_rec {
   std::vector<Ds_part_rec> parts;
   std::vector<Ds_var_rec> vars;    // indexed by variable id
   std::vector<float> times;        // one per step; at least one once loaded
+  // What the reader said of the files as it read them (cells skipped or
+  // reduced to their corners, bytes left after the data, a storage other
+  // than the one asked for): one line each, for the user.
+  std::vector<std::string> notes;
   // A case read step by step: the reader's function that reads step s as a
   // one-step case (its parts and variables at step 0). Null when every
   // step's values were read at once.

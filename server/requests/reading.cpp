@@ -33,6 +33,11 @@
 //                            userd files", "read geom" or "read result" was
 //                            refused, "" when it was not (this server's own
 //                            request, announced after its version)
+//   "read notes"          -> string: what the reader said of the files of
+//                            the last read that succeeded (cells skipped,
+//                            bytes left after the data, a storage other
+//                            than the one chosen), one line each, "" when
+//                            nothing; said once (this server's own request)
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,6 +99,7 @@ struct Reading_state {
   File_stamp geometry_stamp;     // PLOT3D: the grid file as it was when read
   P3d_settings p3d = {0, 0, 1, 3};
   std::string refusal;           // the reader's reason for the last refused read
+  std::vector<std::string> notes;  // what the reader said of the last files read, until asked
   Ds_case_rec measured;          // "read meas": the particles until their part is built
   Sand_series_rec series;        // "read meas": the particles at every measured step
 };
@@ -167,6 +173,17 @@ int send_counts_and_block(int ch) {
   return 0;
 }
 
+// The reader's notes of a case just read, but those of seen (given with an
+// earlier read): logged, and kept for "read notes".
+void take_notes(const Ds_case_rec &c, const std::vector<std::string> &seen = {}) {
+  St.notes.clear();
+  for (const std::string &n : c.notes)
+    if (std::find(seen.begin(), seen.end(), n) == seen.end()) {
+      St.notes.push_back(n);
+      srv_log("read note: %s", n.c_str());
+    }
+}
+
 int send_limit(int ch) {
   int n = (int)Srv_case.parts.size();
   if (n <= PART_LIMIT) return ccsint(ch, 0);
@@ -185,6 +202,7 @@ int geom_vtk(int ch, bool case_format) {
     if (ccsint(ch, READ_FAILED) != 0 || (case_format && ccsint(ch, 0) != 0)) return -1;
     return send_flags(ch, 0, READ_FAILED);
   }
+  take_notes(c);
   Srv_case = std::move(c);
   srv_log("read geom %s -> %zu parts", St.geometry.c_str(), Srv_case.parts.size());
   if (ccsint(ch, 0) != 0 || send_limit(ch) != 0 || send_counts_and_block(ch) != 0) return -1;
@@ -207,6 +225,7 @@ int geom_plot3d(int ch) {
     St.refusal = err;
     return ccsint(ch, code) == 0 ? send_flags(ch, 0, code) : -1;
   }
+  take_notes(c);
   Srv_case = std::move(c);
   srv_log("read geom %s settings %d %d %d %d -> %zu zones", St.geometry.c_str(), s[0], s[1], s[2],
           s[3], Srv_case.parts.size());
@@ -304,6 +323,7 @@ int srv_read_geom(int ch) {
   srv_made_parts_clear();
   Measured_series.clear();
   St.refusal.clear();
+  St.notes.clear();
   std::string name;
   int unused = 0;
   if (recv_string(ch, &name) != 0 || ccrint(ch, 1, &unused) != 0 || ccsint(ch, 0) != 0) return -1;
@@ -340,6 +360,8 @@ int srv_read_result(int ch) {
     grid_held = code == 0 && same_grid && !c.parts.empty() &&
                 c.parts[0].x.shares(Srv_case.parts[0].x);
     if (code == 0) {
+      // The grid's notes were given with the geometry: those of the solution are new.
+      take_notes(c, Srv_case.notes);
       Srv_case = std::move(c);
       St.result = with_path(name);
     }
@@ -353,6 +375,14 @@ int srv_read_result(int ch) {
 int srv_read_error(int ch) {
   srv_log("read error -> %s", St.refusal.c_str());
   return ccsstr(ch, St.refusal.c_str(), (int)St.refusal.size() + 1);
+}
+
+int srv_read_notes(int ch) {
+  std::string text;
+  for (const std::string &n : St.notes) text += (text.empty() ? "" : "\n") + n;
+  St.notes.clear();
+  srv_log("read notes -> %s", text.c_str());
+  return ccsstr(ch, text.c_str(), (int)text.size() + 1);
 }
 
 int srv_get_free_mach_number(int ch) {

@@ -72,6 +72,7 @@ int srv_send_userd_files(int ch);
 int srv_read_geom(int ch);
 int srv_read_result(int ch);
 int srv_read_error(int ch);
+int srv_read_notes(int ch);
 int srv_get_free_mach_number(int ch);
 int srv_read_meas(int ch);
 int srv_build_measured_part(int ch);

@@ -34,6 +34,7 @@ static const Srv_request_rec Requests[] = {
     {"read geom", srv_read_geom},
     {"read result", srv_read_result},
     {"read error", srv_read_error},
+    {"read notes", srv_read_notes},
     {"get free mach number", srv_get_free_mach_number},
     {"read meas", srv_read_meas},
     {"build measured part", srv_build_measured_part},

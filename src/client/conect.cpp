@@ -59,6 +59,7 @@ int Server_pid[MAX_CASES] = EVERY_CASE(-1);
 int Server_lost[MAX_CASES];
 int Server_threads[MAX_CASES];
 int Server_tells_refusals[MAX_CASES];
+int Server_tells_notes[MAX_CASES];
 static const int CON_REFUSAL_READ = 1024;  // bytes of a read refusal's text kept
 int Server_port = CON_DEFAULT_PORT;
 int Connect_timeout = 60;
@@ -194,6 +195,32 @@ int connect_read_refusal(int case_index, char *out, int size) {
   if (shown.empty()) return 0;
   snprintf(out, (size_t)size, "%s", shown.c_str());
   return 1;
+}
+
+int connect_read_notes(int case_index, std::vector<std::string> *lines) {
+  lines->clear();
+  if (case_index < 0 || case_index >= MAX_CASES || Online[case_index + 1] != 1 ||
+      !Server_tells_notes[case_index])
+    return 0;
+  int ch = Isockt[case_index];
+  std::vector<char> text(CON_REFUSAL_READ + 1, '\0');
+  int len = 0;
+  if (ccsstr(ch, "read notes", 10) != 0) return 0;
+  if (ccrstr_keep(ch, 1, text.data(), CON_REFUSAL_READ, &len) != 0) return 0;
+  if (len > CON_REFUSAL_READ) len = CON_REFUSAL_READ;
+  std::string line;
+  for (int k = 0; k <= len; k++) {
+    char b = k < len ? text[k] : '\0';
+    if (b == '\n' || b == '\0') {
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      if (!line.empty()) lines->push_back(line);
+      line.clear();
+      if (b == '\0') break;
+      continue;
+    }
+    line += (unsigned char)b < 0x20 || b == 0x7f ? ' ' : b;
+  }
+  return (int)lines->size();
 }
 
 int quit_server(int case_index) {
@@ -494,8 +521,11 @@ int conect(int local, int pid, const char *name1, const char *name2) {
   // After the version's NUL a server may name requests of its own, each
   // ended by a NUL.
   Server_tells_refusals[Case_num] = 0;
-  for (int at = (int)strlen(version) + 1; at < len; at += (int)strlen(version + at) + 1)
+  Server_tells_notes[Case_num] = 0;
+  for (int at = (int)strlen(version) + 1; at < len; at += (int)strlen(version + at) + 1) {
     if (!strcmp(version + at, "read error")) Server_tells_refusals[Case_num] = 1;
+    if (!strcmp(version + at, "read notes")) Server_tells_notes[Case_num] = 1;
+  }
 
   int flag = 0, number = -1;
   if (ccsint(ch, Case_num + 1) != 0 || ccsint(ch, Reader_dbg) != 0 ||
