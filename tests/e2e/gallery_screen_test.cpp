@@ -11,6 +11,10 @@
 #include <Xm/CascadeB.h>
 #include <Xm/CascadeBG.h>
 #include <Xm/List.h>
+#include <Xm/PushB.h>
+#include <Xm/PushBG.h>
+#include <Xm/BulletinB.h>
+#include <Xm/DialogS.h>
 #include <Xm/RowColumn.h>
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
@@ -43,6 +47,8 @@
 #include "ui/widgen.h"
 #include "variables/variables.h"
 #include "variables/ui/variables_windep.h"
+#include "palette/ui/fncedt_section.h"
+#include "ui/window_codes.h"
 #include "xm_lists.h"
 #include "window_survey.h"
 #include "xtest_pointer.h"
@@ -64,8 +70,6 @@ qtest::SurveyAllowance allowance() {
   a.filled_fields = {"PartIntrClrRed",     "PartIntrClrGrn",     "PartIntrClrBlu",
                      "PartIntrIsoValTextF",
                      "VarSumPalMinTextF",  "VarSumPalMaxTextF"};
-  // A holding form's title sits on its frame's top edge.
-  a.may_overlap = {"partsTrcDetEdCrEmitLabel|partsTrcDetEdCrEmitFrame"};
   return a;
 }
 
@@ -73,12 +77,6 @@ qtest::SurveyAllowance allowance() {
 // faults are listed on standard error, not failed.  Every other window
 // must pass.  A key may name the screen size too.
 const std::map<std::string, std::string> Still_to_mend = {
-    {"Dialog Connect Server", "fields laid over their labels and neighbours"},
-    {"Dialog Transformation Editor", "viewport labels and the part list laid over each other"},
-    {"Dialog Main Parts List", "the indicator list laid over the part list"},
-    {"Editor section Variables", "the palette area's legend and histogram windows"},
-    {"Editor section Calculator", "the available list's extended-CFD button past its form's edge"},
-    {"Editor section Traces", "the emitter forms wider than the section"},
     {"Dialog Selected Part(s) Window", "its graphics area draws nothing on opening"},
     {"Menu query", "the query entries are not built yet: an empty pane"},
     {"1024x768 Dialog Data Reader (PLOT3D)", "taller than the screen"},
@@ -88,6 +86,10 @@ const std::map<std::string, std::string> Still_to_mend = {
 // (quick panels by tag, dialogs by title) until they are built.
 const std::set<std::string> Not_built_yet = {"FEAT_QUERY", "FEAT_PROBE", "FEAT_STIME",
                                              "FEAT_FLIPB", "FEAT_KANIM", "Query Dataset"};
+
+// Menu entries that open no window of the client's: the help topics
+// (shown by the help viewer, a program of its own) and Quit.
+const std::set<std::string> Not_opened_from_menu = {"Quit..."};
 
 // Registered dialogs built by their own module, by title: how the program
 // opens them.
@@ -192,17 +194,44 @@ class Gallery : public qtest::ModelWindowTest {
     }
   }
 
+  // Selects the variable in the variables section's list as a click does.
+  void pick_variable(const char *name) {
+    const std::vector<std::string> rows = qtest::xm_list_items(Var_avail_list);
+    for (size_t r = 0; r < rows.size(); r++)
+      if (rows[r].find(name) != std::string::npos) {
+        XmListDeselectAllItems(Var_avail_list);
+        XmListSelectPos(Var_avail_list, (int)r + 1, True);
+        settle();
+        return;
+      }
+    ADD_FAILURE() << name << " is not in the variables list";
+  }
+
   void every_editor_section() {
     for (int s = 0; s < DETEDIT_FEATURES; s++) {
       ASSERT_EQ(detedit_manage(2, s), 1);
       std::string label = Feature_edtbl[s].label;
       for (char &c : label) c = c == '\n' ? ' ' : c;
+      // The palette section shows the palette of the variable picked in
+      // its list, as a person picks it.
+      if (s == 0) pick_variable("temperature");
       look_at("Editor section " + label, XtParent(Detaileditor_dialog), allowance());
+      if (s == 0) {
+        // The legend window draws the palette's colour bar and level
+        // labels, the histogram window the variable's bars in their colours.
+        for (Widget area : {Funxwidget, Funxhistwidget}) {
+          ASSERT_NE(area, nullptr);
+          const auto colours = qtest::screen_colours(area);
+          EXPECT_GT(colours.size(), 4u) << size_ << " " << XtName(area) << " draws nothing";
+        }
+        // The range labels show the variable's range (its maximum is 13).
+        EXPECT_EQ(label_of(Fncedt_max_lbl), "Max=1.3000e+01");
+      }
     }
     XtUnmanageChild(Detaileditor_dialog);
   }
 
-  void every_registered_dialog() {
+  void every_registered_dialog(const std::set<Widget> &opened) {
     for (int row = 1; row < WIDGEN_ROWS; row++) {
       Widgen_rec &r = Widgen_tbl[row];
       // The main window and the detached graphics window are not dialogs.
@@ -214,6 +243,10 @@ class Gallery : public qtest::ModelWindowTest {
       ASSERT_NE(*r.widget, nullptr) << "no way to open " << r.title;
       Widget shell = *r.widget;
       while (!XtIsShell(shell)) shell = XtParent(shell);
+      if (opened.count(shell)) {
+        unmanage_rout(nullptr, (XtPointer)r.widget, nullptr);
+        continue;
+      }
       look_at(std::string("Dialog ") + r.title, shell, allowance());
       unmanage_rout(nullptr, (XtPointer)r.widget, nullptr);
     }
@@ -242,12 +275,131 @@ class Gallery : public qtest::ModelWindowTest {
     }
   }
 
+  // The "..." entries of the menu bar's menus and their cascades, with
+  // their path ("Edit/Transformation Editor...").
+  static void menu_entries(Widget pane, const std::string &path,
+                           std::vector<std::pair<std::string, Widget>> *out) {
+    WidgetList kids = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(pane, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+    for (Cardinal k = 0; k < n; k++) {
+      if (!XtIsManaged(kids[k]) || !XtIsSensitive(kids[k])) continue;
+      const std::string label = path + "/" + label_of(kids[k]);
+      Widget sub = nullptr;
+      if (XmIsCascadeButton(kids[k]) || XmIsCascadeButtonGadget(kids[k])) {
+        XtVaGetValues(kids[k], XmNsubMenuId, &sub, nullptr);
+        if (sub) menu_entries(sub, label, out);
+      } else if ((XmIsPushButton(kids[k]) || XmIsPushButtonGadget(kids[k])) &&
+                 label.size() > 3 && label.compare(label.size() - 3, 3, "...") == 0) {
+        out->push_back({label, kids[k]});
+      }
+    }
+  }
+
+  static std::string label_of(Widget w) {
+    XmString s = nullptr;
+    XtVaGetValues(w, XmNlabelString, &s, nullptr);
+    std::string text;
+    if (s) {
+      char *t = static_cast<char *>(
+          XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+      if (t) text = t;
+      XtFree(t);
+      XmStringFree(s);
+    }
+    for (char &c : text) c = c == '\n' ? ' ' : c;
+    return text;
+  }
+
+  // The shells of the client's top-level windows that show.
+  static std::set<Widget> showing_shells() {
+    Display *dpy = XtDisplay(Main_menubar);
+    std::set<Widget> out;
+    Window root, parent, *kids = nullptr;
+    unsigned int n = 0;
+    XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &kids, &n);
+    for (unsigned int i = 0; i < n; i++) {
+      XWindowAttributes wa;
+      Widget w = XtWindowToWidget(dpy, kids[i]);
+      if (w && XtIsShell(w) && XGetWindowAttributes(dpy, kids[i], &wa) &&
+          wa.map_state == IsViewable)
+        out.insert(w);
+    }
+    if (kids) XFree(kids);
+    return out;
+  }
+
+  // Closes the window as a person does: its Cancel (or dismiss) button
+  // where it has one, which also ends a modal wait for its answer.
+  static void close_shell(Widget shell) {
+    WidgetList kids = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(shell, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+    Widget cancel = nullptr;
+    if (n > 0 && XmIsBulletinBoard(kids[0]))
+      XtVaGetValues(kids[0], XmNcancelButton, &cancel, nullptr);
+    if (cancel && XtIsManaged(cancel)) {
+      XmPushButtonCallbackStruct cbs{};
+      cbs.reason = XmCR_ACTIVATE;
+      XtCallCallbacks(cancel, XmNactivateCallback, &cbs);
+    }
+    if (!qtest::shell_viewable(shell)) return;
+    if (XmIsDialogShell(shell) && n > 0)
+      XtUnmanageChild(kids[0]);
+    else
+      XtPopdown(shell);
+  }
+
+  // Every window a menu entry ending in "..." opens, opened by that entry
+  // as a person opens it, and closed again; returns the windows seen.
+  std::set<Widget> every_menu_entry_window() {
+    std::set<Widget> seen;
+    WidgetList kids = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(Main_menubar, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+    std::vector<std::pair<std::string, Widget>> entries;
+    for (Cardinal k = 0; k < n; k++) {
+      Widget pane = nullptr;
+      if (XmIsCascadeButton(kids[k]) || XmIsCascadeButtonGadget(kids[k]))
+        XtVaGetValues(kids[k], XmNsubMenuId, &pane, nullptr);
+      if (pane && XtIsManaged(kids[k])) menu_entries(pane, label_of(kids[k]), &entries);
+    }
+    for (const auto &[path, entry] : entries) {
+      if (Not_opened_from_menu.count(path.substr(path.find('/') + 1))) continue;
+      settle();
+      const std::set<Widget> before = showing_shells();
+      // Looked at from a timer, so that a window that waits for its
+      // answer is seen (and answered) while it waits.
+      bool looked = false;
+      qtest::inproc_after(0, [&] {
+        for (Widget shell : showing_shells()) {
+          if (before.count(shell)) continue;
+          seen.insert(shell);
+          // The detail editor's sections are each looked at above.
+          if (shell == XtParent(Detaileditor_dialog)) continue;
+          look_at("Menu entry " + path, shell, allowance());
+          close_shell(shell);
+        }
+        looked = true;
+      });
+      XmPushButtonCallbackStruct cbs{};
+      cbs.reason = XmCR_ACTIVATE;
+      cbs.click_count = 1;
+      XtCallCallbacks(entry, XmNactivateCallback, &cbs);
+      EXPECT_TRUE(qtest::inproc_wait_for([&] { return looked; })) << path;
+      settle();
+      if (Detaileditor_dialog) XtUnmanageChild(Detaileditor_dialog);
+    }
+    return seen;
+  }
+
   void every_window() {
     open_model();
     if (HasFatalFailure()) return;
     every_quick_panel();
     every_editor_section();
-    every_registered_dialog();
+    const std::set<Widget> opened = every_menu_entry_window();
+    every_registered_dialog(opened);
     every_menu();
   }
 
