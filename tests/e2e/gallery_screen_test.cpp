@@ -49,6 +49,8 @@
 #include "variables/ui/variables_windep.h"
 #include "palette/ui/fncedt_section.h"
 #include "ui/window_codes.h"
+#include "data/ui/data_windep.h"
+#include "ui/file_select.h"
 #include "xm_lists.h"
 #include "window_survey.h"
 #include "xtest_pointer.h"
@@ -79,7 +81,6 @@ qtest::SurveyAllowance allowance() {
 const std::map<std::string, std::string> Still_to_mend = {
     {"Dialog Selected Part(s) Window", "its graphics area draws nothing on opening"},
     {"Menu query", "the query entries are not built yet: an empty pane"},
-    {"1024x768 Dialog Data Reader (PLOT3D)", "taller than the screen"},
 };
 
 // Windows whose subsystem does not build them yet: the survey skips them
@@ -90,6 +91,26 @@ const std::set<std::string> Not_built_yet = {"FEAT_QUERY", "FEAT_PROBE", "FEAT_S
 // Menu entries that open no window of the client's: the help topics
 // (shown by the help viewer, a program of its own) and Quit.
 const std::set<std::string> Not_opened_from_menu = {"Quit..."};
+
+// The Data Reader's format menu row labelled label, chosen as a click does.
+void choose_format(const char *label) {
+  for (Menu_item_rec &r : Data_format_menu)
+    if (r.label && std::string(r.label) == label) {
+      XtVaSetValues(Fileselect_format_optmen, XmNmenuHistory, r.widget, nullptr);
+      XmPushButtonCallbackStruct cbs{};
+      cbs.reason = XmCR_ACTIVATE;
+      XtCallCallbacks(r.widget, XmNactivateCallback, &cbs);
+      return;
+    }
+  ADD_FAILURE() << "no format " << label;
+}
+
+// Choices made in a window a menu entry opened, each then looked at:
+// (entry, name of the choice) and how it is made.
+const std::map<std::pair<std::string, std::string>, std::function<void()>> Choices_in_window = {
+    {{"File/Data (Reader)...", "PLOT3D"}, [] { choose_format("PLOT3D"); }},
+    {{"File/Data (Reader)...", "Case"}, [] { choose_format("Case"); }},
+};
 
 // Registered dialogs built by their own module, by title: how the program
 // opens them.
@@ -378,6 +399,13 @@ class Gallery : public qtest::ModelWindowTest {
           // The detail editor's sections are each looked at above.
           if (shell == XtParent(Detaileditor_dialog)) continue;
           look_at("Menu entry " + path, shell, allowance());
+          // The faces the window shows for a choice made in it.
+          for (const auto &[choice, pick] : Choices_in_window)
+            if (choice.first == path) {
+              pick();
+              settle();
+              look_at("Menu entry " + path + " " + choice.second, shell, allowance());
+            }
           close_shell(shell);
         }
         looked = true;

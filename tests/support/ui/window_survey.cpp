@@ -179,7 +179,9 @@ std::vector<std::string> survey_window(Widget root, const SurveyAllowance &allow
   // A window of its own fits the screen; a panel in a scrolled area may
   // be scrolled to.
   if (XtIsShell(root) && !WidgetBox{0, 0, WidthOfScreen(s), HeightOfScreen(s)}.contains(box))
-    faults.push_back(std::string(XtName(root)) + ": not inside the screen");
+    faults.push_back(std::string(XtName(root)) + ": not inside the screen (" +
+                     std::to_string(box.w) + "x" + std::to_string(box.h) + " at " +
+                     std::to_string(box.x) + "," + std::to_string(box.y) + ")");
   survey(root, root, allow, &faults);
   return faults;
 }
