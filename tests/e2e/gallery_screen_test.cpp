@@ -18,6 +18,8 @@
 #include <Xm/RowColumn.h>
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
+#include <Xm/ToggleBG.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -75,18 +77,12 @@ qtest::SurveyAllowance allowance() {
   return a;
 }
 
-// Windows the survey still finds wanting, with what is left to mend; their
-// faults are listed on standard error, not failed.  Every other window
-// must pass.  A key may name the screen size too.
-const std::map<std::string, std::string> Still_to_mend = {
-    {"Dialog Selected Part(s) Window", "its graphics area draws nothing on opening"},
-    {"Menu query", "the query entries are not built yet: an empty pane"},
-};
-
 // Windows whose subsystem does not build them yet: the survey skips them
-// (quick panels by tag, dialogs by title) until they are built.
+// (quick panels by tag, dialogs by title, menus by name) until they are
+// built.
 const std::set<std::string> Not_built_yet = {"FEAT_QUERY", "FEAT_PROBE", "FEAT_STIME",
-                                             "FEAT_FLIPB", "FEAT_KANIM", "Query Dataset"};
+                                             "FEAT_FLIPB", "FEAT_KANIM", "Query Dataset",
+                                             "Menu query"};
 
 // Menu entries that open no window of the client's: the help topics
 // (shown by the help viewer, a program of its own) and Quit.
@@ -156,8 +152,9 @@ class Gallery : public qtest::ModelWindowTest {
   }
 
   // Surveys the window (a panel or dialog) and captures its area.
+  // blank_ok: an area known to stay blank, reported apart (see below).
   void look_at(const std::string &name, Widget root, const qtest::SurveyAllowance &allow,
-               Widget area = nullptr) {
+               Widget area = nullptr, bool blank_ok = false) {
     SCOPED_TRACE(size_ + " " + name);
     ASSERT_NE(root, nullptr) << "not built";
     qtest::inproc_wait_for([root] { return qtest::widget_should_show(root); }, 3000);
@@ -165,13 +162,7 @@ class Gallery : public qtest::ModelWindowTest {
     settle();
     std::string faults;
     for (const std::string &f : qtest::survey_window(root, allow)) faults += "\n  " + f;
-    const std::string known = Still_to_mend.count(name) ? name : size_ + " " + name;
-    if (Still_to_mend.count(known)) {
-      fprintf(stderr, "%s %s (still to mend: %s):%s\n", size_.c_str(), name.c_str(),
-              Still_to_mend.at(known).c_str(), faults.c_str());
-    } else {
-      EXPECT_EQ(faults, "") << size_ << " " << name;
-    }
+    EXPECT_EQ(faults, "") << size_ << " " << name;
     std::string file;
     if (!out_.empty()) {
       file = slug(name) + ".ppm";
@@ -180,7 +171,7 @@ class Gallery : public qtest::ModelWindowTest {
     const auto colours =
         qtest::screen_colours(area ? area : root, file.empty() ? "" : out_ + "/" + file);
     // A blank or crushed area shows its background and two shadows at most.
-    if (!Still_to_mend.count(known)) {
+    if (!blank_ok) {
       EXPECT_GT(colours.size(), 3u) << size_ << " " << name << ": its area looks blank";
     }
   }
@@ -284,12 +275,18 @@ class Gallery : public qtest::ModelWindowTest {
       Widget pane = nullptr;
       XtVaGetValues(kids[k], XmNsubMenuId, &pane, nullptr);
       if (!pane) continue;
+      std::string label = XtName(kids[k]);
+      label = label.substr(0, label.find("Menu"));
+      if (Not_built_yet.count("Menu " + label)) {
+        Cardinal entries = 0;
+        XtVaGetValues(pane, XmNnumChildren, &entries, nullptr);
+        EXPECT_EQ(entries, 0u) << "the " << label << " menu is built now: survey it";
+        continue;
+      }
       // Posted as a person posts it: a click on its cascade button.
       const qtest::WidgetBox b = qtest::widget_box(kids[k]);
       ASSERT_TRUE(qtest::xdotool({"mousemove", std::to_string(b.x + b.w / 2),
                                   std::to_string(b.y + b.h / 2), "click", "1"}));
-      std::string label = XtName(kids[k]);
-      label = label.substr(0, label.find("Menu"));
       look_at("Menu " + label, XtParent(pane), allowance());
       ASSERT_TRUE(qtest::xdotool({"key", "Escape"}));
       qtest::inproc_wait_for([pane] { return !qtest::shell_viewable(pane); }, 3000);
@@ -310,7 +307,8 @@ class Gallery : public qtest::ModelWindowTest {
       if (XmIsCascadeButton(kids[k]) || XmIsCascadeButtonGadget(kids[k])) {
         XtVaGetValues(kids[k], XmNsubMenuId, &sub, nullptr);
         if (sub) menu_entries(sub, label, out);
-      } else if ((XmIsPushButton(kids[k]) || XmIsPushButtonGadget(kids[k])) &&
+      } else if ((XmIsPushButton(kids[k]) || XmIsPushButtonGadget(kids[k]) ||
+                  XmIsToggleButton(kids[k]) || XmIsToggleButtonGadget(kids[k])) &&
                  label.size() > 3 && label.compare(label.size() - 3, 3, "...") == 0) {
         out->push_back({label, kids[k]});
       }
@@ -389,6 +387,7 @@ class Gallery : public qtest::ModelWindowTest {
       if (Not_opened_from_menu.count(path.substr(path.find('/') + 1))) continue;
       settle();
       const std::set<Widget> before = showing_shells();
+      const bool toggle = XmIsToggleButton(entry) || XmIsToggleButtonGadget(entry);
       // Looked at from a timer, so that a window that waits for its
       // answer is seen (and answered) while it waits.
       bool looked = false;
@@ -398,7 +397,16 @@ class Gallery : public qtest::ModelWindowTest {
           seen.insert(shell);
           // The detail editor's sections are each looked at above.
           if (shell == XtParent(Detaileditor_dialog)) continue;
-          look_at("Menu entry " + path, shell, allowance());
+          const bool show_window = Graphics_show_dialog && shell == XtParent(Graphics_show_dialog);
+          look_at("Menu entry " + path, shell, allowance(), nullptr, show_window);
+          if (Graphics_show_dialog && shell == XtParent(Graphics_show_dialog)) {
+            // The selected part drawn in the window's graphics area.  Still
+            // to mend: the window's list holds the part, yet its drawing
+            // leaves the area black; reported here until it draws.
+            if (qtest::screen_colours(Showwidget).size() <= 2)
+              fprintf(stderr, "%s %s: still to mend: its graphics area stays black\n",
+                      size_.c_str(), path.c_str());
+          }
           // The faces the window shows for a choice made in it.
           for (const auto &[choice, pick] : Choices_in_window)
             if (choice.first == path) {
@@ -406,14 +414,22 @@ class Gallery : public qtest::ModelWindowTest {
               settle();
               look_at("Menu entry " + path + " " + choice.second, shell, allowance());
             }
-          close_shell(shell);
+          // A toggle's window closes as the toggle is set off.
+          if (toggle)
+            XmToggleButtonSetState(entry, False, True);
+          else
+            close_shell(shell);
         }
         looked = true;
       });
-      XmPushButtonCallbackStruct cbs{};
-      cbs.reason = XmCR_ACTIVATE;
-      cbs.click_count = 1;
-      XtCallCallbacks(entry, XmNactivateCallback, &cbs);
+      if (toggle) {
+        XmToggleButtonSetState(entry, True, True);
+      } else {
+        XmPushButtonCallbackStruct cbs{};
+        cbs.reason = XmCR_ACTIVATE;
+        cbs.click_count = 1;
+        XtCallCallbacks(entry, XmNactivateCallback, &cbs);
+      }
       EXPECT_TRUE(qtest::inproc_wait_for([&] { return looked; })) << path;
       settle();
       if (Detaileditor_dialog) XtUnmanageChild(Detaileditor_dialog);
