@@ -73,7 +73,9 @@ static Widget make(WidgetClass cls, Widget parent, const char *name, const char 
   return w;
 }
 
-// A label and, beside it, a text field of at most maxlen characters.
+// A label and, beside it, a text field of at most maxlen characters; the
+// row lies below top (the form's top when null).  The field is the row's
+// taller widget: the next row goes below it.
 static Widget labelled_field(Widget parent, const char *lname, const char *label,
                              const char *fname, Widget top, int maxlen, Widget *lbl) {
   *lbl = make(xmLabelWidgetClass, parent, lname, label, below(top, 8));
@@ -125,7 +127,7 @@ void gen_conn_dialog() {
                                &status_lbl);
   XtVaSetValues(Conn_status, XmNeditable, False, nullptr);
   XmTextFieldSetString(Conn_status, const_cast<char *>("No Connection"));
-  Widget_args sa = below(status_lbl, 5);
+  Widget_args sa = below(Conn_status, 5);
   sa.set(XmNrightAttachment, XmATTACH_FORM);
   Widget sep = make(xmSeparatorWidgetClass, d, "ConnectLowerSeperator", nullptr, sa);
   Widget_args ta = below(sep, 5);
@@ -135,16 +137,16 @@ void gen_conn_dialog() {
   Conn_mach_text = labelled_field(d, "ConnectMachLabel", "Machine Name:", "ConnectMachText",
                                   Con_type_optmen, CON_TEXT - 1, &Conn_mach_lbl);
   Conn_exec_text = labelled_field(d, "ConnectExecLabel", "Executable [path/]name:",
-                                  "ConnectExecText", Conn_mach_lbl, CON_TEXT - 1, &Conn_exec_lbl);
+                                  "ConnectExecText", Conn_mach_text, CON_TEXT - 1, &Conn_exec_lbl);
   Conn_workdir_text = labelled_field(d, "ConnectWdirLabel", "Working Directory:", "ConnectWdirText",
-                                     Conn_exec_lbl, CON_TEXT - 1, &Conn_workdir_lbl);
+                                     Conn_exec_text, CON_TEXT - 1, &Conn_workdir_lbl);
   Conn_loginid_text = labelled_field(d, "ConnectLoginLabel", "Alternate Login ID:",
-                                     "ConnectLoginText", Conn_workdir_lbl, CON_TEXT - 1,
+                                     "ConnectLoginText", Conn_workdir_text, CON_TEXT - 1,
                                      &Conn_loginid_lbl);
-  Conn_connect_but = push(d, "Connect Server", "Connect Server", below(Conn_loginid_lbl, 8),
+  Conn_connect_but = push(d, "Connect Server", "Connect Server", below(Conn_loginid_text, 8),
                           connect_applyCB);
   Conn_showdefault_but = beside(d, "Show Server Defaults", "Show Server Defaults",
-                                Conn_connect_but, Conn_loginid_lbl, connect_show_defaultsCB);
+                                Conn_connect_but, Conn_loginid_text, connect_show_defaultsCB);
 
   Conn_transf_lbl = make(xmLabelWidgetClass, d, "ConnectTransfLabel",
                          "Transfer Summary\nClient<--->Server", below(Conn_connect_but, 8));
@@ -159,7 +161,7 @@ void gen_conn_dialog() {
   Con_datasumsent_text = labelled_field(form, "ConnectTransfLabel", "Sent", "ConnectTransfText",
                                         nullptr, 12, &sent_lbl);
   Con_datasumrecv_text = labelled_field(form, "ConnectTransfRecvLabel", "Received",
-                                        "ConnectTransfRecvText", sent_lbl, 12, &recv_lbl);
+                                        "ConnectTransfRecvText", Con_datasumsent_text, 12, &recv_lbl);
   for (Widget w : {Con_datasumsent_text, Con_datasumrecv_text})
     XtVaSetValues(w, XmNeditable, False, nullptr);
 
@@ -167,12 +169,12 @@ void gen_conn_dialog() {
   ca.set(XmNbottomAttachment, XmATTACH_FORM);
   ca.set(XmNbottomOffset, 5);
   Conn_dismiss = push(d, "Close", "Close", ca, connect_cancelCB);
-  // Return in a field is the dialog's own action, Escape its Close.
-  dialog_keys(d, Conn_connect_but, Conn_dismiss);
-  keep_on_screen(d);
   Widget help = beside(d, "Help", "Help", Conn_dismiss, Conn_transum_frm, okcallback);
   XtRemoveAllCallbacks(help, XmNactivateCallback);
   XtAddCallback(help, XmNactivateCallback, info_manCB, (XtPointer) "HT-Run-AutoConn");
+  // Return in a field is the dialog's own action, Escape its Close.
+  dialog_keys(d, Conn_connect_but, Conn_dismiss);
+  keep_on_screen(d);
 }
 
 // ---- logic onto the widgets ---------------------------------------------------------------------
