@@ -169,8 +169,9 @@ int restore(FILE *fp) {
   if (!sane(steps, 1 << 24) || !sane(rows_n, 1 << 20) ||
       !file_holds(fp, (long)rows_n, VAR_BKUP_ROW_BYTES))
     return refused("a bad row or step count");
+  // A case's count holds its rows and the time and coordinate variables.
   for (int c = 0; c < MAX_CASES; c++)
-    if (!sane(caseavail[c], rows_n)) return refused("a bad count of a case's variables");
+    if (!sane(caseavail[c], rows_n + 2)) return refused("a bad count of a case's variables");
   std::vector<Variable_rec> rows((size_t)rows_n);
   for (Variable_rec &v : rows) {
     memset(&v, 0, sizeof v);
