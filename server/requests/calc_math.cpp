@@ -403,8 +403,9 @@ int srv_compute_math(int ch) {
 // ---- the computed variables of an archive --------------------------------------
 
 // One line per computed variable, by id: "id nparts part... namelength
-// name expression" for a variable of an expression; "id -1 namelength name
-// function" for one the archive cannot make again.
+// name expression" for a variable of an expression; "id -2 namelength name
+// values" for one of a function whose request's values make it again;
+// "id -1 namelength name function" for one the archive cannot make again.
 void srv_computed_archive(Srv_archive *a) {
   for (const auto &d : srv_calc()->vars) {
     const int id = d.first;
@@ -415,6 +416,8 @@ void srv_computed_archive(Srv_archive *a) {
       v += " " + std::to_string(d.second.parts.size());
       for (int n : d.second.parts) v += " " + std::to_string(n);
       v += " " + std::to_string(name.size()) + " " + name + d.second.expression;
+    } else if (!d.second.recipe.empty()) {
+      v += " -2 " + std::to_string(name.size()) + " " + name + d.second.recipe;
     } else {
       v += " -1 " + std::to_string(name.size()) + " " + name + d.second.function;
     }
@@ -426,15 +429,9 @@ namespace {
 
 const int ROW_LIMIT = 1 << 16;  // a row id of an archive's computed variable
 
-// Makes computed variable name = expr over parts again, at row id: rows
-// between the case's last and id were computed variables deleted before
-// the save, and are kept as deleted rows.
+// Makes computed variable name = expr over parts again, at row id.
 bool remake(int id, const std::string &name, const std::vector<int> &parts, const std::string &expr,
             std::string *err) {
-  if (id < (int)Srv_case.vars.size()) {
-    *err = "computed variable " + name + " at row " + std::to_string(id) + ", which the case holds already";
-    return false;
-  }
   Evaluated e;
   evaluate(expr, parts, calc_step(), &e);
   if (e.code != CALC_OK || e.m.refused || e.m.measured || e.m.code == CALC_UNKNOWN_NAME) {
@@ -442,13 +439,7 @@ bool remake(int id, const std::string &name, const std::vector<int> &parts, cons
            std::to_string(e.code) + ")";
     return false;
   }
-  while ((int)Srv_case.vars.size() < id) {
-    Ds_var_rec gone;
-    gone.computed = 1;
-    gone.from_files = false;
-    Srv_case.vars.push_back(std::move(gone));
-    srv_calc()->deleted.insert((int)Srv_case.vars.size() - 1);
-  }
+  if (!srv_calc_free_row(id, err)) return false;
   Ds_calc_rec def;
   def.function = "compute_math";
   def.expression = expr;
@@ -493,12 +484,16 @@ bool srv_computed_unarchive(const Srv_archive &a, std::string *err) {
     in >> len;
     std::string rest;
     if (in && in.get() == ' ') std::getline(in, rest);
-    if (!in || id < 0 || id > ROW_LIMIT || np < -1 || np > CALC_LIST_LIMIT || len == 0 ||
+    if (!in || id < 0 || id > ROW_LIMIT || np < -2 || np > CALC_LIST_LIMIT || len == 0 ||
         len >= rest.size()) {
       *err = "a computed variable line that does not fit: " + line.second;
       return false;
     }
     const std::string name = rest.substr(0, len), what = rest.substr(len);
+    if (np == -2) {
+      if (!srv_functions_remake(id, name, what, err)) return false;
+      continue;
+    }
     if (np == -1) {
       *err = "computed variable " + name + " (" + what + ") cannot be made again from an archive";
       return false;

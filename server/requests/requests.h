@@ -319,6 +319,13 @@ bool srv_reading_unarchive(const Srv_archive &a, std::string *err);
 void srv_made_archive(Srv_archive *a);
 bool srv_made_unarchive(const Srv_archive &a, std::string *err);
 void srv_computed_archive(Srv_archive *a);
+// Makes row id, the next the case may add: the rows between its last and id
+// were computed variables deleted before a save, kept as deleted rows. false
+// with err when the case holds row id already.
+bool srv_calc_free_row(int id, std::string *err);
+// Makes computed variable name at row id again from the values of the
+// request that made it (a Ds_calc_rec's recipe). false with err.
+bool srv_functions_remake(int id, const std::string &name, const std::string &recipe, std::string *err);
 bool srv_computed_unarchive(const Srv_archive &a, std::string *err);
 void srv_active_archive(Srv_archive *a);
 bool srv_active_unarchive(const Srv_archive &a, std::string *err);

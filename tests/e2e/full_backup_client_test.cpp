@@ -1,7 +1,7 @@
 // A full backup archive of a session of the real client with the real
 // stand-in server, restored in a fresh client: the mixed model read at
-// start, coloured by a calculator variable made from its temperature and
-// turned, is saved with
+// start, coloured by calculator variables made from its temperature and
+// velocity and turned, is saved with
 // "file: save_full_backup"; a new client (its own X server, HOME and
 // servers) restores it with "file: restore_full_backup", its stand-in
 // reading its own archive back, and shows the same picture within one
@@ -68,16 +68,18 @@ size_t model_colours(const qtest::Pixels &a) {
 class FullBackupClient : public qtest::ModelClientTest {};
 
 TEST_F(FullBackupClient, ColouredTurnedModelComesBackInAFreshClient) {
-  // Coloured by a variable of the calculator: the restore makes it again
-  // from its definition, after the temperature it is made from.
+  // Coloured by a variable of the calculator made from two others, one of
+  // an expression and one of a function: the restore makes each again from
+  // its definition, after what it is made from.
   for (const char *line :
-       {"variables: activate temperature", "part: select_all",
-        "variables: evaluate t2 = temperature*2 + 1", "part: modify_begin", "part: colorby_palette t2", "part: modify_end",
-        "view_transf: rotate 35 -25 0"})
+       {"variables: activate temperature", "variables: activate velocity", "part: select_all",
+        "variables: evaluate t2 = temperature*2 + 1", "variables: evaluate spd = Speed(plist, velocity)",
+        "variables: evaluate t3 = t2 + spd", "part: modify_begin", "part: colorby_palette t3",
+        "part: modify_end", "view_transf: rotate 35 -25 0"})
     ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
   qtest::Pixels before = shot("before");
   ASSERT_TRUE(before.ok());
-  ASSERT_GT(model_colours(before), 3u) << "the model shows coloured by t2";
+  ASSERT_GT(model_colours(before), 3u) << "the model shows coloured by t3";
 
   const std::string archive = files_->file("session.archive");
   ASSERT_EQ(send("file: save_full_backup " + archive), "ok") << c_->client->err();
@@ -122,7 +124,9 @@ TEST_F(FullBackupClient, ColouredTurnedModelComesBackInAFreshClient) {
   const std::string log = fresh.servers.log_of(fresh.servers.started().back());
   EXPECT_NE(log.find("data backup restored " + server_archive + " -> 1"), std::string::npos)
       << log;
-  EXPECT_NE(log.find("computed t2 = temperature*2 + 1 made again"), std::string::npos) << log;
+  for (const char *made : {"computed t2 = temperature*2 + 1 made again",
+                           "computed spd = compute speed made again", "computed t3 = t2 + spd made again"})
+    EXPECT_NE(log.find(made), std::string::npos) << log;
   qtest::Pixels after = qtest::settled_graphics(fresh, files_->file("after.ppm"));
   ASSERT_TRUE(after.ok());
   ASSERT_EQ(after.w, before.w);
