@@ -1,7 +1,8 @@
 // A full backup archive of a session of the real client with the real
 // stand-in server, restored in a fresh client: the mixed model read at
 // start, coloured by calculator variables made from its temperature and
-// velocity and turned, is saved with
+// velocity, turned, shaded, with an isosurface, tensor glyphs and a
+// trace, is saved with
 // "file: save_full_backup"; a new client (its own X server, HOME and
 // servers) restores it with "file: restore_full_backup", its stand-in
 // reading its own archive back, and shows the same picture within one
@@ -76,6 +77,15 @@ TEST_F(FullBackupClient, ColouredTurnedModelComesBackInAFreshClient) {
         "variables: evaluate t2 = temperature*2 + 1", "variables: evaluate spd = Speed(plist, velocity)",
         "variables: evaluate t3 = t2 + spd", "part: modify_begin", "part: colorby_palette t3",
         "part: modify_end", "view_transf: rotate 35 -25 0"})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  // Shaded, with an isosurface, tensor glyphs and a trace of the block.
+  for (const char *line :
+       {"view: hidden_surface ON", "variables: activate stress", "part: select_begin", " 1",
+        "part: select_end", "isos: begin", "isos: variable temperature", "isos: value 3",
+        "isos: create", "part: select_begin", " 1", "part: select_end", "tensor: begin",
+        "tensor: variable stress", "tensor: scale_factor 0.05", "tensor: create", "part: select_begin", " 1", "part: select_end",
+        "ptrace: begin", "ptrace: variable velocity", "ptrace: elt_point 0.5 0.5 0.5",
+        "ptrace: elt_point 1.5 0.5 0.5", "ptrace: create"})
     ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
   qtest::Pixels before = shot("before");
   ASSERT_TRUE(before.ok());
