@@ -240,6 +240,21 @@ TEST_F(FullBackupClient, DamagedArchivesAreRefusedAndTheLoadedSessionStays) {
       {"client garbage appended", CLIENT, [](std::string *b) { *b += "garbage after the end"; }},
       {"server garbage appended", SERVER, [](std::string *b) { *b += "garbage\tafter\n"; }},
   };
+  auto expect_as_before = [&](const std::string &name) {
+    qtest::Pixels after = shot(name);
+    ASSERT_TRUE(after.ok());
+    // The command dialog that shows the failed line may lie over part of
+    // the graphics area: its light grey pixels are not the model's.
+    for (int y = 0; y < after.h; y++)
+      for (int x = 0; x < after.w; x++) {
+        unsigned char *q = const_cast<unsigned char *>(after.at(x, y));
+        const unsigned char *p = before.at(x, y);
+        if (q[0] == q[1] && q[1] == q[2] && q[0] >= 0x60) memcpy(q, p, 3);
+      }
+    Picture_diff diff = compare(before, after);
+    EXPECT_GT(diff.model, 500) << "the model shows";
+    EXPECT_LE(diff.differing, before.w * before.h / 1000) << "the picture is as before";
+  };
   int row = 0;
   for (const Damage &d : table) {
     SCOPED_TRACE(d.name);
@@ -255,22 +270,18 @@ TEST_F(FullBackupClient, DamagedArchivesAreRefusedAndTheLoadedSessionStays) {
     qtest::write_file(client, s.client);
     qtest::write_file(server, s.server);
     qtest::write_file(dir + "/set.archive", s.info);
+    const size_t servers = c_->servers.started().size();
     EXPECT_NE(send("file: restore_full_backup " + dir + "/set.archive"), "ok");
     ASSERT_TRUE(c_->client->running()) << c_->client->err();
-    qtest::Pixels after = shot("after" + std::to_string(row));
-    ASSERT_TRUE(after.ok());
-    // The command dialog that shows the failed line may lie over part of
-    // the graphics area: its light grey pixels are not the model's.
-    for (int y = 0; y < after.h; y++)
-      for (int x = 0; x < after.w; x++) {
-        unsigned char *q = const_cast<unsigned char *>(after.at(x, y));
-        const unsigned char *p = before.at(x, y);
-        if (q[0] == q[1] && q[1] == q[2] && q[0] >= 0x60) memcpy(q, p, 3);
-      }
-    Picture_diff diff = compare(before, after);
-    EXPECT_GT(diff.model, 500) << "the model shows";
-    EXPECT_LE(diff.differing, before.w * before.h / 1000) << "the picture is as before";
+    // Refused before the loaded cases were stopped (the information file
+    // or the client archive failed its check): no server was started and
+    // nothing of the session was touched.  A refusal after that brought
+    // the kept session back with new servers: its picture is as before.
+    if (c_->servers.started().size() == servers) continue;
+    expect_as_before("after" + std::to_string(row));
   }
+  // After every refusal the session is still the one saved.
+  expect_as_before("last");
   // The same set undamaged is restored: the refusals came from the damage.
   EXPECT_EQ(send("file: restore_full_backup " + archive), "ok") << c_->client->err();
 }
