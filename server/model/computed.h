@@ -54,6 +54,7 @@ struct Ds_calc_rec {
   std::vector<int> parts;     // numbers of the parts it is computed on
   std::vector<float> params;  // the numbers of the call
   bool steady = false;        // its values are the same at every step (a mean over steps)
+  std::string recipe;         // the request's values, from which an archive makes it again; "" none
   Ds_calc_fn compute;         // fills its values at a step
   std::vector<char> done;     // per step: values made (set by the registry)
 };

@@ -338,7 +338,9 @@ int srv_compute_plot3d_scalar(int ch);
 // the value the rest of the line. Each holder of state adds its own keys and
 // takes them back; a restore that cannot use a line says why in err and
 // returns false. The reading state comes back first (it reads the case's
-// files again), then the parts made from them, then the active variables.
+// files again), then the parts made from them, then the computed variables
+// (made again from their definitions, in the order of their ids, so that
+// each comes after what it is made from), then the active variables.
 #include <string>
 #include <utility>
 using Srv_archive = std::vector<std::pair<std::string, std::string>>;
@@ -346,6 +348,15 @@ void srv_reading_archive(Srv_archive *a);
 bool srv_reading_unarchive(const Srv_archive &a, std::string *err);
 void srv_made_archive(Srv_archive *a);
 bool srv_made_unarchive(const Srv_archive &a, std::string *err);
+void srv_computed_archive(Srv_archive *a);
+// Makes row id, the next the case may add: the rows between its last and id
+// were computed variables deleted before a save, kept as deleted rows. false
+// with err when the case holds row id already.
+bool srv_calc_free_row(int id, std::string *err);
+// Makes computed variable name at row id again from the values of the
+// request that made it (a Ds_calc_rec's recipe). false with err.
+bool srv_functions_remake(int id, const std::string &name, const std::string &recipe, std::string *err);
+bool srv_computed_unarchive(const Srv_archive &a, std::string *err);
 void srv_active_archive(Srv_archive *a);
 bool srv_active_unarchive(const Srv_archive &a, std::string *err);
 int srv_data_backup(int ch);
