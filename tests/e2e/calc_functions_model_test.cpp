@@ -227,12 +227,10 @@ TEST_F(CalcFunctionsModel, EvaluateLinesMakeActiveVariables) {
   EXPECT_NE(err.find("Only 'Computed' variables can be overwritten."), std::string::npos) << err;
 
   // Deactivating temperature takes t2, computed from it, along: the server
-  // names it as a dependant.
+  // names it as a dependant, deletes it, and the re-read table has it no more.
   ASSERT_GE(cmd_process("variables: activate temperature"), 0);
   ASSERT_GE(cmd_process("variables: deactivate temperature"), 0);
-  r = varindx_by_name("t2");
-  ASSERT_GE(r, 0);
-  EXPECT_EQ(Variables[r].active, 0);
+  EXPECT_LT(varindx_by_name("t2"), 0);
   EXPECT_EQ(Variables[varindx_by_name("temperature")].active, 0);
   EXPECT_EQ(Variables[varindx_by_name("speed2")].active, 1);
 }

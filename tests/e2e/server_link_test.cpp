@@ -224,7 +224,11 @@ TEST(ServerData, LoadsAtStartUpAndPrintsItsSummaryWithoutALink) {
        "  6 Noded Pentahedron      4\n  8 Noded Hexahedron       4\n  extents x 0 2 y 0 2 z 0 2\n",
        ""},
       {{"-data", grid, "-result", qtest::test_data() + "/plot3d/zones3_fbe.q", "-summary"}, 0,
-       "part 2 \"Zone 2\": structured 4x4x4, 64 nodes, 27 cells, iblanked (8 nodes blanked)\n", ""},
+       "part 2 \"Zone 2\": structured 4x4x4, 64 nodes, 27 cells, iblanked (8 nodes blanked)\n",
+       // The reader judges the file's own layout and says where it differs
+       // from the default settings.
+       grid + ": read as Fortran unformatted big-endian, multi-zone, 3-D, single precision, "
+              "iblanked: byte order big-endian, not little-endian as chosen\n"},
       {{"-data", vtk}, 0, "", ""},
       {{"-data", "missing.vtk", "-summary"}, 1, "",
        "quivane7.server: missing.vtk: cannot open: No such file or directory\n"},
