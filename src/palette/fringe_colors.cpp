@@ -77,13 +77,6 @@ int fringe_poly_banded_edge(int key, int component, float start, float end, int 
   return n;
 }
 
-const float *fringe_band_colour(const Palette_rec *p, int band, int limit_fringes,
-                                const float part_rgb[3]) {
-  const bool limit_band = band == 0 || band == p->levels - 2;
-  if (limit_band && limit_fringes == PAL_LIMIT_INVISIBLE) return nullptr;
-  return limit_band && limit_fringes == PAL_LIMIT_PART_COLOR ? part_rgb : p->colors[band];
-}
-
 namespace {
 
 // One point of a triangle's outline: its level coordinate, its parameter
@@ -140,12 +133,14 @@ void fringe_poly_banded(int part, int object, int key, int component, int var_id
   const int levels = p->levels;
   const float alpha = pr->attributes ? pr->attributes[SLOT_OPAQUENESS] : 1.0f;
   for (int b = 0; b <= levels - 2; b++) {
-    const float *colour = fringe_band_colour(p, b, limit_fringes, part_rgb);
-    if (!colour) continue;
+    const bool limit_band = b == 0 || b == levels - 2;
+    if (limit_band && limit_fringes == PAL_LIMIT_INVISIBLE) continue;
     int chosen[3 * FRINGE_EDGE_POINTS], m = 0;
     for (int k = 0; k < count; k++)
       if (pts[k].level >= b - BAND_EPS && pts[k].level < b + 1 + BAND_EPS) chosen[m++] = k;
     if (m < 3) continue;
+    const float *colour =
+        limit_band && limit_fringes == PAL_LIMIT_PART_COLOR ? part_rgb : p->colors[b];
     quivane_opengl(part, 1, object, DL_BEGIN, GL_POLYGON, 0, 0, 0, 0, 0);
     if (!Software_light)
       quivane_opengl(part, 1, object, DL_COLOR4, 0, 0, colour[0], colour[1], colour[2], alpha);

@@ -25,11 +25,6 @@ void node_fringe_texture(int part, int node, int kind, int magnitude, float w0, 
 // the end.  FRINGE_EDGE_POINTS room each.  The count, also in *count.
 int fringe_poly_banded_edge(int key, int component, float start, float end, int *count,
                             float *level, float *param);
-// The colour of band `band` (0 .. levels - 2) of palette p: the outer bands
-// take the part colour under limit fringes 1 and are not drawn (null) under
-// limit fringes 2; every other band has its level's colour.
-const float *fringe_band_colour(const Palette_rec *p, int band, int limit_fringes,
-                                const float part_rgb[3]);
 // Records the triangle (corner a, corner b, centre) of a split face cut into
 // one flat polygon per band of the palette (key, component) into the part's
 // solid object through quivane_opengl, and adds their vertices to

@@ -149,7 +149,6 @@ struct Build {
   int vertex_count = 0;
   int lod_step = 1, lod_counter = 0, lod_level = 0;
   bool lod = false, reverse = false, texture = false;
-  bool banded_lines = false;  // line object of a part coloured per node by a banded palette
 
   void step(int op, int i1 = 0, int i2 = 0, float a = 0, float b = 0, float c = 0,
             float d = 0) const {
@@ -856,47 +855,6 @@ void line_node_position(const Build &b, int node, float offset, float out[3]) {
     for (int i = 0; i < 3; i++) out[i] += p->point_vectors[node][i] * offset;
 }
 
-// The edge from node na at pa to node nb at pb under a banded palette, as
-// the shaded faces show it: one line piece per band it crosses, each in its
-// band's colour (see fringe_band_colour), as vertex pairs of the caller's
-// line block.  An end whose value is undefined leaves the edge out when
-// undefined values are invisible and gives it the part colour when they
-// show so.
-void banded_edge(Build &b, int na, int nb, const float pa[3], const float pb[3]) {
-  const Fringe_setup &f = b.f;
-  float rgb[3], value[2] = {0, 0};
-  bool defined = true;
-  for (int k = 0; k < 2; k++)
-    defined = Calls.node_fringe_color(b.work, k == 0 ? na : nb, f.var_type, f.magnitude, f.w[0],
-                                      f.w[1], f.w[2], f.key, f.component, f.var_id, rgb, 1,
-                                      &value[k]) != 0 && defined;
-  const Palette_rec *p = fringe_palette();
-  if (!defined && f.undefined_display == 2) return;
-  if ((!defined && f.undefined_display == 1) || !p || p->levels < 2) {
-    b.rgb(defined && p ? rgb : b.part_rgb);
-    b.vertex(pa);
-    b.vertex(pb);
-    b.vertex_count += 2;
-    return;
-  }
-  float level[FRINGE_EDGE_POINTS], s[FRINGE_EDGE_POINTS];
-  int n = 0;
-  fringe_poly_banded_edge(f.key, f.component, value[0], value[1], &n, level, s);
-  for (int k = 0; k + 1 < n; k++) {
-    int band = (int)std::floor(0.5f * (level[k] + level[k + 1]));
-    band = band < 0 ? 0 : band > p->levels - 2 ? p->levels - 2 : band;
-    const float *colour = fringe_band_colour(p, band, f.limit, b.part_rgb);
-    if (!colour) continue;
-    b.rgb(colour);
-    for (float t : {s[k], s[k + 1]}) {
-      const float v[3] = {pa[0] + t * (pb[0] - pa[0]), pa[1] + t * (pb[1] - pa[1]),
-                          pa[2] + t * (pb[2] - pa[2])};
-      b.vertex(v);
-    }
-    b.vertex_count += 2;
-  }
-}
-
 // An edge endpoint's colour under per-node colouring: 1 with rgb set, 0
 // to keep the current colour, -1 when the edge is left out.
 int edge_end_colour(const Build &b, int node, float rgb[3]) {
@@ -924,12 +882,6 @@ void edges_once(Build &b, float offset) {
       const int ends[2] = {i, c->high};
       float rgb[2][3];
       int use[2] = {0, 0};
-      if (b.banded_lines) {
-        float at[2][3];
-        for (int k = 0; k < 2; k++) line_node_position(b, ends[k], offset, at[k]);
-        banded_edge(b, ends[0], ends[1], at[0], at[1]);
-        continue;
-      }
       if (f.on && f.per_node) {
         use[0] = edge_end_colour(b, ends[0], rgb[0]);
         use[1] = use[0] < 0 ? -1 : edge_end_colour(b, ends[1], rgb[1]);
@@ -965,25 +917,14 @@ bool line_element(Build &b, int e, int n, float offset, GLenum own) {
   float centre[3], centre_value;
   if (!load_element(b, e, n, &corners, centre, &centre_value, &in_range)) return false;
   if (f.on && !f.per_node) b.rgb(&W.colors[0]);
+  if (own) b.step(DL_BEGIN, (int)own);
   const int *nodes = p->connectivity + p->elem_offsets[e];
   for (int k = 0; k < n; k++) {
     float *v = &W.coords[3 * k];
     if (offset != 0.0f && p->point_vectors && nodes[k] >= 1 && nodes[k] <= p->node_count)
       for (int i = 0; i < 3; i++) v[i] += p->point_vectors[nodes[k]][i] * offset;
-  }
-  if (b.banded_lines) {
-    // A bar is one edge, a face its closed outline; the pieces are line
-    // pairs (the caller's block of bars, or a block of their own).
-    if (own) b.step(DL_BEGIN, GL_LINES);
-    for (int k = 0; k < (n == 2 ? 1 : n); k++)
-      banded_edge(b, nodes[k], nodes[(k + 1) % n], &W.coords[3 * k], &W.coords[3 * ((k + 1) % n)]);
-    if (own) b.step(DL_END);
-    return true;
-  }
-  if (own) b.step(DL_BEGIN, (int)own);
-  for (int k = 0; k < n; k++) {
     if (f.on && f.per_node) b.rgb(&W.colors[3 * k]);
-    b.vertex(&W.coords[3 * k]);
+    b.vertex(v);
   }
   if (own) b.step(DL_END);
   b.vertex_count += 2 * n;
@@ -1043,9 +984,7 @@ void build_line(int part, int divisor) {
     remove_temporary_part(temporary);
     return;
   }
-  // Lines colour as a continuous palette, but for a banded palette's
-  // per-node colours: their lines are cut into bands as the faces are.
-  const bool banded = b.f.palette_type == 1;
+  // Lines colour as a continuous palette.
   b.f.palette_type = 0;
   b.f.constant = false;
   b.f.lo = b.f.node_lo;
@@ -1056,7 +995,6 @@ void build_line(int part, int divisor) {
     hidden_line_colors(&rgb[0], &rgb[1], &rgb[2], &overlay, 0);
     if (overlay) b.f.on = false;
   }
-  b.banded_lines = banded && b.f.on && b.f.per_node;
   b.step(DL_DISABLE, GL_LIGHTING);
   setup_common(b, part);
   b.factor = a[SLOT_DISPLACE_FACTOR] * load;
@@ -1088,7 +1026,7 @@ void build_line(int part, int divisor) {
   const bool want_once = Line_cull_toggle != 0 && a[SLOT_SHRINK] == 0.0f;
   if (want_once && edge_heads_fit(p->node_count + 1) && edge_table_fill(p)) {
     edges_once(b, edge_offset);
-  } else if (Wireframe_lines || want_once || b.banded_lines) {
+  } else if (Wireframe_lines || want_once) {
     line_bars(b, edge_offset, false);
     line_faces(b, edge_offset, -1, 0);
   } else {

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <set>
 #include <vector>
 
 #include "client/command_dlog.h"
@@ -106,7 +105,8 @@ class PaletteFringeModel : public qtest::ModelWindowTest {
         }
       make_part_solid(p->number);
     }
-    qtest::ModelView v = qtest::set_model_view(lo, hi, Fringe_background[0], Fringe_background[1], Fringe_background[2]);
+    qtest::ModelView v = qtest::set_model_view(lo, hi, Fringe_background[0], Fringe_background[1],
+                                             Fringe_background[2]);
     if (turn != 0) {
       glMatrixMode(GL_MODELVIEW);
       glTranslatef((lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2);
@@ -133,20 +133,6 @@ class PaletteFringeModel : public qtest::ModelWindowTest {
       for (int c = 0; c < 3; c++) rgb_[k + c] = (unsigned char)std::lround(rgb_[k + c] * 255.0 / top);
     }
     return v;
-  }
-
-  // Temperature's palette made banded; its level count and values.
-  void make_banded(int *levels, float values[PALETTE_LEVELS]) {
-    char name[PALETTE_NAME_LEN], format[PALETTE_FORMAT_LEN];
-    int var_type, var_id, type, limit, scale, undef;
-    float wx, wy, wz, colors[PALETTE_LEVELS][3];
-    ASSERT_EQ(palette(key_, 0, 0, name, &var_type, &var_id, &wx, &wy, &wz, &type, &limit, &scale,
-                      &undef, levels, values, colors, nullptr, format),
-              1);
-    type = PAL_BANDED;
-    ASSERT_EQ(palette(key_, 0, 1, nullptr, &var_type, &var_id, &wx, &wy, &wz, &type, &limit,
-                      &scale, &undef, levels, values, colors, nullptr, nullptr),
-              1);
   }
 
   // A node on top in the picture, with its value and its pixel.
@@ -258,10 +244,16 @@ TEST_F(PaletteFringeModel, TemperatureUnderTheDefaultPalette) {
 TEST_F(PaletteFringeModel, BandedPaletteShowsOnlyTheLevelColours) {
   activate_temperature();
   if (HasFatalFailure()) return;
-  int levels = 0;
-  float values[PALETTE_LEVELS];
-  make_banded(&levels, values);
-  if (HasFatalFailure()) return;
+  char name[PALETTE_NAME_LEN], format[PALETTE_FORMAT_LEN];
+  int var_type, var_id, type, limit, scale, undef, levels;
+  float wx, wy, wz, values[PALETTE_LEVELS], colors[PALETTE_LEVELS][3];
+  ASSERT_EQ(palette(key_, 0, 0, name, &var_type, &var_id, &wx, &wy, &wz, &type, &limit, &scale,
+                    &undef, &levels, values, colors, nullptr, format),
+            1);
+  type = PAL_BANDED;
+  ASSERT_EQ(palette(key_, 0, 1, nullptr, &var_type, &var_id, &wx, &wy, &wz, &type, &limit, &scale,
+                    &undef, &levels, values, colors, nullptr, nullptr),
+            1);
   qtest::ModelView v = draw(180);
   const std::vector<unsigned char> &rgb = rgb_;
   int bands_seen[4] = {0, 0, 0, 0};
@@ -296,54 +288,6 @@ TEST_F(PaletteFringeModel, BandedPaletteShowsOnlyTheLevelColours) {
     checked++;
   }
   EXPECT_GE(checked, 3);
-}
-
-// The line objects under the same banded palette: every line is cut where
-// it crosses a level and each piece takes its band's flat colour, as the
-// shaded faces do; no blend of two level colours runs along a line.
-TEST_F(PaletteFringeModel, BandedPaletteBandsTheLinesToo) {
-  activate_temperature();
-  if (HasFatalFailure()) return;
-  int levels = 0;
-  float values[PALETTE_LEVELS];
-  make_banded(&levels, values);
-  if (HasFatalFailure()) return;
-  float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
-  Solidt = 0;
-  for (int i = 0; i < Num_p_loaded; i++) {
-    Part_rec *p = parts[i];
-    p->attributes[SLOT_COLORBY_PALETTE] = (float)key_;
-    p->attributes[SLOT_COLORBY_SUBPALETTE] = 0;
-    for (int n = 1; n <= p->node_count; n++)
-      for (int c = 0; c < 3; c++) {
-        lo[c] = std::min(lo[c], p->coords[n][c]);
-        hi[c] = std::max(hi[c], p->coords[n][c]);
-      }
-    make_part(p->number);
-  }
-  qtest::ModelView v = qtest::set_model_view(lo, hi, Fringe_background[0], Fringe_background[1],
-                                             Fringe_background[2]);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_LIGHTING);
-  for (int i = 0; i < Num_p_loaded; i++)
-    if (glIsList(parts[i]->line_list)) glCallList(parts[i]->line_list);
-  const std::vector<unsigned char> rgb = qtest::model_view_pixels(v);
-  std::set<int> bands;
-  long drawn = 0, stray = 0;
-  for (size_t k = 0; k < rgb.size(); k += 3) {
-    if (rgb[k] + rgb[k + 1] + rgb[k + 2] == 0) continue;
-    drawn++;
-    bool band = false;
-    for (int b = 0; b < 4; b++)
-      if (near_colour(&rgb[k], Level_rgb[b], 8)) {
-        bands.insert(b);
-        band = true;
-      }
-    stray += !band;
-  }
-  ASSERT_GT(drawn, 300) << "the lines show";
-  EXPECT_EQ(bands.size(), 4u) << "every band along the lines";
-  EXPECT_EQ(stray, 0) << "of " << drawn << " line pixels, in no band's colour";
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ int fake_palette(int key, int, int, char *, int *var_type, int *var_id, float *w
   *var_type = 0;
   *var_id = 0;
   *wx = *wy = *wz = 0.0f;
-  *type = 0;  // continuous: each end of a line its own colour
+  *type = 1;  // banded: lines colour continuously all the same
   *limit = 0;
   *undefined_display = Pal.undefined_display;
   *levels = 3;
