@@ -31,7 +31,7 @@ TEST_ENV := LP_NUM_THREADS=2
 SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps build check sanitize sanitize-build demo bench clean ci-times
+.PHONY: deps build check sanitize sanitize-build demo bench clean ci-times gallery
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -74,6 +74,12 @@ DEMO_TARGETS := quivane7 quivane7.server quivane_drive quivane_datasets
 demo: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_TARGETS)
 	QUIVANE7_HOME=$(HOMEDIR) tests/support/demo.sh $(BUILD)
+
+# Every window opened in the real main window at two screen sizes and
+# captured, with an index page: $(BUILD)/gallery/gallery.html.  The same
+# suites run in check, without writing the pictures.
+gallery: build
+	$(TEST_ENV) QUIVANE7_HOME=$(HOMEDIR) tools/gallery/gallery.sh $(BUILD)
 
 # Release build and timings on the large generated grids (never part of
 # check), built in $(RELEASE_BUILD): a table, and $(BUILD)/bench/results.json.

@@ -12,9 +12,11 @@
 //                        when 1, int done: 1, or 0 when the state read
 //                        back could not be brought back (said on stderr)
 //
-// The archive is a text file: a first line "QUIVANE7 SERVER ARCHIVE 1", the
+// The archive is a text file: a first line "QUIVANE7 SERVER ARCHIVE 2", the
 // label and the head ints of the client archive it belongs to, then one
-// line per piece of state, "key<TAB>value". A save writes a scratch file
+// line per piece of state, "key<TAB>value", and last "end<TAB>lines<TAB>sum"
+// with the count of the lines before it and the CRC-32 of their bytes, so
+// that a cut or damaged archive is refused whole. A save writes a scratch file
 // beside the name and renames it over the name once complete, so a failed
 // save leaves an older archive as it was. A restore reads and checks the
 // whole file before any state is changed; lines are at most 8 KiB and the
@@ -24,6 +26,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -33,7 +36,8 @@
 
 namespace {
 
-const char *const MAGIC = "QUIVANE7 SERVER ARCHIVE 1";
+const char *const MAGIC = "QUIVANE7 SERVER ARCHIVE 2";
+const char *const MAGIC_UNSUMMED = "QUIVANE7 SERVER ARCHIVE 1";  // older: no "end" line
 const int NAME_BYTES = 4096;
 const int LABEL_BYTES = 30;
 const int HEAD_INTS = 7;
@@ -81,6 +85,16 @@ std::string head_line(const Request &r) {
   return s;
 }
 
+// CRC-32 of bytes, continued from crc (0 to start).
+uint32_t crc32_of(const char *bytes, size_t n, uint32_t crc) {
+  uint32_t c = crc ^ 0xffffffffu;
+  for (size_t i = 0; i < n; i++) {
+    c ^= (unsigned char)bytes[i];
+    for (int b = 0; b < 8; b++) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+  }
+  return c ^ 0xffffffffu;
+}
+
 bool clean(const std::string &s) { return s.find_first_of("\t\n") == std::string::npos; }
 
 // The archive's full name: relative names are taken in the working directory.
@@ -111,8 +125,10 @@ int save(const Request &r, const std::string &file) {
   std::string scratch = file + ".partial";
   FILE *f = fopen(scratch.c_str(), "w");
   if (!f) return NOT_OPENED;
-  fprintf(f, "%s\nlabel\t%s\nhead\t%s\n", MAGIC, r.label.c_str(), head_line(r).c_str());
-  for (const auto &line : a) fprintf(f, "%s\t%s\n", line.first.c_str(), line.second.c_str());
+  std::string body = std::string(MAGIC) + "\nlabel\t" + r.label + "\nhead\t" + head_line(r) + "\n";
+  for (const auto &line : a) body += line.first + "\t" + line.second + "\n";
+  fprintf(f, "%s", body.c_str());
+  fprintf(f, "end\t%zu\t%08x\n", a.size() + 3, (unsigned)crc32_of(body.data(), body.size(), 0));
   bool ok = !ferror(f);
   ok = fclose(f) == 0 && ok;
   if (ok && rename(scratch.c_str(), file.c_str()) != 0) ok = false;
@@ -131,18 +147,40 @@ int read_archive(const Request &r, const std::string &file, Srv_archive *a, std:
   FILE *f = fopen(file.c_str(), "r");
   if (!f) return NOT_OPENED;
   std::string label, head;
-  bool magic = false;
+  bool magic = false, summed = false, ended = false;
   long lines = 0;
+  uint32_t crc = 0;
   char buf[LINE_BYTES];
   while (fgets(buf, sizeof buf, f)) {
     size_t n = strlen(buf);
     if (n == 0 || buf[n - 1] != '\n' || ++lines > MAX_LINES) {
-      *why = n == 0 || buf[n - 1] != '\n' ? "a line too long or unended" : "too many lines";
+      *why = n == 0 || buf[n - 1] != '\n' ? "a line too long, unended or holding a NUL"
+                                           : "too many lines";
+      break;
+    }
+    if (ended) {
+      *why = "lines after its end";
       break;
     }
     buf[n - 1] = '\0';
+    if (summed && strncmp(buf, "end\t", 4) == 0) {
+      long count = -1;
+      unsigned sum = 0;
+      char extra = 0;
+      if (sscanf(buf + 4, "%ld\t%8x%c", &count, &sum, &extra) != 2 || count != lines - 1 ||
+          sum != crc) {
+        *why = "its end line does not match its lines (cut or damaged)";
+        break;
+      }
+      ended = true;
+      continue;
+    }
+    buf[n - 1] = '\n';
+    crc = crc32_of(buf, n, crc);
+    buf[n - 1] = '\0';
     if (lines == 1) {
-      magic = strcmp(buf, MAGIC) == 0;
+      summed = strcmp(buf, MAGIC) == 0;
+      magic = summed || strcmp(buf, MAGIC_UNSUMMED) == 0;
       if (!magic) break;
       continue;
     }
@@ -160,6 +198,7 @@ int read_archive(const Request &r, const std::string &file, Srv_archive *a, std:
   fclose(f);
   if (read_error) *why = strerror(errno);
   if (!magic && why->empty()) *why = "not an archive of this server";
+  if (summed && !ended && why->empty()) *why = "it is cut short (no end line)";
   if (why->empty() && (label != r.label || head != head_line(r)))
     *why = "the archive of another session (label '" + label + "', head " + head + ")";
   return why->empty() ? STARTED : NOT_RW;

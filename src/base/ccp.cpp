@@ -46,6 +46,18 @@ static unsigned int Sent_total = 0; // bytes written by SendData
 static unsigned int Recv_total = 0; // bytes read by ReadData
 static int Stall_ms = CCP_STALL_DEFAULT * 1000;  // longest wait for a value of a reply, and for all of it
 static void (*Broken_hook)(int ch) = nullptr;   // told once when a channel breaks
+static void (*Reply_wait)(int fd) = nullptr;     // waits for a reply's first byte; null: read blocks
+static int Reply_waiting = 0;                    // 1 while Reply_wait runs
+static int Reply_waiting_ch = -1;                // the channel whose reply it awaits, -1 none
+
+// A request or a read on the channel whose reply is awaited, made from
+// inside the wait (a repaint, a new driver), would interleave with that
+// reply: refused, the channel left as it is.
+static bool awaited_elsewhere(int ch, const char *what) {
+  if (!Reply_waiting || ch != Reply_waiting_ch) return false;
+  fprintf(stderr, "ccp: Channel %d is busy awaiting a reply; the %s is refused.\n", ch, what);
+  return true;
+}
 
 static const int SHAKE_INT = 0x12345678;
 static const float SHAKE_FLOAT = 12345678.0f;
@@ -129,6 +141,8 @@ void ccsetstall(int seconds) { Stall_ms = (seconds > 0 ? seconds : CCP_STALL_DEF
 void ccsetstall_ms(int ms) { Stall_ms = ms > 0 ? ms : CCP_STALL_DEFAULT * 1000; }
 int ccgetstall_ms() { return Stall_ms; }
 void ccp_set_broken_hook(void (*hook)(int ch)) { Broken_hook = hook; }
+void ccp_set_reply_wait(void (*wait)(int fd)) { Reply_wait = wait; }
+int ccp_reply_waiting() { return Reply_waiting; }
 int ccbroken(int ch) { return ch < 0 || ch >= Sockt_cnt || Sockt_tbl[ch].broken; }
 void ccrdone(int ch) {
   if (ch >= 0 && ch < Sockt_cnt) Sockt_tbl[ch].reply_open = 0;
@@ -190,18 +204,30 @@ static int byte_wait_ms(int ch, int *whole) {
 // the stall limit, and within the stall limit of the first byte of its
 // value; a stall, a read error or the peer's end breaks the channel.
 static int ReadData(int ch, int wait, void *buf, int n) {
+  if (awaited_elsewhere(ch, "read")) return -1;
   Value_scope value(ch);
   Channel_rec *c = chan(ch);
   if (!c) return -1;
   if (n <= 0) return 0;
   int fd = read_fd(c);
   alarm(0);
-  if (!wait && c->kind == 0 && !c->reply_open) {
+  if (!c->reply_open && (!wait ? c->kind == 0 : Reply_wait && !Reply_waiting)) {
     struct pollfd p = {fd, POLLIN, 0};
     int r;
     while ((r = poll(&p, 1, 0)) < 0 && errno == EINTR) {
     }
-    if (r == 0) return 1;
+    if (r == 0 && !wait) return 1;
+    if (r == 0) {
+      // The reply is awaited in the window layer's loop; what that loop
+      // does may add channels (the table moves) or end this one.
+      Reply_waiting = 1;
+      Reply_waiting_ch = ch;
+      Reply_wait(fd);
+      Reply_waiting = 0;
+      Reply_waiting_ch = -1;
+      c = chan(ch);
+      if (!c || read_fd(c) != fd) return -1;
+    }
   }
   char *b = (char *)buf;
   int got = 0;
@@ -270,6 +296,7 @@ static int wait_writable(int fd, int ms) {
 // its flag, a pipe's write end is opened so): each write takes what the
 // link has room for, and the rest waits for room within the stall limit.
 static int SendData(int ch, const void *buf, int n) {
+  if (awaited_elsewhere(ch, "request")) return -1;
   Channel_rec *c = chan(ch);
   if (!c) return -1;
   c->reply_open = 0;  // what is read next answers this

@@ -89,6 +89,16 @@ int ccbroken(int ch);
 // Called once for each channel at the moment it is found broken, so that
 // its owner can take what depends on it out of use; null: nobody is told.
 void ccp_set_broken_hook(void (*hook)(int ch));
+// The wait for the first byte of a reply (a blocking receive on a channel
+// with nothing to read yet): with a hook installed, the hook waits instead
+// of a blocking read, returning once fd is readable (or at its end), so
+// that the window layer can repaint and take new drivers meanwhile.  A
+// receive the hook itself causes reads as before.  Null: a plain blocking
+// read.
+void ccp_set_reply_wait(void (*wait)(int fd));
+// 1 while the hook waits for a reply's first byte (a reply is awaited:
+// nothing may start another exchange on any channel until it returns).
+int ccp_reply_waiting();
 // An empty SIGALRM handler: an alarm only interrupts a blocking call.
 void cctimeout(int sig);
 // Bytes sent and received by every channel since start (handshakes excluded).

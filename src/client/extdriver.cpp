@@ -125,6 +125,12 @@ static void listen_again() {
 
 int connect_extcmddriver_listening() { return Listener >= 0; }
 
+int connect_extcmddriver_listener_fd() { return Listener >= 0 ? ccpgfd(Listener) : -1; }
+
+void connect_extcmddriver_accept() {
+  if (Listener >= 0) driver_connecting();
+}
+
 void connect_extcmddriver_stop_listening() {
   int l = take_listener();
   if (l >= 0) ccend(l);

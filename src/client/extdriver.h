@@ -38,6 +38,11 @@ int connect_extcmddriver_listening();
 // Stops listening for the next driver (a later connect_to_extcmddriver
 // listens anew).
 void connect_extcmddriver_stop_listening();
+// The listener's descriptor, -1 while not listening; a connecting driver
+// makes it readable, and connect_extcmddriver_accept then takes and greets
+// it (what the event loop's watch does).
+int connect_extcmddriver_listener_fd();
+void connect_extcmddriver_accept();
 
 // Driving side. Asks for the host and connects to the client there; 1 or -1.
 int connect_extcmddriver_toclient();

@@ -118,7 +118,11 @@ static void play_file_at_start() {
 static void serve_driver_at_start() {
   if (!Cmd_external_driver) return;
   if (connect_to_extcmddriver() == 1) {
-    connect_loopgetmesgfrom_extsrc();
+    // A watched link is served by the event loop, line by line between
+    // the window's events (the interaction loop and the waits for a
+    // server's reply serve it too); without a screen to watch it, lines
+    // are read here until the link ends.
+    if (!Cmd_driver_inputid) connect_loopgetmesgfrom_extsrc();
     return;
   }
   fprintf(stderr, "Could not start the external driver's connection. Exiting...\n");

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "base/ccp.h"
+#include "base/screen.h"
 #include "client/cases.h"
 #include "client/conect.h"
 #include "derived/derived_road.h"
@@ -263,6 +264,29 @@ bool hidden_by_clip(int type) {
          type == PART_ISOSURFACE || (type >= PART_ELEVATED && type <= PART_SUBSET);
 }
 
+// A plane tool whose three points lie on one line (or coincide) defines no
+// plane: warned of, naming the points.
+bool plane_degenerate(const float *a) {
+  const float *p1 = &a[SLOT_TOOL_P1], *p2 = &a[SLOT_TOOL_P2], *p3 = &a[SLOT_TOOL_P3];
+  float u[3], v[3], n[3];
+  for (int k = 0; k < 3; k++) u[k] = p2[k] - p1[k], v[k] = p3[k] - p1[k];
+  n[0] = u[1] * v[2] - u[2] * v[1];
+  n[1] = u[2] * v[0] - u[0] * v[2];
+  n[2] = u[0] * v[1] - u[1] * v[0];
+  const float nn = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+  const float uu = u[0] * u[0] + u[1] * u[1] + u[2] * u[2];
+  const float vv = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+  // |u x v| against |u||v|: the sine of the angle between the two sides.
+  if (nn > 1e-12f * uu * vv && uu > 0 && vv > 0) return false;
+  char text[320];
+  snprintf(text, sizeof text,
+           "WARNING: The clip plane's points (%g %g %g), (%g %g %g) and (%g %g %g) lie on one "
+           "line: they define no plane, and the clip is empty.",
+           p1[0], p1[1], p1[2], p2[0], p2[1], p2[2], p3[0], p3[1], p3[2]);
+  caddtxt(text);
+  return true;
+}
+
 // One new part of a cycle.
 struct Made {
   int number;
@@ -270,8 +294,10 @@ struct Made {
   bool intersect;
 };
 
-// Ranges, names, geometry, results and display objects of a cycle's parts.
-void finish_cycle(const std::vector<Made> &made, const char *name) {
+// Ranges, names, geometry, results and display objects of a cycle's parts;
+// an empty intersection is warned of as lying outside the model unless the
+// tool itself was already reported (outside_warning false).
+void finish_cycle(const std::vector<Made> &made, const char *name, bool outside_warning) {
   std::vector<int> numbers, loaded;
   for (const Made &m : made) numbers.push_back(m.number);
   derived_ranges(numbers);
@@ -281,6 +307,7 @@ void finish_cycle(const std::vector<Made> &made, const char *name) {
       char server_name[PART_NAME_TEXT];
       status = derived_part_info_one(Isockt[m.c], m.number, server_name, 79);
       derived_name_part(m.number, name ? name : status == -1 ? "2D clip part - empty" : server_name);
+      if (status == -1 && outside_warning) derived_warn_outside("The clip tool", m.number);
     }
     if (status != -1) loaded.push_back(m.number);
   }
@@ -338,6 +365,7 @@ int clip(int count, const int *list, float *S, const char *name) {
   Derived_case_switch keep(Case_num);
   const int F = our_rint(S[SLOT_FRAME]);
   if (kind == CLIP_TOOL_XYZ) xyz_as_plane(S, F);
+  const bool degenerate = kind == CLIP_TOOL_PLANE && plane_degenerate(S);
   const int domain = our_rint(S[CLIP_SLOT_DOMAIN]);
   std::vector<int> passes;
   switch (domain) {
@@ -405,7 +433,7 @@ int clip(int count, const int *list, float *S, const char *name) {
         send_clip(Isockt[c], S, w, wd, sources, numbers);
       }
       Case_num = keep.saved;
-      finish_cycle(made, name);
+      finish_cycle(made, name, !degenerate);
     }
   }
   if (domain != 0) {

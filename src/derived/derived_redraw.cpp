@@ -1,6 +1,7 @@
 // The derived folder's passes of the redraw (see derived_redraw.h).
 #include "derived/derived_redraw.h"
 
+#include "base/ccp.h"
 #include "derived/clip.h"
 #include "derived/iso.h"
 #include "render/redraw_passes.h"
@@ -8,15 +9,15 @@
 namespace {
 
 void realtime_iso(const Redraw_context &) {
-  if (Do_realtime_iso) iso_realtime_redo_all();
+  if (Do_realtime_iso && !ccp_reply_waiting()) iso_realtime_redo_all();
 }
 
 void realtime_clips(const Redraw_context &) {
-  if (Do_realtime_clips != -1) clip_realtime_update_part();
+  if (Do_realtime_clips != -1 && !ccp_reply_waiting()) clip_realtime_update_part();
 }
 
 void iso_step(const Redraw_context &) {
-  if (Do_realtime_iso) increment_realtime_isos();
+  if (Do_realtime_iso && !ccp_reply_waiting()) increment_realtime_isos();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -164,6 +165,36 @@ Part_rec *derived_make_record(int number, const char *name, int type, int c,
   p->attributes[SLOT_FRAME] = (float)frame;
   fix_up_case_vis_part(number);
   return p;
+}
+
+std::string derived_extent_text(const std::vector<int> &numbers) {
+  float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+  bool any = false;
+  for (int n : numbers) {
+    const Part_rec *p = part_by_number(n);
+    if (!p || (p->xmin == -99.0f && p->ymin == -99.0f)) continue;
+    const float plo[3] = {p->xmin, p->ymin, p->zmin}, phi[3] = {p->xmax, p->ymax, p->zmax};
+    for (int c = 0; c < 3; c++) {
+      lo[c] = any ? std::min(lo[c], plo[c]) : plo[c];
+      hi[c] = any ? std::max(hi[c], phi[c]) : phi[c];
+    }
+    any = true;
+  }
+  if (!any) return "unknown";
+  char text[160];
+  snprintf(text, sizeof text, "x %g to %g, y %g to %g, z %g to %g", lo[0], hi[0], lo[1], hi[1],
+           lo[2], hi[2]);
+  return text;
+}
+
+void derived_warn_outside(const char *what, int number) {
+  const Part_rec *p = part_by_number(number);
+  std::vector<int> parents;
+  if (p && p->children) parents.assign(p->children, p->children + p->children_count);
+  char text[400];
+  snprintf(text, sizeof text, "WARNING: %s lies outside the model (extent %s): part %d is empty.",
+           what, derived_extent_text(parents).c_str(), number);
+  caddtxt(text);
 }
 
 void derived_name_part(int number, const char *name) {

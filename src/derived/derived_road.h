@@ -11,6 +11,7 @@
 //                               -> int status; unless -1, a name string
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "client/cmd_tables.h"
@@ -87,6 +88,14 @@ void derived_build_part(int number);
 
 // The redraw after a creation.
 void derived_redraw();
+
+// The extent of the parts (their records' extents, parts of unknown extent
+// left out) as "x a to b, y c to d, z e to f", or "unknown" when none is known.
+std::string derived_extent_text(const std::vector<int> &numbers);
+// The warning of a tool that made the empty part number: "WARNING: <what>
+// lies outside the model (extent ...): part N is empty.", the extent of the
+// parts it was made from.
+void derived_warn_outside(const char *what, int number);
 
 // Reports the numbers as the newest created parts.
 void derived_remember(const std::vector<int> &numbers);

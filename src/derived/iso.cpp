@@ -77,8 +77,54 @@ struct Made {
   int c;
 };
 
-// Names, geometry, results and display objects of the parts of one sweep.
-void finish_sweep(const std::vector<Made> &made, bool volume, const char *desc) {
+// The range of scalar variable id over the nodes of the parts part number
+// was made from, as the client holds their values; false when none holds any.
+bool parents_range(int number, int id, float *lo, float *hi) {
+  const Part_rec *p = part_by_number(number);
+  bool any = false;
+  for (int k = 0; p && p->children && k < p->children_count; k++) {
+    const Part_rec *q = part_by_number(p->children[k]);
+    if (!q || !q->scalars || id < 0 || !q->scalars[id]) continue;
+    for (int n = 1; n <= q->node_count; n++) {
+      const float v = q->scalars[id][n];
+      if (!any || v < *lo) *lo = v;
+      if (!any || v > *hi) *hi = v;
+      any = true;
+    }
+  }
+  return any;
+}
+
+// The warning of an isosurface or isovolume that came back empty: its value
+// (band) and the range of the variable over its parents, so that a value
+// beyond it is plain.  Nothing is asked of the server.
+void warn_empty(int number, const float *a, int row, bool volume) {
+  const float lo_v = volume ? a[ISO_SLOT_MIN] : a[ISO_SLOT_VALUE];
+  const float hi_v = volume ? a[ISO_SLOT_MAX] : a[ISO_SLOT_VALUE];
+  char value[64], range[96] = "unknown", text[320];
+  if (volume)
+    snprintf(value, sizeof value, "band %g to %g", lo_v, hi_v);
+  else
+    snprintf(value, sizeof value, "value %g", lo_v);
+  const char *name = row >= 0 ? Variables[row].name : "?";
+  float mn = 0, mx = 0;
+  bool outside = false;
+  if (row >= 0 && Variables[row].type == 0 && parents_range(number, Variables[row].id, &mn, &mx)) {
+    snprintf(range, sizeof range, "%g to %g", mn, mx);
+    outside = hi_v < mn || lo_v > mx;
+  }
+  snprintf(text, sizeof text,
+           outside ? "WARNING: Isosurface %s lies outside the range of %s (%s): part %d is empty."
+                   : "WARNING: Isosurface %s of %s (range %s) meets none of the parent parts: "
+                     "part %d is empty.",
+           value, name, range, number);
+  caddtxt(text);
+}
+
+// Names, geometry, results and display objects of the parts of one sweep;
+// an empty part is named so and warned of.
+void finish_sweep(const std::vector<Made> &made, const float *attr, int row, bool volume,
+                  const char *desc) {
   std::vector<int> numbers, loaded;
   for (const Made &m : made) numbers.push_back(m.number);
   derived_ranges(numbers);
@@ -88,7 +134,10 @@ void finish_sweep(const std::vector<Made> &made, bool volume, const char *desc) 
     snprintf(text, sizeof text, "%s%s", volume ? "Iso_volume part" : "Isosurface part",
              status == -1 ? " - empty" : "");
     derived_name_part(m.number, desc ? desc : text);
-    if (status != -1) loaded.push_back(m.number);
+    if (status != -1)
+      loaded.push_back(m.number);
+    else
+      warn_empty(m.number, attr, row, volume);
   }
   derived_load_and_build(loaded);
 }
@@ -147,7 +196,7 @@ void iso_surf(int count, const int *parents, float *attr, const char *desc) {
         created.push_back(number[0]);
       }
       Case_num = keep.saved;
-      finish_sweep(made, volume, desc);
+      finish_sweep(made, attr, row, volume, desc);
     }
   }
   derived_redraw();

@@ -1,6 +1,7 @@
 // The flow folder's passes of the redraw (see flow_redraw.h).
 #include "flow/flow_redraw.h"
 
+#include "base/ccp.h"
 #include "flow/anim_trace.h"
 #include "flow/trace_realtime.h"
 #include "render/redraw_passes.h"
@@ -12,7 +13,7 @@ void anim_trace(const Redraw_context &) {
 }
 
 void realtime_traces(const Redraw_context &) {
-  if (Move_realtime_traces) realtime_particle_traces();
+  if (Move_realtime_traces && !ccp_reply_waiting()) realtime_particle_traces();
 }
 
 void trace_step(const Redraw_context &) {

@@ -615,6 +615,9 @@ int trace_run(int m, const int *parents, int ecount, const int *emitters, float 
                          seeds.times.data(), (int)sent.size(), sent.data(), seeds.groups.data(),
                          seeds.serials.data(), sand);
     const int number = parts[index]->number;
+    // No seed inside the model: no trace at all, which the user is told.
+    if (existing < 0 && parts[index]->node_count == 0)
+      derived_warn_outside("Every seed of the trace emitters", number);
     const Derived_road_hooks &h = Derived_road_calls;
     if (h.make_part) h.make_part(number);
     if (h.make_part_solid) h.make_part_solid(number);

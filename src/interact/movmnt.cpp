@@ -2,7 +2,9 @@
 // two hook tables; the run state lives on the stack of one movmnt call and
 // is gone when it returns.  The loop polls; while nothing is held, moving or
 // animating it waits on the display for up to MOVMNT_IDLE_WAIT_MS between
-// cycles, so an idle run costs next to nothing.
+// cycles, so an idle run costs next to nothing.  Every idle and animating
+// cycle first serves the command driver's link, the listener for the next
+// driver and the timers.
 #include "interact/movmnt.h"
 
 #include <GL/gl.h>
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/ccp.h"
 #include "base/screen.h"
 #include "client/cmd_play.h"
 #include "client/command_dlog.h"
@@ -335,6 +338,15 @@ Cycle_result handle_event(Run *r) {
   }
 }
 
+// The driver link, the listener and the timers get their turn on every
+// idle or animating cycle; waits up to ms for the display while none of
+// them has input.  A driven line handled meanwhile may have changed the
+// view: the run then reads everything again.
+Cycle_result serve_others(int ms) {
+  if (Movmnt_windep.wait && Movmnt_windep.wait(ms, 1)) return CYCLE_RESTART;
+  return CYCLE_GO;
+}
+
 Cycle_result idle_work(Run *r) {
   Interaction_state &s = r->s;
   const int query = (r->query_action == 1 || r->query_action == 2) && r->query_method == 0;
@@ -346,12 +358,9 @@ Cycle_result idle_work(Run *r) {
     }
     s.redraw_needed = 1;
     redraw_current_or_all(s, Num_active_viewports > 1);
-    return CYCLE_GO;
+    return serve_others(0);
   }
-  // A driven line handled meanwhile may have changed the view: the run
-  // reads everything again.
-  if (Movmnt_windep.wait && Movmnt_windep.wait(MOVMNT_IDLE_WAIT_MS, 1)) return CYCLE_RESTART;
-  return CYCLE_GO;
+  return serve_others(MOVMNT_IDLE_WAIT_MS);
 }
 
 // The role of the buttons held: one button its setting, a chord "nothing".
@@ -528,8 +537,9 @@ Cycle_result poll_cycle(Run *r) {
     s.rx = Spin_rate[0], s.ry = Spin_rate[1], s.rz = Spin_rate[2];
   }
   if (Flprun && Flppix) {
-    if (Flpaut) redraw_current_or_all(s, Num_active_viewports > 1);
-    return CYCLE_GO;
+    if (!Flpaut) return serve_others(MOVMNT_IDLE_WAIT_MS);
+    redraw_current_or_all(s, Num_active_viewports > 1);
+    return serve_others(0);
   }
   read_pointer(r);
   const int role = held_role(s);
@@ -641,6 +651,8 @@ int movmnt(int *action, int target) {
     Interaction_nesting--;
     return 0;
   }
+  static int runs = 0;
+  qtrace(1, "movmnt", "run %d begins", ++runs);
   Run r;
   r.s.target = target;
   if (!entry(&r, action)) {

@@ -47,8 +47,10 @@ struct Movmnt_windep_rec {
   // is 1, else dropped.
   void (*drain)(int dispatch);
   // Blocks until an event of the display is pending or ms milliseconds
-  // have passed.  serve 1: a pending input of another source (the command
-  // driver's link) or a timer is handled instead, and 1 returned.
+  // have passed (0: does not block).  serve 1: a pending input of another
+  // source (the command driver's link, the listener for the next driver)
+  // or a due timer is handled first, whatever the display holds, and 1
+  // returned.
   int (*wait)(int ms, int serve);
   // Status-area text; null clears it.
   void (*status)(const char *text);

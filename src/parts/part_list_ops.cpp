@@ -26,7 +26,12 @@
 #include "view/viewport_part_vis.h"
 #include "view/viewports.h"
 
-static void refresh_lists_default() { part_refresh(); }
+// Whatever made or removed the parts (a list's button, a typed or driven
+// line, a played file), the main list shows the parts as they now are.
+static void refresh_lists_default() {
+  if (Part_apply_windep.mainprt_list_refresh) Part_apply_windep.mainprt_list_refresh();
+  part_refresh();
+}
 static void redraw_default() {
   redraw_all();
 }

@@ -111,6 +111,7 @@ unsigned int *list_of(Part_rec *p, const Kind &k) {
 // Sends the request; 1 when the server has the part's labels and the
 // display values were sent, 0 when it refused, -1 when the channel failed.
 int request(const Part_rec *p, const Kind &k) {
+  if (ccp_reply_waiting()) return -1;  // a repaint while a reply is awaited asks nothing
   const int ch = Isockt[p->case_index];
   const float *a = p->attributes;
   int ok1 = 0, ok2 = 0;

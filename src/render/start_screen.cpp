@@ -147,6 +147,7 @@ static void pseudo_row(Variable_rec &v, const char *name, int type, int row) {
   v.active = 1;
   v.element_based = 1;
   v.real_valued = 1;
+  v.legend_list = 1;
   v.spare = -1;
   for (int &s : v.server_id) s = 0;
   for (int c = 0; c < MAX_CASES; c++) v.loaded[c] = Case_info[c].active ? 1 : 0;

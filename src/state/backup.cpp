@@ -37,6 +37,18 @@ void (*Bkup_vector_palettes_archive)() = nullptr;
 // The cases whose server started its archive in the operation under way:
 // each owes one final int.
 static int Started[MAX_CASES];
+// What the restore under way could not read (bkup_failed_section).
+static char Failed_part[96] = "";
+
+static void failed_at(const char *what) { snprintf(Failed_part, sizeof Failed_part, "%s", what); }
+static void failed_at_section(const char *name) {
+  snprintf(Failed_part, sizeof Failed_part, "section '%.*s'", BKUP_NAME_BYTES - 1, name);
+}
+static void failed_at_server(int c) {
+  snprintf(Failed_part, sizeof Failed_part, "the server archive of case %d", c + 1);
+}
+
+const char *bkup_failed_section() { return Failed_part; }
 
 #define ROW(name, fn) {name, fn, 1}
 #define LATER(name) {name, bkup_empty_section, 1}
@@ -175,8 +187,10 @@ int bkup_start_all_bkup_ops(const char server_names[MAX_CASES][BKUP_SERVER_NAME]
     char path[PATH_TEXT];
     which_path(c, path, 0);
     if (send_backup_info(Isockt[c], server_names[c], mode, version, nversion, ints, nints,
-                         label, label_len, path) < 0)
+                         label, label_len, path) < 0) {
+      failed_at_server(c);
       return BKUP_ERR_SERVER_START;
+    }
     Started[c] = 1;
   }
   return 1;
@@ -202,10 +216,12 @@ int bkup_wait_finish_restore(int mode) {
     int done = 0;
     if (ccrint(Isockt[c], 1, &done) < 0) {
       server_error(me, "Receive of 'A_OK message' from server restore/save failed.");
+      failed_at_server(c);
       return -1;
     }
     if (done != 1) {
       server_error(me, "Server could not restore/save the file.");
+      failed_at_server(c);
       return -1;
     }
     if (Data_format[c] >= 11) {
@@ -299,15 +315,20 @@ static int restore_sections(FILE *fp, const char *only) {
   for (;;) {
     int got = get_section_name(fp, name);
     if (got == 0) return 1;
-    if (got < 0) return -1;
+    if (got < 0) {
+      failed_at("a section name of the client archive");
+      return -1;
+    }
     const Bkup_section_rec *r = find_section(name);
     if (!r) {
       fprintf(stderr, "Section name '%s' not found in backup table.\n", name);
+      failed_at("a section name of the client archive");
       return -1;
     }
     if (only && strcmp(name, only) != 0) continue;
     if (r->fn(fp, BKUP_RESTORE) == -1) {
       fprintf(stderr, "Backup restore of section '%s' failed.\n", r->name);
+      failed_at_section(r->name);
       return -1;
     }
   }
@@ -319,7 +340,10 @@ static int restore_sections(FILE *fp, const char *only) {
 static int restore_archive(FILE *fp, const char server_names[MAX_CASES][BKUP_SERVER_NAME],
                            const char *only) {
   Archive_header_rec h;
-  if (!get_head(fp, &h)) return -1;
+  if (!get_head(fp, &h)) {
+    failed_at("the head of the client archive");
+    return -1;
+  }
   Backup_version = h.version;
   fprintf(stderr, "\nQuivane Version %f, Archive Type = %d\n", h.version, h.ints[0]);
   fprintf(stderr, "Program Code %d, Vendor Code = %d\n", h.ints[1], h.ints[2]);
@@ -367,6 +391,7 @@ static int save_archive(FILE *fp, const char server_names[MAX_CASES][BKUP_SERVER
 int file_backup_exec(const char *name, const char server_names[MAX_CASES][BKUP_SERVER_NAME],
                      int mode, const char *label) {
   const char *only = getenv("BACKUP_TEST_SECT");
+  Failed_part[0] = 0;
   if (mode != BKUP_SAVE && mode != BKUP_RESTORE) return -1;
   char path[255];
   int nchars = name ? (int)strlen(name) : 0, capacity = (int)sizeof path;

@@ -55,6 +55,10 @@ extern float Backup_version;  // version read from the head of the last archive 
 
 // Puts fn in the row of the section named name: 1, or -1 when no row has it.
 int bkup_section_install(const char *name, Bkup_section_fn fn);
+
+// What the last failed restore could not read: "section 'NAME'", "the
+// archive head", "the server archive of case N", ...; "" after a success.
+const char *bkup_failed_section();
 // The section of an owner not built yet: saves only its version float 10.0
 // and reads it back; its reset and the other modes do nothing.
 int bkup_empty_section(FILE *fp, int mode);

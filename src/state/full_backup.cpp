@@ -6,11 +6,13 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "base/ccp.h"
 #include "base/screen.h"
@@ -43,6 +45,8 @@ struct Parse_state {
   int first_stored = 1;     // no "server" line stored yet (full mode)
   std::string data_path;    // the last "case_data_path", "" none
   bool have_path = false;
+  bool check_only = false;  // every line checked, nothing of the session changed
+  int number = 0;           // the last internal number (check only)
 };
 
 static bool keyword_is(const std::string &key, const char *name, size_t n) {
@@ -100,6 +104,7 @@ static int parse_line(const std::string &line, int counted, char *client,
     if (v != std::string::npos) value = line.substr(v);
   }
   if (counted == 1) {
+    if (st->check_only) return 1;
     caddtxt("Archive File header shows:");
     caddtxt(line.c_str());
     return 1;
@@ -122,10 +127,14 @@ static int parse_line(const std::string &line, int counted, char *client,
       box(messages, "Error in Archive information file.  Incorrect server filename.");
       return -1;
     }
-    int slot = st->marked ? Case_num : st->servers;
+    int slot = st->marked ? (st->check_only ? st->number : Case_num) : st->servers;
     if (slot >= MAX_CASES) return names_only ? 1 : too_many(messages);
     snprintf(servers[slot], BKUP_SERVER_NAME, "%s", value.c_str());
     st->servers++;
+    if (st->check_only) {
+      st->marked = 0;
+      return 1;
+    }
     if (!names_only && st->marked) {
       if (add_archived_case(st, messages) < 0) return -1;
       st->marked = 0;
@@ -141,32 +150,32 @@ static int parse_line(const std::string &line, int counted, char *client,
     else if (n < 0) bad = "Error in Archive information file.  Internal number < 0.";
     else if (n >= MAX_CASES) return too_many(messages);
     else {
-      Case_num = (int)n;
+      if (st->check_only) st->number = (int)n;
+      else Case_num = (int)n;
       st->marked = 1;
       return 1;
     }
   } else if (keyword_is(key, "case_name", 9)) {
     if (value.empty() || value.size() > CASE_NAME_LEN - 1) bad = "Error in Archive information file.  Incorrect case name.";
-    else snprintf(Case_tmp_buf, CASE_TMP_LEN, "%s", value.c_str());
+    else if (!st->check_only) snprintf(Case_tmp_buf, CASE_TMP_LEN, "%s", value.c_str());
   } else if (tail_is(key, "connect_type")) {
-    if (value == "auto") Con_mode[0] = 0;
-    else if (value == "manual") Con_mode[0] = 1;
-    else bad = "Error in Archive information file.  Incorrect connect_type.";
+    if (value != "auto" && value != "manual") bad = "Error in Archive information file.  Incorrect connect_type.";
+    else if (!st->check_only) Con_mode[0] = value == "manual";
   } else if (tail_is(key, "connect_machine")) {
     if (value.empty() || value.size() > NAME_MAX_USED) bad = "Error in Archive information file.  Incorrect machine name.";
-    else snprintf(Con_mach[0], CON_TEXT, "%s", value.c_str());
+    else if (!st->check_only) snprintf(Con_mach[0], CON_TEXT, "%s", value.c_str());
   } else if (tail_is(key, "connect_executable")) {
     if (value.empty() || value.size() > NAME_MAX_USED) bad = "Error in Archive information file.  Incorrect case executable name.";
-    else snprintf(Con_exec[0], CON_TEXT, "%s", value.c_str());
+    else if (!st->check_only) snprintf(Con_exec[0], CON_TEXT, "%s", value.c_str());
   } else if (tail_is(key, "connect_directory")) {
     if (value.size() > NAME_MAX_USED) bad = "Error in Archive information file.  Incorrect case working directory.";
-    else snprintf(Con_work[0], CON_TEXT, "%s", value.c_str());
+    else if (!st->check_only) snprintf(Con_work[0], CON_TEXT, "%s", value.c_str());
   } else if (tail_is(key, "connect_login_id")) {
     if (value.size() > NAME_MAX_USED) bad = "Error in Archive information file.  Incorrect case login id.";
-    else snprintf(Con_loginid[0], CON_TEXT, "%s", value.c_str());
+    else if (!st->check_only) snprintf(Con_loginid[0], CON_TEXT, "%s", value.c_str());
   } else if (tail_is(key, "data_path")) {
     if (value.size() > NAME_MAX_USED) bad = "Error in Archive information file.  Incorrect case data path.";
-    else {
+    else if (!st->check_only) {
       char path[PATH_TEXT];
       snprintf(path, sizeof path, "%s", value.c_str());
       which_path(Case_num, path, 1);
@@ -180,7 +189,8 @@ static int parse_line(const std::string &line, int counted, char *client,
     box(messages, bad);
     return -1;
   }
-  if (!keyword_is(key, "case_connect_executable", 23) && !keyword_is(key, "case_connect_login_id", 21))
+  if (!st->check_only && !keyword_is(key, "case_connect_executable", 23) &&
+      !keyword_is(key, "case_connect_login_id", 21))
     caddtxt(line.c_str());
   return 1;
 }
@@ -194,6 +204,8 @@ int bkup_parse_archiveinfo(const char *file, char *client,
     return -1;
   }
   Parse_state st;
+  st.check_only = names_only == BKUP_INFO_CHECK;
+  if (st.check_only) names_only = 0;
   int counted = 0, result = 1;
   char buf[FIRST_LINE_MAX + 2];
   for (;;) {
@@ -215,7 +227,7 @@ int bkup_parse_archiveinfo(const char *file, char *client,
     }
   }
   fclose(fp);
-  if (result < 0 || names_only) return result;
+  if (result < 0 || names_only || st.check_only) return result;
   int connected = 0;
   for (int c = 0; c < MAX_CASES; c++)
     if (Online[c + 1]) connected++;
@@ -319,17 +331,68 @@ static void remove_old_archives(const Old_archives &old, const char *client,
   for (int c = 0; c < MAX_CASES; c++) remove_one(old.servers[c], "server");
 }
 
+// The size and CRC-32 of a file's bytes; false when it cannot be read.
+static bool file_check(const char *path, long *size, unsigned long *crc) {
+  FILE *fp = fopen(path, "rb");
+  if (!fp) return false;
+  uint32_t c = 0xffffffffu;
+  long n = 0;
+  unsigned char buf[65536];
+  size_t got;
+  while ((got = fread(buf, 1, sizeof buf, fp)) > 0) {
+    n += (long)got;
+    for (size_t i = 0; i < got; i++) {
+      c ^= buf[i];
+      for (int b = 0; b < 8; b++) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+    }
+  }
+  const bool ok = !ferror(fp);
+  fclose(fp);
+  *size = n;
+  *crc = c ^ 0xffffffffu;
+  return ok;
+}
+
+// The comment line after the cases that gives the client archive's size and
+// check sum (readers skip it as a comment).
+#define CLIENT_CHECK_LINE "# client archive check %ld %08lx\n"
+
+// The client archive's size and sum as the information file gives them;
+// false when it gives none.
+static bool read_client_check(const char *info, long *size, unsigned long *crc) {
+  FILE *fp = fopen(info, "r");
+  if (!fp) return false;
+  char line[400];
+  bool found = false;
+  while (!found && fgets(line, sizeof line, fp))
+    found = sscanf(line, CLIENT_CHECK_LINE, size, crc) == 2;
+  fclose(fp);
+  return found;
+}
+
 // Before a restore wipes the session: the information file must name a
 // client archive that can be read.  1, or -1 after the box.
 static int check_info_before_restore(const char *info) {
   static Old_archives names;
   names = Old_archives();
-  if (bkup_parse_archiveinfo(info, names.client, names.servers, 1, 1) != 1) return -1;
+  if (bkup_parse_archiveinfo(info, names.client, names.servers, 1, 1) != 1 ||
+      bkup_parse_archiveinfo(info, names.client, names.servers, 1, BKUP_INFO_CHECK) != 1)
+    return -1;
   char path[BKUP_SERVER_NAME];
   int n = (int)strlen(names.client), cap = (int)sizeof path - 1;
   const char *target = expfnam(names.client, &n, path, &cap) >= 0 ? path : names.client;
   if (access(target, R_OK) != 0) {
     disperr("Backup operation failed. Could not open file.");
+    return -1;
+  }
+  long want_size = 0, size = -1;
+  unsigned long want_crc = 0, crc = 0;
+  if (read_client_check(info, &want_size, &want_crc) &&
+      (!file_check(target, &size, &crc) || size != want_size || crc != want_crc)) {
+    fprintf(stderr, "The client archive %s holds %ld bytes of sum %08lx, its information file "
+            "gives %ld bytes of sum %08lx.\n", target, size, crc, want_size, want_crc);
+    disperr("Backup operation failed. The client archive is damaged: it is not the file\n"
+            "its information file was written with.  Nothing was restored.");
     return -1;
   }
   return 1;
@@ -391,6 +454,10 @@ static int write_info(const char *path, const char *label, const char *client,
     }
     if (!put_line(fp, "server %s\n", servers[c])) result = -1;
   }
+  long size = 0;
+  unsigned long crc = 0;
+  if (result == 1 && file_check(client, &size, &crc) && fprintf(fp, CLIENT_CHECK_LINE, size, crc) < 0)
+    result = -1;
   if (fclose(fp) != 0) result = -1;
   if (result < 0) disperr("Error writing to Archive Information file.");
   return result;
@@ -432,6 +499,144 @@ static bool make_name(char *out, const char *dir, const char *rest) {
   return n >= 0 && n <= NAME_MAX_USED;
 }
 
+// The archive names of one save: the time to the second, then this
+// process's id and a count of its saves, so that no two saves share a name.
+static std::string name_stamp(const struct tm &t) {
+  static int saves = 0;
+  char stamp[80];
+  snprintf(stamp, sizeof stamp, "%02d%02d_%02d%02d%02d_%ld_%d", t.tm_mon + 1, t.tm_mday,
+           t.tm_hour, t.tm_min, t.tm_sec, (long)getpid(), ++saves);
+  return stamp;
+}
+
+// The client archive name in client_dir and one server archive name per
+// active case in server_dir (the case's server's own directory when
+// server_dir is null); 1, or -1 after the box.
+static int make_archive_names(const struct tm &t, const char *client_dir, const char *server_dir,
+                              char *client, char servers[MAX_CASES][BKUP_SERVER_NAME]) {
+  const std::string stamp = name_stamp(t);
+  if (!make_name(client, client_dir, ("quivane" + stamp + ".clientbkup").c_str())) {
+    disperr("Full backup client directory name too long.");
+    return -1;
+  }
+  for (int c = 0; c < MAX_CASES; c++) {
+    if (!Case_info[c].active) continue;
+    char own[BKUP_SERVER_NAME] = ".";
+    if (!server_dir && Online[c + 1] && (ccrcwd(Isockt[c], own, sizeof own) < 0 || !own[0]))
+      snprintf(own, sizeof own, ".");
+    std::string rest = "quivane_c" + std::to_string(c + 1) + "_" + stamp + ".serverbkup";
+    if (!make_name(servers[c], server_dir ? server_dir : own, rest.c_str())) {
+      disperr("Full backup server directory name too long.");
+      return -1;
+    }
+  }
+  return 1;
+}
+
+// Has the servers write their archives, writes the client archive, waits for
+// the servers and writes the information file; 1, or -1 after the box (the
+// client archive of a failed save removed).
+static int save_backup(const char *info, const char *label, const char *client,
+                       char servers[MAX_CASES][BKUP_SERVER_NAME]) {
+  int result = file_backup_exec(client, servers, BKUP_SAVE, label);
+  if (result < 0) {
+    const char *text = exec_failure_text(result, BKUP_SAVE);
+    if (text) disperr(text);
+    remove(client);
+    return -1;
+  }
+  set_working_cursor("**Waiting For Backups**");
+  if (bkup_wait_finish_restore(BKUP_SAVE) < 0) {
+    disperr("Backup save failed.");
+    remove(client);
+    return -1;
+  }
+  return write_info(info, label, client, servers);
+}
+
+// Resets every section, re-creates the cases the information file names
+// and restores the archives; 1, or the negative result of file_backup_exec
+// (-1 for the rest).  Only the information file's errors show a box, and
+// only with messages.
+static int restore_backup(const char *info, int messages) {
+  static char client[BKUP_SERVER_NAME];
+  static char servers[MAX_CASES][BKUP_SERVER_NAME];
+  client[0] = 0;
+  memset(servers, 0, sizeof servers);
+  file_backup_reinitializeall();
+  if (bkup_parse_archiveinfo(info, client, servers, messages, 0) < 0) return -1;
+  int result = file_backup_exec(client, servers, BKUP_RESTORE, "");
+  if (result < 0) return result;
+  set_working_cursor("**Waiting For Backups**");
+  return bkup_wait_finish_restore(BKUP_RESTORE) < 0 ? -1 : 1;
+}
+
+// The session as it was before a restore, kept as a full backup of its own
+// in a private directory, so that a restore that fails part way can bring
+// it back.  Nothing is kept when no case is connected.
+struct Kept_session {
+  std::string dir;  // the private directory, "" when nothing was kept
+  std::string info, client;
+  char servers[MAX_CASES][BKUP_SERVER_NAME] = {};
+};
+
+static bool any_case_connected() {
+  for (int c = 0; c < MAX_CASES; c++)
+    if (Case_info[c].active && Online[c + 1]) return true;
+  return false;
+}
+
+// Removes a server archive of the kept session when it can be reached here.
+static void drop_kept(Kept_session *k) {
+  if (k->dir.empty()) return;
+  for (int c = 0; c < MAX_CASES; c++)
+    if (k->servers[c][0] && k->servers[c][0] == '/') remove(k->servers[c]);
+  remove(k->client.c_str());
+  remove(k->info.c_str());
+  rmdir(k->dir.c_str());
+  k->dir.clear();
+}
+
+// 1 when the session was kept or there is nothing to keep; -1 after the box.
+static int keep_session(Kept_session *k) {
+  if (!Connected_server_once || !any_case_connected()) return 1;
+  const char *tmp = getenv("TMPDIR");
+  std::string pattern = std::string(tmp && tmp[0] ? tmp : "/tmp") + "/quivane_kept_XXXXXX";
+  std::vector<char> dir(pattern.begin(), pattern.end());
+  dir.push_back(0);
+  if (!mkdtemp(dir.data())) {
+    perror("bkup_saverestore_doit:");
+    disperr("The session could not be kept before the restore.  Nothing was restored.");
+    return -1;
+  }
+  k->dir = dir.data();
+  k->info = k->dir + "/session.archive";
+  time_t now = time(nullptr);
+  struct tm t;
+  localtime_r(&now, &t);
+  char label[32] = "", client[BKUP_SERVER_NAME] = "";
+  strftime(label, sizeof label, "%a %b %e %H:%M:%S %Y", &t);
+  if (make_archive_names(t, k->dir.c_str(), nullptr, client, k->servers) < 0 ||
+      save_backup(k->info.c_str(), label, client, k->servers) < 0) {
+    k->client = client;
+    drop_kept(k);
+    disperr("The session could not be kept before the restore.  Nothing was restored.");
+    return -1;
+  }
+  k->client = client;
+  return 1;
+}
+
+// After a failed restore: the kept session back, or, when none was kept, the
+// start state with no case.  1 when the session is as before the restore.
+static int bring_back(Kept_session *k) {
+  fprintf(stderr, "bkup_saverestore_doit: bringing back the session as it was before the restore.\n");
+  if (!k->dir.empty()) return restore_backup(k->info.c_str(), 0);
+  file_backup_reinitializeall();
+  remove_loaded_cases();
+  return 1;
+}
+
 int bkup_saverestore_doit(int kind, int no_record) {
   if (kind < 0 || kind > 3) return failed();
   if (kind != 1 && Bkup_windep.check_dialog_state && Bkup_windep.check_dialog_state() < 0)
@@ -469,9 +674,7 @@ int bkup_saverestore_doit(int kind, int no_record) {
                        "File and path name for archive information file too long when expanding '~'.") < 0)
     return failed();
 
-  char label[32] = "";
-  static Old_archives old;
-  old = Old_archives();
+  int ok = 1;
   if (mode == BKUP_SAVE) {
     if (!Connected_server_once) {
       disperr("Must be connected to the server to do backups.");
@@ -480,57 +683,51 @@ int bkup_saverestore_doit(int kind, int no_record) {
     time_t now = time(nullptr);
     struct tm t;
     localtime_r(&now, &t);
+    char label[32] = "";
     strftime(label, sizeof label, "%a %b %e %H:%M:%S %Y", &t);
     int write = 1, report = by_name ? 0 : 1;
     if (chkfil(info, &write, &report) != 1) {
       if (by_name) disperr("Cannot write archive file because of permission problems.");
       return failed();
     }
+    static Old_archives old;
+    old = Old_archives();
     read_old_archives(info, &old);
-    char stamp[40];
-    snprintf(stamp, sizeof stamp, "%02d%02d_%02d%02d%02d", t.tm_mon + 1, t.tm_mday, t.tm_hour,
-             t.tm_min, t.tm_sec);
-    if (!make_name(client, dialog && client_dir[0] ? client_dir : ".",
-                   ("quivane" + std::string(stamp) + ".clientbkup").c_str())) {
-      disperr("Full backup client directory name too long.");
+    if (make_archive_names(t, dialog && client_dir[0] ? client_dir : ".",
+                           dialog && server_dir[0] ? server_dir : ".", client, servers) < 0)
       return failed();
-    }
-    for (int c = 0; c < MAX_CASES; c++) {
-      if (!Case_info[c].active) continue;
-      std::string rest = "quivane_c" + std::to_string(c + 1) + "_" + stamp + ".serverbkup";
-      if (!make_name(servers[c], dialog && server_dir[0] ? server_dir : ".", rest.c_str())) {
-        disperr("Full backup server directory name too long.");
-        return failed();
-      }
-    }
     if (kind == 0 && Bkup_windep.hide_save_dialog) Bkup_windep.hide_save_dialog();
+    set_working_cursor("**Working...**");
+    ok = save_backup(info, label, client, servers);
+    if (ok == 1) remove_old_archives(old, client, servers);
   } else {
     int read = 0, report = 1;
     if (chkfil(info, &read, &report) != 1) return failed();
     if (check_info_before_restore(info) < 0) return failed();
-    file_backup_reinitializeall();
-    if (bkup_parse_archiveinfo(info, client, servers, 1, 0) < 0) return failed();
-  }
-
-  set_working_cursor("**Working...**");
-  int result = file_backup_exec(client, servers, mode, label);
-  int ok = 1;
-  if (result < 0) {
-    const char *text = exec_failure_text(result, mode);
-    if (text) disperr(text);
-    if (mode == BKUP_SAVE) remove(client);
-    ok = -1;
-  } else {
-    set_working_cursor("**Waiting For Backups**");
-    if (bkup_wait_finish_restore(mode) < 0) {
-      disperr(mode == BKUP_SAVE ? "Backup save failed."
-                                : "Backup restore failed.  Exit of Quivane strongly suggested.\n");
-      if (mode == BKUP_SAVE) remove(client);
+    set_working_cursor("**Working...**");
+    static Kept_session kept;
+    kept = Kept_session();
+    if (keep_session(&kept) < 0) {
+      unset_working_cursor();
+      return failed();
+    }
+    ok = restore_backup(info, 1);
+    if (ok < 0) {
+      // One box: what failed (the archive part by name) and where the session stands.
+      const std::string where = bkup_failed_section();
+      std::string text = ok == BKUP_ERR_TOO_OLD ? exec_failure_text(ok, BKUP_RESTORE)
+                                                : "Full backup restore failed";
+      if (ok != BKUP_ERR_TOO_OLD && !where.empty()) text += " in " + where;
+      if (bring_back(&kept) == 1)
+        text += ".\nThe session was brought back as it was before the restore.";
+      else
+        text += ".\nThe session before it could not be brought back either.\n"
+                "Exit of Quivane strongly suggested.";
+      disperr(text.c_str());
       ok = -1;
     }
+    drop_kept(&kept);
   }
-  if (ok == 1 && mode == BKUP_SAVE) ok = write_info(info, label, client, servers);
-  if (ok == 1 && mode == BKUP_SAVE) remove_old_archives(old, client, servers);
   if (ok == 1) {
     const char *keyword = mode == BKUP_SAVE ? "save_full_backup" : "restore_full_backup";
     if (!no_record && Recrdr && !by_name) {

@@ -34,8 +34,10 @@ int bkup_saverestore_doit(int kind, int no_record);
 
 // Reads an information file.  client (room BKUP_SERVER_NAME) and servers
 // receive the archive names.  names_only 1 reads only the "client" and
-// "server" lines; 0 also re-creates and reconnects the cases.  Error boxes
-// only with messages set.  1 or -1.
+// "server" lines; 0 also re-creates and reconnects the cases; 2
+// (BKUP_INFO_CHECK) checks every line as 0 does but changes nothing.  Error
+// boxes only with messages set.  1 or -1.
+#define BKUP_INFO_CHECK 2
 int bkup_parse_archiveinfo(const char *file, char *client,
                            char servers[MAX_CASES][BKUP_SERVER_NAME], int messages,
                            int names_only);

@@ -412,11 +412,13 @@ static int save_record(FILE *fp, int j) {
     }
     if (p->emitter_group_count > 0) TRY(ints(p->emitter_group_ids, p->emitter_group_count, PA_EMITTERS));
     if (carries_traces(p)) {
-      std::vector<float> times((size_t)p->node_count, 0.0f);
+      // Node rows run from 1 to the node count, as the coordinates' do.
+      const int n_rows = n_nodes_of(p);
+      std::vector<float> times((size_t)n_rows, 0.0f);
       int held = part_array_capacity(j, PA_POINT_TIMES, 0);
-      for (int k = 0; p->point_times && k < p->node_count && k < held; k++) times[k] = p->point_times[k];
-      TRY(bkup_put_floats(fp, times.data(), p->node_count));
-      TRY(rows(p->point_vectors, p->node_count, PA_POINT_VECTORS, CHUNK_RESERVE_ROWS));
+      for (int k = 0; p->point_times && k < n_rows && k < held; k++) times[k] = p->point_times[k];
+      TRY(bkup_put_floats(fp, times.data(), n_rows));
+      TRY(rows(p->point_vectors, n_rows, PA_POINT_VECTORS, CHUNK_RESERVE_ROWS));
       TRY(shorts(p->trace_a, p->trace_count, PA_TRACE_A) && shorts(p->trace_b, p->trace_count, PA_TRACE_B));
       TRY(ints(p->trace_c, p->trace_count, PA_TRACE_C) && ints(p->trace_d, p->trace_count, PA_TRACE_D));
     }
@@ -503,6 +505,9 @@ static Part_rec *new_record(int j) {
   if (!p->attributes) report_alloc_failure(__LINE__, __FILE__, "globals_bkup");
   return p;
 }
+
+// The version of the section being read.
+static float Globals_read_version = GLOBALS_VERSION;
 
 static int restore_record(FILE *fp, int j) {
   Part_rec *p = new_record(j);
@@ -608,9 +613,10 @@ static int restore_record(FILE *fp, int j) {
     TRY(room(j, PA_EMITTERS, p->emitter_group_count) &&
         bkup_get_ints(fp, p->emitter_group_ids, p->emitter_group_count));
   if (carries_traces(p)) {
-    const int n = p->node_count, t = p->trace_count;
-    TRY(room(j, PA_POINT_TIMES, n) && bkup_get_floats(fp, p->point_times, n));
-    TRY(room(j, PA_POINT_VECTORS, n) &&
+    const int t = p->trace_count, rows = n_nodes_of(p);
+    const int n = Globals_read_version < GLOBALS_VERSION_TRACE_ROWS ? p->node_count : rows;
+    TRY(room(j, PA_POINT_TIMES, rows) && bkup_get_floats(fp, p->point_times, n));
+    TRY(room(j, PA_POINT_VECTORS, rows) &&
         read_chunks(fp, n, 3, [&](int k, const float *e) { memcpy(p->point_vectors[k], e, 3 * sizeof(float)); }));
     TRY(room(j, PA_TRACE_A, t) && room(j, PA_TRACE_B, t) && room(j, PA_TRACE_C, t) &&
         room(j, PA_TRACE_D, t));
@@ -776,6 +782,7 @@ static int restore(FILE *fp) {
   errno = 0;
   float version;
   TRY(bkup_get_float(fp, &version));
+  Globals_read_version = version;
   // Flags of the running program, not of the archived session, stay as they are.
   int *const live[] = {&Play_file_no_update, &Display_gl_ready[0], &Flprun, &Ani_is_running};
   int kept[4];

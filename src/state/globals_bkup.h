@@ -19,7 +19,10 @@ extern int Gwmxsz, Gwmysz, Gwmxor, Gwmyor, Gwaxsz, Gwaysz, Gwaxor, Gwayor;  // a
 // it); without a screen a value of this section's own.
 extern int *Globals_screen_class;
 
-#define GLOBALS_VERSION 10.0f
+#define GLOBALS_VERSION 10.1f
+// Archives written before this version hold a trace part's node times and
+// orientations for rows 0..n-1 only, without the last node's.
+#define GLOBALS_VERSION_TRACE_ROWS 10.05f
 #define GLOBALS_TABLE_A 198    // ints of the modes and toggles block
 #define GLOBALS_TABLE_B 152    // ints of the counts and reader-tables block
 #define GLOBALS_TABLE_C 20     // floats of the view-values block

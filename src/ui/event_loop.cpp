@@ -9,14 +9,20 @@
 // XtAppProcessEvent instead of spinning.
 #include "ui/event_loop.h"
 
+#include <poll.h>
 #include <sys/select.h>
 
 #include <X11/keysym.h>
 #include <X11/Xutil.h>
 
+#include <GL/gl.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "base/ccp.h"
+#include "client/extdriver.h"
 #include "ui/general_windep.h"
 #include "ui/mainwin_state.h"
 #include "ui/widgen.h"
@@ -273,7 +279,55 @@ static int motif_unwatch(unsigned long id) {
   return 1;
 }
 
+// ---- waiting for a reply --------------------------------------------------------
+
+// Pointer, key and crossing events: dropped while a reply is awaited, as a
+// busy window drops them, so that no callback starts another exchange.
+static bool input_event(const XEvent &ev) {
+  switch (ev.type) {
+    case ButtonPress: case ButtonRelease: case KeyPress: case KeyRelease: case MotionNotify:
+    case EnterNotify: case LeaveNotify:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The first byte of a server's reply awaited in the event loop instead of
+// a blocking read: the windows repaint (exposes, resizes and maps are
+// dispatched) and a new command driver is greeted, until fd is readable.
+// A line from the driver link stays queued on its link and is handled by
+// the event loop once the exchange under way is over, so that no line
+// starts an exchange in the middle of another one.  While a GL display
+// list is being compiled nothing is drawn.
+static void motif_reply_wait(int fd) {
+  for (;;) {
+    GLint compiling = 0;
+    if (gwin_gl_ready()) glGetIntegerv(GL_LIST_INDEX, &compiling);
+    struct pollfd p[MAX_DISPLAYS + 2];
+    int n = 0;
+    p[n++] = {fd, POLLIN, 0};
+    for (int d = 0; d < MAX_DISPLAYS && !compiling; d++) {
+      Display *dpy = Dpys[d];
+      if (!dpy) continue;
+      while (XEventsQueued(dpy, QueuedAfterReading) > 0) {
+        XEvent ev;
+        XNextEvent(dpy, &ev);
+        if (!input_event(ev)) XtDispatchEvent(&ev);
+      }
+      XFlush(dpy);
+      p[n++] = {ConnectionNumber(dpy), POLLIN, 0};
+    }
+    const int listener = connect_extcmddriver_listener_fd();
+    if (listener >= 0) p[n++] = {listener, POLLIN, 0};
+    if (poll(p, (nfds_t)n, -1) < 0 && errno != EINTR) return;
+    if (p[0].revents) return;
+    if (listener >= 0 && p[n - 1].revents) connect_extcmddriver_accept();
+  }
+}
+
 void event_loop_screen(Screen_ops *ops) {
+  ccp_set_reply_wait(motif_reply_wait);
   ops->drain_events = motif_drain_events;
   ops->wait_event = motif_wait_event;
   ops->settle = motif_settle;

@@ -11,11 +11,14 @@
 #include <Xm/List.h>
 #include <Xm/PushB.h>
 #include <Xm/PushBG.h>
+#include <Xm/RowColumn.h>
+#include <Xm/ScrolledW.h>
 #include <Xm/SeparatoG.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 #include <Xm/ToggleBG.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -375,6 +378,30 @@ void XtarvIndicateChange(Widget w, int changed, int style) {
     XtVaSetValues(w, XmNshadowThickness, changed == 1 ? 1 : 0, nullptr);
   else if (style >= 1 && style <= 3)
     XtVaSetValues(w, XmNbackground, changed == 1 ? Green.pixel : Qvn_backgroundpix, nullptr);
+}
+
+void fit_built_tree(Widget root) {
+  if (!root || !XtIsComposite(root) || XtIsShell(root)) return;
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(root, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  // The list may change as children grow: walk a copy.
+  const std::vector<Widget> children(kids, kids + n);
+  for (Widget k : children) fit_built_tree(k);
+  // A scrolled window that scrolls its work area shows part of it, and
+  // sizes its clip window itself.
+  if (XtParent(root) && XmIsScrolledWindow(XtParent(root))) return;
+  unsigned char scrolling = XmAPPLICATION_DEFINED;
+  if (XmIsScrolledWindow(root)) XtVaGetValues(root, XmNscrollingPolicy, &scrolling, nullptr);
+  if (scrolling == XmAUTOMATIC) return;
+  XtWidgetGeometry pref{};
+  XtQueryGeometry(root, nullptr, &pref);
+  Dimension width = 0, height = 0;
+  XtVaGetValues(root, XmNwidth, &width, XmNheight, &height, nullptr);
+  if (((pref.request_mode & CWWidth) && pref.width > width) ||
+      ((pref.request_mode & CWHeight) && pref.height > height))
+    XtVaSetValues(root, XmNwidth, std::max(width, pref.width), XmNheight,
+                  std::max(height, pref.height), nullptr);
 }
 
 void XtarvWidgetResizeSet(Widget w, int flags, int on) {

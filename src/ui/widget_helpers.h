@@ -126,6 +126,12 @@ Widget XtarvCreateLabel(Widget parent, const char *name, const char *text);
 float XtarvTextFieldFloat(Widget w);
 void XtarvIndicateChange(Widget w, int changed, int style);
 void XtarvWidgetResizeSet(Widget w, int flags, int on);
+// Grows every container of the tree at root (root included) that is smaller
+// than its children need to the size it asks for, the innermost first.  A
+// container filled after it was created managed into a parent that was
+// not yet realized keeps the size it had empty; a panel built that way
+// shows as a sliver until this is called, before it is managed.
+void fit_built_tree(Widget root);
 struct Menu_item_rec;
 int Xtarv_menuoneofmany_change(Widget toggle, XtPointer value, Menu_item_rec *rows, int first,
                                int last);

@@ -55,6 +55,23 @@ std::vector<int> gather(int by_name) {
   return rows;
 }
 
+// Nothing gathered: by name, an error naming the word that matched no
+// variable; from the list, the note that nothing was selected.
+void nothing_gathered(int by_name, const char *verb) {
+  Command_proc_err = 1;
+  if (!by_name) {
+    char text[64];
+    snprintf(text, sizeof text, "No variables selected for %s.",
+             strcmp(verb, "activate") == 0 ? "activation" : "deactivation");
+    screen_usermesg(text, 0, 0);
+    return;
+  }
+  char text[96];
+  snprintf(text, sizeof text, "variables: %s - No variable named \"%s\".", verb,
+           Data_variable_name);
+  disperr(text);
+}
+
 void mark_menus() {
   for (int &m : Data_actvar_modified) m = 1;
 }
@@ -214,7 +231,7 @@ void delete_constant(int id) {
 int var_active(int by_name, int quiet) {
   std::vector<int> rows = gather(by_name);
   if (rows.empty()) {
-    screen_usermesg("No variables selected for activation.", 0, 0);
+    nothing_gathered(by_name, "activate");
   } else {
     set_working_cursor("**Activating Variable**");
     // Computing a variable reads the table again, which may move rows: the
@@ -317,8 +334,7 @@ void var_deactive(int by_name, int) {
       return;
     }
   if (rows.empty()) {
-    screen_usermesg("No variables selected for deactivation.", 0, 0);
-    Command_proc_err = 1;
+    nothing_gathered(by_name, "deactivate");
   } else {
     set_working_cursor("**Deactivating Variable**");
     // The chosen variables and those computed from them, and whether parts

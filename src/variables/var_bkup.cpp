@@ -57,6 +57,7 @@ bool row_io(FILE *fp, Variable_rec &v, bool save) {
   io.i(v.uniq_id), io.i(v.active);
   for (int &x : v.loaded) io.i(x);
   io.i(v.palette_id), io.i(v.order), io.i(v.spare), io.i(v.computed), io.i(v.real_valued);
+  if (!save) v.legend_list = v.real_valued;
   io.i(v.computed_part_cnt);
   io.pointer();
   for (auto &row : v.static_hist)

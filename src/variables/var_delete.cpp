@@ -15,6 +15,7 @@
 #include "model/variables.h"
 #include "parts/attribute.h"
 #include "parts/modatr.h"
+#include "parts/part_apply.h"
 #include "parts/part_delete.h"
 #include "variables/var_dependency.h"
 
@@ -226,6 +227,7 @@ int modify_parts_delete_variable(int kind, int id, int, int) {
       if (rc == -1) printf("Error deleting a part from modify_parts_delete_variable!\n");
       if (rc == 1) deleted = 1;
     }
+  if (deleted && Part_apply_windep.mainprt_list_refresh) Part_apply_windep.mainprt_list_refresh();
   for (const Mark &m : marks) {
     if (m.remove || !m.change || !part_by_number(m.number)) continue;
     Part_rec *p = part_by_number(m.number);

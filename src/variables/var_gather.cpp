@@ -218,6 +218,8 @@ bool place(Build &t, Block b, int c, Record &r, bool repeated_constant) {
   v.order = b == CONS ? 4 : r.order;
   v.id = v.uniq_id = row;
   v.real_valued = b == SCL_CPLX || b == VCT_CPLX ? 0 : 1;
+  // Every real-valued variable has a legend the legend lists offer.
+  v.legend_list = v.real_valued;
   if (b == SCL_CPLX || b == VCT_CPLX) v.complex_param = r.param;
   if ((b == SCL || b == VCT) && r.complex_part != 0) {
     v.complex_part = r.complex_part;
@@ -257,7 +259,6 @@ void keep_attached(Variable_rec &v, Variable_rec &old) {
   v.dynamic_on = old.dynamic_on;
   v.element_based = old.element_based;
   v.context_listed = old.context_listed;
-  v.legend_list = old.legend_list;
 }
 
 // The lowest id no row of rows holds (no upper bound: ids are positions).

@@ -277,7 +277,8 @@ int var_cmdproc(CMD_PROC_PARAMS) {
       }
       take_name(text);
       if (cmd_id == VARS_ACTIVATE) {
-        var_active(1, 1);
+        Command_proc_err = 0;
+        if (var_active(1, 1) < 0) result = fail(nullptr);
         break;
       }
       Command_proc_err = 0;

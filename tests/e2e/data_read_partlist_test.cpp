@@ -13,6 +13,7 @@
 #include "app/ui/part_list.h"
 #include "case_servers.h"
 #include "client/cases.h"
+#include "client/cmd_play.h"
 #include "client/command_dlog.h"
 #include "harness.h"
 #include "inproc_main_window.h"
@@ -67,5 +68,39 @@ TEST(DataReadPartList, ModelPartsAndZonePartsOfTwoCases) {
   }
   EXPECT_EQ(qtest::xm_list_items(Main_part_list), want);
   quit_server(1);
+  quit_server(0);
+}
+
+// Parts deleted by typed lines leave the main list at once, so that a later
+// selection of the whole list names only parts that exist.
+TEST(DataReadPartList, TypedDeletionsLeaveTheList) {
+  ASSERT_TRUE(qtest::inproc_main_window());
+  qtest::clear_parts_and_list();
+  qtest::CaseServers servers;
+  ASSERT_EQ(qtest::connect_first_case(servers), 1);
+  // Each line as a typed or driven line runs: processed, then refreshed.
+  auto run = [](const std::string &line) {
+    Command_proc_err = 0;
+    const int r = cmd_process_basedonmode(line.c_str());
+    cmd_checkrefresh(line.c_str());
+    return r >= 0 && Command_proc_err == 0;
+  };
+  for (const std::string &line : std::vector<std::string>{
+           "data: format case", "data: path " + qtest::test_data(), "data: geometry vtk/mixed.vtk",
+        "data: read", "data_partbuild: begin", "data_partbuild: select_all",
+        "data_partbuild: create", "data_partbuild: end"})
+    ASSERT_TRUE(run(line)) << line;
+  const std::vector<std::string> built = qtest::xm_list_items(Main_part_list);
+  ASSERT_GE(built.size(), 2u);
+
+  for (const char *line : {"part: select_begin", "1", "part: select_end", "part: delete"})
+    ASSERT_TRUE(run(line)) << line;
+  EXPECT_EQ(qtest::xm_list_items(Main_part_list),
+            std::vector<std::string>(built.begin() + 1, built.end()));
+  for (const char *line : {"part: select_all", "part: modify_begin", "part: modify_end"})
+    EXPECT_TRUE(run(line)) << line;
+
+  for (const char *line : {"part: select_all", "part: delete"}) ASSERT_TRUE(run(line)) << line;
+  EXPECT_TRUE(qtest::xm_list_items(Main_part_list).empty());
   quit_server(0);
 }

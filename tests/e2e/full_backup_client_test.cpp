@@ -7,7 +7,12 @@
 // colour level.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -86,7 +91,7 @@ TEST_F(FullBackupClient, ColouredTurnedModelComesBackInAFreshClient) {
   d += dir_key.size();
   if (server_archive[0] != '/')
     server_archive = archived.substr(d, archived.find('\n', d) - d) + "/" + server_archive;
-  EXPECT_EQ(qtest::read_file(server_archive).rfind("QUIVANE7 SERVER ARCHIVE 1\n", 0), 0u)
+  EXPECT_EQ(qtest::read_file(server_archive).rfind("QUIVANE7 SERVER ARCHIVE 2\n", 0), 0u)
       << server_archive << "\n" << archived;
 
   // A fresh client: its own display, home and servers, nothing read.
@@ -124,6 +129,131 @@ TEST_F(FullBackupClient, ColouredTurnedModelComesBackInAFreshClient) {
 
   EXPECT_TRUE(fresh.driver.send_only("quit"));
   EXPECT_EQ(fresh.client->wait_exit(std::chrono::seconds(30)), 0) << fresh.client->err();
+}
+
+}  // namespace
+
+namespace {
+
+// One saved archive set: the information file's text and the bytes of the
+// client and server archives it names, by their full paths.
+struct Archive_set {
+  std::string info, client_path, server_path, client, server;
+};
+
+std::string line_value(const std::string &text, const std::string &key) {
+  size_t at = text.find("\n" + key + " ");
+  if (at == std::string::npos) return "";
+  at += key.size() + 2;
+  return text.substr(at, text.find('\n', at) - at);
+}
+
+// Kinds of damage, each applied to one file of a set.
+enum Target { CLIENT, SERVER, INFO };
+struct Damage {
+  const char *name;
+  Target target;
+  std::function<void(std::string *)> apply;
+};
+
+void set_word(std::string *b, size_t at, int32_t v) {
+  for (int k = 0; k < 4; k++) (*b)[at + k] = (char)((uint32_t)v >> (24 - 8 * k));
+}
+size_t after_name(const std::string &b, const char *section) {
+  size_t at = b.find(std::string(section) + '\0');
+  return at == std::string::npos ? b.size() / 2 : at + 25;
+}
+void delete_line(std::string *b, const std::string &starting) {
+  size_t at = b->find("\n" + starting);
+  if (at != std::string::npos) b->erase(at + 1, b->find('\n', at + 1) - at);
+}
+
+TEST_F(FullBackupClient, DamagedArchivesAreRefusedAndTheLoadedSessionStays) {
+  for (const char *line : {"variables: activate temperature", "part: select_all",
+                           "part: modify_begin", "part: colorby_palette temperature",
+                           "part: modify_end", "view_transf: rotate 20 30 0"})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  const std::string archive = files_->file("good.archive");
+  ASSERT_EQ(send("file: save_full_backup " + archive), "ok") << c_->client->err();
+  qtest::Pixels before = shot("before");
+  ASSERT_TRUE(before.ok());
+
+  Archive_set good;
+  good.info = qtest::read_file(archive);
+  good.client_path = line_value(good.info, "client");
+  if (good.client_path[0] != '/') good.client_path = c_->home.file(good.client_path);
+  good.server_path = line_value(good.info, "server");
+  if (good.server_path[0] != '/')
+    good.server_path = line_value(good.info, "case_connect_directory") + "/" + good.server_path;
+  good.client = qtest::read_file(good.client_path);
+  good.server = qtest::read_file(good.server_path);
+  ASSERT_FALSE(good.client.empty());
+  ASSERT_FALSE(good.server.empty());
+
+  auto cut = [](double f) { return [f](std::string *b) { b->resize((size_t)(b->size() * f)); }; };
+  const Damage table[] = {
+      {"client cut at 25%", CLIENT, cut(0.25)},
+      {"server cut at 50%", SERVER, cut(0.50)},
+      {"client cut at 90%", CLIENT, cut(0.90)},
+      {"client last byte cut", CLIENT, [](std::string *b) { b->pop_back(); }},
+      {"server last byte cut", SERVER, [](std::string *b) { b->pop_back(); }},
+      {"client bit flipped", CLIENT, [](std::string *b) { (*b)[b->size() * 2 / 3] ^= 0x10; }},
+      {"server bit flipped", SERVER, [](std::string *b) { (*b)[b->size() / 2] ^= 0x01; }},
+      {"client count 2147483647", CLIENT,
+       [](std::string *b) { set_word(b, after_name(*b, "globals_view") + 4, 2147483647); }},
+      {"client count -5", CLIENT,
+       [](std::string *b) { set_word(b, after_name(*b, "variables frontend") + 4, -5); }},
+      {"information internal number 2147483647", INFO,
+       [](std::string *b) {
+         size_t at = b->find("case_internal_number ") + 21;
+         b->replace(at, b->find('\n', at) - at, "2147483647");
+       }},
+      {"server line deleted", SERVER, [](std::string *b) { delete_line(b, "head\t"); }},
+      {"information line deleted", INFO, [](std::string *b) { delete_line(b, "client "); }},
+      {"server NUL in a line", SERVER, [](std::string *b) { (*b)[b->find("\nhead\t") + 3] = 0; }},
+      {"information NUL in a line", INFO,
+       [](std::string *b) { (*b)[b->find("\nclient ") + 10] = 0; }},
+      {"client 8 random bytes", CLIENT,
+       [](std::string *b) {
+         uint32_t x = 12345;
+         for (int k = 0; k < 8; k++) (*b)[b->size() / 3 + k] = (char)(x = x * 1103515245 + 12345);
+       }},
+      {"client garbage appended", CLIENT, [](std::string *b) { *b += "garbage after the end"; }},
+      {"server garbage appended", SERVER, [](std::string *b) { *b += "garbage\tafter\n"; }},
+  };
+  int row = 0;
+  for (const Damage &d : table) {
+    SCOPED_TRACE(d.name);
+    Archive_set s = good;
+    const std::string dir = files_->file("damaged" + std::to_string(row++));
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    const std::string client = dir + "/c.clientbkup", server = dir + "/s.serverbkup";
+    size_t at = s.info.find("\nclient ") + 8;
+    s.info.replace(at, s.info.find('\n', at) - at, client);
+    at = s.info.find("\nserver ") + 8;
+    s.info.replace(at, s.info.find('\n', at) - at, server);
+    d.apply(d.target == CLIENT ? &s.client : d.target == SERVER ? &s.server : &s.info);
+    qtest::write_file(client, s.client);
+    qtest::write_file(server, s.server);
+    qtest::write_file(dir + "/set.archive", s.info);
+    EXPECT_NE(send("file: restore_full_backup " + dir + "/set.archive"), "ok");
+    ASSERT_TRUE(c_->client->running()) << c_->client->err();
+    qtest::Pixels after = shot("after" + std::to_string(row));
+    ASSERT_TRUE(after.ok());
+    // The command dialog that shows the failed line may lie over part of
+    // the graphics area: its light grey pixels are not the model's.
+    for (int y = 0; y < after.h; y++)
+      for (int x = 0; x < after.w; x++) {
+        unsigned char *q = const_cast<unsigned char *>(after.at(x, y));
+        const unsigned char *p = before.at(x, y);
+        if (q[0] == q[1] && q[1] == q[2] && q[0] >= 0x60) memcpy(q, p, 3);
+      }
+    Picture_diff diff = compare(before, after);
+    EXPECT_GT(diff.model, 500) << "the model shows";
+    EXPECT_LE(diff.differing, before.w * before.h / 1000) << "the picture is as before";
+  }
+  // The same set undamaged is restored: the refusals came from the damage.
+  EXPECT_EQ(send("file: restore_full_backup " + archive), "ok") << c_->client->err();
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST(ServerBackup, ArchiveSavedByOneServerIsRestoredByAFreshOne) {
     int done = 0;
     ASSERT_EQ(data_backup(s.ch, 0, archive, Head, &done), 1);
     EXPECT_EQ(done, 1);
-    EXPECT_EQ(qtest::read_file(archive).rfind("QUIVANE7 SERVER ARCHIVE 1\n", 0), 0u);
+    EXPECT_EQ(qtest::read_file(archive).rfind("QUIVANE7 SERVER ARCHIVE 2\n", 0), 0u);
   }
   qtest::DataServer fresh("");
   EXPECT_EQ(part_count(fresh.ch), 0);
@@ -103,9 +103,16 @@ TEST(ServerBackup, BadRequestsAndArchivesAreRefusedAndTheServerServesOn) {
   ASSERT_EQ(done, 1);
   const std::string good = qtest::read_file(s.work.file("good.serverbkup"));
   qtest::write_file(s.work.file("garbage"), "not an archive\n");
-  qtest::write_file(s.work.file("long"), good + "path\t" + std::string(20000, 'x') + "\n");
-  qtest::write_file(s.work.file("nokey"), good + "a line without a tab\n");
-  qtest::write_file(s.work.file("badmade"), good + "made\t7 99 2 0 ghost\n");
+  // The same state as an archive of version 1, which has no end line, so
+  // that lines can be added to it.
+  std::string old = good.substr(0, good.rfind("end\t"));
+  old.replace(0, old.find('\n'), "QUIVANE7 SERVER ARCHIVE 1");
+  qtest::write_file(s.work.file("long"), old + "path\t" + std::string(20000, 'x') + "\n");
+  qtest::write_file(s.work.file("nokey"), old + "a line without a tab\n");
+  qtest::write_file(s.work.file("badmade"), old + "made\t7 99 2 0 ghost\n");
+  qtest::write_file(s.work.file("after_end"), good + "made\t7 99 2 0 ghost\n");
+  qtest::write_file(s.work.file("old"), old);
+  qtest::write_file(s.work.file("cut"), good.substr(0, good.rfind("end\t")));
   const int other_head[7] = {1, 4, 1, 1, 2, 99, 3};
   struct Case {
     const char *what;
@@ -123,6 +130,9 @@ TEST(ServerBackup, BadRequestsAndArchivesAreRefusedAndTheServerServesOn) {
       {"overlong line", 2, "long", Head, -3, -99},
       {"line without key", 2, "nokey", Head, -3, -99},
       {"made part of no source part", 2, "badmade", Head, 1, 0},
+      {"a line after the end line", 2, "after_end", Head, -3, -99},
+      {"cut before its end line", 2, "cut", Head, -3, -99},
+      {"version 1 without its end line", 2, "old", Head, 1, 1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

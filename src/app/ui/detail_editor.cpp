@@ -194,7 +194,9 @@ void gen_detailed_dialog() {
   XmString title = nullptr;
   Cardinal n = widgen_apply_args(11, a, 0, &title);
   if (row.width == -1 && row.height != -1) {  // the height applies on its own here
-    XtSetArg(a[n], XmNheight, row.height); n++;
+    // No taller than the screen, with room for a window manager's title.
+    const int room = HeightOfScreen(XtScreen(Main_win[0])) - 40;
+    XtSetArg(a[n], XmNheight, row.height < room ? row.height : room); n++;
   }
   XtSetArg(a[n], XmNdefaultPosition, False); n++;
   XtSetArg(a[n], XmNautoUnmanage, False); n++;

@@ -27,6 +27,7 @@
 #include "ui/feature_panels.h"
 #include "ui/general_windep.h"
 #include "ui/textc_windep.h"
+#include "ui/widget_helpers.h"
 #include "variables/ui/variables_windep.h"
 
 #define ROW(id, tag, label, order, icon, builder) \
@@ -209,6 +210,7 @@ int main_interact_managethis(int id, int count, int *internal, int *numbers) {
   for (int r = 0; r < FEATURE_ROWS; r++) {
     Widget panel = Feature_tbl[r].panel;
     if (!panel) continue;
+    if (r == id) fit_built_tree(panel);
     if (r == id && !XtIsManaged(panel))
       XtManageChild(panel);
     else if (r != id && XtIsManaged(panel))

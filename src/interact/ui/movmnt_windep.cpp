@@ -107,11 +107,14 @@ void drain(int dispatch) {
   }
 }
 
+// The driver link, the listener for the next driver and the timers are
+// served before anything else, also while events of the display are
+// pending: a pointer resting in the graphics window keeps events coming,
+// and they must not starve the other sources.
 int wait(int ms, int serve) {
   Display *d = display();
   if (!d) return 0;
   XFlush(d);
-  if (XPending(d)) return 0;
   if (serve && App_con) {
     const XtInputMask other = XtAppPending(App_con) & (XtIMAlternateInput | XtIMTimer);
     if (other) {
@@ -119,6 +122,7 @@ int wait(int ms, int serve) {
       return 1;
     }
   }
+  if (ms <= 0 || XPending(d)) return 0;
   struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
   poll(&p, 1, ms);
   return 0;

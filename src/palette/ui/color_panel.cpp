@@ -42,13 +42,16 @@ Widget Featintr_colvar_list = nullptr;
 static Widget Clr_form = nullptr;
 
 // One labelled colour field row.
+// The widest widget of the panel's first column, which the second follows.
+static Widget Left_column = nullptr;
+
 static Widget rgb_row(Widget parent, Widget above, const char *name, const char *label,
                       Widget *field) {
   char rowname[48];
   snprintf(rowname, sizeof rowname, "%sRow", name);
   Widget row = XtVaCreateManagedWidget(rowname, xmRowColumnWidgetClass, parent, XmNorientation,
-                                       XmHORIZONTAL, nullptr);
-  panel_below(row, above);
+                                       XmHORIZONTAL, XmNmarginHeight, 0, nullptr);
+  panel_beside(row, above, Left_column);
   XmString s = qvn_xmstring(label);
   XtVaCreateManagedWidget("PartIntrClrLabel", xmLabelGadgetClass, row, XmNlabelString, s, nullptr);
   XmStringFree(s);
@@ -73,19 +76,25 @@ Widget intrclr_gen_sect(Widget parent) {
       var_panel_list(Clr_form, "PartIntrColorVarList", COLOR_FEATURE, COLOR_LIST_KIND);
   panel_below(XtParent(Featintr_colvar_list), Featintr_colbyvctcmp_optmen);
 
+  // "Mix..." and the colour rows in a second column, Apply and Help in a
+  // third, so that the whole panel shows in the interaction area without
+  // scrolling.
+  Left_column = panel_widest(
+      {Featintr_colby_optmen, Featintr_colbyvctcmp_optmen, XtParent(Featintr_colvar_list)});
   Featintr_colmix_button = panel_button(Clr_form, "PartIntrClrMixButton", "Mix...",
                                   intrclr_rgb_selectCB, nullptr);
-  panel_below(Featintr_colmix_button, XtParent(Featintr_colvar_list));
-  Widget row = rgb_row(Clr_form, Featintr_colmix_button, "PartIntrClrRed", "R",
+  panel_beside(Featintr_colmix_button, nullptr, Left_column);
+  Widget red = rgb_row(Clr_form, Featintr_colmix_button, "PartIntrClrRed", "R",
                        &Featintr_colred_text);
-  row = rgb_row(Clr_form, row, "PartIntrClrGrn", "G", &Featintr_colgrn_text);
-  row = rgb_row(Clr_form, row, "PartIntrClrBlu", "B", &Featintr_colblu_text);
+  Widget green = rgb_row(Clr_form, red, "PartIntrClrGrn", "G", &Featintr_colgrn_text);
+  Widget blue = rgb_row(Clr_form, green, "PartIntrClrBlu", "B", &Featintr_colblu_text);
+  Widget middle = panel_widest({Featintr_colmix_button, red, green, blue});
   Widget apply = panel_button(Clr_form, "PartIntrClrUpdtButton", "  Apply New Variable  ",
                         intrclr_type_chngCB, (XtPointer)1L);
-  panel_below(apply, row);
+  panel_beside(apply, nullptr, middle);
   Widget help = panel_button(Clr_form, "PartIntrClrHelpButton", "  Help...  ", info_manCB,
                        (XtPointer) "HT-Part-Color");
-  panel_below(help, apply);
+  panel_beside(help, apply, middle);
   return Clr_form;
 }
 

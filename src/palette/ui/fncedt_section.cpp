@@ -99,10 +99,10 @@ static void put(Widget w, const char *format, double v) {
   XmTextFieldSetString(w, text);
 }
 
-static void put_int(Widget w, int v) {
+static void put_int(Widget w, int v, const char *format = "%d") {
   if (!w) return;
   char text[32];
-  snprintf(text, sizeof text, "%d", v);
+  snprintf(text, sizeof text, format, v);
   XmTextFieldSetString(w, text);
 }
 
@@ -214,8 +214,8 @@ void fncedt_histminmaxinfo_init(int key, int component) {
   range_label(Fncedt_max_lbl, "Max", over, max);
   XmToggleButtonSetState(Fncedt_histtime_tggl, over ? True : False, False);
   fncedt_histtime_sens(over);
-  put(Fncedt_histtime_beg, "%4d", (int)first);
-  put(Fncedt_histtime_end, "%4d", (int)last);
+  put_int(Fncedt_histtime_beg, (int)first, "%4d");
+  put_int(Fncedt_histtime_end, (int)last, "%4d");
 }
 
 void fncedt_histtimetggl_chng(int state) {

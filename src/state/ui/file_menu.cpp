@@ -222,8 +222,10 @@ void create_file_interf(Widget menubar) {
 }
 
 void quit_manageCB(Widget, XtPointer, XtPointer) {
-  // Nobody need be at the screen while command lines run: no question then.
-  if (screen_commands_running() || !File_quit_dialog) {
+  // The row and the window manager's close are a person at the screen, even
+  // while command lines run (the menu is served between their steps): the
+  // question is always asked once the confirmation exists.
+  if (!File_quit_dialog) {
     quit_rout();
     return;
   }

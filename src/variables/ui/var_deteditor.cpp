@@ -304,8 +304,7 @@ static void build_create(Widget form) {
   button(form, "VarCreateClr", "Clear", var_exp_clearCB, nullptr,
          Widget_args().attach(XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, Var_create_wrkexp)
              .attach(XmNleftAttachment, XmATTACH_FORM)
-             .attach(XmNrightAttachment, XmATTACH_OPPOSITE_WIDGET, XmNrightWidget,
-                     Var_create_wrkexp));
+             .attach(XmNrightAttachment, XmATTACH_WIDGET, XmNrightWidget, Var_create_wrkexp));
   Var_eval_btn = button(
       form, "VarCreateEval", "E v a l u a t e", var_evaluateCB, nullptr,
       Widget_args().attach(XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, Var_create_wrkexp)
@@ -332,7 +331,8 @@ static void build_create(Widget form) {
           .attach(XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, fdbk_label, XmNleftOffset, 5)
           .attach(XmNrightAttachment, XmATTACH_FORM, nullptr, nullptr, XmNrightOffset, 5));
   Widget_args f;
-  f.attach(XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, fdbk_label, XmNtopOffset, 6)
+  // Below the Okay button, the taller of the feedback row.
+  f.attach(XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, Var_fdbkokay_but, XmNtopOffset, 3)
       .attach(XmNleftAttachment, XmATTACH_FORM)
       .attach(XmNrightAttachment, XmATTACH_FORM)
       .set(XmNrows, 4).set(XmNeditable, False).set(XmNeditMode, XmMULTI_LINE_EDIT)

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "app/ui/main_window.h"
+#include "base/screen.h"
 #include "client/cases.h"
 #include "client/conect.h"
+#include "client/startup.h"
 #include "inproc_main_window.h"
 #include "model/case_files.h"
 #include "state/ui/file_menu.h"
@@ -132,6 +134,26 @@ TEST_F(FileMenu, RowsOpenTheCommandConnectionAndDataDialogs) {
   qtest::xt_activate(File_menu[3].widget);
   EXPECT_EQ(qtest::xt_take_error(),
             "ERROR: Must have data read in before bring up the part builder.");
+}
+
+// Clicked while command lines run (a played file or a driven line serves
+// the menu between its steps), the row asks all the same.
+TEST_F(FileMenu, QuitAsksAlsoWhileCommandLinesRun) {
+  ASSERT_NE(File_quit_dialog, nullptr) << "built with the menu";
+  ASSERT_FALSE(XtIsManaged(File_quit_dialog));
+  // A quit that began is refused at its first step, so the test lives on.
+  static int quits = 0;
+  const Startup_calls_rec kept = Startup_calls;
+  Startup_calls.quit_prepare = [] { return ++quits, -1; };
+  screen_commands_begin();
+  qtest::xt_activate(File_menu[13].widget);
+  const bool asked = XtIsManaged(File_quit_dialog);
+  screen_commands_end();
+  Startup_calls = kept;
+  EXPECT_EQ(quits, 0) << "the quit began without asking";
+  ASSERT_TRUE(asked);
+  qtest::xt_activate(XtNameToWidget(File_quit_dialog, "Cancel"));
+  EXPECT_FALSE(XtIsManaged(File_quit_dialog));
 }
 
 TEST_F(FileMenu, QuitAsksAndCancelKeepsTheRunGoing) {

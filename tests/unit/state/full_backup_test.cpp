@@ -15,6 +15,7 @@
 #include <string>
 #include <chrono>
 #include <memory>
+#include <regex>
 #include <thread>
 #include <vector>
 
@@ -63,10 +64,14 @@ class FullBackupTest : public PartsTest {
 
 // One case server's side of a full backup save: the reader list, the start
 // request (its archive name kept), the final int, then host and directory.
+// Keeping a session before a restore first asks the directory the server's
+// archive goes to (cwd_first).
 struct SavingServer {
-  SavingServer(Peer *peer, std::string host, std::string cwd)
-      : thread([this, peer, host, cwd] {
-          ok = peer->recv_str() == "get userd reader" && peer->send_int(0) &&
+  SavingServer(Peer *peer, std::string host, std::string cwd, bool cwd_first = false)
+      : thread([this, peer, host, cwd, cwd_first] {
+          ok = (!cwd_first || (peer->recv_str() == std::string("ccp_get_cwd") + '\0' &&
+                               peer->send_str(cwd + '\0'))) &&
+               peer->recv_str() == "get userd reader" && peer->send_int(0) &&
                peer->recv_str() == "data backup";
           int32_t mode = -1;
           ok = ok && peer->recv_int(&mode) && mode == 0;
@@ -120,7 +125,11 @@ TEST_F(FullBackupTest, SaveByCommandWritesTheArchivesAndTheExactInformationFile)
     ASSERT_EQ(s3.archive.substr(0, 12), "./quivane_c4");
     std::string a0 = s0.archive.substr(0, s0.archive.size() - 1);
     std::string a3 = s3.archive.substr(0, s3.archive.size() - 1);
-    EXPECT_EQ(a0.size(), std::string("./quivane_c1_0203_090501.serverbkup").size());
+    // The time to the second, then the process id and the count of its saves.
+    EXPECT_TRUE(std::regex_match(
+        a0, std::regex("\\./quivane_c1_[0-9]{4}_[0-9]{6}_" + std::to_string(getpid()) +
+                       "_[0-9]+\\.serverbkup")))
+        << a0;
 
     std::string text = read_file(info);
     size_t nl = text.find('\n');
@@ -131,7 +140,14 @@ TEST_F(FullBackupTest, SaveByCommandWritesTheArchivesAndTheExactInformationFile)
     ASSERT_EQ(client_line.substr(0, 16), "client ./quivane");
     std::string client = client_line.substr(7);
     EXPECT_EQ(client.substr(client.size() - 11), ".clientbkup");
-    EXPECT_GT(read_file(dir_.file(client.substr(2))).size(), 33916u) << "the client archive";
+    const std::string client_bytes = read_file(dir_.file(client.substr(2)));
+    EXPECT_GT(client_bytes.size(), 33916u) << "the client archive";
+    // Last, a comment that readers skip: the client archive's size and CRC-32.
+    const std::string check = "# client archive check " + std::to_string(client_bytes.size()) + " ";
+    const size_t at = text.rfind(check);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(text.size(), at + check.size() + 9) << "eight hex digits and the newline";
+    text.resize(at);
     EXPECT_EQ(text.substr(nl2 + 1),
               "# server for Case 'alpha'. **Warning Don't Modify The Internal Number**.\n"
               "case_internal_number 0\n"
@@ -237,9 +253,15 @@ TEST_F(FullBackupTest, RestoreStopsTheLoadedServersAndReconnectsTheArchivedCases
   model_part(9, "added after the save");
   int err = -1;
   {
-    // Removing case 0 asks the server of case 3, still loaded, for its time
-    // steps; then both are told to exit.
+    // The loaded session is kept first: both servers save their archives.
+    // Removing case 0 then asks the server of case 3, still loaded, for its
+    // time steps; then both are told to exit.
+    SavingServer k0(&c0.peer, "localhost", "/no/kept/a", true);
+    bool kept3 = false;
     std::thread old3([&] {
+      SavingServer k3(&c3.peer, "localhost", "/no/kept/d", true);
+      k3.thread.join();
+      kept3 = k3.ok;
       if (c3.peer.recv_str(10000) == "get time steps") c3.peer.send_int(-1);
     });
     RestoringServers servers(Server_port, 2);
@@ -249,7 +271,10 @@ TEST_F(FullBackupTest, RestoreStopsTheLoadedServersAndReconnectsTheArchivedCases
     });
     const bool finished = call.finished_within(20000);
     old3.join();
+    k0.thread.join();
     ASSERT_TRUE(finished) << servers.unexpected;
+    EXPECT_TRUE(k0.ok && kept3) << "the loaded session was kept before the restore";
+    EXPECT_EQ(k0.archive.rfind("/no/kept/a/quivane_c1_", 0), 0u) << k0.archive;
     EXPECT_EQ(err, 0);
     // The servers loaded before were told to exit and their links closed.
     for (CaseLink *l : {&c0, &c3}) {

@@ -118,7 +118,7 @@ TEST_F(GlobalsTest, AnEmptySessionsBodyIs33916BytesInItsBlocks) {
   ASSERT_EQ(globals_bkup(fp_, BKUP_SAVE), 1);
   std::string b = bytes_of(fp_);
   ASSERT_EQ(b.size(), 33916u);
-  EXPECT_EQ(b.substr(0, 4), be(f32(10.0f)));
+  EXPECT_EQ(b.substr(0, 4), be(f32(GLOBALS_VERSION)));
   EXPECT_EQ(be_int(b, 4), 198);
   EXPECT_EQ(be_int(b, 8 + 4 * 10), Viewport_current);  // position 10 of the modes block
   EXPECT_EQ(be_int(b, 800), -1);                        // Part_cross[0]
@@ -168,14 +168,15 @@ class GlobalsSessionTest : public GlobalsTest {
     Part_rec *t = add_part({8, 0, PART_TRACE, "trace", -1, {5}, false});
     t->node_count = 3;
     t->trace_count = 2;
-    resize_part_array(3, PA_POINT_TIMES, 3, 0);
-    resize_part_array(3, PA_POINT_VECTORS, 3, 0);
+    // Node rows 1..3 as the trace builder fills them (row 0 unused).
+    resize_part_array(3, PA_POINT_TIMES, 4, 0);
+    resize_part_array(3, PA_POINT_VECTORS, 4, 0);
     for (int k : {PA_TRACE_A, PA_TRACE_B, PA_TRACE_C, PA_TRACE_D}) resize_part_array(3, k, 2, 0);
     resize_part_array(3, PA_COORDS, 4, 0);
-    for (int k = 0; k < 3; k++) {
+    for (int k = 1; k <= 3; k++) {
       t->point_times[k] = 0.25f * k;
       t->point_vectors[k][1] = 9.0f + k;
-      t->coords[k + 1][2] = 7.0f * k;
+      t->coords[k][2] = 7.0f * k;
     }
     t->trace_a[1] = -300, t->trace_b[0] = 12, t->trace_c[1] = 70000, t->trace_d[0] = -5;
 
@@ -279,13 +280,15 @@ TEST_F(GlobalsSessionTest, ARestoreIntoAClearedStateGivesBackTheSession) {
   EXPECT_EQ(u->coords, nullptr);
   EXPECT_EQ(u->case_index, 1);
   const Part_rec *t = parts[3];
-  EXPECT_EQ(t->point_times[2], 0.5f);
-  EXPECT_EQ(t->point_vectors[2][1], 11.0f);
+  for (int k = 1; k <= 3; k++) {
+    EXPECT_EQ(t->point_times[k], 0.25f * k) << "node " << k;
+    EXPECT_EQ(t->point_vectors[k][1], 9.0f + k) << "node " << k;
+  }
   EXPECT_EQ(t->trace_a[1], -300);
   EXPECT_EQ(t->trace_b[0], 12);
   EXPECT_EQ(t->trace_c[1], 70000);
   EXPECT_EQ(t->trace_d[0], -5);
-  EXPECT_EQ(t->coords[3][2], 14.0f);
+  EXPECT_EQ(t->coords[3][2], 21.0f);
 
   EXPECT_EQ(N3scolors[2][1], 44);
   EXPECT_EQ(N3sbccodes[2][1][2], 31);

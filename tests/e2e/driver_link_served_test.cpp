@@ -1,0 +1,155 @@
+// The driver link and the listener for the next driver stay served while
+// the client is busy in its own loops: the interaction loop animating with
+// the pointer resting in the graphics window; and while a stopped server
+// keeps the client waiting for its reply, the window repaints and the lines
+// the driver sent meanwhile wait their turn.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "case_servers.h"
+#include "client_proc.h"
+#include "driver_client.h"
+#include "harness.h"
+#include "screenshot.h"
+
+namespace {
+
+using std::chrono::seconds;
+
+// A driven client whose interaction loop reports each run it begins on
+// standard error ("[trace movmnt PID] run N begins").
+struct TracedClient {
+  explicit TracedClient(const std::vector<std::string> &extra = {}) {
+    setenv("QUIVANE_TRACE", "1", 1);
+    c = std::make_unique<qtest::DrivenClient>(extra);
+    unsetenv("QUIVANE_TRACE");
+  }
+  // The number of the last run begun so far, 0 for none.
+  int last_run() const {
+    const std::string err = c->client->err();
+    int last = 0;
+    for (size_t at = err.find("] run "); at != std::string::npos; at = err.find("] run ", at + 1))
+      last = std::max(last, atoi(err.c_str() + at + 6));
+    return last;
+  }
+  bool xdotool(const std::vector<std::string> &words) {
+    std::vector<std::string> argv{"/usr/bin/xdotool"};
+    argv.insert(argv.end(), words.begin(), words.end());
+    qtest::RunOptions o;
+    o.env["DISPLAY"] = c->xvfb.display();
+    return qtest::run_program(argv, o).status == 0;
+  }
+  // Moves the pointer into the middle of the graphics window and waits
+  // until the interaction loop has begun a new run there.
+  bool rest_pointer_in_graphics() {
+    int x = 0, y = 0, w = 0, h = 0;
+    if (!qtest::graphics_window_rect(c->xvfb.display(), &x, &y, &w, &h)) return false;
+    const int before = last_run();
+    if (!xdotool({"mousemove", "--sync", std::to_string(x + w / 2), std::to_string(y + h / 2)}))
+      return false;
+    return c->client->wait_for_err("] run " + std::to_string(before + 1) + " begins",
+                                   std::chrono::milliseconds(30000));
+  }
+  std::unique_ptr<qtest::DrivenClient> c;
+};
+
+TEST(DriverLinkServed, ANewDriverIsGreetedWhileTraceAnimationRunsUnderThePointer) {
+  TracedClient t;
+  qtest::DrivenClient &c = *t.c;
+  ASSERT_TRUE(c.xvfb.ok());
+  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
+  ASSERT_EQ(c.driver.greeting(), "Hello Command Driver");
+  ASSERT_TRUE(t.xdotool({"mousemove", "--sync", "0", "0"}));
+  ASSERT_EQ(c.driver.send("anim_traces: animate_traces on"), "ok");
+  ASSERT_TRUE(t.rest_pointer_in_graphics()) << c.client->err();
+
+  // The animating loop answers the driver's lines, and once that driver
+  // has gone greets the next one.
+  EXPECT_EQ(c.driver.send("command: delay 0"), "ok") << c.client->err();
+  ASSERT_TRUE(c.driver.send_only("Close Command Driver"));
+  EXPECT_TRUE(c.driver.closed_by_peer(10000));
+  c.driver.close();
+  qtest::DriverClient next;
+  ASSERT_TRUE(next.connect(c.port, 10000)) << c.client->err();
+  EXPECT_EQ(next.greeting(10000), "Hello Command Driver") << c.client->err();
+  EXPECT_EQ(next.send("command: frobnicate"), "ERROR");
+  EXPECT_EQ(next.send("anim_traces: animate_traces off"), "ok");
+  EXPECT_TRUE(next.send_only("quit"));
+  EXPECT_EQ(c.client->wait_exit(seconds(30)), 0) << c.client->err();
+}
+
+// True once the graphics area shows more than one colour (the model drawn),
+// looked at again until timeout_ms has passed.
+bool model_shown(const std::string &display, const std::string &path, int timeout_ms) {
+  for (int waited = 0; waited <= timeout_ms; waited += 200) {
+    std::set<unsigned long> colours;
+    int w = 0, h = 0;
+    if (qtest::graphics_window_ppm(display, path, &colours, &w, &h) && colours.size() > 1)
+      return true;
+    usleep(200000);
+  }
+  return false;
+}
+
+TEST(DriverLinkServed, TheWindowRepaintsWhileAStoppedServerIsAwaited) {
+  TracedClient t({"-c"});
+  qtest::DrivenClient &c = *t.c;
+  ASSERT_TRUE(c.xvfb.ok());
+  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
+  ASSERT_EQ(c.driver.greeting(), "Hello Command Driver");
+  ASSERT_TRUE(c.servers.wait_started(1)) << c.client->err();
+  for (const std::string &line :
+       {std::string("data: format case"), "data: path " + qtest::test_data(),
+        std::string("data: geometry vtk/mixed.vtk"), std::string("data: read"),
+        std::string("data_partbuild: begin"), std::string("data_partbuild: select_all"),
+        std::string("data_partbuild: create"), std::string("data_partbuild: end"),
+        std::string("part: select_begin"), std::string(" 1"), std::string("part: select_end"),
+        std::string("isos: begin"), std::string("isos: variable temperature"),
+        std::string("isos: value 6.5")})
+    ASSERT_EQ(c.driver.send(line, 30000), "ok") << line << c.client->err();
+  const qtest::TempDir shots("qrepaint");
+  ASSERT_TRUE(model_shown(c.xvfb.display(), shots.file("before.ppm"), 20000));
+
+  // The server stops; the driver asks for an isosurface and, without
+  // waiting, for another variable (another exchange with the server).
+  const pid_t server = c.servers.started()[0];
+  ASSERT_EQ(kill(server, SIGSTOP), 0);
+  ASSERT_TRUE(c.driver.send_only("isos: create"));
+  ASSERT_TRUE(c.driver.send_only("variables: activate pressure"));
+  // The main window unmapped and mapped again: the graphics area comes back
+  // only when the waiting client repaints it.
+  std::string found;
+  {
+    qtest::RunOptions o;
+    o.env["DISPLAY"] = c.xvfb.display();
+    found = qtest::run_program({"/usr/bin/xdotool", "search", "--onlyvisible", "--name",
+                                "^Quivane$"}, o).out;
+  }
+  const std::string win = found.substr(0, found.find('\n'));
+  ASSERT_FALSE(win.empty());
+  ASSERT_TRUE(t.xdotool({"windowunmap", "--sync", win}));
+  ASSERT_TRUE(t.xdotool({"windowmap", "--sync", win}));
+  const bool repainted = model_shown(c.xvfb.display(), shots.file("waiting.ppm"), 20000);
+  ASSERT_EQ(kill(server, SIGCONT), 0);
+  EXPECT_TRUE(repainted) << "the window stayed blank while the reply was awaited";
+
+  // Both lines are answered in their order, each with its own exchange.
+  EXPECT_EQ(qtest::strip_nul(c.driver.recv(30000)), "ok") << c.client->err();
+  EXPECT_EQ(qtest::strip_nul(c.driver.recv(30000)), "ok") << c.client->err();
+  const std::string log = c.servers.log_of(server);
+  EXPECT_TRUE(qtest::in_order(log, {"isosurf ", "part info one", "add scalar"})) << log;
+  EXPECT_EQ(c.client->err().find("is busy awaiting a reply"), std::string::npos)
+      << c.client->err();
+  EXPECT_TRUE(c.driver.send_only("quit"));
+  EXPECT_EQ(c.client->wait_exit(seconds(30)), 0) << c.client->err();
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// Lines that fail or make nothing, as the driver runs them, in the real main
+// window with the mixed model read by the real stand-in server: a variable
+// name the case lacks is an error naming it; an isosurface beyond the
+// variable's range, a clip outside the model, a plane of three points on
+// one line and trace seeds outside the model each make their empty part and
+// a warning in the message window that says why.
+#include <gtest/gtest.h>
+
+#include <Xm/Text.h>
+
+#include <string>
+#include <vector>
+
+#include "base/screen.h"
+#include "client/cmd_play.h"
+#include "client/command_dlog.h"
+#include "fresh_variables.h"
+#include "harness.h"
+#include "model/part_table.h"
+#include "model_window_test.h"
+#include "ui/message_window.h"
+#include "variables/var_gather.h"
+#include "xt_shell.h"
+
+namespace {
+
+class EmptyPartsModel : public qtest::ModelWindowTest {
+ protected:
+  void SetUp() override {
+    qtest::ModelWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    variables_.keep();
+    ASSERT_EQ(get_the_results(), 1);
+  }
+  void TearDown() override {
+    variables_.restore();
+    qtest::ModelWindowTest::TearDown();
+  }
+  // One line as the driver runs it: 1 answered "ok", 0 "ERROR".
+  static int run(const std::string &line) {
+    Command_proc_err = 0;
+    const int r = cmd_process_basedonmode(line.c_str());
+    cmd_checkrefresh(line.c_str());
+    return r != -1 && Command_proc_err == 0;
+  }
+  // The message window's text so far.
+  static std::string messages() {
+    if (!Main_textport) return "";
+    char *t = XmTextGetString(Main_textport);
+    std::string s = t ? t : "";
+    XtFree(t);
+    return s;
+  }
+  qtest::Variables_kept variables_;
+};
+
+TEST_F(EmptyPartsModel, AnUnknownVariableNameIsAnErrorNamingIt) {
+  for (const char *verb : {"activate", "deactivate"}) {
+    SCOPED_TRACE(verb);
+    EXPECT_EQ(run(std::string("variables: ") + verb + " nosuchvar"), 0);
+    EXPECT_EQ(qtest::xt_take_error(),
+              std::string("ERROR: variables: ") + verb + " - No variable named \"nosuchvar\".");
+  }
+  EXPECT_EQ(run("variables: activate temperature"), 1) << qtest::xt_take_error();
+}
+
+TEST_F(EmptyPartsModel, ToolsThatMeetNothingMakeAnEmptyPartAndSayWhy) {
+  struct Case {
+    const char *what;
+    std::vector<std::string> lines;
+    const char *warning;  // the start of the message window's new line
+    bool named_empty;     // the part's name says it is empty
+  };
+  const std::vector<Case> cases = {
+      {"isosurface beyond the range",
+       {"variables: activate temperature", "part: select_begin", " 1", "part: select_end",
+        "isos: begin", "isos: variable temperature", "isos: value 1e6", "isos: create"},
+       "WARNING: Isosurface value 1e+06 lies outside the range of temperature (", true},
+      {"clip outside the model",
+       {"part: select_begin", " 1", "part: select_end", "clip: begin", "clip: tool plane",
+        "clip: plane 1 100 0 0", "clip: plane 2 100 1 0", "clip: plane 3 100 0 1",
+        "clip: plane_extents infinite", "clip: domain intersect", "clip: create"},
+       "WARNING: The clip tool lies outside the model (extent x ", true},
+      {"plane of points on one line",
+       {"part: select_begin", " 1", "part: select_end", "clip: begin", "clip: tool plane",
+        "clip: plane 1 0 0 0", "clip: plane 2 1 1 1", "clip: plane 3 2 2 2",
+        "clip: plane_extents infinite", "clip: domain intersect", "clip: create"},
+       "WARNING: The clip plane's points (0 0 0), (1 1 1) and (2 2 2) lie on one line", true},
+      {"trace seeds outside the model",
+       {"variables: activate velocity", "part: select_begin", " 1", "part: select_end",
+        "ptrace: begin", "ptrace: variable velocity", "ptrace: elt_point 100 100 100",
+        "ptrace: create"},
+       "WARNING: Every seed of the trace emitters lies outside the model (extent x ", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const int before = Num_p_loaded;
+    const size_t shown = messages().size();
+    for (const std::string &line : c.lines) ASSERT_EQ(run(line), 1) << line;
+    ASSERT_EQ(Num_p_loaded, before + 1) << "the empty part is kept";
+    EXPECT_EQ(parts[before]->element_count, 0);
+    if (c.named_empty) EXPECT_NE(std::string(parts[before]->name).find("- empty"), std::string::npos);
+    const std::string said = messages().substr(shown);
+    EXPECT_NE(said.find(c.warning), std::string::npos) << said;
+  }
+}
+
+}  // namespace

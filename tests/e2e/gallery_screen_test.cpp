@@ -1,0 +1,319 @@
+// Every window the client builds, opened one after another in the real main
+// window with the mixed-element model read by the real stand-in server and
+// its temperature colouring the largest part, on a 1280 x 1024 and a
+// 1024 x 768 screen: the quick panels of the feature table, the sections
+// of the detail editor's table, the registered dialogs and the menu bar's
+// menus.  Each must show what a person needs (see window_survey.h); with
+// QUIVANE_GALLERY_DIR set, a capture of each is written there with a list
+// of their names, from which `make gallery` makes its index page.
+#include <gtest/gtest.h>
+
+#include <Xm/CascadeB.h>
+#include <Xm/CascadeBG.h>
+#include <Xm/List.h>
+#include <Xm/RowColumn.h>
+#include <Xm/Text.h>
+#include <Xm/TextF.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "app/ui/detail_editor.h"
+#include "app/ui/feature_icons.h"
+#include "app/ui/legend_visibility.h"
+#include "app/ui/main_toggles.h"
+#include "app/ui/part_list.h"
+#include "client/command_dlog.h"
+#include "fresh_variables.h"
+#include "inproc_main_window.h"
+#include "model/part_table.h"
+#include "parts/ui/part_show.h"
+#include "model/variables.h"
+#include "model_window_test.h"
+#include "ui/general_windep.h"
+#include "ui/mainwin_state.h"
+#include "ui/widgen.h"
+#include "variables/variables.h"
+#include "variables/ui/variables_windep.h"
+#include "xm_lists.h"
+#include "window_survey.h"
+#include "xtest_pointer.h"
+
+namespace {
+
+// What each kind of window may leave empty at opening, and siblings that
+// are stacked on purpose.
+qtest::SurveyAllowance allowance() {
+  qtest::SurveyAllowance a;
+  // Lists that wait for a user's file, history or parts of a kind the
+  // model has none of yet.
+  a.may_be_empty = {"PartScrolledList",  "ItemsList",      "DataGenericPartList",
+                    "n3fcollist",        "n3fbndcondlist", "n3fbndcodelist",
+                    "estvbavaillist",    "estvbnewlist",   "Plot3dZonesList",
+                    "PartIntrSubsFromList", "mainshowList", "mainlargepartindicList",
+                    "TrcDetEdCrEmitList", "SubsDetEdFromList"};
+  // Fields a panel fills from the part or the variable it opens on.
+  a.filled_fields = {"PartIntrClrRed",     "PartIntrClrGrn",     "PartIntrClrBlu",
+                     "PartIntrIsoValTextF",
+                     "VarSumPalMinTextF",  "VarSumPalMaxTextF"};
+  // A holding form's title sits on its frame's top edge.
+  a.may_overlap = {"partsTrcDetEdCrEmitLabel|partsTrcDetEdCrEmitFrame"};
+  return a;
+}
+
+// Windows the survey still finds wanting, with what is left to mend; their
+// faults are listed on standard error, not failed.  Every other window
+// must pass.  A key may name the screen size too.
+const std::map<std::string, std::string> Still_to_mend = {
+    {"Dialog Connect Server", "fields laid over their labels and neighbours"},
+    {"Dialog Transformation Editor", "viewport labels and the part list laid over each other"},
+    {"Dialog Main Parts List", "the indicator list laid over the part list"},
+    {"Editor section Variables", "the palette area's legend and histogram windows"},
+    {"Editor section Calculator", "the available list's extended-CFD button past its form's edge"},
+    {"Editor section Traces", "the emitter forms wider than the section"},
+    {"Dialog Selected Part(s) Window", "its graphics area draws nothing on opening"},
+    {"Menu query", "the query entries are not built yet: an empty pane"},
+    {"1024x768 Dialog Data Reader (PLOT3D)", "taller than the screen"},
+};
+
+// Windows whose subsystem does not build them yet: the survey skips them
+// (quick panels by tag, dialogs by title) until they are built.
+const std::set<std::string> Not_built_yet = {"FEAT_QUERY", "FEAT_PROBE", "FEAT_STIME",
+                                             "FEAT_FLIPB", "FEAT_KANIM", "Query Dataset"};
+
+// Registered dialogs built by their own module, by title: how the program
+// opens them.
+const std::map<std::string, std::function<void()>> Openers = {
+    {"Main Parts List", [] { main_partlargelist_open(); }},
+    {"Legend Visibility", [] { main_showlegendCB(nullptr, nullptr, nullptr); }},
+    {"Selected Part(s) Window", [] { part_show_open(); }},
+};
+
+class Gallery : public qtest::ModelWindowTest {
+ protected:
+  // The main window is built by the test for its screen size.
+  void SetUp() override {}
+  void open_model() {
+    opened_ = true;
+    ModelWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    variables_.keep();
+    ASSERT_EQ(get_the_results(), 1);
+    mainprt_list_refresh();
+    ASSERT_GE(cmd_process("variables: activate temperature"), 0);
+    // The largest part selected alone in the main list.
+    const int index = model_->largest_part();
+    ASSERT_GE(index, 0);
+    int row = 0;
+    for (int i = 0; i <= index; i++) row += parts[i]->parent_group == -1;
+    XmListDeselectAllItems(Main_part_list);
+    XmListSelectPos(Main_part_list, row, False);
+    mainprt_list_select(1);
+    const char *dir = getenv("QUIVANE_GALLERY_DIR");
+    if (dir && *dir) {
+      out_ = std::string(dir) + "/" + size_;
+      mkdir(dir, 0755);
+      mkdir(out_.c_str(), 0755);
+      index_.open(out_ + "/windows.txt");
+    }
+  }
+  void TearDown() override {
+    if (!opened_) return;
+    if (Detaileditor_dialog) XtUnmanageChild(Detaileditor_dialog);
+    variables_.restore();
+    ModelWindowTest::TearDown();
+  }
+
+  // Surveys the window (a panel or dialog) and captures its area.
+  void look_at(const std::string &name, Widget root, const qtest::SurveyAllowance &allow,
+               Widget area = nullptr) {
+    SCOPED_TRACE(size_ + " " + name);
+    ASSERT_NE(root, nullptr) << "not built";
+    qtest::inproc_wait_for([root] { return qtest::widget_should_show(root); }, 3000);
+    qtest::inproc_wait_for([root] { return qtest::shell_viewable(root); }, 3000);
+    settle();
+    std::string faults;
+    for (const std::string &f : qtest::survey_window(root, allow)) faults += "\n  " + f;
+    const std::string known = Still_to_mend.count(name) ? name : size_ + " " + name;
+    if (Still_to_mend.count(known)) {
+      fprintf(stderr, "%s %s (still to mend: %s):%s\n", size_.c_str(), name.c_str(),
+              Still_to_mend.at(known).c_str(), faults.c_str());
+    } else {
+      EXPECT_EQ(faults, "") << size_ << " " << name;
+    }
+    std::string file;
+    if (!out_.empty()) {
+      file = slug(name) + ".ppm";
+      index_ << file << '\t' << name << '\n';
+    }
+    const auto colours =
+        qtest::screen_colours(area ? area : root, file.empty() ? "" : out_ + "/" + file);
+    // A blank or crushed area shows its background and two shadows at most.
+    if (!Still_to_mend.count(known)) {
+      EXPECT_GT(colours.size(), 3u) << size_ << " " << name << ": its area looks blank";
+    }
+  }
+
+  // Every event the X server has for the client (the window's exposures)
+  // handled.
+  static void settle() {
+    for (;;) {
+      XSync(XtDisplay(Main_menubar), False);
+      if (!XtAppPending(App_con)) return;
+      XtAppProcessEvent(App_con, XtIMAll);
+    }
+  }
+
+  static std::string slug(const std::string &name) {
+    std::string s;
+    for (char c : name) s += isalnum((unsigned char)c) ? (char)tolower(c) : '_';
+    return s;
+  }
+
+  void every_quick_panel() {
+    for (int id = 0; id < FEATURE_ROWS; id++) {
+      if (!Feature_tbl[id].builder) continue;
+      ASSERT_EQ(main_feature_manage(id, 1), 1);
+      std::string label = Feature_tbl[id].label;
+      for (char &c : label) c = c == '\n' ? ' ' : c;
+      if (Not_built_yet.count(Feature_tbl[id].tag)) {
+        EXPECT_EQ(Feature_tbl[id].panel, nullptr) << label << " is built now: survey it";
+        continue;
+      }
+      look_at("Quick panel " + label, Feature_tbl[id].panel, allowance(), Main_interact_win);
+    }
+  }
+
+  void every_editor_section() {
+    for (int s = 0; s < DETEDIT_FEATURES; s++) {
+      ASSERT_EQ(detedit_manage(2, s), 1);
+      std::string label = Feature_edtbl[s].label;
+      for (char &c : label) c = c == '\n' ? ' ' : c;
+      look_at("Editor section " + label, XtParent(Detaileditor_dialog), allowance());
+    }
+    XtUnmanageChild(Detaileditor_dialog);
+  }
+
+  void every_registered_dialog() {
+    for (int row = 1; row < WIDGEN_ROWS; row++) {
+      Widgen_rec &r = Widgen_tbl[row];
+      // The main window and the detached graphics window are not dialogs.
+      if (!r.widget || r.widget == &Main_win[0] || r.widget == &Main_win[1]) continue;
+      if (Not_built_yet.count(r.title)) continue;
+      manage_rout(nullptr, (XtPointer)r.widget, nullptr);
+      // Windows their own module builds, opened as the program opens them.
+      if (!*r.widget && Openers.count(r.title)) Openers.at(r.title)();
+      ASSERT_NE(*r.widget, nullptr) << "no way to open " << r.title;
+      Widget shell = *r.widget;
+      while (!XtIsShell(shell)) shell = XtParent(shell);
+      look_at(std::string("Dialog ") + r.title, shell, allowance());
+      unmanage_rout(nullptr, (XtPointer)r.widget, nullptr);
+    }
+  }
+
+  void every_menu() {
+    WidgetList kids = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(Main_menubar, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+    for (Cardinal k = 0; k < n; k++) {
+      if (!(XmIsCascadeButton(kids[k]) || XmIsCascadeButtonGadget(kids[k])) ||
+          !XtIsManaged(kids[k]))
+        continue;
+      Widget pane = nullptr;
+      XtVaGetValues(kids[k], XmNsubMenuId, &pane, nullptr);
+      if (!pane) continue;
+      // Posted as a person posts it: a click on its cascade button.
+      const qtest::WidgetBox b = qtest::widget_box(kids[k]);
+      ASSERT_TRUE(qtest::xdotool({"mousemove", std::to_string(b.x + b.w / 2),
+                                  std::to_string(b.y + b.h / 2), "click", "1"}));
+      std::string label = XtName(kids[k]);
+      label = label.substr(0, label.find("Menu"));
+      look_at("Menu " + label, XtParent(pane), allowance());
+      ASSERT_TRUE(qtest::xdotool({"key", "Escape"}));
+      qtest::inproc_wait_for([pane] { return !qtest::shell_viewable(pane); }, 3000);
+    }
+  }
+
+  void every_window() {
+    open_model();
+    if (HasFatalFailure()) return;
+    every_quick_panel();
+    every_editor_section();
+    every_registered_dialog();
+    every_menu();
+  }
+
+  bool opened_ = false;
+  std::string size_;
+  std::string out_;
+  std::ofstream index_;
+  qtest::Variables_kept variables_;
+};
+
+class GalleryScreen : public Gallery {};
+
+TEST_F(GalleryScreen, EveryWindowShowsWhatItHolds) {
+  size_ = "1280x1024";
+  every_window();
+}
+
+// The legend lists offer every real-valued variable of the model, with a
+// mark on the temperature whose legend the colouring shows.
+TEST_F(GalleryScreen, LegendListOffersTheRealValuedVariables) {
+  size_ = "1280x1024";
+  open_model();
+  if (HasFatalFailure()) return;
+  main_showlegendCB(nullptr, nullptr, nullptr);
+  ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Main_showlgndvar_list); }));
+  std::string rows;
+  for (const std::string &r : qtest::xm_list_items(Main_showlgndvar_list)) rows += r + "\n";
+  for (const char *name : {"temperature", "pressure", "velocity", "Coordinates"})
+    EXPECT_NE(rows.find(name), std::string::npos) << name << " not offered in\n" << rows;
+  main_closelegendCB(nullptr, nullptr, nullptr);
+}
+
+// A click where "E v a l u a t e" shows evaluates the working expression
+// into a new variable, and leaves the fields as they were.
+TEST_F(GalleryScreen, EvaluateTakesAClickWhereItShows) {
+  size_ = "1280x1024";
+  open_model();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(detedit_manage(2, 1), 1);
+  ASSERT_NE(Var_eval_btn, nullptr);
+  ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Var_eval_btn); }));
+  settle();
+  XmTextSetString(Var_create_newvname, const_cast<char *>("warmer"));
+  XmTextSetString(Var_create_wrkexp, const_cast<char *>("temperature+1"));
+  // The part of the button the scrolled area shows.
+  qtest::WidgetBox b = qtest::widget_box(Var_eval_btn);
+  const qtest::WidgetBox seen =
+      qtest::widget_box(XtNameToWidget(Detaileditor_dialog, "*VarDetEdAttrScrolledWin"));
+  const int x0 = std::max(b.x, seen.x), x1 = std::min(b.x + b.w, seen.x + seen.w);
+  const int y0 = std::max(b.y, seen.y), y1 = std::min(b.y + b.h, seen.y + seen.h);
+  ASSERT_TRUE(x1 > x0 && y1 > y0) << "Evaluate is out of sight";
+  b = qtest::WidgetBox{x0, y0, x1 - x0, y1 - y0};
+  ASSERT_TRUE(qtest::xdotool({"mousemove", std::to_string(b.x + b.w / 2),
+                              std::to_string(b.y + b.h / 2), "click", "1"}));
+  EXPECT_TRUE(qtest::inproc_wait_for([] { return varindx_by_name("warmer") >= 0; }, 10000))
+      << "the click did not evaluate; the expression field reads \""
+      << XmTextGetString(Var_create_wrkexp) << "\"";
+}
+
+class GallerySmallScreen : public Gallery {};
+
+TEST_F(GallerySmallScreen, EveryWindowShowsWhatItHolds) {
+  if (qtest::inproc_test_ran_alone(1024, 768, {})) return;
+  ASSERT_TRUE(qtest::inproc_main_window(1024, 768, {}));
+  size_ = "1024x768";
+  every_window();
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// The survey of an opened window (see window_survey.h).
+#include "window_survey.h"
+
+#include <X11/IntrinsicP.h>
+#include <X11/CoreP.h>
+#include <X11/Xutil.h>
+#include <Xm/Label.h>
+#include <Xm/LabelG.h>
+#include <Xm/List.h>
+#include <Xm/PanedW.h>
+#include <Xm/PushB.h>
+#include <Xm/PushBG.h>
+#include <Xm/RowColumn.h>
+#include <Xm/ScrolledW.h>
+#include <Xm/Text.h>
+#include <Xm/TextF.h>
+#include <Xm/Xm.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "screenshot.h"
+
+namespace qtest {
+
+WidgetBox widget_box(Widget w) {
+  Position x = 0, y = 0;
+  XtTranslateCoords(w, 0, 0, &x, &y);
+  Dimension width = 0, height = 0, border = 0;
+  XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, XmNborderWidth, &border, nullptr);
+  return WidgetBox{x - border, y - border, width + 2 * border, height + 2 * border};
+}
+
+bool widget_should_show(Widget w) {
+  for (; w && !XtIsShell(w); w = XtParent(w))
+    if (!XtIsManaged(w) || (XtIsWidget(w) && !w->core.mapped_when_managed)) return false;
+  return w != nullptr;
+}
+
+std::string widget_path(Widget w, Widget root) {
+  std::string path;
+  for (; w && w != root; w = XtParent(w)) path = "/" + std::string(XtName(w)) + path;
+  return std::string(XtName(root)) + path;
+}
+
+static std::string class_name(Widget w) { return XtClass(w)->core_class.class_name; }
+
+// The work area of an automatically scrolled window sits in its clip window
+// and may be larger than it: the part out of sight is scrolled to.
+static bool in_clip_window(Widget w) {
+  return XtParent(w) && class_name(XtParent(w)) == "XmClipWindow";
+}
+
+static std::vector<Widget> children_of(Widget w) {
+  std::vector<Widget> out;
+  if (!XtIsComposite(w)) return out;
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal k = 0; k < n; k++)
+    if (!XtIsShell(kids[k])) out.push_back(kids[k]);
+  return out;
+}
+
+static void collect(Widget w, const std::function<bool(Widget)> &pick, std::vector<Widget> *out) {
+  if (!widget_should_show(w)) return;
+  if (pick(w)) out->push_back(w);
+  for (Widget k : children_of(w)) collect(k, pick, out);
+}
+
+std::vector<Widget> showing_widgets(Widget root, const std::function<bool(Widget)> &pick) {
+  std::vector<Widget> out;
+  collect(root, pick, &out);
+  return out;
+}
+
+static bool viewable(Widget w) {
+  while (!XtIsWidget(w)) w = XtParent(w);  // a gadget shows in its parent's window
+  XWindowAttributes wa;
+  return XtIsRealized(w) && XGetWindowAttributes(XtDisplay(w), XtWindow(w), &wa) &&
+         wa.map_state == IsViewable;
+}
+
+// Whether the widget is an option menu's row column (sized like a button).
+static bool option_menu(Widget w) {
+  if (!XmIsRowColumn(w)) return false;
+  unsigned char type = 0;
+  XtVaGetValues(w, XmNrowColumnType, &type, nullptr);
+  return type == XmMENU_OPTION;
+}
+
+static bool sized_by_its_content(Widget w) {
+  return XmIsPrimitive(w) || XmIsGadget(w) || option_menu(w);
+}
+
+static bool sized_by_its_text(Widget w) {
+  return XmIsLabel(w) || XmIsLabelGadget(w) || option_menu(w);
+}
+
+static std::string field_text(Widget w) {
+  char *t = XmIsTextField(w) ? XmTextFieldGetString(w) : XmTextGetString(w);
+  std::string s = t ? t : "";
+  XtFree(t);
+  return s;
+}
+
+static void survey(Widget w, Widget root, const SurveyAllowance &allow,
+                   std::vector<std::string> *faults) {
+  const std::string path = widget_path(w, root);
+  auto fault = [&](const std::string &what) { faults->push_back(path + ": " + what); };
+  if (!viewable(w)) fault("not mapped");
+  const WidgetBox box = widget_box(w);
+  // A scrolled window moves the scroll bars it does not need out of sight.
+  if (w != root && !in_clip_window(w) && !XmIsScrolledWindow(XtParent(w)) &&
+      !widget_box(XtParent(w)).contains(box))
+    fault("outside its parent");
+  if (sized_by_its_content(w)) {
+    XtWidgetGeometry pref{};
+    XtQueryGeometry(w, nullptr, &pref);
+    Dimension width = 0, height = 0;
+    XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, nullptr);
+    // A dialog's push buttons keep room for the default button's shadow
+    // only on the one that is the default.
+    Dimension slack = 0;
+    if (XmIsPushButton(w) || XmIsPushButtonGadget(w))
+      XtVaGetValues(w, XmNdefaultButtonShadowThickness, &slack, nullptr);
+    slack = 2 * slack;
+    if ((pref.request_mode & CWHeight) && height + slack < pref.height)
+      fault("height " + std::to_string(height) + " below its preferred " +
+            std::to_string(pref.height));
+    if (sized_by_its_text(w) && (pref.request_mode & CWWidth) && width + slack < pref.width)
+      fault("width " + std::to_string(width) + " below its preferred " +
+            std::to_string(pref.width));
+  }
+  int items = 0;
+  if (XmIsList(w)) XtVaGetValues(w, XmNitemCount, &items, nullptr);
+  if (XmIsList(w) && items == 0 && !allow.may_be_empty.count(XtName(w))) fault("empty list");
+  if (allow.filled_fields.count(XtName(w)) && (XmIsTextField(w) || XmIsText(w)) &&
+      field_text(w).find_first_not_of(' ') == std::string::npos)
+    fault("empty field");
+  std::vector<Widget> shown;
+  for (Widget k : children_of(w))
+    if (widget_should_show(k)) shown.push_back(k);
+  // A scrolled window's scroll bars and clip window, and a menu's entries,
+  // are laid out by their parent alone.
+  const bool laid_out_by_toolkit =
+      XmIsScrolledWindow(w) || XmIsPanedWindow(w) || class_name(w) == "XmClipWindow";
+  for (size_t a = 0; a < shown.size() && !laid_out_by_toolkit; a++)
+    for (size_t b = a + 1; b < shown.size(); b++) {
+      const std::string pair = std::string(XtName(shown[a])) + "|" + XtName(shown[b]);
+      const std::string back = std::string(XtName(shown[b])) + "|" + XtName(shown[a]);
+      if (widget_box(shown[a]).overlaps(widget_box(shown[b])) && !allow.may_overlap.count(pair) &&
+          !allow.may_overlap.count(back))
+        faults->push_back(path + ": " + XtName(shown[a]) + " overlaps " + XtName(shown[b]));
+    }
+  for (Widget k : shown) survey(k, root, allow, faults);
+}
+
+std::vector<std::string> survey_window(Widget root, const SurveyAllowance &allow) {
+  std::vector<std::string> faults;
+  if (!widget_should_show(root)) return {widget_path(root, root) + ": not showing"};
+  const WidgetBox box = widget_box(root);
+  Screen *s = XtScreen(root);
+  // A window of its own fits the screen; a panel in a scrolled area may
+  // be scrolled to.
+  if (XtIsShell(root) && !WidgetBox{0, 0, WidthOfScreen(s), HeightOfScreen(s)}.contains(box))
+    faults.push_back(std::string(XtName(root)) + ": not inside the screen");
+  survey(root, root, allow, &faults);
+  return faults;
+}
+
+std::set<unsigned long> screen_colours(Widget w, const std::string &ppm) {
+  std::set<unsigned long> colours;
+  WidgetBox b = widget_box(w);
+  Screen *s = XtScreen(w);
+  const int x0 = std::max(b.x, 0), y0 = std::max(b.y, 0);
+  const int x1 = std::min(b.x + b.w, WidthOfScreen(s)), y1 = std::min(b.y + b.h, HeightOfScreen(s));
+  if (x1 <= x0 || y1 <= y0) return colours;
+  Display *dpy = XtDisplay(w);
+  XSync(dpy, False);
+  auto destroy = [](XImage *i) { XDestroyImage(i); };
+  std::unique_ptr<XImage, decltype(destroy)> img(
+      XGetImage(dpy, RootWindowOfScreen(s), x0, y0, x1 - x0, y1 - y0, AllPlanes, ZPixmap),
+      destroy);
+  if (!img) return colours;
+  if (!ppm.empty()) {
+    write_ppm(img.get(), ppm, &colours);
+    return colours;
+  }
+  for (int y = 0; y < img->height; y++)
+    for (int x = 0; x < img->width; x++) colours.insert(XGetPixel(img.get(), x, y));
+  return colours;
+}
+
+}  // namespace qtest

@@ -1,0 +1,59 @@
+// What a person sees of an opened window, read from the real widgets and
+// the screen: each managed widget mapped, inside its window, not squeezed
+// below its preferred size; siblings not lying over each other; lists and
+// fields filled; and a capture of the window's area that is not blank.
+#pragma once
+
+#include <X11/Intrinsic.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace qtest {
+
+// A widget's place on the screen (root pixels) and size, border included.
+struct WidgetBox {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool contains(const WidgetBox &b) const {
+    return b.x >= x && b.y >= y && b.x + b.w <= x + w && b.y + b.h <= y + h;
+  }
+  bool overlaps(const WidgetBox &b) const {
+    return b.x < x + w && x < b.x + b.w && b.y < y + h && y < b.y + b.h;
+  }
+};
+WidgetBox widget_box(Widget w);
+
+// Whether w shows: managed, mapped when managed, and so are its ancestors up
+// to its shell.
+bool widget_should_show(Widget w);
+
+// What the survey knows of the windows: names (XtName) of the lists that are
+// rightly empty at opening, of the text fields that opening fills, and
+// pairs of sibling names that are stacked on purpose ("a|b").
+struct SurveyAllowance {
+  std::set<std::string> may_be_empty;
+  std::set<std::string> filled_fields;
+  std::set<std::string> may_overlap;
+};
+
+// One line per fault found in the window rooted at root (a panel or a
+// dialog): "<widget path>: <what>".  Empty when every showing widget is
+// mapped, lies inside root (or inside the scrolled area holding it), is at
+// least its preferred height (and width for buttons, labels and toggles),
+// no two showing siblings overlap, every showing list holds something
+// (but the rightly empty ones) and so does each field opening fills.
+std::vector<std::string> survey_window(Widget root, const SurveyAllowance &allow = {});
+
+// The distinct colours the screen shows over w's box (clipped to the
+// screen); when ppm is not empty the capture is also written there.
+std::set<unsigned long> screen_colours(Widget w, const std::string &ppm = "");
+
+// A widget's name path from root, for messages.
+std::string widget_path(Widget w, Widget root);
+
+// Every showing descendant of root (root included) for which pick holds.
+std::vector<Widget> showing_widgets(Widget root, const std::function<bool(Widget)> &pick);
+
+}  // namespace qtest
