@@ -1,4 +1,4 @@
-# Thin wrapper over CMake/CTest: make deps | build | check | sanitize | demo | bench
+# Thin wrapper over CMake/CTest: make deps | build | check | sanitize | fuzz | demo | bench
 BUILD   ?= build
 SANITIZE_BUILD ?= build-sanitize
 RELEASE_BUILD ?= build-release
@@ -31,7 +31,7 @@ TEST_ENV := LP_NUM_THREADS=2
 SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps build check sanitize sanitize-build demo bench clean ci-times gallery
+.PHONY: deps build check sanitize sanitize-build fuzz demo bench clean ci-times gallery
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -65,6 +65,19 @@ sanitize-build: deps $(SANITIZE_BUILD)/build.ninja
 sanitize: sanitize-build
 	$(TEST_ENV) $(SANITIZE_ENV) QUIVANE7_HOME=$(HOMEDIR) tests/support/with-xvfb.sh \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) --timeout 900 -LE screen
+
+# The fuzz harness on the sanitizer build (never part of check): damaged
+# data files and series for the readers (FUZZ_RUNS of them), damaged
+# full-backup archives restored into a client, server deaths at every cut
+# point of a request exchange, hostile values for every command keyword.
+# A fixed seed; a summary; fails on any crash, hang or sanitizer report.
+# FUZZ_ARGS adds options (--skip archive, --cuts N, --commands N, --only RUN).
+FUZZ_RUNS ?= 40000
+FUZZ_SEED ?= 109
+fuzz: sanitize-build
+	$(TEST_ENV) $(SANITIZE_ENV) QUIVANE7_HOME=$(HOMEDIR) \
+	  $(SANITIZE_BUILD)/quivane_fuzz --seed $(FUZZ_SEED) --runs $(FUZZ_RUNS) \
+	  --jobs $(JOBS) --findings $(SANITIZE_BUILD)/fuzz-findings $(FUZZ_ARGS)
 
 # The client on the generated 1M-node grid: on $DISPLAY for the user, else under a
 # private Xvfb, ending with screenshots under $(BUILD)/demo.  Builds only

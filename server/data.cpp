@@ -10,14 +10,19 @@
 #include "server.h"
 
 Ds_case_rec Srv_case;
+unsigned Srv_step_reads = 0;
 
 int srv_load_data(const char *name, const char *result) {
   std::string err;
-  if (read_dataset(&Srv_case, name, result ? result : "", &err) < 0) {
+  Ds_case_rec read;
+  if (read_dataset(&read, name, result ? result : "", &err) < 0 ||
+      ds_check_coordinates(read, &err) < 0) {
     fprintf(stderr, "quivane7.server: %s\n", err.c_str());
     srv_log("load %s -> %s", name, err.c_str());
     return -1;
   }
+  Srv_case = std::move(read);
+  Srv_step_reads++;
   srv_log("load %s -> %zu parts %zu variables %zu steps", name, Srv_case.parts.size(),
           Srv_case.vars.size(), Srv_case.times.size());
   return 0;
@@ -37,6 +42,7 @@ int srv_load_step(int step) {
   srv_calc_at_step(step);  // the calculator's variables get their values at the step
   const std::vector<int> &after = Srv_case.held_steps;
   if (!Srv_case.read_step || std::find(before.begin(), before.end(), step) != before.end()) return 0;
+  Srv_step_reads++;
   std::string held;
   for (int s : after) held += " " + std::to_string(s);
   srv_log("step %d read, held%s", step, held.c_str());

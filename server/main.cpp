@@ -6,9 +6,13 @@
 // version" (or "-stall ccp_set_cwd") makes it stop after the first 2 bytes
 // of its version (of its "ccp_set_cwd" reply) and wait, the link left open,
 // until it is killed: a server that stops answering in the middle of a value.
+// The test option "-die KEYWORD[:N]" makes it end at the N-th request of that
+// keyword (the first without N), after the first 2 bytes of a reply: a
+// server that dies in the middle of a reply.
 #include <signal.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,16 +30,19 @@ Srv_options_rec Srv_opts = {nullptr, 1106, nullptr, nullptr, 0,       0,
 static const int SRV_THREADS = 1;      // thread count reported to the client
 static const int SRV_KEYWORD_LEN = 256;
 static const char *Stall_at = nullptr;  // -stall: the value whose sending stops half-way; null none
+static std::string Die_at;              // -die: the request whose reply it dies in; "" none
+static int Die_count = 0;               // -die: ... at its Die_count-th time (1 or more)
 // This server's own requests, announced after the version's NUL (each with a
 // NUL of its own): a client compares the version as a string, so one that
 // knows none of them reads the version alone and never sends them.
-static const char *const Own_requests[] = {"read error"};
+static const char *const Own_requests[] = {"read error", "read notes"};
 
 static void server_usage() {
   fprintf(stderr,
           "USAGE: quivane7.server [-c host [-ports N]] [-pipe p1 p2] [-security N]\n"
           "                       [-readerdbg] [-log FILE] [-version TEXT] [-host NAME]\n"
           "                       [-data FILE [-result FILE]] [-summary] [-stall version|ccp_set_cwd]\n"
+          "                       [-die KEYWORD[:N]]\n"
           "Without -c or -pipe it loads the -data file, prints the summary when asked\n"
           "and ends: 0 when the file was read.\n");
 }
@@ -72,6 +79,15 @@ static int parse_options(int argc, char **argv) {
       Srv_opts.summary = 1;
     } else if (!strcmp(a, "-stall") && more) {
       Stall_at = argv[++i];
+    } else if (!strcmp(a, "-die") && more) {
+      Die_at = argv[++i];
+      size_t colon = Die_at.rfind(':');
+      Die_count = colon == std::string::npos ? 1 : atoi(Die_at.c_str() + colon + 1);
+      if (colon != std::string::npos) Die_at.erase(colon);
+      if (Die_at.empty() || Die_count < 1) {
+        fprintf(stderr, "quivane7.server: -die wants KEYWORD or KEYWORD:N (N from 1).\n");
+        return -1;
+      }
     } else {
       fprintf(stderr, "quivane7.server: Unknown option %s.\n", a);
       return -1;
@@ -85,15 +101,29 @@ static int parse_options(int argc, char **argv) {
 
 int srv_stalls_at(const char *what) { return Stall_at && !strcmp(Stall_at, what); }
 
-void srv_stall(int ch, int value) {
-  srv_log("stalled");
+// Writes the first 2 bytes of the int value straight to the link.
+static void write_half_int(int ch, int value) {
   const Channel_rec &c = Sockt_tbl[ch];
   int fd = c.kind == 1 ? c.wfd : c.sockfd;
   const unsigned char head[2] = {(unsigned char)((uint32_t)value >> 24),
                                  (unsigned char)((uint32_t)value >> 16)};
   ssize_t ignored = write(fd, head, sizeof head);
   (void)ignored;
+}
+
+void srv_stall(int ch, int value) {
+  srv_log("stalled");
+  write_half_int(ch, value);
   for (;;) pause();
+}
+
+// The -die request: counted, and at its chosen time half an int of a reply
+// goes out and the server ends at once.
+static void die_if_asked(int ch, const char *keyword) {
+  if (Die_at.empty() || Die_at != keyword || --Die_count > 0) return;
+  srv_log("died in %s", keyword);
+  write_half_int(ch, 0x01020304);
+  _exit(3);
 }
 
 // Opens the link: the channel, or -1.
@@ -153,6 +183,7 @@ static int serve(int ch) {
       return 1;
     }
     qtrace(1, "server", "request %s", kw);
+    die_if_asked(ch, kw);
     int h = req->handler(ch);
     ccrdone(ch);  // the next request may be long in coming (a request need not be answered)
     if (h < 0) {
@@ -167,12 +198,21 @@ static int serve(int ch) {
 // server started without a wait policy runs itself again with the passive
 // one, so that threads between two parallel loops sleep instead of
 // spinning. Spinning threads take the cores from the client and from each
-// other on a busy machine (8 threads then ran slower than one).
+// other on a busy machine (8 threads then ran slower than one). It runs
+// the program's own file by its resolved path, with the arguments it was
+// given: the process keeps its name ("quivane7.server", not the link's
+// "exe") for ps, top and whoever looks for it by name.
 static void prefer_passive_omp_wait(char **argv) {
   if (getenv("OMP_WAIT_POLICY")) return;
+  char self[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0 || n >= (ssize_t)sizeof self - 1) return;
+  self[n] = '\0';
+  if (access(self, X_OK) != 0) return;  // replaced or removed since it started
   if (setenv("OMP_WAIT_POLICY", "passive", 1) != 0) return;
-  execv("/proc/self/exe", argv);
+  execv(self, argv);
   // Not run again: it serves on with the runtime's own policy.
+  unsetenv("OMP_WAIT_POLICY");
 }
 
 int main(int argc, char **argv) {

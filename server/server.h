@@ -41,3 +41,6 @@ int srv_load_data(const char *name, const char *result);
 // the steps read and dropped; a failure is logged and reported on stderr.
 // 0 or -1.
 int srv_load_step(int step);
+// Bumped whenever a step's values are read from its file (or a dataset is
+// loaded): parts made from the case's parts take the new values then.
+extern unsigned Srv_step_reads;

@@ -313,7 +313,7 @@ Trace_half_rec Tracer::half(const double seed[3], double sign) {
         }
       }
       if (lo > 0) push(&piece, xl, sign * (t + lo), o, kl, hl);
-      out.end = TRACE_END_OUTSIDE;
+      out.end = TRACE_END_LEFT;
       return out;
     }
     const double tol = 1e-6 * size;

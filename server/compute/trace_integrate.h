@@ -15,10 +15,11 @@
 
 // How a trace half ended.
 enum Trace_end {
+  TRACE_END_LEFT = 2,      // it left the parts at its exit point: a normal end
   TRACE_END_TIME = 1,      // its total time was used up (or nothing to do)
   TRACE_END_STOPPED = 0,   // stopped: a velocity that is not a number, too many steps
   TRACE_END_ZERO = -1,     // the velocity went to 0
-  TRACE_END_OUTSIDE = -2,  // left the parts (or the seed lies in none)
+  TRACE_END_OUTSIDE = -2,  // the seed lies in none of the parts
 };
 
 // A field of one variable on one part: component arrays of one value per

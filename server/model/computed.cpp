@@ -359,3 +359,7 @@ int ds_calc_execute(Ds_case_rec *c, Ds_calc_registry *r, const std::vector<Ds_de
   if (ds_calc_at_step(c, r, step, err) < 0) status = -1;
   return status;
 }
+
+std::vector<Ds_dep_item> ds_calc_order(const Ds_case_rec &c, const Ds_calc_registry &r) {
+  return made_order(c, r, registered(c, r));
+}

@@ -54,6 +54,7 @@ struct Ds_calc_rec {
   std::vector<int> parts;     // numbers of the parts it is computed on
   std::vector<float> params;  // the numbers of the call
   bool steady = false;        // its values are the same at every step (a mean over steps)
+  std::string recipe;         // the request's values, from which an archive makes it again; "" none
   Ds_calc_fn compute;         // fills its values at a step
   std::vector<char> done;     // per step: values made (set by the registry)
 };
@@ -107,6 +108,9 @@ void ds_calc_forget_part(Ds_calc_registry *r, int part);
 std::vector<Ds_dep_item> ds_calc_dependents(const Ds_case_rec &c, const Ds_calc_registry &r,
                                             const std::vector<Ds_dep_item> &items,
                                             bool without_given);
+// Every computed variable and derived part of the registry, each after
+// those it was made from.
+std::vector<Ds_dep_item> ds_calc_order(const Ds_case_rec &c, const Ds_calc_registry &r);
 // Re-runs the items in an order where each comes after what it was made
 // from: derived parts are made again, computed variables lose their values
 // at every step and are made again at step s (and marked changed).

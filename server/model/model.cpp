@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -379,7 +380,12 @@ int ds_step_load(Ds_case_rec *c, int step, std::string *err) {
   }
   Ds_case_rec one;
   try {
-    if (c->read_step(step, &one, err) < 0 || take_step(c, one, step, err) < 0) return -1;
+    if (c->read_step(step, &one, err) < 0) return -1;
+    if (ds_check_coordinates(one, err) < 0) {
+      if ((size_t)step < c->files.size()) *err = c->files[step] + ": " + *err;
+      return -1;
+    }
+    if (take_step(c, one, step, err) < 0) return -1;
   } catch (const std::bad_alloc &) {
     *err = "step " + std::to_string(step) + ": not enough memory to hold its values";
     return -1;
@@ -400,6 +406,26 @@ int ds_step_geometry(Ds_case_rec *c, int step, std::string *err) {
     return -1;
   }
   return ds_step_load(c, step, err);
+}
+
+int ds_check_coordinates(const Ds_case_rec &c, std::string *err) {
+  for (const Ds_part_rec &p : c.parts) {
+    long long bad = 0;
+    for (const Ds_coords *axis : {&p.x, &p.y, &p.z}) {
+      const float *v = axis->data();
+      const size_t n = axis->size();
+      for (size_t i = 0; i < n; i++) bad += !(std::fabs(v[i]) <= DS_COORD_LIMIT);
+    }
+    if (bad == 0) continue;
+    char text[160];
+    snprintf(text, sizeof text,
+             " has %lld coordinates that are not finite or beyond +-%g, more than the views "
+             "can scale: the case is refused",
+             bad, (double)DS_COORD_LIMIT);
+    *err = "part \"" + p.name + "\"" + text;
+    return -1;
+  }
+  return 0;
 }
 
 void ds_part_changed(Ds_part_rec *p) {

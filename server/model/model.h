@@ -250,6 +250,10 @@ struct Ds_case_rec {
   std::vector<Ds_part_rec> parts;
   std::vector<Ds_var_rec> vars;    // indexed by variable id
   std::vector<float> times;        // one per step; at least one once loaded
+  // What the reader said of the files as it read them (cells skipped or
+  // reduced to their corners, bytes left after the data, a storage other
+  // than the one asked for): one line each, for the user.
+  std::vector<std::string> notes;
   // A case read step by step: the reader's function that reads step s as a
   // one-step case (its parts and variables at step 0). Null when every
   // step's values were read at once.
@@ -335,6 +339,14 @@ const Ds_field_rec *ds_values(const Ds_case_rec &c, const Ds_part_rec &p, int va
 
 // The part's geometry changed: its representations are dropped.
 void ds_part_changed(Ds_part_rec *p);
+
+// The largest magnitude of a coordinate the client's views can scale: the
+// squares of distances between such nodes stay within the float range.
+const float DS_COORD_LIMIT = 1e18f;
+// Checks the coordinates of every part of a case just read: a part with
+// coordinates that are not finite or beyond DS_COORD_LIMIT refuses the
+// case, err naming the part and how many of its coordinates are so. 0 or -1.
+int ds_check_coordinates(const Ds_case_rec &c, std::string *err);
 
 // A text summary of the case: parts, element counts by type, extents,
 // variables with their steps, constants and times.

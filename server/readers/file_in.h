@@ -64,6 +64,18 @@ class File_in {
   // binary values start after a keyword line.
   void skip_line_end();
   int line() const { return line_; }
+  // A place in the file to come back to (its line number with it), for a
+  // reader that looked one line too far.
+  struct Mark {
+    int64_t at;
+    int line;
+  };
+  Mark mark() const { return {tell(), line_}; }
+  int go_back(const Mark &m) {
+    if (seek(m.at) < 0) return -1;
+    line_ = m.line;
+    return 0;
+  }
   // True once a failure has been reported.
   bool failed() const { return err_ && !err_->empty(); }
 

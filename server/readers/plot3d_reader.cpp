@@ -44,6 +44,7 @@ struct P3d_layout {
   std::vector<std::array<int, 3>> zones;  // nodes along I, J, K (1 beyond dims)
   std::vector<int64_t> zone_at;           // binary: offset of each zone's values (its record marker)
   int64_t header_tokens = 0;              // ASCII: tokens before the first zone's values
+  int64_t trailing = 0;                   // bytes (ASCII: numbers) after the last zone, not read
 };
 
 const char *read_as_name(int r) {
@@ -103,7 +104,7 @@ bool probe_ints(const File_in &in, int64_t off, bool swap, int n, int64_t *out) 
 // Walks a binary file in the layout L. grid_zones: for a Q file the grid's
 // zones, which its header must repeat. Fills L's zones and offsets.
 bool fit_binary(const File_in &in, P3d_layout *L, bool q, const std::vector<std::array<int, 3>> *grid_zones,
-                Misfit *m) {
+                bool trailing_ok, Misfit *m) {
   int64_t off = 0, size = in.size();
   bool fortran = L->read_as == P3D_FORTRAN;
   auto fail = [m, &off](const std::string &why) {
@@ -170,15 +171,19 @@ bool fit_binary(const File_in &in, P3d_layout *L, bool q, const std::vector<std:
     if (!record(zone_nodes(L->zones[z]) * per_node, (zone + (q ? " solution" : " coordinates")).c_str()))
       return false;
   }
-  if (off != size)
+  // Bytes after the last zone: taken only when fewer than that zone's own,
+  // so that a file cut short or damaged is not read as a smaller layout.
+  int64_t last_zone = zone_nodes(L->zones[nz - 1]) * per_node;
+  if (off != size && !(trailing_ok && size - off < last_zone))
     return fail("the file holds " + std::to_string(size) + " bytes; its " + std::to_string(nz) +
                 " zones account for " + std::to_string(off));
+  L->trailing = size - off;
   return true;
 }
 
 // ASCII: the header's ints and the total token count must agree.
 bool fit_ascii(File_in &in, int64_t tokens, P3d_layout *L, bool q,
-               const std::vector<std::array<int, 3>> *grid_zones, Misfit *m) {
+               const std::vector<std::array<int, 3>> *grid_zones, bool trailing_ok, Misfit *m) {
   in.seek(0);
   int64_t read = 0;
   auto next_int = [&](int64_t *v) {
@@ -212,9 +217,11 @@ bool fit_ascii(File_in &in, int64_t tokens, P3d_layout *L, bool q,
   if (grid_zones && nz != (int64_t)grid_zones->size())
     return fail("it has " + std::to_string(nz) + " zones; the grid has " + std::to_string(grid_zones->size()));
   L->header_tokens = read;
-  if (expected != tokens)
+  int64_t last_zone = zone_nodes(L->zones[nz - 1]) * per_node;
+  if (expected != tokens && !(trailing_ok && expected < tokens && tokens - expected < last_zone))
     return fail("the file holds " + std::to_string(tokens) + " numbers; its header calls for " +
                 std::to_string(expected) + (expected > tokens ? " (truncated)" : ""));
+  L->trailing = tokens - expected;
   return true;
 }
 
@@ -243,30 +250,26 @@ std::vector<bool> fortran_swaps(const File_in &in, bool *likely) {
   return swaps;
 }
 
-// Finds the layout of a file. For a Q file, base is the grid's layout: only
-// precision is left open. 0, or -1 with the furthest misfit reported.
-int find_layout(File_in &in, const P3d_settings &s, const P3d_layout *base, P3d_layout *out) {
+// The layouts to try for a file, likelier first, within the settings. For
+// a Q file, base is the grid's layout: only precision is left open.
+// flavours: the storages in the order tried.
+std::vector<P3d_layout> layouts_to_try(const File_in &in, const P3d_settings &s, const P3d_layout *base, bool text,
+                                       std::vector<int> *flavours) {
   bool q = base != nullptr;
-  std::vector<P3d_layout> tries;
-  bool text = looks_like_text(in);
-  int64_t tokens = 0;
-  if (text && (q ? base->read_as == P3D_ASCII : s.read_as < 0 || s.read_as == P3D_ASCII)) {
-    std::string_view tok;
-    while (in.next_token(&tok)) tokens++;
-  }
-  std::vector<int> flavours;
+  flavours->clear();
   if (q) {
-    flavours.push_back(base->read_as);
+    flavours->push_back(base->read_as);
   } else if (s.read_as >= 0) {
-    flavours.push_back(s.read_as);
+    flavours->push_back(s.read_as);
   } else if (text) {
-    flavours.push_back(P3D_ASCII);
+    flavours->push_back(P3D_ASCII);
   } else {
     bool fortran_likely;
     fortran_swaps(in, &fortran_likely);
-    flavours = fortran_likely ? std::vector<int>{P3D_FORTRAN, P3D_C} : std::vector<int>{P3D_C, P3D_FORTRAN};
+    *flavours = fortran_likely ? std::vector<int>{P3D_FORTRAN, P3D_C} : std::vector<int>{P3D_C, P3D_FORTRAN};
   }
-  for (int flavour : flavours) {
+  std::vector<P3d_layout> tries;
+  for (int flavour : *flavours) {
     std::vector<bool> swaps{false};
     if (flavour == P3D_FORTRAN) {
       bool likely;
@@ -299,23 +302,81 @@ int find_layout(File_in &in, const P3d_settings &s, const P3d_layout *base, P3d_
         }
       }
   }
+  return tries;
+}
+
+// How the layout read differs from the format chosen (the settings' fields
+// given and, for binary files, the byte order of the swap setting): "" when
+// it does not.
+std::string differences(const P3d_layout &L, const P3d_settings &s) {
+  std::string out;
+  auto add = [&out](const char *what, const std::string &is, const std::string &chosen) {
+    out += std::string(out.empty() ? "" : ", ") + what + " " + is + ", not " + chosen;
+  };
+  auto order = [](bool swap) { return swap != !host_little_endian() ? "big-endian" : "little-endian"; };
+  if (s.read_as >= 0 && s.read_as != L.read_as) add("storage", read_as_name(L.read_as), read_as_name(s.read_as));
+  if (L.read_as != P3D_ASCII && L.swap != P3d_swap_first) add("byte order", order(L.swap), order(P3d_swap_first));
+  if (s.multi >= 0 && s.multi != (int)L.multi)
+    add("zones", L.multi ? "multi-zone" : "single zone", s.multi ? "multi-zone" : "single zone");
+  if (s.dims >= 0 && s.dims != L.dims) add("dimensions", std::to_string(L.dims) + "-D", std::to_string(s.dims) + "-D");
+  if (s.iblanked >= 0 && s.iblanked != (int)L.iblank)
+    add("iblank", L.iblank ? "iblanked" : "no iblank", s.iblanked ? "iblanked" : "no iblank");
+  return out;
+}
+
+// Finds the layout of a file. For a Q file, base is the grid's layout: only
+// precision is left open. A layout of the settings that fits the file whole
+// is taken first, then one that leaves bytes after its last zone; for a
+// grid, then, a layout of any settings, the same way. What the file needs
+// said (bytes left unread, a format other than the one chosen) goes to
+// notes. 0, or -1 with the furthest misfit within the settings reported.
+int find_layout(File_in &in, const P3d_settings &s, const P3d_layout *base, P3d_layout *out,
+                std::vector<std::string> *notes = nullptr) {
+  bool q = base != nullptr;
+  bool text = looks_like_text(in);
+  int64_t tokens = 0;
+  if (text) {
+    std::string_view tok;
+    while (in.next_token(&tok)) tokens++;
+  }
+  std::vector<int> flavours, any_flavours;
+  std::vector<P3d_layout> chosen = layouts_to_try(in, s, base, text, &flavours), any;
+  bool settings_given = s.iblanked >= 0 || s.multi >= 0 || s.read_as >= 0 || s.dims >= 0;
+  if (!q && settings_given) any = layouts_to_try(in, P3d_auto, nullptr, text, &any_flavours);
   Misfit best;
   std::string best_layout;
-  for (P3d_layout &L : tries) {
-    Misfit m;
-    const std::vector<std::array<int, 3>> *gz = q ? &base->zones : nullptr;
-    bool fits = L.read_as == P3D_ASCII ? fit_ascii(in, tokens, &L, q, gz, &m) : fit_binary(in, &L, q, gz, &m);
-    if (fits) {
-      *out = L;
-      return 0;
-    }
-    // The failure worth telling is that of the likeliest storage.
-    if (L.read_as == flavours[0] && m.progress > best.progress) {
-      best = m;
-      best_layout = describe(L);
-    }
-  }
-  if (tries.empty()) return in.fail("no layout fits the settings given");
+  const std::vector<std::array<int, 3>> *gz = q ? &base->zones : nullptr;
+  const bool all_given = s.iblanked >= 0 && s.multi >= 0 && s.read_as >= 0 && s.dims >= 0;
+  for (const std::vector<P3d_layout> *tries : {&chosen, &any})
+    for (bool trailing : {false, true})
+      for (P3d_layout L : *tries) {
+        // Bytes left after the zones are taken where the layout is sure:
+        // Fortran records, a solution's zones (the grid's), or a storage
+        // the user chose whole. A guessed layout of a file without markers
+        // would otherwise read any file cut short as a smaller one.
+        bool trailing_ok =
+            trailing && (L.read_as == P3D_FORTRAN || q || (tries == &chosen && all_given));
+        if (trailing && !trailing_ok) continue;
+        Misfit m;
+        bool fits = L.read_as == P3D_ASCII ? fit_ascii(in, tokens, &L, q, gz, trailing_ok, &m)
+                                           : fit_binary(in, &L, q, gz, trailing_ok, &m);
+        if (fits) {
+          *out = L;
+          if (!notes) return 0;
+          std::string diff = q ? "" : differences(L, s);
+          if (!diff.empty()) notes->push_back(in.path() + ": read as " + describe(L) + ": " + diff + " as chosen");
+          if (L.trailing > 0)
+            notes->push_back(in.path() + ": " + std::to_string(L.trailing) +
+                             (L.read_as == P3D_ASCII ? " numbers" : " bytes") + " after the last zone are not read");
+          return 0;
+        }
+        // The failure worth telling is that of the likeliest storage.
+        if (tries == &chosen && !trailing && L.read_as == flavours[0] && m.progress > best.progress) {
+          best = m;
+          best_layout = describe(L);
+        }
+      }
+  if (chosen.empty()) return in.fail("no layout fits the settings given");
   return in.fail("%s (read as %s)", best.why.c_str(), best_layout.c_str());
 }
 
@@ -469,7 +530,8 @@ int read_q_series(Ds_case_rec *c, const std::string &name, const std::vector<std
   P3d_layout first;
   {
     File_in in;
-    if (in.open(files[0].second, err) < 0 || find_layout(in, settings, &grid, &first) < 0 || read_q(in, first, c) < 0)
+    if (in.open(files[0].second, err) < 0 || find_layout(in, settings, &grid, &first, &c->notes) < 0 ||
+        read_q(in, first, c) < 0)
       return -1;
   }
   c->files.push_back(files[0].second);
@@ -552,7 +614,7 @@ int read_files(Ds_case_rec *out, const std::string &grid, const std::string &q, 
   P3d_layout grid_layout;
   {
     File_in in;
-    if (in.open(grid, err) < 0 || find_layout(in, settings, nullptr, &grid_layout) < 0) return -1;
+    if (in.open(grid, err) < 0 || find_layout(in, settings, nullptr, &grid_layout, &c.notes) < 0) return -1;
     if (!(zones_read && take_zones(*zones_read, grid_layout, &c)) && read_grid(in, grid_layout, &c) < 0)
       return -1;
   }
@@ -564,13 +626,14 @@ int read_files(Ds_case_rec *out, const std::string &grid, const std::string &q, 
   } else if (!q.empty()) {
     File_in in;
     P3d_layout q_layout;
-    if (in.open(q, err) < 0 || find_layout(in, settings, &grid_layout, &q_layout) < 0 ||
+    if (in.open(q, err) < 0 || find_layout(in, settings, &grid_layout, &q_layout, &c.notes) < 0 ||
         read_q(in, q_layout, &c) < 0)
       return -1;
     c.files.push_back(q);
   }
   c.source = grid;
   c.format = "PLOT3D";
+  for (const std::string &note : c.notes) fprintf(stderr, "%s\n", note.c_str());
   *out = std::move(c);
   return 0;
 }

@@ -18,6 +18,7 @@
 // first file whole and the heads of the others, a later step's values when
 // they are first asked for.
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "readers/file_in.h"
 #include "readers/readers.h"
@@ -41,6 +43,7 @@ struct Vtk_array {
   Ds_floats data;                      // comps runs of tuples values
   std::vector<std::string> strings;    // a string array
   bool is_string = false;
+  bool per_component = false;  // one scalar per component, said nowhere (colours, texture coordinates)
 };
 
 // Cells of one kind of list (cells of an unstructured grid, or one polygonal
@@ -71,47 +74,141 @@ struct Vtk_file {
   int64_t ncells = 0;           // cells as cell data counts them
   int64_t point_tuples = -1, cell_tuples = -1;  // POINT_DATA / CELL_DATA counts
   std::vector<Vtk_array> point_data, cell_data, field_data;
+  std::vector<std::string> notes;  // what the reader tells of the file: cells skipped or reduced
 };
 
 struct Vtk_type_name {
   const char *name;
   Num_type type;
 };
+// Binary files store vtkIdType as 4-byte ints and long as 8 bytes.
 const Vtk_type_name Vtk_types[] = {
-    {"unsigned_char", NUM_U8}, {"char", NUM_I8},     {"unsigned_short", NUM_U16},
-    {"short", NUM_I16},        {"unsigned_int", NUM_U32}, {"int", NUM_I32},
-    {"unsigned_long", NUM_U64}, {"long", NUM_I64},   {"float", NUM_F32},
-    {"double", NUM_F64},       {"vtkIdType", NUM_I32}, {"vtktypeint64", NUM_I64},
-    {"vtktypeuint64", NUM_U64}, {"vtktypeint32", NUM_I32}, {"vtktypeuint32", NUM_U32},
+    {"unsigned_char", NUM_U8},       {"char", NUM_I8},           {"signed_char", NUM_I8},
+    {"unsigned_short", NUM_U16},     {"short", NUM_I16},         {"unsigned_int", NUM_U32},
+    {"int", NUM_I32},                {"unsigned_long", NUM_U64}, {"long", NUM_I64},
+    {"unsigned_long_long", NUM_U64}, {"long_long", NUM_I64},     {"float", NUM_F32},
+    {"double", NUM_F64},             {"vtkIdType", NUM_I32},     {"vtktypeint8", NUM_I8},
+    {"vtktypeuint8", NUM_U8},        {"vtktypeint16", NUM_I16},  {"vtktypeuint16", NUM_U16},
+    {"vtktypeint32", NUM_I32},       {"vtktypeuint32", NUM_U32}, {"vtktypeint64", NUM_I64},
+    {"vtktypeuint64", NUM_U64},      {"vtktypefloat32", NUM_F32}, {"vtktypefloat64", NUM_F64},
 };
 
-// A VTK cell type the model has: its element type and which file nodes
-// are its corners, in the model's order.
+// The type of an array as its section line names it: a number type, or
+// bits (packed eight to a byte in binary files, most significant first),
+// or strings.
+struct Vtk_type {
+  Num_type num = NUM_F32;
+  bool bit = false;
+  bool string = false;
+};
+
+// How a cell type of the format becomes elements.
+enum Cell_way {
+  CELL_FIXED,          // one element of the nodes listed in corners
+  CELL_POLYGON,        // one polygon of all its points
+  CELL_QUAD_POLYGON,   // one polygon of the first half of its points (the rest are mid-edge)
+  CELL_POLY_VERTEX,    // one point element per point
+  CELL_POLY_LINE,      // one bar per segment
+  CELL_STRIP,          // one triangle per three consecutive points
+  CELL_PRISM,          // a prism over a polygon of half its points: wedges fanned from its first edge
+  CELL_EMPTY,          // no element, said nowhere
+  CELL_UNKNOWN,        // no element, said once per file and type
+};
+
+// A cell type of the format: its name in messages, how it becomes elements,
+// its point count (0: any number; higher-order cells at least their
+// corners) and which of its points are the element's corners in the model's
+// order (-1 ends a list shorter than eight). A reduced cell keeps only its
+// corners, said once per file and type.
 struct Vtk_cell_rec {
   int vtk;
+  const char *name;
+  Cell_way way;
   Ds_elem_type type;
-  signed char corners[8];  // -1 ends a list shorter than eight
+  int nodes;
+  signed char corners[8];
+  bool reduced;
 };
+#define CORNERS2 {0, 1, -1}
+#define CORNERS3 {0, 1, 2, -1}
+#define CORNERS4 {0, 1, 2, 3, -1}
+#define CORNERS5 {0, 1, 2, 3, 4, -1}
+#define CORNERS8 {0, 1, 2, 3, 4, 5, 6, 7}
+#define WEDGE {0, 2, 1, 3, 5, 4, -1}  // the format's base triangle faces away from the top
 const Vtk_cell_rec Vtk_cells[] = {
-    {1, DS_POINT, {0, -1}},
-    {3, DS_BAR2, {0, 1, -1}},
-    {5, DS_TRIA3, {0, 1, 2, -1}},
-    {8, DS_QUAD4, {0, 1, 3, 2, -1}},  // pixel
-    {9, DS_QUAD4, {0, 1, 2, 3, -1}},
-    {10, DS_TETRA4, {0, 1, 2, 3, -1}},
-    {11, DS_HEXA8, {0, 1, 3, 2, 4, 5, 7, 6}},  // voxel
-    {12, DS_HEXA8, {0, 1, 2, 3, 4, 5, 6, 7}},
-    {13, DS_PENTA6, {0, 2, 1, 3, 5, 4, -1}},  // the format's base triangle faces away from the top
-    {14, DS_PYRAMID5, {0, 1, 2, 3, 4, -1}},
-    {21, DS_BAR3, {0, 1, -1}},
-    {22, DS_TRIA6, {0, 1, 2, -1}},
-    {23, DS_QUAD8, {0, 1, 2, 3, -1}},
-    {24, DS_TETRA10, {0, 1, 2, 3, -1}},
-    {25, DS_HEXA20, {0, 1, 2, 3, 4, 5, 6, 7}},
-    {26, DS_PENTA15, {0, 2, 1, 3, 5, 4, -1}},
-    {27, DS_PYRAMID13, {0, 1, 2, 3, 4, -1}},
+    {0, "empty cell", CELL_EMPTY, DS_POINT, 0, {-1}, false},
+    {1, "vertex", CELL_FIXED, DS_POINT, 1, {0, -1}, false},
+    {2, "poly-vertex", CELL_POLY_VERTEX, DS_POINT, 0, {-1}, false},
+    {3, "line", CELL_FIXED, DS_BAR2, 2, CORNERS2, false},
+    {4, "poly-line", CELL_POLY_LINE, DS_BAR2, 0, {-1}, false},
+    {5, "triangle", CELL_FIXED, DS_TRIA3, 3, CORNERS3, false},
+    {6, "triangle strip", CELL_STRIP, DS_TRIA3, 0, {-1}, false},
+    {7, "polygon", CELL_POLYGON, DS_NSIDED, 0, {-1}, false},
+    {8, "pixel", CELL_FIXED, DS_QUAD4, 4, {0, 1, 3, 2, -1}, false},
+    {9, "quad", CELL_FIXED, DS_QUAD4, 4, CORNERS4, false},
+    {10, "tetrahedron", CELL_FIXED, DS_TETRA4, 4, CORNERS4, false},
+    {11, "voxel", CELL_FIXED, DS_HEXA8, 8, {0, 1, 3, 2, 4, 5, 7, 6}, false},
+    {12, "hexahedron", CELL_FIXED, DS_HEXA8, 8, CORNERS8, false},
+    {13, "wedge", CELL_FIXED, DS_PENTA6, 6, WEDGE, false},
+    {14, "pyramid", CELL_FIXED, DS_PYRAMID5, 5, CORNERS5, false},
+    {15, "pentagonal prism", CELL_PRISM, DS_PENTA6, 10, {-1}, false},
+    {16, "hexagonal prism", CELL_PRISM, DS_PENTA6, 12, {-1}, false},
+    {21, "quadratic edge", CELL_FIXED, DS_BAR3, 3, CORNERS2, true},
+    {22, "quadratic triangle", CELL_FIXED, DS_TRIA6, 6, CORNERS3, true},
+    {23, "quadratic quad", CELL_FIXED, DS_QUAD8, 8, CORNERS4, true},
+    {24, "quadratic tetrahedron", CELL_FIXED, DS_TETRA10, 10, CORNERS4, true},
+    {25, "quadratic hexahedron", CELL_FIXED, DS_HEXA20, 20, CORNERS8, true},
+    {26, "quadratic wedge", CELL_FIXED, DS_PENTA15, 15, WEDGE, true},
+    {27, "quadratic pyramid", CELL_FIXED, DS_PYRAMID13, 13, CORNERS5, true},
+    {28, "biquadratic quad", CELL_FIXED, DS_QUAD4, 9, CORNERS4, true},
+    {29, "triquadratic hexahedron", CELL_FIXED, DS_HEXA8, 27, CORNERS8, true},
+    {30, "quadratic-linear quad", CELL_FIXED, DS_QUAD4, 6, CORNERS4, true},
+    {31, "quadratic-linear wedge", CELL_FIXED, DS_PENTA6, 12, WEDGE, true},
+    {32, "biquadratic-quadratic wedge", CELL_FIXED, DS_PENTA6, 18, WEDGE, true},
+    {33, "biquadratic-quadratic hexahedron", CELL_FIXED, DS_HEXA8, 24, CORNERS8, true},
+    {34, "biquadratic triangle", CELL_FIXED, DS_TRIA3, 7, CORNERS3, true},
+    {35, "cubic line", CELL_FIXED, DS_BAR2, 4, CORNERS2, true},
+    {36, "quadratic polygon", CELL_QUAD_POLYGON, DS_NSIDED, 0, {-1}, true},
+    {37, "triquadratic pyramid", CELL_FIXED, DS_PYRAMID5, 19, CORNERS5, true},
+    {41, "convex point set", CELL_UNKNOWN, DS_POINT, 0, {-1}, false},
+    {42, "polyhedron", CELL_UNKNOWN, DS_POINT, 0, {-1}, false},
+    {51, "parametric curve", CELL_UNKNOWN, DS_POINT, 0, {-1}, false},
+    {52, "parametric surface", CELL_UNKNOWN, DS_POINT, 0, {-1}, false},
+    {53, "parametric tri-surface", CELL_UNKNOWN, DS_POINT, 0, {-1}, false},
+    {54, "parametric quad-surface", CELL_UNKNOWN, DS_POINT, 0, {-1}, false},
+    {55, "parametric tetrahedron", CELL_UNKNOWN, DS_POINT, 0, {-1}, false},
+    {56, "parametric hexahedron", CELL_UNKNOWN, DS_POINT, 0, {-1}, false},
+    {60, "higher-order edge", CELL_FIXED, DS_BAR2, 0, CORNERS2, true},
+    {61, "higher-order triangle", CELL_FIXED, DS_TRIA3, 0, CORNERS3, true},
+    {62, "higher-order quad", CELL_FIXED, DS_QUAD4, 0, CORNERS4, true},
+    {63, "higher-order polygon", CELL_UNKNOWN, DS_POINT, 0, {-1}, false},
+    {64, "higher-order tetrahedron", CELL_FIXED, DS_TETRA4, 0, CORNERS4, true},
+    {65, "higher-order wedge", CELL_FIXED, DS_PENTA6, 0, WEDGE, true},
+    {66, "higher-order pyramid", CELL_FIXED, DS_PYRAMID5, 0, CORNERS5, true},
+    {67, "higher-order hexahedron", CELL_FIXED, DS_HEXA8, 0, CORNERS8, true},
+    {68, "Lagrange curve", CELL_FIXED, DS_BAR2, 0, CORNERS2, true},
+    {69, "Lagrange triangle", CELL_FIXED, DS_TRIA3, 0, CORNERS3, true},
+    {70, "Lagrange quadrilateral", CELL_FIXED, DS_QUAD4, 0, CORNERS4, true},
+    {71, "Lagrange tetrahedron", CELL_FIXED, DS_TETRA4, 0, CORNERS4, true},
+    {72, "Lagrange hexahedron", CELL_FIXED, DS_HEXA8, 0, CORNERS8, true},
+    {73, "Lagrange wedge", CELL_FIXED, DS_PENTA6, 0, WEDGE, true},
+    {74, "Lagrange pyramid", CELL_FIXED, DS_PYRAMID5, 0, CORNERS5, true},
+    {75, "Bezier curve", CELL_FIXED, DS_BAR2, 0, CORNERS2, true},
+    {76, "Bezier triangle", CELL_FIXED, DS_TRIA3, 0, CORNERS3, true},
+    {77, "Bezier quadrilateral", CELL_FIXED, DS_QUAD4, 0, CORNERS4, true},
+    {78, "Bezier tetrahedron", CELL_FIXED, DS_TETRA4, 0, CORNERS4, true},
+    {79, "Bezier hexahedron", CELL_FIXED, DS_HEXA8, 0, CORNERS8, true},
+    {80, "Bezier wedge", CELL_FIXED, DS_PENTA6, 0, WEDGE, true},
+    {81, "Bezier pyramid", CELL_FIXED, DS_PYRAMID5, 0, CORNERS5, true},
 };
-const int VTK_POLYGON = 7;
+#undef CORNERS2
+#undef CORNERS3
+#undef CORNERS4
+#undef CORNERS5
+#undef CORNERS8
+#undef WEDGE
+
+const int Field_components_max = 100000;
 
 bool same_word(std::string_view a, const char *b) {
   return a.size() == strlen(b) && strncasecmp(a.data(), b, a.size()) == 0;
@@ -121,9 +218,12 @@ bool same_word(std::string_view a, const char *b) {
 std::string decode_name(std::string_view s) {
   std::string out;
   for (size_t i = 0; i < s.size(); i++) {
-    if (s[i] == '%' && i + 2 < s.size() && isxdigit((unsigned char)s[i + 1]) &&
-        isxdigit((unsigned char)s[i + 2])) {
-      out += (char)strtol(std::string(s.substr(i + 1, 2)).c_str(), nullptr, 16);
+    int byte = -1;
+    if (s[i] == '%' && i + 2 < s.size() && isxdigit((unsigned char)s[i + 1]) && isxdigit((unsigned char)s[i + 2]))
+      byte = (int)strtol(std::string(s.substr(i + 1, 2)).c_str(), nullptr, 16);
+    // A control byte would break the one-line names the client shows: kept escaped.
+    if (byte >= 0x20 && byte != 0x7f) {
+      out += (char)byte;
       i += 2;
     } else {
       out += s[i];
@@ -163,7 +263,8 @@ class Vtk_parser {
   int word(std::string *out, const char *what);
   int count(int64_t *out, const char *what);
   int number(double *out, const char *what);
-  int type(Num_type *out, bool *is_string);
+  int type(Vtk_type *out, const char *what);
+  int num_type(Num_type *out, const char *what);
   Value_form form(Num_type t) const { return {!f_.binary, t, host_little_endian()}; }
   int fits(int64_t n, Num_type t, const char *what) {
     return in_.check_fits(n, f_.binary ? num_size(t) : 2, what);
@@ -175,7 +276,9 @@ class Vtk_parser {
   int read_points(Ds_floats *xyz[3], int comps, const char *what);
   int read_cell_list(Cell_list *list, const char *what);
   int read_ints(const Num_type t, int64_t n, Ds_ints *out, const char *what);
-  int read_array(Vtk_array *a, int64_t tuples, Num_type t, const char *what);
+  int read_array(Vtk_array *a, int64_t tuples, const Vtk_type &t, const char *what);
+  int read_bits(Vtk_array *a, const char *what);
+  int skip_information();
   int read_strings(Vtk_array *a);
   int attribute(std::string_view kw);
   int field(std::vector<Vtk_array> *to, int64_t tuples_wanted);
@@ -212,17 +315,35 @@ int Vtk_parser::number(double *out, const char *what) {
   return 0;
 }
 
-int Vtk_parser::type(Num_type *out, bool *is_string) {
+int Vtk_parser::type(Vtk_type *out, const char *what) {
   std::string_view tok;
-  if (!in_.next_token(&tok)) return in_.fail_at_line("the file ends where a data type was expected");
-  if (is_string) *is_string = same_word(tok, "string");
-  if (is_string && *is_string) return 0;
+  if (!in_.next_token(&tok)) return in_.fail_at_line("the file ends where the data type of %s was expected", what);
+  *out = Vtk_type();
+  if (same_word(tok, "string") || same_word(tok, "utf8_string")) {
+    out->string = true;
+    return 0;
+  }
+  if (same_word(tok, "bit")) {
+    out->bit = true;
+    return 0;
+  }
   for (const auto &t : Vtk_types)
     if (same_word(tok, t.name)) {
-      *out = t.type;
+      out->num = t.type;
       return 0;
     }
-  return in_.fail_at_line("unknown data type \"%.*s\"", (int)std::min<size_t>(tok.size(), 40), tok.data());
+  return in_.fail_at_line("unknown data type \"%.*s\" of %s", (int)std::min<size_t>(tok.size(), 40), tok.data(),
+                          what);
+}
+
+// A number type where strings and bits have no meaning: coordinates and cell lists.
+int Vtk_parser::num_type(Num_type *out, const char *what) {
+  Vtk_type t;
+  if (type(&t, what) < 0) return -1;
+  if (t.string || t.bit)
+    return in_.fail_at_line("%s cannot be of type %s", what, t.string ? "string" : "bit");
+  *out = t.num;
+  return 0;
 }
 
 int Vtk_parser::header() {
@@ -240,7 +361,7 @@ int Vtk_parser::header() {
 int Vtk_parser::read_points(Ds_floats *xyz[3], int comps, const char *what) {
   int64_t n;
   Num_type t;
-  if (count(&n, what) < 0 || type(&t, nullptr) < 0 || fits(n * comps, t, what) < 0) return -1;
+  if (count(&n, what) < 0 || num_type(&t, what) < 0 || fits(n * comps, t, what) < 0) return -1;
   float *dst[3];
   for (int c = 0; c < comps; c++) {
     ds_grow_unfilled(xyz[c], (size_t)n);  // read whole below
@@ -278,10 +399,11 @@ int Vtk_parser::read_cell_list(Cell_list *list, const char *what) {
   if (in_.peek_token(&tok) && same_word(tok, "OFFSETS")) {
     Num_type t;
     in_.next_token(&tok);
-    if (type(&t, nullptr) < 0 || read_ints(t, n, &list->off, "OFFSETS") < 0) return -1;
+    if (num_type(&t, "OFFSETS") < 0 || read_ints(t, n, &list->off, "OFFSETS") < 0) return -1;
+    if (skip_information() < 0) return -1;
     if (!in_.next_token(&tok) || !same_word(tok, "CONNECTIVITY"))
       return in_.fail_at_line("CONNECTIVITY was expected after the OFFSETS of %s", what);
-    if (type(&t, nullptr) < 0 || read_ints(t, size, &list->conn, "CONNECTIVITY") < 0) return -1;
+    if (num_type(&t, "CONNECTIVITY") < 0 || read_ints(t, size, &list->conn, "CONNECTIVITY") < 0) return -1;
     if (n == 0 ? size != 0 : (list->off[0] != 0 || list->off[n - 1] != size))
       return in_.fail("%s: the offsets do not span the %lld connectivity entries", what, (long long)size);
     for (int64_t i = 0; i + 1 < n; i++)
@@ -311,14 +433,34 @@ int Vtk_parser::read_cell_list(Cell_list *list, const char *what) {
   return 0;
 }
 
-int Vtk_parser::read_array(Vtk_array *a, int64_t tuples, Num_type t, const char *what) {
+int Vtk_parser::read_array(Vtk_array *a, int64_t tuples, const Vtk_type &t, const char *what) {
   a->tuples = tuples;
-  if (fits(tuples * a->comps, t, what) < 0) return -1;
+  if (t.string) return in_.fail_at_line("%s: strings where numbers are needed", what);
+  if (t.bit && f_.binary) return read_bits(a, what);
+  // Bits in an ASCII file are written as the numbers 0 and 1.
+  Num_type nt = t.bit ? NUM_U8 : t.num;
+  if (fits(tuples * a->comps, nt, what) < 0) return -1;
   ds_grow_unfilled(&a->data, (size_t)(tuples * a->comps));  // read whole below
   std::vector<float *> dst(a->comps);
   for (int c = 0; c < a->comps; c++) dst[c] = a->data.data() + c * tuples;
   begin_values();
-  return in_.read_tuples(form(t), tuples, a->comps, dst.data());
+  return in_.read_tuples(form(nt), tuples, a->comps, dst.data());
+}
+
+// A binary bit array: its values packed eight to a byte, the first value in
+// the most significant bit, tuple by tuple, the last byte padded.
+int Vtk_parser::read_bits(Vtk_array *a, const char *what) {
+  int64_t values = a->tuples * a->comps, bytes = (values + 7) / 8;
+  if (in_.check_fits(bytes, 1, what) < 0) return -1;
+  begin_values();
+  std::vector<unsigned char> packed((size_t)bytes);
+  if (bytes > 0 && in_.read(packed.data(), (size_t)bytes) < 0) return -1;
+  a->data.resize((size_t)values);
+  for (int64_t i = 0; i < values; i++) {
+    int64_t t = i / a->comps, c = i % a->comps;
+    a->data[c * a->tuples + t] = (float)((packed[i / 8] >> (7 - i % 8)) & 1);
+  }
+  return 0;
 }
 
 int Vtk_parser::read_strings(Vtk_array *a) {
@@ -342,17 +484,26 @@ int Vtk_parser::field(std::vector<Vtk_array> *to, int64_t tuples_wanted) {
   for (int64_t i = 0; i < n; i++) {
     Vtk_array a;
     std::string aname;
-    if (word(&aname, "an array name") < 0) return -1;
+    if (skip_information() < 0 || word(&aname, "an array name") < 0) return -1;
     a.name = decode_name(aname);
     if (a.name == "NULL_ARRAY") continue;
     int64_t comps, tuples;
-    Num_type t = NUM_F32;
+    Vtk_type t;
     if (count(&comps, "the array's component count") < 0 || count(&tuples, "the array's tuple count") < 0 ||
-        type(&t, &a.is_string) < 0)
+        type(&t, a.name.c_str()) < 0)
       return -1;
-    if (comps < 1 || comps > 64) return in_.fail_at_line("array %s has %lld components", a.name.c_str(), (long long)comps);
+    // Each component of a width no variable kind has is a variable of its
+    // own: far more than any real array has would only exhaust memory.
+    if (comps < 1 || comps > Field_components_max)
+      return in_.fail_at_line("array %s has %lld components; 1 to %d are read", a.name.c_str(), (long long)comps,
+                              Field_components_max);
+    // Every component is a value of its own: bounded by what the file holds
+    // even when there are no tuples.
+    int64_t values = comps * std::max<int64_t>(tuples, 1);
+    if (in_.check_fits(t.bit && f_.binary ? (values + 7) / 8 : values, 1, a.name.c_str()) < 0) return -1;
     a.comps = (int)comps;
     a.kind = kind_of_width(a.comps);
+    a.is_string = t.string;
     if (a.is_string) {
       a.tuples = tuples * comps;
       if (read_strings(&a) < 0) return -1;
@@ -370,20 +521,54 @@ int Vtk_parser::field(std::vector<Vtk_array> *to, int64_t tuples_wanted) {
 int Vtk_parser::attribute(std::string_view kw) {
   if (!attrs_) return in_.fail_at_line("%.*s comes before POINT_DATA or CELL_DATA", (int)kw.size(), kw.data());
   if (same_word(kw, "FIELD")) return field(attrs_, attr_tuples_);
+  // Colours: unsigned chars in binary files, numbers from 0 to 1 in ASCII ones.
+  Vtk_type colour;
+  colour.num = f_.binary ? NUM_U8 : NUM_F32;
   if (same_word(kw, "LOOKUP_TABLE")) {  // a table's definition: colours the model has no use for
     std::string name;
     int64_t n;
     if (word(&name, "a table name") < 0 || count(&n, "the table size") < 0) return -1;
     Vtk_array skip;
     skip.comps = 4;
-    return read_array(&skip, n, f_.binary ? NUM_U8 : NUM_F32, "LOOKUP_TABLE");
+    return read_array(&skip, n, colour, "LOOKUP_TABLE");
   }
   Vtk_array a;
   std::string name;
-  Num_type t;
-  if (word(&name, "an attribute name") < 0 || type(&t, nullptr) < 0) return -1;
+  if (word(&name, "an attribute name") < 0) return -1;
   a.name = decode_name(name);
-  if (same_word(kw, "SCALARS")) {
+  if (same_word(kw, "COLOR_SCALARS")) {
+    // One scalar per colour component, from 0 to 1 in both storages.
+    int64_t comps;
+    if (count(&comps, "the colour's component count") < 0) return -1;
+    if (comps < 1 || comps > 4) return in_.fail_at_line("COLOR_SCALARS %s has %lld components; 1 to 4 are allowed", a.name.c_str(), (long long)comps);
+    a.comps = (int)comps;
+    a.per_component = comps > 1;
+    if (read_array(&a, attr_tuples_, colour, a.name.c_str()) < 0) return -1;
+    if (f_.binary)
+      for (float &v : a.data) v /= 255.0f;
+    attrs_->push_back(std::move(a));
+    return 0;
+  }
+  int64_t dim = 0;
+  if (same_word(kw, "TEXTURE_COORDINATES")) {
+    if (count(&dim, "the texture coordinates' dimension") < 0) return -1;
+    if (dim < 1 || dim > 3) return in_.fail_at_line("TEXTURE_COORDINATES %s has dimension %lld; 1 to 3 are allowed", a.name.c_str(), (long long)dim);
+  }
+  Vtk_type t;
+  if (type(&t, a.name.c_str()) < 0) return -1;
+  if (same_word(kw, "TEXTURE_COORDINATES")) {
+    a.comps = (int)dim;
+    a.kind = kind_of_width(a.comps);
+    a.per_component = dim == 2;
+  } else if (same_word(kw, "GLOBAL_IDS") || same_word(kw, "PEDIGREE_IDS")) {
+    if (t.string) {  // names, not values: no variable
+      a.is_string = true;
+      a.tuples = attr_tuples_;
+      if (read_strings(&a) < 0) return -1;
+      attrs_->push_back(std::move(a));
+      return 0;
+    }
+  } else if (same_word(kw, "SCALARS")) {
     std::string_view tok;
     int64_t comps;
     if (in_.peek_token(&tok) && parse_int(tok, &comps)) {
@@ -408,6 +593,45 @@ int Vtk_parser::attribute(std::string_view kw) {
   }
   if (read_array(&a, attr_tuples_, t, a.name.c_str()) < 0) return -1;
   attrs_->push_back(std::move(a));
+  return 0;
+}
+
+// Lines that begin a section of the file: where a METADATA block without its
+// closing blank line ends.
+bool starts_section(const std::string &line) {
+  static const char *const words[] = {
+      "POINT_DATA", "CELL_DATA",   "SCALARS", "VECTORS", "NORMALS", "TENSORS", "TENSORS6", "FIELD",
+      "LOOKUP_TABLE", "COLOR_SCALARS", "TEXTURE_COORDINATES", "GLOBAL_IDS", "PEDIGREE_IDS", "POINTS",
+      "CELLS", "CELL_TYPES", "VERTICES", "LINES", "POLYGONS", "TRIANGLE_STRIPS", "OFFSETS", "CONNECTIVITY",
+      "DIMENSIONS", "ORIGIN", "SPACING", "X_COORDINATES", "Y_COORDINATES", "Z_COORDINATES", "METADATA"};
+  size_t b = line.find_first_not_of(" \t");
+  if (b == std::string::npos) return false;
+  size_t e = line.find_first_of(" \t", b);
+  std::string_view w(line.data() + b, (e == std::string::npos ? line.size() : e) - b);
+  for (const char *k : words)
+    if (same_word(w, k)) return true;
+  return false;
+}
+
+// METADATA and INFORMATION blocks (component names, array information):
+// nothing the model keeps. A block runs to a blank line, or to the next
+// section when the blank line is missing.
+int Vtk_parser::skip_information() {
+  std::string_view tok;
+  while (in_.peek_token(&tok) && (same_word(tok, "METADATA") || same_word(tok, "INFORMATION"))) {
+    std::string line;
+    in_.next_token(&tok);
+    in_.read_line(&line);  // the rest of the keyword's line
+    for (;;) {
+      File_in::Mark before = in_.mark();
+      if (!in_.read_line(&line)) return in_.failed() ? -1 : 0;  // a line too long, or the end
+      if (line.find_first_not_of(" \t") == std::string::npos) break;
+      if (starts_section(line)) {
+        if (in_.go_back(before) < 0) return -1;
+        break;
+      }
+    }
+  }
   return 0;
 }
 
@@ -477,15 +701,9 @@ int Vtk_parser::keyword(std::string_view kw) {
     return 0;
   }
   if (same_word(kw, "FIELD") && !attrs_) return field(&f_.field_data, -1);
-  if (same_word(kw, "METADATA")) {  // information blocks, ended by a blank line
-    std::string line;
-    in_.read_line(&line);
-    while (in_.read_line(&line))
-      if (line.find_first_not_of(" \t") == std::string::npos) break;
-    return in_.failed() ? -1 : 0;  // a line too long
-  }
-  static const char *attributes[] = {"SCALARS", "VECTORS", "NORMALS", "TENSORS", "TENSORS6",
-                                     "FIELD", "LOOKUP_TABLE"};
+  static const char *attributes[] = {"SCALARS",    "VECTORS",     "NORMALS",       "TENSORS",
+                                     "TENSORS6",   "FIELD",       "LOOKUP_TABLE",  "COLOR_SCALARS",
+                                     "TEXTURE_COORDINATES", "GLOBAL_IDS", "PEDIGREE_IDS"};
   for (const char *a : attributes)
     if (same_word(kw, a)) return attribute(kw);
   return in_.fail_at_line("unknown keyword \"%.*s\"", (int)std::min<size_t>(kw.size(), 40), kw.data());
@@ -494,7 +712,9 @@ int Vtk_parser::keyword(std::string_view kw) {
 int Vtk_parser::parse() {
   if (header() < 0) return -1;
   std::string_view kw;
-  while (in_.next_token(&kw)) {
+  for (;;) {
+    if (skip_information() < 0) return -1;
+    if (!in_.next_token(&kw)) break;
     std::string k(kw);  // the token's bytes are reused by the reads below
     if (stop_at_data_ && (same_word(k, "POINT_DATA") || same_word(k, "CELL_DATA"))) break;
     if (keyword(k) < 0) return -1;
@@ -511,55 +731,123 @@ const Vtk_cell_rec *vtk_cell(int vtk) {
   return nullptr;
 }
 
-// The unstructured grid's cells into elements, in place: only corners are
-// kept, so every cell's nodes move to lower or equal positions.
+void add_element(Vtk_file &f, Ds_elem_type t, const int *nodes, int k, int cell) {
+  f.etype.push_back(t);
+  f.econn.insert(f.econn.end(), nodes, nodes + k);
+  f.eoff.push_back((int)f.econn.size());
+  f.cell_of.push_back(cell);
+}
+
+// The element of a polygon of k points.
+Ds_elem_type polygon_type(int k) { return k == 3 ? DS_TRIA3 : k == 4 ? DS_QUAD4 : DS_NSIDED; }
+
+// A prism over the polygon of the first k/2 points (the top the other
+// half, in the same order) as wedges fanned from its first point, each
+// turned so that its base faces its top as the model's wedges do.
+void add_prism(Vtk_file &f, const int *v, int k, int cell) {
+  int n = k / 2;
+  int64_t points = (int64_t)f.x.size();
+  auto at = [&f](int p) { return std::array<double, 3>{f.x[p], f.y[p], f.z[p]}; };
+  for (int i = 1; i + 1 < n; i++) {
+    int w[6] = {v[0], v[i], v[i + 1], v[n], v[n + i], v[n + i + 1]};
+    bool inside = true;  // a point the file lacks is refused after conversion
+    for (int p : w) inside = inside && p >= 0 && p < points;
+    if (inside) {
+      std::array<double, 3> b0 = at(w[0]), b1 = at(w[1]), b2 = at(w[2]), t0 = at(w[3]);
+      double e1[3], e2[3], up[3];
+      for (int a = 0; a < 3; a++) e1[a] = b1[a] - b0[a], e2[a] = b2[a] - b0[a], up[a] = t0[a] - b0[a];
+      double normal[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+      if (normal[0] * up[0] + normal[1] * up[1] + normal[2] * up[2] < 0) {
+        std::swap(w[1], w[2]);
+        std::swap(w[4], w[5]);
+      }
+    }
+    add_element(f, DS_PENTA6, w, 6, cell);
+  }
+}
+
+// The unstructured grid's cells into elements (f.etype, f.eoff, f.econn and
+// f.cell_of, the file cell of each element). Cells of a type the model
+// lacks are skipped and cells whose mid-side or higher-order points are
+// dropped are reduced to their corners, each said once per type in f.notes.
 int convert_cells(File_in &in, Vtk_file &f) {
   Cell_list &cl = f.cells;
   if (cl.off.empty()) cl.off.assign(1, 0);  // a grid without CELLS: points only
   int n = cl.cells();
   if ((int64_t)f.cell_types.size() != n)
     return in.fail("CELL_TYPES gives %zu types for %d cells", f.cell_types.size(), n);
-  f.etype.resize(n);
-  int w = 0, start = 0;
+  f.etype.reserve(n);
+  f.eoff.reserve((size_t)n + 1);
+  f.eoff.assign(1, 0);
+  f.econn.reserve(cl.conn.size());
+  f.cell_of.reserve(n);
+  std::map<int, int64_t> skipped, reduced;  // by cell type: cells
   for (int c = 0; c < n; c++) {
-    int end = cl.off[c + 1], k = end - start;
+    int k = cl.off[c + 1] - cl.off[c];
+    const int *v = cl.conn.data() + cl.off[c];
     int vtk = f.cell_types[c];
-    int *nodes = cl.conn.data() + start;
-    Ds_elem_type t;
-    int kept = 0;
-    int corner[8];
-    if (vtk == VTK_POLYGON) {
-      if (k < 3) return in.fail("cell %d is a polygon of %d points", c, k);
-      t = k == 3 ? DS_TRIA3 : k == 4 ? DS_QUAD4 : DS_NSIDED;
-      for (int i = 0; i < k; i++) cl.conn[w + i] = nodes[i];  // w <= start
-      kept = k;
-    } else {
-      const Vtk_cell_rec *rec = vtk_cell(vtk);
-      if (!rec) return in.fail("cell %d has type %d, which the model does not have", c, vtk);
-      t = rec->type;
-      if (k != Ds_elem_types[t].file_nodes)
-        return in.fail("cell %d of type %d has %d points, not %d", c, vtk, k, Ds_elem_types[t].file_nodes);
-      for (; kept < 8 && rec->corners[kept] >= 0; kept++) corner[kept] = nodes[rec->corners[kept]];
-      memcpy(&cl.conn[w], corner, kept * sizeof(int));
+    const Vtk_cell_rec *rec = vtk_cell(vtk);
+    if (!rec || rec->way == CELL_UNKNOWN) {
+      skipped[vtk]++;
+      continue;
     }
-    f.etype[c] = t;
-    cl.off[c] = w;
-    w += kept;
-    start = end;
+    int corners = 0;
+    while (corners < 8 && rec->corners[corners] >= 0) corners++;
+    int least = rec->way == CELL_POLY_VERTEX ? 1 : rec->way == CELL_POLY_LINE ? 2
+                : rec->way == CELL_QUAD_POLYGON ? 6 : rec->way == CELL_FIXED ? corners : 3;
+    if (rec->way == CELL_EMPTY) continue;
+    if (rec->nodes > 0 && k != rec->nodes)
+      return in.fail("cell %d of type %d has %d points, not %d", c, vtk, k, rec->nodes);
+    if (k < least) return in.fail("cell %d is a %s of %d points", c, rec->name, k);
+    if (rec->way == CELL_QUAD_POLYGON && k % 2)
+      return in.fail("cell %d is a %s of %d points, an odd number", c, rec->name, k);
+    if (rec->reduced) reduced[vtk]++;
+    switch (rec->way) {
+      case CELL_FIXED: {
+        int nodes[8];
+        for (int i = 0; i < corners; i++) nodes[i] = v[rec->corners[i]];
+        add_element(f, rec->type, nodes, corners, c);
+        break;
+      }
+      case CELL_POLYGON: add_element(f, polygon_type(k), v, k, c); break;
+      case CELL_QUAD_POLYGON: add_element(f, polygon_type(k / 2), v, k / 2, c); break;
+      case CELL_POLY_VERTEX:
+        for (int i = 0; i < k; i++) add_element(f, DS_POINT, v + i, 1, c);
+        break;
+      case CELL_POLY_LINE:
+        for (int i = 0; i + 1 < k; i++) add_element(f, DS_BAR2, v + i, 2, c);
+        break;
+      case CELL_STRIP:
+        for (int i = 0; i + 2 < k; i++) {
+          int tri[3] = {v[i + (i & 1)], v[i + 1 - (i & 1)], v[i + 2]};
+          add_element(f, DS_TRIA3, tri, 3, c);
+        }
+        break;
+      case CELL_PRISM: add_prism(f, v, k, c); break;
+      default: break;
+    }
   }
-  cl.off[n] = w;
-  cl.conn.resize(w);
-  f.eoff = std::move(cl.off);
-  f.econn = std::move(cl.conn);
+  for (const auto &[vtk, cells] : reduced) {
+    const Vtk_cell_rec *rec = vtk_cell(vtk);
+    char note[200];
+    snprintf(note, sizeof note, "%lld cell%s of type %d (%s) read as %s corners alone", (long long)cells,
+             cells == 1 ? "" : "s", vtk, rec->name, cells == 1 ? "its" : "their");
+    f.notes.push_back(note);
+  }
+  for (const auto &[vtk, cells] : skipped) {
+    const Vtk_cell_rec *rec = vtk_cell(vtk);
+    char note[200];
+    snprintf(note, sizeof note, "%lld cell%s of type %d (%s) skipped: the model has no such element",
+             (long long)cells, cells == 1 ? "" : "s", vtk, rec ? rec->name : "a type this reader does not know");
+    f.notes.push_back(note);
+  }
   f.ncells = n;
+  bool one_per_cell = (int64_t)f.etype.size() == f.ncells;
+  for (size_t e = 0; one_per_cell && e < f.cell_of.size(); e++) one_per_cell = f.cell_of[e] == (int)e;
+  if (one_per_cell) f.cell_of.clear();
+  Cell_list().off.swap(cl.off);  // the file's lists are no longer needed
+  Cell_list().conn.swap(cl.conn);
   return 0;
-}
-
-void add_element(Vtk_file &f, Ds_elem_type t, const int *nodes, int k, int cell) {
-  f.etype.push_back(t);
-  f.econn.insert(f.econn.end(), nodes, nodes + k);
-  f.eoff.push_back((int)f.econn.size());
-  f.cell_of.push_back(cell);
 }
 
 // Polygonal data sections into elements: a poly-vertex gives points, a
@@ -707,16 +995,22 @@ void expand_symmetric(Vtk_array *a) {
 const size_t DS_DESCRIPTION_MAX = 79;
 std::string describe(const std::string &what) { return what.substr(0, DS_DESCRIPTION_MAX); }
 
+// The suffix of a cell array's variable when a point array has its name:
+// both are kept, "p" at the nodes and "p_cell" at the elements.
+const char *const Cell_suffix = "_cell";
+
 // Registers the arrays of one kind of place as variables and stores their
 // values on the part: items lists the file's points or cells that are the
 // part's nodes or elements (null: all, in order; the arrays are then
 // emptied into the part). A cell array "part" of one component is the part
 // split when split_by_part is set, and no variable. An array whose width is
 // no variable kind gives one scalar per component, said on stderr once per
-// file and array (noted: the arrays said so far).
+// file and array (noted: the arrays said so far). node_names holds the
+// names of the node variables (point arrays), those of this file's added
+// here: a cell array of one of these names gets Cell_suffix.
 int add_fields(Ds_case_rec *c, Ds_part_rec *p, std::vector<Vtk_array> &arrays, Ds_var_where where,
                const std::vector<int> *items, bool split_by_part, const std::string &path,
-               std::vector<std::string> *noted, std::string *err) {
+               std::vector<std::string> *noted, std::set<std::string> *node_names, std::string *err) {
   for (Vtk_array &a : arrays) {
     if (a.is_string || (where == DS_AT_ELEMENTS && split_by_part && a.name == "part" && a.comps == 1)) continue;
     if (a.kind == DS_TENSOR_SYM && a.comps == 6) expand_symmetric(&a);
@@ -736,8 +1030,14 @@ int add_fields(Ds_case_rec *c, Ds_part_rec *p, std::vector<Vtk_array> &arrays, D
         description = a.name + ", " + im->name;
       }
     }
+    if (where == DS_AT_NODES) node_names->insert(name);
+    if (where == DS_AT_ELEMENTS && node_names->count(name)) {
+      name += Cell_suffix;
+      description += " (cell data)";
+    }
+    if (a.per_component) kind = DS_SCALAR;
     int split = kind == DS_SCALAR ? a.comps : 1;
-    if (split > 1 && std::find(noted->begin(), noted->end(), a.name) == noted->end()) {
+    if (split > 1 && !a.per_component && std::find(noted->begin(), noted->end(), a.name) == noted->end()) {
       fprintf(stderr, "%s: array %s has %d components, which is no variable kind (1 scalar, 3 vector, 6 or 9 tensor): "
                       "read as the scalars %s_0 to %s_%d\n",
               path.c_str(), a.name.c_str(), a.comps, name.c_str(), name.c_str(), split - 1);
@@ -798,8 +1098,9 @@ std::string file_stem(const std::string &path) {
 }
 
 // The file as a one-step case: parts, variables at step 0, its time (or
-// has_time false) in c->times[0].
-int build_parts(Vtk_file &f, const std::string &path, Ds_case_rec *c, bool *has_time, std::string *err) {
+// has_time false) in c->times[0]. node_names: as add_fields takes it.
+int build_parts(Vtk_file &f, const std::string &path, Ds_case_rec *c, bool *has_time,
+                std::set<std::string> *node_names, std::string *err) {
   if (add_constants(f, path, c, has_time, err) < 0) return -1;
   std::vector<std::string> noted;
   std::string title = f.title.substr(0, f.title.find_last_not_of(" \t") + 1);
@@ -814,8 +1115,8 @@ int build_parts(Vtk_file &f, const std::string &path, Ds_case_rec *c, bool *has_
     p.z = std::move(f.z);
     c->parts.push_back(std::move(p));
     std::string what;
-    if (add_fields(c, &c->parts[0], f.point_data, DS_AT_NODES, nullptr, false, path, &noted, &what) < 0 ||
-        add_fields(c, &c->parts[0], f.cell_data, DS_AT_ELEMENTS, nullptr, false, path, &noted, &what) < 0) {
+    if (add_fields(c, &c->parts[0], f.point_data, DS_AT_NODES, nullptr, false, path, &noted, node_names, &what) < 0 ||
+        add_fields(c, &c->parts[0], f.cell_data, DS_AT_ELEMENTS, nullptr, false, path, &noted, node_names, &what) < 0) {
       *err = path + ": " + what;
       return -1;
     }
@@ -898,8 +1199,8 @@ int build_parts(Vtk_file &f, const std::string &path, Ds_case_rec *c, bool *has_
     c->parts.push_back(std::move(p));
     std::string what;
     Ds_part_rec *pp = &c->parts.back();
-    if (add_fields(c, pp, f.point_data, DS_AT_NODES, whole ? nullptr : &nodes, true, path, &noted, &what) < 0 ||
-        add_fields(c, pp, f.cell_data, DS_AT_ELEMENTS, cell_items, true, path, &noted, &what) < 0) {
+    if (add_fields(c, pp, f.point_data, DS_AT_NODES, whole ? nullptr : &nodes, true, path, &noted, node_names, &what) < 0 ||
+        add_fields(c, pp, f.cell_data, DS_AT_ELEMENTS, cell_items, true, path, &noted, node_names, &what) < 0) {
       *err = path + ": " + what;
       return -1;
     }
@@ -940,15 +1241,22 @@ uint64_t geometry_print(const Vtk_file &f) {
   return h;
 }
 
-// One file as a one-step case; print: its geometry's fingerprint.
-int read_one(const std::string &path, Ds_case_rec *c, bool *has_time, uint64_t *print, std::string *err) {
+// One file as a one-step case; print: its geometry's fingerprint. What the
+// reader tells of the file goes to stderr and to the case's notes.
+// node_names: as add_fields takes it.
+int read_one(const std::string &path, Ds_case_rec *c, bool *has_time, uint64_t *print,
+             std::set<std::string> *node_names, std::string *err) {
   File_in in;
   Vtk_file f;
   if (in.open(path, err) < 0) return -1;
   Vtk_parser parser(in, f);
   if (parser.parse() < 0) return -1;
   *print = geometry_print(f);
-  if (finish_file(in, f) < 0 || build_parts(f, path, c, has_time, err) < 0) return -1;
+  if (finish_file(in, f) < 0 || build_parts(f, path, c, has_time, node_names, err) < 0) return -1;
+  for (const std::string &note : f.notes) {
+    fprintf(stderr, "%s: %s\n", path.c_str(), note.c_str());
+    c->notes.push_back(path + ": " + note);
+  }
   c->source = path;
   c->files.assign(1, path);
   return 0;
@@ -979,7 +1287,8 @@ static int read_series(Ds_case_rec *out, const std::string &name, std::string *e
   Ds_case_rec c;
   bool has_time;
   uint64_t first_print, print;
-  if (read_one(files[0].second, &c, &has_time, &first_print, err) < 0) return -1;
+  std::set<std::string> node_names;
+  if (read_one(files[0].second, &c, &has_time, &first_print, &node_names, err) < 0) return -1;
   std::vector<bool> timed(files.size());
   timed[0] = has_time;
   c.files.clear();
@@ -1021,10 +1330,13 @@ static int read_series(Ds_case_rec *out, const std::string &name, std::string *e
   c.format = "legacy VTK";
   if (files.size() > 1) {
     std::vector<std::string> paths = c.files;
-    c.read_step = [paths](int step, Ds_case_rec *one, std::string *why) {
+    // A cell array is named as in the first step, where its point namesake
+    // may have been.
+    c.read_step = [paths, node_names](int step, Ds_case_rec *one, std::string *why) {
       bool timed;
       uint64_t print;
-      return read_one(paths[step], one, &timed, &print, why);
+      std::set<std::string> names = node_names;
+      return read_one(paths[step], one, &timed, &print, &names, why);
     };
     c.held_steps.assign(1, 0);
   }

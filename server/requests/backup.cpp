@@ -114,6 +114,7 @@ int save(const Request &r, const std::string &file) {
   Srv_archive a;
   srv_reading_archive(&a);
   srv_made_archive(&a);
+  srv_computed_archive(&a);
   srv_active_archive(&a);
   if (!clean(r.label)) return NOT_RW;
   for (const auto &line : a)
@@ -227,7 +228,7 @@ int srv_data_backup(int ch) {
   int done = 1;
   if (r.mode == RESTORE) {
     bool ok = srv_reading_unarchive(a, &why) && srv_made_unarchive(a, &why) &&
-              srv_active_unarchive(a, &why);
+              srv_computed_unarchive(a, &why) && srv_active_unarchive(a, &why);
     if (!ok) {
       fprintf(stderr, "quivane7.server: The archive %s cannot be restored: %s.\n", file.c_str(),
               why.c_str());

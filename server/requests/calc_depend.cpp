@@ -141,6 +141,21 @@ Ds_calc_registry *srv_calc() {
   return &Calc;
 }
 
+bool srv_calc_free_row(int id, std::string *err) {
+  if (id < (int)Srv_case.vars.size()) {
+    *err = "a computed variable at row " + std::to_string(id) + ", which the case holds already";
+    return false;
+  }
+  while ((int)Srv_case.vars.size() < id) {
+    Ds_var_rec gone;
+    gone.computed = 1;
+    gone.from_files = false;
+    Srv_case.vars.push_back(std::move(gone));
+    srv_calc()->deleted.insert((int)Srv_case.vars.size() - 1);
+  }
+  return true;
+}
+
 bool srv_calc_delete(int var) { return ds_calc_delete(&Srv_case, srv_calc(), var); }
 
 bool srv_calc_deleted(int var) { return ds_calc_is_deleted(*srv_calc(), var); }

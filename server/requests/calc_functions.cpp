@@ -65,6 +65,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -924,6 +925,26 @@ const Function_rec Frame_functions[] = {
     {"compute eigenvector", "a", plan_tensor_pick},
 };
 
+// The values of a call as text: "keyword-length keyword nids ids...
+// nnums nums... narray array... nparts parts...".
+std::string recipe_of(const Call &call) {
+  std::string r = std::to_string(call.keyword.size()) + " " + call.keyword;
+  auto ints = [&r](const std::vector<int> &v) {
+    r += " " + std::to_string(v.size());
+    for (int x : v) r += " " + std::to_string(x);
+  };
+  ints(call.ids);
+  r += " " + std::to_string(call.nums.size());
+  for (float x : call.nums) {
+    char text[32];
+    snprintf(text, sizeof text, " %.9g", x);
+    r += text;
+  }
+  ints(call.array);
+  ints(call.parts);
+  return r;
+}
+
 // Plans the call and makes the variable. Its id, or -1 with err.
 int make(const Call &call, const Planner &planner, std::string *err) {
   if (Srv_case.times.empty()) return fail(err, "no dataset is loaded");
@@ -939,6 +960,7 @@ int make(const Call &call, const Planner &planner, std::string *err) {
   def.parts = parts;
   def.params = plan.params;
   def.steady = plan.steady;
+  def.recipe = recipe_of(call);
   Part_fn fn = plan.fn;
   def.compute = [parts, fn](Ds_case_rec *c, int var, int step, std::string *e) {
     int made = 0;
@@ -1146,4 +1168,61 @@ int srv_compute_plot3d_scalar(int ch) {
     return -1;
   call.keyword += " " + std::to_string(call.code);
   return finish(ch, call, plan_thermo, true);
+}
+
+// ---- made again from an archive ---------------------------------------------
+
+namespace {
+
+// The planner of a keyword that a call's values alone plan; null for others.
+Planner planner_of(const std::string &keyword, Call *call) {
+  for (const Function_rec &r : Frame_functions)
+    if (keyword == r.keyword) return r.plan;
+  if (keyword == "compute elem from node" || keyword == "compute node from elem") return plan_node_elem;
+  if (keyword == "compute normal") return plan_normal;
+  if (keyword == "compute force") return plan_force;
+  const std::string thermo = "compute plot3d scalar ";
+  if (keyword.compare(0, thermo.size(), thermo) == 0) {
+    call->code = atoi(keyword.c_str() + thermo.size());
+    if (calc_thermo_known(call->code)) return plan_thermo;
+  }
+  return nullptr;
+}
+
+template <class T>
+bool read_list(std::istringstream &in, std::vector<T> *out) {
+  long n = -1;
+  in >> n;
+  if (!in || n < 0 || n > LIST_LIMIT) return false;
+  out->resize((size_t)n);
+  for (T &x : *out) in >> x;
+  return (bool)in;
+}
+
+}  // namespace
+
+bool srv_functions_remake(int id, const std::string &name, const std::string &recipe, std::string *err) {
+  std::istringstream in(recipe);
+  size_t len = 0;
+  in >> len;
+  Call call;
+  if (in && in.get() == ' ' && len > 0 && len < 256) {
+    call.keyword.resize(len);
+    in.read(&call.keyword[0], (std::streamsize)len);
+  }
+  Planner plan = in ? planner_of(call.keyword, &call) : nullptr;
+  if (!plan || !read_list(in, &call.ids) || !read_list(in, &call.nums) || !read_list(in, &call.array) ||
+      !read_list(in, &call.parts)) {
+    *err = "computed variable " + name + " (" + recipe + ") cannot be made again from an archive";
+    return false;
+  }
+  call.name = name;
+  if (!srv_calc_free_row(id, err)) return false;
+  const int made = make(call, plan, err);
+  if (made != id) {
+    if (made >= 0) *err = "computed variable " + name + " came back at another row";
+    return false;
+  }
+  srv_log("computed %s = %s made again at row %d", name.c_str(), call.keyword.c_str(), id);
+  return true;
 }

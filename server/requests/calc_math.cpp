@@ -47,6 +47,7 @@
 // values on the valid parts, or the constant; it replaces repl when given.
 // Nothing is made before every check passed.
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -397,4 +398,107 @@ int srv_compute_math(int ch) {
   }
   srv_log("compute_math %s -> constant %g", expr.c_str(), e.out.constant);
   return ccsflt(ch, (float)e.out.constant) == 0 ? 0 : -1;
+}
+
+// ---- the computed variables of an archive --------------------------------------
+
+// One line per computed variable, by id: "id nparts part... namelength
+// name expression" for a variable of an expression; "id -2 namelength name
+// values" for one of a function whose request's values make it again;
+// "id -1 namelength name function" for one the archive cannot make again.
+void srv_computed_archive(Srv_archive *a) {
+  for (const auto &d : srv_calc()->vars) {
+    const int id = d.first;
+    if (id < 0 || (size_t)id >= Srv_case.vars.size() || srv_calc_deleted(id)) continue;
+    const std::string &name = Srv_case.vars[id].name;
+    std::string v = std::to_string(id);
+    if (d.second.function == "compute_math") {
+      v += " " + std::to_string(d.second.parts.size());
+      for (int n : d.second.parts) v += " " + std::to_string(n);
+      v += " " + std::to_string(name.size()) + " " + name + d.second.expression;
+    } else if (!d.second.recipe.empty()) {
+      v += " -2 " + std::to_string(name.size()) + " " + name + d.second.recipe;
+    } else {
+      v += " -1 " + std::to_string(name.size()) + " " + name + d.second.function;
+    }
+    a->push_back({"computed", v});
+  }
+}
+
+namespace {
+
+const int ROW_LIMIT = 1 << 16;  // a row id of an archive's computed variable
+
+// Makes computed variable name = expr over parts again, at row id.
+bool remake(int id, const std::string &name, const std::vector<int> &parts, const std::string &expr,
+            std::string *err) {
+  Evaluated e;
+  evaluate(expr, parts, calc_step(), &e);
+  if (e.code != CALC_OK || e.m.refused || e.m.measured || e.m.code == CALC_UNKNOWN_NAME) {
+    *err = "computed variable " + name + " = " + expr + " cannot be made again (code " +
+           std::to_string(e.code) + ")";
+    return false;
+  }
+  if (!srv_calc_free_row(id, err)) return false;
+  Ds_calc_rec def;
+  def.function = "compute_math";
+  def.expression = expr;
+  def.inputs = e.inputs;
+  def.parts = parts;
+  const int kind = e.m.kind, elements = e.elements;
+  Calc_fill_fn fill = [expr, parts, kind, elements](int step, Calc_values_rec *out, std::string *why) {
+    Evaluated again;
+    evaluate(expr, parts, step, &again);
+    if (again.code != CALC_OK || again.m.kind != kind || (kind != CALC_CONSTANT && again.elements != elements)) {
+      *why = expr + ": code " + std::to_string(again.code) + " at step " + std::to_string(step);
+      return false;
+    }
+    *out = std::move(again.out);
+    return true;
+  };
+  const Ds_var_kind dkind = kind == CALC_CONSTANT ? DS_CONSTANT : kind == CALC_VECTOR ? DS_VECTOR : DS_SCALAR;
+  const int made = calc_keep(name, -1, dkind, elements == 1 ? DS_AT_ELEMENTS : DS_AT_NODES, def, fill);
+  if (made != id) {
+    *err = "computed variable " + name + " = " + expr + " could not be made again";
+    return false;
+  }
+  srv_log("computed %s = %s made again at row %d", name.c_str(), expr.c_str(), id);
+  return true;
+}
+
+}  // namespace
+
+bool srv_computed_unarchive(const Srv_archive &a, std::string *err) {
+  for (const auto &line : a) {
+    if (line.first != "computed") continue;
+    std::istringstream in(line.second);
+    int id = -1, np = -2;
+    in >> id >> np;
+    std::vector<int> parts;
+    for (int k = 0; in && k < np && k <= CALC_LIST_LIMIT; k++) {
+      int n = 0;
+      in >> n;
+      parts.push_back(n);
+    }
+    size_t len = 0;
+    in >> len;
+    std::string rest;
+    if (in && in.get() == ' ') std::getline(in, rest);
+    if (!in || id < 0 || id > ROW_LIMIT || np < -2 || np > CALC_LIST_LIMIT || len == 0 ||
+        len >= rest.size()) {
+      *err = "a computed variable line that does not fit: " + line.second;
+      return false;
+    }
+    const std::string name = rest.substr(0, len), what = rest.substr(len);
+    if (np == -2) {
+      if (!srv_functions_remake(id, name, what, err)) return false;
+      continue;
+    }
+    if (np == -1) {
+      *err = "computed variable " + name + " (" + what + ") cannot be made again from an archive";
+      return false;
+    }
+    if (!remake(id, name, parts, what, err)) return false;
+  }
+  return true;
 }

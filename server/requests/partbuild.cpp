@@ -43,7 +43,8 @@ struct Made_source {
   int source;          // model position
   std::vector<int> r;  // range, empty for a whole part
   int domain;
-  bool values = false;  // a range's values cut into the part yet (on first need)
+  bool values = false;  // the source's values taken into the part yet (on first need)
+  unsigned taken_at = 0;  // Srv_step_reads when they were taken
 };
 std::vector<Made_source> Sources;  // how each made part was made, for updates
 
@@ -101,7 +102,15 @@ Ds_part_rec copy_held_part(const Ds_part_rec &p, int number, const std::string &
 
 namespace {
 
-void hold(Ds_part_rec part, const Made_source &how) {
+// A whole copy holds its source's values as they are now.
+void copied_now(Made_source *how) {
+  if (!how->r.empty()) return;
+  how->values = true;
+  how->taken_at = Srv_step_reads;
+}
+
+void hold(Ds_part_rec part, Made_source how) {
+  copied_now(&how);
   for (size_t i = 0; i < Srv_made_parts.size(); i++)
     if (Srv_made_parts[i].number == part.number) {
       Srv_made_parts[i] = std::move(part);
@@ -110,6 +119,34 @@ void hold(Ds_part_rec part, const Made_source &how) {
     }
   Srv_made_parts.push_back(std::move(part));
   Sources.push_back(how);
+}
+
+// The values of the variables read from the files, at every step the case
+// holds now, from the source part into the made one: cut to its range, or
+// copied whole. What the part holds of other variables (the calculator's,
+// computed on the made part itself) stays.
+void take_values(const Made_source &how, Ds_part_rec *made) {
+  const Ds_part_rec &src = Srv_case.parts[how.source];
+  std::vector<std::vector<Ds_field_rec>> own = std::move(made->values);
+  made->values.clear();
+  if (how.r.size() == RANGE) {
+    ds_cut_values(Srv_case, src, how.r.data(), made);
+  } else {
+    made->values.resize(src.values.size());
+    for (size_t v = 0; v < src.values.size(); v++) {
+      made->values[v].resize(src.values[v].size());
+      for (size_t s = 0; s < src.values[v].size(); s++)
+        made->values[v][s].data = src.values[v][s].data;
+    }
+  }
+  for (size_t v = 0; v < own.size(); v++) {
+    if (v < Srv_case.vars.size() && Srv_case.vars[v].computed == 0) continue;
+    bool held = false;
+    for (const Ds_field_rec &f : own[v]) held = held || !f.data.empty();
+    if (!held) continue;
+    if (made->values.size() <= v) made->values.resize(v + 1);
+    made->values[v] = std::move(own[v]);
+  }
 }
 
 // The lowest numbers that neither the client's last map nor a made part uses.
@@ -348,12 +385,17 @@ int srv_finish_vector_combine(int) {
   return 0;
 }
 
+// A made part takes its source's values when first asked for, and again
+// after a step was read from its file since: every step's values reach it.
 void srv_made_values(int number) {
-  for (size_t i = 0; i < Sources.size(); i++) {
+  for (size_t i = 0; i < Sources.size() && i < Srv_made_parts.size(); i++) {
     Made_source &how = Sources[i];
-    if (how.number != number || how.r.size() != RANGE || how.values) continue;
-    ds_cut_values(Srv_case, Srv_case.parts[how.source], how.r.data(), &Srv_made_parts[i]);
+    if (how.number != number || how.source < 0 || (size_t)how.source >= Srv_case.parts.size())
+      continue;
+    if (how.values && how.taken_at == Srv_step_reads) continue;
+    take_values(how, &Srv_made_parts[i]);
     how.values = true;
+    how.taken_at = Srv_step_reads;
   }
 }
 
@@ -384,6 +426,7 @@ void srv_made_parts_follow_geometry() {
     ds_part_changed(&made);
     Srv_made_parts[i] = std::move(made);
     how.values = false;
+    copied_now(&how);
   }
 }
 
@@ -434,4 +477,21 @@ bool srv_made_unarchive(const Srv_archive &a, std::string *err) {
          {number, source, r, domain});
   }
   return true;
+}
+
+bool srv_made_source(int number, int *source, int range[9]) {
+  for (const Made_source &how : Sources) {
+    if (how.number != number || how.source < 0 || (size_t)how.source >= Srv_case.parts.size())
+      continue;
+    *source = how.source;
+    const Ds_part_rec &src = Srv_case.parts[how.source];
+    for (int a = 0; a < 3; a++) {
+      const bool ranged = how.r.size() == RANGE;
+      range[3 * a] = ranged ? how.r[3 * a] : 1;
+      range[3 * a + 1] = ranged ? how.r[3 * a + 1] : std::max(1, src.ijk[a]);
+      range[3 * a + 2] = ranged ? how.r[3 * a + 2] : 1;
+    }
+    return true;
+  }
+  return false;
 }

@@ -33,6 +33,11 @@
 //                            userd files", "read geom" or "read result" was
 //                            refused, "" when it was not (this server's own
 //                            request, announced after its version)
+//   "read notes"          -> string: what the reader said of the files of
+//                            the last read that succeeded (cells skipped,
+//                            bytes left after the data, a storage other
+//                            than the one chosen), one line each, "" when
+//                            nothing; said once (this server's own request)
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,6 +99,7 @@ struct Reading_state {
   File_stamp geometry_stamp;     // PLOT3D: the grid file as it was when read
   P3d_settings p3d = {0, 0, 1, 3};
   std::string refusal;           // the reader's reason for the last refused read
+  std::vector<std::string> notes;  // what the reader said of the last files read, until asked
   Ds_case_rec measured;          // "read meas": the particles until their part is built
   Sand_series_rec series;        // "read meas": the particles at every measured step
 };
@@ -127,8 +133,11 @@ int recv_name_block(int ch, std::string *out) {
 
 int send_str(int ch, const std::string &s) { return ccsstr(ch, s.data(), (int)s.size()); }
 
+// The node and element id flags are set for a case read: the server numbers
+// each part's nodes and elements 1..n, and the query requests carry those ids.
 int send_flags(int ch, int geom_change, int code) {
-  for (int v : {geom_change, 0, 0, code})
+  const int ids = code == 0 ? 1 : 0;
+  for (int v : {geom_change, ids, ids, code})
     if (ccsint(ch, v) != 0) return -1;
   return 0;
 }
@@ -164,6 +173,17 @@ int send_counts_and_block(int ch) {
   return 0;
 }
 
+// The reader's notes of a case just read, but those of seen (given with an
+// earlier read): logged, and kept for "read notes".
+void take_notes(const Ds_case_rec &c, const std::vector<std::string> &seen = {}) {
+  St.notes.clear();
+  for (const std::string &n : c.notes)
+    if (std::find(seen.begin(), seen.end(), n) == seen.end()) {
+      St.notes.push_back(n);
+      srv_log("read note: %s", n.c_str());
+    }
+}
+
 int send_limit(int ch) {
   int n = (int)Srv_case.parts.size();
   if (n <= PART_LIMIT) return ccsint(ch, 0);
@@ -175,12 +195,14 @@ int geom_vtk(int ch, bool case_format) {
   std::string err;
   Ds_case_rec c;
   if (read_format(&c, case_format ? READ_CASE : READ_USER_DEFINED, St.geometry, "", P3d_auto, &err) <
-      0) {
+          0 ||
+      ds_check_coordinates(c, &err) < 0) {
     srv_log("read geom %s -> %s", St.geometry.c_str(), err.c_str());
     St.refusal = err;
     if (ccsint(ch, READ_FAILED) != 0 || (case_format && ccsint(ch, 0) != 0)) return -1;
     return send_flags(ch, 0, READ_FAILED);
   }
+  take_notes(c);
   Srv_case = std::move(c);
   srv_log("read geom %s -> %zu parts", St.geometry.c_str(), Srv_case.parts.size());
   if (ccsint(ch, 0) != 0 || send_limit(ch) != 0 || send_counts_and_block(ch) != 0) return -1;
@@ -196,13 +218,14 @@ int geom_plot3d(int ch) {
   Ds_case_rec c;
   // Taken before the read: a file changed while it is read gets a new stamp.
   St.geometry_stamp = stamp_of(St.geometry);
-  if (p3d_read_case(&c, St.geometry, "", St.p3d, &err) < 0) {
+  if (p3d_read_case(&c, St.geometry, "", St.p3d, &err) < 0 || ds_check_coordinates(c, &err) < 0) {
     int code = readable(St.geometry) ? READ_FAILED : OPEN_FAILED;
     srv_log("read geom %s settings %d %d %d %d -> %s", St.geometry.c_str(), s[0], s[1], s[2], s[3],
             err.c_str());
     St.refusal = err;
     return ccsint(ch, code) == 0 ? send_flags(ch, 0, code) : -1;
   }
+  take_notes(c);
   Srv_case = std::move(c);
   srv_log("read geom %s settings %d %d %d %d -> %zu zones", St.geometry.c_str(), s[0], s[1], s[2],
           s[3], Srv_case.parts.size());
@@ -300,6 +323,7 @@ int srv_read_geom(int ch) {
   srv_made_parts_clear();
   Measured_series.clear();
   St.refusal.clear();
+  St.notes.clear();
   std::string name;
   int unused = 0;
   if (recv_string(ch, &name) != 0 || ccrint(ch, 1, &unused) != 0 || ccsint(ch, 0) != 0) return -1;
@@ -329,10 +353,15 @@ int srv_read_result(int ch) {
     const bool same_grid = Srv_case.format == "PLOT3D" && Srv_case.source == St.geometry &&
                            stamp_of(St.geometry) == St.geometry_stamp;
     code = p3d_read_case(&c, St.geometry, with_path(name), St.p3d, &err,
-                         same_grid ? &Srv_case.parts : nullptr) == 0 ? 0 : -1;
+                         same_grid ? &Srv_case.parts : nullptr) == 0 &&
+                   ds_check_coordinates(c, &err) == 0
+               ? 0
+               : -1;
     grid_held = code == 0 && same_grid && !c.parts.empty() &&
                 c.parts[0].x.shares(Srv_case.parts[0].x);
     if (code == 0) {
+      // The grid's notes were given with the geometry: those of the solution are new.
+      take_notes(c, Srv_case.notes);
       Srv_case = std::move(c);
       St.result = with_path(name);
     }
@@ -346,6 +375,14 @@ int srv_read_result(int ch) {
 int srv_read_error(int ch) {
   srv_log("read error -> %s", St.refusal.c_str());
   return ccsstr(ch, St.refusal.c_str(), (int)St.refusal.size() + 1);
+}
+
+int srv_read_notes(int ch) {
+  std::string text;
+  for (const std::string &n : St.notes) text += (text.empty() ? "" : "\n") + n;
+  St.notes.clear();
+  srv_log("read notes -> %s", text.c_str());
+  return ccsstr(ch, text.c_str(), (int)text.size() + 1);
 }
 
 int srv_get_free_mach_number(int ch) {
@@ -652,8 +689,9 @@ bool srv_reading_unarchive(const Srv_archive &a, std::string *err) {
     else if (s.format == READ_CASE || s.format == READ_USER_DEFINED)
       rc = read_format(&c, s.format, s.geometry, "", P3d_auto, err);
     else *err = "this server does not read format " + std::to_string(s.format);
-    if (rc < 0) return false;
-  } else if (!data.empty() && read_dataset(&c, data, data_result, err) < 0) {
+    if (rc < 0 || ds_check_coordinates(c, err) < 0) return false;
+  } else if (!data.empty() &&
+             (read_dataset(&c, data, data_result, err) < 0 || ds_check_coordinates(c, err) < 0)) {
     return false;
   }
   St = std::move(s);

@@ -2,7 +2,9 @@
 // the client's thread-count setting.
 //
 //   "set_threads"     <- int count; no reply.  Kept and logged: the most
-//                        threads the parallel loops use (0 or less: all).
+//                        threads the parallel loops use (until the client
+//                        says: all); a count outside 1..32 is refused
+//                        (logged) and the count kept.
 //   "get node labels" <- int part; -> int, int (1, 1 when the part is held
 //                        and has nodes, else 0, 0 and nothing more);
 //                     <- int representation, int displacement variable,
@@ -24,6 +26,7 @@
 #include "server.h"
 
 static const int LABEL_CHUNK = 1000;  // labels in one chunk of the reply
+static const int SRV_MAX_THREADS = 32;  // the most threads the client may ask for
 
 // The per-node displacement of variable id on the part: three components
 // of one value per node, or null when the part does not hold it so.
@@ -128,6 +131,10 @@ int Srv_thread_count = 0;
 int srv_set_threads(int ch) {
   int count = 0;
   if (ccrint(ch, 1, &count) != 0) return -1;
+  if (count < 1 || count > SRV_MAX_THREADS) {
+    srv_log("set_threads %d -> refused, %d kept", count, Srv_thread_count);
+    return 0;
+  }
   Srv_thread_count = count;
   srv_log("set_threads %d", count);
   return 0;

@@ -56,7 +56,7 @@ int srv_remove_boundary_for_group(int ch);
 int srv_check_match(int ch);
 int srv_get_node_labels(int ch);
 int srv_get_elem_labels(int ch);
-// "set_threads" <- int count; no reply.  The count is kept in Srv_thread_count:
+// "set_threads" <- int count (1..32, else refused); no reply.  The count is kept in Srv_thread_count:
 // the most threads the server's parallel loops use (0, until the client says:
 // as many as the machine has).
 extern int Srv_thread_count;
@@ -72,6 +72,7 @@ int srv_send_userd_files(int ch);
 int srv_read_geom(int ch);
 int srv_read_result(int ch);
 int srv_read_error(int ch);
+int srv_read_notes(int ch);
 int srv_get_free_mach_number(int ch);
 int srv_read_meas(int ch);
 int srv_build_measured_part(int ch);
@@ -215,6 +216,35 @@ int srv_contract_plot3d_standard_functions(int ch);
 // flow function row withdrawn by "contract_plot3d_standard_functions".
 bool srv_var_offered(int var);
 
+// Queries at points, nodes and elements, part and dataset information, the
+// probe's requests (queries.cpp), and queries over time (query_time.cpp).
+int srv_query_several_points(int ch);
+int srv_query_points_line_surface(int ch);
+int srv_point_info(int ch);
+int srv_node_info(int ch);
+int srv_element_info(int ch);
+int srv_seekpart_info(int ch);
+int srv_dataset_info(int ch);
+int srv_point_get_query(int ch);
+int srv_point_get_node(int ch);
+int srv_return_xyz_given_node(int ch);
+int srv_return_xyz_given_elem(int ch);
+int srv_return_xyz_given_ijk(int ch);
+int srv_node_query(int ch);
+int srv_query_point_over_time(int ch);
+int srv_query_elem_over_time(int ch);
+int srv_query_variable(int ch);
+// Geometry export, the animation bracket and the computed order (geom_export.cpp).
+int srv_write_geom(int ch);
+int srv_front_animate_on(int ch);
+int srv_front_animate_off(int ch);
+int srv_send_computed_order(int ch);
+// A part made for the client from a block of the case: the block's
+// position among the case's parts and the range taken (I min, max, step,
+// J ..., K ...; the whole block for a part made whole). false for any
+// other part.
+bool srv_made_source(int number, int *source, int range[9]);
+
 // Parts derived by a tool or a value (derived_parts.cpp).
 int srv_clip(int ch);
 int srv_change_clip_coords(int ch);
@@ -308,7 +338,9 @@ int srv_compute_plot3d_scalar(int ch);
 // the value the rest of the line. Each holder of state adds its own keys and
 // takes them back; a restore that cannot use a line says why in err and
 // returns false. The reading state comes back first (it reads the case's
-// files again), then the parts made from them, then the active variables.
+// files again), then the parts made from them, then the computed variables
+// (made again from their definitions, in the order of their ids, so that
+// each comes after what it is made from), then the active variables.
 #include <string>
 #include <utility>
 using Srv_archive = std::vector<std::pair<std::string, std::string>>;
@@ -316,6 +348,15 @@ void srv_reading_archive(Srv_archive *a);
 bool srv_reading_unarchive(const Srv_archive &a, std::string *err);
 void srv_made_archive(Srv_archive *a);
 bool srv_made_unarchive(const Srv_archive &a, std::string *err);
+void srv_computed_archive(Srv_archive *a);
+// Makes row id, the next the case may add: the rows between its last and id
+// were computed variables deleted before a save, kept as deleted rows. false
+// with err when the case holds row id already.
+bool srv_calc_free_row(int id, std::string *err);
+// Makes computed variable name at row id again from the values of the
+// request that made it (a Ds_calc_rec's recipe). false with err.
+bool srv_functions_remake(int id, const std::string &name, const std::string &recipe, std::string *err);
+bool srv_computed_unarchive(const Srv_archive &a, std::string *err);
 void srv_active_archive(Srv_archive *a);
 bool srv_active_unarchive(const Srv_archive &a, std::string *err);
 int srv_data_backup(int ch);

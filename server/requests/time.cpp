@@ -37,7 +37,9 @@
 //                          allowed flags between times; then float the
 //                          set's time at the active time (or undefined)
 //   "active time"       <- float t; -> int 1, the number of variable sets
-//                          (0 without a dataset: nothing follows);
+//                          (0 without a dataset, whose geometry set id is
+//                          -1, its time undefined, and no variable set
+//                          follows the measured geometry's -1);
 //                          int geometry set id, float its time at t;
 //                          int -1 (no measured geometry); int variable set
 //                          id, int 1, float its time at t, int 0.
@@ -247,7 +249,10 @@ int srv_active_time(int ch) {
   if (ccrflt(ch, 1, &t) != 0) return -1;
   if (!has_data()) {
     srv_log("active time %g -> no dataset", t);
-    return ccsint(ch, 0) == 0 ? 0 : -1;
+    return ccsint(ch, 0) == 0 && ccsint(ch, -1) == 0 && ccsflt(ch, Srv_undefined) == 0 &&
+                   ccsint(ch, -1) == 0
+               ? 0
+               : -1;
   }
   sync_case();
   int pos = 0;

@@ -29,12 +29,14 @@
 //                            floats, per vector int 3, int n, all x, all y,
 //                            all z;
 //                            then, when it did not end by using up its
-//                            time: int seed index, int status (0 stopped:
+//                            time or by leaving the parts at its exit
+//                            point (normal ends, no record): int seed
+//                            index, int status (0 stopped:
 //                            a velocity that is no number, or too many
 //                            points: a half holds at most 100000, fewer
 //                            when the request's traces would hold more
 //                            than 20 million; -1 the velocity went to 0;
-//                            -2 left the parts, or the seed lies in none);
+//                            -2 the seed lies in none of the parts);
 //                          int -1 ends the reply
 //   "fast_trace_start"  <- int seed count; float current time; int vector
 //                          variable; floats weights x, y, z; int minimum
@@ -328,23 +330,25 @@ int srv_traces(int ch) {
   std::vector<Trace_result_rec> results;
   trace_seeds(f.parts, settings_of(r, f, n), seeds.data(), starts.data(), n, Srv_thread_count,
               &results);
-  int pieces = 0, ends[3] = {0, 0, 0};
+  int pieces = 0, ends[3] = {0, 0, 0}, left = 0;
   for (const Trace_result_rec &t : results)
     for (const Trace_half_rec &h : t.halves) {
       pieces += h.piece.points() >= 2;
       if (h.end <= 0) ends[-h.end]++;
+      left += h.end == TRACE_END_LEFT;
     }
   srv_log("traces %d seeds: type %d variable %d direction %d total %g surface %d parts %zu "
-          "steps %zu -> %d pieces, %d stopped, %d at zero velocity, %d outside",
+          "steps %zu -> %d pieces, %d left the parts, %d stopped, %d at zero velocity, "
+          "%d seeds outside",
           n, r.type, r.var, r.direction, r.total, r.surface, f.parts.size(), f.steps.size(),
-          pieces, ends[0], ends[1], ends[2]);
+          pieces, left, ends[0], ends[1], ends[2]);
   if (ccsint(ch, (int)scalars.size()) != 0 || ccsint(ch, (int)vectors.size()) != 0) return -1;
   if (!scalars.empty() && ccsinn(ch, scalars.data(), (int)scalars.size()) != 0) return -1;
   if (!vectors.empty() && ccsinn(ch, vectors.data(), (int)vectors.size()) != 0) return -1;
   for (int id = 0; id < n; id++)
     for (const Trace_half_rec &h : results[id].halves) {
       if (h.piece.points() >= 2 && send_piece(ch, id, h.piece, f) != 0) return -1;
-      if (h.end != TRACE_END_TIME && (ccsint(ch, id) != 0 || ccsint(ch, h.end) != 0)) return -1;
+      if (h.end <= 0 && (ccsint(ch, id) != 0 || ccsint(ch, h.end) != 0)) return -1;
     }
   return ccsint(ch, -1) == 0 ? 0 : -1;
 }

@@ -7,9 +7,10 @@
 //   "add vector"                     complex scalar, vector or complex vector,
 //   "add tensor"                     tensor of that id)
 //   "delete scalar"     <- int id; no reply.  The variable is no longer
-//   "delete vector"        active; an id of another kind or none is only
-//   "delete tensor"        logged
-//   "delete constant"
+//   "delete vector"        active; one the calculator made is deleted and
+//   "delete tensor"        offered no more (a deactivation deletes the
+//   "delete constant"      variables computed from the one deactivated);
+//                          an id of another kind or none is only logged
 //   "load 1 constant"   <- int id -> int status (0 refused: no constant of
 //                          that id); when 1: float its value at the current
 //                          step (the undefined value where it has none)
@@ -247,7 +248,8 @@ int delete_var(int ch, const char *what, bool (*kind_of)(Ds_var_kind)) {
   const Ds_var_rec *v = var_of(id);
   bool ok = v && kind_of(v->kind);
   if (ok) set_active(id, false);
-  srv_log("%s %d%s", what, id, ok ? "" : " (no such variable)");
+  const bool computed = ok && srv_calc_delete(id);
+  srv_log("%s %d%s", what, id, !ok ? " (no such variable)" : computed ? " (computed: deleted)" : "");
   return 0;
 }
 

@@ -247,6 +247,27 @@ static void keep_slot_for_retry(int slot, const char *old_name) {
   disperr(msg);
 }
 
+// Drops what the client holds of the case in slot and connects a new
+// server for it, named name: 1, or -1 after the messages (the slot is then
+// kept under old_name, without a server, for a retry).
+static int remake_case(int slot, const char *name, const char *old_name, int from_command) {
+  remove_case(slot);
+  refresh_lists();
+  refresh_variable_lists(0);
+  cmd_refreshall();
+
+  Case_num = slot;
+  Con_prog = slot + 1;
+  if (connect_case(name) == -1) {
+    disperr(Not_started);
+    fail(from_command);
+    keep_slot_for_retry(slot, old_name);
+    return -1;
+  }
+  store_case(slot, name);
+  return 1;
+}
+
 int case_replace(int from_command) {
   if (interactive_creation_guard("replace") < 0) return -1;
   int slot = Case_num;
@@ -278,20 +299,7 @@ int case_replace(int from_command) {
     if (!ask_until_unique(name, CASE_PROMPT_LEN, "Replace Case", slot)) return -1;
   }
 
-  remove_case(slot);
-  refresh_lists();
-  refresh_variable_lists(0);
-  cmd_refreshall();
-
-  Case_num = slot;
-  Con_prog = slot + 1;
-  if (connect_case(name) == -1) {
-    disperr(Not_started);
-    fail(from_command);
-    keep_slot_for_retry(slot, old_name);
-    return -1;
-  }
-  store_case(slot, name);
+  if (remake_case(slot, name, old_name, from_command) < 0) return -1;
   if (!from_command && Recrdr == 1) {
     std::string line = std::string("case:") + " replace '" + old_name + "' '" + name + "'";
     cmdrec(line.c_str());
@@ -302,6 +310,57 @@ int case_replace(int from_command) {
   case_select_windep(case_tblindex_to_list(slot), 0);
   if (Case_windep.data_section) Case_windep.data_section();
   return 1;
+}
+
+// ---- reconnect -------------------------------------------------------------------------------
+
+int case_needs_server() {
+  return Case_num >= 0 && Case_num < MAX_CASES && Case_info[Case_num].active &&
+         Online[Case_num + 1] != 1 && Server_lost[Case_num];
+}
+
+// A note in the message window and on standard error.
+static void tell(const char *text) {
+  caddtxt(text);
+  fprintf(stderr, "%s\n", text);
+}
+
+int case_reconnect(int from_command) {
+  if (interactive_creation_guard("reconnect") < 0) return -1;
+  if (!case_needs_server()) {
+    disperr("Connection already exists.");
+    fail(from_command);
+    return -1;
+  }
+  const int slot = Case_num;
+  char name[CASE_NAME_LEN];
+  snprintf(name, sizeof name, "%s", Case_info[slot].name);
+  if (Case_calls.keep_case_files) Case_calls.keep_case_files(slot);
+  if (remake_case(slot, name, name, from_command) < 0) return -1;
+  if (Case_calls.time_line_after_replace) Case_calls.time_line_after_replace();
+  case_list_windep();
+  case_select(slot, 1);
+  case_select_windep(case_tblindex_to_list(slot), 0);
+  int read = Case_calls.read_case_files_again ? Case_calls.read_case_files_again(slot) : 0;
+  char msg[400];
+  if (read < 0) {
+    snprintf(msg, sizeof msg,
+             "Case '%s' has a new server, but its files could not be read again. Read them "
+             "with File > Data (Reader)...",
+             name);
+    disperr(msg);
+    fail(from_command);
+  } else if (read > 0) {
+    snprintf(msg, sizeof msg,
+             "Case '%s' has a new server and its files were read again. Load its parts "
+             "(File > Data (Part Loader)...) and make the parts made from them again.",
+             name);
+    tell(msg);
+  }
+  refresh_lists();
+  refresh_variable_lists(1);
+  if (Case_windep.data_section) Case_windep.data_section();
+  return read < 0 ? -1 : 1;
 }
 
 // ---- delete ----------------------------------------------------------------------------------

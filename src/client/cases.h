@@ -32,6 +32,16 @@ int case_add(int from_command);
 int case_replace(int from_command);
 // Deletes the current case (interactive) or the case in Case_num (command).
 int case_delete(int from_command);
+// 1 when the current case is in use and its server was lost (it stopped
+// answering and none connected since): connecting a server then brings the
+// case back (case_reconnect).
+int case_needs_server();
+// Brings the current case back after its server was lost: a new server, the
+// case's files read again by their own names. What the client held of the
+// case (its parts, its variables' values) goes as in a replace; the case
+// keeps its name and slot, and the user is told what is left to make
+// again. 1, or -1 after the message.
+int case_reconnect(int from_command);
 // Makes slot current; 1, or -1 with "Case selected does not exist." for a
 // free slot. Unless quiet the select line goes to the recorder and the
 // case-dependent interface is refreshed.
@@ -86,5 +96,11 @@ struct Case_calls_rec {
   // After a replace: the solution time follows the time line that is left.
   void (*time_line_after_replace)();
   void (*time_line_after_delete)();  // ... and after a delete
+  // Before a case whose server was lost is made anew: its reading settings
+  // and file names are kept (nothing when it has read none) ...
+  void (*keep_case_files)(int slot);
+  // ... and read again once it has a new server: 1 read, 0 nothing kept,
+  // -1 the read failed (after its message).
+  int (*read_case_files_again)(int slot);
 };
 extern Case_calls_rec Case_calls;

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "base/ccp.h"
+#include "client/cases.h"
 #include "client/command_dlog.h"
 #include "client/file_select_comm.h"
 #include "base/npipe.h"
@@ -55,8 +56,10 @@ int Con_prog = 1;
 int Online[CON_SLOTS];
 int Isockt[MAX_CASES] = EVERY_CASE(-1);
 int Server_pid[MAX_CASES] = EVERY_CASE(-1);
+int Server_lost[MAX_CASES];
 int Server_threads[MAX_CASES];
 int Server_tells_refusals[MAX_CASES];
+int Server_tells_notes[MAX_CASES];
 static const int CON_REFUSAL_READ = 1024;  // bytes of a read refusal's text kept
 int Server_port = CON_DEFAULT_PORT;
 int Connect_timeout = 60;
@@ -194,6 +197,32 @@ int connect_read_refusal(int case_index, char *out, int size) {
   return 1;
 }
 
+int connect_read_notes(int case_index, std::vector<std::string> *lines) {
+  lines->clear();
+  if (case_index < 0 || case_index >= MAX_CASES || Online[case_index + 1] != 1 ||
+      !Server_tells_notes[case_index])
+    return 0;
+  int ch = Isockt[case_index];
+  std::vector<char> text(CON_REFUSAL_READ + 1, '\0');
+  int len = 0;
+  if (ccsstr(ch, "read notes", 10) != 0) return 0;
+  if (ccrstr_keep(ch, 1, text.data(), CON_REFUSAL_READ, &len) != 0) return 0;
+  if (len > CON_REFUSAL_READ) len = CON_REFUSAL_READ;
+  std::string line;
+  for (int k = 0; k <= len; k++) {
+    char b = k < len ? text[k] : '\0';
+    if (b == '\n' || b == '\0') {
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      if (!line.empty()) lines->push_back(line);
+      line.clear();
+      if (b == '\0') break;
+      continue;
+    }
+    line += (unsigned char)b < 0x20 || b == 0x7f ? ' ' : b;
+  }
+  return (int)lines->size();
+}
+
 int quit_server(int case_index) {
   if (case_index < 0 || case_index >= MAX_CASES || Online[case_index + 1] != 1) return 0;
   return connect_stop_server(case_index, 1);
@@ -210,8 +239,14 @@ static std::string case_name(int case_index) {
 }
 
 static void tell_offline(int case_index) {
+  if (case_index >= 0 && case_index < MAX_CASES) Server_lost[case_index] = 1;
   std::string text = "Server for case '" + case_name(case_index) +
                      "' stopped answering; the case is now offline.";
+  // A case in use can be brought back; one being added was never there.
+  if (case_index >= 0 && case_index < MAX_CASES && Case_info[case_index].active)
+    text += " To bring it back, select the case and connect a server for it again (File > "
+            "Connect Server..., or the line \"connect: connect\"): its files are then read "
+            "again.";
   disperr(text.c_str());
 }
 
@@ -486,8 +521,11 @@ int conect(int local, int pid, const char *name1, const char *name2) {
   // After the version's NUL a server may name requests of its own, each
   // ended by a NUL.
   Server_tells_refusals[Case_num] = 0;
-  for (int at = (int)strlen(version) + 1; at < len; at += (int)strlen(version + at) + 1)
+  Server_tells_notes[Case_num] = 0;
+  for (int at = (int)strlen(version) + 1; at < len; at += (int)strlen(version + at) + 1) {
     if (!strcmp(version + at, "read error")) Server_tells_refusals[Case_num] = 1;
+    if (!strcmp(version + at, "read notes")) Server_tells_notes[Case_num] = 1;
+  }
 
   int flag = 0, number = -1;
   if (ccsint(ch, Case_num + 1) != 0 || ccsint(ch, Reader_dbg) != 0 ||
@@ -608,6 +646,7 @@ int conrout(int slot) {
   screen_message_hide();
   Connected_server_once = 1;
   Server_pid[Case_num] = pid;
+  Server_lost[Case_num] = 0;
   return 1;
 }
 
@@ -844,6 +883,11 @@ int connect_apply_fields(const char *mach, const char *exec, const char *work, c
     store_slot(Con_prog, mach, exec, work, login);
     Con_mode[0] = Con_mode[Con_prog];
     result = connect_slot(Con_prog);
+    if (result == 1) record("connect");
+  } else if (case_needs_server()) {
+    // The current case lost its server: it gets one with these settings.
+    Con_mode[0] = manual ? 1 : 0;
+    result = case_reconnect(0);
     if (result == 1) record("connect");
   }
   if (Con_mode[Con_prog] == 0) connect_write_default();

@@ -6,6 +6,9 @@
 // "quivane.connect.default" and the "connect interface" archive section.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <cstdio>
 
 #include "client/cases.h"
@@ -28,9 +31,11 @@ extern int Con_mode[CON_SLOTS];                // 0 automatic start, 1 manual
 extern int Con_prog;                           // slot the dialog and "connect:" work on; 1 at start
 extern int Online[CON_SLOTS];                  // entry i+1 is 1 while case i's server is connected
 extern int Isockt[MAX_CASES];                  // channel index of each case's server
+extern int Server_lost[MAX_CASES];             // 1 = the case's server stopped answering; 0 once another connects
 extern int Server_pid[MAX_CASES];              // child of each case's server start (local server or remote shell); -1 none
 extern int Server_threads[MAX_CASES];          // thread count each case's server reported; 0 unknown
 extern int Server_tells_refusals[MAX_CASES];   // 1 when the case's server announced "read error"
+extern int Server_tells_notes[MAX_CASES];      // 1 when the case's server announced "read notes"
 extern int Server_port;                        // port the client listens on for servers (1106)
 extern int Connect_timeout;                    // seconds to wait for a started server; -1 forever
                                                // (-timeout, which also sets the stall limit)
@@ -83,6 +88,11 @@ int connect_stop_server(int case_index, int send_exit);
 // is asked, and its text (at most size - 1 bytes) goes to out. 1 when a
 // reason came, 0 when the server gave none or cannot be asked.
 int connect_read_refusal(int case_index, char *out, int size);
+// What the server of an online case said of the files of its last read
+// that succeeded (one line each): a server that announced "read notes" is
+// asked, and its lines (of its first 1024 bytes, control bytes but the
+// newlines made blanks) go to lines. The count of lines.
+int connect_read_notes(int case_index, std::vector<std::string> *lines);
 // Stops the server of a case that is online: "Exit" on its channel, the
 // channel closed, the case offline, the child of an automatic start waited
 // for. Nothing for an offline case. 0.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "client/cases.h"
 #include "client/command_dlog.h"
 #include "client/conect.h"
 #include "base/screen.h"
@@ -20,12 +21,14 @@ static int store_text(char *field, const char *params, int required) {
   return 1;
 }
 
-// Starts and connects the working slot's server.
+// Starts and connects the working slot's server. The slot of the current
+// case, when that case lost its server, brings the case back.
 static int connect_now(int s) {
   if (s < 1 || s >= CON_SLOTS) {
     disperr("Illegal connection program.");
     return -1;
   }
+  if (s == Case_num + 1 && Connected_server_once && case_needs_server()) return case_reconnect(1);
   if (Online[s] == 1) {
     disperr("Connection already exists.");
     return -1;

@@ -477,6 +477,19 @@ static std::string with_refusal(int c, const char *message) {
   return std::string(message) + "\nThe server's reader: " + why;
 }
 
+// What the case's server said of the files it has just read (cells it
+// skipped, bytes left after the data, a storage other than the one chosen):
+// each line in the message window, and on stderr for an external driver.
+static void show_reader_notes(int c) {
+  std::vector<std::string> lines;
+  if (connect_read_notes(c, &lines) <= 0) return;
+  for (const std::string &line : lines) {
+    std::string shown = "The server's reader: " + line;
+    caddtxt(shown.c_str());
+    if (Cmd_external_driver) fprintf(stderr, "%s\n", shown.c_str());
+  }
+}
+
 // Step 6: the geometry exchange and what follows it.
 int read_geometry_step(Read_rec &r) {
   int c = r.case_index;
@@ -492,6 +505,7 @@ int read_geometry_step(Read_rec &r) {
   viewports_display_all();
   unset_working_cursor();
   if (r.gstatus != 0) {
+    show_reader_notes(c);
     Gexist[c] = 1;
     if (r.source == 0) snprintf(Data_geom_file[c], DATA_NAME_LEN, "%s", r.typed_geom);
   } else
@@ -538,6 +552,7 @@ int read_results_step(Read_rec &r) {
   if (rc == -10) return fail(r, "Result file MUST have non-negative increasing time", FLAG_COMMAND, true);
   Rexist[c] = 1;
   r.results_read = 1;
+  show_reader_notes(c);
   mod_var_info();
   if (r.source == 0 && rstatus) snprintf(Data_result_file[c], DATA_NAME_LEN, "%s", r.typed_result);
   return 0;

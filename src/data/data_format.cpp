@@ -63,7 +63,8 @@ static const Format_look Looks[12] = {
     {"ABAQUS Results File(*.fil Required),\nQuivane Measured(*.mres Optional)", "(Set) Geom/Results",
      0, 0, 1, 0},
     {Desc_fast, "(Set) Grid", 1, 1, 1, 0},
-    {"Quivane Case File(*.case Required)", "(Set) Case", 1, 0, 0, 0},
+    {"Legacy VTK File(*.vtk Required), or the first file of a\nnumbered series name_0000.vtk, name_0001.vtk, ...\n(one time step a file)",
+     "(Set) Case", 1, 0, 0, 0},
     {Desc_userdef, "(Set) Geometry", 0, -1, 1, 0},
 };
 

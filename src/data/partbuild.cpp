@@ -232,6 +232,12 @@ static int select_all(Part_build_pending_rec &w) {
   int m = 0;
   for (int i = 0; i < Tot_num_quivane_parts[c]; i++)
     if ((w.value == 0) == (Pbuild[c][i].kind == 0)) m++;
+  // Nothing of the data type chosen: said here, rather than a later
+  // "create" that makes nothing without a word.
+  if (m == 0)
+    return refuse(w.value == 0 ? "data_partbuild: select_all - The case has no unstructured parts; its parts are "
+                                 "structured blocks (\"data_partbuild: data_type structured\" selects them)."
+                               : "data_partbuild: select_all - The case has no structured parts.");
   for (int k = 1; k <= m; k++) w.sel.push_back(k);
   return 1;
 }

@@ -21,6 +21,7 @@
 #include "client/interf_settings.h"
 #include "client/testcmd.h"
 #include "flow/anim_trace.h"
+#include "interact/cursor_tool.h"
 #include "interact/hum_panel.h"
 #include "interact/mouse_roles.h"
 #include "interact/stereo.h"
@@ -37,6 +38,7 @@
 #include "view/frames.h"
 #include "view/observer.h"
 #include "view/viewer_state.h"
+#include "view/viewport_images.h"
 #include "view/viewport_redraw.h"
 #include "view/viewport_select.h"
 #include "view/viewports.h"
@@ -97,10 +99,33 @@ void status(const char *text) {
   if (Movmnt_windep.status) Movmnt_windep.status(text);
 }
 
+// The 6-D device in place of the mouse: its buttons as buttons 1 to 3, its
+// cross's window position as the pointer, its position, rotation and zoom
+// values into the run state.
+void read_device(Run *r) {
+  Interaction_state &s = r->s;
+  int x = 0, y = 0, z = 0;
+  get_6d_input_values(&x, &y, &z, &s.device_rot[0], &s.device_rot[1], &s.device_rot[2],
+                      &s.valuator, &s.b1, &s.b2, &s.b3);
+  s.device[0] = (float)x / 1024.0f;
+  s.device[1] = (float)y / 1024.0f;
+  s.device[2] = (float)z / 1024.0f;
+  screen_coords_for_6D_input(&r->x, &r->y, 0);
+}
+
 void read_pointer(Run *r) {
   Interaction_state &s = r->s;
   s.b1 = s.b2 = s.b3 = 0;
+  if (Input_6d) {
+    read_device(r);
+    return;
+  }
   Movmnt_windep.pointer(&s.b1, &s.b2, &s.b3, &r->x, &r->y);
+}
+
+// The device's zoom value asks for a zoom.
+int valuator_pushed(const Interaction_state &s) {
+  return Input_6d && std::fabs(s.valuator) > USRDEF_VALUATOR_DEAD;
 }
 
 void read_bounds(Interaction_state *s) {
@@ -119,17 +144,16 @@ void normalise(const Interaction_state &s, int x, int y, float *fx, float *fy) {
   *fy = h > 0.0f ? (float)(y - s.y0) / h : 0.0f;
 }
 
-// With the 6-D device on, its position normalised (its coordinates over
-// 1024) in place of the pointer's: true.
-bool device_position(float *fx, float *fy, float *fz) {
-  if (!Input_6d) return false;
-  int x, y, z, b1, b2, b3;
-  float r1, r2, r3, valuator;
-  get_6d_input_values(&x, &y, &z, &r1, &r2, &r3, &valuator, &b1, &b2, &b3);
-  *fx = (float)x / 1024.0f;
-  *fy = (float)y / 1024.0f;
-  *fz = (float)z / 1024.0f;
-  return true;
+// The normalised position of the cycle: the device's while it is on, else
+// the pointer's.
+void position_of_cycle(const Interaction_state &s, int x, int y, float *fx, float *fy,
+                       float *fz) {
+  if (Input_6d) {
+    *fx = s.device[0], *fy = s.device[1], *fz = s.device[2];
+    return;
+  }
+  normalise(s, x, y, fx, fy);
+  *fz = 0.0f;
 }
 
 int frame_local(const Interaction_state &s) { return Current_mode == 2 && s.target == 1; }
@@ -295,12 +319,22 @@ int button_setting(int button) {
   return button == 1 ? Left_Mouse_Setting : button == 2 ? Middle_Mouse_Setting : Right_Mouse_Setting;
 }
 
-// At most one pending event of the display.
+// At most one pending event of the display; a device pick request counts
+// as a press of a pick button.
 Cycle_result handle_event(Run *r) {
   Interaction_state &s = r->s;
+  if (s.device_pick) {
+    s.device_pick = 0;
+    s.handle = 1;
+    s.key_rotation_pending = 0;
+    current_ctm(s.ctm, 1);
+    if (Current_mode != 2) pick(r, 0);
+    return CYCLE_GO;
+  }
   Movmnt_event ev;
   if (!Movmnt_windep.peek(&ev)) return CYCLE_GO;
   s.handle = 1;
+  s.redraw_needed = 1;  // what the event leads to may change the scene under the device's cross
   switch (ev.kind) {
     case MOVMNT_EV_ENTER_GWIN:
       Movmnt_windep.take(0);
@@ -347,6 +381,31 @@ Cycle_result serve_others(int ms) {
   return CYCLE_GO;
 }
 
+// The device's cross over the scene: the scene is drawn (without the
+// cross) and kept as a picture once after each change; every idle cycle
+// paints the picture back, draws the cross where the device now points and
+// shows it.
+void device_overlay(Interaction_state *s) {
+  if (!gwin_gl_ready()) return;
+  if (s->redraw_needed) {
+    s->redraw_needed = 0;
+    Input_6d = 0;
+    display_viewport_all(0, 0);
+    Input_6d = 1;
+    read_window_image(1);
+  }
+  write_6dinput_window_image();
+  const int windowed_stereo = Stereo_mode && Stereo_in_window;
+  if (windowed_stereo) glDrawBuffer(GL_BACK_LEFT);
+  draw_imersa_cross(Stereo_mode, 0);
+  if (Stereo_mode) {
+    if (windowed_stereo) glDrawBuffer(GL_BACK_RIGHT);
+    draw_imersa_cross(Stereo_mode, 1);
+  }
+  if (windowed_stereo) glDrawBuffer(GL_BACK);
+  swapbuffers();
+}
+
 Cycle_result idle_work(Run *r) {
   Interaction_state &s = r->s;
   const int query = (r->query_action == 1 || r->query_action == 2) && r->query_method == 0;
@@ -360,6 +419,7 @@ Cycle_result idle_work(Run *r) {
     redraw_current_or_all(s, Num_active_viewports > 1);
     return serve_others(0);
   }
+  if (Input_6d) device_overlay(&s);
   return serve_others(MOVMNT_IDLE_WAIT_MS);
 }
 
@@ -371,11 +431,22 @@ int held_role(const Interaction_state &s) {
   return s.b1 ? Left_Mouse_Setting : s.b2 ? Middle_Mouse_Setting : Right_Mouse_Setting;
 }
 
+// The macro key of the device's buttons held: 1000 to 1002 one of them,
+// 1003 the first two, 1004 the first and third, 1005 the last two, 1006 all.
+int device_macro_key(const Interaction_state &s) {
+  const int b1 = s.b1 != 0, b2 = s.b2 != 0, b3 = s.b3 != 0;
+  if (b1 && b2 && b3) return 1006;
+  if (b1 && b2) return 1003;
+  if (b1 && b3) return 1004;
+  if (b2 && b3) return 1005;
+  return b1 ? 1000 : b2 ? 1001 : 1002;
+}
+
 void drag_start(Run *r) {
   Interaction_state &s = r->s;
   s.press_x = r->x, s.press_y = r->y;
-  normalise(s, r->x, r->y, &s.px, &s.py);
-  device_position(&s.px, &s.py, &s.pz);
+  position_of_cycle(s, r->x, r->y, &s.px, &s.py, &s.pz);
+  for (int i = 0; i < 3; i++) s.press_rot[i] = s.device_rot[i];
   follow_pointer_viewport(r, r->x, r->y);
   s.hidden_line_saved = Hlinet;
   if (!Sleazy_hidden_line) Hlinet = 0;
@@ -463,6 +534,7 @@ void drag(Run *r) {
   Interaction_state &s = r->s;
   s.last_x = s.last_y = -1;
   for (float &v : s.last_device) v = -1.0f;
+  for (float &v : s.last_rot) v = -1.0f;
   s.moved = 0.0f;
   s.redraw_cycles = 0;
   if (s.is_linked) snapshot_linked_viewports(&s);
@@ -473,28 +545,43 @@ void drag(Run *r) {
     r->dragged = 1;
     s.redraw_needed = 1;
     int b1, b2, b3;
-    Movmnt_windep.pointer(&b1, &b2, &b3, &s.cur_x, &s.cur_y);
-    normalise(s, s.cur_x, s.cur_y, &s.cx, &s.cy);
+    int device_turned = 0;  // the device's rotation values moved (action 0)
+    if (Input_6d) {
+      // The device's moves count, in its units (1024 a screen).
+      const int held[3] = {s.b1, s.b2, s.b3};
+      read_device(r);
+      s.b1 = held[0], s.b2 = held[1], s.b3 = held[2];
+      s.cur_x = r->x, s.cur_y = r->y;
+    } else {
+      Movmnt_windep.pointer(&b1, &b2, &b3, &s.cur_x, &s.cur_y);
+    }
+    position_of_cycle(s, s.cur_x, s.cur_y, &s.cx, &s.cy, &s.cz);
     int from_press = abs(s.cur_x - s.press_x) + abs(s.cur_y - s.press_y);
     int since_last = abs(s.cur_x - s.last_x) + abs(s.cur_y - s.last_y);
     s.last_x = s.cur_x, s.last_y = s.cur_y;
-    if (device_position(&s.cx, &s.cy, &s.cz)) {
-      // The device's moves count instead, in its units (1024 a screen).
+    if (Input_6d) {
       const float now[3] = {s.cx, s.cy, s.cz}, press[3] = {s.px, s.py, s.pz};
-      float a = 0.0f, b = 0.0f;
+      float a = 0.0f, b = 0.0f, ra = 0.0f, rb = 0.0f;
       for (int i = 0; i < 3; i++) {
         a += std::fabs(now[i] - press[i]);
         b += std::fabs(now[i] - s.last_device[i]);
         s.last_device[i] = now[i];
+        ra += std::fabs(s.device_rot[i] - s.press_rot[i]);
+        rb += std::fabs(s.device_rot[i] - s.last_rot[i]);
+        s.last_rot[i] = s.device_rot[i];
       }
       from_press = (int)(a * 1024.0f);
       since_last = (int)(b * 1024.0f);
+      device_turned = s.action == 0 && ra >= 1.0f && rb > 0.0f;
+      // A turn or a zoom of the device without a move is recorded as well.
+      if (device_turned) s.moved += ra;
+      if (valuator_pushed(s)) s.moved += std::fabs(s.valuator);
     }
     s.moved += (float)from_press;
     // A pointer back at its press point after a move applies the zero
     // displacement, so the press-time view returns; a plain click applies nothing.
     const int still = since_last == 0 || (from_press < 1 && s.redraw_cycles == 0);
-    if (!still || s.key_rotation_pending) {
+    if (!still || s.key_rotation_pending || valuator_pushed(s) || device_turned) {
       restore_drag_snapshot(&s);
       apply_action(r);
     } else if (Movmnt_windep.wait) {
@@ -503,10 +590,17 @@ void drag(Run *r) {
     s.key_rotation_pending = 0;
     control_before = s.b1 && cntrl_held();
     read_pointer(r);
-    if (s.b1 || s.b2 || s.b3) remap_mouse_button(&s.action, &s.b1, &s.b2, &s.b3);
+    if (s.valuator_drag) {
+      // The valuator's zoom lasts while the valuator is pushed.
+      s.b1 = valuator_pushed(s);
+      s.b2 = s.b3 = 0;
+    } else if (s.b1 || s.b2 || s.b3) {
+      remap_mouse_button(&s.action, &s.b1, &s.b2, &s.b3);
+    }
     drag_cycle_keys(r);
     if (control_before != (cntrl_held() != 0)) s.b1 = 0;
   } while (s.b1);
+  s.valuator_drag = 0;
   end_of_drag(r);
 }
 
@@ -514,6 +608,10 @@ Cycle_result poll_cycle(Run *r) {
   Interaction_state &s = r->s;
   read_pointer(r);
   s.anchor_x = r->x, s.anchor_y = r->y;
+  if (Input_6d)
+    s.device_pick = (s.b1 && Left_Mouse_Setting == MOUSE_ROLE_PICK) ||
+                    (s.b2 && Middle_Mouse_Setting == MOUSE_ROLE_PICK) ||
+                    (s.b3 && Right_Mouse_Setting == MOUSE_ROLE_PICK);
   if (s.working_shown && !Spin_on) {
     status(nullptr);
     s.working_shown = 0;
@@ -542,15 +640,27 @@ Cycle_result poll_cycle(Run *r) {
     return serve_others(0);
   }
   read_pointer(r);
-  const int role = held_role(s);
-  if (role == MOUSE_ROLE_NOTHING && (s.b1 + s.b2 + s.b3) > 1) {
+  int role = held_role(s);
+  if (valuator_pushed(s)) {
+    // The device's zoom value zooms as if the left button held the zoom.
+    role = MOUSE_ROLE_ZOOM;
+    s.action = 4;
+    s.b1 = 1, s.b2 = s.b3 = 0;
+    s.valuator_drag = 1;
+  } else if (role == MOUSE_ROLE_NOTHING && Input_6d) {
+    // The device's buttons doing nothing play their macro key.
+    s.key_rotation_pending = 0;
+    current_ctm(s.ctm, 1);
+    if (macro(r, device_macro_key(s)) == CYCLE_RESTART) return CYCLE_RESTART;
+    remap_mouse_button(&s.action, &s.b1, &s.b2, &s.b3);
+  } else if (role == MOUSE_ROLE_NOTHING && (s.b1 + s.b2 + s.b3) > 1) {
     s.action = ACTION_NOTHING;
     s.b1 = 1;
   } else if (role >= 0) {
     remap_mouse_button(&s.action, &s.b1, &s.b2, &s.b3);
   }
   if (s.b1 || s.key_rotation_pending) drag_start(r);
-  if (!s.key_rotation_pending && !s.two_point_band) s.handle = 0;
+  if (!s.key_rotation_pending && !s.two_point_band && !s.valuator_drag) s.handle = 0;
   if (gwin_gl_ready()) {
     glDisable(GL_CLIP_PLANE0);
     glDisable(GL_CLIP_PLANE1);
@@ -604,6 +714,7 @@ int entry(Run *r, int *action) {
   Last_current_mode = Current_mode;
   s.two_point_band = 0;
   s.spin_cycles = 0;
+  s.zoom_accumulator = 0.0f;
   read_pointer(r);
   viewport_locks(&s.linked_count, s.linked, 0);
   int v = Viewport_current;
@@ -631,6 +742,12 @@ int entry(Run *r, int *action) {
   if (Current_mode == 2) read_frame_selection(&s);
   if (Movmnt_windep.gl_current) Movmnt_windep.gl_current();
   fix_up_viewport(1);
+  if (Input_6d) {
+    int on = 0, panel = 0;
+    user_defined_input_device_params(&on, &panel, &s.device_zoom_mode, &s.device_rotation_mode,
+                                     &s.device_zoom_scale, &s.device_rotation_scale, 0);
+    s.redraw_needed = 1;
+  }
   s.is_linked = 0;
   for (int k = 0; k < s.linked_count; k++)
     if (s.linked[k] == v) s.is_linked = 1;
@@ -673,6 +790,7 @@ int movmnt(int *action, int target) {
     read_bounds(&s);
     if (Movmnt_tool_hooks.snapshot) Movmnt_tool_hooks.snapshot(&s);
     interaction_view_rectangle(&s);
+    s.redraw_needed = 1;
     Cycle_result c;
     while ((c = poll_cycle(&r)) == CYCLE_GO) {
     }

@@ -16,6 +16,7 @@
 #include "client/command_dlog.h"
 #include "client/interf_settings.h"
 #include "interact/movmnt.h"
+#include "interact/stereo.h"
 #include "model/frames.h"
 #include "render/active.h"
 #include "render/disobj.h"
@@ -276,9 +277,29 @@ static void frame_amounts(Interaction_state *s, int rotate) {
   }
 }
 
+// The 6-D device's turn: in the direct mode (1) its three rotation values
+// since the press; in the mixed mode (0) its move across the screen turns
+// about x and y (a full screen 360 degrees) and its third rotation value
+// about z; both times the rotation sensitivity.
+static void device_rotation(Interaction_state *s) {
+  const float k = s->device_rotation_scale;
+  s->rx = s->ry = s->rz = 0.0f;
+  if (s->device_rotation_mode == 1) {
+    s->rx = (s->device_rot[0] - s->press_rot[0]) * k;
+    s->ry = (s->device_rot[1] - s->press_rot[1]) * k;
+    s->rz = (s->device_rot[2] - s->press_rot[2]) * k;
+  } else if (s->device_rotation_mode == 0) {
+    s->rx = (s->py - s->cy) * s->rw * 360.0f * k;
+    s->ry = (s->cx - s->px) * s->rh * 360.0f * k;
+    s->rz = (s->device_rot[2] - s->press_rot[2]) * k;
+  }
+}
+
 void interaction_rotate(Interaction_state *s) {
   if (!s->key_rotation_pending) {
-    if (s->control) {
+    if (Input_6d) {
+      device_rotation(s);
+    } else if (s->control) {
       s->rx = s->ry = 0.0f;
       s->rz = (dxv(s) + dyv(s)) * 180.0f;
     } else {
@@ -299,7 +320,10 @@ void interaction_rotate(Interaction_state *s) {
 }
 
 void interaction_translate(Interaction_state *s) {
-  if (s->control) {
+  if (Input_6d) {
+    // The device's move toward the screen moves the scene away.
+    s->tx = dxv(s) * s->W, s->ty = dyv(s) * s->H, s->tz = (s->pz - s->cz) * s->E;
+  } else if (s->control) {
     s->tx = s->ty = 0.0f;
     s->tz = (dxv(s) + dyv(s)) * s->W;
   } else {
@@ -319,7 +343,7 @@ void interaction_zoom(Interaction_state *s) {
   copy3(s->look_at, s->press_at);
   copy3(s->look_from, s->press_from);
   s->panned = 0;
-  if (s->control) {
+  if (s->control && !Input_6d) {
     s->pan_a = dxv(s) * s->W, s->pan_b = dyv(s) * s->H;
     float view[16];
     cop4x4(s->view, view);
@@ -328,7 +352,18 @@ void interaction_zoom(Interaction_state *s) {
     s->distance = s->press_distance;
   } else {
     const float base = s->press_distance;
-    s->zoom_delta = (dxv(s) + dyv(s)) * s->Z;
+    if (Input_6d) {
+      // The valuator mode (0) zooms by the run's accumulated zoom value once
+      // it passes the dead band, else keeps the previous delta; the
+      // position mode (1) by the device's move toward the screen.
+      s->zoom_accumulator += s->valuator;
+      if (s->device_zoom_mode == 0 && fabsf(s->zoom_accumulator) > USRDEF_VALUATOR_DEAD)
+        s->zoom_delta = s->zoom_accumulator * s->E / 30.0f * s->device_zoom_scale;
+      else if (s->device_zoom_mode == 1)
+        s->zoom_delta = (s->pz - s->cz) * s->E * s->device_zoom_scale;
+    } else {
+      s->zoom_delta = (dxv(s) + dyv(s)) * s->Z;
+    }
     float d = base + s->zoom_delta;
     float largest = fabsf(s->look_at[0]);
     if (fabsf(s->look_at[1]) > largest) largest = fabsf(s->look_at[1]);

@@ -55,6 +55,18 @@ struct Interaction_state {
   float px = 0, py = 0, cx = 0, cy = 0;
   float pz = 0, cz = 0;  // the 6-D device's third coordinate, normalised, at the press and now
   float last_device[3] = {-1, -1, -1};  // the device's normalised position of the previous cycle
+  // The 6-D device while it is on (Input_6d): its position normalised (its
+  // coordinates over 1024), its rotation values and its zoom value (the
+  // valuator, 0 unless it passes the dead band) as last read; the rotation
+  // values at the press and in the previous drag cycle; the run's zoom
+  // accumulator; its settings, read at entry.
+  float device[3] = {0, 0, 0}, device_rot[3] = {0, 0, 0}, valuator = 0.0f;
+  float press_rot[3] = {0, 0, 0}, last_rot[3] = {-1, -1, -1};
+  float zoom_accumulator = 0.0f;
+  int device_zoom_mode = 0, device_rotation_mode = 0;
+  float device_zoom_scale = 1.0f, device_rotation_scale = 1.0f;
+  int valuator_drag = 0;  // the drag is the valuator's zoom: it lasts while the valuator is pushed
+  int device_pick = 0;    // a held device button with the pick role asks for a pick this cycle
   // Flags and counters.
   int key_rotation_pending = 0, rotation_by_key = 0, handle = 0, redraw_needed = 0;
   int working_shown = 0, two_point_band = 0, control = 0, hidden_line_saved = 0;

@@ -769,10 +769,13 @@ void restore_gl_stuff() {
     double e = distance * std::tan(rad);
     glOrtho(-e, e, -e / aspect, e / aspect, znear, zfar);
   }
+  // The lights are placed in eye space, as at the graphics start-up: set
+  // under the view's model-view they would turn with the restored view.
   glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  set_scene_lights();
   glLoadMatrixf(matrix);
   glMultMatrixf(combined);
-  set_scene_lights();
 
   for (int k = 0; k < Num_active_viewports; k++) {
     Viewport_current = Viewport_display_order[k];
@@ -792,6 +795,9 @@ void restore_gl_stuff() {
     if (p->type == PART_ARROW) {
       int t = a ? our_rint(a[82]) : 0;
       CALL(modify_vector_arrow, i, t, t, 1);
+    } else if (p->type == PART_TENSOR) {
+      // Glyphs are drawn from the part's restored nodes and tensors.
+      CALL(make_tensor_glyphs, p->number);
     } else if (!Quivane_display_list) {
       rerecord(p->line_list, i, build_line);
     } else {

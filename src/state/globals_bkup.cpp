@@ -9,7 +9,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -508,6 +510,11 @@ static Part_rec *new_record(int j) {
 
 // The version of the section being read.
 static float Globals_read_version = GLOBALS_VERSION;
+// Rows of the variable table the part records being read carry values for.
+// The table and its counts belong to the variables section, which comes
+// later: a restore never sets them here, so that the table and its count
+// always agree, whatever this section holds.
+static int Archived_var_rows = 0;
 
 static int restore_record(FILE *fp, int j) {
   Part_rec *p = new_record(j);
@@ -528,11 +535,11 @@ static int restore_record(FILE *fp, int j) {
   }
 
   std::vector<int> words;
-  TRY(get_int_block(fp, &words, RECORD_WORDS + 2 * Var_avail_cnt, GLOBALS_STAGE + 2 * GLOBALS_STAGE));
+  TRY(get_int_block(fp, &words, RECORD_WORDS + 2 * Archived_var_rows, GLOBALS_STAGE + 2 * GLOBALS_STAGE));
   std::vector<int *> fields = record_words(p);
   for (size_t k = 0; k < fields.size(); k++) *fields[k] = words[k];
   p->bbox_list = 0;
-  for (int r = 0; r < Var_avail_cnt; r++)
+  for (int r = 0; r < Archived_var_rows; r++)
     if (var_slot(p, r)) {
       p->var_defined[r] = words[RECORD_WORDS + 2 * r];
       p->var_undefined[r] = words[RECORD_WORDS + 2 * r + 1];
@@ -554,13 +561,13 @@ static int restore_record(FILE *fp, int j) {
   memcpy(p->name, name, PART_NAME_TEXT);
 
   std::vector<float> floats;
-  TRY(get_float_block(fp, &floats, PART_ATTR_SLOTS + 6 + 10 * Var_avail_cnt));
+  TRY(get_float_block(fp, &floats, PART_ATTR_SLOTS + 6 + 10 * Archived_var_rows));
   memcpy(p->attributes, floats.data(), sizeof(float) * PART_ATTR_SLOTS);
   float *ext[6] = {&p->xmin, &p->xmax, &p->ymin, &p->ymax, &p->zmin, &p->zmax};
   for (int e = 0; e < 6; e++) *ext[e] = floats[PART_ATTR_SLOTS + e];
   float *ranges[10];
   range_arrays(p, ranges);
-  for (int r = 0; r < Var_avail_cnt; r++)
+  for (int r = 0; r < Archived_var_rows; r++)
     for (int a = 0; a < 10; a++)
       if (var_slot(p, r) && ranges[a]) ranges[a][r] = floats[PART_ATTR_SLOTS + 6 + 10 * r + a];
 
@@ -633,7 +640,7 @@ static int restore_record(FILE *fp, int j) {
   const int n_nodes = n_nodes_of(p), n_elems = p->element_count;
   TRY(room(j, PA_COORDS, n_nodes) &&
       read_chunks(fp, n_nodes, 3, [&](int k, const float *e) { memcpy(p->coords[k], e, 3 * sizeof(float)); }));
-  for (int r = 0; r < Var_avail_cnt; r++) {
+  for (int r = 0; r < Archived_var_rows; r++) {
     int id, present, order, type;
     TRY(get_value_head(fp, &id, &present, &order, &type));
     if (present != 1) continue;
@@ -649,7 +656,7 @@ static int restore_record(FILE *fp, int j) {
       if (im) memcpy(im[k], e + 3, sizeof(Vec3f));
     }));
   }
-  for (int r = 0; r < Var_avail_cnt; r++) {
+  for (int r = 0; r < Archived_var_rows; r++) {
     int id, present, order, type;
     TRY(get_value_head(fp, &id, &present, &order, &type));
     if (present != 1) continue;
@@ -795,16 +802,30 @@ static int restore(FILE *fp) {
   std::vector<int> b;
   std::vector<int *> bf = table_b();
   TRY(get_int_block(fp, &b, (int)bf.size(), GLOBALS_STAGE));
-  for (size_t k = 0; k < bf.size(); k++) *bf[k] = b[k];
-  bool counts_ok = Num_p_loaded >= 0 && Num_p_loaded <= MAX_PARTS && Num_frames >= 0 &&
-                   Num_frames <= MAX_FRAMES && Var_avail_cnt >= 0 &&
-                   Var_avail_cnt <= GLOBALS_MAX_VAR_ROWS && Var_array_size >= 0;
+  const int *const variables_own[] = {&Var_avail_cnt, &Var_uniq_id_cnt, &Var_avail_scl,
+                                      &Var_avail_vct, &Var_avail_cons, &Time_tot_steps};
+  for (size_t k = 0; k < bf.size(); k++) {
+    if (bf[k] == &Var_avail_cnt) Archived_var_rows = b[k];
+    if (std::find(std::begin(variables_own), std::end(variables_own), bf[k]) ==
+        std::end(variables_own))
+      *bf[k] = b[k];
+  }
+  bool counts_ok = Num_p_loaded >= 0 && Num_p_loaded <= MAX_PARTS && Num_p_partlist >= 0 &&
+                   Num_p_partlist <= Num_p_loaded && Num_frames >= 0 &&
+                   Num_frames <= MAX_FRAMES && Archived_var_rows >= 0 &&
+                   Archived_var_rows <= GLOBALS_MAX_VAR_ROWS && Var_array_size >= 0 &&
+                   Var_array_size <= GLOBALS_MAX_VAR_ARRAY && Case_num >= 0 && Case_num < MAX_CASES;
+  for (int c = 0; c < MAX_CASES; c++)
+    counts_ok = counts_ok && Num_parts_cases[c] >= 0 && Num_parts_cases[c] <= MAX_PARTS;
   for (int c = 0; c < MAX_CASES; c++)
     counts_ok = counts_ok && sane_count(N3snumcol[c]) && sane_count(N3snumbound[c]) &&
                 sane_count(Plot3d_max_zones[c]);
   if (!counts_ok) {
     for (int c = 0; c < MAX_CASES; c++) N3snumcol[c] = N3snumbound[c] = Plot3d_max_zones[c] = 0;
-    Num_p_loaded = Num_frames = 0;
+    Num_p_loaded = Num_p_partlist = Num_frames = 0;
+    Case_num = 0;
+    for (int &n : Num_parts_cases) n = 0;
+    Var_array_size = Var_avail_cnt + Var_array_step_size;
     errno = 0;
     return fail(nullptr);
   }

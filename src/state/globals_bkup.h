@@ -30,6 +30,7 @@ extern int *Globals_screen_class;
 #define GLOBALS_VIEWER_FLOATS 23  // per viewport
 #define GLOBALS_STAGE 5000     // floats a block or chunk may hold
 #define GLOBALS_MAX_VAR_ROWS 488  // variable rows a part record's float block can carry
+#define GLOBALS_MAX_VAR_ARRAY 65546  // per-variable array size: the highest variable id and the step
 
 // Section function of "globals_view": modes 0 save, 2 restore, 4 reset; 1,
 // or -1 after the system's text with "globals_bkup:" on standard error.

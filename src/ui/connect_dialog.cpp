@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/ccp.h"
+#include "client/cases.h"
 #include "client/conect.h"
 #include "ui/dialog_frame.h"
 #include "ui/general_windep.h"
@@ -72,7 +73,9 @@ static Widget make(WidgetClass cls, Widget parent, const char *name, const char 
   return w;
 }
 
-// A label and, beside it, a text field of at most maxlen characters.
+// A label and, beside it, a text field of at most maxlen characters; the
+// row lies below top (the form's top when null).  The field is the row's
+// taller widget: the next row goes below it.
 static Widget labelled_field(Widget parent, const char *lname, const char *label,
                              const char *fname, Widget top, int maxlen, Widget *lbl) {
   *lbl = make(xmLabelWidgetClass, parent, lname, label, below(top, 8));
@@ -124,7 +127,7 @@ void gen_conn_dialog() {
                                &status_lbl);
   XtVaSetValues(Conn_status, XmNeditable, False, nullptr);
   XmTextFieldSetString(Conn_status, const_cast<char *>("No Connection"));
-  Widget_args sa = below(status_lbl, 5);
+  Widget_args sa = below(Conn_status, 5);
   sa.set(XmNrightAttachment, XmATTACH_FORM);
   Widget sep = make(xmSeparatorWidgetClass, d, "ConnectLowerSeperator", nullptr, sa);
   Widget_args ta = below(sep, 5);
@@ -134,16 +137,16 @@ void gen_conn_dialog() {
   Conn_mach_text = labelled_field(d, "ConnectMachLabel", "Machine Name:", "ConnectMachText",
                                   Con_type_optmen, CON_TEXT - 1, &Conn_mach_lbl);
   Conn_exec_text = labelled_field(d, "ConnectExecLabel", "Executable [path/]name:",
-                                  "ConnectExecText", Conn_mach_lbl, CON_TEXT - 1, &Conn_exec_lbl);
+                                  "ConnectExecText", Conn_mach_text, CON_TEXT - 1, &Conn_exec_lbl);
   Conn_workdir_text = labelled_field(d, "ConnectWdirLabel", "Working Directory:", "ConnectWdirText",
-                                     Conn_exec_lbl, CON_TEXT - 1, &Conn_workdir_lbl);
+                                     Conn_exec_text, CON_TEXT - 1, &Conn_workdir_lbl);
   Conn_loginid_text = labelled_field(d, "ConnectLoginLabel", "Alternate Login ID:",
-                                     "ConnectLoginText", Conn_workdir_lbl, CON_TEXT - 1,
+                                     "ConnectLoginText", Conn_workdir_text, CON_TEXT - 1,
                                      &Conn_loginid_lbl);
-  Conn_connect_but = push(d, "Connect Server", "Connect Server", below(Conn_loginid_lbl, 8),
+  Conn_connect_but = push(d, "Connect Server", "Connect Server", below(Conn_loginid_text, 8),
                           connect_applyCB);
   Conn_showdefault_but = beside(d, "Show Server Defaults", "Show Server Defaults",
-                                Conn_connect_but, Conn_loginid_lbl, connect_show_defaultsCB);
+                                Conn_connect_but, Conn_loginid_text, connect_show_defaultsCB);
 
   Conn_transf_lbl = make(xmLabelWidgetClass, d, "ConnectTransfLabel",
                          "Transfer Summary\nClient<--->Server", below(Conn_connect_but, 8));
@@ -158,7 +161,7 @@ void gen_conn_dialog() {
   Con_datasumsent_text = labelled_field(form, "ConnectTransfLabel", "Sent", "ConnectTransfText",
                                         nullptr, 12, &sent_lbl);
   Con_datasumrecv_text = labelled_field(form, "ConnectTransfRecvLabel", "Received",
-                                        "ConnectTransfRecvText", sent_lbl, 12, &recv_lbl);
+                                        "ConnectTransfRecvText", Con_datasumsent_text, 12, &recv_lbl);
   for (Widget w : {Con_datasumsent_text, Con_datasumrecv_text})
     XtVaSetValues(w, XmNeditable, False, nullptr);
 
@@ -166,12 +169,12 @@ void gen_conn_dialog() {
   ca.set(XmNbottomAttachment, XmATTACH_FORM);
   ca.set(XmNbottomOffset, 5);
   Conn_dismiss = push(d, "Close", "Close", ca, connect_cancelCB);
-  // Return in a field is the dialog's own action, Escape its Close.
-  dialog_keys(d, Conn_connect_but, Conn_dismiss);
-  keep_on_screen(d);
   Widget help = beside(d, "Help", "Help", Conn_dismiss, Conn_transum_frm, okcallback);
   XtRemoveAllCallbacks(help, XmNactivateCallback);
   XtAddCallback(help, XmNactivateCallback, info_manCB, (XtPointer) "HT-Run-AutoConn");
+  // Return in a field is the dialog's own action, Escape its Close.
+  dialog_keys(d, Conn_connect_but, Conn_dismiss);
+  keep_on_screen(d);
 }
 
 // ---- logic onto the widgets ---------------------------------------------------------------------
@@ -186,9 +189,12 @@ void connect_init() {
   if (!Connect_dialog || !XtIsManaged(Connect_dialog)) return;
   int slot = Con_prog;
   if (slot < 0 || slot >= CON_SLOTS) return;
+  // Once a server connected the button keeps the defaults, unless the
+  // current case lost its server: then it connects one for it.
   if (slot != 0)
-    set_button_label(Conn_connect_but,
-                     Connected_server_once ? "Update Server Defaults" : "Connect Server");
+    set_button_label(Conn_connect_but, Connected_server_once && !case_needs_server()
+                                           ? "Update Server Defaults"
+                                           : "Connect Server");
   XmTextFieldSetString(Conn_status, const_cast<char *>(slot > 0 && Online[slot]
                                                            ? "**Connection Established**"
                                                            : "**No Connection**"));
@@ -230,7 +236,7 @@ static std::string field_text(Widget w) {
 
 int connect_apply() {
   if (!Connect_dialog) return -1;
-  int once = Connected_server_once;
+  int once = Connected_server_once && !case_needs_server();
   int manual = XtarvOptionMenuGetState(Con_type_optmen, Con_type_menu, 1) ? 1 : 0;
   int r = connect_apply_fields(
       field_text(Conn_mach_text).c_str(), field_text(Conn_exec_text).c_str(),

@@ -8,6 +8,8 @@
 #include <Xm/Form.h>
 #include <Xm/LabelG.h>
 #include <Xm/Protocols.h>
+#include <Xm/PushB.h>
+#include <Xm/PushBG.h>
 #include <Xm/RowColumn.h>
 #include <Xm/ToggleBG.h>
 
@@ -175,10 +177,33 @@ void place_beside(Widget dialog, Widget other) {
   keep_on_screen(shell);
 }
 
+// A dialog with a default button gives every push button in it room for
+// the default's shadow, which grows their margins; the buttons laid out
+// before are brought up to the size that room needs.
+static void push_buttons_to_preferred_size(Widget w) {
+  if (XmIsPushButton(w) || XmIsPushButtonGadget(w)) {
+    XtWidgetGeometry pref{};
+    XtQueryGeometry(w, nullptr, &pref);
+    Dimension width = 0, height = 0;
+    XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, nullptr);
+    if ((pref.request_mode & CWWidth) && pref.width > width)
+      XtVaSetValues(w, XmNwidth, pref.width, nullptr);
+    if ((pref.request_mode & CWHeight) && pref.height > height)
+      XtVaSetValues(w, XmNheight, pref.height, nullptr);
+    return;
+  }
+  if (!XtIsComposite(w)) return;
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal k = 0; k < n; k++) push_buttons_to_preferred_size(kids[k]);
+}
+
 void dialog_keys(Widget dialog, Widget default_button, Widget cancel_button) {
   if (!dialog || !XmIsBulletinBoard(dialog)) return;
   if (default_button) XtVaSetValues(dialog, XmNdefaultButton, default_button, nullptr);
   if (cancel_button) XtVaSetValues(dialog, XmNcancelButton, cancel_button, nullptr);
+  if (default_button) push_buttons_to_preferred_size(dialog);
 }
 
 // ---- pieces of form dialogs -------------------------------------------------------

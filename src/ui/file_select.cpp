@@ -368,7 +368,8 @@ static void build_work_area(Widget fsb) {
   Fileselect_native_tggl =
       make(xmToggleButtonWidgetClass, info, "FileNativeToggle", "Binary Files\nAre Native  ");
   Fileselect_formatdesc_lbl =
-      make(xmLabelWidgetClass, info, "FileSelectFormatDescLabel", "****Format Information****");
+      make(xmLabelWidgetClass, info, "FileSelectFormatDescLabel",
+           "****Format Information****\n \n \n ");
   set_row(info, "(Set) Geometry", "FileSelectGeomText", &Fileselect_geom_but,
           &Fileselect_geom_text);
   set_row(info, "(Set) Result", "FileSelectResText", &Fileselect_result_but,
@@ -378,7 +379,9 @@ static void build_work_area(Widget fsb) {
   Widget path = row(info, "FileSelectPathRow", 1);
   make(xmLabelWidgetClass, path, "FileSelectPathLabel", "Path");
   Fileselect_path_text = field(path, "FileSelectPathText", 0, 255);
-  make(xmLabelWidgetClass, info, "FileSelectDummy1Label", "    ");
+  // A blank line above the dialog's buttons, where the screen has room.
+  if (HeightOfScreen(XtScreen(info)) >= 1024)
+    make(xmLabelWidgetClass, info, "FileSelectDummy1Label", "    ");
 }
 
 void gen_filesel_dialog() {
@@ -391,6 +394,11 @@ void gen_filesel_dialog() {
   XtSetArg(a[n], XmNapplyLabelString, apply); n++;
   XtSetArg(a[n], XmNautoUnmanage, False); n++;
   XtSetArg(a[n], XmNchildPlacement, XmPLACE_BELOW_SELECTION); n++;
+  // On a screen lower than 1024 pixels the lists show fewer rows, so that
+  // the dialog with its data section fits the screen.
+  if (HeightOfScreen(XtScreen(Main_win[0])) < 1024) {
+    XtSetArg(a[n], XmNlistVisibleItemCount, 3); n++;
+  }
   Fileselect_dialog =
       XmCreateFileSelectionDialog(Main_win[0], const_cast<char *>("FileSelectDialog"), a, n);
   XmStringFree(title);

@@ -39,6 +39,8 @@ extern Widget Fileselect_spectstep_text;
 extern Widget Fileselect_format_optmen;
 extern Widget Fileselect_native_tggl;
 extern Widget Fileselect_formatdesc_lbl;
+// The lines the format description label always takes (the longest text's).
+constexpr int FSEL_FORMAT_DESC_LINES = 4;
 extern Widget Fileselect_geom_but;
 extern Widget Fileselect_geom_text;
 extern Widget Fileselect_result_but;

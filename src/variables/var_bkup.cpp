@@ -3,6 +3,8 @@
 // written as 0 and mean nothing when read back.
 #include "variables/var_bkup.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -125,23 +127,57 @@ int save(FILE *fp) {
 // A count read from an archive: within what a file could hold.
 bool sane(int n, int most) { return n >= 0 && n <= most; }
 
-// Everything is read first; the table, the time line and the counts change
-// only when the whole section was read.
+// Bytes from the read position to the end of the file; -1 when unknown.
+long bytes_left(FILE *fp) {
+  const long at = ftell(fp);
+  struct stat st;
+  if (at < 0 || fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return st.st_size >= at ? (long)st.st_size - at : 0;
+}
+
+// true when n items of size bytes each can still be in the file.
+bool file_holds(FILE *fp, long n, long size) {
+  const long left = bytes_left(fp);
+  return left < 0 || n <= left / size;
+}
+
+#define VAR_ID_LIMIT 65536  // variable ids index the per-variable arrays of every part
+
+int refused(const char *what) {
+  fprintf(stderr, "E> variables_bkup: %s in the archive.\n", what);
+  return -1;
+}
+
+// The fields of a row that others use as an index or a switch.
+bool row_fits(const Variable_rec &v) {
+  if (v.type < -1 || v.type > 6 || v.id < -1 || v.id >= VAR_ID_LIMIT) return false;
+  if (v.computed < 0 || v.computed > 2 || v.computed_part_cnt < 0) return false;
+  for (int c = 0; c < MAX_CASES; c++)
+    if (v.model_timeset[c] < -1 || v.measured_timeset[c] < -1) return false;
+  return true;
+}
+
+// Everything is read and checked first; the table, the time line and the
+// counts change only when the whole section was read.
 int restore(FILE *fp) {
   float version = 0, now = 0;
   int head[6], zeros[15], caseavail[MAX_CASES];
   if (!bkup_get_float(fp, &version) || !bkup_get_ints(fp, head, 6) || !bkup_get_ints(fp, zeros, 15) ||
       !bkup_get_ints(fp, caseavail, MAX_CASES) || !bkup_get_float(fp, &now))
     return failed();
+  if (!(version > 0.0f && version <= Version)) return refused("an unknown section version");
   const int steps = head[0], rows_n = head[2];
-  if (!sane(steps, 1 << 24) || !sane(rows_n, 1 << 20)) {
-    fprintf(stderr, "E> variables_bkup: bad row or step count in the archive.\n");
-    return -1;
-  }
+  if (!sane(steps, 1 << 24) || !sane(rows_n, 1 << 20) ||
+      !file_holds(fp, (long)rows_n, VAR_BKUP_ROW_BYTES))
+    return refused("a bad row or step count");
+  // A case's count holds its rows and the time and coordinate variables.
+  for (int c = 0; c < MAX_CASES; c++)
+    if (!sane(caseavail[c], rows_n + 2)) return refused("a bad count of a case's variables");
   std::vector<Variable_rec> rows((size_t)rows_n);
   for (Variable_rec &v : rows) {
     memset(&v, 0, sizeof v);
     if (!get_row(fp, v)) return failed();
+    if (!row_fits(v)) return refused("a variable row out of range");
   }
   struct Definition {
     std::vector<int> parts;
@@ -151,16 +187,18 @@ int restore(FILE *fp) {
   for (size_t r = 0; r < rows.size(); r++) {
     if (rows[r].computed != 1) continue;
     const int n = rows[r].computed_part_cnt;
-    if (!sane(n, 1 << 20)) return failed();
+    if (!sane(n, 1 << 20) || !file_holds(fp, n, 4)) return refused("a bad count of computed parts");
     defs[r].parts.resize((size_t)n);
     if (n > 0 && !bkup_get_ints(fp, defs[r].parts.data(), n)) return failed();
     int len = 0;
-    if (!bkup_get_int(fp, &len) || !sane(len, 1 << 20)) return failed();
+    if (!bkup_get_int(fp, &len)) return failed();
+    if (!sane(len, 1 << 20) || !file_holds(fp, len + 1, 1)) return refused("a bad expression length");
     std::vector<char> text((size_t)len + 1);
     if (fread(text.data(), 1, text.size(), fp) != text.size()) return failed();
     text[(size_t)len] = '\0';
     defs[r].expression = text.data();
   }
+  if (!file_holds(fp, steps, 8)) return refused("a bad step count");
   std::vector<float> line((size_t)steps * 2);
   for (int s = 0; s < steps; s++) {
     int step = 0;
@@ -222,6 +260,10 @@ int restore(FILE *fp) {
   Element_variables_exist = 0;
   for (int r = 0; r < Var_avail_cnt; r++)
     if (Variables[r].order == 1) Element_variables_exist = 1;
+  // The parts' per-variable arrays are indexed by the restored ids.
+  bool grow = Var_avail_cnt > Var_array_size;
+  for (int r = 0; r < Var_avail_cnt; r++) grow = grow || Variables[r].id >= Var_array_size;
+  if (grow) realloc_part_variable_stuff();
   return 1;
 }
 

@@ -219,7 +219,10 @@ static void grow(T *&array, int old, int size, T fill, const char *routine) {
 void realloc_part_variable_stuff() {
   const int old = Var_array_size;
   // Never smaller than before: ids, not rows, index the arrays.
-  const int wanted = Var_avail_cnt + Var_array_step_size;
+  int ids = Var_avail_cnt;
+  for (int r = 0; Variables && r < Var_avail_cnt; r++)
+    if (Variables[r].id >= ids) ids = Variables[r].id + 1;
+  const int wanted = ids + Var_array_step_size;
   const int size = wanted > old ? wanted : old;
   Var_array_size = size;
   for (int i = 0; i < Num_p_loaded; i++) {

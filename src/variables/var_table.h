@@ -50,8 +50,8 @@ int check_gen_uniq_varname(char *name, const char *suggest, int mode);
 int what_are_constants(int id, float *value, int mode);
 // The lowest id from 0 up that no row of the table holds.
 int var_free_id();
-// Grows every part's per-variable arrays to Var_avail_cnt + the step; new
-// entries 0, new some-defined flags 1.
+// Grows every part's per-variable arrays to the step past Var_avail_cnt
+// and past the highest variable id; new entries 0, new some-defined flags 1.
 void realloc_part_variable_stuff();
 
 // Records a selection of count rows (table indices) as "variables:"

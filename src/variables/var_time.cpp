@@ -277,8 +277,9 @@ int get_time_steps(int mode) {
 // ->  "active time" (11 bytes), float t
 // <-  int n; int geometry set, float its time; int measured set, and a
 //     float when it is not -1; n x {int set, int model flag [float], int
-//     measured flag [float]}.  A server without data answers n 0 and
-//     nothing follows; it has no set to store.
+//     measured flag [float]}.  A server without data answers n 0: its
+//     geometry and measured sets follow all the same (ids -1, nothing to
+//     store), and the whole reply is read so the link stays in step.
 int set_active_time(float time) {
   Current_time = time;
   for (int c = 0; c < MAX_CASES; c++) {
@@ -287,7 +288,7 @@ int set_active_time(float time) {
     float v = 0.0f;
     if (ccsstr(ch, "active time", 11) != 0 || ccsflt(ch, time) != 0 || ccrint(ch, 1, &n) != 0)
       return -1;
-    if (n == 0) continue;
+    if (n < 0) return -1;
     auto store = [&](int server_id, int kind) {
       given_server_timeset_return_client(&server_id, c, kind);
       if (server_id >= 0) Timesets[server_id]->time_at_current = v;

@@ -125,4 +125,56 @@ TEST_F(DataRead, TheReadersReasonForARefusedFileReachesTheClient) {
   quit();
 }
 
+// A case of structured points (a block given by origin and spacing): asked
+// for unstructured parts, the builder says that its parts are structured
+// blocks; asked for those, it builds the block like any structured one, and
+// the driver link goes on answering.
+TEST_F(DataRead, StructuredPointsBuildTheirBlockPart) {
+  start({"-c"});
+  qtest::TempDir files("qspoints");
+  qtest::write_file(files.file("box.vtk"),
+                    "# vtk DataFile Version 3.0\nbox\nASCII\nDATASET STRUCTURED_POINTS\n"
+                    "DIMENSIONS 3 2 2\nORIGIN 1 2 3\nSPACING 0.5 1 2\n"
+                    "POINT_DATA 12\nSCALARS s float\nLOOKUP_TABLE default\n0 1 2 3 4 5 6 7 8 9 10 11\n");
+  send_all({"data: format case", "data: path " + files.path(), "data: geometry box.vtk", "data: read",
+            "data_partbuild: begin"});
+  EXPECT_EQ(c->driver.send("data_partbuild: select_all", 30000), "ERROR");
+  EXPECT_NE(c->client->err().find("The case has no unstructured parts; its parts are"),
+            std::string::npos)
+      << c->client->err();
+  send_all({"data_partbuild: data_type structured", "data_partbuild: select_all", "data_partbuild: domain all",
+            "data_partbuild: noderange_i 1 3", "data_partbuild: noderange_j 1 2", "data_partbuild: noderange_k 1 2",
+            "data_partbuild: nodestep 1 1 1", "data_partbuild: create", "data_partbuild: end"});
+  std::string l = log(0);
+  EXPECT_TRUE(qtest::in_order(l, {"read geom " + files.file("box.vtk") + " -> 1 parts", "create quivane parts 1 -> 1",
+                                  "loadp_many 1"}))
+      << l;
+  quit();
+}
+
+// A PLOT3D grid and solution written big-endian by Fortran, each with bytes
+// after its last zone: both are read, and what the server's reader says of
+// them (the byte order, other than the one chosen; the bytes left) reaches
+// the user after each read.
+TEST_F(DataRead, WhatTheReaderSaysOfPlot3dFilesReachesTheUser) {
+  start({"-c"});
+  qtest::TempDir files("qp3dnotes");
+  qtest::write_file(files.file("g.xyz"), qtest::read_file(D + "/plot3d/zones3_fbe.xyz") + std::string(8, '\0'));
+  qtest::write_file(files.file("g.q"), qtest::read_file(D + "/plot3d/zones3_fbe.q") + std::string(12, '\0'));
+  send_all({"data: format plot3d", "data: path " + files.path(), "data: geometry g.xyz", "data: result g.q",
+            "data: read"});
+  const std::string said[] = {
+      "The server's reader: " + files.file("g.xyz") +
+          ": read as Fortran unformatted big-endian, multi-zone, 3-D, single precision, iblanked: byte order "
+          "big-endian, not little-endian as chosen",
+      "The server's reader: " + files.file("g.xyz") + ": 8 bytes after the last zone are not read",
+      "The server's reader: " + files.file("g.q") + ": 12 bytes after the last zone are not read"};
+  for (const std::string &s : said) EXPECT_NE(c->client->err().find(s + "\n"), std::string::npos) << s << c->client->err();
+  std::string l = log(0);
+  EXPECT_TRUE(qtest::in_order(l, {"read geom", "read notes -> " + files.file("g.xyz") + ": read as", "read result",
+                                  "read notes -> " + files.file("g.q") + ": 12 bytes"}))
+      << l;
+  quit();
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // A full backup archive of a session of the real client with the real
 // stand-in server, restored in a fresh client: the mixed model read at
-// start, coloured by its temperature and turned, is saved with
+// start, coloured by calculator variables made from its temperature and
+// velocity, turned, shaded, with an isosurface, tensor glyphs and a
+// trace, is saved with
 // "file: save_full_backup"; a new client (its own X server, HOME and
 // servers) restores it with "file: restore_full_backup", its stand-in
 // reading its own archive back, and shows the same picture within one
@@ -67,13 +69,27 @@ size_t model_colours(const qtest::Pixels &a) {
 class FullBackupClient : public qtest::ModelClientTest {};
 
 TEST_F(FullBackupClient, ColouredTurnedModelComesBackInAFreshClient) {
+  // Coloured by a variable of the calculator made from two others, one of
+  // an expression and one of a function: the restore makes each again from
+  // its definition, after what it is made from.
   for (const char *line :
-       {"variables: activate temperature", "part: select_all", "part: modify_begin",
-        "part: colorby_palette temperature", "part: modify_end", "view_transf: rotate 35 -25 0"})
+       {"variables: activate temperature", "variables: activate velocity", "part: select_all",
+        "variables: evaluate t2 = temperature*2 + 1", "variables: evaluate spd = Speed(plist, velocity)",
+        "variables: evaluate t3 = t2 + spd", "part: modify_begin", "part: colorby_palette t3",
+        "part: modify_end", "view_transf: rotate 35 -25 0"})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  // Shaded, with an isosurface, tensor glyphs and a trace of the block.
+  for (const char *line :
+       {"view: hidden_surface ON", "variables: activate stress", "part: select_begin", " 1",
+        "part: select_end", "isos: begin", "isos: variable temperature", "isos: value 3",
+        "isos: create", "part: select_begin", " 1", "part: select_end", "tensor: begin",
+        "tensor: variable stress", "tensor: scale_factor 0.05", "tensor: create", "part: select_begin", " 1", "part: select_end",
+        "ptrace: begin", "ptrace: variable velocity", "ptrace: elt_point 0.5 0.5 0.5",
+        "ptrace: elt_point 1.5 0.5 0.5", "ptrace: create"})
     ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
   qtest::Pixels before = shot("before");
   ASSERT_TRUE(before.ok());
-  ASSERT_GT(model_colours(before), 3u) << "the model shows coloured by its temperature";
+  ASSERT_GT(model_colours(before), 3u) << "the model shows coloured by t3";
 
   const std::string archive = files_->file("session.archive");
   ASSERT_EQ(send("file: save_full_backup " + archive), "ok") << c_->client->err();
@@ -118,6 +134,9 @@ TEST_F(FullBackupClient, ColouredTurnedModelComesBackInAFreshClient) {
   const std::string log = fresh.servers.log_of(fresh.servers.started().back());
   EXPECT_NE(log.find("data backup restored " + server_archive + " -> 1"), std::string::npos)
       << log;
+  for (const char *made : {"computed t2 = temperature*2 + 1 made again",
+                           "computed spd = compute speed made again", "computed t3 = t2 + spd made again"})
+    EXPECT_NE(log.find(made), std::string::npos) << log;
   qtest::Pixels after = qtest::settled_graphics(fresh, files_->file("after.ppm"));
   ASSERT_TRUE(after.ok());
   ASSERT_EQ(after.w, before.w);
@@ -221,6 +240,21 @@ TEST_F(FullBackupClient, DamagedArchivesAreRefusedAndTheLoadedSessionStays) {
       {"client garbage appended", CLIENT, [](std::string *b) { *b += "garbage after the end"; }},
       {"server garbage appended", SERVER, [](std::string *b) { *b += "garbage\tafter\n"; }},
   };
+  auto expect_as_before = [&](const std::string &name) {
+    qtest::Pixels after = shot(name);
+    ASSERT_TRUE(after.ok());
+    // The command dialog that shows the failed line may lie over part of
+    // the graphics area: its light grey pixels are not the model's.
+    for (int y = 0; y < after.h; y++)
+      for (int x = 0; x < after.w; x++) {
+        unsigned char *q = const_cast<unsigned char *>(after.at(x, y));
+        const unsigned char *p = before.at(x, y);
+        if (q[0] == q[1] && q[1] == q[2] && q[0] >= 0x60) memcpy(q, p, 3);
+      }
+    Picture_diff diff = compare(before, after);
+    EXPECT_GT(diff.model, 500) << "the model shows";
+    EXPECT_LE(diff.differing, before.w * before.h / 1000) << "the picture is as before";
+  };
   int row = 0;
   for (const Damage &d : table) {
     SCOPED_TRACE(d.name);
@@ -236,22 +270,18 @@ TEST_F(FullBackupClient, DamagedArchivesAreRefusedAndTheLoadedSessionStays) {
     qtest::write_file(client, s.client);
     qtest::write_file(server, s.server);
     qtest::write_file(dir + "/set.archive", s.info);
+    const size_t servers = c_->servers.started().size();
     EXPECT_NE(send("file: restore_full_backup " + dir + "/set.archive"), "ok");
     ASSERT_TRUE(c_->client->running()) << c_->client->err();
-    qtest::Pixels after = shot("after" + std::to_string(row));
-    ASSERT_TRUE(after.ok());
-    // The command dialog that shows the failed line may lie over part of
-    // the graphics area: its light grey pixels are not the model's.
-    for (int y = 0; y < after.h; y++)
-      for (int x = 0; x < after.w; x++) {
-        unsigned char *q = const_cast<unsigned char *>(after.at(x, y));
-        const unsigned char *p = before.at(x, y);
-        if (q[0] == q[1] && q[1] == q[2] && q[0] >= 0x60) memcpy(q, p, 3);
-      }
-    Picture_diff diff = compare(before, after);
-    EXPECT_GT(diff.model, 500) << "the model shows";
-    EXPECT_LE(diff.differing, before.w * before.h / 1000) << "the picture is as before";
+    // Refused before the loaded cases were stopped (the information file
+    // or the client archive failed its check): no server was started and
+    // nothing of the session was touched.  A refusal after that brought
+    // the kept session back with new servers: its picture is as before.
+    if (c_->servers.started().size() == servers) continue;
+    expect_as_before("after" + std::to_string(row));
   }
+  // After every refusal the session is still the one saved.
+  expect_as_before("last");
   // The same set undamaged is restored: the refusals came from the damage.
   EXPECT_EQ(send("file: restore_full_backup " + archive), "ok") << c_->client->err();
 }

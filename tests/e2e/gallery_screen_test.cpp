@@ -11,9 +11,15 @@
 #include <Xm/CascadeB.h>
 #include <Xm/CascadeBG.h>
 #include <Xm/List.h>
+#include <Xm/PushB.h>
+#include <Xm/PushBG.h>
+#include <Xm/BulletinB.h>
+#include <Xm/DialogS.h>
 #include <Xm/RowColumn.h>
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
+#include <Xm/ToggleBG.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -43,6 +49,10 @@
 #include "ui/widgen.h"
 #include "variables/variables.h"
 #include "variables/ui/variables_windep.h"
+#include "palette/ui/fncedt_section.h"
+#include "ui/window_codes.h"
+#include "data/ui/data_windep.h"
+#include "ui/file_select.h"
 #include "xm_lists.h"
 #include "window_survey.h"
 #include "xtest_pointer.h"
@@ -64,30 +74,39 @@ qtest::SurveyAllowance allowance() {
   a.filled_fields = {"PartIntrClrRed",     "PartIntrClrGrn",     "PartIntrClrBlu",
                      "PartIntrIsoValTextF",
                      "VarSumPalMinTextF",  "VarSumPalMaxTextF"};
-  // A holding form's title sits on its frame's top edge.
-  a.may_overlap = {"partsTrcDetEdCrEmitLabel|partsTrcDetEdCrEmitFrame"};
   return a;
 }
 
-// Windows the survey still finds wanting, with what is left to mend; their
-// faults are listed on standard error, not failed.  Every other window
-// must pass.  A key may name the screen size too.
-const std::map<std::string, std::string> Still_to_mend = {
-    {"Dialog Connect Server", "fields laid over their labels and neighbours"},
-    {"Dialog Transformation Editor", "viewport labels and the part list laid over each other"},
-    {"Dialog Main Parts List", "the indicator list laid over the part list"},
-    {"Editor section Variables", "the palette area's legend and histogram windows"},
-    {"Editor section Calculator", "the available list's extended-CFD button past its form's edge"},
-    {"Editor section Traces", "the emitter forms wider than the section"},
-    {"Dialog Selected Part(s) Window", "its graphics area draws nothing on opening"},
-    {"Menu query", "the query entries are not built yet: an empty pane"},
-    {"1024x768 Dialog Data Reader (PLOT3D)", "taller than the screen"},
-};
-
 // Windows whose subsystem does not build them yet: the survey skips them
-// (quick panels by tag, dialogs by title) until they are built.
+// (quick panels by tag, dialogs by title, menus by name) until they are
+// built.
 const std::set<std::string> Not_built_yet = {"FEAT_QUERY", "FEAT_PROBE", "FEAT_STIME",
-                                             "FEAT_FLIPB", "FEAT_KANIM", "Query Dataset"};
+                                             "FEAT_FLIPB", "FEAT_KANIM", "Query Dataset",
+                                             "Menu query"};
+
+// Menu entries that open no window of the client's: the help topics
+// (shown by the help viewer, a program of its own) and Quit.
+const std::set<std::string> Not_opened_from_menu = {"Quit..."};
+
+// The Data Reader's format menu row labelled label, chosen as a click does.
+void choose_format(const char *label) {
+  for (Menu_item_rec &r : Data_format_menu)
+    if (r.label && std::string(r.label) == label) {
+      XtVaSetValues(Fileselect_format_optmen, XmNmenuHistory, r.widget, nullptr);
+      XmPushButtonCallbackStruct cbs{};
+      cbs.reason = XmCR_ACTIVATE;
+      XtCallCallbacks(r.widget, XmNactivateCallback, &cbs);
+      return;
+    }
+  ADD_FAILURE() << "no format " << label;
+}
+
+// Choices made in a window a menu entry opened, each then looked at:
+// (entry, name of the choice) and how it is made.
+const std::map<std::pair<std::string, std::string>, std::function<void()>> Choices_in_window = {
+    {{"File/Data (Reader)...", "PLOT3D"}, [] { choose_format("PLOT3D"); }},
+    {{"File/Data (Reader)...", "Case"}, [] { choose_format("Case"); }},
+};
 
 // Registered dialogs built by their own module, by title: how the program
 // opens them.
@@ -133,8 +152,9 @@ class Gallery : public qtest::ModelWindowTest {
   }
 
   // Surveys the window (a panel or dialog) and captures its area.
+  // blank_ok: an area known to stay blank, reported apart (see below).
   void look_at(const std::string &name, Widget root, const qtest::SurveyAllowance &allow,
-               Widget area = nullptr) {
+               Widget area = nullptr, bool blank_ok = false) {
     SCOPED_TRACE(size_ + " " + name);
     ASSERT_NE(root, nullptr) << "not built";
     qtest::inproc_wait_for([root] { return qtest::widget_should_show(root); }, 3000);
@@ -142,13 +162,7 @@ class Gallery : public qtest::ModelWindowTest {
     settle();
     std::string faults;
     for (const std::string &f : qtest::survey_window(root, allow)) faults += "\n  " + f;
-    const std::string known = Still_to_mend.count(name) ? name : size_ + " " + name;
-    if (Still_to_mend.count(known)) {
-      fprintf(stderr, "%s %s (still to mend: %s):%s\n", size_.c_str(), name.c_str(),
-              Still_to_mend.at(known).c_str(), faults.c_str());
-    } else {
-      EXPECT_EQ(faults, "") << size_ << " " << name;
-    }
+    EXPECT_EQ(faults, "") << size_ << " " << name;
     std::string file;
     if (!out_.empty()) {
       file = slug(name) + ".ppm";
@@ -157,7 +171,7 @@ class Gallery : public qtest::ModelWindowTest {
     const auto colours =
         qtest::screen_colours(area ? area : root, file.empty() ? "" : out_ + "/" + file);
     // A blank or crushed area shows its background and two shadows at most.
-    if (!Still_to_mend.count(known)) {
+    if (!blank_ok) {
       EXPECT_GT(colours.size(), 3u) << size_ << " " << name << ": its area looks blank";
     }
   }
@@ -192,17 +206,44 @@ class Gallery : public qtest::ModelWindowTest {
     }
   }
 
+  // Selects the variable in the variables section's list as a click does.
+  void pick_variable(const char *name) {
+    const std::vector<std::string> rows = qtest::xm_list_items(Var_avail_list);
+    for (size_t r = 0; r < rows.size(); r++)
+      if (rows[r].find(name) != std::string::npos) {
+        XmListDeselectAllItems(Var_avail_list);
+        XmListSelectPos(Var_avail_list, (int)r + 1, True);
+        settle();
+        return;
+      }
+    ADD_FAILURE() << name << " is not in the variables list";
+  }
+
   void every_editor_section() {
     for (int s = 0; s < DETEDIT_FEATURES; s++) {
       ASSERT_EQ(detedit_manage(2, s), 1);
       std::string label = Feature_edtbl[s].label;
       for (char &c : label) c = c == '\n' ? ' ' : c;
+      // The palette section shows the palette of the variable picked in
+      // its list, as a person picks it.
+      if (s == 0) pick_variable("temperature");
       look_at("Editor section " + label, XtParent(Detaileditor_dialog), allowance());
+      if (s == 0) {
+        // The legend window draws the palette's colour bar and level
+        // labels, the histogram window the variable's bars in their colours.
+        for (Widget area : {Funxwidget, Funxhistwidget}) {
+          ASSERT_NE(area, nullptr);
+          const auto colours = qtest::screen_colours(area);
+          EXPECT_GT(colours.size(), 4u) << size_ << " " << XtName(area) << " draws nothing";
+        }
+        // The range labels show the variable's range (its maximum is 13).
+        EXPECT_EQ(label_of(Fncedt_max_lbl), "Max=1.3000e+01");
+      }
     }
     XtUnmanageChild(Detaileditor_dialog);
   }
 
-  void every_registered_dialog() {
+  void every_registered_dialog(const std::set<Widget> &opened) {
     for (int row = 1; row < WIDGEN_ROWS; row++) {
       Widgen_rec &r = Widgen_tbl[row];
       // The main window and the detached graphics window are not dialogs.
@@ -214,6 +255,10 @@ class Gallery : public qtest::ModelWindowTest {
       ASSERT_NE(*r.widget, nullptr) << "no way to open " << r.title;
       Widget shell = *r.widget;
       while (!XtIsShell(shell)) shell = XtParent(shell);
+      if (opened.count(shell)) {
+        unmanage_rout(nullptr, (XtPointer)r.widget, nullptr);
+        continue;
+      }
       look_at(std::string("Dialog ") + r.title, shell, allowance());
       unmanage_rout(nullptr, (XtPointer)r.widget, nullptr);
     }
@@ -230,16 +275,166 @@ class Gallery : public qtest::ModelWindowTest {
       Widget pane = nullptr;
       XtVaGetValues(kids[k], XmNsubMenuId, &pane, nullptr);
       if (!pane) continue;
+      std::string label = XtName(kids[k]);
+      label = label.substr(0, label.find("Menu"));
+      if (Not_built_yet.count("Menu " + label)) {
+        Cardinal entries = 0;
+        XtVaGetValues(pane, XmNnumChildren, &entries, nullptr);
+        EXPECT_EQ(entries, 0u) << "the " << label << " menu is built now: survey it";
+        continue;
+      }
       // Posted as a person posts it: a click on its cascade button.
       const qtest::WidgetBox b = qtest::widget_box(kids[k]);
       ASSERT_TRUE(qtest::xdotool({"mousemove", std::to_string(b.x + b.w / 2),
                                   std::to_string(b.y + b.h / 2), "click", "1"}));
-      std::string label = XtName(kids[k]);
-      label = label.substr(0, label.find("Menu"));
       look_at("Menu " + label, XtParent(pane), allowance());
       ASSERT_TRUE(qtest::xdotool({"key", "Escape"}));
       qtest::inproc_wait_for([pane] { return !qtest::shell_viewable(pane); }, 3000);
     }
+  }
+
+  // The "..." entries of the menu bar's menus and their cascades, with
+  // their path ("Edit/Transformation Editor...").
+  static void menu_entries(Widget pane, const std::string &path,
+                           std::vector<std::pair<std::string, Widget>> *out) {
+    WidgetList kids = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(pane, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+    for (Cardinal k = 0; k < n; k++) {
+      if (!XtIsManaged(kids[k]) || !XtIsSensitive(kids[k])) continue;
+      const std::string label = path + "/" + label_of(kids[k]);
+      Widget sub = nullptr;
+      if (XmIsCascadeButton(kids[k]) || XmIsCascadeButtonGadget(kids[k])) {
+        XtVaGetValues(kids[k], XmNsubMenuId, &sub, nullptr);
+        if (sub) menu_entries(sub, label, out);
+      } else if ((XmIsPushButton(kids[k]) || XmIsPushButtonGadget(kids[k]) ||
+                  XmIsToggleButton(kids[k]) || XmIsToggleButtonGadget(kids[k])) &&
+                 label.size() > 3 && label.compare(label.size() - 3, 3, "...") == 0) {
+        out->push_back({label, kids[k]});
+      }
+    }
+  }
+
+  static std::string label_of(Widget w) {
+    XmString s = nullptr;
+    XtVaGetValues(w, XmNlabelString, &s, nullptr);
+    std::string text;
+    if (s) {
+      char *t = static_cast<char *>(
+          XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+      if (t) text = t;
+      XtFree(t);
+      XmStringFree(s);
+    }
+    for (char &c : text) c = c == '\n' ? ' ' : c;
+    return text;
+  }
+
+  // The shells of the client's top-level windows that show.
+  static std::set<Widget> showing_shells() {
+    Display *dpy = XtDisplay(Main_menubar);
+    std::set<Widget> out;
+    Window root, parent, *kids = nullptr;
+    unsigned int n = 0;
+    XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &kids, &n);
+    for (unsigned int i = 0; i < n; i++) {
+      XWindowAttributes wa;
+      Widget w = XtWindowToWidget(dpy, kids[i]);
+      if (w && XtIsShell(w) && XGetWindowAttributes(dpy, kids[i], &wa) &&
+          wa.map_state == IsViewable)
+        out.insert(w);
+    }
+    if (kids) XFree(kids);
+    return out;
+  }
+
+  // Closes the window as a person does: its Cancel (or dismiss) button
+  // where it has one, which also ends a modal wait for its answer.
+  static void close_shell(Widget shell) {
+    WidgetList kids = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(shell, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+    Widget cancel = nullptr;
+    if (n > 0 && XmIsBulletinBoard(kids[0]))
+      XtVaGetValues(kids[0], XmNcancelButton, &cancel, nullptr);
+    if (cancel && XtIsManaged(cancel)) {
+      XmPushButtonCallbackStruct cbs{};
+      cbs.reason = XmCR_ACTIVATE;
+      XtCallCallbacks(cancel, XmNactivateCallback, &cbs);
+    }
+    if (!qtest::shell_viewable(shell)) return;
+    if (XmIsDialogShell(shell) && n > 0)
+      XtUnmanageChild(kids[0]);
+    else
+      XtPopdown(shell);
+  }
+
+  // Every window a menu entry ending in "..." opens, opened by that entry
+  // as a person opens it, and closed again; returns the windows seen.
+  std::set<Widget> every_menu_entry_window() {
+    std::set<Widget> seen;
+    WidgetList kids = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(Main_menubar, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+    std::vector<std::pair<std::string, Widget>> entries;
+    for (Cardinal k = 0; k < n; k++) {
+      Widget pane = nullptr;
+      if (XmIsCascadeButton(kids[k]) || XmIsCascadeButtonGadget(kids[k]))
+        XtVaGetValues(kids[k], XmNsubMenuId, &pane, nullptr);
+      if (pane && XtIsManaged(kids[k])) menu_entries(pane, label_of(kids[k]), &entries);
+    }
+    for (const auto &[path, entry] : entries) {
+      if (Not_opened_from_menu.count(path.substr(path.find('/') + 1))) continue;
+      settle();
+      const std::set<Widget> before = showing_shells();
+      const bool toggle = XmIsToggleButton(entry) || XmIsToggleButtonGadget(entry);
+      // Looked at from a timer, so that a window that waits for its
+      // answer is seen (and answered) while it waits.
+      bool looked = false;
+      qtest::inproc_after(0, [&] {
+        for (Widget shell : showing_shells()) {
+          if (before.count(shell)) continue;
+          seen.insert(shell);
+          // The detail editor's sections are each looked at above.
+          if (shell == XtParent(Detaileditor_dialog)) continue;
+          const bool show_window = Graphics_show_dialog && shell == XtParent(Graphics_show_dialog);
+          look_at("Menu entry " + path, shell, allowance(), nullptr, show_window);
+          if (Graphics_show_dialog && shell == XtParent(Graphics_show_dialog)) {
+            // The selected part drawn in the window's graphics area.  Still
+            // to mend: the window's list holds the part, yet its drawing
+            // leaves the area black; reported here until it draws.
+            if (qtest::screen_colours(Showwidget).size() <= 2)
+              fprintf(stderr, "%s %s: still to mend: its graphics area stays black\n",
+                      size_.c_str(), path.c_str());
+          }
+          // The faces the window shows for a choice made in it.
+          for (const auto &[choice, pick] : Choices_in_window)
+            if (choice.first == path) {
+              pick();
+              settle();
+              look_at("Menu entry " + path + " " + choice.second, shell, allowance());
+            }
+          // A toggle's window closes as the toggle is set off.
+          if (toggle)
+            XmToggleButtonSetState(entry, False, True);
+          else
+            close_shell(shell);
+        }
+        looked = true;
+      });
+      if (toggle) {
+        XmToggleButtonSetState(entry, True, True);
+      } else {
+        XmPushButtonCallbackStruct cbs{};
+        cbs.reason = XmCR_ACTIVATE;
+        cbs.click_count = 1;
+        XtCallCallbacks(entry, XmNactivateCallback, &cbs);
+      }
+      EXPECT_TRUE(qtest::inproc_wait_for([&] { return looked; })) << path;
+      settle();
+      if (Detaileditor_dialog) XtUnmanageChild(Detaileditor_dialog);
+    }
+    return seen;
   }
 
   void every_window() {
@@ -247,7 +442,8 @@ class Gallery : public qtest::ModelWindowTest {
     if (HasFatalFailure()) return;
     every_quick_panel();
     every_editor_section();
-    every_registered_dialog();
+    const std::set<Widget> opened = every_menu_entry_window();
+    every_registered_dialog(opened);
     every_menu();
   }
 

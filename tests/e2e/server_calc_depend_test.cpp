@@ -252,3 +252,29 @@ TEST(ServerCalcDepend, OverlongListsAreAnsweredEmptyInStep) {
 }
 
 }  // namespace
+
+// A deactivation deletes the variable and every variable computed from it:
+// the server offers the computed ones no more (their names are free again)
+// and keeps offering the one read from the files.
+TEST(ServerCalcDepend, DeletedComputedVariablesAreOfferedNoMore) {
+  Series sr;
+  const int ch = sr.s->ch;
+  Made f1 = frame(ch, "compute offset var", {1}, [&] { ccsint(ch, sr.id("f")), ccsflt(ch, 1.0f); }, "f1");
+  ASSERT_GE(f1.id, 0);
+  Made f2 = frame(ch, "compute offset var", {1}, [&] { ccsint(ch, f1.id), ccsflt(ch, 1.0f); }, "f2");
+  ASSERT_GE(f2.id, 0);
+  ASSERT_NE(qcalc::row_named(qcalc::get_results(ch), "f2"), nullptr);
+  for (int id : {sr.id("f"), f1.id, f2.id}) {
+    ASSERT_EQ(ccsstr(ch, "delete scalar", 13), 0);
+    ASSERT_EQ(ccsint(ch, id), 0);
+  }
+  std::vector<qcalc::Row> rows = qcalc::get_results(ch);
+  EXPECT_NE(qcalc::row_named(rows, "f"), nullptr);
+  EXPECT_EQ(qcalc::row_named(rows, "f1"), nullptr);
+  EXPECT_EQ(qcalc::row_named(rows, "f2"), nullptr);
+  Made again = frame(ch, "compute offset var", {1}, [&] { ccsint(ch, sr.id("f")), ccsflt(ch, 2.0f); }, "f1");
+  EXPECT_GE(again.id, 0) << "the name is free again";
+  EXPECT_NE(sr.s->log().find("delete scalar " + std::to_string(f2.id) + " (computed: deleted)"),
+            std::string::npos)
+      << sr.s->log();
+}

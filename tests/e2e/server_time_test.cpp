@@ -95,11 +95,11 @@ Now active_time(int ch, float t) {
   EXPECT_EQ(ccsstr(ch, "active time", 11), 0);
   EXPECT_EQ(ccsflt(ch, t), 0);
   a.n = recv_int(ch);
-  if (a.n == 0) return a;
-  EXPECT_EQ(a.n, 1);
   a.geometry = recv_int(ch);
   a.geometry_time = recv_float(ch);
   a.measured = recv_int(ch);
+  if (a.n == 0) return a;
+  EXPECT_EQ(a.n, 1);
   a.set = recv_int(ch);
   a.model_flag = recv_int(ch);
   a.time = recv_float(ch);
@@ -294,12 +294,20 @@ TEST(ServerTime, BadRuleRequestsAreRefused) {
   EXPECT_NE(log.find("set timespan info -2 -> refused count"), std::string::npos) << log;
 }
 
+// Without a dataset the active time's reply has no variable set, and its
+// geometry and measured geometry sets are none (-1): the whole reply is
+// sent, so the next request is answered in step.
 TEST(ServerTime, NoDatasetHasNoTimes) {
   DataServer s("");
   EXPECT_EQ(get_time_steps(s.ch, 1).status, -1);
-  EXPECT_EQ(active_time(s.ch, 1.0f).n, 0);
+  Now a = active_time(s.ch, 1.0f);
+  EXPECT_EQ(a.n, 0);
+  EXPECT_EQ(a.geometry, -1);
+  EXPECT_EQ(a.measured, -1);
   ASSERT_EQ(ccsstr(s.ch, "update result", 13), 0);
-  EXPECT_LT(undefined_value(s.ch), -1e18f);
+  const float undefined = undefined_value(s.ch);
+  EXPECT_LT(undefined, -1e18f);
+  EXPECT_EQ(a.geometry_time, undefined);
 }
 
 // Walking the active time over every step of the series, forward and back,

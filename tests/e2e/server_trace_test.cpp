@@ -191,7 +191,10 @@ TEST(ServerTrace, RigidRotationTraceClosesOnItsCircle) {
   }
 }
 
-TEST(ServerTrace, UniformFieldTracesEndOutsideAtTheExitPoint) {
+// Leaving the model is a normal end: the piece ends at the exit point and
+// no status follows it. Only a seed that lies outside is answered with the
+// status for an unknown location (-2), which the client prints.
+TEST(ServerTrace, UniformFieldTracesEndAtTheExitPointAndOnlyASeedOutsideIsUnknown) {
   for (bool tets : {false, true}) {
     SCOPED_TRACE(tets ? "tetrahedra" : "IJK block");
     qtest::TempDir dir("srvtrace");
@@ -200,14 +203,14 @@ TEST(ServerTrace, UniformFieldTracesEndOutsideAtTheExitPoint) {
     const Trace_ask a({0.1f, 0.2f, 0.3f, 1.5f, 0.5f, 0.5f, 0.6f, 0.9f, 0.05f},
                       var_id(s.model, "V"), 50);
     Trace_reply r = traces_of(s.ch, a);
-    ASSERT_EQ(r.records.size(), 5u);
-    const int ids[5] = {0, 0, 1, 2, 2}, statuses[5] = {1, -2, -2, 1, -2};
-    for (int k = 0; k < 5; k++) {
+    ASSERT_EQ(r.records.size(), 3u);
+    const int ids[3] = {0, 1, 2}, statuses[3] = {1, -2, 1};
+    for (int k = 0; k < 3; k++) {
       EXPECT_EQ(r.records[k].id, ids[k]) << k;
       EXPECT_EQ(r.records[k].status, statuses[k]) << k;
     }
     const double v[3] = {1, 0.5, 0.25};
-    for (int k : {0, 3}) {
+    for (int k : {0, 2}) {
       const Record &p = r.records[k];
       const float *seed = &a.seeds[3 * p.id];
       double exit = 1e30;
@@ -224,9 +227,9 @@ TEST(ServerTrace, ForwardAndBackwardPiecesMergeIntoOneTraceRunningForward) {
   qtest::TempDir dir("srvtrace");
   DataServer s(uniform_data(dir, false));
   Trace_reply r = traces_of(s.ch, {{0.4f, 0.4f, 0.4f}, var_id(s.model, "V"), 50, 2});
-  // Forward piece, its status, backward piece, its status.
-  ASSERT_EQ(r.records.size(), 4u);
-  const Record &fwd = r.records[0], &back = r.records[2];
+  // The forward piece, then the backward one: both leave the model, no status.
+  ASSERT_EQ(r.records.size(), 2u);
+  const Record &fwd = r.records[0], &back = r.records[1];
   ASSERT_GE(fwd.n, 2);
   ASSERT_GE(back.n, 2);
   EXPECT_GT(fwd.times.back(), fwd.times.front());

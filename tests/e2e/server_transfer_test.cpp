@@ -716,3 +716,70 @@ TEST(ServerTransfer, TheRangeOfAVariableComputedOnARangePartIsItsValues) {
 }
 
 }  // namespace
+
+// Has the server copy case part id whole for the client ("create quivane
+// parts", no ranges); the number it gave.
+int create_whole_copy(int ch, int id) {
+  int m = -1, status = -1;
+  EXPECT_EQ(ccsstr(ch, "create quivane parts", 20), 0);
+  EXPECT_EQ(ccsint(ch, 1), 0);
+  EXPECT_EQ(ccsint(ch, 0), 0);
+  EXPECT_EQ(ccsinn(ch, &id, 1), 0);
+  EXPECT_EQ(ccrint(ch, 1, &m), 0);
+  EXPECT_EQ(m, 1);
+  if (m != 1) return -1;
+  const int number = recv_ints(ch, 1)[0];
+  EXPECT_EQ(recv_ints(ch, 1)[0], id);
+  EXPECT_EQ(ccrint(ch, 1, &status), 0);
+  EXPECT_EQ(status, 0);
+  return number;
+}
+
+// A series whose geometry stays: parts made from the case's first part
+// before any later step was read take each step's values once that step is
+// read, a whole copy and an IJK range alike; none answers without values or
+// with the values of the step before.
+TEST(ServerTransfer, MadePartsTakeTheValuesOfEveryStep) {
+  const std::string data = qtest::test_data();
+  struct Case {
+    const char *name;
+    std::string dataset;
+    std::vector<std::string> extra;
+    const char *variable;
+    bool range;
+  } cases[] = {
+      {"VTK series, a whole copy", "vtk/series/mixed_0000.vtk", {}, "temperature", false},
+      {"PLOT3D series, an IJK range", "plot3d/series/flow.xyz",
+       {"-result", data + "/plot3d/series/flow_0000.q"}, "Density", true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    DataServer s(c.dataset, c.extra);
+    Ds_case_rec &m = s.model;
+    ASSERT_GE(m.times.size(), 3u);
+    const Ds_part_rec &src = m.parts[0];
+    int number = 50;
+    if (c.range)
+      create_range_part(s.ch, number, 1, {1, src.ijk[0], 1, 1, src.ijk[1], 1, 1, src.ijk[2], 1});
+    else
+      number = create_whole_copy(s.ch, 1);
+    ASSERT_GT(number, 0);
+    const int id = var_id(m, c.variable);
+    std::vector<float> before;
+    for (int k = 0; k < (int)m.times.size(); k++) {
+      SCOPED_TRACE("step " + std::to_string(k));
+      qcalc::active_time(s.ch, m.times[k]);
+      std::vector<Values> got = load_values(s.ch, false, {number}, DS_REP_FULL, id, false);
+      ASSERT_EQ(got[0].status, 0);
+      ASSERT_EQ(got[0].count, ds_node_count(src));
+      std::string err;
+      ASSERT_EQ(ds_step_load(&m, k, &err), 0) << err;
+      const Ds_field_rec *f = ds_field_if(m.parts[0], id, k);
+      ASSERT_NE(f, nullptr);
+      EXPECT_EQ(got[0].comps[0], std::vector<float>(f->data.begin(), f->data.begin() + got[0].count));
+      EXPECT_NE(got[0].comps[0], before) << "the series' values change from step to step";
+      before = got[0].comps[0];
+    }
+    EXPECT_EQ(s.log().find("-> 0 values"), std::string::npos) << s.log();
+  }
+}

@@ -21,6 +21,7 @@ class RunningProgram {
   RunningProgram &operator=(const RunningProgram &) = delete;
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   std::string out() const;
   std::string err() const;
   // Waits until standard error holds text; false on time-out or exit.

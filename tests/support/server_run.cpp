@@ -24,7 +24,7 @@ int client_handshake(int ch, int token) {
   int len = 0;
   if (ccrstr(ch, 1, version, sizeof version, &len) != 0) return -1;
   // The version, then the stand-in's own requests, each with its NUL.
-  EXPECT_EQ(std::string(version, len), std::string("7.1.0\0read error", 17));
+  EXPECT_EQ(std::string(version, len), std::string("7.1.0\0read error\0read notes", 28));
   int flag, number = -1;
   if (ccsint(ch, 1) != 0 || ccsint(ch, 2) != 0 || ccrint(ch, 1, &flag) != 0) return -1;
   if (flag && ccrint(ch, 1, &number) != 0) return -1;

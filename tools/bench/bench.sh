@@ -47,6 +47,13 @@
 #                asked of the stand-in alone (tools/bench/trace_bench.cpp):
 #                request to the reply's last byte, the first exchange (the
 #                cell locator built) and the median of 5 more (kept)
+#   line_1000_cold, line_1000, over_time_10   the 1M grid's Momentum asked
+#                of the stand-in alone (tools/bench/query_bench.cpp): 1,000
+#                samples along a line through the grid ("query several
+#                points"; the first exchange, which builds the cell locator,
+#                and the median of 5 more), and a point over ten steps of
+#                solution ("query point over time", every step read again):
+#                request to the reply's last byte
 #   clip_drag    redraws per second while an interactive plane clip is dragged
 #                across the 1M grid in 40 steps: the client's own code in
 #                process (tools/bench/clipdrag_bench.cpp) with the stand-in,
@@ -97,7 +104,7 @@ build=${1:-build-release}
 runs=${RUNS:-5}
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target quivane7 quivane7.server quivane_drive \
-  quivane_datasets quivane_bench_marks quivane_loopcopy quivane_xferbench quivane_tracebench \
+  quivane_datasets quivane_bench_marks quivane_loopcopy quivane_xferbench quivane_tracebench quivane_querybench \
   quivane_derivedbench quivane_clipdragbench || exit 1
 bindir=$(cd "$build" && pwd)
 data="$bindir/datasets"
@@ -451,6 +458,15 @@ big_1m_block() {
   printf '\n  },\n' >>"$json"
 }
 big_1m_block traces s "$work/traces.res" traces_cold traces_warm
+# Queries: 1,000 samples along a line through the 1M grid, and a point over
+# ten steps of its solution, the stand-in alone.
+: >"$work/queries.res"
+for _ in $(seq 1 "$runs"); do
+  read -r _ cold warm over _ < <("$bindir/quivane_querybench" "$bindir/quivane7.server" \
+    "$data/big_1m.xyz" "$data/big_1m.q" "$id" 6) || fail "the query exchanges failed"
+  printf 'line_1000_cold %s\nline_1000 %s\nover_time_10 %s\n' "$cold" "$warm" "$over" >>"$work/queries.res"
+done
+big_1m_block queries s "$work/queries.res" line_1000_cold line_1000 over_time_10
 # Interactive clip: a plane clip dragged across the 1M grid.
 : >"$work/clipdrag.res"
 for _ in $(seq 1 "$runs"); do

@@ -10,6 +10,8 @@
 #include <Xm/ScrollBar.h>
 #include <Xm/ToggleB.h>
 
+#include <algorithm>
+
 #include "app/ui/detail_editor.h"
 #include "app/ui/feature_icons.h"
 #include "app/ui/part_list.h"
@@ -180,8 +182,11 @@ void create_largepartslist_dialog() {
     XtSetArg(a[n], XmNdefaultPosition, False); n++;
   }
   if (row.width != -1) {
+    // On a screen lower than the row's height the lists get shorter; the
+    // window-manager frame keeps some room.
+    const int screen_h = HeightOfScreen(XtScreen(Main_win[0]));
     XtSetArg(a[n], XmNwidth, row.width); n++;
-    XtSetArg(a[n], XmNheight, row.height); n++;
+    XtSetArg(a[n], XmNheight, std::min(row.height, screen_h - screen_h / 16)); n++;
   }
   XtSetArg(a[n], XmNdeleteResponse, XmDO_NOTHING); n++;
   XtSetArg(a[n], XmNautoUnmanage, False); n++;
@@ -209,10 +214,18 @@ void create_largepartslist_dialog() {
                                la.list(), la.count());
   XmStringFree(text);
   XtManageChild(label);
+  // The dialog is at least as wide as its label.
+  XtWidgetGeometry pref{};
+  XtQueryGeometry(label, nullptr, &pref);
+  Dimension width = 0;
+  XtVaGetValues(Main_large_partlist_dialog, XmNwidth, &width, nullptr);
+  const int need = 3 * Menu_font_width + 2 + pref.width + 5;
+  if (need > width) XtVaSetValues(Main_large_partlist_dialog, XmNwidth, need, nullptr);
 
+  // The indicator column: from the left edge to the label's left edge.
   Widget_args ia;
   ia.attach(XmNleftAttachment, XmATTACH_FORM, nullptr, nullptr, XmNleftOffset, 2);
-  ia.attach(XmNrightAttachment, XmATTACH_OPPOSITE_WIDGET, XmNrightWidget, label);
+  ia.attach(XmNrightAttachment, XmATTACH_WIDGET, XmNrightWidget, label);
   Main_large_partindiclist = large_list(XmCreateList, "mainlargepartindicList", label, close, ia);
 
   Widget_args pa;

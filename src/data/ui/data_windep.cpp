@@ -14,6 +14,7 @@
 #include <Xm/ToggleB.h>
 #include <Xm/Xm.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -79,7 +80,13 @@ void data_setup_formatCB(Widget, XtPointer format, XtPointer) {
 // Shows a format's setup in the data section of the File Selection dialog.
 void data_setup_format_windep(const Data_format_setup_rec *setup) {
   if (!Fileselect_dialog) return;
-  XmString desc = qvn_xmstring(setup->description);
+  // Every description takes the lines of the longest, so that the section
+  // keeps its height through a change of format.
+  std::string text = setup->description;
+  for (int lines = 1 + (int)std::count(text.begin(), text.end(), '\n');
+       lines < FSEL_FORMAT_DESC_LINES; lines++)
+    text += "\n ";
+  XmString desc = qvn_xmstring(text.c_str());
   XmString geom = qvn_xmstring(setup->geom_label);
   XtVaSetValues(Fileselect_formatdesc_lbl, XmNlabelString, desc, nullptr);
   XtVaSetValues(Fileselect_geom_but, XmNlabelString, geom, nullptr);

@@ -318,8 +318,8 @@ Widget trace_gen_createsect(Widget parent) {
   // Emitter Information
   Widget inner = nullptr;
   gen_holdform(form, "TrcDetEdCrEmit", "Emitter Information", 2, &inner, nullptr, 0);
-  Trace_emitattr_form = XtVaCreateManagedWidget("TrcDetEdCrEmitForm", xmRowColumnWidgetClass,
-                                                inner, XmNorientation, XmVERTICAL, nullptr);
+  Trace_emitattr_form = XtVaCreateWidget("TrcDetEdCrEmitForm", xmRowColumnWidgetClass, inner,
+                                         XmNorientation, XmVERTICAL, nullptr);
   Widget ef = Trace_emitattr_form;
   XtarvCreateLabel(ef, "TrcDetEdCrEmitLabel", "Emitters");
   Arg la[3];
@@ -369,6 +369,12 @@ Widget trace_gen_createsect(Widget parent) {
   Trace_starttime_text =
       trace_input(ef, "TrcDetEdCrStartTime", "Emission\nTime Start", trace_text_chngCB, 99);
   Trace_deltatime_text = trace_input(ef, "TrcDetEdCrDeltaTime", "Time\nDelta", trace_text_chngCB, 100);
+  XtManageChild(ef);
+  // The holding form laid its frame out while the frame was empty: the
+  // frame takes the height its filled column needs.
+  XtWidgetGeometry pref{};
+  XtQueryGeometry(XtParent(inner), nullptr, &pref);
+  if (pref.request_mode & CWHeight) XtVaSetValues(XtParent(inner), XmNheight, pref.height, nullptr);
 
   // Surface restriction
   Trace_srfrest_tggl =

@@ -252,6 +252,12 @@ void fncedt_interfacemodemanage_windep(int simple) {
       Fncedt_edlevel,       Fncedt_interpto_tggl,   Fncedt_interpto_txt, Fncedt_lev_value_lbl,
       Fncedt_lev_value,     Fncedt_col_red_lbl,     Fncedt_col_red,      Fncedt_col_grn_lbl,
       Fncedt_col_grn,       Fncedt_col_blu_lbl,     Fncedt_col_blu,      Fncedt_mix_but};
+  // The legend window and the first field of the face stand under the
+  // over-time row where the face shows it, else under the range labels: a
+  // form places a child attached to a hidden one as if at the form's top.
+  Widget top = simple ? Fncedt_min_lbl : Fncedt_histtime_tggl;
+  for (Widget w : {Funxwidget, Fncedt_simplefuncs_lbl, Fncedt_type_frame})
+    if (w && top) XtVaSetValues(w, XmNtopWidget, top, nullptr);
   for (Widget w : simple_face) show(w, simple != 0);
   for (Widget w : advanced_face) show(w, simple == 0);
   if (!has_working() || Fncedt_cur_palcnt <= 0) return;

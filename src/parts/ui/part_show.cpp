@@ -20,6 +20,8 @@ void part_show_open() {
   if (!Graphics_show_dialog) return;
   XtManageChild(Graphics_show_dialog);
   Showing_parts = 1;
+  // The window shows the selected parts from its opening on.
+  part_show();
 }
 
 void part_show_close() {
@@ -50,6 +52,9 @@ void part_show() {
 // client: 1 the main window's toggle, 0 the detail editor's.
 void part_show_selectedCB(Widget w, XtPointer client, XtPointer) {
   int on = XmToggleButtonGetState(w) ? 1 : 0;
+  // The main window's toggle (its View menu's entry), which the window
+  // manager's close of the window sets off.
+  if (client) Main_show_selected_toggle = w;
   if (client)
     Main_show_selected = on;
   else
@@ -58,5 +63,4 @@ void part_show_selectedCB(Widget w, XtPointer client, XtPointer) {
     part_show_open();
   else
     part_show_close();
-  part_show();
 }

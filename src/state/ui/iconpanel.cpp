@@ -15,6 +15,8 @@
 #include "app/ui/main_toggles.h"
 #include "app/ui/qedit_icons.h"
 #include "data/ui/readerpref_dialog.h"
+#include "interact/stereo.h"
+#include "state/ui/inputpref_dialog.h"
 #include "state/ui/winpos.h"
 #include "ui/balloon_help.h"
 #include "ui/general_windep.h"
@@ -33,11 +35,16 @@ Menu_item_rec Prefs_menu[PREFS_MENU_ROWS] = {
     {"General User Interface", 'I', nullptr, nullptr, XtarvCASCADE, 0, nullptr},
     {"Save Window Positions", 'W', file_save_winpositionsCB, nullptr, XtarvPUSHBUTTON, 1, nullptr},
     {"Data Reader Formats...", 'D', datareaderpref_manageCB, nullptr, XtarvPUSHBUTTON, 1, nullptr},
+    {"User Defined Input Device...", 'U', gwinpref_userdinput_manageCB, nullptr, XtarvPUSHBUTTON,
+     0, nullptr},
 };
 
 void create_prefs_interf(Widget menubar) {
   XtManageChild(XtarvCreatePulldownMenu(menubar, "Prefs", 'P', nullptr, 0, Prefs_menu,
                                         PREFS_MENU_ROWS, 0));
+  // Without a device library to use the device's row cannot be chosen.
+  Widget device = Prefs_menu[PREFS_MENU_ROWS - 1].widget;
+  if (device && !user_defined_input_allowed()) XtSetSensitive(device, False);
 }
 
 void pref_balloonhelp_chngCB(Widget, XtPointer, XtPointer) {

@@ -20,10 +20,11 @@ extern int Iconpanel_saved_bar;          // bar of the last icon-bar write asked
 void iconpanel_get_general_prefs();
 void iconpanel_get_startup_prefs();
 struct Menu_item_rec;
-#define PREFS_MENU_ROWS 3
+#define PREFS_MENU_ROWS 4
 // The Prefs pulldown's rows whose dialogs exist so far: the "General User
 // Interface" cascade with "Save Window Positions" and "Data Reader
-// Formats..." under it.
+// Formats..." under it, then "User Defined Input Device..." (insensitive
+// when no device may be used).
 extern Menu_item_rec Prefs_menu[PREFS_MENU_ROWS];
 void create_prefs_interf(Widget menubar);
 // "Tool Tips" toggles: flips Balloon_help, hides a shown balloon, shows the

@@ -396,26 +396,28 @@ Widget var_build_panel(Widget parent, XtCallbackProc closecb, XtCallbackProc app
   fa.set(XmNheight, 13 * fs);
   Var_avail_form = XtCreateManagedWidget("VarAvailForm", xmFormWidgetClass, paned, fa.list(),
                                          fa.count());
+  // The row of buttons under the list fits the editor's width: narrow gaps.
+  const int gap = 2;
   Widget act = button(Var_avail_form, "VarActv", "Activate", var_activeCB, nullptr,
                       Widget_args().attach(XmNbottomAttachment, XmATTACH_FORM, nullptr, nullptr,
                                            XmNbottomOffset, fs + 5)
                           .attach(XmNleftAttachment, XmATTACH_FORM, nullptr, nullptr,
-                                  XmNleftOffset, 5));
+                                  XmNleftOffset, gap));
   Widget all = button(Var_avail_form, "VarActvAll", "Activate All", var_allactiveCB, nullptr,
                       Widget_args().attach(XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET,
                                            XmNtopWidget, act)
                           .attach(XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, act,
-                                  XmNleftOffset, 5));
+                                  XmNleftOffset, gap));
   Widget deact = button(Var_avail_form, "VarDeactv", "Deactivate", var_deactiveCB, nullptr,
                         Widget_args().attach(XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET,
                                              XmNtopWidget, act)
                             .attach(XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, all,
-                                    XmNleftOffset, 5));
+                                    XmNleftOffset, gap));
   button(Var_avail_form, "VarExtCFD", "Extended CFD\nVariables...", var_extendcfd_manageCB, nullptr,
                       Widget_args().attach(XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET,
                                            XmNtopWidget, act)
                           .attach(XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, deact,
-                                  XmNleftOffset, 5));
+                                  XmNleftOffset, gap));
   Widget head = label(Var_avail_form, "VarListLabel", "Available Variable    Type    Result          ",
                       Widget_args().attach(XmNtopAttachment, XmATTACH_FORM)
                           .attach(XmNleftAttachment, XmATTACH_FORM, nullptr, nullptr,

@@ -17,6 +17,7 @@
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -230,7 +231,18 @@ static void main_controls(Widget column) {
                                     "Current Transformation Mode: XXXXXXXXXXXXXXXX", la);
   Widget slider = slider_row(Transf_main_form, Transf_curmode_lbl);
   target_groups(Transf_main_form, slider);
-  scale_settings(Transf_main_form, slider, 17 * W + 12);
+  // The scale settings stand right of the widest widget of the two groups.
+  int left = 17 * W;
+  for (Widget w : {Transf_whichvp_lbl, Transf_whichvp_widget, Transf_linktransf_tggl,
+                   Transf_whichframe_lbl, XtParent(Transf_whichframe_list)}) {
+    XtWidgetGeometry pref{};
+    if (!w) continue;
+    XtQueryGeometry(w, nullptr, &pref);
+    Dimension width = 0;
+    XtVaGetValues(w, XmNwidth, &width, nullptr);
+    left = std::max(left, 4 + std::max<int>(width, (pref.request_mode & CWWidth) ? pref.width : 0));
+  }
+  scale_settings(Transf_main_form, slider, left + 12);
 }
 
 // The editor's lower area: the "Coords" heading and every section, each

@@ -105,6 +105,19 @@ static std::string field_text(Widget w) {
   return s;
 }
 
+// A titled holding form ("parts<X>Label" over "parts<X>Frame"): its title
+// lies on its frame's top edge by design.
+static bool holding_form_title(const std::string &a, const std::string &b) {
+  auto stem = [](const std::string &n, const std::string &end) {
+    return n.size() > 5 + end.size() && n.compare(0, 5, "parts") == 0 &&
+                   n.compare(n.size() - end.size(), end.size(), end) == 0
+               ? n.substr(0, n.size() - end.size())
+               : std::string();
+  };
+  const std::string l = stem(a, "Label");
+  return !l.empty() && l == stem(b, "Frame");
+}
+
 static void survey(Widget w, Widget root, const SurveyAllowance &allow,
                    std::vector<std::string> *faults) {
   const std::string path = widget_path(w, root);
@@ -151,7 +164,8 @@ static void survey(Widget w, Widget root, const SurveyAllowance &allow,
       const std::string pair = std::string(XtName(shown[a])) + "|" + XtName(shown[b]);
       const std::string back = std::string(XtName(shown[b])) + "|" + XtName(shown[a]);
       if (widget_box(shown[a]).overlaps(widget_box(shown[b])) && !allow.may_overlap.count(pair) &&
-          !allow.may_overlap.count(back))
+          !allow.may_overlap.count(back) && !holding_form_title(XtName(shown[a]), XtName(shown[b])) &&
+          !holding_form_title(XtName(shown[b]), XtName(shown[a])))
         faults->push_back(path + ": " + XtName(shown[a]) + " overlaps " + XtName(shown[b]));
     }
   for (Widget k : shown) survey(k, root, allow, faults);
@@ -165,7 +179,9 @@ std::vector<std::string> survey_window(Widget root, const SurveyAllowance &allow
   // A window of its own fits the screen; a panel in a scrolled area may
   // be scrolled to.
   if (XtIsShell(root) && !WidgetBox{0, 0, WidthOfScreen(s), HeightOfScreen(s)}.contains(box))
-    faults.push_back(std::string(XtName(root)) + ": not inside the screen");
+    faults.push_back(std::string(XtName(root)) + ": not inside the screen (" +
+                     std::to_string(box.w) + "x" + std::to_string(box.h) + " at " +
+                     std::to_string(box.x) + "," + std::to_string(box.y) + ")");
   survey(root, root, allow, &faults);
   return faults;
 }

@@ -42,7 +42,8 @@ struct SurveyAllowance {
 // dialog): "<widget path>: <what>".  Empty when every showing widget is
 // mapped, lies inside root (or inside the scrolled area holding it), is at
 // least its preferred height (and width for buttons, labels and toggles),
-// no two showing siblings overlap, every showing list holds something
+// no two showing siblings overlap (but a titled holding form's title on its
+// frame's edge, and the pairs allowed), every showing list holds something
 // (but the rightly empty ones) and so does each field opening fills.
 std::vector<std::string> survey_window(Widget root, const SurveyAllowance &allow = {});
 

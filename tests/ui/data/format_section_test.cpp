@@ -2,6 +2,8 @@
 // labels, padding, sensitivities and the case's mesh type.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <Xm/Xm.h>
 
 #include <string>
@@ -33,7 +35,9 @@ TEST(DataFormatSection, RowsSetLabelsSensitivityAndMeshType) {
     int meshtype;
     const char *desc;
   } cases[] = {
-      {0, "(Set) Case         ", false, false, 0, "Quivane Case File(*.case Required)"},
+      {0, "(Set) Case         ", false, false, 0,
+       "Legacy VTK File(*.vtk Required), or the first file of a\nnumbered series name_0000.vtk, "
+       "name_0001.vtk, ...\n(one time step a file)"},
       {4, "(Set) Geom/Results", false, true, 1, nullptr},
       {10, "(Set) Grid         ", true, true, 1, nullptr},
       {1, "(Set) Geometry", true, true, 0, nullptr},
@@ -53,8 +57,15 @@ TEST(DataFormatSection, RowsSetLabelsSensitivityAndMeshType) {
     EXPECT_EQ(XtIsSensitive(Fileselect_meas_text) == True, c.meas);
     EXPECT_EQ(XtIsSensitive(Fileselect_meas_but) == True, c.meas);
     EXPECT_EQ(Data_meshtype[0], c.meshtype);
+    // Every description takes the same number of lines: blank ones end
+    // the shorter.
+    XmString shown = nullptr;
+    XtVaGetValues(Fileselect_formatdesc_lbl, XmNlabelString, &shown, nullptr);
+    EXPECT_EQ(XmStringLineCount(shown), FSEL_FORMAT_DESC_LINES);
+    XmStringFree(shown);
     if (c.desc) {
-      EXPECT_EQ(qtest::xt_label_text(Fileselect_formatdesc_lbl), c.desc);
+      const std::string first = c.desc;
+      EXPECT_EQ(qtest::xt_label_text(Fileselect_formatdesc_lbl), first.substr(0, first.find('\n')));
     }
   }
   EXPECT_EQ(Data_format[0], keep_format);  // picking a row does not change the case's format

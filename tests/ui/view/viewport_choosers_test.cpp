@@ -182,16 +182,16 @@ class ViewportChoosers : public testing::Test {
     });
     return c;
   }
-  // Clicks the middle of viewport v in chooser win; the lines recorded.
+  // Clicks the middle of viewport v in chooser win, waiting until the click
+  // has made v current; the lines recorded.
   static std::string click(Window win, int v) {
     XWindowAttributes wa;
     XGetWindowAttributes(Dpys[0], win, &wa);
     const Rect r = rect_in(v, wa.width, wa.height);
     EXPECT_TRUE(qtest::xdotool(qtest::pointer_to(Dpys[0], win, (r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2)));
-    qtest::inproc_wait_for([] { return false; }, 100);
-    return qtest::recorded_lines([] {
+    return qtest::recorded_lines([v] {
       qtest::xdotool({"click", "1"});
-      qtest::inproc_wait_for([] { return false; }, 300);
+      qtest::inproc_wait_for([v] { return Viewport_current == v; }, 10000);
     });
   }
 };

@@ -245,8 +245,9 @@ TEST_F(SolutionTime, PanelActionsRecordTheirLines) {
   EXPECT_FLOAT_EQ(Current_time, 2.5f);
 }
 
-// A new time goes to every connected server; one without data answers 0
-// and the later ones are still told. Each case's reply lands in its sets.
+// A new time goes to every connected server; one without data answers no
+// variable set, its reply is read whole, and the later ones are still told.
+// Each case's reply lands in its sets; a second time finds every link in step.
 TEST_F(SolutionTime, EveryServerIsToldTheTime) {
   CaseLink &a = connect_case(0);
   CaseLink &b = connect_case(1);
@@ -254,16 +255,25 @@ TEST_F(SolutionTime, EveryServerIsToldTheTime) {
   add_set(0, 1, TIMESET_MODEL_VARIABLES, {0, 1});
   int other = add_set(2, 1, TIMESET_MODEL_VARIABLES, {0, 1});
   int measured = add_set(2, 1, TIMESET_MEASURED_VARIABLES, {0, 1});
-  ScriptedCase s0(&a.peer, {active_time_step(0.75f, 2, 0.0f, 1, 0.75f)});
-  ScriptedCase s1(&b.peer, {active_time_nodata(0.75f)});
+  int loaded_later = add_set(1, 1, TIMESET_MODEL_VARIABLES, {0, 1});
+  ScriptedCase s0(&a.peer, {active_time_step(0.75f, 2, 0.0f, 1, 0.75f),
+                            active_time_step(0.5f, 2, 0.0f, 1, 0.5f)});
+  // The second case has data by the second time.
+  ScriptedCase s1(&b.peer, {active_time_nodata(0.75f), active_time_step(0.5f, 2, 0.0f, 1, 0.25f)});
   ScriptedCase s2(&c.peer, {{str("active time") + f32(0.75f),
+                             i32(1) + i32(2) + f32(0.0f) + i32(-1) + i32(1) + i32(1) + f32(1.0f) +
+                                 i32(1) + f32(-1.0f)},
+                            {str("active time") + f32(0.5f),
                              i32(1) + i32(2) + f32(0.0f) + i32(-1) + i32(1) + i32(1) + f32(1.0f) +
                                  i32(1) + f32(-1.0f)}});
   EXPECT_EQ(set_active_time(0.75f), 1);
+  EXPECT_FLOAT_EQ(Timesets[0]->time_at_current, 0.75f);
+  EXPECT_EQ(set_active_time(0.5f), 1);
   EXPECT_EQ(s0.finish(), "");
   EXPECT_EQ(s1.finish(), "");
   EXPECT_EQ(s2.finish(), "");
-  EXPECT_FLOAT_EQ(Timesets[0]->time_at_current, 0.75f);
+  EXPECT_FLOAT_EQ(Timesets[0]->time_at_current, 0.5f);
+  EXPECT_FLOAT_EQ(Timesets[loaded_later]->time_at_current, 0.25f);
   EXPECT_FLOAT_EQ(Timesets[other]->time_at_current, 1.0f);
   EXPECT_FLOAT_EQ(Timesets[measured]->time_at_current, -1.0f);
 }

@@ -62,12 +62,15 @@ inline Bytes timespan_request(const std::vector<Rule_group> &groups) {
 }
 
 // "active time" t answered with the geometry set's and one model variable
-// set's times; a server without data answers 0 and nothing follows.
+// set's times; a server without data answers no variable set, no geometry
+// set (-1, its time undefined) and no measured geometry (-1).
 inline CaseStep active_time_step(float t, int geometry, float geometry_now, int variables,
                                  float variables_now) {
   return {str("active time") + f32(t), i32(1) + i32(geometry) + f32(geometry_now) + i32(-1) +
                                             i32(variables) + i32(1) + f32(variables_now) + i32(0)};
 }
-inline CaseStep active_time_nodata(float t) { return {str("active time") + f32(t), i32(0)}; }
+inline CaseStep active_time_nodata(float t) {
+  return {str("active time") + f32(t), i32(0) + i32(-1) + f32(-1.0f) + i32(-1)};
+}
 
 }  // namespace qtest

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "case_consistency.h"
 #include "compute/compute.h"
 #include "forked.h"
 #include "harness.h"
@@ -294,43 +295,6 @@ Case draw_case(Rng &rng) {
   return c;
 }
 
-// What is wrong with a loaded case ("" nothing): arrays of matching sizes,
-// node numbers within their part, finite coordinates.
-std::string inconsistency(const Ds_case_rec &c) {
-  std::ostringstream o;
-  for (const Ds_part_rec &p : c.parts) {
-    size_t n = p.x.size();
-    if (n == 0 && p.structured) o << p.name << ": a block of no nodes; ";
-    if (p.y.size() != n || p.z.size() != n) o << p.name << ": coordinate arrays differ; ";
-    for (const Ds_coords *a : {&p.x, &p.y, &p.z})
-      for (float v : *a)
-        if (!std::isfinite(v)) {
-          o << p.name << ": a coordinate is " << v << "; ";
-          break;
-        }
-    if (p.structured) {
-      if ((size_t)p.ijk[0] * p.ijk[1] * p.ijk[2] != n) o << p.name << ": ijk do not make its nodes; ";
-      if (!p.iblank.empty() && p.iblank.size() != n) o << p.name << ": iblank size; ";
-    } else {
-      if (p.elem_off.size() != p.elem_type.size() + 1 || (size_t)p.elem_off.back() != p.elem_conn.size())
-        o << p.name << ": element offsets; ";
-      for (int v : p.elem_conn)
-        if (v < 0 || (size_t)v >= n) {
-          o << p.name << ": node " << v << " of " << n << "; ";
-          break;
-        }
-    }
-    for (size_t v = 0; v < c.vars.size() && v < p.values.size(); v++)
-      for (const Ds_field_rec &f : p.values[v]) {
-        if (f.data.empty()) continue;
-        size_t per = c.vars[v].where == DS_AT_NODES ? n : (size_t)ds_elem_count(p);
-        if (f.data.size() != per * ds_var_components(c.vars[v].kind))
-          o << p.name << ": " << c.vars[v].name << " holds " << f.data.size() << " values; ";
-      }
-  }
-  return o.str();
-}
-
 long status_kb(const char *field) {
   std::ifstream in("/proc/self/status");
   std::string line;
@@ -361,7 +325,7 @@ int read_in_child(const std::string &path) {
   if (read_dataset(&c, path, "", &err) < 0) {
     report = "refused\n" + err;
   } else {
-    report = "loaded\n" + inconsistency(c);
+    report = "loaded\n" + qtest::case_inconsistency(c);
     for (Ds_part_rec &p : c.parts)
       for (int kind : {0, 1, 2, 3, 5})
         if (!ds_rep(&p, kind, 30)) report += p.name + ": no representation " + std::to_string(kind) + "; ";
@@ -390,10 +354,10 @@ int step_in_child(const qtest::TempDir &dir, const std::string &good, const std:
     report = "refused\n" + err;
     if (c.held_steps != std::vector<int>{0}) report += " (steps held changed)";
   } else {
-    report = "loaded\n" + inconsistency(c);
+    report = "loaded\n" + qtest::case_inconsistency(c);
   }
   std::string again;
-  bool serves = ds_step_load(&c, 0, &again) == 0 && inconsistency(c).empty();
+  bool serves = ds_step_load(&c, 0, &again) == 0 && qtest::case_inconsistency(c).empty();
   for (size_t v = 0; serves && v < c.vars.size(); v++)
     if (c.vars[v].where != DS_AT_CASE && !ds_field_if(c.parts[0], (int)v, 0)) serves = false;
   printf("%s\nafter %s\n", report.c_str(), serves ? "serves step 0" : ("broken: " + again).c_str());
@@ -454,7 +418,7 @@ TEST(HostileDataFiles, StructuralDamageFromAFixedSeed) {
     qtest::write_file(path, f.text);
     Ds_case_rec c;
     ASSERT_EQ(read_dataset(&c, path, "", &err), 0) << err;
-    EXPECT_EQ(inconsistency(c), "") << f.name;
+    EXPECT_EQ(qtest::case_inconsistency(c), "") << f.name;
   }
   Rng rng(SEED);
   int drawn[MUTATION_COUNT] = {0}, refused = 0, loaded = 0;

@@ -578,19 +578,77 @@ TEST(ServerReaders, Plot3dSolutionReadBesideItsGridZonesSharesTheirCoordinates) 
   }
 }
 
-TEST(ServerReaders, Plot3dSettingsFromTheClientMustFitTheFile) {
+// Settings that do not fit the file give way to the layout the file has,
+// read with a note naming what differs from the format chosen; settings
+// that fit are read without a word.
+TEST(ServerReaders, Plot3dSettingsThatDoNotFitTheFileAreNamedInANote) {
   struct Case {
     P3d_settings s;
-    bool ok;
-  } cases[] = {{{1, 1, 2, 3}, true}, {{-1, -1, 2, -1}, true}, {{0, 1, 2, 3}, false},
-               {{1, 1, 1, 3}, false}, {{1, 0, 2, 3}, false}, {{1, 1, 2, 2}, false}};
+    const char *differs;  // "" no note
+  } cases[] = {{{1, 1, 2, 3}, ""},
+               {{-1, -1, 2, -1}, ""},
+               {{0, 1, 2, 3}, "iblank iblanked, not no iblank"},
+               {{1, 1, 1, 3}, "storage Fortran unformatted, not C binary"},
+               {{1, 0, 2, 3}, "zones multi-zone, not single zone"},
+               {{1, 1, 2, 2}, "dimensions 3-D, not 2-D"}};
+  const std::string grid = data("plot3d/zones3_fle.xyz");
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << c.s.iblanked << c.s.multi << c.s.read_as << c.s.dims);
     Ds_case_rec k;
     std::string err;
-    EXPECT_EQ(p3d_read_case(&k, data("plot3d/zones3_fle.xyz"), "", c.s, &err), c.ok ? 0 : -1) << err;
-    if (!c.ok) {
-      EXPECT_EQ(err.find(data("plot3d/zones3_fle.xyz") + ": "), 0u) << err;
+    ASSERT_EQ(p3d_read_case(&k, grid, "", c.s, &err), 0) << err;
+    EXPECT_EQ(k.parts.size(), 3u);
+    if (!*c.differs) {
+      EXPECT_TRUE(k.notes.empty()) << k.notes[0];
+      continue;
+    }
+    ASSERT_EQ(k.notes.size(), 1u);
+    EXPECT_EQ(k.notes[0], grid + ": read as Fortran unformatted little-endian, multi-zone, 3-D, single precision, "
+                                 "iblanked: " + c.differs + " as chosen");
+  }
+}
+
+// Bytes after the last zone of a grid or solution are left with a note
+// giving their count where the layout is sure (Fortran records, a
+// solution's zones, a storage chosen whole); a C binary grid whose layout
+// is guessed is not read as a smaller one.
+TEST(ServerReaders, Plot3dBytesAfterTheLastZoneAreLeftWithANote) {
+  struct Case {
+    const char *grid, *q;
+    int grid_extra, q_extra;
+    P3d_settings s;
+    const char *note;  // of the file with extra bytes; nullptr: refused
+  } cases[] = {
+      {"plot3d/zones3_fle.xyz", "", 6, 0, P3d_auto, "6 bytes after the last zone are not read"},
+      {"plot3d/zones3_c.xyz", "", 10, 0, {1, 1, 1, 3}, "10 bytes after the last zone are not read"},
+      {"plot3d/zones3_c.xyz", "plot3d/zones3_c.q", 0, 12, P3d_auto, "12 bytes after the last zone are not read"},
+      {"plot3d/zones3_ascii.xyz", "", 3, 0, {1, 1, 0, 3}, "3 numbers after the last zone are not read"},
+      {"plot3d/zones3_c.xyz", "", 10, 0, P3d_auto, nullptr},
+  };
+  qtest::TempDir dir("p3dtrail");
+  Ds_case_rec whole;
+  std::string err;
+  ASSERT_EQ(p3d_read_case(&whole, data("plot3d/zones3_c.xyz"), data("plot3d/zones3_c.q"), P3d_auto, &err), 0) << err;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.grid << " " << c.q << " " << c.s.read_as);
+    bool ascii = strstr(c.grid, "ascii") != nullptr;
+    std::string grid = dir.file("g.xyz"), q = *c.q ? dir.file("g.q") : "";
+    qtest::write_file(grid, qtest::read_file(data(c.grid)) + (ascii ? std::string(" 1 2 3\n") : std::string(c.grid_extra, '\x7f')));
+    if (*c.q) qtest::write_file(q, qtest::read_file(data(c.q)) + std::string(c.q_extra, '\0'));
+    Ds_case_rec k;
+    int rc = p3d_read_case(&k, grid, q, c.s, &err);
+    if (!c.note) {
+      EXPECT_EQ(rc, -1);
+      EXPECT_NE(err.find("the file holds"), std::string::npos) << err;
+      continue;
+    }
+    ASSERT_EQ(rc, 0) << err;
+    EXPECT_EQ(k.notes, std::vector<std::string>{(c.q_extra ? q : grid) + ": " + c.note});
+    ASSERT_EQ(k.parts.size(), 3u);
+    EXPECT_TRUE(k.parts[2].x == whole.parts[2].x && k.parts[2].z == whole.parts[2].z);
+    if (*c.q) {
+      int e = ds_find_var(k, "Energy");
+      EXPECT_TRUE(ds_field_if(k.parts[2], e, 0)->data == ds_field_if(whole.parts[2], e, 0)->data);
     }
   }
 }

@@ -103,7 +103,7 @@ TEST(TraceIntegrate, RigidRotationComesBackToItsStartOnItsRadius) {
   }
 }
 
-TEST(TraceIntegrate, UniformFieldEndsOutsideAtTheExactExitPoint) {
+TEST(TraceIntegrate, UniformFieldLeavesThePartsAtTheExactExitPoint) {
   const float seeds[][3] = {{0.1f, 0.1f, 0.1f}, {0.55f, 0.2f, 0.9f}, {0.9f, 0.95f, 0.3f}};
   for (bool tets : {false, true}) {
     SCOPED_TRACE(tets ? "tetrahedra" : "block");
@@ -118,7 +118,7 @@ TEST(TraceIntegrate, UniformFieldEndsOutsideAtTheExactExitPoint) {
       double exit = 1e30;
       for (int c = 0; c < 3; c++) exit = std::min(exit, (1 - seeds[k][c]) / v[c]);
       const Trace_half_rec &h = r[k].halves[0];
-      EXPECT_EQ(h.end, TRACE_END_OUTSIDE) << k;
+      EXPECT_EQ(h.end, TRACE_END_LEFT) << k;
       const Trace_piece_rec &p = h.piece;
       ASSERT_GE(p.points(), 2) << k;
       const int last = p.points() - 1;
@@ -149,8 +149,8 @@ TEST(TraceIntegrate, BothDirectionsGiveAForwardThenABackwardPieceFromTheSeed) {
   EXPECT_NEAR(back.times[last], -0.5, 1e-5);
   EXPECT_NEAR(back.xyz[3 * last], 0.0, 1e-5);
   EXPECT_NEAR(back.xyz[3 * last + 1], 0.25, 1e-5);
-  EXPECT_EQ(r[0].halves[0].end, TRACE_END_OUTSIDE);
-  EXPECT_EQ(r[0].halves[1].end, TRACE_END_OUTSIDE);
+  EXPECT_EQ(r[0].halves[0].end, TRACE_END_LEFT);
+  EXPECT_EQ(r[0].halves[1].end, TRACE_END_LEFT);
 
   s.direction = 1;
   r = run(t, s, {0.5f, 0.5f, 0.5f});
@@ -174,6 +174,7 @@ TEST(TraceIntegrate, WaysATraceEnds) {
        [](double, double, double) { return std::array<double, 3>{NAN, 1, 0}; },
        {0.5f, 0.5f, 0.5f}, 10, 100000, TRACE_END_STOPPED, false},
       {"seed outside", Uniform, {1.5f, 0.5f, 0.5f}, 10, 100000, TRACE_END_OUTSIDE, false},
+      {"left the parts", Uniform, {0.9f, 0.5f, 0.5f}, 10, 100000, TRACE_END_LEFT, true},
       {"no time", Uniform, {0.5f, 0.5f, 0.5f}, 0, 100000, TRACE_END_TIME, false},
       {"time used up inside", Uniform, {0.1f, 0.1f, 0.1f}, 0.3f, 100000, TRACE_END_TIME, true},
       {"too many points", Uniform, {0.1f, 0.1f, 0.1f}, 1000, 10, TRACE_END_STOPPED, true},

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "../parts/parts_fixture.h"
+#include "forked.h"
 #include "fresh_variables.h"
 #include "harness.h"
 #include "model/camera.h"
@@ -22,9 +24,11 @@
 #include "model/viewports.h"
 #include "render/disobj.h"
 #include "render/display.h"
+#include "seeded_rng.h"
 #include "state/backup.h"
 #include "state/globals_bkup.h"
 #include "test_frame.h"
+#include "variables/variables.h"
 #include "view/viewer_state.h"
 
 using namespace qtest;
@@ -401,6 +405,128 @@ TEST_F(GlobalsSessionTest, BodiesCutShortOrWithImpossibleCountsFailWithoutHarm) 
     fclose(f);
     clear_parts();
   }
+}
+
+// A whole archive of the session, damaged as a disk, a transfer or an editor
+// damages files, restored into a session of fewer variables with nothing
+// checking the archive first: every section
+// reads only what it allocated and what the file holds.  A refusal names
+// the section that met the damage, and the intact archive then gives the
+// session back whole.  Each table runs in a child, so a crash or a
+// sanitizer report shows as the child's death with the last case named.
+TEST_F(GlobalsSessionTest, DamagedArchivesAreRefusedByTheirSectionsAndTheSessionComesBack) {
+  struct Damage {
+    const char *what;
+    std::function<void(std::string &, Rng &)> apply;
+  };
+  // Section bodies: each name found in the archive, up to the next one.
+  auto bodies = [](const std::string &b) {
+    std::vector<std::pair<std::string, size_t>> at;
+    for (const Bkup_section_rec *r = Bkup_tbl; r->name[0]; r++) {
+      std::string name(BKUP_NAME_BYTES, '\0');
+      memcpy(&name[0], r->name, strlen(r->name));
+      size_t k = b.find(name);
+      if (k != std::string::npos) at.push_back({r->name, k + BKUP_NAME_BYTES});
+    }
+    return at;
+  };
+  ForkedChild child([&] {
+    Connected_server_once = 1;
+    Time_steps = (float(*)[2])calloc(3, sizeof(float[2]));
+    for (int s = 0; s < 3; s++) Time_steps[s][0] = (float)s, Time_steps[s][1] = 0.5f * s;
+    Time_tot_steps = 3;
+    Variables[0].computed = 1;
+    Variables[0].expression = strdup("v1*2");
+    Variables[0].computed_part_cnt = 1;
+    Variables[0].computed_parts = (int *)calloc(1, sizeof(int));
+    TempDir dir("damaged");
+    const std::string whole = dir.file("whole.archive"), hurt = dir.file("hurt.archive");
+    static const char none[MAX_CASES][BKUP_SERVER_NAME] = {};
+    if (file_backup_exec(whole.c_str(), none, BKUP_SAVE, "whole") != 1) return 100;
+    std::string b;
+    {
+      FILE *f = fopen(whole.c_str(), "rb");
+      char chunk[65536];
+      for (size_t n; (n = fread(chunk, 1, sizeof chunk, f)) > 0;) b.append(chunk, n);
+      fclose(f);
+    }
+    std::vector<Damage> table = {
+        {"cut at 25%", [](std::string &s, Rng &) { s.resize(s.size() / 4); }},
+        {"cut at 50%", [](std::string &s, Rng &) { s.resize(s.size() / 2); }},
+        {"cut at 90%", [](std::string &s, Rng &) { s.resize(s.size() * 9 / 10); }},
+        {"last byte cut", [](std::string &s, Rng &) { s.pop_back(); }},
+        {"garbage appended", [](std::string &s, Rng &) { s += "garbage\n\x01\x02"; }},
+    };
+    for (int k = 0; k < 24; k++) {
+      table.push_back({"one bit flipped", [](std::string &s, Rng &g) {
+                         s[(size_t)g.pick((int)s.size())] ^= (char)(1 << g.pick(8));
+                       }});
+      table.push_back({"8 random bytes", [](std::string &s, Rng &g) {
+                         size_t at = (size_t)g.pick((int)s.size() - 8);
+                         for (int i = 0; i < 8; i++) s[at + i] = (char)g.next();
+                       }});
+      table.push_back({"40 bytes lost", [](std::string &s, Rng &g) {
+                         s.erase((size_t)g.pick((int)s.size() - 40), 40);
+                       }});
+    }
+    // Words set to a huge and a negative value: the leading words of every
+    // section, and every count of this section's block of counts.
+    std::vector<std::pair<std::string, size_t>> words;
+    for (const auto &sec : bodies(b)) {
+      for (size_t w = 0; w < 8; w++) words.push_back({sec.first, sec.second + 4 * w});
+      if (sec.first == "globals_view")
+        for (size_t w = 0; w < 152; w++) words.push_back({sec.first, sec.second + 20804 + 4 * w});
+    }
+    for (const auto &w : words)
+      for (int value : {2147483647, -5}) {
+        if (w.second + 4 > b.size()) continue;
+        const size_t at = w.second;
+        table.push_back({strdup((w.first + " byte " + std::to_string(at) + " = " +
+                                 std::to_string(value)).c_str()),
+                         [at, value](std::string &s, Rng &) { s.replace(at, 4, be(i32(value))); }});
+      }
+    Rng rng(109);
+    int bad = 0;
+    for (const Damage &d : table) {
+      printf("%s\n", d.what);
+      fflush(stdout);
+      std::string s = b;
+      d.apply(s, rng);
+      FILE *f = fopen(hurt.c_str(), "wb");
+      fwrite(s.data(), 1, s.size(), f);
+      fclose(f);
+      // The session loaded before the restore holds fewer variables than the archive.
+      for (int r = 1; r < Var_avail_cnt; r++) free(Variables[r].expression), free(Variables[r].computed_parts);
+      Variables = (Variable_rec *)realloc(Variables, sizeof(Variable_rec));
+      Var_avail_cnt = 1;
+      file_backup_reinitializeall();
+      const int got = file_backup_exec(hurt.c_str(), none, BKUP_RESTORE, nullptr);
+      if (got < 0) {
+        if (std::string(bkup_failed_section()).empty()) {
+          printf("BAD %s: refused without naming the part\n", d.what);
+          bad++;
+        }
+        file_backup_reinitializeall();
+        if (file_backup_exec(whole.c_str(), none, BKUP_RESTORE, nullptr) != 1 ||
+            Num_p_loaded != 4 || Var_avail_cnt != 3 || Time_tot_steps != 3 ||
+            strcmp(Variables[2].name, "v2") != 0 || parts[0]->coords[1999][0] != 1999.0f ||
+            strcmp(Variables[0].expression, "v1*2") != 0) {
+          printf("BAD %s: the intact archive did not give the session back\n", d.what);
+          bad++;
+        }
+      }
+      var_map_resetall();
+    }
+    printf("END %d\n", bad);
+    return bad == 0 ? 0 : 1;
+  });
+  const int status = child.wait(240000);
+  const std::string out = child.out();
+  const size_t last = out.rfind('\n', out.size() - 2);
+  EXPECT_EQ(status, 0) << "last case: " << out.substr(last == std::string::npos ? 0 : last + 1)
+                       << "\n"
+                       << child.err().substr(0, 4000);
+  EXPECT_NE(out.find("END 0"), std::string::npos) << out.substr(0, 4000);
 }
 
 }  // namespace

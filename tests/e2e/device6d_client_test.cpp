@@ -1,0 +1,286 @@
+// The 6-D input device in the real client, started as a user starts it and
+// showing the mixed model read by a local stand-in server: the device is
+// switched on in the Prefs menu's input-device dialog, then the test device
+// library (tests/support/fake6d) plays device states while the pointer rests
+// in the graphics window.  Each state is held until the client has read it
+// several times, so the loop sees every press, move and release.  The
+// session record then holds the lines each interaction replays as.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "case_servers.h"
+#include "client_proc.h"
+#include "harness.h"
+#include "screenshot.h"
+
+namespace {
+
+// One device state: position (0..1 on the screen), rotations, valuator,
+// buttons.
+struct State {
+  float x = 0.5f, y = 0.5f, z = 0.5f, r1 = 0, r2 = 0, r3 = 0, valuator = 0;
+  int b1 = 0, b2 = 0, b3 = 0;
+};
+
+// The device's button macros: each key's command file turns the scene about
+// z by its own angle, so the record tells which key played.
+const char *const Macro_define =
+    "1001 1 k1001.cmd\n1003 1 k1003.cmd\n1004 1 k1004.cmd\n1005 1 k1005.cmd\n1006 1 k1006.cmd\n";
+
+class Device6d : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { shared_ = new Shared(); }
+  static void TearDownTestSuite() {
+    delete shared_;
+    shared_ = nullptr;
+  }
+
+  // One client for the suite, its device switched on through the dialog.
+  struct Shared {
+    Shared() {
+      if (!xvfb.ok()) return;
+      // Roles: left the transformation action, middle nothing (its macro
+      // key), right pick; the picks place the cursor tool.
+      const std::string res = home.path() + "/.quivane7";
+      mkdir(res.c_str(), 0700);
+      mkdir((res + "/macros").c_str(), 0700);
+      qtest::write_file(res + "/quivane.mouse.map", "10 12 11 11\n");
+      qtest::write_file(res + "/macros/macro.define", Macro_define);
+      for (int key : {1001, 1003, 1004, 1005, 1006})
+        qtest::write_file(res + "/macros/k" + std::to_string(key) + ".cmd",
+                          "VERSION 7.1\nview_transf: rotate 0 0 " + std::to_string(key - 1000) +
+                              "\n");
+      qtest::write_file(home.file("start.cmd"),
+                        "VERSION 7.1\ndata_partbuild: begin\ndata_partbuild: select_all\n"
+                        "data_partbuild: create\ndata_partbuild: end\nview: pick_mode cursor\n");
+      setenv("QUIVANE7_6D_DEVICE", QUIVANE_FAKE6D_LIB, 1);
+      setenv("QUIVANE7_FAKE6D_STATE", home.file("state").c_str(), 1);
+      setenv("QUIVANE7_FAKE6D_SEEN", home.file("seen").c_str(), 1);
+      setenv("QUIVANE7_FAKE6D_LOG", home.file("init.log").c_str(), 1);
+      client = qtest::start_user_client(
+          servers, xvfb.display(), home.path(),
+          {"-ports", std::to_string(qtest::free_tcp_port()), "-c", "-case",
+           qtest::test_data() + "/vtk/mixed.vtk", "-p", home.file("start.cmd")});
+      for (const char *name : {"QUIVANE7_6D_DEVICE", "QUIVANE7_FAKE6D_STATE",
+                               "QUIVANE7_FAKE6D_SEEN", "QUIVANE7_FAKE6D_LOG"})
+        unsetenv(name);
+    }
+    ~Shared() {
+      if (client && client->running()) client->stop(SIGTERM);
+    }
+    qtest::Xvfb xvfb;
+    qtest::TempDir home{"qdev6dhome"};
+    qtest::CaseServers servers;
+    std::unique_ptr<qtest::RunningProgram> client;
+    long seq = 0;  // number of the last state played
+    bool tried = false, device_on = false;
+  };
+
+  void SetUp() override {
+    ASSERT_TRUE(shared_->xvfb.ok());
+    ASSERT_TRUE(shared_->client && shared_->client->started());
+    if (!shared_->tried) {
+      shared_->tried = true;
+      switch_device_on();
+    }
+    ASSERT_TRUE(shared_->device_on) << "the device was switched on in the dialog";
+  }
+
+  const std::string &display() const { return shared_->xvfb.display(); }
+  std::string file(const std::string &name) const { return shared_->home.file(name); }
+  std::string err() const { return shared_->client->err(); }
+
+  // The session record so far.
+  std::string record() const {
+    const std::string name = qtest::session_record_name(err());
+    return name.empty() ? "" : qtest::read_file(name);
+  }
+  // Waits until the record holds text after offset from; its position.
+  size_t wait_recorded(const std::string &text, size_t from = 0) {
+    qtest::wait_for_files({shared_->servers.tmp_dir()},
+                          [&] { return record().find(text, from) != std::string::npos; }, 30000);
+    return record().find(text, from);
+  }
+
+  // xdotool on the client's display; true when it succeeded.
+  bool xdo(std::vector<std::string> words, std::string *out = nullptr) {
+    words.insert(words.begin(), "/usr/bin/xdotool");
+    qtest::RunOptions o;
+    o.env["DISPLAY"] = display();
+    qtest::RunResult r = qtest::run_program(words, o);
+    if (out) *out = r.out;
+    return r.status == 0;
+  }
+  // The id of the shown top-level window titled exactly title, waited for.
+  std::string window(const std::string &title) {
+    std::string out;
+    if (!xdo({"search", "--sync", "--onlyvisible", "--name", "^" + title + "$"}, &out)) return "";
+    return out.substr(0, out.find('\n'));
+  }
+
+  // Prefs > "User Defined Input Device...", the device's toggle on, Okay:
+  // all with the keys, the pointer resting on the menu bar.
+  void switch_device_on() {
+    qtest::wait_for_files({shared_->servers.tmp_dir()},
+                          [&] { return record().find("view: pick_mode cursor") != std::string::npos; },
+                          60000);
+    const std::string main_window = window("Quivane");
+    ASSERT_FALSE(main_window.empty());
+    // "Prefs" stands sixth in the menu bar, 269 pixels from the window's
+    // left edge in the client's fonts; a click posts its pulldown, whose
+    // row answers its mnemonic.  Keys go to the window under the pointer.
+    ASSERT_TRUE(xdo({"mousemove", "--sync", "--window", main_window, "269", "10"}));
+    ASSERT_TRUE(xdo({"click", "1"}));
+    ASSERT_TRUE(xdo({"key", "u"}));
+    const std::string dialog = window("Graphics Window User Defined Input Preferences");
+    ASSERT_FALSE(dialog.empty()) << "the input-device dialog is shown";
+    ASSERT_TRUE(xdo({"mousemove", "--sync", "--window", dialog, "3", "3"}));
+    // The first toggle has the focus; the device's toggle stands below it.
+    ASSERT_TRUE(xdo({"key", "Down"}));
+    ASSERT_TRUE(xdo({"key", "space"}));
+    ASSERT_TRUE(xdo({"key", "Return"}));
+    qtest::wait_for_files({shared_->home.path()},
+                          [&] { return qtest::read_file(file("init.log")) != ""; }, 20000);
+    EXPECT_EQ(qtest::read_file(file("init.log")), "init 1 0 0 0\n")
+        << "on, no panel, the valuator zoom and the mixed rotation";
+    shared_->device_on = qtest::read_file(file("init.log")) != "";
+    // The pointer rests in the graphics window: the interaction loop runs.
+    int gx = 0, gy = 0, gw = 0, gh = 0;
+    ASSERT_TRUE(qtest::graphics_window_rect(display(), &gx, &gy, &gw, &gh));
+    ASSERT_TRUE(xdo({"mousemove", std::to_string(gx + gw / 2), std::to_string(gy + gh / 2)}));
+  }
+
+  // Plays one device state and waits until the client has read it reads times.
+  void play(const State &s, int reads = 6) {
+    const long seq = ++shared_->seq;
+    char line[200];
+    snprintf(line, sizeof line, "%ld %g %g %g %g %g %g %g %d %d %d\n", seq, s.x, s.y, s.z, s.r1,
+             s.r2, s.r3, s.valuator, s.b1, s.b2, s.b3);
+    qtest::write_file(file("state.tmp"), line);
+    ASSERT_EQ(rename(file("state.tmp").c_str(), file("state").c_str()), 0);
+    auto seen = [&] {
+      long got = -1, count = 0;
+      FILE *fp = fopen(file("seen").c_str(), "r");
+      if (!fp) return false;
+      const int n = fscanf(fp, "%ld %ld", &got, &count);
+      fclose(fp);
+      return n == 2 && got == seq && count >= reads;
+    };
+    ASSERT_TRUE(qtest::wait_for_files({shared_->home.path()}, seen, 20000))
+        << "state " << seq << " read " << reads << " times\n" << err();
+  }
+  // The device at rest at the screen's centre, every button up.
+  void rest() { play(State()); }
+
+  // The graphics area once two captures a moment apart agree.
+  qtest::Pixels settled(const std::string &name) {
+    const std::string path = file(name + ".ppm");
+    std::string previous;
+    for (int tries = 0; tries < 100; tries++) {
+      std::set<unsigned long> colours;
+      int w = 0, h = 0;
+      if (qtest::graphics_window_ppm(display(), path, &colours, &w, &h)) {
+        const std::string now = qtest::read_file(path);
+        if (now == previous && colours.size() > 2) break;
+        previous = now;
+      }
+      usleep(100000);
+    }
+    return qtest::read_pixels(path);
+  }
+
+  static Shared *shared_;
+};
+
+Device6d::Shared *Device6d::shared_ = nullptr;
+
+int most_different(const qtest::Pixels &a, const qtest::Pixels &b) {
+  if (!a.ok() || a.w != b.w || a.h != b.h) return 256;
+  int most = 0;
+  for (size_t i = 0; i < a.rgb.size(); i++) most = std::max(most, std::abs(a.rgb[i] - b.rgb[i]));
+  return most;
+}
+
+// In the mixed mode a move across the screen turns about x and y (a full
+// screen 360 degrees) and the third rotation value turns about z.
+TEST_F(Device6d, TheFirstButtonTurnsTheSceneByTheDevicesMoveAndTwist) {
+  rest();
+  const qtest::Pixels before = settled("before");
+  const size_t from = record().size();
+  State s;
+  s.b1 = 1;
+  play(s);
+  s.y = 0.75f, s.r3 = 30.0f;
+  play(s);
+  s.b1 = 0;
+  play(s);
+  const std::string line =
+      "view_transf: rotate -90.000000 0.000000 30.000000\nview_transf: function global\n";
+  EXPECT_NE(wait_recorded(line, from), std::string::npos) << record().substr(from) << err();
+  rest();
+  EXPECT_GT(most_different(settled("turned"), before), 16) << "the scene turned";
+}
+
+// The valuator pushed zooms while it stays pushed (the device still); one
+// zoom line records the whole push.
+TEST_F(Device6d, TheValuatorZoomsOutWhilePushed) {
+  rest();
+  const size_t from = record().size();
+  State s;
+  s.valuator = 0.5f;
+  play(s, 20);
+  rest();
+  const size_t at = wait_recorded("view_transf: zoom ", from);
+  ASSERT_NE(at, std::string::npos) << record().substr(from) << err();
+  const std::string rec = record();
+  float factor = 0.0f;
+  ASSERT_EQ(sscanf(rec.c_str() + at, "view_transf: zoom %f", &factor), 1);
+  EXPECT_GT(factor, 1.0f) << "a positive value moves the viewer away";
+  EXPECT_EQ(qtest::count_of(rec.substr(from), "view_transf: zoom "), 1) << rec.substr(from);
+}
+
+// Buttons that do nothing play the macro key of the buttons held.
+TEST_F(Device6d, ButtonsDoingNothingPlayTheirMacroKey) {
+  const struct {
+    int b1, b2, b3, key;
+  } cases[] = {{0, 1, 0, 1001}, {1, 1, 0, 1003}, {1, 0, 1, 1004}, {0, 1, 1, 1005}, {1, 1, 1, 1006}};
+  for (const auto &c : cases) {
+    rest();
+    const size_t from = record().size();
+    State s;
+    s.b1 = c.b1, s.b2 = c.b2, s.b3 = c.b3;
+    play(s);
+    rest();
+    const std::string played = "view_transf: rotate 0 0 " + std::to_string(c.key - 1000) + "\n";
+    const size_t at = wait_recorded(played, from);
+    EXPECT_NE(at, std::string::npos) << "key " << c.key << ":\n" << record().substr(from);
+    EXPECT_EQ(qtest::count_of(record().substr(from), "view_transf: rotate "), 1)
+        << "key " << c.key << " played once, nothing else turned:\n" << record().substr(from);
+  }
+}
+
+// The button with the pick role picks at the device's cross: the cursor tool
+// goes to the model's surface under the screen's centre.
+TEST_F(Device6d, ThePickButtonPlacesTheCursorUnderTheCross) {
+  rest();
+  const size_t from = record().size();
+  State s;
+  s.b3 = 1;
+  play(s);
+  rest();
+  EXPECT_NE(wait_recorded("view_transf: cursor ", from), std::string::npos)
+      << record().substr(from) << err();
+}
+
+}  // namespace

@@ -1,0 +1,673 @@
+// The fuzz modes that run the real client (under one private X server) with
+// the real stand-in server: damaged full-backup archives restored into a
+// session with a case loaded, server deaths at each cut point of a request
+// exchange, and command lines of hostile values for every keyword of every
+// category. The client must answer every driven line within the run's time
+// limit, stay up and end without a sanitizer report.
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "case_servers.h"
+#include "client/cmd_tables.h"
+#include "client_proc.h"
+#include "driver_client.h"
+#include "forked.h"
+#include "fuzz.h"
+#include "harness.h"
+#include "seeded_rng.h"
+
+namespace fuzz {
+namespace {
+
+using qtest::Rng;
+
+// The lines that read the mixed model and build its parts.
+std::vector<std::string> read_lines() {
+  return {"data: format case", "data: path " + qtest::test_data(), "data: geometry vtk/mixed.vtk",
+          "data: read", "data_partbuild: begin", "data_partbuild: select_all",
+          "data_partbuild: create", "data_partbuild: end"};
+}
+
+// How long a client may take to start, and a line of a run's setup (a server
+// started, the model read) to be answered, on a loaded machine.
+const int Setup_ms = 60000;
+
+// A client driven over its driver link on the shared display, with its own
+// HOME and servers.
+struct Client {
+  Client(const std::string &display, const Options &o, const std::vector<std::string> &extra)
+      : opts(o) {
+    port = qtest::free_tcp_port();
+    server_port = qtest::free_tcp_port();
+    while (server_port == port) server_port = qtest::free_tcp_port();
+    proc = qtest::start_driven_client(servers, display, home.path(), port, server_port, extra);
+    up = proc && proc->started() && driver->connect(port, Setup_ms) &&
+         qtest::strip_nul(driver->greeting(Setup_ms)) == "Hello Command Driver" &&
+         send_setup("command: delay 0") == "ok";
+  }
+  // The answer to one line, within the run's time limit.
+  std::string send(const std::string &line) { return driver->send(line, opts.run_seconds * 1000); }
+  // A line of the setup, which may wait on a server starting: a longer bound.
+  std::string send_setup(const std::string &line) { return driver->send(line, Setup_ms); }
+  // Sends lines that must all be accepted; false at the first that is not.
+  bool setup(const std::vector<std::string> &lines, std::string *why) {
+    for (const std::string &l : lines) {
+      std::string a = send_setup(l);
+      if (a != "ok") {
+        *why = "'" + l + "' answered " + a;
+        return false;
+      }
+    }
+    return true;
+  }
+  // After a line the client did not answer: "crash ..."/"sanitizer: ..." when
+  // it ended, "hang" when it still runs (it is then stopped), "" when it
+  // answers again (the link was closed on it, for a line it refused).
+  std::string why_silent() {
+    if (!proc->running()) return judge_child(exit_status(), proc->err());
+    driver->close();
+    auto again = std::make_unique<qtest::DriverClient>();
+    if (again->connect(port, 5000) && qtest::strip_nul(again->greeting(5000)) == "Hello Command Driver" &&
+        again->send("command: delay 0", opts.run_seconds * 1000) == "ok") {
+      driver = std::move(again);
+      return "";
+    }
+    keep_stacks();
+    proc->stop(SIGKILL);
+    return "hang";
+  }
+  // A hung client's threads' stacks, kept with the findings when a debugger
+  // is at hand.
+  void keep_stacks() {
+    if (opts.findings.empty() || access("/usr/bin/gdb", X_OK) != 0) return;
+    qtest::RunOptions ro;
+    ro.timeout = std::chrono::milliseconds(60000);
+    qtest::RunResult r = qtest::run_program(
+        {"/usr/bin/gdb", "-p", std::to_string(proc->pid()), "-batch", "-ex", "thread apply all bt"}, ro);
+    keep_finding(opts, "hang-" + std::to_string(proc->pid()) + ".stacks", r.out + r.err);
+  }
+  // Counts a driven line's answer: ok_name for "ok", "refused" for
+  // "ERROR", "link closed" when the client closed the link on it but
+  // answers again; "" then, else the failure (the client is stopped).
+  std::string outcome(const std::string &answer, Tally *t, const char *ok_name) {
+    if (answer == "ok" || answer == "ERROR") {
+      t->count(answer == "ok" ? ok_name : "refused");
+      return "";
+    }
+    std::string silent = why_silent();
+    if (silent.empty()) t->count("link closed");
+    return silent;
+  }
+  // Ends the client with "quit": "ok", or what went wrong.
+  std::string finish() {
+    if (!proc->running()) return judge_child(exit_status(), proc->err());
+    // On a link of its own: a line the client refused may have closed the
+    // one in use.
+    driver->close();
+    driver = std::make_unique<qtest::DriverClient>();
+    if (!driver->connect(port, 10000) || qtest::strip_nul(driver->greeting(10000)) != "Hello Command Driver")
+      return "no driver link at quit";
+    driver->send_only("quit");
+    int status = proc->wait_exit(std::chrono::seconds(opts.run_seconds * 3));
+    if (status < 0) {
+      keep_stacks();
+      proc->stop(SIGKILL);
+      return "hang at quit";
+    }
+    std::string report = sanitizer_report(proc->err());
+    if (!report.empty()) return "sanitizer: " + report;
+    return status == 0 ? "ok" : "exit " + std::to_string(status);
+  }
+  // The ended client's status as waitpid gives it.
+  int exit_status() {
+    int s = proc->wait_exit(std::chrono::seconds(5));
+    if (s >= 128) return s - 128;  // signalled
+    return s << 8;
+  }
+  std::string tail() const {
+    std::string e = proc->err();
+    return e.size() > 2000 ? e.substr(e.size() - 2000) : e;
+  }
+
+  const Options &opts;
+  qtest::TempDir home{"qfuzzhome"};
+  qtest::CaseServers servers;
+  int port = 0, server_port = 0;
+  std::unique_ptr<qtest::RunningProgram> proc;
+  std::unique_ptr<qtest::DriverClient> driver = std::make_unique<qtest::DriverClient>();
+  bool up = false;
+};
+
+// ---- command lines ------------------------------------------------------------------------
+
+const char *const Big_value = "<100kB>";  // in a line: played from a file with 100 kB in its place
+// Not numbers, beyond a float's use, beyond an int, nothing, far too long.
+const char *const Hostile_values[] = {"nan", "inf",         "1e38", "-1e38", "2147483648",
+                                      "-2147483649", "", Big_value};
+
+// The line as sent: a line with the big value is written to a command file
+// with the value in full, and played.
+std::string as_sent(const std::string &line, const std::string &dir) {
+  size_t at = line.find(Big_value);
+  if (at == std::string::npos) return line;
+  std::string full = line;
+  const std::string big(100 * 1024, '7');
+  while ((at = full.find(Big_value)) != std::string::npos) full.replace(at, strlen(Big_value), big);
+  std::string file = dir + "/big.cmd";
+  qtest::write_file(file, "VERSION 7.1\n" + full + "\n");
+  return "play: " + file;
+}
+
+// Every keyword of every category with each hostile value in each of its
+// value places, round-robin over the categories so that a short run meets
+// them all. The shell category runs its line through the shell: left out.
+std::vector<std::string> command_lines() {
+  std::vector<std::vector<std::string>> by_cat;
+  for (int c = 0; Cmds_cat[c].name[0]; c++) {
+    if (c == CMD_CAT_SHELL) continue;
+    std::vector<std::string> lines;
+    const Cmd_keyword_rec *t = Cmds_cat[c].keywords;
+    for (int r = 0; t && t[r].keyword[0]; r++) {
+      if (!strcmp(t[r].keyword, ".")) continue;
+      int n = std::max(1, t[r].nvalues);
+      for (const char *value : Hostile_values) {
+        // All places hostile, then each place alone among ones.
+        std::vector<std::string> lineset;
+        std::string all;
+        for (int k = 0; k < n; k++) all += std::string(" ") + value;
+        lineset.push_back(all);
+        for (int k = 0; n > 1 && k < n; k++) {
+          std::string one;
+          for (int j = 0; j < n; j++) one += " " + (j == k ? value : std::string("1"));
+          lineset.push_back(one);
+        }
+        // A line of 100 kB is more than the driver link takes: it is
+        // played from a command file (BIG_VALUE stands for the value).
+        for (const std::string &p : lineset)
+          lines.push_back(std::string(Cmds_cat[c].name) + " " + t[r].keyword + p);
+      }
+    }
+    if (!lines.empty()) by_cat.push_back(lines);
+  }
+  std::vector<std::string> out;
+  for (size_t i = 0;; i++) {
+    bool any = false;
+    for (const auto &lines : by_cat)
+      if (i < lines.size()) {
+        out.push_back(lines[i]);
+        any = true;
+      }
+    if (!any) break;
+  }
+  return out;
+}
+
+
+// ---- server deaths ------------------------------------------------------------------------
+
+// Between a stand-in server and the client: forwards both ways, counting
+// the bytes from server to client, and when armed kills the server once
+// the client has had exactly cut_at of them (0 more than it had when armed:
+// as soon as the next request reaches the server), closing the link.
+struct Proxy {
+  int listen_fd = -1, port = 0;
+  int client_port = 0;
+  pid_t server = -1;
+  std::atomic<long> sc{0}, cs{0};     // bytes forwarded each way
+  std::atomic<long> cut_at{-1};
+  std::thread t;
+
+  Proxy() {
+    listen_fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listen_fd, (sockaddr *)&a, sizeof a);
+    listen(listen_fd, 1);
+    socklen_t len = sizeof a;
+    getsockname(listen_fd, (sockaddr *)&a, &len);
+    port = ntohs(a.sin_port);
+  }
+  ~Proxy() {
+    if (t.joinable()) t.join();
+    close(listen_fd);
+  }
+  void start(int to_port, int timeout_ms) {
+    client_port = to_port;
+    t = std::thread([this, timeout_ms] { run(timeout_ms); });
+  }
+  void run(int timeout_ms) {
+    pollfd p{listen_fd, POLLIN, 0};
+    if (poll(&p, 1, timeout_ms) <= 0) return finish(-1, -1);
+    int s = accept(listen_fd, nullptr, nullptr);
+    if (!qtest::wait_listening(client_port, timeout_ms)) return finish(s, -1);
+    int c = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons((uint16_t)client_port);
+    if (connect(c, (sockaddr *)&a, sizeof a) != 0) return finish(s, c);
+    std::vector<char> buf(1 << 16);
+    for (;;) {
+      pollfd f[2] = {{s, POLLIN, 0}, {c, POLLIN, 0}};
+      if (poll(f, 2, -1) < 0) break;
+      if (f[1].revents) {
+        ssize_t n = read(c, buf.data(), buf.size());
+        if (n <= 0) break;
+        if (write(s, buf.data(), (size_t)n) != n) break;
+        cs += n;
+        if (cut_at >= 0 && sc >= cut_at) return kill_server(s, c);
+      }
+      if (f[0].revents) {
+        ssize_t n = read(s, buf.data(), buf.size());
+        if (n <= 0) break;
+        long room = cut_at >= 0 ? cut_at - sc : n;
+        ssize_t give = std::min<ssize_t>(n, std::max(0L, room));
+        if (give > 0 && write(c, buf.data(), (size_t)give) != give) break;
+        sc += give;
+        if (cut_at >= 0 && sc >= cut_at) return kill_server(s, c);
+      }
+    }
+    finish(s, c);
+  }
+  void kill_server(int s, int c) {
+    if (server > 0) kill(server, SIGKILL);
+    finish(s, c);
+  }
+  void finish(int s, int c) {
+    if (s >= 0) close(s);
+    if (c >= 0) close(c);
+  }
+};
+
+// The exchange the deaths are cut into: the server started by hand through
+// the proxy, the model read, an isosurface and a clip made, values asked.
+std::vector<std::string> exchange_lines() {
+  std::vector<std::string> l = read_lines();
+  for (const char *x :
+       {"variables: activate temperature", "part: select_all", "isos: begin",
+        "isos: variable temperature", "isos: value 6.5", "isos: create", "part: select_begin", " 1",
+        "part: select_end", "clip: begin", "clip: tool plane", "clip: plane 1 0 0 1",
+        "clip: plane 2 2 0 1", "clip: plane 3 2 2 1", "clip: plane_extents infinite",
+        "clip: domain in_out", "clip: create", "part: select_all", "part: modify_begin",
+        "part: colorby_palette temperature", "part: modify_end"})
+    l.push_back(x);
+  return l;
+}
+
+const std::vector<std::string> Manual_connect = {"connect: default", "connect: type manual",
+                                                 "connect: backend"};
+
+struct Cut {
+  size_t line;   // the line of exchange_lines() whose exchange is cut
+  long at;       // server-to-client bytes the client gets in all
+  std::string what;
+};
+
+// One run: a client whose server goes through a proxy, the exchange's lines
+// up to the cut one, the server killed at the cut. "ok" or the failure;
+// with cut null (the clean run), fills the cut points of every line.
+std::string death_run(const std::string &display, const Options &o, const Cut *cut,
+                      std::vector<Cut> *points) {
+  Client c(display, o, {"-timeout", "5"});
+  if (!c.up) return "setup: the client did not start: " + first_line(c.tail());
+  std::string why;
+  if (!c.setup(Manual_connect, &why)) return "setup: " + why;
+  Proxy px;
+  // The server started by hand, to connect back through the proxy; the
+  // proxy kills it at the cut.
+  fflush(stdout);
+  fflush(stderr);
+  pid_t server = fork();
+  if (server == 0) {
+    qtest::RunOptions ro;
+    int nul = open("/dev/null", O_RDWR);
+    dup2(nul, 0);
+    dup2(nul, 1);
+    dup2(nul, 2);
+    qtest::exec_child({qtest::server_bin(), "-c", "127.0.0.1", "-ports", std::to_string(px.port)}, ro);
+  }
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  } reaper{server};
+  px.server = server;
+  px.start(c.server_port, o.run_seconds * 1000);
+  std::string a = c.send_setup("connect: connect");
+  if (a != "ok") return "setup: connect answered " + a + ": " + first_line(c.tail());
+  std::vector<std::string> lines = exchange_lines();
+  for (size_t i = 0; i < lines.size(); i++) {
+    long cs0 = px.cs, sc0 = px.sc;
+    bool cutting = cut && cut->line == i;
+    if (cutting) px.cut_at = cut->at;
+    // Lines before the cut are the run's setup; the cut one and those after
+    // it have the run's limit.
+    std::string answer = cutting ? c.send(lines[i]) : c.send_setup(lines[i]);
+    if (cutting) {
+      // The server was killed at the cut.
+      if (answer != "ok" && answer != "ERROR") {
+        std::string silent = c.why_silent();
+        if (!silent.empty()) return silent + " after the cut";
+      }
+      // The client goes on: it answers, and a line needing the server is
+      // answered (refused) too.
+      for (const char *after : {"command: delay 0", "isos: create", "data: read", "command: delay 0"}) {
+        std::string got = c.send(after);
+        if (got != "ok" && got != "ERROR") {
+          std::string silent = c.why_silent();
+          if (!silent.empty()) return silent + " at '" + after + "' after the cut";
+        }
+      }
+      break;
+    }
+    if (answer != "ok") {
+      // Every line of the exchange is answered "ok" while the server lives.
+      std::string silent = answer == "ERROR" ? "" : c.why_silent();
+      return (silent.empty() || silent == "hang" ? "setup: '" : silent + ": '") + lines[i] + "' answered " + answer +
+             " before the cut";
+    }
+    if (points && px.cs > cs0) {
+      // Cut points of this line, the same on every run: no reply byte (the
+      // request reached a server that dies), the first bytes one by one
+      // (the length words), then twelve places spread over the reply and
+      // its last four bytes.
+      std::vector<long> at = {sc0};
+      const long len = px.sc - sc0;
+      for (long k = 1; k <= 8 && k < len; k++) at.push_back(sc0 + k);
+      for (long k = 1; k < 12; k++) at.push_back(sc0 + len * k / 12);
+      for (long k = 1; k <= 4 && k < len; k++) at.push_back(sc0 + len - k);
+      std::sort(at.begin(), at.end());
+      at.erase(std::unique(at.begin(), at.end()), at.end());
+      for (long k : at)
+        if (k >= sc0 && k < px.sc)
+          points->push_back({i, k, "'" + lines[i] + "' after " + std::to_string(k - sc0) + " of " +
+                                       std::to_string(px.sc - sc0) + " reply bytes"});
+    }
+  }
+  std::string end = c.finish();
+  if (end != "ok") return end + ": " + first_line(sanitizer_report(c.tail()));
+  return "ok";
+}
+
+}  // namespace
+
+void fuzz_commands(const Options &o, Tally *t) {
+  qtest::Xvfb x;
+  if (!x.ok()) return t->fail("setup", "no X server");
+  std::vector<std::string> lines = command_lines();
+  long last = o.commands >= 0 ? std::min<long>(o.commands, (long)lines.size()) : (long)lines.size();
+  fprintf(stderr, "[commands] %zu lines in all, %ld to run\n", lines.size(), last);
+  qtest::TempDir files("qfuzzcmd");
+  std::unique_ptr<Client> c;
+  for (long i = 0; i < last; i++) {
+    if (o.only >= 0 && i != o.only) continue;
+    if (!c) {
+      c = std::make_unique<Client>(x.display(), o, std::vector<std::string>{"-c"});
+      std::string why;
+      if (!c->up || !c->setup(read_lines(), &why)) {
+        t->fail("setup", "client with the model: " + why + " " + first_line(c->tail()));
+        return;
+      }
+    }
+    const std::string &line = lines[(size_t)i];
+    if (o.verbose) fprintf(stderr, "[commands] %ld %s\n", i, line.c_str());
+    // Every part selected again now and then: lines acting on the selected
+    // parts get some (a hostile line may have cleared the selection).
+    if (i % 16 == 0 && c->send("part: select_all") != "ok") {
+      std::string silent = c->why_silent();
+      if (!silent.empty()) {
+        t->fail(silent, "'part: select_all' before line " + std::to_string(i));
+        c.reset();
+        continue;
+      }
+    }
+    std::string silent = c->outcome(c->send(as_sent(line, files.path())), t, "ok");
+    if (silent.empty()) continue;
+    std::string report = sanitizer_report(c->proc->err());
+    t->fail(silent, "line " + std::to_string(i) + " '" + line + "' " + report);
+    keep_finding(o, "commands-" + std::to_string(i) + ".stderr", c->proc->err());
+    c.reset();
+  }
+  if (c) {
+    std::string end = c->finish();
+    if (end != "ok") {
+      keep_finding(o, "commands-end.stderr", c->proc->err());
+      t->fail(end, "at the end of the command lines: " + first_line(c->tail()));
+    }
+  }
+}
+
+void fuzz_deaths(const Options &o, Tally *t) {
+  qtest::Xvfb x;
+  if (!x.ok()) return t->fail("setup", "no X server");
+  std::vector<Cut> points;
+  std::string clean = death_run(x.display(), o, nullptr, &points);
+  if (clean != "ok") return t->fail("setup", "the clean run: " + clean);
+  std::vector<Cut> runs = points;
+  if (o.cuts >= 0 && (size_t)o.cuts < points.size()) {
+    // Spread over the exchange.
+    runs.clear();
+    for (long k = 0; k < o.cuts; k++) runs.push_back(points[(size_t)k * points.size() / (size_t)o.cuts]);
+  }
+  fprintf(stderr, "[deaths] %zu cut points, %zu to run\n", points.size(), runs.size());
+  for (size_t i = 0; i < runs.size(); i++) {
+    if (o.only >= 0 && (long)i != o.only) continue;
+    if (o.verbose) fprintf(stderr, "[deaths] %zu %s\n", i, runs[i].what.c_str());
+    std::string r = death_run(x.display(), o, &runs[i], nullptr);
+    // A run whose client or server did not come up before the cut (a
+    // machine too busy) is done once more before it counts.
+    if (r.rfind("setup: ", 0) == 0) r = death_run(x.display(), o, &runs[i], nullptr);
+    if (r == "ok") {
+      t->count("ok");
+    } else {
+      t->fail(first_line(r).substr(0, first_line(r).find(':')), "run " + std::to_string(i) + " (" + runs[i].what + "): " + r);
+    }
+  }
+}
+
+namespace {
+
+// ---- damaged archives -----------------------------------------------------------------------
+
+enum Damage { CUT25, CUT50, CUT90, LAST_BYTE, BIT, WORD_MAX, WORD_MINUS5, LINE_GONE, NUL_IN_LINE,
+              RANDOM8, GARBAGE, DAMAGE_KINDS };
+const char *const Damage_names[] = {"truncated at 25%", "truncated at 50%", "truncated at 90%",
+                                    "last byte cut",    "one bit flipped",  "a word set to 2147483647",
+                                    "a word set to -5", "a line deleted",   "a NUL in a line",
+                                    "8 random bytes",   "garbage appended"};
+
+// Positions of the number tokens of a text.
+std::vector<std::pair<size_t, size_t>> numbers_in(const std::string &s) {
+  std::vector<std::pair<size_t, size_t>> out;
+  for (size_t i = 0; i < s.size();) {
+    if (isdigit((unsigned char)s[i]) && (i == 0 || !isalnum((unsigned char)s[i - 1]))) {
+      size_t b = i;
+      while (i < s.size() && isdigit((unsigned char)s[i])) i++;
+      out.push_back({b, i - b});
+    } else {
+      i++;
+    }
+  }
+  return out;
+}
+
+std::string damaged(const std::string &in, Damage d, Rng &r) {
+  std::string s = in;
+  if (s.empty()) return s;
+  size_t p = (size_t)r.pick((int)s.size());
+  switch (d) {
+    case CUT25: return s.substr(0, s.size() / 4);
+    case CUT50: return s.substr(0, s.size() / 2);
+    case CUT90: return s.substr(0, s.size() * 9 / 10);
+    case LAST_BYTE: return s.substr(0, s.size() - 1);
+    case BIT: s[p] ^= (char)(1 << r.pick(8)); return s;
+    case WORD_MAX:
+    case WORD_MINUS5: {
+      // In a text file a number of it (the counts and sizes it gives); in a
+      // binary one a 4-byte word, big-endian as archives store them, on a
+      // word boundary or anywhere.
+      const bool text = s.find('\0') == std::string::npos;
+      auto n = numbers_in(s);
+      if (text && !n.empty()) {
+        auto k = n[(size_t)r.pick((int)n.size())];
+        return s.replace(k.first, k.second, d == WORD_MAX ? "2147483647" : "-5");
+      }
+      uint32_t w = d == WORD_MAX ? 0x7fffffffu : 0xfffffffbu;
+      if (r.pick(2)) p &= ~(size_t)3;
+      for (int i = 0; i < 4 && p + i < s.size(); i++) s[p + i] = (char)(w >> (24 - 8 * i));
+      return s;
+    }
+    case LINE_GONE: {
+      size_t b = s.rfind('\n', p);
+      b = b == std::string::npos ? 0 : b + 1;
+      size_t e = s.find('\n', p);
+      return s.erase(b, (e == std::string::npos ? s.size() : e + 1) - b);
+    }
+    case NUL_IN_LINE: s.insert(p, 1, '\0'); return s;
+    case RANDOM8:
+      for (int i = 0; i < 8 && p + i < s.size(); i++) s[p + i] = (char)r.next();
+      return s;
+    default: {
+      std::string g;
+      for (int i = 0; i < 64; i++) g += (char)r.next();
+      return s + g;
+    }
+  }
+}
+
+struct Archive_files {
+  std::vector<std::pair<std::string, std::string>> files;  // path, bytes as saved
+};
+
+// The files of a saved full backup: the information file, the client
+// archive it names (relative to the client's directory) and the server
+// archive (relative to the server's directory, which it gives).
+Archive_files archive_files(const std::string &info, const std::string &client_dir) {
+  Archive_files a;
+  std::string text = qtest::read_file(info);
+  a.files.push_back({info, text});
+  size_t cl = text.find("\nclient ");
+  if (cl != std::string::npos) {
+    cl += 8;
+    std::string f = text.substr(cl, text.find('\n', cl) - cl);
+    if (!f.empty() && f[0] != '/') f = client_dir + "/" + f;
+    a.files.push_back({f, qtest::read_file(f)});
+  }
+  size_t at = text.find(".serverbkup");
+  const std::string dir_key = "case_connect_directory ";
+  size_t d = text.find(dir_key);
+  if (at != std::string::npos) {
+    size_t from = text.find_last_of(" \n", at) + 1;
+    std::string f = text.substr(from, at + 11 - from);
+    if (f[0] != '/' && d != std::string::npos) {
+      d += dir_key.size();
+      f = text.substr(d, text.find('\n', d) - d) + "/" + f;
+    }
+    a.files.push_back({f, qtest::read_file(f)});
+  }
+  return a;
+}
+
+// The archive as it is now restored into a fresh client (its own HOME and
+// servers, nothing read), the client archive carried along into its
+// directory: "ok" when it answered and ended well, else the failure.
+std::string restore_fresh(const std::string &display, const Options &o, const std::string &info,
+                          const Archive_files &saved, const std::string &saved_dir) {
+  Client c(display, o, {"-c"});
+  if (!c.up) return "client did not start: " + first_line(c.tail());
+  const std::string &client_file = saved.files[1].first;
+  if (client_file.compare(0, saved_dir.size(), saved_dir) == 0)
+    qtest::write_file(c.home.path() + client_file.substr(saved_dir.size()), qtest::read_file(client_file));
+  std::string a = c.send("file: restore_full_backup " + info);
+  if ((a == "ok" || a == "ERROR") && c.send("command: delay 0") != "ok") a = "<fail>";
+  if (a != "ok" && a != "ERROR") {
+    std::string silent = c.why_silent();
+    if (!silent.empty()) {
+      keep_finding(o, "archive-fresh-" + std::to_string(c.proc->pid()) + ".stderr", c.proc->err());
+      return silent + ": " + sanitizer_report(c.proc->err());
+    }
+  }
+  std::string end = c.finish();
+  return end == "ok" ? end : end + ": " + first_line(sanitizer_report(c.tail()));
+}
+
+}  // namespace
+
+void fuzz_archive(const Options &o, Tally *t) {
+  qtest::Xvfb x;
+  if (!x.ok()) return t->fail("setup", "no X server");
+  qtest::TempDir files("qfuzzarch");
+  const std::string info = files.file("session.archive");
+  std::unique_ptr<Client> c;
+  Archive_files saved;
+  // Every kind on every file, then three more rounds at drawn places.
+  long total = (long)DAMAGE_KINDS * 3 * 4;
+  if (o.archives >= 0) total = o.archives;
+  for (long i = 0; i < total; i++) {
+    if (o.only >= 0 && i != o.only) continue;
+    if (!c) {
+      c = std::make_unique<Client>(x.display(), o, std::vector<std::string>{"-c"});
+      std::string why;
+      std::vector<std::string> lines = read_lines();
+      for (const char *l : {"variables: activate temperature", "part: select_all", "part: modify_begin",
+                            "part: colorby_palette temperature", "part: modify_end",
+                            "view_transf: rotate 35 -25 0"})
+        lines.push_back(l);
+      lines.push_back("file: save_full_backup " + info);
+      if (!c->up || !c->setup(lines, &why)) return t->fail("setup", "saving the archive: " + why);
+      saved = archive_files(info, c->home.path());
+      if (saved.files.size() < 3) return t->fail("setup", "the archive's files are not all found");
+    }
+    // Each kind on each file in turn; past one round, kinds and files drawn.
+    Rng r(o.seed * 104729u + (uint64_t)i);
+    Damage d = (Damage)(i < DAMAGE_KINDS * 3 ? i % DAMAGE_KINDS : r.pick(DAMAGE_KINDS));
+    size_t f = i < DAMAGE_KINDS * 3 ? (size_t)(i / DAMAGE_KINDS) : (size_t)r.pick(3);
+    const auto &target = saved.files[f];
+    std::string bad = damaged(target.second, d, r);
+    qtest::write_file(target.first, bad);
+    std::string what = "run " + std::to_string(i) + ": " + Damage_names[d] + " in " + target.first;
+    std::string a = c->send("file: restore_full_backup " + info);
+    // Answered, the client must go on answering.
+    if ((a == "ok" || a == "ERROR") && c->send("command: delay 0") != "ok") a = "<fail>";
+    // The first round is restored into a fresh client too.
+    if (i < DAMAGE_KINDS * 3) {
+      std::string fresh = restore_fresh(x.display(), o, info, saved, c->home.path());
+      if (fresh != "ok") {
+        keep_finding(o, "archive-" + std::to_string(i) + "-fresh-" + target.first.substr(target.first.rfind('/') + 1), bad);
+        t->fail(first_line(fresh).substr(0, first_line(fresh).find(':')), what + " (a fresh client): " + fresh);
+      }
+    }
+    qtest::write_file(target.first, target.second);
+    if (o.verbose) fprintf(stderr, "[archive] %s: %s\n", what.c_str(), a.c_str());
+    std::string silent = c->outcome(a, t, "restored");
+    if (silent.empty()) continue;
+    keep_finding(o, "archive-" + std::to_string(i) + "-" + target.first.substr(target.first.rfind('/') + 1), bad);
+    keep_finding(o, "archive-" + std::to_string(i) + ".stderr", c->proc->err());
+    t->fail(silent, what + " " + sanitizer_report(c->proc->err()));
+    c.reset();
+  }
+  if (c) {
+    std::string end = c->finish();
+    if (end != "ok") t->fail(end, "at the end of the archive runs: " + first_line(c->tail()));
+  }
+}
+
+}  // namespace fuzz
