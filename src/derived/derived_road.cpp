@@ -336,13 +336,9 @@ int derived_cmd_variable(const char *params) {
   int id = -2;
   if (strcasecmp(s, "none") == 0) {
     id = -1;
-  } else if (const int row = varindx_by_name(s); row >= 0 && Variables) {
+  } else if (const int row = varindx_by_command_name(s); row >= 0) {
+    // by its name, or a restored context's name mapped to it
     id = Variables[row].id;
-  } else if (Context_old_varcnt > 0) {
-    // A name of the restored context's variables stands for the variable mapped to it.
-    const int uniq = cmd_varindx_from_contexttable(s);
-    for (int r = 0; uniq >= 0 && Variables && r < Var_avail_cnt && id == -2; r++)
-      if (Variables[r].uniq_id == uniq) id = Variables[r].id;
   }
   if (id == -2) return cmd_fail("variable: The variable doesn't exist.");
   Part_mod_attr[SLOT_CREATE_VARIABLE] = (float)id;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "base/defaults.h"
 #include "base/screen.h"
@@ -69,15 +71,44 @@ int varindx_by_namecase(const char *name, int case_index) {
 
 int varindx_by_name(const char *name) { return varindx_by_namecase(name, -1); }
 
-int varid_by_command_name(const char *name) {
+int varindx_by_command_name(const char *name) {
   const int row = varindx_by_name(name);
-  if (row >= 0) return Variables[row].id;
+  if (row >= 0 || Context_old_varcnt <= 0 || !name) return row;
   // A name of a restored context file's variables stands for the variable
   // mapped to it.
-  const int uniq = Context_old_totalvars > 0 && name ? cmd_varindx_from_contexttable(name) : -1;
-  for (int r = 0; uniq >= 0 && r < Var_avail_cnt; r++)
-    if (Variables[r].uniq_id == uniq) return Variables[r].id;
+  const int uniq = cmd_varindx_from_contexttable(name);
+  for (int r = 0; uniq >= 0 && Variables && r < Var_avail_cnt; r++)
+    if (Variables[r].uniq_id == uniq) return r;
   return -1;
+}
+
+int varid_by_command_name(const char *name) {
+  const int row = varindx_by_command_name(name);
+  return row >= 0 ? Variables[row].id : -1;
+}
+
+int command_variable(const char *text, std::string *name, const char **rest) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
+  const char *start = text ? text : "";
+  while (blank(*start)) start++;
+  // The ends of the leading runs of words, shortest first.
+  std::vector<const char *> ends;
+  for (const char *p = start; *p;) {
+    while (*p && !blank(*p)) p++;
+    ends.push_back(p);
+    while (blank(*p)) p++;
+  }
+  int row = -1;
+  const char *end = ends.empty() ? start : ends.front();
+  for (size_t k = ends.size(); k-- > 0 && row < 0;) {
+    const std::string run(start, (size_t)(ends[k] - start));
+    row = varindx_by_command_name(run.c_str());
+    if (row >= 0) end = ends[k];
+  }
+  if (name) name->assign(start, (size_t)(end - start));
+  while (blank(*end)) end++;
+  if (rest) *rest = end;
+  return row;
 }
 
 int variable_id_to_list(int id) {

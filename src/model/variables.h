@@ -6,6 +6,8 @@
 // and Var_avail_cnt 0.
 #pragma once
 
+#include <string>
+
 #include "client/cases.h"
 
 extern float Undefined;                 // servers' value for undefined results; 0.0 until sent
@@ -85,9 +87,18 @@ int how_many_avail_variables(int case_index);
 int varindx_by_namecase(const char *name, int case_index);
 // Table index of the variable named name on any case, or -1.
 int varindx_by_name(const char *name);
-// The id of the variable a command line names: by its name, else through
-// the variable map of a restored context file; -1 when none.
+// Table index of the variable a command line names: by its name, else
+// through the variable map of a restored context file; -1 when none.
+int varindx_by_command_name(const char *name);
+// The id of that variable (varindx_by_command_name); -1 when none.
 int varid_by_command_name(const char *name);
+// The variable named at the start of a command's text, where the name may
+// hold blanks and words may follow it (a component letter, a value): the
+// longest run of the text's leading words that names a variable
+// (varindx_by_command_name).  Its table index, or -1 when no run does; in
+// *name the name read (the first word when no run names a variable), in
+// *rest (when given) the text after it, leading blanks skipped.
+int command_variable(const char *text, std::string *name, const char **rest = nullptr);
 // Row of variable id in Variables; prints "could not find variable id in
 // variable_id_to_list...\n" and gives -1 when no row has it.
 int variable_id_to_list(int id);

@@ -100,11 +100,7 @@ std::vector<std::string> words_of(const std::string &code) {
 
 // The table row of a variable name: by name, else through a restored
 // context file's variable map; -1 when neither knows it.
-int variable_row(const std::string &name) {
-  int r = varindx_by_name(name.c_str());
-  if (r < 0 && Context_old_varcnt > 0) r = cmd_varindx_from_contexttable(name.c_str());
-  return r >= 0 && r < Var_avail_cnt && Variables ? r : -1;
-}
+int variable_row(const std::string &name) { return varindx_by_command_name(name.c_str()); }
 
 // value printed with the format token ("fmt" with its quotes); a format
 // that is not one safe conversion gives a blank.

@@ -125,14 +125,6 @@ std::string message_text(const char *text) {
   return out;
 }
 
-// The table row of a variable name, through a restored context file's old
-// names when the table does not know it; -1 when neither does.
-int variable_row(const char *name) {
-  int r = varindx_by_name(name);
-  if (r < 0 && Context_old_varcnt > 0) r = cmd_varindx_from_contexttable(name);
-  return r >= 0 && r < Var_avail_cnt && Variables ? r : -1;
-}
-
 int end_name_mode(const char *message) {
   Palette_name_mode = 0;
   return fail(message);
@@ -146,11 +138,11 @@ int name_line(const char *line) {
     return 1;
   }
   if (!line[0]) return end_name_mode("legend: illegal name specified.");
-  const char *blank = strchr(line, ' ');
-  std::string name = blank ? std::string(line, (size_t)(blank - line)) : std::string(line);
-  int component = 0;
-  if (blank && blank[1] >= 'x' && blank[1] <= 'z') component = blank[1] - 'x' + 1;
-  const int r = variable_row(name.c_str());
+  // The variable's name (it may hold blanks), then its component's letter.
+  std::string name;
+  const char *rest = "";
+  const int r = command_variable(line, &name, &rest);
+  const int component = rest[0] >= 'x' && rest[0] <= 'z' ? rest[0] - 'x' + 1 : 0;
   if (r < 0) {
     Command_proc_err = 1;
     return end_name_mode("legend: select_palette - Bad variable name");

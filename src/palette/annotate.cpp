@@ -154,8 +154,12 @@ void annotate_read_window_image() {
   if (!gwin_gl_ready()) return;
   const int initial = Initial_screen;
   Initial_screen = 0;
-  bare_scene(1);  // the bare scene is now in the front buffer(s)
-  if (Dpy_cnt <= 1) read_window_image(0);
+  // The bare scene is drawn into the back buffer(s) and read from there
+  // before any swap: what a front buffer holds once it has been swapped
+  // out is not defined (a software renderer gives black), and the back
+  // buffer holds exactly the picture a swap would put on the screen.
+  bare_scene(0);
+  if (Dpy_cnt <= 1) read_window_image(1);
   Initial_screen = initial;
 }
 

@@ -68,12 +68,7 @@ const Cmd_keyword_rec Cmds_func[] = {
 
 int fncedt_getpalbyvarname(const char *name, int *key, int *var_type) {
   if (!name || !*name || strlen(name) >= sizeof Fncedt_cmd_varname) return -1;
-  int row = varindx_by_name(name);
-  if (row < 0 && Context_old_varcnt > 0) {
-    const int uniq = cmd_varindx_from_contexttable(name);
-    for (int r = 0; uniq >= 0 && Variables && r < Var_avail_cnt; r++)
-      if (Variables[r].uniq_id == uniq) row = r;
-  }
+  const int row = varindx_by_command_name(name);
   if (row < 0) return -1;
   *key = Variables[row].palette_id;
   *var_type = Variables[row].type;
@@ -114,13 +109,16 @@ struct Fields {
 
 bool touches_palette(int id) { return (id >= FN_DESCRIPTION && id <= FN_RGB) || id == FN_UNDEFINED; }
 
+// "NAME [x|y|z]": the palette of the variable NAME (its name may hold
+// blanks), of the component given after it.
 int select_palette(const char *params) {
   if (!*params) return refuse("function: palette name not specified.");
-  const char *blank = strchr(params, ' ');
-  const std::string word = blank ? std::string(params, (size_t)(blank - params)) : params;
+  std::string word;
+  const char *rest = "";
+  command_variable(params, &word, &rest);
   int component = 0;
-  if (blank && blank[1] && (blank[2] == '\0' || blank[2] == ' ')) {
-    const char c = blank[1];
+  if (rest[0] && (rest[1] == '\0' || rest[1] == ' ')) {
+    const char c = rest[0];
     component = c == 'x' ? 1 : c == 'y' ? 2 : c == 'z' ? 3 : 0;
   }
   int key = 0, type = 0;

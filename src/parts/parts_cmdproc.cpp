@@ -29,7 +29,6 @@
 
 int Cmd_select_allmatchingparts = 1;
 int Cmd_partname_mode = 0;
-int (*part_palette_by_name)(const char *name) = nullptr;
 void (*part_select_mainlist_all_windep)() = nullptr;
 
 static std::vector<int> Cmd_partname_list;  // parts named so far in a name block
@@ -199,14 +198,8 @@ static int bad_value(int id) {
 // The id of the variable named name, -1 for "none", or -2 when unknown.
 static int variable_id(const char *name, bool context_map) {
   if (strcasecmp(name, "none") == 0) return -1;
-  int row = varindx_by_name(name);
-  if (row >= 0 && Variables) return Variables[row].id;
-  if (context_map && Context_old_varcnt > 0) {
-    int unique = cmd_varindx_from_contexttable(name);
-    for (int r = 0; unique >= 0 && Variables && r < Var_avail_cnt; r++)
-      if (Variables[r].uniq_id == unique) return Variables[r].id;
-  }
-  return -2;
+  const int row = context_map ? varindx_by_command_name(name) : varindx_by_name(name);
+  return row >= 0 && Variables ? Variables[row].id : -2;
 }
 
 // "on"/"off" and up to 16 viewport numbers (1-based).
@@ -230,19 +223,21 @@ static int viewport_visibility(const char *params) {
   return 1;
 }
 
+// "NAME [x|y|z]": the palette of the variable NAME (its name may hold
+// blanks), of the component given after it, or "none".
 static int colour_by_palette(const char *params) {
-  char name[80] = "", comp[8] = "";
-  int n = sscanf(params, "%79s %7s", name, comp);
-  if (n < 1 || !name[0]) return fail("colorby palette: illegal name specified.");
-  if (strcasecmp(name, "none") == 0) {
+  std::string name;
+  const char *comp = "";
+  const int row = command_variable(params, &name, &comp);
+  if (name.empty()) return fail("colorby palette: illegal name specified.");
+  if (strcasecmp(name.c_str(), "none") == 0) {
     pend(SLOT_COLORBY_PALETTE, 0.0f);
     pend(SLOT_COLORBY_SUBPALETTE, 0.0f);
     return 1;
   }
-  int palette = part_palette_by_name ? part_palette_by_name(name) : -1;
+  const int palette = row >= 0 ? Variables[row].palette_id : -1;
   if (palette <= 0) return bad_value(39);
-  int component = 0;
-  if (n == 2) component = comp[0] == 'x' ? 1 : comp[0] == 'y' ? 2 : comp[0] == 'z' ? 3 : 0;
+  const int component = comp[0] == 'x' ? 1 : comp[0] == 'y' ? 2 : comp[0] == 'z' ? 3 : 0;
   pend(SLOT_COLORBY_PALETTE, (float)palette);
   pend(SLOT_COLORBY_SUBPALETTE, (float)component);
   return 1;

@@ -10,9 +10,6 @@ extern const Cmd_keyword_rec Cmds_part[];
 
 extern int Cmd_select_allmatchingparts;  // 1 = a name selects every part with that name (start)
 extern int Cmd_partname_mode;            // 1 between select_partname_begin and _end
-// The palette of the variable named name (> 0), or -1; null while there
-// are no palettes.
-extern int (*part_palette_by_name)(const char *name);
 // Selects every row of the main part list as a user selection would; null
 // without a main window.
 extern void (*part_select_mainlist_all_windep)();

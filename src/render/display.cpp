@@ -91,10 +91,19 @@ void open_gl_lighting_parameters(int which, const float v[4]) {
     if ((GLenum)which != Cached_lighting[k]) continue;
     if (memcmp(cache[k], v, sizeof cache[k]) == 0) return;
     memcpy(cache[k], v, sizeof cache[k]);
-    if (k == 0)
+    if (k == 0) {
       glLightModelfv(GL_LIGHT_MODEL_AMBIENT, v);
-    else
+      // The lights give the share of diffuse light that the ambient level
+      // leaves: a surface square to a light reaches its own colour and no
+      // more (a + (1 - a) N.L, as static lighting has it), so that a light
+      // surface keeps its shading instead of saturating to white.
+      const float d = v[0] < 0.0f ? 1.0f : v[0] > 1.0f ? 0.0f : 1.0f - v[0];
+      const float diffuse[4] = {d, d, d, 1.0f};
+      glLightfv(GL_LIGHT1, GL_DIFFUSE, diffuse);
+      glLightfv(GL_LIGHT2, GL_DIFFUSE, diffuse);
+    } else {
       glMaterialfv(GL_FRONT_AND_BACK, (GLenum)which, v);
+    }
     return;
   }
 }

@@ -98,6 +98,10 @@ void load_lights() {
     glEnable(GL_LIGHT2);
   else
     glDisable(GL_LIGHT2);
+  // The next part's lighting values are sent again: they set the lights'
+  // diffuse share.
+  const float none[4] = {0, 0, 0, 0};
+  open_gl_lighting_parameters(GL_CLEAR, none);
 }
 
 void forget_lighting_cache() {

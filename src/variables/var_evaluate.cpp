@@ -339,8 +339,11 @@ int var_evaluate(int from_command) {
       if (over_id == -1) new_row = r;
     }
   }
+  // A constant just written into the working expression stays there to be
+  // read; otherwise a general function or a named line empties the field.
   if (Var_calc_dialog_calls.evaluated)
-    Var_calc_dialog_calls.evaluated(row >= 0 || !name.empty(), new_row);
+    Var_calc_dialog_calls.evaluated(code != CALC_CONSTANT_SHOWN && (row >= 0 || !name.empty()),
+                                    new_row);
   unset_working_cursor();
   return 1;
 }

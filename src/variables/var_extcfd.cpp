@@ -314,7 +314,7 @@ const Cmd_keyword_rec Cmds_cfdvars[] = {{"density", 1, 's', 0, CFD_DENSITY, null
 static int role_line(int cmd_id, const char *params) {
   char *answer = nullptr;
   if (cmd_param_asked(&params, &answer, Cmd_no_value_entered) < 0) return fail(nullptr);
-  const int r = var_cmd_find_row(params);
+  const int r = varindx_by_command_name(params);
   int result = 1;
   if (r >= 0) {
     const int id = Variables[r].id;

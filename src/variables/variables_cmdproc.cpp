@@ -108,7 +108,7 @@ int name_line(const char *line) {
     cmd_playinterrupt();
     return variables_category();
   }
-  const int r = var_cmd_find_row(name.c_str());
+  const int r = varindx_by_command_name(name.c_str());
   if (r < 0) {
     end_name_mode();
     return fail("variables: selection - Variable doesn't exist.");
@@ -203,13 +203,12 @@ int mainlist_select() {
 // angle can change) and a signed value.
 int modify_parameter(const char *params) {
   if (!params[0]) return fail("variables: No variable modification information specified.");
-  const char *blank = strchr(params, ' ');
-  if (!blank || !blank[1]) return fail("variables: Incorrect variable modification information specified.");
-  const std::string name(params, blank - params);
-  const int r = var_cmd_find_row(name.c_str());
+  std::string name;
+  const char *p = "";
+  const int r = command_variable(params, &name, &p);
+  if (!*p) return fail("variables: Incorrect variable modification information specified.");
   if (r < 0) return fail("variable: The variable doesn't exist.");
   Transresp_var_id = Variables[r].id;
-  const char *p = blank + 1;
   while (*p && !isdigit((unsigned char)*p)) p++;
   if (!*p) return fail("variables: Incorrect variable modification parameter specified.");
   while (isdigit((unsigned char)*p)) p++;
@@ -246,15 +245,6 @@ const Cmd_keyword_rec Cmds_vars[] = {
     {"save_all_constants", 1, 's', 0, VARS_SAVE_ALL_CONSTANTS, nullptr},
     {"activate_all", 0, 'z', 0, VARS_ACTIVATE_ALL, nullptr},
     CMD_KEYWORD_END};
-
-int var_cmd_find_row(const char *name) {
-  int r = varindx_by_name(name);
-  if (r >= 0 || Context_old_varcnt <= 0) return r;
-  const int u = cmd_varindx_from_contexttable(name);
-  for (int k = 0; u >= 0 && Variables && k < Var_avail_cnt; k++)
-    if (Variables[k].uniq_id == u) return k;
-  return -1;
-}
 
 int var_recname_from_id(int var_id, char *name, int size) {
   for (int r = 0; Variables && r < Var_avail_cnt && size > 0; r++)

@@ -15,9 +15,6 @@ extern int Cmd_var_byname_mode;
 // 1 with the name copied (at most size-1 characters), -1 when no variable
 // matches.
 int var_recname_from_id(int var_id, char *name, int size);
-// Table row of the variable a command names: by its name, else, while a
-// context file's variable names are remembered, through them; -1 none.
-int var_cmd_find_row(const char *name);
 
 // "variables:" lines; 1, or -1 after the error box with Command_proc_err set.
 int var_cmdproc(CMD_PROC_PARAMS);

@@ -56,20 +56,12 @@ static void new_parts(int from) {
 // calculator section (-1 clears it).
 static void calculator_section(int row) { var_createsect_init(row, row < 0); }
 
-// "part: colorby_palette NAME": the palette of the variable of that name, or
-// -1 when there is no such variable or it has no palette.
-static int palette_by_name(const char *name) {
-  int r = varindx_by_name(name);
-  return r >= 0 && Variables[r].palette_id > 0 ? Variables[r].palette_id : -1;
-}
-
 // The selection of exactly one variable fills the transient response
 // section; any other selection hides it.
 static void transresp_section(int row, int show) { var_transphasesect_init(row, !show); }
 
 void variables_install_hooks() {
   Var_neighbour_calls.transresp_section = transresp_section;
-  part_palette_by_name = palette_by_name;
   Var_neighbour_calls.calculator_section = calculator_section;
   Case_calls.variable_lists = variable_lists;
   hook_add(&Hooks.reset, reset);

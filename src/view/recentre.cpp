@@ -75,6 +75,10 @@ void set_scene_lights() {
     glEnable(GL_LIGHT2);
   else
     glDisable(GL_LIGHT2);
+  // The next part's lighting values are sent again: they set the lights'
+  // diffuse share.
+  const float none[4] = {0, 0, 0, 0};
+  open_gl_lighting_parameters(GL_CLEAR, none);
 }
 
 static void main_window_current(int dpy) {

@@ -32,7 +32,7 @@
 
 namespace {
 
-const float Background[3] = {0, 0, 0};
+const float Fringe_background[3] = {0, 0, 0};
 const float Level_rgb[5][3] = {{0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
 
 class PaletteFringeModel : public qtest::ModelWindowTest {
@@ -105,7 +105,8 @@ class PaletteFringeModel : public qtest::ModelWindowTest {
         }
       make_part_solid(p->number);
     }
-    qtest::ModelView v = qtest::set_model_view(lo, hi, Background[0], Background[1], Background[2]);
+    qtest::ModelView v = qtest::set_model_view(lo, hi, Fringe_background[0], Fringe_background[1],
+                                             Fringe_background[2]);
     if (turn != 0) {
       glMatrixMode(GL_MODELVIEW);
       glTranslatef((lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2);

@@ -4,13 +4,16 @@
 // the part arrays, compared with the file read here on its own.  On the
 // numbered series, the time line's steps bring each step's values into the
 // arrays and give a palette whose variable had no range one; removing the
-// last case takes every palette with it.
+// last case takes every palette with it.  In the calculator of the
+// variables section, an unnamed constant's value stays in the field.
 #include <gtest/gtest.h>
 #include <Xm/List.h>
 #include <Xm/RowColumn.h>
+#include <Xm/Text.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -20,6 +23,8 @@
 #include <vector>
 
 #include "anim/timeset.h"
+#include "app/ui/detail_editor.h"
+#include "app/ui/part_list.h"
 #include "client/command_dlog.h"
 #include "model/palette.h"
 #include "fresh_variables.h"
@@ -29,12 +34,14 @@
 #include "model_window_test.h"
 #include "parts/read_bkup.h"
 #include "ui/interf_init.h"
+#include "ui/mainwin_state.h"
 #include "variables/ui/variables_windep.h"
 #include "variables/var_time.h"
 #include "variables/variables.h"
 #include "variables/variables_dlog.h"
 #include "vtk_ascii.h"
 #include "xm_lists.h"
+#include "xt_shell.h"
 
 namespace {
 
@@ -43,6 +50,15 @@ namespace {
 qtest::Vtk_ascii<float> read_file_nodes(const std::string &path,
                                         const std::string &scalar = "temperature") {
   return qtest::read_vtk_ascii<float>(path, scalar);
+}
+
+// The time line a read made, gone.
+void forget_time_line() {
+  free_the_timesets();
+  free(Time_steps);
+  Time_steps = nullptr;
+  Time_tot_steps = 0;
+  Current_time = 0.0f;
 }
 
 class VariablesModel : public qtest::ModelWindowTest {
@@ -72,11 +88,7 @@ class VariablesModel : public qtest::ModelWindowTest {
     fresh_table();
     Variables = keep_rows_;
     Var_avail_cnt = keep_cnt_;
-    free_the_timesets();
-    free(Time_steps);
-    Time_steps = nullptr;
-    Time_tot_steps = 0;
-    Current_time = 0.0f;
+    forget_time_line();
     qtest::ModelWindowTest::TearDown();
   }
   void fresh_table() { qtest::variables_as_started(keep_rows_); }
@@ -283,6 +295,77 @@ TEST_F(VariablesSeries, ReplacingTheLastCaseTakesEveryPalette) {
   EXPECT_EQ(find_palette(key, 0, &p), -1);
   EXPECT_EQ(Variables, nullptr);
   EXPECT_EQ(Var_avail_cnt, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The variables section of the Feature Detail Editor on the model read by
+// the real stand-in server, with the hex block selected in the main part
+// list: what the calculator's fields show after Evaluate.
+class VariablesCalculatorModel : public qtest::ModelWindowTest {
+ protected:
+  void SetUp() override {
+    qtest::ModelWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    variables_.keep();
+    ASSERT_NE(get_time_steps(1), -1);
+    ASSERT_EQ(get_the_results(), 1);
+    mainprt_list_refresh();
+  }
+  void TearDown() override {
+    if (Var_create_wrkexp) XmTextSetString(Var_create_wrkexp, const_cast<char *>(""));
+    if (Detaileditor_dialog) XtUnmanageChild(Detaileditor_dialog);
+    if (Main_part_list) XmListDeselectAllItems(Main_part_list);
+    mainprt_list_select(0);
+    variables_.restore();
+    forget_time_line();
+    qtest::ModelWindowTest::TearDown();
+  }
+  // Selects the part of that description alone in the main part list.
+  static void select_part(const char *description) {
+    const std::vector<std::string> items = qtest::xm_list_items(Main_part_list);
+    XmListDeselectAllItems(Main_part_list);
+    for (size_t k = 0; k < items.size(); k++)
+      if (items[k].find(description) != std::string::npos) {
+        XmListSelectPos(Main_part_list, (int)k + 1, False);
+        mainprt_list_select(1);
+        return;
+      }
+    ADD_FAILURE() << description << " is not in the main part list";
+  }
+  static std::string field_text(Widget w) {
+    char *t = XmTextGetString(w);
+    std::string s = t ? t : "";
+    XtFree(t);
+    return s;
+  }
+  qtest::Variables_kept variables_;
+};
+
+TEST_F(VariablesCalculatorModel, AnUnnamedConstantStaysInTheFieldWithItsValue) {
+  // The largest temperature over the hex block's nodes, from the file.
+  const auto mesh = qtest::read_vtk_ascii<float>(qtest::test_data() + "/vtk/mixed.vtk",
+                                                 "temperature");
+  float want = -1e30f;
+  for (size_t c = 0; c < mesh.cells.size(); c++)
+    if (mesh.part[c] == 1)
+      for (int v : mesh.cells[c]) want = std::max(want, mesh.scalar[(size_t)v]);
+  ASSERT_GT(want, -1e30f);
+
+  select_part("Hex block");
+  ASSERT_EQ(detedit_manage(2, 1), 1);
+  ASSERT_NE(Var_create_wrkexp, nullptr);
+  ASSERT_NE(Var_eval_btn, nullptr);
+  XmTextSetString(Var_create_newvname, const_cast<char *>(""));
+  const char *expression = "Max(plist,temperature)";
+  XmTextSetString(Var_create_wrkexp, const_cast<char *>(expression));
+  qtest::xt_activate(Var_eval_btn);
+  EXPECT_EQ(qtest::xt_take_error(), "");
+  char shown[200];
+  snprintf(shown, sizeof shown, "%s = %12.4e", expression, want);
+  EXPECT_EQ(field_text(Var_create_wrkexp), shown);
 }
 
 }  // namespace

@@ -9,6 +9,10 @@
 //     vtk/plate_cube.vtk                 two parts: a flat plate of four
 //                                        quadrilaterals at z = 0 and a cube
 //                                        standing off that plane
+//     vtk/ball_spaced.vtk                a block of 6 x 6 x 6 hexahedra over
+//                                        -0.75..0.75 with the squared distance
+//                                        from the centre and the position,
+//                                        under names that hold blanks
 //     vtk/moving/moving_000N.vtk         four steps of changing geometry: a
 //                                        plate whose nodes rise, and from
 //                                        step 2 a mast that comes with it
@@ -297,6 +301,41 @@ bool write_plate_cube(const std::string &path) {
   return true;
 }
 
+// A block of 6 x 6 x 6 hexahedra over -0.75..0.75 whose node scalar is the
+// squared distance from the centre (its isosurfaces are spheres) and whose
+// node vector is the position; the names hold blanks, written as %20 the
+// way legacy VTK writes them: "Nodal Stress-normed" and "Nodal Position".
+bool write_ball(const std::string &path) {
+  const int n = 7;
+  Model m;
+  int g[n][n][n];
+  for (int k = 0; k < n; k++)
+    for (int j = 0; j < n; j++)
+      for (int i = 0; i < n; i++) g[i][j][k] = m.node(-0.75 + 0.25 * i, -0.75 + 0.25 * j, -0.75 + 0.25 * k);
+  for (int k = 0; k + 1 < n; k++)
+    for (int j = 0; j + 1 < n; j++)
+      for (int i = 0; i + 1 < n; i++)
+        m.cell(VTK_HEXAHEDRON, 1,
+               {g[i][j][k], g[i + 1][j][k], g[i + 1][j + 1][k], g[i][j + 1][k], g[i][j][k + 1],
+                g[i + 1][j][k + 1], g[i + 1][j + 1][k + 1], g[i][j + 1][k + 1]});
+  Out o;
+  if (!o.open(path)) return false;
+  o.text("# vtk DataFile Version 3.0\nball field with spaced variable names\nASCII\n"
+         "DATASET UNSTRUCTURED_GRID\n");
+  write_ascii_cells(o, m);
+  std::vector<double> r2, position;
+  for (size_t v = 0; v < m.x.size(); v++) {
+    r2.push_back(m.x[v] * m.x[v] + m.y[v] * m.y[v] + m.z[v] * m.z[v]);
+    position.insert(position.end(), {m.x[v], m.y[v], m.z[v]});
+  }
+  fprintf(o.f, "POINT_DATA %zu\nSCALARS Nodal%%20Stress-normed float 1\nLOOKUP_TABLE default\n",
+          m.x.size());
+  vtk_values(o, false, r2, n);
+  o.text("VECTORS Nodal%20Position float\n");
+  vtk_values(o, false, position, 3 * n);
+  return true;
+}
+
 // Step s of the moving series: part 1 a 2x2 plate of quadrilaterals over
 // 0..2 x 0..2 whose nodes rise by 0.25 s x; from step 2 on, part 2, a mast
 // of one bar from (0, 0, 0) up to z = s. Per node the scalar height (its
@@ -483,7 +522,7 @@ bool write_small(const std::string &dir) {
     return false;
   bool ok = write_mixed(vtk + "/mixed.vtk", false, 0) && write_mixed(vtk + "/mixed_bin.vtk", true, 0) &&
             write_mixed(vtk + "/mixed_unit.vtk", false, 0, true) &&
-            write_plate_cube(vtk + "/plate_cube.vtk");
+            write_plate_cube(vtk + "/plate_cube.vtk") && write_ball(vtk + "/ball_spaced.vtk");
   for (int s = 0; ok && s < 5; s++) {
     char name[64];
     snprintf(name, sizeof name, "/mixed_%04d.vtk", s);

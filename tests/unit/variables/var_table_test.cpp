@@ -95,6 +95,36 @@ TEST_F(VarTable, LookupsFollowTheCasesThatHoldARow) {
   EXPECT_EQ(how_many_avail_variables(2), 4);
 }
 
+// A command's text names a variable whose name may hold blanks, with words
+// after it: the longest leading run of words that is a name wins, and the
+// first word stands when none is.
+TEST_F(VarTable, CommandTextNamesTheLongestVariableAtItsStart) {
+  table({{"Nodal", 0, 2, 1, 4, {0}},
+         {"Nodal Stress", 0, 3, 1, 4, {1}},
+         {"Nodal Stress-normed", 0, 4, 1, 4, {2}},
+         {"Nodal Position", 1, 5, 1, 4, {3}}});
+  struct Case {
+    const char *text;
+    int row;
+    const char *name, *rest;
+  } cases[] = {{"Nodal Stress-normed", 2, "Nodal Stress-normed", ""},
+               {" Nodal Position z", 3, "Nodal Position", "z"},
+               {"Nodal Stress x 1", 1, "Nodal Stress", "x 1"},
+               {"Nodal  Stress", 0, "Nodal", "Stress"},
+               {"Nodal Pos", 0, "Nodal", "Pos"},
+               {"none", -1, "none", ""},
+               {"Stress-normed y", -1, "Stress-normed", "y"},
+               {"", -1, "", ""}};
+  for (const Case &c : cases) {
+    std::string name = "?";
+    const char *rest = nullptr;
+    EXPECT_EQ(command_variable(c.text, &name, &rest), c.row) << c.text;
+    EXPECT_EQ(name, c.name) << c.text;
+    ASSERT_NE(rest, nullptr) << c.text;
+    EXPECT_STREQ(rest, c.rest) << c.text;
+  }
+}
+
 TEST_F(VarTable, UniqueNamesTakeTheClashingPosition) {
   table({{"newvar", 0, 0, 0, 4, {0}}});
   char name[20] = "";
