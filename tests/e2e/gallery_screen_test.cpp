@@ -52,6 +52,7 @@
 #include "variables/ui/variables_windep.h"
 #include "palette/ui/fncedt_section.h"
 #include "ui/window_codes.h"
+#include "view/ui/transf_dialog.h"
 #include "data/ui/data_windep.h"
 #include "ui/file_select.h"
 #include "xm_lists.h"
@@ -403,6 +404,11 @@ class Gallery : public qtest::ModelWindowTest {
             // The selected part drawn in the window's graphics area.
             EXPECT_GT(qtest::screen_colours(Showwidget).size(), 2u)
                 << size_ << " " << path << ": its graphics area stays black";
+          }
+          if (Transformation_dialog && shell == XtParent(Transformation_dialog)) {
+            // The viewport chooser shows the outline of the one viewport.
+            EXPECT_GE(qtest::screen_colours(Transf_whichvp_widget).size(), 2u)
+                << size_ << " " << path << ": its viewport chooser shows no outline";
           }
           // The faces the window shows for a choice made in it.
           for (const auto &[choice, pick] : Choices_in_window)
