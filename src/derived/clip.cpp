@@ -307,7 +307,7 @@ void finish_cycle(const std::vector<Made> &made, const char *name, bool outside_
       char server_name[PART_NAME_TEXT];
       status = derived_part_info_one(Isockt[m.c], m.number, server_name, 79);
       derived_name_part(m.number, name ? name : status == -1 ? "2D clip part - empty" : server_name);
-      if (status == -1 && outside_warning) derived_warn_outside("The clip tool", m.number);
+      if (status == -1 && outside_warning && !derived_link_lost(m.c)) derived_warn_outside("The clip tool", m.number);
     }
     if (status != -1) loaded.push_back(m.number);
   }
@@ -363,6 +363,7 @@ int clip(int count, const int *list, float *S, const char *name) {
   }
   if (all.empty()) return -1;
   Derived_case_switch keep(Case_num);
+  std::vector<int> asked;  // the cases whose servers were asked for a part
   const int F = our_rint(S[SLOT_FRAME]);
   if (kind == CLIP_TOOL_XYZ) xyz_as_plane(S, F);
   const bool degenerate = kind == CLIP_TOOL_PLANE && plane_degenerate(S);
@@ -428,6 +429,7 @@ int clip(int count, const int *list, float *S, const char *name) {
             continue;
           }
           made.push_back({numbers[k], c, wd == CLIP_WIRE_INTERSECT});
+          asked.push_back(c);
           created.push_back(numbers[k]);
         }
         send_clip(Isockt[c], S, w, wd, sources, numbers);
@@ -444,7 +446,8 @@ int clip(int count, const int *list, float *S, const char *name) {
   derived_redraw();
   Case_num = keep.saved;
   derived_remember(created);
-  return result;
+  // A server that failed in the exchange made nothing the client can use.
+  return derived_any_link_lost(asked) ? -1 : result;
 }
 
 void modify_clip_part(int n) {

@@ -146,6 +146,17 @@ int derived_part_info_one(int ch, int number, char *name, int cut) {
   return status;
 }
 
+bool derived_link_lost(int c) {
+  if (c < 0 || c >= MAX_CASES) return false;
+  return Server_lost[c] != 0 || ccbroken(Isockt[c]) != 0;
+}
+
+bool derived_any_link_lost(const std::vector<int> &cases) {
+  for (int c : cases)
+    if (derived_link_lost(c)) return true;
+  return false;
+}
+
 Part_rec *derived_make_record(int number, const char *name, int type, int c,
                               const std::vector<int> &parents, const float *attr, int frame) {
   Derived_case_switch in_case(c);

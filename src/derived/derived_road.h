@@ -64,6 +64,12 @@ void derived_no_number();
 // into name (room for cut + 1); name is left empty for -1.
 int derived_part_info_one(int ch, int number, char *name, int cut);
 
+// True when case c's server link failed (broken channel, or the server was
+// lost): what was asked of it in a creation has not been answered.
+bool derived_link_lost(int c);
+// True when the link of any case of parts made (their cases in cases) failed.
+bool derived_any_link_lost(const std::vector<int> &cases);
+
 // Makes the record of part number in case c: name made unique within the
 // case, type, the parents as its related parts, a copy of the 108 creation
 // slots attr, then slot 0 = frame, and the case's viewport visibility.

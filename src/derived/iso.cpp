@@ -136,7 +136,7 @@ void finish_sweep(const std::vector<Made> &made, const float *attr, int row, boo
     derived_name_part(m.number, desc ? desc : text);
     if (status != -1)
       loaded.push_back(m.number);
-    else
+    else if (!derived_link_lost(m.c))  // a lost server made nothing, empty or not
       warn_empty(m.number, attr, row, volume);
   }
   derived_load_and_build(loaded);
@@ -150,9 +150,10 @@ void warn_missing_variable() {
 
 }  // namespace
 
-void iso_surf(int count, const int *parents, float *attr, const char *desc) {
+int iso_surf(int count, const int *parents, float *attr, const char *desc) {
   std::vector<int> all = derived_expand(count, parents);
-  if (all.empty()) return;
+  if (all.empty()) return 1;
+  std::vector<int> asked;  // the cases whose servers were asked for a part
   Derived_case_switch keep(Case_num);
   const bool volume = is_volume(attr);
   const int row = iso_variable_row(attr);
@@ -187,6 +188,7 @@ void iso_surf(int count, const int *parents, float *attr, const char *desc) {
         for (int n : taken) sent.push_back(derived_server_part(n));
         // The request carries the frame the parents lie in, as the new part
         // and its re-creations do.
+        asked.push_back(c);
         if (send_iso(Isockt[c], attr, var, frame, sent, number[0]) != 0)
           fprintf(stderr, "E> isosurface %d: the request did not reach case %d's server.\n",
                   number[0], c + 1);
@@ -202,6 +204,8 @@ void iso_surf(int count, const int *parents, float *attr, const char *desc) {
   derived_redraw();
   Case_num = keep.saved;
   derived_remember(created);
+  // A server that failed in the exchange made nothing the client can use.
+  return derived_any_link_lost(asked) ? -1 : 1;
 }
 
 void modify_iso_part(int n) {

@@ -21,8 +21,9 @@ enum { ISO_HIGH = 12, ISO_LOW = 13, ISO_BAND = 14 };
 
 // Creates the isosurface or isovolume parts of the count parents (groups
 // expanded) from the 108 creation slots attr; a non-null desc names every
-// new part.  Slot 46 of attr receives the variable's type.
-void iso_surf(int count, const int *parents, float *attr, const char *desc);
+// new part.  Slot 46 of attr receives the variable's type.  1, or -1 when
+// the server of a case asked for a part failed in the exchange.
+int iso_surf(int count, const int *parents, float *attr, const char *desc);
 // Sends the iso request again for part number n (for a copy, of the part it
 // copies) inside a dependency pass.  Nothing for an inactive part.
 void modify_iso_part(int n);

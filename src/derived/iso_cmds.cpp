@@ -132,7 +132,11 @@ void iso_parts_create(int, int count, int *numbers, float *base, float *values, 
                       char *creation, int *flags, int from_command) {
   cmd_setrec_partatt(-1, base, values, "", desc, PART_ATTR_SLOTS, Part_cat_map[PART_ISOSURFACE],
                      creation, flags, 0, from_command, 0);
-  iso_surf(count, numbers, base, desc);
+  if (iso_surf(count, numbers, base, desc) < 0) {
+    disperr("Error encountered while creating isosurface");
+    Part_create_error = 1;
+    return;
+  }
   if (!Part_apply_windep.editor_immediate || !Part_apply_windep.editor_immediate())
     iso_clear_changeindicators(values, flags);
 }

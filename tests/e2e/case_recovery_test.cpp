@@ -102,7 +102,8 @@ TEST(CaseRecovery, ServerDyingMidReplyIsReplacedAndTheSameIsosurfaceMadeAgain) {
   ASSERT_GT(elements_of(made), 0) << c.servers.log_of(first);
 
   c.servers.set_extra_args("");
-  make_isosurface(c);
+  // The isosurface its server died making is a failed line, not "ok".
+  EXPECT_EQ(make_isosurface(c), "isos: create: ERROR") << c.client->err();
   EXPECT_TRUE(qtest::wait_gone(first, 10000));
   EXPECT_NE(c.servers.log_of(first).find("died in isosurf"), std::string::npos);
   // The message wraps its lines: its sentences are looked for one by one.

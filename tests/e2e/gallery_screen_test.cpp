@@ -41,6 +41,7 @@
 #include "fresh_variables.h"
 #include "inproc_main_window.h"
 #include "model/part_table.h"
+#include "parts/part_rebuild.h"
 #include "parts/ui/part_show.h"
 #include "model/variables.h"
 #include "model_window_test.h"
@@ -51,6 +52,7 @@
 #include "variables/ui/variables_windep.h"
 #include "palette/ui/fncedt_section.h"
 #include "ui/window_codes.h"
+#include "view/ui/transf_dialog.h"
 #include "data/ui/data_windep.h"
 #include "ui/file_select.h"
 #include "xm_lists.h"
@@ -128,6 +130,9 @@ class Gallery : public qtest::ModelWindowTest {
     ASSERT_EQ(get_the_results(), 1);
     mainprt_list_refresh();
     ASSERT_GE(cmd_process("variables: activate temperature"), 0);
+    // Each part's display objects, as the part loader builds them, so that
+    // the graphics areas that draw parts have them to draw.
+    for (int i = 0; i < Num_p_loaded; i++) make_part(parts[i]->number);
     // The largest part selected alone in the main list.
     const int index = model_->largest_part();
     ASSERT_GE(index, 0);
@@ -152,9 +157,8 @@ class Gallery : public qtest::ModelWindowTest {
   }
 
   // Surveys the window (a panel or dialog) and captures its area.
-  // blank_ok: an area known to stay blank, reported apart (see below).
   void look_at(const std::string &name, Widget root, const qtest::SurveyAllowance &allow,
-               Widget area = nullptr, bool blank_ok = false) {
+               Widget area = nullptr) {
     SCOPED_TRACE(size_ + " " + name);
     ASSERT_NE(root, nullptr) << "not built";
     qtest::inproc_wait_for([root] { return qtest::widget_should_show(root); }, 3000);
@@ -171,9 +175,7 @@ class Gallery : public qtest::ModelWindowTest {
     const auto colours =
         qtest::screen_colours(area ? area : root, file.empty() ? "" : out_ + "/" + file);
     // A blank or crushed area shows its background and two shadows at most.
-    if (!blank_ok) {
-      EXPECT_GT(colours.size(), 3u) << size_ << " " << name << ": its area looks blank";
-    }
+    EXPECT_GT(colours.size(), 3u) << size_ << " " << name << ": its area looks blank";
   }
 
   // Every event the X server has for the client (the window's exposures)
@@ -397,15 +399,16 @@ class Gallery : public qtest::ModelWindowTest {
           seen.insert(shell);
           // The detail editor's sections are each looked at above.
           if (shell == XtParent(Detaileditor_dialog)) continue;
-          const bool show_window = Graphics_show_dialog && shell == XtParent(Graphics_show_dialog);
-          look_at("Menu entry " + path, shell, allowance(), nullptr, show_window);
+          look_at("Menu entry " + path, shell, allowance());
           if (Graphics_show_dialog && shell == XtParent(Graphics_show_dialog)) {
-            // The selected part drawn in the window's graphics area.  Still
-            // to mend: the window's list holds the part, yet its drawing
-            // leaves the area black; reported here until it draws.
-            if (qtest::screen_colours(Showwidget).size() <= 2)
-              fprintf(stderr, "%s %s: still to mend: its graphics area stays black\n",
-                      size_.c_str(), path.c_str());
+            // The selected part drawn in the window's graphics area.
+            EXPECT_GT(qtest::screen_colours(Showwidget).size(), 2u)
+                << size_ << " " << path << ": its graphics area stays black";
+          }
+          if (Transformation_dialog && shell == XtParent(Transformation_dialog)) {
+            // The viewport chooser shows the outline of the one viewport.
+            EXPECT_GE(qtest::screen_colours(Transf_whichvp_widget).size(), 2u)
+                << size_ << " " << path << ": its viewport chooser shows no outline";
           }
           // The faces the window shows for a choice made in it.
           for (const auto &[choice, pick] : Choices_in_window)
