@@ -173,7 +173,7 @@ extern const Part_dialog_rec Part_dialogs[PART_TYPES];  // indexed by Part_type_
 
 // ---- records and arrays ----------------------------------------------------------
 // Makes the per-variable tables of a new record (fields 45..48, 59..70, 97,
-// 98) with Var_array_size zeroed entries, in the Part's order; defined is
+// 98) with Var_array_size zeroed entries, in the record's field order; defined is
 // the value of every entry of var_defined.  0, or -1 after a failure (the
 // tables made stay).
 int part_alloc_variable_tables(Part_rec *p, int defined);
