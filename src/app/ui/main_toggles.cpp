@@ -195,11 +195,14 @@ void create_largepartslist_dialog() {
   XmStringFree(title);
   add_wm_close_callback(Main_large_partlist_dialog, main_partlargelist_closeCB);
 
+  XmString close_text = qvn_xmstring("Close");
   Widget_args ca;
+  ca.set(XmNlabelString, close_text);
   ca.attach(XmNbottomAttachment, XmATTACH_FORM, nullptr, nullptr, XmNbottomOffset, 5);
   ca.attach(XmNleftAttachment, XmATTACH_FORM, nullptr, nullptr, XmNleftOffset, 5);
   Widget close = add_button(Main_large_partlist_dialog, "mainlargepartClose",
                             main_partlargelist_closeCB, nullptr, ca.list(), ca.count());
+  XmStringFree(close_text);
   dialog_keys(Main_large_partlist_dialog, nullptr, close);
   keep_on_screen(Main_large_partlist_dialog);
 
