@@ -55,21 +55,14 @@ namespace {
 
 const float Background[3] = {0, 0, 0};
 
-class DerivedPartsModel : public qtest::ModelWindowTest {
+class DerivedPartsModel : public qtest::ModelResultsTest {
  protected:
-  void SetUp() override {
-    qtest::ModelWindowTest::SetUp();
-    if (HasFatalFailure()) return;
-    variables_.keep();
-    ASSERT_EQ(get_the_results(), 1);
-  }
   void TearDown() override {
-    variables_.restore();
     // The subset section's list of parents a test filled: its parts go with the model.
     subset_delete_entirelinkedinfo(&Part_wrking_subset_linfo);
     for (int i = 0; i < Num_p_loaded; i++)
       if (parts[i]->solid_list) glDeleteLists(parts[i]->solid_list, 1);
-    qtest::ModelWindowTest::TearDown();
+    qtest::ModelResultsTest::TearDown();
   }
   std::string log() const {
     const qtest::CaseServers &s = model_->servers();
@@ -153,7 +146,6 @@ class DerivedPartsModel : public qtest::ModelWindowTest {
     for (size_t k = 0; k + 2 < rgb.size(); k += 3) lit += rgb[k] + rgb[k + 1] + rgb[k + 2] > 30;
     EXPECT_GT(lit, 100);
   }
-  qtest::Variables_kept variables_;
 };
 
 TEST_F(DerivedPartsModel, IsosurfaceOfTemperatureIsAPartWithGeometryAtTheValue) {

@@ -183,20 +183,14 @@ class Device6d : public testing::Test {
   // The device at rest at the screen's centre, every button up.
   void rest() { play(State()); }
 
-  // The graphics area once two captures a moment apart agree.
-  qtest::Pixels settled(const std::string &name) {
+  // The graphics area as it stands: called after rest(), whose state the
+  // client has read several times, so its idle cycles have drawn the scene.
+  qtest::Pixels shown(const std::string &name) {
     const std::string path = file(name + ".ppm");
-    std::string previous;
-    for (int tries = 0; tries < 100; tries++) {
-      std::set<unsigned long> colours;
-      int w = 0, h = 0;
-      if (qtest::graphics_window_ppm(display(), path, &colours, &w, &h)) {
-        const std::string now = qtest::read_file(path);
-        if (now == previous && colours.size() > 2) break;
-        previous = now;
-      }
-      usleep(100000);
-    }
+    std::set<unsigned long> colours;
+    int w = 0, h = 0;
+    EXPECT_TRUE(qtest::graphics_window_ppm(display(), path, &colours, &w, &h));
+    EXPECT_GT(colours.size(), 2u) << name << ": the model drawn";
     return qtest::read_pixels(path);
   }
 
@@ -216,7 +210,7 @@ int most_different(const qtest::Pixels &a, const qtest::Pixels &b) {
 // screen 360 degrees) and the third rotation value turns about z.
 TEST_F(Device6d, TheFirstButtonTurnsTheSceneByTheDevicesMoveAndTwist) {
   rest();
-  const qtest::Pixels before = settled("before");
+  const qtest::Pixels before = shown("before");
   const size_t from = record().size();
   State s;
   s.b1 = 1;
@@ -229,7 +223,7 @@ TEST_F(Device6d, TheFirstButtonTurnsTheSceneByTheDevicesMoveAndTwist) {
       "view_transf: rotate -90.000000 0.000000 30.000000\nview_transf: function global\n";
   EXPECT_NE(wait_recorded(line, from), std::string::npos) << record().substr(from) << err();
   rest();
-  EXPECT_GT(most_different(settled("turned"), before), 16) << "the scene turned";
+  EXPECT_GT(most_different(shown("turned"), before), 16) << "the scene turned";
 }
 
 // The valuator pushed zooms while it stays pushed (the device still); one

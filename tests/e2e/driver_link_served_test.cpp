@@ -87,14 +87,15 @@ TEST(DriverLinkServed, ANewDriverIsGreetedWhileTraceAnimationRunsUnderThePointer
 }
 
 // True once the graphics area shows more than one colour (the model drawn),
-// looked at again until timeout_ms has passed.
+// looked at every 50 ms until timeout_ms has passed: no X event tells another
+// process that a window was painted.
 bool model_shown(const std::string &display, const std::string &path, int timeout_ms) {
-  for (int waited = 0; waited <= timeout_ms; waited += 200) {
+  for (int waited = 0; waited <= timeout_ms; waited += 50) {
     std::set<unsigned long> colours;
     int w = 0, h = 0;
     if (qtest::graphics_window_ppm(display, path, &colours, &w, &h) && colours.size() > 1)
       return true;
-    usleep(200000);
+    usleep(50000);
   }
   return false;
 }

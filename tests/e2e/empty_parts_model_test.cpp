@@ -24,18 +24,8 @@
 
 namespace {
 
-class EmptyPartsModel : public qtest::ModelWindowTest {
+class EmptyPartsModel : public qtest::ModelResultsTest {
  protected:
-  void SetUp() override {
-    qtest::ModelWindowTest::SetUp();
-    if (HasFatalFailure()) return;
-    variables_.keep();
-    ASSERT_EQ(get_the_results(), 1);
-  }
-  void TearDown() override {
-    variables_.restore();
-    qtest::ModelWindowTest::TearDown();
-  }
   // One line as the driver runs it: 1 answered "ok", 0 "ERROR".
   static int run(const std::string &line) {
     Command_proc_err = 0;
@@ -51,7 +41,6 @@ class EmptyPartsModel : public qtest::ModelWindowTest {
     XtFree(t);
     return s;
   }
-  qtest::Variables_kept variables_;
 };
 
 TEST_F(EmptyPartsModel, AnUnknownVariableNameIsAnErrorNamingIt) {
@@ -99,7 +88,9 @@ TEST_F(EmptyPartsModel, ToolsThatMeetNothingMakeAnEmptyPartAndSayWhy) {
     for (const std::string &line : c.lines) ASSERT_EQ(run(line), 1) << line;
     ASSERT_EQ(Num_p_loaded, before + 1) << "the empty part is kept";
     EXPECT_EQ(parts[before]->element_count, 0);
-    if (c.named_empty) EXPECT_NE(std::string(parts[before]->name).find("- empty"), std::string::npos);
+    if (c.named_empty) {
+      EXPECT_NE(std::string(parts[before]->name).find("- empty"), std::string::npos);
+    }
     const std::string said = messages().substr(shown);
     EXPECT_NE(said.find(c.warning), std::string::npos) << said;
   }

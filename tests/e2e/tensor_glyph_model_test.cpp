@@ -73,20 +73,12 @@ Cells read_cells(const std::string &path) {
   return out;
 }
 
-class TensorGlyphModel : public qtest::ModelWindowTest {
+class TensorGlyphModel : public qtest::ModelResultsTest {
  protected:
-  void SetUp() override {
-    qtest::ModelWindowTest::SetUp();
-    if (HasFatalFailure()) return;
-    variables_.keep();
-    ASSERT_EQ(get_the_results(), 1);
-  }
   void TearDown() override {
-    variables_.restore();
     reset_active_objects();
-    qtest::ModelWindowTest::TearDown();
+    qtest::ModelResultsTest::TearDown();
   }
-  qtest::Variables_kept variables_;
 };
 
 TEST_F(TensorGlyphModel, OneGlyphPerElementAlongTheEigenvectors) {

@@ -1,6 +1,6 @@
 // What the stand-in benchmarks share: a clock, a free loopback port, the
-// client's half of the handshake, and a stand-in started on a grid and
-// connected back.
+// client's half of the handshake, a stand-in started on a grid and
+// connected back, and the generated grids' dimensions and node positions.
 #pragma once
 
 #include <netinet/in.h>
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "base/ccp.h"
@@ -59,6 +60,27 @@ inline int start_server(const char *server, const char *grid, const char *soluti
   ccsettimeout(600);
   if (*pid < 0 || ccacpt(lch, 1, &ch) != 0 || !handshake(ch)) return -1;
   return ch;
+}
+
+// The grid's first zone: its dimensions from the PLOT3D file head (a
+// multi-zone Fortran file, big-endian, as the large grids are written).
+inline bool zone_dims(const char *path, int dims[3]) {
+  FILE *f = fopen(path, "rb");
+  if (!f) return false;
+  unsigned char b[28];
+  bool ok = fread(b, 1, sizeof b, f) == sizeof b;
+  fclose(f);
+  auto be = [&b](int at) { return (int)((unsigned)b[at] << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3]); };
+  // record(4) zones record(4) record(12) ni nj nk
+  for (int a = 0; ok && a < 3; a++) dims[a] = be(16 + 4 * a);
+  return ok && dims[0] > 11 && dims[1] > 11 && dims[2] > 11;
+}
+
+// Node (i, j, k)'s coordinates in the generated large grids.
+inline void node(int i, int j, int k, float out[3]) {
+  out[0] = 0.5f * i;
+  out[1] = 0.25f * j + 0.125f * i;
+  out[2] = 0.75f * k + 0.0625f * j;
 }
 
 }  // namespace bench

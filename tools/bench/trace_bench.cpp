@@ -27,33 +27,15 @@
 
 namespace {
 
+using bench::node;
 using bench::now;
+using bench::zone_dims;
 
 int fail(const char *what) {
   fprintf(stderr, "quivane_tracebench: %s\n", what);
   return 1;
 }
 
-// The grid's first zone: its dimensions from the PLOT3D file head (a
-// multi-zone Fortran file, big-endian, as the large grids are written).
-bool zone_dims(const char *path, int dims[3]) {
-  FILE *f = fopen(path, "rb");
-  if (!f) return false;
-  unsigned char b[28];
-  bool ok = fread(b, 1, sizeof b, f) == sizeof b;
-  fclose(f);
-  auto be = [&b](int at) { return (int)((unsigned)b[at] << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3]); };
-  // record(4) zones record(4) record(12) ni nj nk
-  for (int a = 0; ok && a < 3; a++) dims[a] = be(16 + 4 * a);
-  return ok && dims[0] > 11 && dims[1] > 11 && dims[2] > 11;
-}
-
-// Node (i, j, k)'s coordinates in the generated large grids.
-void node(int i, int j, int k, float out[3]) {
-  out[0] = 0.5f * i;
-  out[1] = 0.25f * j + 0.125f * i;
-  out[2] = 0.75f * k + 0.0625f * j;
-}
 
 }  // namespace
 

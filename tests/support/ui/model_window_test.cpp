@@ -14,6 +14,7 @@
 #include "parts/attribute.h"
 #include "parts/read.h"
 #include "test_part_list.h"
+#include "variables/var_gather.h"
 #include "view/observer.h"
 #include "view/viewer_state.h"
 #include "view/viewports.h"
@@ -95,6 +96,18 @@ void ModelWindowTest::TearDown() {
   glDisable(GL_LIGHTING);
   model_.reset();
   clear_parts_and_list();
+}
+
+void ModelResultsTest::SetUp() {
+  ModelWindowTest::SetUp();
+  if (HasFatalFailure()) return;
+  variables_.keep();
+  ASSERT_EQ(get_the_results(), 1);
+}
+
+void ModelResultsTest::TearDown() {
+  variables_.restore();
+  ModelWindowTest::TearDown();
 }
 
 }  // namespace qtest

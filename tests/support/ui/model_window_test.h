@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "fresh_variables.h"
 #include "model_case.h"
 
 namespace qtest {
@@ -37,6 +38,16 @@ class ModelWindowTest : public testing::Test {
   // another one in its constructor.
   std::string data_file_ = "/vtk/mixed.vtk";
   std::string result_file_;  // a result file read with it, under the same folder; "" none
+};
+
+// The same, with the variable table of the moment kept and the model's
+// variables gathered from its server; the kept table comes back after the
+// test.
+class ModelResultsTest : public ModelWindowTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  Variables_kept variables_;
 };
 
 }  // namespace qtest
