@@ -9,7 +9,8 @@ PACKAGES := libmotif-dev libglw1-mesa-dev libgl-dev libglu1-mesa-dev libgl1-mesa
             libxpm-dev libtiff-dev libjpeg-dev libxmu-dev libxext-dev libxt-dev \
             xvfb xauth xdotool x11-apps imagemagick mesa-utils \
             xfonts-base xfonts-75dpi xfonts-100dpi \
-            cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev ccache
+            cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev ccache \
+            ffmpeg ghostscript libtiff-tools
 
 # One compiler cache for the build trees of this checkout, kept in it: the
 # sanitizer build takes the test objects the first build made.  The trees'
