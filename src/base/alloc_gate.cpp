@@ -30,6 +30,11 @@ void *gate_calloc(size_t count, size_t size) {
 
 void *gate_malloc(size_t size) { return gate_open() ? held(malloc(size)) : nullptr; }
 
+void *gate_realloc(void *p, size_t size) {
+  if (!p) return gate_malloc(size);
+  return gate_open() ? realloc(p, size) : nullptr;
+}
+
 void gate_free(void *p) {
   if (!p) return;
   Held--;

@@ -8,6 +8,9 @@
 
 void *gate_calloc(size_t count, size_t size);
 void *gate_malloc(size_t size);
+// Grows or shrinks a block from the gate (null: a new block); null when
+// the gate is closed or no memory is left, the old block then unchanged.
+void *gate_realloc(void *p, size_t size);
 // Frees a block from the gate and counts it given back (null: nothing).
 // Modules may also free gate blocks with free(); only those that use
 // gate_free for all of theirs can be checked with alloc_gate_held.

@@ -1,76 +1,129 @@
 // The vector-print library: OpenGL drawing captured in feedback mode and
-// written as a PostScript or EPS page.  The library itself is not built
-// yet; these entries stand in for it with its whole interface.  They write
-// nothing: every page ends with the error "vector print library not
-// available" (so a print fails openly instead of leaving an empty page),
-// and every call is recorded so that the printing code can be checked.
+// written as a vector page (PostScript, EPS, HP-GL/2 or CGM) through the
+// back end of the page's device.
+//
+// One page at a time: vekBeginPage opens it on a stream that the library
+// closes at vekEndPage; each vekSetViewport and the final vekEndPage write
+// what was captured since the previous one.  Between vekBegin and vekEnd GL
+// is in feedback mode and the ordinary drawing code fills the capture.
+// Errors are sticky: the first one stays until vekGetError reads it, and
+// until then every call but the six named below does nothing.
 #pragma once
 
 #include <cstdio>
-#include <string>
-#include <vector>
 
-// Error codes of vekGetError.
+// ---- error codes (vekGetError, vekGetErrorMsg) ------------------------------------
 #define VEK_NO_ERROR 0
-#define VEK_PARAMETER_ERROR 1
+#define VEK_PARAM_ERROR 1
 #define VEK_RESOURCE_ERROR 2
 #define VEK_STATE_ERROR 3
 #define VEK_IO_ERROR 4
 #define VEK_GL_ERROR 5
 
-// Opens a page: device 16 PostScript, 17 EPS; a title and two comments;
-// the library writes the file and closes it at vekEndPage.
-void vekBeginPage(int device, const char *title, const char *comment1, const char *comment2,
-                  FILE *file);
-// Page size in inches, orientation 74 portrait or 75 landscape, copies, margins.
-void vekSetPage(float width, float height, int orientation, int copies, float left, float right,
-                float bottom, float top);
-// Colour model 66 grey, 67 RGB, and a device value.
-void vekSetDevice(int model, int value);
-// Font of the page's text items.
-void vekSetFont(int family, int style, float size);
-// Switches an output option on (112, 114 culling, 123 preview).
-void vekEnable(int option);
-// A viewport item from the current GL viewport: 160 plain, 162 with a
-// background of colour bg, 163 with a border of colour border and a
-// background of colour bg; null for a colour the code does not use.
-void vekSetViewport(int code, const float *border, const float *bg);
-// Starts a capture of type ('!' or '#') with room for size values.
-void vekBegin(int type, int size);
-// Ends the capture.
-void vekEnd();
-// Style of the next captured primitives: three flags, a line-width scale and
-// whether the lines are stippled.
-void vekSetStyle(int a, int b, int c, float width_scale, int stippled);
-// A window rectangle as an image item.
-void vekImage(int x, int y, int width, int height);
-// A text item at the current raster position (option 0: as drawn).
-void vekText(const char *text, int option);
-// A group of primitives of one kind (80: a hidden-line face) in the
-// current colour, inside a capture.
-void vekBeginGroup(int kind);
-void vekEndGroup();
-// Writes the page and closes its file.
-void vekEndPage();
-// The pending error code, cleared by the call; the text of a code.
-int vekGetError();
-const char *vekGetErrorMsg(int code);
-// Prepares the library; 0.
-int vekInit();
+// ---- tokens -----------------------------------------------------------------------
+// Devices.
+#define VEK_PS 16
+#define VEK_EPS 17
+#define VEK_HPGL2 18
+#define VEK_CGM 19
+// Colour models (vekSetDevice).
+#define VEK_STYLE_COLOR 65
+#define VEK_GRAY 66
+#define VEK_RGB 67
+#define VEK_CMYK 68
+// Orientations (vekSetPage).
+#define VEK_PORTRAIT 74
+#define VEK_LANDSCAPE 75
+// Capture kinds (vekBegin): 2-D kinds are drawn in capture order after the
+// depth-sorted 3-D kinds; the COLOR kinds carry a colour per vertex.
+#define VEK_2D 32
+#define VEK_2D_COLOR 33
+#define VEK_3D 34
+#define VEK_3D_COLOR 35
+// Group code (vekBeginGroup): the group's polygons are outlined along the
+// group's boundary in the colour current at vekBeginGroup.
+#define VEK_POLYGON_GROUP 80
+// Viewport modes (vekSetViewport).
+#define VEK_VIEWPORT 160
+#define VEK_VIEWPORT_BORDER 161
+#define VEK_VIEWPORT_FILL 162
+#define VEK_VIEWPORT_BORDER_FILL 163
+// Options (vekEnable, vekDisable).
+#define VEK_SMOOTH 112
+#define VEK_ZCULL 114
+#define VEK_RLE_IMAGES 117
+#define VEK_HP_HARDCLIP 118
+#define VEK_BUFFER_ORDER 119
+#define VEK_EPS_PREVIEW 123
+#define VEK_AT_ORIGIN 124
+#define VEK_CONNECT_LINES 126
+// Integer settings (vekSetInteger).
+#define VEK_SUBDIV_DEPTH 113
+#define VEK_PS_LEVEL 115
+#define VEK_CGM_ENCODING 116
+#define VEK_PREVIEW_STEP 125
+// Float settings (vekSetFloat).
+#define VEK_ZCULL_RES 120
+#define VEK_HP_UNITS 121
+#define VEK_GAMMA 122
+// Insertion points of vekInsertCommand.
+#define VEK_CMD_BEFORE_HEADER 48
+#define VEK_CMD_AFTER_HEADER 49
+#define VEK_CMD_BEFORE_BUFFER 50
+#define VEK_CMD_AFTER_BUFFER 51
+#define VEK_CMD_BEFORE_TRAILER 52
+#define VEK_CMD_AFTER_TRAILER 53
 
-// ---- the stand-in's own state, for the tests ---------------------------------------
-struct Vek_stub_rec {
-  const char *fail_call = nullptr;  // the next call of this name raises fail_code
-  int fail_code = VEK_GL_ERROR;
-  int available = 0;                // 1: pages end without the "not available" error
-  FILE *page_file = nullptr;        // the file of the page begun, null once closed
-};
-extern Vek_stub_rec Vek_stub;
-// The calls since vek_stub_reset, one line each, as "vekSetFont(98, 106, 10)":
-// ints and floats as "%d" and "%g", strings quoted, colours "(r, g, b)" or
-// "none", the page file "file".  At most VEK_STUB_CALLS lines are kept.
-#define VEK_STUB_CALLS 10000
-extern std::vector<std::string> Vek_stub_calls;
-// Empties the call list and the pending error and sets Vek_stub back (a
-// page file still open is closed).
-void vek_stub_reset();
+// ---- operations -------------------------------------------------------------------
+// Makes context 0 current and resets it; called once by the graphics set-up.
+void vekInit();
+// The pending error code (0 none), cleared by the call.
+int vekGetError();
+// The text of an error code ("no error", "parameter error", ...).
+const char *vekGetErrorMsg(int code);
+// 0, or 8 once a flush of the page met a polygon too small for the z-cull raster.
+int vekGetPageStatus();
+// Opens a page on file (opened write-only, not for appending) for device
+// 16..19; the strings name the document's creator, title and recipient.
+// The library owns the stream from here and closes it at vekEndPage.
+void vekBeginPage(int device, const char *creator, const char *title, const char *for_whom,
+                  FILE *file);
+// Writes the rest of the page and closes its stream.
+void vekEndPage();
+// Page size in inches, orientation 74 or 75, copies, margins in inches.
+void vekSetPage(float width, float height, int orientation, int copies, float left, float right,
+                float top, float bottom);
+// Colour model (0 keeps the current one) and a device integer (not below 0).
+void vekSetDevice(int model, int device_integer);
+void vekEnable(int option);
+void vekDisable(int option);
+void vekSetInteger(int token, int value);
+void vekSetFloat(int token, float value);
+// Writes what was captured so far, then starts a viewport from the current
+// GL viewport: mode 160..163, border and fill colours (r, g, b; may be null
+// where the mode does not use them).
+void vekSetViewport(int mode, const float *border, const float *fill);
+// Style of the page (outside a capture) or of the capture: flags take the
+// current GL colour, point size, line width and line stipple; width_scale
+// multiplies point sizes and line widths.
+void vekSetStyle(int colour, int point_size, int line_width, float width_scale, int dash);
+// Starts a capture of a kind (32..35) for about size vertices.
+void vekBegin(int kind, int size);
+void vekEnd();
+void vekBeginGroup(int code);
+void vekEndGroup();
+void vekSetColorMapSize(int n);
+void vekSetColorMapEntry(int index, float red, float green, float blue);
+// Font family 96..101, style 106..109, size in points, for text added later.
+void vekSetFont(int family, int style, float size);
+// A window rectangle as an image item, read from the front buffer at once.
+void vekImage(int x, int y, int width, int height);
+// A text item at the current raster position, at angle degrees.
+void vekText(const char *text, float angle);
+// Text copied into the output at an insertion point (48..53); the text must
+// stay valid until the page is written.
+void vekInsertCommand(int point, const char *text);
+// Device coordinates of a window point.
+void vekGetPageCoord(const float *x, const float *y, float *out);
+// Window rectangle of the EPS preview picture (device 17).
+void vekEPSPreview(int x, int y, int width, int height);

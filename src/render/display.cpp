@@ -14,6 +14,7 @@
 #include "model/part_table.h"
 #include "render/part_services.h"
 #include "render/start_screen.h"
+#include "render/vector_print.h"
 #include "model/variables.h"
 #include "view/frames.h"
 #include "render/disobj.h"
@@ -195,6 +196,12 @@ void vwint(int dpy) {
   grasal(&x0, &x1, &y0, &y1, dpy, 0);
   if (first) first_viewport_setup();
   initial_gl_state(x1 - x0 + 1, y1 - y0 + 1);
+  // The vector-print library is made ready once, with the first GL set-up.
+  static bool vek_ready = false;
+  if (!vek_ready) {
+    vekInit();
+    vek_ready = true;
+  }
   // A fresh context: whatever was sent to the display's old one is gone.
   const float none[4] = {0, 0, 0, 0};
   open_gl_lighting_parameters(GL_CLEAR, none);

@@ -1,5 +1,5 @@
-// The capture counters of the vector-print entries (see vector_print.h);
-// the entries themselves stand in output/vek.cpp.
+// The capture counters of the vector-print entries (see vector_print.h),
+// counted by the entries in output/vek.cpp.
 #include "render/vector_print.h"
 
 Vek_calls_rec Vek_calls;

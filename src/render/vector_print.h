@@ -1,6 +1,6 @@
 // The vector-print library's entries used while a page is captured (see
-// output/vek.h); the capture entries count their calls so the part passes
-// can be checked.
+// output/vek.h); vekBegin, vekEnd, vekSetStyle and vekText count their
+// calls (whatever the library's state) so the drawing passes can be checked.
 #pragma once
 
 #include "output/vek.h"

@@ -1,6 +1,7 @@
-// The all-viewports print through the recording stand-in of the
-// vector-print library: the calls of a move/draw page, and the answer and
-// the output file when a library call fails in either kind of page.
+// The all-viewports print through the vector-print library with a
+// recording back end (no GL context: GL calls do nothing): the page a
+// move/draw print sets up, and the answer and the output file when the
+// library fails in either kind of page.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -11,10 +12,12 @@
 #include <vector>
 
 #include "harness.h"
-#include "output/vek.h"
+#include "base/alloc_gate.h"
+#include "output/vek_internal.h"
 #include "render/vector_print.h"
 #include "view/viewport_print.h"
 #include "view/viewports.h"
+#include "vek_recorder.h"
 #include "viewport_test_screen.h"
 
 namespace {
@@ -29,19 +32,22 @@ int open_descriptors() {
 }
 
 bool called(const std::string &call) {
-  return std::find(Vek_stub_calls.begin(), Vek_stub_calls.end(), call) != Vek_stub_calls.end();
+  const auto &c = qtest::Vek_recorder.calls;
+  return std::find(c.begin(), c.end(), call) != c.end();
 }
 
 class ViewportPrint : public testing::Test {
  protected:
   void SetUp() override {
     vptest::fresh_viewports();
-    vek_stub_reset();
+    vekInit();
+    qtest::vek_recorder_install(VEK_PS);
     dir_ = std::make_unique<qtest::TempDir>("qvekprint");
     file_ = dir_->file("page.ps");
   }
   void TearDown() override {
-    vek_stub_reset();
+    alloc_gate_fail_after(-1);
+    qtest::vek_recorder_remove();
     screen_install(nullptr);
   }
   int print(int move_draw) {
@@ -66,28 +72,34 @@ TEST_F(ViewportPrint, MoveDrawPageOfTwoViewports) {
   side[VP_BACKGROUND_TYPE] = 3.0f;  // blended: printed with its constant colour
   const int descriptors = open_descriptors(), current = Viewport_current;
 
-  EXPECT_EQ(print(1), 1) << "the library is not there";
-  const std::vector<std::string> start = {
-      "vekBeginPage(16, \"Quivane 7.1.0 (a)\", \"\", \"\", file)",
-      "vekSetPage(8.5, 11, 74, 1, 0.5, 0.5, 0.5, 0.5)",
-      "vekSetDevice(67, 0)",
-      "vekSetFont(98, 106, 10)",
-      "vekSetStyle(0, 0, 0, 0.25, 0)",
-  };
-  ASSERT_GE(Vek_stub_calls.size(), start.size());
-  EXPECT_EQ(std::vector<std::string>(Vek_stub_calls.begin(), Vek_stub_calls.begin() + 5), start);
-  EXPECT_TRUE(called("vekSetViewport(162, none, (0.25, 0, 0))"));
-  EXPECT_TRUE(called("vekSetViewport(163, (1, 0.5, 0), (0, 0, 0.75))"));
-  for (const std::string &c : Vek_stub_calls)
-    EXPECT_NE(c.rfind("vekBegin(33", 0), 0u) << "no overlay capture without vertices: " << c;
-  EXPECT_EQ(Vek_stub_calls.back(), "vekEndPage()");
-  EXPECT_NE(err_.find(">>>>\tVEK error 2 (vector print library not available) at line "),
-            std::string::npos)
-      << err_;
-  EXPECT_NE(err_.find("Move-draw postscript failed"), std::string::npos);
+  EXPECT_EQ(print(1), 0) << err_;
+  EXPECT_EQ(err_, "");
+  // The page as the print set it up.
+  const Vek_context_rec *c = vekrContext();
+  EXPECT_EQ(c->device, VEK_PS);
+  EXPECT_STREQ(c->creator, nullptr) << "header strings are freed with the page";
+  EXPECT_EQ(c->page_width_in, 8.5f);
+  EXPECT_EQ(c->page_height_in, 11.0f);
+  EXPECT_EQ(c->orientation, VEK_PORTRAIT);
+  EXPECT_EQ(c->copies, 1);
+  for (float m : c->margins) EXPECT_EQ(m, 0.5f);
+  EXPECT_EQ(c->color_model, VEK_RGB);
+  EXPECT_EQ(c->font_family, 98);
+  EXPECT_EQ(c->font_style, 106);
+  EXPECT_EQ(c->font_size, 10.0f);
+  EXPECT_EQ(c->style.width_scale, 0.25f);
+  EXPECT_EQ(c->state, 0);
+  // The hidden main viewport gives only its fill, the other its border too.
+  EXPECT_TRUE(called("beginViewport 162 0 0 0 0 border 0 0 0 fill 0.25 0 0"));
+  EXPECT_TRUE(called("beginViewport 163 0 0 0 0 border 1 0.5 0 fill 0 0 0.75"));
+  EXPECT_FALSE(called("endGroup 33")) << "no overlay capture without vertices";
+  const auto lines = qtest::file_lines(file_);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "pageHeader");
+  EXPECT_EQ(lines.back(), "pageTrailer");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "pageHeader"), 1);
   EXPECT_EQ(Vek_in_progress, 0);
   EXPECT_EQ(Viewport_current, current);
-  EXPECT_EQ(Vek_stub.page_file, nullptr);
   EXPECT_EQ(open_descriptors(), descriptors);
 }
 
@@ -97,33 +109,46 @@ TEST_F(ViewportPrint, AnyErrorFailsThePageAndTheFileIsClosed) {
   const struct {
     const char *name;
     int move_draw;
-    int available;
-    const char *fail_call;
+    bool back_end;        // device 16 has a back end
+    int fail_draw_image;  // the back end cannot draw images
+    int allocations;      // allocations let through, -1 all
     int result;
+    const char *error;    // the first error printed
   } cases[] = {
-      {"image page", 0, 1, nullptr, 0},
-      {"image page, error in the image", 0, 1, "vekImage", 1},
-      {"image page, library missing", 0, 0, nullptr, 1},
-      {"move/draw page", 1, 1, nullptr, 0},
-      {"move/draw page, error in a viewport", 1, 1, "vekSetViewport", 1},
-      {"page that cannot begin", 1, 1, "vekBeginPage", 1},
-      {"image page that cannot begin", 0, 1, "vekBeginPage", 1},
+      {"image page", 0, true, 0, -1, 0, nullptr},
+      {"image page, image not drawn", 0, true, 1, -1, 1, "VEK error 2 (resource error)"},
+      {"move/draw page", 1, true, 0, -1, 0, nullptr},
+      {"move/draw page, no memory for a capture", 1, true, 0, 3, 1,
+       "VEK error 2 (resource error)"},
+      {"page that cannot begin", 1, false, 0, -1, 1, "VEK error 2 (resource error)"},
+      {"image page that cannot begin", 0, false, 0, -1, 1, "VEK error 2 (resource error)"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    vek_stub_reset();
-    Vek_stub.available = c.available;
-    Vek_stub.fail_call = c.fail_call;
+    if (c.back_end)
+      qtest::vek_recorder_install(VEK_PS);
+    else
+      qtest::vek_recorder_remove();
+    qtest::Vek_recorder.fail_draw_image = c.fail_draw_image;
     const int descriptors = open_descriptors();
+    alloc_gate_fail_after(c.allocations);
     EXPECT_EQ(print(c.move_draw), c.result) << err_;
-    EXPECT_EQ(Vek_stub.page_file, nullptr);
+    alloc_gate_fail_after(-1);
+    EXPECT_EQ(vekrContext()->output, nullptr);
+    EXPECT_EQ(vekrContext()->state, 0);
     EXPECT_EQ(open_descriptors(), descriptors);
     EXPECT_EQ(Vek_in_progress, 0);
-    EXPECT_EQ(err_.find(">>>>\tVEK error") != std::string::npos, c.result == 1) << err_;
+    if (c.error)
+      EXPECT_NE(err_.find(std::string(">>>>\t") + c.error), std::string::npos) << err_;
+    else
+      EXPECT_EQ(err_, "");
+    EXPECT_EQ(err_.find("Move-draw postscript failed") != std::string::npos,
+              c.move_draw && c.result == 1 && c.back_end)
+        << "said of a move/draw page that began and failed: " << err_;
   }
-  vek_stub_reset();
+  qtest::vek_recorder_install(VEK_PS);
   EXPECT_EQ(print_all_viewports(1, 1, 0, 0, 0, 0, 0, "/nonexistent/dir/page.ps"), 1);
-  EXPECT_TRUE(Vek_stub_calls.empty());
+  EXPECT_TRUE(qtest::Vek_recorder.calls.empty());
 }
 
 }  // namespace

@@ -1,0 +1,292 @@
+// The inside of the vector-print library (see vek.h): the context record,
+// the feedback buffers and their primitives, the item lists, the back-end
+// table that every output format fills, and the GL entry points the
+// library calls (a table, so that a test can stand in for GL where Mesa
+// cannot go, such as colour-index mode).
+//
+// The context array, the back-end table and the GL table are owned by the
+// library; the generator and the back ends read the context and write only
+// what their own sections below say.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <cstddef>
+#include <cstdio>
+
+#include "output/vek.h"
+
+// ---- allocation -------------------------------------------------------------------
+// Every block of the library comes from these (through the allocation gate,
+// so that the failure paths can be reached on purpose).
+void *vekrMalloc(size_t size);
+void *vekrRealloc(void *block, size_t size);  // null block: a new one
+void vekrFree(void *block);                    // null: nothing
+char *vekrStrdup(const char *text);            // null for null or no memory
+
+// ---- style ------------------------------------------------------------------------
+struct Vek_style_rec {
+  float color[3];      // r, g, b in 0..1
+  float point_size;    // GL point size
+  float line_width;    // GL line width
+  float width_scale;   // multiplies point size and line width, not negative
+  unsigned char dash;  // 1: lines are dashed
+  int dash_repeat;     // GL line stipple repeat factor
+  unsigned short dash_pattern;  // 16-bit stipple, bit 0 the first sixteenth
+  char dash_text[66];  // the PostScript back end's text form of the dash, "" until built
+};
+
+// ---- item lists -------------------------------------------------------------------
+struct Vek_text_item_rec {
+  int family;         // font family 96..101
+  int style;          // font style 106..109
+  float size;         // points
+  char *text;         // own copy
+  float x, y, z;      // raster position, window coordinates
+  float r, g, b;      // colour
+  float angle;        // degrees
+};
+struct Vek_text_list_rec {
+  Vek_text_item_rec **items;  // 16 pointers per block, every slot with its record
+  int last;                   // index of the last item, -1 when empty
+  int blocks;                 // blocks allocated
+};
+
+struct Vek_image_item_rec {
+  int x, y;            // lower-left corner, window pixels
+  int width, height;   // size in pixels (after subsampling the reduced size)
+  unsigned char *pixels;  // width x height x 3 bytes RGB, bottom row first; null until read
+};
+struct Vek_image_list_rec {
+  Vek_image_item_rec **items;  // 4 pointers per block
+  int last;                    // index of the last item, -1 when empty
+  int blocks;                  // blocks allocated
+};
+
+struct Vek_cmd_item_rec {
+  int point;         // insertion point 48..53, 0 once written
+  const char *text;  // the caller's text, not copied
+};
+struct Vek_cmd_list_rec {
+  Vek_cmd_item_rec **items;  // 4 pointers per block
+  int last;                  // index of the last item, -1 when empty
+  int blocks;                // blocks allocated
+};
+
+// ---- feedback buffers and primitives ----------------------------------------------
+enum {
+  VEK_PRIM_POINT = 1,
+  VEK_PRIM_LINE = 2,
+  VEK_PRIM_POLYGON = 3,
+  VEK_PRIM_EDGED_POLYGON = 4,  // a polygon of a group, its outline edges drawn separately
+  VEK_PRIM_TEXT = 5,           // a text item captured inside the buffer
+};
+
+struct Vek_group_poly_rec {
+  unsigned int edge_mask;  // bit i: edge from vertex i to i + 1 visible (last: the closing edge)
+  float *count;            // the polygon's vertex-count value in the feedback values
+  float color[3];          // edge colour, the group's colour
+};
+
+struct Vek_prim_rec {
+  unsigned char kind;    // VEK_PRIM_*
+  unsigned char culled;  // 1 until the z-cull proves the primitive visible (lines, polygons)
+  float min_depth;       // window z range, kinds 34 and 35 only
+  float max_depth;
+  void *data;  // point, line: its first vertex; polygon: its count value then the vertices;
+               // edged polygon: its Vek_group_poly_rec; text: its Vek_text_item_rec
+};
+
+struct Vek_fb_buf_rec {
+  int kind;                   // VEK_2D .. VEK_3D_COLOR
+  Vek_style_rec style;        // the buffer's own style
+  unsigned char own_style;    // 1 once vekSetStyle set the style in this capture
+  unsigned char smooth;       // VEK_SMOOTH enabled in this capture
+  float *values;              // feedback values, owned
+  int per_vertex;             // values per vertex: 2, 3, 7 (RGBA) or 4 (colour index)
+  int capacity;               // floats in values, as given to glFeedbackBuffer
+  int filled;                 // values GL returned; 0 when none or on overflow
+  Vek_prim_rec **prim_table;  // the primitives in capture order, owned
+  int prim_count;
+  int position;               // merge position of the generator, -1 when drained
+  unsigned char connect_lines;  // VEK_CONNECT_LINES enabled (kind 32 only)
+  unsigned char path_open;      // back ends: a joined line path is open
+  int path_end[2];              // back ends: the last end point written
+  Vek_prim_rec *prims;          // the primitive records, owned
+  Vek_group_poly_rec *groups;   // one per polygon captured inside a group, owned
+  int group_count;
+  Vek_text_list_rec texts;      // items added while this buffer was captured
+  Vek_image_list_rec images;
+  Vek_cmd_list_rec commands;
+};
+
+// ---- the context ------------------------------------------------------------------
+struct Vek_output_handles_rec;
+
+struct Vek_context_rec {
+  int state;              // 0 no page; 1 page open; +2 capturing; +4 group open
+  int error;              // sticky error code, 0 none
+  FILE *output;           // the page's stream, closed by the library
+  int device;             // 16..19
+  int gl_color_mode;      // GL_RGBA_MODE or GL_INDEX_MODE, read at vekBeginPage
+  unsigned char header_written;  // the back end's document header is out
+  int page_status;        // 0, or 8 after a z-cull met a polygon below one cell
+  unsigned char zcull;         // option 114
+  unsigned char buffer_order;  // option 119
+  unsigned char smooth;        // option 112 for the whole page
+  int subdiv_depth;            // setting 113, > 0
+  int ps_level;                // setting 115, 1..3
+  int cgm_encoding;            // setting 116, 144..146
+  unsigned char rle_images;    // option 117
+  unsigned char hp_hardclip;   // option 118
+  float zcull_res;             // setting 120, cells per window pixel, > 0
+  unsigned char eps_preview;   // option 123
+  unsigned char at_origin;     // option 124
+  int preview_step;            // setting 125, > 0
+  float hp_units;              // setting 121, plotter units per inch, > 0
+  double inverse_gamma;        // 1 / setting 122
+  float *gamma_table;          // 1000 entries once a gamma other than 1 is set; owned
+  float gl_viewport[4];        // x, y, width, height of the GL viewport at vekBeginPage
+  float preview_rect[4];       // window rectangle of the EPS preview
+  float sort_scale, inverse_sort_scale;  // working values of the depth sort
+  int color_model;             // 65..68
+  int orientation;             // 74, 75
+  float origin_x, origin_y;    // lower-left corner of the drawable area, device units
+  float draw_width, draw_height;  // drawable area, device units
+  float page_width, page_height;  // whole page after orientation, device units
+  float page_width_in, page_height_in;  // page size, inches
+  float margins[4];            // left, right, top, bottom, inches
+  int copies;
+  Vek_style_rec style;         // default style of the page
+  int color_map_size;
+  float *color_map[3];         // red, green, blue arrays; owned
+  char *creator, *title, *for_whom;  // header strings; owned
+  int font_family, font_style;
+  float font_size;
+  Vek_fb_buf_rec **buffers;    // feedback buffers since the last flush; owned
+  int buffer_blocks;           // capacity in blocks of 8, -1 when there is no list
+  int current_buffer;          // index of the last buffer, -1 when none
+  Vek_text_list_rec texts;     // page items added outside a capture
+  Vek_image_list_rec images;
+  Vek_cmd_list_rec commands;
+  int *work;                   // scratch ints of the group processing; owned
+  size_t work_bytes;
+  // Beyond the page's own fields: the GL attributes pushed at vekBeginPage
+  // are popped once, and a page whose flush failed has lost its stream.
+  unsigned char attrib_pushed;  // 1 while the page's glPushAttrib is not undone
+  unsigned char abandoned;      // 1 after a failed flush: calls are no-ops until the next page
+  Vek_output_handles_rec *handles;  // the back-end table of the page
+};
+
+#define VEK_CONTEXTS 3
+extern Vek_context_rec Vek_contexts[VEK_CONTEXTS];
+extern int Vek_current;  // index of the current context, -1 before vekInit
+// The current context, or null before vekInit.
+Vek_context_rec *vekrContext();
+void vekrSetError(Vek_context_rec *ctx, int code);
+void vekrResetContext(Vek_context_rec *ctx);
+void vekrComputePageLayout(Vek_context_rec *ctx);
+void vekrGetCurrentColor(Vek_context_rec *ctx, float color[3]);
+// The current capture buffer, null when not capturing.
+Vek_fb_buf_rec *vekrCurrentBuffer(Vek_context_rec *ctx);
+
+// ---- the back-end table -----------------------------------------------------------
+// Sixteen members, in this order; every back end fills all of them.
+struct Vek_output_handles_rec {
+  void (*pageHeader)(Vek_context_rec *ctx);   // writes once a page, sets header_written
+  void (*pageTrailer)(Vek_context_rec *ctx);
+  void (*setColor)(Vek_context_rec *ctx, const float *color, int attribute);
+  const float *(*setEdgeColor)(Vek_context_rec *ctx, const float *color);
+  void (*primOperator)(Vek_context_rec *ctx, int count, int kind);
+  void (*drawPrim)(Vek_context_rec *ctx, Vek_fb_buf_rec *buf, Vek_prim_rec *prim);
+  void (*setStyle)(Vek_context_rec *ctx, const Vek_style_rec *style);
+  void (*beginViewport)(Vek_context_rec *ctx, const int viewport[4], const float *border,
+                        const float *fill, int mode);
+  int (*drawImage)(Vek_context_rec *ctx, Vek_image_item_rec *image);  // 0 on failure
+  void (*drawText)(Vek_context_rec *ctx, Vek_text_item_rec *text);
+  void (*setFont)(Vek_context_rec *ctx, Vek_text_item_rec *text);
+  void (*setupPage)(Vek_context_rec *ctx);
+  void (*pageCoord)(const float *vertex, float *out);
+  int (*addSubdVertex)(Vek_context_rec *ctx, const float *device_xy, int edge_visible);
+  void (*endGroup)(Vek_context_rec *ctx, Vek_fb_buf_rec *buf);
+  void (*flushSubdPrim)(Vek_context_rec *ctx, int kind, int count);
+};
+
+// Fills the table with one back end's sixteen functions.
+typedef void (*Vek_fill_handles_fn)(Vek_output_handles_rec *table);
+// The back end of a device (16..19): installs the filler used by the pages
+// of that device and returns the one it replaces.  A device without a back
+// end cannot open a page (resource error).  The built-in back ends are
+// listed in vek_backend.cpp.
+Vek_fill_handles_fn vekrSetBackEnd(int device, Vek_fill_handles_fn fill);
+// Fills the table for the context's device; returns the device, or 0 when
+// the device has no back end (the table is then unchanged).
+int vekrOutputHandles(Vek_context_rec *ctx);
+Vek_output_handles_rec *vekrGetOutputHandles();
+
+// The window-to-device mapping every back end keeps for its page.
+struct Vek_map_rec {
+  float sx, tx, sy, ty;  // device = trunc(window * s + t), per axis
+};
+// The mapping of the context's page: the GL viewport at vekBeginPage onto
+// the drawable area.
+void vekrMapSetup(const Vek_context_rec *ctx, Vek_map_rec *map);
+// A window point and a window rectangle in device units; rectangles that
+// touch in the window touch on the page.
+void vekrMapPoint(const Vek_map_rec *map, float x, float y, int out[2]);
+void vekrMapRect(const Vek_map_rec *map, float x, float y, float w, float h, int out[4]);
+// A colour component through the page gamma (0..1).
+float vekrGammaComponent(const Vek_context_rec *ctx, float c);
+
+// ---- feedback buffers (vek_fbbuf.cpp) ---------------------------------------------
+// Adds a buffer of kind for *size vertices; *size becomes the floats given to GL.
+int vekrNewFBBuf(Vek_context_rec *ctx, int kind, int *size);
+int vekrPrepFBBuf(Vek_context_rec *ctx, Vek_fb_buf_rec *buf);
+void vekrFreeFBBufList(Vek_context_rec *ctx);
+void vekrDefaultStyle(Vek_context_rec *ctx, Vek_style_rec *style, int black);
+// The vertex count of a polygon primitive and its first vertex.
+int vekrPolyCount(const Vek_prim_rec *prim);
+float *vekrPolyVertices(const Vek_prim_rec *prim);
+
+// ---- item lists (vek_items.cpp) ---------------------------------------------------
+int vekrAddImageItem(Vek_image_list_rec *list, int x, int y, int width, int height);
+void vekrClearImageList(Vek_image_list_rec *list);
+int vekrReadPixels(Vek_context_rec *ctx, Vek_image_item_rec *item, int x_step, int y_step);
+int vekrAddCmdItem(Vek_context_rec *ctx, Vek_cmd_list_rec *list, int point, const char *text);
+void vekrClearCmdList(Vek_cmd_list_rec *list);
+int vekrAddTextItem(Vek_context_rec *ctx, Vek_text_list_rec *list, const char *text, float angle,
+                    const float position[3], const float color[3]);
+void vekrClearTextList(Vek_text_list_rec *list);
+
+// ---- generation (vek_generate.cpp) ------------------------------------------------
+int vekrGenerate(Vek_context_rec *ctx, bool final);
+void vekrWriteCommands(Vek_context_rec *ctx, int point, Vek_cmd_list_rec *list);
+void vekrEndPageOutput(Vek_context_rec *ctx);
+int vekrGenerateOrdered(Vek_context_rec *ctx);
+int vekrGenerateSorted(Vek_context_rec *ctx);
+int vekrZcull(Vek_context_rec *ctx);
+void vekrSubdOhSetup();
+int vekrWritePreviewHeader(Vek_context_rec *ctx);
+int vekrWritePreview(Vek_context_rec *ctx);
+
+// ---- the GL entry points ----------------------------------------------------------
+struct Vek_gl_rec {
+  void (*FeedbackBuffer)(GLsizei size, GLenum type, GLfloat *buffer);
+  GLint (*RenderMode)(GLenum mode);
+  void (*PassThrough)(GLfloat token);
+  void (*Finish)();
+  void (*GetIntegerv)(GLenum name, GLint *out);
+  void (*GetFloatv)(GLenum name, GLfloat *out);
+  void (*GetBooleanv)(GLenum name, GLboolean *out);
+  void (*PushAttrib)(GLbitfield mask);
+  void (*PopAttrib)();
+  void (*Disable)(GLenum cap);
+  void (*PixelStorei)(GLenum name, GLint value);
+  void (*ReadBuffer)(GLenum mode);
+  void (*ReadPixels)(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type,
+                     GLvoid *pixels);
+};
+// The table the library calls; the real GL unless a test replaced it.
+extern Vek_gl_rec Vek_gl;
+// The real GL entry points.
+Vek_gl_rec vekrRealGl();
