@@ -7,7 +7,13 @@
 
 #include <GL/gl.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "client/interf_settings.h"
 #include "base/screen.h"
@@ -196,12 +202,36 @@ void move_draw_page(int cull, int subdivide, int preview, int W, int H) {
   VEK_CHECK();
 }
 
-}  // namespace
+// A new file beside path for the page (its name in *tmp), opened for
+// writing only; null when none can be made.
+FILE *open_beside(const char *path, std::string *tmp) {
+  for (int tries = 0; tries < 100; tries++) {
+    std::string name = std::string(path) + ".XXXXXX";
+    int fd = mkstemp(&name[0]);
+    if (fd < 0) return nullptr;
+    close(fd);
+    unlink(name.c_str());
+    fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return nullptr;
+    }
+    FILE *fp = fdopen(fd, "w");
+    if (!fp) {
+      close(fd);
+      unlink(name.c_str());
+      return nullptr;
+    }
+    *tmp = name;
+    return fp;
+  }
+  return nullptr;
+}
 
-int print_all_viewports(int colour, int move_draw, int cull, int subdivide, int landscape,
-                        int encapsulated, int preview, const char *file) {
-  FILE *fp = file ? fopen(file, "w") : nullptr;
-  if (!fp) return 1;
+// The page itself on fp, which the library closes (or this, when the page
+// cannot begin); 0 when no library call failed.
+int print_page(int colour, int move_draw, int cull, int subdivide, int landscape,
+               int encapsulated, int preview, FILE *fp) {
   Page_error = 0;
   if (Dpy_cnt >= 2) make_display(1);
   int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
@@ -224,6 +254,7 @@ int print_all_viewports(int colour, int move_draw, int cull, int subdivide, int 
   }
   if (!move_draw) {
     image_page(preview, W, H);
+    if (Dpy_cnt >= 2) make_display(0);
     return Page_error ? 1 : 0;
   }
   move_draw_page(cull, subdivide, preview, W, H);
@@ -235,4 +266,19 @@ int print_all_viewports(int colour, int move_draw, int cull, int subdivide, int 
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+// The page is written beside the file and renamed onto it once complete,
+// so that a failed print leaves no partial page and an earlier file as it was.
+int print_all_viewports(int colour, int move_draw, int cull, int subdivide, int landscape,
+                        int encapsulated, int preview, const char *file) {
+  std::string tmp;
+  FILE *fp = file ? open_beside(file, &tmp) : nullptr;
+  if (!fp) return 1;
+  int result = print_page(colour, move_draw, cull, subdivide, landscape, encapsulated, preview, fp);
+  if (result == 0 && rename(tmp.c_str(), file) != 0) result = 1;
+  if (result != 0) unlink(tmp.c_str());
+  return result;
 }

@@ -4,8 +4,9 @@
 // and plots on top as vectors.
 #pragma once
 
-// Prints the page into file (opened here, closed by the library at the end
-// of the page, or here when the page cannot begin).  colour 1 RGB, 0 grey;
+// Prints the page into file: written beside it and renamed onto it only
+// when the page came out whole (a failed print leaves no file, or the
+// earlier one unchanged).  colour 1 RGB, 0 grey;
 // move_draw 1 vectors, 0 the window's picture; cull and subdivide switch
 // library options of the vector capture; landscape; encapsulated 1 EPS,
 // 0 PostScript; preview adds a preview image.  Every library error is

@@ -7,6 +7,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,15 @@ int open_descriptors() {
   int n = 0;
   if (DIR *d = opendir("/proc/self/fd")) {
     while (readdir(d)) n++;
+    closedir(d);
+  }
+  return n;
+}
+
+int entries(const std::string &dir) {
+  int n = 0;
+  if (DIR *d = opendir(dir.c_str())) {
+    while (dirent *e = readdir(d)) n += e->d_name[0] != '.';
     closedir(d);
   }
   return n;
@@ -125,6 +135,10 @@ TEST_F(ViewportPrint, AnyErrorFailsThePageAndTheFileIsClosed) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
+    {
+      std::ofstream earlier(file_);
+      earlier << "earlier page\n";
+    }
     if (c.back_end)
       qtest::vek_recorder_install(VEK_PS);
     else
@@ -138,6 +152,11 @@ TEST_F(ViewportPrint, AnyErrorFailsThePageAndTheFileIsClosed) {
     EXPECT_EQ(vekrContext()->state, 0);
     EXPECT_EQ(open_descriptors(), descriptors);
     EXPECT_EQ(Vek_in_progress, 0);
+    // Whole or not at all: the earlier file stays unless the page came out.
+    const auto lines = qtest::file_lines(file_);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), c.result == 0 ? "pageHeader" : "earlier page");
+    EXPECT_EQ(entries(dir_->path()), 1) << "no page left beside the file";
     if (c.error)
       EXPECT_NE(err_.find(std::string(">>>>\t") + c.error), std::string::npos) << err_;
     else
