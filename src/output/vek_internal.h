@@ -83,7 +83,8 @@ enum {
 };
 
 struct Vek_group_poly_rec {
-  unsigned int edge_mask;  // bit i: edge from vertex i to i + 1 visible (last: the closing edge)
+  unsigned int edge_mask;  // bit i: edge from vertex i to i + 1 visible (last: the closing
+                           // edge); edges from the 33rd on have no bit and are always drawn
   float *count;            // the polygon's vertex-count value in the feedback values
   float color[3];          // edge colour, the group's colour
 };

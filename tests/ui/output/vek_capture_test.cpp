@@ -323,8 +323,10 @@ TEST_F(VekCapture, PagesRefusedAtTheirBeginning) {
   EXPECT_EQ(vekrContext()->output, nullptr) << "the stream stays the caller's";
   vekBeginPage(VEK_PS, "c", nullptr, "f", fp);
   EXPECT_EQ(vekGetError(), VEK_PARAM_ERROR);
+  Vek_fill_handles_fn eps = vekrSetBackEnd(VEK_EPS, nullptr);
   vekBeginPage(VEK_EPS, "c", "t", "f", fp);
-  EXPECT_EQ(vekGetError(), VEK_RESOURCE_ERROR) << "no back end for EPS here";
+  EXPECT_EQ(vekGetError(), VEK_RESOURCE_ERROR) << "a device without a back end";
+  vekrSetBackEnd(VEK_EPS, eps);
   fclose(fp);
   for (const char *mode : {"r+", "a", "w+"}) {
     SCOPED_TRACE(mode);

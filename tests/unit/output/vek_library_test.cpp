@@ -235,6 +235,8 @@ TEST_F(VekLibrary, FeedbackValuesBecomePrimitives) {
   stray_end = {PT, 2, POLY, 3};
   for (int i = 0; i < 3; i++) vertex(stray_end, (float)i, 0, 0.5f);
   bad_text = {PT, 3, PT, 4};
+  std::vector<float> heptagon = {POLY, 7};  // as a clipped polygon can come from GL
+  for (int i = 0; i < 7; i++) vertex(heptagon, (float)i, (float)(i * i), 0.1f * (float)(i + 1));
   const struct {
     const char *name;
     std::vector<float> values;
@@ -249,6 +251,7 @@ TEST_F(VekLibrary, FeedbackValuesBecomePrimitives) {
       {"polygon running past the end: nothing", past_end, {}},
       {"group end without a start", stray_end, {{VEK_PRIM_POLYGON, 1, 3, 0.5f, 0.5f}}},
       {"text marker of no text", bad_text, {}},
+      {"polygon of seven corners", heptagon, {{VEK_PRIM_POLYGON, 1, 7, 0.1f, 0.7f}}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);

@@ -139,10 +139,8 @@ TEST_F(ViewportPrint, AnyErrorFailsThePageAndTheFileIsClosed) {
       std::ofstream earlier(file_);
       earlier << "earlier page\n";
     }
-    if (c.back_end)
-      qtest::vek_recorder_install(VEK_PS);
-    else
-      qtest::vek_recorder_remove();
+    qtest::vek_recorder_install(VEK_PS);
+    if (!c.back_end) vekrSetBackEnd(VEK_PS, nullptr);
     qtest::Vek_recorder.fail_draw_image = c.fail_draw_image;
     const int descriptors = open_descriptors();
     alloc_gate_fail_after(c.allocations);
