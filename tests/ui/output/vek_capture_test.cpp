@@ -21,18 +21,18 @@
 
 namespace {
 
-const int Size = 100;
+const int Vek_window = 100;
 
 using qtest::Vek_recorder;
 
-class VekCapture : public qtest::GlWindowSuite<Size, Size> {
+class VekCapture : public qtest::GlWindowSuite<Vek_window, Vek_window> {
  protected:
   void SetUp() override {
     GlWindowSuite::SetUp();
     if (HasFatalFailure()) return;
     scene_gl_state();
     glMatrixMode(GL_PROJECTION);
-    glOrtho(0, Size, 0, Size, -1, 1);  // window z = (1 - z) / 2
+    glOrtho(0, Vek_window, 0, Vek_window, -1, 1);  // window z = (1 - z) / 2
     glMatrixMode(GL_MODELVIEW);
     glDisable(GL_DEPTH_TEST);
     vekInit();
@@ -70,7 +70,7 @@ class VekCapture : public qtest::GlWindowSuite<Size, Size> {
   std::string file_;
 };
 
-long index_of(const std::vector<std::string> &v, const std::string &line) {
+long line_index(const std::vector<std::string> &v, const std::string &line) {
   auto it = std::find(v.begin(), v.end(), line);
   return it == v.end() ? -1 : it - v.begin();
 }
@@ -270,7 +270,7 @@ TEST_F(VekCapture, StateAndParameterErrors) {
       {"preview on a PostScript page",
        [] {
          vekEPSPreview(0, 0, 10, 10);
-         EXPECT_EQ(vekrContext()->preview_rect[2], (float)Size);
+         EXPECT_EQ(vekrContext()->preview_rect[2], (float)Vek_window);
        },
        1},
       {"page status while capturing",
@@ -393,8 +393,8 @@ TEST_F(VekCapture, TextInsideAndOutsideACapture) {
   EXPECT_EQ(Vek_recorder.prims[0].text, "label");
   EXPECT_NEAR(Vek_recorder.prims[0].max_depth, window_z(0.5f), 1e-5);
   const auto l = lines();
-  EXPECT_GE(index_of(l, "setFont 97 106 12"), 0);
-  EXPECT_EQ(index_of(l, "drawText page text"), index_of(l, "setFont 97 106 12") + 1);
+  EXPECT_GE(line_index(l, "setFont 97 106 12"), 0);
+  EXPECT_EQ(line_index(l, "drawText page text"), line_index(l, "setFont 97 106 12") + 1);
 }
 
 // The window read back for an image item, every second pixel of every
@@ -409,26 +409,26 @@ TEST_F(VekCapture, ImagePixelsFromTheFrontBuffer) {
   triangle(0, 60, 30, 60, 0, 90, 0.0f);    // a green corner above it
   glFinish();
   glDrawBuffer(GL_BACK);
-  std::vector<unsigned char> front(3 * Size * Size);
+  std::vector<unsigned char> front(3 * Vek_window * Vek_window);
   glReadBuffer(GL_FRONT);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, Size, Size, GL_RGB, GL_UNSIGNED_BYTE, front.data());
-  ASSERT_EQ(front[3 * (1 * Size + 50)], 255) << "white below the diagonal";
-  ASSERT_EQ(front[3 * (99 * Size + 50)], 0) << "black above it";
+  glReadPixels(0, 0, Vek_window, Vek_window, GL_RGB, GL_UNSIGNED_BYTE, front.data());
+  ASSERT_EQ(front[3 * (1 * Vek_window + 50)], 255) << "white below the diagonal";
+  ASSERT_EQ(front[3 * (99 * Vek_window + 50)], 0) << "black above it";
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
 
   begin_page();
-  Vek_image_item_rec item{0, 0, Size, 75, nullptr};
+  Vek_image_item_rec item{0, 0, Vek_window, 75, nullptr};
   ASSERT_EQ(vekrReadPixels(vekrContext(), &item, 2, 2), 1);
-  EXPECT_EQ(item.width, Size / 2);
+  EXPECT_EQ(item.width, Vek_window / 2);
   EXPECT_EQ(item.height, 37);
   int differ = 0;
   for (int i = 0; i < item.height; i++)
     for (int k = 0; k < item.width; k++)
       for (int ch = 0; ch < 3; ch++)
         differ += item.pixels[3 * (i * item.width + k) + ch] !=
-                  front[3 * (2 * i * Size + 2 * k) + ch];
+                  front[3 * (2 * i * Vek_window + 2 * k) + ch];
   EXPECT_EQ(differ, 0);
   vekrFree(item.pixels);
   vekEndPage();

@@ -21,7 +21,7 @@ namespace {
 using qtest::Vek_recorder;
 
 // ---- the stand-in GL ----------------------------------------------------------------
-struct Fake_gl {
+struct Vek_fake_rec {
   GLint viewport[4] = {0, 0, 640, 480};
   bool rgba = true;
   std::vector<float> feedback;     // what the next capture returns
@@ -31,26 +31,26 @@ struct Fake_gl {
   std::vector<short> index_pixels; // colour-index read-back, row by row
   std::vector<float> pass_through; // values passed outside a capture's end
 };
-Fake_gl Gl;
+Vek_fake_rec Vek_fake;
 
 void fake_feedback_buffer(GLsizei size, GLenum, GLfloat *buffer) {
-  Gl.buffer = buffer;
-  Gl.buffer_size = size;
+  Vek_fake.buffer = buffer;
+  Vek_fake.buffer_size = size;
 }
 GLint fake_render_mode(GLenum mode) {
-  if (mode != GL_RENDER || !Gl.buffer) return 0;
-  if (Gl.overflow) return -1;
-  const GLint n = (GLint)std::min<size_t>(Gl.feedback.size(), (size_t)Gl.buffer_size);
-  std::memcpy(Gl.buffer, Gl.feedback.data(), n * sizeof(float));
-  Gl.buffer = nullptr;
+  if (mode != GL_RENDER || !Vek_fake.buffer) return 0;
+  if (Vek_fake.overflow) return -1;
+  const GLint n = (GLint)std::min<size_t>(Vek_fake.feedback.size(), (size_t)Vek_fake.buffer_size);
+  std::memcpy(Vek_fake.buffer, Vek_fake.feedback.data(), n * sizeof(float));
+  Vek_fake.buffer = nullptr;
   return n;
 }
-void fake_pass_through(GLfloat v) { Gl.pass_through.push_back(v); }
+void fake_pass_through(GLfloat v) { Vek_fake.pass_through.push_back(v); }
 void fake_get_integerv(GLenum name, GLint *out) {
-  if (name == GL_VIEWPORT) std::memcpy(out, Gl.viewport, sizeof Gl.viewport);
+  if (name == GL_VIEWPORT) std::memcpy(out, Vek_fake.viewport, sizeof Vek_fake.viewport);
 }
 void fake_get_booleanv(GLenum name, GLboolean *out) {
-  if (name == GL_RGBA_MODE) *out = Gl.rgba ? GL_TRUE : GL_FALSE;
+  if (name == GL_RGBA_MODE) *out = Vek_fake.rgba ? GL_TRUE : GL_FALSE;
 }
 void fake_get_floatv(GLenum, GLfloat *) {}
 void fake_none() {}
@@ -59,7 +59,7 @@ void fake_enum(GLenum) {}
 void fake_store(GLenum, GLint) {}
 void fake_read_pixels(GLint, GLint, GLsizei w, GLsizei h, GLenum format, GLenum, GLvoid *out) {
   if (format == GL_COLOR_INDEX)
-    std::memcpy(out, Gl.index_pixels.data(), sizeof(short) * std::min<size_t>(w * h, Gl.index_pixels.size()));
+    std::memcpy(out, Vek_fake.index_pixels.data(), sizeof(short) * std::min<size_t>(w * h, Vek_fake.index_pixels.size()));
 }
 
 Vek_gl_rec fake_gl() {
@@ -81,16 +81,16 @@ Vek_gl_rec fake_gl() {
 }
 
 // Feedback values: tokens and vertices of 7 values (x, y, z, r, g, b, a).
-const float PT = GL_PASS_THROUGH_TOKEN, POINT = GL_POINT_TOKEN, LINE = GL_LINE_TOKEN,
-            POLY = GL_POLYGON_TOKEN;
-void vertex(std::vector<float> &v, float x, float y, float z) {
+const float Tok_pass = GL_PASS_THROUGH_TOKEN, Tok_point = GL_POINT_TOKEN, Tok_line = GL_LINE_TOKEN,
+            Tok_polygon = GL_POLYGON_TOKEN;
+void fb_vertex(std::vector<float> &v, float x, float y, float z) {
   v.insert(v.end(), {x, y, z, 0.5f, 0.5f, 0.5f, 1.0f});
 }
 
 class VekLibrary : public testing::Test {
  protected:
   void SetUp() override {
-    Gl = Fake_gl();
+    Vek_fake = Vek_fake_rec();
     Vek_gl = fake_gl();
     vekInit();
     qtest::vek_recorder_install(VEK_PS);
@@ -116,7 +116,7 @@ class VekLibrary : public testing::Test {
   }
   // One capture of kind that GL fills with values.
   static void capture(int kind, const std::vector<float> &values) {
-    Gl.feedback = values;
+    Vek_fake.feedback = values;
     vekBegin(kind, 10);
     vekEnd();
   }
@@ -198,7 +198,7 @@ TEST_F(VekLibrary, FeedbackBufferSizesAndTheirList) {
   };
   for (const auto &c : cases) {
     vekBegin(c.kind, c.vertices);
-    EXPECT_EQ(Gl.buffer_size, c.values) << c.kind << " " << c.vertices;
+    EXPECT_EQ(Vek_fake.buffer_size, c.values) << c.kind << " " << c.vertices;
     vekEnd();
   }
   EXPECT_EQ(ctx()->buffer_blocks, 1);
@@ -209,8 +209,8 @@ TEST_F(VekLibrary, FeedbackBufferSizesAndTheirList) {
   EXPECT_EQ(vekGetError(), VEK_RESOURCE_ERROR) << "more values than GL can take";
   EXPECT_EQ(ctx()->buffers, nullptr) << "the captures since the last flush are lost";
   EXPECT_EQ(ctx()->state, 1);
-  Gl.overflow = true;
-  capture(VEK_3D, {POINT, 1, 2, 3});
+  Vek_fake.overflow = true;
+  capture(VEK_3D, {Tok_point, 1, 2, 3});
   EXPECT_EQ(vekGetError(), VEK_RESOURCE_ERROR);
   EXPECT_EQ(ctx()->buffers[0]->filled, 0);
 }
@@ -219,24 +219,24 @@ TEST_F(VekLibrary, FeedbackBufferSizesAndTheirList) {
 TEST_F(VekLibrary, FeedbackValuesBecomePrimitives) {
   struct Expect { int kind, culled, vertices; float min_depth, max_depth; };
   std::vector<float> all, bad, past_end, stray_end, bad_text;
-  all.push_back(POINT);
-  vertex(all, 0, 0, 0.25f);
-  all.push_back(LINE);
-  vertex(all, 0, 0, 0.75f);
-  vertex(all, 5, 5, 0.5f);
-  all.insert(all.end(), {POLY, 3});
-  for (float z : {0.3f, 0.1f, 0.2f}) vertex(all, z * 10, z, z);
+  all.push_back(Tok_point);
+  fb_vertex(all, 0, 0, 0.25f);
+  all.push_back(Tok_line);
+  fb_vertex(all, 0, 0, 0.75f);
+  fb_vertex(all, 5, 5, 0.5f);
+  all.insert(all.end(), {Tok_polygon, 3});
+  for (float z : {0.3f, 0.1f, 0.2f}) fb_vertex(all, z * 10, z, z);
   all.insert(all.end(), {GL_BITMAP_TOKEN});
-  vertex(all, 1, 1, 1);
+  fb_vertex(all, 1, 1, 1);
   bad = all;
   bad.push_back(GL_POLYGON_TOKEN + 100);
-  past_end = {POLY, 2};
-  vertex(past_end, 1, 1, 1);
-  stray_end = {PT, 2, POLY, 3};
-  for (int i = 0; i < 3; i++) vertex(stray_end, (float)i, 0, 0.5f);
-  bad_text = {PT, 3, PT, 4};
-  std::vector<float> heptagon = {POLY, 7};  // as a clipped polygon can come from GL
-  for (int i = 0; i < 7; i++) vertex(heptagon, (float)i, (float)(i * i), 0.1f * (float)(i + 1));
+  past_end = {Tok_polygon, 2};
+  fb_vertex(past_end, 1, 1, 1);
+  stray_end = {Tok_pass, 2, Tok_polygon, 3};
+  for (int i = 0; i < 3; i++) fb_vertex(stray_end, (float)i, 0, 0.5f);
+  bad_text = {Tok_pass, 3, Tok_pass, 4};
+  std::vector<float> heptagon = {Tok_polygon, 7};  // as a clipped polygon can come from GL
+  for (int i = 0; i < 7; i++) fb_vertex(heptagon, (float)i, (float)(i * i), 0.1f * (float)(i + 1));
   const struct {
     const char *name;
     std::vector<float> values;
@@ -311,14 +311,14 @@ TEST_F(VekLibrary, ListsGrowInBlocksAndFreeEveryRecord) {
 }
 
 TEST_F(VekLibrary, ColourIndexPixelsThroughTheColourMap) {
-  Gl.rgba = false;
+  Vek_fake.rgba = false;
   begin();
   EXPECT_EQ(ctx()->gl_color_mode, GL_INDEX_MODE);
   vekSetColorMapSize(2);
   vekSetColorMapEntry(1, 1.0f, 0.5f, 0.0f);
   vekSetColorMapEntry(0, 2.0f, -1.0f, 0.25f);  // clamped
   ASSERT_EQ(vekGetError(), 0);
-  Gl.index_pixels = {1, 0, 7, 1};  // 7: outside the map
+  Vek_fake.index_pixels = {1, 0, 7, 1};  // 7: outside the map
   vekImage(0, 0, 2, 2);
   ASSERT_EQ(vekGetError(), 0);
   const unsigned char *p = ctx()->images.items[0]->pixels;
@@ -367,8 +367,8 @@ TEST_F(VekLibrary, CommandMarkersByDevice) {
 
 // No memory while parsing: the page still gets its trailer, and fails.
 TEST_F(VekLibrary, NoMemoryForPrimitivesEndsThePageWithItsTrailer) {
-  std::vector<float> v = {POINT};
-  vertex(v, 1, 1, 0.5f);
+  std::vector<float> v = {Tok_point};
+  fb_vertex(v, 1, 1, 0.5f);
   begin();
   capture(VEK_3D_COLOR, v);
   alloc_gate_fail_after(0);
