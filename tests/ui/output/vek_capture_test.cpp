@@ -296,6 +296,15 @@ TEST_F(VekCapture, StateAndParameterErrors) {
        },
        2},
       {"group code", [] { vekBegin(VEK_3D, 10); vekBeginGroup(81); }, 1},
+      {"capture ended inside a group",
+       [] {
+         vekBegin(VEK_3D, 10);
+         vekBeginGroup(VEK_POLYGON_GROUP);
+         vekEnd();
+         EXPECT_EQ(vekrContext()->state, 1);
+         vekEndGroup();
+       },
+       3},
       {"gamma 0", [] { vekSetFloat(VEK_GAMMA, 0.0f); }, 1},
       {"font without a page", [] { vekEndPage(); vekSetFont(98, 106, 10); }, 3},
   };
