@@ -18,6 +18,7 @@
 #include "model/anim_state.h"
 #include "model/viewports.h"
 #include "section_file.h"
+#include "seeded_rng.h"
 
 using namespace qtest;
 
@@ -305,6 +306,59 @@ TEST_F(KeyframeFile, DamagedBodiesFailAndChangeNothing) {
   // A missing file: -1, nothing changed.
   EXPECT_EQ(animate_save_restore(dir.file("none").c_str(), 0), -1);
   EXPECT_EQ(save_file("after.keyf"), good);
+}
+
+// Every slot that exists has arrays as long as its counts say.
+void expect_consistent(const char *what) {
+  ASSERT_EQ(Keyframes.size(), (size_t)Animation_attr.keyframe_slots) << what;
+  for (const Keyframe_slot_rec &s : Keyframes) {
+    EXPECT_EQ(s.clip.clip_c4.size(), (size_t)s.clip.capacity) << what;
+    EXPECT_EQ(s.iso.iso_value.size(), (size_t)s.iso.capacity) << what;
+    for (const Keyframe_view_rec &v : s.key.Vkey) {
+      if (v.change_count > 0) {
+        EXPECT_GT(v.change_frames.size(), (size_t)v.change_count) << what;
+      }
+      EXPECT_EQ(v.frame_combined.size(), (size_t)v.frame_count) << what;
+    }
+  }
+}
+
+TEST_F(KeyframeFile, SeededDamageEitherRestoresWholeOrChangesNothing) {
+  example();
+  one_change();
+  surfaces();
+  const std::string good = save_file();
+  const Bytes section = save_section();
+  const int extremes[] = {0, 1, -1, 2, 11, 1 << 30, -(1 << 30), 0x7fffffff};
+  Rng rng(122);
+  for (int run = 0; run < 200; run++) {
+    std::string bad = good;
+    Bytes bad_section = section;
+    const int how = rng.pick(3);
+    const size_t at = (size_t)rng.pick((int)good.size() / 4) * 4;
+    if (how == 0) {
+      bad.resize(at);
+      bad_section.resize(at < section.size() ? at : section.size() - 1);
+    } else {
+      const int v = how == 1 ? extremes[rng.pick(8)] : (int)rng.next();
+      put_word(&bad, at, v);
+      if (at + 4 <= bad_section.size())
+        for (int k = 0; k < 4; k++) bad_section[at + (size_t)k] = (unsigned char)((unsigned)v >> (24 - 8 * k));
+    }
+    const std::string what = "run " + std::to_string(run);
+    testing::internal::CaptureStderr();
+    const int file_result = restore_file_bytes(bad);
+    if (file_result == 1)
+      expect_consistent(what.c_str());
+    else
+      EXPECT_EQ(save_file("after.keyf"), good) << what;
+    ASSERT_EQ(animate_save_restore(dir.file("anim.keyf").c_str(), 0), 1);
+    if (restore_section(bad_section) == 1) expect_consistent(what.c_str());
+    testing::internal::GetCapturedStderr();
+    FILE *fp = file_of(section);
+    ASSERT_EQ(animate_bkup(fp, 2), 1);
+    fclose(fp);
+  }
 }
 
 TEST_F(KeyframeFile, SaveReplacesTheFileWholeOrNotAtAll) {
