@@ -579,6 +579,8 @@ int clip_realtime_from_keyframe(int n, const float a[3], const float b[3], const
   return 1;
 }
 
+int realtime_clip_last_part() { return Rt.clip_part; }
+
 int realtime_clip_part_num(int event) {
   if (Do_realtime_clips == -1) return -1;
   if (((event == 9 || event == 10) && Do_realtime_clips == CLIP_TOOL_PLANE) ||
