@@ -32,6 +32,7 @@ namespace {
 struct Out {
   FILE *fp;
   bool ok = true;
+  const char *why = nullptr;  // set when the state itself cannot be written
   void i(int v) { ok = ok && bkup_put_int(fp, v); }
   void f(float v) { ok = ok && bkup_put_float(fp, v); }
   void fs(const float *v, int n) { ok = ok && bkup_put_floats(fp, v, n); }
@@ -130,9 +131,48 @@ void put_views(Out &o, const Keyframe_rec &k) {
   for (const Keyframe_view_rec &v : k.Vkey) put_view(o, v);
 }
 
+// True when the arrays of v are as long as its counts say.
+bool view_whole(const Keyframe_view_rec &v) {
+  const size_t n = v.change_count > 0 ? (size_t)v.change_count + 1 : 0, m = (size_t)v.frame_count;
+  if (v.change_kind.size() < n || v.Valsav.size() < n || v.change_frame_count.size() < n ||
+      v.change_frames.size() < n || v.frame_numbers.size() < m || v.frame_rotation.size() < m ||
+      v.frame_translation.size() < m || v.frame_scale.size() < m || v.frame_combined.size() < m)
+    return false;
+  for (size_t k = 0; k < n; k++)
+    if (v.change_frame_count[k] < 0 || v.change_frames[k].size() < (size_t)v.change_frame_count[k])
+      return false;
+  return true;
+}
+
+// True when slot s's lists and views hold what their counts say.
+bool slot_whole(const Keyframe_slot_rec &s) {
+  const Keyframe_iso_list_rec &i = s.iso;
+  const Keyframe_clip_list_rec &c = s.clip;
+  if (i.capacity < 0 || c.capacity < 0) return false;
+  const size_t ci = (size_t)i.capacity, cc = (size_t)c.capacity;
+  bool whole = i.iso_part_num.size() == ci && c.clip_part_num.size() == cc;
+  for (const std::vector<float> *a : {&i.iso_ref_frame, &i.iso_type, &i.iso_var_num, &i.iso_x_comp,
+                                      &i.iso_y_comp, &i.iso_z_comp, &i.iso_value})
+    whole = whole && a->size() == ci;
+  for (const std::vector<float> *a : {&c.clip_type, &c.clip_grid, &c.clip_ref_frame, &c.clip_rad_angle})
+    whole = whole && a->size() == cc;
+  for (const std::vector<Keyf_values> *a : {&c.clip_c1, &c.clip_c2, &c.clip_c3, &c.clip_c4})
+    whole = whole && a->size() == cc;
+  for (const Keyframe_view_rec &v : s.key.Vkey) whole = whole && view_whole(v);
+  return whole;
+}
+
 // The slots 0..keyframes_defined, each in the file's or the section's order.
+// A list whose arrays do not match their counts is not written (o fails).
 void put_slots(Out &o, bool section) {
   const int defined = Animation_attr.keyframes_defined;
+  if (defined >= (int)Keyframes.size() && defined > 0) o.ok = false;
+  for (int s = 0; s <= defined && o.ok && defined > 0; s++)
+    if (!slot_whole(Keyframes[(size_t)s])) o.ok = false;
+  if (!o.ok) {
+    o.why = "the keyframe list does not match its counts";
+    return;
+  }
   o.i(defined >= 1 ? 1 : 0);
   if (defined < 1) return;
   for (int s = 0; s <= defined && o.ok; s++) {
@@ -440,10 +480,10 @@ int failed(const char *routine, const char *name, const In &in) {
   return -1;
 }
 
-int failed_write(const char *routine, const char *name) {
-  const int e = errno;
+int failed_write(const char *routine, const char *name, const char *why = nullptr) {
+  const int e = why ? 0 : errno;
   Last_error = std::string(routine) + " " + (name ? std::string(name) + ": " : std::string()) +
-               "the write fell short" + (e ? std::string(" (") + strerror(e) + ")" : "");
+               (why ? why : "the write fell short") + (e ? std::string(" (") + strerror(e) + ")" : "");
   fprintf(stderr, "%s\n", Last_error.c_str());
   return -1;
 }
@@ -477,7 +517,7 @@ int save_file(const char *name) {
   put_settings(o, Animation_attr);
   put_slots(o, false);
   int result = 1;
-  if (!o.ok) result = failed_write(me, name);
+  if (!o.ok) result = failed_write(me, name, o.why);
   if (fclose(fp) != 0 && result == 1) result = failed_write(me, name);
   if (result == 1 && rename(tmp.c_str(), name) != 0) {
     Last_error = std::string(me) + " " + name + ": " + strerror(errno);
@@ -528,7 +568,7 @@ int save_section(FILE *fp) {
   o.f(factor);
   put_settings(o, Animation_attr);
   put_slots(o, true);
-  return o.ok ? 1 : failed_write("animate_bkup:", nullptr);
+  return o.ok ? 1 : failed_write("animate_bkup:", nullptr, o.why);
 }
 
 int restore_section(FILE *fp) {

@@ -241,7 +241,11 @@ int set_keyframe_number(int number) {
 }
 
 void get_number_of_keyframes_defined(int *out) { *out = Animation_attr.keyframes_defined; }
-void set_number_of_keyframes_defined(int number) { Animation_attr.keyframes_defined = number; }
+int set_number_of_keyframes_defined(int number) {
+  if (number < 0 || (number > 0 && number >= (int)Keyframes.size())) return -1;
+  Animation_attr.keyframes_defined = number;
+  return 1;
+}
 
 // The keyframe record of number, null outside 1..keyframes_defined.
 static Keyframe_rec *keyframe(int number) {

@@ -202,7 +202,9 @@ void animation_extra_init();
 // KEYF_SLOTS_MAX, or when memory runs out.
 int set_keyframe_number(int number);
 void get_number_of_keyframes_defined(int *out);
-void set_number_of_keyframes_defined(int number);
+// Stores keyframes_defined alone; -1 (nothing stored) for a number that is
+// negative or has no slot (from keyframe_slots on), else 1.
+int set_number_of_keyframes_defined(int number);
 // The accessors of one keyframe answer -1 (and leave out untouched) for a
 // keyframe outside 1..keyframes_defined, else 1.
 int get_keyframe_commands(char out[KEYF_COMMANDS][KEYF_COMMAND_BYTES], int keyframe);

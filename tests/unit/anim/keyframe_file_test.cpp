@@ -376,6 +376,17 @@ TEST_F(KeyframeFile, SaveReplacesTheFileWholeOrNotAtAll) {
   closedir(d);
   EXPECT_EQ(entries, 1);  // anim.keyf alone: no temporary left behind
   EXPECT_EQ(animate_save_restore(path.c_str(), 3), 1);  // another mode does nothing
+
+  // A list whose arrays fall short of its counts is not written at all.
+  Keyframes[1].key.Vkey[3].change_count = 4;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(animate_save_restore(path.c_str(), 1), -1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("does not match its counts"),
+            std::string::npos);
+  EXPECT_EQ(read_file(path).size(), 19020u);
+  // Nor can the keyframe count be set past the slots.
+  EXPECT_EQ(set_number_of_keyframes_defined(Animation_attr.keyframe_slots), -1);
+  EXPECT_EQ(Animation_attr.keyframes_defined, 1);
 }
 
 TEST_F(KeyframeFile, ResetDiscardsKeyframesAndKeepsTheOtherSettings) {
