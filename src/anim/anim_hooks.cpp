@@ -6,6 +6,8 @@
 #include "anim/timeset.h"
 #include "base/bkup_section.h"
 #include "base/hooks.h"
+#include "derived/clip_realtime.h"
+#include "model/keyframes.h"
 #include "query/query_time.h"
 
 namespace {
@@ -30,10 +32,18 @@ void range_changed() {
   query_create_attribute(-1, attributes, nullptr, 1);
 }
 
+// A deleted part leaves the keyframes' isosurface and clip lists.
+void part_deleted(int part) {
+  iso_key_frame_delete_surface(part, -1);
+  clip_key_frame_delete_surface(part, -1);
+}
+
 }  // namespace
 
 void anim_install_hooks() {
   hook_add(&Hooks.reset, reset);
   hook_add(&Hooks.case_removed, case_removed);
+  hook_add(&Hooks.part_deleted, part_deleted);
+  Keyf_clip_part_num = realtime_clip_part_num;
   Soltime_calls.range_changed = range_changed;
 }

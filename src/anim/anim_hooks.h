@@ -4,5 +4,7 @@
 
 // A reset gives the keyframe-animation settings, the time sets and the
 // solution time their defaults; a removed case's time sets go with it; a
-// new solution-time range resets the sample count of new queries.
+// new solution-time range resets the sample count of new queries; a deleted
+// part leaves the keyframes' surface lists, and clip motions reach the
+// keyframe recorder with the interactive clip's part.
 void anim_install_hooks();

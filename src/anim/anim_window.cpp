@@ -19,3 +19,12 @@ int animation_window_state(int kind) {
          : kind == ANIM_WINDOW_FULL_SCREEN ? Full_screen_window_on
                                            : 0;
 }
+
+static float Desaturation = 1.0f;  // factor of the colours' saturation in recorded frames
+
+void de_saturate_factor(float *factor, int mode) {
+  if (mode == 0)
+    *factor = Desaturation;
+  else if (mode == 1)
+    Desaturation = *factor;
+}

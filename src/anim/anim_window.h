@@ -13,3 +13,7 @@
 int handle_animation_window(int x0, int x1, int y0, int y1, int on, int kind);
 // 1 while the state kind was last switched on.
 int animation_window_state(int kind);
+
+// The de-saturation factor of recorded frames, 1.0 at start: mode 0 reads
+// it into *factor, mode 1 sets it from *factor; other modes do nothing.
+void de_saturate_factor(float *factor, int mode);

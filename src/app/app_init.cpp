@@ -26,6 +26,7 @@
 
 // ---- redraw: includes
 #include "anim/anim_redraw.h"
+#include "anim/keyframe_file.h"
 #include "derived/derived_redraw.h"
 #include "flow/flow_redraw.h"
 #include "interact/interact_redraw.h"
@@ -125,6 +126,7 @@ void app_init() {
   bkup_section_install("timesets", timeset_bkup);
   bkup_section_install("variables frontend", variables_bkup);
   bkup_section_install("soltime interface", soltime_bkup);
+  bkup_section_install("animate_view", animate_bkup);
   bkup_section_install("line_view", line_bkup);
   bkup_section_install("plane_view", plane_bkup);
   bkup_section_install("cylinder_view", cylinder_bkup);

@@ -124,9 +124,16 @@ TEST_F(FullBackupClient, ColouredTurnedModelComesBackInAFreshClient) {
   ASSERT_NE(cl, std::string::npos) << archived;
   cl += 1 + client_key.size();
   const std::string client_file = archived.substr(cl, archived.find('\n', cl) - cl);
-  if (client_file[0] != '/')
-    qtest::write_file(fresh.home.file(client_file),
-                      qtest::read_file(c_->home.file(client_file)));
+  const std::string client_bytes =
+      qtest::read_file(client_file[0] == '/' ? client_file : c_->home.file(client_file));
+  if (client_file[0] != '/') qtest::write_file(fresh.home.file(client_file), client_bytes);
+  // The keyframe animation's section with keyframing off: 416 bytes after
+  // its 25-byte name, up to the next section's name.
+  const size_t keyframes = client_bytes.find(std::string("animate_view\0", 13));
+  const size_t next = client_bytes.find(std::string("anim_trace_view\0", 16));
+  ASSERT_NE(keyframes, std::string::npos);
+  ASSERT_NE(next, std::string::npos);
+  EXPECT_EQ(next - keyframes, 25u + 416u);
   ASSERT_EQ(fresh.driver.send("file: restore_full_backup " + archive, 60000), "ok")
       << fresh.client->err();
   // The fresh client's server read its archive back.
