@@ -137,9 +137,11 @@ int line_tool_query(Query_setup &s, float *a, int position) {
   }
   const int var_id = Variables[s.row].server_id[c];
   if (var_id < 0) return QUERY_ERR_NO_VARIABLE;
-  // A stored default of -20 means 20 samples.
-  const int samples = std::abs((int)a[QC_SAMPLES]);
-  if (samples < 1 || samples > QUERY_MAX_SAMPLES) return QUERY_ERR_LINE_TOOL;
+  // A stored default of -20 means 20 samples; a count that is no number or
+  // beyond what a reply may hold is not sent.
+  const float asked = std::fabs(a[QC_SAMPLES]);
+  if (!(asked >= 1 && asked < QUERY_MAX_SAMPLES + 1)) return QUERY_ERR_LINE_TOOL;
+  const int samples = (int)asked;
 
   Line_reply reply;
   const int status = line_exchange(c, kept, a, samples, var_id, &reply);

@@ -5,6 +5,7 @@
 // time changes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,10 @@ class QueryList : public QueryTest {
     model_part(2, "b", 0);
     model_part(3, "c", 1);
   }
-  int line_query(const std::vector<int> &parts, int var, int n, const char *desc = "") {
+  int line_query(const std::vector<int> &parts, int var, int n, const char *desc = "",
+                 float samples = 0) {
     std::vector<float> a = line_attributes(var, n);
+    if (samples != 0 || n == 0) a[QC_SAMPLES] = samples;
     return create_query((int)parts.size(), parts.data(), a.data(), -1, desc);
   }
   static std::vector<int> segments(const Query_rec *q) {
@@ -117,6 +120,10 @@ TEST_F(QueryList, RefusedAndMalformedRepliesMakeNoRecord) {
     EXPECT_EQ(line_query({1}, Var_p, 5), c.status) << c.what;
     EXPECT_EQ(how_many_query_entities(), 0) << c.what;
   }
+  // Sample counts that are no number or beyond what a reply may hold are
+  // not sent: the next request is the first the server sees after those.
+  for (float bad : {std::nanf(""), 2e6f, 0.0f, INFINITY})
+    EXPECT_EQ(line_query({1}, Var_p, 0, "", bad), QUERY_ERR_LINE_TOOL) << bad;
   EXPECT_EQ(line_query({1}, Var_p, 5), QUERY_OK);
   EXPECT_EQ(s0.finish(), "");
   EXPECT_EQ(how_many_query_entities(), 1);
