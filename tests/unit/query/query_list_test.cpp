@@ -248,6 +248,32 @@ TEST_F(QueryList, TimeChangeComputesDistanceQueriesAgain) {
   EXPECT_EQ(q->max_points, 5);
 }
 
+// Each query that uses a listed part or variable is asked for again once;
+// the others send nothing (the script holds only the expected requests).
+TEST_F(QueryList, DependencyListComputesItsQueriesAgain) {
+  three_parts();
+  CaseLink &c0 = connect_case(0);
+  ScriptedCase s0(&c0.peer, {{line_request({1}, 5, 30), line_reply(X5, Y5, Stats5)},
+                             {line_request({2}, 5, 31), line_reply(X5, Y5, Stats5)},
+                             {line_request({1, 2}, 5, 30), line_reply(X5, Y5, Stats5)},
+                             {line_request({2}, 5, 31), line_reply(X5, X5, Stats5)},
+                             {line_request({1, 2}, 5, 30), line_reply(X5, X5, Stats5)},
+                             {line_request({1}, 5, 30), line_reply(X5, X5, Stats5)},
+                             {line_request({2}, 5, 31), line_reply(X5, X5, Stats5)},
+                             {line_request({1, 2}, 5, 30), line_reply(X5, Y5, Stats5)}});
+  ASSERT_EQ(line_query({1}, Var_p, 5), QUERY_OK);
+  ASSERT_EQ(line_query({2}, Var_t, 5), QUERY_OK);
+  ASSERT_EQ(line_query({1, 2}, Var_p, 5), QUERY_OK);
+  const int part2[] = {2}, part_kind[] = {-3};
+  update_query_by_dependency_list(1, part2, part_kind);
+  // Part 2 and variable P together: every query once.
+  const int both[] = {2, Var_p}, both_kinds[] = {-3, 0};
+  update_query_by_dependency_list(2, both, both_kinds);
+  EXPECT_EQ(s0.finish(), "");
+  EXPECT_EQ(segments(query_at(0)), (std::vector<int>{5}));
+  EXPECT_EQ(segments(query_at(2)), (std::vector<int>{2, 2, 1}));
+}
+
 TEST_F(QueryList, SelectionByPositions) {
   for (int k = 0; k < 4; k++) curve("", {1});
   int count = 2, list[4] = {1, 3};
