@@ -44,6 +44,13 @@ TEST_F(Plotters, NewPlottersStackDownTheLeftThenTheRightHalf) {
   for (int k = 7; k < PLOTTER_MAX; k++) ASSERT_EQ(make_new_plotter("", "", "", ""), 1);
   EXPECT_EQ(make_new_plotter("", "", "", ""), -1);
   EXPECT_EQ(how_many_plotters(), PLOTTER_MAX);
+  // A curve that needs a 26th plotter: refused, its flags unchanged.
+  Query_rec *q = curve("a", {1});
+  const int pos = 0, first[] = {0};
+  ASSERT_EQ(assign_curve_to_plotter(1, &pos, 0, 1, first, 0, ""), 1);
+  EXPECT_EQ(assign_curve_to_plotter(1, &pos, 1, 0, nullptr, 1, ""), -1);
+  EXPECT_EQ(flags(q, 2), (std::vector<int>{1, 0}));
+  EXPECT_EQ(how_many_plotters(), PLOTTER_MAX);
 }
 
 TEST_F(Plotters, CurveOnANewPlotterWithRescale) {
