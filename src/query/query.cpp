@@ -149,13 +149,26 @@ Query_rec *query_at(int n) {
   return q;
 }
 
+std::vector<int> query_expand_parts(int count, const int *list) {
+  std::vector<int> out;
+  for (int j = 0; j < count && list && (int)out.size() < QUERY_MAX_PARTS; j++) {
+    const Part_rec *p = part_by_number(list[j]);
+    if (!p) continue;
+    if (!p->group) {
+      out.push_back(p->number);
+      continue;
+    }
+    for (int m = 0; m < p->children_count && p->children && (int)out.size() < QUERY_MAX_PARTS; m++)
+      if (part_by_number(p->children[m])) out.push_back(p->children[m]);
+  }
+  return out;
+}
+
 int new_query(int id, const float attributes[QUERY_CREATE_ATTRIBUTES], int count,
               const int *part_list, char *desc, const char *x_label, const char *y_label,
               int frame) {
-  std::vector<int> expanded((size_t)(count > 0 ? count : 0) + (size_t)Num_p_loaded + 1);
-  int n = 0;
-  if (count > 0 && part_list) uncompress_part_list(count, &n, part_list, expanded.data());
-  if (n > QUERY_MAX_PARTS) n = QUERY_MAX_PARTS;
+  const std::vector<int> expanded = query_expand_parts(count, part_list);
+  const int n = (int)expanded.size();
   const bool in_use = desc && desc[0] && description_used(desc);
 
   Query_rec *q = static_cast<Query_rec *>(calloc(1, sizeof(Query_rec)));

@@ -11,6 +11,8 @@
 // plotters show a curve through the on_plotter flags kept here (plotter.h).
 #pragma once
 
+#include <vector>
+
 #define QUERY_CREATE_ATTRIBUTES 28   // creation attributes ("query_ent_var:" keyword ids)
 #define QUERY_DISPLAY_ATTRIBUTES 12  // display attributes ("curve:" keyword ids)
 #define QUERY_TEXT 80                // bytes of a description or a label, NUL included
@@ -124,6 +126,9 @@ extern const float Query_colour_cycle[QUERY_COLOURS][3];
 void query_defaults_init();
 
 // ---- records and the list ---------------------------------------------------------------
+// The part numbers of a list with each group replaced by its members and
+// numbers without a record dropped, at most QUERY_MAX_PARTS of them.
+std::vector<int> query_expand_parts(int count, const int *list);
 // Appends a query: the parts (groups expanded), the attributes copied, the
 // display defaults with the id's colour, the description made unique (desc
 // is rewritten in place when a suffix is added; room for QUERY_TEXT bytes),

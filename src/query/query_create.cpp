@@ -184,11 +184,7 @@ int create_a_query(int count, const int *parts, float attributes[QUERY_CREATE_AT
                    int position, const char *description, int follow_size) {
   (void)follow_size;  // read by the 1-D part computation
   Query_setup s;
-  s.parts.resize((size_t)(count > 0 ? count : 0) + (size_t)Num_p_loaded + 1);
-  int n = 0;
-  if (count > 0 && parts) uncompress_part_list(count, &n, parts, s.parts.data());
-  if (n > QUERY_MAX_PARTS) n = QUERY_MAX_PARTS;
-  s.parts.resize((size_t)n);
+  s.parts = query_expand_parts(count, parts);
   snprintf(s.desc, sizeof s.desc, "%s", description ? description : "");
   const int var = our_rint(attributes[QC_VARIABLE]);
   s.row = Variables ? variable_id_to_list(var) : -1;

@@ -188,6 +188,11 @@ TEST_F(QueryList, GroupPartsAreExpandedAndReportedOnce) {
   const int list[] = {10};
   ASSERT_EQ(new_query(1, a.data(), 1, list, desc, "x", "y", 0), 1);
   ASSERT_EQ(First_query->num_parts, 3);
+  // A group listed again, and a number without a part: every member kept.
+  const int twice[] = {10, 99, 10};
+  ASSERT_EQ(new_query(2, a.data(), 3, twice, desc, "x", "y", 0), 1);
+  EXPECT_EQ(std::vector<int>(Query_last->part_list, Query_last->part_list + Query_last->num_parts),
+            (std::vector<int>{11, 12, 13, 11, 12, 13}));
   int count = 0, out[8];
   return_parts_for_query(0, &count, out);
   ASSERT_EQ(count, 1);
