@@ -42,9 +42,17 @@ static void linear_label(float min, float max, int *count, float *step, float *g
     lo -= 1;
     hi += 1;
   }
-  const int asked = std::max(*count, 2);
+  const int asked = std::min(std::max(*count, 2), AXIS_MAX_LABELS);
   const double r = nicenum((float)std::fabs(hi - lo), 0);
   double d = nicenum((float)(r / (asked - 1)), 1);
+  if (!(d > 0)) {
+    // A range beyond single precision: its ends alone.
+    *step = (float)(hi - lo);
+    *gmin = (float)lo;
+    *gmax = (float)hi;
+    *count = 2;
+    return;
+  }
   if (hi < lo) d = -d;
   const double g0 = std::floor(near_whole(lo / d)) * d;
   const double g1 = std::ceil(near_whole(hi / d)) * d;
@@ -126,7 +134,7 @@ void narrow_ticks(float lo, float hi, float l0, float span, int asked, Ticks *t)
   f = lt - (float)e;
   if (f < 0.00001f) e = (int)(lt - 1);
   float step = std::pow(10.0f, (float)e);
-  const int k = std::max(asked, 1);
+  const int k = std::min(std::max(asked, 1), AXIS_MAX_TICKS);
   if (k < 10) step = step * 10 / (float)k;
   if (d / step > 10) step *= 10;
   if (lo == Log_last_hi && Log_last_step > step) step = Log_last_step;

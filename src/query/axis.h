@@ -7,17 +7,19 @@
 // state.
 #pragma once
 
-#define AXIS_MAX_TICKS 100  // entries of the position and value arrays of log_axis_ticks
+#define AXIS_MAX_TICKS 100     // entries of the position and value arrays of log_axis_ticks
+#define AXIS_MAX_LABELS 10000  // labels a linear axis is asked for, at most
 
 // A nice number near x > 0: rounded (nearest of 1, 2, 5, 10 times a power
 // of ten) or not (the next one up).  0 for x not above 0 or not finite.
 float nicenum(float x, int rounded);
 // scale 0 linear, 1 logarithmic (any other: nothing changes).  On entry
-// *count is the number of labels asked for (below 2 taken as 2); on return
+// *count is the number of labels asked for (taken within 2..AXIS_MAX_LABELS); on return
 // *gmin and *gmax hold the labelled range and, on a linear axis, *step and
 // *count the label step and the number of labels.  A linear range of zero
-// width is labelled as min - 1 .. max + 1; a logarithmic one with an end
-// not above 0 as 1 .. 10.
+// width is labelled as min - 1 .. max + 1, one wider than single precision
+// holds by its two ends, one with an end that is no number as 0 .. 1; a
+// logarithmic one with an end not above 0 as 1 .. 10.
 void loose_label(float min, float max, int scale, int *count, float *step, float *gmin,
                  float *gmax);
 // Ticks of a logarithmic axis over a..b (both above 0): on entry *n is the

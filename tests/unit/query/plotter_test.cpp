@@ -208,6 +208,8 @@ TEST(AxisMaths, NiceNumbersLooseLabelsAndLogarithmicTicks) {
       {-3.7f, 12.2f, 0, 5, -5, 15, 5, 5},
       {3, 3, 0, 5, 2, 4, 0.5f, 5},        // zero width: one on each side
       {0, 1, 0, 1, 0, 1, 1, 2},           // fewer than two labels asked: two
+      {-3e38f, 3e38f, 0, 5, -3e38f, 3e38f, INFINITY, 2},  // wider than floats hold: the ends
+      {NAN, 1, 0, 5, 0, 1, 1, 2},         // an end that is no number
       {3, 4000, 1, 5, 1, 10000, -7, 5},   // logarithmic: step and count kept
       {100, 1000, 1, 5, 100, 1000, -7, 5},
       {0.01f, 1, 1, 5, 0.001f, 1, -7, 5},
@@ -220,7 +222,8 @@ TEST(AxisMaths, NiceNumbersLooseLabelsAndLogarithmicTicks) {
     loose_label(l.min, l.max, l.scale, &count, &step, &g0, &g1);
     EXPECT_NEAR(g0, l.gmin, 1e-5 * std::max(1.0f, std::fabs(l.gmin))) << l.min << ".." << l.max;
     EXPECT_NEAR(g1, l.gmax, 1e-5 * std::max(1.0f, std::fabs(l.gmax))) << l.min << ".." << l.max;
-    EXPECT_NEAR(step, l.step, 1e-6) << l.min << ".." << l.max;
+    if (std::isinf(l.step)) EXPECT_EQ(step, l.step);
+    else EXPECT_NEAR(step, l.step, 1e-6) << l.min << ".." << l.max;
     EXPECT_EQ(count, l.count) << l.min << ".." << l.max;
   }
 
@@ -231,6 +234,7 @@ TEST(AxisMaths, NiceNumbersLooseLabelsAndLogarithmicTicks) {
   } ticks[] = {
       {1, 10000, 10, {1, 10, 100, 1000, 10000}, {0, 0.25f, 0.5f, 0.75f, 1}},
       {10, 100, 10, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}, {}},
+      {10, 100, 1000000, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}, {}},  // asked: at most 100
       {10000, 1, 10, {10000, 1000, 100, 10, 1}, {0, 0.25f, 0.5f, 0.75f, 1}},
       {2, 3, 10, {2, 2.1f, 2.2f, 2.3f, 2.4f, 2.5f, 2.6f, 2.7f, 2.8f, 2.9f, 3}, {}},
       {5, 5, 10, {5, 5}, {0, 1}},  // no range: the two ends
