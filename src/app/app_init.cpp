@@ -44,6 +44,7 @@
 #include "interact/interact_hooks.h"
 #include "palette/palette_hooks.h"
 #include "parts/parts_hooks.h"
+#include "query/query_hooks.h"
 #include "render/render_hooks.h"
 #include "state/state_hooks.h"
 #include "variables/variables_hooks.h"
@@ -106,7 +107,8 @@ void app_init() {
   // reading text), anim (its time sets), variables (reads the table again;
   // with no variable left the palettes go), state (resets the archive
   // sections once no case is left).
-  // reset: view (increments, viewports), data, anim, variables.
+  // reset: view (increments, viewports), data, anim, variables, query (queries
+  // and plotters).
   render_install_hooks();
   view_install_hooks();
   parts_install_hooks();
@@ -115,6 +117,7 @@ void app_init() {
   anim_install_hooks();
   variables_install_hooks();
   palette_install_hooks();
+  query_install_hooks();
   state_install_hooks();
   // The case table asks the shared tables above it through these.
   Case_calls.creation_running = interactive_creation_running;

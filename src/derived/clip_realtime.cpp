@@ -455,7 +455,8 @@ void check_modify_realtime_clip_part(int n) {
 }
 
 void update_realtime_clip_query_delete(int q) {
-  if (Do_realtime_clips == -1 || q != Rt.follow_query) return;
+  // The followed query went, or moved up one place: it is looked up again.
+  if (Do_realtime_clips == -1 || Rt.follow_query == -1 || q > Rt.follow_query) return;
   const Part_rec *p = clip_part();
   if (p) query(p);
 }

@@ -46,7 +46,8 @@ class PartDelete : public PartsTest {
     PartsTest::SetUp();
     saved_delete_ = Part_delete_calls;
     saved_list_ = Part_list_calls;
-    Part_delete_calls = {note_curwin, note_rebuild, note_emitter, nullptr, nullptr, nullptr, nullptr};
+    Part_delete_calls = {note_curwin, note_rebuild, note_emitter, nullptr, nullptr, nullptr, nullptr,
+                         nullptr};
     Part_list_calls = {note_save, note_restore, nullptr, nullptr};
     screen_ = Screen_ops{};
     screen_.error = note_error;
