@@ -265,10 +265,6 @@ Trace_half_rec Tracer::half(const double seed[3], double sign) {
   part_ = k;
   cell_ = hit.cell;
   const bool surface = parts_[k].loc->dim() == 2;
-  if (surface && speed < s_.min_speed) {
-    out.end = TRACE_END_ZERO;
-    return out;
-  }
   int elements = 1;  // elements the half has entered (surface halves)
   if (surface)
     for (int c = 0; c < 3; c++) {
@@ -279,6 +275,10 @@ Trace_half_rec Tracer::half(const double seed[3], double sign) {
   double o[3];
   first_orientation(v, hit, o);
   push(&piece, x, 0, o, k, hit);
+  if (surface && speed < s_.min_speed) {
+    out.end = TRACE_END_ZERO;
+    return out;
+  }
   const double per_cell = std::max(1, s_.min_steps);
   double t = 0, h = size / (speed * per_cell);
   int attempts = 0;

@@ -39,6 +39,7 @@
 #include "model/realtime.h"
 #include "model/solution_time.h"
 #include "anim/anim_hooks.h"
+#include "app/test_lines.h"
 #include "data/data_hooks.h"
 #include "interact/interact_hooks.h"
 #include "palette/palette_hooks.h"
@@ -107,6 +108,7 @@ void app_init() {
   // sections once no case is left).
   // reset: view (increments, viewports), data, anim, variables.
   render_install_hooks();
+  test_lines_install();
   view_install_hooks();
   parts_install_hooks();
   data_install_hooks();

@@ -4,6 +4,8 @@
 // without a processor of their own.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <strings.h>
 #include <string>
 
 #include "client/command_dlog.h"
@@ -126,7 +128,17 @@ int cmd_shell_proc(const char *, const char *, const char *keyword, const char *
 
 int cmd_test_proc(const char *line, const char *category, const char *keyword, const char *params,
                   int, int kw_row, int cmd_id, const int *ids, int nids) {
-  if (placom(line) == 1) return 1;  // a line the developer interpreter knows
+  // A line the developer interpreter knows runs there; in "test:" itself a
+  // line it refuses, or one naming no keyword, fails.
+  const int acted = placom(line);
+  const bool test_line = category && !strcasecmp(category, "test:");
+  if (acted == 1) return 1;
+  if (test_line && acted < 0) return -1;
+  if (test_line) {
+    disperr("test: The command does not exist.");
+    Command_proc_err = 1;
+    return -1;
+  }
   fprintf(stderr, "%s", Stars40);
   fprintf(stderr, "*******NOT IMPLMENTED YET*************\n");
   fprintf(stderr, "Command: %s\n", line ? line : "");
