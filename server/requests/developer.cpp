@@ -23,7 +23,12 @@
 //                              server is fixed: the value is logged only)
 //   "abaqus shell side", "attach", "free_geom_temps", "free_var_temps"
 //                           <- nothing; no reply
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cmath>
 #include <cstring>
@@ -49,10 +54,46 @@ int read_flag(int ch, const char *name, int *flag) {
   return 0;
 }
 
-// True when bytes are waiting on the channel now.
-bool pending(int ch) {
-  struct pollfd p = {ccpgfd(ch), POLLIN, 0};
-  return p.fd >= 0 && poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+// Up to cap bytes waiting on fd, copied without taking them from it: a
+// socket is peeked, a pipe duplicated into a scratch pipe (tee). The count,
+// 0 when none are waiting, -1 when they cannot be looked at.
+ssize_t peek_bytes(int fd, unsigned char *buf, size_t cap) {
+  ssize_t k = recv(fd, buf, cap, MSG_PEEK | MSG_DONTWAIT);
+  if (k >= 0 || errno != ENOTSOCK) return k < 0 ? 0 : k;
+  static int scratch[2] = {-1, -1};
+  if (scratch[0] < 0 && pipe2(scratch, O_NONBLOCK | O_CLOEXEC) != 0) return -1;
+  k = tee(fd, scratch[1], cap, SPLICE_F_NONBLOCK);
+  if (k < 0) return errno == EAGAIN ? 0 : -1;
+  ssize_t got = 0;
+  while (got < k) {
+    ssize_t r = read(scratch[0], buf + got, (size_t)(k - got));
+    if (r <= 0) return -1;
+    got += r;
+  }
+  return k;
+}
+
+// After a list whose framing is in doubt: true when the next int on the
+// channel belongs to the list, false when nothing follows yet or what
+// follows is the next request (its length and a request keyword). The
+// bytes are looked at without taking them, waiting up to a second for a
+// keyword that has begun to arrive.
+bool list_goes_on(int ch) {
+  const int fd = ccpgfd(ch);
+  struct pollfd p = {fd, POLLIN, 0};
+  if (fd < 0 || poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) return false;
+  unsigned char b[4 + 64];
+  for (int tries = 0; tries < 20; tries++) {
+    const ssize_t k = peek_bytes(fd, b, sizeof b);
+    if (k < 0) return true;
+    if (k >= 4) {
+      const int len = (int)((unsigned)b[0] << 24 | (unsigned)b[1] << 16 | (unsigned)b[2] << 8 | b[3]);
+      if (len < 1 || len > 64) return true;
+      if (k >= 4 + len) return srv_find_request((const char *)b + 4, len) == nullptr;
+    }
+    usleep(50000);  // the rest of a keyword on its way
+  }
+  return true;
 }
 
 }  // namespace
@@ -95,9 +136,8 @@ int srv_simple_grid(int ch) { return read_flag(ch, "simple grid", &Srv_dev.simpl
 int srv_better_border(int ch) { return read_flag(ch, "better_border", &Srv_dev.better_border); }
 
 // The count may be followed by the numbers, or by the count again and then
-// the numbers.  A second value that differs from the count is a number; an
-// equal one is the repeated count when more of the request is already
-// waiting (the client writes a request whole), else the one number.
+// the numbers.  A first value that differs from the count is a number; for
+// an equal one, the int after the count values decides (list_goes_on).
 int srv_order_2d_part(int ch) {
   int n = 0;
   if (ccrint(ch, 1, &n) != 0) return -1;
@@ -107,13 +147,17 @@ int srv_order_2d_part(int ch) {
   }
   std::vector<int> parts;
   if (n > 0) {
-    int first = 0;
-    if (ccrint(ch, 1, &first) != 0) return -1;
-    const bool repeated = first == n && pending(ch);
-    if (!repeated) parts.push_back(first);
+    int v = 0;
+    if (ccrint(ch, 1, &v) != 0) return -1;
+    parts.push_back(v);
+    const bool doubt = v == n;  // the repeated count, or a part numbered like the count
     while ((int)parts.size() < n) {
-      int v = 0;
       if (ccrint(ch, 1, &v) != 0) return -1;
+      parts.push_back(v);
+    }
+    if (doubt && list_goes_on(ch)) {
+      if (ccrint(ch, 1, &v) != 0) return -1;
+      parts.erase(parts.begin());
       parts.push_back(v);
     }
   }
