@@ -41,7 +41,9 @@
 #include "render/transparent.h"
 #include "variables/var_table.h"
 #include "variables/var_time.h"
+#include "render/redraw.h"
 #include "view/frames.h"
+#include "view/view_matrix.h"
 #include "view/viewer_state.h"
 #include "view/viewports.h"
 
@@ -397,6 +399,37 @@ int annotate_bars_modify(const char *) {
   return 1;
 }
 
+double seconds_now() {
+  struct timeval tv;
+  gettimeofday(&tv, nullptr);
+  return tv.tv_sec + tv.tv_usec / 1e6;
+}
+
+// "old_time": 360 redraws, the model turned by 0 .. 359 degrees about x
+// from where it stood; the view stays at the last turn.
+int old_time(const char *) {
+  const double start = seconds_now();
+  float look_at[3], look_from[3], view[16], distance, angle;
+  float scale[16], rotation[16], translation[16], combined[16];
+  view_param(look_at, look_from, view, &distance, 0);
+  ctm_transforms(scale, rotation, translation, 0);
+  current_ctm(combined, 0);
+  perspective_angle(&angle, 0);
+  for (int step = 0; step < 360; step++) {
+    ctm_transforms(scale, rotation, translation, 1);
+    current_ctm(combined, 1);
+    view_param(look_at, look_from, view, &distance, 1);
+    perspective_angle(&angle, 1);
+    float turned[16];
+    rotvew((float)step, 0, 0, look_at, turned, view);
+    current_ctm(turned, 1);
+    display_all();
+  }
+  fprintf(stderr, "time in seconds = %f\r\n", seconds_now() - start);
+  Performance_alpha = 0;
+  return 1;
+}
+
 }  // namespace
 
 void test_texture_ramp(unsigned char *rgb) {
@@ -450,4 +483,5 @@ void test_lines_install() {
   placom_register_line("trace_dump", trace_dump);
   placom_register_line("annotate_bars_new", annotate_bars_new);
   placom_register_line("annotate_bars_modify", annotate_bars_modify);
+  placom_register_line("old_time", old_time);
 }

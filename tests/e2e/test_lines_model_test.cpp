@@ -32,9 +32,12 @@
 #include "model_case.h"
 #include "parts/periodic.h"
 #include "render/display.h"
+#include "render/transparent.h"
 #include "variables/var_table.h"
 #include "variables/var_time.h"
 #include "variables/variables.h"
+#include "view/view_matrix.h"
+#include "view/viewer_state.h"
 
 namespace {
 
@@ -366,6 +369,29 @@ TEST_F(TestLinesModel, ReportsAndDumpsAreWrittenAndReadBack) {
   Cmd_backupfilename = kept_record;
   EXPECT_EQ(qtest::read_file(plain), "VERSION 7.10\ncommand: delay 0\n");
   EXPECT_NE(err.find(" Saved " + plain + "\r\n"), std::string::npos) << err;
+}
+
+// "old_time" turns the model about x step by step and leaves it at the last
+// turn, 359 degrees from where it stood.
+TEST_F(TestLinesModel, OldTimeLeavesTheModelAtItsLastTurn) {
+  float look_at[3], look_from[3], view[16], distance, before[16], s[16], r[16], t[16];
+  view_param(look_at, look_from, view, &distance, 0);
+  current_ctm(before, 0);
+  ctm_transforms(s, r, t, 0);
+  Performance_alpha = 1;
+  std::string err;
+  EXPECT_EQ(run("test:old_time", "", &err), 0);
+  EXPECT_NE(err.find("time in seconds = "), std::string::npos) << err;
+  EXPECT_EQ(Performance_alpha, 0);
+  float after[16], want[16];
+  current_ctm(after, 0);
+  ctm_transforms(s, r, t, 1);
+  current_ctm(before, 1);
+  rotvew(359, 0, 0, look_at, want, view);
+  current_ctm(before, 1);
+  for (int k = 0; k < 16; k++) EXPECT_NEAR(after[k], want[k], 1e-5 * (1 + std::fabs(want[k]))) << k;
+  float turn = std::fabs(after[5] - before[5]) + std::fabs(after[6] - before[6]);
+  EXPECT_GT(turn, 1e-3);  // 359 degrees is not the start
 }
 
 // A trace dump of a model part and a trace part: the one said not to be a
