@@ -105,8 +105,11 @@ void drive_placom() {}
 
 // ---- terminal prompts
 
-// One word from standard input, at most 1023 characters kept; false at the
-// end of input before a word.
+// One word from standard input; false at the end of input before a word.
+// At most WORD_KEPT characters are kept, so that a longer word shows as one
+// of WORD_KEPT characters (more than any caller takes) and the rest is read
+// and dropped.
+#define WORD_KEPT 1024
 static bool read_word(std::string *out) {
   out->clear();
   int c;
@@ -114,7 +117,7 @@ static bool read_word(std::string *out) {
   }
   if (c == EOF) return false;
   do {
-    if (out->size() < 1023) out->push_back((char)c);
+    if (out->size() < WORD_KEPT) out->push_back((char)c);
   } while ((c = getchar()) != EOF && !isspace(c));
   return true;
 }

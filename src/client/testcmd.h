@@ -35,14 +35,14 @@ int get_output_hlhsr_mode();
 void drive_placom();
 
 // Terminal prompts of the developer keywords: the text goes to standard
-// error, the answer is read from standard input as one word (at most 1023
-// characters; the rest of a longer word is dropped).  1 when a value was
-// read into *out, 0 at the end of input or when the word is not a number
-// (*out then keeps its value).
+// error, the answer is read from standard input as one word.  1 when a
+// value was read into *out, 0 at the end of input or when the word is not a
+// number (*out then keeps its value).
 int test_prompt_int(const char *text, int *out);
 int test_prompt_float(const char *text, float *out);
-// A word of at most capacity - 1 characters; 0 at the end of input or for a
-// longer word (out then holds "").
+// A word of at most capacity - 1 characters (capacity at most 1024); 0 at
+// the end of input or for a longer word, which is read whole and dropped
+// (out then holds "").
 int test_prompt_word(const char *text, char *out, int capacity);
 
 // A "test:" keyword whose action a folder above the client gives: fn gets

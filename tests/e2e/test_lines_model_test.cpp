@@ -361,8 +361,11 @@ TEST_F(TestLinesModel, ReportsAndDumpsAreWrittenAndReadBack) {
   const std::string record = dir.file("record.cmd");
   qtest::write_file(record, "VERSION 7.10\ncommand: delay 0\n");
   Cmd_backupfilename = strdup(record.c_str());
-  const std::string copy = dir.file("copy of record.cmd");
-  EXPECT_EQ(run("test: save_playfile", "'" + copy + "'\n", &err), -1);  // a word: no blanks
+  // A name longer than the name buffer is refused whole, not cut.
+  const std::string long_name = dir.file(std::string(1100, 'n'));
+  EXPECT_EQ(run("test: save_playfile", long_name + "\n", &err), -1);
+  EXPECT_NE(err.find("ERROR: test: save_playfile - Bad parameter"), std::string::npos) << err;
+  EXPECT_EQ(access(long_name.substr(0, 1023).c_str(), F_OK), -1);
   const std::string plain = dir.file("copy.cmd");
   EXPECT_EQ(run("test: save_playfile", plain + "\n", &err), 0);
   free(Cmd_backupfilename);
