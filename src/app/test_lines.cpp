@@ -7,6 +7,7 @@
 
 #include <GL/gl.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -42,6 +43,8 @@
 #include "variables/var_table.h"
 #include "variables/var_time.h"
 #include "render/redraw.h"
+#include "derived/clip.h"
+#include "variables/variables_dlog.h"
 #include "view/frames.h"
 #include "view/view_matrix.h"
 #include "view/viewer_state.h"
@@ -399,6 +402,95 @@ int annotate_bars_modify(const char *) {
   return 1;
 }
 
+// "special 2d plot": a constant against the position of a plane clip
+// (moved along its normal) or the radius of a cylinder clip, sampled n
+// times into a curve file of this run's own, named on standard error; the
+// clip returns to where it started.
+int clip_sweep(const char *) {
+  std::vector<int> list = main_list_parts();
+  if (list.size() != 1) {
+    fprintf(stderr, "Must have just one part selected (the clip plane)\r\n");
+    return -1;
+  }
+  Part_rec *p = part_by_number(list[0]);
+  const int tool = p && p->type == PART_CLIP && p->attributes ? (int)p->attributes[SLOT_CLIP_TOOL] : -1;
+  if (tool != CLIP_TOOL_PLANE && tool != CLIP_TOOL_CYLINDER) {
+    fprintf(stderr, "The selected part must be the clip plane or cylinder\r\n");
+    return -1;
+  }
+  int row = -1, *rows = nullptr, count = 0;
+  var_index_from_list(0, 5, Var_listbycase, &row, &rows, &count);
+  free(rows);
+  if (count != 1 || row < 0 || row >= Var_avail_cnt) {
+    fprintf(stderr, "Must have one variable selected from the Variables Detail Editor.\r\n");
+    return -1;
+  }
+  if (Variables[row].type != -1) {
+    fprintf(stderr, "Must have a constant variable selected\r\n");
+    return -1;
+  }
+  const bool cylinder = tool == CLIP_TOOL_CYLINDER;
+  float change = 0;
+  int n = 0;
+  if (!test_prompt_float(cylinder ? "Enter radius change: " : "Enter total translation change: ", &change) ||
+      !test_prompt_int("Enter number of samples: ", &n) || n < 2)
+    return placom_bad_value("special 2d plot");
+  const char *tmp = getenv("TMPDIR");
+  std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/quivane_sweep_XXXXXX";
+  const int fd = mkstemp(&path[0]);
+  FILE *f = fd >= 0 ? fdopen(fd, "w") : nullptr;
+  if (!f) {
+    if (fd >= 0) close(fd);
+    disperr("test: Could not write the curve file.");
+    return -1;
+  }
+  const char *name = Variables[row].name;
+  fprintf(f, "1\r\n%s vs. %s\r\n%s\r\n%s\r\n1\r\n%d\r\n", cylinder ? "Radius" : "Distance", name,
+          cylinder ? "Radius" : "Distance", name, n);
+  float *a = p->attributes;
+  float start[9];
+  memcpy(start, &a[SLOT_TOOL_P1], sizeof start);
+  const float radius = a[SLOT_TOOL_RADIUS];
+  // The plane's unit normal, along which it moves.
+  float normal[3] = {0, 0, 0};
+  if (!cylinder) {
+    const float u[3] = {start[3] - start[0], start[4] - start[1], start[5] - start[2]};
+    const float w[3] = {start[6] - start[0], start[7] - start[1], start[8] - start[2]};
+    normal[0] = u[1] * w[2] - u[2] * w[1];
+    normal[1] = u[2] * w[0] - u[0] * w[2];
+    normal[2] = u[0] * w[1] - u[1] * w[0];
+    const float len = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+    for (float &c : normal) c = len > 0 ? c / len : 0;
+  }
+  const float step = change / (float)(n - 1);
+  float position = cylinder ? radius : 0;
+  for (int k = 0; k < n; k++) {
+    float value = 0;
+    what_are_constants(Variables[row].id, &value, 0);
+    fprintf(f, "%f %f\r\n", std::fabs(position), value);
+    position += step;
+    if (k + 1 == n) break;
+    if (cylinder) {
+      a[SLOT_TOOL_RADIUS] = position;
+    } else {
+      for (int q = 0; q < 9; q++) a[SLOT_TOOL_P1 + q] = start[q] + position * normal[q % 3];
+      setpln(&a[SLOT_TOOL_P1], &a[SLOT_TOOL_P1 + 3], &a[SLOT_TOOL_P1 + 6]);
+    }
+    modify_clip_part(p->number);
+    redraw_all();
+  }
+  memcpy(&a[SLOT_TOOL_P1], start, sizeof start);
+  a[SLOT_TOOL_RADIUS] = radius;
+  modify_clip_part(p->number);
+  redraw_all();
+  if (fclose(f) != 0) {
+    disperr("test: Could not write the curve file.");
+    return -1;
+  }
+  fprintf(stderr, "Curve file: %s\r\n", path.c_str());
+  return 1;
+}
+
 double seconds_now() {
   struct timeval tv;
   gettimeofday(&tv, nullptr);
@@ -484,4 +576,5 @@ void test_lines_install() {
   placom_register_line("annotate_bars_new", annotate_bars_new);
   placom_register_line("annotate_bars_modify", annotate_bars_modify);
   placom_register_line("old_time", old_time);
+  placom_register_line("special 2d plot", clip_sweep);
 }

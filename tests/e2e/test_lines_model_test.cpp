@@ -36,6 +36,7 @@
 #include "variables/var_table.h"
 #include "variables/var_time.h"
 #include "variables/variables.h"
+#include "variables/variables_dlog.h"
 #include "view/view_matrix.h"
 #include "view/viewer_state.h"
 
@@ -395,6 +396,71 @@ TEST_F(TestLinesModel, OldTimeLeavesTheModelAtItsLastTurn) {
   for (int k = 0; k < 16; k++) EXPECT_NEAR(after[k], want[k], 1e-5 * (1 + std::fabs(want[k]))) << k;
   float turn = std::fabs(after[5] - before[5]) + std::fabs(after[6] - before[6]);
   EXPECT_GT(turn, 1e-3);  // 359 degrees is not the start
+}
+
+// The Variables Detail Editor's selection of these tests: position Picked
+// of list 0.
+int Picked = 0;
+int picked_positions(int, int **positions, int *count) {
+  *positions = (int *)malloc(sizeof(int));
+  **positions = Picked;
+  *count = 1;
+  return 1;
+}
+
+// The clip sweep on a cylinder clip of radius 1 with a radius change of 2 in
+// 5 samples: the radii 1 .. 3 with the constant's value each, the clip made
+// again at each, and left at radius 1; a model part or one sample is refused.
+TEST_F(TestLinesModel, ClipSweepWritesTheConstantAgainstTheRadius) {
+  ASSERT_GE(cmd_process("variables: activate FreeMach"), 0);
+  const Part_rec *zone = parts[0];
+  char origin[160];
+  snprintf(origin, sizeof origin, "clip: origin %.9g %.9g %.9g", 0.5 * (zone->xmin + zone->xmax),
+           0.5 * (zone->ymin + zone->ymax), 0.5 * (zone->zmin + zone->zmax));
+  for (const std::string &line :
+       {std::string("part: select_begin"), std::to_string(zone->number), std::string("part: select_end"),
+        std::string("clip: begin"), std::string("clip: tool cylinder"), std::string(origin),
+        std::string("clip: axis 0 0 1"), std::string("clip: radius 1"), std::string("clip: create")})
+    ASSERT_GE(cmd_process(line.c_str()), 0) << line;
+  const Part_rec *c = parts[Num_p_loaded - 1];
+  ASSERT_EQ(c->type, PART_CLIP);
+  ASSERT_EQ((int)c->attributes[SLOT_CLIP_TOOL], CLIP_TOOL_CYLINDER);
+  ASSERT_FLOAT_EQ(c->attributes[SLOT_TOOL_RADIUS], 1.0f);
+  int row = -1;
+  for (int v = 0; v < Var_avail_cnt; v++)
+    if (!strcmp(Variables[v].name, "FreeMach")) row = v;
+  ASSERT_GE(row, 0);
+  const Var_windep_rec kept = Var_windep;
+  Var_windep.selected = picked_positions;
+  Var_windep.release = [](int *positions) { free(positions); };
+  Picked = var_pos_from_uniqid(Variables[row].uniq_id, 5, Var_listbycase) + 1;
+
+  std::string err;
+  Listed = {zone->number};
+  EXPECT_EQ(run("test: special 2d plot", "", &err), -1);
+  EXPECT_NE(err.find("The selected part must be the clip plane or cylinder\r\n"), std::string::npos);
+  Listed = {c->number};
+  EXPECT_EQ(run("test: special 2d plot", "2\n1\n", &err), -1);
+  EXPECT_NE(err.find("ERROR: test: special 2d plot - Bad parameter"), std::string::npos) << err;
+  const int clips_before = qtest::count_of(log(), "\nclip ");
+  EXPECT_EQ(run("test:special 2d plot", "2\n5\n", &err), 0);
+  Var_windep = kept;
+  const size_t at = err.find("Curve file: ");
+  ASSERT_NE(at, std::string::npos) << err;
+  const std::string path = err.substr(at + 12, err.find("\r\n", at) - at - 12);
+  const std::string curve = qtest::read_file(path);
+  unlink(path.c_str());
+  float value = 0;
+  what_are_constants(Variables[row].id, &value, 0);
+  std::string want = "1\r\nRadius vs. FreeMach\r\nRadius\r\nFreeMach\r\n1\r\n5\r\n";
+  for (float r : {1.0f, 1.5f, 2.0f, 2.5f, 3.0f}) {
+    char line[80];
+    snprintf(line, sizeof line, "%f %f\r\n", r, value);
+    want += line;
+  }
+  EXPECT_EQ(curve, want);
+  EXPECT_FLOAT_EQ(c->attributes[SLOT_TOOL_RADIUS], 1.0f);
+  EXPECT_EQ(qtest::count_of(log(), "\nclip "), clips_before + 5);  // four moves and the return
 }
 
 // A trace dump of a model part and a trace part: the one said not to be a
