@@ -118,6 +118,20 @@ class TestLinesModel : public testing::Test {
     if (err) *err = e;
     return r >= 0 ? 0 : -1;
   }
+  // Runs the lines of a feature's creation with the first zone selected;
+  // at_centre is the line's keyword, given the zone's centre as its values.
+  void create_on_first_zone(const std::string &at_centre, const std::vector<std::string> &before,
+                            const std::vector<std::string> &after) {
+    const Part_rec *zone = parts[0];
+    char centre[200];
+    snprintf(centre, sizeof centre, "%s %.9g %.9g %.9g", at_centre.c_str(), 0.5 * (zone->xmin + zone->xmax),
+             0.5 * (zone->ymin + zone->ymax), 0.5 * (zone->zmin + zone->zmax));
+    std::vector<std::string> lines = {"part: select_begin", std::to_string(zone->number), "part: select_end"};
+    lines.insert(lines.end(), before.begin(), before.end());
+    lines.push_back(centre);
+    lines.insert(lines.end(), after.begin(), after.end());
+    for (const std::string &line : lines) ASSERT_GE(cmd_process(line.c_str()), 0) << line;
+  }
   const Screen_ops *kept_screen_ = nullptr;
   int (*kept_list_)(int, int *, int **, int **) = nullptr;
   std::unique_ptr<qtest::ModelCase> model_;
@@ -414,14 +428,9 @@ int picked_positions(int, int **positions, int *count) {
 TEST_F(TestLinesModel, ClipSweepWritesTheConstantAgainstTheRadius) {
   ASSERT_GE(cmd_process("variables: activate FreeMach"), 0);
   const Part_rec *zone = parts[0];
-  char origin[160];
-  snprintf(origin, sizeof origin, "clip: origin %.9g %.9g %.9g", 0.5 * (zone->xmin + zone->xmax),
-           0.5 * (zone->ymin + zone->ymax), 0.5 * (zone->zmin + zone->zmax));
-  for (const std::string &line :
-       {std::string("part: select_begin"), std::to_string(zone->number), std::string("part: select_end"),
-        std::string("clip: begin"), std::string("clip: tool cylinder"), std::string(origin),
-        std::string("clip: axis 0 0 1"), std::string("clip: radius 1"), std::string("clip: create")})
-    ASSERT_GE(cmd_process(line.c_str()), 0) << line;
+  create_on_first_zone("clip: origin", {"clip: begin", "clip: tool cylinder"},
+                       {"clip: axis 0 0 1", "clip: radius 1", "clip: create"});
+  ASSERT_FALSE(HasFatalFailure());
   const Part_rec *c = parts[Num_p_loaded - 1];
   ASSERT_EQ(c->type, PART_CLIP);
   ASSERT_EQ((int)c->attributes[SLOT_CLIP_TOOL], CLIP_TOOL_CYLINDER);
@@ -468,15 +477,9 @@ TEST_F(TestLinesModel, ClipSweepWritesTheConstantAgainstTheRadius) {
 TEST_F(TestLinesModel, TraceDumpWritesEveryPointOfTheTracePart) {
   ASSERT_GE(cmd_process("variables: activate Momentum"), 0);
   const Part_rec *zone = parts[0];
-  char seed[200];
-  snprintf(seed, sizeof seed, "ptrace: elt_point %.9g %.9g %.9g", 0.5 * (zone->xmin + zone->xmax),
-           0.5 * (zone->ymin + zone->ymax), 0.5 * (zone->zmin + zone->zmax));
-  std::string select = "part: select_begin\n" + std::to_string(zone->number) + "\npart: select_end";
-  for (const std::string &line : {std::string("part: select_begin"), std::to_string(zone->number),
-                                  std::string("part: select_end"), std::string("ptrace: begin"),
-                                  std::string("ptrace: variable Momentum"), std::string(seed),
-                                  std::string("ptrace: create")})
-    ASSERT_GE(cmd_process(line.c_str()), 0) << line;
+  create_on_first_zone("ptrace: elt_point", {"ptrace: begin", "ptrace: variable Momentum"},
+                       {"ptrace: create"});
+  ASSERT_FALSE(HasFatalFailure());
   const Part_rec *t = parts[Num_p_loaded - 1];
   ASSERT_EQ(t->type, PART_TRACE);
   ASSERT_GE(t->trace_count, 1);
