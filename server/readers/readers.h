@@ -27,6 +27,11 @@ extern const P3d_settings P3d_auto;  // every field -1
 // The client's "swapbytes" flag: true tries the byte order opposite to the
 // host's first when a C binary file fits both orders.
 extern bool P3d_swap_first;
+// Bytes per real of binary grid and solution files as the client fixed
+// them ("plot3d_grid_precision", "plot3d_qr_precision"): 4 or 8 reads only
+// that precision; 0 (initial) finds it from the file.
+extern int P3d_grid_prec;
+extern int P3d_qr_prec;
 
 // A PLOT3D grid and, unless q is empty, its solution file. Byte order and
 // precision always come from the files. zones_read, when given, are the

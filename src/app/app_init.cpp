@@ -40,6 +40,7 @@
 #include "model/realtime.h"
 #include "model/solution_time.h"
 #include "anim/anim_hooks.h"
+#include "app/test_lines.h"
 #include "data/data_hooks.h"
 #include "interact/interact_hooks.h"
 #include "palette/palette_hooks.h"
@@ -110,6 +111,7 @@ void app_init() {
   // reset: view (increments, viewports), data, anim, variables, query (queries
   // and plotters).
   render_install_hooks();
+  test_lines_install();
   view_install_hooks();
   parts_install_hooks();
   data_install_hooks();

@@ -280,7 +280,11 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
     testing::internal::CaptureStderr();
     int r = cmd_process(line.c_str());
     std::string err = testing::internal::GetCapturedStderr();
-    if (c.proc == cmd_test_proc) {
+    if (!strcmp(c.name, "test:")) {
+      EXPECT_EQ(r, -1);
+      EXPECT_EQ(Command_proc_err, 1);
+      EXPECT_NE(err.find("ERROR: test: The command does not exist.\n"), std::string::npos) << err;
+    } else if (c.proc == cmd_test_proc) {
       EXPECT_EQ(r, n);
     } else if (n == CMD_CAT_COMMAND) {
       EXPECT_EQ(err, "ERROR: command: The command does not exist.\n");
@@ -392,7 +396,8 @@ TEST(CmdTable, PlaceholderProcessorEchoesTheLineAndIds) {
             "cmddata: -99\n"
             "Selection Array:\n"
             "1 2 3 4 5 6 7 8 9 10 \n11 \n"
-            "****************************************\n");
+            "****************************************\n"
+            "command string: dpart: select_end now\r\n");
 }
 
 }  // namespace
