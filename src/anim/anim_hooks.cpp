@@ -2,10 +2,13 @@
 #include "anim/anim_hooks.h"
 
 #include "anim/animate.h"
+#include "anim/flipbook.h"
+#include "anim/flipbook_dynamic.h"
 #include "anim/soltime.h"
 #include "anim/timeset.h"
 #include "base/bkup_section.h"
 #include "base/hooks.h"
+#include "parts/modatr.h"
 #include "query/query_time.h"
 
 namespace {
@@ -14,6 +17,8 @@ void reset(int) {
   animation_extra_init();
   timeset_bkup(nullptr, BKUP_RESET);
   soltime_bkup(nullptr, BKUP_RESET);
+  // The pages go with the session they were made of.
+  flipbook_reset();
 }
 
 // A removed case takes its time sets with it.
@@ -36,4 +41,5 @@ void anim_install_hooks() {
   hook_add(&Hooks.reset, reset);
   hook_add(&Hooks.case_removed, case_removed);
   Soltime_calls.range_changed = range_changed;
+  Modatr_calls.flipbook_dynamic_surf_delete_part = flipbook_dynamic_surf_delete_part;
 }
