@@ -437,7 +437,12 @@ void display_flipbook_pix() {
     const float zx = (float)(x1 - x0 + 1) / (float)im.width;
     const float zy = (float)(y1 - y0 + 1) / (float)im.height;
     if (zx <= 0.995f || zx >= 1.005f || zy <= 0.995f || zy >= 1.005f) glPixelZoom(zx, zy);
-    glPushAttrib(GL_VIEWPORT_BIT);
+    // The pixels go to the window as captured: no fragment test or blend
+    // the scene left on may drop or mix them.
+    glPushAttrib(GL_VIEWPORT_BIT | GL_ENABLE_BIT);
+    for (GLenum cap : {GL_ALPHA_TEST, GL_BLEND, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_FOG, GL_LIGHTING,
+                       GL_TEXTURE_1D, GL_TEXTURE_2D, GL_DITHER, GL_COLOR_LOGIC_OP})
+      glDisable(cap);
     glViewport(0, 0, im.width, im.height);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();

@@ -160,11 +160,11 @@ void intrflipb_runtype_chng(int run_type, int from_command) {
   }
 }
 
-void intrflipb_frame_chng(int by_page, float value, int from_command) {
+int intrflipb_frame_chng(int by_page, float value, int from_command) {
   if (set_flipbook_time(by_page ? value : 0.0f, by_page ? 0.0f : value, by_page) == -1) {
     disperr(by_page ? "Flipbook Page specified was not found."
                     : "Flipbook Time specified was not found.");
-    return;
+    return -1;
   }
   if (!from_command && Recrdr) {
     char v[40];
@@ -174,6 +174,7 @@ void intrflipb_frame_chng(int by_page, float value, int from_command) {
   float step, time;
   if (get_flipbook_time(&step, &time) == 1 && Flipbook_neighbours.refresh_frame)
     Flipbook_neighbours.refresh_frame(step, time);
+  return 1;
 }
 
 // ---- the processor -------------------------------------------------------------------
@@ -223,8 +224,9 @@ int intrflipb_cmdproc(const char *, const char *category, const char *keyword, c
     case FLIPB_TIME:
     case FLIPB_PAGE:
       if (!read_values(cat_index, kw_row, params, v)) return refuse("Incorrect command.");
-      intrflipb_frame_chng(kw_row == FLIPB_PAGE, v[0], 1);
-      return 1;
+      // A page or time that is not there fails the line, so that a command
+      // file does not go on as if it had been shown.
+      return intrflipb_frame_chng(kw_row == FLIPB_PAGE, v[0], 1);
     case FLIPB_RUN:
       if (!read_values(cat_index, kw_row, params, v)) return refuse("Incorrect command.");
       if (v[0] != 1.0f) {

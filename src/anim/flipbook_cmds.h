@@ -51,7 +51,8 @@ void intrflipb_ref(int cat_index);
 void intrflipb_load(int from_command);
 void intrflipb_delete_pages(int from_command);
 void intrflipb_runtype_chng(int run_type, int from_command);
-void intrflipb_frame_chng(int by_page, float value, int from_command);
+// 1, or -1 after its message when no page has the value.
+int intrflipb_frame_chng(int by_page, float value, int from_command);
 
 // The messages the actions and the processor show.
 extern const char *const Flipbook_one_step_message;

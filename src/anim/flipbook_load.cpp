@@ -17,6 +17,7 @@
 #include "anim/flipbook.h"
 #include "anim/flipbook_dynamic.h"
 #include "base/ccp.h"
+#include "base/hooks.h"
 #include "base/screen.h"
 #include "client/command_dlog.h"
 #include "client/conect.h"
@@ -104,10 +105,15 @@ int capture_flipbook_page(float time_value, float step_value) {
         free(page);
         return -1;
       }
+      // A redraw held back while command lines pour in is drawn first.  The
+      // picture is read from the back buffer, which keeps the frame just
+      // swapped to the window: a double-buffered window's front buffer
+      // reads back empty on the software renderer.
+      redraw_flush();
       if (gwin_gl_ready()) {
         glPushAttrib(GL_VIEWPORT_BIT | GL_PIXEL_MODE_BIT);
         glViewport(0, 0, w, h);
-        glReadBuffer(GL_FRONT);
+        glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, page->pixels);
         glPopAttrib();
