@@ -18,6 +18,8 @@
 #include "derived/iso.h"
 #include "model/time_steps.h"
 #include "parts/part_delete.h"
+#include "parts/part_rebuild.h"
+#include "render/disobj.h"
 #include "record_capture.h"
 #include "render/display_list.h"
 #include "../parts/parts_fixture.h"
@@ -394,6 +396,102 @@ TEST_F(FlipbookSurfaces, ReplayedLinesOfTheWrongKindOrWithoutARecordChangeNothin
   fix_calc_surfaces(1, 3, &changed, 0);
   Loading_flipbook = 0;
   EXPECT_EQ(changed, 0);
+}
+
+// ---- mode shapes and linear load ------------------------------------------------------
+
+class FlipbookLoad : public FlipbookTest {
+ protected:
+  void SetUp() override {
+    FlipbookTest::SetUp();
+    Flipbook_neighbours.redraw = [](int) {};
+    for (int n : {1, 2}) {
+      Part_rec *p = model_part(n, n == 1 ? "moving" : "still");
+      qtest::set_mesh(Part_cross[n], {0, 0, 0, 1, 0, 0, 1, 1, 0}, {{1, 2, 3}});
+      qtest::plain_solid_attributes(p->attributes);
+      p->attributes[SLOT_ELT_REP] = ELT_REP_FULL;
+      p->attributes[SLOT_DISPLACE_FACTOR] = 2.0f;
+      if (n == 1) p->attributes[SLOT_DISPLACE_BY] = 0;
+      Quivane_display_list = 1;
+      make_part(n);
+      Quivane_display_list = 0;
+    }
+  }
+  static void create(float type, float number, float regen) {
+    Flipbook_attr.create[FLB_LOAD_TYPE] = type;
+    Flipbook_attr.create[FLB_NUMBER_TO_CREATE] = number;
+    Flipbook_attr.create[FLB_REGEN_ALL] = regen;
+  }
+  static std::vector<float> times() {
+    std::vector<float> t;
+    for (Flipbook_page_rec *p = Flipbook_state.first; p; p = p->next) t.push_back(p->time_value);
+    return t;
+  }
+};
+
+TEST_F(FlipbookLoad, ModeShapesMakeAHalfPeriodAndGiveThePartsBack) {
+  Part_rec *moving = parts[Part_cross[1]], *still = parts[Part_cross[2]];
+  Display_object_rec *own_moving = moving->line_object, *own_still = still->line_object;
+  ASSERT_NE(own_moving, nullptr);
+  create(FLB_MODE_SHAPES, 5, 1);
+  flipbook_load();
+  const std::vector<float> t = times();
+  ASSERT_EQ(t.size(), 5u);
+  for (int k = 0; k < 5; k++) EXPECT_NEAR(t[k], k * 3.141592654f / 4, 1e-6f) << k;
+  // Every page holds a new object of the displaced part and none of the other.
+  std::vector<Display_object_rec *> seen;
+  for (Flipbook_page_rec *p = Flipbook_state.first; p; p = p->next) {
+    ASSERT_EQ(p->part_count, 2);
+    EXPECT_EQ(p->part_numbers[0], 1);
+    EXPECT_NE(p->objects[0], nullptr);
+    EXPECT_NE(p->objects[0], own_moving);
+    EXPECT_EQ(p->objects[1], nullptr);
+    for (Display_object_rec *o : seen) EXPECT_NE(o, p->objects[0]);
+    seen.push_back(p->objects[0]);
+  }
+  EXPECT_EQ(moving->line_object, own_moving);
+  EXPECT_EQ(still->line_object, own_still);
+  EXPECT_EQ(moving->attributes[SLOT_DISPLACE_FACTOR], 2.0f);
+  EXPECT_EQ(Flipbook_attr.run[FLB_CYCLE], 1.0f);
+  float lo, hi;
+  EXPECT_EQ(get_minmax_flipbook_time(&lo, &hi), 1);
+  EXPECT_EQ(Flipbook_attr.run[FLB_SHOW_FROM], lo);
+  EXPECT_EQ(Flipbook_attr.run[FLB_SHOW_TO], hi);
+  EXPECT_EQ(Quivane_display_list, 0);
+  EXPECT_EQ(Loading_flipbook, 0);
+}
+
+TEST_F(FlipbookLoad, LinearLoadAddsPagesBetweenTheLoadedOnesAndStopsWhenAsked) {
+  create(FLB_LINEAR_LOAD, 11, 1);
+  flipbook_load();
+  std::vector<float> t = times();
+  ASSERT_EQ(t.size(), 11u);
+  for (int k = 0; k < 11; k++) EXPECT_NEAR(t[k], k * 0.1f, 1e-6f) << k;
+  // Again without regeneration: the step is (1 + 1) / 12, and the values
+  // already loaded (0, 0.5, 1) make no page.
+  create(FLB_LINEAR_LOAD, 11, 0);
+  flipbook_load();
+  EXPECT_EQ(flipbook_is_loaded(), 19);
+  EXPECT_NEAR(Loading_load_factor, 10 * 2.0f / 12, 1e-6f);
+  // The user stops the load at the third page: the page in hand is kept.
+  static int calls;
+  calls = 0;
+  Flipbook_neighbours.progress = [](float) { return ++calls == 3 ? 1 : 0; };
+  create(FLB_LINEAR_LOAD, 11, 1);
+  flipbook_load();
+  EXPECT_EQ(flipbook_is_loaded(), 3);
+  EXPECT_EQ(calls, 3);
+  // Object pages replaced by pixel pages: the object pages go even without
+  // regeneration.
+  Flipbook_neighbours.progress = nullptr;
+  create(FLB_LINEAR_LOAD, 2, 0);
+  Flipbook_attr.create[FLB_LOAD_AS] = 1;
+  flipbook_load();
+  EXPECT_EQ(flipbook_is_loaded(), 2);
+  EXPECT_EQ(Flppix, 1);
+  EXPECT_EQ(Flipbook_state.first->part_count, 0);
+  flipbook_reset();
+  Flppix = 0;
 }
 
 // ---- transient steps and memory ---------------------------------------------------------
