@@ -212,6 +212,12 @@ static int attribute_line(int cat_index, int kw_row, const char *params) {
 int intrflipb_cmdproc(const char *, const char *category, const char *keyword, const char *params,
                       int cat_index, int kw_row, int, const int *, int) {
   if (kw_row == CMD_NOT_FOUND || kw_row < 0) return refuse("The command does not exist.");
+  // The status dialog lets events run while pages are made: a line then
+  // must not change or free the pages the load works on.
+  if (Loading_flipbook || Loading_flippix) {
+    Command_proc_err = 1;
+    return refuse("The flipbook is loading pages.");
+  }
   if (kw_row <= 14) return attribute_line(cat_index, kw_row, params);
   float v[8];
   switch (kw_row) {

@@ -13,6 +13,7 @@
 #include "anim/flipbook.h"
 #include "anim/flipbook_dynamic.h"
 #include "anim/flipbook_load.h"
+#include "cmd_lines.h"
 #include "client/command_dlog.h"
 #include "derived/clip.h"
 #include "derived/iso.h"
@@ -492,6 +493,51 @@ TEST_F(FlipbookLoad, LinearLoadAddsPagesBetweenTheLoadedOnesAndStopsWhenAsked) {
   EXPECT_EQ(Flipbook_state.first->part_count, 0);
   flipbook_reset();
   Flppix = 0;
+}
+
+// ---- command lines ------------------------------------------------------------------
+
+TEST_F(FlipbookTest, CommandLinesSetTheBlocksAndReportWhatTheyCannotDo) {
+  struct {
+    const char *line;
+    int result;
+    int slot;       // create slot, 100 + run slot, or -1
+    float value;
+    const char *message;  // part of the error text, or null
+  } cases[] = {
+      {"anim_flipbook: load_type Mode_Shapes", 1, FLB_LOAD_TYPE, 1, nullptr},
+      {"anim_flipbook: load_type sideways", -1, FLB_LOAD_TYPE, 1, "Incorrect option parameter."},
+      {"anim_flipbook: number_to_create 12", 1, FLB_NUMBER_TO_CREATE, 12, nullptr},
+      {"anim_flipbook: number_to_create many", -1, FLB_NUMBER_TO_CREATE, 12,
+       "Parameters of the command were incorrect."},
+      {"anim_flipbook: cycle yes", 1, 100 + FLB_CYCLE, 0, nullptr},
+      {"anim_flipbook: cycle ON", 1, 100 + FLB_CYCLE, 1, nullptr},
+      {"anim_flipbook: display_speed 3.0", 1, 100 + FLB_SPEED, 3, nullptr},
+      {"anim_flipbook: run ON", -1, -1, 0, "intrflipb_cmdproc: Could not start the flipbook."},
+      {"anim_flipbook: page 3", -1, -1, 0, "Flipbook Page specified was not found."},
+      {"anim_flipbook: run_type sideways", -1, -1, 0, "intrflipb_cmdproc: Incorrect run type."},
+      {"anim_flipbook: save_win_size 640", -1, -1, 0, "Incorrect flipbook save window sizes."},
+      {"anim_flipbook: delete_all_pages", 1, -1, 0, nullptr},
+  };
+  for (auto &k : cases) {
+    SCOPED_TRACE(k.line);
+    std::string err;
+    EXPECT_EQ(qtest::run_lines({k.line}, &err) == -1 ? -1 : 1, k.result);
+    if (k.message) {
+      EXPECT_NE(err.find(k.message), std::string::npos) << err;
+    }
+    if (k.slot >= 100) {
+      EXPECT_EQ(Flipbook_attr.run[k.slot - 100], k.value);
+    } else if (k.slot >= 0) {
+      EXPECT_EQ(Flipbook_attr.create[k.slot], k.value);
+    }
+  }
+  // A line of the category refused while pages are being made.
+  Loading_flipbook = 1;
+  std::string err;
+  EXPECT_EQ(qtest::run_lines({"anim_flipbook: delete_all_pages"}, &err), -1);
+  EXPECT_NE(err.find("intrflipb_cmdproc: The flipbook is loading pages."), std::string::npos) << err;
+  Loading_flipbook = 0;
 }
 
 // ---- transient steps and memory ---------------------------------------------------------
