@@ -47,7 +47,9 @@ const char *const Flipbook_one_step_message =
 
 static const char Proc[] = "intrflipb_cmdproc: ";
 
+// The category's refusal: the message, and the line fails.
 static int refuse(const char *what) {
+  Command_proc_err = 1;
   char text[200];
   snprintf(text, sizeof text, "%s%s", Proc, what);
   disperr(text);
@@ -214,10 +216,7 @@ int intrflipb_cmdproc(const char *, const char *category, const char *keyword, c
   if (kw_row == CMD_NOT_FOUND || kw_row < 0) return refuse("The command does not exist.");
   // The status dialog lets events run while pages are made: a line then
   // must not change or free the pages the load works on.
-  if (Loading_flipbook || Loading_flippix) {
-    Command_proc_err = 1;
-    return refuse("The flipbook is loading pages.");
-  }
+  if (Loading_flipbook || Loading_flippix) return refuse("The flipbook is loading pages.");
   if (kw_row <= 14) return attribute_line(cat_index, kw_row, params);
   float v[8];
   switch (kw_row) {
@@ -232,7 +231,11 @@ int intrflipb_cmdproc(const char *, const char *category, const char *keyword, c
       if (!read_values(cat_index, kw_row, params, v)) return refuse("Incorrect command.");
       // A page or time that is not there fails the line, so that a command
       // file does not go on as if it had been shown.
-      return intrflipb_frame_chng(kw_row == FLIPB_PAGE, v[0], 1);
+      if (intrflipb_frame_chng(kw_row == FLIPB_PAGE, v[0], 1) == -1) {
+        Command_proc_err = 1;
+        return -1;
+      }
+      return 1;
     case FLIPB_RUN:
       if (!read_values(cat_index, kw_row, params, v)) return refuse("Incorrect command.");
       if (v[0] != 1.0f) {
