@@ -253,10 +253,14 @@ void load_transient(Load_run &r) {
   front_animate(true);
   const float remembered = Current_time;
   int n = 0;
-  for (float v = begin; v <= end; v += inc) n++;
+  // Counted by repeated addition; an increment too small to move the value
+  // on ends the count instead of looping.
+  for (float v = begin; v <= end && v + inc != v; v += inc) n++;
+  float previous = 0.0f;
   for (int i = 0; begin <= end; i++) {
     const float v = begin + (float)i * inc;
-    if (v > end || r.cancel) break;
+    if (v > end || r.cancel || (i > 0 && v == previous)) break;
+    previous = v;
     const float t = by_step ? flipbook_step_time(v) : v;
     if (already_loaded(r, t, true)) {
       progress(r, v);
