@@ -13,12 +13,14 @@
 
 namespace {
 
-void reset(int) {
+void reset(int full) {
   animation_extra_init();
   timeset_bkup(nullptr, BKUP_RESET);
   soltime_bkup(nullptr, BKUP_RESET);
-  // The pages go with the session they were made of.
+  // The pages go with the session they were made of; an archive reset
+  // leaves new loads adding to the pages the archive brings.
   flipbook_reset();
+  flipbook_attr_defaults(full ? 0 : 1);
 }
 
 // A removed case takes its time sets with it.

@@ -2,7 +2,8 @@
 // installs it at start-up.
 #pragma once
 
-// A reset gives the keyframe-animation settings, the time sets and the
-// solution time their defaults; a removed case's time sets go with it; a
+// A reset gives the keyframe-animation settings, the time sets, the
+// solution time and the flipbook settings their defaults and frees the
+// flipbook's pages; a deleted part takes its flipbook surfaces with it; a removed case's time sets go with it; a
 // new solution-time range resets the sample count of new queries.
 void anim_install_hooks();
