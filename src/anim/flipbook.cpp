@@ -425,6 +425,14 @@ int set_flipbook_time_from_glimra(float step) {
   return 1;
 }
 
+int flipbook_pixel_zoom(int window_width, int window_height, float *zx, float *zy) {
+  *zx = *zy = 1.0f;
+  if (Flipbook_image.width <= 0 || Flipbook_image.height <= 0) return 0;
+  *zx = (float)window_width / (float)Flipbook_image.width;
+  *zy = (float)window_height / (float)Flipbook_image.height;
+  return *zx <= 0.995f || *zx >= 1.005f || *zy <= 0.995f || *zy >= 1.005f;
+}
+
 void display_flipbook_pix() {
   Flipbook_page_rec *page = Flipbook_state.current;
   if (!page) return;
@@ -434,9 +442,8 @@ void display_flipbook_pix() {
     grasal(&x0, &x1, &y0, &y1, 0, 0);
     glPixelZoom(1.0f, 1.0f);
     glClear(GL_DEPTH_BUFFER_BIT);
-    const float zx = (float)(x1 - x0 + 1) / (float)im.width;
-    const float zy = (float)(y1 - y0 + 1) / (float)im.height;
-    if (zx <= 0.995f || zx >= 1.005f || zy <= 0.995f || zy >= 1.005f) glPixelZoom(zx, zy);
+    float zx, zy;
+    if (flipbook_pixel_zoom(x1 - x0 + 1, y1 - y0 + 1, &zx, &zy)) glPixelZoom(zx, zy);
     // The pixels go to the window as captured: no fragment test or blend
     // the scene left on may drop or mix them.
     glPushAttrib(GL_VIEWPORT_BIT | GL_ENABLE_BIT);

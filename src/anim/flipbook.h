@@ -185,6 +185,10 @@ float up_down_one_frame_flipbook(int d);
 int set_flipbook_time(float step, float time, int by_step);
 // As set_flipbook_time by step, without redraw or panel refresh.
 int set_flipbook_time_from_glimra(float step);
+// The pixel zoom that stretches the pixel pages over a window of the size:
+// 1 with the factors when either differs from 1 by at least 0.5 %, else 0
+// (the pages are drawn unzoomed).
+int flipbook_pixel_zoom(int window_width, int window_height, float *zx, float *zy);
 // Draws the current pixel page into the current window, then one step.
 void display_flipbook_pix();
 // The playback step itself: repeat, then wrap or bounce within the range.

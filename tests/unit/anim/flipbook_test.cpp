@@ -399,6 +399,23 @@ TEST_F(FlipbookSurfaces, ReplayedLinesOfTheWrongKindOrWithoutARecordChangeNothin
   EXPECT_EQ(changed, 0);
 }
 
+TEST_F(FlipbookTest, PixelPagesAreZoomedOnlyIntoAWindowOfAnotherSize) {
+  Flipbook_image = {1000 * 500, 1000, 500, 0, 0};
+  struct {
+    int w, h, zoomed;
+  } cases[] = {{1000, 500, 0}, {1003, 500, 0}, {1010, 500, 1}, {1000, 498, 0}, {1000, 497, 1},
+               {996, 502, 0}};
+  for (auto &k : cases) {
+    float zx, zy;
+    EXPECT_EQ(flipbook_pixel_zoom(k.w, k.h, &zx, &zy), k.zoomed) << k.w << "x" << k.h;
+    if (k.zoomed) {
+      EXPECT_FLOAT_EQ(zx, k.w / 1000.0f);
+      EXPECT_FLOAT_EQ(zy, k.h / 500.0f);
+    }
+  }
+  Flipbook_image = {0, 0, 0, 0, 0};
+}
+
 // ---- mode shapes and linear load ------------------------------------------------------
 
 class FlipbookLoad : public FlipbookTest {
