@@ -2,20 +2,27 @@
 #include "anim/anim_hooks.h"
 
 #include "anim/animate.h"
+#include "anim/flipbook.h"
+#include "anim/flipbook_dynamic.h"
 #include "anim/soltime.h"
 #include "anim/timeset.h"
 #include "base/bkup_section.h"
 #include "base/hooks.h"
 #include "derived/clip_realtime.h"
 #include "model/keyframes.h"
+#include "parts/modatr.h"
 #include "query/query_time.h"
 
 namespace {
 
-void reset(int) {
+void reset(int full) {
   animation_extra_init();
   timeset_bkup(nullptr, BKUP_RESET);
   soltime_bkup(nullptr, BKUP_RESET);
+  // The pages go with the session they were made of; an archive reset
+  // leaves new loads adding to the pages the archive brings.
+  flipbook_reset();
+  flipbook_attr_defaults(full ? 0 : 1);
 }
 
 // A removed case takes its time sets with it.
@@ -46,4 +53,5 @@ void anim_install_hooks() {
   hook_add(&Hooks.part_deleted, part_deleted);
   Keyf_clip_part_num = realtime_clip_part_num;
   Soltime_calls.range_changed = range_changed;
+  Modatr_calls.flipbook_dynamic_surf_delete_part = flipbook_dynamic_surf_delete_part;
 }

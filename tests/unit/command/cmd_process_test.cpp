@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "anim/flipbook_cmds.h"
 #include "anim/soltime.h"
 #include "client/command_dlog.h"
 #include "command_fixture.h"
@@ -366,6 +367,10 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
       EXPECT_EQ(err, "ERROR: solution_time: The command does not exist.\n");
+    } else if (c.proc == intrflipb_cmdproc) {
+      EXPECT_EQ(r, -1);
+      EXPECT_EQ(Command_proc_err, 1);
+      EXPECT_EQ(err, "ERROR: intrflipb_cmdproc: The command does not exist.\n");
     } else {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
