@@ -115,11 +115,13 @@ static std::vector<Order_entry> computed_order() {
     return order;
   }
   if (n == 0) return order;
+  // Both arrays are read whatever n says, so that an over-long one is
+  // drained and the channel stays in step.
   std::vector<int> ids(CONTEXT_ORDER_MAX), kinds(CONTEXT_ORDER_MAX);
   int nids = 0, nkinds = 0;
-  if (n < 0 || n > CONTEXT_ORDER_MAX ||
-      ccrinn(ch, 1, ids.data(), CONTEXT_ORDER_MAX, &nids) != 0 ||
-      ccrinn(ch, 1, kinds.data(), CONTEXT_ORDER_MAX, &nkinds) != 0 || nids != n || nkinds != n) {
+  bool ok = n > 0 && ccrinn(ch, 1, ids.data(), CONTEXT_ORDER_MAX, &nids) == 0;
+  ok = n > 0 && ccrinn(ch, 1, kinds.data(), CONTEXT_ORDER_MAX, &nkinds) == 0 && ok;
+  if (!ok || n > CONTEXT_ORDER_MAX || nids != n || nkinds != n) {
     disperr("The server's order of computed parts and variables is incorrect; parts are written "
             "in table order.");
     return order;
