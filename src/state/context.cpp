@@ -378,7 +378,60 @@ int save_context_file(const char *name) {
   return 1;
 }
 
+// The last section title every context file has; a file without it was cut
+// short.
+static const char Last_section[] = "# Part grouping commands.";
+
+int context_file_check(const char *name) {
+  FILE *fp = name ? fopen(name, "rb") : nullptr;
+  if (!fp) return -1;
+  char msg[CONTEXT_NAME_MAX + 120];
+  std::string line;
+  int c, lines = 0;
+  bool versioned = false, complete = false, bad = false;
+  while (!bad) {
+    c = getc(fp);
+    if (c == EOF || c == '\n') {
+      if (c == EOF && line.empty()) break;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.size() > CMD_PLAY_MAXLINE) {
+        bad = true;
+        break;
+      }
+      if (lines++ == 0) versioned = line.compare(0, 7, "VERSION") == 0;
+      if (line == Last_section) complete = true;
+      line.clear();
+      if (c == EOF) break;
+      continue;
+    }
+    if (c == '\0' || line.size() > CMD_PLAY_MAXLINE + 1)
+      bad = true;
+    else
+      line += (char)c;
+  }
+  fclose(fp);
+  if (bad)
+    snprintf(msg, sizeof msg, "Context file '%s' holds a line that is not text or too long.", name);
+  else if (!versioned)
+    snprintf(msg, sizeof msg, "Context file '%s' does not begin with its VERSION line.", name);
+  else if (!complete)
+    snprintf(msg, sizeof msg, "Context file '%s' is incomplete: its last section is missing.", name);
+  else
+    return 1;
+  disperr(msg);
+  return -1;
+}
+
 int restore_context_file(const char *name) {
+  if (context_file_check(name) < 0) {
+    // A file that cannot be opened is reported by the player, as for any
+    // command file.
+    FILE *fp = name ? fopen(name, "rb") : nullptr;
+    if (fp) {
+      fclose(fp);
+      return -1;
+    }
+  }
   const int was_restore = Context_restore, was_all = Cmd_select_allmatchingparts;
   Context_restore = 1;
   Cmd_select_allmatchingparts = 0;
@@ -439,7 +492,7 @@ int context_restore_named(const char *name) {
   if (!expand_name(name, path)) return 0;
   int mode = 0, report = 1;
   if (!chkfil(path, &mode, &report)) return 0;
-  restore_context_file(path);
+  if (restore_context_file(path) < 0) return -1;
   if (Recrdr == 1) rec("%s %s %s", "file:", "restore_context", path);
   return 1;
 }

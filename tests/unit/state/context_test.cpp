@@ -290,4 +290,63 @@ TEST_F(ContextWriter, LegendsSelectTheirPalettesByNameAndComponent) {
   EXPECT_EQ(selected, (std::vector<std::string>{"temperature ", "velocity x"}));
 }
 
+// A file that is not a whole context file is refused before any of its
+// lines runs; a whole one plays in context mode.
+TEST_F(ContextWriter, OnlyAWholeContextFilePlays) {
+  const std::string body = "VERSION 7.100000\ncommand: part_selection_by name\n";
+  const std::string tail = "#\n# Part grouping commands.\n#\n";
+  struct Case {
+    const char *name;
+    std::string text;
+    const char *message;  // null: the file plays
+  } cases[] = {
+      {"whole", body + tail, nullptr},
+      {"cut short", body + "#\n# Part grouping", "is incomplete: its last section is missing."},
+      {"no version", body.substr(17) + tail, "does not begin with its VERSION line."},
+      {"NUL byte", body + std::string("#\0\n", 3) + tail, "holds a line that is not text or too long."},
+      {"long line", body + "# " + std::string(400, 'x') + "\n" + tail,
+       "holds a line that is not text or too long."},
+  };
+  for (const Case &c : cases) {
+    const std::string path = dir_.file("p");
+    write_file(path, c.text);
+    Cmd_record_parts_by_number = 1;
+    testing::internal::CaptureStderr();
+    int r = restore_context_file(path.c_str());
+    std::string error = testing::internal::GetCapturedStderr();
+    if (c.message) {
+      EXPECT_EQ(r, -1) << c.name;
+      EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
+      EXPECT_EQ(Cmd_record_parts_by_number, 1) << c.name << ": a line ran";
+    } else {
+      EXPECT_EQ(r, 1) << c.name << ": " << error;
+      EXPECT_EQ(Cmd_record_parts_by_number, 0) << c.name << ": the file did not play";
+    }
+    EXPECT_EQ(Context_restore, 0) << c.name;
+  }
+}
+
+// The "file:" lines: a name is required, and a context that cannot be
+// written fails the line with the save's message.
+TEST_F(ContextWriter, FileLinesNeedANameAndReportAFailedSave) {
+  struct Case {
+    std::string line;
+    const char *message;
+  } cases[] = {
+      {"file: save_context", "file: error in file name for restore of context."},
+      {"file: restore_context   ", "file: error in file name for restore of context."},
+      {"file: save_context " + dir_.file("none/c"), "Context file save failed."},
+  };
+  for (const Case &c : cases) {
+    testing::internal::CaptureStderr();
+    int r = cmd_process(c.line.c_str());
+    std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r, -1) << c.line;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.line << ": " << error;
+  }
+  EXPECT_TRUE(files_in(dir_.path()).empty());
+  EXPECT_EQ(cmd_process(("file: save_context " + dir_.file("c")).c_str()), 1);
+  EXPECT_EQ(files_in(dir_.path()), (std::set<std::string>{"c", "c_view", "c_palettes"}));
+}
+
 }  // namespace
