@@ -6,6 +6,7 @@
 // renamed into place only once all of them were written whole.
 #include "state/context.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdarg>
@@ -253,6 +254,10 @@ struct Staged_file {
     buf.insert(buf.end(), suffix, suffix + sizeof suffix);
     int fd = mkstemp(buf.data());
     if (fd < 0) return false;
+    // The file ends up with the permissions a plain create would give it.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
     close(fd);
     temp_name = buf.data();
     return true;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -142,6 +143,14 @@ TEST_F(ContextWriter, WritesHeadSectionsAndCreatedThingsInDependencyOrder) {
   ASSERT_EQ(result, 1);
   EXPECT_EQ(files_in(dir_.path()), (std::set<std::string>{"c", "c_view", "c_palettes", "c_keyf"}));
   EXPECT_EQ(read_file(path + "_keyf"), "keyframes\n");
+  // Renamed into place with the permissions of a plain create.
+  const mode_t mask = umask(0);
+  umask(mask);
+  for (const char *suffix : {"", "_view", "_palettes", "_keyf"}) {
+    struct stat st {};
+    ASSERT_EQ(stat((path + suffix).c_str(), &st), 0) << suffix;
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << suffix;
+  }
 
   const std::string text = read_file(path);
   const std::string head =
