@@ -100,6 +100,8 @@ TEST_F(ContextClient, SavedSceneComesBackInAFreshClientOnTheSameData) {
   ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
   ASSERT_EQ(fresh.driver.send("file: restore_context " + ctx, 60000), "ok")
       << fresh.client->err();
+  // Every line of the file replayed without an error box.
+  EXPECT_EQ(fresh.client->err().find("ERROR"), std::string::npos) << fresh.client->err();
   const std::string again = fresh.servers.log_of(fresh.servers.started().back());
   EXPECT_NE(again.find("clip code 0 domain"), std::string::npos) << again;
   EXPECT_NE(again.find("t2 = temperature*2 + 1"), std::string::npos) << again;
