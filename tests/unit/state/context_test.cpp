@@ -249,8 +249,9 @@ TEST_F(ContextWriter, FailedSaveLeavesNoFilesAndTheRecordingAsItWas) {
 }
 
 // Without keyframes there is no keyframe file and no keyframe section; an
-// order longer than the limit is read to its end and reported, the parts
-// then follow in table order, and the channel stays in step.
+// order whose count passes the limit and its arrays is read to its end and
+// reported, the parts then follow in table order, and the channel stays in
+// step.
 TEST_F(ContextWriter, OversizedOrderIsRefusedAndPartsFollowTheTable) {
   make_session();
   CaseLink &server = connect_case(0);
@@ -259,8 +260,8 @@ TEST_F(ContextWriter, OversizedOrderIsRefusedAndPartsFollowTheTable) {
   {
     ClientCall call(this, [&] { result = save_context_file(path.c_str()); });
     EXPECT_EQ(server.peer.recv_str(), "send computed order");
-    const std::vector<int> too_long(CONTEXT_ORDER_MAX + 1, 9);
-    ASSERT_TRUE(server.peer.send(i32(CONTEXT_ORDER_MAX + 1) + ints(too_long) + ints(too_long)));
+    // A count beyond the limit, arrays that do not hold it.
+    ASSERT_TRUE(server.peer.send(i32(CONTEXT_ORDER_MAX + 1) + ints({9}) + ints({1})));
     ASSERT_TRUE(call.finished_within(10000));
   }
   ASSERT_TRUE(server.peer.send_int(5));
