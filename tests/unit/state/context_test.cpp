@@ -324,6 +324,8 @@ TEST_F(ContextWriter, OnlyAWholeContextFilePlays) {
     testing::internal::CaptureStderr();
     int r = restore_context_file(path.c_str());
     std::string error = testing::internal::GetCapturedStderr();
+    for (char &ch : error)
+      if (ch == '\n') ch = ' ';  // the error box breaks long lines at a blank
     if (c.message) {
       EXPECT_EQ(r, -1) << c.name;
       EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
