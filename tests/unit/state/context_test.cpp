@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../parts/parts_fixture.h"
+#include "base/screen.h"
 #include "client/command_dlog.h"
 #include "harness.h"
 #include "model/case_files.h"
@@ -359,6 +360,42 @@ TEST_F(ContextWriter, FileLinesNeedANameAndReportAFailedSave) {
   EXPECT_TRUE(files_in(dir_.path()).empty());
   EXPECT_EQ(cmd_process(("file: save_context " + dir_.file("c")).c_str()), 1);
   EXPECT_EQ(files_in(dir_.path()), (std::set<std::string>{"c", "c_view", "c_palettes"}));
+}
+
+int Dialog_shown = 0;
+void count_dialog_shown() { Dialog_shown++; }
+
+// The save dialog's Okay: an overwrite refused keeps the file and shows the
+// dialog again; accepted, the save is recorded as a comment. A "??" value of
+// the file: line is asked for.
+TEST_F(ContextWriter, DialogSaveAsksBeforeOverwritingAndRecordsAComment) {
+  void (*kept)() = Context_save_dialog_show;
+  Context_save_dialog_show = count_dialog_shown;
+  Dialog_shown = 0;
+  const std::string path = dir_.file("c");
+  write_file(path, "mine\n");
+  screen_console_script({"no"});
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(context_save_named(path.c_str()), 0);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Dialog_shown, 1);
+  EXPECT_EQ(read_file(path), "mine\n");
+  EXPECT_EQ(files_in(dir_.path()), (std::set<std::string>{"c"}));
+
+  screen_console_script({"yes"});
+  std::vector<std::string> lines;
+  testing::internal::CaptureStderr();
+  lines = split_lines(recorded_lines([&] { EXPECT_EQ(context_save_named(path.c_str()), 1); }));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(lines, (std::vector<std::string>{"#file: save_context " + path}));
+  EXPECT_EQ(read_file(path).rfind("VERSION 7.100000\n", 0), 0u);
+  Context_save_dialog_show = kept;
+
+  const std::string asked = dir_.file("asked");
+  screen_console_script({asked});
+  EXPECT_EQ(cmd_process("file: save_context ??Context file name"), 1);
+  EXPECT_EQ(read_file(asked).rfind("VERSION 7.100000\n", 0), 0u);
+  screen_console_script({});
 }
 
 }  // namespace
