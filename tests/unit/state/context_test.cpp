@@ -23,6 +23,9 @@
 #include "harness.h"
 #include "model/case_files.h"
 #include "model/palette.h"
+#include "model/viewports.h"
+#include "render/disobj.h"
+#include "view/viewports.h"
 #include "record_capture.h"
 #include "state/context.h"
 #include "state/partbuild_text.h"
@@ -396,6 +399,36 @@ TEST_F(ContextWriter, DialogSaveAsksBeforeOverwritingAndRecordsAComment) {
   EXPECT_EQ(cmd_process("file: save_context ??Context file name"), 1);
   EXPECT_EQ(read_file(asked).rfind("VERSION 7.100000\n", 0), 0u);
   screen_console_script({});
+}
+
+// Viewports 0, 2 and 5 in use are made again as 0, 1 and 2, each placed in
+// the stacking order, and the case's visibility names their new positions.
+TEST_F(ContextWriter, ViewportsAreRenumberedInOrder) {
+  global_init_viewports();
+  for (int k = 0; k < 5; k++) ASSERT_EQ(make_new_viewport(), 1);
+  int gone[] = {1, 3, 4}, n = 3;
+  current_selected_viewports(&n, gone, 1);
+  remove_viewport();
+  ASSERT_EQ(viewport_exists(2) + viewport_exists(5) + viewport_exists(3), 2);
+  Case_info[0].active = 1;
+  Case_num = 0;
+  int mask = 1 << 0 | 1 << 5;
+  parts_visible_by_case(0, &mask, 1);
+  std::vector<std::string> lines = split_lines(recorded_lines([] {
+    save_context_viewports();
+    save_context_caseviewpvis();
+  }));
+  global_init_viewports();
+  Case_viewport_visibility_set = 0;  // every case sees every viewport again
+  std::vector<std::string> made, stacked;
+  for (size_t k = 0; k < lines.size(); k++) {
+    if (lines[k].rfind("viewport: new_or_mod ", 0) == 0) made.push_back(lines[k].substr(21));
+    if (lines[k].rfind("viewport: stacking_order ", 0) == 0 && k >= 2)
+      stacked.push_back(lines[k - 2] + " at " + lines[k].substr(25));
+  }
+  EXPECT_EQ(made, (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(stacked, (std::vector<std::string>{" 0 at 0", " 1 at 1", " 2 at 2"}));
+  EXPECT_EQ(lines.back(), "case: viewports 1 3");
 }
 
 }  // namespace
