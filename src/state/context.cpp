@@ -491,12 +491,13 @@ int context_save_named(const char *name) {
   return 1;
 }
 
-int context_restore_named(const char *name) {
+int context_restore_named(const char *name, void (*accepted)()) {
   if (!name || !name[0]) return 0;
   char path[CONTEXT_NAME_MAX + 1];
   if (!expand_name(name, path)) return 0;
   int mode = 0, report = 1;
   if (!chkfil(path, &mode, &report)) return 0;
+  if (accepted) accepted();
   if (restore_context_file(path) < 0) return -1;
   if (Recrdr == 1) rec("%s %s %s", "file:", "restore_context", path);
   return 1;

@@ -62,8 +62,9 @@ int context_annotation_write(const char *path, const char *restore_name);
 // The dialog-side operations: the save dialog's Okay with the name typed
 // (empty: an error box), and the restore of a name chosen in the File
 // Selection. Each expands "~", checks the file with messages and records
-// what it did. 1 done, 0 refused or cancelled, -1 failed.
+// what it did. 1 done, 0 refused or cancelled, -1 failed. accepted, when
+// given, runs once the file passed its checks, before it plays.
 int context_save_named(const char *name);
-int context_restore_named(const char *name);
+int context_restore_named(const char *name, void (*accepted)() = nullptr);
 // Shows the save dialog again after a refused overwrite; set by the dialog.
 extern void (*Context_save_dialog_show)();

@@ -88,11 +88,15 @@ void context_gensave_dialogCB(Widget, XtPointer, XtPointer) {
   show_dialog();
 }
 
+static void hide_file_selection() {
+  if (Fileselect_dialog && XtIsManaged(Fileselect_dialog)) XtUnmanageChild(Fileselect_dialog);
+}
+
+// The File Selection is hidden once the chosen name passed its checks.
 void context_getfile_and_restore() {
   std::string name = Fileselect_file_text ? fsel_get_text(Fileselect_file_text) : "";
   if (name.empty()) return;
-  if (Fileselect_dialog && XtIsManaged(Fileselect_dialog)) XtUnmanageChild(Fileselect_dialog);
-  context_restore_named(name.c_str());
+  context_restore_named(name.c_str(), hide_file_selection);
 }
 
 void context_genrestore_dialogCB(Widget, XtPointer, XtPointer) {

@@ -2,7 +2,7 @@
 // shows "Save Current Context", whose Okay refuses an empty name and writes
 // the context named in its field, recording the save as a comment; Restore >
 // Context... plays the file chosen in the File Selection and records only
-// its own line.
+// its own line, and refuses a name it cannot read.
 #include <gtest/gtest.h>
 // After gtest: X defines None.
 #include <X11/Xlib.h>
@@ -72,6 +72,13 @@ TEST_F(ContextDialog, OkaySavesTheNamedContextAndRestoreRecordsItsOwnLine) {
   EXPECT_EQ(qtest::xt_take_error(), "");
   EXPECT_FALSE(XtIsManaged(Fileselect_dialog));
   EXPECT_EQ(restored, (std::vector<std::string>{"file: restore_context " + ctx}));
+
+  // A name that cannot be read is refused with its message.
+  qtest::xt_activate(File_menu[11].widget);
+  const std::string missing = dir_.file("missing.ctx");
+  fsel_set_text(Fileselect_file_text, missing);
+  qtest::xt_activate(Fileselect_okay_but);
+  EXPECT_EQ(qtest::xt_take_error(), "ERROR: File '" + missing + "' cannot be read.");
 }
 
 }  // namespace
