@@ -20,7 +20,9 @@ struct Context_calls_rec {
   int (*keyframes_defined)();
   // Writes the keyframe animation into path: negative on failure.
   int (*keyframes_write)(const char *path);
-  // Records the queries, curves and plotters (section 12).
+  // Records the queries, curves and plotters (section 12). A curve read
+  // from a file is recorded with that file's own name, so that the restore
+  // can read it again.
   void (*queryplotter)();
 };
 extern Context_calls_rec Context_calls;
