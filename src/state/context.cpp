@@ -9,7 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,16 +37,6 @@ Context_calls_rec Context_calls = {};
 void (*Context_save_dialog_show)() = nullptr;
 
 #define PART_KIND_ENTRY -3  // kind of a part entry in the server's dependency order
-
-static void rec(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
-static void rec(const char *fmt, ...) {
-  char line[1024];
-  va_list ap;
-  va_start(ap, fmt);
-  vsnprintf(line, sizeof line, fmt, ap);
-  va_end(ap);
-  cmdrec(line);
-}
 
 // The three lines that open a section, written by the writer itself.
 static void section_title(const char *title) {
@@ -123,8 +112,9 @@ static std::vector<Order_entry> computed_order() {
   bool ok = n > 0 && ccrinn(ch, 1, ids.data(), CONTEXT_ORDER_MAX, &nids) == 0;
   ok = n > 0 && ccrinn(ch, 1, kinds.data(), CONTEXT_ORDER_MAX, &nkinds) == 0 && ok;
   if (!ok || n > CONTEXT_ORDER_MAX || nids != n || nkinds != n) {
-    disperr("The server's order of computed parts and variables is incorrect; parts are written "
-            "in table order.");
+    disperr(
+        "The server's order of computed parts and variables is incorrect; parts are written "
+        "in table order.");
     return order;
   }
   for (int k = 0; k < n; k++) {
@@ -153,7 +143,7 @@ static void write_created_part(const Part_rec *p) {
   Context_partnum = p->number;
   select_parts(p->children_count, p->children);
   part_rec_partattrs(p->type, -1, p->attributes, p->name, p->creation_desc, 0, 1);
-  rec("%s %s", Cmds_cat[Part_cat_map[p->type]].name, "create");
+  context_rec("%s %s", Cmds_cat[Part_cat_map[p->type]].name, "create");
   Context_partnum = -1;
 }
 
@@ -164,7 +154,7 @@ static void write_computed_variable(int id) {
     char *expression = nullptr;
     if (varinfo_computed(r, &count, &numbers, &expression, 0) == 1 && expression) {
       select_parts(count, numbers);
-      rec("%s %s %s = %s", "variables:", "evaluate", Variables[r].name, expression);
+      context_rec("%s %s %s = %s", "variables:", "evaluate", Variables[r].name, expression);
     }
     free(numbers);
     free(expression);
@@ -238,7 +228,7 @@ static void write_groups() {
     part_list_in_a_group(p->number, &count, members.data());
     if (count <= 0) continue;
     select_parts(count, members.data());
-    rec("%s %s %s", "part:", "group", p->name);
+    context_rec("%s %s %s", "part:", "group", p->name);
   }
 }
 
@@ -318,7 +308,8 @@ int save_context_file(const char *name) {
   if (!view.make(p + "_view") || savvew(view.temp_name.c_str()) < 0) return fail(-2);
   bool keyframes = Context_calls.keyframes_defined && Context_calls.keyframes_write &&
                    Context_calls.keyframes_defined() > 0;
-  if (keyframes && (!keyf.make(p + "_keyf") || Context_calls.keyframes_write(keyf.temp_name.c_str()) < 0))
+  if (keyframes &&
+      (!keyf.make(p + "_keyf") || Context_calls.keyframes_write(keyf.temp_name.c_str()) < 0))
     return fail(-4);
 
   std::vector<char> todo(Num_p_loaded > 0 ? Num_p_loaded : 1, 0);
@@ -336,7 +327,8 @@ int save_context_file(const char *name) {
   section_title("# Activate Variables");
   for (int r = 0; r < Var_avail_cnt; r++) {
     const Variable_rec &v = Variables[r];
-    if (!v.computed && v.active && v.loaded[Case_num]) rec("%s %s %s", "variables:", "activate", v.name);
+    if (!v.computed && v.active && v.loaded[Case_num])
+      context_rec("%s %s %s", "variables:", "activate", v.name);
   }
   section_title("# Tool Locations.");
   save_context_tools();
@@ -368,7 +360,7 @@ int save_context_file(const char *name) {
   write_groups();
   if (keyframes) {
     section_title("# Restore Keyframe Animation");
-    rec("%s %s %s_keyf", "anim_keyframe:", "restore", p.c_str());
+    context_rec("%s %s %s_keyf", "anim_keyframe:", "restore", p.c_str());
   }
 
   FILE *fp = Context_file;
@@ -420,7 +412,8 @@ int context_file_check(const char *name) {
   else if (!versioned)
     snprintf(msg, sizeof msg, "Context file '%s' does not begin with its VERSION line.", name);
   else if (!complete)
-    snprintf(msg, sizeof msg, "Context file '%s' is incomplete: its last section is missing.", name);
+    snprintf(msg, sizeof msg, "Context file '%s' is incomplete: its last section is missing.",
+             name);
   else
     return 1;
   disperr(msg);
@@ -487,7 +480,7 @@ int context_save_named(const char *name) {
     Command_proc_err = 1;
     return -1;
   }
-  if (Recrdr == 1) rec("#%s %s %s", "file:", "save_context", path);
+  if (Recrdr == 1) context_rec("#%s %s %s", "file:", "save_context", path);
   return 1;
 }
 
@@ -499,6 +492,6 @@ int context_restore_named(const char *name, void (*accepted)()) {
   if (!chkfil(path, &mode, &report)) return 0;
   if (accepted) accepted();
   if (restore_context_file(path) < 0) return -1;
-  if (Recrdr == 1) rec("%s %s %s", "file:", "restore_context", path);
+  if (Recrdr == 1) context_rec("%s %s %s", "file:", "restore_context", path);
   return 1;
 }

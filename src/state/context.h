@@ -10,9 +10,9 @@
 // null entry writes the section's title and nothing else.
 #pragma once
 
-#define CONTEXT_VERSION 7.1f     // written "%f" after "VERSION"
-#define CONTEXT_ORDER_MAX 5900   // entries of the server's dependency order, at most
-#define CONTEXT_NAME_MAX 254     // characters of an expanded context file name
+#define CONTEXT_VERSION 7.1f    // written "%f" after "VERSION"
+#define CONTEXT_ORDER_MAX 5900  // entries of the server's dependency order, at most
+#define CONTEXT_NAME_MAX 254    // characters of an expanded context file name
 
 // What the writer asks of the modules that own an area; null: nothing.
 struct Context_calls_rec {
@@ -60,6 +60,9 @@ int save_context_annotation(const char *name);
 // The same with the palette file written to path and restored by the
 // recorded line from restore_name.
 int context_annotation_write(const char *path, const char *restore_name);
+
+// Records one line built from a printf format (at most 1023 characters).
+void context_rec(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // The dialog-side operations: the save dialog's Okay with the name typed
 // (empty: an error box), and the restore of a name chosen in the File

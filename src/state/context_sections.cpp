@@ -38,8 +38,7 @@
 
 #define IQ_RECORDED 24  // probe attributes a context records
 
-static void rec(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
-static void rec(const char *fmt, ...) {
+void context_rec(const char *fmt, ...) {
   char line[1024];
   va_list ap;
   va_start(ap, fmt);
@@ -81,20 +80,20 @@ int save_context_solutiontime() {
   soltime_timeas_mod(Soltime_showtype);
   int cycles = 1;
   number_time_cycles(&cycles, 0);
-  rec("%s %s %d", "solution_time:", "#_of_cycles", cycles);
+  context_rec("%s %s %d", "solution_time:", "#_of_cycles", cycles);
   int begstep = 0, endstep = 0;
   float begtime = 0, curstep = 0, curtime = 0, endtime = 0;
   soltime_timevals(0, 0, &begstep, &begtime, &curstep, &curtime, &endstep, &endtime);
   if (Soltime_showtype == 1) {
-    rec("%s %s %f", "solution_time:", "begin_simtime", begtime);
-    rec("%s %s %f", "solution_time:", "end_simtime", endtime);
-    rec("%s %s %f", "solution_time:", "current_simtime", curtime);
+    context_rec("%s %s %f", "solution_time:", "begin_simtime", begtime);
+    context_rec("%s %s %f", "solution_time:", "end_simtime", endtime);
+    context_rec("%s %s %f", "solution_time:", "current_simtime", curtime);
   } else {
-    rec("%s %s %d", "solution_time:", "begin_step", begstep);
-    rec("%s %s %d", "solution_time:", "end_step", endstep);
-    rec("%s %s %f", "solution_time:", "current_step", curstep);
+    context_rec("%s %s %d", "solution_time:", "begin_step", begstep);
+    context_rec("%s %s %d", "solution_time:", "end_step", endstep);
+    context_rec("%s %s %f", "solution_time:", "current_step", curstep);
   }
-  rec("%s %s", "solution_time:", "update_to_current");
+  context_rec("%s %s", "solution_time:", "update_to_current");
   if (Time_tot_steps > 1) soltime_update_increment(Soltime_increment, 0);
   const int sets = timeset_getcnt();
   for (int n = 0; n < sets; n++) {
@@ -105,10 +104,13 @@ int save_context_solutiontime() {
       disperr("Error getting timeset descriptions.");
       return -1;
     }
-    rec("%s %s %d", "solution_time:", "timeset_select", n + 1);
-    rec("%s %s %s", "solution_time:", "timeset_leftof", option_word(Cmd_tsdefn, (int)defn[0]));
-    rec("%s %s %s", "solution_time:", "timeset_between", option_word(Cmd_tsdefn, (int)defn[1]));
-    rec("%s %s %s", "solution_time:", "timeset_rightof", option_word(Cmd_tsdefn, (int)defn[2]));
+    context_rec("%s %s %d", "solution_time:", "timeset_select", n + 1);
+    context_rec("%s %s %s", "solution_time:", "timeset_leftof",
+                option_word(Cmd_tsdefn, (int)defn[0]));
+    context_rec("%s %s %s", "solution_time:", "timeset_between",
+                option_word(Cmd_tsdefn, (int)defn[1]));
+    context_rec("%s %s %s", "solution_time:", "timeset_rightof",
+                option_word(Cmd_tsdefn, (int)defn[2]));
   }
   return 1;
 }
@@ -128,44 +130,44 @@ static bool variable_name(int id, char *name, size_t size) {
 void save_context_extcfdvariables() {
   int density = -1, energy = -1, ratio = -1, momentum = -1, velocity = -1;
   float mach = 0, gas = 0, freedens = 0, freesound = 0, density_const = 1, ratio_const = 1.4f;
-  plot3d_extended_variables(&density, &energy, &ratio, &momentum, &velocity, &mach, &gas,
-                            &freedens, &freesound, &density_const, &ratio_const, 0);
+  plot3d_extended_variables(&density, &energy, &ratio, &momentum, &velocity, &mach, &gas, &freedens,
+                            &freesound, &density_const, &ratio_const, 0);
   char name[VAR_NAME_TEXT];
   const char *cat = "varextcfd:";
-  rec("%s %s", cat, "modify_begin");
+  context_rec("%s %s", cat, "modify_begin");
   // A setting whose variable is gone is written as its constant.
   if (density != -1 && variable_name(density, name, sizeof name))
-    rec("%s %s %s", cat, "density", name);
+    context_rec("%s %s %s", cat, "density", name);
   else
-    rec("%s %s %f", cat, "density", density_const);
+    context_rec("%s %s %f", cat, "density", density_const);
   if (energy != -1 && variable_name(energy, name, sizeof name))
-    rec("%s %s %s", cat, "total_energy", name);
+    context_rec("%s %s %s", cat, "total_energy", name);
   if (ratio != -1 && variable_name(ratio, name, sizeof name))
-    rec("%s %s %s", cat, "ratio_of_spec_heat", name);
+    context_rec("%s %s %s", cat, "ratio_of_spec_heat", name);
   else
-    rec("%s %s %f", cat, "ratio_of_spec_heat", ratio_const);
+    context_rec("%s %s %f", cat, "ratio_of_spec_heat", ratio_const);
   if (momentum != -1 && variable_name(momentum, name, sizeof name))
-    rec("%s %s %s", cat, "momentum", name);
+    context_rec("%s %s %s", cat, "momentum", name);
   if (velocity != -1 && variable_name(velocity, name, sizeof name))
-    rec("%s %s %s", cat, "velocity", name);
-  rec("%s %s %f", cat, "freestream_mach", mach);
-  rec("%s %s %f", cat, "gas_constant", gas);
-  rec("%s %s %f", cat, "freestream_density", freedens);
-  rec("%s %s %f", cat, "freestream_speed_sound", freesound);
-  rec("%s %s", cat, "modify_end");
+    context_rec("%s %s %s", cat, "velocity", name);
+  context_rec("%s %s %f", cat, "freestream_mach", mach);
+  context_rec("%s %s %f", cat, "gas_constant", gas);
+  context_rec("%s %s %f", cat, "freestream_density", freedens);
+  context_rec("%s %s %f", cat, "freestream_speed_sound", freesound);
+  context_rec("%s %s", cat, "modify_end");
   int state = 0;
   extended_plot3d_functions_state(&state, 0);
-  rec("%s %s %s", cat, "show_extended", on_off(state));
+  context_rec("%s %s %s", cat, "show_extended", on_off(state));
 }
 
 // ---- tools -----------------------------------------------------------------------------------
 
 static void rec_point(const char *keyword, const float p[3]) {
-  rec("%s %s %f %f %f", "view_transf:", keyword, p[0], p[1], p[2]);
+  context_rec("%s %s %f %f %f", "view_transf:", keyword, p[0], p[1], p[2]);
 }
 
 static void rec_numbered_point(const char *keyword, int k, const float p[3]) {
-  rec("%s %s %d %f %f %f", "view_transf:", keyword, k, p[0], p[1], p[2]);
+  context_rec("%s %s %d %f %f %f", "view_transf:", keyword, k, p[0], p[1], p[2]);
 }
 
 void save_context_tools() {
@@ -185,21 +187,30 @@ void save_context_tools() {
     getfdbk_curve_tool(0, origin, axis, &size, radii, dist, &count, t + 2);
     float p1[3] = {0, 0, 0}, p2[3] = {0, 0, 0};
     switch (t) {
-      case 0: cylinder_position(p1, p2, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0); break;
-      case 1: sphere_position(p1, p2, nullptr, nullptr, nullptr, 0, 0, 0); break;
-      case 2: cone_position(p1, p2, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0); break;
-      default: get_revtool_endpoints(p1, p2); break;
+      case 0:
+        cylinder_position(p1, p2, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0);
+        break;
+      case 1:
+        sphere_position(p1, p2, nullptr, nullptr, nullptr, 0, 0, 0);
+        break;
+      case 2:
+        cone_position(p1, p2, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0);
+        break;
+      default:
+        get_revtool_endpoints(p1, p2);
+        break;
     }
     rec_numbered_point(Names[t], 1, p1);
     rec_numbered_point(Names[t], 2, p2);
-    rec("%s %s_%s %f %f %f", "view_transf:", Names[t], "origin", origin[0], origin[1], origin[2]);
-    rec("%s %s_%s %f %f %f", "view_transf:", Names[t], "axis", axis[0], axis[1], axis[2]);
+    context_rec("%s %s_%s %f %f %f", "view_transf:", Names[t], "origin", origin[0], origin[1],
+                origin[2]);
+    context_rec("%s %s_%s %f %f %f", "view_transf:", Names[t], "axis", axis[0], axis[1], axis[2]);
     if (t < 3) {
-      rec("%s %s_%s %f", "view_transf:", Names[t], Sizes[t], size);
+      context_rec("%s %s_%s %f", "view_transf:", Names[t], Sizes[t], size);
     } else {
-      rec("%s %s %d", "view_transf:", "revolution_#_of_points", count);
+      context_rec("%s %s %d", "view_transf:", "revolution_#_of_points", count);
       for (int i = 0; i < count && i < REVTOOL_POINTS; i++)
-        rec("%s %s %d %f %f", "view_transf:", "revolution_point", i + 1, dist[i], radii[i]);
+        context_rec("%s %s %d %f %f", "view_transf:", "revolution_point", i + 1, dist[i], radii[i]);
     }
   }
 }
@@ -207,34 +218,34 @@ void save_context_tools() {
 // ---- global view, annotation and tool settings ------------------------------------------------
 
 void save_context_globals() {
-  rec("%s %s %s", "view:", "hidden_surface", on_off(Solidt));
+  context_rec("%s %s %s", "view:", "hidden_surface", on_off(Solidt));
   if (Hlinet) {
     float r = 0, g = 0, b = 0;
     int specified = 0;
     hidden_line_colors(&r, &g, &b, &specified, 0);
-    rec("%s %s %s %.4e %.4e %.4e", "view:", "hidden_line", On, r, g, b);
+    context_rec("%s %s %s %.4e %.4e %.4e", "view:", "hidden_line", On, r, g, b);
   } else {
-    rec("%s %s %s", "view:", "hidden_line", Off);
+    context_rec("%s %s %s", "view:", "hidden_line", Off);
   }
-  rec("%s %s %s", "view:", "perspective", on_off(Person));
-  rec("%s %s %s", "view:", "static_lighting", on_off(Software_light));
-  rec("%s %s %s", "view:", "clipping", on_off(Plane_clipp_toggle));
+  context_rec("%s %s %s", "view:", "perspective", on_off(Person));
+  context_rec("%s %s %s", "view:", "static_lighting", on_off(Software_light));
+  context_rec("%s %s %s", "view:", "clipping", on_off(Plane_clipp_toggle));
   int fast = 0;
   box_toggle(&fast, 0);
-  rec("%s %s %s", "view:", "fast_display", on_off(fast));
-  rec("%s %s %s", "annotation:", "text_display", on_off(Txttog));
-  rec("%s %s %s", "annotation:", "axis_model", on_off(Axiso3));
-  rec("%s %s %s", "annotation:", "axis_global", on_off(Axiso2));
-  rec("%s %s %s", "annotation:", "axis_local", on_off(Axiso1));
-  rec("%s %s %s", "annotation:", "node_labeling", on_off(Labnod));
-  rec("%s %s %s", "annotation:", "element_labeling", on_off(Labele));
-  rec("%s %s %s", "annotation:", "legend", on_off(Legenf));
-  rec("%s %s %s", "tools:", "cursor", on_off(Curson));
-  rec("%s %s %s", "tools:", "line", on_off(Lineon));
-  rec("%s %s %s", "tools:", "plane", !Planon ? Off : Plane_solid ? "filled" : "line");
+  context_rec("%s %s %s", "view:", "fast_display", on_off(fast));
+  context_rec("%s %s %s", "annotation:", "text_display", on_off(Txttog));
+  context_rec("%s %s %s", "annotation:", "axis_model", on_off(Axiso3));
+  context_rec("%s %s %s", "annotation:", "axis_global", on_off(Axiso2));
+  context_rec("%s %s %s", "annotation:", "axis_local", on_off(Axiso1));
+  context_rec("%s %s %s", "annotation:", "node_labeling", on_off(Labnod));
+  context_rec("%s %s %s", "annotation:", "element_labeling", on_off(Labele));
+  context_rec("%s %s %s", "annotation:", "legend", on_off(Legenf));
+  context_rec("%s %s %s", "tools:", "cursor", on_off(Curson));
+  context_rec("%s %s %s", "tools:", "line", on_off(Lineon));
+  context_rec("%s %s %s", "tools:", "plane", !Planon ? Off : Plane_solid ? "filled" : "line");
   static const char *const Quadrics[] = {"none", "cylinder", "sphere", "cone", "revolution"};
   int q = Curve_clip_tool >= 0 && Curve_clip_tool <= 4 ? Curve_clip_tool : 0;
-  rec("%s %s %s", "tools:", "quadric", Quadrics[q]);
+  context_rec("%s %s %s", "tools:", "quadric", Quadrics[q]);
 }
 
 // ---- viewports -------------------------------------------------------------------------------
@@ -253,7 +264,7 @@ void save_context_viewports() {
   const int cat = viewp_category();
   for (int v = 0; v < MAX_VIEWPORTS; v++) {
     if (numbers[v] < 0) continue;
-    if (v != 0) rec("%s %s %d", "viewport:", "new_or_mod", numbers[v]);
+    if (v != 0) context_rec("%s %s %d", "viewport:", "new_or_mod", numbers[v]);
     viewp_rec_selitems(cat, VIEWP_SELECT_BEGIN, VIEWP_SELECT_END, 1, &numbers[v]);
     float attrs[VIEWPORT_ATTRS];
     char name[VIEWPORT_NAME_TEXT];
@@ -267,7 +278,7 @@ void save_context_viewports() {
     if (viewport_stacking_order(v, &position, 0) < 0)
       fprintf(stderr, "Error recording viewport stacking order - Ignored.\n");
     else
-      rec("%s %s %d", "viewport:", "stacking_order", position);
+      context_rec("%s %s %d", "viewport:", "stacking_order", position);
   }
 }
 
@@ -324,11 +335,11 @@ static void rec_palette_selection(const Palette_rec *p) {
 
 int context_annotation_write(const char *path, const char *restore_name) {
   if (fncedt_save(1, path, 0, 1) < 0) return -1;
-  rec("%s %s %s", "function:", "restore", restore_name);
+  context_rec("%s %s %s", "function:", "restore", restore_name);
   for (const Palette_rec *p = Colorpal; p; p = p->next) {
     rec_palette_selection(p);
     rec_all_attrs("legend:", p->legend.value, LEGEND_SETTINGS);
-    rec("%s %s %s", "legend:", "format", p->format);
+    context_rec("%s %s %s", "legend:", "format", p->format);
   }
   int ntext = 0, nline = 0, nlogo = 0;
   std::vector<int> texts(ANNOT_SLOTS), lines(ANNOT_SLOTS), logos(ANNOT_SLOTS);
@@ -337,19 +348,19 @@ int context_annotation_write(const char *path, const char *restore_name) {
             line_cat = cmd_find_category("line:");
   for (int k = 0; k < nlogo; k++) {
     const Annot_logo_rec &l = Annot_logos[logos[k]];
-    rec("%s %s %d %s", "logo:", "new_or_mod_logo", k, l.file);
+    context_rec("%s %s %d %s", "logo:", "new_or_mod_logo", k, l.file);
     annot_rec_selitems(logo_cat, 0, 0, 1, &k);
     rec_all_attrs("logo:", l.attr, LOGO_ATTRS);
   }
   for (int k = 0; k < ntext; k++) {
     const Annot_text_rec &t = Annot_texts[texts[k]];
-    rec("%s %s %d %s", "text:", "new_or_mod_text", k, t.raw);
+    context_rec("%s %s %d %s", "text:", "new_or_mod_text", k, t.raw);
     annot_rec_selitems(text_cat, 0, 0, 1, &k);
     rec_all_attrs("text:", t.attr, TEXT_ATTRS);
   }
   for (int k = 0; k < nline; k++) {
     const Annot_line_rec &l = Annot_lines[lines[k]];
-    rec("%s %s %d", "line:", "new_or_mod_line", k);
+    context_rec("%s %s %d", "line:", "new_or_mod_line", k);
     annot_rec_selitems(line_cat, 0, 0, 1, &k);
     rec_all_attrs("line:", l.attr, LINE_ATTRS);
   }

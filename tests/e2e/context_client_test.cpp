@@ -120,7 +120,8 @@ TEST_F(ContextClient, SavedSceneComesBackInAFreshClientOnTheSameData) {
   ASSERT_TRUE(after.ok());
   ASSERT_EQ(after.w, before.w);
   ASSERT_EQ(after.h, before.h);
-  long differing = qtest::differing_pixels(files_->file("before.ppm"), files_->file("after.ppm"), 25);
+  long differing =
+      qtest::differing_pixels(files_->file("before.ppm"), files_->file("after.ppm"), 25);
   EXPECT_GE(differing, 0);
   EXPECT_LE(differing, (long)before.w * before.h / 1000) << "the pictures differ";
 

@@ -47,7 +47,8 @@ void context_saveCB(Widget, XtPointer, XtPointer) { context_save(); }
 
 void context_gen_savedialog() {
   if (Context_save_dialog) return;
-  Context_save_dialog = file_form_dialog("ContextSavedialog", "Save Current Context", context_cancelCB);
+  Context_save_dialog =
+      file_form_dialog("ContextSavedialog", "Save Current Context", context_cancelCB);
   Widget f = Context_save_dialog;
 
   Widget_args ba;
@@ -55,7 +56,8 @@ void context_gen_savedialog() {
   ba.attach(XmNleftAttachment, XmATTACH_FORM, nullptr, nullptr, XmNleftOffset, 10);
   XmString s = qvn_xmstring("Select File...");
   ba.set(XmNlabelString, s).font();
-  Widget select = XmCreatePushButton(f, const_cast<char *>("ContextSelectFile"), ba.list(), ba.count());
+  Widget select =
+      XmCreatePushButton(f, const_cast<char *>("ContextSelectFile"), ba.list(), ba.count());
   XmStringFree(s);
   XtAddCallback(select, XmNactivateCallback, context_file_selectCB, nullptr);
   XtManageChild(select);
@@ -67,7 +69,10 @@ void context_gen_savedialog() {
   ta.attach(XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, label, XmNtopOffset, 2);
   ta.attach(XmNleftAttachment, XmATTACH_FORM, nullptr, nullptr, XmNleftOffset, 10);
   ta.attach(XmNrightAttachment, XmATTACH_FORM, nullptr, nullptr, XmNrightOffset, 10);
-  ta.set(XmNcolumns, 40).set(XmNmaxLength, CONTEXT_NAME_MAX).set(XmNcursorPositionVisible, False).font();
+  ta.set(XmNcolumns, 40)
+      .set(XmNmaxLength, CONTEXT_NAME_MAX)
+      .set(XmNcursorPositionVisible, False)
+      .font();
   Context_filename_text =
       XmCreateTextField(f, const_cast<char *>("ContextFileText"), ta.list(), ta.count());
   XmTextFieldSetString(Context_filename_text, const_cast<char *>(""));

@@ -199,10 +199,12 @@ TEST_F(ContextWriter, WritesHeadSectionsAndCreatedThingsInDependencyOrder) {
   size_t created = text.find("# Attributes To Restore Created Parts and Created Variables.");
   size_t visual = text.find("# Visual Part Attribute Settings.");
   const std::string s9 = text.substr(created, visual - created);
-  const std::string by_block = "part: select_partname_begin\n\"block\"\npart: select_partname_end\n";
+  const std::string by_block =
+      "part: select_partname_begin\n\"block\"\npart: select_partname_end\n";
   size_t evaluate = s9.find(by_block + "variables: evaluate t2 = temperature*2\n");
   size_t first = s9.find(by_block + "clip: begin\n");
-  size_t second = s9.find("part: select_partname_begin\n\"clip of block\"\npart: select_partname_end\n"
+  size_t second = s9.find("part: select_partname_begin\n\"clip of block\"\n"
+                          "part: select_partname_end\n"
                           "clip: begin\n");
   ASSERT_NE(evaluate, std::string::npos) << s9;
   ASSERT_NE(first, std::string::npos) << s9;
@@ -317,7 +319,8 @@ TEST_F(ContextWriter, OnlyAWholeContextFilePlays) {
       {"whole", body + tail, nullptr},
       {"cut short", body + "#\n# Part grouping", "is incomplete: its last section is missing."},
       {"no version", body.substr(17) + tail, "does not begin with its VERSION line."},
-      {"NUL byte", body + std::string("#\0\n", 3) + tail, "holds a line that is not text or too long."},
+      {"NUL byte", body + std::string("#\0\n", 3) + tail,
+       "holds a line that is not text or too long."},
       {"long line", body + "# " + std::string(400, 'x') + "\n" + tail,
        "holds a line that is not text or too long."},
   };
