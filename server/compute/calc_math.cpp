@@ -616,8 +616,12 @@ int calc_math_eval(const Calc_math_rec &m, const std::vector<Calc_sym_rec> &syms
   out->resize(r.v.size());
   std::vector<size_t> beyond;  // items too large for a float, unless found undefined below
   for (size_t i = 0; i < r.v.size(); i++) {
-    if (beyond_float(r.v[i])) beyond.push_back(i);
-    (*out)[i] = (float)r.v[i];
+    if (beyond_float(r.v[i])) {
+      beyond.push_back(i);
+      (*out)[i] = r.v[i] > 0 ? HUGE_VALF : -HUGE_VALF;  // no float holds it
+    } else {
+      (*out)[i] = (float)r.v[i];
+    }
   }
   // Items where a field read is undefined are undefined.
   const long n = e.n;
