@@ -634,6 +634,7 @@ int read_files(Ds_case_rec *out, const std::string &grid, const std::string &q, 
         read_q(in, q_layout, &c) < 0)
       return -1;
     c.files.push_back(q);
+    series_times(q, {true}, {q_files.empty() ? 0 : q_files[0].first}, &c.times);
   }
   c.source = grid;
   c.format = "PLOT3D";

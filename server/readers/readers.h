@@ -68,8 +68,9 @@ int read_format(Ds_case_rec *out, int format, const std::string &geometry, const
 // its whole series; a name of no such form is a series of itself). 0, or -1
 // when no file matches or two files hold one step number.
 int series_files(const std::string &name, std::vector<std::pair<long, std::string>> *files, std::string *err);
-// The times of a series' steps: the time each file gives (timed), else its
-// step number; when they do not rise, the step numbers all through, said on
+// The times of a series' steps (one file is a series of one): the time
+// each file gives (timed), else its step number; when one is not a finite
+// number, or they do not rise, the step numbers all through, said on
 // stderr naming the series.
 void series_times(const std::string &name, const std::vector<bool> &timed, const std::vector<long> &numbers,
                   std::vector<float> *times);

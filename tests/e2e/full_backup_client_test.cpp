@@ -293,4 +293,20 @@ TEST_F(FullBackupClient, DamagedArchivesAreRefusedAndTheLoadedSessionStays) {
   EXPECT_EQ(send("file: restore_full_backup " + archive), "ok") << c_->client->err();
 }
 
+// A part with no nodes (a trace whose emitter lies outside the model) has
+// empty lists of values: they are saved and restored as empty blocks. The
+// name, given as two words, names the information file.
+TEST_F(FullBackupClient, AnEmptyPartIsSavedAndRestoredUnderANameOfTwoWords) {
+  for (const char *line : {"variables: activate velocity", "part: select_begin", " 1", "part: select_end",
+                           "ptrace: begin", "ptrace: variable velocity", "ptrace: elt_point 100 100 100",
+                           "ptrace: create"})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  ASSERT_EQ(send("file: save_full_backup mixed cells"), "ok") << c_->client->err();
+  const std::string info = qtest::read_file(c_->home.file("mixed cells"));
+  EXPECT_NE(info.find(".serverbkup"), std::string::npos) << info;
+  ASSERT_FALSE(line_value(info, "client").empty()) << info;
+  EXPECT_EQ(send("file: restore_full_backup mixed cells"), "ok") << c_->client->err();
+  EXPECT_EQ(send("command: delay 0"), "ok") << c_->client->err();
+}
+
 }  // namespace

@@ -33,8 +33,10 @@ class CaseServers {
   bool wait_started(size_t n, int ms = 20000) const;
   // Makes the following starts fail at once (or work again).
   void set_failing(bool failing) const;
-  // Extra options of the following starts, blank-separated ("" none).
+  // Extra options of the following starts, blank-separated ("" none), or
+  // as words that may hold blanks ("-die", "add scalar").
   void set_extra_args(const std::string &args) const;
+  void set_extra_args(const std::vector<std::string> &args) const;
   // Names in the TMPDIR other than the session record files.
   std::vector<std::string> leftovers() const;
 
