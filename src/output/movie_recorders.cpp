@@ -5,6 +5,7 @@
 #include "output/movie_recorders.h"
 
 #include <GL/gl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -224,6 +225,8 @@ int sqv_frames_written() { return Sqv_count; }
 static int Mpeg_rd = -1, Mpeg_wr = -1;      // status pipe, command pipe
 static unsigned char *Mpeg_frame = nullptr;  // width x height x 3 bytes
 static int Mpeg_count = 0;                   // frames sent
+static bool Mpeg_out_of_step = false;        // a frame broke off: the encoder's replies no longer match
+#define MPEG_STATUS_WAIT_MS 10000            // longest wait for the encoder's status
 
 static bool copy_file(const std::string &from, Whole_file *to) {
   FILE *in = fopen(from.c_str(), "rb");
@@ -282,6 +285,7 @@ int start_mpeg_output(int width, int height, const char *prefix, int check_only,
     Mpeg_rd = Mpeg_wr = -1;
     return 1;
   }
+  Mpeg_out_of_step = false;
   caddtxt("Starting mpeg output...");
   caddtxt(command.c_str());
   Mpeg_count = 0;
@@ -300,7 +304,14 @@ static ssize_t write_full(int fd, const void *data, size_t n) {
   return (ssize_t)done;
 }
 
+// One status read, waiting at most MPEG_STATUS_WAIT_MS for the encoder:
+// the bytes read, 0 at its end or on time-out, -1 on an error.
 static ssize_t read_status(int fd, char *buf, size_t n) {
+  struct pollfd p = {fd, POLLIN, 0};
+  int ready;
+  do ready = poll(&p, 1, MPEG_STATUS_WAIT_MS);
+  while (ready < 0 && errno == EINTR);
+  if (ready <= 0) return ready;
   ssize_t k;
   do k = read(fd, buf, n);
   while (k < 0 && errno == EINTR);
@@ -308,7 +319,7 @@ static ssize_t read_status(int fd, char *buf, size_t n) {
 }
 
 int record_mpeg_frame(int width, int height) {
-  if (Mpeg_wr < 0 || !Mpeg_frame) return 1;
+  if (Mpeg_wr < 0 || !Mpeg_frame || Mpeg_out_of_step) return 1;
   movie_read_frame(width, height, GL_RGB, Mpeg_frame, 0);
   if (write_full(Mpeg_wr, "BINSTART", 9) < 9) {
     perror("quivane_client BINSTART write:");
@@ -319,11 +330,13 @@ int record_mpeg_frame(int width, int height) {
   if (read_status(Mpeg_rd, status, sizeof status) <= 2) {
     perror("quivane_client OK read:");
     caddtxt("ERROR: Animation aborted, problem reading status.");
+    Mpeg_out_of_step = true;
     return 1;
   }
   const size_t bytes = (size_t)width * height * 3;
   const ssize_t wrote = write_full(Mpeg_wr, Mpeg_frame, bytes);
   if (wrote < (ssize_t)bytes) {
+    Mpeg_out_of_step = true;
     fprintf(stderr, "quivane_client: error, only wrote %d out of %d bytes\n", (int)wrote, (int)bytes);
     caddtxt("ERROR: Animation aborted, problem sending image.");
     return 1;
@@ -333,8 +346,8 @@ int record_mpeg_frame(int width, int height) {
 }
 
 void stop_mpeg_output() {
-  bool complete = Mpeg_wr >= 0;
-  if (Mpeg_wr >= 0) {
+  bool complete = Mpeg_wr >= 0 && !Mpeg_out_of_step;
+  if (complete) {  // an encoder out of step is not asked: it is ended below
     if (write_full(Mpeg_wr, "BINDONE", 8) <= 0) perror("quivane.client BINDONE write:");
     char status[16];
     if (read_status(Mpeg_rd, status, sizeof status) < 3) {
@@ -347,6 +360,7 @@ void stop_mpeg_output() {
   // next MPEG recording can start.
   if (Mpeg_rd >= 0 || Mpeg_wr >= 0) twoPipesClose(Mpeg_rd, Mpeg_wr);
   Mpeg_rd = Mpeg_wr = -1;
+  Mpeg_out_of_step = false;
   if (complete) {
     char line[64];
     snprintf(line, sizeof line, "MPEG done. Wrote %d frames.", Mpeg_count);
