@@ -11,10 +11,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "client_proc.h"
 #include "model_client.h"
 #include "output/sgi_image.h"
 
@@ -209,6 +211,39 @@ TEST_F(ImageSaveModel, SaturationAndPrintColoursChangeTheSavedPictureOnly) {
   ASSERT_EQ(save("tiff", files_->file("after")), "ok") << c_->client->err();
   EXPECT_EQ(image_diff(before, qtest::read_pixels(files_->file("after.tif")), 0), 0)
       << "every colour is back";
+}
+
+// A user-defined window wider than the widest picture on a screen that
+// holds it: the save fails with the width message and writes nothing, and
+// the next save of the normal window works.
+TEST(ImageSaveWideScreen, AWindowWiderThan8192PixelsIsRefused) {
+  qtest::DrivenClient c({}, qtest::source_home(), 8400, 480);
+  ASSERT_TRUE(c.xvfb.ok());
+  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
+  ASSERT_EQ(c.driver.greeting(), "Hello Command Driver");
+  qtest::TempDir files("qwide");
+  const std::string prefix = files.file("wide");
+  ASSERT_EQ(c.driver.send("file: image_format sgi_rgb", 30000), "ok");
+  ASSERT_EQ(c.driver.send("file: image_file " + files.file("before"), 30000), "ok");
+  ASSERT_EQ(c.driver.send("file: save_image", 60000), "ok") << c.client->err();
+  const qtest::Pixels before = qtest::read_pixels(files.file("before.rgb"));
+  ASSERT_TRUE(before.ok());
+  for (const std::string &line :
+       {"file: image_file " + prefix, std::string("file: image_window_size user_defined"),
+        std::string("file: image_window_xy 8300 400")})
+    ASSERT_EQ(c.driver.send(line, 30000), "ok") << line;
+  EXPECT_NE(c.driver.send("file: save_image", 60000), "ok");
+  EXPECT_TRUE(c.client->wait_for_err("E>glsaveimg:  xsize(8300) > MAXIMAGEWIDTH(8192)",
+                                     std::chrono::seconds(10)))
+      << c.client->err();
+  EXPECT_FALSE(exists(prefix + ".rgb"));
+  ASSERT_EQ(c.driver.send("file: image_window_size normal", 30000), "ok");
+  ASSERT_EQ(c.driver.send("file: save_image", 60000), "ok") << c.client->err();
+  const qtest::Pixels saved = qtest::read_pixels(prefix + ".rgb");
+  EXPECT_EQ(saved.w, before.w) << "the graphics window is back at its size";
+  EXPECT_EQ(saved.h, before.h);
+  EXPECT_TRUE(c.driver.send_only("quit"));
+  EXPECT_EQ(c.client->wait_exit(std::chrono::seconds(30)), 0) << c.client->err();
 }
 
 }  // namespace

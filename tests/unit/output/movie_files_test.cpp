@@ -306,6 +306,29 @@ TEST_F(MovieFiles, MpegFramesReachTheEncoderByteForByte) {
     unsetenv("TMPDIR");
 }
 
+TEST_F(MovieFiles, ThreeFramesThroughTheEncoderProgramAreAMovieFfprobeReads) {
+  snprintf(Quivane_home_directory, HOME_DIR_TEXT, "%s", qtest::source_home().c_str());
+  const int w = 64, h = 48;
+  for (int code : {IMG_MPEG, IMG_AVI}) {
+    format(code);
+    const std::string prefix = path(code == IMG_MPEG ? "three" : "three_avi");
+    if (code == IMG_MPEG) {
+      ASSERT_EQ(start_mpeg_output(w, h, prefix.c_str(), 0, 1), 0);
+      for (Frame_seed = 0; Frame_seed < 3; Frame_seed++) ASSERT_EQ(record_mpeg_frame(w, h), 0);
+      stop_mpeg_output();
+    } else {
+      ASSERT_EQ(start_avi_output(1, 1, w, h, prefix.c_str(), 0, 3, 1), 0);
+      for (Frame_seed = 0; Frame_seed < 3; Frame_seed++) ASSERT_EQ(record_avi_frame(1, w, h), 0);
+      stop_avi_output(1, 1, w, h, 3);
+    }
+    const qtest::RunResult probe = qtest::run_program(
+        {"/usr/bin/ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
+         "-show_entries", "stream=width,height,nb_read_frames", "-of", "csv=p=0",
+         prefix + (code == IMG_MPEG ? ".mpg" : ".avi")});
+    EXPECT_EQ(probe.out, "64,48,3\n") << probe.err;
+  }
+}
+
 TEST_F(MovieFiles, AMissingTemplateStartsNoEncoder) {
   snprintf(Quivane_home_directory, HOME_DIR_TEXT, "%s", dir.file("none").c_str());
   format(IMG_MPEG);
