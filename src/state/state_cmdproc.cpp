@@ -213,11 +213,16 @@ int file_cmdproc(const char *line, const char *category, const char *keyword, co
                  int cat_index, int kw_row, int cmd_id, const int *ids, int nids) {
   if (kw_row == CMD_NO_COMMAND) {
     disperr("file: The command does not exist.");
+    Command_proc_err = 1;
     return -1;
   }
   switch (cmd_id) {
     case FILE_SAVE_IMAGE:
-      return file_save_image();
+      if (file_save_image() < 0) {
+        Command_proc_err = 1;
+        return -1;
+      }
+      return 1;
     case FILE_SAVE_GEOMETRIC_ENTITIES:
     case FILE_SELECT_BEGIN:
     case FILE_SELECT_END:
@@ -251,7 +256,9 @@ int file_cmdproc(const char *line, const char *category, const char *keyword, co
       return -1;
     const std::string value = trimmed(params);
     free(answer);
-    return file_image_keyword(cmd_id, value, cat_index, kw_row);
+    const int result = file_image_keyword(cmd_id, value, cat_index, kw_row);
+    if (result < 0) Command_proc_err = 1;
+    return result;
   }
   return cmd_refuse_unbuilt(line, category, keyword, params, cat_index, kw_row, cmd_id, ids, nids);
 }

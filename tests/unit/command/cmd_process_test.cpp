@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "state/state_cmdproc.h"
 #include "anim/soltime.h"
 #include "client/command_dlog.h"
 #include "command_fixture.h"
@@ -354,6 +355,10 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
       EXPECT_EQ(err, "ERROR: The command does not exist.\n");
+    } else if (c.proc == file_cmdproc) {
+      EXPECT_EQ(r, -1);
+      EXPECT_EQ(Command_proc_err, 1);
+      EXPECT_EQ(err, "ERROR: file: The command does not exist.\n");
     } else if (c.proc == fncedt_cmdproc) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
