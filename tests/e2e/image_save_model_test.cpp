@@ -70,7 +70,7 @@ class ImageSaveModel : public qtest::ModelClientTest {
   }
 };
 
-TEST_F(ImageSaveModel, EveryRasterFileHoldsTheWindowsPicture) {
+TEST_F(ImageSaveModel, EveryFormatHoldsTheWindowsPicture) {
   const qtest::Pixels screen = shot("screen");
   ASSERT_TRUE(screen.ok());
   // ImageMagick reads each file but the Targa one, which it leaves bottom
@@ -137,11 +137,9 @@ TEST_F(ImageSaveModel, EveryRasterFileHoldsTheWindowsPicture) {
       << info.out;
   EXPECT_NE(info.out.find("PackBits"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("Samples/Pixel: 3"), std::string::npos) << info.out;
-}
 
-TEST_F(ImageSaveModel, OneFrameMoviesAreReadByFfprobe) {
-  const qtest::Pixels screen = shot("screen");
-  ASSERT_TRUE(screen.ok());
+  // One-frame movies: ffprobe reads one frame at the window's size, and the
+  // AVI frame decoded by ffmpeg is the screen's picture.
   for (const char *format : {"avi", "mpeg"}) {
     const std::string prefix = files_->file(std::string("movie_") + format);
     ASSERT_EQ(save(format, prefix), "ok") << c_->client->err();
@@ -157,7 +155,6 @@ TEST_F(ImageSaveModel, OneFrameMoviesAreReadByFfprobe) {
         << probe.out;
     EXPECT_NE(probe.out.find("nb_read_frames=1"), std::string::npos) << probe.out;
   }
-  // The AVI frame decoded by ffmpeg is the screen's picture.
   const std::string png = files_->file("avi_frame.png");
   qtest::run_program({"/usr/bin/ffmpeg", "-nostdin", "-v", "error", "-y", "-i",
                       files_->file("movie_avi.avi"), "-frames:v", "1", png});
@@ -165,26 +162,7 @@ TEST_F(ImageSaveModel, OneFrameMoviesAreReadByFfprobe) {
   EXPECT_EQ(image_diff(screen, frame, 0), 0);
 }
 
-TEST_F(ImageSaveModel, PrintingWithoutAFileHandsTheCommandATemporaryFile) {
-  const std::string log = files_->file("printer.log");
-  const std::string script = files_->file("printer.sh");
-  qtest::write_file(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log +
-                                "'\ncp \"$1\" '" + files_->file("printed") + "'\n");
-  chmod(script.c_str(), 0755);
-  for (const std::string &line :
-       {std::string("file: image_format targa"), std::string("file: image_to_file OFF"),
-        std::string("file: image_to_printer ON"), "file: image_printer_command " + script,
-        std::string("file: save_image")})
-    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
-  const std::string printed = qtest::read_file(log);
-  ASSERT_NE(printed.find("/Quiv_"), std::string::npos) << printed;
-  const std::string temp = printed.substr(0, printed.find('\n'));
-  EXPECT_FALSE(exists(temp)) << temp << " is removed after printing";
-  const qtest::Pixels copy = qtest::read_pixels(files_->file("printed"));  // Targa without extension
-  EXPECT_TRUE(copy.ok() || qtest::read_file(files_->file("printed")).size() > 18);
-}
-
-TEST_F(ImageSaveModel, SaturationAndPrintColoursChangeTheSavedPictureOnly) {
+TEST_F(ImageSaveModel, SaturationPrintColoursAndPrintingOnly) {
   const std::string plain = files_->file("plain");
   ASSERT_EQ(save("tiff", plain), "ok") << c_->client->err();
   const qtest::Pixels before = qtest::read_pixels(plain + ".tif");
@@ -211,6 +189,25 @@ TEST_F(ImageSaveModel, SaturationAndPrintColoursChangeTheSavedPictureOnly) {
   ASSERT_EQ(save("tiff", files_->file("after")), "ok") << c_->client->err();
   EXPECT_EQ(image_diff(before, qtest::read_pixels(files_->file("after.tif")), 0), 0)
       << "every colour is back";
+
+  // Printing without a file: the printer command gets a temporary "Quiv_"
+  // file, which is gone afterwards.
+  const std::string log = files_->file("printer.log");
+  const std::string script = files_->file("printer.sh");
+  qtest::write_file(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log +
+                                "'\ncp \"$1\" '" + files_->file("printed") + "'\n");
+  chmod(script.c_str(), 0755);
+  for (const std::string &line :
+       {std::string("file: image_format targa"), std::string("file: image_to_file OFF"),
+        std::string("file: image_to_printer ON"), "file: image_printer_command " + script,
+        std::string("file: save_image")})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  const std::string printed = qtest::read_file(log);
+  ASSERT_NE(printed.find("/Quiv_"), std::string::npos) << printed;
+  const std::string temp = printed.substr(0, printed.find('\n'));
+  EXPECT_FALSE(exists(temp)) << temp << " is removed after printing";
+  const qtest::Pixels copy = qtest::read_pixels(files_->file("printed"));  // Targa without extension
+  EXPECT_TRUE(copy.ok() || qtest::read_file(files_->file("printed")).size() > 18);
 }
 
 // A user-defined window wider than the widest picture on a screen that
