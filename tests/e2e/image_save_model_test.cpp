@@ -206,8 +206,23 @@ TEST_F(ImageSaveModel, SaturationPrintColoursAndPrintingOnly) {
   ASSERT_NE(printed.find("/Quiv_"), std::string::npos) << printed;
   const std::string temp = printed.substr(0, printed.find('\n'));
   EXPECT_FALSE(exists(temp)) << temp << " is removed after printing";
-  const qtest::Pixels copy = qtest::read_pixels(files_->file("printed"));  // Targa without extension
-  EXPECT_TRUE(copy.ok() || qtest::read_file(files_->file("printed")).size() > 18);
+  EXPECT_EQ(qtest::read_file(files_->file("printed")).size(), 18 + 3u * before.w * before.h)
+      << "the printer got the whole Targa file";
+
+  // Saving and printing: the command gets the saved file's name as one word,
+  // blanks and quotes included, and the file stays.
+  const std::string odd = files_->file("a b'c");
+  ASSERT_EQ(send("file: image_to_file ON"), "ok");
+  ASSERT_EQ(send("file: image_file " + odd), "ok");
+  ASSERT_EQ(send("file: save_image"), "ok") << c_->client->err();
+  const std::string lines = qtest::read_file(log);
+  EXPECT_EQ(lines.substr(lines.find('\n') + 1), odd + ".tga\n");
+  EXPECT_TRUE(exists(odd + ".tga"));
+
+  // A save that fails prints nothing.
+  ASSERT_EQ(send("file: image_format pcl"), "ok");
+  EXPECT_NE(send("file: save_image"), "ok");
+  EXPECT_EQ(qtest::read_file(log), lines);
 }
 
 // A user-defined window wider than the widest picture on a screen that
