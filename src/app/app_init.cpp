@@ -16,6 +16,7 @@
 #include "query/query_cmdproc.h"
 #include "anim/anim_cmdproc.h"
 #include "output/output_cmdproc.h"
+#include "output/support_bkup.h"
 #include "state/state_cmdproc.h"
 // ---- end
 
@@ -142,6 +143,7 @@ void app_init() {
   bkup_section_install("clip interface", clip_bkup);
   bkup_section_install("function_view", function_bkup);
   bkup_section_install("annotate_view", annotate_bkup);
+  bkup_section_install("support_view", support_bkup);
   Bkup_vector_palettes_archive = initialize_vector_palettes_archive;
   // ---- end
 }

@@ -169,7 +169,9 @@ std::unique_ptr<RunningProgram> start_driven_client(const CaseServers &servers,
   return start_user_client(servers, display, home, args, home_dir);
 }
 
-DrivenClient::DrivenClient(const std::vector<std::string> &extra, const std::string &home_dir) {
+DrivenClient::DrivenClient(const std::vector<std::string> &extra, const std::string &home_dir,
+                           int screen_width, int screen_height)
+    : xvfb(screen_width, screen_height) {
   port = free_tcp_port();
   server_port = free_tcp_port();
   while (server_port == port) server_port = free_tcp_port();

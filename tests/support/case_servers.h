@@ -78,8 +78,10 @@ std::unique_ptr<RunningProgram> start_driven_client(const CaseServers &servers,
 // A driven client with its own X server, HOME, servers and driver (not yet
 // connected), on free ports; home_dir is its installation directory.
 struct DrivenClient {
+  // The Xvfb screen is screen_width x screen_height pixels.
   explicit DrivenClient(const std::vector<std::string> &extra,
-                        const std::string &home_dir = source_home());
+                        const std::string &home_dir = source_home(), int screen_width = 1280,
+                        int screen_height = 1024);
   Xvfb xvfb;
   TempDir home{"qdrvhome"};
   CaseServers servers;

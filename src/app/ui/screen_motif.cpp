@@ -141,6 +141,7 @@ void screen_motif_install() {
   Frame_windep.panel = frame_genericattr_windep;
   frame_dialogs_install();
   toggle_stereo_buffer_windep = toggle_stereo_buffer;
+  anim_window_windep_install();  // the separate window of image saving
   Data_setup_format_windep = data_setup_format_windep;
   viewport_windep_install();
   Data_showinfo_hook = query_showinfo_init;

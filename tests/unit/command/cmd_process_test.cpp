@@ -7,6 +7,7 @@
 #include <string>
 
 #include "anim/flipbook_cmds.h"
+#include "state/state_cmdproc.h"
 #include "anim/soltime.h"
 #include "client/command_dlog.h"
 #include "command_fixture.h"
@@ -359,6 +360,10 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
       EXPECT_EQ(err, "ERROR: The command does not exist.\n");
+    } else if (c.proc == file_cmdproc) {
+      EXPECT_EQ(r, -1);
+      EXPECT_EQ(Command_proc_err, 1);
+      EXPECT_EQ(err, "ERROR: file: The command does not exist.\n");
     } else if (c.proc == fncedt_cmdproc) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
