@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/flipbook.h"
 #include "anim/timeset.h"
 #include "app/test_lines.h"
 #include "base/ccp.h"
@@ -522,6 +523,33 @@ TEST_F(TestLinesModel, TraceDumpWritesEveryPointOfTheTracePart) {
     }
   }
   EXPECT_EQ(at, dump.size());
+}
+
+TEST_F(TestLinesModel, FlipbookSpeedStepsAndStaysWithinItsBounds) {
+  const struct {
+    float from;
+    const char *line;
+    float to;
+  } cases[] = {{0.5f, "test: increase flipbook speed", 0.6f},
+               {0.9f, "test:increase flipbook speed", 1.0f},
+               {1.0f, "test: increase flipbook speed", 1.0f},
+               {0.5f, "test: decrease flipbook speed", 0.4f},
+               {0.011f, "test:decrease flipbook speed", 0.01f}};
+  float kept[FLIPBOOK_RUN_VALUES];
+  flipbook_run_attribute(0, kept);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.line);
+    float run[FLIPBOOK_RUN_VALUES];
+    flipbook_run_attribute(0, run);
+    run[FLB_SPEED] = c.from;
+    flipbook_run_attribute(1, run);
+    EXPECT_EQ(placom(c.line), 1);
+    flipbook_run_attribute(0, run);
+    EXPECT_NEAR(run[FLB_SPEED], c.to, 1e-6);
+    EXPECT_EQ(run[FLB_SHOW_FROM], kept[FLB_SHOW_FROM]);
+    EXPECT_EQ(run[FLB_CYCLE], kept[FLB_CYCLE]);
+  }
+  flipbook_run_attribute(1, kept);
 }
 
 TEST(TestLines, TextureRampRunsFromBlueThroughCyanGreenAndYellowToRed) {
