@@ -48,7 +48,10 @@ class VekPage : public testing::Test {
   }
   // A page on the recording back end (recorded) or the PostScript one.
   void begin(bool recorded, int device = VEK_PS) {
-    if (recorded) qtest::vek_recorder_install(device);
+    if (recorded)
+      qtest::vek_recorder_install(device);
+    else
+      qtest::vek_recorder_remove();
     file_ = dir_->file("page" + std::to_string(pages_++));
     FILE *fp = fopen(file_.c_str(), "w");
     ASSERT_NE(fp, nullptr);
@@ -311,6 +314,16 @@ TEST_F(VekPage, ZcullLeavesOutWhatNoCellShows) {
     if (c.values[0] == qtest::Tok_polygon) {
       EXPECT_EQ(Vek_recorder.prims[0].rgb[0], c.values[5]) << "the first one captured stays";
     }
+  }
+  // On the PostScript page the hidden quad is absent; without the z-cull
+  // it is there, drawn first.
+  for (bool zcull : {true, false}) {
+    begin(false);
+    if (zcull) vekEnable(VEK_ZCULL);
+    capture(VEK_3D_COLOR, hidden_quad);
+    const std::string page = end_page();
+    EXPECT_EQ(count_matching(page, "(\\d+ \\d+ ){4}Q"), zcull ? 1 : 2);
+    EXPECT_EQ(page.find("0.000 0.000 1.000 Cr") == std::string::npos, zcull);
   }
 }
 
