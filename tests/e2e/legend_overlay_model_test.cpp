@@ -181,61 +181,63 @@ TEST_F(LegendOverlayModel, AnEpsPageOfTheShadedModelMatchesTheWindow) {
   const std::vector<unsigned char> shown = qtest::model_window_redrawn(&w, &h);
   ASSERT_GT(w, 200);
   auto window_at = [&](int x, int y) { return &shown[3 * ((size_t)y * w + x)]; };
-
+  // The page printed as move/draw vectors, rendered by Ghostscript at the
+  // resolution that gives its drawable area (the window fitted into 7.5 by
+  // 10 inches) the window's pixels.
   const std::string eps = dir->file("model.eps"), png = dir->file("model.png");
   // Colour, move/draw, no cull, smooth colour subdivided, portrait, EPS.
   ASSERT_EQ(print_all_viewports(1, 1, 0, 1, 0, 1, 0, eps.c_str()), 0);
   const std::string page = qtest::read_file(eps);
   ASSERT_EQ(page.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
   ASSERT_NE(page.find("%%EOF\n"), std::string::npos);
-
-  // The drawable area is the window fitted into 7.5 by 10 inches; the
-  // resolution that gives it the window's pixels.
   const double inches = (double)w / h > 0.75 ? 7.5 : 10.0 * w / h;
-  const std::string res = std::to_string(w / inches);
   const qtest::RunResult gs = qtest::run_program(
       {"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-dEPSCrop",
-       "-r" + res, "-sOutputFile=" + png, eps});
+       "-r" + std::to_string(w / inches), "-sOutputFile=" + png, eps});
   ASSERT_EQ(gs.status, 0) << gs.err;
-  const qtest::Pixels drawn = qtest::read_pixels(png);
-  ASSERT_TRUE(drawn.ok());
-  ASSERT_NEAR(drawn.w, w, 2);
-  ASSERT_NEAR(drawn.h, h, 2);
-  auto page_at = [&](int x, int y) {
-    return drawn.at(std::min(drawn.w - 1, x), std::min(drawn.h - 1, std::max(0, h - 1 - y)));
-  };
-
-  // Layout and colours, away from every boundary: where the window's 5 x 5
-  // neighbourhood is one colour, the page shows that colour there.
   const unsigned char *background = window_at(2, 2);
-  int model = 0, compared = 0, layout_faults = 0, colour_faults = 0;
-  for (int y = 6; y < h - 6; y += 5)
-    for (int x = 6; x < w - 6; x += 5) {
-      const unsigned char *c = window_at(x, y);
-      bool uniform = true;
-      for (int dy = -2; dy <= 2 && uniform; dy++)
-        for (int dx = -2; dx <= 2 && uniform; dx++)
-          uniform = channel_gap(window_at(x + dx, y + dy), c) <= 6;
-      if (!uniform) continue;
-      compared++;
-      const bool is_model = channel_gap(c, background) > 30;
-      model += is_model && x < (int)(0.9f * w);
-      const unsigned char *p = page_at(x, y);
-      if ((channel_gap(p, background) > 30) != is_model) layout_faults++;
-      if (channel_gap(p, c) > 40) colour_faults++;
-    }
-  EXPECT_GT(model, 200) << "the model fills part of the window";
-  EXPECT_LT(layout_faults, compared / 100 + 1) << "of " << compared;
-  EXPECT_LT(colour_faults, compared / 50 + 1) << "of " << compared;
+  {
+    const qtest::Pixels drawn = qtest::read_pixels(png);
+    ASSERT_TRUE(drawn.ok());
+    ASSERT_NEAR(drawn.w, w, 2);
+    ASSERT_NEAR(drawn.h, h, 2);
+    auto page_at = [&](int x, int y) {
+      return drawn.at(std::min(drawn.w - 1, x), std::min(drawn.h - 1, std::max(0, h - 1 - y)));
+    };
+    // Layout and colours, away from every boundary: where the window's 5 x 5
+    // neighbourhood is one colour, the page shows that colour there (within
+    // a tolerance: the faces carry their corners' colours, without the
+    // window's fringe bands).
+    const int tolerance = 40;
+    int model = 0, compared = 0, layout_faults = 0, colour_faults = 0;
+    for (int y = 6; y < h - 6; y += 5)
+      for (int x = 6; x < w - 6; x += 5) {
+        const unsigned char *c = window_at(x, y);
+        bool uniform = true;
+        for (int dy = -2; dy <= 2 && uniform; dy++)
+          for (int dx = -2; dx <= 2 && uniform; dx++)
+            uniform = channel_gap(window_at(x + dx, y + dy), c) <= 6;
+        if (!uniform) continue;
+        compared++;
+        const bool is_model = channel_gap(c, background) > 30;
+        model += is_model && x < (int)(0.9f * w);
+        const unsigned char *p = page_at(x, y);
+        if ((channel_gap(p, background) > 30) != is_model) layout_faults++;
+        if (channel_gap(p, c) > tolerance) colour_faults++;
+      }
+    EXPECT_GT(model, 200) << "the model fills part of the window";
+    EXPECT_LT(layout_faults, compared / 100 + 1) << "of " << compared;
+    EXPECT_LT(colour_faults, compared / 50 + 1) << "of " << compared;
 
-  // The legend's bar: each level's colour at the same place on the page.
-  const int bar_x = (int)(0.96f * w) + (int)(0.03f * w) / 2, bar_y = (int)(0.06f * h);
-  const int step = (int)(0.85f * h / (pal->levels - 1));
-  for (int i = 1; i < pal->levels - 1; i++) {
-    unsigned char want[3];
-    for (int c = 0; c < 3; c++) want[c] = (unsigned char)std::lround(pal->colors[i][c] * 255);
-    EXPECT_LE(channel_gap(window_at(bar_x, bar_y + i * step), want), 12) << "level " << i;
-    EXPECT_LE(channel_gap(page_at(bar_x, bar_y + i * step), want), 24) << "level " << i;
+    // The legend's bar: each level's colour at the same place on the page.
+    const int bar_x = (int)(0.96f * w) + (int)(0.03f * w) / 2, bar_y = (int)(0.06f * h);
+    const int step = (int)(0.85f * h / (pal->levels - 1));
+    for (int i = 1; i < pal->levels - 1; i++) {
+      unsigned char want[3];
+      for (int c = 0; c < 3; c++) want[c] = (unsigned char)std::lround(pal->colors[i][c] * 255);
+      EXPECT_LE(channel_gap(window_at(bar_x, bar_y + i * step), want), 12) << "level " << i;
+      EXPECT_LE(channel_gap(page_at(bar_x, bar_y + i * step), want), 24) << "level " << i;
+    }
   }
 }
 

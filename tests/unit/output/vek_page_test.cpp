@@ -709,6 +709,98 @@ TEST_F(VekPostScript, ViewportsBordersAndTheirOrder) {
       << out;
 }
 
+// A binary PPM file: size and RGB bytes, top row first.
+struct Ppm {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  const unsigned char *at(int x, int y) const { return &rgb[3 * ((size_t)y * w + x)]; }
+};
+Ppm read_ppm(const std::string &path) {
+  Ppm p;
+  const std::string text = qtest::read_file(path);
+  size_t at = 0;
+  // The magic word and three numbers, with comment lines between them.
+  auto token = [&]() {
+    for (;;) {
+      while (at < text.size() && isspace((unsigned char)text[at])) at++;
+      if (at < text.size() && text[at] == '#') {
+        at = text.find('\n', at);
+        if (at == std::string::npos) at = text.size();
+        continue;
+      }
+      const size_t from = at;
+      while (at < text.size() && !isspace((unsigned char)text[at])) at++;
+      return text.substr(from, at - from);
+    }
+  };
+  if (token() != "P6") return p;
+  const int w = atoi(token().c_str()), h = atoi(token().c_str());
+  if (token() != "255" || w <= 0 || h <= 0) return p;
+  at++;
+  const size_t bytes = 3 * (size_t)w * h;
+  if (text.size() < at + bytes) return p;
+  p.w = w;
+  p.h = h;
+  p.rgb.assign(text.begin() + (long)at, text.begin() + (long)(at + bytes));
+  return p;
+}
+
+// Page images in each form the back end writes them, read by Ghostscript:
+// every pixel comes back (in grey for the grey page).
+TEST_F(VekPage, PageImagesDecodeInAnInterpreter) {
+  const int w = 64, h = 48;
+  std::vector<unsigned char> pixels(3 * w * h);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      unsigned char *p = &pixels[3 * (y * w + x)];
+      const bool flat = x < w / 2;  // runs for the run-length filter
+      p[0] = flat ? 200 : (unsigned char)(x * 4);
+      p[1] = flat ? 30 : (unsigned char)(y * 5);
+      p[2] = flat ? 90 : (unsigned char)((x + y) % 2 * 255);
+    }
+  const struct {
+    int level, model;
+    bool rle;
+  } cases[] = {{1, VEK_RGB, false}, {2, VEK_RGB, true}, {3, VEK_GRAY, false}, {2, VEK_CMYK, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.level * 100 + c.model);
+    begin(false, VEK_EPS);
+    vekSetInteger(VEK_PS_LEVEL, c.level);
+    vekSetDevice(c.model, 0);
+    if (c.rle) vekEnable(VEK_RLE_IMAGES);
+    const int i = vekrAddImageItem(&vekrContext()->images, 0, 0, w, h);
+    ASSERT_EQ(i, 0);
+    Vek_image_item_rec *item = vekrContext()->images.items[i];
+    item->pixels = (unsigned char *)vekrMalloc(pixels.size());
+    memcpy(item->pixels, pixels.data(), pixels.size());
+    end_page();
+    // 640 window pixels over 7.5 inches: 85.333 dots per inch give one
+    // image pixel per dot, the image in the page's lower left corner.  The
+    // plain CMYK conversion brings CMYK pixels back as they went in.
+    const std::string ppm = file_ + ".ppm";
+    const qtest::RunResult gs = qtest::run_program(
+        {"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw", "-dUseFastColor", "-dEPSCrop",
+         "-r85.3333", "-sOutputFile=" + ppm, file_});
+    ASSERT_EQ(gs.status, 0) << gs.err;
+    const Ppm page = read_ppm(ppm);
+    ASSERT_NEAR(page.w, 640, 1);
+    ASSERT_GE(page.h, h);
+    int wrong = 0;
+    for (int y = 1; y < h - 1; y++)
+      for (int x = 1; x < w - 1; x++) {
+        const unsigned char *want = &pixels[3 * (y * w + x)];
+        const unsigned char *got = page.at(x, page.h - 1 - y);
+        for (int k = 0; k < 3; k++) {
+          const int v = c.model == VEK_GRAY
+                            ? (int)std::floor(0.299 * want[0] + 0.587 * want[1] + 0.114 * want[2])
+                            : want[k];
+          wrong += std::abs(got[k] - v) > 3;
+        }
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 // ---- images -----------------------------------------------------------------------
 
 // The reference decoders: ASCII85 (lines of at most 78 characters, "~>" at
