@@ -22,6 +22,8 @@
 
 namespace {
 
+const double Far_cells = 1.0e6;  // a mapped coordinate beyond this is not rasterised
+
 struct Zbuffer {
   int w, h;
   float *depth;
@@ -197,9 +199,17 @@ int vekrZcull(Vek_context_rec *ctx) {
       }
       const float *v = prim->kind == VEK_PRIM_LINE ? (const float *)prim->data
                                                    : vekrPolyVertices(prim);
+      bool sane = true;
       for (int k = 0; k < n; k++) {
         const float *q = v + (size_t)k * pv;
         mapped[k] = Mapped{q[0] * sx + vx * sx, q[1] * sy + vy * sy, q[2]};
+        sane = sane && std::fabs(mapped[k].x) < Far_cells && std::fabs(mapped[k].y) < Far_cells &&
+               std::isfinite(mapped[k].z);
+      }
+      if (!sane) {
+        // Far outside any window (GL clips what it gives): drawn, not rasterised.
+        prim->culled = 0;
+        continue;
       }
       zb.prim = prim;
       zb.touched = false;

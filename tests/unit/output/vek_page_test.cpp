@@ -287,6 +287,9 @@ TEST_F(VekPage, ZcullLeavesOutWhatNoCellShows) {
   fb_polygon(hexagon, six, blue);
   fb_polygon(hexagon_hidden, {0, 0, 0.1f, 640, 0, 0.1f, 640, 480, 0.1f, 0, 480, 0.1f}, red);
   fb_polygon(hexagon_hidden, six, blue);
+  std::vector<float> far_line = {Tok_line};  // no raster walk of a billion cells
+  fb_vertex(far_line, -3e9f, 10, 0.5f);
+  fb_vertex(far_line, 3e9f, 20, 0.5f);
   const struct {
     const char *name;
     std::vector<float> values;
@@ -300,6 +303,7 @@ TEST_F(VekPage, ZcullLeavesOutWhatNoCellShows) {
       {"line of one cell", one_cell_line, 1, 0},
       {"six-corner polygon in view", hexagon, 1, 0},
       {"six-corner polygon hidden", hexagon_hidden, 1, 0},
+      {"line far outside the window", far_line, 1, 0},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
