@@ -30,10 +30,12 @@ void write_marker(Vek_context_rec *ctx, const char *what) {
 
 // Steps shared by both drawing orders: buffer images and the commands
 // before the buffers; `prepare`; then the depth-ordered primitives that
-// `next` hands out one at a time; then the in-order buffers and the
-// commands after the buffers.
+// `next` hands out one at a time; then the in-order buffers (each after its
+// own style; the ordered merge sets the own style of every buffer there)
+// and the commands after the buffers.
 int vekrDrawBuffers(Vek_context_rec *ctx, int (*prepare)(Vek_context_rec *),
-                    int (*next)(Vek_context_rec *, Vek_fb_buf_rec **, Vek_prim_rec **)) {
+                    int (*next)(Vek_context_rec *, Vek_fb_buf_rec **, Vek_prim_rec **),
+                    bool every_own_style) {
   Vek_output_handles_rec *oh = ctx->handles;
   const int n = ctx->current_buffer + 1;
   for (int b = 0; b < n; b++) {
@@ -62,7 +64,7 @@ int vekrDrawBuffers(Vek_context_rec *ctx, int (*prepare)(Vek_context_rec *),
   oh->setStyle(ctx, &ctx->style);
   for (int b = 0; b < n; b++) {
     Vek_fb_buf_rec *buf = ctx->buffers[b];
-    if (buf->own_style) oh->setStyle(ctx, &buf->style);
+    if (buf->own_style && (every_own_style || in_order(buf))) oh->setStyle(ctx, &buf->style);
     if (!in_order(buf)) continue;
     for (int i = 0; i < buf->prim_count; i++) oh->drawPrim(ctx, buf, buf->prim_table[i]);
     oh->endGroup(ctx, buf);
@@ -155,7 +157,9 @@ int next_ordered(Vek_context_rec *ctx, Vek_fb_buf_rec **out, Vek_prim_rec **prim
 
 }  // namespace
 
-int vekrGenerateOrdered(Vek_context_rec *ctx) { return vekrDrawBuffers(ctx, nullptr, next_ordered); }
+int vekrGenerateOrdered(Vek_context_rec *ctx) {
+  return vekrDrawBuffers(ctx, nullptr, next_ordered, true);
+}
 
 // ---- parts of the generation that other modules complete --------------------------
 

@@ -266,9 +266,11 @@ void vekrEndPageOutput(Vek_context_rec *ctx);
 int vekrGenerateOrdered(Vek_context_rec *ctx);
 // The drawing steps both orders share (images and commands of the buffers,
 // the depth-ordered primitives that next hands out: 1 one more, 0 none
-// left, -1 failure; then the in-order buffers).  0 on failure.
+// left, -1 failure; then the in-order buffers, after their own styles, or
+// after the own style of every buffer with every_own_style).  0 on failure.
 int vekrDrawBuffers(Vek_context_rec *ctx, int (*prepare)(Vek_context_rec *),
-                    int (*next)(Vek_context_rec *, Vek_fb_buf_rec **, Vek_prim_rec **));
+                    int (*next)(Vek_context_rec *, Vek_fb_buf_rec **, Vek_prim_rec **),
+                    bool every_own_style);
 int vekrGenerateSorted(Vek_context_rec *ctx);
 int vekrZcull(Vek_context_rec *ctx);
 void vekrSubdOhSetup();  // vek_color.cpp

@@ -230,7 +230,7 @@ int vekrGenerateSorted(Vek_context_rec *ctx) {
   Sort.eye[0] = 0.5;
   Sort.eye[1] = 0.5;
   Sort.eye[2] = -1000.0;
-  const int result = vekrDrawBuffers(ctx, prepare, next_sorted);
+  const int result = vekrDrawBuffers(ctx, prepare, next_sorted, false);
   release_pieces();
   return result;
 }
