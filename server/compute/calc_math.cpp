@@ -7,6 +7,7 @@
 #include <omp.h>
 
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -114,6 +115,8 @@ struct Parser {
   const std::vector<Calc_sym_rec> *syms;
   Calc_math_rec *out;
   int code = CALC_OK;  // first fault other than an unknown name
+  int ops = 0;         // nodes made, at most CALC_OPS_MAX
+  int nest = 0;        // levels open in unary(), at most CALC_NEST_MAX
 
   const Token &peek() const { return toks[at]; }
   bool is_op(const char *op) const { return peek().t == T_OP && peek().text == op; }
@@ -121,7 +124,10 @@ struct Parser {
     if (code == CALC_OK) code = c;
     return nullptr;
   }
+  // A new node; one more than the calculator holds stops the parse (the
+  // node is still given, so that no caller meets a null one).
   Node make(Node_op op, int kind, Node a = nullptr, Node b = nullptr) {
+    if (++ops > CALC_OPS_MAX) fail(CALC_INSTRUCTIONS_FULL);
     Node n = std::make_shared<Calc_node_rec>();
     n->op = op;
     n->kind = kind;
@@ -141,7 +147,7 @@ struct Parser {
   // A run of operands of next joined left to right by the two operators.
   Node chain(const char *op1, Node_op n1, const char *op2, Node_op n2, Node (Parser::*next)()) {
     Node l = (this->*next)();
-    while (l && (is_op(op1) || is_op(op2))) {
+    while (l && code == CALC_OK && (is_op(op1) || is_op(op2))) {
       Node_op op = is_op(op1) ? n1 : n2;
       at++;
       Node r = (this->*next)();
@@ -152,7 +158,16 @@ struct Parser {
   }
   Node expr() { return chain("+", N_ADD, "-", N_SUB, &Parser::term); }
   Node term() { return chain("*", N_MUL, "/", N_DIV, &Parser::unary); }
+  // Every level of nesting (a parenthesis, a call's arguments, a sign, a
+  // power) passes through here: the depth of the parse is bounded here.
   Node unary() {
+    if (nest >= CALC_NEST_MAX) return fail(CALC_INSTRUCTIONS_FULL);
+    nest++;
+    Node n = signed_operand();
+    nest--;
+    return n;
+  }
+  Node signed_operand() {
     if (is_op("-") || is_op("+")) {
       bool neg = is_op("-");
       at++;
@@ -414,6 +429,20 @@ struct Eval {
     return r;
   }
 
+  // True when r (of the vector functions) is not finite at an item where
+  // the vectors a and b (b may be null) it was made from are.
+  bool not_finite_from_finite(const Val &r, const Val &a, const Val *b) const {
+    const long rc = r.kind == CALC_VECTOR ? 3 : 1;
+    for (long i = 0; i < n; i++) {
+      bool made_bad = false, from_good = true;
+      for (long c = 0; c < rc; c++) made_bad |= !std::isfinite(r.v[c * n + i]);
+      for (long c = 0; c < 3 && made_bad; c++)
+        from_good &= std::isfinite(a.v[c * n + i]) && (!b || std::isfinite(b->v[c * n + i]));
+      if (made_bad && from_good) return true;
+    }
+    return false;
+  }
+
   static double math1(Func f, double x) {
     switch (f) {
       case F_ABS: return std::fabs(x);
@@ -452,6 +481,7 @@ struct Eval {
           r.v[2 * n + i] = x[0] * y[1] - x[1] * y[0];
         }
       }
+      if (not_finite_from_finite(r, a, &b)) code = CALC_FLOATING_POINT;
       return r;
     }
     if (a.kind == CALC_VECTOR) {  // ABS (length) or RMS
@@ -464,6 +494,7 @@ struct Eval {
         const double x = a.v[i], y = a.v[n + i], z = a.v[2 * n + i];
         r.v[i] = std::sqrt((x * x + y * y + z * z) / div);
       }
+      if (not_finite_from_finite(r, a, nullptr)) code = CALC_FLOATING_POINT;
       return r;
     }
     Val none;
@@ -475,6 +506,7 @@ struct Eval {
     switch (node.op) {
       case N_NUM:
         r.c = node.num;
+        if (!std::isfinite(r.c)) code = CALC_FLOATING_POINT;  // a number beyond a double (1e400)
         return r;
       case N_SYM: {
         const float *f = bind->field ? bind->field(node.sym) : nullptr;
@@ -573,12 +605,24 @@ int calc_math_eval(const Calc_math_rec &m, const std::vector<Calc_sym_rec> &syms
   e.threads = bind.threads > 0 ? bind.threads : omp_get_max_threads();
   Val r = e.run(*m.root);
   if (e.code != CALC_OK) return e.code;
+  // A finite result beyond a float's range cannot be held: refused as an
+  // overflow within the double's range is.
+  auto beyond_float = [](double x) { return std::isfinite(x) && std::fabs(x) > FLT_MAX; };
   if (r.kind == CALC_CONSTANT) {
+    if (beyond_float(r.c)) return CALC_FLOATING_POINT;
     out->assign(1, (float)r.c);
     return CALC_OK;
   }
   out->resize(r.v.size());
-  for (size_t i = 0; i < r.v.size(); i++) out->at(i) = (float)r.v[i];
+  std::vector<size_t> beyond;  // items too large for a float, unless found undefined below
+  for (size_t i = 0; i < r.v.size(); i++) {
+    if (beyond_float(r.v[i])) {
+      beyond.push_back(i);
+      (*out)[i] = r.v[i] > 0 ? HUGE_VALF : -HUGE_VALF;  // no float holds it
+    } else {
+      (*out)[i] = (float)r.v[i];
+    }
+  }
   // Items where a field read is undefined are undefined.
   const long n = e.n;
   std::vector<std::pair<int, int>> reads;  // (field slot, its symbol)
@@ -595,5 +639,7 @@ int calc_math_eval(const Calc_math_rec &m, const std::vector<Calc_sym_rec> &syms
         if (f[c * n + i] == bind.undefined)
           for (size_t k = 0; k * n + i < out->size(); k++) (*out)[k * n + i] = bind.undefined;
   }
+  for (size_t i : beyond)
+    if ((*out)[i] != bind.undefined) return CALC_FLOATING_POINT;
   return CALC_OK;
 }

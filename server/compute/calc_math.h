@@ -28,6 +28,17 @@
 // whole number gives CALC_BAD_STEP. Whether the case has that step is the
 // caller's check (see Calc_math_rec::timed).
 //
+// An expression holds at most CALC_OPS_MAX operations (numbers, names,
+// operators, components and function calls each count one) and nests at most
+// CALC_NEST_MAX levels deep (parentheses, function calls, signs and powers
+// each open a level): past either it is refused with
+// CALC_INSTRUCTIONS_FULL, so that no text can exhaust the stack.
+//
+// Every value made is held as a float: a number in the text, or a result
+// of an operation or a function, that lies beyond a float's range (1e400,
+// 1e38*1e38, EXP(1000)) is refused with CALC_FLOATING_POINT, as a division
+// by zero is.
+//
 // Kinds: constants, scalars and vectors. Scalars and constants mix freely;
 // vectors add and subtract with vectors, and multiply or divide by scalars
 // and constants. Anything else (a vector times a vector, a vector to a
@@ -38,6 +49,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// The bounds of an expression (see above).
+enum { CALC_OPS_MAX = 4096, CALC_NEST_MAX = 256 };
 
 // The kinds of values an expression handles.
 enum Calc_kind { CALC_CONSTANT = -1, CALC_SCALAR = 0, CALC_VECTOR = 1 };
@@ -54,8 +68,9 @@ enum Calc_math_code {
   CALC_UNKNOWN_OPERATOR = 13,  // a character or a combination that means nothing
   CALC_ENDS_EARLY = 14,        // the text ends where an operand is due
   CALC_BAD_COMPONENT = 15,     // [W], or a component of a scalar
+  CALC_INSTRUCTIONS_FULL = 17, // more operations or deeper nesting than the calculator holds
   CALC_NO_OPERANDS = 18,       // an operator or function without its operands
-  CALC_FLOATING_POINT = 19,    // division by zero, a value out of a function's domain, overflow
+  CALC_FLOATING_POINT = 19,    // division by zero, a value out of a function's domain, a value beyond a float
   CALC_CROSS_VECTORS = 21,
   CALC_DOT_VECTORS = 22,
   CALC_RMS_VECTOR = 23,

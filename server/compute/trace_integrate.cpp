@@ -265,6 +265,7 @@ Trace_half_rec Tracer::half(const double seed[3], double sign) {
   part_ = k;
   cell_ = hit.cell;
   const bool surface = parts_[k].loc->dim() == 2;
+  int elements = 1;  // elements the half has entered (surface halves)
   if (surface)
     for (int c = 0; c < 3; c++) {
       x[c] = 0;
@@ -274,11 +275,16 @@ Trace_half_rec Tracer::half(const double seed[3], double sign) {
   double o[3];
   first_orientation(v, hit, o);
   push(&piece, x, 0, o, k, hit);
+  if (surface && speed < s_.min_speed) {
+    out.end = TRACE_END_ZERO;
+    return out;
+  }
   const double per_cell = std::max(1, s_.min_steps);
   double t = 0, h = size / (speed * per_cell);
   int attempts = 0;
   while (true) {
-    if (piece.points() >= s_.max_points || ++attempts > 50 * s_.max_points) {
+    if (piece.points() >= s_.max_points || ++attempts > 50 * s_.max_points ||
+        (surface && s_.max_segments > 0 && piece.points() - 1 >= s_.max_segments)) {
       out.end = TRACE_END_STOPPED;
       return out;
     }
@@ -369,6 +375,12 @@ Trace_half_rec Tracer::half(const double seed[3], double sign) {
         first_orientation(v5, h5, o5);
       }
     }
+    const bool on_surface = parts_[k5].loc->dim() == 2;
+    if (on_surface && (k5 != k || h5.cell != hit.cell) && s_.max_elements > 0 &&
+        ++elements > s_.max_elements) {
+      out.end = TRACE_END_STOPPED;
+      return out;
+    }
     // Accepted.
     t += h;
     for (int c = 0; c < 3; c++) {
@@ -384,7 +396,7 @@ Trace_half_rec Tracer::half(const double seed[3], double sign) {
     push(&piece, x, sign * t, o, k, hit);
     speed = s5;
     size = h5.size;
-    if (speed == 0 || speed * total < 1e-9 * size) {
+    if (speed == 0 || speed * total < 1e-9 * size || (on_surface && speed < s_.min_speed)) {
       out.end = TRACE_END_ZERO;
       return out;
     }

@@ -61,6 +61,10 @@ struct Trace_settings_rec {
   int direction = 0;             // 0 forward, 1 backward, 2 both
   float offset = 0;              // surface restricted: velocity taken this far inside
   int max_points = 100000;       // a half with more points stops
+  // Limits of a half that runs on a surface (a surface restricted trace):
+  int max_elements = 0;          // > 0: it stops before entering one element more than this
+  float min_speed = 0;           // it stops where its tangential speed falls below this
+  int max_segments = 0;          // > 0: it stops once it has this many segments
   std::vector<int> carried_width;  // components of each carried variable: 1 or 3
   float undefined = NAN;         // carried value where a part has none
   std::vector<double> step_times;  // rising: the times of the parts' unsteady fields

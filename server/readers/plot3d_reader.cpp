@@ -28,6 +28,8 @@
 
 const P3d_settings P3d_auto = {-1, -1, -1, -1};
 bool P3d_swap_first = false;
+int P3d_grid_prec = 0;
+int P3d_qr_prec = 0;
 
 namespace {
 
@@ -287,8 +289,10 @@ std::vector<P3d_layout> layouts_to_try(const File_in &in, const P3d_settings &s,
           if (q ? dims != base->dims : s.dims >= 0 && dims != s.dims) continue;
           for (int iblank : {0, 1}) {
             if (q ? iblank != 0 : s.iblanked >= 0 && iblank != s.iblanked) continue;
+            const int fixed = q ? P3d_qr_prec : P3d_grid_prec;
             for (int prec : {4, 8}) {
               if (flavour == P3D_ASCII && prec == 8) continue;
+              if (flavour != P3D_ASCII && fixed && prec != fixed) continue;
               P3d_layout L;
               L.read_as = flavour;
               L.swap = swap;
@@ -630,6 +634,7 @@ int read_files(Ds_case_rec *out, const std::string &grid, const std::string &q, 
         read_q(in, q_layout, &c) < 0)
       return -1;
     c.files.push_back(q);
+    series_times(q, {true}, {q_files.empty() ? 0 : q_files[0].first}, &c.times);
   }
   c.source = grid;
   c.format = "PLOT3D";

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cmath>
 #include <cstring>
 
 #include "readers/file_in.h"
@@ -73,6 +74,13 @@ void series_times(const std::string &name, const std::vector<bool> &timed, const
                   std::vector<float> *times) {
   for (size_t s = 0; s < times->size(); s++)
     if (!timed[s]) (*times)[s] = (float)numbers[s];
+  for (size_t s = 0; s < times->size(); s++)
+    if (!std::isfinite((*times)[s])) {
+      fprintf(stderr, "%s: the time of step %zu (%g) is not a finite number: the steps' numbers serve as their "
+                      "times\n", name.c_str(), s, (*times)[s]);
+      for (size_t k = 0; k < times->size(); k++) (*times)[k] = (float)numbers[k];
+      return;
+    }
   for (size_t s = 1; s < times->size(); s++)
     if (!((*times)[s] > (*times)[s - 1])) {
       fprintf(stderr, "%s: the time of step %zu (%g) does not follow that of step %zu (%g): the steps' numbers "

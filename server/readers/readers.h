@@ -27,6 +27,11 @@ extern const P3d_settings P3d_auto;  // every field -1
 // The client's "swapbytes" flag: true tries the byte order opposite to the
 // host's first when a C binary file fits both orders.
 extern bool P3d_swap_first;
+// Bytes per real of binary grid and solution files as the client fixed
+// them ("plot3d_grid_precision", "plot3d_qr_precision"): 4 or 8 reads only
+// that precision; 0 (initial) finds it from the file.
+extern int P3d_grid_prec;
+extern int P3d_qr_prec;
 
 // A PLOT3D grid and, unless q is empty, its solution file. Byte order and
 // precision always come from the files. zones_read, when given, are the
@@ -63,8 +68,9 @@ int read_format(Ds_case_rec *out, int format, const std::string &geometry, const
 // its whole series; a name of no such form is a series of itself). 0, or -1
 // when no file matches or two files hold one step number.
 int series_files(const std::string &name, std::vector<std::pair<long, std::string>> *files, std::string *err);
-// The times of a series' steps: the time each file gives (timed), else its
-// step number; when they do not rise, the step numbers all through, said on
+// The times of a series' steps (one file is a series of one): the time
+// each file gives (timed), else its step number; when one is not a finite
+// number, or they do not rise, the step numbers all through, said on
 // stderr naming the series.
 void series_times(const std::string &name, const std::vector<bool> &timed, const std::vector<long> &numbers,
                   std::vector<float> *times);

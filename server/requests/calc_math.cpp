@@ -22,8 +22,10 @@
 //   -> int 1, or the result code of a fault (nothing more): 9 mismatched
 //      parentheses, 10/11/12 no such node for a scalar, vector or
 //      coordinate, 13 unknown operator, 14 the text ends early, 15 unknown
-//      component, 18 operands missing, 19 floating point fault (a division
-//      by zero, a value out of a function's domain), 21/22/23 cross, dot or
+//      component, 17 more operations or deeper nesting than the
+//      calculator holds, 18 operands missing, 19 floating point fault (a
+//      division by zero, a value out of a function's domain, a value beyond
+//      a float), 21/22/23 cross, dot or
 //      RMS of what is not a vector, 24 a step other than the current one
 //      on a case of one step, 25 a step on Coordinates, 26 a step that is
 //      no whole number or no step of the case, 27 a step on a variable the

@@ -67,6 +67,7 @@
 #include "compute/derived_mesh.h"
 #include "compute/derived_surfaces.h"
 #include "compute/derived_tools.h"
+#include "requests/developer.h"
 #include "requests/requests.h"
 #include "server.h"
 
@@ -479,6 +480,18 @@ bool build_surface(const Derived_def &d, int step, const std::vector<Ds_part_rec
   return true;
 }
 
+// Raw isosurfaces: every element corner its own node, so that no node is
+// shared between the elements of the surface.
+void unshare_nodes(Dv_mesh *m) {
+  std::vector<Dv_point> nodes;
+  nodes.reserve(m->conn.size());
+  for (size_t c = 0; c < m->conn.size(); c++) {
+    nodes.push_back(m->nodes[m->conn[c]]);
+    m->conn[c] = (int)c;
+  }
+  m->nodes.swap(nodes);
+}
+
 // The part d makes at step, into out: its geometry and the variables only
 // lists (all when null); the cache's quantity stands in for the variable's
 // when given. false with why when it cannot be made.
@@ -533,6 +546,7 @@ bool build(Derived_def &d, int step, const std::vector<int> *only, const Fast_ca
       return false;
     }
     dv_build(*parents[k], g.data(), mode, threads(), &meshes[k]);
+    if (d.kind == ISO_SURFACE && Srv_dev.raw_isos) unshare_nodes(&meshes[k]);
     pieces.push_back({parents[k], &meshes[k]});
   }
   dv_assemble(Srv_case, pieces, threads(), out, only);

@@ -51,6 +51,7 @@
 #include "compute/compute.h"
 #include "compute/faces.h"
 #include "readers/file_in.h"
+#include "requests/developer.h"
 #include "requests/requests.h"
 #include "server.h"
 
@@ -608,7 +609,7 @@ int keep_or_refuse(int ch, bool ok, Ds_part_rec made, const std::vector<int> &so
 // representation of a part with shared faces, a copy without them.
 static const Ds_rep_rec *without_shared_borders(int number, Ds_part_rec *p, const Ds_rep_rec *rep) {
   auto it = Shared_keys.find(number);
-  if (!rep || it == Shared_keys.end() || it->second.empty() ||
+  if (!rep || !Srv_dev.shared_border_removal || it == Shared_keys.end() || it->second.empty() ||
       (rep->kind != DS_REP_3D_BORDER_2D_FULL && rep->kind != DS_REP_BORDER))
     return rep;
   std::vector<long long> gone = it->second;

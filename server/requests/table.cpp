@@ -2,6 +2,7 @@
 // file of its group.
 #include <cstring>
 
+#include "requests/developer.h"
 #include "requests/requests.h"
 
 static const Srv_request_rec Requests[] = {
@@ -200,6 +201,31 @@ static const Srv_request_rec Requests[] = {
     {"front animate on", srv_front_animate_on},
     {"front animate off", srv_front_animate_off},
     {"send computed order", srv_send_computed_order},
+    {"reload case time", srv_reload_case_time},
+    {"datacheck", srv_datacheck},
+    {"order 2d part", srv_order_2d_part},
+    {"trace_stop_element", srv_trace_stop_element},
+    {"trace_stop_numele", srv_trace_stop_numele},
+    {"velocity min", srv_velocity_min},
+    {"max_skin_segs", srv_max_skin_segs},
+    {"partial_elements", srv_partial_elements},
+    {"fidap_entities", srv_fidap_entities},
+    {"both orders", srv_both_orders},
+    {"other order", srv_other_order},
+    {"toggle raw isos", srv_toggle_raw_isos},
+    {"toggle debug node ids", srv_toggle_debug_node_ids},
+    {"float hash digits", srv_float_hash_digits},
+    {"shared border removal", srv_shared_border_removal},
+    {"plot3d_grid_precision", srv_plot3d_grid_precision},
+    {"plot3d_qr_precision", srv_plot3d_qr_precision},
+    {"degen_hex8_check", srv_degen_hex8_check},
+    {"abaqus shell side", srv_abaqus_shell_side},
+    {"attach", srv_attach},
+    {"simple grid", srv_simple_grid},
+    {"better_border", srv_better_border},
+    {"change_undef_value", srv_change_undef_value},
+    {"free_geom_temps", srv_free_geom_temps},
+    {"free_var_temps", srv_free_var_temps},
     {"Exit", srv_exit},
 };
 

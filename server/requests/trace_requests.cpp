@@ -87,6 +87,7 @@
 #include "compute/compute.h"
 #include "compute/trace_integrate.h"
 #include "compute/trace_sand.h"
+#include "requests/developer.h"
 #include "requests/requests.h"
 #include "requests/trace_fields.h"
 #include "server.h"
@@ -226,6 +227,9 @@ Trace_settings_rec settings_of(const Trace_request_rec &r, const Trace_field_set
   s.carried_width = f.widths;
   const long halves = (long)std::max(1, n) * (s.direction == 2 ? 2 : 1);
   s.max_points = (int)std::max(1000L, std::min(100000L, POINT_BUDGET / halves));
+  if (Srv_dev.trace_stop_element) s.max_elements = Srv_dev.trace_stop_numele;
+  s.min_speed = Srv_dev.velocity_min;
+  s.max_segments = Srv_dev.max_skin_segs;
   for (int at : f.steps) s.step_times.push_back(Srv_case.times[at]);
   return s;
 }

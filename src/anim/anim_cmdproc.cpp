@@ -1,11 +1,44 @@
 // Command categories of Animation and time. "solution_time:" is processed
-// here (anim/soltime.h); the keyframe, recorder, screen and flipbook
-// categories keep the shared refusal and refresh, with empty keyword tables.
+// here (anim/soltime.h), "anim_flipbook:" in anim/flipbook_cmds.h; the
+// keyframe, recorder and screen categories keep the shared refusal and
+// refresh, with empty keyword tables.
 #include "anim/anim_cmdproc.h"
 
+#include "anim/flipbook_cmds.h"
 #include "anim/soltime.h"
 
-const Cmd_keyword_rec Cmds_flip[] = {CMD_KEYWORD_END};
+const Cmd_keyword_rec Cmds_flip[] = {
+    {"load_type", 1, 's', 0, 0, ldf_type},
+    {"number_to_create", 1, 'd', 0, 1, nullptr},
+    {"begin_time_step", 1, 'd', 0, 2, nullptr},
+    {"end_time_step", 1, 'd', 0, 3, nullptr},
+    {"step_by", 1, 'f', 0, 4, nullptr},
+    {"regen_all_pages", 1, 'n', 0, 5, nullptr},
+    {"load_as", 1, 's', 0, 6, ldf_as},
+    {"specify_time_as", 1, 's', 0, 7, ldf_timeas},
+    {"begin_simtime", 1, 'f', 0, 8, nullptr},
+    {"end_simtime", 1, 'f', 0, 9, nullptr},
+    {"step_simtime", 1, 'f', 0, 10, nullptr},
+    {"show_from_page", 1, 'f', 0, 11, nullptr},
+    {"show_to_page", 1, 'f', 0, 12, nullptr},
+    {"display_speed", 1, 'f', 0, 13, nullptr},
+    {"cycle", 1, 'n', 0, 14, nullptr},
+    {"save_images", 1, 's', 0, FLIPB_SAVE_IMAGES, nullptr},
+    {"restore_images", 1, 's', 0, FLIPB_RESTORE_IMAGES, nullptr},
+    {"run_type", 1, 's', 0, FLIPB_RUN_TYPE, flprun_typ},
+    {"time", 1, 'f', 0, FLIPB_TIME, nullptr},
+    {"page", 1, 'f', 0, FLIPB_PAGE, nullptr},
+    {"run", 1, 'n', 0, FLIPB_RUN, nullptr},
+    {"load", 0, 'z', 0, FLIPB_LOAD, nullptr},
+    {"delete_all_pages", 0, 'z', 0, FLIPB_DELETE_ALL, nullptr},
+    {"interactive_part", 1, 's', 0, FLIPB_INTERACTIVE_PART, ldf_intpart},
+    {"dynamic_plane", 8, 'f', 0, FLIPB_DYNAMIC_PLANE, nullptr},
+    {"dynamic_line", 8, 'f', 0, FLIPB_DYNAMIC_LINE, nullptr},
+    {"dynamic_value", 3, 'f', 0, FLIPB_DYNAMIC_VALUE, nullptr},
+    {"move_dynamic_plane", 5, 'f', 0, FLIPB_MOVE_DYNAMIC_PLANE, nullptr},
+    {"save_win_type", 1, 's', 0, FLIPB_SAVE_WIN_TYPE, ldf_savwintype},
+    {"save_win_size", 2, 'd', 0, FLIPB_SAVE_WIN_SIZE, nullptr},
+    CMD_KEYWORD_END};
 const Cmd_keyword_rec Cmds_keyf[] = {CMD_KEYWORD_END};
 const Cmd_keyword_rec Cmds_screen[] = {CMD_KEYWORD_END};
 const Cmd_keyword_rec Cmds_record[] = {CMD_KEYWORD_END};
@@ -31,7 +64,8 @@ const Cmd_keyword_rec Cmds_soltime[] = {
     CMD_KEYWORD_END};
 
 void anim_install_commands() {
-  cmd_category_install("anim_flipbook:", nullptr, nullptr, nullptr, nullptr, Cmds_flip);
+  cmd_category_install("anim_flipbook:", intrflipb_cmdproc, intrflipb_cmdproc, nullptr, intrflipb_ref,
+                       Cmds_flip);
   cmd_category_install("anim_keyframe:", nullptr, nullptr, nullptr, nullptr, Cmds_keyf);
   cmd_category_install("anim_screens:", nullptr, nullptr, nullptr, nullptr, Cmds_screen);
   cmd_category_install("anim_recorders:", nullptr, nullptr, nullptr, nullptr, Cmds_record);

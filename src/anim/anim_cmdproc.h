@@ -1,6 +1,7 @@
 // The command categories of Animation and time: the keyword tables and the install function that
-// puts them into Cmds_cat. "solution_time:" has its processor (anim/soltime.h); the keyframe,
-// recorder, screen and flipbook categories keep the shared refusal (cmd_refuse_unbuilt), which
+// puts them into Cmds_cat. "solution_time:" has its processor (anim/soltime.h), "anim_flipbook:"
+// its own (anim/flipbook_cmds.h); the keyframe, recorder and screen categories keep the shared
+// refusal (cmd_refuse_unbuilt), which
 // answers every keyword with the category's " - Bad parameter" message, and their keyword tables
 // are empty, so every keyword is unknown.
 #pragma once

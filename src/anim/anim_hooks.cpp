@@ -2,18 +2,27 @@
 #include "anim/anim_hooks.h"
 
 #include "anim/animate.h"
+#include "anim/flipbook.h"
+#include "anim/flipbook_dynamic.h"
 #include "anim/soltime.h"
 #include "anim/timeset.h"
 #include "base/bkup_section.h"
 #include "base/hooks.h"
+#include "derived/clip_realtime.h"
+#include "model/keyframes.h"
+#include "parts/modatr.h"
 #include "query/query_time.h"
 
 namespace {
 
-void reset(int) {
+void reset(int full) {
   animation_extra_init();
   timeset_bkup(nullptr, BKUP_RESET);
   soltime_bkup(nullptr, BKUP_RESET);
+  // The pages go with the session they were made of; an archive reset
+  // leaves new loads adding to the pages the archive brings.
+  flipbook_reset();
+  flipbook_attr_defaults(full ? 0 : 1);
 }
 
 // A removed case takes its time sets with it.
@@ -30,10 +39,19 @@ void range_changed() {
   query_create_attribute(-1, attributes, nullptr, 1);
 }
 
+// A deleted part leaves the keyframes' isosurface and clip lists.
+void part_deleted(int part) {
+  iso_key_frame_delete_surface(part, -1);
+  clip_key_frame_delete_surface(part, -1);
+}
+
 }  // namespace
 
 void anim_install_hooks() {
   hook_add(&Hooks.reset, reset);
   hook_add(&Hooks.case_removed, case_removed);
+  hook_add(&Hooks.part_deleted, part_deleted);
+  Keyf_clip_part_num = realtime_clip_part_num;
   Soltime_calls.range_changed = range_changed;
+  Modatr_calls.flipbook_dynamic_surf_delete_part = flipbook_dynamic_surf_delete_part;
 }

@@ -3,27 +3,10 @@
 // in a redraw.
 #pragma once
 
+#include "anim/flipbook.h"
+#include "anim/flipbook_dynamic.h"
 #include "anim/timeset.h"
 #include "model/anim_state.h"
 
-// ---- the flipbook's steps in a redraw ------------------------------------------------
-// The flipbook arrives with the animation subsystem: the page stays and no
-// pixel page is drawn.
-void increment_flipbook();
-void display_flipbook_pix();
-
-// ---- keyframe capture ----------------------------------------------------------------
-// While keyframing, adds an interactive change to the current keyframe: code
-// 1 view rotation, 2 view translation, 4 look-at, 5 look-from, 6 frame
-// rotation, 7 frame translation, 9 plane translation, 10 plane rotation, 12
-// cylinder radius, 14 cone angle; the frame list applies to codes 6 and 7.
-// Keyframe animation arrives with the animation subsystem: nothing is kept.
-void animate_record_keystrokes(const float values[3], int code, int frame_count, const int *frames);
-
-// ---- interactive surfaces ------------------------------------------------------------
-// 1 while a keyframe animation drives an interactive surface; keyframe
-// animation arrives with the animation subsystem: 0.
-int check_interactive_surface_keyframe_ani();
-// The flipbook is told the current value of the interactive surface of
-// part index i; no flipbook holds dynamic surfaces yet: nothing.
-void flipbook_dynamic_surface_value(int i, float value);
+// The keyframe recorder of interactive view changes (animate_record_keystrokes)
+// and the non-interactive surface warning are in model/keyframes.h.

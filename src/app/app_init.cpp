@@ -16,6 +16,7 @@
 #include "query/query_cmdproc.h"
 #include "anim/anim_cmdproc.h"
 #include "output/output_cmdproc.h"
+#include "output/support_bkup.h"
 #include "state/state_cmdproc.h"
 // ---- end
 
@@ -26,6 +27,7 @@
 
 // ---- redraw: includes
 #include "anim/anim_redraw.h"
+#include "anim/keyframe_file.h"
 #include "derived/derived_redraw.h"
 #include "flow/flow_redraw.h"
 #include "interact/interact_redraw.h"
@@ -39,10 +41,12 @@
 #include "model/realtime.h"
 #include "model/solution_time.h"
 #include "anim/anim_hooks.h"
+#include "app/test_lines.h"
 #include "data/data_hooks.h"
 #include "interact/interact_hooks.h"
 #include "palette/palette_hooks.h"
 #include "parts/parts_hooks.h"
+#include "query/query_hooks.h"
 #include "render/render_hooks.h"
 #include "state/state_hooks.h"
 #include "variables/variables_hooks.h"
@@ -105,8 +109,10 @@ void app_init() {
   // reading text), anim (its time sets), variables (reads the table again;
   // with no variable left the palettes go), state (resets the archive
   // sections once no case is left).
-  // reset: view (increments, viewports), data, anim, variables.
+  // reset: view (increments, viewports), data, anim, variables, query (queries
+  // and plotters).
   render_install_hooks();
+  test_lines_install();
   view_install_hooks();
   parts_install_hooks();
   data_install_hooks();
@@ -114,6 +120,7 @@ void app_init() {
   anim_install_hooks();
   variables_install_hooks();
   palette_install_hooks();
+  query_install_hooks();
   state_install_hooks();
   // The case table asks the shared tables above it through these.
   Case_calls.creation_running = interactive_creation_running;
@@ -125,6 +132,7 @@ void app_init() {
   bkup_section_install("timesets", timeset_bkup);
   bkup_section_install("variables frontend", variables_bkup);
   bkup_section_install("soltime interface", soltime_bkup);
+  bkup_section_install("animate_view", animate_bkup);
   bkup_section_install("line_view", line_bkup);
   bkup_section_install("plane_view", plane_bkup);
   bkup_section_install("cylinder_view", cylinder_bkup);
@@ -135,6 +143,7 @@ void app_init() {
   bkup_section_install("clip interface", clip_bkup);
   bkup_section_install("function_view", function_bkup);
   bkup_section_install("annotate_view", annotate_bkup);
+  bkup_section_install("support_view", support_bkup);
   Bkup_vector_palettes_archive = initialize_vector_palettes_archive;
   // ---- end
 }

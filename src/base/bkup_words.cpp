@@ -40,7 +40,10 @@ bool bkup_get_float(FILE *fp, float *v) {
 }
 
 // Blocks go through one buffer so that a block is one write or one read.
+// An empty block writes and reads nothing (an empty buffer has no address
+// to give the stream functions).
 bool bkup_put_ints(FILE *fp, const int *v, int n) {
+  if (n <= 0) return true;
   std::vector<unsigned char> b((size_t)n * 4);
   for (int i = 0; i < n; i++) {
     uint32_t w = (uint32_t)v[i];
@@ -51,6 +54,7 @@ bool bkup_put_ints(FILE *fp, const int *v, int n) {
 }
 
 bool bkup_get_ints(FILE *fp, int *v, int n) {
+  if (n <= 0) return true;
   std::vector<unsigned char> b((size_t)n * 4);
   if (fread(b.data(), 1, b.size(), fp) != b.size()) return false;
   for (size_t i = 0; i < b.size(); i += 4)
@@ -60,14 +64,16 @@ bool bkup_get_ints(FILE *fp, int *v, int n) {
 }
 
 bool bkup_put_floats(FILE *fp, const float *v, int n) {
+  if (n <= 0) return true;
   std::vector<int> w((size_t)n);
-  if (n > 0) memcpy(w.data(), v, (size_t)n * 4);
+  memcpy(w.data(), v, (size_t)n * 4);
   return bkup_put_ints(fp, w.data(), n);
 }
 
 bool bkup_get_floats(FILE *fp, float *v, int n) {
+  if (n <= 0) return true;
   std::vector<int> w((size_t)n);
   if (!bkup_get_ints(fp, w.data(), n)) return false;
-  if (n > 0) memcpy(v, w.data(), (size_t)n * 4);
+  memcpy(v, w.data(), (size_t)n * 4);
   return true;
 }

@@ -4,7 +4,8 @@
 // that lines without a category word continue. The values of a numeric row
 // (d or f) are checked here, before any processor sees them: a value that
 // is not finite fails the line with the category's bad-value message,
-// whichever way the processor reads its text.
+// whichever way the processor reads its text. A line during which the
+// server of a case stopped answering fails, whatever its processor returned.
 #include <strings.h>
 
 #include <cerrno>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "client/command_dlog.h"
+#include "client/conect.h"
 #include "client/extdriver.h"
 
 char Cmd_passcat[CMD_MAXCATWORD + 2] = "";
@@ -186,10 +188,17 @@ int cmd_process(const char *line) {
   if (Call_processor == 1) {
     Cmd_proc_fn proc = slot == 1 ? Cmds_cat[cat].alt_proc : Cmds_cat[cat].proc;
     int nids = (int)Selection_ids.size();
+    const int lost = Servers_lost_count;
     int r = proc ? proc(line, catword, keyword.c_str(), params.c_str(), cat, kw_row, cmd_id,
                         nids ? Selection_ids.data() : nullptr, nids)
                  : -1;
     Selection_ids.clear();
+    // A server that stopped answering in the line's exchange left its work
+    // undone, whatever the processor made of the rest: the line failed.
+    if (Servers_lost_count != lost) {
+      Command_proc_err = 1;
+      r = -1;
+    }
     if (r == -1) result = -1;
   }
   return result;

@@ -4,6 +4,8 @@
 // without a processor of their own.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <strings.h>
 #include <string>
 
 #include "client/command_dlog.h"
@@ -126,7 +128,6 @@ int cmd_shell_proc(const char *, const char *, const char *keyword, const char *
 
 int cmd_test_proc(const char *line, const char *category, const char *keyword, const char *params,
                   int, int kw_row, int cmd_id, const int *ids, int nids) {
-  if (placom(line) == 1) return 1;  // a line the developer interpreter knows
   fprintf(stderr, "%s", Stars40);
   fprintf(stderr, "*******NOT IMPLMENTED YET*************\n");
   fprintf(stderr, "Command: %s\n", line ? line : "");
@@ -144,7 +145,14 @@ int cmd_test_proc(const char *line, const char *category, const char *keyword, c
     if (nids % 10) fprintf(stderr, "\n");
   }
   fprintf(stderr, "%s", Stars40);
-  return 1;
+  // The developer interpreter runs the lines it knows; in "test:" itself a
+  // line it refuses, or one naming no keyword, fails.
+  const int acted = placom(line);
+  if (!category || strcasecmp(category, "test:") || acted == 1) return 1;
+  if (acted < 0) return -1;
+  disperr("test: The command does not exist.");
+  Command_proc_err = 1;
+  return -1;
 }
 
 int cmd_test_rec(int, int, const char *category, int, float *, float *, const char *, int *) {

@@ -147,11 +147,13 @@ void case_ref(int cat_index);
 // with -1, -1, else one category (and one row). 1 when something was listed, else -1.
 int cmd_report_cmds(int cat_index, int kw_row);
 
-// Developer interpreter of "test:" lines; acts on the lines it knows.
+// Developer interpreter of "test:" lines: echoes the line on standard error
+// and runs the keyword it names.  1 done, 0 when no keyword matches, -1 when
+// the keyword refused the line (its message shown, nothing changed).
 int placom(const char *line);
-// A "test:" line that a folder above the client acts on: the line "test: "
-// followed by words, also without the blank after the colon, runs fn.
-// Folders register theirs at init.  0, or -1 when the table is full.
+// The action of a "test:" keyword that a folder above the client acts on
+// (see client/testcmd.h for the forms a line may take).  0, or -1 for a
+// keyword the interpreter does not have.
 int placom_register(const char *words, void (*fn)());
 // Context-file header reader: a '#' line while Check_context_state is 1.
 // -100 for a handled or ignored line, -1 after an error.

@@ -57,6 +57,7 @@ int Online[CON_SLOTS];
 int Isockt[MAX_CASES] = EVERY_CASE(-1);
 int Server_pid[MAX_CASES] = EVERY_CASE(-1);
 int Server_lost[MAX_CASES];
+int Servers_lost_count = 0;
 int Server_threads[MAX_CASES];
 int Server_tells_refusals[MAX_CASES];
 int Server_tells_notes[MAX_CASES];
@@ -255,6 +256,7 @@ void connect_channel_broken(int ch) {
     if (Isockt[c] != ch || Online[c + 1] != 1) continue;
     connect_stop_server(c, 0);
     if (Con_prog == c + 1) connop();
+    Servers_lost_count++;
     tell_offline(c);
   }
 }

@@ -32,6 +32,7 @@ extern int Con_prog;                           // slot the dialog and "connect:"
 extern int Online[CON_SLOTS];                  // entry i+1 is 1 while case i's server is connected
 extern int Isockt[MAX_CASES];                  // channel index of each case's server
 extern int Server_lost[MAX_CASES];             // 1 = the case's server stopped answering; 0 once another connects
+extern int Servers_lost_count;                 // online cases whose server link broke in this run (only grows)
 extern int Server_pid[MAX_CASES];              // child of each case's server start (local server or remote shell); -1 none
 extern int Server_threads[MAX_CASES];          // thread count each case's server reported; 0 unknown
 extern int Server_tells_refusals[MAX_CASES];   // 1 when the case's server announced "read error"

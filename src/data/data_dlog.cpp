@@ -274,11 +274,11 @@ int set_start_step(Read_rec &r) {
   float begt = Time_steps[0][1], cur = Time_steps[chosen][0], curt = Time_steps[chosen][1];
   float endt = Time_steps[last][1];
   soltime_timevals(1, 0, &beg, &begt, &cur, &curt, &end, &endt);
-  anim[ANIM_START_STEP] = Time_steps[0][0];
-  anim[ANIM_END_STEP] = Time_steps[last][0];
-  anim[ANIM_START_TIME] = Time_steps[0][1];
-  anim[ANIM_END_TIME] = Time_steps[last][1];
-  anim[ANIM_TIME_INC] = (anim[ANIM_END_TIME] - anim[ANIM_START_TIME]) / 10.0f;
+  anim[ANIM_BEGIN_TIME_STEP] = Time_steps[0][0];
+  anim[ANIM_END_TIME_STEP] = Time_steps[last][0];
+  anim[ANIM_BEGIN_SIMTIME] = Time_steps[0][1];
+  anim[ANIM_END_SIMTIME] = Time_steps[last][1];
+  anim[ANIM_STEP_SIMTIME] = (anim[ANIM_END_SIMTIME] - anim[ANIM_BEGIN_SIMTIME]) / 10.0f;
   set_global_animation_attributes(anim);
   return 0;
 }

@@ -25,9 +25,12 @@
 #include "base/screen.h"
 #include "client/cases.h"
 #include "client/conect.h"
+#include "derived/clip_realtime.h"
 #include "derived/derived_road.h"
 #include "derived/ijk_sweep.h"
 #include "interact/tool_feedback.h"
+#include "model/keyframes.h"
+#include "model/realtime.h"
 #include "model/part_attr.h"
 #include "model/variables.h"
 #include "parts/part_copy.h"
@@ -463,6 +466,11 @@ void modify_clip_part(int n) {
     return;
   }
   if (kind == CLIP_TOOL_XYZ) xyz_as_plane(a, our_rint(a[SLOT_FRAME]));
+  // A plane or XYZ clip moved other than by its interactive mode is not part
+  // of a keyframe animation.
+  if ((kind == CLIP_TOOL_PLANE || kind == CLIP_TOOL_XYZ) &&
+      !(Do_realtime_clips == -1 && realtime_clip_last_part() == n))
+    check_interactive_surface_keyframe_ani(0);
   Clip_wire w;
   wire_tool(a, true, false, &w);
   const int d = our_rint(a[CLIP_SLOT_DOMAIN]);

@@ -335,7 +335,7 @@ void realtime_clips_deactivate_part() {
 void clip_realtime_update_part() {
   if (Do_realtime_clips == -1 || Rt.release_running) return;
   const int kind = Do_realtime_clips;
-  if (slider_kind(kind) && !Rt.slider_dragging && !check_interactive_surface_keyframe_ani())
+  if (slider_kind(kind) && !Rt.slider_dragging && !Ani_is_running)
     return;
   Part_rec *p = clip_part();
   if (!p) return;
@@ -455,7 +455,8 @@ void check_modify_realtime_clip_part(int n) {
 }
 
 void update_realtime_clip_query_delete(int q) {
-  if (Do_realtime_clips == -1 || q != Rt.follow_query) return;
+  // The followed query went, or moved up one place: it is looked up again.
+  if (Do_realtime_clips == -1 || Rt.follow_query == -1 || q > Rt.follow_query) return;
   const Part_rec *p = clip_part();
   if (p) query(p);
 }
@@ -578,6 +579,8 @@ int clip_realtime_from_keyframe(int n, const float a[3], const float b[3], const
   realtime_clips_deactivate_part();
   return 1;
 }
+
+int realtime_clip_last_part() { return Rt.clip_part; }
 
 int realtime_clip_part_num(int event) {
   if (Do_realtime_clips == -1) return -1;

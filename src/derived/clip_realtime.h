@@ -98,6 +98,8 @@ int clip_realtime_from_keyframe(int n, const float a[3], const float b[3], const
 // The interactive clip part for the keyframe recorder: event 9 or 10 with a
 // plane clip, 12 with a cylinder, 14 with a cone; -1 otherwise.
 int realtime_clip_part_num(int event);
+// The part number of the last interactive clip (kept after its end), -1 none.
+int realtime_clip_last_part();
 // Installs the hooks through which the tool drags, the picks and the
 // Transformation Editor reach the interactive clip.
 void clip_realtime_install();

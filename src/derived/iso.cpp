@@ -21,7 +21,10 @@
 #include "client/cases.h"
 #include "client/conect.h"
 #include "derived/derived_road.h"
+#include "derived/iso_realtime.h"
 #include "model/frames.h"
+#include "model/keyframes.h"
+#include "model/realtime.h"
 #include "model/part_attr.h"
 #include "model/variables.h"
 
@@ -211,6 +214,8 @@ int iso_surf(int count, const int *parents, float *attr, const char *desc) {
 void modify_iso_part(int n) {
   Part_rec *p = part_by_number(n);
   if (!p || our_rint(p->attributes[SLOT_ACTIVE]) == 0) return;
+  // A change made other than interactively is not part of a keyframe animation.
+  if (Do_realtime_iso_mode == 0 || !iso_realtime_has_record(n)) check_interactive_surface_keyframe_ani(0);
   Derived_case_switch keep(Case_num);
   // A copy is made again through the part it copies.
   Part_rec *src = p->copy_of > 0 && part_by_number(p->copy_of) ? part_by_number(p->copy_of) : p;

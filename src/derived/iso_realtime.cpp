@@ -308,6 +308,8 @@ float get_iso_realtime_value(int n) {
   return r ? r->value : 0;
 }
 
+int iso_realtime_has_record(int n) { return record_of(n) ? 1 : 0; }
+
 int iso_realtime_from_keyframe(int n, float value) {
   Realtime_iso_rec *r = record_of(n);
   if (Realtime_iso_list.empty() || !r || r->mode != 1 || !r->started) return 0;

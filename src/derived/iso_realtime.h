@@ -74,6 +74,8 @@ void init_realtime_isos_after_tchange();
 // Keyframe playback: 1 and the value taken when part n is a listed manual
 // part, else 0.
 int iso_realtime_from_keyframe(int n, float value);
+// 1 while part n has an interactive record, else 0.
+int iso_realtime_has_record(int n);
 // The servers' parts moved to the listed parts' current values.
 void update_all_realtime_iso_current();
 // "isofast_c" for part n at value (its reply is polled by the redraw).

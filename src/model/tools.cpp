@@ -153,6 +153,13 @@ int cursor_position(float *x, float *y, float *z, const float *angle, float *siz
   return 1;
 }
 
+void cursor_size(float *size, int mode) {
+  if (mode == 0)
+    *size = Cursor.size;
+  else if (mode == 1)
+    Cursor.size = *size;
+}
+
 int line_position(float end1[3], float end2[3], float *length, int mode) {
   if (mode == 0) {
     move(end1, Line.end1, 3, 0);

@@ -64,6 +64,8 @@ extern void (*Tool_set_followups)(int tool);
 // from the perspective angle (degrees) and the viewing distance in *size;
 // with no angle or size the size stays.  Get: the point and the size.
 int cursor_position(float *x, float *y, float *z, const float *angle, float *size, int mode);
+// The cursor's half size as stored: mode 0 get, 1 set (nothing else follows).
+void cursor_size(float *size, int mode);
 // Get: the two ends and their distance.  Set: the ends (the length is not
 // read), the midpoint between them and the tick |end2 - end1| / 25.
 int line_position(float end1[3], float end2[3], float *length, int mode);

@@ -50,7 +50,7 @@ void delete_display_lists_for_part(int i, int which, int clear) {
 //                       server; a number the server does not hold is ignored.
 
 Part_delete_hooks Part_delete_calls = {gwin_gl_curwin, change_created_parts, nullptr, nullptr,
-                                       nullptr, nullptr, nullptr};
+                                       nullptr, nullptr, nullptr, nullptr};
 
 static bool valid_list(unsigned int id) { return id && glIsList(id); }
 
@@ -259,6 +259,8 @@ int local_delete_part(int n) {
     }
     while (clip_pass(n)) {
     }
+    if (Part_delete_calls.update_query_after_part_change)
+      Part_delete_calls.update_query_after_part_change(n, 1);
     if (emitter_group != -1 && Part_delete_calls.delete_emitter)
       Part_delete_calls.delete_emitter(emitter_group);
   }

@@ -46,5 +46,7 @@ struct Part_delete_hooks {
   // Drops the emitters that emit from the part at table index i (it is
   // about to be deleted).
   void (*emitter_delete_part)(int i);
+  // The queries that used part number n follow its removal (deleted 1).
+  void (*update_query_after_part_change)(int n, int deleted);
 };
 extern Part_delete_hooks Part_delete_calls;

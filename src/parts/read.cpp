@@ -23,7 +23,7 @@ void part_rec_free_own(Part_rec *p) {
   free(p->children);
   display_object_free(&p->solid_object);
   display_object_free(&p->line_object);
-  display_object_free(&p->flipbook_object);
+  p->flipbook_object = nullptr;  // a flipbook page's object: the page owns it
   free(p->scalars);
   free(p->scalars_imag);
   free(p->vectors);

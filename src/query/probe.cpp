@@ -6,10 +6,3 @@ void iq_get_values() {}
 
 void display_iq_values() {}
 void display_query_locations() {}
-
-void update_realtime_query(int, int) {}
-
-int check_realtime_clip_query(int, int *var_id) {
-  if (var_id) *var_id = -1;
-  return -1;
-}

@@ -1,5 +1,8 @@
-// Settings of the interactive probe.
+// Settings of the interactive probe.  The query list's realtime clip calls
+// (check_realtime_clip_query, update_realtime_query) come with query.h.
 #pragma once
+
+#include "query/query.h"
 
 #define IQ_ATTRIBUTES 32  // slots of the probe's attribute vector; 19 is "marker_size"
 
@@ -17,11 +20,3 @@ void iq_get_values();
 // query subsystem: nothing is drawn.
 void display_iq_values();
 void display_query_locations();
-
-// Refreshes query `query` from the realtime surface of n nodes per element
-// that follows the tool.  The queries arrive with subsystem 12: nothing.
-void update_realtime_query(int query, int n);
-// The query that follows clip part number clip, with its variable in
-// *var_id; -1 when none does.  The queries arrive with subsystem 12: -1.
-int check_realtime_clip_query(int clip, int *var_id);
-

@@ -1,11 +1,11 @@
 // Steps, times and query creation defaults (see query_time.h).
 #include "query/query_time.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "model/time_steps.h"
 
-static float Query_defaults[QUERY_CREATE_ATTRIBUTES];  // creation attributes of new queries
 
 float step_to_time(int, float step) {
   if (Time_tot_steps < 1 || !Time_steps) return 0.0f;
@@ -27,13 +27,19 @@ float time_to_step(int, float time) {
   return (float)e + (time - Time_steps[e][1]) / (Time_steps[e + 1][1] - Time_steps[e][1]);
 }
 
-void query_create_attribute(int query, float attributes[QUERY_CREATE_ATTRIBUTES], char *,
+void query_create_attribute(int query, float attributes[QUERY_CREATE_ATTRIBUTES], char *desc,
                             int mode) {
-  if (query != -1 || !attributes) return;
-  if (mode == 0) memcpy(attributes, Query_defaults, sizeof Query_defaults);
-  else if (mode == 1) memcpy(Query_defaults, attributes, sizeof Query_defaults);
+  if (!attributes) return;
+  if (query == -1) {
+    if (mode == 0) memcpy(attributes, Query_create_defaults, sizeof Query_create_defaults);
+    else if (mode == 1) memcpy(Query_create_defaults, attributes, sizeof Query_create_defaults);
+    return;
+  }
+  const Query_rec *q = query_at(query);
+  if (mode != 0 || !q) return;
+  memcpy(attributes, q->create_attr, sizeof q->create_attr);
+  if (desc) snprintf(desc, QUERY_TEXT, "%s", q->description);
 }
 
-void update_query_after_time_change() {}
 void iq_recalc_values() {}
 void query_clear_valid_xyz_timechange() {}

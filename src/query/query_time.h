@@ -2,8 +2,9 @@
 // new queries.
 #pragma once
 
-#define QUERY_CREATE_ATTRIBUTES 28  // creation attributes of a query
-#define QUERY_ATTR_SAMPLE_POINTS 2  // "#_of_sample_pts"
+#include "query/query.h"
+
+#define QUERY_ATTR_SAMPLE_POINTS QC_SAMPLES  // "#_of_sample_pts"
 
 // The simulation time of a (fractional) step number of the time line,
 // interpolated between steps and held at its ends; case_index -1 is the
@@ -13,15 +14,16 @@ float step_to_time(int case_index, float step);
 // line (for a variable's row or -1), interpolated between two entries and
 // held at the ends; 0 without a time line.
 float time_to_step(int var_row, float time);
-// Mode 0 gets, mode 1 sets the creation attributes of query number query;
-// -1 addresses the defaults of new queries. No query exists until the query
-// subsystem is built: only the defaults are kept. desc is not used yet.
+// Mode 0 gets the creation attributes (and, when desc is given, the
+// description, QUERY_TEXT bytes) of the query at position query; mode 1
+// sets them, -1 addresses the defaults of new queries.  Setting those of
+// an existing query is not offered yet (nothing changes).
 void query_create_attribute(int query, float attributes[QUERY_CREATE_ATTRIBUTES], char *desc,
                             int mode);
 
-// After a time change: the queries over time and the probe's values follow
-// the new time, and picked positions are dropped when the geometry changed.
-// No query or probe exists until the query subsystem is built: nothing.
-void update_query_after_time_change();
+// After a time change (update_query_after_time_change, query.h, computes
+// the distance queries again): the probe's values follow the new time, and
+// picked positions are dropped when the geometry changed.  No probe exists
+// yet: nothing.
 void iq_recalc_values();
 void query_clear_valid_xyz_timechange();

@@ -15,6 +15,7 @@
 #include "model/part_table.h"
 #include "model/viewports.h"
 #include "palette/annotate.h"
+#include "query/query.h"
 #include "parts/part_rebuild.h"
 #include "parts/attribute.h"
 #include "variables/var_bkup.h"
@@ -368,6 +369,7 @@ void var_deactive(int by_name, int) {
         if (Variables[r].active && !by_name && Recrdr == 1) record("deactivate", Variables[r].name);
       for (int k = 0; k < n; k++) {
         const int type = kinds[k], id = ids[k];
+        update_query_after_vari_change(id, 1);
         modify_parts_delete_variable(type, id, 0, 0);
         if (type == 0)
           delete_scalar(id);

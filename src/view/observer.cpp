@@ -63,8 +63,10 @@ int obsad2(int what, float look_at[3], float look_from[3], float *distance) {
   return 1;
 }
 
-// The keyframe recorder of the viewer: nothing can be keyframed yet.
-static void viewer_keyframe(int, const float *) {}
+// A changed look-at (kind 4) or look-from (kind 5) point goes to the current keyframe.
+static void viewer_keyframe(int kind, const float *point) {
+  animate_record_keystrokes(point, kind, 0, nullptr);
+}
 
 void obsend() {
   if (!Animon) return;

@@ -13,6 +13,7 @@
 #include "derived/iso.h"
 #include "flow/trace.h"
 #include "interact/tool_feedback.h"
+#include "model/keyframes.h"
 #include "render/disobj.h"
 #include "render/glyphs.h"
 #include "render/transparent.h"
@@ -47,7 +48,6 @@ static void realtime_clip_follow_tool(int) {
   if (Realtime_follow.clip_follow) Realtime_follow.clip_follow();
 }
 static void flipbook_dynamic_clip_value() {}
-static void animate_record_keystrokes(int, const float *) {}
 
 // ---- small vector helpers ---------------------------------------------------------
 static void add3(float *to, const float *a, const float *b) {
@@ -613,13 +613,13 @@ void ui_trans_end() {
     flipbook_dynamic_clip_value();
   if (S.last_code != TRANSF_CODE_NONE) {
     if (S.last_code >= TRANSF_CODE_PLANE_MOVE) {
-      animate_record_keystrokes(S.last_code, S.last_values);
+      animate_record_keystrokes(S.last_values, S.last_code, S.frame_count, S.frame_list);
     } else {
       const int saved = Viewport_current;
       for (int v = 0; v < MAX_VIEWPORTS; v++)
         if (Viewports[v].selected) {
           Viewport_current = v;
-          animate_record_keystrokes(S.last_code, S.last_values);
+          animate_record_keystrokes(S.last_values, S.last_code, S.frame_count, S.frame_list);
         }
       Viewport_current = saved;
     }

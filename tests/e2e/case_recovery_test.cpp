@@ -66,18 +66,31 @@ std::string make_isosurface(qtest::DrivenClient &c) {
   return answer;
 }
 
-// Reads the mixed model, loads its three parts and makes an isosurface of
-// temperature over them; the driver's answer to the last line.
-std::string read_and_make_isosurface(qtest::DrivenClient &c) {
-  const std::string data = qtest::test_data();
-  for (const std::string &line : std::vector<std::string>{
-           "data: format case", "data: path " + data, "data: geometry vtk/mixed.vtk", "data: read",
-           "data_partbuild: begin", "data_partbuild: select_all", "data_partbuild: create",
-           "data_partbuild: end"}) {
+// Sends lines while they are answered "ok": "ok", or the line that was not
+// and its answer.
+std::string send_all(qtest::DrivenClient &c, const std::vector<std::string> &lines) {
+  for (const std::string &line : lines) {
     std::string answer = c.driver.send(line, 60000);
     if (answer != "ok") return line + ": " + answer;
   }
-  return make_isosurface(c);
+  return "ok";
+}
+
+const std::vector<std::string> Load_parts = {"data_partbuild: begin", "data_partbuild: select_all",
+                                             "data_partbuild: create", "data_partbuild: end"};
+
+// Reads the mixed model and loads its three parts.
+std::string read_model(qtest::DrivenClient &c) {
+  std::string read = send_all(c, {"data: format case", "data: path " + qtest::test_data(),
+                                  "data: geometry vtk/mixed.vtk", "data: read"});
+  return read == "ok" ? send_all(c, Load_parts) : read;
+}
+
+// Reads the mixed model, loads its three parts and makes an isosurface of
+// temperature over them; the driver's answer to the last line.
+std::string read_and_make_isosurface(qtest::DrivenClient &c) {
+  std::string read = read_model(c);
+  return read == "ok" ? make_isosurface(c) : read;
 }
 
 }  // namespace
@@ -126,14 +139,61 @@ TEST(CaseRecovery, ServerDyingMidReplyIsReplacedAndTheSameIsosurfaceMadeAgain) {
   EXPECT_EQ(c.driver.send("connect: connect"), "ERROR") << "the case has its server";
 
   // The parts are loaded again and the same isosurface is made again.
-  for (const char *line : {"data_partbuild: begin", "data_partbuild: select_all",
-                           "data_partbuild: create", "data_partbuild: end"})
-    ASSERT_EQ(c.driver.send(line, 60000), "ok") << line << "\n" << c.client->err();
+  ASSERT_EQ(send_all(c, Load_parts), "ok") << c.client->err();
   ASSERT_EQ(make_isosurface(c), "ok") << c.client->err();
   const std::string again = isosurface_made(c.servers.log_of(second));
   EXPECT_EQ(elements_of(again), elements_of(made)) << made << "\n" << again;
   EXPECT_NE(again.find("value 6.5"), std::string::npos) << again;
 
+  EXPECT_TRUE(c.driver.send_only("quit"));
+  EXPECT_EQ(c.client->wait_exit(seconds(30)), 0) << c.client->err();
+}
+
+// A line whose server dies in the middle of its exchange is answered with
+// an error, whatever the line made of the rest: each line below meets a
+// server that dies in its reply to the request named, and after each the
+// case is connected again and its parts loaded for the next.
+TEST(CaseRecovery, LinesWhoseServerDiesInTheirExchangeAnswerError) {
+  struct Row {
+    const char *request;  // the request whose reply the server dies in
+    std::vector<std::string> before;
+    const char *line;
+  } rows[] = {
+      {"add scalar", {}, "variables: activate temperature"},
+      {"isosurf",
+       {"part: select_begin", " 1 2 3", "part: select_end", "isos: begin", "isos: variable temperature",
+        "isos: value 6.5"},
+       "isos: create"},
+      {"clip",
+       {"part: select_begin", " 1", "part: select_end", "clip: begin", "clip: tool plane",
+        "clip: plane 1 0 0 1", "clip: plane 2 2 0 1", "clip: plane 3 2 2 1", "clip: plane_extents infinite",
+        "clip: domain in_out"},
+       "clip: create"},
+      {"traces",
+       {"variables: activate velocity", "part: select_begin", " 1", "part: select_end", "ptrace: begin",
+        "ptrace: variable velocity", "ptrace: elt_point 0.5 0.5 0.5"},
+       "ptrace: create"},
+  };
+  qtest::DrivenClient c({});
+  ASSERT_TRUE(c.xvfb.ok());
+  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
+  ASSERT_EQ(c.driver.greeting(), "Hello Command Driver");
+  size_t started = 0;
+  for (const Row &row : rows) {
+    c.servers.set_extra_args(std::vector<std::string>{"-die", row.request});
+    // The first server reads the model; a later one reads its files again.
+    ASSERT_EQ(c.driver.send("connect: connect", 60000), "ok") << row.line << "\n" << c.client->err();
+    ASSERT_TRUE(c.servers.wait_started(++started)) << c.client->err();
+    const pid_t server = c.servers.started().back();
+    ASSERT_EQ(started == 1 ? read_model(c) : send_all(c, Load_parts), "ok") << row.line << "\n" << c.client->err();
+    ASSERT_EQ(send_all(c, row.before), "ok") << row.line << "\n" << c.client->err();
+    EXPECT_EQ(c.driver.send(row.line, 60000), "ERROR") << row.line << "\n" << c.client->err();
+    EXPECT_TRUE(qtest::wait_gone(server, 10000)) << row.line;
+    EXPECT_NE(c.servers.log_of(server).find(std::string("died in ") + row.request), std::string::npos)
+        << row.line << "\n" << c.servers.log_of(server);
+  }
+  // The client goes on.
+  EXPECT_EQ(c.driver.send("command: delay 0"), "ok");
   EXPECT_TRUE(c.driver.send_only("quit"));
   EXPECT_EQ(c.client->wait_exit(seconds(30)), 0) << c.client->err();
 }

@@ -26,6 +26,8 @@
 
 namespace {
 
+using qtest::count_of;
+
 using qtest::xm_list_items;
 
 std::string text(Widget w) {
@@ -33,12 +35,6 @@ std::string text(Widget w) {
   std::string s = t ? t : "";
   XtFree(t);
   return s;
-}
-
-int count_of(const std::string &hay, const std::string &needle) {
-  int n = 0;
-  for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1)) n++;
-  return n;
 }
 
 std::string Applied;  // the name the apply routine read

@@ -124,9 +124,16 @@ TEST_F(FullBackupClient, ColouredTurnedModelComesBackInAFreshClient) {
   ASSERT_NE(cl, std::string::npos) << archived;
   cl += 1 + client_key.size();
   const std::string client_file = archived.substr(cl, archived.find('\n', cl) - cl);
-  if (client_file[0] != '/')
-    qtest::write_file(fresh.home.file(client_file),
-                      qtest::read_file(c_->home.file(client_file)));
+  const std::string client_bytes =
+      qtest::read_file(client_file[0] == '/' ? client_file : c_->home.file(client_file));
+  if (client_file[0] != '/') qtest::write_file(fresh.home.file(client_file), client_bytes);
+  // The keyframe animation's section with keyframing off: 416 bytes after
+  // its 25-byte name, up to the next section's name.
+  const size_t keyframes = client_bytes.find(std::string("animate_view\0", 13));
+  const size_t next = client_bytes.find(std::string("anim_trace_view\0", 16));
+  ASSERT_NE(keyframes, std::string::npos);
+  ASSERT_NE(next, std::string::npos);
+  EXPECT_EQ(next - keyframes, 25u + 416u);
   ASSERT_EQ(fresh.driver.send("file: restore_full_backup " + archive, 60000), "ok")
       << fresh.client->err();
   // The fresh client's server read its archive back.
@@ -284,6 +291,22 @@ TEST_F(FullBackupClient, DamagedArchivesAreRefusedAndTheLoadedSessionStays) {
   expect_as_before("last");
   // The same set undamaged is restored: the refusals came from the damage.
   EXPECT_EQ(send("file: restore_full_backup " + archive), "ok") << c_->client->err();
+}
+
+// A part with no nodes (a trace whose emitter lies outside the model) has
+// empty lists of values: they are saved and restored as empty blocks. The
+// name, given as two words, names the information file.
+TEST_F(FullBackupClient, AnEmptyPartIsSavedAndRestoredUnderANameOfTwoWords) {
+  for (const char *line : {"variables: activate velocity", "part: select_begin", " 1", "part: select_end",
+                           "ptrace: begin", "ptrace: variable velocity", "ptrace: elt_point 100 100 100",
+                           "ptrace: create"})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  ASSERT_EQ(send("file: save_full_backup mixed cells"), "ok") << c_->client->err();
+  const std::string info = qtest::read_file(c_->home.file("mixed cells"));
+  EXPECT_NE(info.find(".serverbkup"), std::string::npos) << info;
+  ASSERT_FALSE(line_value(info, "client").empty()) << info;
+  EXPECT_EQ(send("file: restore_full_backup mixed cells"), "ok") << c_->client->err();
+  EXPECT_EQ(send("command: delay 0"), "ok") << c_->client->err();
 }
 
 }  // namespace

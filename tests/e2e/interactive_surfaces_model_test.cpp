@@ -31,6 +31,7 @@
 #include "model/variables.h"
 #include "model/viewports.h"
 #include "model_view.h"
+#include "harness.h"
 #include "model_window_test.h"
 #include "inproc_main_window.h"
 #include "parts/attribute.h"
@@ -43,11 +44,7 @@
 
 namespace {
 
-int count_of(const std::string &text, const std::string &what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
-  return n;
-}
+using qtest::count_of;
 
 int lit(const std::vector<unsigned char> &rgb) {
   int n = 0;

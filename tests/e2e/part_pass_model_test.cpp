@@ -33,7 +33,7 @@
 namespace {
 
 const float Background[3] = {0, 0, 0.25f};
-const float Green[3] = {0.2f, 0.8f, 0.2f};
+const float Part_green[3] = {0.2f, 0.8f, 0.2f};
 const float Red[3] = {0.9f, 0.1f, 0.1f};
 
 using Picture = std::vector<unsigned char>;
@@ -64,7 +64,7 @@ class PartPassModel : public qtest::ModelWindowTest, public testing::WithParamIn
       a[SLOT_LINE_WIDTH] = 1;
       a[SLOT_FRAME] = 0;
       a[SLOT_LIGHT_DIFF] = 0.2f;
-      set_color(i, Green, 1);
+      set_color(i, Part_green, 1);
       for (int n = 1; n <= p->node_count; n++)
         for (int c = 0; c < 3; c++) {
           lo_[c] = std::min(lo_[c], p->coords[n][c]);
@@ -191,7 +191,7 @@ TEST_P(PartPassModel, ShadedTransparentAndMirrored) {
   }
   EXPECT_GT(through, 50);
   EXPECT_GT(over_background, 20);
-  set_color(front, Green, 1);
+  set_color(front, Part_green, 1);
 
   // mirror_x, looking down -z with x = 0 on the window's centre line.
   float r = 0;
@@ -291,7 +291,7 @@ TEST_P(PartPassModel, BoxModeDrawsOnlyTheBoxEdges) {
   for (int i = 0; i < Num_p_loaded; i++) {
     Part_rec *p = parts[i];
     p->attributes[SLOT_BOUNDING_REP] = 1;
-    if (i == 0) set_color(i, Green, 0.5f);  // transparent parts are boxes too
+    if (i == 0) set_color(i, Part_green, 0.5f);  // transparent parts are boxes too
     p->xmin = p->ymin = ATTR_UNSET;
     find_bounding_volume(i);
     const float x[2] = {p->xmin, p->xmax}, y[2] = {p->ymin, p->ymax}, z[2] = {p->zmin, p->zmax};

@@ -34,6 +34,7 @@
 #include "model/part_table.h"
 #include "model/tools.h"
 #include "model/variables.h"
+#include "harness.h"
 #include "model_window_test.h"
 #include "parts/attribute.h"
 #include "parts/part_copy.h"
@@ -45,6 +46,8 @@
 
 namespace {
 
+using qtest::count_of;
+
 enum { CONTOUR_PANEL = 1, ELEVATED_PANEL = 7, PROFILE_PANEL = 8, DEVELOPED_PANEL = 9 };
 
 std::string f4(float v) {
@@ -54,12 +57,6 @@ std::string f4(float v) {
 }
 
 // Occurrences of what in text.
-int count_of(const std::string &text, const std::string &what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
-  return n;
-}
-
 class QuickPanelsModel : public qtest::ModelWindowTest {
  protected:
   void SetUp() override {

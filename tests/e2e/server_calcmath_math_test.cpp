@@ -25,6 +25,7 @@ using calctest::Math_reply;
 using qtest::DataServer;
 
 const double K = 2.5;
+const double BIG = 1e30;  // a constant whose square is beyond a float
 const int BLOCK = 1;
 
 std::string write_dataset(const qtest::TempDir &dir) {
@@ -35,6 +36,7 @@ std::string write_dataset(const qtest::TempDir &dir) {
                          return std::array<double, 3>{p[1], -p[0], 2 * p[2]};
                        }});
   g.constants.push_back({"K", K});
+  g.constants.push_back({"big", BIG});
   const std::string path = dir.file("math.vtk");
   qtest::write_file(path, g.text());
   return path;
@@ -114,6 +116,13 @@ TEST(ServerCalcMath, FaultsAnswerTheirCodesAndTheLinkGoesOn) {
       {"vel/(temp-temp)", {BLOCK}, 19},
       {"SQRT(-1)", {}, 19},
       {"LOG(0)", {}, 19},
+      {"EXP(1000)", {}, 19},          // beyond a double
+      {"1e400", {}, 19},
+      {"1e38*1e38", {}, 19},          // beyond a float
+      {"big*big", {}, 19},
+      {"temp*1e38*1e38", {BLOCK}, 19},
+      {"ABS(vel*1e200)", {BLOCK}, 19},
+      {"CROSS(vel*1e200,Coordinates*1e200)", {BLOCK}, 19},
       {"(1+2", {}, 9},
       {"1+2)", {}, 9},
       {"1+", {}, 14},
@@ -154,6 +163,57 @@ TEST(ServerCalcMath, FaultsAnswerTheirCodesAndTheLinkGoesOn) {
   EXPECT_NEAR(constant_of(s.ch, {}, "K"), K, 1e-6);
   // Nothing was made by any of them.
   EXPECT_EQ(calctest::find_variable(s.ch, "bad").id, -1);
+}
+
+// The calculator holds a bounded number of operations and levels of
+// nesting: at the bound an expression computes, past it (up to the length
+// of an expression the server takes) it is refused, and the link goes on.
+TEST(ServerCalcMath, DeepOrLongExpressionsAreRefusedPastTheCalculatorsBounds) {
+  qtest::TempDir dir("calcmath");
+  DataServer s(write_dataset(dir));
+  auto nested = [](int levels) { return std::string(levels, '(') + "1" + std::string(levels, ')'); };
+  auto calls = [](int levels) {
+    std::string e;
+    for (int k = 0; k < levels; k++) e += "SQRT(";
+    return e + "1" + std::string(levels, ')');
+  };
+  auto sum = [](int terms, const char *term) {
+    std::string e = term;
+    for (int k = 1; k < terms; k++) e += std::string("+") + term;
+    return e;
+  };
+  struct Case {
+    std::string expr;
+    std::vector<int> parts;
+    double want;  // the constant, or -17 for the refusal
+  } cases[] = {
+      {nested(255), {}, 1},                 // 256 levels with the outermost
+      {nested(256), {}, -17},
+      {nested(32000), {}, -17},
+      {std::string(300, '-') + "1", {}, -17},
+      {calls(255), {}, 1},
+      {calls(300), {}, -17},
+      {sum(2048, "1"), {}, 2048},           // 4095 operations
+      {sum(2049, "1"), {}, -17},
+      {sum(13000, "1"), {}, -17},
+      {sum(13000, "temp"), {BLOCK}, -17},
+      {sum(2049, "nosuch"), {}, -17},       // unknown names count too
+  };
+  for (const Case &c : cases) {
+    const std::string shown = c.expr.substr(0, 40) + "... (" + std::to_string(c.expr.size()) + ")";
+    Math_reply r = compute_math(s.ch, c.parts, c.expr, "");
+    if (c.want == -17) {
+      EXPECT_EQ(r.unknown, 0) << shown;
+      EXPECT_EQ(r.code, 17) << shown;
+    } else {
+      ASSERT_EQ(r.code, 1) << shown;
+      EXPECT_NEAR(r.constant, c.want, 1e-3) << shown;
+    }
+    EXPECT_NEAR(constant_of(s.ch, {}, "1+1"), 2, 0) << "after " << shown;
+  }
+  // Values within a float's range are kept, whatever the steps between.
+  EXPECT_FLOAT_EQ(constant_of(s.ch, {}, "1e38*1e38/1e38"), 1e38f);
+  EXPECT_FLOAT_EQ(constant_of(s.ch, {}, "big*3"), 3e30f);
 }
 
 TEST(ServerCalcMath, VariablesMadeOverThePartsHoldTheValues) {

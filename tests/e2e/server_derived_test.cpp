@@ -262,6 +262,37 @@ double enclosed(const Geom &g) {
 
 }  // namespace
 
+// "toggle raw isos" 1 gives every triangle of an isosurface its own three
+// nodes; 0 shares them again. The surface keeps its shape either way.
+TEST(ServerDerived, RawIsosurfacesShareNoNodes) {
+  qtest::TempDir dir("derived");
+  DataServer s(grid_file(dir, 12, -1, 1));
+  const int d = ds_find_var(s.model, "dist");
+  ASSERT_GE(d, 0);
+  const float none[3] = {0, 0, 0};
+  double areas[2] = {0, 0};
+  for (int raw : {1, 0}) {
+    SCOPED_TRACE(raw);
+    ASSERT_EQ(ccsstr(s.ch, "toggle raw isos", 0), 0);
+    ASSERT_EQ(ccsint(s.ch, raw), 0);
+    send_isosurf(s.ch, 0, d, none, 0.5f, {1}, 41 + raw);
+    std::string name;
+    ASSERT_EQ(part_info_one(s.ch, 41 + raw, &name), 0);
+    Geom g = load_geometry(s.ch, 41 + raw, 3);
+    ASSERT_EQ(g.status, 0);
+    ASSERT_GT(g.elems, 0);
+    if (raw)
+      EXPECT_EQ(g.nodes, 3 * g.elems);
+    else
+      EXPECT_LT(2 * g.nodes, 3 * g.elems);  // a closed triangle surface: about half
+    long euler = 0;
+    int open = 0;
+    surface_shape(g, &areas[raw], &euler, &open);
+  }
+  EXPECT_NEAR(areas[1], areas[0], 1e-4 * areas[0]);
+  EXPECT_NE(s.log().find("toggle raw isos 1"), std::string::npos) << s.log();
+}
+
 TEST(ServerDerived, IsosurfaceIsClosedAndCarriesTheVariables) {
   qtest::TempDir dir("derived");
   struct Case {

@@ -294,6 +294,45 @@ TEST(ServerTime, BadRuleRequestsAreRefused) {
   EXPECT_NE(log.find("set timespan info -2 -> refused count"), std::string::npos) << log;
 }
 
+// A step time that is not a finite number (NaN or an infinity) in a single
+// file, a VTK file's TIME or a PLOT3D solution's header, gives way to the step number, said on stderr: the steps the client is
+// given are numbers, and so is the active time.
+TEST(ServerTime, StepTimesThatAreNoFiniteNumberGiveWayToStepNumbers) {
+  qtest::TempDir dir("nantime");
+  qtest::write_file(dir.file("g.xyz"), "2 2 1\n0 1 0 1\n0 0 1 1\n0 0 0 0\n");
+  struct Case {
+    const char *data, *result, *time;
+  } cases[] = {
+      {"t.vtk", "", "nan"}, {"t.vtk", "", "inf"}, {"g.xyz", "s.q", "nan"}, {"g.xyz", "s.q", "-inf"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.data) + " " + c.time);
+    if (*c.result) {
+      std::string q = std::string("2 2 1\n0.5 0 100 ") + c.time + "\n";
+      for (int v = 0; v < 20; v++) q += std::to_string(v) + (v % 4 == 3 ? "\n" : " ");
+      qtest::write_file(dir.file(c.result), q);
+    } else {
+      std::string text = qtest::read_file(qtest::test_data() + "/vtk/moving/moving_0000.vtk");
+      size_t at = text.find("TIME 1 1 float\n") + 15;
+      text.replace(at, text.find('\n', at) - at, c.time);
+      qtest::write_file(dir.file(c.data), text);
+    }
+    std::vector<std::string> extra;
+    if (*c.result) extra = {"-result", dir.file(c.result)};
+    testing::internal::CaptureStderr();  // the server's readers, run here too, say why
+    DataServer s(dir.file(c.data), extra);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(": the time of step 0 (" + std::string(c.time) +
+                        ") is not a finite number: the steps' numbers serve as their times"),
+              std::string::npos)
+        << said;
+    Steps st = get_time_steps(s.ch, 1);
+    EXPECT_EQ(st.status, 0);
+    EXPECT_EQ(st.variables.times, std::vector<float>{0});
+    EXPECT_EQ(st.variables.now, 0);
+    EXPECT_EQ(st.geometry.now, 0);
+  }
+}
+
 // Without a dataset the active time's reply has no variable set, and its
 // geometry and measured geometry sets are none (-1): the whole reply is
 // sent, so the next request is answered in step.

@@ -503,6 +503,67 @@ TEST(ServerTrace, SurfaceRestrictedTraceRunsOnTheBorderWithTheFlowInItsPlane) {
   EXPECT_NE(s.log().find("surface 1"), std::string::npos);
 }
 
+// The developer limits of surface restricted traces, sent as the client
+// sends them, on the face z = 1 of the uniform block (faces 0.1 wide, the
+// flow (1, 0.5) in the face's plane, speed 1.118): an element limit, a
+// minimum speed and a segment limit each end the trace early; switched off
+// again, it runs its whole time.
+TEST(ServerTrace, DeveloperLimitsEndSurfaceRestrictedTraces) {
+  qtest::TempDir dir("srvtrace");
+  DataServer s(uniform_data(dir, false));
+  auto request = [&](const char *keyword, std::function<void()> values) {
+    ASSERT_EQ(ccsstr(s.ch, keyword, 0), 0);
+    values();
+  };
+  auto int_value = [&](int v) { return [&s, v] { ASSERT_EQ(ccsint(s.ch, v), 0); }; };
+  // The longest piece of the trace (a trace that ends at its seed may come
+  // as no piece at all).
+  auto trace = [&]() {
+    Trace_reply r = traces_of(s.ch, {{0.2f, 0.3f, 1.0f}, var_id(s.model, "V"), 0.5f, 0, {1}, 1});
+    Record best;
+    best.n = 0;
+    for (const Record &p : r.records)
+      if (p.n > best.n) best = p;
+    return best;
+  };
+  // The faces the trace's segments run on, by their midpoints.
+  auto faces = [](const Record &p) {
+    std::set<std::pair<int, int>> out;
+    for (int i = 0; i + 1 < p.n; i++)
+      out.insert({(int)std::floor(5 * (p.xyz[3 * i] + p.xyz[3 * i + 3])),
+                  (int)std::floor(5 * (p.xyz[3 * i + 1] + p.xyz[3 * i + 4]))});
+    return out;
+  };
+  Record whole = trace();
+  ASSERT_GE(whole.n, 2);
+  EXPECT_NEAR(whole.times.back(), 0.5, 1e-5);
+  EXPECT_GT(faces(whole).size(), 4u);
+
+  request("trace_stop_numele", int_value(3));
+  request("trace_stop_element", int_value(1));
+  Record limited = trace();
+  EXPECT_LE(faces(limited).size(), 3u);
+  EXPECT_LT(limited.times.back(), 0.45f);
+  request("trace_stop_element", int_value(0));
+
+  request("velocity min", [&] { ASSERT_EQ(ccsflt(s.ch, 1.2f), 0); });
+  EXPECT_LE(trace().n, 1);  // slower than the limit from the seed on
+  request("velocity min", [&] { ASSERT_EQ(ccsflt(s.ch, 1.0f), 0); });
+  EXPECT_NEAR(trace().times.back(), 0.5, 1e-5);
+  request("velocity min", [&] { ASSERT_EQ(ccsflt(s.ch, 0.0f), 0); });
+
+  request("max_skin_segs", int_value(4));
+  EXPECT_EQ(trace().n, 5);
+  request("max_skin_segs", int_value(0));
+  Record again = trace();
+  EXPECT_EQ(again.n, whole.n);
+
+  const std::string log = s.log();
+  EXPECT_TRUE(qtest::in_order(log, {"trace_stop_numele 3", "trace_stop_element 1", "velocity min 1.2",
+                                    "max_skin_segs 4", "max_skin_segs 0"}))
+      << log;
+}
+
 TEST(ServerTrace, PathlineTakesTheFieldBetweenTheStepsAroundEachMoment) {
   // Steps 0 and 1 (by their files' numbers): the flow turns from east to
   // north, so at time u it is (1 - u, u, 0).

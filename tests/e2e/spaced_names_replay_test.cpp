@@ -23,6 +23,7 @@
 #include "harness.h"
 #include "model/palette.h"
 #include "model/part_attr.h"
+#include "model/part_table.h"
 #include "model/variables.h"
 #include "model_client.h"
 #include "model_window_test.h"

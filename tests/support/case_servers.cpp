@@ -61,6 +61,7 @@ CaseServers::CaseServers(const std::vector<std::string> &server_args) {
                      "[ -e '" + dir_.file("fail") + "' ] && exit 1\n"
                      "echo $$ >> '" + dir_.file("started") + "'\n"
                      "extra=$(cat '" + dir_.file("args") + "' 2>/dev/null)\n"
+                     "IFS='\n'\n"  // the extra options are one to a line
                      "exec '" + server_bin() + "' -log '" + logs_ + "'/server.$$.log" + args +
                      " $extra \"$@\"\n");
   chmod(script.c_str(), 0700);
@@ -105,10 +106,23 @@ bool CaseServers::wait_started(size_t n, int ms) const {
 }
 
 void CaseServers::set_extra_args(const std::string &args) const {
-  if (args.empty())
+  std::vector<std::string> words;
+  for (size_t at = 0; at < args.size();) {
+    size_t end = args.find(' ', at);
+    if (end == std::string::npos) end = args.size();
+    if (end > at) words.push_back(args.substr(at, end - at));
+    at = end + 1;
+  }
+  set_extra_args(words);
+}
+
+void CaseServers::set_extra_args(const std::vector<std::string> &args) const {
+  std::string lines;
+  for (const std::string &a : args) lines += a + "\n";
+  if (lines.empty())
     unlink(dir_.file("args").c_str());
   else
-    write_file(dir_.file("args"), args);
+    write_file(dir_.file("args"), lines);
 }
 
 void CaseServers::set_failing(bool failing) const {
@@ -155,7 +169,9 @@ std::unique_ptr<RunningProgram> start_driven_client(const CaseServers &servers,
   return start_user_client(servers, display, home, args, home_dir);
 }
 
-DrivenClient::DrivenClient(const std::vector<std::string> &extra, const std::string &home_dir) {
+DrivenClient::DrivenClient(const std::vector<std::string> &extra, const std::string &home_dir,
+                           int screen_width, int screen_height)
+    : xvfb(screen_width, screen_height) {
   port = free_tcp_port();
   server_port = free_tcp_port();
   while (server_port == port) server_port = free_tcp_port();

@@ -33,8 +33,10 @@ class CaseServers {
   bool wait_started(size_t n, int ms = 20000) const;
   // Makes the following starts fail at once (or work again).
   void set_failing(bool failing) const;
-  // Extra options of the following starts, blank-separated ("" none).
+  // Extra options of the following starts, blank-separated ("" none), or
+  // as words that may hold blanks ("-die", "add scalar").
   void set_extra_args(const std::string &args) const;
+  void set_extra_args(const std::vector<std::string> &args) const;
   // Names in the TMPDIR other than the session record files.
   std::vector<std::string> leftovers() const;
 
@@ -76,8 +78,10 @@ std::unique_ptr<RunningProgram> start_driven_client(const CaseServers &servers,
 // A driven client with its own X server, HOME, servers and driver (not yet
 // connected), on free ports; home_dir is its installation directory.
 struct DrivenClient {
+  // The Xvfb screen is screen_width x screen_height pixels.
   explicit DrivenClient(const std::vector<std::string> &extra,
-                        const std::string &home_dir = source_home());
+                        const std::string &home_dir = source_home(), int screen_width = 1280,
+                        int screen_height = 1024);
   Xvfb xvfb;
   TempDir home{"qdrvhome"};
   CaseServers servers;

@@ -13,6 +13,9 @@
 //                                        -0.75..0.75 with the squared distance
 //                                        from the centre and the position,
 //                                        under names that hold blanks
+//     vtk/two_blocks.vtk                 two blocks of 2 x 2 x 1 hexahedra with
+//                                        a gap between them along x, and the
+//                                        node scalar f = x + 2y
 //     vtk/moving/moving_000N.vtk         four steps of changing geometry: a
 //                                        plate whose nodes rise, and from
 //                                        step 2 a mast that comes with it
@@ -336,6 +339,38 @@ bool write_ball(const std::string &path) {
   return true;
 }
 
+// Two blocks of 2 x 2 x 1 hexahedra, part 1 "Left" over x -0.25..2.25 and
+// part 2 "Right" over x 2.75..5.25, both over y -0.25..2.25 and z 0..1; the
+// node scalar f = x + 2y, which every cell interpolates exactly.
+bool write_two_blocks(const std::string &path) {
+  Model m;
+  for (int part = 1; part <= 2; part++) {
+    const double x0 = part == 1 ? -0.25 : 2.75;
+    const double xs[3] = {x0, x0 + 1.25, x0 + 2.5}, ys[3] = {-0.25, 1, 2.25};
+    int g[3][3][2];
+    for (int k = 0; k < 2; k++)
+      for (int j = 0; j < 3; j++)
+        for (int i = 0; i < 3; i++) g[i][j][k] = m.node(xs[i], ys[j], k);
+    for (int j = 0; j < 2; j++)
+      for (int i = 0; i < 2; i++)
+        m.cell(VTK_HEXAHEDRON, part,
+               {g[i][j][0], g[i + 1][j][0], g[i + 1][j + 1][0], g[i][j + 1][0], g[i][j][1],
+                g[i + 1][j][1], g[i + 1][j + 1][1], g[i][j + 1][1]});
+  }
+  Out o;
+  if (!o.open(path)) return false;
+  o.text("# vtk DataFile Version 3.0\ntwo blocks with f = x + 2y\nASCII\nDATASET UNSTRUCTURED_GRID\n");
+  fprintf(o.f, "FIELD FieldData 1\npart_names 1 2 string\nLeft\nRight\n");
+  write_ascii_cells(o, m);
+  fprintf(o.f, "CELL_DATA %zu\nFIELD FieldData 1\npart 1 %zu int\n", m.cells.size(), m.cells.size());
+  for (int p : m.cell_part) fprintf(o.f, "%d\n", p);
+  std::vector<double> f;
+  for (size_t v = 0; v < m.x.size(); v++) f.push_back(m.x[v] + 2 * m.y[v]);
+  fprintf(o.f, "POINT_DATA %zu\nSCALARS f float 1\nLOOKUP_TABLE default\n", m.x.size());
+  vtk_values(o, false, f, 6);
+  return true;
+}
+
 // Step s of the moving series: part 1 a 2x2 plate of quadrilaterals over
 // 0..2 x 0..2 whose nodes rise by 0.25 s x; from step 2 on, part 2, a mast
 // of one bar from (0, 0, 0) up to z = s. Per node the scalar height (its
@@ -522,7 +557,8 @@ bool write_small(const std::string &dir) {
     return false;
   bool ok = write_mixed(vtk + "/mixed.vtk", false, 0) && write_mixed(vtk + "/mixed_bin.vtk", true, 0) &&
             write_mixed(vtk + "/mixed_unit.vtk", false, 0, true) &&
-            write_plate_cube(vtk + "/plate_cube.vtk") && write_ball(vtk + "/ball_spaced.vtk");
+            write_plate_cube(vtk + "/plate_cube.vtk") && write_ball(vtk + "/ball_spaced.vtk") &&
+            write_two_blocks(vtk + "/two_blocks.vtk");
   for (int s = 0; ok && s < 5; s++) {
     char name[64];
     snprintf(name, sizeof name, "/mixed_%04d.vtk", s);

@@ -296,7 +296,8 @@ struct Proxy {
 };
 
 // The exchange the deaths are cut into: the server started by hand through
-// the proxy, the model read, an isosurface and a clip made, values asked.
+// the proxy, the model read, an isosurface, a clip and a trace made, values
+// asked.
 std::vector<std::string> exchange_lines() {
   std::vector<std::string> l = read_lines();
   for (const char *x :
@@ -305,7 +306,9 @@ std::vector<std::string> exchange_lines() {
         "part: select_end", "clip: begin", "clip: tool plane", "clip: plane 1 0 0 1",
         "clip: plane 2 2 0 1", "clip: plane 3 2 2 1", "clip: plane_extents infinite",
         "clip: domain in_out", "clip: create", "part: select_all", "part: modify_begin",
-        "part: colorby_palette temperature", "part: modify_end"})
+        "part: colorby_palette temperature", "part: modify_end", "variables: activate velocity",
+        "part: select_begin", " 1", "part: select_end", "ptrace: begin", "ptrace: variable velocity",
+        "ptrace: elt_point 0.5 0.5 0.5", "ptrace: create"})
     l.push_back(x);
   return l;
 }
@@ -362,8 +365,10 @@ std::string death_run(const std::string &display, const Options &o, const Cut *c
     // it have the run's limit.
     std::string answer = cutting ? c.send(lines[i]) : c.send_setup(lines[i]);
     if (cutting) {
-      // The server was killed at the cut.
-      if (answer != "ok" && answer != "ERROR") {
+      // The server was killed at the cut: the line's exchange failed, and
+      // so does the line.
+      if (answer == "ok") return "success: '" + lines[i] + "' answered ok though its server died";
+      if (answer != "ERROR") {
         std::string silent = c.why_silent();
         if (!silent.empty()) return silent + " after the cut";
       }

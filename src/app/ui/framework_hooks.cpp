@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "anim/flipbook.h"
 #include "anim/timeset.h"
 #include "anim/ui/anim_windep.h"
 #include "app/ui/case_menu.h"
@@ -33,6 +34,7 @@
 #include "ui/feature_calls.h"
 #include "ui/file_select.h"
 #include "ui/general_windep.h"
+#include "ui/screen_query.h"
 #include "ui/widgen.h"
 #include "ui/window_codes.h"
 #include "view/ui/transf_dialog.h"
@@ -129,7 +131,19 @@ static void bkup_refresh_main() {
   transf_dialog_init();
 }
 
+// The flipbook raises the main windows before it reads pixel pages back,
+// and draws its progress bar into the status dialog's area once it exists.
+static void flipbook_raise() { gwin_pop_windep(0); }
+static int flipbook_status_size(int *width, int *height) {
+  if (!Flpbkstatwin) return 0;
+  int x = 0, y = 0;
+  get_win_location(Flpbkstatwin, &x, &y, width, height, 0);
+  return 1;
+}
+
 void framework_hooks_install() {
+  Flipbook_neighbours.raise_windows = flipbook_raise;
+  Flipbook_neighbours.status_window = flipbook_status_size;
   Bkup_windep.qedit_part_mode = bkup_part_mode;
   Bkup_windep.refresh_interface = bkup_refresh_main;
   Pick_part_select = select_picked_part;

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "anim/anim_window.h"
 #include "anim/animate.h"
 #include "app/ui/feature_icons.h"
 #include "app/ui/gwin_input.h"
@@ -401,4 +402,67 @@ void toggle_stereo_buffer(int buffer) {
     XSync(Dpys[d], False);
   }
   gwin_gl_curwin(&code, 1, &dpy);
+}
+
+// The separate window of image saving and recording (anim/anim_window.h).
+static void anim_show_var(int normal, int x, int y, int width, int height, int show, int d) {
+  swapvar_norm_stereo(normal, (short)x, (short)y, (unsigned short)width, (unsigned short)height,
+                      show, d);
+}
+
+static void anim_main_target(int stereo, int d) {
+  make_form_current(stereo && Form_widgets[FORM_STEREO][d] ? FORM_STEREO : FORM_NORMAL, d);
+  bind_code0(d);
+}
+
+static int anim_pbuffer_on() { return Pbuffer_rendering; }
+
+static void anim_wait_x() {
+  for (int d = 0; d < Dpy_cnt && d < GWIN_DISPLAYS; d++)
+    if (Dpys[d]) XSync(Dpys[d], False);
+  if (glXGetCurrentContext()) glXWaitX();
+}
+
+static int anim_read_window(int width, int height, int bytes, unsigned char *out, int d) {
+  if (d < 0 || d >= GWIN_DISPLAYS || !Dpys[d] || Pbuffer_rendering || !Gwxwidget[d] ||
+      !XtIsRealized(Gwxwidget[d]))
+    return 0;
+  Display *dpy = Dpys[d];
+  const Window win = XtWindow(Gwxwidget[d]);
+  XWindowAttributes wa;
+  if (!XGetWindowAttributes(dpy, win, &wa) || wa.map_state != IsViewable || width > wa.width ||
+      height > wa.height || wa.visual->c_class != TrueColor)
+    return 0;
+  glFinish();
+  XImage *img = XGetImage(dpy, win, 0, wa.height - height, (unsigned)width, (unsigned)height,
+                          AllPlanes, ZPixmap);
+  if (!img) return 0;
+  auto shift = [](unsigned long mask) {
+    int s = 0;
+    while (mask && !(mask & 1)) mask >>= 1, s++;
+    return s;
+  };
+  const unsigned long rm = wa.visual->red_mask, gm = wa.visual->green_mask, bm = wa.visual->blue_mask;
+  const int rs = shift(rm), gs = shift(gm), bs = shift(bm);
+  for (int y = 0; y < height; y++) {
+    unsigned char *row = out + (size_t)(height - 1 - y) * width * bytes;  // bottom row first
+    for (int x = 0; x < width; x++) {
+      const unsigned long p = XGetPixel(img, x, y);
+      unsigned char *o = row + (size_t)x * bytes;
+      o[0] = (unsigned char)((p & rm) >> rs);
+      o[1] = (unsigned char)((p & gm) >> gs);
+      o[2] = (unsigned char)((p & bm) >> bs);
+      if (bytes == 4) o[3] = 255;
+    }
+  }
+  XDestroyImage(img);
+  return 1;
+}
+
+void anim_window_windep_install() {
+  Anim_window.read_window = anim_read_window;
+  Anim_window.show_var = anim_show_var;
+  Anim_window.main_target = anim_main_target;
+  Anim_window.pbuffer_rendering = anim_pbuffer_on;
+  Anim_window.wait_x = anim_wait_x;
 }

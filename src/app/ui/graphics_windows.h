@@ -41,6 +41,8 @@ void gwin_resizeCB(Widget w, XtPointer client, XtPointer call);
 // Structure-notify handler of the top-level shells.
 void gwin_reconfigureECB(Widget w, XtPointer client, XEvent *ev, Boolean *go_on);
 void gwin_iconificationECB(Widget w, XtPointer client, XEvent *ev, Boolean *go_on);
+// Gives the separate window of image saving and recording its windows.
+void anim_window_windep_install();
 // X error handler while a pixel buffer is made: "Error code %s\n"; 0.
 int gwin_catchpbuf_error(Display *dpy, XErrorEvent *ev);
 

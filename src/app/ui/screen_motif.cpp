@@ -6,6 +6,9 @@
 // serves before that.
 #include "app/ui/screen_motif.h"
 
+#include <cstring>
+
+
 #include "app/ui/framework_hooks.h"
 
 #include "app/ui/case_menu.h"
@@ -15,7 +18,9 @@
 #include "app/ui/main_toggles.h"
 #include "app/ui/part_list.h"
 #include "app/ui/transf_buttons.h"
+#include "client/cmd_tables.h"
 #include "client/conect.h"
+#include "client/testcmd.h"
 #include "data/partbuild.h"
 #include "data/ui/data_windep.h"
 #include "flow/ui/surf_emitter_windep.h"
@@ -95,7 +100,19 @@ static void query_menus() {
   query_showinfo_init();
 }
 
+// "test: pause_events on" holds the main view's events (working cursor);
+// any other text after the keyword lets them run again.
+static int pause_events(const char *value) {
+  Pause_gwin = value && strstr(value, "on") ? 1 : 0;
+  if (Pause_gwin)
+    set_working_cursor("**Main View events off**");
+  else
+    unset_working_cursor();
+  return 1;
+}
+
 void screen_motif_install() {
+  placom_register_line("pause_events", pause_events);
   framework_hooks_install();
   Motif_screen = Screen_ops{};
   general_windep_screen(&Motif_screen);
@@ -124,6 +141,7 @@ void screen_motif_install() {
   Frame_windep.panel = frame_genericattr_windep;
   frame_dialogs_install();
   toggle_stereo_buffer_windep = toggle_stereo_buffer;
+  anim_window_windep_install();  // the separate window of image saving
   Data_setup_format_windep = data_setup_format_windep;
   viewport_windep_install();
   Data_showinfo_hook = query_showinfo_init;

@@ -19,6 +19,7 @@
 #include "state/globals_bkup.h"
 #include "state/quit.h"
 #include "state/ui/backup_dialog.h"
+#include "state/ui/context_dialog.h"
 #include "ui/command_dialog.h"
 #include "ui/connect_dialog.h"
 #include "ui/dialog_frame.h"
@@ -40,12 +41,12 @@ Menu_item_rec File_menu[FILE_MENU_ROWS] = {
     BUTTON("Data (Part Loader)...", 'a', data_pbuild_manageinitCB, nullptr, 0),
     LATER("Print/Save Image...", 'P', 0),
     {"Save", 'B', nullptr, nullptr, XtarvCASCADE, 0, nullptr},
-    LATER("Context...", 'C', 1),
+    BUTTON("Context...", 'C', context_gensave_dialogCB, nullptr, 1),
     BUTTON("Full Backup...", 'F', file_save_bkupCB, nullptr, 1),
     LATER("Geometric Entities...", 'G', 1),
     LATER("Scenario...", 'S', 1),
     {"Restore", 'B', nullptr, nullptr, XtarvCASCADE, 0, nullptr},
-    LATER("Context...", 'C', 1),
+    BUTTON("Context...", 'C', context_genrestore_dialogCB, (XtPointer)2L, 1),
     BUTTON("Full Backup...", 'F', file_restore_bkupCB, nullptr, 1),
     {"Quit...", 'Q', quit_manageCB, nullptr, XtarvCASCADE, 0, nullptr},
 };
@@ -53,7 +54,7 @@ Menu_item_rec File_menu[FILE_MENU_ROWS] = {
 #undef LATER
 
 // Rows of File_menu whose operations come with image output and state saving.
-static const int Later_rows[] = {4, 6, 8, 9, 11};
+static const int Later_rows[] = {4, 8, 9};
 
 static void quit_hideCB(Widget, XtPointer, XtPointer) {
   if (File_quit_dialog && XtIsManaged(File_quit_dialog)) XtUnmanageChild(File_quit_dialog);

@@ -1,7 +1,7 @@
 // The File menu of the main menu bar and the quit confirmation.  The rows
-// whose operations are not in this build (Print/Save Image, the contexts,
-// geometric entities and scenarios) are shown insensitive; the full backup
-// rows open state/ui/backup_dialog.h.  The
+// whose operations are not in this build (Print/Save Image, geometric
+// entities and scenarios) are shown insensitive; the context and full backup
+// rows open state/ui/context_dialog.h and state/ui/backup_dialog.h.  The
 // confirmation asks before quit_rout ends the run; it is skipped while
 // command lines run (a played file, the external driver), where nobody need
 // be at the screen.

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "anim/flipbook_cmds.h"
+#include "state/state_cmdproc.h"
 #include "anim/soltime.h"
 #include "client/command_dlog.h"
 #include "command_fixture.h"
@@ -280,7 +282,11 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
     testing::internal::CaptureStderr();
     int r = cmd_process(line.c_str());
     std::string err = testing::internal::GetCapturedStderr();
-    if (c.proc == cmd_test_proc) {
+    if (!strcmp(c.name, "test:")) {
+      EXPECT_EQ(r, -1);
+      EXPECT_EQ(Command_proc_err, 1);
+      EXPECT_NE(err.find("ERROR: test: The command does not exist.\n"), std::string::npos) << err;
+    } else if (c.proc == cmd_test_proc) {
       EXPECT_EQ(r, n);
     } else if (n == CMD_CAT_COMMAND) {
       EXPECT_EQ(err, "ERROR: command: The command does not exist.\n");
@@ -354,6 +360,10 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
       EXPECT_EQ(err, "ERROR: The command does not exist.\n");
+    } else if (c.proc == file_cmdproc) {
+      EXPECT_EQ(r, -1);
+      EXPECT_EQ(Command_proc_err, 1);
+      EXPECT_EQ(err, "ERROR: file: The command does not exist.\n");
     } else if (c.proc == fncedt_cmdproc) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
@@ -362,6 +372,10 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
       EXPECT_EQ(err, "ERROR: solution_time: The command does not exist.\n");
+    } else if (c.proc == intrflipb_cmdproc) {
+      EXPECT_EQ(r, -1);
+      EXPECT_EQ(Command_proc_err, 1);
+      EXPECT_EQ(err, "ERROR: intrflipb_cmdproc: The command does not exist.\n");
     } else {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
@@ -392,7 +406,8 @@ TEST(CmdTable, PlaceholderProcessorEchoesTheLineAndIds) {
             "cmddata: -99\n"
             "Selection Array:\n"
             "1 2 3 4 5 6 7 8 9 10 \n11 \n"
-            "****************************************\n");
+            "****************************************\n"
+            "command string: dpart: select_end now\r\n");
 }
 
 }  // namespace

@@ -259,10 +259,10 @@ TEST_F(DataCommands, StartTimeAfterTheRead) {
     EXPECT_EQ(Cmd_data_startstep, c.start ? atoi(c.start) : -1);
     float anim[ANIM_GLOBAL_WORDS];
     get_global_animation_attributes(anim);
-    EXPECT_FLOAT_EQ(anim[ANIM_START_STEP], 0);
-    EXPECT_FLOAT_EQ(anim[ANIM_END_STEP], (float)(c.steps - 1));
-    EXPECT_FLOAT_EQ(anim[ANIM_START_TIME], 0.5f);
-    EXPECT_FLOAT_EQ(anim[ANIM_TIME_INC], c.increment);
+    EXPECT_FLOAT_EQ(anim[ANIM_BEGIN_TIME_STEP], 0);
+    EXPECT_FLOAT_EQ(anim[ANIM_END_TIME_STEP], (float)(c.steps - 1));
+    EXPECT_FLOAT_EQ(anim[ANIM_BEGIN_SIMTIME], 0.5f);
+    EXPECT_FLOAT_EQ(anim[ANIM_STEP_SIMTIME], c.increment);
     // A second read with steps already on the time line keeps the time
     // that is current (snapped to the nearest step).
   }

@@ -203,14 +203,15 @@ TEST_F(PartBuildTable, PainfullReadLineAsksTheModeOnTheTerminal) {
   int keep_stdin = dup(0);
   dup2(fds[0], 0);
   close(fds[0]);
-  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   int acted = placom("test:painfull_read");
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = testing::internal::GetCapturedStderr();
   dup2(keep_stdin, 0);
   close(keep_stdin);
   clearerr(stdin);
   EXPECT_EQ(acted, 1);
-  EXPECT_EQ(out, "Enter 1 for slow read with comments allowed, 0 for fast read): ");
+  EXPECT_EQ(out, "command string: test:painfull_read\r\n"
+                 "Enter 1 for slow read with comments allowed, 0 for fast read): ");
   EXPECT_EQ(a.peer.recv(20), str("painfull n3s") + i32(0));
 }
 

@@ -23,6 +23,7 @@
 #include "derived/iso.h"
 #include "derived/iso_cmds.h"
 #include "interact/tool_feedback.h"
+#include "model/anim_state.h"
 #include "model/frames.h"
 #include "model/part_attr.h"
 #include "model/tools.h"
@@ -33,6 +34,30 @@
 #include "test_variables.h"
 
 namespace {
+
+// Keyframing on with keyframe 1 current while it lives; what the message
+// window got meanwhile.
+struct Keyframing {
+  Keyframing() {
+    set_single_global_animation_attribute(1.0f, ANIM_KEYFRAMING);
+    set_keyframe_number(1);
+    check_interactive_surface_keyframe_ani(1);
+    testing::internal::CaptureStdout();
+  }
+  ~Keyframing() {
+    if (!captured) testing::internal::GetCapturedStdout();
+    animation_extra_init();
+    Animon = 0;
+  }
+  // 1 when the message window was told the change is not animated.
+  bool warned() {
+    captured = true;
+    return testing::internal::GetCapturedStdout().find(
+               "WARNING: A clip plane or iso surface change can not be part of the") !=
+           std::string::npos;
+  }
+  bool captured = false;
+};
 
 using namespace qtest;
 
@@ -173,7 +198,11 @@ TEST_F(IsoWire, RecreationOfACopySendsItsSource) {
   copy->copy_of = 2;
   ScriptedCase one(&a.peer, {{iso_request("isosurf", attr_, 3, 0, {1}, 2)},
                              {str("change iso value") + f32(2.5f) + i32(2) + i32(1)}});
-  modify_iso_part(3);
+  {
+    Keyframing keyframing;
+    modify_iso_part(3);  // no isosurface is interactive: not part of the keyframes
+    EXPECT_TRUE(keyframing.warned());
+  }
   update_iso_value(Part_cross[2], 1);
   EXPECT_EQ(one.finish(), "");
   EXPECT_EQ(log_, (std::vector<std::string>{"dependency 3", "execute"}));
@@ -523,7 +552,11 @@ TEST_F(DerivedWire, RecreationSendsThePartsOwnToolAndNumberInADependencyPass) {
   ScriptedCase one(&a.peer, {{plane_clip(t, CLIP_WIRE_OUTSIDE, {1}, {2})},
                              {str("change clip coords") + triple(&t[63]) + triple(&t[66]) +
                               triple(&t[69]) + f32(0) + i32(2) + i32(0)}});
-  modify_clip_part(2);
+  {
+    Keyframing keyframing;
+    modify_clip_part(2);  // not through the interactive clip: not part of the keyframes
+    EXPECT_TRUE(keyframing.warned());
+  }
   update_clip_coords(Part_cross[2], 0);
   EXPECT_EQ(one.finish(), "");
   EXPECT_EQ(log_, (std::vector<std::string>{"dependency 2", "execute"}));

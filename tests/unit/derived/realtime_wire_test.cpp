@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "case_peer.h"
+#include "client/cmd_play.h"
 #include "data/part_create.h"
 #include "derived/clip.h"
 #include "derived/clip_realtime.h"
@@ -24,6 +25,7 @@
 #include "derived/realtime_buffers.h"
 #include "model/part_attr.h"
 #include "model/viewports.h"
+#include "query/query.h"
 #include "record_capture.h"
 #include "road_fixture.h"
 
@@ -131,6 +133,38 @@ TEST_F(RealtimeWire, APlaneClipAsksOncePerViewportWithItsToolPosition) {
   EXPECT_EQ(realtime_clip_part_num(9), -1);
   clip_realtime_update_part();
   EXPECT_TRUE(c.peer.quiet(50));
+}
+
+// The clip follows the first 1-D part query of its part; deleting an earlier
+// query moves that query up one place and the clip keeps following it,
+// deleting the followed one leaves the clip following none.
+TEST_F(RealtimeWire, TheFollowedQueryIsFoundAgainAfterADeletion) {
+  CaseLink &c = connect_case(0);
+  links.push_back(&c);
+  plane_clip();
+  query_list_reset();
+  const int kept_no_update = Play_file_no_update;
+  Play_file_no_update = 1;  // the deletions redraw nothing here
+  float attr[QUERY_CREATE_ATTRIBUTES];
+  memcpy(attr, Query_create_defaults, sizeof attr);
+  attr[QC_PART_ID] = 7;
+  attr[QC_VARIABLE] = -1;
+  for (int constraint : {QUERY_LINE_TOOL, QUERY_1D_PART, QUERY_1D_PART}) {
+    attr[QC_DIST_CONSTRAIN] = (float)constraint;
+    char desc[QUERY_TEXT] = "";
+    ASSERT_EQ(new_query(create_new_query_id(), attr, 0, nullptr, desc, "x", "y", 0), 1);
+  }
+  ScriptedCase server(&c.peer, {{str("sort iso list") + i32(7), i32(0)}});
+  ASSERT_EQ(start_realtime_clip(7, 0), 1);
+  EXPECT_EQ(server.finish(), "");
+  EXPECT_EQ(realtime_clip_state().follow_query, 1);
+  delete_query(0);
+  EXPECT_EQ(realtime_clip_state().follow_query, 0);
+  delete_query(1);  // after the followed one: nothing moves
+  EXPECT_EQ(realtime_clip_state().follow_query, 0);
+  delete_query(0);
+  EXPECT_EQ(realtime_clip_state().follow_query, -1);
+  Play_file_no_update = kept_no_update;
 }
 
 // Refusals: an inside clip is asked to sort but not started; interactive

@@ -16,7 +16,7 @@ using namespace qtest;
 
 namespace {
 
-std::vector<std::string> Errors, Messages, Calls;
+std::vector<std::string> Errors, Messages, Deletion_calls;
 
 int note_error(const char *shown, int) {
   Errors.push_back(shown);
@@ -29,14 +29,14 @@ int note_message(const char *text, int) {
 void note_rebuild(int n, int count, const int *sources) {
   std::string s = "rebuild " + std::to_string(n) + ":";
   for (int k = 0; k < count; k++) s += " " + std::to_string(sources[k]);
-  Calls.push_back(s);
+  Deletion_calls.push_back(s);
 }
-void note_emitter(int id) { Calls.push_back("emitter " + std::to_string(id)); }
+void note_emitter(int id) { Deletion_calls.push_back("emitter " + std::to_string(id)); }
 void note_curwin(int *code, int set, int *dpy) {
-  if (set) Calls.push_back("window " + std::to_string(*code) + " on display " + std::to_string(*dpy));
+  if (set) Deletion_calls.push_back("window " + std::to_string(*code) + " on display " + std::to_string(*dpy));
 }
-void note_save(int count, const int *) { Calls.push_back("save " + std::to_string(count)); }
-void note_restore() { Calls.push_back("restore"); }
+void note_save(int count, const int *) { Deletion_calls.push_back("save " + std::to_string(count)); }
+void note_restore() { Deletion_calls.push_back("restore"); }
 
 }  // namespace
 
@@ -46,7 +46,8 @@ class PartDelete : public PartsTest {
     PartsTest::SetUp();
     saved_delete_ = Part_delete_calls;
     saved_list_ = Part_list_calls;
-    Part_delete_calls = {note_curwin, note_rebuild, note_emitter, nullptr, nullptr, nullptr, nullptr};
+    Part_delete_calls = {note_curwin, note_rebuild, note_emitter, nullptr, nullptr, nullptr, nullptr,
+                         nullptr};
     Part_list_calls = {note_save, note_restore, nullptr, nullptr};
     screen_ = Screen_ops{};
     screen_.error = note_error;
@@ -54,7 +55,7 @@ class PartDelete : public PartsTest {
     screen_install(&screen_);
     Errors.clear();
     Messages.clear();
-    Calls.clear();
+    Deletion_calls.clear();
   }
   void TearDown() override {
     screen_install(nullptr);
@@ -173,7 +174,7 @@ TEST_F(PartDelete, DependentsFollowTheDeletedPart) {
   };
   for (const Row &r : rows) {
     fill_parts(r.table);
-    Calls.clear();
+    Deletion_calls.clear();
     if (r.one_d) {
       part_by_number(3)->attributes[SLOT_CLIP_TOOL] = CLIP_TOOL_1D_PART;
       part_by_number(3)->attributes[SLOT_CLIP_1D_PART] = 1;
@@ -185,7 +186,7 @@ TEST_F(PartDelete, DependentsFollowTheDeletedPart) {
     }
     EXPECT_EQ(delete_part(r.deleted), 1) << r.what;
     EXPECT_EQ(numbers(), r.left) << r.what;
-    EXPECT_EQ(Calls, r.calls) << r.what;
+    EXPECT_EQ(Deletion_calls, r.calls) << r.what;
     EXPECT_EQ(Num_p_partlist, (int)r.left.size()) << r.what;
   }
 }
@@ -229,11 +230,11 @@ TEST_F(PartDelete, ListDeletionRefusesAndRestoresTheDependencyList) {
                 {4, 0, PART_MODEL, "base_ins2", -1, {3}, false}});
     part_by_number(2)->copy_of = 1;
     Errors.clear();
-    Calls.clear();
+    Deletion_calls.clear();
     EXPECT_EQ(part_delete((int)r.listed.size(), r.listed.data()), r.result) << r.what;
     EXPECT_EQ(numbers(), r.left) << r.what;
     EXPECT_EQ(Errors, r.errors) << r.what;
-    EXPECT_EQ(Calls, r.calls) << r.what;
+    EXPECT_EQ(Deletion_calls, r.calls) << r.what;
   }
 }
 
@@ -251,11 +252,11 @@ TEST_F(PartDelete, TwoDisplaysDeleteInDisplayOne) {
   };
   for (const Row &r : rows) {
     fill_parts({{1, 0, PART_MODEL, "m", -1, {}, false}});
-    Calls.clear();
+    Deletion_calls.clear();
     Dpy_cnt = r.displays;
     Dpy_current = r.current;
     delete_part_stuff(0);
-    EXPECT_EQ(Calls, r.calls) << r.displays << " " << r.current;
+    EXPECT_EQ(Deletion_calls, r.calls) << r.displays << " " << r.current;
     EXPECT_EQ(Dpy_current, 0);
     EXPECT_EQ(Num_p_loaded, 0);
   }

@@ -84,11 +84,11 @@ TEST_F(Smooth, AFailedBeginReportsAndKeepsNothing) {
   EXPECT_EQ(smooth_begin(0), 1);
 }
 
-struct Mesh {
+struct GlyphMesh {
   std::vector<float> scratch, vertices;
   std::vector<int> polygons;
   int nv = 0, np = 0;
-  explicit Mesh(int n) : scratch(3 * (n + 2) * (n + 2)), vertices(scratch.size()),
+  explicit GlyphMesh(int n) : scratch(3 * (n + 2) * (n + 2)), vertices(scratch.size()),
                          polygons(SPHERE_POLYGON_WIDTH * (n + 1) * (n + 1), 7) {
     EXPECT_EQ(make_a_sphere(n, reinterpret_cast<float(*)[3]>(scratch.data()),
                             reinterpret_cast<float(*)[3]>(vertices.data()), polygons.data(),
@@ -102,13 +102,13 @@ TEST(SphereMesh, CountsPolesAndPolygons) {
     int n, vertices, polygons;
   } cases[] = {{2, 16, 9}, {10, 144, 121}, {25, 729, 676}};
   for (const Case &c : cases) {
-    Mesh m(c.n);
+    GlyphMesh m(c.n);
     EXPECT_EQ(m.nv, c.vertices);
     EXPECT_EQ(m.np, c.polygons);
     for (int k = 0; k < m.nv; k++)
       EXPECT_NEAR(std::hypot(m.v(k)[0], m.v(k)[1], m.v(k)[2]), 1.0, 1e-5) << c.n << " vertex " << k;
   }
-  Mesh m(2);
+  GlyphMesh m(2);
   const float expected[4][3] = {{0, 1, 0}, {0.866f, 0.5f, 0}, {0.866f, -0.5f, 0}, {0, -1, 0}};
   for (int k = 0; k < 4; k++)
     for (int i = 0; i < 3; i++) EXPECT_NEAR(m.v(k)[i], expected[k][i], 1e-3) << k << "," << i;

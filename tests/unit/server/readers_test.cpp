@@ -546,6 +546,28 @@ TEST(ServerReaders, Plot3dFlavoursLoadEqualCoordinatesAndSolutions) {
   EXPECT_EQ(m[59], 0.5f * (1 + 0.0625f * (5 + 2 * 4)) + 2);  // y momentum at node (5, 4)
 }
 
+// Precision fixed by the client: a double precision grid and solution read
+// only while their precision is double or found from the files; fixed to
+// single they are refused, and ASCII files read whatever is fixed.
+TEST(ServerReaders, Plot3dPrecisionFixedByTheClient) {
+  const std::string dbl = data("plot3d/zones3_fbe_dbl"), text = data("plot3d/zones3_ascii");
+  struct Case {
+    int grid, qr;
+    bool dbl_reads;
+  } cases[] = {{0, 0, true}, {8, 8, true}, {4, 0, false}, {0, 4, false}, {4, 4, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.grid) + " " + std::to_string(c.qr));
+    P3d_grid_prec = c.grid;
+    P3d_qr_prec = c.qr;
+    Ds_case_rec k;
+    std::string err;
+    EXPECT_EQ(p3d_read_case(&k, dbl + ".xyz", dbl + ".q", P3d_auto, &err) == 0, c.dbl_reads) << err;
+    Ds_case_rec t;
+    EXPECT_EQ(p3d_read_case(&t, text + ".xyz", text + ".q", P3d_auto, &err), 0) << err;
+  }
+  P3d_grid_prec = P3d_qr_prec = 0;
+}
+
 // A solution read beside the zones of its grid read before shares their
 // coordinates and gives the case a whole read gives; zones changed since,
 // or of another grid, are not taken and the grid's values are read again.

@@ -17,6 +17,7 @@
 #include "view/observer.h"
 #include "view/transf_typed.h"
 #include "view/viewer_state.h"
+#include "model/anim_state.h"
 #include "view/viewports.h"
 #include "viewport_test_screen.h"
 
@@ -33,6 +34,8 @@ class TransfTyped : public testing::Test {
     screen_install(nullptr);
     frames_table_reset();  // the frame made and selected here is not left to later tests
     Frame_wrking_framecnt = 0;
+    animation_extra_init();  // keyframing off, no keyframe list
+    Animon = 0;
   }
 };
 
@@ -138,6 +141,19 @@ TEST_F(TransfTyped, EveryValueOfADragStartsFromTheStartState) {
   // After the end a value needs a new start.
   EXPECT_EQ(ui_transform(TRANSF_ROTATE, 0, 1, 1, 0, 40.0f, &x, &y, &z, 0), -1);
   EXPECT_EQ(combined(), start);
+}
+
+TEST_F(TransfTyped, AFinishedDragGoesToTheCurrentKeyframe) {
+  set_single_global_animation_attribute(1.0f, ANIM_KEYFRAMING);
+  ASSERT_EQ(set_keyframe_number(1), 1);
+  ASSERT_EQ(ui_trans_init(), 1);
+  float x = 0, y = 0, z = 0;
+  ASSERT_EQ(ui_transform(TRANSF_ROTATE, 0, 1, 0, 0, 25.0f, &x, &y, &z, 0), 1);
+  ui_trans_end();
+  const Keyframe_view_rec &v = Keyframes[1].key.Vkey[Viewport_current];
+  ASSERT_EQ(v.change_count, 1);
+  EXPECT_EQ(v.change_kind[1], TRANSF_CODE_GLOBAL_TURN);
+  EXPECT_EQ(v.Valsav[1][0], 25.0f);
 }
 
 TEST_F(TransfTyped, NothingSelectedChangesNothing) {

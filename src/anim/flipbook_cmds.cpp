@@ -1,0 +1,296 @@
+// "anim_flipbook:" lines and the shared flipbook actions (see
+// flipbook_cmds.h).  Owns the save-window values and the loading state the
+// status dialog shows.  Saving pages and reading a pages file come with the
+// page files; until then their keywords are refused like any unbuilt one.
+#include "anim/flipbook_cmds.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "anim/flipbook.h"
+#include "anim/flipbook_dynamic.h"
+#include "anim/flipbook_load.h"
+#include "base/screen.h"
+#include "client/cmd_play.h"
+#include "client/command_dlog.h"
+#include "derived/clip.h"
+#include "derived/iso.h"
+#include "model/realtime.h"
+#include "model/solution_time.h"
+#include "model/time_steps.h"
+#include "model/tools.h"
+#include "parts/attribute.h"
+#include "parts/read.h"
+
+const Cmd_option_rec ldf_type[] = {{"transient_data", 0}, {"mode_shapes", 1}, {"create_data", 2},
+                                   {"linear_load", 3},    {"", -99}};
+const Cmd_option_rec ldf_as[] = {{"graphic_objects", 0}, {"graphic_images", 1}, {"", -99}};
+const Cmd_option_rec ldf_timeas[] = {{"simulation", 0}, {"step", 1}, {"", -99}};
+const Cmd_option_rec flprun_typ[] = {{"auto", 1}, {"step", 0}, {"off", 99}, {"", -99}};
+const Cmd_option_rec ldf_intpart[] = {{"start", 1}, {"stop", 0}, {"", -99}};
+const Cmd_option_rec ldf_savwintype[] = {{"normal", 0}, {"user_defined", 1}, {"", -99}};
+
+int Flipbook_save_wintype = 0;
+int Flipbook_save_xsize = 0;
+int Flipbook_save_ysize = 0;
+
+float Flipbook_load_begframe = 0;
+float Flipbook_load_endframe = 0;
+float Flipbook_load_stepby = 0;
+float Flipbook_load_showt = 0;
+int Flipbook_load_term = 0;
+
+const char *const Flipbook_one_step_message =
+    "Transient loading is used for time dependent data. Your data only\ncontains 1 time step.  "
+    "You must either use Create Data or Mode Shapes.";
+
+static const char Proc[] = "intrflipb_cmdproc: ";
+
+// The category's refusal: the message, and the line fails.
+static int refuse(const char *what) {
+  Command_proc_err = 1;
+  char text[200];
+  snprintf(text, sizeof text, "%s%s", Proc, what);
+  disperr(text);
+  return -1;
+}
+
+static void record(const char *keyword, const char *value) {
+  if (!Recrdr) return;
+  char line[400];
+  snprintf(line, sizeof line, "anim_flipbook: %s%s%s", keyword, value ? " " : "", value ? value : "");
+  cmdrec(line);
+}
+
+// ---- actions -------------------------------------------------------------------------
+
+void intrflipb_load(int from_command) {
+  if (Do_realtime_iso != 0) end_all_iso_realtime();
+  if (Do_realtime_clips != -1) end_realtime_clips();
+  if (Current_mode < 0 || Current_mode > 2) {
+    disperr("Must be in Scene, Part, or Frame mode to load the flipbook.");
+    Command_proc_err = 1;
+    return;
+  }
+  float before[FLIPBOOK_CREATE_VALUES], c[FLIPBOOK_CREATE_VALUES];
+  flipbook_create_attribute(0, before);
+  memcpy(c, before, sizeof c);
+  if (!from_command || Current_cmdfile_version < 7.0f) {
+    c[FLB_BEGIN_STEP] = (float)Soltime_begstep;
+    c[FLB_END_STEP] = (float)Soltime_endstep;
+    c[FLB_BEGIN_SIMTIME] = Soltime_begsimt;
+    c[FLB_END_SIMTIME] = Soltime_endsimt;
+    c[FLB_SPECIFY_TIME_AS] = Soltime_showtype == 0 ? 1.0f : 0.0f;
+  }
+  flipbook_create_attribute(1, c);
+  const int type = our_rint(c[FLB_LOAD_TYPE]);
+  if (type == FLB_TRANSIENT && Time_tot_steps < 2) {
+    disperr(Flipbook_one_step_message);
+    return;
+  }
+  if (our_rint(c[FLB_LOAD_AS]) == 0) {
+    for (int k = 0; k < Num_p_partlist; k++) {
+      int number, ptype, case_index, structured;
+      char name[64];
+      float opaque = 1.0f;
+      if (ui_part_get(0, k, &number, &ptype, name, &case_index, &structured) == -1) continue;
+      if (get_common_attribute(1, &number, SLOT_OPAQUENESS, &opaque) == 1 && opaque < 1.0f) {
+        caddtxt("WARNING:");
+        caddtxt("Flipbook **> Transparency with flipbook objects will");
+        caddtxt("Flipbook **> not work for parts that wrap around themselves.");
+        caddtxt("Flipbook **> Try loading as images or using fill patterns.");
+        break;
+      }
+    }
+  }
+  Flipbook_load_term = 0;
+  if (type == FLB_TRANSIENT) {
+    const bool by_step = c[FLB_SPECIFY_TIME_AS] == 1.0f;
+    Flipbook_load_begframe = by_step ? c[FLB_BEGIN_STEP] : c[FLB_BEGIN_SIMTIME];
+    Flipbook_load_endframe = by_step ? c[FLB_END_STEP] : c[FLB_END_SIMTIME];
+    Flipbook_load_stepby = by_step ? c[FLB_STEP_BY] : c[FLB_STEP_SIMTIME];
+  } else {
+    Flipbook_load_begframe = 0;
+    Flipbook_load_endframe = c[FLB_NUMBER_TO_CREATE] - 1;
+    Flipbook_load_stepby = 1;
+  }
+  Flipbook_load_showt = Flipbook_load_begframe;
+  if (!from_command && Recrdr) {
+    int flags[FLIPBOOK_CREATE_VALUES] = {};
+    if (type == FLB_TRANSIENT) {
+      flags[FLB_SPECIFY_TIME_AS] = 1;
+      const bool by_step = c[FLB_SPECIFY_TIME_AS] == 1.0f;
+      flags[by_step ? FLB_BEGIN_STEP : FLB_BEGIN_SIMTIME] = 1;
+      flags[by_step ? FLB_END_STEP : FLB_END_SIMTIME] = 1;
+    } else {
+      flags[FLB_NUMBER_TO_CREATE] = 1;
+    }
+    for (int s = 0; s < FLIPBOOK_CREATE_VALUES; s++)
+      if (before[s] != c[s]) flags[s] = 1;
+    cmd_setrec_at(before, c, FLIPBOOK_CREATE_VALUES, cmd_find_category("anim_flipbook:"), flags,
+                  1);
+    record("load", nullptr);
+  }
+  set_working_cursor("**Loading**");
+  flipbook_load();
+  unset_working_cursor();
+}
+
+void intrflipb_delete_pages(int from_command) {
+  if (!from_command && !warn("Do you really want to delete the flipbook pages?")) return;
+  end_flipbook_run();
+  flipbook_reset();
+  if (!from_command) record("delete_all_pages", nullptr);
+}
+
+void intrflipb_runtype_chng(int run_type, int from_command) {
+  if (run_type == 1) {
+    if (!from_command) record("run_type", "auto");
+    Flpaut = 1;
+    start_flipbook_run(0, 0);
+  } else if (run_type == 0) {
+    if (!from_command) record("run_type", "step");
+    Flpaut = 0;
+    start_flipbook_run(0, 0);
+    float step, time;
+    if (!from_command && get_flipbook_time(&step, &time) == 1 && Flipbook_neighbours.refresh_frame)
+      Flipbook_neighbours.refresh_frame(step, time);
+  } else {
+    if (!from_command) record("run_type", "off");
+    end_flipbook_run();
+  }
+}
+
+int intrflipb_frame_chng(int by_page, float value, int from_command) {
+  if (set_flipbook_time(by_page ? value : 0.0f, by_page ? 0.0f : value, by_page) == -1) {
+    disperr(by_page ? "Flipbook Page specified was not found."
+                    : "Flipbook Time specified was not found.");
+    return -1;
+  }
+  if (!from_command && Recrdr) {
+    char v[40];
+    snprintf(v, sizeof v, "%f", value);
+    record(by_page ? "page" : "time", v);
+  }
+  float step, time;
+  if (get_flipbook_time(&step, &time) == 1 && Flipbook_neighbours.refresh_frame)
+    Flipbook_neighbours.refresh_frame(step, time);
+  return 1;
+}
+
+// ---- the processor -------------------------------------------------------------------
+
+// Values of a row read as its type says; false when they do not read.
+static bool read_values(int cat_index, int kw_row, const char *params, float *values) {
+  return cmd_process_params(cat_index, kw_row, params, values) == 1;
+}
+
+static int attribute_line(int cat_index, int kw_row, const char *params) {
+  const bool create = kw_row <= FLB_STEP_SIMTIME;
+  float block[FLIPBOOK_CREATE_VALUES];
+  if (create)
+    flipbook_create_attribute(0, block);
+  else
+    flipbook_run_attribute(0, block);
+  const int slot = create ? kw_row : kw_row - 11;
+  if (kw_row == FLB_LOAD_TYPE || kw_row == FLB_LOAD_AS || kw_row == FLB_SPECIFY_TIME_AS) {
+    int v = cmd_process_strparams(params, cat_index, kw_row);
+    if (v == -1) return refuse("Incorrect option parameter.");
+    block[slot] = (float)v;
+  } else {
+    float values[4];
+    if (!read_values(cat_index, kw_row, params, values))
+      return refuse("Parameters of the command were incorrect.");
+    block[slot] = values[0];
+  }
+  if (create)
+    flipbook_create_attribute(1, block);
+  else
+    flipbook_run_attribute(1, block);
+  return 1;
+}
+
+int intrflipb_cmdproc(const char *, const char *category, const char *keyword, const char *params,
+                      int cat_index, int kw_row, int, const int *, int) {
+  if (kw_row == CMD_NOT_FOUND || kw_row < 0) return refuse("The command does not exist.");
+  // The status dialog lets events run while pages are made: a line then
+  // must not change or free the pages the load works on.
+  if (Loading_flipbook || Loading_flippix) return refuse("The flipbook is loading pages.");
+  if (kw_row <= 14) return attribute_line(cat_index, kw_row, params);
+  float v[8];
+  switch (kw_row) {
+    case FLIPB_RUN_TYPE: {
+      int t = cmd_process_strparams(params, cat_index, kw_row);
+      if (t == -1) return refuse("Incorrect run type.");
+      intrflipb_runtype_chng(t, 1);
+      return 1;
+    }
+    case FLIPB_TIME:
+    case FLIPB_PAGE:
+      if (!read_values(cat_index, kw_row, params, v)) return refuse("Incorrect command.");
+      // A page or time that is not there fails the line, so that a command
+      // file does not go on as if it had been shown.
+      if (intrflipb_frame_chng(kw_row == FLIPB_PAGE, v[0], 1) == -1) {
+        Command_proc_err = 1;
+        return -1;
+      }
+      return 1;
+    case FLIPB_RUN:
+      if (!read_values(cat_index, kw_row, params, v)) return refuse("Incorrect command.");
+      if (v[0] != 1.0f) {
+        end_flipbook_run();
+        return 1;
+      }
+      if (start_flipbook_run(0, 0) == -1) return refuse("Could not start the flipbook.");
+      return 1;
+    case FLIPB_LOAD:
+      Command_proc_err = 0;
+      intrflipb_load(1);
+      return Command_proc_err == 1 ? -1 : 1;
+    case FLIPB_DELETE_ALL:
+      intrflipb_delete_pages(1);
+      return 1;
+    case FLIPB_INTERACTIVE_PART: {
+      int on = cmd_process_strparams(params, cat_index, kw_row);
+      if (on == -1) return refuse("Incorrect interactive part parameter.");
+      flipbook_dynamic_surfaces(&on, 1);
+      return 1;
+    }
+    case FLIPB_DYNAMIC_PLANE:
+    case FLIPB_DYNAMIC_LINE:
+      if (!read_values(cat_index, kw_row, params, v))
+        return refuse("Incorrect interactive position information command.");
+      flipbook_dynamic_surf_command(cmd_value_int(v[0]), cmd_value_int(v[1]), v[2], v[3], v[4],
+                                    v[5], v[6], v[7]);
+      return 1;
+    case FLIPB_DYNAMIC_VALUE:
+      if (!read_values(cat_index, kw_row, params, v))
+        return refuse("Incorrect interactive position information command.");
+      flipbook_dynamic_surf_command(cmd_value_int(v[0]), -1, v[1], -1.0f, -1.0f, v[2], -1.0f,
+                                    -1.0f);
+      return 1;
+    case FLIPB_MOVE_DYNAMIC_PLANE:
+      if (!read_values(cat_index, kw_row, params, v)) return refuse("Incorrect dynamic plane command.");
+      flipbook_dynamic_plane_command(cmd_value_int(v[0]), cmd_value_int(v[1]), v[2], v[3], v[4]);
+      return 1;
+    case FLIPB_SAVE_WIN_TYPE: {
+      int t = cmd_process_strparams(params, cat_index, kw_row);
+      if (t == -1) return refuse("Incorrect flipbook save window type.");
+      Flipbook_save_wintype = t;
+      return 1;
+    }
+    case FLIPB_SAVE_WIN_SIZE:
+      if (!read_values(cat_index, kw_row, params, v))
+        return refuse("Incorrect flipbook save window sizes.");
+      Flipbook_save_xsize = cmd_value_int(v[0]);
+      Flipbook_save_ysize = cmd_value_int(v[1]);
+      return 1;
+    default:
+      // Saving pages and reading a pages file are not built yet.
+      return cmd_refuse_unbuilt(nullptr, category, keyword, params, cat_index, kw_row, kw_row,
+                                nullptr, 0);
+  }
+}
+
+void intrflipb_ref(int) {}

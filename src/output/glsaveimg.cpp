@@ -1,0 +1,261 @@
+// Image capture and save dispatch (see glsaveimg.h).  Owns the scratch
+// block; everything else it reads from the image settings.
+#include "output/glsaveimg.h"
+
+#include <GL/gl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "anim/anim_window.h"
+#include "base/screen.h"
+#include "client/cmd_play.h"
+#include "client/interf_settings.h"
+#include "model/anim_state.h"
+#include "model/annotation.h"
+#include "model/palette.h"
+#include "output/image_settings.h"
+#include "output/movie_recorders.h"
+#include "output/pict.h"
+#include "output/pixel_rows.h"
+#include "output/raster_writers.h"
+#include "output/sgi_image.h"
+#include "palette/annot_overlay.h"
+#include "query/plotter.h"
+#include "render/display.h"
+#include "view/viewport_print.h"
+#include "view/viewports.h"
+
+uint32_t *Scrbuf = nullptr;
+size_t Scrbuf_bytes = 0;
+float Pagesf = 1.0f;
+
+int chkimgscrbuf(size_t bytes) {
+  if (Scrbuf && Scrbuf_bytes >= bytes) return 0;
+  const bool growing = Scrbuf != nullptr;
+  void *p = growing ? realloc(Scrbuf, bytes) : malloc(bytes);
+  if (!p) {
+    fprintf(stderr, growing ? "E>chkimgscrbuf: reallocing Scrbuf memory.\n"
+                            : "E>chkimgscrbuf: mallocing Scrbuf memory.\n");
+    free(Scrbuf);
+    Scrbuf = nullptr;
+    Scrbuf_bytes = 0;
+    return 1;
+  }
+  Scrbuf = (uint32_t *)p;
+  Scrbuf_bytes = bytes;
+  return 0;
+}
+
+void freeimgscrbuf() {
+  free(Scrbuf);
+  Scrbuf = nullptr;
+  Scrbuf_bytes = 0;
+}
+
+void *chkmalloc(size_t size) {
+  void *p = malloc(size);
+  if (!p) fprintf(stderr, "E>chkmalloc: mallocing %d bytes.\n", (int)size);
+  return p;
+}
+
+std::string shell_quoted(const std::string &text) {
+  std::string q = "'";
+  for (char c : text) {
+    if (c == '\'')
+      q += "'\\''";
+    else
+      q += c;
+  }
+  return q + "'";
+}
+
+// A fresh empty file "Quiv_XXXXXX" in TMPDIR (else /tmp), created at once so
+// that nobody else can take the name.
+static bool print_temp_name(char *name, size_t size) {
+  const char *dir = getenv("TMPDIR");
+  if (!dir || !*dir) dir = "/tmp";
+  if (snprintf(name, size, "%s/Quiv_XXXXXX", dir) >= (int)size) return false;
+  const int fd = mkstemp(name);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+// Reads the picture shown into Scrbuf as packed words.
+static void read_front(int width, int height) {
+  anim_read_frame(width, height, GL_RGBA, (unsigned char *)Scrbuf);
+  unsigned char *b = (unsigned char *)Scrbuf;
+  const size_t n = (size_t)width * height;
+  for (size_t i = 0; i < n; i++) {  // the byte order of the machine does not matter
+    const unsigned char *p = b + 4 * i;
+    Scrbuf[i] = (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+  }
+}
+
+// The one-frame movies of codes 10, 11, 12: 0, or non-zero.
+static int one_frame_movie(const Image_settings_rec &s, int width, int height) {
+  switch (s.format) {
+    case IMG_SPROLIX:
+      if (start_sqv_output(width, height, s.image_prefix, 0, 1, s.sprolix_type, s.quality, 1) != 0)
+        return 1;
+      {
+        const int r = record_sqv_frame(width, height);
+        stop_sqv_output();
+        return r;
+      }
+    case IMG_MPEG:
+      if (start_mpeg_output(width, height, s.image_prefix, 0, 1) != 0) return 1;
+      {
+        const int r = record_mpeg_frame(width, height);
+        stop_mpeg_output();
+        return r;
+      }
+    default:
+      if (start_avi_output(1, 1, width, height, s.image_prefix, 0, 1, 1) != 0) return 1;
+      {
+        const int r = record_avi_frame(1, width, height);
+        stop_avi_output(1, 1, width, height, 1);
+        return r;
+      }
+  }
+}
+
+int glsaveimg(int xmin, int xmax, int ymin, int ymax) {
+  const int saved_play = Play_file_no_update;
+  Play_file_no_update = 0;
+  Image_settings_rec s;
+  image_settings_io(0, &s);
+  char orig_prefix[IMAGE_TEXT];
+  snprintf(orig_prefix, sizeof orig_prefix, "%s", s.image_prefix);
+  const bool movie = s.format == IMG_SPROLIX || s.format == IMG_MPEG || s.format == IMG_AVI;
+  char file[IMAGE_TEXT + 16];
+  snprintf(file, sizeof file, "%s", s.image_prefix);
+  if (!s.to_file) {
+    if (!print_temp_name(file, sizeof file)) {
+      fprintf(stderr, "E>glsaveimg: calling tempnam() for image file.\n");
+      Play_file_no_update = saved_play;
+      return 1;
+    }
+    if (movie) {  // the recorders add the extension themselves: give them a prefix
+      unlink(file);
+    }
+    snprintf(s.image_prefix, IMAGE_TEXT, "%.255s", file);
+  }
+  const bool pixel_output = s.format != IMG_POSTSCRIPT || s.postscript_type == 0;
+  bool switched = false;
+  if (pixel_output) {
+    int sw = 0, sh = 0;
+    screen_size(Dpy_cnt == 2 ? 1 : 0, &sw, &sh);
+    if (s.window_size == 1) {
+      xmin = 0, xmax = sw - 1, ymin = 0, ymax = sh - 1;
+    } else if (s.window_size == 2) {
+      xmin = 0, xmax = (s.window_x < sw ? s.window_x : sw) - 1;
+      ymin = 0, ymax = (s.window_y < sh ? s.window_y : sh) - 1;
+    }
+    if (s.window_size != 0 || !Ani_is_running) {
+      handle_animation_window(xmin, xmax, ymin, ymax, 1, ANIM_WINDOW_RECORD);
+      switched = true;
+    }
+  }
+  auto finish = [&](int result) {
+    if (switched) {
+      handle_animation_window(0, 0, 0, 0, 0, ANIM_WINDOW_RECORD);
+      viewports_display_all();
+    }
+    Play_file_no_update = saved_play;
+    return result != 0 ? 1 : 0;
+  };
+  const int width = abs(xmax - xmin) + 1, height = abs(ymax - ymin) + 1;
+  if (width > MAXIMAGEWIDTH) {
+    fprintf(stderr, "E>glsaveimg:  xsize(%d) > MAXIMAGEWIDTH(%d)\n", width, MAXIMAGEWIDTH);
+    if (!s.to_file) unlink(file);
+    return finish(1);
+  }
+  if (chkimgscrbuf((size_t)width * height * 4)) {
+    if (!s.to_file) unlink(file);
+    return finish(1);
+  }
+  int result = 0;
+  bool wrote = true;  // a writer ran (the printer command needs a file)
+  if (s.format == IMG_POSTSCRIPT && !(Flppix && Flprun)) {
+    if (s.postscript_type == 0) {
+      Force_logo_display = 1;
+      const int legends = Legenf, texts = Txttog, plots = Plttog;
+      Legenf = Txttog = Plttog = 0;
+      viewports_display_all();
+      if (switched) viewports_display_all();
+      de_saturate_window();
+      Legenf = legends, Txttog = texts, Plttog = plots;
+      Force_logo_display = 0;
+    }
+    result = print_all_viewports(s.color_type, s.postscript_type, s.postscript_cull,
+                                 s.postscript_subd, s.orientation, s.encapsulated,
+                                 s.postscript_preview, file);
+    if (s.postscript_type == 0) viewports_display_all();
+  } else {
+    if (switched) {
+      viewports_display_all();
+      viewports_display_all();
+    }
+    de_saturate_window();
+    if (Dpy_cnt == 2) {
+      Dpy_current = 1;
+      int code = 0, d = 1;
+      gwin_gl_curwin(&code, 1, &d);
+    }
+    if (!movie) read_front(width, height);
+    switch (s.format) {
+      case IMG_PICT: result = glsavepict(s.color_type, width, height, file, Scrbuf); break;
+      case IMG_TARGA: result = glsavetarga(s.color_type, width, height, file, Scrbuf); break;
+      case IMG_SGI_RGB: result = glsavergb(s.color_type, width, height, file, Scrbuf); break;
+      case IMG_JPEG:
+        result = glsavejpeg(s.color_type, width, height, file, Scrbuf, s.quality);
+        break;
+      case IMG_TIFF: result = glsavetiff(s.color_type, width, height, file, Scrbuf); break;
+      case IMG_SPROLIX:
+      case IMG_MPEG:
+      case IMG_AVI: {
+        Image_settings_rec m = s;  // the recorders name their file from the settings
+        image_settings_io(1, &m);
+        result = one_frame_movie(s, width, height);
+        Image_settings_rec back;
+        image_settings_io(0, &back);
+        snprintf(back.image_prefix, IMAGE_TEXT, "%s", orig_prefix);
+        image_settings_io(1, &back);
+        snprintf(file + strlen(file), sizeof file - strlen(file), "%s",
+                 image_file_extension(s.format, 0));
+        break;
+      }
+      case IMG_POSTSCRIPT:
+      case IMG_PCL:
+        Pagesf = s.scale_factor;
+        fprintf(stderr, "E>glsaveimg: %s page-raster output is not available.\n",
+                s.format == IMG_PCL ? "PCL" : "PostScript");
+        fprintf(stderr, "   ... NO image file written.\n");
+        result = 1;
+        break;
+      default:
+        fprintf(stderr, "N> image format not yet implemented,\n");
+        fprintf(stderr, "   ... NO image file written.\n");
+        wrote = false;
+        break;
+    }
+    if (Dpy_cnt == 2 && Dpy_current != 0) {
+      Dpy_current = 0;
+      int code = 0, d = 0;
+      gwin_gl_curwin(&code, 1, &d);
+    }
+  }
+  // A failed output is not printed: the printer would get a partial file.
+  if (s.to_printer == 1 && result == 0 && wrote) {
+    const std::string command = std::string(s.printer_command) + " " + shell_quoted(file);
+    const int status = system(command.c_str());
+    (void)status;
+  }
+  if (!s.to_file) unlink(file);
+  return finish(result);
+}

@@ -1,0 +1,25 @@
+// Image capture and save dispatch: the picture of the graphics window
+// becomes a file of the chosen format or a print job.  The packed pixel
+// block (Scrbuf) holds width x height 32-bit words, bottom row first, red in
+// bits 0-7, green 8-15, blue 16-23, alpha 24-31.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+extern uint32_t *Scrbuf;       // the scratch block, null until the first pixel save
+extern size_t Scrbuf_bytes;    // its capacity in bytes
+extern float Pagesf;           // page scale factor handed to the page-raster writers
+
+// Saves or prints the window x min..x max, y min..y max (the graphics
+// area's pixel bounds) with the current image settings: 0 done, 1 failed.
+int glsaveimg(int xmin, int xmax, int ymin, int ymax);
+// Makes Scrbuf hold at least bytes: 0, or 1 (no buffer left).
+int chkimgscrbuf(size_t bytes);
+// Releases Scrbuf.
+void freeimgscrbuf();
+// malloc that reports a failure on standard error.
+void *chkmalloc(size_t size);
+// The text with every character the shell treats specially quoted.
+#include <string>
+std::string shell_quoted(const std::string &text);

@@ -1,0 +1,189 @@
+// The encoder pipe pair (see two_pipes.h).  Module state: the one child
+// slot (process id, descriptors, the two pipe names to remove at the end).
+#include "output/two_pipes.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "base/screen.h"
+
+#define TWOPIPES_MAX_ARGS 24  // argument entries, the null end not counted
+#define TWOPIPES_OPEN_WAIT 5  // seconds the child has to open its input
+#define TWOPIPES_EXIT_WAIT 10 // seconds the child has to end after its pipes close
+
+static int Child_count = 0;   // 0 or 1
+static pid_t Child_pid = 0;   // the encoder's process id
+static int Child_rd = -1;     // descriptor the client reads replies from
+static int Child_wr = -1;     // descriptor the client writes to
+static std::string Pipe_rd;   // the two pipe names, removed by twoPipesClose
+static std::string Pipe_wr;
+
+static void alarm_noop(int) {}
+
+// Sets an alarm of seconds with an empty handler that interrupts system
+// calls; restore() puts the previous handler back.
+struct Alarm_guard {
+  struct sigaction old;
+  explicit Alarm_guard(int seconds) {
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sa.sa_handler = alarm_noop;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGALRM, &sa, &old);
+    alarm((unsigned)seconds);
+  }
+  ~Alarm_guard() {
+    alarm(0);
+    sigaction(SIGALRM, &old, nullptr);
+  }
+};
+
+// A fresh FIFO "mpeg_XXXXXX" in TMPDIR (else /tmp), made with mkfifo, which
+// never follows or reuses an existing name.
+static int make_fifo(std::string *name) {
+  const char *dir = getenv("TMPDIR");
+  if (!dir || !*dir) dir = "/tmp";
+  for (int attempt = 0; attempt < 20; attempt++) {
+    std::string pattern = std::string(dir) + "/mpeg_XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    const int fd = mkstemp(buf.data());
+    if (fd < 0) return -1;
+    close(fd);
+    unlink(buf.data());
+    if (mkfifo(buf.data(), 0700) == 0) {
+      *name = buf.data();
+      return 0;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+std::vector<std::string> twopipes_argv(const char *command, const char *rd, const char *wr) {
+  std::vector<std::string> words;
+  std::istringstream in(command ? command : "");
+  for (std::string w; in >> w;) words.push_back(w);
+  std::vector<std::string> argv;
+  if (words.empty()) return argv;
+  argv = {words[0], "-pipe", rd, wr};
+  for (size_t i = 1; i < words.size() && argv.size() < TWOPIPES_MAX_ARGS; i++)
+    argv.push_back(words[i]);
+  return argv;
+}
+
+static void forget_pipes() {
+  if (!Pipe_rd.empty()) unlink(Pipe_rd.c_str());
+  if (!Pipe_wr.empty()) unlink(Pipe_wr.c_str());
+  Pipe_rd.clear();
+  Pipe_wr.clear();
+}
+
+// Waits for the child at most seconds, then kills it; its wait status.
+static int reap(pid_t pid, int seconds) {
+  int status = -1;
+  {
+    Alarm_guard guard(seconds);
+    if (waitpid(pid, &status, 0) == pid) return status;
+  }
+  kill(pid, SIGKILL);
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+int twoPipes(const char *command, int *read_fd, int *write_fd) {
+  if (Child_count >= 1) {
+    fprintf(stderr, "error: twoPipes, too many children %d\n", Child_count);
+    return -1;
+  }
+  if (make_fifo(&Pipe_rd) < 0) {
+    perror("twoPipes: fail on mknod for reading pipe");
+    return -1;
+  }
+  const int rd = open(Pipe_rd.c_str(), O_RDONLY | O_NONBLOCK);
+  if (rd < 0) {
+    perror("twoPipes: fail on open for reading pipe");
+    forget_pipes();
+    return -1;
+  }
+  const int fl = fcntl(rd, F_GETFL);
+  if (fl < 0 || fcntl(rd, F_SETFL, fl & ~O_NONBLOCK) < 0) perror("twoPipes fcntl");
+  if (make_fifo(&Pipe_wr) < 0) {
+    perror("twoPipes: fail on mknod for writing pipe");
+    close(rd);
+    forget_pipes();
+    return -1;
+  }
+  const std::vector<std::string> args = twopipes_argv(command, Pipe_rd.c_str(), Pipe_wr.c_str());
+  if (args.empty()) {
+    fprintf(stderr, "error: my_p2open, can't malloc icmd\n");
+    close(rd);
+    forget_pipes();
+    return -1;
+  }
+  std::vector<char *> argv;
+  for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+  argv.push_back(nullptr);
+  fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) {
+    char line[80];
+    const int e = errno;
+    snprintf(line, sizeof line, "error: twoPipes, fork errno %d", e);
+    caddtxt(line);
+    caddtxt(strerror(e));
+    close(rd);
+    forget_pipes();
+    return -1;
+  }
+  if (pid == 0) {
+    close(rd);
+    execv(argv[0], argv.data());
+    perror("error: twoPipes, execl");
+    fprintf(stderr, "  couldn't exec <%s>\n", command);
+    _exit(1);
+  }
+  int wr;
+  {
+    Alarm_guard guard(TWOPIPES_OPEN_WAIT);
+    wr = open(Pipe_wr.c_str(), O_WRONLY);
+  }
+  if (wr < 0) {
+    perror("twoPipes: fail on open for writing pipe");
+    close(rd);
+    reap(pid, 0);  // the encoder never took its input: stop it now
+    forget_pipes();
+    return -1;
+  }
+  Child_pid = pid;
+  Child_rd = rd;
+  Child_wr = wr;
+  Child_count = 1;
+  *read_fd = rd;
+  *write_fd = wr;
+  return 0;
+}
+
+int twoPipesClose(int read_fd, int write_fd) {
+  if (read_fd >= 0) close(read_fd);
+  if (write_fd >= 0) close(write_fd);
+  int status = -1;
+  if (Child_count > 0 && Child_pid > 0) status = reap(Child_pid, TWOPIPES_EXIT_WAIT);
+  Child_pid = 0;
+  Child_rd = Child_wr = -1;
+  Child_count = 0;
+  forget_pipes();
+  return status;
+}
+
+int twopipes_child() { return Child_count ? (int)Child_pid : 0; }

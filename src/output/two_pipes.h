@@ -1,0 +1,21 @@
+// The encoder pipe pair: two named pipes in the temporary directory and a
+// child program started with their names, one to read its replies, one to
+// write commands and frames to it.  At most one child at a time.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Starts command (words separated by blanks; the first is the program's
+// path, taken literally) as: program, "-pipe", reading pipe, writing pipe,
+// the remaining words (at most 24 entries).  0 with both descriptors set,
+// or -1.
+int twoPipes(const char *command, int *read_fd, int *write_fd);
+// Closes both descriptors, waits for the child (killing it when it does not
+// end within a few seconds), removes both pipes and frees the child slot.
+// The child's wait status, or -1 when there was none.
+int twoPipesClose(int read_fd, int write_fd);
+// The running child's process id, 0 when none.
+int twopipes_child();
+// The argument vector made from command and the two pipe names.
+std::vector<std::string> twopipes_argv(const char *command, const char *rd, const char *wr);

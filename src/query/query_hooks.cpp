@@ -1,0 +1,27 @@
+// The query folder's hooks (see query_hooks.h).
+#include "query/query_hooks.h"
+
+#include "base/hooks.h"
+#include "parts/part_delete.h"
+#include "query/axis.h"
+#include "query/plotter.h"
+#include "query/query.h"
+#include "variables/var_dependency.h"
+
+namespace {
+
+void reset(int) {
+  query_list_reset();
+  plotter_list_reset();
+  query_defaults_init();
+  plotter_defaults_init(0);
+  log_axis_ticks_reset();
+}
+
+}  // namespace
+
+void query_install_hooks() {
+  hook_add(&Hooks.reset, reset);
+  Part_delete_calls.update_query_after_part_change = update_query_after_part_change;
+  Var_dependency_calls.update_queries = update_query_by_dependency_list;
+}

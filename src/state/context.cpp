@@ -1,0 +1,497 @@
+// The context file writer and its restore (see context.h). While a context
+// file is written, Context_file points at it and recording is on, so every
+// line any module hands to cmdrec goes into the file; the head and the
+// section titles are written here directly. Owns Context_calls. The four
+// files are written under temporary names beside their final names and
+// renamed into place only once all of them were written whole.
+#include "state/context.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/ccp.h"
+#include "base/screen.h"
+#include "base/textutil.h"
+#include "client/command_dlog.h"
+#include "client/cmd_play.h"
+#include "client/conect.h"
+#include "client/file_select_comm.h"
+#include "flow/trace_cmds.h"
+#include "model/case_files.h"
+#include "model/part_table.h"
+#include "model/variables.h"
+#include "parts/part_apply.h"
+#include "parts/part_record.h"
+#include "parts/parts_cmdproc.h"
+#include "variables/var_table.h"
+#include "view/saved_view.h"
+#include "view/viewports.h"
+
+Context_calls_rec Context_calls = {};
+void (*Context_save_dialog_show)() = nullptr;
+
+#define PART_KIND_ENTRY -3  // kind of a part entry in the server's dependency order
+
+// The three lines that open a section, written by the writer itself.
+static void section_title(const char *title) {
+  if (Context_file) fprintf(Context_file, "#\n%s\n#\n", title);
+}
+
+static bool model_part(const Part_rec *p) {
+  if (p->group) return false;
+  return (p->type == PART_MODEL && p->children_count == 0) || p->type == PART_DISCRETE ||
+         p->type == PART_BOUNDARY;
+}
+
+// ---- the head --------------------------------------------------------------------------------
+
+static void write_head(FILE *fp) {
+  fprintf(fp, "VERSION %f\n", (double)CONTEXT_VERSION);
+  fprintf(fp, "command: delay_refresh ON\n");
+  fprintf(fp, "# Quivane context file version 1.0\n#\n");
+  const char *read = Data_readcmds[Case_num];
+  if (read && Data_readcmds_len[Case_num] > 0 && read[0]) {
+    fprintf(fp, "# File Information\n# %d\n%s\n#\n", (int)strlen(read), read);
+  }
+  int models = 0;
+  for (int i = 0; i < Num_p_loaded; i++)
+    if (parts[i] && model_part(parts[i])) models++;
+  fprintf(fp, "# Number Model Parts : %d\n", models);
+  static const char begin[] = "# data_partbuild: begin\n", end[] = "# data_partbuild: end\n";
+  for (int i = 0; i < Num_p_loaded; i++) {
+    const Part_rec *p = parts[i];
+    if (!p || !model_part(p)) continue;
+    const char *build = p->build_text && p->build_text[0] ? p->build_text : nullptr;
+    int count = (int)(strlen(begin) + (build ? strlen(build) : 0) + strlen(end));
+    fprintf(fp, "# Part Name          : %s\n# %d\n%s", p->name, count, begin);
+    if (build) fprintf(fp, "%s\n", build);
+    fputs(end, fp);
+  }
+  int originals = 0;
+  for (int r = 0; r < Var_avail_cnt; r++)
+    if (!Variables[r].computed) originals++;
+  fprintf(fp, "#\n# Number Orig. Variables: %d\n", originals);
+  for (int r = 0; r < Var_avail_cnt; r++)
+    if (!Variables[r].computed) fprintf(fp, "# Variable Name         : %s\n", Variables[r].name);
+  fprintf(fp, "#\n");
+}
+
+// ---- the server's dependency order -----------------------------------------------------------
+
+struct Order_entry {
+  int id;    // part number, or the variable's client id (-1 none)
+  int kind;  // PART_KIND_ENTRY, else a variable
+};
+
+// "send computed order" to the current case's server:
+//   out: the keyword (19 bytes, no NUL)
+//   in:  int n; when n != 0 an int array of n ids and an int array of n
+//        kinds, each count first
+// A variable's server id becomes its client id. An empty list when the case
+// has no server; a reply that breaks the rules is reported and dropped.
+static std::vector<Order_entry> computed_order() {
+  std::vector<Order_entry> order;
+  if (Case_num < 0 || Case_num >= MAX_CASES || !Online[Case_num + 1]) return order;
+  const int ch = Isockt[Case_num];
+  int n = 0;
+  if (ccsstr(ch, "send computed order", 0) != 0 || ccrint(ch, 1, &n) != 0) {
+    disperr("Error getting the order of computed parts and variables from the server.");
+    return order;
+  }
+  if (n == 0) return order;
+  // Both arrays are read whatever n says, so that an over-long one is
+  // drained and the channel stays in step.
+  std::vector<int> ids(CONTEXT_ORDER_MAX), kinds(CONTEXT_ORDER_MAX);
+  int nids = 0, nkinds = 0;
+  bool ok = n > 0 && ccrinn(ch, 1, ids.data(), CONTEXT_ORDER_MAX, &nids) == 0;
+  ok = n > 0 && ccrinn(ch, 1, kinds.data(), CONTEXT_ORDER_MAX, &nkinds) == 0 && ok;
+  if (!ok || n > CONTEXT_ORDER_MAX || nids != n || nkinds != n) {
+    disperr(
+        "The server's order of computed parts and variables is incorrect; parts are written "
+        "in table order.");
+    return order;
+  }
+  for (int k = 0; k < n; k++) {
+    Order_entry e{ids[k], kinds[k]};
+    if (e.kind != PART_KIND_ENTRY) {
+      int client = -1;
+      for (int r = 0; r < Var_avail_cnt && client == -1; r++)
+        if (Variables[r].server_id[Case_num] == ids[k]) client = Variables[r].id;
+      e.id = client;
+    }
+    order.push_back(e);
+  }
+  return order;
+}
+
+// ---- created parts and computed variables ---------------------------------------------------
+
+static void forget_selection() { part_rec_selparts(CMD_CAT_PART, 0, nullptr, -1); }
+
+static void select_parts(int count, const int *numbers) {
+  forget_selection();
+  part_rec_selparts(CMD_CAT_PART, count, numbers, 0);
+}
+
+static void write_created_part(const Part_rec *p) {
+  Context_partnum = p->number;
+  select_parts(p->children_count, p->children);
+  part_rec_partattrs(p->type, -1, p->attributes, p->name, p->creation_desc, 0, 1);
+  context_rec("%s %s", Cmds_cat[Part_cat_map[p->type]].name, "create");
+  Context_partnum = -1;
+}
+
+static void write_computed_variable(int id) {
+  for (int r = 0; r < Var_avail_cnt; r++) {
+    if (Variables[r].id != id || !Variables[r].computed) continue;
+    int count = 0, *numbers = nullptr;
+    char *expression = nullptr;
+    if (varinfo_computed(r, &count, &numbers, &expression, 0) == 1 && expression) {
+      select_parts(count, numbers);
+      context_rec("%s %s %s = %s", "variables:", "evaluate", Variables[r].name, expression);
+    }
+    free(numbers);
+    free(expression);
+    return;
+  }
+}
+
+// Section 9: the server's order first, then every created part still to be
+// written once all its parents are, so parents always precede children.
+static void write_created(std::vector<char> *todo) {
+  for (const Order_entry &e : computed_order()) {
+    if (e.kind == PART_KIND_ENTRY) {
+      if (e.id < 1 || e.id >= MAX_PART_NUMBER || Part_cross[e.id] < 0) continue;
+      int row = Part_cross[e.id];
+      if (!(*todo)[row]) continue;
+      (*todo)[row] = 0;
+      if (parts[row]->type != PART_BOUNDARY) write_created_part(parts[row]);
+    } else if (e.id != -1) {
+      write_computed_variable(e.id);
+    }
+  }
+  auto parents_done = [&](const Part_rec *p) {
+    for (int k = 0; k < p->children_count; k++) {
+      int n = p->children[k];
+      if (n < 1 || n >= MAX_PART_NUMBER || Part_cross[n] < 0) continue;
+      if ((*todo)[Part_cross[n]]) return false;
+    }
+    return true;
+  };
+  for (bool skipped = true; skipped;) {
+    skipped = false;
+    bool wrote = false;
+    for (int i = 0; i < Num_p_loaded; i++) {
+      if (!(*todo)[i] || !parts[i]) continue;
+      if (!parents_done(parts[i])) {
+        skipped = true;
+        continue;
+      }
+      (*todo)[i] = 0;
+      write_created_part(parts[i]);
+      wrote = true;
+    }
+    if (skipped && !wrote) {
+      // Parts that name each other as parents: none can go first. They are
+      // written in table order so that none is lost from the file.
+      for (int i = 0; i < Num_p_loaded; i++)
+        if ((*todo)[i] && parts[i]) {
+          (*todo)[i] = 0;
+          write_created_part(parts[i]);
+        }
+      skipped = false;
+    }
+  }
+}
+
+static void write_visual_attributes() {
+  for (int i = 0; i < Num_p_loaded; i++) {
+    Part_rec *p = parts[i];
+    if (!p || p->group) continue;
+    select_parts(1, &p->number);
+    part_rec_partattrs(p->type, p->number, p->attributes, nullptr, nullptr, 1, 2);
+  }
+}
+
+static void write_groups() {
+  std::vector<int> members(MAX_PARTS);
+  for (int i = 0; i < Num_p_loaded; i++) {
+    const Part_rec *p = parts[i];
+    if (!p || !p->group) continue;
+    int count = 0;
+    part_list_in_a_group(p->number, &count, members.data());
+    if (count <= 0) continue;
+    select_parts(count, members.data());
+    context_rec("%s %s %s", "part:", "group", p->name);
+  }
+}
+
+// ---- the writer --------------------------------------------------------------------------------
+
+// One output file under a temporary name in its final directory.
+struct Staged_file {
+  std::string final_name, temp_name;
+  bool make(const std::string &name) {
+    final_name = name;
+    std::vector<char> buf(name.begin(), name.end());
+    const char suffix[] = ".tmpXXXXXX";
+    buf.insert(buf.end(), suffix, suffix + sizeof suffix);
+    int fd = mkstemp(buf.data());
+    if (fd < 0) return false;
+    // The file ends up with the permissions a plain create would give it.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    close(fd);
+    temp_name = buf.data();
+    return true;
+  }
+  void drop() {
+    if (!temp_name.empty()) unlink(temp_name.c_str());
+    temp_name.clear();
+  }
+  bool commit() {
+    bool ok = rename(temp_name.c_str(), final_name.c_str()) == 0;
+    if (!ok) unlink(temp_name.c_str());
+    temp_name.clear();
+    return ok;
+  }
+};
+
+namespace {
+// What the writer changes for its duration, put back on every return.
+struct Writer_state {
+  int by_number = Cmd_record_parts_by_number;
+  int recording = Recrdr;
+  ~Writer_state() {
+    if (Context_file) fclose(Context_file);
+    Context_file = nullptr;
+    Cmd_record_parts_by_number = by_number;
+    Recrdr = recording;
+    // The last selection recorded went into the context file: the session
+    // record must get the next one again.
+    Recorded_selection_source = -1;
+    Context_partnum = -1;
+  }
+};
+}  // namespace
+
+int save_context_file(const char *name) {
+  if (!name || !name[0] || Context_file) return -1;
+  Writer_state keep;
+  Cmd_record_parts_by_number = 0;
+  // The file takes every line the modules record, whether or not the
+  // session is being recorded.
+  Recrdr = 1;
+
+  const std::string p = name;
+  Staged_file ctx, view, keyf, pal;
+  auto fail = [&](int result) {
+    if (Context_file) fclose(Context_file);
+    Context_file = nullptr;
+    ctx.drop();
+    view.drop();
+    keyf.drop();
+    pal.drop();
+    return result;
+  };
+  if (!ctx.make(p)) return fail(-1);
+  Context_file = fopen(ctx.temp_name.c_str(), "wb");
+  if (!Context_file) return fail(-1);
+
+  if (!view.make(p + "_view") || savvew(view.temp_name.c_str()) < 0) return fail(-2);
+  bool keyframes = Context_calls.keyframes_defined && Context_calls.keyframes_write &&
+                   Context_calls.keyframes_defined() > 0;
+  if (keyframes &&
+      (!keyf.make(p + "_keyf") || Context_calls.keyframes_write(keyf.temp_name.c_str()) < 0))
+    return fail(-4);
+
+  std::vector<char> todo(Num_p_loaded > 0 ? Num_p_loaded : 1, 0);
+  for (int i = 0; i < Num_p_loaded; i++)
+    todo[i] = parts[i] && !parts[i]->group && !model_part(parts[i]) ? 1 : 0;
+
+  write_head(Context_file);
+  const std::string restore_view = "view_transf: restore_view " + p + "_view";
+  section_title("# Restore Transformation View State");
+  cmdrec(restore_view.c_str());
+  section_title("# Solution Time Information");
+  save_context_solutiontime();
+  section_title("# Extended CFD Variables");
+  save_context_extcfdvariables();
+  section_title("# Activate Variables");
+  for (int r = 0; r < Var_avail_cnt; r++) {
+    const Variable_rec &v = Variables[r];
+    if (!v.computed && v.active && v.loaded[Case_num])
+      context_rec("%s %s %s", "variables:", "activate", v.name);
+  }
+  section_title("# Tool Locations.");
+  save_context_tools();
+  section_title("# Global View and Tool Settings.");
+  save_context_globals();
+  section_title("# Attributes To Restore Viewports.");
+  save_context_viewports();
+  section_title("# Attributes To Restore Case Viewport Visibility.");
+  save_context_caseviewpvis();
+  section_title("# Attributes To Restore Created Parts and Created Variables.");
+  write_created(&todo);
+  section_title("# Visual Part Attribute Settings.");
+  write_visual_attributes();
+  section_title("# Attributes To Restore Animated Trace Settings.");
+  save_context_traceanimation();
+  section_title("# Attributes To Restore Queries and Plotters.");
+  save_context_queryplotter();
+  section_title("# Attributes To Restore Probe Queries.");
+  save_context_probequery();
+  section_title("# Attributes To Restore Annotation.");
+  // The palette file is written under its temporary name; the line that
+  // restores it names the final one.
+  if (!pal.make(p + "_palettes") ||
+      context_annotation_write(pal.temp_name.c_str(), (p + "_palettes").c_str()) < 0)
+    return fail(-3);
+  section_title("# Restore Transformation View State");
+  cmdrec(restore_view.c_str());
+  section_title("# Part grouping commands.");
+  write_groups();
+  if (keyframes) {
+    section_title("# Restore Keyframe Animation");
+    context_rec("%s %s %s_keyf", "anim_keyframe:", "restore", p.c_str());
+  }
+
+  FILE *fp = Context_file;
+  Context_file = nullptr;
+  bool written = !ferror(fp);
+  written = fclose(fp) == 0 && written;
+  if (!written) return fail(-1);
+  if (!view.commit()) return fail(-2);
+  if (keyframes && !keyf.commit()) return fail(-4);
+  if (!pal.commit()) return fail(-3);
+  if (!ctx.commit()) return fail(-1);
+  return 1;
+}
+
+// The last section title every context file has; a file without it was cut
+// short.
+static const char Last_section[] = "# Part grouping commands.";
+
+int context_file_check(const char *name) {
+  FILE *fp = name ? fopen(name, "rb") : nullptr;
+  if (!fp) return -1;
+  char msg[CONTEXT_NAME_MAX + 120];
+  std::string line;
+  int c, lines = 0;
+  bool versioned = false, complete = false, bad = false;
+  while (!bad) {
+    c = getc(fp);
+    if (c == EOF || c == '\n') {
+      if (c == EOF && line.empty()) break;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.size() > CMD_PLAY_MAXLINE) {
+        bad = true;
+        break;
+      }
+      if (lines++ == 0) versioned = line.compare(0, 7, "VERSION") == 0;
+      if (line == Last_section) complete = true;
+      line.clear();
+      if (c == EOF) break;
+      continue;
+    }
+    if (c == '\0' || line.size() > CMD_PLAY_MAXLINE + 1)
+      bad = true;
+    else
+      line += (char)c;
+  }
+  fclose(fp);
+  if (bad)
+    snprintf(msg, sizeof msg, "Context file '%s' holds a line that is not text or too long.", name);
+  else if (!versioned)
+    snprintf(msg, sizeof msg, "Context file '%s' does not begin with its VERSION line.", name);
+  else if (!complete)
+    snprintf(msg, sizeof msg, "Context file '%s' is incomplete: its last section is missing.",
+             name);
+  else
+    return 1;
+  disperr(msg);
+  return -1;
+}
+
+int restore_context_file(const char *name) {
+  if (context_file_check(name) < 0) {
+    // A file that cannot be opened is reported by the player, as for any
+    // command file.
+    FILE *fp = name ? fopen(name, "rb") : nullptr;
+    if (fp) {
+      fclose(fp);
+      return -1;
+    }
+  }
+  const int was_restore = Context_restore, was_all = Cmd_select_allmatchingparts;
+  Context_restore = 1;
+  Cmd_select_allmatchingparts = 0;
+  cmdplay(name, 1);
+  Context_restore = was_restore;
+  Cmd_select_allmatchingparts = was_all;
+  fix_up_viewport(1);
+  viewports_display_all();
+  return 1;
+}
+
+// ---- the dialog-side operations ------------------------------------------------------------
+
+// Expands "~" into out; 0 after the error box.
+static int expand_name(const char *name, char out[CONTEXT_NAME_MAX + 1]) {
+  int nchars = (int)strlen(name), capacity = CONTEXT_NAME_MAX + 1;
+  int r = expfnam(name, &nchars, out, &capacity);
+  if (r == -2) {
+    disperr("File and path name too long when expanding '~'.");
+    return 0;
+  }
+  if (r < 0) {
+    disperr("Could not expand '~', try full name.");
+    return 0;
+  }
+  return 1;
+}
+
+int context_save_named(const char *name) {
+  if (!name || !name[0]) {
+    disperr("Enter the name of the context file to save.");
+    return 0;
+  }
+  char path[CONTEXT_NAME_MAX + 1];
+  if (!expand_name(name, path)) return 0;
+  int mode = 1, report = 1;
+  if (!chkfil(path, &mode, &report)) {
+    if (Context_save_dialog_show) Context_save_dialog_show();
+    return 0;
+  }
+  Command_proc_err = 0;
+  static const char *const Messages[] = {
+      "Error opening context file.", "Error opening context transformation file.",
+      "Error opening context palette file.", "Error opening context keyframe animation file."};
+  int r = save_context_file(path);
+  if (r < 0) {
+    disperr(Messages[-r - 1]);
+    Command_proc_err = 1;
+    return -1;
+  }
+  if (Recrdr == 1) context_rec("#%s %s %s", "file:", "save_context", path);
+  return 1;
+}
+
+int context_restore_named(const char *name, void (*accepted)()) {
+  if (!name || !name[0]) return 0;
+  char path[CONTEXT_NAME_MAX + 1];
+  if (!expand_name(name, path)) return 0;
+  int mode = 0, report = 1;
+  if (!chkfil(path, &mode, &report)) return 0;
+  if (accepted) accepted();
+  if (restore_context_file(path) < 0) return -1;
+  if (Recrdr == 1) context_rec("%s %s %s", "file:", "restore_context", path);
+  return 1;
+}

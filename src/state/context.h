@@ -1,0 +1,75 @@
+// Context files: a command file that rebuilds the current scene on top of
+// the same data, written by pointing the recorder at the file and having
+// every module re-record its state, and restored by playing it in the
+// player's context mode. A context file P has three companions: P_view (the
+// frames and viewers), P_palettes (every palette) and, when keyframes are
+// defined, P_keyf (the keyframe animation).
+//
+// The sections of areas whose recorder lives in a module built later
+// (keyframes, queries and plotters) are reached through Context_calls; a
+// null entry writes the section's title and nothing else.
+#pragma once
+
+#define CONTEXT_VERSION 7.1f    // written "%f" after "VERSION"
+#define CONTEXT_ORDER_MAX 5900  // entries of the server's dependency order, at most
+#define CONTEXT_NAME_MAX 254    // characters of an expanded context file name
+
+// What the writer asks of the modules that own an area; null: nothing.
+struct Context_calls_rec {
+  // Keyframes defined, 0 when none (no keyframe file, no section 17).
+  int (*keyframes_defined)();
+  // Writes the keyframe animation into path: negative on failure.
+  int (*keyframes_write)(const char *path);
+  // Records the queries, curves and plotters (section 12). A curve read
+  // from a file is recorded with that file's own name, so that the restore
+  // can read it again.
+  void (*queryplotter)();
+};
+extern Context_calls_rec Context_calls;
+
+// Writes the context file P and its companions: 1; -1 P cannot be opened,
+// -2 the view file, -3 the palette file, -4 the keyframe file cannot be
+// written. Every return closes P, clears Context_file and puts back the
+// part-selection recording mode and the recording flag.
+int save_context_file(const char *name);
+// Plays P in context mode (nothing recorded, the head checked and mapped),
+// then sets up and redraws the viewports. 1; the player reports problems.
+// A file that is not a whole context file (see context_file_check) is
+// refused before any line runs: -1.
+int restore_context_file(const char *name);
+// Reads P through once: text lines the player can take, the VERSION line
+// first, and the last section title the writer always writes (a file cut
+// short lacks it). 1, or -1 after an error box naming the fault (silently
+// when P cannot be opened).
+int context_file_check(const char *name);
+
+// The section writers, in the order the writer calls them. Each only reads
+// the session and records lines through cmdrec.
+int save_context_solutiontime();
+void save_context_extcfdvariables();
+void save_context_tools();
+void save_context_globals();
+void save_context_viewports();
+void save_context_caseviewpvis();
+void save_context_traceanimation();
+void save_context_queryplotter();
+void save_context_probequery();
+// Writes P_palettes and records the palettes' restore, the legends, logos,
+// texts and lines. 1, or -1 when the palette file cannot be written.
+int save_context_annotation(const char *name);
+// The same with the palette file written to path and restored by the
+// recorded line from restore_name.
+int context_annotation_write(const char *path, const char *restore_name);
+
+// Records one line built from a printf format (at most 1023 characters).
+void context_rec(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// The dialog-side operations: the save dialog's Okay with the name typed
+// (empty: an error box), and the restore of a name chosen in the File
+// Selection. Each expands "~", checks the file with messages and records
+// what it did. 1 done, 0 refused or cancelled, -1 failed. accepted, when
+// given, runs once the file passed its checks, before it plays.
+int context_save_named(const char *name);
+int context_restore_named(const char *name, void (*accepted)() = nullptr);
+// Shows the save dialog again after a refused overwrite; set by the dialog.
+extern void (*Context_save_dialog_show)();

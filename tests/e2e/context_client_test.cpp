@@ -1,0 +1,132 @@
+// A context file of a session of the real client with the real stand-in
+// server, restored in a fresh client on the same data: the mixed model,
+// coloured by a calculator variable, shaded and turned, its block hidden
+// behind a clip of it, and a second viewport, is saved with
+// "file: save_context"; a new
+// client (its own X server, HOME and server) that read the same data plays
+// it back with "file: restore_context" and shows the same parts and the
+// same picture.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "case_servers.h"
+#include "client_proc.h"
+#include "driver_client.h"
+#include "harness.h"
+#include "model_client.h"
+#include "screenshot.h"
+
+namespace {
+
+class ContextClient : public qtest::ModelClientTest {};
+
+// The lines of text that begin with "# " and end a section title, in order.
+std::vector<std::string> section_titles(const std::string &text) {
+  std::vector<std::string> titles;
+  size_t at = 0;
+  while ((at = text.find("\n#\n# ", at)) != std::string::npos) {
+    size_t from = at + 3, end = text.find('\n', from);
+    if (text.compare(end, 3, "\n#\n") == 0) titles.push_back(text.substr(from, end - from));
+    at = end;
+  }
+  return titles;
+}
+
+TEST_F(ContextClient, SavedSceneComesBackInAFreshClientOnTheSameData) {
+  for (const char *line :
+       {"variables: activate temperature", "part: select_all",
+        "variables: evaluate t2 = temperature*2 + 1", "part: select_begin", " 1",
+        "part: select_end", "clip: begin", "clip: tool plane", "clip: plane 1 0 0 1",
+        "clip: plane 2 2 0 1", "clip: plane 3 2 2 1", "clip: plane_extents infinite",
+        "clip: domain intersect", "clip: create", "part: select_all", "part: modify_begin",
+        "part: colorby_palette t2", "part: modify_end", "part: select_begin", " 1",
+        "part: select_end", "part: modify_begin", "part: visible OFF", "part: modify_end",
+        "view: hidden_surface ON",
+        "view_transf: rotate 35 -25 0", "viewport: new", "viewport: select_begin", " 1",
+        "viewport: select_end", "viewport: origin_x 0.6", "viewport: origin_y 0.6",
+        "viewport: width 0.38", "viewport: height 0.38"})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  qtest::Pixels before = shot("before");
+  ASSERT_TRUE(before.ok());
+
+  const std::string ctx = files_->file("scene.ctx");
+  ASSERT_EQ(send("file: save_context " + ctx), "ok") << c_->client->err();
+  const std::string text = qtest::read_file(ctx);
+  ASSERT_EQ(text.rfind("VERSION 7.100000\ncommand: delay_refresh ON\n"
+                       "# Quivane context file version 1.0\n#\n",
+                       0),
+            0u)
+      << text;
+  // Without keyframes: no keyframe file and sixteen sections in order.
+  const std::vector<std::string> want = {
+      "# Restore Transformation View State",
+      "# Solution Time Information",
+      "# Extended CFD Variables",
+      "# Activate Variables",
+      "# Tool Locations.",
+      "# Global View and Tool Settings.",
+      "# Attributes To Restore Viewports.",
+      "# Attributes To Restore Case Viewport Visibility.",
+      "# Attributes To Restore Created Parts and Created Variables.",
+      "# Visual Part Attribute Settings.",
+      "# Attributes To Restore Animated Trace Settings.",
+      "# Attributes To Restore Queries and Plotters.",
+      "# Attributes To Restore Probe Queries.",
+      "# Attributes To Restore Annotation.",
+      "# Restore Transformation View State",
+      "# Part grouping commands."};
+  EXPECT_EQ(section_titles(text), want) << text;
+  EXPECT_NE(text.find("\nvariables: activate temperature\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nvariables: evaluate t2 = temperature*2 + 1\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\nclip: create\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nviewport: new_or_mod 1\n"), std::string::npos) << text;
+  EXPECT_FALSE(qtest::read_file(ctx + "_view").empty());
+  EXPECT_FALSE(qtest::read_file(ctx + "_palettes").empty());
+  EXPECT_TRUE(qtest::read_file(ctx + "_keyf").empty());
+  const std::string log = c_->servers.log_of(c_->servers.started()[0]);
+  EXPECT_NE(log.find("send computed order -> "), std::string::npos) << log;
+
+  // A fresh client that read the same data and built the same model parts.
+  const std::string D = qtest::test_data();
+  qtest::DrivenClient fresh(
+      {"-c", "-case", D + model_file(), "-p", files_->file("build.cmd")});
+  ASSERT_TRUE(fresh.xvfb.ok());
+  ASSERT_TRUE(fresh.driver.connect(fresh.port, 30000)) << fresh.client->err();
+  ASSERT_EQ(fresh.driver.greeting(), "Hello Command Driver");
+  ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
+  ASSERT_EQ(fresh.driver.send("file: restore_context " + ctx, 60000), "ok")
+      << fresh.client->err();
+  // Every line of the file replayed without an error box.
+  EXPECT_EQ(fresh.client->err().find("ERROR"), std::string::npos) << fresh.client->err();
+  const std::string again = fresh.servers.log_of(fresh.servers.started().back());
+  EXPECT_NE(again.find("clip code 0 domain"), std::string::npos) << again;
+  EXPECT_NE(again.find("t2 = temperature*2 + 1"), std::string::npos) << again;
+  // The session record of the fresh client holds the restore line, none of
+  // the lines it played.
+  const std::string err = fresh.client->err(), key = "Backup file for this run of Quivane is ";
+  size_t at = err.find(key);
+  ASSERT_NE(at, std::string::npos) << err;
+  at += key.size();
+  const std::string record = qtest::read_file(err.substr(at, err.find(".\n", at) - at));
+  EXPECT_NE(record.find("file: restore_context " + ctx + "\n"), std::string::npos) << record;
+  for (const char *played : {"clip: create", "viewport: new_or_mod", "variables: evaluate"})
+    EXPECT_EQ(record.find(played), std::string::npos) << played << "\n" << record;
+
+  qtest::Pixels after = qtest::settled_graphics(fresh, files_->file("after.ppm"));
+  ASSERT_TRUE(after.ok());
+  ASSERT_EQ(after.w, before.w);
+  ASSERT_EQ(after.h, before.h);
+  long differing =
+      qtest::differing_pixels(files_->file("before.ppm"), files_->file("after.ppm"), 25);
+  EXPECT_GE(differing, 0);
+  EXPECT_LE(differing, (long)before.w * before.h / 1000) << "the pictures differ";
+
+  EXPECT_TRUE(fresh.driver.send_only("quit"));
+  EXPECT_EQ(fresh.client->wait_exit(std::chrono::seconds(30)), 0) << fresh.client->err();
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+// Saving the picture of the graphics window in every raster format of the
+// real client, over the mixed model read by the real stand-in server: each
+// file, read back by ImageMagick (and the SGI file by the client's own
+// reader), holds what the screen shows; TIFF, AVI and MPEG files are also
+// checked with tiffinfo and ffprobe; printing without a file hands the
+// printer command a temporary "Quiv_" file that is gone afterwards; the
+// saturation and print-colour switches change the saved picture and come
+// back exactly.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "client_proc.h"
+#include "model_client.h"
+#include "output/sgi_image.h"
+
+namespace {
+
+// Pixels of a and b that differ by more than tol in any channel; -1 when
+// the sizes differ.
+long image_diff(const qtest::Pixels &a, const qtest::Pixels &b, int tol) {
+  if (!a.ok() || !b.ok() || a.w != b.w || a.h != b.h) return -1;
+  long n = 0;
+  for (int y = 0; y < a.h; y++)
+    for (int x = 0; x < a.w; x++) {
+      const unsigned char *p = a.at(x, y), *q = b.at(x, y);
+      for (int k = 0; k < 3; k++)
+        if (std::abs(p[k] - q[k]) > tol) {
+          n++;
+          break;
+        }
+    }
+  return n;
+}
+
+bool exists(const std::string &path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+// The first pixel of the picture whose colour is pure red, or false.
+bool find_red(const qtest::Pixels &p, int *x, int *y) {
+  for (int j = 0; j < p.h; j++)
+    for (int i = 0; i < p.w; i++) {
+      const unsigned char *c = p.at(i, j);
+      if (c[0] == 255 && c[1] == 0 && c[2] == 0) {
+        *x = i, *y = j;
+        return true;
+      }
+    }
+  return false;
+}
+
+class ImageSaveModel : public qtest::ModelClientTest {
+ protected:
+  // Sets the format and the file prefix and saves; the driver's answer.
+  std::string save(const std::string &format, const std::string &prefix) {
+    for (const std::string &line :
+         {"file: image_format " + format, "file: image_file " + prefix, std::string("file: save_image")}) {
+      const std::string answer = send(line);
+      if (answer != "ok") return answer + " at " + line;
+    }
+    return "ok";
+  }
+};
+
+TEST_F(ImageSaveModel, EveryFormatHoldsTheWindowsPicture) {
+  const qtest::Pixels screen = shot("screen");
+  ASSERT_TRUE(screen.ok());
+  // ImageMagick reads each file but the Targa one, which it leaves bottom
+  // row first as stored: ffmpeg decodes that one.  The lossless formats
+  // must hold the screen's pixels exactly, JPEG on average within 2 levels.
+  struct Case {
+    const char *format, *ext;
+    bool lossy;
+  } cases[] = {{"sgi_rgb", ".rgb", false}, {"tiff", ".tif", false}, {"targa", ".tga", false},
+               {"pict", ".pct", false},    {"jpeg", ".jpg", true}};
+  for (const Case &k : cases) {
+    const std::string prefix = files_->file(std::string("img_") + k.format);
+    ASSERT_EQ(save(k.format, prefix), "ok") << c_->client->err();
+    std::string file = prefix + k.ext;
+    if (k.ext == std::string(".tga")) {
+      qtest::run_program({"/usr/bin/ffmpeg", "-nostdin", "-v", "error", "-y", "-i", file,
+                          prefix + "_tga.png"});
+      file = prefix + "_tga.png";
+    }
+    const qtest::Pixels saved = qtest::read_pixels(file);
+    ASSERT_TRUE(saved.ok()) << k.format;
+    ASSERT_EQ(saved.w, screen.w) << k.format;
+    ASSERT_EQ(saved.h, screen.h) << k.format;
+    if (!k.lossy) {
+      EXPECT_EQ(image_diff(screen, saved, 0), 0) << k.format;
+    } else {
+      double sum = 0;
+      for (size_t i = 0; i < saved.rgb.size(); i++) sum += std::abs(saved.rgb[i] - screen.rgb[i]);
+      EXPECT_LT(sum / saved.rgb.size(), 2.0) << k.format;
+    }
+  }
+
+  // The SGI file through the client's own reader: row 0 is the bottom row.
+  Sgi_image_rec *im = iopen(files_->file("img_sgi_rgb.rgb").c_str(), "r", 0, 0, 0, 0, 0);
+  ASSERT_NE(im, nullptr);
+  ASSERT_EQ(im->xsize, screen.w);
+  ASSERT_EQ(im->ysize, screen.h);
+  ASSERT_EQ(im->zsize, 3);
+  std::vector<uint16_t> row(im->xsize);
+  long wrong = 0;
+  for (int y = 0; y < screen.h; y++)
+    for (int z = 0; z < 3; z++) {
+      ASSERT_EQ(getrow(im, row.data(), y, z), screen.w);
+      for (int x = 0; x < screen.w; x++) wrong += row[x] != screen.at(x, screen.h - 1 - y)[z];
+    }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(iclose(im), 0);
+
+  // The Targa header, byte by byte, and its first pixel: the lower-left one, blue first.
+  const std::string tga = qtest::read_file(files_->file("img_targa.tga"));
+  ASSERT_EQ(tga.size(), 18 + 3u * screen.w * screen.h);
+  const unsigned char head[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                  (unsigned char)screen.w, (unsigned char)(screen.w >> 8),
+                                  (unsigned char)screen.h, (unsigned char)(screen.h >> 8), 24, 0};
+  EXPECT_EQ(tga.substr(0, 18), std::string((const char *)head, 18));
+  const unsigned char *ll = screen.at(0, screen.h - 1);
+  EXPECT_EQ((unsigned char)tga[18], ll[2]);
+  EXPECT_EQ((unsigned char)tga[20], ll[0]);
+
+  const qtest::RunResult info = qtest::run_program({"/usr/bin/tiffinfo", files_->file("img_tiff.tif")});
+  EXPECT_NE(info.out.find("Image Width: " + std::to_string(screen.w) +
+                          " Image Length: " + std::to_string(screen.h)),
+            std::string::npos)
+      << info.out;
+  EXPECT_NE(info.out.find("PackBits"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Samples/Pixel: 3"), std::string::npos) << info.out;
+
+  // One-frame movies: ffprobe reads one frame at the window's size, and the
+  // AVI frame decoded by ffmpeg is the screen's picture.
+  for (const char *format : {"avi", "mpeg"}) {
+    const std::string prefix = files_->file(std::string("movie_") + format);
+    ASSERT_EQ(save(format, prefix), "ok") << c_->client->err();
+    const std::string file = prefix + (format == std::string("avi") ? ".avi" : ".mpg");
+    const qtest::RunResult probe = qtest::run_program(
+        {"/usr/bin/ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+         "stream=width,height,nb_read_frames", "-of", "default=noprint_wrappers=1", file});
+    const int ew = (screen.w + 1) / 2 * 2, eh = (screen.h + 1) / 2 * 2;  // MPEG pads odd sides
+    const bool avi = format == std::string("avi");
+    EXPECT_NE(probe.out.find("width=" + std::to_string(avi ? screen.w : ew)), std::string::npos)
+        << format << ": " << probe.out << probe.err;
+    EXPECT_NE(probe.out.find("height=" + std::to_string(avi ? screen.h : eh)), std::string::npos)
+        << probe.out;
+    EXPECT_NE(probe.out.find("nb_read_frames=1"), std::string::npos) << probe.out;
+  }
+  const std::string png = files_->file("avi_frame.png");
+  qtest::run_program({"/usr/bin/ffmpeg", "-nostdin", "-v", "error", "-y", "-i",
+                      files_->file("movie_avi.avi"), "-frames:v", "1", png});
+  const qtest::Pixels frame = qtest::read_pixels(png);
+  EXPECT_EQ(image_diff(screen, frame, 0), 0);
+}
+
+TEST_F(ImageSaveModel, SaturationPrintColoursAndPrintingOnly) {
+  const std::string plain = files_->file("plain");
+  ASSERT_EQ(save("tiff", plain), "ok") << c_->client->err();
+  const qtest::Pixels before = qtest::read_pixels(plain + ".tif");
+  int rx = 0, ry = 0;
+  ASSERT_TRUE(find_red(before, &rx, &ry)) << "the model shows a pure red part";
+
+  ASSERT_EQ(send("file: image_saturation 0.5"), "ok");
+  ASSERT_EQ(save("tiff", files_->file("faded")), "ok") << c_->client->err();
+  const qtest::Pixels faded = qtest::read_pixels(files_->file("faded.tif"));
+  ASSERT_TRUE(faded.ok());
+  const unsigned char *f = faded.at(rx, ry);
+  EXPECT_EQ(f[0], 255);
+  EXPECT_EQ(f[1], 127);
+  EXPECT_EQ(f[2], 127);
+  ASSERT_EQ(send("file: image_saturation 1"), "ok");
+
+  ASSERT_EQ(send("file: image_convert ON"), "ok");
+  ASSERT_EQ(save("tiff", files_->file("print")), "ok") << c_->client->err();
+  const qtest::Pixels print = qtest::read_pixels(files_->file("print.tif"));
+  ASSERT_TRUE(print.ok());
+  const unsigned char *corner = print.at(1, 1);
+  EXPECT_EQ(corner[0] + corner[1] + corner[2], 3 * 255) << "a white background for print";
+  ASSERT_EQ(send("file: image_convert OFF"), "ok");
+  ASSERT_EQ(save("tiff", files_->file("after")), "ok") << c_->client->err();
+  EXPECT_EQ(image_diff(before, qtest::read_pixels(files_->file("after.tif")), 0), 0)
+      << "every colour is back";
+
+  // Printing without a file: the printer command gets a temporary "Quiv_"
+  // file, which is gone afterwards.
+  const std::string log = files_->file("printer.log");
+  const std::string script = files_->file("printer.sh");
+  qtest::write_file(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log +
+                                "'\ncp \"$1\" '" + files_->file("printed") + "'\n");
+  chmod(script.c_str(), 0755);
+  for (const std::string &line :
+       {std::string("file: image_format targa"), std::string("file: image_to_file OFF"),
+        std::string("file: image_to_printer ON"), "file: image_printer_command " + script,
+        std::string("file: save_image")})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  const std::string printed = qtest::read_file(log);
+  ASSERT_NE(printed.find("/Quiv_"), std::string::npos) << printed;
+  const std::string temp = printed.substr(0, printed.find('\n'));
+  EXPECT_FALSE(exists(temp)) << temp << " is removed after printing";
+  EXPECT_EQ(qtest::read_file(files_->file("printed")).size(), 18 + 3u * before.w * before.h)
+      << "the printer got the whole Targa file";
+
+  // Saving and printing: the command gets the saved file's name as one word,
+  // blanks and quotes included, and the file stays.
+  const std::string odd = files_->file("a b'c");
+  ASSERT_EQ(send("file: image_to_file ON"), "ok");
+  ASSERT_EQ(send("file: image_file " + odd), "ok");
+  ASSERT_EQ(send("file: save_image"), "ok") << c_->client->err();
+  const std::string lines = qtest::read_file(log);
+  EXPECT_EQ(lines.substr(lines.find('\n') + 1), odd + ".tga\n");
+  EXPECT_TRUE(exists(odd + ".tga"));
+
+  // A save that fails prints nothing.
+  ASSERT_EQ(send("file: image_format pcl"), "ok");
+  EXPECT_NE(send("file: save_image"), "ok");
+  EXPECT_EQ(qtest::read_file(log), lines);
+}
+
+// A user-defined window wider than the widest picture on a screen that
+// holds it: the save fails with the width message and writes nothing, and
+// the next save of the normal window works.
+TEST(ImageSaveWideScreen, AWindowWiderThan8192PixelsIsRefused) {
+  qtest::DrivenClient c({}, qtest::source_home(), 8400, 480);
+  ASSERT_TRUE(c.xvfb.ok());
+  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
+  ASSERT_EQ(c.driver.greeting(), "Hello Command Driver");
+  qtest::TempDir files("qwide");
+  const std::string prefix = files.file("wide");
+  ASSERT_EQ(c.driver.send("file: image_format sgi_rgb", 30000), "ok");
+  ASSERT_EQ(c.driver.send("file: image_file " + files.file("before"), 30000), "ok");
+  ASSERT_EQ(c.driver.send("file: save_image", 60000), "ok") << c.client->err();
+  const qtest::Pixels before = qtest::read_pixels(files.file("before.rgb"));
+  ASSERT_TRUE(before.ok());
+  for (const std::string &line :
+       {"file: image_file " + prefix, std::string("file: image_window_size user_defined"),
+        std::string("file: image_window_xy 8300 400")})
+    ASSERT_EQ(c.driver.send(line, 30000), "ok") << line;
+  EXPECT_NE(c.driver.send("file: save_image", 60000), "ok");
+  EXPECT_TRUE(c.client->wait_for_err("E>glsaveimg:  xsize(8300) > MAXIMAGEWIDTH(8192)",
+                                     std::chrono::seconds(10)))
+      << c.client->err();
+  EXPECT_FALSE(exists(prefix + ".rgb"));
+  ASSERT_EQ(c.driver.send("file: image_window_size normal", 30000), "ok");
+  ASSERT_EQ(c.driver.send("file: save_image", 60000), "ok") << c.client->err();
+  const qtest::Pixels saved = qtest::read_pixels(prefix + ".rgb");
+  EXPECT_EQ(saved.w, before.w) << "the graphics window is back at its size";
+  EXPECT_EQ(saved.h, before.h);
+  EXPECT_TRUE(c.driver.send_only("quit"));
+  EXPECT_EQ(c.client->wait_exit(std::chrono::seconds(30)), 0) << c.client->err();
+}
+
+}  // namespace

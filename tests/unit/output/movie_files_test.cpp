@@ -1,0 +1,339 @@
+// Movie files: the AVI writer's exact layout and the recorder's frames, the
+// sqv container's listed byte cases and a JPEG-coded round trip, and the
+// MPEG recorder against a recording encoder started over the two pipes:
+// its argument vector, the parameter file, the exact bytes per frame, a
+// short status, and the encoder reaped after every stop.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "anim/anim_window.h"
+#include "client/startup.h"
+#include "harness.h"
+#include "output/avi_writer.h"
+#include "output/image_settings.h"
+#include "output/movie_recorders.h"
+#include "output/sqv_movie.h"
+#include "output/two_pipes.h"
+
+namespace {
+
+unsigned long le32(const std::string &b, size_t at) {
+  unsigned long v = 0;
+  for (int i = 3; i >= 0; i--) v = v << 8 | (unsigned char)b[at + i];
+  return v;
+}
+unsigned long be32s(const std::string &b, size_t at) {
+  unsigned long v = 0;
+  for (int i = 0; i < 4; i++) v = v << 8 | (unsigned char)b[at + i];
+  return v;
+}
+
+// The window the recorders read: each frame a counter-coloured pattern.
+int Frame_seed = 0;
+int fake_read_window(int w, int h, int bytes, unsigned char *out, int) {
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      unsigned char *p = out + ((size_t)y * w + x) * bytes;
+      p[0] = (unsigned char)(x + Frame_seed), p[1] = (unsigned char)y, p[2] = (unsigned char)(x ^ y);
+      if (bytes == 4) p[3] = 255;
+    }
+  return 1;
+}
+
+class MovieFiles : public testing::Test {
+ protected:
+  qtest::TempDir dir{"qmovie"};
+  Anim_window_ops kept = Anim_window;
+  char kept_home[HOME_DIR_TEXT], kept_user[HOME_DIR_TEXT];
+  void SetUp() override {
+    Anim_window = Anim_window_ops{};
+    Anim_window.read_window = fake_read_window;
+    memcpy(kept_home, Quivane_home_directory, sizeof kept_home);
+    memcpy(kept_user, User_home_directory, sizeof kept_user);
+    snprintf(User_home_directory, HOME_DIR_TEXT, "%s", dir.path().c_str());
+    mkdir((dir.path() + "/" + Quivane_resource_directory).c_str(), 0700);
+  }
+  void TearDown() override {
+    Anim_window = kept;
+    memcpy(Quivane_home_directory, kept_home, sizeof kept_home);
+    memcpy(User_home_directory, kept_user, sizeof kept_user);
+    image_settings_defaults();
+  }
+  void format(int code) {
+    Image_settings_rec s;
+    image_settings_io(0, &s);
+    s.format = code;
+    image_settings_io(1, &s);
+  }
+  std::string path(const char *name) { return dir.file(name); }
+};
+
+TEST(AviWriter, OneTwoByTwoFrameIsTheListedFile) {
+  qtest::TempDir dir("qavi");
+  FILE *fp = fopen(dir.file("m.avi").c_str(), "wb");
+  ASSERT_NE(fp, nullptr);
+  const unsigned char px[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  ASSERT_EQ(avi_write_header(fp, 1, 1, 1, 15, 2, 2), 0);
+  ASSERT_EQ(avi_write_image(fp, 1, px, 2, 2), 0);
+  ASSERT_EQ(avi_end_file(fp, 1, 1, 2, 2), 0);
+  fclose(fp);
+  const std::string f = qtest::read_file(dir.file("m.avi"));
+  ASSERT_EQ(f.size(), 264u);
+  EXPECT_EQ(f.substr(0, 4), "RIFF");
+  EXPECT_EQ(le32(f, 4), 256u);
+  EXPECT_EQ(le32(f, 32), 66666u);
+  EXPECT_EQ(le32(f, 44), 16u);
+  EXPECT_EQ(le32(f, 208), 28u);
+  EXPECT_EQ(f.substr(212, 4), "movi");
+  EXPECT_EQ(f.substr(216, 4), "00dc");
+  EXPECT_EQ(f.substr(224, 16), std::string((const char *)px, 16));
+  EXPECT_EQ(f.substr(240, 4), "idx1");
+  EXPECT_EQ(le32(f, 256), 4u);   // offset from "movi"
+  EXPECT_EQ(le32(f, 260), 16u);  // size
+
+  int size = 0;
+  EXPECT_EQ(avi_image_size(0, 5, 2, &size), 16);
+  EXPECT_EQ(size, 32);
+  unsigned char rgb[32] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 99};
+  avi_swap_RGB(rgb, 5, 1);
+  EXPECT_EQ(rgb[0], 3);
+  EXPECT_EQ(rgb[12], 15);
+  EXPECT_EQ(rgb[15], 99) << "the row's padding byte is left alone";
+  fp = fopen(dir.file("n.avi").c_str(), "wb");
+  ASSERT_EQ(avi_write_header(fp, 0, 0, 2, 7, 5, 2), 0);
+  fclose(fp);
+  const std::string n = qtest::read_file(dir.file("n.avi"));
+  EXPECT_EQ(le32(n, 32), 142857u);
+  EXPECT_EQ(le32(n, 44), 0u);
+  EXPECT_EQ(le32(n, 4), 2u * (32 + 8) + 208);
+}
+
+TEST_F(MovieFiles, ThreeRecordedAviFramesAndTheirIndex) {
+  format(IMG_AVI);
+  const int w = 7, h = 3;
+  ASSERT_EQ(start_avi_output(1, 1, w, h, path("anim").c_str(), 0, 5, 1), 0);
+  for (Frame_seed = 0; Frame_seed < 3; Frame_seed++) ASSERT_EQ(record_avi_frame(1, w, h), 0);
+  stop_avi_output(1, 1, w, h, 5);  // five declared, three written: the file says three
+  const std::string f = qtest::read_file(path("anim.avi"));
+  const size_t S = 4u * w * h;
+  ASSERT_EQ(f.size(), 216 + 3 * (S + 8) + 8 + 3 * 16);
+  EXPECT_EQ(le32(f, 48), 3u);
+  EXPECT_EQ(le32(f, 140), 3u);
+  for (int i = 0; i < 3; i++) {
+    const size_t at = 216 + i * (S + 8);
+    EXPECT_EQ(f.substr(at, 4), "00dc");
+    EXPECT_EQ(le32(f, at + 4), S);
+    EXPECT_EQ((unsigned char)f[at + 8], 0) << "blue first: x ^ y of the first pixel";
+    EXPECT_EQ((unsigned char)f[at + 10], i) << "red of the first pixel is the frame's seed";
+  }
+  const size_t idx = 216 + 3 * (S + 8);
+  EXPECT_EQ(f.substr(idx, 4), "idx1");
+  EXPECT_EQ(le32(f, idx + 4), 48u);
+  EXPECT_EQ(le32(f, idx + 8 + 2 * 16 + 8), 4 + 2 * (S + 8));
+  EXPECT_EQ(avi_frames_written(), 3);
+}
+
+TEST(SqvMovie, ListedRunLengthBytesAndIndex) {
+  qtest::TempDir dir("qsqv");
+  SQVMovieType *m = sqv_movie_new_file(dir.file("a.sqv").c_str(), 0, 2, 1, 1, 0, 75);
+  ASSERT_NE(m, nullptr);
+  SQVImageType *im = sqv_movie_alloc_image(2, 1);
+  const unsigned char px[6] = {10, 20, 5, 10, 30, 5};
+  memcpy(im->pixels, px, 6);
+  ASSERT_EQ(sqv_movie_add_image(m, im), 0);
+  ASSERT_EQ(sqv_movie_close_file(m), 0);
+  const std::string f = qtest::read_file(dir.file("a.sqv"));
+  EXPECT_EQ(f.substr(0, 4), "SQVM");
+  EXPECT_EQ(be32s(f, 28), 32u);
+  EXPECT_EQ(be32s(f, 32), 40u);
+  EXPECT_EQ(be32s(f, 36), 6u);
+  EXPECT_EQ(f.substr(40), std::string("\x81\x0A\x01\x14\x1E\x81\x05", 7));
+
+  SQVMovieType *r = sqv_movie_open_file(dir.file("a.sqv").c_str());
+  ASSERT_NE(r, nullptr);
+  memset(im->pixels, 0, 6);
+  ASSERT_EQ(sqv_movie_get_image(r, im, 0, 0), 0);
+  EXPECT_EQ(memcmp(im->pixels, px, 6), 0);
+  EXPECT_EQ(sqv_movie_get_image(r, im, 1, 0), -1);
+  EXPECT_STREQ(SQVMovieErrorString, "frame 1 out of range [0..0]");
+  sqv_movie_close_file(r);
+  sqv_movie_free_image(im);
+
+  // Planes of 300 equal values and of a b b c.
+  qtest::write_file(dir.file("not.sqv"), "MOVIE...");
+  EXPECT_EQ(sqv_movie_open_file(dir.file("not.sqv").c_str()), nullptr);
+  EXPECT_EQ(std::string(SQVMovieErrorString), "file <" + dir.file("not.sqv") + "> is not a SQV Movie file");
+  struct Case {
+    std::vector<unsigned char> plane;
+    std::string bytes;
+  } cases[] = {{std::vector<unsigned char>(300, 9), std::string("\xFF\x09\xFF\x09\xAB\x09", 6)},
+               {{1, 2, 2, 3}, std::string("\x00\x01\x81\x02\x00\x03", 6)}};
+  for (const Case &k : cases) {
+    std::vector<unsigned char> rgb(3 * k.plane.size());
+    for (size_t i = 0; i < k.plane.size(); i++) rgb[3 * i] = k.plane[i];
+    FILE *fp = fopen(dir.file("p").c_str(), "wb");
+    ASSERT_EQ(sqv_write_rle(fp, rgb.data(), 0, (int)k.plane.size()), 0);
+    fclose(fp);
+    EXPECT_EQ(qtest::read_file(dir.file("p")), k.bytes);
+  }
+
+  // A stereo movie of three frames: six entries, its first image at 80.
+  SQVMovieType *s = sqv_movie_new_file(dir.file("s.sqv").c_str(), 1, 1, 1, 3, 0, 75);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->nimages, 6);
+  SQVImageType *one = sqv_movie_alloc_image(1, 1);
+  ASSERT_EQ(sqv_movie_add_image(s, one), 0);
+  EXPECT_EQ(s->offsets[0], 80u);
+  sqv_movie_close_file(s);
+  sqv_movie_free_image(one);
+}
+
+TEST(SqvMovie, JpegFramesRoundTrip) {
+  qtest::TempDir dir("qsqvj");
+  const int w = 16, h = 8;
+  SQVMovieType *m = sqv_movie_new_file(dir.file("j.sqv").c_str(), 0, w, h, 2, 1, 95);
+  ASSERT_NE(m, nullptr);
+  SQVImageType *im = sqv_movie_alloc_image(w, h);
+  for (int f = 0; f < 2; f++) {
+    for (int i = 0; i < w * h * 3; i++) im->pixels[i] = (unsigned char)(f ? 200 : 40);
+    ASSERT_EQ(sqv_movie_add_image(m, im), 0);
+  }
+  ASSERT_EQ(sqv_movie_close_file(m), 0);
+  SQVMovieType *r = sqv_movie_open_file(dir.file("j.sqv").c_str());
+  ASSERT_NE(r, nullptr) << SQVMovieErrorString;
+  for (int f : {1, 0}) {
+    ASSERT_EQ(sqv_movie_get_image(r, im, f, 0), 0) << SQVMovieErrorString;
+    EXPECT_NEAR(im->pixels[0], f ? 200 : 40, 3);
+  }
+  sqv_movie_close_file(r);
+  sqv_movie_free_image(im);
+}
+
+TEST(TwoPipes, TheArgumentVectorHoldsAtMost24Entries) {
+  EXPECT_EQ(twopipes_argv("/d/bin/mpeg_encode /p/tmp.param", "R", "W"),
+            (std::vector<std::string>{"/d/bin/mpeg_encode", "-pipe", "R", "W", "/p/tmp.param"}));
+  std::string thirty = "prog";
+  for (int i = 1; i < 30; i++) thirty += " w" + std::to_string(i);
+  const std::vector<std::string> argv = twopipes_argv(thirty.c_str(), "R", "W");
+  ASSERT_EQ(argv.size(), 24u);
+  EXPECT_EQ(argv[4], "w1");
+  EXPECT_EQ(argv[23], "w20");
+}
+
+// The encoder stand-in of these tests: records its arguments, the
+// parameter file and every frame's bytes; with SHORT_STATUS in the home
+// directory it answers only two bytes.
+const char *Recording_encoder = R"SH(#!/bin/sh
+home=$(dirname "$(dirname "$0")")
+printf '%s\n' "$@" > "$home/argv"
+cp "$4" "$home/param"
+exec 4>"$2" 3<"$3"
+size=$(sed -n 's/^SIZE //p' "$4"); w=${size%x*}; h=${size#*x}
+while :; do
+  word=$(dd bs=1 count=8 <&3 2>/dev/null | tr -d '\000')
+  case $word in
+    BINSTART) dd bs=1 count=1 <&3 2>/dev/null | od -An -c >> "$home/words"
+              if [ -e "$home/SHORT_STATUS" ]; then printf 'K\n' >&4; else printf 'OK\n' >&4; fi
+              dd bs=$((w * h * 3)) count=1 iflag=fullblock <&3 >> "$home/frames" 2>/dev/null ;;
+    BINDONE) printf 'OK\n' >&4; exit 0 ;;
+    *) exit 1 ;;
+  esac
+done
+)SH";
+
+TEST_F(MovieFiles, MpegFramesReachTheEncoderByteForByte) {
+  const std::string home = dir.file("inst");
+  mkdir(home.c_str(), 0755);
+  mkdir((home + "/bin").c_str(), 0755);
+  mkdir((home + "/site_preferences").c_str(), 0755);
+  qtest::write_file(home + "/bin/mpeg_encode", Recording_encoder);
+  chmod((home + "/bin/mpeg_encode").c_str(), 0755);
+  qtest::write_file(home + "/site_preferences/zub_mpeg.param", "PATTERN IBBP\n");
+  snprintf(Quivane_home_directory, HOME_DIR_TEXT, "%s", home.c_str());
+  format(IMG_MPEG);
+  const std::string pipes = dir.file("tmp");
+  mkdir(pipes.c_str(), 0700);
+  const char *kept_tmp = getenv("TMPDIR");
+  const std::string kept_tmpdir = kept_tmp ? kept_tmp : "";
+  setenv("TMPDIR", pipes.c_str(), 1);
+
+  const int w = 641, h = 480;
+  ASSERT_EQ(start_mpeg_output(w, h, path("film").c_str(), 0, 1), 0);
+  for (Frame_seed = 0; Frame_seed < 2; Frame_seed++) ASSERT_EQ(record_mpeg_frame(w, h), 0);
+  EXPECT_NE(twopipes_child(), 0);
+  EXPECT_EQ(twoPipes("/bin/true", nullptr, nullptr), -1) << "one encoder at a time";
+  stop_mpeg_output();
+  EXPECT_EQ(twopipes_child(), 0) << "the encoder is reaped";
+
+  const std::string param = dir.path() + "/" + Quivane_resource_directory + "/tmp_mpeg.param";
+  EXPECT_EQ(qtest::read_file(param), "PATTERN IBBP\nSIZE 641x480\nOUTPUT " + path("film") + ".mpg\n");
+  const std::string argv = qtest::read_file(home + "/argv");
+  EXPECT_EQ(argv.substr(0, argv.find('\n')), "-pipe");
+  EXPECT_NE(argv.find(param), std::string::npos);
+  EXPECT_EQ(qtest::count_of(qtest::read_file(home + "/words"), "\\0"), 2) << "BINSTART with its NUL";
+  const std::string frames = qtest::read_file(home + "/frames");
+  ASSERT_EQ(frames.size(), 2u * 923040);
+  // Frame 1, pixel (x 3, row 2 from the bottom): red x + 1, green y, blue x ^ y.
+  const size_t at = 923040 + 3 * (2 * (size_t)w + 3);
+  EXPECT_EQ((unsigned char)frames[at], 4);
+  EXPECT_EQ((unsigned char)frames[at + 1], 2);
+  EXPECT_EQ((unsigned char)frames[at + 2], 1);
+
+  // Two status bytes abort the frame; the stop still ends the encoder, and
+  // the next recording starts.
+  qtest::write_file(home + "/SHORT_STATUS", "");
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(start_mpeg_output(8, 8, path("short").c_str(), 0, 1), 0);
+  EXPECT_EQ(record_mpeg_frame(8, 8), 1);
+  stop_mpeg_output();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(twopipes_child(), 0);
+  unlink((home + "/SHORT_STATUS").c_str());
+  ASSERT_EQ(start_mpeg_output(8, 8, path("again").c_str(), 0, 1), 0);
+  EXPECT_EQ(record_mpeg_frame(8, 8), 0);
+  stop_mpeg_output();
+  EXPECT_EQ(qtest::run_program({"/bin/sh", "-c", "ls " + pipes + " | wc -l"}).out, "0\n")
+      << "both pipes are removed";
+  if (kept_tmp)
+    setenv("TMPDIR", kept_tmpdir.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+}
+
+TEST_F(MovieFiles, ThreeFramesThroughTheEncoderProgramAreAMovieFfprobeReads) {
+  snprintf(Quivane_home_directory, HOME_DIR_TEXT, "%s", qtest::source_home().c_str());
+  const int w = 64, h = 48;
+  for (int code : {IMG_MPEG, IMG_AVI}) {
+    format(code);
+    const std::string prefix = path(code == IMG_MPEG ? "three" : "three_avi");
+    if (code == IMG_MPEG) {
+      ASSERT_EQ(start_mpeg_output(w, h, prefix.c_str(), 0, 1), 0);
+      for (Frame_seed = 0; Frame_seed < 3; Frame_seed++) ASSERT_EQ(record_mpeg_frame(w, h), 0);
+      stop_mpeg_output();
+    } else {
+      ASSERT_EQ(start_avi_output(1, 1, w, h, prefix.c_str(), 0, 3, 1), 0);
+      for (Frame_seed = 0; Frame_seed < 3; Frame_seed++) ASSERT_EQ(record_avi_frame(1, w, h), 0);
+      stop_avi_output(1, 1, w, h, 3);
+    }
+    const qtest::RunResult probe = qtest::run_program(
+        {"/usr/bin/ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
+         "-show_entries", "stream=width,height,nb_read_frames", "-of", "csv=p=0",
+         prefix + (code == IMG_MPEG ? ".mpg" : ".avi")});
+    EXPECT_EQ(probe.out, "64,48,3\n") << probe.err;
+  }
+}
+
+TEST_F(MovieFiles, AMissingTemplateStartsNoEncoder) {
+  snprintf(Quivane_home_directory, HOME_DIR_TEXT, "%s", dir.file("none").c_str());
+  format(IMG_MPEG);
+  EXPECT_EQ(start_mpeg_output(8, 8, path("x").c_str(), 0, 1), 1);
+  EXPECT_EQ(twopipes_child(), 0);
+}
+
+}  // namespace
