@@ -4,9 +4,9 @@
 // redraw of the main graphics window draws the legend bar over the model
 // at the legend's default place, in the palette's level colours, with the
 // stroke-font labels of the levels to its left.  The same scene shaded and
-// printed as a move/draw EPS page through the client's all-viewports
-// print, rendered by Ghostscript, matches the window in layout (the
-// model's silhouette, the legend's bar) and colours.
+// saved by "file:" lines as a move/draw EPS page, rendered by Ghostscript,
+// matches the window in layout (the model's silhouette, the legend's bar)
+// and colours.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -33,7 +33,7 @@
 #include "screenshot.h"
 #include "test_parts.h"
 #include "variables/variables.h"
-#include "view/viewport_print.h"
+#include "output/image_settings.h"
 #include "view/viewports.h"
 
 namespace {
@@ -181,12 +181,24 @@ TEST_F(LegendOverlayModel, AnEpsPageOfTheShadedModelMatchesTheWindow) {
   const std::vector<unsigned char> shown = qtest::model_window_redrawn(&w, &h);
   ASSERT_GT(w, 200);
   auto window_at = [&](int x, int y) { return &shown[3 * ((size_t)y * w + x)]; };
-  // The page printed as move/draw vectors, rendered by Ghostscript at the
-  // resolution that gives its drawable area (the window fitted into 7.5 by
-  // 10 inches) the window's pixels.
-  const std::string eps = dir->file("model.eps"), png = dir->file("model.png");
-  // Colour, move/draw, no cull, smooth colour subdivided, portrait, EPS.
-  ASSERT_EQ(print_all_viewports(1, 1, 0, 1, 0, 1, 0, eps.c_str()), 0);
+  // The page saved as move/draw vectors by the "file:" lines, rendered by
+  // Ghostscript at the resolution that gives its drawable area (the window
+  // fitted into 7.5 by 10 inches) the window's pixels.
+  const std::string prefix = dir->file("model"), eps = prefix + ".eps", png = prefix + ".png";
+  Image_settings_rec kept;
+  image_settings_io(0, &kept);
+  const std::vector<std::string> lines = {
+      "file: image_format postscript",       "file: image_to_file ON",
+      "file: image_file " + prefix,          "file: image_encapsulated ON",
+      "file: image_color_type color",        "file: image_orientation portrait",
+      "file: image_postscript_type move_draw", "file: image_postscript_cull OFF",
+      "file: image_postscript_subd ON",      "file: save_image"};
+  for (const std::string &line : lines) {
+    Command_proc_err = 0;
+    EXPECT_GE(cmd_process(line.c_str()), 0) << line;
+    EXPECT_EQ(Command_proc_err, 0) << line;
+  }
+  image_settings_io(1, &kept);
   const std::string page = qtest::read_file(eps);
   ASSERT_EQ(page.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
   ASSERT_NE(page.find("%%EOF\n"), std::string::npos);
