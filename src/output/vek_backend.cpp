@@ -14,7 +14,7 @@ Vek_output_handles_rec Handles;
 // The function filling the table for devices 16 (PostScript), 17 (EPS),
 // 18 (HP-GL/2) and 19 (CGM); null for a device whose back end is not
 // built, which then cannot open a page.
-Vek_fill_handles_fn Back_ends[4] = {nullptr, nullptr, nullptr, nullptr};
+Vek_fill_handles_fn Back_ends[4] = {vekrPSOutputHandles, vekrPSOutputHandles, nullptr, nullptr};
 
 }  // namespace
 

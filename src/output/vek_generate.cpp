@@ -26,12 +26,16 @@ void write_marker(Vek_context_rec *ctx, const char *what) {
     fprintf(ctx->output, "%% %s user command %%\n", what);
 }
 
+}  // namespace
+
 // Steps shared by both drawing orders: buffer images and the commands
-// before the buffers; then the depth-ordered primitives that `next` hands
-// out one at a time (false when none is left); then the in-order buffers
+// before the buffers; `prepare`; then the depth-ordered primitives that
+// `next` hands out one at a time; then the in-order buffers (each after its
+// own style; the ordered merge sets the own style of every buffer there)
 // and the commands after the buffers.
-template <class Next>
-int draw_buffers(Vek_context_rec *ctx, Next next) {
+int vekrDrawBuffers(Vek_context_rec *ctx, int (*prepare)(Vek_context_rec *),
+                    int (*next)(Vek_context_rec *, Vek_fb_buf_rec **, Vek_prim_rec **),
+                    bool every_own_style) {
   Vek_output_handles_rec *oh = ctx->handles;
   const int n = ctx->current_buffer + 1;
   for (int b = 0; b < n; b++) {
@@ -45,10 +49,14 @@ int draw_buffers(Vek_context_rec *ctx, Next next) {
     vekrWriteCommands(ctx, VEK_CMD_BEFORE_BUFFER, &buf->commands);
     buf->position = in_order(buf) || buf->prim_count == 0 ? -1 : 0;
   }
+  if (prepare && !prepare(ctx)) return 0;
   const Vek_fb_buf_rec *previous = nullptr;
   Vek_fb_buf_rec *buf;
   Vek_prim_rec *prim;
-  while (next(&buf, &prim)) {
+  for (;;) {
+    const int got = next(ctx, &buf, &prim);
+    if (got < 0) return 0;
+    if (got == 0) break;
     if (buf != previous) oh->setStyle(ctx, style_of(ctx, buf));
     previous = buf;
     oh->drawPrim(ctx, buf, prim);
@@ -56,7 +64,7 @@ int draw_buffers(Vek_context_rec *ctx, Next next) {
   oh->setStyle(ctx, &ctx->style);
   for (int b = 0; b < n; b++) {
     Vek_fb_buf_rec *buf = ctx->buffers[b];
-    if (buf->own_style) oh->setStyle(ctx, &buf->style);
+    if (buf->own_style && (every_own_style || in_order(buf))) oh->setStyle(ctx, &buf->style);
     if (!in_order(buf)) continue;
     for (int i = 0; i < buf->prim_count; i++) oh->drawPrim(ctx, buf, buf->prim_table[i]);
     oh->endGroup(ctx, buf);
@@ -65,12 +73,6 @@ int draw_buffers(Vek_context_rec *ctx, Next next) {
     vekrWriteCommands(ctx, VEK_CMD_AFTER_BUFFER, &ctx->buffers[b]->commands);
   return 1;
 }
-
-Vek_output_handles_rec *Subd_handles = nullptr;  // the subdivision's table
-
-}  // namespace
-
-void vekrSubdOhSetup() { Subd_handles = vekrGetOutputHandles(); }
 
 void vekrWriteCommands(Vek_context_rec *ctx, int point, Vek_cmd_list_rec *list) {
   for (int i = 0; i <= list->last; i++) {
@@ -135,60 +137,31 @@ int vekrGenerate(Vek_context_rec *ctx, bool final) {
 
 // The buffers interleaved by the far depth of their next primitive, each
 // in its capture order; equal depths go to the buffer begun first.
+namespace {
+
+int next_ordered(Vek_context_rec *ctx, Vek_fb_buf_rec **out, Vek_prim_rec **prim) {
+  Vek_fb_buf_rec *best = nullptr;
+  for (int b = 0; b <= ctx->current_buffer; b++) {
+    Vek_fb_buf_rec *buf = ctx->buffers[b];
+    if (buf->position < 0) continue;
+    if (!best ||
+        buf->prim_table[buf->position]->max_depth > best->prim_table[best->position]->max_depth)
+      best = buf;
+  }
+  if (!best) return 0;
+  *out = best;
+  *prim = best->prim_table[best->position];
+  if (++best->position >= best->prim_count) best->position = -1;
+  return 1;
+}
+
+}  // namespace
+
 int vekrGenerateOrdered(Vek_context_rec *ctx) {
-  const int n = ctx->current_buffer + 1;
-  return draw_buffers(ctx, [&](Vek_fb_buf_rec **out, Vek_prim_rec **prim) {
-    Vek_fb_buf_rec *best = nullptr;
-    for (int b = 0; b < n; b++) {
-      Vek_fb_buf_rec *buf = ctx->buffers[b];
-      if (buf->position < 0) continue;
-      if (!best ||
-          buf->prim_table[buf->position]->max_depth > best->prim_table[best->position]->max_depth)
-        best = buf;
-    }
-    if (!best) return false;
-    *out = best;
-    *prim = best->prim_table[best->position];
-    if (++best->position >= best->prim_count) best->position = -1;
-    return true;
-  });
+  return vekrDrawBuffers(ctx, nullptr, next_ordered, true);
 }
 
 // ---- parts of the generation that other modules complete --------------------------
-
-// The depth-sorted order.  Until the depth sort with its overlap tests and
-// splitting is in, every primitive of the depth-sorted buffers is drawn
-// back to front by its far depth (a stable sort: equal depths keep buffer
-// and capture order), without splitting.
-int vekrGenerateSorted(Vek_context_rec *ctx) {
-  std::vector<std::pair<Vek_fb_buf_rec *, Vek_prim_rec *>> order;
-  for (int b = 0; b <= ctx->current_buffer; b++) {
-    Vek_fb_buf_rec *buf = ctx->buffers[b];
-    if (in_order(buf)) continue;
-    for (int i = 0; i < buf->prim_count; i++) order.emplace_back(buf, buf->prim_table[i]);
-  }
-  std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) {
-    return a.second->max_depth > b.second->max_depth;
-  });
-  size_t k = 0;
-  return draw_buffers(ctx, [&](Vek_fb_buf_rec **out, Vek_prim_rec **prim) {
-    if (k == order.size()) return false;
-    *out = order[k].first;
-    *prim = order[k].second;
-    k++;
-    return true;
-  });
-}
-
-// The z-buffer cull.  Until its raster is in, every primitive counts as
-// visible, so nothing is dropped from the page.
-int vekrZcull(Vek_context_rec *ctx) {
-  for (int b = 0; b <= ctx->current_buffer; b++) {
-    Vek_fb_buf_rec *buf = ctx->buffers[b];
-    for (int i = 0; i < buf->prim_count; i++) buf->prim_table[i]->culled = 0;
-  }
-  return 1;
-}
 
 // The EPS preview wrapper.  Until it is in, an EPS page has no preview
 // picture: the page itself is complete without one.

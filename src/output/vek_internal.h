@@ -264,11 +264,119 @@ int vekrGenerate(Vek_context_rec *ctx, bool final);
 void vekrWriteCommands(Vek_context_rec *ctx, int point, Vek_cmd_list_rec *list);
 void vekrEndPageOutput(Vek_context_rec *ctx);
 int vekrGenerateOrdered(Vek_context_rec *ctx);
+// The drawing steps both orders share (images and commands of the buffers,
+// the depth-ordered primitives that next hands out: 1 one more, 0 none
+// left, -1 failure; then the in-order buffers, after their own styles, or
+// after the own style of every buffer with every_own_style).  0 on failure.
+int vekrDrawBuffers(Vek_context_rec *ctx, int (*prepare)(Vek_context_rec *),
+                    int (*next)(Vek_context_rec *, Vek_fb_buf_rec **, Vek_prim_rec **),
+                    bool every_own_style);
 int vekrGenerateSorted(Vek_context_rec *ctx);
 int vekrZcull(Vek_context_rec *ctx);
-void vekrSubdOhSetup();
+void vekrSubdOhSetup();  // vek_color.cpp
 int vekrWritePreviewHeader(Vek_context_rec *ctx);
 int vekrWritePreview(Vek_context_rec *ctx);
+
+// ---- colour and subdivision (vek_color.cpp) ---------------------------------------
+// A vertex of the colour subdivision.
+struct Vek_subd_vertex_rec {
+  float x, y;     // window coordinates
+  float r, g, b;  // colour
+};
+// The mean colour of count vertices (RGBA) into the first vertex's colour.
+void vekrAvgColor(Vek_context_rec *ctx, Vek_fb_buf_rec *buf, float *vertices, int count);
+void vekrGrayColor(float *color);  // r, g, b in; the grey value in color[0]
+void vekrCMYKColor(float *color);  // r, g, b in; c, m, y, k out (4 floats)
+// The local time as ctime gives it, without the newline (static storage).
+const char *vekrGetDate();
+void vekrLineSubd(Vek_context_rec *ctx, Vek_fb_buf_rec *buf, Vek_prim_rec *prim);
+void vekrPolySubd(Vek_context_rec *ctx, Vek_fb_buf_rec *buf, Vek_prim_rec *prim);
+void vekrLineSubdStep(Vek_context_rec *ctx, Vek_fb_buf_rec *buf, int depth,
+                      const Vek_subd_vertex_rec *v0, const Vek_subd_vertex_rec *v1);
+void vekrTriSubdStep(Vek_context_rec *ctx, Vek_fb_buf_rec *buf, int depth,
+                     const Vek_subd_vertex_rec *a, const Vek_subd_vertex_rec *b,
+                     const Vek_subd_vertex_rec *c, int kind, int flag1, int flag2, int flag3);
+void vekrCopyColor(Vek_subd_vertex_rec *vertex, const float *color);
+
+// ---- depth sort (vek_sort.cpp) ----------------------------------------------------
+// One primitive taking part in the depth sort of a flush.
+struct Vek_sort_node_rec {
+  unsigned char piece;   // 1: made for a split piece (owns its primitive)
+  unsigned char moved;   // 1: once moved to the front
+  Vek_prim_rec *prim;
+  Vek_fb_buf_rec *buf;
+  float xmin, ymin, xmax, ymax;  // 2-D extent; xmin 1000000 until computed
+  Vek_sort_node_rec *next;
+};
+// A point of the geometric tests: x, y, z.
+struct Vek_point_rec {
+  double x, y, z;
+};
+int vekrCompareDepth(const Vek_prim_rec *a, const Vek_prim_rec *b);
+int vekrOverlapTest(Vek_context_rec *ctx, Vek_sort_node_rec *p, Vek_sort_node_rec *q);
+void vekrMoveToFront(Vek_sort_node_rec *q);
+void vekrInsertByDepth(Vek_sort_node_rec *start, Vek_sort_node_rec *node);
+int vekrFindCrossingEdge(const Vek_point_rec *a, int na, const Vek_point_rec *b, int nb);
+int vekrVertexInside(const Vek_point_rec *a, int na, const Vek_point_rec *b, int nb, int *marks);
+int vekrSegmentsCross(const Vek_point_rec &a, const Vek_point_rec &b, const Vek_point_rec &c,
+                      const Vek_point_rec &d);
+int vekrChordInside(const Vek_point_rec &a, const Vek_point_rec &b, const Vek_point_rec *poly,
+                    int n);
+int vekrPointOnSegment(const Vek_point_rec &p, const Vek_point_rec &s0, const Vek_point_rec &s1);
+int vekrPlane(const Vek_prim_rec *prim, int per_vertex, double plane[4]);
+void vekrExtent2D(Vek_sort_node_rec *node, int per_vertex);
+void vekrScaleXY(float factor, Vek_prim_rec *prim, int per_vertex);
+// x, y, z of the vertices, the first repeated at the end (room for count + 1).
+int vekrCopyVertices(const Vek_prim_rec *prim, int per_vertex, Vek_point_rec *out);
+// The vertex count of a line, polygon or edged polygon (others 0).
+int vekrPrimVertexCount(const Vek_prim_rec *prim);
+
+// ---- z-cull and partition (vek_zcull.cpp) -----------------------------------------
+// A vertex of a partition chain.
+struct Vek_part_node_rec {
+  double x, y, z;        // window coordinates
+  float r, g, b;         // colour (kind 35), the index in r in colour-index mode
+  int side;              // -1, 0, +1 against the current plane
+  int edge;              // the edge from this node to the next is visible
+  Vek_part_node_rec *next;
+};
+// A piece cut from a primitive.
+struct Vek_piece_rec {
+  unsigned char kind;        // VEK_PRIM_LINE, _POLYGON or _EDGED_POLYGON
+  int count;                 // vertices, the closing node not counted
+  Vek_part_node_rec *chain;  // polygons end with a closing node at the first vertex
+  Vek_prim_rec *source;      // the primitive it was cut from
+};
+int vekrPartition(Vek_prim_rec *a, int pva, const double plane_a[4], Vek_prim_rec *b, int pvb,
+                  const double plane_b[4], Vek_piece_rec **pieces);
+int vekrEdgePartition(Vek_prim_rec *p, int pv, const Vek_point_rec &e1, const Vek_point_rec &e2,
+                      Vek_piece_rec **pieces);
+int vekrAddPiece(Vek_piece_rec *piece, Vek_prim_rec *source, Vek_fb_buf_rec *buf);
+
+// ---- the PostScript and EPS back end (vek_ps.cpp) ---------------------------------
+void vekrPSOutputHandles(Vek_output_handles_rec *table);
+void vekrPSPageHeader(Vek_context_rec *ctx);
+void vekrPSPageTrailer(Vek_context_rec *ctx);
+void vekrPSSetColor(Vek_context_rec *ctx, const float *color, int attribute);
+const float *vekrPSSetEdgeColor(Vek_context_rec *ctx, const float *color);
+void vekrPSPrimOperator(Vek_context_rec *ctx, int count, int kind);
+void vekrPSDrawPrim(Vek_context_rec *ctx, Vek_fb_buf_rec *buf, Vek_prim_rec *prim);
+void vekrPSSetStyle(Vek_context_rec *ctx, const Vek_style_rec *style);
+void vekrPSBeginViewport(Vek_context_rec *ctx, const int viewport[4], const float *border,
+                         const float *fill, int code);
+int vekrPSDrawImage(Vek_context_rec *ctx, Vek_image_item_rec *image);
+void vekrPSDrawText(Vek_context_rec *ctx, Vek_text_item_rec *text);
+void vekrPSSetFont(Vek_context_rec *ctx, Vek_text_item_rec *text);
+void vekrPSSetupPage(Vek_context_rec *ctx);
+void vekrPSPageCoord(const float *vertex, float *out);
+int vekrPSAddSubdVertex(Vek_context_rec *ctx, const float *device_xy, int edge_visible);
+void vekrPSEndGroup(Vek_context_rec *ctx, Vek_fb_buf_rec *buf);
+void vekrPSFlushSubdPrim(Vek_context_rec *ctx, int kind, int count);
+// The page's raster images: hexadecimal colorimage (level 1), image
+// dictionary through ASCII85 and optionally RunLength (levels 2, 3).
+int vekrPSImageHex(Vek_context_rec *ctx, Vek_image_item_rec *image);
+int vekrPSImageFiltered(Vek_context_rec *ctx, Vek_image_item_rec *image);
+void vekrPSASCII85(Vek_context_rec *ctx, const unsigned char *bytes, size_t count);
 
 // ---- the GL entry points ----------------------------------------------------------
 struct Vek_gl_rec {

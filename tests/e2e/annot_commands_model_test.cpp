@@ -95,14 +95,9 @@ TEST_F(AnnotCommandsModel, ACommandFileWritesTheTextAndTheVelocityYLegend) {
   // the picture: red strokes of the text about its place, and the bar
   // as wide as the legend's new width
   Legenf = 1;
-  float lo[3], hi[3];
-  qtest::view_around_model(lo, hi);
-  display_all();
-  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-  grasal(&x0, &x1, &y0, &y1, 0, 0);
-  const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+  int w = 0, h = 0;
+  const std::vector<unsigned char> px = qtest::model_window_redrawn(&w, &h);
   ASSERT_GT(w, 200);
-  const std::vector<unsigned char> px = qtest::graphics_window_pixels(w, h);
   auto at = [&](int x, int y) { return &px[3 * ((size_t)y * w + x)]; };
   int red = 0;
   for (int y = (int)(0.2f * h); y < (int)(0.4f * h); y++)

@@ -3,7 +3,10 @@
 // legend made visible through the palette's own legend settings: the whole
 // redraw of the main graphics window draws the legend bar over the model
 // at the legend's default place, in the palette's level colours, with the
-// stroke-font labels of the levels to its left.
+// stroke-font labels of the levels to its left.  The same scene shaded and
+// saved by "file:" lines as a move/draw EPS page, rendered by Ghostscript,
+// matches the window in layout (the model's silhouette, the legend's bar)
+// and colours.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -11,10 +14,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "client/command_dlog.h"
 #include "fresh_variables.h"
+#include "harness.h"
 #include "model/palette.h"
 #include "model/part_attr.h"
 #include "model/variables.h"
@@ -24,8 +30,11 @@
 #include "render/active.h"
 #include "render/disobj.h"
 #include "render/display.h"
+#include "screenshot.h"
 #include "test_parts.h"
 #include "variables/variables.h"
+#include "output/image_settings.h"
+#include "view/viewports.h"
 
 namespace {
 
@@ -36,6 +45,9 @@ class LegendOverlayModel : public qtest::ModelWindowTest {
     if (HasFatalFailure()) return;
     saved_fringt_ = Fringt;
     saved_legenf_ = Legenf;
+    saved_hidden_ = Viewports[0].attributes[VP_HIDDEN_SURFACE];
+    saved_solid_ = Solidt;
+    saved_lists_ = Quivane_display_list;
     variables_.keep();
     ASSERT_EQ(get_the_results(), 1);
   }
@@ -45,53 +57,62 @@ class LegendOverlayModel : public qtest::ModelWindowTest {
     variables_.restore();
     Fringt = saved_fringt_;
     Legenf = saved_legenf_;
+    Viewports[0].attributes[VP_HIDDEN_SURFACE] = saved_hidden_;
+    Solidt = saved_solid_;
+    Quivane_display_list = saved_lists_;
     qtest::ModelWindowTest::TearDown();
   }
 
-  qtest::Variables_kept variables_;
-  int saved_fringt_ = 0, saved_legenf_ = 0, key_ = -1;
-};
-
-TEST_F(LegendOverlayModel, TheTemperatureLegendShowsItsLevelsAndLabelsOverTheModel) {
-  Command_proc_err = 0;
-  ASSERT_GE(cmd_process("variables: activate temperature"), 0);
-  ASSERT_EQ(Command_proc_err, 0);
-  const int r = varindx_by_name("temperature");
-  ASSERT_GE(r, 0);
-  key_ = Variables[r].palette_id;
-  ASSERT_GT(key_, 0);
-
-  // Every part coloured by the temperature palette, its edges drawn.
-  Fringt = 1;
-  reset_active_objects();
-  for (int i = 0; i < Num_p_loaded; i++) {
-    Part_rec *p = parts[i];
-    qtest::plain_solid_attributes(p->attributes);
-    p->attributes[SLOT_COLORBY_PALETTE] = (float)key_;
-    p->attributes[SLOT_COLORBY_SUBPALETTE] = 0;
-    make_part(p->number);
-    actobj(p->number);
+  // The temperature activated and every part coloured by its palette
+  // (element edges drawn when edges is set), the palette's legend shown;
+  // the legend settings into settings and the palette into *pal.
+  void temperature_with_legend(bool edges, float *settings, Palette_rec **pal) {
+    Command_proc_err = 0;
+    ASSERT_GE(cmd_process("variables: activate temperature"), 0);
+    ASSERT_EQ(Command_proc_err, 0);
+    const int r = varindx_by_name("temperature");
+    ASSERT_GE(r, 0);
+    key_ = Variables[r].palette_id;
+    ASSERT_GT(key_, 0);
+    Fringt = 1;
+    reset_active_objects();
+    for (int i = 0; i < Num_p_loaded; i++) {
+      Part_rec *p = parts[i];
+      qtest::plain_solid_attributes(p->attributes);
+      p->attributes[SLOT_VIS_LINE] = edges ? 1.0f : 0.0f;
+      p->attributes[SLOT_COLORBY_PALETTE] = (float)key_;
+      p->attributes[SLOT_COLORBY_SUBPALETTE] = 0;
+      make_part(p->number);
+      if (Solidt) make_solid_part_if_needed(p->number);
+      actobj(p->number);
+    }
+    ASSERT_EQ(palette_attributes(key_, 0, settings, nullptr, nullptr, 0), 1);
+    settings[LGND_VISIBLE] = 1;
+    ASSERT_EQ(palette_attributes(key_, 0, settings, nullptr, nullptr, 1), 1);
+    Legenf = 1;
+    ASSERT_EQ(find_palette(key_, 0, pal), 1);
   }
 
-  // The legend shown through the palette's legend settings.
+  qtest::Variables_kept variables_;
+  int saved_fringt_ = 0, saved_legenf_ = 0, saved_solid_ = 0, saved_lists_ = 0, key_ = -1;
+  float saved_hidden_ = 0;
+};
+
+int channel_gap(const unsigned char *a, const unsigned char *b) {
+  return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+}
+
+TEST_F(LegendOverlayModel, TheTemperatureLegendShowsItsLevelsAndLabelsOverTheModel) {
   float settings[LEGEND_SETTINGS];
-  ASSERT_EQ(palette_attributes(key_, 0, settings, nullptr, nullptr, 0), 1);
-  settings[LGND_VISIBLE] = 1;
-  ASSERT_EQ(palette_attributes(key_, 0, settings, nullptr, nullptr, 1), 1);
-  Legenf = 1;
   Palette_rec *pal = nullptr;
-  ASSERT_EQ(find_palette(key_, 0, &pal), 1);
+  temperature_with_legend(true, settings, &pal);
+  if (HasFatalFailure()) return;
   const int levels = pal->levels;
   ASSERT_GE(levels, 3);
 
-  float lo[3], hi[3];
-  qtest::view_around_model(lo, hi);
-  display_all();
-  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-  grasal(&x0, &x1, &y0, &y1, 0, 0);
-  const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+  int w = 0, h = 0;
+  const std::vector<unsigned char> px = qtest::model_window_redrawn(&w, &h);
   ASSERT_GT(w, 200);
-  const std::vector<unsigned char> px = qtest::graphics_window_pixels(w, h);
   auto at = [&](int x, int y) { return &px[3 * ((size_t)y * w + x)]; };
   auto near = [](const unsigned char *p, const float rgb[3]) {
     for (int c = 0; c < 3; c++)
@@ -140,6 +161,95 @@ TEST_F(LegendOverlayModel, TheTemperatureLegendShowsItsLevelsAndLabelsOverTheMod
         }
     EXPECT_GT(strokes, 20) << "label of level " << i;
     EXPECT_GT(rightmost, bar_x - 30) << "label of level " << i;
+  }
+}
+
+TEST_F(LegendOverlayModel, AnEpsPageOfTheShadedModelMatchesTheWindow) {
+  Solidt = 1;
+  Viewport_current = 0;
+  Viewports[0].attributes[VP_HIDDEN_SURFACE] = 1;  // shaded
+  // The client's own recorded objects (option -display_list): Mesa's
+  // feedback mode does not replay GL display lists faithfully.
+  Quivane_display_list = 1;
+  float settings[LEGEND_SETTINGS];
+  Palette_rec *pal = nullptr;
+  temperature_with_legend(false, settings, &pal);
+  if (HasFatalFailure()) return;
+  auto dir = std::make_unique<qtest::TempDir>("qvekmodel");
+
+  int w = 0, h = 0;
+  const std::vector<unsigned char> shown = qtest::model_window_redrawn(&w, &h);
+  ASSERT_GT(w, 200);
+  auto window_at = [&](int x, int y) { return &shown[3 * ((size_t)y * w + x)]; };
+  // The page saved as move/draw vectors by the "file:" lines, rendered by
+  // Ghostscript at the resolution that gives its drawable area (the window
+  // fitted into 7.5 by 10 inches) the window's pixels.
+  const std::string prefix = dir->file("model"), eps = prefix + ".eps", png = prefix + ".png";
+  Image_settings_rec kept;
+  image_settings_io(0, &kept);
+  const std::vector<std::string> lines = {
+      "file: image_format postscript",       "file: image_to_file ON",
+      "file: image_file " + prefix,          "file: image_encapsulated ON",
+      "file: image_color_type color",        "file: image_orientation portrait",
+      "file: image_postscript_type move_draw", "file: image_postscript_cull OFF",
+      "file: image_postscript_subd ON",      "file: save_image"};
+  for (const std::string &line : lines) {
+    Command_proc_err = 0;
+    EXPECT_GE(cmd_process(line.c_str()), 0) << line;
+    EXPECT_EQ(Command_proc_err, 0) << line;
+  }
+  image_settings_io(1, &kept);
+  const std::string page = qtest::read_file(eps);
+  ASSERT_EQ(page.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
+  ASSERT_NE(page.find("%%EOF\n"), std::string::npos);
+  const double inches = (double)w / h > 0.75 ? 7.5 : 10.0 * w / h;
+  const qtest::RunResult gs = qtest::run_program(
+      {"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-dEPSCrop",
+       "-r" + std::to_string(w / inches), "-sOutputFile=" + png, eps});
+  ASSERT_EQ(gs.status, 0) << gs.err;
+  const unsigned char *background = window_at(2, 2);
+  {
+    const qtest::Pixels drawn = qtest::read_pixels(png);
+    ASSERT_TRUE(drawn.ok());
+    ASSERT_NEAR(drawn.w, w, 2);
+    ASSERT_NEAR(drawn.h, h, 2);
+    auto page_at = [&](int x, int y) {
+      return drawn.at(std::min(drawn.w - 1, x), std::min(drawn.h - 1, std::max(0, h - 1 - y)));
+    };
+    // Layout and colours, away from every boundary: where the window's 5 x 5
+    // neighbourhood is one colour, the page shows that colour there (within
+    // a tolerance: the faces carry their corners' colours, without the
+    // window's fringe bands).
+    const int tolerance = 40;
+    int model = 0, compared = 0, layout_faults = 0, colour_faults = 0;
+    for (int y = 6; y < h - 6; y += 5)
+      for (int x = 6; x < w - 6; x += 5) {
+        const unsigned char *c = window_at(x, y);
+        bool uniform = true;
+        for (int dy = -2; dy <= 2 && uniform; dy++)
+          for (int dx = -2; dx <= 2 && uniform; dx++)
+            uniform = channel_gap(window_at(x + dx, y + dy), c) <= 6;
+        if (!uniform) continue;
+        compared++;
+        const bool is_model = channel_gap(c, background) > 30;
+        model += is_model && x < (int)(0.9f * w);
+        const unsigned char *p = page_at(x, y);
+        if ((channel_gap(p, background) > 30) != is_model) layout_faults++;
+        if (channel_gap(p, c) > tolerance) colour_faults++;
+      }
+    EXPECT_GT(model, 200) << "the model fills part of the window";
+    EXPECT_LT(layout_faults, compared / 100 + 1) << "of " << compared;
+    EXPECT_LT(colour_faults, compared / 50 + 1) << "of " << compared;
+
+    // The legend's bar: each level's colour at the same place on the page.
+    const int bar_x = (int)(0.96f * w) + (int)(0.03f * w) / 2, bar_y = (int)(0.06f * h);
+    const int step = (int)(0.85f * h / (pal->levels - 1));
+    for (int i = 1; i < pal->levels - 1; i++) {
+      unsigned char want[3];
+      for (int c = 0; c < 3; c++) want[c] = (unsigned char)std::lround(pal->colors[i][c] * 255);
+      EXPECT_LE(channel_gap(window_at(bar_x, bar_y + i * step), want), 12) << "level " << i;
+      EXPECT_LE(channel_gap(page_at(bar_x, bar_y + i * step), want), 24) << "level " << i;
+    }
   }
 }
 

@@ -44,17 +44,26 @@ const float *set_edge_color(Vek_context_rec *ctx, const float *c) {
 void prim_operator(Vek_context_rec *, int, int) {}
 void draw_prim(Vek_context_rec *ctx, Vek_fb_buf_rec *buf, Vek_prim_rec *prim) {
   Vek_drawn_prim d{buf->kind, prim->kind, prim->culled, prim->min_depth, prim->max_depth,
-                   0, {0, 0, 0}, 0, {}, {}};
+                   0, {0, 0, 0}, 0, {}, {}, {0, 0, 0}};
   const int pv = buf->per_vertex;
+  auto colour = [&](const float *v) {
+    if (pv == 7)
+      for (int i = 0; i < 3; i++) d.rgb[i] = v[3 + i];
+  };
   auto vertex = [&](const float *v) {
     d.xyz.push_back(v[0]);
     d.xyz.push_back(v[1]);
     d.xyz.push_back(pv >= 3 ? v[2] : 0.0f);
   };
   switch (prim->kind) {
-    case VEK_PRIM_POINT: d.vertices = 1; vertex((float *)prim->data); break;
+    case VEK_PRIM_POINT:
+      d.vertices = 1;
+      vertex((float *)prim->data);
+      colour((float *)prim->data);
+      break;
     case VEK_PRIM_LINE:
       d.vertices = 2;
+      colour((float *)prim->data);
       vertex((float *)prim->data);
       vertex((float *)prim->data + pv);
       break;
@@ -67,6 +76,7 @@ void draw_prim(Vek_context_rec *ctx, Vek_fb_buf_rec *buf, Vek_prim_rec *prim) {
     case VEK_PRIM_POLYGON: {
       d.vertices = vekrPolyCount(prim);
       const float *v = vekrPolyVertices(prim);
+      colour(v);
       for (int i = 0; i < d.vertices; i++) vertex(v + i * pv);
       break;
     }

@@ -21,6 +21,7 @@ struct Vek_drawn_prim {
   int vertices;             // polygons: vertex count; line 2, point 1
   std::vector<float> xyz;   // window x, y, z of each vertex (z 0 for 2-D buffers)
   std::string text;         // text markers
+  float rgb[3];             // colour of the first vertex (colour buffers of RGBA feedback)
 };
 
 struct Vek_recorder_rec {

@@ -53,6 +53,13 @@ class GlWindowSuite : public testing::Test {
     glDepthMask(GL_TRUE);
     glDisable(GL_LIGHT0);
   }
+  // A projection of window pixels, object z from -1 (far) to 1 (near):
+  // window z = (1 - z) / 2.
+  static void pixel_ortho() {
+    glMatrixMode(GL_PROJECTION);
+    glOrtho(0, W, 0, H, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+  }
   static inline std::unique_ptr<Xvfb> xvfb_;
   static inline std::unique_ptr<GlWindow> window_;
 };

@@ -9,6 +9,8 @@
 #include "base/screen.h"
 #include "harness.h"
 #include "inproc_main_window.h"
+#include "model_view.h"
+#include "render/display.h"
 #include "render/disobj.h"
 #include "render/display_list.h"
 #include "parts/attribute.h"
@@ -34,6 +36,17 @@ void view_around_model(float lo[3], float hi[3]) {
   int count = 1, list[MAX_VIEWPORTS] = {0};
   current_selected_viewports(&count, list, 1);
   Viewport_current = 0;
+}
+
+std::vector<unsigned char> model_window_redrawn(int *w, int *h) {
+  float lo[3], hi[3];
+  view_around_model(lo, hi);
+  display_all();
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  grasal(&x0, &x1, &y0, &y1, 0, 0);
+  *w = x1 - x0 + 1;
+  *h = y1 - y0 + 1;
+  return graphics_window_pixels(*w, *h);
 }
 
 void pointer_on_graphics(int x, int y) {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fresh_variables.h"
 #include "model_case.h"
@@ -18,6 +19,10 @@ namespace qtest {
 // doubled (the model fills the middle with room around it), viewport 0
 // alone, selected and current; lo and hi receive the extents.
 void view_around_model(float lo[3], float hi[3]);
+// The view around the model (view_around_model), the whole redraw, and
+// what the main graphics window of display 0 then shows: its size into *w
+// and *h and its RGB pixels, bottom row first.
+std::vector<unsigned char> model_window_redrawn(int *w, int *h);
 // Puts the real pointer (XTest) on pixel (x, y up) of display 0's graphics
 // window and waits until the client reads it there.
 void pointer_on_graphics(int x, int y);

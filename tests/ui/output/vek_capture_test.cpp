@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "gl_window_suite.h"
+#include "vek_window_suite.h"
 #include "harness.h"
 #include "output/vek_internal.h"
 #include "vek_recorder.h"
@@ -25,20 +25,13 @@ const int Vek_window = 100;
 
 using qtest::Vek_recorder;
 
-class VekCapture : public qtest::GlWindowSuite<Vek_window, Vek_window> {
+class VekCapture : public qtest::VekWindowSuite<Vek_window, Vek_window> {
  protected:
   void SetUp() override {
-    GlWindowSuite::SetUp();
+    VekWindowSuite::SetUp();
     if (HasFatalFailure()) return;
-    scene_gl_state();
-    glMatrixMode(GL_PROJECTION);
-    glOrtho(0, Vek_window, 0, Vek_window, -1, 1);  // window z = (1 - z) / 2
-    glMatrixMode(GL_MODELVIEW);
     glDisable(GL_DEPTH_TEST);
-    vekInit();
-    vekGetError();
     qtest::vek_recorder_install(VEK_PS);
-    dir_ = std::make_unique<qtest::TempDir>("qvek");
     file_ = dir_->file("page.ps");
   }
   void TearDown() override {
@@ -66,7 +59,6 @@ class VekCapture : public qtest::GlWindowSuite<Vek_window, Vek_window> {
   }
   static float window_z(float z) { return (1.0f - z) / 2.0f; }
   std::vector<std::string> lines() const { return qtest::file_lines(file_); }
-  std::unique_ptr<qtest::TempDir> dir_;
   std::string file_;
 };
 

@@ -22,9 +22,9 @@
 
 namespace {
 
-const int Size = 64;
+const int Pick_size = 64;
 
-int px(float model) { return (int)std::lround((model + 1.0f) * 0.5f * Size); }
+int pick_px(float model) { return (int)std::lround((model + 1.0f) * 0.5f * Pick_size); }
 
 // The outputs of one pick of one position.
 struct Hit {
@@ -44,12 +44,12 @@ Hit pick(int sx, int sy, int details = 1, int no_snap = 1, int part_before = -5)
   return h;
 }
 
-class Picking : public qtest::GlWindowSuite<Size, Size> {
+class Picking : public qtest::GlWindowSuite<Pick_size, Pick_size> {
  protected:
   void SetUp() override {
     GlWindowSuite::SetUp();
     if (HasFatalFailure()) return;
-    int x0 = 0, x1 = Size - 1, y0 = 0, y1 = Size - 1;
+    int x0 = 0, x1 = Pick_size - 1, y0 = 0, y1 = Pick_size - 1;
     grasal(&x0, &x1, &y0, &y1, 0, 1);
     Viewport_current = 0;
     for (int k = 0; k < 4; k++) keep_vp_[k] = Viewports[0].attributes[VP_ORIGIN_X + k];
@@ -89,7 +89,7 @@ TEST_F(Picking, NearerOfTwoOverlappingFacesWinsInEitherOrder) {
     std::vector<float> other = square(0.1f, 0, near_first ? -0.3f : 0.2f, 0.5f);
     xyz.insert(xyz.end(), other.begin(), other.end());
     add(xyz, {{1, 2, 3, 4}, {5, 6, 7, 8}});
-    Hit h = pick(px(0.05f), px(0.1f));
+    Hit h = pick(pick_px(0.05f), pick_px(0.1f));
     ASSERT_EQ(h.found, 1) << near_first;
     EXPECT_NEAR(h.p[2], 0.2f, 1e-5) << near_first;
     EXPECT_EQ(h.element, near_first ? 0 : 1);
@@ -158,8 +158,8 @@ TEST_F(Picking, MirrorCopyIsPickedWhereDrawnInThePartsCoordinates) {
   float *a = add(square(0.5f, 0, 0, 0.2f), {{1, 2, 3, 4}});
   a[SLOT_MIRROR_ORIGINAL] = 0;
   a[SLOT_MIRROR_X] = 1;
-  EXPECT_EQ(pick(px(0.5f), px(0.125f)).found, 0);
-  Hit h = pick(px(-0.5f), px(0.125f));
+  EXPECT_EQ(pick(pick_px(0.5f), pick_px(0.125f)).found, 0);
+  Hit h = pick(pick_px(-0.5f), pick_px(0.125f));
   ASSERT_EQ(h.found, 1);
   EXPECT_NEAR(h.p[0], 0.5f, 1e-5);
   EXPECT_NEAR(h.p[1], 0.125f, 1e-5);
@@ -206,12 +206,12 @@ TEST_F(Picking, FacesSplitByTheirRowsWithWeightsSummingToOne) {
 TEST_F(Picking, NoSnapZeroNamesTheElementNodeNearestThePoint) {
   add(square(0, 0, 0, 0.5f), {{4, 3, 2, 1}});
   // Near the corner (0.5, 0.5), which is node 3, the element's second node.
-  Hit h = pick(px(0.4f), px(0.45f), 1, 0);
+  Hit h = pick(pick_px(0.4f), pick_px(0.45f), 1, 0);
   ASSERT_EQ(h.found, 1);
   EXPECT_EQ(h.node, 3);
   EXPECT_EQ(h.triple[0], 3);
   EXPECT_EQ(h.w[0], 1.0f);
-  Hit free_point = pick(px(0.4f), px(0.45f), 1, 1);
+  Hit free_point = pick(pick_px(0.4f), pick_px(0.45f), 1, 1);
   EXPECT_EQ(free_point.node, -5);
   EXPECT_NEAR(free_point.weight_sum(), 1.0f, 1e-5);
 }
@@ -221,12 +221,12 @@ TEST_F(Picking, FilledPlaneToolLeavesThePartOutputAlone) {
   const std::vector<float> c = square(0, 0, 0.25f, 0.6f);
   setpln(&c[0], &c[3], &c[6]);
   Planon = Plane_solid = 1;
-  Hit h = pick(px(0.1f), px(-0.2f), 0, 1, 77);
+  Hit h = pick(pick_px(0.1f), pick_px(-0.2f), 0, 1, 77);
   ASSERT_EQ(h.found, 1);
   EXPECT_NEAR(h.p[2], 0.25f, 1e-5);
   EXPECT_EQ(h.part, 77);
   // Details wanted: the plane is left out and the part behind it is hit.
-  Hit part_hit = pick(px(0.1f), px(-0.2f), 1, 1, 77);
+  Hit part_hit = pick(pick_px(0.1f), pick_px(-0.2f), 1, 1, 77);
   ASSERT_EQ(part_hit.found, 1);
   EXPECT_NEAR(part_hit.p[2], -0.5f, 1e-5);
   EXPECT_EQ(part_hit.part, 0);

@@ -14,84 +14,25 @@
 #include "base/alloc_gate.h"
 #include "harness.h"
 #include "output/vek_internal.h"
+#include "vek_fake_gl.h"
 #include "vek_recorder.h"
 
 namespace {
 
 using qtest::Vek_recorder;
 
-// ---- the stand-in GL ----------------------------------------------------------------
-struct Vek_fake_rec {
-  GLint viewport[4] = {0, 0, 640, 480};
-  bool rgba = true;
-  std::vector<float> feedback;     // what the next capture returns
-  bool overflow = false;           // the next capture overflows
-  float *buffer = nullptr;         // the capture's value array
-  GLsizei buffer_size = 0;         // as given to glFeedbackBuffer
-  std::vector<short> index_pixels; // colour-index read-back, row by row
-  std::vector<float> pass_through; // values passed outside a capture's end
-};
-Vek_fake_rec Vek_fake;
-
-void fake_feedback_buffer(GLsizei size, GLenum, GLfloat *buffer) {
-  Vek_fake.buffer = buffer;
-  Vek_fake.buffer_size = size;
-}
-GLint fake_render_mode(GLenum mode) {
-  if (mode != GL_RENDER || !Vek_fake.buffer) return 0;
-  if (Vek_fake.overflow) return -1;
-  const GLint n = (GLint)std::min<size_t>(Vek_fake.feedback.size(), (size_t)Vek_fake.buffer_size);
-  std::memcpy(Vek_fake.buffer, Vek_fake.feedback.data(), n * sizeof(float));
-  Vek_fake.buffer = nullptr;
-  return n;
-}
-void fake_pass_through(GLfloat v) { Vek_fake.pass_through.push_back(v); }
-void fake_get_integerv(GLenum name, GLint *out) {
-  if (name == GL_VIEWPORT) std::memcpy(out, Vek_fake.viewport, sizeof Vek_fake.viewport);
-}
-void fake_get_booleanv(GLenum name, GLboolean *out) {
-  if (name == GL_RGBA_MODE) *out = Vek_fake.rgba ? GL_TRUE : GL_FALSE;
-}
-void fake_get_floatv(GLenum, GLfloat *) {}
-void fake_none() {}
-void fake_bits(GLbitfield) {}
-void fake_enum(GLenum) {}
-void fake_store(GLenum, GLint) {}
-void fake_read_pixels(GLint, GLint, GLsizei w, GLsizei h, GLenum format, GLenum, GLvoid *out) {
-  if (format == GL_COLOR_INDEX)
-    std::memcpy(out, Vek_fake.index_pixels.data(), sizeof(short) * std::min<size_t>(w * h, Vek_fake.index_pixels.size()));
-}
-
-Vek_gl_rec fake_gl() {
-  Vek_gl_rec g;
-  g.FeedbackBuffer = fake_feedback_buffer;
-  g.RenderMode = fake_render_mode;
-  g.PassThrough = fake_pass_through;
-  g.Finish = fake_none;
-  g.GetIntegerv = fake_get_integerv;
-  g.GetFloatv = fake_get_floatv;
-  g.GetBooleanv = fake_get_booleanv;
-  g.PushAttrib = fake_bits;
-  g.PopAttrib = fake_none;
-  g.Disable = fake_enum;
-  g.PixelStorei = fake_store;
-  g.ReadBuffer = fake_enum;
-  g.ReadPixels = fake_read_pixels;
-  return g;
-}
-
-// Feedback values: tokens and vertices of 7 values (x, y, z, r, g, b, a).
-const float Tok_pass = GL_PASS_THROUGH_TOKEN, Tok_point = GL_POINT_TOKEN, Tok_line = GL_LINE_TOKEN,
-            Tok_polygon = GL_POLYGON_TOKEN;
-void fb_vertex(std::vector<float> &v, float x, float y, float z) {
-  v.insert(v.end(), {x, y, z, 0.5f, 0.5f, 0.5f, 1.0f});
-}
+using qtest::fb_vertex;
+using qtest::Tok_line;
+using qtest::Tok_pass;
+using qtest::Tok_point;
+using qtest::Tok_polygon;
+using qtest::Vek_fake;
 
 class VekLibrary : public testing::Test {
  protected:
   void SetUp() override {
-    Vek_fake = Vek_fake_rec();
-    Vek_gl = fake_gl();
+    Vek_fake = qtest::Vek_fake_rec();
+    Vek_gl = qtest::vek_fake_gl();
     vekInit();
     qtest::vek_recorder_install(VEK_PS);
     dir_ = std::make_unique<qtest::TempDir>("qveklib");
