@@ -7,16 +7,13 @@
 
 #include "base/screen.h"
 #include "client/command_dlog.h"
-#include "interact/stereo.h"
 #include "state/full_backup.h"
+#include "state/prefs.h"
 
 const Cmd_keyword_rec Cmds_file[] = {
     {"save_full_backup", 1, 's', 0, FILE_SAVE_FULL_BACKUP, nullptr},
     {"restore_full_backup", 1, 's', 0, FILE_RESTORE_FULL_BACKUP, nullptr},
     CMD_KEYWORD_END};
-const Cmd_keyword_rec Cmds_prefs[] = {{"macro_panel", 1, 'n', 0, PREFS_MACRO_PANEL, nullptr},
-                                      CMD_KEYWORD_END};
-
 // The parameter text without the blanks around it.
 static std::string trimmed(const char *params) {
   std::string s = params ? params : "";
@@ -37,26 +34,7 @@ int file_cmdproc(const char *line, const char *category, const char *keyword, co
   return Command_proc_err ? -1 : 1;
 }
 
-// "prefs: macro_panel ON/OFF": the heads-up macro panel flag, set with the
-// other input-device settings as they are.
-int prefs_cmdproc(const char *line, const char *category, const char *keyword, const char *params,
-                  int cat_index, int kw_row, int cmd_id, const int *ids, int nids) {
-  if (cmd_id != PREFS_MACRO_PANEL)
-    return cmd_refuse_unbuilt(line, category, keyword, params, cat_index, kw_row, cmd_id, ids, nids);
-  float value = 0.0f;
-  if (cmd_process_params(cat_index, kw_row, params, &value) < 0) {
-    disperr("prefs: Parameters of the command were incorrect.");
-    return -1;
-  }
-  int on = 0, panel = 0, zoom_mode = 0, rotation_mode = 0;
-  float zoom = 1.0f, rotation = 1.0f;
-  user_defined_input_device_params(&on, &panel, &zoom_mode, &rotation_mode, &zoom, &rotation, 0);
-  panel = value != 0.0f ? 1 : 0;
-  user_defined_input_device_params(&on, &panel, &zoom_mode, &rotation_mode, &zoom, &rotation, 1);
-  return 1;
-}
-
 void state_install_commands() {
   cmd_category_install("file:", file_cmdproc, nullptr, nullptr, nullptr, Cmds_file);
-  cmd_category_install("prefs:", prefs_cmdproc, nullptr, nullptr, nullptr, Cmds_prefs);
+  cmd_category_install("prefs:", prefs_cmdproc, prefs_cmdproc, nullptr, prefs_ref, Cmds_prefs);
 }

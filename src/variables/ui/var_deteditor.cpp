@@ -142,8 +142,6 @@ static void evaluated(int clear, int new_row) {
 
 // ---- building ----------------------------------------------------------------------------
 
-static void var_extendcfd_manageCB(Widget, XtPointer, XtPointer);
-
 static Widget label(Widget parent, const char *name, const char *text, Widget_args a) {
   XmString s = qvn_xmstring(text);
   a.set(XmNlabelString, s).font();
@@ -653,7 +651,7 @@ static void var_gen_extendcfdvardialog() {
 }
 
 // "Extended CFD\nVariables...": the dialog, built on first use, shown and filled.
-static void var_extendcfd_manageCB(Widget, XtPointer, XtPointer) {
+void var_extendcfd_manageCB(Widget, XtPointer, XtPointer) {
   if (!Varcfd_dialog) var_gen_extendcfdvardialog();
   XtManageChild(Varcfd_dialog);
   var_extendcfddialog_init();
