@@ -26,6 +26,8 @@
 #include "kept_value.h"
 #include "model/palette.h"
 #include "model/tools.h"
+#include "record_capture.h"
+#include "base/screen.h"
 #include "render/display_toggles.h"
 #include "state/iconbar_files.h"
 #include "state/prefs.h"
@@ -234,6 +236,47 @@ TEST_F(Prefs, PrefsLinesSetTheirSettingsOrAreRefused) {
   int res = 0;
   point_display_distribution(&res, 0);
   EXPECT_EQ(res, 100);
+}
+
+TEST_F(Prefs, PromptsTakeGoodAnswersRecordThemAndKeepCancelledOnes) {
+  qtest::Kept<int> keep(Server_thread_count);
+  Server_thread_count = 2;
+  int res = 7;
+  point_display_distribution(&res, 1);
+  struct Case {
+    const char *answer;
+    bool cpus;          // the CPU prompt, else the resolution prompt
+    int result;
+    const char *recorded;
+    const char *err;
+  } cases[] = {
+      {"", true, 1, "", ""},
+      {"40", true, -1, "", "Number of CPUs must in be the range of 1 <= NUMCPUS <= 32."},
+      {"3", true, 1, "prefs: number_of_server_cpus 3\n", ""},
+      {"", false, 1, "", ""},
+      {"101", false, -1, "", "Resolution must in be the range of 1 <= res <= 100."},
+      {"50", false, 1, "prefs: fastdisplay_point_res 50\n", ""},
+  };
+  for (const Case &c : cases) {
+    screen_console_script({c.answer});
+    int result = 0;
+    testing::internal::CaptureStderr();
+    const std::string recorded = qtest::recorded_lines([&] {
+      result = c.cpus ? pref_numberofcpus_prompt(1) : pref_detailreppointres_prompt();
+    });
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, c.result) << c.answer;
+    EXPECT_EQ(recorded, c.recorded) << c.answer;
+    if (c.err[0]) {
+      EXPECT_NE(err.find(c.err), std::string::npos) << c.answer << ": " << err;
+    }
+  }
+  EXPECT_EQ(Server_thread_count, 3);
+  point_display_distribution(&res, 0);
+  EXPECT_EQ(res, 50);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(pref_numberofcpus_prompt(0), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Client is not currently parallelized.\n");
 }
 
 // ---- icon bars ------------------------------------------------------------------------
