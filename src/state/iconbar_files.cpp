@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/screen.h"
+#include "base/whole_file.h"
 #include "client/file_select_comm.h"
 #include "state/prefs.h"
 
@@ -200,7 +201,7 @@ int iconpanel_save_preferences(int code) {
                            "#---------- -----------            ------- -----  -----------\n" +
                            iconpanel_item_lines(code);
   int mode = 1, report = 0;
-  const int r = chkfil(path.c_str(), &mode, &report) == 1 ? prefs_write_whole(path, text) : -1;
+  const int r = chkfil(path.c_str(), &mode, &report) == 1 ? write_whole_file(path, text) : -1;
   if (r == -1) {
     char msg[400];
     snprintf(msg, sizeof msg,

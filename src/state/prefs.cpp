@@ -5,8 +5,6 @@
 // while writing.
 #include "state/prefs.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -16,6 +14,7 @@
 #include <cstring>
 
 #include "base/screen.h"
+#include "base/whole_file.h"
 #include "client/command_dlog.h"
 #include "client/file_select_comm.h"
 #include "client/interf_settings.h"
@@ -184,27 +183,6 @@ std::string prefs_site_path(const char *name) {
   return std::string(Quivane_home_directory) + "/site_preferences/" + name;
 }
 
-int prefs_write_whole(const std::string &path, const std::string &text) {
-  const size_t slash = path.rfind('/');
-  std::string tmp = (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) +
-                    "/.quivane_prefsXXXXXX";
-  const int fd = mkstemp(&tmp[0]);
-  if (fd < 0) return -1;
-  fchmod(fd, 0644);
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  const bool written = done == text.size() && fsync(fd) == 0;
-  if (close(fd) != 0 || !written || rename(tmp.c_str(), path.c_str()) != 0) {
-    unlink(tmp.c_str());
-    return -2;
-  }
-  return 0;
-}
-
 // ---- the general preferences file -------------------------------------------------
 
 // "category keyword" of a row of Cmds_prefs.
@@ -235,7 +213,7 @@ int iconpanel_save_generalpref() {
   const std::string path = prefs_user_path(GENERAL_PREFS_FILE);
   int mode = 1, report = 0;
   const int r = chkfil(path.c_str(), &mode, &report) == 1
-                    ? prefs_write_whole(path, general_prefs_text())
+                    ? write_whole_file(path, general_prefs_text())
                     : -1;
   if (r == 0) return 0;
   char text[400];
@@ -437,7 +415,7 @@ void gen_releasenote_doc() {
   if (Prefs_windep.help_topic) Prefs_windep.help_topic("release_notes");
   char text[32];
   snprintf(text, sizeof text, "%.2f\n", PREFS_VERSION);
-  const int r = prefs_write_whole(path, text);
+  const int r = write_whole_file(path, text);
   if (r == -1)
     fprintf(stderr,
             "Warning: Could not open the file to save off\nthe release note version you have "

@@ -61,11 +61,6 @@ std::string general_prefs_text();
 std::string prefs_user_path(const char *name);
 std::string prefs_site_path(const char *name);
 
-// Writes text to path through a temporary file in the same directory that
-// is renamed into place: the old file stays whole when anything fails.  0,
-// -1 when the temporary file cannot be created, -2 when writing failed.
-int prefs_write_whole(const std::string &path, const std::string &text);
-
 // Line culling and transparency re-sort from the pulldown: set, then
 // recorded while recording.
 void pref_culllines_chng(int state);
