@@ -9,10 +9,14 @@
 
 #include <Xm/ToggleB.h>
 
+#include <unistd.h>
+
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/ui/feature_icons.h"
 #include "app/ui/main_toggles.h"
 #include "app/ui/main_window.h"
 #include "app/ui/qedit_icons.h"
@@ -23,7 +27,9 @@
 #include "interact/mouse_roles.h"
 #include "record_capture.h"
 #include "render/display_toggles.h"
+#include "state/iconbar_files.h"
 #include "state/prefs.h"
+#include "ui/balloon_help.h"
 #include "state/ui/iconpanel.h"
 #include "state/ui/mousekey_dialog.h"
 #include "ui/menus.h"
@@ -178,6 +184,25 @@ TEST_F(PrefsMenu, CullLinesIsRecordedNotSaved) {
   EXPECT_EQ(qtest::read_file(path), "") << "performance settings are not saved in the file";
   toggle_culled_lines(&keep, 1);
   prefs_init();
+}
+
+// The feature bar's own table read from a user's file naming only the
+// Calculator: it goes first, the other seventeen follow in table order, and
+// its balloon help becomes the file's description.
+TEST_F(PrefsMenu, UserIconFileOrdersTheFeatureTable) {
+  Feature_rec kept[FEATURE_ROWS];
+  memcpy(kept, Feature_tbl, sizeof kept);
+  const std::string help = balloon_help_text(FEATURE_CALCULATOR);
+  const std::string path = prefs_user_path("quivane_feat_panel.def");
+  qtest::write_file(path, "Version 7.10\n#Menu ID\n#---\n"
+                          "FEAT_CALC   'Calculator'                 ON  1 'Sums\\nand more'\n");
+  iconpanel_get_startup_prefs();
+  unlink(path.c_str());
+  EXPECT_EQ(Feature_tbl[FEATURE_CALCULATOR].order, 1);
+  for (int i = 0; i < FEATURE_CALCULATOR; i++) EXPECT_EQ(Feature_tbl[i].order, i + 2) << i;
+  EXPECT_STREQ(balloon_help_text(FEATURE_CALCULATOR), "Sums\nand more");
+  memcpy(Feature_tbl, kept, sizeof kept);
+  snprintf(balloon_help_row(FEATURE_CALCULATOR), BALLOON_TEXT, "%s", help.c_str());
 }
 
 }  // namespace
