@@ -11,6 +11,7 @@
 #include "client/conect.h"
 #include "client/startup.h"
 #include "client/version.h"
+#include "state/prefs.h"
 #include "ui/event_loop.h"
 
 // The software GL takes a window's colour, depth and stencil buffers, and a
@@ -55,6 +56,7 @@ int main(int argc, char **argv) {
   connect_prescan_args(argc, argv);
   main_set_connection_defaults();
   interf_init(argc, argv);  // ends the program itself when the interface cannot start
+  gen_releasenote_doc();
   fprintf(stderr, "\n<Ready>\n");
   main_event_loop();
 }

@@ -24,6 +24,9 @@ extern int Use_multi_sampling;                          // 1 = a multisample vis
 extern int Small_screen;                                // 1 = windows laid out for 1024 x 768
 extern int Noicons;                                     // 1 = feature buttons shown without pictures (-ni)
 extern int Balloon_help;                                // 1 = balloon help shown
+extern int Show_icon_labels;    // 1 = captions under the quick-edit icons (default 0)
+extern int Frame_mode_allowed;  // 1 = the Frame mode selector is offered (default 0)
+extern int View_mode_allowed;   // 1 = the View mode selector is offered (default 0)
 extern int Menu_font_size;            // requested size; after the font choice the chosen font's size (13)
 extern int Iconlabel_font_size;       // requested icon-label size, -1 = derived from the menu size
 extern int Fixedfont;                 // 1 = every dialog label uses the menu font (-ff), else 0

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "base/screen.h"
+#include "base/whole_file.h"
 #include "client/cmd_play.h"
 #include "client/file_select_comm.h"
 #include "client/startup.h"
@@ -73,11 +74,10 @@ void write_mouse_remapping() {
   const std::string path = user_resources() + "/" + Mouse_map_name;
   int mode = 1, report = 0;
   if (chkfil(path.c_str(), &mode, &report) != 1) return;
-  FILE *fp = fopen(path.c_str(), "w");
-  if (!fp) return;
-  fprintf(fp, "%d %d %d %d\n", Left_Mouse_Setting, Middle_Mouse_Setting, Right_Mouse_Setting,
-          P_Key_Setting);
-  fclose(fp);
+  char text[64];
+  snprintf(text, sizeof text, "%d %d %d %d\n", Left_Mouse_Setting, Middle_Mouse_Setting,
+           Right_Mouse_Setting, P_Key_Setting);
+  write_whole_file(path, text);  // the old map stays whole when writing fails
 }
 
 int graphics_mouse_definition(int *left, int *middle, int *right, int *pkey, int mode) {

@@ -8,9 +8,9 @@
 
 #include "base/screen.h"
 #include "client/command_dlog.h"
-#include "interact/stereo.h"
 #include "state/context.h"
 #include "state/full_backup.h"
+#include "state/prefs.h"
 #include "anim/anim_window.h"
 #include "base/textutil.h"
 #include "client/file_select_comm.h"
@@ -72,9 +72,6 @@ const Cmd_keyword_rec Cmds_file[] = {
     {"scenario_flipbook_anim", 1, 'n', 0, FILE_SCENARIO_FLIPBOOK_ANIM, nullptr},
     {"scenario_trace_anim", 1, 'n', 0, FILE_SCENARIO_TRACE_ANIM, nullptr},
     CMD_KEYWORD_END};
-const Cmd_keyword_rec Cmds_prefs[] = {{"macro_panel", 1, 'n', 0, PREFS_MACRO_PANEL, nullptr},
-                                      CMD_KEYWORD_END};
-
 // The parameter text without the blanks around it.
 static std::string trimmed(const char *params) {
   std::string s = params ? params : "";
@@ -290,26 +287,7 @@ int file_cmdproc(const char *line, const char *category, const char *keyword, co
   return cmd_refuse_unbuilt(line, category, keyword, params, cat_index, kw_row, cmd_id, ids, nids);
 }
 
-// "prefs: macro_panel ON/OFF": the heads-up macro panel flag, set with the
-// other input-device settings as they are.
-int prefs_cmdproc(const char *line, const char *category, const char *keyword, const char *params,
-                  int cat_index, int kw_row, int cmd_id, const int *ids, int nids) {
-  if (cmd_id != PREFS_MACRO_PANEL)
-    return cmd_refuse_unbuilt(line, category, keyword, params, cat_index, kw_row, cmd_id, ids, nids);
-  float value = 0.0f;
-  if (cmd_process_params(cat_index, kw_row, params, &value) < 0) {
-    disperr("prefs: Parameters of the command were incorrect.");
-    return -1;
-  }
-  int on = 0, panel = 0, zoom_mode = 0, rotation_mode = 0;
-  float zoom = 1.0f, rotation = 1.0f;
-  user_defined_input_device_params(&on, &panel, &zoom_mode, &rotation_mode, &zoom, &rotation, 0);
-  panel = value != 0.0f ? 1 : 0;
-  user_defined_input_device_params(&on, &panel, &zoom_mode, &rotation_mode, &zoom, &rotation, 1);
-  return 1;
-}
-
 void state_install_commands() {
   cmd_category_install("file:", file_cmdproc, nullptr, nullptr, nullptr, Cmds_file);
-  cmd_category_install("prefs:", prefs_cmdproc, nullptr, nullptr, nullptr, Cmds_prefs);
+  cmd_category_install("prefs:", prefs_cmdproc, prefs_cmdproc, nullptr, prefs_ref, Cmds_prefs);
 }

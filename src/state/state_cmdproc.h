@@ -3,8 +3,7 @@
 // full backup by name ("save_full_backup" and "restore_full_backup" with the information
 // file's name) and the context files ("save_context", "restore_context" with the context
 // file's name) are built; the scenario keywords keep the shared " - Bad parameter" refusal.
-// Of "prefs:" the heads-up macro
-// panel switch "macro_panel" is built; its other keywords are refused the same way.
+// The "prefs:" category lives with the preferences (state/prefs.h).
 #pragma once
 
 #include "client/cmd_tables.h"
@@ -48,15 +47,11 @@ enum {
   FILE_SCENARIO_FLIPBOOK_ANIM = 34,
   FILE_SCENARIO_TRACE_ANIM = 35,
 };
-enum { PREFS_MACRO_PANEL = 0 };
 
 extern const Cmd_keyword_rec Cmds_file[];
-extern const Cmd_keyword_rec Cmds_prefs[];
 
 // Processor of "file:".
 int file_cmdproc(CMD_PROC_PARAMS);
-// Processor of "prefs:".
-int prefs_cmdproc(CMD_PROC_PARAMS);
 
 // Installs this folder's rows of Cmds_cat; called once by app_init.
 void state_install_commands();

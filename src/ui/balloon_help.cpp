@@ -23,47 +23,47 @@
 Widget Balloonhelp_dialog = nullptr;
 Widget Balloonhelp_lbl = nullptr;
 
-static const char Feature_help_tbl[][BALLOON_TEXT] = {
+static char Feature_help_tbl[][BALLOON_TEXT] = {
     "Color Parts", "Contour", "Isosurface", "Particle Trace", "Clip", "Vector Arrow",
     "Tensor Glyph", "Elevated Surface", "Profile", "Developed Surface", "Subset Parts",
     "Displacements", "Query/Plot", "Interactive Probe Query", "Solution Time",
     "Flipbook Animation", "Keyframe Animation", "Variable Calculator"};
-static const char Selectbut_help_tbl[][BALLOON_TEXT] = {
+static char Selectbut_help_tbl[][BALLOON_TEXT] = {
     "Selected Part(s) Manipulation", "Annotation Creation/Manipulation", "Plotter Manipulation",
     "Viewports Creation/Manipulation", "Local frame Creation/Manipulation", "View Manipulation"};
-static const char Qedit_sceneiconhelp_tbl[][BALLOON_TEXT] = {
+static char Qedit_sceneiconhelp_tbl[][BALLOON_TEXT] = {
     "Render W/WO Shaded Surfaces", "Render W/WO Hidden Line", "Element Label Visibility",
     "Node Label Visibility", "Label Attributes", "Auxiliary Clipping", "Global Axis Visibility"};
-static const char Qedit_particonhelp_tbl[][BALLOON_TEXT] = {
+static char Qedit_particonhelp_tbl[][BALLOON_TEXT] = {
     "Pick Object(<Cntrl> for multiple)", "Visibility", "Visibility Per Viewport", "Line Width",
     "Opacity/Transparency", "Element Visual Representation", "Visual Symmetry", "Shaded Surface",
     "Hidden Line", "Shading Type", "Element Labeling", "Node Labeling", "Auxillary clipping",
     "Node Representation", "Fast Display Representation", "Select All Parts",
     "Delete Selected Part(s)"};
-static const char Qedit_annoticonhelp_tbl[][BALLOON_TEXT] = {
+static char Qedit_annoticonhelp_tbl[][BALLOON_TEXT] = {
     "Create Text String", "Create Line", "Create Logo", "Visibility", "Color", "Location",
     "Text Justification", "Text Size", "Text Rotation", "Line Arrow Heads", "Line Width",
     "Logo Size", "Legend Type/Visibility", "Legend Title Location/Visibility",
     "Legend Text Display", "Legend Text Size", "Legend Text Format", "Legend Orientation",
     "Select All Annotation Items By Type", "Delete Selected Item(s)",
     "Show Icons To Edit Default Annotation\nAttributes When No Items Are Selected"};
-static const char Qedit_graphiconhelp_tbl[][BALLOON_TEXT] = {
+static char Qedit_graphiconhelp_tbl[][BALLOON_TEXT] = {
     "Graph/Curve Visibility", "Graph Attributes.", "Axis Attributes.", "Curve Attributes.",
     "Select All Graphs", "Delete Selected Graph(s)."};
-static const char Qedit_viewporticonhelp_tbl[][BALLOON_TEXT] = {
+static char Qedit_viewporticonhelp_tbl[][BALLOON_TEXT] = {
     "Viewport Layouts", "Create Viewport", "Selected viewport(s) Visibility",
     "Pop Viewport(s) Forward", "Push Viewport(s) Back", "Selected Viewport(s) Background color",
     "Selected Viewport(s) Border", "Selected Viewport(s) Position",
     "Selected Viewport(s) Special Attributes", "Select All Viewports", "Delete Selected Viewport(s)"};
-static const char Qedit_frameiconhelp_tbl[][BALLOON_TEXT] = {
+static char Qedit_frameiconhelp_tbl[][BALLOON_TEXT] = {
     "Create Frame\nAt Center of Selected Part(s)", "Assign Selected Part(s)\nto Selected Frame",
     "Transform/Define Frame(s)", "Axis Visibility", "Axis/Label Color", "Axis Line Width",
     "Axis Attributes", "Computational Symmetry", "Type\n(Rectangular/Cylindrical/Spherical)",
     "Origin/Orientation", "Visibility (All)", "Select All Frames", "Delete Selected Frames(s)"};
-static const char Qedit_transficonhelp_tbl[][BALLOON_TEXT] = {
+static char Qedit_transficonhelp_tbl[][BALLOON_TEXT] = {
     "Rotate", "Translate", "Zoom", "RubberBand Zoom", "Scale", "Reset Tools/Viewport(s).",
     "Edit Transformations (W/Exact Values)", "Front/Back Viewing Frustrum Clip Tool"};
-static const char Main_viewbuthelp_tbl[][BALLOON_TEXT] = {
+static char Main_viewbuthelp_tbl[][BALLOON_TEXT] = {
     "Look Down -X Axis.", "Look Down -Y Axis.", "Look Down -Z Axis.", "Look Down +X Axis.",
     "Look Down +Y Axis.", "Look Down +Z Axis.", "Restore Previous Position.",
     "Reinitialize Model.", "Display Shaded Surfaces.", "Overlay Hidden Lines.",
@@ -73,7 +73,7 @@ static const char Main_viewbuthelp_tbl[][BALLOON_TEXT] = {
     "Display Model In Simpler Form.\n(Dynamic/Static-See Prefs->Graphics Window)\n"
     "(Representation-See Part Mode setting)",
     "Tool Tips(Also, known as Balloon Help)"};
-static const char Featuredetedt_help_tbl[][BALLOON_TEXT] = {
+static char Featuredetedt_help_tbl[][BALLOON_TEXT] = {
     "Variables and Their Legends", "Variables Calculator", "Model Parts", "Contour", "Isosurface",
     "Particle Trace", "Clip", "Vector Arrow", "Elevated Surface", "Subset Parts", "Profile",
     "Developed Surface", "Tensor Glyph"};
@@ -83,7 +83,7 @@ static const char Featuredetedt_help_tbl[][BALLOON_TEXT] = {
 // The tables by band: first id, table, rows.
 static const struct {
   long first;
-  const char (*table)[BALLOON_TEXT];
+  char (*table)[BALLOON_TEXT];
   long rows;
 } Bands[] = {
     {0, Feature_help_tbl, ROWS(Feature_help_tbl)},
@@ -101,13 +101,18 @@ static const struct {
 #define MESSAGE_BAND_FIRST 450
 #define MESSAGE_BAND_LAST 499
 
-const char *balloon_help_text(long id) {
-  if (id >= MESSAGE_BAND_FIRST && id <= MESSAGE_BAND_LAST) return "Displays message dialog";
+char *balloon_help_row(long id) {
+  if (id >= MESSAGE_BAND_FIRST && id <= MESSAGE_BAND_LAST) return nullptr;
   for (const auto &b : Bands) {
     const long band_end = b.first == 550 ? b.first + b.rows : b.first + 50;
     if (id >= b.first && id < band_end) return id - b.first < b.rows ? b.table[id - b.first] : nullptr;
   }
   return nullptr;
+}
+
+const char *balloon_help_text(long id) {
+  if (id >= MESSAGE_BAND_FIRST && id <= MESSAGE_BAND_LAST) return "Displays message dialog";
+  return balloon_help_row(id);
 }
 
 int balloon_help_textwidth(const char *text) {

@@ -28,6 +28,9 @@ void balloon_help_timeout();
 
 // The text of a balloon id, or null for an id outside every table.
 const char *balloon_help_text(long id);
+// The same text where it can be changed (BALLOON_TEXT bytes): the icon-bar
+// preferences replace the icons' descriptions.  Null for the message band.
+char *balloon_help_row(long id);
 // Width in characters that a text is given: its length, or for a text with
 // line breaks the largest of its first line, the span from its first to its
 // last line break, and its last line plus one.

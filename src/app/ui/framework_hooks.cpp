@@ -28,6 +28,7 @@
 #include "state/full_backup.h"
 #include "variables/variables.h"
 #include "view/transf_editor.h"
+#include "state/prefs.h"
 #include "state/ui/iconpanel.h"
 #include "ui/color_chooser.h"
 #include "ui/command_dialog.h"
@@ -154,7 +155,7 @@ void framework_hooks_install() {
   attach_dialogs();
   Colorselect_background_show = set_current_background_color;
   Colorselect_background_fields = viewp_bgcolortext_chng;
-  Cmd_general_prefs_save = iconpanel_save_generalpref;
+  Cmd_general_prefs_save = [] { iconpanel_save_generalpref(); };
   Fsel_case_data.add_case = case_addCB;
   Fsel_case_data.replace_case = case_replaceCB;
   Fsel_case_data.delete_case = case_deleteCB;

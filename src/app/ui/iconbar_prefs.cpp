@@ -15,6 +15,8 @@
 #include "app/ui/qedit_icons.h"
 #include "interact/movmnt.h"
 #include "palette/ui/annot_panel.h"
+#include "state/iconbar_files.h"
+#include "state/prefs.h"
 #include "state/ui/iconpanel.h"
 #include "ui/general_windep.h"
 #include "ui/help_menu.h"

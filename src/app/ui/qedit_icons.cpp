@@ -164,9 +164,6 @@ Widget Qedit_icon_rowcol[QEDIT_PANELS] = {};
 Widget Qedit_iconuparrow_but = nullptr;
 Widget Qedit_icondownarrow_but = nullptr;
 Widget Qedit_partviewpvis_dialog = nullptr;
-int Show_icon_labels = 0;
-int Frame_mode_allowed = 1;
-int View_mode_allowed = 1;
 
 static int Saved_scroll[QEDIT_PANELS];   // vertical scroll position per mode, 0 at start
 static int Saved_what_trans = -99;       // What_trans saved on entering frame mode, -99 none

@@ -9,6 +9,7 @@
 
 #include <X11/Intrinsic.h>
 
+#include "client/interf_settings.h"  // Show_icon_labels, Frame_ and View_mode_allowed
 #include "ui/placeholders.h"
 
 struct Menu_item_rec;
@@ -61,9 +62,6 @@ extern Widget Qedit_icon_rowcol[QEDIT_PANELS];  // "qediticon%dRowCol", one per 
 extern Widget Qedit_iconuparrow_but;            // "ModeScrollUpButton"
 extern Widget Qedit_icondownarrow_but;          // "ModeScrollDnButton"
 extern Widget Qedit_partviewpvis_dialog;        // dialog of GL window code 10; null until built
-extern int Show_icon_labels;                    // 1 = captions under the icons
-extern int Frame_mode_allowed;                  // 1 = frame selector shown
-extern int View_mode_allowed;                   // 1 = view selector shown
 
 // Builds the column on parent with the caller's placement; returns its form.
 Widget gen_qedit_iconsection(Widget parent, ArgList args, Cardinal nargs);

@@ -59,6 +59,7 @@
 // z-clip section and stored views
 #include "view/stored_views.h"
 #include "view/ui/zclip_section.h"
+#include "state/ui/iconpanel.h"
 
 static Screen_ops Motif_screen;
 
@@ -184,4 +185,6 @@ void screen_motif_install() {
   Var_windep.current_panel = [] { return Interact_area_current; };
   // the annotation dialogs and the text annotation dialog
   annot_dialogs_install();
+  // preferences: the icon bars' rows for the preference files, the Prefs pulldown
+  prefs_windep_install();
 }

@@ -1,14 +1,12 @@
-// Preferences (see iconpanel.h).  The icon-bar items live in the tables of
-// their bars (Feature_tbl and the quick-edit tables); here they are only
-// written out as text and changed from edited text.
+// The Prefs pulldown and the icon-bar dialog's text (see iconpanel.h).  Owns
+// Prefs_menu.  The callbacks only read their toggle and call the
+// preference logic of state/prefs.h and state/iconbar_files.h.
 #include "state/ui/iconpanel.h"
 
-#include <Xm/Label.h>
 #include <Xm/Text.h>
+#include <Xm/ToggleB.h>
 
-#include <cstdio>
-#include <cstring>
-#include <vector>
+#include <string>
 
 #include "app/ui/feature_icons.h"
 #include "app/ui/iconbar_prefs.h"
@@ -16,168 +14,191 @@
 #include "app/ui/qedit_icons.h"
 #include "data/ui/readerpref_dialog.h"
 #include "interact/stereo.h"
+#include "model/palette.h"
+#include "model/tools.h"
+#include "render/display_toggles.h"
+#include "render/view_toggles.h"
+#include "state/iconbar_files.h"
+#include "state/prefs.h"
 #include "state/ui/inputpref_dialog.h"
+#include "state/ui/mousekey_dialog.h"
 #include "state/ui/winpos.h"
 #include "ui/balloon_help.h"
 #include "ui/general_windep.h"
+#include "ui/help_menu.h"
 #include "ui/main_intf.h"
 #include "ui/menus.h"
 #include "ui/widget_helpers.h"
+#include "variables/ui/variables_windep.h"
 
-int Iconpanel_generalpref_saves = 0;
-int Iconpanel_saved_bar = -1;
-
-void iconpanel_get_general_prefs() {}
-
-void iconpanel_get_startup_prefs() {}
-
+#define ROW(label, mn, cb, client, kind, level) \
+  {label, mn, cb, (XtPointer)(long)(client), kind, level, nullptr}
 Menu_item_rec Prefs_menu[PREFS_MENU_ROWS] = {
-    {"General User Interface", 'I', nullptr, nullptr, XtarvCASCADE, 0, nullptr},
-    {"Save Window Positions", 'W', file_save_winpositionsCB, nullptr, XtarvPUSHBUTTON, 1, nullptr},
-    {"Data Reader Formats...", 'D', datareaderpref_manageCB, nullptr, XtarvPUSHBUTTON, 1, nullptr},
-    {"User Defined Input Device...", 'U', gwinpref_userdinput_manageCB, nullptr, XtarvPUSHBUTTON,
-     0, nullptr},
+    ROW("Auto Legend Replace", 'A', pref_autolegendreplace_chngCB, 0, XtarvTOGGLEBUTTON, 0),
+    ROW("General User Interface", 'I', nullptr, 0, XtarvCASCADE, 0),
+    ROW("Tool Tips", 'B', pref_balloonhelp_chngCB, 1, XtarvTOGGLEBUTTON, 1),
+    ROW("Large Parts List", 'L', main_partlargelisttggl_chngCB, 0, XtarvTOGGLEBUTTON, 1),
+    ROW("Icon Bars...", 'I', iconpanel_pref_manageCB, 0, XtarvPUSHBUTTON, 1),
+    ROW("Save Window Positions", 'W', file_save_winpositionsCB, 0, XtarvPUSHBUTTON, 1),
+    ROW("Frame Mode Allowed", 'F', pref_framemode_chngCB, 0, XtarvTOGGLEBUTTON, 1),
+    ROW("View Mode Allowed", 'V', pref_viewmode_chngCB, 0, XtarvTOGGLEBUTTON, 1),
+    ROW("Data Reader Formats...", 'D', datareaderpref_manageCB, 0, XtarvPUSHBUTTON, 1),
+    ROW("Tools", 'T', nullptr, 0, XtarvCASCADE, 0),
+    ROW("Plane Tool Filled", 'P', pref_planetoolfilled_chngCB, 0, XtarvTOGGLEBUTTON, 1),
+    ROW("Performance", 'P', nullptr, 0, XtarvCASCADE, 0),
+    ROW("Cull Lines", 'C', pref_culllines_chngCB, 0, XtarvTOGGLEBUTTON, 1),
+    ROW("Detail Rep. Point Resolution...", 'D', pref_detailreppointres_promptCB, 1,
+        XtarvPUSHBUTTON, 1),
+    ROW("Number Of CPUs(Server)...", 'N', pref_numberofcpus_promptCB, 1, XtarvPUSHBUTTON, 1),
+    ROW("Transparency Re-sort", 'T', pref_transparencyresort_chngCB, 0, XtarvTOGGLEBUTTON, 1),
+    ROW("Graphics Window", 'G', nullptr, 0, XtarvCASCADE, 0),
+    ROW("Mouse/Keys...", 'M', gwinpref_mousekey_manageCB, 0, XtarvPUSHBUTTON, 1),
+    ROW("Static Fast Display", 'S', pref_fastdisplaymode_chngCB, 0, XtarvTOGGLEBUTTON, 1),
+    ROW("Extended CFD Variables...", 'E', var_extendcfd_manageCB, 0, XtarvPUSHBUTTON, 0),
+    ROW("User Defined Input Device...", 'U', gwinpref_userdinput_manageCB, 0, XtarvPUSHBUTTON, 0),
 };
+#undef ROW
 
-void create_prefs_interf(Widget menubar) {
+static bool Prefs_built = false;  // the pulldown exists
+
+int create_prefs_interf(Widget menubar) {
   XtManageChild(XtarvCreatePulldownMenu(menubar, "Prefs", 'P', nullptr, 0, Prefs_menu,
                                         PREFS_MENU_ROWS, 0));
-  // Without a device library to use the device's row cannot be chosen.
-  Widget device = Prefs_menu[PREFS_MENU_ROWS - 1].widget;
-  if (device && !user_defined_input_allowed()) XtSetSensitive(device, False);
+  Prefs_built = true;
+  prefs_init();
+  return 1;
 }
 
-void pref_balloonhelp_chngCB(Widget, XtPointer, XtPointer) {
-  Balloon_help = !Balloon_help;
-  clear_balloon_helpCB(nullptr, nullptr, nullptr);
-  main_tooltiptggl_init();
+static void set_row(int row, int on) {
+  Widget w = Prefs_menu[row].widget;
+  if (w) XmToggleButtonSetState(w, on ? True : False, False);
+}
+
+void prefs_init() {
+  if (!Prefs_built) return;
+  Widget device = Prefs_menu[PREFS_ROW_INPUT_DEVICE].widget;
+  if (device && user_defined_input_allowed() == 0) XtSetSensitive(device, False);
+  int v = 0;
+  toggle_culled_lines(&v, 0);
+  set_row(PREFS_ROW_CULL_LINES, v == 1);
+  toggle_dynamic_alpha(&v, 0);
+  set_row(PREFS_ROW_TRANSPARENCY, v == 1);
+  set_row(PREFS_ROW_TOOL_TIPS, Balloon_help);
+  set_row(PREFS_ROW_AUTO_LEGEND, Auto_legend_replace);
+  set_row(PREFS_ROW_PLANE_FILLED, Plane_solid);
+  set_row(PREFS_ROW_FRAME_MODE, Frame_mode_allowed);
+  set_row(PREFS_ROW_VIEW_MODE, View_mode_allowed);
+  static_box_toggle_preference(&v, 0);
+  set_row(PREFS_ROW_STATIC_FAST, v);
+}
+
+// The new state a toggle reports; without call data the opposite of old.
+static int new_state(XtPointer call, int old) {
+  auto *cbs = static_cast<XmToggleButtonCallbackStruct *>(call);
+  return cbs ? (cbs->set ? 1 : 0) : !old;
+}
+
+void pref_autolegendreplace_chngCB(Widget, XtPointer, XtPointer) {
+  tggl_autolegend();
   iconpanel_save_generalpref();
 }
 
-void iconpanel_save_generalpref() { Iconpanel_generalpref_saves++; }
+void pref_balloonhelp_chngCB(Widget, XtPointer client, XtPointer call) {
+  Balloon_help = new_state(call, Balloon_help);
+  clear_balloon_helpCB(nullptr, nullptr, nullptr);
+  iconpanel_save_generalpref();
+  // The other Tool Tips toggle (the pulldown's or the main window's) follows.
+  if ((long)client == 1) main_tooltiptggl_init();
+  else prefs_init();
+  if (!call) main_tooltiptggl_init();  // not from a toggle: the main one shows the setting too
+}
 
-void iconpanel_save_preferences(int bar) { Iconpanel_saved_bar = bar; }
+// Shows or hides the Frame (view 0) or View (view 1) mode button.
+static void mode_button(int view, int show) {
+  Widget b = Qedit_selectbut_tbl[view ? 5 : 4].button;
+  if (!b) return;
+  if (show) XtManageChild(b);
+  else XtUnmanageChild(b);
+}
 
-// ---- the bars' items as text ------------------------------------------------------
+void pref_framemode_chngCB(Widget, XtPointer, XtPointer call) {
+  Frame_mode_allowed = new_state(call, Frame_mode_allowed);
+  mode_button(0, Frame_mode_allowed);
+  iconpanel_save_generalpref();
+}
 
-#define LABEL_TEXT 28  // capacity of an item's button name, NUL included
-static_assert(sizeof(Feature_rec::label) == LABEL_TEXT && sizeof(Qedit_icon_rec::label) == LABEL_TEXT,
-              "icon bar labels");
+void pref_viewmode_chngCB(Widget, XtPointer, XtPointer call) {
+  View_mode_allowed = new_state(call, View_mode_allowed);
+  mode_button(1, View_mode_allowed);
+  iconpanel_save_generalpref();
+}
 
-// One item of a bar: the fields the text shows and changes.
-struct Bar_item {
-  const char *tag;
-  char *label;  // LABEL_TEXT bytes
-  int *visible;
-  int *order;
-  Widget button;
-  Widget caption;  // quick-edit captions; null for the feature strip
+void pref_planetoolfilled_chngCB(Widget, XtPointer, XtPointer call) {
+  Plane_solid = new_state(call, Plane_solid);
+  iconpanel_save_generalpref();
+}
+
+void pref_culllines_chngCB(Widget, XtPointer, XtPointer call) {
+  int v = 0;
+  toggle_culled_lines(&v, 0);
+  pref_culllines_chng(new_state(call, v));
+}
+
+void pref_transparencyresort_chngCB(Widget, XtPointer, XtPointer call) {
+  int v = 0;
+  toggle_dynamic_alpha(&v, 0);
+  pref_transparencyresort_chng(new_state(call, v));
+}
+
+void pref_fastdisplaymode_chngCB(Widget, XtPointer, XtPointer call) {
+  int v = 0;
+  static_box_toggle_preference(&v, 0);
+  view_mod_fastdisplaymode(new_state(call, v));
+}
+
+void pref_detailreppointres_promptCB(Widget, XtPointer, XtPointer) {
+  pref_detailreppointres_prompt();
+}
+
+void pref_numberofcpus_promptCB(Widget, XtPointer client, XtPointer) {
+  pref_numberofcpus_prompt((int)(long)client);
+}
+
+// ---- the icon bars as the preference files see them ----------------------------
+
+// The balloon id of a bar's first row.
+static const long Bar_balloon_first[ICONBAR_COUNT] = {0, 100, 150, 200, 250, 300, 350};
+
+struct Qedit_bar {
+  Qedit_icon_rec *tbl;
+  int rows;
 };
+static const Qedit_bar Qedit_bars[ICONBAR_COUNT] = {
+    {nullptr, 0},
+    {Qedit_scene_tbl, QEDIT_SCENE_ROWS},
+    {Qedit_part_tbl, QEDIT_PART_ROWS},
+    {Qedit_annot_tbl, QEDIT_ANNOT_ROWS},
+    {Qedit_graph_tbl, QEDIT_GRAPH_ROWS},
+    {Qedit_viewport_tbl, QEDIT_VIEWPORT_ROWS},
+    {Qedit_frame_tbl, QEDIT_FRAME_ROWS}};
 
-static std::vector<Bar_item> bar_items(int bar) {
-  std::vector<Bar_item> items;
-  if (bar == 0) {
-    for (Feature_rec &r : Feature_tbl)
-      items.push_back({r.tag, r.label, &r.visible, &r.order, r.button, nullptr});
-    return items;
-  }
-  static const struct {
-    Qedit_icon_rec *tbl;
-    int rows;
-  } panels[ICONPANEL_BARS] = {{nullptr, 0},
-                              {Qedit_scene_tbl, QEDIT_SCENE_ROWS},
-                              {Qedit_part_tbl, QEDIT_PART_ROWS},
-                              {Qedit_annot_tbl, QEDIT_ANNOT_ROWS},
-                              {Qedit_graph_tbl, QEDIT_GRAPH_ROWS},
-                              {Qedit_viewport_tbl, QEDIT_VIEWPORT_ROWS},
-                              {Qedit_frame_tbl, QEDIT_FRAME_ROWS}};
-  if (bar < 1 || bar >= ICONPANEL_BARS) return items;
-  for (int i = 0; i < panels[bar].rows; i++) {
-    Qedit_icon_rec &r = panels[bar].tbl[i];
-    items.push_back({r.tag, r.label, &r.visible, &r.order, r.button, r.caption});
-  }
-  return items;
-}
-
-// Appends field padded to width columns, always followed by two blanks or more.
-static void put_field(std::string &line, const std::string &field, size_t width) {
-  line += field;
-  line.append(field.size() + 2 > width ? 2 : width - field.size(), ' ');
-}
-
-std::string iconpanel_bar_text(int bar) {
-  std::vector<Bar_item> items = bar_items(bar);
-  std::string text;
-  for (size_t pos = 1; pos <= items.size(); pos++)
-    for (const Bar_item &it : items) {
-      if (*it.order != static_cast<int>(pos)) continue;
-      std::string name, description;
-      for (const char *c = it.label; *c; c++) {
-        name += *c == '\n' ? std::string("\\n") : std::string(1, *c);
-        description += *c == '\n' ? ' ' : *c;
+static void register_bars() {
+  static char No_description[ICONBAR_COUNT][ICONBAR_MAX_ROWS][ICONBAR_DESC_TEXT];
+  for (int code = 0; code < ICONBAR_COUNT; code++) {
+    Iconbar_rec &bar = Iconbar_tbl[code];
+    bar.count = code == 0 ? FEATURE_ROWS : Qedit_bars[code].rows;
+    for (int i = 0; i < bar.count; i++) {
+      char *description = balloon_help_row(Bar_balloon_first[code] + i);
+      if (!description) description = No_description[code][i];
+      if (code == 0) {
+        Feature_rec &r = Feature_tbl[i];
+        bar.rows[i] = {r.tag, r.label, &r.order, &r.visible, description};
+      } else {
+        Qedit_icon_rec &r = Qedit_bars[code].tbl[i];
+        bar.rows[i] = {r.tag, r.label, &r.order, &r.visible, description};
       }
-      std::string line;
-      put_field(line, it.tag, 12);
-      put_field(line, name, 23);
-      put_field(line, std::to_string(*it.visible), 8);
-      put_field(line, std::to_string(*it.order), 7);
-      text += line + description + "\n";
-    }
-  return text;
-}
-
-// Fields of a line: runs of text apart by two blanks (or a tab) or more.
-static std::vector<std::string> split_fields(const std::string &line) {
-  std::vector<std::string> fields;
-  size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) i++;
-    if (i >= line.size()) break;
-    size_t end = i;
-    while (end < line.size() && line[end] != '\t' &&
-           !(line[end] == ' ' && (end + 1 >= line.size() || line[end + 1] == ' ')))
-      end++;
-    fields.push_back(line.substr(i, end - i));
-    i = end;
-  }
-  return fields;
-}
-
-static bool read_int(const std::string &s, int *out) {
-  char *end = nullptr;
-  long v = strtol(s.c_str(), &end, 10);
-  if (s.empty() || *end || v < -1000000 || v > 1000000) return false;
-  *out = static_cast<int>(v);
-  return true;
-}
-
-// A line's new values for item index, or false.
-struct Item_change {
-  size_t item;
-  std::string label;
-  int visible;
-  int order;
-};
-
-static bool parse_line(const std::vector<Bar_item> &items, const std::string &line,
-                       Item_change *c) {
-  std::vector<std::string> f = split_fields(line);
-  if (f.size() < 4) return false;
-  c->item = items.size();
-  for (size_t i = 0; i < items.size(); i++)
-    if (f[0] == items[i].tag) c->item = i;
-  if (c->item == items.size()) return false;
-  c->label.clear();
-  for (size_t k = 0; k < f[1].size(); k++) {
-    if (f[1][k] == '\\' && k + 1 < f[1].size() && f[1][k + 1] == 'n') {
-      c->label += '\n';
-      k++;
-    } else {
-      c->label += f[1][k];
     }
   }
-  return c->label.size() < LABEL_TEXT && read_int(f[2], &c->visible) &&
-         (c->visible == 0 || c->visible == 1) && read_int(f[3], &c->order);
 }
 
 static void set_text_label(Widget w, const char *label) {
@@ -190,79 +211,54 @@ static void set_text_label(Widget w, const char *label) {
   XmStringFree(s);
 }
 
-// The bar's buttons and captions follow its items.
-static void rebuild_bar(int bar, const std::vector<Bar_item> &items) {
-  for (const Bar_item &it : items) {
-    set_text_label(it.button, it.label);
-    set_text_label(it.caption, it.label);
-  }
-  if (bar == 0) {
+// The bar's icons follow its rows: labels, shown or hidden.
+static void reconfig_bar(int code) {
+  if (code == 0) {
+    for (Feature_rec &r : Feature_tbl) set_text_label(r.button, r.label);
     main_feat_panel_reconfig(FEATURE_ROWS, Feature_tbl);
     return;
   }
-  Qedit_icon_rec *tbls[ICONPANEL_BARS] = {nullptr, Qedit_scene_tbl, Qedit_part_tbl,
-                                          Qedit_annot_tbl, Qedit_graph_tbl, Qedit_viewport_tbl,
-                                          Qedit_frame_tbl};
-  const int rows = static_cast<int>(items.size());
-  main_qedit_panel_reconfig(rows, tbls[bar]);
-  gen_manageqeditpanel_helptext(tbls[bar], rows);
+  const Qedit_bar &b = Qedit_bars[code];
+  for (int i = 0; i < b.rows; i++) {
+    set_text_label(b.tbl[i].button, b.tbl[i].label);
+    set_text_label(b.tbl[i].caption, b.tbl[i].label);
+  }
+  main_qedit_panel_reconfig(b.rows, b.tbl);
+  gen_manageqeditpanel_helptext(b.tbl, b.rows);
 }
 
-int iconpanel_apply_text(int bar, const char *text) {
-  std::vector<Bar_item> items = bar_items(bar);
-  if (items.empty() || !text) return -1;
-  std::vector<Item_change> changes;
-  const char *p = text;
-  while (*p) {
-    const char *nl = strchr(p, '\n');
-    std::string line(p, nl ? static_cast<size_t>(nl - p) : strlen(p));
-    p = nl ? nl + 1 : p + line.size();
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    Item_change c;
-    if (!parse_line(items, line, &c)) {
-      char msg[160];
-      snprintf(msg, sizeof msg, "Icon bar line not understood: %.100s", line.c_str());
-      disperr(msg);
-      return -1;
-    }
-    changes.push_back(c);
-  }
-  std::vector<int> orders;
-  for (const Bar_item &it : items) orders.push_back(*it.order);
-  for (const Item_change &c : changes) orders[c.item] = c.order;
-  std::vector<int> seen(items.size() + 1, 0);
-  bool order_ok = true;
-  for (int o : orders) {
-    if (o < 1 || o > static_cast<int>(items.size()) || seen[o]) order_ok = false;
-    else seen[o] = 1;
-  }
-  if (!order_ok) fputs("Error in order of panel items. Resetting order.\n", stderr);
-  for (const Item_change &c : changes) {
-    Bar_item &it = items[c.item];
-    snprintf(it.label, LABEL_TEXT, "%s", c.label.c_str());
-    *it.visible = c.visible;
-    if (order_ok) *it.order = c.order;
-  }
-  rebuild_bar(bar, items);
-  return 1;
+static void show_help_topic(const char *topic) { help_show_topic(topic); }
+
+void prefs_windep_install() {
+  register_bars();
+  Iconbar_reconfig_windep = reconfig_bar;
+  Prefs_windep.init = prefs_init;
+  Prefs_windep.tooltip_init = main_tooltiptggl_init;
+  Prefs_windep.mode_button = mode_button;
+  Prefs_windep.help_topic = show_help_topic;
 }
 
 // ---- the dialog's text ---------------------------------------------------------------
 
-void iconpanel_which_chng(int bar) {
-  if (Iconpanel_edit_text) XmTextSetString(Iconpanel_edit_text, const_cast<char *>(iconpanel_bar_text(bar).c_str()));
+void iconpanel_init_table(int code) {
+  if (!Iconpanel_edit_text || code < 0 || code >= ICONBAR_COUNT) return;
+  XmTextSetString(Iconpanel_edit_text, const_cast<char *>(""));
+  XmTextInsert(Iconpanel_edit_text, 0, const_cast<char *>(iconpanel_item_lines(code).c_str()));
 }
+
+void iconpanel_which_chng(int code) { iconpanel_init_table(code); }
 
 void iconpanel_init_dialog() {
-  if (!Iconpanel_which_optmen) return;
-  int row = XtarvOptionMenuCurrentState(Iconpanel_which_optmen, Iconpanel_which_menu);
-  iconpanel_which_chng(row < 0 ? 0 : (int)(long)Iconpanel_which_menu[row].client_data);
+  if (!Iconpanel_pref_dialog || !XtIsManaged(Iconpanel_pref_dialog) || !Iconpanel_which_optmen)
+    return;
+  const int row = XtarvOptionMenuCurrentState(Iconpanel_which_optmen, Iconpanel_which_menu);
+  iconpanel_init_table(row < 0 ? 0 : (int)(long)Iconpanel_which_menu[row].client_data);
 }
 
-int iconpanel_updt_pref(int bar) {
+int iconpanel_updt_pref(int code) {
   if (!Iconpanel_edit_text) return -1;
   char *text = XmTextGetString(Iconpanel_edit_text);
-  int r = iconpanel_apply_text(bar, text);
+  const int r = iconpanel_apply_text(code, text);
   XtFree(text);
   return r;
 }

@@ -1,56 +1,59 @@
-// General and icon-bar preferences and the Prefs menu.  The items of the
-// seven icon bars (the feature strip and the six quick-edit panels: menu id,
-// button name, visibility, order) are shown in the icon-bar preferences
-// dialog as one text line each and applied back from edited text here.
-// Reading and writing the preference files and the menu's entries arrive
-// with state saving; until then no preference file is read or written.
+// The Prefs pulldown of the main menu bar and the text of the icon-bar
+// preferences dialog.  The pulldown's toggles set the interface and
+// performance preferences (the interface ones are saved in the general
+// preferences file at once, the performance ones recorded); its other rows
+// open the preference dialogs.  The icon bars' rows are registered with the
+// preference files here (state/iconbar_files.h), before the files are read.
 #pragma once
 
 #include <X11/Intrinsic.h>
 
-#include <string>
-
-#define ICONPANEL_BARS 7  // 0 feature strip, 1 view, 2 part, 3 annot, 4 plot, 5 viewport, 6 frame
-
-// Writes stand in for the preference files until state saving arrives:
-// they count what was asked for.
-extern int Iconpanel_generalpref_saves;  // general preference writes asked for, >= 0
-extern int Iconpanel_saved_bar;          // bar of the last icon-bar write asked for, -1 none
-
-void iconpanel_get_general_prefs();
-void iconpanel_get_startup_prefs();
 struct Menu_item_rec;
-#define PREFS_MENU_ROWS 4
-// The Prefs pulldown's rows whose dialogs exist so far: the "General User
-// Interface" cascade with "Save Window Positions" and "Data Reader
-// Formats..." under it, then "User Defined Input Device..." (insensitive
-// when no device may be used).
+
+#define PREFS_MENU_ROWS 21
+// The pulldown's rows, cascades ("General User Interface", "Tools",
+// "Performance", "Graphics Window") each followed by their submenu's rows.
 extern Menu_item_rec Prefs_menu[PREFS_MENU_ROWS];
-void create_prefs_interf(Widget menubar);
-// "Tool Tips" toggles: flips Balloon_help, hides a shown balloon, shows the
-// setting on the toggle and saves the general preferences.
+// Rows addressed by the refresh.
+enum {
+  PREFS_ROW_AUTO_LEGEND = 0,
+  PREFS_ROW_TOOL_TIPS = 2,
+  PREFS_ROW_FRAME_MODE = 6,
+  PREFS_ROW_VIEW_MODE = 7,
+  PREFS_ROW_PLANE_FILLED = 10,
+  PREFS_ROW_CULL_LINES = 12,
+  PREFS_ROW_TRANSPARENCY = 15,
+  PREFS_ROW_STATIC_FAST = 18,
+  PREFS_ROW_INPUT_DEVICE = 20,
+};
+
+// Builds the pulldown "Prefs" on the menu bar and sets its toggles.  1.
+int create_prefs_interf(Widget menubar);
+// Sets the pulldown's toggles from the settings, without their callbacks;
+// nothing before the pulldown exists.
+void prefs_init();
+// Registers the icon bars with the preference files and this interface's
+// part of the preferences (pulldown, mode buttons, help viewer).
+void prefs_windep_install();
+
+// Pulldown callbacks (client data: the row's; toggles take the new state
+// from the call data).  The Tool Tips one is also the main window's Tool
+// Tips toggle (client data 0; null call data flips the setting).
+void pref_autolegendreplace_chngCB(Widget w, XtPointer client, XtPointer call);
 void pref_balloonhelp_chngCB(Widget w, XtPointer client, XtPointer call);
-
-// Writes the per-user general preferences file.
-void iconpanel_save_generalpref();
-// Writes the per-user icon-bar preference files of a bar.
-void iconpanel_save_preferences(int bar);
-
-// The items of a bar (0..6) as text, one line per item in the columns Menu
-// ID, Button Name (a line break written "\n"), Visible, Order and
-// Description, fields apart by at least two blanks, in the bar's order.
-// "" for another bar.
-std::string iconpanel_bar_text(int bar);
-// Applies edited text to a bar: each non-blank line names an item by its
-// menu id and sets its button name, visibility and order (the description
-// is not kept).  Nothing changes when a line cannot be applied (error box,
-// -1).  An order that is not 1..n once each is reported ("Error in order of
-// panel items. Resetting order.") and the bar keeps its previous order.
-// The bar's buttons follow.  1, or -1.
-int iconpanel_apply_text(int bar, const char *text);
+void pref_framemode_chngCB(Widget w, XtPointer client, XtPointer call);
+void pref_viewmode_chngCB(Widget w, XtPointer client, XtPointer call);
+void pref_planetoolfilled_chngCB(Widget w, XtPointer client, XtPointer call);
+void pref_culllines_chngCB(Widget w, XtPointer client, XtPointer call);
+void pref_transparencyresort_chngCB(Widget w, XtPointer client, XtPointer call);
+void pref_fastdisplaymode_chngCB(Widget w, XtPointer client, XtPointer call);
+void pref_detailreppointres_promptCB(Widget w, XtPointer client, XtPointer call);
+void pref_numberofcpus_promptCB(Widget w, XtPointer client, XtPointer call);
 
 // The icon-bar preferences dialog's text: fill it with the bar chosen in
-// its option menu, or with a given bar; apply it to a bar (1, or -1).
+// its chooser (when the dialog shows), or with a given bar; apply it to a
+// bar (1, or -1 after a refusal).
 void iconpanel_init_dialog();
-void iconpanel_which_chng(int bar);
-int iconpanel_updt_pref(int bar);
+void iconpanel_which_chng(int code);
+void iconpanel_init_table(int code);
+int iconpanel_updt_pref(int code);

@@ -142,8 +142,6 @@ static void evaluated(int clear, int new_row) {
 
 // ---- building ----------------------------------------------------------------------------
 
-static void var_extendcfd_manageCB(Widget, XtPointer, XtPointer);
-
 static Widget label(Widget parent, const char *name, const char *text, Widget_args a) {
   XmString s = qvn_xmstring(text);
   a.set(XmNlabelString, s).font();
@@ -575,7 +573,6 @@ static Widget labelled_field(Widget parent, const char *label_name, const char *
 }
 
 static void var_gen_extendcfdvardialog() {
-  const int fs = Menu_font_size > 0 ? Menu_font_size : 13;
   const int fw = Menu_font_width > 0 ? Menu_font_width : 8;
   Widget_args da;
   da.set(XmNautoUnmanage, False).set(XmNdeleteResponse, XmDO_NOTHING);
@@ -587,7 +584,6 @@ static void var_gen_extendcfdvardialog() {
   Widget form;
   Widget fr = frame(Varcfd_dialog, "VarCFDAvailFrame", "VarCFDAvailForm", &form);
   XtVaSetValues(fr, XmNtopAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_FORM, nullptr);
-  XtVaSetValues(form, XmNheight, (fs > 10 ? 26 : 31) * fs, nullptr);
   Widget head = label(form, "VarCFDListLabel",
                       "Select a variable and then select   \nthe appropriate SET button below.",
                       Widget_args().attach(XmNtopAttachment, XmATTACH_FORM)
@@ -611,9 +607,15 @@ static void var_gen_extendcfdvardialog() {
   for (const Role &r : roles) {
     Widget l = labelled_field(form, r.label_name, r.text, r.field_name, above, r.offset, 20,
                               4 * fw, &first_field, r.field);
-    above = button(form, "VarCFDSet", "SET", var_extendcfd_setCB, *r.field,
-                   Widget_args().attach(XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, l)
-                       .attach(XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, *r.field));
+    Widget set = button(form, "VarCFDSet", "SET", var_extendcfd_setCB, *r.field,
+                        Widget_args().attach(XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, l)
+                            .attach(XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, *r.field));
+    // The next row goes below the taller of the label (two lines for some
+    // roles) and the button.
+    XtWidgetGeometry label_size{}, set_size{};
+    XtQueryGeometry(l, nullptr, &label_size);
+    XtQueryGeometry(set, nullptr, &set_size);
+    above = label_size.height > set_size.height ? l : set;
   }
   struct Free {
     const char *label_name, *text, *field_name;
@@ -653,7 +655,7 @@ static void var_gen_extendcfdvardialog() {
 }
 
 // "Extended CFD\nVariables...": the dialog, built on first use, shown and filled.
-static void var_extendcfd_manageCB(Widget, XtPointer, XtPointer) {
+void var_extendcfd_manageCB(Widget, XtPointer, XtPointer) {
   if (!Varcfd_dialog) var_gen_extendcfdvardialog();
   XtManageChild(Varcfd_dialog);
   var_extendcfddialog_init();

@@ -28,6 +28,9 @@ extern Widget Var_calc_btns[25];     // the keypad, row by row
 // the dialog, its variable list, the role fields top to bottom, the four
 // freestream fields and the toggle.
 extern Widget Varcfd_dialog, Varcfd_avail_list;
+// "Extended CFD Variables..." (the variables editor and the Prefs pulldown):
+// builds the settings dialog on first use, shows and fills it.
+void var_extendcfd_manageCB(Widget w, XtPointer client, XtPointer call);
 extern Widget Varcfd_dens_text, Varcfd_totlener_text, Varcfd_ratiospec_text, Varcfd_momn_text,
     Varcfd_velo_text, Varcfd_freemach_text, Varcfd_gas_text, Varcfd_freedens_text,
     Varcfd_freespdsnd_text, Varcfd_showextvars_tggl;

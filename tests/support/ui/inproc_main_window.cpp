@@ -86,6 +86,7 @@ bool inproc_main_window(int width, int height, const std::vector<std::string> &a
   setenv("HOME", home->path().c_str(), 1);
   main_set_installation_directory(source_home().c_str());
   general_globals_init();
+  main_make_resource_directory();  // the per-user directory in the temporary HOME
   // The argument vector lives as long as the process: the toolkit keeps it.
   static std::vector<std::string> words;
   static std::vector<char *> argv;

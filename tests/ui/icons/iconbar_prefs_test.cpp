@@ -1,7 +1,8 @@
 // The icon-bar preferences dialog over the real feature strip and
-// quick-edit column: the text shows the bars' items, "Save As Default"
-// applies the edited text to the strip and asks for the preference files
-// to be written, and the caption toggle acts on all six panels.
+// quick-edit column: the text holds the chosen bar's item lines as the
+// preference file holds them, "Save As Default" applies the edited text to
+// the bar and writes the general preferences and the bar's file into the
+// user's directory, and the caption toggle acts on all six panels.
 #include <gtest/gtest.h>
 #include <Xm/Form.h>
 #include <Xm/PushB.h>
@@ -9,6 +10,9 @@
 #include <Xm/ScrolledW.h>
 #include <Xm/Text.h>
 #include <Xm/ToggleBG.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -21,9 +25,12 @@
 #include "app/ui/main_window.h"
 #include "app/ui/qedit_icons.h"
 #include "client/startup.h"
+#include "state/iconbar_files.h"
+#include "state/prefs.h"
 #include "harness.h"
 #include "kept_value.h"
 #include "state/ui/iconpanel.h"
+#include "ui/balloon_help.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
 #include "ui/menus.h"
@@ -40,19 +47,20 @@ std::vector<std::string> text_lines() {
   return lines;
 }
 
-// The fields of the line of an item: texts apart by two blanks or more.
-std::vector<std::string> fields_of(const std::string &tag) {
-  for (const std::string &line : text_lines()) {
-    std::vector<std::string> fields;
-    size_t i = 0;
-    while ((i = line.find_first_not_of(' ', i)) != std::string::npos) {
-      size_t end = line.find("  ", i);
-      fields.push_back(line.substr(i, end == std::string::npos ? end : end - i));
-      i = end;
-    }
-    if (!fields.empty() && fields[0] == tag) return fields;
-  }
-  return {};
+// The line of an item, "" when the text has none.
+std::string line_of(const std::string &tag) {
+  for (const std::string &line : text_lines())
+    if (line.compare(0, tag.size() + 1, tag + " ") == 0) return line;
+  return "";
+}
+
+std::string file_text(const std::string &path) {
+  FILE *fp = fopen(path.c_str(), "r");
+  if (!fp) return "";
+  std::string text;
+  for (int c; (c = fgetc(fp)) != EOF;) text += static_cast<char>(c);
+  fclose(fp);
+  return text;
 }
 
 void set_text(const std::string &text) {
@@ -78,6 +86,7 @@ struct Kept_strip {
   qtest::Kept<Qedit_icon_rec[QEDIT_VIEWPORT_ROWS]> viewport{Qedit_viewport_tbl};
   qtest::Kept<Qedit_icon_rec[QEDIT_FRAME_ROWS]> frame{Qedit_frame_tbl};
   qtest::Kept<Feature_rec[FEATURE_ROWS]> table{Feature_tbl};
+  qtest::Kept<char[HOME_DIR_TEXT]> home{User_home_directory};
 };
 
 class IconBarPrefs : public testing::Test {
@@ -85,6 +94,10 @@ class IconBarPrefs : public testing::Test {
   static std::unique_ptr<Kept_strip> Kept;
   static void SetUpTestSuite() {
     Kept = std::make_unique<Kept_strip>();
+    // The files go into the per-user directory of a temporary HOME.
+    Home = std::make_unique<qtest::TempDir>("qiconbar");
+    snprintf(User_home_directory, HOME_DIR_TEXT, "%s", Home->path().c_str());
+    mkdir(prefs_user_path("").c_str(), 0750);
     ASSERT_TRUE(qtest::xt_ui_shell());
     qtest::XtShell &s = qtest::xt_shell();
     XtUnmanageChild(s.form);
@@ -104,7 +117,6 @@ class IconBarPrefs : public testing::Test {
     XtManageChild(s.form);
   }
   void SetUp() override {
-    Iconpanel_saved_bar = -1;
     if (Iconpanel_which_optmen)
       XtarvOptionMenuSetState(Iconpanel_which_optmen, Iconpanel_which_menu, 0, 0);
     iconpanel_pref_manageCB(nullptr, nullptr, nullptr);
@@ -116,58 +128,72 @@ class IconBarPrefs : public testing::Test {
     if (Iconpanel_pref_dialog) XtUnmanageChild(Iconpanel_pref_dialog);
     qtest::xt_wait_for([] { return false; }, 100);
     Kept.reset();
+    Home.reset();
   }
+  static std::unique_ptr<qtest::TempDir> Home;
 };
 
 std::unique_ptr<Kept_strip> IconBarPrefs::Kept;
+std::unique_ptr<qtest::TempDir> IconBarPrefs::Home;
 
-TEST_F(IconBarPrefs, TextShowsTheStripInItsOrderWithEachIconsState) {
+TEST_F(IconBarPrefs, TextHoldsTheBarsItemLinesInTableOrder) {
   Feature_tbl[3].visible = 0;  // "Particle Traces" hidden
   main_feat_panel_reconfig(FEATURE_ROWS, Feature_tbl);
   iconpanel_pref_manageCB(nullptr, nullptr, nullptr);
   ASSERT_TRUE(XtIsManaged(Iconpanel_pref_dialog));
   std::vector<std::string> lines = text_lines();
   ASSERT_EQ(lines.size(), static_cast<size_t>(FEATURE_ROWS));
-  EXPECT_EQ(lines.front().rfind("FEAT_COLOR", 0), 0u);
-  EXPECT_EQ(lines.back().rfind("FEAT_TENSOR", 0), 0u);  // order 18
-  EXPECT_EQ(fields_of("FEAT_TRACE"),
-            (std::vector<std::string>{"FEAT_TRACE", "Particle\\nTraces", "0", "4", "Particle Traces"}));
-  EXPECT_EQ(fields_of("FEAT_CNTRS")[2], "1");
+  EXPECT_EQ(lines.front(), "FEAT_COLOR  'Color'" + std::string(21, ' ') + "ON  1 'Color Parts'");
+  EXPECT_EQ(lines[6].rfind("FEAT_TENSOR 'Tensor\\nGlyphs'", 0), 0u) << "table order, not bar order";
+  EXPECT_EQ(line_of("FEAT_TRACE"),
+            "FEAT_TRACE  'Particle\\nTraces'" + std::string(9, ' ') + "OFF  4 'Particle Trace'");
   Feature_tbl[3].visible = 1;
   main_feat_panel_reconfig(FEATURE_ROWS, Feature_tbl);
 }
 
 TEST_F(IconBarPrefs, SaveAppliesTheTextToTheStripAndWritesThePreferences) {
-  const int general = Iconpanel_generalpref_saves;
-  set_text("FEAT_CNTRS  Contours  0  2\n"
-           "\n"
-           "FEAT_ISOSR   Iso\\nSurfaces   1   3   Isosurfaces\n");
+  const std::string general = prefs_user_path(GENERAL_PREFS_FILE);
+  const std::string bar = prefs_user_path("quivane_feat_panel.def");
+  unlink(general.c_str());
+  unlink(bar.c_str());
+  std::vector<std::string> lines = text_lines();
+  lines[1] = "FEAT_CNTRS  'Contours'  off  2  'Contour'";
+  lines[2] = "FEAT_ISOSR  'Iso\\nSurfaces'  ON 3 'Iso\\nsurface'";
+  std::string text;
+  for (const std::string &l : lines) text += l + "\n";
+  set_text(text);
   save();
   EXPECT_EQ(qtest::xt_take_error(), "");
   EXPECT_EQ(Feature_tbl[1].visible, 0);
   EXPECT_FALSE(XtIsManaged(Feature_tbl[1].button));
   EXPECT_TRUE(XtIsManaged(Feature_tbl[2].button));
   EXPECT_STREQ(Feature_tbl[2].label, "Iso\nSurfaces");
-  EXPECT_EQ(Iconpanel_generalpref_saves, general + 1);
-  EXPECT_EQ(Iconpanel_saved_bar, 0);
+  EXPECT_STREQ(balloon_help_text(2), "Iso\nsurface");
+  EXPECT_EQ(file_text(general), general_prefs_text());
+  EXPECT_EQ(file_text(bar),
+            "Version 7.10\n"
+            "#Menu ID    Button Name            Visible Order  Description\n"
+            "#---------- -----------            ------- -----  -----------\n" +
+                iconpanel_item_lines(0));
+  EXPECT_NE(file_text(bar).find("\nFEAT_ISOSR  'Iso\\nSurfaces'" + std::string(13, ' ') +
+                                "ON  3 'Iso\\nsurface'\n"),
+            std::string::npos);
 
-  // A line that names no item of the bar: nothing changes, no bar file.
-  Iconpanel_saved_bar = -1;
-  set_text("FEAT_CNTRS  Contours  1  2\nMODE_NOPE  Nothing  1  1\n");
+  // A Menu ID of 12 characters stops the text: no bar file is written.
+  const std::string before = file_text(bar);
+  set_text("FEAT_CNTRS  'Contours'  ON  2  'Contour'\nFEAT_CNTRSXX 'x' ON 2 'x'\n");
   save();
-  EXPECT_EQ(qtest::xt_take_error(),
-            "ERROR: Icon bar line not understood: MODE_NOPE  Nothing  1  1");
-  EXPECT_EQ(Feature_tbl[1].visible, 0);
-  EXPECT_EQ(Iconpanel_generalpref_saves, general + 2);
-  EXPECT_EQ(Iconpanel_saved_bar, -1);
+  EXPECT_EQ(Feature_tbl[1].visible, 1) << "lines before it stay applied";
+  EXPECT_EQ(file_text(bar), before);
 
-  // An order used twice keeps the previous order; the rest applies.
-  set_text("FEAT_COLOR  Color  1  2\nFEAT_CNTRS  Contours  1  2\n");
+  // Orders that leave a place empty: reported, renumbered, no file written.
+  set_text("FEAT_COLOR  'Color'  ON  2  'Color Parts'\n");
+  testing::internal::CaptureStderr();
   save();
-  EXPECT_EQ(Feature_tbl[0].order, 1);
-  EXPECT_EQ(Feature_tbl[1].order, 2);
-  EXPECT_TRUE(XtIsManaged(Feature_tbl[1].button));
-  EXPECT_EQ(Iconpanel_saved_bar, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Error in order of panel items. Resetting order.\n");
+  EXPECT_EQ(file_text(bar), before);
+  for (int i = 0; i < FEATURE_ROWS; i++) EXPECT_EQ(Feature_tbl[i].order, i + 1);
   snprintf(Feature_tbl[2].label, sizeof Feature_tbl[2].label, "%s", "Isosurfaces");
 }
 
@@ -175,8 +201,8 @@ TEST_F(IconBarPrefs, OptionMenuChoosesTheBarAndTheChoiceStays) {
   XtarvOptionMenuSetState(Iconpanel_which_optmen, Iconpanel_which_menu, 2, 1);  // "Part"
   std::vector<std::string> lines = text_lines();
   ASSERT_EQ(lines.size(), static_cast<size_t>(QEDIT_PART_ROWS));
-  for (const Qedit_icon_rec &r : Qedit_part_tbl)
-    EXPECT_EQ(fields_of(r.tag).at(3), std::to_string(r.order)) << r.tag;
+  for (int i = 0; i < QEDIT_PART_ROWS; i++)
+    EXPECT_EQ(lines[i].rfind(std::string(Qedit_part_tbl[i].tag) + " ", 0), 0u) << i;
 
   XtUnmanageChild(Iconpanel_pref_dialog);
   iconpanel_pref_manageCB(nullptr, nullptr, nullptr);
@@ -185,12 +211,12 @@ TEST_F(IconBarPrefs, OptionMenuChoosesTheBarAndTheChoiceStays) {
   // Hiding a part-mode icon through the text.
   const Qedit_icon_rec &first = Qedit_part_tbl[0];
   const std::string label = first.label;
-  set_text(std::string(first.tag) + "  x  0  " + std::to_string(first.order) + "\n");
+  set_text(std::string(first.tag) + " 'x' OFF " + std::to_string(first.order) + " 'y'\n");
   save();
   EXPECT_EQ(Qedit_part_tbl[0].visible, 0);
   EXPECT_FALSE(XtIsManaged(Qedit_part_tbl[0].button));
-  EXPECT_EQ(Iconpanel_saved_bar, 2);
   EXPECT_STREQ(Qedit_part_tbl[0].label, "x");
+  EXPECT_NE(file_text(prefs_user_path("quivane_part_panel.def")).find("'x'"), std::string::npos);
   snprintf(Qedit_part_tbl[0].label, sizeof Qedit_part_tbl[0].label, "%s", label.c_str());
   Qedit_part_tbl[0].visible = 1;
   main_qedit_panel_reconfig(QEDIT_PART_ROWS, Qedit_part_tbl);

@@ -5,10 +5,15 @@
 #include <X11/Xlib.h>
 #include <Xm/ToggleB.h>
 
+#include <unistd.h>
+
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/ui/main_window.h"
 #include "inproc_main_window.h"
+#include "state/prefs.h"
 #include "state/ui/iconpanel.h"
 #include "ui/balloon_help.h"
 #include "ui/interf_init.h"
@@ -106,12 +111,18 @@ TEST_F(Balloons, ToolTipsToggleHidesTheShownBalloonAndSaves) {
   cross(Main_hsurf_tggl, EnterNotify);
   ASSERT_NE(Balloonhelp_dialog, nullptr);
   ASSERT_TRUE(XtIsManaged(Balloonhelp_dialog));
-  const int saves = Iconpanel_generalpref_saves;
+  const std::string path = prefs_user_path(GENERAL_PREFS_FILE);
+  unlink(path.c_str());
   pref_balloonhelp_chngCB(Main_tooltips_tggl, nullptr, nullptr);
   EXPECT_EQ(Balloon_help, 0);
   EXPECT_FALSE(XtIsManaged(Balloonhelp_dialog));
   EXPECT_FALSE(XmToggleButtonGetState(Main_tooltips_tggl));
-  EXPECT_EQ(Iconpanel_generalpref_saves, saves + 1);
+  std::ifstream saved(path);
+  std::string line;
+  std::vector<std::string> lines;
+  while (std::getline(saved, line)) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 8u) << path;
+  EXPECT_EQ(lines[3], "prefs: tool_tips OFF");
   pref_balloonhelp_chngCB(Main_tooltips_tggl, nullptr, nullptr);
   EXPECT_EQ(Balloon_help, 1);
   EXPECT_TRUE(XmToggleButtonGetState(Main_tooltips_tggl));

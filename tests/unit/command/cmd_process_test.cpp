@@ -24,6 +24,7 @@
 #include "flow/traceanim_cmds.h"
 #include "flow/vctarrow_cmds.h"
 #include "interact/tools.h"
+#include "state/prefs.h"
 #include "view/view_cmdproc.h"
 #include "render/render_cmdproc.h"
 #include "parts/parts_cmdproc.h"
@@ -341,7 +342,7 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
       EXPECT_EQ(err, "ERROR: Illegal frame command.\n");
-    } else if (c.proc == view_cmdproc) {
+    } else if (c.proc == view_cmdproc || c.proc == prefs_cmdproc) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
       EXPECT_EQ(err, "ERROR: The command does not exist.\n");
