@@ -23,7 +23,7 @@
 #include "output/image_settings.h"
 #include "output/sqv_movie.h"
 #include "output/two_pipes.h"
-#include "output/whole_file.h"
+#include "base/whole_file.h"
 
 void movie_read_frame(int width, int height, unsigned format, unsigned char *out,
                       unsigned buffer_gl) {

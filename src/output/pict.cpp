@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "output/pixel_rows.h"
-#include "output/whole_file.h"
+#include "base/whole_file.h"
 
 static FILE *Pict_fp = nullptr;  // the file being written
 static long Pict_count = 0;      // bytes written to it so far

@@ -12,7 +12,7 @@
 
 #include "base/screen.h"
 #include "output/pixel_rows.h"
-#include "output/whole_file.h"
+#include "base/whole_file.h"
 
 void raster_rgb_row(int color, int width, const uint32_t *pixels, int y, unsigned char *out) {
   static uint16_t r[MAXIMAGEWIDTH], g[MAXIMAGEWIDTH], b[MAXIMAGEWIDTH], grey[MAXIMAGEWIDTH];

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "output/pixel_rows.h"
-#include "output/whole_file.h"
+#include "base/whole_file.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <jpeglib.h>
 
-#include "output/whole_file.h"
+#include "base/whole_file.h"
 
 char SQVMovieErrorString[256] = "";
 
