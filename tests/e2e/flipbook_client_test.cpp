@@ -297,6 +297,35 @@ TEST_F(FlipbookSeries, ARestoredPagesFileIsDrawnOverTheWindow) {
   ASSERT_EQ(send("anim_flipbook: delete_all_pages"), "ok");
 }
 
+// Object pages through a full backup: the restored session replays the
+// pages' own recorded blocks, the pictures of before.
+TEST_F(FlipbookSeries, ObjectPagesComeBackFromAnArchive) {
+  ASSERT_NO_FATAL_FAILURE(lines({"anim_flipbook: run_type off",
+                                 "anim_flipbook: load_as graphic_objects",
+                                 "anim_flipbook: regen_all_pages ON",
+                                 "anim_flipbook: specify_time_as step",
+                                 "anim_flipbook: begin_time_step 0",
+                                 "anim_flipbook: end_time_step 2", "anim_flipbook: step_by 1",
+                                 "anim_flipbook: load", "anim_flipbook: run_type step"}));
+  std::vector<std::string> before;
+  for (int k = 0; k < 3; k++) {
+    ASSERT_EQ(send("anim_flipbook: page " + std::to_string(k)), "ok");
+    before.push_back(shot("kept" + std::to_string(k)));
+  }
+  ASSERT_EQ(send("anim_flipbook: run_type off"), "ok");
+  const std::string archive = files_->file("flip.archive");
+  ASSERT_EQ(send("file: save_full_backup " + archive), "ok") << c_->client->err();
+  ASSERT_EQ(send("anim_flipbook: delete_all_pages"), "ok");
+  ASSERT_EQ(send("file: restore_full_backup " + archive), "ok") << c_->client->err();
+  ASSERT_EQ(send("command: delay 0"), "ok");
+  ASSERT_EQ(send("anim_flipbook: run_type step"), "ok") << c_->client->err();
+  for (int k = 0; k < 3; k++) {
+    ASSERT_EQ(send("anim_flipbook: page " + std::to_string(k)), "ok");
+    EXPECT_EQ(qtest::differing_pixels(shot("back" + std::to_string(k)), before[k], 5), 0) << k;
+  }
+  ASSERT_EQ(send("anim_flipbook: run_type off"), "ok");
+}
+
 // An isosurface of the mixed model swept from 4 to 8 over five pages.
 class FlipbookSurface : public qtest::ModelClientTest {};
 
