@@ -17,6 +17,8 @@
 #include "anim/flipbook_dynamic.h"
 #include "anim/flipbook_files.h"
 #include "base/bkup_section.h"
+#include "cmd_lines.h"
+#include "output/image_settings.h"
 #include "model/anim_state.h"
 #include "render/display_list.h"
 #include "state/backup.h"
@@ -301,6 +303,39 @@ TEST_F(FlipbookFilesTest, ATruncatedArchiveFailsAndKeepsAConsistentList) {
   bad[state_at + 16 + 3] = 13;  // pixel count 13 for 4 x 3
   EXPECT_EQ(restore(bad, BKUP_RESTORE), -1);
   EXPECT_EQ(Flipbook_state.page_count, 0);
+}
+
+TEST_F(FlipbookFilesTest, LinesThatDoNothingFail) {
+  Image_settings_rec s;
+  image_settings_io(0, &s);
+  const int format = s.format;
+  struct {
+    const char *line;
+    const char *message;
+  } cases[] = {
+      {"anim_flipbook: run_type step", "There are no flipbook pages to play."},
+      {"anim_flipbook: save_images /tmp/qfb_none", "There are no flipbook pages to save."},
+      {"anim_flipbook: save_images avi /tmp/qfb_none", "There are no flipbook pages to save."},
+      {"anim_flipbook: save_images jpeg /tmp/qfb_none", "Unknown flipbook movie kind 'jpeg'"},
+      {"anim_flipbook: save_images sqv   ", "needs a file prefix"},
+      {"anim_flipbook: save_images quivane_image x", "no longer supported"},
+      {"anim_flipbook: load_type transient_data", nullptr},
+      {"anim_flipbook: load", "Your data only\ncontains 1 time step."},
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string err;
+    const int r = qtest::run_lines({c.line}, &err);
+    if (!c.message) {
+      EXPECT_NE(r, -1) << err;
+      continue;
+    }
+    EXPECT_EQ(r, -1);
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    // A save that did not go ahead leaves the image format alone.
+    image_settings_io(0, &s);
+    EXPECT_EQ(s.format, format);
+  }
 }
 
 }  // namespace
