@@ -1,25 +1,29 @@
 // "anim_flipbook:" lines and the shared flipbook actions (see
 // flipbook_cmds.h).  Owns the save-window values and the loading state the
-// status dialog shows.  Saving pages and reading a pages file come with the
-// page files; until then their keywords are refused like any unbuilt one.
+// status dialog shows.  Saving and restoring pages are flipbook_files.h's.
 #include "anim/flipbook_cmds.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 #include "anim/flipbook.h"
 #include "anim/flipbook_dynamic.h"
+#include "anim/flipbook_files.h"
 #include "anim/flipbook_load.h"
 #include "base/screen.h"
+#include "base/textutil.h"
 #include "client/cmd_play.h"
 #include "client/command_dlog.h"
+#include "client/file_select_comm.h"
 #include "derived/clip.h"
 #include "derived/iso.h"
 #include "model/realtime.h"
 #include "model/solution_time.h"
 #include "model/time_steps.h"
 #include "model/tools.h"
+#include "output/image_settings.h"
 #include "parts/attribute.h"
 #include "parts/read.h"
 
@@ -50,7 +54,7 @@ static const char Proc[] = "intrflipb_cmdproc: ";
 // The category's refusal: the message, and the line fails.
 static int refuse(const char *what) {
   Command_proc_err = 1;
-  char text[200];
+  char text[400];
   snprintf(text, sizeof text, "%s%s", Proc, what);
   disperr(text);
   return -1;
@@ -86,7 +90,9 @@ void intrflipb_load(int from_command) {
   flipbook_create_attribute(1, c);
   const int type = our_rint(c[FLB_LOAD_TYPE]);
   if (type == FLB_TRANSIENT && Time_tot_steps < 2) {
+    // Nothing is loaded: a command file must not go on as if it had been.
     disperr(Flipbook_one_step_message);
+    Command_proc_err = 1;
     return;
   }
   if (our_rint(c[FLB_LOAD_AS]) == 0) {
@@ -142,6 +148,95 @@ void intrflipb_delete_pages(int from_command) {
   end_flipbook_run();
   flipbook_reset();
   if (!from_command) record("delete_all_pages", nullptr);
+}
+
+// ---- saving and restoring pages ----------------------------------------------------
+
+#define FLIPBOOK_NAME_MAX 254  // longest file name or prefix of a save or restore
+
+static const char Name_too_long[] = "Error saving flipbook images, file name too long.";
+
+// The name with a leading "~" expanded into out (FLIPBOOK_NAME_MAX + 1
+// bytes): 1, or -1 after its message.
+static int expand_name(const char *name, char *out) {
+  int nchars = (int)strlen(name), capacity = FLIPBOOK_NAME_MAX;
+  const int r = expfnam(name, &nchars, out, &capacity);
+  if (r == -1) {
+    disperr("Could not expand '~', try full name.");
+    return -1;
+  }
+  if (r < 0) {
+    disperr("File and path name too long when expanding '~'.");
+    return -1;
+  }
+  return 1;
+}
+
+int intrflipb_save_pages(int from_command, const char *prefix, int window_type, int xsize,
+                         int ysize) {
+  Flipbook_load_term = 0;
+  if (!prefix || !prefix[0]) return from_command ? 1 : -1;
+  if (strlen(prefix) > FLIPBOOK_NAME_MAX) {
+    disperr(Name_too_long);
+    return -1;
+  }
+  char expanded[FLIPBOOK_NAME_MAX + 1];
+  if (expand_name(prefix, expanded) == -1) return -1;
+  int mode = 1, report = from_command ? 0 : 1;
+  if (!chkfil(expanded, &mode, &report)) {
+    // A prefix that cannot be written fails the save, also on a command line.
+    if (!from_command) return -1;
+    char text[FLIPBOOK_NAME_MAX + 80];
+    snprintf(text, sizeof text, "File '%s' cannot be created. Permission denied.", expanded);
+    disperr(text);
+    return -1;
+  }
+  set_working_cursor("**Saving Images**");
+  if (save_flipbook_images(expanded, window_type, xsize, ysize, from_command) != 1) {
+    disperr("Flipbook: Save of images failed.");
+    unset_working_cursor();
+    return -1;
+  }
+  if (!from_command && Recrdr) {
+    record("save_win_type", window_type == 1 ? "user_defined" : "normal");
+    if (window_type == 1) {
+      char size[40];
+      snprintf(size, sizeof size, "%d %d", xsize, ysize);
+      record("save_win_size", size);
+    }
+    record("save_images", prefix);
+  }
+  unset_working_cursor();
+  return 1;
+}
+
+int intrflipb_restore_pages(int from_command, const char *name) {
+  (void)from_command;
+  if (!name || strlen(name) > FLIPBOOK_NAME_MAX) {
+    disperr(Name_too_long);
+    return -1;
+  }
+  char expanded[FLIPBOOK_NAME_MAX + 1];
+  if (expand_name(name, expanded) == -1) return -1;
+  int mode = 0, report = 1;
+  if (!chkfil(expanded, &mode, &report)) return -1;  // "cannot be read" was shown
+  set_working_cursor("**Restoring Images**");
+  const int r = restore_flipbook_images(expanded);
+  if (r != 1) {
+    if (r == -2) {
+      char text[FLIPBOOK_NAME_MAX + 120];
+      snprintf(text, sizeof text,
+               "Flipbook: '%s' is not a whole pages file (short, or counts it cannot hold); "
+               "nothing was restored.",
+               expanded);
+      disperr(text);
+    }
+    disperr("Flipbook: Restore of images failed.");
+    unset_working_cursor();
+    return -1;
+  }
+  unset_working_cursor();
+  return 1;
 }
 
 void intrflipb_runtype_chng(int run_type, int from_command) {
@@ -211,12 +306,79 @@ static int attribute_line(int cat_index, int kw_row, const char *params) {
   return 1;
 }
 
-int intrflipb_cmdproc(const char *, const char *category, const char *keyword, const char *params,
+// "save_images [kind] prefix": a movie kind (avi, sqv, mpeg) selects that
+// image format for this save; without one the current format is used.  The
+// format changes only when the save goes ahead and is put back when it fails.
+static int save_images_line(const char *params) {
+  char *answer = nullptr;
+  if (cmd_param_asked(&params, &answer, Cmd_no_value_entered) == -1) return -1;
+  const char *at = params;
+  while (*at == ' ' || *at == '\t') at++;
+  const char *word_end = at;
+  while (*word_end && *word_end != ' ' && *word_end != '\t') word_end++;
+  if (word_end - params >= 255) {
+    free(answer);
+    return refuse("flipbook save parameter too long.");
+  }
+  char word[256], prefix[FLIPBOOK_NAME_MAX + 300];
+  snprintf(word, sizeof word, "%.*s", (int)(word_end - at), at);
+  const char *rest = word_end;
+  while (*rest == ' ' || *rest == '\t') rest++;
+  snprintf(prefix, sizeof prefix, "%s", *rest ? rest : word);
+  // A prefix's trailing blanks are no part of the file name.
+  for (size_t n = strlen(prefix); n > 0 && (prefix[n - 1] == ' ' || prefix[n - 1] == '\t');)
+    prefix[--n] = 0;
+  free(answer);
+  int format = -1;
+  if (*rest || word_end != at + strlen(at)) {
+    // Text after the first word (even blanks only): the word is the kind.
+    if (strcasecmp(word, "quivane_image") == 0) {
+      disperr("Saving the flipbook in Quivane image format is no longer supported.  It has been "
+              "replaced by the ability to save standard image formats. Old Quivane image movies "
+              "can still be restored and played back with Quivane.");
+      Command_proc_err = 1;
+      return -1;
+    }
+    if (strcasecmp(word, "avi") == 0)
+      format = IMG_AVI;
+    else if (strcasecmp(word, "sqv") == 0)
+      format = IMG_SPROLIX;
+    else if (strcasecmp(word, "mpeg") == 0)
+      format = IMG_MPEG;
+    else {
+      char text[320];
+      snprintf(text, sizeof text, "Unknown flipbook movie kind '%s' (avi, sqv or mpeg).", word);
+      return refuse(text);
+    }
+    if (!*rest) return refuse("A flipbook movie needs a file prefix.");
+  }
+  if (!prefix[0]) return refuse("A flipbook save needs a file prefix.");
+  Image_settings_rec s;
+  image_settings_io(0, &s);
+  const int kept = s.format;
+  if (format != -1) {
+    s.format = format;
+    image_settings_io(1, &s);
+  }
+  if (intrflipb_save_pages(1, prefix, Flipbook_save_wintype, Flipbook_save_xsize,
+                           Flipbook_save_ysize) == 1)
+    return 1;
+  if (format != -1) {
+    image_settings_io(0, &s);
+    s.format = kept;
+    image_settings_io(1, &s);
+  }
+  Command_proc_err = 1;
+  return -1;
+}
+
+int intrflipb_cmdproc(const char *, const char *, const char *, const char *params,
                       int cat_index, int kw_row, int, const int *, int) {
   if (kw_row == CMD_NOT_FOUND || kw_row < 0) return refuse("The command does not exist.");
   // The status dialog lets events run while pages are made: a line then
   // must not change or free the pages the load works on.
   if (Loading_flipbook || Loading_flippix) return refuse("The flipbook is loading pages.");
+  if (flipbook_saving()) return refuse("The flipbook is saving its pages.");
   if (kw_row <= 14) return attribute_line(cat_index, kw_row, params);
   float v[8];
   switch (kw_row) {
@@ -224,6 +386,9 @@ int intrflipb_cmdproc(const char *, const char *category, const char *keyword, c
       int t = cmd_process_strparams(params, cat_index, kw_row);
       if (t == -1) return refuse("Incorrect run type.");
       intrflipb_runtype_chng(t, 1);
+      // Auto or step without pages plays nothing: the line fails.
+      if ((t == 0 || t == 1) && Flipbook_state.page_count == 0)
+        return refuse("There are no flipbook pages to play.");
       return 1;
     }
     case FLIPB_TIME:
@@ -286,10 +451,19 @@ int intrflipb_cmdproc(const char *, const char *category, const char *keyword, c
       Flipbook_save_xsize = cmd_value_int(v[0]);
       Flipbook_save_ysize = cmd_value_int(v[1]);
       return 1;
+    case FLIPB_SAVE_IMAGES:
+      return save_images_line(params);
+    case FLIPB_RESTORE_IMAGES: {
+      char name[FLIPBOOK_NAME_MAX + 2];
+      if (cmd_param_text(params, name, sizeof name, Cmd_no_value_entered) == -1) return -1;
+      if (intrflipb_restore_pages(1, name) != 1) {
+        Command_proc_err = 1;
+        return -1;
+      }
+      return 1;
+    }
     default:
-      // Saving pages and reading a pages file are not built yet.
-      return cmd_refuse_unbuilt(nullptr, category, keyword, params, cat_index, kw_row, kw_row,
-                                nullptr, 0);
+      return refuse("The command does not exist.");
   }
 }
 

@@ -50,6 +50,12 @@ void intrflipb_ref(int cat_index);
 // The shared actions.
 void intrflipb_load(int from_command);
 void intrflipb_delete_pages(int from_command);
+// Saves the pages in the current image format: 1, or -1 after its message.
+// An empty prefix saves nothing (1 for a command, -1 for the panel).
+int intrflipb_save_pages(int from_command, const char *prefix, int window_type, int xsize,
+                         int ysize);
+// Replaces the pages by those of a pages file: 1, or -1 after its message.
+int intrflipb_restore_pages(int from_command, const char *name);
 void intrflipb_runtype_chng(int run_type, int from_command);
 // 1, or -1 after its message when no page has the value.
 int intrflipb_frame_chng(int by_page, float value, int from_command);

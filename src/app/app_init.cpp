@@ -28,6 +28,7 @@
 // ---- redraw: includes
 #include "anim/anim_redraw.h"
 #include "anim/keyframe_file.h"
+#include "anim/flipbook_bkup.h"
 #include "derived/derived_redraw.h"
 #include "flow/flow_redraw.h"
 #include "interact/interact_redraw.h"
@@ -144,6 +145,7 @@ void app_init() {
   bkup_section_install("function_view", function_bkup);
   bkup_section_install("annotate_view", annotate_bkup);
   bkup_section_install("support_view", support_bkup);
+  bkup_section_install("transient_view", transient_bkup);
   Bkup_vector_palettes_archive = initialize_vector_palettes_archive;
   // ---- end
 }

@@ -7,15 +7,22 @@
 // its own picture, equal to the scene drawn live at that time, whether the
 // page holds display objects or pixels.  An isosurface swept over five
 // create-data pages is asked of the server at five values and shows five
-// pictures.
+// pictures.  A command file saves the pages as numbered images and as an
+// AVI movie that ffprobe reads back; a hand-made pages file is restored and
+// drawn.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "harness.h"
 #include "model_client.h"
+#include "client_proc.h"
 #include "screenshot.h"
 
 namespace {
@@ -167,6 +174,154 @@ TEST_F(FlipbookSeries, EveryPageShowsThePlateAtItsTime) {
       ASSERT_EQ(send("anim_flipbook: page 1"), "ok");
       EXPECT_EQ(qtest::differing_pixels(shot("again"), page[1], 0), 0);
     }
+  }
+  ASSERT_EQ(send("anim_flipbook: run_type off"), "ok");
+}
+
+bool exists(const std::string &path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+TEST_F(FlipbookSeries, ACommandFileSavesEveryFrameAsImagesAndAsAMovie) {
+  const std::string dir = files_->file("fb");
+  ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+  qtest::write_file(files_->file("save.cmd"),
+                    "VERSION 7.1\n"
+                    "anim_flipbook: run_type off\n"
+                    "anim_flipbook: load_type transient_data\n"
+                    "anim_flipbook: load_as graphic_objects\n"
+                    "anim_flipbook: regen_all_pages ON\n"
+                    "anim_flipbook: specify_time_as step\n"
+                    "anim_flipbook: begin_time_step 0\n"
+                    "anim_flipbook: end_time_step 3\n"
+                    "anim_flipbook: step_by 1\n"
+                    "anim_flipbook: load\n"
+                    "anim_flipbook: display_speed 0.5\n"
+                    "anim_flipbook: save_images " + dir + "/p\n"
+                    "anim_flipbook: save_images avi " + dir + "/m\n");
+  ASSERT_EQ(send("play: " + files_->file("save.cmd")), "ok") << c_->client->err();
+  // 4 pages shown twice each, in the current format (SGI images).
+  std::vector<std::string> frames;
+  for (int k = 1; k <= 8; k++) {
+    char name[32];
+    snprintf(name, sizeof name, "/p_%04d.rgb", k);
+    frames.push_back(qtest::read_file(dir + name));
+    EXPECT_FALSE(frames.back().empty()) << name;
+  }
+  EXPECT_FALSE(exists(dir + "/p_0009.rgb"));
+  for (int k = 0; k < 8; k += 2) {
+    EXPECT_EQ(frames[k], frames[k + 1]) << k;
+    if (k + 2 < 8) {
+      EXPECT_NE(frames[k + 1], frames[k + 2]) << k;
+    }
+  }
+  const qtest::RunResult probe = qtest::run_program(
+      {"/usr/bin/ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
+       "-show_entries", "stream=nb_read_frames,nb_frames", "-of", "default=noprint_wrappers=1",
+       dir + "/m.avi"});
+  EXPECT_NE(probe.out.find("nb_read_frames=8"), std::string::npos) << probe.out << probe.err;
+  EXPECT_NE(probe.out.find("nb_frames=8"), std::string::npos) << probe.out;
+  // The format stays AVI: a save without a kind makes a movie too.
+  EXPECT_EQ(send("anim_flipbook: save_images " + dir + "/again"), "ok") << c_->client->err();
+  EXPECT_TRUE(exists(dir + "/again.avi"));
+  EXPECT_FALSE(exists(dir + "/again_0001.rgb"));
+
+  // Refusals fail the line and change nothing.
+  for (const std::string &l :
+       {std::string("anim_flipbook: page 7"), "anim_flipbook: save_images jpeg " + dir + "/j",
+        std::string("anim_flipbook: save_images avi  "),
+        std::string("anim_flipbook: save_images quivane_image x"),
+        std::string("anim_flipbook: save_images /nonexistent_dir/p"),
+        "anim_flipbook: restore_images " + dir + "/missing"})
+    EXPECT_EQ(send(l), "ERROR") << l;
+  EXPECT_FALSE(exists(dir + "/j.mpg"));
+  EXPECT_EQ(send("file: image_format sgi_rgb"), "ok");
+  EXPECT_EQ(send("anim_flipbook: save_images " + dir + "/back"), "ok");
+  EXPECT_TRUE(exists(dir + "/back_0008.rgb"));
+}
+
+// A pages file with two 4 x 3 pixel pages: page 0 red, page 1 green in its
+// bottom row and blue above.
+std::string two_pixel_pages() {
+  std::string b;
+  auto word = [&](uint32_t u) {
+    for (int s = 24; s >= 0; s -= 8) b += (char)(u >> s);
+  };
+  auto real = [&](float f) {
+    uint32_t u;
+    memcpy(&u, &f, 4);
+    word(u);
+  };
+  for (float v : {0.0f, 10.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f}) real(v);
+  for (float v : {0.0f, 1.0f, 1.0f, 0.0f}) real(v);
+  for (uint32_t v : {2u, 0u, 1u, 1u, 1u, 12u, 4u, 3u, 0u, 0u}) word(v);
+  real(0.0f), real(1.0f);
+  for (int k = 0; k < 2; k++) {
+    word(1), word(0), real((float)k), real((float)k), word(0xdeadbeef);
+    for (int p = 0; p < 12; p++) {
+      const bool bottom = p < 4;
+      const unsigned char c[4] = {(unsigned char)(k == 0 ? 255 : 0),
+                                  (unsigned char)(k == 1 && bottom ? 255 : 0),
+                                  (unsigned char)(k == 1 && !bottom ? 255 : 0), 255};
+      b.append((const char *)c, 4);
+    }
+  }
+  return b;
+}
+
+TEST_F(FlipbookSeries, ARestoredPagesFileIsDrawnOverTheWindow) {
+  qtest::write_file(files_->file("two.pages"), two_pixel_pages());
+  ASSERT_NO_FATAL_FAILURE(lines({"anim_flipbook: run_type off",
+                                 "anim_flipbook: restore_images " + files_->file("two.pages"),
+                                 "anim_flipbook: run_type step", "anim_flipbook: page 1"}));
+  const qtest::Pixels shot1 = qtest::read_pixels(shot("pages1"));
+  ASSERT_TRUE(shot1.ok());
+  // The 4 x 3 page stretched over the window: the bottom third green, the
+  // rest blue.
+  const unsigned char *low = shot1.at(shot1.w / 2, shot1.h - 1 - shot1.h / 6);
+  const unsigned char *high = shot1.at(shot1.w / 2, shot1.h / 4);
+  EXPECT_TRUE(low[0] < 20 && low[1] > 235 && low[2] < 20) << (int)low[0] << " " << (int)low[1];
+  EXPECT_TRUE(high[0] < 20 && high[1] < 20 && high[2] > 235) << (int)high[2];
+  ASSERT_EQ(send("anim_flipbook: page 0"), "ok");
+  const qtest::Pixels shot0 = qtest::read_pixels(shot("pages0"));
+  ASSERT_TRUE(shot0.ok());
+  const unsigned char *mid = shot0.at(shot0.w / 2, shot0.h / 2);
+  EXPECT_TRUE(mid[0] > 235 && mid[1] < 20 && mid[2] < 20) << (int)mid[0];
+  // A file that is cut short is refused and the pages stay.
+  const std::string whole = two_pixel_pages();
+  qtest::write_file(files_->file("short.pages"), whole.substr(0, whole.size() - 7));
+  EXPECT_EQ(send("anim_flipbook: restore_images " + files_->file("short.pages")), "ERROR");
+  EXPECT_EQ(send("anim_flipbook: page 1"), "ok");
+  ASSERT_EQ(send("anim_flipbook: run_type off"), "ok");
+  ASSERT_EQ(send("anim_flipbook: delete_all_pages"), "ok");
+}
+
+// Object pages through a full backup: the restored session replays the
+// pages' own recorded blocks, the pictures of before.
+TEST_F(FlipbookSeries, ObjectPagesComeBackFromAnArchive) {
+  ASSERT_NO_FATAL_FAILURE(lines({"anim_flipbook: run_type off",
+                                 "anim_flipbook: load_as graphic_objects",
+                                 "anim_flipbook: regen_all_pages ON",
+                                 "anim_flipbook: specify_time_as step",
+                                 "anim_flipbook: begin_time_step 0",
+                                 "anim_flipbook: end_time_step 2", "anim_flipbook: step_by 1",
+                                 "anim_flipbook: load", "anim_flipbook: run_type step"}));
+  std::vector<std::string> before;
+  for (int k = 0; k < 3; k++) {
+    ASSERT_EQ(send("anim_flipbook: page " + std::to_string(k)), "ok");
+    before.push_back(shot("kept" + std::to_string(k)));
+  }
+  ASSERT_EQ(send("anim_flipbook: run_type off"), "ok");
+  const std::string archive = files_->file("flip.archive");
+  ASSERT_EQ(send("file: save_full_backup " + archive), "ok") << c_->client->err();
+  ASSERT_EQ(send("anim_flipbook: delete_all_pages"), "ok");
+  ASSERT_EQ(send("file: restore_full_backup " + archive), "ok") << c_->client->err();
+  ASSERT_EQ(send("command: delay 0"), "ok");
+  ASSERT_EQ(send("anim_flipbook: run_type step"), "ok") << c_->client->err();
+  for (int k = 0; k < 3; k++) {
+    ASSERT_EQ(send("anim_flipbook: page " + std::to_string(k)), "ok");
+    EXPECT_EQ(qtest::differing_pixels(shot("back" + std::to_string(k)), before[k], 5), 0) << k;
   }
   ASSERT_EQ(send("anim_flipbook: run_type off"), "ok");
 }
