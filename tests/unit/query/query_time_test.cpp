@@ -21,10 +21,10 @@ namespace {
 
 using namespace qtest;
 
-std::vector<std::string> Shown;  // message-window lines of the test running
+std::vector<std::string> Time_shown;  // message-window lines of the test running
 
-int shown_line(const char *text, int) {
-  Shown.push_back(text);
+int time_shown_line(const char *text, int) {
+  Time_shown.push_back(text);
   return 1;
 }
 
@@ -48,9 +48,9 @@ class QueryTime : public QueryTest {
     kept_range_[1] = Soltime_endstep;
     Soltime_begstep = 0;
     Soltime_endstep = 3;
-    Shown.clear();
+    Time_shown.clear();
     screen_ = Screen_ops{};
-    screen_.message = shown_line;
+    screen_.message = time_shown_line;
     kept_screen_ = screen_installed();
     screen_install(&screen_);
   }
@@ -205,7 +205,7 @@ TEST_F(QueryTime, NodeQueryWarnsAndKeepsTheCurve) {
   std::vector<float> a = time_attributes(QUERY_AT_NODE, 5);
   EXPECT_EQ(create_query(1, std::vector<int>{1}.data(), a.data(), -1, ""), QUERY_OK);
   EXPECT_EQ(s0.finish(), "");
-  EXPECT_EQ(Shown, (std::vector<std::string>{" ", "WARNING **************",
+  EXPECT_EQ(Time_shown, (std::vector<std::string>{" ", "WARNING **************",
                                              "Cannot do ijk query on Unstructured parts! "}));
   ASSERT_EQ(how_many_query_entities(), 1);
   const Query_rec *q = query_at(0);
