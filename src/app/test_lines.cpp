@@ -34,6 +34,7 @@
 #include "model/tools.h"
 #include "model/variables.h"
 #include "parts/periodic.h"
+#include "query/query_report.h"
 #include "render/display.h"
 #include "render/display_list.h"
 #include "render/display_toggles.h"
@@ -489,6 +490,11 @@ int clip_sweep(const char *) {
     return -1;
   }
   fprintf(stderr, "Curve file: %s\r\n", path.c_str());
+  // The sweep comes back as a query curve.
+  if (query_report_raw(0, nullptr, path.c_str(), 1) != 1) {
+    disperr("test: Could not read the curve file back.");
+    return -1;
+  }
   return 1;
 }
 

@@ -28,6 +28,7 @@
 #include "model/frames.h"
 #include "model/part_table.h"
 #include "model/variables.h"
+#include "query/query_over_time.h"
 
 static const char Line_request[] = "query several points";
 
@@ -209,9 +210,18 @@ int create_a_query(int count, const int *parts, float attributes[QUERY_CREATE_AT
   }
   if (s.type == QUERY_DISTANCE && s.constraint == QUERY_LINE_TOOL)
     return line_tool_query(s, attributes, position);
-  if (s.type == QUERY_OVER_TIME && s.constraint >= QUERY_MINIMUM) attributes[QC_MARKER_VISIBLE] = 0;
-  // The 1-D part, surface-line and over-time computations are not in this
-  // module yet: they report that the query cannot be done.
+  if (s.type == QUERY_OVER_TIME) {
+    const int var_type = Variables[s.row].type;
+    if (s.constraint >= QUERY_MINIMUM) {
+      attributes[QC_MARKER_VISIBLE] = 0;
+      return query_variable((int)s.parts.size(), s.parts.data(), attributes, s.row, var_type,
+                            position, s.desc);
+    }
+    return query_location_over_time((int)s.parts.size(), s.parts.data(), attributes, s.row,
+                                    var_type, position, s.desc);
+  }
+  // The 1-D part and surface-line computations are not in this module yet:
+  // they report that the query cannot be done.
   return QUERY_ERR_NOT_QUERYABLE;
 }
 

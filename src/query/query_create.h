@@ -2,7 +2,7 @@
 // query (position -1) or computes an existing one again, choosing the
 // computation by the query's type and constraint, and returns a status.
 // The distance along the line tool is computed here, by the case server of
-// the query's first part.
+// the query's first part; queries over time by query_over_time.h.
 #pragma once
 
 #include "query/query.h"

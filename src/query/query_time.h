@@ -6,14 +6,27 @@
 
 #define QUERY_ATTR_SAMPLE_POINTS QC_SAMPLES  // "#_of_sample_pts"
 
-// The simulation time of a (fractional) step number of the time line,
-// interpolated between steps and held at its ends; case_index -1 is the
-// current case. 0 without a time line.
-float step_to_time(int case_index, float step);
-// The (fractional) step number of a simulation time on the overall time
-// line (for a variable's row or -1), interpolated between two entries and
-// held at the ends; 0 without a time line.
-float time_to_step(int var_row, float time);
+// Conversions between fractional step numbers and simulation times.  A
+// step number is a position in a list of ascending times: step 2.5 lies
+// halfway between the third and the fourth time.  Steps at or below 0 give
+// the first time and steps at or beyond the last give the last time; times
+// below the first give step 0 and times at or beyond the last the last
+// step.  An empty list gives 0.
+//
+// var -1 works on the overall time line and leaves the out-parameters but
+// the two flags untouched.  A row of Variables works on that variable's
+// time sets in the current case: *uses_first / *uses_second say which of
+// them it has (flag word 2 or 6 / 4 or 6), the conversion on each set in
+// use goes to *on_first / *on_second, and the one on the first set (else
+// the second) is returned.  A variable with no time set in the case (both
+// flags 0) gets the conversion on the overall time line.
+float step_to_time(int var, float step, int *uses_first, int *uses_second, float *on_first,
+                   float *on_second);
+float time_to_step(int var, float time, int *uses_first, int *uses_second, float *on_first,
+                   float *on_second);
+// The same without the out-parameters.
+float step_to_time(int var, float step);
+float time_to_step(int var, float time);
 // Mode 0 gets the creation attributes (and, when desc is given, the
 // description, QUERY_TEXT bytes) of the query at position query; mode 1
 // sets them, -1 addresses the defaults of new queries.  Setting those of

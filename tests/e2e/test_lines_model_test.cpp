@@ -32,6 +32,7 @@
 #include "model/variables.h"
 #include "model_case.h"
 #include "parts/periodic.h"
+#include "query/query.h"
 #include "render/display.h"
 #include "render/transparent.h"
 #include "variables/var_table.h"
@@ -453,6 +454,7 @@ TEST_F(TestLinesModel, ClipSweepWritesTheConstantAgainstTheRadius) {
   EXPECT_EQ(run("test: special 2d plot", "2\n1\n", &err), -1);
   EXPECT_NE(err.find("ERROR: test: special 2d plot - Bad parameter"), std::string::npos) << err;
   const int clips_before = qtest::count_of(log(), "\nclip ");
+  const int queries_before = how_many_query_entities();
   EXPECT_EQ(run("test:special 2d plot", "2\n5\n", &err), 0);
   Var_windep = kept;
   const size_t at = err.find("Curve file: ");
@@ -469,6 +471,17 @@ TEST_F(TestLinesModel, ClipSweepWritesTheConstantAgainstTheRadius) {
     want += line;
   }
   EXPECT_EQ(curve, want);
+  // The sweep came back as a query curve of its own.
+  ASSERT_EQ(how_many_query_entities(), queries_before + 1);
+  const Query_rec *q = Query_last;
+  EXPECT_STREQ(q->description, "Radius vs. FreeMach");
+  EXPECT_STREQ(q->x_label, "Radius");
+  EXPECT_STREQ(q->y_label, "FreeMach");
+  EXPECT_EQ(our_rint(q->create_attr[QC_TYPE]), QUERY_FROM_FILE);
+  ASSERT_EQ(q->num_points, 5);
+  EXPECT_FLOAT_EQ(q->x_res[4], 3.0f);
+  EXPECT_NEAR(q->y_res[4], value, 1e-6 + 1e-5 * std::fabs(value));  // written with "%f"
+  query_list_reset();
   EXPECT_FLOAT_EQ(c->attributes[SLOT_TOOL_RADIUS], 1.0f);
   EXPECT_EQ(qtest::count_of(log(), "\nclip "), clips_before + 5);  // four moves and the return
 }
