@@ -74,6 +74,31 @@ TEST_F(KeyframeClient, SubFramesReplayTheRecordedTurnIntoNumberedFiles) {
   }
 }
 
+// The 4-byte little-endian word at offset at of text.
+unsigned le32(const std::string &text, size_t at) {
+  return (unsigned char)text[at] | (unsigned char)text[at + 1] << 8 |
+         (unsigned char)text[at + 2] << 16 | (unsigned)(unsigned char)text[at + 3] << 24;
+}
+
+TEST_F(KeyframeClient, AnAviRunHoldsAKeyframeAndIndexesEveryFrameWritten) {
+  const std::string prefix = files_->file("m");
+  ASSERT_NO_FATAL_FAILURE(lines({"file: image_format avi", "anim_keyframe: keyframing ON",
+                                 "anim_keyframe: create_keyframe", "view_transf: rotate 0 30 0",
+                                 "anim_keyframe: create_keyframe",
+                                 "anim_keyframe: sub_frames 1 0 2", "anim_recorders: hold 1 3",
+                                 "anim_recorders: record ON",
+                                 "anim_recorders: file_prefix " + prefix, "anim_keyframe: run"}));
+  // Keyframe 1 three times, its two sub-frames, keyframe 2 once: 6 frames
+  // for a run of T = 4.
+  const std::string avi = qtest::read_file(prefix + ".avi");
+  ASSERT_GT(avi.size(), 216u) << c_->client->err();
+  EXPECT_EQ(qtest::count_of(avi, "00dc"), 6 + 6);  // chunk headers and index entries
+  const size_t idx = avi.rfind("idx1");
+  ASSERT_NE(idx, std::string::npos);
+  EXPECT_EQ(le32(avi, idx + 4), 6u * 16u);
+  EXPECT_EQ(le32(avi, 48), 6u);  // the header's total frames
+}
+
 TEST_F(KeyframeClient, RefusedRunsFailTheLineAndTellTheServersNothing) {
   EXPECT_EQ(send("anim_keyframe: run"), "ERROR");  // no keyframes
   ASSERT_NO_FATAL_FAILURE(lines({"anim_keyframe: keyframing ON", "anim_keyframe: create_keyframe",
