@@ -10,6 +10,8 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+
 #include <string>
 #include <vector>
 
@@ -118,6 +120,49 @@ TEST_F(KeyframeClient, RefusedRunsFailTheLineAndTellTheServersNothing) {
   EXPECT_TRUE(qtest::in_order(l, {"front animate on", "front animate off"})) << l;
   // The client is usable afterwards: a run without recording goes through.
   ASSERT_NO_FATAL_FAILURE(lines({"anim_recorders: record OFF", "anim_keyframe: run"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A run over transient data: the bending plate's four files with the times
+// 0, 1, 4 and 9; two keyframes with two sub-frames between them (T = 4)
+// step through the time range, one time a frame, and the time that was
+// current before the run is made current again at its end.
+TEST(KeyframeTransient, ARunStepsTheServersTimeAndPutsItBack) {
+  qtest::TempDir files("qkeyftime");
+  const std::string from = qtest::test_data() + "/vtk/moving/moving_000";
+  const char *times[] = {"0", "1", "4", "9"};
+  for (int k = 0; k < 4; k++) {
+    std::string text = qtest::read_file(from + std::to_string(k) + ".vtk");
+    const std::string key = "TIME 1 1 float\n";
+    size_t at = text.find(key) + key.size();
+    text.replace(at, text.find('\n', at) - at, times[k]);
+    qtest::write_file(files.file("plate_000" + std::to_string(k) + ".vtk"), text);
+  }
+  qtest::write_file(files.file("build.cmd"),
+                    "VERSION 7.1\ndata_partbuild: begin\ndata_partbuild: select_all\n"
+                    "data_partbuild: create\ndata_partbuild: end\n");
+  qtest::DrivenClient c({"-c", "-case", files.file("plate_0000.vtk"), "-p", files.file("build.cmd")});
+  ASSERT_TRUE(c.xvfb.ok());
+  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
+  ASSERT_EQ(c.driver.greeting(), "Hello Command Driver");
+  for (const char *l :
+       {"command: delay 0", "solution_time: show_as step", "solution_time: current_step 1",
+        "solution_time: update_to_current", "anim_keyframe: keyframing ON",
+        "anim_keyframe: create_keyframe", "anim_keyframe: create_keyframe",
+        "anim_keyframe: sub_frames 1 0 2", "anim_keyframe: use_transient_data ON"})
+    ASSERT_EQ(c.driver.send(l, 60000), "ok") << l << c.client->err();
+  const size_t before = c.servers.log_of(c.servers.started()[0]).size();
+  ASSERT_EQ(c.driver.send("anim_keyframe: run", 60000), "ok") << c.client->err();
+  const std::string run = c.servers.log_of(c.servers.started()[0]).substr(before);
+  EXPECT_TRUE(qtest::in_order(run, {"front animate on", "active time 0 ->", "active time 1 ->",
+                                    "active time 4 ->", "active time 9 ->", "active time 1 ->",
+                                    "front animate off"}))
+      << run;
+  EXPECT_TRUE(c.driver.send_only("quit"));
+  EXPECT_EQ(c.client->wait_exit(std::chrono::seconds(30)), 0) << c.client->err();
 }
 
 }  // namespace
