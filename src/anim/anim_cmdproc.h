@@ -1,9 +1,6 @@
 // The command categories of Animation and time: the keyword tables and the install function that
-// puts them into Cmds_cat. "solution_time:" has its processor (anim/soltime.h), "anim_flipbook:"
-// its own (anim/flipbook_cmds.h); the keyframe, recorder and screen categories keep the shared
-// refusal (cmd_refuse_unbuilt), which
-// answers every keyword with the category's " - Bad parameter" message, and their keyword tables
-// are empty, so every keyword is unknown.
+// puts them into Cmds_cat with their processors (anim/soltime.h, anim/flipbook_cmds.h,
+// anim/keyframe_cmds.h), and the folder's developer "test:" keywords.
 #pragma once
 
 #include "client/cmd_tables.h"

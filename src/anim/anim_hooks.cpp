@@ -4,6 +4,7 @@
 #include "anim/animate.h"
 #include "anim/flipbook.h"
 #include "anim/flipbook_dynamic.h"
+#include "anim/keyframe_cmds.h"
 #include "anim/soltime.h"
 #include "anim/timeset.h"
 #include "base/bkup_section.h"
@@ -12,6 +13,7 @@
 #include "model/keyframes.h"
 #include "parts/modatr.h"
 #include "query/query_time.h"
+#include "state/context.h"
 
 namespace {
 
@@ -54,4 +56,6 @@ void anim_install_hooks() {
   Keyf_clip_part_num = realtime_clip_part_num;
   Soltime_calls.range_changed = range_changed;
   Modatr_calls.flipbook_dynamic_surf_delete_part = flipbook_dynamic_surf_delete_part;
+  Context_calls.keyframes_defined = keyf_context_defined;
+  Context_calls.keyframes_write = keyf_context_write;
 }

@@ -36,6 +36,9 @@ struct Anim_window_ops {
   void (*main_target)(int stereo, int dpy);
   // 1 while the graphics go to the off-screen pixel buffer.
   int (*pbuffer_rendering)();
+  // Switches drawing into the off-screen pixel buffer on (1) or off (0)
+  // for the next separate window.
+  void (*set_pbuffer_rendering)(int on);
   // Waits until the X server has handled every request.
   void (*wait_x)();
   // Reads the lower-left width x height pixels of display dpy's drawing

@@ -73,6 +73,17 @@ int flipbook_repeat_of_speed(float speed) {
   return r > FLIPBOOK_REPEAT_HOLD ? FLIPBOOK_REPEAT_HOLD : (int)r;
 }
 
+static void scale_speed(float by) {
+  float v[FLIPBOOK_RUN_VALUES];
+  flipbook_run_attribute(0, v);
+  v[FLB_SPEED] *= by;
+  if (v[FLB_SPEED] > 1.0f) v[FLB_SPEED] = 1.0f;
+  if (v[FLB_SPEED] < 0.01f) v[FLB_SPEED] = 0.01f;
+  flipbook_run_attribute(1, v);
+}
+void flipbook_speed_up() { scale_speed(1.2f); }
+void flipbook_speed_down() { scale_speed(0.8f); }
+
 int flipbook_run_attribute(int mode, float values[FLIPBOOK_RUN_VALUES]) {
   if (mode == 0) {
     memcpy(values, Flipbook_attr.run, sizeof Flipbook_attr.run);

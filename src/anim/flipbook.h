@@ -132,6 +132,11 @@ void flipbook_create_attribute(int mode, float values[FLIPBOOK_CREATE_VALUES]);
 // Mode 0 copies the 4 run values out, 0; mode 1 stores them and returns the
 // repeat (0 for display speed 0).  Cycle 0 sets the direction forward.
 int flipbook_run_attribute(int mode, float values[FLIPBOOK_RUN_VALUES]);
+// The developer keywords "increase flipbook speed" and "decrease flipbook
+// speed": the display speed times 1.2 held at 1.0 at most, or times 0.8
+// held at 0.01 at least.
+void flipbook_speed_up();
+void flipbook_speed_down();
 // The repeat of a display speed: 99999999 for 0, else 1/speed rounded.
 int flipbook_repeat_of_speed(float speed);
 // The settings of a new session (the archive reset: regen_all_pages 0).

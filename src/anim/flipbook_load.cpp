@@ -154,6 +154,12 @@ int capture_flipbook_page(float time_value, float step_value) {
   return 1;
 }
 
+void front_animate_servers(int on) {
+  for (int c = 0; c < MAX_CASES; c++)
+    if (Online[c + 1])
+      ccsstr(Isockt[c], on ? "front animate on" : "front animate off", on ? 16 : 17);
+}
+
 // ---- the load ------------------------------------------------------------------------
 
 namespace {
@@ -171,11 +177,7 @@ struct Load_run {
   bool display1 = false;                 // this load made display 1 current
 };
 
-void front_animate(bool on) {
-  for (int c = 0; c < MAX_CASES; c++)
-    if (Online[c + 1])
-      ccsstr(Isockt[c], on ? "front animate on" : "front animate off", on ? 16 : 17);
-}
+void front_animate(bool on) { front_animate_servers(on ? 1 : 0); }
 
 bool already_loaded(const Load_run &r, float x, bool exact) {
   for (float p : r.present) {

@@ -13,6 +13,9 @@
 // load, an increment not above 0) says why, sets Command_proc_err and
 // changes nothing.
 void flipbook_load();
+// Tells every connected case's server that an animation starts (on 1,
+// "front animate on") or has ended (0, "front animate off"); no reply.
+void front_animate_servers(int on);
 // Makes one page of the current scene and inserts it; 1, or -1 when it
 // could not be allocated.
 int capture_flipbook_page(float time_value, float step_value);

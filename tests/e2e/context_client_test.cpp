@@ -5,7 +5,8 @@
 // "file: save_context"; a new
 // client (its own X server, HOME and server) that read the same data plays
 // it back with "file: restore_context" and shows the same parts and the
-// same picture.
+// same picture.  The session's two keyframes go into the companion keyframe
+// file and come back in the fresh client.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -47,7 +48,9 @@ TEST_F(ContextClient, SavedSceneComesBackInAFreshClientOnTheSameData) {
         "view: hidden_surface ON",
         "view_transf: rotate 35 -25 0", "viewport: new", "viewport: select_begin", " 1",
         "viewport: select_end", "viewport: origin_x 0.6", "viewport: origin_y 0.6",
-        "viewport: width 0.38", "viewport: height 0.38"})
+        "viewport: width 0.38", "viewport: height 0.38", "anim_keyframe: keyframing ON",
+        "anim_keyframe: create_keyframe", "anim_keyframe: create_keyframe",
+        "anim_keyframe: sub_frames 1 0 7"})
     ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
   qtest::Pixels before = shot("before");
   ASSERT_TRUE(before.ok());
@@ -60,7 +63,7 @@ TEST_F(ContextClient, SavedSceneComesBackInAFreshClientOnTheSameData) {
                        0),
             0u)
       << text;
-  // Without keyframes: no keyframe file and sixteen sections in order.
+  // Seventeen sections in order, the last restoring the keyframes.
   const std::vector<std::string> want = {
       "# Restore Transformation View State",
       "# Solution Time Information",
@@ -77,7 +80,8 @@ TEST_F(ContextClient, SavedSceneComesBackInAFreshClientOnTheSameData) {
       "# Attributes To Restore Probe Queries.",
       "# Attributes To Restore Annotation.",
       "# Restore Transformation View State",
-      "# Part grouping commands."};
+      "# Part grouping commands.",
+      "# Restore Keyframe Animation"};
   EXPECT_EQ(section_titles(text), want) << text;
   EXPECT_NE(text.find("\nvariables: activate temperature\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nvariables: evaluate t2 = temperature*2 + 1\n"), std::string::npos)
@@ -86,7 +90,9 @@ TEST_F(ContextClient, SavedSceneComesBackInAFreshClientOnTheSameData) {
   EXPECT_NE(text.find("\nviewport: new_or_mod 1\n"), std::string::npos) << text;
   EXPECT_FALSE(qtest::read_file(ctx + "_view").empty());
   EXPECT_FALSE(qtest::read_file(ctx + "_palettes").empty());
-  EXPECT_TRUE(qtest::read_file(ctx + "_keyf").empty());
+  const std::string keyf = qtest::read_file(ctx + "_keyf");
+  EXPECT_FALSE(keyf.empty());
+  EXPECT_NE(text.find("\nanim_keyframe: restore " + ctx + "_keyf\n"), std::string::npos) << text;
   const std::string log = c_->servers.log_of(c_->servers.started()[0]);
   EXPECT_NE(log.find("send computed order -> "), std::string::npos) << log;
 
@@ -124,6 +130,15 @@ TEST_F(ContextClient, SavedSceneComesBackInAFreshClientOnTheSameData) {
       qtest::differing_pixels(files_->file("before.ppm"), files_->file("after.ppm"), 25);
   EXPECT_GE(differing, 0);
   EXPECT_LE(differing, (long)before.w * before.h / 1000) << "the pictures differ";
+
+  // (After the picture: a refused line brings up the Command dialog.)
+  // The keyframes came back whole: saved again they are the same file, and
+  // keyframe 2 exists while a third does not.
+  const std::string again_keyf = files_->file("again.keyf");
+  ASSERT_EQ(fresh.driver.send("anim_keyframe: save " + again_keyf, 30000), "ok");
+  EXPECT_TRUE(qtest::read_file(again_keyf) == keyf) << "the keyframe files differ";
+  EXPECT_EQ(fresh.driver.send("anim_recorders: hold 2 3", 30000), "ok");
+  EXPECT_EQ(fresh.driver.send("anim_recorders: hold 3 1", 30000), "ERROR");
 
   EXPECT_TRUE(fresh.driver.send_only("quit"));
   EXPECT_EQ(fresh.client->wait_exit(std::chrono::seconds(30)), 0) << fresh.client->err();

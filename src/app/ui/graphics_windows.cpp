@@ -416,6 +416,7 @@ static void anim_main_target(int stereo, int d) {
 }
 
 static int anim_pbuffer_on() { return Pbuffer_rendering; }
+static void anim_set_pbuffer(int on) { Pbuffer_rendering = on ? 1 : 0; }
 
 static void anim_wait_x() {
   for (int d = 0; d < Dpy_cnt && d < GWIN_DISPLAYS; d++)
@@ -464,5 +465,6 @@ void anim_window_windep_install() {
   Anim_window.show_var = anim_show_var;
   Anim_window.main_target = anim_main_target;
   Anim_window.pbuffer_rendering = anim_pbuffer_on;
+  Anim_window.set_pbuffer_rendering = anim_set_pbuffer;
   Anim_window.wait_x = anim_wait_x;
 }

@@ -1,0 +1,168 @@
+// Keyframe animation in the real client with the real stand-in server and
+// the mixed model: two keyframes a 90-degree turn about y apart, three
+// sub-frames between them, recorded as numbered TIFF files.  The run writes
+// one file a frame (T = 5), each sub-frame shows the model turned by its
+// share of the recorded turn (compared with the scene drawn live at 22.5,
+// 45 and 67.5 degrees), and the server hears "front animate on" before the
+// frames and "front animate off" after them.  A run with transient data
+// steps the server's time and puts the time before the run back.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "model_client.h"
+#include "screenshot.h"
+
+namespace {
+
+class KeyframeClient : public qtest::ModelClientTest {
+ protected:
+  void lines(const std::vector<std::string> &ls) {
+    for (const std::string &l : ls) ASSERT_EQ(send(l), "ok") << l << "\n" << c_->client->err();
+  }
+  std::string log() { return c_->servers.log_of(c_->servers.started()[0]); }
+  static bool exists(const std::string &path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+  }
+  // The live scene saved as a TIFF file named name.
+  std::string live(const std::string &name) {
+    const std::string prefix = files_->file(name);
+    lines({"file: image_file " + prefix, "file: save_image"});
+    return prefix + ".tif";
+  }
+};
+
+TEST_F(KeyframeClient, SubFramesReplayTheRecordedTurnIntoNumberedFiles) {
+  const std::string prefix = files_->file("f");
+  ASSERT_NO_FATAL_FAILURE(lines({"file: image_format tiff", "anim_keyframe: keyframing ON",
+                                 "anim_keyframe: create_keyframe", "view_transf: rotate 0 90 0",
+                                 "anim_keyframe: create_keyframe",
+                                 "anim_keyframe: sub_frames 1 2 3", "anim_recorders: record ON",
+                                 "anim_recorders: file_prefix " + prefix}));
+  const size_t before = log().size();
+  ASSERT_EQ(send("anim_keyframe: run"), "ok") << c_->client->err();
+  for (int k = 1; k <= 5; k++) EXPECT_TRUE(exists(prefix + "000" + std::to_string(k) + ".tif")) << k;
+  EXPECT_FALSE(exists(prefix + "0006.tif"));
+  const std::string run = log().substr(before);
+  EXPECT_TRUE(qtest::in_order(run, {"front animate on", "front animate off"})) << run;
+  EXPECT_EQ(qtest::count_of(run, "front animate on"), 1) << run;
+
+  // The model as the run drew it: turned 0, 22.5, 45, 67.5 and 90 degrees.
+  // After the run the view is keyframe 2's; turning back gives the others.
+  ASSERT_NO_FATAL_FAILURE(lines({"anim_keyframe: keyframing OFF"}));
+  std::vector<std::string> ref(5);
+  ref[4] = live("r4");
+  for (int k = 3; k >= 0; k--) {
+    ASSERT_NO_FATAL_FAILURE(lines({"view_transf: rotate 0 -22.5 0"}));
+    ref[(size_t)k] = live("r" + std::to_string(k));
+  }
+  for (int k = 0; k < 5; k++) {
+    SCOPED_TRACE(k);
+    const std::string frame = prefix + "000" + std::to_string(k + 1) + ".tif";
+    const long own = qtest::differing_pixels(frame, ref[(size_t)k], 5);
+    ASSERT_GE(own, 0) << "sizes differ";
+    for (int j = 0; j < 5; j++) {
+      if (j != k) {
+        EXPECT_LT(own, qtest::differing_pixels(frame, ref[(size_t)j], 5)) << j;
+      }
+    }
+  }
+}
+
+// The 4-byte little-endian word at offset at of text.
+unsigned le32(const std::string &text, size_t at) {
+  return (unsigned char)text[at] | (unsigned char)text[at + 1] << 8 |
+         (unsigned char)text[at + 2] << 16 | (unsigned)(unsigned char)text[at + 3] << 24;
+}
+
+TEST_F(KeyframeClient, AnAviRunHoldsAKeyframeAndIndexesEveryFrameWritten) {
+  const std::string prefix = files_->file("m");
+  ASSERT_NO_FATAL_FAILURE(lines({"file: image_format avi", "anim_keyframe: keyframing ON",
+                                 "anim_keyframe: create_keyframe", "view_transf: rotate 0 30 0",
+                                 "anim_keyframe: create_keyframe",
+                                 "anim_keyframe: sub_frames 1 0 2", "anim_recorders: hold 1 3",
+                                 "anim_recorders: record ON",
+                                 "anim_recorders: file_prefix " + prefix, "anim_keyframe: run"}));
+  // Keyframe 1 three times, its two sub-frames, keyframe 2 once: 6 frames
+  // for a run of T = 4.
+  const std::string avi = qtest::read_file(prefix + ".avi");
+  ASSERT_GT(avi.size(), 216u) << c_->client->err();
+  EXPECT_EQ(qtest::count_of(avi, "00dc"), 6 + 6);  // chunk headers and index entries
+  const size_t idx = avi.rfind("idx1");
+  ASSERT_NE(idx, std::string::npos);
+  EXPECT_EQ(le32(avi, idx + 4), 6u * 16u);
+  EXPECT_EQ(le32(avi, 48), 6u);  // the header's total frames
+}
+
+TEST_F(KeyframeClient, RefusedRunsFailTheLineAndTellTheServersNothing) {
+  EXPECT_EQ(send("anim_keyframe: run"), "ERROR");  // no keyframes
+  ASSERT_NO_FATAL_FAILURE(lines({"anim_keyframe: keyframing ON", "anim_keyframe: create_keyframe",
+                                 "anim_keyframe: run_to 4"}));
+  EXPECT_EQ(send("anim_keyframe: run"), "ERROR");  // beyond the keyframes defined
+  EXPECT_EQ(log().find("front animate on"), std::string::npos) << log();
+  // A frame file that cannot be created stops the run before its frames.
+  const std::string gone = files_->file("gone");
+  ASSERT_EQ(mkdir(gone.c_str(), 0700), 0);
+  ASSERT_NO_FATAL_FAILURE(lines({"anim_keyframe: run_to 1", "anim_recorders: record ON",
+                                 "anim_recorders: file_prefix " + gone + "/g"}));
+  ASSERT_EQ(rmdir(gone.c_str()), 0);
+  EXPECT_EQ(send("anim_keyframe: run"), "ERROR");
+  EXPECT_NE(c_->client->err().find("One or more of the disk files can not be created"),
+            std::string::npos);
+  const std::string l = log();
+  EXPECT_TRUE(qtest::in_order(l, {"front animate on", "front animate off"})) << l;
+  // The client is usable afterwards: a run without recording goes through.
+  ASSERT_NO_FATAL_FAILURE(lines({"anim_recorders: record OFF", "anim_keyframe: run"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A run over transient data: the bending plate's four files with the times
+// 0, 1, 4 and 9; two keyframes with two sub-frames between them (T = 4)
+// step through the time range, one time a frame, and the time that was
+// current before the run is made current again at its end.
+TEST(KeyframeTransient, ARunStepsTheServersTimeAndPutsItBack) {
+  qtest::TempDir files("qkeyftime");
+  const std::string from = qtest::test_data() + "/vtk/moving/moving_000";
+  const char *times[] = {"0", "1", "4", "9"};
+  for (int k = 0; k < 4; k++) {
+    std::string text = qtest::read_file(from + std::to_string(k) + ".vtk");
+    const std::string key = "TIME 1 1 float\n";
+    size_t at = text.find(key) + key.size();
+    text.replace(at, text.find('\n', at) - at, times[k]);
+    qtest::write_file(files.file("plate_000" + std::to_string(k) + ".vtk"), text);
+  }
+  qtest::write_file(files.file("build.cmd"),
+                    "VERSION 7.1\ndata_partbuild: begin\ndata_partbuild: select_all\n"
+                    "data_partbuild: create\ndata_partbuild: end\n");
+  qtest::DrivenClient c({"-c", "-case", files.file("plate_0000.vtk"), "-p", files.file("build.cmd")});
+  ASSERT_TRUE(c.xvfb.ok());
+  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
+  ASSERT_EQ(c.driver.greeting(), "Hello Command Driver");
+  for (const char *l :
+       {"command: delay 0", "solution_time: show_as step", "solution_time: current_step 1",
+        "solution_time: update_to_current", "anim_keyframe: keyframing ON",
+        "anim_keyframe: create_keyframe", "anim_keyframe: create_keyframe",
+        "anim_keyframe: sub_frames 1 0 2", "anim_keyframe: use_transient_data ON"})
+    ASSERT_EQ(c.driver.send(l, 60000), "ok") << l << c.client->err();
+  const size_t before = c.servers.log_of(c.servers.started()[0]).size();
+  ASSERT_EQ(c.driver.send("anim_keyframe: run", 60000), "ok") << c.client->err();
+  const std::string run = c.servers.log_of(c.servers.started()[0]).substr(before);
+  EXPECT_TRUE(qtest::in_order(run, {"front animate on", "active time 0 ->", "active time 1 ->",
+                                    "active time 4 ->", "active time 9 ->", "active time 1 ->",
+                                    "front animate off"}))
+      << run;
+  EXPECT_TRUE(c.driver.send_only("quit"));
+  EXPECT_EQ(c.client->wait_exit(std::chrono::seconds(30)), 0) << c.client->err();
+}
+
+}  // namespace
