@@ -179,7 +179,36 @@ void PlotterOverModel::the_plotter_shows_what_its_records_say() {
   const PlotShot pic = plot_redraw();
   ASSERT_GT(pic.w, 200);
   const int W = pic.w, H = pic.h;
-  EXPECT_EQ(get_plotter_vertex_count() > 0, true);
+  // A vector print sizes its capture from the vertex count: the plotter
+  // drawn in feedback mode fits (a line strip of n vertices gives at most
+  // 2n, each line a token and two points of two values), and drawing it
+  // again counts the same.
+  const int count = get_plotter_vertex_count();
+  ASSERT_GT(count, 100);
+  std::vector<GLfloat> fb((size_t)count * 5 + 64);
+  glFeedbackBuffer((GLsizei)fb.size(), GL_2D, fb.data());
+  glRenderMode(GL_FEEDBACK);
+  display_plots();
+  const int values = glRenderMode(GL_RENDER);
+  EXPECT_EQ(get_plotter_vertex_count(), count);
+  ASSERT_GT(values, 0) << "the feedback buffer overflowed";
+  int fed = 0;
+  for (int k = 0; k < values;) {
+    const int token = (int)fb[(size_t)k++];
+    if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN ||
+        token == GL_COPY_PIXEL_TOKEN) {
+      fed += 1, k += 2;
+    } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+      fed += 2, k += 4;
+    } else if (token == GL_POLYGON_TOKEN) {
+      const int n = (int)fb[(size_t)k++];
+      fed += n, k += 2 * n;
+    } else {
+      k += 1;  // a pass-through value
+    }
+  }
+  EXPECT_GT(fed, count / 2);
+  EXPECT_LE(fed, 2 * count);
 
   // The plotter's rectangle and data area from its slots.
   const int x0 = (int)(A[PLT_ORIGIN_X] * W), y0 = (int)(A[PLT_ORIGIN_Y] * H);
