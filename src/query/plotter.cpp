@@ -357,7 +357,3 @@ void change_plotter_titles_new_vari(int qn, int id) {
 }
 
 void plotter_move_manage(int) {}
-
-void display_plots() {}
-
-int get_plotter_vertex_count() { return 0; }

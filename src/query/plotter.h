@@ -143,9 +143,10 @@ void plotter_count_visible();
 // Modal loop of plotter mode; argument ignored.
 void plotter_move_manage(int unused);
 
-// The plotters over the scene arrive with the plotters: nothing is drawn.
+// Draws every plotter over the scene when plots are shown (every one,
+// hidden ones faint, in plotter mode); see plot_draw.h.
 void display_plots();
 
-// Vertices the plotters give a vector print's overlay capture: 0 while none
-// is drawn.
+// Vertices the last display_plots passed to OpenGL (a vector print's
+// overlay capture is sized from it).
 int get_plotter_vertex_count();

@@ -1,9 +1,11 @@
 // The query folder's hooks (see query_hooks.h).
 #include "query/query_hooks.h"
 
+#include "anim/flipbook.h"
 #include "base/hooks.h"
 #include "parts/part_delete.h"
 #include "query/axis.h"
+#include "query/plot_record.h"
 #include "query/plotter.h"
 #include "query/query.h"
 #include "variables/var_dependency.h"
@@ -16,6 +18,7 @@ void reset(int) {
   query_defaults_init();
   plotter_defaults_init(0);
   log_axis_ticks_reset();
+  plotter_lists_forget();
 }
 
 }  // namespace
@@ -24,4 +27,5 @@ void query_install_hooks() {
   hook_add(&Hooks.reset, reset);
   Part_delete_calls.update_query_after_part_change = update_query_after_part_change;
   Var_dependency_calls.update_queries = update_query_by_dependency_list;
+  Flipbook_neighbours.plotter_objects = curve_object_on_plotter;
 }
