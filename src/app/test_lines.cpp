@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "anim/flipbook.h"
 #include "anim/timeset.h"
 #include "base/ccp.h"
 #include "base/hooks.h"
@@ -529,18 +528,6 @@ int old_time(const char *) {
   return 1;
 }
 
-// "increase flipbook speed" and "decrease flipbook speed": the display speed
-// by a factor, held to 0.01 .. 1 pages a redraw.
-int flipbook_speed(float factor) {
-  float run[FLIPBOOK_RUN_VALUES];
-  flipbook_run_attribute(0, run);
-  float speed = run[FLB_SPEED] * factor;
-  if (factor > 1.0f && speed > 1.0f) speed = 1.0f;
-  if (factor < 1.0f && speed < 0.01f) speed = 0.01f;
-  run[FLB_SPEED] = speed;
-  flipbook_run_attribute(1, run);
-  return 1;
-}
 
 }  // namespace
 
@@ -597,6 +584,4 @@ void test_lines_install() {
   placom_register_line("annotate_bars_modify", annotate_bars_modify);
   placom_register_line("old_time", old_time);
   placom_register_line("special 2d plot", clip_sweep);
-  placom_register_line("increase flipbook speed", [](const char *) { return flipbook_speed(1.2f); });
-  placom_register_line("decrease flipbook speed", [](const char *) { return flipbook_speed(0.8f); });
 }

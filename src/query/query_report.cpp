@@ -18,7 +18,7 @@
 #include "client/file_select_comm.h"
 #include "model/part_table.h"
 #include "model/variables.h"
-#include "output/whole_file.h"
+#include "base/whole_file.h"
 #include "query/query.h"
 
 namespace {
