@@ -34,6 +34,7 @@
 
 namespace {
 
+using qtest::operator+;
 using qtest::run_lines;
 
 void write_file(const std::string &path, const std::string &text) {
