@@ -40,6 +40,7 @@
 #include "app/ui/part_list.h"
 #include "client/command_dlog.h"
 #include "output/ui/image_dialogs.h"
+#include "variables/var_time.h"
 #include "fresh_variables.h"
 #include "inproc_main_window.h"
 #include "model/part_table.h"
@@ -460,6 +461,8 @@ class Gallery : public qtest::ModelWindowTest {
     look_at("Image format dialog", XtParent(Imageformat_dialog), allowance());
     image_format_cancelCB(nullptr, nullptr, nullptr);
     imagesavprnt_cancelCB(nullptr, nullptr, nullptr);
+    // The time sets of the model, as a read gathers them.
+    ASSERT_EQ(get_time_steps(0), 1);
     ASSERT_EQ(main_feature_manage(14, 1), 1);
     intrsoltim_timeset_detailsCB(nullptr, nullptr, nullptr);
     look_at("Timeset Details", XtParent(Featintr_timesetdetail_dialog), allowance());
