@@ -175,4 +175,37 @@ TEST_F(SoltimePanelModel, UndefinedTimesetIsMarkedRedInItsGraph) {
   intrsoltim_timesetdetails_closeCB(nullptr, nullptr, nullptr);
 }
 
+// "Update Selected Timeset(s)" takes the rules graph 1's menus show: the
+// changed one is recorded and sent to the server.
+TEST_F(SoltimePanelModel, UpdateSendsTheRuleTheGraphMenuShows) {
+  intrsoltim_timeset_detailsCB(nullptr, nullptr, nullptr);
+  ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Featintr_timesetdetail_dialog); }));
+  XmListDeselectAllItems(Featintr_timesetwhich_list);
+  XmListSelectPos(Featintr_timesetwhich_list, 1, True);
+  ASSERT_TRUE(XtIsManaged(Featintr_timesetscale_forms[0]));
+  EXPECT_FALSE(XtIsManaged(Featintr_timesetscale_forms[1]));
+  const int shown = XtarvOptionMenuCurrentState(Featintr_timesetbetwdefn_optmen[0],
+                                                Featintr_timesetbetwdefn_menu[0]);
+  // The row after the one shown: another rule (rows: right, left, interpolate, nearest, undefined).
+  const int pick = shown == 2 ? 3 : 2;
+  const char *word = pick == 2 ? "interpolate" : "nearest";
+  const int code = pick == 2 ? 1 : 2;
+  XtarvOptionMenuSetState(Featintr_timesetbetwdefn_optmen[0], Featintr_timesetbetwdefn_menu[0], pick, 1);
+  auto rule = [] {
+    float d[3];
+    char n[TIMESET_NAME_LEN];
+    int l[5], b[5], r[5], c = 0;
+    return timeset_partialattributes(0, d, n, l, b, r, &c, 0) == 1 ? (int)d[1] : -1;
+  };
+  const std::string lines = qtest::recorded_lines([&] {
+    click(XtNameToWidget(Featintr_timesetdetail_dialog, "*QIntrTimesetApply"));
+    qtest::inproc_wait_for([&] { return rule() == code; }, 10000);
+  });
+  EXPECT_EQ(lines, std::string("solution_time: timeset_select 1\nsolution_time: timeset_between ") +
+                       word + "\nsolution_time: timeset_update\n");
+  EXPECT_EQ(rule(), code);
+  EXPECT_NE(log().find("set timespan info: set"), std::string::npos) << log();
+  intrsoltim_timesetdetails_closeCB(nullptr, nullptr, nullptr);
+}
+
 }  // namespace
