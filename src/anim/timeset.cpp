@@ -539,5 +539,9 @@ int timeset_bkup(FILE *fp, int mode) {
   }
 }
 
-void draw_timeset_area_gl() {}
+void (*Timeset_graph_drawer)() = nullptr;
+
+void draw_timeset_area_gl() {
+  if (Timeset_graph_drawer) Timeset_graph_drawer();
+}
 void manage_timeset_gl(int) {}

@@ -102,7 +102,9 @@ extern int Timeset_span_pending; // -1 never used, 1 changes to send, 0 none
 int timeset_bkup(FILE *fp, int mode);
 #define TIMESET_BKUP_EMPTY_BYTES 38552
 
-// Time-set scales of the solution-time dialog (nothing to draw until the
-// dialog exists); a press in a scale has no effect.
+// Time-set scales of the solution-time dialog: drawn by the drawer the
+// dialog installs when it is built (nothing to draw before); a press in a
+// scale has no effect.
+extern void (*Timeset_graph_drawer)();
 void draw_timeset_area_gl();
 void manage_timeset_gl(int scale);

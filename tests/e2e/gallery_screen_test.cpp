@@ -32,12 +32,15 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "anim/ui/qintr_soltime_intf.h"
 #include "app/ui/detail_editor.h"
 #include "app/ui/feature_icons.h"
 #include "app/ui/legend_visibility.h"
 #include "app/ui/main_toggles.h"
 #include "app/ui/part_list.h"
 #include "client/command_dlog.h"
+#include "output/ui/image_dialogs.h"
+#include "variables/var_time.h"
 #include "fresh_variables.h"
 #include "inproc_main_window.h"
 #include "model/part_table.h"
@@ -82,9 +85,8 @@ qtest::SurveyAllowance allowance() {
 // Windows whose subsystem does not build them yet: the survey skips them
 // (quick panels by tag, dialogs by title, menus by name) until they are
 // built.
-const std::set<std::string> Not_built_yet = {"FEAT_QUERY", "FEAT_PROBE", "FEAT_STIME",
-                                             "FEAT_FLIPB", "FEAT_KANIM", "Query Dataset",
-                                             "Menu query"};
+const std::set<std::string> Not_built_yet = {"FEAT_QUERY", "FEAT_PROBE", "FEAT_FLIPB",
+                                             "FEAT_KANIM", "Query Dataset", "Menu query"};
 
 // Menu entries that open no window of the client's: the help topics
 // (shown by the help viewer, a program of its own) and Quit.
@@ -447,7 +449,24 @@ class Gallery : public qtest::ModelWindowTest {
     every_editor_section();
     const std::set<Widget> opened = every_menu_entry_window();
     every_registered_dialog(opened);
+    every_inner_window();
     every_menu();
+  }
+
+  // Windows opened from a button of another window: the image format
+  // dialog of Print/Save Image and the solution time panel's Timeset Details.
+  void every_inner_window() {
+    imagesavprnt_manageCB(nullptr, nullptr, nullptr);
+    image_formatCB(nullptr, nullptr, nullptr);
+    look_at("Image format dialog", XtParent(Imageformat_dialog), allowance());
+    image_format_cancelCB(nullptr, nullptr, nullptr);
+    imagesavprnt_cancelCB(nullptr, nullptr, nullptr);
+    // The time sets of the model, as a read gathers them.
+    ASSERT_EQ(get_time_steps(0), 1);
+    ASSERT_EQ(main_feature_manage(14, 1), 1);
+    intrsoltim_timeset_detailsCB(nullptr, nullptr, nullptr);
+    look_at("Timeset Details", XtParent(Featintr_timesetdetail_dialog), allowance());
+    intrsoltim_timesetdetails_closeCB(nullptr, nullptr, nullptr);
   }
 
   bool opened_ = false;

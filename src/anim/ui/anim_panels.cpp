@@ -4,7 +4,6 @@
 #include "ui/feature_calls.h"
 #include "ui/placeholders.h"
 
-FEATURE_UNBUILT_PANEL(intrsoltim_geninit_sect)
 FEATURE_UNBUILT_PANEL(intrflipb_geninit_sect)
 FEATURE_UNBUILT_PANEL(intrkeyf_geninit_sect)
 

@@ -16,6 +16,7 @@
 #include "base/screen.h"
 #include "client/startup.h"
 #include "data/ui/data_windep.h"
+#include "output/ui/image_dialogs.h"
 #include "state/globals_bkup.h"
 #include "state/quit.h"
 #include "state/ui/backup_dialog.h"
@@ -39,7 +40,7 @@ Menu_item_rec File_menu[FILE_MENU_ROWS] = {
     BUTTON("Connect Server...", 'o', connect_remoteCB, (XtPointer)1L, 0),
     BUTTON("Data (Reader)...", 'D', data_select_fileCB, nullptr, 0),
     BUTTON("Data (Part Loader)...", 'a', data_pbuild_manageinitCB, nullptr, 0),
-    LATER("Print/Save Image...", 'P', 0),
+    BUTTON("Print/Save Image...", 'P', imagesavprnt_manageCB, nullptr, 0),
     {"Save", 'B', nullptr, nullptr, XtarvCASCADE, 0, nullptr},
     BUTTON("Context...", 'C', context_gensave_dialogCB, nullptr, 1),
     BUTTON("Full Backup...", 'F', file_save_bkupCB, nullptr, 1),
@@ -54,7 +55,7 @@ Menu_item_rec File_menu[FILE_MENU_ROWS] = {
 #undef LATER
 
 // Rows of File_menu whose operations come with image output and state saving.
-static const int Later_rows[] = {4, 8, 9};
+static const int Later_rows[] = {8, 9};
 
 static void quit_hideCB(Widget, XtPointer, XtPointer) {
   if (File_quit_dialog && XtIsManaged(File_quit_dialog)) XtUnmanageChild(File_quit_dialog);

@@ -101,7 +101,7 @@ TEST_F(FileMenu, RowsInTheirOrderWithMnemonicsAndTheLaterOnesInsensitive) {
       {"Connect Server...", 'o', true, 0},
       {"Data (Reader)...", 'D', true, 0},
       {"Data (Part Loader)...", 'a', true, 0},
-      {"Print/Save Image...", 'P', false, 0},
+      {"Print/Save Image...", 'P', true, 0},
       {"Save", 'B', true, 0},
       {"Context...", 'C', true, 1},
       {"Full Backup...", 'F', true, 1},

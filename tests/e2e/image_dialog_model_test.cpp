@@ -1,0 +1,191 @@
+// The Print/Save Image dialog and the Image/Movie Format And Options dialog
+// as real widgets in the real main window with the mixed-element model on
+// the real stand-in server: the format list arranges the option forms, bad
+// option values are refused with the settings unchanged, and Okay with JPEG
+// to a file under "~" stores the expanded name, writes a JPEG of the
+// graphics window's size and records the "file:" lines in order.
+#include <gtest/gtest.h>
+
+#include <Xm/List.h>
+#include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/ui/graphics_windows.h"
+#include "client/command_dlog.h"
+#include "ui/menus.h"  // before editor_marks.h, which uses its rows
+#include "editor_marks.h"
+#include "harness.h"
+#include "inproc_main_window.h"
+#include "model_window_test.h"
+#include "output/image_settings.h"
+#include "output/ui/image_dialogs.h"
+#include "record_capture.h"
+#include "ui/window_codes.h"
+#include "window_survey.h"
+#include "xtest_pointer.h"
+
+namespace {
+
+class ImageDialogModel : public qtest::ModelWindowTest {
+ protected:
+  void SetUp() override {
+    ModelWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    Recrdr = 0;
+    image_settings_defaults();
+    // Saving to a file is switched on in the dialog by each test.
+    Image_settings_rec s;
+    image_settings_io(0, &s);
+    s.to_file = 0;
+    image_settings_io(1, &s);
+    imagesavprnt_manageCB(nullptr, nullptr, nullptr);
+    image_formatCB(nullptr, nullptr, nullptr);
+    ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Imageformat_dialog); }));
+  }
+  void TearDown() override {
+    image_format_cancelCB(nullptr, nullptr, nullptr);
+    imagesavprnt_cancelCB(nullptr, nullptr, nullptr);
+    image_settings_defaults();
+    ModelWindowTest::TearDown();
+  }
+  static int row_of(const char *name) {
+    for (int i = 0; Bkupimg_tbl[i].name[0]; i++)
+      if (std::string(Bkupimg_tbl[i].name) == name) return i + 1;
+    return 0;
+  }
+  static void choose(const char *format) {
+    XmListDeselectAllItems(Imagesavprnt_type_list);
+    XmListSelectPos(Imagesavprnt_type_list, row_of(format), True);
+  }
+  // The option forms managed: sqv, general, saturation, layout, scale,
+  // gamma, PostScript, PCL, quality as letters.
+  static std::string forms() {
+    const char *letters = "qGSLcgPpQ";
+    std::string s;
+    for (int f = 0; f < 9; f++)
+      if (XtIsManaged(Imagesavprnt_optforms[f])) s += letters[f];
+    return s;
+  }
+  static void type(Widget w, const char *text) { XmTextFieldSetString(w, const_cast<char *>(text)); }
+  static void click(Widget w) {
+    const qtest::WidgetBox b = qtest::widget_box(w);
+    ASSERT_TRUE(qtest::xdotool({"mousemove", "--sync", std::to_string(b.x + b.w / 2),
+                                std::to_string(b.y + b.h / 2), "click", "1"}));
+  }
+};
+
+TEST_F(ImageDialogModel, FormatListArrangesTheOptionForms) {
+  struct {
+    const char *format;
+    int sqv_type;  // -1: as it is
+    const char *shown;
+  } cases[] = {
+      {"JPEG", -1, "GSQ"},
+      {"Sprolix", 0, "qS"},
+      {"Sprolix", 1, "qGSQ"},
+      {"PostScript", -1, "GSLcP"},
+      {"Page Control Language(PCL)", -1, "GSLgp"},
+      {"TIFF", -1, "S"},
+      {"APPLE PICT", -1, "GS"},
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.sqv_type));
+    choose(c.format);
+    if (c.sqv_type >= 0)
+      XtarvOptionMenuSetState(Imagesavprnt_sqvtype_optmen, Imagesavprnt_sqvtype_menu, c.sqv_type, 1);
+    EXPECT_EQ(forms(), c.shown);
+  }
+  // What shows is laid out whole.
+  std::string faults;
+  for (const auto &f : qtest::survey_window(XtParent(Imageformat_dialog))) faults += f + "\n";
+  EXPECT_EQ(faults, "");
+}
+
+TEST_F(ImageDialogModel, BadOptionValuesAreRefusedAndNothingStored) {
+  choose("JPEG");
+  struct {
+    Widget *field;
+    const char *value;
+    const char *error;  // "" accepted
+  } cases[] = {
+      {&Imagesavprnt_saturation_text, "0", "ERROR: Saturation value must be > 0.0 and <= 1.0"},
+      {&Imagesavprnt_saturation_text, "1.0", ""},
+      {&Imagesavprnt_quality_text, "101", "ERROR: Quality value must be >= 0 and <= 100"},
+      {&Imagesavprnt_quality_text, "100", ""},
+      {&Imagesavprnt_gamma_text, "20.5", "ERROR: Gamma value must be >= 0.0 and <= 20.0"},
+      {&Imagesavprnt_gamma_text, "0.0", ""},
+      {&Imagesavprnt_scale_text, "0", "ERROR: Full page scale factor value must be > 0.0 and <= 1.0"},
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.value);
+    image_settings_defaults();
+    imageformat_init(1);
+    choose("JPEG");
+    type(*c.field, c.value);
+    image_format_applyCB(nullptr, nullptr, nullptr);
+    Image_settings_rec s;
+    image_settings_io(0, &s);
+    EXPECT_EQ(qtest::error_box_text(), c.error);
+    EXPECT_EQ(s.format, *c.error ? IMG_SGI_RGB : IMG_JPEG);
+    if (!*c.error) image_formatCB(nullptr, nullptr, nullptr);
+  }
+}
+
+TEST_F(ImageDialogModel, OkayWritesTheJpegUnderTheExpandedName) {
+  qtest::TempDir home("qimghome");
+  const char *old_home = getenv("HOME");
+  const std::string kept = old_home ? old_home : "";
+  setenv("HOME", home.path().c_str(), 1);
+  choose("JPEG");
+  type(Imagesavprnt_quality_text, "90");
+  image_format_applyCB(nullptr, nullptr, nullptr);
+  ASSERT_EQ(qtest::error_box_text(), "");
+  // To a file, with an empty name first.
+  XmToggleButtonSetState(Imagesavprnt_file_tggl, True, False);
+  type(Imagesavprnt_file_text, "");
+  imagesavprnt_applyCB(nullptr, nullptr, nullptr);
+  EXPECT_EQ(qtest::error_box_text(), "ERROR: Please specify the file to save the image to.");
+  type(Imagesavprnt_file_text, "~/shot");
+  std::string lines = qtest::recorded_lines([this] {
+    click(XtNameToWidget(Imagesavprnt_dialog, "*SaveImageOkay"));
+    qtest::inproc_wait_for([] { return !XtIsManaged(Imagesavprnt_dialog); }, 10000);
+  });
+  if (old_home) setenv("HOME", kept.c_str(), 1);
+  EXPECT_EQ(qtest::error_box_text(), "");
+  EXPECT_FALSE(XtIsManaged(Imagesavprnt_dialog));
+  Image_settings_rec s;
+  image_settings_io(0, &s);
+  EXPECT_EQ(std::string(s.image_prefix), home.path() + "/shot");
+  EXPECT_TRUE(qtest::in_order(lines, {"file: image_to_file ON\n", "file: image_file ~/shot\n",
+                                      "file: save_image\n"}))
+      << lines;
+  // The format was stored by the format dialog's Okay, before this record.
+  EXPECT_EQ(lines.find("image_format"), std::string::npos) << lines;
+  const qtest::RunResult id =
+      qtest::run_program({"/usr/bin/identify", "-format", "%m %wx%h", home.file("shot.jpg")});
+  ASSERT_EQ(id.status, 0) << id.err;
+  Dimension w = 0, h = 0;
+  XtVaGetValues(Gwxwidget[0], XmNwidth, &w, XmNheight, &h, nullptr);
+  EXPECT_EQ(id.out, "JPEG " + std::to_string(w) + "x" + std::to_string(h));
+}
+
+TEST_F(ImageDialogModel, FormatChosenInTheSameOkayIsRecordedFirst) {
+  qtest::TempDir dir("qimgdir");
+  image_format_cancelCB(nullptr, nullptr, nullptr);
+  // The format list's choice is read by the main dialog's Okay too.
+  image_formatCB(nullptr, nullptr, nullptr);
+  choose("JPEG");
+  XmToggleButtonSetState(Imagesavprnt_file_tggl, True, False);
+  type(Imagesavprnt_file_text, dir.file("pic").c_str());
+  const std::string lines = qtest::recorded_lines([] { imagesavprnt_applyCB(nullptr, nullptr, nullptr); });
+  EXPECT_EQ(qtest::error_box_text(), "");
+  EXPECT_TRUE(qtest::in_order(lines, {"file: image_format jpeg\n", "file: image_to_file ON\n",
+                                      "file: image_file " + dir.file("pic") + "\n",
+                                      "file: save_image\n"}))
+      << lines;
+}
+
+}  // namespace
