@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/ccp.h"
+#include "base/hooks.h"
 #include "client/conect.h"
 #include "client/interf_settings.h"
 #include "base/screen.h"
@@ -70,6 +71,7 @@ void delete_part_stuff(int i) {
   if (i < 0 || i >= Num_p_loaded || !parts[i]) return;
   Part_rec *r = parts[i];
   const int number = r->number, parent = r->parent_group, case_index = r->case_index;
+  hook_run(&Hooks.part_deleted, number);  // the keyframes' surface lists let it go
   if (!r->group) {
     const bool switched = Dpy_cnt > 1 && Dpy_current == 0;
     if (switched) make_display_current(1);

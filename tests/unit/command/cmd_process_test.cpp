@@ -7,6 +7,7 @@
 #include <string>
 
 #include "anim/flipbook_cmds.h"
+#include "anim/keyframe_cmds.h"
 #include "state/state_cmdproc.h"
 #include "anim/soltime.h"
 #include "client/command_dlog.h"
@@ -373,6 +374,10 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
       EXPECT_EQ(err, "ERROR: solution_time: The command does not exist.\n");
+    } else if (c.proc == keyf_cmdproc || c.proc == keyfrec_cmdproc || c.proc == keyfvwin_cmdproc) {
+      EXPECT_EQ(r, -1);
+      EXPECT_EQ(Command_proc_err, 1);
+      EXPECT_EQ(err, "ERROR: " + std::string(c.name) + " The command does not exist.\n");
     } else if (c.proc == intrflipb_cmdproc) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);

@@ -8,6 +8,7 @@
 #include "client/interf_settings.h"
 #include "base/screen.h"
 #include "parts/part_delete.h"
+#include "model/keyframes.h"
 #include "parts/part_list_ops.h"
 #include "parts_fixture.h"
 #include "render/display.h"
@@ -74,6 +75,31 @@ class PartDelete : public PartsTest {
   Part_list_hooks saved_list_;
   Screen_ops screen_;
 };
+
+// A deleted part leaves the isosurface and clip lists of every keyframe.
+TEST_F(PartDelete, ADeletedPartLeavesTheKeyframesSurfaceLists) {
+  clear_parts();
+  for (int n = 1; n <= 3; n++) ASSERT_TRUE(model_part(n, ("p" + std::to_string(n)).c_str()));
+  animation_extra_init();
+  set_single_global_animation_attribute(1.0f, ANIM_KEYFRAMING);
+  ASSERT_EQ(set_keyframe_number(1), 1);
+  Keyframe_slot_rec &k = Keyframes[1];
+  k.iso.iso_part_num = k.clip.clip_part_num = {2, 3};
+  k.iso.count = k.iso.capacity = k.clip.count = k.clip.capacity = 2;
+  for (std::vector<float> *a : {&k.iso.iso_ref_frame, &k.iso.iso_type, &k.iso.iso_var_num,
+                                &k.iso.iso_x_comp, &k.iso.iso_y_comp, &k.iso.iso_z_comp,
+                                &k.iso.iso_value, &k.clip.clip_type, &k.clip.clip_grid,
+                                &k.clip.clip_ref_frame, &k.clip.clip_rad_angle})
+    a->assign(2, 0.0f);
+  for (std::vector<Keyf_values> *a : {&k.clip.clip_c1, &k.clip.clip_c2, &k.clip.clip_c3, &k.clip.clip_c4})
+    a->assign(2, Keyf_values{0, 0, 0});
+  delete_part_stuff(Part_cross[2]);
+  EXPECT_EQ(Keyframes[1].iso.count, 1);
+  EXPECT_EQ(Keyframes[1].iso.iso_part_num[0], 3);
+  EXPECT_EQ(Keyframes[1].clip.count, 1);
+  EXPECT_EQ(Keyframes[1].clip.clip_part_num[0], 3);
+  animation_extra_init();
+}
 
 // Freeing a record moves every later one down by one and rewrites its
 // Part_cross entry; the last record moves nothing.
