@@ -16,13 +16,13 @@
 
 namespace {
 
-struct Vertex {
+struct Fed_vertex {
   float x, r, g;
 };
 
 // The line vertices feedback reports: x in window pixels and the colour.
-std::vector<Vertex> line_vertices(const std::vector<float> &fb) {
-  std::vector<Vertex> out;
+std::vector<Fed_vertex> line_vertices(const std::vector<float> &fb) {
+  std::vector<Fed_vertex> out;
   for (size_t k = 0; k < fb.size();) {
     const int token = (int)fb[k];
     if (token != GL_LINE_TOKEN && token != GL_LINE_RESET_TOKEN) break;
@@ -87,12 +87,12 @@ TEST(AnimTraceDraw, PieceEndsSitAtTheInterpolatedTailAndHead) {
     return line_vertices(qtest::gl_feedback([] { draw_anim_trace(); }));
   };
   // Head at 2.5 and tail at 1.5: from x 15 through the point at 20 to 25.
-  std::vector<Vertex> v = draw_at(2.5f);
+  std::vector<Fed_vertex> v = draw_at(2.5f);
   ASSERT_FALSE(v.empty());
   EXPECT_NEAR(v.front().x, 15.0f, 0.01f);
   EXPECT_NEAR(v.back().x, 25.0f, 0.01f);
   bool through = false;
-  for (const Vertex &e : v) {
+  for (const Fed_vertex &e : v) {
     through = through || std::abs(e.x - 20.0f) < 0.01f;
     EXPECT_NEAR(e.r, 1.0f, 0.01f);
     EXPECT_NEAR(e.g, 0.0f, 0.01f);

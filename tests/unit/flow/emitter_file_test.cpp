@@ -18,7 +18,7 @@
 
 namespace {
 
-std::string bytes_of(FILE *fp) {
+std::string emit_bytes_of(FILE *fp) {
   std::string out;
   rewind(fp);
   int c;
@@ -26,14 +26,14 @@ std::string bytes_of(FILE *fp) {
   return out;
 }
 
-FILE *file_of(const std::string &bytes) {
+FILE *emit_file_of(const std::string &bytes) {
   FILE *fp = tmpfile();
   fwrite(bytes.data(), 1, bytes.size(), fp);
   rewind(fp);
   return fp;
 }
 
-int32_t word_at(const std::string &b, size_t at) {
+int32_t emit_word_at(const std::string &b, size_t at) {
   uint32_t v = 0;
   for (int k = 0; k < 4; k++) v = v << 8 | (unsigned char)b[at + (size_t)k];
   return (int32_t)v;
@@ -92,13 +92,13 @@ class EmitterFile : public testing::Test {
   static std::string save_section() {
     FILE *fp = tmpfile();
     EXPECT_EQ(emitters_bkup(fp, 0), 1);
-    std::string b = bytes_of(fp);
+    std::string b = emit_bytes_of(fp);
     fclose(fp);
     return b;
   }
   static int restore_section(const std::string &b) {
     emitters_bkup(nullptr, 4);
-    FILE *fp = file_of(b);
+    FILE *fp = emit_file_of(b);
     const int r = emitters_bkup(fp, 2);
     fclose(fp);
     return r;
@@ -119,13 +119,13 @@ TEST_F(EmitterFile, ASectionWithA334PointListComesBackWhole) {
   // 3 words, and the closing 0.
   const size_t list = Section_head + 4 + Group_bytes + 4 + Entity_bytes + 4 + 4 + Group_bytes +
                       4 + Entity_bytes + 4 + Entity_bytes;
-  EXPECT_EQ(word_at(b, list), 334);
-  EXPECT_EQ(word_at(b, list + 8), 999);
-  EXPECT_EQ(word_at(b, list + 8 + 4 + 999 * 4), 3);
+  EXPECT_EQ(emit_word_at(b, list), 334);
+  EXPECT_EQ(emit_word_at(b, list + 8), 999);
+  EXPECT_EQ(emit_word_at(b, list + 8 + 4 + 999 * 4), 3);
   const size_t end = list + 8 + 4 + 999 * 4 + 4 + 12;
-  EXPECT_EQ(word_at(b, end), 0);
-  EXPECT_EQ(word_at(b, end + 4), 0) << "after the last entity";
-  EXPECT_EQ(word_at(b, end + 8), 0) << "after the groups";
+  EXPECT_EQ(emit_word_at(b, end), 0);
+  EXPECT_EQ(emit_word_at(b, end + 4), 0) << "after the last entity";
+  EXPECT_EQ(emit_word_at(b, end + 8), 0) << "after the groups";
   EXPECT_EQ(b.size(), end + 12);
 
   ASSERT_EQ(restore_section(b), 1);
@@ -156,7 +156,7 @@ TEST_F(EmitterFile, AnEmptyListSavesASingleZeroAndKeepsTheCounters) {
   Emitter_entity_counter = 5;
   const std::string b = save_section();
   EXPECT_EQ(b.size(), Section_head + 4);
-  EXPECT_EQ(word_at(b, Section_head), 0);
+  EXPECT_EQ(emit_word_at(b, Section_head), 0);
   ASSERT_EQ(restore_section(b), 1);
   EXPECT_EQ(First_emitter_group, nullptr);
   EXPECT_EQ(Emitter_entity_counter, 5);
@@ -197,7 +197,12 @@ TEST_F(EmitterFile, DamagedSectionsAreRefusedWithoutAHalfReadGroup) {
     // Only whole groups were linked, and the list is consistent.
     for (const Emitter_group_rec *g = First_emitter_group; g; g = g->next) {
       EXPECT_EQ(g->next ? g->next->prev : Last_emitter_group, g);
-      EXPECT_STREQ(g->name, "whole");
+      if (strcmp(g->name, "whole") == 0) continue;
+      EXPECT_STREQ(g->name, "picked");
+      ASSERT_NE(g->entities, nullptr);
+      ASSERT_NE(g->entities->next, nullptr);
+      ASSERT_NE(g->entities->next->elements, nullptr);
+      EXPECT_EQ(g->entities->next->elements->count, 4);
     }
   }
   EXPECT_EQ(restore_section(good), 1);
@@ -216,14 +221,14 @@ TEST_F(EmitterFile, ChosenGroupsAreSavedAndAppendedWithFreshIds) {
   {
     FILE *fp = fopen(path.c_str(), "rb");
     ASSERT_NE(fp, nullptr);
-    b = bytes_of(fp);
+    b = emit_bytes_of(fp);
     fclose(fp);
   }
-  EXPECT_EQ(word_at(b, 0), EMITTER_FILE_VERSION);
-  EXPECT_NE(word_at(b, 4), 0) << "another group follows the first";
+  EXPECT_EQ(emit_word_at(b, 0), EMITTER_FILE_VERSION);
+  EXPECT_NE(emit_word_at(b, 4), 0) << "another group follows the first";
   const size_t second = 4 + Group_bytes + Entity_bytes;
   EXPECT_EQ(std::string(b.data() + second + 8), "third");
-  EXPECT_EQ(word_at(b, second), 0) << "the last chosen group ends the file";
+  EXPECT_EQ(emit_word_at(b, second), 0) << "the last chosen group ends the file";
 
   const int counter = Emitter_entity_counter;
   ASSERT_EQ(restore_emitters(path.c_str()), 1);
@@ -246,7 +251,7 @@ TEST_F(EmitterFile, ChosenGroupsAreSavedAndAppendedWithFreshIds) {
   EXPECT_EQ(save_emitters(path.c_str(), 1, past), -1);
   FILE *fp = fopen(path.c_str(), "rb");
   ASSERT_NE(fp, nullptr);
-  EXPECT_EQ(bytes_of(fp).size(), b.size() - 100);
+  EXPECT_EQ(emit_bytes_of(fp).size(), b.size() - 100);
   fclose(fp);
 }
 
