@@ -189,7 +189,7 @@ TEST_F(FullBackupClient, AnAnimatedRakeTraceIsEditedAndAnimatedAfterARestore) {
   // three), animated with red pieces, its rake then given five points.
   for (const char *line :
        {"variables: activate velocity", "part: select_begin", " 1", "part: select_end",
-        "ptrace: begin", "ptrace: variable velocity", "ptrace: animate 1",
+        "ptrace: begin", "ptrace: variable velocity", "ptrace: animate ON",
         "ptrace: elt_rake 3 0.5 0.2 0.5 0.5 0.8 0.5", "ptrace: create", "part: select_begin", " 4",
         "part: select_end", "ptrace: modify_rakeemit_points 0 5",
         "anim_traces: color_by constant_color", "anim_traces: RGB 1 0 0",
@@ -199,14 +199,16 @@ TEST_F(FullBackupClient, AnAnimatedRakeTraceIsEditedAndAnimatedAfterARestore) {
   auto animated = [](const std::function<qtest::Pixels(const std::string &)> &shoot,
                      const std::function<std::string(const std::string &)> &say,
                      const std::string &tag) {
+    // Frames first, so that the heads have left their trace starts.
+    for (int k = 0; k < 12; k++) EXPECT_EQ(say("view_transf: rotate 0 0 0"), "ok");
     qtest::Pixels a = shoot(tag + "_a");
     EXPECT_TRUE(a.ok());
     for (int k = 0; k < 12; k++) EXPECT_EQ(say("view_transf: rotate 0 0 0"), "ok");
     qtest::Pixels b = shoot(tag + "_b");
     const std::vector<size_t> ra = red_pixels(a), rb = red_pixels(b);
-    EXPECT_GT(ra.size(), 20u) << tag << ": the pieces show";
-    EXPECT_GT(rb.size(), 20u) << tag << ": the pieces show";
-    EXPECT_GT(moved(ra, rb), rb.size() / 4) << tag << ": the pieces moved";
+    // The line tool of the rake is red too, but it stays where it is.
+    EXPECT_GT(moved(ra, rb), 20u) << tag << ": the pieces moved";
+    EXPECT_GT(moved(rb, ra), 20u) << tag << ": the pieces moved";
   };
   animated([this](const std::string &n) { return shot(n); },
            [this](const std::string &l) { return send(l); }, "saved");
