@@ -199,16 +199,21 @@ TEST_F(FullBackupClient, AnAnimatedRakeTraceIsEditedAndAnimatedAfterARestore) {
   auto animated = [](const std::function<qtest::Pixels(const std::string &)> &shoot,
                      const std::function<std::string(const std::string &)> &say,
                      const std::string &tag) {
-    // Frames first, so that the heads have left their trace starts.
-    for (int k = 0; k < 12; k++) EXPECT_EQ(say("view_transf: rotate 0 0 0"), "ok");
-    qtest::Pixels a = shoot(tag + "_a");
-    EXPECT_TRUE(a.ok());
-    for (int k = 0; k < 12; k++) EXPECT_EQ(say("view_transf: rotate 0 0 0"), "ok");
-    qtest::Pixels b = shoot(tag + "_b");
-    const std::vector<size_t> ra = red_pixels(a), rb = red_pixels(b);
-    // The line tool of the rake is red too, but it stays where it is.
-    EXPECT_GT(moved(ra, rb), 20u) << tag << ": the pieces moved";
-    EXPECT_GT(moved(rb, ra), 20u) << tag << ": the pieces moved";
+    // Frames first, so that the heads have left their trace starts; a
+    // pair of captures may straddle the wrap back to the start time, so
+    // up to four pairs are looked at.
+    bool moving = false;
+    std::vector<size_t> before;
+    for (int round = 0; round < 5 && !moving; round++) {
+      for (int k = 0; k < 12; k++) EXPECT_EQ(say("view_transf: rotate 0 0 0"), "ok");
+      qtest::Pixels now = shoot(tag + "_" + std::to_string(round));
+      EXPECT_TRUE(now.ok());
+      std::vector<size_t> red = red_pixels(now);
+      // The line tool of the rake is red too, but it stays where it is.
+      moving = round > 0 && moved(before, red) > 20 && moved(red, before) > 20;
+      before = red;
+    }
+    EXPECT_TRUE(moving) << tag << ": the pieces move";
   };
   animated([this](const std::string &n) { return shot(n); },
            [this](const std::string &l) { return send(l); }, "saved");
