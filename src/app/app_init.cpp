@@ -12,6 +12,8 @@
 #include "variables/variables_cmdproc.h"
 #include "palette/palette_cmdproc.h"
 #include "derived/derived_cmdproc.h"
+#include "flow/anim_trace.h"
+#include "flow/emitter_file.h"
 #include "flow/flow_cmdproc.h"
 #include "query/query_cmdproc.h"
 #include "anim/anim_cmdproc.h"
@@ -146,6 +148,8 @@ void app_init() {
   bkup_section_install("annotate_view", annotate_bkup);
   bkup_section_install("support_view", support_bkup);
   bkup_section_install("transient_view", transient_bkup);
+  bkup_section_install("emitters_view", emitters_bkup);
+  bkup_section_install("anim_trace_view", anim_trace_bkup);
   Bkup_vector_palettes_archive = initialize_vector_palettes_archive;
   // ---- end
 }

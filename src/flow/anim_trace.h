@@ -1,9 +1,16 @@
 // Particle-trace animation: the settings record (18 floats in the order of
-// the "anim_traces:" keywords), the list of animated trace parts and the
-// defaults computed from their traces and the view.  The pulses, their
-// stepping and their drawing are not built yet: update_atraces and
-// draw_anim_trace advance and draw nothing.
+// the "anim_traces:" keywords), the list of animated trace parts, their
+// pulses (pieces that travel along every trace, one pulse interval apart)
+// with the head point of each trace, the animation clock, the defaults
+// computed from the traces and the view, the archive section
+// "anim_trace_view", and the drawing of the pieces.  Points are addressed
+// as the part's arrays are, from 1: trace t runs from its start index (1
+// plus the point counts of the traces before it) to the next one's.
 #pragma once
+
+#include <cstdio>
+
+struct Part_rec;
 
 #define ANIM_TRACE_SETTINGS 18  // floats of an Anim_trace_settings_rec
 #define ANIM_TRACE_MAX_PARTS 5000
@@ -34,11 +41,64 @@ enum {
 extern int Ani_trace_count;                       // animated trace parts
 extern int Ani_trace_list[ANIM_TRACE_MAX_PARTS];  // their numbers, in the order added
 
-// The pulses are not built yet: these advance and draw nothing.
-// realtime_particle_traces is in trace_realtime.h.
+// One pulse of one animated part: per trace the head index (the point at
+// or just behind the pulse's head time) and the trace's start index.
+struct Anim_trace_pulse_rec {
+  Anim_trace_pulse_rec *next, *prev;  // list links, in creation order
+  int part;                           // the animated trace part's number
+  int *head;                          // per trace, owned
+  float time;                         // this pulse's head time
+  float offset;                       // lag behind the animation time
+  int *start;                         // per trace, owned
+  int traces;                         // entries of head and start
+};
+extern Anim_trace_pulse_rec *First_ani_pulse;
+extern Anim_trace_pulse_rec *Last_ani_pulse;
+extern float Ani_trace_time;      // the animation time
+extern float Ani_trace_max_time;  // the wrap time, -1 when there is none
+
+// Advances the animation by one frame (or follows the flipbook or keyframe
+// time); every head index is recomputed.
 void update_atraces();
+// Draws the pieces of every pulse into the current viewport.
 void draw_anim_trace();
+// realtime_particle_traces is in trace_realtime.h.
 void realtime_particle_traces();
+
+// Replaces the list with the numbers that name existing parts and brings
+// the pulses in line.
+void set_ani_trace_list(int count, const int *numbers);
+// Copies the list (ANIM_TRACE_MAX_PARTS room).
+void get_ani_trace_list(int *count, int *numbers);
+// When part number n is animated: frees its pulses and, with remove set,
+// takes it off the list.
+void anit_check_delete(int n, int remove);
+// Recomputes every head index from the pulses' times.
+void update_ani_trace_heads();
+// The pulses one part gets now: their count and the interval between them.
+void ani_trace_pulse_count(float max_time, const float *settings, int *count, float *interval);
+// Archive section "anim_trace_view": modes 0 and 5 save, 2 and 6 restore,
+// 4 reset; 1, or -1 after a failed read or write or data that do not hold.
+int anim_trace_bkup(FILE *fp, int mode);
+// After the GL state was rebuilt by a restore: the restored list is checked
+// against the parts now loaded and the animation restarts.
+void anim_trace_after_restore();
+
+// The piece of one trace for a pulse at time T with head index h (points s0
+// .. end - 1): tail index p and the head (r), tail-in-head-segment (s) and
+// tail (q) fractions.  Nothing is drawn when p == h and r, q and s are 0.
+struct Ani_trace_piece {
+  int p, h;
+  float r, s, q;
+};
+Ani_trace_piece ani_trace_tail(const Part_rec *part, int h, int s0, int end, float T);
+// The ends of a piece: the tail end point (when q is not 0), the head
+// segment's start and end (when r is not 0, or s is not 0); positions as
+// drawn (with a surface-restricted trace's display offset).
+struct Ani_trace_ends {
+  float tail[3], head_start[3], head_end[3];
+};
+void ani_trace_piece_ends(const Part_rec *part, const Ani_trace_piece &piece, Ani_trace_ends *ends);
 
 // Mode 0 copies the 18 settings out (an unset start time is reported as
 // the current time); mode 1 stores them.

@@ -27,14 +27,43 @@ Emitter_group_rec *Last_emitter_group = nullptr;
 int Emitter_entity_counter = 1;
 int Emitter_detail_entity_counter = 1;
 
-int new_emitter(int *position, char *name) {
+int free_emitter_id() {
   bool used[EMITTER_MAX_ID + 1] = {false};
-  int count = 0;
-  for (Emitter_group_rec *g = First_emitter_group; g; g = g->next, count++)
+  for (Emitter_group_rec *g = First_emitter_group; g; g = g->next)
     if (g->id >= 1 && g->id <= EMITTER_MAX_ID) used[g->id] = true;
-  int id = 1;
-  while (id <= EMITTER_MAX_ID && used[id]) id++;
-  if (id > EMITTER_MAX_ID) return -1;
+  for (int id = 1; id <= EMITTER_MAX_ID; id++)
+    if (!used[id]) return id;
+  return -1;
+}
+
+int link_emitter_group(Emitter_group_rec *g) {
+  int count = 0;
+  for (Emitter_group_rec *h = First_emitter_group; h; h = h->next) count++;
+  g->next = nullptr;
+  g->prev = Last_emitter_group;
+  if (Last_emitter_group)
+    Last_emitter_group->next = g;
+  else
+    First_emitter_group = g;
+  Last_emitter_group = g;
+  return count;
+}
+
+void free_emitter_entities(Emitter_entity_rec *e) {
+  while (e) {
+    Emitter_entity_rec *next = e->next;
+    if (e->elements) {
+      free(e->elements->points);
+      free(e->elements);
+    }
+    free(e);
+    e = next;
+  }
+}
+
+int new_emitter(int *position, char *name) {
+  const int id = free_emitter_id();
+  if (id < 0) return -1;
   auto *g = static_cast<Emitter_group_rec *>(calloc(1, sizeof(Emitter_group_rec)));
   if (!g) return -1;
   g->id = id;
@@ -44,12 +73,7 @@ int new_emitter(int *position, char *name) {
   else
     snprintf(g->name, sizeof g->name, "Emitter group %d", id);
   if (name && !name[0]) snprintf(name, EMITTER_NAME_LEN, "%s", g->name);
-  g->prev = Last_emitter_group;
-  if (Last_emitter_group)
-    Last_emitter_group->next = g;
-  else
-    First_emitter_group = g;
-  Last_emitter_group = g;
+  const int count = link_emitter_group(g);
   if (position) *position = count;
   return 1;
 }
@@ -144,11 +168,8 @@ Emitter_entity_rec *append_entity(Emitter_group_rec *g, int kind, int *counter) 
 }
 
 void free_entity(Emitter_entity_rec *e) {
-  if (e->elements) {
-    free(e->elements->points);
-    free(e->elements);
-  }
-  free(e);
+  e->next = nullptr;
+  free_emitter_entities(e);
 }
 
 void rebuild_trace_part(int i) {
@@ -684,11 +705,7 @@ int delete_emitter(int id) {
   if (find_emitter(id, &g, nullptr) != 1) return -1;
   (g->prev ? g->prev->next : First_emitter_group) = g->next;
   (g->next ? g->next->prev : Last_emitter_group) = g->prev;
-  for (Emitter_entity_rec *e = g->entities; e;) {
-    Emitter_entity_rec *next = e->next;
-    free_entity(e);
-    e = next;
-  }
+  free_emitter_entities(g->entities);
   dea_emitter(g->id);
   if (g->display_list > 0) {
     const int switched = display_lists_context_enter();

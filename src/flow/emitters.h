@@ -118,6 +118,13 @@ void build_emitter_object(Emitter_group_rec *g);
 // Rebuilds every group's markers after the GL lists were lost.
 void recreate_all_emitters();
 
+// The smallest group id of 1..99 no group uses, -1 when none is free.
+int free_emitter_id();
+// Appends g (a complete group) at the end of the list; its position.
+int link_emitter_group(Emitter_group_rec *g);
+// Frees the chain of entities from e with their element lists.
+void free_emitter_entities(Emitter_entity_rec *e);
+
 // After the part at table index i changed: the streamline trace parts
 // recompute the traces of every part entity emitting from it.
 void emitter_change_part(int i);

@@ -809,4 +809,6 @@ void restore_gl_stuff() {
     if (Labprt && a[SLOT_LABEL_PART] != 0) CALL(build_part_label, p->number);
     if (Labele && a[SLOT_LABEL_ELT] != 0) CALL(build_elem_nums, p->number);
   }
+  CALL(recreate_all_emitters);
+  CALL(restart_ani_trace);
 }

@@ -53,6 +53,9 @@ struct Modatr_hooks {
   void (*make_tensor_glyphs)(int n);
   void (*modify_particle_trace)(int i);  // table index
   void (*set_ani_trace_part_toggle)(int n, int on);
+  // after the GL state of a restore: emitter markers, trace animation
+  void (*recreate_all_emitters)();
+  void (*restart_ani_trace)();
   void (*modify_vector_arrow)(int i, int old_type, int new_type, int recompute);
   void (*modify_extract_merge_part)(int n);
   void (*update_structured_parts)(int n);

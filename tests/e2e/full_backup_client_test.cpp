@@ -161,6 +161,96 @@ TEST_F(FullBackupClient, ColouredTurnedModelComesBackInAFreshClient) {
 
 namespace {
 
+std::string line_value(const std::string &text, const std::string &key);
+
+// Pixels of the constant red the animated pieces are drawn in.
+std::vector<size_t> red_pixels(const qtest::Pixels &a) {
+  std::vector<size_t> out;
+  for (int y = 0; y < a.h; y++)
+    for (int x = 0; x < a.w; x++) {
+      const unsigned char *p = a.at(x, y);
+      if (p[0] > 180 && p[1] < 80 && p[2] < 80) out.push_back((size_t)y * a.w + x);
+    }
+  return out;
+}
+
+// Red pixels of b that are not red in a.
+size_t moved(const std::vector<size_t> &a, const std::vector<size_t> &b) {
+  size_t n = 0, i = 0;
+  for (size_t k : b) {
+    while (i < a.size() && a[i] < k) i++;
+    n += i >= a.size() || a[i] != k;
+  }
+  return n;
+}
+
+TEST_F(FullBackupClient, AnAnimatedRakeTraceIsEditedAndAnimatedAfterARestore) {
+  // A trace part from a rake of three points (part 4, after the model's
+  // three), animated with red pieces, its rake then given five points.
+  for (const char *line :
+       {"variables: activate velocity", "part: select_begin", " 1", "part: select_end",
+        "ptrace: begin", "ptrace: variable velocity", "ptrace: animate ON",
+        "ptrace: elt_rake 3 0.5 0.2 0.5 0.5 0.8 0.5", "ptrace: create", "part: select_begin", " 4",
+        "part: select_end", "ptrace: modify_rakeemit_points 0 5",
+        "anim_traces: color_by constant_color", "anim_traces: RGB 1 0 0",
+        "anim_traces: line_width 5"})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  // Every redraw moves the pieces along the traces.
+  auto animated = [](const std::function<qtest::Pixels(const std::string &)> &shoot,
+                     const std::function<std::string(const std::string &)> &say,
+                     const std::string &tag) {
+    // Frames first, so that the heads have left their trace starts; a
+    // pair of captures may straddle the wrap back to the start time, so
+    // up to four pairs are looked at.
+    bool moving = false;
+    std::vector<size_t> before;
+    for (int round = 0; round < 5 && !moving; round++) {
+      for (int k = 0; k < 12; k++) EXPECT_EQ(say("view_transf: rotate 0 0 0"), "ok");
+      qtest::Pixels now = shoot(tag + "_" + std::to_string(round));
+      EXPECT_TRUE(now.ok());
+      std::vector<size_t> red = red_pixels(now);
+      // The line tool of the rake is red too, but it stays where it is.
+      moving = round > 0 && moved(before, red) > 20 && moved(red, before) > 20;
+      before = red;
+    }
+    EXPECT_TRUE(moving) << tag << ": the pieces move";
+  };
+  animated([this](const std::string &n) { return shot(n); },
+           [this](const std::string &l) { return send(l); }, "saved");
+
+  const std::string archive = files_->file("traces.archive");
+  ASSERT_EQ(send("file: save_full_backup " + archive), "ok") << c_->client->err();
+  qtest::DrivenClient fresh({"-c"});
+  ASSERT_TRUE(fresh.xvfb.ok());
+  ASSERT_TRUE(fresh.driver.connect(fresh.port, 30000)) << fresh.client->err();
+  ASSERT_EQ(fresh.driver.greeting(), "Hello Command Driver");
+  const std::string info = qtest::read_file(archive);
+  const std::string client_file = line_value(info, "client");
+  ASSERT_FALSE(client_file.empty()) << info;
+  if (client_file[0] != '/')
+    qtest::write_file(fresh.home.file(client_file), qtest::read_file(c_->home.file(client_file)));
+  ASSERT_EQ(fresh.driver.send("file: restore_full_backup " + archive, 60000), "ok")
+      << fresh.client->err();
+  auto say = [&fresh](const std::string &l) { return fresh.driver.send(l, 30000); };
+  int shots = 0;
+  auto shoot = [&](const std::string &n) {
+    return qtest::settled_graphics(fresh, files_->file(n + std::to_string(shots++) + ".ppm"));
+  };
+  animated(shoot, say, "restored");
+  // The restored trace part keeps its emitters: its rake can be edited.
+  for (const char *line : {"part: select_begin", " 4", "part: select_end",
+                           "ptrace: modify_rakeemit_points 0 7"})
+    EXPECT_EQ(say(line), "ok") << line << "\n" << fresh.client->err();
+  EXPECT_EQ(say("ptrace: modify_rakeemit_points 3 7"), "ERROR") << "no fourth entity";
+  animated(shoot, say, "edited");
+  EXPECT_TRUE(fresh.driver.send_only("quit"));
+  EXPECT_EQ(fresh.client->wait_exit(std::chrono::seconds(30)), 0) << fresh.client->err();
+}
+
+}  // namespace
+
+namespace {
+
 // One saved archive set: the information file's text and the bytes of the
 // client and server archives it names, by their full paths.
 struct Archive_set {
