@@ -10,7 +10,7 @@
 #include "base/bkup_words.h"
 #include "derived/derived_road.h"
 #include "flow/surf_emitter.h"
-#include "output/whole_file.h"
+#include "base/whole_file.h"
 #include "render/active.h"
 
 #define SECTION_VERSION 10.0f
