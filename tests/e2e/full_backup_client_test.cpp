@@ -184,7 +184,10 @@ size_t moved(const std::vector<size_t> &a, const std::vector<size_t> &b) {
   return n;
 }
 
-TEST_F(FullBackupClient, AnAnimatedRakeTraceIsEditedAndAnimatedAfterARestore) {
+// The trace animation's pieces are followed on screen, capture by capture.
+class FullBackupTraceAnimation : public FullBackupClient {};
+
+TEST_F(FullBackupTraceAnimation, AnAnimatedRakeTraceIsEditedAndAnimatedAfterARestore) {
   // A trace part from a rake of three points (part 4, after the model's
   // three), animated with red pieces, its rake then given five points.
   for (const char *line :
