@@ -165,10 +165,10 @@ void draw_ball(const Part_rec *part, const Ani_trace_piece &x, const Ani_trace_e
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     const float diffuse[4] = {rgb[0], rgb[1], rgb[2], 1.0f};
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, diffuse);
-    const float spec[4] = {pa[SLOT_LIGHT_HINT], pa[SLOT_LIGHT_HINT], pa[SLOT_LIGHT_HINT], 1.0f};
+    const float specular[4] = {pa[SLOT_LIGHT_HINT], pa[SLOT_LIGHT_HINT], pa[SLOT_LIGHT_HINT], 1.0f};
     const float shin[4] = {pa[SLOT_LIGHT_SHIN], 0, 0, 0};
     const float amb[4] = {pa[SLOT_LIGHT_DIFF], pa[SLOT_LIGHT_DIFF], pa[SLOT_LIGHT_DIFF], 1.0f};
-    open_gl_lighting_parameters(GL_SPECULAR, spec);
+    open_gl_lighting_parameters(GL_SPECULAR, specular);
     open_gl_lighting_parameters(GL_SHININESS, shin);
     open_gl_lighting_parameters(GL_LIGHT_MODEL_AMBIENT, amb);
   } else {
@@ -283,10 +283,10 @@ void draw_anim_trace() {
     if (frame) glMultMatrixf(frame->combined[v]);
     const float rgb[4] = {a[SLOT_RGB_R], a[SLOT_RGB_G], a[SLOT_RGB_B], 1.0f};
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, rgb);
-    const float spec[4] = {a[SLOT_LIGHT_HINT], a[SLOT_LIGHT_HINT], a[SLOT_LIGHT_HINT], 1.0f};
+    const float specular[4] = {a[SLOT_LIGHT_HINT], a[SLOT_LIGHT_HINT], a[SLOT_LIGHT_HINT], 1.0f};
     const float shin[4] = {a[SLOT_LIGHT_SHIN], 0, 0, 0};
     const float amb[4] = {a[SLOT_LIGHT_DIFF], a[SLOT_LIGHT_DIFF], a[SLOT_LIGHT_DIFF], 1.0f};
-    open_gl_lighting_parameters(GL_SPECULAR, spec);
+    open_gl_lighting_parameters(GL_SPECULAR, specular);
     open_gl_lighting_parameters(GL_SHININESS, shin);
     open_gl_lighting_parameters(GL_LIGHT_MODEL_AMBIENT, amb);
     Colouring col;
