@@ -356,4 +356,3 @@ void change_plotter_titles_new_vari(int qn, int id) {
   rescale_plotters(qn);
 }
 
-void plotter_move_manage(int) {}

@@ -142,6 +142,9 @@ void plotter_count_visible();
 
 // Modal loop of plotter mode; argument ignored.
 void plotter_move_manage(int unused);
+// Draws the screen of plotter mode: the scene's picture (saved when the
+// mode is entered) with every plotter over it.
+void display_plotter_mode();
 
 // Draws every plotter over the scene when plots are shown (every one,
 // hidden ones faint, in plotter mode); see plot_draw.h.

@@ -39,12 +39,12 @@ namespace {
 void real_stereo_buffer(int buffer) {
   if (toggle_stereo_buffer_windep) toggle_stereo_buffer_windep(buffer);
 }
-void no_screen() {}
 void annotation_screen() { redraw_run(REDRAW_ANNOTATION_MODE); }
+void plotter_screen() { redraw_run(REDRAW_PLOTTER_MODE); }
 
 constexpr Redraw_calls Real_calls = {disobj,           disobj_hidden, erase_screen,
                                      swapbuffers,      real_stereo_buffer,
-                                     no_screen,  // the plotter screen arrives with the plotters
+                                     plotter_screen,
                                      annotation_screen, display_viewport_mode};
 
 }  // namespace

@@ -36,6 +36,7 @@ Slot Slots[REDRAW_SLOTS] = {
     {"iso_step", nullptr},
     {"trace_step", nullptr},
     {"annotation_mode", nullptr},
+    {"plotter_mode", nullptr},
     {"parts", parts_pass},
     {"axes", axes_pass},
     {"anim_trace", nullptr},

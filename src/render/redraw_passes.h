@@ -22,6 +22,7 @@ enum Redraw_slot {
   REDRAW_ISO_STEP,         // the interactive isosurfaces follow their tool (derived)
   REDRAW_TRACE_STEP,       // the animated traces' next step (flow)
   REDRAW_ANNOTATION_MODE,  // the screen of annotation mode in place of the scene (palette)
+  REDRAW_PLOTTER_MODE,     // the screen of plotter mode in place of the scene (query)
   // Passes of each viewport, over its background.
   REDRAW_PARTS,            // the parts, or the hidden-line picture (render)
   REDRAW_AXES,             // the axis triads (view)

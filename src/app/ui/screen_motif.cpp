@@ -35,6 +35,7 @@
 #include "parts/part_apply.h"
 #include "parts/ui/part_detedit_windep.h"
 #include "parts/ui/qedit_part.h"
+#include "query/ui/qintr_query_intf.h"
 #include "query/ui/query_menu.h"
 #include "query/ui/queryfile.h"
 #include "render/display_toggles.h"
@@ -187,4 +188,7 @@ void screen_motif_install() {
   annot_dialogs_install();
   // preferences: the icon bars' rows for the preference files, the Prefs pulldown
   prefs_windep_install();
+  // the query panel selects the parts a query is taken from
+  query_panel_windep_install(
+      [](int count, const int *numbers) { mainprt_select_partseid(0, count, numbers, 0); });
 }

@@ -2,10 +2,6 @@
 #include "query/ui/plot_panel.h"
 
 #include "ui/placeholders.h"
-#include "view/viewport_redraw.h"
-
-// No plotter exists: the mode's screen is the ordinary one.
-void display_plotter_mode() { display_viewport_all(1, 1); }
 
 void plot_icons_refresh() {}
 

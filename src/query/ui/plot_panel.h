@@ -4,8 +4,7 @@
 
 #include <X11/Intrinsic.h>
 
-// Draws the screen of plotter mode.
-void display_plotter_mode();
+#include "query/plotter.h"
 // Brings the plot panel in line with the selected plotters.
 void plot_icons_refresh();
 void plot_vis_chngCB(Widget w, XtPointer client, XtPointer call);

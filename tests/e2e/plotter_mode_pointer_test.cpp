@@ -1,0 +1,242 @@
+// Plotter mode on the real main window showing the mixed model read by the
+// real stand-in server, with the pointer and keys driven through XTest
+// (xdotool): the modal loop reads the real pointer while a second thread
+// moves it, each step taken only once the loop has read the pointer a few
+// times since the last one.  What a drag records, what a click without
+// motion records, and what the screen shows: the plotters over the scene
+// frozen as it was on entry.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/screen.h"
+#include "client/command_dlog.h"
+#include "inproc_main_window.h"
+#include "model/tools.h"
+#include "model_view.h"
+#include "model_window_test.h"
+#include "query/plot_mode.h"
+#include "query/plotter.h"
+#include "query/query_cmdproc.h"
+#include "record_capture.h"
+#include "render/display.h"
+#include "ui/event_loop.h"
+#include "ui/interf_init.h"
+#include "view/viewport_background.h"
+#include "view/viewport_move.h"
+#include "xtest_pointer.h"
+
+namespace {
+
+std::atomic<int> Plot_reads{0};
+int (*Plot_real_pointer)(int *, int *, int *, int *) = nullptr;
+
+int plot_counting_pointer(int *x, int *y, int *left, int *control) {
+  Plot_reads++;
+  return Plot_real_pointer(x, y, left, control);
+}
+
+void plot_let_loop_read(int n) {
+  const int until = Plot_reads + n;
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Plot_reads < until && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+// The window's RGB pixels, bottom row first, with their size.
+struct PlotModeShot {
+  int w = 0, h = 0;
+  std::vector<unsigned char> px;
+  const unsigned char *at(int x, int y) const { return &px[3 * ((size_t)y * w + x)]; }
+  bool same(const PlotModeShot &o, int x, int y) const {
+    return memcmp(at(x, y), o.at(x, y), 3) == 0;
+  }
+  bool near(int x, int y, const float rgb[3]) const {
+    for (int c = 0; c < 3; c++)
+      if (std::abs(at(x, y)[c] - (int)std::lround(rgb[c] * 255)) > 40) return false;
+    return true;
+  }
+  void save(const char *name) const {
+    const char *dir = getenv("QUIVANE_PLOT_SHOTS");
+    if (!dir) return;
+    const std::string path = std::string(dir) + "/" + name + ".ppm";
+    if (FILE *f = fopen(path.c_str(), "wb")) {
+      fprintf(f, "P6\n%d %d\n255\n", w, h);
+      for (int y = h - 1; y >= 0; y--) fwrite(at(0, y), 3, (size_t)w, f);
+      fclose(f);
+    }
+  }
+};
+
+PlotModeShot plot_mode_window_shot() {
+  PlotModeShot s;
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  grasal(&x0, &x1, &y0, &y1, 0, 0);
+  s.w = x1 - x0 + 1;
+  s.h = y1 - y0 + 1;
+  s.px = qtest::graphics_window_pixels(s.w, s.h);
+  return s;
+}
+
+class PlotterModePointer : public qtest::ModelWindowTest {
+ protected:
+  void SetUp() override {
+    qtest::ModelWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    float lo[3], hi[3];
+    qtest::view_around_model(lo, hi);
+    XSetInputFocus(Dpys[0], PointerRoot, RevertToPointerRoot, CurrentTime);
+    plotter_list_reset();
+    for (int k = 0; k < 2; k++) ASSERT_EQ(make_new_plotter("", "", "", ""), 1);
+    place(0, 0.05f, 0.05f, 0.3f, 0.3f);
+    place(1, 0.5f, 0.5f, 0.3f, 0.3f);
+    Plot_real_pointer = Viewport_move_windep.pointer;
+    ASSERT_NE(Plot_real_pointer, nullptr);
+    Viewport_move_windep.pointer = plot_counting_pointer;
+    grasal(&x0_, &x1_, &y0_, &y1_, 0, 0);
+  }
+  void TearDown() override {
+    if (Plot_real_pointer) Viewport_move_windep.pointer = Plot_real_pointer;
+    Current_mode = 1;
+    Last_current_mode = -1;
+    Quivane_cntrlkey_down = 0;
+    plotter_list_reset();
+    qtest::ModelWindowTest::TearDown();
+  }
+  static void place(int i, float x, float y, float w, float h) {
+    float *a = plotter_at(i)->attributes;
+    a[PLT_ORIGIN_X] = x, a[PLT_ORIGIN_Y] = y, a[PLT_WIDTH] = w, a[PLT_HEIGHT] = h;
+  }
+  static void select(std::vector<int> ids) {
+    int n = (int)ids.size();
+    current_selected_plotters(&n, ids.data(), 1);
+  }
+  // xdotool's screen position (y down) of window fractions (fx, fy).
+  std::vector<std::string> at(float fx, float fy) const {
+    const int W = x1_ - x0_ + 1, H = y1_ - y0_ + 1;
+    const int x = x0_ + (int)std::lround(fx * W), y_up = y0_ + (int)std::lround(fy * H);
+    const int y = DisplayHeight(Dpys[0], DefaultScreen(Dpys[0])) - 1 - y_up;
+    return {"mousemove", std::to_string(x), std::to_string(y)};
+  }
+  // Enters plotter mode, then the pointer enters the window at (fx, fy),
+  // which starts the loop through the window's enter handler; the steps
+  // are xdotool commands taken in turn, then the pointer leaves.  The
+  // lines recorded meanwhile.
+  std::string arrange(float fx, float fy, const std::vector<std::vector<std::string>> &steps) {
+    EXPECT_TRUE(qtest::xdotool({"mousemove", "0", "0"}));
+    qtest::inproc_wait_for([] { return false; }, 200);
+    Current_mode = 4;
+    Last_current_mode = 1;
+    Plot_reads = 0;
+    std::atomic<bool> done{false};
+    std::thread driver([this, fx, fy, steps, &done] {
+      qtest::xdotool(at(fx, fy));
+      plot_let_loop_read(4);
+      for (const auto &s : steps) {
+        qtest::xdotool(s);
+        plot_let_loop_read(6);
+      }
+      qtest::xdotool({"mousemove", "0", "0"});
+      done = true;
+    });
+    std::string rec = qtest::recorded_lines([&done] {
+      qtest::inproc_wait_for([&done] { return done.load(); }, 120000);
+      qtest::inproc_wait_for([] { return false; }, 200);
+    });
+    driver.join();
+    EXPECT_GT(Plot_reads.load(), 0) << "the loop never ran";
+    return rec;
+  }
+  float width(int i) const { return plotter_at(i)->attributes[PLT_WIDTH]; }
+  int x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
+};
+
+const std::vector<std::string> Plot_down = {"mousedown", "1"}, Plot_up = {"mouseup", "1"};
+
+// Whether the "plot:" keyword table knows the width keyword (the lines of
+// the plotters' attributes are written through it).
+bool plot_width_keyword() {
+  for (const Cmd_keyword_rec *r = Cmds_qryplt; r->keyword && r->keyword[0]; r++)
+    if (strcmp(r->keyword, "width") == 0) return true;
+  return false;
+}
+
+TEST_F(PlotterModePointer, RightEdgeDragOfTwoRecordsEachThenBoth) {
+  select({0});
+  // Control and a press on plotter 1's right edge add it to the selection;
+  // the drag then widens both by the same amount.
+  const std::string rec = arrange(
+      0.8f - 0.002f, 0.65f,
+      {{"keydown", "Control_L"}, Plot_down, at(0.9f, 0.65f), Plot_up, {"keyup", "Control_L"}});
+  EXPECT_NEAR(width(0), 0.4f, 0.006f);
+  EXPECT_NEAR(width(1), 0.4f, 0.006f);
+  EXPECT_EQ(plotter_at(0)->attributes[PLT_ORIGIN_X], 0.05f);
+  std::string want;
+  char line[80];
+  for (int i : {0, 1}) {
+    want += "plot: select_begin\n " + std::to_string(i) + "\nplot: select_end\n";
+    snprintf(line, sizeof line, "plot: width %.4e\n", (double)width(i));
+    if (plot_width_keyword()) want += line;
+  }
+  want += "plot: select_begin\n 0 1\nplot: select_end\n";
+  EXPECT_EQ(rec, want);
+}
+
+TEST_F(PlotterModePointer, ClickWithoutMotionRecordsNothing) {
+  select({1});
+  const float before[4] = {0.5f, 0.5f, 0.3f, 0.3f};
+  EXPECT_EQ(arrange(0.65f, 0.6f, {Plot_down, Plot_up}), "");
+  for (int s = 0; s < 4; s++) EXPECT_EQ(plotter_at(1)->attributes[PLT_ORIGIN_X + s], before[s]);
+}
+
+TEST_F(PlotterModePointer, PlottersAreDrawnOverTheFrozenScene) {
+  // The scene as it is shown without plotters.
+  Plttog = 0;
+  display_all();
+  const PlotModeShot scene = plot_mode_window_shot();
+  Plttog = 1;
+  select({0});
+  arrange(0.2f, 0.2f, {});
+  const PlotModeShot mode = plot_mode_window_shot();
+  scene.save("plotter_mode_scene");
+  mode.save("plotter_mode_screen");
+  ASSERT_EQ(mode.w, scene.w);
+  ASSERT_EQ(mode.h, scene.h);
+  // Outside both plotters the picture is the scene's, pixel for pixel, and
+  // the scene is not empty there.
+  long outside = 0, same = 0, lit = 0;
+  for (int y = 0; y < mode.h; y += 3)
+    for (int x = 0; x < mode.w; x += 3) {
+      if (plotter_under_pointer(x, y, mode.w, mode.h) >= 0) continue;
+      outside++;
+      same += mode.same(scene, x, y);
+      lit += scene.at(x, y)[0] + scene.at(x, y)[1] + scene.at(x, y)[2] > 60;
+    }
+  EXPECT_EQ(same, outside);
+  EXPECT_GT(lit, 50) << "the model is not in the scene";
+  // Each plotter's frame: the selected one in the pick colour, the other
+  // in the contrast colour, on the bottom edge half way along.
+  float picked[3], contrast[3];
+  get_picked_color(picked);
+  get_contrast_color(contrast);
+  for (int i : {0, 1}) {
+    const float *a = plotter_at(i)->attributes;
+    const int x = (int)((a[PLT_ORIGIN_X] + a[PLT_WIDTH] / 2) * (float)mode.w);
+    const int y = (int)(a[PLT_ORIGIN_Y] * (float)mode.h);
+    bool found = false;
+    for (int dy = -1; dy <= 2 && !found; dy++) found = mode.near(x, y + dy, i == 0 ? picked : contrast);
+    EXPECT_TRUE(found) << "plotter " << i << "'s frame";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+// The Query quick panel as real widgets in the real main window, over the
+// two-block model read by the real stand-in server: "Create" with a part
+// and a variable selected records the lines that repeat it and makes the
+// new query the only selected one, whose curve then shows on a plotter
+// drawn in the graphics window; "Delete..." takes the selected queries
+// from the last to the first; a distance query of one sample is refused.
+#include <gtest/gtest.h>
+
+#include <Xm/List.h>
+#include <Xm/MessageB.h>
+#include <Xm/TextF.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/ui/feature_icons.h"
+#include "app/ui/part_list.h"
+#include "client/command_dlog.h"
+#include "inproc_main_window.h"
+#include "model/part_table.h"
+#include "model/tools.h"
+#include "model/variables.h"
+#include "model_view.h"
+#include "model_window_test.h"
+#include "query/plotter.h"
+#include "query/query.h"
+#include "query/query_cmdproc.h"
+#include "query/ui/qintr_query_intf.h"
+#include "record_capture.h"
+#include "render/display.h"
+#include "ui/general_windep.h"
+#include "xm_lists.h"
+#include "xt_shell.h"
+
+namespace {
+
+class QueryPanelModel : public qtest::ModelResultsTest {
+ protected:
+  QueryPanelModel() { data_file_ = "/vtk/two_blocks.vtk"; }
+  void SetUp() override {
+    qtest::ModelResultsTest::SetUp();
+    if (HasFatalFailure()) return;
+    query_list_reset();
+    plotter_list_reset();
+    query_defaults_init();
+    mainprt_list_refresh();
+    ASSERT_EQ(main_feature_manage(QUERY_PANEL_FEATURE, 1), 1);
+    panel_ = Feature_tbl[QUERY_PANEL_FEATURE].panel;
+    ASSERT_NE(panel_, nullptr);
+  }
+  void TearDown() override {
+    query_list_reset();
+    plotter_list_reset();
+    query_defaults_init();
+    if (Main_part_list) XmListDeselectAllItems(Main_part_list);
+    qtest::ModelResultsTest::TearDown();
+  }
+  Widget child(const char *name) const {
+    Widget w = XtNameToWidget(panel_, name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  void press(const char *name) const {
+    if (Widget w = child(name)) qtest::xt_activate(w);
+  }
+  // The variable alone selected in the panel's list.
+  void pick_variable(const char *name) const {
+    Widget list = child("*QIntrQueryVarList");
+    ASSERT_NE(list, nullptr);
+    XmListDeselectAllItems(list);
+    const std::vector<std::string> rows = qtest::xm_list_items(list);
+    for (size_t r = 0; r < rows.size(); r++)
+      if (rows[r].size() >= strlen(name) &&
+          rows[r].compare(rows[r].size() - strlen(name), std::string::npos, name) == 0) {
+        XmListSelectPos(list, (int)r + 1, False);
+        return;
+      }
+    FAIL() << name << " is not in the panel's variable list";
+  }
+  // The line tool from a to b, both parts selected, f picked, the samples
+  // and description typed: then "   Create   ".  The lines recorded.
+  std::string create_along(float y, int samples, const char *desc) {
+    float a[3] = {0, y, 0.5f}, b[3] = {5, y, 0.5f}, len = 5;
+    line_position(a, b, &len, 1);
+    std::vector<int> numbers;
+    for (int i = 0; i < Num_p_loaded; i++) numbers.push_back(parts[i]->number);
+    qtest::main_list_select_numbers(numbers);
+    pick_variable("f");
+    XmTextFieldSetString(child("*QuerySamples0"), const_cast<char *>(std::to_string(samples).c_str()));
+    XmTextFieldSetString(child("*QueryDescription"), const_cast<char *>(desc));
+    return qtest::recorded_lines([this] { press("*QueryCreate"); });
+  }
+  static std::vector<int> selected() {
+    std::vector<int> list((size_t)how_many_query_entities() + 1);
+    int n = 0;
+    current_selected_queries(&n, list.data(), 0);
+    list.resize((size_t)n);
+    return list;
+  }
+  Widget panel_ = nullptr;
+};
+
+// Whether the "query_ent_var:" keyword table knows a keyword (the slot
+// lines of a create are written through it).
+bool query_keyword(const char *word) {
+  for (const Cmd_keyword_rec *r = Cmds_qryev; r->keyword && r->keyword[0]; r++)
+    if (strcmp(r->keyword, word) == 0) return true;
+  return false;
+}
+
+TEST_F(QueryPanelModel, CreateRecordsTheSequenceAndSelectsTheNewQueryAlone) {
+  const std::string rec = create_along(1.0f, 11, "Along y one");
+  ASSERT_EQ(how_many_query_entities(), 1) << qtest::xt_take_error();
+  EXPECT_EQ(selected(), std::vector<int>{0});
+  const Query_rec *q = query_at(0);
+  EXPECT_STREQ(q->description, "Along y one");
+  EXPECT_EQ(q->num_points, 11);
+
+  const std::vector<std::string> lines = qtest::split_lines(rec);
+  ASSERT_GE(lines.size(), 8u) << rec;
+  // The part selection first, then the block, the query, the new selection.
+  EXPECT_EQ(lines[0].compare(0, 6, "part: "), 0) << rec;
+  size_t k = 0;
+  while (k < lines.size() && lines[k].compare(0, 6, "part: ") == 0) k++;
+  ASSERT_LT(k + 1, lines.size()) << rec;
+  EXPECT_EQ(lines[k], "query_ent_var: begin");
+  EXPECT_EQ(lines[k + 1], "query_ent_var: description Along y one");
+  const std::vector<std::string> tail = {"query_ent_var: end", "query_ent_var: query",
+                                         "curve: select_begin", " 0", "curve: select_end"};
+  ASSERT_GE(lines.size(), k + 2 + tail.size()) << rec;
+  EXPECT_EQ(std::vector<std::string>(lines.end() - (long)tail.size(), lines.end()), tail) << rec;
+  // Between them, one line per slot the create set, in slot order.
+  std::vector<std::string> slots(lines.begin() + (long)k + 2, lines.end() - (long)tail.size());
+  if (query_keyword("#_of_sample_pts")) {
+    ASSERT_FALSE(slots.empty()) << rec;
+    EXPECT_NE(std::find(slots.begin(), slots.end(), "query_ent_var: #_of_sample_pts 11"),
+              slots.end())
+        << rec;
+  }
+  // The values used became the defaults.
+  EXPECT_EQ(Query_create_defaults[QC_SAMPLES], 11.0f);
+
+  // A second create leaves the second query alone selected.
+  create_along(2.0f, 11, "Along y two");
+  ASSERT_EQ(how_many_query_entities(), 2) << qtest::xt_take_error();
+  EXPECT_EQ(selected(), std::vector<int>{1});
+}
+
+TEST_F(QueryPanelModel, OneSampleAlongADistanceIsRefused) {
+  const std::string rec = create_along(1.0f, 1, "One");
+  EXPECT_EQ(qtest::xt_take_error(), "ERROR: Number of Sample Points must be > 1.");
+  EXPECT_EQ(how_many_query_entities(), 0);
+  EXPECT_EQ(rec.find("query_ent_var: begin"), std::string::npos) << rec;
+}
+
+TEST_F(QueryPanelModel, DeleteTakesTheLastSelectedFirst) {
+  const float attr[QUERY_CREATE_ATTRIBUTES] = {};
+  for (int k = 0; k < 6; k++) {
+    char desc[QUERY_TEXT];
+    snprintf(desc, sizeof desc, "Curve %d", k);
+    ASSERT_EQ(new_query(create_new_query_id(), attr, 0, nullptr, desc, "x", "y", 0), 1);
+  }
+  int n = 2, sel[2] = {2, 5};
+  current_selected_queries(&n, sel, 1);
+  intrquery_init_sect();
+  // The warning box is answered with Okay once it shows.
+  qtest::xt_after(50, [] {
+    if (Warn_dialog && XtIsManaged(Warn_dialog))
+      qtest::xt_activate(XmMessageBoxGetChild(Warn_dialog, XmDIALOG_OK_BUTTON));
+  });
+  const std::string rec = qtest::recorded_lines([this] { press("*QueryDelete"); });
+  std::vector<std::string> left;
+  for (const Query_rec *q = First_query; q; q = q->next) left.push_back(q->description);
+  EXPECT_EQ(left, (std::vector<std::string>{"Curve 0", "Curve 1", "Curve 3", "Curve 4"}));
+  EXPECT_EQ(rec, "curve: delete\n");
+  EXPECT_EQ(qtest::xm_list_items(Featintr_queryent_list), left);
+}
+
+TEST_F(QueryPanelModel, AssignedCurveShowsOnItsPlotter) {
+  create_along(1.0f, 11, "Shown");
+  ASSERT_EQ(how_many_query_entities(), 1) << qtest::xt_take_error();
+  ASSERT_EQ(make_new_plotter("", "", "", ""), 1);
+  press("*QueryPlot");
+  ASSERT_NE(Featintr_plot_dialog, nullptr);
+  // The new plotter is the one selected in the dialog's list.
+  EXPECT_EQ(qtest::xm_list_items(Featintr_plot_list), std::vector<std::string>{"Plotter 1"});
+  XmListSelectPos(Featintr_plot_list, 1, True);
+  const std::string rec = qtest::recorded_lines([] {
+    qtest::xt_activate(XtNameToWidget(Featintr_plot_dialog, "*QueryAssignSelected"));
+  });
+  EXPECT_EQ(rec, "curve: assign no_rescale\n");
+  EXPECT_EQ(query_at(0)->on_plotter[0], 1);
+  // Fitted by hand to the curve (the toggle was off), then drawn.
+  Plotter_rec *p = plotter_at(0);
+  p->attributes[PLT_AXIS_X_MIN] = 0, p->attributes[PLT_AXIS_X_MAX] = 5;
+  p->attributes[PLT_AXIS_Y_MIN] = 0, p->attributes[PLT_AXIS_Y_MAX] = 10;
+  display_all();
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  grasal(&x0, &x1, &y0, &y1, 0, 0);
+  const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+  const std::vector<unsigned char> px = qtest::graphics_window_pixels(w, h);
+  // The curve's colour (red, the first query's) inside the plotter.
+  const float *a = p->attributes;
+  long red = 0;
+  for (int y = (int)(a[PLT_ORIGIN_Y] * h); y < (int)((a[PLT_ORIGIN_Y] + a[PLT_HEIGHT]) * h); y++)
+    for (int x = (int)(a[PLT_ORIGIN_X] * w); x < (int)((a[PLT_ORIGIN_X] + a[PLT_WIDTH]) * w); x++) {
+      const unsigned char *c = &px[3 * ((size_t)y * w + x)];
+      red += c[0] > 200 && c[1] < 60 && c[2] < 60;
+    }
+  EXPECT_GT(red, 40) << "no curve on the plotter";
+}
+
+}  // namespace
