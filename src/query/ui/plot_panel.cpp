@@ -1,13 +1,14 @@
 // Plot panel (see plot_panel.h).
 #include "query/ui/plot_panel.h"
 
+#include "query/plot_cmds.h"
 #include "ui/placeholders.h"
 #include "view/viewport_redraw.h"
 
 // No plotter exists: the mode's screen is the ordinary one.
 void display_plotter_mode() { display_viewport_all(1, 1); }
 
-void plot_icons_refresh() {}
+void plot_icons_refresh() { plot_icons_refresh_lists(); }
 
 QEDIT_UNBUILT_CB(plot_vis_chngCB)
 QEDIT_UNBUILT_CB(plot_plotattr_manageCB)
