@@ -15,6 +15,7 @@
 #include "flow/anim_trace.h"
 #include "flow/emitter_file.h"
 #include "flow/flow_cmdproc.h"
+#include "query/plotter_bkup.h"
 #include "query/query_cmdproc.h"
 #include "anim/anim_cmdproc.h"
 #include "output/output_cmdproc.h"
@@ -142,6 +143,7 @@ void app_init() {
   bkup_section_install("sphere_view", sphere_bkup);
   bkup_section_install("cone_view", cone_bkup);
   bkup_section_install("revtool_view", revtool_bkup);
+  bkup_section_install("plotters_view", plotter_bkup);
   bkup_section_install("quadric_view", quadric_bkup);
   bkup_section_install("clip interface", clip_bkup);
   bkup_section_install("function_view", function_bkup);

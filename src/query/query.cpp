@@ -28,6 +28,7 @@ Query_rec *Query_last = nullptr;
 
 float Query_create_defaults[QUERY_CREATE_ATTRIBUTES];
 float Query_display_defaults[QUERY_DISPLAY_ATTRIBUTES];
+char Query_default_description[QUERY_TEXT] = "";
 
 const float Query_colour_cycle[QUERY_COLOURS][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1},
                                                     {1, 1, 0}, {1, 0, 1}, {0, 1, 1}};
@@ -47,6 +48,7 @@ static const float Display_startup[QUERY_DISPLAY_ATTRIBUTES] = {1, 1, 1, 1, 2, 0
 
 void query_defaults_init() {
   memcpy(Query_create_defaults, Create_startup, sizeof Create_startup);
+  Query_default_description[0] = '\0';
   memcpy(Query_display_defaults, Display_startup, sizeof Display_startup);
 }
 

@@ -119,6 +119,8 @@ extern Query_rec *Query_last;   // tail of the list, null when empty
 extern float Query_create_defaults[QUERY_CREATE_ATTRIBUTES];
 // Display defaults of new curves.
 extern float Query_display_defaults[QUERY_DISPLAY_ATTRIBUTES];
+// The description given to new queries, "" for the computed one.
+extern char Query_default_description[QUERY_TEXT];
 // Colours of new curves by (id - 1) mod 6: red, green, blue, yellow, magenta, cyan.
 extern const float Query_colour_cycle[QUERY_COLOURS][3];
 

@@ -3,16 +3,16 @@
 // Cmds_cat.
 #include "query/query_cmdproc.h"
 
-const Cmd_keyword_rec Cmds_qryev[] = {CMD_KEYWORD_END};
-const Cmd_keyword_rec Cmds_qryplt[] = {CMD_KEYWORD_END};
+#include "query/plot_cmds.h"
+#include "query/query_ent_cmds.h"
+
 const Cmd_keyword_rec Cmds_qryinfo[] = {CMD_KEYWORD_END};
-const Cmd_keyword_rec Cmds_qrycrv[] = {CMD_KEYWORD_END};
 const Cmd_keyword_rec Cmds_queryint[] = {CMD_KEYWORD_END};
 
 void query_install_commands() {
-  cmd_category_install("query_ent_var:", nullptr, nullptr, nullptr, nullptr, Cmds_qryev);
-  cmd_category_install("plot:", nullptr, nullptr, nullptr, nullptr, Cmds_qryplt);
+  intrquery_install_commands();
+  plot_install_commands();
   cmd_category_install("show_info:", nullptr, nullptr, nullptr, nullptr, Cmds_qryinfo);
-  cmd_category_install("curve:", nullptr, nullptr, nullptr, nullptr, Cmds_qrycrv);
+  plotcrv_install_commands();
   cmd_category_install("query_interact:", nullptr, nullptr, nullptr, nullptr, Cmds_queryint);
 }

@@ -1,12 +1,18 @@
 // Steps, times and query creation defaults (see query_time.h).
 #include "query/query_time.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "anim/timeset.h"
 #include "model/time_steps.h"
+#include "model/part_table.h"
+#include "model/tools.h"
 #include "model/variables.h"
+#include "query/plotter.h"
+#include "query/query_create.h"
+#include "view/viewer_state.h"
 
 
 namespace {
@@ -100,18 +106,83 @@ float time_to_step(int var, float time) {
   return time_to_step(var, time, nullptr, nullptr, nullptr, nullptr);
 }
 
-void query_create_attribute(int query, float attributes[QUERY_CREATE_ATTRIBUTES], char *desc,
-                            int mode) {
-  if (!attributes) return;
+// A visible marker of size -99 is sized from the current view.
+static void marker_size_from_view(float *a) {
+  if (a[QC_MARKER_VISIBLE] != 1.0f || a[QC_MARKER_SIZE] != -99.0f) return;
+  float angle = 0, at[3], from[3], m[16], distance = 0;
+  perspective_angle(&angle, 0);
+  view_param(at, from, m, &distance, 0);
+  a[QC_MARKER_SIZE] = 2.0f * std::tan(angle * 0.017453292f) * distance / 80.0f;
+}
+
+int query_create_attribute(int query, float attributes[QUERY_CREATE_ATTRIBUTES], char *desc,
+                           int mode) {
+  if (!attributes) return 1;
   if (query == -1) {
-    if (mode == 0) memcpy(attributes, Query_create_defaults, sizeof Query_create_defaults);
-    else if (mode == 1) memcpy(Query_create_defaults, attributes, sizeof Query_create_defaults);
-    return;
+    if (mode == 0 || mode == 2) {
+      memcpy(attributes, Query_create_defaults, sizeof Query_create_defaults);
+      if (desc) snprintf(desc, QUERY_TEXT, "%s", mode == 2 ? Query_default_description : "");
+      const int type = our_rint(attributes[QC_TYPE]);
+      if (mode == 0 && type == QUERY_DISTANCE &&
+          our_rint(attributes[QC_DIST_CONSTRAIN]) == QUERY_LINE_TOOL) {
+        float length = 0;
+        line_position(attributes + QC_POINT1, attributes + QC_POINT2, &length, 0);
+      } else if (mode == 0 && type == QUERY_OVER_TIME &&
+                 our_rint(attributes[QC_TIME_CONSTRAIN]) == QUERY_AT_POINT) {
+        float size = 0;
+        cursor_position(attributes + QC_POINT1, attributes + QC_POINT1 + 1,
+                        attributes + QC_POINT1 + 2, nullptr, &size, 0);
+      }
+      marker_size_from_view(attributes);
+    } else if (mode == 1) {
+      memcpy(Query_create_defaults, attributes, sizeof Query_create_defaults);
+      if (attributes[QC_MARKER_VISIBLE] == 0.0f) Query_create_defaults[QC_MARKER_SIZE] = -99.0f;
+      if (desc) snprintf(Query_default_description, QUERY_TEXT, "%s", desc);
+    }
+    return 1;
   }
-  const Query_rec *q = query_at(query);
-  if (mode != 0 || !q) return;
-  memcpy(attributes, q->create_attr, sizeof q->create_attr);
-  if (desc) snprintf(desc, QUERY_TEXT, "%s", q->description);
+  Query_rec *q = query_at(query);
+  if (!q) return 1;
+  if (mode == 0 || mode == 2) {
+    memcpy(attributes, q->create_attr, sizeof q->create_attr);
+    if (desc) snprintf(desc, QUERY_TEXT, "%s", q->description);
+    marker_size_from_view(attributes);
+    return 1;
+  }
+  if (mode != 1) return 1;
+  const bool changed = memcmp(attributes, q->create_attr, sizeof q->create_attr) != 0;
+  const bool new_variable = attributes[QC_VARIABLE] != q->create_attr[QC_VARIABLE];
+  memcpy(q->create_attr, attributes, sizeof q->create_attr);
+  if (attributes[QC_MARKER_VISIBLE] == 0.0f) q->create_attr[QC_MARKER_SIZE] = -99.0f;
+  if (desc) snprintf(q->description, QUERY_TEXT, "%s", desc);
+  if (changed) {
+    char own[QUERY_TEXT];
+    snprintf(own, sizeof own, "%s", q->description);
+    const int status = create_query(q->num_parts, q->part_list, q->create_attr, query, own);
+    if (status != QUERY_OK) return status;
+    if (new_variable) change_plotter_titles_new_vari(query, our_rint(attributes[QC_VARIABLE]));
+  }
+  query_redraw();
+  return 1;
+}
+
+int query_display_attribute(int query, float attributes[QUERY_DISPLAY_ATTRIBUTES], int mode) {
+  if (!attributes) return 1;
+  float *own = Query_display_defaults;
+  if (query != -1) {
+    Query_rec *q = query_at(query);
+    if (!q) return 1;
+    own = q->display_attr;
+  }
+  if (mode == 0) {
+    memcpy(attributes, own, sizeof(float) * QUERY_DISPLAY_ATTRIBUTES);
+  } else if (mode == 1) {
+    const bool renormalised = query != -1 && (own[QD_NORMALIZE_X] != attributes[QD_NORMALIZE_X] ||
+                                              own[QD_NORMALIZE_Y] != attributes[QD_NORMALIZE_Y]);
+    memcpy(own, attributes, sizeof(float) * QUERY_DISPLAY_ATTRIBUTES);
+    if (renormalised) rescale_plotters(query);
+  }
+  return 1;
 }
 
 void iq_recalc_values() {}
