@@ -1,5 +1,4 @@
-// Plotter mode (see plot_mode.h).  Owns the calls to the panels above it;
-// the loop changes the plotters' location, axis and legend slots, the
+// Plotter mode (see plot_mode.h).  Owns nothing; the loop changes the plotters' location, axis and legend slots, the
 // selected flags of plotters and curves, and the cursor, and nothing else.
 // The scene picture is the viewports' Parray, saved once on entry.
 #include "query/plot_mode.h"
@@ -15,9 +14,11 @@
 #include "client/interf_settings.h"
 #include "model/camera.h"
 #include "model/tools.h"
+#include "query/plot_cmds.h"
 #include "query/plot_curves.h"
 #include "query/plot_draw.h"
 #include "query/query.h"
+#include "query/query_panel_calls.h"
 #include "render/disobj.h"
 #include "render/display.h"
 #include "render/redraw_passes.h"
@@ -25,8 +26,6 @@
 #include "view/viewport_move.h"
 #include "view/viewport_redraw.h"
 #include "view/viewports.h"
-
-Plot_mode_calls_rec Plot_mode_calls;
 
 namespace {
 
@@ -37,10 +36,6 @@ bool within(int v, int lo, int hi) { return lo <= v && v <= hi; }
 float at_least(float v, float lo) { return v < lo ? lo : v; }
 
 bool windowed_stereo() { return Stereo_mode && Stereo_in_window; }
-
-void call(void (*fn)()) {
-  if (fn) fn();
-}
 
 }  // namespace
 
@@ -294,8 +289,8 @@ void press_selects(int i, int control) {
       for (Query_rec *r = First_query; r; r = r->next) r->selected = 0;
       q->selected = 1;
     }
-    call(Plot_mode_calls.icons_refresh);
-    call(Plot_mode_calls.query_panel);
+    plot_icons_refresh_lists();
+    query_panel_refresh();
   } else if (Plotter_rec *p = plotter_at(i)) {
     if (control) {
       p->selected = !p->selected;
@@ -303,7 +298,7 @@ void press_selects(int i, int control) {
       for (Plotter_rec *r = First_plotter; r; r = r->next) r->selected = 0;
       p->selected = 1;
     }
-    call(Plot_mode_calls.icons_refresh);
+    plot_icons_refresh_lists();
   }
   display_plotter_mode();
 }
@@ -335,7 +330,7 @@ void drag(int zone, const Pointer &start, const Window_frame &f) {
   display_plotter_mode();
   if (!moved) return;
   plotter_move_record(zone, sel, n);
-  call(Plot_mode_calls.dialogs_refresh);
+  if (Plot_dialog_calls.refresh_all) Plot_dialog_calls.refresh_all();
 }
 
 }  // namespace
@@ -367,10 +362,7 @@ void plotter_move_manage(int) {
     switch (Viewport_move_windep.next_event(&key, &press)) {
       case VP_EVENT_KEY:
         if (key == 127 && press) {
-          if (Plot_mode_calls.delete_selected)
-            Plot_mode_calls.delete_selected();
-          else
-            delete_selected_plotters();
+          plot_delete();
           display_plotter_mode();
         }
         break;

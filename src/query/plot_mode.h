@@ -52,14 +52,5 @@ void plotter_zone_slots(int zone, int flags[PLOTTER_ATTRIBUTES]);
 // selection and all followed by the whole selection when n > 1.
 void plotter_move_record(int zone, const int *sel, int n);
 
-// What plotter mode asks of the panels above it (null: nothing).
-struct Plot_mode_calls_rec {
-  void (*icons_refresh)();    // the plot icons follow the selected plotters and curves
-  void (*query_panel)();      // the query panel refills (a curve was selected)
-  void (*dialogs_refresh)();  // the open plot dialogs refill
-  void (*delete_selected)();  // the Delete key: delete the selected plotters (asks first)
-};
-extern Plot_mode_calls_rec Plot_mode_calls;
-
 // Fills the plotter-mode slot of the redraw pass list.
 void plot_mode_install_redraw();

@@ -19,15 +19,23 @@
 #include <thread>
 #include <vector>
 
+#include <GL/gl.h>
+
 #include "base/screen.h"
+#include "model/part_attr.h"
+#include "model/part_table.h"
+#include "parts/part_rebuild.h"
+#include "render/active.h"
+#include "render/disobj.h"
+#include "test_parts.h"
 #include "client/command_dlog.h"
 #include "inproc_main_window.h"
 #include "model/tools.h"
 #include "model_view.h"
 #include "model_window_test.h"
+#include "query/plot_cmds.h"
 #include "query/plot_mode.h"
 #include "query/plotter.h"
-#include "query/query_cmdproc.h"
 #include "record_capture.h"
 #include "render/display.h"
 #include "ui/event_loop.h"
@@ -95,6 +103,16 @@ class PlotterModePointer : public qtest::ModelWindowTest {
     if (HasFatalFailure()) return;
     float lo[3], hi[3];
     qtest::view_around_model(lo, hi);
+    // The parts shaded, as a person sees the model.
+    Solidt = 1;
+    reset_active_objects();
+    for (int i = 0; i < Num_p_loaded; i++) {
+      Part_rec *p = parts[i];
+      qtest::plain_solid_attributes(p->attributes);
+      make_part_solid(p->number);
+      p->solid_built = 1;
+      actobj(p->number);
+    }
     XSetInputFocus(Dpys[0], PointerRoot, RevertToPointerRoot, CurrentTime);
     plotter_list_reset();
     for (int k = 0; k < 2; k++) ASSERT_EQ(make_new_plotter("", "", "", ""), 1);
@@ -111,6 +129,10 @@ class PlotterModePointer : public qtest::ModelWindowTest {
     Last_current_mode = -1;
     Quivane_cntrlkey_down = 0;
     plotter_list_reset();
+    reset_active_objects();
+    Solidt = 0;
+    for (int i = 0; i < Num_p_loaded; i++)
+      if (parts[i]->solid_list) glDeleteLists(parts[i]->solid_list, 1);
     qtest::ModelWindowTest::TearDown();
   }
   static void place(int i, float x, float y, float w, float h) {
@@ -120,6 +142,7 @@ class PlotterModePointer : public qtest::ModelWindowTest {
   static void select(std::vector<int> ids) {
     int n = (int)ids.size();
     current_selected_plotters(&n, ids.data(), 1);
+    plot_icons_refresh_lists();  // the working list follows, before any recording
   }
   // xdotool's screen position (y down) of window fractions (fx, fy).
   std::vector<std::string> at(float fx, float fy) const {
@@ -163,14 +186,6 @@ class PlotterModePointer : public qtest::ModelWindowTest {
 
 const std::vector<std::string> Plot_down = {"mousedown", "1"}, Plot_up = {"mouseup", "1"};
 
-// Whether the "plot:" keyword table knows the width keyword (the lines of
-// the plotters' attributes are written through it).
-bool plot_width_keyword() {
-  for (const Cmd_keyword_rec *r = Cmds_qryplt; r->keyword && r->keyword[0]; r++)
-    if (strcmp(r->keyword, "width") == 0) return true;
-  return false;
-}
-
 TEST_F(PlotterModePointer, RightEdgeDragOfTwoRecordsEachThenBoth) {
   select({0});
   // Control and a press on plotter 1's right edge add it to the selection;
@@ -181,14 +196,16 @@ TEST_F(PlotterModePointer, RightEdgeDragOfTwoRecordsEachThenBoth) {
   EXPECT_NEAR(width(0), 0.4f, 0.006f);
   EXPECT_NEAR(width(1), 0.4f, 0.006f);
   EXPECT_EQ(plotter_at(0)->attributes[PLT_ORIGIN_X], 0.05f);
-  std::string want;
+  // The press's selection of both, then each plotter's own selection and
+  // width, then both again.
+  const std::string both = "plot: select_begin\n 0 1\nplot: select_end\n";
+  std::string want = both;
   char line[80];
   for (int i : {0, 1}) {
-    want += "plot: select_begin\n " + std::to_string(i) + "\nplot: select_end\n";
     snprintf(line, sizeof line, "plot: width %.4e\n", (double)width(i));
-    if (plot_width_keyword()) want += line;
+    want += "plot: select_begin\n " + std::to_string(i) + "\nplot: select_end\n" + line;
   }
-  want += "plot: select_begin\n 0 1\nplot: select_end\n";
+  want += both;
   EXPECT_EQ(rec, want);
 }
 
@@ -217,7 +234,12 @@ TEST_F(PlotterModePointer, PlottersAreDrawnOverTheFrozenScene) {
   long outside = 0, same = 0, lit = 0;
   for (int y = 0; y < mode.h; y += 3)
     for (int x = 0; x < mode.w; x += 3) {
-      if (plotter_under_pointer(x, y, mode.w, mode.h) >= 0) continue;
+      // (a frame's line reaches a pixel past its plotter)
+      bool near_plotter = false;
+      for (int dy = -2; dy <= 2; dy++)
+        for (int dx = -2; dx <= 2; dx++)
+          near_plotter = near_plotter || plotter_under_pointer(x + dx, y + dy, mode.w, mode.h) >= 0;
+      if (near_plotter) continue;
       outside++;
       same += mode.same(scene, x, y);
       lit += scene.at(x, y)[0] + scene.at(x, y)[1] + scene.at(x, y)[2] > 60;

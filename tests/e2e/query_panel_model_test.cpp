@@ -9,6 +9,7 @@
 #include <Xm/List.h>
 #include <Xm/MessageB.h>
 #include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,9 +27,9 @@
 #include "model/variables.h"
 #include "model_view.h"
 #include "model_window_test.h"
+#include "query/plot_cmds.h"
 #include "query/plotter.h"
 #include "query/query.h"
-#include "query/query_cmdproc.h"
 #include "query/ui/qintr_query_intf.h"
 #include "record_capture.h"
 #include "render/display.h"
@@ -47,6 +48,9 @@ class QueryPanelModel : public qtest::ModelResultsTest {
     query_list_reset();
     plotter_list_reset();
     query_defaults_init();
+    plot_working_lists_clear();
+    // f active, as a person has it before querying it.
+    ASSERT_GE(cmd_process("variables: activate f"), 0);
     mainprt_list_refresh();
     ASSERT_EQ(main_feature_manage(QUERY_PANEL_FEATURE, 1), 1);
     panel_ = Feature_tbl[QUERY_PANEL_FEATURE].panel;
@@ -104,14 +108,6 @@ class QueryPanelModel : public qtest::ModelResultsTest {
   Widget panel_ = nullptr;
 };
 
-// Whether the "query_ent_var:" keyword table knows a keyword (the slot
-// lines of a create are written through it).
-bool query_keyword(const char *word) {
-  for (const Cmd_keyword_rec *r = Cmds_qryev; r->keyword && r->keyword[0]; r++)
-    if (strcmp(r->keyword, word) == 0) return true;
-  return false;
-}
-
 TEST_F(QueryPanelModel, CreateRecordsTheSequenceAndSelectsTheNewQueryAlone) {
   const std::string rec = create_along(1.0f, 11, "Along y one");
   ASSERT_EQ(how_many_query_entities(), 1) << qtest::xt_take_error();
@@ -135,12 +131,10 @@ TEST_F(QueryPanelModel, CreateRecordsTheSequenceAndSelectsTheNewQueryAlone) {
   EXPECT_EQ(std::vector<std::string>(lines.end() - (long)tail.size(), lines.end()), tail) << rec;
   // Between them, one line per slot the create set, in slot order.
   std::vector<std::string> slots(lines.begin() + (long)k + 2, lines.end() - (long)tail.size());
-  if (query_keyword("#_of_sample_pts")) {
-    ASSERT_FALSE(slots.empty()) << rec;
-    EXPECT_NE(std::find(slots.begin(), slots.end(), "query_ent_var: #_of_sample_pts 11"),
-              slots.end())
-        << rec;
-  }
+  ASSERT_FALSE(slots.empty()) << rec;
+  EXPECT_NE(std::find(slots.begin(), slots.end(), "query_ent_var: #_of_sample_pts 11"),
+            slots.end())
+      << rec;
   // The values used became the defaults.
   EXPECT_EQ(Query_create_defaults[QC_SAMPLES], 11.0f);
 
@@ -164,8 +158,10 @@ TEST_F(QueryPanelModel, DeleteTakesTheLastSelectedFirst) {
     snprintf(desc, sizeof desc, "Curve %d", k);
     ASSERT_EQ(new_query(create_new_query_id(), attr, 0, nullptr, desc, "x", "y", 0), 1);
   }
+  // Positions 2 and 5 selected, the working curves with them.
   int n = 2, sel[2] = {2, 5};
   current_selected_queries(&n, sel, 1);
+  plot_icons_refresh_lists();
   intrquery_init_sect();
   // The warning box is answered with Okay once it shows.
   qtest::xt_after(50, [] {
@@ -176,42 +172,67 @@ TEST_F(QueryPanelModel, DeleteTakesTheLastSelectedFirst) {
   std::vector<std::string> left;
   for (const Query_rec *q = First_query; q; q = q->next) left.push_back(q->description);
   EXPECT_EQ(left, (std::vector<std::string>{"Curve 0", "Curve 1", "Curve 3", "Curve 4"}));
-  EXPECT_EQ(rec, "curve: delete\n");
+  // The deletion, then the emptied working curves.
+  EXPECT_EQ(rec, "curve: delete\ncurve: select_default\n");
   EXPECT_EQ(qtest::xm_list_items(Featintr_queryent_list), left);
 }
 
-TEST_F(QueryPanelModel, AssignedCurveShowsOnItsPlotter) {
-  create_along(1.0f, 11, "Shown");
+// Red pixels (the first query's colour) inside plotter 0 of a redrawn
+// window, and the window's pixels.
+long curve_pixels(std::vector<unsigned char> *px) {
+  display_all();
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  grasal(&x0, &x1, &y0, &y1, 0, 0);
+  const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+  *px = qtest::graphics_window_pixels(w, h);
+  const float *a = plotter_at(0)->attributes;
+  long red = 0;
+  for (int y = (int)(a[PLT_ORIGIN_Y] * h); y < (int)((a[PLT_ORIGIN_Y] + a[PLT_HEIGHT]) * h); y++)
+    for (int x = (int)(a[PLT_ORIGIN_X] * w); x < (int)((a[PLT_ORIGIN_X] + a[PLT_WIDTH]) * w); x++) {
+      const unsigned char *c = &(*px)[3 * ((size_t)y * w + x)];
+      red += c[0] > 200 && c[1] < 60 && c[2] < 60;
+    }
+  return red;
+}
+
+TEST_F(QueryPanelModel, CurveMadeThroughThePanelIsTheOneItsLinesMake) {
+  std::string rec = create_along(1.0f, 11, "Shown");
   ASSERT_EQ(how_many_query_entities(), 1) << qtest::xt_take_error();
-  ASSERT_EQ(make_new_plotter("", "", "", ""), 1);
+  rec += qtest::recorded_lines([] { ASSERT_EQ(plot_new(0), 1); });
   press("*QueryPlot");
   ASSERT_NE(Featintr_plot_dialog, nullptr);
   // The new plotter is the one selected in the dialog's list.
   EXPECT_EQ(qtest::xm_list_items(Featintr_plot_list), std::vector<std::string>{"Plotter 1"});
   XmListSelectPos(Featintr_plot_list, 1, True);
-  const std::string rec = qtest::recorded_lines([] {
+  XmToggleButtonSetState(XtNameToWidget(Featintr_plot_dialog, "*QueryPlotRescale"), True, False);
+  const std::string assign = qtest::recorded_lines([] {
     qtest::xt_activate(XtNameToWidget(Featintr_plot_dialog, "*QueryAssignSelected"));
   });
-  EXPECT_EQ(rec, "curve: assign no_rescale\n");
+  const std::string last = "curve: assign rescale\n";
+  EXPECT_TRUE(assign.size() >= last.size() &&
+              assign.compare(assign.size() - last.size(), last.size(), last) == 0)
+      << assign;
+  rec += assign;
   EXPECT_EQ(query_at(0)->on_plotter[0], 1);
-  // Fitted by hand to the curve (the toggle was off), then drawn.
-  Plotter_rec *p = plotter_at(0);
-  p->attributes[PLT_AXIS_X_MIN] = 0, p->attributes[PLT_AXIS_X_MAX] = 5;
-  p->attributes[PLT_AXIS_Y_MIN] = 0, p->attributes[PLT_AXIS_Y_MAX] = 10;
-  display_all();
-  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-  grasal(&x0, &x1, &y0, &y1, 0, 0);
-  const int w = x1 - x0 + 1, h = y1 - y0 + 1;
-  const std::vector<unsigned char> px = qtest::graphics_window_pixels(w, h);
-  // The curve's colour (red, the first query's) inside the plotter.
-  const float *a = p->attributes;
-  long red = 0;
-  for (int y = (int)(a[PLT_ORIGIN_Y] * h); y < (int)((a[PLT_ORIGIN_Y] + a[PLT_HEIGHT]) * h); y++)
-    for (int x = (int)(a[PLT_ORIGIN_X] * w); x < (int)((a[PLT_ORIGIN_X] + a[PLT_WIDTH]) * w); x++) {
-      const unsigned char *c = &px[3 * ((size_t)y * w + x)];
-      red += c[0] > 200 && c[1] < 60 && c[2] < 60;
-    }
-  EXPECT_GT(red, 40) << "no curve on the plotter";
+  std::vector<unsigned char> made, replayed;
+  EXPECT_GT(curve_pixels(&made), 40) << "no curve on the plotter";
+
+  // The recorded lines played into an emptied query and plotter list make
+  // the same picture.
+  query_list_reset();
+  plotter_list_reset();
+  plot_working_lists_clear();
+  query_defaults_init();
+  XmListDeselectAllItems(Main_part_list);
+  for (const std::string &line : qtest::split_lines(rec))
+    EXPECT_GE(cmd_process(line.c_str()), 0) << line << "\n" << qtest::xt_take_error();
+  ASSERT_EQ(how_many_query_entities(), 1);
+  ASSERT_EQ(how_many_plotters(), 1);
+  EXPECT_GT(curve_pixels(&replayed), 40);
+  ASSERT_EQ(made.size(), replayed.size());
+  long differ = 0;
+  for (size_t k = 0; k < made.size(); k++) differ += made[k] != replayed[k];
+  EXPECT_EQ(differ, 0) << "of " << made.size() << " bytes\n" << rec;
 }
 
 }  // namespace

@@ -31,10 +31,12 @@
 #include "model/tools.h"
 #include "model/variables.h"
 #include "parts/part_record.h"
-#include "query/plot_mode.h"
+#include "query/plot_cmds.h"
 #include "query/plotter.h"
 #include "query/query.h"
 #include "query/query_create.h"
+#include "query/query_ent_cmds.h"
+#include "query/query_panel_calls.h"
 #include "query/query_saverestore.h"
 #include "query/query_report.h"
 #include "query/query_time.h"
@@ -168,9 +170,7 @@ std::vector<int> selected_queries() {
   return list;
 }
 
-void icons_refresh() {
-  if (Plot_mode_calls.icons_refresh) Plot_mode_calls.icons_refresh();
-}
+void icons_refresh() { plot_icons_refresh_lists(); }
 
 int category(const char *word) { return cmd_find_category(word); }
 
@@ -272,37 +272,6 @@ static void intrquery_getconstrspecific_attrs(int read, int code, int set_times,
       break;
     default: break;
   }
-}
-
-// The values a create or a change may take: an existing part, and at least
-// one sample over time or two along a distance (one sample has no length
-// to divide).  1, or 0 after the message.
-static int check_values(const Slots &s, int type) {
-  if (s.f[QC_PART_ID]) {
-    const int part = our_rint(s.v[QC_PART_ID]);
-    if (part == -1 || partxid_check(part) < 0) {
-      disperr("Part specified for query does not exist.");
-      return 0;
-    }
-  }
-  if (s.f[QC_SAMPLES]) {
-    const int n = our_rint(s.v[QC_SAMPLES]);
-    if (n < 1 || (type == QUERY_DISTANCE && n < 2)) {
-      disperr("Number of Sample Points must be > 1.");
-      return 0;
-    }
-  }
-  return 1;
-}
-
-// The status message of a computation; -1 after it was shown, else 1.
-static int report_status(int status) {
-  const char *msg = query_status_message(status);
-  if (status < 0 && msg) {
-    disperr(msg);
-    return -1;
-  }
-  return 1;
 }
 
 // ---- filling the panel --------------------------------------------------------------------
@@ -511,7 +480,7 @@ void intrquery_create() {
   }
   snprintf(desc, sizeof desc, "%s", quick_text(Description).c_str());
   intrquery_getconstrspecific_attrs(1, code, 1, &s);
-  if (!check_values(s, type)) return;
+  if (!intrquery_checkcreatevals(s.f, s.v)) return;
 
   if (Recrdr) {
     part_rec_selparts(CMD_CAT_PART, 0, nullptr, -1);
@@ -528,20 +497,14 @@ void intrquery_create() {
   query_create_attribute(-1, defaults, desc, 1);
 
   set_working_cursor("**Executing Query**");
-  int status;
-  if (type == QUERY_DISTANCE && code == QUERY_1D_PART &&
-      is_part_a_group(our_rint(defaults[QC_PART_ID])) == 1) {
-    disperr("A Query of a 1D part cannot be done on a part group.");
-    status = -1;
-  } else {
-    status = report_status(
-        create_query((int)parts.size(), parts.data(), defaults, -1, desc[0] ? desc : nullptr));
-    if (defaults[QC_MARKER_VISIBLE] == 1.0f) viewports_display_all();
-  }
-  if (status == 1) {
+  if (intrquery_create_doit((int)parts.size(), parts.data(), defaults, desc) == 1) {
     rec("query_ent_var: query");
     std::vector<int> sel = selected_queries();
-    cmd_rec_selbynum(category("curve:"), (int)sel.size(), sel.data());
+    Plot_wrking_curvecnt = 0;
+    for (int p : sel)
+      if (Plot_wrking_curvecnt < PLOT_WRKING_MAX_CURVES) Plot_wrking_curveids[Plot_wrking_curvecnt++] = p;
+    plot_rec_selitems(category("curve:"), CURVE_SELECT_BEGIN, CURVE_SELECT_END, Plot_wrking_curvecnt,
+                      Plot_wrking_curveids);
     icons_refresh();
     intrquery_entitylist_refresh();
     intrquery_init_sect();
@@ -553,7 +516,7 @@ void intrquery_create() {
 // with none, as a recorded modify block.
 static void intrquery_attr_apply(Slots &s) {
   set_working_cursor("**Working**");
-  if (!check_values(s, our_rint(s.v[QC_TYPE]))) {
+  if (!intrquery_checkcreatevals(s.f, s.v)) {
     unset_working_cursor();
     return;
   }
@@ -572,7 +535,13 @@ static void intrquery_attr_apply(Slots &s) {
   for (int k = 0; k < QUERY_CREATE_ATTRIBUTES; k++)
     if (s.f[k]) a[k] = s.v[k];
   rec("query_ent_var: modify_end");
-  query_create_attribute(target, a, desc, 1);
+  const int status = query_create_attribute(target, a, desc, 1);
+  if (status < 0) {
+    unset_working_cursor();
+    intrquery_init_sect();
+    intrquery_report_status(status);
+    return;
+  }
   if (s.any({QC_PART_ID, QC_SAMPLES, QC_SAMPLE_BY, QC_NODE_ID, 9, 10, 11, 12, 13, 14, QC_DISTANCE_IN,
              QC_IJK, QC_IJK + 1, QC_IJK + 2, QC_ELEM_ID})) {
     intrquery_init_sect();
@@ -640,7 +609,7 @@ void intrquery_var_chng() {
     char desc[QUERY_TEXT] = "";
     query_create_attribute(t, a, desc, 0);
     a[QC_VARIABLE] = (float)Variables[row].id;
-    query_create_attribute(t, a, desc, 1);
+    if (intrquery_report_status(query_create_attribute(t, a, desc, 1)) < 0) return;
     rec("query_ent_var: modify_begin");
     rec((std::string("query_ent_var: variable ") + Variables[row].name).c_str());
     rec("query_ent_var: modify_end");
@@ -667,10 +636,12 @@ void intrquery_desc_chng(const char *text) {
     unset_working_cursor();
     return;
   }
-  if (Query_rec *q = query_at(target)) {
-    rec((std::string("curve: desc ") + text).c_str());
-    snprintf(q->description, sizeof q->description, "%s", text);
-  }
+  float a[QUERY_CREATE_ATTRIBUTES];
+  char desc[QUERY_TEXT];
+  query_create_attribute(target, a, nullptr, target < 0 ? 2 : 0);
+  rec((std::string("curve: desc ") + text).c_str());
+  snprintf(desc, sizeof desc, "%s", text);
+  intrquery_report_status(query_create_attribute(target, a, desc, 1));
   unset_working_cursor();
   intrquery_entitylist_refresh();
   intrquery_init_sect();
@@ -1100,12 +1071,8 @@ int intrquery_geninit_sect(Widget parent, int, int *, int *) {
   return 1;
 }
 
-static void query_panel_from_plot_mode() {
-  intrquery_entitylist_refresh();
-  intrquery_init_sect();
-}
-
 void query_panel_windep_install(void (*select_parts)(int count, const int *numbers)) {
   Select_parts = select_parts;
-  Plot_mode_calls.query_panel = query_panel_from_plot_mode;
+  Query_panel_calls.entitylist_refresh = intrquery_entitylist_refresh;
+  Query_panel_calls.init_sect = intrquery_init_sect;
 }
