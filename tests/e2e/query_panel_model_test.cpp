@@ -8,6 +8,7 @@
 
 #include <Xm/List.h>
 #include <Xm/MessageB.h>
+#include <Xm/Text.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
@@ -34,6 +35,7 @@
 #include "record_capture.h"
 #include "render/display.h"
 #include "ui/general_windep.h"
+#include "ui/prompt.h"
 #include "xm_lists.h"
 #include "xt_shell.h"
 
@@ -145,6 +147,9 @@ TEST_F(QueryPanelModel, CreateRecordsTheSequenceAndSelectsTheNewQueryAlone) {
 }
 
 TEST_F(QueryPanelModel, OneSampleAlongADistanceIsRefused) {
+  // The defaults keep the line tool's count as -20: the panel shows 20.
+  EXPECT_EQ(Query_create_defaults[QC_SAMPLES], -20.0f);
+  EXPECT_EQ(qtest::xt_field_text(child("*QuerySamples0")), "20");
   const std::string rec = create_along(1.0f, 1, "One");
   EXPECT_EQ(qtest::xt_take_error(), "ERROR: Number of Sample Points must be > 1.");
   EXPECT_EQ(how_many_query_entities(), 0);
@@ -233,6 +238,34 @@ TEST_F(QueryPanelModel, CurveMadeThroughThePanelIsTheOneItsLinesMake) {
   long differ = 0;
   for (size_t k = 0; k < made.size(); k++) differ += made[k] != replayed[k];
   EXPECT_EQ(differ, 0) << "of " << made.size() << " bytes\n" << rec;
+}
+
+TEST_F(QueryPanelModel, NoNewPlotterPastTheLastIsRecorded) {
+  const float attr[QUERY_CREATE_ATTRIBUTES] = {};
+  char desc[QUERY_TEXT] = "Lone curve";
+  ASSERT_EQ(new_query(create_new_query_id(), attr, 0, nullptr, desc, "x", "y", 0), 1);
+  for (int k = 0; k < PLOTTER_MAX; k++) ASSERT_EQ(make_new_plotter("", "", "", ""), 1);
+  press("*QueryPlot");
+  plot_icons_refresh_lists();
+  // The name prompt offers the curve's description; a new name is typed.
+  std::string offered;
+  qtest::xt_after(50, [&offered] {
+    char *t = XmTextGetString(Text_entry_widget);
+    offered = t ? t : "";
+    XtFree(t);
+    XmTextSetString(Text_entry_widget, const_cast<char *>("Extra"));
+    Widget form = XtNameToWidget(Main_prompt_dialog, "olpf.olpfo");
+    qtest::xt_activate(XtNameToWidget(form, "Okay"));
+  });
+  const std::string rec = qtest::recorded_lines([] {
+    qtest::xt_activate(XtNameToWidget(Featintr_plot_dialog, "*QueryAssignNew"));
+  });
+  EXPECT_EQ(offered, "Lone curve");
+  EXPECT_EQ(qtest::xt_take_error(),
+            "ERROR: Can't create new plotter.  Maximum number of plotters has been reached.");
+  EXPECT_EQ(how_many_plotters(), PLOTTER_MAX);
+  // A line that fails on replay is not recorded.
+  EXPECT_EQ(rec.find("curve: assign"), std::string::npos) << rec;
 }
 
 }  // namespace
