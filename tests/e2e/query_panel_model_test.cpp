@@ -240,6 +240,32 @@ TEST_F(QueryPanelModel, CurveMadeThroughThePanelIsTheOneItsLinesMake) {
   EXPECT_EQ(differ, 0) << "of " << made.size() << " bytes\n" << rec;
 }
 
+TEST_F(QueryPanelModel, SamplesEnteredChangeTheDefaultsOrTheOneSelectedQuery) {
+  // None selected: the defaults change, as a recorded modify block.
+  std::string rec = qtest::recorded_lines(
+      [this] { qtest::xt_enter_text(child("*QuerySamples0"), "15"); });
+  EXPECT_EQ(Query_create_defaults[QC_SAMPLES], 15.0f);
+  std::vector<std::string> lines = qtest::split_lines(rec);
+  ASSERT_GE(lines.size(), 3u) << rec;
+  EXPECT_EQ(lines.front(), "query_ent_var: modify_begin");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "query_ent_var: #_of_sample_pts 15"), lines.end())
+      << rec;
+  EXPECT_EQ(lines.back(), "query_ent_var: modify_end");
+  // Two selected: refused, nothing recorded or changed.
+  const float attr[QUERY_CREATE_ATTRIBUTES] = {};
+  for (const char *name : {"One", "Two"}) {
+    char desc[QUERY_TEXT];
+    snprintf(desc, sizeof desc, "%s", name);
+    ASSERT_EQ(new_query(create_new_query_id(), attr, 0, nullptr, desc, "x", "y", 0), 1);
+  }
+  int n = 2, sel[2] = {0, 1};
+  current_selected_queries(&n, sel, 1);
+  rec = qtest::recorded_lines([this] { qtest::xt_enter_text(child("*QuerySamples0"), "9"); });
+  EXPECT_EQ(qtest::xt_take_error(), "ERROR: Attributes can only be changed for 1 query at a time.");
+  EXPECT_EQ(rec, "");
+  EXPECT_EQ(Query_create_defaults[QC_SAMPLES], 15.0f);
+}
+
 TEST_F(QueryPanelModel, NoNewPlotterPastTheLastIsRecorded) {
   const float attr[QUERY_CREATE_ATTRIBUTES] = {};
   char desc[QUERY_TEXT] = "Lone curve";

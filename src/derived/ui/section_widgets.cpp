@@ -37,7 +37,7 @@ Widget section_label(Widget parent, const char *name, const char *text) {
 Widget section_button(Widget parent, const char *name, const char *text, XtCallbackProc cb,
                       long client) {
   Widget w = labelled(parent, name, xmPushButtonWidgetClass, text);
-  XtAddCallback(w, XmNactivateCallback, cb, (XtPointer)client);
+  if (cb) XtAddCallback(w, XmNactivateCallback, cb, (XtPointer)client);
   return w;
 }
 
@@ -103,7 +103,7 @@ Widget section_text(Widget parent, const char *name, int columns, XtCallbackProc
                                      nullptr);
   XtAddCallback(t, XmNfocusCallback, XtarvTextFocus, nullptr);
   XtAddCallback(t, XmNlosingFocusCallback, XtarvTextUnfocus, nullptr);
-  XtAddCallback(t, XmNactivateCallback, cb, (XtPointer)client);
+  if (cb) XtAddCallback(t, XmNactivateCallback, cb, (XtPointer)client);
   return t;
 }
 
@@ -179,7 +179,7 @@ void section_rgb_select(Widget parent, Widget const fields[3], void (*apply)(), 
 Widget section_toggle(Widget parent, const char *name, const char *text, XtCallbackProc cb,
                       long client) {
   Widget w = labelled(parent, name, xmToggleButtonWidgetClass, text);
-  XtAddCallback(w, XmNvalueChangedCallback, cb, (XtPointer)client);
+  if (cb) XtAddCallback(w, XmNvalueChangedCallback, cb, (XtPointer)client);
   return w;
 }
 

@@ -7,7 +7,7 @@ struct Menu_item_rec;
 
 // A managed label showing text.
 Widget section_label(Widget parent, const char *name, const char *text);
-// A managed push button with text calling cb with client.
+// A managed push button with text calling cb with client (none when cb is null).
 Widget section_button(Widget parent, const char *name, const char *text, XtCallbackProc cb,
                       long client);
 // A managed option menu titled title over pulldown, showing history (or
@@ -35,7 +35,7 @@ Widget section_input(Widget parent, const char *name, const char *label, XtCallb
 Widget section_input_field(Widget parent, const char *prefix, const char *part, const char *label,
                            int columns, XtCallbackProc cb, long client);
 // A managed text field name with the focus highlighting callbacks, calling
-// cb with client on Enter.
+// cb with client on Enter (nothing when cb is null).
 Widget section_text(Widget parent, const char *name, int columns, XtCallbackProc cb, long client);
 // A label or button shows text.
 void section_set_label(Widget w, const char *text);
@@ -70,7 +70,8 @@ void section_show_rgb(Widget const fields[3], const float *rgb, const char *form
 void section_rgb_select(Widget parent, Widget const fields[3], void (*apply)(), int vplace);
 // A text field shows v in format.
 void section_show_number(Widget w, const char *format, float v);
-// A managed toggle button with text calling cb with client when it changes.
+// A managed toggle button with text calling cb with client when it changes (none
+// when cb is null).
 Widget section_toggle(Widget parent, const char *name, const char *text, XtCallbackProc cb,
                       long client);
 // "Get Default" of a scale-and-offset section: the default scale and offset

@@ -898,11 +898,7 @@ Widget row(Widget parent, const char *name) {
 Widget field(Widget parent, const char *name, const char *label, XtCallbackProc cb, XtPointer client) {
   Widget r = row(parent, (std::string(name) + "Row").c_str());
   section_label(r, (std::string(name) + "Label").c_str(), label);
-  Widget f = section_text(r, name, 8, nullptr, 0);
-  if (cb) XtAddCallback(f, XmNactivateCallback, cb, client);
-  XtAddCallback(f, XmNfocusCallback, XtarvTextFocus, nullptr);
-  XtAddCallback(f, XmNlosingFocusCallback, XtarvTextUnfocus, nullptr);
-  return f;
+  return section_text(r, name, 8, cb, (long)client);
 }
 
 Widget option(Widget parent, const char *name, const char *title, Menu_item_rec *rows, int n) {
