@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+// After gtest: X defines None.
+#include <Xm/MessageB.h>
 
 #include <atomic>
 #include <chrono>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,9 +42,11 @@
 #include "record_capture.h"
 #include "render/display.h"
 #include "ui/event_loop.h"
+#include "ui/general_windep.h"
 #include "ui/interf_init.h"
 #include "view/viewport_background.h"
 #include "view/viewport_move.h"
+#include "xt_shell.h"
 #include "xtest_pointer.h"
 
 namespace {
@@ -214,6 +219,26 @@ TEST_F(PlotterModePointer, ClickWithoutMotionRecordsNothing) {
   const float before[4] = {0.5f, 0.5f, 0.3f, 0.3f};
   EXPECT_EQ(arrange(0.65f, 0.6f, {Plot_down, Plot_up}), "");
   for (int s = 0; s < 4; s++) EXPECT_EQ(plotter_at(1)->attributes[PLT_ORIGIN_X + s], before[s]);
+}
+
+TEST_F(PlotterModePointer, DeleteKeyDeletesTheSelectedAfterAsking) {
+  select({1});
+  // The warning box is answered with Okay once it shows.
+  std::function<void()> okay = [&okay] {
+    qtest::inproc_after(50, [&okay] {
+      if (!Warn_dialog || !XtIsManaged(Warn_dialog)) {
+        okay();
+        return;
+      }
+      qtest::xt_activate(XmMessageBoxGetChild(Warn_dialog, XmDIALOG_OK_BUTTON));
+    });
+  };
+  okay();
+  const std::string rec = arrange(0.2f, 0.2f, {{"key", "Delete"}});
+  EXPECT_EQ(how_many_plotters(), 1);
+  EXPECT_EQ(plotter_at(0)->attributes[PLT_ORIGIN_X], 0.05f);
+  const std::string deleted = "plot: delete_plot\nplot: select_default\n";
+  EXPECT_EQ(rec.compare(0, deleted.size(), deleted), 0) << rec;
 }
 
 TEST_F(PlotterModePointer, PlottersAreDrawnOverTheFrozenScene) {
