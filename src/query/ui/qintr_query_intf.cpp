@@ -1059,6 +1059,10 @@ void intrquery_distancein_chngCB(Widget, XtPointer code, XtPointer) {
   field_change([](Slots *s) { s->set(QC_DISTANCE_IN, (float)in); });
 }
 
+void intrquery_dialog_manageinitCB(Widget, XtPointer, XtPointer) {
+  if (Feature_manage) Feature_manage(QUERY_PANEL_FEATURE, 1);
+}
+
 int intrquery_geninit_sect(Widget parent, int, int *, int *) {
   if (!parent && !Form) return 0;
   if (!Form) intrquery_gen_sect(parent);

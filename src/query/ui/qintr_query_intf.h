@@ -46,6 +46,10 @@ void intrquery_showtext();
 void intrquery_savetext();
 void intrquery_restore(const char *file);
 
+// The Query menu's "Over Time/Distance...": shows the panel in the
+// interaction area, as its feature icon does.
+void intrquery_dialog_manageinitCB(Widget w, XtPointer client, XtPointer call);
+
 // The dialogs of the panel (null until built).
 extern Widget Featintr_plot_dialog;         // "Plot Query Entity To"
 extern Widget Featintr_displayattrs_dialog;  // "Query Display Attributes"
