@@ -20,55 +20,20 @@ namespace {
 
 using namespace qtest;
 
-std::vector<std::string> Ent_errors;
-
-int ent_error_shown(const char *text, int) {
-  const char prefix[] = "ERROR: ";
-  Ent_errors.push_back(strncmp(text, prefix, sizeof prefix - 1) == 0 ? text + sizeof prefix - 1
-                                                                     : text);
-  return 1;
-}
-
-class QueryEntCmds : public QueryTest {
+class QueryEntCmds : public RecordedQueryTest {
  protected:
   void SetUp() override {
-    QueryTest::SetUp();
+    RecordedQueryTest::SetUp();
     intrquery_cmd_reset();
     plot_working_lists_clear();
-    Ent_errors.clear();
-    screen_ = Screen_ops{};
-    screen_.error = ent_error_shown;
-    kept_screen_ = screen_installed();
-    screen_install(&screen_);
-    kept_recording_[0] = Recrdr, kept_recording_[1] = Recrdr_backup;
-    Recrdr_backup = 0;
-    Recrdr = 1;
-    record_ = dir_.file("user.rec");
-    ASSERT_EQ(cmd_recordto(record_.c_str()), 1);
   }
   void TearDown() override {
-    cmd_record_off();
-    Recrdr = kept_recording_[0], Recrdr_backup = kept_recording_[1];
     intrquery_cmd_reset();
     plot_working_lists_clear();
-    screen_install(kept_screen_);
-    QueryTest::TearDown();
+    RecordedQueryTest::TearDown();
   }
   static int line(const std::string &text) { return cmd_process(text.c_str()) == -1 ? -1 : 1; }
-  std::string recorded() const {
-    const std::string all = read_file(record_);
-    const size_t eol = all.find('\n');
-    return eol == std::string::npos ? "" : all.substr(eol + 1);
-  }
   static float dflt(int slot) { return Query_create_defaults[slot]; }
-
-  TempDir dir_{"qentcmds"};
-  std::string record_;
-
- private:
-  Screen_ops screen_;
-  const Screen_ops *kept_screen_ = nullptr;
-  int kept_recording_[2] = {0, 0};
 };
 
 TEST_F(QueryEntCmds, LinesStageTheirSlotsIntoTheDefaults) {
@@ -104,7 +69,7 @@ TEST_F(QueryEntCmds, LinesStageTheirSlotsIntoTheDefaults) {
     for (size_t k = 0; k < c.values.size(); k++)
       EXPECT_FLOAT_EQ(dflt(c.slot + (int)k), c.values[k]) << c.lines.back() << " " << k;
   }
-  EXPECT_TRUE(Ent_errors.empty()) << Ent_errors.front();
+  EXPECT_TRUE(errors().empty()) << errors().front();
 
   // Inside a block nothing reaches the defaults until the block closes.
   ASSERT_EQ(line("query_ent_var: begin"), 1);
@@ -139,17 +104,17 @@ TEST_F(QueryEntCmds, RefusalsKeepTheDefaults) {
   const std::vector<float> was(Query_create_defaults, Query_create_defaults + QUERY_CREATE_ATTRIBUTES);
   for (const auto &c : cases) {
     SCOPED_TRACE(c.line);
-    Ent_errors.clear();
+    errors().clear();
     EXPECT_EQ(line(c.line), c.result);
-    ASSERT_FALSE(Ent_errors.empty());
-    EXPECT_EQ(Ent_errors.back(), c.message);
+    ASSERT_FALSE(errors().empty());
+    EXPECT_EQ(errors().back(), c.message);
     EXPECT_EQ(std::vector<float>(Query_create_defaults, Query_create_defaults + QUERY_CREATE_ATTRIBUTES),
               was);
   }
   // Two samples span a distance; one is refused there but is a curve over time.
-  Ent_errors.clear();
+  errors().clear();
   ASSERT_EQ(line("query_ent_var: #_of_sample_pts 1"), 1);
-  EXPECT_EQ(Ent_errors, std::vector<std::string>{"Number of Sample Points must be > 1."});
+  EXPECT_EQ(errors(), std::vector<std::string>{"Number of Sample Points must be > 1."});
   ASSERT_EQ(line("query_ent_var: #_of_sample_pts 2"), 1);
   EXPECT_FLOAT_EQ(dflt(QC_SAMPLES), 2);
   ASSERT_EQ(line("query_ent_var: type time"), 1);
