@@ -13,6 +13,7 @@
 #include "client/command_dlog.h"
 #include "harness.h"
 #include "query/plot_cmds.h"
+#include "query/query_saverestore.h"
 #include "query_fixture.h"
 
 namespace {
@@ -309,6 +310,42 @@ TEST_F(PlotCmds, TypedCurveSelectionSelectsAndRecordsNothing) {
   EXPECT_EQ(query_at(1)->selected, 1);
   EXPECT_EQ(query_at(0)->selected, 0);
   EXPECT_EQ(recorded(), before);
+}
+
+TEST_F(PlotCmds, CurveFilesRefusedWithTheirMessagesAndRecordedFromTheDialogs) {
+  curve("a", {1, 2});
+  const std::string garbage = dir_.file("garbage.txt");
+  write_file(garbage, "2\nonly one curve\n");
+  struct {
+    std::string line, message;
+  } cases[] = {
+      {"curve: load " + dir_.file("missing.txt"),
+       "No file specified for saving/loading curve information."},
+      {"curve: load " + garbage,
+       "Problem opening or reading from curve XY data file '" + garbage + "'."},
+      {"curve: save xy_data " + dir_.file("no/such/dir.txt"),
+       "No file specified for saving/loading curve information."},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.line);
+    errors().clear();
+    EXPECT_EQ(line(c.line), -1);
+    EXPECT_EQ(error_text(), c.message + "\n");
+    EXPECT_EQ(how_many_query_entities(), 1);
+  }
+  // An empty name saves nothing and succeeds.
+  EXPECT_EQ(line("curve: save xy_data"), 1);
+
+  // The panel's save and load record the lines that repeat them, with the
+  // name as typed.
+  const std::string typed = recorded();
+  const std::string file = dir_.file("c.txt");
+  const int first = 0;
+  ASSERT_EQ(intrquery_saverestore_curve(1, 1, &first, file.c_str(), 0, 0), 1);
+  ASSERT_EQ(intrquery_saverestore_curve(0, 0, nullptr, file.c_str(), 0, 0), 1);
+  EXPECT_EQ(recorded().substr(typed.size()),
+            "curve: save xy_data " + file + "\ncurve: load " + file + "\n");
+  EXPECT_EQ(how_many_query_entities(), 2);
 }
 
 }  // namespace
