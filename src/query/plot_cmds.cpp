@@ -449,6 +449,8 @@ int plot_new(int from_command) {
 int plot_delete() {
   if (!warn("Do you really want to delete the selected plotters?")) return 0;
   delete_selected_plotters();
+  // The lines leave no working plotter, as their replay does.
+  Plot_wrking_plotcnt = 0;
   if (Recrdr == 1) {
     cmdrec("plot: delete_plot");
     cmdrec("plot: select_default");

@@ -348,4 +348,26 @@ TEST_F(PlotCmds, CurveFilesRefusedWithTheirMessagesAndRecordedFromTheDialogs) {
   EXPECT_EQ(how_many_query_entities(), 2);
 }
 
+TEST_F(PlotCmds, DialogActionsRecordTheirLines) {
+  curve("a", {1, 2});
+  curve("b", {1, 2});
+  ASSERT_EQ(plot_new(0), 1);
+  ASSERT_EQ(plot_new(0), 1);
+  plot_selectall(0);
+  plot_selectall(1);
+  ASSERT_EQ(plot_delete(), 1);  // no screen: the question is answered Okay
+  EXPECT_EQ(how_many_plotters(), 0);
+  EXPECT_EQ(recorded(),
+            "plot: new_plot\n"
+            "plot: select_begin\n 0\nplot: select_end\n"
+            "curve: select_begin\n 1\ncurve: select_end\n"
+            "plot: new_plot\n"
+            "plot: select_begin\n 1\nplot: select_end\n"
+            "plot: select_all\n"
+            "plot: select_begin\n 0 1\nplot: select_end\n"
+            "curve: select_all\n"
+            "curve: select_begin\n 0 1\ncurve: select_end\n"
+            "plot: delete_plot\nplot: select_default\n");
+}
+
 }  // namespace
