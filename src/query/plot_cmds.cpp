@@ -352,21 +352,9 @@ void plot_rec_selitems(int cat_index, int begin_row, int end_row, int count, con
   const Cmd_keyword_rec *t = Cmds_cat[cat_index].keywords;
   const int rows = cmd_keyword_count(t);
   if (begin_row < 0 || begin_row >= rows || end_row < 0 || end_row >= rows) return;
-  const std::string cat = Cmds_cat[cat_index].name;
-  if (count <= 0 || !ids) {
-    cmdrec((cat + " select_default").c_str());
-    return;
-  }
-  cmdrec((cat + " " + t[begin_row].keyword).c_str());
-  std::string line;
-  for (int i = 0; i < count; i++) {
-    line += " " + std::to_string(ids[i]);
-    if ((i + 1) % 10 == 0 || i == count - 1) {
-      cmdrec(line.c_str());
-      line.clear();
-    }
-  }
-  cmdrec((cat + " " + t[end_row].keyword).c_str());
+  // The begin and end keywords of both categories are the ones the shared
+  // selection recorder writes.
+  cmd_rec_selbynum(cat_index, count, ids);
 }
 
 void plot_icons_refresh_lists() {
@@ -461,6 +449,8 @@ int plot_new(int from_command) {
 int plot_delete() {
   if (!warn("Do you really want to delete the selected plotters?")) return 0;
   delete_selected_plotters();
+  // The lines leave no working plotter, as their replay does.
+  Plot_wrking_plotcnt = 0;
   if (Recrdr == 1) {
     cmdrec("plot: delete_plot");
     cmdrec("plot: select_default");

@@ -17,8 +17,11 @@
 
 namespace {
 
+// The whole field: the text, then zeros (no stale bytes of an older text).
 bool put_text(FILE *fp, const char *text, size_t size) {
-  return fwrite(text, 1, size, fp) == size;
+  char field[PLOTTER_TEXT] = {};
+  memcpy(field, text, strnlen(text, size - 1));
+  return fwrite(field, 1, size, fp) == size;
 }
 
 bool get_text(FILE *fp, char *text, size_t size) {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/screen.h"
 #include "client/command_dlog.h"
@@ -106,6 +107,12 @@ void stage(int slot, const float *v, int n) {
   }
 }
 
+// The defaults as stored (a get sizes a visible marker from the view).
+void defaults_raw(float *a, char *desc) {
+  query_create_attribute(-1, a, desc, 2);
+  a[QC_MARKER_SIZE] = Query_create_defaults[QC_MARKER_SIZE];
+}
+
 // The type a constraint line refers to: the staged one, else the defaults'.
 int staged_type() {
   if (Staged_flag[QC_TYPE]) return our_rint(Staged[QC_TYPE]);
@@ -162,10 +169,12 @@ int query_line() {
   const bool needs_parts =
       type == QUERY_OVER_TIME ||
       (type == QUERY_DISTANCE && our_rint(a[QC_DIST_CONSTRAIN]) == QUERY_LINE_TOOL);
-  if (needs_parts && Cmd_part_wrking_cnt <= 0)
-    return refuse("query: No parts selected to query from.");
-  if (intrquery_create_doit(Cmd_part_wrking_cnt > 0 ? Cmd_part_wrking_cnt : 0,
-                            Cmd_part_wrking_extnumber, a, desc) < 0) {
+  // The parts the "part:" lines chose; a default selection names none.
+  std::vector<int> parts;
+  for (int k = 0; k < Cmd_part_wrking_cnt && Cmd_part_wrking_extnumber; k++)
+    if (Cmd_part_wrking_extnumber[k] >= 0) parts.push_back(Cmd_part_wrking_extnumber[k]);
+  if (needs_parts && parts.empty()) return refuse("query: No parts selected to query from.");
+  if (intrquery_create_doit((int)parts.size(), parts.data(), a, desc) < 0) {
     Command_proc_err = 1;
     return -1;
   }
@@ -326,8 +335,7 @@ int intrquery_cmdproc(const char *, const char *, const char *keyword, const cha
   if (Desc_staged && !Block) {
     Desc_staged = 0;
     float a[QUERY_CREATE_ATTRIBUTES];
-    char desc[QUERY_TEXT];
-    query_create_attribute(-1, a, desc, 2);
+    defaults_raw(a, nullptr);
     query_create_attribute(-1, a, Staged_desc, 1);
   }
   if (change && !Block) {

@@ -7,7 +7,11 @@
 #include "query/axis.h"
 #include "query/plot_record.h"
 #include "query/plotter.h"
+#include "query/plot_cmds.h"
 #include "query/query.h"
+#include "query/query_ent_cmds.h"
+#include "query/query_context.h"
+#include "state/context.h"
 #include "variables/var_dependency.h"
 
 namespace {
@@ -19,6 +23,8 @@ void reset(int) {
   plotter_defaults_init(0);
   log_axis_ticks_reset();
   plotter_lists_forget();
+  plot_working_lists_clear();
+  intrquery_cmd_reset();
 }
 
 }  // namespace
@@ -28,4 +34,5 @@ void query_install_hooks() {
   Part_delete_calls.update_query_after_part_change = update_query_after_part_change;
   Var_dependency_calls.update_queries = update_query_by_dependency_list;
   Flipbook_neighbours.plotter_objects = curve_object_on_plotter;
+  Context_calls.queryplotter = query_context_record;
 }

@@ -34,6 +34,8 @@
 #include "palette/annot_cmds.h"
 #include "palette/fncedt_dlog.h"
 #include "palette/numformat.h"
+#include "query/plot_cmds.h"
+#include "query/query_ent_cmds.h"
 
 using namespace cmdtest;
 
@@ -382,6 +384,14 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
       EXPECT_EQ(err, "ERROR: intrflipb_cmdproc: The command does not exist.\n");
+    } else if (c.proc == intrquery_cmdproc || c.proc == plot_cmdproc ||
+               c.proc == plotcrv_cmdproc) {
+      EXPECT_EQ(r, -1);
+      EXPECT_EQ(Command_proc_err, 1);
+      const std::string what = c.proc == intrquery_cmdproc ? ""
+                               : c.proc == plot_cmdproc    ? "plot "
+                                                           : "curve ";
+      EXPECT_EQ(err, "ERROR: Illegal " + what + "command.\n");
     } else {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);

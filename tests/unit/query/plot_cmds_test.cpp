@@ -13,58 +13,30 @@
 #include "client/command_dlog.h"
 #include "harness.h"
 #include "query/plot_cmds.h"
+#include "query/query_saverestore.h"
 #include "query_fixture.h"
 
 namespace {
 
 using namespace qtest;
 
-std::vector<std::string> Plot_errors;  // error-box texts of the test running
-
-int plot_error_shown(const char *text, int) {
-  const char prefix[] = "ERROR: ";
-  Plot_errors.push_back(strncmp(text, prefix, sizeof prefix - 1) == 0 ? text + sizeof prefix - 1
-                                                                      : text);
-  return 1;
-}
-
-class PlotCmds : public QueryTest {
+class PlotCmds : public RecordedQueryTest {
  protected:
   void SetUp() override {
-    QueryTest::SetUp();
+    RecordedQueryTest::SetUp();
     plot_working_lists_clear();
-    Plot_errors.clear();
-    screen_ = Screen_ops{};
-    screen_.error = plot_error_shown;
-    kept_screen_ = screen_installed();
-    screen_install(&screen_);
-    kept_recording_[0] = Recrdr, kept_recording_[1] = Recrdr_backup;
-    Recrdr_backup = 0;
-    Recrdr = 1;
-    record_ = dir_.file("user.rec");
-    ASSERT_EQ(cmd_recordto(record_.c_str()), 1);
   }
   void TearDown() override {
-    cmd_record_off();
-    Recrdr = kept_recording_[0], Recrdr_backup = kept_recording_[1];
     plot_working_lists_clear();
-    screen_install(kept_screen_);
-    QueryTest::TearDown();
+    RecordedQueryTest::TearDown();
   }
   // A typed line: processed and refreshed.  1 or -1.
   static int line(const std::string &text) {
     return cmd_process_and_refresh(text.c_str()) == -1 ? -1 : 1;
   }
-  // What was recorded since the record file was opened, without its
-  // version line.
-  std::string recorded() const {
-    const std::string all = read_file(record_);
-    const size_t eol = all.find('\n');
-    return eol == std::string::npos ? "" : all.substr(eol + 1);
-  }
   static std::string error_text() {
     std::string all;
-    for (const std::string &e : Plot_errors) all += e + "\n";
+    for (const std::string &e : errors()) all += e + "\n";
     return all;
   }
   static std::vector<float> slots(int i) {
@@ -72,14 +44,6 @@ class PlotCmds : public QueryTest {
     return p ? std::vector<float>(p->attributes, p->attributes + PLOTTER_ATTRIBUTES)
              : std::vector<float>();
   }
-
-  TempDir dir_{"plotcmds"};
-  std::string record_;
-
- private:
-  Screen_ops screen_;
-  const Screen_ops *kept_screen_ = nullptr;
-  int kept_recording_[2] = {0, 0};
 };
 
 TEST_F(PlotCmds, PlayedFileMakesAPlotterAssignsSavesAndLoadsCurves) {
@@ -146,7 +110,7 @@ TEST_F(PlotCmds, PlayedFileMakesAPlotterAssignsSavesAndLoadsCurves) {
 TEST_F(PlotCmds, SelectionsAreRecordedTenPositionsToALine) {
   for (int k = 0; k < PLOTTER_MAX; k++) ASSERT_EQ(line("plot: new_plot"), 1) << k;
   EXPECT_EQ(line("plot: new_plot"), -1);
-  EXPECT_EQ(Plot_errors.back(), "Sorry, the maximum number of plotters has been reached.");
+  EXPECT_EQ(errors().back(), "Sorry, the maximum number of plotters has been reached.");
   EXPECT_EQ(how_many_plotters(), PLOTTER_MAX);
 
   // Positions past the list and repeats are dropped from a selection.
@@ -207,10 +171,10 @@ TEST_F(PlotCmds, RefusedLinesShowTheirMessageAndChangeNothing) {
   const std::string format = plotter_at(0)->x_label_format;
   for (const auto &c : cases) {
     SCOPED_TRACE(c.line);
-    Plot_errors.clear();
+    errors().clear();
     EXPECT_EQ(line(c.line), -1);
-    ASSERT_FALSE(Plot_errors.empty());
-    EXPECT_EQ(Plot_errors.back(), c.message);
+    ASSERT_FALSE(errors().empty());
+    EXPECT_EQ(errors().back(), c.message);
     EXPECT_EQ(slots(0), was);
     EXPECT_EQ(plotter_at(0)->x_label_format, format);
   }
@@ -293,13 +257,13 @@ TEST_F(PlotCmds, CurvesAssignedDeletedRenamedAndSaved) {
 
   // Renaming: one curve at a time, to a name no other curve has.
   ASSERT_EQ(line("curve: desc renamed"), 1);
-  EXPECT_EQ(Plot_errors.back(), "Curve query items must have unique names. You\ncan only "
+  EXPECT_EQ(errors().back(), "Curve query items must have unique names. You\ncan only "
                                 "change the name of one curve at a time.");
   ASSERT_EQ(line("curve: select_begin"), 1);
   ASSERT_EQ(line(" 2"), 1);
   ASSERT_EQ(line("curve: select_end"), 1);
   ASSERT_EQ(line("curve: desc d"), 1);
-  EXPECT_EQ(Plot_errors.back(), "Curve query item name already exists. Please choose another name.");
+  EXPECT_EQ(errors().back(), "Curve query item name already exists. Please choose another name.");
   ASSERT_EQ(line("curve: desc renamed c"), 1);
   EXPECT_STREQ(query_at(2)->description, "renamed c");
 
@@ -328,7 +292,7 @@ TEST_F(PlotCmds, NewPlottersStopAtTheLimitWhenCurvesAskForTheirOwn) {
   ASSERT_EQ(line("curve: select_all"), 1);
   ASSERT_EQ(Plot_wrking_curvecnt, 2);
   EXPECT_EQ(line("curve: assign rescale Comparison"), -1);
-  EXPECT_EQ(Plot_errors.back(),
+  EXPECT_EQ(errors().back(),
             "Can't create new plotter.  Maximum number of plotters has been reached.");
   EXPECT_EQ(how_many_plotters(), PLOTTER_MAX);
   EXPECT_STREQ(plotter_at(PLOTTER_MAX - 1)->name, "Comparison");
@@ -346,6 +310,64 @@ TEST_F(PlotCmds, TypedCurveSelectionSelectsAndRecordsNothing) {
   EXPECT_EQ(query_at(1)->selected, 1);
   EXPECT_EQ(query_at(0)->selected, 0);
   EXPECT_EQ(recorded(), before);
+}
+
+TEST_F(PlotCmds, CurveFilesRefusedWithTheirMessagesAndRecordedFromTheDialogs) {
+  curve("a", {1, 2});
+  const std::string garbage = dir_.file("garbage.txt");
+  write_file(garbage, "2\nonly one curve\n");
+  struct {
+    std::string line, message;
+  } cases[] = {
+      {"curve: load " + dir_.file("missing.txt"),
+       "No file specified for saving/loading curve information."},
+      {"curve: load " + garbage,
+       "Problem opening or reading from curve XY data file '" + garbage + "'."},
+      {"curve: save xy_data " + dir_.file("no/such/dir.txt"),
+       "No file specified for saving/loading curve information."},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.line);
+    errors().clear();
+    EXPECT_EQ(line(c.line), -1);
+    EXPECT_EQ(error_text(), c.message + "\n");
+    EXPECT_EQ(how_many_query_entities(), 1);
+  }
+  // An empty name saves nothing and succeeds.
+  EXPECT_EQ(line("curve: save xy_data"), 1);
+
+  // The panel's save and load record the lines that repeat them, with the
+  // name as typed.
+  const std::string typed = recorded();
+  const std::string file = dir_.file("c.txt");
+  const int first = 0;
+  ASSERT_EQ(intrquery_saverestore_curve(1, 1, &first, file.c_str(), 0, 0), 1);
+  ASSERT_EQ(intrquery_saverestore_curve(0, 0, nullptr, file.c_str(), 0, 0), 1);
+  EXPECT_EQ(recorded().substr(typed.size()),
+            "curve: save xy_data " + file + "\ncurve: load " + file + "\n");
+  EXPECT_EQ(how_many_query_entities(), 2);
+}
+
+TEST_F(PlotCmds, DialogActionsRecordTheirLines) {
+  curve("a", {1, 2});
+  curve("b", {1, 2});
+  ASSERT_EQ(plot_new(0), 1);
+  ASSERT_EQ(plot_new(0), 1);
+  plot_selectall(0);
+  plot_selectall(1);
+  ASSERT_EQ(plot_delete(), 1);  // no screen: the question is answered Okay
+  EXPECT_EQ(how_many_plotters(), 0);
+  EXPECT_EQ(recorded(),
+            "plot: new_plot\n"
+            "plot: select_begin\n 0\nplot: select_end\n"
+            "curve: select_begin\n 1\ncurve: select_end\n"
+            "plot: new_plot\n"
+            "plot: select_begin\n 1\nplot: select_end\n"
+            "plot: select_all\n"
+            "plot: select_begin\n 0 1\nplot: select_end\n"
+            "curve: select_all\n"
+            "curve: select_begin\n 0 1\ncurve: select_end\n"
+            "plot: delete_plot\nplot: select_default\n");
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "../parts/parts_fixture.h"
+#include "base/screen.h"
 #include "client/cmd_play.h"
+#include "client/command_dlog.h"
 #include "model/variables.h"
 #include "query/axis.h"
 #include "query/plotter.h"
@@ -95,6 +98,54 @@ class QueryTest : public PartsTest {
   int kept_count_ = 0;
   float kept_undefined_ = 0;
   int kept_no_update_ = 0;
+};
+
+// A query test that keeps the error-box texts (without their "ERROR: "
+// mark) and records into a user record file of its own.
+class RecordedQueryTest : public QueryTest {
+ protected:
+  void SetUp() override {
+    QueryTest::SetUp();
+    errors().clear();
+    screen_ = Screen_ops{};
+    screen_.error = [](const char *text, int) {
+      const char mark[] = "ERROR: ";
+      errors().push_back(strncmp(text, mark, sizeof mark - 1) == 0 ? text + sizeof mark - 1 : text);
+      return 1;
+    };
+    kept_screen_ = screen_installed();
+    screen_install(&screen_);
+    kept_recording_[0] = Recrdr, kept_recording_[1] = Recrdr_backup;
+    Recrdr_backup = 0;
+    Recrdr = 1;
+    record_ = dir_.file("user.rec");
+    ASSERT_EQ(cmd_recordto(record_.c_str()), 1);
+  }
+  void TearDown() override {
+    cmd_record_off();
+    Recrdr = kept_recording_[0], Recrdr_backup = kept_recording_[1];
+    screen_install(kept_screen_);
+    QueryTest::TearDown();
+  }
+  static std::vector<std::string> &errors() {
+    static std::vector<std::string> shown;
+    return shown;
+  }
+  // What was recorded since the record file was opened, without its
+  // version line.
+  std::string recorded() const {
+    const std::string all = read_file(record_);
+    const size_t eol = all.find('\n');
+    return eol == std::string::npos ? "" : all.substr(eol + 1);
+  }
+
+  TempDir dir_{"qrecorded"};
+  std::string record_;
+
+ private:
+  Screen_ops screen_;
+  const Screen_ops *kept_screen_ = nullptr;
+  int kept_recording_[2] = {0, 0};
 };
 
 // The request of a line-tool query from (0,0,0) to (4,0,0).

@@ -10,6 +10,7 @@
 
 #include "anim/timeset.h"
 #include "base/screen.h"
+#include "client/command_dlog.h"
 #include "case_peer.h"
 #include "model/solution_time.h"
 #include "model/time_steps.h"
@@ -222,6 +223,46 @@ TEST_F(QueryTime, NodeQueryWarnsAndKeepsTheCurve) {
   EXPECT_FLOAT_EQ(q->x_at_max, 3.75f);
   EXPECT_FLOAT_EQ(q->curve_min_y, 1);
   EXPECT_EQ(q->log_x_state, -1);
+}
+
+// The create sequence a query panel records, replayed as command lines: the
+// block stages the values, "end" writes them into the defaults (the type
+// before the constraint, so "constrain node" is the over-time slot), and
+// "query" asks the server of the selected part once.
+TEST_F(QueryTime, RecordedCreateSequenceMakesTheQuery) {
+  model_part(1, "a", 0);
+  CaseLink &c0 = connect_case(0);
+  const std::vector<float> y = {2, 3, 1, 7, 4};
+  ScriptedCase s0(&c0.peer, {{node_request(1, Times5), curve_reply(Times5, y)}});
+  const char *lines[] = {
+      "part: select_begin", " 1", "part: select_end", "query_ent_var: begin",
+      "query_ent_var: description   Node twelve", "query_ent_var: type time",
+      "query_ent_var: constrain node", "query_ent_var: node_id 12", "query_ent_var: ijk 1 2 3",
+      "query_ent_var: #_of_sample_pts 5", "query_ent_var: begin_simtime 0",
+      "query_ent_var: time_step_end 6", "query_ent_var: variable P", "query_ent_var: end"};
+  for (const char *l : lines) ASSERT_NE(cmd_process(l), -1) << l;
+  int made = 0;
+  {
+    ClientCall call(this, [&] { made = cmd_process("query_ent_var: query"); });
+    EXPECT_EQ(s0.finish(), "");
+  }
+  EXPECT_NE(made, -1);
+  ASSERT_EQ(how_many_query_entities(), 1);
+  const Query_rec *q = query_at(0);
+  EXPECT_STREQ(q->description, "Node twelve");
+  EXPECT_EQ(our_rint(q->create_attr[QC_TYPE]), QUERY_OVER_TIME);
+  EXPECT_EQ(our_rint(q->create_attr[QC_TIME_CONSTRAIN]), QUERY_AT_NODE);
+  EXPECT_EQ(our_rint(q->create_attr[QC_DIST_CONSTRAIN]), 1);  // the distance slot untouched
+  EXPECT_EQ(our_rint(q->create_attr[QC_VARIABLE]), Var_p);
+  ASSERT_EQ(q->num_points, 5);
+  EXPECT_FLOAT_EQ(q->y_res[3], 7);
+  // Without a part selection an over-time query is refused and nothing is asked.
+  ASSERT_NE(cmd_process("part: select_default"), -1);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(cmd_process("query_ent_var: query"), -1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("query: No parts selected to query from."),
+            std::string::npos);
+  EXPECT_EQ(how_many_query_entities(), 1);
 }
 
 // Each kind of request byte by byte with its default description; a point
