@@ -237,8 +237,7 @@ TEST_F(PlotterModePointer, DeleteKeyDeletesTheSelectedAfterAsking) {
   const std::string rec = arrange(0.2f, 0.2f, {{"key", "Delete"}});
   EXPECT_EQ(how_many_plotters(), 1);
   EXPECT_EQ(plotter_at(0)->attributes[PLT_ORIGIN_X], 0.05f);
-  const std::string deleted = "plot: delete_plot\nplot: select_default\n";
-  EXPECT_EQ(rec.compare(0, deleted.size(), deleted), 0) << rec;
+  EXPECT_EQ(rec, "plot: delete_plot\nplot: select_default\n");
 }
 
 TEST_F(PlotterModePointer, PlottersAreDrawnOverTheFrozenScene) {
