@@ -100,19 +100,4 @@ float time_to_step(int var, float time) {
   return time_to_step(var, time, nullptr, nullptr, nullptr, nullptr);
 }
 
-void query_create_attribute(int query, float attributes[QUERY_CREATE_ATTRIBUTES], char *desc,
-                            int mode) {
-  if (!attributes) return;
-  if (query == -1) {
-    if (mode == 0) memcpy(attributes, Query_create_defaults, sizeof Query_create_defaults);
-    else if (mode == 1) memcpy(Query_create_defaults, attributes, sizeof Query_create_defaults);
-    return;
-  }
-  const Query_rec *q = query_at(query);
-  if (mode != 0 || !q) return;
-  memcpy(attributes, q->create_attr, sizeof q->create_attr);
-  if (desc) snprintf(desc, QUERY_TEXT, "%s", q->description);
-}
-
 void iq_recalc_values() {}
-void query_clear_valid_xyz_timechange() {}

@@ -27,16 +27,10 @@ float time_to_step(int var, float time, int *uses_first, int *uses_second, float
 // The same without the out-parameters.
 float step_to_time(int var, float step);
 float time_to_step(int var, float time);
-// Mode 0 gets the creation attributes (and, when desc is given, the
-// description, QUERY_TEXT bytes) of the query at position query; mode 1
-// sets them, -1 addresses the defaults of new queries.  Setting those of
-// an existing query is not offered yet (nothing changes).
-void query_create_attribute(int query, float attributes[QUERY_CREATE_ATTRIBUTES], char *desc,
-                            int mode);
-
 // After a time change (update_query_after_time_change, query.h, computes
-// the distance queries again): the probe's values follow the new time, and
-// picked positions are dropped when the geometry changed.  No probe exists
-// yet: nothing.
+// the distance queries again): the probe's values follow the new time.  No
+// probe exists yet: nothing.
 void iq_recalc_values();
+// After a time change: every query marker is located again at the next
+// redraw (location_state 0).
 void query_clear_valid_xyz_timechange();

@@ -1,0 +1,277 @@
+// Queries over the two shaded blocks of the legacy-VTK model whose node
+// scalar is f = x + 2y, in the client's main window built in process with
+// the real stand-in server: a line dragged with the real pointer across
+// both blocks and the gap between them is picked on the surfaces, the
+// server gives f at every picked point and nothing in the gap; and a
+// node-over-time query's marker ball appears where the server says the
+// node lies, asked again after a time change.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "inproc_main_window.h"
+#include "model/part_attr.h"
+#include "model/part_table.h"
+#include "model/variables.h"
+#include "model_view.h"
+#include "model_window_test.h"
+#include "parts/part_rebuild.h"
+#include "query/probe.h"
+#include "query/query.h"
+#include "query/query_create.h"
+#include "query/query_time.h"
+#include "query/surface_line.h"
+#include "render/active.h"
+#include "render/display.h"
+#include "render/redraw.h"
+#include "test_parts.h"
+#include "ui/interf_init.h"
+#include "ui/window_codes.h"
+#include "variables/var_time.h"
+#include "variables/variables.h"
+#include "view/viewports.h"
+#include "xtest_pointer.h"
+
+namespace {
+
+class QueryMarkerModel : public qtest::ModelResultsTest {
+ protected:
+  QueryMarkerModel() { data_file_ = "/vtk/two_blocks.vtk"; }
+  void SetUp() override {
+    qtest::ModelResultsTest::SetUp();
+    if (HasFatalFailure()) return;
+    real_pointer_ = Surface_line_windep.pointer;
+    ASSERT_NE(real_pointer_, nullptr);
+    query_list_reset();
+    ASSERT_NE(get_time_steps(1), -1);
+    const int row = varindx_by_name("f");
+    ASSERT_GE(row, 0);
+    var_id_ = Variables[row].id;
+    Solidt = 1;
+    reset_active_objects();
+    for (int i = 0; i < Num_p_loaded; i++) {
+      Part_rec *p = parts[i];
+      qtest::plain_solid_attributes(p->attributes);
+      make_part_solid(p->number);
+      p->solid_built = 1;
+      actobj(p->number);
+      list_.push_back(p->number);
+    }
+    float lo[3], hi[3];
+    qtest::view_around_model(lo, hi);
+    int x1 = 0, y1 = 0;
+    grasal(&xmin_, &x1, &ymin_, &y1, 0, 0);
+    w_ = x1 - xmin_ + 1;
+    h_ = y1 - ymin_ + 1;
+  }
+  void TearDown() override {
+    if (real_pointer_) Surface_line_windep.pointer = real_pointer_;
+    query_list_reset();
+    reset_active_objects();
+    Solidt = 0;
+    for (int i = 0; i < Num_p_loaded; i++)
+      if (parts[i]->solid_list) glDeleteLists(parts[i]->solid_list, 1);
+    qtest::ModelResultsTest::TearDown();
+  }
+  std::string log() const {
+    const qtest::CaseServers &s = model_->servers();
+    return s.log_of(s.started()[0]);
+  }
+  // The window pixel (from its lower left corner) showing model point p.
+  void project(const float p[3], double *x, double *y) const {
+    fix_up_viewport(1);
+    double m[16], pr[16], z = 0;
+    GLint vp[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    gluProject(p[0], p[1], p[2], m, pr, vp, x, y, &z);
+  }
+  std::vector<unsigned char> shot(const char *name = nullptr) const {
+    display_all();
+    std::vector<unsigned char> px = qtest::graphics_window_pixels(w_, h_);
+    if (const char *dir = getenv("QUIVANE_QUERY_SHOTS"))
+      if (name)
+        if (FILE *f = fopen((std::string(dir) + "/" + name + ".ppm").c_str(), "wb")) {
+          fprintf(f, "P6\n%d %d\n255\n", w_, h_);
+          for (int y = h_ - 1; y >= 0; y--) fwrite(&px[3 * (size_t)y * w_], 3, (size_t)w_, f);
+          fclose(f);
+        }
+    return px;
+  }
+  int bluish(const std::vector<unsigned char> &px, int cx, int cy, int r) const {
+    int n = 0;
+    for (int y = cy - r; y <= cy + r; y++)
+      for (int x = cx - r; x <= cx + r; x++) {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) continue;
+        const unsigned char *c = &px[3 * ((size_t)y * w_ + x)];
+        n += c[2] > 80 && c[2] > 2 * (c[0] + c[1]);
+      }
+    return n;
+  }
+
+  int var_id_ = -1;
+  std::vector<int> list_;
+  int xmin_ = 0, ymin_ = 0, w_ = 0, h_ = 0;
+  int (*real_pointer_)(int *, int *, int *, int *, int *) = nullptr;
+};
+
+// The pointer driven through XTest, one step each time the pick run has
+// read the state the step before left: no timing.
+struct Drag_step {
+  std::vector<std::string> words;  // xdotool words
+  int button;                      // the state it leaves: button 1 down
+  int column, row;                 // and the window pixel (column -1: anywhere)
+};
+std::vector<Drag_step> Drag;
+size_t Drag_done = 0;
+int (*Drag_real_pointer)(int *, int *, int *, int *, int *) = nullptr;
+
+int drag_pointer(int *b1, int *b2, int *b3, int *x, int *y) {
+  const int r = Drag_real_pointer(b1, b2, b3, x, y);
+  int xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  grasal(&xmin, &xmax, &ymin, &ymax, 0, 0);
+  const Drag_step *last = Drag_done ? &Drag[Drag_done - 1] : nullptr;
+  const bool seen = !last || (*b1 == last->button &&
+                              (last->column < 0 ||
+                               (*x - xmin == last->column && *y - ymin == last->row)));
+  if (r && seen && Drag_done < Drag.size()) {
+    EXPECT_TRUE(qtest::xdotool(Drag[Drag_done].words));
+    Drag_done++;
+  }
+  return r;
+}
+
+TEST_F(QueryMarkerModel, ASurfaceLineDraggedAcrossTheBlocksGetsTheFieldAtItsPicks) {
+  // From the middle of the left block's top to the middle of the right's.
+  const float a[3] = {0.5f, 1, 1}, b[3] = {4.5f, 1, 1};
+  double ax, ay, bx, by;
+  project(a, &ax, &ay);
+  project(b, &bx, &by);
+  const int x0 = (int)ax, y0 = (int)ay, x1 = (int)bx, y1 = (int)by;
+  ASSERT_GT(x1 - x0, 40) << "the blocks fill too little of the window";
+  display_all();
+  auto to = [&](int c, int r) { return qtest::pointer_to(Dpys[0], Gwxmain[0], c, r); };
+  Drag = {{to(x0, y0), 0, x0, y0},
+          {{"mousedown", "1"}, 1, -1, 0},
+          {to(x1, y1), 1, x1, y1},
+          {{"mouseup", "1"}, 0, -1, 0}};
+  Drag_done = 0;
+  Drag_real_pointer = real_pointer_;
+  Surface_line_windep.pointer = drag_pointer;
+
+  float attr[QUERY_CREATE_ATTRIBUTES];
+  memcpy(attr, Query_create_defaults, sizeof attr);
+  attr[QC_TYPE] = QUERY_DISTANCE;
+  attr[QC_DIST_CONSTRAIN] = QUERY_SURFACE_LINE;
+  attr[QC_VARIABLE] = (float)var_id_;
+  attr[QC_SAMPLES] = 17;  // every quarter unit from x 0.5 to 4.5: the one at 2.5 in the gap
+  ASSERT_EQ(create_query(0, nullptr, attr, -1, ""), QUERY_OK) << log();
+  Surface_line_windep.pointer = real_pointer_;
+  EXPECT_EQ(Drag_done, Drag.size());
+
+  const Query_rec *q = query_at(0);
+  ASSERT_NE(q, nullptr);
+  EXPECT_STREQ(q->description, "Distance vs. f for surface line");
+  ASSERT_EQ(q->num_points, 17);
+  int hits = 0, misses = 0;
+  for (int i = 0; i < 17; i++) {
+    SCOPED_TRACE(i);
+    if (q->found[i] != 1) {
+      misses++;
+      EXPECT_EQ(q->y_res[i], Undefined);
+      continue;
+    }
+    hits++;
+    // A point on a top face, and f there.
+    EXPECT_NEAR(q->z_pick[i], 1, 1e-3);
+    EXPECT_NEAR(q->y_res[i], q->x_pick[i] + 2 * q->y_pick[i], 1e-3);
+    EXPECT_EQ(q->pick_part[i], q->x_pick[i] < 2.5f ? list_[0] : list_[1]);
+  }
+  EXPECT_GE(hits, 14);
+  EXPECT_GE(misses, 1) << "the gap between the blocks";
+  EXPECT_GE(q->num_segments, 3);
+  EXPECT_NEAR(q->create_attr[QC_POINT1], 0.5f, 0.1f);
+  EXPECT_NEAR(q->create_attr[QC_POINT2], 4.5f, 0.1f);
+  EXPECT_NE(log().find("query points line surface"), std::string::npos) << log();
+
+  // After a time change the same points are asked again: the same values.
+  const std::vector<float> before(q->y_res, q->y_res + 17);
+  update_query_after_time_change();
+  ASSERT_EQ(query_at(0), q);
+  for (int i = 0; i < 17; i++) EXPECT_EQ(q->y_res[i], before[(size_t)i]) << i;
+
+  // A drag released outside the window makes no query.
+  Drag = {{to(x0, y0), 0, x0, y0},
+          {{"mousedown", "1"}, 1, -1, 0},
+          {to(-20, y0), 1, -1, 0},
+          {{"mouseup", "1"}, 0, -1, 0}};
+  Drag_done = 0;
+  Surface_line_windep.pointer = drag_pointer;
+  EXPECT_EQ(create_query(0, nullptr, attr, -1, ""), QUERY_ERR_NOT_QUERYABLE);
+  Surface_line_windep.pointer = real_pointer_;
+  EXPECT_EQ(how_many_query_entities(), 1);
+}
+
+TEST_F(QueryMarkerModel, ANodeQueryMarkerStandsWhereTheServerPutsTheNode) {
+  // Node 14 of the left block: a corner of its top, as the part record has it.
+  const Part_rec *left = part_by_number(list_[0]);
+  ASSERT_NE(left, nullptr);
+  ASSERT_GE(left->node_count, 14);
+  const float *node = left->coords[14];
+  float attr[QUERY_CREATE_ATTRIBUTES];
+  memcpy(attr, Query_create_defaults, sizeof attr);
+  attr[QC_TYPE] = QUERY_OVER_TIME;
+  attr[QC_TIME_CONSTRAIN] = QUERY_AT_NODE;
+  attr[QC_NODE_ID] = 14;
+  attr[QC_VARIABLE] = (float)var_id_;
+  attr[QC_SAMPLES] = 2;
+  attr[QC_MARKER_VISIBLE] = 0;
+  ASSERT_EQ(create_query(1, &list_[0], attr, -1, ""), QUERY_OK) << log();
+  Query_rec *q = query_at(0);
+  ASSERT_EQ(q->location_part, list_[0]);
+  const std::vector<unsigned char> plain = shot("plain");
+
+  // The marker shown in blue (no part is), 0.3 in radius.
+  q->create_attr[QC_MARKER_VISIBLE] = 1;
+  q->create_attr[QC_MARKER_RGB] = q->create_attr[QC_MARKER_RGB + 1] = 0;
+  q->create_attr[QC_MARKER_RGB + 2] = 1;
+  q->create_attr[QC_MARKER_SIZE] = 0.3f;
+  const std::vector<unsigned char> marked = shot("marked");
+  ASSERT_EQ(q->location_state, 1) << log();
+  for (int k = 0; k < 3; k++) EXPECT_NEAR(q->location_xyz[k], node[k], 1e-5) << k;
+  double px, py;
+  project(node, &px, &py);
+  // The ball, partly hidden by the block whose corner it marks.
+  EXPECT_EQ(bluish(plain, (int)px, (int)py, 8), 0);
+  EXPECT_GE(bluish(marked, (int)px, (int)py, 8), 60) << "no ball at the node";
+  // Far from the node nothing changed colour.
+  EXPECT_EQ(bluish(marked, (int)px + w_ / 4, (int)py, 8), 0);
+  const size_t asked = std::string(log()).find("return xyz given node");
+  ASSERT_NE(asked, std::string::npos) << log();
+
+  // Drawn again at the same time: not asked again; after a time change: asked again.
+  shot();
+  EXPECT_EQ(log().find("return xyz given node", asked + 1), std::string::npos);
+  query_clear_valid_xyz_timechange();
+  EXPECT_EQ(q->location_state, 0);
+  shot();
+  EXPECT_NE(log().find("return xyz given node", asked + 1), std::string::npos) << log();
+
+  // A node the part lacks: no ball until the next time change.
+  q->create_attr[QC_NODE_ID] = 999;
+  query_clear_valid_xyz_timechange();
+  const std::vector<unsigned char> missing = shot();
+  EXPECT_EQ(q->location_state, -1);
+  EXPECT_EQ(bluish(missing, (int)px, (int)py, 8), 0);
+}
+
+}  // namespace
