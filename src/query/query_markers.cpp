@@ -111,9 +111,13 @@ const float *frame_matrix_of(int number, int v) {
 }
 
 // The line tool's line, or the surface line's picked path broken at the
-// samples that missed.
+// samples that missed.  The picked points lie on the surfaces, so the path
+// passes where its depth equals theirs.
 void lines(const Query_rec *q, const float *a, int constraint, const float *m) {
   lit(false);
+  GLint depth_func = GL_LESS;
+  glGetIntegerv(GL_DEPTH_FUNC, &depth_func);
+  glDepthFunc(GL_LEQUAL);
   glDisable(GL_LINE_STIPPLE);
   glColor3f(a[QC_MARKER_RGB], a[QC_MARKER_RGB + 1], a[QC_MARKER_RGB + 2]);
   glLineWidth(2.0f);
@@ -141,6 +145,7 @@ void lines(const Query_rec *q, const float *a, int constraint, const float *m) {
   }
   glPopMatrix();
   glLineWidth(1.0f);
+  glDepthFunc((GLenum)depth_func);
 }
 
 }  // namespace

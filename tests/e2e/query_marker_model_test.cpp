@@ -203,6 +203,20 @@ TEST_F(QueryMarkerModel, ASurfaceLineDraggedAcrossTheBlocksGetsTheFieldAtItsPick
   EXPECT_NEAR(q->create_attr[QC_POINT2], 4.5f, 0.1f);
   EXPECT_NE(log().find("query points line surface"), std::string::npos) << log();
 
+  // The picked path in the marker colour: two strips, broken over the gap.
+  Query_rec *shown = query_at(0);
+  shown->create_attr[QC_MARKER_RGB] = shown->create_attr[QC_MARKER_RGB + 1] = 0;
+  shown->create_attr[QC_MARKER_RGB + 2] = 1;
+  const std::vector<unsigned char> path = shot("path");
+  const float gap[3] = {2.5f, 1, 1}, on_left[3] = {1.5f, 1, 1}, on_right[3] = {3.5f, 1, 1};
+  double gx, gy, lx, ly, rx, ry;
+  project(gap, &gx, &gy);
+  project(on_left, &lx, &ly);
+  project(on_right, &rx, &ry);
+  EXPECT_GT(bluish(path, (int)lx, (int)ly, 3), 0);
+  EXPECT_GT(bluish(path, (int)rx, (int)ry, 3), 0);
+  EXPECT_EQ(bluish(path, (int)gx, (int)gy, 3), 0);
+
   // After a time change the same points are asked again: the same values.
   const std::vector<float> before(q->y_res, q->y_res + 17);
   update_query_after_time_change();
@@ -222,16 +236,23 @@ TEST_F(QueryMarkerModel, ASurfaceLineDraggedAcrossTheBlocksGetsTheFieldAtItsPick
 }
 
 TEST_F(QueryMarkerModel, ANodeQueryMarkerStandsWhereTheServerPutsTheNode) {
-  // Node 14 of the left block: a corner of its top, as the part record has it.
+  // The left block's node on its top face nearest the middle.
   const Part_rec *left = part_by_number(list_[0]);
   ASSERT_NE(left, nullptr);
-  ASSERT_GE(left->node_count, 14);
-  const float *node = left->coords[14];
+  int id = 0;
+  float best = 1e30f;
+  for (int n = 1; n <= left->node_count; n++) {
+    const float *c = left->coords[n];
+    const float d = std::fabs(c[0] - 1) + std::fabs(c[1] - 1) + std::fabs(c[2] - 1);
+    if (d < best) best = d, id = n;
+  }
+  ASSERT_LT(best, 1e-5) << "no node at (1, 1, 1)";
+  const float *node = left->coords[id];
   float attr[QUERY_CREATE_ATTRIBUTES];
   memcpy(attr, Query_create_defaults, sizeof attr);
   attr[QC_TYPE] = QUERY_OVER_TIME;
   attr[QC_TIME_CONSTRAIN] = QUERY_AT_NODE;
-  attr[QC_NODE_ID] = 14;
+  attr[QC_NODE_ID] = (float)id;
   attr[QC_VARIABLE] = (float)var_id_;
   attr[QC_SAMPLES] = 2;
   attr[QC_MARKER_VISIBLE] = 0;
@@ -250,9 +271,9 @@ TEST_F(QueryMarkerModel, ANodeQueryMarkerStandsWhereTheServerPutsTheNode) {
   for (int k = 0; k < 3; k++) EXPECT_NEAR(q->location_xyz[k], node[k], 1e-5) << k;
   double px, py;
   project(node, &px, &py);
-  // The ball, partly hidden by the block whose corner it marks.
+  // The ball's upper half over the block's top.
   EXPECT_EQ(bluish(plain, (int)px, (int)py, 8), 0);
-  EXPECT_GE(bluish(marked, (int)px, (int)py, 8), 60) << "no ball at the node";
+  EXPECT_GE(bluish(marked, (int)px, (int)py, 8), 200) << "no ball at the node";
   // Far from the node nothing changed colour.
   EXPECT_EQ(bluish(marked, (int)px + w_ / 4, (int)py, 8), 0);
   const size_t asked = std::string(log()).find("return xyz given node");
