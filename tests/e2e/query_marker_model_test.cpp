@@ -55,16 +55,7 @@ class QueryMarkerModel : public qtest::ModelResultsTest {
     const int row = varindx_by_name("f");
     ASSERT_GE(row, 0);
     var_id_ = Variables[row].id;
-    Solidt = 1;
-    reset_active_objects();
-    for (int i = 0; i < Num_p_loaded; i++) {
-      Part_rec *p = parts[i];
-      qtest::plain_solid_attributes(p->attributes);
-      make_part_solid(p->number);
-      p->solid_built = 1;
-      actobj(p->number);
-      list_.push_back(p->number);
-    }
+    list_ = shade_all_parts();
     float lo[3], hi[3];
     qtest::view_around_model(lo, hi);
     int x1 = 0, y1 = 0;
@@ -75,15 +66,8 @@ class QueryMarkerModel : public qtest::ModelResultsTest {
   void TearDown() override {
     if (real_pointer_) Surface_line_windep.pointer = real_pointer_;
     query_list_reset();
-    reset_active_objects();
-    Solidt = 0;
-    for (int i = 0; i < Num_p_loaded; i++)
-      if (parts[i]->solid_list) glDeleteLists(parts[i]->solid_list, 1);
+    unshade_all_parts();
     qtest::ModelResultsTest::TearDown();
-  }
-  std::string log() const {
-    const qtest::CaseServers &s = model_->servers();
-    return s.log_of(s.started()[0]);
   }
   // The window pixel (from its lower left corner) showing model point p.
   void project(const float p[3], double *x, double *y) const {
@@ -126,12 +110,7 @@ class QueryMarkerModel : public qtest::ModelResultsTest {
 
 // The pointer driven through XTest, one step each time the pick run has
 // read the state the step before left: no timing.
-struct Drag_step {
-  std::vector<std::string> words;  // xdotool words
-  int button;                      // the state it leaves: button 1 down
-  int column, row;                 // and the window pixel (column -1: anywhere)
-};
-std::vector<Drag_step> Drag;
+std::vector<qtest::Pointer_step> Drag;
 size_t Drag_done = 0;
 int (*Drag_real_pointer)(int *, int *, int *, int *, int *) = nullptr;
 
@@ -139,14 +118,7 @@ int drag_pointer(int *b1, int *b2, int *b3, int *x, int *y) {
   const int r = Drag_real_pointer(b1, b2, b3, x, y);
   int xmin = 0, xmax = 0, ymin = 0, ymax = 0;
   grasal(&xmin, &xmax, &ymin, &ymax, 0, 0);
-  const Drag_step *last = Drag_done ? &Drag[Drag_done - 1] : nullptr;
-  const bool seen = !last || (*b1 == last->button &&
-                              (last->column < 0 ||
-                               (*x - xmin == last->column && *y - ymin == last->row)));
-  if (r && seen && Drag_done < Drag.size()) {
-    EXPECT_TRUE(qtest::xdotool(Drag[Drag_done].words));
-    Drag_done++;
-  }
+  if (r) qtest::pointer_script_next(Drag, &Drag_done, *b1, *x - xmin, *y - ymin);
   return r;
 }
 
@@ -174,7 +146,7 @@ TEST_F(QueryMarkerModel, ASurfaceLineDraggedAcrossTheBlocksGetsTheFieldAtItsPick
   attr[QC_DIST_CONSTRAIN] = QUERY_SURFACE_LINE;
   attr[QC_VARIABLE] = (float)var_id_;
   attr[QC_SAMPLES] = 17;  // every quarter unit from x 0.5 to 4.5: the one at 2.5 in the gap
-  ASSERT_EQ(create_query(0, nullptr, attr, -1, ""), QUERY_OK) << log();
+  ASSERT_EQ(create_query(0, nullptr, attr, -1, ""), QUERY_OK) << server_log();
   Surface_line_windep.pointer = real_pointer_;
   EXPECT_EQ(Drag_done, Drag.size());
 
@@ -201,7 +173,7 @@ TEST_F(QueryMarkerModel, ASurfaceLineDraggedAcrossTheBlocksGetsTheFieldAtItsPick
   EXPECT_GE(q->num_segments, 3);
   EXPECT_NEAR(q->create_attr[QC_POINT1], 0.5f, 0.1f);
   EXPECT_NEAR(q->create_attr[QC_POINT2], 4.5f, 0.1f);
-  EXPECT_NE(log().find("query points line surface"), std::string::npos) << log();
+  EXPECT_NE(server_log().find("query points line surface"), std::string::npos) << server_log();
 
   // The picked path in the marker colour: two strips, broken over the gap.
   Query_rec *shown = query_at(0);
@@ -256,7 +228,7 @@ TEST_F(QueryMarkerModel, ANodeQueryMarkerStandsWhereTheServerPutsTheNode) {
   attr[QC_VARIABLE] = (float)var_id_;
   attr[QC_SAMPLES] = 2;
   attr[QC_MARKER_VISIBLE] = 0;
-  ASSERT_EQ(create_query(1, &list_[0], attr, -1, ""), QUERY_OK) << log();
+  ASSERT_EQ(create_query(1, &list_[0], attr, -1, ""), QUERY_OK) << server_log();
   Query_rec *q = query_at(0);
   ASSERT_EQ(q->location_part, list_[0]);
   const std::vector<unsigned char> plain = shot("plain");
@@ -267,7 +239,7 @@ TEST_F(QueryMarkerModel, ANodeQueryMarkerStandsWhereTheServerPutsTheNode) {
   q->create_attr[QC_MARKER_RGB + 2] = 1;
   q->create_attr[QC_MARKER_SIZE] = 0.3f;
   const std::vector<unsigned char> marked = shot("marked");
-  ASSERT_EQ(q->location_state, 1) << log();
+  ASSERT_EQ(q->location_state, 1) << server_log();
   for (int k = 0; k < 3; k++) EXPECT_NEAR(q->location_xyz[k], node[k], 1e-5) << k;
   double px, py;
   project(node, &px, &py);
@@ -276,16 +248,16 @@ TEST_F(QueryMarkerModel, ANodeQueryMarkerStandsWhereTheServerPutsTheNode) {
   EXPECT_GE(bluish(marked, (int)px, (int)py, 8), 200) << "no ball at the node";
   // Far from the node nothing changed colour.
   EXPECT_EQ(bluish(marked, (int)px + w_ / 4, (int)py, 8), 0);
-  const size_t asked = std::string(log()).find("return xyz given node");
-  ASSERT_NE(asked, std::string::npos) << log();
+  const size_t asked = std::string(server_log()).find("return xyz given node");
+  ASSERT_NE(asked, std::string::npos) << server_log();
 
   // Drawn again at the same time: not asked again; after a time change: asked again.
   shot();
-  EXPECT_EQ(log().find("return xyz given node", asked + 1), std::string::npos);
+  EXPECT_EQ(server_log().find("return xyz given node", asked + 1), std::string::npos);
   query_clear_valid_xyz_timechange();
   EXPECT_EQ(q->location_state, 0);
   shot();
-  EXPECT_NE(log().find("return xyz given node", asked + 1), std::string::npos) << log();
+  EXPECT_NE(server_log().find("return xyz given node", asked + 1), std::string::npos) << server_log();
 
   // A node the part lacks: no ball until the next time change.
   q->create_attr[QC_NODE_ID] = 999;

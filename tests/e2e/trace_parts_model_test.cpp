@@ -537,12 +537,7 @@ TEST_F(TracePartsGrid, ACreateSurfaceRakeLineSeedsANewTracePart) {
 
 // The pointer driven through XTest, one step each time the pick run has
 // read the state the step before left: no timing.
-struct Pointer_step {
-  std::vector<std::string> words;  // xdotool words
-  int button;                      // the state it leaves: button 1 down
-  int column, row;                 // and the window pixel (column -1: anywhere)
-};
-std::vector<Pointer_step> Steps;
+std::vector<qtest::Pointer_step> Steps;
 size_t Steps_done = 0;
 int (*Real_pointer)(int *, int *, int *, int *, int *) = nullptr;
 
@@ -550,15 +545,7 @@ int driven_pointer(int *b1, int *b2, int *b3, int *x, int *y) {
   const int r = Real_pointer(b1, b2, b3, x, y);
   int xmin = 0, xmax = 0, ymin = 0, ymax = 0;
   grasal(&xmin, &xmax, &ymin, &ymax, 0, 0);
-  const bool seen = Steps_done == 0 ||
-                    (*b1 == Steps[Steps_done - 1].button &&
-                     (Steps[Steps_done - 1].column < 0 ||
-                      (*x - xmin == Steps[Steps_done - 1].column &&
-                       *y - ymin == Steps[Steps_done - 1].row)));
-  if (r && seen && Steps_done < Steps.size()) {
-    EXPECT_TRUE(qtest::xdotool(Steps[Steps_done].words));
-    Steps_done++;
-  }
+  if (r) qtest::pointer_script_next(Steps, &Steps_done, *b1, *x - xmin, *y - ymin);
   return r;
 }
 

@@ -1,4 +1,6 @@
 // The pointer through XTest (see xtest_pointer.h).
+#include <gtest/gtest.h>  // before Xlib, whose None macro it would meet
+
 #include "xtest_pointer.h"
 
 #include "harness.h"
@@ -18,6 +20,17 @@ std::vector<std::string> pointer_to(Display *dpy, Window win, int column, int ro
   Window child;
   XTranslateCoordinates(dpy, win, wa.root, 0, 0, &rx, &ry, &child);
   return {"mousemove", std::to_string(rx + column), std::to_string(ry + wa.height - 1 - row_up)};
+}
+
+void pointer_script_next(const std::vector<Pointer_step> &steps, size_t *done, int b1,
+                         int column, int row) {
+  const Pointer_step *last = *done ? &steps[*done - 1] : nullptr;
+  const bool seen = !last || (b1 == last->button &&
+                              (last->column < 0 || (column == last->column && row == last->row)));
+  if (seen && *done < steps.size()) {
+    EXPECT_TRUE(xdotool(steps[*done].words)) << "pointer step " << *done;
+    (*done)++;
+  }
 }
 
 }  // namespace qtest

@@ -17,4 +17,19 @@ bool xdotool(const std::vector<std::string> &words);
 // window win on display dpy.
 std::vector<std::string> pointer_to(Display *dpy, Window win, int column, int row_up);
 
+// One step of a pointer script: the xdotool words, and the state they
+// leave: button 1 down (1) or up (0) with the pointer on a window pixel
+// (column -1: anywhere).
+struct Pointer_step {
+  std::vector<std::string> words;
+  int button;
+  int column, row;
+};
+// For a modal loop that polls the pointer: given what it has just read
+// (button 1 and the pixel, in the frame the steps name), runs the next step
+// once the state the step before left shows, and counts it in *done.  So
+// each step waits for the loop to have seen the last: no timing.
+void pointer_script_next(const std::vector<Pointer_step> &steps, size_t *done, int b1,
+                         int column, int row);
+
 }  // namespace qtest
