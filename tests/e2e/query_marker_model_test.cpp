@@ -108,20 +108,6 @@ class QueryMarkerModel : public qtest::ModelResultsTest {
   int (*real_pointer_)(int *, int *, int *, int *, int *) = nullptr;
 };
 
-// The pointer driven through XTest, one step each time the pick run has
-// read the state the step before left: no timing.
-std::vector<qtest::Pointer_step> Drag;
-size_t Drag_done = 0;
-int (*Drag_real_pointer)(int *, int *, int *, int *, int *) = nullptr;
-
-int drag_pointer(int *b1, int *b2, int *b3, int *x, int *y) {
-  const int r = Drag_real_pointer(b1, b2, b3, x, y);
-  int xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-  grasal(&xmin, &xmax, &ymin, &ymax, 0, 0);
-  if (r) qtest::pointer_script_next(Drag, &Drag_done, *b1, *x - xmin, *y - ymin);
-  return r;
-}
-
 TEST_F(QueryMarkerModel, ASurfaceLineDraggedAcrossTheBlocksGetsTheFieldAtItsPicks) {
   // From the middle of the left block's top to the middle of the right's.
   const float a[3] = {0.5f, 1, 1}, b[3] = {4.5f, 1, 1};
@@ -132,13 +118,15 @@ TEST_F(QueryMarkerModel, ASurfaceLineDraggedAcrossTheBlocksGetsTheFieldAtItsPick
   ASSERT_GT(x1 - x0, 40) << "the blocks fill too little of the window";
   display_all();
   auto to = [&](int c, int r) { return qtest::pointer_to(Dpys[0], Gwxmain[0], c, r); };
-  Drag = {{to(x0, y0), 0, x0, y0},
-          {{"mousedown", "1"}, 1, -1, 0},
-          {to(x1, y1), 1, x1, y1},
-          {{"mouseup", "1"}, 0, -1, 0}};
-  Drag_done = 0;
-  Drag_real_pointer = real_pointer_;
-  Surface_line_windep.pointer = drag_pointer;
+  // The pointer driven through XTest, one step each time the pick run has
+  // read the state the step before left: no timing.
+  qtest::Scripted.steps = {{to(x0, y0), 0, x0, y0},
+                           {{"mousedown", "1"}, 1, -1, 0},
+                           {to(x1, y1), 1, x1, y1},
+                           {{"mouseup", "1"}, 0, -1, 0}};
+  qtest::Scripted.done = 0;
+  qtest::Scripted.real = real_pointer_;
+  Surface_line_windep.pointer = qtest::scripted_pointer;
 
   float attr[QUERY_CREATE_ATTRIBUTES];
   memcpy(attr, Query_create_defaults, sizeof attr);
@@ -148,7 +136,7 @@ TEST_F(QueryMarkerModel, ASurfaceLineDraggedAcrossTheBlocksGetsTheFieldAtItsPick
   attr[QC_SAMPLES] = 17;  // every quarter unit from x 0.5 to 4.5: the one at 2.5 in the gap
   ASSERT_EQ(create_query(0, nullptr, attr, -1, ""), QUERY_OK) << server_log();
   Surface_line_windep.pointer = real_pointer_;
-  EXPECT_EQ(Drag_done, Drag.size());
+  EXPECT_EQ(qtest::Scripted.done, qtest::Scripted.steps.size());
 
   const Query_rec *q = query_at(0);
   ASSERT_NE(q, nullptr);
@@ -196,12 +184,12 @@ TEST_F(QueryMarkerModel, ASurfaceLineDraggedAcrossTheBlocksGetsTheFieldAtItsPick
   for (int i = 0; i < 17; i++) EXPECT_EQ(q->y_res[i], before[(size_t)i]) << i;
 
   // A drag released outside the window makes no query.
-  Drag = {{to(x0, y0), 0, x0, y0},
-          {{"mousedown", "1"}, 1, -1, 0},
-          {to(-20, y0), 1, -1, 0},
-          {{"mouseup", "1"}, 0, -1, 0}};
-  Drag_done = 0;
-  Surface_line_windep.pointer = drag_pointer;
+  qtest::Scripted.steps = {{to(x0, y0), 0, x0, y0},
+                           {{"mousedown", "1"}, 1, -1, 0},
+                           {to(-20, y0), 1, -1, 0},
+                           {{"mouseup", "1"}, 0, -1, 0}};
+  qtest::Scripted.done = 0;
+  Surface_line_windep.pointer = qtest::scripted_pointer;
   EXPECT_EQ(create_query(0, nullptr, attr, -1, ""), QUERY_ERR_NOT_QUERYABLE);
   Surface_line_windep.pointer = real_pointer_;
   EXPECT_EQ(how_many_query_entities(), 1);

@@ -535,20 +535,6 @@ TEST_F(TracePartsGrid, ACreateSurfaceRakeLineSeedsANewTracePart) {
   EXPECT_EQ(Num_p_loaded, before + 1);
 }
 
-// The pointer driven through XTest, one step each time the pick run has
-// read the state the step before left: no timing.
-std::vector<qtest::Pointer_step> Steps;
-size_t Steps_done = 0;
-int (*Real_pointer)(int *, int *, int *, int *, int *) = nullptr;
-
-int driven_pointer(int *b1, int *b2, int *b3, int *x, int *y) {
-  const int r = Real_pointer(b1, b2, b3, x, y);
-  int xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-  grasal(&xmin, &xmax, &ymin, &ymax, 0, 0);
-  if (r) qtest::pointer_script_next(Steps, &Steps_done, *b1, *x - xmin, *y - ymin);
-  return r;
-}
-
 // Entering the graphics window starts the armed pick run: each drag picks a
 // surface rake; the first makes the trace part and records the selection
 // and a create line, the second extends the part and records an add line,
@@ -576,6 +562,7 @@ TEST_F(TracePartsGrid, ASurfaceRakePickRunCreatesThenExtendsItsTracePart) {
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->entities, nullptr);
   const int y = h / 2, y2 = h / 2 - 3;  // two rows across the grid's middle
+  std::vector<qtest::Pointer_step> &Steps = qtest::Scripted.steps;
   Steps = {
       {to(w / 10, y), 0, w / 10, y},
       {{"mousedown", "1"}, 1, -1, 0},
@@ -590,16 +577,17 @@ TEST_F(TracePartsGrid, ASurfaceRakePickRunCreatesThenExtendsItsTracePart) {
       {to(-10, y), 1, -1, 0},
       {{"mouseup", "1"}, 0, -1, 0},
   };
+  size_t &Steps_done = qtest::Scripted.done;
   Steps_done = 0;
-  Real_pointer = Surf_emitter_windep.pointer;
-  Surf_emitter_windep.pointer = driven_pointer;
+  qtest::Scripted.real = Surf_emitter_windep.pointer;
+  Surf_emitter_windep.pointer = qtest::scripted_pointer;
   const std::string recorded = qtest::recorded_lines([&] {
     Steps_done = 1;
     ASSERT_TRUE(qtest::xdotool(Steps[0].words));  // entering starts the run
     EXPECT_TRUE(qtest::inproc_wait_for(
-        [] { return Steps_done == Steps.size() && Surf_pick_request.armed == 0; }, 60000));
+        [&] { return Steps_done == Steps.size() && Surf_pick_request.armed == 0; }, 60000));
   });
-  Surf_emitter_windep.pointer = Real_pointer;
+  Surf_emitter_windep.pointer = qtest::Scripted.real;
   EXPECT_EQ(Steps_done, Steps.size());
   EXPECT_EQ(Surf_restricted_emitter, 0);
 

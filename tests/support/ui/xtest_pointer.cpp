@@ -4,6 +4,7 @@
 #include "xtest_pointer.h"
 
 #include "harness.h"
+#include "render/display.h"
 
 namespace qtest {
 
@@ -31,6 +32,16 @@ void pointer_script_next(const std::vector<Pointer_step> &steps, size_t *done, i
     EXPECT_TRUE(xdotool(steps[*done].words)) << "pointer step " << *done;
     (*done)++;
   }
+}
+
+Pointer_script Scripted;
+
+int scripted_pointer(int *b1, int *b2, int *b3, int *x, int *y) {
+  const int r = Scripted.real(b1, b2, b3, x, y);
+  int xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  grasal(&xmin, &xmax, &ymin, &ymax, 0, 0);
+  if (r) pointer_script_next(Scripted.steps, &Scripted.done, *b1, *x - xmin, *y - ymin);
+  return r;
 }
 
 }  // namespace qtest

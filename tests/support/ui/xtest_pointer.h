@@ -32,4 +32,17 @@ struct Pointer_step {
 void pointer_script_next(const std::vector<Pointer_step> &steps, size_t *done, int b1,
                          int column, int row);
 
+// A script run through a modal loop's pointer hook: put scripted_pointer in
+// the hook, with the hook it replaces in Pointer_script.real.
+struct Pointer_script {
+  std::vector<Pointer_step> steps;
+  size_t done = 0;
+  int (*real)(int *b1, int *b2, int *b3, int *x, int *y) = nullptr;
+};
+extern Pointer_script Scripted;
+// Reads the pointer through Scripted.real (its frame: display 0's pixel
+// bounds) and takes the script's next step (pointer_script_next) in the
+// frame of the graphics window.
+int scripted_pointer(int *b1, int *b2, int *b3, int *x, int *y);
+
 }  // namespace qtest
