@@ -33,13 +33,9 @@ void case_removed(int c) {
     if (Timesets[i] && Timesets[i]->case_index == c) delete_a_timeset(i);
 }
 
-// A new range makes new queries sample it anew.
-void range_changed() {
-  float attributes[QUERY_CREATE_ATTRIBUTES];
-  query_create_attribute(-1, attributes, nullptr, 0);
-  attributes[QUERY_ATTR_SAMPLE_POINTS] = -20.0f;
-  query_create_attribute(-1, attributes, nullptr, 1);
-}
+// A new range makes new queries sample it anew: the default sample count
+// -20 stands for the steps of the range.
+void range_changed() { Query_create_defaults[QC_SAMPLES] = -20.0f; }
 
 // A deleted part leaves the keyframes' isosurface and clip lists.
 void part_deleted(int part) {

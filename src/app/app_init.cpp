@@ -16,6 +16,7 @@
 #include "flow/emitter_file.h"
 #include "flow/flow_cmdproc.h"
 #include "query/plotter_bkup.h"
+#include "query/query_access.h"
 #include "query/query_cmdproc.h"
 #include "anim/anim_cmdproc.h"
 #include "output/output_cmdproc.h"
@@ -152,6 +153,7 @@ void app_init() {
   bkup_section_install("transient_view", transient_bkup);
   bkup_section_install("emitters_view", emitters_bkup);
   bkup_section_install("anim_trace_view", anim_trace_bkup);
+  bkup_section_install("query_view", query_bkup);
   Bkup_vector_palettes_archive = initialize_vector_palettes_archive;
   // ---- end
 }

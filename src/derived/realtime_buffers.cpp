@@ -21,6 +21,7 @@ int Realtime_big_temp_coord = 0;
 int Realtime_big_temp_con = 0;
 int Realtime_big_temp_scalar = 0;
 int Realtime_big_temp_vector = 0;
+int Realtime_clip_many_array[2] = {0, 0};
 
 namespace {
 
@@ -65,6 +66,7 @@ int realtime_read_surface(int ch, const int counts[3], const Realtime_surface_wa
                           const char *mismatch, Realtime_surface_got *got) {
   const char *who = "realtime_read_surface";
   *got = {0, 0, 0};
+  Realtime_clip_many_array[0] = Realtime_clip_many_array[1] = 0;
   const int nodes = counts[0], elements = counts[1], length = counts[2];
   if (elements == 0) return ccbroken(ch) ? -1 : 0;
   // Counts no buffer can take still have to be read off: capacity 0 drains.
@@ -85,6 +87,10 @@ int realtime_read_surface(int ch, const int counts[3], const Realtime_surface_wa
   for (int k = 0; inside && k < length; k++)
     inside = Realtime_temp_con[k] >= 1 && Realtime_temp_con[k] <= nodes;
   got->geometry = inside;
+  if (inside) {
+    Realtime_clip_many_array[0] = nodes;
+    Realtime_clip_many_array[1] = elements;
+  }
   if (status != 0) return 0;
   if (want.scalar) {
     const int expect = want.scalar_per_element ? elements : nodes;
@@ -120,6 +126,7 @@ void realtime_buffers_free() {
   Realtime_temp_vector = nullptr;
   Realtime_big_temp_coord = Realtime_big_temp_con = 0;
   Realtime_big_temp_scalar = Realtime_big_temp_vector = 0;
+  Realtime_clip_many_array[0] = Realtime_clip_many_array[1] = 0;
 }
 
 int realtime_server_id(int id, int c) {

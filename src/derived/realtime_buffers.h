@@ -17,6 +17,9 @@ extern int Realtime_big_temp_coord;         // entries the coordinate arrays hol
 extern int Realtime_big_temp_con;
 extern int Realtime_big_temp_scalar;
 extern int Realtime_big_temp_vector;
+// Nodes and elements of the surface last read; both 0 when its coordinates
+// and connectivity could not be stored.
+extern int Realtime_clip_many_array[2];
 
 // What a fast-surface reply asks to be read after its counts (node count,
 // element count, connectivity length): whether a scalar and a vector were

@@ -85,21 +85,6 @@ bool read_pointer(Pointer *p) {
   return true;
 }
 
-// The viewport under the pointer becomes the current one.
-void viewport_under(int x, int y) {
-  int v = Viewport_current;
-  float aspect, rw, rh;
-  get_current_viewport(x, y, &v, &aspect, &rw, &rh, 0);
-  if (v == Viewport_current) return;
-  int overlap[MAX_VIEWPORTS];
-  viewport_overlap(v, overlap, 1);
-  Viewport_current = v;
-  Resort_transparent = 1;
-  Stencil_current_viewport = -1;
-  fix_up_viewport(1);
-  if (Recrdr) record_viewport_command();
-}
-
 bool inside_current_viewport(int x, int y) {
   const Viewport_rec &v = Viewports[Viewport_current];
   return x >= v.x0 && x <= v.x1 && y >= v.y0 && y <= v.y1;
@@ -206,7 +191,7 @@ int create_surf_emitter() {
     if (Surf_emitter_windep.next_event() == SURF_EVENT_FINISH) break;
     Pointer p;
     if (!read_pointer(&p) || !p.down) continue;
-    viewport_under(p.x, p.y);
+    make_viewport_under_pointer_current(p.x, p.y);
     const int x0 = p.x, y0 = p.y;
     if (kind == EMIT_SURF_POINT) {
       const int px[2] = {x0 - f.xmin, y0 - f.ymin};

@@ -134,6 +134,20 @@ static int in_list(int v, int count, const int *list) {
   return 0;
 }
 
+void make_viewport_under_pointer_current(int x, int y) {
+  int v = Viewport_current;
+  float aspect, rw, rh;
+  get_current_viewport(x, y, &v, &aspect, &rw, &rh, 0);
+  if (v == Viewport_current) return;
+  int overlap[MAX_VIEWPORTS];
+  viewport_overlap(v, overlap, 1);
+  Viewport_current = v;
+  Resort_transparent = 1;
+  Stencil_current_viewport = -1;
+  fix_up_viewport(1);
+  if (Recrdr) record_viewport_command();
+}
+
 void switch_interaction_viewport(int v, Interaction_state *s) {
   store_ctm(s);
   copy_to_backbuffer();

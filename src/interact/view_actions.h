@@ -94,6 +94,11 @@ void record_for_linked_viewports(const char *line, int linked, int count, const 
 // The current viewport becomes the only selected viewport (recorded and the
 // viewport icons refreshed).  1.
 int record_viewport_command();
+// The viewport under the pointer (x, y in grasal's frame) becomes the
+// current one: its overlap list rebuilt, the transparent order and the
+// stencil mask marked stale, its view loaded and, while recording, the
+// selection recorded.  Nothing when it is the current one already.
+void make_viewport_under_pointer_current(int x, int y);
 
 // ---- run state -----------------------------------------------------------------------
 // The viewer, z-clip, CTM and transforms of the current viewport into s.

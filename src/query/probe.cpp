@@ -5,4 +5,4 @@ void iq_attributes(float *, int) {}
 void iq_get_values() {}
 
 void display_iq_values() {}
-void display_query_locations() {}
+

@@ -16,7 +16,10 @@ void iq_attributes(float attributes[IQ_ATTRIBUTES], int mode);
 // point for the cursor action).  No probe exists yet: nothing is queried.
 void iq_get_values();
 
-// The probe's values and the query markers over the scene arrive with the
-// query subsystem: nothing is drawn.
+// The probe's values over the scene arrive with the probe: nothing is
+// drawn yet.
 void display_iq_values();
+// The query markers in the current viewport (query_markers.cpp): a ball
+// where each query with a visible marker is taken, the line tool's line,
+// the surface line's path.  May ask a server where a marker over time lies.
 void display_query_locations();

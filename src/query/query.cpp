@@ -70,6 +70,7 @@ void free_arrays(Query_rec *q) {
   free(q->y_pick);
   free(q->z_pick);
   free(q->found);
+  free(q->pick_part);
   free(q->num_per_log_segment);
 }
 
@@ -309,6 +310,12 @@ void delete_query(int n) {
   unlink_and_free(q);
   update_realtime_clip_query_delete(n);
   query_redraw();
+}
+
+void query_rec_free(Query_rec *q) {
+  if (!q) return;
+  free_arrays(q);
+  free(q);
 }
 
 void query_list_reset() {

@@ -110,6 +110,8 @@ struct Query_rec {
   int max_log_segments;              // allocated length of num_per_log_segment
   int *num_per_log_segment;          // points per drawn run
   float *x_res_log, *y_res_log;      // drawn x and y (log10 on a logarithmic axis)
+  int *pick_part;                    // per surface-line sample: the part number hit, 0 a miss
+  int num_picks;                     // surface-line samples picked (entries of the pick arrays)
 };
 
 extern Query_rec *First_query;  // head of the list, null when empty
@@ -168,6 +170,8 @@ int assign_curve_to_plotter(int count, const int *positions, int new_plotter, in
 void delete_query(int n);
 // Frees every query and empties the list (no redraw).
 void query_list_reset();
+// Frees a record that is in no list, with its arrays.
+void query_rec_free(Query_rec *q);
 // The ranges of the defined points of q (Undefined when none).
 void compute_query_ranges(Query_rec *q);
 // The segments of n points with values y: maximal runs whose values are

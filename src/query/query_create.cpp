@@ -28,7 +28,9 @@
 #include "model/frames.h"
 #include "model/part_table.h"
 #include "model/variables.h"
+#include "query/query_1d.h"
 #include "query/query_over_time.h"
+#include "query/surface_line.h"
 
 static const char Line_request[] = "query several points";
 
@@ -183,7 +185,6 @@ int line_tool_query(Query_setup &s, float *a, int position) {
 
 int create_a_query(int count, const int *parts, float attributes[QUERY_CREATE_ATTRIBUTES],
                    int position, const char *description, int follow_size) {
-  (void)follow_size;  // read by the 1-D part computation
   Query_setup s;
   s.parts = query_expand_parts(count, parts);
   snprintf(s.desc, sizeof s.desc, "%s", description ? description : "");
@@ -220,9 +221,9 @@ int create_a_query(int count, const int *parts, float attributes[QUERY_CREATE_AT
     return query_location_over_time((int)s.parts.size(), s.parts.data(), attributes, s.row,
                                     var_type, position, s.desc);
   }
-  // The 1-D part and surface-line computations are not in this module yet:
-  // they report that the query cannot be done.
-  return QUERY_ERR_NOT_QUERYABLE;
+  if (s.constraint == QUERY_1D_PART)
+    return query_1d_part(attributes, s.row, position, s.desc, follow_size);
+  return create_surface_line_query(attributes, s.row, position, s.desc);
 }
 
 int create_query(int count, const int *parts, float attributes[QUERY_CREATE_ATTRIBUTES],

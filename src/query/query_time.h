@@ -27,24 +27,10 @@ float time_to_step(int var, float time, int *uses_first, int *uses_second, float
 // The same without the out-parameters.
 float step_to_time(int var, float step);
 float time_to_step(int var, float time);
-// The creation attributes and description (desc: QUERY_TEXT bytes, may be
-// null) of the query at position query, or of the defaults (-1).  Mode 0
-// gets them, with the line or cursor tool's position filled in for the
-// defaults of a line-tool or point query; mode 2 gets the defaults as
-// stored; mode 1 sets them.  Setting a query's attributes computes it again
-// when any changed (and retitles it when its variable changed) and
-// redraws.  After a get, a visible marker of size -99 gets its size from
-// the view.  1, or the failure status of the computation.
-int query_create_attribute(int query, float attributes[QUERY_CREATE_ATTRIBUTES], char *desc,
-                           int mode);
-// The 12 display attributes of the query at position query, or of the
-// defaults (-1): mode 0 gets, 1 sets (a changed normalisation rescales the
-// plotters showing the curve).  No redraw.  1.
-int query_display_attribute(int query, float attributes[QUERY_DISPLAY_ATTRIBUTES], int mode);
-
 // After a time change (update_query_after_time_change, query.h, computes
-// the distance queries again): the probe's values follow the new time, and
-// picked positions are dropped when the geometry changed.  No probe exists
-// yet: nothing.
+// the distance queries again): the probe's values follow the new time.  No
+// probe exists yet: nothing.
 void iq_recalc_values();
+// After a time change: every query marker is located again at the next
+// redraw (location_state 0).
 void query_clear_valid_xyz_timechange();

@@ -73,16 +73,7 @@ class PlotterOverModel : public qtest::ModelResultsTest {
     const int row = varindx_by_name("f");
     ASSERT_GE(row, 0);
     var_id_ = Variables[row].id;
-    Solidt = 1;
-    reset_active_objects();
-    for (int i = 0; i < Num_p_loaded; i++) {
-      Part_rec *p = parts[i];
-      qtest::plain_solid_attributes(p->attributes);
-      make_part_solid(p->number);
-      p->solid_built = 1;
-      actobj(p->number);
-      list_.push_back(p->number);
-    }
+    list_ = shade_all_parts();
   }
   void TearDown() override {
     Plotter_op_sink = nullptr;
@@ -94,10 +85,7 @@ class PlotterOverModel : public qtest::ModelResultsTest {
     }
     query_list_reset();
     plotter_list_reset();
-    reset_active_objects();
-    Solidt = 0;
-    for (int i = 0; i < Num_p_loaded; i++)
-      if (parts[i]->solid_list) glDeleteLists(parts[i]->solid_list, 1);
+    unshade_all_parts();
     qtest::ModelResultsTest::TearDown();
   }
   // A line-tool query of f from a to b with n samples, on a new plotter

@@ -535,33 +535,6 @@ TEST_F(TracePartsGrid, ACreateSurfaceRakeLineSeedsANewTracePart) {
   EXPECT_EQ(Num_p_loaded, before + 1);
 }
 
-// The pointer driven through XTest, one step each time the pick run has
-// read the state the step before left: no timing.
-struct Pointer_step {
-  std::vector<std::string> words;  // xdotool words
-  int button;                      // the state it leaves: button 1 down
-  int column, row;                 // and the window pixel (column -1: anywhere)
-};
-std::vector<Pointer_step> Steps;
-size_t Steps_done = 0;
-int (*Real_pointer)(int *, int *, int *, int *, int *) = nullptr;
-
-int driven_pointer(int *b1, int *b2, int *b3, int *x, int *y) {
-  const int r = Real_pointer(b1, b2, b3, x, y);
-  int xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-  grasal(&xmin, &xmax, &ymin, &ymax, 0, 0);
-  const bool seen = Steps_done == 0 ||
-                    (*b1 == Steps[Steps_done - 1].button &&
-                     (Steps[Steps_done - 1].column < 0 ||
-                      (*x - xmin == Steps[Steps_done - 1].column &&
-                       *y - ymin == Steps[Steps_done - 1].row)));
-  if (r && seen && Steps_done < Steps.size()) {
-    EXPECT_TRUE(qtest::xdotool(Steps[Steps_done].words));
-    Steps_done++;
-  }
-  return r;
-}
-
 // Entering the graphics window starts the armed pick run: each drag picks a
 // surface rake; the first makes the trace part and records the selection
 // and a create line, the second extends the part and records an add line,
@@ -589,6 +562,7 @@ TEST_F(TracePartsGrid, ASurfaceRakePickRunCreatesThenExtendsItsTracePart) {
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->entities, nullptr);
   const int y = h / 2, y2 = h / 2 - 3;  // two rows across the grid's middle
+  std::vector<qtest::Pointer_step> &Steps = qtest::Scripted.steps;
   Steps = {
       {to(w / 10, y), 0, w / 10, y},
       {{"mousedown", "1"}, 1, -1, 0},
@@ -603,16 +577,17 @@ TEST_F(TracePartsGrid, ASurfaceRakePickRunCreatesThenExtendsItsTracePart) {
       {to(-10, y), 1, -1, 0},
       {{"mouseup", "1"}, 0, -1, 0},
   };
+  size_t &Steps_done = qtest::Scripted.done;
   Steps_done = 0;
-  Real_pointer = Surf_emitter_windep.pointer;
-  Surf_emitter_windep.pointer = driven_pointer;
+  qtest::Scripted.real = Surf_emitter_windep.pointer;
+  Surf_emitter_windep.pointer = qtest::scripted_pointer;
   const std::string recorded = qtest::recorded_lines([&] {
     Steps_done = 1;
     ASSERT_TRUE(qtest::xdotool(Steps[0].words));  // entering starts the run
     EXPECT_TRUE(qtest::inproc_wait_for(
-        [] { return Steps_done == Steps.size() && Surf_pick_request.armed == 0; }, 60000));
+        [&] { return Steps_done == Steps.size() && Surf_pick_request.armed == 0; }, 60000));
   });
-  Surf_emitter_windep.pointer = Real_pointer;
+  Surf_emitter_windep.pointer = qtest::Scripted.real;
   EXPECT_EQ(Steps_done, Steps.size());
   EXPECT_EQ(Surf_restricted_emitter, 0);
 

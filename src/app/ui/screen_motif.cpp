@@ -24,6 +24,7 @@
 #include "data/partbuild.h"
 #include "data/ui/data_windep.h"
 #include "flow/ui/surf_emitter_windep.h"
+#include "query/ui/surface_line_windep.h"
 #include "flow/ui/vctarrow_section.h"
 #include "flow/ui/traceanim_dialog.h"
 #include "flow/ui/trace_panel.h"
@@ -167,6 +168,7 @@ void screen_motif_install() {
   // the interaction loop of the graphics windows
   movmnt_windep_install();
   surf_emitter_windep_install();  // the surface pick run of the trace features
+  surface_line_windep_install();  // the surface-line pick run of the distance queries
   traceanim_dialog_install();     // the trace animation dialog's refills
   trace_ui_install();             // the trace panel and editor section
   Main_loop_after_event = gwin_start_interaction;

@@ -14,7 +14,10 @@
 #include "render/disobj.h"
 #include "render/display_list.h"
 #include "parts/attribute.h"
+#include "parts/part_rebuild.h"
 #include "parts/read.h"
+#include "render/active.h"
+#include "test_parts.h"
 #include "test_part_list.h"
 #include "variables/var_gather.h"
 #include "view/observer.h"
@@ -101,6 +104,32 @@ void ModelWindowTest::view_with_room(const float lo[3], const float hi[3]) {
     box[2 * k + 1] = (lo[k] + hi[k]) / 2 + span;
   }
   intvew(box[0], box[1], box[2], box[3], box[4], box[5]);
+}
+
+std::vector<int> ModelWindowTest::shade_all_parts() {
+  std::vector<int> numbers;
+  Solidt = 1;
+  reset_active_objects();
+  for (int i = 0; i < Num_p_loaded; i++) {
+    Part_rec *p = parts[i];
+    plain_solid_attributes(p->attributes);
+    make_part_solid(p->number);
+    p->solid_built = 1;
+    actobj(p->number);
+    numbers.push_back(p->number);
+  }
+  return numbers;
+}
+
+void ModelWindowTest::unshade_all_parts() {
+  reset_active_objects();
+  Solidt = 0;
+  for (int i = 0; i < Num_p_loaded; i++)
+    if (parts[i]->solid_list) glDeleteLists(parts[i]->solid_list, 1);
+}
+
+std::string ModelWindowTest::server_log() const {
+  return model_->servers().log_of(model_->servers().started()[0]);
 }
 
 void ModelWindowTest::TearDown() {

@@ -36,6 +36,13 @@ class ModelWindowTest : public testing::Test {
   // Every viewport's view around the box lo..hi grown to twice its size
   // about its centre: the model in the middle with room to move and turn.
   static void view_with_room(const float lo[3], const float hi[3]);
+  // Shading on and every part plainly shaded, its solid object built and
+  // active; the part numbers in table order.
+  static std::vector<int> shade_all_parts();
+  // Undoes shade_all_parts: the solid lists freed, no active object, no shading.
+  static void unshade_all_parts();
+  // What the first server started has logged.
+  std::string server_log() const;
 
  protected:
   std::unique_ptr<ModelCase> model_;

@@ -17,4 +17,32 @@ bool xdotool(const std::vector<std::string> &words);
 // window win on display dpy.
 std::vector<std::string> pointer_to(Display *dpy, Window win, int column, int row_up);
 
+// One step of a pointer script: the xdotool words, and the state they
+// leave: button 1 down (1) or up (0) with the pointer on a window pixel
+// (column -1: anywhere).
+struct Pointer_step {
+  std::vector<std::string> words;
+  int button;
+  int column, row;
+};
+// For a modal loop that polls the pointer: given what it has just read
+// (button 1 and the pixel, in the frame the steps name), runs the next step
+// once the state the step before left shows, and counts it in *done.  So
+// each step waits for the loop to have seen the last: no timing.
+void pointer_script_next(const std::vector<Pointer_step> &steps, size_t *done, int b1,
+                         int column, int row);
+
+// A script run through a modal loop's pointer hook: put scripted_pointer in
+// the hook, with the hook it replaces in Pointer_script.real.
+struct Pointer_script {
+  std::vector<Pointer_step> steps;
+  size_t done = 0;
+  int (*real)(int *b1, int *b2, int *b3, int *x, int *y) = nullptr;
+};
+extern Pointer_script Scripted;
+// Reads the pointer through Scripted.real (its frame: display 0's pixel
+// bounds) and takes the script's next step (pointer_script_next) in the
+// frame of the graphics window.
+int scripted_pointer(int *b1, int *b2, int *b3, int *x, int *y);
+
 }  // namespace qtest
