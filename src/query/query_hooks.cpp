@@ -7,6 +7,7 @@
 #include "query/axis.h"
 #include "query/plot_record.h"
 #include "query/plotter.h"
+#include "query/probe.h"
 #include "query/query.h"
 #include "variables/var_dependency.h"
 
@@ -28,4 +29,5 @@ void query_install_hooks() {
   Part_delete_calls.update_query_after_part_change = update_query_after_part_change;
   Var_dependency_calls.update_queries = update_query_by_dependency_list;
   Flipbook_neighbours.plotter_objects = curve_object_on_plotter;
+  probe_install_hooks();
 }

@@ -114,5 +114,4 @@ void query_create_attribute(int query, float attributes[QUERY_CREATE_ATTRIBUTES]
   if (desc) snprintf(desc, QUERY_TEXT, "%s", q->description);
 }
 
-void iq_recalc_values() {}
 void query_clear_valid_xyz_timechange() {}

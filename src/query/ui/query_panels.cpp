@@ -4,4 +4,3 @@
 #include "ui/placeholders.h"
 
 FEATURE_UNBUILT_PANEL(intrquery_geninit_sect)
-FEATURE_UNBUILT_PANEL(intrprobeq_geninit_sect)
