@@ -11,9 +11,11 @@
 #include <GL/glu.h>
 #include <Xm/List.h>
 #include <Xm/Text.h>
+#include <Xm/TextF.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -74,6 +76,12 @@ class ProbePanelModel : public qtest::ModelResultsTest {
   static int action_shown() {
     return XtarvOptionMenuCurrentState(Featintr_probeqaction_optmen, Featintr_probeqaction_menu);
   }
+  static std::string field(Widget w) {
+    char *t = XmTextFieldGetString(w);
+    std::string s = t;
+    XtFree(t);
+    return s;
+  }
   static float word(int k) {
     float a[IQ_ATTRIBUTES];
     iq_attributes(a, 0);
@@ -94,6 +102,38 @@ TEST_F(ProbePanelModel, NodeWithoutAVariableIsRefusedAndTheMenuComesBack) {
   for (const std::string &f : qtest::survey_window(Featintr_probeq_form)) faults += f + "\n";
   EXPECT_EQ(faults, "");
   EXPECT_GT(qtest::screen_colours(Featintr_probeq_form).size(), 3u);
+
+  // "# Items  \nDisplayed" refuses 0 and shows the number kept again.
+  XmTextFieldSetString(Featintr_probeqitems_text, const_cast<char *>("0"));
+  XtCallCallbacks(Featintr_probeqitems_text, XmNactivateCallback, nullptr);
+  EXPECT_EQ(qtest::error_box_text(), "ERROR: Number of items displayed must be > 0.");
+  EXPECT_EQ(field(Featintr_probeqitems_text), "   1");
+
+  // The display attributes: a colour component beyond 1 is refused and the
+  // field shows the stored one; 0.5 is taken and recorded.
+  intrprobeq_display_settingsCB(nullptr, nullptr, nullptr);
+  Widget d = Featintr_probeqdispattr_dialog;
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(qtest::inproc_wait_for([d] { return qtest::shell_viewable(d); }));
+  settle();
+  faults.clear();
+  for (const std::string &f : qtest::survey_window(XtParent(d))) faults += f + "\n";
+  EXPECT_EQ(faults, "");
+  Widget red = XtNameToWidget(d, "*QIntrProbeQLabelRedTextF");
+  ASSERT_NE(red, nullptr);
+  EXPECT_EQ(field(red), "1.00");
+  XmTextFieldSetString(red, const_cast<char *>("1.5"));
+  XtCallCallbacks(red, XmNactivateCallback, nullptr);
+  EXPECT_EQ(qtest::error_box_text(),
+            "ERROR: Illegal label color component, RGB should be in range: [0, 1].");
+  EXPECT_EQ(field(red), "1.00");
+  XmTextFieldSetString(red, const_cast<char *>("0.5"));
+  const std::string lines = qtest::recorded_lines([red] {
+    XtCallCallbacks(red, XmNactivateCallback, nullptr);
+  });
+  EXPECT_EQ(lines, "query_interact: label_rgb 5.0000e-01 1.0000e+00 1.0000e+00\n");
+  EXPECT_EQ(word(IQ_LABEL_RGB), 0.5f);
+  intrprobeq_display_closeCB(nullptr, nullptr, nullptr);
 }
 
 TEST_F(ProbePanelModel, SurfacePickListsTheFieldAtThePickedPoint) {
@@ -144,6 +184,11 @@ TEST_F(ProbePanelModel, SurfacePickListsTheFieldAtThePickedPoint) {
   char value[40];
   snprintf(value, sizeof value, "SRF %12.4e ", e->output[0]);
   EXPECT_EQ(text.rfind(value, 0), 0u) << text;
+  settle();
+  const char *shot = getenv("QUIVANE_PROBE_SHOT");  // a capture of the panel for a person to see
+  EXPECT_GT(qtest::screen_colours(Featintr_probeqvalue_text, shot ? shot : "").size(), 1u)
+      << "the listing shows nothing";
+  if (shot) qtest::screen_colours(Featintr_probeq_form, std::string(shot) + ".panel.ppm");
   char dir[] = "/tmp/probe_panelXXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::string file = std::string(dir) + "/probe.txt";

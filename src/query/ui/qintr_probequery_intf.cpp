@@ -8,6 +8,7 @@
 #include <Xm/Label.h>
 #include <Xm/List.h>
 #include <Xm/RowColumn.h>
+#include <Xm/ScrolledW.h>
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
@@ -195,6 +196,19 @@ void marker_mixCB(Widget, XtPointer, XtPointer) {
   section_rgb_select(Featintr_probeqdispattr_dialog, Marker_rgb, marker_rgb_apply, 1);
 }
 
+// The colour fields "Red", "Green", "Blue" (words first..first+2) and
+// their "Mix..." button, in a row prefix + "RGBRow".
+void rgb_row(Widget parent, const char *prefix, XtCallbackProc mix_cb, int first, Widget fields[3]) {
+  Widget row = XtVaCreateManagedWidget((std::string(prefix) + "RGBRow").c_str(),
+                                       xmRowColumnWidgetClass, parent, XmNorientation,
+                                       XmHORIZONTAL, nullptr);
+  static const char *const Parts[3] = {"Red", "Green", "Blue"};
+  for (int k = 0; k < 3; k++)
+    fields[k] = section_input_field(row, prefix, Parts[k], Parts[k], 4, intrprobeq_textattr_chngCB,
+                                    first + k);
+  section_button(row, (std::string(prefix) + "Mix").c_str(), "Mix...", mix_cb, 0);
+}
+
 Widget intrprobeq_gen_dispattrdialog(Widget parent) {
   Arg a[3];
   XmString t = XmStringCreateLocalized(const_cast<char *>("Interactive Probe Query Display Attributes"));
@@ -214,20 +228,13 @@ Widget intrprobeq_gen_dispattrdialog(Widget parent) {
                                    intrprobeq_toggle_chngCB, IQ_LABEL_VISIBLE);
   Disp_toggles[2] = section_toggle(label, "QIntrProbeQLabelTopToggle", "Always On Top",
                                    intrprobeq_toggle_chngCB, IQ_LABEL_ON_TOP);
-  static const char *const Label_names[3] = {"QIntrProbeQLabel", "QIntrProbeQLabel",
-                                             "QIntrProbeQLabel"};
-  section_rgb_row(label, "QIntrProbeQLabelRGBRow", nullptr, nullptr, "QIntrProbeQLabelMix",
-                  label_mixCB, 0, Label_names, intrprobeq_textattr_chngCB, IQ_LABEL_RGB, Label_rgb);
+  rgb_row(label, "QIntrProbeQLabel", label_mixCB, IQ_LABEL_RGB, Label_rgb);
   Widget marker = section_titled_frame(col, "QIntrProbeQMarkerFrame", "Marker");
   Disp_toggles[3] = section_toggle(marker, "QIntrProbeQMarkerVisToggle", "Visible",
                                    intrprobeq_toggle_chngCB, IQ_MARKER_VISIBLE);
   Disp_size = section_input(marker, "QIntrProbeQMarkerSize", "Size", intrprobeq_textattr_chngCB,
                             IQ_MARKER_SIZE);
-  static const char *const Marker_names[3] = {"QIntrProbeQMarker", "QIntrProbeQMarker",
-                                              "QIntrProbeQMarker"};
-  section_rgb_row(marker, "QIntrProbeQMarkerRGBRow", nullptr, nullptr, "QIntrProbeQMarkerMix",
-                  marker_mixCB, 0, Marker_names, intrprobeq_textattr_chngCB, IQ_MARKER_RGB,
-                  Marker_rgb);
+  rgb_row(marker, "QIntrProbeQMarker", marker_mixCB, IQ_MARKER_RGB, Marker_rgb);
   section_button(col, "QIntrProbeQDispClose", "Close", intrprobeq_display_closeCB, 0);
   return d;
 }
@@ -267,17 +274,29 @@ Widget intrprobeq_gen_sect(Widget parent) {
   Widget right = XtVaCreateManagedWidget("QIntrProbeQListColumn", xmRowColumnWidgetClass, form,
                                          XmNorientation, XmVERTICAL, nullptr);
   panel_beside(right, nullptr, left);
-  Featintr_probeqvalue_lbl = XtarvCreateLabel(right, "QIntrProbeQValueLabel", "Value");
-  Arg a[6];
-  Cardinal n = 0;
-  XtSetArg(a[n], XmNeditMode, XmMULTI_LINE_EDIT); n++;
-  XtSetArg(a[n], XmNeditable, False); n++;
-  XtSetArg(a[n], XmNcursorPositionVisible, False); n++;
-  XtSetArg(a[n], XmNrows, 8); n++;
-  XtSetArg(a[n], XmNcolumns, 64); n++;
-  XtSetArg(a[n], XmNwordWrap, False); n++;
-  Featintr_probeqvalue_text = XmCreateScrolledText(right, const_cast<char *>("QIntrProbeQValueText"), a, n);
-  XtManageChild(Featintr_probeqvalue_text);
+  // The heading and the lines scroll together in a window of their own, so
+  // that the columns stay under their headings and the panel keeps its width.
+  Widget scroll = XtVaCreateManagedWidget(
+      "QIntrProbeQValueScroll", xmScrolledWindowWidgetClass, right, XmNscrollingPolicy,
+      XmAUTOMATIC, XmNscrollBarDisplayPolicy, XmAS_NEEDED, XmNwidth, 420, XmNheight, 170, nullptr);
+  Widget listing = XtVaCreateManagedWidget("QIntrProbeQValueColumn", xmRowColumnWidgetClass,
+                                           scroll, XmNorientation, XmVERTICAL, nullptr);
+  Featintr_probeqvalue_lbl = XtarvCreateLabel(listing, "QIntrProbeQValueLabel", "Value");
+  XtVaSetValues(Featintr_probeqvalue_lbl, XmNalignment, XmALIGNMENT_BEGINNING, nullptr);
+  Featintr_probeqvalue_text = XtVaCreateManagedWidget(
+      "QIntrProbeQValueText", xmTextWidgetClass, listing, XmNeditMode, XmMULTI_LINE_EDIT,
+      XmNeditable, False, XmNcursorPositionVisible, False, XmNrows, 6, XmNcolumns, 56,
+      XmNresizeWidth, True, XmNresizeHeight, True, XmNwordWrap, False, nullptr);
+  // A fixed-width font keeps the values under their headings.
+  XmFontListEntry fixed = XmFontListEntryLoad(XtDisplay(form), const_cast<char *>("fixed"),
+                                              XmFONT_IS_FONT, const_cast<char *>("probe_fixed"));
+  if (fixed) {
+    XmFontList fonts = XmFontListAppendEntry(nullptr, fixed);
+    XmFontListEntryFree(&fixed);
+    XtVaSetValues(Featintr_probeqvalue_lbl, XmNfontList, fonts, nullptr);
+    XtVaSetValues(Featintr_probeqvalue_text, XmNfontList, fonts, nullptr);
+    XmFontListFree(fonts);
+  }
   Widget buttons = XtVaCreateManagedWidget("QIntrProbeQButtons", xmRowColumnWidgetClass, right,
                                            XmNorientation, XmHORIZONTAL, nullptr);
   section_button(buttons, "QIntrProbeQDispButton", " Display Attributes... ",
