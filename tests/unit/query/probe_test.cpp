@@ -302,9 +302,15 @@ TEST_F(Probe, GivenProbeAsksThePartsOwnServer) {
   for (const char *line : {"query_interact: variable P", "query_interact: query node"})
     ASSERT_GE(cmd_process(line), 0) << line;
   ScriptedCase s0(&c0.peer, {});
-  ScriptedCase s1(&c1.peer, {{str("return xyz given node") + i32(3) + i32(2), i32(1) + floats({0, 0, 1})},
+  const Bytes locate = str("return xyz given node") + i32(3) + i32(2);
+  ScriptedCase s1(&c1.peer, {{locate, i32(1) + floats({0, 0, 1})},
                              {str("point get query") + floats({0, 0, 1}) + i32(40) + i32(1) + i32(0),
+                              found(2, 1, 8.0f)},
+                             {locate, i32(1) + floats({0, 0, 1})},
+                             {str("point get query") + floats({0, 0, 1}) + i32(40) + i32(0) + i32(0),
                               found(2, 1, 9.0f)}});
+  // The settings as at start keep one entry: the second probe replaces the first.
+  EXPECT_EQ(query_interactive_node(3, 2), 1);
   EXPECT_EQ(query_interactive_node(3, 2), 1);
   EXPECT_EQ(s1.finish(), "");
   EXPECT_EQ(s0.finish(), "");
