@@ -17,6 +17,7 @@
 #include "case_peer.h"
 #include "client/command_dlog.h"
 #include "model/time_steps.h"
+#include "model/tools.h"
 #include "parts/part_delete.h"
 #include "query/probe.h"
 #include "query/probe_cmds.h"
@@ -317,6 +318,52 @@ TEST_F(Probe, GivenProbeAsksThePartsOwnServer) {
   ASSERT_EQ(Iq_count, 1);
   EXPECT_EQ(iq_entry(0)->output[0], 9.0f);
   EXPECT_EQ(parts[iq_entry(0)->part]->number, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The panel's changes: checked, recorded and stored; the X, Y, Z report
+// toggles of a coordinates variable set the coordinate words.
+TEST_F(Probe, PanelChangesAreCheckedRecordedAndStored) {
+  vars_[1].type = 2;  // T stands for the coordinates here
+  const float t = (float)Var_t, off = 0, zero = 0, cursor = IQ_CURSOR;
+  const float grey[3] = {0.5f, 0.5f, 0.5f}, bright[3] = {0.5f, 1.5f, 0};
+  struct Case {
+    int word;
+    const float *values;
+    int result;
+    const char *lines;  // recorded
+    const char *err;    // shown, "" none
+  } cases[] = {
+      {IQ_VARIABLE, &t, 1, "", ""},
+      {IQ_VECTOR_BY, &off, 1, "query_interact: coord_report_by_x OFF\n", ""},
+      {IQ_ACTION, &cursor, 1, "query_interact: query cursor\ntools: cursor ON\n", ""},
+      {IQ_MARKER_RGB, grey, 1, "query_interact: marker_rgb 5.0000e-01 5.0000e-01 5.0000e-01\n", ""},
+      {IQ_LABEL_RGB, bright, -1, "", "Illegal label color component, RGB should be in range: [0, 1]."},
+      {IQ_MARKER_SIZE, &zero, -1, "", "Marker size should be > 0."},
+      {IQ_DISPLAYED, &zero, -1, "", "Number of items displayed must be > 0."},
+  };
+  for (const Case &c : cases) {
+    Probe_errors.clear();
+    int result = 0;
+    const std::string lines = recorded_lines([&] { result = intrprobeq_attr_updt(c.word, c.values); });
+    EXPECT_EQ(result, c.result) << c.word;
+    EXPECT_EQ(lines, c.lines) << c.word;
+    EXPECT_EQ(Probe_errors.empty() ? "" : Probe_errors.back(), std::string(c.err)) << c.word;
+  }
+  float a[IQ_ATTRIBUTES];
+  iq_attributes(a, 0);
+  EXPECT_EQ(a[IQ_TYPE], 2.0f);
+  EXPECT_EQ(a[IQ_VARIABLE], t);
+  EXPECT_EQ(a[IQ_COORD_BY], 0.0f);
+  EXPECT_EQ(a[IQ_VECTOR_BY], 0.0f);
+  EXPECT_EQ(a[IQ_ACTION], (float)IQ_CURSOR);
+  EXPECT_EQ(a[IQ_LABEL_RGB + 1], 1.0f);
+  EXPECT_EQ(a[IQ_MARKER_RGB + 2], 0.5f);
+  EXPECT_EQ(a[IQ_DISPLAYED], 1.0f);
+  tools_manage_oneatatime(-1);  // the cursor tool off again
 }
 
 }  // namespace
