@@ -33,6 +33,7 @@
 #include "model/variables.h"
 #include "model_window_test.h"
 #include "query/probe.h"
+#include "query/probe_cmds.h"
 #include "query/ui/qintr_probequery_intf.h"
 #include "record_capture.h"
 #include "render/active.h"
@@ -206,6 +207,25 @@ TEST_F(ProbePanelModel, SurfacePickListsTheFieldAtThePickedPoint) {
   qtest::pointer_on_graphics(1, 1);
   iq_get_values();
   EXPECT_EQ(Iq_count, 1);
+
+  // A given node of the right block, located and valued by the server.
+  ASSERT_GE(cmd_process("query_interact: query node"), 0);
+  ASSERT_GE(cmd_process("query_interact: #_displayed 2"), 0);
+  int right = -1;
+  for (int i = 0; i < Num_p_loaded; i++)
+    if (std::string(parts[i]->name) == "Right") right = parts[i]->number;
+  ASSERT_GT(right, 0);
+  const float node[3] = {5, 0, 0};
+  EXPECT_EQ(intrprobeq_getvals_probe(IQ_NODE, {right}, node), 1);
+  ASSERT_EQ(Iq_count, 2);  // after the surface pick
+  const Iq_entry_rec *n = iq_entry(1);
+  EXPECT_EQ(n->node, 5);
+  EXPECT_STREQ(parts[n->part]->name, "Right");
+  EXPECT_GE(n->xyz[0], 2.75f);
+  EXPECT_NEAR(n->output[0], (double)n->xyz[0] + 2.0 * n->xyz[1], 1e-4);
+  const float missing[3] = {999, 0, 0};
+  EXPECT_EQ(intrprobeq_getvals_probe(IQ_NODE, {right}, missing), -1);
+  EXPECT_EQ(qtest::error_box_text(), "ERROR: Node does not exist in the selected part.");
 }
 
 }  // namespace
