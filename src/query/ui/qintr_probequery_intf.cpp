@@ -100,15 +100,17 @@ void set_label(Widget w, const std::string &text) {
 
 void show(Widget w, bool on) {
   if (!w) return;
-  if (on) XtManageChild(w);
-  else XtUnmanageChild(w);
+  if (on)
+    XtManageChild(w);
+  else
+    XtUnmanageChild(w);
 }
 
 // A row of labelled fields calling intrprobeq_createCB with kind on Return.
 Widget entity_row(Widget parent, const char *name, const char *const *labels, int n, int first,
                   int kind, int columns) {
-  Widget row = XtVaCreateWidget(name, xmRowColumnWidgetClass, parent, XmNorientation,
-                                XmHORIZONTAL, XmNmarginHeight, 0, nullptr);
+  Widget row = XtVaCreateWidget(name, xmRowColumnWidgetClass, parent, XmNorientation, XmHORIZONTAL,
+                                XmNmarginHeight, 0, nullptr);
   for (int k = 0; k < n; k++) {
     const std::string base = std::string(name) + std::to_string(k);
     XtarvCreateLabel(row, (base + "Label").c_str(), labels[k]);
@@ -143,7 +145,8 @@ void intrprobeq_action_sens(int action) {
   show(Entity_rows[ROW_ELEMENT], action == IQ_ELEMENT);
   show(Entity_rows[ROW_IJK], action == IQ_IJK);
   show(Entity_rows[ROW_XYZ], action == IQ_XYZ);
-  if (picks && XtarvOptionMenuCurrentState(Featintr_probemethod_optmen, Featintr_probemethod_menu) == 1) {
+  if (picks &&
+      XtarvOptionMenuCurrentState(Featintr_probemethod_optmen, Featintr_probemethod_menu) == 1) {
     caddtxt("");
     caddtxt("**NOTE**: Setting the Plane tool using the 'p' key is");
     caddtxt("disabled while interactive queries are in request mode.");
@@ -172,7 +175,8 @@ void intrprobeq_reportby_init(const float *a) {
 
 void intrprobeq_displayattr_init(const float *a) {
   if (!Featintr_probeqdispattr_dialog || !XtIsManaged(Featintr_probeqdispattr_dialog)) return;
-  for (int k = 0; k < 4; k++) XmToggleButtonSetState(Disp_toggles[k], a[Disp_words[k]] == 1.0f, False);
+  for (int k = 0; k < 4; k++)
+    XmToggleButtonSetState(Disp_toggles[k], a[Disp_words[k]] == 1.0f, False);
   for (int c = 0; c < 3; c++) {
     show_text(Label_rgb[c], "%.2f", a[IQ_LABEL_RGB + c]);
     show_text(Marker_rgb[c], "%.2f", a[IQ_MARKER_RGB + c]);
@@ -198,10 +202,11 @@ void marker_mixCB(Widget, XtPointer, XtPointer) {
 
 // The colour fields "Red", "Green", "Blue" (words first..first+2) and
 // their "Mix..." button, in a row prefix + "RGBRow".
-void rgb_row(Widget parent, const char *prefix, XtCallbackProc mix_cb, int first, Widget fields[3]) {
-  Widget row = XtVaCreateManagedWidget((std::string(prefix) + "RGBRow").c_str(),
-                                       xmRowColumnWidgetClass, parent, XmNorientation,
-                                       XmHORIZONTAL, nullptr);
+void rgb_row(Widget parent, const char *prefix, XtCallbackProc mix_cb, int first,
+             Widget fields[3]) {
+  Widget row =
+      XtVaCreateManagedWidget((std::string(prefix) + "RGBRow").c_str(), xmRowColumnWidgetClass,
+                              parent, XmNorientation, XmHORIZONTAL, nullptr);
   static const char *const Parts[3] = {"Red", "Green", "Blue"};
   for (int k = 0; k < 3; k++)
     fields[k] = section_input_field(row, prefix, Parts[k], Parts[k], 4, intrprobeq_textattr_chngCB,
@@ -211,18 +216,19 @@ void rgb_row(Widget parent, const char *prefix, XtCallbackProc mix_cb, int first
 
 Widget intrprobeq_gen_dispattrdialog(Widget parent) {
   Arg a[3];
-  XmString t = XmStringCreateLocalized(const_cast<char *>("Interactive Probe Query Display Attributes"));
+  XmString t =
+      XmStringCreateLocalized(const_cast<char *>("Interactive Probe Query Display Attributes"));
   XtSetArg(a[0], XmNdialogTitle, t);
   XtSetArg(a[1], XmNautoUnmanage, False);
   XtSetArg(a[2], XmNdeleteResponse, XmUNMAP);
   Widget d = XmCreateFormDialog(parent, const_cast<char *>("QIntrProbeQDispAttrForm"), a, 3);
   XmStringFree(t);
-  Widget col = XtVaCreateManagedWidget(
-      "QIntrProbeQDispAttrColumn", xmRowColumnWidgetClass, d, XmNorientation, XmVERTICAL,
-      XmNtopAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment,
-      XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM, nullptr);
-  Disp_toggles[0] =
-      section_toggle(col, "QIntrProbeQDispIdToggle", "Display ID", intrprobeq_toggle_chngCB, IQ_DISPLAY_ID);
+  Widget col = XtVaCreateManagedWidget("QIntrProbeQDispAttrColumn", xmRowColumnWidgetClass, d,
+                                       XmNorientation, XmVERTICAL, XmNtopAttachment, XmATTACH_FORM,
+                                       XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment,
+                                       XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM, nullptr);
+  Disp_toggles[0] = section_toggle(col, "QIntrProbeQDispIdToggle", "Display ID",
+                                   intrprobeq_toggle_chngCB, IQ_DISPLAY_ID);
   Widget label = section_titled_frame(col, "QIntrProbeQLabelFrame", "Label");
   Disp_toggles[1] = section_toggle(label, "QIntrProbeQLabelVisToggle", "Visible",
                                    intrprobeq_toggle_chngCB, IQ_LABEL_VISIBLE);
@@ -250,9 +256,11 @@ Widget intrprobeq_gen_sect(Widget parent) {
   Featintr_probeqaction_optmen = XtarvCreateOptionMenu(left, "QIntrProbeQAction", "Query", nullptr,
                                                        0, Featintr_probeqaction_menu, 7, 0);
   XtManageChild(Featintr_probeqaction_optmen);
-  Featintr_probeqsearch_form = XtVaCreateWidget("QIntrProbeQSearchForm", xmFormWidgetClass, left, nullptr);
-  Featintr_probeqsearch_optmen = XtarvCreateOptionMenu(
-      Featintr_probeqsearch_form, "QIntrProbeQSearch", "Search", nullptr, 0, Featintr_probeqsearch_menu, 2, 0);
+  Featintr_probeqsearch_form =
+      XtVaCreateWidget("QIntrProbeQSearchForm", xmFormWidgetClass, left, nullptr);
+  Featintr_probeqsearch_optmen =
+      XtarvCreateOptionMenu(Featintr_probeqsearch_form, "QIntrProbeQSearch", "Search", nullptr, 0,
+                            Featintr_probeqsearch_menu, 2, 0);
   XtManageChild(Featintr_probeqsearch_optmen);
   Featintr_probemethod_optmen = XtarvCreateOptionMenu(left, "QIntrProbeQMethod", " ", nullptr, 0,
                                                       Featintr_probemethod_menu, 2, 0);
@@ -277,10 +285,10 @@ Widget intrprobeq_gen_sect(Widget parent) {
   // The heading and the lines scroll together in a window of their own, so
   // that the columns stay under their headings and the panel keeps its width.
   Widget scroll = XtVaCreateManagedWidget(
-      "QIntrProbeQValueScroll", xmScrolledWindowWidgetClass, right, XmNscrollingPolicy,
-      XmAUTOMATIC, XmNscrollBarDisplayPolicy, XmAS_NEEDED, XmNwidth, 420, XmNheight, 170, nullptr);
-  Widget listing = XtVaCreateManagedWidget("QIntrProbeQValueColumn", xmRowColumnWidgetClass,
-                                           scroll, XmNorientation, XmVERTICAL, nullptr);
+      "QIntrProbeQValueScroll", xmScrolledWindowWidgetClass, right, XmNscrollingPolicy, XmAUTOMATIC,
+      XmNscrollBarDisplayPolicy, XmAS_NEEDED, XmNwidth, 420, XmNheight, 170, nullptr);
+  Widget listing = XtVaCreateManagedWidget("QIntrProbeQValueColumn", xmRowColumnWidgetClass, scroll,
+                                           XmNorientation, XmVERTICAL, nullptr);
   Featintr_probeqvalue_lbl = XtarvCreateLabel(listing, "QIntrProbeQValueLabel", "Value");
   XtVaSetValues(Featintr_probeqvalue_lbl, XmNalignment, XmALIGNMENT_BEGINNING, nullptr);
   Featintr_probeqvalue_text = XtVaCreateManagedWidget(
@@ -412,8 +420,8 @@ void intrprobeq_var_chngCB(Widget, XtPointer, XtPointer) { intrprobeq_var_chng()
 
 void intrprobeq_display_settingsCB(Widget, XtPointer, XtPointer) {
   if (!Featintr_probeqdispattr_dialog)
-    Featintr_probeqdispattr_dialog = intrprobeq_gen_dispattrdialog(
-        Featintr_probeq_form ? Featintr_probeq_form : nullptr);
+    Featintr_probeqdispattr_dialog =
+        intrprobeq_gen_dispattrdialog(Featintr_probeq_form ? Featintr_probeq_form : nullptr);
   XtManageChild(Featintr_probeqdispattr_dialog);
   float a[IQ_ATTRIBUTES];
   iq_attributes(a, 0);
@@ -432,5 +440,6 @@ void intrprobeq_text_getandsave() {
 }
 
 void intrprobeq_text_saveCB(Widget, XtPointer, XtPointer) {
-  fsel_select(PROBE_FILE_PURPOSE, nullptr, nullptr, nullptr, 0, intrprobeq_text_getandsave, nullptr);
+  fsel_select(PROBE_FILE_PURPOSE, nullptr, nullptr, nullptr, 0, intrprobeq_text_getandsave,
+              nullptr);
 }

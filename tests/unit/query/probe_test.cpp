@@ -4,13 +4,15 @@
 // the server no longer has leaves the entry undefined until it returns),
 // the stack keeps the newest entries, the listing file reads back, and a
 // deleted part takes its entries along without shifting the others.
+#include "query/probe.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "base/screen.h"
@@ -19,7 +21,6 @@
 #include "model/time_steps.h"
 #include "model/tools.h"
 #include "parts/part_delete.h"
-#include "query/probe.h"
 #include "query/probe_cmds.h"
 #include "query/query_time.h"
 #include "query_fixture.h"
@@ -95,31 +96,33 @@ TEST_F(Probe, GivenNodeIsListedAndFollowsTheTime) {
   EXPECT_EQ(Iq_capacity, 3);
 
   const Bytes locate = str("return xyz given node") + i32(7) + i32(1);
-  ScriptedCase s0(&c0.peer,
-                  {{locate, i32(1) + floats({1, 2, 3})},
-                   {get_query({1, 2, 3}, 1), found(1, 12, 2.5f)},
-                   // Time 1: the server no longer has the node; nothing else is asked.
-                   {locate, i32(0)},
-                   // Time 2: the node is back, a little moved.
-                   {locate, i32(1) + floats({1, 2, 4})},
-                   {get_query({1, 2, 4}, 1), found(1, 12, 3.5f)}});
+  ScriptedCase s0(&c0.peer, {{locate, i32(1) + floats({1, 2, 3})},
+                             {get_query({1, 2, 3}, 1), found(1, 12, 2.5f)},
+                             // Time 1: the server no longer has the node; nothing else is asked.
+                             {locate, i32(0)},
+                             // Time 2: the node is back, a little moved.
+                             {locate, i32(1) + floats({1, 2, 4})},
+                             {get_query({1, 2, 4}, 1), found(1, 12, 3.5f)}});
   EXPECT_EQ(query_interactive_node(7, 1), 1);
   const std::string coords = "   1.0000e+00   2.0000e+00";
   const std::string no_ijk = "   N/A       N/A       N/A  ";
-  EXPECT_EQ(listing(), Heading_scalar + "|NOD   2.5000e+00        7" + coords + "   3.0000e+00" + no_ijk);
+  EXPECT_EQ(listing(),
+            Heading_scalar + "|NOD   2.5000e+00        7" + coords + "   3.0000e+00" + no_ijk);
 
   Current_time = 1;
   iq_recalc_values();
   ASSERT_EQ(Iq_count, 1);
   EXPECT_EQ(iq_entry(0)->action, -IQ_NODE);
   EXPECT_EQ(iq_entry(0)->node, 7);
-  EXPECT_EQ(listing(), Heading_scalar + "|NOD Undefined        7" + coords + "   3.0000e+00" + no_ijk);
+  EXPECT_EQ(listing(),
+            Heading_scalar + "|NOD Undefined        7" + coords + "   3.0000e+00" + no_ijk);
 
   Current_time = 2;
   iq_recalc_values();
   EXPECT_EQ(s0.finish(), "");
   EXPECT_EQ(iq_entry(0)->action, IQ_NODE);
-  EXPECT_EQ(listing(), Heading_scalar + "|NOD   3.5000e+00        7" + coords + "   4.0000e+00" + no_ijk);
+  EXPECT_EQ(listing(),
+            Heading_scalar + "|NOD   3.5000e+00        7" + coords + "   4.0000e+00" + no_ijk);
   // The wrong entity kind for the action, or no such part: nothing is sent.
   EXPECT_EQ(query_interactive_element(3, 1), IQ_NO_MATCH);
   EXPECT_EQ(query_interactive_node(7, 9), IQ_NO_MATCH);
@@ -141,12 +144,14 @@ TEST_F(Probe, CommandLinesSetTheirWordsOrAreRefused) {
       {"query_interact: label_rgb 1 0 0.5", IQ_LABEL_RGB + 2, 0.5f, ""},
       {"query_interact: type 1", IQ_TYPE, 2, ""},
       {"query_interact: search nearest", IQ_SEARCH, 1, "query_interact: Incorrect parameter."},
-      {"query_interact: variable Q", IQ_VARIABLE, -1, "query_interact: The variable doesn't exist."},
+      {"query_interact: variable Q", IQ_VARIABLE, -1,
+       "query_interact: The variable doesn't exist."},
       {"query_interact: marker_size big", IQ_MARKER_SIZE, -99,
        "query_interact: Parameters of the command were incorrect."},
       {"query_interact: #_displayed 0.4", IQ_DISPLAYED, 1,
        "query_interact: Number of items displayed must be > 0."},
-      {"query_interact: 1 0.5 0.5 0.5", IQ_LABEL_RGB + 1, 0, "query_interact: Command does not exist."},
+      {"query_interact: 1 0.5 0.5 0.5", IQ_LABEL_RGB + 1, 0,
+       "query_interact: Command does not exist."},
   };
   for (const Case &c : cases) {
     Probe_errors.clear();
@@ -167,12 +172,12 @@ TEST_F(Probe, CommandLinesSetTheirWordsOrAreRefused) {
   iq_attributes(saved, 0);
   int flags[IQ_WORDS];
   for (int &f : flags) f = 1;
-  const std::string lines = recorded_lines([&] {
-    cmd_setrec_at(saved, a, IQ_WORDS, cmd_find_category("query_interact:"), flags, 1);
-  });
+  const std::string lines = recorded_lines(
+      [&] { cmd_setrec_at(saved, a, IQ_WORDS, cmd_find_category("query_interact:"), flags, 1); });
   EXPECT_NE(lines.find("query_interact: query cursor\n"), std::string::npos) << lines;
   EXPECT_NE(lines.find("query_interact: label_rgb 1.0000e+00 0.0000e+00 5.0000e-01\n"),
-            std::string::npos) << lines;
+            std::string::npos)
+      << lines;
   EXPECT_EQ(lines.find("variable"), std::string::npos) << lines;
   EXPECT_EQ(split_lines(lines).size(), 18u) << lines;
 }
@@ -241,8 +246,8 @@ TEST_F(Probe, DeletedPartTakesItsEntriesAlong) {
   model_part(1, "first");
   model_part(2, "second");
   CaseLink &c0 = connect_case(0);
-  for (const char *line : {"query_interact: variable P", "query_interact: query xyz",
-                           "query_interact: #_displayed 3"})
+  for (const char *line :
+       {"query_interact: variable P", "query_interact: query xyz", "query_interact: #_displayed 3"})
     ASSERT_GE(cmd_process(line), 0) << line;
   ScriptedCase s0(&c0.peer, {{get_query({1, 0, 0}, 1), found(2, 1, 1)},
                              {get_query({2, 0, 0}, 0), found(1, 1, 2)},
@@ -274,11 +279,12 @@ TEST_F(Probe, MalformedRepliesAddNothing) {
   for (const char *line : {"query_interact: variable P", "query_interact: query node"})
     ASSERT_GE(cmd_process(line), 0) << line;
   const Bytes locate = str("return xyz given node") + i32(7) + i32(1);
-  ScriptedCase s0(&c0.peer, {{locate, i32(1) + floats({1, 2})},
-                             {locate, i32(1) + floats({1, 2, 3})},
-                             {get_query({1, 2, 3}, 1), i32(1) + i32(1) + i32(4) + floats({1, 2, 3, 4})},
-                             {locate, i32(1) + floats({1, 2, 3})},
-                             {get_query({1, 2, 3}, 0), found(1, 4, 6.5f)}});
+  ScriptedCase s0(&c0.peer,
+                  {{locate, i32(1) + floats({1, 2})},
+                   {locate, i32(1) + floats({1, 2, 3})},
+                   {get_query({1, 2, 3}, 1), i32(1) + i32(1) + i32(4) + floats({1, 2, 3, 4})},
+                   {locate, i32(1) + floats({1, 2, 3})},
+                   {get_query({1, 2, 3}, 0), found(1, 4, 6.5f)}});
   EXPECT_NE(query_interactive_node(7, 1), 1);
   EXPECT_EQ(query_interactive_node(7, 1), 1);
   EXPECT_EQ(Iq_count, 0);
@@ -304,12 +310,13 @@ TEST_F(Probe, GivenProbeAsksThePartsOwnServer) {
     ASSERT_GE(cmd_process(line), 0) << line;
   ScriptedCase s0(&c0.peer, {});
   const Bytes locate = str("return xyz given node") + i32(3) + i32(2);
-  ScriptedCase s1(&c1.peer, {{locate, i32(1) + floats({0, 0, 1})},
-                             {str("point get query") + floats({0, 0, 1}) + i32(40) + i32(1) + i32(0),
-                              found(2, 1, 8.0f)},
-                             {locate, i32(1) + floats({0, 0, 1})},
-                             {str("point get query") + floats({0, 0, 1}) + i32(40) + i32(0) + i32(0),
-                              found(2, 1, 9.0f)}});
+  ScriptedCase s1(
+      &c1.peer,
+      {{locate, i32(1) + floats({0, 0, 1})},
+       {str("point get query") + floats({0, 0, 1}) + i32(40) + i32(1) + i32(0), found(2, 1, 8.0f)},
+       {locate, i32(1) + floats({0, 0, 1})},
+       {str("point get query") + floats({0, 0, 1}) + i32(40) + i32(0) + i32(0),
+        found(2, 1, 9.0f)}});
   // The settings as at start keep one entry: the second probe replaces the first.
   EXPECT_EQ(query_interactive_node(3, 2), 1);
   EXPECT_EQ(query_interactive_node(3, 2), 1);
@@ -341,14 +348,16 @@ TEST_F(Probe, PanelChangesAreCheckedRecordedAndStored) {
       {IQ_VECTOR_BY, &off, 1, "query_interact: coord_report_by_x OFF\n", ""},
       {IQ_ACTION, &cursor, 1, "query_interact: query cursor\ntools: cursor ON\n", ""},
       {IQ_MARKER_RGB, grey, 1, "query_interact: marker_rgb 5.0000e-01 5.0000e-01 5.0000e-01\n", ""},
-      {IQ_LABEL_RGB, bright, -1, "", "Illegal label color component, RGB should be in range: [0, 1]."},
+      {IQ_LABEL_RGB, bright, -1, "",
+       "Illegal label color component, RGB should be in range: [0, 1]."},
       {IQ_MARKER_SIZE, &zero, -1, "", "Marker size should be > 0."},
       {IQ_DISPLAYED, &zero, -1, "", "Number of items displayed must be > 0."},
   };
   for (const Case &c : cases) {
     Probe_errors.clear();
     int result = 0;
-    const std::string lines = recorded_lines([&] { result = intrprobeq_attr_updt(c.word, c.values); });
+    const std::string lines =
+        recorded_lines([&] { result = intrprobeq_attr_updt(c.word, c.values); });
     EXPECT_EQ(result, c.result) << c.word;
     EXPECT_EQ(lines, c.lines) << c.word;
     EXPECT_EQ(Probe_errors.empty() ? "" : Probe_errors.back(), std::string(c.err)) << c.word;
