@@ -317,6 +317,12 @@ TEST_F(Probe, GivenProbeAsksThePartsOwnServer) {
        {locate, i32(1) + floats({0, 0, 1})},
        {str("point get query") + floats({0, 0, 1}) + i32(40) + i32(0) + i32(0),
         found(2, 1, 9.0f)}});
+  // Two parts, or none, are refused before anything is sent.
+  const float node[3] = {3, 0, 0};
+  EXPECT_EQ(intrprobeq_getvals_probe(IQ_NODE, {1, 2}, node), -1);
+  EXPECT_EQ(Probe_errors.back(), "Please select one part to do the probe query on.");
+  EXPECT_EQ(intrprobeq_getvals_probe(IQ_NODE, {}, node), -1);
+  EXPECT_EQ(Probe_errors.back(), "Please select only one part to do the probe query on.");
   // The settings as at start keep one entry: the second probe replaces the first.
   EXPECT_EQ(query_interactive_node(3, 2), 1);
   EXPECT_EQ(query_interactive_node(3, 2), 1);
