@@ -39,17 +39,21 @@ void screen_coords_for_6D_input(int *x, int *y, int mode) {
 
 // ---- picking ------------------------------------------------------------------------
 
-int tool_pick_point(float p[3]) {
-  int sx = 0, sy = 0;
+int tool_pick_pixel(int *sx, int *sy) {
   if (Input_6d) {
     int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     grasal(&x0, &x1, &y0, &y1, 0, 0);
-    screen_coords_for_6D_input(&sx, &sy, 0);
-    sx -= x0;
-    sy -= y0;
-  } else if (!viewer_pointer_windep || !viewer_pointer_windep(&sx, &sy)) {
-    return 0;
+    screen_coords_for_6D_input(sx, sy, 0);
+    *sx -= x0;
+    *sy -= y0;
+    return 1;
   }
+  return viewer_pointer_windep && viewer_pointer_windep(sx, sy) ? 1 : 0;
+}
+
+int tool_pick_point(float p[3]) {
+  int sx = 0, sy = 0;
+  if (!tool_pick_pixel(&sx, &sy)) return 0;
   int code = 0, dpy = 0;
   gwin_gl_curwin(&code, 1, &dpy);
   fix_up_viewport(1);

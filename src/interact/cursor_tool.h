@@ -35,6 +35,10 @@ void draw_imersa_cross(int stereo, int right_eye);
 // ---- what the cursor, line and plane picks share -------------------------------------
 // The surface point under the pointer (or the 6-D cross): 1 with p, or 0.
 int tool_pick_point(float p[3]);
+// The pixel of display 0's graphics window (from its lower-left corner)
+// under the 6-D cross while the device is on, else under the pointer: 1,
+// or 0 when the pointer cannot be read.
+int tool_pick_pixel(int *sx, int *sy);
 // After a pick step: a tool hidden (*shown 0) is switched on through
 // widget_toggle (code 3 cursor, 4 line, 5 plane) with its "tools:" line
 // passed to the recorder, then every viewport is redrawn.

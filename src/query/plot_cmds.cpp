@@ -19,6 +19,7 @@
 #include "query/plot_draw.h"
 #include "query/query_panel_calls.h"
 #include "query/query_saverestore.h"
+#include "query/query_access.h"
 #include "query/query_time.h"
 #include "view/viewports.h"
 

@@ -22,6 +22,7 @@
 #include "query/plot_cmds.h"
 #include "query/query_create.h"
 #include "query/query_panel_calls.h"
+#include "query/query_access.h"
 #include "query/query_time.h"
 #include "view/viewports.h"
 

@@ -8,6 +8,7 @@
 #include "query/plot_record.h"
 #include "query/plotter.h"
 #include "query/plot_cmds.h"
+#include "query/probe.h"
 #include "query/query.h"
 #include "query/query_ent_cmds.h"
 #include "query/query_context.h"
@@ -35,4 +36,5 @@ void query_install_hooks() {
   Var_dependency_calls.update_queries = update_query_by_dependency_list;
   Flipbook_neighbours.plotter_objects = curve_object_on_plotter;
   Context_calls.queryplotter = query_context_record;
+  probe_install_hooks();
 }

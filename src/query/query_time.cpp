@@ -106,4 +106,3 @@ float time_to_step(int var, float time) {
   return time_to_step(var, time, nullptr, nullptr, nullptr, nullptr);
 }
 
-void iq_recalc_values() {}

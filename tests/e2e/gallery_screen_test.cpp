@@ -85,7 +85,7 @@ qtest::SurveyAllowance allowance() {
 // Windows whose subsystem does not build them yet: the survey skips them
 // (quick panels by tag, dialogs by title, menus by name) until they are
 // built.
-const std::set<std::string> Not_built_yet = {"FEAT_PROBE", "FEAT_FLIPB",
+const std::set<std::string> Not_built_yet = {"FEAT_FLIPB",
                                              "FEAT_KANIM", "Query Dataset", "Menu query"};
 
 // Menu entries that open no window of the client's: the help topics

@@ -39,6 +39,7 @@
 #include "query/query_panel_calls.h"
 #include "query/query_saverestore.h"
 #include "query/query_report.h"
+#include "query/query_access.h"
 #include "query/query_time.h"
 #include "query/ui/query_panels.h"
 #include "ui/feature_calls.h"

@@ -3,4 +3,3 @@
 
 #include "ui/placeholders.h"
 
-FEATURE_UNBUILT_PANEL(intrprobeq_geninit_sect)

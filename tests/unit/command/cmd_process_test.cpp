@@ -35,6 +35,7 @@
 #include "palette/fncedt_dlog.h"
 #include "palette/numformat.h"
 #include "query/plot_cmds.h"
+#include "query/probe_cmds.h"
 #include "query/query_ent_cmds.h"
 
 using namespace cmdtest;
@@ -380,6 +381,10 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
       EXPECT_EQ(err, "ERROR: " + std::string(c.name) + " The command does not exist.\n");
+    } else if (c.proc == intrprobeq_cmdproc) {
+      EXPECT_EQ(r, -1);
+      EXPECT_EQ(Command_proc_err, 1);
+      EXPECT_EQ(err, "ERROR: query_interact: Command does not exist.\n");
     } else if (c.proc == intrflipb_cmdproc) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);

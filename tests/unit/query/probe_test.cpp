@@ -1,0 +1,384 @@
+// The interactive probe against scripted case servers: "query_interact:"
+// lines set the probe up, a given-node probe locates the node and asks for
+// its value, the listing shows it, a time change locates it again (a node
+// the server no longer has leaves the entry undefined until it returns),
+// the stack keeps the newest entries, the listing file reads back, and a
+// deleted part takes its entries along without shifting the others.
+#include "query/probe.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/screen.h"
+#include "case_peer.h"
+#include "client/command_dlog.h"
+#include "model/time_steps.h"
+#include "model/tools.h"
+#include "parts/part_delete.h"
+#include "query/probe_cmds.h"
+#include "query/query_time.h"
+#include "query_fixture.h"
+#include "record_capture.h"
+
+namespace {
+
+using namespace qtest;
+
+std::vector<std::string> Probe_errors;
+
+int probe_error(const char *text, int) {
+  Probe_errors.push_back(strncmp(text, "ERROR: ", 7) == 0 ? text + 7 : text);
+  return 1;
+}
+
+class Probe : public QueryTest {
+ protected:
+  void SetUp() override {
+    QueryTest::SetUp();
+    iq_probe_reset();
+    kept_time_ = Current_time;
+    Current_time = 0;
+    Probe_errors.clear();
+    screen_ = Screen_ops{};
+    screen_.error = probe_error;
+    kept_screen_ = screen_installed();
+    screen_install(&screen_);
+  }
+  void TearDown() override {
+    screen_install(kept_screen_);
+    iq_probe_reset();
+    Current_time = kept_time_;
+    QueryTest::TearDown();
+  }
+  static float word(int k) {
+    float a[IQ_ATTRIBUTES];
+    iq_attributes(a, 0);
+    return a[k];
+  }
+  static std::string listing() {
+    std::string heading, text;
+    intrprobeq_listing(&heading, &text);
+    return heading + "|" + text;
+  }
+  // "point get query" at p for P (server id 30) without node information.
+  static Bytes get_query(const std::vector<float> &p, int time_flag) {
+    return str("point get query") + floats(p) + i32(30) + i32(time_flag) + i32(0);
+  }
+  static Bytes found(int part, int element, float value) {
+    return i32(1) + i32(part) + i32(element) + floats({value, 0, 0});
+  }
+
+ private:
+  float kept_time_ = 0;
+  Screen_ops screen_;
+  const Screen_ops *kept_screen_ = nullptr;
+};
+
+const std::string Heading_scalar = std::string("Type") + "   Value     " + "    ID   " +
+                                   "   Coord-X   " + "   Coord-Y   " + "   Coord-Z   " +
+                                   "     I   " + "     J   " + "     K   ";
+
+TEST_F(Probe, GivenNodeIsListedAndFollowsTheTime) {
+  model_part(1, "block");
+  CaseLink &c0 = connect_case(0);
+  for (const char *line : {"query_interact: variable P", "query_interact: query node",
+                           "query_interact: #_displayed 3"})
+    ASSERT_GE(cmd_process(line), 0) << line;
+  EXPECT_EQ(word(IQ_VARIABLE), (float)Var_p);
+  EXPECT_EQ(word(IQ_TYPE), 0.0f);
+  EXPECT_EQ(word(IQ_ACTION), (float)IQ_NODE);
+  EXPECT_EQ(Iq_capacity, 3);
+
+  const Bytes locate = str("return xyz given node") + i32(7) + i32(1);
+  ScriptedCase s0(&c0.peer, {{locate, i32(1) + floats({1, 2, 3})},
+                             {get_query({1, 2, 3}, 1), found(1, 12, 2.5f)},
+                             // Time 1: the server no longer has the node; nothing else is asked.
+                             {locate, i32(0)},
+                             // Time 2: the node is back, a little moved.
+                             {locate, i32(1) + floats({1, 2, 4})},
+                             {get_query({1, 2, 4}, 1), found(1, 12, 3.5f)}});
+  EXPECT_EQ(query_interactive_node(7, 1), 1);
+  const std::string coords = "   1.0000e+00   2.0000e+00";
+  const std::string no_ijk = "   N/A       N/A       N/A  ";
+  EXPECT_EQ(listing(),
+            Heading_scalar + "|NOD   2.5000e+00        7" + coords + "   3.0000e+00" + no_ijk);
+
+  Current_time = 1;
+  iq_recalc_values();
+  ASSERT_EQ(Iq_count, 1);
+  EXPECT_EQ(iq_entry(0)->action, -IQ_NODE);
+  EXPECT_EQ(iq_entry(0)->node, 7);
+  EXPECT_EQ(listing(),
+            Heading_scalar + "|NOD Undefined        7" + coords + "   3.0000e+00" + no_ijk);
+
+  Current_time = 2;
+  iq_recalc_values();
+  EXPECT_EQ(s0.finish(), "");
+  EXPECT_EQ(iq_entry(0)->action, IQ_NODE);
+  EXPECT_EQ(listing(),
+            Heading_scalar + "|NOD   3.5000e+00        7" + coords + "   4.0000e+00" + no_ijk);
+  // The wrong entity kind for the action, or no such part: nothing is sent.
+  EXPECT_EQ(query_interactive_element(3, 1), IQ_NO_MATCH);
+  EXPECT_EQ(query_interactive_node(7, 9), IQ_NO_MATCH);
+}
+
+// Lines that set words, and lines refused with the block unchanged.
+TEST_F(Probe, CommandLinesSetTheirWordsOrAreRefused) {
+  struct Case {
+    const char *line;
+    int word;
+    float value;      // the word afterwards
+    const char *err;  // the last message, "" none
+  } cases[] = {
+      {"query_interact: query request", IQ_METHOD, 1, ""},
+      {"query_interact: action continuous", IQ_METHOD, 0, ""},
+      {"query_interact: query point", IQ_ACTION, IQ_CURSOR, ""},
+      {"query_interact: request_mode pick", IQ_METHOD, 1, ""},
+      {"query_interact: display_node_number OFF", IQ_DISPLAY_ID, 0, ""},
+      {"query_interact: label_rgb 1 0 0.5", IQ_LABEL_RGB + 2, 0.5f, ""},
+      {"query_interact: type 1", IQ_TYPE, 2, ""},
+      {"query_interact: search nearest", IQ_SEARCH, 1, "query_interact: Incorrect parameter."},
+      {"query_interact: variable Q", IQ_VARIABLE, -1,
+       "query_interact: The variable doesn't exist."},
+      {"query_interact: marker_size big", IQ_MARKER_SIZE, -99,
+       "query_interact: Parameters of the command were incorrect."},
+      {"query_interact: #_displayed 0.4", IQ_DISPLAYED, 1,
+       "query_interact: Number of items displayed must be > 0."},
+      {"query_interact: 1 0.5 0.5 0.5", IQ_LABEL_RGB + 1, 0,
+       "query_interact: Command does not exist."},
+  };
+  for (const Case &c : cases) {
+    Probe_errors.clear();
+    const int r = cmd_process(c.line);
+    EXPECT_EQ(r < 0, c.err[0] != 0) << c.line;
+    EXPECT_EQ(Probe_errors.empty() ? "" : Probe_errors.back(), std::string(c.err)) << c.line;
+    float a[IQ_ATTRIBUTES];
+    iq_attributes(a, 0);
+    if (c.word != IQ_MARKER_SIZE) {
+      EXPECT_EQ(a[c.word], c.value) << c.line;
+    }
+  }
+  EXPECT_EQ(word(IQ_ACTION), (float)IQ_CURSOR);
+  // The whole block as a context records it: the cursor action by its
+  // first keyword, and neither type nor variable.
+  float a[IQ_ATTRIBUTES], saved[IQ_ATTRIBUTES];
+  iq_attributes(a, 0);
+  iq_attributes(saved, 0);
+  int flags[IQ_WORDS];
+  for (int &f : flags) f = 1;
+  const std::string lines = recorded_lines(
+      [&] { cmd_setrec_at(saved, a, IQ_WORDS, cmd_find_category("query_interact:"), flags, 1); });
+  EXPECT_NE(lines.find("query_interact: query cursor\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("query_interact: label_rgb 1.0000e+00 0.0000e+00 5.0000e-01\n"),
+            std::string::npos)
+      << lines;
+  EXPECT_EQ(lines.find("variable"), std::string::npos) << lines;
+  EXPECT_EQ(split_lines(lines).size(), 18u) << lines;
+}
+
+// Five XYZ probes into a stack of 3, then 2 and 1 kept; the two-entry
+// listing with its distance written to a file and read back.
+TEST_F(Probe, StackKeepsTheNewestAndTheListingFileReadsBack) {
+  model_part(1, "block");
+  CaseLink &c0 = connect_case(0);
+  for (const char *line : {"query_interact: variable P", "query_interact: query xyz",
+                           "query_interact: #_displayed 3", "query_interact: display_id OFF"})
+    ASSERT_GE(cmd_process(line), 0) << line;
+  std::vector<CaseStep> steps;
+  for (int k = 1; k <= 5; k++)
+    steps.push_back({get_query({(float)k, 0, 0}, k == 1), found(1, k, 10.0f * k)});
+  ScriptedCase s0(&c0.peer, steps);
+  for (int k = 1; k <= 5; k++) {
+    const float p[3] = {(float)k, 0, 0};
+    EXPECT_EQ(query_interactive_xyzijk(p, 1, IQ_XYZ), 1);
+  }
+  EXPECT_EQ(s0.finish(), "");
+  auto values = [] {
+    std::vector<float> v;
+    for (int e = 0; e < Iq_count; e++) v.push_back(iq_entry(e)->output[0]);
+    return v;
+  };
+  EXPECT_EQ(values(), (std::vector<float>{30, 40, 50}));
+  ASSERT_GE(cmd_process("query_interact: #_displayed 2"), 0);
+  EXPECT_EQ(values(), (std::vector<float>{40, 50}));
+
+  char dir[] = "/tmp/probe_listXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string file = std::string(dir) + "/values.txt";
+  ASSERT_EQ(intrprobeq_text_save(file.c_str()), 1);
+  std::ifstream in(file);
+  std::stringstream all;
+  all << in.rdbuf();
+  const std::string heading = std::string("Type") + "   Value     " + "   Coord-X   " +
+                              "   Coord-Y   " + "   Coord-Z   " + "     I   " + "     J   " +
+                              "     K   ";
+  const std::string tail = "   0.0000e+00   0.0000e+00   N/A       N/A       N/A  ";
+  EXPECT_EQ(all.str(), heading + "\n" + std::string(heading.size(), '-') + "\n" +
+                           "XYZ   4.0000e+01    4.0000e+00" + tail + "\n" +
+                           "XYZ   5.0000e+01    5.0000e+00" + tail + "\n" +
+                           "Distance = 1 (between Probe 1 and Probe 2)\n");
+  unlink(file.c_str());
+  rmdir(dir);
+
+  ASSERT_GE(cmd_process("query_interact: #_displayed 1"), 0);
+  EXPECT_EQ(values(), (std::vector<float>{50}));
+  std::string heading_one, text;
+  intrprobeq_listing(&heading_one, &text);
+  EXPECT_EQ(text.find("Distance"), std::string::npos);
+  // A name whose '~' names no user writes nothing.
+  EXPECT_EQ(intrprobeq_text_save("~no_such_user_here/values.txt"), -1);
+  EXPECT_EQ(Probe_errors.back(), "Could not expand '~', try full name.");
+  // The action none empties the stack.
+  ASSERT_GE(cmd_process("query_interact: query none"), 0);
+  EXPECT_EQ(Iq_count, 0);
+  EXPECT_EQ(listing(), "|");
+}
+
+// A deleted part's entries go; entries of parts after it in the table keep
+// pointing at their own part.
+TEST_F(Probe, DeletedPartTakesItsEntriesAlong) {
+  model_part(1, "first");
+  model_part(2, "second");
+  CaseLink &c0 = connect_case(0);
+  for (const char *line :
+       {"query_interact: variable P", "query_interact: query xyz", "query_interact: #_displayed 3"})
+    ASSERT_GE(cmd_process(line), 0) << line;
+  ScriptedCase s0(&c0.peer, {{get_query({1, 0, 0}, 1), found(2, 1, 1)},
+                             {get_query({2, 0, 0}, 0), found(1, 1, 2)},
+                             {get_query({3, 0, 0}, 0), found(2, 1, 3)}});
+  for (int k = 1; k <= 3; k++) {
+    const float p[3] = {(float)k, 0, 0};
+    EXPECT_EQ(query_interactive_xyzijk(p, k == 2 ? 1 : 2, IQ_XYZ), 1);
+  }
+  EXPECT_EQ(s0.finish(), "");
+  ASSERT_EQ(Iq_count, 3);
+  local_delete_part(1);
+  ASSERT_EQ(Iq_count, 2);
+  for (int e = 0; e < 2; e++) {
+    ASSERT_GE(iq_entry(e)->part, 0);
+    EXPECT_EQ(parts[iq_entry(e)->part]->number, 2) << e;
+  }
+  EXPECT_EQ(iq_entry(1)->output[0], 3.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Replies whose arrays do not hold three values add nothing, and the link
+// stays in step for the next probe.
+TEST_F(Probe, MalformedRepliesAddNothing) {
+  model_part(1, "block");
+  CaseLink &c0 = connect_case(0);
+  for (const char *line : {"query_interact: variable P", "query_interact: query node"})
+    ASSERT_GE(cmd_process(line), 0) << line;
+  const Bytes locate = str("return xyz given node") + i32(7) + i32(1);
+  ScriptedCase s0(&c0.peer,
+                  {{locate, i32(1) + floats({1, 2})},
+                   {locate, i32(1) + floats({1, 2, 3})},
+                   {get_query({1, 2, 3}, 1), i32(1) + i32(1) + i32(4) + floats({1, 2, 3, 4})},
+                   {locate, i32(1) + floats({1, 2, 3})},
+                   {get_query({1, 2, 3}, 0), found(1, 4, 6.5f)}});
+  EXPECT_NE(query_interactive_node(7, 1), 1);
+  EXPECT_EQ(query_interactive_node(7, 1), 1);
+  EXPECT_EQ(Iq_count, 0);
+  EXPECT_EQ(query_interactive_node(7, 1), 1);
+  EXPECT_EQ(s0.finish(), "");
+  ASSERT_EQ(Iq_count, 1);
+  EXPECT_EQ(iq_entry(0)->output[0], 6.5f);
+}
+
+}  // namespace
+
+namespace {
+
+// A given-entity probe on a part of another case than the current one asks
+// that part's own server, with that server's id of the variable.
+TEST_F(Probe, GivenProbeAsksThePartsOwnServer) {
+  model_part(1, "zero", 0);
+  model_part(2, "one", 1);
+  CaseLink &c0 = connect_case(0);
+  CaseLink &c1 = connect_case(1);
+  Case_num = 0;
+  for (const char *line : {"query_interact: variable P", "query_interact: query node"})
+    ASSERT_GE(cmd_process(line), 0) << line;
+  ScriptedCase s0(&c0.peer, {});
+  const Bytes locate = str("return xyz given node") + i32(3) + i32(2);
+  ScriptedCase s1(
+      &c1.peer,
+      {{locate, i32(1) + floats({0, 0, 1})},
+       {str("point get query") + floats({0, 0, 1}) + i32(40) + i32(1) + i32(0), found(2, 1, 8.0f)},
+       {locate, i32(1) + floats({0, 0, 1})},
+       {str("point get query") + floats({0, 0, 1}) + i32(40) + i32(0) + i32(0),
+        found(2, 1, 9.0f)}});
+  // Two parts, or none, are refused before anything is sent.
+  const float node[3] = {3, 0, 0};
+  EXPECT_EQ(intrprobeq_getvals_probe(IQ_NODE, {1, 2}, node), -1);
+  EXPECT_EQ(Probe_errors.back(), "Please select one part to do the probe query on.");
+  EXPECT_EQ(intrprobeq_getvals_probe(IQ_NODE, {}, node), -1);
+  EXPECT_EQ(Probe_errors.back(), "Please select only one part to do the probe query on.");
+  // The settings as at start keep one entry: the second probe replaces the first.
+  EXPECT_EQ(query_interactive_node(3, 2), 1);
+  EXPECT_EQ(query_interactive_node(3, 2), 1);
+  EXPECT_EQ(s1.finish(), "");
+  EXPECT_EQ(s0.finish(), "");
+  ASSERT_EQ(Iq_count, 1);
+  EXPECT_EQ(iq_entry(0)->output[0], 9.0f);
+  EXPECT_EQ(parts[iq_entry(0)->part]->number, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The panel's changes: checked, recorded and stored; the X, Y, Z report
+// toggles of a coordinates variable set the coordinate words.
+TEST_F(Probe, PanelChangesAreCheckedRecordedAndStored) {
+  vars_[1].type = 2;  // T stands for the coordinates here
+  const float t = (float)Var_t, off = 0, zero = 0, cursor = IQ_CURSOR;
+  const float grey[3] = {0.5f, 0.5f, 0.5f}, bright[3] = {0.5f, 1.5f, 0};
+  struct Case {
+    int word;
+    const float *values;
+    int result;
+    const char *lines;  // recorded
+    const char *err;    // shown, "" none
+  } cases[] = {
+      {IQ_VARIABLE, &t, 1, "", ""},
+      {IQ_VECTOR_BY, &off, 1, "query_interact: coord_report_by_x OFF\n", ""},
+      {IQ_ACTION, &cursor, 1, "query_interact: query cursor\ntools: cursor ON\n", ""},
+      {IQ_MARKER_RGB, grey, 1, "query_interact: marker_rgb 5.0000e-01 5.0000e-01 5.0000e-01\n", ""},
+      {IQ_LABEL_RGB, bright, -1, "",
+       "Illegal label color component, RGB should be in range: [0, 1]."},
+      {IQ_MARKER_SIZE, &zero, -1, "", "Marker size should be > 0."},
+      {IQ_DISPLAYED, &zero, -1, "", "Number of items displayed must be > 0."},
+  };
+  for (const Case &c : cases) {
+    Probe_errors.clear();
+    int result = 0;
+    const std::string lines =
+        recorded_lines([&] { result = intrprobeq_attr_updt(c.word, c.values); });
+    EXPECT_EQ(result, c.result) << c.word;
+    EXPECT_EQ(lines, c.lines) << c.word;
+    EXPECT_EQ(Probe_errors.empty() ? "" : Probe_errors.back(), std::string(c.err)) << c.word;
+  }
+  float a[IQ_ATTRIBUTES];
+  iq_attributes(a, 0);
+  EXPECT_EQ(a[IQ_TYPE], 2.0f);
+  EXPECT_EQ(a[IQ_VARIABLE], t);
+  EXPECT_EQ(a[IQ_COORD_BY], 0.0f);
+  EXPECT_EQ(a[IQ_VECTOR_BY], 0.0f);
+  EXPECT_EQ(a[IQ_ACTION], (float)IQ_CURSOR);
+  EXPECT_EQ(a[IQ_LABEL_RGB + 1], 1.0f);
+  EXPECT_EQ(a[IQ_MARKER_RGB + 2], 0.5f);
+  EXPECT_EQ(a[IQ_DISPLAYED], 1.0f);
+  tools_manage_oneatatime(-1);  // the cursor tool off again
+}
+
+}  // namespace
