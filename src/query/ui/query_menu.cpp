@@ -125,6 +125,7 @@ Widget build_prompt(const char *name, const char *instruction, const char *const
   Widget cancel = XtarvCreateButton(buttons, (base + "Cancel").c_str(), "Cancel", XtarvPUSHBUTTON, ' ',
                                     cb, (XtPointer)0, nullptr, 0);
   dialog_keys(d, okay, cancel);
+  keep_on_screen(d);
   return d;
 }
 

@@ -143,6 +143,7 @@ void gen_query_file() {
     if (k == 0) close = b;
   }
   dialog_keys(Query_file_dialog, nullptr, close);
+  keep_on_screen(Query_file_dialog);
 }
 
 void query_dataset_manageCB(Widget, XtPointer, XtPointer) {
