@@ -20,6 +20,12 @@
 #include "model/solution_time.h"
 #include "model/time_steps.h"
 #include "query/dataset_info.h"
+#include "query/show_info.h"
+#include "kept_value.h"
+#include "model/part_attr.h"
+#include "parts/part_record.h"
+#include "record_capture.h"
+#include "variables/var_table.h"
 #include "query_fixture.h"
 
 namespace {
@@ -241,6 +247,73 @@ TEST_F(ShowInfo, AnotherSolutionTimeIsActiveForTheExchangeOnly) {
                        cat(value_lines(), {Rule})));
 }
 
+// From the dialogs: the main list's selection, the node-based variables
+// alone for a node, and the selections and the query recorded; an empty
+// field does nothing at all.
+int Selected_part = 1;
+int one_selected(int, int *count, int **internal, int **numbers) {
+  *count = 1;
+  *internal = static_cast<int *>(malloc(sizeof(int)));
+  *numbers = static_cast<int *>(malloc(sizeof(int)));
+  **internal = 1;
+  **numbers = Selected_part;
+  return 1;
+}
+
+TEST_F(ShowInfo, DialogQueryRecordsItsSelectionsAndLine) {
+  vars_[0].order = 1;  // P at elements: not a node query's from the dialogs
+  Node_labels[0] = Element_labels[0] = 0;
+  qtest::Kept<decltype(part_selected_parts_windep)> kept(part_selected_parts_windep);
+  part_selected_parts_windep = one_selected;
+  part_rec_selparts(CMD_CAT_PART, 0, nullptr, -1);  // what earlier tests recorded is forgotten
+  var_rec_selvarnames(0, nullptr, -1);
+  ScriptedCase server(&link_->peer,
+                      {{str("node info") + i32(1) + i32(12) + i32(1) + ints({1}) + i32(0) + i32(1) + ints({31}),
+                        i32(1) + f32(1) + f32(2) + f32(3) + i32(1) + i32(0) + i32(0) + ints({1}) + floats({2.5f})}});
+  Shown.clear();
+  const std::string rec = recorded_lines([] {
+    query_shownode(0, "");
+    query_shownode(0, " 12");
+  });
+  EXPECT_EQ(server.finish(), "");
+  EXPECT_EQ(rec,
+            "part: select_begin\n 1\npart: select_end\nvariables: select_varname_begin\nT\n"
+            "variables: select_varname_end\nshow_info: node 12\n");
+  EXPECT_EQ(Shown, (std::vector<std::string>{Rule, "Node 12 Query Information.",
+                                             "Coordinates (In Frame 0) are: (1.00000e+00,2.00000e+00,3.00000e+00)",
+                                             "Found in unstructured part # 1.", "Value for Variable T is 2.50000e+00.",
+                                             Rule}));
+  EXPECT_TRUE(Errors.empty());
+}
+
+// A part of the second case while the first is current: the second case's
+// server is asked with its own variable ids; the switched time goes to
+// both servers and "update result" to the current case's.
+TEST_F(ShowInfo, APartOfAnotherCaseIsAskedOfItsServer) {
+  CaseLink &second = connect_case(1);
+  model_part(30, "other", 1);
+  Case_cnt = 2;
+  snprintf(Case_info[0].name, CASE_NAME_LEN, "first");
+  snprintf(Case_info[1].name, CASE_NAME_LEN, "second");
+  Node_labels[1] = Element_labels[1] = 0;
+  Soltime_cursimt = 2.5f;
+  ASSERT_GE(run_lines({"part: select_begin", " 30", "part: select_end"}), 0);
+  Shown.clear();
+  ScriptedCase s0(&link_->peer, {active_time_nodata(2.5f), active_time_nodata(0.0f), {str("update result")}});
+  ScriptedCase s1(&second.peer,
+                  {active_time_nodata(2.5f),
+                   {str("element info") + i32(2) + i32(1) + ints({30}) + i32(1) + i32(2) + ints({41, 40}),
+                    i32(5) + i32(30) + i32(0) + i32(0) + ints({}) + values(2.5f, {1, 2, 2, 3})},
+                   active_time_nodata(0.0f)});
+  EXPECT_NE(cmd_process("show_info: element 2"), -1);
+  EXPECT_EQ(s0.finish(), "");
+  EXPECT_EQ(s1.finish(), "");
+  EXPECT_EQ(Case_num, 0);
+  EXPECT_EQ(Shown, cat({Rule, "For Case 'first'", "Element 2 Query Information.", "Found in unstructured part # 30.",
+                        "Type of element is 4 Noded Quadrilateral", "Number of nodes is 4"},
+                       cat(value_lines(), {Rule})));
+}
+
 // Lines the command cannot take: an unknown keyword, a value that is no
 // number, and a query before data was read.
 TEST_F(ShowInfo, RefusedLinesSendNothing) {
@@ -265,8 +338,8 @@ TEST_F(ShowInfo, RefusedLinesSendNothing) {
 }
 
 // A "dataset info" reply: a 70 000-byte file in the pieces 1 and 4464, a
-// size beyond 2 GiB kept whole, and the node lines the N3S and ESTET
-// formats add.
+// size beyond 2 GiB kept whole, a description longer than its slot cut,
+// and the node lines the N3S and ESTET formats add.
 TEST_F(ShowInfo, DatasetReportTexts) {
   auto file = [](const char *name, std::vector<int> pieces, const char *date, std::vector<std::string> lines) {
     Bytes b = str(name) + i32((int)pieces.size());
@@ -277,7 +350,7 @@ TEST_F(ShowInfo, DatasetReportTexts) {
   };
   const Bytes reply = f32(-1) + f32(1) + f32(-2) + f32(2) + f32(0) + f32(3) + i32(1) + i32(60) + i32(40) +
                       i32(20) + i32(3) + i32(24) + i32(2) + str("8 Noded Hexahedron") + i32(20) +
-                      str("4 Noded Quadrilateral") + i32(4) + i32(2) +
+                      str("4 Noded Quadrilateral with a long tail") + i32(4) + i32(2) +
                       file("model.geo", {1, 4464}, "Mon Dec 14 10:00:00 2026", {"Format: Case", "Case: model"}) +
                       file("huge.res", {0, 2, 0, 0}, "", {});
   ScriptedCase server(&link_->peer, {{str("dataset info"), reply}});
@@ -289,7 +362,7 @@ TEST_F(ShowInfo, DatasetReportTexts) {
   EXPECT_EQ(queryfile_file_text(0), "Format: Case\nCase: model\n");
   EXPECT_EQ(queryfile_file_text(1), "");
   EXPECT_EQ(queryfile_element_text(),
-            "8 Noded Hexahedron                       20\n4 Noded Quadrilateral                     4\n");
+            "8 Noded Hexahedron                       20\n4 Noded Quadrilateral with a              4\n");  // a description is cut to its 29 characters
   const std::string common =
       "Coordinate System Type:  Rectangular\n\nModel Extents:\n"
       "         Min         Max         \n"
