@@ -43,6 +43,8 @@
 #include "variables/var_time.h"
 #include "fresh_variables.h"
 #include "inproc_main_window.h"
+#include "kept_value.h"
+#include "model/case_files.h"
 #include "model/part_table.h"
 #include "parts/part_rebuild.h"
 #include "parts/ui/part_show.h"
@@ -85,8 +87,7 @@ qtest::SurveyAllowance allowance() {
 // Windows whose subsystem does not build them yet: the survey skips them
 // (quick panels by tag, dialogs by title, menus by name) until they are
 // built.
-const std::set<std::string> Not_built_yet = {"FEAT_FLIPB",
-                                             "FEAT_KANIM", "Query Dataset", "Menu query"};
+const std::set<std::string> Not_built_yet = {"FEAT_FLIPB", "FEAT_KANIM"};
 
 // Menu entries that open no window of the client's: the help topics
 // (shown by the help viewer, a program of its own) and Quit.
@@ -130,6 +131,9 @@ class Gallery : public qtest::ModelWindowTest {
     if (HasFatalFailure()) return;
     variables_.keep();
     ASSERT_EQ(get_the_results(), 1);
+    // The model came with the server's start: marked read, as a read marks
+    // it, for the windows that show what was read (Query Dataset).
+    Gexist[0] = 1;
     mainprt_list_refresh();
     ASSERT_GE(cmd_process("variables: activate temperature"), 0);
     // Each part's display objects, as the part loader builds them, so that
@@ -474,6 +478,7 @@ class Gallery : public qtest::ModelWindowTest {
   std::string out_;
   std::ofstream index_;
   qtest::Variables_kept variables_;
+  qtest::Kept<decltype(Gexist)> gexist_{Gexist};
 };
 
 class GalleryScreen : public Gallery {};

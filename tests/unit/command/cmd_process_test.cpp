@@ -37,6 +37,7 @@
 #include "query/plot_cmds.h"
 #include "query/probe_cmds.h"
 #include "query/query_ent_cmds.h"
+#include "query/show_info.h"
 
 using namespace cmdtest;
 
@@ -385,6 +386,10 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
       EXPECT_EQ(err, "ERROR: query_interact: Command does not exist.\n");
+    } else if (c.proc == query_info_cmdproc) {
+      EXPECT_EQ(r, -1);
+      EXPECT_EQ(Command_proc_err, 1);
+      EXPECT_EQ(err, "ERROR: show_info: The command does not exist.\n");
     } else if (c.proc == intrflipb_cmdproc) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
