@@ -19,6 +19,7 @@
 #include "anim/timeset.h"
 #include "base/ccp.h"
 #include "client/cases.h"
+#include "client/conect.h"
 #include "render/disobj.h"
 #include "client/command_dlog.h"
 #include "fresh_variables.h"

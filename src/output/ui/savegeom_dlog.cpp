@@ -136,7 +136,8 @@ void savegeom_manageCB(Widget, XtPointer, XtPointer) {
 void savegeom_format_sensCB(Widget, XtPointer value, XtPointer) {
   const int v = (int)(long)value;
   Xtarv_switch_label(Save_geomdirect_label,
-                     v == SAVEGEOM_VRML ? Savegeom_vrml_directions : Savegeom_case_directions, 0);
+                     v == SAVEGEOM_VRML ? Savegeom_vrml_directions : Savegeom_case_directions,
+                     XtarvPUSHBUTTON);
   XtSetSensitive(Save_geombin_tggl, v == SAVEGEOM_VRML ? False : True);
   XtSetSensitive(Save_geomtime_form, Time_tot_steps > 1 ? True : False);
 }
