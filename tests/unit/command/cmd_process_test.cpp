@@ -34,6 +34,7 @@
 #include "palette/annot_cmds.h"
 #include "palette/fncedt_dlog.h"
 #include "palette/numformat.h"
+#include "output/savegeom.h"
 
 using namespace cmdtest;
 
@@ -378,6 +379,10 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
       EXPECT_EQ(err, "ERROR: " + std::string(c.name) + " The command does not exist.\n");
+    } else if (c.proc == savegeom_cmdproc) {
+      EXPECT_EQ(r, -1);
+      EXPECT_EQ(Command_proc_err, 1);
+      EXPECT_EQ(err, "ERROR: savegeom: The command does not exist.\n");
     } else if (c.proc == intrflipb_cmdproc) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
