@@ -317,6 +317,15 @@ TEST_F(GeometryExport, WavefrontNamesItsMaterialsAndFailsWithoutMemory) {
   // The second part's face uses vertices 5 to 7.
   EXPECT_NE(read_file(w + ".obj").find("g Part_2\nc_interp off\nusemtl quivane_mat_part_2\nf 5 6 7\n"),
             std::string::npos);
+  // A particle trace's segments use valid indices after the parts before it.
+  add_part({4, 0, PART_TRACE, "trace", -1, {}, false});
+  set_mesh(Part_cross[4], {0, 0, 5, 0, 0, 6, 0, 0, 7}, {{1, 2}, {2, 3}});
+  plain_solid_attributes(parts[Part_cross[4]]->attributes);
+  actobj(4);
+  ASSERT_EQ(wave_disobj(w.c_str()), 1);
+  EXPECT_NE(read_file(w + ".obj").find("g Part_4\nc_interp off\nusemtl quivane_mat_part_4\nl 8 9\nl 9 10\n"),
+            std::string::npos)
+      << read_file(w + ".obj");
   part(3, "big", std::vector<float>(3 * 400, 1.0f), {{1, 2, 3}}, 1, 1, 1);
   alloc_gate_fail_after(0);
   EXPECT_EQ(wave_disobj(dir_->file("big").c_str()), -1);
@@ -336,6 +345,7 @@ TEST_F(GeometryExport, CommandValuesAreCheckedBeforeTheyAreKept) {
       {"savegeom: end_step -1", "ERROR: savgeom: time value specified is out of range."},
       {"savegeom: step_by -2", "ERROR: savgeom: time value specified is out of range."},
       {"savegeom: step_by 0", nullptr},
+      {"savegeom: end_step five", "ERROR: savgeom: Parameters of the command were incorrect."},
       {"savegeom: format lumo", "ERROR: save_geom: Incorrect format."},
       {"savegeom: format quivane_lumo", nullptr},
       {"savegeom: maximum_file_size 0.05",
