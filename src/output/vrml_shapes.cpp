@@ -86,6 +86,13 @@ void load_element(const Shape_job &j, int e, int n, int *visible, int *in_range)
                   f.hi, part_rgb, rows(Corners));
 }
 
+// Per-vertex colours go to the colour rows at the point numbers: as many
+// colour rows as point rows (an earlier shape may have sized them for its
+// elements).
+bool per_vertex_room(const Shape_job &j, int rows) {
+  return !j.coloured || j.per_element || vrml_info_color_realloc(rows) == 1;
+}
+
 // Stores the element's points (and per-vertex colours) at their point rows.
 void store_points(const Shape_job &j, int e, int n) {
   const Part_rec *p = parts[j.work];
@@ -264,7 +271,8 @@ int add_vrml_line_object(FILE *fp, int i, int fx, int fy, int fz, float box_min[
     Vrml_info.point_count = v;
     Filled.assign((size_t)v, 1);
   } else {
-    if (vrml_info_alloc(p->node_count + 1, 0, j.per_element ? p->element_count : 0) != 1) {
+    if (vrml_info_alloc(p->node_count + 1, 0, j.per_element ? p->element_count : 0) != 1 ||
+        !per_vertex_room(j, p->node_count + 1)) {
       remove_temporary_part(j.temporary);
       return -1;
     }
@@ -333,7 +341,8 @@ int add_vrml_solid_object(FILE *fp, int i, int fx, int fy, int fz, float box_min
     if (rows <= 0) rows = p->node_count + 1;
     if (rows > 0x7fffffffL / 3 || vrml_info_color_realloc((int)rows) != 1) result = -1;
   }
-  if (result == 1 && vrml_info_alloc(p->node_count + 1, 0, -1) != 1) result = -1;
+  if (result == 1 && (vrml_info_alloc(p->node_count + 1, 0, -1) != 1 || !per_vertex_room(j, p->node_count + 1)))
+    result = -1;
   if (result != 1) {
     remove_temporary_part(j.temporary);
     return -1;
