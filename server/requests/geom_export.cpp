@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "base/ccp.h"
+#include "base/whole_file.h"
 #include "compute/compute.h"
 #include "model/computed.h"
 #include "requests/query_fields.h"
@@ -313,11 +314,9 @@ bool folder_exists(const std::string &prefix) {
   return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The file appears whole or not at all: a failed write leaves nothing.
 bool write_file(const std::string &path, const std::string &bytes) {
-  FILE *f = fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return fclose(f) == 0 && ok;
+  return write_whole_file(path, bytes) == 0;
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "model/part_table.h"
 #include "model/tools.h"
 #include "model/variables.h"
+#include "output/wavefront.h"
 #include "parts/periodic.h"
 #include "query/query_report.h"
 #include "render/display.h"
@@ -311,6 +312,21 @@ int size_of_window(const char *) {
   return 1;
 }
 
+// "wave name": the displayed parts as name.mtl and name.obj; nothing
+// without a name.
+int wave(const char *value) {
+  char name[1024] = "";
+  if (sscanf(value, "%1023s", name) != 1) return 1;
+  if (wave_disobj(name) == -1) {
+    printf("T> Error writing wavefront file:  %s\n\n", name);
+    fflush(stdout);
+    return -1;
+  }
+  printf("T> Wrote wavefront file:  %s\n\n", name);
+  fflush(stdout);
+  return 1;
+}
+
 int dump_constants(const char *) {
   char name[1024];
   if (!test_prompt_word("Enter file name: ", name, (int)sizeof name))
@@ -578,6 +594,7 @@ void test_lines_install() {
   placom_register_line("clip_plane2", clip_plane2);
   placom_register_line("part_info", part_info);
   placom_register_line("size_of_window", size_of_window);
+  placom_register_line("wave", wave);
   placom_register_line("dump_constants", dump_constants);
   placom_register_line("trace_dump", trace_dump);
   placom_register_line("annotate_bars_new", annotate_bars_new);

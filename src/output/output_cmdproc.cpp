@@ -1,10 +1,9 @@
-// Placeholder command categories of Image, movie, print and geometry output: nothing is loaded, so
-// its categories keep the shared refusal and refresh; output_install_commands puts only its
-// keyword tables into Cmds_cat.
+// The command categories of Image, movie, print and geometry output that
+// this folder installs into Cmds_cat.
 #include "output/output_cmdproc.h"
 
-const Cmd_keyword_rec Cmds_savegeom[] = {CMD_KEYWORD_END};
+#include "output/savegeom.h"
 
 void output_install_commands() {
-  cmd_category_install("savegeom:", nullptr, nullptr, nullptr, nullptr, Cmds_savegeom);
+  cmd_category_install("savegeom:", savegeom_cmdproc, nullptr, nullptr, savegeom_ref, Cmds_savegeom);
 }

@@ -1,12 +1,9 @@
-// The command categories of Image, movie, print and geometry output: the keyword tables and the
-// install function that puts them into Cmds_cat. Until this subsystem is built its categories keep
-// the shared refusal (cmd_refuse_unbuilt), which answers every keyword with the category's
-// " - Bad parameter" message, and its keyword tables are empty, so every keyword is unknown.
+// The command categories of Image, movie, print and geometry output: the
+// install function that puts their processors and keyword tables into
+// Cmds_cat ("savegeom:" is output/savegeom's).
 #pragma once
 
 #include "client/cmd_tables.h"
-
-extern const Cmd_keyword_rec Cmds_savegeom[];
 
 // Installs this folder's rows of Cmds_cat; called once by app_init.
 void output_install_commands();

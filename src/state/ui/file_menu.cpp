@@ -17,6 +17,7 @@
 #include "client/startup.h"
 #include "data/ui/data_windep.h"
 #include "output/ui/image_dialogs.h"
+#include "output/ui/savegeom_dlog.h"
 #include "state/globals_bkup.h"
 #include "state/quit.h"
 #include "state/ui/backup_dialog.h"
@@ -44,7 +45,7 @@ Menu_item_rec File_menu[FILE_MENU_ROWS] = {
     {"Save", 'B', nullptr, nullptr, XtarvCASCADE, 0, nullptr},
     BUTTON("Context...", 'C', context_gensave_dialogCB, nullptr, 1),
     BUTTON("Full Backup...", 'F', file_save_bkupCB, nullptr, 1),
-    LATER("Geometric Entities...", 'G', 1),
+    BUTTON("Geometric Entities...", 'G', savegeom_manageCB, nullptr, 1),
     LATER("Scenario...", 'S', 1),
     {"Restore", 'B', nullptr, nullptr, XtarvCASCADE, 0, nullptr},
     BUTTON("Context...", 'C', context_genrestore_dialogCB, (XtPointer)2L, 1),
@@ -54,8 +55,8 @@ Menu_item_rec File_menu[FILE_MENU_ROWS] = {
 #undef BUTTON
 #undef LATER
 
-// Rows of File_menu whose operations come with image output and state saving.
-static const int Later_rows[] = {8, 9};
+// Rows of File_menu whose operations come with state saving.
+static const int Later_rows[] = {9};
 
 static void quit_hideCB(Widget, XtPointer, XtPointer) {
   if (File_quit_dialog && XtIsManaged(File_quit_dialog)) XtUnmanageChild(File_quit_dialog);

@@ -105,7 +105,7 @@ TEST_F(FileMenu, RowsInTheirOrderWithMnemonicsAndTheLaterOnesInsensitive) {
       {"Save", 'B', true, 0},
       {"Context...", 'C', true, 1},
       {"Full Backup...", 'F', true, 1},
-      {"Geometric Entities...", 'G', false, 1},
+      {"Geometric Entities...", 'G', true, 1},
       {"Scenario...", 'S', false, 1},
       {"Restore", 'B', true, 0},
       {"Context...", 'C', true, 1},

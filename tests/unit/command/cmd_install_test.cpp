@@ -17,12 +17,13 @@ TEST(CmdInstall, InstallReplacesOnlyWhatItIsGiven) {
   int cat = cmd_find_category("savegeom:");
   ASSERT_GE(cat, 0);
   Cmd_category_rec saved = Cmds_cat[cat];
+  Cmds_cat[cat].proc = cmd_refuse_unbuilt;  // the row as a category not built starts
   cmd_select_reset();
   Calls.clear();
   Proc_result = 1;
   // Names compare without regard to case; null arguments keep the row's entries.
   cmd_category_install("SAVEGEOM:", nullptr, test_alt_proc, nullptr, nullptr, Test_keywords);
-  EXPECT_EQ(Cmds_cat[cat].proc, saved.proc);
+  EXPECT_EQ(Cmds_cat[cat].proc, cmd_refuse_unbuilt);
   EXPECT_EQ(Cmds_cat[cat].special_rec, saved.special_rec);
   EXPECT_EQ(Cmds_cat[cat].refresh, saved.refresh);
   // A slot-1 row reaches the installed processor; any other keyword still

@@ -34,6 +34,7 @@
 #include "palette/annot_cmds.h"
 #include "palette/fncedt_dlog.h"
 #include "palette/numformat.h"
+#include "output/savegeom.h"
 #include "query/plot_cmds.h"
 #include "query/probe_cmds.h"
 #include "query/query_ent_cmds.h"
@@ -390,6 +391,10 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
       EXPECT_EQ(err, "ERROR: show_info: The command does not exist.\n");
+    } else if (c.proc == savegeom_cmdproc) {
+      EXPECT_EQ(r, -1);
+      EXPECT_EQ(Command_proc_err, 1);
+      EXPECT_EQ(err, "ERROR: savegeom: The command does not exist.\n");
     } else if (c.proc == intrflipb_cmdproc) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);

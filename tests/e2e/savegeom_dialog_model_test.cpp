@@ -1,0 +1,87 @@
+// The Save Geometric Entities dialog as real widgets in the real main window
+// with the mixed-element model on the real stand-in server: the format
+// menu sets the directions and the binary toggle, and Okay with VRML
+// writes the shown parts' scene and records the "savegeom:" lines that,
+// replayed, write the same file again.
+#include <gtest/gtest.h>
+
+#include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
+
+#include <string>
+
+#include "client/command_dlog.h"
+#include "ui/menus.h"  // before editor_marks.h, which uses its rows
+#include "editor_marks.h"
+#include "harness.h"
+#include "inproc_main_window.h"
+#include "model/part_table.h"
+#include "model_window_test.h"
+#include "output/savegeom.h"
+#include "output/ui/savegeom_dlog.h"
+#include "record_capture.h"
+#include "render/active.h"
+#include "ui/widget_helpers.h"
+#include "window_survey.h"
+
+namespace {
+
+class SavegeomDialogModel : public qtest::ModelWindowTest {
+ protected:
+  void SetUp() override {
+    ModelWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    Recrdr = 0;
+    for (int i = 0; i < Num_p_loaded; i++) actobj(parts[i]->number);
+    savegeom_manageCB(nullptr, nullptr, nullptr);
+    ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Save_geom_dialog); }));
+  }
+  void TearDown() override {
+    savegeom_cancelCB(nullptr, nullptr, nullptr);
+    reset_active_objects();
+    ModelWindowTest::TearDown();
+  }
+  // The first line a label shows.
+  static std::string first_line(const char *text) { return std::string(text).substr(0, std::string(text).find('\n')); }
+  static std::string label_of(Widget w) {
+    XmString s = nullptr;
+    XtVaGetValues(w, XmNlabelString, &s, nullptr);
+    char *t = nullptr;
+    XmStringGetLtoR(s, (char *)XmFONTLIST_DEFAULT_TAG, &t);
+    std::string out = t ? t : "";
+    XtFree(t);
+    XmStringFree(s);
+    return out;
+  }
+};
+
+TEST_F(SavegeomDialogModel, VrmlOkayWritesTheSceneAndRecordsItsLines) {
+  // The first opening shows the case format with binary on.
+  EXPECT_EQ(label_of(Save_geomdirect_label), first_line(Savegeom_case_directions));
+  EXPECT_TRUE(XmToggleButtonGetState(Save_geombin_tggl));
+  EXPECT_TRUE(XtIsSensitive(Save_geombin_tggl));
+  XtarvOptionMenuSetState(Save_geomformat_optmen, Save_geomformat_menu, 1, 1);
+  EXPECT_EQ(label_of(Save_geomdirect_label), first_line(Savegeom_vrml_directions));
+  EXPECT_FALSE(XtIsSensitive(Save_geombin_tggl));
+  EXPECT_FALSE(XtIsSensitive(Save_geomfilesize_text));  // single file is off
+  ASSERT_GT(Num_active_objects, 0);
+
+  qtest::TempDir files("qgeomdlg");
+  const std::string prefix = files.file("scene");
+  XmTextFieldSetString(Save_geomprefix_text, const_cast<char *>(prefix.c_str()));
+  XmTextFieldSetString(Save_geomfilesize_text, const_cast<char *>("10"));
+  const std::string lines = qtest::recorded_lines([] { savegeom_okayCB(nullptr, nullptr, nullptr); });
+  EXPECT_EQ(qtest::error_box_text(), "");
+  EXPECT_FALSE(XtIsManaged(Save_geom_dialog));
+  const std::string first = qtest::read_file(prefix + ".wrl");
+  EXPECT_EQ(qtest::count_of(first, "DEF Part"), Num_active_objects);
+  EXPECT_EQ(lines, "savegeom: format vrml\nsavegeom: binary ON\nsavegeom: single_file OFF\n"
+                   "savegeom: save_geometric_entities " + prefix + "\n");
+  // The recorded lines write the same scene again.
+  ASSERT_EQ(remove((prefix + ".wrl").c_str()), 0);
+  for (const std::string &l : qtest::split_lines(lines)) ASSERT_GE(cmd_process(l.c_str()), 0) << l;
+  const std::string again = qtest::read_file(prefix + ".wrl");
+  EXPECT_EQ(again.substr(again.find("Background")), first.substr(first.find("Background")));
+}
+
+}  // namespace
