@@ -128,8 +128,9 @@ int record_avi_frame(int pixel_type, int width, int height) {
   return 0;
 }
 
-void stop_avi_output(int pixel_type, int finish, int width, int height, int frame_count) {
+int stop_avi_output(int pixel_type, int finish, int width, int height, int frame_count) {
   (void)frame_count;  // the totals come from the frames actually written
+  int result = Avi_fp ? 0 : -1;
   if (Avi_fp) {
     bool ok = true;
     if (finish) {
@@ -142,6 +143,7 @@ void stop_avi_output(int pixel_type, int finish, int width, int height, int fram
     if (!ok || whole_file_commit(&Avi_file) != 0) {
       whole_file_discard(&Avi_file);
       caddtxt("ERROR: writing AVI file... animation aborted.");
+      result = -1;
     }
   }
   char line[64];
@@ -149,6 +151,7 @@ void stop_avi_output(int pixel_type, int finish, int width, int height, int fram
   caddtxt(line);
   free(Avi_frame);
   Avi_frame = nullptr;
+  return result;
 }
 
 int avi_frames_written() { return Avi_count; }
@@ -206,10 +209,12 @@ int record_sqv_frame(int width, int height) {
   return sqv_add_eye(width, height, back ? GL_BACK_RIGHT : GL_FRONT_RIGHT);
 }
 
-void stop_sqv_output() {
+int stop_sqv_output() {
+  int result = Sqv_movie ? 0 : -1;
   if (Sqv_movie && sqv_movie_close_file(Sqv_movie) != 0) {
     caddtxt("ERROR: problem closing Sprolix file...\n");
     caddtxt(SQVMovieErrorString);
+    result = -1;
   }
   Sqv_movie = nullptr;
   sqv_movie_free_image(Sqv_image);
@@ -217,6 +222,7 @@ void stop_sqv_output() {
   char line[64];
   snprintf(line, sizeof line, "Sprolix animation done. Wrote %d frames.", Sqv_count);
   caddtxt(line);
+  return result;
 }
 
 int sqv_frames_written() { return Sqv_count; }
@@ -327,8 +333,9 @@ int record_mpeg_frame(int width, int height) {
     return 1;
   }
   char status[16];
-  if (read_status(Mpeg_rd, status, sizeof status) <= 2) {
-    perror("quivane_client OK read:");
+  const ssize_t got = read_status(Mpeg_rd, status, sizeof status);
+  if (got <= 2) {
+    if (got < 0) perror("quivane_client OK read:");
     caddtxt("ERROR: Animation aborted, problem reading status.");
     Mpeg_out_of_step = true;
     return 1;
@@ -345,13 +352,14 @@ int record_mpeg_frame(int width, int height) {
   return 0;
 }
 
-void stop_mpeg_output() {
+int stop_mpeg_output() {
   bool complete = Mpeg_wr >= 0 && !Mpeg_out_of_step;
   if (complete) {  // an encoder out of step is not asked: it is ended below
     if (write_full(Mpeg_wr, "BINDONE", 8) <= 0) perror("quivane.client BINDONE write:");
     char status[16];
-    if (read_status(Mpeg_rd, status, sizeof status) < 3) {
-      perror("quivane_client OK read in stop_mpeg_output:");
+    const ssize_t got = read_status(Mpeg_rd, status, sizeof status);
+    if (got < 3) {
+      if (got < 0) perror("quivane_client OK read in stop_mpeg_output:");
       caddtxt("ERROR: Animation aborted, problem reading status.");
       complete = false;
     }
@@ -368,6 +376,7 @@ void stop_mpeg_output() {
   }
   free(Mpeg_frame);
   Mpeg_frame = nullptr;
+  return complete ? 0 : -1;
 }
 
 int mpeg_frames_written() { return Mpeg_count; }

@@ -88,10 +88,11 @@ static void forget_pipes() {
   Pipe_wr.clear();
 }
 
-// Waits for the child at most seconds, then kills it; its wait status.
+// Waits for the child at most seconds (none: it is stopped at once), then
+// kills it; its wait status.
 static int reap(pid_t pid, int seconds) {
   int status = -1;
-  {
+  if (seconds > 0) {
     Alarm_guard guard(seconds);
     if (waitpid(pid, &status, 0) == pid) return status;
   }

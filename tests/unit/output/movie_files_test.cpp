@@ -2,13 +2,17 @@
 // sqv container's listed byte cases and a JPEG-coded round trip, and the
 // MPEG recorder against a recording encoder started over the two pipes:
 // its argument vector, the parameter file, the exact bytes per frame, a
-// short status, and the encoder reaped after every stop.
+// short status, and the encoder reaped after every stop, also one that
+// never opens its input.  JPEG library errors fail the call, not the client.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -215,6 +219,40 @@ TEST(SqvMovie, JpegFramesRoundTrip) {
   sqv_movie_free_image(im);
 }
 
+// A library error while coding or decoding a frame fails that call with the
+// library's text; the client goes on.
+TEST(SqvMovie, JpegLibraryErrorsFailTheCall) {
+  qtest::TempDir dir("qsqvje");
+  const int wide = 70000;  // beyond the widest JPEG picture
+  SQVMovieType *m = sqv_movie_new_file(dir.file("w.sqv").c_str(), 0, wide, 1, 1, 1, 75);
+  ASSERT_NE(m, nullptr) << SQVMovieErrorString;
+  SQVImageType *im = sqv_movie_alloc_image(wide, 1);
+  EXPECT_EQ(sqv_movie_add_image(m, im), -1);
+  EXPECT_NE(std::string(SQVMovieErrorString).find("65500"), std::string::npos) << SQVMovieErrorString;
+  sqv_movie_discard(m);
+  sqv_movie_free_image(im);
+
+  const int w = 8, h = 8;
+  m = sqv_movie_new_file(dir.file("j.sqv").c_str(), 0, w, h, 2, 1, 90);
+  ASSERT_NE(m, nullptr);
+  im = sqv_movie_alloc_image(w, h);
+  memset(im->pixels, 100, (size_t)w * h * 3);
+  ASSERT_EQ(sqv_movie_add_image(m, im), 0);
+  ASSERT_EQ(sqv_movie_add_image(m, im), 0);
+  ASSERT_EQ(sqv_movie_close_file(m), 0);
+  // The first frame's JPEG start marker overwritten.
+  std::string f = qtest::read_file(dir.file("j.sqv"));
+  f.replace(be32s(f, 32), 2, "XX");
+  qtest::write_file(dir.file("j.sqv"), f);
+  SQVMovieType *r = sqv_movie_open_file(dir.file("j.sqv").c_str());
+  ASSERT_NE(r, nullptr) << SQVMovieErrorString;
+  EXPECT_EQ(sqv_movie_get_image(r, im, 0, 0), -1);
+  EXPECT_NE(std::string(SQVMovieErrorString).find("Not a JPEG file"), std::string::npos)
+      << SQVMovieErrorString;
+  sqv_movie_close_file(r);
+  sqv_movie_free_image(im);
+}
+
 TEST(TwoPipes, TheArgumentVectorHoldsAtMost24Entries) {
   EXPECT_EQ(twopipes_argv("/d/bin/mpeg_encode /p/tmp.param", "R", "W"),
             (std::vector<std::string>{"/d/bin/mpeg_encode", "-pipe", "R", "W", "/p/tmp.param"}));
@@ -231,7 +269,7 @@ TEST(TwoPipes, TheArgumentVectorHoldsAtMost24Entries) {
 // directory it answers only two bytes.
 const char *Recording_encoder = R"SH(#!/bin/sh
 home=$(dirname "$(dirname "$0")")
-printf '%s\n' "$@" > "$home/argv"
+printf '%s\n' "$0" "$@" > "$home/argv"
 cp "$4" "$home/param"
 exec 4>"$2" 3<"$3"
 size=$(sed -n 's/^SIZE //p' "$4"); w=${size%x*}; h=${size#*x}
@@ -268,14 +306,23 @@ TEST_F(MovieFiles, MpegFramesReachTheEncoderByteForByte) {
   for (Frame_seed = 0; Frame_seed < 2; Frame_seed++) ASSERT_EQ(record_mpeg_frame(w, h), 0);
   EXPECT_NE(twopipes_child(), 0);
   EXPECT_EQ(twoPipes("/bin/true", nullptr, nullptr), -1) << "one encoder at a time";
-  stop_mpeg_output();
+  EXPECT_EQ(stop_mpeg_output(), 0);
   EXPECT_EQ(twopipes_child(), 0) << "the encoder is reaped";
 
   const std::string param = dir.path() + "/" + Quivane_resource_directory + "/tmp_mpeg.param";
   EXPECT_EQ(qtest::read_file(param), "PATTERN IBBP\nSIZE 641x480\nOUTPUT " + path("film") + ".mpg\n");
-  const std::string argv = qtest::read_file(home + "/argv");
-  EXPECT_EQ(argv.substr(0, argv.find('\n')), "-pipe");
-  EXPECT_NE(argv.find(param), std::string::npos);
+  // The program, "-pipe", the pipe it answers on, the pipe it reads, the
+  // parameter file: two fresh pipes in TMPDIR.
+  std::vector<std::string> argv;
+  std::istringstream lines(qtest::read_file(home + "/argv"));
+  for (std::string l; std::getline(lines, l);) argv.push_back(l);
+  ASSERT_EQ(argv.size(), 5u);
+  EXPECT_EQ(argv[0], home + "/bin/mpeg_encode");
+  EXPECT_EQ(argv[1], "-pipe");
+  EXPECT_EQ(argv[2].rfind(pipes + "/mpeg_", 0), 0u) << argv[2];
+  EXPECT_EQ(argv[3].rfind(pipes + "/mpeg_", 0), 0u) << argv[3];
+  EXPECT_NE(argv[2], argv[3]);
+  EXPECT_EQ(argv[4], param);
   EXPECT_EQ(qtest::count_of(qtest::read_file(home + "/words"), "\\0"), 2) << "BINSTART with its NUL";
   const std::string frames = qtest::read_file(home + "/frames");
   ASSERT_EQ(frames.size(), 2u * 923040);
@@ -291,7 +338,7 @@ TEST_F(MovieFiles, MpegFramesReachTheEncoderByteForByte) {
   testing::internal::CaptureStderr();
   ASSERT_EQ(start_mpeg_output(8, 8, path("short").c_str(), 0, 1), 0);
   EXPECT_EQ(record_mpeg_frame(8, 8), 1);
-  stop_mpeg_output();
+  EXPECT_EQ(stop_mpeg_output(), -1);
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(twopipes_child(), 0);
   unlink((home + "/SHORT_STATUS").c_str());
@@ -327,6 +374,34 @@ TEST_F(MovieFiles, ThreeFramesThroughTheEncoderProgramAreAMovieFfprobeReads) {
          prefix + (code == IMG_MPEG ? ".mpg" : ".avi")});
     EXPECT_EQ(probe.out, "64,48,3\n") << probe.err;
   }
+  // An encoder that could not make the movie says so: the stop fails.
+  format(IMG_MPEG);
+  ASSERT_EQ(start_mpeg_output(w, h, path("none/film").c_str(), 0, 1), 0);
+  ASSERT_EQ(record_mpeg_frame(w, h), 0);
+  EXPECT_EQ(stop_mpeg_output(), -1);
+  EXPECT_EQ(twopipes_child(), 0);
+}
+
+// An encoder that never opens its input: the start gives up after the
+// wait, the encoder is stopped and both pipes are gone.
+TEST_F(MovieFiles, AnEncoderThatNeverReadsIsStopped) {
+  const std::string prog = dir.file("deaf");
+  qtest::write_file(prog, "#!/bin/sh\necho $$ > " + dir.file("pid") + "\nexec sleep 60\n");
+  chmod(prog.c_str(), 0755);
+  const std::string pipes = dir.file("tmp");
+  mkdir(pipes.c_str(), 0700);
+  setenv("TMPDIR", pipes.c_str(), 1);
+  int rd = -1, wr = -1;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(twoPipes(prog.c_str(), &rd, &wr), -1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("twoPipes: fail on open for writing pipe"),
+            std::string::npos);
+  qtest::restore_tmpdir();
+  EXPECT_EQ(twopipes_child(), 0);
+  const int pid = atoi(qtest::read_file(dir.file("pid")).c_str());
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(kill(pid, 0), -1) << "the encoder was stopped and reaped";
+  EXPECT_EQ(qtest::run_program({"/bin/ls", "-A", pipes}).out, "");
 }
 
 TEST_F(MovieFiles, AMissingTemplateStartsNoEncoder) {
