@@ -148,7 +148,10 @@ int twoPipes(const char *command, int *read_fd, int *write_fd) {
     return -1;
   }
   if (pid == 0) {
-    close(rd);
+    // The encoder opens its pipes by name: it keeps none of the client's
+    // descriptors (server links, the display), so that their peers see them
+    // close when the client ends.
+    close_range(3, ~0u, 0);
     execv(argv[0], argv.data());
     perror("error: twoPipes, execl");
     fprintf(stderr, "  couldn't exec <%s>\n", command);

@@ -4,7 +4,8 @@
 // one file a frame (T = 5), each sub-frame shows the model turned by its
 // share of the recorded turn (compared with the scene drawn live at 22.5,
 // 45 and 67.5 degrees), and the server hears "front animate on" before the
-// frames and "front animate off" after them.  A run with transient data
+// frames and "front animate off" after them.  AVI and MPEG runs are movies
+// that ffprobe reads with the frames and size written.  A run with transient data
 // steps the server's time and puts the time before the run back.
 #include <gtest/gtest.h>
 
@@ -82,7 +83,17 @@ unsigned le32(const std::string &text, size_t at) {
          (unsigned char)text[at + 2] << 16 | (unsigned)(unsigned char)text[at + 3] << 24;
 }
 
-TEST_F(KeyframeClient, AnAviRunHoldsAKeyframeAndIndexesEveryFrameWritten) {
+// ffprobe's width, height and decoded frame count of the first video stream.
+std::string probe(const std::string &movie) {
+  const qtest::RunResult r = qtest::run_program(
+      {"/usr/bin/ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+       "stream=width,height,nb_read_frames", "-of", "csv=p=0", movie});
+  return r.out + r.err;
+}
+
+TEST_F(KeyframeClient, AviAndMpegRunsAreMoviesOfEveryFrame) {
+  const qtest::Pixels screen = shot("screen");
+  ASSERT_TRUE(screen.ok());
   const std::string prefix = files_->file("m");
   ASSERT_NO_FATAL_FAILURE(lines({"file: image_format avi", "anim_keyframe: keyframing ON",
                                  "anim_keyframe: create_keyframe", "view_transf: rotate 0 30 0",
@@ -99,6 +110,17 @@ TEST_F(KeyframeClient, AnAviRunHoldsAKeyframeAndIndexesEveryFrameWritten) {
   ASSERT_NE(idx, std::string::npos);
   EXPECT_EQ(le32(avi, idx + 4), 6u * 16u);
   EXPECT_EQ(le32(avi, 48), 6u);  // the header's total frames
+  EXPECT_EQ(probe(prefix + ".avi"),
+            std::to_string(screen.w) + "," + std::to_string(screen.h) + ",6\n");
+
+  // The same keyframes as MPEG, without holding: three frames, the picture
+  // padded to even sides.
+  const std::string film = files_->file("film");
+  ASSERT_NO_FATAL_FAILURE(lines({"file: image_format mpeg", "anim_recorders: hold 1 1",
+                                 "anim_keyframe: sub_frames 1 0 1",
+                                 "anim_recorders: file_prefix " + film, "anim_keyframe: run"}));
+  EXPECT_EQ(probe(film + ".mpg"), std::to_string((screen.w + 1) / 2 * 2) + "," +
+                                      std::to_string((screen.h + 1) / 2 * 2) + ",3\n");
 }
 
 TEST_F(KeyframeClient, RefusedRunsFailTheLineAndTellTheServersNothing) {

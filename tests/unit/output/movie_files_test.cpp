@@ -24,6 +24,7 @@
 #include "output/movie_recorders.h"
 #include "output/sqv_movie.h"
 #include "output/two_pipes.h"
+#include "recording_encoder.h"
 
 namespace {
 
@@ -198,6 +199,50 @@ TEST(SqvMovie, ListedRunLengthBytesAndIndex) {
   sqv_movie_free_image(one);
 }
 
+// Damaged movie files: refused at the open or at the frame, with the
+// module's text, never read past what the file holds.
+TEST(SqvMovie, DamagedFilesAreRefused) {
+  qtest::TempDir dir("qsqvbad");
+  SQVMovieType *m = sqv_movie_new_file(dir.file("good.sqv").c_str(), 0, 4, 2, 1, 0, 75);
+  ASSERT_NE(m, nullptr);
+  SQVImageType *im = sqv_movie_alloc_image(4, 2);
+  for (int i = 0; i < 24; i++) im->pixels[i] = (unsigned char)(i * 7);
+  ASSERT_EQ(sqv_movie_add_image(m, im), 0);
+  ASSERT_EQ(sqv_movie_close_file(m), 0);
+  const std::string good = qtest::read_file(dir.file("good.sqv"));
+  auto with_word = [&](size_t at, unsigned v) {
+    std::string f = good;
+    for (int k = 0; k < 4; k++) f[at + k] = (char)(v >> (24 - 8 * k));
+    return f;
+  };
+  struct Case {
+    const char *name;
+    std::string file;
+    bool opens;
+    const char *text;  // the start of SQVMovieErrorString
+  } cases[] = {
+      {"cut in the index", good.substr(0, 36), false, "can't read header in movie file <"},
+      {"more frames than the file holds", with_word(24, 100000), false, "can't read header"},
+      {"no width", with_word(16, 0), false, "can't read header"},
+      {"wrong version", with_word(4, 2), false, "wrong file version"},
+      {"unknown coding", with_word(8, 7), false, "unknown image format"},
+      {"frame cut short", good.substr(0, good.size() - 2), true, "read_rle can't read"},
+      {"frame offset past the end", with_word(32, 1000000), true, "read_rle can't read rle count"},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.name);
+    qtest::write_file(dir.file("bad.sqv"), k.file);
+    SQVMovieType *r = sqv_movie_open_file(dir.file("bad.sqv").c_str());
+    ASSERT_EQ(r != nullptr, k.opens) << SQVMovieErrorString;
+    if (r) {
+      EXPECT_EQ(sqv_movie_get_image(r, im, 0, 0), -1);
+      sqv_movie_close_file(r);
+    }
+    EXPECT_EQ(std::string(SQVMovieErrorString).rfind(k.text, 0), 0u) << SQVMovieErrorString;
+  }
+  sqv_movie_free_image(im);
+}
+
 TEST(SqvMovie, JpegFramesRoundTrip) {
   qtest::TempDir dir("qsqvj");
   const int w = 16, h = 8;
@@ -264,33 +309,13 @@ TEST(TwoPipes, TheArgumentVectorHoldsAtMost24Entries) {
   EXPECT_EQ(argv[23], "w20");
 }
 
-// The encoder stand-in of these tests: records its arguments, the
-// parameter file and every frame's bytes; with SHORT_STATUS in the home
-// directory it answers only two bytes.
-const char *Recording_encoder = R"SH(#!/bin/sh
-home=$(dirname "$(dirname "$0")")
-printf '%s\n' "$0" "$@" > "$home/argv"
-cp "$4" "$home/param"
-exec 4>"$2" 3<"$3"
-size=$(sed -n 's/^SIZE //p' "$4"); w=${size%x*}; h=${size#*x}
-while :; do
-  word=$(dd bs=1 count=8 <&3 2>/dev/null | tr -d '\000')
-  case $word in
-    BINSTART) dd bs=1 count=1 <&3 2>/dev/null | od -An -c >> "$home/words"
-              if [ -e "$home/SHORT_STATUS" ]; then printf 'K\n' >&4; else printf 'OK\n' >&4; fi
-              dd bs=$((w * h * 3)) count=1 iflag=fullblock <&3 >> "$home/frames" 2>/dev/null ;;
-    BINDONE) printf 'OK\n' >&4; exit 0 ;;
-    *) exit 1 ;;
-  esac
-done
-)SH";
 
 TEST_F(MovieFiles, MpegFramesReachTheEncoderByteForByte) {
   const std::string home = dir.file("inst");
   mkdir(home.c_str(), 0755);
   mkdir((home + "/bin").c_str(), 0755);
   mkdir((home + "/site_preferences").c_str(), 0755);
-  qtest::write_file(home + "/bin/mpeg_encode", Recording_encoder);
+  qtest::write_file(home + "/bin/mpeg_encode", qtest::recording_encoder_script());
   chmod((home + "/bin/mpeg_encode").c_str(), 0755);
   qtest::write_file(home + "/site_preferences/zub_mpeg.param", "PATTERN IBBP\n");
   snprintf(Quivane_home_directory, HOME_DIR_TEXT, "%s", home.c_str());
