@@ -77,16 +77,26 @@ int start_avi_output(int pixel_type, int index, int width, int height, const cha
     whole_file_discard(&Avi_file);
     Avi_fp = nullptr;
   }
+  // Every size of the header is a 32-bit word: the whole movie must fit.
+  int frame_bytes = 0;
+  avi_image_size(pixel_type, width, height, &frame_bytes);
+  if (width <= 0 || height <= 0 || frame_count < 0 ||
+      (unsigned long long)frame_count * ((unsigned long long)frame_bytes + 24) + 216 > 0xffffffffull) {
+    char line[160];
+    snprintf(line, sizeof line,
+             "ERROR: an AVI file of %d frames of %dx%d would pass 4 GB... Animation abort",
+             frame_count, width, height);
+    caddtxt(line);
+    return -1;
+  }
   if (whole_file_open(&Avi_file, name.c_str()) < 0 || !(Avi_fp = whole_file_stream(&Avi_file))) {
     whole_file_discard(&Avi_file);
     Avi_fp = nullptr;
     caddtxt("ERROR: Could not open avi output file... Animation abort");
     return -1;
   }
-  int size = 0;
-  avi_image_size(pixel_type, width, height, &size);
   free(Avi_frame);
-  Avi_frame = (unsigned char *)calloc(1, (size_t)size);
+  Avi_frame = (unsigned char *)calloc(1, (size_t)frame_bytes);
   if (!Avi_frame) {
     whole_file_discard(&Avi_file);
     Avi_fp = nullptr;

@@ -299,7 +299,7 @@ int OutputImage(FILE *fp, Pcl_image_rec *image, int x0, int y0, int x1, int y1) 
     if (rows_max < count) count = rows_max, n = rows_max * Hs / Ws;
   }
   if (n <= 0 || count <= 0 || n > 8 * PCL_ROW_BYTES) {
-    fprintf(stderr, "E>topcl: the picture has no printable size on this paper\n");
+    fprintf(stderr, "E>topcl: the picture does not fit the printable area\n");
     return 1;
   }
   const int dots = (int)n, bytes = (dots + 7) / 8;

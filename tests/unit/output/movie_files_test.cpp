@@ -142,6 +142,9 @@ TEST_F(MovieFiles, ThreeRecordedAviFramesAndTheirIndex) {
   EXPECT_EQ(le32(f, idx + 4), 48u);
   EXPECT_EQ(le32(f, idx + 8 + 2 * 16 + 8), 4 + 2 * (S + 8));
   EXPECT_EQ(avi_frames_written(), 3);
+  // A movie whose sizes would not fit the header's 32-bit words is refused.
+  EXPECT_EQ(start_avi_output(1, 1, 1280, 1024, path("huge").c_str(), 0, 1000, 1), -1);
+  EXPECT_EQ(qtest::read_file(path("huge.avi")), "");
 }
 
 TEST(SqvMovie, ListedRunLengthBytesAndIndex) {
@@ -330,7 +333,9 @@ TEST_F(MovieFiles, MpegFramesReachTheEncoderByteForByte) {
   ASSERT_EQ(start_mpeg_output(w, h, path("film").c_str(), 0, 1), 0);
   for (Frame_seed = 0; Frame_seed < 2; Frame_seed++) ASSERT_EQ(record_mpeg_frame(w, h), 0);
   EXPECT_NE(twopipes_child(), 0);
+  testing::internal::CaptureStderr();
   EXPECT_EQ(twoPipes("/bin/true", nullptr, nullptr), -1) << "one encoder at a time";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "error: twoPipes, too many children 1\n");
   EXPECT_EQ(stop_mpeg_output(), 0);
   EXPECT_EQ(twopipes_child(), 0) << "the encoder is reaped";
 

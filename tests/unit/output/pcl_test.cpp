@@ -163,6 +163,14 @@ TEST(PclFile, LaserJetIIBlackAndWhitePortraitAndLandscape) {
   bottom.rows.erase(bottom.rows.begin(), bottom.rows.begin() + 1500);
   EXPECT_NEAR(density(top, 2, 0, 2250), 239 / 255.0, 0.01);
   EXPECT_NEAR(density(bottom, 2, 0, 2250), 111 / 255.0, 0.01);
+  // ... and its bottom edge along the left: a black lower half (the first
+  // rows of the block) gives ink in the left half of every row.
+  std::vector<uint32_t> lower(px.size(), 0xffffffffu);
+  std::fill(lower.begin(), lower.begin() + 640 * 240, 0xff000000u);
+  const Job b = write_job(0, 1, 3, lower, 282, dir.file("b.pcl"));
+  ASSERT_EQ(b.pcl.pages.size(), 1u);
+  EXPECT_NEAR(density(b.pcl.pages[0], 2, 0, 1125), 239 / 255.0, 0.01);
+  EXPECT_EQ(density(b.pcl.pages[0], 2, 1125, 2250), 0.0);
 }
 
 TEST(PclFile, DeskJet1200cColourHasThreePlanes) {
