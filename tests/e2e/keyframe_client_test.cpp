@@ -28,6 +28,14 @@ class KeyframeClient : public qtest::ModelClientTest {
     for (const std::string &l : ls) ASSERT_EQ(send(l), "ok") << l << "\n" << c_->client->err();
   }
   std::string log() { return c_->servers.log_of(c_->servers.started()[0]); }
+  // The server's log from offset from on, once it holds the end of a run:
+  // the client sends "front animate off" without waiting for an answer.
+  std::string run_log(size_t from) {
+    qtest::wait_for_files({c_->servers.log_dir()},
+                          [&] { return log().find("front animate off", from) != std::string::npos; },
+                          20000);
+    return log().substr(from);
+  }
   static bool exists(const std::string &path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
@@ -51,7 +59,7 @@ TEST_F(KeyframeClient, SubFramesReplayTheRecordedTurnIntoNumberedFiles) {
   ASSERT_EQ(send("anim_keyframe: run"), "ok") << c_->client->err();
   for (int k = 1; k <= 5; k++) EXPECT_TRUE(exists(prefix + "000" + std::to_string(k) + ".tif")) << k;
   EXPECT_FALSE(exists(prefix + "0006.tif"));
-  const std::string run = log().substr(before);
+  const std::string run = run_log(before);
   EXPECT_TRUE(qtest::in_order(run, {"front animate on", "front animate off"})) << run;
   EXPECT_EQ(qtest::count_of(run, "front animate on"), 1) << run;
 
@@ -138,7 +146,7 @@ TEST_F(KeyframeClient, RefusedRunsFailTheLineAndTellTheServersNothing) {
   EXPECT_EQ(send("anim_keyframe: run"), "ERROR");
   EXPECT_NE(c_->client->err().find("One or more of the disk files can not be created"),
             std::string::npos);
-  const std::string l = log();
+  const std::string l = run_log(0);
   EXPECT_TRUE(qtest::in_order(l, {"front animate on", "front animate off"})) << l;
   // The client is usable afterwards: a run without recording goes through.
   ASSERT_NO_FATAL_FAILURE(lines({"anim_recorders: record OFF", "anim_keyframe: run"}));
@@ -178,7 +186,11 @@ TEST(KeyframeTransient, ARunStepsTheServersTimeAndPutsItBack) {
     ASSERT_EQ(c.driver.send(l, 60000), "ok") << l << c.client->err();
   const size_t before = c.servers.log_of(c.servers.started()[0]).size();
   ASSERT_EQ(c.driver.send("anim_keyframe: run", 60000), "ok") << c.client->err();
-  const std::string run = c.servers.log_of(c.servers.started()[0]).substr(before);
+  auto server_log = [&] { return c.servers.log_of(c.servers.started()[0]); };
+  qtest::wait_for_files({c.servers.log_dir()},
+                        [&] { return server_log().find("front animate off", before) != std::string::npos; },
+                        20000);
+  const std::string run = server_log().substr(before);
   EXPECT_TRUE(qtest::in_order(run, {"front animate on", "active time 0 ->", "active time 1 ->",
                                     "active time 4 ->", "active time 9 ->", "active time 1 ->",
                                     "front animate off"}))
