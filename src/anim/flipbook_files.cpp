@@ -156,11 +156,11 @@ int save_movie(Movie_kind kind, const char *prefix, int window_type, int width, 
     Flpaut = was_auto;
     return 1;
   }
-  auto stop = [&]() {
+  auto stop = [&]() {  // 0 when the movie was completed
     switch (kind) {
-      case MOVIE_AVI: stop_avi_output(1, 1, w, h, frames); break;
-      case MOVIE_SQV: stop_sqv_output(); break;
-      default: stop_mpeg_output(); break;
+      case MOVIE_AVI: return stop_avi_output(1, 1, w, h, frames);
+      case MOVIE_SQV: return stop_sqv_output();
+      default: return stop_mpeg_output();
     }
   };
   int frame = 0;
@@ -191,7 +191,7 @@ int save_movie(Movie_kind kind, const char *prefix, int window_type, int width, 
       }
     }
   }
-  stop();
+  if (stop() != 0) failed = true;
   win.leave();
   Flpaut = was_auto;
   if (kind == MOVIE_MPEG && !was_running) end_flipbook_run();

@@ -938,8 +938,9 @@ void redraw_after() {
     viewports_display_all();
 }
 
-// The end of a run whose frames started (or were about to).
-void finish(Run &r) {
+// The end of a run whose frames started (or were about to); false when the
+// movie being recorded could not be completed.
+bool finish(Run &r) {
   if (r.mode_set_up)
     for (int i = 0; i < Num_p_loaded && i < (int)r.saved_factors.size(); i++) {
       Part_rec *p = parts[i];
@@ -972,13 +973,15 @@ void finish(Run &r) {
   image_settings_io(1, &s);
   Ani_is_running = 0;
   front_animate(false);
+  int stopped = 0;
   if (r.recorder_started) {
-    if (r.format == IMG_AVI) stop_avi_output(1, 1, r.w, r.h, r.total);
-    else if (r.format == IMG_MPEG) stop_mpeg_output();
-    else stop_sqv_output();
+    if (r.format == IMG_AVI) stopped = stop_avi_output(1, 1, r.w, r.h, r.total);
+    else if (r.format == IMG_MPEG) stopped = stop_mpeg_output();
+    else stopped = stop_sqv_output();
   }
   Play_file_no_update = r.saved_no_update;
   animation_is_not_transient();
+  return stopped == 0;
 }
 
 // Undoes what a run set up before its frames started.
@@ -1222,8 +1225,8 @@ int run_keyframe_animation(int from_command) {
       break;
     }
   }
+  if (!finish(r)) result = -1;
   if (result == -1) Command_proc_err = 1;
-  finish(r);
   return result;
 }
 

@@ -19,6 +19,7 @@
 #include "model/palette.h"
 #include "output/image_settings.h"
 #include "output/movie_recorders.h"
+#include "output/pcl.h"
 #include "output/pict.h"
 #include "output/pixel_rows.h"
 #include "output/raster_writers.h"
@@ -33,27 +34,39 @@ uint32_t *Scrbuf = nullptr;
 size_t Scrbuf_bytes = 0;
 float Pagesf = 1.0f;
 
-int chkimgscrbuf(size_t bytes) {
-  if (Scrbuf && Scrbuf_bytes >= bytes) return 0;
-  const bool growing = Scrbuf != nullptr;
-  void *p = growing ? realloc(Scrbuf, bytes) : malloc(bytes);
+int grow_block(void **block, size_t *capacity, size_t bytes, const char *first_text,
+               const char *growing_text) {
+  if (*block && *capacity >= bytes) return 0;
+  const bool growing = *block != nullptr;
+  void *p = growing ? realloc(*block, bytes) : malloc(bytes);
   if (!p) {
-    fprintf(stderr, growing ? "E>chkimgscrbuf: reallocing Scrbuf memory.\n"
-                            : "E>chkimgscrbuf: mallocing Scrbuf memory.\n");
-    free(Scrbuf);
-    Scrbuf = nullptr;
-    Scrbuf_bytes = 0;
+    fputs(growing ? growing_text : first_text, stderr);
+    free(*block);
+    *block = nullptr;
+    *capacity = 0;
     return 1;
   }
-  Scrbuf = (uint32_t *)p;
-  Scrbuf_bytes = bytes;
+  *block = p;
+  *capacity = bytes;
   return 0;
+}
+
+int chkimgscrbuf(size_t bytes) {
+  void *block = Scrbuf;
+  const int r = grow_block(&block, &Scrbuf_bytes, bytes, "E>chkimgscrbuf: mallocing Scrbuf memory.\n",
+                           "E>chkimgscrbuf: reallocing Scrbuf memory.\n");
+  Scrbuf = (uint32_t *)block;
+  return r;
 }
 
 void freeimgscrbuf() {
   free(Scrbuf);
   Scrbuf = nullptr;
   Scrbuf_bytes = 0;
+  if (Bkupimg_tbl[index_of_setimagetype()].code == IMG_PCL) {
+    FreePclImage();
+    FreePclOutputBufs();
+  }
 }
 
 void *chkmalloc(size_t size) {
@@ -96,32 +109,29 @@ static void read_front(int width, int height) {
   }
 }
 
-// The one-frame movies of codes 10, 11, 12: 0, or non-zero.
+// The one-frame movies of codes 10, 11, 12: 0, or non-zero.  A movie is
+// made only when its frame was recorded and its stop completed it.
 static int one_frame_movie(const Image_settings_rec &s, int width, int height) {
+  int recorded, stopped;
   switch (s.format) {
     case IMG_SPROLIX:
       if (start_sqv_output(width, height, s.image_prefix, 0, 1, s.sprolix_type, s.quality, 1) != 0)
         return 1;
-      {
-        const int r = record_sqv_frame(width, height);
-        stop_sqv_output();
-        return r;
-      }
+      recorded = record_sqv_frame(width, height);
+      stopped = stop_sqv_output();
+      break;
     case IMG_MPEG:
       if (start_mpeg_output(width, height, s.image_prefix, 0, 1) != 0) return 1;
-      {
-        const int r = record_mpeg_frame(width, height);
-        stop_mpeg_output();
-        return r;
-      }
+      recorded = record_mpeg_frame(width, height);
+      stopped = stop_mpeg_output();
+      break;
     default:
       if (start_avi_output(1, 1, width, height, s.image_prefix, 0, 1, 1) != 0) return 1;
-      {
-        const int r = record_avi_frame(1, width, height);
-        stop_avi_output(1, 1, width, height, 1);
-        return r;
-      }
+      recorded = record_avi_frame(1, width, height);
+      stopped = stop_avi_output(1, 1, width, height, 1);
+      break;
   }
+  return recorded != 0 ? recorded : stopped;
 }
 
 int glsaveimg(int xmin, int xmax, int ymin, int ymax) {
@@ -230,11 +240,14 @@ int glsaveimg(int xmin, int xmax, int ymin, int ymax) {
                  image_file_extension(s.format, 0));
         break;
       }
-      case IMG_POSTSCRIPT:
       case IMG_PCL:
         Pagesf = s.scale_factor;
-        fprintf(stderr, "E>glsaveimg: %s page-raster output is not available.\n",
-                s.format == IMG_PCL ? "PCL" : "PostScript");
+        result = glsavepcl(s.color_type, s.orientation, s.pcl_media, s.printer_model, width, height,
+                           s.gamma, file, Scrbuf);
+        break;
+      case IMG_POSTSCRIPT:
+        Pagesf = s.scale_factor;
+        fprintf(stderr, "E>glsaveimg: PostScript page-raster output is not available.\n");
         fprintf(stderr, "   ... NO image file written.\n");
         result = 1;
         break;

@@ -16,6 +16,11 @@ extern float Pagesf;           // page scale factor handed to the page-raster wr
 int glsaveimg(int xmin, int xmax, int ymin, int ymax);
 // Makes Scrbuf hold at least bytes: 0, or 1 (no buffer left).
 int chkimgscrbuf(size_t bytes);
+// Makes *block (of *capacity bytes, null when none) hold at least bytes;
+// when that fails, prints first_text (no block yet) or growing_text, and
+// releases the block: 0, or 1.
+int grow_block(void **block, size_t *capacity, size_t bytes, const char *first_text,
+               const char *growing_text);
 // Releases Scrbuf.
 void freeimgscrbuf();
 // malloc that reports a failure on standard error.

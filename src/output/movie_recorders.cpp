@@ -77,16 +77,26 @@ int start_avi_output(int pixel_type, int index, int width, int height, const cha
     whole_file_discard(&Avi_file);
     Avi_fp = nullptr;
   }
+  // Every size of the header is a 32-bit word: the whole movie must fit.
+  int frame_bytes = 0;
+  avi_image_size(pixel_type, width, height, &frame_bytes);
+  if (width <= 0 || height <= 0 || frame_count < 0 ||
+      (unsigned long long)frame_count * ((unsigned long long)frame_bytes + 24) + 216 > 0xffffffffull) {
+    char line[160];
+    snprintf(line, sizeof line,
+             "ERROR: an AVI file of %d frames of %dx%d would pass 4 GB... Animation abort",
+             frame_count, width, height);
+    caddtxt(line);
+    return -1;
+  }
   if (whole_file_open(&Avi_file, name.c_str()) < 0 || !(Avi_fp = whole_file_stream(&Avi_file))) {
     whole_file_discard(&Avi_file);
     Avi_fp = nullptr;
     caddtxt("ERROR: Could not open avi output file... Animation abort");
     return -1;
   }
-  int size = 0;
-  avi_image_size(pixel_type, width, height, &size);
   free(Avi_frame);
-  Avi_frame = (unsigned char *)calloc(1, (size_t)size);
+  Avi_frame = (unsigned char *)calloc(1, (size_t)frame_bytes);
   if (!Avi_frame) {
     whole_file_discard(&Avi_file);
     Avi_fp = nullptr;
@@ -128,8 +138,9 @@ int record_avi_frame(int pixel_type, int width, int height) {
   return 0;
 }
 
-void stop_avi_output(int pixel_type, int finish, int width, int height, int frame_count) {
+int stop_avi_output(int pixel_type, int finish, int width, int height, int frame_count) {
   (void)frame_count;  // the totals come from the frames actually written
+  int result = Avi_fp ? 0 : -1;
   if (Avi_fp) {
     bool ok = true;
     if (finish) {
@@ -142,6 +153,7 @@ void stop_avi_output(int pixel_type, int finish, int width, int height, int fram
     if (!ok || whole_file_commit(&Avi_file) != 0) {
       whole_file_discard(&Avi_file);
       caddtxt("ERROR: writing AVI file... animation aborted.");
+      result = -1;
     }
   }
   char line[64];
@@ -149,6 +161,7 @@ void stop_avi_output(int pixel_type, int finish, int width, int height, int fram
   caddtxt(line);
   free(Avi_frame);
   Avi_frame = nullptr;
+  return result;
 }
 
 int avi_frames_written() { return Avi_count; }
@@ -206,10 +219,12 @@ int record_sqv_frame(int width, int height) {
   return sqv_add_eye(width, height, back ? GL_BACK_RIGHT : GL_FRONT_RIGHT);
 }
 
-void stop_sqv_output() {
+int stop_sqv_output() {
+  int result = Sqv_movie ? 0 : -1;
   if (Sqv_movie && sqv_movie_close_file(Sqv_movie) != 0) {
     caddtxt("ERROR: problem closing Sprolix file...\n");
     caddtxt(SQVMovieErrorString);
+    result = -1;
   }
   Sqv_movie = nullptr;
   sqv_movie_free_image(Sqv_image);
@@ -217,6 +232,7 @@ void stop_sqv_output() {
   char line[64];
   snprintf(line, sizeof line, "Sprolix animation done. Wrote %d frames.", Sqv_count);
   caddtxt(line);
+  return result;
 }
 
 int sqv_frames_written() { return Sqv_count; }
@@ -327,8 +343,9 @@ int record_mpeg_frame(int width, int height) {
     return 1;
   }
   char status[16];
-  if (read_status(Mpeg_rd, status, sizeof status) <= 2) {
-    perror("quivane_client OK read:");
+  const ssize_t got = read_status(Mpeg_rd, status, sizeof status);
+  if (got <= 2) {
+    if (got < 0) perror("quivane_client OK read:");
     caddtxt("ERROR: Animation aborted, problem reading status.");
     Mpeg_out_of_step = true;
     return 1;
@@ -345,13 +362,14 @@ int record_mpeg_frame(int width, int height) {
   return 0;
 }
 
-void stop_mpeg_output() {
+int stop_mpeg_output() {
   bool complete = Mpeg_wr >= 0 && !Mpeg_out_of_step;
   if (complete) {  // an encoder out of step is not asked: it is ended below
     if (write_full(Mpeg_wr, "BINDONE", 8) <= 0) perror("quivane.client BINDONE write:");
     char status[16];
-    if (read_status(Mpeg_rd, status, sizeof status) < 3) {
-      perror("quivane_client OK read in stop_mpeg_output:");
+    const ssize_t got = read_status(Mpeg_rd, status, sizeof status);
+    if (got < 3) {
+      if (got < 0) perror("quivane_client OK read in stop_mpeg_output:");
       caddtxt("ERROR: Animation aborted, problem reading status.");
       complete = false;
     }
@@ -368,6 +386,7 @@ void stop_mpeg_output() {
   }
   free(Mpeg_frame);
   Mpeg_frame = nullptr;
+  return complete ? 0 : -1;
 }
 
 int mpeg_frames_written() { return Mpeg_count; }

@@ -9,18 +9,21 @@
 int start_avi_output(int pixel_type, int index, int width, int height, const char *prefix,
                      int check_only, int frame_count, int quiet);          // 0, or -1
 int record_avi_frame(int pixel_type, int width, int height);               // 0, or -1
-// Writes the index and header totals from the frames actually written.
-void stop_avi_output(int pixel_type, int finish, int width, int height, int frame_count);
+// Writes the index and header totals from the frames actually written and
+// puts the file in place: 0, or -1 when the movie could not be completed.
+int stop_avi_output(int pixel_type, int finish, int width, int height, int frame_count);
 
 int start_sqv_output(int width, int height, const char *prefix, int check_only, int frame_count,
                      int jpeg, int quality, int quiet);                    // 0, or -1
 int record_sqv_frame(int width, int height);                               // 0, or -1
-void stop_sqv_output();
+// Writes the index and closes: 0, or -1 when the movie could not be completed.
+int stop_sqv_output();
 
 int start_mpeg_output(int width, int height, const char *prefix, int check_only, int quiet);  // 0, or 1
 int record_mpeg_frame(int width, int height);                              // 0, or 1
 // Always closes the pipes, reaps the encoder and frees the frame buffer.
-void stop_mpeg_output();
+// 0 when the encoder confirmed the movie, -1 when not.
+int stop_mpeg_output();
 
 // Frames counted by the recording of each kind that is open (or last was).
 int avi_frames_written();

@@ -289,7 +289,12 @@ int sqv_movie_add_image(SQVMovieType *m, const SQVImageType *image) {
     sqv_err("write_rle can't write values to file");
     return -1;
   }
-  m->lengths[m->current] = (unsigned)(ftell(m->fp) - start - 1);
+  const long end = ftell(m->fp);
+  if (end < 0 || end > 0xffffffffL) {  // the index holds 32-bit offsets
+    sqv_err("movie file passes 4 GB at image %d", m->current);
+    return -1;
+  }
+  m->lengths[m->current] = (unsigned)(end - start - 1);
   return 0;
 }
 

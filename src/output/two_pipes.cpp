@@ -88,10 +88,11 @@ static void forget_pipes() {
   Pipe_wr.clear();
 }
 
-// Waits for the child at most seconds, then kills it; its wait status.
+// Waits for the child at most seconds (none: it is stopped at once), then
+// kills it; its wait status.
 static int reap(pid_t pid, int seconds) {
   int status = -1;
-  {
+  if (seconds > 0) {
     Alarm_guard guard(seconds);
     if (waitpid(pid, &status, 0) == pid) return status;
   }
@@ -147,7 +148,10 @@ int twoPipes(const char *command, int *read_fd, int *write_fd) {
     return -1;
   }
   if (pid == 0) {
-    close(rd);
+    // The encoder opens its pipes by name: it keeps none of the client's
+    // descriptors (server links, the display), so that their peers see them
+    // close when the client ends.
+    close_range(3, ~0u, 0);
     execv(argv[0], argv.data());
     perror("error: twoPipes, execl");
     fprintf(stderr, "  couldn't exec <%s>\n", command);

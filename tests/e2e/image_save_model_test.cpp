@@ -1,8 +1,10 @@
 // Saving the picture of the graphics window in every raster format of the
 // real client, over the mixed model read by the real stand-in server: each
-// file, read back by ImageMagick (and the SGI file by the client's own
-// reader), holds what the screen shows; TIFF, AVI and MPEG files are also
-// checked with tiffinfo and ffprobe; printing without a file hands the
+// file, read back by ImageMagick (and the SGI and sqv files by the client's
+// own readers), holds what the screen shows; TIFF, AVI and MPEG files are
+// also checked with tiffinfo and ffprobe, and a PCL job, decoded, prints
+// the picture's ink; the MPEG encoder is started with the exact argument
+// vector and handed the screen's picture; printing without a file hands the
 // printer command a temporary "Quiv_" file that is gone afterwards; the
 // saturation and print-colour switches change the saved picture and come
 // back exactly.
@@ -11,14 +13,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "client_proc.h"
 #include "model_client.h"
 #include "output/sgi_image.h"
+#include "output/sqv_movie.h"
+#include "pcl_decode.h"
+#include "recording_encoder.h"
 
 namespace {
 
@@ -160,6 +168,51 @@ TEST_F(ImageSaveModel, EveryFormatHoldsTheWindowsPicture) {
                       files_->file("movie_avi.avi"), "-frames:v", "1", png});
   const qtest::Pixels frame = qtest::read_pixels(png);
   EXPECT_EQ(image_diff(screen, frame, 0), 0);
+
+  // The one-frame sqv movie through the movie reader: its frame, bottom row
+  // first, is the screen's picture.
+  ASSERT_EQ(save("sprolix", files_->file("movie_sqv")), "ok") << c_->client->err();
+  SQVMovieType *sqv = sqv_movie_open_file(files_->file("movie_sqv.sqv").c_str());
+  ASSERT_NE(sqv, nullptr) << SQVMovieErrorString;
+  EXPECT_EQ(sqv->nframes, 1);
+  SQVImageType *image = sqv_movie_alloc_image(screen.w, screen.h);
+  ASSERT_EQ(sqv_movie_get_image(sqv, image, 0, 0), 0) << SQVMovieErrorString;
+  long differ = 0;
+  for (int y = 0; y < screen.h; y++)
+    for (int x = 0; x < screen.w; x++)
+      for (int k = 0; k < 3; k++)
+        differ += image->pixels[((size_t)y * screen.w + x) * 3 + k] != screen.at(x, screen.h - 1 - y)[k];
+  EXPECT_EQ(differ, 0);
+  sqv_movie_free_image(image);
+  sqv_movie_close_file(sqv);
+
+  // A black-and-white PCL job for a LaserJet II: its head, and one page
+  // whose dots are as dense as the picture's ink (the grey
+  // (30 R + 59 G + 11 B) / 100 as 255 - grey less 16 on paper).
+  for (const char *line : {"file: image_color_type black_&_white", "file: image_printer_model LaserJet_II"})
+    ASSERT_EQ(send(line), "ok") << line;
+  ASSERT_EQ(save("pcl", files_->file("page")), "ok") << c_->client->err();
+  ASSERT_EQ(send("file: image_color_type color"), "ok");
+  const std::string job = qtest::read_file(files_->file("page.pcl"));
+  const std::string pcl_head = "\033E\033&l1X\033&l2A\033*t300R";
+  EXPECT_EQ(job.substr(0, pcl_head.size()), pcl_head);
+  const size_t first_row = job.find("\033*b", job.find("\033*r1A"));
+  ASSERT_NE(first_row, std::string::npos);
+  const int row_bytes = atoi(job.c_str() + first_row + 3);
+  const qtest::PclJob pcl = qtest::pcl_decode(job, row_bytes);
+  ASSERT_EQ(pcl.error, "");
+  ASSERT_EQ(pcl.pages.size(), 1u);
+  double ink = 0;
+  for (int y = 0; y < screen.h; y++)
+    for (int x = 0; x < screen.w; x++) {
+      const unsigned char *p = screen.at(x, y);
+      const int grey = (30 * p[0] + 59 * p[1] + 11 * p[2]) / 100;
+      ink += std::max(0, 255 - grey - 16) / 255.0;
+    }
+  ink /= (double)screen.w * screen.h;
+  const double dots =
+      (double)qtest::pcl_dots(pcl.pages[0], 2) / ((double)pcl.pages[0].rows.size() * row_bytes * 8);
+  EXPECT_NEAR(dots, ink, 0.02);
 }
 
 TEST_F(ImageSaveModel, SaturationPrintColoursAndPrintingOnly) {
@@ -219,10 +272,61 @@ TEST_F(ImageSaveModel, SaturationPrintColoursAndPrintingOnly) {
   EXPECT_EQ(lines.substr(lines.find('\n') + 1), odd + ".tga\n");
   EXPECT_TRUE(exists(odd + ".tga"));
 
-  // A save that fails prints nothing.
-  ASSERT_EQ(send("file: image_format pcl"), "ok");
+  // A save that fails prints nothing: a movie whose directory is missing.
+  ASSERT_EQ(send("file: image_format avi"), "ok");
+  ASSERT_EQ(send("file: image_file " + files_->file("missing/movie")), "ok");
   EXPECT_NE(send("file: save_image"), "ok");
   EXPECT_EQ(qtest::read_file(log), lines);
+}
+
+// The client in an installation whose MPEG encoder records what it gets.
+class ImageSaveEncoder : public ImageSaveModel {
+ protected:
+  std::string home_dir() const override {
+    namespace fs = std::filesystem;
+    const fs::path from = qtest::source_home(), to = install_.path();
+    fs::create_directory(to / "bin");
+    for (const fs::directory_entry &e : fs::directory_iterator(from))
+      if (e.path().filename() != "bin") fs::create_symlink(e.path(), to / e.path().filename());
+    for (const fs::directory_entry &e : fs::directory_iterator(from / "bin"))
+      if (e.path().filename() != "mpeg_encode")
+        fs::create_symlink(e.path(), to / "bin" / e.path().filename());
+    qtest::write_file((to / "bin" / "mpeg_encode").string(), qtest::recording_encoder_script());
+    fs::permissions(to / "bin" / "mpeg_encode", fs::perms::owner_all);
+    return to.string();
+  }
+  qtest::TempDir install_{"qinstall"};
+};
+
+TEST_F(ImageSaveEncoder, AnMpegSaveHandsTheEncoderOneFrameOfTheScreen) {
+  const qtest::Pixels screen = shot("screen");
+  ASSERT_TRUE(screen.ok());
+  ASSERT_EQ(save("mpeg", files_->file("film")), "ok") << c_->client->err();
+  // The program, "-pipe", the pipe it answers on, the pipe it reads, and the
+  // parameter file in the user's directory.
+  std::vector<std::string> argv;
+  std::istringstream lines(qtest::read_file(install_.file("argv")));
+  for (std::string l; std::getline(lines, l);) argv.push_back(l);
+  ASSERT_EQ(argv.size(), 5u);
+  EXPECT_EQ(argv[0], install_.file("bin/mpeg_encode"));
+  EXPECT_EQ(argv[1], "-pipe");
+  EXPECT_NE(argv[2].find("/mpeg_"), std::string::npos) << argv[2];
+  EXPECT_NE(argv[3].find("/mpeg_"), std::string::npos) << argv[3];
+  EXPECT_NE(argv[2], argv[3]);
+  EXPECT_EQ(argv[4], c_->home.file(".quivane7/tmp_mpeg.param"));
+  EXPECT_NE(qtest::read_file(install_.file("param")).find("SIZE " + std::to_string(screen.w) + "x" +
+                                                         std::to_string(screen.h) + "\nOUTPUT " +
+                                                         files_->file("film") + ".mpg\n"),
+            std::string::npos);
+  const std::string frames = qtest::read_file(install_.file("frames"));
+  ASSERT_EQ(frames.size(), 3u * screen.w * screen.h) << "one frame";
+  long differ = 0;
+  for (int y = 0; y < screen.h; y++)
+    for (int x = 0; x < screen.w; x++)
+      for (int k = 0; k < 3; k++)
+        differ += (unsigned char)frames[((size_t)y * screen.w + x) * 3 + k] !=
+                  screen.at(x, screen.h - 1 - y)[k];
+  EXPECT_EQ(differ, 0) << "the screen's picture, bottom row first";
 }
 
 // A user-defined window wider than the widest picture on a screen that

@@ -4,7 +4,8 @@
 // one file a frame (T = 5), each sub-frame shows the model turned by its
 // share of the recorded turn (compared with the scene drawn live at 22.5,
 // 45 and 67.5 degrees), and the server hears "front animate on" before the
-// frames and "front animate off" after them.  A run with transient data
+// frames and "front animate off" after them.  AVI and MPEG runs are movies
+// that ffprobe reads with the frames and size written.  A run with transient data
 // steps the server's time and puts the time before the run back.
 #include <gtest/gtest.h>
 
@@ -27,6 +28,14 @@ class KeyframeClient : public qtest::ModelClientTest {
     for (const std::string &l : ls) ASSERT_EQ(send(l), "ok") << l << "\n" << c_->client->err();
   }
   std::string log() { return c_->servers.log_of(c_->servers.started()[0]); }
+  // The server's log from offset from on, once it holds the end of a run:
+  // the client sends "front animate off" without waiting for an answer.
+  std::string run_log(size_t from) {
+    qtest::wait_for_files({c_->servers.log_dir()},
+                          [&] { return log().find("front animate off", from) != std::string::npos; },
+                          20000);
+    return log().substr(from);
+  }
   static bool exists(const std::string &path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
@@ -50,7 +59,7 @@ TEST_F(KeyframeClient, SubFramesReplayTheRecordedTurnIntoNumberedFiles) {
   ASSERT_EQ(send("anim_keyframe: run"), "ok") << c_->client->err();
   for (int k = 1; k <= 5; k++) EXPECT_TRUE(exists(prefix + "000" + std::to_string(k) + ".tif")) << k;
   EXPECT_FALSE(exists(prefix + "0006.tif"));
-  const std::string run = log().substr(before);
+  const std::string run = run_log(before);
   EXPECT_TRUE(qtest::in_order(run, {"front animate on", "front animate off"})) << run;
   EXPECT_EQ(qtest::count_of(run, "front animate on"), 1) << run;
 
@@ -82,7 +91,17 @@ unsigned le32(const std::string &text, size_t at) {
          (unsigned char)text[at + 2] << 16 | (unsigned)(unsigned char)text[at + 3] << 24;
 }
 
-TEST_F(KeyframeClient, AnAviRunHoldsAKeyframeAndIndexesEveryFrameWritten) {
+// ffprobe's width, height and decoded frame count of the first video stream.
+std::string probe(const std::string &movie) {
+  const qtest::RunResult r = qtest::run_program(
+      {"/usr/bin/ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+       "stream=width,height,nb_read_frames", "-of", "csv=p=0", movie});
+  return r.out + r.err;
+}
+
+TEST_F(KeyframeClient, AviAndMpegRunsAreMoviesOfEveryFrame) {
+  const qtest::Pixels screen = shot("screen");
+  ASSERT_TRUE(screen.ok());
   const std::string prefix = files_->file("m");
   ASSERT_NO_FATAL_FAILURE(lines({"file: image_format avi", "anim_keyframe: keyframing ON",
                                  "anim_keyframe: create_keyframe", "view_transf: rotate 0 30 0",
@@ -99,6 +118,17 @@ TEST_F(KeyframeClient, AnAviRunHoldsAKeyframeAndIndexesEveryFrameWritten) {
   ASSERT_NE(idx, std::string::npos);
   EXPECT_EQ(le32(avi, idx + 4), 6u * 16u);
   EXPECT_EQ(le32(avi, 48), 6u);  // the header's total frames
+  EXPECT_EQ(probe(prefix + ".avi"),
+            std::to_string(screen.w) + "," + std::to_string(screen.h) + ",6\n");
+
+  // The same keyframes as MPEG, without holding: three frames, the picture
+  // padded to even sides.
+  const std::string film = files_->file("film");
+  ASSERT_NO_FATAL_FAILURE(lines({"file: image_format mpeg", "anim_recorders: hold 1 1",
+                                 "anim_keyframe: sub_frames 1 0 1",
+                                 "anim_recorders: file_prefix " + film, "anim_keyframe: run"}));
+  EXPECT_EQ(probe(film + ".mpg"), std::to_string((screen.w + 1) / 2 * 2) + "," +
+                                      std::to_string((screen.h + 1) / 2 * 2) + ",3\n");
 }
 
 TEST_F(KeyframeClient, RefusedRunsFailTheLineAndTellTheServersNothing) {
@@ -116,7 +146,7 @@ TEST_F(KeyframeClient, RefusedRunsFailTheLineAndTellTheServersNothing) {
   EXPECT_EQ(send("anim_keyframe: run"), "ERROR");
   EXPECT_NE(c_->client->err().find("One or more of the disk files can not be created"),
             std::string::npos);
-  const std::string l = log();
+  const std::string l = run_log(0);
   EXPECT_TRUE(qtest::in_order(l, {"front animate on", "front animate off"})) << l;
   // The client is usable afterwards: a run without recording goes through.
   ASSERT_NO_FATAL_FAILURE(lines({"anim_recorders: record OFF", "anim_keyframe: run"}));
@@ -156,7 +186,11 @@ TEST(KeyframeTransient, ARunStepsTheServersTimeAndPutsItBack) {
     ASSERT_EQ(c.driver.send(l, 60000), "ok") << l << c.client->err();
   const size_t before = c.servers.log_of(c.servers.started()[0]).size();
   ASSERT_EQ(c.driver.send("anim_keyframe: run", 60000), "ok") << c.client->err();
-  const std::string run = c.servers.log_of(c.servers.started()[0]).substr(before);
+  auto server_log = [&] { return c.servers.log_of(c.servers.started()[0]); };
+  qtest::wait_for_files({c.servers.log_dir()},
+                        [&] { return server_log().find("front animate off", before) != std::string::npos; },
+                        20000);
+  const std::string run = server_log().substr(before);
   EXPECT_TRUE(qtest::in_order(run, {"front animate on", "active time 0 ->", "active time 1 ->",
                                     "active time 4 ->", "active time 9 ->", "active time 1 ->",
                                     "front animate off"}))

@@ -29,6 +29,8 @@ class CaseServers {
   // (the wrapper notes each one before it becomes the server).
   std::vector<pid_t> started() const;
   std::string log_of(pid_t pid) const;
+  // The directory the servers' logs are written in.
+  const std::string &log_dir() const { return logs_; }
   // Waits until n servers have started and the newest one logged its handshake.
   bool wait_started(size_t n, int ms = 20000) const;
   // Makes the following starts fail at once (or work again).

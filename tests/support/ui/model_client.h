@@ -31,6 +31,8 @@ class ModelClientTest : public testing::Test {
   void TearDown() override;
   // The dataset read at start, under the test data directory.
   virtual std::string model_file() const { return "/vtk/mixed.vtk"; }
+  // The installation directory the client runs with.
+  virtual std::string home_dir() const { return source_home(); }
   // One driven line; its answer ("ok", "ERROR", "<fail>").
   std::string send(const std::string &line);
   // The graphics area once two captures a moment apart agree (the client

@@ -2,13 +2,17 @@
 // sqv container's listed byte cases and a JPEG-coded round trip, and the
 // MPEG recorder against a recording encoder started over the two pipes:
 // its argument vector, the parameter file, the exact bytes per frame, a
-// short status, and the encoder reaped after every stop.
+// short status, and the encoder reaped after every stop, also one that
+// never opens its input.  JPEG library errors fail the call, not the client.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,7 @@
 #include "output/movie_recorders.h"
 #include "output/sqv_movie.h"
 #include "output/two_pipes.h"
+#include "recording_encoder.h"
 
 namespace {
 
@@ -137,6 +142,9 @@ TEST_F(MovieFiles, ThreeRecordedAviFramesAndTheirIndex) {
   EXPECT_EQ(le32(f, idx + 4), 48u);
   EXPECT_EQ(le32(f, idx + 8 + 2 * 16 + 8), 4 + 2 * (S + 8));
   EXPECT_EQ(avi_frames_written(), 3);
+  // A movie whose sizes would not fit the header's 32-bit words is refused.
+  EXPECT_EQ(start_avi_output(1, 1, 1280, 1024, path("huge").c_str(), 0, 1000, 1), -1);
+  EXPECT_EQ(qtest::read_file(path("huge.avi")), "");
 }
 
 TEST(SqvMovie, ListedRunLengthBytesAndIndex) {
@@ -194,6 +202,50 @@ TEST(SqvMovie, ListedRunLengthBytesAndIndex) {
   sqv_movie_free_image(one);
 }
 
+// Damaged movie files: refused at the open or at the frame, with the
+// module's text, never read past what the file holds.
+TEST(SqvMovie, DamagedFilesAreRefused) {
+  qtest::TempDir dir("qsqvbad");
+  SQVMovieType *m = sqv_movie_new_file(dir.file("good.sqv").c_str(), 0, 4, 2, 1, 0, 75);
+  ASSERT_NE(m, nullptr);
+  SQVImageType *im = sqv_movie_alloc_image(4, 2);
+  for (int i = 0; i < 24; i++) im->pixels[i] = (unsigned char)(i * 7);
+  ASSERT_EQ(sqv_movie_add_image(m, im), 0);
+  ASSERT_EQ(sqv_movie_close_file(m), 0);
+  const std::string good = qtest::read_file(dir.file("good.sqv"));
+  auto with_word = [&](size_t at, unsigned v) {
+    std::string f = good;
+    for (int k = 0; k < 4; k++) f[at + k] = (char)(v >> (24 - 8 * k));
+    return f;
+  };
+  struct Case {
+    const char *name;
+    std::string file;
+    bool opens;
+    const char *text;  // the start of SQVMovieErrorString
+  } cases[] = {
+      {"cut in the index", good.substr(0, 36), false, "can't read header in movie file <"},
+      {"more frames than the file holds", with_word(24, 100000), false, "can't read header"},
+      {"no width", with_word(16, 0), false, "can't read header"},
+      {"wrong version", with_word(4, 2), false, "wrong file version"},
+      {"unknown coding", with_word(8, 7), false, "unknown image format"},
+      {"frame cut short", good.substr(0, good.size() - 2), true, "read_rle can't read"},
+      {"frame offset past the end", with_word(32, 1000000), true, "read_rle can't read rle count"},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.name);
+    qtest::write_file(dir.file("bad.sqv"), k.file);
+    SQVMovieType *r = sqv_movie_open_file(dir.file("bad.sqv").c_str());
+    ASSERT_EQ(r != nullptr, k.opens) << SQVMovieErrorString;
+    if (r) {
+      EXPECT_EQ(sqv_movie_get_image(r, im, 0, 0), -1);
+      sqv_movie_close_file(r);
+    }
+    EXPECT_EQ(std::string(SQVMovieErrorString).rfind(k.text, 0), 0u) << SQVMovieErrorString;
+  }
+  sqv_movie_free_image(im);
+}
+
 TEST(SqvMovie, JpegFramesRoundTrip) {
   qtest::TempDir dir("qsqvj");
   const int w = 16, h = 8;
@@ -215,6 +267,40 @@ TEST(SqvMovie, JpegFramesRoundTrip) {
   sqv_movie_free_image(im);
 }
 
+// A library error while coding or decoding a frame fails that call with the
+// library's text; the client goes on.
+TEST(SqvMovie, JpegLibraryErrorsFailTheCall) {
+  qtest::TempDir dir("qsqvje");
+  const int wide = 70000;  // beyond the widest JPEG picture
+  SQVMovieType *m = sqv_movie_new_file(dir.file("w.sqv").c_str(), 0, wide, 1, 1, 1, 75);
+  ASSERT_NE(m, nullptr) << SQVMovieErrorString;
+  SQVImageType *im = sqv_movie_alloc_image(wide, 1);
+  EXPECT_EQ(sqv_movie_add_image(m, im), -1);
+  EXPECT_NE(std::string(SQVMovieErrorString).find("65500"), std::string::npos) << SQVMovieErrorString;
+  sqv_movie_discard(m);
+  sqv_movie_free_image(im);
+
+  const int w = 8, h = 8;
+  m = sqv_movie_new_file(dir.file("j.sqv").c_str(), 0, w, h, 2, 1, 90);
+  ASSERT_NE(m, nullptr);
+  im = sqv_movie_alloc_image(w, h);
+  memset(im->pixels, 100, (size_t)w * h * 3);
+  ASSERT_EQ(sqv_movie_add_image(m, im), 0);
+  ASSERT_EQ(sqv_movie_add_image(m, im), 0);
+  ASSERT_EQ(sqv_movie_close_file(m), 0);
+  // The first frame's JPEG start marker overwritten.
+  std::string f = qtest::read_file(dir.file("j.sqv"));
+  f.replace(be32s(f, 32), 2, "XX");
+  qtest::write_file(dir.file("j.sqv"), f);
+  SQVMovieType *r = sqv_movie_open_file(dir.file("j.sqv").c_str());
+  ASSERT_NE(r, nullptr) << SQVMovieErrorString;
+  EXPECT_EQ(sqv_movie_get_image(r, im, 0, 0), -1);
+  EXPECT_NE(std::string(SQVMovieErrorString).find("Not a JPEG file"), std::string::npos)
+      << SQVMovieErrorString;
+  sqv_movie_close_file(r);
+  sqv_movie_free_image(im);
+}
+
 TEST(TwoPipes, TheArgumentVectorHoldsAtMost24Entries) {
   EXPECT_EQ(twopipes_argv("/d/bin/mpeg_encode /p/tmp.param", "R", "W"),
             (std::vector<std::string>{"/d/bin/mpeg_encode", "-pipe", "R", "W", "/p/tmp.param"}));
@@ -226,33 +312,13 @@ TEST(TwoPipes, TheArgumentVectorHoldsAtMost24Entries) {
   EXPECT_EQ(argv[23], "w20");
 }
 
-// The encoder stand-in of these tests: records its arguments, the
-// parameter file and every frame's bytes; with SHORT_STATUS in the home
-// directory it answers only two bytes.
-const char *Recording_encoder = R"SH(#!/bin/sh
-home=$(dirname "$(dirname "$0")")
-printf '%s\n' "$@" > "$home/argv"
-cp "$4" "$home/param"
-exec 4>"$2" 3<"$3"
-size=$(sed -n 's/^SIZE //p' "$4"); w=${size%x*}; h=${size#*x}
-while :; do
-  word=$(dd bs=1 count=8 <&3 2>/dev/null | tr -d '\000')
-  case $word in
-    BINSTART) dd bs=1 count=1 <&3 2>/dev/null | od -An -c >> "$home/words"
-              if [ -e "$home/SHORT_STATUS" ]; then printf 'K\n' >&4; else printf 'OK\n' >&4; fi
-              dd bs=$((w * h * 3)) count=1 iflag=fullblock <&3 >> "$home/frames" 2>/dev/null ;;
-    BINDONE) printf 'OK\n' >&4; exit 0 ;;
-    *) exit 1 ;;
-  esac
-done
-)SH";
 
 TEST_F(MovieFiles, MpegFramesReachTheEncoderByteForByte) {
   const std::string home = dir.file("inst");
   mkdir(home.c_str(), 0755);
   mkdir((home + "/bin").c_str(), 0755);
   mkdir((home + "/site_preferences").c_str(), 0755);
-  qtest::write_file(home + "/bin/mpeg_encode", Recording_encoder);
+  qtest::write_file(home + "/bin/mpeg_encode", qtest::recording_encoder_script());
   chmod((home + "/bin/mpeg_encode").c_str(), 0755);
   qtest::write_file(home + "/site_preferences/zub_mpeg.param", "PATTERN IBBP\n");
   snprintf(Quivane_home_directory, HOME_DIR_TEXT, "%s", home.c_str());
@@ -267,15 +333,26 @@ TEST_F(MovieFiles, MpegFramesReachTheEncoderByteForByte) {
   ASSERT_EQ(start_mpeg_output(w, h, path("film").c_str(), 0, 1), 0);
   for (Frame_seed = 0; Frame_seed < 2; Frame_seed++) ASSERT_EQ(record_mpeg_frame(w, h), 0);
   EXPECT_NE(twopipes_child(), 0);
+  testing::internal::CaptureStderr();
   EXPECT_EQ(twoPipes("/bin/true", nullptr, nullptr), -1) << "one encoder at a time";
-  stop_mpeg_output();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "error: twoPipes, too many children 1\n");
+  EXPECT_EQ(stop_mpeg_output(), 0);
   EXPECT_EQ(twopipes_child(), 0) << "the encoder is reaped";
 
   const std::string param = dir.path() + "/" + Quivane_resource_directory + "/tmp_mpeg.param";
   EXPECT_EQ(qtest::read_file(param), "PATTERN IBBP\nSIZE 641x480\nOUTPUT " + path("film") + ".mpg\n");
-  const std::string argv = qtest::read_file(home + "/argv");
-  EXPECT_EQ(argv.substr(0, argv.find('\n')), "-pipe");
-  EXPECT_NE(argv.find(param), std::string::npos);
+  // The program, "-pipe", the pipe it answers on, the pipe it reads, the
+  // parameter file: two fresh pipes in TMPDIR.
+  std::vector<std::string> argv;
+  std::istringstream lines(qtest::read_file(home + "/argv"));
+  for (std::string l; std::getline(lines, l);) argv.push_back(l);
+  ASSERT_EQ(argv.size(), 5u);
+  EXPECT_EQ(argv[0], home + "/bin/mpeg_encode");
+  EXPECT_EQ(argv[1], "-pipe");
+  EXPECT_EQ(argv[2].rfind(pipes + "/mpeg_", 0), 0u) << argv[2];
+  EXPECT_EQ(argv[3].rfind(pipes + "/mpeg_", 0), 0u) << argv[3];
+  EXPECT_NE(argv[2], argv[3]);
+  EXPECT_EQ(argv[4], param);
   EXPECT_EQ(qtest::count_of(qtest::read_file(home + "/words"), "\\0"), 2) << "BINSTART with its NUL";
   const std::string frames = qtest::read_file(home + "/frames");
   ASSERT_EQ(frames.size(), 2u * 923040);
@@ -291,7 +368,7 @@ TEST_F(MovieFiles, MpegFramesReachTheEncoderByteForByte) {
   testing::internal::CaptureStderr();
   ASSERT_EQ(start_mpeg_output(8, 8, path("short").c_str(), 0, 1), 0);
   EXPECT_EQ(record_mpeg_frame(8, 8), 1);
-  stop_mpeg_output();
+  EXPECT_EQ(stop_mpeg_output(), -1);
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(twopipes_child(), 0);
   unlink((home + "/SHORT_STATUS").c_str());
@@ -327,6 +404,34 @@ TEST_F(MovieFiles, ThreeFramesThroughTheEncoderProgramAreAMovieFfprobeReads) {
          prefix + (code == IMG_MPEG ? ".mpg" : ".avi")});
     EXPECT_EQ(probe.out, "64,48,3\n") << probe.err;
   }
+  // An encoder that could not make the movie says so: the stop fails.
+  format(IMG_MPEG);
+  ASSERT_EQ(start_mpeg_output(w, h, path("none/film").c_str(), 0, 1), 0);
+  ASSERT_EQ(record_mpeg_frame(w, h), 0);
+  EXPECT_EQ(stop_mpeg_output(), -1);
+  EXPECT_EQ(twopipes_child(), 0);
+}
+
+// An encoder that never opens its input: the start gives up after the
+// wait, the encoder is stopped and both pipes are gone.
+TEST_F(MovieFiles, AnEncoderThatNeverReadsIsStopped) {
+  const std::string prog = dir.file("deaf");
+  qtest::write_file(prog, "#!/bin/sh\necho $$ > " + dir.file("pid") + "\nexec sleep 60\n");
+  chmod(prog.c_str(), 0755);
+  const std::string pipes = dir.file("tmp");
+  mkdir(pipes.c_str(), 0700);
+  setenv("TMPDIR", pipes.c_str(), 1);
+  int rd = -1, wr = -1;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(twoPipes(prog.c_str(), &rd, &wr), -1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("twoPipes: fail on open for writing pipe"),
+            std::string::npos);
+  qtest::restore_tmpdir();
+  EXPECT_EQ(twopipes_child(), 0);
+  const int pid = atoi(qtest::read_file(dir.file("pid")).c_str());
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(kill(pid, 0), -1) << "the encoder was stopped and reaped";
+  EXPECT_EQ(qtest::run_program({"/bin/ls", "-A", pipes}).out, "");
 }
 
 TEST_F(MovieFiles, AMissingTemplateStartsNoEncoder) {

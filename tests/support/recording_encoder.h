@@ -1,0 +1,32 @@
+// A stand-in MPEG encoder for tests that records what the client hands it:
+// installed as INSTALL/bin/mpeg_encode, it writes its argument vector ($0
+// first, one per line) to INSTALL/argv, a copy of the parameter file to
+// INSTALL/param, the byte after each "BINSTART" to INSTALL/words (as od
+// prints it) and every frame's W x H x 3 bytes to INSTALL/frames.  It
+// answers "OK\n" to each command, or only "K\n" to a BINSTART while the
+// file INSTALL/SHORT_STATUS exists.
+#pragma once
+
+namespace qtest {
+
+inline const char *recording_encoder_script() {
+  return R"SH(#!/bin/sh
+home=$(dirname "$(dirname "$0")")
+printf '%s\n' "$0" "$@" > "$home/argv"
+cp "$4" "$home/param"
+exec 4>"$2" 3<"$3"
+size=$(sed -n 's/^SIZE //p' "$4"); w=${size%x*}; h=${size#*x}
+while :; do
+  word=$(dd bs=1 count=8 <&3 2>/dev/null | tr -d '\000')
+  case $word in
+    BINSTART) dd bs=1 count=1 <&3 2>/dev/null | od -An -c >> "$home/words"
+              if [ -e "$home/SHORT_STATUS" ]; then printf 'K\n' >&4; else printf 'OK\n' >&4; fi
+              dd bs=$((w * h * 3)) count=1 iflag=fullblock <&3 >> "$home/frames" 2>/dev/null ;;
+    BINDONE) printf 'OK\n' >&4; exit 0 ;;
+    *) exit 1 ;;
+  esac
+done
+)SH";
+}
+
+}  // namespace qtest
