@@ -151,9 +151,13 @@ struct Walker {
   bool block;
   bool drop_flat;           // leave out elements and simplices where g is zero all over
   bool lattice;             // a 3-D block that keeps every cell
-  // Lattice: per row of nodes (j + nj k), 1 when g > 0 all along it, 2
-  // when g <= 0 all along it, else 0.
-  std::vector<unsigned char> row_sides;
+  // Lattice, for a surface: per row of nodes (j + nj k), the cells along it
+  // that the surface may cross (see Row_span).
+  struct Row_span {
+    int lo, hi;         // first I edge where g changes sign, one past the last; lo > hi: none
+    unsigned char ends; // bit 0: g > 0 at the row's first node, bit 1: at its last
+  };
+  std::vector<Row_span> rows;
   std::vector<int> vindex;  // element slot -> element value index
 
   float tiny = 0;            // |g| at or below this is zero
@@ -619,28 +623,42 @@ void walk_element(const Walker &w, Dv_mode mode, int e, int src, const int *c, i
 void walk_chunk(const Walker &w, Dv_mode mode, int from, int to, Chunk *out) {
   const Ds_part_rec &p = w.p;
   if (w.lattice) {
-    // A whole 3-D block: corners from the cell's place, stepped along; for a
-    // surface, rows of cells between four rows of nodes all on one side
-    // are passed over at once.
+    // A whole 3-D block: corners from the cell's place, stepped along. For a
+    // surface, each row of cells goes only over the cells that its four rows
+    // of nodes leave between their first and last change of sign: before the
+    // first, each row has the sign of its first node all along, and where
+    // the four agree no cell there is crossed; likewise after the last.
     const int ni = p.ijk[0], nj = p.ijk[1], ci = ni - 1, cj = nj - 1, layer = ni * nj;
     int i = from % ci, j = from / ci % cj, k = from / (ci * cj);
     for (int e = from; e < to;) {
-      if (i == 0 && mode == DV_SURFACE && e + ci <= to) {
-        const unsigned char *r = w.row_sides.data();
+      // The cells of this row within the chunk: i .. end - 1, walked from
+      // first to last.
+      const int end = std::min(ci, i + (to - e));
+      int first = i, last = end;
+      if (mode == DV_SURFACE) {
         const int row = j + nj * k;
-        const unsigned char side = r[row] & r[row + 1] & r[row + nj] & r[row + nj + 1];
-        if (side) {
-          e += ci;
-          if (++j == cj) j = 0, k++;
-          continue;
+        const Walker::Row_span *r[4] = {&w.rows[row], &w.rows[row + 1], &w.rows[row + nj],
+                                        &w.rows[row + nj + 1]};
+        int lo = ci, hi = 0;
+        unsigned char all = 3, any = 0;
+        for (const Walker::Row_span *q : r) {
+          lo = std::min(lo, q->lo);
+          hi = std::max(hi, q->hi);
+          all &= q->ends;
+          any |= q->ends;
         }
+        if ((all & 1) == (any & 1)) first = std::max(first, lo);
+        if ((all & 2) == (any & 2)) last = std::min(last, hi);
       }
-      const int b = i + ni * (j + nj * k);
-      const int c[8] = {b, b + 1, b + 1 + ni, b + ni, b + layer, b + 1 + layer, b + 1 + ni + layer,
-                        b + ni + layer};
-      walk_element(w, mode, e, e, c, 8, DS_HEXA8, out);
-      e++;
-      if (++i == ci) {
+      for (int c0 = first; c0 < last; c0++) {
+        const int b = c0 + ni * (j + nj * k);
+        const int c[8] = {b, b + 1, b + 1 + ni, b + ni, b + layer, b + 1 + layer, b + 1 + ni + layer,
+                          b + ni + layer};
+        walk_element(w, mode, e + c0 - i, e + c0 - i, c, 8, DS_HEXA8, out);
+      }
+      e += end - i;
+      i = end;
+      if (i == ci) {
         i = 0;
         if (++j == cj) j = 0, k++;
       }
@@ -751,16 +769,22 @@ void dv_build(const Ds_part_rec &p, const float *g, Dv_mode mode, int threads, D
     }
   if (lattice && mode == DV_SURFACE) {
     const int ni = p.ijk[0], rows = p.ijk[1] * p.ijk[2];
-    w.row_sides.resize(rows);
+    w.rows.resize(rows);
 #pragma omp parallel for num_threads(threads) schedule(static)
     for (int r = 0; r < rows; r++) {
-      bool above = true, below = true;
-      for (int i = 0; i < ni; i++) {
-        const float v = w.val(r * ni + i);
-        above = above && v > 0;
-        below = below && v <= 0;
+      const int at = r * ni;
+      Walker::Row_span span{ni, -1, 0};
+      bool before = w.val(at) > 0;
+      for (int i = 1; i < ni; i++) {
+        const bool now = w.val(at + i) > 0;
+        if (now != before) {
+          span.lo = std::min(span.lo, i - 1);
+          span.hi = i;
+        }
+        before = now;
       }
-      w.row_sides[r] = above ? 1 : below ? 2 : 0;
+      span.ends = (unsigned char)((w.val(at) > 0) | (before << 1));
+      w.rows[r] = span;
     }
   }
   dv_value_index(p, &w.vindex);
