@@ -424,8 +424,8 @@ void keep(Emitter &em, int dim, int src) {
 // cell; chained, the segments close into loops whose right-hand normal
 // points where g rises, and each loop of n crossings gives n - 2 triangles.
 struct Cube_case {
-  unsigned char loops;    // number of loops
-  unsigned char len[4];   // crossings in each
+  unsigned char loops;    // number of loops (at most 4: each has 3 or more of the 12 edges)
+  unsigned char len[12];  // crossings in each
   unsigned char edge[12]; // the loops' edges, one loop after the other
 };
 
@@ -498,7 +498,7 @@ std::array<Cube_case, 256> make_cube_table() {
     for (int e = 0; e < 12; e++) {
       if (next[e] < 0 || done[e]) continue;
       int n = 0;
-      for (int k = e; !done[k]; k = next[k]) {
+      for (int k = e; k >= 0 && !done[k]; k = next[k]) {
         done[k] = true;
         c.edge[at + n++] = (unsigned char)k;
       }
