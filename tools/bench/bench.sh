@@ -41,6 +41,9 @@
 #                (tools/bench/derived_bench.cpp, the median of 5): from the
 #                request out to the last byte of the new part's geometry
 #   iso_elems, clip_elems   the elements (triangles) of those two parts
+#   ogrid_iso, ogrid_clip (and their _elems)   iso and clip as above on
+#                ogrid_1m, a 1M-node O-grid round a cylinder whose Density
+#                (of its potential flow) is curved
 #   zones_200k   the stand-in alone reading 200,000 one-node zones, each a part
 #                named uniquely (under 2 s expected)
 #   traces_cold, traces_warm   100 traces through the 1M grid's Momentum,
@@ -109,7 +112,7 @@ cmake --build "$build" -j "${JOBS:-$(nproc)}" --target quivane7 quivane7.server 
   quivane_derivedbench quivane_clipdragbench || exit 1
 bindir=$(cd "$build" && pwd)
 data="$bindir/datasets"
-[ -s "$data/big_4m.q" ] || "$bindir/quivane_datasets" --large "$data" || exit 1
+[ -s "$data/ogrid_1m.q" ] || "$bindir/quivane_datasets" --large "$data" || exit 1
 out=${2:-$src/build/bench}
 mkdir -p "$out" && out=$(cd "$out" && pwd)
 export QUIVANE7_HOME="${QUIVANE7_HOME:-$src/home}"
@@ -467,6 +470,29 @@ big_1m_block() {
   printf '\n  },\n' >>"$json"
 }
 big_1m_block traces s "$work/traces.res" traces_cold traces_warm
+# Derived parts where the field is curved: the O-grid round a cylinder with
+# its potential flow (isosurfaces of its Density are not planes).
+id=$("$bindir/quivane7.server" -data "$data/ogrid_1m.xyz" -result "$data/ogrid_1m.q" -summary |
+  sed -n 's/^variable \([0-9]*\) "Density".*/\1/p')
+[ -n "$id" ] || fail "no Density in ogrid_1m"
+: >"$work/ogrid.res"
+for _ in $(seq 1 "$runs"); do
+  "$bindir/quivane_derivedbench" "$data/ogrid_1m.xyz" "$data/ogrid_1m.q" "$id" 5 2>/dev/null |
+    awk '$1 == "iso" || $1 == "clip" {print "ogrid_" $1, $2; print "ogrid_" $1 "_elems", $3}' \
+      >>"$work/ogrid.res" || fail "the derived parts of ogrid_1m failed"
+done
+printf '  "ogrid_1m": {' >>"$json"
+sep=""
+for n in ogrid_iso ogrid_iso_elems ogrid_clip ogrid_clip_elems; do
+  read -r med lo hi <<<"$(stats "$n" "$work/ogrid.res")"
+  unit=s
+  [[ $n == *_elems ]] && unit=count
+  printf '%s\n    %s' "$sep" "$(row ogrid_1m "$n" "$unit" "$med" "$lo" "$hi")" >>"$json"
+  sep=","
+done
+printf '\n  },\n' >>"$json"
+id=$("$bindir/quivane7.server" -data "$data/big_1m.xyz" -result "$data/big_1m.q" -summary |
+  sed -n 's/^variable \([0-9]*\) "Momentum".*/\1/p')
 # Queries: 1,000 samples along a line through the 1M grid, and a point over
 # ten steps of its solution, the stand-in alone.
 : >"$work/queries.res"
