@@ -6,6 +6,7 @@
 #include "compute/derived_mesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -150,13 +151,18 @@ struct Walker {
   bool block;
   bool drop_flat;           // leave out elements and simplices where g is zero all over
   bool lattice;             // a 3-D block that keeps every cell
-  // Lattice: per row of nodes (j + nj k), 1 when g > 0 all along it, 2
-  // when g <= 0 all along it, else 0.
-  std::vector<unsigned char> row_sides;
+  // Lattice, for a surface: per row of nodes (j + nj k), the cells along it
+  // that the surface may cross (see Row_span).
+  struct Row_span {
+    int lo, hi;         // first I edge where g changes sign, one past the last; lo > hi: none
+    unsigned char ends; // bit 0: g > 0 at the row's first node, bit 1: at its last
+  };
+  std::vector<Row_span> rows;
   std::vector<int> vindex;  // element slot -> element value index
 
   float tiny = 0;            // |g| at or below this is zero
   bool negate = false;      // the walk sees -g
+  bool cubes = false;       // surfaces of hexahedra by the cube table, not by simplices
 
   int corners(int e, int *out) const { return dv_corners(p, e, out); }
   // g at node k as the walk sees it.
@@ -407,6 +413,173 @@ void keep(Emitter &em, int dim, int src) {
   }
 }
 
+// Marching cubes. A hexahedron's corners 0-3 go round its base and 4-7 round
+// its top above them; a case is the set of corners where g > 0 (bit q for
+// corner q). The table is made once from the faces: on each face the zero
+// set joins the crossings of its edges in pairs, and where a face's corners
+// alternate in sign each corner with g > 0 is cut off on its own. The
+// choice depends on the face's corners alone, so the two cells of a face
+// make the same segments there and the surface has no cracks. Each segment
+// is oriented so that g rises to the left of it seen from outside the
+// cell; chained, the segments close into loops whose right-hand normal
+// points where g rises, and each loop of n crossings gives n - 2 triangles.
+struct Cube_case {
+  unsigned char loops;    // number of loops (at most 4: each has 3 or more of the 12 edges)
+  unsigned char len[12];  // crossings in each
+  unsigned char edge[12]; // the loops' edges, one loop after the other
+};
+
+const unsigned char Cube_edge[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                        {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+
+std::array<Cube_case, 256> make_cube_table() {
+  // Corners on the unit cube, faces with their outward normals.
+  auto corner = [](int q, int d) {
+    const int x = (q & 1) ^ ((q >> 1) & 1), y = (q >> 1) & 1, z = (q >> 2) & 1;
+    return (float)(d == 0 ? x : d == 1 ? y : z);
+  };
+  static const int Face[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                                 {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+  auto edge_of = [](int a, int b) {
+    for (int e = 0; e < 12; e++)
+      if ((Cube_edge[e][0] == a && Cube_edge[e][1] == b) || (Cube_edge[e][0] == b && Cube_edge[e][1] == a))
+        return e;
+    return -1;
+  };
+  auto mid = [&](int e, float *o) {
+    for (int d = 0; d < 3; d++) o[d] = 0.5f * (corner(Cube_edge[e][0], d) + corner(Cube_edge[e][1], d));
+  };
+  std::array<Cube_case, 256> table{};
+  for (int m = 0; m < 256; m++) {
+    int next[12];
+    std::fill(next, next + 12, -1);
+    for (const auto &f : Face) {
+      // The outward normal: from the cube's centre to the face's.
+      float nrm[3] = {-0.5f, -0.5f, -0.5f};
+      for (int d = 0; d < 3; d++)
+        for (int q = 0; q < 4; q++) nrm[d] += 0.25f * corner(f[q], d);
+      // Segments: each corner with g > 0 and a neighbour of the other sign
+      // cut off alone where the face is ambiguous, else the one crossing pair.
+      int cuts[4], nc = 0;
+      for (int q = 0; q < 4; q++)
+        if (((m >> f[q]) & 1) != ((m >> f[(q + 1) % 4]) & 1)) cuts[nc++] = q;
+      int seg[2][2], ns = 0, pos_corner[2];
+      if (nc == 2) {
+        seg[0][0] = edge_of(f[cuts[0]], f[(cuts[0] + 1) % 4]);
+        seg[0][1] = edge_of(f[cuts[1]], f[(cuts[1] + 1) % 4]);
+        pos_corner[0] = -1;
+        for (int q = 0; q < 4; q++)
+          if ((m >> f[q]) & 1) pos_corner[0] = f[q];
+        ns = 1;
+      } else if (nc == 4) {
+        for (int q = 0; q < 4; q++) {
+          if (!((m >> f[q]) & 1)) continue;
+          seg[ns][0] = edge_of(f[(q + 3) % 4], f[q]);
+          seg[ns][1] = edge_of(f[q], f[(q + 1) % 4]);
+          pos_corner[ns++] = f[q];
+        }
+      }
+      for (int s = 0; s < ns; s++) {
+        float a[3], b[3], ab[3], side[3], to[3];
+        mid(seg[s][0], a);
+        mid(seg[s][1], b);
+        sub(b, a, ab);
+        cross(nrm, ab, side);
+        for (int d = 0; d < 3; d++) to[d] = corner(pos_corner[s], d) - a[d];
+        if (dot(side, to) > 0)
+          next[seg[s][0]] = seg[s][1];
+        else
+          next[seg[s][1]] = seg[s][0];
+      }
+    }
+    Cube_case &c = table[m];
+    bool done[12] = {false};
+    int at = 0;
+    for (int e = 0; e < 12; e++) {
+      if (next[e] < 0 || done[e]) continue;
+      int n = 0;
+      for (int k = e; k >= 0 && !done[k]; k = next[k]) {
+        done[k] = true;
+        c.edge[at + n++] = (unsigned char)k;
+      }
+      c.len[c.loops++] = (unsigned char)n;
+      at += n;
+    }
+  }
+  return table;
+}
+
+const std::array<Cube_case, 256> &cube_table() {
+  static const std::array<Cube_case, 256> table = make_cube_table();
+  return table;
+}
+
+// The triangles of a loop of point keys (right hand as they go): points
+// met twice split it into smaller loops, loops of fewer than three points
+// give nothing, so that no triangle repeats a point or another triangle.
+void put_loop(Chunk *out, const Key *k, int n, bool flip, int src) {
+  for (int a = 0; a < n; a++)
+    for (int b = a + 1; b < n; b++) {
+      if (k[a] != k[b]) continue;
+      Key rest[12];
+      int m = 0;
+      for (int q = b; q < n; q++) rest[m++] = k[q];
+      for (int q = 0; q < a; q++) rest[m++] = k[q];
+      put_loop(out, k + a, b - a, flip, src);
+      put_loop(out, rest, m, flip, src);
+      return;
+    }
+  for (int q = 1; q + 1 < n; q++) {
+    out->keys.push_back(k[0]);
+    out->keys.push_back(k[flip ? q + 1 : q]);
+    out->keys.push_back(k[flip ? q : q + 1]);
+    out->type.push_back(DS_TRIA3);
+    out->size.push_back(3);
+    out->src.push_back(src);
+  }
+}
+
+// The zero set of g in hexahedron c (corners in the order above) by the cube
+// table; the triangles face where g rises, turned for a left-handed cell.
+void cube_surface(const Walker &w, const int *c, int src, Chunk *out) {
+  float v[8];
+  int m = 0;
+  for (int q = 0; q < 8; q++) {
+    v[q] = w.val(c[q]);
+    m |= (v[q] > 0) << q;
+  }
+  const Cube_case &cc = cube_table()[m];
+  if (!cc.loops) return;
+  // The cell's handedness from its mean edge directions.
+  const Ds_part_rec &p = w.p;
+  float ax[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+  static const signed char Sign[3][8] = {{-1, 1, 1, -1, -1, 1, 1, -1},
+                                         {-1, -1, 1, 1, -1, -1, 1, 1},
+                                         {-1, -1, -1, -1, 1, 1, 1, 1}};
+  for (int q = 0; q < 8; q++) {
+    const float at[3] = {p.x[c[q]], p.y[c[q]], p.z[c[q]]};
+    for (int a = 0; a < 3; a++)
+      for (int d = 0; d < 3; d++) ax[a][d] += Sign[a][q] * at[d];
+  }
+  float n[3];
+  cross(ax[0], ax[1], n);
+  const bool flip = dot(n, ax[2]) < 0;
+  Key k[12];
+  int at = 0;
+  for (int l = 0; l < cc.loops; l++) {
+    for (int q = 0; q < cc.len[l]; q++) {
+      const unsigned char *e = Cube_edge[cc.edge[at + q]];
+      // From the end where g <= 0 to the one where g > 0; a crossing within
+      // SNAP of an end is that end, as for simplices.
+      const int i = v[e[0]] > 0 ? e[1] : e[0], o = v[e[0]] > 0 ? e[0] : e[1];
+      const float t = frac(v[i], v[o]);
+      k[q] = t <= SNAP ? key_of(c[i], c[i]) : t >= 1 - SNAP ? key_of(c[o], c[o]) : key_of(c[i], c[o]);
+    }
+    put_loop(out, k, cc.len[l], flip, src);
+    at += cc.len[l];
+  }
+}
+
 // Element e (whose values are at src) with its corners c[n], of type t.
 void walk_element(const Walker &w, Dv_mode mode, int e, int src, const int *c, int n, int t,
                   Chunk *out) {
@@ -418,6 +591,10 @@ void walk_element(const Walker &w, Dv_mode mode, int e, int src, const int *c, i
   }
   if (mode == DV_SURFACE && (!pos || !neg)) return;
   if (mode == DV_KEEP && !neg) return;
+  if (mode == DV_SURFACE && t == DS_HEXA8 && w.cubes) {
+    cube_surface(w, c, src, out);
+    return;
+  }
   if (mode == DV_KEEP && !pos) {
     if (!below && w.drop_flat) return;
     // Wholly kept: the element as it is.
@@ -446,28 +623,42 @@ void walk_element(const Walker &w, Dv_mode mode, int e, int src, const int *c, i
 void walk_chunk(const Walker &w, Dv_mode mode, int from, int to, Chunk *out) {
   const Ds_part_rec &p = w.p;
   if (w.lattice) {
-    // A whole 3-D block: corners from the cell's place, stepped along; for a
-    // surface, rows of cells between four rows of nodes all on one side
-    // are passed over at once.
+    // A whole 3-D block: corners from the cell's place, stepped along. For a
+    // surface, each row of cells goes only over the cells that its four rows
+    // of nodes leave between their first and last change of sign: before the
+    // first, each row has the sign of its first node all along, and where
+    // the four agree no cell there is crossed; likewise after the last.
     const int ni = p.ijk[0], nj = p.ijk[1], ci = ni - 1, cj = nj - 1, layer = ni * nj;
     int i = from % ci, j = from / ci % cj, k = from / (ci * cj);
     for (int e = from; e < to;) {
-      if (i == 0 && mode == DV_SURFACE && e + ci <= to) {
-        const unsigned char *r = w.row_sides.data();
+      // The cells of this row within the chunk: i .. end - 1, walked from
+      // first to last.
+      const int end = std::min(ci, i + (to - e));
+      int first = i, last = end;
+      if (mode == DV_SURFACE) {
         const int row = j + nj * k;
-        const unsigned char side = r[row] & r[row + 1] & r[row + nj] & r[row + nj + 1];
-        if (side) {
-          e += ci;
-          if (++j == cj) j = 0, k++;
-          continue;
+        const Walker::Row_span *r[4] = {&w.rows[row], &w.rows[row + 1], &w.rows[row + nj],
+                                        &w.rows[row + nj + 1]};
+        int lo = ci, hi = 0;
+        unsigned char all = 3, any = 0;
+        for (const Walker::Row_span *q : r) {
+          lo = std::min(lo, q->lo);
+          hi = std::max(hi, q->hi);
+          all &= q->ends;
+          any |= q->ends;
         }
+        if ((all & 1) == (any & 1)) first = std::max(first, lo);
+        if ((all & 2) == (any & 2)) last = std::min(last, hi);
       }
-      const int b = i + ni * (j + nj * k);
-      const int c[8] = {b, b + 1, b + 1 + ni, b + ni, b + layer, b + 1 + layer, b + 1 + ni + layer,
-                        b + ni + layer};
-      walk_element(w, mode, e, e, c, 8, DS_HEXA8, out);
-      e++;
-      if (++i == ci) {
+      for (int c0 = first; c0 < last; c0++) {
+        const int b = c0 + ni * (j + nj * k);
+        const int c[8] = {b, b + 1, b + 1 + ni, b + ni, b + layer, b + 1 + layer, b + 1 + ni + layer,
+                          b + ni + layer};
+        walk_element(w, mode, e + c0 - i, e + c0 - i, c, 8, DS_HEXA8, out);
+      }
+      e += end - i;
+      i = end;
+      if (i == ci) {
         i = 0;
         if (++j == cj) j = 0, k++;
       }
@@ -564,18 +755,36 @@ void dv_build(const Ds_part_rec &p, const float *g, Dv_mode mode, int threads, D
   Walker w{p, g, nodes, p.structured != 0, up, lattice, {}, {}};
   w.tiny = big * 1e-6f;
   w.negate = up;
+  // Hexahedra go by the cube table where every volume element of the part
+  // is one: a face shared with a wedge or pyramid is split into triangles
+  // there, and the two sides would then cut it differently.
+  w.cubes = mode == DV_SURFACE;
+  if (!p.structured)
+    for (unsigned char t : p.elem_type) {
+      const Ds_elem_type lt = linear(t);
+      if (lt == DS_TETRA4 || lt == DS_PYRAMID5 || lt == DS_PENTA6) {
+        w.cubes = false;
+        break;
+      }
+    }
   if (lattice && mode == DV_SURFACE) {
     const int ni = p.ijk[0], rows = p.ijk[1] * p.ijk[2];
-    w.row_sides.resize(rows);
+    w.rows.resize(rows);
 #pragma omp parallel for num_threads(threads) schedule(static)
     for (int r = 0; r < rows; r++) {
-      bool above = true, below = true;
-      for (int i = 0; i < ni; i++) {
-        const float v = w.val(r * ni + i);
-        above = above && v > 0;
-        below = below && v <= 0;
+      const int at = r * ni;
+      Walker::Row_span span{ni, -1, 0};
+      bool before = w.val(at) > 0;
+      for (int i = 1; i < ni; i++) {
+        const bool now = w.val(at + i) > 0;
+        if (now != before) {
+          span.lo = std::min(span.lo, i - 1);
+          span.hi = i;
+        }
+        before = now;
       }
-      w.row_sides[r] = above ? 1 : below ? 2 : 0;
+      span.ends = (unsigned char)((w.val(at) > 0) | (before << 1));
+      w.rows[r] = span;
     }
   }
   dv_value_index(p, &w.vindex);

@@ -11,6 +11,11 @@
 // simplices gives triangles of tetrahedra, bars of triangles and points of
 // bars; cutting them gives tetrahedra and wedges, triangles and
 // quadrilaterals, bars. Elements wholly in the region are kept whole.
+// Surfaces of hexahedra (the cells of a block, and the hexahedra of a part
+// whose volume elements are all hexahedra) go by a table of the cube's
+// cases instead: one polygon of three to twelve crossings per loop of the
+// surface in a cell, its n points giving n - 2 triangles, with ambiguous
+// faces resolved by their corners alone so that neighbours agree.
 //
 // A new node lies on the segment between two points of the parent (a node,
 // or an element's centre: the mean of its corners), named by a key; a

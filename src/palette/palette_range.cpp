@@ -241,6 +241,41 @@ void get_coord_min_max(float *xmin, float *xmax, float *ymin, float *ymax, float
 
 // ---- spreading ---------------------------------------------------------------------
 
+// The vector range kept while held (palette_hold_vector_range).
+static struct {
+  bool hold;                // held: the answer below serves asks alike
+  bool have;                // an answer is kept
+  int var_id, first, last;  // what it answers (first -1: the current time)
+  float r[VRANGE_VALUES];
+} Held_vector;
+
+void palette_hold_vector_range(bool hold) {
+  Held_vector.hold = hold;
+  Held_vector.have = false;
+}
+
+// The range of vector var_id over the steps (now: the current time), from
+// the held answer when it is the same ask.
+static bool vector_range(int var_id, bool now, int first_step, int last_step,
+                         float r[VRANGE_VALUES]) {
+  if (now) first_step = last_step = -1;
+  if (Held_vector.hold && Held_vector.have && Held_vector.var_id == var_id &&
+      Held_vector.first == first_step && Held_vector.last == last_step) {
+    memcpy(r, Held_vector.r, sizeof Held_vector.r);
+    return true;
+  }
+  if (!ask_cases(var_id, now ? "vminm" : "vrange", !now, first_step, last_step, VRANGE_VALUES, r))
+    return false;
+  if (Held_vector.hold) {
+    Held_vector.have = true;
+    Held_vector.var_id = var_id;
+    Held_vector.first = first_step;
+    Held_vector.last = last_step;
+    memcpy(Held_vector.r, r, sizeof Held_vector.r);
+  }
+  return true;
+}
+
 void palette_val_update(int key, int component, int first_step, int last_step) {
   Palette_rec *p = nullptr;
   if (find_palette(key, component, &p) < 0) return;
@@ -259,8 +294,7 @@ void palette_val_update(int key, int component, int first_step, int last_step) {
       break;
     case PAL_VAR_VECTOR: {
       float r[VRANGE_VALUES] = {0};
-      const char *keyword = now ? "vminm" : "vrange";
-      if (!ask_cases(p->var_id, keyword, !now, first_step, last_step, VRANGE_VALUES, r)) break;
+      if (!vector_range(p->var_id, now, first_step, last_step, r)) break;
       if (weighted) {
         for (int k = 0; k < 2; k++)
           range[k] = p->weights[0] * r[k] + p->weights[1] * r[2 + k] + p->weights[2] * r[4 + k];

@@ -14,6 +14,10 @@ enum { VRANGE_VALUES = 8 };
 // over the steps first..last (-1 as first: the current time); a range of
 // zero width leaves the palette as it is.  Nothing when there is no palette.
 void palette_val_update(int key, int component, int first_step, int last_step);
+// While held, a vector's range is asked of the servers once and the answer
+// serves every palette spread over the same variable and steps (the four
+// palettes of a vector made together); releasing forgets it.
+void palette_hold_vector_range(bool hold);
 // The range of a scalar (variable id) at the current time over all cases
 // that hold it: the smallest minimum and the largest maximum.  The outputs
 // are left alone when no case holds the variable.

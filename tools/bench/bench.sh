@@ -40,6 +40,10 @@
 #                at its mid value and the plane clip x = middle of its box
 #                (tools/bench/derived_bench.cpp, the median of 5): from the
 #                request out to the last byte of the new part's geometry
+#   iso_elems, clip_elems   the elements (triangles) of those two parts
+#   ogrid_iso, ogrid_clip (and their _elems)   iso and clip as above on
+#                ogrid_1m, a 1M-node O-grid round a cylinder whose Density
+#                (of its potential flow) is curved
 #   zones_200k   the stand-in alone reading 200,000 one-node zones, each a part
 #                named uniquely (under 2 s expected)
 #   traces_cold, traces_warm   100 traces through the 1M grid's Momentum,
@@ -108,7 +112,7 @@ cmake --build "$build" -j "${JOBS:-$(nproc)}" --target quivane7 quivane7.server 
   quivane_derivedbench quivane_clipdragbench || exit 1
 bindir=$(cd "$build" && pwd)
 data="$bindir/datasets"
-[ -s "$data/big_4m.q" ] || "$bindir/quivane_datasets" --large "$data" || exit 1
+[ -s "$data/ogrid_1m.q" ] || "$bindir/quivane_datasets" --large "$data" || exit 1
 out=${2:-$src/build/bench}
 mkdir -p "$out" && out=$(cd "$out" && pwd)
 export QUIVANE7_HOME="${QUIVANE7_HOME:-$src/home}"
@@ -358,7 +362,8 @@ one_run() {
     split(l, a, " "); print "vals_mb", b / 1e6; print "vals_rate", r; print "vals_loop", a[4]
     if (a[4] > 0) print "vals_share", r / a[4] }' >>"$res"
   # Derived parts: "iso SECONDS TRIANGLES" and "clip SECONDS ELEMENTS".
-  "$bindir/quivane_derivedbench" "$data/$grid.xyz" "$data/$grid.q" "$id" 5 2>/dev/null | awk '$1 == "iso" || $1 == "clip" {print $1, $2}' >>"$res" ||
+  "$bindir/quivane_derivedbench" "$data/$grid.xyz" "$data/$grid.q" "$id" 5 2>/dev/null |
+    awk '$1 == "iso" || $1 == "clip" {print $1, $2; print $1 "_elems", $3}' >>"$res" ||
     fail "the derived parts failed"
 }
 
@@ -373,19 +378,26 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 calibrate
 names="start read first_frame loadp xfer_mb xfer_s xfer_rate loop_rate xfer_share srv_read rotate"
 names="$names client_mb server_mb both_mb client_mb_results server_mb_results both_mb_results"
-names="$names vals_mb vals_rate vals_loop vals_share iso clip"
+names="$names vals_mb vals_rate vals_loop vals_share iso iso_elems clip clip_elems"
 names="$names colour iso_frame clip_frame traces_100 calc_grad idle_cpu"
-units="s s s s MB s MB/s MB/s ratio s fps MB MB MB MB MB MB MB MB/s MB/s ratio s s s s s s s %"
+units="s s s s MB s MB/s MB/s ratio s fps MB MB MB MB MB MB MB MB/s MB/s ratio s count s count s s s s s %"
 # Goals set for the figures (at most, or for the rates at least) and the
 # reference figures, by grid and figure; "-" where there is none.
+# The memory goals hold for the peak once the results exist too: 0.4 of
+# the reference's peak over its whole session.
 declare -A goal=([big_1m.first_frame]=0.2 [big_4m.first_frame]=0.45 [big_1m.rotate]=51
                  [big_4m.rotate]=30 [big_1m.both_mb]=200 [big_4m.both_mb]=400
+                 [big_1m.both_mb_results]=275 [big_4m.both_mb_results]=380
                  [big_1m.iso]=0.035 [big_1m.clip]=0.035 [big_1m.iso_frame]=0.035
                  [big_1m.clip_frame]=0.035 [big_1m.traces_100]=0.24 [big_1m.traces_warm]=0.24
                  [big_1m.calc_grad]=0.060 [big_1m.clip_drag]=10)
+# A reference figure stands beside the same phase only: the frame rows
+# beside the reference's time from its request to the frame showing the new
+# part, not beside its filter alone.
 declare -A ref=([big_1m.start]=1.92 [big_1m.first_frame]=0.672 [big_1m.rotate]=33.9
-                [big_1m.both_mb]=542 [big_1m.iso]=0.071 [big_4m.iso]=0.217 [big_1m.iso_frame]=0.071
-                [big_4m.iso_frame]=0.217 [big_1m.traces_100]=0.477 [big_4m.traces_100]=1.305
+                [big_1m.both_mb]=542 [big_1m.both_mb_results]=689 [big_4m.both_mb_results]=949
+                [big_1m.iso]=0.071 [big_4m.iso]=0.217 [big_1m.iso_frame]=0.662
+                [big_1m.clip_frame]=0.686 [big_1m.traces_100]=0.477 [big_4m.traces_100]=1.305
                 [big_1m.traces_warm]=0.477 [big_1m.srv_read]=0.192)
 # A table row and its JSON entry: grid, figure, unit, median, min, max.
 row() {
@@ -458,6 +470,29 @@ big_1m_block() {
   printf '\n  },\n' >>"$json"
 }
 big_1m_block traces s "$work/traces.res" traces_cold traces_warm
+# Derived parts where the field is curved: the O-grid round a cylinder with
+# its potential flow (isosurfaces of its Density are not planes).
+id=$("$bindir/quivane7.server" -data "$data/ogrid_1m.xyz" -result "$data/ogrid_1m.q" -summary |
+  sed -n 's/^variable \([0-9]*\) "Density".*/\1/p')
+[ -n "$id" ] || fail "no Density in ogrid_1m"
+: >"$work/ogrid.res"
+for _ in $(seq 1 "$runs"); do
+  "$bindir/quivane_derivedbench" "$data/ogrid_1m.xyz" "$data/ogrid_1m.q" "$id" 5 2>/dev/null |
+    awk '$1 == "iso" || $1 == "clip" {print "ogrid_" $1, $2; print "ogrid_" $1 "_elems", $3}' \
+      >>"$work/ogrid.res" || fail "the derived parts of ogrid_1m failed"
+done
+printf '  "ogrid_1m": {' >>"$json"
+sep=""
+for n in ogrid_iso ogrid_iso_elems ogrid_clip ogrid_clip_elems; do
+  read -r med lo hi <<<"$(stats "$n" "$work/ogrid.res")"
+  unit=s
+  [[ $n == *_elems ]] && unit=count
+  printf '%s\n    %s' "$sep" "$(row ogrid_1m "$n" "$unit" "$med" "$lo" "$hi")" >>"$json"
+  sep=","
+done
+printf '\n  },\n' >>"$json"
+id=$("$bindir/quivane7.server" -data "$data/big_1m.xyz" -result "$data/big_1m.q" -summary |
+  sed -n 's/^variable \([0-9]*\) "Momentum".*/\1/p')
 # Queries: 1,000 samples along a line through the 1M grid, and a point over
 # ten steps of its solution, the stand-in alone.
 : >"$work/queries.res"

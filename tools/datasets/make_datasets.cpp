@@ -32,10 +32,13 @@
 //                                        time (Fortran little-endian)
 //   quivane_datasets --large DIR  single-zone 3-D grids with solutions of
 //                                 1M and 4M nodes (Fortran big-endian) for the
-//                                 benchmark: big_1m.xyz/.q, big_4m.xyz/.q
+//                                 benchmark: big_1m.xyz/.q, big_4m.xyz/.q;
+//                                 and ogrid_1m.xyz/.q, 1M nodes round a
+//                                 cylinder with its potential flow
 //
 // Every coordinate and value is a multiple of a power of two small enough to
-// print exactly, so the ASCII, binary and double forms hold equal numbers.
+// print exactly, so the ASCII, binary and double forms hold equal numbers
+// (the O-grid's aside, which is written in one binary form only).
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -418,11 +421,45 @@ struct Zone {
   int n[3];  // nodes along I, J, K (1 beyond the grid's dimensions)
   int dims;
   int index;  // 0-based zone number
+  bool ogrid = false;  // an O-grid round a cylinder with its potential flow (see below)
   long nodes() const { return (long)n[0] * n[1] * n[2]; }
 };
 
+// The O-grid: I round a cylinder of radius 1 (the last node on the first),
+// J out from it to radius 10 in cells growing outwards, K along its axis (Z)
+// over a length of 4. Its solution is the potential flow round the cylinder
+// at a free-stream Mach number of 0.5 along X, with the density, momentum and
+// energy of the isentropic gas (gamma 1.4; free-stream density and speed of
+// sound 1): every field is curved, so isosurfaces are not planes and traces
+// bend round the body.
+const double Ogrid_mach = 0.5, Ogrid_gamma = 1.4;
+void ogrid_place(const Zone &z, int i, int j, double *r, double *theta) {
+  *theta = 2 * M_PI * i / (z.n[0] - 1);
+  *r = std::pow(10.0, (double)j / (z.n[1] - 1));
+}
+double ogrid_coord(const Zone &z, int a, int i, int j, int k) {
+  double r, t;
+  ogrid_place(z, i, j, &r, &t);
+  return a == 0 ? r * std::cos(t) : a == 1 ? r * std::sin(t) : 4.0 * k / std::max(1, z.n[2] - 1);
+}
+double ogrid_q(const Zone &z, int m, int i, int j) {
+  double r, t;
+  ogrid_place(z, i, j, &r, &t);
+  const double U = Ogrid_mach, ur = U * (1 - 1 / (r * r)) * std::cos(t),
+               ut = -U * (1 + 1 / (r * r)) * std::sin(t);
+  const double u[3] = {ur * std::cos(t) - ut * std::sin(t), ur * std::sin(t) + ut * std::cos(t), 0};
+  const double q2 = u[0] * u[0] + u[1] * u[1];
+  const double a2 = 1 + 0.5 * (Ogrid_gamma - 1) * (U * U - q2);
+  const double rho = std::pow(a2, 1 / (Ogrid_gamma - 1));
+  if (m == 0) return rho;
+  if (m <= 3) return rho * u[m - 1];
+  const double p = std::pow(rho, Ogrid_gamma) / Ogrid_gamma;
+  return p / (Ogrid_gamma - 1) + 0.5 * rho * q2;
+}
+
 // Coordinates, iblank and solution of node (i, j, k) of a zone.
 double coord(const Zone &z, int a, int i, int j, int k) {
+  if (z.ogrid) return ogrid_coord(z, a, i, j, k);
   switch (a) {
     case 0: return 0.5 * i + 10 * z.index;
     case 1: return 0.25 * j + 0.125 * i;
@@ -440,6 +477,7 @@ int iblank(const Zone &z, int i, int j, int) {
 
 // Solution value m of node (i, j, k) at a step of a series (0 alone).
 double q_value(const Zone &z, int m, int i, int j, int k, int step = 0) {
+  if (z.ogrid) return ogrid_q(z, m, i, j);
   double base = 1 + 0.0625 * (i + 2 * j + 3 * k) + z.index + 0.25 * step;
   return m == 0 ? base : base * 0.5 + m;
 }
@@ -539,8 +577,8 @@ bool write_q(const std::string &path, const std::vector<Zone> &zones, bool multi
 
 // A single-zone n x n x n grid with its solution, Fortran big-endian:
 // base.xyz and base.q.
-bool write_block(const std::string &base, int n) {
-  std::vector<Zone> zone = {{{n, n, n}, 3, 0}};
+bool write_block(const std::string &base, int n, bool ogrid = false) {
+  std::vector<Zone> zone = {{{n, n, n}, 3, 0, ogrid}};
   P3d_form f = {FORTRAN, true, 4};
   return write_grid(base + ".xyz", zone, true, false, f) && write_q(base + ".q", zone, true, f);
 }
@@ -610,6 +648,9 @@ bool write_large(const std::string &dir) {
     if (!write_block(base, b.n)) return false;
     printf("%s.xyz, %s.q: %ld nodes\n", base.c_str(), base.c_str(), (long)b.n * b.n * b.n);
   }
+  const std::string base = dir + "/ogrid_1m";
+  if (!write_block(base, 100, true)) return false;
+  printf("%s.xyz, %s.q: 1000000 nodes round a cylinder\n", base.c_str(), base.c_str());
   return true;
 }
 

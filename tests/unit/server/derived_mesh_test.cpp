@@ -5,6 +5,7 @@
 // elements, and clips whose kept volumes are those of the tool's side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -106,10 +107,15 @@ TEST(DerivedMesh, SphereIsClosedWithItsAreaOnEveryMeshKind) {
   const Ds_part_rec block = cube_block(40, -1, 1);
   const Ds_part_rec tets = split_hexes(block, "tetrahedra"), hexes = split_hexes(block, "hexahedra"),
                     wedges = split_hexes(block, "wedges");
+  // The block seen in a mirror: its cells are left-handed.
+  Ds_part_rec mirrored = cube_block(40, -1, 1);
+  for (float &x : mirrored.x.edit()) x = -x;
   struct Case {
     const char *mesh;
     const Ds_part_rec &part;
-  } cases[] = {{"block", block}, {"tetrahedra", tets}, {"hexahedra", hexes}, {"wedges", wedges}};
+  } cases[] = {{"block", block}, {"mirrored block", mirrored}, {"tetrahedra", tets},
+               {"hexahedra", hexes}, {"wedges", wedges}};
+  std::map<std::string, size_t> triangles;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.mesh);
     auto g = node_values(c.part, [](double x, double y, double z) {
@@ -119,10 +125,16 @@ TEST(DerivedMesh, SphereIsClosedWithItsAreaOnEveryMeshKind) {
     ASSERT_GT(s.elem_type.size(), 100u);
     std::map<std::pair<int, int>, int> edges;
     std::set<int> used;
+    std::set<std::array<int, 3>> seen;
     double area = 0;
     for (size_t e = 0; e < s.elem_type.size(); e++) {
       ASSERT_EQ(s.elem_type[e], DS_TRIA3);
       const int *t = &s.elem_conn[s.elem_off[e]];
+      std::array<int, 3> sorted = {t[0], t[1], t[2]};
+      std::sort(sorted.begin(), sorted.end());
+      EXPECT_TRUE(sorted[0] != sorted[1] && sorted[1] != sorted[2]) << "triangle " << e << " repeats a node";
+      EXPECT_TRUE(seen.insert(sorted).second) << "triangle " << e << " made twice";
+      EXPECT_GT(tri_area(s, t), 1e-9) << "triangle " << e << " has no area";
       for (int k = 0; k < 3; k++) {
         int a = t[k], b = t[(k + 1) % 3];
         edges[{std::min(a, b), std::max(a, b)}]++;
@@ -144,7 +156,58 @@ TEST(DerivedMesh, SphereIsClosedWithItsAreaOnEveryMeshKind) {
     EXPECT_NEAR(area, M_PI, 0.01 * M_PI);
     for (size_t k = 0; k < s.x.size(); k++)
       EXPECT_NEAR(std::sqrt(s.x[k] * s.x[k] + s.y[k] * s.y[k] + s.z[k] * s.z[k]), 0.5, 0.01);
+    triangles[c.mesh] = s.elem_type.size();
   }
+  // Cells of eight corners give one polygon where the surface crosses them,
+  // not one per simplex of a split: well under half the triangles.
+  for (const char *m : {"block", "mirrored block", "hexahedra"}) {
+    SCOPED_TRACE(m);
+    EXPECT_LT(triangles[m], triangles["tetrahedra"] / 2);
+  }
+}
+
+TEST(DerivedMesh, PlaneSlicesOfHexahedraAreOnePolygonPerCell) {
+  // A unit cube of 10 x 10 x 10 cells, as a block and as hexahedra; each
+  // plane's section area, and the triangles of the polygons it cuts (a cut
+  // cell gives one polygon of three to six sides: at most four triangles).
+  const Ds_part_rec block = cube_block(11, 0, 1);
+  const Ds_part_rec hexes = split_hexes(block, "hexahedra");
+  struct Case {
+    const char *name;
+    float n[3], d;      // the plane n . x = d
+    double area;
+    size_t triangles;   // 0: not counted
+  } cases[] = {
+      {"between node layers", {0, 0, 1}, 0.437f, 1.0, 200},
+      {"on a node layer", {0, 0, 1}, 0.5f, 1.0, 200},
+      {"across the I direction", {1, 0, 0}, 0.25f, 1.0, 200},
+      {"oblique", {1, 1, 3}, 2.5f, std::sqrt(11.0) / 3, 0},
+  };
+  for (const Ds_part_rec *mesh : {&block, &hexes})
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (mesh == &block ? " block" : " hexahedra"));
+      auto g = node_values(*mesh, [&](double x, double y, double z) {
+        return c.n[0] * x + c.n[1] * y + c.n[2] * z - c.d;
+      });
+      Dv_mesh m;
+      dv_build(*mesh, g.data(), DV_SURFACE, 2, &m);
+      Ds_part_rec s;
+      dv_assemble(Ds_case_rec(), {{mesh, &m}}, 2, &s);
+      std::map<int, int> per_cell;
+      double area = 0;
+      for (size_t e = 0; e < s.elem_type.size(); e++) {
+        ASSERT_EQ(s.elem_type[e], DS_TRIA3);
+        const int *t = &s.elem_conn[s.elem_off[e]];
+        EXPECT_GT(tri_area(s, t), 1e-9) << "triangle " << e << " has no area";
+        area += tri_area(s, t);
+        per_cell[m.src[e]]++;
+      }
+      EXPECT_NEAR(area, c.area, 1e-5);
+      if (c.triangles) {
+        EXPECT_EQ(s.elem_type.size(), c.triangles);
+      }
+      for (auto &kv : per_cell) EXPECT_LE(kv.second, 4) << "cell " << kv.first;
+    }
 }
 
 TEST(DerivedMesh, SameResultOnAnyThreadCount) {

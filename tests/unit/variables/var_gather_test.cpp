@@ -346,11 +346,10 @@ TEST_F(VarGather, AVectorGetsFourPalettesUnderOneKey) {
   ASSERT_EQ(get_the_results(), 1);
   EXPECT_EQ(rebuild.finish(), "");
   const int key = Fncedt_tot_pals;
-  // Each of the four palettes asks for the range of its component.
-  std::vector<CaseStep> steps = {{str("add vector") + i32(9), i32(1)}};
-  for (int k = 0; k < 4; k++)
-    steps.push_back({str("vminm") + i32(9), f32(0) + f32(1) + f32(0) + f32(1) + f32(0) + f32(1) + f32(0) + f32(2)});
-  ScriptedCase s0(&a.peer, steps);
+  // The four palettes share one ask of the range, each taking its component.
+  ScriptedCase s0(&a.peer, {{str("add vector") + i32(9), i32(1)},
+                            {str("vminm") + i32(9), f32(0) + f32(1) + f32(10) + f32(12) + f32(-3) + f32(-1) +
+                                                        f32(0) + f32(2)}});
   testing::internal::CaptureStdout();
   EXPECT_GE(cmd_process("variables: activate velocity"), 0);
   const std::string out = testing::internal::GetCapturedStdout();
@@ -363,6 +362,14 @@ TEST_F(VarGather, AVectorGetsFourPalettesUnderOneKey) {
   ASSERT_NE(out.find(line), std::string::npos) << out;
   EXPECT_EQ(out.find(line, out.find(line) + 1), std::string::npos) << "the line once";
   for (int m : Data_actvar_modified) EXPECT_EQ(m, 1);
+  // Magnitude, X, Y, Z: the ends of each palette's levels.
+  const float ends[4][2] = {{0, 2}, {0, 1}, {10, 12}, {-3, -1}};
+  for (int c = 0; c < 4; c++) {
+    Palette_rec *p = nullptr;
+    ASSERT_EQ(find_palette(key, c, &p), 1);
+    EXPECT_FLOAT_EQ(p->values[0], ends[c][0]) << c;
+    EXPECT_FLOAT_EQ(p->values[p->levels - 1], ends[c][1]) << c;
+  }
 }
 
 TEST_F(VarGather, ACaseConnectedLaterCatchesUpOnceWithWhatItHas) {
