@@ -91,7 +91,7 @@ int query_create_attribute(int position, float attributes[QUERY_CREATE_ATTRIBUTE
   if (!q) {
     memcpy(Query_create_defaults, attributes, bytes);
     if (our_rint(attributes[QC_MARKER_VISIBLE]) == 0) Query_create_defaults[QC_MARKER_SIZE] = -99.0f;
-    copy_text(Query_default_description, description);
+    if (description) copy_text(Query_default_description, description);
     return 1;
   }
   const bool changed = memcmp(q->create_attr, attributes, bytes) != 0;

@@ -24,7 +24,8 @@
 // when a value changed the query is computed again and a status other
 // than 1 is returned at once; a new variable retitles the query and its
 // lone plotters; then a redraw.  A hidden marker is stored with size -99.
-// 1, or -1 for a position that names no query.
+// A null description leaves the stored one.  1, or -1 for a position that
+// names no query.
 int query_create_attribute(int position, float attributes[QUERY_CREATE_ATTRIBUTES],
                            char *description, int mode);
 // The 12 display attributes of the curve.  Mode 1 on a query whose
