@@ -18,9 +18,15 @@ void iq_attributes(float attributes[IQ_ATTRIBUTES], int mode);
 // point for the cursor action).  No probe exists yet: nothing is queried.
 void iq_get_values();
 
-// The probe's values over the scene arrive with the probe: nothing is
-// drawn yet.
+// The probe's markers and labels in the current viewport (probe_labels.cpp):
+// a ball at each entry and its id and values beside it, where its part is
+// shown.
 void display_iq_values();
+struct Iq_entry_rec;
+// The label of one entry under the settings a: the id field (node, with its
+// I, J, K when known, or element) and the value fields the settings ask
+// for, each non-empty one preceded by three blanks; "" when none.
+std::string iq_label_text(const Iq_entry_rec &e, const float *a);
 // The query markers in the current viewport (query_markers.cpp): a ball
 // where each query with a visible marker is taken, the line tool's line,
 // the surface line's path.  May ask a server where a marker over time lies.

@@ -42,6 +42,8 @@
 #include "ui/mainwin_state.h"
 #include "variables/variables.h"
 #include "view/viewports.h"
+#include "screenshot.h"
+#include "ui/window_codes.h"
 #include "window_survey.h"
 #include "xm_lists.h"
 #include "xtest_pointer.h"
@@ -177,6 +179,35 @@ TEST_F(ProbePanelModel, SurfacePickListsTheFieldAtThePickedPoint) {
   EXPECT_STREQ(parts[e->part]->name, "Left");
   const double f = (double)e->xyz[0] + 2.0 * e->xyz[1];
   EXPECT_NEAR(e->output[0], f, 1e-4);
+
+  // The white ball at the entry and its white label with the value beside
+  // it in the graphics window; neither with both hidden.
+  auto white_pixels = [&](const char *name) {
+    redraw_all();
+    settle();
+    const char *keep = getenv("QUIVANE_PROBE_SHOT");  // kept for a person to see
+    const std::string ppm =
+        keep ? std::string(keep) + "." + name + ".ppm"
+             : std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/probe_graphics.ppm";
+    qtest::screen_colours(Gwxwidget[0], ppm);
+    const qtest::Pixels px = qtest::read_pixels(ppm);
+    long n = 0;
+    for (int y = 0; y < px.h; y++)
+      for (int x = 0; x < px.w; x++) {
+        const unsigned char *c = px.at(x, y);
+        if (c[0] > 240 && c[1] > 240 && c[2] > 240) n++;
+      }
+    return n;
+  };
+  const long shown_white = white_pixels("marked");
+  float a[IQ_ATTRIBUTES];
+  iq_attributes(a, 0);
+  a[IQ_MARKER_VISIBLE] = a[IQ_LABEL_VISIBLE] = 0.0f;
+  iq_attributes(a, 1);
+  const long hidden_white = white_pixels("unmarked");
+  a[IQ_MARKER_VISIBLE] = a[IQ_LABEL_VISIBLE] = 1.0f;
+  iq_attributes(a, 1);
+  EXPECT_GT(shown_white, hidden_white + 50) << "no marker or label drawn at the probe";
 
   // The listing shows that value, and its file reads back the same.
   char *shown = XmTextGetString(Featintr_probeqvalue_text);

@@ -19,6 +19,7 @@
 #include "case_peer.h"
 #include "client/command_dlog.h"
 #include "model/time_steps.h"
+#include "model/variables.h"
 #include "model/tools.h"
 #include "parts/part_delete.h"
 #include "query/probe_cmds.h"
@@ -382,3 +383,46 @@ TEST_F(Probe, PanelChangesAreCheckedRecordedAndStored) {
 }
 
 }  // namespace
+
+// The label beside each probe marker: the id field and the value fields the
+// settings ask for, each after three blanks.
+TEST(ProbeLabel, FieldsFollowTheSettings) {
+  const float undefined = -1234.5f;
+  const float kept_undefined = Undefined;
+  Undefined = undefined;
+  struct Case {
+    const char *what;
+    int type, node, elem_id, i;
+    float output[4];
+    std::vector<int> on;  // settings words set to 1
+    const char *label;
+  } cases[] = {
+      {"scalar outside the variable", 0, 7, -1, -1, {undefined}, {IQ_DISPLAY_ID},
+       "   7   Undef. "},
+      {"node with its I, J, K", 0, 12, -1, 2, {3.0f}, {IQ_DISPLAY_ID},
+       "   12 (I=2, J=3, K=4)    3.00000e+00"},
+      {"element id when no node", 0, -1, 41, -1, {0.5f}, {IQ_DISPLAY_ID},
+       "   41   5.00000e-01"},
+      {"id hidden", 0, 12, -1, -1, {3.0f}, {}, "   3.00000e+00"},
+      {"coordinates, y alone", 2, 5, -1, -1, {1, 2, 3}, {IQ_DISPLAY_ID, IQ_COORD_BY + 1},
+       "   5   2.00000e+00"},
+      {"vector x and magnitude", 1, -1, -1, -1, {1, 2, 3, 4}, {IQ_VECTOR_BY, IQ_VECTOR_BY + 3},
+       "   1.00000e+00   4.00000e+00"},
+      {"vector outside the variable", 1, -1, -1, -1, {undefined, 2, 3, 4},
+       {IQ_VECTOR_BY, IQ_VECTOR_BY + 1},
+       "   Undef.    Undef. "},
+      {"nothing asked", 2, -1, -1, -1, {1, 2, 3}, {}, ""},
+  };
+  for (const Case &c : cases) {
+    float a[IQ_ATTRIBUTES] = {};
+    a[IQ_TYPE] = (float)c.type;
+    for (int w : c.on) a[w] = 1.0f;
+    Iq_entry_rec e{};
+    e.node = c.node;
+    e.elem_id = c.elem_id;
+    e.ijk[0] = c.i, e.ijk[1] = c.i + 1, e.ijk[2] = c.i + 2;
+    for (int k = 0; k < 4; k++) e.output[k] = c.output[k];
+    EXPECT_EQ(iq_label_text(e, a), c.label) << c.what;
+  }
+  Undefined = kept_undefined;
+}

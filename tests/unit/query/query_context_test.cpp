@@ -124,8 +124,11 @@ TEST_F(QueryContext, QueriesAndPlottersComeBackFromTheirLines) {
   ASSERT_EQ(how_many_plotters(), 2);
   for (const Plotter_rec *w : {&was, &was2}) {
     const Plotter_rec *now = plotter_at(w == &was ? 0 : 1);
-    for (int s = 0; s < PLOTTER_ATTRIBUTES; s++)
-      if (s != PLT_AXIS_X_LOGGRID) EXPECT_FLOAT_EQ(now->attributes[s], w->attributes[s]) << s;
+    for (int s = 0; s < PLOTTER_ATTRIBUTES; s++) {
+      if (s != PLT_AXIS_X_LOGGRID) {
+        EXPECT_FLOAT_EQ(now->attributes[s], w->attributes[s]) << s;
+      }
+    }
     EXPECT_STREQ(now->name, w->name);
     EXPECT_STREQ(now->title, w->title);
     EXPECT_STREQ(now->y_label_format, w->y_label_format);
