@@ -83,7 +83,8 @@ TEST_F(PlotAttr, ControlsSetTheirSlotsOnEveryWorkingPlotterAndRecordOnce) {
        "plot: grid_linetype dotted\n"},
   };
   for (const Case &c : cases) {
-    SetUp();
+    plotter_list_reset();
+    refills().clear();
     plotters(c.plotters, c.working);
     std::vector<std::vector<float>> before;
     for (int i = 0; i < c.plotters; i++)
@@ -100,9 +101,7 @@ TEST_F(PlotAttr, ControlsSetTheirSlotsOnEveryWorkingPlotterAndRecordOnce) {
     }
     EXPECT_EQ(refills(), std::vector<int>{PLOT_REFILL_PLOTTER}) << c.what;
     EXPECT_EQ(notices(), 0) << c.what;
-    TearDown();
   }
-  SetUp();  // the fixture's own TearDown follows
 }
 
 TEST_F(PlotAttr, RefusedValueChangesNothingAndRefillsTheDialog) {
