@@ -9,14 +9,17 @@
 #include <Xm/List.h>
 #include <Xm/ToggleBG.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/ui/qedit_icons.h"
 #include "client/command_dlog.h"
 #include "inproc_main_window.h"
 #include "model/tools.h"
 #include "palette/numformat.h"
 #include "query/plot_attr.h"
+#include "query/query.h"
 #include "query/ui/plot_dialogs.h"
 #include "query/ui/plot_panel.h"
 #include "record_capture.h"
@@ -223,13 +226,34 @@ TEST_F(PlotDialogs, DefaultEditShowsTheNoticeUntilDismissedForGood) {
   qtest::xt_activate(plot_widget(Plot_defeditnotify_dialog, "PlotDefEdNotifyOkayPushBG"));
   EXPECT_FALSE(is_up(Plot_defeditnotify_dialog));
   plot_vis_chngCB(nullptr, nullptr, nullptr);  // the Visibility icon: the defaults again
-  EXPECT_FLOAT_EQ(Plotter_default_attr[PLT_VISIBLE], (float)Plot_vis_icon_state);
+  EXPECT_EQ(Plot_vis_icon_state, 0);
+  EXPECT_FLOAT_EQ(Plotter_default_attr[PLT_VISIBLE], 0);
+  EXPECT_EQ(Qedit_graph_tbl[0].state, 0) << "the icon shows it";
   ASSERT_TRUE(is_up(Plot_defeditnotify_dialog));
   qtest::xt_activate(plot_widget(Plot_defeditnotify_dialog, "PlotDefEdNotifyOkayAndPushBG"));
   EXPECT_FALSE(is_up(Plot_defeditnotify_dialog));
   qtest::xt_activate(Plotaxisattr_linew_menu[1].widget);
   EXPECT_FALSE(is_up(Plot_defeditnotify_dialog));
   plot_vis_chngCB(nullptr, nullptr, nullptr);
+  EXPECT_EQ(Qedit_graph_tbl[0].state, 1);
+}
+
+TEST_F(PlotDialogs, CurveDialogEditsTheCurveDefaultsWithoutNotice) {
+  float kept[QUERY_DISPLAY_ATTRIBUTES];
+  memcpy(kept, Query_display_defaults, sizeof kept);
+  plot_curveattr_manageCB(nullptr, nullptr, nullptr);
+  std::string rec =
+      qtest::recorded_lines([] { qtest::xt_activate(Plotcrvattr_marker_menu[2].widget); });
+  EXPECT_EQ(rec, "curve: marker circle\n");
+  EXPECT_FLOAT_EQ(Query_display_defaults[QD_MARKER], 2);
+  rec = qtest::recorded_lines(
+      [] { qtest::xt_enter_text(plot_widget(Plotcrvattr_dialog, "PlotCurveGText"), "0.5"); });
+  EXPECT_EQ(qtest::split_lines(rec).size(), 1u) << rec;
+  EXPECT_EQ(rec.rfind("curve: rgb ", 0), 0u) << rec;
+  EXPECT_FLOAT_EQ(Query_display_defaults[QD_RGB + 1], 0.5f);
+  EXPECT_EQ(qtest::xt_field_text(plot_widget(Plotcrvattr_dialog, "PlotCurveGText")), "0.50");
+  EXPECT_FALSE(is_up(Plot_defeditnotify_dialog));
+  memcpy(Query_display_defaults, kept, sizeof kept);
 }
 
 }  // namespace
