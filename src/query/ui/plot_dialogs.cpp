@@ -143,6 +143,7 @@ void highlight(Widget *buttons, int n, Widget on) {
 
 Widget dialog(Widget *holder, const char *name, const char *title, int left, int up) {
   *holder = near_pointer_form_dialog(name, title, left, up, unmanage_rout, holder);
+  keep_on_screen(*holder);
   return *holder;
 }
 
