@@ -56,6 +56,10 @@ enum Curve_cmd_id {
 // builds them.  A null entry: no dialog to refresh.
 struct Plot_dialog_calls_rec {
   void (*refresh_all)();  // brings every open plot dialog up to date
+  // Refills the plotter dialog (which 1) or the axis dialog (0) when built.
+  void (*plotter_refill)(int which);
+  void (*curve_refill)();          // refills the curve dialog when built
+  void (*defedit_notice)();        // shows the default-edit notice
 };
 extern Plot_dialog_calls_rec Plot_dialog_calls;
 

@@ -82,6 +82,12 @@ static void fit_shellCB(Widget shell, XtPointer, XtPointer) {
 
 static void forget_shellCB(Widget shell, XtPointer, XtPointer) { Fitted_shells.erase(shell); }
 
+void fit_on_screen(Widget dialog) {
+  Widget shell = dialog;
+  while (shell && !XtIsShell(shell)) shell = XtParent(shell);
+  if (shell) fit_shellCB(shell, nullptr, nullptr);
+}
+
 void keep_on_screen(Widget dialog) {
   Widget shell = dialog;
   while (shell && !XtIsShell(shell)) shell = XtParent(shell);

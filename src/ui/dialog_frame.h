@@ -36,6 +36,9 @@ void fit_rectangle(int sw, int sh, int width, int height, int *x, int *y);
 // to fit.
 // Installed once per shell; calling it again does nothing more.
 void keep_on_screen(Widget dialog);
+// Moves a shown dialog that grew (a page of other widgets) up or left just
+// enough to lie inside its screen again.
+void fit_on_screen(Widget dialog);
 
 // The first time the dialog is shown, when it would cover part of the
 // window of other (a shell), it moves sideways to stand beside that window:

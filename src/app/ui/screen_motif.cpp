@@ -36,6 +36,8 @@
 #include "parts/part_apply.h"
 #include "parts/ui/part_detedit_windep.h"
 #include "parts/ui/qedit_part.h"
+#include "app/ui/qedit_icons.h"
+#include "query/ui/plot_dialogs.h"
 #include "query/ui/qintr_query_intf.h"
 #include "query/ui/query_menu.h"
 #include "query/ui/queryfile.h"
@@ -188,6 +190,14 @@ void screen_motif_install() {
   Var_windep.current_panel = [] { return Interact_area_current; };
   // the annotation dialogs and the text annotation dialog
   annot_dialogs_install();
+  // the plot attribute dialogs; the plot panel's Visibility icon shows their state
+  plot_dialogs_install([](int state) {
+    for (Qedit_icon_rec &row : Qedit_graph_tbl)
+      if (strcmp(row.tag, "PLOT_VISBLE") == 0) {
+        row.state = state;
+        if (row.button) qedit_flip_tgglCB(row.button, (XtPointer)(long)state, nullptr);
+      }
+  });
   // preferences: the icon bars' rows for the preference files, the Prefs pulldown
   prefs_windep_install();
   // the query panel selects the parts a query is taken from

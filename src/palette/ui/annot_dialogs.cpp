@@ -94,31 +94,6 @@ void show_text(Widget w, const char *text) {
   if (w) XmTextFieldSetString(w, const_cast<char *>(text ? text : ""));
 }
 
-// A notice: the text, then "Okay" and the never-again button, either of
-// which hides it after ok ran with client data 0 or 1.
-Widget notice(Widget *dialog, const char *name, const char *title, int left, int up,
-              const char *base, const char *text, XtCallbackProc ok, bool left_aligned) {
-  *dialog = annot_dialog(name, title, left, up, ok, (XtPointer)0);
-  Widget col = dialog_column(*dialog, (std::string(base) + "RowCol").c_str());
-  Widget_args la;
-  if (left_aligned) la.set(XmNalignment, XmALIGNMENT_BEGINNING);
-  annot_label(col, (std::string(base) + "LabelG").c_str(), text, la);
-  Widget row = dialog_row(col, (std::string(base) + "Buttons").c_str());
-  Widget okay = nullptr;
-  const struct {
-    const char *suffix, *label;
-  } buttons[2] = {{"Okay", "Okay"}, {"OkayAnd", "Okay and Do Not Notify Again."}};
-  for (long k = 0; k < 2; k++) {
-    Widget b =
-        XtarvCreateButton(row, (std::string(base) + buttons[k].suffix).c_str(), buttons[k].label,
-                          XtarvPUSHBUTTON, ' ', ok, (XtPointer)k, nullptr, 0);
-    XtAddCallback(b, XmNactivateCallback, unmanage_rout, dialog);
-    if (k == 0) okay = b;
-  }
-  dialog_keys(*dialog, okay, nullptr);
-  return *dialog;
-}
-
 // ---- the editor's hooks ----------------------------------------------------------------
 
 void fill_loca(const Annot_loca_fields *f) {
@@ -192,6 +167,32 @@ const char *lgndtsize_field() { return annot_field_text(Annot_lgndtsize_text); }
 const char *lgndtformat_field() { return annot_field_text(Annot_lgndtformat_text); }
 
 }  // namespace
+
+// A notice: the text, then "Okay" and the never-again button, either of
+// which hides it after ok ran with client data 0 or 1.
+Widget gen_notice_dialog(Widget *dialog, const char *name, const char *title, int left, int up,
+              const char *base, const char *text, XtCallbackProc ok, bool left_aligned) {
+  *dialog = annot_dialog(name, title, left, up, ok, (XtPointer)0);
+  Widget col = dialog_column(*dialog, (std::string(base) + "RowCol").c_str());
+  Widget_args la;
+  if (left_aligned) la.set(XmNalignment, XmALIGNMENT_BEGINNING);
+  annot_label(col, (std::string(base) + "LabelG").c_str(), text, la);
+  Widget row = dialog_row(col, (std::string(base) + "Buttons").c_str());
+  Widget okay = nullptr;
+  const struct {
+    const char *suffix, *label;
+  } buttons[2] = {{"Okay", "Okay"}, {"OkayAnd", "Okay and Do Not Notify Again."}};
+  for (long k = 0; k < 2; k++) {
+    Widget b =
+        XtarvCreateButton(row, (std::string(base) + buttons[k].suffix).c_str(), buttons[k].label,
+                          XtarvPUSHBUTTON, ' ', ok, (XtPointer)k, nullptr, 0);
+    XtAddCallback(b, XmNactivateCallback, unmanage_rout, dialog);
+    if (k == 0) okay = b;
+  }
+  dialog_keys(*dialog, okay, nullptr);
+  return *dialog;
+}
+
 
 void annot_dialogs_install() {
   Annot_windep.loca = fill_loca;
@@ -355,14 +356,14 @@ static const char Defedit_text[] =
 
 void annot_genglobalvsindivinfo_dialog() {
   if (Annot_glbvsindivinfo_dialog) return;
-  notice(&Annot_glbvsindivinfo_dialog, "AnnotGlbVsInfoDialog",
+  gen_notice_dialog(&Annot_glbvsindivinfo_dialog, "AnnotGlbVsInfoDialog",
          "Global Vis. vs. Per Annotation Item Vis. Information", 50, 4, "AnnotGlbVsInfo",
          Glbvs_text, annot_glbvsindivinfo_mesgokCB, false);
 }
 
 void annot_gendefeditnotify_dialog() {
   if (Annot_defeditnotify_dialog) return;
-  notice(&Annot_defeditnotify_dialog, "AnnotDefEdNotifyDialog",
+  gen_notice_dialog(&Annot_defeditnotify_dialog, "AnnotDefEdNotifyDialog",
          "Information - Editing Annotation Defaults", 40, 4, "AnnotDefEdNotify", Defedit_text,
          annot_defedit_mesgokCB, true);
 }

@@ -84,6 +84,11 @@ void numformat_list_reselect(Widget list, int position);
 int list_selected_position(Widget list);
 
 // ---- pieces of the annotation dialogs, the text dialog's included ----------
+// A notice near the pointer: text, then "Okay" and "Okay and Do Not Notify
+// Again." side by side; either hides it after ok ran with client data 0 or 1.
+Widget gen_notice_dialog(Widget *dialog, const char *name, const char *title, int left, int up,
+                         const char *base, const char *text, XtCallbackProc ok,
+                         bool left_aligned);
 // A text field "name" of columns (the toolkit's width for 0) and at most
 // maxlen characters that calls cb with client on Return, placed by a; its
 // insertion cursor shows only while it has the focus.
