@@ -9,6 +9,7 @@
 #include "client/interf_settings.h"
 #include "palette/numformat.h"
 #include "query/plot_draw.h"
+#include "query/query_access.h"
 #include "query/query_time.h"
 #include "view/viewports.h"
 

@@ -18,6 +18,7 @@
 #include "palette/numformat.h"
 #include "palette/ui/annot_dialogs.h"
 #include "query/plot_attr.h"
+#include "query/query_access.h"
 #include "query/query_time.h"
 #include "query/ui/plot_panel.h"
 #include "ui/color_chooser.h"

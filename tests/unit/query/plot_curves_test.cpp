@@ -156,7 +156,9 @@ TEST_F(PlotRecord, ListsLongerThanABlockReplayTheSameStream) {
   for (const Display_list_block_rec *b = list->first; b; b = b->next, blocks++) {
     EXPECT_GT(b->used, 0);
     EXPECT_LE(b->used, DL_RECORD_BYTES);
-    if (b->next) EXPECT_GT(b->used + DL_STEP_ROOM, DL_RECORD_BYTES);
+    if (b->next) {
+      EXPECT_GT(b->used + DL_STEP_ROOM, DL_RECORD_BYTES);
+    }
   }
   EXPECT_EQ(blocks, 3);
   EXPECT_EQ(plotter_list_ops(list), sent);
