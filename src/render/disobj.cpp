@@ -85,7 +85,9 @@ void parts_visible_by_case(int case_index, int *mask, int mode) {
 #include "render/display.h"
 #include "render/display_list.h"
 #include "render/labels.h"
+#include "render/line.h"
 #include "render/part_pass.h"
+#include "render/solid.h"
 #include "render/stipple.h"
 #include "render/transparent.h"
 #include "render/vector_print.h"
@@ -402,6 +404,29 @@ int mirrors_on(const float *a) {
   return n;
 }
 
+// A printed object is drawn from the part's data at once while the print
+// captures it in feedback mode: GL display lists are not replayed faithfully
+// there (faces go missing, and a line object can fault inside the GL).  The
+// builder draws what it would compile; the object sizes stay as they were.
+// Recorded objects replay as ever.
+void print_object(int i, bool solid, int reverse_normals) {
+  if (Quivane_display_list) {
+    draw_object(i, solid, reverse_normals);
+    return;
+  }
+  Part_rec *p = parts[i];
+  const int sizes[2] = {p->line_object_size, p->solid_object_size};
+  const int recording = Compile_Quivane_display_list;
+  Compile_Quivane_display_list = 0;
+  if (solid)
+    build_solid(i, 1);
+  else
+    build_line(i, 1);
+  Compile_Quivane_display_list = recording;
+  p->line_object_size = sizes[0];
+  p->solid_object_size = sizes[1];
+}
+
 // Box or object of one printed instance, then its node and element labels
 // as print text; part labels are not printed.
 void print_instance(int i, bool solid, int reverse_normals, Label_colors &colors) {
@@ -410,7 +435,7 @@ void print_instance(int i, bool solid, int reverse_normals, Label_colors &colors
     draw_bounding_box(i, solid);
     return;
   }
-  draw_object(i, solid, reverse_normals);
+  print_object(i, solid, reverse_normals);
   if (Labnod && p->node_label_list) {
     colors.fetch();
     glColor3fv(colors.node);
