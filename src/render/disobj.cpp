@@ -230,6 +230,26 @@ void draw_object(int i, bool solid, int reverse_normals) {
   if (list) glCallList(list);
 }
 
+void draw_object_printed(int i, bool solid, int reverse_normals) {
+  // Arrow and tensor objects come from builders of their own.
+  const int type = parts[i]->type;
+  if (Quivane_display_list || type == PART_ARROW || type == PART_TENSOR) {
+    draw_object(i, solid, reverse_normals);
+    return;
+  }
+  Part_rec *p = parts[i];
+  const int sizes[2] = {p->line_object_size, p->solid_object_size};
+  const int recording = Compile_Quivane_display_list;
+  Compile_Quivane_display_list = 0;
+  if (solid)
+    build_solid(i, 1);
+  else
+    build_line(i, 1);
+  Compile_Quivane_display_list = recording;
+  p->line_object_size = sizes[0];
+  p->solid_object_size = sizes[1];
+}
+
 void call_emitter_lists() {
   if (Num_active_emitters == 0) return;
   for (int id : Emitter_lists)
@@ -404,28 +424,6 @@ int mirrors_on(const float *a) {
   return n;
 }
 
-// A printed object is drawn from the part's data at once while the print
-// captures it in feedback mode: GL display lists are not replayed faithfully
-// there (faces go missing, and a line object can fault inside the GL).  The
-// builder draws what it would compile; the object sizes stay as they were.
-// Recorded objects replay as ever.
-void print_object(int i, bool solid, int reverse_normals) {
-  if (Quivane_display_list) {
-    draw_object(i, solid, reverse_normals);
-    return;
-  }
-  Part_rec *p = parts[i];
-  const int sizes[2] = {p->line_object_size, p->solid_object_size};
-  const int recording = Compile_Quivane_display_list;
-  Compile_Quivane_display_list = 0;
-  if (solid)
-    build_solid(i, 1);
-  else
-    build_line(i, 1);
-  Compile_Quivane_display_list = recording;
-  p->line_object_size = sizes[0];
-  p->solid_object_size = sizes[1];
-}
 
 // Box or object of one printed instance, then its node and element labels
 // as print text; part labels are not printed.
@@ -435,7 +433,7 @@ void print_instance(int i, bool solid, int reverse_normals, Label_colors &colors
     draw_bounding_box(i, solid);
     return;
   }
-  print_object(i, solid, reverse_normals);
+  draw_object_printed(i, solid, reverse_normals);
   if (Labnod && p->node_label_list) {
     colors.fetch();
     glColor3fv(colors.node);
