@@ -85,9 +85,7 @@ void parts_visible_by_case(int case_index, int *mask, int mode) {
 #include "render/display.h"
 #include "render/display_list.h"
 #include "render/labels.h"
-#include "render/line.h"
 #include "render/part_pass.h"
-#include "render/solid.h"
 #include "render/stipple.h"
 #include "render/transparent.h"
 #include "render/vector_print.h"
@@ -237,17 +235,7 @@ void draw_object_printed(int i, bool solid, int reverse_normals) {
     draw_object(i, solid, reverse_normals);
     return;
   }
-  Part_rec *p = parts[i];
-  const int sizes[2] = {p->line_object_size, p->solid_object_size};
-  const int recording = Compile_Quivane_display_list;
-  Compile_Quivane_display_list = 0;
-  if (solid)
-    build_solid(i, 1);
-  else
-    build_line(i, 1);
-  Compile_Quivane_display_list = recording;
-  p->line_object_size = sizes[0];
-  p->solid_object_size = sizes[1];
+  draw_object_now(i, solid ? 1 : 0);
 }
 
 void call_emitter_lists() {
@@ -423,7 +411,6 @@ int mirrors_on(const float *a) {
   for (int slot = SLOT_MIRROR_Z; slot <= SLOT_MIRROR_XYZ; slot++) n += our_rint(a[slot]) != 0;
   return n;
 }
-
 
 // Box or object of one printed instance, then its node and element labels
 // as print text; part labels are not printed.
