@@ -1,8 +1,8 @@
 // Print colours and plotters-only (see output_drivers.h).  Module state:
 // the two switches and the stores of the colours changed, each entry keyed
-// by the object it came from (part number, frame number, viewport slot,
-// palette identity), so that a restore after parts, frames or palettes came
-// or went puts every colour back on its own object and skips the others.
+// by the object it came from (query, plotter, part number, frame number,
+// viewport slot, palette identity), so that a restore after any of these
+// came or went puts every colour back on its own object and skips the others.
 #include <cstring>
 #include <vector>
 
@@ -14,6 +14,8 @@
 #include "model/viewports.h"
 #include "output/output_drivers.h"
 #include "parts/part_rebuild.h"
+#include "query/plotter.h"
+#include "query/query.h"
 #include "render/glyphs.h"
 #include "render/labels.h"
 #include "render/redraw.h"
@@ -34,6 +36,24 @@ int Print_colors = 0;                  // 1 while print colours are on
 std::vector<Rgb_entry> Part_store;     // part colours
 std::vector<Rgb_entry> Frame_store;    // frame colours
 std::vector<Rgb_entry> Palette_store;  // legend text colours
+// A query's curve display attributes and its location marker colour.
+struct Query_entry {
+  const Query_rec *query;
+  int id;
+  float display[QUERY_DISPLAY_ATTRIBUTES], marker[3];
+};
+std::vector<Query_entry> Query_store;
+// A plotter's whole attribute vector.
+struct Plotter_entry {
+  const Plotter_rec *plotter;
+  float attributes[PLOTTER_ATTRIBUTES];
+};
+std::vector<Plotter_entry> Plotter_store;
+// The plotter colours that turn black when near white.
+const int Plotter_foregrounds[] = {PLT_BORDER_RGB,       PLT_TITLE_RGB,        PLT_AXIS_RGB,
+                                   PLT_GRID_RGB,         PLT_SUBGRID_RGB,      PLT_LEGEND_RGB,
+                                   PLT_AXIS_X_LABELRGB,  PLT_AXIS_X_TITLERGB,  PLT_AXIS_Y_LABELRGB,
+                                   PLT_AXIS_Y_TITLERGB};
 struct Viewport_entry {
   int viewport;
   float border[3], constant[3], background_type;
@@ -96,8 +116,56 @@ void texts_and_lines(bool save) {
   set_text_attributes(text_attrs, texts);
 }
 
+void queries_and_plotters_on() {
+  Query_store.clear();
+  for (Query_rec *q = First_query; q; q = q->next) {
+    Query_entry e{q, q->id, {}, {}};
+    memcpy(e.display, q->display_attr, sizeof e.display);
+    memcpy(e.marker, &q->create_attr[QC_MARKER_RGB], sizeof e.marker);
+    Query_store.push_back(e);
+    blacken(&q->display_attr[QD_RGB]);
+    float *m = &q->create_attr[QC_MARKER_RGB];
+    if (near_white(m)) m[0] = m[1] = m[2] = 0.5f;
+  }
+  Plotter_store.clear();
+  int i = 0;
+  for (Plotter_rec *p = First_plotter; p; p = p->next, i++) {
+    Plotter_entry e{p, {}};
+    memcpy(e.attributes, p->attributes, sizeof e.attributes);
+    Plotter_store.push_back(e);
+    float a[PLOTTER_ATTRIBUTES];
+    memcpy(a, p->attributes, sizeof a);
+    a[PLT_BACKGROUND_RGB] = a[PLT_BACKGROUND_RGB + 1] = a[PLT_BACKGROUND_RGB + 2] = 1.0f;
+    for (int slot : Plotter_foregrounds) blacken(&a[slot]);
+    plot_attributes(i, a, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1);
+  }
+}
+
+// Each plotter and query still in its list gets its saved values back;
+// those gone meanwhile are skipped.
+void queries_and_plotters_off() {
+  for (const Plotter_entry &e : Plotter_store) {
+    int i = 0;
+    for (Plotter_rec *p = First_plotter; p; p = p->next, i++)
+      if (p == e.plotter) {
+        float a[PLOTTER_ATTRIBUTES];
+        memcpy(a, e.attributes, sizeof a);
+        plot_attributes(i, a, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1);
+        break;
+      }
+  }
+  for (const Query_entry &e : Query_store)
+    for (Query_rec *q = First_query; q; q = q->next)
+      if (q == e.query && q->id == e.id) {
+        memcpy(q->display_attr, e.display, sizeof e.display);
+        memcpy(&q->create_attr[QC_MARKER_RGB], e.marker, sizeof e.marker);
+        break;
+      }
+}
+
 void print_colors_on() {
   Print_colors = 1;
+  queries_and_plotters_on();
   texts_and_lines(true);
   Frame_store.clear();
   for (int n = 0; n < MAX_FRAMES; n++) {
@@ -158,6 +226,7 @@ void print_colors_on() {
 
 void print_colors_off() {
   Print_colors = 0;
+  queries_and_plotters_off();
   texts_and_lines(false);
   for (const Viewport_entry &e : Viewport_store) {
     if (!Viewports[e.viewport].in_use) continue;

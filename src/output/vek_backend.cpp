@@ -4,8 +4,12 @@
 // the list of back ends by device, and the GL entry points the library
 // calls.
 #include <cmath>
+#include <cstring>
+#include <vector>
 
+#include "anim/anim_window.h"
 #include "output/vek_internal.h"
+#include "render/display.h"
 
 namespace {
 
@@ -68,6 +72,18 @@ float vekrGammaComponent(const Vek_context_rec *ctx, float c) {
 
 // ---- GL ---------------------------------------------------------------------------
 
+// The window itself through the animation window's X read: a GL read of
+// the front buffer answers black on some displays.
+static int read_shown(int x, int y, int w, int h, unsigned char *rgb) {
+  if (!Anim_window.read_window || x < 0 || y < 0 || w <= 0 || h <= 0) return 0;
+  const int W = x + w, H = y + h;
+  std::vector<unsigned char> all((size_t)W * H * 3);
+  if (!Anim_window.read_window(W, H, 3, all.data(), Dpy_current)) return 0;
+  for (int j = 0; j < h; j++)
+    memcpy(rgb + (size_t)j * w * 3, &all[((size_t)(y + j) * W + x) * 3], (size_t)w * 3);
+  return 1;
+}
+
 Vek_gl_rec vekrRealGl() {
   Vek_gl_rec gl;
   gl.FeedbackBuffer = glFeedbackBuffer;
@@ -83,6 +99,7 @@ Vek_gl_rec vekrRealGl() {
   gl.PixelStorei = glPixelStorei;
   gl.ReadBuffer = glReadBuffer;
   gl.ReadPixels = glReadPixels;
+  gl.ReadShown = read_shown;
   return gl;
 }
 

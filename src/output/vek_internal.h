@@ -394,6 +394,10 @@ struct Vek_gl_rec {
   void (*ReadBuffer)(GLenum mode);
   void (*ReadPixels)(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type,
                      GLvoid *pixels);
+  // Reads the RGB pixels of the window rectangle at (x, y) (from the lower
+  // left) as the screen shows them, rows from the bottom, packed: 1, or 0
+  // when it cannot and the GL read of the front buffer serves.  May be null.
+  int (*ReadShown)(int x, int y, int w, int h, unsigned char *rgb) = nullptr;
 };
 // The table the library calls; the real GL unless a test replaced it.
 extern Vek_gl_rec Vek_gl;

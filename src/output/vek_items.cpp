@@ -106,7 +106,8 @@ int vekrReadPixels(Vek_context_rec *ctx, Vek_image_item_rec *item, int x_step, i
       }
       vekrFree(index);
     }
-  } else {
+  } else if (!Vek_gl.ReadShown ||
+             !Vek_gl.ReadShown(item->x, item->y, item->width, item->height, pixels)) {
     memset(pixels, 0, w * h * 3);
     Vek_gl.ReadPixels(item->x, item->y, item->width, item->height, GL_RGB, GL_UNSIGNED_BYTE,
                       pixels);

@@ -130,6 +130,29 @@ static bool has_changed_child(const Part_rec *p, const Changed &changed) {
 
 // ---- display objects -----------------------------------------------------------------
 
+// The builder steps of object `kind` of the part at index i: a contour's
+// line object carries its level labels.
+static void build_object(int i, int kind) {
+  if (kind) {
+    build_solid(i, 1);
+  } else {
+    build_line(i, 1);
+    if (parts[i]->type == PART_CONTOUR) contour_label(i);
+  }
+}
+
+void draw_object_now(int i, int kind) {
+  if (i < 0 || i >= Num_p_loaded || !parts[i] || parts[i]->group) return;
+  Part_rec *p = parts[i];
+  const int sizes[2] = {p->line_object_size, p->solid_object_size};
+  const int recording = Compile_Quivane_display_list;
+  Compile_Quivane_display_list = 0;
+  build_object(i, kind);
+  Compile_Quivane_display_list = recording;
+  p->line_object_size = sizes[0];
+  p->solid_object_size = sizes[1];
+}
+
 // Records object `kind` (0 line, 1 solid) of the part at index i: the old
 // object is deleted first and the new one recorded under the same GL id; a
 // line id that no longer names a live list is replaced by a new one.
@@ -141,12 +164,7 @@ static void record_object(int i, int kind) {
   else if (kind == 0)
     id = 0;
   display_object_open(i, kind);
-  if (kind) {
-    build_solid(i, 1);
-  } else {
-    build_line(i, 1);
-    if (p->type == PART_CONTOUR) contour_label(i);
-  }
+  build_object(i, kind);
   display_object_close(i, kind);
 }
 

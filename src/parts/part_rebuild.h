@@ -17,6 +17,10 @@ void make_part(int n);
 // when none is pending, for recorded objects, or while a GL list is being
 // compiled.  Called by whatever draws or sizes a line object.
 void make_pending_line_object(int i);
+// Draws object kind (0 line, 1 solid) of the part at table index i at once
+// with the steps its recording would hold, recording nothing; the object
+// sizes stay as they were.
+void draw_object_now(int i, int kind);
 // Records the solid object of part number n the same way.  It leaves the
 // solid-built flag alone: the callers set it.
 void make_part_solid(int n);

@@ -228,6 +228,16 @@ void draw_object(int i, bool solid, int reverse_normals) {
   if (list) glCallList(list);
 }
 
+void draw_object_printed(int i, bool solid, int reverse_normals) {
+  // Arrow and tensor objects come from builders of their own.
+  const int type = parts[i]->type;
+  if (Quivane_display_list || type == PART_ARROW || type == PART_TENSOR) {
+    draw_object(i, solid, reverse_normals);
+    return;
+  }
+  draw_object_now(i, solid ? 1 : 0);
+}
+
 void call_emitter_lists() {
   if (Num_active_emitters == 0) return;
   for (int id : Emitter_lists)
@@ -410,7 +420,7 @@ void print_instance(int i, bool solid, int reverse_normals, Label_colors &colors
     draw_bounding_box(i, solid);
     return;
   }
-  draw_object(i, solid, reverse_normals);
+  draw_object_printed(i, solid, reverse_normals);
   if (Labnod && p->node_label_list) {
     colors.fetch();
     glColor3fv(colors.node);

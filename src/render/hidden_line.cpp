@@ -538,7 +538,10 @@ void display_hidden_line(int part, float r, float g, float b, int overlay) {
   lookup_matrix(h.lookup);
   if (p->type == PART_ARROW || p->type == PART_TENSOR) {
     if (printing) vekBegin('#', p->line_object_size);
-    draw_object(part, false, 0);
+    if (printing)
+      draw_object_printed(part, false, 0);
+    else
+      draw_object(part, false, 0);
     if (printing) vekEnd();
     return;
   }
@@ -547,7 +550,10 @@ void display_hidden_line(int part, float r, float g, float b, int overlay) {
   const bool solid = p->solid_built && viewport_flag(VP_HIDDEN_SURFACE);
   if (!viewport_flag(VP_HIDDEN_LINE) || a[SLOT_HIDDEN_LINE] == 0.0f) {
     if (printing) vekBegin('#', solid ? p->solid_object_size : p->line_object_size);
-    draw_object(part, solid, 0);
+    if (printing)
+      draw_object_printed(part, solid, 0);
+    else
+      draw_object(part, solid, 0);
     if (printing) vekEnd();
     return;
   }

@@ -61,6 +61,13 @@ Clip_exemption exempt_clip_planes(int i);
 void restore_clip_planes(const Clip_exemption &c);
 // The part's solid or line object: its recorded object, or its GL list.
 void draw_object(int i, bool solid, int reverse_normals);
+// The same object for a vector print, which captures it in feedback mode:
+// a recorded object replays; in place of a GL list, which the feedback mode
+// does not replay faithfully (faces go missing, a line object can fault
+// inside the GL), the builder draws the object at once from the part's
+// data, leaving the object sizes as they were (arrows and tensors, made by
+// builders of their own, keep their GL lists).
+void draw_object_printed(int i, bool solid, int reverse_normals);
 // The display lists of the active emitters.
 void call_emitter_lists();
 // Undoes a part's clip exemptions, frame matrix (pops it), shade model and

@@ -164,34 +164,18 @@ TEST_F(LegendOverlayModel, TheTemperatureLegendShowsItsLevelsAndLabelsOverTheMod
   }
 }
 
-TEST_F(LegendOverlayModel, AnEpsPageOfTheShadedModelMatchesTheWindow) {
-  Solidt = 1;
-  Viewport_current = 0;
-  Viewports[0].attributes[VP_HIDDEN_SURFACE] = 1;  // shaded
-  // The client's own recorded objects (option -display_list): Mesa's
-  // feedback mode does not replay GL display lists faithfully.
-  Quivane_display_list = 1;
-  float settings[LEGEND_SETTINGS];
-  Palette_rec *pal = nullptr;
-  temperature_with_legend(false, settings, &pal);
-  if (HasFatalFailure()) return;
-  auto dir = std::make_unique<qtest::TempDir>("qvekmodel");
-
-  int w = 0, h = 0;
-  const std::vector<unsigned char> shown = qtest::model_window_redrawn(&w, &h);
-  ASSERT_GT(w, 200);
-  auto window_at = [&](int x, int y) { return &shown[3 * ((size_t)y * w + x)]; };
-  // The page saved as move/draw vectors by the "file:" lines, rendered by
-  // Ghostscript at the resolution that gives its drawable area (the window
-  // fitted into 7.5 by 10 inches) the window's pixels.
-  const std::string prefix = dir->file("model"), eps = prefix + ".eps", png = prefix + ".png";
+// A page of the window as PostScript ("move_draw" vectors or the window's
+// "image_pixels"), encapsulated, rendered by Ghostscript at the resolution
+// that gives its drawable area (the window fitted into 7.5 by 10 inches)
+// the window's pixels.
+qtest::Pixels eps_page(const std::string &prefix, const char *type, int w, int h) {
   Image_settings_rec kept;
   image_settings_io(0, &kept);
   const std::vector<std::string> lines = {
       "file: image_format postscript",       "file: image_to_file ON",
       "file: image_file " + prefix,          "file: image_encapsulated ON",
       "file: image_color_type color",        "file: image_orientation portrait",
-      "file: image_postscript_type move_draw", "file: image_postscript_cull OFF",
+      std::string("file: image_postscript_type ") + type, "file: image_postscript_cull OFF",
       "file: image_postscript_subd ON",      "file: save_image"};
   for (const std::string &line : lines) {
     Command_proc_err = 0;
@@ -199,47 +183,94 @@ TEST_F(LegendOverlayModel, AnEpsPageOfTheShadedModelMatchesTheWindow) {
     EXPECT_EQ(Command_proc_err, 0) << line;
   }
   image_settings_io(1, &kept);
+  const std::string eps = prefix + ".eps", png = prefix + ".png";
   const std::string page = qtest::read_file(eps);
-  ASSERT_EQ(page.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
-  ASSERT_NE(page.find("%%EOF\n"), std::string::npos);
+  EXPECT_EQ(page.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u) << type;
+  EXPECT_NE(page.find("%%EOF\n"), std::string::npos) << type;
   const double inches = (double)w / h > 0.75 ? 7.5 : 10.0 * w / h;
   const qtest::RunResult gs = qtest::run_program(
       {"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-dEPSCrop",
        "-r" + std::to_string(w / inches), "-sOutputFile=" + png, eps});
-  ASSERT_EQ(gs.status, 0) << gs.err;
-  const unsigned char *background = window_at(2, 2);
-  {
-    const qtest::Pixels drawn = qtest::read_pixels(png);
+  EXPECT_EQ(gs.status, 0) << type << ": " << gs.err;
+  return qtest::read_pixels(png);
+}
+
+// With the GL display lists of the default drawing, the shaded model
+// coloured by the temperature, with its legend, printed as vectors and as
+// the window's pixels; and the model drawn as lines printed as vectors.
+TEST_F(LegendOverlayModel, EpsPagesOfTheModelMatchTheWindow) {
+  Viewport_current = 0;
+  Quivane_display_list = 0;
+  const struct {
+    const char *name, *type;
+    bool shaded;
+  } cases[] = {{"shaded_vectors", "move_draw", true},
+               {"shaded_pixels", "image_pixels", true},
+               {"line_vectors", "move_draw", false}};
+  auto dir = std::make_unique<qtest::TempDir>("qvekmodel");
+  for (const auto &k : cases) {
+    SCOPED_TRACE(k.name);
+    Solidt = k.shaded ? 1 : 0;
+    Viewports[0].attributes[VP_HIDDEN_SURFACE] = k.shaded ? 1.0f : 0.0f;
+    float settings[LEGEND_SETTINGS];
+    Palette_rec *pal = nullptr;
+    temperature_with_legend(!k.shaded, settings, &pal);
+    if (HasFatalFailure()) return;
+    int w = 0, h = 0;
+    const std::vector<unsigned char> shown = qtest::model_window_redrawn(&w, &h);
+    ASSERT_GT(w, 200);
+    auto window_at = [&](int x, int y) { return &shown[3 * ((size_t)y * w + x)]; };
+    const qtest::Pixels drawn = eps_page(dir->file(k.name), k.type, w, h);
     ASSERT_TRUE(drawn.ok());
     ASSERT_NEAR(drawn.w, w, 2);
     ASSERT_NEAR(drawn.h, h, 2);
     auto page_at = [&](int x, int y) {
       return drawn.at(std::min(drawn.w - 1, x), std::min(drawn.h - 1, std::max(0, h - 1 - y)));
     };
+    const unsigned char *background = window_at(2, 2);
     // Layout and colours, away from every boundary: where the window's 5 x 5
     // neighbourhood is one colour, the page shows that colour there (within
     // a tolerance: the faces carry their corners' colours, without the
-    // window's fringe bands).
+    // window's fringe bands).  Lines are thinner than any neighbourhood:
+    // the page of lines shows the model's colours where the window does.
     const int tolerance = 40;
     int model = 0, compared = 0, layout_faults = 0, colour_faults = 0;
+    int window_lines = 0, page_lines = 0;
     for (int y = 6; y < h - 6; y += 5)
       for (int x = 6; x < w - 6; x += 5) {
         const unsigned char *c = window_at(x, y);
+        const bool is_model = channel_gap(c, background) > 30;
+        if (!k.shaded) {
+          if (x >= (int)(0.9f * w)) continue;
+          window_lines += is_model;
+          for (int dy = -1; dy <= 1; dy++)
+            for (int dx = -1; dx <= 1; dx++)
+              if (channel_gap(page_at(x + dx, y + dy), background) > 30) {
+                page_lines += 1;
+                dx = dy = 2;
+              }
+          continue;
+        }
         bool uniform = true;
         for (int dy = -2; dy <= 2 && uniform; dy++)
           for (int dx = -2; dx <= 2 && uniform; dx++)
             uniform = channel_gap(window_at(x + dx, y + dy), c) <= 6;
         if (!uniform) continue;
         compared++;
-        const bool is_model = channel_gap(c, background) > 30;
         model += is_model && x < (int)(0.9f * w);
         const unsigned char *p = page_at(x, y);
         if ((channel_gap(p, background) > 30) != is_model) layout_faults++;
         if (channel_gap(p, c) > tolerance) colour_faults++;
       }
-    EXPECT_GT(model, 200) << "the model fills part of the window";
-    EXPECT_LT(layout_faults, compared / 100 + 1) << "of " << compared;
-    EXPECT_LT(colour_faults, compared / 50 + 1) << "of " << compared;
+    if (k.shaded) {
+      EXPECT_GT(model, 200) << "the model fills part of the window";
+      EXPECT_LT(layout_faults, compared / 100 + 1) << "of " << compared;
+      EXPECT_LT(colour_faults, compared / 50 + 1) << "of " << compared;
+    } else {
+      EXPECT_GT(window_lines, 20) << "the window shows the model's lines";
+      EXPECT_GT(page_lines, window_lines / 2) << "the page shows them";
+      EXPECT_LT(page_lines, 4 * window_lines + 20) << "and no faces";
+    }
 
     // The legend's bar: each level's colour at the same place on the page.
     const int bar_x = (int)(0.96f * w) + (int)(0.03f * w) / 2, bar_y = (int)(0.06f * h);
@@ -250,6 +281,9 @@ TEST_F(LegendOverlayModel, AnEpsPageOfTheShadedModelMatchesTheWindow) {
       EXPECT_LE(channel_gap(window_at(bar_x, bar_y + i * step), want), 12) << "level " << i;
       EXPECT_LE(channel_gap(page_at(bar_x, bar_y + i * step), want), 24) << "level " << i;
     }
+    if (const char *shots = getenv("QUIVANE_PLOT_SHOTS"))
+      qtest::run_program({"/usr/bin/convert", dir->file(k.name) + ".png",
+                          std::string(shots) + "/" + k.name + ".png"});
   }
 }
 

@@ -7,7 +7,9 @@
 // 1280 x 1024 and 1024 x 768.  The curve under the real pointer is picked;
 // a plotter built for a flipbook page is recorded and replays the same
 // drawing; a time curve grows only up to the flipbook's time; a
-// logarithmic axis stored as 0..1 gets 1..10.
+// logarithmic axis stored as 0..1 gets 1..10.  Print colours make the
+// saved picture of white parts and a black plotter black on white, and
+// switching them off gives every attribute and pixel back.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "anim/flipbook.h"
+#include "client/command_dlog.h"
 #include "model/anim_state.h"
 #include "model/part_attr.h"
 #include "model/part_table.h"
@@ -42,6 +45,8 @@
 #include "render/disobj.h"
 #include "render/display.h"
 #include "render/display_list.h"
+#include "screenshot.h"
+#include "harness.h"
 #include "test_parts.h"
 #include "variables/var_time.h"
 #include "variables/variables.h"
@@ -394,6 +399,110 @@ TEST_F(PlotterOverModel, ALogarithmicAxisStoredAsZeroToOneGetsOneToTen) {
   EXPECT_EQ(p->attributes[PLT_AXIS_X_MIN], 1);
   EXPECT_EQ(p->attributes[PLT_AXIS_X_MAX], 10);
   EXPECT_EQ(p->attributes[PLT_AXIS_Y_MIN], 0);  // the linear axis keeps its range
+}
+
+TEST_F(PlotterOverModel, PrintColoursTurnTheSavedPictureBlackOnWhiteAndBackExactly) {
+  const float white[3] = {1, 1, 1};
+  for (int i = 0; i < Num_p_loaded; i++) {
+    memcpy(&parts[i]->attributes[SLOT_RGB_R], white, sizeof white);
+    make_part_solid(parts[i]->number);
+  }
+  const float a[3] = {0, 1, 0.5f}, b[3] = {5, 1, 0.5f};
+  line_on_new_plotter(a, b, 11);
+  if (HasFatalFailure()) return;
+  // Curve colours about the near-white bound: all three components above
+  // 0.9 turn black, (0.95, 0.95, 0.85) stays.
+  float attr[QUERY_CREATE_ATTRIBUTES];
+  memcpy(attr, query_at(0)->create_attr, sizeof attr);
+  ASSERT_EQ(create_query((int)list_.size(), list_.data(), attr, -1, "pale"), QUERY_OK);
+  const struct {
+    float curve[3], marker[3], printed_curve[3], printed_marker[3];
+  } curves[] = {{{1, 1, 1}, {0.95f, 0.92f, 1}, {0, 0, 0}, {0.5f, 0.5f, 0.5f}},
+                {{0.95f, 0.95f, 0.85f}, {1, 0, 0}, {0.95f, 0.95f, 0.85f}, {1, 0, 0}}};
+  for (int k = 0; k < 2; k++) {
+    memcpy(&query_at(k)->display_attr[QD_RGB], curves[k].curve, sizeof curves[k].curve);
+    memcpy(&query_at(k)->create_attr[QC_MARKER_RGB], curves[k].marker, sizeof curves[k].marker);
+  }
+  Plotter_rec *p = plotter_at(0);
+  p->attributes[PLT_BACKGROUND_TYPE] = 1;
+  for (int c = 0; c < 3; c++) p->attributes[PLT_BACKGROUND_RGB + c] = 0;
+  float lo[3], hi[3];
+  qtest::view_around_model(lo, hi);
+
+  std::vector<float> plotter_before(p->attributes, p->attributes + PLOTTER_ATTRIBUTES);
+  std::vector<Query_rec> queries_before = {*query_at(0), *query_at(1)};
+  std::vector<float> parts_before;
+  for (int i = 0; i < Num_p_loaded; i++)
+    parts_before.insert(parts_before.end(), parts[i]->attributes, parts[i]->attributes + PART_ATTR_SLOTS);
+
+  qtest::TempDir dir("qprintcol");
+  auto save = [&](const std::string &name) {
+    for (const std::string &line : {std::string("file: image_format tiff"), "file: image_file " + dir.file(name),
+                                     std::string("file: save_image")})
+      EXPECT_GE(cmd_process(line.c_str()), 0) << line;
+    return qtest::read_pixels(dir.file(name) + ".tif");
+  };
+  const qtest::Pixels before = save("before");
+  ASSERT_TRUE(before.ok());
+  ASSERT_GE(cmd_process("file: image_convert ON"), 0);
+  const qtest::Pixels print = save("print");
+  ASSERT_TRUE(print.ok());
+  for (int k = 0; k < 2; k++)
+    for (int c = 0; c < 3; c++) {
+      EXPECT_EQ(query_at(k)->display_attr[QD_RGB + c], curves[k].printed_curve[c]) << k;
+      EXPECT_EQ(query_at(k)->create_attr[QC_MARKER_RGB + c], curves[k].printed_marker[c]) << k;
+    }
+
+  // Every pixel that was white (the parts, the curve, the axes, the labels)
+  // is black, and every black one (the backgrounds of the viewport and the
+  // plotter) is white; pixels of other colours keep them.
+  ASSERT_EQ(print.w, before.w);
+  ASSERT_EQ(print.h, before.h);
+  long whites = 0, blacks = 0, whites_wrong = 0, blacks_wrong = 0;
+  const int W = before.w, H = before.h;
+  const float *A = p->attributes;
+  const int px0 = (int)(A[PLT_ORIGIN_X] * W), px1 = (int)((A[PLT_ORIGIN_X] + A[PLT_WIDTH]) * W);
+  const int py1 = H - 1 - (int)(A[PLT_ORIGIN_Y] * H), py0 = H - 1 - (int)((A[PLT_ORIGIN_Y] + A[PLT_HEIGHT]) * H);
+  long in_plotter_white = 0, in_plotter_black = 0;
+  for (int y = 0; y < H; y++)
+    for (int x = 0; x < W; x++) {
+      const unsigned char *o = before.at(x, y), *n = print.at(x, y);
+      const int was = o[0] + o[1] + o[2], now = n[0] + n[1] + n[2];
+      const bool in_plotter = x > px0 + 2 && x < px1 - 2 && y > py0 + 2 && y < py1 - 2;
+      if (was == 3 * 255) {
+        whites++;
+        whites_wrong += now != 0;
+        in_plotter_white += in_plotter;
+      } else if (was == 0) {
+        blacks++;
+        blacks_wrong += now != 3 * 255;
+        in_plotter_black += in_plotter;
+      }
+    }
+  EXPECT_GT(whites, (long)W * H / 50) << "the white parts and plotter lines";
+  EXPECT_GT(in_plotter_white, 200) << "the curve, axes and labels";
+  EXPECT_GT(in_plotter_black, (long)(px1 - px0) * (py1 - py0) / 2) << "the plotter's background";
+  EXPECT_LT(whites_wrong, whites / 100);
+  EXPECT_LT(blacks_wrong, blacks / 100);
+
+  ASSERT_GE(cmd_process("file: image_convert OFF"), 0);
+  EXPECT_EQ(std::vector<float>(p->attributes, p->attributes + PLOTTER_ATTRIBUTES), plotter_before);
+  for (int k = 0; k < 2; k++) {
+    EXPECT_EQ(memcmp(query_at(k)->display_attr, queries_before[k].display_attr,
+                     sizeof queries_before[k].display_attr), 0) << k;
+    EXPECT_EQ(memcmp(query_at(k)->create_attr, queries_before[k].create_attr,
+                     sizeof queries_before[k].create_attr), 0) << k;
+  }
+  std::vector<float> parts_after;
+  for (int i = 0; i < Num_p_loaded; i++)
+    parts_after.insert(parts_after.end(), parts[i]->attributes, parts[i]->attributes + PART_ATTR_SLOTS);
+  EXPECT_EQ(parts_after, parts_before);
+  const qtest::Pixels after = save("after");
+  ASSERT_TRUE(after.ok());
+  EXPECT_EQ(after.rgb, before.rgb) << "every pixel is back";
+  if (const char *shots = getenv("QUIVANE_PLOT_SHOTS"))
+    for (const char *n : {"before", "print"})
+      qtest::run_program({"/usr/bin/convert", dir.file(n) + ".tif", std::string(shots) + "/" + n + ".png"});
 }
 
 }  // namespace
