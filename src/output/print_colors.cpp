@@ -15,6 +15,7 @@
 #include "output/output_drivers.h"
 #include "parts/part_rebuild.h"
 #include "query/plotter.h"
+#include "query/probe.h"
 #include "query/query.h"
 #include "render/glyphs.h"
 #include "render/labels.h"
@@ -49,6 +50,8 @@ struct Plotter_entry {
   float attributes[PLOTTER_ATTRIBUTES];
 };
 std::vector<Plotter_entry> Plotter_store;
+float Probe_store[IQ_ATTRIBUTES];  // the probe's settings
+bool Probe_stored = false;
 // The plotter colours that turn black when near white.
 const int Plotter_foregrounds[] = {PLT_BORDER_RGB,       PLT_TITLE_RGB,        PLT_AXIS_RGB,
                                    PLT_GRID_RGB,         PLT_SUBGRID_RGB,      PLT_LEGEND_RGB,
@@ -127,6 +130,14 @@ void queries_and_plotters_on() {
     float *m = &q->create_attr[QC_MARKER_RGB];
     if (near_white(m)) m[0] = m[1] = m[2] = 0.5f;
   }
+  // The probe's marker greys and its label blackens when near white.
+  iq_attributes(Probe_store, 0);
+  Probe_stored = true;
+  float w[IQ_ATTRIBUTES];
+  iq_attributes(w, 0);
+  if (near_white(&w[IQ_MARKER_RGB])) w[IQ_MARKER_RGB] = w[IQ_MARKER_RGB + 1] = w[IQ_MARKER_RGB + 2] = 0.5f;
+  blacken(&w[IQ_LABEL_RGB]);
+  iq_attributes(w, 1);
   Plotter_store.clear();
   int i = 0;
   for (Plotter_rec *p = First_plotter; p; p = p->next, i++) {
@@ -161,6 +172,8 @@ void queries_and_plotters_off() {
         memcpy(&q->create_attr[QC_MARKER_RGB], e.marker, sizeof e.marker);
         break;
       }
+  if (Probe_stored) iq_attributes(Probe_store, 1);
+  Probe_stored = false;
 }
 
 void print_colors_on() {

@@ -39,6 +39,7 @@
 #include "query/plot_draw.h"
 #include "query/plot_record.h"
 #include "query/plotter.h"
+#include "query/probe.h"
 #include "query/query.h"
 #include "query/query_create.h"
 #include "render/active.h"
@@ -444,7 +445,18 @@ TEST_F(PlotterOverModel, PrintColoursTurnTheSavedPictureBlackOnWhiteAndBackExact
   };
   const qtest::Pixels before = save("before");
   ASSERT_TRUE(before.ok());
+  // The probe's white marker and label (its defaults); read twice, since the
+  // first read after a reset hands out the automatic marker size unworked.
+  float probe_before[IQ_ATTRIBUTES];
+  iq_attributes(probe_before, 0);
+  iq_attributes(probe_before, 0);
   ASSERT_GE(cmd_process("file: image_convert ON"), 0);
+  float probe_print[IQ_ATTRIBUTES];
+  iq_attributes(probe_print, 0);
+  for (int c = 0; c < 3; c++) {
+    EXPECT_EQ(probe_print[IQ_MARKER_RGB + c], 0.5f) << "the probe's marker greys";
+    EXPECT_EQ(probe_print[IQ_LABEL_RGB + c], 0.0f) << "the probe's label blackens";
+  }
   const qtest::Pixels print = save("print");
   ASSERT_TRUE(print.ok());
   for (int k = 0; k < 2; k++)
@@ -487,6 +499,10 @@ TEST_F(PlotterOverModel, PrintColoursTurnTheSavedPictureBlackOnWhiteAndBackExact
 
   ASSERT_GE(cmd_process("file: image_convert OFF"), 0);
   EXPECT_EQ(std::vector<float>(p->attributes, p->attributes + PLOTTER_ATTRIBUTES), plotter_before);
+  float probe_after[IQ_ATTRIBUTES];
+  iq_attributes(probe_after, 0);
+  EXPECT_EQ(std::vector<float>(probe_after, probe_after + IQ_WORDS),
+            std::vector<float>(probe_before, probe_before + IQ_WORDS));
   for (int k = 0; k < 2; k++) {
     EXPECT_EQ(memcmp(query_at(k)->display_attr, queries_before[k].display_attr,
                      sizeof queries_before[k].display_attr), 0) << k;
