@@ -467,4 +467,8 @@ int intrflipb_cmdproc(const char *, const char *, const char *, const char *para
   }
 }
 
-void intrflipb_ref(int) {}
+void (*Flipbook_panel_refresh)() = nullptr;
+
+void intrflipb_ref(int) {
+  if (Flipbook_panel_refresh) Flipbook_panel_refresh();
+}

@@ -4,7 +4,7 @@
 #include "ui/feature_calls.h"
 #include "ui/placeholders.h"
 
-FEATURE_UNBUILT_PANEL(intrflipb_geninit_sect)
+
 
 
 // Feature ids of the three panels in Feature_tbl.
