@@ -85,8 +85,8 @@ qtest::SurveyAllowance allowance() {
 // Windows whose subsystem does not build them yet: the survey skips them
 // (quick panels by tag, dialogs by title, menus by name) until they are
 // built.
-const std::set<std::string> Not_built_yet = {"FEAT_QUERY", "FEAT_PROBE", "FEAT_FLIPB",
-                                             "FEAT_KANIM", "Query Dataset", "Menu query"};
+const std::set<std::string> Not_built_yet = {"FEAT_QUERY", "FEAT_PROBE",
+                                             "Query Dataset", "Menu query"};
 
 // Menu entries that open no window of the client's: the help topics
 // (shown by the help viewer, a program of its own) and Quit.
