@@ -197,6 +197,7 @@ void gen_attr_forms(Widget area) {
 void gen_run_dialog() {
   Widget d = Featintr_fliprun_dialog = near_pointer_form_dialog(
       "IntrFlipBkRunDialog", "Auto Run Settings", 0, 0, intrflipb_manage_runsettingCB, nullptr);
+  keep_on_screen(d);
   Widget col = dialog_column(d, "IntrFlipBkRunColumn");
   Widget r = row(col, "IntrFlipBkRunCurRow");
   label(r, "IntrFlipBkRunCurLabel", "Current Page:");
@@ -221,6 +222,7 @@ void gen_run_dialog() {
 void gen_status_dialog() {
   Widget d = Featintr_flipstatus_dialog = near_pointer_form_dialog(
       "IntrFlipBkStatusDialog", "Flipbook Status", 0, 0, statuscancelCB, nullptr);
+  keep_on_screen(d);
   Widget col = dialog_column(d, "IntrFlipBkStatusColumn");
   Featintr_flipstatus_lbl = label(col, "IntrFlipBkStatusLabel", "Loading Flipbook Pages");
   label(col, "IntrFlipBkStatusPctLabel", "Percent Complete");
@@ -241,6 +243,7 @@ void gen_status_dialog() {
 void gen_save_dialog() {
   Widget d = Featintr_flipsave_dialog = near_pointer_form_dialog(
       "IntrFlipBkSaveForm", "Save Flipbook Pages To", 0, 0, savecancelCB, nullptr);
+  keep_on_screen(d);
   Widget col = dialog_column(d, "IntrFlipBkSaveColumn");
   Widget r = row(col, "IntrFlipBkSaveFormatRow");
   button(r, "IntrFlipBkSaveFormat", "Set Format...", image_formatCB, 0);

@@ -109,6 +109,7 @@ void record(const char *line) {
 
 Widget dialog(const char *name, const char *title, XtCallbackProc close) {
   Widget d = near_pointer_form_dialog(name, title, 0, 0, close, nullptr);
+  keep_on_screen(d);
   return d;
 }
 
