@@ -275,10 +275,19 @@ TEST_F(AnimPanels, FlipbookPanelRecordsLinesThatReplayTheSamePagesAndFiles) {
 }
 
 // Cancel in the status dialog stops the load at its next progress call;
-// the pages made so far stay and the panel shows them.
+// the pages made so far stay and the panel shows them.  While the load
+// runs, Delete and Load are refused: they would free or change the pages
+// the load works on.
 int Progress_calls = 0;
+std::string Refusals;
 int cancel_at_second_call(float value) {
-  if (++Progress_calls == 2) press(Featintr_flipstatus_cancel_but);
+  if (++Progress_calls == 1) {
+    press(Featintr_flipdelete_but);
+    Refusals += error_text() + "\n";
+    press(Featintr_flipload_but);
+    Refusals += error_text() + "\n";
+  }
+  if (Progress_calls == 2) press(Featintr_flipstatus_cancel_but);
   return intrflipb_updt(value);
 }
 
@@ -289,10 +298,12 @@ TEST_F(AnimPanels, CancelInFlipbookStatusKeepsThePagesMade) {
                               "anim_flipbook: regen_all_pages ON"}));
   ASSERT_EQ(main_feature_manage(15, 1), 1);
   Progress_calls = 0;
+  Refusals.clear();
   auto *kept = Flipbook_neighbours.progress;
   Flipbook_neighbours.progress = cancel_at_second_call;
   press(Featintr_flipload_but);
   Flipbook_neighbours.progress = kept;
+  EXPECT_EQ(Refusals, "ERROR: The flipbook is loading pages.\nERROR: The flipbook is loading pages.\n");
   const int pages = flipbook_is_loaded();
   EXPECT_GE(pages, 1);
   EXPECT_LT(pages, 4);
