@@ -49,6 +49,8 @@ int intrflipb_cmdproc(CMD_PROC_PARAMS);
 // refill it runs (null: no panel).
 void intrflipb_ref(int cat_index);
 extern void (*Flipbook_panel_refresh)();
+// Takes down the status of a load or save once it ended (null: none shown).
+extern void (*Flipbook_status_close)();
 
 // The shared actions.
 void intrflipb_load(int from_command);

@@ -19,6 +19,7 @@
 
 #include "anim/flipbook.h"
 #include "anim/flipbook_cmds.h"
+#include "anim/flipbook_files.h"
 #include "anim/soltime.h"
 #include "anim/timeset.h"
 #include "anim/ui/qintr_flipbook_intf.h"
@@ -34,6 +35,7 @@
 #include "model/time_steps.h"
 #include "model_window_test.h"
 #include "record_capture.h"
+#include "xt_shell.h"
 #include "ui/interf_init.h"
 #include "ui/mainwin_state.h"
 #include "ui/menus.h"
@@ -314,6 +316,40 @@ TEST_F(AnimPanels, CancelInFlipbookStatusKeepsThePagesMade) {
   char want[32];
   snprintf(want, sizeof want, "%f", mx);
   EXPECT_EQ(XmTextFieldGetString(Featintr_flipmax_text), std::string(want));
+}
+
+}  // namespace
+
+namespace {
+
+// A movie save reports each frame in "Flipbook Status"; its Cancel ends the
+// save at the next frame.
+int Save_calls = 0;
+std::string Save_title;
+int (*Kept_save_status)(int, int) = nullptr;
+int cancel_second_frame(int frame, int last) {
+  const int stop = Kept_save_status(frame, last);
+  if (++Save_calls == 1) Save_title = qtest::xt_label_text(Featintr_flipstatus_lbl);
+  if (Save_calls == 2) press(Featintr_flipstatus_cancel_but);
+  return stop;
+}
+
+TEST_F(AnimPanels, CancelInFlipbookStatusEndsAMovieSave) {
+  ASSERT_EQ(main_feature_manage(15, 1), 1);
+  ASSERT_TRUE(run({"anim_flipbook: load_type transient_data", "anim_flipbook: specify_time_as step",
+                   "anim_flipbook: begin_time_step 0", "anim_flipbook: end_time_step 3",
+                   "anim_flipbook: step_by 1", "anim_flipbook: regen_all_pages ON",
+                   "anim_flipbook: load"}));
+  ASSERT_EQ(flipbook_is_loaded(), 4);
+  Save_calls = 0;
+  Kept_save_status = Flipbook_save_status;
+  ASSERT_NE(Kept_save_status, nullptr);
+  Flipbook_save_status = cancel_second_frame;
+  run({"anim_flipbook: save_images avi " + dir_.file("m")});
+  Flipbook_save_status = Kept_save_status;
+  EXPECT_EQ(Save_title, "Saving Flipbook Pages");
+  EXPECT_EQ(Save_calls, 3);  // the third frame's call saw the cancel
+  EXPECT_EQ(flipbook_is_loaded(), 4);
 }
 
 }  // namespace

@@ -265,6 +265,8 @@ void gen_save_dialog() {
   button(r, "IntrFlipBkSaveCancel", "   Cancel   ", savecancelCB, 0);
 }
 
+int save_progress(int frame, int last);
+
 void intrflipb_gen_sect(Widget parent) {
   Form = XmCreateForm(parent, const_cast<char *>("IntrFlipBkForm"), nullptr, 0);
   Widget col = XtVaCreateManagedWidget("IntrFlipBkColumn", xmRowColumnWidgetClass, Form,
@@ -300,7 +302,14 @@ void intrflipb_gen_sect(Widget parent) {
   Flipbook_neighbours.progress = intrflipb_updt;
   Flipbook_neighbours.refresh_frame = intrflipb_refresh_frame;
   Flipbook_panel_refresh = intrflipb_init_sect;
+  Flipbook_save_status = save_progress;
+  Flipbook_status_close = intrflipb_close_status;
   feature_panel_register(FLIPBOOK_FEATURE, Form);
+}
+
+// The progress of a movie save: frame of 0..last.
+int save_progress(int frame, int last) {
+  return intrflipb_updt_savestatus(0.0f, (float)frame, (float)last, 1.0f);
 }
 
 void read_create(float c[FLIPBOOK_CREATE_VALUES]) { flipbook_create_attribute(0, c); }
