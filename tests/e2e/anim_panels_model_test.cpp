@@ -282,14 +282,17 @@ TEST_F(AnimPanels, FlipbookPanelRecordsLinesThatReplayTheSamePagesAndFiles) {
 // the load works on.
 int Progress_calls = 0;
 std::string Refusals;
+bool Load_sensitive_while_loading = true;
 int cancel_at_second_call(float value) {
-  if (++Progress_calls == 1) {
+  if (++Progress_calls == 2) {
+    Load_sensitive_while_loading = XtIsSensitive(Featintr_flipload_but) ||
+                                   XtIsSensitive(Featintr_flipdelete_but);
     press(Featintr_flipdelete_but);
     Refusals += error_text() + "\n";
     press(Featintr_flipload_but);
     Refusals += error_text() + "\n";
+    press(Featintr_flipstatus_cancel_but);
   }
-  if (Progress_calls == 2) press(Featintr_flipstatus_cancel_but);
   return intrflipb_updt(value);
 }
 
@@ -306,6 +309,9 @@ TEST_F(AnimPanels, CancelInFlipbookStatusKeepsThePagesMade) {
   press(Featintr_flipload_but);
   Flipbook_neighbours.progress = kept;
   EXPECT_EQ(Refusals, "ERROR: The flipbook is loading pages.\nERROR: The flipbook is loading pages.\n");
+  EXPECT_FALSE(Load_sensitive_while_loading);
+  EXPECT_TRUE(XtIsSensitive(Featintr_flipload_but));
+  EXPECT_TRUE(XtIsSensitive(Featintr_flipdelete_but));
   const int pages = flipbook_is_loaded();
   EXPECT_GE(pages, 1);
   EXPECT_LT(pages, 4);

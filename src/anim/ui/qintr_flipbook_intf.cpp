@@ -78,6 +78,7 @@ static void intrflipb_loadas_chngCB(Widget, XtPointer c, XtPointer) {
 }
 static void intrflipb_runtype_chngCB(Widget, XtPointer c, XtPointer);
 static void intrflipb_vwintype_chngCB(Widget, XtPointer, XtPointer);
+static void action_ended();
 
 #define FROW(label, mnemonic, cb, value) \
   {label, mnemonic, cb, (XtPointer)(long)(value), XtarvPUSHBUTTON, 0, nullptr}
@@ -303,7 +304,7 @@ void intrflipb_gen_sect(Widget parent) {
   Flipbook_neighbours.refresh_frame = intrflipb_refresh_frame;
   Flipbook_panel_refresh = intrflipb_init_sect;
   Flipbook_save_status = save_progress;
-  Flipbook_status_close = intrflipb_close_status;
+  Flipbook_status_close = action_ended;
   feature_panel_register(FLIPBOOK_FEATURE, Form);
 }
 
@@ -513,8 +514,19 @@ void intrflipb_runspeedarrow_chng(int direction) {
 
 // ---- status ----------------------------------------------------------------------------
 
+// While a load or save works on the pages, the controls that would change
+// or free them are insensitive (and refused, should one be reached anyway).
+static void busy_sens(bool busy_now) {
+  for (Widget w : {Featintr_flipload_but, Featintr_flipdelete_but, Featintr_fliprecord_but,
+                   Featintr_flipup_aro, Featintr_flipdown_aro, Featintr_flipframe_text,
+                   Featintr_fliptime_text})
+    sensitive(w, !busy_now);
+  if (Featintr_flipruntype_optmen) XtarvOptionMenuSetSensitive(Featintr_flipruntype_optmen, !busy_now);
+}
+
 static void status_show(const char *title, float first, float last, float current, float step) {
   if (!Featintr_flipstatus_dialog) gen_status_dialog();
+  if (busy()) busy_sens(true);
   if (!XtIsManaged(Featintr_flipstatus_dialog)) {
     set_label(Featintr_flipstatus_lbl, title);
     XtManageChild(Featintr_flipstatus_dialog);
@@ -546,6 +558,14 @@ int intrflipb_updt_savestatus(float first, float current, float last, float incr
 
 void intrflipb_close_status() {
   if (Featintr_flipstatus_dialog) XtUnmanageChild(Featintr_flipstatus_dialog);
+}
+
+// A load or save ended: its status goes and the panel is filled again.
+static void action_ended() {
+  intrflipb_close_status();
+  if (!Form) return;
+  sensitive(Featintr_flipload_but, true);
+  intrflipb_init_sect();
 }
 
 void intrflipb_load_cancel() {
