@@ -359,3 +359,52 @@ TEST_F(AnimPanels, CancelInFlipbookStatusEndsAMovieSave) {
 }
 
 }  // namespace
+
+namespace {
+
+// Values typed into the keyframe panel's fields: a refused one shows its
+// message and the field shows the stored value again.
+TEST_F(AnimPanels, KeyframeFieldsRefuseValuesOutOfRange) {
+  ASSERT_TRUE(run({"anim_keyframe: keyframing ON", "anim_keyframe: create_keyframe",
+                   "anim_keyframe: create_keyframe", "anim_keyframe: create_keyframe"}));
+  ASSERT_EQ(main_feature_manage(16, 1), 1);
+  intrkeyf_spdact_manageinitCB(nullptr, nullptr, nullptr);
+  struct Case {
+    Widget *field;
+    const char *typed;
+    const char *error;  // "" accepted
+    const char *shown;  // the field afterwards
+  } cases[] = {
+      {&Featintr_keyfrunfrom_text, "0",
+       "ERROR: Run From must be < total number of keyframes and < Run To.", "1"},
+      {&Featintr_keyfrunto_text, "4",
+       "ERROR: Run To must be < total number of keyframes and > Run From.", "3"},
+      {&Featintr_keyfrunto_text, "2", "", "2"},
+      {&Featintr_keyfrunfrom_text, "3",
+       "ERROR: Run From must be < total number of keyframes and < Run To.", "1"},
+      {&Featintr_keyfspdactbetw_text, "-1", "ERROR: Sub-frames must be > 0.", "-1"},
+      {&Featintr_keyfspdactbetw_text, "0", "", "   0"},
+  };
+  for (const Case &c : cases) {
+    enter(*c.field, c.typed);
+    EXPECT_EQ(error_text(), c.error) << c.typed;
+    char *t = XmTextFieldGetString(*c.field);
+    EXPECT_EQ(std::string(t), c.shown) << c.typed;
+    XtFree(t);
+  }
+  float g[ANIM_GLOBAL_WORDS];
+  get_global_animation_attributes(g);
+  EXPECT_EQ(g[ANIM_RUN_FROM], 1.0f);
+  EXPECT_EQ(g[ANIM_RUN_TO], 2.0f);
+  int between = -5;
+  get_between_frames_single(&between, 1);
+  EXPECT_EQ(between, 0);
+  // Keyframing switched off discards the keyframes: nothing left to set.
+  XmToggleButtonSetState(Featintr_keyfon_tggl, False, True);
+  EXPECT_FALSE(XtIsSensitive(Featintr_keyfspdact_but));
+  char *from = XmTextFieldGetString(Featintr_keyfrunfrom_text);
+  EXPECT_EQ(std::string(from), "0");
+  XtFree(from);
+}
+
+}  // namespace
