@@ -141,6 +141,7 @@ void intrflipb_load(int from_command) {
   set_working_cursor("**Loading**");
   flipbook_load();
   unset_working_cursor();
+  if (Flipbook_status_close) Flipbook_status_close();
 }
 
 void intrflipb_delete_pages(int from_command) {
@@ -192,7 +193,9 @@ int intrflipb_save_pages(int from_command, const char *prefix, int window_type, 
     return -1;
   }
   set_working_cursor("**Saving Images**");
-  if (save_flipbook_images(expanded, window_type, xsize, ysize, from_command) != 1) {
+  const int saved = save_flipbook_images(expanded, window_type, xsize, ysize, from_command);
+  if (Flipbook_status_close) Flipbook_status_close();
+  if (saved != 1) {
     disperr("Flipbook: Save of images failed.");
     unset_working_cursor();
     return -1;
@@ -467,4 +470,9 @@ int intrflipb_cmdproc(const char *, const char *, const char *, const char *para
   }
 }
 
-void intrflipb_ref(int) {}
+void (*Flipbook_panel_refresh)() = nullptr;
+void (*Flipbook_status_close)() = nullptr;
+
+void intrflipb_ref(int) {
+  if (Flipbook_panel_refresh) Flipbook_panel_refresh();
+}

@@ -45,7 +45,12 @@ extern float Flipbook_load_showt;     // value of the page being generated
 extern int Flipbook_load_term;        // 1 once the user cancelled a load or a save
 
 int intrflipb_cmdproc(CMD_PROC_PARAMS);
+// Refills the panel after a line of the category; the panel installs the
+// refill it runs (null: no panel).
 void intrflipb_ref(int cat_index);
+extern void (*Flipbook_panel_refresh)();
+// Takes down the status of a load or save once it ended (null: none shown).
+extern void (*Flipbook_status_close)();
 
 // The shared actions.
 void intrflipb_load(int from_command);

@@ -32,6 +32,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "anim/ui/qintr_flipbook_intf.h"
+#include "anim/ui/qintr_keyframe_intf.h"
 #include "anim/ui/qintr_soltime_intf.h"
 #include "app/ui/detail_editor.h"
 #include "app/ui/feature_icons.h"
@@ -87,7 +89,7 @@ qtest::SurveyAllowance allowance() {
 // Windows whose subsystem does not build them yet: the survey skips them
 // (quick panels by tag, dialogs by title, menus by name) until they are
 // built.
-const std::set<std::string> Not_built_yet = {"FEAT_FLIPB", "FEAT_KANIM"};
+const std::set<std::string> Not_built_yet = {};
 
 // Menu entries that open no window of the client's: the help topics
 // (shown by the help viewer, a program of its own) and Quit.
@@ -249,6 +251,36 @@ class Gallery : public qtest::ModelWindowTest {
       }
     }
     XtUnmanageChild(Detaileditor_dialog);
+  }
+
+  // The dialogs of the keyframe and flipbook panels, opened from their
+  // panels' buttons (speed/actions with the two keyframes it needs).
+  void every_animation_dialog() {
+    ASSERT_GE(cmd_process("anim_keyframe: keyframing ON"), 0);
+    ASSERT_GE(cmd_process("anim_keyframe: create_keyframe"), 0);
+    ASSERT_GE(cmd_process("anim_keyframe: create_keyframe"), 0);
+    ASSERT_EQ(main_feature_manage(16, 1), 1);
+    const std::pair<XtCallbackProc, Widget *> keyframe_dialogs[] = {
+        {intrkeyf_spdact_manageinitCB, &Featintr_keyfspdact_dialog},
+        {intrkeyf_vwin_manageinitCB, &Featintr_keyfvwin_dialog},
+        {intrkeyf_rec_manageinitCB, &Featintr_keyfrec_dialog},
+        {intrkeyf_trans_manageinitCB, &Featintr_keyftrans_dialog}};
+    for (const auto &d : keyframe_dialogs) {
+      d.first(nullptr, nullptr, nullptr);
+      look_at(std::string("Dialog ") + XtName(*d.second), XtParent(*d.second), allowance());
+      XtUnmanageChild(*d.second);
+    }
+    ASSERT_GE(cmd_process("anim_keyframe: keyframing OFF"), 0);
+    ASSERT_EQ(main_feature_manage(15, 1), 1);
+    intrflipb_manage_runsettingCB(nullptr, (XtPointer)1, nullptr);
+    look_at("Dialog Auto Run Settings", XtParent(Featintr_fliprun_dialog), allowance());
+    intrflipb_manage_runsettingCB(nullptr, nullptr, nullptr);
+    intrflipb_status_init();
+    look_at("Dialog Flipbook Status", XtParent(Featintr_flipstatus_dialog), allowance());
+    intrflipb_close_status();
+    intrflipb_recordCB(nullptr, nullptr, nullptr);
+    look_at("Dialog Save Flipbook Pages To", XtParent(Featintr_flipsave_dialog), allowance());
+    XtUnmanageChild(Featintr_flipsave_dialog);
   }
 
   void every_registered_dialog(const std::set<Widget> &opened) {
@@ -450,6 +482,7 @@ class Gallery : public qtest::ModelWindowTest {
     open_model();
     if (HasFatalFailure()) return;
     every_quick_panel();
+    every_animation_dialog();
     every_editor_section();
     const std::set<Widget> opened = every_menu_entry_window();
     every_registered_dialog(opened);

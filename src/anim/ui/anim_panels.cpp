@@ -4,8 +4,8 @@
 #include "ui/feature_calls.h"
 #include "ui/placeholders.h"
 
-FEATURE_UNBUILT_PANEL(intrflipb_geninit_sect)
-FEATURE_UNBUILT_PANEL(intrkeyf_geninit_sect)
+
+
 
 // Feature ids of the three panels in Feature_tbl.
 enum { FEATURE_SOLTIME = 14, FEATURE_FLIPBOOK = 15, FEATURE_KEYFRAME = 16 };

@@ -27,6 +27,7 @@
 #include "anim/soltime.h"
 #include "anim/soltime_panel_text.h"
 #include "anim/timeset.h"
+#include "anim/ui/anim_panel_widgets.h"
 #include "anim/ui/anim_panels.h"
 #include "base/screen.h"
 #include "client/command_dlog.h"
@@ -119,46 +120,14 @@ namespace {
 Widget Form = nullptr;
 Widget Show_scale_lbl = nullptr;  // what "Close" attaches below when no graph shows
 
-void set_text(Widget w, const std::string &text) {
-  if (w) XmTextFieldSetString(w, const_cast<char *>(text.c_str()));
-}
-void set_label(Widget w, const std::string &text) {
-  if (!w) return;
-  XmString s = qvn_xmstring(text.c_str());
-  XtVaSetValues(w, XmNlabelString, s, nullptr);
-  XmStringFree(s);
-}
-std::string text_of(Widget w) {
-  char *t = XmTextFieldGetString(w);
-  std::string s = t ? t : "";
-  XtFree(t);
-  size_t b = s.find_first_not_of(" \t");
-  return b == std::string::npos ? "" : s.substr(b);
-}
-bool menu_font() { return Fixedfont && Menufont; }
+using animui::label;
+using animui::option_menu;
+using animui::row;
+using animui::set_label;
+using animui::set_text;
+using animui::text;
+using animui::text_of;
 
-// A row of widgets side by side in the panel's column.
-Widget row(Widget parent, const char *name) {
-  return XtVaCreateManagedWidget(name, xmRowColumnWidgetClass, parent, XmNorientation,
-                                 XmHORIZONTAL, XmNmarginWidth, 0, XmNmarginHeight, 0, nullptr);
-}
-Widget label(Widget parent, const char *name, const char *text) {
-  Widget w = section_label(parent, name, text);
-  if (menu_font()) XtVaSetValues(w, XmNfontList, Menufont, nullptr);
-  return w;
-}
-Widget text(Widget parent, const char *name, int columns, XtCallbackProc cb, long client) {
-  Widget w = section_text(parent, name, columns, cb, client);
-  if (menu_font()) XtVaSetValues(w, XmNfontList, Menufont, nullptr);
-  return w;
-}
-Widget option_menu(Widget parent, const char *name, const char *title, Menu_item_rec *rows,
-                   int n) {
-  Widget m = XtarvCreateOptionMenu(parent, name, title, nullptr, 0, rows, n, 0);
-  XtVaSetValues(m, XmNentryVerticalAlignment, XmALIGNMENT_CENTER, nullptr);
-  XtManageChild(m);
-  return m;
-}
 Widget arrow(Widget parent, const char *name, unsigned char direction, long step) {
   Widget a = XtVaCreateManagedWidget(name, xmArrowButtonWidgetClass, parent, XmNarrowDirection,
                                      direction, XmNwidth, 25, XmNheight, 25, nullptr);

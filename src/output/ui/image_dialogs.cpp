@@ -15,6 +15,8 @@
 #include <string>
 
 #include "anim/anim_window.h"
+#include "anim/ui/qintr_flipbook_intf.h"
+#include "anim/ui/qintr_keyframe_intf.h"
 #include "derived/ui/section_widgets.h"
 #include "output/image_dialog.h"
 #include "output/image_settings.h"
@@ -372,6 +374,9 @@ int imagesavprnt_apply(int from_format_dialog) {
   const Imagesavprnt_outcome o = imagesavprnt_apply_entry(read_entry(from_format_dialog), sw, sh);
   if (o == IMAGESAVPRNT_REFUSED) return o;
   imagesavprnt_refresh_curformatlbl();
+  // The animation recorders show the format they will write too.
+  keyf_refresh_curformatlbl();
+  intrflipb_refresh_curformatlbl();
   if (from_format_dialog) return o;
   if (Imagesavprnt_dialog) XtUnmanageChild(Imagesavprnt_dialog);
   if (o == IMAGESAVPRNT_FAILED) return o;

@@ -1,0 +1,410 @@
+// The keyframe and flipbook panels as real widgets in the real main
+// window, over the numbered legacy-VTK series vtk/moving (four steps) read
+// by the real stand-in server.  What the panels are driven to do is
+// recorded; the recorded lines, replayed from a clean state, must give the
+// same keyframes, pages and files.
+#include <gtest/gtest.h>
+
+#include <Xm/RowColumn.h>
+#include <Xm/Text.h>
+#include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "anim/flipbook.h"
+#include "anim/flipbook_cmds.h"
+#include "anim/flipbook_files.h"
+#include "anim/soltime.h"
+#include "anim/timeset.h"
+#include "anim/ui/qintr_flipbook_intf.h"
+#include "anim/ui/qintr_keyframe_intf.h"
+#include "app/ui/feature_icons.h"
+#include "client/command_dlog.h"
+#include "cmd_lines.h"
+#include "editor_marks.h"
+#include "harness.h"
+#include "model/anim_state.h"
+#include "model/keyframes.h"
+#include "model/solution_time.h"
+#include "model/time_steps.h"
+#include "model_window_test.h"
+#include "record_capture.h"
+#include "xt_shell.h"
+#include "ui/interf_init.h"
+#include "ui/mainwin_state.h"
+#include "ui/menus.h"
+
+namespace {
+
+// File name -> size of every file in dir.
+std::map<std::string, long> files_in(const std::string &dir) {
+  std::map<std::string, long> out;
+  if (DIR *d = opendir(dir.c_str())) {
+    while (dirent *e = readdir(d)) {
+      const std::string n = e->d_name;
+      if (n == "." || n == "..") continue;
+      struct stat st;
+      if (stat((dir + "/" + n).c_str(), &st) == 0) out[n] = (long)st.st_size;
+    }
+    closedir(d);
+  }
+  return out;
+}
+void remove_files(const std::string &dir) {
+  for (const auto &f : files_in(dir)) remove((dir + "/" + f.first).c_str());
+}
+void enter(Widget w, const std::string &text) {
+  XmTextFieldSetString(w, const_cast<char *>(text.c_str()));
+  XtCallCallbacks(w, XmNactivateCallback, nullptr);
+}
+void press(Widget w) { XtCallCallbacks(w, XmNactivateCallback, nullptr); }
+// Runs the lines in process; false at the first that fails.
+bool run(const std::vector<std::string> &lines, std::string *err = nullptr) {
+  for (const std::string &l : lines)
+    if (qtest::run_lines({l}, err) == -1) return false;
+  return true;
+}
+// The whole text of the error box, every line of it; the box is taken down.
+std::string error_text() {
+  if (!Err_dialog || !XtIsManaged(Err_dialog)) return "";
+  XmString s = nullptr;
+  XtVaGetValues(Disperr_errlabel, XmNlabelString, &s, nullptr);
+  char *t = s ? (char *)XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0,
+                                        XmOUTPUT_ALL)
+              : nullptr;
+  std::string out = t ? t : "";
+  XtFree(t);
+  XmStringFree(s);
+  XtUnmanageChild(Err_dialog);
+  return out;
+}
+
+class AnimPanels : public qtest::ModelResultsTest {
+ protected:
+  AnimPanels() { data_file_ = "/vtk/moving/moving_0000.vtk"; }
+  void SetUp() override {
+    ModelResultsTest::SetUp();
+    if (HasFatalFailure()) return;
+    Recrdr = 0;
+    ASSERT_EQ(get_time_steps(0), 1);
+    ASSERT_EQ(Time_tot_steps, 4);
+    Soltime_showtype = 0;
+    ASSERT_EQ(soltime_zoomout(), 1);
+  }
+  void TearDown() override {
+    run({"anim_keyframe: keyframing OFF", "anim_recorders: record OFF",
+         "anim_flipbook: delete_all_pages"});
+    timeset_bkup(nullptr, 4);
+    soltime_bkup(nullptr, 4);
+    free(Time_steps);
+    Time_steps = nullptr;
+    Time_tot_steps = 0;
+    ModelResultsTest::TearDown();
+  }
+  qtest::TempDir dir_{"animpanels"};
+};
+
+struct Keyframe_shot {
+  int count = 0, between = 0;
+  float rotation[16] = {};
+};
+Keyframe_shot keyframes_now() {
+  Keyframe_shot s;
+  get_number_of_keyframes_defined(&s.count);
+  if (s.count >= 2) {
+    get_between_frames_single(&s.between, 1);
+    for (int i = 0; i < 16; i++) s.rotation[i] = Keyframes[2].key.Vkey[0].rotation[i];
+  }
+  return s;
+}
+
+TEST_F(AnimPanels, KeyframePanelRecordsLinesThatReplayTheSameKeyframesAndFrames) {
+  ASSERT_EQ(main_feature_manage(16, 1), 1);
+  ASSERT_NE(Feature_tbl[16].panel, nullptr);
+  const std::string prefix = dir_.file("kf");
+  const std::string lines = qtest::recorded_lines([&] {
+    press(XtNameToWidget(Feature_tbl[16].panel, "*IntrKeyfCreate"));
+    ASSERT_TRUE(run({"view_transf: rotate 0 90 0"}));
+    press(XtNameToWidget(Feature_tbl[16].panel, "*IntrKeyfCreate"));
+    EXPECT_TRUE(XtIsSensitive(Featintr_keyfspdact_but));
+    intrkeyf_spdact_manageinitCB(nullptr, nullptr, nullptr);
+    EXPECT_EQ(XmTextFieldGetString(Featintr_keyfspdactto_text), std::string("   2"));
+    enter(Featintr_keyfspdactbetw_text, "3");
+    intrkeyf_rec_manageinitCB(nullptr, nullptr, nullptr);
+    XmToggleButtonSetState(Featintr_keyfrectype_tggl, True, True);
+    EXPECT_TRUE(XtIsSensitive(Featintr_keyfrecfile_text));
+    EXPECT_FALSE(XtIsSensitive(Featintr_keyfhold_text));
+    enter(Featintr_keyfrecfile_text, prefix);
+    press(XtNameToWidget(Feature_tbl[16].panel, "*IntrKeyfRun"));
+  });
+  EXPECT_EQ(lines, "anim_keyframe: keyframing ON\nanim_keyframe: create_keyframe\n"
+                   "anim_keyframe: create_keyframe\nanim_keyframe: sub_frames 1 2 3\n"
+                   "anim_recorders: record ON\nanim_recorders: file_prefix " + prefix +
+                   "\nanim_keyframe: run\n");
+  const auto frames = files_in(dir_.path());
+  EXPECT_EQ(frames.size(), 5u);
+  const Keyframe_shot driven = keyframes_now();
+  EXPECT_EQ(driven.count, 2);
+  EXPECT_EQ(driven.between, 3);
+
+  // From a clean state the recorded lines do it all again.
+  ASSERT_TRUE(run({"anim_keyframe: keyframing OFF", "anim_recorders: record OFF",
+                   "view_transf: rotate 0 -90 0"}));
+  remove_files(dir_.path());
+  ASSERT_EQ(keyframes_now().count, 0);
+  std::string err;
+  // The turn between the keyframes was made by a line of its own (not
+  // recorded); the replay makes it at the same place.
+  std::vector<std::string> replay = qtest::split_lines(lines);
+  ASSERT_GE(replay.size(), 3u);
+  replay.insert(replay.begin() + 2, "view_transf: rotate 0 90 0");
+  EXPECT_TRUE(run(replay, &err)) << err;
+  const Keyframe_shot replayed = keyframes_now();
+  EXPECT_EQ(replayed.count, driven.count);
+  EXPECT_EQ(replayed.between, driven.between);
+  for (int i = 0; i < 16; i++) EXPECT_FLOAT_EQ(replayed.rotation[i], driven.rotation[i]) << i;
+  EXPECT_EQ(files_in(dir_.path()), frames);
+}
+
+// The user region of the viewing window: at least 10 pixels each way and on
+// the screen.  A refused region changes nothing and records nothing.
+TEST_F(AnimPanels, ViewingWindowRegionIsCheckedAgainstTheScreen) {
+  ASSERT_EQ(main_feature_manage(16, 1), 1);
+  intrkeyf_vwin_manageinitCB(nullptr, nullptr, nullptr);
+  XtarvOptionMenuSetState(Featintr_keyfvwintype_optmen, Featintr_keyfvwintype_menu, 4, 1);
+  EXPECT_TRUE(XtIsSensitive(Featintr_keyfvwin_grid));
+  int w = 0, h = 0;
+  displaysize(&w, &h);
+  // (the box's lines come back joined)
+  const std::string message =
+      "ERROR: User defined region must have a location that fits on thescreen and is at least "
+      "10 pixels in width and height.0 <= X <= " + std::to_string(w - 1) +
+      " and 0 <= Y <= " + std::to_string(h - 1);
+  struct Case {
+    const char *max;
+    bool accepted;
+  } cases[] = {{"8", false}, {"9", true}};
+  for (const Case &c : cases) {
+    const std::string lines = qtest::recorded_lines([&] {
+      XmTextFieldSetString(Featintr_keyfvwin_text[0], const_cast<char *>("0"));
+      XmTextFieldSetString(Featintr_keyfvwin_text[1], const_cast<char *>("0"));
+      XmTextFieldSetString(Featintr_keyfvwin_text[2], const_cast<char *>(c.max));
+      enter(Featintr_keyfvwin_text[3], c.max);
+    });
+    float s[KEYF_SCREEN_WORDS];
+    get_screen_attributes(s);
+    if (c.accepted) {
+      EXPECT_EQ(qtest::error_box_text(), "");
+      EXPECT_EQ(lines, "anim_screens: x_min 0\nanim_screens: x_max 9\nanim_screens: y_min 0\n"
+                       "anim_screens: y_max 9\n");
+      EXPECT_EQ(s[KEYF_SCREEN_XMAX], 9.0f);
+    } else {
+      EXPECT_EQ(error_text(), message);
+      EXPECT_EQ(lines, "");
+      EXPECT_NE(s[KEYF_SCREEN_XMAX], 8.0f);
+    }
+  }
+}
+
+// Update Commands with a line too long stores nothing and records nothing,
+// also for the lines before it.
+TEST_F(AnimPanels, TooLongCommandLineLeavesKeyframeAndRecordUnchanged) {
+  ASSERT_TRUE(run({"anim_keyframe: keyframing ON", "anim_keyframe: create_keyframe",
+                              "anim_keyframe: create_keyframe"}));
+  ASSERT_EQ(main_feature_manage(16, 1), 1);
+  intrkeyf_spdact_manageinitCB(nullptr, nullptr, nullptr);
+  const std::string text = "text: one\ntext: two\n" + std::string(326, 'x');
+  const std::string lines = qtest::recorded_lines([&] {
+    XmTextSetString(Featintr_keyfspdactcmd_text, const_cast<char *>(text.c_str()));
+    press(XtNameToWidget(Featintr_keyfspdact_dialog, "*IntrKeyfSpdActUpdate"));
+  });
+  EXPECT_EQ(qtest::error_box_text(), "ERROR: Command 3 too long.");
+  EXPECT_EQ(lines, "");
+  char cmds[KEYF_COMMANDS][KEYF_COMMAND_BYTES];
+  ASSERT_EQ(get_keyframe_commands(cmds, 1), 1);
+  EXPECT_STREQ(cmds[0], "");
+}
+
+TEST_F(AnimPanels, FlipbookPanelRecordsLinesThatReplayTheSamePagesAndFiles) {
+  ASSERT_TRUE(run({"anim_flipbook: load_type mode_shapes", "anim_flipbook: regen_all_pages ON"}));
+  ASSERT_EQ(main_feature_manage(15, 1), 1);
+  Widget panel = Feature_tbl[15].panel;
+  ASSERT_NE(panel, nullptr);
+  // No pages: the run type shows "Step" and cannot be changed.
+  EXPECT_EQ(XtarvOptionMenuCurrentState(Featintr_flipruntype_optmen, Featintr_flipruntype_menu), 1);
+  EXPECT_FALSE(XtIsSensitive(XmOptionButtonGadget(Featintr_flipruntype_optmen)));
+  EXPECT_FALSE(XtIsSensitive(Featintr_fliprecord_but));
+
+  const std::string prefix = dir_.file("fb");
+  const std::string lines = qtest::recorded_lines([&] {
+    XtarvOptionMenuSetState(Featintr_fliploadtype_optmen, Featintr_fliploadtype_menu, 0, 1);
+    EXPECT_TRUE(XtIsManaged(Featintr_flipattr_forms[0]));
+    enter(Featintr_flipincr_text, "1");
+    press(Featintr_flipload_but);
+    EXPECT_TRUE(XtIsSensitive(XmOptionButtonGadget(Featintr_flipruntype_optmen)));
+    XtarvOptionMenuSetState(Featintr_flipruntype_optmen, Featintr_flipruntype_menu, 0, 1);
+    press(Featintr_fliprecord_but);
+    XmTextFieldSetString(Featintr_flipsavefile_text, const_cast<char *>(prefix.c_str()));
+    press(Featintr_flipsaveokay_but);
+  });
+  const int pages = flipbook_is_loaded();
+  EXPECT_EQ(pages, 4) << lines;
+  float mn = 0, mx = 0;
+  ASSERT_EQ(get_minmax_flipbook_time(&mn, &mx), 1);
+  const auto files = files_in(dir_.path());
+  EXPECT_EQ(files.size(), 4u) << lines;
+  EXPECT_NE(lines.find("anim_flipbook: load_type transient_data\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("anim_flipbook: load\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("anim_flipbook: run_type auto\n"), std::string::npos) << lines;
+
+  ASSERT_TRUE(run({"anim_flipbook: run_type off", "anim_flipbook: delete_all_pages",
+                              "anim_flipbook: load_type mode_shapes"}));
+  remove_files(dir_.path());
+  std::string err;
+  EXPECT_TRUE(run(qtest::split_lines(lines), &err)) << err;
+  EXPECT_EQ(flipbook_is_loaded(), pages);
+  float mn2 = 0, mx2 = 0;
+  ASSERT_EQ(get_minmax_flipbook_time(&mn2, &mx2), 1);
+  EXPECT_EQ(mn2, mn);
+  EXPECT_EQ(mx2, mx);
+  EXPECT_EQ(files_in(dir_.path()), files);
+}
+
+// Cancel in the status dialog stops the load at its next progress call;
+// the pages made so far stay and the panel shows them.  While the load
+// runs, Delete and Load are refused: they would free or change the pages
+// the load works on.
+int Progress_calls = 0;
+std::string Refusals;
+bool Load_sensitive_while_loading = true;
+int cancel_at_second_call(float value) {
+  if (++Progress_calls == 2) {
+    Load_sensitive_while_loading = XtIsSensitive(Featintr_flipload_but) ||
+                                   XtIsSensitive(Featintr_flipdelete_but);
+    press(Featintr_flipdelete_but);
+    Refusals += error_text() + "\n";
+    press(Featintr_flipload_but);
+    Refusals += error_text() + "\n";
+    press(Featintr_flipstatus_cancel_but);
+  }
+  return intrflipb_updt(value);
+}
+
+TEST_F(AnimPanels, CancelInFlipbookStatusKeepsThePagesMade) {
+  ASSERT_TRUE(run({"anim_flipbook: load_type transient_data",
+                              "anim_flipbook: specify_time_as step", "anim_flipbook: begin_time_step 0",
+                              "anim_flipbook: end_time_step 3", "anim_flipbook: step_by 1",
+                              "anim_flipbook: regen_all_pages ON"}));
+  ASSERT_EQ(main_feature_manage(15, 1), 1);
+  Progress_calls = 0;
+  Refusals.clear();
+  auto *kept = Flipbook_neighbours.progress;
+  Flipbook_neighbours.progress = cancel_at_second_call;
+  press(Featintr_flipload_but);
+  Flipbook_neighbours.progress = kept;
+  EXPECT_EQ(Refusals, "ERROR: The flipbook is loading pages.\nERROR: The flipbook is loading pages.\n");
+  EXPECT_FALSE(Load_sensitive_while_loading);
+  EXPECT_TRUE(XtIsSensitive(Featintr_flipload_but));
+  EXPECT_TRUE(XtIsSensitive(Featintr_flipdelete_but));
+  const int pages = flipbook_is_loaded();
+  EXPECT_GE(pages, 1);
+  EXPECT_LT(pages, 4);
+  EXPECT_FALSE(XtIsManaged(Featintr_flipstatus_dialog));
+  EXPECT_TRUE(XtIsSensitive(XmOptionButtonGadget(Featintr_flipruntype_optmen)));
+  float mn = 0, mx = 0;
+  ASSERT_EQ(get_minmax_flipbook_time(&mn, &mx), 1);
+  char want[32];
+  snprintf(want, sizeof want, "%f", mx);
+  EXPECT_EQ(XmTextFieldGetString(Featintr_flipmax_text), std::string(want));
+}
+
+}  // namespace
+
+namespace {
+
+// A movie save reports each frame in "Flipbook Status"; its Cancel ends the
+// save at the next frame.
+int Save_calls = 0;
+std::string Save_title;
+int (*Kept_save_status)(int, int) = nullptr;
+int cancel_second_frame(int frame, int last) {
+  const int stop = Kept_save_status(frame, last);
+  if (++Save_calls == 1) Save_title = qtest::xt_label_text(Featintr_flipstatus_lbl);
+  if (Save_calls == 2) press(Featintr_flipstatus_cancel_but);
+  return stop;
+}
+
+TEST_F(AnimPanels, CancelInFlipbookStatusEndsAMovieSave) {
+  ASSERT_EQ(main_feature_manage(15, 1), 1);
+  ASSERT_TRUE(run({"anim_flipbook: load_type transient_data", "anim_flipbook: specify_time_as step",
+                   "anim_flipbook: begin_time_step 0", "anim_flipbook: end_time_step 3",
+                   "anim_flipbook: step_by 1", "anim_flipbook: regen_all_pages ON",
+                   "anim_flipbook: load"}));
+  ASSERT_EQ(flipbook_is_loaded(), 4);
+  Save_calls = 0;
+  Kept_save_status = Flipbook_save_status;
+  ASSERT_NE(Kept_save_status, nullptr);
+  Flipbook_save_status = cancel_second_frame;
+  run({"anim_flipbook: save_images avi " + dir_.file("m")});
+  Flipbook_save_status = Kept_save_status;
+  EXPECT_EQ(Save_title, "Saving Flipbook Pages");
+  EXPECT_EQ(Save_calls, 3);  // the third frame's call saw the cancel
+  EXPECT_EQ(flipbook_is_loaded(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// Values typed into the keyframe panel's fields: a refused one shows its
+// message and the field shows the stored value again.
+TEST_F(AnimPanels, KeyframeFieldsRefuseValuesOutOfRange) {
+  ASSERT_TRUE(run({"anim_keyframe: keyframing ON", "anim_keyframe: create_keyframe",
+                   "anim_keyframe: create_keyframe", "anim_keyframe: create_keyframe"}));
+  ASSERT_EQ(main_feature_manage(16, 1), 1);
+  intrkeyf_spdact_manageinitCB(nullptr, nullptr, nullptr);
+  struct Case {
+    Widget *field;
+    const char *typed;
+    const char *error;  // "" accepted
+    const char *shown;  // the field afterwards
+  } cases[] = {
+      {&Featintr_keyfrunfrom_text, "0",
+       "ERROR: Run From must be < total number of keyframes and < Run To.", "1"},
+      {&Featintr_keyfrunto_text, "4",
+       "ERROR: Run To must be < total number of keyframes and > Run From.", "3"},
+      {&Featintr_keyfrunto_text, "2", "", "2"},
+      {&Featintr_keyfrunfrom_text, "3",
+       "ERROR: Run From must be < total number of keyframes and < Run To.", "1"},
+      {&Featintr_keyfspdactbetw_text, "-1", "ERROR: Sub-frames must be > 0.", "-1"},
+      {&Featintr_keyfspdactbetw_text, "0", "", "   0"},
+  };
+  for (const Case &c : cases) {
+    enter(*c.field, c.typed);
+    EXPECT_EQ(error_text(), c.error) << c.typed;
+    char *t = XmTextFieldGetString(*c.field);
+    EXPECT_EQ(std::string(t), c.shown) << c.typed;
+    XtFree(t);
+  }
+  float g[ANIM_GLOBAL_WORDS];
+  get_global_animation_attributes(g);
+  EXPECT_EQ(g[ANIM_RUN_FROM], 1.0f);
+  EXPECT_EQ(g[ANIM_RUN_TO], 2.0f);
+  int between = -5;
+  get_between_frames_single(&between, 1);
+  EXPECT_EQ(between, 0);
+  // Keyframing switched off discards the keyframes: nothing left to set.
+  XmToggleButtonSetState(Featintr_keyfon_tggl, False, True);
+  EXPECT_FALSE(XtIsSensitive(Featintr_keyfspdact_but));
+  char *from = XmTextFieldGetString(Featintr_keyfrunfrom_text);
+  EXPECT_EQ(std::string(from), "0");
+  XtFree(from);
+}
+
+}  // namespace
