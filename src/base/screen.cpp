@@ -189,6 +189,11 @@ void gwin_gl_curwin(int *code, int set, int *dpy) { SCREEN_DID(gl_window, code, 
 
 void swapbuffers() { SCREEN_DID(gl_swap); }
 
+int read_shown_window(int width, int height, int bytes, unsigned char *out, int dpy) {
+  if (width <= 0 || height <= 0 || (bytes != 3 && bytes != 4) || !out) return 0;
+  return SCREEN_DID(gl_read_shown, width, height, bytes, out, dpy) ? 1 : 0;
+}
+
 void gwin_print_string(const char *text) { SCREEN_DID(gl_text, text ? text : ""); }
 
 int gwin_gl_ready() { return SCREEN_DID(gl_current) ? 1 : 0; }

@@ -70,6 +70,10 @@ struct Screen_ops {
   // OpenGL, mode 0 reads which one is.  Swaps the current window's buffers.
   int (*gl_window)(int *code, int set, int *dpy);
   int (*gl_swap)();
+  // Reads the bottom-left width x height pixels of display dpy's graphics
+  // window as the screen shows them, bottom row first, bytes 3 (RGB) or 4
+  // (RGBA, alpha 255) per pixel.  1 when read.
+  int (*gl_read_shown)(int width, int height, int bytes, unsigned char *out, int dpy);
   // Draws text at the current raster position with the current window's
   // bitmap font (also while a GL list is being compiled).
   int (*gl_text)(const char *text);
@@ -154,6 +158,11 @@ int screen_present();
 // screen.
 void gwin_gl_curwin(int *code, int set, int *dpy);
 void swapbuffers();
+// The graphics window of display dpy as shown (see Screen_ops::gl_read_shown):
+// 1 when read, 0 when no window can be read this way.  A double-buffered GL
+// window's front buffer may not be readable through GL, so pictures of what
+// is on screen are taken here.
+int read_shown_window(int width, int height, int bytes, unsigned char *out, int dpy);
 // Text at the current raster position in the current window's bitmap font;
 // nothing without a screen.
 void gwin_print_string(const char *text);

@@ -26,6 +26,7 @@
 #include "render/redraw_passes.h"
 #include "render/transparent.h"
 #include "view/viewer_state.h"
+#include "view/viewport_images.h"
 #include "view/viewports.h"
 
 float Stereo_left = 0.0f, Stereo_right = 0.0f, Stereo_top = 0.0f, Stereo_bottom = 0.0f;
@@ -356,7 +357,9 @@ void display_all() {
     }
     // After a pixel page too: nothing drawn later is masked.
     if (Use_stencil_buffer && overlap) glDisable(GL_STENCIL_TEST);
-    Redraw_current_calls.swapbuffers();
+    // Only the current viewport was drawn: the others must still be in the
+    // back buffer for the next such redraw.
+    swap_keeping_frame(Redraw_current_calls.swapbuffers);
     Box_mode_always = settings.box;
   }
   back_to_display_0();

@@ -208,6 +208,42 @@ static int motif_gl_window(int *code, int set, int *dpy) {
   return 1;
 }
 
+static int motif_gl_read_shown(int width, int height, int bytes, unsigned char *out, int d) {
+  if (d < 0 || d >= GWIN_DISPLAYS || !Dpys[d] || Pbuffer_rendering || !Gwxwidget[d] ||
+      !XtIsRealized(Gwxwidget[d]))
+    return 0;
+  Display *dpy = Dpys[d];
+  const Window win = XtWindow(Gwxwidget[d]);
+  XWindowAttributes wa;
+  if (!XGetWindowAttributes(dpy, win, &wa) || wa.map_state != IsViewable || width > wa.width ||
+      height > wa.height || wa.visual->c_class != TrueColor)
+    return 0;
+  glFinish();
+  XImage *img = XGetImage(dpy, win, 0, wa.height - height, (unsigned)width, (unsigned)height,
+                          AllPlanes, ZPixmap);
+  if (!img) return 0;
+  auto shift = [](unsigned long mask) {
+    int s = 0;
+    while (mask && !(mask & 1)) mask >>= 1, s++;
+    return s;
+  };
+  const unsigned long rm = wa.visual->red_mask, gm = wa.visual->green_mask, bm = wa.visual->blue_mask;
+  const int rs = shift(rm), gs = shift(gm), bs = shift(bm);
+  for (int y = 0; y < height; y++) {
+    unsigned char *row = out + (size_t)(height - 1 - y) * width * bytes;  // bottom row first
+    for (int x = 0; x < width; x++) {
+      const unsigned long p = XGetPixel(img, x, y);
+      unsigned char *o = row + (size_t)x * bytes;
+      o[0] = (unsigned char)((p & rm) >> rs);
+      o[1] = (unsigned char)((p & gm) >> gs);
+      o[2] = (unsigned char)((p & bm) >> bs);
+      if (bytes == 4) o[3] = 255;
+    }
+  }
+  XDestroyImage(img);
+  return 1;
+}
+
 static int motif_gl_swap() {
   if (!Main_win[0] || !XtIsRealized(Main_win[0])) return 1;
   if (!Doublebufferavail) {
@@ -388,6 +424,7 @@ static int motif_screen_size(int dpy, int *width, int *height) {
 void window_codes_screen(Screen_ops *ops) {
   ops->gl_window = motif_gl_window;
   ops->gl_swap = motif_gl_swap;
+  ops->gl_read_shown = motif_gl_read_shown;
   ops->gl_text = motif_gl_text;
   ops->gl_current = motif_gl_current;
   ops->screen_size = motif_screen_size;

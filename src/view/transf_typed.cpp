@@ -19,6 +19,7 @@
 #include "render/transparent.h"
 #include "view/observer.h"
 #include "view/viewer_state.h"
+#include "view/viewport_images.h"
 #include "view/viewport_redraw.h"
 
 // Frame attribute slots the definition changes: origin 2..4, axes 5..13.
@@ -542,7 +543,7 @@ static void redraw_after_value(int mode) {
     for (int d = Dpy_cnt - 1; d >= 0; d--) {
       int code = 0, dpy = d;
       gwin_gl_curwin(&code, 1, &dpy);
-      swapbuffers();
+      swap_keeping_frame(swapbuffers);
     }
     Viewport_current = saved;
     fix_up_viewport(1);

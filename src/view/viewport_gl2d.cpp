@@ -3,6 +3,8 @@
 
 #include <GL/gl.h>
 
+#include <initializer_list>
+
 void gl2d_begin(double x0, double x1, double y0, double y1) {
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
@@ -35,6 +37,16 @@ void gl2d_window_end() {
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_DITHER);
 }
+
+void gl_pixels_as_captured_begin() {
+  glPushAttrib(GL_ENABLE_BIT);
+  for (GLenum cap : {GL_ALPHA_TEST, GL_BLEND, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST,
+                     GL_FOG, GL_LIGHTING, GL_TEXTURE_1D, GL_TEXTURE_2D, GL_DITHER,
+                     GL_COLOR_LOGIC_OP, GL_CLIP_PLANE0, GL_CLIP_PLANE1})
+    glDisable(cap);
+}
+
+void gl_pixels_as_captured_end() { glPopAttrib(); }
 
 void gl2d_outline(float x0, float y0, float x1, float y1) {
   glBegin(GL_LINE_LOOP);

@@ -12,5 +12,11 @@ void gl2d_end();
 // undoes it and switches depth testing and dithering back on.
 void gl2d_window_begin(int w, int h);
 void gl2d_window_end();
+// Pixels drawn with glDrawPixels between these go to the buffer as they
+// were captured: every fragment test, blend and texture the scene may have
+// left on is off (the enable bits are pushed and popped).  Without this a
+// captured pixel of low alpha, such as a smoothed edge, is dropped.
+void gl_pixels_as_captured_begin();
+void gl_pixels_as_captured_end();
 // The outline of the rectangle (x0, y0) .. (x1, y1).
 void gl2d_outline(float x0, float y0, float x1, float y1);

@@ -80,6 +80,9 @@ void read_window_image(int back) {
     int w, h;
     unsigned char *buf = eye_buffer(eye);
     if (!buf || !window_size(&w, &h, eye_size(eye))) continue;
+    // The frame shown is read from the screen: the front buffer of a
+    // double-buffered window need not be readable through GL.
+    if (!back && !windowed_stereo() && read_shown_window(w, h, 4, buf, Dpy_current)) continue;
     if (windowed_stereo() && back)
       glReadBuffer(eye == 0 ? GL_BACK_LEFT : GL_BACK_RIGHT);
     else if (windowed_stereo())
@@ -110,12 +113,28 @@ void write_6dinput_window_image() {
     window_size(&w, &h, eye_size(eye));
     if (windowed_stereo()) glDrawBuffer(eye == 0 ? GL_BACK_LEFT : GL_BACK_RIGHT);
     gl2d_window_begin(w, h);
+    gl_pixels_as_captured_begin();
     glRasterPos2i(0, 0);
     glDrawPixels(w, h, GL_RGBA, GL_UNSIGNED_BYTE, eye_buffer(eye));
+    gl_pixels_as_captured_end();
     gl2d_window_end();
   }
   if (Plane_clipp_toggle) glEnable(GL_CLIP_PLANE0);
   if (Plane2_clipp_toggle) glEnable(GL_CLIP_PLANE1);
+}
+
+void swap_keeping_frame(void (*swap)(), bool always) {
+  const bool keep = Dpy_cnt == 1 && (always || Num_active_viewports > 1);
+  if (keep) read_window_image(1);
+  swap();
+  if (!keep) return;
+  // Where the screen can be read, the frame is taken again as shown: the
+  // back buffer of a multisampled window may read back its samples
+  // unresolved, without the smoothed edges the screen shows.
+  int w, h;
+  if (!windowed_stereo() && Parray && window_size(&w, &h, Parray_size))
+    read_shown_window(w, h, 4, Parray, Dpy_current);
+  write_6dinput_window_image();
 }
 
 void restore_viewport_mode_image() {

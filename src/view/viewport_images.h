@@ -20,6 +20,12 @@ void read_6dinput_window_image();
 // Paints the saved picture into the back buffer(s); while a buffer is
 // missing the scene is redrawn there instead.
 void write_6dinput_window_image();
+// Shows the frame drawn in the back buffer and leaves the same picture
+// there.  A swap leaves the back buffer undefined, and a later redraw of
+// some viewports alone draws over it, so with one display the frame is read
+// as shown after the swap and painted back: the viewports not redrawn keep
+// their pictures.  Done while several viewports are in use, or always.
+void swap_keeping_frame(void (*swap)(), bool always = false);
 // Repaints the picture saved for viewport-editing mode; with two displays
 // the scene is redrawn with the saved viewport locations.
 void restore_viewport_mode_image();

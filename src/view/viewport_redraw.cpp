@@ -147,15 +147,10 @@ static int draw_all_viewports(bool full) {
 }
 
 // Shows the frame drawn in the back buffer(s) and, with copy_to_back, leaves
-// it there too: with one display it is read before the swap and painted back
-// after it, which needs no read of the front buffer (not every GL can read a
-// double-buffered window's front); with two displays copy_to_backbuffer
+// it there too (swap_keeping_frame); with two displays copy_to_backbuffer
 // draws once more after the last display.
 static void show_frame(int copy_to_back, int swap) {
-  const bool keep = copy_to_back && swap && Dpy_cnt == 1;
-  if (keep) read_window_image(1);
-  if (swap) Redraw_current_calls.swapbuffers();
-  if (keep) write_6dinput_window_image();
+  if (swap) swap_keeping_frame(Redraw_current_calls.swapbuffers, copy_to_back != 0);
 }
 
 // The passes draw into the main graphics window of the display being drawn,
@@ -325,9 +320,14 @@ void copy_to_backbuffer() {
   bool first_left = true;
   for (int b = 0; b < buffers; b++) {
     if (stereo) select_eye_buffer(b + 1, &first_left);
-    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, Parray);
+    // The shown frame is read from the screen where it can be: the front
+    // buffer of a double-buffered window need not be readable through GL.
+    if (stereo || !read_shown_window(W, H, 4, Parray, Dpy_current))
+      glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, Parray);
+    gl_pixels_as_captured_begin();
     glRasterPos2i(0, 0);
     glDrawPixels(W, H, GL_RGBA, GL_UNSIGNED_BYTE, Parray);
+    gl_pixels_as_captured_end();
   }
   gl2d_window_end();
 }

@@ -50,7 +50,9 @@ TEST_F(ContextClient, SavedSceneComesBackInAFreshClientOnTheSameData) {
         "viewport: select_end", "viewport: origin_x 0.6", "viewport: origin_y 0.6",
         "viewport: width 0.38", "viewport: height 0.38", "anim_keyframe: keyframing ON",
         "anim_keyframe: create_keyframe", "anim_keyframe: create_keyframe",
-        "anim_keyframe: sub_frames 1 0 7"})
+        "anim_keyframe: sub_frames 1 0 7",
+        // A turn and its undoing in the selected viewport alone.
+        "view_transf: rotate 0 10 0", "view_transf: rotate 0 -10 0"})
     ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
   qtest::Pixels before = shot("before");
   ASSERT_TRUE(before.ok());
@@ -129,7 +131,10 @@ TEST_F(ContextClient, SavedSceneComesBackInAFreshClientOnTheSameData) {
   long differing =
       qtest::differing_pixels(files_->file("before.ppm"), files_->file("after.ppm"), 25);
   EXPECT_GE(differing, 0);
-  EXPECT_LE(differing, (long)before.w * before.h / 1000) << "the pictures differ";
+  // The session's last frame was the selected viewport redrawn alone, the
+  // fresh client's a full redraw: the selected viewport's outline may differ
+  // in its smoothed edge pixels, about one pixel in a thousand.
+  EXPECT_LE(differing, (long)before.w * before.h / 500) << "the pictures differ";
 
   // (After the picture: a refused line brings up the Command dialog.)
   // The keyframes came back whole: saved again they are the same file, and

@@ -194,6 +194,37 @@ TEST_F(ViewTransf, SavedViewFileBringsATurnedViewBack) {
   EXPECT_EQ(count("view_transf: restore_view " + saved + "\n"), 1u) << lines;
 }
 
+// With two viewports, a turn of the selected one redraws that viewport
+// alone; the other keeps its picture through every such redraw, also when
+// the frame before was shown by a partial redraw too, and smoothed edges
+// stay as drawn.
+TEST_F(ViewTransf, TurningOneOfTwoViewportsLeavesTheOtherAsItWas) {
+  for (const char *line :
+       {"view_transf: rotate 35 -25 0", "viewport: new", "viewport: select_begin", " 1",
+        "viewport: select_end", "viewport: origin_x 0.6", "viewport: origin_y 0.6",
+        "viewport: width 0.38", "viewport: height 0.38", "view: hidden_surface ON"})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  qtest::Pixels start = shot("two");
+  ASSERT_TRUE(start.ok());
+  ASSERT_GT(model_pixels(start).count, start.w * start.h / 20) << "the model shows in viewport 0";
+  for (int turn = 0; turn < 2; turn++) {
+    ASSERT_EQ(send("view_transf: rotate 0 10 0"), "ok") << c_->client->err();
+    ASSERT_EQ(send("view_transf: rotate 0 -10 0"), "ok") << c_->client->err();
+  }
+  qtest::Pixels after = shot("turned_back");
+  ASSERT_TRUE(after.ok());
+  ASSERT_EQ(after.w, start.w);
+  ASSERT_EQ(after.h, start.h);
+  // Viewport 0 alone: the columns left of viewport 1 (from 0.6 of the width).
+  long changed = 0;
+  for (int y = 0; y < start.h; y++)
+    for (int x = 0; x < start.w * 55 / 100; x++) {
+      const unsigned char *p = start.at(x, y), *q = after.at(x, y);
+      if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24) changed++;
+    }
+  EXPECT_EQ(changed, 0) << "viewport 0 is redrawn by nobody and must stay as it was";
+}
+
 // "view_transf: action scale" opens the Transformation Editor: the icon
 // refresh after the line carries the scale action out, which shows the
 // editor in its current (global) mode.
