@@ -47,24 +47,10 @@
 #include "view/viewport_background.h"
 #include "view/viewport_move.h"
 #include "xt_shell.h"
+#include "loop_pointer_reads.h"
 #include "xtest_pointer.h"
 
 namespace {
-
-std::atomic<int> Plot_reads{0};
-int (*Plot_real_pointer)(int *, int *, int *, int *) = nullptr;
-
-int plot_counting_pointer(int *x, int *y, int *left, int *control) {
-  Plot_reads++;
-  return Plot_real_pointer(x, y, left, control);
-}
-
-void plot_let_loop_read(int n) {
-  const int until = Plot_reads + n;
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (Plot_reads < until && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-}
 
 // The window's RGB pixels, bottom row first, with their size.
 struct PlotModeShot {
@@ -123,13 +109,11 @@ class PlotterModePointer : public qtest::ModelWindowTest {
     for (int k = 0; k < 2; k++) ASSERT_EQ(make_new_plotter("", "", "", ""), 1);
     place(0, 0.05f, 0.05f, 0.3f, 0.3f);
     place(1, 0.5f, 0.5f, 0.3f, 0.3f);
-    Plot_real_pointer = Viewport_move_windep.pointer;
-    ASSERT_NE(Plot_real_pointer, nullptr);
-    Viewport_move_windep.pointer = plot_counting_pointer;
+    qtest::loop_pointer_reads_install();
     grasal(&x0_, &x1_, &y0_, &y1_, 0, 0);
   }
   void TearDown() override {
-    if (Plot_real_pointer) Viewport_move_windep.pointer = Plot_real_pointer;
+    qtest::loop_pointer_reads_remove();
     Current_mode = 1;
     Last_current_mode = -1;
     Quivane_cntrlkey_down = 0;
@@ -165,14 +149,14 @@ class PlotterModePointer : public qtest::ModelWindowTest {
     qtest::inproc_wait_for([] { return false; }, 200);
     Current_mode = 4;
     Last_current_mode = 1;
-    Plot_reads = 0;
+    qtest::loop_pointer_reads_reset();
     std::atomic<bool> done{false};
     std::thread driver([this, fx, fy, steps, &done] {
       qtest::xdotool(at(fx, fy));
-      plot_let_loop_read(4);
+      qtest::let_loop_read(4);
       for (const auto &s : steps) {
         qtest::xdotool(s);
-        plot_let_loop_read(6);
+        qtest::let_loop_read(6);
       }
       qtest::xdotool({"mousemove", "0", "0"});
       done = true;
@@ -182,7 +166,7 @@ class PlotterModePointer : public qtest::ModelWindowTest {
       qtest::inproc_wait_for([] { return false; }, 200);
     });
     driver.join();
-    EXPECT_GT(Plot_reads.load(), 0) << "the loop never ran";
+    EXPECT_GT(qtest::loop_pointer_reads(), 0) << "the loop never ran";
     return rec;
   }
   float width(int i) const { return plotter_at(i)->attributes[PLT_WIDTH]; }

@@ -39,25 +39,10 @@
 #include "ui/interf_init.h"
 #include "view/viewport_move.h"
 #include "xt_shell.h"
+#include "loop_pointer_reads.h"
 #include "xtest_pointer.h"
 
 namespace {
-
-std::atomic<int> Reads{0};
-int (*Real_pointer)(int *, int *, int *, int *) = nullptr;
-
-int counting_pointer(int *x, int *y, int *left, int *control) {
-  Reads++;
-  return Real_pointer(x, y, left, control);
-}
-
-// Waits until the loop has read the pointer n more times (at most 10 s).
-void let_loop_read(int n) {
-  const int until = Reads + n;
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (Reads < until && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-}
 
 std::atomic<bool> Warned{false};
 // Counts the tests ended: a test's wait for a warning that never showed
@@ -124,13 +109,11 @@ class AnnotModePointer : public testing::Test {
     Last_current_mode = 0;
     ASSERT_EQ(qedit_switch_iconpanel_windep(3, 0), 1);
     ASSERT_EQ(Current_mode, 3);
-    Real_pointer = Viewport_move_windep.pointer;
-    ASSERT_NE(Real_pointer, nullptr);
-    Viewport_move_windep.pointer = counting_pointer;
+    qtest::loop_pointer_reads_install();
   }
   void TearDown() override {
     Tests_ended++;
-    if (Real_pointer) Viewport_move_windep.pointer = Real_pointer;
+    qtest::loop_pointer_reads_remove();
     qedit_switch_iconpanel_windep(1, 0);
     Quivane_cntrlkey_down = 0;
     text_line_init();
@@ -154,14 +137,14 @@ class AnnotModePointer : public testing::Test {
   std::string edit(int px, int py, const std::vector<Step> &steps) {
     EXPECT_TRUE(qtest::xdotool({"mousemove", "0", "0"}));  // out of the graphics window
     qtest::inproc_wait_for([] { return false; }, 200);
-    Reads = 0;
+    qtest::loop_pointer_reads_reset();
     std::atomic<bool> done{false};
     std::thread driver([this, px, py, steps, &done] {
       qtest::xdotool(at(px, py));
-      let_loop_read(4);
+      qtest::let_loop_read(4);
       for (const Step &s : steps) {
         qtest::xdotool(s);
-        let_loop_read(6);
+        qtest::let_loop_read(6);
       }
       qtest::xdotool({"mousemove", "0", "0"});
       done = true;
@@ -171,7 +154,7 @@ class AnnotModePointer : public testing::Test {
       qtest::inproc_wait_for([] { return false; }, 200);
     });
     driver.join();
-    EXPECT_GT(Reads.load(), 0) << "the loop never ran";
+    EXPECT_GT(qtest::loop_pointer_reads(), 0) << "the loop never ran";
     return rec;
   }
   int x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0, W_ = 1, H_ = 1;

@@ -26,17 +26,10 @@
 #include "view/viewp_cmdproc.h"
 #include "view/viewport_move.h"
 #include "view/viewports.h"
+#include "loop_pointer_reads.h"
 #include "xt_shell.h"
 
 namespace {
-
-std::atomic<int> Reads{0};
-int (*Real_pointer)(int *, int *, int *, int *) = nullptr;
-
-int counting_pointer(int *x, int *y, int *left, int *control) {
-  Reads++;
-  return Real_pointer(x, y, left, control);
-}
 
 // Runs xdotool with the words given; true when it succeeded.
 bool xdotool(const std::vector<std::string> &words) {
@@ -53,14 +46,6 @@ bool xdotool(const std::vector<std::string> &words) {
   }
   int status = 0;
   return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// Waits until the loop has read the pointer n more times (at most 10 s).
-void let_loop_read(int n) {
-  const int until = Reads + n;
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (Reads < until && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 // Answers the next warning box with Okay once it shows.
@@ -93,12 +78,10 @@ class ViewportEditingPointer : public testing::Test {
     viewport_all_resize();
     Current_mode = 5;
     Last_current_mode = 0;
-    Real_pointer = Viewport_move_windep.pointer;
-    ASSERT_NE(Real_pointer, nullptr);
-    Viewport_move_windep.pointer = counting_pointer;
+    qtest::loop_pointer_reads_install();
   }
   void TearDown() override {
-    if (Real_pointer) Viewport_move_windep.pointer = Real_pointer;
+    qtest::loop_pointer_reads_remove();
     Current_mode = 0;
     Quivane_cntrlkey_down = 0;
   }
@@ -124,14 +107,14 @@ class ViewportEditingPointer : public testing::Test {
   std::string edit(float fx, float fy, const std::vector<std::vector<std::string>> &steps) {
     EXPECT_TRUE(xdotool({"mousemove", "0", "0"}));  // the menu bar: out of the graphics window
     qtest::inproc_wait_for([] { return false; }, 200);
-    Reads = 0;
+    qtest::loop_pointer_reads_reset();
     std::atomic<bool> done{false};
     std::thread driver([this, fx, fy, steps, &done] {
       xdotool(at(fx, fy));
-      let_loop_read(4);
+      qtest::let_loop_read(4);
       for (const auto &s : steps) {
         xdotool(s);
-        let_loop_read(6);
+        qtest::let_loop_read(6);
       }
       xdotool({"mousemove", "0", "0"});
       done = true;
@@ -141,7 +124,7 @@ class ViewportEditingPointer : public testing::Test {
       qtest::inproc_wait_for([] { return false; }, 200);
     });
     driver.join();
-    EXPECT_GT(Reads.load(), 0) << "the loop never ran";
+    EXPECT_GT(qtest::loop_pointer_reads(), 0) << "the loop never ran";
     return rec;
   }
   float width(int v) const { return Viewports[v].attributes[VP_WIDTH]; }

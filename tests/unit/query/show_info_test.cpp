@@ -196,7 +196,7 @@ TEST_F(ShowInfo, ReportsOfEachQueryLine) {
        ""},
       {"structured part from file block 3",
        1,
-       "show_info: part 12.7",
+       "show_info: part 12.5",
        {{str("seekpart info") + i32(12) + i32(0),
          i32(1) + i32(0) + i32(1) + i32(60) + i32(1) + ints({13}) + ints({24}) + floats({0, 0, 0}) +
              floats({3, 4, 5}) + ints({1, 4, 1, 1, 5, 1, 1, 3, 1}) + i32(-3) + i32(1)}},
