@@ -165,9 +165,24 @@ TEST_F(SoltimePanelModel, UndefinedTimesetIsMarkedRedInItsGraph) {
             "**** Current Simulation Time = 1.2500e+00 ****");
   settle();
   draw_timeset_area_gl();
-  const auto colours = qtest::screen_colours(Featintr_timesetscale_garea[0], "");
+  qtest::TempDir dir("graph");
+  const std::string shot = dir.path() + "/graph.ppm";
+  const auto colours = qtest::screen_colours(Featintr_timesetscale_garea[0], shot);
   EXPECT_TRUE(colours.count(0xff0000)) << "no red marker";
   EXPECT_TRUE(colours.count(0x00ff00)) << "no green ticks";
+  // The range's two labels stand under the axis, whole: white text in the
+  // bottom band's left and right quarters, none in the outermost columns.
+  const qtest::Pixels graph = qtest::read_pixels(shot);
+  ASSERT_TRUE(graph.ok());
+  auto white_in = [&](int x0, int x1) {
+    int n = 0;
+    for (int y = graph.h * 3 / 4; y < graph.h; y++)
+      for (int x = x0; x < x1; x++) n += graph.at(x, y)[0] > 128 && graph.at(x, y)[2] > 128;
+    return n;
+  };
+  EXPECT_GT(white_in(0, graph.w / 4), 10) << "no lower range label";
+  EXPECT_GT(white_in(graph.w * 3 / 4, graph.w), 10) << "no upper range label";
+  EXPECT_EQ(white_in(0, 1) + white_in(graph.w - 1, graph.w), 0) << "a label runs over an edge";
   const auto faults = qtest::survey_window(XtParent(Featintr_timesetdetail_dialog));
   std::string f;
   for (const auto &s : faults) f += s + "\n";

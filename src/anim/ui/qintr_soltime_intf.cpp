@@ -723,6 +723,33 @@ void text_at(float x, float y, const char *s) {
   printString(s);
 }
 
+// Width in pixels of s in the area's font: the text is drawn with colour
+// writes off from x (a point inside the area) and the raster position's
+// advance is read back.
+float text_width(const char *s, float x) {
+  GLfloat from[4] = {0, 0, 0, 0}, to[4] = {0, 0, 0, 0};
+  GLint ok = 0;
+  glPushAttrib(GL_COLOR_BUFFER_BIT);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glRasterPos2f(x, 0.5f);
+  glGetIntegerv(GL_CURRENT_RASTER_POSITION_VALID, &ok);
+  glGetFloatv(GL_CURRENT_RASTER_POSITION, from);
+  printString(s);
+  glGetFloatv(GL_CURRENT_RASTER_POSITION, to);
+  glPopAttrib();
+  return ok ? to[0] - from[0] : 7.0f * (float)strlen(s);
+}
+
+// The text s placed with its left end at x (in the graph's units), moved
+// inside the area when it would run over either edge: a raster position
+// outside the area would drop the whole text.
+void text_inside(float x, float y, const char *s, float left, float right, float p) {
+  const float width = text_width(s, left + 2 * p) * p;
+  if (x + width > right - 2 * p) x = right - 2 * p - width;
+  if (x < left + 2 * p) x = left + 2 * p;
+  text_at(x, y, s);
+}
+
 void draw_graph(int i, int t, int fullrange) {
   int code = 20 + i, dpy = 0;
   gwin_gl_curwin(&code, 1, &dpy);
@@ -755,7 +782,8 @@ void draw_graph(int i, int t, int fullrange) {
   if (span == 0.0f) span = 2, lo = -1, hi = 1;
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  glOrtho(lo - 0.05 * span, hi + 0.05 * span, 0, 1, -1, 1);
+  const float left = lo - 0.05f * span, right = hi + 0.05f * span;
+  glOrtho(left, right, 0, 1, -1, 1);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glColor3f(1, 1, 1);
@@ -770,13 +798,15 @@ void draw_graph(int i, int t, int fullrange) {
   for (int k = 0; k < count; k++)
     glVertex2f(Soltime_detail_times[(size_t)k], 0.23f), glVertex2f(Soltime_detail_times[(size_t)k], 0.43f);
   glEnd();
-  const float p = span / (float)w;
+  // Graph units per pixel; the range's ends are labelled under their ticks,
+  // the upper label ending at its tick and both kept inside the area.
+  const float p = (right - left) / (float)w;
   char s[40];
   glColor3f(1, 1, 1);
   snprintf(s, sizeof s, "%.4e", lo);
-  text_at(lo - 20 * p, 0.02f, s);
+  text_inside(lo, 0.02f, s, left, right, p);
   snprintf(s, sizeof s, "%.4e", hi);
-  text_at(hi - 50 * p, 0.02f, s);
+  text_inside(hi - text_width(s, left + 2 * p) * p, 0.02f, s, left, right, p);
   const bool defined = now != Undefined;
   const float v = defined ? now : Current_time;
   if (defined) glColor3f(0, 1, 0), snprintf(s, sizeof s, "%.4e", v);
@@ -785,7 +815,7 @@ void draw_graph(int i, int t, int fullrange) {
   glVertex2f(v, 0.4f), glVertex2f(v, 0.75f);
   glEnd();
   if (defined) glColor3f(1, 1, 1);
-  text_at(v / span < 0.5f ? v : v - 70 * p, 0.8f, s);
+  text_inside((v - lo) / span < 0.5f ? v : v - text_width(s, left + 2 * p) * p, 0.8f, s, left, right, p);
   glLineWidth(1);
   swapbuffers();
 }
