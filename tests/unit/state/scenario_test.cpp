@@ -16,6 +16,9 @@
 #include "cmd_lines.h"
 #include "harness.h"
 #include "output/image_settings.h"
+#include "model/anim_state.h"
+#include "render/disobj.h"
+#include "state/backup.h"
 #include "state/scenario.h"
 
 namespace {
@@ -245,6 +248,42 @@ TEST_F(ScenarioNoteFile, ANoteFileLockedByAnotherProcessIsRefused) {
   // With the lock released the next note goes in.
   EXPECT_EQ(note(scen_.c_str(), "Free", "Written", &err), 1) << err;
   EXPECT_NE(qtest::read_file(path).find("Written"), std::string::npos);
+}
+
+
+int failing_section(FILE *, int mode) { return mode == BKUP_SCENARIO_SAVE ? -1 : 1; }
+
+TEST(ScenarioFile, TheHeaderIsBigEndianAndAFailedSectionFailsTheWholeFile) {
+  qtest::TempDir dir("qgls");
+  const std::string path = dir.file("run.gls");
+  const int keep_flprun = Flprun, keep_dl = Quivane_display_list;
+  Flprun = 1;  // playing, though no flipbook is loaded
+  Quivane_display_list = 0;
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(write_scenario_file(path.c_str(), 1, 0, 1), 1) << testing::internal::GetCapturedStderr();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Flprun, 1) << "put back after the sections";
+  EXPECT_EQ(Quivane_display_list, 0) << "the session's own display mode is back";
+  const std::string b = qtest::read_file(path);
+  ASSERT_GT(b.size(), 20u);
+  EXPECT_EQ(b.substr(0, 20), std::string("\0\0\0\1\0\0\0\1\0\0\0\0\0\0\0\1\0\0\0\1", 20));
+
+  // A section that fails fails the file, and the scenario file already
+  // there stays as it was.
+  Bkup_section_fn kept = nullptr;
+  for (Bkup_section_rec *r = Bkup_tbl; r->name[0]; r++)
+    if (std::string(r->name) == "query_view") kept = r->fn;
+  ASSERT_EQ(bkup_section_install("query_view", failing_section), 1);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(write_scenario_file(path.c_str(), 0, 0, 0), -1);
+  const std::string err = testing::internal::GetCapturedStderr();
+  bkup_section_install("query_view", kept);
+  EXPECT_NE(err.find("query_view"), std::string::npos) << err;
+  EXPECT_EQ(qtest::read_file(path), b);
+  EXPECT_EQ(qtest::run_program({"/bin/sh", "-c", "ls " + dir.path() + " | wc -l"}).out, "1\n")
+      << "no temporary file is left";
+  Flprun = keep_flprun;
+  Quivane_display_list = keep_dl;
 }
 
 }  // namespace
