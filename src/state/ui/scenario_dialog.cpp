@@ -16,6 +16,7 @@
 #include "state/ui/file_menu.h"
 #include "ui/dialog_frame.h"
 #include "ui/file_select.h"
+#include "ui/general_windep.h"
 #include "ui/help_menu.h"
 #include "ui/widget_helpers.h"
 
@@ -76,10 +77,16 @@ void file_scenario_clearnoteCB(Widget, XtPointer, XtPointer) {
   XmTextSetString(File_savescenarionote_text, const_cast<char *>(""));
 }
 
-static Widget button(Widget parent, const char *name, XtCallbackProc cb, XtPointer data) {
+// A push button named name showing label (a name is its label unless a
+// dot in it would stop resource files and XtNameToWidget from reaching it).
+static Widget button(Widget parent, const char *name, XtCallbackProc cb, XtPointer data,
+                     const char *label = nullptr) {
   Widget_args a;
+  XmString s = label ? qvn_xmstring(label) : nullptr;
+  if (s) a.set(XmNlabelString, s);
   a.font();
   Widget b = XmCreatePushButton(parent, const_cast<char *>(name), a.list(), a.count());
+  if (s) XmStringFree(s);
   XtAddCallback(b, XmNactivateCallback, cb, data);
   XtManageChild(b);
   return b;
@@ -122,7 +129,7 @@ void file_genscenariosave_dialog() {
                       "will be created and a set of scenario \nfiles(.gls, .jpg, .glv, etc) "
                       "will be saved to it.\n");
   Widget dir_row = dialog_row(col, "ScenarioDirectoryRow");
-  button(dir_row, "Select...", file_scenariodir_selectCB, nullptr);
+  button(dir_row, "ScenarioSelectButton", file_scenariodir_selectCB, nullptr, "Select...");
   File_savescenariodir_text =
       text_field(dir_row, "ScenarioDirectoryText", 32, SCENARIO_DIR_FIELD);
   dialog_label_gadget(col, "ScenarioDescriptLabel",
@@ -144,7 +151,8 @@ void file_genscenariosave_dialog() {
   dialog_label_gadget(col, "ScenarioViewInstructLabel",
                       "A starting view point was saved with the scenario file.\nYou can add "
                       "additional views with the button below.");
-  button(col, " Add Current View... ", file_scenario_saveviewCB, nullptr);
+  button(col, "ScenarioAddViewButton", file_scenario_saveviewCB, nullptr,
+         " Add Current View... ");
   separator(col, "ScenarioNotesSeparator");
   dialog_label_gadget(col, "ScenarioNotesLabel",
                       "You can save notes for the scenario by entering\nthe information below "
