@@ -27,6 +27,7 @@ Widget File_savescenarionotesubj_text = nullptr;
 Widget File_savescenarionote_text = nullptr;
 // The three animation toggles: keyframe, flipbook, particle trace.
 static Widget Feature_toggles[3] = {nullptr, nullptr, nullptr};
+static Widget Feature_column = nullptr;  // their column, shown while one of them is
 
 #define FSEL_LOCAL 9           // File Selection purpose: a local file
 #define SCENARIO_DIR_FIELD 235 // characters of the directory field
@@ -136,7 +137,7 @@ void file_genscenariosave_dialog() {
                       "Please enter a general description to\ndocument the contents of this "
                       "scenario.");
   File_savescenariodesc_text = text_area(col, "ScenarioDescriptText", 4);
-  Widget feat = XtVaCreateManagedWidget("ScenarioFeatRowColumn", xmRowColumnWidgetClass, col,
+  Widget feat = Feature_column = XtVaCreateManagedWidget("ScenarioFeatRowColumn", xmRowColumnWidgetClass, col,
                                         XmNorientation, XmVERTICAL, nullptr);
   static const char *const names[3] = {"ScenarioFeatKeyfToggle", "ScenarioFeatFlipToggle",
                                        "ScenarioFeatPTrcToggle"};
@@ -182,6 +183,8 @@ void file_scenariosave_init() {
     if (offered[k]) XtManageChild(Feature_toggles[k]);
     else XtUnmanageChild(Feature_toggles[k]);
   }
+  if (offered[0] || offered[1] || offered[2]) XtManageChild(Feature_column);
+  else XtUnmanageChild(Feature_column);
 }
 
 void file_gensavescenario_dialogCB(Widget, XtPointer, XtPointer) {

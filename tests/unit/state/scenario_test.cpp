@@ -15,6 +15,7 @@
 
 #include "cmd_lines.h"
 #include "harness.h"
+#include "base/screen.h"
 #include "output/image_settings.h"
 #include "model/anim_state.h"
 #include "render/disobj.h"
@@ -284,6 +285,30 @@ TEST(ScenarioFile, TheHeaderIsBigEndianAndAFailedSectionFailsTheWholeFile) {
       << "no temporary file is left";
   Flprun = keep_flprun;
   Quivane_display_list = keep_dl;
+}
+
+
+TEST_F(ScenarioNoteFile, AViewIsAddedUnderItsDescriptionWithBlanksAsUnderscores) {
+  std::string err;
+  screen_console_script({"Top side"});
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(scenario_save_view((scen_ + "/").c_str()), 1);
+  err = testing::internal::GetCapturedStderr();
+  struct stat st;
+  EXPECT_EQ(stat((scen_ + "/run1__Top_side.glv").c_str(), &st), 0) << err;
+  // No answer: nothing is written and nothing is said.
+  screen_console_script({""});
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(scenario_save_view(scen_.c_str()), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("ERROR"), std::string::npos);
+  // A directory without its scenario file is refused.
+  screen_console_script({"Front"});
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(scenario_save_view(dir_.path().c_str()), -1);
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("The scenario doesn't exist. Pleasesave a scenario first."), std::string::npos)
+      << err;
+  screen_console_script({});
 }
 
 }  // namespace
