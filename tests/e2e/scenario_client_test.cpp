@@ -12,6 +12,7 @@
 
 #include "harness.h"
 #include "model_client.h"
+#include "screenshot.h"
 
 namespace {
 
@@ -69,6 +70,10 @@ TEST_F(ScenarioClient, SaveScenarioWritesTheDirectoryAndLeavesTheImageSettings) 
   ASSERT_TRUE(after.ok());
   EXPECT_EQ(after.w, before.w);
   EXPECT_EQ(after.h, before.h);
+  // The scene is drawn as before: the parts' own display objects survived
+  // the recorded ones made for the scenario file.
+  EXPECT_EQ(qtest::differing_pixels(files_->file("before.ppm"), files_->file("after_shot.ppm"), 25),
+            0);
 
   // A second save with an empty description keeps the description file.
   ASSERT_EQ(send("file: scenario_desc_begin"), "ok");
