@@ -83,6 +83,7 @@ TEST(ScenarioCommands, TheDescriptionBlockCollectsLinesAndExecutesNone) {
   line("file: scenario_desc_begin");
   std::string err;
   line("??Look at\\nthe wake", &err);
+  EXPECT_NE(err.find("Look at \nthe wake"), std::string::npos) << err;
   line("file: scenario_desc_end");
   EXPECT_EQ(desc_text(), "");
 }
