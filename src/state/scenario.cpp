@@ -144,6 +144,14 @@ static Bkup_section_fn section_fn(const char *name) {
   return nullptr;
 }
 
+// Gives a finished temporary file the mode a newly created file gets and
+// renames it into place.
+static bool publish(const std::string &tmp, const std::string &path) {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return chmod(tmp.c_str(), 0666 & ~mask) == 0 && rename(tmp.c_str(), path.c_str()) == 0;
+}
+
 // The header and the sections into fp; 1, or -1 after the reason on standard error.
 static int write_scenario_body(FILE *fp, int keyframe, int flipbook, int trace) {
   const int header[SCENARIO_HEADER_INTS] = {1, keyframe, flipbook, trace, Flprun};
@@ -196,14 +204,9 @@ int write_scenario_file(const char *path, int keyframe, int flipbook, int trace)
       result = -1;
     }
     if (fclose(fp) != 0) result = -1;
-    if (result == 1) {
-      mode_t mask = umask(0);
-      umask(mask);
-      chmod(tmp.c_str(), 0666 & ~mask);
-      if (rename(tmp.c_str(), path) != 0) {
-        perror("write_scenario_file");
-        result = -1;
-      }
+    if (result == 1 && !publish(tmp, path)) {
+      perror("write_scenario_file");
+      result = -1;
     }
     if (result != 1) unlink(tmp.c_str());
   }
@@ -269,9 +272,7 @@ static bool write_whole(const std::string &path, const std::string &text) {
   }
   bool ok = fwrite(text.data(), 1, text.size(), fp) == text.size();
   ok = fclose(fp) == 0 && ok;
-  mode_t mask = umask(0);
-  umask(mask);
-  ok = ok && chmod(tmp.c_str(), 0666 & ~mask) == 0 && rename(tmp.c_str(), path.c_str()) == 0;
+  ok = ok && publish(tmp, path);
   if (!ok) unlink(tmp.c_str());
   return ok;
 }

@@ -81,6 +81,17 @@ TEST_F(ScenarioClient, SaveScenarioWritesTheDirectoryAndLeavesTheImageSettings) 
   ASSERT_EQ(send("file: save_scenario " + dir), "ok") << c_->client->err();
   EXPECT_EQ(qtest::read_file(dir + "/run1.dsc"),
             "Mixed model, turned\nfile: image_format jpeg\n");
+  // With keyframes defined the keyframe animation is included unless the
+  // command's flag leaves it out.
+  for (const char *l : {"anim_keyframe: keyframing ON", "anim_keyframe: create_keyframe",
+                        "anim_keyframe: create_keyframe"})
+    ASSERT_EQ(send(l), "ok") << l << "\n" << c_->client->err();
+  ASSERT_EQ(send("file: save_scenario " + files_->file("with")), "ok") << c_->client->err();
+  EXPECT_EQ(be_int(qtest::read_file(files_->file("with") + "/with.gls"), 4), 1);
+  EXPECT_FALSE(qtest::read_file(files_->file("with") + "/with.ctx_keyf").empty());
+  ASSERT_EQ(send("file: scenario_keyframe_anim OFF"), "ok");
+  ASSERT_EQ(send("file: save_scenario " + files_->file("without")), "ok") << c_->client->err();
+  EXPECT_EQ(be_int(qtest::read_file(files_->file("without") + "/without.gls"), 4), 0);
   // A directory that cannot be made fails the line with the message.
   EXPECT_EQ(send("file: save_scenario /proc/no/such/run2"), "ERROR");
   EXPECT_NE(c_->client->err().find("Could not create scenario directory."), std::string::npos);
