@@ -6,6 +6,7 @@
 // most GLOBALS_STAGE floats.  Every count read from a file is checked
 // against the space it fills before anything is read into it.
 #include "state/globals_bkup.h"
+#include "state/backup.h"
 
 #include <GL/gl.h>
 
@@ -712,6 +713,57 @@ static void frame_from_floats(Frame_rec *f, const std::vector<float> &v) {
   }
 }
 
+// The frame records, then the viewer block of the 16 viewports.
+static int save_frames_viewers(FILE *fp) {
+  for (int j = 0; j < Num_frames && j < MAX_FRAMES; j++) {
+    const Frame_rec *f = Ctm_part[j];
+    char name[FRAME_NAME_LEN] = {0};
+    if (f) memcpy(name, f->name, FRAME_NAME_LEN);
+    TRY(put_float_block(fp, frame_floats(f)) && put_bytes(fp, name, FRAME_NAME_LEN));
+  }
+  std::vector<float> viewers;
+  const int keep = Viewport_current;
+  for (int v = 0; v < MAX_VIEWPORTS; v++) {
+    Viewport_current = v;
+    float at[3], from[3], m[16], d;
+    view_param(at, from, m, &d, 0);
+    for (float x : {at[0], from[0], at[1], from[1], at[2], from[2], d}) viewers.push_back(x);
+    viewers.insert(viewers.end(), m, m + 16);
+  }
+  Viewport_current = keep;
+  TRY(put_float_block(fp, viewers));
+  return 1;
+}
+
+static int restore_frames_viewers(FILE *fp) {
+  for (int j = 0; j < Num_frames; j++) {
+    std::vector<float> v;
+    char name[FRAME_NAME_LEN];
+    TRY(get_float_block(fp, &v, GLOBALS_FRAME_FLOATS) && get_bytes(fp, name, FRAME_NAME_LEN));
+    name[FRAME_NAME_LEN - 1] = 0;
+    // A slot that held no frame was written as zeros: it stays empty.
+    bool empty = name[0] == 0;
+    for (size_t k = 0; empty && k < GLOBALS_FRAME_FLOATS; k++) empty = v[k] == 0.0f;
+    if (!Ctm_part[j] && empty) continue;
+    if (!Ctm_part[j]) Ctm_part[j] = (Frame_rec *)Frame_calloc(1, sizeof(Frame_rec));
+    TRY(Ctm_part[j]);
+    frame_from_floats(Ctm_part[j], v);
+    memcpy(Ctm_part[j]->name, name, FRAME_NAME_LEN);
+  }
+  std::vector<float> viewers;
+  TRY(get_float_block(fp, &viewers, GLOBALS_VIEWER_FLOATS * MAX_VIEWPORTS));
+  const int keep = Viewport_current;
+  for (int v = 0; v < MAX_VIEWPORTS; v++) {
+    const float *x = &viewers[(size_t)v * GLOBALS_VIEWER_FLOATS];
+    float at[3] = {x[0], x[2], x[4]}, from[3] = {x[1], x[3], x[5]}, d = x[6], m[16];
+    memcpy(m, x + 7, sizeof m);
+    Viewport_current = v;
+    view_param(at, from, m, &d, 1);
+  }
+  Viewport_current = keep;
+  return 1;
+}
+
 // ---- the section -----------------------------------------------------------------------
 
 static int save(FILE *fp) {
@@ -740,24 +792,7 @@ static int save(FILE *fp) {
         TRY(bkup_put_ints(fp, a, Plot3d_max_zones[cs]));
   for (int j = 0; j < Num_p_loaded; j++)
     if (save_record(fp, j) == -1) return -1;
-  for (int j = 0; j < Num_frames && j < MAX_FRAMES; j++) {
-    const Frame_rec *f = Ctm_part[j];
-    char name[FRAME_NAME_LEN] = {0};
-    if (f) memcpy(name, f->name, FRAME_NAME_LEN);
-    TRY(put_float_block(fp, frame_floats(f)) && put_bytes(fp, name, FRAME_NAME_LEN));
-  }
-  std::vector<float> viewers;
-  const int keep = Viewport_current;
-  for (int v = 0; v < MAX_VIEWPORTS; v++) {
-    Viewport_current = v;
-    float at[3], from[3], m[16], d;
-    view_param(at, from, m, &d, 0);
-    for (float x : {at[0], from[0], at[1], from[1], at[2], from[2], d}) viewers.push_back(x);
-    viewers.insert(viewers.end(), m, m + 16);
-  }
-  Viewport_current = keep;
-  TRY(put_float_block(fp, viewers));
-  return 1;
+  return save_frames_viewers(fp);
 }
 
 static bool get_table_ints(FILE *fp, const std::vector<int *> &fields) {
@@ -875,31 +910,7 @@ static int restore(FILE *fp) {
       return -1;
     }
   parts[Num_p_loaded] = nullptr;
-  for (int j = 0; j < Num_frames; j++) {
-    std::vector<float> v;
-    char name[FRAME_NAME_LEN];
-    TRY(get_float_block(fp, &v, GLOBALS_FRAME_FLOATS) && get_bytes(fp, name, FRAME_NAME_LEN));
-    name[FRAME_NAME_LEN - 1] = 0;
-    // A slot that held no frame was written as zeros: it stays empty.
-    bool empty = name[0] == 0;
-    for (size_t k = 0; empty && k < GLOBALS_FRAME_FLOATS; k++) empty = v[k] == 0.0f;
-    if (!Ctm_part[j] && empty) continue;
-    if (!Ctm_part[j]) Ctm_part[j] = (Frame_rec *)Frame_calloc(1, sizeof(Frame_rec));
-    TRY(Ctm_part[j]);
-    frame_from_floats(Ctm_part[j], v);
-    memcpy(Ctm_part[j]->name, name, FRAME_NAME_LEN);
-  }
-  std::vector<float> viewers;
-  TRY(get_float_block(fp, &viewers, GLOBALS_VIEWER_FLOATS * MAX_VIEWPORTS));
-  const int keep = Viewport_current;
-  for (int v = 0; v < MAX_VIEWPORTS; v++) {
-    const float *x = &viewers[(size_t)v * GLOBALS_VIEWER_FLOATS];
-    float at[3] = {x[0], x[2], x[4]}, from[3] = {x[1], x[3], x[5]}, d = x[6], m[16];
-    memcpy(m, x + 7, sizeof m);
-    Viewport_current = v;
-    view_param(at, from, m, &d, 1);
-  }
-  Viewport_current = keep;
+  if (restore_frames_viewers(fp) == -1) return -1;
   if (Part_apply_windep.mainprt_list_refresh) Part_apply_windep.mainprt_list_refresh();
   part_list_refresh();
   part_refresh();
@@ -941,6 +952,320 @@ static int reset() {
   return 1;
 }
 
+// ---- the scenario form -----------------------------------------------------------------
+//
+// Body in modes 5 and 6: version 10.0, table S (35 ints), Part_cross, one
+// reduced record per part, the frame records and the viewer block.  Parts
+// are carried by their recorded display objects; only animated particle
+// traces also carry their geometry and the values of at most two variables.
+
+#define SCENARIO_VERSION 10.0f
+#define SCENARIO_TABLE_S 35
+#define SCENARIO_RECORD_WORDS 31
+#define ANIT_COLOR_BY 8       // animated-trace setting: 0 = "calculated_color"
+#define ANIT_HEAD_TYPE 13     // 1 = "sphere"
+#define ANIT_HEAD_VARIABLE 17
+#define ANIT_SETTINGS 18
+
+static std::vector<int *> table_s() {
+  return {&Fncedt_tot_pals, &Solidt, &Floating_z_planes, &Hlinet, &Txttog, &Plttog, &Logtog,
+          &Axiso1, &Axiso2, &Axiso3, &Legenf, &Labnod, &Labele, &Labprt, &Fringt, &Anitrt,
+          &Person, &Flprun, &Flpaut, &Flplod, &Flppix, &Animon, &Ani_is_running, &Box_mode,
+          &Box_mode_always, &Box_mode_always_toggle, &Box_mode_toggle, &Software_light,
+          &Plane_clipp_toggle, Globals_screen_class, &Num_p_loaded, &Num_p_partlist,
+          &Num_frames, &Var_avail_cnt, &Var_array_size};
+}
+
+// The 31 words of a scenario record, in file order.
+static std::vector<int *> scenario_words(Part_rec *p) {
+  std::vector<int *> w = {&p->copy_of, &p->number, &p->group, &p->parent_group,
+                          (int *)&p->line_list, &p->bbox_list, (int *)&p->solid_list,
+                          (int *)&p->sphere_line_list, &p->solid_built,
+                          &p->contour_labels_placed, (int *)&p->node_label_list, &p->type,
+                          &p->element_count, &p->trace_count, &p->emitter_group_count,
+                          &p->line_rebuild_pending, &p->solid_rebuild_pending, &p->attr_owner,
+                          &p->node_count, &p->structured};
+  for (int &r : p->reserved72) w.push_back(&r);
+  w.push_back(&p->line_object_size);
+  w.push_back(&p->solid_object_size);
+  return w;
+}
+
+// 1 when the part is an animated particle trace: a trace part whose number,
+// or its group's number, is on the animated-trace list.
+static int animated_trace(const Part_rec *p) {
+  if (p->type != PART_TRACE) return 0;
+  static int list[ANIM_TRACE_MAX_PARTS];
+  int count = 0;
+  get_ani_trace_list(&count, list);
+  const int wanted = p->parent_group != -1 ? p->parent_group : p->number;
+  for (int k = 0; k < count; k++)
+    if (list[k] == wanted) return 1;
+  return 0;
+}
+
+static int save_scenario_record(FILE *fp, int j) {
+  Part_rec *p = parts[j];
+  if (!p || !p->attributes) {
+    errno = EINVAL;
+    return fail(nullptr);
+  }
+  TRY(put_bytes(fp, p->name, PART_NAME_TEXT));
+  TRY(bkup_put_float(fp, p->attributes[ATTR_ELEMENT_REP]));
+  if (not_loaded(p)) return 1;
+  std::vector<int> words;
+  for (int *w : scenario_words(p)) words.push_back(*w);
+  TRY(put_int_block(fp, words));
+  const int animated = animated_trace(p);
+  TRY(bkup_put_int(fp, animated));
+  std::vector<float> floats;
+  for (int s = 0; s < PART_ATTR_SLOTS; s++) floats.push_back(p->attributes[s]);
+  for (float e : {p->xmin, p->xmax, p->ymin, p->ymax, p->zmin, p->zmax}) floats.push_back(e);
+  if (!animated) {
+    TRY(put_float_block(fp, floats));
+    TRY(put_chain(fp, p->line_object) && put_chain(fp, p->solid_object));
+    return 1;
+  }
+  float settings[ANIT_SETTINGS] = {0};
+  ani_trace_attribute(settings, 0);
+  int color_var = -1, head_var = -1;
+  if (our_rint(settings[ANIT_COLOR_BY]) == 0 && Fringt && p->attributes[SLOT_COLORBY_PALETTE] != 0.0f)
+    color_var = from_palette_get_variable(our_rint(p->attributes[SLOT_COLORBY_PALETTE]),
+                                          our_rint(p->attributes[SLOT_COLORBY_SUBPALETTE]));
+  if (our_rint(settings[ANIT_HEAD_TYPE]) == 1) head_var = our_rint(settings[ANIT_HEAD_VARIABLE]);
+  std::vector<int> head = {color_var, head_var};
+  for (int r = 0; r < Var_avail_cnt; r++) {
+    head.push_back(var_slot(p, r) && p->var_defined ? p->var_defined[r] : 0);
+    head.push_back(var_slot(p, r) && p->var_undefined ? p->var_undefined[r] : 0);
+  }
+  TRY(put_int_block(fp, head));
+  TRY(put_float_block(fp, floats));
+  TRY(put_chain(fp, p->line_object) && put_chain(fp, p->solid_object));
+
+  auto ints = [&](const int *a, int n, int kind) {
+    std::vector<int> v((size_t)n, 0);
+    int held = part_array_capacity(j, kind, 0);
+    for (int k = 0; a && k < n && k < held; k++) v[k] = a[k];
+    return bkup_put_ints(fp, v.data(), n);
+  };
+  auto shorts = [&](const short *a, int n, int kind) {
+    std::vector<short> v((size_t)n, 0);
+    int held = part_array_capacity(j, kind, 0);
+    for (int k = 0; a && k < n && k < held; k++) v[k] = a[k];
+    return put_shorts(fp, v.data(), n);
+  };
+  auto rows = [&](float **a, int n, int kind, int reserve) {
+    Chunk_writer w(fp, reserve);
+    int held = part_array_capacity(j, kind, 0);
+    for (int k = 0; k < n; k++)
+      if (!w.add(a && k < held ? a[k] : nullptr, 3)) return false;
+    return w.flush();
+  };
+  const int n_nodes = n_nodes_of(p);
+  if (p->copy_of == 0) {
+    if (p->element_count > 0) {
+      int held = part_array_capacity(j, PA_OFFSETS, 0);
+      int links = p->elem_offsets && held > p->element_count ? p->elem_offsets[p->element_count] : 0;
+      TRY(ints(p->elem_offsets, p->element_count + 1, PA_OFFSETS) &&
+          ints(p->connectivity, links > 0 ? links : 0, PA_CONNECT));
+    }
+    if (p->emitter_group_count > 0)
+      TRY(ints(p->emitter_group_ids, p->emitter_group_count, PA_EMITTERS));
+    if (p->node_count > 0) {
+      std::vector<float> times((size_t)n_nodes, 0.0f);
+      int held = part_array_capacity(j, PA_POINT_TIMES, 0);
+      for (int k = 0; p->point_times && k < n_nodes && k < held; k++) times[k] = p->point_times[k];
+      TRY(bkup_put_floats(fp, times.data(), n_nodes));
+      TRY(rows(p->point_vectors, n_nodes, PA_POINT_VECTORS, CHUNK_RESERVE_ROWS));
+      TRY(shorts(p->trace_a, p->trace_count, PA_TRACE_A) &&
+          shorts(p->trace_b, p->trace_count, PA_TRACE_B));
+      TRY(ints(p->trace_c, p->trace_count, PA_TRACE_C) &&
+          ints(p->trace_d, p->trace_count, PA_TRACE_D));
+    }
+  }
+  if (p->copy_of != 0) return 1;
+  TRY(rows(p->coords, n_nodes, PA_COORDS, CHUNK_RESERVE_ROWS));
+  auto chosen = [&](int id) { return id >= 0 && (id == color_var || id == head_var); };
+  for (int r = 0; r < Var_avail_cnt; r++) {
+    const Variable_rec &v = Variables[r];
+    Vec3f *re = chosen(v.id) && var_slot(p, v.id) && p->vectors ? p->vectors[v.id] : nullptr;
+    TRY(put_value_head(fp, v, re != nullptr));
+    if (!re) continue;
+    const int held = part_array_capacity(j, PA_VECTORS, v.id);
+    Chunk_writer w(fp, CHUNK_RESERVE_VALUES);
+    for (int k = 0; k < n_nodes; k++) TRY(w.add(k < held ? re[k] : nullptr, 3));
+    TRY(w.flush());
+  }
+  for (int r = 0; r < Var_avail_cnt; r++) {
+    const Variable_rec &v = Variables[r];
+    float *re = chosen(v.id) && var_slot(p, v.id) && p->scalars ? p->scalars[v.id] : nullptr;
+    TRY(put_value_head(fp, v, re != nullptr));
+    if (!re) continue;
+    const int held = part_array_capacity(j, PA_SCALARS, v.id);
+    std::vector<float> out((size_t)n_nodes, 0.0f);
+    for (int k = 0; k < n_nodes && k < held; k++) out[k] = re[k];
+    TRY(bkup_put_floats(fp, out.data(), n_nodes));
+  }
+  return 1;
+}
+
+static int save_scenario(FILE *fp) {
+  errno = 0;
+  if (Var_avail_cnt > GLOBALS_MAX_VAR_ROWS) {
+    fprintf(stderr, "globals_bkup: %d variables are more than a part record can carry (%d).\n",
+            Var_avail_cnt, GLOBALS_MAX_VAR_ROWS);
+    return -1;
+  }
+  TRY(bkup_put_float(fp, SCENARIO_VERSION));
+  TRY(put_int_fields(fp, table_s()));
+  TRY(bkup_put_ints(fp, Part_cross, MAX_PART_NUMBER));
+  for (int j = 0; j < Num_p_loaded; j++)
+    if (save_scenario_record(fp, j) == -1) return -1;
+  return save_frames_viewers(fp);
+}
+
+static int restore_scenario_record(FILE *fp, int j) {
+  Part_rec *p = new_record(j);
+  if (!p || !p->attributes) return -1;
+  char name[PART_NAME_TEXT];
+  TRY(get_bytes(fp, name, PART_NAME_TEXT));
+  name[PART_NAME_TEXT - 1] = 0;
+  memcpy(p->name, name, PART_NAME_TEXT);
+  TRY(bkup_get_float(fp, &p->attributes[ATTR_ELEMENT_REP]));
+  if (not_loaded(p)) return 1;
+  std::vector<int> words;
+  TRY(get_int_block(fp, &words, SCENARIO_RECORD_WORDS, SCENARIO_RECORD_WORDS));
+  std::vector<int *> fields = scenario_words(p);
+  for (size_t k = 0; k < fields.size(); k++) *fields[k] = words[k];
+  p->bbox_list = 0;
+  TRY(sane_count(p->element_count) && sane_count(p->node_count) && sane_count(p->trace_count) &&
+      sane_count(p->emitter_group_count));
+  const Part_rec *src = nullptr;
+  if (p->copy_of != 0) {
+    int s = p->copy_of > 0 && p->copy_of < MAX_PART_NUMBER ? Part_cross[p->copy_of] : -1;
+    if (s < 0 || s >= j || !parts[s]) {
+      fprintf(stderr, "globals_bkup: part %d copies part %d, which the scenario holds no record of.\n",
+              p->number, p->copy_of);
+      return -1;
+    }
+    src = parts[s];
+  }
+  int animated;
+  TRY(bkup_get_int(fp, &animated));
+  std::vector<float> floats;
+  auto get_attrs = [&]() {
+    if (!get_float_block(fp, &floats, PART_ATTR_SLOTS + 6)) return false;
+    memcpy(p->attributes, floats.data(), sizeof(float) * PART_ATTR_SLOTS);
+    float *ext[6] = {&p->xmin, &p->xmax, &p->ymin, &p->ymax, &p->zmin, &p->zmax};
+    for (int e = 0; e < 6; e++) *ext[e] = floats[PART_ATTR_SLOTS + e];
+    return true;
+  };
+  if (animated != 1) {
+    TRY(get_attrs());
+    TRY(get_chain(fp, &p->line_object) && get_chain(fp, &p->solid_object));
+    return 1;
+  }
+  std::vector<int> head;
+  TRY(get_int_block(fp, &head, 2 + 2 * Archived_var_rows, 2 + 2 * GLOBALS_MAX_VAR_ROWS));
+  for (int r = 0; r < Archived_var_rows; r++)
+    if (var_slot(p, r) && p->var_defined && p->var_undefined) {
+      p->var_defined[r] = head[2 + 2 * r];
+      p->var_undefined[r] = head[3 + 2 * r];
+    }
+  TRY(get_attrs());
+  TRY(get_chain(fp, &p->line_object) && get_chain(fp, &p->solid_object));
+  if (src) {
+    p->elem_offsets = src->elem_offsets, p->connectivity = src->connectivity;
+    p->emitter_group_ids = src->emitter_group_ids;
+    p->point_times = src->point_times, p->point_vectors = src->point_vectors;
+    p->trace_a = src->trace_a, p->trace_b = src->trace_b;
+    p->trace_c = src->trace_c, p->trace_d = src->trace_d;
+    return 1;
+  }
+  const int n_nodes = n_nodes_of(p), t = p->trace_count;
+  if (p->element_count > 0) {
+    TRY(room(j, PA_OFFSETS, p->element_count + 1) &&
+        bkup_get_ints(fp, p->elem_offsets, p->element_count + 1));
+    int links = p->elem_offsets[p->element_count];
+    TRY(sane_count(links) && room(j, PA_CONNECT, links) && bkup_get_ints(fp, p->connectivity, links));
+  }
+  if (p->emitter_group_count > 0)
+    TRY(room(j, PA_EMITTERS, p->emitter_group_count) &&
+        bkup_get_ints(fp, p->emitter_group_ids, p->emitter_group_count));
+  if (p->node_count > 0) {
+    TRY(room(j, PA_POINT_TIMES, n_nodes) && bkup_get_floats(fp, p->point_times, n_nodes));
+    TRY(room(j, PA_POINT_VECTORS, n_nodes) &&
+        read_chunks(fp, n_nodes, 3, [&](int k, const float *e) { memcpy(p->point_vectors[k], e, 3 * sizeof(float)); }));
+    TRY(room(j, PA_TRACE_A, t) && room(j, PA_TRACE_B, t) && room(j, PA_TRACE_C, t) &&
+        room(j, PA_TRACE_D, t));
+    TRY(get_shorts(fp, p->trace_a, t) && get_shorts(fp, p->trace_b, t) &&
+        bkup_get_ints(fp, p->trace_c, t) && bkup_get_ints(fp, p->trace_d, t));
+  }
+  TRY(room(j, PA_COORDS, n_nodes) &&
+      read_chunks(fp, n_nodes, 3, [&](int k, const float *e) { memcpy(p->coords[k], e, 3 * sizeof(float)); }));
+  for (int r = 0; r < Archived_var_rows; r++) {
+    int id, present, order, type;
+    TRY(get_value_head(fp, &id, &present, &order, &type));
+    if (present != 1 || n_nodes == 0) continue;
+    TRY(var_slot(p, id) && room(j, PA_VECTORS, n_nodes, id));
+    Vec3f *re = p->vectors[id];
+    TRY(read_chunks(fp, n_nodes, 3, [&](int k, const float *e) { memcpy(re[k], e, sizeof(Vec3f)); }));
+  }
+  for (int r = 0; r < Archived_var_rows; r++) {
+    int id, present, order, type;
+    TRY(get_value_head(fp, &id, &present, &order, &type));
+    if (present != 1 || n_nodes == 0) continue;
+    TRY(var_slot(p, id) && room(j, PA_SCALARS, n_nodes, id) &&
+        bkup_get_floats(fp, p->scalars[id], n_nodes));
+  }
+  return 1;
+}
+
+static int restore_scenario(FILE *fp) {
+  Quivane_display_list = 1;
+  if (!Display_gl_ready[0]) vwint(0);
+  Initial_screen = 0;
+  text_line_init();
+  for (int j = 0; j < MAX_PARTS && parts[j]; j++) {
+    part_rec_free(parts[j]);
+    parts[j] = nullptr;
+  }
+  errno = 0;
+  float version;
+  TRY(bkup_get_float(fp, &version));
+  // Every count is checked before it is used; the flags of the running
+  // program and the variable table's own count stay as they are.
+  std::vector<int> v;
+  TRY(get_int_block(fp, &v, SCENARIO_TABLE_S, SCENARIO_TABLE_S));
+  const int n_parts = v[30], n_list = v[31], n_frames = v[32], var_rows = v[33],
+            array_size = v[34];
+  if (n_parts < 0 || n_parts > MAX_PARTS || n_list < 0 || n_list > n_parts || n_frames < 0 ||
+      n_frames > MAX_FRAMES || var_rows < 0 || var_rows > GLOBALS_MAX_VAR_ROWS ||
+      array_size < 0 || array_size > GLOBALS_MAX_VAR_ARRAY) {
+    Num_p_loaded = 0;
+    errno = 0;
+    return fail(nullptr);
+  }
+  std::vector<int *> fields = table_s();
+  for (size_t k = 0; k < fields.size(); k++)
+    if (fields[k] != &Flprun && fields[k] != &Ani_is_running && fields[k] != &Var_avail_cnt)
+      *fields[k] = v[k];
+  Archived_var_rows = var_rows;
+  Num_p_loaded = 0;
+  TRY(bkup_get_ints(fp, Part_cross, MAX_PART_NUMBER));
+  for (int &c : Part_cross)
+    if (c < -1 || c >= n_parts) c = -1;
+  for (int j = 0; j < n_parts; j++) {
+    Num_p_loaded = j + 1;
+    if (restore_scenario_record(fp, j) == -1) {
+      if (!parts[j]) Num_p_loaded = j;
+      return -1;
+    }
+  }
+  parts[Num_p_loaded] = nullptr;
+  return restore_frames_viewers(fp);
+}
+
 int globals_bkup(FILE *fp, int mode) {
   switch (mode) {
     case BKUP_SAVE:
@@ -949,6 +1274,10 @@ int globals_bkup(FILE *fp, int mode) {
       return fp ? restore(fp) : -1;
     case BKUP_RESET:
       return reset();
+    case BKUP_SCENARIO_SAVE:
+      return fp ? save_scenario(fp) : -1;
+    case BKUP_SCENARIO_READ:
+      return fp ? restore_scenario(fp) : -1;
     default:
       return 1;
   }

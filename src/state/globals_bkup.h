@@ -32,7 +32,7 @@ extern int *Globals_screen_class;
 #define GLOBALS_MAX_VAR_ROWS 488  // variable rows a part record's float block can carry
 #define GLOBALS_MAX_VAR_ARRAY 65546  // per-variable array size: the highest variable id and the step
 
-// Section function of "globals_view": modes 0 save, 2 restore, 4 reset; 1,
-// or -1 after the system's text with "globals_bkup:" on standard error.
-// Other modes do nothing and give 1.
+// Section function of "globals_view": modes 0 save, 2 restore, 4 reset, 5
+// scenario save, 6 scenario read; 1, or -1 after the system's text with
+// "globals_bkup:" on standard error.  Other modes do nothing and give 1.
 int globals_bkup(FILE *fp, int mode);

@@ -11,6 +11,7 @@
 #include "state/context.h"
 #include "state/full_backup.h"
 #include "state/prefs.h"
+#include "state/scenario.h"
 #include "anim/anim_window.h"
 #include "base/textutil.h"
 #include "client/file_select_comm.h"
@@ -230,8 +231,59 @@ static int file_image_keyword(int cmd_id, const std::string &value,
   return 1;
 }
 
+// "save_scenario" with a directory (asked for with "??").
+static int file_save_scenario(const char *params) {
+  char *answer = nullptr;
+  if (cmd_param_asked(&params, &answer,
+                      "No scenario name entered.  Error processing commands.") < 0)
+    return -1;
+  const std::string dir = trimmed(params);
+  free(answer);
+  if (dir.empty()) {
+    disperr("file: error in file name for save of scenario.");
+    return -1;
+  }
+  if (dir.size() > SCENARIO_DIR_TEXT - 1) {
+    disperr("file: scenario directory name too long (at most 255 characters).");
+    return -1;
+  }
+  snprintf(Scenario_command_dir, sizeof Scenario_command_dir, "%s", dir.c_str());
+  return file_scenario_save(1);
+}
+
+// The three animation flags of a scenario saved by command.
+static int file_scenario_flag(int cmd_id, const char *params, int cat_index, int kw_row) {
+  float v[2] = {0.0f, 0.0f};
+  if (cmd_process_params(cat_index, kw_row, params, v) < 0) {
+    disperr("file: Incorrect scenario save parameter.");
+    return -1;
+  }
+  int *flag = cmd_id == FILE_SCENARIO_KEYFRAME_ANIM   ? &Scenario_keyframe_flag
+              : cmd_id == FILE_SCENARIO_FLIPBOOK_ANIM ? &Scenario_flipbook_flag
+                                                      : &Scenario_trace_flag;
+  *flag = cmd_value_int(v[0]);
+  return 1;
+}
+
+static int file_dispatch(const char *line, const char *category, const char *keyword,
+                         const char *params, int cat_index, int kw_row, int cmd_id,
+                         const int *ids, int nids);
+
 int file_cmdproc(const char *line, const char *category, const char *keyword, const char *params,
                  int cat_index, int kw_row, int cmd_id, const int *ids, int nids) {
+  // While a description block is open every line that reaches this
+  // category is text, whatever its keyword, until "scenario_desc_end".
+  if (Scenario_desc_mode == 1 && cmd_id != FILE_SCENARIO_DESC_END)
+    return scenario_desc_collect(line);
+  const int result =
+      file_dispatch(line, category, keyword, params, cat_index, kw_row, cmd_id, ids, nids);
+  if (result < 0) Command_proc_err = 1;
+  return result;
+}
+
+static int file_dispatch(const char *line, const char *category, const char *keyword,
+                         const char *params, int cat_index, int kw_row, int cmd_id,
+                         const int *ids, int nids) {
   if (kw_row == CMD_NO_COMMAND) {
     disperr("file: The command does not exist.");
     Command_proc_err = 1;
@@ -270,6 +322,18 @@ int file_cmdproc(const char *line, const char *category, const char *keyword, co
       bkup_saverestore_doit(save ? 1 : 3, 1);
       return Command_proc_err ? -1 : 1;
     }
+    case FILE_SAVE_SCENARIO:
+      return file_save_scenario(params);
+    case FILE_SCENARIO_DESC_BEGIN:
+      scenario_desc_begin();
+      return 1;
+    case FILE_SCENARIO_DESC_END:
+      Scenario_desc_mode = 0;
+      return 1;
+    case FILE_SCENARIO_KEYFRAME_ANIM:
+    case FILE_SCENARIO_FLIPBOOK_ANIM:
+    case FILE_SCENARIO_TRACE_ANIM:
+      return file_scenario_flag(cmd_id, params, cat_index, kw_row);
     default:
       break;
   }
@@ -287,7 +351,9 @@ int file_cmdproc(const char *line, const char *category, const char *keyword, co
   return cmd_refuse_unbuilt(line, category, keyword, params, cat_index, kw_row, cmd_id, ids, nids);
 }
 
+void file_ref(int cat_index) { Cmds_cat[cat_index].refresh_needed = 0; }
+
 void state_install_commands() {
-  cmd_category_install("file:", file_cmdproc, nullptr, nullptr, nullptr, Cmds_file);
+  cmd_category_install("file:", file_cmdproc, nullptr, nullptr, file_ref, Cmds_file);
   cmd_category_install("prefs:", prefs_cmdproc, prefs_cmdproc, nullptr, prefs_ref, Cmds_prefs);
 }

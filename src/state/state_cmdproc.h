@@ -2,7 +2,8 @@
 // function that puts them into Cmds_cat.  Of "file:" the image settings and "save_image", the
 // full backup by name ("save_full_backup" and "restore_full_backup" with the information
 // file's name) and the context files ("save_context", "restore_context" with the context
-// file's name) are built; the scenario keywords keep the shared " - Bad parameter" refusal.
+// file's name) and the scenario keywords (a description block collected as text, the
+// animation flags and "save_scenario", state/scenario.h) are built.
 // The "prefs:" category lives with the preferences (state/prefs.h).
 #pragma once
 
@@ -52,6 +53,8 @@ extern const Cmd_keyword_rec Cmds_file[];
 
 // Processor of "file:".
 int file_cmdproc(CMD_PROC_PARAMS);
+// Refresh of "file:": nothing is redrawn, the pending flag is cleared.
+void file_ref(int cat_index);
 
 // Installs this folder's rows of Cmds_cat; called once by app_init.
 void state_install_commands();

@@ -22,6 +22,7 @@
 #include "state/quit.h"
 #include "state/ui/backup_dialog.h"
 #include "state/ui/context_dialog.h"
+#include "state/ui/scenario_dialog.h"
 #include "ui/command_dialog.h"
 #include "ui/connect_dialog.h"
 #include "ui/dialog_frame.h"
@@ -34,8 +35,6 @@ Widget Quit_bkup_tggl = nullptr, Quit_bkup_file = nullptr;
 Widget Quit_bkuparch_tggl = nullptr, Quit_bkuparch_file = nullptr;
 
 #define BUTTON(label, mn, cb, data, level) {label, mn, cb, data, XtarvPUSHBUTTON, level, nullptr}
-// A row whose operation is not in this build: shown, insensitive.
-#define LATER(label, mn, level) BUTTON(label, mn, nullptr, nullptr, level)
 Menu_item_rec File_menu[FILE_MENU_ROWS] = {
     BUTTON("Command...", 'C', cmd_play_initCB, nullptr, 0),
     BUTTON("Connect Server...", 'o', connect_remoteCB, (XtPointer)1L, 0),
@@ -46,17 +45,13 @@ Menu_item_rec File_menu[FILE_MENU_ROWS] = {
     BUTTON("Context...", 'C', context_gensave_dialogCB, nullptr, 1),
     BUTTON("Full Backup...", 'F', file_save_bkupCB, nullptr, 1),
     BUTTON("Geometric Entities...", 'G', savegeom_manageCB, nullptr, 1),
-    LATER("Scenario...", 'S', 1),
+    BUTTON("Scenario...", 'S', file_gensavescenario_dialogCB, nullptr, 1),
     {"Restore", 'B', nullptr, nullptr, XtarvCASCADE, 0, nullptr},
     BUTTON("Context...", 'C', context_genrestore_dialogCB, (XtPointer)2L, 1),
     BUTTON("Full Backup...", 'F', file_restore_bkupCB, nullptr, 1),
     {"Quit...", 'Q', quit_manageCB, nullptr, XtarvCASCADE, 0, nullptr},
 };
 #undef BUTTON
-#undef LATER
-
-// Rows of File_menu whose operations come with state saving.
-static const int Later_rows[] = {9};
 
 static void quit_hideCB(Widget, XtPointer, XtPointer) {
   if (File_quit_dialog && XtIsManaged(File_quit_dialog)) XtUnmanageChild(File_quit_dialog);
@@ -220,8 +215,6 @@ void create_file_interf(Widget menubar) {
   bkup_windep_install();
   XtManageChild(XtarvCreatePulldownMenu(menubar, "File", 'F', nullptr, 0, File_menu,
                                         FILE_MENU_ROWS, 0));
-  for (int row : Later_rows)
-    if (File_menu[row].widget) XtSetSensitive(File_menu[row].widget, False);
 }
 
 void quit_manageCB(Widget, XtPointer, XtPointer) {

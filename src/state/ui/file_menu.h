@@ -1,7 +1,6 @@
-// The File menu of the main menu bar and the quit confirmation.  The rows
-// whose operations are not in this build (Print/Save Image, geometric
-// entities and scenarios) are shown insensitive; the context and full backup
-// rows open state/ui/context_dialog.h and state/ui/backup_dialog.h.  The
+// The File menu of the main menu bar and the quit confirmation.  The save
+// and restore rows open state/ui/context_dialog.h, state/ui/backup_dialog.h
+// and state/ui/scenario_dialog.h, the image rows the output dialogs.  The
 // confirmation asks before quit_rout ends the run; it is skipped while
 // command lines run (a played file, the external driver), where nobody need
 // be at the screen.

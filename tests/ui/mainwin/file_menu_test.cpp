@@ -1,6 +1,6 @@
 // The File menu of the real main window: its rows in order as the menu
-// shows them (labels, mnemonics, the two submenus, the rows of later
-// operations insensitive), the rows that open the command, connection and
+// shows them (labels, mnemonics, the two submenus, every row sensitive),
+// the rows that open the command, connection and
 // data dialogs (the data rows without a server), and the quit confirmation
 // that Cancel leaves.
 #include <gtest/gtest.h>
@@ -106,7 +106,7 @@ TEST_F(FileMenu, RowsInTheirOrderWithMnemonicsAndTheLaterOnesInsensitive) {
       {"Context...", 'C', true, 1},
       {"Full Backup...", 'F', true, 1},
       {"Geometric Entities...", 'G', true, 1},
-      {"Scenario...", 'S', false, 1},
+      {"Scenario...", 'S', true, 1},
       {"Restore", 'B', true, 0},
       {"Context...", 'C', true, 1},
       {"Full Backup...", 'F', true, 1},

@@ -18,6 +18,8 @@
 #include "model/camera.h"
 #include "model/case_files.h"
 #include "client/cmd_play.h"
+#include "flow/anim_trace.h"
+#include "model/palette.h"
 #include "model/frames.h"
 #include "model/time_steps.h"
 #include "model/variables.h"
@@ -527,6 +529,90 @@ TEST_F(GlobalsSessionTest, DamagedArchivesAreRefusedByTheirSectionsAndTheSession
                        << "\n"
                        << child.err().substr(0, 4000);
   EXPECT_NE(out.find("END 0"), std::string::npos) << out.substr(0, 4000);
+}
+
+
+// The scenario form: parts travel as their display objects, and only the
+// animated trace carries its geometry and its head variable's values.
+TEST_F(GlobalsSessionTest, TheScenarioFormReadsBackWithOnlyTheAnimatedTracesGeometry) {
+  Part_rec *t = parts[3];
+  resize_part_array(3, PA_SCALARS, 4, 0);
+  for (int k = 0; k < 4; k++) t->scalars[0][k] = 10.0f + k;
+  const int list[1] = {8};
+  set_ani_trace_list(1, list);
+  float settings[18] = {0}, kept_settings[18];
+  ani_trace_attribute(kept_settings, 0);
+  memcpy(settings, kept_settings, sizeof settings);
+  settings[8] = 1, settings[13] = 1, settings[17] = 0;  // heads sized by variable id 0
+  ani_trace_attribute(settings, 1);
+  const int keep_dl = Quivane_display_list;
+  Quivane_display_list = 0;
+
+  ASSERT_EQ(globals_bkup(fp_, BKUP_SCENARIO_SAVE), 1);
+  std::string b = bytes_of(fp_);
+  EXPECT_EQ(b.substr(0, 4), be(f32(10.0f)));
+  EXPECT_EQ(be_int(b, 4), 35);
+  EXPECT_EQ(be_int(b, 8 + 4 * 30), 4);  // Num_p_loaded in table S
+  // The part whose geometry is not loaded: its name and attribute 33, 84 bytes.
+  const size_t unread = b.find(std::string("unread\0", 7));
+  ASSERT_NE(unread, std::string::npos);
+  EXPECT_EQ(b.substr(unread + 80, 4), be(f32(4.0f)));
+  EXPECT_EQ(b.substr(unread + 84, 5), std::string("trace"));
+
+  clear_all();
+  rewind(fp_);
+  ASSERT_EQ(globals_bkup(fp_, BKUP_SCENARIO_READ), 1);
+  EXPECT_EQ(Quivane_display_list, 1);
+  ASSERT_EQ(Num_p_loaded, 4);
+  EXPECT_EQ(Part_cross[8], 3);
+  EXPECT_STREQ(parts[0]->name, "p");
+  EXPECT_EQ(parts[0]->node_count, 2000);
+  EXPECT_EQ(parts[0]->coords, nullptr) << "a part that is not an animated trace has no geometry";
+  EXPECT_EQ(parts[0]->xmin, -3.0f);
+  EXPECT_EQ(parts[2]->attributes[33], 4.0f);
+  const Part_rec *r = parts[3];
+  EXPECT_EQ(r->coords[3][2], 21.0f);
+  EXPECT_EQ(r->point_times[2], 0.5f);
+  EXPECT_EQ(r->point_vectors[3][1], 12.0f);
+  EXPECT_EQ(r->trace_c[1], 70000);
+  EXPECT_EQ(r->trace_a[1], -300);
+  ASSERT_NE(r->scalars[0], nullptr);
+  EXPECT_EQ(r->scalars[0][3], 13.0f);
+  EXPECT_EQ(r->vectors[2], nullptr) << "a variable that is neither chosen stays empty";
+  EXPECT_EQ(Ctm_part[0]->rotation[5][7], 0.25f);
+
+  // Counts that do not hold are refused before anything is read with them.
+  struct {
+    const char *what;
+    size_t at;
+    int value;
+  } bad[] = {{"6000 parts", 8 + 4 * 30, 6000},
+             {"more list rows than parts", 8 + 4 * 31, 5},
+             {"a negative frame count", 8 + 4 * 32, -1},
+             {"variables past the record's room", 8 + 4 * 33, 100000}};
+  for (auto &k : bad) {
+    std::string body = b;
+    body.replace(k.at, 4, be(i32(k.value)));
+    FILE *f = tmpfile();
+    fwrite(body.data(), 1, body.size(), f);
+    rewind(f);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(globals_bkup(f, BKUP_SCENARIO_READ), -1) << k.what;
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("globals_bkup:"), std::string::npos);
+    EXPECT_EQ(Num_p_loaded, 0) << k.what;
+    fclose(f);
+  }
+  FILE *f = tmpfile();
+  fwrite(b.data(), 1, b.size() / 2, f);
+  rewind(f);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(globals_bkup(f, BKUP_SCENARIO_READ), -1) << "cut short";
+  testing::internal::GetCapturedStderr();
+  fclose(f);
+  clear_parts();
+  set_ani_trace_list(0, list);
+  ani_trace_attribute(kept_settings, 1);
+  Quivane_display_list = keep_dl;
 }
 
 }  // namespace
