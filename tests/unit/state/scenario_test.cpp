@@ -121,8 +121,12 @@ TEST(ScenarioCommands, EachScenarioKeywordsEffectAndRefusal) {
   for (auto &k : cases) {
     std::string err;
     EXPECT_EQ(line(k.line, &err), k.result) << k.line << "\n" << err;
-    if (k.message) EXPECT_NE(err.find(k.message), std::string::npos) << k.line << ": " << err;
-    if (k.flag) EXPECT_EQ(*k.flag, k.flag_value) << k.line;
+    if (k.message) {
+      EXPECT_NE(err.find(k.message), std::string::npos) << k.line << ": " << err;
+    }
+    if (k.flag) {
+      EXPECT_EQ(*k.flag, k.flag_value) << k.line;
+    }
   }
   ASSERT_EQ(chdir(cwd), 0);
   Scenario_keyframe_flag = Scenario_flipbook_flag = Scenario_trace_flag = 1;
@@ -165,7 +169,9 @@ TEST(ScenarioNotes, TheDateTextCarriesTheZonesOffset) {
   for (auto &k : table) {
     int m = 0;
     EXPECT_EQ(scenario_zone_table_offset(k.zone, &m), k.listed) << k.zone;
-    if (k.listed) EXPECT_EQ(m, k.minutes) << k.zone;
+    if (k.listed) {
+      EXPECT_EQ(m, k.minutes) << k.zone;
+    }
   }
 }
 
