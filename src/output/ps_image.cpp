@@ -253,6 +253,15 @@ void putbwproc() {
   for (const char *l : lines) fputs(l, Out);
 }
 
+// The title inside a PostScript string: parentheses and backslashes
+// escaped, so that any file name leaves the string balanced.
+void put_ps_string_text(const char *text) {
+  for (const char *c = text; *c; c++) {
+    if (*c == '(' || *c == ')' || *c == '\\') putc('\\', Out);
+    putc(*c, Out);
+  }
+}
+
 // The grey proxy image of at most 50 pixels on its longer side.
 int putpsinclude(const Ps_image_layout_rec *l) {
   int pw, ph;
@@ -268,10 +277,14 @@ int putpsinclude(const Ps_image_layout_rec *l) {
     fputs("E>putpsinclude: no memory for the proxy image.\n", stderr);
     return 1;
   }
-  fprintf(Out, "( QuivaneImageIncludeBegin %s ) pop\n", l->title);
+  fputs("( QuivaneImageIncludeBegin ", Out);
+  put_ps_string_text(l->title);
+  fputs(" ) pop\n", Out);
   int result = putpsbw(pw, ph, l->bits, pszoomrow);
   if (result == 0) {
-    fprintf(Out, "( QuivaneImageIncludeEnd %s ) pop\n", l->title);
+    fputs("( QuivaneImageIncludeEnd ", Out);
+    put_ps_string_text(l->title);
+    fputs(" ) pop\n", Out);
     fputs("grestore\n", Out);
   }
   freezoom(Proxy_zoom);

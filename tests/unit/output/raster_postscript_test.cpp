@@ -338,10 +338,15 @@ TEST_F(RasterPostScript, TheProxyIsAPointSampledGreyImageOfFiftyPixels) {
   const int at[] = {0, 1, 2, 24, 25, 26, 27, 28, 29, 30, 31, 49};
   for (int k = 0; k < 12; k++)
     for (int x : {0, 17, 49}) EXPECT_EQ(data[(size_t)at[k] * 50 + x], taken[k]) << at[k];
-  // A wide picture gives a proxy 50 pixels wide.
+  // A wide picture gives a proxy 50 pixels wide; a title with parentheses
+  // and a backslash stays inside its string.
   const std::vector<uint32_t> wide(200 * 40, packed(0, 0, 0));
-  EXPECT_NE(page_of(l, 200, 40, wide, &result).find("/picstr 50 string def\n50 10 8\n"),
-            std::string::npos);
+  l.title = "a(b\\";
+  const std::string named = page_of(l, 200, 40, wide, &result);
+  EXPECT_NE(named.find("( QuivaneImageIncludeBegin a\\(b\\\\ ) pop\n/picstr 50 string def\n50 10 8\n"),
+            std::string::npos)
+      << named.substr(0, 700);
+  EXPECT_NE(named.find("( QuivaneImageIncludeEnd a\\(b\\\\ ) pop\n"), std::string::npos);
 }
 
 TEST(RasterTransfer, TheCurveIsTheIdentityAtOneAndBendsOtherwise) {
