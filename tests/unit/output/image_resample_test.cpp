@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,16 @@ TEST(ImageResampling, TheBoxFilterHalvesARowWithTwoTapsOfNearly2048) {
   getzoomrow(z, row.data(), 0);
   for (int i = 0; i < 50; i++) EXPECT_NEAR(row[i], 2 * i + 0.5, 0.51) << i;
   freezoom(z);
+
+  // The debug switch prints every tap's weights, one axis a line.
+  Izoomdebug = 1;
+  testing::internal::CaptureStderr();
+  freezoom(newzoom(source_row, 4, 1, 2, 1, ZOOM_BOX, 1.0f));
+  Izoomdebug = 0;
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(std::regex_match(err, std::regex("makefilt\n\\| \\d+ \\d+ \\| \\d+ \\d+ \\|\n"
+                                               "makefilt\n\\| \\d+ \\|\n")))
+      << err;
 }
 
 TEST(ImageResampling, EveryFilterKeepsAFlatPictureFlatAndOnlyMitchellIsClipped) {
