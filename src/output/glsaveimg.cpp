@@ -22,6 +22,7 @@
 #include "output/pcl.h"
 #include "output/pict.h"
 #include "output/pixel_rows.h"
+#include "output/ps_image.h"
 #include "output/raster_writers.h"
 #include "output/sgi_image.h"
 #include "palette/annot_overlay.h"
@@ -155,7 +156,11 @@ int glsaveimg(int xmin, int xmax, int ymin, int ymax) {
     }
     snprintf(s.image_prefix, IMAGE_TEXT, "%.255s", file);
   }
-  const bool pixel_output = s.format != IMG_POSTSCRIPT || s.postscript_type == 0;
+  // PostScript is a pixel output with the image-pixels type, and also
+  // while a flipbook of pixel pages plays, whose pages go to the raster
+  // writer: the window is then sized as for any raster format.
+  const bool raster_page = Flppix && Flprun;
+  const bool pixel_output = s.format != IMG_POSTSCRIPT || s.postscript_type == 0 || raster_page;
   bool switched = false;
   if (pixel_output) {
     int sw = 0, sh = 0;
@@ -191,7 +196,7 @@ int glsaveimg(int xmin, int xmax, int ymin, int ymax) {
   }
   int result = 0;
   bool wrote = true;  // a writer ran (the printer command needs a file)
-  if (s.format == IMG_POSTSCRIPT && !(Flppix && Flprun)) {
+  if (s.format == IMG_POSTSCRIPT && !raster_page) {
     if (s.postscript_type == 0) {
       Force_logo_display = 1;
       const int legends = Legenf, texts = Txttog, plots = Plttog;
@@ -245,11 +250,9 @@ int glsaveimg(int xmin, int xmax, int ymin, int ymax) {
         result = glsavepcl(s.color_type, s.orientation, s.pcl_media, s.printer_model, width, height,
                            s.gamma, file, Scrbuf);
         break;
-      case IMG_POSTSCRIPT:
+      case IMG_POSTSCRIPT:  // only while a flipbook of pixel pages plays
         Pagesf = s.scale_factor;
-        fprintf(stderr, "E>glsaveimg: PostScript page-raster output is not available.\n");
-        fprintf(stderr, "   ... NO image file written.\n");
-        result = 1;
+        result = glsaveps(s.color_type, s.orientation, s.encapsulated, width, height, file, Scrbuf);
         break;
       default:
         fprintf(stderr, "N> image format not yet implemented,\n");

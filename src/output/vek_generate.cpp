@@ -160,10 +160,3 @@ int next_ordered(Vek_context_rec *ctx, Vek_fb_buf_rec **out, Vek_prim_rec **prim
 int vekrGenerateOrdered(Vek_context_rec *ctx) {
   return vekrDrawBuffers(ctx, nullptr, next_ordered, true);
 }
-
-// ---- parts of the generation that other modules complete --------------------------
-
-// The EPS preview wrapper.  Until it is in, an EPS page has no preview
-// picture: the page itself is complete without one.
-int vekrWritePreviewHeader(Vek_context_rec *) { return 1; }
-int vekrWritePreview(Vek_context_rec *) { return 1; }

@@ -274,8 +274,13 @@ int vekrDrawBuffers(Vek_context_rec *ctx, int (*prepare)(Vek_context_rec *),
 int vekrGenerateSorted(Vek_context_rec *ctx);
 int vekrZcull(Vek_context_rec *ctx);
 void vekrSubdOhSetup();  // vek_color.cpp
+// The EPS preview (vek_preview.cpp): the 32-byte placeholder at the start
+// of the stream (1 written, 0 not); at the end of the page the TIFF picture
+// of the preview rectangle appended and the header filled in (1, or 0).
 int vekrWritePreviewHeader(Vek_context_rec *ctx);
 int vekrWritePreview(Vek_context_rec *ctx);
+// One 12-byte little-endian TIFF directory entry.
+void vekrWriteTiffEntry(FILE *fp, int tag, int type, unsigned int count, unsigned int value);
 
 // ---- colour and subdivision (vek_color.cpp) ---------------------------------------
 // A vertex of the colour subdivision.

@@ -17,12 +17,15 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "harness.h"
 #include "model_client.h"
 #include "client_proc.h"
+#include "ppm.h"
+#include "ps_page.h"
 #include "screenshot.h"
 
 namespace {
@@ -242,8 +245,8 @@ TEST_F(FlipbookSeries, ACommandFileSavesEveryFrameAsImagesAndAsAMovie) {
 }
 
 // A pages file with two 4 x 3 pixel pages: page 0 red, page 1 green in its
-// bottom row and blue above.
-std::string two_pixel_pages() {
+// bottom row and blue above; with second_only, page 1 alone.
+std::string two_pixel_pages(bool second_only = false) {
   std::string b;
   auto word = [&](uint32_t u) {
     for (int s = 24; s >= 0; s -= 8) b += (char)(u >> s);
@@ -255,9 +258,10 @@ std::string two_pixel_pages() {
   };
   for (float v : {0.0f, 10.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f}) real(v);
   for (float v : {0.0f, 1.0f, 1.0f, 0.0f}) real(v);
-  for (uint32_t v : {2u, 0u, 1u, 1u, 1u, 12u, 4u, 3u, 0u, 0u}) word(v);
-  real(0.0f), real(1.0f);
-  for (int k = 0; k < 2; k++) {
+  for (uint32_t v : {second_only ? 1u : 2u, 0u, 1u, 1u, 1u, 12u, 4u, 3u, 0u, 0u}) word(v);
+  if (!second_only) real(0.0f);
+  real(1.0f);
+  for (int k = second_only ? 1 : 0; k < 2; k++) {
     word(1), word(0), real((float)k), real((float)k), word(0xdeadbeef);
     for (int p = 0; p < 12; p++) {
       const bool bottom = p < 4;
@@ -324,6 +328,86 @@ TEST_F(FlipbookSeries, ObjectPagesComeBackFromAnArchive) {
     EXPECT_EQ(qtest::differing_pixels(shot("back" + std::to_string(k)), before[k], 5), 0) << k;
   }
   ASSERT_EQ(send("anim_flipbook: run_type off"), "ok");
+}
+
+// With pixel pages playing, a PostScript save writes the window's pixels
+// as a sampled page: a 100 x 100 black-and-white page at full scale is
+// placed at 36 216 576 756 with 20,000 hexadecimal digits in lines of 70,
+// and Ghostscript renders it in the grey of the TIFF saved of the same
+// window; the colour EPS renders the same colours; a scale factor outside
+// (0, 1] fails the save and writes nothing.
+TEST_F(FlipbookSeries, PixelPagesSaveAsARasterPostScriptPage) {
+  // One pixel page, stretched over the window whenever it is drawn (a
+  // playing flipbook steps to its next page at every redraw).
+  qtest::write_file(files_->file("raster.pages"), two_pixel_pages(true));
+  ASSERT_NO_FATAL_FAILURE(lines({"anim_flipbook: run_type off",
+                                 "anim_flipbook: restore_images " + files_->file("raster.pages"),
+                                 "anim_flipbook: run_type step",
+                                 "anim_flipbook: page 1", "file: image_window_size user_defined",
+                                 "file: image_window_xy 100 100", "file: image_orientation portrait",
+                                 "file: image_scale_factor 1"}));
+  const std::string dir = files_->file("rasterps");
+  ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+  // Each page as a TIFF and as PostScript, in grey and in colour.
+  for (const char *colour : {"black_&_white", "color"}) {
+    const std::string c = colour == std::string("color") ? "colour" : "grey";
+    ASSERT_NO_FATAL_FAILURE(lines(
+        {std::string("file: image_color_type ") + colour,
+         std::string("file: image_encapsulated ") + (c == "colour" ? "ON" : "OFF"),
+         "file: image_format tiff", "file: image_file " + dir + "/" + c, "file: save_image",
+         "file: image_format postscript", "file: save_image"}));
+  }
+  const std::string grey = qtest::read_file(dir + "/grey.ps");
+  EXPECT_EQ(grey.substr(0, 45), "%!PS-Adobe-3.0\n%%BoundingBox: 36 216 576 756\n");
+  EXPECT_NE(grey.find("\n/picstr 100 string def\n100 100 8\n[100 0 0 -100 0 100]\n"),
+            std::string::npos);
+  const qtest::Ps_hex_data hex = qtest::ps_hex_data(grey, "image");
+  EXPECT_EQ(hex.digits, 20000u);
+  EXPECT_TRUE(hex.lines_ok);
+  EXPECT_NE(qtest::read_file(dir + "/colour.eps").find("\ntrue 3\ncolorimage\n"), std::string::npos);
+
+  // The page rendered at 72 dots per inch: 5.4 dots a picture pixel, from
+  // (36, 36) of the letter page, and from (0, 0) of the EPS cropped to its box.
+  for (const std::string c : {"grey", "colour"}) {
+    SCOPED_TRACE(c);
+    const qtest::Pixels want = qtest::read_pixels(dir + "/" + c + ".tif");
+    ASSERT_EQ(want.w, 100);
+    ASSERT_EQ(want.h, 100);
+    std::string err;
+    const bool eps = c == "colour";
+    const qtest::Ppm page = qtest::gs_render(dir + "/" + c + (eps ? ".eps" : ".ps"),
+                                             dir + "/" + c + ".ppm", "72",
+                                             eps ? std::vector<std::string>{"-dEPSCrop"}
+                                                 : std::vector<std::string>{"-sPAPERSIZE=letter",
+                                                                            "-dFIXEDMEDIA"},
+                                             &err);
+    ASSERT_EQ(page.w, eps ? 540 : 612) << err;
+    const int off = eps ? 0 : 36;
+    long wrong = 0;
+    std::set<int> colours;
+    for (int y = 0; y < 100; y++)
+      for (int x = 0; x < 100; x++) {
+        const unsigned char *got = page.at((int)(off + (x + 0.5) * 5.4), (int)(off + (y + 0.5) * 5.4));
+        const unsigned char *p = want.at(x, y);
+        for (int k = 0; k < 3; k++) {
+          const int v = eps ? p[k] : (79 * p[0] + 156 * p[1] + 21 * p[2]) / 256;
+          wrong += std::abs(got[k] - v) > 1;
+        }
+        colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(colours.size(), 2u) << "the page's green and blue";
+  }
+  // A scale outside (0, 1]: the writer's message, no file.
+  ASSERT_NO_FATAL_FAILURE(lines({"file: image_scale_factor 1.5", "file: image_file " + dir + "/big"}));
+  EXPECT_NE(send("file: save_image"), "ok");
+  EXPECT_TRUE(c_->client->wait_for_err("E>glsaveps: range of pagesf(1.500000) !in [0.,1].",
+                                       std::chrono::seconds(10)))
+      << c_->client->err();
+  EXPECT_FALSE(exists(dir + "/big.ps"));
+  ASSERT_NO_FATAL_FAILURE(lines({"file: image_scale_factor 1", "file: image_window_size normal",
+                                 "file: image_format sgi_rgb", "anim_flipbook: run_type off",
+                                 "anim_flipbook: delete_all_pages"}));
 }
 
 // An isosurface of the mixed model swept from 4 to 8 over five pages.

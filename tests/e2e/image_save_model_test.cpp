@@ -26,6 +26,7 @@
 #include "output/sgi_image.h"
 #include "output/sqv_movie.h"
 #include "pcl_decode.h"
+#include "ppm.h"
 #include "recording_encoder.h"
 
 namespace {
@@ -277,6 +278,73 @@ TEST_F(ImageSaveModel, SaturationPrintColoursAndPrintingOnly) {
   ASSERT_EQ(send("file: image_file " + files_->file("missing/movie")), "ok");
   EXPECT_NE(send("file: save_image"), "ok");
   EXPECT_EQ(qtest::read_file(log), lines);
+}
+
+uint32_t le32(const std::string &s, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; i--) v = v << 8 | (unsigned char)s[at + i];
+  return v;
+}
+
+// An EPS with a preview of a 200 x 100 window: the header C5 D0 D3 C6 with
+// its little-endian offsets, the PostScript text from byte 32, and a TIFF
+// of 15216 bytes that tiffinfo reads and that holds every second pixel of
+// the window; Ghostscript renders the page.  A move/draw page of the
+// normal window carries a preview of half the window's size.
+TEST_F(ImageSaveModel, AnEpsWithPreviewCarriesATiffOfTheWindow) {
+  const std::string win = files_->file("win"), prev = files_->file("prev");
+  for (const std::string &line :
+       {std::string("file: image_window_size user_defined"), std::string("file: image_window_xy 200 100"),
+        std::string("file: image_postscript_type image_pixels"), std::string("file: image_encapsulated ON"),
+        std::string("file: image_postscript_prev ON")})
+    ASSERT_EQ(send(line), "ok") << line;
+  ASSERT_EQ(save("tiff", win), "ok") << c_->client->err();
+  ASSERT_EQ(save("postscript", prev), "ok") << c_->client->err();
+  const std::string f = qtest::read_file(prev + ".eps");
+  ASSERT_GT(f.size(), 32u);
+  EXPECT_EQ(f.substr(0, 4), "\xC5\xD0\xD3\xC6");
+  const uint32_t ps_length = le32(f, 8), tiff_start = le32(f, 20), tiff_length = le32(f, 24);
+  EXPECT_EQ(le32(f, 4), 32u);
+  EXPECT_EQ(tiff_length, 15216u);
+  EXPECT_EQ(tiff_start, 32 + ps_length);
+  ASSERT_EQ(f.size(), (size_t)tiff_start + tiff_length);
+  EXPECT_EQ(f.substr(32, 24), "%!PS-Adobe-3.0 EPSF-3.0\n");
+
+  const std::string tif = files_->file("prev_section.tif");
+  qtest::write_file(tif, f.substr(tiff_start));
+  const qtest::RunResult info = qtest::run_program({"/usr/bin/tiffinfo", tif});
+  EXPECT_EQ(info.status, 0) << info.err;
+  EXPECT_NE(info.out.find("Image Width: 100 Image Length: 50"), std::string::npos) << info.out;
+  const qtest::Pixels window = qtest::read_pixels(win + ".tif"), preview = qtest::read_pixels(tif);
+  ASSERT_EQ(window.w, 200);
+  ASSERT_EQ(window.h, 100);
+  ASSERT_EQ(preview.w, 100);
+  ASSERT_EQ(preview.h, 50);
+  long differ = 0;
+  for (int r = 0; r < 50; r++)
+    for (int i = 0; i < 100; i++)
+      for (int k = 0; k < 3; k++) differ += preview.at(i, r)[k] != window.at(2 * i, 1 + 2 * r)[k];
+  EXPECT_EQ(differ, 0) << "every second pixel of every second row, from the bottom row";
+
+  std::string err;
+  const qtest::Ppm page = qtest::gs_render(prev + ".eps", files_->file("prev.ppm"), "72", {"-dEPSCrop"}, &err);
+  ASSERT_GT(page.w, 0) << err;
+  long inked = 0;
+  for (unsigned char b : page.rgb) inked += b < 250;
+  EXPECT_GT(inked, 0) << "the page shows the picture";
+
+  // Move/draw on the normal window: the preview has half its size.
+  const qtest::Pixels screen = shot("screen");
+  ASSERT_TRUE(screen.ok());
+  for (const std::string &line :
+       {std::string("file: image_window_size normal"), std::string("file: image_postscript_type move_draw")})
+    ASSERT_EQ(send(line), "ok") << line;
+  ASSERT_EQ(save("postscript", files_->file("vector")), "ok") << c_->client->err();
+  const std::string v = qtest::read_file(files_->file("vector.eps"));
+  ASSERT_GT(v.size(), 32u);
+  EXPECT_EQ(v.substr(0, 4), "\xC5\xD0\xD3\xC6");
+  EXPECT_EQ(le32(v, 24), (uint32_t)((screen.w / 2) * (screen.h / 2) * 3 + 216));
+  EXPECT_EQ(v.size(), (size_t)le32(v, 20) + le32(v, 24));
 }
 
 // The client in an installation whose MPEG encoder records what it gets.

@@ -37,13 +37,24 @@ void fake_none() {}
 void fake_bits(GLbitfield) {}
 void fake_enum(GLenum) {}
 void fake_store(GLenum, GLint) {}
-void fake_read_pixels(GLint, GLint, GLsizei w, GLsizei h, GLenum format, GLenum, GLvoid *out) {
+void fake_read_pixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum,
+                      GLvoid *out) {
   if (format == GL_COLOR_INDEX)
     std::memcpy(out, Vek_fake.index_pixels.data(),
                 sizeof(short) * std::min<size_t>(w * h, Vek_fake.index_pixels.size()));
+  if (format == GL_RGB)  // rows from the bottom, packed
+    for (GLsizei j = 0; j < h; j++)
+      for (GLsizei i = 0; i < w; i++)
+        fake_window_rgb(x + i, y + j, (unsigned char *)out + 3 * ((size_t)j * w + i));
 }
 
 }  // namespace
+
+void fake_window_rgb(int x, int y, unsigned char rgb[3]) {
+  rgb[0] = (unsigned char)x;
+  rgb[1] = (unsigned char)y;
+  rgb[2] = (unsigned char)(x * 7 + y * 13);
+}
 
 Vek_gl_rec vek_fake_gl() {
   Vek_gl_rec g;

@@ -24,6 +24,9 @@ struct Vek_fake_rec {
 };
 extern Vek_fake_rec Vek_fake;
 
+// The colour the stand-in reads back at window pixel (x, y) in RGB mode.
+void fake_window_rgb(int x, int y, unsigned char rgb[3]);
+
 // The table of the stand-in, for Vek_gl.
 Vek_gl_rec vek_fake_gl();
 

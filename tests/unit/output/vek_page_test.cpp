@@ -16,6 +16,7 @@
 
 #include "base/alloc_gate.h"
 #include "harness.h"
+#include "ppm.h"
 #include "output/vek_internal.h"
 #include "vek_fake_gl.h"
 #include "vek_recorder.h"
@@ -713,42 +714,6 @@ TEST_F(VekPostScript, ViewportsBordersAndTheirOrder) {
       << out;
 }
 
-// A binary PPM file: size and RGB bytes, top row first.
-struct Ppm {
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgb;
-  const unsigned char *at(int x, int y) const { return &rgb[3 * ((size_t)y * w + x)]; }
-};
-Ppm read_ppm(const std::string &path) {
-  Ppm p;
-  const std::string text = qtest::read_file(path);
-  size_t at = 0;
-  // The magic word and three numbers, with comment lines between them.
-  auto token = [&]() {
-    for (;;) {
-      while (at < text.size() && isspace((unsigned char)text[at])) at++;
-      if (at < text.size() && text[at] == '#') {
-        at = text.find('\n', at);
-        if (at == std::string::npos) at = text.size();
-        continue;
-      }
-      const size_t from = at;
-      while (at < text.size() && !isspace((unsigned char)text[at])) at++;
-      return text.substr(from, at - from);
-    }
-  };
-  if (token() != "P6") return p;
-  const int w = atoi(token().c_str()), h = atoi(token().c_str());
-  if (token() != "255" || w <= 0 || h <= 0) return p;
-  at++;
-  const size_t bytes = 3 * (size_t)w * h;
-  if (text.size() < at + bytes) return p;
-  p.w = w;
-  p.h = h;
-  p.rgb.assign(text.begin() + (long)at, text.begin() + (long)(at + bytes));
-  return p;
-}
-
 // Page images in each form the back end writes them, read by Ghostscript:
 // every pixel comes back (in grey for the grey page).
 TEST_F(VekPage, PageImagesDecodeInAnInterpreter) {
@@ -786,7 +751,7 @@ TEST_F(VekPage, PageImagesDecodeInAnInterpreter) {
         {"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw", "-dUseFastColor", "-dEPSCrop",
          "-r85.3333", "-sOutputFile=" + ppm, file_});
     ASSERT_EQ(gs.status, 0) << gs.err;
-    const Ppm page = read_ppm(ppm);
+    const qtest::Ppm page = qtest::read_ppm(ppm);
     ASSERT_NEAR(page.w, 640, 1);
     ASSERT_GE(page.h, h);
     int wrong = 0;
