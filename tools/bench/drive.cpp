@@ -22,6 +22,11 @@
 //   !hwm NAME PID... prints "NAME MB..." with the peak resident memory (VmHWM)
 //                    of each process so far, once every line before it was
 //                    answered ("-" for a process not found)
+//   !pick FX FY      moves the pointer onto the main graphics area at FX, FY
+//                    (fractions of its width from the left and of its height
+//                    from the top) and presses the pick key "p" there; then
+//                    waits until the area shows a change (the pick's marker
+//                    and label), at most TIMEOUT_S
 //   !quit            sends "quit" without waiting for an answer
 // The exit status is 0 when every line was answered "ok", else 1.
 #include <fcntl.h>
@@ -31,6 +36,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <ctime>
 #include <iostream>
 #include <map>
@@ -40,6 +47,7 @@
 
 #include "driver_client.h"
 #include "screenshot.h"
+#include "xtest_pointer.h"
 
 namespace {
 
@@ -92,6 +100,44 @@ double monotonic() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return (double)ts.tv_sec + ts.tv_nsec * 1e-9;
+}
+
+// The graphics area's pixels as the screen shows them.
+std::string area_pixels(const char *dpy, const std::string &file) {
+  std::set<unsigned long> colours;
+  int w = 0, h = 0;
+  if (!qtest::graphics_window_ppm(dpy, file, &colours, &w, &h)) return "";
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// "!pick FX FY": the pick key pressed with the pointer there, and the
+// changed picture awaited.
+bool pick(const char *dpy, const std::string &where, int timeout_ms) {
+  double fx = -1, fy = -1;
+  if (sscanf(where.c_str(), "%lf %lf", &fx, &fy) != 2 || fx < 0 || fx > 1 || fy < 0 || fy > 1)
+    return false;
+  int x = 0, y = 0, w = 0, h = 0;
+  if (!qtest::graphics_window_rect(dpy, &x, &y, &w, &h)) return false;
+  char tmpl[] = "/tmp/quivane_pickXXXXXX";
+  const int fd = mkstemp(tmpl);
+  if (fd < 0) return false;
+  close(fd);
+  const std::string file = tmpl;
+  const std::string before = area_pixels(dpy, file);
+  const std::string px = std::to_string(x + (int)(fx * (w - 1))), py = std::to_string(y + (int)(fy * (h - 1)));
+  bool ok = qtest::xdotool({"mousemove", "--sync", px, py}) && qtest::xdotool({"key", "p"});
+  // The client answers the key in its own time: its new picture is the
+  // sign that the pick was made.
+  bool changed = false;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (ok && !changed && std::chrono::steady_clock::now() < until) {
+    usleep(50000);
+    const std::string now = area_pixels(dpy, file);
+    changed = !now.empty() && now != before;
+  }
+  unlink(file.c_str());
+  return ok && changed;
 }
 
 }  // namespace
@@ -165,6 +211,11 @@ int main(int argc, char **argv) {
         if (driver.send(cmd, timeout_ms) != "ok") status = 1;
       printf("repeat %d %.6f\n", n, since(r0));
       fflush(stdout);
+    } else if (word == "pick") {
+      if (!dpy || !pick(dpy, rest, timeout_ms)) {
+        fprintf(stderr, "quivane_drive: no pick at %s\n", rest.c_str());
+        status = 1;
+      }
     } else if (word == "quit") {
       driver.send_only("quit");
     } else {
