@@ -65,6 +65,13 @@
 #                viewport redrawn and swapped with its "clipfast" exchange and
 #                the surface drawn; redraw_alone: the same redraws without the
 #                clip (10 or more clip_drag redraws a second are expected)
+#   save_jpeg, save_tiff, save_eps, movie_avi, movie_mpeg, geom_vrml, geom_obj
+#                the client's outputs on the 1M grid read, turned and coloured
+#                by its Density (tools/bench/outputs.txt after run.txt), each
+#                from its line sent to its answer: the graphics window saved
+#                as JPEG, TIFF and vector EPS; a keyframe movie of 100 frames
+#                as AVI and as MPEG (each checked to hold 100 frames); the
+#                grid's surface written as VRML and as OBJ
 # Results in the client, on the grid just read and turned (the lines of
 # tools/bench/results.txt, played over the driver link after run.txt):
 #   colour       "variables: activate Density" sent to the first buffer swap
@@ -391,10 +398,10 @@ declare -A goal=([big_1m.first_frame]=0.2 [big_4m.first_frame]=0.45 [big_1m.rota
                  [big_1m.iso]=0.035 [big_1m.clip]=0.035 [big_1m.iso_frame]=0.035
                  [big_1m.clip_frame]=0.035 [big_1m.traces_100]=0.24 [big_1m.traces_warm]=0.24
                  [big_1m.calc_grad]=0.060 [big_1m.clip_drag]=10
-                 [big_1m.line_1000]=GOAL_LINE [big_1m.over_time_10]=GOAL_TIME
-                 [big_1m.save_jpeg]=GOAL_JPEG [big_1m.save_tiff]=GOAL_TIFF [big_1m.save_eps]=GOAL_EPS
-                 [big_1m.movie_avi]=GOAL_AVI [big_1m.movie_mpeg]=GOAL_MPEG
-                 [big_1m.geom_vrml]=GOAL_VRML [big_1m.geom_obj]=GOAL_OBJ)
+                 [big_1m.line_1000]=0.05 [big_1m.over_time_10]=1.0
+                 [big_1m.save_jpeg]=0.25 [big_1m.save_tiff]=0.25 [big_1m.save_eps]=2.0
+                 [big_1m.movie_avi]=10 [big_1m.movie_mpeg]=20
+                 [big_1m.geom_vrml]=1.0 [big_1m.geom_obj]=1.0)
 # A reference figure stands beside the same phase only: the frame rows
 # beside the reference's time from its request to the frame showing the new
 # part, not beside its filter alone.
