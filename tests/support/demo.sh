@@ -14,7 +14,8 @@
 #   5  the pressure along a line through the vortex's core, a curve in a
 #      plotter;
 #   6  the probe's pressure at a point picked on the clip near the core.
-# From step 2 on the box's surface is hidden.
+# From step 2 on the box's surface is hidden.  Each part gets a short name
+# that the part list shows whole.
 #
 #   tests/support/demo.sh BUILD [GRID N]
 # GRID: another grid of the same form (GRID.xyz and GRID.q, N x N x N nodes,
