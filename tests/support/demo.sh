@@ -13,7 +13,8 @@
 #   4  20 traces of the momentum coloured by the Mach number;
 #   5  the pressure along a line through the vortex's core, a curve in a
 #      plotter;
-#   6  the probe's pressure at a point picked on the clip near the core.
+#   6  the probe's temperature at a point picked on the clip at the vortex's
+#      core (on the user's display the user picks it: pointer there, key p).
 # From step 2 on the box's surface is hidden.  Each part gets a short name
 # that the part list shows whole.
 #
@@ -100,8 +101,11 @@ lines() {
 play() { "$bindir/quivane_drive" "$driver_port" 120; }
 
 if [ "$interactive" = 1 ]; then
-  lines | sed '/^!\(shot\|root\)/d' | play || { cat "$log"; exit 1; }
+  # On the user's display the pointer and the keys are the user's: the
+  # probe's pick is left to them.
+  lines | sed '/^!\(shot\|root\|pick\)/d' | play || { cat "$log"; exit 1; }
   echo "== the results are shown: turn them with the Transformation row or \"view_transf:\" lines;"
+  echo "   put the pointer on the clip and press p to probe the temperature there;"
   echo "   quit the client (File > Quit) to end the demo =="
   wait "$cpid"
   status=$?
