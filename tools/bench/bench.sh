@@ -527,7 +527,9 @@ big_1m_block interactive fps "$work/clipdrag.res" clip_drag redraw_alone
 # saved as JPEG, TIFF and vector EPS ("move_draw"), a keyframe movie of 100
 # frames (two keyframes, 98 sub-frames between) recorded as AVI and as MPEG,
 # and the surface written as VRML ("savegeom:") and as OBJ ("test: wave"):
-# each from its line sent to its answer.  The movies must hold 100 frames.
+# each from its line sent to its answer, after one JPEG save that is not
+# timed (it waits for the new colours drawn).  The movies must hold 100
+# frames.
 t=$'\t'
 : >"$work/outputs.res"
 for _ in $(seq 1 "$runs"); do
