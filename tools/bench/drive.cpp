@@ -25,19 +25,18 @@
 //   !pick FX FY      moves the pointer onto the main graphics area at FX, FY
 //                    (fractions of its width from the left and of its height
 //                    from the top) and presses the pick key "p" there; then
-//                    waits until the area shows a change (the pick's marker
-//                    and label), at most TIMEOUT_S
+//                    waits until the probe's white marker shows there, at
+//                    most TIMEOUT_S and 30 s
 //   !quit            sends "quit" without waiting for an answer
 // The exit status is 0 when every line was answered "ok", else 1.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <ctime>
 #include <iostream>
 #include <map>
@@ -102,17 +101,25 @@ double monotonic() {
   return (double)ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
-// The graphics area's pixels as the screen shows them.
-std::string area_pixels(const char *dpy, const std::string &file) {
+// Near-white pixels of the graphics area within 24 pixels of (x, y) (from
+// the top left), as the screen shows them now; -1 when it cannot be read.
+long white_near(const char *dpy, const std::string &file, int x, int y) {
   std::set<unsigned long> colours;
   int w = 0, h = 0;
-  if (!qtest::graphics_window_ppm(dpy, file, &colours, &w, &h)) return "";
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!qtest::graphics_window_ppm(dpy, file, &colours, &w, &h)) return -1;
+  const qtest::Pixels px = qtest::read_pixels(file);
+  if (!px.ok()) return -1;
+  long n = 0;
+  for (int j = std::max(0, y - 24); j < std::min(px.h, y + 25); j++)
+    for (int i = std::max(0, x - 24); i < std::min(px.w, x + 25); i++) {
+      const unsigned char *c = px.at(i, j);
+      n += c[0] > 200 && c[1] > 200 && c[2] > 200;
+    }
+  return n;
 }
 
 // "!pick FX FY": the pick key pressed with the pointer there, and the
-// changed picture awaited.
+// probe's white marker awaited at that place.
 bool pick(const char *dpy, const std::string &where, int timeout_ms) {
   double fx = -1, fy = -1;
   if (sscanf(where.c_str(), "%lf %lf", &fx, &fy) != 2 || fx < 0 || fx > 1 || fy < 0 || fy > 1)
@@ -124,20 +131,21 @@ bool pick(const char *dpy, const std::string &where, int timeout_ms) {
   if (fd < 0) return false;
   close(fd);
   const std::string file = tmpl;
-  const std::string before = area_pixels(dpy, file);
-  const std::string px = std::to_string(x + (int)(fx * (w - 1))), py = std::to_string(y + (int)(fy * (h - 1)));
-  bool ok = qtest::xdotool({"mousemove", "--sync", px, py}) && qtest::xdotool({"key", "p"});
-  // The client answers the key in its own time: its new picture is the
-  // sign that the pick was made.
-  bool changed = false;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (ok && !changed && std::chrono::steady_clock::now() < until) {
+  const int ax = (int)(fx * (w - 1)), ay = (int)(fy * (h - 1));
+  const long before = white_near(dpy, file, ax, ay);
+  bool ok = before >= 0 && qtest::xdotool({"mousemove", "--sync", std::to_string(x + ax), std::to_string(y + ay)}) &&
+            qtest::xdotool({"key", "p"});
+  // The client answers the key in its own time: the marker drawn at the
+  // place is the sign that the pick was made.
+  bool marked = false;
+  const auto until =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(std::min(timeout_ms, 30000));
+  while (ok && !marked && std::chrono::steady_clock::now() < until) {
     usleep(50000);
-    const std::string now = area_pixels(dpy, file);
-    changed = !now.empty() && now != before;
+    marked = white_near(dpy, file, ax, ay) > before + 20;
   }
   unlink(file.c_str());
-  return ok && changed;
+  return ok && marked;
 }
 
 }  // namespace
