@@ -80,7 +80,7 @@ fuzz: sanitize-build
 	  $(SANITIZE_BUILD)/quivane_fuzz --seed $(FUZZ_SEED) --runs $(FUZZ_RUNS) \
 	  --jobs $(JOBS) --findings $(SANITIZE_BUILD)/fuzz-findings $(FUZZ_ARGS)
 
-# The client on the generated 1M-node grid: on $DISPLAY for the user, else under a
+# The client on the demo's generated 262,144-node grid: on $DISPLAY for the user, else under a
 # private Xvfb, ending with screenshots under $(BUILD)/demo.  Builds only
 # what the demo runs: the client, the stand-in server, the command player
 # and the grid generator, none of the test programs.

@@ -65,6 +65,13 @@
 #                viewport redrawn and swapped with its "clipfast" exchange and
 #                the surface drawn; redraw_alone: the same redraws without the
 #                clip (10 or more clip_drag redraws a second are expected)
+#   save_jpeg, save_tiff, save_eps, movie_avi, movie_mpeg, geom_vrml, geom_obj
+#                the client's outputs on the 1M grid read, turned and coloured
+#                by its Density (tools/bench/outputs.txt after run.txt), each
+#                from its line sent to its answer: the graphics window saved
+#                as JPEG, TIFF and vector EPS; a keyframe movie of 100 frames
+#                as AVI and as MPEG (each checked to hold 100 frames); the
+#                grid's surface written as VRML and as OBJ
 # Results in the client, on the grid just read and turned (the lines of
 # tools/bench/results.txt, played over the driver link after run.txt):
 #   colour       "variables: activate Density" sent to the first buffer swap
@@ -85,7 +92,7 @@
 #                sits in its interaction loop, the pointer resting in the
 #                graphics area, as a per cent of one core
 # Each row of the table has its goal ("-": none set) and a reference figure
-# ("-": none) measured apart on this machine kind with ParaView 5.11: its
+# ("-": none) measured apart on this machine kind with the reference: its
 # isosurface filter, its 100 streamlines and its read of the grid and Q.
 # The times inside the client come from quivane_bench_marks preloaded into
 # it (tools/bench/marks.c), on the clock of quivane_drive's marks.  Each run
@@ -390,7 +397,11 @@ declare -A goal=([big_1m.first_frame]=0.2 [big_4m.first_frame]=0.45 [big_1m.rota
                  [big_1m.both_mb_results]=275 [big_4m.both_mb_results]=380
                  [big_1m.iso]=0.035 [big_1m.clip]=0.035 [big_1m.iso_frame]=0.035
                  [big_1m.clip_frame]=0.035 [big_1m.traces_100]=0.24 [big_1m.traces_warm]=0.24
-                 [big_1m.calc_grad]=0.060 [big_1m.clip_drag]=10)
+                 [big_1m.calc_grad]=0.060 [big_1m.clip_drag]=10
+                 [big_1m.line_1000]=0.05 [big_1m.over_time_10]=1.0
+                 [big_1m.save_jpeg]=0.25 [big_1m.save_tiff]=0.25 [big_1m.save_eps]=2.0
+                 [big_1m.movie_avi]=10 [big_1m.movie_mpeg]=20
+                 [big_1m.geom_vrml]=1.0 [big_1m.geom_obj]=1.0)
 # A reference figure stands beside the same phase only: the frame rows
 # beside the reference's time from its request to the frame showing the new
 # part, not beside its filter alone.
@@ -511,6 +522,32 @@ for _ in $(seq 1 "$runs"); do
 done
 grep -q '^clip_drag ' "$work/clipdrag.res" || fail "the interactive clip drag failed"
 big_1m_block interactive fps "$work/clipdrag.res" clip_drag redraw_alone
+# Outputs of the client on the 1M grid read and turned (run.txt), its
+# surface coloured by Density (tools/bench/outputs.txt): the graphics window
+# saved as JPEG, TIFF and vector EPS ("move_draw"), a keyframe movie of 100
+# frames (two keyframes, 98 sub-frames between) recorded as AVI and as MPEG,
+# and the surface written as VRML ("savegeom:") and as OBJ ("test: wave"):
+# each from its line sent to its answer, after one JPEG save that is not
+# timed (it waits for the new colours drawn).  The movies must hold 100
+# frames.
+t=$'\t'
+: >"$work/outputs.res"
+for _ in $(seq 1 "$runs"); do
+  start_client
+  awk -v n=100 -v extra="DATA=$data${t}GRID=big_1m${t}TURNED=$work/turned.ppm${t}OUT=$work" \
+      -f "$src/tools/bench/places.awk" "$src/tools/bench/run.txt" "$src/tools/bench/outputs.txt" |
+    "$bindir/quivane_drive" "$dport" 600 >"$work/drive_out" || fail "a line of outputs.txt failed"
+  stop_client
+  for movie in movie.avi movie.mpg; do
+    frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames \
+      -of csv=p=0 "$work/$movie" 2>/dev/null)
+    [ "$frames" = 100 ] || fail "$movie holds ${frames:-no} frames, not 100"
+  done
+  awk '$1 ~ /^out_.*_from$/ {a[substr($1, 5, length($1) - 9)] = $2}
+       $1 ~ /^out_.*_to$/ {n = substr($1, 5, length($1) - 7); print n, $2 - a[n]}' \
+    "$work/drive_out" >>"$work/outputs.res"
+done
+big_1m_block outputs s "$work/outputs.res" save_jpeg save_tiff save_eps movie_avi movie_mpeg geom_vrml geom_obj
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 printf '  "load_average": {"before": "%s", "after": "%s"}\n}\n' "$load_before" "$load_after" >>"$json"
 echo "cores $(nproc), $mesa, graphics area ${gw}x${gh}, $runs runs after a warm-up"

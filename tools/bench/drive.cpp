@@ -22,11 +22,17 @@
 //   !hwm NAME PID... prints "NAME MB..." with the peak resident memory (VmHWM)
 //                    of each process so far, once every line before it was
 //                    answered ("-" for a process not found)
+//   !pick FX FY      moves the pointer onto the main graphics area at FX, FY
+//                    (fractions of its width from the left and of its height
+//                    from the top) and presses the pick key "p" there; then
+//                    waits until the probe's white marker shows there, at
+//                    most TIMEOUT_S and 30 s
 //   !quit            sends "quit" without waiting for an answer
 // The exit status is 0 when every line was answered "ok", else 1.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +46,7 @@
 
 #include "driver_client.h"
 #include "screenshot.h"
+#include "xtest_pointer.h"
 
 namespace {
 
@@ -92,6 +99,53 @@ double monotonic() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return (double)ts.tv_sec + ts.tv_nsec * 1e-9;
+}
+
+// Near-white pixels of the graphics area within 24 pixels of (x, y) (from
+// the top left), as the screen shows them now; -1 when it cannot be read.
+long white_near(const char *dpy, const std::string &file, int x, int y) {
+  std::set<unsigned long> colours;
+  int w = 0, h = 0;
+  if (!qtest::graphics_window_ppm(dpy, file, &colours, &w, &h)) return -1;
+  const qtest::Pixels px = qtest::read_pixels(file);
+  if (!px.ok()) return -1;
+  long n = 0;
+  for (int j = std::max(0, y - 24); j < std::min(px.h, y + 25); j++)
+    for (int i = std::max(0, x - 24); i < std::min(px.w, x + 25); i++) {
+      const unsigned char *c = px.at(i, j);
+      n += c[0] > 200 && c[1] > 200 && c[2] > 200;
+    }
+  return n;
+}
+
+// "!pick FX FY": the pick key pressed with the pointer there, and the
+// probe's white marker awaited at that place.
+bool pick(const char *dpy, const std::string &where, int timeout_ms) {
+  double fx = -1, fy = -1;
+  if (sscanf(where.c_str(), "%lf %lf", &fx, &fy) != 2 || fx < 0 || fx > 1 || fy < 0 || fy > 1)
+    return false;
+  int x = 0, y = 0, w = 0, h = 0;
+  if (!qtest::graphics_window_rect(dpy, &x, &y, &w, &h)) return false;
+  char tmpl[] = "/tmp/quivane_pickXXXXXX";
+  const int fd = mkstemp(tmpl);
+  if (fd < 0) return false;
+  close(fd);
+  const std::string file = tmpl;
+  const int ax = (int)(fx * (w - 1)), ay = (int)(fy * (h - 1));
+  const long before = white_near(dpy, file, ax, ay);
+  bool ok = before >= 0 && qtest::xdotool({"mousemove", "--sync", std::to_string(x + ax), std::to_string(y + ay)}) &&
+            qtest::xdotool({"key", "p"});
+  // The client answers the key in its own time: the marker drawn at the
+  // place is the sign that the pick was made.
+  bool marked = false;
+  const auto until =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(std::min(timeout_ms, 30000));
+  while (ok && !marked && std::chrono::steady_clock::now() < until) {
+    usleep(50000);
+    marked = white_near(dpy, file, ax, ay) > before + 20;
+  }
+  unlink(file.c_str());
+  return ok && marked;
 }
 
 }  // namespace
@@ -165,6 +219,11 @@ int main(int argc, char **argv) {
         if (driver.send(cmd, timeout_ms) != "ok") status = 1;
       printf("repeat %d %.6f\n", n, since(r0));
       fflush(stdout);
+    } else if (word == "pick") {
+      if (!dpy || !pick(dpy, rest, timeout_ms)) {
+        fprintf(stderr, "quivane_drive: no pick at %s\n", rest.c_str());
+        status = 1;
+      }
     } else if (word == "quit") {
       driver.send_only("quit");
     } else {

@@ -26,8 +26,11 @@
 //     plot3d/plane2d.xyz, .q             a 2-D single-zone grid and solution
 //     plot3d/line1d.xyz                  a 1-D ASCII grid
 //     plot3d/block16.xyz, .q             a 16 x 16 x 16 grid and solution of
-//                                        the benchmark grids' form, for the
-//                                        demo's lines under make check
+//                                        the benchmark grids' form
+//     plot3d/demo16.xyz, .q              the demo's box and field (a vortex,
+//                                        a front and a bump) on 16 x 16 x 16
+//                                        nodes, for the demo's lines under
+//                                        make check
 //     plot3d/series/flow.xyz, flow_000N.q  one grid and three solutions over
 //                                        time (Fortran little-endian)
 //   quivane_datasets --large DIR  single-zone 3-D grids with solutions of
@@ -35,6 +38,8 @@
 //                                 benchmark: big_1m.xyz/.q, big_4m.xyz/.q;
 //                                 and ogrid_1m.xyz/.q, 1M nodes round a
 //                                 cylinder with its potential flow
+//   quivane_datasets --demo DIR   the demo's grid: demo_64.xyz/.q, its box
+//                                 and field on 64 x 64 x 64 nodes
 //
 // Every coordinate and value is a multiple of a power of two small enough to
 // print exactly, so the ASCII, binary and double forms hold equal numbers
@@ -422,6 +427,7 @@ struct Zone {
   int dims;
   int index;  // 0-based zone number
   bool ogrid = false;  // an O-grid round a cylinder with its potential flow (see below)
+  bool featured = false;  // the demo's box with a vortex, a bump and a front (see below)
   long nodes() const { return (long)n[0] * n[1] * n[2]; }
 };
 
@@ -457,9 +463,46 @@ double ogrid_q(const Zone &z, int m, int i, int j) {
   return p / (Ogrid_gamma - 1) + 0.5 * rho * q2;
 }
 
+// The demo's box: 2 long in X, 1 wide in Y and 1 high in Z whatever the
+// number of nodes, so that one set of places serves every size.  A stream
+// of 1 along X passes a vortex standing upright at (0.6, 0.5) (a
+// Lamb-Oseen swirl whose speed peaks near 1 on a core of radius 0.15,
+// where the pressure dips and the flow rises), then a front across X = 1
+// that bows with Y, behind which the density and pressure stand 0.3 higher
+// and the stream slows as much (its mass flow kept), and a bump of density
+// round (1.45, 0.5, 0.55) whose top reaches 1.8 more than the stream's.
+// Values are rounded to 1/65536 so that the files do not hang on the last
+// bit of the maths library.
+const double Featured_gamma = 1.4;
+double featured_coord(const Zone &z, int a, int i, int j, int k) {
+  const int at[3] = {i, j, k};
+  return (a == 0 ? 2.0 : 1.0) * at[a] / std::max(1, z.n[a] - 1);
+}
+double featured_q(const Zone &z, int m, int i, int j, int k) {
+  const double x = featured_coord(z, 0, i, j, k), y = featured_coord(z, 1, i, j, k),
+               h = featured_coord(z, 2, i, j, k);
+  const double dx = x - 0.6, dy = y - 0.5, rc = 0.15, r2 = dx * dx + dy * dy;
+  const double core = std::exp(-r2 / (rc * rc));
+  // The swirl's speed over r: circulation / (2 pi r) outside the core.
+  const double circulation = 1.5;
+  const double swirl = r2 > 0 ? circulation / (2 * M_PI * r2) * (1 - core) : 0;
+  const double front = 0.5 * (1 + std::tanh((x - 1.0 - 0.15 * std::sin(2 * M_PI * y)) / 0.05));
+  const double bx = x - 1.45, by = y - 0.5, bz = h - 0.55;
+  const double bump = 0.8 * std::exp(-(bx * bx + by * by + bz * bz) / 0.03);
+  const double rho = 1 + 0.3 * front + bump;
+  const double u[3] = {1 / (1 + 0.3 * front) - swirl * dy, swirl * dx, 0.4 * core * std::sin(M_PI * h)};
+  const double p = (1 - 0.35 * core) * (1 + 0.3 * front) / Featured_gamma;
+  double v;
+  if (m == 0) v = rho;
+  else if (m <= 3) v = rho * u[m - 1];
+  else v = p / (Featured_gamma - 1) + 0.5 * rho * (u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+  return std::round(v * 65536) / 65536;
+}
+
 // Coordinates, iblank and solution of node (i, j, k) of a zone.
 double coord(const Zone &z, int a, int i, int j, int k) {
   if (z.ogrid) return ogrid_coord(z, a, i, j, k);
+  if (z.featured) return featured_coord(z, a, i, j, k);
   switch (a) {
     case 0: return 0.5 * i + 10 * z.index;
     case 1: return 0.25 * j + 0.125 * i;
@@ -478,6 +521,7 @@ int iblank(const Zone &z, int i, int j, int) {
 // Solution value m of node (i, j, k) at a step of a series (0 alone).
 double q_value(const Zone &z, int m, int i, int j, int k, int step = 0) {
   if (z.ogrid) return ogrid_q(z, m, i, j);
+  if (z.featured) return featured_q(z, m, i, j, k);
   double base = 1 + 0.0625 * (i + 2 * j + 3 * k) + z.index + 0.25 * step;
   return m == 0 ? base : base * 0.5 + m;
 }
@@ -577,8 +621,8 @@ bool write_q(const std::string &path, const std::vector<Zone> &zones, bool multi
 
 // A single-zone n x n x n grid with its solution, Fortran big-endian:
 // base.xyz and base.q.
-bool write_block(const std::string &base, int n, bool ogrid = false) {
-  std::vector<Zone> zone = {{{n, n, n}, 3, 0, ogrid}};
+bool write_block(const std::string &base, int n, bool ogrid = false, bool featured = false) {
+  std::vector<Zone> zone = {{{n, n, n}, 3, 0, ogrid, featured}};
   P3d_form f = {FORTRAN, true, 4};
   return write_grid(base + ".xyz", zone, true, false, f) && write_q(base + ".q", zone, true, f);
 }
@@ -627,6 +671,7 @@ bool write_small(const std::string &dir) {
   std::vector<Zone> line = {{{7, 1, 1}, 1, 0}};
   ok = ok && write_grid(p3d + "/line1d.xyz", line, false, false, {ASCII, false, 4});
   ok = ok && write_block(p3d + "/block16", 16);
+  ok = ok && write_block(p3d + "/demo16", 16, false, true);
   std::vector<Zone> flow = {{{4, 3, 2}, 3, 0}};
   ok = ok && write_grid(p3d_series + "/flow.xyz", flow, false, false, {FORTRAN, false, 4});
   for (int s = 0; ok && s < 3; s++) {
@@ -654,11 +699,20 @@ bool write_large(const std::string &dir) {
   return true;
 }
 
+// The demo's grid alone: DIR/demo_64.xyz and .q.
+bool write_demo(const std::string &dir) {
+  const std::string base = dir + "/demo_64";
+  if (!make_dir(dir) || !write_block(base, 64, false, true)) return false;
+  printf("%s.xyz, %s.q: %d nodes\n", base.c_str(), base.c_str(), 64 * 64 * 64);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
   if (argc == 3 && !strcmp(argv[1], "--large")) return write_large(argv[2]) ? 0 : 1;
+  if (argc == 3 && !strcmp(argv[1], "--demo")) return write_demo(argv[2]) ? 0 : 1;
   if (argc == 2 && argv[1][0] != '-') return write_small(argv[1]) ? 0 : 1;
-  fprintf(stderr, "USAGE: quivane_datasets DIR | quivane_datasets --large DIR\n");
+  fprintf(stderr, "USAGE: quivane_datasets DIR | quivane_datasets --large DIR | quivane_datasets --demo DIR\n");
   return 2;
 }
