@@ -24,6 +24,7 @@
 #include "output/pixel_rows.h"
 #include "output/raster_writers.h"
 #include "output/sgi_image.h"
+#include "output/vek.h"
 #include "palette/annot_overlay.h"
 #include "query/plotter.h"
 #include "render/display.h"
@@ -155,7 +156,9 @@ int glsaveimg(int xmin, int xmax, int ymin, int ymax) {
     }
     snprintf(s.image_prefix, IMAGE_TEXT, "%.255s", file);
   }
-  const bool pixel_output = s.format != IMG_POSTSCRIPT || s.postscript_type == 0;
+  // CGM and HP-GL/2 are vector pages only, like a move/draw PostScript page.
+  const bool vector_only = s.format == IMG_CGM || s.format == IMG_HPGL;
+  const bool pixel_output = !vector_only && (s.format != IMG_POSTSCRIPT || s.postscript_type == 0);
   bool switched = false;
   if (pixel_output) {
     int sw = 0, sh = 0;
@@ -206,6 +209,9 @@ int glsaveimg(int xmin, int xmax, int ymin, int ymax) {
                                  s.postscript_subd, s.orientation, s.encapsulated,
                                  s.postscript_preview, file);
     if (s.postscript_type == 0) viewports_display_all();
+  } else if (vector_only) {
+    result = print_all_viewports_on(s.format == IMG_CGM ? VEK_CGM : VEK_HPGL2, s.color_type,
+                                    s.postscript_cull, s.postscript_subd, s.orientation, file);
   } else {
     if (switched) {
       viewports_display_all();
