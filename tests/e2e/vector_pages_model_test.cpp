@@ -6,33 +6,21 @@
 // same core makes of it.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <algorithm>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "client_proc.h"
 #include "model_client.h"
+#include "vek_recorder.h"
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string &text) {
-  std::vector<std::string> out;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t nl = text.find('\n', at);
-    if (nl == std::string::npos) nl = text.size();
-    out.push_back(text.substr(at, nl - at));
-    at = nl + 1;
-  }
-  return out;
-}
-
 long matching(const std::string &text, const std::regex &re) {
   long n = 0;
-  for (const std::string &l : lines_of(text)) n += std::regex_match(l, re);
+  for (const std::string &l : qtest::text_lines(text)) n += std::regex_match(l, re);
   return n;
 }
 
@@ -45,16 +33,6 @@ long ps_polygons(const std::string &page) {
 long ps_viewport_fills(const std::string &page) { return matching(page, std::regex("vpfill")); }
 long cgm_polygons(const std::string &page) {
   return matching(page, std::regex("(Polygon|PolygonSet) .*;"));
-}
-
-std::vector<std::string> names_in(const std::string &dir) {
-  std::vector<std::string> names;
-  if (DIR *d = opendir(dir.c_str())) {
-    while (dirent *e = readdir(d))
-      if (e->d_name[0] != '.') names.push_back(e->d_name);
-    closedir(d);
-  }
-  return names;
 }
 
 class VectorPagesModel : public qtest::ModelClientTest {
@@ -95,7 +73,7 @@ TEST_F(VectorPagesModel, CgmAndHpglPagesHoldEveryPolygonOfTheWindow) {
   ASSERT_GT(cgm.size(), 14u);
   EXPECT_EQ(cgm.substr(cgm.size() - 15), "EndPic;\nEndMF;\n");
   const std::regex element("[A-Za-z]+( .*)?;"), values("[0-9 ]+");
-  for (const std::string &l : lines_of(cgm))
+  for (const std::string &l : qtest::text_lines(cgm))
     ASSERT_TRUE(std::regex_match(l, element) || std::regex_match(l, values)) << l;
 
   // Without it, and in hidden-line mode (each face an outlined group), the
@@ -119,8 +97,10 @@ TEST_F(VectorPagesModel, CgmAndHpglPagesHoldEveryPolygonOfTheWindow) {
 
   // Each page was written whole under its name, nothing left beside it.
   std::vector<std::string> pages;
-  for (const std::string &n : names_in(files_->path()))
+  for (const auto &e : std::filesystem::directory_iterator(files_->path())) {
+    const std::string n = e.path().filename().string();
     if (n.rfind("smooth", 0) == 0 || n.rfind("flat", 0) == 0) pages.push_back(n);
+  }
   std::sort(pages.begin(), pages.end());
   EXPECT_EQ(pages, (std::vector<std::string>{"flat.hpgl", "flat.ps", "smooth.cgm", "smooth.ps"}));
 }
