@@ -63,7 +63,7 @@ struct Cgm_state_rec {
   float border_color[3];      // its colour
   float edge_color[3];        // saved by setEdgeColor (the index in [0] in colour-index mode)
   Vek_subd_store_rec subd;    // subdivision vertices
-  int colour_values;          // colour values written since the last line break, 0..18
+  int line_values;            // colour values written since the last line break, 0..18
 };
 Cgm_state_rec Cgm;
 
@@ -105,12 +105,12 @@ void point_param(Vek_context_rec *ctx, int x, int y, bool last) {
 // A colour value 0..255; long lists are broken into lines.
 void colour_byte(Vek_context_rec *ctx, int v, bool last) {
   put(ctx, "%d%s", v, after(last, " "));
-  if (last) Cgm.colour_values = 0;
-  if (Cgm.colour_values == 18) {
+  if (last) Cgm.line_values = 0;
+  if (Cgm.line_values == 18) {
     put(ctx, "\n");
-    Cgm.colour_values = 0;
+    Cgm.line_values = 0;
   } else {
-    Cgm.colour_values++;
+    Cgm.line_values++;
   }
 }
 void colour_value(Vek_context_rec *ctx, float v, bool last) {
@@ -137,11 +137,12 @@ void rect_element(Vek_context_rec *ctx, int e, int x, int y, int w, int h) {
 }
 
 // The colour values of an output colour (gamma-corrected r, g, b) by the
-// colour model: RGB, grey three times, or CMYK.
-void colour_values(Vek_context_rec *ctx, const float *rgb) {
+// colour model: RGB, grey three times (unless the colour is a colour-table
+// entry, which stays RGB), or CMYK.
+void colour_values(Vek_context_rec *ctx, const float *rgb, bool table_entry = false) {
   float c[4] = {rgb[0], rgb[1], rgb[2], 0.0f};
   int n = 3;
-  if (ctx->color_model == VEK_GRAY) {
+  if (ctx->color_model == VEK_GRAY && !table_entry) {
     vekrGrayColor(c);
     c[1] = c[2] = c[0];
   } else if (ctx->color_model == VEK_CMYK) {
@@ -224,7 +225,7 @@ void joined_line(Vek_context_rec *ctx, Vek_fb_buf_rec *buf, const float *a) {
 void vekrCGMPageHeader(Vek_context_rec *ctx) {
   if (ctx->header_written) return;
   ctx->header_written = 1;
-  Cgm.colour_values = 0;
+  Cgm.line_values = 0;
   if (!clear_text(ctx)) vekrSetError(ctx, VEK_PARAM_ERROR);
   const char *title = ctx->title ? ctx->title : "";
   element(ctx, BEGMF, true);
@@ -270,7 +271,7 @@ void vekrCGMPageHeader(Vek_context_rec *ctx) {
       gamma_corrected(ctx, entry, c);
       element(ctx, COLRTABLE, true);
       int_param(ctx, i + 1, false);
-      colour_values(ctx, c);
+      colour_values(ctx, c, true);
     }
   reset_state();
 }

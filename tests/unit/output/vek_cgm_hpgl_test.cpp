@@ -499,7 +499,9 @@ TEST_F(VekCgm, ColoursByModelAndElement) {
   float mr[2] = {1, 1}, mg[2] = {1, 0.5f}, mb[2] = {1, 0};
   page_.color_map_size = 2;
   page_.color_map[0] = mr, page_.color_map[1] = mg, page_.color_map[2] = mb;
+  page_.color_model = VEK_GRAY;  // the colour table keeps its entries' r, g, b
   vekrCGMPageHeader(&page_);
+  page_.color_model = VEK_RGB;
   const std::string head = written();
   EXPECT_NE(head.find("ColrMode indexed;\n"), std::string::npos);
   const std::string tail = "TextPrec stroke;\nColrTable 1 255 255 255;\nColrTable 2 255 127 0;\n";
