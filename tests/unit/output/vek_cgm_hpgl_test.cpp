@@ -144,6 +144,37 @@ TEST_F(VekScene, CgmInAnotherEncodingStaysEmptyAndFails) {
   EXPECT_EQ(qtest::read_file(file_).rfind("BegMF 'scene';\n", 0), 0u);
 }
 
+// What these devices refuse, and what they take.
+TEST_F(VekScene, SettingsTheDevicesRefuse) {
+  const struct {
+    const char *name;
+    int device;
+    void (*call)();
+    int error;
+  } cases[] = {
+      {"an image on HP-GL/2", VEK_HPGL2, [] { vekImage(0, 0, 2, 2); }, VEK_PARAM_ERROR},
+      {"CMYK on HP-GL/2", VEK_HPGL2, [] { vekSetDevice(VEK_CMYK, 0); }, VEK_PARAM_ERROR},
+      {"grey on HP-GL/2", VEK_HPGL2, [] { vekSetDevice(VEK_GRAY, 0); }, VEK_NO_ERROR},
+      {"encoding 147", VEK_CGM, [] { vekSetInteger(VEK_CGM_ENCODING, 147); }, VEK_PARAM_ERROR},
+      {"encoding 143", VEK_CGM, [] { vekSetInteger(VEK_CGM_ENCODING, 143); }, VEK_PARAM_ERROR},
+      {"CMYK on CGM", VEK_CGM, [] { vekSetDevice(VEK_CMYK, 0); }, VEK_NO_ERROR},
+      {"a preview on CGM", VEK_CGM, [] { vekEPSPreview(0, 0, 2, 2); }, VEK_PARAM_ERROR},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    begin(c.device);
+    const int model = vekrContext()->color_model;
+    c.call();
+    EXPECT_EQ(vekGetError(), c.error);
+    EXPECT_EQ(vekrContext()->cgm_encoding, 144);
+    if (c.error) {
+      EXPECT_EQ(vekrContext()->color_model, model);
+    }
+    vekEndPage();
+    EXPECT_EQ(vekGetError(), 0);
+  }
+}
+
 // ---- the members on a memory stream -----------------------------------------------
 
 // A page context of device on a memory stream: a GL viewport of 100 x 100
