@@ -25,6 +25,7 @@
 #include "output/ps_image.h"
 #include "output/raster_writers.h"
 #include "output/sgi_image.h"
+#include "output/vek.h"
 #include "palette/annot_overlay.h"
 #include "query/plotter.h"
 #include "render/display.h"
@@ -158,9 +159,12 @@ int glsaveimg(int xmin, int xmax, int ymin, int ymax) {
   }
   // PostScript is a pixel output with the image-pixels type, and also
   // while a flipbook of pixel pages plays, whose pages go to the raster
-  // writer: the window is then sized as for any raster format.
+  // writer: the window is then sized as for any raster format.  CGM and
+  // HP-GL/2 are vector pages only, like a move/draw PostScript page.
   const bool raster_page = Flppix && Flprun;
-  const bool pixel_output = s.format != IMG_POSTSCRIPT || s.postscript_type == 0 || raster_page;
+  const bool vector_only = s.format == IMG_CGM || s.format == IMG_HPGL;
+  const bool pixel_output =
+      !vector_only && (s.format != IMG_POSTSCRIPT || s.postscript_type == 0 || raster_page);
   bool switched = false;
   if (pixel_output) {
     int sw = 0, sh = 0;
@@ -211,6 +215,9 @@ int glsaveimg(int xmin, int xmax, int ymin, int ymax) {
                                  s.postscript_subd, s.orientation, s.encapsulated,
                                  s.postscript_preview, file);
     if (s.postscript_type == 0) viewports_display_all();
+  } else if (vector_only) {
+    result = print_all_viewports_on(s.format == IMG_CGM ? VEK_CGM : VEK_HPGL2, s.color_type,
+                                    s.postscript_cull, s.postscript_subd, s.orientation, file);
   } else {
     if (switched) {
       viewports_display_all();

@@ -104,6 +104,8 @@ const Bkupimg_rec Bkupimg_tbl[BKUPIMG_ROWS + 1] = {
     {"Sprolix", output_drivers, IMG_SPROLIX},
     {"MPEG", output_drivers, IMG_MPEG},
     {"AVI", output_drivers, IMG_AVI},
+    {"CGM", output_drivers, IMG_CGM},
+    {"HP-GL/2", output_drivers, IMG_HPGL},
     {"", nullptr, -99},
 };
 

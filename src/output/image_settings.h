@@ -67,7 +67,7 @@ struct Bkupimg_rec {
   int (*driver)(int code, const char *prefix);    // output_drivers; 1 or -1
   int code;                                       // format code; -99 in the end row
 };
-#define BKUPIMG_ROWS 10
+#define BKUPIMG_ROWS 12
 extern const Bkupimg_rec Bkupimg_tbl[BKUPIMG_ROWS + 1];
 
 // Row of Bkupimg_tbl with the current format; 0 when none has it.

@@ -3,6 +3,7 @@
 // Owns the one table (filled at each vekBeginPage for the page's device),
 // the list of back ends by device, and the GL entry points the library
 // calls.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -16,9 +17,10 @@ namespace {
 Vek_output_handles_rec Handles;
 
 // The function filling the table for devices 16 (PostScript), 17 (EPS),
-// 18 (HP-GL/2) and 19 (CGM); null for a device whose back end is not
-// built, which then cannot open a page.
-Vek_fill_handles_fn Back_ends[4] = {vekrPSOutputHandles, vekrPSOutputHandles, nullptr, nullptr};
+// 18 (HP-GL/2) and 19 (CGM); a device whose filler is taken away (null)
+// cannot open a page.
+Vek_fill_handles_fn Back_ends[4] = {vekrPSOutputHandles, vekrPSOutputHandles,
+                                    vekrHPOutputHandles, vekrCGMOutputHandles};
 
 }  // namespace
 
@@ -68,6 +70,79 @@ float vekrGammaComponent(const Vek_context_rec *ctx, float c) {
   if (!(c > 0.0f)) return 0.0f;
   if (c >= 1.0f) return 1.0f;
   return ctx->gamma_table[(int)(c * 999.0f)];
+}
+
+bool vekrSkipsCulled(const Vek_context_rec *ctx, const Vek_fb_buf_rec *buf,
+                     const Vek_prim_rec *prim) {
+  return ctx->zcull && prim->culled && (buf->kind == VEK_3D || buf->kind == VEK_3D_COLOR);
+}
+
+bool vekrColourBuffer(const Vek_context_rec *ctx, const Vek_fb_buf_rec *buf) {
+  return (buf->kind == VEK_2D_COLOR || buf->kind == VEK_3D_COLOR) &&
+         ctx->color_model != VEK_STYLE_COLOR;
+}
+
+bool vekrSubdivides(const Vek_context_rec *ctx, const Vek_fb_buf_rec *buf) {
+  return (ctx->smooth || buf->smooth) && vekrColourBuffer(ctx, buf) &&
+         ctx->gl_color_mode != GL_INDEX_MODE;
+}
+
+const Vek_style_rec *vekrPrimStyle(const Vek_context_rec *ctx, const Vek_fb_buf_rec *buf) {
+  return buf->own_style ? &buf->style : &ctx->style;
+}
+
+int vekrEdgeVisible(unsigned int mask, int k) { return k >= 32 ? 1 : (int)((mask >> k) & 1u); }
+
+int vekrSubdStoreAdd(Vek_subd_store_rec *store, const float *device_xy, int edge_visible) {
+  if (store->count >= 8) return -1;  // callers store at most 3 between flushes
+  const int i = store->count++;
+  store->xy[i][0] = device_xy[0];
+  store->xy[i][1] = device_xy[1];
+  store->edge[i] = edge_visible;
+  return i;
+}
+
+int vekrSubdStoreTake(Vek_subd_store_rec *store, int count, int xy[16]) {
+  const int n = std::max(0, std::min(count, store->count));
+  for (int i = 0; i < n; i++) {
+    xy[2 * i] = (int)store->xy[i][0];
+    xy[2 * i + 1] = (int)store->xy[i][1];
+  }
+  store->count = 0;
+  return n;
+}
+
+std::vector<int> vekrMapVertices(const Vek_map_rec *map, const float *v, int n, int pv) {
+  std::vector<int> xy(2 * (size_t)std::max(n, 0));
+  for (int i = 0; i < n; i++) {
+    const float *p = v + (size_t)i * pv;
+    vekrMapPoint(map, p[0], p[1], &xy[2 * (size_t)i]);
+  }
+  return xy;
+}
+
+void vekrMapCoord(const Vek_map_rec *map, const float *vertex, float *out) {
+  int d[2];
+  vekrMapPoint(map, vertex[0], vertex[1], d);
+  out[0] = (float)d[0];
+  out[1] = (float)d[1];
+}
+
+int vekrJoinSegment(Vek_fb_buf_rec *buf, const int p0[2], const int p1[2]) {
+  const int how = !buf->path_open ? 0
+                  : p0[0] == buf->path_end[0] && p0[1] == buf->path_end[1] ? 1
+                                                                            : 2;
+  buf->path_open = 1;
+  buf->path_end[0] = p1[0];
+  buf->path_end[1] = p1[1];
+  return how;
+}
+
+bool vekrSameFont(Vek_font_rec *last, const Vek_text_item_rec *text) {
+  if (text->family == last->family && text->style == last->style && text->size == last->size)
+    return true;
+  *last = Vek_font_rec{text->family, text->style, text->size};
+  return false;
 }
 
 // ---- GL ---------------------------------------------------------------------------

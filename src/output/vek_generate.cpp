@@ -75,14 +75,18 @@ int vekrDrawBuffers(Vek_context_rec *ctx, int (*prepare)(Vek_context_rec *),
 }
 
 void vekrWriteCommands(Vek_context_rec *ctx, int point, Vek_cmd_list_rec *list) {
+  // A metafile in an encoding the CGM back end does not write gets none of
+  // the texts either: the page stays empty.
+  const bool written = !(ctx->device == VEK_CGM && ctx->cgm_encoding != 144);
   for (int i = 0; i <= list->last; i++) {
     Vek_cmd_item_rec *item = list->items[i];
     if (item->point != point) continue;
+    item->point = 0;
+    if (!written) continue;
     write_marker(ctx, "begin");
     const size_t n = strlen(item->text);
     fputs(item->text, ctx->output);
     if (n == 0 || item->text[n - 1] != '\n') fputc('\n', ctx->output);
-    item->point = 0;
     write_marker(ctx, "end");
   }
 }

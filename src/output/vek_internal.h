@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <vector>
 
 #include "output/vek.h"
 
@@ -239,6 +240,51 @@ void vekrMapRect(const Vek_map_rec *map, float x, float y, float w, float h, int
 // A colour component through the page gamma (0..1).
 float vekrGammaComponent(const Vek_context_rec *ctx, float c);
 
+// What the back ends' drawPrim decide alike: a primitive hidden by the
+// z-cull (a depth-sorted buffer with the option on) is skipped; a colour
+// buffer (kinds 33, 35 outside the style-colour model) colours each
+// primitive from its vertices; a smooth one (page or buffer option, RGBA)
+// is cut into pieces by the colour subdivision; a primitive's style is its
+// buffer's own or the page's.
+bool vekrSkipsCulled(const Vek_context_rec *ctx, const Vek_fb_buf_rec *buf,
+                     const Vek_prim_rec *prim);
+bool vekrColourBuffer(const Vek_context_rec *ctx, const Vek_fb_buf_rec *buf);
+bool vekrSubdivides(const Vek_context_rec *ctx, const Vek_fb_buf_rec *buf);
+const Vek_style_rec *vekrPrimStyle(const Vek_context_rec *ctx, const Vek_fb_buf_rec *buf);
+// Bit k of an edged polygon's mask; edges past the 32nd have none and show.
+int vekrEdgeVisible(unsigned int mask, int k);
+
+// The store of subdivision vertices a back end keeps between
+// addSubdVertex and flushSubdPrim.
+struct Vek_subd_store_rec {
+  float xy[8][2];  // device x, y
+  int edge[8];     // 1: the edge from this vertex to the next is visible
+  int count;       // vertices stored, 0..8
+};
+// Stores a vertex: its index, or -1 when the store is full.
+int vekrSubdStoreAdd(Vek_subd_store_rec *store, const float *device_xy, int edge_visible);
+// The first count stored vertices (at most those stored) as device ints,
+// x and y of each, and empties the store: how many.
+int vekrSubdStoreTake(Vek_subd_store_rec *store, int count, int xy[16]);
+
+// The device points of n vertices (pv values apart), x and y of each.
+std::vector<int> vekrMapVertices(const Vek_map_rec *map, const float *v, int n, int pv);
+// pageCoord of every back end: the device point of a vertex, as floats.
+void vekrMapCoord(const Vek_map_rec *map, const float *vertex, float *out);
+// A segment (device points) of a buffer that joins its lines: 0 when it
+// opens the buffer's path, 1 when it continues it (it starts where the
+// last one ended), 2 when the open path ends and a new one opens.  The
+// segment's end becomes the path's end.
+int vekrJoinSegment(Vek_fb_buf_rec *buf, const int p0[2], const int p1[2]);
+
+// The font a back end wrote last; false, and it takes the text's font,
+// when the text's differs.
+struct Vek_font_rec {
+  int family, style;  // 0 unknown
+  float size;
+};
+bool vekrSameFont(Vek_font_rec *last, const Vek_text_item_rec *text);
+
 // ---- feedback buffers (vek_fbbuf.cpp) ---------------------------------------------
 // Adds a buffer of kind for *size vertices; *size becomes the floats given to GL.
 int vekrNewFBBuf(Vek_context_rec *ctx, int kind, int *size);
@@ -382,6 +428,46 @@ void vekrPSFlushSubdPrim(Vek_context_rec *ctx, int kind, int count);
 int vekrPSImageHex(Vek_context_rec *ctx, Vek_image_item_rec *image);
 int vekrPSImageFiltered(Vek_context_rec *ctx, Vek_image_item_rec *image);
 void vekrPSASCII85(Vek_context_rec *ctx, const unsigned char *bytes, size_t count);
+
+// ---- the HP-GL/2 back end (vek_hpgl.cpp) ------------------------------------------
+void vekrHPOutputHandles(Vek_output_handles_rec *table);
+void vekrHPPageHeader(Vek_context_rec *ctx);
+void vekrHPPageTrailer(Vek_context_rec *ctx);
+void vekrHPSetColor(Vek_context_rec *ctx, const float *color, int attribute);
+const float *vekrHPSetEdgeColor(Vek_context_rec *ctx, const float *color);
+void vekrHPPrimOperator(Vek_context_rec *ctx, int count, int kind);
+void vekrHPDrawPrim(Vek_context_rec *ctx, Vek_fb_buf_rec *buf, Vek_prim_rec *prim);
+void vekrHPSetStyle(Vek_context_rec *ctx, const Vek_style_rec *style);
+void vekrHPBeginViewport(Vek_context_rec *ctx, const int viewport[4], const float *border,
+                         const float *fill, int code);
+int vekrHPDrawImage(Vek_context_rec *ctx, Vek_image_item_rec *image);
+void vekrHPDrawText(Vek_context_rec *ctx, Vek_text_item_rec *text);
+void vekrHPSetFont(Vek_context_rec *ctx, Vek_text_item_rec *text);
+void vekrHPSetupPage(Vek_context_rec *ctx);
+void vekrHPPageCoord(const float *vertex, float *out);
+int vekrHPAddSubdVertex(Vek_context_rec *ctx, const float *device_xy, int edge_visible);
+void vekrHPEndGroup(Vek_context_rec *ctx, Vek_fb_buf_rec *buf);
+void vekrHPFlushSubdPrim(Vek_context_rec *ctx, int kind, int count);
+
+// ---- the CGM back end (vek_cgm.cpp) -----------------------------------------------
+void vekrCGMOutputHandles(Vek_output_handles_rec *table);
+void vekrCGMPageHeader(Vek_context_rec *ctx);
+void vekrCGMPageTrailer(Vek_context_rec *ctx);
+void vekrCGMSetColor(Vek_context_rec *ctx, const float *color, int element);
+const float *vekrCGMSetEdgeColor(Vek_context_rec *ctx, const float *color);
+void vekrCGMPrimOperator(Vek_context_rec *ctx, int count, int kind);
+void vekrCGMDrawPrim(Vek_context_rec *ctx, Vek_fb_buf_rec *buf, Vek_prim_rec *prim);
+void vekrCGMSetStyle(Vek_context_rec *ctx, const Vek_style_rec *style);
+void vekrCGMBeginViewport(Vek_context_rec *ctx, const int viewport[4], const float *border,
+                          const float *fill, int code);
+int vekrCGMDrawImage(Vek_context_rec *ctx, Vek_image_item_rec *image);
+void vekrCGMDrawText(Vek_context_rec *ctx, Vek_text_item_rec *text);
+void vekrCGMSetFont(Vek_context_rec *ctx, Vek_text_item_rec *text);
+void vekrCGMSetupPage(Vek_context_rec *ctx);
+void vekrCGMPageCoord(const float *vertex, float *out);
+int vekrCGMAddSubdVertex(Vek_context_rec *ctx, const float *device_xy, int edge_visible);
+void vekrCGMEndGroup(Vek_context_rec *ctx, Vek_fb_buf_rec *buf);
+void vekrCGMFlushSubdPrim(Vek_context_rec *ctx, int kind, int count);
 
 // ---- the GL entry points ----------------------------------------------------------
 struct Vek_gl_rec {

@@ -21,7 +21,7 @@
 static const Cmd_option_rec Fileimgformat[] = {
     {"pict", 1},     {"jpeg", 8},   {"tiff", 9},     {"pcl", 2},   {"postscript", 0},
     {"sgi_rgb", 4},  {"targa", 3},  {"sprolix", 10}, {"mpeg", 11}, {"avi", 12},
-    {"", -99}};
+    {"cgm", 5},      {"hpgl", 7},   {"", -99}};
 static const Cmd_option_rec Fileimgcolor[] = {{"color", 1}, {"black_&_white", 0}, {"", -99}};
 static const Cmd_option_rec Fileimgorient[] = {{"portrait", 0}, {"landscape", 1}, {"", -99}};
 static const Cmd_option_rec Fileimgposttype[] = {

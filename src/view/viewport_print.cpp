@@ -73,10 +73,10 @@ void make_display(int d) {
 
 // The page set-up common to both kinds; false when the page did not begin
 // (the file is then still the caller's).
-bool begin_page(int colour, int landscape, int encapsulated, FILE *fp) {
+bool begin_page(int device, int colour, int landscape, FILE *fp) {
   char title[64];
   snprintf(title, sizeof title, "Quivane %s %s", "7.1.0", "(a)");
-  vekBeginPage(encapsulated ? 17 : 16, title, "", "", fp);
+  vekBeginPage(device, title, "", "", fp);
   vek_check(__LINE__);
   if (Page_error) return false;
   vekSetPage(8.5f, 11.0f, landscape ? 75 : 74, 1, 0.5f, 0.5f, 0.5f, 0.5f);
@@ -163,7 +163,7 @@ void image_page(int preview, int W, int H) {
   VEK_CHECK();
 }
 
-void move_draw_page(int cull, int subdivide, int preview, int W, int H) {
+void move_draw_page(int device, int cull, int subdivide, int preview, int W, int H) {
   vekSetFont(98, 106, 10.0f);
   VEK_CHECK();
   vekSetStyle(0, 0, 0, 0.25f, 0);
@@ -190,7 +190,7 @@ void move_draw_page(int cull, int subdivide, int preview, int W, int H) {
     VEK_CHECK();
     overlay_capture();
   }
-  for (int i = 0; i < Logo_slots; i++) {
+  for (int i = 0; i < Logo_slots && device != VEK_HPGL2; i++) {
     int x0, x1, y0, y1;
     if (return_logo_location(i, &x0, &x1, &y0, &y1) != 1) continue;
     vekSetViewport(160, nullptr, nullptr);
@@ -230,8 +230,8 @@ FILE *open_beside(const char *path, std::string *tmp) {
 
 // The page itself on fp, which the library closes (or this, when the page
 // cannot begin); 0 when no library call failed.
-int print_page(int colour, int move_draw, int cull, int subdivide, int landscape,
-               int encapsulated, int preview, FILE *fp) {
+int print_page(int device, int colour, int move_draw, int cull, int subdivide, int landscape,
+               int preview, FILE *fp) {
   Page_error = 0;
   if (Dpy_cnt >= 2) make_display(1);
   int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
@@ -242,7 +242,7 @@ int print_page(int colour, int move_draw, int cull, int subdivide, int landscape
     push_gl_state();
     Vek_in_progress = 1;
   }
-  if (!begin_page(colour, landscape, encapsulated, fp)) {
+  if (!begin_page(device, colour, landscape, fp)) {
     // The library never took the file: the page is abandoned here.
     fclose(fp);
     if (move_draw) {
@@ -257,28 +257,41 @@ int print_page(int colour, int move_draw, int cull, int subdivide, int landscape
     if (Dpy_cnt >= 2) make_display(0);
     return Page_error ? 1 : 0;
   }
-  move_draw_page(cull, subdivide, preview, W, H);
+  move_draw_page(device, cull, subdivide, preview, W, H);
   Vek_in_progress = 0;
   if (Dpy_cnt >= 2) make_display(0);
   VEK_CHECK();
   if (Page_error) {
-    fprintf(stderr, "Move-draw postscript failed");
+    fprintf(stderr, "Move-draw %s failed",
+            device == VEK_HPGL2 ? "HP-GL/2" : device == VEK_CGM ? "CGM" : "postscript");
     return 1;
   }
   return 0;
 }
 
-}  // namespace
-
 // The page is written beside the file and renamed onto it once complete,
 // so that a failed print leaves no partial page and an earlier file as it was.
-int print_all_viewports(int colour, int move_draw, int cull, int subdivide, int landscape,
-                        int encapsulated, int preview, const char *file) {
+int print_whole(int device, int colour, int move_draw, int cull, int subdivide, int landscape,
+                int preview, const char *file) {
   std::string tmp;
   FILE *fp = file ? open_beside(file, &tmp) : nullptr;
   if (!fp) return 1;
-  int result = print_page(colour, move_draw, cull, subdivide, landscape, encapsulated, preview, fp);
+  int result = print_page(device, colour, move_draw, cull, subdivide, landscape, preview, fp);
   if (result == 0 && rename(tmp.c_str(), file) != 0) result = 1;
   if (result != 0) unlink(tmp.c_str());
   return result;
+}
+
+}  // namespace
+
+int print_all_viewports(int colour, int move_draw, int cull, int subdivide, int landscape,
+                        int encapsulated, int preview, const char *file) {
+  return print_whole(encapsulated ? VEK_EPS : VEK_PS, colour, move_draw, cull, subdivide,
+                     landscape, preview, file);
+}
+
+int print_all_viewports_on(int device, int colour, int cull, int subdivide, int landscape,
+                           const char *file) {
+  if (device != VEK_HPGL2 && device != VEK_CGM) return 1;
+  return print_whole(device, colour, 1, cull, subdivide, landscape, 0, file);
 }

@@ -28,11 +28,19 @@ GLint fake_render_mode(GLenum mode) {
 void fake_pass_through(GLfloat v) { Vek_fake.pass_through.push_back(v); }
 void fake_get_integerv(GLenum name, GLint *out) {
   if (name == GL_VIEWPORT) std::memcpy(out, Vek_fake.viewport, sizeof Vek_fake.viewport);
+  if (name == GL_LINE_STIPPLE_REPEAT) *out = Vek_fake.stipple_repeat;
+  if (name == GL_LINE_STIPPLE_PATTERN) *out = Vek_fake.stipple_pattern;
 }
 void fake_get_booleanv(GLenum name, GLboolean *out) {
   if (name == GL_RGBA_MODE) *out = Vek_fake.rgba ? GL_TRUE : GL_FALSE;
+  if (name == GL_CURRENT_RASTER_POSITION_VALID) *out = Vek_fake.raster_valid ? GL_TRUE : GL_FALSE;
 }
-void fake_get_floatv(GLenum, GLfloat *) {}
+void fake_get_floatv(GLenum name, GLfloat *out) {
+  if (name == GL_CURRENT_RASTER_POSITION) std::memcpy(out, Vek_fake.raster, sizeof Vek_fake.raster);
+  if (name == GL_CURRENT_COLOR) std::memcpy(out, Vek_fake.color, sizeof Vek_fake.color);
+  if (name == GL_LINE_WIDTH) *out = Vek_fake.line_width;
+  if (name == GL_POINT_SIZE) *out = Vek_fake.point_size;
+}
 void fake_none() {}
 void fake_bits(GLbitfield) {}
 void fake_enum(GLenum) {}

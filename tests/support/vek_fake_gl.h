@@ -21,6 +21,11 @@ struct Vek_fake_rec {
   GLsizei buffer_size = 0;         // as given to glFeedbackBuffer
   std::vector<short> index_pixels; // colour-index read-back, row by row
   std::vector<float> pass_through; // values passed outside a capture's end
+  float raster[3] = {0, 0, 0};     // the current raster position (window x, y, z)
+  bool raster_valid = false;       // and whether it is valid (vekText skips an invalid one)
+  float color[4] = {0, 0, 0, 1};   // the current colour
+  float line_width = 1, point_size = 1;
+  GLint stipple_repeat = 1, stipple_pattern = 0xFFFF;
 };
 extern Vek_fake_rec Vek_fake;
 

@@ -146,4 +146,16 @@ std::vector<std::string> file_lines(const std::string &path) {
   return lines;
 }
 
+std::vector<std::string> text_lines(const std::string &text) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t nl = text.find('\n', at);
+    if (nl == std::string::npos) nl = text.size();
+    out.push_back(text.substr(at, nl - at));
+    at = nl + 1;
+  }
+  return out;
+}
+
 }  // namespace qtest

@@ -36,7 +36,8 @@ extern Vek_recorder_rec Vek_recorder;
 void vek_recorder_install(int device);
 void vek_recorder_remove();
 
-// The lines of a text file.
+// The lines of a text file, and of a text (without their line ends).
 std::vector<std::string> file_lines(const std::string &path);
+std::vector<std::string> text_lines(const std::string &text);
 
 }  // namespace qtest

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "anim/anim_window.h"
 #include "cmd_lines.h"
@@ -55,9 +56,12 @@ TEST_F(ImageSettings, FormatTableAndExtensions) {
   s.format = 12;
   image_settings_io(1, &s);
   EXPECT_EQ(index_of_setimagetype(), 9);
-  s.format = 6;
-  image_settings_io(1, &s);
-  EXPECT_EQ(index_of_setimagetype(), 0);
+  // The vector pages CGM and HP-GL/2 have the last rows; RLE has none.
+  for (const auto &row : {std::make_pair(5, 10), std::make_pair(7, 11), std::make_pair(6, 0)}) {
+    s.format = row.first;
+    image_settings_io(1, &s);
+    EXPECT_EQ(index_of_setimagetype(), row.second) << row.first;
+  }
   EXPECT_EQ(selected_imgtype(), 0);
   // Mode 2 changes nothing.
   int f = 1, one = 1, zero = 0, i = 0;

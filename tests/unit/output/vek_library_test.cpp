@@ -282,7 +282,7 @@ TEST_F(VekLibrary, CommandMarkersByDevice) {
       {VEK_HPGL2, 144, "one\ntwo\n"},
       {VEK_CGM, 144, "% begin user command %\none\n% end user command %\n"
                      "% begin user command %\ntwo\n% end user command %\n"},
-      {VEK_CGM, 145, "one\ntwo\n"},
+      {VEK_CGM, 145, ""},  // a metafile not written gets no commands either
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.device * 1000 + c.encoding);

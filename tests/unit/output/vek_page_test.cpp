@@ -74,22 +74,10 @@ class VekPage : public testing::Test {
   int pages_ = 0;
 };
 
-std::vector<std::string> lines_of(const std::string &text) {
-  std::vector<std::string> out;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t nl = text.find('\n', at);
-    if (nl == std::string::npos) nl = text.size();
-    out.push_back(text.substr(at, nl - at));
-    at = nl + 1;
-  }
-  return out;
-}
-
 long count_matching(const std::string &text, const std::string &pattern) {
   const std::regex re(pattern);
   long n = 0;
-  for (const std::string &l : lines_of(text)) n += std::regex_match(l, re);
+  for (const std::string &l : qtest::text_lines(text)) n += std::regex_match(l, re);
   return n;
 }
 
@@ -566,7 +554,7 @@ TEST_F(VekPage, EpsHeaderPrologAndTrailer) {
       "end",
       "%%EOF",
   };
-  std::vector<std::string> got = lines_of(page);
+  std::vector<std::string> got = qtest::text_lines(page);
   ASSERT_EQ(got.size(), expected.size()) << page;
   EXPECT_EQ(got[3].rfind("%%CreationDate: ", 0), 0u);
   got[3] = "";
@@ -596,7 +584,7 @@ TEST_F(VekPage, PostScriptSetupByLevelAndColourModel) {
     fb_polygon(v, {30, 10, 0.5f, 40, 10, 0.5f, 40, 20, 0.5f}, grey);
     capture(VEK_3D_COLOR, v);
     const std::string page = end_page();
-    const std::vector<std::string> l = lines_of(page);
+    const std::vector<std::string> l = qtest::text_lines(page);
     const long setup = std::find(l.begin(), l.end(), "%%BeginSetup") - l.begin();
     ASSERT_LT(setup + 2, (long)l.size());
     EXPECT_EQ(l[setup + 1], c.copies);
@@ -780,7 +768,7 @@ std::vector<unsigned char> ascii85_decode(const std::string &text, bool *lines_o
   size_t end = text.find("~>");
   unsigned long v = 0;
   int n = 0;
-  for (const std::string &l : lines_of(text.substr(0, end + 2)))
+  for (const std::string &l : qtest::text_lines(text.substr(0, end + 2)))
     if (l.size() > 78) *lines_ok = false;
   for (size_t i = 0; i < end; i++) {
     const char c = text[i];

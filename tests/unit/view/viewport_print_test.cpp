@@ -168,4 +168,46 @@ TEST_F(ViewportPrint, AnyErrorFailsThePageAndTheFileIsClosed) {
   EXPECT_TRUE(qtest::Vek_recorder.calls.empty());
 }
 
+// The same page on the HP-GL/2 and CGM devices, through their own back
+// ends: written whole, or the earlier file kept when the page fails.
+TEST_F(ViewportPrint, HpglAndCgmPagesAreWrittenWholeOrNotAtAll) {
+  ASSERT_EQ(standard_viewport_layout(1), 1);
+  qtest::vek_recorder_remove();
+  const struct {
+    int device;
+    const char *first, *last, *failed;
+  } devices[] = {{VEK_HPGL2, "\033E\033%0B", "\033%0A\033E", "Move-draw HP-GL/2 failed"},
+                 {VEK_CGM, "BegMF '';", "EndMF;", "Move-draw CGM failed"}};
+  for (const auto &d : devices)
+    for (int allocations : {-1, 3}) {
+      SCOPED_TRACE(std::string(d.failed) + " " + std::to_string(allocations));
+      {
+        std::ofstream earlier(file_);
+        earlier << "earlier page\n";
+      }
+      alloc_gate_fail_after(allocations);
+      testing::internal::CaptureStderr();
+      const int r = print_all_viewports_on(d.device, 1, 0, 0, 0, file_.c_str());
+      err_ = testing::internal::GetCapturedStderr();
+      alloc_gate_fail_after(-1);
+      const auto lines = qtest::file_lines(file_);
+      ASSERT_FALSE(lines.empty());
+      if (allocations < 0) {
+        EXPECT_EQ(r, 0) << err_;
+        EXPECT_EQ(err_, "");
+        EXPECT_EQ(lines.front(), d.first);
+        EXPECT_EQ(lines.back(), d.last);
+        EXPECT_EQ(vekrContext()->device, d.device);
+      } else {
+        EXPECT_EQ(r, 1);
+        EXPECT_NE(err_.find(d.failed), std::string::npos) << err_;
+        EXPECT_EQ(lines.front(), "earlier page");
+      }
+      EXPECT_EQ(entries(dir_->path()), 1) << "no page left beside the file";
+      EXPECT_EQ(vekrContext()->output, nullptr);
+      EXPECT_EQ(Vek_in_progress, 0);
+    }
+  EXPECT_EQ(print_all_viewports_on(VEK_PS, 1, 0, 0, 0, file_.c_str()), 1) << "vector devices only";
+}
+
 }  // namespace
