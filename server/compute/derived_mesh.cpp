@@ -950,7 +950,7 @@ void dv_assemble(const Ds_case_rec &c, const std::vector<Dv_piece> &pieces, int 
 }
 
 void dv_node_scalar(const Ds_part_rec &p, const float *f, int comps, bool at_nodes,
-                    const float dir[3], int threads, std::vector<float> *out) {
+                    const float dir[3], int threads, Ds_floats *out) {
   const int nodes = ds_node_count(p);
   const bool length = dir[0] == 0 && dir[1] == 0 && dir[2] == 0;
   auto scalar = [&](const float *base, size_t count, size_t k) {
@@ -959,7 +959,7 @@ void dv_node_scalar(const Ds_part_rec &p, const float *f, int comps, bool at_nod
     if (length) return std::sqrt(a * a + b * b + c * c);
     return a * dir[0] + b * dir[1] + c * dir[2];
   };
-  out->resize(nodes);
+  ds_grow_unfilled(out, (size_t)nodes);
   if (at_nodes) {
 #pragma omp parallel for num_threads(threads < 1 ? 1 : threads) schedule(static) if (nodes > 65536)
     for (int k = 0; k < nodes; k++) (*out)[k] = scalar(f, (size_t)nodes, (size_t)k);
