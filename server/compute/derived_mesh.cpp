@@ -868,9 +868,12 @@ void dv_assemble(const Ds_case_rec &c, const std::vector<Dv_piece> &pieces, int 
     elems += pc.mesh->type.size();
     conn += pc.mesh->conn.size();
   }
-  out->x.resize(nodes);
-  out->y.resize(nodes);
-  out->z.resize(nodes);
+  // Every node's coordinates and every value are interpolated into place
+  // below: the arrays grow without being zeroed first, and arrays shared
+  // with another part are not copied.
+  ds_grow_unfilled(&out->x.rewrite(), nodes);
+  ds_grow_unfilled(&out->y.rewrite(), nodes);
+  ds_grow_unfilled(&out->z.rewrite(), nodes);
   out->elem_type.clear();
   out->elem_type.reserve(elems);
   out->elem_off.assign(1, 0);
@@ -923,7 +926,7 @@ void dv_assemble(const Ds_case_rec &c, const std::vector<Dv_piece> &pieces, int 
       const size_t count = at_nodes ? nodes : elems;
       if (out->values[v].size() <= s) out->values[v].resize(s + 1);
       Ds_floats &d = out->values[v][s].data;
-      d.resize((size_t)comps * count);
+      ds_grow_unfilled(&d, (size_t)comps * count);
       size_t nb = 0, eb = 0;
       for (const Dv_piece &pc : pieces) {
         const Ds_floats &f = ds_field_if(*pc.parent, (int)v, (int)s)->data;
