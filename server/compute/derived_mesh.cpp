@@ -868,9 +868,12 @@ void dv_assemble(const Ds_case_rec &c, const std::vector<Dv_piece> &pieces, int 
     elems += pc.mesh->type.size();
     conn += pc.mesh->conn.size();
   }
-  out->x.resize(nodes);
-  out->y.resize(nodes);
-  out->z.resize(nodes);
+  // Every node's coordinates and every value are interpolated into place
+  // below: the arrays grow without being zeroed first, and arrays shared
+  // with another part are not copied.
+  ds_grow_unfilled(&out->x.rewrite(), nodes);
+  ds_grow_unfilled(&out->y.rewrite(), nodes);
+  ds_grow_unfilled(&out->z.rewrite(), nodes);
   out->elem_type.clear();
   out->elem_type.reserve(elems);
   out->elem_off.assign(1, 0);
@@ -923,7 +926,7 @@ void dv_assemble(const Ds_case_rec &c, const std::vector<Dv_piece> &pieces, int 
       const size_t count = at_nodes ? nodes : elems;
       if (out->values[v].size() <= s) out->values[v].resize(s + 1);
       Ds_floats &d = out->values[v][s].data;
-      d.resize((size_t)comps * count);
+      ds_grow_unfilled(&d, (size_t)comps * count);
       size_t nb = 0, eb = 0;
       for (const Dv_piece &pc : pieces) {
         const Ds_floats &f = ds_field_if(*pc.parent, (int)v, (int)s)->data;
@@ -950,7 +953,7 @@ void dv_assemble(const Ds_case_rec &c, const std::vector<Dv_piece> &pieces, int 
 }
 
 void dv_node_scalar(const Ds_part_rec &p, const float *f, int comps, bool at_nodes,
-                    const float dir[3], int threads, std::vector<float> *out) {
+                    const float dir[3], int threads, Ds_floats *out) {
   const int nodes = ds_node_count(p);
   const bool length = dir[0] == 0 && dir[1] == 0 && dir[2] == 0;
   auto scalar = [&](const float *base, size_t count, size_t k) {
@@ -959,7 +962,7 @@ void dv_node_scalar(const Ds_part_rec &p, const float *f, int comps, bool at_nod
     if (length) return std::sqrt(a * a + b * b + c * c);
     return a * dir[0] + b * dir[1] + c * dir[2];
   };
-  out->resize(nodes);
+  ds_grow_unfilled(out, (size_t)nodes);
   if (at_nodes) {
 #pragma omp parallel for num_threads(threads < 1 ? 1 : threads) schedule(static) if (nodes > 65536)
     for (int k = 0; k < nodes; k++) (*out)[k] = scalar(f, (size_t)nodes, (size_t)k);

@@ -95,6 +95,8 @@ void dv_probe(const Ds_part_rec &p, const float *x, const float *y, const float 
 // Node values of variable field f (comps components of count values each, at
 // nodes or elements of p) as one scalar per node of p: the component along
 // dir, or the length when dir is zero (one component: the value itself);
-// element values are averaged over the elements around each node.
+// element values are averaged over the elements around each node.  out is
+// grown without zeroing (every node's value is written) in the model's bulk
+// storage.
 void dv_node_scalar(const Ds_part_rec &p, const float *f, int comps, bool at_nodes,
-                    const float dir[3], int threads, std::vector<float> *out);
+                    const float dir[3], int threads, Ds_floats *out);

@@ -106,6 +106,12 @@ class Ds_coords {
       v_ = std::make_shared<Ds_floats>(*v_);
     return *v_;
   }
+  // The array to write anew, this part's own: an array shared with other
+  // parts is left to them instead of copied for values about to be replaced.
+  Ds_floats &rewrite() {
+    if (!v_ || v_.use_count() > 1) v_ = std::make_shared<Ds_floats>();
+    return *v_;
+  }
   void resize(size_t n) { edit().resize(n); }
   void push_back(float f) { edit().push_back(f); }
   void reserve(size_t n) { edit().reserve(n); }

@@ -147,10 +147,11 @@ bool read_floats(int ch, float *out, int want, bool *ok) {
 
 // The function over part p whose zero set or negative side the part is
 // made of; false with why when it cannot be had.
-bool field_of(const Derived_def &d, int step, const Ds_part_rec &p, std::vector<float> *g,
+// Every branch that succeeds writes all n values, so g grows unzeroed.
+bool field_of(const Derived_def &d, int step, const Ds_part_rec &p, Ds_floats *g,
               std::string *why) {
   const int n = ds_node_count(p);
-  g->resize(n);
+  ds_grow_unfilled(g, (size_t)n);
   if (d.kind == CLIP) {
     dv_tool_field(d.tool, p.x.data(), p.y.data(), p.z.data(), n, threads(), g->data());
     return true;
@@ -194,7 +195,7 @@ bool field_of(const Derived_def &d, int step, const Ds_part_rec &p, std::vector<
 // quantity at its nodes for an isosurface, and the surface made last by
 // "isofast_c" for "isofast_l".
 struct Fast_cache {
-  std::vector<std::vector<float>> quantity;  // per parent, per node; empty: not kept
+  std::vector<Ds_floats> quantity;  // per parent, per node; empty: not kept
   int step = -1;                             // the step it was taken at
   Ds_part_rec surface;
   bool made = false;
@@ -209,8 +210,8 @@ void cut_parts(const std::vector<const Ds_part_rec *> &parts, const Dv_tool_rec 
   std::vector<Dv_piece> pieces;
   for (size_t k = 0; k < parts.size(); k++) {
     const Ds_part_rec &p = *parts[k];
-    static std::vector<float> g;  // kept between requests, as in build
-    g.resize(p.x.size());
+    static Ds_floats g;  // kept between requests, as in build; written whole below
+    ds_grow_unfilled(&g, p.x.size());
     dv_tool_field(t, p.x.data(), p.y.data(), p.z.data(), (int)g.size(), threads(), g.data());
     dv_build(p, g.data(), mode, threads(), &meshes[k]);
     pieces.push_back({&p, &meshes[k]});
@@ -449,7 +450,7 @@ bool build_surface(const Derived_def &d, int step, const std::vector<Ds_part_rec
     } else {
       Dv_mesh surface;
       dv_surface_mesh(&p, &surface);
-      std::vector<float> f;
+      Ds_floats f;
       if (!field_of(d, step, p, &f, why)) return false;
       dv_elevate(surface, d.top != 0, d.walls != 0, &meshes[k]);
       dv_node_normals(p, surface, &normals[k]);
@@ -537,11 +538,12 @@ bool build(Derived_def &d, int step, const std::vector<int> *only, const Fast_ca
   std::vector<Dv_piece> pieces;
   // The quantity, over the largest parent's nodes: kept between requests so
   // that its pages are not cleared again for each.
-  static std::vector<float> g;
+  static Ds_floats g;
   for (size_t k = 0; k < parents.size(); k++) {
     if (cache && k < cache->quantity.size() && !cache->quantity[k].empty()) {
-      g = cache->quantity[k];
-      for (float &v : g) v -= d.value;
+      const Ds_floats &q = cache->quantity[k];
+      ds_grow_unfilled(&g, q.size());
+      for (size_t i = 0; i < q.size(); i++) g[i] = q[i] - d.value;
     } else if (!field_of(d, step, *parents[k], &g, why)) {
       return false;
     }
@@ -1121,7 +1123,7 @@ int srv_sort_iso_list(int ch) {
       for (int n : d.parents) {
         srv_made_values(n);
         const Ds_part_rec *p = held_part(n);
-        std::vector<float> g;
+        Ds_floats g;
         std::string why;
         if (!p || !field_of(at_zero, c.step, *p, &g, &why)) g.clear();
         c.quantity.push_back(std::move(g));

@@ -404,3 +404,23 @@ TEST(DerivedMesh, DegenerateToolsAreRefused) {
     EXPECT_FALSE(why.empty());
   }
 }
+
+// A part made again into a record whose coordinates it shares with its
+// parent (a whole-block part holds the block's own arrays) gets arrays of
+// its own: the parent keeps its nodes, and the new part holds the surface's.
+TEST(DerivedMesh, RemadePartLeavesSharedCoordinatesToItsParent) {
+  const Ds_part_rec block = cube_block(9, -1, 1);
+  Ds_part_rec out;
+  out.x = block.x, out.y = block.y, out.z = block.z;
+  ASSERT_TRUE(out.x.shares(block.x));
+  const std::vector<float> before(block.z.begin(), block.z.end());
+  auto g = node_values(block, [](double, double, double z) { return z - 0.3; });
+  Dv_mesh m;
+  dv_build(block, g.data(), DV_SURFACE, 2, &m);
+  dv_assemble(Ds_case_rec(), {{&block, &m}}, 2, &out);
+  EXPECT_FALSE(out.x.shares(block.x) || out.y.shares(block.y) || out.z.shares(block.z));
+  EXPECT_EQ(std::vector<float>(block.z.begin(), block.z.end()), before);
+  ASSERT_EQ(out.z.size(), m.nodes.size());
+  ASSERT_GT(out.z.size(), 0u);
+  for (float z : out.z) EXPECT_NEAR(z, 0.3f, 1e-5f);
+}
