@@ -277,4 +277,40 @@ TEST_F(Device6d, ThePickButtonPlacesTheCursorUnderTheCross) {
       << record().substr(from) << err();
 }
 
+// A window mapped over a corner of the graphics window and taken down again
+// (as a small dialog closing there) exposes it while the pointer rests at
+// its centre: no enter comes, yet the device is read again once the window is
+// redrawn.
+TEST_F(Device6d, AnExposeOfTheWindowLeavesTheDeviceRead) {
+  rest();
+  int gx = 0, gy = 0, gw = 0, gh = 0;
+  ASSERT_TRUE(qtest::graphics_window_rect(display(), &gx, &gy, &gw, &gh));
+  Display *d = XOpenDisplay(display().c_str());
+  ASSERT_NE(d, nullptr);
+  XSetWindowAttributes a = {};
+  a.override_redirect = True;
+  const Window w = XCreateWindow(d, DefaultRootWindow(d), gx, gy, 60, 60, 0, CopyFromParent,
+                                 InputOutput, CopyFromParent, CWOverrideRedirect, &a);
+  XMapWindow(d, w);
+  XSync(d, False);
+  XDestroyWindow(d, w);
+  XSync(d, False);
+  XCloseDisplay(d);
+  // The exposed window is redrawn, then the device is read as before.
+  ASSERT_NO_FATAL_FAILURE(rest());
+  State s;
+  s.b1 = 1;
+  const size_t from = record().size();
+  ASSERT_NO_FATAL_FAILURE(play(s));
+  s.y = 0.75f, s.r3 = 30.0f;
+  ASSERT_NO_FATAL_FAILURE(play(s));
+  s.b1 = 0;
+  ASSERT_NO_FATAL_FAILURE(play(s));
+  // (what the drag moved depends on what lies under the cross: the scene, or
+  // the cursor tool an earlier pick placed there)
+  EXPECT_NE(wait_recorded("view_transf: function ", from), std::string::npos)
+      << record().substr(from) << err();
+  rest();
+}
+
 }  // namespace

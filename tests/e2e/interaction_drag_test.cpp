@@ -18,105 +18,24 @@
 #include <string>
 #include <vector>
 
-#include "case_servers.h"
-#include "client_proc.h"
 #include "harness.h"
 #include "screenshot.h"
+#include "user_client.h"
 
 namespace {
 
-const char *const Build_lines =
-    "VERSION 7.1\ndata_partbuild: begin\ndata_partbuild: select_all\n"
-    "data_partbuild: create\ndata_partbuild: end\n";
+const char *const Build_lines = qtest::Build_all_parts;
 
-// One client on its own X server, playing a command file at start.
-struct UserClient {
-  explicit UserClient(const std::string &play_lines, const std::string &macros = "")
-      : start_body(play_lines.substr(play_lines.find('\n') + 1)) {
-    if (!xvfb.ok()) return;
-    qtest::write_file(home.file("start.cmd"), play_lines);
-    if (!macros.empty()) {
-      // The user's key macros: "b" switches the action to the band zoom.
-      const std::string dir = home.path() + "/.quivane7";
-      mkdir(dir.c_str(), 0700);
-      mkdir((dir + "/macros").c_str(), 0700);
-      qtest::write_file(dir + "/macros/macro.define", macros);
-      qtest::write_file(dir + "/macros/band.cmd", "VERSION 7.1\nview_transf: action band_zoom\n");
-    }
-    client = qtest::start_user_client(
-        servers, xvfb.display(), home.path(),
-        {"-ports", std::to_string(qtest::free_tcp_port()), "-c", "-case",
-         qtest::test_data() + "/vtk/mixed.vtk", "-p", home.file("start.cmd")});
-  }
-  ~UserClient() {
-    if (client && client->running()) client->stop(SIGTERM);
-  }
-  // The session record so far.
-  std::string record() const {
-    const std::string name = qtest::session_record_name(client->err());
-    return name.empty() ? "<no session record>" : qtest::read_file(name);
-  }
-  // Waits until the session record holds the lines of the start file: each
-  // line played is recorded once it has run, so the start has been played.
-  bool played() const {
-    qtest::wait_for_files({servers.tmp_dir()}, [this] {
-      return !client->running() || record().find(start_body) != std::string::npos;
-    }, 60000);
-    return record().find(start_body) != std::string::npos;
-  }
-  // The graphics area once the start is played, two captures a moment apart
-  // agree and the model shows.
-  qtest::Pixels settled(const std::string &name) {
-    const std::string path = home.file(name + ".ppm");
-    EXPECT_TRUE(played()) << record() << client->err();
-    std::string previous;
-    for (int tries = 0; tries < 300; tries++) {
-      std::set<unsigned long> colours;
-      int w = 0, h = 0;
-      if (qtest::graphics_window_ppm(xvfb.display(), path, &colours, &w, &h)) {
-        const std::string now = qtest::read_file(path);
-        if (now == previous && colours.size() > 2) break;
-        previous = now;
-      }
-      usleep(100000);
-    }
-    return qtest::read_pixels(path);
-  }
-  const std::string start_body;  // the start file's lines after its VERSION line
-  qtest::Xvfb xvfb;
-  qtest::TempDir home{"qdraghome"};
-  qtest::CaseServers servers;
-  std::unique_ptr<qtest::RunningProgram> client;
-};
-
-// The largest difference of one colour channel between two pictures.
-int largest_difference(const qtest::Pixels &a, const qtest::Pixels &b) {
-  if (!a.ok() || a.w != b.w || a.h != b.h) return 256;
-  int most = 0;
-  for (size_t i = 0; i < a.rgb.size(); i++) most = std::max(most, std::abs(a.rgb[i] - b.rgb[i]));
-  return most;
-}
-
-// How far a fresh client's picture is from want once it settles on it: a
-// redraw of the played lines may still come on a loaded machine, so the
-// comparison is made again (for about 15 s) until the picture matches.  The
-// last difference.
-int replay_difference(UserClient &fresh, const qtest::Pixels &want) {
-  int most = 256;
-  for (int tries = 0; tries < 60; tries++) {
-    most = largest_difference(want, fresh.settled("replayed"));
-    if (most <= 1) break;
-    usleep(200000);
-  }
-  return most;
-}
+using qtest::largest_difference;
+using qtest::replay_difference;
+using qtest::UserClient;
 
 class InteractionDrag : public testing::Test {
  protected:
   // The lines the client plays at its start.
   virtual std::string start_lines() const { return Build_lines; }
   void SetUp() override {
-    c_ = std::make_unique<UserClient>(start_lines(), "98 1 band.cmd\n");
+    c_ = std::make_unique<UserClient>(start_lines(), "/vtk/mixed.vtk", "98 1 band.cmd\n");
     ASSERT_TRUE(c_->xvfb.ok());
     ASSERT_TRUE(c_->client && c_->client->started());
     start_ = c_->settled("start");

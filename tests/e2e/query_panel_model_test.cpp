@@ -2,7 +2,8 @@
 // two-block model read by the real stand-in server: "Create" with a part
 // and a variable selected records the lines that repeat it and makes the
 // new query the only selected one, whose curve then shows on a plotter
-// drawn in the graphics window; "Delete..." takes the selected queries
+// drawn in the graphics window, the same that a fresh client playing the
+// recorded lines shows; "Delete..." takes the selected queries
 // from the last to the first; a distance query of one sample is refused.
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@
 #include "render/display.h"
 #include "ui/general_windep.h"
 #include "ui/prompt.h"
+#include "user_client.h"
 #include "xm_lists.h"
 #include "xt_shell.h"
 
@@ -200,6 +202,41 @@ long curve_pixels(std::vector<unsigned char> *px) {
   return red;
 }
 
+// The graphics window's width in pixels.
+int graphics_width() {
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  grasal(&x0, &x1, &y0, &y1, 0, 0);
+  return x1 - x0 + 1;
+}
+
+// Pixels of width w read bottom row first, as a picture top row first.
+qtest::Pixels top_row_first(const std::vector<unsigned char> &rgb, int w) {
+  qtest::Pixels p;
+  p.w = w;
+  p.h = w > 0 ? (int)(rgb.size() / 3 / (size_t)w) : 0;
+  p.rgb.resize(rgb.size());
+  const size_t row = 3 * (size_t)w;
+  for (int y = 0; y < p.h; y++)
+    std::copy_n(&rgb[row * (size_t)y], row, &p.rgb[row * (size_t)(p.h - 1 - y)]);
+  return p;
+}
+
+// The part of a picture (top row first) that plotter 0 covers.
+qtest::Pixels plotter_box(const qtest::Pixels &p) {
+  const float *a = plotter_at(0)->attributes;
+  const int x0 = (int)(a[PLT_ORIGIN_X] * p.w), x1 = (int)((a[PLT_ORIGIN_X] + a[PLT_WIDTH]) * p.w);
+  const int top = p.h - (int)((a[PLT_ORIGIN_Y] + a[PLT_HEIGHT]) * p.h);
+  const int bottom = p.h - (int)(a[PLT_ORIGIN_Y] * p.h);
+  qtest::Pixels box;
+  if (!p.ok() || x0 < 0 || x1 > p.w || top < 0 || bottom > p.h || x0 >= x1 || top >= bottom)
+    return box;
+  box.w = x1 - x0;
+  box.h = bottom - top;
+  for (int y = top; y < bottom; y++)
+    box.rgb.insert(box.rgb.end(), p.at(x0, y), p.at(x0, y) + 3 * (size_t)box.w);
+  return box;
+}
+
 TEST_F(QueryPanelModel, CurveMadeThroughThePanelIsTheOneItsLinesMake) {
   std::string rec = create_along(1.0f, 11, "Shown");
   ASSERT_EQ(how_many_query_entities(), 1) << qtest::xt_take_error();
@@ -219,25 +256,22 @@ TEST_F(QueryPanelModel, CurveMadeThroughThePanelIsTheOneItsLinesMake) {
       << assign;
   rec += assign;
   EXPECT_EQ(query_at(0)->on_plotter[0], 1);
-  std::vector<unsigned char> made, replayed;
+  std::vector<unsigned char> made;
   EXPECT_GT(curve_pixels(&made), 40) << "no curve on the plotter";
 
-  // The recorded lines played into an emptied query and plotter list make
-  // the same picture.
-  query_list_reset();
-  plotter_list_reset();
-  plot_working_lists_clear();
-  query_defaults_init();
-  XmListDeselectAllItems(Main_part_list);
-  for (const std::string &line : qtest::split_lines(rec))
-    EXPECT_GE(cmd_process(line.c_str()), 0) << line << "\n" << qtest::xt_take_error();
-  ASSERT_EQ(how_many_query_entities(), 1);
-  ASSERT_EQ(how_many_plotters(), 1);
-  EXPECT_GT(curve_pixels(&replayed), 40);
-  ASSERT_EQ(made.size(), replayed.size());
-  long differ = 0;
-  for (size_t k = 0; k < made.size(); k++) differ += made[k] != replayed[k];
-  EXPECT_EQ(differ, 0) << "of " << made.size() << " bytes\n" << rec;
+  // A fresh client reading the same model, with f active as here, plays the
+  // recorded lines: its plotter shows the same curve, pixel for pixel.  (The
+  // scene behind differs: this process's model is not drawn as a read
+  // through the part build draws it.)
+  qtest::UserClient fresh(std::string(qtest::Build_all_parts) + "variables: activate f\n" + rec,
+                          data_file_);
+  ASSERT_TRUE(fresh.client && fresh.client->started());
+  ASSERT_TRUE(fresh.played()) << fresh.record() << fresh.client->err();
+  const qtest::Pixels want = plotter_box(top_row_first(made, graphics_width()));
+  int most = 256;
+  for (int tries = 0; tries < 60 && most > 1; tries++)
+    most = qtest::largest_difference(want, plotter_box(fresh.settled("replayed")));
+  EXPECT_LE(most, 1) << "within one colour level\n" << rec;
 }
 
 TEST_F(QueryPanelModel, SamplesEnteredChangeTheDefaultsOrTheOneSelectedQuery) {

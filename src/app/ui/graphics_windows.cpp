@@ -178,6 +178,7 @@ void gwin_exposeCB(Widget w, XtPointer client, XtPointer call) {
     if (d == 0) main_execute_commandlinetasks();
   }
   redraw(d);
+  if (d == 0 && f == FORM_NORMAL) gwin_resume_interaction();
 }
 
 // Resize of the display's normal or stereo form.

@@ -45,6 +45,34 @@ void gwin_start_interaction() {
 
 void gwin_leaveECB(Widget, XtPointer, XEvent *, Boolean *) { Interaction_requested = 0; }
 
+// Whether the pointer rests in the main graphics window itself, not in a
+// window (a dialog, a menu) lying over it.
+static bool pointer_rests_in_graphics() {
+  Display *d = Dpys[0];
+  if (!d || !Gwxmain[0]) return false;
+  Window w = DefaultRootWindow(d);
+  for (int depth = 0; depth < 64; depth++) {
+    Window root = 0, child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(d, w, &root, &child, &rx, &ry, &wx, &wy, &mask)) return false;
+    if (child == None) return w == Gwxmain[0];
+    w = child;
+  }
+  return false;
+}
+
+// The interaction loop serves the pointer in the window unless the current
+// edit mode or a load in progress takes the window's input.
+static bool interaction_wanted() {
+  return Current_mode != 3 && Current_mode != 4 && Current_mode != 5 &&
+         Surf_restricted_emitter == 0 && !Loading_flipbook && !Loading_flippix;
+}
+
+void gwin_resume_interaction() {
+  if (interaction_wanted() && pointer_rests_in_graphics()) Interaction_requested = 1;
+}
+
 void gwin_enterECB(Widget, XtPointer, XEvent *, Boolean *) {
   if (Main_win[0] && Gwxwidget[0]) XtSetKeyboardFocus(Main_win[0], Gwxwidget[0]);
   if (Last_current_mode == 5 && Current_mode != 5)
@@ -59,7 +87,7 @@ void gwin_enterECB(Widget, XtPointer, XEvent *, Boolean *) {
     annotation_move_manage(3);
   else if (Surf_restricted_emitter != 0)
     create_surf_emitter();
-  else if (!Loading_flipbook && !Loading_flippix)
+  else if (interaction_wanted())
     Interaction_requested = 1;
   for (GLenum err = glGetError(); err != GL_NO_ERROR; err = glGetError())
     fprintf(stderr, "GL error %d has occured\n", (int)err);

@@ -16,6 +16,12 @@ void gwin_leaveECB(Widget w, XtPointer client, XEvent *ev, Boolean *go_on);
 // Runs the interaction loop an enter event asked for while the pointer is
 // still in the main graphics window; the main loop calls it after each event.
 void gwin_start_interaction();
+// An expose of the main graphics window ends a running interaction loop so
+// that the event loop redraws the window.  With the pointer still resting in
+// the window no enter event comes to start the loop again (and a 6-D device,
+// which sends no X events, would stay unread): the loop is asked for again,
+// as an enter asks for it.
+void gwin_resume_interaction();
 void gwin_inputCB(Widget w, XtPointer client, XtPointer call);
 
 // Small areas (window codes in brackets).

@@ -1,0 +1,105 @@
+// The fresh user client of the replay tests (see user_client.h).
+// (GoogleTest before the X headers, whose macros clash with its names)
+#include <gtest/gtest.h>
+
+#include "user_client.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+namespace qtest {
+
+const char *const Build_all_parts =
+    "VERSION 7.1\ndata_partbuild: begin\ndata_partbuild: select_all\n"
+    "data_partbuild: create\ndata_partbuild: end\n";
+
+UserClient::UserClient(const std::string &play_lines, const std::string &case_file,
+                       const std::string &macros)
+    : start_body(play_lines.substr(play_lines.find('\n') + 1)) {
+  if (!xvfb.ok()) return;
+  write_file(home.file("start.cmd"), play_lines);
+  if (!macros.empty()) {
+    const std::string dir = home.path() + "/.quivane7";
+    mkdir(dir.c_str(), 0700);
+    mkdir((dir + "/macros").c_str(), 0700);
+    write_file(dir + "/macros/macro.define", macros);
+    write_file(dir + "/macros/band.cmd", "VERSION 7.1\nview_transf: action band_zoom\n");
+  }
+  client = start_user_client(servers, xvfb.display(), home.path(),
+                             {"-ports", std::to_string(free_tcp_port()), "-c", "-case",
+                              test_data() + case_file, "-p", home.file("start.cmd")});
+}
+
+UserClient::~UserClient() {
+  if (client && client->running()) client->stop(SIGTERM);
+}
+
+std::string UserClient::record() const {
+  const std::string name = session_record_name(client->err());
+  return name.empty() ? "<no session record>" : read_file(name);
+}
+
+// Whether every line of body stands in text, in the same order (a played
+// line may record further lines of its own).
+static bool lines_in_order(const std::string &text, const std::string &body) {
+  size_t at = 0, from = 0;
+  while (from < body.size()) {
+    const size_t end = body.find('\n', from);
+    const std::string line = body.substr(from, end == std::string::npos ? end : end - from + 1);
+    from = end == std::string::npos ? body.size() : end + 1;
+    at = text.find(line, at);
+    if (at == std::string::npos) return false;
+    at += line.size();
+  }
+  return true;
+}
+
+bool UserClient::played() const {
+  wait_for_files({servers.tmp_dir()}, [this] {
+    return !client->running() || lines_in_order(record(), start_body);
+  }, 60000);
+  return lines_in_order(record(), start_body);
+}
+
+Pixels UserClient::settled(const std::string &name) {
+  const std::string path = home.file(name + ".ppm");
+  EXPECT_TRUE(played()) << record() << client->err();
+  std::string previous;
+  for (int tries = 0; tries < 300; tries++) {
+    std::set<unsigned long> colours;
+    int w = 0, h = 0;
+    if (graphics_window_ppm(xvfb.display(), path, &colours, &w, &h)) {
+      const std::string now = read_file(path);
+      if (now == previous && colours.size() > 2) break;
+      previous = now;
+    }
+    usleep(100000);
+  }
+  return read_pixels(path);
+}
+
+int largest_difference(const Pixels &a, const Pixels &b) {
+  if (!a.ok() || a.w != b.w || a.h != b.h) return 256;
+  int most = 0;
+  for (size_t i = 0; i < a.rgb.size(); i++) most = std::max(most, std::abs(a.rgb[i] - b.rgb[i]));
+  return most;
+}
+
+int replay_difference(UserClient &fresh, const Pixels &want) {
+  int most = 256;
+  if (!fresh.played()) return most;
+  for (int tries = 0; tries < 60; tries++) {
+    most = largest_difference(want, fresh.settled("replayed"));
+    if (most <= 1) break;
+    usleep(200000);
+  }
+  return most;
+}
+
+}  // namespace qtest

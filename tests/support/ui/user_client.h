@@ -1,0 +1,57 @@
+// A fresh client as a user starts it, on its own X server with its own
+// HOME and stand-in servers, reading a dataset at start and playing a
+// command file: the way a test checks that lines recorded in one client
+// give the same picture or files in another.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "case_servers.h"
+#include "client_proc.h"
+#include "harness.h"
+#include "screenshot.h"
+
+namespace qtest {
+
+// A start file's VERSION line and the lines that build every part of the
+// dataset read at start, as a person's first session does.
+extern const char *const Build_all_parts;
+
+struct UserClient {
+  // play_lines: the command file played at start (its first line is the
+  // VERSION line); case_file: the dataset read at start, under the test data
+  // folder; macros: the user's key macro definitions ("" none; "b" may name
+  // band.cmd, which switches the action to the band zoom).
+  explicit UserClient(const std::string &play_lines, const std::string &case_file = "/vtk/mixed.vtk",
+                      const std::string &macros = "");
+  ~UserClient();
+  UserClient(const UserClient &) = delete;
+  UserClient &operator=(const UserClient &) = delete;
+  // The session record so far.
+  std::string record() const;
+  // Waits until the session record holds the lines of the start file: each
+  // line played is recorded once it has run, so the start has been played.
+  bool played() const;
+  // The graphics area once the start is played, two captures a moment apart
+  // agree and the model shows; kept as <name>.ppm in home.
+  Pixels settled(const std::string &name);
+
+  const std::string start_body;  // the start file's lines after its VERSION line
+  Xvfb xvfb;
+  TempDir home{"qdraghome"};
+  CaseServers servers;
+  std::unique_ptr<RunningProgram> client;
+};
+
+// The largest difference of one colour channel between two pictures (256
+// when they cannot be compared).
+int largest_difference(const Pixels &a, const Pixels &b);
+
+// How far a fresh client's picture is from want once it settles on it: a
+// redraw of the played lines may still come on a loaded machine, so the
+// comparison is made again (for about 15 s) until the picture matches.  The
+// last difference.
+int replay_difference(UserClient &fresh, const Pixels &want);
+
+}  // namespace qtest
