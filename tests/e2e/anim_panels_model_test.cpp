@@ -131,6 +131,9 @@ class AnimPanels : public qtest::ModelResultsTest {
     ASSERT_EQ(Time_tot_steps, 4);
     Soltime_showtype = 0;
     ASSERT_EQ(soltime_zoomout(), 1);
+    // The model in view in viewport 0, selected, as in a new session.
+    float lo[3], hi[3];
+    qtest::view_around_model(lo, hi);
   }
   void TearDown() override {
     run({"anim_keyframe: keyframing OFF", "anim_recorders: record OFF",
@@ -213,6 +216,12 @@ TEST_F(AnimPanels, KeyframePanelRecordsLinesThatReplayTheSameKeyframesAndFrames)
   // The second keyframe holds the quarter turn about y: x goes to -z.
   EXPECT_NEAR(replayed.rotation[0], 0.0f, 1e-5f);
   EXPECT_NEAR(std::fabs(replayed.rotation[2]), 1.0f, 1e-5f);
+  // The turn itself is the driven one (the matrix's last row holds the turn
+  // about the view's centre, which the fresh client fits by its own read).
+  for (int i = 0; i < 12; i++) {
+    if (i % 4 == 3) continue;
+    EXPECT_NEAR(replayed.rotation[i], driven.rotation[i], 1e-5f) << i;
+  }
 }
 
 // The user region of the viewing window: at least 10 pixels each way and on
