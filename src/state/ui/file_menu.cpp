@@ -29,6 +29,7 @@
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
 #include "ui/mainwin_state.h"
+#include "ui/widgen.h"
 #include "ui/widget_helpers.h"
 
 Widget File_quit_dialog = nullptr;
@@ -37,7 +38,7 @@ Widget Quit_bkuparch_tggl = nullptr, Quit_bkuparch_file = nullptr;
 
 #define BUTTON(label, mn, cb, data, level) {label, mn, cb, data, XtarvPUSHBUTTON, level, nullptr}
 Menu_item_rec File_menu[FILE_MENU_ROWS] = {
-    BUTTON("Command...", 'C', cmd_play_initCB, nullptr, 0),
+    BUTTON("Command...", 'C', manage_rout, &Command_dialog, 0),
     BUTTON("Connect Server...", 'o', connect_remoteCB, (XtPointer)1L, 0),
     BUTTON("Data (Reader)...", 'D', data_select_fileCB, nullptr, 0),
     BUTTON("Data (Part Loader)...", 'a', data_pbuild_manageinitCB, nullptr, 0),
@@ -216,6 +217,9 @@ void create_file_interf(Widget menubar) {
   bkup_windep_install();
   XtManageChild(XtarvCreatePulldownMenu(menubar, "File", 'F', nullptr, 0, File_menu,
                                         FILE_MENU_ROWS, 0));
+  // "Command..." shows the dialog, then brings its fields up to date.
+  if (File_menu[0].widget)
+    XtAddCallback(File_menu[0].widget, XmNactivateCallback, cmd_play_initCB, nullptr);
 }
 
 // The dialogs of the image and geometry rows belong to the output module;

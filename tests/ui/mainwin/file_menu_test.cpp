@@ -15,6 +15,7 @@
 #include "app/ui/main_window.h"
 #include "base/screen.h"
 #include "client/cases.h"
+#include "client/cmd_play.h"
 #include "client/conect.h"
 #include "client/startup.h"
 #include "inproc_main_window.h"
@@ -118,9 +119,15 @@ TEST_F(FileMenu, RowsInTheirOrderWithMnemonicsAndTheLaterOnesInsensitive) {
 }
 
 TEST_F(FileMenu, RowsOpenTheCommandConnectionAndDataDialogs) {
+  // "Command..." shows the dialog and brings its fields up to date.
   qtest::xt_activate(File_menu[0].widget);
   ASSERT_NE(Command_dialog, nullptr);
+  const int kept_delay = Cmd_play_delay_time;
+  Cmd_play_delay_time = 37;
+  qtest::xt_activate(File_menu[0].widget);
   EXPECT_TRUE(XtIsManaged(Command_dialog));
+  EXPECT_EQ(qtest::xt_field_text(Cmd_delay_text), "  37");
+  Cmd_play_delay_time = kept_delay;
 
   qtest::xt_activate(File_menu[1].widget);
   ASSERT_NE(Connect_dialog, nullptr);

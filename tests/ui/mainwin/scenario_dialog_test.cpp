@@ -186,11 +186,8 @@ TEST_F(ScenarioDialog, OfferedAnimationsAreSavedAsTheirTogglesSayAndRecorded) {
     if (!c.trace_on) {
       EXPECT_TRUE(again == saved) << c.name << ": the replay wrote another scenario file";
     }
-    // The collected description grows with every block of the session:
-    // only the first replay collects the text alone.
-    if (&c == &cases[0]) {
-      EXPECT_EQ(qtest::read_file(dir + "/" + c.name + ".dsc"), desc);
-    }
+    // Each block starts a new description: the replay writes the same one.
+    EXPECT_EQ(qtest::read_file(dir + "/" + c.name + ".dsc"), desc) << c.name;
   }
   qtest::xt_activate(named("* Close "));
 }
