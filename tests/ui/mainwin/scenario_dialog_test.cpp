@@ -27,6 +27,7 @@
 #include "state/scenario.h"
 #include "state/ui/file_menu.h"
 #include "state/ui/scenario_dialog.h"
+#include "window_survey.h"
 #include "xt_shell.h"
 
 namespace {
@@ -139,6 +140,17 @@ TEST_F(ScenarioDialog, OfferedAnimationsAreSavedAsTheirTogglesSayAndRecorded) {
     ASSERT_NE(named(n), nullptr) << n;
     EXPECT_TRUE(XtIsManaged(named(n))) << n << " offered";
   }
+  // On screen with the toggles shown: every widget in place and drawn.
+  ASSERT_TRUE(qtest::inproc_wait_for(
+      [] { return qtest::shell_viewable(XtParent(File_savescenario_dialog)); }));
+  // Every exposure handled, then the survey and what the screen shows.
+  qtest::inproc_wait_for([] {
+    XSync(XtDisplay(File_savescenario_dialog), False);
+    return !XtAppPending(XtWidgetToApplicationContext(File_savescenario_dialog));
+  });
+  EXPECT_EQ(qtest::survey_window(File_savescenario_dialog), std::vector<std::string>());
+  EXPECT_GT(qtest::screen_colours(File_savescenario_dialog, dir_.file("offered.ppm")).size(), 3u)
+      << "the dialog looks blank";
 
   // Each toggle state in turn: the recorded flag lines (one for each
   // animation offered), the header flags, and a replay of the recorded
