@@ -495,15 +495,16 @@ static bool sane_count(int n) {
   return false;
 }
 
-// A new, empty record in slot j with its per-variable tables and attributes.
-static Part_rec *new_record(int j) {
+// A new, empty record in slot j with its attributes and, when tables is
+// set, its per-variable tables.
+static Part_rec *new_record(int j, bool tables = true) {
   Part_rec *p = (Part_rec *)calloc(1, sizeof(Part_rec));
   if (!p) {
     report_alloc_failure(__LINE__, __FILE__, "globals_bkup");
     return nullptr;
   }
   parts[j] = p;
-  part_alloc_variable_tables(p, 0);
+  if (tables) part_alloc_variable_tables(p, 0);
   p->attributes = (float *)calloc(PART_ATTR_SLOTS, sizeof(float));
   if (!p->attributes) report_alloc_failure(__LINE__, __FILE__, "globals_bkup");
   return p;
@@ -1124,8 +1125,40 @@ static int save_scenario(FILE *fp) {
   return save_frames_viewers(fp);
 }
 
+void *(*Scenario_table_calloc)(size_t count, size_t size) = calloc;
+
+// The per-variable tables an animated trace of a scenario carries values in,
+// each reported by its own name when it cannot be had (the pointer stays
+// null); false after any such failure.
+static bool scenario_value_tables(Part_rec *p) {
+  const size_t n = (size_t)(Var_array_size > 0 ? Var_array_size : 1);
+  struct {
+    void **table;
+    size_t size;
+    const char *name;
+  } t[] = {{(void **)&p->vectors, sizeof(Vec3f *), "backup_vectors"},
+           {(void **)&p->scalars, sizeof(float *), "backup_scalars"},
+           {(void **)&p->scalar_caps, sizeof(int), "backup_size_scalars"},
+           {(void **)&p->vector_caps, sizeof(int), "backup_size_vectors"},
+           {(void **)&p->var_defined, sizeof(int), "backup_var_some_defined"},
+           {(void **)&p->var_undefined, sizeof(int), "backup_var_some_undefined"},
+           // the imaginary halves stay empty; the array code wants the tables
+           {(void **)&p->vectors_imag, sizeof(Vec3f *), "backup_vectors"},
+           {(void **)&p->scalars_imag, sizeof(float *), "backup_scalars"}};
+  bool whole = true;
+  for (auto &k : t) {
+    *k.table = Scenario_table_calloc(n, k.size);
+    if (!*k.table) {
+      report_alloc_failure(__LINE__, __FILE__, k.name);
+      whole = false;
+    }
+  }
+  if (!whole) errno = ENOMEM;
+  return whole;
+}
+
 static int restore_scenario_record(FILE *fp, int j) {
-  Part_rec *p = new_record(j);
+  Part_rec *p = new_record(j, false);
   if (!p || !p->attributes) return -1;
   char name[PART_NAME_TEXT];
   TRY(get_bytes(fp, name, PART_NAME_TEXT));
@@ -1165,6 +1198,7 @@ static int restore_scenario_record(FILE *fp, int j) {
     TRY(get_chain(fp, &p->line_object) && get_chain(fp, &p->solid_object));
     return 1;
   }
+  TRY(scenario_value_tables(p));
   std::vector<int> head;
   TRY(get_int_block(fp, &head, 2 + 2 * Archived_var_rows, 2 + 2 * GLOBALS_MAX_VAR_ROWS));
   for (int r = 0; r < Archived_var_rows; r++)

@@ -36,3 +36,6 @@ extern int *Globals_screen_class;
 // scenario save, 6 scenario read; 1, or -1 after the system's text with
 // "globals_bkup:" on standard error.  Other modes do nothing and give 1.
 int globals_bkup(FILE *fp, int mode);
+// The allocator of the value tables a scenario read gives an animated trace
+// (calloc; a test may put a failing one in).
+extern void *(*Scenario_table_calloc)(size_t count, size_t size);

@@ -423,10 +423,7 @@ void cmdplay_showfile_motif(const char *name) {
 
 // ---- controls -------------------------------------------------------------------------
 
-void cmd_play_initCB(Widget w, XtPointer, XtPointer call) {
-  manage_rout(w, &Command_dialog, call);
-  cmd_interf_refresh();
-}
+void cmd_play_initCB(Widget, XtPointer, XtPointer) { cmd_interf_refresh(); }
 
 void cmd_dismissCB(Widget, XtPointer, XtPointer) {
   if (Command_dialog) XtUnmanageChild(Command_dialog);

@@ -78,6 +78,8 @@ void cmdplay_toggle_motif(int on, int notify);
 void cmdplay_showfile_motif(const char *name);
 
 // Callbacks.
+// Refreshes the command dialog's fields (the File menu's "Command..." shows
+// the dialog first).
 void cmd_play_initCB(Widget w, XtPointer client, XtPointer call);
 void cmd_dismissCB(Widget w, XtPointer client, XtPointer call);
 void cmd_enter_routCB(Widget w, XtPointer client, XtPointer call);

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "flipbook_pages.h"
 #include "harness.h"
 #include "model_client.h"
 #include "client_proc.h"
@@ -244,38 +245,8 @@ TEST_F(FlipbookSeries, ACommandFileSavesEveryFrameAsImagesAndAsAMovie) {
   EXPECT_TRUE(exists(dir + "/back_0008.rgb"));
 }
 
-// A pages file with two 4 x 3 pixel pages: page 0 red, page 1 green in its
-// bottom row and blue above; with second_only, page 1 alone.
-std::string two_pixel_pages(bool second_only = false) {
-  std::string b;
-  auto word = [&](uint32_t u) {
-    for (int s = 24; s >= 0; s -= 8) b += (char)(u >> s);
-  };
-  auto real = [&](float f) {
-    uint32_t u;
-    memcpy(&u, &f, 4);
-    word(u);
-  };
-  for (float v : {0.0f, 10.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f}) real(v);
-  for (float v : {0.0f, 1.0f, 1.0f, 0.0f}) real(v);
-  for (uint32_t v : {second_only ? 1u : 2u, 0u, 1u, 1u, 1u, 12u, 4u, 3u, 0u, 0u}) word(v);
-  if (!second_only) real(0.0f);
-  real(1.0f);
-  for (int k = second_only ? 1 : 0; k < 2; k++) {
-    word(1), word(0), real((float)k), real((float)k), word(0xdeadbeef);
-    for (int p = 0; p < 12; p++) {
-      const bool bottom = p < 4;
-      const unsigned char c[4] = {(unsigned char)(k == 0 ? 255 : 0),
-                                  (unsigned char)(k == 1 && bottom ? 255 : 0),
-                                  (unsigned char)(k == 1 && !bottom ? 255 : 0), 255};
-      b.append((const char *)c, 4);
-    }
-  }
-  return b;
-}
-
 TEST_F(FlipbookSeries, ARestoredPagesFileIsDrawnOverTheWindow) {
-  qtest::write_file(files_->file("two.pages"), two_pixel_pages());
+  qtest::write_file(files_->file("two.pages"), qtest::two_pixel_pages());
   ASSERT_NO_FATAL_FAILURE(lines({"anim_flipbook: run_type off",
                                  "anim_flipbook: restore_images " + files_->file("two.pages"),
                                  "anim_flipbook: run_type step", "anim_flipbook: page 1"}));
@@ -293,7 +264,7 @@ TEST_F(FlipbookSeries, ARestoredPagesFileIsDrawnOverTheWindow) {
   const unsigned char *mid = shot0.at(shot0.w / 2, shot0.h / 2);
   EXPECT_TRUE(mid[0] > 235 && mid[1] < 20 && mid[2] < 20) << (int)mid[0];
   // A file that is cut short is refused and the pages stay.
-  const std::string whole = two_pixel_pages();
+  const std::string whole = qtest::two_pixel_pages();
   qtest::write_file(files_->file("short.pages"), whole.substr(0, whole.size() - 7));
   EXPECT_EQ(send("anim_flipbook: restore_images " + files_->file("short.pages")), "ERROR");
   EXPECT_EQ(send("anim_flipbook: page 1"), "ok");
@@ -339,7 +310,7 @@ TEST_F(FlipbookSeries, ObjectPagesComeBackFromAnArchive) {
 TEST_F(FlipbookSeries, PixelPagesSaveAsARasterPostScriptPage) {
   // One pixel page, stretched over the window whenever it is drawn (a
   // playing flipbook steps to its next page at every redraw).
-  qtest::write_file(files_->file("raster.pages"), two_pixel_pages(true));
+  qtest::write_file(files_->file("raster.pages"), qtest::two_pixel_pages(true));
   ASSERT_NO_FATAL_FAILURE(lines({"anim_flipbook: run_type off",
                                  "anim_flipbook: restore_images " + files_->file("raster.pages"),
                                  "anim_flipbook: run_type step",

@@ -42,6 +42,7 @@
 #include "app/ui/part_list.h"
 #include "client/command_dlog.h"
 #include "output/ui/image_dialogs.h"
+#include "state/ui/file_menu.h"
 #include "variables/var_time.h"
 #include "fresh_variables.h"
 #include "inproc_main_window.h"
@@ -493,7 +494,7 @@ class Gallery : public qtest::ModelWindowTest {
   // Windows opened from a button of another window: the image format
   // dialog of Print/Save Image and the solution time panel's Timeset Details.
   void every_inner_window() {
-    imagesavprnt_manageCB(nullptr, nullptr, nullptr);
+    file_save_imageCB(nullptr, nullptr, nullptr);
     image_formatCB(nullptr, nullptr, nullptr);
     look_at("Image format dialog", XtParent(Imageformat_dialog), allowance());
     image_format_cancelCB(nullptr, nullptr, nullptr);

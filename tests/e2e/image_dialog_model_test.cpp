@@ -18,6 +18,7 @@
 #include "ui/menus.h"  // before editor_marks.h, which uses its rows
 #include "editor_marks.h"
 #include "harness.h"
+#include "state/ui/file_menu.h"
 #include "inproc_main_window.h"
 #include "model_window_test.h"
 #include "output/image_settings.h"
@@ -41,7 +42,7 @@ class ImageDialogModel : public qtest::ModelWindowTest {
     image_settings_io(0, &s);
     s.to_file = 0;
     image_settings_io(1, &s);
-    imagesavprnt_manageCB(nullptr, nullptr, nullptr);
+    file_save_imageCB(nullptr, nullptr, nullptr);
     image_formatCB(nullptr, nullptr, nullptr);
     ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Imageformat_dialog); }));
   }

@@ -14,6 +14,7 @@
 #include "ui/menus.h"  // before editor_marks.h, which uses its rows
 #include "editor_marks.h"
 #include "harness.h"
+#include "state/ui/file_menu.h"
 #include "inproc_main_window.h"
 #include "model/part_table.h"
 #include "model_window_test.h"
@@ -33,7 +34,7 @@ class SavegeomDialogModel : public qtest::ModelWindowTest {
     if (HasFatalFailure()) return;
     Recrdr = 0;
     for (int i = 0; i < Num_p_loaded; i++) actobj(parts[i]->number);
-    savegeom_manageCB(nullptr, nullptr, nullptr);
+    file_save_geometricCB(nullptr, nullptr, nullptr);
     ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Save_geom_dialog); }));
   }
   void TearDown() override {

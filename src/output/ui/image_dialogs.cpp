@@ -304,13 +304,6 @@ Widget imagesavprnt_gen_dialog(Widget parent) {
   return Imagesavprnt_dialog;
 }
 
-void imagesavprnt_manageCB(Widget, XtPointer, XtPointer) {
-  imagesavprnt_gen_dialog(Main_menubar ? Main_menubar : Main_win[0]);
-  imagesavprnt_init();
-  XtManageChild(Imagesavprnt_dialog);
-  imagesavprnt_refresh_curformatlbl();
-}
-
 void imagesavprnt_refresh_curformatlbl() {
   if (!Imagesavprnt_format_label || !XtIsManaged(Imagesavprnt_format_label)) return;
   char t[120];

@@ -28,8 +28,8 @@ extern Widget Imagesavprnt_optforms[9];
 extern Menu_item_rec Imagesavprnt_wintype_menu[3], Imagesavprnt_postmvimg_menu[2];
 extern Menu_item_rec Imagesavprnt_sqvtype_menu[2], Pcl_printer_models[13];
 
-// The File menu entry: builds the dialog on first use, fills it, shows it.
-void imagesavprnt_manageCB(Widget w, XtPointer client, XtPointer call);
+// Builds the dialog on first use (File > Print/Save Image... then fills and
+// shows it, see state/ui/file_menu.h).
 Widget imagesavprnt_gen_dialog(Widget parent);
 void imagesavprnt_init();
 void imagesavprnt_refresh_curformatlbl();

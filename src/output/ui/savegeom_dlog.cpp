@@ -127,12 +127,6 @@ void savegeom_init_dialog() {
   XtSetSensitive(Save_geomtime_form, o.times_sensitive ? True : False);
 }
 
-void savegeom_manageCB(Widget, XtPointer, XtPointer) {
-  savegeom_gen_dialog(Main_menubar ? Main_menubar : Main_win[0]);
-  XtManageChild(Save_geom_dialog);
-  savegeom_init_dialog();
-}
-
 void savegeom_format_sensCB(Widget, XtPointer value, XtPointer) {
   const int v = (int)(long)value;
   Xtarv_switch_label(Save_geomdirect_label,

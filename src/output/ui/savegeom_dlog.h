@@ -20,8 +20,6 @@ void savegeom_init_dialog();
 // The maximum size label and field are sensitive exactly when state is set.
 void savegeom_singlefile_chng(int state);
 
-// File > Save > Geometric Entities...: builds, fills and shows the dialog.
-void savegeom_manageCB(Widget, XtPointer, XtPointer);
 void savegeom_format_sensCB(Widget, XtPointer value, XtPointer);
 void savegeom_singlefile_chngCB(Widget, XtPointer, XtPointer);
 void savegeom_okayCB(Widget, XtPointer, XtPointer);

@@ -28,6 +28,8 @@
 #include "ui/dialog_frame.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
+#include "ui/mainwin_state.h"
+#include "ui/widgen.h"
 #include "ui/widget_helpers.h"
 
 Widget File_quit_dialog = nullptr;
@@ -36,19 +38,19 @@ Widget Quit_bkuparch_tggl = nullptr, Quit_bkuparch_file = nullptr;
 
 #define BUTTON(label, mn, cb, data, level) {label, mn, cb, data, XtarvPUSHBUTTON, level, nullptr}
 Menu_item_rec File_menu[FILE_MENU_ROWS] = {
-    BUTTON("Command...", 'C', cmd_play_initCB, nullptr, 0),
+    BUTTON("Command...", 'C', manage_rout, &Command_dialog, 0),
     BUTTON("Connect Server...", 'o', connect_remoteCB, (XtPointer)1L, 0),
     BUTTON("Data (Reader)...", 'D', data_select_fileCB, nullptr, 0),
     BUTTON("Data (Part Loader)...", 'a', data_pbuild_manageinitCB, nullptr, 0),
-    BUTTON("Print/Save Image...", 'P', imagesavprnt_manageCB, nullptr, 0),
+    BUTTON("Print/Save Image...", 'P', file_save_imageCB, nullptr, 0),
     {"Save", 'B', nullptr, nullptr, XtarvCASCADE, 0, nullptr},
     BUTTON("Context...", 'C', context_gensave_dialogCB, nullptr, 1),
     BUTTON("Full Backup...", 'F', file_save_bkupCB, nullptr, 1),
-    BUTTON("Geometric Entities...", 'G', savegeom_manageCB, nullptr, 1),
+    BUTTON("Geometric Entities...", 'G', file_save_geometricCB, nullptr, 1),
     BUTTON("Scenario...", 'S', file_gensavescenario_dialogCB, nullptr, 1),
     {"Restore", 'B', nullptr, nullptr, XtarvCASCADE, 0, nullptr},
     BUTTON("Context...", 'C', context_genrestore_dialogCB, (XtPointer)2L, 1),
-    BUTTON("Full Backup...", 'F', file_restore_bkupCB, nullptr, 1),
+    BUTTON("Full Backup...", 'F', file_restore_bkupCB, (XtPointer)2L, 1),
     {"Quit...", 'Q', quit_manageCB, nullptr, XtarvCASCADE, 0, nullptr},
 };
 #undef BUTTON
@@ -215,6 +217,24 @@ void create_file_interf(Widget menubar) {
   bkup_windep_install();
   XtManageChild(XtarvCreatePulldownMenu(menubar, "File", 'F', nullptr, 0, File_menu,
                                         FILE_MENU_ROWS, 0));
+  // "Command..." shows the dialog, then brings its fields up to date.
+  if (File_menu[0].widget)
+    XtAddCallback(File_menu[0].widget, XmNactivateCallback, cmd_play_initCB, nullptr);
+}
+
+// The dialogs of the image and geometry rows belong to the output module;
+// the rows build them on first use, fill them from the settings and show them.
+void file_save_imageCB(Widget, XtPointer, XtPointer) {
+  imagesavprnt_gen_dialog(Main_menubar ? Main_menubar : Main_win[0]);
+  imagesavprnt_init();
+  XtManageChild(Imagesavprnt_dialog);
+  imagesavprnt_refresh_curformatlbl();
+}
+
+void file_save_geometricCB(Widget, XtPointer, XtPointer) {
+  savegeom_gen_dialog(Main_menubar ? Main_menubar : Main_win[0]);
+  XtManageChild(Save_geom_dialog);
+  savegeom_init_dialog();
 }
 
 void quit_manageCB(Widget, XtPointer, XtPointer) {

@@ -22,6 +22,10 @@ void create_file_interf(Widget menubar);
 // File > Quit... and the window manager's close of every main shell: shows
 // the confirmation, or quits at once while command lines run.
 void quit_manageCB(Widget w, XtPointer client, XtPointer call);
+// File > Print/Save Image... and File > Save > Geometric Entities...: build
+// the dialog on first use, fill it from the current settings and show it.
+void file_save_imageCB(Widget w, XtPointer client, XtPointer call);
+void file_save_geometricCB(Widget w, XtPointer client, XtPointer call);
 // A toggle of the confirmation: its name field (client data) is editable
 // only while it is set.
 void quit_sens_filenameCB(Widget toggle, XtPointer text, XtPointer call);

@@ -1,6 +1,6 @@
 // The File menu of the real main window: its rows in order as the menu
 // shows them (labels, mnemonics, the two submenus, every row sensitive),
-// the rows that open the command, connection and
+// the rows that open the command, connection, image, geometry and
 // data dialogs (the data rows without a server), and the quit confirmation
 // that Cancel leaves.
 #include <gtest/gtest.h>
@@ -15,9 +15,12 @@
 #include "app/ui/main_window.h"
 #include "base/screen.h"
 #include "client/cases.h"
+#include "client/cmd_play.h"
 #include "client/conect.h"
 #include "client/startup.h"
 #include "inproc_main_window.h"
+#include "output/ui/image_dialogs.h"
+#include "output/ui/savegeom_dlog.h"
 #include "model/case_files.h"
 #include "state/ui/file_menu.h"
 #include "ui/command_dialog.h"
@@ -116,13 +119,30 @@ TEST_F(FileMenu, RowsInTheirOrderWithMnemonicsAndTheLaterOnesInsensitive) {
 }
 
 TEST_F(FileMenu, RowsOpenTheCommandConnectionAndDataDialogs) {
+  // "Command..." shows the dialog and brings its fields up to date.
   qtest::xt_activate(File_menu[0].widget);
   ASSERT_NE(Command_dialog, nullptr);
+  const int kept_delay = Cmd_play_delay_time;
+  Cmd_play_delay_time = 37;
+  qtest::xt_activate(File_menu[0].widget);
   EXPECT_TRUE(XtIsManaged(Command_dialog));
+  EXPECT_EQ(qtest::xt_field_text(Cmd_delay_text), "  37");
+  Cmd_play_delay_time = kept_delay;
 
   qtest::xt_activate(File_menu[1].widget);
   ASSERT_NE(Connect_dialog, nullptr);
   EXPECT_TRUE(XtIsManaged(Connect_dialog));
+
+  // The image and geometry rows build their dialogs, fill and show them.
+  qtest::xt_activate(File_menu[4].widget);
+  ASSERT_NE(Imagesavprnt_dialog, nullptr);
+  EXPECT_TRUE(XtIsManaged(Imagesavprnt_dialog));
+  XtUnmanageChild(Imagesavprnt_dialog);
+  qtest::xt_activate(File_menu[8].widget);
+  ASSERT_NE(Save_geom_dialog, nullptr);
+  EXPECT_TRUE(XtIsManaged(Save_geom_dialog));
+  XtUnmanageChild(Save_geom_dialog);
+  EXPECT_EQ(qtest::xt_take_error(), "");
 
   // The data rows need a server and data read: without them they say so
   // (with a server the reader's file selection opens: tests/e2e).

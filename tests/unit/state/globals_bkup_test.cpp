@@ -580,6 +580,33 @@ TEST_F(GlobalsSessionTest, TheScenarioFormReadsBackWithOnlyTheAnimatedTracesGeom
   EXPECT_EQ(r->scalars[0][3], 13.0f);
   EXPECT_EQ(r->vectors[2], nullptr) << "a variable that is neither chosen stays empty";
   EXPECT_EQ(Ctm_part[0]->rotation[5][7], 0.25f);
+  EXPECT_EQ(parts[0]->vectors, nullptr) << "only an animated trace gets value tables";
+  EXPECT_EQ(parts[0]->var_defined, nullptr);
+
+  // A value table of the animated trace that cannot be had is reported by
+  // its own name; the read fails and the table stays null.
+  static int fail_at, calls;
+  Scenario_table_calloc = [](size_t n, size_t size) -> void * {
+    return calls++ == fail_at ? nullptr : calloc(n, size);
+  };
+  const char *const names[] = {"backup_vectors",      "backup_scalars",
+                               "backup_size_scalars", "backup_size_vectors",
+                               "backup_var_some_defined", "backup_var_some_undefined"};
+  for (fail_at = 0; fail_at < 6; fail_at++) {
+    calls = 0;
+    rewind(fp_);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(globals_bkup(fp_, BKUP_SCENARIO_READ), -1) << names[fail_at];
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(std::string(names[fail_at]) + ":  Memory(d1calloc) allocation failed."),
+              std::string::npos)
+        << err;
+    ASSERT_NE(parts[3], nullptr);
+    void *const tables[] = {parts[3]->vectors,     parts[3]->scalars,     parts[3]->scalar_caps,
+                            parts[3]->vector_caps, parts[3]->var_defined, parts[3]->var_undefined};
+    EXPECT_EQ(tables[fail_at], nullptr) << names[fail_at];
+  }
+  Scenario_table_calloc = calloc;
 
   // Counts that do not hold are refused before anything is read with them.
   struct {
