@@ -9,6 +9,7 @@
 // colour level.
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -187,6 +188,18 @@ size_t moved(const std::vector<size_t> &a, const std::vector<size_t> &b) {
 // The trace animation's pieces are followed on screen, capture by capture.
 class FullBackupTraceAnimation : public FullBackupClient {};
 
+// Puts the pointer of display in the screen's top-left corner, away from
+// the graphics window: with the pointer resting there the interaction loop
+// would animate the traces at every cycle, while the test wants them to
+// move at each redraw it asks for.
+void pointer_away(const std::string &display) {
+  Display *d = XOpenDisplay(display.c_str());
+  ASSERT_NE(d, nullptr) << display;
+  XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, 0, 0);
+  XSync(d, False);
+  XCloseDisplay(d);
+}
+
 TEST_F(FullBackupTraceAnimation, AnAnimatedRakeTraceIsEditedAndAnimatedAfterARestore) {
   // A trace part from a rake of three points (part 4, after the model's
   // three), animated with red pieces, its rake then given five points.
@@ -198,6 +211,7 @@ TEST_F(FullBackupTraceAnimation, AnAnimatedRakeTraceIsEditedAndAnimatedAfterARes
         "anim_traces: color_by constant_color", "anim_traces: RGB 1 0 0",
         "anim_traces: line_width 5"})
     ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  pointer_away(c_->xvfb.display());
   // Every redraw moves the pieces along the traces.
   auto animated = [](const std::function<qtest::Pixels(const std::string &)> &shoot,
                      const std::function<std::string(const std::string &)> &say,
@@ -225,6 +239,7 @@ TEST_F(FullBackupTraceAnimation, AnAnimatedRakeTraceIsEditedAndAnimatedAfterARes
   ASSERT_EQ(send("file: save_full_backup " + archive), "ok") << c_->client->err();
   qtest::DrivenClient fresh({"-c"});
   ASSERT_TRUE(fresh.xvfb.ok());
+  pointer_away(fresh.xvfb.display());
   ASSERT_TRUE(fresh.driver.connect(fresh.port, 30000)) << fresh.client->err();
   ASSERT_EQ(fresh.driver.greeting(), "Hello Command Driver");
   const std::string info = qtest::read_file(archive);
