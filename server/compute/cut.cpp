@@ -93,15 +93,25 @@ void ds_cut_values(const Ds_case_rec &c, const Ds_part_rec &p, const int r[9], D
   };
   out.values.resize(p.values.size());
   const int src_nodes = ds_node_count(p), src_cells = ds_elem_count(p);
+  // Every node of the block: its values per node are shared, as are those
+  // per element when the domain keeps every cell.
+  bool whole = true;
+  for (int a = 0; a < 3; a++) whole = whole && (int)ax[a].size() == p.ijk[a];
+  const bool all_cells = whole && !ds_domain_drops(out);
   for (size_t v = 0; v < p.values.size(); v++) {
     out.values[v].resize(p.values[v].size());
     bool at_nodes = v < c.vars.size() && c.vars[v].where == DS_AT_NODES;
     int comps = v < c.vars.size() ? ds_var_components(c.vars[v].kind) : 1;
     int src_n = at_nodes ? src_nodes : src_cells;
     for (size_t s = 0; s < p.values[v].size(); s++) {
-      const Ds_floats &d = p.values[v][s].data;
+      const Ds_values &d = p.values[v][s].data;
       if (d.empty() || src_n <= 0 || (int)d.size() < comps * src_n) continue;
-      Ds_floats &o = out.values[v][s].data;
+      if ((at_nodes ? whole : all_cells) && d.size() == (size_t)comps * src_n) {
+        out.values[v][s].data = d;
+        continue;
+      }
+      Ds_floats &o = out.values[v][s].data.rewrite();
+      o.clear();
       if (!at_nodes) source_cells();
       for (int cpt = 0; cpt < comps; cpt++) {
         const float *from = d.data() + (size_t)cpt * src_n;

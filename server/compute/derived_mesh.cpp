@@ -925,11 +925,11 @@ void dv_assemble(const Ds_case_rec &c, const std::vector<Dv_piece> &pieces, int 
       if (!all) continue;
       const size_t count = at_nodes ? nodes : elems;
       if (out->values[v].size() <= s) out->values[v].resize(s + 1);
-      Ds_floats &d = out->values[v][s].data;
+      Ds_floats &d = out->values[v][s].data.rewrite();
       ds_grow_unfilled(&d, (size_t)comps * count);
       size_t nb = 0, eb = 0;
       for (const Dv_piece &pc : pieces) {
-        const Ds_floats &f = ds_field_if(*pc.parent, (int)v, (int)s)->data;
+        const Ds_values &f = ds_field_if(*pc.parent, (int)v, (int)s)->data;
         const size_t have =
             at_nodes ? (size_t)ds_node_count(*pc.parent) : (size_t)ds_elem_count(*pc.parent);
         for (int k = 0; k < comps; k++) {

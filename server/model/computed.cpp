@@ -116,9 +116,10 @@ int run_at(Ds_case_rec *c, Ds_calc_registry *r, int var, int s, std::string *err
       for (int number : rec.parts) {
         Ds_part_rec *p = r->part_of(number);
         const Ds_field_rec *f = p ? ds_field_if(*p, var, from) : nullptr;
+        // Shared, not copied: the field at the step holds the same values.
         if (f) {
-          Ds_floats copy = f->data;
-          ds_field(p, var, s)->data = std::move(copy);
+          Ds_values same = f->data;
+          ds_field(p, var, s)->data = same;
         }
       }
       rec.done[s] = 1;

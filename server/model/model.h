@@ -79,16 +79,20 @@ void ds_grow_unfilled(V *v, size_t n) {
   v->resize(n);
 }
 
-// One coordinate of a part's nodes, held once however many parts hold the
-// same nodes: a part made from a whole block, or a copy of a part, shares
-// its source's array instead of copying it (12 bytes a node). Reading never
-// copies; the first change through a part that shares the array gives that
-// part its own copy, so the other holders never see the change.
-class Ds_coords {
+// A float array of the model held once however many parts hold it: a
+// coordinate of a part's nodes, or a variable's values on a part at a step.
+// A part made from a whole block, or a copy of a part, shares its source's
+// arrays instead of copying them (12 bytes a node for the coordinates, as
+// much again for each vector). Reading never copies; the first change
+// through a part that shares the array gives that part its own copy, so the
+// other holders never see the change. A reference or pointer taken from
+// edit() or rewrite() is this holder's own only until the holder is next
+// copied: take it again after a copy, never write through an older one.
+class Ds_shared_floats {
  public:
-  Ds_coords() = default;
-  Ds_coords(Ds_floats &&v) : v_(std::make_shared<Ds_floats>(std::move(v))) {}
-  Ds_coords &operator=(Ds_floats &&v) {
+  Ds_shared_floats() = default;
+  Ds_shared_floats(Ds_floats &&v) : v_(std::make_shared<Ds_floats>(std::move(v))) {}
+  Ds_shared_floats &operator=(Ds_floats &&v) {
     v_ = std::make_shared<Ds_floats>(std::move(v));
     return *this;
   }
@@ -98,7 +102,7 @@ class Ds_coords {
   const float *begin() const { return data(); }
   const float *end() const { return data() + size(); }
   const float &operator[](size_t i) const { return (*v_)[i]; }
-  // The array to change, this part's own.
+  // The array to change, this holder's own.
   Ds_floats &edit() {
     if (!v_)
       v_ = std::make_shared<Ds_floats>();
@@ -106,8 +110,9 @@ class Ds_coords {
       v_ = std::make_shared<Ds_floats>(*v_);
     return *v_;
   }
-  // The array to write anew, this part's own: an array shared with other
-  // parts is left to them instead of copied for values about to be replaced.
+  // The array to write anew, this holder's own: an array shared with other
+  // holders is left to them instead of copied for values about to be
+  // replaced. What it holds before the writer sizes it is unspecified.
   Ds_floats &rewrite() {
     if (!v_ || v_.use_count() > 1) v_ = std::make_shared<Ds_floats>();
     return *v_;
@@ -117,17 +122,23 @@ class Ds_coords {
   void reserve(size_t n) { edit().reserve(n); }
   void clear() { v_.reset(); }
   template <class It>
-  void assign(It first, It last) { edit().assign(first, last); }
+  void assign(It first, It last) { rewrite().assign(first, last); }
+  void assign(size_t n, float f) { rewrite().assign(n, f); }
   // Whether both hold the very same array (shared, not equal copies).
-  bool shares(const Ds_coords &o) const { return v_ && v_ == o.v_; }
-  bool operator==(const Ds_coords &o) const {
+  bool shares(const Ds_shared_floats &o) const { return v_ && v_ == o.v_; }
+  bool operator==(const Ds_shared_floats &o) const {
     return v_ == o.v_ || std::equal(begin(), end(), o.begin(), o.end());
   }
-  bool operator!=(const Ds_coords &o) const { return !(*this == o); }
+  bool operator!=(const Ds_shared_floats &o) const { return !(*this == o); }
+  bool operator==(const Ds_floats &o) const {
+    return std::equal(begin(), end(), o.begin(), o.end());
+  }
 
  private:
   std::shared_ptr<Ds_floats> v_;
 };
+using Ds_coords = Ds_shared_floats;
+using Ds_values = Ds_shared_floats;
 
 // Element types, in the order of their codes. Quadratic elements keep their
 // own code, but only their corner nodes are stored: nothing downstream uses
@@ -194,7 +205,7 @@ struct Ds_var_rec {
 // The values of one variable on one part at one step: components one after
 // another, each with one value per node or element. Empty: not defined.
 struct Ds_field_rec {
-  Ds_floats data;
+  Ds_values data;
 };
 
 // Element representations, coded as the client's element-representation

@@ -29,8 +29,9 @@ static const Ds_field_rec *complex_part_values(const Ds_case_rec &c, const Ds_pa
   if (!f || f->data.size() % 2) return nullptr;
   const size_t half = f->data.size() / 2;
   const float *re = f->data.data(), *im = re + half;
-  scratch->data.resize(half);
-  float *out = scratch->data.data();
+  Ds_floats &own = scratch->data.rewrite();
+  own.resize(half);
+  float *out = own.data();
   const long n = (long)half;
   if (v.complex_part == 1) {
 #pragma omp parallel for schedule(static) if (half > PARALLEL_MIN)

@@ -475,9 +475,9 @@ int read_q(File_in &in, const P3d_layout &L, Ds_case_rec *c) {
       for (int k = 0; k < 4; k++) c->vars[constant[k]].constants.assign(1, fs[k]);
       c->times[0] = fs[3];
     }
-    Ds_floats &rho = ds_field(&p, density, 0)->data;
-    Ds_floats &mom = ds_field(&p, momentum, 0)->data;
-    Ds_floats &e = ds_field(&p, energy, 0)->data;
+    Ds_floats &rho = ds_field(&p, density, 0)->data.rewrite();
+    Ds_floats &mom = ds_field(&p, momentum, 0)->data.rewrite();
+    Ds_floats &e = ds_field(&p, energy, 0)->data.rewrite();
     ds_grow_unfilled(&rho, n);
     ds_grow_unfilled(&e, n);
     if (L.dims == 3)

@@ -1050,11 +1050,12 @@ int add_fields(Ds_case_rec *c, Ds_part_rec *p, std::vector<Vtk_array> &arrays, D
         *err = "variable " + vname + " appears with two different kinds or places";
         return -1;
       }
-      Ds_floats &data = ds_field(p, id, 0)->data;
-      if (!data.empty()) {  // two arrays of one name would be read as one of twice the size
+      Ds_values &held = ds_field(p, id, 0)->data;
+      if (!held.empty()) {  // two arrays of one name would be read as one of twice the size
         *err = "variable " + vname + " is given twice";
         return -1;
       }
+      Ds_floats &data = held.rewrite();
       gather(a, split > 1 ? s : 0, split > 1 ? 1 : a.comps, items, &data);
       if (im) gather(*im, 0, im->comps, items, &data);
       ds_var_defined_at(&c->vars[id], 0);

@@ -365,11 +365,11 @@ int srv_combine_to_vector(int ch) {
               if (comp[k]) n = comp[k]->data.size();
             }
           if (n == 0) continue;
-          Ds_field_rec *f = ds_field(&p, id, (int)s);
-          f->data.assign(3 * n, 0.0f);
+          Ds_floats &d = ds_field(&p, id, (int)s)->data.rewrite();
+          d.assign(3 * n, 0.0f);
           for (int k = 0; k < 3; k++)
             if (comp[k] && comp[k]->data.size() == n)
-              std::copy(comp[k]->data.begin(), comp[k]->data.end(), f->data.begin() + k * n);
+              std::copy(comp[k]->data.begin(), comp[k]->data.end(), d.begin() + k * n);
           ds_var_defined_at(&Srv_case.vars[id], (int)s);
         }
       }

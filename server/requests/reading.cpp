@@ -494,8 +494,9 @@ Ds_part_rec particles_part(const Ds_case_rec &m, int number, std::string *values
     snprintf(range, sizeof range, " %g..%g", data.empty() ? 0.0f : *mm.first,
              data.empty() ? 0.0f : *mm.second);
     *values += " " + mv.name + range;
+    const Ds_values every(std::move(data));  // one array for every step
     for (int s = 0; s < steps; s++) {
-      ds_field(&out, id, s)->data = data;
+      ds_field(&out, id, s)->data = every;
       ds_var_defined_at(&Srv_case.vars[id], s);
     }
   }

@@ -35,7 +35,7 @@ static const float *node_displacement(const Ds_part_rec &p, int var) {
   const Ds_var_rec &v = Srv_case.vars[var];
   if (v.where != DS_AT_NODES || ds_var_components(v.kind) != 3 || p.values[var].empty())
     return nullptr;
-  const Ds_floats &d = p.values[var][0].data;
+  const Ds_values &d = p.values[var][0].data;
   size_t n = (size_t)ds_node_count(p);
   return d.size() >= 3 * n && n > 0 ? d.data() : nullptr;
 }

@@ -65,7 +65,7 @@ TEST(MeasuredRead, ParticlesJoinTheListOfABuiltModelWithTheirValues) {
   std::string built = "build measured part " + std::to_string(number) + " -> 0: " +
                       std::to_string(p->node_count) + " particles;";
   for (size_t v = 0; v < particles.vars.size(); v++) {
-    const Ds_floats &d = particles.parts[0].values[v][0].data;
+    const Ds_values &d = particles.parts[0].values[v][0].data;
     auto mm = std::minmax_element(d.begin(), d.end());
     char range[96];
     snprintf(range, sizeof range, " %s %g..%g", particles.vars[v].name.c_str(), *mm.first,

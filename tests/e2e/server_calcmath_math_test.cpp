@@ -59,7 +59,7 @@ Fields fields_of(const Ds_case_rec &c) {
   Fields f;
   const Ds_part_rec &p = c.parts[0];
   f.n = ds_node_count(p);
-  const Ds_floats &t = p.values[ds_find_var(c, "temp")][0].data, &v = p.values[ds_find_var(c, "vel")][0].data;
+  const Ds_values &t = p.values[ds_find_var(c, "temp")][0].data, &v = p.values[ds_find_var(c, "vel")][0].data;
   for (int i = 0; i < f.n; i++) {
     f.temp.push_back(t[i]);
     for (int a = 0; a < 3; a++) f.vel[a].push_back(v[a * f.n + i]);

@@ -254,7 +254,7 @@ TEST_F(StandinMeasured, ParticlesAloneBecomeAPartWithTheirValuesAndTheViewFitsTh
   }
   std::string log = server_log();
   for (size_t v = 0; v < particles_.vars.size(); v++) {
-    const Ds_floats &d = particles_.parts[0].values[v][0].data;
+    const Ds_values &d = particles_.parts[0].values[v][0].data;
     auto mm = std::minmax_element(d.begin(), d.end());
     char range[96];
     snprintf(range, sizeof range, " %s %g..%g", particles_.vars[v].name.c_str(), *mm.first,

@@ -37,8 +37,9 @@ struct Fixture {
   void set_f(int s, float add) {
     Ds_part_rec &p = c.parts[0];
     Ds_field_rec *fl = ds_field(&p, f, s);
-    fl->data.resize(p.x.size());
-    for (size_t i = 0; i < p.x.size(); i++) fl->data[i] = p.x[i] + add;
+    Ds_floats &d = fl->data.rewrite();
+    d.resize(p.x.size());
+    for (size_t i = 0; i < p.x.size(); i++) d[i] = p.x[i] + add;
     ds_var_defined_at(&c.vars[f], s);
   }
   // A scalar a * input + b on part 1.

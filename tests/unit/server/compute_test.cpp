@@ -367,6 +367,55 @@ TEST(ServerCompute, WholeBlockPartSharesItsNodesUntilOneChanges) {
   EXPECT_NE(cut.y[0], -5.0f);
 }
 
+// A part over its whole block holds the block's values, not a copy of them:
+// those per node always, those per element when its domain keeps every
+// cell. A change through either holder leaves the other as it was; a part
+// over part of the block has its own values.
+TEST(ServerCompute, WholeBlockPartSharesItsValuesUntilOneChanges) {
+  Ds_case_rec c;
+  const int node = ds_add_var(&c, "xcopy", DS_SCALAR, DS_AT_NODES);
+  const int cell = ds_add_var(&c, "cellno", DS_SCALAR, DS_AT_ELEMENTS);
+  Ds_part_rec b = qtest::block_part(4, 3, 2);
+  ds_field(&b, node, 0)->data.assign(b.x.begin(), b.x.end());
+  Ds_floats &cells = ds_field(&b, cell, 0)->data.rewrite();
+  for (int e = 0; e < ds_elem_count(b); e++) cells.push_back((float)e);
+  const int whole[9] = {1, 4, 1, 1, 3, 1, 1, 2, 1}, part[9] = {1, 4, 2, 1, 3, 1, 1, 2, 1};
+  auto made = [&](const int r[9], int domain) {
+    Ds_part_rec out;
+    ds_cut_block(b, r, domain, &out);
+    ds_cut_values(c, b, r, &out);
+    return out;
+  };
+  auto values = [](const Ds_part_rec &p, int var) -> const Ds_values & {
+    return ds_field_if(p, var, 0)->data;
+  };
+  Ds_part_rec all = made(whole, DS_DOMAIN_ALL), some = made(part, DS_DOMAIN_ALL);
+  EXPECT_EQ(values(all, node).data(), values(b, node).data());
+  EXPECT_EQ(values(all, cell).data(), values(b, cell).data());
+  EXPECT_FALSE(values(some, node).shares(values(b, node)));
+  EXPECT_FALSE(values(some, cell).shares(values(b, cell)));
+  // Inside a block with a blanked node: the nodes are all there, the cells not.
+  b.iblank.assign(b.x.size(), 1);
+  b.iblank[0] = 0;
+  Ds_part_rec inside = made(whole, DS_DOMAIN_INSIDE);
+  EXPECT_TRUE(values(inside, node).shares(values(b, node)));
+  EXPECT_FALSE(values(inside, cell).shares(values(b, cell)));
+  EXPECT_EQ(values(inside, cell).size(), (size_t)ds_elem_count(b) - 1);
+
+  const std::vector<float> before(values(b, node).begin(), values(b, node).end());
+  ds_field(&all, node, 0)->data.edit()[1] = 100.0f;
+  EXPECT_FALSE(values(all, node).shares(values(b, node)));
+  EXPECT_EQ(std::vector<float>(values(b, node).begin(), values(b, node).end()), before);
+  EXPECT_EQ(values(all, node)[1], 100.0f);
+  EXPECT_EQ(values(all, node)[2], before[2]);
+  // The source written anew (a step read again): the part keeps what it held.
+  Ds_floats &fresh = ds_field(&b, cell, 0)->data.rewrite();
+  fresh.assign((size_t)ds_elem_count(b), -1.0f);
+  EXPECT_EQ(values(all, cell)[3], 3.0f);
+  EXPECT_EQ(values(b, cell)[3], -1.0f);
+  EXPECT_EQ(values(inside, node)[0], before[0]);
+}
+
 // Node values are sampled with the nodes; element values follow each kept
 // cell's source cell.
 TEST(ServerCompute, CutBlockCarriesNodeAndElementValues) {
@@ -377,7 +426,7 @@ TEST(ServerCompute, CutBlockCarriesNodeAndElementValues) {
   b.iblank.assign(b.x.size(), 1);
   b.iblank[1] = 0;  // drops cells (0,0,0) and (1,0,0) inside
   ds_field(&b, 0, 0)->data.assign(b.x.begin(), b.x.end());
-  Ds_floats &cells = ds_field(&b, 1, 0)->data;
+  Ds_floats &cells = ds_field(&b, 1, 0)->data.edit();
   for (int e = 0; e < ds_elem_count(b); e++) cells.push_back((float)e);
   const int r[9] = {2, 5, 1, 1, 4, 1, 1, 3, 2};  // nodes i 1..4, j 0..3, k 0 and 2
   Ds_part_rec cut;

@@ -232,7 +232,7 @@ TEST(DerivedMesh, VariablesFollowToNewNodesAndElements) {
   auto f = [](double x, double y, double z) { return 2 * x - 3 * y + 0.5 * z + 1; };
   std::vector<float> fv = node_values(p, f);
   ds_field(&p, lin, 0)->data.assign(fv.begin(), fv.end());
-  Ds_floats &vv = ds_field(&p, vec, 0)->data;
+  Ds_floats &vv = ds_field(&p, vec, 0)->data.edit();
   for (int k = 0; k < 3; k++)
     for (size_t n = 0; n < p.x.size(); n++) vv.push_back(k == 0 ? p.x[n] : k == 1 ? p.y[n] : p.z[n]);
   const int cells = ds_elem_count(p);

@@ -127,7 +127,7 @@ TEST(ServerReaders, MixedModelVariablesAndBorders) {
   }
   // The complex scalar: real parts of the part's nodes, then imaginary
   // parts; file node 1 is the part's node 1 (cos 0.5 and sin 0.5 to 1/256).
-  const Ds_floats &harmonic = ds_field_if(k.parts[0], 3, 0)->data;
+  const Ds_values &harmonic = ds_field_if(k.parts[0], 3, 0)->data;
   EXPECT_EQ(harmonic[1], 225 / 256.0f);
   EXPECT_EQ(harmonic[24 + 1], 123 / 256.0f);
   // Element values follow their elements into the parts: pressure is
@@ -253,7 +253,7 @@ TEST(ServerReaders, VariablesOfEachKindHoldTheValuesOfTheFileText) {
             if (xyz[3 * q] == p.x[n] && xyz[3 * q + 1] == p.y[n] && xyz[3 * q + 2] == p.z[n]) items.push_back(q);
       }
       ASSERT_EQ(items.size(), (size_t)(a.at_cells ? ds_elem_count(p) : ds_node_count(p)));
-      const Ds_floats &held = ds_field_if(p, id, 0)->data;
+      const Ds_values &held = ds_field_if(p, id, 0)->data;
       ASSERT_EQ(held.size(), items.size() * a.comps);
       for (int c = 0; c < a.comps; c++)
         for (size_t i = 0; i < items.size(); i++)
@@ -266,7 +266,7 @@ TEST(ServerReaders, VariablesOfEachKindHoldTheValuesOfTheFileText) {
   EXPECT_EQ(k.vars[harmonic].description, "harmonic_re, harmonic_im");
   std::vector<double> re = numbers_after(text, "harmonic_re", points), im = numbers_after(text, "harmonic_im", points);
   const Ds_part_rec &shell = k.parts[2];
-  const Ds_floats &h = ds_field_if(shell, harmonic, 0)->data;
+  const Ds_values &h = ds_field_if(shell, harmonic, 0)->data;
   for (int n = 0; n < ds_node_count(shell); n++)
     for (size_t q = 0; q < points; q++)
       if (xyz[3 * q] == shell.x[n] && xyz[3 * q + 1] == shell.y[n] && xyz[3 * q + 2] == shell.z[n]) {
@@ -304,7 +304,7 @@ TEST(ServerReaders, ArrayWidthsComplexPairsAndValuesThatAreNotNumbers) {
     int id = ds_find_var(k, name);
     ASSERT_GE(id, 0);
     EXPECT_EQ(k.vars[id].kind, DS_TENSOR);
-    const Ds_floats &t = ds_field_if(k.parts[0], id, 0)->data;
+    const Ds_values &t = ds_field_if(k.parts[0], id, 0)->data;
     ASSERT_EQ(t.size(), 18u);
     for (int n = 0; n < 2; n++) {
       float base = 10.0f * n, xx = base + 1, yy = base + 2, zz = base + 3, xy = base + 4, yz = base + 5, xz = base + 6;
@@ -330,7 +330,7 @@ TEST(ServerReaders, ArrayWidthsComplexPairsAndValuesThatAreNotNumbers) {
   EXPECT_EQ(k.vars[ds_find_var(k, "b_re")].where, DS_AT_NODES);
   EXPECT_EQ(k.vars[ds_find_var(k, "b_im")].where, DS_AT_ELEMENTS);
   // Values that are not finite numbers are kept as they are.
-  const Ds_floats &odd = ds_field_if(k.parts[0], ds_find_var(k, "odd"), 0)->data;
+  const Ds_values &odd = ds_field_if(k.parts[0], ds_find_var(k, "odd"), 0)->data;
   EXPECT_TRUE(std::isnan(odd[0]));
   EXPECT_TRUE(std::isinf(odd[1]) && odd[1] > 0);
 }
@@ -541,7 +541,7 @@ TEST(ServerReaders, Plot3dFlavoursLoadEqualCoordinatesAndSolutions) {
   }
   // Momentum of a 2-D solution has no z component.
   Ds_case_rec plane = load(data("plot3d/plane2d.xyz"), data("plot3d/plane2d.q"));
-  const Ds_floats &m = ds_field_if(plane.parts[0], ds_find_var(plane, "Momentum"), 0)->data;
+  const Ds_values &m = ds_field_if(plane.parts[0], ds_find_var(plane, "Momentum"), 0)->data;
   EXPECT_TRUE(std::all_of(m.begin() + 60, m.end(), [](float v) { return v == 0; }));
   EXPECT_EQ(m[59], 0.5f * (1 + 0.0625f * (5 + 2 * 4)) + 2);  // y momentum at node (5, 4)
 }

@@ -229,7 +229,7 @@ TEST(ServerSeries, AsciiSolutionSeries) {
   EXPECT_EQ(k.times, (std::vector<float>{0.25f, 0.5f, 1.25f}));
   std::string err;
   ASSERT_EQ(ds_step_load(&k, 2, &err), 0) << err;
-  const Ds_floats &energy = ds_field_if(k.parts[0], ds_find_var(k, "Energy"), 2)->data;
+  const Ds_values &energy = ds_field_if(k.parts[0], ds_find_var(k, "Energy"), 2)->data;
   EXPECT_TRUE(energy == (Ds_floats{66, 67, 68, 69}));  // the last four values of s_5.q
 }
 
