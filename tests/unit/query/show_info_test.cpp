@@ -69,7 +69,7 @@ class ShowInfo : public QueryTest {
     kept_screen_ = screen_installed();
     screen_install(&screen_);
     model_part(1, "block", 0);
-    model_part(12, "zone", 0);
+    model_part(37, "zone", 0);
     link_ = &connect_case(0);
     Shown.clear();
     Errors.clear();
@@ -196,11 +196,11 @@ TEST_F(ShowInfo, ReportsOfEachQueryLine) {
        ""},
       {"structured part from file block 3",
        1,
-       "show_info: part 12.5",
-       {{str("seekpart info") + i32(12) + i32(0),
+       "show_info: part 37.5",
+       {{str("seekpart info") + i32(37) + i32(0),
          i32(1) + i32(0) + i32(1) + i32(60) + i32(1) + ints({13}) + ints({24}) + floats({0, 0, 0}) +
              floats({3, 4, 5}) + ints({1, 4, 1, 1, 5, 1, 1, 3, 1}) + i32(-3) + i32(1)}},
-       {Rule, "Part 12 Query Information.", "Structured part.", "Created from file block (or zone) # 3.",
+       {Rule, "Part 37 Query Information.", "Structured part.", "Created from file block (or zone) # 3.",
         "I range: 1 4,  step by: 1.", "J range: 1 5,  step by: 1.", "K range: 1 3,  step by: 1.",
         "Number of nodes 60", "Minimum coordinate(In Frame 0) is (0.00000e+00,0.00000e+00,0.00000e+00)",
         "Maximum coordinate(In Frame 0) is (3.00000e+00,4.00000e+00,5.00000e+00)", "Element Information is: ",
