@@ -7,7 +7,6 @@
 #include "palette/annotate.h"
 
 #include <GL/gl.h>
-#include <unistd.h>
 
 #include <cstring>
 
@@ -129,11 +128,11 @@ bool one_press(const Window_frame &f, int x, int y, int control) {
     if (annot_press_drag(&press, x, y))
       display_annotation_mode();
     else
-      usleep(2000);  // the pointer rests: poll it without taking a whole core
+      viewport_move_rest();
     if (!pointer(f, &x, &y, &left, &held)) left = 0;
   }
   // without a drag the button is still waited for, so one press is one press
-  while (left && pointer(f, &x, &y, &left, &held)) usleep(2000);
+  while (left && pointer(f, &x, &y, &left, &held)) viewport_move_rest();
   annot_press_end(&press);
   return press.hum_changed;
 }

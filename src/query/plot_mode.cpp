@@ -4,7 +4,6 @@
 #include "query/plot_mode.h"
 
 #include <GL/gl.h>
-#include <unistd.h>
 
 #include <cstring>
 
@@ -323,7 +322,7 @@ void drag(int zone, const Pointer &start, const Window_frame &f) {
       display_plotter_mode();
       last = p;
     } else {
-      usleep(2000);  // the pointer rests: poll it without taking a whole core
+      viewport_move_rest();
     }
     if (!p.read(f)) p.left = 0;
   }

@@ -341,6 +341,57 @@ static bool get_value_head(FILE *fp, int *id, int *present, int *order, int *typ
   return *present != 1 || (bkup_get_int(fp, order) && bkup_get_int(fp, type));
 }
 
+// The arrays of part record j, each written at its stated length; what the
+// part does not hold of a list goes out as zeros.  Shared by the session
+// and the scenario forms of a part record.
+struct Part_arrays_out {
+  FILE *fp;
+  int j;
+  bool ints(const int *a, int n, int kind) const {
+    std::vector<int> v((size_t)n, 0);
+    int held = part_array_capacity(j, kind, 0);
+    for (int k = 0; a && k < n && k < held; k++) v[k] = a[k];
+    return bkup_put_ints(fp, v.data(), n);
+  }
+  bool shorts(const short *a, int n, int kind) const {
+    std::vector<short> v((size_t)n, 0);
+    int held = part_array_capacity(j, kind, 0);
+    for (int k = 0; a && k < n && k < held; k++) v[k] = a[k];
+    return put_shorts(fp, v.data(), n);
+  }
+  bool rows(float **a, int n, int kind, int reserve) const {
+    Chunk_writer w(fp, reserve);
+    int held = part_array_capacity(j, kind, 0);
+    for (int k = 0; k < n; k++)
+      if (!w.add(a && k < held ? a[k] : nullptr, 3)) return false;
+    return w.flush();
+  }
+  // The element offsets and connectivity, and the emitter groups.
+  bool elements(const Part_rec *p) const {
+    if (p->element_count > 0) {
+      int held = part_array_capacity(j, PA_OFFSETS, 0);
+      int links = p->elem_offsets && held > p->element_count ? p->elem_offsets[p->element_count] : 0;
+      if (!ints(p->elem_offsets, p->element_count + 1, PA_OFFSETS) ||
+          !ints(p->connectivity, links > 0 ? links : 0, PA_CONNECT))
+        return false;
+    }
+    return p->emitter_group_count <= 0 ||
+           ints(p->emitter_group_ids, p->emitter_group_count, PA_EMITTERS);
+  }
+  // The point times and vectors of n_rows node rows and the four trace lists.
+  bool traces(const Part_rec *p, int n_rows) const {
+    std::vector<float> times((size_t)n_rows, 0.0f);
+    int held = part_array_capacity(j, PA_POINT_TIMES, 0);
+    for (int k = 0; p->point_times && k < n_rows && k < held; k++) times[k] = p->point_times[k];
+    return bkup_put_floats(fp, times.data(), n_rows) &&
+           rows(p->point_vectors, n_rows, PA_POINT_VECTORS, CHUNK_RESERVE_ROWS) &&
+           shorts(p->trace_a, p->trace_count, PA_TRACE_A) &&
+           shorts(p->trace_b, p->trace_count, PA_TRACE_B) &&
+           ints(p->trace_c, p->trace_count, PA_TRACE_C) &&
+           ints(p->trace_d, p->trace_count, PA_TRACE_D);
+  }
+};
+
 static int save_record(FILE *fp, int j) {
   Part_rec *p = parts[j];
   if (!p) {
@@ -386,55 +437,21 @@ static int save_record(FILE *fp, int j) {
 
   if (Quivane_display_list) TRY(put_chain(fp, p->line_object) && put_chain(fp, p->solid_object));
 
-  // A list is written at its stated length; what the part does not hold of it goes out as zeros.
-  auto ints = [&](const int *a, int n, int kind) {
-    std::vector<int> v((size_t)n, 0);
-    int held = part_array_capacity(j, kind, 0);
-    for (int k = 0; a && k < n && k < held; k++) v[k] = a[k];
-    return bkup_put_ints(fp, v.data(), n);
-  };
-  auto shorts = [&](const short *a, int n, int kind) {
-    std::vector<short> v((size_t)n, 0);
-    int held = part_array_capacity(j, kind, 0);
-    for (int k = 0; a && k < n && k < held; k++) v[k] = a[k];
-    return put_shorts(fp, v.data(), n);
-  };
-  auto rows = [&](float **a, int n, int kind, int reserve) {
-    Chunk_writer w(fp, reserve);
-    int held = part_array_capacity(j, kind, 0);
-    for (int k = 0; k < n; k++)
-      if (!w.add(a && k < held ? a[k] : nullptr, 3)) return false;
-    return w.flush();
-  };
+  const Part_arrays_out out{fp, j};
   if (p->copy_of == 0) {
-    if (p->element_count > 0) {
-      int held = part_array_capacity(j, PA_OFFSETS, 0);
-      int links = p->elem_offsets && held > p->element_count ? p->elem_offsets[p->element_count] : 0;
-      TRY(ints(p->elem_offsets, p->element_count + 1, PA_OFFSETS) &&
-          ints(p->connectivity, links > 0 ? links : 0, PA_CONNECT));
-    }
-    if (p->emitter_group_count > 0) TRY(ints(p->emitter_group_ids, p->emitter_group_count, PA_EMITTERS));
-    if (carries_traces(p)) {
-      // Node rows run from 1 to the node count, as the coordinates' do.
-      const int n_rows = n_nodes_of(p);
-      std::vector<float> times((size_t)n_rows, 0.0f);
-      int held = part_array_capacity(j, PA_POINT_TIMES, 0);
-      for (int k = 0; p->point_times && k < n_rows && k < held; k++) times[k] = p->point_times[k];
-      TRY(bkup_put_floats(fp, times.data(), n_rows));
-      TRY(rows(p->point_vectors, n_rows, PA_POINT_VECTORS, CHUNK_RESERVE_ROWS));
-      TRY(shorts(p->trace_a, p->trace_count, PA_TRACE_A) && shorts(p->trace_b, p->trace_count, PA_TRACE_B));
-      TRY(ints(p->trace_c, p->trace_count, PA_TRACE_C) && ints(p->trace_d, p->trace_count, PA_TRACE_D));
-    }
+    TRY(out.elements(p));
+    // Node rows run from 1 to the node count, as the coordinates' do.
+    if (carries_traces(p)) TRY(out.traces(p, n_nodes_of(p)));
     if (p->type == PART_CONTOUR && p->children_count > 0) {
-      TRY(ints(p->trace_c, p->children_count, PA_TRACE_C) &&
-          ints(p->trace_d, p->children_count, PA_TRACE_D));
-      TRY(shorts(p->contour_seg_flags, p->element_count, PA_CONTOUR_FLAGS));
+      TRY(out.ints(p->trace_c, p->children_count, PA_TRACE_C) &&
+          out.ints(p->trace_d, p->children_count, PA_TRACE_D));
+      TRY(out.shorts(p->contour_seg_flags, p->element_count, PA_CONTOUR_FLAGS));
     }
   }
   if (p->copy_of != 0) return 1;
 
   const int n_nodes = n_nodes_of(p), n_elems = p->element_count;
-  TRY(rows(p->coords, n_nodes, PA_COORDS, CHUNK_RESERVE_ROWS));
+  TRY(out.rows(p->coords, n_nodes, PA_COORDS, CHUNK_RESERVE_ROWS));
   for (int r = 0; r < Var_avail_cnt; r++) {
     const Variable_rec &v = Variables[r];
     Vec3f *re = var_slot(p, v.id) && p->vectors ? p->vectors[v.id] : nullptr;
@@ -474,7 +491,7 @@ static int save_record(FILE *fp, int j) {
   } else {
     TRY(bkup_put_int(fp, 0));
   }
-  if (p->shrink_points) TRY(bkup_put_int(fp, 1) && rows(p->shrink_points, n_elems, PA_SHRINK, CHUNK_RESERVE_ROWS));
+  if (p->shrink_points) TRY(bkup_put_int(fp, 1) && out.rows(p->shrink_points, n_elems, PA_SHRINK, CHUNK_RESERVE_ROWS));
   else TRY(bkup_put_int(fp, 0));
   return 1;
 }
@@ -1043,49 +1060,14 @@ static int save_scenario_record(FILE *fp, int j) {
   TRY(put_float_block(fp, floats));
   TRY(put_chain(fp, p->line_object) && put_chain(fp, p->solid_object));
 
-  auto ints = [&](const int *a, int n, int kind) {
-    std::vector<int> v((size_t)n, 0);
-    int held = part_array_capacity(j, kind, 0);
-    for (int k = 0; a && k < n && k < held; k++) v[k] = a[k];
-    return bkup_put_ints(fp, v.data(), n);
-  };
-  auto shorts = [&](const short *a, int n, int kind) {
-    std::vector<short> v((size_t)n, 0);
-    int held = part_array_capacity(j, kind, 0);
-    for (int k = 0; a && k < n && k < held; k++) v[k] = a[k];
-    return put_shorts(fp, v.data(), n);
-  };
-  auto rows = [&](float **a, int n, int kind, int reserve) {
-    Chunk_writer w(fp, reserve);
-    int held = part_array_capacity(j, kind, 0);
-    for (int k = 0; k < n; k++)
-      if (!w.add(a && k < held ? a[k] : nullptr, 3)) return false;
-    return w.flush();
-  };
+  const Part_arrays_out out{fp, j};
   const int n_nodes = n_nodes_of(p);
   if (p->copy_of == 0) {
-    if (p->element_count > 0) {
-      int held = part_array_capacity(j, PA_OFFSETS, 0);
-      int links = p->elem_offsets && held > p->element_count ? p->elem_offsets[p->element_count] : 0;
-      TRY(ints(p->elem_offsets, p->element_count + 1, PA_OFFSETS) &&
-          ints(p->connectivity, links > 0 ? links : 0, PA_CONNECT));
-    }
-    if (p->emitter_group_count > 0)
-      TRY(ints(p->emitter_group_ids, p->emitter_group_count, PA_EMITTERS));
-    if (p->node_count > 0) {
-      std::vector<float> times((size_t)n_nodes, 0.0f);
-      int held = part_array_capacity(j, PA_POINT_TIMES, 0);
-      for (int k = 0; p->point_times && k < n_nodes && k < held; k++) times[k] = p->point_times[k];
-      TRY(bkup_put_floats(fp, times.data(), n_nodes));
-      TRY(rows(p->point_vectors, n_nodes, PA_POINT_VECTORS, CHUNK_RESERVE_ROWS));
-      TRY(shorts(p->trace_a, p->trace_count, PA_TRACE_A) &&
-          shorts(p->trace_b, p->trace_count, PA_TRACE_B));
-      TRY(ints(p->trace_c, p->trace_count, PA_TRACE_C) &&
-          ints(p->trace_d, p->trace_count, PA_TRACE_D));
-    }
+    TRY(out.elements(p));
+    if (p->node_count > 0) TRY(out.traces(p, n_nodes));
   }
   if (p->copy_of != 0) return 1;
-  TRY(rows(p->coords, n_nodes, PA_COORDS, CHUNK_RESERVE_ROWS));
+  TRY(out.rows(p->coords, n_nodes, PA_COORDS, CHUNK_RESERVE_ROWS));
   auto chosen = [&](int id) { return id >= 0 && (id == color_var || id == head_var); };
   for (int r = 0; r < Var_avail_cnt; r++) {
     const Variable_rec &v = Variables[r];

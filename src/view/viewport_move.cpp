@@ -230,6 +230,8 @@ bool drag(int action, const Pointer &start, const Window_frame &f, const float p
         viewport_drag_rect(action, from[i], dx, dy, &Viewports[sel[i]].attributes[VP_ORIGIN_X]);
       draw_drag_outlines(sel, n, picked);
       last = p;
+    } else {
+      viewport_move_rest();
     }
     if (!p.read()) p.left = 0;
   }
@@ -243,6 +245,10 @@ bool drag(int action, const Pointer &start, const Window_frame &f, const float p
 }
 
 }  // namespace
+
+void viewport_move_rest() {
+  if (Viewport_move_windep.rest) Viewport_move_windep.rest(10);
+}
 
 void viewport_move_manage(int) {
   if (!Viewport_move_windep.pointer || !Viewport_move_windep.next_event) return;

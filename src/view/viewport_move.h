@@ -57,5 +57,12 @@ struct Viewport_move_hooks {
   // *press 1 on press, 0 on release; the key-state flags are kept by the
   // hook.
   int (*next_event)(int *key, int *press);
+  // Waits until the display has an event to read or ms milliseconds have
+  // passed: the pause of a loop whose pointer rests.
+  void (*rest)(int ms);
 };
 extern Viewport_move_hooks Viewport_move_windep;
+
+// The pause of an editing loop whose pointer rests: until the display's
+// next event, at most a few milliseconds (nothing without the hook).
+void viewport_move_rest();

@@ -2,7 +2,7 @@
 // the window system: the pointer, the cursor, the next event of the main
 // display, the editor window's size and the colour chooser.  Installed by
 // viewport_windep_install (viewport_move_windep_install).
-#include <unistd.h>
+#include <poll.h>
 
 #include "model/tools.h"
 #include "ui/color_chooser.h"
@@ -43,12 +43,26 @@ static void track_key(int code, int press) {
   if (code == 32) Quivane_spacekey_down = press;
 }
 
+// Sleeps on display 0's connection until it has an event to read or ms
+// milliseconds have passed, so a loop whose pointer rests takes no core and
+// still wakes at the next motion, button or key event.
+static void move_rest(int ms) {
+  Display *d = Dpys[0];
+  if (!d || XPending(d)) return;
+  struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
+  poll(&p, 1, ms);
+}
+
+// How long a loop whose pointer rests waits for an event before it reads
+// the pointer again (the pointer's motion is not always selected).
+static const int MOVE_REST_MS = 10;
+
 static int move_next_event(int *key, int *press) {
   Display *d = Dpys[0];
   if (!App_con || !d) return VP_EVENT_CROSSING;
   if (!XtAppPending(App_con)) {
     if (left_window()) return VP_EVENT_CROSSING;
-    usleep(2000);  // poll the pointer without taking a whole core
+    move_rest(MOVE_REST_MS);
     return VP_EVENT_NONE;
   }
   int kind = 0, code = 0;
@@ -97,6 +111,7 @@ void viewport_move_windep_install() {
   Viewport_move_windep.pointer = move_pointer;
   Viewport_move_windep.cursor = move_cursor;
   Viewport_move_windep.next_event = move_next_event;
+  Viewport_move_windep.rest = move_rest;
   Background_editor_windep.size = editor_size;
   Background_editor_windep.pointer = editor_pointer;
   Background_editor_windep.chooser_color = editor_chooser_color;

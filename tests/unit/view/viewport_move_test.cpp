@@ -153,7 +153,7 @@ class ViewportMoveLoop : public ViewportMoveRecord {
     script::next = 0;
     script::keys.clear();
     script::cursors.clear();
-    Viewport_move_windep = {script::pointer_reads, script::cursor, script::next_event};
+    Viewport_move_windep = {script::pointer_reads, script::cursor, script::next_event, nullptr};
   }
   void TearDown() override {
     Viewport_move_windep = {};
