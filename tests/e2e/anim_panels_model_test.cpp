@@ -33,6 +33,7 @@
 #include "editor_marks.h"
 #include "harness.h"
 #include "model/anim_state.h"
+#include "model/case_files.h"
 #include "model/keyframes.h"
 #include "model/solution_time.h"
 #include "model/time_steps.h"
@@ -60,13 +61,26 @@ std::map<std::string, long> files_in(const std::string &dir) {
   }
   return out;
 }
-// The width and height of every picture in dir, by name.
-std::map<std::string, std::pair<int, int>> picture_sizes(const std::string &dir) {
-  std::map<std::string, std::pair<int, int>> out;
-  for (const auto &f : files_in(dir)) {
-    const qtest::Pixels p = qtest::read_pixels(dir + "/" + f.first);
-    out[f.first] = {p.w, p.h};
+// Every picture in dir, by name.
+std::map<std::string, qtest::Pixels> pictures_in(const std::string &dir) {
+  std::map<std::string, qtest::Pixels> out;
+  for (const auto &f : files_in(dir)) out[f.first] = qtest::read_pixels(dir + "/" + f.first);
+  return out;
+}
+// The names of the pictures of dir that are not in want, or differ from
+// want's picture of that name by more than one colour level anywhere; and
+// those of want that dir lacks.
+std::vector<std::string> pictures_unlike(const std::string &dir,
+                                         const std::map<std::string, qtest::Pixels> &want) {
+  std::vector<std::string> out;
+  const auto got = pictures_in(dir);
+  for (const auto &g : got) {
+    const auto w = want.find(g.first);
+    if (w == want.end() || qtest::largest_difference(w->second, g.second) > 1)
+      out.push_back(g.first);
   }
+  for (const auto &w : want)
+    if (!got.count(w.first)) out.push_back(w.first + " (missing)");
   return out;
 }
 // The pictures of dir that show one colour alone (or cannot be read).
@@ -134,10 +148,22 @@ class AnimPanels : public qtest::ModelResultsTest {
     // The model in view in viewport 0, selected, as in a new session.
     float lo[3], hi[3];
     qtest::view_around_model(lo, hi);
+    build_part_objects();
+    // The series' plate moves from step to step.  A read tells the client
+    // so; the fixture's server read the series at its start, so the client
+    // is told here, and a time change brings the new coordinates.
+    Geom_change[Case_num] = 1;
   }
+  // A fresh client reading the series starts at its last step with its view
+  // fitted to that step; these lines bring it (and this window) to the first
+  // step in the view a read fits to it, so that both start alike.
+  const std::vector<std::string> same_start_ = {
+      "solution_time: show_as step", "solution_time: current_step 0",
+      "solution_time: update_to_current", "view_transf: initialize_viewports"};
   void TearDown() override {
     run({"anim_keyframe: keyframing OFF", "anim_recorders: record OFF",
          "anim_flipbook: delete_all_pages"});
+    Geom_change[Case_num] = 0;
     timeset_bkup(nullptr, 4);
     soltime_bkup(nullptr, 4);
     free(Time_steps);
@@ -167,6 +193,7 @@ TEST_F(AnimPanels, KeyframePanelRecordsLinesThatReplayTheSameKeyframesAndFrames)
   ASSERT_EQ(main_feature_manage(16, 1), 1);
   ASSERT_NE(Feature_tbl[16].panel, nullptr);
   const std::string prefix = dir_.file("kf");
+  ASSERT_TRUE(run(same_start_));
   const std::string lines = qtest::recorded_lines([&] {
     press(XtNameToWidget(Feature_tbl[16].panel, "*IntrKeyfCreate"));
     ASSERT_TRUE(run({"view_transf: rotate 0 90 0"}));
@@ -192,7 +219,8 @@ TEST_F(AnimPanels, KeyframePanelRecordsLinesThatReplayTheSameKeyframesAndFrames)
   EXPECT_EQ(driven.count, 2);
   EXPECT_EQ(driven.between, 3);
 
-  const auto sizes = picture_sizes(dir_.path());
+  EXPECT_EQ(blank_pictures(dir_.path()), std::vector<std::string>{});
+  const auto driven_frames = pictures_in(dir_.path());
   remove_files(dir_.path());
 
   // A fresh client plays the recorded lines and saves its keyframes.  The
@@ -201,12 +229,13 @@ TEST_F(AnimPanels, KeyframePanelRecordsLinesThatReplayTheSameKeyframesAndFrames)
   std::vector<std::string> replay = qtest::split_lines(lines);
   ASSERT_GE(replay.size(), 3u);
   replay.insert(replay.begin() + 2, "view_transf: rotate 0 90 0");
+  replay.insert(replay.begin(), same_start_.begin(), same_start_.end());
   const std::string saved = keys_.file("replayed");
   replay.push_back("anim_keyframe: save " + saved);
   ASSERT_TRUE(played_in_fresh_client(replay));
-  // The same frame files, each of the model.
-  EXPECT_EQ(picture_sizes(dir_.path()), sizes);
-  EXPECT_EQ(blank_pictures(dir_.path()), std::vector<std::string>{});
+  // The same frame files, picture for picture: the flat plate turning
+  // until it is seen edge on.
+  EXPECT_EQ(pictures_unlike(dir_.path(), driven_frames), std::vector<std::string>{});
   // Its keyframes, read back here, are the driven ones.
   ASSERT_TRUE(run({"anim_keyframe: keyframing OFF", "anim_keyframe: keyframing ON",
                    "anim_keyframe: restore " + saved}));
@@ -294,6 +323,7 @@ TEST_F(AnimPanels, FlipbookPanelRecordsLinesThatReplayTheSamePagesAndFiles) {
   EXPECT_FALSE(XtIsSensitive(Featintr_fliprecord_but));
 
   const std::string prefix = dir_.file("fb");
+  ASSERT_TRUE(run(same_start_));
   const std::string lines = qtest::recorded_lines([&] {
     XtarvOptionMenuSetState(Featintr_fliploadtype_optmen, Featintr_fliploadtype_menu, 0, 1);
     EXPECT_TRUE(XtIsManaged(Featintr_flipattr_forms[0]));
@@ -315,17 +345,18 @@ TEST_F(AnimPanels, FlipbookPanelRecordsLinesThatReplayTheSamePagesAndFiles) {
   EXPECT_NE(lines.find("anim_flipbook: load\n"), std::string::npos) << lines;
   EXPECT_NE(lines.find("anim_flipbook: run_type auto\n"), std::string::npos) << lines;
 
-  const auto sizes = picture_sizes(dir_.path());
+  EXPECT_EQ(blank_pictures(dir_.path()), std::vector<std::string>{});
+  const auto driven_pages = pictures_in(dir_.path());
   remove_files(dir_.path());
 
   // A fresh client with the load type and regeneration set as here plays
   // the recorded lines: the same pages saved in the same files.
-  std::vector<std::string> replay = {"anim_flipbook: load_type mode_shapes",
-                                     "anim_flipbook: regen_all_pages ON"};
+  std::vector<std::string> replay = same_start_;
+  replay.push_back("anim_flipbook: load_type mode_shapes");
+  replay.push_back("anim_flipbook: regen_all_pages ON");
   for (const std::string &l : qtest::split_lines(lines)) replay.push_back(l);
   ASSERT_TRUE(played_in_fresh_client(replay));
-  EXPECT_EQ(picture_sizes(dir_.path()), sizes);
-  EXPECT_EQ(blank_pictures(dir_.path()), std::vector<std::string>{});
+  EXPECT_EQ(pictures_unlike(dir_.path(), driven_pages), std::vector<std::string>{});
 }
 
 // Cancel in the status dialog stops the load at its next progress call;

@@ -14,6 +14,7 @@
 #include "render/disobj.h"
 #include "render/display_list.h"
 #include "parts/attribute.h"
+#include "parts/part_delete.h"
 #include "parts/part_rebuild.h"
 #include "parts/read.h"
 #include "render/active.h"
@@ -21,6 +22,7 @@
 #include "test_part_list.h"
 #include "variables/var_gather.h"
 #include "view/observer.h"
+#include "view/recentre.h"
 #include "view/viewer_state.h"
 #include "view/viewports.h"
 #include "xtest_pointer.h"
@@ -119,6 +121,16 @@ std::vector<int> ModelWindowTest::shade_all_parts() {
     numbers.push_back(p->number);
   }
   return numbers;
+}
+
+void ModelWindowTest::build_part_objects() {
+  for (int i = 0; i < Num_p_loaded; i++) {
+    const int n = parts[i]->number;
+    shrink(n);
+    make_part(n);
+    make_solid_part_if_needed(n);
+  }
+  center();
 }
 
 void ModelWindowTest::unshade_all_parts() {

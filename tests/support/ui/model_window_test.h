@@ -41,6 +41,10 @@ class ModelWindowTest : public testing::Test {
   static std::vector<int> shade_all_parts();
   // Undoes shade_all_parts: the solid lists freed, no active object, no shading.
   static void unshade_all_parts();
+  // Every part's display objects built as a part build leaves them (its
+  // shrink points, its line object, its solid object where shading wants
+  // one), and the view centred: the fixture reads the parts without them.
+  static void build_part_objects();
   // What the first server started has logged.
   std::string server_log() const;
 
