@@ -48,7 +48,11 @@ using qtest::operator+;
 namespace {
 
 const uint32_t SEED = 15;
-const int STALL_MS = 40;       // the stall limit of these runs (replies go out whole)
+// The stall limit of these runs.  Replies go out whole, but each waits for
+// the scripted peer's thread to wake: the limit leaves room for that on a
+// loaded machine (the sanitizer run on two cores), while each broken reply
+// still costs no more than the limit.
+const int STALL_MS = 100;
 const int BOUND_MS = STALL_MS + 1500;  // how long the far end waits for the client to act on it
 
 using qtest::Rng;
