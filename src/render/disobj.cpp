@@ -1,6 +1,5 @@
 // Display settings (see disobj.h).
 #include "render/disobj.h"
-#include "render/solid.h"
 
 #include "base/defaults.h"
 
@@ -227,7 +226,6 @@ void draw_object(int i, bool solid, int reverse_normals) {
   if (!solid) make_pending_line_object(i);
   unsigned int list = solid ? parts[i]->solid_list : parts[i]->line_list;
   if (list) glCallList(list);
-  if (list && solid) draw_part_face_arrays(i, list);
 }
 
 void draw_object_printed(int i, bool solid, int reverse_normals) {

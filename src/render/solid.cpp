@@ -9,10 +9,8 @@
 #include "parts/read.h"
 #include "render/solid_shared.h"
 
-#define GL_GLEXT_PROTOTYPES 1  // the buffer-object calls
 #include <GL/gl.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -38,8 +36,6 @@
 int Texture_toggle = 0;
 int Reverse_normal = 0;
 int Performance_mode = 0;
-int Face_arrays_toggle = 1;
-int Face_array_corners = 0;
 
 static const Solid_builder_calls Real_calls = {
     palette,   node_fringe_color, fringe_poly_banded, false_color,
@@ -595,13 +591,12 @@ void line_elements(Build &b, float offset) {
 
 // ---- faces -------------------------------------------------------------------------------
 
-// True while a GL display list is being compiled in the current context
-// (list `id` when not 0).
-bool compiling_gl_list(unsigned int id = 0) {
+// True while a GL display list is being compiled in the current context.
+bool compiling_gl_list() {
   if (Compile_Quivane_display_list) return false;
   GLint list = 0;
   glGetIntegerv(GL_LIST_INDEX, &list);
-  return id ? (unsigned int)list == id : list != 0;
+  return list != 0;
 }
 
 // Draws the faces in three passes (triangles, quads, larger ones); false
@@ -637,394 +632,6 @@ bool face_passes(Build &b, bool visible) {
   return all;
 }
 
-// ---- faces as arrays ---------------------------------------------------------------------
-
-// The faces of a part made only of triangles and quadrilaterals are not
-// compiled into its GL list: they are kept as arrays and drawn after the
-// list (draw_part_face_arrays) with one or two array draws, triangles then
-// quadrilaterals, each in element order as the face passes draw them.
-// With smooth normals and nothing coloured per element they are indices
-// (the connectivity) into a position, smooth normal and colour (or texture
-// coordinate) per node; otherwise each corner has its position, its
-// face's normal and its colour.  A part made again (an isosurface dragged)
-// rebuilds into the arrays of the one before, taking their room.
-struct Face_arrays_rec {
-  const Part_rec *owner = nullptr;  // the record they were built for, null when none
-  unsigned int list = 0;            // the solid list they follow
-  bool texture = false;             // 1-D texture on while drawn (else colour material
-  bool coloured = false;            //   when coloured)
-  bool indexed = false;             // drawn through node numbers
-  size_t count3 = 0, count4 = 0;    // indices (or corners) of triangles, of quadrilaterals
-  GLuint vertices = 0;              // buffer object: positions, normals, colours, texture
-  GLuint indices = 0;               // buffer object: node numbers, or corner numbers of quads
-  size_t normals_at = 0, rgba_at = 0, tex_at = 0;  // byte offsets of the arrays in vertices
-};
-// The arrays of one build before they go into the part's buffer objects:
-// kept, so that the next build (a part made again) reuses their room.
-struct Face_build {
-  std::vector<float> xyz, normals, tex;  // per corner, or per node number with indices
-  std::vector<unsigned char> rgba;       // 4 per corner or per node number
-  std::vector<GLuint> tri, quad;         // node numbers of the indexed form, empty else
-  size_t count3 = 0, count4 = 0;         // corners of triangles and of quadrilaterals
-};
-Face_build FB;
-std::vector<Face_arrays_rec> Kept_faces;  // by part number, grown on first use
-
-// A quadrilateral as the two triangles OpenGL makes of one drawn step by
-// step (which diagonal shows where the corner colours differ).
-const int Quad_split[6] = {0, 1, 3, 1, 2, 3};
-
-// Per-node scratch of a corner build.
-std::vector<float> Node_tex;
-std::vector<unsigned char> Node_rgba, Node_undefined;
-
-Face_arrays_rec *kept_faces(int number) {
-  if (number <= 0 || number >= MAX_PART_NUMBER) return nullptr;
-  if (Kept_faces.empty()) Kept_faces.resize(MAX_PART_NUMBER);
-  return &Kept_faces[number];
-}
-
-// Whether the faces can go as arrays: a GL list is being compiled under
-// OpenGL's lighting, every element is a triangle or a quadrilateral of the
-// part's own nodes drawn whole and in place, and the colouring (when on) a
-// continuous palette without limits by node, or by element of a scalar or
-// vector.
-bool arrays_fit(const Build &b) {
-  const Part_rec *p = parts[b.work];
-  const Fringe_setup &f = b.f;
-  if (!Face_arrays_toggle || b.immediate || Software_light || b.dv >= 0 || b.work != b.part)
-    return false;
-  if (p->attributes[SLOT_SHRINK] != 0.0f || !p->coords || !p->connectivity || !p->elem_offsets ||
-      p->element_count <= 0)
-    return false;
-  if (f.on && (f.palette_type != 0 || f.limit != 0 || (!f.per_node && f.var_type > 1)))
-    return false;
-  const int N = p->node_count;
-  for (int e = 0; e < p->element_count; e++) {
-    const int n = p->elem_offsets[e + 1] - p->elem_offsets[e];
-    if (n != 3 && n != 4) return false;
-  }
-  for (int k = p->elem_offsets[0]; k < p->elem_offsets[p->element_count]; k++)
-    if (p->connectivity[k] < 1 || p->connectivity[k] > N) return false;
-  return true;
-}
-
-void put_rgba(unsigned char *out, const float rgb[3], float alpha) {
-  const float c[4] = {rgb[0], rgb[1], rgb[2], alpha};
-  for (int i = 0; i < 4; i++) {
-    const float v = !(c[i] > 0.0f) ? 0.0f : c[i] > 1.0f ? 1.0f : c[i];
-    out[i] = (unsigned char)(v * 255.0f + 0.5f);
-  }
-}
-
-// The colours (or texture coordinates) of node colouring by node number
-// into rgba or tex, and which nodes have no value into undefined.  True
-// when some node has none.
-bool node_colours(const Build &b, std::vector<unsigned char> &rgba, std::vector<float> &tex,
-                  std::vector<unsigned char> &undefined) {
-  const Part_rec *p = parts[b.work];
-  const Fringe_setup &f = b.f;
-  const size_t rows = (size_t)p->node_count + 1;
-  undefined.assign(rows, 0);
-  if (b.texture)
-    tex.resize(rows);
-  else
-    rgba.resize(4 * rows);
-  bool any = false;
-  for (size_t i = 1; i < rows; i++) {
-    float rgb[3], value = 0.0f;
-    const int defined = Calls.node_fringe_color(b.work, (int)i, f.var_type, f.magnitude, f.w[0],
-                                                f.w[1], f.w[2], f.key, f.component, f.var_id, rgb,
-                                                f.palette_type, &value);
-    undefined[i] = defined ? 0 : 1;
-    any = any || !defined;
-    if (b.texture) {
-      int t = 0;
-      node_fringe_texture(b.work, (int)i, f.var_type, f.magnitude, f.w[0], f.w[1], f.w[2], f.key,
-                          f.component, f.var_id, &t);
-      tex[i] = t / 255.0f;
-    } else {
-      put_rgba(&rgba[4 * i], rgb, b.alpha);
-    }
-  }
-  return any;
-}
-
-// Element e's colour when coloured by element value: false when it is not
-// drawn.
-bool element_colour(const Build &b, int e, float rgb[3]) {
-  const Fringe_setup &f = b.f;
-  bool defined = true;
-  const float v = fringe_node_value(b.work, f.var_type, f.var_id, f.magnitude ? 1 : 0, f.w, e,
-                                    &defined) *
-                  fringe_load_factor();
-  if (!defined && f.undefined_display == 2) return false;
-  if (!defined && f.undefined_display == 1) {
-    memcpy(rgb, b.part_rgb, 3 * sizeof(float));
-    return true;
-  }
-  int interval;
-  float fraction;
-  Calls.false_color(f.key, f.component, v, rgb, f.palette_type, &interval, &fraction);
-  return true;
-}
-
-// The faces as indices into arrays by node number.
-void indexed_faces(Build &b) {
-  const Part_rec *p = parts[b.work];
-  const int *c = p->connectivity;
-  const size_t rows = (size_t)p->node_count + 1;
-  FB.xyz.resize(3 * rows);
-  FB.normals.resize(3 * rows);
-  for (size_t i = 1; i < rows; i++) {
-    memcpy(&FB.xyz[3 * i], p->coords[i], 3 * sizeof(float));
-    memcpy(&FB.normals[3 * i], Smooth_normal_sums[i], 3 * sizeof(float));
-  }
-  FB.tri.clear();
-  FB.quad.clear();
-  for (int e = 0; e < p->element_count; e++) {
-    const int at = p->elem_offsets[e], n = p->elem_offsets[e + 1] - at;
-    if (n == 3)
-      FB.tri.insert(FB.tri.end(), c + at, c + at + 3);
-    else
-      for (int j : Quad_split) FB.quad.push_back((GLuint)c[at + j]);
-  }
-  FB.count3 = FB.tri.size();
-  FB.count4 = FB.quad.size() / 6 * 4;
-}
-
-// The faces as corner arrays; false when a face was left out for its colours.
-bool corner_faces(Build &b, Face_arrays_rec &k, bool undefined_nodes) {
-  const Part_rec *p = parts[b.work];
-  const Fringe_setup &f = b.f;
-  const bool by_node = f.on && f.per_node, by_element = f.on && !f.per_node;
-  size_t count[2] = {0, 0};
-  for (int e = 0; e < p->element_count; e++) {
-    const int n = p->elem_offsets[e + 1] - p->elem_offsets[e];
-    count[n - 3] += (size_t)n;
-  }
-  const size_t corners = count[0] + count[1];
-  FB.tri.clear();
-  FB.quad.clear();
-  FB.xyz.resize(3 * corners);
-  FB.normals.resize(3 * corners);
-  FB.tex.resize(k.texture ? corners : 0);
-  FB.rgba.resize(k.coloured && !k.texture ? 4 * corners : 0);
-  bool all = true;
-  size_t filled[2] = {0, 0};
-  W.fit(4);
-  for (int n = 3; n <= 4; n++) {
-    size_t at = n == 3 ? 0 : count[0];
-    for (int e = 0; e < p->element_count; e++) {
-      const int first = p->elem_offsets[e];
-      if (p->elem_offsets[e + 1] - first != n) continue;
-      const int *nodes = p->connectivity + first;
-      float rgb[3];
-      bool part_colour = false;
-      if (by_element && !element_colour(b, e, rgb)) {
-        all = false;
-        continue;
-      }
-      if (by_node && undefined_nodes && f.undefined_display != 0) {
-        bool undefined = false;
-        for (int j = 0; j < n; j++) undefined = undefined || Node_undefined[nodes[j]];
-        if (undefined && f.undefined_display == 2) {
-          all = false;
-          continue;
-        }
-        part_colour = undefined;
-      }
-      float *pos = &FB.xyz[3 * at], *nrm = &FB.normals[3 * at];
-      for (int j = 0; j < n; j++) memcpy(pos + 3 * j, p->coords[nodes[j]], 3 * sizeof(float));
-      if (b.smooth) {
-        smooth_get(n, nodes, reinterpret_cast<Rows>(nrm));
-      } else {
-        float (*face)[3] = rows(W.normals);
-        if (polygon_flat_normal(n, reinterpret_cast<const float (*)[3]>(pos), face) != 0)
-          get_normal(n, b.work, nodes, -1, b.factor, face);
-        for (int j = 0; j < n; j++) memcpy(nrm + 3 * j, face[0], 3 * sizeof(float));
-      }
-      if (b.reverse)
-        for (int j = 0; j < 3 * n; j++) nrm[j] = -nrm[j];
-      for (int j = 0; j < n && f.on; j++) {
-        if (k.texture)
-          FB.tex[at + j] = Node_tex[nodes[j]];
-        else if (by_element || part_colour)
-          put_rgba(&FB.rgba[4 * (at + j)], by_element ? rgb : b.part_rgb, b.alpha);
-        else
-          memcpy(&FB.rgba[4 * (at + j)], &Node_rgba[4 * (size_t)nodes[j]], 4);
-      }
-      at += n;
-      filled[n - 3] += n;
-    }
-  }
-  // Faces left out leave a gap after the triangles: the quadrilaterals close it.
-  if (filled[0] < count[0] && filled[1]) {
-    const size_t from = count[0], to = filled[0], m = filled[1];
-    memmove(&FB.xyz[3 * to], &FB.xyz[3 * from], 3 * m * sizeof(float));
-    memmove(&FB.normals[3 * to], &FB.normals[3 * from], 3 * m * sizeof(float));
-    if (!FB.tex.empty()) memmove(&FB.tex[to], &FB.tex[from], m * sizeof(float));
-    if (!FB.rgba.empty()) memmove(&FB.rgba[4 * to], &FB.rgba[4 * from], 4 * m);
-  }
-  FB.count3 = filled[0];
-  FB.count4 = filled[1];
-  return all;
-}
-
-// The triangles of `count` quadrilateral corners in a row, from one array
-// that grows to the largest count.
-const GLuint *quad_corner_triangles(size_t count) {
-  static std::vector<GLuint> numbers;
-  for (size_t q = numbers.size() / 6; q < count / 4; q++)
-    for (int j : Quad_split) numbers.push_back((GLuint)(4 * q + j));
-  return numbers.data();
-}
-
-void release_buffers(Face_arrays_rec &k) {
-  if (k.vertices) glDeleteBuffers(1, &k.vertices);
-  if (k.indices) glDeleteBuffers(1, &k.indices);
-  k.vertices = k.indices = 0;
-}
-
-// The arrays of the build (FB) into k's buffer objects: positions, normals,
-// then the colours or texture coordinates in use, one after the other; the
-// node numbers of the indexed form, or the corner numbers its quadrilaterals
-// are drawn through.
-void upload_faces(Face_arrays_rec &k) {
-  k.indexed = !FB.tri.empty() || !FB.quad.empty();
-  k.count3 = FB.count3;
-  k.count4 = FB.count4;
-  const size_t xyz = FB.xyz.size() * sizeof(float), normals = FB.normals.size() * sizeof(float);
-  const size_t rgba = k.coloured && !k.texture ? FB.rgba.size() : 0;
-  const size_t tex = k.texture ? FB.tex.size() * sizeof(float) : 0;
-  k.normals_at = xyz;
-  k.rgba_at = xyz + normals;
-  k.tex_at = k.rgba_at + rgba;
-  if (!k.vertices) glGenBuffers(1, &k.vertices);
-  if (!k.indices) glGenBuffers(1, &k.indices);
-  glBindBuffer(GL_ARRAY_BUFFER, k.vertices);
-  glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(k.tex_at + tex), nullptr, GL_STATIC_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, (GLsizeiptr)xyz, FB.xyz.data());
-  glBufferSubData(GL_ARRAY_BUFFER, (GLintptr)k.normals_at, (GLsizeiptr)normals, FB.normals.data());
-  if (rgba) glBufferSubData(GL_ARRAY_BUFFER, (GLintptr)k.rgba_at, (GLsizeiptr)rgba, FB.rgba.data());
-  if (tex) glBufferSubData(GL_ARRAY_BUFFER, (GLintptr)k.tex_at, (GLsizeiptr)tex, FB.tex.data());
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  const size_t tri = k.indexed ? FB.tri.size() * sizeof(GLuint) : 0;
-  const size_t quad = k.count4 / 4 * 6 * sizeof(GLuint);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, k.indices);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)(tri + quad), nullptr, GL_STATIC_DRAW);
-  if (tri) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, (GLsizeiptr)tri, FB.tri.data());
-  if (quad)
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, (GLintptr)tri, (GLsizeiptr)quad,
-                    k.indexed ? FB.quad.data() : quad_corner_triangles(k.count4));
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-}
-
-// The faces into the part's kept arrays (arrays_fit holds); false when a
-// face was left out.
-bool face_arrays(Build &b, Face_arrays_rec &k) {
-  const Fringe_setup &f = b.f;
-  k.texture = f.on && f.per_node && b.texture;
-  k.coloured = f.on;
-  const bool indexed = b.smooth && !b.reverse && !(f.on && !f.per_node);
-  bool undefined_nodes = false;
-  if (f.on && f.per_node) {
-    // The indexed form keeps the node colours; the corner form copies them out.
-    undefined_nodes = indexed ? node_colours(b, FB.rgba, FB.tex, Node_undefined)
-                              : node_colours(b, Node_rgba, Node_tex, Node_undefined);
-  }
-  bool all = true;
-  if (indexed && !(undefined_nodes && f.undefined_display != 0)) {
-    indexed_faces(b);
-  } else {
-    if (indexed && f.on) {
-      // Undefined values colour whole faces: the node colours move to the scratch.
-      Node_rgba.swap(FB.rgba);
-      Node_tex.swap(FB.tex);
-    }
-    all = corner_faces(b, k, undefined_nodes);
-  }
-  upload_faces(k);
-  b.vertex_count += (int)(k.count3 + k.count4);
-  Face_array_corners = (int)(k.count3 + k.count4);
-  k.owner = parts[b.part];
-  return all;
-}
-
-}  // namespace
-
-namespace {
-
-// Triangles of `count` corners (indexed: through the bound indices) in
-// draws of a bounded size: the renderer's working memory of a draw grows
-// with it, and small pieces reuse the same memory.
-void triangles_in_pieces(size_t count, bool indexed) {
-  const size_t piece = 24576;  // corners, a multiple of 3 and of 6
-  const char *none = nullptr;
-  for (size_t at = 0; at < count; at += piece) {
-    const GLsizei n = (GLsizei)std::min(piece, count - at);
-    if (indexed)
-      glDrawElements(GL_TRIANGLES, n, GL_UNSIGNED_INT, none + sizeof(GLuint) * at);
-    else
-      glDrawArrays(GL_TRIANGLES, (GLint)at, n);
-  }
-}
-
-// The arrays of k's buffer from entry `from` on (a corner, or 0 with indices).
-void face_array_pointers(const Face_arrays_rec &k, size_t from) {
-  const char *none = nullptr;
-  glVertexPointer(3, GL_FLOAT, 0, none + 3 * sizeof(float) * from);
-  glNormalPointer(GL_FLOAT, 0, none + k.normals_at + 3 * sizeof(float) * from);
-  if (k.coloured && !k.texture) glColorPointer(4, GL_UNSIGNED_BYTE, 0, none + k.rgba_at + 4 * from);
-  if (k.texture) glTexCoordPointer(1, GL_FLOAT, 0, none + k.tex_at + sizeof(float) * from);
-}
-
-}  // namespace
-
-void draw_part_face_arrays(int i, unsigned int list) {
-  if (i < 0 || i >= Num_p_loaded || !parts[i]) return;
-  const Face_arrays_rec *k = kept_faces(parts[i]->number);
-  if (!k || k->owner != parts[i] || k->list != list || !list || !glIsList(list)) return;
-  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_NORMAL_ARRAY);
-  if (k->coloured && !k->texture) glEnableClientState(GL_COLOR_ARRAY);
-  if (k->texture) glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glBindBuffer(GL_ARRAY_BUFFER, k->vertices);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, k->indices);
-  face_array_pointers(*k, 0);
-  const size_t quad_indices = k->count4 / 4 * 6;
-  if (k->indexed) {
-    triangles_in_pieces(k->count3 + quad_indices, true);
-  } else {
-    triangles_in_pieces(k->count3, false);
-    face_array_pointers(*k, k->count3);
-    triangles_in_pieces(quad_indices, true);
-  }
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-  glPopClientAttrib();
-  // The list left the colouring on for the faces; they end it, as its last step would.
-  if (k->coloured) glDisable(k->texture ? GL_TEXTURE_1D : GL_COLOR_MATERIAL);
-}
-
-void face_arrays_forget(int number) {
-  Face_arrays_rec *k = kept_faces(number);
-  if (!k) return;
-  release_buffers(*k);
-  *k = Face_arrays_rec();
-}
-
-void face_arrays_sweep(int) {
-  for (int n = 1; n < (int)Kept_faces.size(); n++) {
-    if (!Kept_faces[n].owner) continue;
-    const int i = Part_cross[n];
-    if (i < 0 || i >= Num_p_loaded || parts[i] != Kept_faces[n].owner) face_arrays_forget(n);
-  }
-}
-
-namespace {
-
 // Vertex and polygon counts of the glyph sphere at this detail.
 void sphere_counts(int detail, int *nv, int *np) {
   if (detail < 0) detail = 0;
@@ -1059,7 +666,6 @@ void remove_temporary_part(int index) {
 }
 
 void build_solid(int part, int divisor) {
-  Face_array_corners = 0;
   if (part < 0 || part >= Num_p_loaded || !parts[part] || !parts[part]->attributes) return;
   const float load = fringe_load_factor();
   closed_surface_note(parts[part], false);
@@ -1078,16 +684,6 @@ void build_solid(int part, int divisor) {
     return;
   }
   setup_common(b, part);
-  // Compiling the part's own solid list, its faces may be kept as arrays
-  // drawn after it; whatever was kept for an earlier list is dropped.
-  Face_arrays_rec *kept = nullptr;
-  if (compiling_gl_list(parts[part]->solid_list)) {
-    kept = kept_faces(parts[part]->number);
-    if (kept) {
-      kept->owner = nullptr;
-      kept->list = parts[part]->solid_list;
-    }
-  }
   b.step(Software_light ? DL_DISABLE : DL_ENABLE, GL_LIGHTING);
   b.factor = a[SLOT_DISPLACE_FACTOR] * load;
   b.reverse = Reverse_normal != 0;
@@ -1155,15 +751,12 @@ void build_solid(int part, int divisor) {
     b.lod = true;
     int pipes = How_many_pipes > 0 ? How_many_pipes : 1;
     b.lod_step = our_rint((float)((p->element_count / pipes) / 10.0)) + 1;
-    const bool drawn = kept && faces_on && arrays_fit(b) ? face_arrays(b, *kept)
-                                                          : face_passes(b, faces_on);
-    whole = drawn && faces_on && !temporary && b.dv < 0 && a[SLOT_SHRINK] == 0.0f;
+    whole = face_passes(b, faces_on) && faces_on && !temporary && b.dv < 0 &&
+            a[SLOT_SHRINK] == 0.0f;
   }
 
   if (b.smooth) smooth_end();
-  if (kept && !kept->owner) release_buffers(*kept);
-  // Faces kept as arrays are drawn after the list, which leaves their colouring on.
-  if (b.f.on && !(kept && kept->owner)) b.step(DL_DISABLE, b.texture ? GL_TEXTURE_1D : GL_COLOR_MATERIAL);
+  if (b.f.on) b.step(DL_DISABLE, b.texture ? GL_TEXTURE_1D : GL_COLOR_MATERIAL);
   remove_temporary_part(temporary);
   parts[part]->solid_object_size = b.vertex_count;
   closed_surface_note(parts[part], whole);

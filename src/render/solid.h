@@ -11,9 +11,6 @@
 extern int Texture_toggle;    // 1 = fringes as a 1-D texture ("test: texture_setup")
 extern int Reverse_normal;    // 1 = face normals negated ("test: reverse normal")
 extern int Performance_mode;  // 1 = strip path allowed ("test: performance ON")
-extern int Face_arrays_toggle;  // 1 = faces of a part's solid GL list kept as arrays where
-                                //     they fit, drawn after the list
-extern int Face_array_corners;  // corners the last build_solid drew from arrays, 0 = none
 
 // The neighbours the builders call: palettes, the time sets, the trace
 // representations and the strip drawer.  A test installs its own; a null
@@ -50,15 +47,6 @@ void solid_builder_calls(const Solid_builder_calls *calls);
 int solid_node_fringe_color(int part, int node, int kind, int magnitude, float w0, float w1,
                             float w2, int key, int component, int var_id, float rgb[3], int mode,
                             float *value);
-
-// The faces the part's solid list (its id given) leaves to arrays, drawn
-// after the list: nothing when the list keeps its faces itself.
-void draw_part_face_arrays(int i, unsigned int list);
-// Frees the face arrays kept for part number `number` (a part removed).
-void face_arrays_forget(int number);
-// Frees the face arrays kept for records no longer in the table (a case
-// gone, a reset); the argument is unused.
-void face_arrays_sweep(int);
 
 // Builds the solid object of the part at index `part` into whatever the
 // caller opened (display_object_open(part, 1)).  Node glyphs appear with

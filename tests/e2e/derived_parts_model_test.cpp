@@ -47,7 +47,6 @@
 #include "parts/part_apply.h"
 #include "parts/part_rebuild.h"
 #include "render/disobj.h"
-#include "render/part_pass.h"
 #include "test_parts.h"
 #include "variables/variables.h"
 #include "vtk_ascii.h"
@@ -140,7 +139,7 @@ class DerivedPartsModel : public qtest::ModelResultsTest {
     glEnable(GL_COLOR_MATERIAL);
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     glColor3f(0.8f, 0.6f, 0.4f);
-    draw_object(Part_cross[iso->number], true, 0);
+    glCallList(iso->solid_list);
     glDisable(GL_COLOR_MATERIAL);
     std::vector<unsigned char> rgb = qtest::model_view_pixels(v);
     int lit = 0;

@@ -27,7 +27,6 @@
 #include "parts/part_rebuild.h"
 #include "readers/readers.h"
 #include "render/disobj.h"
-#include "render/part_pass.h"
 #include "test_parts.h"
 #include "variables/variables.h"
 
@@ -119,7 +118,7 @@ class PaletteFringeModel : public qtest::ModelWindowTest {
     glEnable(GL_COLOR_MATERIAL);
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     for (int i = 0; i < Num_p_loaded; i++)
-      if (parts[i]->solid_list) draw_object(i, true, 0);
+      if (parts[i]->solid_list) glCallList(parts[i]->solid_list);
     glDisable(GL_COLOR_MATERIAL);
     // The pixels lit, brought back to full brightness: every colour of the
     // default palette has a brightest channel of 1, and lighting only

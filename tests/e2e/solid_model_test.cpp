@@ -29,7 +29,6 @@
 #include "render/disobj.h"
 #include "render/display_list.h"
 #include "render/fringe.h"
-#include "render/part_pass.h"
 #include "test_part_list.h"
 
 namespace {
@@ -71,7 +70,7 @@ class SolidModel : public qtest::ModelWindowTest {
       if (recorded)
         draw_internal_display_list_object(i, 0);
       else
-        draw_object(i, true, 0);  // the list, and the faces it leaves to arrays
+        glCallList(parts[i]->solid_list);
     }
     glDisable(GL_COLOR_MATERIAL);
   }
