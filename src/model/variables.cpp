@@ -25,6 +25,7 @@ int Var_avail_time = 0;
 int Var_avail_coord = 0;
 int Var_array_size = 10;
 int Var_array_step_size = 10;
+int Var_values_changes = 0;
 int Element_variables_exist = 0;
 int Number_CaseMap_connections = 0;
 static const Global_defaults Start_values(DEFAULTS_AT_START, Undefined, Var_avail_cnt,

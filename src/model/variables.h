@@ -24,6 +24,8 @@ extern int Var_avail_time;              // time variables
 extern int Var_avail_coord;             // coordinate variables
 extern int Var_array_size;              // capacity of the per-variable arrays of a part (10)
 extern int Var_array_step_size;         // growth step of those arrays (10)
+extern int Var_values_changes;          // counts values taken from servers and variable-table
+                                        // rebuilds; a range kept from before is stale
 extern int Element_variables_exist;     // 1 = an element-based variable exists
 extern int Number_CaseMap_connections;  // recorded server-to-server connections
 extern int Var_listbycase;              // 1 = variable lists show only the current case's variables

@@ -47,6 +47,8 @@ void palette_install_hooks() {
   Annot_calls.select_all_legends = select_all_legends;
   Palette_calls.legend_deselect = deselect_legend_when_deleted;
   hook_add(&Hooks.part_changed, legend_follows);
+  hook_add(&Hooks.case_removed, palette_forget_ranges);
+  hook_add(&Hooks.reset, palette_forget_ranges);
   Cmd_partatt_calls.palette_name = getpaltype;
   Palette_calls.range_update = palette_val_update;
   Var_palette_calls.scalar_min_max = get_scalar_min_max;

@@ -19,6 +19,7 @@
 // value; the first case answering seeds them.
 #include "palette/palette_range.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -101,21 +102,6 @@ static void vector_out(const float *r, float *xmin, float *xmax, float *ymin, fl
                        float *zmin, float *zmax, float *mag_min, float *mag_max) {
   float *outs[VRANGE_VALUES] = {xmin, xmax, ymin, ymax, zmin, zmax, mag_min, mag_max};
   for (int k = 0; k < VRANGE_VALUES; k++) *outs[k] = r[k];
-}
-
-void get_vector_min_max(int var_id, float *xmin, float *xmax, float *ymin, float *ymax,
-                        float *zmin, float *zmax, float *mag_min, float *mag_max) {
-  float r[VRANGE_VALUES];
-  if (ask_cases(var_id, "vminm", false, 0, 0, VRANGE_VALUES, r))
-    vector_out(r, xmin, xmax, ymin, ymax, zmin, zmax, mag_min, mag_max);
-}
-
-void get_vector_range_min_max(int var_id, int first_step, int last_step, float *xmin,
-                              float *xmax, float *ymin, float *ymax, float *zmin, float *zmax,
-                              float *mag_min, float *mag_max) {
-  float r[VRANGE_VALUES];
-  if (ask_cases(var_id, "vrange", true, first_step, last_step, VRANGE_VALUES, r))
-    vector_out(r, xmin, xmax, ymin, ymax, zmin, zmax, mag_min, mag_max);
 }
 
 // ---- coordinates -------------------------------------------------------------------
@@ -241,39 +227,59 @@ void get_coord_min_max(float *xmin, float *xmax, float *ymin, float *ymax, float
 
 // ---- spreading ---------------------------------------------------------------------
 
-// The vector range kept while held (palette_hold_vector_range).
-static struct {
-  bool hold;                // held: the answer below serves asks alike
-  bool have;                // an answer is kept
+// Vector ranges answered, kept until values change (Var_values_changes):
+// one per variable and steps, the current time's with that time.  The four
+// palettes of a vector, and every later ask alike, share one answer.
+struct Kept_vector_range {
   int var_id, first, last;  // what it answers (first -1: the current time)
+  float time;               // the current time it answers, for first -1
+  int changes;              // Var_values_changes when it was asked
   float r[VRANGE_VALUES];
-} Held_vector;
+};
+static std::vector<Kept_vector_range> Kept_vector;
 
-void palette_hold_vector_range(bool hold) {
-  Held_vector.hold = hold;
-  Held_vector.have = false;
-}
+void palette_forget_ranges(int) { Kept_vector.clear(); }
 
-// The range of vector var_id over the steps (now: the current time), from
-// the held answer when it is the same ask.
+// The range of vector var_id over the steps (now: the current time), asked
+// of the servers unless the same ask is kept.
 static bool vector_range(int var_id, bool now, int first_step, int last_step,
                          float r[VRANGE_VALUES]) {
   if (now) first_step = last_step = -1;
-  if (Held_vector.hold && Held_vector.have && Held_vector.var_id == var_id &&
-      Held_vector.first == first_step && Held_vector.last == last_step) {
-    memcpy(r, Held_vector.r, sizeof Held_vector.r);
-    return true;
-  }
+  const float time = now ? Current_time : 0.0f;
+  for (const Kept_vector_range &k : Kept_vector)
+    if (k.var_id == var_id && k.first == first_step && k.last == last_step && k.time == time &&
+        k.changes == Var_values_changes) {
+      memcpy(r, k.r, sizeof k.r);
+      return true;
+    }
   if (!ask_cases(var_id, now ? "vminm" : "vrange", !now, first_step, last_step, VRANGE_VALUES, r))
     return false;
-  if (Held_vector.hold) {
-    Held_vector.have = true;
-    Held_vector.var_id = var_id;
-    Held_vector.first = first_step;
-    Held_vector.last = last_step;
-    memcpy(Held_vector.r, r, sizeof Held_vector.r);
-  }
+  // Answers from before a change of values are dropped; the rest stay few.
+  Kept_vector.erase(std::remove_if(Kept_vector.begin(), Kept_vector.end(),
+                                   [](const Kept_vector_range &k) {
+                                     return k.changes != Var_values_changes;
+                                   }),
+                    Kept_vector.end());
+  if (Kept_vector.size() >= 64) Kept_vector.erase(Kept_vector.begin());
+  Kept_vector_range k = {var_id, first_step, last_step, time, Var_values_changes, {}};
+  memcpy(k.r, r, sizeof k.r);
+  Kept_vector.push_back(k);
   return true;
+}
+
+void get_vector_min_max(int var_id, float *xmin, float *xmax, float *ymin, float *ymax,
+                        float *zmin, float *zmax, float *mag_min, float *mag_max) {
+  float r[VRANGE_VALUES];
+  if (vector_range(var_id, true, 0, 0, r))
+    vector_out(r, xmin, xmax, ymin, ymax, zmin, zmax, mag_min, mag_max);
+}
+
+void get_vector_range_min_max(int var_id, int first_step, int last_step, float *xmin,
+                              float *xmax, float *ymin, float *ymax, float *zmin, float *zmax,
+                              float *mag_min, float *mag_max) {
+  float r[VRANGE_VALUES];
+  if (vector_range(var_id, false, first_step, last_step, r))
+    vector_out(r, xmin, xmax, ymin, ymax, zmin, zmax, mag_min, mag_max);
 }
 
 void palette_val_update(int key, int component, int first_step, int last_step) {

@@ -14,17 +14,19 @@ enum { VRANGE_VALUES = 8 };
 // over the steps first..last (-1 as first: the current time); a range of
 // zero width leaves the palette as it is.  Nothing when there is no palette.
 void palette_val_update(int key, int component, int first_step, int last_step);
-// While held, a vector's range is asked of the servers once and the answer
-// serves every palette spread over the same variable and steps (the four
-// palettes of a vector made together); releasing forgets it.
-void palette_hold_vector_range(bool hold);
+// A vector's range is asked of the servers once per variable and steps
+// (and current time) until values change (Var_values_changes); every
+// palette and caller asking the same meanwhile takes the kept answer.
+// Forgets every kept answer (a case gone, a reset); the argument is unused.
+void palette_forget_ranges(int);
 // The range of a scalar (variable id) at the current time over all cases
 // that hold it: the smallest minimum and the largest maximum.  The outputs
 // are left alone when no case holds the variable.
 void get_scalar_min_max(int var_id, float *min, float *max);
 void get_scalar_range_min_max(int var_id, int first_step, int last_step, float *min,
                               float *max);
-// The eight-float range of a vector, combined per value.
+// The eight-float range of a vector, combined per value (a kept answer
+// when there is one).
 void get_vector_min_max(int var_id, float *xmin, float *xmax, float *ymin, float *ymax,
                         float *zmin, float *zmax, float *mag_min, float *mag_max);
 void get_vector_range_min_max(int var_id, int first_step, int last_step, float *xmin,

@@ -606,17 +606,25 @@ bool face_passes(Build &b, bool visible) {
   const Fringe_setup &f = b.f;
   bool all = true;
   static const int Targets[3] = {3, 4, 5};
+  // Coloured, the last pass looks at every element (a face its colours
+  // split goes there whatever its size); one the first two passes settled
+  // (drawn whole, or left out) is not loaded again.
+  static std::vector<unsigned char> settled;
+  if (f.on) settled.assign((size_t)p->element_count, 0);
   for (int pass = 0; pass < 3; pass++) {
     const int target = visible ? Targets[pass] : -1;
     if (pass < 2) b.step(DL_BEGIN, pass == 0 ? GL_TRIANGLES : GL_QUADS);
     for (int e = 0; e < p->element_count; e++) {
       const int n = p->elem_offsets[e + 1] - p->elem_offsets[e];
       const bool of_pass = n == target || (pass == 2 && target > 0 && n >= 5);
-      if (!f.on && !of_pass) continue;
+      if (!of_pass && (!f.on || pass < 2)) continue;
       if (n < 3 && !f.on) continue;
+      if (f.on && pass == 2 && settled[e]) continue;
       int corners, in_range;
       float centre[3] = {0, 0, 0}, centre_value = 0.0f;
-      if (!load_element(b, e, n, &corners, centre, &centre_value, &in_range)) {
+      const bool shown = load_element(b, e, n, &corners, centre, &centre_value, &in_range);
+      if (f.on && pass < 2) settled[e] = !shown || corners == 1;
+      if (!shown) {
         all = all && n < 3;
         continue;
       }

@@ -194,8 +194,7 @@ void var_make_palettes(Variable_rec &v, int message) {
   if (v.type != 0 && v.type != 1) return;
   const int key = Fncedt_tot_pals;
   const int last = v.type == 1 ? 3 : 0;
-  // A vector's four palettes share one ask of its range.
-  palette_hold_vector_range(true);
+  // A vector's four palettes share one ask of its range (kept by the range module).
   for (int comp = 0; comp <= last; comp++) {
     new_palette(key, comp, v.name);
     v.palette_id = key;
@@ -206,7 +205,6 @@ void var_make_palettes(Variable_rec &v, int message) {
     }
     palette_default(key, comp, v.type, v.id, 0, 0, 0, -1, -1);
   }
-  palette_hold_vector_range(false);
   Fncedt_tot_pals++;
 }
 

@@ -234,6 +234,7 @@ int restore(FILE *fp) {
   Var_avail_cnt = rows_n;
   Time_tot_steps = steps;
   Var_uniq_id_cnt = head[1];
+  Var_values_changes++;
   Time_cycle_cnt = head[5];
   memcpy(Var_caseavail_cnt, caseavail, sizeof caseavail);
   Current_time = now;

@@ -411,6 +411,7 @@ int get_the_results() {
   Var_avail_tensor = kept[TENSOR];
   Var_avail_cons = kept[CONS];
   Var_uniq_id_cnt = Var_avail_cnt;
+  Var_values_changes++;
   for (int c = 0; c < MAX_CASES; c++) {
     Var_caseavail_cnt[c] = connected(c) ? Var_avail_time + Var_avail_coord : 0;
     for (int r = 0; r < Var_avail_cnt; r++)

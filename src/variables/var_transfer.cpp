@@ -51,6 +51,7 @@ void zero_ranges(Part_rec *p, int id, bool vectors) {
 // channel stays in step.  False when the channel failed or a block did not
 // fit the count announced.
 bool read_values(int ch, int i, int id, int first, int count, bool vectors, bool cplx) {
+  Var_values_changes++;
   std::vector<float> scratch;
   float *re = nullptr, *im = nullptr;
   Part_rec *p = i >= 0 ? parts[i] : nullptr;

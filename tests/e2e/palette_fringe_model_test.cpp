@@ -6,6 +6,7 @@
 // drawn in the main graphics window.  The picture holds the palette's five
 // colours, and a visible node's pixel lies within one band of its value's
 // colour; under a banded palette the colours are the level colours alone.
+// A vector's four palettes take one range answer of the server.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -23,6 +24,7 @@
 #include "model/variables.h"
 #include "model_view.h"
 #include "model_window_test.h"
+#include "palette/palette_range.h"
 #include "parts/attribute.h"
 #include "parts/part_rebuild.h"
 #include "readers/readers.h"
@@ -291,3 +293,42 @@ TEST_F(PaletteFringeModel, BandedPaletteShowsOnlyTheLevelColours) {
 }
 
 }  // namespace
+
+// The velocity's four palettes (magnitude, X, Y, Z) spread over one answer
+// of the stand-in's "vminm", and colouring by each of them, or a check of
+// the palettes at a change of time, asks nothing more; values that come
+// again make the next spread ask once more.
+TEST_F(PaletteFringeModel, AVectorRangeIsAskedOnceForItsFourPalettes) {
+  auto asks = [this] {
+    const std::string log = server_log();
+    int n = 0;
+    for (size_t at = log.find("vminm "); at != std::string::npos; at = log.find("vminm ", at + 1))
+      n++;
+    return n;
+  };
+  Command_proc_err = 0;
+  ASSERT_GE(cmd_process("variables: activate velocity"), 0);
+  ASSERT_EQ(Command_proc_err, 0);
+  const int r = varindx_by_name("velocity");
+  ASSERT_GE(r, 0);
+  const int key = Variables[r].palette_id;
+  EXPECT_EQ(asks(), 1) << server_log();
+  for (int c = 0; c < 4; c++) {
+    Palette_rec *p = nullptr;
+    ASSERT_EQ(find_palette(key, c, &p), 1) << c;
+    EXPECT_EQ(p->initialized, 1) << c;
+    for (int i = 0; i < Num_p_loaded; i++) {
+      parts[i]->attributes[SLOT_COLORBY_PALETTE] = (float)key;
+      parts[i]->attributes[SLOT_COLORBY_SUBPALETTE] = (float)c;
+      make_part_solid(parts[i]->number);
+    }
+    palette_val_update(key, c, -1, -1);
+  }
+  check_palettes_initialized();
+  EXPECT_EQ(asks(), 1) << server_log();
+
+  activate_temperature();  // values come from the server again
+  for (int c = 0; c < 4; c++) palette_val_update(key, c, -1, -1);
+  EXPECT_EQ(asks(), 2) << server_log();
+  for (int c = 3; c >= 0; c--) delete_palette(key, c);
+}

@@ -23,6 +23,7 @@ inline void variables_as_started(Variable_rec *keep) {
     free(Variables);
   }
   Variables = nullptr;
+  Var_values_changes++;  // another table: the ranges kept for this one are stale
   Var_avail_cnt = Var_avail_scl = Var_avail_vct = Var_avail_cons = 0;
   Var_avail_scl_complex = Var_avail_vct_complex = Var_avail_tensor = 0;
   Var_avail_time = Var_avail_coord = 0;

@@ -32,6 +32,7 @@ class TestVariables {
   ~TestVariables() {
     Variables = saved_;
     Var_avail_cnt = saved_cnt_;
+    Var_values_changes++;  // another table: the ranges kept for this one are stale
   }
   TestVariables(const TestVariables &) = delete;
   TestVariables &operator=(const TestVariables &) = delete;
@@ -55,6 +56,7 @@ class TestVariables {
   void publish() {
     Variables = rows_.empty() ? nullptr : rows_.data();
     Var_avail_cnt = (int)rows_.size();
+    Var_values_changes++;
   }
   std::vector<Variable_rec> rows_;
   Variable_rec *saved_;

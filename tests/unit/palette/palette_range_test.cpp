@@ -105,15 +105,44 @@ TEST_F(PaletteRange, VectorComponentsTakeTheirOwnRange) {
   CaseLink &a = connect_case(0);
   variable(8, 1, {{0, 2}});
   const Bytes reply = f32(-1) + f32(1) + f32(10) + f32(14) + f32(-8) + f32(-4) + f32(0.5f) + f32(20);
-  std::vector<CaseStep> steps;
-  for (int k = 0; k < 4; k++) steps.push_back({str("vminm") + i32(2), reply});
-  ScriptedCase server(&a.peer, steps);
+  // The four palettes, and the components asked again, take one answer.
+  ScriptedCase server(&a.peer, {{str("vminm") + i32(2), reply}});
   activate(4, PAL_VAR_VECTOR, 8);
+  for (int c = 0; c < 4; c++) palette_val_update(4, c, -1, -1);
+  float r[VRANGE_VALUES] = {};
+  get_vector_min_max(8, &r[0], &r[1], &r[2], &r[3], &r[4], &r[5], &r[6], &r[7]);
   EXPECT_EQ(server.finish(), "");
   expect_levels(4, 0, {0.5f, 5.375f, 10.25f, 15.125f, 20}, "magnitude");
   expect_levels(4, 1, {-1, -0.5f, 0, 0.5f, 1}, "X");
   expect_levels(4, 2, {10, 11, 12, 13, 14}, "Y");
   expect_levels(4, 3, {-8, -7, -6, -5, -4}, "Z");
+  EXPECT_EQ(r[7], 20.0f);
+}
+
+TEST_F(PaletteRange, AVectorRangeIsAskedAgainOnceValuesOrTimeChanged) {
+  CaseLink &a = connect_case(0);
+  variable(8, 1, {{0, 2}});
+  float line[2][2] = {{0, 0.0f}, {1, 1.0f}};
+  Time_steps = line;
+  Time_tot_steps = 2;
+  auto reply = [](float top) {
+    return f32(0) + f32(1) + f32(0) + f32(1) + f32(0) + f32(1) + f32(0) + f32(top);
+  };
+  ScriptedCase server(&a.peer, {{str("vminm") + i32(2), reply(4)},
+                                {str("vminm") + i32(2), reply(8)},
+                                {str("vminm") + i32(2), reply(12)},
+                                {str("vrange") + i32(2) + i32(0) + i32(1), reply(16)}});
+  activate(4, PAL_VAR_VECTOR, 8);
+  expect_levels(4, 0, {0, 1, 2, 3, 4}, "first answer");
+  Var_values_changes++;  // values came from a server
+  for (int c = 0; c < 4; c++) palette_val_update(4, c, -1, -1);
+  expect_levels(4, 0, {0, 2, 4, 6, 8}, "after new values");
+  Current_time = 1.0f;
+  for (int c = 0; c < 4; c++) palette_val_update(4, c, -1, -1);
+  expect_levels(4, 0, {0, 3, 6, 9, 12}, "at another time");
+  for (int c = 0; c < 4; c++) palette_val_update(4, c, 0, 1);
+  expect_levels(4, 0, {0, 4, 8, 12, 16}, "over the steps");
+  EXPECT_EQ(server.finish(), "");
 }
 
 TEST_F(PaletteRange, AStepRangeAsksSrangeUnlessItIsTheCurrentStep) {
