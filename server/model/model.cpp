@@ -431,6 +431,7 @@ int ds_check_coordinates(const Ds_case_rec &c, std::string *err) {
 void ds_part_changed(Ds_part_rec *p) {
   p->generation++;
   p->reps.clear();
+  p->locator.reset();
 }
 
 static void appendf(std::string *out, const char *fmt, ...) __attribute__((format(printf, 2, 3)));

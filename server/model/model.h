@@ -258,6 +258,9 @@ struct Ds_part_rec {
   // Representations computed for this generation (server/compute owns them).
   std::vector<std::unique_ptr<Ds_rep_rec>> reps;
   unsigned reps_generation = 0;
+  // The cell locator compute keeps for the part (compute/locate_cells.h),
+  // built on first need; it goes with the part, and when the part changes.
+  mutable std::shared_ptr<void> locator;
 };
 
 struct Ds_case_rec {
@@ -354,7 +357,7 @@ int ds_step_geometry(Ds_case_rec *c, int step, std::string *err);
 const Ds_field_rec *ds_values(const Ds_case_rec &c, const Ds_part_rec &p, int var, int step,
                               Ds_field_rec *scratch);
 
-// The part's geometry changed: its representations are dropped.
+// The part's geometry changed: its representations and locator are dropped.
 void ds_part_changed(Ds_part_rec *p);
 
 // The largest magnitude of a coordinate the client's views can scale: the

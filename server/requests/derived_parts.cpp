@@ -202,6 +202,20 @@ struct Fast_cache {
 };
 std::map<int, Fast_cache> Fast;  // by part number
 
+// Scratch of the cuts and surfaces: the quantity over the largest parent's
+// nodes (one float a node) and the meshes cut from each parent. An
+// interactive clip or isosurface keeps them from one step to the next, so
+// that their pages are not cleared again for each; a part made whole
+// releases them when it is done, as the quantity alone is the size of a
+// variable of its parent.
+struct Cut_scratch {
+  Ds_floats quantity, cut_quantity;
+  std::vector<Dv_mesh> meshes;
+};
+Cut_scratch Scratch;
+
+void release_scratch() { Scratch = Cut_scratch(); }
+
 // The parts cut by a tool (the zero set, or a side by mode), made into one
 // part with the variables only lists (all when null).
 void cut_parts(const std::vector<const Ds_part_rec *> &parts, const Dv_tool_rec &t, Dv_mode mode,
@@ -210,7 +224,7 @@ void cut_parts(const std::vector<const Ds_part_rec *> &parts, const Dv_tool_rec 
   std::vector<Dv_piece> pieces;
   for (size_t k = 0; k < parts.size(); k++) {
     const Ds_part_rec &p = *parts[k];
-    static Ds_floats g;  // kept between requests, as in build; written whole below
+    Ds_floats &g = Scratch.cut_quantity;  // written whole below
     ds_grow_unfilled(&g, p.x.size());
     dv_tool_field(t, p.x.data(), p.y.data(), p.z.data(), (int)g.size(), threads(), g.data());
     dv_build(p, g.data(), mode, threads(), &meshes[k]);
@@ -532,13 +546,10 @@ bool build(Derived_def &d, int step, const std::vector<int> *only, const Fast_ca
   Dv_mode mode = d.kind == ISO_SURFACE || (d.kind == CLIP && d.domain == DOMAIN_INTERSECT)
                      ? DV_SURFACE
                      : d.kind == CLIP && d.domain == DOMAIN_OUTSIDE ? DV_KEEP_UP : DV_KEEP;
-  // Kept between requests, like the quantity: their arrays are used again.
-  static std::vector<Dv_mesh> meshes;
+  std::vector<Dv_mesh> &meshes = Scratch.meshes;
   if (meshes.size() < parents.size()) meshes.resize(parents.size());
   std::vector<Dv_piece> pieces;
-  // The quantity, over the largest parent's nodes: kept between requests so
-  // that its pages are not cleared again for each.
-  static Ds_floats g;
+  Ds_floats &g = Scratch.quantity;
   for (size_t k = 0; k < parents.size(); k++) {
     if (cache && k < cache->quantity.size() && !cache->quantity[k].empty()) {
       const Ds_floats &q = cache->quantity[k];
@@ -571,6 +582,7 @@ int make_at(int number, int step) {
         break;
       }
   bool ok = build(d, step, nullptr, nullptr, &made, &why);
+  release_scratch();
   if (!ok) made = Ds_part_rec();
   made.number = number;
   made.name = d.name;
