@@ -583,6 +583,7 @@ int make_at(int number, int step) {
       }
   bool ok = build(d, step, nullptr, nullptr, &made, &why);
   release_scratch();
+  srv_give_back_memory();
   if (!ok) made = Ds_part_rec();
   made.number = number;
   made.name = d.name;
@@ -617,9 +618,7 @@ void define(int number, const Derived_def &d) {
 // way of being made again.
 void hold_empty(int number) {
   if (number <= 0) return;
-  Defs.erase(number);
-  Fast.erase(number);
-  srv_calc_forget_part(number);
+  srv_derived_forget(number);
   Ds_part_rec empty;
   empty.number = number;
   srv_hold_made_part(std::move(empty));
@@ -640,6 +639,12 @@ std::string derived_name(const std::string &what, const std::vector<int> &parent
 }
 
 }  // namespace
+
+void srv_derived_forget(int number) {
+  Defs.erase(number);
+  Fast.erase(number);
+  srv_calc_forget_part(number);
+}
 
 int srv_clip(int ch) {
   int code = 0, i2 = 0, i3 = 0, i4 = 0, domain = 0;
