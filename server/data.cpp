@@ -1,7 +1,5 @@
 // The case this server holds, and its loading from a dataset named at
 // start-up (-data) or, later, by the client's read requests.
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -13,8 +11,6 @@
 
 Ds_case_rec Srv_case;
 unsigned Srv_step_reads = 0;
-
-void srv_give_back_memory() { malloc_trim(0); }
 
 int srv_load_data(const char *name, const char *result) {
   std::string err;

@@ -9,7 +9,6 @@
 // The test option "-die KEYWORD[:N]" makes it end at the N-th request of that
 // keyword (the first without N), after the first 2 bytes of a reply: a
 // server that dies in the middle of a reply.
-#include <malloc.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -217,12 +216,6 @@ static void prefer_passive_omp_wait(char **argv) {
 }
 
 int main(int argc, char **argv) {
-  // Blocks of a megabyte and more are mapped on their own and unmapped when
-  // freed. The allocator's default raises that bound to the size of each
-  // such block freed, after which blocks of a variable's size come from the
-  // heap and stay resident when a request frees them: a request's
-  // temporaries would then add to every later request's peak.
-  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   prefer_passive_omp_wait(argv);
   signal(SIGPIPE, SIG_IGN);
   if (parse_options(argc, argv) < 0) {

@@ -41,10 +41,6 @@ int srv_load_data(const char *name, const char *result);
 // the steps read and dropped; a failure is logged and reported on stderr.
 // 0 or -1.
 int srv_load_step(int step);
-// Hands the free pages of the heap back to the system. Called once a
-// request that made a part or traces is done: the pages its temporaries
-// freed would otherwise stay resident and add to every later peak.
-void srv_give_back_memory();
 // Bumped whenever a step's values are read from its file (or a dataset is
 // loaded): parts made from the case's parts take the new values then.
 extern unsigned Srv_step_reads;

@@ -191,6 +191,22 @@ bool field_of(const Derived_def &d, int step, const Ds_part_rec &p, Ds_floats *g
   return true;
 }
 
+// The values an isosurface of a scalar at the nodes is made from, where
+// they are held (or computed into scratch, for a variable the server
+// derives); null when its quantity must be made (field_of).
+const float *iso_values_in_place(const Derived_def &d, int step, const Ds_part_rec &p,
+                                 Ds_field_rec *scratch) {
+  if (d.kind != ISO_SURFACE || d.var_type != 0 || step < 0 || d.var < 0 ||
+      d.var >= (int)Srv_case.vars.size())
+    return nullptr;
+  const Ds_var_rec &v = Srv_case.vars[d.var];
+  if ((v.kind != DS_SCALAR && v.kind != DS_COMPLEX_SCALAR) || v.where != DS_AT_NODES)
+    return nullptr;
+  const Ds_field_rec *f = ds_values(Srv_case, p, d.var, step, scratch);
+  if (!f || f->data.size() < (size_t)ds_node_count(p)) return nullptr;
+  return f->data.data();
+}
+
 // What "sort iso list" keeps for a part's fast updates: each parent's
 // quantity at its nodes for an isosurface, and the surface made last by
 // "isofast_c" for "isofast_l".
@@ -203,18 +219,22 @@ struct Fast_cache {
 std::map<int, Fast_cache> Fast;  // by part number
 
 // Scratch of the cuts and surfaces: the quantity over the largest parent's
-// nodes (one float a node) and the meshes cut from each parent. An
-// interactive clip or isosurface keeps them from one step to the next, so
-// that their pages are not cleared again for each; a part made whole
-// releases them when it is done, as the quantity alone is the size of a
-// variable of its parent.
+// nodes (one float a node) and the meshes cut from each parent, kept from
+// one request to the next so that their pages are not faulted in again for
+// each (the meshes are the size of the surface, and an interactive clip or
+// isosurface makes one at every step). A part made whole releases the
+// quantity: it is the size of a variable of the parent, and the model's
+// blocks of that size come on huge pages, which are cheap to fault in again.
 struct Cut_scratch {
   Ds_floats quantity, cut_quantity;
   std::vector<Dv_mesh> meshes;
 };
 Cut_scratch Scratch;
 
-void release_scratch() { Scratch = Cut_scratch(); }
+void release_scratch() {
+  Ds_floats().swap(Scratch.quantity);
+  Ds_floats().swap(Scratch.cut_quantity);
+}
 
 // The parts cut by a tool (the zero set, or a side by mode), made into one
 // part with the variables only lists (all when null).
@@ -551,14 +571,21 @@ bool build(Derived_def &d, int step, const std::vector<int> *only, const Fast_ca
   std::vector<Dv_piece> pieces;
   Ds_floats &g = Scratch.quantity;
   for (size_t k = 0; k < parents.size(); k++) {
-    if (cache && k < cache->quantity.size() && !cache->quantity[k].empty()) {
-      const Ds_floats &q = cache->quantity[k];
-      ds_grow_unfilled(&g, q.size());
-      for (size_t i = 0; i < q.size(); i++) g[i] = q[i] - d.value;
-    } else if (!field_of(d, step, *parents[k], &g, why)) {
-      return false;
+    // An isosurface's quantity minus its value, read in place where the
+    // quantity is held: the kept quantity of a fast update, or a scalar's
+    // values at the nodes.
+    Ds_field_rec scratch;
+    const float *in_place = nullptr;
+    if (cache && k < cache->quantity.size() && !cache->quantity[k].empty())
+      in_place = cache->quantity[k].data();
+    else
+      in_place = iso_values_in_place(d, step, *parents[k], &scratch);
+    if (in_place) {
+      dv_build(*parents[k], in_place, mode, threads(), &meshes[k], d.value);
+    } else {
+      if (!field_of(d, step, *parents[k], &g, why)) return false;
+      dv_build(*parents[k], g.data(), mode, threads(), &meshes[k]);
     }
-    dv_build(*parents[k], g.data(), mode, threads(), &meshes[k]);
     if (d.kind == ISO_SURFACE && Srv_dev.raw_isos) unshare_nodes(&meshes[k]);
     pieces.push_back({parents[k], &meshes[k]});
   }
@@ -583,7 +610,6 @@ int make_at(int number, int step) {
       }
   bool ok = build(d, step, nullptr, nullptr, &made, &why);
   release_scratch();
-  srv_give_back_memory();
   if (!ok) made = Ds_part_rec();
   made.number = number;
   made.name = d.name;

@@ -310,9 +310,7 @@ Trace_field_rec srv_field_of(Ds_part_rec *p, int id, int step, int want,
   return out;
 }
 
-namespace {
-
-int traces(int ch) {
+int srv_traces(int ch) {
   int n = 0;
   if (ccrint(ch, 1, &n) != 0) return -1;
   const bool count_ok = n >= 0 && n <= MAX_SEEDS;
@@ -357,14 +355,6 @@ int traces(int ch) {
       if (h.end <= 0 && (ccsint(ch, id) != 0 || ccsint(ch, h.end) != 0)) return -1;
     }
   return ccsint(ch, -1) == 0 ? 0 : -1;
-}
-
-}  // namespace
-
-int srv_traces(int ch) {
-  const int r = traces(ch);
-  srv_give_back_memory();  // the traces' pieces and the request's locators are gone
-  return r;
 }
 
 int srv_fast_trace_start(int ch) {
