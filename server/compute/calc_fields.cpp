@@ -196,24 +196,28 @@ Node_elems node_elems(const Ds_part_rec &p) {
   return ne;
 }
 
-// Each node's neighbours: the other corners of its elements, once each.
+// Node i's neighbours: the other corners of its elements, once each, rising.
+void neighbours_of(const Ds_part_rec &p, const std::vector<int> &cells, const Node_elems &ne,
+                   int i, std::vector<int> *out) {
+  out->clear();
+  int c[8];
+  for (int k = ne.off[i]; k < ne.off[i + 1]; k++) {
+    int m = calc_elem_corners(p, cells, ne.list[k], c);
+    for (int q = 0; q < m; q++)
+      if (c[q] != i) out->push_back(c[q]);
+  }
+  std::sort(out->begin(), out->end());
+  out->erase(std::unique(out->begin(), out->end()), out->end());
+}
+
+// Each node's neighbours, all held at once.
 std::vector<std::vector<int>> node_neighbours(const Ds_part_rec &p, const Node_elems &ne) {
   const int n = ds_node_count(p);
   std::vector<int> cells;
   ds_kept_cells(p, &cells);
   std::vector<std::vector<int>> nb(n);
 #pragma omp parallel for schedule(static)
-  for (int i = 0; i < n; i++) {
-    std::vector<int> &out = nb[i];
-    int c[8];
-    for (int k = ne.off[i]; k < ne.off[i + 1]; k++) {
-      int m = calc_elem_corners(p, cells, ne.list[k], c);
-      for (int q = 0; q < m; q++)
-        if (c[q] != i) out.push_back(c[q]);
-    }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-  }
+  for (int i = 0; i < n; i++) neighbours_of(p, cells, ne, i, &nb[i]);
   return nb;
 }
 
@@ -222,38 +226,46 @@ void gradient_unstructured(const Ds_part_rec &p, int comps, const float *in, con
                            int threads) {
   const int n = ds_node_count(p);
   const Node_elems ne = node_elems(p);
-  const std::vector<std::vector<int>> nb = node_neighbours(p, ne);
-#pragma omp parallel for schedule(static) num_threads(threads_of(threads))
-  for (int i = 0; i < n; i++) {
-    double A[6] = {0}, b[3][3] = {{0}};  // A: xx yy zz xy yz xz; b[component][direction]
-    for (int j : nb[i]) {
-      const double d[3] = {(double)p.x[j] - p.x[i], (double)p.y[j] - p.y[i], (double)p.z[j] - p.z[i]};
-      const double len2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-      if (len2 <= 0) continue;
-      const double w = 1.0 / len2;
-      A[0] += w * d[0] * d[0];
-      A[1] += w * d[1] * d[1];
-      A[2] += w * d[2] * d[2];
-      A[3] += w * d[0] * d[1];
-      A[4] += w * d[1] * d[2];
-      A[5] += w * d[0] * d[2];
-      for (int c = 0; c < comps; c++) {
-        const double df = (double)in[c * n + j] - in[c * n + i];
-        for (int a = 0; a < 3; a++) b[c][a] += w * d[a] * df;
+  std::vector<int> cells;
+  ds_kept_cells(p, &cells);
+  // Each node's neighbours are gathered as it is reached, into its
+  // thread's list: the lists of all nodes are never held at once.
+#pragma omp parallel num_threads(threads_of(threads))
+  {
+    std::vector<int> nb;
+#pragma omp for schedule(static)
+    for (int i = 0; i < n; i++) {
+      double A[6] = {0}, b[3][3] = {{0}};  // A: xx yy zz xy yz xz; b[component][direction]
+      neighbours_of(p, cells, ne, i, &nb);
+      for (int j : nb) {
+        const double d[3] = {(double)p.x[j] - p.x[i], (double)p.y[j] - p.y[i], (double)p.z[j] - p.z[i]};
+        const double len2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+        if (len2 <= 0) continue;
+        const double w = 1.0 / len2;
+        A[0] += w * d[0] * d[0];
+        A[1] += w * d[1] * d[1];
+        A[2] += w * d[2] * d[2];
+        A[3] += w * d[0] * d[1];
+        A[4] += w * d[1] * d[2];
+        A[5] += w * d[0] * d[2];
+        for (int c = 0; c < comps; c++) {
+          const double df = (double)in[c * n + j] - in[c * n + i];
+          for (int a = 0; a < 3; a++) b[c][a] += w * d[a] * df;
+        }
       }
-    }
-    double val[3], vec[3][3];
-    calc_sym_eigen(A, val, vec);
-    double g[3][3] = {{0}};
-    const double tol = 1e-9 * std::max(val[0], 0.0);
-    for (int k = 0; k < 3; k++) {
-      if (val[k] <= tol || val[k] <= 0) continue;
-      for (int c = 0; c < comps; c++) {
-        double s = (vec[k][0] * b[c][0] + vec[k][1] * b[c][1] + vec[k][2] * b[c][2]) / val[k];
-        for (int a = 0; a < 3; a++) g[c][a] += s * vec[k][a];
+      double val[3], vec[3][3];
+      calc_sym_eigen(A, val, vec);
+      double g[3][3] = {{0}};
+      const double tol = 1e-9 * std::max(val[0], 0.0);
+      for (int k = 0; k < 3; k++) {
+        if (val[k] <= tol || val[k] <= 0) continue;
+        for (int c = 0; c < comps; c++) {
+          double s = (vec[k][0] * b[c][0] + vec[k][1] * b[c][1] + vec[k][2] * b[c][2]) / val[k];
+          for (int a = 0; a < 3; a++) g[c][a] += s * vec[k][a];
+        }
       }
+      sink(i, g);
     }
-    sink(i, g);
   }
 }
 

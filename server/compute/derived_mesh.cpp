@@ -160,6 +160,7 @@ struct Walker {
   std::vector<Row_span> rows;
   std::vector<int> vindex;  // element slot -> element value index
 
+  float shift = 0;           // the function is g[k] - shift
   float tiny = 0;            // |g| at or below this is zero
   bool negate = false;      // the walk sees -g
   bool cubes = false;       // surfaces of hexahedra by the cube table, not by simplices
@@ -167,7 +168,7 @@ struct Walker {
   int corners(int e, int *out) const { return dv_corners(p, e, out); }
   // g at node k as the walk sees it.
   float val(int k) const {
-    const float v = g[k];
+    const float v = g[k] - shift;
     return std::fabs(v) <= tiny ? 0.0f : negate ? -v : v;
   }
   float gv(int v) const {
@@ -732,7 +733,8 @@ void dv_value_index(const Ds_part_rec &p, std::vector<int> *index) {
   for (size_t k = 0; k < kept.size(); k++) (*index)[kept[k]] = (int)k;
 }
 
-void dv_build(const Ds_part_rec &p, const float *g, Dv_mode mode, int threads, Dv_mesh *out) {
+void dv_build(const Ds_part_rec &p, const float *g, Dv_mode mode, int threads, Dv_mesh *out,
+              float shift) {
   // The arrays of what out held are used again: no new pages to clear.
   out->nodes.clear();
   out->type.clear();
@@ -748,11 +750,12 @@ void dv_build(const Ds_part_rec &p, const float *g, Dv_mode mode, int threads, D
   const bool up = mode == DV_KEEP_UP;
   float big = 0;
   for (int k = 0; k < nodes; k++)
-    if (std::isfinite(g[k])) big = std::max(big, std::fabs(g[k]));
+    if (std::isfinite(g[k] - shift)) big = std::max(big, std::fabs(g[k] - shift));
   if (up) mode = DV_KEEP;
   const bool lattice = p.structured && ds_block_dims(p) == 3 && p.ijk[0] > 1 && p.ijk[1] > 1 &&
                        p.ijk[2] > 1 && !ds_domain_drops(p);
   Walker w{p, g, nodes, p.structured != 0, up, lattice, {}, {}};
+  w.shift = shift;
   w.tiny = big * 1e-6f;
   w.negate = up;
   // Hexahedra go by the cube table where every volume element of the part

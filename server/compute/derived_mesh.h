@@ -59,8 +59,11 @@ enum Dv_mode {
                // zero all over: the two sides share no volume
 };
 
-// The mesh of p (g one value per node of p) by mode, on threads threads.
-void dv_build(const Ds_part_rec &p, const float *g, Dv_mode mode, int threads, Dv_mesh *out);
+// The mesh of p by mode, on threads threads, for the function g[k] - shift
+// at node k (g one value per node of p): a variable's own values and an
+// isosurface's value serve without a copy of the difference.
+void dv_build(const Ds_part_rec &p, const float *g, Dv_mode mode, int threads, Dv_mesh *out,
+              float shift = 0);
 
 // The values of an element's corners or of a part's node field at a point of
 // the mesh: v[node], or the mean over the element's corners for a centre.

@@ -1,14 +1,13 @@
 // Point location: shape functions of the element types, their inversion by
 // Newton's method, and the binned (and for blocks walked) cell search. The
-// module owns the table of kept part locators (Part_locators), read and
-// filled only by loc_part_locator.
+// module keeps each part's locator in the part (Ds_part_rec::locator), read
+// and filled only by loc_part_locator.
 #include "compute/locate_cells.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <map>
 
 namespace {
 
@@ -563,13 +562,13 @@ void Loc_locator::build_chunks() {
 namespace {
 
 struct Kept_rec {
+  const Ds_part_rec *part;
   unsigned generation;
   const float *x;
   size_t nodes, elems;
   uint64_t print;
   std::unique_ptr<Loc_locator> loc;
 };
-std::map<const Ds_part_rec *, Kept_rec> Part_locators;
 
 // A fingerprint of the part's geometry: its counts and the coordinates of
 // up to 64 nodes spread over it, so that another part made at the same
@@ -597,17 +596,24 @@ uint64_t fingerprint(const Ds_part_rec &p) {
 }  // namespace
 
 const Loc_locator &loc_part_locator(const Ds_part_rec &p) {
-  Kept_rec &k = Part_locators[&p];
   const size_t elems = p.structured ? (size_t)ds_elem_count(p) : p.elem_type.size();
   const uint64_t print = fingerprint(p);
-  if (!k.loc || k.generation != p.generation || k.x != p.x.data() || k.nodes != p.x.size() ||
-      k.elems != elems || k.print != print) {
-    k.loc.reset(new Loc_locator(p));
-    k.generation = p.generation;
-    k.x = p.x.data();
-    k.nodes = p.x.size();
-    k.elems = elems;
-    k.print = print;
+  Kept_rec *k = static_cast<Kept_rec *>(p.locator.get());
+  // A part moved to another place keeps the locator of its old place: the
+  // locator refers to the part, so it is built again.
+  if (!k || k->part != &p || k->generation != p.generation || k->x != p.x.data() ||
+      k->nodes != p.x.size() || k->elems != elems || k->print != print) {
+    p.locator.reset();  // the old locator's memory goes before the new one is built
+    auto kept = std::make_shared<Kept_rec>();
+    kept->loc.reset(new Loc_locator(p));
+    kept->part = &p;
+    kept->generation = p.generation;
+    kept->x = p.x.data();
+    kept->nodes = p.x.size();
+    kept->elems = elems;
+    kept->print = print;
+    k = kept.get();
+    p.locator = std::move(kept);
   }
-  return *k.loc;
+  return *k->loc;
 }

@@ -101,8 +101,9 @@ class Loc_locator {
   std::vector<int> bin_at_, bin_list_;
 };
 
-// The locator of part p, built on first need and kept until p changes
-// (its generation, node arrays, counts or a sample of its coordinates
-// differ: another part made in its place is not taken for it). Not for concurrent calls:
+// The locator of part p, built on first need and kept in p (freed with it)
+// until p changes (its generation, node arrays, counts or a sample of its
+// coordinates differ, or p was moved: another part made in its place is not
+// taken for it). Not for concurrent calls:
 // callers get their locators before they start threads.
 const Loc_locator &loc_part_locator(const Ds_part_rec &p);

@@ -32,22 +32,40 @@ const Ds_elem_type_rec Ds_elem_types[DS_ELEM_TYPES] = {
 
 static const size_t HUGE_PAGE = 2 << 20;
 
+// A whole number of huge pages: the last, partly used stretch is one huge
+// page too instead of hundreds of small ones, each its own fault.
+static size_t whole_huge_pages(size_t bytes) { return (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE; }
+
 void *ds_big_alloc(size_t bytes) {
-  void *p = nullptr;
   if (bytes >= HUGE_PAGE) {
-    // A whole number of huge pages: the last, partly used stretch is one
-    // huge page too instead of hundreds of small ones, each its own fault.
-    const size_t whole = (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
-    if (posix_memalign(&p, HUGE_PAGE, whole) != 0) throw std::bad_alloc();
+    // Mapped on its own, on a huge-page boundary, and unmapped when freed:
+    // from the heap, a freed block would stay resident for its next use and
+    // add to every later peak.
+    const size_t whole = whole_huge_pages(bytes);
+    if (whole > SIZE_MAX - HUGE_PAGE) throw std::bad_alloc();
+    void *map = mmap(nullptr, whole + HUGE_PAGE, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (map == MAP_FAILED) throw std::bad_alloc();
+    char *start = static_cast<char *>(map);
+    char *p = reinterpret_cast<char *>(((uintptr_t)start + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE);
+    const size_t head = (size_t)(p - start), tail = HUGE_PAGE - head;
+    if (head) munmap(start, head);
+    if (tail) munmap(p + whole, tail);
     madvise(p, whole, MADV_HUGEPAGE);  // a hint: without it the pages are only smaller
     return p;
   }
-  p = malloc(bytes ? bytes : 1);
+  void *p = malloc(bytes ? bytes : 1);
   if (!p) throw std::bad_alloc();
   return p;
 }
 
-void ds_big_free(void *p) { free(p); }
+void ds_big_free(void *p, size_t bytes) {
+  if (!p) return;
+  if (bytes >= HUGE_PAGE)
+    munmap(p, whole_huge_pages(bytes));
+  else
+    free(p);
+}
 
 
 int ds_var_components(Ds_var_kind kind) {
@@ -431,6 +449,7 @@ int ds_check_coordinates(const Ds_case_rec &c, std::string *err) {
 void ds_part_changed(Ds_part_rec *p) {
   p->generation++;
   p->reps.clear();
+  p->locator.reset();
 }
 
 static void appendf(std::string *out, const char *fmt, ...) __attribute__((format(printf, 2, 3)));

@@ -27,8 +27,10 @@
 // Storage of the model's bulk arrays. Blocks of several megabytes are
 // aligned for huge pages and marked for them: reading a multi-million node
 // grid is otherwise dominated by first-touch page faults on its arrays.
+// They go back to the system when freed. A block is freed with the size it
+// was asked with.
 void *ds_big_alloc(size_t bytes);  // throws std::bad_alloc like operator new
-void ds_big_free(void *p);
+void ds_big_free(void *p, size_t bytes);
 // True while ds_grow_unfilled grows an array on this thread: the new
 // elements are left as the allocator gave them instead of zeroed.
 // (A function's own thread-local flag: an extern thread-local variable
@@ -47,7 +49,7 @@ struct Ds_alloc {
     if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
     return static_cast<T *>(ds_big_alloc(n * sizeof(T)));
   }
-  void deallocate(T *p, size_t) { ds_big_free(p); }
+  void deallocate(T *p, size_t n) { ds_big_free(p, n * sizeof(T)); }
   template <class U>
   void construct(U *p) {
     if (ds_leave_unfilled())
@@ -258,6 +260,9 @@ struct Ds_part_rec {
   // Representations computed for this generation (server/compute owns them).
   std::vector<std::unique_ptr<Ds_rep_rec>> reps;
   unsigned reps_generation = 0;
+  // The cell locator compute keeps for the part (compute/locate_cells.h),
+  // built on first need; it goes with the part, and when the part changes.
+  mutable std::shared_ptr<void> locator;
 };
 
 struct Ds_case_rec {
@@ -354,7 +359,7 @@ int ds_step_geometry(Ds_case_rec *c, int step, std::string *err);
 const Ds_field_rec *ds_values(const Ds_case_rec &c, const Ds_part_rec &p, int var, int step,
                               Ds_field_rec *scratch);
 
-// The part's geometry changed: its representations are dropped.
+// The part's geometry changed: its representations and locator are dropped.
 void ds_part_changed(Ds_part_rec *p);
 
 // The largest magnitude of a coordinate the client's views can scale: the

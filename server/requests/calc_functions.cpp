@@ -246,23 +246,19 @@ Part_fn pointwise(std::vector<Arg> args, Ds_var_where where, int out_comps, bool
     for (size_t a = 0; a < args.size(); a++)
       if (fetch(c, p, args[a], step, &vals[a], err) < 0) return -1;
     const long n = items_of(p, where);
-    std::vector<float> xyz;
-    if (with_xyz) {
-      if (where == DS_AT_NODES) {
-        xyz.resize(3 * n);
-        std::copy(p.x.begin(), p.x.end(), xyz.begin());
-        std::copy(p.y.begin(), p.y.end(), xyz.begin() + n);
-        std::copy(p.z.begin(), p.z.end(), xyz.begin() + 2 * n);
-      } else {
-        Ds_floats nodes(3 * (size_t)ds_node_count(p));
-        std::copy(p.x.begin(), p.x.end(), nodes.begin());
-        std::copy(p.y.begin(), p.y.end(), nodes.begin() + p.x.size());
-        std::copy(p.z.begin(), p.z.end(), nodes.begin() + 2 * p.x.size());
-        xyz.resize(3 * n);
-        calc_node_to_elem(p, 3, nodes.data(), xyz.data());
+    // Positions: the part's own coordinates at nodes; at elements, their
+    // centroids, made one coordinate at a time.
+    Ds_floats centroids;
+    const float *xyz[3] = {p.x.data(), p.y.data(), p.z.data()};
+    if (with_xyz && where != DS_AT_NODES) {
+      ds_grow_unfilled(&centroids, 3 * (size_t)n);
+      for (int d = 0; d < 3; d++) {
+        calc_node_to_elem(p, 1, xyz[d], centroids.data() + d * n);
+        xyz[d] = centroids.data() + d * n;
       }
     }
-    out->assign((size_t)out_comps * n, 0.0f);
+    // Every value is written below.
+    ds_grow_unfilled(out, (size_t)out_comps * n);
     float *o = out->data();
 #pragma omp parallel for schedule(static) num_threads(threads() > 0 ? threads() : omp_get_max_threads())
     for (long i = 0; i < n; i++) {
@@ -270,7 +266,7 @@ Part_fn pointwise(std::vector<Arg> args, Ds_var_where where, int out_comps, bool
       int k = 0;
       for (const Values &v : vals)
         for (int cc = 0; cc < v.comps; cc++) in[k++] = v.v ? v.v[cc * n + i] : v.number;
-      for (int d = 0; d < (with_xyz ? 3 : 0); d++) in[k++] = xyz[d * n + i];
+      for (int d = 0; d < (with_xyz ? 3 : 0); d++) in[k++] = xyz[d][i];
       kernel(in, res);
       for (int cc = 0; cc < out_comps; cc++) o[cc * n + i] = (float)res[cc];
     }
@@ -303,7 +299,7 @@ int gradients(const Ds_case_rec &c, const Ds_part_rec &p, int id, int step, bool
   const float *in = v.v;
   int comps = v.comps;
   if (magnitude && comps == 3) {
-    mag.resize(n);
+    ds_grow_unfilled(&mag, (size_t)n);
     for (long i = 0; i < n; i++) {
       const double w[3] = {in[i], in[n + i], in[2 * n + i]};
       mag[i] = (float)norm3(w);
@@ -311,7 +307,8 @@ int gradients(const Ds_case_rec &c, const Ds_part_rec &p, int id, int step, bool
     in = mag.data();
     comps = 1;
   }
-  grad->resize((size_t)comps * 3 * n);
+  // The gradient writes every value: the result grows without being zeroed.
+  ds_grow_unfilled(grad, (size_t)comps * 3 * n);
   calc_gradient(p, comps, in, grad->data(), threads());
   return 0;
 }
@@ -736,7 +733,7 @@ int plan_vector_derivative(const Call &c, Plan *plan, std::string *err) {
     Values v;
     Ds_floats conv;
     if (node_values(cs, p, id, step, &v, &conv, e) < 0) return -1;
-    out->resize((size_t)(div ? 1 : 3) * ds_node_count(p));
+    ds_grow_unfilled(out, (size_t)(div ? 1 : 3) * ds_node_count(p));  // written whole
     if (div)
       calc_divergence(p, v.v, out->data(), threads());
     else

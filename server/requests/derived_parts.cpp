@@ -191,6 +191,22 @@ bool field_of(const Derived_def &d, int step, const Ds_part_rec &p, Ds_floats *g
   return true;
 }
 
+// The values an isosurface of a scalar at the nodes is made from, where
+// they are held (or computed into scratch, for a variable the server
+// derives); null when its quantity must be made (field_of).
+const float *iso_values_in_place(const Derived_def &d, int step, const Ds_part_rec &p,
+                                 Ds_field_rec *scratch) {
+  if (d.kind != ISO_SURFACE || d.var_type != 0 || step < 0 || d.var < 0 ||
+      d.var >= (int)Srv_case.vars.size())
+    return nullptr;
+  const Ds_var_rec &v = Srv_case.vars[d.var];
+  if ((v.kind != DS_SCALAR && v.kind != DS_COMPLEX_SCALAR) || v.where != DS_AT_NODES)
+    return nullptr;
+  const Ds_field_rec *f = ds_values(Srv_case, p, d.var, step, scratch);
+  if (!f || f->data.size() < (size_t)ds_node_count(p)) return nullptr;
+  return f->data.data();
+}
+
 // What "sort iso list" keeps for a part's fast updates: each parent's
 // quantity at its nodes for an isosurface, and the surface made last by
 // "isofast_c" for "isofast_l".
@@ -202,6 +218,24 @@ struct Fast_cache {
 };
 std::map<int, Fast_cache> Fast;  // by part number
 
+// Scratch of the cuts and surfaces: the quantity over the largest parent's
+// nodes (one float a node) and the meshes cut from each parent, kept from
+// one request to the next so that their pages are not faulted in again for
+// each (the meshes are the size of the surface, and an interactive clip or
+// isosurface makes one at every step). A part made whole releases the
+// quantity: it is the size of a variable of the parent, and the model's
+// blocks of that size come on huge pages, which are cheap to fault in again.
+struct Cut_scratch {
+  Ds_floats quantity, cut_quantity;
+  std::vector<Dv_mesh> meshes;
+};
+Cut_scratch Scratch;
+
+void release_scratch() {
+  Ds_floats().swap(Scratch.quantity);
+  Ds_floats().swap(Scratch.cut_quantity);
+}
+
 // The parts cut by a tool (the zero set, or a side by mode), made into one
 // part with the variables only lists (all when null).
 void cut_parts(const std::vector<const Ds_part_rec *> &parts, const Dv_tool_rec &t, Dv_mode mode,
@@ -210,7 +244,7 @@ void cut_parts(const std::vector<const Ds_part_rec *> &parts, const Dv_tool_rec 
   std::vector<Dv_piece> pieces;
   for (size_t k = 0; k < parts.size(); k++) {
     const Ds_part_rec &p = *parts[k];
-    static Ds_floats g;  // kept between requests, as in build; written whole below
+    Ds_floats &g = Scratch.cut_quantity;  // written whole below
     ds_grow_unfilled(&g, p.x.size());
     dv_tool_field(t, p.x.data(), p.y.data(), p.z.data(), (int)g.size(), threads(), g.data());
     dv_build(p, g.data(), mode, threads(), &meshes[k]);
@@ -532,22 +566,26 @@ bool build(Derived_def &d, int step, const std::vector<int> *only, const Fast_ca
   Dv_mode mode = d.kind == ISO_SURFACE || (d.kind == CLIP && d.domain == DOMAIN_INTERSECT)
                      ? DV_SURFACE
                      : d.kind == CLIP && d.domain == DOMAIN_OUTSIDE ? DV_KEEP_UP : DV_KEEP;
-  // Kept between requests, like the quantity: their arrays are used again.
-  static std::vector<Dv_mesh> meshes;
+  std::vector<Dv_mesh> &meshes = Scratch.meshes;
   if (meshes.size() < parents.size()) meshes.resize(parents.size());
   std::vector<Dv_piece> pieces;
-  // The quantity, over the largest parent's nodes: kept between requests so
-  // that its pages are not cleared again for each.
-  static Ds_floats g;
+  Ds_floats &g = Scratch.quantity;
   for (size_t k = 0; k < parents.size(); k++) {
-    if (cache && k < cache->quantity.size() && !cache->quantity[k].empty()) {
-      const Ds_floats &q = cache->quantity[k];
-      ds_grow_unfilled(&g, q.size());
-      for (size_t i = 0; i < q.size(); i++) g[i] = q[i] - d.value;
-    } else if (!field_of(d, step, *parents[k], &g, why)) {
-      return false;
+    // An isosurface's quantity minus its value, read in place where the
+    // quantity is held: the kept quantity of a fast update, or a scalar's
+    // values at the nodes.
+    Ds_field_rec scratch;
+    const float *in_place = nullptr;
+    if (cache && k < cache->quantity.size() && !cache->quantity[k].empty())
+      in_place = cache->quantity[k].data();
+    else
+      in_place = iso_values_in_place(d, step, *parents[k], &scratch);
+    if (in_place) {
+      dv_build(*parents[k], in_place, mode, threads(), &meshes[k], d.value);
+    } else {
+      if (!field_of(d, step, *parents[k], &g, why)) return false;
+      dv_build(*parents[k], g.data(), mode, threads(), &meshes[k]);
     }
-    dv_build(*parents[k], g.data(), mode, threads(), &meshes[k]);
     if (d.kind == ISO_SURFACE && Srv_dev.raw_isos) unshare_nodes(&meshes[k]);
     pieces.push_back({parents[k], &meshes[k]});
   }
@@ -571,6 +609,7 @@ int make_at(int number, int step) {
         break;
       }
   bool ok = build(d, step, nullptr, nullptr, &made, &why);
+  release_scratch();
   if (!ok) made = Ds_part_rec();
   made.number = number;
   made.name = d.name;
@@ -605,9 +644,7 @@ void define(int number, const Derived_def &d) {
 // way of being made again.
 void hold_empty(int number) {
   if (number <= 0) return;
-  Defs.erase(number);
-  Fast.erase(number);
-  srv_calc_forget_part(number);
+  srv_derived_forget(number);
   Ds_part_rec empty;
   empty.number = number;
   srv_hold_made_part(std::move(empty));
@@ -628,6 +665,12 @@ std::string derived_name(const std::string &what, const std::vector<int> &parent
 }
 
 }  // namespace
+
+void srv_derived_forget(int number) {
+  Defs.erase(number);
+  Fast.erase(number);
+  srv_calc_forget_part(number);
+}
 
 int srv_clip(int ch) {
   int code = 0, i2 = 0, i3 = 0, i4 = 0, domain = 0;

@@ -328,6 +328,8 @@ int srv_shrink(int ch) {
 //
 //   "delete"          <- int part; no reply.  The part is dropped from the
 //                        model; a number the server does not hold is ignored.
+static bool forget_derived(int number);
+
 int srv_delete(int ch) {
   int number = 0;
   if (ccrint(ch, 1, &number) != 0) return -1;
@@ -342,6 +344,10 @@ int srv_delete(int ch) {
       held = true;
     }
   }
+  // What was kept for the part goes with it: the record of how it was
+  // made (the dependency list would make it again), its trimmed border.
+  if (forget_derived(number)) held = true;
+  srv_derived_forget(number);
   Last_angle.erase(number);
   srv_log("delete %d%s", number, held ? "" : " (not held)");
   return 0;
@@ -604,6 +610,21 @@ int keep_or_refuse(int ch, bool ok, Ds_part_rec made, const std::vector<int> &so
 }
 
 }  // namespace
+
+// Forgets part number among the parts made from other parts, and its
+// trimmed border and shared faces; false when it was none of those parts.
+static bool forget_derived(int number) {
+  Shared_keys.erase(number);
+  Trimmed.erase(number);
+  Trimmed_kept.erase(number);
+  for (size_t i = 0; i < Derived_parts.size(); i++)
+    if (Derived_parts[i].number == number) {
+      Derived_parts.erase(Derived_parts.begin() + (long)i);
+      Derived_how.erase(Derived_how.begin() + (long)i);
+      return true;
+    }
+  return false;
+}
 
 // The representation to send for part number: rep itself, or for a border
 // representation of a part with shared faces, a copy without them.

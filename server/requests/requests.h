@@ -246,6 +246,9 @@ int srv_send_computed_order(int ch);
 bool srv_made_source(int number, int *source, int range[9]);
 
 // Parts derived by a tool or a value (derived_parts.cpp).
+// Forgets how part number was made, and what was kept for its fast
+// updates (a deleted part): the dependency list no longer makes it again.
+void srv_derived_forget(int number);
 int srv_clip(int ch);
 int srv_change_clip_coords(int ch);
 int srv_isosurf(int ch);

@@ -315,6 +315,25 @@ TEST(ServerCalcFields, NodeAndElementConversions) {
   ASSERT_GE(back.id, 0);
   expect_nodes(values(ch, false, 1, back.id), p, [&](int i) { return std::vector<double>{sum[i] / count[i]}; },
                1e-5, "node from elem");
+  // A function of the position takes an element's at its centroid: v =
+  // (x, y, z) carried to the elements is the centroid, whose cylindrical
+  // components are its radius, 0 and its height.
+  Made ve = node_elem(ch, "compute elem from node", fx.id("v"), "ve");
+  ASSERT_GE(ve.id, 0);
+  Made rc = frame(ch, "compute rcyl", {1}, qcalc::ints(ch, {ve.id}), "rc");
+  ASSERT_GE(rc.id, 0);
+  std::vector<std::vector<float>> cyl = values(ch, true, 1, rc.id);
+  ASSERT_EQ(cyl.size(), 3u);
+  ASSERT_EQ((int)cyl[0].size(), e);
+  for (int k = 0; k < e; k++) {
+    int c[8];
+    ds_cell_corners(p, k, c);
+    double m[3] = {0, 0, 0};
+    for (int q = 0; q < 4; q++) m[0] += p.x[c[q]] / 4, m[1] += p.y[c[q]] / 4, m[2] += p.z[c[q]] / 4;
+    EXPECT_NEAR(cyl[0][k], std::hypot(m[0], m[1]), 1e-5) << "element " << k;
+    EXPECT_NEAR(cyl[1][k], 0.0, 1e-5) << "element " << k;
+    EXPECT_NEAR(cyl[2][k], m[2], 1e-5) << "element " << k;
+  }
   // The wrong way round is refused: a node variable is not per element.
   Made bad = node_elem(ch, "compute node from elem", fx.id("f"), "bad");
   EXPECT_EQ(bad.id, -1);

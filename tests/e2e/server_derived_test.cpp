@@ -961,3 +961,56 @@ TEST(ServerDerived, TheDependencyListMakesThemAgainAtANewTime) {
   ASSERT_EQ(ccsinn(s.ch, &kind, 1), 0);
   EXPECT_NEAR(mean_x(), 0.2, 1e-3);
 }
+
+// A deleted part takes what was kept for it along: the dependency list no
+// longer names it nor makes it again, and a part made from other parts
+// (an extract) is no longer held either.
+TEST(ServerDerived, ADeletedPartIsNotMadeAgain) {
+  qtest::TempDir dir("derived");
+  DataServer s(grid_file(dir, 11, -1, 1));
+  const int d = ds_find_var(s.model, "dist");
+  ASSERT_GE(d, 0);
+  struct Row {
+    const char *what;
+    int number;
+    std::function<void()> make;
+  } rows[] = {
+      {"isosurface", 41,
+       [&] {
+         const float none[3] = {0, 0, 0};
+         send_isosurf(s.ch, 0, d, none, 0.5f, {1}, 41);
+       }},
+      {"extract", 42,
+       [&] {
+         const int source = 1, rep = 3;
+         ASSERT_EQ(ccsstr(s.ch, "extract part", 12), 0);
+         ASSERT_EQ(ccsint(s.ch, 1), 0);
+         ASSERT_EQ(ccsinn(s.ch, &source, 1), 0);
+         ASSERT_EQ(ccsint(s.ch, 42), 0);
+         ASSERT_EQ(ccsinn(s.ch, &rep, 1), 0);
+         EXPECT_EQ(qcalc::recv_int(s.ch), 1);
+       }},
+  };
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.what);
+    r.make();
+    ASSERT_EQ(part_info_one(s.ch, r.number), 0);
+    ASSERT_EQ(ccsstr(s.ch, "delete", 6), 0);
+    ASSERT_EQ(ccsint(s.ch, r.number), 0);
+    EXPECT_EQ(part_info_one(s.ch, r.number), -1);
+    // Nothing depends on the parent any more.
+    ASSERT_EQ(ccsstr(s.ch, "part var depend", 15), 0);
+    ASSERT_EQ(ccsint(s.ch, 1), 0);
+    const int parent = 1;
+    ASSERT_EQ(ccsinn(s.ch, &parent, 1), 0);
+    EXPECT_EQ(qcalc::recv_int(s.ch), 0);
+    EXPECT_EQ(qcalc::recv_int(s.ch), 0);
+    // Running the parent's dependents makes nothing of the deleted part.
+    int item[2] = {1, -3};
+    ASSERT_EQ(ccsstr(s.ch, "execute dependency list", 23), 0);
+    ASSERT_EQ(ccsint(s.ch, 1), 0);
+    ASSERT_EQ(ccsinn(s.ch, &item[0], 1), 0);
+    ASSERT_EQ(ccsinn(s.ch, &item[1], 1), 0);
+    EXPECT_EQ(part_info_one(s.ch, r.number), -1);
+  }
+}

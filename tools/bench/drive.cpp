@@ -22,6 +22,7 @@
 //   !hwm NAME PID... prints "NAME MB..." with the peak resident memory (VmHWM)
 //                    of each process so far, once every line before it was
 //                    answered ("-" for a process not found)
+//   !rss NAME PID... the same with the resident memory now (VmRSS)
 //   !pick FX FY      moves the pointer onto the main graphics area at FX, FY
 //                    (fractions of its width from the left and of its height
 //                    from the top) and presses the pick key "p" there; then
@@ -75,16 +76,18 @@ void off_background(const std::string &file, long *drawn, long *tones) {
   }
 }
 
-// The peak resident memory (VmHWM) of process pid in MB, as text; "-" when
-// it cannot be read.
-std::string peak_mb(const std::string &pid) {
+// A memory figure of process pid in MB (field: "VmHWM", the peak resident
+// memory, or "VmRSS", the resident memory now), as text; "-" when it cannot
+// be read.
+std::string status_mb(const std::string &pid, const char *field) {
   FILE *f = fopen(("/proc/" + pid + "/status").c_str(), "r");
   if (!f) return "-";
   char line[256];
   std::string mb = "-";
   long kb = 0;
   while (fgets(line, sizeof line, f))
-    if (sscanf(line, "VmHWM: %ld", &kb) == 1) {
+    if (!strncmp(line, field, strlen(field)) && line[strlen(field)] == ':' &&
+        sscanf(line + strlen(field) + 1, "%ld", &kb) == 1) {
       char text[32];
       snprintf(text, sizeof text, "%.1f", kb / 1024.0);
       mb = text;
@@ -203,11 +206,11 @@ int main(int argc, char **argv) {
     } else if (word == "mark") {
       printf("%s %.6f %.6f\n", rest.c_str(), since(t0), monotonic());
       fflush(stdout);
-    } else if (word == "hwm") {
+    } else if (word == "hwm" || word == "rss") {
       std::istringstream in(rest);
       std::string name, pid, out;
       in >> name;
-      while (in >> pid) out += " " + peak_mb(pid);
+      while (in >> pid) out += " " + status_mb(pid, word == "hwm" ? "VmHWM" : "VmRSS");
       printf("%s%s\n", name.c_str(), out.c_str());
       fflush(stdout);
     } else if (word == "repeat") {

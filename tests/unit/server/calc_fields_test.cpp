@@ -95,7 +95,9 @@ TEST(CalcFields, GradientOfALinearFieldIsExactEverywhere) {
     const Ds_part_rec p = k.part();
     std::vector<float> f = field(p, [&](double x, double y, double z) { return a * x + b * y + c * z + d; });
     const int n = (int)p.x.size();
-    std::vector<float> g(3 * n);
+    // Filled with NaN: the stand-in hands the kernel unzeroed memory, so
+    // every value must be written.
+    std::vector<float> g(3 * n, NAN);
     calc_gradient(p, 1, f.data(), g.data(), 0);
     for (int i = 0; i < n; i++) {
       EXPECT_NEAR(g[i], a, 1e-5) << k.what << " node " << i;
@@ -124,7 +126,7 @@ TEST(CalcFields, DivergenceAndCurlOfKnownFields) {
       v[i] = p.x[i], v[n + i] = p.y[i], v[2 * n + i] = p.z[i];       // (x, y, z)
       w[i] = -p.y[i], w[n + i] = p.x[i], w[2 * n + i] = 0;            // (-y, x, 0)
     }
-    std::vector<float> div(n), curl(3 * n), gw(9 * n);
+    std::vector<float> div(n, NAN), curl(3 * n, NAN), gw(9 * n, NAN);
     calc_divergence(p, v.data(), div.data(), 0);
     calc_curl(p, w.data(), curl.data(), 0);
     calc_gradient(p, 3, w.data(), gw.data(), 0);

@@ -152,3 +152,26 @@ TEST(ServerModel, OnlyAReaderGrowthLeavesNewElementsUnzeroed) {
 }
 
 }  // namespace
+
+// Arrays of several megabytes are mapped on their own, on huge-page
+// boundaries, and unmapped when freed: arrays freed, grown and kept side by
+// side keep their values, whatever sizes they were asked with.
+TEST(ServerModel, BigArraysKeepTheirValuesAsOthersComeAndGo) {
+  const size_t sizes[] = {(2u << 20) / 4, (2u << 20) / 4 + 1, 3000001, 1000};  // floats
+  std::vector<Ds_floats> kept;
+  for (size_t k = 0; k < 4; k++) {
+    for (size_t n : sizes) {
+      Ds_floats a(n, (float)k), gone(n + k, -1.0f);
+      if (n * sizeof(float) >= (2u << 20))
+        EXPECT_EQ((uintptr_t)a.data() % (2u << 20), 0u) << n;
+      a.push_back(0.5f);  // grows into a new block; the old one is freed
+      kept.push_back(std::move(a));
+    }
+  }
+  for (size_t k = 0; k < kept.size(); k++) {
+    const Ds_floats &a = kept[k];
+    ASSERT_EQ(a.size(), sizes[k % 4] + 1);
+    EXPECT_EQ(std::count(a.begin(), a.end() - 1, (float)(k / 4)), (long)sizes[k % 4]) << k;
+    EXPECT_EQ(a.back(), 0.5f);
+  }
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 
 #include "compute/locate_cells.h"
@@ -171,4 +172,31 @@ TEST(TraceLocate, KeptLocatorIsRebuiltWhenThePartChanges) {
   const double far[3] = {7.0, 1.0, 1.0};
   ASSERT_TRUE(loc_part_locator(block).find(far, -1, &hit));
   EXPECT_EQ(hit.cell, 1);
+}
+
+// A kept locator is memory of its part: it goes when the part changes or
+// goes, and a part moved elsewhere (its list grown) gets one of its own.
+TEST(TraceLocate, KeptLocatorGoesWithItsPart) {
+  std::vector<Ds_part_rec> parts;
+  parts.push_back(qtest::block_part(3, 3, 3, 1.0f));
+  loc_part_locator(parts[0]);
+  std::weak_ptr<void> first = parts[0].locator;
+  ASSERT_FALSE(first.expired());
+  ds_part_changed(&parts[0]);
+  EXPECT_TRUE(first.expired());
+
+  loc_part_locator(parts[0]);
+  std::weak_ptr<void> kept = parts[0].locator;
+  for (int k = 0; k < 8; k++) parts.push_back(qtest::block_part(3, 3, 3, 2.0f));  // moves parts[0]
+  const Loc_locator &moved = loc_part_locator(parts[0]);
+  EXPECT_TRUE(kept.expired());
+  const double x[3] = {1.5, 0.5, 0.5};
+  Loc_hit_rec hit;
+  ASSERT_TRUE(moved.find(x, -1, &hit));
+  EXPECT_EQ(hit.cell, 1);
+  EXPECT_NEAR(hit.pc[0], 0.5, 1e-9);
+
+  kept = parts[0].locator;
+  parts.erase(parts.begin());
+  EXPECT_TRUE(kept.expired());
 }
