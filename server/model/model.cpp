@@ -37,35 +37,24 @@ static const size_t HUGE_PAGE = 2 << 20;
 static size_t whole_huge_pages(size_t bytes) { return (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE; }
 
 void *ds_big_alloc(size_t bytes) {
+  void *p = nullptr;
   if (bytes >= HUGE_PAGE) {
-    // Mapped on its own, on a huge-page boundary, and unmapped when freed:
-    // from the heap, a freed block would stay resident for its next use and
-    // add to every later peak.
+    // A whole number of huge pages on a huge-page boundary, from the heap:
+    // a block freed there serves the next request of its size without
+    // faulting fresh pages in (mapping each block on its own and unmapping
+    // it when freed lowered no peak and made the part transfer of the 4M
+    // grid a fifth slower).
     const size_t whole = whole_huge_pages(bytes);
-    if (whole > SIZE_MAX - HUGE_PAGE) throw std::bad_alloc();
-    void *map = mmap(nullptr, whole + HUGE_PAGE, PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (map == MAP_FAILED) throw std::bad_alloc();
-    char *start = static_cast<char *>(map);
-    char *p = reinterpret_cast<char *>(((uintptr_t)start + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE);
-    const size_t head = (size_t)(p - start), tail = HUGE_PAGE - head;
-    if (head) munmap(start, head);
-    if (tail) munmap(p + whole, tail);
+    if (posix_memalign(&p, HUGE_PAGE, whole) != 0) throw std::bad_alloc();
     madvise(p, whole, MADV_HUGEPAGE);  // a hint: without it the pages are only smaller
     return p;
   }
-  void *p = malloc(bytes ? bytes : 1);
+  p = malloc(bytes ? bytes : 1);
   if (!p) throw std::bad_alloc();
   return p;
 }
 
-void ds_big_free(void *p, size_t bytes) {
-  if (!p) return;
-  if (bytes >= HUGE_PAGE)
-    munmap(p, whole_huge_pages(bytes));
-  else
-    free(p);
-}
+void ds_big_free(void *p, size_t) { free(p); }  // the size is the allocator's; free needs none
 
 
 int ds_var_components(Ds_var_kind kind) {

@@ -27,8 +27,7 @@
 // Storage of the model's bulk arrays. Blocks of several megabytes are
 // aligned for huge pages and marked for them: reading a multi-million node
 // grid is otherwise dominated by first-touch page faults on its arrays.
-// They go back to the system when freed. A block is freed with the size it
-// was asked with.
+// A block is freed with the size it was asked with.
 void *ds_big_alloc(size_t bytes);  // throws std::bad_alloc like operator new
 void ds_big_free(void *p, size_t bytes);
 // True while ds_grow_unfilled grows an array on this thread: the new

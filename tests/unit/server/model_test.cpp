@@ -153,9 +153,9 @@ TEST(ServerModel, OnlyAReaderGrowthLeavesNewElementsUnzeroed) {
 
 }  // namespace
 
-// Arrays of several megabytes are mapped on their own, on huge-page
-// boundaries, and unmapped when freed: arrays freed, grown and kept side by
-// side keep their values, whatever sizes they were asked with.
+// Arrays of several megabytes start on huge-page boundaries: arrays freed,
+// grown and kept side by side keep their values, whatever sizes they were
+// asked with.
 TEST(ServerModel, BigArraysKeepTheirValuesAsOthersComeAndGo) {
   const size_t sizes[] = {(2u << 20) / 4, (2u << 20) / 4 + 1, 3000001, 1000};  // floats
   std::vector<Ds_floats> kept;
