@@ -506,6 +506,22 @@ static bool room(int j, int k, int count, int v = 0) {
   return false;
 }
 
+// The source of a copied part: a copy follows its source part in the table
+// (before row j), so the source is in already.  false, with the message,
+// when the file holds no record of it.
+static bool copy_source(const Part_rec *p, int j, const char *file, const Part_rec **src) {
+  *src = nullptr;
+  if (p->copy_of == 0) return true;
+  const int s = p->copy_of > 0 && p->copy_of < MAX_PART_NUMBER ? Part_cross[p->copy_of] : -1;
+  if (s < 0 || s >= j || !parts[s]) {
+    fprintf(stderr, "globals_bkup: part %d copies part %d, which the %s holds no record of.\n",
+            p->number, p->copy_of, file);
+    return false;
+  }
+  *src = parts[s];
+  return true;
+}
+
 static bool sane_count(int n) {
   if (n >= 0 && n <= COUNT_LIMIT) return true;
   errno = 0;
@@ -566,16 +582,7 @@ static int restore_record(FILE *fp, int j) {
   TRY(sane_count(p->element_count) && sane_count(p->node_count) && sane_count(p->trace_count) &&
       sane_count(p->children_count) && sane_count(p->emitter_group_count));
   const Part_rec *src = nullptr;
-  if (p->copy_of != 0) {
-    // A copy follows its source part in the table, so the source is in already.
-    int s = p->copy_of > 0 && p->copy_of < MAX_PART_NUMBER ? Part_cross[p->copy_of] : -1;
-    if (s < 0 || s >= j || !parts[s]) {
-      fprintf(stderr, "globals_bkup: part %d copies part %d, which the archive holds no record of.\n",
-              p->number, p->copy_of);
-      return -1;
-    }
-    src = parts[s];
-  }
+  if (!copy_source(p, j, "archive", &src)) return -1;
   if (p->number > 0 && p->number < MAX_PART_NUMBER) part_name_store(p, name);
   memcpy(p->name, name, PART_NAME_TEXT);
 
@@ -1156,15 +1163,7 @@ static int restore_scenario_record(FILE *fp, int j) {
   TRY(sane_count(p->element_count) && sane_count(p->node_count) && sane_count(p->trace_count) &&
       sane_count(p->emitter_group_count));
   const Part_rec *src = nullptr;
-  if (p->copy_of != 0) {
-    int s = p->copy_of > 0 && p->copy_of < MAX_PART_NUMBER ? Part_cross[p->copy_of] : -1;
-    if (s < 0 || s >= j || !parts[s]) {
-      fprintf(stderr, "globals_bkup: part %d copies part %d, which the scenario holds no record of.\n",
-              p->number, p->copy_of);
-      return -1;
-    }
-    src = parts[s];
-  }
+  if (!copy_source(p, j, "scenario", &src)) return -1;
   int animated;
   TRY(bkup_get_int(fp, &animated));
   std::vector<float> floats;

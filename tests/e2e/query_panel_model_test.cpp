@@ -269,8 +269,10 @@ TEST_F(QueryPanelModel, CurveMadeThroughThePanelIsTheOneItsLinesMake) {
   ASSERT_TRUE(fresh.played()) << fresh.record() << fresh.client->err();
   const qtest::Pixels want = plotter_box(top_row_first(made, graphics_width()));
   int most = 256;
-  for (int tries = 0; tries < 60 && most > 1; tries++)
+  for (int tries = 0; tries < 60; tries++) {
     most = qtest::largest_difference(want, plotter_box(fresh.settled("replayed")));
+    if (most <= 1 || !fresh.next_frame(15000)) break;
+  }
   EXPECT_LE(most, 1) << "within one colour level\n" << rec;
 }
 

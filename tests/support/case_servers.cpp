@@ -139,12 +139,12 @@ std::vector<std::string> CaseServers::leftovers() const {
   return left;
 }
 
-std::unique_ptr<RunningProgram> start_user_client(const CaseServers &servers,
-                                                  const std::string &display,
-                                                  const std::string &home,
-                                                  const std::vector<std::string> &args,
-                                                  const std::string &home_dir) {
+std::unique_ptr<RunningProgram> start_user_client(
+    const CaseServers &servers, const std::string &display, const std::string &home,
+    const std::vector<std::string> &args, const std::string &home_dir,
+    const std::map<std::string, std::string> &extra_env) {
   RunOptions o;
+  o.env = extra_env;
   o.env["HOME"] = home;
   o.env["QUIVANE7_HOME"] = home_dir;
   o.env["DISPLAY"] = display;

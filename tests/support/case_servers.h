@@ -10,6 +10,7 @@
 
 #include <sys/types.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,12 +60,12 @@ int connect_first_case(const CaseServers &servers);
 
 // The real client as a user starts it: on display with HOME = home, the
 // servers' wrapper directory first on PATH, TMPDIR in the servers'
-// directory, the working directory home, and the arguments args.
-std::unique_ptr<RunningProgram> start_user_client(const CaseServers &servers,
-                                                  const std::string &display,
-                                                  const std::string &home,
-                                                  const std::vector<std::string> &args,
-                                                  const std::string &home_dir = source_home());
+// directory, the working directory home, the arguments args, and the
+// variables of extra_env.
+std::unique_ptr<RunningProgram> start_user_client(
+    const CaseServers &servers, const std::string &display, const std::string &home,
+    const std::vector<std::string> &args, const std::string &home_dir = source_home(),
+    const std::map<std::string, std::string> &extra_env = {});
 
 // The real client on display with a fresh HOME, driven on driver_port (with
 // -externalcmds) and listening for servers on server_port, the wrapper's

@@ -31,9 +31,13 @@ UserClient::UserClient(const std::string &play_lines, const std::string &case_fi
     write_file(dir + "/macros/macro.define", macros);
     write_file(dir + "/macros/band.cmd", "VERSION 7.1\nview_transf: action band_zoom\n");
   }
+  const std::string bin = client_bin();
+  const std::string marks = bin.substr(0, bin.rfind('/') + 1) + "libquivane_bench_marks.so";
   client = start_user_client(servers, xvfb.display(), home.path(),
                              {"-ports", std::to_string(free_tcp_port()), "-c", "-case",
-                              test_data() + case_file, "-p", home.file("start.cmd")});
+                              test_data() + case_file, "-p", home.file("start.cmd")},
+                             source_home(),
+                             {{"LD_PRELOAD", marks}, {"QUIVANE_BENCH_MARKS", frames.file("marks")}});
 }
 
 UserClient::~UserClient() {
@@ -67,19 +71,37 @@ bool UserClient::played() const {
   return lines_in_order(record(), start_body);
 }
 
+// The marks file grows by a line at every buffer swap.
+static long frames_file_size(const std::string &path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? (long)st.st_size : 0;
+}
+
+bool UserClient::next_frame(int timeout_ms) {
+  const std::string marks = frames.file("marks");
+  const long now = frames_file_size(marks);
+  return wait_for_files({frames.path()}, [&] { return frames_file_size(marks) != now; },
+                        timeout_ms);
+}
+
 Pixels UserClient::settled(const std::string &name) {
   const std::string path = home.file(name + ".ppm");
   EXPECT_TRUE(played()) << record() << client->err();
+  // Taken again at each frame until a capture shows the model, equals the
+  // one before and no frame came in between for a second.
   std::string previous;
-  for (int tries = 0; tries < 300; tries++) {
+  for (int tries = 0; tries < 60; tries++) {
+    const long swaps = frames_file_size(frames.file("marks"));
     std::set<unsigned long> colours;
     int w = 0, h = 0;
     if (graphics_window_ppm(xvfb.display(), path, &colours, &w, &h)) {
       const std::string now = read_file(path);
-      if (now == previous && colours.size() > 2) break;
+      if (now == previous && colours.size() > 2 &&
+          frames_file_size(frames.file("marks")) == swaps)
+        break;
       previous = now;
     }
-    usleep(100000);
+    next_frame(1000);
   }
   return read_pixels(path);
 }
@@ -94,10 +116,11 @@ int largest_difference(const Pixels &a, const Pixels &b) {
 int replay_difference(UserClient &fresh, const Pixels &want) {
   int most = 256;
   if (!fresh.played()) return most;
+  // A redraw of the played lines may still come on a loaded machine: each
+  // frame is compared again, until none comes for 15 s.
   for (int tries = 0; tries < 60; tries++) {
     most = largest_difference(want, fresh.settled("replayed"));
-    if (most <= 1) break;
-    usleep(200000);
+    if (most <= 1 || !fresh.next_frame(15000)) break;
   }
   return most;
 }

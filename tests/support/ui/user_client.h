@@ -33,13 +33,19 @@ struct UserClient {
   // Waits until the session record holds the lines of the start file: each
   // line played is recorded once it has run, so the start has been played.
   bool played() const;
-  // The graphics area once the start is played, two captures a moment apart
-  // agree and the model shows; kept as <name>.ppm in home.
+  // The graphics area once the start is played, the model shows and no
+  // frame has come for a while; kept as <name>.ppm in home.
   Pixels settled(const std::string &name);
+  // Waits for the client's next frame (a buffer swap); false when none came
+  // within timeout_ms.
+  bool next_frame(int timeout_ms);
 
   const std::string start_body;  // the start file's lines after its VERSION line
   Xvfb xvfb;
   TempDir home{"qdraghome"};
+  // The client's frames: the preloaded marks library appends a line to a
+  // file here at every buffer swap, so a test can wait for the next frame.
+  TempDir frames{"qframes"};
   CaseServers servers;
   std::unique_ptr<RunningProgram> client;
 };
@@ -50,8 +56,8 @@ int largest_difference(const Pixels &a, const Pixels &b);
 
 // How far a fresh client's picture is from want once it settles on it: a
 // redraw of the played lines may still come on a loaded machine, so the
-// comparison is made again (for about 15 s) until the picture matches.  The
-// last difference.
+// comparison is made again at each further frame until the picture matches
+// or no frame comes for 15 s.  The last difference.
 int replay_difference(UserClient &fresh, const Pixels &want);
 
 }  // namespace qtest
