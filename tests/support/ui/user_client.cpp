@@ -4,11 +4,13 @@
 
 #include "user_client.h"
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <cstdlib>
 #include <set>
 #include <vector>
@@ -31,13 +33,20 @@ UserClient::UserClient(const std::string &play_lines, const std::string &case_fi
     write_file(dir + "/macros/macro.define", macros);
     write_file(dir + "/macros/band.cmd", "VERSION 7.1\nview_transf: action band_zoom\n");
   }
-  const std::string bin = client_bin();
-  const std::string marks = bin.substr(0, bin.rfind('/') + 1) + "libquivane_bench_marks.so";
+  std::map<std::string, std::string> env;
+  // A sanitized client (the tests of the sanitizer build run under its
+  // runtime too) refuses a library preloaded ahead of that runtime; there no
+  // frame is noted and next_frame waits its whole time.  The tests that wait
+  // for frames take screen pictures, which the sanitizer run leaves out.
+  if (!dlsym(RTLD_DEFAULT, "__asan_init")) {
+    const std::string bin = client_bin();
+    env["LD_PRELOAD"] = bin.substr(0, bin.rfind('/') + 1) + "libquivane_bench_marks.so";
+    env["QUIVANE_BENCH_MARKS"] = frames.file("marks");
+  }
   client = start_user_client(servers, xvfb.display(), home.path(),
                              {"-ports", std::to_string(free_tcp_port()), "-c", "-case",
                               test_data() + case_file, "-p", home.file("start.cmd")},
-                             source_home(),
-                             {{"LD_PRELOAD", marks}, {"QUIVANE_BENCH_MARKS", frames.file("marks")}});
+                             source_home(), env);
 }
 
 UserClient::~UserClient() {
