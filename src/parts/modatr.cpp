@@ -31,6 +31,7 @@
 #include "parts/periodic.h"
 #include "parts/read.h"
 #include "render/disobj.h"
+#include "render/raster_batches.h"
 #include "render/display.h"
 #include "render/glyphs.h"
 #include "render/labels.h"
@@ -729,6 +730,7 @@ void change_created_parts(int n, int count, const int *sources) {
 // Empties a GL list and records one builder into it again.
 static void rerecord(unsigned int list, int i, void (*builder)(int, int)) {
   if (!list) return;
+  list_chunks_forget(list);
   glDeleteLists(list, 1);
   glNewList(list, GL_COMPILE);
   builder(i, 1);

@@ -26,6 +26,7 @@
 #include "render/display.h"
 #include "render/disobj.h"
 #include "render/display_list.h"
+#include "render/raster_batches.h"
 
 void delete_display_lists_for_part(int i, int which, int clear) {
   if (i < 0 || i >= Num_p_loaded || !parts[i] || (which != 0 && which != 1)) return;
@@ -41,6 +42,7 @@ void delete_display_lists_for_part(int i, int which, int clear) {
   unsigned int &id = which ? p->solid_list : p->line_list;
   // The solid list is deleted only once the solid object has been built.
   const bool may_delete = which == 0 || p->solid_built;
+  if (id && may_delete) list_chunks_forget(id);
   if (id && may_delete && glIsList(id)) glDeleteLists(id, 1);
   if (clear) id = 0;
 }

@@ -86,6 +86,7 @@ void parts_visible_by_case(int case_index, int *mask, int mode) {
 #include "render/display_list.h"
 #include "render/labels.h"
 #include "render/part_pass.h"
+#include "render/raster_batches.h"
 #include "render/stipple.h"
 #include "render/transparent.h"
 #include "render/vector_print.h"
@@ -224,8 +225,18 @@ void draw_object(int i, bool solid, int reverse_normals) {
     return;
   }
   if (!solid) make_pending_line_object(i);
-  unsigned int list = solid ? parts[i]->solid_list : parts[i]->line_list;
-  if (list) glCallList(list);
+  const Part_rec *p = parts[i];
+  unsigned int list = solid ? p->solid_list : p->line_list;
+  if (!list) return;
+  if (const std::vector<List_chunk> *chunks = solid ? list_chunks_of(list) : nullptr) {
+    for (const List_chunk &c : *chunks) {
+      raster_batch_take(c.vertices);
+      glCallList(c.list);
+    }
+    return;
+  }
+  raster_batch_take(solid ? p->solid_object_size : p->line_object_size);
+  glCallList(list);
 }
 
 void draw_object_printed(int i, bool solid, int reverse_normals) {

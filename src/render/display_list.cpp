@@ -16,6 +16,7 @@
 #include "base/screen.h"
 #include "model/part_table.h"
 #include "render/disobj.h"
+#include "render/raster_batches.h"
 #include "view/viewports.h"
 
 Display_list_block_rec *free_display_list = nullptr;
@@ -265,6 +266,9 @@ void display_object_open(int part, int kind) {
   }
   unsigned int &list = kind ? parts[part]->solid_list : parts[part]->line_list;
   if (!list) list = glGenLists(1);
+  // A large solid object goes into sub-lists the part pass can call one by
+  // one; every face takes three vertices or more.
+  if (kind && list_chunks_begin(list, 3L * parts[part]->element_count)) return;
   glNewList(list, GL_COMPILE);
 }
 
@@ -273,6 +277,10 @@ void display_object_close(int part, int kind) {
   if (Compile_Quivane_display_list) {
     quivane_opengl(part, kind, 0, DL_CLOSE, 0, 0, 0, 0, 0, 0);
     Compile_Quivane_display_list = 0;
+    return;
+  }
+  if (kind && list_chunks_compiling()) {
+    list_chunks_end(parts[part]->solid_object_size);
     return;
   }
   glEndList();

@@ -27,6 +27,7 @@
 #include "render/display_list.h"
 #include "render/fringe.h"
 #include "render/glyphs.h"
+#include "render/raster_batches.h"
 #include "render/smooth.h"
 #include "render/strip.h"
 #include "model/variables.h"
@@ -615,6 +616,12 @@ bool face_passes(Build &b, bool visible) {
     const int target = visible ? Targets[pass] : -1;
     if (pass < 2) b.step(DL_BEGIN, pass == 0 ? GL_TRIANGLES : GL_QUADS);
     for (int e = 0; e < p->element_count; e++) {
+      if (list_chunks_due(b.vertex_count)) {
+        // The next sub-list of a large object: blocks do not span lists.
+        if (pass < 2) b.step(DL_END);
+        list_chunks_next(b.vertex_count);
+        if (pass < 2) b.step(DL_BEGIN, pass == 0 ? GL_TRIANGLES : GL_QUADS);
+      }
       const int n = p->elem_offsets[e + 1] - p->elem_offsets[e];
       const bool of_pass = n == target || (pass == 2 && target > 0 && n >= 5);
       if (!of_pass && (!f.on || pass < 2)) continue;

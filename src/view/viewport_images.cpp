@@ -5,9 +5,13 @@
 // scene instead.
 #include "view/viewport_images.h"
 
+#define GL_GLEXT_PROTOTYPES 1  // the pixel-buffer calls
 #include <GL/gl.h>
+#include <GL/glext.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/alloc_gate.h"
 #include "client/interf_settings.h"
@@ -95,6 +99,50 @@ void read_window_image(int back) {
   }
 }
 
+// Whether the current GL unpacks pixels from buffer objects (version 2.1
+// or the extension).
+static bool pixel_buffers_offered() {
+  static int offered = -1;
+  if (offered < 0) {
+    const char *version = reinterpret_cast<const char *>(glGetString(GL_VERSION));
+    const char *ext = reinterpret_cast<const char *>(glGetString(GL_EXTENSIONS));
+    if (!version) return false;  // no context yet: asked again next time
+    int major = 0, minor = 0;
+    sscanf(version, "%d.%d", &major, &minor);
+    offered = major > 2 || (major == 2 && minor >= 1) ||
+              (ext && strstr(ext, "GL_ARB_pixel_buffer_object") != nullptr);
+  }
+  return offered == 1;
+}
+
+// Draws a saved picture at the raster position. The GL keeps a copy of
+// each of the last four pictures drawn from tightly packed rows, and a
+// texture made of it, to draw an unchanged one again faster; these pictures
+// change with every frame, so that is some 25 MB at a 1024 x 768 window kept
+// for nothing. It keeps none read with rows skipped: the picture goes into a
+// buffer object one row in, is read from there skipping that row, and the
+// buffer is emptied after the draw (its storage goes once the GL has drawn
+// from it).
+static void draw_saved_picture(int w, int h, const unsigned char *pixels) {
+  static GLuint buffer = 0;
+  if (!pixel_buffers_offered()) {
+    glDrawPixels(w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    return;
+  }
+  const long row = 4L * w;
+  if (!buffer) glGenBuffers(1, &buffer);
+  glBindBuffer(GL_PIXEL_UNPACK_BUFFER, buffer);
+  glBufferData(GL_PIXEL_UNPACK_BUFFER, row * (h + 1), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_PIXEL_UNPACK_BUFFER, row, row * h, pixels);
+  GLint skip = 0;
+  glGetIntegerv(GL_UNPACK_SKIP_ROWS, &skip);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 1);
+  glDrawPixels(w, h, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, skip);
+  glBufferData(GL_PIXEL_UNPACK_BUFFER, 0, nullptr, GL_STREAM_DRAW);
+  glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+}
+
 void write_6dinput_window_image() {
   if (!gwin_gl_ready()) return;
   bool missing = false;
@@ -115,7 +163,7 @@ void write_6dinput_window_image() {
     gl2d_window_begin(w, h);
     gl_pixels_as_captured_begin();
     glRasterPos2i(0, 0);
-    glDrawPixels(w, h, GL_RGBA, GL_UNSIGNED_BYTE, eye_buffer(eye));
+    draw_saved_picture(w, h, eye_buffer(eye));
     gl_pixels_as_captured_end();
     gl2d_window_end();
   }

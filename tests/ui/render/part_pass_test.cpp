@@ -17,6 +17,7 @@
 #include "gl_window_suite.h"
 #include "palette/function.h"
 #include "parts/attribute.h"
+#include "parts/part_delete.h"
 #include "parts/read.h"
 #include "render/active.h"
 #include "render/disobj.h"
@@ -24,6 +25,7 @@
 #include "render/display_list.h"
 #include "render/labels.h"
 #include "render/line.h"
+#include "render/raster_batches.h"
 #include "render/solid.h"
 #include "render/transparent.h"
 #include "render/vector_print.h"
@@ -295,6 +297,64 @@ TEST_F(PartPass, MirrorCopiesAndSphereCulling) {
     glGetIntegerv(GL_CULL_FACE_MODE, &face);
     EXPECT_EQ(face, GL_BACK) << c.what;
   }
+}
+
+TEST_F(PartPass, LargeSolidObjectInSubListsDrawsTheSamePicture) {
+  // A 12 x 12 mesh of quads at varying depths and three quads in front of
+  // it. With a budget of 40 vertices the mesh's solid object is compiled as
+  // sub-lists (its own list calls them) and drawn a batch at a time; the
+  // picture and the polygons drawn are those of the object in one list.
+  const long keep = Raster_batch_vertices;
+  std::vector<std::array<float, 3>> mesh, front = {{-0.5f, 0, -0.5f}, {0, 0.3f, -0.5f}, {0.5f, -0.4f, -0.5f}};
+  for (int i = 0; i < 12; i++)
+    for (int j = 0; j < 12; j++)
+      mesh.push_back({-0.92f + i * 0.167f, -0.92f + j * 0.167f, 0.3f * std::sin(0.7f * (i + 2 * j))});
+  auto draw = [&](long budget, std::vector<Prim> *prims) {
+    Raster_batch_vertices = budget;
+    make_parts({mesh, front});
+    color(0, 1, 0, 0, 1);
+    color(1, 0, 0, 1, 1);
+    for (int k = 0; k < 2; k++) {
+      float *a = parts[k]->attributes;
+      a[SLOT_VIS_LINE] = 0;
+    }
+    for (int k = 0; k < 2; k++) build_objects(k);
+    *prims = pass(1);
+    return picture();
+  };
+  std::vector<Prim> one_list, batched;
+  const std::vector<unsigned char> want = draw(0, &one_list);
+  EXPECT_EQ(list_chunks_of(parts[0]->solid_list), nullptr);
+  const std::vector<unsigned char> got = draw(40, &batched);
+  const std::vector<List_chunk> *chunks = list_chunks_of(parts[0]->solid_list);
+  ASSERT_NE(chunks, nullptr);
+  EXPECT_GE(chunks->size(), 10u);
+  long vertices = 0;
+  for (const List_chunk &c : *chunks) {
+    EXPECT_TRUE(glIsList(c.list));
+    vertices += c.vertices;
+  }
+  EXPECT_EQ(vertices, parts[0]->solid_object_size);
+  EXPECT_EQ(list_chunks_of(parts[1]->solid_list), nullptr) << "a small part keeps one list";
+  EXPECT_GE(count(one_list, GL_POLYGON_TOKEN), 147);
+  EXPECT_EQ(count(batched, GL_POLYGON_TOKEN), count(one_list, GL_POLYGON_TOKEN));
+  EXPECT_EQ(got, want);
+  // The part's list, called as any other caller does, draws what its
+  // sub-lists draw.
+  const std::vector<List_chunk> kept = *chunks;
+  const unsigned int list = parts[0]->solid_list;
+  const int whole = count(primitives(qtest::gl_feedback([list] { glCallList(list); })), GL_POLYGON_TOKEN);
+  const int in_turn = count(primitives(qtest::gl_feedback([&kept] {
+                              for (const List_chunk &c : kept) glCallList(c.list);
+                            })),
+                            GL_POLYGON_TOKEN);
+  EXPECT_GE(whole, 144);
+  EXPECT_EQ(whole, in_turn);
+  // Deleting the part's solid object deletes its sub-lists.
+  delete_display_lists_for_part(0, 1, 1);
+  EXPECT_EQ(list_chunks_of(list), nullptr);
+  for (const List_chunk &c : kept) EXPECT_FALSE(glIsList(c.list));
+  Raster_batch_vertices = keep;
 }
 
 TEST_F(PartPass, LabelsAreDrawnUnlitOnlyWhenSwitchedOn) {

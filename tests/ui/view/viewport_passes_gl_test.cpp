@@ -280,6 +280,35 @@ TEST_F(ViewportPasses, TheShownFrameIsCopiedIntoTheBackBuffer) {
   px = window_->pixels();
   expect_near(at(px, 100, 100), {255, 0, 0}, 0, "painted back", 100);
 
+  // A picture whose every pixel differs comes back in place, row for row,
+  // whatever the unpacking rows were before, and leaves them so.
+  for (int y = 0; y < H; y++)
+    for (int x = 0; x < W; x++) {
+      unsigned char *p = Parray + 4 * ((size_t)y * W + x);
+      p[0] = (unsigned char)x;
+      p[1] = (unsigned char)y;
+      p[2] = (unsigned char)((x + 3 * y) & 255);
+      p[3] = 255;
+    }
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  write_6dinput_window_image();
+  GLint skip = -1;
+  glGetIntegerv(GL_UNPACK_SKIP_ROWS, &skip);
+  EXPECT_EQ(skip, 0);
+  px = window_->pixels();
+  int wrong = 0;
+  for (int y = 0; y < H; y++)
+    for (int x = 0; x < W; x++) {
+      const unsigned char *p = &px[3 * ((size_t)y * W + x)];
+      wrong += p[0] != x || p[1] != y || p[2] != ((x + 3 * y) & 255);
+    }
+  EXPECT_EQ(wrong, 0) << "pixels painted back other than saved";
+  // Painted back again, the same picture shows the same.
+  glClear(GL_COLOR_BUFFER_BIT);
+  write_6dinput_window_image();
+  EXPECT_EQ(window_->pixels(), px);
+
   // Without a picture buffer the scene is drawn there instead.
   unsigned char *kept = Parray;
   Parray = nullptr;

@@ -162,8 +162,9 @@ TEST(ServerModel, BigArraysKeepTheirValuesAsOthersComeAndGo) {
   for (size_t k = 0; k < 4; k++) {
     for (size_t n : sizes) {
       Ds_floats a(n, (float)k), gone(n + k, -1.0f);
-      if (n * sizeof(float) >= (2u << 20))
+      if (n * sizeof(float) >= (2u << 20)) {
         EXPECT_EQ((uintptr_t)a.data() % (2u << 20), 0u) << n;
+      }
       a.push_back(0.5f);  // grows into a new block; the old one is freed
       kept.push_back(std::move(a));
     }

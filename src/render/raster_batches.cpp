@@ -1,0 +1,129 @@
+// Batches for a software rasteriser (see raster_batches.h).
+#include "render/raster_batches.h"
+
+#define GL_GLEXT_PROTOTYPES 1  // the sync-object calls
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+
+// Some 200 bytes of binned data a triangle, a triangle or two for every
+// four vertices: two batches in flight hold 10 to 15 MB. Half of it made
+// the turning of a large model a tenth slower, for 2 MB.
+static const long Software_budget = 65536;
+
+long Raster_batch_vertices = -1;  // -1: the renderer not looked at yet
+
+namespace {
+
+long Pending = 0;        // vertices sent since the last batch was closed
+bool Fences = false;     // sync objects offered: a batch is waited for one batch later
+GLsync Previous = nullptr;  // the fence of the batch closed last
+
+// Sub-lists by the part list that calls them.
+std::unordered_map<unsigned int, std::vector<List_chunk>> Chunks;
+
+struct Compiling {
+  bool on = false;
+  unsigned int list = 0;
+  std::vector<List_chunk> chunks;
+  long at = 0;  // vertices sent when the current sub-list began
+} C;
+
+bool batches_on() {
+  if (Raster_batch_vertices < 0) raster_batches_detect();
+  return Raster_batch_vertices > 0;
+}
+
+}  // namespace
+
+void raster_batches_detect() {
+  const char *renderer = reinterpret_cast<const char *>(glGetString(GL_RENDERER));
+  if (!renderer) return;  // no current context: looked at again next time
+  const bool software = strstr(renderer, "llvmpipe") || strstr(renderer, "softpipe") ||
+                        strstr(renderer, "Software Rasterizer") || strstr(renderer, "swrast");
+  Raster_batch_vertices = software ? Software_budget : 0;
+  const char *version = reinterpret_cast<const char *>(glGetString(GL_VERSION));
+  int major = 0, minor = 0;
+  if (version) sscanf(version, "%d.%d", &major, &minor);
+  Fences = major > 3 || (major == 3 && minor >= 2);
+}
+
+void raster_batch_take(long vertices) {
+  if (!batches_on() || vertices <= 0) return;
+  if (Pending > 0 && Pending + vertices > Raster_batch_vertices) {
+    // The batch sent goes to the rasteriser; the one before it must be done
+    // before more is sent, so that the rasteriser works on one batch while
+    // the next is prepared, and no more than two are held.
+    if (!Fences) {
+      glFinish();
+    } else {
+      GLsync closed = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+      if (Previous) {
+        glClientWaitSync(Previous, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(Previous);
+      }
+      Previous = closed;
+      if (!closed) glFinish();
+    }
+    Pending = 0;
+  }
+  Pending += vertices;
+}
+
+bool list_chunks_begin(unsigned int list, long expected_vertices) {
+  if (C.on || !list || !batches_on() || expected_vertices <= Raster_batch_vertices) return false;
+  const GLuint first = glGenLists(1);
+  if (!first) return false;
+  list_chunks_forget(list);
+  C.on = true;
+  C.list = list;
+  C.chunks.assign(1, List_chunk{first, 0});
+  C.at = 0;
+  glNewList(first, GL_COMPILE);
+  return true;
+}
+
+bool list_chunks_compiling() { return C.on; }
+
+bool list_chunks_due(long vertices) {
+  return C.on && Raster_batch_vertices > 0 && vertices - C.at >= Raster_batch_vertices;
+}
+
+void list_chunks_next(long vertices) {
+  if (!C.on) return;
+  // A name for the next sub-list first: without one the current goes on.
+  const GLuint next = glGenLists(1);
+  if (!next) return;
+  glEndList();
+  C.chunks.back().vertices = vertices - C.at;
+  C.at = vertices;
+  C.chunks.push_back(List_chunk{next, 0});
+  glNewList(next, GL_COMPILE);
+}
+
+void list_chunks_end(long vertices) {
+  if (!C.on) return;
+  glEndList();
+  C.chunks.back().vertices = vertices > C.at ? vertices - C.at : 0;
+  C.on = false;
+  glNewList(C.list, GL_COMPILE);
+  for (const List_chunk &c : C.chunks) glCallList(c.list);
+  glEndList();
+  Chunks[C.list] = std::move(C.chunks);
+  C.chunks.clear();
+}
+
+const std::vector<List_chunk> *list_chunks_of(unsigned int list) {
+  auto it = Chunks.find(list);
+  return it == Chunks.end() ? nullptr : &it->second;
+}
+
+void list_chunks_forget(unsigned int list) {
+  auto it = Chunks.find(list);
+  if (it == Chunks.end()) return;
+  for (const List_chunk &c : it->second) glDeleteLists(c.list, 1);
+  Chunks.erase(it);
+}
