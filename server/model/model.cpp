@@ -32,9 +32,19 @@ const Ds_elem_type_rec Ds_elem_types[DS_ELEM_TYPES] = {
 
 static const size_t HUGE_PAGE = 2 << 20;
 
-// A whole number of huge pages: the last, partly used stretch is one huge
-// page too instead of hundreds of small ones, each its own fault.
+// A whole number of huge pages.
 static size_t whole_huge_pages(size_t bytes) { return (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE; }
+
+// The part of a block of `bytes` to mark for huge pages: its whole huge
+// pages, and the last, partly used one when at least half of it is used,
+// as one fault instead of hundreds of small ones. A last page used less is
+// left to small pages, of which only those written become resident: a
+// huge page there held up to 2 MB more than the array (11 MB over the
+// arrays of a 4M-node session) to save a few milliseconds of faults.
+static size_t huge_part(size_t bytes) {
+  const size_t whole = bytes / HUGE_PAGE * HUGE_PAGE, tail = bytes - whole;
+  return tail >= HUGE_PAGE / 2 ? whole + HUGE_PAGE : whole;
+}
 
 void *ds_big_alloc(size_t bytes) {
   void *p = nullptr;
@@ -46,7 +56,10 @@ void *ds_big_alloc(size_t bytes) {
     // grid a fifth slower).
     const size_t whole = whole_huge_pages(bytes);
     if (posix_memalign(&p, HUGE_PAGE, whole) != 0) throw std::bad_alloc();
-    madvise(p, whole, MADV_HUGEPAGE);  // a hint: without it the pages are only smaller
+    // A hint: without it the pages are only smaller.
+    const size_t huge = huge_part(bytes);
+    madvise(p, huge, MADV_HUGEPAGE);
+    if (huge < whole) madvise(static_cast<char *>(p) + huge, whole - huge, MADV_NOHUGEPAGE);
     return p;
   }
   p = malloc(bytes ? bytes : 1);

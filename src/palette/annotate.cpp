@@ -52,7 +52,7 @@ void mode_overlay(int W, int H) {
   float contrast[3], picked[3];
   get_contrast_color(contrast);
   get_picked_color(picked);
-  glPushAttrib(GL_VIEWPORT_BIT);
+  gl_viewport_save();
   glViewport(0, 0, W, H);
   gl2d_begin(0, 1, 0, 1);
   glDisable(GL_DEPTH_TEST);
@@ -65,11 +65,11 @@ void mode_overlay(int W, int H) {
   glVertex2f(1.0f, 0.5f);
   glEnd();
   gl2d_end();
-  glPopAttrib();
+  gl_viewport_restore();
   showtext();
   if (Legenf) {
     draw_legend_bars();
-    glPushAttrib(GL_VIEWPORT_BIT);
+    gl_viewport_save();
     glViewport(0, 0, W, H);
     gl2d_begin(0, W, 0, H);
     glDisable(GL_DEPTH_TEST);
@@ -77,7 +77,7 @@ void mode_overlay(int W, int H) {
     draw_legend_selection_markers(contrast, picked, &Annot_legend_selected[0][0], W, H);
     glLineWidth(1);
     gl2d_end();
-    glPopAttrib();
+    gl_viewport_restore();
   }
   glEnable(GL_DEPTH_TEST);
 }

@@ -26,6 +26,7 @@
 #include "render/redraw_passes.h"
 #include "render/transparent.h"
 #include "view/viewer_state.h"
+#include "view/viewport_gl2d.h"
 #include "view/viewport_images.h"
 #include "view/viewports.h"
 
@@ -260,7 +261,7 @@ void stacked_viewports(int first, int end, const Redraw_context &c) {
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    glPushAttrib(GL_VIEWPORT_BIT);
+    gl_viewport_save();
   }
   for (int i = first; i < end; i++) {
     draw_viewport(c);
@@ -278,7 +279,7 @@ void stacked_viewports(int first, int end, const Redraw_context &c) {
     glLoadMatrixf(projection);
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
-    glPopAttrib();
+    gl_viewport_restore();
   }
   Viewport_current = remembered;
   if (last_set_up != remembered) Resort_transparent = 1;

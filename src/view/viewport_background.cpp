@@ -191,10 +191,10 @@ void erase_screen() {
     W = x1 - x0 + 1;
     H = y1 - y0 + 1;
   }
-  glPushAttrib(GL_VIEWPORT_BIT);
+  gl_viewport_save();
   glViewport(0, 0, W, H);
   draw_background();
-  glPopAttrib();
+  gl_viewport_restore();
 }
 
 // ---- the two overlay colours ------------------------------------------------------------

@@ -3,7 +3,22 @@
 
 #include <GL/gl.h>
 
-#include <initializer_list>
+#include <array>
+#include <vector>
+
+// What the brackets below change is saved and put back by themselves, not
+// through the GL's attribute stack: each level of that stack the GL uses
+// the first time holds a copy of its whole state (some 2.6 MB), kept for the
+// rest of the run.
+namespace {
+std::vector<std::array<GLint, 4>> Saved_viewports;
+const GLenum Capture_caps[] = {GL_ALPHA_TEST, GL_BLEND,      GL_DEPTH_TEST, GL_STENCIL_TEST,
+                               GL_SCISSOR_TEST, GL_FOG,       GL_LIGHTING,   GL_TEXTURE_1D,
+                               GL_TEXTURE_2D,   GL_DITHER,    GL_COLOR_LOGIC_OP,
+                               GL_CLIP_PLANE0,  GL_CLIP_PLANE1};
+const int Capture_cap_count = sizeof Capture_caps / sizeof Capture_caps[0];
+std::vector<std::array<GLboolean, Capture_cap_count>> Saved_caps;
+}  // namespace
 
 void gl2d_begin(double x0, double x1, double y0, double y1) {
   glMatrixMode(GL_MODELVIEW);
@@ -23,8 +38,21 @@ void gl2d_end() {
   glPopMatrix();
 }
 
+void gl_viewport_save() {
+  std::array<GLint, 4> viewport;
+  glGetIntegerv(GL_VIEWPORT, viewport.data());
+  Saved_viewports.push_back(viewport);
+}
+
+void gl_viewport_restore() {
+  if (Saved_viewports.empty()) return;
+  const std::array<GLint, 4> &v = Saved_viewports.back();
+  glViewport(v[0], v[1], v[2], v[3]);
+  Saved_viewports.pop_back();
+}
+
 void gl2d_window_begin(int w, int h) {
-  glPushAttrib(GL_VIEWPORT_BIT);
+  gl_viewport_save();
   glViewport(0, 0, w, h);
   gl2d_begin(0, w, 0, h);
   glDisable(GL_DEPTH_TEST);
@@ -33,20 +61,26 @@ void gl2d_window_begin(int w, int h) {
 
 void gl2d_window_end() {
   gl2d_end();
-  glPopAttrib();
+  gl_viewport_restore();
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_DITHER);
 }
 
 void gl_pixels_as_captured_begin() {
-  glPushAttrib(GL_ENABLE_BIT);
-  for (GLenum cap : {GL_ALPHA_TEST, GL_BLEND, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST,
-                     GL_FOG, GL_LIGHTING, GL_TEXTURE_1D, GL_TEXTURE_2D, GL_DITHER,
-                     GL_COLOR_LOGIC_OP, GL_CLIP_PLANE0, GL_CLIP_PLANE1})
-    glDisable(cap);
+  std::array<GLboolean, Capture_cap_count> on;
+  for (int k = 0; k < Capture_cap_count; k++) {
+    on[k] = glIsEnabled(Capture_caps[k]);
+    glDisable(Capture_caps[k]);
+  }
+  Saved_caps.push_back(on);
 }
 
-void gl_pixels_as_captured_end() { glPopAttrib(); }
+void gl_pixels_as_captured_end() {
+  if (Saved_caps.empty()) return;
+  for (int k = 0; k < Capture_cap_count; k++)
+    if (Saved_caps.back()[k]) glEnable(Capture_caps[k]);
+  Saved_caps.pop_back();
+}
 
 void gl2d_outline(float x0, float y0, float x1, float y1) {
   glBegin(GL_LINE_LOOP);

@@ -29,6 +29,7 @@
 #include "render/hidden_line.h"
 #include "render/vector_print.h"
 #include "view/frames.h"
+#include "view/viewport_gl2d.h"
 #include "view/viewports.h"
 
 namespace {
@@ -54,14 +55,14 @@ void push_gl_state() {
   glPushMatrix();
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
-  glPushAttrib(GL_VIEWPORT_BIT);
+  gl_viewport_save();
 }
 void pop_gl_state() {
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
   glPopMatrix();
-  glPopAttrib();
+  gl_viewport_restore();
 }
 
 void make_display(int d) {

@@ -80,7 +80,7 @@ static void push_gl_state() {
   glPushMatrix();
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
-  glPushAttrib(GL_VIEWPORT_BIT);
+  gl_viewport_save();
 }
 
 static void pop_gl_state() {
@@ -88,7 +88,7 @@ static void pop_gl_state() {
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
   glPopMatrix();
-  glPopAttrib();
+  gl_viewport_restore();
 }
 
 // The passes of a visible viewport, after its set-up and background.
@@ -359,7 +359,7 @@ void draw_viewport_outline() {
     glDisable(GL_CLIP_PLANE1);
     int W, H;
     window_pixels(Dpy_current, &W, &H);
-    glPushAttrib(GL_VIEWPORT_BIT);
+    gl_viewport_save();
     glViewport(0, 0, W, H);
     gl2d_begin(-0.5, W + 0.5, -0.5, H + 0.5);
     glDisable(GL_DEPTH_TEST);
@@ -384,7 +384,7 @@ void draw_viewport_outline() {
     glDisable(GL_LINE_STIPPLE);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     gl2d_end();
-    glPopAttrib();
+    gl_viewport_restore();
     glEnable(GL_DEPTH_TEST);
   }
   if (Plane_clipp_toggle) glEnable(GL_CLIP_PLANE0);
@@ -481,7 +481,7 @@ static void stencil_one_display(int d) {
   const int v = Viewport_current;
   int W, H;
   window_pixels(d, &W, &H);
-  glPushAttrib(GL_VIEWPORT_BIT);
+  gl_viewport_save();
   if (Stereo_mode && !Stereo_in_window)
     glViewport(0, 0, Stereo_xres, 491);
   else
@@ -509,7 +509,7 @@ static void stencil_one_display(int d) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glEnable(GL_DEPTH_TEST);
   gl2d_end();
-  glPopAttrib();
+  gl_viewport_restore();
   glDisable(GL_STENCIL_TEST);
   if (Plane_clipp_toggle) glEnable(GL_CLIP_PLANE0);
   if (Plane2_clipp_toggle) glEnable(GL_CLIP_PLANE1);

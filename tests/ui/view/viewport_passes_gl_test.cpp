@@ -292,7 +292,18 @@ TEST_F(ViewportPasses, TheShownFrameIsCopiedIntoTheBackBuffer) {
     }
   glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
   glClear(GL_COLOR_BUFFER_BIT);
+  // The caller's viewport and blending come back as they were.
+  GLint before[4];
+  glGetIntegerv(GL_VIEWPORT, before);
+  glViewport(3, 4, 50, 60);
+  glEnable(GL_BLEND);
   write_6dinput_window_image();
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{3, 4, 50, 60}));
+  EXPECT_TRUE(glIsEnabled(GL_BLEND));
+  glDisable(GL_BLEND);
+  glViewport(before[0], before[1], before[2], before[3]);
   GLint skip = -1;
   glGetIntegerv(GL_UNPACK_SKIP_ROWS, &skip);
   EXPECT_EQ(skip, 0);

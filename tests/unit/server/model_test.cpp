@@ -2,7 +2,11 @@
 // limit, one kind per variable name, element counts of structured blocks.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "model/model.h"
 
@@ -175,4 +179,24 @@ TEST(ServerModel, BigArraysKeepTheirValuesAsOthersComeAndGo) {
     EXPECT_EQ(std::count(a.begin(), a.end() - 1, (float)(k / 4)), (long)sizes[k % 4]) << k;
     EXPECT_EQ(a.back(), 0.5f);
   }
+}
+
+// Resident 4 KiB pages of the `bytes` at `at` (a multiple of the page size).
+long resident_pages(uintptr_t at, size_t bytes) {
+  std::vector<unsigned char> in(bytes / 4096);
+  if (mincore(reinterpret_cast<void *>(at), bytes, in.data()) != 0) return -1;
+  return (long)std::count_if(in.begin(), in.end(), [](unsigned char c) { return c & 1; });
+}
+
+// An array whose last huge page it would use less than half of keeps that
+// stretch in small pages: only what it holds there becomes resident.
+TEST(ServerModel, ALittleUsedLastHugePageIsLeftToSmallPages) {
+  const size_t huge = 2u << 20, tail = 384u << 10;  // a fifth of the last huge page used
+  Ds_floats a((8 * huge + tail) / sizeof(float), 1.0f);
+  const uintptr_t start = (uintptr_t)a.data();
+  ASSERT_EQ(start % huge, 0u);
+  // A huge page there would be resident whole, 512 pages.
+  EXPECT_EQ(resident_pages(start + 8 * huge, huge), (long)(tail / 4096))
+      << "only what the array holds in its last stretch is resident";
+  EXPECT_EQ(std::count(a.begin(), a.end(), 1.0f), (long)a.size());
 }
