@@ -61,7 +61,8 @@ void raster_batch_take(long vertices) {
       glFinish();
     } else {
       GLsync closed = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-      if (Previous) {
+      // A fence made under a context since destroyed is none of this one.
+      if (Previous && glIsSync(Previous)) {
         glClientWaitSync(Previous, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
         glDeleteSync(Previous);
       }
