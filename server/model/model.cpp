@@ -67,7 +67,7 @@ void *ds_big_alloc(size_t bytes) {
   return p;
 }
 
-void ds_big_free(void *p, size_t) { free(p); }  // the size is the allocator's; free needs none
+void ds_big_free(void *p) { free(p); }
 
 
 int ds_var_components(Ds_var_kind kind) {

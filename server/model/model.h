@@ -27,9 +27,8 @@
 // Storage of the model's bulk arrays. Blocks of several megabytes are
 // aligned for huge pages and marked for them: reading a multi-million node
 // grid is otherwise dominated by first-touch page faults on its arrays.
-// A block is freed with the size it was asked with.
 void *ds_big_alloc(size_t bytes);  // throws std::bad_alloc like operator new
-void ds_big_free(void *p, size_t bytes);
+void ds_big_free(void *p);
 // True while ds_grow_unfilled grows an array on this thread: the new
 // elements are left as the allocator gave them instead of zeroed.
 // (A function's own thread-local flag: an extern thread-local variable
@@ -48,7 +47,7 @@ struct Ds_alloc {
     if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
     return static_cast<T *>(ds_big_alloc(n * sizeof(T)));
   }
-  void deallocate(T *p, size_t n) { ds_big_free(p, n * sizeof(T)); }
+  void deallocate(T *p, size_t) { ds_big_free(p); }
   template <class U>
   void construct(U *p) {
     if (ds_leave_unfilled())

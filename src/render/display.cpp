@@ -256,3 +256,10 @@ void display_lists_context_leave(int switched) {
   Dpy_current = 0;
   gwin_gl_curwin(&code, 1, &dpy);
 }
+
+bool gl_version_at_least(int major, int minor) {
+  const char *version = reinterpret_cast<const char *>(glGetString(GL_VERSION));
+  int have_major = 0, have_minor = 0;
+  if (!version || sscanf(version, "%d.%d", &have_major, &have_minor) < 1) return false;
+  return have_major > major || (have_major == major && have_minor >= minor);
+}

@@ -32,6 +32,9 @@ void vwint(int dpy);
 // The picking factor of the text of QUIVANE_PICK_SCALE (null: unset): its
 // "%f" value, at least 1; text that does not parse keeps `current`.
 float pick_scale_from(const char *text, float current);
+// Whether the current context's GL version is at least major.minor (false
+// without a current context).
+bool gl_version_at_least(int major, int minor);
 // The single- and double-precision epsilons found by halving, no smaller
 // than 1.192093e-7 and 2.220446e-16.
 void machine_epsilons(float *single, double *twice);

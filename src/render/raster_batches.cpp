@@ -5,9 +5,10 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <cstdio>
 #include <cstring>
 #include <unordered_map>
+
+#include "render/display.h"
 
 // Some 200 bytes of binned data a triangle, a triangle or two for every
 // four vertices: two batches in flight hold 10 to 15 MB. Half of it made
@@ -32,24 +33,21 @@ struct Compiling {
   long at = 0;  // vertices sent when the current sub-list began
 } C;
 
+// The budget, once the current context's renderer is seen: a software
+// rasteriser's, else none.
 bool batches_on() {
-  if (Raster_batch_vertices < 0) raster_batches_detect();
+  if (Raster_batch_vertices < 0) {
+    const char *renderer = reinterpret_cast<const char *>(glGetString(GL_RENDERER));
+    if (!renderer) return false;  // no current context: looked at again next time
+    const bool software = strstr(renderer, "llvmpipe") || strstr(renderer, "softpipe") ||
+                          strstr(renderer, "Software Rasterizer") || strstr(renderer, "swrast");
+    Raster_batch_vertices = software ? Software_budget : 0;
+    Fences = gl_version_at_least(3, 2);
+  }
   return Raster_batch_vertices > 0;
 }
 
 }  // namespace
-
-void raster_batches_detect() {
-  const char *renderer = reinterpret_cast<const char *>(glGetString(GL_RENDERER));
-  if (!renderer) return;  // no current context: looked at again next time
-  const bool software = strstr(renderer, "llvmpipe") || strstr(renderer, "softpipe") ||
-                        strstr(renderer, "Software Rasterizer") || strstr(renderer, "swrast");
-  Raster_batch_vertices = software ? Software_budget : 0;
-  const char *version = reinterpret_cast<const char *>(glGetString(GL_VERSION));
-  int major = 0, minor = 0;
-  if (version) sscanf(version, "%d.%d", &major, &minor);
-  Fences = major > 3 || (major == 3 && minor >= 2);
-}
 
 void raster_batch_take(long vertices) {
   if (!batches_on() || vertices <= 0) return;

@@ -19,10 +19,6 @@
 // (as for any renderer but a software one); -1 until the renderer is seen.
 extern long Raster_batch_vertices;
 
-// Looks at the current context's renderer once and sets the budget when it
-// is a software rasteriser.
-void raster_batches_detect();
-
 // Before drawing `vertices` more: when they would take the batch past the
 // budget, hands the batch to the rasteriser and waits for the one before.
 void raster_batch_take(long vertices);

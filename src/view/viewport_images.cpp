@@ -9,7 +9,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -104,12 +103,9 @@ void read_window_image(int back) {
 static bool pixel_buffers_offered() {
   static int offered = -1;
   if (offered < 0) {
-    const char *version = reinterpret_cast<const char *>(glGetString(GL_VERSION));
+    if (!glGetString(GL_VERSION)) return false;  // no context yet: asked again next time
     const char *ext = reinterpret_cast<const char *>(glGetString(GL_EXTENSIONS));
-    if (!version) return false;  // no context yet: asked again next time
-    int major = 0, minor = 0;
-    sscanf(version, "%d.%d", &major, &minor);
-    offered = major > 2 || (major == 2 && minor >= 1) ||
+    offered = gl_version_at_least(2, 1) ||
               (ext && strstr(ext, "GL_ARB_pixel_buffer_object") != nullptr);
   }
   return offered == 1;
