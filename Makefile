@@ -10,7 +10,8 @@ PACKAGES := libmotif-dev libglw1-mesa-dev libgl-dev libglu1-mesa-dev libgl1-mesa
             xvfb xauth xdotool x11-apps imagemagick mesa-utils \
             xfonts-base xfonts-75dpi xfonts-100dpi \
             cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev ccache \
-            ffmpeg ghostscript libtiff-tools
+            ffmpeg ghostscript libtiff-tools \
+            xpdf poppler-utils groff-base
 
 # One compiler cache for the build trees of this checkout, kept in it: the
 # sanitizer build takes the test objects the first build made.  The trees'

@@ -50,7 +50,10 @@ grid=$(cd "$(dirname "$grid")" && pwd)/$(basename "$grid")
 
 . "$here/../../tools/bench/session.sh"
 demohome="$work/home"
-mkdir -p "$demohome"
+# The demo's home has seen this version's release notes, so the help viewer
+# does not open them over the demo's window at its start.
+mkdir -p "$demohome/.quivane7"
+printf '7.10\n' > "$demohome/.quivane7/.quivane_releasenotes_read"
 
 interactive=1
 if [ -z "${DISPLAY:-}" ]; then

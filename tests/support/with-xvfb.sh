@@ -20,4 +20,7 @@ done
 export DISPLAY=":$(head -n1 "$dpyfile")"
 echo "with-xvfb: DISPLAY=$DISPLAY"
 export TMPDIR="$runtmp"
+# Every client the tests start has a new home, so each would open the release
+# notes in the PDF viewer at start: no viewer, unless a test asks for one.
+export QUIVANE7_HELP_VIEWER="${QUIVANE7_HELP_VIEWER:-none}"
 "$@"

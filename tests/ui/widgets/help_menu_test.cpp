@@ -9,6 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <X11/Xutil.h>
+#include <sys/select.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -143,6 +146,88 @@ TEST_F(HelpMenu, NoTopicGivesTheErrorBox) {
   EXPECT_EQ(qtest::xt_take_error(), "ERROR: Help information is not currently available for this area.");
   std::this_thread::sleep_for(200ms);
   EXPECT_EQ(qtest::read_file(log), "");
+}
+
+// The top-level window of class window_class and at least min_width pixels
+// wide mapped on the display watched (its root's structure events selected
+// before the request): waits for its map event, at most 60 s.  None when
+// none came.
+Window wait_for_mapped(Display *watch, const std::string &window_class, int min_width) {
+  auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    while (XPending(watch)) {
+      XEvent e;
+      XNextEvent(watch, &e);
+      if (e.type != MapNotify) continue;
+      XClassHint hint{};
+      if (!XGetClassHint(watch, e.xmap.window, &hint)) continue;
+      bool found = hint.res_class && window_class == hint.res_class;
+      if (hint.res_name) XFree(hint.res_name);
+      if (hint.res_class) XFree(hint.res_class);
+      XWindowAttributes at;
+      if (found && XGetWindowAttributes(watch, e.xmap.window, &at) && at.width >= min_width)
+        return e.xmap.window;
+    }
+    fd_set fds;
+    FD_ZERO(&fds);
+    FD_SET(ConnectionNumber(watch), &fds);
+    timeval tv{0, 200000};
+    select(ConnectionNumber(watch) + 1, &fds, nullptr, nullptr, &tv);
+  }
+  return None;
+}
+
+// Dark (text) and light (paper) pixels of a window as the screen shows it.
+void count_ink(Display *dpy, Window w, long *dark, long *light) {
+  *dark = *light = 0;
+  XWindowAttributes at;
+  if (!XGetWindowAttributes(dpy, w, &at)) return;
+  XImage *img = XGetImage(dpy, w, 0, 0, at.width, at.height, AllPlanes, ZPixmap);
+  if (!img) return;
+  for (int y = 0; y < at.height; y++)
+    for (int x = 0; x < at.width; x++) {
+      unsigned long p = XGetPixel(img, x, y);
+      int sum = ((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255);
+      if (sum < 150) ++*dark;
+      if (sum > 700) ++*light;
+    }
+  XDestroyImage(img);
+}
+
+TEST_F(HelpMenu, ATopicOpensInTheViewerWithItsPageOnScreen) {
+  Display *watch = XOpenDisplay(nullptr);
+  ASSERT_NE(watch, nullptr);
+  XSelectInput(watch, DefaultRootWindow(watch), SubstructureNotifyMask);
+  XSync(watch, False);
+  snprintf(Quivane_home_directory, sizeof Quivane_home_directory, "%s", qtest::source_home().c_str());
+  Small_screen = 0;
+  // The installed viewer itself, as a user's client starts it.
+  const char *before = getenv("QUIVANE7_HELP_VIEWER");
+  std::string kept = before ? before : "";
+  unsetenv("QUIVANE7_HELP_VIEWER");
+  qtest::xt_activate(Help_menu[6].widget);  // "User Manual Table of Contents..."
+  if (before) setenv("QUIVANE7_HELP_VIEWER", kept.c_str(), 1);
+
+  EXPECT_EQ(viewer_lines(1),
+            "<-geometry><984x984+0+0><" + qtest::source_home() + "/doc/OnlineHelp/UM-TOC.pdf>\n");
+  Window viewer = wait_for_mapped(watch, "Xpdf", 900);
+  ASSERT_NE(viewer, None) << "the PDF viewer's window was not mapped";
+  XWindowAttributes at;
+  ASSERT_TRUE(XGetWindowAttributes(watch, viewer, &at));
+  EXPECT_EQ(at.width, 984);
+  EXPECT_EQ(at.height, 984);
+  // The page is drawn once the viewer has read it: text, dark on light.
+  long dark = 0, light = 0;
+  auto deadline = std::chrono::steady_clock::now() + 60s;
+  do {
+    count_ink(watch, viewer, &dark, &light);
+    if (dark > 500 && light > 50000) break;
+    std::this_thread::sleep_for(100ms);
+  } while (std::chrono::steady_clock::now() < deadline);
+  EXPECT_GT(dark, 500) << "no text on the viewer's page";
+  EXPECT_GT(light, 50000) << "no page in the viewer's window";
+  XKillClient(watch, viewer);
+  XCloseDisplay(watch);
 }
 
 TEST_F(HelpMenu, VersionAndInformationDialogsAreBuiltOnce) {
