@@ -246,7 +246,6 @@ TEST_F(QueryPanelModel, CurveMadeThroughThePanelIsTheOneItsLinesMake) {
   // The new plotter is the one selected in the dialog's list.
   EXPECT_EQ(qtest::xm_list_items(Featintr_plot_list), std::vector<std::string>{"Plotter 1"});
   XmListSelectPos(Featintr_plot_list, 1, True);
-  XmToggleButtonSetState(XtNameToWidget(Featintr_plot_dialog, "*QueryPlotRescale"), True, False);
   const std::string assign = qtest::recorded_lines([] {
     qtest::xt_activate(XtNameToWidget(Featintr_plot_dialog, "*QueryAssignSelected"));
   });
@@ -274,6 +273,36 @@ TEST_F(QueryPanelModel, CurveMadeThroughThePanelIsTheOneItsLinesMake) {
     if (most <= 1 || !fresh.next_frame(15000)) break;
   }
   EXPECT_LE(most, 1) << "within one colour level\n" << rec;
+}
+
+// The first plot a person makes: a query, "Plot...", "Assign Query To New..."
+// with the dialog as it comes.  The new plotter takes its ranges from the
+// curve instead of keeping the default axes 0..1, away from the values.
+TEST_F(QueryPanelModel, FirstCurveAssignedToANewPlotterFillsIt) {
+  create_along(1.0f, 11, "First");
+  ASSERT_EQ(how_many_query_entities(), 1) << qtest::xt_take_error();
+  press("*QueryPlot");
+  ASSERT_NE(Featintr_plot_dialog, nullptr);
+  qtest::xt_after(50, [] {
+    XmTextSetString(Text_entry_widget, const_cast<char *>("First plot"));
+    qtest::xt_activate(XtNameToWidget(XtNameToWidget(Main_prompt_dialog, "olpf.olpfo"), "Okay"));
+  });
+  const std::string rec = qtest::recorded_lines([] {
+    qtest::xt_activate(XtNameToWidget(Featintr_plot_dialog, "*QueryAssignNew"));
+  });
+  EXPECT_NE(rec.find("curve: assign rescale First plot\n"), std::string::npos) << rec;
+  ASSERT_EQ(how_many_plotters(), 1) << qtest::xt_take_error();
+  const Query_rec *q = query_at(0);
+  ASSERT_GT(q->num_points, 1);
+  float lo = 1e30f, hi = -1e30f;  // over the samples that found the model
+  for (int i = 0; i < q->num_points; i++)
+    if (q->y_res[i] != Undefined) lo = std::min(lo, q->y_res[i]), hi = std::max(hi, q->y_res[i]);
+  ASSERT_LT(lo, hi);
+  const float *a = plotter_at(0)->attributes;
+  EXPECT_LE(a[PLT_AXIS_Y_MIN], lo);
+  EXPECT_GE(a[PLT_AXIS_Y_MAX], hi);
+  EXPECT_LT(a[PLT_AXIS_Y_MAX] - a[PLT_AXIS_Y_MIN], 4 * (hi - lo) + 2) << "ranges fitted to the curve";
+  EXPECT_NE(std::make_pair(a[PLT_AXIS_Y_MIN], a[PLT_AXIS_Y_MAX]), std::make_pair(0.0f, 1.0f));
 }
 
 TEST_F(QueryPanelModel, SamplesEnteredChangeTheDefaultsOrTheOneSelectedQuery) {
