@@ -22,6 +22,7 @@
 
 #include "app/ui/feature_icons.h"
 #include "app/ui/part_list.h"
+#include "client/cmd_play.h"
 #include "client/command_dlog.h"
 #include "inproc_main_window.h"
 #include "model/part_table.h"
@@ -35,6 +36,7 @@
 #include "query/ui/qintr_query_intf.h"
 #include "record_capture.h"
 #include "render/display.h"
+#include "ui/command_dialog.h"
 #include "ui/general_windep.h"
 #include "ui/prompt.h"
 #include "user_client.h"
@@ -303,6 +305,53 @@ TEST_F(QueryPanelModel, FirstCurveAssignedToANewPlotterFillsIt) {
   EXPECT_GE(a[PLT_AXIS_Y_MAX], hi);
   EXPECT_LT(a[PLT_AXIS_Y_MAX] - a[PLT_AXIS_Y_MIN], 4 * (hi - lo) + 2) << "ranges fitted to the curve";
   EXPECT_NE(std::make_pair(a[PLT_AXIS_Y_MIN], a[PLT_AXIS_Y_MAX]), std::make_pair(0.0f, 1.0f));
+}
+
+// Lines driven (or typed) while the Command dialog exists enter its history
+// and the session record before they run.  A selection block driven after a
+// query is made must reach the record as it was driven, not with the
+// refresh's own selection lines inside it, and the record must play back.
+TEST_F(QueryPanelModel, DrivenCurveSelectionBlockIsRecordedAsDriven) {
+  cmd_gen_interf();
+  std::string ids;
+  for (int i = 0; i < Num_p_loaded; i++) ids += " " + std::to_string(parts[i]->number);
+  std::vector<std::string> driven = {"part: select_begin", ids, "part: select_end"};
+  for (const char *y : {"1", "2"})
+    for (const std::string &l :
+         {std::string("query_ent_var: begin"), "query_ent_var: description Along y " + std::string(y),
+          std::string("query_ent_var: type distance"), std::string("query_ent_var: constrain line_tool"),
+          "query_ent_var: line_loc 1 0 " + std::string(y) + " 0.5",
+          "query_ent_var: line_loc 2 5 " + std::string(y) + " 0.5",
+          std::string("query_ent_var: #_of_sample_pts 11"), std::string("query_ent_var: variable f"),
+          std::string("query_ent_var: end"), std::string("query_ent_var: query")})
+      driven.push_back(l);
+  const std::vector<std::string> block = {"curve: select_begin", " 0", "curve: select_end"};
+  driven.insert(driven.end(), block.begin(), block.end());
+  const std::string rec = qtest::recorded_lines([&driven] {
+    for (const std::string &l : driven) ASSERT_NE(cmd_process_basedonmode(l.c_str()), -1) << l;
+  });
+  ASSERT_EQ(how_many_query_entities(), 2) << qtest::xt_take_error();
+  EXPECT_EQ(selected(), std::vector<int>{0});
+  // The block stands in the record as driven, and nothing opens inside it.
+  const std::vector<std::string> lines = qtest::split_lines(rec);
+  const auto at = std::search(lines.begin(), lines.end(), block.begin(), block.end());
+  EXPECT_NE(at, lines.end()) << rec;
+  int open = 0;
+  for (const std::string &l : lines) {
+    if (l.find("select_begin") != std::string::npos) {
+      EXPECT_EQ(open, 0) << "a block opened inside another\n" << rec;
+      open = 1;
+    }
+    if (l.find("select_end") != std::string::npos) open = 0;
+  }
+  // Played back from scratch, every line is answered and the same curve is selected.
+  query_list_reset();
+  plotter_list_reset();
+  query_defaults_init();
+  plot_working_lists_clear();
+  for (const std::string &l : lines) EXPECT_NE(cmd_process_and_refresh(l.c_str()), -1) << l << "\n" << rec;
+  EXPECT_EQ(how_many_query_entities(), 2);
+  EXPECT_EQ(selected(), std::vector<int>{0});
 }
 
 TEST_F(QueryPanelModel, SamplesEnteredChangeTheDefaultsOrTheOneSelectedQuery) {
