@@ -11,6 +11,7 @@
 #include "base/hooks.h"
 #include "derived/clip_realtime.h"
 #include "model/keyframes.h"
+#include "model/realtime.h"
 #include "parts/modatr.h"
 #include "query/query_time.h"
 #include "state/context.h"
@@ -52,6 +53,7 @@ void anim_install_hooks() {
   Keyf_clip_part_num = realtime_clip_part_num;
   Soltime_calls.range_changed = range_changed;
   Modatr_calls.flipbook_dynamic_surf_delete_part = flipbook_dynamic_surf_delete_part;
+  Realtime_clip_move_captured = flipbook_dynamic_clip_moved;
   Context_calls.keyframes_defined = keyf_context_defined;
   Context_calls.keyframes_write = keyf_context_write;
 }

@@ -12,6 +12,7 @@
 #include "base/screen.h"
 #include "client/command_dlog.h"
 #include "derived/clip.h"
+#include "derived/clip_realtime.h"
 #include "derived/ijk_sweep.h"
 #include "derived/iso.h"
 #include "interact/plane_tool.h"
@@ -305,6 +306,15 @@ void flipbook_dynamic_clipplane_value(int number, const float start[4][3],
   Flipbook_dynamic_flag[i] = 1;
   Dyn_number[i] = number;
   Flipbook_dynamic_present = 1;
+}
+
+void flipbook_dynamic_clip_moved(int tool, const float start[4][3], const float now[4][3],
+                                 int kind, const float amounts[3]) {
+  if (!Flipbook_capture_on || Realtime_clip_ext_part == -1) return;
+  if (tool == CLIP_TOOL_LINE)
+    flipbook_dynamic_clipline_value(Realtime_clip_ext_part, start[0], start[1], now[0], now[1]);
+  else if (tool == CLIP_TOOL_PLANE)
+    flipbook_dynamic_clipplane_value(Realtime_clip_ext_part, start, now, kind, amounts);
 }
 
 void flipbook_dynamic_clear() {

@@ -47,6 +47,12 @@ int flipbook_dynamic_clipline_value(int part_number, const float start1[3], cons
 void flipbook_dynamic_clipplane_value(int part_number, const float start[4][3],
                                       const float corners[4][3], int kind, const float amounts[3]);
 
+// A finished drag or transformation step of the tool the interactive line
+// (tool 0) or plane (tool 1) clip follows: the clip part takes the tool's
+// start and new points and, for the plane, the move (Realtime_clip_move_captured).
+void flipbook_dynamic_clip_moved(int tool, const float start[4][3], const float now[4][3],
+                                 int kind, const float amounts[3]);
+
 // Mode 0 reads the capture switch into *value; mode 1 sets it: on after off
 // empties the tables; any other change records the captured surfaces as
 // "anim_flipbook:" lines while recording is on.

@@ -39,6 +39,8 @@ float Ani_trace_time = 0.0f;
 float Ani_trace_max_time = -1.0f;
 unsigned int Ani_ball_lists[2] = {0, 0};  // outline and shaded ball of the heads
 
+int ani_traces_moving() { return Anitrt && Ani_trace_count > 0 ? 1 : 0; }
+
 namespace {
 
 float Settings[ANIM_TRACE_SETTINGS] = {2, 1, 1, -99, 0, 1, 0, 1, 0, 1, 1, 1, 1, 0, 3, 1, 0, 0};

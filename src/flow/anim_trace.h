@@ -57,6 +57,9 @@ extern Anim_trace_pulse_rec *Last_ani_pulse;
 extern float Ani_trace_time;      // the animation time
 extern float Ani_trace_max_time;  // the wrap time, -1 when there is none
 
+// 1 while animated traces are on and some trace part is animated: only
+// then does the picture change by itself from one frame to the next.
+int ani_traces_moving();
 // Advances the animation by one frame (or follows the flipbook or keyframe
 // time); every head index is recomputed.
 void update_atraces();

@@ -409,7 +409,8 @@ void device_overlay(Interaction_state *s) {
 Cycle_result idle_work(Run *r) {
   Interaction_state &s = r->s;
   const int query = (r->query_action == 1 || r->query_action == 2) && r->query_method == 0;
-  if (Anitrt || (Flprun && Flpaut) || Do_realtime_iso_mode > 1 || query) {
+  // Only what changes by itself is drawn again while the pointer rests.
+  if (ani_traces_moving() || (Flprun && Flpaut) || Do_realtime_iso_mode > 1 || query) {
     if (query && (r->x != r->last_query_x || r->y != r->last_query_y)) {
       follow_pointer_viewport(r, r->x, r->y);
       r->last_query_x = r->x, r->last_query_y = r->y;

@@ -686,6 +686,13 @@ void finish_hook(Interaction_state *s) {
       float length = 0.0f;
       line_position(p1, p2, &length, 0);
       if (Do_realtime_clips == 0 && Realtime_clip_tool_moved) Realtime_clip_tool_moved(p1, p2, p1);
+      if (Do_realtime_clips == 0 && Realtime_clip_move_captured) {
+        float start[4][3] = {}, now[4][3] = {};
+        const float none[3] = {0, 0, 0};
+        copy3(start[0], t.line[0]), copy3(start[1], t.line[1]);
+        copy3(now[0], p1), copy3(now[1], p2);
+        Realtime_clip_move_captured(0, start, now, 0, none);
+      }
       rec_function("line");
       if (s->handle == HANDLE_MIDDLE) {
         rec_local_delta(t.line[0], p1);
@@ -706,6 +713,10 @@ void finish_hook(Interaction_state *s) {
       transf_feedback_init();
       rec_function("plane");
       const int h = s->key_rotation_pending || s->rotation_by_key ? 1 : s->handle;
+      // The whole drag is one move from the press, which is how a flipbook
+      // replays it: the amounts the drag applied to the press corners.
+      if (Do_realtime_clips == 1 && Realtime_clip_move_captured)
+        Realtime_clip_move_captured(1, t.plane, c, h, s->plane_rot);
       if (h == PLANE_HANDLE_NORMAL || h == PLANE_HANDLE_X || h == PLANE_HANDLE_Y)
         rec_values("rotate", s->plane_rot[0], s->plane_rot[1], s->plane_rot[2]);
       else if (h == PLANE_HANDLE_CENTRE)

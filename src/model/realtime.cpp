@@ -5,6 +5,8 @@ int Do_realtime_iso_mode = 0;
 int Do_realtime_clips = -1;
 int Realtime_traces = 0;
 void (*Realtime_clip_tool_moved)(const float p1[3], const float p2[3], const float p3[3]) = nullptr;
+void (*Realtime_clip_move_captured)(int, const float[4][3], const float[4][3], int,
+                                    const float[3]) = nullptr;
 
 int interactive_creation_running() {
   return !(Do_realtime_iso == 0 && Do_realtime_clips == -1 && Realtime_traces == 0);

@@ -17,6 +17,16 @@ int interactive_creation_running();
 // clip folder installs it; null while no clip follows a tool.
 extern void (*Realtime_clip_tool_moved)(const float p1[3], const float p2[3], const float p3[3]);
 
+// A finished drag or transformation step moved the line (tool 0) or the
+// plane (tool 1) that the interactive clip follows: the tool's points when
+// the step began and now (the line's two ends in rows 0 and 1, the plane's
+// four corners), and for the plane the move as modify_plane_coordinates
+// replays it (its kind and three amounts, from the step's start).  The
+// flipbook's capture of dragged surfaces installs it; null does nothing.
+extern void (*Realtime_clip_move_captured)(int tool, const float start[4][3],
+                                           const float now[4][3], int kind,
+                                           const float amounts[3]);
+
 // What a drag of a tool does to the interactive clip and traces that
 // follow it; the clip and flow folders install them, null entries do
 // nothing.  clip_follow: a drag step (the clip part hidden, the tool's

@@ -375,17 +375,13 @@ int save_context_file(const char *name) {
   return 1;
 }
 
-// The last section title every context file has; a file without it was cut
-// short.
-static const char Last_section[] = "# Part grouping commands.";
-
 int context_file_check(const char *name) {
   FILE *fp = name ? fopen(name, "rb") : nullptr;
   if (!fp) return -1;
   char msg[CONTEXT_NAME_MAX + 120];
   std::string line;
   int c, lines = 0;
-  bool versioned = false, complete = false, bad = false;
+  bool versioned = false, bad = false;
   while (!bad) {
     c = getc(fp);
     if (c == EOF || c == '\n') {
@@ -396,12 +392,13 @@ int context_file_check(const char *name) {
         break;
       }
       if (lines++ == 0) versioned = line.compare(0, 7, "VERSION") == 0;
-      if (line == Last_section) complete = true;
       line.clear();
       if (c == EOF) break;
       continue;
     }
-    if (c == '\0' || line.size() > CMD_PLAY_MAXLINE + 1)
+    // A binary file shows itself by its control bytes.
+    const bool control = (c < 0x20 && c != '\t' && c != '\r') || c == 0x7f;
+    if (control || line.size() > CMD_PLAY_MAXLINE + 1)
       bad = true;
     else
       line += (char)c;
@@ -411,9 +408,6 @@ int context_file_check(const char *name) {
     snprintf(msg, sizeof msg, "Context file '%s' holds a line that is not text or too long.", name);
   else if (!versioned)
     snprintf(msg, sizeof msg, "Context file '%s' does not begin with its VERSION line.", name);
-  else if (!complete)
-    snprintf(msg, sizeof msg, "Context file '%s' is incomplete: its last section is missing.",
-             name);
   else
     return 1;
   disperr(msg);

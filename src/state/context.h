@@ -34,13 +34,14 @@ extern Context_calls_rec Context_calls;
 int save_context_file(const char *name);
 // Plays P in context mode (nothing recorded, the head checked and mapped),
 // then sets up and redraws the viewports. 1; the player reports problems.
-// A file that is not a whole context file (see context_file_check) is
-// refused before any line runs: -1.
+// A file that is not a context file at all (see context_file_check) is
+// refused before any line runs: -1. A context trimmed by hand plays; a line
+// of it that fails is reported by the player, as in any command file.
 int restore_context_file(const char *name);
-// Reads P through once: text lines the player can take, the VERSION line
-// first, and the last section title the writer always writes (a file cut
-// short lacks it). 1, or -1 after an error box naming the fault (silently
-// when P cannot be opened).
+// Reads P through once: text lines (no NUL or other control character but
+// tab and carriage return) that the player can take, the VERSION line first.
+// 1, or -1 after an error box naming the fault (silently when P cannot be
+// opened).
 int context_file_check(const char *name);
 
 // The section writers, in the order the writer calls them. Each only reads

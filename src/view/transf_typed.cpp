@@ -48,7 +48,23 @@ static void update_after_realtime_clips() {
 static void realtime_clip_follow_tool(int) {
   if (Realtime_follow.clip_follow) Realtime_follow.clip_follow();
 }
-static void flipbook_dynamic_clip_value() {}
+// A finished step moved the tool a line or plane clip follows: the clip's
+// captured surfaces take the start and the new place (and the plane's move).
+static void flipbook_dynamic_clip_value() {
+  // Only a step of the followed tool (editor modes 3 line, 4 plane) moved it.
+  const int tool_mode = Do_realtime_clips == 0 ? 3 : 4;
+  if (!Realtime_clip_move_captured || S.interaction_mode != tool_mode) return;
+  float start[4][3] = {}, now[4][3] = {};
+  if (Do_realtime_clips == 0) {
+    float length = 0.0f;
+    copy3(start[0], S.line[0]), copy3(start[1], S.line[1]);
+    line_position(now[0], now[1], &length, 0);
+  } else {
+    memcpy(start, S.plane, sizeof start);
+    plane_position(now[0], now[1], now[2], now[3], 0);
+  }
+  Realtime_clip_move_captured(Do_realtime_clips, start, now, S.clip_kind, S.clip_values);
+}
 
 // ---- small vector helpers ---------------------------------------------------------
 static void add3(float *to, const float *a, const float *b) {

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "anim/flipbook.h"
+#include "anim/flipbook_dynamic.h"
+#include "anim/flipbook_load.h"
 #include "client/command_dlog.h"
 #include "derived/clip.h"
 #include "derived/clip_realtime.h"
@@ -26,6 +29,8 @@
 #include "flow/trace.h"
 #include "flow/trace_realtime.h"
 #include "fresh_variables.h"
+#include "interact/movmnt.h"
+#include "interact/plane_tool.h"
 #include "model/part_attr.h"
 #include "model/tools.h"
 #include "model/variables.h"
@@ -81,6 +86,17 @@ class InteractiveGrid : public qtest::ModelWindowTest {
     const qtest::CaseServers &s = model_->servers();
     return s.log_of(s.started()[0]);
   }
+  // A plane clip of every zone at height z, made by the server: its part
+  // number, or -1 (with the failure reported).
+  int plane_clip_at(float z) {
+    float s[PART_ATTR_SLOTS];
+    const float corners[9] = {lo_[0], lo_[1], z, hi_[0], lo_[1], z, hi_[0], hi_[1], z};
+    qtest::plane_clip_settings(s, corners, 0);
+    const int before = Num_p_loaded;
+    EXPECT_EQ(clip((int)models_.size(), models_.data(), s, nullptr), 1) << log();
+    EXPECT_EQ(Num_p_loaded, before + 1);
+    return Num_p_loaded == before + 1 ? parts[before]->number : -1;
+  }
   // Clears the window to black under a view of the grid.
   qtest::ModelView view() { return qtest::set_model_view(lo_, hi_); }
   std::vector<int> models_;
@@ -91,14 +107,9 @@ class InteractiveGrid : public qtest::ModelWindowTest {
 TEST_F(InteractiveGrid, ADraggedPlaneClipIsAskedPerViewportDrawnAndReCreatedOnRelease) {
   // The plane z = middle of the grid, through every zone.
   const float zm = (lo_[2] + hi_[2]) / 2, zq = lo_[2] + 0.3f * (hi_[2] - lo_[2]);
-  float s[PART_ATTR_SLOTS];
-  const float corners[9] = {lo_[0], lo_[1], zm, hi_[0], lo_[1], zm, hi_[0], hi_[1], zm};
-  qtest::plane_clip_settings(s, corners, 0);
-  const int before = Num_p_loaded;
-  ASSERT_EQ(clip((int)models_.size(), models_.data(), s, nullptr), 1) << log();
-  ASSERT_EQ(Num_p_loaded, before + 1);
-  Part_rec *c = parts[before];
-  const int n = c->number;
+  const int n = plane_clip_at(zm);
+  ASSERT_NE(n, -1);
+  Part_rec *c = part_by_number(n);
   qtest::plain_draw_attributes(c->attributes);
   c->attributes[SLOT_VISIBLE] = 1;
   c->attributes[SLOT_VIEWPORT_VIS] = 3;
@@ -141,6 +152,65 @@ TEST_F(InteractiveGrid, ADraggedPlaneClipIsAskedPerViewportDrawnAndReCreatedOnRe
   EXPECT_GE(active_object_position(Part_cross[n]), 0) << "shown again";
   EXPECT_EQ(Do_realtime_clips, CLIP_TOOL_PLANE);
   EXPECT_NE(lines.find("part: modify_begin"), std::string::npos) << lines;
+}
+
+// The interactive plane clip dragged with capture on is swept by a Create
+// Data load: page i of 3 shows the clip i/2 of the way from where the drag
+// began to where it ended (read from the nodes the server sent for each
+// page); after the load it stands where it was dragged to.
+std::vector<float> Page_heights;  // per page drawn: the clip's node height
+int Page_clip = 0;                // the clip's part number
+void note_page_height(int) {
+  const Part_rec *c = part_by_number(Page_clip);
+  Page_heights.push_back(c && c->node_count > 0 ? c->coords[1][2] : -1e30f);
+}
+
+TEST_F(InteractiveGrid, ACaptureDragOfThePlaneClipIsSweptOverCreateDataPages) {
+  const float zm = (lo_[2] + hi_[2]) / 2, zq = lo_[2] + 0.2f * (hi_[2] - lo_[2]);
+  const int n = plane_clip_at(zm);
+  ASSERT_NE(n, -1);
+  ASSERT_EQ(start_realtime_clip(n, 0), 1);
+  int on = 1;
+  flipbook_dynamic_surfaces(&on, 1);
+
+  // A drag of the plane's centre handle straight down from zm to zq, as the
+  // interaction loop runs it: the press snapshot, a step that moves the tool
+  // (and leaves the move's amounts), the finish.
+  Interaction_state drag;
+  drag.action = 50;
+  drag.handle = PLANE_HANDLE_CENTRE;
+  ASSERT_NE(Movmnt_tool_hooks.finish, nullptr);
+  Movmnt_tool_hooks.snapshot(&drag);
+  const float moved[3][3] = {{lo_[0], lo_[1], zq}, {hi_[0], lo_[1], zq}, {hi_[0], hi_[1], zq}};
+  setpln(moved[0], moved[1], moved[2]);
+  Realtime_follow.clip_follow();
+  drag.plane_rot[2] = zq - zm;
+  drag.moved = 1.0f;
+  Movmnt_tool_hooks.finish(&drag);
+  on = 0;
+  flipbook_dynamic_surfaces(&on, 1);
+
+  Flipbook_attr.create[FLB_LOAD_TYPE] = FLB_CREATE_DATA;
+  Flipbook_attr.create[FLB_NUMBER_TO_CREATE] = 3;
+  Flipbook_attr.create[FLB_REGEN_ALL] = 1;
+  Flipbook_attr.create[FLB_LOAD_AS] = 0;
+  Page_heights.clear();
+  Page_clip = n;
+  Flipbook_neighbours.redraw = note_page_height;
+  flipbook_load();
+  Flipbook_neighbours.redraw = nullptr;
+  EXPECT_EQ(Flipbook_state.page_count, 3);
+  ASSERT_GE(Page_heights.size(), 3u);
+  const float tol = 1e-4f * (hi_[2] - lo_[2]);
+  EXPECT_NEAR(Page_heights[0], zm, tol);
+  EXPECT_NEAR(Page_heights[1], (zm + zq) / 2, tol);
+  EXPECT_NEAR(Page_heights[2], zq, tol);
+  const Part_rec *c = part_by_number(n);
+  ASSERT_NE(c, nullptr);
+  EXPECT_NEAR(c->attributes[SLOT_TOOL_P1 + 2], zq, tol) << "left where it was dragged to";
+  flipbook_reset();
+  flipbook_dynamic_clear();
+  flipbook_attr_defaults(0);
 }
 
 TEST_F(InteractiveGrid, AnAutomaticIsosurfaceIsComputedOnceAndDrawnInTwoViewports) {

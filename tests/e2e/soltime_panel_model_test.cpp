@@ -190,6 +190,43 @@ TEST_F(SoltimePanelModel, UndefinedTimesetIsMarkedRedInItsGraph) {
   intrsoltim_timesetdetails_closeCB(nullptr, nullptr, nullptr);
 }
 
+// The time set the series' variables are defined on lists them under
+// "Defined For / Model Variables" in its graph, as the stand-in reports
+// them (the list is matched by the variables' ids, not the server's
+// numbers); the geometry's time set reads "All Model Geometry".
+TEST_F(SoltimePanelModel, EachGraphSaysWhatItsTimesetIsDefinedFor) {
+  // As a read does it: the time sets first, then the variables on them.
+  ASSERT_EQ(get_the_results(), 1);
+  intrsoltim_timeset_detailsCB(nullptr, nullptr, nullptr);
+  ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Featintr_timesetdetail_dialog); }));
+  std::string shown;
+  int variables_sets = 0;
+  for (int t = 0; t < Timeset_cnt; t++) {
+    XmListDeselectAllItems(Featintr_timesetwhich_list);
+    XmListSelectPos(Featintr_timesetwhich_list, t + 1, True);
+    settle();
+    shown += qtest::xt_label_text(Featintr_timesetscale_deflbl[0]) + ":";
+    for (const std::string &r : qtest::xm_list_items(Featintr_timesetscale_deflist[0]))
+      shown += " " + r;
+    shown += "\n";
+    int kind = -1;
+    timeset_attributes(t, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                       nullptr, nullptr, &kind, nullptr);
+    variables_sets += kind == TIMESET_MODEL_VARIABLES;
+  }
+  EXPECT_GE(variables_sets, 1);
+  EXPECT_NE(shown.find("Defined For: All Model Geometry\n"), std::string::npos) << shown;
+  // The label's first line, then the variables defined on the set: the
+  // two fields and the constant of the series.
+  EXPECT_NE(shown.find("Defined For: height cell_id scale\n"), std::string::npos) << shown;
+  // What a person sees of the list: its rows on the screen.
+  const auto faults = qtest::survey_window(XtParent(Featintr_timesetdetail_dialog));
+  std::string f;
+  for (const auto &x : faults) f += x + "\n";
+  EXPECT_EQ(f, "");
+  intrsoltim_timesetdetails_closeCB(nullptr, nullptr, nullptr);
+}
+
 // "Update Selected Timeset(s)" takes the rules graph 1's menus show: the
 // changed one is recorded and sent to the server.
 TEST_F(SoltimePanelModel, UpdateSendsTheRuleTheGraphMenuShows) {

@@ -356,21 +356,23 @@ TEST_F(TestLinesModel, ReportsAndDumpsAreWrittenAndReadBack) {
             std::string::npos)
       << err;
 
+  // A constant that was never activated has no value in the client: it is
+  // marked, not written as 0; once activated it has the case's value.
   qtest::TempDir dir("qtestlines");
-  ASSERT_GE(cmd_process("variables: activate FreeMach"), 0);
   const std::string constants = dir.file("constants.txt");
-  EXPECT_EQ(run("test: dump_constants", constants + "\n"), 0);
+  auto dumped = [&] {
+    EXPECT_EQ(run("test: dump_constants", constants + "\n"), 0);
+    return qtest::read_file(constants);
+  };
   std::string want;
   for (int v = 0; v < Var_avail_cnt; v++)
-    if (Variables[v].type == -1) {
-      float value = 0;
-      what_are_constants(Variables[v].id, &value, 0);
-      char line[200];
-      snprintf(line, sizeof line, "%s = %f\r\n", Variables[v].name, value);
-      want += line;
-    }
-  EXPECT_NE(want.find("FreeMach = 0.500000\r\n"), std::string::npos) << want;
-  EXPECT_EQ(qtest::read_file(constants), want);
+    if (Variables[v].type == -1) want += std::string(Variables[v].name) + " = not loaded\r\n";
+  ASSERT_NE(want.find("FreeMach = not loaded\r\n"), std::string::npos) << want;
+  EXPECT_EQ(dumped(), want);
+  ASSERT_GE(cmd_process("variables: activate FreeMach"), 0);
+  const size_t at = want.find("FreeMach = not loaded\r\n");
+  want.replace(at, strlen("FreeMach = not loaded\r\n"), "FreeMach = 0.500000\r\n");
+  EXPECT_EQ(dumped(), want);
   EXPECT_EQ(run("test: dump_constants", dir.file("no/such/dir/c.txt") + "\n", &err), -1);
   EXPECT_NE(err.find("Can not write to given filename - constants not saved!\r\n"), std::string::npos);
 

@@ -29,18 +29,22 @@
 #include "model/palette.h"
 #include "fresh_variables.h"
 #include "harness.h"
+#include "inproc_main_window.h"
 #include "model/part_table.h"
 #include "model/time_steps.h"
+#include "palette/ui/fncedt_section.h"
 #include "model_window_test.h"
 #include "parts/read_bkup.h"
 #include "ui/interf_init.h"
 #include "ui/mainwin_state.h"
+#include "ui/window_codes.h"
 #include "variables/ui/variables_windep.h"
 #include "variables/var_time.h"
 #include "variables/variables.h"
 #include "variables/variables_dlog.h"
 #include "vtk_ascii.h"
 #include "xm_lists.h"
+#include "window_survey.h"
 #include "xt_shell.h"
 
 namespace {
@@ -343,6 +347,46 @@ class VariablesCalculatorModel : public qtest::ModelWindowTest {
   }
   qtest::Variables_kept variables_;
 };
+
+// The palette section of the variables editor shows an empty, readable
+// face until an active variable is picked: no black drawing windows and no
+// made-up range, with nothing picked or an inactive variable picked; an
+// active one fills the range and draws its histogram.
+TEST_F(VariablesCalculatorModel, ThePaletteSectionIsEmptyUntilAnActiveVariableIsPicked) {
+  ASSERT_GE(cmd_process("variables: activate temperature"), 0);
+  ASSERT_EQ(detedit_manage(2, 0), 1);  // the "Variables" row, which holds the palette section
+  ASSERT_TRUE(qtest::inproc_wait_for([] {
+    return qtest::shell_viewable(Variables_dialog) && qtest::widget_should_show(Var_sumpalinfo_frame);
+  }));
+  ASSERT_NE(Funxhistwidget, nullptr);
+  ASSERT_NE(Funxwidget, nullptr);
+  auto pick = [](const char *name) {
+    XmListDeselectAllItems(Var_avail_list);
+    if (name) {
+      ASSERT_GE(var_select_in_list(0, varindx_by_name(name), 5, Var_listbycase, 0), 0) << name;
+    }
+    var_avail_select(1);
+  };
+  auto black_shown = [](Widget w) { return qtest::screen_colours(w).count(0x000000) > 0; };
+  const int pressure = varindx_by_name("pressure");
+  ASSERT_GE(pressure, 0);
+  ASSERT_EQ(Variables[pressure].active, 0);
+  for (const char *name : {(const char *)nullptr, "pressure"}) {
+    SCOPED_TRACE(name ? name : "nothing picked");
+    pick(name);
+    qtest::inproc_wait_for([&] { return !black_shown(Funxhistwidget) && !black_shown(Funxwidget); });
+    EXPECT_FALSE(black_shown(Funxhistwidget)) << "a black histogram window";
+    EXPECT_FALSE(black_shown(Funxwidget)) << "a black legend window";
+    EXPECT_EQ(qtest::xt_label_text(Fncedt_min_lbl), "Min=");
+    EXPECT_EQ(qtest::xt_label_text(Fncedt_max_lbl), "Max=");
+  }
+  pick("temperature");
+  EXPECT_TRUE(qtest::inproc_wait_for([&] { return black_shown(Funxhistwidget); }))
+      << "the histogram is not drawn";
+  EXPECT_EQ(qtest::xt_label_text(Fncedt_min_lbl).rfind("Min=", 0), 0u);
+  EXPECT_GT(qtest::xt_label_text(Fncedt_min_lbl).size(), 5u) << "no range";
+  pick(nullptr);
+}
 
 TEST_F(VariablesCalculatorModel, AnUnnamedConstantStaysInTheFieldWithItsValue) {
   // The largest temperature over the hex block's nodes, from the file.

@@ -552,12 +552,14 @@ void soltime_timesetdetail_scaleinit() {
     else if (kind == TIMESET_MODEL_VARIABLES || kind == TIMESET_MEASURED_VARIABLES) {
       head = kind == TIMESET_MODEL_VARIABLES ? "Defined For\nModel Variables"
                                              : "Defined For\nMeasured Variables";
+      // The time set names its variables by their ids in the table (not
+      // by the server's numbers, which varinfo gives).
       for (int k = 0; k < vc; k++)
-        for (int v = 0; v < Var_avail_cnt; v++) {
+        for (int v = 0; Variables && v < Var_avail_cnt; v++) {
           char vname[256] = "";
-          int id = -1;
-          if (varinfo(v, vname, nullptr, nullptr, nullptr, &id, nullptr, nullptr, nullptr,
-                      nullptr) == 1 && id == vars[(size_t)k]) {
+          if (Variables[v].id == vars[(size_t)k] &&
+              varinfo(v, vname, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                      nullptr) == 1) {
             items.push_back(vname);
             break;
           }

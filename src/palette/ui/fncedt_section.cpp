@@ -269,7 +269,24 @@ void fncedt_interfacemodemanage_windep(int simple) {
 
 // ---- what the logic asks of the section ------------------------------------------------------
 
+// With no active variable picked the section has nothing to show: its two
+// drawing windows are kept off the screen (their place stays, in the
+// form's colour), the range labels carry no number and the value fields
+// are empty, until a pick fills them again.
+static void empty_face(bool empty) {
+  for (Widget w : {Funxhistwidget, Funxwidget})
+    if (w) XtSetMappedWhenManaged(w, empty ? False : True);
+  if (!empty) return;
+  set_label(Fncedt_min_lbl, "Min=");
+  set_label(Fncedt_max_lbl, "Max=");
+  for (Widget w : {Fncedt_simplefuncs, Fncedt_simplelev_minvalue, Fncedt_simplelev_maxvalue,
+                   Fncedt_funcs, Fncedt_lev_value, Fncedt_col_red, Fncedt_col_grn, Fncedt_col_blu,
+                   Fncedt_histtime_beg, Fncedt_histtime_end})
+    if (w) XmTextFieldSetString(w, const_cast<char *>(""));
+}
+
 static void section_sensitive(int on, int components_on) {
+  empty_face(!on);
   if (Section_form) XtSetSensitive(Section_form, on ? True : False);
   for (Widget w : {Fncedt_mag_tggl, Fncedt_xcmp_tggl, Fncedt_ycmp_tggl, Fncedt_zcmp_tggl})
     if (w) XtSetSensitive(w, components_on ? True : False);
@@ -511,8 +528,8 @@ Widget fncedt_gen_sumpal_section(Widget form) {
   ha.set(XmNwidth, 260).set(XmNheight, 100);
   Funxhistwidget = gwin_varhistogram_create(form, ha.list(), ha.count());
   Widget below_hist = Funxhistwidget ? Funxhistwidget : Fncedt_mag_tggl;
-  Fncedt_min_lbl = label(form, "VarSumPalMinNumLabel", "Min=0.0000e+00", below_hist, nullptr);
-  Fncedt_max_lbl = label(form, "VarSumPalMaxNumLabel", "Max=1.2345e+04", below_hist, Fncedt_min_lbl);
+  Fncedt_min_lbl = label(form, "VarSumPalMinNumLabel", "Min=", below_hist, nullptr);
+  Fncedt_max_lbl = label(form, "VarSumPalMaxNumLabel", "Max=", below_hist, Fncedt_min_lbl);
 
   Fncedt_histtime_tggl = toggle(form, "VarSumPalHistTimeToggle", "Over Time", Fncedt_min_lbl,
                                 nullptr, fncedt_histtime_chngCB, 0);
@@ -585,5 +602,7 @@ Widget fncedt_gen_sumpal_section(Widget form) {
                                       XtarvPUSHBUTTON, ' ', fncedt_pallgndattr_chngCB, nullptr,
                                       ga.list(), ga.count());
   fncedt_palinterfacetype_chngCB(nullptr, (XtPointer)(long)Fncedt_interface_type, nullptr);
+  // Built before any variable is picked, the section opens empty.
+  if (!has_working() || Fncedt_cur_palcnt <= 0) section_sensitive(0, 0);
   return Fncedt_lgnd_but;
 }

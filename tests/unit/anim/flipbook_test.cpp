@@ -5,6 +5,7 @@
 // lines, and the step times of a transient load.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -16,7 +17,9 @@
 #include "cmd_lines.h"
 #include "client/command_dlog.h"
 #include "derived/clip.h"
+#include "derived/clip_realtime.h"
 #include "derived/iso.h"
+#include "interact/plane_tool.h"
 #include "model/time_steps.h"
 #include "parts/part_delete.h"
 #include "parts/part_rebuild.h"
@@ -369,6 +372,41 @@ TEST_F(FlipbookSurfaces, CapturedSurfacesAreRecordedAndReplayed) {
   flipbook_dynamic_surf_command(6, 2, 1, 1, 1, 1, 1, 6);
   EXPECT_EQ(sweep(line, SLOT_TOOL_P1 + 2, 3), (std::vector<float>{0, 2.5f, 5}));
   (void)plane;
+}
+
+// Each finished drag of the tool the interactive clip follows is one move
+// from where that drag began: two drags of the plane (up 1, then up 2)
+// sweep it over 0, 1, 2, 3; a line drag keeps its first start.  Nothing is
+// kept while capture is off or no interactive clip runs.
+TEST_F(FlipbookSurfaces, DraggedLineAndPlaneClipsAreSweptFromTheirFirstStart) {
+  Part_rec *plane = surface(5, PART_CLIP, CLIP_TOOL_PLANE);
+  Part_rec *line = surface(6, PART_CLIP, CLIP_TOOL_LINE);
+  const int kept_part = Realtime_clip_ext_part;
+  auto at = [](float z) {
+    std::vector<std::array<float, 3>> c = {{0, 0, z}, {1, 0, z}, {1, 1, z}, {0, 1, z}};
+    return c;
+  };
+  auto drag = [&](int tool, float from, float to) {
+    float start[4][3], now[4][3];
+    for (int k = 0; k < 4; k++)
+      for (int j = 0; j < 3; j++) start[k][j] = at(from)[k][j], now[k][j] = at(to)[k][j];
+    const float amounts[3] = {0, 0, to - from};
+    flipbook_dynamic_clip_moved(tool, start, now, PLANE_HANDLE_CENTRE, amounts);
+  };
+  Realtime_clip_ext_part = 5;
+  drag(CLIP_TOOL_PLANE, 0, 1);  // capture off: not kept
+  capture(true);
+  drag(CLIP_TOOL_PLANE, 0, 1);
+  drag(CLIP_TOOL_PLANE, 1, 3);
+  Realtime_clip_ext_part = 6;
+  drag(CLIP_TOOL_LINE, 0, 4);
+  drag(CLIP_TOOL_LINE, 4, 6);
+  Realtime_clip_ext_part = -1;
+  drag(CLIP_TOOL_LINE, 6, 9);  // no interactive clip: not kept
+  capture(false);
+  Realtime_clip_ext_part = kept_part;
+  EXPECT_EQ(sweep(plane, SLOT_TOOL_P1 + 2, 4), (std::vector<float>{0, 1, 2, 3}));
+  EXPECT_EQ(sweep(line, SLOT_TOOL_P1 + 2, 4), (std::vector<float>{0, 2, 4, 6}));
 }
 
 TEST_F(FlipbookSurfaces, ReplayedLinesOfTheWrongKindOrWithoutARecordChangeNothing) {

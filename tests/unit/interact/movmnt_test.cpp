@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "client/command_dlog.h"
+#include "flow/anim_trace.h"
 #include "harness.h"
 #include "interact/movmnt.h"
 #include "model/anim_state.h"
 #include "record_capture.h"
+#include "render/redraw.h"
 #include "test_frame.h"
 #include "view/view_matrix.h"
 #include "view/viewer_state.h"
@@ -226,6 +228,35 @@ TEST_F(Movmnt, BandZoomRecordsTheNewViewerAndSwitchesToZoom) {
   EXPECT_EQ(rec, want);
   EXPECT_EQ(Vewglb, 4);
   EXPECT_EQ(Person, 1) << "perspective is back after the band";
+}
+
+// A pointer resting in the window redraws the picture only while something
+// in it moves by itself: animated traces on with no trace part animated
+// show no new frame; one animated part shows one every cycle.
+int Frames = 0;
+void count_frame() { Frames++; }
+
+TEST_F(Movmnt, ARestingPointerRedrawsOnlyWhileTracesAnimate) {
+  const int kept_on = Anitrt, kept_count = Ani_trace_count;
+  Redraw_calls frames{};
+  frames.swapbuffers = count_frame;
+  redraw_calls(&frames);
+  Anitrt = 1;
+  for (int animated : {0, 1}) {
+    S = Script();
+    hold(20, 0, 200, 150);
+    Ani_trace_count = animated;
+    Ani_trace_list[0] = 999;  // no such part: nothing to draw, but it is animated
+    Frames = 0;
+    run(0, 0);
+    if (animated)
+      EXPECT_GE(Frames, 5);
+    else
+      EXPECT_EQ(Frames, 0);
+  }
+  redraw_calls(nullptr);
+  Anitrt = kept_on;
+  Ani_trace_count = kept_count;
 }
 
 TEST_F(Movmnt, EntryIsRefusedDuringKeyframingContextRestoreAndANestedRun) {

@@ -306,23 +306,31 @@ TEST_F(ContextWriter, LegendsSelectTheirPalettesByNameAndComponent) {
   EXPECT_EQ(selected, (std::vector<std::string>{"temperature ", "velocity x"}));
 }
 
-// A file that is not a whole context file is refused before any of its
-// lines runs; a whole one plays in context mode.
-TEST_F(ContextWriter, OnlyAWholeContextFilePlays) {
+// A file that is not a context at all is refused before any of its lines
+// runs; a context trimmed by hand (its grouping section and more cut away)
+// plays, and a line of it that fails is reported by the player.
+TEST_F(ContextWriter, WhatIsNotAContextIsRefusedATrimmedOnePlays) {
   const std::string body = "VERSION 7.100000\ncommand: part_selection_by name\n";
   const std::string tail = "#\n# Part grouping commands.\n#\n";
+  const std::string trimmed = "VERSION 7.100000\n#\n# View commands.\n#\n"
+                              "command: part_selection_by name\ncommand: part_selection_by banana\n";
   struct Case {
     const char *name;
     std::string text;
-    const char *message;  // null: the file plays
+    const char *message;  // refused with it (nothing runs), or reported by a played line
+    bool plays;
   } cases[] = {
-      {"whole", body + tail, nullptr},
-      {"cut short", body + "#\n# Part grouping", "is incomplete: its last section is missing."},
-      {"no version", body.substr(17) + tail, "does not begin with its VERSION line."},
+      {"whole", body + tail, nullptr, true},
+      {"cut short", body + "#\n# Part grouping", nullptr, true},
+      {"trimmed, a failing line", trimmed, "command: part_selection_by -> Incorrect parameter.",
+       true},
+      {"no version", body.substr(17) + tail, "does not begin with its VERSION line.", false},
       {"NUL byte", body + std::string("#\0\n", 3) + tail,
-       "holds a line that is not text or too long."},
+       "holds a line that is not text or too long.", false},
+      {"binary", body + "\x7f" "ELF\x02\x01\x01\n" + tail,
+       "holds a line that is not text or too long.", false},
       {"long line", body + "# " + std::string(400, 'x') + "\n" + tail,
-       "holds a line that is not text or too long."},
+       "holds a line that is not text or too long.", false},
   };
   for (const Case &c : cases) {
     const std::string path = dir_.file("p");
@@ -334,12 +342,17 @@ TEST_F(ContextWriter, OnlyAWholeContextFilePlays) {
     for (char &ch : error)
       if (ch == '\n') ch = ' ';  // the error box breaks long lines at a blank
     if (c.message) {
-      EXPECT_EQ(r, -1) << c.name;
       EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
-      EXPECT_EQ(Cmd_record_parts_by_number, 1) << c.name << ": a line ran";
-    } else {
+    }
+    if (c.plays) {
       EXPECT_EQ(r, 1) << c.name << ": " << error;
-      EXPECT_EQ(Cmd_record_parts_by_number, 0) << c.name << ": the file did not play";
+      EXPECT_EQ(Cmd_record_parts_by_number, 0) << c.name << ": the file did not play through";
+    } else {
+      EXPECT_EQ(r, -1) << c.name;
+      EXPECT_EQ(Cmd_record_parts_by_number, 1) << c.name << ": a line ran";
+    }
+    if (!c.message) {
+      EXPECT_EQ(error.find("Context file"), std::string::npos) << c.name << ": " << error;
     }
     EXPECT_EQ(Context_restore, 0) << c.name;
   }
