@@ -4,7 +4,8 @@
 // refused and the menu shows the action it had; with f taken from the
 // panel's list and "Surface Pick" chosen, a probe at the real pointer
 // (placed through XTest) over the shaded left block lists f at the picked
-// point, and the listing's file reads back the same lines.
+// point, and the listing's file reads back the same lines; a
+// "query_interact:" line that hides the marker or the label shows at once.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -31,6 +32,7 @@
 #include "inproc_main_window.h"
 #include "model/part_table.h"
 #include "model/variables.h"
+#include "model_view.h"
 #include "model_window_test.h"
 #include "query/probe.h"
 #include "query/probe_cmds.h"
@@ -84,6 +86,12 @@ class ProbePanelModel : public qtest::ModelResultsTest {
     std::string s = t;
     XtFree(t);
     return s;
+  }
+  // The number of the right block, -1 when it is not loaded.
+  static int right_block() {
+    for (int i = 0; i < Num_p_loaded; i++)
+      if (std::string(parts[i]->name) == "Right") return parts[i]->number;
+    return -1;
   }
   static float word(int k) {
     float a[IQ_ATTRIBUTES];
@@ -242,9 +250,7 @@ TEST_F(ProbePanelModel, SurfacePickListsTheFieldAtThePickedPoint) {
   // A given node of the right block, located and valued by the server.
   ASSERT_GE(cmd_process("query_interact: query node"), 0);
   ASSERT_GE(cmd_process("query_interact: #_displayed 2"), 0);
-  int right = -1;
-  for (int i = 0; i < Num_p_loaded; i++)
-    if (std::string(parts[i]->name) == "Right") right = parts[i]->number;
+  const int right = right_block();
   ASSERT_GT(right, 0);
   const float node[3] = {5, 0, 0};
   EXPECT_EQ(intrprobeq_getvals_probe(IQ_NODE, {right}, node), 1);
@@ -257,6 +263,36 @@ TEST_F(ProbePanelModel, SurfacePickListsTheFieldAtThePickedPoint) {
   const float missing[3] = {999, 0, 0};
   EXPECT_EQ(intrprobeq_getvals_probe(IQ_NODE, {right}, missing), -1);
   EXPECT_EQ(qtest::error_box_text(), "ERROR: Node does not exist in the selected part.");
+}
+
+// A node probe of the right block shown; each line that hides a part of it
+// changes the graphics window by itself, to what a redraw shows.
+TEST_F(ProbePanelModel, ProbeLinesShowInTheWindowAtOnce) {
+  ASSERT_GE(cmd_process("query_interact: variable f"), 0);
+  ASSERT_GE(cmd_process("query_interact: query node"), 0);
+  const int right = right_block();
+  ASSERT_GT(right, 0);
+  float lo[3], hi[3];
+  qtest::view_around_model(lo, hi);
+  const float node[3] = {5, 0, 0};
+  ASSERT_EQ(intrprobeq_getvals_probe(IQ_NODE, {right}, node), 1);
+  ASSERT_EQ(Iq_count, 1);
+  auto shown = [] {
+    settle();
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    grasal(&x0, &x1, &y0, &y1, 0, 0);
+    return qtest::graphics_window_pixels(x1 - x0 + 1, y1 - y0 + 1);
+  };
+  redraw_all();
+  std::vector<unsigned char> before = shown();
+  for (const char *line : {"query_interact: marker_visible OFF", "query_interact: label_visible OFF"}) {
+    ASSERT_GE(cmd_process(line), 0) << line;
+    const std::vector<unsigned char> after = shown();
+    EXPECT_NE(after, before) << line << ": the window still shows what it did";
+    before = after;
+  }
+  redraw_all();
+  EXPECT_EQ(shown(), before) << "a redraw shows more than the lines did";
 }
 
 }  // namespace
