@@ -126,12 +126,6 @@ const int MAX_SAMPLES = 1000000;  // samples of one line or point list
 const int MAX_VARS = 1000;        // variables of one information request
 const int STATUS_LINES = 99;      // a line query on parts made of lines
 
-// The part's own number for made values, then the part.
-Ds_part_rec *part_of(int number) {
-  srv_made_values(number);
-  return held_part(number);
-}
-
 // A variable list: int nv, then when nv > 0 an int array. -1 link failed.
 int recv_vars(int ch, std::vector<int> *vars, bool *ok) {
   int nv = 0;
@@ -263,6 +257,11 @@ int qry_recv_parts(int ch, bool always, std::vector<int> *numbers, bool *ok) {
   return 0;
 }
 
+Ds_part_rec *qry_part(int number) {
+  srv_made_values(number);
+  return held_part(number);
+}
+
 bool qry_var_ok(int var) {
   return var >= 0 && (size_t)var < Srv_case.vars.size() && !srv_calc_deleted(var) &&
          srv_var_offered(var);
@@ -292,7 +291,7 @@ void qry_set(const std::vector<int> &numbers, int var, int step, Qry_set_rec *s)
   s->has_values = false;
   // Locators first, before any thread: they are built on first need.
   for (int number : numbers) {
-    Ds_part_rec *p = part_of(number);
+    Ds_part_rec *p = qry_part(number);
     if (!p || std::find(s->numbers.begin(), s->numbers.end(), number) != s->numbers.end()) continue;
     Probe_part_rec pr;
     pr.part = p;
@@ -468,7 +467,7 @@ int srv_query_points_line_surface(int ch) {
   for (int i = 0; i < m; i++) {
     const double x[3] = {xyz[3 * (size_t)i], xyz[3 * (size_t)i + 1], xyz[3 * (size_t)i + 2]};
     if (!std::isfinite(x[0]) || !std::isfinite(x[1]) || !std::isfinite(x[2])) continue;
-    const int key = part_of(picked[i]) ? picked[i] : -1;
+    const int key = qry_part(picked[i]) ? picked[i] : -1;
     auto at = sets.find(key);
     if (at == sets.end()) {
       at = sets.emplace(key, Qry_set_rec()).first;
@@ -553,7 +552,7 @@ int srv_node_info(int ch) {
   Ds_part_rec *found = nullptr;
   int node = -1;
   for (int number : numbers) {
-    Ds_part_rec *p = ok ? part_of(number) : nullptr;
+    Ds_part_rec *p = ok ? qry_part(number) : nullptr;
     if (!p) continue;
     if (!by_id && !qry_is_block(*p)) {
       unstructured = true;
@@ -609,7 +608,7 @@ int srv_element_info(int ch) {
   const int step = srv_trace_step();
   Ds_part_rec *found = nullptr;
   for (int number : numbers) {
-    Ds_part_rec *p = ok ? part_of(number) : nullptr;
+    Ds_part_rec *p = ok ? qry_part(number) : nullptr;
     if (p && id >= 1 && id <= ds_elem_count(*p)) {
       found = p;
       break;
@@ -666,7 +665,7 @@ int srv_element_info(int ch) {
 int srv_seekpart_info(int ch) {
   int number = 0, time_flag = 0;
   if (ccrint(ch, 1, &number) != 0 || ccrint(ch, 1, &time_flag) != 0) return -1;
-  Ds_part_rec *p = part_of(number);
+  Ds_part_rec *p = qry_part(number);
   if (!p) {
     srv_log("seekpart info %d -> no such part", number);
     return send_fail(ch, 0);
@@ -887,7 +886,7 @@ int send_xyz(int ch, const char *what, int number, bool found, const float at[3]
 int srv_return_xyz_given_node(int ch) {
   int node = 0, number = 0;
   if (ccrint(ch, 1, &node) != 0 || ccrint(ch, 1, &number) != 0) return -1;
-  const Ds_part_rec *p = srv_trace_step() >= 0 ? part_of(number) : nullptr;
+  const Ds_part_rec *p = srv_trace_step() >= 0 ? qry_part(number) : nullptr;
   const bool found = p && node >= 1 && node <= ds_node_count(*p);
   float at[3] = {0, 0, 0};
   if (found) at[0] = p->x[node - 1], at[1] = p->y[node - 1], at[2] = p->z[node - 1];
@@ -897,7 +896,7 @@ int srv_return_xyz_given_node(int ch) {
 int srv_return_xyz_given_elem(int ch) {
   int elem = 0, number = 0;
   if (ccrint(ch, 1, &elem) != 0 || ccrint(ch, 1, &number) != 0) return -1;
-  const Ds_part_rec *p = srv_trace_step() >= 0 ? part_of(number) : nullptr;
+  const Ds_part_rec *p = srv_trace_step() >= 0 ? qry_part(number) : nullptr;
   const bool found = p && elem >= 1 && elem <= ds_elem_count(*p);
   float at[3] = {0, 0, 0};
   if (found) {
@@ -919,7 +918,7 @@ int srv_return_xyz_given_ijk(int ch) {
     ok = false;
   }
   if (ccrint(ch, 1, &number) != 0) return -1;
-  const Ds_part_rec *p = ok && got == 3 && srv_trace_step() >= 0 ? part_of(number) : nullptr;
+  const Ds_part_rec *p = ok && got == 3 && srv_trace_step() >= 0 ? qry_part(number) : nullptr;
   int node = -1;
   const bool found = p && qry_is_block(*p) && qry_ijk_node(*p, ijk, &node);
   float at[3] = {0, 0, 0};

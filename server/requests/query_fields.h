@@ -18,6 +18,10 @@ enum { QRY_MAX_PARTS = 5000 };
 // bytes are still read).
 int qry_recv_parts(int ch, bool always, std::vector<int> *numbers, bool *ok);
 
+// The part of a number, a part made from a part of the files with the
+// values of the steps present taken from it; null when none is held.
+Ds_part_rec *qry_part(int number);
+
 // The parts of a request with a variable's values on them at a step.
 struct Qry_set_rec {
   std::vector<Probe_part_rec> parts;

@@ -201,13 +201,6 @@ std::vector<float> values_over(const std::vector<Sample_rec> &samples,
   return out;
 }
 
-// The part of a number with the values of the step just made present: a
-// part made from a part of the files takes them from it when asked.
-const Ds_part_rec *part_at_step(int number) {
-  srv_made_values(number);
-  return held_part(number);
-}
-
 // Whether one sample time at least lies within the case's steps.
 bool any_in_range(const std::vector<Sample_rec> &samples) {
   for (const Sample_rec &s : samples)
@@ -235,7 +228,7 @@ int srv_node_query(int ch) {
   bool unstructured = false;
   int number = -1, node = -1;
   for (int n : ok ? numbers : std::vector<int>()) {
-    const Ds_part_rec *p = part_at_step(n);
+    const Ds_part_rec *p = qry_part(n);
     if (!p) continue;
     if (!by_id && !qry_is_block(*p)) {
       unstructured = true;
@@ -259,7 +252,7 @@ int srv_node_query(int ch) {
   }
   int read = 0;
   const std::vector<float> values = values_over(samples, [&](int s) {
-    const Ds_part_rec *p = part_at_step(number);
+    const Ds_part_rec *p = qry_part(number);
     if (!p || node >= ds_node_count(*p)) return Srv_undefined;
     std::deque<Ds_field_rec> scratch;
     return qry_curve_value(var, s, qry_field(*p, var, s, &scratch), qry_node_hit(node));
@@ -340,7 +333,7 @@ int srv_query_elem_over_time(int ch) {
     return -1;
   int number = -1;
   for (int n : ok ? numbers : std::vector<int>()) {
-    const Ds_part_rec *p = part_at_step(n);
+    const Ds_part_rec *p = qry_part(n);
     if (p && id >= 1 && id <= ds_elem_count(*p)) {
       number = n;
       break;
@@ -353,7 +346,7 @@ int srv_query_elem_over_time(int ch) {
   }
   int read = 0;
   const std::vector<float> values = values_over(samples, [&](int s) {
-    const Ds_part_rec *p = part_at_step(number);
+    const Ds_part_rec *p = qry_part(number);
     if (!p || id > ds_elem_count(*p)) return Srv_undefined;
     std::vector<int> cells;
     if (p->cut) ds_kept_cells(*p, &cells);
