@@ -247,7 +247,9 @@ struct Ds_part_rec {
   Ds_ints iblank;           // structured: one per node (0 = blanked); empty = none
   int cut = 0;              // structured: 1 when made from a range of a file's block: its
                             // cells are those its domain keeps, its border runs round the
-                            // cells left out too, and the client is told it is unstructured
+                            // cells left out too, and its geometry goes to the client as
+                            // elements (the queries still answer it as a block when it was
+                            // made for the client from a block of the files)
   int domain = DS_DOMAIN_INSIDE;  // structured: the cells kept by iblank (Ds_domain)
   Ds_coords x, y, z;        // node coordinates, one per node each
   std::vector<unsigned char> elem_type;  // unstructured: Ds_elem_type per element

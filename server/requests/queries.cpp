@@ -126,12 +126,6 @@ const int MAX_SAMPLES = 1000000;  // samples of one line or point list
 const int MAX_VARS = 1000;        // variables of one information request
 const int STATUS_LINES = 99;      // a line query on parts made of lines
 
-// The part's own number for made values, then the part.
-Ds_part_rec *part_of(int number) {
-  srv_made_values(number);
-  return held_part(number);
-}
-
 // A variable list: int nv, then when nv > 0 an int array. -1 link failed.
 int recv_vars(int ch, std::vector<int> *vars, bool *ok) {
   int nv = 0;
@@ -212,21 +206,25 @@ int send_values(int ch, const Ds_part_rec &p, const std::vector<int> &vars, int 
   return 0;
 }
 
-// 1-based I, J, K of node n of a block.
-void node_ijk(const Ds_part_rec &p, int n, int ijk[3]) {
-  ijk[0] = n % p.ijk[0] + 1;
-  ijk[1] = n / p.ijk[0] % p.ijk[1] + 1;
-  ijk[2] = n / (p.ijk[0] * p.ijk[1]) + 1;
-}
-
-bool ijk_node(const Ds_part_rec &p, const int ijk[3], int *n) {
-  for (int a = 0; a < 3; a++)
-    if (ijk[a] < 1 || ijk[a] > std::max(1, p.ijk[a])) return false;
-  *n = (ijk[0] - 1) + p.ijk[0] * ((ijk[1] - 1) + p.ijk[1] * (ijk[2] - 1));
+// The range of the files' block that a block covers (I min, max, step, J
+// ..., K ...): a block of the files covers itself; a part made from one
+// for the client covers the range it was made over. false for any other
+// part (a block an IJK clip cut from a part).
+bool block_range(const Ds_part_rec &p, int r[9]) {
+  if (!p.structured) return false;
+  if (p.cut) {
+    bool made = false;
+    for (const Ds_part_rec &m : Srv_made_parts) made = made || &m == &p;
+    int source = -1;
+    return made && srv_made_source(p.number, &source, r);
+  }
+  for (int a = 0; a < 3; a++) {
+    r[3 * a] = 1;
+    r[3 * a + 1] = std::max(1, p.ijk[a]);
+    r[3 * a + 2] = 1;
+  }
   return true;
 }
-
-bool is_block(const Ds_part_rec &p) { return p.structured && !p.cut; }
 
 // A part made of lines (or points) only: no cell a point can lie in.
 bool lines_only(const Ds_part_rec &p) {
@@ -259,6 +257,11 @@ int qry_recv_parts(int ch, bool always, std::vector<int> *numbers, bool *ok) {
   return 0;
 }
 
+Ds_part_rec *qry_part(int number) {
+  srv_made_values(number);
+  return held_part(number);
+}
+
 bool qry_var_ok(int var) {
   return var >= 0 && (size_t)var < Srv_case.vars.size() && !srv_calc_deleted(var) &&
          srv_var_offered(var);
@@ -288,7 +291,7 @@ void qry_set(const std::vector<int> &numbers, int var, int step, Qry_set_rec *s)
   s->has_values = false;
   // Locators first, before any thread: they are built on first need.
   for (int number : numbers) {
-    Ds_part_rec *p = part_of(number);
+    Ds_part_rec *p = qry_part(number);
     if (!p || std::find(s->numbers.begin(), s->numbers.end(), number) != s->numbers.end()) continue;
     Probe_part_rec pr;
     pr.part = p;
@@ -310,8 +313,33 @@ std::vector<int> qry_all_parts() {
   return out;
 }
 
+bool qry_is_block(const Ds_part_rec &p) {
+  int r[9];
+  return block_range(p, r);
+}
+
+void qry_node_ijk(const Ds_part_rec &p, int n, int ijk[3]) {
+  int r[9];
+  if (!block_range(p, r)) r[0] = r[2] = r[3] = r[5] = r[6] = r[8] = 1;
+  const int ni = std::max(1, p.ijk[0]), nj = std::max(1, p.ijk[1]);
+  const int local[3] = {n % ni, n / ni % nj, n / (ni * nj)};
+  for (int a = 0; a < 3; a++) ijk[a] = r[3 * a] + local[a] * r[3 * a + 2];
+}
+
+bool qry_ijk_node(const Ds_part_rec &p, const int ijk[3], int *n) {
+  int r[9], local[3];
+  if (!block_range(p, r)) return false;
+  for (int a = 0; a < 3; a++) {
+    const int from = ijk[a] - r[3 * a], step = std::max(1, r[3 * a + 2]);
+    local[a] = from / step;
+    if (from < 0 || from % step != 0 || local[a] >= std::max(1, p.ijk[a])) return false;
+  }
+  *n = local[0] + std::max(1, p.ijk[0]) * (local[1] + std::max(1, p.ijk[1]) * local[2]);
+  return true;
+}
+
 int qry_structure(const Ds_part_rec &p) {
-  if (!is_block(p)) return 0;
+  if (!qry_is_block(p)) return 0;
   return p.iblank.empty() ? 1 : 2;
 }
 
@@ -439,7 +467,7 @@ int srv_query_points_line_surface(int ch) {
   for (int i = 0; i < m; i++) {
     const double x[3] = {xyz[3 * (size_t)i], xyz[3 * (size_t)i + 1], xyz[3 * (size_t)i + 2]};
     if (!std::isfinite(x[0]) || !std::isfinite(x[1]) || !std::isfinite(x[2])) continue;
-    const int key = part_of(picked[i]) ? picked[i] : -1;
+    const int key = qry_part(picked[i]) ? picked[i] : -1;
     auto at = sets.find(key);
     if (at == sets.end()) {
       at = sets.emplace(key, Qry_set_rec()).first;
@@ -524,9 +552,9 @@ int srv_node_info(int ch) {
   Ds_part_rec *found = nullptr;
   int node = -1;
   for (int number : numbers) {
-    Ds_part_rec *p = ok ? part_of(number) : nullptr;
+    Ds_part_rec *p = ok ? qry_part(number) : nullptr;
     if (!p) continue;
-    if (!by_id && !is_block(*p)) {
+    if (!by_id && !qry_is_block(*p)) {
       unstructured = true;
       continue;
     }
@@ -534,7 +562,7 @@ int srv_node_info(int ch) {
     if (by_id && id >= 1 && id <= ds_node_count(*p)) {
       found = p;
       node = id - 1;
-    } else if (!by_id && ijk_node(*p, ijk, &node)) {
+    } else if (!by_id && qry_ijk_node(*p, ijk, &node)) {
       found = p;
     }
   }
@@ -550,9 +578,9 @@ int srv_node_info(int ch) {
   if (ccsint(ch, 1) != 0 || ccsflt(ch, p.x[node]) != 0 || ccsflt(ch, p.y[node]) != 0 ||
       ccsflt(ch, p.z[node]) != 0 || ccsint(ch, p.number) != 0 || ccsint(ch, qry_structure(p)) != 0)
     return -1;
-  if (by_id && is_block(p)) {
+  if (by_id && qry_is_block(p)) {
     int at[3];
-    node_ijk(p, node, at);
+    qry_node_ijk(p, node, at);
     if (ccsint(ch, 1) != 0 || ccsinn(ch, at, 3) != 0) return -1;
   } else if (!by_id) {
     const int nid = node + 1;
@@ -580,7 +608,7 @@ int srv_element_info(int ch) {
   const int step = srv_trace_step();
   Ds_part_rec *found = nullptr;
   for (int number : numbers) {
-    Ds_part_rec *p = ok ? part_of(number) : nullptr;
+    Ds_part_rec *p = ok ? qry_part(number) : nullptr;
     if (p && id >= 1 && id <= ds_elem_count(*p)) {
       found = p;
       break;
@@ -612,13 +640,13 @@ int srv_element_info(int ch) {
                         ccsinn(ch, ids.data(), (int)ids.size()) != 0)))
     return -1;
   int bounds[6] = {0, 0, 0, 0, 0, 0}, nb = 0;
-  if (is_block(p)) {
+  if (qry_is_block(p)) {
     int lo[3], hi[3];
-    node_ijk(p, nodes.front() - 1, lo);
-    node_ijk(p, nodes.front() - 1, hi);
+    qry_node_ijk(p, nodes.front() - 1, lo);
+    qry_node_ijk(p, nodes.front() - 1, hi);
     for (int n : nodes) {
       int at[3];
-      node_ijk(p, n - 1, at);
+      qry_node_ijk(p, n - 1, at);
       for (int a = 0; a < 3; a++) {
         lo[a] = std::min(lo[a], at[a]);
         hi[a] = std::max(hi[a], at[a]);
@@ -637,7 +665,7 @@ int srv_element_info(int ch) {
 int srv_seekpart_info(int ch) {
   int number = 0, time_flag = 0;
   if (ccrint(ch, 1, &number) != 0 || ccrint(ch, 1, &time_flag) != 0) return -1;
-  Ds_part_rec *p = part_of(number);
+  Ds_part_rec *p = qry_part(number);
   if (!p) {
     srv_log("seekpart info %d -> no such part", number);
     return send_fail(ch, 0);
@@ -666,15 +694,12 @@ int srv_seekpart_info(int ch) {
   // The range over the block it came from: a part made for the client from
   // a block of the files, or the block itself.
   int source = -1, r[9];
-  if (!srv_made_source(number, &source, r)) {
+  block_range(*p, r);
+  if (p->cut)
+    srv_made_source(number, &source, r);
+  else
     for (size_t k = 0; k < Srv_case.parts.size(); k++)
       if (&Srv_case.parts[k] == p) source = (int)k;
-    for (int a = 0; a < 3; a++) {
-      r[3 * a] = 1;
-      r[3 * a + 1] = std::max(1, p->ijk[a]);
-      r[3 * a + 2] = 1;
-    }
-  }
   const int origin = source >= 0 ? -(source + 1) : 0;
   return ccsinn(ch, r, 9) == 0 && ccsint(ch, origin) == 0 &&
                  ccsint(ch, p->domain == DS_DOMAIN_INSIDE ? 1 : 0) == 0
@@ -784,7 +809,7 @@ int srv_point_get_query(int ch) {
     const int n = probe_closest_node(p, where.hit, x);
     const float at[3] = {p.x[n], p.y[n], p.z[n]};
     int ijk[3] = {-1, -1, -1};
-    if (is_block(p)) node_ijk(p, n, ijk);
+    if (qry_is_block(p)) qry_node_ijk(p, n, ijk);
     if (ccsfln(ch, at, 3) != 0 || ccsint(ch, n + 1) != 0 || ccsinn(ch, ijk, 3) != 0) return -1;
   }
   return ccsfln(ch, values, 3) == 0 ? 0 : -1;
@@ -834,7 +859,7 @@ int srv_point_get_node(int ch) {
   if (ccsint(ch, 1) != 0) return -1;
   if (want_node) {
     int ijk[3] = {-1, -1, -1};
-    if (is_block(p)) node_ijk(p, node, ijk);
+    if (qry_is_block(p)) qry_node_ijk(p, node, ijk);
     return ccsint(ch, node + 1) == 0 && ccsint(ch, ijk[0]) == 0 && ccsint(ch, ijk[1]) == 0 &&
                    ccsint(ch, ijk[2]) == 0
                ? 0
@@ -861,7 +886,7 @@ int send_xyz(int ch, const char *what, int number, bool found, const float at[3]
 int srv_return_xyz_given_node(int ch) {
   int node = 0, number = 0;
   if (ccrint(ch, 1, &node) != 0 || ccrint(ch, 1, &number) != 0) return -1;
-  const Ds_part_rec *p = srv_trace_step() >= 0 ? part_of(number) : nullptr;
+  const Ds_part_rec *p = srv_trace_step() >= 0 ? qry_part(number) : nullptr;
   const bool found = p && node >= 1 && node <= ds_node_count(*p);
   float at[3] = {0, 0, 0};
   if (found) at[0] = p->x[node - 1], at[1] = p->y[node - 1], at[2] = p->z[node - 1];
@@ -871,7 +896,7 @@ int srv_return_xyz_given_node(int ch) {
 int srv_return_xyz_given_elem(int ch) {
   int elem = 0, number = 0;
   if (ccrint(ch, 1, &elem) != 0 || ccrint(ch, 1, &number) != 0) return -1;
-  const Ds_part_rec *p = srv_trace_step() >= 0 ? part_of(number) : nullptr;
+  const Ds_part_rec *p = srv_trace_step() >= 0 ? qry_part(number) : nullptr;
   const bool found = p && elem >= 1 && elem <= ds_elem_count(*p);
   float at[3] = {0, 0, 0};
   if (found) {
@@ -893,9 +918,9 @@ int srv_return_xyz_given_ijk(int ch) {
     ok = false;
   }
   if (ccrint(ch, 1, &number) != 0) return -1;
-  const Ds_part_rec *p = ok && got == 3 && srv_trace_step() >= 0 ? part_of(number) : nullptr;
+  const Ds_part_rec *p = ok && got == 3 && srv_trace_step() >= 0 ? qry_part(number) : nullptr;
   int node = -1;
-  const bool found = p && is_block(*p) && ijk_node(*p, ijk, &node);
+  const bool found = p && qry_is_block(*p) && qry_ijk_node(*p, ijk, &node);
   float at[3] = {0, 0, 0};
   if (found) at[0] = p->x[node], at[1] = p->y[node], at[2] = p->z[node];
   return send_xyz(ch, "ijk", number, found, at);

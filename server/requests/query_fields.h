@@ -18,6 +18,10 @@ enum { QRY_MAX_PARTS = 5000 };
 // bytes are still read).
 int qry_recv_parts(int ch, bool always, std::vector<int> *numbers, bool *ok);
 
+// The part of a number, a part made from a part of the files with the
+// values of the steps present taken from it; null when none is held.
+Ds_part_rec *qry_part(int number);
+
 // The parts of a request with a variable's values on them at a step.
 struct Qry_set_rec {
   std::vector<Probe_part_rec> parts;
@@ -33,8 +37,19 @@ Probe_field_rec qry_field(const Ds_part_rec &p, int var, int step, std::deque<Ds
 // Numbers of every part a request without a part list searches: those
 // made for the client, or the case's own when none were made.
 std::vector<int> qry_all_parts();
-// Structure code of a part: 0 unstructured (a cut block goes as its
-// elements), 1 structured, 2 structured with iblanking.
+// Whether a part answers as an IJK block: a block of the case's files, or
+// a part made from one for the client over a whole or stepped range (the
+// block an IJK clip cuts from a part goes as its elements).
+bool qry_is_block(const Ds_part_rec &p);
+// The I, J, K (1-based) of node n (0-based) of a block, counted in the
+// block of the files it covers: a part made over I 3..9 step 2 has I 3, 5,
+// 7, 9.
+void qry_node_ijk(const Ds_part_rec &p, int n, int ijk[3]);
+// The node (0-based) of a block at I, J, K counted so; false when the
+// block has no node there.
+bool qry_ijk_node(const Ds_part_rec &p, const int ijk[3], int *n);
+// Structure code of a part: 0 unstructured, 1 structured, 2 structured
+// with iblanking (structured: a part that answers as an IJK block).
 int qry_structure(const Ds_part_rec &p);
 // Whether variable id names one the client may ask for.
 bool qry_var_ok(int var);

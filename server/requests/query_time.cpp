@@ -201,8 +201,6 @@ std::vector<float> values_over(const std::vector<Sample_rec> &samples,
   return out;
 }
 
-bool is_block(const Ds_part_rec &p) { return p.structured && !p.cut; }
-
 // Whether one sample time at least lies within the case's steps.
 bool any_in_range(const std::vector<Sample_rec> &samples) {
   for (const Sample_rec &s : samples)
@@ -230,10 +228,9 @@ int srv_node_query(int ch) {
   bool unstructured = false;
   int number = -1, node = -1;
   for (int n : ok ? numbers : std::vector<int>()) {
-    srv_made_values(n);
-    const Ds_part_rec *p = held_part(n);
+    const Ds_part_rec *p = qry_part(n);
     if (!p) continue;
-    if (!by_id && !is_block(*p)) {
+    if (!by_id && !qry_is_block(*p)) {
       unstructured = true;
       continue;
     }
@@ -241,13 +238,8 @@ int srv_node_query(int ch) {
     if (by_id && id >= 1 && id <= ds_node_count(*p)) {
       number = n;
       node = id - 1;
-    } else if (!by_id) {
-      bool inside = true;
-      for (int a = 0; a < 3; a++) inside = inside && ijk[a] >= 1 && ijk[a] <= std::max(1, p->ijk[a]);
-      if (inside) {
-        number = n;
-        node = (ijk[0] - 1) + p->ijk[0] * ((ijk[1] - 1) + p->ijk[1] * (ijk[2] - 1));
-      }
+    } else if (!by_id && qry_ijk_node(*p, ijk, &node)) {
+      number = n;
     }
   }
   if (unstructured && ccsint(ch, -999) != 0) return -1;
@@ -260,7 +252,7 @@ int srv_node_query(int ch) {
   }
   int read = 0;
   const std::vector<float> values = values_over(samples, [&](int s) {
-    const Ds_part_rec *p = held_part(number);
+    const Ds_part_rec *p = qry_part(number);
     if (!p || node >= ds_node_count(*p)) return Srv_undefined;
     std::deque<Ds_field_rec> scratch;
     return qry_curve_value(var, s, qry_field(*p, var, s, &scratch), qry_node_hit(node));
@@ -341,8 +333,7 @@ int srv_query_elem_over_time(int ch) {
     return -1;
   int number = -1;
   for (int n : ok ? numbers : std::vector<int>()) {
-    srv_made_values(n);
-    const Ds_part_rec *p = held_part(n);
+    const Ds_part_rec *p = qry_part(n);
     if (p && id >= 1 && id <= ds_elem_count(*p)) {
       number = n;
       break;
@@ -355,7 +346,7 @@ int srv_query_elem_over_time(int ch) {
   }
   int read = 0;
   const std::vector<float> values = values_over(samples, [&](int s) {
-    const Ds_part_rec *p = held_part(number);
+    const Ds_part_rec *p = qry_part(number);
     if (!p || id > ds_elem_count(*p)) return Srv_undefined;
     std::vector<int> cells;
     if (p->cut) ds_kept_cells(*p, &cells);

@@ -101,15 +101,17 @@ struct Colouring {
   int index = 0;           // the part's table index
   float constant[3] = {};  // the constant colour
   bool palette = false;
-  // Colour of point k: false when it is undefined and to be left out.
-  bool colour(int k, float rgb[3]) const {
+  // Colour of point k: false when it is undefined and to be left out. An
+  // undefined value under rule 1 takes the given colour (the constant
+  // colour when none is given).
+  bool colour(int k, float rgb[3], const float *rule1 = nullptr) const {
     float value = 0.0f;
     const int defined = solid_node_fringe_color(index, k, f.var_type, f.magnitude, f.w[0], f.w[1],
                                                 f.w[2], f.key, f.component, f.var_id, rgb,
                                                 f.palette_type, &value);
     if (defined) return true;
     if (f.undefined_display == 2) return false;
-    if (f.undefined_display == 1) memcpy(rgb, constant, sizeof(float[3]));
+    if (f.undefined_display == 1) memcpy(rgb, rule1 ? rule1 : constant, sizeof(float[3]));
     return true;
   }
 };
@@ -148,7 +150,8 @@ void draw_ball(const Part_rec *part, const Ani_trace_piece &x, const Ani_trace_e
   float rgb[3];
   const float *pa = part->attributes;
   if (col.palette) {
-    if (!col.colour(x.h, rgb)) return;
+    // An undefined head under rule 1: the settings' colour, not the part's.
+    if (!col.colour(x.h, rgb, &s[AT_RGB])) return;
     glColor3fv(rgb);
   } else if (std::lround(s[AT_COLOR_BY]) == 1) {
     memcpy(rgb, &s[AT_RGB], sizeof rgb);

@@ -114,8 +114,9 @@ int intrprobeq_cmdproc(const char *, const char *, const char *, const char *par
   if (kw_row == CMD_NOT_FOUND || kw_row < 0 || kw_row > ROW_REQUEST_MODE || kw_row == ROW_LABEL_G ||
       kw_row == ROW_LABEL_B || kw_row == ROW_MARKER_G || kw_row == ROW_MARKER_B)
     return fail("query_interact: Command does not exist.");
-  float a[IQ_ATTRIBUTES];
+  float a[IQ_ATTRIBUTES] = {}, before[IQ_ATTRIBUTES];
   iq_attributes(a, 0);
+  memcpy(before, a, sizeof before);
   const int word = kw_row < IQ_WORDS ? kw_row : Cmds_queryint[kw_row].cmd_id;
   switch (word) {
     case IQ_TYPE:
@@ -156,6 +157,8 @@ int intrprobeq_cmdproc(const char *, const char *, const char *, const char *par
       break;
   }
   iq_attributes(a, 1);
+  // The labels and markers show the settings: a change is seen at once.
+  if (memcmp(before, a, sizeof(float) * IQ_WORDS) != 0) redraw();
   return 1;
 }
 

@@ -14,6 +14,7 @@
 #include "base/screen.h"
 #include "derived/clip_realtime.h"
 #include "model/part_table.h"
+#include "model/tools.h"
 #include "model/variables.h"
 #include "model/viewports.h"
 #include "query/plotter.h"
@@ -239,6 +240,8 @@ void current_selected_queries(int *count, int *list, int mode) {
       Query_rec *q = query_at(list[k]);
       if (q) q->selected = 1;
     }
+    // Plotter mode shows the selected curves thicker: its screen again.
+    if (Current_mode == 4) display_plotter_mode();
   }
 }
 

@@ -122,14 +122,27 @@ int staged_type() {
   return our_rint(a[QC_TYPE]);
 }
 
+// What a change applies to: the defaults (-1), or the working curves that
+// exist, in list order.
+std::vector<int> change_targets(bool defaults_only) {
+  if (defaults_only || Plot_wrking_curvecnt <= 0) return {-1};
+  std::vector<int> out;
+  for (int k = 0; k < Plot_wrking_curvecnt; k++)
+    if (query_at(Plot_wrking_curveids[k])) out.push_back(Plot_wrking_curveids[k]);
+  return out;
+}
+
+// Whether the staged slots may go into every target (the messages shown).
+bool staged_values_pass(bool defaults_only) {
+  for (int target : change_targets(defaults_only))
+    if (!intrquery_checkcreatevals(Staged_flag, Staged, target)) return false;
+  return true;
+}
+
 // Writes the staged slots into each target.  1, or -1 after a failure.
 int apply_staged(bool defaults_only) {
-  const bool defaults = defaults_only || Plot_wrking_curvecnt <= 0;
-  const int n = defaults ? 1 : Plot_wrking_curvecnt;
-  for (int k = 0; k < n; k++) {
-    const int target = defaults ? -1 : Plot_wrking_curveids[k];
+  for (int target : change_targets(defaults_only)) {
     const Query_rec *q = target >= 0 ? query_at(target) : nullptr;
-    if (target >= 0 && !q) continue;
     float a[QUERY_CREATE_ATTRIBUTES];
     query_create_attribute(target, a, nullptr, target == -1 ? 2 : 0);
     // The stored marker size, not the one a get derives from the view.
@@ -204,7 +217,7 @@ int intrquery_report_status(int status) {
 }
 
 int intrquery_checkcreatevals(const int flags[QUERY_CREATE_ATTRIBUTES],
-                              const float values[QUERY_CREATE_ATTRIBUTES]) {
+                              const float values[QUERY_CREATE_ATTRIBUTES], int target) {
   if (flags[QC_PART_ID]) {
     const int part = our_rint(values[QC_PART_ID]);
     if (part == -1 || partxid_check(part) < 0 || !part_by_number(part)) {
@@ -214,8 +227,10 @@ int intrquery_checkcreatevals(const int flags[QUERY_CREATE_ATTRIBUTES],
   }
   if (flags[QC_SAMPLES]) {
     // A distance needs two samples to span it; over time one is a curve.
+    // The type is the one the values bring, else the target's own.
     float a[QUERY_CREATE_ATTRIBUTES];
-    query_create_attribute(-1, a, nullptr, 2);
+    if (query_create_attribute(target, a, nullptr, target == -1 ? 2 : 0) < 0)
+      query_create_attribute(-1, a, nullptr, 2);
     const int type = flags[QC_TYPE] ? our_rint(values[QC_TYPE]) : our_rint(a[QC_TYPE]);
     const int least = type == QUERY_DISTANCE ? 2 : 1;
     if ((int)values[QC_SAMPLES] < least) {
@@ -340,8 +355,12 @@ int intrquery_cmdproc(const char *, const char *, const char *keyword, const cha
     query_create_attribute(-1, a, Staged_desc, 1);
   }
   if (change && !Block) {
-    int result = 1;
-    if (intrquery_checkcreatevals(Staged_flag, Staged)) result = apply_staged(end_only);
+    // A refused value fails the line: nothing is applied.
+    int result = -1;
+    if (staged_values_pass(end_only))
+      result = apply_staged(end_only);
+    else
+      Command_proc_err = 1;
     viewports_display_all();
     if (result < 0) return -1;
   }

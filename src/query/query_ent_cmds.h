@@ -31,10 +31,12 @@ void intrquery_ref(int cat_index);
 // a description.  1, or -1 after the failure's message.
 int intrquery_create_doit(int count, const int *parts, float attributes[QUERY_CREATE_ATTRIBUTES],
                           const char *desc);
-// Checks the flagged slots (a part that must exist, the number of sample
-// points).  1 good, 0 refused after the message.
+// Checks the flagged slots for the query at position target (-1 the
+// defaults): a part that must exist, the number of sample points, whose
+// least is taken by the type (the flagged one, else the target's).  1 good,
+// 0 refused after the message.
 int intrquery_checkcreatevals(const int flags[QUERY_CREATE_ATTRIBUTES],
-                              const float values[QUERY_CREATE_ATTRIBUTES]);
+                              const float values[QUERY_CREATE_ATTRIBUTES], int target);
 // The message of a failed query status (-1 .. -9) and -1; 1 for any other.
 int intrquery_report_status(int status);
 // Forgets a block that was opened and never closed (a reset).

@@ -39,6 +39,26 @@ bool may_use(const std::string &path, int mode) {
   return !path.empty() && chkfil(path.c_str(), &mode, &report) == 1;
 }
 
+// ---- undefined values in a curve file ------------------------------------------------------
+
+// A curve value as a curve file holds it: "%g", except the undefined value,
+// which six digits would turn into another float; it gets the digits that
+// read back as itself.
+void write_number(FILE *f, float v) {
+  fprintf(f, v == Undefined && Undefined != 0.0f ? "%.9g" : "%g", v);
+}
+
+// A value read from a curve file: the undefined value when the file holds
+// the number that stands for it, with all its digits or with the six a
+// "%g" writer gives it.
+float read_number(float v) {
+  if (Undefined == 0.0f || v == Undefined) return v;
+  char got[32], undefined[32];
+  snprintf(got, sizeof got, "%g", v);
+  snprintf(undefined, sizeof undefined, "%g", Undefined);
+  return strcmp(got, undefined) == 0 ? Undefined : v;
+}
+
 // ---- writing a curve file ----------------------------------------------------------------
 
 // Why the curve at position pos cannot go into a curve file that reads
@@ -78,8 +98,12 @@ int write_curves(int count, const int *positions, const char *file) {
     int at = 0;
     for (int s = 0; s < q->num_segments; s++) {
       fprintf(f, "%d\n", q->num_per_segment[s]);
-      for (int i = 0; i < q->num_per_segment[s]; i++, at++)
-        fprintf(f, "%g %g\n", q->x_res[at], q->y_res[at]);
+      for (int i = 0; i < q->num_per_segment[s]; i++, at++) {
+        write_number(f, q->x_res[at]);
+        fputc(' ', f);
+        write_number(f, q->y_res[at]);
+        fputc('\n', f);
+      }
     }
   }
   return whole_file_commit(&w) == 0 ? 1 : -1;
@@ -131,6 +155,8 @@ class Curve_reader {
     std::string l;
     if (!line(&l)) return false;
     if (sscanf(l.c_str(), "%f %f", x, y) != 2) return fail("\"" + l + "\" is not a point");
+    *x = read_number(*x);
+    *y = read_number(*y);
     return true;
   }
   bool fail(const std::string &why) {

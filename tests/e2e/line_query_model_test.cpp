@@ -2,7 +2,8 @@
 // legacy-VTK model whose node scalar is f = x + 2y: a line inside the left
 // block gives f at every sample, a line across the gap between the blocks
 // gives Undefined there and a curve in three segments, and deleting the
-// right block computes that query again from the left block alone.
+// right block computes that query again from the left block alone; a line
+// that leaves the model keeps its undefined samples through a curve file.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "parts/part_delete.h"
 #include "query/query.h"
 #include "query/query_create.h"
+#include "query/query_report.h"
 #include "variables/var_time.h"
 #include "variables/variables.h"
 
@@ -125,6 +127,39 @@ TEST_F(LineQueryModel, SamplesCarryTheFieldAndTheGapIsUndefined) {
   EXPECT_EQ(segments(g), (std::vector<int>{5, 6}));
   EXPECT_NEAR(g->y_res[4], 4, 1e-5);
   EXPECT_EQ(g->y_res[10], Undefined);
+}
+
+// The samples past the left block are undefined (the stand-in's marker,
+// -2^63); a curve file written and read back gives the same segments and
+// points, the outside samples undefined again and the ranges those of the
+// samples inside.
+TEST_F(LineQueryModel, ALineLeavingTheModelKeepsItsOutsideSamplesThroughACurveFile) {
+  const int left = part_named("Left");
+  ASSERT_GT(left, 0);
+  const float a[3] = {0, 1, 0.5f}, b[3] = {5, 1, 0.5f};
+  ASSERT_EQ(line(a, b, 11, {left}), QUERY_OK);
+  const Query_rec *q = query_at(0);
+  ASSERT_EQ(segments(q), (std::vector<int>{5, 6}));
+  ASSERT_EQ(q->y_res[10], Undefined);
+  ASSERT_NE(Undefined, 0.0f);
+
+  qtest::TempDir dir("qlinefile");
+  const int first = 0;
+  ASSERT_EQ(query_report_raw(1, &first, dir.file("line.xy").c_str(), 0), 1);
+  ASSERT_EQ(query_report_raw(0, nullptr, dir.file("line.xy").c_str(), 1), 1);
+  const Query_rec *back = query_at(1);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(segments(back), segments(q));
+  ASSERT_EQ(back->num_points, q->num_points);
+  for (int k = 0; k < q->num_points; k++) {
+    EXPECT_NEAR(back->x_res[k], q->x_res[k], 1e-5) << k;
+    if (k < 5)
+      EXPECT_NEAR(back->y_res[k], q->y_res[k], 1e-5) << k;
+    else
+      EXPECT_EQ(back->y_res[k], Undefined) << k;
+  }
+  EXPECT_NEAR(back->curve_min_y, 2, 1e-5);
+  EXPECT_NEAR(back->curve_max_y, q->curve_max_y, 1e-5);
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 // panel's list and "Surface Pick" chosen, a probe at the real pointer
 // (placed through XTest) over the shaded left block lists f at the picked
 // point, and the listing's file reads back the same lines; the pick is
-// recorded as a line that, played, makes the same entry.
+// recorded as a line that, played, makes the same entry; a
+// "query_interact:" line that hides the marker or the label shows at once.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -32,6 +33,7 @@
 #include "inproc_main_window.h"
 #include "model/part_table.h"
 #include "model/variables.h"
+#include "model_view.h"
 #include "model_window_test.h"
 #include "query/probe.h"
 #include "query/probe_cmds.h"
@@ -105,6 +107,12 @@ class ProbePanelModel : public qtest::ModelResultsTest {
     glGetIntegerv(GL_VIEWPORT, vp);
     ASSERT_TRUE(gluProject(x, y, z, m, p, vp, &wx, &wy, &wz));
     qtest::pointer_on_graphics((int)wx, (int)wy);
+  }
+  // The number of the right block, -1 when it is not loaded.
+  static int right_block() {
+    for (int i = 0; i < Num_p_loaded; i++)
+      if (std::string(parts[i]->name) == "Right") return parts[i]->number;
+    return -1;
   }
   static float word(int k) {
     float a[IQ_ATTRIBUTES];
@@ -247,9 +255,7 @@ TEST_F(ProbePanelModel, SurfacePickListsTheFieldAtThePickedPoint) {
   // A given node of the right block, located and valued by the server.
   ASSERT_GE(cmd_process("query_interact: query node"), 0);
   ASSERT_GE(cmd_process("query_interact: #_displayed 2"), 0);
-  int right = -1;
-  for (int i = 0; i < Num_p_loaded; i++)
-    if (std::string(parts[i]->name) == "Right") right = parts[i]->number;
+  const int right = right_block();
   ASSERT_GT(right, 0);
   const float node[3] = {5, 0, 0};
   EXPECT_EQ(intrprobeq_getvals_probe(IQ_NODE, {right}, node), 1);
@@ -304,6 +310,36 @@ TEST_F(ProbePanelModel, RecordedSurfacePickPlaysBackToTheSameEntry) {
   EXPECT_EQ(cmd_process("query_interact: pick 0.5"), -1);
   EXPECT_EQ(qtest::error_box_text(), "ERROR: query_interact: Parameters of the command were incorrect.");
   EXPECT_EQ(Iq_count, 0);
+}
+
+// A node probe of the right block shown; each line that hides a part of it
+// changes the graphics window by itself, to what a redraw shows.
+TEST_F(ProbePanelModel, ProbeLinesShowInTheWindowAtOnce) {
+  ASSERT_GE(cmd_process("query_interact: variable f"), 0);
+  ASSERT_GE(cmd_process("query_interact: query node"), 0);
+  const int right = right_block();
+  ASSERT_GT(right, 0);
+  float lo[3], hi[3];
+  qtest::view_around_model(lo, hi);
+  const float node[3] = {5, 0, 0};
+  ASSERT_EQ(intrprobeq_getvals_probe(IQ_NODE, {right}, node), 1);
+  ASSERT_EQ(Iq_count, 1);
+  auto shown = [] {
+    settle();
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    grasal(&x0, &x1, &y0, &y1, 0, 0);
+    return qtest::graphics_window_pixels(x1 - x0 + 1, y1 - y0 + 1);
+  };
+  redraw_all();
+  std::vector<unsigned char> before = shown();
+  for (const char *line : {"query_interact: marker_visible OFF", "query_interact: label_visible OFF"}) {
+    ASSERT_GE(cmd_process(line), 0) << line;
+    const std::vector<unsigned char> after = shown();
+    EXPECT_NE(after, before) << line << ": the window still shows what it did";
+    before = after;
+  }
+  redraw_all();
+  EXPECT_EQ(shown(), before) << "a redraw shows more than the lines did";
 }
 
 }  // namespace

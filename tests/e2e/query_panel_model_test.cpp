@@ -4,7 +4,9 @@
 // new query the only selected one, whose curve then shows on a plotter
 // drawn in the graphics window, the same that a fresh client playing the
 // recorded lines shows; "Delete..." takes the selected queries
-// from the last to the first; a distance query of one sample is refused.
+// from the last to the first; a distance query of one sample is refused; in
+// plotter mode a query picked in the list shows selected on the plotter
+// screen at once.
 #include <gtest/gtest.h>
 
 #include <Xm/List.h>
@@ -352,6 +354,43 @@ TEST_F(QueryPanelModel, DrivenCurveSelectionBlockIsRecordedAsDriven) {
   for (const std::string &l : lines) EXPECT_NE(cmd_process_and_refresh(l.c_str()), -1) << l << "\n" << rec;
   EXPECT_EQ(how_many_query_entities(), 2);
   EXPECT_EQ(selected(), std::vector<int>{0});
+}
+
+TEST_F(QueryPanelModel, PickingAQueryInPlotterModeRedrawsThePlotterScreen) {
+  create_along(1.0f, 11, "Picked");
+  ASSERT_EQ(how_many_query_entities(), 1) << qtest::xt_take_error();
+  const int first = 0;
+  ASSERT_EQ(assign_curve_to_plotter(1, &first, 1, 0, nullptr, 1, ""), 1);
+  int none = 0;
+  current_selected_queries(&none, nullptr, 1);
+  intrquery_entitylist_refresh();
+  // The plotter screen, the curve not selected.
+  struct Mode_kept {
+    ~Mode_kept() {
+      Current_mode = 1;
+      Last_current_mode = -1;
+    }
+  } mode_kept;
+  Current_mode = 4;
+  Last_current_mode = 1;
+  display_plotter_mode();
+  auto plotter_shown = [] {
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    grasal(&x0, &x1, &y0, &y1, 0, 0);
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    return plotter_box(top_row_first(qtest::graphics_window_pixels(w, h), w));
+  };
+  const qtest::Pixels before = plotter_shown();
+  ASSERT_TRUE(before.ok());
+  // Picked in the panel's list: the screen shows it selected, as the
+  // plotter screen drawn again shows it.
+  XmListSelectPos(Featintr_queryent_list, 1, True);
+  EXPECT_EQ(selected(), std::vector<int>{0});
+  const qtest::Pixels picked = plotter_shown();
+  display_plotter_mode();
+  const qtest::Pixels again = plotter_shown();
+  EXPECT_NE(picked.rgb, before.rgb) << "the screen still shows the curve unselected";
+  EXPECT_EQ(picked.rgb, again.rgb);
 }
 
 TEST_F(QueryPanelModel, SamplesEnteredChangeTheDefaultsOrTheOneSelectedQuery) {

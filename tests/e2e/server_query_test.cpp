@@ -434,6 +434,109 @@ TEST(ServerQuery, BlockInformationNamesIJKAndThePartItself) {
   EXPECT_EQ(qy_node_xyz(s.ch, 1, 1), 1) << "the link is in step";
 }
 
+// A block made for the client over a stepped range (I 1..3 step 2, J 2..4,
+// K 1..4 step 3 of the 4 x 4 x 4 block) keeps its structure: it answers as
+// a structured part, its I, J, K counted in the file's block.
+TEST(ServerQuery, ABlockMadeOverASteppedRangeAnswersAsStructured) {
+  qtest::TempDir dir("srvquery");
+  DataServer s(qy_block_file(dir.file("block.vtk"), 4, QY_BLOCK));
+  const int range[9] = {1, 3, 2, 2, 4, 1, 1, 4, 3};
+  ASSERT_EQ(ccsstr(s.ch, "create quivane parts", 20), 0);
+  for (int v : {1, 1}) ASSERT_EQ(ccsint(s.ch, v), 0);
+  const int block = 1;
+  ASSERT_EQ(ccsinn(s.ch, &block, 1), 0);
+  ASSERT_EQ(ccsinn(s.ch, range, 9), 0);
+  ASSERT_EQ(ccsint(s.ch, 2), 0);
+  ASSERT_EQ(qy_int(s.ch), 1);
+  const int made = recv_ints(s.ch, 1)[0];
+  EXPECT_EQ(recv_ints(s.ch, 1), std::vector<int>{1});
+  ASSERT_EQ(qy_int(s.ch), 0);
+  // The node at I 3, J 3, K 4 of the file's block: the part's second along
+  // I, second along J and second along K, its node 2 + 2 (1 + 3) = 10.
+  double corner[3];
+  qy_node(4, 2, 2, 3, corner);
+  const std::vector<float> want = {(float)corner[0], (float)corner[1], (float)corner[2]};
+
+  ASSERT_EQ(ccsstr(s.ch, "seekpart info", 13), 0);
+  for (int v : {made, 0}) ASSERT_EQ(ccsint(s.ch, v), 0);
+  ASSERT_EQ(qy_int(s.ch), 1);
+  qy_int(s.ch);
+  ASSERT_EQ(qy_int(s.ch), 1) << "structured";
+  EXPECT_EQ(qy_int(s.ch), 12);
+  ASSERT_EQ(qy_int(s.ch), 1);
+  EXPECT_EQ(recv_ints(s.ch, 1), std::vector<int>{DS_HEXA8});
+  EXPECT_EQ(recv_ints(s.ch, 1), std::vector<int>{2});
+  recv_floats(s.ch, 3);
+  recv_floats(s.ch, 3);
+  EXPECT_EQ(recv_ints(s.ch, 9), std::vector<int>(range, range + 9));
+  EXPECT_EQ(qy_int(s.ch), -1);  // the file's block 1
+  qy_int(s.ch);
+
+  // By I, J, K: found without the unstructured warning; off the part's
+  // nodes (I 2 was stepped over) not found.
+  auto node_info_ijk = [&](const int ijk[3]) {
+    EXPECT_EQ(ccsstr(s.ch, "node info", 9), 0);
+    EXPECT_EQ(ccsint(s.ch, 0), 0);
+    EXPECT_EQ(ccsinn(s.ch, ijk, 3), 0);
+    qy_send_parts(s.ch, {made}, true);
+    EXPECT_EQ(ccsint(s.ch, 0), 0);
+    qy_send_vars(s.ch, {});
+    return qy_int(s.ch);
+  };
+  const int at[3] = {3, 3, 4}, between[3] = {2, 3, 4};
+  auto three_floats = [&] {
+    std::vector<float> v(3);
+    for (float &f : v) EXPECT_EQ(ccrflt(s.ch, 1, &f), 0);
+    return v;
+  };
+  ASSERT_EQ(node_info_ijk(at), 1);
+  EXPECT_EQ(three_floats(), want);
+  EXPECT_EQ(qy_int(s.ch), made);
+  EXPECT_EQ(qy_int(s.ch), 1);  // structured
+  ASSERT_EQ(qy_int(s.ch), 1);
+  EXPECT_EQ(recv_ints(s.ch, 1), std::vector<int>{10});
+  const int using_it = qy_int(s.ch);
+  if (using_it > 0) recv_ints(s.ch, using_it);
+  EXPECT_EQ(node_info_ijk(between), 0);
+
+  // By node id its I, J, K; the IJK probe's position; an element's bounds.
+  ASSERT_EQ(ccsstr(s.ch, "node info", 9), 0);
+  for (int v : {1, 10}) ASSERT_EQ(ccsint(s.ch, v), 0);
+  qy_send_parts(s.ch, {made}, true);
+  ASSERT_EQ(ccsint(s.ch, 0), 0);
+  qy_send_vars(s.ch, {});
+  ASSERT_EQ(qy_int(s.ch), 1);
+  EXPECT_EQ(three_floats(), want);
+  EXPECT_EQ(qy_int(s.ch), made);
+  EXPECT_EQ(qy_int(s.ch), 1);
+  ASSERT_EQ(qy_int(s.ch), 1);
+  EXPECT_EQ(recv_ints(s.ch, 3), (std::vector<int>{3, 3, 4}));
+  const int elements = qy_int(s.ch);
+  if (elements > 0) recv_ints(s.ch, elements);
+  ASSERT_EQ(ccsstr(s.ch, "return xyz given ijk", 20), 0);
+  ASSERT_EQ(ccsinn(s.ch, at, 3), 0);
+  ASSERT_EQ(ccsint(s.ch, made), 0);
+  ASSERT_EQ(qy_int(s.ch), 1);
+  EXPECT_EQ(recv_floats(s.ch, 3), want);
+  ASSERT_EQ(ccsstr(s.ch, "element info", 12), 0);
+  ASSERT_EQ(ccsint(s.ch, 1), 0);
+  qy_send_parts(s.ch, {made});
+  ASSERT_EQ(ccsint(s.ch, 0), 0);
+  qy_send_vars(s.ch, {});
+  EXPECT_EQ(qy_int(s.ch), DS_HEXA8);
+  EXPECT_EQ(qy_int(s.ch), made);
+  EXPECT_EQ(qy_int(s.ch), 1);
+  ASSERT_EQ(qy_int(s.ch), 8);
+  recv_ints(s.ch, 8);
+  const int neighbours = qy_int(s.ch);
+  if (neighbours > 0) {
+    recv_ints(s.ch, neighbours);
+    recv_ints(s.ch, neighbours);
+  }
+  EXPECT_EQ(recv_ints(s.ch, 6), (std::vector<int>{1, 3, 2, 3, 1, 4}));
+  EXPECT_EQ(qy_node_xyz(s.ch, 1, made), 1) << "the link is in step";
+}
+
 TEST(ServerQuery, ProbeRequestsAndTheComputedOrder) {
   qtest::TempDir dir("srvquery");
   DataServer s(qy_block_file(dir.file("block.vtk"), 4, QY_BLOCK));
@@ -645,6 +748,53 @@ TEST(ServerQuery, NodeAndPointOverTimeFollowTheSteps) {
   qy_send_parts(s.ch, {77});
   EXPECT_EQ(qy_int(s.ch), 0);
   EXPECT_EQ(qy_node_xyz(s.ch, 1, 1), 1) << "the link is in step";
+}
+
+// Part 2 of the series made for the client, asked over time first in a
+// fresh server: the steps not read yet are read for it, at a node and at
+// an element (its corners' mean).
+TEST(ServerQuery, AMadePartOverTimeFirstInAFreshServerGetsEveryStep) {
+  Qy_series series;
+  DataServer s(series.first);
+  const int g = ds_find_var(s.model, "g");
+  ASSERT_GE(g, 0);
+  const Ds_part_rec &p = s.model.parts[1];
+  ASSERT_EQ(ccsstr(s.ch, "create quivane parts", 20), 0);
+  for (int v : {1, 0}) ASSERT_EQ(ccsint(s.ch, v), 0);
+  const int id = 2;
+  ASSERT_EQ(ccsinn(s.ch, &id, 1), 0);
+  ASSERT_EQ(qy_int(s.ch), 1);
+  const int made = recv_ints(s.ch, 1)[0];
+  recv_ints(s.ch, 1);
+  ASSERT_EQ(qy_int(s.ch), 0);
+  const std::vector<float> times = {1, 2, 3};
+
+  ASSERT_EQ(ccsstr(s.ch, "node query", 10), 0);
+  for (int v : {3, 0, 0, 0, 1, 0}) ASSERT_EQ(ccsint(s.ch, v), 0);
+  qy_send_parts(s.ch, {made});
+  ASSERT_EQ(ccsint(s.ch, g), 0);
+  qy_send_times(s.ch, times);
+  for (int k = 0; k < 3; k++) ASSERT_EQ(ccsflt(s.ch, 0.0f), 0);
+  Qy_curve node = qy_curve(s.ch, true);
+  ASSERT_EQ(node.status, 1);
+  EXPECT_EQ(node.part, made);
+  ASSERT_EQ(node.y.size(), times.size());
+  for (size_t k = 0; k < times.size(); k++) EXPECT_NEAR(node.y[k], times[k] * p.x[2], 1e-5) << k;
+
+  double mean = 0;
+  const int from = p.elem_off[0], to = p.elem_off[1];
+  for (int c = from; c < to; c++) mean += p.x[p.elem_conn[c]] / (to - from);
+  ASSERT_EQ(ccsstr(s.ch, "query elem over time", 20), 0);
+  qy_send_parts(s.ch, {made});
+  ASSERT_EQ(ccsint(s.ch, 1), 0);
+  qy_send_times(s.ch, times);
+  for (int v : {0, g}) ASSERT_EQ(ccsint(s.ch, v), 0);
+  ASSERT_EQ(ccsfln(s.ch, times.data(), 3), 0);
+  Qy_curve element = qy_curve(s.ch, true);
+  ASSERT_EQ(element.status, 1);
+  ASSERT_EQ(element.y.size(), times.size());
+  for (size_t k = 0; k < times.size(); k++) EXPECT_NEAR(element.y[k], times[k] * mean, 1e-5) << k;
+  EXPECT_EQ(qy_node_xyz(s.ch, 1, made), 1) << "the link is in step";
 }
 
 TEST(ServerQuery, OverTimeFollowsGeometryThatMoves) {

@@ -1,7 +1,9 @@
 // "show_info:" lines answered by the real stand-in server on the two-block
 // legacy-VTK model whose node scalar is f = x + 2y: a node's report gives
 // its coordinates (a point of the model's grid) and f there, an element's
-// its eight nodes, and a part's report the block's real counts and extents.
+// its eight nodes, and a part's report the block's real counts and extents;
+// a structured block built through the part loader over a stepped range
+// reports and probes as a structured part, its I, J, K those of the file.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +22,7 @@
 #include "model/time_steps.h"
 #include "model/variables.h"
 #include "model_case.h"
+#include "query/probe.h"
 #include "variables/var_time.h"
 #include "variables/variables.h"
 
@@ -32,26 +35,27 @@ int model_shown_line(const char *text, int) {
   return 1;
 }
 
-class ShowInfoModel : public testing::Test {
+// The message window's lines captured, a model read by the stand-in, and
+// the reports of "show_info:" lines.
+class ShowInfoModelBase : public testing::Test {
  protected:
-  void SetUp() override {
+  void start_capture() {
     kept_screen_ = screen_installed();
     screen_ = Screen_ops{};
     screen_.message = model_shown_line;
     screen_install(&screen_);
     variables_.keep();
-    model_ = std::make_unique<qtest::ModelCase>(qtest::test_data() + "/vtk/two_blocks.vtk");
-    ASSERT_TRUE(model_->ok());
+  }
+  // The results gathered, part n and f selected for the command lines, f
+  // active.
+  void select_part_and_f(int n) {
     ASSERT_NE(get_time_steps(1), -1);
     ASSERT_EQ(get_the_results(), 1);
-    for (int i = 0; i < Num_p_loaded; i++)
-      if (std::string(parts[i]->name) == "Left") left_ = parts[i]->number;
-    ASSERT_GT(left_, 0);
     // The model came with the server's start: marked read, with the node
     // and element ids the server numbers each part by, as a read reports.
     Gexist[0] = Node_labels[0] = Element_labels[0] = 1;
     ASSERT_GE(cmd_process("variables: activate f"), 0);
-    const std::string select = " " + std::to_string(left_);
+    const std::string select = " " + std::to_string(n);
     for (const char *l : {"part: select_begin", select.c_str(), "part: select_end",
                           "variables: select_varname_begin", "f", "variables: select_varname_end"})
       ASSERT_GE(cmd_process(l), 0) << l;
@@ -78,6 +82,19 @@ class ShowInfoModel : public testing::Test {
   qtest::Kept<decltype(Element_labels)> elements_{Element_labels};
   qtest::Variables_kept variables_;
   std::unique_ptr<qtest::ModelCase> model_;
+};
+
+class ShowInfoModel : public ShowInfoModelBase {
+ protected:
+  void SetUp() override {
+    start_capture();
+    model_ = std::make_unique<qtest::ModelCase>(qtest::test_data() + "/vtk/two_blocks.vtk");
+    ASSERT_TRUE(model_->ok());
+    for (int i = 0; i < Num_p_loaded; i++)
+      if (std::string(parts[i]->name) == "Left") left_ = parts[i]->number;
+    ASSERT_GT(left_, 0);
+    select_part_and_f(left_);
+  }
   int left_ = -1;
 };
 
@@ -136,6 +153,80 @@ TEST_F(ShowInfoModel, ElementReportListsItsNodesAndNeighbours) {
   EXPECT_EQ(neighbours, 2);
   // f is node-based: the element's value is its nodes' mean, (0.375 + 2 * 0.375).
   EXPECT_EQ(r[r.size() - 2], "Value for Variable f is 1.12500e+00.");
+}
+
+// A block of 3 x 3 x 2 nodes at x = i - 1, y = j - 1, z = k - 1 with
+// f = x + 2y, read by the stand-in at its start and again through a
+// "data:" read, then built by the part loader over I 1..3 step 2.
+class ShowInfoMadeBlock : public ShowInfoModelBase {
+ protected:
+  void SetUp() override {
+    start_capture();
+    std::string text = "# vtk DataFile Version 3.0\nblock\nASCII\nDATASET STRUCTURED_GRID\n"
+                       "DIMENSIONS 3 3 2\nPOINTS 18 float\n";
+    std::string f = "POINT_DATA 18\nSCALARS f float 1\nLOOKUP_TABLE default\n";
+    for (int k = 0; k < 2; k++)
+      for (int j = 0; j < 3; j++)
+        for (int i = 0; i < 3; i++) {
+          text += std::to_string(i) + " " + std::to_string(j) + " " + std::to_string(k) + "\n";
+          f += std::to_string(i + 2 * j) + "\n";
+        }
+    qtest::write_file(dir_.file("block.vtk"), text + f);
+    model_ = std::make_unique<qtest::ModelCase>(dir_.file("block.vtk"));
+    ASSERT_TRUE(model_->ok());
+    const int before = Num_p_loaded;
+    for (const std::string &l :
+         {std::string("data: format case"), "data: path " + dir_.path(), std::string("data: geometry block.vtk"),
+          std::string("data: read"), std::string("data_partbuild: begin"),
+          std::string("data_partbuild: data_type structured"), std::string("data_partbuild: select_all"),
+          std::string("data_partbuild: domain all"), std::string("data_partbuild: noderange_i 1 3"),
+          std::string("data_partbuild: noderange_j 1 3"), std::string("data_partbuild: noderange_k 1 2"),
+          std::string("data_partbuild: nodestep 2 1 1"), std::string("data_partbuild: create"),
+          std::string("data_partbuild: end")})
+      ASSERT_NE(cmd_process(l.c_str()), -1) << l;
+    ASSERT_EQ(Num_p_loaded, before + 1);
+    made_ = parts[Num_p_loaded - 1]->number;
+    select_part_and_f(made_);
+  }
+  void TearDown() override {
+    iq_probe_reset();
+    ShowInfoModelBase::TearDown();
+  }
+  qtest::TempDir dir_{"qmadeblock"};
+  int made_ = -1;
+};
+
+TEST_F(ShowInfoMadeBlock, ReportsAndTheIJKProbeTreatItAsStructured) {
+  const std::string n = std::to_string(made_);
+  EXPECT_EQ(report("show_info: part " + n),
+            (std::vector<std::string>{
+                "*****************", "Part " + n + " Query Information.", "Structured part.",
+                "Created from file block (or zone) # 1.", "I range: 1 3,  step by: 2.",
+                "J range: 1 3,  step by: 1.", "K range: 1 2,  step by: 1.", "Number of nodes 12",
+                "Minimum coordinate(In Frame 0) is (0.00000e+00,0.00000e+00,0.00000e+00)",
+                "Maximum coordinate(In Frame 0) is (2.00000e+00,2.00000e+00,1.00000e+00)",
+                "Element Information is: ", "Element type: 8 Noded Hexahedron, count = 2.",
+                "*****************"}));
+  // I 3, J 2, K 2 of the file's block: the part's node 2 + 2 (1 + 3) = 10,
+  // at (2, 1, 1), where f is 4.
+  const std::vector<std::string> r = report("show_info: ijk 3 2 2");
+  ASSERT_GE(r.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(r.begin() + 1, r.begin() + 6),
+            (std::vector<std::string>{"IJK 3 2 2 Query Information.", "Node id is: 10.",
+                                      "Found in structured part # " + n + ".",
+                                      "Coordinates (In Frame 0) are: (2.00000e+00,1.00000e+00,1.00000e+00)",
+                                      "Value for Variable f is 4.00000e+00."}));
+  // The probe at the same I, J, K finds the node and f there; I 2, which
+  // the part stepped over, finds nothing.
+  ASSERT_GE(cmd_process("query_interact: variable f"), 0);
+  ASSERT_GE(cmd_process("query_interact: query ijk"), 0);
+  const float at[3] = {3, 2, 2}, between[3] = {2, 2, 2};
+  EXPECT_EQ(query_interactive_xyzijk(at, made_, 4), 1);
+  ASSERT_EQ(Iq_count, 1);
+  EXPECT_EQ(std::vector<float>(iq_entry(0)->xyz, iq_entry(0)->xyz + 3), (std::vector<float>{2, 1, 1}));
+  EXPECT_NEAR(iq_entry(0)->output[0], 4.0, 1e-5);
+  EXPECT_NE(query_interactive_xyzijk(between, made_, 4), 1);
+  EXPECT_EQ(Iq_count, 1);
 }
 
 }  // namespace

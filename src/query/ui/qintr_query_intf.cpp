@@ -481,7 +481,7 @@ void intrquery_create() {
   }
   snprintf(desc, sizeof desc, "%s", quick_text(Description).c_str());
   intrquery_getconstrspecific_attrs(1, code, 1, &s);
-  if (!intrquery_checkcreatevals(s.f, s.v)) return;
+  if (!intrquery_checkcreatevals(s.f, s.v, -1)) return;
 
   if (Recrdr) {
     part_rec_selparts(CMD_CAT_PART, 0, nullptr, -1);
@@ -517,10 +517,6 @@ void intrquery_create() {
 // with none, as a recorded modify block.
 static void intrquery_attr_apply(Slots &s) {
   set_working_cursor("**Working**");
-  if (!intrquery_checkcreatevals(s.f, s.v)) {
-    unset_working_cursor();
-    return;
-  }
   std::vector<int> sel = selected_queries();
   if (sel.size() > 1) {
     disperr("Attributes can only be changed for 1 query at a time.");
@@ -528,6 +524,10 @@ static void intrquery_attr_apply(Slots &s) {
     return;
   }
   const int target = sel.empty() ? -1 : sel[0];
+  if (!intrquery_checkcreatevals(s.f, s.v, target)) {
+    unset_working_cursor();
+    return;
+  }
   float a[QUERY_CREATE_ATTRIBUTES];
   char desc[QUERY_TEXT] = "";
   query_create_attribute(target, a, desc, 0);

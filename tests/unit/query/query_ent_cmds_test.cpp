@@ -96,9 +96,9 @@ TEST_F(QueryEntCmds, RefusalsKeepTheDefaults) {
       {"query_ent_var: 1 1 2 3", -1, " Bad parameter"},
       {"query_ent_var: type sometimes", -1, " Bad parameter"},
       {"query_ent_var: node_id twelve", -1, " Bad parameter"},
-      // Checks refuse the values but not the line.
-      {"query_ent_var: part_id 77", 1, "Part specified for query does not exist."},
-      {"query_ent_var: #_of_sample_pts 0", 1, "Number of Sample Points must be > 1."},
+      // A value the checks refuse fails its line too: a played file stops.
+      {"query_ent_var: part_id 77", -1, "Part specified for query does not exist."},
+      {"query_ent_var: #_of_sample_pts 0", -1, "Number of Sample Points must be > 1."},
   };
   ASSERT_EQ(line("query_ent_var: type distance"), 1);
   const std::vector<float> was(Query_create_defaults, Query_create_defaults + QUERY_CREATE_ATTRIBUTES);
@@ -113,7 +113,7 @@ TEST_F(QueryEntCmds, RefusalsKeepTheDefaults) {
   }
   // Two samples span a distance; one is refused there but is a curve over time.
   errors().clear();
-  ASSERT_EQ(line("query_ent_var: #_of_sample_pts 1"), 1);
+  ASSERT_EQ(line("query_ent_var: #_of_sample_pts 1"), -1);
   EXPECT_EQ(errors(), std::vector<std::string>{"Number of Sample Points must be > 1."});
   ASSERT_EQ(line("query_ent_var: #_of_sample_pts 2"), 1);
   EXPECT_FLOAT_EQ(dflt(QC_SAMPLES), 2);
@@ -149,6 +149,35 @@ TEST_F(QueryEntCmds, ModifyBlockChangesTheWorkingCurvesOnly) {
   ASSERT_EQ(line("query_ent_var: end"), 1);
   EXPECT_FLOAT_EQ(dflt(QC_ELEM_ID), 5);
   EXPECT_NE(query_at(1)->create_attr[QC_ELEM_ID], 5);
+}
+
+// The least number of samples is that of each query changed, whatever
+// type the defaults have: one sample is a curve over time or read from a
+// file, not a distance.
+TEST_F(QueryEntCmds, SampleCountIsCheckedByTheTypeOfEachQueryChanged) {
+  curve("along", {1, 2});
+  curve("from a file", {1, 2});
+  query_at(1)->create_attr[QC_TYPE] = QUERY_FROM_FILE;  // stored only, never computed again
+  auto work_on = [](int position) {
+    ASSERT_NE(cmd_process("curve: select_begin"), -1);
+    ASSERT_NE(cmd_process((" " + std::to_string(position)).c_str()), -1);
+    ASSERT_NE(cmd_process("curve: select_end"), -1);
+  };
+  // Defaults over time, a distance changed: refused, nothing stored.
+  ASSERT_EQ(line("query_ent_var: type time"), 1);
+  work_on(0);
+  errors().clear();
+  EXPECT_EQ(line("query_ent_var: #_of_sample_pts 1"), -1);
+  EXPECT_EQ(errors(), std::vector<std::string>{"Number of Sample Points must be > 1."});
+  EXPECT_FLOAT_EQ(query_at(0)->create_attr[QC_SAMPLES], 2);
+  // Defaults of a distance, a file curve changed: taken.
+  ASSERT_NE(cmd_process("curve: select_default"), -1);
+  ASSERT_EQ(line("query_ent_var: type distance"), 1);
+  work_on(1);
+  errors().clear();
+  EXPECT_EQ(line("query_ent_var: #_of_sample_pts 1"), 1);
+  EXPECT_TRUE(errors().empty()) << errors().front();
+  EXPECT_FLOAT_EQ(query_at(1)->create_attr[QC_SAMPLES], 1);
 }
 
 TEST_F(QueryEntCmds, RecorderWritesPointsVariableAndPartLines) {

@@ -19,7 +19,7 @@
 
 namespace qtest {
 
-const float Undef = -1.0e20f;  // the servers' undefined value in these tests
+const float Undef = -0x1p63f;  // the stand-in's undefined value, -2^63
 const int Var_p = 4;           // client id of the scalar "P"
 const int Var_t = 9;           // client id of the scalar "T"
 

@@ -77,7 +77,7 @@ TEST_F(QueryReport, CurveFileRoundTrip) {
   ASSERT_EQ(wrote, 1);
   const std::string path = dir_.file("curves.xy");
   EXPECT_EQ(read_file(path),
-            "2\nalpha\nDistance\nP\n3\n1\n0 1\n1\n1 -1e+20\n1\n2 3\n"
+            "2\nalpha\nDistance\nP\n3\n1\n0 1\n1\n1 -9.22337204e+18\n1\n2 3\n"
             "beta 100%\nDistance\nP\n1\n2\n0 0.123457\n1 2\n");
 
   ASSERT_EQ(query_report_raw(0, nullptr, path.c_str(), 1), 1);
@@ -95,7 +95,10 @@ TEST_F(QueryReport, CurveFileRoundTrip) {
     ASSERT_EQ(q->num_points, was->num_points);
     for (int i = 0; i < q->num_points; i++) {
       EXPECT_FLOAT_EQ(q->x_res[i], was->x_res[i]) << i;
-      EXPECT_NEAR(q->y_res[i], was->y_res[i], 5e-6 * std::fabs(was->y_res[i])) << i;  // "%g"
+      if (was->y_res[i] == Undef)
+        EXPECT_EQ(q->y_res[i], Undef) << i;  // the gap stays a gap
+      else
+        EXPECT_NEAR(q->y_res[i], was->y_res[i], 5e-6 * std::fabs(was->y_res[i])) << i;  // "%g"
     }
   }
   // The extremes leave the undefined value out: x of the lowest and
@@ -105,6 +108,14 @@ TEST_F(QueryReport, CurveFileRoundTrip) {
   EXPECT_FLOAT_EQ(a->x_at_min, 1);
   EXPECT_FLOAT_EQ(a->max_value, 2);
   EXPECT_FLOAT_EQ(a->x_at_max, 3);
+  // The undefined value written with six digits, as "%g" gives it, is read
+  // as undefined too; a number near it but not it stays a number.
+  write_report_text(dir_.file("six.xy"), "1\nsix\nX\nY\n1\n3\n0 -9.22337e+18\n-9.22337e+18 1\n"
+                                         "2 -9.22338e+18\n");
+  ASSERT_EQ(query_report_raw(0, nullptr, dir_.file("six.xy").c_str(), 1), 1);
+  EXPECT_EQ(Query_last->y_res[0], Undef);
+  EXPECT_EQ(Query_last->x_res[1], Undef);
+  EXPECT_NE(Query_last->y_res[2], Undef);
   // A file ended by carriage returns reads the same texts.
   write_report_text(dir_.file("crlf.xy"), "1\r\nRadius vs. C\r\nRadius\r\nC\r\n1\r\n1\r\n1.5 2\r\n");
   ASSERT_EQ(query_report_raw(0, nullptr, dir_.file("crlf.xy").c_str(), 1), 1);
