@@ -154,10 +154,13 @@ TEST_F(KeyframeClient, RefusedRunsFailTheLineAndTellTheServersNothing) {
   ASSERT_NO_FATAL_FAILURE(lines({"anim_recorders: record OFF", "anim_keyframe: run"}));
 }
 
+// The run windows and the keyframe lines, a suite of their own.
+class KeyframeRunOutput : public KeyframeClient {};
+
 // Each kind of run window gives its frames its size: the graphics area
 // (normal), the screen (full), NTSC 640 x 480, PAL 780 x 575 and the
 // user's rectangle.
-TEST_F(KeyframeClient, RunWindowsGiveTheFramesTheirSizes) {
+TEST_F(KeyframeRunOutput, RunWindowsGiveTheFramesTheirSizes) {
   const qtest::Pixels screen = shot("screen");
   ASSERT_TRUE(screen.ok());
   ASSERT_NO_FATAL_FAILURE(lines({"file: image_format tiff", "anim_keyframe: keyframing ON",
@@ -191,7 +194,7 @@ TEST_F(KeyframeClient, RunWindowsGiveTheFramesTheirSizes) {
 
 // A "shell:" keyframe line runs its command with each recorded frame's
 // name from its keyframe to the end of the run.
-TEST_F(KeyframeClient, ShellLineRunsWithEveryFrameFromItsKeyframeOn) {
+TEST_F(KeyframeRunOutput, ShellLineRunsWithEveryFrameFromItsKeyframeOn) {
   const std::string script = files_->file("note.sh"), notes = files_->file("notes");
   qtest::write_file(script, "#!/bin/sh\necho \"$1\" >> " + notes + "\n");
   ASSERT_EQ(chmod(script.c_str(), 0755), 0);
