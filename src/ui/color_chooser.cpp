@@ -771,6 +771,15 @@ static void build_dialog(Widget parent, Position x, Position y) {
   Colorselect_setcell_tggl = make_toggle("ColorSelSetCellButton", "Change Color Cell",
                                          Colorselect_hsv_tggl, 9 * font_width(),
                                          colorsel_setcell_chngCB, 0);
+  // The top row, in a font wider than the menu font's widths, can need more
+  // than the dialog's 46 of them: the dialog is widened to hold it.
+  Dimension row = (Dimension)(5 + 9 * font_width() + 10);
+  for (Widget t : {Colorselect_rgb_tggl, Colorselect_hsv_tggl, Colorselect_setcell_tggl}) {
+    XtWidgetGeometry g{};
+    XtQueryGeometry(t, nullptr, &g);
+    row = (Dimension)(row + g.width);
+  }
+  if (row > 46 * font_width()) XtVaSetValues(Colorselect_dialog, XmNwidth, (int)row, nullptr);
   Attach ca;
   ca.left(nullptr);
   ca.bottom(nullptr);

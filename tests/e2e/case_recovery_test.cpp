@@ -98,8 +98,7 @@ std::string read_and_make_isosurface(qtest::DrivenClient &c) {
 TEST(CaseRecovery, ServerDyingMidReplyIsReplacedAndTheSameIsosurfaceMadeAgain) {
   qtest::DrivenClient c({});
   ASSERT_TRUE(c.xvfb.ok());
-  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
-  ASSERT_EQ(c.driver.greeting(), "Hello Command Driver");
+  ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
   // The first server dies in its reply to the second isosurface it is asked for.
   c.servers.set_extra_args("-die isosurf:2");
   ASSERT_EQ(c.driver.send("connect: connect", 30000), "ok") << c.client->err();
@@ -176,8 +175,7 @@ TEST(CaseRecovery, LinesWhoseServerDiesInTheirExchangeAnswerError) {
   };
   qtest::DrivenClient c({});
   ASSERT_TRUE(c.xvfb.ok());
-  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
-  ASSERT_EQ(c.driver.greeting(), "Hello Command Driver");
+  ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
   size_t started = 0;
   for (const Row &row : rows) {
     c.servers.set_extra_args(std::vector<std::string>{"-die", row.request});

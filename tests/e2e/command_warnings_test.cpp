@@ -36,8 +36,7 @@ TEST(CommandWarnings, PartsLimitWarningDoesNotHoldADrivenRead) {
 
   qtest::DrivenClient c({"-c"});
   ASSERT_TRUE(c.xvfb.ok());
-  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
-  ASSERT_EQ(c.driver.greeting(), "Hello Command Driver");
+  ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
   ASSERT_TRUE(c.servers.wait_started(1)) << c.client->err();
   for (const std::string &l : std::vector<std::string>{"data: format case", "data: path " + files.path(),
                                                         "data: geometry many.vtk"})

@@ -103,8 +103,7 @@ TEST_F(ContextClient, SavedSceneComesBackInAFreshClientOnTheSameData) {
   qtest::DrivenClient fresh(
       {"-c", "-case", D + model_file(), "-p", files_->file("build.cmd")});
   ASSERT_TRUE(fresh.xvfb.ok());
-  ASSERT_TRUE(fresh.driver.connect(fresh.port, 30000)) << fresh.client->err();
-  ASSERT_EQ(fresh.driver.greeting(), "Hello Command Driver");
+  ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
   ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
   ASSERT_EQ(fresh.driver.send("file: restore_context " + ctx, 60000), "ok")
       << fresh.client->err();

@@ -25,8 +25,7 @@ class DataRead : public testing::Test {
   void start(const std::vector<std::string> &extra) {
     c = std::make_unique<qtest::DrivenClient>(extra);
     ASSERT_TRUE(c->xvfb.ok());
-    ASSERT_TRUE(c->driver.connect(c->port, 30000)) << c->client->err();
-    ASSERT_EQ(c->driver.greeting(), "Hello Command Driver");
+    ASSERT_EQ(c->connect_driver(), "Hello Command Driver") << c->client->err();
     ASSERT_TRUE(c->servers.wait_started(1)) << c->client->err();
   }
   void send_all(const std::vector<std::string> &lines) {

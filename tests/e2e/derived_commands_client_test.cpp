@@ -42,8 +42,7 @@ TEST(DerivedCommandsClient, IsosAndClipLinesMakeServerPartsWithGeometry) {
                         "clip: plane_extents infinite\nclip: domain in_out\nclip: create\n");
   qtest::DrivenClient c({"-c", "-p", files.file("make.cmd")});
   ASSERT_TRUE(c.xvfb.ok());
-  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
-  ASSERT_EQ(c.driver.greeting(), "Hello Command Driver");
+  ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
   ASSERT_EQ(c.driver.send("command: delay 0", 60000), "ok") << c.client->err();
   std::string log = c.servers.log_of(c.servers.started()[0]);
 

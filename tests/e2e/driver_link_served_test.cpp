@@ -65,14 +65,16 @@ TEST(DriverLinkServed, ANewDriverIsGreetedWhileTraceAnimationRunsUnderThePointer
   TracedClient t;
   qtest::DrivenClient &c = *t.c;
   ASSERT_TRUE(c.xvfb.ok());
-  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
-  ASSERT_EQ(c.driver.greeting(), "Hello Command Driver");
+  ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
   ASSERT_TRUE(t.xdotool({"mousemove", "--sync", "0", "0"}));
   ASSERT_EQ(c.driver.send("anim_traces: animate_traces on"), "ok");
   ASSERT_TRUE(t.rest_pointer_in_graphics()) << c.client->err();
 
   // The animating loop answers the driver's lines, and once that driver
-  // has gone greets the next one.
+  // has gone greets the next one: all within the one run of the loop that
+  // began under the pointer, so not by the event loop once the run ended.
+  // (What bounds the waits below is the machine's load, not the check.)
+  const int run = t.last_run();
   EXPECT_EQ(c.driver.send("command: delay 0"), "ok") << c.client->err();
   ASSERT_TRUE(c.driver.send_only("Close Command Driver"));
   EXPECT_TRUE(c.driver.closed_by_peer(10000));
@@ -81,6 +83,7 @@ TEST(DriverLinkServed, ANewDriverIsGreetedWhileTraceAnimationRunsUnderThePointer
   ASSERT_TRUE(next.connect(c.port, 10000)) << c.client->err();
   EXPECT_EQ(next.greeting(10000), "Hello Command Driver") << c.client->err();
   EXPECT_EQ(next.send("command: frobnicate"), "ERROR");
+  EXPECT_EQ(t.last_run(), run) << "the loop's run ended before the driver was served";
   EXPECT_EQ(next.send("anim_traces: animate_traces off"), "ok");
   EXPECT_TRUE(next.send_only("quit"));
   EXPECT_EQ(c.client->wait_exit(seconds(30)), 0) << c.client->err();
@@ -104,8 +107,7 @@ TEST(DriverLinkServed, TheWindowRepaintsWhileAStoppedServerIsAwaited) {
   TracedClient t({"-c"});
   qtest::DrivenClient &c = *t.c;
   ASSERT_TRUE(c.xvfb.ok());
-  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
-  ASSERT_EQ(c.driver.greeting(), "Hello Command Driver");
+  ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
   ASSERT_TRUE(c.servers.wait_started(1)) << c.client->err();
   for (const std::string &line :
        {std::string("data: format case"), "data: path " + qtest::test_data(),

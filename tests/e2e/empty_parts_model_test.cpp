@@ -1,6 +1,7 @@
 // Lines that fail or make nothing, as the driver runs them, in the real main
 // window with the mixed model read by the real stand-in server: a variable
-// name the case lacks is an error naming it; an isosurface beyond the
+// name the case lacks is an error naming it, answered "ERROR" over the
+// driver link of a client of the same case; an isosurface beyond the
 // variable's range, a clip outside the model, a plane of three points on
 // one line and trace seeds outside the model each make their empty part and
 // a warning in the message window that says why.
@@ -8,10 +9,13 @@
 
 #include <Xm/Text.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "base/screen.h"
+#include "case_servers.h"
+#include "client_proc.h"
 #include "client/cmd_play.h"
 #include "client/command_dlog.h"
 #include "fresh_variables.h"
@@ -51,6 +55,23 @@ TEST_F(EmptyPartsModel, AnUnknownVariableNameIsAnErrorNamingIt) {
               std::string("ERROR: variables: ") + verb + " - No variable named \"nosuchvar\".");
   }
   EXPECT_EQ(run("variables: activate temperature"), 1) << qtest::xt_take_error();
+
+  // The same lines from a driver over the link of a client of the same case.
+  qtest::DrivenClient c({"-c", "-case", qtest::test_data() + data_file_});
+  ASSERT_TRUE(c.xvfb.ok());
+  ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
+  ASSERT_EQ(c.driver.send("command: delay 0", 30000), "ok");
+  for (const char *verb : {"activate", "deactivate"}) {
+    EXPECT_EQ(c.driver.send(std::string("variables: ") + verb + " nosuchvar", 30000), "ERROR")
+        << verb << "\n" << c.client->err();
+    EXPECT_NE(c.client->err().find(std::string("variables: ") + verb +
+                                   " - No variable named \"nosuchvar\"."),
+              std::string::npos)
+        << c.client->err();
+  }
+  EXPECT_EQ(c.driver.send("variables: activate temperature", 30000), "ok") << c.client->err();
+  EXPECT_TRUE(c.driver.send_only("quit"));
+  EXPECT_EQ(c.client->wait_exit(std::chrono::seconds(30)), 0) << c.client->err();
 }
 
 TEST_F(EmptyPartsModel, ToolsThatMeetNothingMakeAnEmptyPartAndSayWhy) {

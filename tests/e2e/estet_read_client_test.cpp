@@ -23,8 +23,7 @@ using std::chrono::seconds;
 TEST(EstetReadClient, FailedEstetReadThenACaseReadSucceeds) {
   qtest::DrivenClient c({"-c"});
   ASSERT_TRUE(c.xvfb.ok());
-  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
-  ASSERT_EQ(c.driver.greeting(), "Hello Command Driver");
+  ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
   ASSERT_TRUE(c.servers.wait_started(1)) << c.client->err();
   const std::string d = qtest::test_data();
   for (const std::string &l : std::vector<std::string>{"data: format estet", "data: path " + d, "data: geometry vtk/mixed.vtk"})

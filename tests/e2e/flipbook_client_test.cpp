@@ -62,8 +62,7 @@ class FlipbookSeries : public testing::Test {
     c_ = new qtest::DrivenClient(
         {"-c", "-case", files_->file("plate_0000.vtk"), "-p", files_->file("build.cmd")});
     ASSERT_TRUE(c_->xvfb.ok());
-    ASSERT_TRUE(c_->driver.connect(c_->port, 30000)) << c_->client->err();
-    ASSERT_EQ(c_->driver.greeting(), "Hello Command Driver");
+    ASSERT_EQ(c_->connect_driver(), "Hello Command Driver") << c_->client->err();
     ASSERT_EQ(send("command: delay 0"), "ok") << c_->client->err();
     // Seen from the side the bending shows.
     ASSERT_EQ(send("view_transf: rotate 60 30 0"), "ok");

@@ -21,8 +21,7 @@ using std::chrono::seconds;
 TEST(FrameCommandsClient, FramesInUseStayAndFrameZeroDoesNotMove) {
   qtest::DrivenClient c({"-c"});
   ASSERT_TRUE(c.xvfb.ok());
-  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
-  ASSERT_EQ(c.driver.greeting(), "Hello Command Driver");
+  ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
   ASSERT_TRUE(c.servers.wait_started(1)) << c.client->err();
   auto expect = [&](const std::string &line, const std::string &answer,
                     const std::string &message = "") {

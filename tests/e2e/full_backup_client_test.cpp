@@ -114,8 +114,7 @@ TEST_F(FullBackupClient, ColouredTurnedModelComesBackInAFreshClient) {
   // A fresh client: its own display, home and servers, nothing read.
   qtest::DrivenClient fresh({"-c"});
   ASSERT_TRUE(fresh.xvfb.ok());
-  ASSERT_TRUE(fresh.driver.connect(fresh.port, 30000)) << fresh.client->err();
-  ASSERT_EQ(fresh.driver.greeting(), "Hello Command Driver");
+  ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
   ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
   // The information file names the client archive relative to the directory
   // the client ran in: the fresh client runs in a directory of its own, so
@@ -240,8 +239,7 @@ TEST_F(FullBackupTraceAnimation, AnAnimatedRakeTraceIsEditedAndAnimatedAfterARes
   qtest::DrivenClient fresh({"-c"});
   ASSERT_TRUE(fresh.xvfb.ok());
   pointer_away(fresh.xvfb.display());
-  ASSERT_TRUE(fresh.driver.connect(fresh.port, 30000)) << fresh.client->err();
-  ASSERT_EQ(fresh.driver.greeting(), "Hello Command Driver");
+  ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
   const std::string info = qtest::read_file(archive);
   const std::string client_file = line_value(info, "client");
   ASSERT_FALSE(client_file.empty()) << info;

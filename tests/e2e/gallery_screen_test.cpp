@@ -2,8 +2,10 @@
 // window with the mixed-element model read by the real stand-in server and
 // its temperature colouring the largest part, on a 1280 x 1024 and a
 // 1024 x 768 screen: the quick panels of the feature table, the sections
-// of the detail editor's table, the registered dialogs and the menu bar's
-// menus.  Each must show what a person needs (see window_survey.h); with
+// of the detail editor's table (the variables section also as it first
+// opens), the registered dialogs, the windows that buttons inside panels
+// open, the error, warning and message boxes, and the menu bar's menus.
+// Each must show what a person needs (see window_survey.h); with
 // QUIVANE_GALLERY_DIR set, a capture of each is written there with a list
 // of their names, from which `make gallery` makes its index page.
 #include <gtest/gtest.h>
@@ -32,10 +34,12 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "anim/anim_window.h"
 #include "anim/ui/qintr_flipbook_intf.h"
 #include "anim/ui/qintr_keyframe_intf.h"
 #include "anim/ui/qintr_soltime_intf.h"
 #include "app/ui/detail_editor.h"
+#include "app/ui/find_dialog.h"
 #include "app/ui/feature_icons.h"
 #include "app/ui/legend_visibility.h"
 #include "app/ui/main_toggles.h"
@@ -53,7 +57,10 @@
 #include "parts/ui/part_show.h"
 #include "model/variables.h"
 #include "model_window_test.h"
+#include "base/screen.h"
+#include "render/ui/view_menu.h"
 #include "ui/general_windep.h"
+#include "view/viewports.h"
 #include "ui/mainwin_state.h"
 #include "ui/widgen.h"
 #include "variables/variables.h"
@@ -155,7 +162,9 @@ class Gallery : public qtest::ModelWindowTest {
       out_ = std::string(dir) + "/" + size_;
       mkdir(dir, 0755);
       mkdir(out_.c_str(), 0755);
-      index_.open(out_ + "/windows.txt");
+      // Every test of the size adds its windows to the one list (the
+      // gallery's run starts from an empty directory).
+      index_.open(out_ + "/windows.txt", std::ios::app);
     }
   }
   void TearDown() override {
@@ -235,9 +244,15 @@ class Gallery : public qtest::ModelWindowTest {
       ASSERT_EQ(detedit_manage(2, s), 1);
       std::string label = Feature_edtbl[s].label;
       for (char &c : label) c = c == '\n' ? ' ' : c;
-      // The palette section shows the palette of the variable picked in
-      // its list, as a person picks it.
-      if (s == 0) pick_variable("temperature");
+      // The palette section as it first opens, then showing the palette of
+      // the variable picked in its list, as a person picks it.
+      if (s == 0) {
+        // No variable picked yet: its palette's range fields wait for one.
+        qtest::SurveyAllowance first = allowance();
+        for (const char *f : {"VarSumPalMinTextF", "VarSumPalMaxTextF"}) first.filled_fields.erase(f);
+        look_at("Editor section " + label + " (first opened)", XtParent(Detaileditor_dialog), first);
+        pick_variable("temperature");
+      }
       look_at("Editor section " + label, XtParent(Detaileditor_dialog), allowance());
       if (s == 0) {
         // The legend window draws the palette's colour bar and level
@@ -488,7 +503,89 @@ class Gallery : public qtest::ModelWindowTest {
     const std::set<Widget> opened = every_menu_entry_window();
     every_registered_dialog(opened);
     every_inner_window();
+    every_button_window();
+    every_message_box();
     every_menu();
+  }
+
+  // Runs press, and looks at every window that shows and did not before,
+  // from a timer, so that a window waiting for its answer is seen while it
+  // waits (tried again while nothing new shows yet); each is then closed by
+  // close, or as a person closes it.
+  void look_at_opened(const std::string &name, const std::function<void()> &press,
+                      const std::function<void(Widget)> &close = {}) {
+    settle();
+    const std::set<Widget> before = showing_shells();
+    bool looked = false;
+    int tries = 0, seen = 0;
+    std::function<void()> look = [&] {
+      for (Widget shell : showing_shells()) {
+        if (before.count(shell)) continue;
+        seen++;
+        look_at(name, shell, allowance());
+        if (close)
+          close(shell);
+        else
+          close_shell(shell);
+      }
+      if (!seen && ++tries < 60) {
+        qtest::inproc_after(50, look);
+        return;
+      }
+      looked = true;
+    };
+    qtest::inproc_after(0, look);
+    press();
+    EXPECT_TRUE(qtest::inproc_wait_for([&] { return looked; }, 10000)) << name;
+    EXPECT_GT(seen, 0) << name << " opened no window";
+    settle();
+  }
+
+  // Activates the button named name in the quick panel of feature id.
+  static void press_in_panel(int id, const char *name) {
+    ASSERT_EQ(main_feature_manage(id, 1), 1);
+    Widget b = XtNameToWidget(Feature_tbl[id].panel, name);
+    ASSERT_NE(b, nullptr) << name;
+    XmPushButtonCallbackStruct cbs{};
+    cbs.reason = XmCR_ACTIVATE;
+    cbs.click_count = 1;
+    XtCallCallbacks(b, XmNactivateCallback, &cbs);
+  }
+
+  // Windows opened by buttons inside the quick panels, and the windows the
+  // program opens by itself: the hidden-line overlay prompt, the Find
+  // dialog, and the variable-size graphics window of a recording.
+  void every_button_window() {
+    const struct {
+      const char *name;
+      int feature;
+      const char *button;
+    } buttons[] = {
+        {"Color panel Mix...", 0, "*PartIntrClrMixButton"},
+        {"Contours panel Label Attributes...", 1, "*PartIntrCntrLabelAttrButton"},
+        {"Particle Traces panel Animate...", 3, "*PartIntrTrcAnimDetailButton"},
+        {"Query panel Save...", 12, "*QuerySave"},
+        {"Interactive Probe Query panel Display Attributes...", 13, "*QIntrProbeQDispButton"},
+    };
+    for (const auto &b : buttons)
+      look_at_opened(b.name, [&] { press_in_panel(b.feature, b.button); });
+    look_at_opened("Hidden Line Overlay", [] { view_genhline_prompt(); });
+    look_at_opened("Edit Select... (Find)", [] { edit_find_manage(); });
+    // A recording's window of 640 x 480, drawn, then left.
+    look_at_opened(
+        "Variable-size graphics window",
+        [] {
+          handle_animation_window(0, 639, 0, 479, 1, ANIM_WINDOW_RECORD);
+          viewports_display_all();
+        },
+        [](Widget) { handle_animation_window(0, 639, 0, 479, 0, ANIM_WINDOW_RECORD); });
+  }
+
+  // The error, warning and message boxes, each with a line of text.
+  void every_message_box() {
+    look_at_opened("Error box", [] { disperr("The file could not be read."); });
+    look_at_opened("Warning box", [] { warn("The file exists.  Okaying will overwrite it."); });
+    look_at_opened("Message box", [] { screen_usermesg("Reading the parts.", 0, 0); });
   }
 
   // Windows opened from a button of another window: the image format

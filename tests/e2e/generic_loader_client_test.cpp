@@ -40,8 +40,7 @@ TEST(GenericLoaderClient, CommandFileBuildsTheModelPartsInOneExchange) {
   qtest::write_file(files.file("build.cmd"), text);
   qtest::DrivenClient c({"-c", "-p", files.file("build.cmd")});
   ASSERT_TRUE(c.xvfb.ok());
-  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
-  ASSERT_EQ(c.driver.greeting(), "Hello Command Driver");
+  ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
   ASSERT_TRUE(c.servers.wait_started(1)) << c.client->err();
   EXPECT_EQ(c.driver.send("command: delay 0", 30000), "ok");
   std::string log = c.servers.log_of(c.servers.started()[0]);

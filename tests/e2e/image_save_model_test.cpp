@@ -403,8 +403,7 @@ TEST_F(ImageSaveEncoder, AnMpegSaveHandsTheEncoderOneFrameOfTheScreen) {
 TEST(ImageSaveWideScreen, AWindowWiderThan8192PixelsIsRefused) {
   qtest::DrivenClient c({}, qtest::source_home(), 8400, 480);
   ASSERT_TRUE(c.xvfb.ok());
-  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
-  ASSERT_EQ(c.driver.greeting(), "Hello Command Driver");
+  ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
   qtest::TempDir files("qwide");
   const std::string prefix = files.file("wide");
   ASSERT_EQ(c.driver.send("file: image_format sgi_rgb", 30000), "ok");

@@ -6,7 +6,9 @@
 // 45 and 67.5 degrees), and the server hears "front animate on" before the
 // frames and "front animate off" after them.  AVI and MPEG runs are movies
 // that ffprobe reads with the frames and size written.  A run with transient data
-// steps the server's time and puts the time before the run back.
+// steps the server's time and puts the time before the run back.  The run
+// windows give the frames their sizes, and a "shell:" keyframe line runs its
+// command with the frames from its keyframe on.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -152,6 +154,62 @@ TEST_F(KeyframeClient, RefusedRunsFailTheLineAndTellTheServersNothing) {
   ASSERT_NO_FATAL_FAILURE(lines({"anim_recorders: record OFF", "anim_keyframe: run"}));
 }
 
+// The run windows and the keyframe lines, a suite of their own.
+class KeyframeRunOutput : public KeyframeClient {};
+
+// Each kind of run window gives its frames its size: the graphics area
+// (normal), the screen (full), NTSC 640 x 480, PAL 780 x 575 and the
+// user's rectangle.
+TEST_F(KeyframeRunOutput, RunWindowsGiveTheFramesTheirSizes) {
+  const qtest::Pixels screen = shot("screen");
+  ASSERT_TRUE(screen.ok());
+  ASSERT_NO_FATAL_FAILURE(lines({"file: image_format tiff", "anim_keyframe: keyframing ON",
+                                 "anim_keyframe: create_keyframe", "anim_recorders: record ON",
+                                 "anim_recorders: file_number sequential"}));
+  const struct {
+    const char *kind;
+    std::vector<std::string> settings;
+    int w, h;
+  } cases[] = {
+      {"normal", {"anim_screens: type normal"}, screen.w, screen.h},
+      {"full", {"anim_screens: type full"}, 1280, 1024},
+      {"NTSC", {"anim_screens: type NTSC"}, 640, 480},
+      {"PAL", {"anim_screens: type PAL"}, 780, 575},
+      {"user",
+       {"anim_screens: type user_defined", "anim_screens: x_min 100", "anim_screens: x_max 499",
+        "anim_screens: y_min 50", "anim_screens: y_max 349"},
+       400, 300},
+  };
+  for (const auto &k : cases) {
+    SCOPED_TRACE(k.kind);
+    const std::string prefix = files_->file(k.kind);
+    ASSERT_NO_FATAL_FAILURE(lines(k.settings));
+    ASSERT_NO_FATAL_FAILURE(lines({"anim_recorders: file_prefix " + prefix, "anim_keyframe: run"}));
+    const qtest::Pixels frame = qtest::read_pixels(prefix + "0001.tif");
+    ASSERT_TRUE(frame.ok()) << c_->client->err();
+    EXPECT_EQ(frame.w, k.w);
+    EXPECT_EQ(frame.h, k.h);
+  }
+}
+
+// A "shell:" keyframe line runs its command with each recorded frame's
+// name from its keyframe to the end of the run.
+TEST_F(KeyframeRunOutput, ShellLineRunsWithEveryFrameFromItsKeyframeOn) {
+  const std::string script = files_->file("note.sh"), notes = files_->file("notes");
+  qtest::write_file(script, "#!/bin/sh\necho \"$1\" >> " + notes + "\n");
+  ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+  const std::string prefix = files_->file("s");
+  ASSERT_NO_FATAL_FAILURE(lines(
+      {"file: image_format tiff", "anim_keyframe: keyframing ON", "anim_keyframe: create_keyframe",
+       "anim_keyframe: create_keyframe", "anim_keyframe: create_keyframe",
+       "anim_keyframe: sub_frames 1 2 1", "anim_keyframe: sub_frames 2 3 1",
+       "anim_keyframe: command 2 1 shell: " + script, "anim_recorders: record ON",
+       "anim_recorders: file_number sequential", "anim_recorders: file_prefix " + prefix,
+       "anim_keyframe: run"}));
+  // Frames 1 and 2 belong to keyframe 1; 3 and 4 to keyframe 2; 5 is keyframe 3.
+  EXPECT_EQ(qtest::read_file(notes), prefix + "0003\n" + prefix + "0004\n" + prefix + "0005\n");
+}
+
 }  // namespace
 
 namespace {
@@ -176,8 +234,7 @@ TEST(KeyframeTransient, ARunStepsTheServersTimeAndPutsItBack) {
                     "data_partbuild: create\ndata_partbuild: end\n");
   qtest::DrivenClient c({"-c", "-case", files.file("plate_0000.vtk"), "-p", files.file("build.cmd")});
   ASSERT_TRUE(c.xvfb.ok());
-  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
-  ASSERT_EQ(c.driver.greeting(), "Hello Command Driver");
+  ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
   for (const char *l :
        {"command: delay 0", "solution_time: show_as step", "solution_time: current_step 1",
         "solution_time: update_to_current", "anim_keyframe: keyframing ON",

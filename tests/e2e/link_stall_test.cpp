@@ -27,8 +27,7 @@ using std::chrono::seconds;
 void stalled_server_goes_offline(const std::string &stall_at) {
   qtest::DrivenClient c({"-c", "-timeout", "5"});
   ASSERT_TRUE(c.xvfb.ok());
-  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
-  ASSERT_EQ(c.driver.greeting(), "Hello Command Driver");
+  ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
   ASSERT_TRUE(c.servers.wait_started(1)) << c.client->err();
   qtest::TempDir work("qstallwd");
   if (stall_at == "ccp_set_cwd") {
@@ -76,8 +75,7 @@ TEST(LinkStall, ServerStalledInItsSetCwdReplyGoesOffline) {
 TEST(LinkStall, ServerTricklingItsVersionIsGivenUp) {
   qtest::DrivenClient c({"-timeout", "5"});
   ASSERT_TRUE(c.xvfb.ok());
-  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
-  ASSERT_EQ(c.driver.greeting(), "Hello Command Driver");
+  ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
   for (const char *l : {"connect: default", "connect: type manual", "connect: backend"})
     ASSERT_EQ(c.driver.send(l), "ok") << l;
 
@@ -116,8 +114,7 @@ TEST(LinkStall, ServerTricklingItsVersionIsGivenUp) {
 TEST(LinkStall, AbsurdLineLengthIsRefusedAndTheNextDriverIsServed) {
   qtest::DrivenClient c({});
   ASSERT_TRUE(c.xvfb.ok());
-  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
-  ASSERT_EQ(c.driver.greeting(), "Hello Command Driver");
+  ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
   EXPECT_EQ(c.driver.send("command: delay 0"), "ok");
   // Answered and closed within a second.
   ASSERT_TRUE(c.driver.send_raw(std::string("\x7f\xff\xff\xff", 4)));

@@ -74,8 +74,7 @@ TEST_F(PaletteCommandsClient, ARecordedEditReplaysInAFreshRunAndItsFileRestoresT
   qtest::DrivenClient fresh(std::vector<std::string>{"-c", "-case", qtest::test_data() + model_file(),
                                                      "-p", files_->file("build.cmd")});
   ASSERT_TRUE(fresh.xvfb.ok());
-  ASSERT_TRUE(fresh.driver.connect(fresh.port, 30000)) << fresh.client->err();
-  ASSERT_EQ(fresh.driver.greeting(), "Hello Command Driver");
+  ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
   ASSERT_EQ(send_to(fresh, "command: delay 0"), "ok");
   ASSERT_EQ(send_to(fresh, "variables: activate temperature"), "ok") << fresh.client->err();
   for (const std::string &line : lines) ASSERT_EQ(send_to(fresh, line), "ok") << line;

@@ -25,8 +25,7 @@ class PartDeleteClient : public testing::Test {
   void SetUp() override {
     c = std::make_unique<qtest::DrivenClient>(std::vector<std::string>{"-c"});
     ASSERT_TRUE(c->xvfb.ok());
-    ASSERT_TRUE(c->driver.connect(c->port, 30000)) << c->client->err();
-    ASSERT_EQ(c->driver.greeting(), "Hello Command Driver");
+    ASSERT_EQ(c->connect_driver(), "Hello Command Driver") << c->client->err();
     ASSERT_TRUE(c->servers.wait_started(1)) << c->client->err();
     send_all({"data: format case", "data: path " + qtest::test_data(),
               "data: geometry vtk/mixed.vtk", "data: read", "data_partbuild: begin",

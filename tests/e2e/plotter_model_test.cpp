@@ -9,10 +9,12 @@
 // drawing; a time curve grows only up to the flipbook's time; a
 // logarithmic axis stored as 0..1 gets 1..10.  Print colours make the
 // saved picture of white parts and a black plotter black on white, and
-// switching them off gives every attribute and pixel back.
+// switching them off gives every attribute and pixel back; "Show Plotters
+// Only" leaves the plotter alone in it, and switched off gives it all back.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <Xm/ToggleB.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +27,8 @@
 #include "anim/flipbook.h"
 #include "client/command_dlog.h"
 #include "model/anim_state.h"
+#include "model/annotation.h"
+#include "model/palette.h"
 #include "model/part_attr.h"
 #include "model/part_table.h"
 #include "model/time_steps.h"
@@ -48,7 +52,11 @@
 #include "render/display_list.h"
 #include "screenshot.h"
 #include "harness.h"
+#include "kept_value.h"
+#include "output/ui/image_dialogs.h"
+#include "state/ui/file_menu.h"
 #include "test_parts.h"
+#include "view/viewports.h"
 #include "variables/var_time.h"
 #include "variables/variables.h"
 
@@ -107,6 +115,16 @@ class PlotterOverModel : public qtest::ModelResultsTest {
     ASSERT_EQ(create_query((int)list_.size(), list_.data(), attr, -1, ""), QUERY_OK);
     const int pos = how_many_query_entities() - 1;
     ASSERT_EQ(assign_curve_to_plotter(1, &pos, 1, 0, nullptr, 1, ""), 1);
+  }
+  // Every part white and shaded, and the query along y = 1 on a new plotter.
+  void white_parts_under_a_plotter() {
+    const float white[3] = {1, 1, 1};
+    for (int i = 0; i < Num_p_loaded; i++) {
+      memcpy(&parts[i]->attributes[SLOT_RGB_R], white, sizeof white);
+      make_part_solid(parts[i]->number);
+    }
+    const float a[3] = {0, 1, 0.5f}, b[3] = {5, 1, 0.5f};
+    line_on_new_plotter(a, b, 11);
   }
   void the_plotter_shows_what_its_records_say();
 
@@ -403,13 +421,7 @@ TEST_F(PlotterOverModel, ALogarithmicAxisStoredAsZeroToOneGetsOneToTen) {
 }
 
 TEST_F(PlotterOverModel, PrintColoursTurnTheSavedPictureBlackOnWhiteAndBackExactly) {
-  const float white[3] = {1, 1, 1};
-  for (int i = 0; i < Num_p_loaded; i++) {
-    memcpy(&parts[i]->attributes[SLOT_RGB_R], white, sizeof white);
-    make_part_solid(parts[i]->number);
-  }
-  const float a[3] = {0, 1, 0.5f}, b[3] = {5, 1, 0.5f};
-  line_on_new_plotter(a, b, 11);
+  white_parts_under_a_plotter();
   if (HasFatalFailure()) return;
   // Curve colours about the near-white bound: all three components above
   // 0.9 turn black, (0.95, 0.95, 0.85) stays.
@@ -519,6 +531,91 @@ TEST_F(PlotterOverModel, PrintColoursTurnTheSavedPictureBlackOnWhiteAndBackExact
   if (const char *shots = getenv("QUIVANE_PLOT_SHOTS"))
     for (const char *n : {"before", "print"})
       qtest::run_program({"/usr/bin/convert", dir.file(n) + ".tif", std::string(shots) + "/" + n + ".png"});
+}
+
+// "Show Plotters Only", set in the Print/Save Image dialog, leaves the
+// plotter alone in the saved picture: the model, the legends and the texts
+// go; set again by command it changes nothing; set off it gives every
+// viewport its own visible switch and every pixel back.
+TEST_F(PlotterOverModel, ShowPlottersOnlyLeavesThePlotterAloneAndBringsTheModelBack) {
+  white_parts_under_a_plotter();
+  if (HasFatalFailure()) return;
+  Plotter_rec *p = plotter_at(0);
+  float lo[3], hi[3];
+  qtest::view_around_model(lo, hi);
+  // A second viewport, hidden, stays hidden when the plotters show again.
+  const int first = Viewport_current;
+  ASSERT_EQ(make_new_viewport(), 1);
+  const int added = Viewport_current;
+  Viewport_current = first;
+  float va[VIEWPORT_ATTRS];
+  char vname[VIEWPORT_NAME_TEXT];
+  auto visible = [&](int v) {
+    viewport_attributes(v, va, vname, 0, 0);
+    return va[VP_VISIBLE];
+  };
+  viewport_attributes(added, va, vname, 0, 0);
+  va[VP_VISIBLE] = 0;
+  viewport_attributes(added, va, vname, 0, 1);
+  const qtest::Kept<int> legends(Legenf), texts(Txttog);
+  Legenf = Txttog = 1;
+
+  qtest::TempDir dir("qplotonly");
+  auto save = [&](const std::string &name) {
+    for (const std::string &line : {std::string("file: image_format tiff"),
+                                    "file: image_file " + dir.file(name), std::string("file: save_image")})
+      EXPECT_GE(cmd_process(line.c_str()), 0) << line;
+    return qtest::read_pixels(dir.file(name) + ".tif");
+  };
+  const qtest::Pixels before = save("before");
+  ASSERT_TRUE(before.ok());
+
+  file_save_imageCB(nullptr, nullptr, nullptr);
+  ASSERT_NE(Imagesavprnt_showplotonly_tggl, nullptr);
+  XmToggleButtonSetState(Imagesavprnt_showplotonly_tggl, True, True);
+  EXPECT_EQ(visible(first), 0.0f);
+  EXPECT_EQ(visible(added), 0.0f);
+  EXPECT_EQ(Legenf, 0);
+  EXPECT_EQ(Txttog, 0);
+  ASSERT_GE(cmd_process("file: image_plot_only ON"), 0);  // in force already: nothing
+  const qtest::Pixels only = save("only");
+  ASSERT_TRUE(only.ok());
+  ASSERT_EQ(only.w, before.w);
+  ASSERT_EQ(only.h, before.h);
+  // Inside the plotter every pixel as before; outside it no white of the
+  // parts is left, where there was plenty.
+  const int W = before.w, H = before.h;
+  const float *A = p->attributes;
+  const int px0 = (int)(A[PLT_ORIGIN_X] * W), px1 = (int)((A[PLT_ORIGIN_X] + A[PLT_WIDTH]) * W);
+  const int py1 = H - 1 - (int)(A[PLT_ORIGIN_Y] * H);
+  const int py0 = H - 1 - (int)((A[PLT_ORIGIN_Y] + A[PLT_HEIGHT]) * H);
+  long inside_changed = 0, white_before = 0, white_only = 0;
+  for (int y = 0; y < H; y++)
+    for (int x = 0; x < W; x++) {
+      const unsigned char *o = before.at(x, y), *n = only.at(x, y);
+      if (x > px0 + 2 && x < px1 - 2 && y > py0 + 2 && y < py1 - 2) {
+        inside_changed += memcmp(o, n, 3) != 0;
+      } else if (x < px0 - 2 || x > px1 + 2 || y < py0 - 2 || y > py1 + 2) {
+        white_before += o[0] + o[1] + o[2] > 600;
+        white_only += n[0] + n[1] + n[2] > 600;
+      }
+    }
+  EXPECT_EQ(inside_changed, 0);
+  EXPECT_GT(white_before, 1000);
+  EXPECT_EQ(white_only, 0);
+
+  XmToggleButtonSetState(Imagesavprnt_showplotonly_tggl, False, True);
+  EXPECT_EQ(visible(first), 1.0f);
+  EXPECT_EQ(visible(added), 0.0f);
+  EXPECT_EQ(Legenf, 1);
+  EXPECT_EQ(Txttog, 1);
+  const qtest::Pixels after = save("after");
+  ASSERT_TRUE(after.ok());
+  EXPECT_EQ(after.rgb, before.rgb) << "every pixel is back";
+  imagesavprnt_cancelCB(nullptr, nullptr, nullptr);
+  int one = 1, list[MAX_VIEWPORTS] = {added};
+  current_selected_viewports(&one, list, 1);
+  remove_viewport();
 }
 
 }  // namespace

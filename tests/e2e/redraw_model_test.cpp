@@ -35,8 +35,7 @@ TEST(RedrawModel, ACommandFileReadsTheModelAndTheRedrawShowsIt) {
                         "data_partbuild: create\ndata_partbuild: end\n");
   qtest::DrivenClient c({"-c", "-p", files.file("read.cmd")});
   ASSERT_TRUE(c.xvfb.ok());
-  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
-  ASSERT_EQ(c.driver.greeting(), "Hello Command Driver");
+  ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
   // The command file has been played once the driver's line is answered.
   ASSERT_EQ(c.driver.send("command: delay 0", 60000), "ok") << c.client->err();
   EXPECT_NE(c.servers.log_of(c.servers.started()[0]).find("read geom"), std::string::npos);

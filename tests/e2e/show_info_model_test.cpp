@@ -1,12 +1,11 @@
 // "show_info:" lines answered by the real stand-in server on the two-block
 // legacy-VTK model whose node scalar is f = x + 2y: a node's report gives
-// its coordinates (a point of the model's grid) and f there, an element's
-// its eight nodes, and a part's report the block's real counts and extents;
-// a structured block built through the part loader over a stepped range
-// reports and probes as a structured part, its I, J, K those of the file.
+// its own coordinates and f there, an element's its eight nodes, and a
+// part's report the block's real counts and extents; a structured block
+// built through the part loader over a stepped range reports and probes as
+// a structured part, its I, J, K those of the file.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -98,29 +97,33 @@ class ShowInfoModel : public ShowInfoModelBase {
   int left_ = -1;
 };
 
-bool on_grid(float v) {
-  for (float g : {-0.25f, 1.0f, 2.25f})
-    if (std::fabs(v - g) < 1e-5f) return true;
-  return false;
-}
-
 TEST_F(ShowInfoModel, NodeReportGivesItsCoordinatesAndTheFieldThere) {
-  for (int node : {1, 5, 18}) {
-    SCOPED_TRACE(node);
-    const std::vector<std::string> r = report("show_info: node " + std::to_string(node));
+  // The server numbers a part's nodes from 1 in the order its cells first
+  // use them: the first cell's eight corners, then the second's four new
+  // ones, and so on.
+  const struct {
+    int node;
+    float x, y, z;
+  } cases[] = {{1, -0.25f, -0.25f, 0}, {5, -0.25f, -0.25f, 1}, {9, 2.25f, -0.25f, 0},
+               {18, 2.25f, 2.25f, 1}};
+  for (const auto &k : cases) {
+    SCOPED_TRACE(k.node);
+    const std::vector<std::string> r = report("show_info: node " + std::to_string(k.node));
     ASSERT_GE(r.size(), 5u);
-    EXPECT_EQ(r[1], "Node " + std::to_string(node) + " Query Information.");
+    EXPECT_EQ(r[1], "Node " + std::to_string(k.node) + " Query Information.");
     float x = 0, y = 0, z = 0, f = 0;
     ASSERT_EQ(sscanf(r[2].c_str(), "Coordinates (In Frame 0) are: (%e,%e,%e)", &x, &y, &z), 3) << r[2];
-    EXPECT_TRUE(on_grid(x) && on_grid(y) && (z == 0 || z == 1)) << r[2];
+    EXPECT_FLOAT_EQ(x, k.x) << r[2];
+    EXPECT_FLOAT_EQ(y, k.y) << r[2];
+    EXPECT_FLOAT_EQ(z, k.z) << r[2];
     EXPECT_EQ(r[3], "Found in unstructured part # " + std::to_string(left_) + ".");
     // Each element using the node, then f at the node.
-    size_t k = 4;
-    while (k < r.size() && r[k].rfind("Found in element # ", 0) == 0) k++;
-    EXPECT_GE(k, 5u) << "no element uses the node";
-    ASSERT_LT(k, r.size());
-    ASSERT_EQ(sscanf(r[k].c_str(), "Value for Variable f is %e.", &f), 1) << r[k];
-    EXPECT_NEAR(f, x + 2 * y, 1e-4);
+    size_t k_at = 4;
+    while (k_at < r.size() && r[k_at].rfind("Found in element # ", 0) == 0) k_at++;
+    EXPECT_GE(k_at, 5u) << "no element uses the node";
+    ASSERT_LT(k_at, r.size());
+    ASSERT_EQ(sscanf(r[k_at].c_str(), "Value for Variable f is %e.", &f), 1) << r[k_at];
+    EXPECT_NEAR(f, k.x + 2 * k.y, 1e-4);
   }
 }
 

@@ -152,8 +152,7 @@ TEST_F(SpacedNamesReplay, ColourPanelAndLegendRecordsReplayInAFreshClient) {
   qtest::DrivenClient fresh(std::vector<std::string>{
       "-c", "-case", qtest::test_data() + data_file_, "-p", files.file("build.cmd")});
   ASSERT_TRUE(fresh.xvfb.ok());
-  ASSERT_TRUE(fresh.driver.connect(fresh.port, 30000)) << fresh.client->err();
-  ASSERT_EQ(fresh.driver.greeting(), "Hello Command Driver");
+  ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
   ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
   const qtest::Pixels before = qtest::settled_graphics(fresh, files.file("before.ppm"));
   ASSERT_TRUE(before.ok());

@@ -112,8 +112,7 @@ TEST_F(StartScreenClient, ReadingTheModelEndsIt) {
                         "data_partbuild: create\ndata_partbuild: end\n");
   qtest::DrivenClient c({"-c", "-p", home.file("read.cmd")}, install.path());
   ASSERT_TRUE(c.xvfb.ok());
-  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
-  ASSERT_EQ(c.driver.greeting(), "Hello Command Driver");
+  ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
   ASSERT_EQ(c.driver.send("command: delay 0", 60000), "ok") << c.client->err();
 
   auto two_channels = [](unsigned long p) {

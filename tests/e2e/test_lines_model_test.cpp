@@ -324,7 +324,11 @@ TEST_F(TestLinesModel, TerminalAnswersSetTheClientsValues) {
 TEST_F(TestLinesModel, ReportsAndDumpsAreWrittenAndReadBack) {
   std::string err;
   EXPECT_EQ(run("test: part_info", "", &err), 0);
-  int shown = 0;
+  // Each zone as its border of four-noded faces: 2 (4*3 + 3*2 + 4*2) = 52
+  // of the 5 x 4 x 3 zone, the 4 x 4 x 4 zone's 54 less the 13 its blanked
+  // nodes take, 2 (5*2 + 2*1 + 5*1) = 34 of the 6 x 3 x 2 zone.
+  const char *const kinds[] = {"   # quad4  = 52\n", "   # quad4  = 41\n", "   # quad4  = 34\n"};
+  size_t shown = 0;
   for (int r = 0; r < Num_p_loaded; r++) {
     const Part_rec *p = parts[r];
     if (p->group || p->copy_of || (int)p->attributes[SLOT_ELT_REP] == ELT_REP_NOT_LOADED) continue;
@@ -332,18 +336,14 @@ TEST_F(TestLinesModel, ReportsAndDumpsAreWrittenAndReadBack) {
                              std::to_string(p->node_count) + "\n";
     const size_t at = err.find(head);
     ASSERT_NE(at, std::string::npos) << err;
-    // The counts by kind add up to the part's elements.
-    int sum = 0;
-    size_t line = at + head.size();
-    while (err.compare(line, 5, "   # ") == 0) {
-      const size_t eq = err.find("= ", line);
-      sum += atoi(err.c_str() + eq + 2);
-      line = err.find('\n', line) + 1;
-    }
-    EXPECT_EQ(sum, p->element_count) << p->number;
+    ASSERT_LT(shown, sizeof kinds / sizeof kinds[0]) << err;
+    // The count of each kind, and no other kind.
+    size_t end = at + head.size();
+    while (err.compare(end, 5, "   # ") == 0) end = err.find('\n', end) + 1;
+    EXPECT_EQ(err.substr(at + head.size(), end - at - head.size()), kinds[shown]) << p->number;
     shown++;
   }
-  EXPECT_GT(shown, 0);
+  EXPECT_EQ(shown, sizeof kinds / sizeof kinds[0]);
 
   int x0 = 10, x1 = 109, y0 = 20, y1 = 69;
   int kept[4];

@@ -132,8 +132,7 @@ TEST_P(LoadpCut, PartsOfTheCutReplyStayUnloadedAndTheCaseGoesOffline) {
   const std::string D = qtest::test_data();
   qtest::DrivenClient c({"-c"});
   ASSERT_TRUE(c.xvfb.ok());
-  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
-  ASSERT_EQ(c.driver.greeting(), "Hello Command Driver");
+  ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
   ASSERT_TRUE(c.servers.wait_started(1)) << c.client->err();
   auto send_all = [&](const std::vector<std::string> &lines) {
     for (const std::string &l : lines) ASSERT_EQ(c.driver.send(l, 30000), "ok") << l << c.client->err();

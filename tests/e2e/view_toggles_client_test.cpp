@@ -92,8 +92,7 @@ TEST_F(ViewToggles, ShadedThenHiddenLineWithARedOverlay) {
 TEST(ViewTogglesServer, NativeBinaryOffBeforeAReadAsksTheServerToSwap) {
   qtest::DrivenClient c({"-c"});
   ASSERT_TRUE(c.xvfb.ok());
-  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
-  ASSERT_EQ(c.driver.greeting(), "Hello Command Driver");
+  ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
   ASSERT_TRUE(c.servers.wait_started(1));
   EXPECT_EQ(c.driver.send("data: native_binary OFF", 30000), "ok") << c.client->err();
   pid_t server = c.servers.started().at(0);

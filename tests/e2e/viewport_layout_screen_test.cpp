@@ -59,8 +59,7 @@ TEST(ViewportLayoutScreen, FourEqualWithARedQuarterAndARefusedColour) {
                     "data_partbuild: create\ndata_partbuild: end\n");
   qtest::DrivenClient c({"-c", "-case", D + "/vtk/mixed.vtk", "-p", files.file("build.cmd")});
   ASSERT_TRUE(c.xvfb.ok());
-  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
-  ASSERT_EQ(c.driver.greeting(), "Hello Command Driver");
+  ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
   for (const char *line : {"command: delay 0", "viewport: viewport_layout four_equal",
                            "viewport: select_begin", " 1", "viewport: select_end",
                            "viewport: constant_rgb 1 0 0"})

@@ -179,6 +179,20 @@ DrivenClient::DrivenClient(const std::vector<std::string> &extra, const std::str
                                home_dir);
 }
 
+std::string DrivenClient::connect_driver() {
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+  auto waiting = [&] {
+    return client && client->running() && std::chrono::steady_clock::now() < guard;
+  };
+  // A try waits for the port to listen and bounds the channel handshake
+  // (ten seconds and one); refused connections leave nothing behind.
+  while (!driver.connect(port, 10000))
+    if (!waiting()) return "<fail>";
+  while (!driver.readable(1000))
+    if (!waiting()) return "<fail>";
+  return driver.greeting(1000);
+}
+
 std::string session_record_name(const std::string &err) {
   const std::string lead = "Backup file for this run of Quivane is ";
   size_t at = err.find(lead);

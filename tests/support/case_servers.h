@@ -92,6 +92,12 @@ struct DrivenClient {
   int server_port = 0;  // where the client listens for servers (-ports)
   std::unique_ptr<RunningProgram> client;
   DriverClient driver;
+  // Connects the driver and returns the client's greeting, "<fail>" when
+  // the client ended first.  The client accepts its driver after its
+  // start-up tasks (the server, the case, the command file), as late as the
+  // machine's load makes them: the driver waits for as long as the client
+  // runs (five minutes at most, against a client that hangs).
+  std::string connect_driver();
 };
 
 // The session record's name from the client's standard error, "" when not printed.

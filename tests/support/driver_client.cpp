@@ -61,6 +61,8 @@ std::string strip_nul(const std::string &s) {
 
 std::string DriverClient::greeting(int timeout_ms) { return strip_nul(recv(timeout_ms)); }
 
+bool DriverClient::readable(int timeout_ms) { return ch_ >= 0 && wait_readable(ch_, timeout_ms) != 0; }
+
 bool DriverClient::send_only(const std::string &line) {
   return ch_ >= 0 && ccsstr(ch_, line.c_str(), (int)line.size() + 1) == 0;
 }

@@ -30,6 +30,8 @@ class DriverClient {
   std::string recv(int timeout_ms = 10000);
   // The greeting, without its NUL; "<fail>" as recv.
   std::string greeting(int timeout_ms = 10000);
+  // True when something (or the link's end) can be read within timeout_ms.
+  bool readable(int timeout_ms);
   // Sends line with its NUL; false when the send failed.
   bool send_only(const std::string &line);
   // Writes bytes as they are, no framing (a hostile driver); false on failure.

@@ -244,6 +244,9 @@ static void build_hline_prompt(Position x, Position y) {
     left = make_labelled(xmPushButtonWidgetClass, View_hlineover_dialog, b.name, b.name, a);
     XtAddCallback(left, XmNactivateCallback, b.cb, nullptr);
   }
+  // Placed at the pointer by an estimate of its size: the whole dialog is
+  // kept on the screen when it shows.
+  keep_on_screen(View_hlineover_dialog);
 }
 
 void view_genhline_prompt() {

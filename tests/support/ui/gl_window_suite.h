@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "anim/anim_window.h"
 #include "gl_window.h"
 #include "harness.h"
 
@@ -16,10 +17,15 @@ namespace qtest {
 // with the window current and identity projection and model-view matrices
 // alone on their stacks.
 // A suite that installs the window as the screen has it uninstalled at the end.
+// The animation window's operations of a main window that an earlier test of
+// the process built would read that window, not this one: the suite runs
+// without them, and gives them back at its end.
 template <int W, int H, int Stencil = 0>
 class GlWindowSuite : public testing::Test {
  protected:
   static void SetUpTestSuite() {
+    kept_anim_window_ = Anim_window;
+    Anim_window = Anim_window_ops{};
     xvfb_ = std::make_unique<Xvfb>();
     if (xvfb_->ok()) window_ = std::make_unique<GlWindow>(xvfb_->display(), W, H, Stencil);
   }
@@ -27,6 +33,7 @@ class GlWindowSuite : public testing::Test {
     install_gl_window_screen({});
     window_.reset();
     xvfb_.reset();
+    Anim_window = kept_anim_window_;
   }
   void SetUp() override {
     ASSERT_TRUE(window_ && window_->ok());
@@ -62,6 +69,7 @@ class GlWindowSuite : public testing::Test {
   }
   static inline std::unique_ptr<Xvfb> xvfb_;
   static inline std::unique_ptr<GlWindow> window_;
+  static inline Anim_window_ops kept_anim_window_{};
 };
 
 }  // namespace qtest

@@ -1,11 +1,14 @@
 #include "inproc_main_window.h"
 
 #include <X11/Intrinsic.h>
+#include <Xm/DialogS.h>
+#include <Xm/Xm.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ui/graphics_windows.h"
 #include "app/ui/interf_start.h"
@@ -53,6 +56,36 @@ static void graphics_bounds_of_window() {
   if (grasal(&x0, &x1, &y0, &y1, 0, 1)) viewport_all_resize();
 }
 
+// Every window an earlier test left showing on the main window's screen
+// (a dialog, a posted menu, the message window) is closed: it would cover
+// the widgets and pictures of the next test and take its pointer.  The
+// main window and its detached graphics window stay.
+static void close_left_windows() {
+  Display *dpy = Dpys[0];
+  Window root = 0, parent = 0, *kids = nullptr;
+  unsigned int n = 0;
+  if (!dpy || !XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &kids, &n)) return;
+  std::vector<Widget> left;
+  for (unsigned int i = 0; i < n; i++) {
+    Widget w = XtWindowToWidget(dpy, kids[i]);
+    XWindowAttributes wa;
+    if (w && XtIsShell(w) && w != Main_win[0] && w != Main_win[1] &&
+        XGetWindowAttributes(dpy, kids[i], &wa) && wa.map_state == IsViewable)
+      left.push_back(w);
+  }
+  if (kids) XFree(kids);
+  for (Widget shell : left) {
+    WidgetList children = nullptr;
+    Cardinal count = 0;
+    XtVaGetValues(shell, XmNchildren, &children, XmNnumChildren, &count, nullptr);
+    if (XmIsDialogShell(shell) && count > 0)
+      XtUnmanageChild(children[0]);
+    else
+      XtPopdown(shell);
+  }
+  if (!left.empty()) inproc_wait_for([] { return false; }, 50);
+}
+
 bool inproc_main_window(int width, int height, const std::vector<std::string> &args) {
   static std::unique_ptr<Xvfb> server;
   static std::unique_ptr<TempDir> home;
@@ -75,6 +108,7 @@ bool inproc_main_window(int width, int height, const std::vector<std::string> &a
       unmanage_disperr(nullptr, nullptr, nullptr);
       inproc_wait_for([] { return false; }, 50);
     }
+    close_left_windows();
     return true;
   }
   if (!server) {

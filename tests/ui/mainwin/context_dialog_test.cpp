@@ -13,6 +13,7 @@
 
 #include "harness.h"
 #include "inproc_main_window.h"
+#include "model/palette.h"
 #include "record_capture.h"
 #include "state/ui/context_dialog.h"
 #include "state/ui/file_menu.h"
@@ -26,6 +27,10 @@ class ContextDialog : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(qtest::inproc_main_window());
     qtest::xt_take_error();
+    // The context saved holds the whole scene: a palette an earlier test
+    // left without its variable would be saved and fail its lines when
+    // played, and the failing line would wait for the user.
+    remove_all_palettes();
   }
   void TearDown() override {
     for (Widget d : {Context_save_dialog, Fileselect_dialog})

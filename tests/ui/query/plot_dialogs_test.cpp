@@ -77,7 +77,11 @@ class PlotDialogs : public testing::Test {
   static void look(Widget dialog, const std::string &what, const std::string &ppm) {
     Widget shell = XtParent(dialog);
     ASSERT_TRUE(qtest::inproc_wait_for([shell] { return qtest::shell_viewable(shell); })) << what;
-    qtest::inproc_wait_for([] { return false; }, 200);
+    // Drawn: more than its background and a shadow shows (a dialog shown
+    // again draws later than one shown the first time).
+    EXPECT_TRUE(qtest::inproc_wait_for(
+        [dialog] { return qtest::screen_colours(dialog).size() > 2; }, 10000))
+        << what;
     EXPECT_EQ(qtest::survey_window(shell), std::vector<std::string>{}) << what;
     EXPECT_GT(qtest::screen_colours(dialog, ppm).size(), 2u) << what;
     const qtest::WidgetBox box = qtest::widget_box(shell);

@@ -3,8 +3,7 @@
 // pixels, and the "support_view" archive section written and read back.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -117,19 +116,15 @@ TEST_F(ImageSettings, FileKeywordsSetOneFieldEach) {
 
 TEST_F(ImageSettings, TheDriverRefusesAnUnwritableFileSilently) {
   qtest::TempDir dir("qdriver");
-  const std::string prefix = dir.file("ro");
-  qtest::write_file(prefix + ".rgb", "kept");
-  chmod((prefix + ".rgb").c_str(), 0444);
-  chmod(dir.path().c_str(), 0500);
+  // A name under a regular file: no one can make it, root no more than others.
+  qtest::write_file(dir.file("plain"), "kept");
+  const std::string prefix = dir.file("plain") + "/ro";
   Image_settings_rec s = settings();
   snprintf(s.image_prefix, IMAGE_TEXT, "%s", "before");
   image_settings_io(1, &s);
-  const int r = output_drivers(4, prefix.c_str());
-  chmod(dir.path().c_str(), 0700);
-  if (geteuid() != 0) {
-    EXPECT_EQ(r, -1);
-  }
+  EXPECT_EQ(output_drivers(4, prefix.c_str()), -1);
   EXPECT_STREQ(settings().image_prefix, "before") << "the prefix is back after the write";
+  EXPECT_EQ(qtest::read_file(dir.file("plain")), "kept");
   s.to_file = 0, s.to_printer = 0;
   image_settings_io(1, &s);
   EXPECT_EQ(output_drivers(4, dir.file("none").c_str()), 1);
@@ -150,54 +145,137 @@ TEST(DeSaturation, HalvesTheSaturationOnly) {
   EXPECT_EQ(h, 480);
 }
 
+// A big-endian float of the section's bytes, at byte offset at.
+float word_at(const std::string &bytes, size_t at) {
+  uint32_t u = 0;
+  for (size_t k = 0; k < 4; k++) u = u << 8 | (unsigned char)bytes.at(at + k);
+  float f;
+  memcpy(&f, &u, sizeof f);
+  return f;
+}
+
+// Values of the section's state, distinct in every word, seeded by base.
+struct SupportValues {
+  float at[4][3], from[4][3], m[4][16], distance[4], front[4], back[4];
+  float cursor[3], size, angle, colour[3];
+  int hidden;
+  explicit SupportValues(float base) {
+    for (int v = 0; v < 4; v++) {
+      for (int k = 0; k < 3; k++) at[v][k] = base + 1.5f + v + 0.25f * k;
+      for (int k = 0; k < 3; k++) from[v][k] = base + 4.0f + v - 0.5f * k;
+      for (int e = 0; e < 16; e++) m[v][e] = base + 0.01f * e + v;
+      distance[v] = base + 7.0f + v, front[v] = base + 0.1f + v, back[v] = base + 90.0f + v;
+    }
+    for (int k = 0; k < 3; k++) cursor[k] = base + 0.3f + 0.1f * k, colour[k] = 0.2f + 0.3f * k;
+    size = base + 0.125f, angle = base + 33.0f, hidden = 1;
+    colour[0] += base / 100;
+  }
+  void put() const {
+    const int kept = Viewport_current;
+    for (int v = 0; v < 4; v++) {
+      Viewport_current = v;
+      float a[3], f[3], mm[16], d = distance[v], fr = front[v], bk = back[v];
+      memcpy(a, at[v], sizeof a), memcpy(f, from[v], sizeof f), memcpy(mm, m[v], sizeof mm);
+      view_param(a, f, mm, &d, 1);
+      zclipp_locat(&fr, &bk, 1);
+    }
+    Viewport_current = kept;
+    float x = cursor[0], y = cursor[1], z = cursor[2], sz = size, an = angle;
+    cursor_position(&x, &y, &z, nullptr, nullptr, 1);
+    cursor_size(&sz, 1);
+    perspective_angle(&an, 1);
+    float r = colour[0], g = colour[1], b = colour[2];
+    int on = hidden;
+    hidden_line_colors(&r, &g, &b, &on, 1);
+  }
+  // Each value as the accessors give it now, against these; "" when all agree.
+  std::string compare_with_state() const {
+    std::string out;
+    auto check = [&](const char *what, int v, float want, float got) {
+      if (memcmp(&want, &got, sizeof want) != 0)
+        out += std::string(what) + " of viewport " + std::to_string(v) + ": " +
+               std::to_string(got) + " for " + std::to_string(want) + "\n";
+    };
+    const int kept = Viewport_current;
+    for (int v = 0; v < 4; v++) {
+      Viewport_current = v;
+      float a[3], f[3], mm[16], d, fr, bk;
+      view_param(a, f, mm, &d, 0);
+      zclipp_locat(&fr, &bk, 0);
+      for (int k = 0; k < 3; k++) check("look-at", v, at[v][k], a[k]);
+      for (int k = 0; k < 3; k++) check("look-from", v, from[v][k], f[k]);
+      for (int e = 0; e < 16; e++) check("matrix", v, m[v][e], mm[e]);
+      check("distance", v, distance[v], d);
+      check("front", v, front[v], fr);
+      check("back", v, back[v], bk);
+    }
+    Viewport_current = kept;
+    float x, y, z, sz, an, r, g, b;
+    int on = -1;
+    cursor_position(&x, &y, &z, nullptr, nullptr, 0);
+    cursor_size(&sz, 0);
+    perspective_angle(&an, 0);
+    hidden_line_colors(&r, &g, &b, &on, 0);
+    check("cursor x", 0, cursor[0], x), check("cursor y", 0, cursor[1], y);
+    check("cursor z", 0, cursor[2], z), check("cursor size", 0, size, sz);
+    check("perspective", 0, angle, an);
+    check("red", 0, colour[0], r), check("green", 0, colour[1], g), check("blue", 0, colour[2], b);
+    if (on != hidden) out += "hidden-line flag " + std::to_string(on) + "\n";
+    return out;
+  }
+};
+
 TEST(SupportSection, RoundTripsBitForBit) {
   qtest::TempDir dir("qsupport");
-  // Distinct values in every word the section keeps.
+  const SupportValues saved(0.0f);
+  saved.put();
   const int kept = Viewport_current;
-  for (int v = 0; v < 4; v++) {
-    Viewport_current = v;
-    float at[3] = {1.5f + v, 2.25f, -3.0f}, from[3] = {4.0f, 5.5f + v, 6.0f}, m[16], d = 7.0f + v;
-    for (int e = 0; e < 16; e++) m[e] = 0.01f * e + v;
-    view_param(at, from, m, &d, 1);
-    float front = 0.1f + v, back = 90.0f + v;
-    zclipp_locat(&front, &back, 1);
-  }
-  Viewport_current = kept;
-  float cx = 0.3f, cy = 0.4f, cz = 0.5f, size = 0.125f, angle = 33.0f;
-  cursor_position(&cx, &cy, &cz, nullptr, nullptr, 1);
-  cursor_size(&size, 1);
-  perspective_angle(&angle, 1);
-  float r = 0.2f, g = 0.6f, b = 0.9f;
-  int on = 1;
-  hidden_line_colors(&r, &g, &b, &on, 1);
 
   const std::string a = dir.file("a"), c = dir.file("c"), sc = dir.file("s");
   FILE *fp = fopen(a.c_str(), "wb");
   ASSERT_EQ(support_bkup(fp, 0), 1);
   fclose(fp);
-  EXPECT_EQ(qtest::read_file(a).size(), (size_t)SUPPORT_ARCHIVE_BYTES);
+  const std::string bytes = qtest::read_file(a);
+  ASSERT_EQ(bytes.size(), (size_t)SUPPORT_ARCHIVE_BYTES);
   fp = fopen(sc.c_str(), "wb");
   ASSERT_EQ(support_bkup(fp, 5), 1);
   fclose(fp);
   EXPECT_EQ(qtest::read_file(sc).size(), (size_t)SUPPORT_SCENARIO_BYTES);
 
-  // Change everything, restore, and the archive written again is the same.
-  float zero[16] = {0}, zd = 1.0f, zf = 1.0f, zb = 2.0f;
+  // Each value in its word of the block (after the version and the flag).
+  EXPECT_EQ(word_at(bytes, 0), 10.0f);
+  auto block = [&](int w) { return word_at(bytes, 8 + 4 * (size_t)w); };
+  for (int k = 0; k < 3; k++) EXPECT_EQ(block(k), saved.cursor[k]) << "cursor " << k;
+  EXPECT_EQ(block(6), saved.angle);
+  EXPECT_EQ(block(7), saved.size);
   for (int v = 0; v < 4; v++) {
-    Viewport_current = v;
-    view_param(zero, zero, zero, &zd, 1);
-    zclipp_locat(&zf, &zb, 1);
+    EXPECT_EQ(block(25 + v), saved.front[v]) << v;
+    EXPECT_EQ(block(29 + v), saved.back[v]) << v;
+    EXPECT_EQ(block(33 + v), saved.distance[v]) << v;
+    for (int k = 0; k < 3; k++) {
+      EXPECT_EQ(block(37 + 4 * k + v), saved.at[v][k]) << v << " " << k;
+      EXPECT_EQ(block(49 + 4 * k + v), saved.from[v][k]) << v << " " << k;
+    }
+    for (int e = 0; e < 16; e++) EXPECT_EQ(block(61 + 4 * e + v), saved.m[v][e]) << v << " " << e;
   }
-  Viewport_current = kept;
-  on = 0;
-  hidden_line_colors(&r, &g, &b, &on, 1);
+  for (int k = 0; k < 3; k++) EXPECT_EQ(block(125 + k), saved.colour[k]) << k;
+  EXPECT_EQ(block(128), 1.0f) << "the hidden-line flag as a float";
+
+  // Everything changed, then restored: every value comes back, and the
+  // archive written again is the same.
+  SupportValues(5.0f).put();
+  int off = 0;
+  float r, g, b;
+  hidden_line_colors(&r, &g, &b, &off, 1);
   fp = fopen(a.c_str(), "rb");
   ASSERT_EQ(support_bkup(fp, 2), 1);
   fclose(fp);
+  EXPECT_EQ(saved.compare_with_state(), "");
+  Viewport_current = kept;
   fp = fopen(c.c_str(), "wb");
   ASSERT_EQ(support_bkup(fp, 0), 1);
   fclose(fp);
-  EXPECT_EQ(qtest::read_file(c), qtest::read_file(a));
+  EXPECT_TRUE(qtest::read_file(c) == bytes) << "the archive written again differs";
 
   // The scenario form keeps the back z-clip distances as they are.
   float fb = 0, bb = 0;

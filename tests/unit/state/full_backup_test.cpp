@@ -332,6 +332,53 @@ TEST_F(FullBackupTest, OldArchivesGoOnlyOnceTheNewSaveIsComplete) {
   EXPECT_EQ(read_file(info).find(old), std::string::npos);
 }
 
+// The client archive an information file names ("" when it names none).
+std::string client_archive_of(const std::string &info) {
+  char client[BKUP_SERVER_NAME] = "";
+  static char servers[MAX_CASES][BKUP_SERVER_NAME];
+  memset(servers, 0, sizeof servers);
+  if (bkup_parse_archiveinfo(info.c_str(), client, servers, 0, 1) != 1) return "";
+  return client;
+}
+
+// The time an archive name holds, to the second ("MMDD_HHMMSS").
+std::string second_of(const std::string &archive) {
+  const size_t at = archive.find("quivane");
+  return at == std::string::npos ? "" : archive.substr(at + 7, 11);
+}
+
+TEST_F(FullBackupTest, SavesInOneSecondKeepEachOthersArchives) {
+  model_part(4, "first");
+  // Three saves within one second: to a, to b, to b again.  Tried again
+  // when the clock passed a second between them.
+  for (int attempt = 0; attempt < 20; attempt++) {
+    const std::string a = dir_.file("a" + std::to_string(attempt) + ".archive");
+    const std::string b = dir_.file("b" + std::to_string(attempt) + ".archive");
+    ASSERT_GE(cmd_process(("file: save_full_backup " + a).c_str()), 0);
+    const std::string a_client = client_archive_of(a);
+    ASSERT_NE(a_client, "");
+    const std::string a_bytes = read_file(dir_.file(a_client.substr(2)));
+    model_part(5 + attempt, "added after the first save");
+    ASSERT_GE(cmd_process(("file: save_full_backup " + b).c_str()), 0);
+    const std::string b_first = client_archive_of(b);
+    ASSERT_GE(cmd_process(("file: save_full_backup " + b).c_str()), 0);
+    ASSERT_EQ(Command_proc_err, 0);
+    const std::string b_client = client_archive_of(b);
+    if (second_of(a_client) != second_of(b_client)) continue;
+    // The saves to b left a's archive alone, as a wrote it.
+    EXPECT_TRUE(exists(dir_.file(a_client.substr(2)))) << a_client;
+    EXPECT_TRUE(read_file(dir_.file(a_client.substr(2))) == a_bytes) << a_client << " changed";
+    // b's second save made new archives and removed those of its first.
+    EXPECT_NE(b_first, a_client);
+    EXPECT_NE(b_client, b_first);
+    EXPECT_TRUE(exists(dir_.file(b_client.substr(2)))) << b_client;
+    EXPECT_FALSE(exists(dir_.file(b_first.substr(2)))) << b_first;
+    EXPECT_FALSE(read_file(dir_.file(b_client.substr(2))) == a_bytes) << "b's archive is a's";
+    return;
+  }
+  ADD_FAILURE() << "no three saves fell within one second";
+}
+
 TEST_F(FullBackupTest, ARestoreWhoseClientArchiveIsMissingKeepsTheSession) {
   model_part(4, "kept");
   const std::string info = dir_.file("c.archive");
