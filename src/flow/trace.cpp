@@ -561,7 +561,7 @@ int trace_run(int m, const int *parents, int ecount, const int *emitters, float 
   const std::vector<int> given(parents, parents + (m > 0 && parents ? m : 0));
   std::vector<int> made;
   Seeds seeds;
-  bool built = false, seeds_ok = true, no_variable = false;
+  bool built = false, seeds_ok = true;
   const int first = existing < 0 ? 0 : parts[existing]->case_index;
   const int last = existing < 0 ? MAX_CASES - 1 : first;
   for (int c = first; c <= last; c++) {
@@ -587,12 +587,6 @@ int trace_run(int m, const int *parents, int ecount, const int *emitters, float 
       own = sent = given;
     }
     if (own.empty() || ids.empty()) continue;
-    // The server traces along the variable it knows by its own id: without
-    // one in this case there is nothing to trace with.
-    if (!sand && server_variable(our_rint(s[TS_VARIABLE])) < 0) {
-      no_variable = true;
-      continue;
-    }
     if (!built) {
       seeds_ok = build_seeds(groups, s, &seeds);
       built = true;
@@ -629,8 +623,6 @@ int trace_run(int m, const int *parents, int ecount, const int *emitters, float 
     if (h.make_part_solid) h.make_part_solid(number);
     if (existing < 0) set_ani_trace_part_toggle(number, our_rint(s[TS_ANIMATE]));
   }
-  if (no_variable && made.empty())
-    disperr("Must have a variable selected for this trace operation.");
   derived_redraw();
   derived_remember(made);
   return (int)made.size();

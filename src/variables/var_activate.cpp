@@ -32,15 +32,15 @@
 
 namespace {
 
-bool connected(int c) { return Case_info[c].active != 0 && Online[c + 1] == 1; }
+bool connected(int c) { return Case_info[c].active != 0; }
 
-// A variable that cases in use hold, none of them with its server: its
+// A variable that cases in use hold, the server of each of them lost: its
 // values cannot be had.
 bool held_offline_only(int r) {
   bool held = false;
   for (int c = 0; c < MAX_CASES; c++) {
     if (!Case_info[c].active || Variables[r].server_id[c] == -1) continue;
-    if (connected(c)) return false;
+    if (!Server_lost[c]) return false;
     held = true;
   }
   return held;
@@ -265,7 +265,7 @@ int var_active(int by_name, int quiet) {
       if (held_offline_only(r)) {
         char msg[160];
         snprintf(msg, sizeof msg,
-                 "Could not activate variable %s: the server of its case is not connected.",
+                 "Could not activate variable %s: the server of its case was lost.",
                  Variables[r].name);
         disperr(msg);
         Command_proc_err = 1;

@@ -494,9 +494,6 @@ std::vector<Sequence> sequences(const std::string &dir) {
       {"a played file with a refused line", read_lines(),
        {{"play: " + dir + "/refused.cmd", "ERROR"}, {"play: " + dir + "/outer.cmd", "ERROR"},
         {"file: restore_context " + dir + "/refused.ctx", "ERROR"}, {"command: delay 0", "ok"}}},
-      {"a trace without its variable", read_lines(),
-       {{"part: select_all", "ok"}, {"ptrace: begin", "ok"}, {"ptrace: variable nosuch", "ERROR"},
-        {"ptrace: elt_point 0.5 0.5 0.5", "ok"}, {"ptrace: create", "ERROR"}}},
   };
 }
 
