@@ -362,9 +362,11 @@ const Ds_field_rec *ds_values(const Ds_case_rec &c, const Ds_part_rec &p, int va
 // The part's geometry changed: its representations and locator are dropped.
 void ds_part_changed(Ds_part_rec *p);
 
-// The largest magnitude of a coordinate the client's views can scale: the
-// squares of distances between such nodes stay within the float range.
-const float DS_COORD_LIMIT = 1e18f;
+// The largest magnitude of a coordinate the client draws: its view maths
+// squares sums of a few box sides in single precision, and it leaves out
+// of the picture any part with a coordinate beyond 1e17. A case read must
+// be one it can show.
+const float DS_COORD_LIMIT = 1e17f;
 // Checks the coordinates of every part of a case just read: a part with
 // coordinates that are not finite or beyond DS_COORD_LIMIT refuses the
 // case, err naming the part and how many of its coordinates are so. 0 or -1.

@@ -19,6 +19,7 @@
 #include "base/bkup_words.h"
 #include "base/screen.h"
 #include "model/anim_state.h"
+#include "output/glsaveimg.h"
 #include "output/image_settings.h"
 #include "output/movie_recorders.h"
 #include "output/output_drivers.h"
@@ -279,6 +280,8 @@ int save_flipbook_images(const char *prefix, int window_type, int width, int hei
     disperr("Flipbook: the save window needs a width and height of at least 1 pixel.");
     return -1;
   }
+  // A user-defined window is bounded by the screen, as for an image save.
+  if (window_type == 1) image_window_bound(&width, &height);
   Image_settings_rec s;
   image_settings_io(0, &s);
   int pages = 0, repeat = 1;

@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <memory>
 #include <new>
 #include <vector>
@@ -46,7 +47,8 @@ static unsigned int Sent_total = 0; // bytes written by SendData
 static unsigned int Recv_total = 0; // bytes read by ReadData
 static int Stall_ms = CCP_STALL_DEFAULT * 1000;  // longest wait for a value of a reply, and for all of it
 static void (*Broken_hook)(int ch) = nullptr;   // told once when a channel breaks
-static void (*Reply_wait)(int fd) = nullptr;     // waits for a reply's first byte; null: read blocks
+static int (*Reply_wait)(int fd, int ch, int limit_ms) = nullptr;  // waits for a reply's first byte
+static int First_byte_ms = -1;                   // limit of that wait, -1 none
 static int Reply_waiting = 0;                    // 1 while Reply_wait runs
 static int Reply_waiting_ch = -1;                // the channel whose reply it awaits, -1 none
 
@@ -141,7 +143,12 @@ void ccsetstall(int seconds) { Stall_ms = (seconds > 0 ? seconds : CCP_STALL_DEF
 void ccsetstall_ms(int ms) { Stall_ms = ms > 0 ? ms : CCP_STALL_DEFAULT * 1000; }
 int ccgetstall_ms() { return Stall_ms; }
 void ccp_set_broken_hook(void (*hook)(int ch)) { Broken_hook = hook; }
-void ccp_set_reply_wait(void (*wait)(int fd)) { Reply_wait = wait; }
+void ccp_set_reply_wait(int (*wait)(int fd, int ch, int limit_ms)) { Reply_wait = wait; }
+void ccp_set_first_byte_limit_ms(int ms) { First_byte_ms = ms < 0 ? -1 : ms; }
+int ccp_first_byte_limit_ms() { return First_byte_ms; }
+const char *ccp_request_name(int ch) {
+  return ch >= 0 && ch < Sockt_cnt ? Sockt_tbl[ch].request : "";
+}
 int ccp_reply_waiting() { return Reply_waiting; }
 int ccbroken(int ch) { return ch < 0 || ch >= Sockt_cnt || Sockt_tbl[ch].broken; }
 void ccrdone(int ch) {
@@ -211,22 +218,39 @@ static int ReadData(int ch, int wait, void *buf, int n) {
   if (n <= 0) return 0;
   int fd = read_fd(c);
   alarm(0);
-  if (!c->reply_open && (!wait ? c->kind == 0 : Reply_wait && !Reply_waiting)) {
+  if (!c->reply_open &&
+      (!wait ? c->kind == 0 : (Reply_wait && !Reply_waiting) || First_byte_ms >= 0)) {
     struct pollfd p = {fd, POLLIN, 0};
     int r;
     while ((r = poll(&p, 1, 0)) < 0 && errno == EINTR) {
     }
     if (r == 0 && !wait) return 1;
     if (r == 0) {
-      // The reply is awaited in the window layer's loop; what that loop
-      // does may add channels (the table moves) or end this one.
-      Reply_waiting = 1;
-      Reply_waiting_ch = ch;
-      Reply_wait(fd);
-      Reply_waiting = 0;
-      Reply_waiting_ch = -1;
+      int came;
+      if (Reply_wait && !Reply_waiting) {
+        // The reply is awaited in the window layer's loop; what that loop
+        // does may add channels (the table moves) or end this one.
+        Reply_waiting = 1;
+        Reply_waiting_ch = ch;
+        came = Reply_wait(fd, ch, First_byte_ms);
+        Reply_waiting = 0;
+        Reply_waiting_ch = -1;
+      } else {
+        came = wait_readable(fd, First_byte_ms, -1);
+      }
       c = chan(ch);
       if (!c || read_fd(c) != fd) return -1;
+      if (came != 1) {
+        const std::string to = c->request[0] ? std::string(" to \"") + c->request + "\"" : "";
+        if (came == 0)
+          fprintf(stderr, "ccp: Channel %d: no reply%s began within %.1f seconds; it is given up.\n",
+                  ch, to.c_str(), First_byte_ms / 1000.0);
+        else
+          fprintf(stderr, "ccp: Channel %d: the wait for the reply%s was stopped.\n", ch,
+                  to.c_str());
+        break_channel(ch);
+        return -1;
+      }
     }
   }
   char *b = (char *)buf;
@@ -268,6 +292,7 @@ static int ReadData(int ch, int wait, void *buf, int n) {
     got += (int)r;
     Recv_total += (unsigned)r;
     Sockt_tbl[ch].reply_open = 1;
+    Sockt_tbl[ch].sent_since_read = 0;
     Sockt_tbl[ch].last_byte_at = now_seconds();
     if (Sockt_tbl[ch].value_deadline <= 0)
       Sockt_tbl[ch].value_deadline = Sockt_tbl[ch].last_byte_at + Stall_ms / 1000.0;
@@ -300,6 +325,10 @@ static int SendData(int ch, const void *buf, int n) {
   Channel_rec *c = chan(ch);
   if (!c) return -1;
   c->reply_open = 0;  // what is read next answers this
+  if (!c->sent_since_read) {  // a new request begins
+    c->sent_since_read = 1;
+    c->request[0] = '\0';
+  }
   if (n <= 0) return 0;
   int fd = write_fd(c);
   alarm(0);
@@ -824,7 +853,11 @@ int ccrflt(int ch, int wait, float *value) {
 
 int ccsstr(int ch, const char *text, int length) {
   if (length == 0) length = (int)strlen(text);
+  // The first string of a request is its keyword: kept to name the request.
+  const bool keyword = ch >= 0 && ch < Sockt_cnt && !Sockt_tbl[ch].sent_since_read;
   int r = ccsint(ch, length);
+  if (keyword && Sockt_tbl[ch].sent_since_read && length > 0 && text)
+    snprintf(Sockt_tbl[ch].request, CCP_REQUEST_LEN, "%.*s", length, text);
   if (r != 0 || length <= 0) return r;
   return SendData(ch, text, length);
 }

@@ -22,6 +22,7 @@
 #define CCP_CHUNK 1024        // values per conversion buffer
 #define CCP_DRAIN_MAX (16 << 20)  // most bytes of an over-long value dropped (more: broken)
 #define CCP_STALL_DEFAULT 60  // seconds of the stall limit when no connection time-out is set
+#define CCP_REQUEST_LEN 32    // room for a request's keyword as the channel remembers it
 
 struct Channel_rec {
   int kind;                   // 0 TCP socket, 1 pair of named pipes
@@ -42,6 +43,8 @@ struct Channel_rec {
   double value_deadline;      // monotonic seconds by which the value under way must be complete:
                               // its first byte's time plus the stall limit; 0 before that byte
   double last_byte_at;        // monotonic seconds when bytes last came on the channel
+  int sent_since_read;        // 1 once this side sent since it last read: a request is under way
+  char request[CCP_REQUEST_LEN];  // the first string of that request (its keyword); "" none
   int closed;                 // 1 after ccend
   char path1[CCP_PATH_LEN];   // pipe kind, creating side: FIFO this side reads (removed on close); "" else
   char path2[CCP_PATH_LEN];   // pipe kind, creating side: FIFO this side writes (removed on close); "" else
@@ -91,11 +94,21 @@ int ccbroken(int ch);
 void ccp_set_broken_hook(void (*hook)(int ch));
 // The wait for the first byte of a reply (a blocking receive on a channel
 // with nothing to read yet): with a hook installed, the hook waits instead
-// of a blocking read, returning once fd is readable (or at its end), so
-// that the window layer can repaint and take new drivers meanwhile.  A
-// receive the hook itself causes reads as before.  Null: a plain blocking
-// read.
-void ccp_set_reply_wait(void (*wait)(int fd));
+// of a blocking read, so that the window layer can repaint and take new
+// drivers meanwhile. It gets the descriptor, the channel and the first-byte
+// limit (ms, -1 none) and returns 1 once fd is readable (or at its end), 0
+// when the limit passed, -1 when the user stopped waiting; on 0 and -1 the
+// channel is broken, as when its peer dies. A receive the hook itself
+// causes reads as before. Null: the receive waits in poll, within the
+// first-byte limit.
+void ccp_set_reply_wait(int (*wait)(int fd, int ch, int limit_ms));
+// How long the first byte of a reply may be awaited, in ms; -1 (the
+// start): without limit, since a long computation is legitimate. A
+// client whose every line must be answered (a driven line) sets it.
+void ccp_set_first_byte_limit_ms(int ms);
+int ccp_first_byte_limit_ms();
+// The keyword of the request under way on channel ch ("" none known).
+const char *ccp_request_name(int ch);
 // 1 while the hook waits for a reply's first byte (a reply is awaited:
 // nothing may start another exchange on any channel until it returns).
 int ccp_reply_waiting();

@@ -17,6 +17,7 @@
 
 #include "client/command_dlog.h"
 #include "client/context_map.h"
+#include "client/extdriver.h"
 #include "client/startup.h"
 #include "client/testcmd.h"
 #include "base/textutil.h"
@@ -38,6 +39,9 @@ void (*Cmd_play_viewer)() = nullptr;
 void (*Cmd_play_redraw)() = nullptr;
 
 static FILE *Play_files[CMD_PLAY_MAXNEST];  // open file of each nesting level; [0] never used
+static char Play_names[CMD_PLAY_MAXNEST][255];  // expanded name of each level's file
+static int Play_lines[CMD_PLAY_MAXNEST];      // lines read so far of each level's file
+static int Play_refused = 0;  // 1 once a driven line's playback ended at a refused line
 
 static const char *const Version_refused =
     "Due to the major enhancements/changes of Quivane 6.0, command files older than version 6.0 "
@@ -71,7 +75,7 @@ static void stop_all_playback() {
 // end (line feed, or carriage return and line feed). 1 a line, 0 end of file,
 // -1 a line that is longer or holds a NUL byte: it is read to its end and
 // refused whole, so no part of it is taken for another line.
-static int read_raw_line(FILE *fp, char *buf) {
+static int read_raw_line(FILE *fp, char *buf, int *count) {
   if (!fp) return 0;
   int n = 0, c, refused = 0;
   while ((c = getc(fp)) != EOF && c != '\n') {
@@ -79,6 +83,7 @@ static int read_raw_line(FILE *fp, char *buf) {
     if (!refused) buf[n++] = (char)c;
   }
   if (c == EOF && n == 0 && !refused) return 0;
+  (*count)++;
   if (n > 0 && buf[n - 1] == '\r') n--;
   if (n > CMD_PLAY_MAXLINE) refused = 1;
   buf[refused ? 0 : n] = '\0';
@@ -92,9 +97,9 @@ static bool blank_line(const char *line) {
 }
 
 // The next line that is not blank; as read_raw_line.
-static int read_next_line(FILE *fp, char *buf) {
+static int read_next_line(FILE *fp, char *buf, int *count) {
   int r;
-  while ((r = read_raw_line(fp, buf)) == 1 && blank_line(buf)) {
+  while ((r = read_raw_line(fp, buf, count)) == 1 && blank_line(buf)) {
   }
   return r;
 }
@@ -131,6 +136,20 @@ static int refuse_file(int level) {
   }
   if (Cmd_play_level == 0) Cmd_play_continue_flag = 0;
   return -1;
+}
+
+// A file played for a line of the external driver pauses with nobody to
+// continue it, and the driver waits for its answer: playback ends at the
+// refused line, which is named, and the driver's line fails.
+static void stop_for_driver(int level, int line_number) {
+  char text[400];
+  snprintf(text, sizeof text,
+           "Command file %s stopped at its line %d, which was refused; the driver's line fails.",
+           Play_names[level], line_number);
+  caddtxt(text);
+  fprintf(stderr, "%s\n", text);
+  stop_all_playback();
+  Play_refused = 1;
 }
 
 // Waits for the user while playback is paused: one event, input or timer of
@@ -271,6 +290,9 @@ int cmdplay(const char *file, int reset_toggle) {
   }
   const int level = ++Cmd_play_level;
   Play_files[level] = fp;
+  snprintf(Play_names[level], sizeof Play_names[level], "%s", name);
+  Play_lines[level] = 0;
+  if (level == 1) Play_refused = 0;
   // Redraws the lines ask for are held back while the file runs and drawn
   // when it ends (or pauses, or waits).
   struct Redraws_held {
@@ -279,7 +301,7 @@ int cmdplay(const char *file, int reset_toggle) {
   } held;
 
   char line[CMD_PLAY_MAXLINE + 2];
-  int status = read_raw_line(fp, line);
+  int status = read_raw_line(fp, line, &Play_lines[level]);
   Current_cmdfile_version = 5.0f;
   if (status == 1 && strncasecmp(line, "VERSION", 7) == 0)
     Current_cmdfile_version = (float)strtod(line + 7, nullptr) + 0.0001f;
@@ -291,15 +313,20 @@ int cmdplay(const char *file, int reset_toggle) {
   if (Context_restore == 1) Check_context_state = 1;
 
   int in_block = 0;
-  status = read_next_line(Play_files[level], line);
+  int line_number = 0;  // the file's line played last
+  status = read_next_line(Play_files[level], line, &Play_lines[level]);
   while (status != 0 && !Cmd_play_quit_flag && Play_files[level]) {
     if (!Cmd_play_continue_flag) {
-      pause_wait();
+      if (Cmd_driver_line_busy)
+        stop_for_driver(level, line_number);
+      else
+        pause_wait();
       continue;
     }
     cmd_entry_show(line);
+    line_number = Play_lines[level];
     play_line(status, line, &in_block);
-    status = read_next_line(Play_files[level], line);
+    status = read_next_line(Play_files[level], line, &Play_lines[level]);
     if (Cmd_play_step_flag) {
       if (status == 1) cmd_entry_show(line);
       set_lastcat_nomatch();
@@ -340,6 +367,10 @@ int cmdplay(const char *file, int reset_toggle) {
   cmd_refresh();
   if (reset_toggle) cmdplay_toggle_windep(0, 0);
   Cmd_file_format = 6;
+  if (Play_refused) {
+    Command_proc_err = 1;
+    return -1;
+  }
   return 1;
 }
 

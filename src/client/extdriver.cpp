@@ -17,6 +17,7 @@
 
 #include "base/ccp.h"
 #include "client/command_dlog.h"
+#include "client/conect.h"
 #include "client/startup.h"
 #include "base/defaults.h"
 
@@ -24,6 +25,7 @@ int Cmd_driver_port = 1104;
 static const Global_defaults Defaults(DEFAULTS_AT_START, Cmd_driver_port);
 int Cmd_driver_sock = CMD_DRIVER_NO_LINK;
 int Cmd_drive_extapp = -1;
+int Cmd_driver_line_busy = 0;
 unsigned long Cmd_driver_inputid = 0;
 
 static const char Greeting[] = "Hello Command Driver";
@@ -225,6 +227,20 @@ int connect_getmesgfrom_extsrc() {
   Command_proc_err = 0;
   int failed = 0;
   int exiting = 0;
+  // The driver waits for the answer, and nobody at the Command dialog may
+  // be there: a file this line plays ends at a refused line, and a server
+  // that begins no reply within the stall limit (-timeout; -1 waits for
+  // ever) is given up.
+  struct Line_busy {
+    Line_busy() {
+      Cmd_driver_line_busy = 1;
+      ccp_set_first_byte_limit_ms(Connect_timeout == -1 ? -1 : ccgetstall_ms());
+    }
+    ~Line_busy() {
+      Cmd_driver_line_busy = 0;
+      ccp_set_first_byte_limit_ms(-1);
+    }
+  } busy;
   if (begins(line, "quit")) {
     quit_rout();
     return 1;

@@ -25,6 +25,7 @@ extern int Cmd_driver_port;            // TCP port of the driver link (1104)
 extern int Cmd_driver_sock;            // channel of the driver link, CMD_DRIVER_NO_LINK when none
 extern int Cmd_drive_extapp;           // -1 no link, 0 driven, 1 driving another client
 extern unsigned long Cmd_driver_inputid;  // screen watch of the driven link, 0 when none
+extern int Cmd_driver_line_busy;       // 1 while a line from the driver runs, until it is answered
 
 // Driven side. Waits for a driver on Cmd_driver_port and greets it; 1 or -1.
 int connect_to_extcmddriver();

@@ -15,16 +15,18 @@ static void le16(unsigned char *b, unsigned v) {
 }
 static void fourcc(unsigned char *b, const char *c) { memcpy(b, c, 4); }
 
-int avi_image_size(int pixel_type, int width, int height, int *size) {
-  int row = width * (pixel_type == 0 ? 3 : 4);
-  row = (row + 3) & ~3;
+long long avi_image_size(int pixel_type, int width, int height, long long *size) {
+  if (width < 0) width = 0;
+  if (height < 0) height = 0;
+  long long row = (long long)width * (pixel_type == 0 ? 3 : 4);
+  row = (row + 3) & ~3LL;
   *size = row * height;
   return row;
 }
 
 int avi_write_header(FILE *fp, int pixel_type, int index, int frame_count, int fps, int width,
                      int height) {
-  int S = 0;
+  long long S = 0;
   avi_image_size(pixel_type, width, height, &S);
   const unsigned long F = (unsigned long)frame_count;
   unsigned char *h = AVItemplate;
@@ -75,7 +77,7 @@ int avi_write_header(FILE *fp, int pixel_type, int index, int frame_count, int f
 }
 
 int avi_write_image(FILE *fp, int pixel_type, const unsigned char *pixels, int width, int height) {
-  int S = 0;
+  long long S = 0;
   avi_image_size(pixel_type, width, height, &S);
   unsigned char chunk[8];
   fourcc(chunk, "00dc");
@@ -85,7 +87,7 @@ int avi_write_image(FILE *fp, int pixel_type, const unsigned char *pixels, int w
 }
 
 int avi_end_file(FILE *fp, int pixel_type, int frame_count, int width, int height) {
-  int S = 0;
+  long long S = 0;
   avi_image_size(pixel_type, width, height, &S);
   unsigned char b[16];
   fourcc(b, "idx1");

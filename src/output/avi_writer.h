@@ -9,8 +9,9 @@
 #define AVI_HEADER_BYTES 216
 
 // Pixel types: 0 = 24-bit (rows padded to 4 bytes), 1 = 32-bit.
-// Stores S in *size; returns the row bytes.
-int avi_image_size(int pixel_type, int width, int height, int *size);
+// Stores S in *size; returns the row bytes. Computed in 64 bits: a caller
+// checks that the movie fits the header's 32-bit sizes before using them.
+long long avi_image_size(int pixel_type, int width, int height, long long *size);
 // Writes the header for frame_count frames at the current position: 0, or -1.
 int avi_write_header(FILE *fp, int pixel_type, int index, int frame_count, int fps, int width,
                      int height);

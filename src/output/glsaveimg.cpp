@@ -36,6 +36,13 @@ uint32_t *Scrbuf = nullptr;
 size_t Scrbuf_bytes = 0;
 float Pagesf = 1.0f;
 
+void image_window_bound(int *width, int *height) {
+  int sw = 0, sh = 0;
+  screen_size(Dpy_cnt == 2 ? 1 : 0, &sw, &sh);
+  if (sw > 0 && *width > sw) *width = sw;
+  if (sh > 0 && *height > sh) *height = sh;
+}
+
 int grow_block(void **block, size_t *capacity, size_t bytes, const char *first_text,
                const char *growing_text) {
   if (*block && *capacity >= bytes) return 0;
@@ -172,8 +179,21 @@ int glsaveimg(int xmin, int xmax, int ymin, int ymax) {
     if (s.window_size == 1) {
       xmin = 0, xmax = sw - 1, ymin = 0, ymax = sh - 1;
     } else if (s.window_size == 2) {
-      xmin = 0, xmax = (s.window_x < sw ? s.window_x : sw) - 1;
-      ymin = 0, ymax = (s.window_y < sh ? s.window_y : sh) - 1;
+      // A user-defined window of no pixels would be saved at another size.
+      if (s.window_x < 1 || s.window_y < 1) {
+        char text[160];
+        snprintf(text, sizeof text,
+                 "The user-defined image window of %d x %d pixels cannot be saved: its width and "
+                 "height must be at least 1.",
+                 s.window_x, s.window_y);
+        disperr(text);
+        if (!s.to_file) unlink(file);
+        Play_file_no_update = saved_play;
+        return 1;
+      }
+      int w = s.window_x, h = s.window_y;
+      image_window_bound(&w, &h);
+      xmin = 0, xmax = w - 1, ymin = 0, ymax = h - 1;
     }
     if (s.window_size != 0 || !Ani_is_running) {
       handle_animation_window(xmin, xmax, ymin, ymax, 1, ANIM_WINDOW_RECORD);

@@ -14,6 +14,9 @@ extern float Pagesf;           // page scale factor handed to the page-raster wr
 // Saves or prints the window x min..x max, y min..y max (the graphics
 // area's pixel bounds) with the current image settings: 0 done, 1 failed.
 int glsaveimg(int xmin, int xmax, int ymin, int ymax);
+// Bounds a user-defined save window (sides of at least 1) to the screen
+// the saves draw on.
+void image_window_bound(int *width, int *height);
 // Makes Scrbuf hold at least bytes: 0, or 1 (no buffer left).
 int chkimgscrbuf(size_t bytes);
 // Makes *block (of *capacity bytes, null when none) hold at least bytes;

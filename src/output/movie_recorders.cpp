@@ -78,7 +78,7 @@ int start_avi_output(int pixel_type, int index, int width, int height, const cha
     Avi_fp = nullptr;
   }
   // Every size of the header is a 32-bit word: the whole movie must fit.
-  int frame_bytes = 0;
+  long long frame_bytes = 0;
   avi_image_size(pixel_type, width, height, &frame_bytes);
   if (width <= 0 || height <= 0 || frame_count < 0 ||
       (unsigned long long)frame_count * ((unsigned long long)frame_bytes + 24) + 216 > 0xffffffffull) {

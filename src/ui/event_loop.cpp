@@ -22,6 +22,9 @@
 #include <cstring>
 
 #include "base/ccp.h"
+#include "base/waits.h"
+#include "client/cases.h"
+#include "client/conect.h"
 #include "client/extdriver.h"
 #include "ui/general_windep.h"
 #include "ui/mainwin_state.h"
@@ -293,19 +296,42 @@ static bool input_event(const XEvent &ev) {
   }
 }
 
+// The case whose server answers on channel ch, -1 none.
+static int case_of_channel(int ch) {
+  for (int c = 0; c < MAX_CASES; c++)
+    if (Case_info[c].active && Isockt[c] == ch) return c;
+  return -1;
+}
+
+// The status area says what is awaited, for how long, and how to stop.
+static void show_reply_wait(int ch, double since) {
+  const int c = case_of_channel(ch);
+  char text[200];
+  snprintf(text, sizeof text,
+           "Waiting %d s for case '%s' to answer \"%s\" - press Escape to stop waiting",
+           (int)(now_seconds() - since), c >= 0 ? Case_info[c].name : "?", ccp_request_name(ch));
+  set_working(text);
+}
+
 // The first byte of a server's reply awaited in the event loop instead of
 // a blocking read: the windows repaint (exposes, resizes and maps are
 // dispatched) and a new command driver is greeted, until fd is readable.
 // A line from the driver link stays queued on its link and is handled by
 // the event loop once the exchange under way is over, so that no line
 // starts an exchange in the middle of another one.  While a GL display
-// list is being compiled nothing is drawn.
-static void motif_reply_wait(int fd) {
+// list is being compiled nothing is drawn.  After a second the status area
+// shows the request and the time waited, once a second; Escape (the one
+// key taken meanwhile) stops waiting: -1.  At limit_ms (>= 0): 0.
+static int motif_reply_wait(int fd, int ch, int limit_ms) {
+  const double since = now_seconds();
+  bool shown = false;
+  int result = 1;
   for (;;) {
     GLint compiling = 0;
     if (gwin_gl_ready()) glGetIntegerv(GL_LIST_INDEX, &compiling);
     struct pollfd p[MAX_DISPLAYS + 2];
     int n = 0;
+    bool stop = false;
     p[n++] = {fd, POLLIN, 0};
     for (int d = 0; d < MAX_DISPLAYS && !compiling; d++) {
       Display *dpy = Dpys[d];
@@ -313,17 +339,39 @@ static void motif_reply_wait(int fd) {
       while (XEventsQueued(dpy, QueuedAfterReading) > 0) {
         XEvent ev;
         XNextEvent(dpy, &ev);
-        if (!input_event(ev)) XtDispatchEvent(&ev);
+        if (!input_event(ev))
+          XtDispatchEvent(&ev);
+        else if (ev.type == KeyPress && XLookupKeysym(&ev.xkey, 0) == XK_Escape)
+          stop = true;
       }
       XFlush(dpy);
       p[n++] = {ConnectionNumber(dpy), POLLIN, 0};
     }
+    if (stop) {
+      result = -1;
+      break;
+    }
+    const double waited_ms = (now_seconds() - since) * 1000;
+    if (limit_ms >= 0 && waited_ms >= limit_ms) {
+      result = 0;
+      break;
+    }
+    // Woken once a second to tell the time waited, and at the limit.
+    int timeout = 1000 - (int)waited_ms % 1000;
+    if (limit_ms >= 0 && limit_ms - waited_ms < timeout) timeout = (int)(limit_ms - waited_ms) + 1;
     const int listener = connect_extcmddriver_listener_fd();
     if (listener >= 0) p[n++] = {listener, POLLIN, 0};
-    if (poll(p, (nfds_t)n, -1) < 0 && errno != EINTR) return;
-    if (p[0].revents) return;
-    if (listener >= 0 && p[n - 1].revents) connect_extcmddriver_accept();
+    const int r = poll(p, (nfds_t)n, timeout);
+    if (r < 0 && errno != EINTR) break;
+    if (r > 0 && p[0].revents) break;
+    if (r > 0 && listener >= 0 && p[n - 1].revents) connect_extcmddriver_accept();
+    if (now_seconds() - since >= 1.0 && !compiling) {
+      show_reply_wait(ch, since);
+      shown = true;
+    }
   }
+  if (shown) unset_working();
+  return result;
 }
 
 void event_loop_screen(Screen_ops *ops) {

@@ -34,6 +34,18 @@ namespace {
 
 bool connected(int c) { return Case_info[c].active != 0; }
 
+// A variable that cases in use hold, the server of each of them lost: its
+// values cannot be had.
+bool held_offline_only(int r) {
+  bool held = false;
+  for (int c = 0; c < MAX_CASES; c++) {
+    if (!Case_info[c].active || Variables[r].server_id[c] == -1) continue;
+    if (!Server_lost[c]) return false;
+    held = true;
+  }
+  return held;
+}
+
 // The rows to act on: the one named in Data_variable_name (through the
 // context file's names when the table has no such name), or the rows
 // selected in the available list.
@@ -249,7 +261,18 @@ int var_active(int by_name, int quiet) {
         for (int k = 0; k < Var_avail_cnt && r < 0 && ids[g] >= 0; k++)
           if (Variables[k].id == ids[g]) r = k;
       }
-      if (r < 0 || r >= Var_avail_cnt || Variables[r].active) continue;
+      if (r < 0 || r >= Var_avail_cnt) continue;
+      if (held_offline_only(r)) {
+        char msg[160];
+        snprintf(msg, sizeof msg,
+                 "Could not activate variable %s: the server of its case was lost.",
+                 Variables[r].name);
+        disperr(msg);
+        Command_proc_err = 1;
+        unset_working_cursor();
+        return -1;
+      }
+      if (Variables[r].active) continue;
       // A variable still to be computed: the calculator makes it from the
       // lines built for it (its inputs are activated first), and the
       // rebuilt table holds it active.

@@ -65,6 +65,10 @@
 #                viewport redrawn and swapped with its "clipfast" exchange and
 #                the surface drawn; redraw_alone: the same redraws without the
 #                clip (10 or more clip_drag redraws a second are expected)
+#   parts_4000, copy_1700, copy_first_100, copy_last_100   the scale cases
+#                of tools/bench/scale.sh on 200,000 one-node zones: 4,000 of
+#                them made parts by one line, and 1,700 "part: copy" lines
+#                (the first and the last hundred of them apart)
 #   save_jpeg, save_tiff, save_eps, movie_avi, movie_mpeg, geom_vrml, geom_obj
 #                the client's outputs on the 1M grid read, turned and coloured
 #                by its Density (tools/bench/outputs.txt after run.txt), each
@@ -548,6 +552,20 @@ for _ in $(seq 1 "$runs"); do
     "$work/drive_out" >>"$work/outputs.res"
 done
 big_1m_block outputs s "$work/outputs.res" save_jpeg save_tiff save_eps movie_avi movie_mpeg geom_vrml geom_obj
+# Scale: 4,000 of 200,000 zones made parts, and 1,700 part copies, in the
+# client (tools/bench/scale.sh, SCALE_RUNS runs, 1 unless given).
+: >"$work/scale.res"
+for _ in $(seq 1 "${SCALE_RUNS:-1}"); do
+  "$src/tools/bench/scale.sh" "$bindir" >>"$work/scale.res" || fail "the scale cases failed"
+done
+printf '  "scale": {' >>"$json"
+sep=""
+for n in parts_4000 copy_1700 copy_first_100 copy_last_100; do
+  read -r med lo hi <<<"$(stats "$n" "$work/scale.res")"
+  printf '%s\n    %s' "$sep" "$(row zones_200k "$n" s "$med" "$lo" "$hi")" >>"$json"
+  sep=","
+done
+printf '\n  },\n' >>"$json"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 printf '  "load_average": {"before": "%s", "after": "%s"}\n}\n' "$load_before" "$load_after" >>"$json"
 echo "cores $(nproc), $mesa, graphics area ${gw}x${gh}, $runs runs after a warm-up"

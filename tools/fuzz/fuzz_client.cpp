@@ -44,8 +44,21 @@ std::vector<std::string> read_lines() {
 }
 
 // How long a client may take to start, and a line of a run's setup (a server
-// started, the model read) to be answered, on a loaded machine.
-const int Setup_ms = 60000;
+// started, the model read) to be answered: a minute on a machine with a
+// core free for each runnable task, stretched by how far the machine is
+// loaded beyond its cores (the load average over them, read at each start),
+// at most ten minutes.
+int setup_ms() {
+  double load = 0;
+  FILE *f = fopen("/proc/loadavg", "r");
+  if (f) {
+    if (fscanf(f, "%lf", &load) != 1) load = 0;
+    fclose(f);
+  }
+  const long cores = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+  const double stretch = std::min(10.0, std::max(1.0, load / (double)cores));
+  return (int)(60000 * stretch);
+}
 
 // A client driven over its driver link on the shared display, with its own
 // HOME and servers.
@@ -55,15 +68,16 @@ struct Client {
     port = qtest::free_tcp_port();
     server_port = qtest::free_tcp_port();
     while (server_port == port) server_port = qtest::free_tcp_port();
+    bound_ms = setup_ms();
     proc = qtest::start_driven_client(servers, display, home.path(), port, server_port, extra);
-    up = proc && proc->started() && driver->connect(port, Setup_ms) &&
-         qtest::strip_nul(driver->greeting(Setup_ms)) == "Hello Command Driver" &&
+    up = proc && proc->started() && driver->connect(port, bound_ms) &&
+         qtest::strip_nul(driver->greeting(bound_ms)) == "Hello Command Driver" &&
          send_setup("command: delay 0") == "ok";
   }
   // The answer to one line, within the run's time limit.
   std::string send(const std::string &line) { return driver->send(line, opts.run_seconds * 1000); }
   // A line of the setup, which may wait on a server starting: a longer bound.
-  std::string send_setup(const std::string &line) { return driver->send(line, Setup_ms); }
+  std::string send_setup(const std::string &line) { return driver->send(line, bound_ms); }
   // Sends lines that must all be accepted; false at the first that is not.
   bool setup(const std::vector<std::string> &lines, std::string *why) {
     for (const std::string &l : lines) {
@@ -151,6 +165,7 @@ struct Client {
   std::unique_ptr<qtest::RunningProgram> proc;
   std::unique_ptr<qtest::DriverClient> driver = std::make_unique<qtest::DriverClient>();
   bool up = false;
+  int bound_ms = 60000;  // this client's bound on its start and on each line of a setup
 };
 
 // ---- command lines ------------------------------------------------------------------------
@@ -381,6 +396,13 @@ std::string death_run(const std::string &display, const Options &o, const Cut *c
           if (!silent.empty()) return silent + " at '" + after + "' after the cut";
         }
       }
+      // The case is offline: a line that needs its server fails.
+      std::string got = c.send("variables: activate velocity");
+      if (got == "ok") return "success: 'variables: activate velocity' answered ok with its case offline";
+      if (got != "ERROR") {
+        std::string silent = c.why_silent();
+        if (!silent.empty()) return silent + " at 'variables: activate velocity' after the cut";
+      }
       break;
     }
     if (answer != "ok") {
@@ -412,11 +434,116 @@ std::string death_run(const std::string &display, const Options &o, const Cut *c
   return "ok";
 }
 
+// ---- hostile sequences ----------------------------------------------------------------------
+
+// A few lines that are harmless alone and hostile together, each sequence
+// in a client of its own with a model read: every line must be answered as
+// given ("" either answer), the client must stay up and end cleanly.
+struct Sequence_line {
+  std::string line;
+  const char *answer;  // "ok", "ERROR" or "" either
+};
+struct Sequence {
+  const char *name;
+  std::vector<std::string> model;  // the lines that read the model and build its parts
+  std::vector<Sequence_line> lines;
+};
+
+std::vector<std::string> moving_lines() {
+  return {"data: format case", "data: path " + qtest::test_data() + "/vtk/moving",
+          "data: geometry moving_0000.vtk", "data: read", "data_partbuild: begin",
+          "data_partbuild: select_all", "data_partbuild: create", "data_partbuild: end"};
+}
+
+// dir holds the files the sequences write and play.
+std::vector<Sequence> sequences(const std::string &dir) {
+  qtest::write_file(dir + "/refused.cmd", "VERSION 7.1\ncommand: delay 0\nnosuch: thing\n"
+                                          "shell: touch " + dir + "/ran-on\n");
+  qtest::write_file(dir + "/outer.cmd", "VERSION 7.1\nplay: " + dir + "/refused.cmd\n"
+                                        "shell: touch " + dir + "/ran-on-outer\n");
+  qtest::write_file(dir + "/refused.ctx",
+                    "VERSION 7.1\n# Quivane context file version 1.0\nview_transf: rotate 10 0 0\n"
+                    "part: nosuch_keyword 1\nshell: touch " + dir + "/ran-on-context\n"
+                    "# Part grouping commands.\n");
+  const std::string image = "file: image_file " + dir + "/img";
+  std::vector<Sequence_line> flipbook = {
+      {"anim_flipbook: load_type transient_data", "ok"}, {"anim_flipbook: specify_time_as step", "ok"},
+      {"anim_flipbook: begin_time_step 0", "ok"},        {"anim_flipbook: end_time_step 3", "ok"},
+      {"anim_flipbook: step_by 1", "ok"},                {"anim_flipbook: load", "ok"},
+      {"file: image_to_file ON", "ok"},                  {"file: image_format avi", "ok"},
+      {"anim_flipbook: save_win_type user_defined", "ok"}};
+  for (const char *size : {"100000 100000", "65536 16384", "2147483647 2147483647"}) {
+    flipbook.push_back({std::string("anim_flipbook: save_win_size ") + size, ""});
+    flipbook.push_back({"anim_flipbook: save_images " + dir + "/movie", ""});
+  }
+  flipbook.push_back({"anim_flipbook: save_win_size 0 -5", "ok"});
+  flipbook.push_back({"anim_flipbook: save_images " + dir + "/movie", "ERROR"});
+  return {
+      {"a user-defined image window of no pixels", read_lines(),
+       {{"file: image_to_file ON", "ok"}, {image, "ok"}, {"file: image_format jpeg", "ok"},
+        {"file: image_window_size user_defined", "ok"},
+        {"file: image_window_xy -2147483648 -2147483648", "ok"}, {"file: save_image", "ERROR"},
+        {"file: image_window_xy 0 0", "ok"}, {"file: save_image", "ERROR"},
+        {"file: image_window_xy 640 -1", "ok"}, {"file: save_image", "ERROR"},
+        {"file: image_to_file OFF", "ok"}, {"file: image_to_printer ON", "ok"},
+        {"file: image_printer_command true", "ok"},
+        {"file: image_window_xy -2147483648 -2147483648", "ok"}, {"file: save_image", "ERROR"},
+        {"file: image_window_xy 64 48", "ok"}, {"file: save_image", "ok"}}},
+      {"a flipbook movie of a huge user-defined window", moving_lines(), flipbook},
+      // Nobody continues a played file for a driver: the line fails there.
+      {"a played file with a refused line", read_lines(),
+       {{"play: " + dir + "/refused.cmd", "ERROR"}, {"play: " + dir + "/outer.cmd", "ERROR"},
+        {"file: restore_context " + dir + "/refused.ctx", "ERROR"}, {"command: delay 0", "ok"}}},
+  };
+}
+
+// Runs the sequences; failures go to the tally.
+void run_sequences(const std::string &display, const Options &o, Tally *t) {
+  qtest::TempDir files("qfuzzseq");
+  const std::vector<Sequence> all = sequences(files.path());
+  for (const Sequence &q : all) {
+    Client c(display, o, {"-c"});
+    std::string why;
+    if (!c.up || !c.setup(q.model, &why)) {
+      t->fail("setup", std::string("sequence '") + q.name + "': " + why + " " + first_line(c.tail()));
+      continue;
+    }
+    std::string failure;
+    for (const Sequence_line &l : q.lines) {
+      std::string a = c.send(l.line);
+      if (a != "ok" && a != "ERROR") {
+        std::string silent = c.why_silent();
+        failure = (silent.empty() ? "link closed" : silent) + " at '" + l.line + "'";
+        if (!silent.empty()) failure += " " + sanitizer_report(c.proc->err());
+        break;
+      }
+      if (*l.answer && a != l.answer) {
+        failure = "'" + l.line + "' answered " + a + ", not " + l.answer;
+        break;
+      }
+    }
+    for (const char *marker : {"/ran-on", "/ran-on-outer", "/ran-on-context"})
+      if (failure.empty() && access((files.path() + marker).c_str(), F_OK) == 0)
+        failure = std::string("a line after a refused one ran (") + marker + ")";
+    if (failure.empty() && c.proc->running()) {
+      std::string end = c.finish();
+      if (end != "ok") failure = end + " at the end: " + first_line(c.tail());
+    }
+    if (failure.empty()) {
+      t->count("sequence ok");
+    } else {
+      keep_finding(o, std::string("sequence-") + q.name + ".stderr", c.proc->err());
+      t->fail("sequence", std::string("'") + q.name + "': " + failure);
+    }
+  }
+}
+
 }  // namespace
 
 void fuzz_commands(const Options &o, Tally *t) {
   qtest::Xvfb x;
   if (!x.ok()) return t->fail("setup", "no X server");
+  if (o.only < 0) run_sequences(x.display(), o, t);
   std::vector<std::string> lines = command_lines();
   long last = o.commands >= 0 ? std::min<long>(o.commands, (long)lines.size()) : (long)lines.size();
   fprintf(stderr, "[commands] %zu lines in all, %ld to run\n", lines.size(), last);

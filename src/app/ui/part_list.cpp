@@ -55,12 +55,29 @@ static void delete_rows(Widget list) {
   if (list) XmListDeleteAllItems(list);
 }
 
-static void add_row(Widget list, const char *text) {
-  if (!list) return;
-  XmString s = XmStringCreateLocalized(const_cast<char *>(text));
-  XmListAddItemUnselected(list, s, 0);
-  XmStringFree(s);
-}
+// Rows gathered and added to the end of a list in one call: the list lays
+// itself out and redraws its scroll bar once, not once a row (thousands of
+// parts made the X server redraw it thousands of times a refresh).
+namespace {
+class Row_batch {
+ public:
+  explicit Row_batch(Widget list) : list_(list) {}
+  ~Row_batch() {
+    if (list_ && !items_.empty())
+      XmListAddItemsUnselected(list_, items_.data(), static_cast<int>(items_.size()), 0);
+    for (XmString s : items_) XmStringFree(s);
+  }
+  void add(const char *text) {
+    if (list_) items_.push_back(XmStringCreateLocalized(const_cast<char *>(text)));
+  }
+  Row_batch(const Row_batch &) = delete;
+  Row_batch &operator=(const Row_batch &) = delete;
+
+ private:
+  Widget list_;
+  std::vector<XmString> items_;
+};
+}  // namespace
 
 static void select_rows(Widget list, const std::vector<int> &rows) {
   if (!list) return;
@@ -93,15 +110,15 @@ int mainprt_row_text(int internal, char *text, int size) {
   return 1;
 }
 
-// Adds the row of a top-level part; false (with the routine's diagnostic)
-// when the part cannot be fetched.
-static bool add_part_row(int internal, const char *routine) {
+// Adds the row of a top-level part to rows; false (with the routine's
+// diagnostic) when the part cannot be fetched.
+static bool add_part_row(Row_batch &rows, int internal, const char *routine) {
   char text[80];
   if (mainprt_row_text(internal, text, sizeof text) != 1) {
     fprintf(stderr, "%s(): Part internal # bad.\n", routine);
     return false;
   }
-  add_row(Main_part_list, text);
+  rows.add(text);
   return true;
 }
 
@@ -109,7 +126,10 @@ void mainprt_part_refresh() {
   Rows_change change;
   std::vector<int> sel = selected_positions(Main_part_list);
   delete_rows(Main_part_list);
-  for (int i = 0; i < Num_p_partlist; i++) add_part_row(i, "mainprt_list_updt");
+  {
+    Row_batch rows(Main_part_list);
+    for (int i = 0; i < Num_p_partlist; i++) add_part_row(rows, i, "mainprt_list_updt");
+  }
   if (Main_part_list && !sel.empty() && sel[0] >= 1 && sel[0] <= Num_p_partlist)
     XmListSetPos(Main_part_list, sel[0]);
 }
@@ -141,6 +161,7 @@ static bool new_row_map() {
 // internal numbers in the row map.
 template <typename Keep>
 static void add_mapped_rows(Keep keep) {
+  Row_batch rows(Main_part_list);
   for (int i = 0; i < Num_p_partlist; i++) {
     int number = 0, type = 0, case_index = 0, structured = 0;
     char name[50];
@@ -149,7 +170,7 @@ static void add_mapped_rows(Keep keep) {
       continue;
     }
     if (!keep(number, case_index)) continue;
-    if (add_part_row(i, "mainprt_listbyfrm_updt")) Listbytype_to_main[++Num_p_inlist] = i;
+    if (add_part_row(rows, i, "mainprt_listbyfrm_updt")) Listbytype_to_main[++Num_p_inlist] = i;
   }
 }
 
@@ -370,8 +391,10 @@ int mainprt_show_parentpart_indicator(int count, const int *numbers) {
   if (!Main_partindic_list) return marked;
   Rows_change change;
   delete_rows(Main_partindic_list);
-  if (one)
-    for (int k = 1; k <= items; k++) add_row(Main_partindic_list, parent[k] ? "P" : " ");
+  if (one) {
+    Row_batch marks(Main_partindic_list);
+    for (int k = 1; k <= items; k++) marks.add(parent[k] ? "P" : " ");
+  }
   if (Main_part_list) {
     int top = 1;
     XtVaGetValues(Main_part_list, XmNtopItemPosition, &top, nullptr);

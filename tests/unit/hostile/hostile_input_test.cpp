@@ -61,9 +61,12 @@ std::string bytes_text(const Bytes &b) { return std::string(b.begin(), b.end());
 
 // ---- server replies ----------------------------------------------------------------------
 
-enum Kind { GOOD, SHORT, TRUNCATED, STALLED, OVERLONG, ABSURD, NEGATIVE, KIND_COUNT };
+// SILENT (no byte of a reply at all) is not drawn: only a driven line's
+// wait for a reply's first byte is bounded.
+enum Kind { GOOD, SHORT, TRUNCATED, STALLED, OVERLONG, ABSURD, NEGATIVE, SILENT, KIND_COUNT };
+const int DRAWN_KINDS = SILENT;
 const char *const Kind_names[] = {"good",     "short",  "truncated", "stalled",
-                                  "overlong", "absurd", "negative"};
+                                  "overlong", "absurd", "negative",  "silent"};
 // The values the scripted server sends, in order.
 enum Step { SHAKE, VERSION, SECURITY, THREADS, HOST, CWD, SETCWD, LIST_PATH, LIST_DIRS, LIST_FILES,
             STEP_COUNT };
@@ -84,7 +87,7 @@ struct ServerCase {
   // stall before a value only counts in the middle of a reply (the first
   // value of a reply may wait without limit).
   Kind played() const {
-    if (kind == GOOD) return GOOD;
+    if (kind == GOOD || kind == SILENT) return kind;
     if (step == SHAKE) return kind == TRUNCATED ? TRUNCATED : SHORT;
     if ((kind == OVERLONG || kind == ABSURD || kind == NEGATIVE) && !is_string()) return SHORT;
     if (kind == STALLED && step < LIST_PATH) return SHORT;
@@ -100,7 +103,7 @@ struct ServerCase {
 ServerCase draw_server_case(Rng &rng) {
   ServerCase c;
   c.step = (Step)rng.pick(STEP_COUNT);
-  c.kind = rng.pick(5) == 0 ? GOOD : (Kind)(1 + rng.pick(KIND_COUNT - 1));
+  c.kind = rng.pick(5) == 0 ? GOOD : (Kind)(1 + rng.pick(DRAWN_KINDS - 1));
   c.number = rng.next();
   return c;
 }
@@ -198,6 +201,7 @@ class ScriptedServer {
         p_.close_all();
         return false;
       case STALLED:
+      case SILENT:
         return hold(rep);
       case OVERLONG: {
         // Longer than the client's room, short enough to be dropped.
@@ -236,6 +240,35 @@ std::string finish(qtest::ForkedChild &driver) {
   return driver.out();
 }
 
+// Case 0 in use, its server to be awaited on a port of its own (a manual
+// start: the scripted server connects by itself); all as it was afterwards.
+struct Manual_case {
+  Manual_case() {
+    Server_port = qtest::free_tcp_port();
+    Con_mode[1] = 1;
+    Con_prog = 1;
+    Con_work[1][0] = '\0';
+    Security_token = -1;
+    Case_num = 0;
+    Case_info[0].active = 1;
+    snprintf(Case_info[0].name, CASE_NAME_LEN, "Hostile");
+  }
+  ~Manual_case() {
+    Server_port = port;
+    Con_mode[1] = mode;
+    Con_prog = prog;
+    snprintf(Con_work[1], CON_TEXT, "%s", work.c_str());
+    Connected_server_once = once;
+    Security_token = token;
+    Case_num = case_num;
+    Case_info[0] = case0;
+  }
+  int port = Server_port, mode = Con_mode[1], prog = Con_prog, once = Connected_server_once,
+      token = Security_token, case_num = Case_num;
+  std::string work = Con_work[1];
+  Case_rec case0 = Case_info[0];
+};
+
 class HostileInput : public cmdtest::RecordingTest {
  protected:
   void SetUp() override {
@@ -272,19 +305,10 @@ TEST_F(HostileInput, ServerRepliesFromAFixedSeed) {
     steps[cases.back().step]++;
   }
   // The seed reaches every kind of reply and every value.
-  for (int k = 0; k < KIND_COUNT; k++) EXPECT_GE(played[k], 10) << Kind_names[k];
+  for (int k = 0; k < DRAWN_KINDS; k++) EXPECT_GE(played[k], 10) << Kind_names[k];
   for (int st = 0; st < STEP_COUNT; st++) EXPECT_GE(steps[st], 10) << Step_names[st];
 
-  int kept_port = Server_port, kept_mode = Con_mode[1], kept_prog = Con_prog,
-      kept_once = Connected_server_once, kept_token = Security_token, kept_case = Case_num;
-  Case_rec kept_case0 = Case_info[0];
-  Server_port = qtest::free_tcp_port();
-  Con_mode[1] = 1;  // manual: the scripted server connects by itself
-  Con_prog = 1;
-  Security_token = -1;
-  Case_num = 0;
-  Case_info[0].active = 1;
-  snprintf(Case_info[0].name, CASE_NAME_LEN, "Hostile");
+  Manual_case manual;
 
   auto driver = start_driver([&] {
     qtest::DriverClient d;
@@ -353,14 +377,52 @@ TEST_F(HostileInput, ServerRepliesFromAFixedSeed) {
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(connect_loopgetmesgfrom_extsrc(), 0);  // "Close Command Driver"
   EXPECT_EQ(finish(*driver), expected_answers);
+}
 
-  Server_port = kept_port;
-  Con_mode[1] = kept_mode;
-  Con_prog = kept_prog;
-  Connected_server_once = kept_once;
-  Security_token = kept_token;
-  Case_num = kept_case;
-  Case_info[0] = kept_case0;
+// A server that never begins its reply to "ccp_get_host", asked while a
+// driven line runs (which bounds the wait for a reply's first byte by the
+// stall limit): the request fails once the limit passes without a byte, the
+// case goes offline with the message and the client closes the link.
+TEST_F(HostileInput, AServerSilentBeforeItsReplyIsGivenUpForADrivenLine) {
+  Manual_case manual;
+  auto driver = start_driver([&] {
+    qtest::DriverClient d;
+    if (!d.connect(Cmd_driver_port) || d.greeting() != "Hello Command Driver") return std::string("X");
+    std::string a = d.send("connect: connect", 20000);
+    d.send_only("Close Command Driver");
+    d.closed_by_peer(5000);
+    return a;
+  });
+  ServerCase c;
+  c.step = HOST;
+  c.kind = SILENT;
+  PeerReport rep;
+  ScriptedServer server(Server_port, c);
+  std::thread peer([&] { rep = server.run(); });
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(connect_to_extcmddriver(), 1);
+  EXPECT_EQ(connect_getmesgfrom_extsrc(), 1);
+  EXPECT_EQ(Online[1], 1);
+  char host[200];
+  ccp_set_first_byte_limit_ms(ccgetstall_ms());  // as while a driven line runs
+  const int asked = ccrhst(Isockt[0], host, sizeof host);
+  ccp_set_first_byte_limit_ms(-1);
+  const bool online = Online[1] == 1;
+  std::string err = testing::internal::GetCapturedStderr();
+  testing::internal::GetCapturedStdout();
+  if (online) connect_stop_server(0, 1);
+  peer.join();
+  EXPECT_EQ(connect_loopgetmesgfrom_extsrc(), 0);  // "Close Command Driver"
+  EXPECT_EQ(finish(*driver), "ok");
+  EXPECT_LT(asked, 0);
+  EXPECT_TRUE(rep.held && rep.closed) << "the client gave the reply up and closed the link";
+  EXPECT_FALSE(online);
+  EXPECT_NE(err.find("no reply to \"ccp_get_host\" began within 0.1 seconds"), std::string::npos)
+      << err;
+  EXPECT_NE(err.find("Server for case 'Hostile' stopped answering; the case is now offline."),
+            std::string::npos)
+      << err;
 }
 
 // ---- driver lines ---------------------------------------------------------------------
@@ -544,4 +606,41 @@ TEST_F(HostileInput, CommandFilesFromAFixedSeed) {
   }
   EXPECT_GT(runs, 300);
   EXPECT_GT(refusals, 100);
+}
+
+// A file played for a driver stops at its first refused line, nested or
+// not: nobody is at the Command dialog to continue it. The driver's line is
+// answered ERROR, the file and the line are named, no later line runs and
+// the next line of the driver is served.
+TEST_F(HostileInput, APlayedFileStopsAtARefusedLineAndItsDriverIsAnswered) {
+  cmdtest::CategoryOverride part(CMD_CAT_PART);
+  const std::string inner = dir.file("inner.cmd"), outer = dir.file("outer.cmd");
+  // The line processor refuses a keyword past its limit.
+  const std::string refused = "part: " + std::string(CMD_MAXKEYWORD + 1, 'k');
+  qtest::write_file(inner, "VERSION 7.1\npart: count 1\n\n" + refused + "\npart: count 2\n");
+  qtest::write_file(outer, "VERSION 7.1\nplay: " + inner + "\npart: count 3\n");
+  auto driver = start_driver([&] {
+    qtest::DriverClient d;
+    if (!d.connect(Cmd_driver_port) || d.greeting() != "Hello Command Driver") return std::string("X");
+    std::string log;
+    for (const std::string &line : {"play: " + inner, "play: " + outer, std::string("part: count 4")})
+      log += d.send(line, 20000) + " ";
+    d.send_only("Close Command Driver");
+    d.closed_by_peer(5000);
+    return log;
+  });
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(connect_to_extcmddriver(), 1);
+  cmdtest::Calls.clear();
+  EXPECT_EQ(connect_loopgetmesgfrom_extsrc(), 0);  // "Close Command Driver"
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(finish(*driver), "ERROR ERROR ok ");
+  std::vector<std::string> ran;
+  for (const cmdtest::Call &c : cmdtest::Calls)
+    if (c.keyword == "count") ran.push_back(c.params);
+  EXPECT_EQ(ran, (std::vector<std::string>{"1", "1", "4"}));
+  EXPECT_NE(err.find("Command file " + inner + " stopped at its line 4, which was refused"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(Cmd_play_level, 0);
 }

@@ -102,7 +102,7 @@ TEST(AviWriter, OneTwoByTwoFrameIsTheListedFile) {
   EXPECT_EQ(le32(f, 256), 4u);   // offset from "movi"
   EXPECT_EQ(le32(f, 260), 16u);  // size
 
-  int size = 0;
+  long long size = 0;
   EXPECT_EQ(avi_image_size(0, 5, 2, &size), 16);
   EXPECT_EQ(size, 32);
   unsigned char rgb[32] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 99};
