@@ -35,7 +35,8 @@ int save_context_file(const char *name);
 // Plays P in context mode (nothing recorded, the head checked and mapped),
 // then sets up and redraws the viewports. 1; the player reports problems.
 // A file that is not a whole context file (see context_file_check) is
-// refused before any line runs: -1.
+// refused before any line runs, and one the player refuses (it cannot be
+// opened, or its version is too old) after its message: -1.
 int restore_context_file(const char *name);
 // Reads P through once: text lines the player can take, the VERSION line
 // first, and the last section title the writer always writes (a file cut

@@ -6,7 +6,8 @@
 // client (its own X server, HOME and server) that read the same data plays
 // it back with "file: restore_context" and shows the same parts and the
 // same picture.  The session's two keyframes go into the companion keyframe
-// file and come back in the fresh client.
+// file and come back in the fresh client.  A context file that cannot be
+// played fails its line.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -147,6 +148,34 @@ TEST_F(ContextClient, SavedSceneComesBackInAFreshClientOnTheSameData) {
 
   EXPECT_TRUE(fresh.driver.send_only("quit"));
   EXPECT_EQ(fresh.client->wait_exit(std::chrono::seconds(30)), 0) << fresh.client->err();
+}
+
+// A context file that cannot be played fails its line over the driver link,
+// with the player's or the check's message; the link and the player go on,
+// and a whole context file then plays.
+TEST_F(ContextClient, AFileThatCannotBePlayedFailsTheLine) {
+  const std::string whole = files_->file("whole.ctx");
+  ASSERT_EQ(send("file: save_context " + whole), "ok") << c_->client->err();
+  const std::string text = qtest::read_file(whole);
+  ASSERT_FALSE(text.empty());
+  const std::string cut = files_->file("cut.ctx");
+  qtest::write_file(cut, text.substr(0, text.size() / 2));
+  struct Case {
+    std::string file;
+    const char *message;
+  } cases[] = {
+      {files_->file("missing.ctx"), "Could not open the command file to play."},
+      {cut, "is incomplete: its last section is missing."},
+  };
+  for (const Case &c : cases) {
+    const size_t before = c_->client->err().size();
+    EXPECT_EQ(send("file: restore_context " + c.file), "ERROR") << c.file;
+    std::string said = c_->client->err().substr(before);
+    for (char &ch : said)
+      if (ch == '\n') ch = ' ';  // the error text breaks long lines at a blank
+    EXPECT_NE(said.find(c.message), std::string::npos) << c.file << "\n" << said;
+  }
+  EXPECT_EQ(send("file: restore_context " + whole), "ok") << c_->client->err();
 }
 
 }  // namespace
