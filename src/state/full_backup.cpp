@@ -310,7 +310,8 @@ static bool archive_path(const char *info, const char *name, char *out) {
   int n = (int)strlen(name), cap = NAME_MAX_USED;
   if (expfnam(name, &n, expanded, &cap) < 0) return false;
   const char *slash = strrchr(info, '/');
-  if (expanded[0] == '/' || !slash) return snprintf(out, BKUP_SERVER_NAME, "%s", expanded) <= NAME_MAX_USED;
+  if (expanded[0] == '/' || !slash)
+    return snprintf(out, BKUP_SERVER_NAME, "%s", expanded) <= NAME_MAX_USED;
   const char *rest = expanded;
   while (rest[0] == '.' && rest[1] == '/') rest += 2;
   // The directory up to the last '/' (none left for one in the root).

@@ -1,7 +1,7 @@
 // The Okay of the image dialogs without a display: the checks of the Print/
 // Save Image fields (window size bounds, an over-long printer command, a
-// missing file name) refuse with nothing stored, and the option forms each
-// format shows.
+// missing file name, an existing file the user keeps) refuse with nothing
+// stored, and the option forms each format shows.
 #include <gtest/gtest.h>
 
 #include <string>
