@@ -96,12 +96,6 @@ Imagesavprnt_outcome imagesavprnt_apply_entry(const Imagesavprnt_entry &e, int s
       if (len < 0 || len >= 254)
         return refuse("File and path name too long when expanding '~', try shorter path name.");
     }
-    if (e.to_file) {
-      char name[IMAGE_TEXT + 8];
-      snprintf(name, sizeof name, "%s%s", expanded, image_file_extension(old.format, old.encapsulated));
-      int mode = 1, report = 1;
-      if (!chkfil(name, &mode, &report)) return IMAGESAVPRNT_REFUSED;
-    }
     if (e.to_printer && e.printer_text.empty()) return refuse("Please specify the printer command.");
     if (e.printer_text.size() > IMAGE_TEXT - 1)
       return refuse("The printer command is too long (at most 255 characters).");
@@ -153,6 +147,16 @@ Imagesavprnt_outcome imagesavprnt_apply_entry(const Imagesavprnt_entry &e, int s
     s.quality = atoi(e.quality.c_str());
     if (s.quality < 0 || s.quality > 100) return refuse("Quality value must be >= 0 and <= 100");
     s.sprolix_type = e.sprolix_type;
+  }
+
+  // The file the picture will be written to: the prefix with the extension
+  // of the format (and encapsulation) this Okay sets, which the user is
+  // asked about when it exists.
+  if (!e.from_format_dialog && e.to_file) {
+    char name[IMAGE_TEXT + 8];
+    snprintf(name, sizeof name, "%s%s", s.image_prefix, image_file_extension(s.format, s.encapsulated));
+    int mode = 1, report = 1;
+    if (!chkfil(name, &mode, &report)) return IMAGESAVPRNT_REFUSED;
   }
 
   // Store, then record every change.

@@ -417,7 +417,7 @@ int context_file_check(const char *name) {
 int restore_context_file(const char *name) {
   if (context_file_check(name) < 0) {
     // A file that cannot be opened is reported by the player, as for any
-    // command file.
+    // command file, and refused there.
     FILE *fp = name ? fopen(name, "rb") : nullptr;
     if (fp) {
       fclose(fp);
@@ -427,9 +427,10 @@ int restore_context_file(const char *name) {
   const int was_restore = Context_restore, was_all = Cmd_select_allmatchingparts;
   Context_restore = 1;
   Cmd_select_allmatchingparts = 0;
-  cmdplay(name, 1);
+  const int played = cmdplay(name, 1);
   Context_restore = was_restore;
   Cmd_select_allmatchingparts = was_all;
+  if (played < 0) return -1;
   fix_up_viewport(1);
   viewports_display_all();
   return 1;

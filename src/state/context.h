@@ -35,8 +35,10 @@ int save_context_file(const char *name);
 // Plays P in context mode (nothing recorded, the head checked and mapped),
 // then sets up and redraws the viewports. 1; the player reports problems.
 // A file that is not a context file at all (see context_file_check) is
-// refused before any line runs: -1. A context trimmed by hand plays; a line
-// of it that fails is reported by the player, as in any command file.
+// refused before any line runs, and one the player refuses (it cannot be
+// opened, or its version is too old) after its message: -1. A context
+// trimmed by hand plays; a line of it that fails is reported by the player,
+// as in any command file.
 int restore_context_file(const char *name);
 // Reads P through once: text lines (no NUL or other control character but
 // tab and carriage return) that the player can take, the VERSION line first.

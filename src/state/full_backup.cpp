@@ -300,6 +300,26 @@ int bkup_expand_name(const char *name, char *out, const char *unknown_user, cons
   return 1;
 }
 
+// The file a client archive name of the information file info stands for:
+// "~" expanded, and a relative name taken from the information file's own
+// directory, so that the information file and the archives beside it are
+// found from whatever directory a client runs in.  out has room for
+// BKUP_SERVER_NAME; false when the name cannot be expanded or the path
+// passes 254 characters.
+static bool archive_path(const char *info, const char *name, char *out) {
+  char expanded[BKUP_SERVER_NAME];
+  int n = (int)strlen(name), cap = NAME_MAX_USED;
+  if (expfnam(name, &n, expanded, &cap) < 0) return false;
+  const char *slash = strrchr(info, '/');
+  if (expanded[0] == '/' || !slash)
+    return snprintf(out, BKUP_SERVER_NAME, "%s", expanded) <= NAME_MAX_USED;
+  const char *rest = expanded;
+  while (rest[0] == '.' && rest[1] == '/') rest += 2;
+  // The directory up to the last '/' (none left for one in the root).
+  return snprintf(out, BKUP_SERVER_NAME, "%.*s/%s", (int)(slash - info), info, rest) <=
+         NAME_MAX_USED;
+}
+
 // The archives an earlier information file of this name named.
 struct Old_archives {
   char client[BKUP_SERVER_NAME] = "";
@@ -311,8 +331,9 @@ static void read_old_archives(const char *info, Old_archives *old) {
     *old = Old_archives();
 }
 
-// Removes them once the new save is complete; a name the new save uses is kept.
-static void remove_old_archives(const Old_archives &old, const char *client,
+// Removes them once the new save is complete; a name the new save uses is
+// kept.  The client archive is looked for from the information file info.
+static void remove_old_archives(const char *info, const Old_archives &old, const char *client,
                                 char servers[MAX_CASES][BKUP_SERVER_NAME]) {
   auto in_use = [&](const char *name) {
     if (strcmp(name, client) == 0) return true;
@@ -320,16 +341,19 @@ static void remove_old_archives(const Old_archives &old, const char *client,
       if (strcmp(name, servers[c]) == 0) return true;
     return false;
   };
-  auto remove_one = [&](const char *name, const char *what) {
+  auto remove_one = [&](const char *name, const char *what, bool beside_info) {
     if (!name[0] || in_use(name)) return;
     char path[BKUP_SERVER_NAME];
     int n = (int)strlen(name), cap = (int)sizeof path - 1;
-    const char *target = expfnam(name, &n, path, &cap) >= 0 ? path : name;
+    const char *target = (beside_info ? archive_path(info, name, path)
+                                      : expfnam(name, &n, path, &cap) >= 0)
+                             ? path
+                             : name;
     if (remove(target) != 0)
       fprintf(stderr, "Could not remove old %s archive file %s. Ignored.\n", what, name);
   };
-  remove_one(old.client, "client");
-  for (int c = 0; c < MAX_CASES; c++) remove_one(old.servers[c], "server");
+  remove_one(old.client, "client", true);
+  for (int c = 0; c < MAX_CASES; c++) remove_one(old.servers[c], "server", false);
 }
 
 // The size and CRC-32 of a file's bytes; false when it cannot be read.
@@ -380,10 +404,10 @@ static int check_info_before_restore(const char *info) {
       bkup_parse_archiveinfo(info, names.client, names.servers, 1, BKUP_INFO_CHECK) != 1)
     return -1;
   char path[BKUP_SERVER_NAME];
-  int n = (int)strlen(names.client), cap = (int)sizeof path - 1;
-  const char *target = expfnam(names.client, &n, path, &cap) >= 0 ? path : names.client;
+  const char *target = archive_path(info, names.client, path) ? path : names.client;
   if (access(target, R_OK) != 0) {
-    disperr("Backup operation failed. Could not open file.");
+    std::string text = "Backup operation failed. Could not open file.\nThe client archive ";
+    disperr((text + target + " cannot be read.").c_str());
     return -1;
   }
   long want_size = 0, size = -1;
@@ -405,9 +429,10 @@ static bool put_line(FILE *fp, const char *fmt, const char *value) {
   return false;
 }
 
-// Writes the information file after a save; 1, or -1 after the box.
+// Writes the information file after a save, client the client archive's
+// name as written in it and client_path its file; 1, or -1 after the box.
 static int write_info(const char *path, const char *label, const char *client,
-                      char servers[MAX_CASES][BKUP_SERVER_NAME]) {
+                      const char *client_path, char servers[MAX_CASES][BKUP_SERVER_NAME]) {
   FILE *fp = fopen(path, "w");
   if (!fp) {
     disperr("Could not open Archive Information file.");
@@ -457,7 +482,8 @@ static int write_info(const char *path, const char *label, const char *client,
   }
   long size = 0;
   unsigned long crc = 0;
-  if (result == 1 && file_check(client, &size, &crc) && fprintf(fp, CLIENT_CHECK_LINE, size, crc) < 0)
+  if (result == 1 && file_check(client_path, &size, &crc) &&
+      fprintf(fp, CLIENT_CHECK_LINE, size, crc) < 0)
     result = -1;
   if (fclose(fp) != 0) result = -1;
   if (result < 0) disperr("Error writing to Archive Information file.");
@@ -536,23 +562,29 @@ static int make_archive_names(const struct tm &t, const char *client_dir, const 
 
 // Has the servers write their archives, writes the client archive, waits for
 // the servers and writes the information file; 1, or -1 after the box (the
-// client archive of a failed save removed).
+// client archive of a failed save removed).  A relative client archive name
+// is written beside the information file (archive_path).
 static int save_backup(const char *info, const char *label, const char *client,
                        char servers[MAX_CASES][BKUP_SERVER_NAME]) {
-  int result = file_backup_exec(client, servers, BKUP_SAVE, label);
+  char path[BKUP_SERVER_NAME];
+  if (!archive_path(info, client, path)) {
+    disperr("Full backup client directory name too long.");
+    return -1;
+  }
+  int result = file_backup_exec(path, servers, BKUP_SAVE, label);
   if (result < 0) {
     const char *text = exec_failure_text(result, BKUP_SAVE);
     if (text) disperr(text);
-    remove(client);
+    remove(path);
     return -1;
   }
   set_working_cursor("**Waiting For Backups**");
   if (bkup_wait_finish_restore(BKUP_SAVE) < 0) {
     disperr("Backup save failed.");
-    remove(client);
+    remove(path);
     return -1;
   }
-  return write_info(info, label, client, servers);
+  return write_info(info, label, client, path, servers);
 }
 
 // Resets every section, re-creates the cases the information file names
@@ -566,7 +598,9 @@ static int restore_backup(const char *info, int messages) {
   memset(servers, 0, sizeof servers);
   file_backup_reinitializeall();
   if (bkup_parse_archiveinfo(info, client, servers, messages, 0) < 0) return -1;
-  int result = file_backup_exec(client, servers, BKUP_RESTORE, "");
+  char path[BKUP_SERVER_NAME];
+  int result = file_backup_exec(archive_path(info, client, path) ? path : client, servers,
+                                BKUP_RESTORE, "");
   if (result < 0) return result;
   set_working_cursor("**Waiting For Backups**");
   return bkup_wait_finish_restore(BKUP_RESTORE) < 0 ? -1 : 1;
@@ -714,7 +748,7 @@ static int saverestore(int kind, int no_record) {
     if (kind == 0 && Bkup_windep.hide_save_dialog) Bkup_windep.hide_save_dialog();
     set_working_cursor("**Working...**");
     ok = save_backup(info, label, client, servers);
-    if (ok == 1) remove_old_archives(old, client, servers);
+    if (ok == 1) remove_old_archives(info, old, client, servers);
   } else {
     int read = 0, report = 1;
     if (chkfil(info, &read, &report) != 1) return failed();

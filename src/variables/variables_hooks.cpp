@@ -45,6 +45,14 @@ static void case_removed(int) {
   var_reset_interface();
 }
 
+// 1 when an active variable has values to load into parts: one that is
+// neither the Coordinates nor the Time pseudo-variable.
+static int active_results_exist() {
+  for (int r = 0; Variables && r < Var_avail_cnt; r++)
+    if (Variables[r].active && Variables[r].type != 2 && Variables[r].type != 3) return 1;
+  return 0;
+}
+
 // A part-builder run that began at record from made parts: they get the
 // values of the active variables.
 static void new_parts(int from) {
@@ -67,5 +75,6 @@ void variables_install_hooks() {
   hook_add(&Hooks.reset, reset);
   hook_add(&Hooks.case_removed, case_removed);
   Cmd_partatt_calls.variable_name = var_recname_from_id;
+  Data_active_results_exist = active_results_exist;
   Data_newpart_results = new_parts;
 }

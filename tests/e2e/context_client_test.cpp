@@ -6,7 +6,9 @@
 // client (its own X server, HOME and server) that read the same data plays
 // it back with "file: restore_context" and shows the same parts and the
 // same picture.  The session's two keyframes go into the companion keyframe
-// file and come back in the fresh client.
+// file and come back in the fresh client.  A context restored in the session
+// that saved it, after its parts were deleted, shows the same picture too;
+// one that cannot be played fails its line.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -146,6 +148,57 @@ TEST_F(ContextClient, SavedSceneComesBackInAFreshClientOnTheSameData) {
 
   EXPECT_TRUE(fresh.driver.send_only("quit"));
   EXPECT_EQ(fresh.client->wait_exit(std::chrono::seconds(30)), 0) << fresh.client->err();
+}
+
+// Restored in the session that saved it, after its parts were deleted: the
+// model parts are built again while their colouring variable is still
+// active, and come back coloured as saved, as in a fresh client.
+TEST_F(ContextClient, SceneComesBackInTheSameSessionAfterItsPartsWereDeleted) {
+  for (const char *line : {"variables: activate temperature", "part: select_all",
+                           "part: modify_begin", "part: colorby_palette temperature",
+                           "part: modify_end"})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  qtest::Pixels before = shot("before");
+  ASSERT_TRUE(before.ok());
+  const std::string ctx = files_->file("scene.ctx");
+  ASSERT_EQ(send("file: save_context " + ctx), "ok") << c_->client->err();
+  for (const char *line : {"part: select_all", "part: delete"})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  ASSERT_EQ(send("file: restore_context " + ctx), "ok") << c_->client->err();
+  qtest::Pixels after = shot("after");
+  ASSERT_TRUE(after.ok());
+  const long differing =
+      qtest::differing_pixels(files_->file("before.ppm"), files_->file("after.ppm"), 25);
+  EXPECT_GE(differing, 0);
+  EXPECT_LE(differing, (long)before.w * before.h / 1000) << "the pictures differ";
+}
+
+// A context file that cannot be played fails its line over the driver link,
+// with the player's or the check's message; the link and the player go on,
+// and a whole context file then plays.
+TEST_F(ContextClient, AFileThatCannotBePlayedFailsTheLine) {
+  const std::string whole = files_->file("whole.ctx");
+  ASSERT_EQ(send("file: save_context " + whole), "ok") << c_->client->err();
+  const std::string text = qtest::read_file(whole);
+  ASSERT_FALSE(text.empty());
+  const std::string cut = files_->file("cut.ctx");
+  qtest::write_file(cut, text.substr(0, text.size() / 2));
+  struct Case {
+    std::string file;
+    const char *message;
+  } cases[] = {
+      {files_->file("missing.ctx"), "Could not open the command file to play."},
+      {cut, "is incomplete: its last section is missing."},
+  };
+  for (const Case &c : cases) {
+    const size_t before = c_->client->err().size();
+    EXPECT_EQ(send("file: restore_context " + c.file), "ERROR") << c.file;
+    std::string said = c_->client->err().substr(before);
+    for (char &ch : said)
+      if (ch == '\n') ch = ' ';  // the error text breaks long lines at a blank
+    EXPECT_NE(said.find(c.message), std::string::npos) << c.file << "\n" << said;
+  }
+  EXPECT_EQ(send("file: restore_context " + whole), "ok") << c_->client->err();
 }
 
 }  // namespace

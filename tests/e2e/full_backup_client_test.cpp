@@ -69,6 +69,9 @@ size_t model_colours(const qtest::Pixels &a) {
 
 class FullBackupClient : public qtest::ModelClientTest {};
 
+// The value of the information file's line "key value", "" when none.
+std::string line_value(const std::string &text, const std::string &key);
+
 TEST_F(FullBackupClient, ColouredTurnedModelComesBackInAFreshClient) {
   // Coloured by a variable of the calculator made from two others, one of
   // an expression and one of a function: the restore makes each again from
@@ -116,17 +119,15 @@ TEST_F(FullBackupClient, ColouredTurnedModelComesBackInAFreshClient) {
   ASSERT_TRUE(fresh.xvfb.ok());
   ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
   ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
-  // The information file names the client archive relative to the directory
-  // the client ran in: the fresh client runs in a directory of its own, so
-  // the client archive goes there as a user would carry it along.
-  const std::string client_key = "client ";
-  size_t cl = archived.find("\n" + client_key);
-  ASSERT_NE(cl, std::string::npos) << archived;
-  cl += 1 + client_key.size();
-  const std::string client_file = archived.substr(cl, archived.find('\n', cl) - cl);
-  const std::string client_bytes =
-      qtest::read_file(client_file[0] == '/' ? client_file : c_->home.file(client_file));
-  if (client_file[0] != '/') qtest::write_file(fresh.home.file(client_file), client_bytes);
+  // The information file names the client archive relative to its own
+  // directory, where the save put it; the fresh client runs in a directory
+  // of its own and finds it there.
+  const std::string client_file = line_value(archived, "client");
+  ASSERT_FALSE(client_file.empty()) << archived;
+  ASSERT_NE(client_file[0], '/') << archived;
+  EXPECT_TRUE(qtest::read_file(c_->home.file(client_file)).empty())
+      << "nothing in the saving client's directory";
+  const std::string client_bytes = qtest::read_file(files_->file(client_file));
   // The keyframe animation's section with keyframing off: 416 bytes after
   // its 25-byte name, up to the next section's name.
   const size_t keyframes = client_bytes.find(std::string("animate_view\0", 13));
@@ -160,8 +161,6 @@ TEST_F(FullBackupClient, ColouredTurnedModelComesBackInAFreshClient) {
 }  // namespace
 
 namespace {
-
-std::string line_value(const std::string &text, const std::string &key);
 
 // Pixels of the constant red the animated pieces are drawn in.
 std::vector<size_t> red_pixels(const qtest::Pixels &a) {
@@ -240,11 +239,6 @@ TEST_F(FullBackupTraceAnimation, AnAnimatedRakeTraceIsEditedAndAnimatedAfterARes
   ASSERT_TRUE(fresh.xvfb.ok());
   pointer_away(fresh.xvfb.display());
   ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
-  const std::string info = qtest::read_file(archive);
-  const std::string client_file = line_value(info, "client");
-  ASSERT_FALSE(client_file.empty()) << info;
-  if (client_file[0] != '/')
-    qtest::write_file(fresh.home.file(client_file), qtest::read_file(c_->home.file(client_file)));
   ASSERT_EQ(fresh.driver.send("file: restore_full_backup " + archive, 60000), "ok")
       << fresh.client->err();
   auto say = [&fresh](const std::string &l) { return fresh.driver.send(l, 30000); };
@@ -313,7 +307,7 @@ TEST_F(FullBackupClient, DamagedArchivesAreRefusedAndTheLoadedSessionStays) {
   Archive_set good;
   good.info = qtest::read_file(archive);
   good.client_path = line_value(good.info, "client");
-  if (good.client_path[0] != '/') good.client_path = c_->home.file(good.client_path);
+  if (good.client_path[0] != '/') good.client_path = files_->file(good.client_path);
   good.server_path = line_value(good.info, "server");
   if (good.server_path[0] != '/')
     good.server_path = line_value(good.info, "case_connect_directory") + "/" + good.server_path;

@@ -28,6 +28,7 @@
 #include "ui/textc_windep.h"
 #include "ui/window_codes.h"
 #include "window_survey.h"
+#include "xm_lists.h"
 #include "xtest_pointer.h"
 
 namespace {
@@ -217,6 +218,22 @@ TEST_F(ImageDialogModel, FormatChosenInTheSameOkayIsRecordedFirst) {
                                       "file: image_file " + dir.file("pic") + "\n",
                                       "file: save_image\n"}))
       << lines;
+}
+
+// The main dialog's "Current Format" label names the format stored by
+// either dialog's Okay.
+TEST_F(ImageDialogModel, TheCurrentFormatLabelFollowsTheStoredFormat) {
+  EXPECT_EQ(qtest::xm_label_text(Imagesavprnt_format_label),
+            "Current Format: Silicon Graphics RGB");
+  choose("TIFF");
+  image_format_applyCB(nullptr, nullptr, nullptr);
+  EXPECT_EQ(qtest::xm_label_text(Imagesavprnt_format_label), "Current Format: TIFF");
+  // Chosen in the list and taken by the main dialog's Okay (nothing written).
+  image_formatCB(nullptr, nullptr, nullptr);
+  choose("JPEG");
+  imagesavprnt_applyCB(nullptr, nullptr, nullptr);
+  EXPECT_EQ(qtest::error_box_text(), "");
+  EXPECT_EQ(qtest::xm_label_text(Imagesavprnt_format_label), "Current Format: JPEG");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -103,31 +104,59 @@ TEST_F(MainWindow, CommandFileRunsOnceAtTheFirstExpose) {
   EXPECT_EQ(qtest::count_of(text, "command: delay 0"), 1) << text;
 }
 
-TEST_F(MainWindow, DetachedDisplayShowsItsWindow) {
-  qtest::Xvfb second;
-  ASSERT_TRUE(second.ok());
-  auto client = start({"-mgd", second.display()});
-  Display *dpy = XOpenDisplay(second.display().c_str());
-  ASSERT_NE(dpy, nullptr);
+// The attributes of the top-level window titled name on display once it is
+// viewable (looked for over five seconds); false when it never is.
+bool viewable_window(const std::string &display, const std::string &name, XWindowAttributes *wa) {
+  Display *dpy = XOpenDisplay(display.c_str());
+  if (!dpy) return false;
   bool found = false;
   for (int attempt = 0; attempt < 50 && !found; attempt++) {
     Window root, parent, *children = nullptr;
     unsigned n = 0;
     XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &n);
     for (unsigned i = 0; i < n && !found; i++) {
-      char *name = nullptr;
-      XWindowAttributes wa;
-      if (XFetchName(dpy, children[i], &name) && name) {
-        found = std::string(name) == "Quivane Detached Display" &&
-                XGetWindowAttributes(dpy, children[i], &wa) && wa.map_state == IsViewable;
-        XFree(name);
+      char *title = nullptr;
+      if (XFetchName(dpy, children[i], &title) && title) {
+        found = name == title && XGetWindowAttributes(dpy, children[i], wa) &&
+                wa->map_state == IsViewable;
+        XFree(title);
       }
     }
     if (children) XFree(children);
     if (!found) std::this_thread::sleep_for(100ms);
   }
   XCloseDisplay(dpy);
-  EXPECT_TRUE(found);
+  return found;
+}
+
+TEST_F(MainWindow, DetachedDisplayShowsItsWindow) {
+  qtest::Xvfb second;
+  ASSERT_TRUE(second.ok());
+  auto client = start({"-mgd", second.display()});
+  XWindowAttributes wa;
+  EXPECT_TRUE(viewable_window(second.display(), "Quivane Detached Display", &wa));
+  EXPECT_TRUE(client->running()) << client->err();
+}
+
+// Window positions saved on a large screen, then a start on a small one with
+// the detached display placed beside the interface: the geometry given on
+// the command line wins over the file's "Quivane Display" line.
+TEST_F(MainWindow, DetachedDisplayGeometryOfTheCommandLineWinsOverTheSavedOne) {
+  qtest::Xvfb small(1024, 768);
+  ASSERT_TRUE(small.ok());
+  ASSERT_EQ(mkdir(home.file(".quivane7").c_str(), 0750), 0);
+  qtest::write_file(home.file(".quivane7/quivane7.winpos.default"),
+                    "fontsize: 13\nQuivane: 910x1023+366+0\nQuivane Display: 794x659+0+0\n"
+                    "---Section Expansion Information---\n");
+  std::unique_ptr<qtest::RunningProgram> client(qtest::start_client(
+      {"-smallscreen", "-mgd", small.display(), "-mgdpos", "500x768+524+0"}, small.display(),
+      home.path()));
+  ASSERT_TRUE(client->wait_for_err("\n<Ready>\n", 30s)) << client->err();
+  XWindowAttributes wa;
+  ASSERT_TRUE(viewable_window(small.display(), "Quivane Detached Display", &wa)) << client->err();
+  EXPECT_EQ(std::to_string(wa.width) + "x" + std::to_string(wa.height) + "+" +
+                std::to_string(wa.x) + "+" + std::to_string(wa.y),
+            "500x768+524+0");
   EXPECT_TRUE(client->running()) << client->err();
 }
 

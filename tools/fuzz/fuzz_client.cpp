@@ -690,9 +690,10 @@ struct Archive_files {
 };
 
 // The files of a saved full backup: the information file, the client
-// archive it names (relative to the client's directory) and the server
-// archive (relative to the server's directory, which it gives).
-Archive_files archive_files(const std::string &info, const std::string &client_dir) {
+// archive it names (relative to the information file's directory) and the
+// server archive (relative to the server's directory, which it gives).
+Archive_files archive_files(const std::string &info) {
+  const std::string client_dir = info.substr(0, info.rfind('/'));
   Archive_files a;
   std::string text = qtest::read_file(info);
   a.files.push_back({info, text});
@@ -718,16 +719,12 @@ Archive_files archive_files(const std::string &info, const std::string &client_d
   return a;
 }
 
-// The archive as it is now restored into a fresh client (its own HOME and
-// servers, nothing read), the client archive carried along into its
-// directory: "ok" when it answered and ended well, else the failure.
-std::string restore_fresh(const std::string &display, const Options &o, const std::string &info,
-                          const Archive_files &saved, const std::string &saved_dir) {
+// The archive as it is now restored into a fresh client (its own HOME,
+// directory and servers, nothing read): "ok" when it answered and ended
+// well, else the failure.
+std::string restore_fresh(const std::string &display, const Options &o, const std::string &info) {
   Client c(display, o, {"-c"});
   if (!c.up) return "client did not start: " + first_line(c.tail());
-  const std::string &client_file = saved.files[1].first;
-  if (client_file.compare(0, saved_dir.size(), saved_dir) == 0)
-    qtest::write_file(c.home.path() + client_file.substr(saved_dir.size()), qtest::read_file(client_file));
   std::string a = c.send("file: restore_full_backup " + info);
   if ((a == "ok" || a == "ERROR") && c.send("command: delay 0") != "ok") a = "<fail>";
   if (a != "ok" && a != "ERROR") {
@@ -765,7 +762,7 @@ void fuzz_archive(const Options &o, Tally *t) {
         lines.push_back(l);
       lines.push_back("file: save_full_backup " + info);
       if (!c->up || !c->setup(lines, &why)) return t->fail("setup", "saving the archive: " + why);
-      saved = archive_files(info, c->home.path());
+      saved = archive_files(info);
       if (saved.files.size() < 3) return t->fail("setup", "the archive's files are not all found");
     }
     // Each kind on each file in turn; past one round, kinds and files drawn.
@@ -781,7 +778,7 @@ void fuzz_archive(const Options &o, Tally *t) {
     if ((a == "ok" || a == "ERROR") && c->send("command: delay 0") != "ok") a = "<fail>";
     // The first round is restored into a fresh client too.
     if (i < DAMAGE_KINDS * 3) {
-      std::string fresh = restore_fresh(x.display(), o, info, saved, c->home.path());
+      std::string fresh = restore_fresh(x.display(), o, info);
       if (fresh != "ok") {
         keep_finding(o, "archive-" + std::to_string(i) + "-fresh-" + target.first.substr(target.first.rfind('/') + 1), bad);
         t->fail(first_line(fresh).substr(0, first_line(fresh).find(':')), what + " (a fresh client): " + fresh);

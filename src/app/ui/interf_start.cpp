@@ -173,9 +173,11 @@ static void build_detached_display() {
 int interf_init(int argc, char **argv) {
   Menu_font_size = 13;
   process_args(argc, argv);
-  setsecondary_graphicswin_pos(Mgd_geometry[0], Mgd_geometry[1], Mgd_geometry[2], Mgd_geometry[3]);
   screen_motif_install();
   int positions_found = get_winpos();
+  // The detached display's geometry given on the command line wins over a
+  // saved positions file and is taken as given.
+  setsecondary_graphicswin_pos(Mgd_geometry[0], Mgd_geometry[1], Mgd_geometry[2], Mgd_geometry[3]);
   fallback_resources_reset();
   fallback_resources_rewrite();
 

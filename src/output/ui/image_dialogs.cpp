@@ -311,7 +311,8 @@ void imagesavprnt_refresh_curformatlbl() {
   if (!Imagesavprnt_format_label || !XtIsManaged(Imagesavprnt_format_label)) return;
   char t[120];
   snprintf(t, sizeof t, "Current Format: %s", Bkupimg_tbl[index_of_setimagetype()].name);
-  Xtarv_switch_label(Imagesavprnt_format_label, t, 0);
+  // A label takes its new text as a push button's label does.
+  Xtarv_switch_label(Imagesavprnt_format_label, t, XtarvPUSHBUTTON);
 }
 
 void imagesavprnt_init() {

@@ -1,12 +1,14 @@
 // The Okay of the image dialogs without a display: the checks of the Print/
 // Save Image fields (window size bounds, an over-long printer command, a
-// missing file name) refuse with nothing stored, and the option forms each
-// format shows.
+// missing file name, an existing file the user keeps) refuse with nothing
+// stored, and the option forms each format shows.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "anim/anim_window.h"
+#include "base/screen.h"
+#include "harness.h"
 #include "output/image_dialog.h"
 #include "output/image_settings.h"
 
@@ -83,6 +85,29 @@ TEST_F(ImageDialogApply, EachFormatShowsItsOptionForms) {
   EXPECT_EQ(imagesavprnt_forms_shown(IMG_SPROLIX, 1), S | IMAGEFORM_SQV | G | Q);
   EXPECT_EQ(imagesavprnt_forms_shown(IMG_AVI, 0), S);
   EXPECT_EQ(imagesavprnt_forms_shown(13, 0), -1);
+}
+
+// The file asked about before it is overwritten is the one the Okay will
+// write: the format chosen in the list names its extension, not the format
+// stored before.
+TEST_F(ImageDialogApply, TheFileOfTheChosenFormatIsAskedAboutBeforeItIsOverwritten) {
+  qtest::TempDir dir("qimgask");
+  const std::string picture = dir.file("pic.jpg");
+  qtest::write_file(picture, "mine");
+  Imagesavprnt_entry e = entry();
+  ASSERT_EQ(Bkupimg_tbl[e.format_row].code, IMG_SGI_RGB);
+  for (int r = 0; r < BKUPIMG_ROWS; r++)
+    if (Bkupimg_tbl[r].code == IMG_JPEG) e.format_row = r;
+  e.to_file = 1;
+  e.file_text = dir.file("pic");
+  screen_console_script({"no"});
+  std::string said;
+  EXPECT_EQ(apply(e, &said), IMAGESAVPRNT_REFUSED) << said;
+  screen_console_script({});
+  EXPECT_EQ(qtest::read_file(picture), "mine");
+  Image_settings_rec after;
+  image_settings_io(0, &after);
+  EXPECT_EQ(after.format, IMG_SGI_RGB) << "nothing stored";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // information file's grammar and its refusals.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -379,17 +380,30 @@ TEST_F(FullBackupTest, SavesInOneSecondKeepEachOthersArchives) {
   ADD_FAILURE() << "no three saves fell within one second";
 }
 
+// The client archive is looked for from the information file's directory
+// (here the current directory and one below it), and the message names the
+// file looked for.
 TEST_F(FullBackupTest, ARestoreWhoseClientArchiveIsMissingKeepsTheSession) {
   model_part(4, "kept");
-  const std::string info = dir_.file("c.archive");
-  write_file(info, "Mon Feb  3 09:05:01 2025\nclient ./missing.clientbkup\n");
-  testing::internal::CaptureStderr();
-  cmd_process(("file: restore_full_backup " + info).c_str());
-  std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(Command_proc_err, 1);
-  EXPECT_NE(err.find("Backup operation failed. Could not open file."), std::string::npos) << err;
-  EXPECT_EQ(Num_p_loaded, 1);
-  EXPECT_EQ(Part_cross[4], 0);
+  ASSERT_EQ(mkdir(dir_.file("sub").c_str(), 0700), 0);
+  for (const char *name : {"c.archive", "sub/c.archive"}) {
+    SCOPED_TRACE(name);
+    const std::string info = dir_.file(name);
+    write_file(info, "Mon Feb  3 09:05:01 2025\nclient ./missing.clientbkup\n");
+    testing::internal::CaptureStderr();
+    cmd_process(("file: restore_full_backup " + info).c_str());
+    std::string err = testing::internal::GetCapturedStderr();
+    for (char &c : err)
+      if (c == '\n') c = ' ';  // the error box breaks long lines at a blank
+    EXPECT_EQ(Command_proc_err, 1);
+    const std::string looked_for = info.substr(0, info.rfind('/')) + "/missing.clientbkup";
+    EXPECT_NE(err.find("Backup operation failed. Could not open file. The client archive " +
+                       looked_for + " cannot be read."),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(Num_p_loaded, 1);
+    EXPECT_EQ(Part_cross[4], 0);
+  }
 }
 
 TEST_F(FullBackupTest, StoppingAServerSendsExitClosesItsLinkAndLeavesOtherCasesAlone) {
