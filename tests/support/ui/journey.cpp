@@ -1,0 +1,409 @@
+// A person's road through the client (see journey.h).
+// (GoogleTest before the X headers, whose macros clash with its names)
+#include <gtest/gtest.h>
+
+#include "journey.h"
+
+#include <Xm/List.h>
+#include <Xm/RowColumn.h>
+#include <Xm/Text.h>
+#include <Xm/TextF.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <unistd.h>
+
+#include "app/ui/feature_icons.h"
+#include "client/command_dlog.h"
+#include "client/conect.h"
+#include "inproc_main_window.h"
+#include "interact/movmnt.h"
+#include "model/viewports.h"
+#include "model_window_test.h"
+#include "parts/attribute.h"
+#include "test_part_list.h"
+#include "ui/general_windep.h"
+#include "ui/mainwin_state.h"
+#include "ui/interf_init.h"
+#include "ui/window_codes.h"
+#include "view/viewports.h"
+#include "window_survey.h"
+#include "xm_lists.h"
+#include "xt_shell.h"
+#include "xtest_pointer.h"
+
+namespace qtest {
+
+const JourneyScreen Journey_large = {"Large", 1280, 1024, {}};
+const JourneyScreen Journey_small = {"Small", 1024, 768, {"-smallscreen"}};
+
+std::string journey_screen_name(const testing::TestParamInfo<JourneyScreen> &info) {
+  return info.param.name;
+}
+
+void JourneyTest::SetUp() {
+  // Each road runs in a process of its own: it starts from the state of a
+  // new run, whatever another road left, and builds the window for its
+  // screen.
+  if (test_ran_alone()) {
+    alone_ = true;
+    return;
+  }
+  const JourneyScreen &s = GetParam();
+  ASSERT_TRUE(inproc_main_window(s.width, s.height, s.args));
+  ASSERT_TRUE(inproc_wait_for([] { return Gwin_first_exposed[0] == 1; }, 10000));
+  clear_parts_and_list();
+  reset_part_attribute_state();
+  global_init_viewports();
+  viewport_all_resize();
+  servers_ = std::make_unique<CaseServers>();
+  work_ = std::make_unique<TempDir>("qjourney");
+  setenv("TMPDIR", servers_->tmp_dir().c_str(), 1);
+  ASSERT_EQ(connect_first_case(*servers_), 1);
+  // The session record begun afresh: the first line recorded opens it.
+  if (Cmd_backupfile) fclose(Cmd_backupfile);
+  Cmd_backupfile = nullptr;
+  Recrdr_backup = 1;
+  Recrdr = 1;
+  settle();
+}
+
+void JourneyTest::TearDown() {
+  if (alone_) return;
+  xdotool({"mousemove", "0", "0"});
+  if (Online[1]) quit_server(0);
+  Online[1] = 0;
+  clear_parts_and_list();
+  restore_tmpdir();
+}
+
+// ---- the pointer and the keys ----------------------------------------------------------
+
+void JourneyTest::settle() {
+  for (int rounds = 0; rounds < 10000; rounds++) {
+    XSync(XtDisplay(Main_menubar), False);
+    if (!XtAppPending(App_con)) return;
+    XtAppProcessEvent(App_con, XtIMAll);
+  }
+}
+
+bool JourneyTest::wait_for(const std::function<bool()> &pred, int timeout_ms) {
+  return inproc_wait_for(pred, timeout_ms);
+}
+
+static std::vector<std::string> middle_of(Widget w) {
+  const WidgetBox b = widget_box(w);
+  return {"mousemove", "--sync", std::to_string(b.x + b.w / 2), std::to_string(b.y + b.h / 2)};
+}
+
+void JourneyTest::click(Widget w) {
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(wait_for([w] { return widget_should_show(w) && shell_viewable(w); }))
+      << XtName(w) << " does not show";
+  std::vector<std::string> words = middle_of(w);
+  words.insert(words.end(), {"click", "1"});
+  ASSERT_TRUE(xdotool(words)) << XtName(w);
+  settle();
+}
+
+void JourneyTest::click_row(Widget list, int row, bool ctrl) {
+  ASSERT_NE(list, nullptr);
+  int top = 1, visible = 1;
+  XtVaGetValues(list, XmNtopItemPosition, &top, XmNvisibleItemCount, &visible, nullptr);
+  if (row < top || row >= top + visible) XmListSetPos(list, row);
+  XtVaGetValues(list, XmNtopItemPosition, &top, nullptr);
+  Position x = 0, y = 0;
+  Dimension w = 0, h = 0;
+  XtTranslateCoords(list, 0, 0, &x, &y);
+  XtVaGetValues(list, XmNwidth, &w, XmNheight, &h, nullptr);
+  // The row's middle: the list's rows are of one height.
+  Dimension margin = 0, highlight = 0, shadow = 0;
+  XtVaGetValues(list, XmNlistMarginHeight, &margin, XmNhighlightThickness, &highlight,
+                XmNshadowThickness, &shadow, nullptr);
+  int count = 0;
+  XtVaGetValues(list, XmNvisibleItemCount, &count, nullptr);
+  const int inner = (int)h - 2 * (margin + highlight + shadow);
+  const int row_h = count > 0 ? inner / count : inner;
+  const int ry = y + margin + highlight + shadow + (row - top) * row_h + row_h / 2;
+  std::vector<std::string> words = {"mousemove", "--sync", std::to_string(x + w / 2),
+                                    std::to_string(ry)};
+  if (ctrl) words.insert(words.end(), {"keydown", "ctrl"});
+  words.insert(words.end(), {"click", "1"});
+  if (ctrl) words.insert(words.end(), {"keyup", "ctrl"});
+  ASSERT_TRUE(xdotool(words));
+  settle();
+}
+
+bool JourneyTest::click_row_ending(Widget list, const std::string &tail, bool ctrl) {
+  const std::vector<std::string> rows = xm_list_items(list);
+  for (size_t r = 0; r < rows.size(); r++)
+    if (rows[r].size() >= tail.size() &&
+        rows[r].compare(rows[r].size() - tail.size(), tail.size(), tail) == 0) {
+      click_row(list, (int)r + 1, ctrl);
+      return true;
+    }
+  return false;
+}
+
+// The label of a button or cascade, its lines joined by blanks.
+static std::string flat_label(Widget w) {
+  std::string t = xm_label_text(w);
+  for (char &c : t) c = c == '\n' ? ' ' : c;
+  return t;
+}
+
+// The managed child of pane whose label is label.
+static Widget child_labelled(Widget pane, const std::string &label) {
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(pane, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal k = 0; k < n; k++)
+    if (XtIsManaged(kids[k]) && flat_label(kids[k]) == label) return kids[k];
+  return nullptr;
+}
+
+// A click on a cascade, and its menu up.
+static Widget post(Widget cascade) {
+  Widget pane = nullptr;
+  XtVaGetValues(cascade, XmNsubMenuId, &pane, nullptr);
+  if (!pane) return nullptr;
+  JourneyTest::click(cascade);
+  EXPECT_TRUE(JourneyTest::wait_for([pane] { return shell_viewable(pane); }))
+      << flat_label(cascade) << ": its menu did not come up";
+  return pane;
+}
+
+void JourneyTest::menu(const std::string &menu_label, const std::vector<std::string> &path) {
+  Widget cascade = child_labelled(Main_menubar, menu_label);
+  ASSERT_NE(cascade, nullptr) << "no menu " << menu_label;
+  Widget pane = post(cascade);
+  ASSERT_NE(pane, nullptr);
+  for (size_t k = 0; k < path.size(); k++) {
+    Widget entry = child_labelled(pane, path[k]);
+    ASSERT_NE(entry, nullptr) << menu_label << ": no entry " << path[k];
+    ASSERT_TRUE(XtIsSensitive(entry)) << path[k] << " is greyed";
+    if (k + 1 < path.size()) {
+      pane = post(entry);
+      ASSERT_NE(pane, nullptr);
+    } else {
+      click(entry);
+    }
+  }
+}
+
+void JourneyTest::choose(Widget option_menu, const std::string &label) {
+  ASSERT_NE(option_menu, nullptr);
+  Widget pane = nullptr;
+  XtVaGetValues(option_menu, XmNsubMenuId, &pane, nullptr);
+  ASSERT_NE(pane, nullptr);
+  Widget row = child_labelled(pane, label);
+  ASSERT_NE(row, nullptr) << XtName(option_menu) << ": no row " << label;
+  click(XmOptionButtonGadget(option_menu));
+  ASSERT_TRUE(wait_for([pane] { return shell_viewable(pane); }))
+      << XtName(option_menu) << ": its menu did not come up";
+  click(row);
+  wait_for([pane] { return !shell_viewable(pane); }, 3000);
+}
+
+void JourneyTest::type_into(Widget field, const std::string &text, bool enter) {
+  ASSERT_NE(field, nullptr);
+  click(field);
+  const size_t had = text_of(field).size();
+  std::vector<std::string> words = {"key", "--clearmodifiers", "End"};
+  for (size_t k = 0; k < had; k++) words.push_back("BackSpace");
+  ASSERT_TRUE(xdotool(words));
+  settle();
+  if (!text.empty()) ASSERT_TRUE(xdotool({"type", "--delay", "0", text}));
+  settle();
+  ASSERT_TRUE(wait_for([&] { return text_of(field) == text; }, 5000))
+      << XtName(field) << " holds \"" << text_of(field) << "\", not \"" << text << "\"";
+  if (enter) keys({"Return"});
+}
+
+void JourneyTest::drag_in_graphics(const std::vector<std::pair<int, int>> &points) {
+  ASSERT_GE(points.size(), 2u);
+  const auto to = [](const std::pair<int, int> &p) {
+    return pointer_to(Dpys[0], Gwxmain[0], p.first, p.second);
+  };
+  Scripted.steps.clear();
+  for (size_t k = 1; k < points.size(); k++)
+    Scripted.steps.push_back({to(points[k]), 1, points[k].first, points[k].second});
+  Scripted.steps.push_back({{"mouseup", "1"}, 0, -1, 0});
+  Scripted.done = 0;
+  Scripted.real = Movmnt_windep.pointer;
+  Movmnt_windep.pointer = scripted_pointer;
+  std::vector<std::string> press = to(points[0]);
+  press.insert(press.end(), {"mousedown", "1"});
+  const bool pressed = xdotool(press);
+  // The press starts the loop, which takes the script's steps as it reads.
+  const bool done = pressed && wait_for([] { return Scripted.done == Scripted.steps.size(); });
+  settle();
+  Movmnt_windep.pointer = Scripted.real;
+  if (!done) xdotool({"mouseup", "1"});
+  EXPECT_TRUE(pressed);
+  EXPECT_TRUE(done) << "the drag stopped after " << Scripted.done << " of "
+                    << Scripted.steps.size() << " steps";
+}
+
+void JourneyTest::feature(int id) {
+  ASSERT_TRUE(id >= 0 && id < FEATURE_ROWS);
+  Widget b = Feature_tbl[id].button;
+  ASSERT_NE(b, nullptr);
+  Widget clip = XtParent(Main_featureicon_rowcol);
+  for (int k = 0; k < 20; k++) {
+    const WidgetBox area = widget_box(clip), icon = widget_box(b);
+    if (icon.y >= area.y && icon.y + icon.h <= area.y + area.h) break;
+    click(icon.y < area.y ? Main_featscroll_up : Main_featscroll_down);
+  }
+  click(b);
+}
+
+void JourneyTest::meanwhile(int delay_ms, std::function<void()> fn) {
+  inproc_after(delay_ms, std::move(fn));
+}
+
+void JourneyTest::keys(const std::vector<std::string> &names) {
+  std::vector<std::string> words = {"key"};
+  words.insert(words.end(), names.begin(), names.end());
+  ASSERT_TRUE(xdotool(words));
+  settle();
+}
+
+void JourneyTest::pointer_on_graphics_at(int column, int row_up) {
+  pointer_on_graphics(column, row_up);
+}
+
+// ---- what shows -------------------------------------------------------------------------
+
+std::string JourneyTest::text_of(Widget w) {
+  if (!w) return "";
+  if (XmIsTextField(w)) return xt_field_text(w);
+  if (XmIsText(w)) {
+    char *t = XmTextGetString(w);
+    std::string s = t ? t : "";
+    XtFree(t);
+    return s;
+  }
+  return xm_label_text(w);
+}
+
+Widget JourneyTest::showing(Widget root, const std::string &name) {
+  if (!root) return nullptr;
+  const std::vector<Widget> found =
+      showing_widgets(root, [&name](Widget w) { return name == XtName(w); });
+  return found.empty() ? nullptr : found.front();
+}
+
+bool JourneyTest::up(Widget w) { return w && XtIsManaged(w) && shell_viewable(w); }
+
+Pixels JourneyTest::graphics(const std::string &name) {
+  const std::string path = work(name + ".ppm");
+  const std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+  std::string previous;
+  // Taken again until two captures a moment apart agree.
+  for (int tries = 0; tries < 50; tries++) {
+    settle();
+    std::set<unsigned long> colours;
+    int w = 0, h = 0;
+    if (graphics_window_ppm(display, path, &colours, &w, &h)) {
+      const std::string now = read_file(path);
+      if (now == previous && colours.size() > 1) break;
+      previous = now;
+    }
+    wait_for([] { return false; }, 100);
+  }
+  return read_pixels(path);
+}
+
+long JourneyTest::count_pixels(const Pixels &p, float x0, float y0, float x1, float y1,
+                               const std::function<bool(const unsigned char *)> &pred) {
+  if (!p.ok()) return 0;
+  long n = 0;
+  for (int y = (int)((1 - y1) * p.h); y < (int)((1 - y0) * p.h); y++)
+    for (int x = (int)(x0 * p.w); x < (int)(x1 * p.w); x++)
+      if (y >= 0 && y < p.h && x >= 0 && x < p.w && pred(p.at(x, y))) n++;
+  return n;
+}
+
+// ---- the record and its replay -------------------------------------------------------------
+
+std::string JourneyTest::record() {
+  if (Cmd_backupfile) fflush(Cmd_backupfile);
+  return Cmd_backupfilename && Cmd_backupfile ? read_file(Cmd_backupfilename) : "";
+}
+
+long JourneyTest::pixels_off(const Pixels &a, const Pixels &b, int levels) {
+  if (!a.ok() || !b.ok() || a.w != b.w || a.h != b.h) return -1;
+  long n = 0;
+  for (size_t i = 0; i < a.rgb.size(); i += 3)
+    for (size_t k = 0; k < 3; k++)
+      if (std::abs(a.rgb[i + k] - b.rgb[i + k]) > levels) {
+        n++;
+        break;
+      }
+  return n;
+}
+
+void JourneyTest::keep_file(const std::string &path) {
+  kept_[path] = read_file(path);
+  EXPECT_FALSE(kept_[path].empty()) << path << " is empty or missing";
+  unlink(path.c_str());
+}
+
+// Text without the lines stamp picks.
+static std::string without_stamps(const std::string &text,
+                                  const std::function<bool(const std::string &)> &stamp) {
+  if (!stamp) return text;
+  std::string out;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    end = end == std::string::npos ? text.size() : end + 1;
+    const std::string line = text.substr(at, end - at);
+    if (!stamp(line)) out += line;
+    at = end;
+  }
+  return out;
+}
+
+void JourneyTest::expect_replay(const Pixels &want, const std::vector<std::string> &files,
+                                const std::function<bool(const std::string &)> &stamp) {
+  const std::string rec = record();
+  ASSERT_EQ(rec.compare(0, 8, "VERSION "), 0) << "no session record: " << rec;
+  UserStart start;
+  start.case_file = "";
+  start.width = GetParam().width;
+  start.height = GetParam().height;
+  start.args = GetParam().args;
+  UserClient fresh(rec, start);
+  ASSERT_TRUE(fresh.client && fresh.client->started());
+  EXPECT_TRUE(fresh.played()) << "the record stops on replay; played:\n"
+                              << fresh.record() << "\nof:\n"
+                              << rec << fresh.client->err();
+  const std::string err = fresh.client->err();
+  EXPECT_EQ(err.find("ERROR"), std::string::npos) << err << "\nrecord:\n" << rec;
+  EXPECT_EQ(err.find("Illegal"), std::string::npos) << err << "\nrecord:\n" << rec;
+  // The picture, again at each frame a loaded machine may still draw.
+  long off = -1;
+  for (int tries = 0; tries < 60; tries++) {
+    const Pixels got = fresh.settled("replayed");
+    off = pixels_off(want, got, 16);
+    if ((off >= 0 && off <= (long)want.w * want.h / 500) || !fresh.next_frame(15000)) break;
+  }
+  EXPECT_GE(off, 0) << "the pictures cannot be compared";
+  EXPECT_LE(off, (long)want.w * want.h / 500)
+      << "the replayed picture differs (" << work("") << ", " << fresh.home.path()
+      << ")\nrecord:\n"
+      << rec;
+  for (const std::string &f : files) {
+    ASSERT_TRUE(kept_.count(f)) << f << " was not kept";
+    ASSERT_TRUE(wait_for_files({f.substr(0, f.rfind('/'))},
+                               [&f] { return !read_file(f).empty(); }, 20000))
+        << "the replay did not write " << f;
+    EXPECT_EQ(without_stamps(read_file(f), stamp), without_stamps(kept_[f], stamp))
+        << f << " differs on replay";
+  }
+}
+
+}  // namespace qtest
