@@ -6,9 +6,11 @@
 
 #include <Xm/List.h>
 #include <Xm/RowColumn.h>
+#include <Xm/ScrolledW.h>
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -38,6 +40,11 @@ namespace qtest {
 const JourneyScreen Journey_large = {"Large", 1280, 1024, {}};
 const JourneyScreen Journey_small = {"Small", 1024, 768, {"-smallscreen"}};
 
+void PrintTo(const JourneyScreen &s, std::ostream *os) {
+  *os << s.width << " x " << s.height;
+  for (const std::string &a : s.args) *os << " " << a;
+}
+
 std::string journey_screen_name(const testing::TestParamInfo<JourneyScreen> &info) {
   return info.param.name;
 }
@@ -66,6 +73,10 @@ void JourneyTest::SetUp() {
   Cmd_backupfile = nullptr;
   Recrdr_backup = 1;
   Recrdr = 1;
+  // Clicks a road makes one after another on neighbouring rows of a list
+  // are single clicks, as a person's unhurried ones are, never taken
+  // together for a double click.
+  XtSetMultiClickTime(XtDisplay(Main_menubar), 1);
   settle();
 }
 
@@ -97,42 +108,91 @@ static std::vector<std::string> middle_of(Widget w) {
   return {"mousemove", "--sync", std::to_string(b.x + b.w / 2), std::to_string(b.y + b.h / 2)};
 }
 
+// Inside a scrolled area, w scrolled into view, as a person scrolls.
+static void into_view(Widget w) {
+  for (Widget a = XtParent(w); a && !XtIsShell(a); a = XtParent(a))
+    if (XmIsScrolledWindow(a)) {
+      unsigned char policy = XmAPPLICATION_DEFINED;
+      XtVaGetValues(a, XmNscrollingPolicy, &policy, nullptr);
+      if (policy == XmAUTOMATIC) XmScrollVisible(a, XtIsWidget(w) ? w : XtParent(w), 4, 4);
+    }
+  JourneyTest::settle();
+}
+
+static void trace_step(const char *what, const char *name) {
+  static auto t0 = std::chrono::steady_clock::now();
+  if (getenv("QJOURNEY_TRACE"))
+    fprintf(stderr, "[journey %6ld ms] %s %s\n",
+            (long)std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - t0).count(), what, name);
+}
+
 void JourneyTest::click(Widget w) {
   ASSERT_NE(w, nullptr);
-  ASSERT_TRUE(wait_for([w] { return widget_should_show(w) && shell_viewable(w); }))
+  trace_step("click", XtName(w));
+  // (a gadget's shell is its parent's; a menu's entries show with their
+  // menu, whose pane its shell maps itself)
+  Widget windowed = XtIsWidget(w) ? w : XtParent(w);
+  ASSERT_TRUE(wait_for([w, windowed] { return XtIsManaged(w) && shell_viewable(windowed); }))
       << XtName(w) << " does not show";
+  into_view(w);
+  // The middle must show: inside every ancestor (a scrolled area's clip
+  // window hides what lies outside it) and on the screen.
+  const WidgetBox b = widget_box(w);
+  const int mx = b.x + b.w / 2, my = b.y + b.h / 2;
+  for (Widget a = XtParent(w); a && !XtIsShell(a); a = XtParent(a)) {
+    const WidgetBox p = widget_box(a);
+    ASSERT_TRUE(mx >= p.x && mx < p.x + p.w && my >= p.y && my < p.y + p.h)
+        << XtName(w) << " at " << mx << "," << my << " is hidden outside " << XtName(a) << " ("
+        << p.x << "," << p.y << " " << p.w << "x" << p.h << ")";
+  }
+  const Screen *screen = XtScreen(windowed);
+  ASSERT_TRUE(mx >= 0 && my >= 0 && mx < WidthOfScreen(screen) && my < HeightOfScreen(screen))
+      << XtName(w) << " at " << mx << "," << my << " is off the screen";
   std::vector<std::string> words = middle_of(w);
   words.insert(words.end(), {"click", "1"});
   ASSERT_TRUE(xdotool(words)) << XtName(w);
   settle();
 }
 
+void JourneyTest::click_rows(Widget list, int first, int last) {
+  click_row(list, first);
+  for (int r = first + 1; r <= last; r++) click_row(list, r, true);
+}
+
 void JourneyTest::click_row(Widget list, int row, bool ctrl) {
+  click_row(list, row, false, ctrl ? "ctrl" : "");
+}
+
+void JourneyTest::click_row(Widget list, int row, bool, const char *modifier) {
   ASSERT_NE(list, nullptr);
-  int top = 1, visible = 1;
-  XtVaGetValues(list, XmNtopItemPosition, &top, XmNvisibleItemCount, &visible, nullptr);
-  if (row < top || row >= top + visible) XmListSetPos(list, row);
-  XtVaGetValues(list, XmNtopItemPosition, &top, nullptr);
+  into_view(XtParent(list));
+  Position rx = 0, ry = 0;
+  Dimension rw = 0, rh = 0;
+  if (!XmListPosToBounds(list, row, &rx, &ry, &rw, &rh)) {
+    // Scrolled into view first, as a person scrolls to it.
+    XmListSetBottomPos(list, row);
+    settle();
+  }
+  ASSERT_TRUE(XmListPosToBounds(list, row, &rx, &ry, &rw, &rh))
+      << XtName(list) << ": row " << row << " does not show";
   Position x = 0, y = 0;
-  Dimension w = 0, h = 0;
-  XtTranslateCoords(list, 0, 0, &x, &y);
-  XtVaGetValues(list, XmNwidth, &w, XmNheight, &h, nullptr);
-  // The row's middle: the list's rows are of one height.
-  Dimension margin = 0, highlight = 0, shadow = 0;
-  XtVaGetValues(list, XmNlistMarginHeight, &margin, XmNhighlightThickness, &highlight,
-                XmNshadowThickness, &shadow, nullptr);
-  int count = 0;
-  XtVaGetValues(list, XmNvisibleItemCount, &count, nullptr);
-  const int inner = (int)h - 2 * (margin + highlight + shadow);
-  const int row_h = count > 0 ? inner / count : inner;
-  const int ry = y + margin + highlight + shadow + (row - top) * row_h + row_h / 2;
-  std::vector<std::string> words = {"mousemove", "--sync", std::to_string(x + w / 2),
-                                    std::to_string(ry)};
-  if (ctrl) words.insert(words.end(), {"keydown", "ctrl"});
-  words.insert(words.end(), {"click", "1"});
-  if (ctrl) words.insert(words.end(), {"keyup", "ctrl"});
-  ASSERT_TRUE(xdotool(words));
+  XtTranslateCoords(list, rx, ry, &x, &y);
+  ASSERT_TRUE(xdotool({"mousemove", "--sync", std::to_string(x + rw / 2), std::to_string(y + rh / 2)}));
   settle();
+  // The modifier held (and seen by the client) before the press.
+  if (*modifier) {
+    ASSERT_TRUE(xdotool({"keydown", modifier}));
+    settle();
+  }
+  ASSERT_TRUE(xdotool({"click", "1"}));
+  settle();
+  if (*modifier) {
+    ASSERT_TRUE(xdotool({"keyup", modifier}));
+    settle();
+  }
+  EXPECT_TRUE(XmListPosSelected(list, row) || !*modifier) << XtName(list) << ": row " << row
+                                                          << " not selected";
 }
 
 bool JourneyTest::click_row_ending(Widget list, const std::string &tail, bool ctrl) {
@@ -199,22 +259,44 @@ void JourneyTest::choose(Widget option_menu, const std::string &label) {
   ASSERT_NE(pane, nullptr);
   Widget row = child_labelled(pane, label);
   ASSERT_NE(row, nullptr) << XtName(option_menu) << ": no row " << label;
-  click(XmOptionButtonGadget(option_menu));
-  ASSERT_TRUE(wait_for([pane] { return shell_viewable(pane); }))
-      << XtName(option_menu) << ": its menu did not come up";
-  click(row);
+  // Pressed on its button, which posts the menu while the button is held,
+  // moved onto the row and let go there.
+  Widget button = XmOptionButtonGadget(option_menu);
+  into_view(button);
+  trace_step("choose", label.c_str());
+  std::vector<std::string> press = middle_of(button);
+  press.insert(press.end(), {"mousedown", "1"});
+  ASSERT_TRUE(xdotool(press));
+  const bool posted = wait_for([pane] { return shell_viewable(pane); });
+  if (posted) {
+    settle();
+    std::vector<std::string> release = middle_of(row);
+    release.insert(release.end(), {"mouseup", "1"});
+    EXPECT_TRUE(xdotool(release));
+  } else {
+    xdotool({"mouseup", "1"});
+  }
+  settle();
+  ASSERT_TRUE(posted) << XtName(option_menu) << ": its menu did not come up";
   wait_for([pane] { return !shell_viewable(pane); }, 3000);
+  trace_step("chosen", label.c_str());
+  EXPECT_EQ(xm_label_text(button), label) << XtName(option_menu) << " does not show the row";
 }
 
 void JourneyTest::type_into(Widget field, const std::string &text, bool enter) {
   ASSERT_NE(field, nullptr);
   click(field);
   const size_t had = text_of(field).size();
-  std::vector<std::string> words = {"key", "--clearmodifiers", "End"};
-  for (size_t k = 0; k < had; k++) words.push_back("BackSpace");
-  ASSERT_TRUE(xdotool(words));
+  // What stands before and after the insertion point the click left.
+  std::vector<std::string> words = {"key", "--clearmodifiers"};
+  for (size_t k = 0; k < had; k++) words.insert(words.end(), {"BackSpace", "Delete"});
+  if (had) {
+    ASSERT_TRUE(xdotool(words));
+  }
   settle();
-  if (!text.empty()) ASSERT_TRUE(xdotool({"type", "--delay", "0", text}));
+  if (!text.empty()) {
+    ASSERT_TRUE(xdotool({"type", "--delay", "0", text}));
+  }
   settle();
   ASSERT_TRUE(wait_for([&] { return text_of(field) == text; }, 5000))
       << XtName(field) << " holds \"" << text_of(field) << "\", not \"" << text << "\"";
@@ -298,6 +380,7 @@ Widget JourneyTest::showing(Widget root, const std::string &name) {
 bool JourneyTest::up(Widget w) { return w && XtIsManaged(w) && shell_viewable(w); }
 
 Pixels JourneyTest::graphics(const std::string &name) {
+  trace_step("graphics", name.c_str());
   const std::string path = work(name + ".ppm");
   const std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
   std::string previous;
@@ -376,6 +459,7 @@ void JourneyTest::expect_replay(const Pixels &want, const std::vector<std::strin
   start.width = GetParam().width;
   start.height = GetParam().height;
   start.args = GetParam().args;
+  trace_step("replay", "");
   UserClient fresh(rec, start);
   ASSERT_TRUE(fresh.client && fresh.client->started());
   EXPECT_TRUE(fresh.played()) << "the record stops on replay; played:\n"
@@ -384,6 +468,7 @@ void JourneyTest::expect_replay(const Pixels &want, const std::vector<std::strin
   const std::string err = fresh.client->err();
   EXPECT_EQ(err.find("ERROR"), std::string::npos) << err << "\nrecord:\n" << rec;
   EXPECT_EQ(err.find("Illegal"), std::string::npos) << err << "\nrecord:\n" << rec;
+  trace_step("replayed", "");
   // The picture, again at each frame a loaded machine may still draw.
   long off = -1;
   for (int tries = 0; tries < 60; tries++) {
@@ -396,6 +481,7 @@ void JourneyTest::expect_replay(const Pixels &want, const std::vector<std::strin
       << "the replayed picture differs (" << work("") << ", " << fresh.home.path()
       << ")\nrecord:\n"
       << rec;
+  trace_step("compared", "");
   for (const std::string &f : files) {
     ASSERT_TRUE(kept_.count(f)) << f << " was not kept";
     ASSERT_TRUE(wait_for_files({f.substr(0, f.rfind('/'))},

@@ -5,7 +5,9 @@
 // keeps is begun afresh with the road, so at its end it holds the road's
 // lines alone; played in a fresh client on a fresh stand-in (a UserClient
 // at the same screen size) it must answer every line without error and give
-// the same picture and the same files.
+// the same picture and the same files.  With QJOURNEY_TRACE set each
+// click, choice, capture and the replay are noted on standard error with
+// the time since the road began.
 //
 // A suite of roads derives from JourneyTest and is instantiated as
 // INSTANTIATE_TEST_SUITE_P(Screens, Journey<Name>, testing::Values(
@@ -19,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,8 @@ struct JourneyScreen {
   int width, height;
   std::vector<std::string> args;
 };
+// Its name, in a failure's message.
+void PrintTo(const JourneyScreen &s, std::ostream *os);
 // 1280 x 1024; 1024 x 768 with -smallscreen.
 extern const JourneyScreen Journey_large, Journey_small;
 // The screen's name, for INSTANTIATE_TEST_SUITE_P.
@@ -58,6 +63,9 @@ class JourneyTest : public testing::TestWithParam<JourneyScreen> {
   static void click(Widget w);
   // A click on row (1 = first) of a list; with ctrl, added to the selection.
   static void click_row(Widget list, int row, bool ctrl = false);
+  // Rows first to last selected: a click on the first, a ctrl-click on
+  // each further one.
+  static void click_rows(Widget list, int first, int last);
   // The list's row whose text ends in tail clicked (ctrl: added); false
   // when no row does.
   static bool click_row_ending(Widget list, const std::string &tail, bool ctrl = false);
@@ -127,6 +135,7 @@ class JourneyTest : public testing::TestWithParam<JourneyScreen> {
   std::string work(const std::string &name) const { return work_->file(name); }
 
  protected:
+  static void click_row(Widget list, int row, bool, const char *modifier);
   bool alone_ = false;
   std::unique_ptr<CaseServers> servers_;
   std::unique_ptr<TempDir> work_;

@@ -1,0 +1,275 @@
+// A person's first roads through the client, each in the real main window
+// on the real stand-in server, driven by the real pointer and keys: a model
+// read through File > Data (Reader) and the part loader's Load All, coloured
+// by a variable from the Colour panel and its legend shown from Legend...;
+// an isosurface, a clip, contours and vector arrows each made from its quick
+// panel; a distance query along the line tool made in the Query panel,
+// plotted on a new plotter, shown as text and saved as XY data and
+// formatted.  After each step the screen and the widgets are looked at; at
+// the end the session record is played in a fresh client, which must answer
+// every line and show the same picture and write the same files.  Each road
+// runs at 1280 x 1024 and at 1024 x 768 with -smallscreen.
+#include <gtest/gtest.h>
+
+#include <Xm/List.h>
+#include <Xm/TextF.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/ui/feature_icons.h"
+#include "app/ui/legend_visibility.h"
+#include "app/ui/part_list.h"
+#include "data/ui/data_windep.h"
+#include "derived/ui/clip_panel.h"
+#include "derived/ui/contour_panel.h"
+#include "derived/ui/iso_panel.h"
+#include "flow/ui/vctarrow_panel.h"
+#include "harness.h"
+#include "journey.h"
+#include "model/part_table.h"
+#include "palette/ui/color_panel.h"
+#include "query/plotter.h"
+#include "query/query.h"
+#include "query/ui/qintr_query_intf.h"
+#include "render/display.h"
+#include "ui/message_window.h"
+#include "ui/prompt.h"
+#include "ui/window_codes.h"
+#include "view/viewports.h"
+#include "ui/file_select.h"
+#include "ui/general_windep.h"
+#include "ui/mainwin_state.h"
+#include "window_survey.h"
+#include "xm_lists.h"
+#include "xt_shell.h"
+
+namespace {
+
+using qtest::JourneyTest;
+
+class JourneyFirstRoads : public JourneyTest {
+ protected:
+  // File > Data (Reader): the Case format, the file typed, Okay; the part
+  // loader opens on the model's parts.
+  void read_case(const std::string &dir, const std::string &file) {
+    menu("File", {"Data (Reader)..."});
+    ASSERT_TRUE(wait_for([] { return up(Fileselect_dialog); })) << "the Data Reader is not up";
+    choose(Fileselect_format_optmen, "Case");
+    type_into(Fileselect_path_text, dir, false);
+    type_into(Fileselect_geom_text, file, false);
+    click(Fileselect_okay_but);
+    ASSERT_EQ(qtest::xt_take_error(), "");
+    ASSERT_TRUE(wait_for([] { return up(File_genericdata_dialog); }))
+        << "the part loader is not up";
+  }
+  // The model read as above and every part built with Load All; the loader
+  // closed.
+  void load_model(const std::string &file) {
+    read_case(qtest::test_data() + "/vtk", file);
+    if (HasFatalFailure()) return;
+    click(showing(File_genericdata_dialog, "DataGenericLoadAll"));
+    ASSERT_EQ(qtest::xt_take_error(), "");
+    ASSERT_GT(Num_p_loaded, 0);
+    click(showing(File_genericdata_dialog, "DataGenericUnstClose"));
+    ASSERT_TRUE(wait_for([] { return !up(File_genericdata_dialog); }));
+  }
+  // Every row of the main part list selected with the pointer.
+  void select_all_parts() {
+    const int rows = (int)qtest::xm_list_items(Main_part_list).size();
+    menu("Edit", {"Part", "Select All"});
+    ASSERT_EQ((int)qtest::main_list_selected_numbers().size(), rows);
+  }
+  // The selected parts coloured by a variable from the Colour panel (which
+  // activates it).
+  void colour_by(const std::string &variable) {
+    feature(0);
+    ASSERT_TRUE(wait_for([] { return Featintr_colvar_list && up(Featintr_colvar_list); }));
+    ASSERT_TRUE(click_row_ending(Featintr_colvar_list, variable));
+    click(showing(XtParent(XtParent(Featintr_colvar_list)), "PartIntrClrUpdtButton"));
+    ASSERT_EQ(qtest::xt_take_error(), "");
+  }
+  // The prompt the next click brings up answered with its Okay.
+  static void okay_prompt_when_up() {
+    meanwhile(100, [] {
+      if (!Main_prompt_dialog || !up(Main_prompt_dialog)) {
+        okay_prompt_when_up();
+        return;
+      }
+      click(XtNameToWidget(Main_prompt_dialog, "olpf.olpfo.Okay"));
+    });
+  }
+};
+
+
+
+TEST_P(JourneyFirstRoads, ReadLoadAllColourByAVariableAndShowItsLegend) {
+  if (alone()) return;
+  read_case(qtest::test_data() + "/vtk", "mixed.vtk");
+  // The loader lists the model's three parts; Load All builds them.
+  const std::vector<std::string> offered = qtest::xm_list_items(Data_generic_part_list);
+  ASSERT_EQ(offered.size(), 3u);
+  click(showing(File_genericdata_dialog, "DataGenericLoadAll"));
+  ASSERT_EQ(qtest::xt_take_error(), "");
+  ASSERT_EQ(Num_p_loaded, 3);
+  click(showing(File_genericdata_dialog, "DataGenericUnstClose"));
+  ASSERT_TRUE(wait_for([] { return !up(File_genericdata_dialog); }));
+  // The main part list names them; the graphics area shows them.
+  const std::vector<std::string> listed = qtest::xm_list_items(Main_part_list);
+  ASSERT_EQ(listed.size(), 3u);
+  for (size_t k = 0; k < 3; k++)
+    EXPECT_NE(listed[k].find(parts[k]->name), std::string::npos) << listed[k];
+  const qtest::Pixels loaded = graphics("loaded");
+  ASSERT_TRUE(loaded.ok());
+  const auto not_background = [&loaded](const unsigned char *c) {
+    const unsigned char *bg = loaded.at(0, 0);
+    return c[0] != bg[0] || c[1] != bg[1] || c[2] != bg[2];
+  };
+  EXPECT_GT(count_pixels(loaded, 0, 0, 1, 1, not_background), 500) << "the model does not show";
+
+  // Every part selected in the main list, the Colour panel, temperature.
+  select_all_parts();
+  colour_by("temperature");
+  for (int i = 0; i < Num_p_loaded; i++)
+    EXPECT_GT(parts[i]->attributes[39], 0.0f) << parts[i]->name << " is not coloured";
+  const qtest::Pixels coloured = graphics("coloured");
+  // A colour ramp shows: many colours, blue and red among them.
+  EXPECT_GT(count_pixels(coloured, 0, 0, 1, 1,
+                         [](const unsigned char *c) { return c[2] > 150 && c[0] < 100; }),
+            20)
+      << "no low (blue) values show";
+  EXPECT_GT(count_pixels(coloured, 0, 0, 1, 1,
+                         [](const unsigned char *c) { return c[0] > 150 && c[2] < 100; }),
+            20)
+      << "no high (red) values show";
+
+  // Legend...: the list names temperature; a click on it shows its legend.
+  click(Main_showlegend_but);
+  ASSERT_TRUE(wait_for([] { return up(Main_showlgndcmpnts_dialog); }));
+  ASSERT_TRUE(click_row_ending(Main_showlgndvar_list, " temperature"))
+      << testing::PrintToString(qtest::xm_list_items(Main_showlgndvar_list));
+  const auto rows = [] { return qtest::xm_list_items(Main_showlgndvar_list); };
+  EXPECT_TRUE(wait_for([&rows] {
+    for (const std::string &r : rows())
+      if (r == "(*) temperature") return true;
+    return false;
+  })) << testing::PrintToString(rows());
+  const qtest::Pixels legend = graphics("legend");
+  EXPECT_GT(JourneyTest::pixels_off(coloured, legend, 16), 200) << "no legend came";
+  click(showing(Main_showlgndcmpnts_dialog, "Close"));
+
+  expect_replay(legend);
+}
+
+// The first showing button under root labelled label.
+Widget button_labelled(Widget root, const std::string &label) {
+  const std::vector<Widget> found = qtest::showing_widgets(
+      root, [&label](Widget w) { return qtest::xm_label_text(w) == label; });
+  return found.empty() ? nullptr : found.front();
+}
+
+TEST_P(JourneyFirstRoads, DerivedPartsFromTheirQuickPanels) {
+  if (alone()) return;
+  load_model("mixed.vtk");
+  const int model_parts = Num_p_loaded;
+  // Each made from its quick panel with the model's parts selected: one
+  // new part each, and the picture changes.
+  qtest::Pixels last = graphics("model");
+  const auto made = [&](const char *what) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(qtest::xt_take_error(), "");
+    const qtest::Pixels now = graphics(what);
+    EXPECT_GT(JourneyTest::pixels_off(last, now, 16), 30) << what << " does not show";
+    last = now;
+  };
+  const auto model_selected = [&] {
+    click_rows(Main_part_list, 1, model_parts);
+    ASSERT_EQ((int)qtest::main_list_selected_numbers().size(), model_parts);
+  };
+
+  // From feature id's panel: its variable (when a list is given) clicked,
+  // the settings made, Create: one new part.
+  const auto create_from = [&](int id, Widget *list, const char *variable,
+                               const std::function<void()> &settings, const char *what) {
+    SCOPED_TRACE(what);
+    const int had = Num_p_loaded;
+    model_selected();
+    feature(id);
+    ASSERT_TRUE(wait_for([id] { return Feature_tbl[id].panel && up(Feature_tbl[id].panel); }));
+    if (list) {
+      ASSERT_TRUE(click_row_ending(*list, variable));
+    }
+    settings();
+    click(button_labelled(Feature_tbl[id].panel, "      Create      "));
+    ASSERT_EQ(Num_p_loaded, had + 1) << qtest::xt_take_error();
+    made(what);
+  };
+  create_from(2, &Featintr_isovar_list, "temperature",
+              [] { type_into(Featintr_isoval_text, "6.5", false); }, "isosurface");
+  create_from(4, nullptr, "", [] { choose(Featintr_cliptype_optmen, "Plane"); }, "clip");
+  create_from(1, &Featintr_cntrvar_list, "temperature", [] {}, "contours");
+  create_from(5, &Featintr_varovar_list, "velocity", [] {}, "vector arrows");
+  ASSERT_EQ(Num_p_loaded, model_parts + 4);
+
+  expect_replay(last);
+}
+
+TEST_P(JourneyFirstRoads, LineToolQueryPlottedShownAsTextAndSaved) {
+  if (alone()) return;
+  load_model("two_blocks.vtk");
+  // The line tool shown; the Query panel on both blocks.
+  click(Main_line_tggl);
+  select_all_parts();
+  colour_by("f");
+  feature(QUERY_PANEL_FEATURE);
+  Widget panel = Feature_tbl[QUERY_PANEL_FEATURE].panel;
+  ASSERT_TRUE(wait_for([panel] { return panel && up(panel); })) << "no Query panel";
+  ASSERT_TRUE(click_row_ending(showing(panel, "QIntrQueryVarList"), "f"));
+  choose(showing(panel, "QueryTypeOptionMenu"), "Distance");
+  choose(showing(panel, "QueryConstraintOptionMenu"), "Line Tool");
+  type_into(showing(panel, "QuerySamples0"), "21", false);
+  click(showing(panel, "QueryCreate"));
+  ASSERT_EQ(qtest::xt_take_error(), "");
+  ASSERT_EQ(how_many_query_entities(), 1);
+  EXPECT_EQ(qtest::xm_list_items(Featintr_queryent_list).size(), 1u);
+
+  // Plot... > Assign Query To New...: a new plotter with the curve on it.
+  click(showing(panel, "QueryPlot"));
+  ASSERT_TRUE(wait_for([] { return up(Featintr_plot_dialog); }));
+  okay_prompt_when_up();
+  click(showing(Featintr_plot_dialog, "QueryAssignNew"));
+  ASSERT_EQ(qtest::xt_take_error(), "");
+  ASSERT_EQ(how_many_plotters(), 1);
+  EXPECT_EQ(query_at(0)->on_plotter[0], 1);
+  const qtest::Pixels plotted = graphics("plotted");
+
+  // Show Text: the message window lists the curve's values.
+  click(showing(panel, "QueryShowText"));
+  ASSERT_TRUE(wait_for([] { return up(Main_message_dialog); }));
+  const std::string text = text_of(Main_textport);
+  EXPECT_NE(text.find(query_at(0)->description), std::string::npos) << text;
+
+  // Save... as XY data, then formatted.
+  const std::vector<std::pair<std::string, std::string>> saves = {{"XY Data", "curve.xy"},
+                                                                  {"Formatted", "curve.txt"}};
+  for (const auto &[format, name] : saves) {
+    click(showing(panel, "QuerySave"));
+    ASSERT_TRUE(wait_for([] { return up(Featintr_querysave_dialog); }));
+    choose(showing(Featintr_querysave_dialog, "QuerySaveFormatOptionMenu"), format);
+    type_into(showing(Featintr_querysave_dialog, "QuerySaveName"), work(name), false);
+    click(showing(Featintr_querysave_dialog, "QuerySaveOkay"));
+    ASSERT_EQ(qtest::xt_take_error(), "");
+    const std::string saved = qtest::read_file(work(name));
+    EXPECT_NE(saved, "") << name;
+    keep_file(work(name));
+  }
+  expect_replay(plotted, {work("curve.xy"), work("curve.txt")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyFirstRoads,
+                         testing::Values(qtest::Journey_large, qtest::Journey_small),
+                         qtest::journey_screen_name);
+
+}  // namespace
