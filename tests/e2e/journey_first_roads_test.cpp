@@ -5,7 +5,8 @@
 // an isosurface, a clip, contours and vector arrows each made from its quick
 // panel; a distance query along the line tool made in the Query panel,
 // plotted on a new plotter, shown as text and saved as XY data and
-// formatted.  After each step the screen and the widgets are looked at; at
+// formatted; a numbered series' structured block read with its I, J and K
+// ranges shown, and queries over time at a node and at a point plotted.  After each step the screen and the widgets are looked at; at
 // the end the session record is played in a fresh client, which must answer
 // every line and show the same picture and write the same files.  Each road
 // runs at 1280 x 1024 and at 1024 x 768 with -smallscreen.
@@ -13,8 +14,10 @@
 
 #include <Xm/List.h>
 #include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +25,7 @@
 #include "app/ui/feature_icons.h"
 #include "app/ui/legend_visibility.h"
 #include "app/ui/part_list.h"
+#include "data/generic_loader.h"
 #include "data/ui/data_windep.h"
 #include "derived/ui/clip_panel.h"
 #include "derived/ui/contour_panel.h"
@@ -216,7 +220,11 @@ TEST_P(JourneyFirstRoads, DerivedPartsFromTheirQuickPanels) {
   expect_replay(last);
 }
 
-TEST_P(JourneyFirstRoads, LineToolQueryPlottedShownAsTextAndSaved) {
+// The query roads, a suite of their own so that the two suites run side by
+// side.
+class JourneyQueryRoads : public JourneyFirstRoads {};
+
+TEST_P(JourneyQueryRoads, LineToolQueryPlottedShownAsTextAndSaved) {
   if (alone()) return;
   load_model("two_blocks.vtk");
   // The line tool shown; the Query panel on both blocks.
@@ -268,7 +276,65 @@ TEST_P(JourneyFirstRoads, LineToolQueryPlottedShownAsTextAndSaved) {
   expect_replay(plotted, {work("curve.xy"), work("curve.txt")});
 }
 
+TEST_P(JourneyQueryRoads, QueriesOverTimeOnANumberedSeriesPlotted) {
+  if (alone()) return;
+  // The series' one structured block: the loader opens on the structured
+  // section; the block picked shows its I, J and K ranges (3, 2, 2 nodes)
+  // in the From/To and Min/Max fields before it is created.
+  read_case(qtest::test_data() + "/vtk/grow", "grow_0000.vtk");
+  ASSERT_TRUE(XmToggleButtonGetState(Data_generic_struct_tggl));
+  ASSERT_EQ(qtest::xm_list_items(Data_generic_part_list).size(), 1u);
+  click_row(Data_generic_part_list, 1);
+  const int dims[3] = {3, 2, 2};
+  for (int a = 0; a < 3; a++) {
+    SCOPED_TRACE(a);
+    const auto number = [](Widget w) { return atoi(text_of(w).c_str()); };
+    EXPECT_EQ(number(Data_generic_fields[GEN_RANGE + 3 * a]), 1);
+    EXPECT_EQ(number(Data_generic_fields[GEN_RANGE + 3 * a + 1]), dims[a]);
+    EXPECT_EQ(number(Data_generic_fields[GEN_MINMAX + 2 * a]), 1);
+    EXPECT_EQ(number(Data_generic_fields[GEN_MINMAX + 2 * a + 1]), dims[a]);
+  }
+  click(showing(File_genericdata_dialog, "DataGenericStCreate"));
+  ASSERT_EQ(qtest::xt_take_error(), "");
+  click(showing(File_genericdata_dialog, "DataGenericStClose"));
+  ASSERT_EQ(Num_p_loaded, 1);
+  select_all_parts();
+  colour_by("f");
+  feature(QUERY_PANEL_FEATURE);
+  Widget panel = Feature_tbl[QUERY_PANEL_FEATURE].panel;
+  ASSERT_TRUE(wait_for([panel] { return panel && up(panel); })) << "no Query panel";
+  ASSERT_TRUE(click_row_ending(showing(panel, "QIntrQueryVarList"), "f"));
+  choose(showing(panel, "QueryTypeOptionMenu"), "Over Time");
+  // A node, then a point (at the cursor tool), each over the series' times.
+  choose(showing(panel, "QueryConstraintOptionMenu"), "Node");
+  type_into(showing(panel, "QueryNodeId"), "2");
+  ASSERT_EQ(qtest::xt_take_error(), "");
+  click(showing(panel, "QueryCreate"));
+  ASSERT_EQ(qtest::xt_take_error(), "") << "node";
+  choose(showing(panel, "QueryConstraintOptionMenu"), "Cursor");
+  click(showing(panel, "QueryCreate"));
+  ASSERT_EQ(qtest::xt_take_error(), "") << "cursor";
+  ASSERT_EQ(how_many_query_entities(), 2);
+  // Each curve has a point per step at least.
+  for (int k = 0; k < 2; k++) EXPECT_GE(query_at(k)->num_points, 3) << k;
+
+  // Both selected, each plotted on a new plotter of its own.
+  click_rows(Featintr_queryent_list, 1, 2);
+  click(showing(panel, "QueryPlot"));
+  ASSERT_TRUE(wait_for([] { return up(Featintr_plot_dialog); }));
+  okay_prompt_when_up();
+  click(showing(Featintr_plot_dialog, "QueryAssignNew"));
+  ASSERT_EQ(qtest::xt_take_error(), "");
+  ASSERT_EQ(how_many_plotters(), 2);
+  for (int k = 0; k < 2; k++) EXPECT_EQ(query_at(k)->on_plotter[k], 1) << k;
+  const qtest::Pixels plotted = graphics("plotted");
+  expect_replay(plotted);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyFirstRoads,
+                         testing::Values(qtest::Journey_large, qtest::Journey_small),
+                         qtest::journey_screen_name);
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyQueryRoads,
                          testing::Values(qtest::Journey_large, qtest::Journey_small),
                          qtest::journey_screen_name);
 
