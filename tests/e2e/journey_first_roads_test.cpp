@@ -6,12 +6,17 @@
 // panel; a distance query along the line tool made in the Query panel,
 // plotted on a new plotter, shown as text and saved as XY data and
 // formatted; a numbered series' structured block read with its I, J and K
-// ranges shown, and queries over time at a node and at a point plotted.  After each step the screen and the widgets are looked at; at
-// the end the session record is played in a fresh client, which must answer
-// every line and show the same picture and write the same files.  Each road
-// runs at 1280 x 1024 and at 1024 x 768 with -smallscreen.
+// ranges shown, and queries over time at a node and at a point plotted; the
+// probe on a block at the pointer with the p key, its listing saved.  After
+// each step the screen and the widgets are looked at; at the end the session
+// record is played in a fresh client, which must answer every line and show
+// the same picture and write the same files (but the probe's road, whose
+// pick is not recorded).  Each road runs at 1280 x 1024 and at 1024 x 768
+// with -smallscreen.
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+#include <GL/glu.h>
 #include <Xm/List.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
@@ -36,7 +41,9 @@
 #include "model/part_table.h"
 #include "palette/ui/color_panel.h"
 #include "query/plotter.h"
+#include "query/probe.h"
 #include "query/query.h"
+#include "query/ui/qintr_probequery_intf.h"
 #include "query/ui/qintr_query_intf.h"
 #include "render/display.h"
 #include "ui/message_window.h"
@@ -49,6 +56,7 @@
 #include "window_survey.h"
 #include "xm_lists.h"
 #include "xt_shell.h"
+#include "xtest_pointer.h"
 
 namespace {
 
@@ -220,21 +228,82 @@ TEST_P(JourneyFirstRoads, DerivedPartsFromTheirQuickPanels) {
   expect_replay(last);
 }
 
+class JourneyProbeRoad : public JourneyFirstRoads {};
+
+TEST_P(JourneyProbeRoad, ProbePickedWithThePKeyMarkedListedAndSaved) {
+  if (alone()) return;
+  load_model("two_blocks.vtk");
+  select_all_parts();
+  colour_by("f");
+  feature(PROBE_PANEL_FEATURE);
+  ASSERT_TRUE(wait_for([] { return Featintr_probeq_form && up(Featintr_probeq_form); }));
+  ASSERT_TRUE(click_row_ending(Featintr_probeqvar_list, "f"));
+  choose(Featintr_probeqaction_optmen, "Surface Pick");
+  ASSERT_EQ(qtest::xt_take_error(), "");
+  choose(showing(Featintr_probeq_form, "QIntrProbeQMethodOptionMenu"), "Pick (Use 'p')");
+  const qtest::Pixels before = graphics("before");
+
+  // The pointer on the left block's middle, the p key.
+  int code = 0, dpy = 0;
+  gwin_gl_curwin(&code, 1, &dpy);
+  fix_up_viewport(1);
+  double m[16], p[16], wx, wy, wz;
+  int vp[4];
+  glGetDoublev(GL_MODELVIEW_MATRIX, m);
+  glGetDoublev(GL_PROJECTION_MATRIX, p);
+  glGetIntegerv(GL_VIEWPORT, vp);
+  ASSERT_TRUE(gluProject(1.0, 1.0, 1.0, m, p, vp, &wx, &wy, &wz));
+  bool typed = false;
+  ASSERT_TRUE(in_graphics_loop((int)wx, (int)wy, [&typed](int, int, int) {
+    if (!typed) typed = qtest::xdotool({"key", "p"});
+    return Iq_count == 1;
+  })) << "the p key picked nothing";
+  const Iq_entry_rec *e = iq_entry(0);
+  EXPECT_STREQ(parts[e->part]->name, "Left");
+  EXPECT_NEAR(e->output[0], (double)e->xyz[0] + 2.0 * e->xyz[1], 1e-4);
+  // The listing shows the value; the marker and label show at the pick.
+  const std::string listing = text_of(Featintr_probeqvalue_text);
+  EXPECT_NE(listing, "");
+  const qtest::Pixels picked = graphics("picked");
+  EXPECT_GT(JourneyTest::pixels_off(before, picked, 16), 20) << "no marker or label shows";
+
+  // Save...: the listing written to the file named.
+  click(showing(Featintr_probeq_form, "QIntrProbeQSaveButton"));
+  ASSERT_TRUE(wait_for([] { return up(Fileselect_dialog); })) << "no file selection";
+  type_into(Fileselect_file_text, work("probe.txt"), false);
+  click(Fileselect_okay_but);
+  ASSERT_EQ(qtest::xt_take_error(), "");
+  const std::string saved = qtest::read_file(work("probe.txt"));
+  EXPECT_NE(saved.find(listing.substr(0, listing.find('\n'))), std::string::npos)
+      << saved << "\n--- listing:\n" << listing;
+  // The probe's pick does not reach the session record, so this road's record
+  // is not played in a fresh client.
+}
+
 // The query roads, a suite of their own so that the two suites run side by
 // side.
-class JourneyQueryRoads : public JourneyFirstRoads {};
+class JourneyQueryRoads : public JourneyFirstRoads {
+ protected:
+  // Every part selected and coloured by f (activating it), the Query panel
+  // up with f picked in its list; the panel (null on a failure).
+  Widget query_panel_on_f() {
+    select_all_parts();
+    colour_by("f");
+    feature(QUERY_PANEL_FEATURE);
+    Widget panel = Feature_tbl[QUERY_PANEL_FEATURE].panel;
+    EXPECT_TRUE(wait_for([panel] { return panel && up(panel); })) << "no Query panel";
+    if (HasFailure() || !click_row_ending(showing(panel, "QIntrQueryVarList"), "f")) return nullptr;
+    return panel;
+  }
+};
 
 TEST_P(JourneyQueryRoads, LineToolQueryPlottedShownAsTextAndSaved) {
   if (alone()) return;
   load_model("two_blocks.vtk");
   // The line tool shown; the Query panel on both blocks.
   click(Main_line_tggl);
-  select_all_parts();
-  colour_by("f");
-  feature(QUERY_PANEL_FEATURE);
-  Widget panel = Feature_tbl[QUERY_PANEL_FEATURE].panel;
-  ASSERT_TRUE(wait_for([panel] { return panel && up(panel); })) << "no Query panel";
-  ASSERT_TRUE(click_row_ending(showing(panel, "QIntrQueryVarList"), "f"));
+  Widget panel = query_panel_on_f();
+  ASSERT_NE(panel, nullptr);
   choose(showing(panel, "QueryTypeOptionMenu"), "Distance");
   choose(showing(panel, "QueryConstraintOptionMenu"), "Line Tool");
   type_into(showing(panel, "QuerySamples0"), "21", false);
@@ -298,12 +367,8 @@ TEST_P(JourneyQueryRoads, QueriesOverTimeOnANumberedSeriesPlotted) {
   ASSERT_EQ(qtest::xt_take_error(), "");
   click(showing(File_genericdata_dialog, "DataGenericStClose"));
   ASSERT_EQ(Num_p_loaded, 1);
-  select_all_parts();
-  colour_by("f");
-  feature(QUERY_PANEL_FEATURE);
-  Widget panel = Feature_tbl[QUERY_PANEL_FEATURE].panel;
-  ASSERT_TRUE(wait_for([panel] { return panel && up(panel); })) << "no Query panel";
-  ASSERT_TRUE(click_row_ending(showing(panel, "QIntrQueryVarList"), "f"));
+  Widget panel = query_panel_on_f();
+  ASSERT_NE(panel, nullptr);
   choose(showing(panel, "QueryTypeOptionMenu"), "Over Time");
   // A node, then a point (at the cursor tool), each over the series' times.
   choose(showing(panel, "QueryConstraintOptionMenu"), "Node");
@@ -332,6 +397,9 @@ TEST_P(JourneyQueryRoads, QueriesOverTimeOnANumberedSeriesPlotted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyFirstRoads,
+                         testing::Values(qtest::Journey_large, qtest::Journey_small),
+                         qtest::journey_screen_name);
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyProbeRoad,
                          testing::Values(qtest::Journey_large, qtest::Journey_small),
                          qtest::journey_screen_name);
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyQueryRoads,

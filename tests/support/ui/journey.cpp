@@ -27,6 +27,8 @@
 #include "test_part_list.h"
 #include "ui/general_windep.h"
 #include "ui/mainwin_state.h"
+#include "render/display.h"
+#include "ui/event_loop.h"
 #include "ui/interf_init.h"
 #include "ui/window_codes.h"
 #include "view/viewports.h"
@@ -303,29 +305,41 @@ void JourneyTest::type_into(Widget field, const std::string &text, bool enter) {
   if (enter) keys({"Return"});
 }
 
-void JourneyTest::drag_in_graphics(const std::vector<std::pair<int, int>> &points) {
-  ASSERT_GE(points.size(), 2u);
-  const auto to = [](const std::pair<int, int> &p) {
-    return pointer_to(Dpys[0], Gwxmain[0], p.first, p.second);
-  };
-  Scripted.steps.clear();
-  for (size_t k = 1; k < points.size(); k++)
-    Scripted.steps.push_back({to(points[k]), 1, points[k].first, points[k].second});
-  Scripted.steps.push_back({{"mouseup", "1"}, 0, -1, 0});
-  Scripted.done = 0;
-  Scripted.real = Movmnt_windep.pointer;
-  Movmnt_windep.pointer = scripted_pointer;
-  std::vector<std::string> press = to(points[0]);
-  press.insert(press.end(), {"mousedown", "1"});
-  const bool pressed = xdotool(press);
-  // The press starts the loop, which takes the script's steps as it reads.
-  const bool done = pressed && wait_for([] { return Scripted.done == Scripted.steps.size(); });
+static std::function<bool(int, int, int)> Loop_next;
+static bool Loop_done = false;
+static int (*Loop_real_pointer)(int *, int *, int *, int *, int *) = nullptr;
+
+static int loop_pointer(int *b1, int *b2, int *b3, int *x, int *y) {
+  const int r = Loop_real_pointer(b1, b2, b3, x, y);
+  int xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  grasal(&xmin, &xmax, &ymin, &ymax, 0, 0);
+  if (r && !Loop_done && Loop_next(*b1, *x - xmin, *y - ymin)) {
+    Loop_done = true;
+    xdotool({"mousemove", "0", "0"});
+  }
+  return r;
+}
+
+bool JourneyTest::in_graphics_loop(int column, int row_up,
+                                   const std::function<bool(int, int, int)> &next) {
+  Loop_next = next;
+  Loop_done = false;
+  Loop_real_pointer = Movmnt_windep.pointer;
+  Movmnt_windep.pointer = loop_pointer;
+  bool moved = xdotool(pointer_to(Dpys[0], Gwxmain[0], column, row_up));
+  // The main loop's steps: an event dispatched, then what the client does
+  // after each (the interaction loop started when the pointer came in).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (moved && !Loop_done && std::chrono::steady_clock::now() < deadline) {
+    XSync(Dpys[0], False);
+    if (!XtAppPending(App_con)) XtAppAddTimeOut(App_con, 10, [](XtPointer, XtIntervalId *) {}, nullptr);
+    XtAppProcessEvent(App_con, XtIMAll);
+    if (Main_loop_after_event) Main_loop_after_event();
+  }
+  Movmnt_windep.pointer = Loop_real_pointer;
+  if (!Loop_done) xdotool({"mousemove", "0", "0"});
   settle();
-  Movmnt_windep.pointer = Scripted.real;
-  if (!done) xdotool({"mouseup", "1"});
-  EXPECT_TRUE(pressed);
-  EXPECT_TRUE(done) << "the drag stopped after " << Scripted.done << " of "
-                    << Scripted.steps.size() << " steps";
+  return Loop_done;
 }
 
 void JourneyTest::feature(int id) {
@@ -474,11 +488,11 @@ void JourneyTest::expect_replay(const Pixels &want, const std::vector<std::strin
   for (int tries = 0; tries < 60; tries++) {
     const Pixels got = fresh.settled("replayed");
     off = pixels_off(want, got, 16);
-    if ((off >= 0 && off <= (long)want.w * want.h / 500) || !fresh.next_frame(15000)) break;
+    if ((off >= 0 && off <= (long)want.w * want.h / 2000) || !fresh.next_frame(15000)) break;
   }
   EXPECT_GE(off, 0) << "the pictures cannot be compared";
-  EXPECT_LE(off, (long)want.w * want.h / 500)
-      << "the replayed picture differs (" << work("") << ", " << fresh.home.path()
+  EXPECT_LE(off, (long)want.w * want.h / 2000)
+      << off << " pixels of the replayed picture differ (" << work("") << ", " << fresh.home.path()
       << ")\nrecord:\n"
       << rec;
   trace_step("compared", "");

@@ -78,10 +78,14 @@ class JourneyTest : public testing::TestWithParam<JourneyScreen> {
   static void choose(Widget option_menu, const std::string &label);
   // A text field emptied and text typed into it, with Return when enter.
   static void type_into(Widget field, const std::string &text, bool enter = true);
-  // A drag with button 1 in display 0's graphics area through the pixels
-  // given (column, row up): pressed at the first, let go at the last; each
-  // move waits for the interaction loop to have read the one before.
-  static void drag_in_graphics(const std::vector<std::pair<int, int>> &points);
+  // The pointer put on pixel (column, row up) of the graphics area, where
+  // the client's interaction loop takes it over (as its main loop starts
+  // the loop when the pointer enters); next is called at each pointer read
+  // of the loop with button 1 and the pixel read, may act (type a key), and
+  // returns true when done: the pointer then leaves the area, which ends
+  // the loop.  False when the loop did not run or next never returned true.
+  static bool in_graphics_loop(int column, int row_up,
+                               const std::function<bool(int b1, int column, int row)> &next);
   // A feature's icon clicked (Feature_tbl row id), the icon strip first
   // scrolled with its arrows until the icon shows.
   static void feature(int id);
@@ -121,7 +125,7 @@ class JourneyTest : public testing::TestWithParam<JourneyScreen> {
   // The session record's lines played in a fresh client at the same
   // screen, on a fresh stand-in started with no data: every line must play
   // without error, its graphics area must settle on want but for a few
-  // pixels (smoothed edges: at most one in 500 off by more than 16 levels),
+  // pixels (smoothed edges: at most one in 2000 off by more than 16 levels),
   // and each file named (written by the road and kept by keep_file) must
   // come out byte-equal, or equal once the lines for which stamp holds (a
   // time stamp) are left out of both.  Adds failures.
