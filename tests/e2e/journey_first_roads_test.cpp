@@ -15,8 +15,6 @@
 // with -smallscreen.
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
-#include <GL/glu.h>
 #include <Xm/List.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
@@ -38,6 +36,7 @@
 #include "flow/ui/vctarrow_panel.h"
 #include "harness.h"
 #include "journey.h"
+#include "model_window_test.h"
 #include "model/part_table.h"
 #include "palette/ui/color_panel.h"
 #include "query/plotter.h"
@@ -244,17 +243,10 @@ TEST_P(JourneyProbeRoad, ProbePickedWithThePKeyMarkedListedAndSaved) {
   const qtest::Pixels before = graphics("before");
 
   // The pointer on the left block's middle, the p key.
-  int code = 0, dpy = 0;
-  gwin_gl_curwin(&code, 1, &dpy);
-  fix_up_viewport(1);
-  double m[16], p[16], wx, wy, wz;
-  int vp[4];
-  glGetDoublev(GL_MODELVIEW_MATRIX, m);
-  glGetDoublev(GL_PROJECTION_MATRIX, p);
-  glGetIntegerv(GL_VIEWPORT, vp);
-  ASSERT_TRUE(gluProject(1.0, 1.0, 1.0, m, p, vp, &wx, &wy, &wz));
+  int wx = 0, wy = 0;
+  ASSERT_TRUE(qtest::graphics_pixel_of(1.0, 1.0, 1.0, &wx, &wy));
   bool typed = false;
-  ASSERT_TRUE(in_graphics_loop((int)wx, (int)wy, [&typed](int, int, int) {
+  ASSERT_TRUE(in_graphics_loop(wx, wy, [&typed](int, int, int) {
     if (!typed) typed = qtest::xdotool({"key", "p"});
     return Iq_count == 1;
   })) << "the p key picked nothing";

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <Xm/List.h>
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
@@ -162,16 +161,9 @@ TEST_F(ProbePanelModel, SurfacePickListsTheFieldAtThePickedPoint) {
   qtest::view_around_model(lo, hi);
   redraw_all();
   // The pixel where the left block's middle shows.
-  int code = 0, dpy = 0;
-  gwin_gl_curwin(&code, 1, &dpy);
-  fix_up_viewport(1);
-  double m[16], p[16], wx, wy, wz;
-  int vp[4];
-  glGetDoublev(GL_MODELVIEW_MATRIX, m);
-  glGetDoublev(GL_PROJECTION_MATRIX, p);
-  glGetIntegerv(GL_VIEWPORT, vp);
-  ASSERT_TRUE(gluProject(1.0, 1.0, 0.5, m, p, vp, &wx, &wy, &wz));
-  qtest::pointer_on_graphics((int)wx, (int)wy);
+  int wx = 0, wy = 0;
+  ASSERT_TRUE(qtest::graphics_pixel_of(1.0, 1.0, 0.5, &wx, &wy));
+  qtest::pointer_on_graphics(wx, wy);
   iq_get_values();
   ASSERT_EQ(Iq_count, 1);
   const Iq_entry_rec *e = iq_entry(0);
