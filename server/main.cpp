@@ -8,7 +8,9 @@
 // until it is killed: a server that stops answering in the middle of a value.
 // The test option "-die KEYWORD[:N]" makes it end at the N-th request of that
 // keyword (the first without N), after the first 2 bytes of a reply: a
-// server that dies in the middle of a reply.
+// server that dies in the middle of a reply.  The test option "-free_mb MB"
+// (or QUIVANE7_SERVER_FREE_MB) makes it report MB as the free space of its
+// working directory.
 #include <signal.h>
 #include <unistd.h>
 
@@ -24,8 +26,8 @@
 #include "requests/requests.h"
 #include "server.h"
 
-Srv_options_rec Srv_opts = {nullptr, 1106, nullptr, nullptr, 0,       0,
-                            0,       nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+Srv_options_rec Srv_opts = {nullptr, 1106,    nullptr, nullptr, 0, 0,   0,
+                            nullptr, nullptr, nullptr, nullptr, nullptr, 0, -1.0f};
 
 static const int SRV_THREADS = 1;      // thread count reported to the client
 static const int SRV_KEYWORD_LEN = 256;
@@ -42,7 +44,7 @@ static void server_usage() {
           "USAGE: quivane7.server [-c host [-ports N]] [-pipe p1 p2] [-security N]\n"
           "                       [-readerdbg] [-log FILE] [-version TEXT] [-host NAME]\n"
           "                       [-data FILE [-result FILE]] [-summary] [-stall version|ccp_set_cwd]\n"
-          "                       [-die KEYWORD[:N]]\n"
+          "                       [-die KEYWORD[:N]] [-free_mb MB]\n"
           "Without -c or -pipe it loads the -data file, prints the summary when asked\n"
           "and ends: 0 when the file was read.\n");
 }
@@ -79,6 +81,13 @@ static int parse_options(int argc, char **argv) {
       Srv_opts.summary = 1;
     } else if (!strcmp(a, "-stall") && more) {
       Stall_at = argv[++i];
+    } else if (!strcmp(a, "-free_mb") && more) {
+      char *end = nullptr;
+      Srv_opts.free_mb = strtof(argv[++i], &end);
+      if (end == argv[i] || *end || !(Srv_opts.free_mb >= 0.0f && Srv_opts.free_mb < 1e30f)) {
+        fprintf(stderr, "quivane7.server: -free_mb wants a number of MB from 0.\n");
+        return -1;
+      }
     } else if (!strcmp(a, "-die") && more) {
       Die_at = argv[++i];
       size_t colon = Die_at.rfind(':');
@@ -95,6 +104,16 @@ static int parse_options(int argc, char **argv) {
   }
   if (!Srv_opts.host_name && getenv("QUIVANE7_SERVER_HOST") && *getenv("QUIVANE7_SERVER_HOST"))
     Srv_opts.host_name = getenv("QUIVANE7_SERVER_HOST");
+  if (Srv_opts.free_mb < 0.0f && getenv("QUIVANE7_SERVER_FREE_MB") && *getenv("QUIVANE7_SERVER_FREE_MB")) {
+    const char *v = getenv("QUIVANE7_SERVER_FREE_MB");
+    char *end = nullptr;
+    const float mb = strtof(v, &end);
+    if (end == v || *end || !(mb >= 0.0f && mb < 1e30f)) {
+      fprintf(stderr, "quivane7.server: QUIVANE7_SERVER_FREE_MB wants a number of MB from 0.\n");
+      return -1;
+    }
+    Srv_opts.free_mb = mb;
+  }
   if (!Srv_opts.host && !Srv_opts.pipe1 && !Srv_opts.data) return -1;
   return 0;
 }

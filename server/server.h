@@ -19,6 +19,7 @@ struct Srv_options_rec {
   const char *data;      // -data: dataset loaded at start-up; null = none
   const char *result;    // -result: its PLOT3D solution file; null = none
   int summary;           // -summary: 1 = print the loaded model's summary on stdout
+  float free_mb;         // -free_mb (or QUIVANE7_SERVER_FREE_MB): free space reported in MB instead of the working directory's (tests); < 0 = real
 };
 
 extern Srv_options_rec Srv_opts;  // filled once from the command line

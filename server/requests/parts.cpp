@@ -253,7 +253,10 @@ int srv_loadp_many(int ch) {
 int srv_max_file_size(int ch) {
   struct statvfs st;
   float mb = 0.0f;
-  if (statvfs(".", &st) == 0) mb = (float)((double)st.f_bavail * (double)st.f_frsize / 1048576.0);
+  if (Srv_opts.free_mb >= 0.0f)
+    mb = Srv_opts.free_mb;
+  else if (statvfs(".", &st) == 0)
+    mb = (float)((double)st.f_bavail * (double)st.f_frsize / 1048576.0);
   srv_log("max_file_size -> %.1f", mb);
   return ccsflt(ch, mb) == 0 ? 0 : -1;
 }

@@ -66,6 +66,8 @@ static int read_id_line(const char *line) {
   }
 }
 
+int cmd_select_open() { return Selection_on; }
+
 int cmd_select_reset() {
   if (!Selection_on && Selection_ids.empty()) return 0;
   char msg[160];

@@ -27,7 +27,12 @@ void cmd_checkrefresh(const char *line) {
   snprintf(Cmd_lastcat, sizeof Cmd_lastcat, "%s", word);
 }
 
+// Held while a selection block is open: a refresh may record the pending
+// selection of its category, whose lines would land inside the block being
+// recorded.  The marked categories keep their marks and refresh after the
+// block's select_end.
 void cmd_refresh() {
+  if (cmd_select_open()) return;
   for (int i = 0; Cmds_cat[i].name[0]; i++) {
     if (Cmds_cat[i].refresh_needed == 1 && Cmds_cat[i].refresh) {
       Cmds_cat[i].refresh(i);

@@ -77,6 +77,8 @@ extern const char *const Cmd_no_value_entered;  // "No value entered.  Error pro
 // with a message and lines are processed normally again. 1 when a block was
 // open, 0 otherwise.
 int cmd_select_reset();
+// 1 between a select_begin line and its select_end, else 0.
+int cmd_select_open();
 
 // ---- recording ---------------------------------------------------------------
 int cmdrec(const char *line);

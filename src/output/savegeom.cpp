@@ -19,6 +19,7 @@
 #include <strings.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -349,6 +350,13 @@ Savegeom_opening savegeom_opening() {
   time_line(&o.begin, &o.end, &steps);
   o.step = 1;
   o.limit = savegeom_size_limit();
+  // "%.2f" alone rounds half the limits up, past what Okay accepts.
+  double shown = std::floor((double)o.limit * 100.0) / 100.0;
+  snprintf(o.size_text, sizeof o.size_text, "%.2f", shown);
+  if (strtod(o.size_text, nullptr) > (double)o.limit) {
+    shown -= 0.01;
+    snprintf(o.size_text, sizeof o.size_text, "%.2f", shown);
+  }
   o.times_sensitive = steps > 1;
   return o;
 }

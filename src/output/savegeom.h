@@ -71,10 +71,14 @@ struct Savegeom_fields {
 // failed after its message.
 int save_geometric(const Savegeom_fields &f);
 // What an opening of the dialog shows: begin, end and step (1), the limit,
-// and whether the time controls are sensitive (more than one step).
+// the text of the maximum size field, and whether the time controls are
+// sensitive (more than one step).  The size text is the limit with two
+// decimals rounded down, so that Okay with the field as shown is within
+// the limit.
 struct Savegeom_opening {
   int begin = 0, end = 0, step = 1;
   float limit = 0;
+  char size_text[32] = "";
   bool times_sensitive = false;
 };
 Savegeom_opening savegeom_opening();

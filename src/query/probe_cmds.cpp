@@ -35,6 +35,7 @@ enum {
   ROW_ACTION = 24,
   ROW_DISPLAY_NODE_NUMBER = 25,
   ROW_REQUEST_MODE = 26,
+  ROW_PICK = 27,
 };
 
 int fail(const char *message) {
@@ -44,6 +45,30 @@ int fail(const char *message) {
 }
 
 void redraw() { redraw_all(); }
+
+// "pick": the pick a person made with the 'p' key (or the probe following
+// the pointer), made again where it was made.
+int pick(const char *params) {
+  float a[IQ_ATTRIBUTES];
+  iq_attributes(a, 0);
+  const int action = our_rint(a[IQ_ACTION]);
+  if (action == IQ_SURFACE) {
+    float f[2];
+    char tail = 0;
+    if (sscanf(params, "%f %f %c", &f[0], &f[1], &tail) != 2 || !std::isfinite(f[0]) ||
+        !std::isfinite(f[1]))
+      return fail("query_interact: Parameters of the command were incorrect.");
+    iq_pick_at(f[0], f[1]);
+  } else if (action == IQ_CURSOR) {
+    iq_pick_at(0.0f, 0.0f);
+  } else {
+    return fail("query_interact: A pick needs the query surface or cursor.");
+  }
+  // A place where nothing lies adds no entry, as the pick itself did not.
+  if (Probe_windep.refresh) Probe_windep.refresh();
+  redraw();
+  return 1;
+}
 
 }  // namespace
 
@@ -75,12 +100,16 @@ const Cmd_keyword_rec Cmds_queryint[] = {
     {"action", 1, 's', 0, IQ_ACTION, Qryi_action},
     {"display_node_number", 1, 'n', 0, IQ_DISPLAY_ID, nullptr},
     {"request_mode", 1, 'n', 0, IQ_METHOD, Qryi_method},
+    // A recorded pick: the pointer's place as fractions of the graphics
+    // window for a surface pick, nothing for a cursor pick.
+    {"pick", 2, 'f', 0, CMD_NO_COMMAND, nullptr},
     CMD_KEYWORD_END,
 };
 
 int intrprobeq_cmdproc(const char *, const char *, const char *, const char *params,
                        int cat_index, int kw_row, int, const int *, int) {
   if (!params) params = "";
+  if (kw_row == ROW_PICK) return pick(params);
   // The continuation rows of the colours are never typed.
   if (kw_row == CMD_NOT_FOUND || kw_row < 0 || kw_row > ROW_REQUEST_MODE || kw_row == ROW_LABEL_G ||
       kw_row == ROW_LABEL_B || kw_row == ROW_MARKER_G || kw_row == ROW_MARKER_B)

@@ -38,6 +38,7 @@
 #include "base/screen.h"
 #include "base/textutil.h"
 #include "base/whole_file.h"
+#include "client/command_dlog.h"
 #include "client/conect.h"
 #include "client/file_select_comm.h"
 #include "interact/cursor_tool.h"
@@ -48,6 +49,7 @@
 #include "model/tools.h"
 #include "model/variables.h"
 #include "query/query_time.h"
+#include "render/display.h"
 #include "render/picking.h"
 #include "view/viewer_state.h"
 #include "view/viewports.h"
@@ -527,16 +529,18 @@ int given_xyz_get_node_and_elem_num(int *node, int *elem_id, const float positio
 
 // ---- picks -------------------------------------------------------------------------------------
 
-void iq_get_values() {
+namespace {
+
+// One pick: a surface pick at window pixel (sx, sy) of display 0's graphics
+// window when pointer, or at the cursor tool.  true when an entry was made.
+bool iq_pick(bool pointer, int sx, int sy) {
   const int action = word_int(Iq_attr[IQ_ACTION]);
-  if (action == IQ_NONE) return;
+  if (action == IQ_NONE) return false;
   const bool exact = word_int(Iq_attr[IQ_SEARCH]) == 1;
   const int var = word_int(Iq_attr[IQ_VARIABLE]);
   const bool ids = word_int(Iq_attr[IQ_SEARCH]) == 0 && Iq_attr[IQ_DISPLAY_ID] == 1.0f;
   bool made = false;
   if (action == IQ_SURFACE) {
-    int sx = 0, sy = 0;
-    const bool pointer = tool_pick_pixel(&sx, &sy) == 1;
     int found = 0, node = -1, element = -1, index = -1, triple[3] = {0, 0, 0};
     float p[3] = {0, 0, 0}, weights[3] = {0, 0, 0};
     if (pointer) {
@@ -595,6 +599,50 @@ void iq_get_values() {
     }
   }
   if (!made && Iq_count == 0) Iq_active = 0;
+  return made;
+}
+
+// The graphics window's size in pixels; false when it has none.
+bool pick_window(int *w, int *h) {
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  grasal(&x0, &x1, &y0, &y1, 0, 0);
+  *w = x1 - x0 + 1;
+  *h = y1 - y0 + 1;
+  return *w > 0 && *h > 0;
+}
+
+}  // namespace
+
+void iq_get_values() {
+  const int action = word_int(Iq_attr[IQ_ACTION]);
+  if (action == IQ_NONE) return;
+  int sx = 0, sy = 0, w = 0, h = 0;
+  const bool pointer = action == IQ_SURFACE && tool_pick_pixel(&sx, &sy) == 1;
+  if (!iq_pick(pointer, sx, sy) || Recrdr != 1) return;
+  // A cursor that follows the tool continuously picks again as its own
+  // recorded moves replay; only picks asked for are recorded.
+  char line[96];
+  if (action == IQ_SURFACE && pick_window(&w, &h)) {
+    snprintf(line, sizeof line, "query_interact: pick %f %f", ((double)sx + 0.5) / w,
+             ((double)sy + 0.5) / h);
+    cmdrec(line);
+  } else if (action == IQ_CURSOR && word_int(Iq_attr[IQ_METHOD]) == 1) {
+    cmdrec("query_interact: pick");
+  }
+}
+
+int iq_pick_at(float fx, float fy) {
+  const int action = word_int(Iq_attr[IQ_ACTION]);
+  int w = 0, h = 0;
+  if (action == IQ_SURFACE) {
+    if (!pick_window(&w, &h) || !(fx >= 0.0f && fx < 1.0f && fy >= 0.0f && fy < 1.0f)) {
+      // Nothing under a place outside the window.
+      if (Iq_count == 0) Iq_active = 0;
+      return 0;
+    }
+    return iq_pick(true, (int)std::floor((double)fx * w), (int)std::floor((double)fy * h)) ? 1 : 0;
+  }
+  return iq_pick(false, 0, 0) ? 1 : 0;
 }
 
 int query_interactive_push(const float position[3], int part_index, int value, int j, int k) {

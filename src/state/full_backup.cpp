@@ -23,6 +23,7 @@
 #include "model/anim_state.h"
 #include "model/case_paths.h"
 #include "model/realtime.h"
+#include "model/tools.h"
 #include "parts/delete_case_client.h"
 
 char Bkup_autosave_name[257] = "";
@@ -637,7 +638,21 @@ static int bring_back(Kept_session *k) {
   return 1;
 }
 
+static int saverestore(int kind, int no_record);
+
+// A save runs in Part mode and then gives the person back the mode they
+// were in (plotter mode with its plotters, say), whatever the save's own
+// steps switched to; a restore ends in Part mode.
 int bkup_saverestore_doit(int kind, int no_record) {
+  const int mode_before = Current_mode;
+  const int r = saverestore(kind, no_record);
+  const bool save = kind == 0 || kind == 1;
+  if (save && Current_mode != mode_before && Bkup_windep.qedit_mode)
+    Bkup_windep.qedit_mode(mode_before);
+  return r;
+}
+
+static int saverestore(int kind, int no_record) {
   if (kind < 0 || kind > 3) return failed();
   if (kind != 1 && Bkup_windep.check_dialog_state && Bkup_windep.check_dialog_state() < 0)
     return failed();

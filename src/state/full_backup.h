@@ -16,6 +16,7 @@ extern char Bkup_autosave_name[257];  // information file of a save by name (qui
 struct Bkup_windep_calls {
   int (*check_dialog_state)();                // 1, or -1 after naming a dialog still up
   void (*qedit_part_mode)(int restore);       // quick-edit icon panel to Part mode
+  void (*qedit_mode)(int mode);               // quick-edit icon panel back to a mode
   void (*end_flipbook_run)();                 // stops a playing flipbook, refreshes its panel
   // The save dialog's fields (information file, client and server
   // directory, each room for BKUP_INFO_NAME); 0 when the dialog is not built.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <Xm/TextF.h>
 // After gtest: X defines None.
 #include <Xm/MessageB.h>
 
@@ -24,6 +25,9 @@
 
 #include <GL/gl.h>
 
+#include "app/ui/qedit_icons.h"
+#include "state/ui/backup_dialog.h"
+#include "state/ui/file_menu.h"
 #include "base/screen.h"
 #include "model/part_attr.h"
 #include "model/part_table.h"
@@ -40,6 +44,7 @@
 #include "query/plot_mode.h"
 #include "query/plotter.h"
 #include "record_capture.h"
+#include "harness.h"
 #include "render/display.h"
 #include "ui/event_loop.h"
 #include "ui/general_windep.h"
@@ -267,6 +272,34 @@ TEST_F(PlotterModePointer, PlottersAreDrawnOverTheFrozenScene) {
     for (int dy = -1; dy <= 2 && !found; dy++) found = mode.near(x, y + dy, i == 0 ? picked : contrast);
     EXPECT_TRUE(found) << "plotter " << i << "'s frame";
   }
+}
+
+// A full backup saved from its dialog in plotter mode: the save runs in
+// Part mode and leaves the person in plotter mode with its icon panel (the
+// mode in which a drag moves plotters rather than turning the view).
+TEST_F(PlotterModePointer, FullBackupSaveKeepsPlotterMode) {
+  int row = -1;
+  for (int r = 0; r < QEDIT_PANELS; r++)
+    if (Qedit_selectbut_tbl[r].mode == 4) row = r;
+  ASSERT_GE(row, 0);
+  ASSERT_NE(Qedit_selectbut_tbl[row].button, nullptr);
+  qtest::xt_activate(Qedit_selectbut_tbl[row].button);
+  ASSERT_EQ(Current_mode, 4);
+  qtest::xt_activate(File_menu[7].widget);  // Save > Full Backup...
+  ASSERT_EQ(qtest::xt_take_error(), "");
+  ASSERT_TRUE(Bkup_save_dialog && XtIsManaged(Bkup_save_dialog));
+  qtest::TempDir dir("qbkupmode");
+  const std::string info = dir.file("kept.archive");
+  XmTextFieldSetString(Bkup_saveinfofile_text, const_cast<char *>(info.c_str()));
+  XmTextFieldSetString(Bkup_savefendfile_text, const_cast<char *>(dir.path().c_str()));
+  XmTextFieldSetString(Bkup_savebendfile_text, const_cast<char *>(dir.path().c_str()));
+  const std::string rec = qtest::recorded_lines(
+      [] { qtest::xt_activate(XtNameToWidget(Bkup_save_dialog, "BkupSaveOk")); });
+  EXPECT_EQ(qtest::xt_take_error(), "");
+  EXPECT_NE(rec.find("#file: save_full_backup " + info), std::string::npos) << rec;
+  EXPECT_NE(qtest::read_file(info).find("clientbkup"), std::string::npos);
+  EXPECT_EQ(Current_mode, 4);
+  EXPECT_TRUE(XtIsManaged(Qedit_icon_rowcol[row])) << "the plotter icons are not the ones shown";
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // refused and the menu shows the action it had; with f taken from the
 // panel's list and "Surface Pick" chosen, a probe at the real pointer
 // (placed through XTest) over the shaded left block lists f at the picked
-// point, and the listing's file reads back the same lines.
+// point, and the listing's file reads back the same lines; the pick is
+// recorded as a line that, played, makes the same entry.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -84,6 +85,19 @@ class ProbePanelModel : public qtest::ModelResultsTest {
     XtFree(t);
     return s;
   }
+  // The model shaded with room around it, and the real pointer on the
+  // pixel where model point (x, y, z) shows.
+  static void shaded_pointer_on(double x, double y, double z) {
+    Solidt = 1;
+    reset_active_objects();
+    for (int i = 0; i < Num_p_loaded; i++) actobj(parts[i]->number);
+    float lo[3], hi[3];
+    qtest::view_around_model(lo, hi);
+    redraw_all();
+    int wx = 0, wy = 0;
+    ASSERT_TRUE(qtest::graphics_pixel_of(x, y, z, &wx, &wy));
+    qtest::pointer_on_graphics(wx, wy);
+  }
   static float word(int k) {
     float a[IQ_ATTRIBUTES];
     iq_attributes(a, 0);
@@ -153,17 +167,8 @@ TEST_F(ProbePanelModel, SurfacePickListsTheFieldAtThePickedPoint) {
   EXPECT_EQ(word(IQ_VARIABLE), (float)Variables[varindx_by_name("f")].id);
   EXPECT_TRUE(XtIsManaged(Featintr_probeqsearch_form));
 
-  // The model shaded, with room around it.
-  Solidt = 1;
-  reset_active_objects();
-  for (int i = 0; i < Num_p_loaded; i++) actobj(parts[i]->number);
-  float lo[3], hi[3];
-  qtest::view_around_model(lo, hi);
-  redraw_all();
-  // The pixel where the left block's middle shows.
-  int wx = 0, wy = 0;
-  ASSERT_TRUE(qtest::graphics_pixel_of(1.0, 1.0, 0.5, &wx, &wy));
-  qtest::pointer_on_graphics(wx, wy);
+  // The pointer where the left block's middle shows.
+  ASSERT_NO_FATAL_FAILURE(shaded_pointer_on(1.0, 1.0, 0.5));
   iq_get_values();
   ASSERT_EQ(Iq_count, 1);
   const Iq_entry_rec *e = iq_entry(0);
@@ -249,6 +254,48 @@ TEST_F(ProbePanelModel, SurfacePickListsTheFieldAtThePickedPoint) {
   const float missing[3] = {999, 0, 0};
   EXPECT_EQ(intrprobeq_getvals_probe(IQ_NODE, {right}, missing), -1);
   EXPECT_EQ(qtest::error_box_text(), "ERROR: Node does not exist in the selected part.");
+}
+
+// The pick at the real pointer is recorded; its line, played once the probe
+// is gone, makes the same entry (part, face, weights, place and value).
+TEST_F(ProbePanelModel, RecordedSurfacePickPlaysBackToTheSameEntry) {
+  const std::vector<std::string> settings = {"query_interact: variable f",
+                                             "query_interact: query surface"};
+  for (const std::string &l : settings) ASSERT_GE(cmd_process(l.c_str()), 0) << l;
+  ASSERT_NO_FATAL_FAILURE(shaded_pointer_on(1.2, 0.7, 0.5));
+  const std::string rec = qtest::recorded_lines([] { iq_get_values(); });
+  ASSERT_EQ(Iq_count, 1);
+  const Iq_entry_rec picked = *iq_entry(0);
+  const std::vector<std::string> lines = qtest::split_lines(rec);
+  ASSERT_EQ(lines.size(), 1u) << rec;
+  EXPECT_EQ(lines[0].rfind("query_interact: pick ", 0), 0u) << rec;
+
+  // The probe gone and the pointer elsewhere: the settings and the line
+  // played bring the same entry back.
+  iq_probe_reset();
+  qtest::pointer_on_graphics(1, 1);
+  for (const std::string &l : settings) ASSERT_GE(cmd_process_and_refresh(l.c_str()), 0) << l;
+  ASSERT_GE(cmd_process_and_refresh(lines[0].c_str()), 0) << qtest::error_box_text();
+  ASSERT_EQ(Iq_count, 1);
+  const Iq_entry_rec *e = iq_entry(0);
+  EXPECT_EQ(e->action, picked.action);
+  EXPECT_EQ(e->part, picked.part);
+  EXPECT_EQ(e->elem, picked.elem);
+  for (int c = 0; c < 3; c++) {
+    EXPECT_EQ(e->node_for_elem[c], picked.node_for_elem[c]) << c;
+    EXPECT_FLOAT_EQ(e->node_weights[c], picked.node_weights[c]) << c;
+    EXPECT_FLOAT_EQ(e->xyz[c], picked.xyz[c]) << c;
+  }
+  EXPECT_FLOAT_EQ(e->output[0], picked.output[0]);
+
+  // Without a pick action the line is refused and adds nothing.
+  ASSERT_GE(cmd_process("query_interact: query none"), 0);
+  EXPECT_EQ(cmd_process(lines[0].c_str()), -1);
+  EXPECT_EQ(qtest::error_box_text(), "ERROR: query_interact: A pick needs the query surface or cursor.");
+  ASSERT_GE(cmd_process("query_interact: query surface"), 0);
+  EXPECT_EQ(cmd_process("query_interact: pick 0.5"), -1);
+  EXPECT_EQ(qtest::error_box_text(), "ERROR: query_interact: Parameters of the command were incorrect.");
+  EXPECT_EQ(Iq_count, 0);
 }
 
 }  // namespace

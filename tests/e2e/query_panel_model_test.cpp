@@ -22,6 +22,7 @@
 
 #include "app/ui/feature_icons.h"
 #include "app/ui/part_list.h"
+#include "client/cmd_play.h"
 #include "client/command_dlog.h"
 #include "inproc_main_window.h"
 #include "model/part_table.h"
@@ -35,6 +36,7 @@
 #include "query/ui/qintr_query_intf.h"
 #include "record_capture.h"
 #include "render/display.h"
+#include "ui/command_dialog.h"
 #include "ui/general_windep.h"
 #include "ui/prompt.h"
 #include "user_client.h"
@@ -246,7 +248,6 @@ TEST_F(QueryPanelModel, CurveMadeThroughThePanelIsTheOneItsLinesMake) {
   // The new plotter is the one selected in the dialog's list.
   EXPECT_EQ(qtest::xm_list_items(Featintr_plot_list), std::vector<std::string>{"Plotter 1"});
   XmListSelectPos(Featintr_plot_list, 1, True);
-  XmToggleButtonSetState(XtNameToWidget(Featintr_plot_dialog, "*QueryPlotRescale"), True, False);
   const std::string assign = qtest::recorded_lines([] {
     qtest::xt_activate(XtNameToWidget(Featintr_plot_dialog, "*QueryAssignSelected"));
   });
@@ -274,6 +275,83 @@ TEST_F(QueryPanelModel, CurveMadeThroughThePanelIsTheOneItsLinesMake) {
     if (most <= 1 || !fresh.next_frame(15000)) break;
   }
   EXPECT_LE(most, 1) << "within one colour level\n" << rec;
+}
+
+// The first plot a person makes: a query, "Plot...", "Assign Query To New..."
+// with the dialog as it comes.  The new plotter takes its ranges from the
+// curve instead of keeping the default axes 0..1, away from the values.
+TEST_F(QueryPanelModel, FirstCurveAssignedToANewPlotterFillsIt) {
+  create_along(1.0f, 11, "First");
+  ASSERT_EQ(how_many_query_entities(), 1) << qtest::xt_take_error();
+  press("*QueryPlot");
+  ASSERT_NE(Featintr_plot_dialog, nullptr);
+  qtest::xt_after(50, [] {
+    XmTextSetString(Text_entry_widget, const_cast<char *>("First plot"));
+    qtest::xt_activate(XtNameToWidget(XtNameToWidget(Main_prompt_dialog, "olpf.olpfo"), "Okay"));
+  });
+  const std::string rec = qtest::recorded_lines([] {
+    qtest::xt_activate(XtNameToWidget(Featintr_plot_dialog, "*QueryAssignNew"));
+  });
+  EXPECT_NE(rec.find("curve: assign rescale First plot\n"), std::string::npos) << rec;
+  ASSERT_EQ(how_many_plotters(), 1) << qtest::xt_take_error();
+  const Query_rec *q = query_at(0);
+  ASSERT_GT(q->num_points, 1);
+  float lo = 1e30f, hi = -1e30f;  // over the samples that found the model
+  for (int i = 0; i < q->num_points; i++)
+    if (q->y_res[i] != Undefined) lo = std::min(lo, q->y_res[i]), hi = std::max(hi, q->y_res[i]);
+  ASSERT_LT(lo, hi);
+  const float *a = plotter_at(0)->attributes;
+  EXPECT_LE(a[PLT_AXIS_Y_MIN], lo);
+  EXPECT_GE(a[PLT_AXIS_Y_MAX], hi);
+  EXPECT_LT(a[PLT_AXIS_Y_MAX] - a[PLT_AXIS_Y_MIN], 4 * (hi - lo) + 2) << "ranges fitted to the curve";
+  EXPECT_NE(std::make_pair(a[PLT_AXIS_Y_MIN], a[PLT_AXIS_Y_MAX]), std::make_pair(0.0f, 1.0f));
+}
+
+// Lines driven (or typed) while the Command dialog exists enter its history
+// and the session record before they run.  A selection block driven after a
+// query is made must reach the record as it was driven, not with the
+// refresh's own selection lines inside it, and the record must play back.
+TEST_F(QueryPanelModel, DrivenCurveSelectionBlockIsRecordedAsDriven) {
+  cmd_gen_interf();
+  std::string ids;
+  for (int i = 0; i < Num_p_loaded; i++) ids += " " + std::to_string(parts[i]->number);
+  std::vector<std::string> driven = {"part: select_begin", ids, "part: select_end"};
+  for (const char *y : {"1", "2"})
+    for (const std::string &l :
+         {std::string("query_ent_var: begin"), "query_ent_var: description Along y " + std::string(y),
+          std::string("query_ent_var: type distance"), std::string("query_ent_var: constrain line_tool"),
+          "query_ent_var: line_loc 1 0 " + std::string(y) + " 0.5",
+          "query_ent_var: line_loc 2 5 " + std::string(y) + " 0.5",
+          std::string("query_ent_var: #_of_sample_pts 11"), std::string("query_ent_var: variable f"),
+          std::string("query_ent_var: end"), std::string("query_ent_var: query")})
+      driven.push_back(l);
+  const std::vector<std::string> block = {"curve: select_begin", " 0", "curve: select_end"};
+  driven.insert(driven.end(), block.begin(), block.end());
+  const std::string rec = qtest::recorded_lines([&driven] {
+    for (const std::string &l : driven) ASSERT_NE(cmd_process_basedonmode(l.c_str()), -1) << l;
+  });
+  ASSERT_EQ(how_many_query_entities(), 2) << qtest::xt_take_error();
+  EXPECT_EQ(selected(), std::vector<int>{0});
+  // The block stands in the record as driven, and nothing opens inside it.
+  const std::vector<std::string> lines = qtest::split_lines(rec);
+  const auto at = std::search(lines.begin(), lines.end(), block.begin(), block.end());
+  EXPECT_NE(at, lines.end()) << rec;
+  int open = 0;
+  for (const std::string &l : lines) {
+    if (l.find("select_begin") != std::string::npos) {
+      EXPECT_EQ(open, 0) << "a block opened inside another\n" << rec;
+      open = 1;
+    }
+    if (l.find("select_end") != std::string::npos) open = 0;
+  }
+  // Played back from scratch, every line is answered and the same curve is selected.
+  query_list_reset();
+  plotter_list_reset();
+  query_defaults_init();
+  plot_working_lists_clear();
+  for (const std::string &l : lines) EXPECT_NE(cmd_process_and_refresh(l.c_str()), -1) << l << "\n" << rec;
+  EXPECT_EQ(how_many_query_entities(), 2);
+  EXPECT_EQ(selected(), std::vector<int>{0});
 }
 
 TEST_F(QueryPanelModel, SamplesEnteredChangeTheDefaultsOrTheOneSelectedQuery) {

@@ -2,7 +2,8 @@
 // with the mixed-element model on the real stand-in server: the format
 // menu sets the directions and the binary toggle, and Okay with VRML
 // writes the shown parts' scene and records the "savegeom:" lines that,
-// replayed, write the same file again.
+// replayed, write the same file again; the maximum size it shows, left as
+// it is, is one that Okay accepts.
 #include <gtest/gtest.h>
 
 #include <Xm/TextF.h>
@@ -20,6 +21,7 @@
 #include "model_window_test.h"
 #include "output/savegeom.h"
 #include "output/ui/savegeom_dlog.h"
+#include "parts/read.h"
 #include "record_capture.h"
 #include "render/active.h"
 #include "ui/widget_helpers.h"
@@ -29,9 +31,13 @@ namespace {
 
 class SavegeomDialogModel : public qtest::ModelWindowTest {
  protected:
+  // The stand-in's free space, the limit: one whose two-decimal form rounds up.
   void SetUp() override {
+    setenv("QUIVANE7_SERVER_FREE_MB", "76449.359375", 1);
     ModelWindowTest::SetUp();
+    unsetenv("QUIVANE7_SERVER_FREE_MB");
     if (HasFatalFailure()) return;
+    reset_server_maxfilesize();
     Recrdr = 0;
     for (int i = 0; i < Num_p_loaded; i++) actobj(parts[i]->number);
     file_save_geometricCB(nullptr, nullptr, nullptr);
@@ -83,6 +89,22 @@ TEST_F(SavegeomDialogModel, VrmlOkayWritesTheSceneAndRecordsItsLines) {
   for (const std::string &l : qtest::split_lines(lines)) ASSERT_GE(cmd_process(l.c_str()), 0) << l;
   const std::string again = qtest::read_file(prefix + ".wrl");
   EXPECT_EQ(again.substr(again.find("Background")), first.substr(first.find("Background")));
+}
+
+// The size field, greyed while single file is off (and with the time
+// controls while there is one time step), still takes part in Okay: the
+// limit it shows must pass the check against the server's limit.
+TEST_F(SavegeomDialogModel, OkayWithTheShownMaximumSizeSaves) {
+  char *shown = XmTextFieldGetString(Save_geomfilesize_text);
+  EXPECT_STREQ(shown, "76449.35");
+  XtFree(shown);
+  XtarvOptionMenuSetState(Save_geomformat_optmen, Save_geomformat_menu, 1, 1);
+  qtest::TempDir files("qgeomsize");
+  const std::string prefix = files.file("shown");
+  XmTextFieldSetString(Save_geomprefix_text, const_cast<char *>(prefix.c_str()));
+  savegeom_okayCB(nullptr, nullptr, nullptr);
+  EXPECT_EQ(qtest::error_box_text(), "");
+  EXPECT_NE(qtest::read_file(prefix + ".wrl").find("#VRML V2.0"), std::string::npos);
 }
 
 }  // namespace

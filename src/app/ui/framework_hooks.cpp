@@ -122,6 +122,7 @@ static int select_picked_part(int number, int add) {
 // and after a restore the tool, view and case dialogs, the part list, the
 // variables, the icon panel and the Transformation Editor brought up to date.
 static void bkup_part_mode(int restore) { qedit_switch_iconpanel_windep(1, restore); }
+static void bkup_mode_back(int mode) { qedit_switch_iconpanel_windep(mode, 0); }
 static void bkup_refresh_main() {
   tools_ref(cmd_find_category("tools:"));
   view_ref(cmd_find_category("view:"));
@@ -146,6 +147,7 @@ void framework_hooks_install() {
   Flipbook_neighbours.raise_windows = flipbook_raise;
   Flipbook_neighbours.status_window = flipbook_status_size;
   Bkup_windep.qedit_part_mode = bkup_part_mode;
+  Bkup_windep.qedit_mode = bkup_mode_back;
   Bkup_windep.refresh_interface = bkup_refresh_main;
   Pick_part_select = select_picked_part;
   function_windep_install();

@@ -42,11 +42,6 @@ std::string field(Widget w) {
   XtFree(t);
   return s;
 }
-void show(Widget w, const char *fmt, double v) {
-  char t[64];
-  snprintf(t, sizeof t, fmt, v);
-  XmTextFieldSetString(w, t);
-}
 void show_int(Widget w, int v) {
   char t[64];
   snprintf(t, sizeof t, "%5d", v);
@@ -116,7 +111,7 @@ void savegeom_init_dialog() {
   show_int(Save_geombtime_text, o.begin);
   show_int(Save_geometime_text, o.end);
   show_int(Save_geomstepby_text, o.step);
-  show(Save_geomfilesize_text, "%.2f", o.limit);
+  XmTextFieldSetString(Save_geomfilesize_text, const_cast<char *>(o.size_text));
   savegeom_singlefile_chng(on(Save_geomsingle_tggl));
   if (First_open) {
     First_open = 0;

@@ -976,6 +976,9 @@ void gen_plotdialog() {
   XtAddCallback(Featintr_plot_list, XmNextendedSelectionCallback, plot_selectCB, nullptr);
   XtManageChild(Featintr_plot_list);
   Rescale = section_toggle(col, "QueryPlotRescale", "Rescale plotter when curve assigned", nullptr, 0);
+  // On from the start: a new plotter takes its ranges from its first curve
+  // rather than showing it against the default 0..1 axes.
+  XmToggleButtonSetState(Rescale, True, False);
   section_button(col, "QueryAssignSelected", "Assign Query To Selected", plot_assignCB, 0);
   section_button(col, "QueryAssignNew", "Assign Query To New...", plot_assignCB, 1);
   section_button(col, "QueryPlotCancel", "   Cancel   ", hideCB, (long)&Featintr_plot_dialog);
