@@ -11,8 +11,8 @@
 // each step the screen and the widgets are looked at; at the end the session
 // record is played in a fresh client, which must answer every line and show
 // the same picture and write the same files (but the probe's road, whose
-// pick is not recorded).  Each road runs at 1280 x 1024 and at 1024 x 768
-// with -smallscreen.
+// listing save is not recorded).  Each road runs at 1280 x 1024 and at
+// 1024 x 768 with -smallscreen.
 #include <gtest/gtest.h>
 
 #include <Xm/List.h>
@@ -268,8 +268,8 @@ TEST_P(JourneyProbeRoad, ProbePickedWithThePKeyMarkedListedAndSaved) {
   const std::string saved = qtest::read_file(work("probe.txt"));
   EXPECT_NE(saved.find(listing.substr(0, listing.find('\n'))), std::string::npos)
       << saved << "\n--- listing:\n" << listing;
-  // The probe's pick does not reach the session record, so this road's record
-  // is not played in a fresh client.
+  // The listing's save does not reach the session record, so this road's
+  // record is not played in a fresh client.
 }
 
 // The query roads, a suite of their own so that the two suites run side by
@@ -304,7 +304,8 @@ TEST_P(JourneyQueryRoads, LineToolQueryPlottedShownAsTextAndSaved) {
   ASSERT_EQ(how_many_query_entities(), 1);
   EXPECT_EQ(qtest::xm_list_items(Featintr_queryent_list).size(), 1u);
 
-  // Plot... > Assign Query To New...: a new plotter with the curve on it.
+  // Plot... > Assign Query To New...: the curve shows inside the plot area
+  // at once (the new plotter takes its ranges from it).
   click(showing(panel, "QueryPlot"));
   ASSERT_TRUE(wait_for([] { return up(Featintr_plot_dialog); }));
   okay_prompt_when_up();
@@ -313,6 +314,12 @@ TEST_P(JourneyQueryRoads, LineToolQueryPlottedShownAsTextAndSaved) {
   ASSERT_EQ(how_many_plotters(), 1);
   EXPECT_EQ(query_at(0)->on_plotter[0], 1);
   const qtest::Pixels plotted = graphics("plotted");
+  const float *a = plotter_at(0)->attributes;
+  // Inside the axes (a margin kept off the frame and its labels).
+  const float x0 = a[PLT_ORIGIN_X] + 0.15f * a[PLT_WIDTH], x1 = a[PLT_ORIGIN_X] + a[PLT_WIDTH];
+  const float y0 = a[PLT_ORIGIN_Y] + 0.15f * a[PLT_HEIGHT], y1 = a[PLT_ORIGIN_Y] + a[PLT_HEIGHT];
+  const auto reddish = [](const unsigned char *c) { return c[0] > 200 && c[1] < 80 && c[2] < 80; };
+  EXPECT_GT(count_pixels(plotted, x0, y0, x1, y1, reddish), 40) << "no curve in the plot area";
 
   // Show Text: the message window lists the curve's values.
   click(showing(panel, "QueryShowText"));
