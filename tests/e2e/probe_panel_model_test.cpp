@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <Xm/List.h>
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
@@ -97,16 +96,9 @@ class ProbePanelModel : public qtest::ModelResultsTest {
     float lo[3], hi[3];
     qtest::view_around_model(lo, hi);
     redraw_all();
-    int code = 0, dpy = 0;
-    gwin_gl_curwin(&code, 1, &dpy);
-    fix_up_viewport(1);
-    double m[16], p[16], wx, wy, wz;
-    int vp[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, m);
-    glGetDoublev(GL_PROJECTION_MATRIX, p);
-    glGetIntegerv(GL_VIEWPORT, vp);
-    ASSERT_TRUE(gluProject(x, y, z, m, p, vp, &wx, &wy, &wz));
-    qtest::pointer_on_graphics((int)wx, (int)wy);
+    int wx = 0, wy = 0;
+    ASSERT_TRUE(qtest::graphics_pixel_of(x, y, z, &wx, &wy));
+    qtest::pointer_on_graphics(wx, wy);
   }
   // The number of the right block, -1 when it is not loaded.
   static int right_block() {

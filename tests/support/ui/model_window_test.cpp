@@ -2,6 +2,7 @@
 #include "model_window_test.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <algorithm>
 
@@ -52,6 +53,21 @@ std::vector<unsigned char> model_window_redrawn(int *w, int *h) {
   *w = x1 - x0 + 1;
   *h = y1 - y0 + 1;
   return graphics_window_pixels(*w, *h);
+}
+
+bool graphics_pixel_of(double x, double y, double z, int *column, int *row_up) {
+  int code = 0, dpy = 0;
+  gwin_gl_curwin(&code, 1, &dpy);
+  fix_up_viewport(1);
+  double m[16], p[16], wx = 0, wy = 0, wz = 0;
+  int vp[4];
+  glGetDoublev(GL_MODELVIEW_MATRIX, m);
+  glGetDoublev(GL_PROJECTION_MATRIX, p);
+  glGetIntegerv(GL_VIEWPORT, vp);
+  if (!gluProject(x, y, z, m, p, vp, &wx, &wy, &wz)) return false;
+  *column = (int)wx;
+  *row_up = (int)wy;
+  return true;
 }
 
 void pointer_on_graphics(int x, int y) {

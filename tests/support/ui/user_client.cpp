@@ -21,16 +21,26 @@ const char *const Build_all_parts =
     "VERSION 7.1\ndata_partbuild: begin\ndata_partbuild: select_all\n"
     "data_partbuild: create\ndata_partbuild: end\n";
 
+static UserStart user_start(const std::string &case_file, const std::string &macros) {
+  UserStart s;
+  s.case_file = case_file;
+  s.macros = macros;
+  return s;
+}
+
 UserClient::UserClient(const std::string &play_lines, const std::string &case_file,
                        const std::string &macros)
-    : start_body(play_lines.substr(play_lines.find('\n') + 1)) {
+    : UserClient(play_lines, user_start(case_file, macros)) {}
+
+UserClient::UserClient(const std::string &play_lines, const UserStart &start)
+    : start_body(play_lines.substr(play_lines.find('\n') + 1)), xvfb(start.width, start.height) {
   if (!xvfb.ok()) return;
   write_file(home.file("start.cmd"), play_lines);
-  if (!macros.empty()) {
+  if (!start.macros.empty()) {
     const std::string dir = home.path() + "/.quivane7";
     mkdir(dir.c_str(), 0700);
     mkdir((dir + "/macros").c_str(), 0700);
-    write_file(dir + "/macros/macro.define", macros);
+    write_file(dir + "/macros/macro.define", start.macros);
     write_file(dir + "/macros/band.cmd", "VERSION 7.1\nview_transf: action band_zoom\n");
   }
   std::map<std::string, std::string> env;
@@ -43,10 +53,11 @@ UserClient::UserClient(const std::string &play_lines, const std::string &case_fi
     env["LD_PRELOAD"] = bin.substr(0, bin.rfind('/') + 1) + "libquivane_bench_marks.so";
     env["QUIVANE_BENCH_MARKS"] = frames.file("marks");
   }
-  client = start_user_client(servers, xvfb.display(), home.path(),
-                             {"-ports", std::to_string(free_tcp_port()), "-c", "-case",
-                              test_data() + case_file, "-p", home.file("start.cmd")},
-                             source_home(), env);
+  std::vector<std::string> args = {"-ports", std::to_string(free_tcp_port()), "-c"};
+  if (!start.case_file.empty()) args.insert(args.end(), {"-case", test_data() + start.case_file});
+  args.insert(args.end(), start.args.begin(), start.args.end());
+  args.insert(args.end(), {"-p", home.file("start.cmd")});
+  client = start_user_client(servers, xvfb.display(), home.path(), args, source_home(), env);
 }
 
 UserClient::~UserClient() {

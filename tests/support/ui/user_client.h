@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "case_servers.h"
 #include "client_proc.h"
@@ -18,6 +19,17 @@ namespace qtest {
 // dataset read at start, as a person's first session does.
 extern const char *const Build_all_parts;
 
+// How a UserClient starts, beyond the lines it plays: the dataset read at
+// start, under the test data folder ("" none: the stand-in starts with
+// nothing read), the user's key macros, the screen's size and further
+// options (such as -smallscreen).
+struct UserStart {
+  std::string case_file = "/vtk/mixed.vtk";
+  std::string macros;
+  int width = 1280, height = 1024;
+  std::vector<std::string> args;
+};
+
 struct UserClient {
   // play_lines: the command file played at start (its first line is the
   // VERSION line); case_file: the dataset read at start, under the test data
@@ -25,6 +37,7 @@ struct UserClient {
   // band.cmd, which switches the action to the band zoom).
   explicit UserClient(const std::string &play_lines, const std::string &case_file = "/vtk/mixed.vtk",
                       const std::string &macros = "");
+  UserClient(const std::string &play_lines, const UserStart &start);
   ~UserClient();
   UserClient(const UserClient &) = delete;
   UserClient &operator=(const UserClient &) = delete;

@@ -1,0 +1,408 @@
+// A person's first roads through the client, each in the real main window
+// on the real stand-in server, driven by the real pointer and keys: a model
+// read through File > Data (Reader) and the part loader's Load All, coloured
+// by a variable from the Colour panel and its legend shown from Legend...;
+// an isosurface, a clip, contours and vector arrows each made from its quick
+// panel; a distance query along the line tool made in the Query panel,
+// plotted on a new plotter, shown as text and saved as XY data and
+// formatted; a numbered series' structured block read with its I, J and K
+// ranges shown, and queries over time at a node and at a point plotted; the
+// probe on a block at the pointer with the p key, its listing saved.  After
+// each step the screen and the widgets are looked at; at the end the session
+// record is played in a fresh client, which must answer every line and show
+// the same picture and write the same files (but the probe's road, whose
+// listing save is not recorded).  Each road runs at 1280 x 1024 and at
+// 1024 x 768 with -smallscreen.
+#include <gtest/gtest.h>
+
+#include <Xm/List.h>
+#include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/ui/feature_icons.h"
+#include "app/ui/legend_visibility.h"
+#include "app/ui/part_list.h"
+#include "data/generic_loader.h"
+#include "data/ui/data_windep.h"
+#include "derived/ui/clip_panel.h"
+#include "derived/ui/contour_panel.h"
+#include "derived/ui/iso_panel.h"
+#include "flow/ui/vctarrow_panel.h"
+#include "harness.h"
+#include "journey.h"
+#include "model_window_test.h"
+#include "model/part_table.h"
+#include "palette/ui/color_panel.h"
+#include "query/plotter.h"
+#include "query/probe.h"
+#include "query/query.h"
+#include "query/ui/qintr_probequery_intf.h"
+#include "query/ui/qintr_query_intf.h"
+#include "render/display.h"
+#include "ui/message_window.h"
+#include "ui/prompt.h"
+#include "ui/window_codes.h"
+#include "view/viewports.h"
+#include "ui/file_select.h"
+#include "ui/general_windep.h"
+#include "ui/mainwin_state.h"
+#include "window_survey.h"
+#include "xm_lists.h"
+#include "xt_shell.h"
+#include "xtest_pointer.h"
+
+namespace {
+
+using qtest::JourneyTest;
+
+class JourneyFirstRoads : public JourneyTest {
+ protected:
+  // File > Data (Reader): the Case format, the file typed, Okay; the part
+  // loader opens on the model's parts.
+  void read_case(const std::string &dir, const std::string &file) {
+    menu("File", {"Data (Reader)..."});
+    ASSERT_TRUE(wait_for([] { return up(Fileselect_dialog); })) << "the Data Reader is not up";
+    choose(Fileselect_format_optmen, "Case");
+    type_into(Fileselect_path_text, dir, false);
+    type_into(Fileselect_geom_text, file, false);
+    click(Fileselect_okay_but);
+    ASSERT_EQ(qtest::xt_take_error(), "");
+    ASSERT_TRUE(wait_for([] { return up(File_genericdata_dialog); }))
+        << "the part loader is not up";
+  }
+  // The model read as above and every part built with Load All; the loader
+  // closed.
+  void load_model(const std::string &file) {
+    read_case(qtest::test_data() + "/vtk", file);
+    if (HasFatalFailure()) return;
+    click(showing(File_genericdata_dialog, "DataGenericLoadAll"));
+    ASSERT_EQ(qtest::xt_take_error(), "");
+    ASSERT_GT(Num_p_loaded, 0);
+    click(showing(File_genericdata_dialog, "DataGenericUnstClose"));
+    ASSERT_TRUE(wait_for([] { return !up(File_genericdata_dialog); }));
+  }
+  // Every row of the main part list selected with the pointer.
+  void select_all_parts() {
+    const int rows = (int)qtest::xm_list_items(Main_part_list).size();
+    menu("Edit", {"Part", "Select All"});
+    ASSERT_EQ((int)qtest::main_list_selected_numbers().size(), rows);
+  }
+  // The selected parts coloured by a variable from the Colour panel (which
+  // activates it).
+  void colour_by(const std::string &variable) {
+    feature(0);
+    ASSERT_TRUE(wait_for([] { return Featintr_colvar_list && up(Featintr_colvar_list); }));
+    ASSERT_TRUE(click_row_ending(Featintr_colvar_list, variable));
+    click(showing(XtParent(XtParent(Featintr_colvar_list)), "PartIntrClrUpdtButton"));
+    ASSERT_EQ(qtest::xt_take_error(), "");
+  }
+  // The prompt the next click brings up answered with its Okay.
+  static void okay_prompt_when_up() {
+    meanwhile(100, [] {
+      if (!Main_prompt_dialog || !up(Main_prompt_dialog)) {
+        okay_prompt_when_up();
+        return;
+      }
+      click(XtNameToWidget(Main_prompt_dialog, "olpf.olpfo.Okay"));
+    });
+  }
+};
+
+
+
+TEST_P(JourneyFirstRoads, ReadLoadAllColourByAVariableAndShowItsLegend) {
+  if (alone()) return;
+  read_case(qtest::test_data() + "/vtk", "mixed.vtk");
+  // The loader lists the model's three parts; Load All builds them.
+  const std::vector<std::string> offered = qtest::xm_list_items(Data_generic_part_list);
+  ASSERT_EQ(offered.size(), 3u);
+  click(showing(File_genericdata_dialog, "DataGenericLoadAll"));
+  ASSERT_EQ(qtest::xt_take_error(), "");
+  ASSERT_EQ(Num_p_loaded, 3);
+  click(showing(File_genericdata_dialog, "DataGenericUnstClose"));
+  ASSERT_TRUE(wait_for([] { return !up(File_genericdata_dialog); }));
+  // The main part list names them; the graphics area shows them.
+  const std::vector<std::string> listed = qtest::xm_list_items(Main_part_list);
+  ASSERT_EQ(listed.size(), 3u);
+  for (size_t k = 0; k < 3; k++)
+    EXPECT_NE(listed[k].find(parts[k]->name), std::string::npos) << listed[k];
+  const qtest::Pixels loaded = graphics("loaded");
+  ASSERT_TRUE(loaded.ok());
+  const auto not_background = [&loaded](const unsigned char *c) {
+    const unsigned char *bg = loaded.at(0, 0);
+    return c[0] != bg[0] || c[1] != bg[1] || c[2] != bg[2];
+  };
+  EXPECT_GT(count_pixels(loaded, 0, 0, 1, 1, not_background), 500) << "the model does not show";
+
+  // Every part selected in the main list, the Colour panel, temperature.
+  select_all_parts();
+  colour_by("temperature");
+  for (int i = 0; i < Num_p_loaded; i++)
+    EXPECT_GT(parts[i]->attributes[39], 0.0f) << parts[i]->name << " is not coloured";
+  const qtest::Pixels coloured = graphics("coloured");
+  // A colour ramp shows: many colours, blue and red among them.
+  EXPECT_GT(count_pixels(coloured, 0, 0, 1, 1,
+                         [](const unsigned char *c) { return c[2] > 150 && c[0] < 100; }),
+            20)
+      << "no low (blue) values show";
+  EXPECT_GT(count_pixels(coloured, 0, 0, 1, 1,
+                         [](const unsigned char *c) { return c[0] > 150 && c[2] < 100; }),
+            20)
+      << "no high (red) values show";
+
+  // Legend...: the list names temperature; a click on it shows its legend.
+  click(Main_showlegend_but);
+  ASSERT_TRUE(wait_for([] { return up(Main_showlgndcmpnts_dialog); }));
+  ASSERT_TRUE(click_row_ending(Main_showlgndvar_list, " temperature"))
+      << testing::PrintToString(qtest::xm_list_items(Main_showlgndvar_list));
+  const auto rows = [] { return qtest::xm_list_items(Main_showlgndvar_list); };
+  EXPECT_TRUE(wait_for([&rows] {
+    for (const std::string &r : rows())
+      if (r == "(*) temperature") return true;
+    return false;
+  })) << testing::PrintToString(rows());
+  const qtest::Pixels legend = graphics("legend");
+  EXPECT_GT(JourneyTest::pixels_off(coloured, legend, 16), 200) << "no legend came";
+  click(showing(Main_showlgndcmpnts_dialog, "Close"));
+
+  expect_replay(legend);
+}
+
+// The first showing button under root labelled label.
+Widget button_labelled(Widget root, const std::string &label) {
+  const std::vector<Widget> found = qtest::showing_widgets(
+      root, [&label](Widget w) { return qtest::xm_label_text(w) == label; });
+  return found.empty() ? nullptr : found.front();
+}
+
+TEST_P(JourneyFirstRoads, DerivedPartsFromTheirQuickPanels) {
+  if (alone()) return;
+  load_model("mixed.vtk");
+  const int model_parts = Num_p_loaded;
+  // Each made from its quick panel with the model's parts selected: one
+  // new part each, and the picture changes.
+  qtest::Pixels last = graphics("model");
+  const auto made = [&](const char *what) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(qtest::xt_take_error(), "");
+    const qtest::Pixels now = graphics(what);
+    EXPECT_GT(JourneyTest::pixels_off(last, now, 16), 30) << what << " does not show";
+    last = now;
+  };
+  const auto model_selected = [&] {
+    click_rows(Main_part_list, 1, model_parts);
+    ASSERT_EQ((int)qtest::main_list_selected_numbers().size(), model_parts);
+  };
+
+  // From feature id's panel: its variable (when a list is given) clicked,
+  // the settings made, Create: one new part.
+  const auto create_from = [&](int id, Widget *list, const char *variable,
+                               const std::function<void()> &settings, const char *what) {
+    SCOPED_TRACE(what);
+    const int had = Num_p_loaded;
+    model_selected();
+    feature(id);
+    ASSERT_TRUE(wait_for([id] { return Feature_tbl[id].panel && up(Feature_tbl[id].panel); }));
+    if (list) {
+      ASSERT_TRUE(click_row_ending(*list, variable));
+    }
+    settings();
+    click(button_labelled(Feature_tbl[id].panel, "      Create      "));
+    ASSERT_EQ(Num_p_loaded, had + 1) << qtest::xt_take_error();
+    made(what);
+  };
+  create_from(2, &Featintr_isovar_list, "temperature",
+              [] { type_into(Featintr_isoval_text, "6.5", false); }, "isosurface");
+  create_from(4, nullptr, "", [] { choose(Featintr_cliptype_optmen, "Plane"); }, "clip");
+  create_from(1, &Featintr_cntrvar_list, "temperature", [] {}, "contours");
+  create_from(5, &Featintr_varovar_list, "velocity", [] {}, "vector arrows");
+  ASSERT_EQ(Num_p_loaded, model_parts + 4);
+
+  expect_replay(last);
+}
+
+class JourneyProbeRoad : public JourneyFirstRoads {};
+
+TEST_P(JourneyProbeRoad, ProbePickedWithThePKeyMarkedListedAndSaved) {
+  if (alone()) return;
+  load_model("two_blocks.vtk");
+  select_all_parts();
+  colour_by("f");
+  feature(PROBE_PANEL_FEATURE);
+  ASSERT_TRUE(wait_for([] { return Featintr_probeq_form && up(Featintr_probeq_form); }));
+  ASSERT_TRUE(click_row_ending(Featintr_probeqvar_list, "f"));
+  choose(Featintr_probeqaction_optmen, "Surface Pick");
+  ASSERT_EQ(qtest::xt_take_error(), "");
+  choose(showing(Featintr_probeq_form, "QIntrProbeQMethodOptionMenu"), "Pick (Use 'p')");
+  const qtest::Pixels before = graphics("before");
+
+  // The pointer on the left block's middle, the p key.
+  int wx = 0, wy = 0;
+  ASSERT_TRUE(qtest::graphics_pixel_of(1.0, 1.0, 1.0, &wx, &wy));
+  bool typed = false;
+  ASSERT_TRUE(in_graphics_loop(wx, wy, [&typed](int, int, int) {
+    if (!typed) typed = qtest::xdotool({"key", "p"});
+    return Iq_count == 1;
+  })) << "the p key picked nothing";
+  const Iq_entry_rec *e = iq_entry(0);
+  EXPECT_STREQ(parts[e->part]->name, "Left");
+  EXPECT_NEAR(e->output[0], (double)e->xyz[0] + 2.0 * e->xyz[1], 1e-4);
+  // The listing shows the value; the marker and label show at the pick.
+  const std::string listing = text_of(Featintr_probeqvalue_text);
+  EXPECT_NE(listing, "");
+  const qtest::Pixels picked = graphics("picked");
+  EXPECT_GT(JourneyTest::pixels_off(before, picked, 16), 20) << "no marker or label shows";
+
+  // Save...: the listing written to the file named.
+  click(showing(Featintr_probeq_form, "QIntrProbeQSaveButton"));
+  ASSERT_TRUE(wait_for([] { return up(Fileselect_dialog); })) << "no file selection";
+  type_into(Fileselect_file_text, work("probe.txt"), false);
+  click(Fileselect_okay_but);
+  ASSERT_EQ(qtest::xt_take_error(), "");
+  const std::string saved = qtest::read_file(work("probe.txt"));
+  EXPECT_NE(saved.find(listing.substr(0, listing.find('\n'))), std::string::npos)
+      << saved << "\n--- listing:\n" << listing;
+  // The listing's save does not reach the session record, so this road's
+  // record is not played in a fresh client.
+}
+
+// The query roads, a suite of their own so that the two suites run side by
+// side.
+class JourneyQueryRoads : public JourneyFirstRoads {
+ protected:
+  // Every part selected and coloured by f (activating it), the Query panel
+  // up with f picked in its list; the panel (null on a failure).
+  Widget query_panel_on_f() {
+    select_all_parts();
+    colour_by("f");
+    feature(QUERY_PANEL_FEATURE);
+    Widget panel = Feature_tbl[QUERY_PANEL_FEATURE].panel;
+    EXPECT_TRUE(wait_for([panel] { return panel && up(panel); })) << "no Query panel";
+    if (HasFailure() || !click_row_ending(showing(panel, "QIntrQueryVarList"), "f")) return nullptr;
+    return panel;
+  }
+};
+
+TEST_P(JourneyQueryRoads, LineToolQueryPlottedShownAsTextAndSaved) {
+  if (alone()) return;
+  load_model("two_blocks.vtk");
+  // The line tool shown; the Query panel on both blocks.
+  click(Main_line_tggl);
+  Widget panel = query_panel_on_f();
+  ASSERT_NE(panel, nullptr);
+  choose(showing(panel, "QueryTypeOptionMenu"), "Distance");
+  choose(showing(panel, "QueryConstraintOptionMenu"), "Line Tool");
+  type_into(showing(panel, "QuerySamples0"), "21", false);
+  click(showing(panel, "QueryCreate"));
+  ASSERT_EQ(qtest::xt_take_error(), "");
+  ASSERT_EQ(how_many_query_entities(), 1);
+  EXPECT_EQ(qtest::xm_list_items(Featintr_queryent_list).size(), 1u);
+
+  // Plot... > Assign Query To New...: the curve shows inside the plot area
+  // at once (the new plotter takes its ranges from it).
+  click(showing(panel, "QueryPlot"));
+  ASSERT_TRUE(wait_for([] { return up(Featintr_plot_dialog); }));
+  okay_prompt_when_up();
+  click(showing(Featintr_plot_dialog, "QueryAssignNew"));
+  ASSERT_EQ(qtest::xt_take_error(), "");
+  ASSERT_EQ(how_many_plotters(), 1);
+  EXPECT_EQ(query_at(0)->on_plotter[0], 1);
+  const qtest::Pixels plotted = graphics("plotted");
+  const float *a = plotter_at(0)->attributes;
+  // Inside the axes (a margin kept off the frame and its labels).
+  const float x0 = a[PLT_ORIGIN_X] + 0.15f * a[PLT_WIDTH], x1 = a[PLT_ORIGIN_X] + a[PLT_WIDTH];
+  const float y0 = a[PLT_ORIGIN_Y] + 0.15f * a[PLT_HEIGHT], y1 = a[PLT_ORIGIN_Y] + a[PLT_HEIGHT];
+  const auto reddish = [](const unsigned char *c) { return c[0] > 200 && c[1] < 80 && c[2] < 80; };
+  EXPECT_GT(count_pixels(plotted, x0, y0, x1, y1, reddish), 40) << "no curve in the plot area";
+
+  // Show Text: the message window lists the curve's values.
+  click(showing(panel, "QueryShowText"));
+  ASSERT_TRUE(wait_for([] { return up(Main_message_dialog); }));
+  const std::string text = text_of(Main_textport);
+  EXPECT_NE(text.find(query_at(0)->description), std::string::npos) << text;
+
+  // Save... as XY data, then formatted.
+  const std::vector<std::pair<std::string, std::string>> saves = {{"XY Data", "curve.xy"},
+                                                                  {"Formatted", "curve.txt"}};
+  for (const auto &[format, name] : saves) {
+    click(showing(panel, "QuerySave"));
+    ASSERT_TRUE(wait_for([] { return up(Featintr_querysave_dialog); }));
+    choose(showing(Featintr_querysave_dialog, "QuerySaveFormatOptionMenu"), format);
+    type_into(showing(Featintr_querysave_dialog, "QuerySaveName"), work(name), false);
+    click(showing(Featintr_querysave_dialog, "QuerySaveOkay"));
+    ASSERT_EQ(qtest::xt_take_error(), "");
+    const std::string saved = qtest::read_file(work(name));
+    EXPECT_NE(saved, "") << name;
+    keep_file(work(name));
+  }
+  expect_replay(plotted, {work("curve.xy"), work("curve.txt")});
+}
+
+TEST_P(JourneyQueryRoads, QueriesOverTimeOnANumberedSeriesPlotted) {
+  if (alone()) return;
+  // The series' one structured block: the loader opens on the structured
+  // section; the block picked shows its I, J and K ranges (3, 2, 2 nodes)
+  // in the From/To and Min/Max fields before it is created.
+  read_case(qtest::test_data() + "/vtk/grow", "grow_0000.vtk");
+  ASSERT_TRUE(XmToggleButtonGetState(Data_generic_struct_tggl));
+  ASSERT_EQ(qtest::xm_list_items(Data_generic_part_list).size(), 1u);
+  click_row(Data_generic_part_list, 1);
+  const int dims[3] = {3, 2, 2};
+  for (int a = 0; a < 3; a++) {
+    SCOPED_TRACE(a);
+    const auto number = [](Widget w) { return atoi(text_of(w).c_str()); };
+    EXPECT_EQ(number(Data_generic_fields[GEN_RANGE + 3 * a]), 1);
+    EXPECT_EQ(number(Data_generic_fields[GEN_RANGE + 3 * a + 1]), dims[a]);
+    EXPECT_EQ(number(Data_generic_fields[GEN_MINMAX + 2 * a]), 1);
+    EXPECT_EQ(number(Data_generic_fields[GEN_MINMAX + 2 * a + 1]), dims[a]);
+  }
+  click(showing(File_genericdata_dialog, "DataGenericStCreate"));
+  ASSERT_EQ(qtest::xt_take_error(), "");
+  click(showing(File_genericdata_dialog, "DataGenericStClose"));
+  ASSERT_EQ(Num_p_loaded, 1);
+  Widget panel = query_panel_on_f();
+  ASSERT_NE(panel, nullptr);
+  choose(showing(panel, "QueryTypeOptionMenu"), "Over Time");
+  // A node, then a point (at the cursor tool), each over the series' times.
+  choose(showing(panel, "QueryConstraintOptionMenu"), "Node");
+  type_into(showing(panel, "QueryNodeId"), "2");
+  ASSERT_EQ(qtest::xt_take_error(), "");
+  click(showing(panel, "QueryCreate"));
+  ASSERT_EQ(qtest::xt_take_error(), "") << "node";
+  choose(showing(panel, "QueryConstraintOptionMenu"), "Cursor");
+  click(showing(panel, "QueryCreate"));
+  ASSERT_EQ(qtest::xt_take_error(), "") << "cursor";
+  ASSERT_EQ(how_many_query_entities(), 2);
+  // Each curve has a point per step at least.
+  for (int k = 0; k < 2; k++) EXPECT_GE(query_at(k)->num_points, 3) << k;
+
+  // Both selected, each plotted on a new plotter of its own.
+  click_rows(Featintr_queryent_list, 1, 2);
+  click(showing(panel, "QueryPlot"));
+  ASSERT_TRUE(wait_for([] { return up(Featintr_plot_dialog); }));
+  okay_prompt_when_up();
+  click(showing(Featintr_plot_dialog, "QueryAssignNew"));
+  ASSERT_EQ(qtest::xt_take_error(), "");
+  ASSERT_EQ(how_many_plotters(), 2);
+  for (int k = 0; k < 2; k++) EXPECT_EQ(query_at(k)->on_plotter[k], 1) << k;
+  const qtest::Pixels plotted = graphics("plotted");
+  expect_replay(plotted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyFirstRoads,
+                         testing::Values(qtest::Journey_large, qtest::Journey_small),
+                         qtest::journey_screen_name);
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyProbeRoad,
+                         testing::Values(qtest::Journey_large, qtest::Journey_small),
+                         qtest::journey_screen_name);
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyQueryRoads,
+                         testing::Values(qtest::Journey_large, qtest::Journey_small),
+                         qtest::journey_screen_name);
+
+}  // namespace
