@@ -44,21 +44,12 @@ void place_near_pointer(Widget over, int add_window_position, int left, int up, 
                         Place_rule rule_y, Position *x, Position *y) {
   int px = 0, py = 0;
   pointer_on_screen(over, &px, &py);
-  // The pointer is read in root coordinates, so the window's position is
-  // only added where it is an offset inside a frame a window manager put
-  // around it; a window sitting on the root would be counted twice.
   int wx = 0, wy = 0;
   XWindowAttributes wa;
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned int n = 0;
   if (add_window_position && over && XtIsRealized(over) &&
-      XGetWindowAttributes(XtDisplay(over), XtWindow(over), &wa) &&
-      XQueryTree(XtDisplay(over), XtWindow(over), &root, &parent, &children, &n)) {
-    if (children) XFree(children);
-    if (parent != root) {
-      wx = wa.x;
-      wy = wa.y;
-    }
+      XGetWindowAttributes(XtDisplay(over), XtWindow(over), &wa)) {
+    wx = wa.x;
+    wy = wa.y;
   }
   *x = static_cast<Position>(apply_rule(wx + px, left, rule_x));
   *y = static_cast<Position>(apply_rule(wy + py, up, rule_y));

@@ -20,10 +20,8 @@ void pointer_on_screen(Widget over, int *px, int *py);
 
 // Where a dialog goes near the pointer: the pointer's position on the
 // screen (queried over over's window), plus, with add_window_position, the
-// position of over's window in its parent when that parent is a window
-// manager's frame (not the root, whose coordinates the pointer has
-// already), moved left by left and up by up pixels, each coordinate by its
-// rule.
+// position of over's window in its parent, moved left by left and up by up
+// pixels, each coordinate by its rule.
 void place_near_pointer(Widget over, int add_window_position, int left, int up, Place_rule rule_x,
                         Place_rule rule_y, Position *x, Position *y);
 
