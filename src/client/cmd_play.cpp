@@ -42,6 +42,10 @@ static FILE *Play_files[CMD_PLAY_MAXNEST];  // open file of each nesting level; 
 static char Play_names[CMD_PLAY_MAXNEST][255];  // expanded name of each level's file
 static int Play_lines[CMD_PLAY_MAXNEST];      // lines read so far of each level's file
 static int Play_refused = 0;  // 1 once a driven line's playback ended at a refused line
+// 1 while playback is paused by the file or the person (an "interrupt:"
+// line, a Step) rather than by a refused line: such a pause waits for the
+// person at the Command dialog even while a driver's line runs.
+static int Play_paused_by_person = 0;
 
 static const char *const Version_refused =
     "Due to the major enhancements/changes of Quivane 6.0, command files older than version 6.0 "
@@ -192,6 +196,7 @@ static void play_interrupt_line(const char *line) {
   }
   execute_line(line);
   cmd_playinterrupt();
+  Play_paused_by_person = 1;
   set_lastcat_nomatch();
   cmd_refresh();
   unset_working_cursor();
@@ -317,7 +322,7 @@ int cmdplay(const char *file, int reset_toggle) {
   status = read_next_line(Play_files[level], line, &Play_lines[level]);
   while (status != 0 && !Cmd_play_quit_flag && Play_files[level]) {
     if (!Cmd_play_continue_flag) {
-      if (Cmd_driver_line_busy)
+      if (Cmd_driver_line_busy && !Play_paused_by_person)
         stop_for_driver(level, line_number);
       else
         pause_wait();
@@ -325,6 +330,7 @@ int cmdplay(const char *file, int reset_toggle) {
     }
     cmd_entry_show(line);
     line_number = Play_lines[level];
+    Play_paused_by_person = 0;
     play_line(status, line, &in_block);
     status = read_next_line(Play_files[level], line, &Play_lines[level]);
     if (Cmd_play_step_flag) {
@@ -334,6 +340,7 @@ int cmdplay(const char *file, int reset_toggle) {
       redraw_flush();
       Cmd_play_step_flag = 0;
       Cmd_play_continue_flag = 0;
+      Play_paused_by_person = 1;
     }
     if (!Cmd_play_quit_flag) {
       screen_noop_event();

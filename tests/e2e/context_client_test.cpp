@@ -181,14 +181,17 @@ TEST_F(ContextClient, AFileThatCannotBePlayedFailsTheLine) {
   ASSERT_EQ(send("file: save_context " + whole), "ok") << c_->client->err();
   const std::string text = qtest::read_file(whole);
   ASSERT_FALSE(text.empty());
-  const std::string cut = files_->file("cut.ctx");
-  qtest::write_file(cut, text.substr(0, text.size() / 2));
+  // A whole context with a NUL byte in its middle: not a context file.
+  const std::string damaged = files_->file("damaged.ctx");
+  std::string bytes = text;
+  bytes[bytes.size() / 2] = '\0';
+  qtest::write_file(damaged, bytes);
   struct Case {
     std::string file;
     const char *message;
   } cases[] = {
       {files_->file("missing.ctx"), "Could not open the command file to play."},
-      {cut, "is incomplete: its last section is missing."},
+      {damaged, "holds a line that is not text or too long."},
   };
   for (const Case &c : cases) {
     const size_t before = c_->client->err().size();
