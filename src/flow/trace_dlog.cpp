@@ -102,6 +102,10 @@ int trace_check_createvalues(int slot, int *flags, float *a) {
   return 1;
 }
 
+int trace_variable_missing(const float *settings) {
+  return derived_variable_missing(settings, nullptr, nullptr, No_variable) ? 1 : 0;
+}
+
 void trace_createattr_apply(int slot, float *values) {
   if (slot < 45 || slot >= PART_ATTR_SLOTS || !values) return;
   float saved[PART_ATTR_SLOTS];
