@@ -200,6 +200,7 @@ int create_with_entity(int id, int kind, int n, int m) {
   } else {
     trace_defaults(s);
   }
+  if (trace_variable_missing(s)) return fail(nullptr);
   set_working_cursor("**Creating Traces**");
   const int before = Num_p_loaded;
   const int r = quick_trace(0, nullptr, (int)parents.size(), parents.data(), kind, n, m, s, 0);

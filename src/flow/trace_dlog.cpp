@@ -59,6 +59,8 @@ int active_variable_type(int id) {
 
 // The component rule of a coordinates variable: each weight 0 or 1, at
 // most one of them 1.
+const char *const No_variable = "Must have a variable selected for this trace operation.";
+
 const char *component_refusal(const float *a) {
   int ones = 0;
   for (int k = 47; k <= 49; k++) {
@@ -76,8 +78,7 @@ const char *slot_refusal(int s, const int *flags, const float *a, int var_type) 
     return "Pathlines are used for transient simulations\nand therefore require more than one "
            "time step.";
   if (s == 47 && flags[50] && var_type == 2) return component_refusal(a);
-  if (s == 50 && flags[50] && our_rint(a[50]) == -1)
-    return "Must have a variable selected for this trace operation.";
+  if (s == 50 && flags[50] && our_rint(a[50]) == -1) return No_variable;
   for (const Range_rule &r : Rules)
     if (r.slot == s && flags[s] && !(a[s] >= r.lo && a[s] <= r.hi)) return r.message;
   return nullptr;
@@ -99,6 +100,10 @@ int trace_check_createvalues(int slot, int *flags, float *a) {
     if (slot == 108 && s == 47) s = 49;
   }
   return 1;
+}
+
+int trace_variable_missing(const float *settings) {
+  return derived_variable_missing(settings, nullptr, nullptr, No_variable) ? 1 : 0;
 }
 
 void trace_createattr_apply(int slot, float *values) {
@@ -127,6 +132,12 @@ void trace_parts_create(int defaults_flag, int count, int *numbers, float *base,
   int pos = Trace_create_group;
   Trace_create_group = -1;
   if (!base || !values || !flags) {
+    Part_create_error = 1;
+    return;
+  }
+  // No variable, named or inherited from the defaults (a refused
+  // "variable" line leaves the slot unset): nothing goes to the server.
+  if (derived_variable_missing(base, values, flags, No_variable)) {
     Part_create_error = 1;
     return;
   }

@@ -23,6 +23,8 @@ void intrtrace_picksurface_chng(int flag);
 // 1 when the flagged trace slots pass (slot 108: 45..107 in order, else
 // that slot alone), 0 after the error box of the first refusal.
 int trace_check_createvalues(int slot, int *flags, float *values);
+// 1, after the error box saying so, when settings name no variable.
+int trace_variable_missing(const float *settings);
 // One changed creation field of the editor's trace section (slot 47 takes
 // three values): kept when it passes, applied at once in immediate mode.
 void trace_createattr_apply(int slot, float *values);

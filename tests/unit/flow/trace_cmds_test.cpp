@@ -19,6 +19,7 @@
 #include "flow/traceanim_cmds.h"
 #include "model/part_attr.h"
 #include "model/time_steps.h"
+#include "parts/attribute.h"
 #include "parts/part_apply.h"
 #include "record_capture.h"
 #include "test_parts.h"
@@ -140,6 +141,33 @@ TEST_F(TraceCmds, AfterBeginLinesCollectUntilCreate) {
       << err;
   EXPECT_EQ(Num_p_loaded, 1);
   EXPECT_EQ(Cmd_partbatchmod_mode, 0);
+}
+
+// A refused "variable" line leaves the creation variable unset, so the
+// defaults' none would be traced: each creating line refuses it instead of
+// asking the server for traces of variable -1.
+TEST_F(TraceCmds, CreationAfterARefusedVariableLineFails) {
+  qtest::add_part({1, 0, PART_MODEL, "block", -1, {}, false});
+  float defaults[PART_ATTR_SLOTS];
+  part_attributes(-1, PART_TRACE, defaults, nullptr, nullptr, nullptr, 0);
+  ASSERT_EQ(defaults[SLOT_CREATE_VARIABLE], -1.0f);
+  for (const char *line : {"ptrace: create", "ptrace: create_pt", "ptrace: create_rake 5"}) {
+    SCOPED_TRACE(line);
+    select({1});
+    ASSERT_EQ(cmd_process("ptrace: begin"), cmd_find_category("ptrace:"));
+    EXPECT_EQ(run("ptrace: variable nosuch").first, -1);
+    EXPECT_EQ(Part_modchng_flags[SLOT_CREATE_VARIABLE], 0);
+    Command_proc_err = 0;
+    const auto [r, err] = run(line);
+    EXPECT_EQ(r, -1);
+    EXPECT_EQ(Command_proc_err, 1);
+    EXPECT_TRUE(ends_with(err, "ERROR: Must have a variable selected for this trace operation.\n"))
+        << err;
+    EXPECT_EQ(Num_p_loaded, 1);
+    EXPECT_EQ(First_emitter_group, nullptr) << "no emitter group was opened for the refused trace";
+    part_mod_clear();
+    Cmd_partbatchmod_mode = 0;
+  }
 }
 
 TEST_F(TraceCmds, EltLinesFillOneContextGroupPerCreation) {
