@@ -24,6 +24,8 @@
 #include "output/image_settings.h"
 #include "output/ui/image_dialogs.h"
 #include "record_capture.h"
+#include "ui/interf_init.h"
+#include "ui/textc_windep.h"
 #include "ui/window_codes.h"
 #include "window_survey.h"
 #include "xm_lists.h"
@@ -104,6 +106,34 @@ TEST_F(ImageDialogModel, FormatListArrangesTheOptionForms) {
   std::string faults;
   for (const auto &f : qtest::survey_window(XtParent(Imageformat_dialog))) faults += f + "\n";
   EXPECT_EQ(faults, "");
+}
+
+// The format dialog opens at the pointer moved left by 25 characters and up
+// by 10, wherever the main window stands: the pointer is already read on
+// the screen, so the main window's place is not added again.
+TEST_F(ImageDialogModel, FormatDialogOpensAtThePointerWhereverTheMainWindowIs) {
+  image_format_cancelCB(nullptr, nullptr, nullptr);
+  Widget shell = Main_win[0];
+  Position kept_x = 0, kept_y = 0;
+  XtVaGetValues(shell, XmNx, &kept_x, XmNy, &kept_y, nullptr);
+  XtVaSetValues(shell, XmNx, (Position)170, XmNy, (Position)30, nullptr);
+  ASSERT_TRUE(qtest::inproc_wait_for([&] {
+    const qtest::WidgetBox b = qtest::widget_box(shell);
+    return b.x == 170 && b.y == 30;
+  }));
+  const int px = 25 * Menu_font_width + 300, py = 10 * Menu_font_size + 20;
+  ASSERT_TRUE(qtest::xdotool({"mousemove", "--sync", std::to_string(px), std::to_string(py)}));
+  image_formatCB(nullptr, nullptr, nullptr);
+  Widget dialog = XtParent(Imageformat_dialog);
+  ASSERT_TRUE(qtest::inproc_wait_for([&] { return qtest::shell_viewable(Imageformat_dialog); }));
+  qtest::WidgetBox b;
+  qtest::inproc_wait_for([&] {
+    b = qtest::widget_box(dialog);
+    return b.x == 300 && b.y == 20;
+  });
+  EXPECT_EQ(b.x, 300);
+  EXPECT_EQ(b.y, 20);
+  XtVaSetValues(shell, XmNx, kept_x, XmNy, kept_y, nullptr);
 }
 
 TEST_F(ImageDialogModel, BadOptionValuesAreRefusedAndNothingStored) {

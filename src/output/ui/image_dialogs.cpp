@@ -193,9 +193,11 @@ void imagesavprnt_genoptions_dialog(Widget rc) {
   Imagesavprnt_quality_text = labelled_text(f, "SaveImageQuality", "Quality", 5);
 }
 
+// At the pointer itself, moved left and up; the main window's place plays
+// no part.
 void place_format_dialog() {
   Position x, y;
-  place_near_pointer(Main_win[0], 1, 25 * Menu_font_width, 10 * Menu_font_size, PLACE_CLAMP,
+  place_near_pointer(Main_win[0], 0, 25 * Menu_font_width, 10 * Menu_font_size, PLACE_CLAMP,
                      PLACE_CLAMP, &x, &y);
   XtVaSetValues(Imageformat_dialog, XmNx, x, XmNy, y, nullptr);
 }
@@ -204,6 +206,7 @@ void imageformat_gen_dialog() {
   if (Imageformat_dialog) return place_format_dialog();
   Imageformat_dialog = near_pointer_form_dialog("ImageFormatdialog", "Image/Movie Format And Options",
                                                 25, 10, image_format_cancelCB, nullptr);
+  place_format_dialog();
   Widget col = dialog_column(Imageformat_dialog, "ImageFormatColumn");
   section_label(col, "ImageFormatLabel", "Image/Movie Formats (Select One)");
   Imagesavprnt_type_list = XmCreateScrolledList(col, const_cast<char *>("ImageFormatList"), nullptr, 0);
