@@ -148,11 +148,12 @@ TEST_F(HelpMenu, NoTopicGivesTheErrorBox) {
   EXPECT_EQ(qtest::read_file(log), "");
 }
 
-// The top-level window of class window_class and at least min_width pixels
-// wide mapped on the display watched (its root's structure events selected
-// before the request): waits for its map event, at most 60 s.  None when
-// none came.
-Window wait_for_mapped(Display *watch, const std::string &window_class, int min_width) {
+// The top-level window of class window_class, at least min_width pixels
+// wide and whose name holds name_part, mapped on the display watched (its
+// root's structure events selected before the request): waits for its map
+// event, at most 60 s.  None when none came.
+Window wait_for_mapped(Display *watch, const std::string &window_class, int min_width,
+                       const std::string &name_part) {
   auto deadline = std::chrono::steady_clock::now() + 60s;
   while (std::chrono::steady_clock::now() < deadline) {
     while (XPending(watch)) {
@@ -164,6 +165,13 @@ Window wait_for_mapped(Display *watch, const std::string &window_class, int min_
       bool found = hint.res_class && window_class == hint.res_class;
       if (hint.res_name) XFree(hint.res_name);
       if (hint.res_class) XFree(hint.res_class);
+      char *name = nullptr;
+      if (found && XFetchName(watch, e.xmap.window, &name) && name) {
+        found = std::string(name).find(name_part) != std::string::npos;
+        XFree(name);
+      } else {
+        found = false;
+      }
       XWindowAttributes at;
       if (found && XGetWindowAttributes(watch, e.xmap.window, &at) && at.width >= min_width)
         return e.xmap.window;
@@ -210,20 +218,24 @@ TEST_F(HelpMenu, ATopicOpensInTheViewerWithItsPageOnScreen) {
 
   EXPECT_EQ(viewer_lines(1),
             "<-geometry><984x984+0+0><" + qtest::source_home() + "/doc/OnlineHelp/UM-TOC.pdf>\n");
-  Window viewer = wait_for_mapped(watch, "Xpdf", 900);
-  ASSERT_NE(viewer, None) << "the PDF viewer's window was not mapped";
+  // The viewer maps the document's window, named after it, once it has read
+  // the document.
+  Window viewer = wait_for_mapped(watch, "Xpdf", 900, "UM-TOC.pdf");
+  ASSERT_NE(viewer, None) << "the PDF viewer's window showing UM-TOC.pdf was not mapped";
   XWindowAttributes at;
   ASSERT_TRUE(XGetWindowAttributes(watch, viewer, &at));
   EXPECT_EQ(at.width, 984);
   EXPECT_EQ(at.height, 984);
-  // The page is drawn once the viewer has read it: text, dark on light.
+  // The page is painted as the viewer handles the window's first exposure;
+  // another program's painting sends this connection no event, so the
+  // window is looked at again after each round trip to the server, until
+  // it shows text, dark on light (at most 60 s).
   long dark = 0, light = 0;
   auto deadline = std::chrono::steady_clock::now() + 60s;
   do {
+    XSync(watch, False);
     count_ink(watch, viewer, &dark, &light);
-    if (dark > 500 && light > 50000) break;
-    std::this_thread::sleep_for(100ms);
-  } while (std::chrono::steady_clock::now() < deadline);
+  } while (!(dark > 500 && light > 50000) && std::chrono::steady_clock::now() < deadline);
   EXPECT_GT(dark, 500) << "no text on the viewer's page";
   EXPECT_GT(light, 50000) << "no page in the viewer's window";
   XKillClient(watch, viewer);
