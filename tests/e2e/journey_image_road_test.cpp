@@ -91,12 +91,14 @@ class JourneyImageRoad : public JourneyTest {
   }
 
   // The picture saved to prefix from the Print/Save Image dialog in the
-  // format chosen (with its options); the dialog's label names it at once.
+  // format chosen (with its options); the dialog's label names the format
+  // stored before (when before is given) and the one chosen at once.
   void save_image_as(const std::string &row, const std::string &label, const std::string &prefix,
-                     const std::function<void()> &options = {}) {
+                     const std::function<void()> &options = {}, const std::string &before = "") {
     SCOPED_TRACE(row);
     open_save_image();
     if (HasFatalFailure()) return;
+    if (!before.empty()) EXPECT_EQ(text_of(Imagesavprnt_format_label), "Current Format: " + before);
     pick_format(showing(Imagesavprnt_dialog, "SaveImageFormat"), row, options);
     if (HasFatalFailure()) return;
     EXPECT_EQ(text_of(Imagesavprnt_format_label), "Current Format: " + label);
@@ -140,14 +142,8 @@ TEST_P(JourneyImageRoad, ImagesMoviesAndFlipbookPagesSavedFromTheirDialogs) {
   ASSERT_GT(drawn(model), 500) << "the plate does not show";
 
   // ---- Print/Save Image: JPEG, TIFF, EPS ----
-  open_save_image();
-  ASSERT_FALSE(HasFatalFailure());
-  EXPECT_EQ(text_of(Imagesavprnt_format_label), "Current Format: Silicon Graphics RGB");
-  click(showing(Imagesavprnt_dialog, "SaveImageCancel"));
-  ASSERT_TRUE(wait_for([] { return !up(Imagesavprnt_dialog); }));
-
   const std::string shot = work("shot");
-  save_image_as("JPEG", "JPEG", shot);
+  save_image_as("JPEG", "JPEG", shot, {}, "Silicon Graphics RGB");
   ASSERT_FALSE(HasFatalFailure());
   const qtest::Image_read jpeg = qtest::identify_image(shot + ".jpg");
   EXPECT_EQ(jpeg.format, "JPEG");
