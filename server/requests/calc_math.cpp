@@ -49,6 +49,7 @@
 // values on the valid parts, or the constant; it replaces repl when given.
 // Nothing is made before every check passed.
 #include <algorithm>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -368,6 +369,10 @@ int srv_compute_math(int ch) {
     srv_log("compute_math %s -> type %d, valid parts %d, nothing made", expr.c_str(), m.kind, valid_flag);
     return 0;
   }
+  // What the answer says of the values, taken before the values may go to
+  // the kept definition.
+  const size_t made_parts = e.out.numbers.size();
+  const double constant = e.out.constant;
   if (!name.empty() || repl != -1) {
     Ds_calc_rec def;
     def.function = "compute_math";
@@ -377,7 +382,19 @@ int srv_compute_math(int ch) {
     // Made again at a step by evaluating the expression there; its kind and
     // place must stay what they were made with.
     const int kind = m.kind, elements = e.elements;
-    Calc_fill_fn fill = [expr, parts, kind, elements](int step, Calc_values_rec *out, std::string *err) {
+    // The values just evaluated serve the definition's first making at this
+    // step: the expression is not evaluated a second time for it.
+    auto made_now = std::make_shared<std::unique_ptr<Calc_values_rec>>(
+        std::make_unique<Calc_values_rec>(std::move(e.out)));
+    const int made_step = calc_step();
+    Calc_fill_fn fill = [expr, parts, kind, elements, made_now, made_step](
+                            int step, Calc_values_rec *out, std::string *err) {
+      if (*made_now && step == made_step) {
+        *out = std::move(**made_now);
+        made_now->reset();
+        return true;
+      }
+      made_now->reset();
       Evaluated again;
       evaluate(expr, parts, step, &again);
       if (again.code != CALC_OK || again.m.kind != kind || (kind != CALC_CONSTANT && again.elements != elements)) {
@@ -395,11 +412,11 @@ int srv_compute_math(int ch) {
   if (repl == -1 && ccsint(ch, 0) != 0) return -1;
   if (field) {
     srv_log("compute_math %s = %s -> %s on %zu parts", name.c_str(), expr.c_str(),
-            m.kind == CALC_VECTOR ? "vector" : "scalar", e.out.numbers.size());
+            m.kind == CALC_VECTOR ? "vector" : "scalar", made_parts);
     return 0;
   }
-  srv_log("compute_math %s -> constant %g", expr.c_str(), e.out.constant);
-  return ccsflt(ch, (float)e.out.constant) == 0 ? 0 : -1;
+  srv_log("compute_math %s -> constant %g", expr.c_str(), constant);
+  return ccsflt(ch, (float)constant) == 0 ? 0 : -1;
 }
 
 // ---- the computed variables of an archive --------------------------------------

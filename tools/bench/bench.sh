@@ -10,7 +10,8 @@
 #                (client + server wall time)
 #   first_frame  "data: read" to the first buffer swap whose frame called a GL
 #                list made after the geometry came ("loadp_many"): the grid's
-#                whole border shaded on the screen
+#                whole border shaded on the screen (a run without that frame
+#                gives no figure)
 #   loadp        the "loadp_many" exchange: request out to the last reply byte
 #   xfer_mb, xfer_s, xfer_rate   its reply: bytes, and first to last byte
 #                (the grid's border goes with the nodes of its faces only)
@@ -39,7 +40,8 @@
 #   iso, clip    the stand-in alone making the isosurface of the grid's Density
 #                at its mid value and the plane clip x = middle of its box
 #                (tools/bench/derived_bench.cpp, the median of 5): from the
-#                request out to the last byte of the new part's geometry
+#                request out to the last byte of the new part's geometry, each
+#                time a new part number, as the client asks them
 #   iso_elems, clip_elems   the elements (triangles) of those two parts
 #   ogrid_iso, ogrid_clip (and their _elems)   iso and clip as above on
 #                ogrid_1m, a 1M-node O-grid round a cylinder whose Density
@@ -88,16 +90,27 @@
 #                "clip" request
 #   traces_100   100 traces of Momentum from a line rake across the grid
 #                near its bottom ("ptrace: elt_rake 100 ..."): the "traces"
-#                request out to the last byte of its reply
+#                request out to the first swap after the last reply byte of
+#                the lines that make them (the frame showing them);
+#                traces_reply the same request to the last byte of its reply
 #   calc_grad    "variables: evaluate GradD = Grad(plist, Density)": the
 #                "compute gradient" request out to the last byte of its
 #                answer (the id of the new variable)
+#   colour_calc  a computed variable, "variables: evaluate MomMag =
+#                ABS(Momentum)" (the length of the grid's Momentum), sent to
+#                the first swap after the last server exchange of the lines
+#                that colour the grid's part by it
 #   idle_cpu     the client's CPU time (user + system) over 3 s in which it
 #                sits in its interaction loop, the pointer resting in the
 #                graphics area, as a per cent of one core
 # Each row of the table has its goal ("-": none set) and a reference figure
 # ("-": none) measured apart on this machine kind with the reference: its
-# isosurface filter, its 100 streamlines and its read of the grid and Q.
+# isosurface filter, its 100 streamlines and its read of the grid and Q.  A
+# reference figure stands beside a row of the grid it was measured on, or
+# names its grid ("FIGURE@GRID").  The table ends with the rows that gave
+# fewer figures than runs (a tool that failed, a mark that is missing) and
+# the rows whose median is over their goal (under it for a rate); the bench
+# exits 1 when there is any.
 # The times inside the client come from quivane_bench_marks preloaded into
 # it (tools/bench/marks.c), on the clock of quivane_drive's marks.  Each run
 # also checks, on a capture right after the read, that the graphics area is
@@ -233,8 +246,8 @@ idle_share() {
 }
 
 # The results figures of one run from the drive's marks ($1: "NAME SECONDS
-# MONOTONIC") and the client's ($2): "name value" lines; 1 when an
-# exchange is missing.
+# MONOTONIC") and the client's ($2): "name value" lines; a figure whose
+# exchange or frame is missing is left out (the row then fails the bench).
 results_figures() {
   awk 'FNR == NR { if ($1 ~ /_(from|to)$/) mark[$1] = $3; next }
     $1 == "W" { w[++nw] = $2; next }
@@ -256,25 +269,30 @@ results_figures() {
       for (i = 1; i <= nx; i++) if (kw[i] == k && req[i] >= t0) return i
       return 0
     }
+    # The time of mark m, -1 when the drive gave none (looked up without making it).
+    function at(m) { return (m in mark) ? mark[m] : -1 }
+    # The frame after the lines from mark a to mark b, from t0 (-1: from a).
+    function frame(name, a, b, t0,   f) {
+      if (at(a) < 0 || at(b) < 0) return
+      f = swap_after(last_before(at(a), at(b)))
+      if (f >= 0) print name, f - (t0 < 0 ? at(a) : t0)
+    }
+    # The first exchange with keyword k after mark m, 0 when none or no mark.
+    function after(k, m) { return at(m) < 0 ? 0 : first_of(k, at(m)) }
     END {
-      f = swap_after(last_before(mark["colour_from"], mark["colour_to"]))
-      if (f < 0) exit 1
-      print "colour", f - mark["colour_from"]
+      frame("colour", "colour_from", "colour_to", -1)
       split("iso_frame isosurf colour_to iso_to clip_frame clip iso_to clip_to", d, " ")
-      for (j = 1; j <= 8; j += 4) {
-        i = first_of(d[j + 1], mark[d[j + 2]])
-        f = swap_after(last_before(mark[d[j + 2]], mark[d[j + 3]]))
-        if (!i || f < 0) exit 1
-        print d[j], f - req[i]
+      for (j = 1; j <= 8; j += 4)
+        if (i = after(d[j + 1], d[j + 2])) frame(d[j], d[j + 2], d[j + 3], req[i])
+      if (i = after("traces", "clip_to")) {
+        print "traces_reply", last[i] - req[i]
+        frame("traces_100", "clip_to", "traces_to", req[i])
       }
-      i = first_of("traces", mark["clip_to"])
-      if (!i) exit 1
-      print "traces_100", last[i] - req[i]
       # The gradient request goes on after its first answer: the parts, the
       # values, the name and the replaced id, then the answer of the id.
-      i = first_of("compute gradient", mark["traces_to"])
-      if (!i) exit 1
-      print "calc_grad", (i < nx && req[i + 1] <= mark["calc_to"] ? last[i + 1] : last[i]) - req[i]
+      if ((i = after("compute gradient", "traces_to")) && at("calc_to") >= 0)
+        print "calc_grad", (i < nx && req[i + 1] <= at("calc_to") ? last[i + 1] : last[i]) - req[i]
+      frame("colour_calc", "colour_calc_from", "colour_calc_to", -1)
     }' "$1" "$2"
 }
 
@@ -327,7 +345,7 @@ one_run() {
     $1 == "S" && !s {s = $2}
     END {
       if (!x) exit 1
-      print "first_frame", (f ? f : s) - from
+      if (f) print "first_frame", f - from
       print "loadp", last - req
       print "xfer_mb", bytes / 1e6
       print "xfer_s", last - first
@@ -335,9 +353,9 @@ one_run() {
       print "bytes", bytes
       print "channel", channel
     }' "$work/marks" >"$work/xfer" || fail "no \"loadp_many\" exchange in the client's marks"
-  grep -q '^F ' "$work/marks" || echo "bench: no frame called the new lists; first_frame is the first swap" >&2
+  grep -q '^F ' "$work/marks" || echo "bench: no frame called the new lists; first_frame is missing" >&2
   grep -v '^bytes \|^channel ' "$work/xfer" >>"$res"
-  results_figures "$work/drive" "$work/marks" >>"$res" || fail "the results' exchanges are missing from the marks"
+  results_figures "$work/drive" "$work/marks" >>"$res" || fail "the results' marks could not be read"
   cat "$work/drive" "$work/marks" >"$out/$grid-marks.txt"
   # The limit: the same bytes over the same kind of channel, each coordinate
   # array's size (the reply's largest) per write and per read.
@@ -373,16 +391,31 @@ one_run() {
     split(l, a, " "); print "vals_mb", b / 1e6; print "vals_rate", r; print "vals_loop", a[4]
     if (a[4] > 0) print "vals_share", r / a[4] }' >>"$res"
   # Derived parts: "iso SECONDS TRIANGLES" and "clip SECONDS ELEMENTS".
-  "$bindir/quivane_derivedbench" "$data/$grid.xyz" "$data/$grid.q" "$id" 5 2>/dev/null |
-    awk '$1 == "iso" || $1 == "clip" {print $1, $2; print $1 "_elems", $3}' >>"$res" ||
-    fail "the derived parts failed"
+  derived "$grid" "" >>"$res"
 }
 
-stats() {  # name file -> "median min max"
+# The derived parts of grid $1 (quivane_derivedbench): their rows, each
+# name prefixed by $2; the bench fails when the tool fails or a row is
+# missing.
+derived() {
+  local id got
+  id=$("$bindir/quivane7.server" -data "$data/$1.xyz" -result "$data/$1.q" -summary |
+    sed -n 's/^variable \([0-9]*\) "Density".*/\1/p')
+  [ -n "$id" ] || fail "no Density in $1"
+  got=$("$bindir/quivane_derivedbench" "$bindir/quivane7.server" "$data/$1.xyz" "$data/$1.q" "$id" 5 \
+    2>"$work/derived.err") || {
+    cat "$work/derived.err" >&2
+    fail "the derived parts of $1 failed"
+  }
+  awk -v p="$2" '$1 == "iso" || $1 == "clip" {print p $1, $2; print p $1 "_elems", $3; n++}
+                 END {exit n != 2}' <<<"$got" || fail "the derived parts of $1 gave no iso or clip row"
+}
+
+stats() {  # name file -> "median min max count"
   awk -v n="$1" '$1 == n {print $2}' "$2" | sort -g |
-    awk '{v[NR] = $1} END {if (NR == 0) {print "- - -"; exit}
+    awk '{v[NR] = $1} END {if (NR == 0) {print "- - - 0"; exit}
          m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-         printf "%.3f %.3f %.3f\n", m, v[1], v[NR]}'
+         printf "%.3f %.3f %.3f %d\n", m, v[1], v[NR], NR}'
 }
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -390,8 +423,9 @@ calibrate
 names="start read first_frame loadp xfer_mb xfer_s xfer_rate loop_rate xfer_share srv_read rotate"
 names="$names client_mb server_mb both_mb client_mb_results server_mb_results both_mb_results"
 names="$names vals_mb vals_rate vals_loop vals_share iso iso_elems clip clip_elems"
-names="$names colour iso_frame clip_frame traces_100 calc_grad idle_cpu"
-units="s s s s MB s MB/s MB/s ratio s fps MB MB MB MB MB MB MB MB/s MB/s ratio s count s count s s s s s %"
+names="$names colour colour_calc iso_frame clip_frame traces_reply traces_100 calc_grad idle_cpu"
+units="s s s s MB s MB/s MB/s ratio s fps MB MB MB MB MB MB MB MB/s MB/s ratio s count s count"
+units="$units s s s s s s s %"
 # Goals set for the figures (at most, or for the rates at least) and the
 # reference figures, by grid and figure; "-" where there is none.
 # The memory goals hold for the peak once the results exist too: 0.4 of
@@ -408,16 +442,36 @@ declare -A goal=([big_1m.first_frame]=0.2 [big_4m.first_frame]=0.45 [big_1m.rota
                  [big_1m.geom_vrml]=1.0 [big_1m.geom_obj]=1.0)
 # A reference figure stands beside the same phase only: the frame rows
 # beside the reference's time from its request to the frame showing the new
-# part, not beside its filter alone.
+# part, not beside its filter alone; and beside a row of the grid it was
+# measured on (its isosurface filter on the O-grid beside ogrid_iso).
 declare -A ref=([big_1m.start]=1.92 [big_1m.first_frame]=0.672 [big_1m.rotate]=33.9
                 [big_1m.both_mb]=542 [big_1m.both_mb_results]=689 [big_4m.both_mb_results]=949
-                [big_1m.iso]=0.071 [big_4m.iso]=0.217 [big_1m.iso_frame]=0.662
+                [ogrid_1m.ogrid_iso]=0.071 [big_1m.iso_frame]=0.662
                 [big_1m.clip_frame]=0.686 [big_1m.traces_100]=0.477 [big_4m.traces_100]=1.305
                 [big_1m.traces_warm]=0.477 [big_1m.srv_read]=0.192)
-# A table row and its JSON entry: grid, figure, unit, median, min, max.
+# REFS names a file of reference figures measured beside this run, one
+# "GRID.FIGURE VALUE" a line (VALUE "FIGURE@GRID" when measured on another
+# grid than the row's): they replace the figures above.
+if [ -n "${REFS:-}" ]; then
+  [ -r "$REFS" ] || fail "no reference figures in $REFS"
+  while read -r key value _; do
+    [[ $key == *.* && -n $value ]] && ref[$key]=$value
+  done <"$REFS"
+fi
+# A table row and its JSON entry: grid, figure, unit, median, min, max,
+# the runs that gave the figure.  A row with fewer figures than $want runs
+# is noted in $work/missing, a median over its goal (under it for a rate)
+# in $work/over.
+want=$runs
 row() {
-  local g=${goal[$1.$2]:--} r=${ref[$1.$2]:--}
-  printf '%-8s %-17s %-5s %10s %10s %10s %6s %6s\n' "$1" "$2" "$3" "$4" "$5" "$6" "$g" "$r" >>"$table"
+  local g=${goal[$1.$2]:--} r=${ref[$1.$2]:--} line
+  line=$(printf '%-8s %-17s %-5s %10s %10s %10s %6s  %s' "$1" "$2" "$3" "$4" "$5" "$6" "$g" "$r")
+  echo "$line" >>"$table"
+  [ "${7:-0}" -ge "$want" ] || echo "$line  (${7:-0} of $want runs)" >>"$work/missing"
+  if [[ $g != - && $4 != - ]] &&
+    awk -v m="$4" -v g="$g" -v u="$3" 'BEGIN {exit !(u ~ /^(fps|MB\/s)$/ ? m < g : m > g)}'; then
+    echo "$line" >>"$work/over"
+  fi
   printf '"%s": {"unit": "%s", "median": "%s", "min": "%s", "max": "%s", "goal": "%s", "ref": "%s"}' \
     "$2" "$3" "$4" "$5" "$6" "$g" "$r"
 }
@@ -427,7 +481,7 @@ json="$out/results.json"
   printf '  "graphics_area": "%dx%d",\n  "grids": {\n' "$gw" "$gh"
 } >"$json"
 table="$out/table.txt"
-printf '%-8s %-17s %-5s %10s %10s %10s %6s %6s\n' grid figure unit median min max goal ref >"$table"
+printf '%-8s %-17s %-5s %10s %10s %10s %6s  %s\n' grid figure unit median min max goal ref >"$table"
 first=1
 for grid in ${GRIDS:-big_1m big_4m}; do
   res="$work/$grid.res"
@@ -440,8 +494,8 @@ for grid in ${GRIDS:-big_1m big_4m}; do
   sep=""
   set -- $units
   for n in $names; do
-    read -r med lo hi <<<"$(stats "$n" "$res")"
-    printf '%s\n      %s' "$sep" "$(row "$grid" "$n" "$1" "$med" "$lo" "$hi")" >>"$json"
+    read -r med lo hi cnt <<<"$(stats "$n" "$res")"
+    printf '%s\n      %s' "$sep" "$(row "$grid" "$n" "$1" "$med" "$lo" "$hi" "$cnt")" >>"$json"
     sep=","
     shift
   done
@@ -459,27 +513,28 @@ for _ in $(seq 1 "$runs"); do
   t1=$EPOCHREALTIME
   echo "zones_200k $(awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}')" >>"$work/naming.res"
 done
-read -r med lo hi <<<"$(stats zones_200k "$work/naming.res")"
-printf '\n  },\n  "naming": {\n    %s\n  },\n' "$(row naming zones_200k s "$med" "$lo" "$hi")" >>"$json"
+read -r med lo hi cnt <<<"$(stats zones_200k "$work/naming.res")"
+printf '\n  },\n  "naming": {\n    %s\n  },\n' "$(row naming zones_200k s "$med" "$lo" "$hi" "$cnt")" >>"$json"
 # Traces: 100 seeds through the 1M grid's Momentum, the stand-in alone.
 id=$("$bindir/quivane7.server" -data "$data/big_1m.xyz" -result "$data/big_1m.q" -summary |
   sed -n 's/^variable \([0-9]*\) "Momentum".*/\1/p')
 [ -n "$id" ] || fail "no Momentum in big_1m"
 : >"$work/traces.res"
 for _ in $(seq 1 "$runs"); do
-  read -r _ cold warm _ < <("$bindir/quivane_tracebench" "$bindir/quivane7.server" \
+  got=$("$bindir/quivane_tracebench" "$bindir/quivane7.server" \
     "$data/big_1m.xyz" "$data/big_1m.q" "$id" 6) || fail "the traces exchange failed"
+  read -r _ cold warm _ <<<"$got"
   printf 'traces_cold %s\ntraces_warm %s\n' "$cold" "$warm" >>"$work/traces.res"
 done
 # One block of big_1m figures: block name, unit, the runs' file, the figures;
 # a table row per figure and the JSON block.
 big_1m_block() {
-  local block=$1 unit=$2 file=$3 sep="" n med lo hi
+  local block=$1 unit=$2 file=$3 sep="" n med lo hi cnt
   shift 3
   printf '  "%s": {' "$block" >>"$json"
   for n in "$@"; do
-    read -r med lo hi <<<"$(stats "$n" "$file")"
-    printf '%s\n    %s' "$sep" "$(row big_1m "$n" "$unit" "$med" "$lo" "$hi")" >>"$json"
+    read -r med lo hi cnt <<<"$(stats "$n" "$file")"
+    printf '%s\n    %s' "$sep" "$(row big_1m "$n" "$unit" "$med" "$lo" "$hi" "$cnt")" >>"$json"
     sep=","
   done
   printf '\n  },\n' >>"$json"
@@ -487,22 +542,15 @@ big_1m_block() {
 big_1m_block traces s "$work/traces.res" traces_cold traces_warm
 # Derived parts where the field is curved: the O-grid round a cylinder with
 # its potential flow (isosurfaces of its Density are not planes).
-id=$("$bindir/quivane7.server" -data "$data/ogrid_1m.xyz" -result "$data/ogrid_1m.q" -summary |
-  sed -n 's/^variable \([0-9]*\) "Density".*/\1/p')
-[ -n "$id" ] || fail "no Density in ogrid_1m"
 : >"$work/ogrid.res"
-for _ in $(seq 1 "$runs"); do
-  "$bindir/quivane_derivedbench" "$data/ogrid_1m.xyz" "$data/ogrid_1m.q" "$id" 5 2>/dev/null |
-    awk '$1 == "iso" || $1 == "clip" {print "ogrid_" $1, $2; print "ogrid_" $1 "_elems", $3}' \
-      >>"$work/ogrid.res" || fail "the derived parts of ogrid_1m failed"
-done
+for _ in $(seq 1 "$runs"); do derived ogrid_1m ogrid_ >>"$work/ogrid.res"; done
 printf '  "ogrid_1m": {' >>"$json"
 sep=""
 for n in ogrid_iso ogrid_iso_elems ogrid_clip ogrid_clip_elems; do
-  read -r med lo hi <<<"$(stats "$n" "$work/ogrid.res")"
+  read -r med lo hi cnt <<<"$(stats "$n" "$work/ogrid.res")"
   unit=s
   [[ $n == *_elems ]] && unit=count
-  printf '%s\n    %s' "$sep" "$(row ogrid_1m "$n" "$unit" "$med" "$lo" "$hi")" >>"$json"
+  printf '%s\n    %s' "$sep" "$(row ogrid_1m "$n" "$unit" "$med" "$lo" "$hi" "$cnt")" >>"$json"
   sep=","
 done
 printf '\n  },\n' >>"$json"
@@ -512,19 +560,22 @@ id=$("$bindir/quivane7.server" -data "$data/big_1m.xyz" -result "$data/big_1m.q"
 # ten steps of its solution, the stand-in alone.
 : >"$work/queries.res"
 for _ in $(seq 1 "$runs"); do
-  read -r _ cold warm over _ < <("$bindir/quivane_querybench" "$bindir/quivane7.server" \
+  got=$("$bindir/quivane_querybench" "$bindir/quivane7.server" \
     "$data/big_1m.xyz" "$data/big_1m.q" "$id" 6) || fail "the query exchanges failed"
+  read -r _ cold warm over _ <<<"$got"
   printf 'line_1000_cold %s\nline_1000 %s\nover_time_10 %s\n' "$cold" "$warm" "$over" >>"$work/queries.res"
 done
 big_1m_block queries s "$work/queries.res" line_1000_cold line_1000 over_time_10
 # Interactive clip: a plane clip dragged across the 1M grid.
 : >"$work/clipdrag.res"
 for _ in $(seq 1 "$runs"); do
-  QUIVANE_BENCH_GRID="$data/big_1m.xyz" QUIVANE_BENCH_Q="$data/big_1m.q" \
-    "$bindir/quivane_clipdragbench" 2>/dev/null |
-    awk '$1 == "clip_drag" || $1 == "redraw_alone" {print $1, $2}' >>"$work/clipdrag.res"
+  got=$(QUIVANE_BENCH_GRID="$data/big_1m.xyz" QUIVANE_BENCH_Q="$data/big_1m.q" \
+    "$bindir/quivane_clipdragbench" 2>"$work/clipdrag.err") || {
+    tail -n 30 "$work/clipdrag.err" >&2
+    fail "the interactive clip drag failed"
+  }
+  awk '$1 == "clip_drag" || $1 == "redraw_alone" {print $1, $2}' <<<"$got" >>"$work/clipdrag.res"
 done
-grep -q '^clip_drag ' "$work/clipdrag.res" || fail "the interactive clip drag failed"
 big_1m_block interactive fps "$work/clipdrag.res" clip_drag redraw_alone
 # Outputs of the client on the 1M grid read and turned (run.txt), its
 # surface coloured by Density (tools/bench/outputs.txt): the graphics window
@@ -558,17 +609,32 @@ big_1m_block outputs s "$work/outputs.res" save_jpeg save_tiff save_eps movie_av
 for _ in $(seq 1 "${SCALE_RUNS:-1}"); do
   "$src/tools/bench/scale.sh" "$bindir" >>"$work/scale.res" || fail "the scale cases failed"
 done
+want=${SCALE_RUNS:-1}
 printf '  "scale": {' >>"$json"
 sep=""
 for n in parts_4000 copy_1700 copy_first_100 copy_last_100; do
-  read -r med lo hi <<<"$(stats "$n" "$work/scale.res")"
-  printf '%s\n    %s' "$sep" "$(row zones_200k "$n" s "$med" "$lo" "$hi")" >>"$json"
+  read -r med lo hi cnt <<<"$(stats "$n" "$work/scale.res")"
+  printf '%s\n    %s' "$sep" "$(row zones_200k "$n" s "$med" "$lo" "$hi" "$cnt")" >>"$json"
   sep=","
 done
 printf '\n  },\n' >>"$json"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 printf '  "load_average": {"before": "%s", "after": "%s"}\n}\n' "$load_before" "$load_after" >>"$json"
+# The table ends with the rows that are missing or over their goal; either
+# fails the bench.
+status=0
+if [ -s "$work/missing" ]; then
+  { echo; echo "missing (a tool or a mark gave no figure):"; cat "$work/missing"; } >>"$table"
+  status=1
+fi
+if [ -s "$work/over" ]; then
+  { echo; echo "over their goal:"; cat "$work/over"; } >>"$table"
+  status=1
+else
+  { echo; echo "over their goal: none"; } >>"$table"
+fi
 echo "cores $(nproc), $mesa, graphics area ${gw}x${gh}, $runs runs after a warm-up"
 echo "load average (1, 5, 15 min): before $load_before, after $load_after"
 cat "$table"
 echo "== $json =="
+exit $status

@@ -2,33 +2,32 @@
 // asked of the stand-in server over a loopback socket as the client asks
 // them.
 //
-//   quivane_derivedbench GRID.xyz GRID.q VARIABLE_ID [TIMES [THREADS]]
+//   quivane_derivedbench SERVER GRID.xyz GRID.q VARIABLE_ID [TIMES [THREADS]]
 //
-// Starts the stand-in server of this build holding the grid and its
-// solution and runs the client's half of the handshake (the test
-// support's server link). Each time (default 5): "isosurf" of the variable at
+// Starts SERVER holding the grid and its solution, connected back to a
+// socket of its own, and runs the client's half of the handshake. Each time (default 5): "isosurf" of the variable at
 // the middle of its range on part 1, then "part info one" and "loadp_many"
 // of the new part; then "clip" of part 1 by the plane x = middle of its box
-// (intersect), with the same two requests. THREADS (default: the
+// (intersect), with the same two requests. Each time makes two new part
+// numbers, as the client does for each new isosurface or clip: a number
+// made again would reuse the arrays its last part held. THREADS (default: the
 // server's own choice) goes to the server by "set_threads" first. Each is timed from the request's
 // send to the last byte of the part's geometry. Prints "iso SECONDS
 // TRIANGLES" and "clip SECONDS ELEMENTS" for the median; 1 on a failure.
+#include <sys/wait.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "base/ccp.h"
-#include "server_run.h"
+#include "bench_link.h"
 
 namespace {
 
-double now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
+using bench::now;
 
 int fail(const char *what) {
   fprintf(stderr, "quivane_derivedbench: %s\n", what);
@@ -38,13 +37,12 @@ int fail(const char *what) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc < 4) return fail("usage: GRID.xyz GRID.q VARIABLE_ID [TIMES [THREADS]]");
-  const int id = atoi(argv[3]), times = argc > 4 ? std::max(1, atoi(argv[4])) : 5;
-  const int threads = argc > 5 ? atoi(argv[5]) : 0;  // 0: as many as the machine has
-  ccsettimeout(600);
-  qtest::ServerRun run;
-  const int ch = qtest::tcp_server(&run, ".", {"-data", argv[1], "-result", argv[2]});
-  if (ch < 0 || qtest::client_handshake(ch, -1) != 1) return fail("no server link");
+  if (argc < 5) return fail("usage: SERVER GRID.xyz GRID.q VARIABLE_ID [TIMES [THREADS]]");
+  const int id = atoi(argv[4]), times = argc > 5 ? std::max(1, atoi(argv[5])) : 5;
+  const int threads = argc > 6 ? atoi(argv[6]) : 0;  // 0: as many as the machine has
+  pid_t pid = -1;
+  const int ch = bench::start_server(argv[1], argv[2], argv[3], &pid);
+  if (ch < 0) return fail("no server link");
   if (threads > 0 && (ccsstr(ch, "set_threads", 11) != 0 || ccsint(ch, threads) != 0))
     return fail("set_threads not sent");
   // The variable's mid value, from its values on part 1 (not timed).
@@ -107,7 +105,7 @@ int main(int argc, char **argv) {
   const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   for (int t = 0; t < times; t++) {
     double sent = now();
-    int number = 9001;
+    int number = 9001 + 2 * t;
     if (ccsstr(ch, "isosurf", 7) != 0 || ccsint(ch, 0) != 0 || ccsint(ch, id) != 0 ||
         ccsflt(ch, 0) != 0 || ccsflt(ch, 0) != 0 || ccsflt(ch, 0) != 0 || ccsflt(ch, mid) != 0 ||
         ccsint(ch, 0) != 0 || ccsfln(ch, identity, 16) != 0 || ccsint(ch, 1) != 0 ||
@@ -116,7 +114,7 @@ int main(int argc, char **argv) {
     if (!fetch(number, &iso_elems)) return fail("isosurface not fetched");
     iso.push_back(now() - sent);
     sent = now();
-    number = 9002;
+    number = 9002 + 2 * t;
     const float p1[3] = {c[0], e[2], e[4]}, p2[3] = {c[0], e[3], e[4]}, p3[3] = {c[0], e[3], e[5]};
     if (ccsstr(ch, "clip", 4) != 0 || ccsint(ch, 0) != 0 || ccsint(ch, 0) != 0 ||
         ccsint(ch, 0) != 0 || ccsint(ch, 0) != 0 || ccsfln(ch, p1, 3) != 0 ||
@@ -128,7 +126,8 @@ int main(int argc, char **argv) {
     clip.push_back(now() - sent);
   }
   ccsstr(ch, "Exit", 4);
-  run.finish();
+  int exited = 0;
+  waitpid(pid, &exited, 0);
   std::sort(iso.begin(), iso.end());
   std::sort(clip.begin(), clip.end());
   printf("iso %.6f %lld\nclip %.6f %lld\n", iso[iso.size() / 2], iso_elems, clip[clip.size() / 2],
