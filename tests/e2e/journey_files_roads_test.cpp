@@ -57,6 +57,16 @@ bool written_stamp(const std::string &line) { return line.find("Written ") != st
 
 class JourneySaveGeomRoad : public qtest::JourneyModelRoad {
  protected:
+  // The stand-ins (this road's and its replay's) on a disk whose free space,
+  // shown with two decimals, rounds up past it.
+  void SetUp() override {
+    setenv("QUIVANE7_SERVER_FREE_MB", "76449.359375", 1);
+    JourneyModelRoad::SetUp();
+  }
+  void TearDown() override {
+    JourneyModelRoad::TearDown();
+    unsetenv("QUIVANE7_SERVER_FREE_MB");
+  }
   // File > Save > Geometric Entities...: the dialog up.
   void open_savegeom() {
     menu("File", {"Save", "Geometric Entities..."});
