@@ -24,6 +24,7 @@
 #include "client/command_dlog.h"
 #include "fresh_variables.h"
 #include "harness.h"
+#include "journey_geom.h"
 #include "model/palette.h"
 #include "model/part_attr.h"
 #include "model/part_table.h"
@@ -40,52 +41,8 @@
 
 namespace {
 
-// One shape of a VRML file: its part number, its points, colours and the
-// entries of its index list (each ended by -1).
-struct Vrml_shape {
-  int part = 0;
-  bool faces = false;
-  std::vector<float> points, colours;
-  std::vector<std::vector<int>> entries;
-};
-
-std::vector<float> numbers_between(const std::string &text, size_t from, size_t to) {
-  std::string part = text.substr(from, to - from);
-  for (char &c : part)
-    if (c == ',') c = ' ';
-  std::istringstream in(part);
-  std::vector<float> v;
-  std::string w;
-  while (in >> w) v.push_back(strtof(w.c_str(), nullptr));
-  return v;
-}
-
-std::vector<Vrml_shape> vrml_shapes(const std::string &text) {
-  std::vector<Vrml_shape> out;
-  for (size_t at = text.find("Shape {"); at != std::string::npos; at = text.find("Shape {", at + 1)) {
-    Vrml_shape s;
-    s.part = atoi(text.c_str() + text.find('#', at) + 1);
-    const size_t end = text.find("} # end Shape", at);
-    const size_t geometry = text.find("geometry ", at);
-    s.faces = text.compare(geometry, 23, "geometry IndexedFaceSet") == 0;
-    const size_t colour = text.find("color [", at);
-    if (colour < end) s.colours = numbers_between(text, colour + 7, text.find(']', colour));
-    const size_t point = text.find("point [", at);
-    s.points = numbers_between(text, point + 7, text.find(']', point));
-    const size_t index = text.find("coordIndex [", at);
-    std::vector<int> entry;
-    for (float v : numbers_between(text, index + 12, text.find(']', index))) {
-      if (v == -1) {
-        s.entries.push_back(entry);
-        entry.clear();
-      } else {
-        entry.push_back((int)v);
-      }
-    }
-    out.push_back(s);
-  }
-  return out;
-}
+using qtest::Vrml_shape;
+using qtest::vrml_shapes;
 
 // The colour the palette gives node n of part p by temperature.
 void palette_colour(int key, const Part_rec *p, int var, int n, float rgb[3]) {

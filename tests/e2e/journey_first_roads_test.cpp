@@ -35,7 +35,7 @@
 #include "derived/ui/iso_panel.h"
 #include "flow/ui/vctarrow_panel.h"
 #include "harness.h"
-#include "journey.h"
+#include "journey_geom.h"
 #include "model_window_test.h"
 #include "model/part_table.h"
 #include "palette/ui/color_panel.h"
@@ -61,60 +61,12 @@ namespace {
 
 using qtest::JourneyTest;
 
-class JourneyFirstRoads : public JourneyTest {
+class JourneyFirstRoads : public qtest::JourneyModelRoad {
  protected:
-  // File > Data (Reader): the Case format, the file typed, Okay; the part
-  // loader opens on the model's parts.
-  void read_case(const std::string &dir, const std::string &file) {
-    menu("File", {"Data (Reader)..."});
-    ASSERT_TRUE(wait_for([] { return up(Fileselect_dialog); })) << "the Data Reader is not up";
-    choose(Fileselect_format_optmen, "Case");
-    type_into(Fileselect_path_text, dir, false);
-    type_into(Fileselect_geom_text, file, false);
-    click(Fileselect_okay_but);
-    ASSERT_EQ(qtest::xt_take_error(), "");
-    ASSERT_TRUE(wait_for([] { return up(File_genericdata_dialog); }))
-        << "the part loader is not up";
-  }
-  // The model read as above and every part built with Load All; the loader
-  // closed.
-  void load_model(const std::string &file) {
-    read_case(qtest::test_data() + "/vtk", file);
-    if (HasFatalFailure()) return;
-    click(showing(File_genericdata_dialog, "DataGenericLoadAll"));
-    ASSERT_EQ(qtest::xt_take_error(), "");
-    ASSERT_GT(Num_p_loaded, 0);
-    click(showing(File_genericdata_dialog, "DataGenericUnstClose"));
-    ASSERT_TRUE(wait_for([] { return !up(File_genericdata_dialog); }));
-  }
-  // Every row of the main part list selected with the pointer.
-  void select_all_parts() {
-    const int rows = (int)qtest::xm_list_items(Main_part_list).size();
-    menu("Edit", {"Part", "Select All"});
-    ASSERT_EQ((int)qtest::main_list_selected_numbers().size(), rows);
-  }
-  // The selected parts coloured by a variable from the Colour panel (which
-  // activates it).
-  void colour_by(const std::string &variable) {
-    feature(0);
-    ASSERT_TRUE(wait_for([] { return Featintr_colvar_list && up(Featintr_colvar_list); }));
-    ASSERT_TRUE(click_row_ending(Featintr_colvar_list, variable));
-    click(showing(XtParent(XtParent(Featintr_colvar_list)), "PartIntrClrUpdtButton"));
-    ASSERT_EQ(qtest::xt_take_error(), "");
-  }
-  // The prompt the next click brings up answered with its Okay.
-  static void okay_prompt_when_up() {
-    meanwhile(100, [] {
-      if (!Main_prompt_dialog || !up(Main_prompt_dialog)) {
-        okay_prompt_when_up();
-        return;
-      }
-      click(XtNameToWidget(Main_prompt_dialog, "olpf.olpfo.Okay"));
-    });
-  }
+  // A model of the test data's vtk folder read and loaded (Load All).
+  using JourneyModelRoad::load_model;
+  void load_model(const std::string &file) { load_model(qtest::test_data() + "/vtk", file); }
 };
-
-
 
 TEST_P(JourneyFirstRoads, ReadLoadAllColourByAVariableAndShowItsLegend) {
   if (alone()) return;
@@ -172,13 +124,6 @@ TEST_P(JourneyFirstRoads, ReadLoadAllColourByAVariableAndShowItsLegend) {
   click(showing(Main_showlgndcmpnts_dialog, "Close"));
 
   expect_replay(legend);
-}
-
-// The first showing button under root labelled label.
-Widget button_labelled(Widget root, const std::string &label) {
-  const std::vector<Widget> found = qtest::showing_widgets(
-      root, [&label](Widget w) { return qtest::xm_label_text(w) == label; });
-  return found.empty() ? nullptr : found.front();
 }
 
 TEST_P(JourneyFirstRoads, DerivedPartsFromTheirQuickPanels) {

@@ -466,7 +466,12 @@ static std::string without_stamps(const std::string &text,
 
 void JourneyTest::expect_replay(const Pixels &want, const std::vector<std::string> &files,
                                 const std::function<bool(const std::string &)> &stamp) {
-  const std::string rec = record();
+  expect_played(record(), want, files, stamp);
+}
+
+void JourneyTest::expect_played(const std::string &rec, const Pixels &want,
+                                const std::vector<std::string> &files,
+                                const std::function<bool(const std::string &)> &stamp) {
   ASSERT_EQ(rec.compare(0, 8, "VERSION "), 0) << "no session record: " << rec;
   UserStart start;
   start.case_file = "";

@@ -131,6 +131,11 @@ class JourneyTest : public testing::TestWithParam<JourneyScreen> {
   // time stamp) are left out of both.  Adds failures.
   void expect_replay(const Pixels &want, const std::vector<std::string> &files = {},
                      const std::function<bool(const std::string &line)> &stamp = {});
+  // As expect_replay, with lines (a VERSION line first) in place of the
+  // session record.
+  void expect_played(const std::string &lines, const Pixels &want,
+                     const std::vector<std::string> &files = {},
+                     const std::function<bool(const std::string &line)> &stamp = {});
   // Keeps the bytes of a file the road wrote, to be compared with the
   // replay's, and removes it so that the replay writes it anew.
   void keep_file(const std::string &path);
