@@ -113,7 +113,7 @@ void open_gl_lighting_parameters(int which, const float v[4]) {
 // three blend levels prepared (black, dark blue, blue at 0, 0.5, 1),
 // visible, 3-D with the identity 2-D matrix, its pixel rectangle, selected
 // alone.
-static void first_viewport_setup() {
+void first_viewport_setup() {
   Viewport_rec &vp = Viewports[0];
   snprintf(vp.name, sizeof vp.name, "%s", "Main Viewport");
   vp.in_use = 1;

@@ -29,6 +29,9 @@ int grasal(int *xmin, int *xmax, int *ymin, int *ymax, int dpy, int mode);
 // and every viewport's transforms, and the start screen while it has not
 // been dismissed.  Leaves display 0 current.
 void vwint(int dpy);
+// Viewport 0 as the first set-up of the graphics leaves it: a constant black
+// background with three blend levels prepared, visible, 3-D, selected alone.
+void first_viewport_setup();
 // The picking factor of the text of QUIVANE_PICK_SCALE (null: unset): its
 // "%f" value, at least 1; text that does not parse keeps `current`.
 float pick_scale_from(const char *text, float current);

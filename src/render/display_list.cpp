@@ -40,10 +40,14 @@ int allocate_display_list_memory(Display_list_block_rec **block) {
   if (free_display_list) {
     *block = free_display_list;
     free_display_list = free_display_list->next;
-    return 1;
+  } else {
+    *block = static_cast<Display_list_block_rec *>(gate_malloc(sizeof(Display_list_block_rec)));
+    if (!*block) return -1;
   }
-  *block = static_cast<Display_list_block_rec *>(gate_malloc(sizeof(Display_list_block_rec)));
-  return *block ? 1 : -1;
+  // The recorder never writes reserved1; an archive carries it, so a block
+  // handed out starts from a known value rather than what the heap held.
+  (*block)->reserved1 = 0;
+  return 1;
 }
 
 static void push_block(Display_list_block_rec *b) {

@@ -292,10 +292,14 @@ static bool put_chain(FILE *fp, const Display_object_rec *o) {
   if (!o) return bkup_put_int(fp, 0);
   const int head[3] = {o->reserved[0], o->reserved[1], 0};
   if (!bkup_put_int(fp, 1) || !bkup_put_ints(fp, head, 3)) return false;
+  // The record area past the used bytes holds what the block's earlier use
+  // left there: it goes out as zeros, so that one scene gives one file.
+  static const unsigned char zeros[DL_RECORD_BYTES] = {};
   for (const Display_list_block_rec *b = o->first; b; b = b->next) {
     const int words[4] = {0, b->reserved1, b->used, b->reserved2};
+    const size_t used = b->used > 0 && b->used <= DL_RECORD_BYTES ? (size_t)b->used : 0;
     if (!bkup_put_int(fp, 1) || !bkup_put_ints(fp, words, 4) ||
-        !put_bytes(fp, b->records, DL_RECORD_BYTES))
+        !put_bytes(fp, b->records, used) || !put_bytes(fp, zeros, DL_RECORD_BYTES - used))
       return false;
   }
   return bkup_put_int(fp, 0);

@@ -65,6 +65,7 @@ void JourneyTest::SetUp() {
   clear_parts_and_list();
   reset_part_attribute_state();
   global_init_viewports();
+  first_viewport_setup();
   viewport_all_resize();
   servers_ = std::make_unique<CaseServers>();
   work_ = std::make_unique<TempDir>("qjourney");
