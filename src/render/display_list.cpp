@@ -464,8 +464,12 @@ int display_list_object_write(FILE *file, const Display_object_rec *object) {
     put_be32(head + 4, (uint32_t)b->reserved1);
     put_be32(head + 8, (uint32_t)b->used);
     put_be32(head + 12, (uint32_t)b->reserved2);
-    if (fwrite(head, 1, 16, file) != 16 ||
-        fwrite(b->records, 1, DL_RECORD_BYTES, file) != DL_RECORD_BYTES)
+    // Past the used bytes the record area holds what the block's earlier
+    // use left there: it goes out as zeros, so that one scene gives one file.
+    static const unsigned char zeros[DL_RECORD_BYTES] = {};
+    const size_t used = b->used > 0 && b->used <= DL_RECORD_BYTES ? (size_t)b->used : 0;
+    if (fwrite(head, 1, 16, file) != 16 || fwrite(b->records, 1, used, file) != used ||
+        fwrite(zeros, 1, DL_RECORD_BYTES - used, file) != DL_RECORD_BYTES - used)
       return -1;
     count++;
   }

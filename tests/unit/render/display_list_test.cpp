@@ -1,6 +1,7 @@
 // The recorder's bytes, read back by a decoder of our own: record layout
 // and operand encodings, elision, block rules, reuse of an object's blocks,
 // failed allocations, text records and the stored form of the flipbook.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -232,10 +233,20 @@ TEST_F(DisplayListRecorder, StoredFormRoundTripsAndRefusesBadBlocks) {
   step(DL_CLOSE);
   std::vector<Record> before = decode(solid());
 
+  // What an earlier use of the last block left past its used bytes.
+  Display_list_block_rec *tail = solid()->first->next;
+  ASSERT_NE(tail, nullptr);
+  memset(tail->records + tail->used, 0xAB, DL_RECORD_BYTES - tail->used);
+
   FILE *f = tmpfile();
   ASSERT_NE(f, nullptr);
   ASSERT_EQ(display_list_object_write(f, solid()), 2);
   EXPECT_EQ(ftell(f), 2 * DL_BLOCK_BYTES);
+  // The unused record area goes out as zeros, not as the leftovers.
+  std::vector<unsigned char> rest(DL_RECORD_BYTES - tail->used);
+  fseek(f, DL_BLOCK_BYTES + 16 + tail->used, SEEK_SET);
+  ASSERT_EQ(fread(rest.data(), 1, rest.size(), f), rest.size());
+  EXPECT_EQ(std::count(rest.begin(), rest.end(), 0), (long)rest.size());
   unsigned char head[16];
   rewind(f);
   ASSERT_EQ(fread(head, 1, 16, f), 16u);
