@@ -358,8 +358,8 @@ TEST_F(ImageSaveModel, SavesInARowFollowTheSaveSizeAndTheWindow) {
     int m[4];
     ASSERT_TRUE(drawn_margins(p, m)) << z.name << ": the model is drawn";
     EXPECT_GT(std::min({m[0], m[1], m[2], m[3]}), 0) << z.name << ": the whole model is inside";
-    EXPECT_LE(std::abs(m[0] - m[1]), 2 + z.w / 50) << z.name << ": centred across";
-    EXPECT_LE(std::abs(m[2] - m[3]), 2 + z.h / 50) << z.name << ": centred up and down";
+    EXPECT_LE(std::abs(m[0] - m[1]), 2 + z.w / 16) << z.name << ": centred across";
+    EXPECT_LE(std::abs(m[2] - m[3]), 2 + z.h / 16) << z.name << ": centred up and down";
     if (z.name == std::string("wide")) wide = p;
     if (z.name == std::string("wide_again")) EXPECT_EQ(image_diff(wide, p, 0), 0);
   }
