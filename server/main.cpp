@@ -204,6 +204,7 @@ static int serve(int ch) {
     qtrace(1, "server", "request %s", kw);
     die_if_asked(ch, kw);
     int h = req->handler(ch);
+    ds_free_spares();  // the step arrays a request's step reads left unused
     ccrdone(ch);  // the next request may be long in coming (a request need not be answered)
     if (h < 0) {
       fprintf(stderr, "quivane7.server: Request \"%s\" failed; closing the link.\n", kw);

@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 const Ds_elem_type_rec Ds_elem_types[DS_ELEM_TYPES] = {
     {"1 Noded Point element", 1, 1, 0},
@@ -46,9 +47,44 @@ static size_t huge_part(size_t bytes) {
   return tail >= HUGE_PAGE / 2 ? whole + HUGE_PAGE : whole;
 }
 
+// Blocks of huge pages that a step dropped from the step cache gave up,
+// kept for the next step read: a series read step by step (a query over
+// time) otherwise has the kernel map and zero every array of every step
+// afresh, most of the time of a step's read. Only blocks freed while
+// keep_freed() is set on this thread are kept, and only until the next
+// drop or the end of the request (ds_free_spares): at most one step's
+// arrays, which the read that follows takes back.
+namespace {
+std::mutex Spare_lock;
+std::vector<std::pair<size_t, void *>> Spare_blocks;  // whole size, block
+bool &keep_freed() {
+  static thread_local bool flag = false;
+  return flag;
+}
+void *take_spare(size_t whole) {
+  std::lock_guard<std::mutex> hold(Spare_lock);
+  for (size_t i = 0; i < Spare_blocks.size(); i++)
+    if (Spare_blocks[i].first == whole) {
+      void *p = Spare_blocks[i].second;
+      Spare_blocks.erase(Spare_blocks.begin() + (long)i);
+      return p;
+    }
+  return nullptr;
+}
+}  // namespace
+
+void ds_free_spares() {
+  std::lock_guard<std::mutex> hold(Spare_lock);
+  for (const auto &b : Spare_blocks) free(b.second);
+  Spare_blocks.clear();
+}
+
 void *ds_big_alloc(size_t bytes) {
   void *p = nullptr;
   if (bytes >= HUGE_PAGE) {
+    // A spare block of the same size was marked for huge pages as this one
+    // would be.
+    if ((p = take_spare(whole_huge_pages(bytes)))) return p;
     // A whole number of huge pages on a huge-page boundary, from the heap:
     // a block freed there serves the next request of its size without
     // faulting fresh pages in (mapping each block on its own and unmapping
@@ -67,7 +103,14 @@ void *ds_big_alloc(size_t bytes) {
   return p;
 }
 
-void ds_big_free(void *p) { free(p); }
+void ds_big_free(void *p, size_t bytes) {
+  if (p && bytes >= HUGE_PAGE && keep_freed()) {
+    std::lock_guard<std::mutex> hold(Spare_lock);
+    Spare_blocks.emplace_back(whole_huge_pages(bytes), p);
+    return;
+  }
+  free(p);
+}
 
 
 int ds_var_components(Ds_var_kind kind) {
@@ -411,6 +454,14 @@ int ds_step_load(Ds_case_rec *c, int step, std::string *err) {
     return -1;
   }
   c->held_steps.push_back(step);
+  // The arrays of the steps dropped are kept for the next step read (they
+  // are of its sizes when the steps are alike); what the last drop left
+  // unused is freed first.
+  ds_free_spares();
+  struct Keep {
+    Keep() { keep_freed() = true; }
+    ~Keep() { keep_freed() = false; }
+  } keep;
   while ((int)c->held_steps.size() > std::max(c->step_cache, 1)) {
     int oldest = c->held_steps.front();
     c->held_steps.erase(c->held_steps.begin());

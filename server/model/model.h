@@ -28,7 +28,10 @@
 // aligned for huge pages and marked for them: reading a multi-million node
 // grid is otherwise dominated by first-touch page faults on its arrays.
 void *ds_big_alloc(size_t bytes);  // throws std::bad_alloc like operator new
-void ds_big_free(void *p);
+void ds_big_free(void *p, size_t bytes);
+// Frees the blocks of huge pages a step dropped from the step cache left
+// for the next step read (ds_step_load keeps them) and it did not take.
+void ds_free_spares();
 // True while ds_grow_unfilled grows an array on this thread: the new
 // elements are left as the allocator gave them instead of zeroed.
 // (A function's own thread-local flag: an extern thread-local variable
@@ -47,7 +50,7 @@ struct Ds_alloc {
     if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
     return static_cast<T *>(ds_big_alloc(n * sizeof(T)));
   }
-  void deallocate(T *p, size_t) { ds_big_free(p); }
+  void deallocate(T *p, size_t n) { ds_big_free(p, n * sizeof(T)); }
   template <class U>
   void construct(U *p) {
     if (ds_leave_unfilled())

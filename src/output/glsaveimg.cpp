@@ -30,6 +30,7 @@
 #include "query/plotter.h"
 #include "render/display.h"
 #include "view/viewport_print.h"
+#include "view/viewport_redraw.h"
 #include "view/viewports.h"
 
 uint32_t *Scrbuf = nullptr;
@@ -107,15 +108,38 @@ static bool print_temp_name(char *name, size_t size) {
   return true;
 }
 
-// Reads the picture shown into Scrbuf as packed words.
-static void read_front(int width, int height) {
-  anim_read_frame(width, height, GL_RGBA, (unsigned char *)Scrbuf);
+// The RGBA bytes in Scrbuf as packed words, in place.
+static void pack_scrbuf(int width, int height) {
   unsigned char *b = (unsigned char *)Scrbuf;
   const size_t n = (size_t)width * height;
   for (size_t i = 0; i < n; i++) {  // the byte order of the machine does not matter
     const unsigned char *p = b + 4 * i;
     Scrbuf[i] = (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
   }
+}
+
+// Reads the picture shown into Scrbuf as packed words.
+static void read_front(int width, int height) {
+  anim_read_frame(width, height, GL_RGBA, (unsigned char *)Scrbuf);
+  pack_scrbuf(width, height);
+}
+
+// A picture of the main graphics window's size is drawn there once and
+// read from its back buffer before it is shown, de-saturated as the
+// separate window's would be: no window and GL context is made for it.
+// false, nothing drawn, where the main window cannot give the picture the
+// separate window would (see viewports_display_reading).
+static bool read_main_window(int width, int height) {
+  if (Ani_is_running || anim_pbuffer_rendering() || (Flppix && Flprun) || width > MAXIMAGEWIDTH ||
+      chkimgscrbuf((size_t)width * height * 4))
+    return false;
+  unsigned char *rgba = (unsigned char *)Scrbuf;
+  if (!viewports_display_reading(width, height, rgba)) return false;
+  float factor = 1.0f;
+  de_saturate_factor(&factor, 0);
+  if (factor > 0.0f && factor < 1.0f) de_saturate_rgba(rgba, width * height, factor);
+  pack_scrbuf(width, height);
+  return true;
 }
 
 // The one-frame movies of codes 10, 11, 12: 0, or non-zero.  A movie is
@@ -173,6 +197,7 @@ int glsaveimg(int xmin, int xmax, int ymin, int ymax) {
   const bool pixel_output =
       !vector_only && (s.format != IMG_POSTSCRIPT || s.postscript_type == 0 || raster_page);
   bool switched = false;
+  bool in_main = false;  // the picture read from the main window, in Scrbuf
   if (pixel_output) {
     int sw = 0, sh = 0;
     screen_size(Dpy_cnt == 2 ? 1 : 0, &sw, &sh);
@@ -195,7 +220,12 @@ int glsaveimg(int xmin, int xmax, int ymin, int ymax) {
       image_window_bound(&w, &h);
       xmin = 0, xmax = w - 1, ymin = 0, ymax = h - 1;
     }
-    if (s.window_size != 0 || !Ani_is_running) {
+    // The raster formats written from Scrbuf take a picture of the main
+    // window's size from the main window itself.
+    const bool from_scrbuf = !movie && (s.format != IMG_POSTSCRIPT || raster_page);
+    if (from_scrbuf && (s.window_size != 0 || !Ani_is_running))
+      in_main = read_main_window(abs(xmax - xmin) + 1, abs(ymax - ymin) + 1);
+    if (!in_main && (s.window_size != 0 || !Ani_is_running)) {
       handle_animation_window(xmin, xmax, ymin, ymax, 1, ANIM_WINDOW_RECORD);
       switched = true;
     }
@@ -239,17 +269,19 @@ int glsaveimg(int xmin, int xmax, int ymin, int ymax) {
     result = print_all_viewports_on(s.format == IMG_CGM ? VEK_CGM : VEK_HPGL2, s.color_type,
                                     s.postscript_cull, s.postscript_subd, s.orientation, file);
   } else {
-    if (switched) {
-      viewports_display_all();
-      viewports_display_all();
+    if (!in_main) {
+      if (switched) {
+        viewports_display_all();
+        viewports_display_all();
+      }
+      de_saturate_window();
+      if (Dpy_cnt == 2) {
+        Dpy_current = 1;
+        int code = 0, d = 1;
+        gwin_gl_curwin(&code, 1, &d);
+      }
+      if (!movie) read_front(width, height);
     }
-    de_saturate_window();
-    if (Dpy_cnt == 2) {
-      Dpy_current = 1;
-      int code = 0, d = 1;
-      gwin_gl_curwin(&code, 1, &d);
-    }
-    if (!movie) read_front(width, height);
     switch (s.format) {
       case IMG_PICT: result = glsavepict(s.color_type, width, height, file, Scrbuf); break;
       case IMG_TARGA: result = glsavetarga(s.color_type, width, height, file, Scrbuf); break;

@@ -12,6 +12,7 @@
 #include <Xm/Form.h>
 #include <Xm/Protocols.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -229,10 +230,18 @@ static int motif_gl_read_shown(int width, int height, int bytes, unsigned char *
   };
   const unsigned long rm = wa.visual->red_mask, gm = wa.visual->green_mask, bm = wa.visual->blue_mask;
   const int rs = shift(rm), gs = shift(gm), bs = shift(bm);
+  // Words of 32 bits in this machine's byte order are taken as they lie;
+  // any other layout a pixel at a time through Xlib.
+  const uint32_t probe = 1;
+  const int host_order = *(const unsigned char *)&probe == 1 ? LSBFirst : MSBFirst;
+  const bool words = img->bits_per_pixel == 32 && img->byte_order == host_order;
   for (int y = 0; y < height; y++) {
     unsigned char *row = out + (size_t)(height - 1 - y) * width * bytes;  // bottom row first
+    const char *line = img->data + (size_t)y * img->bytes_per_line;
     for (int x = 0; x < width; x++) {
-      const unsigned long p = XGetPixel(img, x, y);
+      uint32_t word = 0;
+      if (words) memcpy(&word, line + 4 * (size_t)x, 4);
+      const unsigned long p = words ? word : XGetPixel(img, x, y);
       unsigned char *o = row + (size_t)x * bytes;
       o[0] = (unsigned char)((p & rm) >> rs);
       o[1] = (unsigned char)((p & gm) >> gs);

@@ -6,7 +6,9 @@
 // puts each back.
 #include "view/viewport_redraw.h"
 
+#define GL_GLEXT_PROTOTYPES 1  // the framebuffer-object calls
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <GL/glu.h>
 
 #include <cmath>
@@ -199,6 +201,58 @@ void display_viewport_all(int copy_to_back, int swap) {
   // With two displays one more redraw and swap leaves the frame in both
   // buffers of each.
   if (copy_to_back && Dpy_cnt > 1) copy_to_backbuffer();
+}
+
+bool viewports_display_reading(int width, int height, unsigned char *rgba) {
+  if (Play_file_no_update || Stereo_mode || Dpy_cnt != 1 || Current_mode == 3 ||
+      Current_mode == 4 || Current_mode == 5 || !rgba)
+    return false;
+  int W = 0, H = 0;
+  window_pixels(0, &W, &H);
+  if (W != width || H != height || W <= 0 || H <= 0) return false;
+  main_window_current();
+  if (!gwin_gl_ready()) return false;
+  // A multisampled buffer is resolved into a buffer of one sample a pixel
+  // first, as the swap resolves it for the screen: read directly, its
+  // samples may come back unresolved.
+  GLint sample_buffers = 0;
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &sample_buffers);
+  if (sample_buffers != 0 && !gl_version_at_least(3, 0)) return false;
+  display_viewport_all(1, 0);
+  GLint read_buffer = GL_BACK;
+  glGetIntegerv(GL_READ_BUFFER, &read_buffer);
+  GLuint resolved = 0, colour = 0;
+  if (sample_buffers != 0) {
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, W, H);
+    glGenFramebuffers(1, &resolved);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glBlitFramebuffer(0, 0, W, H, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+  } else {
+    glReadBuffer(GL_BACK);
+  }
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glPopClientAttrib();
+  if (resolved) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glDeleteFramebuffers(1, &resolved);
+    glDeleteRenderbuffers(1, &colour);
+  }
+  glReadBuffer((GLenum)read_buffer);
+  const size_t n = (size_t)W * H;
+  for (size_t i = 0; i < n; i++) rgba[4 * i + 3] = 255;
+  show_frame(1, 1);
+  return true;
 }
 
 // ---- stereo ---------------------------------------------------------------------------

@@ -24,6 +24,15 @@ extern float Saved_viewport_locations[MAX_VIEWPORTS][4];  // origin x, y, width,
 void display_viewport_all(int copy_to_back, int swap);
 // display_viewport_all(0, 1): for callers that overwrite the back buffer.
 void viewports_display_nocopy();
+// The redraw of viewports_display_all that also reads the frame drawn out
+// of the back buffer before it is shown: width x height RGBA pixels (alpha
+// 255), rows from the bottom, tightly packed, into rgba. Only for the
+// ordinary screen of one display, not in stereo, when the graphics window
+// is width x height pixels (a multisampled one with GL 3.0 at least, its
+// samples resolved as for the screen); false, nothing drawn, otherwise.
+// The back buffer holds the frame whatever covers the window on the
+// screen.
+bool viewports_display_reading(int width, int height, unsigned char *rgba);
 // The passes of both eyes; display_viewport_all hands over to it in stereo.
 void display_viewport_stereo_all(int copy_to_back, int swap);
 // The border of Viewport_current (and its tab in viewport-editing mode).

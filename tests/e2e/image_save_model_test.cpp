@@ -10,6 +10,7 @@
 // back exactly.
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@
 #include "pcl_decode.h"
 #include "ppm.h"
 #include "recording_encoder.h"
+#include "screenshot.h"
 
 namespace {
 
@@ -278,6 +280,106 @@ TEST_F(ImageSaveModel, SaturationPrintColoursAndPrintingOnly) {
   ASSERT_EQ(send("file: image_file " + files_->file("missing/movie")), "ok");
   EXPECT_NE(send("file: save_image"), "ok");
   EXPECT_EQ(qtest::read_file(log), lines);
+}
+
+// The box of the pixels unlike the picture's lower-left corner (the
+// background): left, right, bottom and top margins; false when every pixel
+// is like it.
+bool drawn_margins(const qtest::Pixels &p, int margins[4]) {
+  const unsigned char *bg = p.at(0, p.h - 1);
+  int x0 = p.w, x1 = -1, y0 = p.h, y1 = -1;
+  for (int y = 0; y < p.h; y++)
+    for (int x = 0; x < p.w; x++) {
+      const unsigned char *c = p.at(x, y);
+      if (c[0] == bg[0] && c[1] == bg[1] && c[2] == bg[2]) continue;
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  if (x1 < 0) return false;
+  margins[0] = x0, margins[1] = p.w - 1 - x1, margins[2] = p.h - 1 - y1, margins[3] = y0;
+  return true;
+}
+
+// The main window's shell (the largest top-level window shown) made
+// smaller by dw x dh pixels; true when the X server took the request.
+bool shrink_main_window(const std::string &display, int dw, int dh) {
+  Display *dpy = XOpenDisplay(display.c_str());
+  if (!dpy) return false;
+  Window root, parent, *children = nullptr, top = 0;
+  unsigned int n = 0;
+  int area = 0, w = 0, h = 0;
+  if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &n))
+    for (unsigned int i = 0; i < n; i++) {
+      XWindowAttributes a;
+      if (XGetWindowAttributes(dpy, children[i], &a) && a.map_state == IsViewable &&
+          a.width * a.height > area)
+        top = children[i], area = a.width * a.height, w = a.width, h = a.height;
+    }
+  if (children) XFree(children);
+  if (top) XResizeWindow(dpy, top, (unsigned)(w - dw), (unsigned)(h - dh));
+  XSync(dpy, False);
+  XCloseDisplay(dpy);
+  return top != 0;
+}
+
+// Saves one after another follow what they are to show: two saves in a
+// row each hold the screen's picture; a user-defined size gives pictures
+// of that size, alike when the size is asked twice, the model centred in
+// each (a window that kept an earlier size or layout draws it off centre
+// or cut); the normal window after them is the screen again; and once the
+// main window is made smaller, a save has the graphics area's new size and
+// picture.
+TEST_F(ImageSaveModel, SavesInARowFollowTheSaveSizeAndTheWindow) {
+  const qtest::Pixels screen = shot("screen");
+  ASSERT_TRUE(screen.ok());
+  auto saved = [&](const std::string &name) {
+    EXPECT_EQ(save("tiff", files_->file(name)), "ok") << c_->client->err();
+    return qtest::read_pixels(files_->file(name) + ".tif");
+  };
+  // Two saves in a row, each the picture shown (image_diff is -1 for
+  // another size).
+  auto twice_as_shown = [&](const qtest::Pixels &shown, const std::string &name) {
+    for (const std::string &n : {name, name + "_again"})
+      EXPECT_EQ(image_diff(shown, saved(n), 0), 0) << n;
+  };
+  twice_as_shown(screen, "first");
+
+  ASSERT_EQ(send("file: image_window_size user_defined"), "ok");
+  struct Size {
+    int w, h;
+    const char *name;
+  } sizes[] = {{300, 200, "wide"}, {300, 200, "wide_again"}, {240, 320, "tall"}, {420, 260, "wider"}};
+  qtest::Pixels wide;
+  for (const Size &z : sizes) {
+    ASSERT_EQ(send("file: image_window_xy " + std::to_string(z.w) + " " + std::to_string(z.h)), "ok");
+    const qtest::Pixels p = saved(z.name);
+    ASSERT_TRUE(p.ok()) << z.name;
+    ASSERT_EQ(p.w, z.w) << z.name;
+    ASSERT_EQ(p.h, z.h) << z.name;
+    int m[4];
+    ASSERT_TRUE(drawn_margins(p, m)) << z.name << ": the model is drawn";
+    EXPECT_GT(std::min({m[0], m[1], m[2], m[3]}), 0) << z.name << ": the whole model is inside";
+    EXPECT_LE(std::abs(m[0] - m[1]), 2 + z.w / 16) << z.name << ": centred across";
+    EXPECT_LE(std::abs(m[2] - m[3]), 2 + z.h / 16) << z.name << ": centred up and down";
+    if (z.name == std::string("wide")) wide = p;
+    if (z.name == std::string("wide_again")) EXPECT_EQ(image_diff(wide, p, 0), 0);
+  }
+  ASSERT_EQ(send("file: image_window_size normal"), "ok");
+  twice_as_shown(screen, "normal");  // after the user-defined ones
+
+  // The main window made smaller: its graphics area follows once the
+  // client has handled the resize (it handles X events between lines).
+  int x = 0, y = 0, w0 = 0, h0 = 0, w = 0, h = 0;
+  ASSERT_TRUE(qtest::graphics_window_rect(c_->xvfb.display(), &x, &y, &w0, &h0));
+  ASSERT_TRUE(shrink_main_window(c_->xvfb.display(), 120, 90));
+  for (int tries = 0; tries < 200 && (w == 0 || (w == w0 && h == h0)); tries++) {
+    ASSERT_EQ(send("command: delay 0"), "ok");
+    ASSERT_TRUE(qtest::graphics_window_rect(c_->xvfb.display(), &x, &y, &w, &h));
+  }
+  ASSERT_LT(w * h, w0 * h0) << "the graphics area is smaller";
+  const qtest::Pixels smaller = shot("smaller");
+  ASSERT_TRUE(smaller.ok());
+  ASSERT_EQ(smaller.w, w);
+  twice_as_shown(smaller, "resized");
 }
 
 uint32_t le32(const std::string &s, size_t at) {

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include "compute/compute.h"
@@ -210,6 +212,78 @@ TEST(ServerSeries, Plot3dSolutionSeriesBesideOneGrid) {
       expect_same_values(k, s, alone(dir, step_file(pattern, s), grid));
     }
     EXPECT_EQ(k.vars[ds_find_var(k, "Density")].description, "Q file density");
+  }
+}
+
+// Fortran records, big-endian, of 4-byte words.
+void fortran_record(std::string *out, const std::vector<uint32_t> &words) {
+  auto word = [out](uint32_t w) {
+    for (int b = 3; b >= 0; b--) out->push_back((char)(w >> (8 * b) & 0xff));
+  };
+  word((uint32_t)(4 * words.size()));
+  for (uint32_t w : words) word(w);
+  word((uint32_t)(4 * words.size()));
+}
+
+uint32_t bits(float f) {
+  uint32_t w;
+  memcpy(&w, &f, 4);
+  return w;
+}
+
+// Value c (0 density, 1..3 momentum, 4 energy) of node i at step s.
+float step_value(int s, int c, size_t i) { return (float)(100 * s + 10 * c + (int)(i % 7)); }
+
+// Steps whose arrays take huge pages (several megabytes each) read with
+// room for one step only: each read takes over the arrays of the step it
+// dropped, and every step holds its own file's values, the last one read
+// as much as the first.
+TEST(ServerSeries, StepsReadIntoTheArraysOfDroppedStepsHoldTheirFilesValues) {
+  qtest::TempDir dir("bigseries");
+  const int n = 82;  // 551,368 nodes: 2.2 MB a scalar
+  const size_t nodes = (size_t)n * n * n;
+  std::string grid;
+  fortran_record(&grid, {1});
+  fortran_record(&grid, {(uint32_t)n, (uint32_t)n, (uint32_t)n});
+  std::vector<uint32_t> xyz(3 * nodes);
+  for (size_t i = 0; i < nodes; i++)
+    for (int a = 0; a < 3; a++) xyz[a * nodes + i] = bits((float)(i / (a == 0 ? 1 : a == 1 ? n : n * n) % n));
+  fortran_record(&grid, xyz);
+  qtest::write_file(dir.file("flow.xyz"), grid);
+  const int STEPS = 4;
+  for (int s = 0; s < STEPS; s++) {
+    std::string q;
+    fortran_record(&q, {1});
+    fortran_record(&q, {(uint32_t)n, (uint32_t)n, (uint32_t)n});
+    fortran_record(&q, {bits(0.5f), bits(0), bits(1e6f), bits((float)s)});
+    std::vector<uint32_t> values(5 * nodes);
+    for (int c = 0; c < 5; c++)
+      for (size_t i = 0; i < nodes; i++) values[c * nodes + i] = bits(step_value(s, c, i));
+    fortran_record(&q, values);
+    char name[32];
+    snprintf(name, sizeof name, "flow_%04d.q", s);
+    qtest::write_file(dir.file(name), q);
+  }
+  Ds_case_rec k = load(dir.file("flow.xyz"), dir.file("flow_0000.q"));
+  ASSERT_EQ(k.times.size(), (size_t)STEPS);
+  k.step_cache = 1;
+  const int density = ds_find_var(k, "Density"), momentum = ds_find_var(k, "Momentum"),
+            energy = ds_find_var(k, "Energy");
+  ASSERT_GE(std::min({density, momentum, energy}), 0);
+  for (int s : {1, 2, 3, 0, 2, 3}) {
+    std::string err;
+    ASSERT_EQ(ds_step_load(&k, s, &err), 0) << err;
+    EXPECT_EQ(k.held_steps, std::vector<int>{s});
+    const Ds_field_rec *f[3] = {ds_field_if(k.parts[0], density, s), ds_field_if(k.parts[0], momentum, s),
+                                ds_field_if(k.parts[0], energy, s)};
+    ASSERT_TRUE(f[0] && f[1] && f[2]) << s;
+    ASSERT_EQ(f[1]->data.size(), 3 * nodes);
+    long wrong = 0;
+    for (size_t i = 0; i < nodes; i++) {
+      wrong += f[0]->data[i] != step_value(s, 0, i) || f[2]->data[i] != step_value(s, 4, i);
+      for (int c = 0; c < 3; c++) wrong += f[1]->data[c * nodes + i] != step_value(s, 1 + c, i);
+    }
+    EXPECT_EQ(wrong, 0) << "step " << s;
   }
 }
 
