@@ -517,6 +517,14 @@ std::vector<Sequence> sequences(const std::string &dir) {
       {"a played file with a refused line", read_lines(),
        {{"play: " + dir + "/refused.cmd", "ERROR"}, {"play: " + dir + "/outer.cmd", "ERROR"},
         {"file: restore_context " + dir + "/refused.ctx", "ERROR"}, {"command: delay 0", "ok"}}},
+      // A whole context saved while keyframing is on holds a view restore
+      // that keyframing refuses: restored so, the line fails, and not after.
+      {"a context saved while keyframing is on", read_lines(),
+       {{"anim_keyframe: keyframing ON", "ok"}, {"anim_keyframe: create_keyframe", "ok"},
+        {"file: save_context " + dir + "/keyframing.ctx", "ok"},
+        {"file: restore_context " + dir + "/keyframing.ctx", "ERROR"},
+        {"anim_keyframe: keyframing OFF", "ok"},
+        {"file: restore_context " + dir + "/keyframing.ctx", "ok"}}},
   };
 }
 
