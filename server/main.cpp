@@ -8,7 +8,11 @@
 // until it is killed: a server that stops answering in the middle of a value.
 // The test option "-die KEYWORD[:N]" makes it end at the N-th request of that
 // keyword (the first without N), after the first 2 bytes of a reply: a
-// server that dies in the middle of a reply.  The test option "-free_mb MB"
+// server that dies in the middle of a reply.  The test option
+// "-silent KEYWORD[:N]" makes it stop at the N-th request of that keyword
+// (the first without N) before any byte of its reply, the link left open,
+// until it is killed: a server that never begins its reply, as a long
+// computation does.  The test option "-free_mb MB"
 // (or QUIVANE7_SERVER_FREE_MB) makes it report MB as the free space of its
 // working directory.
 #include <signal.h>
@@ -32,8 +36,23 @@ Srv_options_rec Srv_opts = {nullptr, 1106,    nullptr, nullptr, 0, 0,   0,
 static const int SRV_THREADS = 1;      // thread count reported to the client
 static const int SRV_KEYWORD_LEN = 256;
 static const char *Stall_at = nullptr;  // -stall: the value whose sending stops half-way; null none
-static std::string Die_at;              // -die: the request whose reply it dies in; "" none
-static int Die_count = 0;               // -die: ... at its Die_count-th time (1 or more)
+// A request at whose N-th coming the server fails on purpose (-die, -silent).
+struct Request_fault {
+  std::string keyword;  // "" none
+  int count = 0;        // the time it fails at (1 or more), counted down
+  // KEYWORD or KEYWORD:N; false when it names no request or no time.
+  bool parse(const char *text) {
+    keyword = text;
+    size_t colon = keyword.rfind(':');
+    count = colon == std::string::npos ? 1 : atoi(keyword.c_str() + colon + 1);
+    if (colon != std::string::npos) keyword.erase(colon);
+    return !keyword.empty() && count >= 1;
+  }
+  // Counts a request; true at the time it fails.
+  bool now(const char *kw) { return !keyword.empty() && keyword == kw && --count == 0; }
+};
+static Request_fault Die_at;     // -die: the request whose reply it dies in
+static Request_fault Silent_at;  // -silent: the request it never begins to answer
 // This server's own requests, announced after the version's NUL (each with a
 // NUL of its own): a client compares the version as a string, so one that
 // knows none of them reads the version alone and never sends them.
@@ -44,7 +63,7 @@ static void server_usage() {
           "USAGE: quivane7.server [-c host [-ports N]] [-pipe p1 p2] [-security N]\n"
           "                       [-readerdbg] [-log FILE] [-version TEXT] [-host NAME]\n"
           "                       [-data FILE [-result FILE]] [-summary] [-stall version|ccp_set_cwd]\n"
-          "                       [-die KEYWORD[:N]] [-free_mb MB]\n"
+          "                       [-die KEYWORD[:N]] [-silent KEYWORD[:N]] [-free_mb MB]\n"
           "Without -c or -pipe it loads the -data file, prints the summary when asked\n"
           "and ends: 0 when the file was read.\n");
 }
@@ -88,13 +107,10 @@ static int parse_options(int argc, char **argv) {
         fprintf(stderr, "quivane7.server: -free_mb wants a number of MB from 0.\n");
         return -1;
       }
-    } else if (!strcmp(a, "-die") && more) {
-      Die_at = argv[++i];
-      size_t colon = Die_at.rfind(':');
-      Die_count = colon == std::string::npos ? 1 : atoi(Die_at.c_str() + colon + 1);
-      if (colon != std::string::npos) Die_at.erase(colon);
-      if (Die_at.empty() || Die_count < 1) {
-        fprintf(stderr, "quivane7.server: -die wants KEYWORD or KEYWORD:N (N from 1).\n");
+    } else if ((!strcmp(a, "-die") || !strcmp(a, "-silent")) && more) {
+      Request_fault &fault = !strcmp(a, "-die") ? Die_at : Silent_at;
+      if (!fault.parse(argv[++i])) {
+        fprintf(stderr, "quivane7.server: %s wants KEYWORD or KEYWORD:N (N from 1).\n", a);
         return -1;
       }
     } else {
@@ -139,10 +155,18 @@ void srv_stall(int ch, int value) {
 // The -die request: counted, and at its chosen time half an int of a reply
 // goes out and the server ends at once.
 static void die_if_asked(int ch, const char *keyword) {
-  if (Die_at.empty() || Die_at != keyword || --Die_count > 0) return;
+  if (!Die_at.now(keyword)) return;
   srv_log("died in %s", keyword);
   write_half_int(ch, 0x01020304);
   _exit(3);
+}
+
+// The -silent request: counted, and at its chosen time nothing more is
+// read or sent until the server is killed.
+static void fall_silent_if_asked(const char *keyword) {
+  if (!Silent_at.now(keyword)) return;
+  srv_log("silent in %s", keyword);
+  for (;;) pause();
 }
 
 // Opens the link: the channel, or -1.
@@ -203,6 +227,7 @@ static int serve(int ch) {
     }
     qtrace(1, "server", "request %s", kw);
     die_if_asked(ch, kw);
+    fall_silent_if_asked(kw);
     int h = req->handler(ch);
     ds_free_spares();  // the step arrays a request's step reads left unused
     ccrdone(ch);  // the next request may be long in coming (a request need not be answered)

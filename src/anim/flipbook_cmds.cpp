@@ -96,11 +96,12 @@ void intrflipb_load(int from_command) {
     return;
   }
   if (our_rint(c[FLB_LOAD_AS]) == 0) {
+    const Top_parts top;
     for (int k = 0; k < Num_p_partlist; k++) {
       int number, ptype, case_index, structured;
       char name[64];
       float opaque = 1.0f;
-      if (ui_part_get(0, k, &number, &ptype, name, &case_index, &structured) == -1) continue;
+      if (top.get(k, &number, &ptype, name, &case_index, &structured) == -1) continue;
       if (get_common_attribute(1, &number, SLOT_OPAQUENESS, &opaque) == 1 && opaque < 1.0f) {
         caddtxt("WARNING:");
         caddtxt("Flipbook **> Transparency with flipbook objects will");

@@ -261,6 +261,28 @@ void connect_channel_broken(int ch) {
   }
 }
 
+// Cuts s so that it is over characters shorter, keeping at least least of
+// its characters and a "~" for the cut; how many of over are still to cut.
+static size_t shorten(std::string &s, size_t over, size_t least) {
+  if (over == 0 || s.size() <= least + 1) return over;
+  const size_t keep = s.size() >= least + over + 1 ? s.size() - over - 1 : least;
+  const size_t gone = s.size() - keep - 1;
+  s = s.substr(0, keep) + "~";
+  return over > gone ? over - gone : 0;
+}
+
+std::string reply_wait_text(const char *case_name, const char *request, int seconds, int columns) {
+  std::string name = case_name ? case_name : "", req = request ? request : "";
+  auto text = [&] {
+    return "Waiting " + std::to_string(seconds) + " s for '" + name + "': \"" + req +
+           "\" - Escape stops";
+  };
+  const int length = (int)text().size();
+  if (columns > 0 && length > columns)
+    shorten(req, shorten(name, (size_t)(length - columns), 4), 8);
+  return text();
+}
+
 // ---- command lines -------------------------------------------------------------
 
 // One word for the shell: single quotes, an embedded ' written as '\''.

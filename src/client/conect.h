@@ -75,6 +75,12 @@ void connect_copy_slot(int dst, int src);
 // and its server is stopped and reaped. A case still connecting is left to
 // conect and conrout.
 void connect_channel_broken(int ch);
+// The status line while a server's reply is awaited: which request of which
+// case, how many seconds so far, and that Escape stops waiting.  At most
+// columns characters when columns > 0: the case's name is cut first, to
+// no fewer than 4 characters, then the request's, to no fewer than 8, each
+// cut marked by "~".
+std::string reply_wait_text(const char *case_name, const char *request, int seconds, int columns);
 // Status texts of the Connect Server dialog.
 void conest();
 void conlis();

@@ -416,10 +416,11 @@ static void part_lists(std::vector<std::string> *list1, std::vector<std::string>
     list1->push_back(Context_old_partnames[i]);
     Context_listtoold_partindxs.push_back(i);
   }
+  const Top_parts top;
   for (int n = 0; n < Num_p_partlist; n++) {
     int number, type, case_index, structured;
     char name[PART_NAME_TEXT];
-    if (ui_part_get(0, n, &number, &type, name, &case_index, &structured) < 0) {
+    if (top.get(n, &number, &type, name, &case_index, &structured) < 0) {
       fprintf(stderr, "cmd_init_contextmapdialog(): Part internal # bad.\n");
       continue;
     }

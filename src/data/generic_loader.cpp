@@ -396,10 +396,11 @@ void data_structiblankitems_refresh(int loader) {
 // is structured; who names the caller in the console line of a bad entry.
 template <typename Fn>
 static void each_structured_entry(const char *who, Fn fn) {
+  const Top_parts top;
   for (int n = 0; n < Num_p_partlist; n++) {
     int number = 0, type = 0, c = -1, structured = 0;
     char name[PART_NAME_USED];
-    if (ui_part_get(0, n, &number, &type, name, &c, &structured) < 0) {
+    if (top.get(n, &number, &type, name, &c, &structured) < 0) {
       printf("%s: Part internal # bad.\n", who);
       continue;
     }

@@ -67,10 +67,11 @@ int part_list_rows(int by_case, int case_index, std::vector<std::string> *rows) 
     disperr(by_case ? "Error allocating list by case." : "Couldn't allocate list to main map memory.");
     return -1;
   }
+  const Top_parts top;
   for (int i = 0; i < Num_p_partlist; i++) {
     int number = 0, type = 0, c = 0, structured = 0;
     char name[PART_NAME_TEXT] = "";
-    if (ui_part_get(0, i, &number, &type, name, &c, &structured) < 0) {
+    if (top.get(i, &number, &type, name, &c, &structured) < 0) {
       fprintf(stderr, by_case ? "part_listbycase_updt(): Part internal # bad.\n"
                               : "part_list_updt(): Part internal # bad.\n");
       continue;

@@ -299,10 +299,11 @@ static int select_one(int entry) {
 
 static int select_listed(bool current_case_only) {
   std::vector<int> list;
+  const Top_parts top;
   for (int n = 0; n < Num_p_partlist; n++) {
     int number = 0, type = 0, c = 0, structured = 0;
     char name[PART_NAME_TEXT];
-    if (ui_part_get(0, n, &number, &type, name, &c, &structured) < 0) {
+    if (top.get(n, &number, &type, name, &c, &structured) < 0) {
       fprintf(stderr, "part_list_updt(): Part internal # bad.\n");
       continue;
     }

@@ -109,6 +109,17 @@ void fix_up_case_vis_part(int n) {
 
 static bool top_level(const Part_rec *p) { return p && p->parent_group == -1; }
 
+// ui_part_get's fields of a part record.
+static int part_fields(const Part_rec *p, int *number, int *type, char *name, int *case_index,
+                       int *structured) {
+  if (number) *number = p->number;
+  if (type) *type = p->type;
+  if (name) snprintf(name, PART_NAME_USED, "%.49s", p->name);
+  if (case_index) *case_index = p->case_index;
+  if (structured) *structured = p->structured;
+  return 1;
+}
+
 int ui_part_get(int kind, int n, int *number, int *type, char *name, int *case_index,
                 int *structured) {
   if (kind == 4) return frame_get(n, number, name);
@@ -117,12 +128,18 @@ int ui_part_get(int kind, int n, int *number, int *type, char *name, int *case_i
   for (int i = 0; i < Num_p_loaded; i++) {
     const Part_rec *p = parts[i];
     if (!top_level(p) || ++seen != n) continue;
-    if (number) *number = p->number;
-    if (type) *type = p->type;
-    if (name) snprintf(name, PART_NAME_USED, "%.49s", p->name);
-    if (case_index) *case_index = p->case_index;
-    if (structured) *structured = p->structured;
-    return 1;
+    return part_fields(p, number, type, name, case_index, structured);
   }
   return -1;
+}
+
+Top_parts::Top_parts() {
+  for (int i = 0; i < Num_p_loaded && count() < Num_p_partlist; i++)
+    if (top_level(parts[i])) index_.push_back(i);
+}
+
+int Top_parts::get(int n, int *number, int *type, char *name, int *case_index,
+                   int *structured) const {
+  if (n < 0 || n >= count()) return -1;
+  return part_fields(parts[index_[n]], number, type, name, case_index, structured);
 }

@@ -5,6 +5,8 @@
 // declared at the end and live in read_geom.cpp.
 #pragma once
 
+#include <vector>
+
 #include "client/cases.h"
 #include "model/case_paths.h"
 #include "model/part_table.h"
@@ -29,6 +31,19 @@ void fix_up_case_vis_part(int n);
 // Kind 4 asks for the n-th frame.  1, or -1.
 int ui_part_get(int kind, int n, int *number, int *type, char *name, int *case_index,
                 int *structured);
+// The top-level parts in table order, found in one pass: a loop over the
+// rows of the part lists asks this instead of ui_part_get, which walks the
+// table from its start for each row.  Valid while the table is unchanged.
+class Top_parts {
+ public:
+  Top_parts();
+  int count() const { return static_cast<int>(index_.size()); }
+  // As ui_part_get(0, n, ...).
+  int get(int n, int *number, int *type, char *name, int *case_index, int *structured) const;
+
+ private:
+  std::vector<int> index_;  // parts[] index of each row
+};
 
 // ---- discovery, extents and geometry transfer (read_geom.cpp) -------------------
 // Part discovery on the current case: "part info", one model record per entry.

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/ccp.h"
 #include "base/waits.h"
@@ -28,6 +29,7 @@
 #include "client/extdriver.h"
 #include "ui/general_windep.h"
 #include "ui/mainwin_state.h"
+#include "ui/textc_windep.h"
 #include "ui/widgen.h"
 
 const Keymap_rec Keymaptbl[KEYMAP_ROWS + 1] = {
@@ -303,14 +305,19 @@ static int case_of_channel(int ch) {
   return -1;
 }
 
-// The status area says what is awaited, for how long, and how to stop.
+// The status area says what is awaited, for how long, and how to stop, in
+// as many characters of the menu font as it holds.
 static void show_reply_wait(int ch, double since) {
   const int c = case_of_channel(ch);
-  char text[200];
-  snprintf(text, sizeof text,
-           "Waiting %d s for case '%s' to answer \"%s\" - press Escape to stop waiting",
-           (int)(now_seconds() - since), c >= 0 ? Case_info[c].name : "?", ccp_request_name(ch));
-  set_working(text);
+  int columns = 0;
+  if (Main_status && Menu_font_width > 0) {
+    Dimension width = 0;
+    XtVaGetValues(Main_status, XmNwidth, &width, nullptr);
+    columns = ((int)width - 2) / Menu_font_width;
+  }
+  set_working(reply_wait_text(c >= 0 ? Case_info[c].name : "?", ccp_request_name(ch),
+                              (int)(now_seconds() - since), columns)
+                  .c_str());
 }
 
 // The first byte of a server's reply awaited in the event loop instead of

@@ -8,9 +8,13 @@
 // same picture.  The session's two keyframes go into the companion keyframe
 // file and come back in the fresh client.  A context restored in the session
 // that saved it, after its parts were deleted, shows the same picture too;
-// one that cannot be played fails its line.
+// one that cannot be played fails its line.  A whole context restored while
+// keyframing is on, which refuses a view's restore, answers its driver.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -202,6 +206,59 @@ TEST_F(ContextClient, AFileThatCannotBePlayedFailsTheLine) {
     EXPECT_NE(said.find(c.message), std::string::npos) << c.file << "\n" << said;
   }
   EXPECT_EQ(send("file: restore_context " + whole), "ok") << c_->client->err();
+}
+
+// A context saved while keyframing is on holds the restore of its view,
+// which keyframing refuses: restored by a driven line in the same session,
+// the file stops at that line and the driver is answered ERROR naming the
+// file and its line, with or without keyframes made; nothing after the
+// line ran.  With keyframing off again the same file restores.
+TEST_F(ContextClient, AContextSavedWhileKeyframingIsOnAnswersItsDriver) {
+  struct Row {
+    const char *name;
+    std::vector<std::string> lines;  // after "anim_keyframe: keyframing ON"
+  } rows[] = {
+      {"bare", {}},
+      {"keyframes", {"anim_keyframe: create_keyframe", "view_transf: rotate 0 30 0",
+                     "anim_keyframe: create_keyframe"}},
+  };
+  for (const Row &row : rows) {
+    ASSERT_EQ(send("anim_keyframe: keyframing ON"), "ok") << row.name;
+    for (const std::string &line : row.lines)
+      ASSERT_EQ(send(line), "ok") << row.name << ": " << line;
+    const std::string ctx = files_->file(std::string(row.name) + ".ctx");
+    ASSERT_EQ(send("file: save_context " + ctx), "ok") << row.name << "\n" << c_->client->err();
+    const std::string text = qtest::read_file(ctx);
+    // The file's first view restore: the line the restore stops at.
+    const std::string view_line = "view_transf: restore_view " + ctx + "_view";
+    size_t at = text.find("\n" + view_line + "\n");
+    ASSERT_NE(at, std::string::npos) << text;
+    const long line_number = 2 + std::count(text.begin(), text.begin() + (long)at, '\n');
+    // A marker line after it shows whether the rest ran.
+    const std::string marker = files_->file(std::string(row.name) + ".ran");
+    qtest::write_file(ctx, text + "shell: touch " + marker + "\n");
+
+    const size_t before = c_->client->err().size();
+    EXPECT_EQ(send("file: restore_context " + ctx), "ERROR")
+        << row.name << "\n" << c_->client->err();
+    std::string said = c_->client->err().substr(before);
+    for (char &ch : said)
+      if (ch == '\n') ch = ' ';
+    EXPECT_NE(said.find("Command file " + ctx + " stopped at its line " +
+                        std::to_string(line_number) + ", which was refused"),
+              std::string::npos)
+        << row.name << "\n" << said;
+    EXPECT_NE(said.find("Restoring a view state when keyframe animation is being"),
+              std::string::npos)
+        << row.name << "\n" << said;
+    EXPECT_NE(access(marker.c_str(), F_OK), 0) << row.name << ": a line after the refused one ran";
+
+    // The client serves on; keyframing off, the file restores whole.
+    ASSERT_EQ(send("anim_keyframe: keyframing OFF"), "ok") << row.name;
+    EXPECT_EQ(send("file: restore_context " + ctx), "ok") << row.name << "\n" << c_->client->err();
+    EXPECT_EQ(access(marker.c_str(), F_OK), 0) << row.name << ": the whole file ran";
+    ASSERT_EQ(send("anim_keyframe: keyframing OFF"), "ok") << row.name;
+  }
 }
 
 }  // namespace

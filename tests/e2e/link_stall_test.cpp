@@ -4,13 +4,17 @@
 // limit, its case goes offline with the message and the server is stopped
 // and reaped, and the next case works; a driver that announces an absurd
 // line length is refused at once and the next driver is served on the same
-// port.
+// port.  A stand-in that never begins its reply holds the client no longer
+// than the person or the driver wants: the status area says which request
+// of which case is awaited and for how long, Escape stops the wait, and a
+// driven line fails after the time-out; either way the case goes offline.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "case_servers.h"
 #include "client_proc.h"
@@ -18,6 +22,8 @@
 #include "forked.h"
 #include "harness.h"
 #include "peer.h"
+#include "screenshot.h"
+#include "ui/textc_windep.h"
 
 namespace {
 
@@ -109,6 +115,110 @@ TEST(LinkStall, ServerTricklingItsVersionIsGivenUp) {
   EXPECT_EQ(c.driver.send("command: delay 0"), "ok");
   EXPECT_TRUE(c.driver.send_only("quit"));
   EXPECT_EQ(c.client->wait_exit(seconds(30)), 0) << c.client->err();
+}
+
+// The font the client draws its status area with on display: the
+// misc-fixed font nearest the menu font's size at start (13).
+std::string status_font(const std::string &display) {
+  Display *dpy = XOpenDisplay(display.c_str());
+  if (!dpy) return "";
+  int n = 0;
+  char **names = XListFonts(dpy, FONT_PATTERN, 1000, &n);
+  std::vector<int> sizes;
+  for (int i = 0; i < n; i++) sizes.push_back(font_name_size(names[i]));
+  const int at = font_nearest_index(sizes.data(), n, 13);
+  std::string name = at >= 0 ? names[at] : "";
+  if (names) XFreeFontNames(names);
+  XCloseDisplay(dpy);
+  return name;
+}
+
+// Waits up to ms for the screen to show one of texts in font: its index,
+// -1 when none came.
+int screen_comes_to_show(const std::string &display, const std::string &font,
+                         const std::vector<std::string> &texts, int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  do {
+    const int shown = qtest::screen_shows_which(display, font, texts);
+    if (shown >= 0) return shown;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  } while (std::chrono::steady_clock::now() < end);
+  return -1;
+}
+
+// A stand-in that begins no reply to "add scalar", asked by the driver's
+// "variables: activate temperature" on the model read: with Escape the
+// person stops waiting (under a time-out far away), without it the driven
+// line fails at the time-out.  Either way the line is answered ERROR, the
+// case goes offline with the message, its server is stopped, and the
+// client serves the next line.
+void silent_server_is_given_up(bool escape) {
+  qtest::DrivenClient c({"-timeout", escape ? "600" : "5"});
+  ASSERT_TRUE(c.xvfb.ok());
+  ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
+  c.servers.set_extra_args(std::vector<std::string>{"-silent", "add scalar"});
+  ASSERT_EQ(c.driver.send("connect: connect", 60000), "ok") << c.client->err();
+  ASSERT_TRUE(c.servers.wait_started(1)) << c.client->err();
+  const pid_t server = c.servers.started()[0];
+  const std::vector<std::string> reading = {"data: format case",
+                                            "data: path " + qtest::test_data(),
+                                            "data: geometry vtk/mixed.vtk", "data: read"};
+  for (const std::string &l : reading)
+    ASSERT_EQ(c.driver.send(l, 60000), "ok") << l << "\n" << c.client->err();
+
+  ASSERT_TRUE(c.driver.send_only("variables: activate temperature"));
+  if (escape) {
+    // The wait shows in the status area, its seconds counted on.
+    const std::string font = status_font(c.xvfb.display());
+    ASSERT_FALSE(font.empty());
+    std::vector<std::string> texts;
+    for (int s = 1; s <= 60; s++)
+      texts.push_back("Waiting " + std::to_string(s) +
+                      " s for 'Case 1': \"add scalar\" - Escape stops");
+    const int first = screen_comes_to_show(c.xvfb.display(), font, texts, 60000);
+    EXPECT_GE(first, 0) << "the status area shows the wait";
+    const std::vector<std::string> later(texts.begin() + first + 1, texts.end());
+    if (first >= 0)
+      EXPECT_GE(screen_comes_to_show(c.xvfb.display(), font, later, 60000), 0)
+          << "the seconds waited go on from " << texts[first];
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(qtest::graphics_window_rect(c.xvfb.display(), &x, &y, &w, &h));
+    qtest::RunOptions o;
+    o.env["DISPLAY"] = c.xvfb.display();
+    ASSERT_EQ(qtest::run_program({"/usr/bin/xdotool", "mousemove", std::to_string(x + w / 2),
+                                  std::to_string(y + h / 2), "key", "Escape"},
+                                 o)
+                  .status,
+              0);
+  }
+  EXPECT_EQ(qtest::strip_nul(c.driver.recv(60000)), "ERROR") << c.client->err();
+  const std::string err = c.client->err();
+  EXPECT_NE(err.find(escape ? "the wait for the reply to \"add scalar\" was stopped"
+                            : "no reply to \"add scalar\" began within 5.0 seconds"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("Server for case 'Case 1' stopped answering; the case is now offline."),
+            std::string::npos)
+      << err;
+  EXPECT_TRUE(qtest::wait_gone(server, 10000)) << "the silent server is stopped and reaped";
+  EXPECT_NE(c.servers.log_of(server).find("silent in add scalar\n"), std::string::npos)
+      << c.servers.log_of(server);
+  if (escape) {
+    EXPECT_FALSE(qtest::screen_shows_text(c.xvfb.display(), status_font(c.xvfb.display()),
+                                          "- Escape stops"))
+        << "the status area is put back";
+  }
+  // The case is offline: what needs its server fails; the client serves on.
+  EXPECT_EQ(c.driver.send("variables: activate temperature", 30000), "ERROR");
+  EXPECT_EQ(c.driver.send("command: delay 0"), "ok");
+  EXPECT_TRUE(c.driver.send_only("quit"));
+  EXPECT_EQ(c.client->wait_exit(seconds(30)), 0) << c.client->err();
+}
+
+TEST(LinkStall, EscapeStopsTheWaitForAServerThatBeginsNoReply) { silent_server_is_given_up(true); }
+
+TEST(LinkStall, ADrivenLineWhoseServerBeginsNoReplyFailsAtTheTimeout) {
+  silent_server_is_given_up(false);
 }
 
 TEST(LinkStall, AbsurdLineLengthIsRefusedAndTheNextDriverIsServed) {

@@ -23,6 +23,10 @@
 //                    of each process so far, once every line before it was
 //                    answered ("-" for a process not found)
 //   !rss NAME PID... the same with the resident memory now (VmRSS)
+//   !cpu NAME PID... prints "NAME SECONDS..." with the processor time (user
+//                    and system) of each process so far ("-" not found);
+//                    the difference of two such lines against the wall time
+//                    between them tells work from waiting
 //   !pick FX FY      moves the pointer onto the main graphics area at FX, FY
 //                    (fractions of its width from the left and of its height
 //                    from the top) and presses the pick key "p" there; then
@@ -95,6 +99,29 @@ std::string status_mb(const std::string &pid, const char *field) {
     }
   fclose(f);
   return mb;
+}
+
+// The processor time (user and system) process pid has used, in seconds, as
+// text; "-" when it cannot be read.
+std::string cpu_seconds(const std::string &pid) {
+  FILE *f = fopen(("/proc/" + pid + "/stat").c_str(), "r");
+  if (!f) return "-";
+  char line[1024];
+  std::string text = "-";
+  if (fgets(line, sizeof line, f)) {
+    // The fields after the name (which may hold blanks) from the state on:
+    // utime and stime are the 12th and 13th of them.
+    const char *close = strrchr(line, ')');
+    unsigned long utime = 0, stime = 0;
+    if (close && sscanf(close + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime,
+                        &stime) == 2) {
+      char out[32];
+      snprintf(out, sizeof out, "%.2f", (double)(utime + stime) / (double)sysconf(_SC_CLK_TCK));
+      text = out;
+    }
+  }
+  fclose(f);
+  return text;
 }
 
 // Seconds of the monotonic clock, the one other processes' marks use.
@@ -206,11 +233,13 @@ int main(int argc, char **argv) {
     } else if (word == "mark") {
       printf("%s %.6f %.6f\n", rest.c_str(), since(t0), monotonic());
       fflush(stdout);
-    } else if (word == "hwm" || word == "rss") {
+    } else if (word == "hwm" || word == "rss" || word == "cpu") {
       std::istringstream in(rest);
       std::string name, pid, out;
       in >> name;
-      while (in >> pid) out += " " + status_mb(pid, word == "hwm" ? "VmHWM" : "VmRSS");
+      while (in >> pid)
+        out += " " + (word == "cpu" ? cpu_seconds(pid)
+                                    : status_mb(pid, word == "hwm" ? "VmHWM" : "VmRSS"));
       printf("%s%s\n", name.c_str(), out.c_str());
       fflush(stdout);
     } else if (word == "repeat") {

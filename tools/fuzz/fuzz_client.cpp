@@ -43,12 +43,9 @@ std::vector<std::string> read_lines() {
           "data_partbuild: create", "data_partbuild: end"};
 }
 
-// How long a client may take to start, and a line of a run's setup (a server
-// started, the model read) to be answered: a minute on a machine with a
-// core free for each runnable task, stretched by how far the machine is
-// loaded beyond its cores (the load average over them, read at each start),
-// at most ten minutes.
-int setup_ms() {
+// How far the machine is loaded beyond its cores: the load average over
+// them, read when asked, from 1 (a core free for each runnable task) to 10.
+double load_stretch() {
   double load = 0;
   FILE *f = fopen("/proc/loadavg", "r");
   if (f) {
@@ -56,8 +53,18 @@ int setup_ms() {
     fclose(f);
   }
   const long cores = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
-  const double stretch = std::min(10.0, std::max(1.0, load / (double)cores));
-  return (int)(60000 * stretch);
+  return std::min(10.0, std::max(1.0, load / (double)cores));
+}
+
+// The longest start of a client so far (to its driver's greeting), in ms.
+std::atomic<int> Slowest_start_ms{0};
+
+// How long a client may take to start, and a line of a run's setup (a server
+// started, the model read) to be answered: a minute stretched by the load,
+// and at least ten times the slowest start seen so far (the load average
+// lags behind a machine that just became busy), at most ten minutes.
+int setup_ms(double stretch) {
+  return (int)std::min(600000.0, std::max(60000 * stretch, 10.0 * Slowest_start_ms.load()));
 }
 
 // A client driven over its driver link on the shared display, with its own
@@ -68,14 +75,27 @@ struct Client {
     port = qtest::free_tcp_port();
     server_port = qtest::free_tcp_port();
     while (server_port == port) server_port = qtest::free_tcp_port();
-    bound_ms = setup_ms();
+    const double stretch = load_stretch();
+    bound_ms = setup_ms(stretch);
+    line_ms = (int)(opts.run_seconds * 1000 * stretch);
+    const auto began = std::chrono::steady_clock::now();
     proc = qtest::start_driven_client(servers, display, home.path(), port, server_port, extra);
     up = proc && proc->started() && driver->connect(port, bound_ms) &&
-         qtest::strip_nul(driver->greeting(bound_ms)) == "Hello Command Driver" &&
-         send_setup("command: delay 0") == "ok";
+         qtest::strip_nul(driver->greeting(bound_ms)) == "Hello Command Driver";
+    if (up) {
+      const int took = (int)std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now() - began)
+                           .count();
+      int seen = Slowest_start_ms.load();
+      while (took > seen && !Slowest_start_ms.compare_exchange_weak(seen, took)) {
+      }
+      // A client that started slowly is on a slow machine: its lines too.
+      line_ms = std::max(line_ms, std::min(took, 10 * line_ms));
+    }
+    up = up && send_setup("command: delay 0") == "ok";
   }
-  // The answer to one line, within the run's time limit.
-  std::string send(const std::string &line) { return driver->send(line, opts.run_seconds * 1000); }
+  // The answer to one line, within the run's time limit stretched by the load.
+  std::string send(const std::string &line) { return driver->send(line, line_ms); }
   // A line of the setup, which may wait on a server starting: a longer bound.
   std::string send_setup(const std::string &line) { return driver->send(line, bound_ms); }
   // Sends lines that must all be accepted; false at the first that is not.
@@ -96,8 +116,9 @@ struct Client {
     if (!proc->running()) return judge_child(exit_status(), proc->err());
     driver->close();
     auto again = std::make_unique<qtest::DriverClient>();
-    if (again->connect(port, 5000) && qtest::strip_nul(again->greeting(5000)) == "Hello Command Driver" &&
-        again->send("command: delay 0", opts.run_seconds * 1000) == "ok") {
+    if (again->connect(port, line_ms / 2) &&
+        qtest::strip_nul(again->greeting(line_ms / 2)) == "Hello Command Driver" &&
+        again->send("command: delay 0", line_ms) == "ok") {
       driver = std::move(again);
       return "";
     }
@@ -134,10 +155,11 @@ struct Client {
     // one in use.
     driver->close();
     driver = std::make_unique<qtest::DriverClient>();
-    if (!driver->connect(port, 10000) || qtest::strip_nul(driver->greeting(10000)) != "Hello Command Driver")
+    if (!driver->connect(port, line_ms) ||
+        qtest::strip_nul(driver->greeting(line_ms)) != "Hello Command Driver")
       return "no driver link at quit";
     driver->send_only("quit");
-    int status = proc->wait_exit(std::chrono::seconds(opts.run_seconds * 3));
+    int status = proc->wait_exit(std::chrono::milliseconds(3 * line_ms));
     if (status < 0) {
       keep_stacks();
       proc->stop(SIGKILL);
@@ -166,6 +188,7 @@ struct Client {
   std::unique_ptr<qtest::DriverClient> driver = std::make_unique<qtest::DriverClient>();
   bool up = false;
   int bound_ms = 60000;  // this client's bound on its start and on each line of a setup
+  int line_ms = 10000;   // its bound on the answer to any other line
 };
 
 // ---- command lines ------------------------------------------------------------------------
@@ -368,7 +391,7 @@ std::string death_run(const std::string &display, const Options &o, const Cut *c
     }
   } reaper{server};
   px.server = server;
-  px.start(c.server_port, o.run_seconds * 1000);
+  px.start(c.server_port, c.line_ms);
   std::string a = c.send_setup("connect: connect");
   if (a != "ok") return "setup: connect answered " + a + ": " + first_line(c.tail());
   std::vector<std::string> lines = exchange_lines();
@@ -494,6 +517,14 @@ std::vector<Sequence> sequences(const std::string &dir) {
       {"a played file with a refused line", read_lines(),
        {{"play: " + dir + "/refused.cmd", "ERROR"}, {"play: " + dir + "/outer.cmd", "ERROR"},
         {"file: restore_context " + dir + "/refused.ctx", "ERROR"}, {"command: delay 0", "ok"}}},
+      // A whole context saved while keyframing is on holds a view restore
+      // that keyframing refuses: restored so, the line fails, and not after.
+      {"a context saved while keyframing is on", read_lines(),
+       {{"anim_keyframe: keyframing ON", "ok"}, {"anim_keyframe: create_keyframe", "ok"},
+        {"file: save_context " + dir + "/keyframing.ctx", "ok"},
+        {"file: restore_context " + dir + "/keyframing.ctx", "ERROR"},
+        {"anim_keyframe: keyframing OFF", "ok"},
+        {"file: restore_context " + dir + "/keyframing.ctx", "ok"}}},
   };
 }
 

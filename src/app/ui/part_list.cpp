@@ -101,23 +101,30 @@ struct Rows_change {
 };
 }  // namespace
 
+// The row text of a part's fields.
+static void row_text(int number, int type, int case_index, const char *name, char *text, int size) {
+  char letter = type >= 0 && type < PART_TYPES ? Part_dialogs[type].letter : ' ';
+  snprintf(text, size, "%2d-(%c/C%d) %s", number, letter, case_index + 1, name);
+}
+
 int mainprt_row_text(int internal, char *text, int size) {
   int number = 0, type = 0, case_index = 0, structured = 0;
   char name[50];
   if (ui_part_get(0, internal, &number, &type, name, &case_index, &structured) != 1) return -1;
-  char letter = type >= 0 && type < PART_TYPES ? Part_dialogs[type].letter : ' ';
-  snprintf(text, size, "%2d-(%c/C%d) %s", number, letter, case_index + 1, name);
+  row_text(number, type, case_index, name, text, size);
   return 1;
 }
 
 // Adds the row of a top-level part to rows; false (with the routine's
 // diagnostic) when the part cannot be fetched.
-static bool add_part_row(Row_batch &rows, int internal, const char *routine) {
-  char text[80];
-  if (mainprt_row_text(internal, text, sizeof text) != 1) {
+static bool add_part_row(Row_batch &rows, const Top_parts &top, int internal, const char *routine) {
+  char text[80], name[50];
+  int number = 0, type = 0, case_index = 0, structured = 0;
+  if (top.get(internal, &number, &type, name, &case_index, &structured) != 1) {
     fprintf(stderr, "%s(): Part internal # bad.\n", routine);
     return false;
   }
+  row_text(number, type, case_index, name, text, sizeof text);
   rows.add(text);
   return true;
 }
@@ -128,7 +135,8 @@ void mainprt_part_refresh() {
   delete_rows(Main_part_list);
   {
     Row_batch rows(Main_part_list);
-    for (int i = 0; i < Num_p_partlist; i++) add_part_row(rows, i, "mainprt_list_updt");
+    const Top_parts top;
+    for (int i = 0; i < Num_p_partlist; i++) add_part_row(rows, top, i, "mainprt_list_updt");
   }
   if (Main_part_list && !sel.empty() && sel[0] >= 1 && sel[0] <= Num_p_partlist)
     XmListSetPos(Main_part_list, sel[0]);
@@ -162,15 +170,17 @@ static bool new_row_map() {
 template <typename Keep>
 static void add_mapped_rows(Keep keep) {
   Row_batch rows(Main_part_list);
+  const Top_parts top;
   for (int i = 0; i < Num_p_partlist; i++) {
     int number = 0, type = 0, case_index = 0, structured = 0;
     char name[50];
-    if (ui_part_get(0, i, &number, &type, name, &case_index, &structured) != 1) {
+    if (top.get(i, &number, &type, name, &case_index, &structured) != 1) {
       fprintf(stderr, "mainprt_listbyfrm_updt(): Part internal # bad.\n");
       continue;
     }
     if (!keep(number, case_index)) continue;
-    if (add_part_row(rows, i, "mainprt_listbyfrm_updt")) Listbytype_to_main[++Num_p_inlist] = i;
+    if (add_part_row(rows, top, i, "mainprt_listbyfrm_updt"))
+      Listbytype_to_main[++Num_p_inlist] = i;
   }
 }
 
@@ -250,6 +260,7 @@ int selected_parts(int code, int *count, int **internal, int **numbers) {
     return 0;
   }
   const bool frame_rows = code == PLIST_FRAMES || (code == PLIST_DETEDIT && Part_dlog_current == 4);
+  const Top_parts top;
   int n = 0;
   for (int k : rows) {
     int index = k - 1;
@@ -260,8 +271,9 @@ int selected_parts(int code, int *count, int **internal, int **numbers) {
     int number = 0;
     char name[50];
     // A row that no longer resolves (an inconsistent map) is left out.
-    if (index < 0 || ui_part_get(frame_rows ? 4 : 0, index, &number, nullptr, name, nullptr,
-                                 nullptr) != 1)
+    if (index < 0 ||
+        (frame_rows ? ui_part_get(4, index, &number, nullptr, name, nullptr, nullptr)
+                    : top.get(index, &number, nullptr, name, nullptr, nullptr)) != 1)
       continue;
     in[n] = index + 1;
     num[n] = number;
@@ -309,9 +321,10 @@ int selected_onepart(int code, int per_case, int *internal, int *number) {
     index = want - 1;
   } else {
     int seen = 0;
+    const Top_parts top;
     for (int i = 0; i < Num_p_partlist && index < 0; i++) {
       int c = -1;
-      if (ui_part_get(0, i, nullptr, nullptr, nullptr, &c, nullptr) == 1 && c == Case_num &&
+      if (top.get(i, nullptr, nullptr, nullptr, &c, nullptr) == 1 && c == Case_num &&
           ++seen == want)
         index = i;
     }
@@ -482,10 +495,11 @@ int mainprt_searchandselect(int mode, const char *key, int whole_word, int match
   std::vector<int> matches;
   bool passed = false;
   int chosen = -1;
+  const Top_parts top;
   for (int i = 0; i < Num_p_partlist; i++) {
     int number = 0;
     char name[50];
-    if (ui_part_get(0, i, &number, nullptr, name, nullptr, nullptr) != 1) {
+    if (top.get(i, &number, nullptr, name, nullptr, nullptr) != 1) {
       fprintf(stderr, "mainprt_searchandselect(): Part internal # bad.\n");
       continue;
     }

@@ -8,7 +8,9 @@
 #include <X11/Intrinsic.h>
 #include <poll.h>
 
+#include "base/ccp.h"
 #include "base/screen.h"
+#include "client/extdriver.h"
 #include "interact/movmnt.h"
 #include "interact/stereo.h"
 #include "ui/event_loop.h"
@@ -123,8 +125,21 @@ int wait(int ms, int serve) {
     }
   }
   if (ms <= 0 || XPending(d)) return 0;
-  struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
-  poll(&p, 1, ms);
+  // A line from the driver, or a new driver, ends the wait at once: it is
+  // served on the next cycle instead of after the whole wait (which made
+  // every driven line wait while the pointer rested in the window).  Not
+  // while a driven line runs: the next one waits for its turn.
+  struct pollfd p[3] = {{ConnectionNumber(d), POLLIN, 0}};
+  nfds_t n = 1;
+  if (serve && !Cmd_driver_line_busy) {
+    const int link = Cmd_drive_extapp == 0 && Cmd_driver_sock != CMD_DRIVER_NO_LINK
+                         ? ccpgfd(Cmd_driver_sock)
+                         : -1;
+    const int listener = connect_extcmddriver_listener_fd();
+    if (link >= 0) p[n++] = {link, POLLIN, 0};
+    if (listener >= 0) p[n++] = {listener, POLLIN, 0};
+  }
+  poll(p, n, ms);
   return 0;
 }
 

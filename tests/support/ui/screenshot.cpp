@@ -28,6 +28,78 @@ bool write_ppm(XImage *img, const std::string &path, std::set<unsigned long> *co
   return fclose(out) == 0;
 }
 
+namespace {
+// Where text drawn with font fs has its ink and its ground, in its box.
+struct Letters {
+  int w = 0, h = 0;
+  std::vector<std::pair<int, int>> ink, ground;
+};
+Letters draw_letters(Display *dpy, XFontStruct *fs, const std::string &text) {
+  Letters l;
+  const int n = (int)text.size();
+  l.w = n > 0 ? XTextWidth(fs, text.c_str(), n) : 0;
+  l.h = fs->ascent + fs->descent;
+  if (l.w <= 0 || l.h <= 0) return l;
+  Pixmap pm = XCreatePixmap(dpy, DefaultRootWindow(dpy), (unsigned)l.w, (unsigned)l.h, 1);
+  GC gc = XCreateGC(dpy, pm, 0, nullptr);
+  XSetFont(dpy, gc, fs->fid);
+  XSetForeground(dpy, gc, 0);
+  XFillRectangle(dpy, pm, gc, 0, 0, (unsigned)l.w, (unsigned)l.h);
+  XSetForeground(dpy, gc, 1);
+  XDrawString(dpy, pm, gc, 0, fs->ascent, text.c_str(), n);
+  XImage *img = XGetImage(dpy, pm, 0, 0, (unsigned)l.w, (unsigned)l.h, 1, XYPixmap);
+  for (int y = 0; img && y < l.h; y++)
+    for (int x = 0; x < l.w; x++) (XGetPixel(img, x, y) ? l.ink : l.ground).push_back({x, y});
+  if (img) XDestroyImage(img);
+  XFreeGC(dpy, gc);
+  XFreePixmap(dpy, pm);
+  return l;
+}
+}  // namespace
+
+int screen_shows_which(const std::string &display, const std::string &font,
+                       const std::vector<std::string> &texts) {
+  Display *dpy = XOpenDisplay(display.c_str());
+  if (!dpy) return -1;
+  XFontStruct *fs = XLoadQueryFont(dpy, font.c_str());
+  int found = -1;
+  if (fs) {
+    const Window root = DefaultRootWindow(dpy);
+    XWindowAttributes ra;
+    XGetWindowAttributes(dpy, root, &ra);
+    const int W = ra.width, H = ra.height;
+    XImage *img = XGetImage(dpy, root, 0, 0, (unsigned)W, (unsigned)H, AllPlanes, ZPixmap);
+    std::vector<char> black;
+    if (img) {
+      black.resize((size_t)W * H);
+      for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++)
+          black[(size_t)y * W + x] = (XGetPixel(img, x, y) & 0xffffff) == 0;
+      XDestroyImage(img);
+    }
+    for (size_t t = 0; !black.empty() && found < 0 && t < texts.size(); t++) {
+      const Letters l = draw_letters(dpy, fs, texts[t]);
+      if (l.ink.empty()) continue;
+      auto all = [&](const std::vector<std::pair<int, int>> &at, int x0, int y0, char want) {
+        for (const auto &p : at)
+          if (black[(size_t)(y0 + p.second) * W + x0 + p.first] != want) return false;
+        return true;
+      };
+      for (int y0 = 0; found < 0 && y0 + l.h <= H; y0++)
+        for (int x0 = 0; found < 0 && x0 + l.w <= W; x0++)
+          if (all(l.ink, x0, y0, 1) && all(l.ground, x0, y0, 0)) found = (int)t;
+    }
+    XFreeFont(dpy, fs);
+  }
+  XCloseDisplay(dpy);
+  return found;
+}
+
+bool screen_shows_text(const std::string &display, const std::string &font,
+                       const std::string &text) {
+  return screen_shows_which(display, font, {text}) == 0;
+}
+
 bool capture_root(const std::string &display, const std::string &png) {
   auto r = run_program({"/usr/bin/import", "-display", display, "-window", "root", png});
   return r.status == 0 && !read_file(png).empty();

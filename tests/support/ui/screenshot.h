@@ -37,6 +37,16 @@ bool graphics_window_ppm(const std::string &display, const std::string &path,
 // Where the main graphics window's drawing area is on the screen (root
 // pixels of its top-left corner) and its size; true when it was found.
 bool graphics_window_rect(const std::string &display, int *x, int *y, int *width, int *height);
+// Whether the screen of display shows text as XDrawString draws it in black
+// with the font named font on a lighter ground: somewhere every pixel of
+// its letters is black and every other pixel of its box (the font's height
+// by the text's width) is not.
+bool screen_shows_text(const std::string &display, const std::string &font,
+                       const std::string &text);
+// The same for several texts on one capture of the screen: the index of
+// the first of texts it shows, -1 none.
+int screen_shows_which(const std::string &display, const std::string &font,
+                       const std::vector<std::string> &texts);
 // Writes the root window of display into a PNG file; true on success.
 bool capture_root(const std::string &display, const std::string &png);
 // Number of pixels of a and b whose colours differ by more than fuzz

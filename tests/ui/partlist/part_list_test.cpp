@@ -10,6 +10,7 @@
 #include "model/frames.h"
 #include "palette/ui/annot_panel.h"
 #include "parts/part_deteditor.h"
+#include "parts/read.h"
 #include "parts/ui/part_detedit_windep.h"
 #include "parts/ui/support.h"
 #include "test_part_list.h"
@@ -80,6 +81,29 @@ TEST_F(PartList, RowsReadAsFormatted) {
   }
   EXPECT_EQ(mainprt_row_text(4, text, sizeof text), -1);  // group members have no row
   EXPECT_EQ(Num_p_inlist, 4);
+}
+
+// The rows fetched in one pass are the rows the table walk gives, the
+// group's members (between the group and the last part) left out.
+TEST_F(PartList, TopPartsGiveTheRowsOfTheTableWalk) {
+  const Top_parts top;
+  EXPECT_EQ(top.count(), 4);
+  for (int n = -1; n <= 5; n++) {
+    int number[2] = {}, type[2] = {}, case_index[2] = {}, structured[2] = {};
+    char name[2][50] = {"", ""};
+    const int walked =
+        ui_part_get(0, n, &number[0], &type[0], name[0], &case_index[0], &structured[0]);
+    const int fetched = top.get(n, &number[1], &type[1], name[1], &case_index[1], &structured[1]);
+    EXPECT_EQ(fetched, walked) << n;
+    EXPECT_EQ(number[1], number[0]) << n;
+    EXPECT_EQ(type[1], type[0]) << n;
+    EXPECT_STREQ(name[1], name[0]) << n;
+    EXPECT_EQ(case_index[1], case_index[0]) << n;
+    EXPECT_EQ(structured[1], structured[0]) << n;
+  }
+  int number = 0;
+  ASSERT_EQ(top.get(3, &number, nullptr, nullptr, nullptr, nullptr), 1);
+  EXPECT_EQ(number, 30);
 }
 
 TEST_F(PartList, NoSelectionAnswersEveryListedRowPerCode) {

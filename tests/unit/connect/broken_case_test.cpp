@@ -141,3 +141,33 @@ TEST_F(BrokenCase, OverLongReplyIsDroppedAndTheCaseStaysOnline) {
   EXPECT_EQ(ccrint(ch_[0], 1, &v), 0);
   EXPECT_EQ(v, 7);
 }
+
+// The status line of a wait for a reply keeps within the columns of the
+// status area: the case's name is cut first, then the request's, each cut
+// marked; the seconds and the way to stop are never cut.
+TEST(ReplyWaitText, FitsTheStatusAreaCuttingTheNamesFirst) {
+  struct Row {
+    const char *name, *request;
+    int seconds, columns;
+    const char *want;
+  } rows[] = {
+      {"Case 1", "add scalar", 3, 0, "Waiting 3 s for 'Case 1': \"add scalar\" - Escape stops"},
+      {"Case 1", "add scalar", 3, 53, "Waiting 3 s for 'Case 1': \"add scalar\" - Escape stops"},
+      // The name keeps 4 characters: the request gives the last one.
+      {"Case 1", "add scalar", 3, 51, "Waiting 3 s for 'Case~': \"add scal~\" - Escape stops"},
+      {"A very long case name", "add scalar", 12, 59,
+       "Waiting 12 s for 'A very lon~': \"add scalar\" - Escape stops"},
+      {"A very long case name", "load scalar parts", 120, 54,
+       "Waiting 120 s for 'A ve~': \"load scal~\" - Escape stops"},
+      // No room left to cut: the line keeps what it must.
+      {"A very long case name", "load scalar parts", 120, 10,
+       "Waiting 120 s for 'A ve~': \"load sca~\" - Escape stops"},
+  };
+  for (const Row &r : rows) {
+    const std::string got = reply_wait_text(r.name, r.request, r.seconds, r.columns);
+    EXPECT_EQ(got, r.want) << r.columns;
+    if (r.columns > 0 && (int)std::string(r.want).size() <= r.columns) {
+      EXPECT_LE((int)got.size(), r.columns);
+    }
+  }
+}
