@@ -72,8 +72,9 @@ Dimension Opened_w = 0, Opened_h = 0;
 
 // Resizes the main shell (no window manager: the size is taken as asked)
 // and lets the layout follow: the form's window has the size on the server
-// and every event up to then, its configure notification among them, has
-// been handled (a drawing that the resize starts may hold that back).
+// and every X event up to then, its configure notification among them, has
+// been handled (a drawing that the resize starts may hold that back); the
+// client's timers may keep running.
 void resize_main(int width, int height) {
   if (!Opened_w) XtVaGetValues(Main_win[0], XmNwidth, &Opened_w, XmNheight, &Opened_h, nullptr);
   XtVaSetValues(Main_win[0], XmNwidth, width, XmNheight, height, nullptr);
@@ -87,7 +88,7 @@ void resize_main(int width, int height) {
             wa.width != width || wa.height != height)
           return false;
         XSync(XtDisplay(Main_control_form), False);
-        return !XtAppPending(XtWidgetToApplicationContext(Main_control_form));
+        return !(XtAppPending(XtWidgetToApplicationContext(Main_control_form)) & XtIMXEvent);
       },
       10000);
 }
