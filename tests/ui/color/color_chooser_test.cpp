@@ -41,10 +41,13 @@ class ColorSelector : public testing::Test {
     s = &qtest::xt_shell();
     ASSERT_TRUE(s->ok);
     // The chooser is built once per process: one that a test of the main
-    // window built lives on that window's X connection, and this test then
-    // runs in a process of its own.
-    if (qtest::inproc_built_elsewhere(Colorselect_dialog) && qtest::test_ran_alone())
-      GTEST_SKIP_("ran in a process of its own");
+    // window built lives on that window's X connection, and one that a test
+    // of this shell built before any GL visual was chosen here (the
+    // annotation dialogs' colour button) has no drawing areas: this test
+    // then runs in a process of its own.
+    const bool built_unfit = qtest::inproc_built_elsewhere(Colorselect_dialog) ||
+                             (Colorselect_dialog && !Colorselmixwidget);
+    if (built_unfit && qtest::test_ran_alone()) GTEST_SKIP_("ran in a process of its own");
     // An earlier test of the process may have opened the shell on the shared
     // server: the pointer program must reach the display the shell is on.
     setenv("DISPLAY", DisplayString(s->dpy), 1);

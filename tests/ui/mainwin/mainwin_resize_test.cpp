@@ -71,7 +71,10 @@ bool overlap(const Rect &a, const Rect &b) {
 Dimension Opened_w = 0, Opened_h = 0;
 
 // Resizes the main shell (no window manager: the size is taken as asked)
-// and lets the layout follow.
+// and lets the layout follow: the form's window has the size on the server
+// and every X event up to then, its configure notification among them, has
+// been handled (a drawing that the resize starts may hold that back); the
+// client's timers may keep running.
 void resize_main(int width, int height) {
   if (!Opened_w) XtVaGetValues(Main_win[0], XmNwidth, &Opened_w, XmNheight, &Opened_h, nullptr);
   XtVaSetValues(Main_win[0], XmNwidth, width, XmNheight, height, nullptr);
@@ -79,10 +82,15 @@ void resize_main(int width, int height) {
       [=] {
         Dimension w = 0, h = 0;
         XtVaGetValues(Main_control_form, XmNwidth, &w, XmNheight, &h, nullptr);
-        return w == width && h == height;
+        XWindowAttributes wa;
+        if (w != width || h != height ||
+            !XGetWindowAttributes(XtDisplay(Main_control_form), XtWindow(Main_control_form), &wa) ||
+            wa.width != width || wa.height != height)
+          return false;
+        XSync(XtDisplay(Main_control_form), False);
+        return !(XtAppPending(XtWidgetToApplicationContext(Main_control_form)) & XtIMXEvent);
       },
-      3000);
-  qtest::inproc_wait_for([] { return false; }, 300);
+      10000);
 }
 
 class MainWindowResize : public testing::Test {

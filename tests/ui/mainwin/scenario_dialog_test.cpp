@@ -17,11 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "anim/flipbook.h"
 #include "client/command_dlog.h"
 #include "flipbook_pages.h"
 #include "flow/anim_trace.h"
 #include "harness.h"
 #include "kept_value.h"
+#include "model/keyframes.h"
 #include "inproc_main_window.h"
 #include "record_capture.h"
 #include "state/scenario.h"
@@ -41,6 +43,14 @@ class ScenarioDialog : public testing::Test {
   void TearDown() override {
     if (File_savescenario_dialog && XtIsManaged(File_savescenario_dialog))
       XtUnmanageChild(File_savescenario_dialog);
+    // The keyframes and flipbook pages a test made go with it: the dialog
+    // would offer their animations to every later test.
+    int keyframes = 0;
+    get_number_of_keyframes_defined(&keyframes);
+    if (keyframes > 0) EXPECT_GE(cmd_process("anim_keyframe: delete_back_to 0"), 0);
+    if (Animation_attr.global[ANIM_KEYFRAMING] == 1.0f)
+      EXPECT_GE(cmd_process("anim_keyframe: keyframing OFF"), 0);
+    if (flipbook_is_loaded()) EXPECT_GE(cmd_process("anim_flipbook: delete_all_pages"), 0);
     qtest::xt_take_error();
   }
   Widget named(const char *name) { return XtNameToWidget(File_savescenario_dialog, name); }
@@ -67,7 +77,9 @@ TEST_F(ScenarioDialog, SaveWritesTheDirectoryAndRecordsTheLinesThatRepeatIt) {
     EXPECT_FALSE(XtIsManaged(named(n))) << n;
   }
 
-  // An empty directory saves nothing and says nothing.
+  // An empty directory saves nothing and says nothing (the dialog keeps
+  // the directory typed last, as an earlier test may have left it).
+  XmTextFieldSetString(File_savescenariodir_text, const_cast<char *>(""));
   EXPECT_EQ(qtest::recorded_lines([&] { qtest::xt_activate(named("*Save Scenario")); }), "");
   EXPECT_EQ(qtest::xt_take_error(), "");
 
