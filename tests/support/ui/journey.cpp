@@ -342,6 +342,35 @@ bool JourneyTest::in_graphics_loop(int column, int row_up,
   return Loop_done;
 }
 
+bool JourneyTest::drag_in_graphics(const std::vector<std::pair<int, int>> &points) {
+  if (points.size() < 2) return false;
+  trace_step("drag", "");
+  const auto to = [](const std::pair<int, int> &p) {
+    std::vector<std::string> words = pointer_to(Dpys[0], Gwxmain[0], p.first, p.second);
+    words.insert(words.begin() + 1, "--sync");
+    return words;
+  };
+  // At rest on the first pixel, pressed there, then moved.
+  std::vector<Pointer_step> steps = {{to(points[0]), 0, points[0].first, points[0].second},
+                                     {{"mousedown", "1"}, 1, points[0].first, points[0].second}};
+  for (size_t k = 1; k < points.size(); k++)
+    steps.push_back({to(points[k]), 1, points[k].first, points[k].second});
+  steps.push_back({{"mouseup", "1"}, 0, points.back().first, points.back().second});
+  size_t done = 0;
+  return in_graphics_loop(points[0].first, points[0].second,
+                          [&steps, &done, &points](int b1, int column, int row) {
+                            if (getenv("QJOURNEY_TRACE"))
+                              fprintf(stderr, "[journey] pointer %d at %d,%d (step %zu)\n", b1,
+                                      column, row, done);
+                            // The last step (the release) seen where it was made.
+                            if (done == steps.size())
+                              return b1 == 0 && column == points.back().first &&
+                                     row == points.back().second;
+                            pointer_script_next(steps, &done, b1, column, row);
+                            return false;
+                          });
+}
+
 void JourneyTest::feature(int id) {
   ASSERT_TRUE(id >= 0 && id < FEATURE_ROWS);
   Widget b = Feature_tbl[id].button;
