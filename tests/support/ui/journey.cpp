@@ -514,12 +514,15 @@ void JourneyTest::expect_replay(const Pixels &want, const std::vector<std::strin
   trace_step("replayed", "");
   // The picture, again at each frame a loaded machine may still draw.
   long off = -1;
+  int got_w = 0, got_h = 0;
   for (int tries = 0; tries < 60; tries++) {
     const Pixels got = fresh.settled("replayed");
+    got_w = got.w, got_h = got.h;
     off = pixels_off(want, got, 16);
     if ((off >= 0 && off <= (long)want.w * want.h / 2000) || !fresh.next_frame(15000)) break;
   }
-  EXPECT_GE(off, 0) << "the pictures cannot be compared";
+  EXPECT_GE(off, 0) << "the pictures cannot be compared: " << want.w << " x " << want.h
+                    << " wanted, " << got_w << " x " << got_h << " replayed";
   EXPECT_LE(off, (long)want.w * want.h / 2000)
       << off << " pixels of the replayed picture differ (" << work("") << ", " << fresh.home.path()
       << ")\nrecord:\n"
