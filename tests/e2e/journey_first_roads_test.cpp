@@ -185,7 +185,11 @@ Widget button_labelled(Widget root, const std::string &label) {
   return found.empty() ? nullptr : found.front();
 }
 
-TEST_P(JourneyFirstRoads, DerivedPartsFromTheirQuickPanels) {
+// The derived parts' road, a suite of its own so that each suite's runs
+// stay well inside its time limit.
+class JourneyDerivedRoad : public JourneyFirstRoads {};
+
+TEST_P(JourneyDerivedRoad, DerivedPartsFromTheirQuickPanels) {
   if (alone()) return;
   load_model("mixed.vtk");
   const int model_parts = Num_p_loaded;
@@ -320,6 +324,7 @@ TEST_P(JourneyProbeRoad, ProbePickedWithThePKeyMarkedListedAndSaved) {
   type_into(Fileselect_file_text, work("probe.txt"), false);
   click(Fileselect_okay_but);
   ASSERT_EQ(qtest::xt_take_error(), "");
+  ASSERT_TRUE(wait_for([] { return !up(Fileselect_dialog); })) << "the file selection stays up";
   const std::string saved = qtest::read_file(work("probe.txt"));
   EXPECT_NE(saved.find(listing.substr(0, listing.find('\n'))), std::string::npos)
       << saved << "\n--- listing:\n" << listing;
@@ -454,6 +459,9 @@ TEST_P(JourneyQueryRoads, QueriesOverTimeOnANumberedSeriesPlotted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyFirstRoads,
+                         testing::Values(qtest::Journey_large, qtest::Journey_small),
+                         qtest::journey_screen_name);
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyDerivedRoad,
                          testing::Values(qtest::Journey_large, qtest::Journey_small),
                          qtest::journey_screen_name);
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyProbeRoad,
