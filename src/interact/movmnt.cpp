@@ -641,6 +641,14 @@ Cycle_result poll_cycle(Run *r) {
     return serve_others(0);
   }
   read_pointer(r);
+  // The pointer gone from the window with no button held ends the run, as
+  // its leave event does: that event may have been dispatched elsewhere
+  // (a working box drains the queue while a drag's end rebuilds a part).
+  if (!Input_6d && !s.b1 && !s.b2 && !s.b3 && !s.key_rotation_pending &&
+      (r->x < s.x0 || r->x > s.x1 || r->y < s.y0 || r->y > s.y1)) {
+    end_run(r, 1);
+    return CYCLE_END;
+  }
   int role = held_role(s);
   if (valuator_pushed(s)) {
     // The device's zoom value zooms as if the left button held the zoom.

@@ -134,6 +134,9 @@ int model_command_ranges_acceptable() {
     char *creation = nullptr;
     int entry = list[(size_t)k];
     int type = entry < 0 ? PART_MODEL : get_part_type(entry);
+    // Other parts keep other things in these slots (a clip its tool's
+    // corners): only model parts have node ranges to check.
+    if (type != PART_MODEL) continue;
     if (part_attributes(entry, type, attr, nullptr, desc, &creation, 0) < 0) continue;
     free(creation);
     bool structured = entry < 0 || model_is_structured(attr);

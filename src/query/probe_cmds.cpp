@@ -36,6 +36,7 @@ enum {
   ROW_DISPLAY_NODE_NUMBER = 25,
   ROW_REQUEST_MODE = 26,
   ROW_PICK = 27,
+  ROW_SAVE = 28,
 };
 
 int fail(const char *message) {
@@ -103,6 +104,8 @@ const Cmd_keyword_rec Cmds_queryint[] = {
     // A recorded pick: the pointer's place as fractions of the graphics
     // window for a surface pick, nothing for a cursor pick.
     {"pick", 2, 'f', 0, CMD_NO_COMMAND, nullptr},
+    // The value listing saved to the file named, as the panel's Save... does.
+    {"save", 1, 's', 0, CMD_NO_COMMAND, nullptr},
     CMD_KEYWORD_END,
 };
 
@@ -110,6 +113,12 @@ int intrprobeq_cmdproc(const char *, const char *, const char *, const char *par
                        int cat_index, int kw_row, int, const int *, int) {
   if (!params) params = "";
   if (kw_row == ROW_PICK) return pick(params);
+  if (kw_row == ROW_SAVE) {
+    char file[CMD_MAXPARAMS + 1];
+    if (cmd_param_text(params, file, sizeof file, Cmd_no_value_entered) < 0) return fail(nullptr);
+    if (!file[0]) return fail("query_interact: Parameters of the command were incorrect.");
+    return intrprobeq_text_save(file) == 1 ? 1 : fail(nullptr);
+  }
   // The continuation rows of the colours are never typed.
   if (kw_row == CMD_NOT_FOUND || kw_row < 0 || kw_row > ROW_REQUEST_MODE || kw_row == ROW_LABEL_G ||
       kw_row == ROW_LABEL_B || kw_row == ROW_MARKER_G || kw_row == ROW_MARKER_B)
@@ -253,6 +262,16 @@ int intrprobeq_var_take(int row) {
   if (Recrdr) {
     char line[CMD_MAXPARAMS + 40];
     snprintf(line, sizeof line, "%s %s %s", "query_interact:", "variable", name);
+    cmdrec(line);
+  }
+  return 1;
+}
+
+int intrprobeq_text_save_recorded(const char *file) {
+  if (intrprobeq_text_save(file) != 1) return -1;
+  if (Recrdr == 1) {
+    char line[CMD_MAXPARAMS + 40];
+    snprintf(line, sizeof line, "%s %s %s", "query_interact:", "save", file);
     cmdrec(line);
   }
   return 1;

@@ -24,6 +24,10 @@ int intrprobeq_attr_updt(int word, const float *values);
 // when it is not), recorded as "query_interact: variable NAME".  1, or -1
 // after the error box.
 int intrprobeq_var_take(int row);
+// The value listing saved to file (intrprobeq_text_save) from the panel,
+// recorded as "query_interact: save FILE" so that a played record writes it
+// too.  1, or -1 after the error box.
+int intrprobeq_text_save_recorded(const char *file);
 // Given-entity probe (kind 3 element, 4 IJK, 5 node, 6 XYZ) on the one part
 // of the list with the typed values (an id in values[0]).  1, or -1 after
 // the error box.

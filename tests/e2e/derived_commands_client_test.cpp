@@ -64,6 +64,19 @@ TEST(DerivedCommandsClient, IsosAndClipLinesMakeServerPartsWithGeometry) {
     ASSERT_EQ(c.driver.send(line, 60000), "ok") << line << "\n" << c.client->err();
   log = c.servers.log_of(c.servers.started()[0]);
   EXPECT_GT(result_of(log, "isosurf 7: type 0"), 0) << log;
+  // A clip of the hex block (part 8) whose plane is then moved by a modify
+  // block to corners with coordinates below 1: a clip keeps its corners
+  // where a model part keeps its node ranges, and they are not checked as
+  // ranges; the clip is rebuilt.
+  for (const char *line :
+       {"part: select_begin", " 1", "part: select_end", "clip: begin", "clip: tool plane",
+        "clip: plane 1 0 1 1", "clip: plane 2 2 1 1", "clip: plane 3 2 2 1",
+        "clip: domain intersect", "clip: create", "part: select_begin", " 8", "part: select_end",
+        "part: modify_begin", "clip: plane 1 0.5 1.5 0.5", "clip: plane 2 2 1.5 0.25",
+        "clip: plane 3 2 2 0.25", "part: modify_end"})
+    ASSERT_EQ(c.driver.send(line, 60000), "ok") << line << "\n" << c.client->err();
+  log = c.servers.log_of(c.servers.started()[0]);
+  EXPECT_EQ(qtest::count_of(log, "clip code 0 domain 1 parents 1 -> 8:"), 2) << log;
   // A refused line answers ERROR and makes nothing.
   EXPECT_EQ(c.driver.send("clip: interactive ON", 60000), "ERROR");
 }

@@ -2,17 +2,17 @@
 // on the real stand-in server, driven by the real pointer and keys: a model
 // read through File > Data (Reader) and the part loader's Load All, coloured
 // by a variable from the Colour panel and its legend shown from Legend...;
-// an isosurface, a clip, contours and vector arrows each made from its quick
-// panel; a distance query along the line tool made in the Query panel,
-// plotted on a new plotter, shown as text and saved as XY data and
-// formatted; a numbered series' structured block read with its I, J and K
-// ranges shown, and queries over time at a node and at a point plotted; the
-// probe on a block at the pointer with the p key, its listing saved.  After
-// each step the screen and the widgets are looked at; at the end the session
-// record is played in a fresh client, which must answer every line and show
-// the same picture and write the same files (but the probe's road, whose
-// listing save is not recorded).  Each road runs at 1280 x 1024 and at
-// 1024 x 768 with -smallscreen.
+// an isosurface, a clip, contours, vector arrows and particle traces each
+// made from its quick panel, and the clip's plane turned by a drag of the
+// plane tool with the clip interactive; a distance query along the line
+// tool made in the Query panel, plotted on a new plotter, shown as text and
+// saved as XY data and formatted; a numbered series' structured block read
+// with its I, J and K ranges shown, and queries over time at a node and at
+// a point plotted; the probe on a block at the pointer with the p key, its
+// listing saved.  After each step the screen and the widgets are looked
+// at; at the end the session record is played in a fresh client, which
+// must answer every line and show the same picture and write the same
+// files.  Each road runs at 1280 x 1024 and at 1024 x 768 with -smallscreen.
 #include <gtest/gtest.h>
 
 #include <Xm/List.h>
@@ -33,11 +33,15 @@
 #include "derived/ui/clip_panel.h"
 #include "derived/ui/contour_panel.h"
 #include "derived/ui/iso_panel.h"
+#include "flow/ui/trace_panel.h"
 #include "flow/ui/vctarrow_panel.h"
 #include "harness.h"
 #include "journey_geom.h"
 #include "model_window_test.h"
+#include "model/part_attr.h"
 #include "model/part_table.h"
+#include "model/realtime.h"
+#include "model/tools.h"
 #include "palette/ui/color_panel.h"
 #include "query/plotter.h"
 #include "query/probe.h"
@@ -126,7 +130,11 @@ TEST_P(JourneyFirstRoads, ReadLoadAllColourByAVariableAndShowItsLegend) {
   expect_replay(legend);
 }
 
-TEST_P(JourneyFirstRoads, DerivedPartsFromTheirQuickPanels) {
+// The derived parts' road, a suite of its own so that each suite's runs
+// stay well inside its time limit.
+class JourneyDerivedRoad : public JourneyFirstRoads {};
+
+TEST_P(JourneyDerivedRoad, DerivedPartsFromTheirQuickPanels) {
   if (alone()) return;
   load_model("mixed.vtk");
   const int model_parts = Num_p_loaded;
@@ -165,9 +173,60 @@ TEST_P(JourneyFirstRoads, DerivedPartsFromTheirQuickPanels) {
   create_from(2, &Featintr_isovar_list, "temperature",
               [] { type_into(Featintr_isoval_text, "6.5", false); }, "isosurface");
   create_from(4, nullptr, "", [] { choose(Featintr_cliptype_optmen, "Plane"); }, "clip");
+
+  // The clip made interactive from its panel, and the plane tool turned by
+  // a drag of its handle on the edge c2-c3 towards the plane's middle: the
+  // clip follows the plane, and the drag and the clip's new place are
+  // recorded.
+  {
+    SCOPED_TRACE("the clip's plane dragged");
+    const int clip = parts[Num_p_loaded - 1]->number;
+    ASSERT_EQ(parts[Num_p_loaded - 1]->type, PART_CLIP);
+    click_row(Main_part_list, Num_p_loaded);
+    ASSERT_EQ(qtest::main_list_selected_numbers(), std::vector<int>{clip});
+    click(Featintr_clip_intracttggl);
+    ASSERT_EQ(qtest::xt_take_error(), "");
+    ASSERT_EQ(Do_realtime_clips, CLIP_TOOL_PLANE) << "the clip is not interactive";
+    float c[4][3];
+    plane_position(c[0], c[1], c[2], c[3], 0);
+    float edge[3], towards[3];
+    for (int k = 0; k < 3; k++) {
+      edge[k] = (c[1][k] + c[2][k]) / 2;
+      towards[k] = edge[k] - 0.2f * (c[1][k] - c[0][k]);
+    }
+    int hx = 0, hy = 0, tx = 0, ty = 0;
+    ASSERT_TRUE(qtest::graphics_pixel_of(edge[0], edge[1], edge[2], &hx, &hy));
+    ASSERT_TRUE(qtest::graphics_pixel_of(towards[0], towards[1], towards[2], &tx, &ty));
+    std::vector<float> placed(&part_by_number(clip)->attributes[SLOT_TOOL_P1],
+                              &part_by_number(clip)->attributes[SLOT_TOOL_P1 + 9]);
+    const size_t had = record().size();
+    ASSERT_TRUE(drag_in_graphics({{hx, hy}, {(hx + tx) / 2, (hy + ty) / 2}, {tx, ty}}))
+        << "the drag did not reach the client";
+    EXPECT_EQ(qtest::xt_take_error(), "");
+    const std::string lines = record().substr(had);
+    EXPECT_NE(lines.find("view_transf: function plane\nview_transf: rotate "), std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("clip: "), std::string::npos) << "the clip's new place: " << lines;
+    const Part_rec *moved = part_by_number(clip);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_NE(std::vector<float>(&moved->attributes[SLOT_TOOL_P1],
+                                 &moved->attributes[SLOT_TOOL_P1 + 9]),
+              placed)
+        << "the clip part did not take the plane's new place";
+    made("the clip's plane dragged");
+    click(Featintr_clip_intracttggl);
+    EXPECT_EQ(Do_realtime_clips, -1);
+  }
+
   create_from(1, &Featintr_cntrvar_list, "temperature", [] {}, "contours");
   create_from(5, &Featintr_varovar_list, "velocity", [] {}, "vector arrows");
-  ASSERT_EQ(Num_p_loaded, model_parts + 4);
+  // Traces through velocity seeded at the nodes of the model's first part.
+  create_from(3, &Featintr_tracevar_list, "velocity", [] {
+    choose(Featintr_traceemitfrom_optmen, "Part");
+    type_into(Featintr_tracepartid_text, "1");
+  }, "traces");
+  ASSERT_EQ(Num_p_loaded, model_parts + 5);
+  EXPECT_GT(parts[Num_p_loaded - 1]->trace_count, 0) << "no trace runs";
 
   expect_replay(last);
 }
@@ -210,11 +269,15 @@ TEST_P(JourneyProbeRoad, ProbePickedWithThePKeyMarkedListedAndSaved) {
   type_into(Fileselect_file_text, work("probe.txt"), false);
   click(Fileselect_okay_but);
   ASSERT_EQ(qtest::xt_take_error(), "");
+  ASSERT_TRUE(wait_for([] { return !up(Fileselect_dialog); })) << "the file selection stays up";
   const std::string saved = qtest::read_file(work("probe.txt"));
   EXPECT_NE(saved.find(listing.substr(0, listing.find('\n'))), std::string::npos)
       << saved << "\n--- listing:\n" << listing;
-  // The listing's save does not reach the session record, so this road's
-  // record is not played in a fresh client.
+  keep_file(work("probe.txt"));
+
+  // Played in a fresh client, the record picks at the same place: the same
+  // marker and label, and the same listing saved.
+  expect_replay(graphics("saved"), {work("probe.txt")});
 }
 
 // The query roads, a suite of their own so that the two suites run side by
@@ -341,6 +404,9 @@ TEST_P(JourneyQueryRoads, QueriesOverTimeOnANumberedSeriesPlotted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyFirstRoads,
+                         testing::Values(qtest::Journey_large, qtest::Journey_small),
+                         qtest::journey_screen_name);
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyDerivedRoad,
                          testing::Values(qtest::Journey_large, qtest::Journey_small),
                          qtest::journey_screen_name);
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyProbeRoad,

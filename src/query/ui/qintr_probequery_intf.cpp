@@ -435,7 +435,7 @@ void intrprobeq_display_closeCB(Widget, XtPointer, XtPointer) {
 void intrprobeq_text_getandsave() {
   if (!Fileselect_file_text) return;
   char *name = XmTextGetString(Fileselect_file_text);
-  if (name && name[0]) intrprobeq_text_save(name);
+  if (name && name[0]) intrprobeq_text_save_recorded(name);
   XtFree(name);
 }
 

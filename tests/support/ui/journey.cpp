@@ -343,6 +343,35 @@ bool JourneyTest::in_graphics_loop(int column, int row_up,
   return Loop_done;
 }
 
+bool JourneyTest::drag_in_graphics(const std::vector<std::pair<int, int>> &points) {
+  if (points.size() < 2) return false;
+  trace_step("drag", "");
+  const auto to = [](const std::pair<int, int> &p) {
+    std::vector<std::string> words = pointer_to(Dpys[0], Gwxmain[0], p.first, p.second);
+    words.insert(words.begin() + 1, "--sync");
+    return words;
+  };
+  // At rest on the first pixel, pressed there, then moved.
+  std::vector<Pointer_step> steps = {{to(points[0]), 0, points[0].first, points[0].second},
+                                     {{"mousedown", "1"}, 1, points[0].first, points[0].second}};
+  for (size_t k = 1; k < points.size(); k++)
+    steps.push_back({to(points[k]), 1, points[k].first, points[k].second});
+  steps.push_back({{"mouseup", "1"}, 0, points.back().first, points.back().second});
+  size_t done = 0;
+  return in_graphics_loop(points[0].first, points[0].second,
+                          [&steps, &done, &points](int b1, int column, int row) {
+                            if (getenv("QJOURNEY_TRACE"))
+                              fprintf(stderr, "[journey] pointer %d at %d,%d (step %zu)\n", b1,
+                                      column, row, done);
+                            // The last step (the release) seen where it was made.
+                            if (done == steps.size())
+                              return b1 == 0 && column == points.back().first &&
+                                     row == points.back().second;
+                            pointer_script_next(steps, &done, b1, column, row);
+                            return false;
+                          });
+}
+
 void JourneyTest::feature(int id) {
   ASSERT_TRUE(id >= 0 && id < FEATURE_ROWS);
   Widget b = Feature_tbl[id].button;
@@ -491,12 +520,15 @@ void JourneyTest::expect_played(const std::string &rec, const Pixels &want,
   trace_step("replayed", "");
   // The picture, again at each frame a loaded machine may still draw.
   long off = -1;
+  int got_w = 0, got_h = 0;
   for (int tries = 0; tries < 60; tries++) {
     const Pixels got = fresh.settled("replayed");
+    got_w = got.w, got_h = got.h;
     off = pixels_off(want, got, 16);
     if ((off >= 0 && off <= (long)want.w * want.h / 2000) || !fresh.next_frame(15000)) break;
   }
-  EXPECT_GE(off, 0) << "the pictures cannot be compared";
+  EXPECT_GE(off, 0) << "the pictures cannot be compared: " << want.w << " x " << want.h
+                    << " wanted, " << got_w << " x " << got_h << " replayed";
   EXPECT_LE(off, (long)want.w * want.h / 2000)
       << off << " pixels of the replayed picture differ (" << work("") << ", " << fresh.home.path()
       << ")\nrecord:\n"

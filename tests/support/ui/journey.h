@@ -23,6 +23,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case_servers.h"
@@ -86,6 +87,12 @@ class JourneyTest : public testing::TestWithParam<JourneyScreen> {
   // the loop.  False when the loop did not run or next never returned true.
   static bool in_graphics_loop(int column, int row_up,
                                const std::function<bool(int b1, int column, int row)> &next);
+  // A drag with button 1 in the graphics area, through the client's
+  // interaction loop as in_graphics_loop: pressed on the first pixel
+  // (column, row up) of points, moved onto each further one and let go on
+  // the last, each step taken once the loop has read the state the step
+  // before left.  False when the loop did not see the whole drag.
+  static bool drag_in_graphics(const std::vector<std::pair<int, int>> &points);
   // A feature's icon clicked (Feature_tbl row id), the icon strip first
   // scrolled with its arrows until the icon shows.
   static void feature(int id);

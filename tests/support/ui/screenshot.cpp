@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -142,26 +143,41 @@ long compare_with_baseline(const std::string &shot, const std::string &name, int
 }
 
 // The largest window of the display's tree (the main graphics window's
-// drawing area is the largest one inside the main window).
+// drawing area is the largest one inside the main window).  A window is
+// measured by what shows of it inside its ancestors: a panel larger than
+// the scrolled window that holds it shows only the scrolled window's part.
 struct Largest_window {
   Window w = 0;
   int width = 0, height = 0;
+  long shown = 0;  // pixels of it inside its ancestors
 };
 
-static void largest_gl_window(Display *dpy, Window w, int depth, Largest_window *best) {
+struct Shown_box {
+  int x0, y0, x1, y1;  // root coordinates, ends excluded
+};
+
+static void largest_gl_window(Display *dpy, Window w, int depth, Largest_window *best,
+                              Shown_box box = {-(1 << 30), -(1 << 30), 1 << 30, 1 << 30},
+                              int ox = 0, int oy = 0) {
   Window root, parent, *children = nullptr;
   unsigned int n = 0;
   if (!XQueryTree(dpy, w, &root, &parent, &children, &n)) return;
   for (unsigned int i = 0; i < n; i++) {
     XWindowAttributes a;
     if (XGetWindowAttributes(dpy, children[i], &a) && a.map_state == IsViewable) {
+      const int x = ox + a.x + a.border_width, y = oy + a.y + a.border_width;
+      const Shown_box in = {std::max(box.x0, x), std::max(box.y0, y),
+                            std::min(box.x1, x + a.width), std::min(box.y1, y + a.height)};
+      const long shown =
+          in.x1 > in.x0 && in.y1 > in.y0 ? (long)(in.x1 - in.x0) * (in.y1 - in.y0) : 0;
       // Below the top level: the shell's own window is larger than any area in it.
-      if (depth >= 2 && a.width * a.height > best->width * best->height && a.width < 1200) {
+      if (depth >= 2 && shown > best->shown && a.width < 1200) {
         best->w = children[i];
         best->width = a.width;
         best->height = a.height;
+        best->shown = shown;
       }
-      largest_gl_window(dpy, children[i], depth + 1, best);
+      largest_gl_window(dpy, children[i], depth + 1, best, in, x, y);
     }
   }
   if (children) XFree(children);
