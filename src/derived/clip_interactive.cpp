@@ -146,8 +146,15 @@ int clip_interactive_update(int n, int frame) {
   char *creation = nullptr;
   if (part_attributes(n, PART_CLIP, a, nullptr, name, &creation, 0) < 0) return -1;
   const int kind = our_rint(a[CLIP_SLOT_KIND]);
+  // The tool's values are recorded with five significant digits ("%.4e");
+  // the clip is built from those same values, so that the played record
+  // builds the clip the person saw.
   auto take = [&](const float *from, int first, int last) {
-    for (int s = first; s <= last; s++) a[s] = from[s], flags[s] = 1;
+    for (int s = first; s <= last; s++) {
+      char text[32];
+      snprintf(text, sizeof text, "%.4e", from[s]);
+      a[s] = strtof(text, nullptr), flags[s] = 1;
+    }
   };
   if (kind == CLIP_TOOL_IJK || kind == CLIP_TOOL_XYZ) {
     a[CLIP_SLOT_VALUE] =
