@@ -183,12 +183,20 @@ void JourneyTest::click_row(Widget list, int row, bool, const char *modifier) {
   XtTranslateCoords(list, rx, ry, &x, &y);
   ASSERT_TRUE(xdotool({"mousemove", "--sync", std::to_string(x + rw / 2), std::to_string(y + rh / 2)}));
   settle();
+  // A press on the list within the display's multi-click time of the one
+  // before counts as a double click, which a person's separate clicks on
+  // rows are not: the press waits until that time has passed.
+  static std::chrono::steady_clock::time_point last_press;
+  const auto apart = std::chrono::milliseconds(XtGetMultiClickTime(XtDisplay(list)) + 50);
+  wait_for([apart] { return std::chrono::steady_clock::now() - last_press > apart; },
+           (int)apart.count() + 1000);
   // The modifier held (and seen by the client) before the press.
   if (*modifier) {
     ASSERT_TRUE(xdotool({"keydown", modifier}));
     settle();
   }
   ASSERT_TRUE(xdotool({"click", "1"}));
+  last_press = std::chrono::steady_clock::now();
   settle();
   if (*modifier) {
     ASSERT_TRUE(xdotool({"keyup", modifier}));
