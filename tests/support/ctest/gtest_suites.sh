@@ -9,7 +9,9 @@
 # Usage: gtest_suites.sh PROGRAM OUT PREFIX LABEL SECONDS_PER_TEST [SCREEN]
 #   PREFIX     the CTest name is PREFIX.Suite
 #   LABEL      the CTest label of every suite
-#   SECONDS_PER_TEST  the time-out is 120 s plus this for each test
+#   SECONDS_PER_TEST  the time-out is 120 s plus this for each test (twice
+#              this for a screen suite: its tests walk whole roads through
+#              the windows, with pointer and keys, and replay them)
 #   SCREEN     an extended regular expression: the suites whose whole name
 #              it matches also carry the label "screen" (they check what a
 #              window shows and how it takes the pointer and keys)
@@ -24,9 +26,10 @@ printf '%s\n' "$list" | awk -v prog="$prog" -v prefix="$prefix" -v label="$label
     name = prefix "." suite
     printf "add_test([==[%s]==] [==[%s]==] [==[--gtest_filter=%s.*]==])\n", name, prog, suite
     labels = label
-    if (screen != "" && suite ~ ("^(" screen ")$")) labels = label ";screen"
+    each = per_test
+    if (screen != "" && suite ~ ("^(" screen ")$")) { labels = label ";screen"; each = 2 * per_test }
     printf "set_tests_properties([==[%s]==] PROPERTIES LABELS [==[%s]==] TIMEOUT %d COST %d)\n", \
-           name, labels, 120 + per_test * n, per_test * n
+           name, labels, 120 + each * n, each * n
   }
   /^Running main/ { next }
   /^[^ ]/ { flush(); suite = $1; sub(/\.$/, "", suite); n = 0; next }
