@@ -133,19 +133,6 @@ std::string status_font(const std::string &display) {
   return name;
 }
 
-// Waits up to ms for the screen to show one of texts in font: its index,
-// -1 when none came.
-int screen_comes_to_show(const std::string &display, const std::string &font,
-                         const std::vector<std::string> &texts, int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  do {
-    const int shown = qtest::screen_shows_which(display, font, texts);
-    if (shown >= 0) return shown;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  } while (std::chrono::steady_clock::now() < end);
-  return -1;
-}
-
 // A stand-in that begins no reply to "add scalar", asked by the driver's
 // "variables: activate temperature" on the model read: with Escape the
 // person stops waiting (under a time-out far away), without it the driven
@@ -175,11 +162,11 @@ void silent_server_is_given_up(bool escape) {
     for (int s = 1; s <= 60; s++)
       texts.push_back("Waiting " + std::to_string(s) +
                       " s for 'Case 1': \"add scalar\" - Escape stops");
-    const int first = screen_comes_to_show(c.xvfb.display(), font, texts, 60000);
+    const int first = qtest::screen_comes_to_show(c.xvfb.display(), font, texts, 60000);
     EXPECT_GE(first, 0) << "the status area shows the wait";
     const std::vector<std::string> later(texts.begin() + first + 1, texts.end());
     if (first >= 0)
-      EXPECT_GE(screen_comes_to_show(c.xvfb.display(), font, later, 60000), 0)
+      EXPECT_GE(qtest::screen_comes_to_show(c.xvfb.display(), font, later, 60000), 0)
           << "the seconds waited go on from " << texts[first];
     int x = 0, y = 0, w = 0, h = 0;
     ASSERT_TRUE(qtest::graphics_window_rect(c.xvfb.display(), &x, &y, &w, &h));

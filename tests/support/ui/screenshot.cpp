@@ -1,8 +1,11 @@
 #include "screenshot.h"
 
+#include <X11/extensions/Xdamage.h>
+#include <sys/select.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -94,6 +97,49 @@ int screen_shows_which(const std::string &display, const std::string &font,
   }
   XCloseDisplay(dpy);
   return found;
+}
+
+int screen_comes_to_show(const std::string &display, const std::string &font,
+                         const std::vector<std::string> &texts, int ms) {
+  // Another program's drawing sends this test no event of its own: the
+  // damage the X server reports on the root window after each drawing says
+  // when the screen is worth looking at again.
+  Display *dpy = XOpenDisplay(display.c_str());
+  if (!dpy) return -1;
+  int event_base = 0, error_base = 0;
+  Damage damage = 0;
+  if (XDamageQueryExtension(dpy, &event_base, &error_base))
+    damage = XDamageCreate(dpy, DefaultRootWindow(dpy), XDamageReportNonEmpty);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  int shown = -1;
+  for (;;) {
+    if (damage) XDamageSubtract(dpy, damage, None, None);
+    XSync(dpy, False);
+    shown = screen_shows_which(display, font, texts);
+    if (shown >= 0 || !damage) break;
+    // Until the next damage (or the end): events read and dropped.
+    bool damaged = false;
+    while (!damaged) {
+      while (XPending(dpy)) {
+        XEvent e;
+        XNextEvent(dpy, &e);
+        if (e.type == event_base + XDamageNotify) damaged = true;
+      }
+      if (damaged) break;
+      const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
+          end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) break;
+      fd_set fds;
+      FD_ZERO(&fds);
+      FD_SET(ConnectionNumber(dpy), &fds);
+      timeval tv{(time_t)(left.count() / 1000000), (suseconds_t)(left.count() % 1000000)};
+      if (select(ConnectionNumber(dpy) + 1, &fds, nullptr, nullptr, &tv) <= 0) break;
+    }
+    if (!damaged) break;
+  }
+  if (damage) XDamageDestroy(dpy, damage);
+  XCloseDisplay(dpy);
+  return shown;
 }
 
 bool screen_shows_text(const std::string &display, const std::string &font,

@@ -47,6 +47,11 @@ bool screen_shows_text(const std::string &display, const std::string &font,
 // the first of texts it shows, -1 none.
 int screen_shows_which(const std::string &display, const std::string &font,
                        const std::vector<std::string> &texts);
+// Waits up to ms for the screen of display to show one of texts (as
+// screen_shows_which), looking again each time the X server reports that
+// something was drawn: its index, -1 when none came.
+int screen_comes_to_show(const std::string &display, const std::string &font,
+                         const std::vector<std::string> &texts, int ms);
 // Writes the root window of display into a PNG file; true on success.
 bool capture_root(const std::string &display, const std::string &png);
 // Number of pixels of a and b whose colours differ by more than fuzz
