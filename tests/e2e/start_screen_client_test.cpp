@@ -52,8 +52,12 @@ class StartScreenClient : public testing::Test {
     for (int tries = 0; tries < 120; tries++) {
       int w = 0, h = 0;
       std::set<unsigned long> colours;
-      EXPECT_TRUE(qtest::graphics_window_ppm(xvfb.display(), shot, &colours, &w, &h));
-      const std::string now = qtest::read_file(shot);
+      // A capture taken while the main window is still being mapped fails:
+      // look again, as for a picture that has not settled.
+      const std::string now =
+          qtest::graphics_window_ppm(xvfb.display(), shot, &colours, &w, &h)
+              ? qtest::read_file(shot)
+              : std::string();
       if (!now.empty() && now == previous && (!await_red || colours.count(0xff0000ul)))
         break;
       previous = now;

@@ -229,21 +229,40 @@ static void largest_gl_window(Display *dpy, Window w, int depth, Largest_window 
   if (children) XFree(children);
 }
 
+// Windows come and go while a client starts or closes a dialog: a window
+// destroyed between the walk of the tree and the capture is an X error that
+// the default handler would turn into the test's exit.  Such a capture is
+// answered as failed, and the caller looks again.
+static int capture_x_errors = 0;
+static int count_capture_error(Display *, XErrorEvent *) {
+  capture_x_errors++;
+  return 0;
+}
+
 bool graphics_window_ppm(const std::string &display, const std::string &path,
                          std::set<unsigned long> *colours, int *width, int *height) {
   Display *dpy = XOpenDisplay(display.c_str());
   if (!dpy) return false;
+  XSync(dpy, False);
+  capture_x_errors = 0;
+  XErrorHandler previous = XSetErrorHandler(count_capture_error);
   Largest_window f;
   largest_gl_window(dpy, DefaultRootWindow(dpy), 0, &f);
   bool ok = false;
-  if (f.w) {
+  if (f.w && !capture_x_errors) {
     // Read from the root window over the graphics window's place: what the
     // screen shows there, whatever the GL window's own buffer still holds.
     int rx = 0, ry = 0;
     Window child;
     XTranslateCoordinates(dpy, f.w, DefaultRootWindow(dpy), 0, 0, &rx, &ry, &child);
-    XImage *img =
-        XGetImage(dpy, DefaultRootWindow(dpy), rx, ry, f.width, f.height, AllPlanes, ZPixmap);
+    // Only what lies on the screen can be read: a window reaching past its
+    // edge is read up to it.
+    const int sw = DisplayWidth(dpy, DefaultScreen(dpy)), sh = DisplayHeight(dpy, DefaultScreen(dpy));
+    const int x0 = std::max(rx, 0), y0 = std::max(ry, 0);
+    const int cw = std::min(rx + f.width, sw) - x0, ch = std::min(ry + f.height, sh) - y0;
+    XImage *img = cw > 0 && ch > 0 ? XGetImage(dpy, DefaultRootWindow(dpy), x0, y0, (unsigned)cw,
+                                               (unsigned)ch, AllPlanes, ZPixmap)
+                                   : nullptr;
     ok = write_ppm(img, path, colours);
     if (ok) {
       *width = img->width;
@@ -251,8 +270,10 @@ bool graphics_window_ppm(const std::string &display, const std::string &path,
     }
     if (img) XDestroyImage(img);
   }
+  XSync(dpy, False);
+  XSetErrorHandler(previous);
   XCloseDisplay(dpy);
-  return ok;
+  return ok && !capture_x_errors;
 }
 
 bool graphics_window_rect(const std::string &display, int *x, int *y, int *width, int *height) {
