@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -70,8 +71,14 @@ Xvfb::Xvfb(int width, int height) {
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   int fds[2];
   if (pipe(fds) != 0) return;
+  const pid_t test = getpid();
   pid_t pid = fork();
   if (pid == 0) {
+    // A test killed by its time-out runs no destructor: the X server goes
+    // with it instead of loading the machine for the tests after it (the
+    // clients on it end with their display).
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != test) _exit(127);
     close(fds[0]);
     int devnull = open("/dev/null", O_RDWR);
     dup2(devnull, 1);
