@@ -50,10 +50,7 @@ grid=$(cd "$(dirname "$grid")" && pwd)/$(basename "$grid")
 
 . "$here/../../tools/bench/session.sh"
 demohome="$work/home"
-# The demo's home has seen this version's release notes, so the help viewer
-# does not open them over the demo's window at its start.
-mkdir -p "$demohome/.quivane7"
-printf '7.10\n' > "$demohome/.quivane7/.quivane_releasenotes_read"
+notes_seen_home "$demohome"
 
 interactive=1
 if [ -z "${DISPLAY:-}" ]; then

@@ -181,7 +181,7 @@ stamp_ready() {
 start_client() {
   local t0
   dport=$(free_port) && sport=$(free_port "$dport") || fail "no free port"
-  mkdir -p "$work/home"
+  notes_seen_home "$work/home"
   : >"$work/marks"
   : >"$work/client.log"
   rm -f "$work/ready"

@@ -25,7 +25,7 @@ awk 'BEGIN {n = 200000; print n; for (z = 0; z < n; z++) print "1 1 1"
             for (z = 0; z < n; z++) print z, 0, 1}' >"$work/zones_200k.xyz"
 
 dport=$(free_port) && sport=$(free_port "$dport") || fail "no free port"
-mkdir -p "$work/home"
+notes_seen_home "$work/home"
 (cd "$work/home" && HOME="$work/home" PATH="$bindir:$PATH" \
   exec "$bindir/quivane7" -externalcmds -externalcmdport "$dport" -ports "$sport" -c) \
   >"$work/client.log" 2>&1 &

@@ -24,6 +24,14 @@ private_xvfb() {
   export DISPLAY=":$(head -n1 "$work/dpy")"
 }
 
+# Makes $1 a home whose user has seen this version's release notes, so that
+# the help viewer does not open them over the main window at the client's
+# first start there (and take the place of its graphics area in a capture).
+notes_seen_home() {
+  mkdir -p "$1/.quivane7"
+  printf '7.10\n' >"$1/.quivane7/.quivane_releasenotes_read"
+}
+
 # A TCP port nothing listens on now, other than $1.
 free_port() {
   local p
