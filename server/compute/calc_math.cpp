@@ -1,7 +1,8 @@
 // Math expressions of the calculator (see calc_math.h): a tokenizer, a
 // recursive-descent parser that builds a tree and types it as it goes, and
-// an evaluator that works on whole arrays, one operation over all items at
-// a time (element-wise, so its result does not depend on the threads).
+// an evaluator that takes the items in blocks, each block through the whole
+// tree (element-wise, so its result does not depend on the threads or the
+// blocks; its temporaries are a block's, not the part's).
 #include "compute/calc_math.h"
 
 #include <omp.h>
@@ -375,9 +376,12 @@ struct Eval {
   const std::vector<Calc_sym_rec> *syms;
   const Calc_math_rec *m;
   const Calc_bind_rec *bind;
-  long n;
-  int threads = 1;
+  long n;         // the items of the part
+  long lo = 0;    // the block evaluated: items lo .. lo + len - 1
+  long len = 0;
   int code = CALC_OK;
+  long finished = 0;  // the nodes finished so far, in the order they finish
+  long failed_at = -1;  // the finished node at which code was set
 
   // The value of a (a scalar or constant) at item i.
   static double at(const Val &a, long i) { return a.kind == CALC_CONSTANT ? a.c : a.v[i]; }
@@ -393,10 +397,9 @@ struct Eval {
       return r;
     }
     r.kind = CALC_SCALAR;
-    r.v.resize(n);
+    r.v.resize(len);
     int bad = 0;
-#pragma omp parallel for schedule(static) num_threads(threads) reduction(| : bad) if (n > 65536)
-    for (long i = 0; i < n; i++) {
+    for (long i = 0; i < len; i++) {
       double x = at(a, i), y = at(b, i), z = f(x, y);
       r.v[i] = z;
       bad |= !std::isfinite(z) && std::isfinite(x) && std::isfinite(y);
@@ -408,20 +411,19 @@ struct Eval {
   Val vector_op(Node_op op, const Val &a, const Val &b) {
     Val r;
     r.kind = CALC_VECTOR;
-    r.v.resize(3 * n);
+    r.v.resize(3 * len);
     int bad = 0;
     const bool va = a.kind == CALC_VECTOR, vb = b.kind == CALC_VECTOR;
-#pragma omp parallel for schedule(static) num_threads(threads) reduction(| : bad) if (n > 65536)
-    for (long i = 0; i < n; i++) {
+    for (long i = 0; i < len; i++) {
       for (int c = 0; c < 3; c++) {
-        double x = va ? a.v[c * n + i] : at(a, i), y = vb ? b.v[c * n + i] : at(b, i), z;
+        double x = va ? a.v[c * len + i] : at(a, i), y = vb ? b.v[c * len + i] : at(b, i), z;
         switch (op) {
           case N_ADD: z = x + y; break;
           case N_SUB: z = x - y; break;
           case N_MUL: z = x * y; break;
           default: z = y == 0 ? NAN : x / y;
         }
-        r.v[c * n + i] = z;
+        r.v[c * len + i] = z;
         bad |= !std::isfinite(z) && std::isfinite(x) && std::isfinite(y);
       }
     }
@@ -433,11 +435,11 @@ struct Eval {
   // the vectors a and b (b may be null) it was made from are.
   bool not_finite_from_finite(const Val &r, const Val &a, const Val *b) const {
     const long rc = r.kind == CALC_VECTOR ? 3 : 1;
-    for (long i = 0; i < n; i++) {
+    for (long i = 0; i < len; i++) {
       bool made_bad = false, from_good = true;
-      for (long c = 0; c < rc; c++) made_bad |= !std::isfinite(r.v[c * n + i]);
+      for (long c = 0; c < rc; c++) made_bad |= !std::isfinite(r.v[c * len + i]);
       for (long c = 0; c < 3 && made_bad; c++)
-        from_good &= std::isfinite(a.v[c * n + i]) && (!b || std::isfinite(b->v[c * n + i]));
+        from_good &= std::isfinite(a.v[c * len + i]) && (!b || std::isfinite(b->v[c * len + i]));
       if (made_bad && from_good) return true;
     }
     return false;
@@ -468,17 +470,16 @@ struct Eval {
       if (code != CALC_OK) return b;
       Val r;
       r.kind = node.func == F_DOT ? CALC_SCALAR : CALC_VECTOR;
-      r.v.resize(node.func == F_DOT ? n : 3 * n);
-#pragma omp parallel for schedule(static) num_threads(threads) if (n > 65536)
-      for (long i = 0; i < n; i++) {
-        const double x[3] = {a.v[i], a.v[n + i], a.v[2 * n + i]};
-        const double y[3] = {b.v[i], b.v[n + i], b.v[2 * n + i]};
+      r.v.resize(node.func == F_DOT ? len : 3 * len);
+      for (long i = 0; i < len; i++) {
+        const double x[3] = {a.v[i], a.v[len + i], a.v[2 * len + i]};
+        const double y[3] = {b.v[i], b.v[len + i], b.v[2 * len + i]};
         if (node.func == F_DOT) {
           r.v[i] = x[0] * y[0] + x[1] * y[1] + x[2] * y[2];
         } else {
           r.v[i] = x[1] * y[2] - x[2] * y[1];
-          r.v[n + i] = x[2] * y[0] - x[0] * y[2];
-          r.v[2 * n + i] = x[0] * y[1] - x[1] * y[0];
+          r.v[len + i] = x[2] * y[0] - x[0] * y[2];
+          r.v[2 * len + i] = x[0] * y[1] - x[1] * y[0];
         }
       }
       if (not_finite_from_finite(r, a, &b)) code = CALC_FLOATING_POINT;
@@ -487,11 +488,10 @@ struct Eval {
     if (a.kind == CALC_VECTOR) {  // ABS (length) or RMS
       Val r;
       r.kind = CALC_SCALAR;
-      r.v.resize(n);
+      r.v.resize(len);
       const double div = node.func == F_RMS ? 3.0 : 1.0;
-#pragma omp parallel for schedule(static) num_threads(threads) if (n > 65536)
-      for (long i = 0; i < n; i++) {
-        const double x = a.v[i], y = a.v[n + i], z = a.v[2 * n + i];
+      for (long i = 0; i < len; i++) {
+        const double x = a.v[i], y = a.v[len + i], z = a.v[2 * len + i];
         r.v[i] = std::sqrt((x * x + y * y + z * z) / div);
       }
       if (not_finite_from_finite(r, a, nullptr)) code = CALC_FLOATING_POINT;
@@ -501,7 +501,16 @@ struct Eval {
     return zip(a, none, [&](double x, double) { return math1(node.func, x); });
   }
 
+  // Evaluates node over the block; the first node to set code is noted by
+  // its place in the order nodes finish, which is the same in every block.
   Val run(const Calc_node_rec &node) {
+    Val r = run_node(node);
+    if (code != CALC_OK && failed_at < 0) failed_at = finished;
+    finished++;
+    return r;
+  }
+
+  Val run_node(const Calc_node_rec &node) {
     Val r;
     switch (node.op) {
       case N_NUM:
@@ -515,8 +524,10 @@ struct Eval {
           return r;
         }
         r.kind = node.kind;
-        const long count = node.kind == CALC_VECTOR ? 3 * n : n;
-        r.v.assign(f, f + count);
+        const int comps = node.kind == CALC_VECTOR ? 3 : 1;
+        r.v.resize(comps * len);
+        for (int c = 0; c < comps; c++)
+          std::copy(f + c * n + lo, f + c * n + lo + len, r.v.begin() + c * len);
         return r;
       }
       case N_NODE: {
@@ -536,7 +547,7 @@ struct Eval {
         Val a = run(*node.a);
         if (code != CALC_OK) return a;
         r.kind = CALC_SCALAR;
-        r.v.assign(a.v.begin() + node.comp * n, a.v.begin() + (node.comp + 1) * n);
+        r.v.assign(a.v.begin() + node.comp * len, a.v.begin() + (node.comp + 1) * len);
         return r;
       }
       case N_FUNC: return func(node);
@@ -595,51 +606,93 @@ void calc_math_parse(const std::string &text, const std::vector<Calc_sym_rec> &s
 }
 
 int calc_math_eval(const Calc_math_rec &m, const std::vector<Calc_sym_rec> &syms,
-                   const Calc_bind_rec &bind, std::vector<float> *out) {
+                   const Calc_bind_rec &bind, Ds_floats *out) {
   if (m.code != CALC_OK || !m.root) return m.code != CALC_OK ? m.code : CALC_ERROR;
-  Eval e;
-  e.syms = &syms;
-  e.m = &m;
-  e.bind = &bind;
-  e.n = m.kind == CALC_CONSTANT ? 0 : bind.items;
-  e.threads = bind.threads > 0 ? bind.threads : omp_get_max_threads();
-  Val r = e.run(*m.root);
-  if (e.code != CALC_OK) return e.code;
+  const long n = m.kind == CALC_CONSTANT ? 0 : bind.items;
+  const int threads = bind.threads > 0 ? bind.threads : omp_get_max_threads();
   // A finite result beyond a float's range cannot be held: refused as an
   // overflow within the double's range is.
   auto beyond_float = [](double x) { return std::isfinite(x) && std::fabs(x) > FLT_MAX; };
-  if (r.kind == CALC_CONSTANT) {
-    if (beyond_float(r.c)) return CALC_FLOATING_POINT;
-    out->assign(1, (float)r.c);
+  // The field reads: an item where one is undefined is undefined.
+  std::vector<std::pair<const float *, int>> reads;  // (values, components)
+  auto add_read = [&](int slot, int sym_index) {
+    const Calc_sym_rec &sym = syms[sym_index];
+    const float *f = sym.kind == CALC_CONSTANT || !bind.field ? nullptr : bind.field(slot);
+    if (f) reads.push_back({f, sym.kind == CALC_VECTOR ? 3 : 1});
+  };
+  // The tree is evaluated block by block of items, each block through the
+  // whole tree into its stretch of out, so that the temporaries are the
+  // size of a block and not of the part. An empty part is one empty block:
+  // the faults that do not depend on the items still show.
+  const long block = 4096;
+  const long blocks = n > 0 ? (n + block - 1) / block : 1;
+  const int comps = m.kind == CALC_VECTOR ? 3 : 1;
+  struct Outcome {
+    int code = CALC_OK;
+    long failed_at = -1;
+    bool beyond = false;  // an item beyond a float that is not undefined
+    double constant = 0;
+  };
+  std::vector<Outcome> outcome(blocks);
+  if (m.kind != CALC_CONSTANT) {
+    for (int s : m.used) add_read(s, s);
+    for (size_t k = 0; k < m.timed.size(); k++) add_read((int)(syms.size() + k), m.timed[k].sym);
+    ds_grow_unfilled(out, (size_t)comps * n);  // every item is written below
+  }
+#pragma omp parallel for schedule(static) num_threads(threads) if (n > 65536)
+  for (long b = 0; b < blocks; b++) {
+    Eval e;
+    e.syms = &syms;
+    e.m = &m;
+    e.bind = &bind;
+    e.n = n;
+    e.lo = b * block;
+    e.len = std::min(block, n - e.lo);
+    Val r = e.run(*m.root);
+    Outcome &o = outcome[b];
+    o.code = e.code;
+    o.failed_at = e.failed_at;
+    if (e.code != CALC_OK) continue;
+    if (r.kind != m.kind) {  // the tree's type decides the result's layout
+      o.code = CALC_ERROR;
+      o.failed_at = e.finished;
+      continue;
+    }
+    if (r.kind == CALC_CONSTANT) {
+      o.constant = r.c;
+      continue;
+    }
+    std::vector<long> beyond;  // items too large for a float, unless found undefined below
+    for (int c = 0; c < comps; c++)
+      for (long i = 0; i < e.len; i++) {
+        const double x = r.v[c * e.len + i];
+        float &y = (*out)[c * n + e.lo + i];
+        if (beyond_float(x)) {
+          beyond.push_back(c * n + e.lo + i);
+          y = x > 0 ? HUGE_VALF : -HUGE_VALF;  // no float holds it
+        } else {
+          y = (float)x;
+        }
+      }
+    for (const auto &f : reads)
+      for (long i = e.lo; i < e.lo + e.len; i++)
+        for (int c = 0; c < f.second; c++)
+          if (f.first[c * n + i] == bind.undefined)
+            for (int k = 0; k < comps; k++) (*out)[k * n + i] = bind.undefined;
+    for (long i : beyond) o.beyond |= (*out)[i] != bind.undefined;
+  }
+  // The first fault in the order the whole tree meets it, whichever block
+  // met it.
+  const Outcome *first = nullptr;
+  for (const Outcome &o : outcome)
+    if (o.code != CALC_OK && (!first || o.failed_at < first->failed_at)) first = &o;
+  if (first) return first->code;
+  if (m.kind == CALC_CONSTANT) {
+    if (beyond_float(outcome[0].constant)) return CALC_FLOATING_POINT;
+    out->assign(1, (float)outcome[0].constant);
     return CALC_OK;
   }
-  out->resize(r.v.size());
-  std::vector<size_t> beyond;  // items too large for a float, unless found undefined below
-  for (size_t i = 0; i < r.v.size(); i++) {
-    if (beyond_float(r.v[i])) {
-      beyond.push_back(i);
-      (*out)[i] = r.v[i] > 0 ? HUGE_VALF : -HUGE_VALF;  // no float holds it
-    } else {
-      (*out)[i] = (float)r.v[i];
-    }
-  }
-  // Items where a field read is undefined are undefined.
-  const long n = e.n;
-  std::vector<std::pair<int, int>> reads;  // (field slot, its symbol)
-  for (int s : m.used) reads.push_back({s, s});
-  for (size_t k = 0; k < m.timed.size(); k++) reads.push_back({(int)(syms.size() + k), m.timed[k].sym});
-  for (const auto &r : reads) {
-    const Calc_sym_rec &sym = syms[r.second];
-    if (sym.kind == CALC_CONSTANT || !bind.field) continue;
-    const float *f = bind.field(r.first);
-    if (!f) continue;
-    const int comps = sym.kind == CALC_VECTOR ? 3 : 1;
-    for (long i = 0; i < n; i++)
-      for (int c = 0; c < comps; c++)
-        if (f[c * n + i] == bind.undefined)
-          for (size_t k = 0; k * n + i < out->size(); k++) (*out)[k * n + i] = bind.undefined;
-  }
-  for (size_t i : beyond)
-    if ((*out)[i] != bind.undefined) return CALC_FLOATING_POINT;
+  for (const Outcome &o : outcome)
+    if (o.beyond) return CALC_FLOATING_POINT;
   return CALC_OK;
 }

@@ -50,6 +50,8 @@
 #include <string>
 #include <vector>
 
+#include "model/model.h"
+
 // The bounds of an expression (see above).
 enum { CALC_OPS_MAX = 4096, CALC_NEST_MAX = 256 };
 
@@ -150,4 +152,4 @@ struct Calc_bind_rec {
 // items values for a scalar, 3 * items component-major for a vector, one
 // for a constant. A code other than CALC_OK leaves out unspecified.
 int calc_math_eval(const Calc_math_rec &m, const std::vector<Calc_sym_rec> &syms,
-                   const Calc_bind_rec &bind, std::vector<float> *out);
+                   const Calc_bind_rec &bind, Ds_floats *out);

@@ -343,7 +343,7 @@ int srv_compute_comp_query(int ch) {
     const size_t n = x.size();
     for (size_t k = 0; k < out->numbers.size(); k++) {
       const size_t m = first[k + 1] - first[k];
-      std::vector<float> part(m * comps);
+      Ds_floats part(m * comps);
       for (int c = 0; c < comps; c++)
         std::copy(values.begin() + c * n + first[k], values.begin() + c * n + first[k + 1], part.begin() + c * m);
       out->values.push_back(std::move(part));

@@ -425,7 +425,7 @@ int srv_compute_flow_rate(int ch) {
       if (!calc_field(number, id, step, 3, &scratch, &f)) continue;
       Ds_floats n;
       calc_normals(*held_part(number), dir.data(), f.at_elements, &n);
-      std::vector<float> rate((size_t)f.count);
+      Ds_floats rate((size_t)f.count);
       for (int i = 0; i < f.count; i++) {
         double u[3];
         f.vec(i, u);

@@ -284,7 +284,7 @@ void evaluate(const std::string &expr, const std::vector<int> &parts, int step, 
     b.node_value = node_value;
     b.undefined = Srv_undefined;
     b.threads = Srv_thread_count;
-    std::vector<float> values;
+    Ds_floats values;
     e->code = calc_math_eval(m, syms, b, &values);
     e->out.numbers.push_back(pf.number);
     e->out.values.push_back(std::move(values));
@@ -292,7 +292,7 @@ void evaluate(const std::string &expr, const std::vector<int> &parts, int step, 
   if (e->code == CALC_OK && m.kind == CALC_CONSTANT) {
     Calc_bind_rec b;
     b.node_value = node_value;
-    std::vector<float> value;
+    Ds_floats value;
     e->code = calc_math_eval(m, syms, b, &value);
     if (e->code == CALC_OK) e->out.constant = value[0];
     if (m.explicit_node && first_ok) e->out.numbers.push_back(parts[0]);

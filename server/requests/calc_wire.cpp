@@ -108,7 +108,7 @@ int calc_keep(const std::string &name, int repl, Ds_var_kind kind, Ds_var_where 
     }
     for (size_t k = 0; k < v.numbers.size(); k++) {
       Ds_part_rec *p = held_part(v.numbers[k]);
-      if (p) ds_field(p, var, step)->data.assign(v.values[k].begin(), v.values[k].end());
+      if (p) ds_field(p, var, step)->data = std::move(v.values[k]);
     }
     return 0;
   };

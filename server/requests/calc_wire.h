@@ -44,7 +44,7 @@ bool calc_field(int part, int id, int step, int comp, Ds_field_rec *scratch, Cal
 // numbers and, for each, its values component-major) or one constant.
 struct Calc_values_rec {
   std::vector<int> numbers;
-  std::vector<std::vector<float>> values;
+  std::vector<Ds_floats> values;  // kept as they are: moved into the parts, not copied
   double constant = 0;
 };
 // Computes a result's values at a step; false with err when it cannot.

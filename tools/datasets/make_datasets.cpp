@@ -40,6 +40,9 @@
 //                                 cylinder with its potential flow
 //   quivane_datasets --demo DIR   the demo's grid: demo_64.xyz/.q, its box
 //                                 and field on 64 x 64 x 64 nodes
+//   quivane_datasets --block N BASE  one grid of the benchmark's form on
+//                                 N x N x N nodes: BASE.xyz and BASE.q (N 200
+//                                 gives the 8M-node grid measured apart)
 //
 // Every coordinate and value is a multiple of a power of two small enough to
 // print exactly, so the ASCII, binary and double forms hold equal numbers
@@ -50,6 +53,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -707,12 +711,29 @@ bool write_demo(const std::string &dir) {
   return true;
 }
 
+// A benchmark grid of n x n x n nodes alone: base.xyz and base.q.
+bool write_sized_block(const char *n_text, const std::string &base) {
+  char *end = nullptr;
+  const long n = strtol(n_text, &end, 10);
+  if (!end || *end || n < 2 || n > 1000) {
+    fprintf(stderr, "quivane_datasets: the nodes along each side must be a whole number from 2 to 1000, not %s\n",
+            n_text);
+    return false;
+  }
+  if (!write_block(base, (int)n)) return false;
+  printf("%s.xyz, %s.q: %ld nodes\n", base.c_str(), base.c_str(), n * n * n);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
   if (argc == 3 && !strcmp(argv[1], "--large")) return write_large(argv[2]) ? 0 : 1;
   if (argc == 3 && !strcmp(argv[1], "--demo")) return write_demo(argv[2]) ? 0 : 1;
+  if (argc == 4 && !strcmp(argv[1], "--block")) return write_sized_block(argv[2], argv[3]) ? 0 : 1;
   if (argc == 2 && argv[1][0] != '-') return write_small(argv[1]) ? 0 : 1;
-  fprintf(stderr, "USAGE: quivane_datasets DIR | quivane_datasets --large DIR | quivane_datasets --demo DIR\n");
+  fprintf(stderr,
+          "USAGE: quivane_datasets DIR | quivane_datasets --large DIR | quivane_datasets --demo DIR |\n"
+          "       quivane_datasets --block N BASE\n");
   return 2;
 }
