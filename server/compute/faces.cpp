@@ -18,6 +18,7 @@ void rep_add(Ds_rep_rec *r, const int *nodes, int n) {
 
 void rep_append(Ds_rep_rec *r, const Ds_rep_rec &src) {
   int base = (int)r->conn.size();
+  if (src.offsets.size() > 1) r->offsets.reserve(r->offsets.size() + src.offsets.size() - 1);
   r->conn.insert(r->conn.end(), src.conn.begin(), src.conn.end());
   for (size_t e = 1; e < src.offsets.size(); e++) r->offsets.push_back(base + src.offsets[e]);
 }

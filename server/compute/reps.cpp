@@ -27,7 +27,20 @@ static void bounding_box(const Ds_part_rec &p, Ds_rep_rec *r, Ds_ints *origin) {
 }
 
 // Elements of an unstructured part with the dimension wanted, as they are.
+// Counted first, so that the arrays are allocated once at their sizes
+// rather than grown a face at a time (an isosurface of a few hundred
+// thousand triangles otherwise spent most of its transfer's start here).
 static void elements_of_dim(const Ds_part_rec &p, int dim, Ds_rep_rec *out, Ds_ints *origin) {
+  size_t count = 0, entries = 0;
+  for (size_t e = 0; e < p.elem_type.size(); e++)
+    if (Ds_elem_types[p.elem_type[e]].dim == dim) {
+      count++;
+      entries += (size_t)(p.elem_off[e + 1] - p.elem_off[e]);
+    }
+  if (count == 0) return;
+  out->conn.reserve(out->conn.size() + entries);
+  out->offsets.reserve(out->offsets.size() + count);
+  if (origin) origin->reserve(origin->size() + count);
   for (size_t e = 0; e < p.elem_type.size(); e++)
     if (Ds_elem_types[p.elem_type[e]].dim == dim) {
       rep_add(out, p.elem_conn.data() + p.elem_off[e], p.elem_off[e + 1] - p.elem_off[e]);
