@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -82,6 +83,18 @@ void ds_grow_unfilled(V *v, size_t n) {
   v->resize(n);
 }
 
+// What one pass over a float array found (ds_scan_floats): how many of its
+// values are not finite or beyond DS_COORD_LIMIT, the first that is not
+// finite, and the least and greatest (meaningful when beyond is 0).
+struct Ds_float_scan {
+  size_t n = 0;                  // values looked at
+  int64_t beyond = 0;            // of them, those with !(|v| <= DS_COORD_LIMIT)
+  int64_t first_non_finite = -1;  // the index of the first NaN or infinity
+  float lo = INFINITY, hi = -INFINITY;
+};
+// Adds the run of n values v, following those s has seen, to s.
+void ds_scan_floats(const float *v, size_t n, Ds_float_scan *s);
+
 // A float array of the model held once however many parts hold it: a
 // coordinate of a part's nodes, or a variable's values on a part at a step.
 // A part made from a whole block, or a copy of a part, shares its source's
@@ -97,6 +110,7 @@ class Ds_shared_floats {
   Ds_shared_floats(Ds_floats &&v) : v_(std::make_shared<Ds_floats>(std::move(v))) {}
   Ds_shared_floats &operator=(Ds_floats &&v) {
     v_ = std::make_shared<Ds_floats>(std::move(v));
+    forget_scan();
     return *this;
   }
   size_t size() const { return v_ ? v_->size() : 0; }
@@ -107,6 +121,7 @@ class Ds_shared_floats {
   const float &operator[](size_t i) const { return (*v_)[i]; }
   // The array to change, this holder's own.
   Ds_floats &edit() {
+    forget_scan();
     if (!v_)
       v_ = std::make_shared<Ds_floats>();
     else if (v_.use_count() > 1)
@@ -117,13 +132,28 @@ class Ds_shared_floats {
   // holders is left to them instead of copied for values about to be
   // replaced. What it holds before the writer sizes it is unspecified.
   Ds_floats &rewrite() {
+    forget_scan();
     if (!v_ || v_.use_count() > 1) v_ = std::make_shared<Ds_floats>();
     return *v_;
   }
   void resize(size_t n) { edit().resize(n); }
   void push_back(float f) { edit().push_back(f); }
   void reserve(size_t n) { edit().reserve(n); }
-  void clear() { v_.reset(); }
+  void clear() {
+    v_.reset();
+    forget_scan();
+  }
+  // The scan of the whole array a reader made as it filled it, kept with
+  // this holder (and its copies) until the array is next changed through
+  // it: the checks and extents of a case just read take it instead of a
+  // pass of their own. Null when there is none for the array held now.
+  void keep_scan(const Ds_float_scan &s) {
+    scan_ = s;
+    scan_of_ = data();
+  }
+  const Ds_float_scan *scan() const {
+    return scan_of_ && scan_of_ == data() && scan_.n == size() ? &scan_ : nullptr;
+  }
   template <class It>
   void assign(It first, It last) { rewrite().assign(first, last); }
   void assign(size_t n, float f) { rewrite().assign(n, f); }
@@ -138,7 +168,13 @@ class Ds_shared_floats {
   }
 
  private:
+  void forget_scan() {
+    scan_ = Ds_float_scan();
+    scan_of_ = nullptr;
+  }
   std::shared_ptr<Ds_floats> v_;
+  Ds_float_scan scan_;
+  const float *scan_of_ = nullptr;  // the array scan_ is of
 };
 using Ds_coords = Ds_shared_floats;
 using Ds_values = Ds_shared_floats;
