@@ -276,6 +276,51 @@ void ds_scan_floats(const float *v, size_t n, Ds_float_scan *s) {
   s->n += n;
 }
 
+// An array kept with its scan: held through a pointer to the array that
+// shares the ownership of the whole (an aliasing shared_ptr), whose deleter's
+// type marks it as one and leads to it. Other arrays are held as made, with
+// nothing added to them or to their holders.
+namespace {
+struct Scanned_floats {
+  Ds_floats v;
+  Ds_float_scan scan;
+  bool valid = true;
+};
+struct Scanned_delete {
+  Scanned_floats *whole;
+  void operator()(Scanned_floats *p) const { delete p; }
+};
+Scanned_floats *scanned(const std::shared_ptr<Ds_floats> &v) {
+  Scanned_delete *d = v ? std::get_deleter<Scanned_delete>(v) : nullptr;
+  return d ? d->whole : nullptr;
+}
+}  // namespace
+
+void Ds_shared_floats::keep_scan(const Ds_float_scan &s) {
+  if (!v_ || v_.use_count() > 1 || v_->size() < Scan_kept_from || s.n != v_->size()) return;
+  if (Scanned_floats *whole = scanned(v_)) {
+    whole->scan = s;
+    whole->valid = true;
+    return;
+  }
+  auto *whole = new Scanned_floats();
+  std::shared_ptr<Scanned_floats> owner(whole, Scanned_delete{whole});
+  // The values move over once nothing is left to fail (their block stays
+  // where it is).
+  whole->v = std::move(*v_);
+  whole->scan = s;
+  v_ = std::shared_ptr<Ds_floats>(owner, &whole->v);
+}
+
+const Ds_float_scan *Ds_shared_floats::scan() const {
+  const Scanned_floats *whole = scanned(v_);
+  return whole && whole->valid && whole->scan.n == v_->size() ? &whole->scan : nullptr;
+}
+
+void Ds_shared_floats::forget_scan() {
+  if (Scanned_floats *whole = scanned(v_)) whole->valid = false;
+}
+
 void ds_extents(const Ds_part_rec &p, float ext[6]) {
   const Ds_coords *comp[3] = {&p.x, &p.y, &p.z};
   for (int c = 0; c < 3; c++) {

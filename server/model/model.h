@@ -110,7 +110,6 @@ class Ds_shared_floats {
   Ds_shared_floats(Ds_floats &&v) : v_(std::make_shared<Ds_floats>(std::move(v))) {}
   Ds_shared_floats &operator=(Ds_floats &&v) {
     v_ = std::make_shared<Ds_floats>(std::move(v));
-    forget_scan();
     return *this;
   }
   size_t size() const { return v_ ? v_->size() : 0; }
@@ -121,39 +120,37 @@ class Ds_shared_floats {
   const float &operator[](size_t i) const { return (*v_)[i]; }
   // The array to change, this holder's own.
   Ds_floats &edit() {
-    forget_scan();
     if (!v_)
       v_ = std::make_shared<Ds_floats>();
     else if (v_.use_count() > 1)
       v_ = std::make_shared<Ds_floats>(*v_);
+    else
+      forget_scan();  // changed in place
     return *v_;
   }
   // The array to write anew, this holder's own: an array shared with other
   // holders is left to them instead of copied for values about to be
   // replaced. What it holds before the writer sizes it is unspecified.
   Ds_floats &rewrite() {
-    forget_scan();
-    if (!v_ || v_.use_count() > 1) v_ = std::make_shared<Ds_floats>();
+    if (!v_ || v_.use_count() > 1)
+      v_ = std::make_shared<Ds_floats>();
+    else
+      forget_scan();
     return *v_;
   }
   void resize(size_t n) { edit().resize(n); }
   void push_back(float f) { edit().push_back(f); }
   void reserve(size_t n) { edit().reserve(n); }
-  void clear() {
-    v_.reset();
-    forget_scan();
-  }
+  void clear() { v_.reset(); }
   // The scan of the whole array a reader made as it filled it, kept with
-  // this holder (and its copies) until the array is next changed through
-  // it: the checks and extents of a case just read take it instead of a
-  // pass of their own. Null when there is none for the array held now.
-  void keep_scan(const Ds_float_scan &s) {
-    scan_ = s;
-    scan_of_ = data();
-  }
-  const Ds_float_scan *scan() const {
-    return scan_of_ && scan_of_ == data() && scan_.n == size() ? &scan_ : nullptr;
-  }
+  // the array for every holder of it until it is next changed: the checks
+  // and extents of a case just read take it instead of a pass of their
+  // own. Kept for an array of Scan_kept_from values or more held by this
+  // holder alone (a pass over fewer costs less than keeping its scan).
+  // scan() is null when the array held has none.
+  static constexpr size_t Scan_kept_from = 1 << 16;
+  void keep_scan(const Ds_float_scan &s);
+  const Ds_float_scan *scan() const;
   template <class It>
   void assign(It first, It last) { rewrite().assign(first, last); }
   void assign(size_t n, float f) { rewrite().assign(n, f); }
@@ -168,13 +165,8 @@ class Ds_shared_floats {
   }
 
  private:
-  void forget_scan() {
-    scan_ = Ds_float_scan();
-    scan_of_ = nullptr;
-  }
+  void forget_scan();
   std::shared_ptr<Ds_floats> v_;
-  Ds_float_scan scan_;
-  const float *scan_of_ = nullptr;  // the array scan_ is of
 };
 using Ds_coords = Ds_shared_floats;
 using Ds_values = Ds_shared_floats;
