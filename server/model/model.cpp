@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 const Ds_elem_type_rec Ds_elem_types[DS_ELEM_TYPES] = {
@@ -222,12 +223,124 @@ void ds_elem_counts(const Ds_part_rec &p, int64_t counts[DS_ELEM_TYPES]) {
   for (unsigned char t : p.elem_type) counts[t]++;
 }
 
+void ds_scan_floats(const float *v, size_t n, Ds_float_scan *s) {
+  // Four-value vectors (any target has them, SSE2 on x86-64), two at a time:
+  // least, greatest and a count of values out of bounds per lane, over
+  // blocks whose count fits the lanes' ints.
+  typedef float Vf __attribute__((vector_size(16)));
+  typedef int32_t Vi __attribute__((vector_size(16)));
+  const Vi magnitude = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+  const Vf limit = {DS_COORD_LIMIT, DS_COORD_LIMIT, DS_COORD_LIMIT, DS_COORD_LIMIT};
+  const size_t block = 1 << 20;
+  for (size_t start = 0; start < n; start += block) {
+    const size_t m = std::min(block, n - start);
+    const float *b = v + start;
+    Vf lo[2], hi[2];
+    Vi out[2] = {{0, 0, 0, 0}, {0, 0, 0, 0}};
+    for (int h = 0; h < 2; h++) lo[h] = (Vf){s->lo, s->lo, s->lo, s->lo}, hi[h] = (Vf){s->hi, s->hi, s->hi, s->hi};
+    size_t i = 0;
+    for (; i + 8 <= m; i += 8)
+      for (int h = 0; h < 2; h++) {
+        Vf x;
+        memcpy(&x, b + i + 4 * h, sizeof x);
+        lo[h] = x < lo[h] ? x : lo[h];
+        hi[h] = x > hi[h] ? x : hi[h];
+        // A comparison gives -1 in a lane where it holds, 0 where not;
+        // |x| <= limit does not hold for a NaN either.
+        out[h] -= ~((Vf)((Vi)x & magnitude) <= limit);
+      }
+    float least = s->lo, greatest = s->hi;
+    int64_t block_bad = 0;
+    for (int h = 0; h < 2; h++)
+      for (int k = 0; k < 4; k++) {
+        least = lo[h][k] < least ? lo[h][k] : least;
+        greatest = hi[h][k] > greatest ? hi[h][k] : greatest;
+        block_bad += out[h][k];
+      }
+    for (; i < m; i++) {
+      const float x = b[i];
+      least = x < least ? x : least;
+      greatest = x > greatest ? x : greatest;
+      block_bad += !(std::fabs(x) <= DS_COORD_LIMIT);
+    }
+    s->lo = least;
+    s->hi = greatest;
+    if (block_bad > 0 && s->first_non_finite < 0)
+      for (size_t j = 0; j < m; j++)
+        if (!std::isfinite(b[j])) {
+          s->first_non_finite = (int64_t)(s->n + start + j);
+          break;
+        }
+    s->beyond += block_bad;
+  }
+  s->n += n;
+}
+
+// An array kept with its scan: held through a pointer to the array that
+// shares the ownership of the whole (an aliasing shared_ptr), whose deleter's
+// type marks it as one and leads to it. Other arrays are held as made, with
+// nothing added to them or to their holders.
+namespace {
+struct Scanned_floats {
+  Ds_floats v;
+  Ds_float_scan scan;
+  bool valid = true;
+};
+struct Scanned_delete {
+  Scanned_floats *whole;
+  void operator()(Scanned_floats *p) const { delete p; }
+};
+Scanned_floats *scanned(const std::shared_ptr<Ds_floats> &v) {
+  Scanned_delete *d = v ? std::get_deleter<Scanned_delete>(v) : nullptr;
+  return d ? d->whole : nullptr;
+}
+}  // namespace
+
+void Ds_shared_floats::keep_scan(const Ds_float_scan &s) {
+  if (!v_ || v_.use_count() > 1 || v_->size() < Scan_kept_from || s.n != v_->size()) return;
+  if (Scanned_floats *whole = scanned(v_)) {
+    whole->scan = s;
+    whole->valid = true;
+    return;
+  }
+  auto *whole = new Scanned_floats();
+  std::shared_ptr<Scanned_floats> owner(whole, Scanned_delete{whole});
+  // The values move over once nothing is left to fail (their block stays
+  // where it is).
+  whole->v = std::move(*v_);
+  whole->scan = s;
+  v_ = std::shared_ptr<Ds_floats>(owner, &whole->v);
+}
+
+const Ds_float_scan *Ds_shared_floats::scan() const {
+  const Scanned_floats *whole = scanned(v_);
+  return whole && whole->valid && whole->scan.n == v_->size() ? &whole->scan : nullptr;
+}
+
+void Ds_shared_floats::forget_scan() {
+  if (Scanned_floats *whole = scanned(v_)) whole->valid = false;
+}
+
 void ds_extents(const Ds_part_rec &p, float ext[6]) {
   const Ds_coords *comp[3] = {&p.x, &p.y, &p.z};
   for (int c = 0; c < 3; c++) {
     const Ds_coords &v = *comp[c];
     if (v.empty()) {
       ext[2 * c] = ext[2 * c + 1] = 0;
+      continue;
+    }
+    // The reader's scan gives them when all values are finite. Of a least
+    // or greatest of zero the sign is that of the first zero and the last
+    // one, as the first least and the last greatest are taken below.
+    const Ds_float_scan *s = v.scan();
+    if (s && s->beyond == 0) {
+      const float *first = v.begin(), *last = v.end() - 1;
+      if (s->lo == 0)
+        while (*first != 0) first++;
+      if (s->hi == 0)
+        while (*last != 0) last--;
+      ext[2 * c] = s->lo == 0 ? *first : s->lo;
+      ext[2 * c + 1] = s->hi == 0 ? *last : s->hi;
       continue;
     }
     auto mm = std::minmax_element(v.begin(), v.end());
@@ -483,6 +596,10 @@ int ds_check_coordinates(const Ds_case_rec &c, std::string *err) {
   for (const Ds_part_rec &p : c.parts) {
     long long bad = 0;
     for (const Ds_coords *axis : {&p.x, &p.y, &p.z}) {
+      if (const Ds_float_scan *s = axis->scan()) {
+        bad += s->beyond;
+        continue;
+      }
       const float *v = axis->data();
       const size_t n = axis->size();
       for (size_t i = 0; i < n; i++) bad += !(std::fabs(v[i]) <= DS_COORD_LIMIT);

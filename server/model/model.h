@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -82,6 +83,18 @@ void ds_grow_unfilled(V *v, size_t n) {
   v->resize(n);
 }
 
+// What one pass over a float array found (ds_scan_floats): how many of its
+// values are not finite or beyond DS_COORD_LIMIT, the first that is not
+// finite, and the least and greatest (meaningful when beyond is 0).
+struct Ds_float_scan {
+  size_t n = 0;                  // values looked at
+  int64_t beyond = 0;            // of them, those with !(|v| <= DS_COORD_LIMIT)
+  int64_t first_non_finite = -1;  // the index of the first NaN or infinity
+  float lo = INFINITY, hi = -INFINITY;
+};
+// Adds the run of n values v, following those s has seen, to s.
+void ds_scan_floats(const float *v, size_t n, Ds_float_scan *s);
+
 // A float array of the model held once however many parts hold it: a
 // coordinate of a part's nodes, or a variable's values on a part at a step.
 // A part made from a whole block, or a copy of a part, shares its source's
@@ -111,19 +124,33 @@ class Ds_shared_floats {
       v_ = std::make_shared<Ds_floats>();
     else if (v_.use_count() > 1)
       v_ = std::make_shared<Ds_floats>(*v_);
+    else
+      forget_scan();  // changed in place
     return *v_;
   }
   // The array to write anew, this holder's own: an array shared with other
   // holders is left to them instead of copied for values about to be
   // replaced. What it holds before the writer sizes it is unspecified.
   Ds_floats &rewrite() {
-    if (!v_ || v_.use_count() > 1) v_ = std::make_shared<Ds_floats>();
+    if (!v_ || v_.use_count() > 1)
+      v_ = std::make_shared<Ds_floats>();
+    else
+      forget_scan();
     return *v_;
   }
   void resize(size_t n) { edit().resize(n); }
   void push_back(float f) { edit().push_back(f); }
   void reserve(size_t n) { edit().reserve(n); }
   void clear() { v_.reset(); }
+  // The scan of the whole array a reader made as it filled it, kept with
+  // the array for every holder of it until it is next changed: the checks
+  // and extents of a case just read take it instead of a pass of their
+  // own. Kept for an array of Scan_kept_from values or more held by this
+  // holder alone (a pass over fewer costs less than keeping its scan).
+  // scan() is null when the array held has none.
+  static constexpr size_t Scan_kept_from = 1 << 16;
+  void keep_scan(const Ds_float_scan &s);
+  const Ds_float_scan *scan() const;
   template <class It>
   void assign(It first, It last) { rewrite().assign(first, last); }
   void assign(size_t n, float f) { rewrite().assign(n, f); }
@@ -138,6 +165,7 @@ class Ds_shared_floats {
   }
 
  private:
+  void forget_scan();
   std::shared_ptr<Ds_floats> v_;
 };
 using Ds_coords = Ds_shared_floats;

@@ -34,6 +34,15 @@ bool host_little_endian() {
 void swap_bytes(void *data, size_t count, int size) {
   unsigned char *p = static_cast<unsigned char *>(data);
   if (size == 4) {
+    // Four at a time in a vector of shifts and masks (SSE2 has no byte
+    // shuffle), then the rest one by one.
+    typedef uint32_t Vu __attribute__((vector_size(16)));
+    for (; count >= 4; count -= 4, p += 16) {
+      Vu v;
+      memcpy(&v, p, 16);
+      v = (v << 24) | ((v & 0xff00) << 8) | ((v >> 8) & 0xff00) | (v >> 24);
+      memcpy(p, &v, 16);
+    }
     for (size_t i = 0; i < count; i++, p += 4) {
       uint32_t v;
       memcpy(&v, p, 4);
@@ -178,6 +187,13 @@ bool File_in::probe(int64_t offset, void *dst, size_t n) const {
 }
 
 int File_in::read(void *dst, size_t n) {
+  n = read_some(dst, n);
+  if (n > 0)
+    return fail("truncated: the file ends %zu bytes short of what its header calls for", n);
+  return 0;
+}
+
+size_t File_in::read_some(void *dst, size_t n) {
   if (n == 0) return 0;  // dst may be the null data of an empty array
   char *out = static_cast<char *>(dst);
   size_t take = std::min(n, len_ - pos_);
@@ -201,9 +217,7 @@ int File_in::read(void *dst, size_t n) {
     out += take;
     n -= take;
   }
-  if (n > 0)
-    return fail("truncated: the file ends %zu bytes short of what its header calls for", n);
-  return 0;
+  return n;
 }
 
 static inline bool is_blank(char c) {
@@ -412,13 +426,24 @@ int File_in::read_converted(const Value_form &f, size_t count, int comps, T *con
   return 0;
 }
 
-int File_in::read_floats(const Value_form &f, size_t count, float *dst) {
+int File_in::read_floats(const Value_form &f, size_t count, float *dst, const Seen_floats &seen) {
   if (!f.text && f.type == NUM_F32) {
-    if (read(dst, count * 4) != 0) return -1;
-    if (f.swap) swap_bytes(dst, count, 4);
+    if (!f.swap && !seen) return read(dst, count * 4);
+    // Runs that stay in the cache from the read to the swap and the look.
+    const size_t run = (256 << 10) / 4;
+    for (size_t first = 0; first < count; first += run) {
+      const size_t n = std::min(run, count - first);
+      if (size_t short_by = read_some(dst + first, n * 4))
+        return fail("truncated: the file ends %zu bytes short of what its header calls for",
+                    short_by + (count - first - n) * 4);
+      if (f.swap) swap_bytes(dst + first, n, 4);
+      if (seen) seen(dst + first, n);
+    }
     return 0;
   }
-  return read_converted(f, count, 1, &dst);
+  if (read_converted(f, count, 1, &dst) < 0) return -1;
+  if (seen && count > 0) seen(dst, count);
+  return 0;
 }
 
 int File_in::read_ints(const Value_form &f, size_t count, int *dst) {

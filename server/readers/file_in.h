@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,13 +88,19 @@ class File_in {
 
   // count values of the form into dst, converted to float or int; a run of
   // 4-byte values of the destination's type is read in one piece.
-  int read_floats(const Value_form &f, size_t count, float *dst);
+  // read_floats hands each run of values it has put into dst (byte-swapped
+  // and converted) to seen, if given, while the run is still in the cache:
+  // a binary float array goes in runs of a few hundred kilobytes, so that
+  // swapping and looking over it cost no pass of their own over memory.
+  using Seen_floats = std::function<void(const float *run, size_t n)>;
+  int read_floats(const Value_form &f, size_t count, float *dst, const Seen_floats &seen = nullptr);
   int read_ints(const Value_form &f, size_t count, int *dst);
   // count tuples of comps values, each component into its own array.
   int read_tuples(const Value_form &f, size_t count, int comps, float *const *dst);
 
  private:
   bool fill();         // more bytes into the buffer; false at the end
+  size_t read_some(void *dst, size_t n);  // the bytes of n it could not read
   bool skip_blanks();  // false at the end of the file
   template <class T>
   int read_converted(const Value_form &f, size_t count, int comps, T *const *dst);

@@ -414,23 +414,32 @@ int read_grid(File_in &in, const P3d_layout &L, Ds_case_rec *c) {
     p.structured = 1;
     for (int a = 0; a < 3; a++) p.ijk[a] = L.zones[z][a];
     size_t n = zone_nodes(L.zones[z]);
+    Ds_coords *axes[3] = {&p.x, &p.y, &p.z};
     Ds_floats *xyz[3] = {&p.x.edit(), &p.y.edit(), &p.z.edit()};
     if (L.read_as != P3D_ASCII && in.seek(L.zone_at[z]) < 0) return -1;
     if (record_mark(in, L) < 0) return -1;
+    // Each coordinate is looked over as it is read (finite, within the
+    // views' limit, its least and greatest), and the look is kept with the
+    // part for the case's checks and extents.
+    Ds_float_scan scans[3];
     for (int a = 0; a < 3; a++) {
       if (a < L.dims) {
         ds_grow_unfilled(xyz[a], n);  // the file gives every value
-        if (in.read_floats(f, n, xyz[a]->data()) < 0) return -1;
+        Ds_float_scan *s = &scans[a];
+        if (in.read_floats(f, n, xyz[a]->data(), [s](const float *run, size_t k) { ds_scan_floats(run, k, s); }) < 0)
+          return -1;
       } else {
         xyz[a]->resize(n);  // zero beyond the file's dimensions
+        ds_scan_floats(xyz[a]->data(), n, &scans[a]);
       }
     }
-    // A point that cannot be drawn would blank the view of every case.
+    // A point that cannot be drawn would blank the view of every case: the
+    // first, and of its coordinates the first that is not finite.
     int64_t bad = -1;
     int bad_axis = 0;
     for (int a = 0; a < L.dims; a++) {
-      int64_t i = first_non_finite(xyz[a]->data(), bad < 0 ? n : (size_t)bad);
-      if (i >= 0) bad = i, bad_axis = a;
+      int64_t i = scans[a].first_non_finite;
+      if (i >= 0 && (bad < 0 || i < bad)) bad = i, bad_axis = a;
     }
     if (bad >= 0) {
       const std::array<int, 3> &d = L.zones[z];
@@ -444,6 +453,7 @@ int read_grid(File_in &in, const P3d_layout &L, Ds_case_rec *c) {
       if (in.read_ints(fi, n, p.iblank.data()) < 0) return -1;
     }
     if (record_mark(in, L) < 0) return -1;
+    for (int a = 0; a < 3; a++) axes[a]->keep_scan(scans[a]);
     c->parts.push_back(std::move(p));
   }
   return 0;

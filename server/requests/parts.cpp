@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -188,12 +189,24 @@ static int send_connectivity(int ch, const Sent &s) {
     if (s.used.empty()) {
       for (int &v : one_based) v += 1;
     } else {
-      // Node used[k] goes as k + 1; used is in increasing order, so a node
-      // is found by bisection rather than through a table over all of the
-      // part's nodes (4 bytes a node for the whole of a volume).
+      // Node used[k] goes as k + 1, 0 a node not among them. used is in
+      // increasing order, so k is the count of used nodes below the node:
+      // a bit a node over the part's nodes and a running count at every
+      // 64 of them give it at once, in under a twentieth of the memory of a table of
+      // new numbers (4 bytes a node for the whole of a volume).
+      const size_t span = (size_t)s.used.back() + 1, words = (span + 63) / 64;
+      std::vector<uint64_t> bits(words, 0);
+      std::vector<int> below(words + 1, 0);
+      for (int v : s.used) bits[(size_t)v >> 6] |= uint64_t(1) << (v & 63);
+      for (size_t w = 0; w < words; w++) below[w + 1] = below[w] + __builtin_popcountll(bits[w]);
       for (int &v : one_based) {
-        auto at = std::lower_bound(s.used.begin(), s.used.end(), v);
-        v = at != s.used.end() && *at == v ? (int)(at - s.used.begin()) + 1 : 0;
+        if (v < 0 || (size_t)v >= span) {
+          v = 0;
+          continue;
+        }
+        const size_t w = (size_t)v >> 6;
+        const uint64_t mask = uint64_t(1) << (v & 63);
+        v = bits[w] & mask ? below[w] + __builtin_popcountll(bits[w] & (mask - 1)) + 1 : 0;
       }
     }
     if (ccsint(ch, 1) != 0 || ccsinn(ch, s.rep->offsets.data(), s.elems) != 0 ||

@@ -553,46 +553,69 @@ TEST(ServerTransfer, PartsMadeFromARangeAreServed) {
 // A border or feature-angle representation goes with the nodes its elements
 // hold and no other, in the part's order, each at its own position; the full
 // one with all of them. A block's border leaves out its inner nodes; its
-// feature edges the middles of its sides too.
+// feature edges the middles of its sides too. Each border face's corners are
+// nodes of one side of the block next to each other: on the 16^3 block the
+// border's nodes run over many words of the stand-in's table of the nodes
+// sent.
 TEST(ServerTransfer, ARepresentationGoesWithTheNodesItsElementsHold) {
-  const std::string grid = qtest::test_data() + "/plot3d/zones3_fbe.xyz",
-                    q = qtest::test_data() + "/plot3d/zones3_fbe.q";
-  DataServer s(grid, {"-result", q});
-  int number = 0;
-  for (const Ds_part_rec &p : s.model.parts)
-    if (!number && p.ijk[0] >= 3 && p.ijk[1] >= 3 && p.ijk[2] >= 3) number = p.number;
-  ASSERT_GT(number, 0) << "no zone with inner nodes";
-  const Ds_part_rec &block = s.model.parts[number - 1];
-  const int all = ds_node_count(block),
-            border = all - (block.ijk[0] - 2) * (block.ijk[1] - 2) * (block.ijk[2] - 2);
-  const struct {
-    int rep, nodes;  // -1: fewer than the border's
-  } cases[] = {{3, all}, {0, border}, {1, border}, {2, -1}};
-  for (const auto &c : cases) {
-    SCOPED_TRACE("rep " + std::to_string(c.rep));
-    std::vector<Geometry> geo = load_geometry(s.ch, {number}, c.rep, 30.0f);
-    ASSERT_EQ(geo[0].status, 0);
-    if (c.nodes < 0) {
-      EXPECT_LT(geo[0].nodes, border);
-    } else {
-      EXPECT_EQ(geo[0].nodes, c.nodes);
-    }
-    const std::vector<int> at = model_nodes(block, geo[0]);
-    std::vector<int> held(geo[0].nodes, 0);
-    for (const auto &e : geo[0].elements)
-      for (int v : e) {
-        ASSERT_TRUE(v >= 0 && v < geo[0].nodes) << v;
-        held[v] = 1;
+  for (const char *base : {"zones3_fbe", "block16"}) {
+    SCOPED_TRACE(base);
+    const std::string grid = qtest::test_data() + "/plot3d/" + base + ".xyz",
+                      q = qtest::test_data() + "/plot3d/" + base + ".q";
+    DataServer s(grid, {"-result", q});
+    int number = 0;
+    for (const Ds_part_rec &p : s.model.parts)
+      if (!number && p.ijk[0] >= 3 && p.ijk[1] >= 3 && p.ijk[2] >= 3) number = p.number;
+    ASSERT_GT(number, 0) << "no zone with inner nodes";
+    const Ds_part_rec &block = s.model.parts[number - 1];
+    const int all = ds_node_count(block),
+              border = all - (block.ijk[0] - 2) * (block.ijk[1] - 2) * (block.ijk[2] - 2);
+    const struct {
+      int rep, nodes;  // -1: fewer than the border's
+    } cases[] = {{3, all}, {0, border}, {1, border}, {2, -1}};
+    for (const auto &c : cases) {
+      SCOPED_TRACE("rep " + std::to_string(c.rep));
+      std::vector<Geometry> geo = load_geometry(s.ch, {number}, c.rep, 30.0f);
+      ASSERT_EQ(geo[0].status, 0);
+      if (c.nodes < 0) {
+        EXPECT_LT(geo[0].nodes, border);
+      } else {
+        EXPECT_EQ(geo[0].nodes, c.nodes);
       }
-    for (int n = 0; n < geo[0].nodes; n++) {
-      EXPECT_EQ(held[n], 1) << "node " << n << " is on no element";
-      ASSERT_GE(at[n], 0) << "node " << n << " is at no node of the block";
-      if (n > 0) {
-        EXPECT_GT(at[n], at[n - 1]) << "node " << n << " out of the block's order";
+      const std::vector<int> at = model_nodes(block, geo[0]);
+      std::vector<int> held(geo[0].nodes, 0);
+      for (const auto &e : geo[0].elements)
+        for (int v : e) {
+          ASSERT_TRUE(v >= 0 && v < geo[0].nodes) << v;
+          held[v] = 1;
+        }
+      for (int n = 0; n < geo[0].nodes; n++) {
+        EXPECT_EQ(held[n], 1) << "node " << n << " is on no element";
+        ASSERT_GE(at[n], 0) << "node " << n << " is at no node of the block";
+        if (n > 0) {
+          EXPECT_GT(at[n], at[n - 1]) << "node " << n << " out of the block's order";
+        }
+      }
+      if (c.rep != 0 && c.rep != 1) continue;
+      const int I = block.ijk[0], J = block.ijk[1], K = block.ijk[2];
+      for (size_t e = 0; e < geo[0].elements.size(); e++) {
+        int lo[3] = {I, J, K}, hi[3] = {-1, -1, -1};
+        for (int v : geo[0].elements[e]) {
+          const int ijk[3] = {at[v] % I, at[v] / I % J, at[v] / (I * J)};
+          for (int d = 0; d < 3; d++) lo[d] = std::min(lo[d], ijk[d]), hi[d] = std::max(hi[d], ijk[d]);
+        }
+        bool on_a_side = false, next_to_each_other = true;
+        for (int d = 0; d < 3; d++) {
+          on_a_side = on_a_side || (lo[d] == hi[d] && (lo[d] == 0 || lo[d] == block.ijk[d] - 1));
+          next_to_each_other = next_to_each_other && hi[d] - lo[d] <= 1;
+        }
+        ASSERT_TRUE(on_a_side && next_to_each_other)
+            << "face " << e << " spans I " << lo[0] << "-" << hi[0] << " J " << lo[1] << "-" << hi[1]
+            << " K " << lo[2] << "-" << hi[2];
       }
     }
+    expect_in_step(s.ch, s.model);
   }
-  expect_in_step(s.ch, s.model);
 }
 
 // Parts of a group whose shared faces were taken out of their borders: an

@@ -4,6 +4,7 @@
 // kinds and cell types of legacy VTK, and the PLOT3D flavours and iblank.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -597,6 +598,126 @@ TEST(ServerReaders, Plot3dSolutionReadBesideItsGridZonesSharesTheirCoordinates) 
       const Ds_part_rec &a = k.parts[z], &b = before.parts[z];
       EXPECT_EQ(a.x.shares(b.x) && a.y.shares(b.y) && a.z.shares(b.z), c.shared) << "zone " << z + 1;
     }
+  }
+}
+
+// A Fortran big-endian grid of one zone of I x J x 1 nodes (the multi-zone
+// form, as the big grids are written), its coordinates given.
+void write_fbe_zone(const std::string &path, int I, int J, const std::vector<float> xyz[3]) {
+  std::string b;
+  auto put = [&b](uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) b += (char)(v >> shift);
+  };
+  const uint32_t bytes = 12u * (uint32_t)(I * J);
+  for (uint32_t v : {4u, 1u, 4u, 12u, (uint32_t)I, (uint32_t)J, 1u, 12u, bytes}) put(v);
+  for (int a = 0; a < 3; a++)
+    for (float f : xyz[a]) {
+      uint32_t u;
+      memcpy(&u, &f, 4);
+      put(u);
+    }
+  put(bytes);
+  std::ofstream(path, std::ios::binary) << b;
+}
+
+// The extents of a part as the least and the greatest of each coordinate,
+// the first least and the last greatest (whose sign a zero keeps).
+std::vector<float> least_and_greatest(const std::vector<float> xyz[3]) {
+  std::vector<float> e;
+  for (int a = 0; a < 3; a++) {
+    auto mm = std::minmax_element(xyz[a].begin(), xyz[a].end());
+    e.push_back(*mm.first);
+    e.push_back(*mm.second);
+  }
+  return e;
+}
+
+bool same_bits(const float *a, const float *b, size_t n) { return memcmp(a, b, n * sizeof(float)) == 0; }
+
+// A big-endian zone of more nodes than the reader takes in one run (its
+// values are swapped and looked over a run at a time): every coordinate
+// reads as written, the extents are those of the values (a zero's sign
+// too), and a point that is not finite, or coordinates beyond the views'
+// limit, are refused with the point or the count wherever the runs end;
+// the extents follow a change of the coordinates, in the part changed only.
+TEST(ServerReaders, Plot3dZoneOfManyRunsReadsCheckedAndMeasured) {
+  const int I = 300, J = 250;  // 75,000 nodes
+  const size_t n = (size_t)I * J;
+  std::vector<float> good[3];
+  for (size_t i = 0; i < n; i++) {
+    good[0].push_back((float)(i % I) * 0.5f - 3.0f);  // +0 at I 7
+    good[1].push_back(-(float)(i / I) * 0.25f);       // -0 all along J 1
+    good[2].push_back((float)(i % 7) * 0.125f);       // +0 every seventh node
+  }
+  good[1][I - 1] = +0.0f;  // the last greatest y: a +0 after the -0s
+  good[2][0] = -0.0f;      // the first least z: a -0 before the +0s
+  struct Case {
+    const char *what;
+    std::function<void(std::vector<float> *)> spoil;
+    const char *says;  // null: the case is read and kept
+  } cases[] = {
+      {"as written", nullptr, nullptr},
+      {"a NaN past the first run, an infinity after it",
+       [](std::vector<float> *v) { v[2][70000] = NAN, v[1][70001] = INFINITY; },
+       "zone 1: the point at I 101, J 234, K 1 has a coordinate that is not a finite number (z = nan)"},
+      {"two coordinates of one point not finite",
+       [](std::vector<float> *v) { v[2][70000] = NAN, v[1][70000] = -INFINITY; },
+       "zone 1: the point at I 101, J 234, K 1 has a coordinate that is not a finite number (y = -inf)"},
+      {"a point of the first run before one of the second",
+       [](std::vector<float> *v) { v[0][70000] = NAN, v[2][5] = INFINITY; },
+       "zone 1: the point at I 6, J 1, K 1 has a coordinate that is not a finite number (z = inf)"},
+      {"coordinates beyond the limit in either run",
+       [](std::vector<float> *v) { v[0][66000] = 2e17f, v[2][74999] = -3e17f, v[1][3] = 1e17f; },
+       "part \"Zone 1\" has 2 coordinates that are not finite or beyond +-1e+17, more than the views "
+       "can scale: the case is refused"},
+  };
+  qtest::TempDir dir("p3druns");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<float> xyz[3] = {good[0], good[1], good[2]};
+    if (c.spoil) c.spoil(xyz);
+    const std::string grid = dir.file("runs.xyz");
+    write_fbe_zone(grid, I, J, xyz);
+    std::string err;
+    Ds_case_rec k;
+    const bool read = p3d_read_case(&k, grid, "", P3d_auto, &err) == 0 && ds_check_coordinates(k, &err) == 0;
+    if (c.says) {
+      EXPECT_FALSE(read);
+      EXPECT_NE(err.find(c.says), std::string::npos) << err;
+      continue;
+    }
+    ASSERT_TRUE(read) << err;
+    ASSERT_EQ(k.parts.size(), 1u);
+    Ds_part_rec &p = k.parts[0];
+    const Ds_coords *axes[3] = {&p.x, &p.y, &p.z};
+    for (int a = 0; a < 3; a++) {
+      ASSERT_EQ(axes[a]->size(), n);
+      EXPECT_TRUE(same_bits(axes[a]->data(), xyz[a].data(), n)) << "axis " << a;
+    }
+    std::vector<float> e(6);
+    ds_extents(p, e.data());
+    std::vector<float> want = least_and_greatest(xyz);
+    EXPECT_TRUE(same_bits(e.data(), want.data(), 6))
+        << "extents " << e[0] << " " << e[1] << " " << e[2] << " " << e[3] << " " << e[4] << " " << e[5]
+        << " (y max negative: " << std::signbit(e[3]) << ", z min negative: " << std::signbit(e[4]) << ")";
+    // A part sharing the coordinates, changed, has its own extents; the
+    // part it took them from keeps its.
+    {
+      Ds_part_rec copy;
+      copy.x = p.x, copy.y = p.y, copy.z = p.z;
+      copy.x.edit()[70000] = 500.0f;
+      copy.z.edit()[1] = -2.0f;
+      ds_extents(copy, e.data());
+      EXPECT_EQ(e[1], 500.0f);
+      EXPECT_EQ(e[4], -2.0f);
+      ds_extents(p, e.data());
+      EXPECT_TRUE(same_bits(e.data(), want.data(), 6));
+    }
+    // Changed in place, the part held alone.
+    p.y.edit()[0] = 1e18f;
+    EXPECT_NE(ds_check_coordinates(k, &err), 0);
+    ds_extents(p, e.data());
+    EXPECT_EQ(e[3], 1e18f);
   }
 }
 
