@@ -80,9 +80,10 @@ class PartsTest : public testing::Test {
       Case_info[c].active = 0;
       Online[c + 1] = 0;
       Server_lost[c] = 0;
-      // The scripted peers announce no requests beyond the common ones,
-      // whatever a real server connected by an earlier test announced.
-      Server_tells_notes[c] = 0;
+      // The scripted peers announce no requests beyond the common ones
+      // (reader notes, refusal texts), whatever a real server connected by
+      // an earlier test announced.
+      Server_tells_notes[c] = Server_tells_refusals[c] = 0;
     }
     Case_num = 0;
   }
