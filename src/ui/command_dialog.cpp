@@ -224,6 +224,9 @@ void cmd_gen_interf() {
   }
   XtSetArg(a[n], XmNautoUnmanage, False); n++;
   XtSetArg(a[n], XmNdeleteResponse, XmDO_NOTHING); n++;
+  // The width stays the one given: the history list scrolls a long line
+  // (the first recorded one may build the dialog) instead of widening it.
+  XtSetArg(a[n], XmNresizePolicy, XmRESIZE_NONE); n++;
   Command_dialog = XmCreateFormDialog(Main_win[0], const_cast<char *>("CmdDialog"), a, n);
   XmStringFree(title);
   Atom wm_delete = XmInternAtom(XtDisplay(Main_win[0]), const_cast<char *>("WM_DELETE_WINDOW"), False);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <cstring>
 
 #include "model/variables.h"
 #include "variables/var_extcfd.h"
@@ -27,6 +28,7 @@ inline void variables_as_started(Variable_rec *keep) {
   Var_avail_cnt = Var_avail_scl = Var_avail_vct = Var_avail_cons = 0;
   Var_avail_scl_complex = Var_avail_vct_complex = Var_avail_tensor = 0;
   Var_avail_time = Var_avail_coord = 0;
+  for (int &n : Var_caseavail_cnt) n = 0;
   Undefined = 0.0f;
   Element_variables_exist = 0;
   // The extended CFD settings name rows of the table emptied: back to
@@ -49,6 +51,7 @@ class Variables_kept {
                        Var_avail_scl_complex, Var_avail_vct_complex, Var_avail_tensor,
                        Var_avail_time,        Var_avail_coord,  Element_variables_exist};
     for (int k = 0; k < 10; k++) counts_[k] = now[k];
+    memcpy(case_counts_, Var_caseavail_cnt, sizeof case_counts_);
     undefined_ = Undefined;
     Variables = nullptr;
     variables_as_started(nullptr);
@@ -60,12 +63,14 @@ class Variables_kept {
                   &Var_avail_scl_complex, &Var_avail_vct_complex, &Var_avail_tensor, &Var_avail_time,
                   &Var_avail_coord,       &Element_variables_exist};
     for (int k = 0; k < 10; k++) *now[k] = counts_[k];
+    memcpy(Var_caseavail_cnt, case_counts_, sizeof case_counts_);
     Undefined = undefined_;
   }
 
  private:
   Variable_rec *rows_ = nullptr;
   int counts_[10] = {};
+  int case_counts_[MAX_CASES] = {};
   float undefined_ = 0;
 };
 

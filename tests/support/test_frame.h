@@ -23,6 +23,14 @@ inline void ensure_frame_zero() {
   current_selected_frames(&none, &none, 1);
 }
 
+// The frame table as the first graphics initialisation leaves it: frame 0
+// alone, none selected, whatever frames an earlier test of the process made
+// or selected.
+inline void fresh_frames() {
+  frames_table_reset();
+  ensure_frame_zero();
+}
+
 class Test_frame {
  public:
   // x and y are unit and perpendicular; z = x cross y.

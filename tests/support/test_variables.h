@@ -28,10 +28,14 @@ inline Variable_rec variable_row(const char *name, int type, int id, int active)
 
 class TestVariables {
  public:
-  TestVariables() : saved_(Variables), saved_cnt_(Var_avail_cnt) {}
+  // The per-case counts belong to the table: kept and put back with it.
+  TestVariables() : saved_(Variables), saved_cnt_(Var_avail_cnt) {
+    memcpy(saved_case_cnt_, Var_caseavail_cnt, sizeof saved_case_cnt_);
+  }
   ~TestVariables() {
     Variables = saved_;
     Var_avail_cnt = saved_cnt_;
+    memcpy(Var_caseavail_cnt, saved_case_cnt_, sizeof saved_case_cnt_);
     Var_values_changes++;  // another table: the ranges kept for this one are stale
   }
   TestVariables(const TestVariables &) = delete;
@@ -61,6 +65,7 @@ class TestVariables {
   std::vector<Variable_rec> rows_;
   Variable_rec *saved_;
   int saved_cnt_;
+  int saved_case_cnt_[MAX_CASES];
 };
 
 }  // namespace qtest

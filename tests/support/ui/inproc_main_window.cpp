@@ -157,6 +157,15 @@ bool inproc_wait_for(const std::function<bool()> &pred, int timeout_ms) {
   return true;
 }
 
+bool inproc_events_handled(int timeout_ms) {
+  return inproc_wait_for(
+      [] {
+        XSync(Dpys[0], False);
+        return !(XtAppPending(App_con) & XtIMXEvent);
+      },
+      timeout_ms);
+}
+
 void inproc_after(int delay_ms, std::function<void()> fn) {
   xt_app_after(App_con, delay_ms, std::move(fn));
 }

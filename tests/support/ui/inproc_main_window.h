@@ -32,6 +32,10 @@ bool inproc_test_ran_alone(int width, int height, const std::vector<std::string>
 bool inproc_built_elsewhere(Widget w);
 // Dispatches the client's events until pred() holds or timeout_ms passes.
 bool inproc_wait_for(const std::function<bool()> &pred, int timeout_ms = 5000);
+// Dispatches the client's events until every X event the server had sent
+// it when called (those of programs that have finished sending, xdotool's
+// among them) has been handled; false when that takes over timeout_ms.
+bool inproc_events_handled(int timeout_ms = 30000);
 // Runs fn from a timer of the client's application context after delay_ms,
 // while a modal wait of the code under test dispatches events.
 void inproc_after(int delay_ms, std::function<void()> fn);

@@ -170,6 +170,9 @@ bool xt_ui_shell() {
   screen_motif_install();
   get_needed_ui_colors();
   snprintf(Quivane_home_directory, sizeof Quivane_home_directory, "%s", source_home().c_str());
+  // An error box an earlier test left up would be taken for one of the
+  // next test's.
+  xt_take_error();
   return true;
 }
 

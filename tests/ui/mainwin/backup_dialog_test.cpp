@@ -19,6 +19,7 @@
 #include "client/command_dlog.h"
 #include "client/conect.h"
 #include "harness.h"
+#include "fresh_variables.h"
 #include "inproc_main_window.h"
 #include "model/realtime.h"
 #include "model/tools.h"
@@ -49,6 +50,9 @@ class BackupDialog : public testing::Test {
     keep_once_ = Connected_server_once;
     keep_mode_ = Current_mode;
     for (int c = 0; c < MAX_CASES; c++) keep_active_[c] = Case_info[c].active;
+    // The variable table of a session without data, whatever table and
+    // per-case counts earlier tests left: the archive holds both.
+    variables_.keep();
   }
   void TearDown() override {
     Connected_server_once = keep_once_;
@@ -59,8 +63,10 @@ class BackupDialog : public testing::Test {
     for (Widget d : {Bkup_save_dialog, Connect_dialog, Fileselect_dialog})
       if (d && XtIsManaged(d)) XtUnmanageChild(d);
     qtest::xt_take_error();
+    variables_.restore();
   }
   qtest::TempDir dir_{"bkupdlg"};
+  qtest::Variables_kept variables_;
 
  private:
   // A backup refuses while a window of the dialog registry is up (a form

@@ -7,7 +7,9 @@
 // After gtest: X defines None.
 #include <X11/Xlib.h>
 
+#include "harness.h"
 #include "inproc_main_window.h"
+#include "client/command_dlog.h"
 #include "ui/command_dialog.h"
 #include "ui/dialog_frame.h"
 #include "ui/general_windep.h"
@@ -49,11 +51,32 @@ TEST(DialogsOnScreen, CommandDialogOnAFullScreenWithoutWindowManager) {
   manage_rout(nullptr, &Command_dialog, nullptr);
   ASSERT_NE(Command_dialog, nullptr);
   ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Command_dialog); }));
-  qtest::inproc_wait_for([] { return false; }, 200);
+  EXPECT_TRUE(qtest::inproc_events_handled());
   qtest::ScreenRect r = qtest::shell_on_screen(Command_dialog);
   expect_inside(r, "Command dialog");
   EXPECT_EQ(r.x, 0) << "moved up only";
   EXPECT_EQ(r.y + r.h, 1024) << "moved up just enough";
+}
+
+// Every recorded line enters the dialog's history list, and the first one
+// recorded builds the dialog: a long line recorded before the dialog was
+// ever opened scrolls in the list, and the dialog opens no wider than with
+// an empty history.
+TEST(DialogsOnScreen, CommandDialogFirstBuiltByALongRecordedLineKeepsItsWidth) {
+  ASSERT_TRUE(qtest::inproc_main_window());
+  if (Command_dialog && qtest::test_ran_alone()) return;
+  ASSERT_EQ(Command_dialog, nullptr);
+  const int kept_recording = Recrdr;
+  Recrdr = 0;  // into the history only
+  cmdrec_motif(("# " + std::string(CMD_ENTRY_MAXLINE - 2, 'w')).c_str());
+  Recrdr = kept_recording;
+  manage_rout(nullptr, &Command_dialog, nullptr);
+  ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Command_dialog); }));
+  EXPECT_TRUE(qtest::inproc_events_handled());
+  const int row_width = Widgen_tbl[2].width;
+  EXPECT_EQ(qtest::shell_on_screen(Command_dialog).w, row_width == -1 ? 300 : row_width)
+      << "the remembered width, else the built one";
+  XtUnmanageChild(Command_dialog);
 }
 
 }  // namespace

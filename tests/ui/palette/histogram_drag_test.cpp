@@ -64,13 +64,13 @@ class HistogramDrag : public testing::Test {
     remove_all_palettes();
     qtest::xdotool({"mousemove", "0", "0"});
     if (dialog_) XtDestroyWidget(XtParent(dialog_));
-    qtest::inproc_wait_for([] { return false; }, 50);
+    qtest::inproc_events_handled();
   }
   // Presses the first button on window column c (row in the middle), moves
   // to column to and lets go; the lines recorded.
   static std::string drag(int c, int to) {
     EXPECT_TRUE(qtest::xdotool(qtest::pointer_to(Dpys[0], Funxhistwin, c, H / 2)));
-    qtest::inproc_wait_for([] { return false; }, 100);
+    EXPECT_TRUE(qtest::inproc_events_handled());
     std::atomic<bool> done{false};
     std::thread driver([c, to, &done] {
       qtest::xdotool({"mousedown", "1"});
@@ -81,7 +81,9 @@ class HistogramDrag : public testing::Test {
     });
     std::string rec = qtest::recorded_lines([&done] {
       qtest::inproc_wait_for([&done] { return done.load(); }, 60000);
-      qtest::inproc_wait_for([] { return false; }, 300);
+      // The press runs the drag until the release: it is over once every
+      // event the pointer made has been handled.
+      EXPECT_TRUE(qtest::inproc_events_handled());
     });
     driver.join();
     return rec;

@@ -54,6 +54,9 @@ class StartScreen : public qtest::GlWindowSuite<W, H> {
   void SetUp() override {
     GlWindowSuite::SetUp();
     if (HasFatalFailure()) return;
+    // The picture goes to this suite's window, whatever screen (a main
+    // window's) an earlier test of the process put in place.
+    qtest::install_gl_window_screen({window_.get()});
     int x0 = 0, x1 = W - 1, y0 = 0, y1 = H - 1;
     grasal(&x0, &x1, &y0, &y1, 0, 1);
     glViewport(0, 0, W, H);

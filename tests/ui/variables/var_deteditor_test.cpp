@@ -16,6 +16,7 @@
 
 #include "app/ui/detail_editor.h"
 #include "inproc_main_window.h"
+#include "kept_value.h"
 #include "model/part_attr.h"
 #include "model/variables.h"
 #include "variables/ui/variables_windep.h"
@@ -100,6 +101,8 @@ class VarDetEditor : public testing::Test {
 
   std::vector<Variable_rec> rows_;
   Variable_rec *keep_rows_ = nullptr;
+  // The per-case counts go with the table the test puts in place.
+  qtest::Kept<int[MAX_CASES]> keep_case_counts_{Var_caseavail_cnt};
   int keep_cnt_ = 0;
   int (*keep_parts_)(int, int *, int **, int **) = nullptr;
 };

@@ -120,6 +120,8 @@ class VarLists : public testing::Test {
   Widget form_ = nullptr, panel_list_ = nullptr, keep_panel_list_ = nullptr;
   int keep_panel_kind_ = 0;
   Variable_rec *keep_rows_ = nullptr;
+  // The per-case counts go with the table the test puts in place.
+  qtest::Kept<int[MAX_CASES]> keep_case_counts_{Var_caseavail_cnt};
   int keep_cnt_ = 0, keep_panel_ = -1, keep_bycase_ = 0, keep_case_ = 0;
   float keep_undef_ = 0, keep_const_[2] = {};
 };

@@ -20,6 +20,7 @@ static void each_global(Snapshot *s, F copy) {
   copy(&Case_num, &s->case_num, sizeof(int));
   copy(&Case_cnt, &s->case_cnt, sizeof(int));
   copy(Case_info, s->cases, sizeof s->cases);
+  copy(Server_lost, s->lost, sizeof s->lost);
   copy(User_home_directory, s->home, sizeof s->home);
 }
 
@@ -44,6 +45,9 @@ void ConnectTest::SetUp() {
   cmdtest::RecordingTest::SetUp();
   saved.take();
   clear_slots();
+  // No case lost its server: a test that applies settings would otherwise
+  // reconnect the current case and wait for a server that never comes.
+  memset(Server_lost, 0, sizeof Server_lost);
   Con_prog = 1;
   Connected_server_once = 0;
   Ignore_working_dir = 0;

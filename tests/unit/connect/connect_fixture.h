@@ -22,6 +22,7 @@ struct Snapshot {
   int mode[CON_SLOTS], online[CON_SLOTS];
   int prog, once, iwd, token, dbg, port, case_num, case_cnt;
   Case_rec cases[MAX_CASES];
+  int lost[MAX_CASES];
   char home[HOME_DIR_TEXT];
   void take();
   void put();

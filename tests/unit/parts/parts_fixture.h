@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "client/cases.h"
+#include "client/cmd_play.h"
 #include "base/ccp.h"
 #include "client/conect.h"
 #include "parts/attribute.h"
 #include "parts/read.h"
 #include "peer.h"
+#include "test_frame.h"
 #include "test_parts.h"
 
 namespace qtest {
@@ -62,13 +64,26 @@ class PartsTest : public testing::Test {
   void SetUp() override {
     memcpy(saved_cases_, Case_info, sizeof saved_cases_);
     memcpy(saved_online_, Online, sizeof saved_online_);
+    memcpy(saved_lost_, Server_lost, sizeof saved_lost_);
     saved_case_num_ = Case_num;
     clear_parts();
+    // Reports and queries are given in the one selected frame: the frames
+    // of an earlier test must not stand.
+    fresh_frames();
+    // Lines are taken as typed ones, whatever version the last file an
+    // earlier test played gave them.
+    kept_version_ = Current_cmdfile_version;
+    Current_cmdfile_version = 5.0f;
     reset_part_attribute_state();
     reset_server_maxfilesize();
     for (int c = 0; c < MAX_CASES; c++) {
       Case_info[c].active = 0;
       Online[c + 1] = 0;
+      Server_lost[c] = 0;
+      // The scripted peers announce no requests beyond the common ones
+      // (reader notes, refusal texts), whatever a real server connected by
+      // an earlier test announced.
+      Server_tells_notes[c] = Server_tells_refusals[c] = 0;
     }
     Case_num = 0;
   }
@@ -79,7 +94,9 @@ class PartsTest : public testing::Test {
     clear_parts();
     memcpy(Case_info, saved_cases_, sizeof saved_cases_);
     memcpy(Online, saved_online_, sizeof saved_online_);
+    memcpy(Server_lost, saved_lost_, sizeof saved_lost_);
     Case_num = saved_case_num_;
+    Current_cmdfile_version = kept_version_;
   }
   // Connects case slot c to a new scripted peer.
   CaseLink &connect_case(int c) {
@@ -102,7 +119,9 @@ class PartsTest : public testing::Test {
  private:
   Case_rec saved_cases_[MAX_CASES];
   int saved_online_[CON_SLOTS];
+  int saved_lost_[MAX_CASES];
   int saved_case_num_ = 0;
+  float kept_version_ = 5.0f;
 };
 
 // The client side of an exchange run on its own thread, so that the test

@@ -45,6 +45,10 @@ class Probe : public QueryTest {
     iq_probe_reset();
     kept_time_ = Current_time;
     Current_time = 0;
+    // The tools shown as in a fresh run, none, whatever an earlier test
+    // turned on: the probe's lines record the tool changes it makes.
+    kept_tools_[0] = Curson, kept_tools_[1] = Lineon, kept_tools_[2] = Planon;
+    Curson = Lineon = Planon = 0;
     Probe_errors.clear();
     screen_ = Screen_ops{};
     screen_.error = probe_error;
@@ -55,6 +59,7 @@ class Probe : public QueryTest {
     screen_install(kept_screen_);
     iq_probe_reset();
     Current_time = kept_time_;
+    Curson = kept_tools_[0], Lineon = kept_tools_[1], Planon = kept_tools_[2];
     QueryTest::TearDown();
   }
   static float word(int k) {
@@ -77,6 +82,7 @@ class Probe : public QueryTest {
 
  private:
   float kept_time_ = 0;
+  int kept_tools_[3] = {};
   Screen_ops screen_;
   const Screen_ops *kept_screen_ = nullptr;
 };

@@ -193,6 +193,10 @@ TEST_F(Prefs, AFailedWriteIsReportedAndKeepsTheOldFile) {
 // ---- "prefs:" lines -------------------------------------------------------------
 
 TEST_F(Prefs, PrefsLinesSetTheirSettingsOrAreRefused) {
+  // A refused server CPU count leaves the count of a fresh run, whatever
+  // count an earlier test set.
+  qtest::Kept<int> keep_threads(Server_thread_count);
+  Server_thread_count = 1;
   struct Case {
     const char *line;
     int *setting;     // checked when not null

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "kept_value.h"
 #include "client/command_dlog.h"
 #include "parts/attribute.h"
 #include "parts/read.h"
@@ -23,6 +24,7 @@ class NewPartViewport : public testing::Test {
   void SetUp() override {
     vptest::fresh_viewports();
     qtest::clear_parts();
+    Case_num = 0;  // the parts' case is the current one, whichever an earlier test left
     // The creation defaults of every part type as at start: a viewport made
     // for chosen parts keeps its bit out of them.
     reset_part_attribute_state();
@@ -42,6 +44,7 @@ class NewPartViewport : public testing::Test {
     screen_install(nullptr);
     qtest::clear_parts();
   }
+  qtest::Kept<int> keep_case_{Case_num};
   void add(int n, const std::vector<float> &xyz) {
     Part_rec *p = qtest::add_part({n, 0, PART_MODEL, ("p" + std::to_string(n)).c_str(), -1, {}, false});
     qtest::set_mesh(Part_cross[n], xyz, {});
