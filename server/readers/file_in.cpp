@@ -188,9 +188,11 @@ bool File_in::probe(int64_t offset, void *dst, size_t n) const {
 
 int File_in::read(void *dst, size_t n) {
   n = read_some(dst, n);
-  if (n > 0)
-    return fail("truncated: the file ends %zu bytes short of what its header calls for", n);
-  return 0;
+  return n > 0 ? truncated(n) : 0;
+}
+
+int File_in::truncated(size_t short_by) {
+  return fail("truncated: the file ends %zu bytes short of what its header calls for", short_by);
 }
 
 size_t File_in::read_some(void *dst, size_t n) {
@@ -434,8 +436,7 @@ int File_in::read_floats(const Value_form &f, size_t count, float *dst, const Se
     for (size_t first = 0; first < count; first += run) {
       const size_t n = std::min(run, count - first);
       if (size_t short_by = read_some(dst + first, n * 4))
-        return fail("truncated: the file ends %zu bytes short of what its header calls for",
-                    short_by + (count - first - n) * 4);
+        return truncated(short_by + (count - first - n) * 4);
       if (f.swap) swap_bytes(dst + first, n, 4);
       if (seen) seen(dst + first, n);
     }

@@ -101,6 +101,7 @@ class File_in {
  private:
   bool fill();         // more bytes into the buffer; false at the end
   size_t read_some(void *dst, size_t n);  // the bytes of n it could not read
+  int truncated(size_t short_by);         // the failure of a read that ran out
   bool skip_blanks();  // false at the end of the file
   template <class T>
   int read_converted(const Value_form &f, size_t count, int comps, T *const *dst);
