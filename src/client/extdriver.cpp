@@ -8,6 +8,7 @@
 // port, so that a new driver can connect.
 #include "client/extdriver.h"
 
+#include <poll.h>
 #include <strings.h>
 
 #include <cstdio>
@@ -80,6 +81,7 @@ static void driver_line_ready() { connect_getmesgfrom_extsrc(); }
 static int greet_driver(int ch) {
   Cmd_driver_sock = ch;
   Cmd_drive_extapp = 0;
+  qtrace(1, "extdriver", "greeting the driver on ch %d", ch);
   if (send_text(ch, Greeting) != 0) {
     disperr(Handshake_failed);
     end_link();
@@ -131,6 +133,11 @@ int connect_extcmddriver_listener_fd() { return Listener >= 0 ? ccpgfd(Listener)
 
 void connect_extcmddriver_accept() {
   if (Listener >= 0) driver_connecting();
+}
+
+int connect_extcmddriver_pending() {
+  struct pollfd p = {connect_extcmddriver_listener_fd(), POLLIN, 0};
+  return p.fd >= 0 && poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
 }
 
 void connect_extcmddriver_stop_listening() {

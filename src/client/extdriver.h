@@ -44,6 +44,8 @@ void connect_extcmddriver_stop_listening();
 // it (what the event loop's watch does).
 int connect_extcmddriver_listener_fd();
 void connect_extcmddriver_accept();
+// 1 when a driver has connected to the listener and waits to be accepted.
+int connect_extcmddriver_pending();
 
 // Driving side. Asks for the host and connects to the client there; 1 or -1.
 int connect_extcmddriver_toclient();

@@ -18,6 +18,7 @@
 #include "base/screen.h"
 #include "client/cmd_play.h"
 #include "client/command_dlog.h"
+#include "client/extdriver.h"
 #include "client/interf_settings.h"
 #include "client/testcmd.h"
 #include "flow/anim_trace.h"
@@ -607,6 +608,12 @@ void drag(Run *r) {
 
 Cycle_result poll_cycle(Run *r) {
   Interaction_state &s = r->s;
+  // Under the trace each pass is marked, with a driver waiting to be
+  // accepted at its start, so that what each pass served can be told.
+  static int passes = 0;
+  if (qtrace_on(1))
+    qtrace(1, "movmnt", "pass %d%s", ++passes,
+           connect_extcmddriver_pending() ? ": a driver waits to be accepted" : "");
   read_pointer(r);
   s.anchor_x = r->x, s.anchor_y = r->y;
   if (Input_6d)
@@ -768,17 +775,8 @@ int entry(Run *r, int *action) {
   return 1;
 }
 
-}  // namespace
-
-int movmnt(int *action, int target) {
-  if (Keyframe_protect || Context_restore) return 0;
-  if (!windep_ready() || !action) return 0;
-  if (++Interaction_nesting > 1) {
-    Interaction_nesting--;
-    return 0;
-  }
-  static int runs = 0;
-  qtrace(1, "movmnt", "run %d begins", ++runs);
+// One run of the loop, from its entry to its end; 1, or 0 when it did not start.
+int run_loop(int *action, int target) {
   Run r;
   r.s.target = target;
   if (!entry(&r, action)) {
@@ -805,4 +803,21 @@ int movmnt(int *action, int target) {
     }
     if (c == CYCLE_END) return 1;
   }
+}
+
+}  // namespace
+
+int movmnt(int *action, int target) {
+  if (Keyframe_protect || Context_restore) return 0;
+  if (!windep_ready() || !action) return 0;
+  if (++Interaction_nesting > 1) {
+    Interaction_nesting--;
+    return 0;
+  }
+  static int runs = 0;
+  const int run = ++runs;
+  qtrace(1, "movmnt", "run %d begins", run);
+  const int result = run_loop(action, target);
+  qtrace(1, "movmnt", "run %d ends", run);
+  return result;
 }

@@ -24,8 +24,40 @@ namespace {
 
 using std::chrono::seconds;
 
-// A driven client whose interaction loop reports each run it begins on
-// standard error ("[trace movmnt PID] run N begins").
+// Where a driver was served, read from the client's trace: the pass of the
+// interaction loop whose start found it waiting to be accepted (0: no pass
+// found it waiting) and the pass that greeted it (0: not greeted, or
+// greeted outside the loop's passes).
+struct DriverServed {
+  int waiting = 0, greeted = 0;
+};
+
+// The passes of the first driver waiting and greeted in what standard
+// error holds from offset from on; the passes are counted over all of it.
+DriverServed driver_served(const std::string &err, size_t from) {
+  DriverServed d;
+  int pass = 0;  // the pass under way at each line, 0 outside a run
+  for (size_t at = 0, end; at < err.size(); at = end + 1) {
+    end = err.find('\n', at);
+    if (end == std::string::npos) end = err.size();
+    const std::string line = err.substr(at, end - at);
+    const size_t p = line.find("] pass ");
+    if (p != std::string::npos) pass = atoi(line.c_str() + p + 7);
+    if (line.find("[trace movmnt ") == 0 && line.find(" ends") != std::string::npos) pass = 0;
+    if (at < from) continue;
+    if (!d.waiting && p != std::string::npos &&
+        line.find("a driver waits to be accepted") != std::string::npos)
+      d.waiting = pass;
+    if (!d.greeted && line.find("] greeting the driver on ch ") != std::string::npos)
+      d.greeted = pass;
+  }
+  return d;
+}
+
+// A driven client whose interaction loop reports on standard error each run
+// it begins and ends ("[trace movmnt PID] run N begins") and each pass of
+// the run ("pass N", with a driver waiting to be accepted when there is
+// one), and whose driver link reports each driver it greets.
 struct TracedClient {
   explicit TracedClient(const std::vector<std::string> &extra = {}) {
     setenv("QUIVANE_TRACE", "1", 1);
@@ -71,17 +103,27 @@ TEST(DriverLinkServed, ANewDriverIsGreetedWhileTraceAnimationRunsUnderThePointer
   ASSERT_TRUE(t.rest_pointer_in_graphics()) << c.client->err();
 
   // The animating loop answers the driver's lines, and once that driver
-  // has gone greets the next one: all within the one run of the loop that
-  // began under the pointer, so not by the event loop once the run ended.
-  // (What bounds the waits below is the machine's load, not the check.)
+  // has gone greets the next one within the one run of the loop that began
+  // under the pointer, in the pass that found it waiting or the next: not
+  // passes later, nor by the event loop once the run ended. (The waits below
+  // only bound a hang; what is checked is the pass, not the time.)
   const int run = t.last_run();
   EXPECT_EQ(c.driver.send("command: delay 0"), "ok") << c.client->err();
   ASSERT_TRUE(c.driver.send_only("Close Command Driver"));
-  EXPECT_TRUE(c.driver.closed_by_peer(10000));
+  EXPECT_TRUE(c.driver.closed_by_peer(30000));
   c.driver.close();
+  const size_t closed_at = c.client->err().size();
   qtest::DriverClient next;
-  ASSERT_TRUE(next.connect(c.port, 10000)) << c.client->err();
-  EXPECT_EQ(next.greeting(10000), "Hello Command Driver") << c.client->err();
+  ASSERT_TRUE(next.connect(c.port, 30000)) << c.client->err();
+  ASSERT_EQ(next.greeting(30000), "Hello Command Driver") << c.client->err();
+  // The greeting's trace line was written before the greeting was sent.
+  const DriverServed served = driver_served(c.client->err(), closed_at);
+  EXPECT_GT(served.greeted, 0) << "the driver was not greeted by a pass of the loop";
+  if (served.waiting > 0) {
+    EXPECT_GE(served.greeted, served.waiting);
+    EXPECT_LE(served.greeted - served.waiting, 1)
+        << "the driver waited from pass " << served.waiting << " to pass " << served.greeted;
+  }
   EXPECT_EQ(next.send("command: frobnicate"), "ERROR");
   EXPECT_EQ(t.last_run(), run) << "the loop's run ended before the driver was served";
   EXPECT_EQ(next.send("anim_traces: animate_traces off"), "ok");
