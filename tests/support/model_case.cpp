@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/ccp.h"
 #include "client/cases.h"
 #include "client/conect.h"
 #include "state/backup.h"
@@ -53,6 +54,7 @@ ModelCase::~ModelCase() {
   if (Online[1]) quit_server(0);
   Online[1] = 0;
   clear_parts();
+  ccp_set_broken_hook(nullptr);  // installed by the connection code
   qtest::restore_tmpdir();
 }
 

@@ -2,8 +2,8 @@
 // in this process: the connection code starts the server (through the
 // logging wrapper of CaseServers) with the dataset loaded, and the case's
 // parts are discovered, their geometry loaded and the view fitted to them
-// as a read does.  The destructor quits the server and empties the part
-// table.
+// as a read does.  The destructor quits the server, empties the part
+// table and takes away the broken-channel hook the connection installed.
 #pragma once
 
 #include <memory>

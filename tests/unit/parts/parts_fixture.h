@@ -76,6 +76,10 @@ class PartsTest : public testing::Test {
     Current_cmdfile_version = 5.0f;
     reset_part_attribute_state();
     reset_server_maxfilesize();
+    // A channel a scripted peer closes is only marked broken: the hook that
+    // the connection code installs when an earlier test connected a real
+    // server would take the case offline and fail the line.
+    ccp_set_broken_hook(nullptr);
     for (int c = 0; c < MAX_CASES; c++) {
       Case_info[c].active = 0;
       Online[c + 1] = 0;

@@ -2,6 +2,7 @@
 // limit, one kind per variable name, element counts of structured blocks.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -192,6 +193,10 @@ long resident_pages(uintptr_t at, size_t bytes) {
 // stretch in small pages: only what it holds there becomes resident.
 TEST(ServerModel, ALittleUsedLastHugePageIsLeftToSmallPages) {
   const size_t huge = 2u << 20, tail = 384u << 10;  // a fifth of the last huge page used
+  // The block may be one an earlier test freed, its pages still resident:
+  // the heap gives the pages of its free blocks back first, so that only
+  // what this array writes can be resident.
+  malloc_trim(0);
   Ds_floats a((8 * huge + tail) / sizeof(float), 1.0f);
   const uintptr_t start = (uintptr_t)a.data();
   ASSERT_EQ(start % huge, 0u);
