@@ -56,8 +56,13 @@ class Modatr : public PartsTest {
     Palette_var = -2;
     Modatr_calls = counting_hooks();
     Resort_transparent = 0;
+    // Shading off, whatever an earlier test left: a shaded display has
+    // every visibility change build the solid object too.
+    kept_solid_ = Solidt;
+    Solidt = 0;
   }
   void TearDown() override {
+    Solidt = kept_solid_;
     Modatr_calls = Modatr_real_calls;
     PartsTest::TearDown();
   }
@@ -77,6 +82,7 @@ class Modatr : public PartsTest {
     return modatr(number, a, name, nullptr);
   }
   const float *attr(int number) { return part_by_number(number)->attributes; }
+  int kept_solid_ = 0;
 };
 
 struct Effect_case {
