@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -66,23 +67,37 @@ class CutRelay {
     return true;
   }
 
+  static bool is_fifo(const std::string &path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+  }
+
+  // Waits, on the files made in dir, until ready holds or the relay is
+  // stopped (looked at every 100 ms) or a minute has passed; ready's last
+  // value.
+  bool wait_in(const std::string &dir, const std::function<bool()> &ready) {
+    const auto deadline = std::chrono::steady_clock::now() + seconds(60);
+    while (!stop_ && std::chrono::steady_clock::now() < deadline)
+      if (qtest::wait_for_files({dir}, ready, 100)) return true;
+    return ready();
+  }
+
   void run() {
     // O_RDWR opens of a FIFO never block, whoever comes first.
     int srv_out = open(to_client_srv_.c_str(), O_RDWR), srv_in = open(from_client_srv_.c_str(), O_RDWR);
     std::string pipes;
-    auto deadline = std::chrono::steady_clock::now() + seconds(60);
-    while (!stop_ && std::chrono::steady_clock::now() < deadline) {
-      pipes = qtest::read_file(dir_.file("pipes"));
-      if (!pipes.empty()) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    wait_in(dir_.path(), [&] { return !(pipes = qtest::read_file(dir_.file("pipes"))).empty(); });
     size_t blank = pipes.find(' ');
     int cl_out = -1, cl_in = -1;  // the client reads cl_out and writes cl_in
     if (blank != std::string::npos) {
       std::string p1 = pipes.substr(0, blank), p2 = pipes.substr(blank + 1);
       if (!p2.empty() && p2.back() == '\n') p2.pop_back();
-      cl_out = open(p1.c_str(), O_RDWR);
-      cl_in = open(p2.c_str(), O_RDWR);
+      // The client starts its server before it makes the FIFOs it names:
+      // they are opened once both are there, as the server itself waits.
+      if (wait_in(p1.substr(0, p1.rfind('/')), [&] { return is_fifo(p1) && is_fifo(p2); })) {
+        cl_out = open(p1.c_str(), O_RDWR);
+        cl_in = open(p2.c_str(), O_RDWR);
+      }
     }
     const std::string keyword = "loadp_many";
     std::string tail;  // the client's last bytes, for a keyword split over reads
