@@ -21,6 +21,7 @@
 #include "derived/iso.h"
 #include "interact/plane_tool.h"
 #include "model/time_steps.h"
+#include "model/viewports.h"
 #include "parts/part_delete.h"
 #include "parts/part_rebuild.h"
 #include "render/disobj.h"
@@ -52,6 +53,9 @@ class FlipbookTest : public qtest::PartsTest {
     Flipbook_capture_on = 0;
     Flpaut = 1;
     Shown.clear();
+    // No time line, whatever an earlier test's data left: the tests that
+    // want one make it.
+    no_time_line();
   }
   void TearDown() override {
     end_flipbook_run();
@@ -60,10 +64,13 @@ class FlipbookTest : public qtest::PartsTest {
     Flipbook_capture_on = 0;
     Loading_flipbook = 0;
     Flipbook_neighbours = {};
+    no_time_line();
+    PartsTest::TearDown();
+  }
+  static void no_time_line() {
     free(Time_steps);
     Time_steps = nullptr;
     Time_tot_steps = 0;
-    PartsTest::TearDown();
   }
   // Pages whose step and time values are 0, 1, .. count-1.
   static void pages(int count) {
@@ -263,6 +270,12 @@ TEST_F(FlipbookTest, PartsShowThePageObjectsAndThePagesOwnThem) {
 
 class FlipbookSurfaces : public FlipbookTest {
  protected:
+  void SetUp() override {
+    FlipbookTest::SetUp();
+    // Plane moves are made in the current viewport: one an earlier test
+    // left current and 2-D would keep them flat.
+    global_init_viewports();
+  }
   // An inactive part of the type (updates then stay off the wire).
   Part_rec *surface(int number, int type, int tool = 0) {
     Part_rec *p = qtest::add_part({number, 0, type, "surface", -1, {}, false});
