@@ -90,6 +90,18 @@ static void clip_planes_by_toggles() {
   if (Plane2_clipp_toggle) glEnable(GL_CLIP_PLANE1);
 }
 
+// The buffers a background's depth clear takes.  With one viewport in use
+// no stencil mask is ever tested, so the stencil goes with the depth: the
+// software GL clears a packed depth-stencil buffer whole with a plain fill,
+// but its depth alone by reading and rewriting every word, which costs a
+// frame of the lit model about a tenth of its raster time.  The mask is
+// then out of date and is built again when next wanted.
+static GLbitfield depth_clear_bits() {
+  if (Num_active_viewports != 1) return GL_DEPTH_BUFFER_BIT;
+  Stencil_current_viewport = -1;
+  return GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+}
+
 // Clears depth inside the current GL viewport only, so that the viewports
 // drawn before keep theirs.
 static void clear_depth_here() {
@@ -97,7 +109,7 @@ static void clear_depth_here() {
   glGetIntegerv(GL_VIEWPORT, box);
   glScissor(box[0], box[1], box[2], box[3]);
   glEnable(GL_SCISSOR_TEST);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  glClear(depth_clear_bits());
   glDisable(GL_SCISSOR_TEST);
 }
 
@@ -105,7 +117,7 @@ static void draw_constant(const float *a) {
   const float *c = &a[VP_CONSTANT_RGB];
   if (Num_active_viewports == 1) {
     glClearColor(c[0], c[1], c[2], 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | depth_clear_bits());
     return;
   }
   glDisable(GL_CLIP_PLANE0);

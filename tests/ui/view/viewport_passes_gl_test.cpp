@@ -204,6 +204,71 @@ TEST_F(ViewportPasses, StencilMaskIsZeroOverTheViewportWhereNoneAboveLies) {
   }
 }
 
+// A background clears the depth under it.  The stencil may go with the
+// depth only when no mask is in use: with one viewport the mask must be
+// marked for rebuilding if the stencil changed; under an overlap the mask
+// of the viewport drawn stays as built and stays recorded.
+TEST_F(ViewportPasses, ABackgroundClearsTheDepthAndNeverLeavesAStaleMask) {
+  auto depth = [] {
+    std::vector<float> d(W * H);
+    glFinish();
+    glReadPixels(0, 0, W, H, GL_DEPTH_COMPONENT, GL_FLOAT, d.data());
+    return d;
+  };
+  auto changed = [](const std::vector<unsigned char> &now, const std::vector<unsigned char> &was) {
+    int n = 0;
+    for (size_t i = 0; i < now.size() && i < was.size(); i++) n += now[i] != was[i];
+    return n;
+  };
+  auto far_in = [](const std::vector<float> &d, int x0, int y0, int x1, int y1) {
+    int near = 0;
+    for (int y = y0; y < y1; y++)
+      for (int x = x0; x < x1; x++) near += d[y * W + x] != 1.0f;
+    return near;
+  };
+  for (bool overlap : {false, true}) {
+    SCOPED_TRACE(overlap ? "viewport 2 over viewport 1" : "one viewport");
+    if (overlap) {
+      ASSERT_EQ(make_new_viewport(), 1);
+      change(1, [this](float *a) {
+        place(a, 0.1f, 0.1f, 0.5f, 0.5f);
+        constant(a, 1, 0, 0);
+        a[VP_BORDER_VISIBLE] = 0;
+      });
+      ASSERT_EQ(make_new_viewport(), 1);
+      change(2, [this](float *a) {
+        place(a, 0.4f, 0.4f, 0.4f, 0.4f);
+        a[VP_BORDER_VISIBLE] = 0;
+      });
+      Viewport_current = 1;
+      viewport_create_stencil_buffer();
+    } else {
+      // A mask left from an earlier layout: zero over the whole window.
+      glClearStencil(0);
+      glClear(GL_STENCIL_BUFFER_BIT);
+      glClearStencil(1);
+      Viewport_current = 0;
+      Stencil_current_viewport = 0;
+    }
+    const std::vector<unsigned char> mask = window_->stencil();
+    glClearDepth(0.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearDepth(1.0);
+    fix_up_viewport(1);
+    erase_screen();
+    const std::vector<float> d = depth();
+    if (overlap) {
+      EXPECT_EQ(far_in(d, 21, 21, 119, 119), 0) << "depth left inside viewport 1";
+      EXPECT_EQ(changed(window_->stencil(), mask), 0) << "the mask of viewport 1 changed";
+      EXPECT_EQ(Stencil_current_viewport, 1);
+    } else {
+      EXPECT_EQ(far_in(d, 0, 0, W, H), 0) << "depth left in the window";
+      EXPECT_TRUE(changed(window_->stencil(), mask) == 0 || Stencil_current_viewport == -1)
+          << "the stencil changed under a mask still recorded";
+    }
+  }
+}
+
 // Viewport 1 red with viewport 2 blue stacked above it: redrawing viewport 1
 // alone, green now, through the mask leaves every pixel of viewport 2 blue.
 TEST_F(ViewportPasses, ARedrawOfOneViewportThroughTheMaskSparesTheOneAbove) {
