@@ -113,6 +113,9 @@ void ds_scan_floats(const float *v, size_t n, Ds_float_scan *s);
 struct Ds_later_floats {
   size_t n = 0;
   std::function<void(Ds_floats *out)> fill;
+  // When given: the values of the k items listed (component c of item j at
+  // out[c * k + j]) as fill would make them, without making them all.
+  std::function<void(const int *items, size_t k, float *out)> some;
   std::once_flag once;
   std::atomic<bool> made{false};
 };
@@ -129,9 +132,16 @@ class Ds_shared_floats {
   // n values made by fill when first read, once for every holder of them.
   // Their count is known at once; data(), begin(), operator[] and edit()
   // make them (from any thread: a second reader waits for the first).
-  static Ds_shared_floats later(size_t n, std::function<void(Ds_floats *out)> fill);
+  // some, when given, makes the values of a few items alone (values_at).
+  static Ds_shared_floats later(size_t n, std::function<void(Ds_floats *out)> fill,
+                                std::function<void(const int *items, size_t k, float *out)> some = nullptr);
   // Whether the values are still to be made.
   bool pending() const;
+  // Values still to be made that can be made for a few items alone: those
+  // of the k items listed into out (component c of item j at out[c * k +
+  // j]) and true. False, out untouched, when there is no such way: read
+  // data() instead.
+  bool values_at(const int *items, size_t k, float *out) const;
   size_t size() const { return later_ ? later_->n : v_ ? v_->size() : 0; }
   bool empty() const { return size() == 0; }
   const float *data() const { return v_ ? made().data() : nullptr; }
