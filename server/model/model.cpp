@@ -307,7 +307,7 @@ Ds_shared_floats Ds_shared_floats::later(size_t n, std::function<void(Ds_floats 
   return f;
 }
 
-bool Ds_shared_floats::pending() const { return later_ && !later_->made.load(); }
+bool Ds_shared_floats::pending() const { return later_ && !later_->made.load(std::memory_order_acquire); }
 
 bool Ds_shared_floats::values_at(const int *items, size_t k, float *out) const {
   if (!pending() || !later_->some) return false;
@@ -322,7 +322,7 @@ void Ds_shared_floats::make_now() const {
     if (l.fill) l.fill(&out);
     l.fill = nullptr;  // what it held (a file, the inputs' recipe) goes
     if (out.size() != l.n) out.resize(l.n, NAN);
-    l.made.store(true);
+    l.made.store(true, std::memory_order_release);
   });
 }
 

@@ -204,7 +204,7 @@ class Ds_shared_floats {
 
  private:
   const Ds_floats &made() const {
-    if (later_) make_now();
+    if (later_ && !later_->made.load(std::memory_order_acquire)) make_now();
     return *v_;
   }
   void make_now() const;
