@@ -290,6 +290,37 @@ void calc_gradient(const Ds_part_rec &p, int comps, const float *in, float *out,
   gradients_to(p, comps, in, Grad_sink{out, comps, ds_node_count(p)}, threads);
 }
 
+void calc_gradient_at(const Ds_part_rec &p, int comps, const float *in, const int *nodes, long k,
+                      float *out, int threads) {
+  const Grad_sink listed{out, comps, k};
+  if (!p.structured) {
+    // Least squares over each node's neighbours: the whole part's, gathered.
+    const long n = ds_node_count(p);
+    Ds_floats all;
+    ds_grow_unfilled(&all, (size_t)comps * 3 * n);
+    calc_gradient(p, comps, in, all.data(), threads);
+    for (int c = 0; c < comps * 3; c++)
+      for (long j = 0; j < k; j++) out[c * k + j] = all[c * n + nodes[j]];
+    return;
+  }
+  const long n = ds_node_count(p);
+  const int ni = p.ijk[0], nj = p.ijk[1], nk = p.ijk[2];
+  const long stride[3] = {1, ni, (long)ni * nj};
+  const int size[3] = {ni, nj, nk};
+  // Node j of the list goes to place j, whichever thread computes it.
+  struct Placed {
+    const Grad_sink &to;
+    long j;
+    void operator()(long, const double g[3][3]) const { to(j, g); }
+  };
+#pragma omp parallel for schedule(static) num_threads(threads_of(threads)) if (k > 4096)
+  for (long j = 0; j < k; j++) {
+    const long node = nodes[j];
+    const int at[3] = {(int)(node % ni), (int)(node / ni % nj), (int)(node / stride[2])};
+    block_node(p, comps, in, Placed{listed, j}, n, node, at, size, stride);
+  }
+}
+
 void calc_divergence(const Ds_part_rec &p, const float *v, float *out, int threads) {
   gradients_to(p, 3, v, Div_sink{out}, threads);
 }

@@ -26,6 +26,10 @@ int calc_elem_corners(const Ds_part_rec &p, const std::vector<int> &cells, int e
 // parts: least squares over the nodes that share an element with the node.
 // Directions a part does not span (a surface's normal) get 0.
 void calc_gradient(const Ds_part_rec &p, int comps, const float *in, float *out, int threads);
+// The same gradients at the k nodes listed only: out[(c * 3 + d) * k + j]
+// is d(in_c)/dx_d at node nodes[j], the value calc_gradient gives there.
+void calc_gradient_at(const Ds_part_rec &p, int comps, const float *in, const int *nodes, long k,
+                      float *out, int threads);
 
 // Divergence (n values) and curl (3n) of a node vector field v (3n), from
 // its gradients as calc_gradient finds them.

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "compute/compute.h"
 
@@ -856,6 +857,38 @@ float interp(const Ds_part_rec &p, int nodes, const float *v, const Dv_point &pt
   return (float)s;
 }
 
+// Whether a piece has a node placed at an element's centre (whose value
+// needs the parent's elements).
+bool centres(const Dv_piece &pc) {
+  const int pn = ds_node_count(*pc.parent);
+  for (const Dv_point &pt : pc.mesh->nodes)
+    for (int k = 0; k < 4 && pt.v[k] >= 0; k++)
+      if (pt.v[k] >= pn) return true;
+  return false;
+}
+
+// A piece's nodes as places between its parent's nodes, kept for values
+// interpolated after the parent and the piece have gone.
+struct Node_places {
+  int parent_nodes;
+  std::vector<Dv_point> points;
+};
+
+std::shared_ptr<const std::vector<Node_places>> places_of(const std::vector<Dv_piece> &pieces) {
+  auto all = std::make_shared<std::vector<Node_places>>();
+  for (const Dv_piece &pc : pieces) all->push_back({ds_node_count(*pc.parent), pc.mesh->nodes});
+  return all;
+}
+
+// Interpolates src (one value per node of parent, which has parent_nodes)
+// at the places pts into dst.
+void spread_nodes(const Ds_part_rec &parent, int parent_nodes, const std::vector<Dv_point> &pts,
+                  const float *src, float *dst, int threads) {
+  const long n = (long)pts.size();
+#pragma omp parallel for num_threads(threads) schedule(static) if (n > 65536)
+  for (long k = 0; k < n; k++) dst[k] = interp(parent, parent_nodes, src, pts[k]);
+}
+
 }  // namespace
 
 void dv_assemble(const Ds_case_rec &c, const std::vector<Dv_piece> &pieces, int threads,
@@ -886,12 +919,9 @@ void dv_assemble(const Ds_case_rec &c, const std::vector<Dv_piece> &pieces, int 
   // Interpolates the component arrays src (one per node of the piece's
   // parent) into dst at the piece's nodes from node base on.
   auto spread = [&](const Dv_piece &pc, const float *src, float *dst) {
-    const int pn = ds_node_count(*pc.parent);
-    const std::vector<Dv_point> &pts = pc.mesh->nodes;
-    const long n = (long)pts.size();
-#pragma omp parallel for num_threads(threads) schedule(static) if (n > 65536)
-    for (long k = 0; k < n; k++) dst[k] = interp(*pc.parent, pn, src, pts[k]);
+    spread_nodes(*pc.parent, ds_node_count(*pc.parent), pc.mesh->nodes, src, dst, threads);
   };
+  std::shared_ptr<const std::vector<Node_places>> places;  // made for the first value made later
   size_t base = 0;
   for (const Dv_piece &pc : pieces) {
     spread(pc, pc.parent->x.data(), out->x.edit().data() + base);
@@ -919,15 +949,37 @@ void dv_assemble(const Ds_case_rec &c, const std::vector<Dv_piece> &pieces, int 
     for (const Dv_piece &pc : pieces)
       steps = std::max(steps, v < pc.parent->values.size() ? pc.parent->values[v].size() : 0);
     for (size_t s = 0; s < steps; s++) {
-      bool all = !pieces.empty();
+      bool all = !pieces.empty(), later = at_nodes;
       for (const Dv_piece &pc : pieces) {
         const Ds_field_rec *f = ds_field_if(*pc.parent, (int)v, (int)s);
         size_t have = at_nodes ? (size_t)ds_node_count(*pc.parent) : (size_t)ds_elem_count(*pc.parent);
         all = all && f && f->data.size() >= (size_t)comps * have;
+        later = later && all && f->data.pending() && !centres(pc);
       }
       if (!all) continue;
       const size_t count = at_nodes ? nodes : elems;
       if (out->values[v].size() <= s) out->values[v].resize(s + 1);
+      if (later) {
+        // Node values the parents have not made yet (a file's values not
+        // read): interpolated when first read, from the same arrays.
+        if (!places) places = places_of(pieces);
+        std::vector<Ds_values> from;
+        for (const Dv_piece &pc : pieces) from.push_back(ds_field_if(*pc.parent, (int)v, (int)s)->data);
+        out->values[v][s].data = Ds_values::later(
+            (size_t)comps * count, [places, from, comps, count, threads](Ds_floats *d) {
+              ds_grow_unfilled(d, (size_t)comps * count);
+              const Ds_part_rec none;  // no place at an element's centre: never looked at
+              size_t nb = 0;
+              for (size_t q = 0; q < from.size(); q++) {
+                const Node_places &pl = (*places)[q];
+                for (int k = 0; k < comps; k++)
+                  spread_nodes(none, pl.parent_nodes, pl.points, from[q].data() + (size_t)k * pl.parent_nodes,
+                               d->data() + (size_t)k * count + nb, threads);
+                nb += pl.points.size();
+              }
+            });
+        continue;
+      }
       Ds_floats &d = out->values[v][s].data.rewrite();
       ds_grow_unfilled(&d, (size_t)comps * count);
       size_t nb = 0, eb = 0;

@@ -296,6 +296,36 @@ Scanned_floats *scanned(const std::shared_ptr<Ds_floats> &v) {
 }
 }  // namespace
 
+Ds_shared_floats Ds_shared_floats::later(size_t n, std::function<void(Ds_floats *out)> fill,
+                                         std::function<void(const int *items, size_t k, float *out)> some) {
+  Ds_shared_floats f;
+  f.v_ = std::make_shared<Ds_floats>();
+  f.later_ = std::make_shared<Ds_later_floats>();
+  f.later_->n = n;
+  f.later_->fill = std::move(fill);
+  f.later_->some = std::move(some);
+  return f;
+}
+
+bool Ds_shared_floats::pending() const { return later_ && !later_->made.load(std::memory_order_acquire); }
+
+bool Ds_shared_floats::values_at(const int *items, size_t k, float *out) const {
+  if (!pending() || !later_->some) return false;
+  later_->some(items, k, out);
+  return true;
+}
+
+void Ds_shared_floats::make_now() const {
+  Ds_later_floats &l = *later_;
+  Ds_floats &out = *v_;
+  std::call_once(l.once, [&] {
+    if (l.fill) l.fill(&out);
+    l.fill = nullptr;  // what it held (a file, the inputs' recipe) goes
+    if (out.size() != l.n) out.resize(l.n, NAN);
+    l.made.store(true, std::memory_order_release);
+  });
+}
+
 void Ds_shared_floats::keep_scan(const Ds_float_scan &s) {
   if (!v_ || v_.use_count() > 1 || v_->size() < Scan_kept_from || s.n != v_->size()) return;
   if (Scanned_floats *whole = scanned(v_)) {

@@ -13,11 +13,13 @@
 
 #include <cstddef>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <unordered_map>
@@ -104,44 +106,80 @@ void ds_scan_floats(const float *v, size_t n, Ds_float_scan *s);
 // other holders never see the change. A reference or pointer taken from
 // edit() or rewrite() is this holder's own only until the holder is next
 // copied: take it again after a copy, never write through an older one.
+// Values not made yet: fill makes them, n of them, the first time they are
+// read (a file variable's values read when a request first needs them, a
+// computed variable's made again). fill must leave exactly n values; what
+// it leaves short is made NaN.
+struct Ds_later_floats {
+  size_t n = 0;
+  std::function<void(Ds_floats *out)> fill;
+  // When given: the values of the k items listed (component c of item j at
+  // out[c * k + j]) as fill would make them, without making them all.
+  std::function<void(const int *items, size_t k, float *out)> some;
+  std::once_flag once;
+  std::atomic<bool> made{false};
+};
+
 class Ds_shared_floats {
  public:
   Ds_shared_floats() = default;
   Ds_shared_floats(Ds_floats &&v) : v_(std::make_shared<Ds_floats>(std::move(v))) {}
   Ds_shared_floats &operator=(Ds_floats &&v) {
     v_ = std::make_shared<Ds_floats>(std::move(v));
+    later_.reset();
     return *this;
   }
-  size_t size() const { return v_ ? v_->size() : 0; }
+  // n values made by fill when first read, once for every holder of them.
+  // Their count is known at once; data(), begin(), operator[] and edit()
+  // make them (from any thread: a second reader waits for the first).
+  // some, when given, makes the values of a few items alone (values_at).
+  static Ds_shared_floats later(size_t n, std::function<void(Ds_floats *out)> fill,
+                                std::function<void(const int *items, size_t k, float *out)> some = nullptr);
+  // Whether the values are still to be made.
+  bool pending() const;
+  // Values still to be made that can be made for a few items alone: those
+  // of the k items listed into out (component c of item j at out[c * k +
+  // j]) and true. False, out untouched, when there is no such way: read
+  // data() instead.
+  bool values_at(const int *items, size_t k, float *out) const;
+  size_t size() const { return later_ ? later_->n : v_ ? v_->size() : 0; }
   bool empty() const { return size() == 0; }
-  const float *data() const { return v_ ? v_->data() : nullptr; }
+  const float *data() const { return v_ ? made().data() : nullptr; }
   const float *begin() const { return data(); }
   const float *end() const { return data() + size(); }
-  const float &operator[](size_t i) const { return (*v_)[i]; }
+  const float &operator[](size_t i) const { return made()[i]; }
   // The array to change, this holder's own.
   Ds_floats &edit() {
-    if (!v_)
+    if (!v_) {
       v_ = std::make_shared<Ds_floats>();
-    else if (v_.use_count() > 1)
-      v_ = std::make_shared<Ds_floats>(*v_);
-    else
-      forget_scan();  // changed in place
+    } else {
+      made();
+      later_.reset();
+      if (v_.use_count() > 1)
+        v_ = std::make_shared<Ds_floats>(*v_);
+      else
+        forget_scan();  // changed in place
+    }
     return *v_;
   }
   // The array to write anew, this holder's own: an array shared with other
   // holders is left to them instead of copied for values about to be
   // replaced. What it holds before the writer sizes it is unspecified.
   Ds_floats &rewrite() {
-    if (!v_ || v_.use_count() > 1)
+    if (!v_ || v_.use_count() > 1 || later_)
       v_ = std::make_shared<Ds_floats>();
     else
       forget_scan();
+    later_.reset();
     return *v_;
   }
   void resize(size_t n) { edit().resize(n); }
   void push_back(float f) { edit().push_back(f); }
   void reserve(size_t n) { edit().reserve(n); }
-  void clear() { v_.reset(); }
+  void clear() {
+    v_.reset();
+    later_.reset();
+  }
   // The scan of the whole array a reader made as it filled it, kept with
   // the array for every holder of it until it is next changed: the checks
   // and extents of a case just read take it instead of a pass of their
@@ -165,8 +203,14 @@ class Ds_shared_floats {
   }
 
  private:
+  const Ds_floats &made() const {
+    if (later_ && !later_->made.load(std::memory_order_acquire)) make_now();
+    return *v_;
+  }
+  void make_now() const;
   void forget_scan();
   std::shared_ptr<Ds_floats> v_;
+  std::shared_ptr<Ds_later_floats> later_;  // null once made by this holder's edit or rewrite
 };
 using Ds_coords = Ds_shared_floats;
 using Ds_values = Ds_shared_floats;

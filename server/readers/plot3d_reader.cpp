@@ -21,7 +21,10 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <memory>
+#include <mutex>
 
 #include "readers/file_in.h"
 #include "readers/readers.h"
@@ -459,6 +462,33 @@ int read_grid(File_in &in, const P3d_layout &L, Ds_case_rec *c) {
   return 0;
 }
 
+// A binary Q file kept open for the values read later, one read at a time.
+struct Q_source {
+  std::mutex lock;
+  File_in in;
+  std::string err;
+};
+
+// The comps components of n values each from offset at of the source, made
+// into an array of out_comps components (those the file has not are zero)
+// when first read. A file cut or changed since leaves them NaN, said on
+// stderr.
+Ds_values values_later(const std::shared_ptr<Q_source> &source, const Value_form &f, int64_t at,
+                       size_t n, int comps, int out_comps) {
+  return Ds_values::later((size_t)out_comps * n, [source, f, at, n, comps, out_comps](Ds_floats *out) {
+    if (comps == out_comps)
+      ds_grow_unfilled(out, (size_t)out_comps * n);  // the file gives every value
+    else
+      out->resize((size_t)out_comps * n);  // zero beyond the file's dimensions
+    std::lock_guard<std::mutex> hold(source->lock);
+    source->err.clear();
+    if (source->in.seek(at) < 0 || source->in.read_floats(f, n * comps, out->data()) < 0) {
+      fprintf(stderr, "%s\n", source->err.c_str());
+      out->clear();
+    }
+  });
+}
+
 int read_q(File_in &in, const P3d_layout &L, Ds_case_rec *c) {
   skip_text_header(in, L);
   // The free-stream Mach number is "FreeMach": "Mach" is the derived flow
@@ -475,6 +505,11 @@ int read_q(File_in &in, const P3d_layout &L, Ds_case_rec *c) {
   int all[7] = {density, momentum, energy, constant[0], constant[1], constant[2], constant[3]};
   for (int k = 0; k < 7; k++) c->vars[all[k]].description = about[k];
   Value_form f = form_of(L);
+  std::shared_ptr<Q_source> source;
+  if (L.read_as != P3D_ASCII) {
+    source = std::make_shared<Q_source>();
+    if (source->in.open(in.path(), &source->err) < 0) return in.fail("%s", source->err.c_str());
+  }
   for (size_t z = 0; z < L.zones.size(); z++) {
     Ds_part_rec &p = c->parts[z];
     size_t n = zone_nodes(L.zones[z]);
@@ -484,6 +519,16 @@ int read_q(File_in &in, const P3d_layout &L, Ds_case_rec *c) {
     if (z == 0) {
       for (int k = 0; k < 4; k++) c->vars[constant[k]].constants.assign(1, fs[k]);
       c->times[0] = fs[3];
+    }
+    if (L.read_as != P3D_ASCII) {
+      // The layout was checked whole against the file's size: the values
+      // are read when a request first needs them.
+      if (record_mark(in, L) < 0) return -1;
+      const int64_t at = in.tell(), bytes = (int64_t)n * L.prec;
+      ds_field(&p, density, 0)->data = values_later(source, f, at, n, 1, 1);
+      ds_field(&p, momentum, 0)->data = values_later(source, f, at + bytes, n, L.dims, 3);
+      ds_field(&p, energy, 0)->data = values_later(source, f, at + bytes * (1 + L.dims), n, 1, 1);
+      continue;
     }
     Ds_floats &rho = ds_field(&p, density, 0)->data.rewrite();
     Ds_floats &mom = ds_field(&p, momentum, 0)->data.rewrite();

@@ -63,6 +63,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <sstream>
@@ -173,6 +174,23 @@ int items_of(const Ds_part_rec &p, Ds_var_where where) {
   return where == DS_AT_ELEMENTS ? ds_elem_count(p) : ds_node_count(p);
 }
 
+// The field of a variable argument when it holds the part's values at the
+// step (not read yet: a file variable's values are read when first used);
+// null with err when not.
+const Ds_field_rec *find_values(const Ds_case_rec &c, const Ds_part_rec &p, const Arg &a, int step,
+                                Values *out, std::string *err) {
+  const Ds_var_rec &v = c.vars[a.id];
+  const Ds_field_rec *f = ds_values(c, p, a.id, step, &out->scratch);
+  out->comps = ds_var_components(v.kind);
+  const size_t want = (size_t)out->comps * items_of(p, v.where);
+  if (!f || f->data.size() != want || want == 0) {
+    *err = v.name + " has no values on part " + std::to_string(p.number) + " at step " +
+           std::to_string(step);
+    return nullptr;
+  }
+  return f;
+}
+
 int fetch(const Ds_case_rec &c, const Ds_part_rec &p, const Arg &a, int step, Values *out,
           std::string *err) {
   if (a.id < 0) {
@@ -181,15 +199,8 @@ int fetch(const Ds_case_rec &c, const Ds_part_rec &p, const Arg &a, int step, Va
     out->comps = 1;
     return 0;
   }
-  const Ds_var_rec &v = c.vars[a.id];
-  const Ds_field_rec *f = ds_values(c, p, a.id, step, &out->scratch);
-  out->comps = ds_var_components(v.kind);
-  const size_t want = (size_t)out->comps * items_of(p, v.where);
-  if (!f || f->data.size() != want || want == 0) {
-    *err = v.name + " has no values on part " + std::to_string(p.number) + " at step " +
-           std::to_string(step);
-    return -1;
-  }
+  const Ds_field_rec *f = find_values(c, p, a, step, out, err);
+  if (!f) return -1;
   out->v = f->data.data();
   return 0;
 }
@@ -202,6 +213,12 @@ int threads() { return Srv_thread_count > 0 ? Srv_thread_count : 0; }
 using Part_fn = std::function<int(const Ds_case_rec &c, const Ds_part_rec &p, int step,
                                   Ds_floats *out, std::string *err)>;
 
+using Part_at_fn = std::function<int(const Ds_case_rec &c, const Ds_part_rec &p, int step, const int *items,
+                                     size_t k, float *out, std::string *err)>;
+// Whether fn can make the result on a part at a step: what it would fail
+// on, found without making the values. 0, or -1 with err.
+using Part_check = std::function<int(const Ds_case_rec &c, const Ds_part_rec &p, int step, std::string *err)>;
+
 struct Plan {
   Ds_var_kind kind = DS_SCALAR;
   Ds_var_where where = DS_AT_NODES;
@@ -209,6 +226,14 @@ struct Plan {
   std::vector<float> params;
   bool steady = false;
   Part_fn fn;
+  // A result made when a request first needs its values on a part (a
+  // gradient holds three values a node, more than any input): check says
+  // whether fn will make them, count how many it makes. Unset: made at once.
+  Part_check check;
+  std::function<size_t(const Ds_part_rec &p)> count;
+  // With check: the values at k listed items alone, as fn makes them
+  // (component c of item j at out[c * k + j]). 0, or -1 with err.
+  Part_at_fn at;
 };
 
 // The place of the variable inputs: all the same, else refused.
@@ -288,28 +313,42 @@ int node_values(const Ds_case_rec &c, const Ds_part_rec &p, int id, int step, Va
   return 0;
 }
 
+// What a gradient is taken of: a variable's node values, or with
+// magnitude a vector's lengths.
+struct Gradient_input {
+  Values v;
+  Ds_floats conv, mag;
+  const float *in = nullptr;
+  int comps = 0;
+};
+
+int gradient_input(const Ds_case_rec &c, const Ds_part_rec &p, int id, int step, bool magnitude,
+                   Gradient_input *g, std::string *err) {
+  if (node_values(c, p, id, step, &g->v, &g->conv, err) < 0) return -1;
+  const long n = ds_node_count(p);
+  g->in = g->v.v;
+  g->comps = g->v.comps;
+  if (magnitude && g->comps == 3) {
+    const float *in = g->in;
+    ds_grow_unfilled(&g->mag, (size_t)n);
+    for (long i = 0; i < n; i++) {
+      const double w[3] = {in[i], in[n + i], in[2 * n + i]};
+      g->mag[i] = (float)norm3(w);
+    }
+    g->in = g->mag.data();
+    g->comps = 1;
+  }
+  return 0;
+}
+
 // The gradients of a variable's node values: 3 per component.
 int gradients(const Ds_case_rec &c, const Ds_part_rec &p, int id, int step, bool magnitude,
               Ds_floats *grad, std::string *err) {
-  Values v;
-  Ds_floats conv;
-  if (node_values(c, p, id, step, &v, &conv, err) < 0) return -1;
-  const long n = ds_node_count(p);
-  Ds_floats mag;
-  const float *in = v.v;
-  int comps = v.comps;
-  if (magnitude && comps == 3) {
-    ds_grow_unfilled(&mag, (size_t)n);
-    for (long i = 0; i < n; i++) {
-      const double w[3] = {in[i], in[n + i], in[2 * n + i]};
-      mag[i] = (float)norm3(w);
-    }
-    in = mag.data();
-    comps = 1;
-  }
+  Gradient_input g;
+  if (gradient_input(c, p, id, step, magnitude, &g, err) < 0) return -1;
   // The gradient writes every value: the result grows without being zeroed.
-  ds_grow_unfilled(grad, (size_t)comps * 3 * n);
-  calc_gradient(p, comps, in, grad->data(), threads());
+  ds_grow_unfilled(grad, (size_t)g.comps * 3 * ds_node_count(p));
+  calc_gradient(p, g.comps, g.in, grad->data(), threads());
   return 0;
 }
 
@@ -719,6 +758,19 @@ int plan_gradient(const Call &c, Plan *plan, std::string *err) {
   plan->inputs = {id};
   plan->fn = [id, vec](const Ds_case_rec &cs, const Ds_part_rec &p, int step, Ds_floats *out,
                        std::string *e) { return gradients(cs, p, id, step, vec, out, e); };
+  // gradients() fails only where the input has no values.
+  plan->check = [id](const Ds_case_rec &cs, const Ds_part_rec &p, int step, std::string *e) {
+    Values v;
+    return find_values(cs, p, {id, 0}, step, &v, e) ? 0 : -1;
+  };
+  plan->count = [](const Ds_part_rec &p) { return 3 * (size_t)ds_node_count(p); };
+  plan->at = [id, vec](const Ds_case_rec &cs, const Ds_part_rec &p, int step, const int *items, size_t k,
+                       float *out, std::string *e) {
+    Gradient_input g;
+    if (gradient_input(cs, p, id, step, vec, &g, e) < 0) return -1;
+    calc_gradient_at(p, g.comps, g.in, items, (long)k, out, threads());
+    return 0;
+  };
   return 0;
 }
 
@@ -942,6 +994,44 @@ std::string recipe_of(const Call &call) {
   return r;
 }
 
+// The n values of computed variable var on part number at step, made by fn
+// when first read. The part is looked up then: made from a part no longer
+// held as it was (gone, or its number another part's), or from inputs gone
+// since, they are undefined, said on stderr.
+Ds_values later_values(const Ds_case_rec *c, int var, const Ds_part_rec &made_on, int step, size_t n,
+                       const Part_fn &fn, const Part_at_fn &at) {
+  // The part of the number when values are made: the one of the step
+  // asked for (made present first, its geometry too), of the same form.
+  const int number = made_on.number, nodes = ds_node_count(made_on), structured = made_on.structured;
+  auto part = [number, nodes, structured](std::string *why) -> const Ds_part_rec * {
+    const Ds_part_rec *p = held_part(number);
+    if (p && p->structured == structured && ds_node_count(*p) == nodes) return p;
+    *why = "the part is no longer held as it was";
+    return nullptr;
+  };
+  auto undefined = [c, var, number, step](const std::string &why) {
+    fprintf(stderr, "quivane7.server: %s on part %d at step %d: %s; its values are undefined\n",
+            c->vars[var].name.c_str(), number, step, why.c_str());
+  };
+  auto fill = [c, step, n, fn, part, undefined](Ds_floats *out) {
+    std::string why;
+    const Ds_part_rec *p = part(&why);
+    if (p && fn(*c, *p, step, out, &why) == 0 && out->size() == n) return;
+    undefined(why);
+    out->assign(n, Srv_undefined);
+  };
+  if (!at) return Ds_values::later(n, fill);
+  const size_t comps = nodes ? n / nodes : 0;
+  auto some = [c, step, comps, at, part, undefined](const int *list, size_t k, float *out) {
+    std::string why;
+    const Ds_part_rec *p = part(&why);
+    if (p && at(*c, *p, step, list, k, out, &why) == 0) return;
+    undefined(why);
+    std::fill(out, out + comps * k, Srv_undefined);
+  };
+  return Ds_values::later(n, fill, some);
+}
+
 // Plans the call and makes the variable. Its id, or -1 with err.
 int make(const Call &call, const Planner &planner, std::string *err) {
   if (Srv_case.times.empty()) return fail(err, "no dataset is loaded");
@@ -959,12 +1049,21 @@ int make(const Call &call, const Planner &planner, std::string *err) {
   def.steady = plan.steady;
   def.recipe = recipe_of(call);
   Part_fn fn = plan.fn;
-  def.compute = [parts, fn](Ds_case_rec *c, int var, int step, std::string *e) {
+  Part_check check = plan.check;
+  auto count = plan.count;
+  Part_at_fn at = plan.at;
+  def.compute = [parts, fn, check, count, at](Ds_case_rec *c, int var, int step, std::string *e) {
     int made = 0;
     std::string why;
     for (int number : parts) {
       Ds_part_rec *p = held_part(number);
       if (!p) continue;
+      if (check) {
+        if (check(*c, *p, step, &why) < 0) continue;
+        ds_field(p, var, step)->data = later_values(c, var, *p, step, count(*p), fn, at);
+        made++;
+        continue;
+      }
       Ds_floats out;
       if (fn(*c, *p, step, &out, &why) < 0) continue;
       ds_field(p, var, step)->data = std::move(out);

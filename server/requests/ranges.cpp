@@ -105,23 +105,44 @@ static void each_field(int var, int first, int last, F f) {
       Ds_field_rec scratch;
       const Ds_field_rec *field = ds_values(Srv_case, p, var, s, &scratch);
       if (!field || field->data.empty()) return;
+      // n values of each component, component c from d + c * n.
+      auto feed = [&](const float *d, size_t n) {
+        Stats_input_rec in[Q_MAX];
+        if (v.kind != DS_VECTOR) {
+          in[0].v[0] = d;
+          in[0].n = n;
+          f(in, 1);
+          return;
+        }
+        for (int c = 0; c < 3; c++) {
+          in[c].v[0] = d + (size_t)c * n;
+          in[c].n = n;
+          in[Q_LENGTH].v[c] = d + (size_t)c * n;
+        }
+        in[Q_LENGTH].length = true;
+        in[Q_LENGTH].n = n;
+        f(in, Q_MAX);
+      };
       const size_t n = field->data.size() / (size_t)comps;
-      const float *d = field->data.data();
-      Stats_input_rec in[Q_MAX];
-      if (v.kind != DS_VECTOR) {
-        in[0].v[0] = d;
-        in[0].n = n;
-        f(in, 1);
-        return;
+      // Values not made yet that can be made a block of items at a time
+      // are looked over so (ranges and counts add up over blocks), never
+      // held whole.
+      if (field->data.pending()) {
+        const size_t block = (size_t)1 << 18;
+        std::vector<int> items;
+        Ds_floats some;
+        bool by_blocks = true;
+        for (size_t b = 0; b < n && by_blocks; b += block) {
+          const size_t k = std::min(block, n - b);
+          items.resize(k);
+          for (size_t j = 0; j < k; j++) items[j] = (int)(b + j);
+          ds_grow_unfilled(&some, (size_t)comps * k);
+          by_blocks = field->data.values_at(items.data(), k, some.data());
+          if (by_blocks) feed(some.data(), k);
+        }
+        if (by_blocks) return;
       }
-      for (int c = 0; c < 3; c++) {
-        in[c].v[0] = d + (size_t)c * n;
-        in[c].n = n;
-        in[Q_LENGTH].v[c] = d + (size_t)c * n;
-      }
-      in[Q_LENGTH].length = true;
-      in[Q_LENGTH].n = n;
-      f(in, Q_MAX);
+      feed(field->data.data(), n);
     };
     for (const Ds_part_rec &p : Srv_case.parts) one_part(p);
     // The calculator computes on the parts the client holds, which may be

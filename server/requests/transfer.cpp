@@ -126,10 +126,13 @@ void serve_part(int number, int kind, int id, int step, Served *s) {
     // The nodes the geometry went with, in its order.
     s->count = (int)used.size();
     ds_grow_unfilled(&s->own, (size_t)s->count * comps);
-    for (int c = 0; c < comps; c++) {
-      const float *from = f->data.data() + (size_t)c * have;
-      float *to = s->own.data() + (size_t)c * s->count;
-      for (int k = 0; k < s->count; k++) to[k] = from[used[k]];
+    // Values not made yet are made for these nodes alone where they can be.
+    if (!f->data.values_at(used.data(), used.size(), s->own.data())) {
+      for (int c = 0; c < comps; c++) {
+        const float *from = f->data.data() + (size_t)c * have;
+        float *to = s->own.data() + (size_t)c * s->count;
+        for (int k = 0; k < s->count; k++) to[k] = from[used[k]];
+      }
     }
   } else if (at_nodes) {
     s->count = have;

@@ -87,6 +87,42 @@ TEST(ServerCalcFields, GradientOfALinearFieldOnABlockAndOnTets) {
   }
 }
 
+// The 8 floats of "vminm" of a vector: x, y, z and length, least and greatest.
+std::vector<float> vector_range(int ch, int id) {
+  EXPECT_EQ(ccsstr(ch, "vminm", 5), 0);
+  EXPECT_EQ(ccsint(ch, id), 0);
+  std::vector<float> r(8);
+  for (float &f : r) EXPECT_EQ(ccrflt(ch, 1, &f), 0);
+  return r;
+}
+
+// A gradient's range asked before any of its values were sent is the range
+// of the values sent after it; the values of a block and of tets are those
+// of a gradient made the other way round (values first), bit for bit.
+TEST(ServerCalcFields, GradientRangeAskedBeforeItsValuesIsThatOfTheValues) {
+  for (const std::string &text : {block(), tets()}) {
+    SCOPED_TRACE(text == block() ? "block" : "tets");
+    Fixture fx(text);
+    const auto of_v = ints(fx.ch(), {-1, fx.id("v"), 1});
+    Made first = frame(fx.ch(), "compute gradient", {1}, of_v, "range_first");
+    ASSERT_GE(first.id, 0);
+    const std::vector<float> before = vector_range(fx.ch(), first.id);
+    const std::vector<std::vector<float>> sent = values(fx.ch(), true, 1, first.id);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(vector_range(fx.ch(), first.id), before);
+    for (int c = 0; c < 3; c++) {
+      auto mm = std::minmax_element(sent[c].begin(), sent[c].end());
+      EXPECT_EQ(before[2 * c], *mm.first) << "component " << c;
+      EXPECT_EQ(before[2 * c + 1], *mm.second) << "component " << c;
+      EXPECT_LT(*mm.first, *mm.second) << "a gradient that varies, component " << c;
+    }
+    Made second = frame(fx.ch(), "compute gradient", {1}, of_v, "values_first");
+    ASSERT_GE(second.id, 0);
+    EXPECT_EQ(values(fx.ch(), true, 1, second.id), sent);
+    EXPECT_EQ(vector_range(fx.ch(), second.id), before);
+  }
+}
+
 TEST(ServerCalcFields, DivergenceCurlAndVorticityOfKnownFields) {
   Fixture fx(block());
   struct Case {

@@ -125,7 +125,7 @@
 # with each grid's last run: the capture after the read (GRID-read.png), the
 # turned one (GRID-turned.png), the driver's and the client's marks
 # (GRID-marks.txt).
-#   [RUNS=n] [GRIDS="big_1m ..."] tools/bench/bench.sh [RELEASE_BUILD [OUT]]
+#   [RUNS=n] [GRIDS="big_1m big_4m big_8m"] tools/bench/bench.sh [RELEASE_BUILD [OUT]]
 set -u
 src=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-build-release}
@@ -137,6 +137,10 @@ cmake --build "$build" -j "${JOBS:-$(nproc)}" --target quivane7 quivane7.server 
 bindir=$(cd "$build" && pwd)
 data="$bindir/datasets"
 [ -s "$data/ogrid_1m.q" ] || "$bindir/quivane_datasets" --large "$data" || exit 1
+# The 8M-node grid only when asked for (GRIDS="... big_8m"): 256 MB of files.
+case " ${GRIDS:-} " in
+  *" big_8m "*) [ -s "$data/big_8m.q" ] || "$bindir/quivane_datasets" --block 200 "$data/big_8m" || exit 1 ;;
+esac
 out=${2:-$src/build/bench}
 mkdir -p "$out" && out=$(cd "$out" && pwd)
 export QUIVANE7_HOME="${QUIVANE7_HOME:-$src/home}"
@@ -296,14 +300,22 @@ results_figures() {
     }' "$1" "$2"
 }
 
+# Nodes along each side of benchmark grid $1: big_1m, big_4m, big_8m.
+grid_side() {
+  case $1 in
+    big_4m) echo 160 ;;
+    big_8m) echo 200 ;;
+    *) echo 100 ;;
+  esac
+}
+
 # One run on grid $1: appends "name value" lines to $2.
 one_run() {
   local grid=$1 res=$2 n spid
   start_client "$res"
   for _ in $(seq 1 400); do spid=$(server_of "$cpid") && break; sleep 0.005; done
   [ -n "$spid" ] || fail "no stand-in server found below the client"
-  n=100
-  [ "$grid" = big_4m ] && n=160
+  n=$(grid_side "$grid")
   # run.txt, with a capture of the graphics area once the read is answered
   # and the peak memory of both processes once the grid is read and turned,
   # then results.txt.

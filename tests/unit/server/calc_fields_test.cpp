@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "compute/calc_fields.h"
@@ -115,6 +116,53 @@ TEST(CalcFields, ResultsDoNotDependOnTheThreadCount) {
   calc_gradient(p, 1, f.data(), one.data(), 1);
   calc_gradient(p, 1, f.data(), many.data(), 4);
   EXPECT_EQ(one, many);
+}
+
+// The gradient at a list of nodes (in any order, borders and blanked
+// nodes among them) is bit for bit the whole gradient's there, on any
+// thread count.
+TEST(CalcFields, GradientAtListedNodesIsTheWholeGradientThere) {
+  auto blanked = [] {
+    Ds_part_rec p = warped_block(6, 5, 4);
+    p.iblank.assign(p.x.size(), 1);
+    for (int n : {7, 8, 33, 64, 119}) p.iblank[n] = 0;
+    return p;
+  };
+  struct Case {
+    const char *what;
+    std::function<Ds_part_rec()> part;
+  } cases[] = {
+      {"warped block", [] { return warped_block(6, 5, 4); }},
+      {"block with blanked nodes", blanked},
+      {"surface block", [] { return qtest::block_part(7, 5, 1); }},
+      {"tetrahedra", [] { return tets_of(warped_block(4, 3, 3)); }},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.what);
+    const Ds_part_rec p = k.part();
+    const long n = (long)p.x.size();
+    std::vector<float> f = field(p, [](double x, double y, double z) { return std::sin(x) * y + z * z * x; });
+    std::vector<float> vec(3 * n);
+    for (long i = 0; i < 3 * n; i++) vec[i] = f[i % n] * (float)(1 + i / n) + (float)(i % 5);
+    // Every third node from the last down, then the first.
+    std::vector<int> nodes;
+    for (long i = n - 1; i >= 0; i -= 3) nodes.push_back((int)i);
+    nodes.push_back(0);
+    const long m = (long)nodes.size();
+    for (int comps : {1, 3}) {
+      const float *in = comps == 1 ? f.data() : vec.data();
+      std::vector<float> whole(comps * 3 * n);
+      calc_gradient(p, comps, in, whole.data(), 1);
+      for (int threads : {1, 4}) {
+        std::vector<float> at(comps * 3 * m, NAN);
+        calc_gradient_at(p, comps, in, nodes.data(), m, at.data(), threads);
+        for (int c = 0; c < comps * 3; c++)
+          for (long j = 0; j < m; j++)
+            ASSERT_EQ(memcmp(&at[c * m + j], &whole[c * n + nodes[j]], sizeof(float)), 0)
+                << comps << " components, " << threads << " threads, node " << nodes[j] << " value " << c;
+      }
+    }
+  }
 }
 
 TEST(CalcFields, DivergenceAndCurlOfKnownFields) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -545,6 +546,51 @@ TEST(ServerReaders, Plot3dFlavoursLoadEqualCoordinatesAndSolutions) {
   const Ds_values &m = ds_field_if(plane.parts[0], ds_find_var(plane, "Momentum"), 0)->data;
   EXPECT_TRUE(std::all_of(m.begin() + 60, m.end(), [](float v) { return v == 0; }));
   EXPECT_EQ(m[59], 0.5f * (1 + 0.0625f * (5 + 2 * 4)) + 2);  // y momentum at node (5, 4)
+}
+
+// A binary solution's values are read when first needed, in whatever order
+// and through whichever holder of them, and are the text file's values; a
+// solution cut short after its read leaves the values past the cut NaN and
+// those before it whole.
+TEST(ServerReaders, Plot3dSolutionValuesReadWhenFirstNeeded) {
+  const Ds_case_rec ref = load(data("plot3d/zones3_ascii.xyz"), data("plot3d/zones3_ascii.q"));
+  const int density = ds_find_var(ref, "Density"), momentum = ds_find_var(ref, "Momentum"),
+            energy = ds_find_var(ref, "Energy");
+  auto values = [](const Ds_part_rec &p, int var) { return &ds_field_if(p, var, 0)->data; };
+  auto same = [&](const Ds_values *got, const Ds_part_rec &want, int var) {
+    const Ds_values *w = values(want, var);
+    return got->size() == w->size() && memcmp(got->data(), w->data(), w->size() * sizeof(float)) == 0;
+  };
+  {
+    Ds_case_rec k = load(data("plot3d/zones3_fbe.xyz"), data("plot3d/zones3_fbe.q"));
+    ASSERT_EQ(k.parts.size(), ref.parts.size());
+    for (const Ds_part_rec &p : k.parts)
+      for (int v : {density, momentum, energy}) {
+        EXPECT_TRUE(values(p, v)->pending()) << p.name << " " << k.vars[v].name;
+        EXPECT_EQ(values(p, v)->size(), values(ref.parts[p.number - 1], v)->size());
+      }
+    // The last zone's energy first, read through another holder of it (a
+    // copied part's).
+    const Ds_values copy = *values(k.parts[2], energy);
+    EXPECT_TRUE(same(&copy, ref.parts[2], energy));
+    EXPECT_FALSE(values(k.parts[2], energy)->pending()) << "the part's own holder sees them read";
+    EXPECT_TRUE(values(k.parts[2], momentum)->pending()) << "a variable not asked for is not read";
+    for (int v : {momentum, density, energy})
+      for (int z : {1, 0, 2}) {
+        SCOPED_TRACE(k.vars[v].name + " of zone " + std::to_string(z + 1));
+        EXPECT_TRUE(same(values(k.parts[z], v), ref.parts[z], v));
+      }
+  }
+  qtest::TempDir dir("p3dlate");
+  const std::string grid = dir.file("cut.xyz"), q = dir.file("cut.q");
+  std::filesystem::copy_file(data("plot3d/zones3_fbe.xyz"), grid);
+  std::filesystem::copy_file(data("plot3d/zones3_fbe.q"), q);
+  Ds_case_rec k = load(grid, q);
+  const Ds_values *first = values(k.parts[0], density), *last = values(k.parts[2], energy);
+  std::filesystem::resize_file(q, std::filesystem::file_size(q) / 2);
+  EXPECT_TRUE(same(first, ref.parts[0], density));
+  ASSERT_EQ(last->size(), values(ref.parts[2], energy)->size());
+  EXPECT_TRUE(std::all_of(last->begin(), last->end(), [](float v) { return std::isnan(v); }));
 }
 
 // Precision fixed by the client: a double precision grid and solution read
