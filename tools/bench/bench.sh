@@ -93,9 +93,11 @@
 #                request out to the first swap after the last reply byte of
 #                the lines that make them (the frame showing them);
 #                traces_reply the same request to the last byte of its reply
-#   calc_grad    "variables: evaluate GradD = Grad(plist, Density)": the
-#                "compute gradient" request out to the last byte of its
-#                answer (the id of the new variable)
+#   calc_grad    "variables: evaluate GradD = Grad(plist, Density)" and
+#                "variables: activate GradD": the "compute gradient" request
+#                out to the last reply byte of the activation (the stand-in
+#                makes a gradient's values when they are first needed: here
+#                the grid border's values and the variable's range)
 #   colour_calc  a computed variable, "variables: evaluate MomMag =
 #                ABS(Momentum)" (the length of the grid's Momentum), sent to
 #                the first swap after the last server exchange of the lines
@@ -292,10 +294,10 @@ results_figures() {
         print "traces_reply", last[i] - req[i]
         frame("traces_100", "clip_to", "traces_to", req[i])
       }
-      # The gradient request goes on after its first answer: the parts, the
-      # values, the name and the replaced id, then the answer of the id.
+      # The gradient is made when its values are first needed, so its row
+      # runs on to the last reply byte of the line that activates it.
       if ((i = after("compute gradient", "traces_to")) && at("calc_to") >= 0)
-        print "calc_grad", (i < nx && req[i + 1] <= at("calc_to") ? last[i + 1] : last[i]) - req[i]
+        print "calc_grad", last_before(req[i], at("calc_to")) - req[i]
       frame("colour_calc", "colour_calc_from", "colour_calc_to", -1)
     }' "$1" "$2"
 }
