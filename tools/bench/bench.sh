@@ -472,6 +472,13 @@ if [ -n "${REFS:-}" ]; then
     [[ $key == *.* && -n $value ]] && ref[$key]=$value
   done <"$REFS"
 fi
+# The peak after all results is held to 0.4 of the reference's peak measured
+# on the same grid, whenever there is one: a fixed figure set beside an
+# older reference would let a grown peak pass.
+for key in "${!ref[@]}"; do
+  [[ $key == *.both_mb_results && ${ref[$key]} != *@* ]] &&
+    goal[$key]=$(awk -v r="${ref[$key]}" 'BEGIN {printf "%.0f", 0.4 * r}')
+done
 # A table row and its JSON entry: grid, figure, unit, median, min, max,
 # the runs that gave the figure.  A row with fewer figures than $want runs
 # is noted in $work/missing, a median over its goal (under it for a rate)
