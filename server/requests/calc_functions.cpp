@@ -232,7 +232,9 @@ struct Plan {
   Part_check check;
   std::function<size_t(const Ds_part_rec &p)> count;
   // With check: the values at k listed items alone, as fn makes them
-  // (component c of item j at out[c * k + j]). 0, or -1 with err.
+  // (component c of item j at out[c * k + j]), from the items' neighbours
+  // on a structured part: set only where that costs in proportion to the
+  // items (ranges ask block after block). 0, or -1 with err.
   Part_at_fn at;
 };
 
@@ -764,10 +766,13 @@ int plan_gradient(const Call &c, Plan *plan, std::string *err) {
     return find_values(cs, p, {id, 0}, step, &v, e) ? 0 : -1;
   };
   plan->count = [](const Ds_part_rec &p) { return 3 * (size_t)ds_node_count(p); };
-  plan->at = [id, vec](const Ds_case_rec &cs, const Ds_part_rec &p, int step, const int *items, size_t k,
-                       float *out, std::string *e) {
+  // A length or element values carried to the nodes are made over the whole
+  // part first: such a gradient is made whole when first read.
+  if (vec || Srv_case.vars[id].where != DS_AT_NODES) return 0;
+  plan->at = [id](const Ds_case_rec &cs, const Ds_part_rec &p, int step, const int *items, size_t k,
+                  float *out, std::string *e) {
     Gradient_input g;
-    if (gradient_input(cs, p, id, step, vec, &g, e) < 0) return -1;
+    if (gradient_input(cs, p, id, step, false, &g, e) < 0) return -1;
     calc_gradient_at(p, g.comps, g.in, items, (long)k, out, threads());
     return 0;
   };
@@ -1060,7 +1065,8 @@ int make(const Call &call, const Planner &planner, std::string *err) {
       if (!p) continue;
       if (check) {
         if (check(*c, *p, step, &why) < 0) continue;
-        ds_field(p, var, step)->data = later_values(c, var, *p, step, count(*p), fn, at);
+        // An unstructured part's neighbours are the whole part's: made whole.
+        ds_field(p, var, step)->data = later_values(c, var, *p, step, count(*p), fn, p->structured ? at : nullptr);
         made++;
         continue;
       }
