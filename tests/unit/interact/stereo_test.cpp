@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -63,10 +64,10 @@ class TempHome {
       unsetenv("HOME");
     snprintf(User_home_directory, sizeof User_home_directory, "%s", saved_user_);
     snprintf(Quivane_home_directory, sizeof Quivane_home_directory, "%s", saved_install_);
-    if (!root_.empty()) {
-      const std::string rm = "rm -rf '" + root_ + "'";
-      if (system(rm.c_str()) != 0) fprintf(stderr, "could not remove %s\n", root_.c_str());
-    }
+    // Removed without a shell: a root holding a quote is no shell word.
+    std::error_code failed;
+    if (!root_.empty() && std::filesystem::remove_all(root_, failed) == (std::uintmax_t)-1)
+      fprintf(stderr, "could not remove %s: %s\n", root_.c_str(), failed.message().c_str());
   }
   const std::string &root() const { return root_; }
   // A script in the user's directory (user) or the site's that appends its
