@@ -5,6 +5,8 @@
 
 #include <omp.h>
 
+#include "compute/trace_pages.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,9 +38,38 @@ bool finite3(const double v[3]) {
   return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
 }
 
+// field_at of a field read through pages: the same sums in the same order.
+void paged_field_at(const Trace_field_rec &f, const Loc_hit_rec &h, double *out, double g[3][3]) {
+  const Trace_pages &pages = *f.pages;
+  for (int c = 0; c < f.comps; c++) {
+    out[c] = 0;
+    if (g)
+      for (int d = 0; d < 3; d++) g[c][d] = 0;
+  }
+  if (!f.at_nodes) {
+    const float *p = h.value_index >= 0 ? pages.page(h.value_index) : nullptr;
+    for (int c = 0; c < f.comps; c++)
+      out[c] = p ? p[c * Trace_pages::Items + Trace_pages::slot(h.value_index)] : NAN;
+    return;
+  }
+  for (int i = 0; i < h.n; i++) {
+    const float *p = pages.page(h.nodes[i]) + Trace_pages::slot(h.nodes[i]);
+    for (int c = 0; c < f.comps; c++) {
+      const double v = p[c * Trace_pages::Items];
+      out[c] += h.w[i] * v;
+      if (g)
+        for (int d = 0; d < 3; d++) g[c][d] += h.dw[i][d] * v;
+    }
+  }
+}
+
 // The value of a field at a located point (comps values), and for a nodal
 // vector the gradient g[c][d] = d v_c / d x_d when asked.
 void field_at(const Trace_field_rec &f, const Loc_hit_rec &h, double *out, double g[3][3]) {
+  if (f.pages) {
+    paged_field_at(f, h, out, g);
+    return;
+  }
   for (int c = 0; c < f.comps; c++) {
     out[c] = 0;
     if (g)

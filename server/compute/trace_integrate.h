@@ -22,12 +22,16 @@ enum Trace_end {
   TRACE_END_OUTSIDE = -2,  // the seed lies in none of the parts
 };
 
+class Trace_pages;
+
 // A field of one variable on one part: component arrays of one value per
-// node (at_nodes) or per element value index.
+// node (at_nodes) or per element value index, or values still to be made
+// read through pages (compute/trace_pages.h).
 struct Trace_field_rec {
   const float *c[3] = {nullptr, nullptr, nullptr};
   int comps = 0;        // 1 scalar, 3 vector; 0 no values on this part
   bool at_nodes = true;
+  const Trace_pages *pages = nullptr;  // set: the values are read from it, c unused
 };
 
 // The fields of one part at one step of an unsteady field.

@@ -309,8 +309,10 @@ Ds_shared_floats Ds_shared_floats::later(size_t n, std::function<void(Ds_floats 
 
 bool Ds_shared_floats::pending() const { return later_ && !later_->made.load(std::memory_order_acquire); }
 
+bool Ds_shared_floats::offers_values_at() const { return pending() && later_->some; }
+
 bool Ds_shared_floats::values_at(const int *items, size_t k, float *out) const {
-  if (!pending() || !later_->some) return false;
+  if (!offers_values_at()) return false;
   later_->some(items, k, out);
   return true;
 }

@@ -114,7 +114,8 @@ struct Ds_later_floats {
   size_t n = 0;
   std::function<void(Ds_floats *out)> fill;
   // When given: the values of the k items listed (component c of item j at
-  // out[c * k + j]) as fill would make them, without making them all.
+  // out[c * k + j]) as fill would make them, without making them all. It
+  // may be called from several threads at once.
   std::function<void(const int *items, size_t k, float *out)> some;
   std::once_flag once;
   std::atomic<bool> made{false};
@@ -142,6 +143,9 @@ class Ds_shared_floats {
   // j]) and true. False, out untouched, when there is no such way: read
   // data() instead.
   bool values_at(const int *items, size_t k, float *out) const;
+  // Whether values_at gives values now: still to be made, with a way to
+  // make a few items alone.
+  bool offers_values_at() const;
   size_t size() const { return later_ ? later_->n : v_ ? v_->size() : 0; }
   bool empty() const { return size() == 0; }
   const float *data() const { return v_ ? made().data() : nullptr; }

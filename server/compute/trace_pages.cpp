@@ -1,0 +1,35 @@
+// Pages of a pending array for the trace integrator: see trace_pages.h.
+#include "compute/trace_pages.h"
+
+#include <algorithm>
+#include <vector>
+
+Trace_pages::Trace_pages(const Ds_shared_floats &values, size_t items, int comps, int used)
+    : values_(values), items_(items), comps_(comps), used_(std::min(used, comps)),
+      count_((items + Items - 1) / Items), pages_(new std::atomic<const float *>[count_]),
+      once_(new std::once_flag[count_]), held_(new std::unique_ptr<float[]>[count_]) {
+  for (size_t k = 0; k < count_; k++) pages_[k].store(nullptr, std::memory_order_relaxed);
+}
+
+const float *Trace_pages::make(size_t k) const {
+  std::call_once(once_[k], [this, k] {
+    const size_t first = k * Items, n = std::min(Items, items_ - first);
+    std::vector<int> list(n);
+    for (size_t j = 0; j < n; j++) list[j] = (int)(first + j);
+    std::vector<float> got((size_t)comps_ * n);
+    std::unique_ptr<float[]> page(new float[(size_t)used_ * Items]);
+    if (values_.values_at(list.data(), n, got.data())) {
+      for (int c = 0; c < used_; c++)
+        std::copy_n(got.data() + (size_t)c * n, n, page.get() + (size_t)c * Items);
+    } else {
+      // Made whole meanwhile by another holder: read as made.
+      const float *all = values_.data();
+      for (int c = 0; c < used_; c++)
+        std::copy_n(all + (size_t)c * items_ + first, n, page.get() + (size_t)c * Items);
+    }
+    held_[k] = std::move(page);
+    pages_[k].store(held_[k].get(), std::memory_order_release);
+    made_.fetch_add(1, std::memory_order_relaxed);
+  });
+  return pages_[k].load(std::memory_order_acquire);
+}

@@ -1,0 +1,57 @@
+// The values of an array still to be made, read for particle traces page by
+// page: blocks of Trace_pages::Items consecutive items with their
+// components, each made on its first touch through the array's values_at
+// and held as long as the Trace_pages is (one request's traces). Only the
+// blocks the traces pass through are ever read; the array stays pending.
+//
+// The threads that trace seeds in parallel share the pages: each page is
+// made once (the first thread to touch it makes it; others touching it
+// meanwhile wait for that page alone), and a page made is found with one
+// atomic load. A page holds the values the array itself would hold, so
+// traces through pages equal traces through the array made whole.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+
+#include "model/model.h"
+
+class Trace_pages {
+ public:
+  static constexpr int Shift = 14;
+  static constexpr size_t Items = (size_t)1 << Shift;  // items a page
+
+  // values: comps components of items values each, component after
+  // component; the pages hold the first used of them (a complex variable's
+  // real part). values is held (shared) as long as the pages are.
+  Trace_pages(const Ds_shared_floats &values, size_t items, int comps, int used);
+  Trace_pages(const Trace_pages &) = delete;
+  Trace_pages &operator=(const Trace_pages &) = delete;
+
+  // The page of item i (< items): component c of item i at
+  // [c * Items + i % Items].
+  const float *page(size_t i) const {
+    const float *p = pages_[i >> Shift].load(std::memory_order_acquire);
+    return p ? p : make(i >> Shift);
+  }
+  static size_t slot(size_t i) { return i & (Items - 1); }
+
+  // Whether these are pages of the very array v, of used components.
+  bool of(const Ds_shared_floats &v, int used) const { return values_.shares(v) && used == used_; }
+  size_t count() const { return count_; }                      // pages of the array
+  size_t made() const { return made_.load(std::memory_order_relaxed); }  // pages made so far
+
+ private:
+  const float *make(size_t k) const;
+
+  Ds_shared_floats values_;  // a holder of the array
+  size_t items_;
+  int comps_, used_;
+  size_t count_;
+  std::unique_ptr<std::atomic<const float *>[]> pages_;  // null: not made yet
+  std::unique_ptr<std::once_flag[]> once_;
+  std::unique_ptr<std::unique_ptr<float[]>[]> held_;     // the pages' storage
+  mutable std::atomic<size_t> made_{0};
+};
