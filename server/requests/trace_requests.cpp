@@ -1,7 +1,10 @@
 // Particle traces through a vector variable of the parts the server holds,
 // at the current step (srv_current_step); integration in
 // compute/trace_integrate. The interactive run's settings (Fast_run) are
-// kept here from "fast_trace_start" to "fast_trace_end".
+// kept here from "fast_trace_start" to "fast_trace_end". Values still to be
+// made that can be made for a few items alone (a file's variable, a
+// gradient) are read in pages for the request (compute/trace_pages) and
+// stay to be made: a trace reads only the blocks of nodes it passes.
 //
 //   "traces"            <- int n seeds; 2-D float array n x 3 (int n, int
 //                          3, the points row by row); float array n start
@@ -86,6 +89,7 @@
 #include "base/ccp.h"
 #include "compute/compute.h"
 #include "compute/trace_integrate.h"
+#include "compute/trace_pages.h"
 #include "compute/trace_sand.h"
 #include "requests/developer.h"
 #include "requests/requests.h"
@@ -104,9 +108,62 @@ struct Trace_field_set {
   std::vector<Trace_part_rec> parts;
   std::vector<int> widths;                 // carried variables' components, scalars first
   std::deque<Ds_field_rec> scratch;        // values the server derives, for this request
+  std::vector<std::unique_ptr<Trace_pages>> pages;  // values still to be made, read in pages
   std::vector<std::unique_ptr<Loc_locator>> surfaces;  // border locators of this request
   std::vector<int> steps;                  // an unsteady field's steps; empty: steady
 };
+
+// The values of variable id on part p at step when they are of the kind
+// want asks for (see srv_field_of), with the items they are given at and
+// their count; null when p has none.
+const Ds_field_rec *values_of(Ds_part_rec *p, int id, int step, int want,
+                              std::deque<Ds_field_rec> *scratch, size_t *items, bool *at_nodes) {
+  if (id < 0 || id >= (int)Srv_case.vars.size() || step < 0) return nullptr;
+  const Ds_var_rec &v = Srv_case.vars[id];
+  const bool ok = want == 1 ? (v.kind == DS_SCALAR || v.kind == DS_COMPLEX_SCALAR)
+                            : (v.kind == DS_VECTOR || v.kind == DS_COMPLEX_VECTOR);
+  if (!ok || v.where == DS_AT_CASE) return nullptr;
+  scratch->emplace_back();
+  const Ds_field_rec *values = ds_values(Srv_case, *p, id, step, &scratch->back());
+  *at_nodes = v.where == DS_AT_NODES;
+  *items = *at_nodes ? (size_t)ds_node_count(*p) : (size_t)ds_elem_count(*p);
+  if (!values || values->data.size() < (size_t)ds_var_components(v.kind) * *items) return nullptr;
+  return values;
+}
+
+// A field of the component arrays of values, items values each.
+Trace_field_rec field_of_arrays(const float *values, size_t items, int want, bool at_nodes) {
+  Trace_field_rec out;
+  out.comps = want;
+  out.at_nodes = at_nodes;
+  for (int c = 0; c < want; c++) out.c[c] = values + (size_t)c * items;
+  return out;
+}
+
+// srv_field_of for the traces of one request: values still to be made that
+// can be made for a few items alone are read through pages held by f (one
+// set of pages per array, whatever reads it), so that the traces read the
+// blocks they pass through and leave the values pending; others as made.
+Trace_field_rec trace_field_of(Ds_part_rec *p, int id, int step, int want, Trace_field_set *f) {
+  size_t items = 0;
+  bool at_nodes = true;
+  const Ds_field_rec *values = values_of(p, id, step, want, &f->scratch, &items, &at_nodes);
+  if (!values) return Trace_field_rec();
+  const Ds_values &data = values->data;
+  if (!data.offers_values_at() || items == 0)
+    return field_of_arrays(data.data(), items, want, at_nodes);
+  Trace_field_rec out;
+  out.comps = want;
+  out.at_nodes = at_nodes;
+  for (const std::unique_ptr<Trace_pages> &pages : f->pages)
+    if (pages->of(data, want)) out.pages = pages.get();
+  if (!out.pages) {
+    const int comps = ds_var_components(Srv_case.vars[id].kind);
+    f->pages.emplace_back(new Trace_pages(data, items, comps, want));
+    out.pages = f->pages.back().get();
+  }
+  return out;
+}
 
 // The parts traces run in (those of the numbers the server holds, with
 // cells), their velocity var and the carried variables; on the parts'
@@ -132,18 +189,31 @@ void srv_trace_fields(const std::vector<int> &numbers, int var, int step, bool s
       tp.volume = tp.loc;
       tp.loc = f->surfaces.back().get();
     }
-    tp.velocity = srv_field_of(p, var, step, 3, &f->scratch);
-    for (int id : scalars) tp.carried.push_back(srv_field_of(p, id, step, 1, &f->scratch));
-    for (int id : vectors) tp.carried.push_back(srv_field_of(p, id, step, 3, &f->scratch));
+    tp.velocity = trace_field_of(p, var, step, 3, f);
+    for (int id : scalars) tp.carried.push_back(trace_field_of(p, id, step, 1, f));
+    for (int id : vectors) tp.carried.push_back(trace_field_of(p, id, step, 3, f));
     for (int at : steps) {
       Trace_step_fields_rec sf;
-      sf.velocity = srv_field_of(p, var, at, 3, &f->scratch);
-      for (int id : scalars) sf.carried.push_back(srv_field_of(p, id, at, 1, &f->scratch));
-      for (int id : vectors) sf.carried.push_back(srv_field_of(p, id, at, 3, &f->scratch));
+      sf.velocity = trace_field_of(p, var, at, 3, f);
+      for (int id : scalars) sf.carried.push_back(trace_field_of(p, id, at, 1, f));
+      for (int id : vectors) sf.carried.push_back(trace_field_of(p, id, at, 3, f));
       tp.unsteady.push_back(sf);
     }
     f->parts.push_back(tp);
   }
+}
+
+// What the traces read of values still to be made, for the log: "" when
+// nothing was read in pages.
+std::string pages_read(const Trace_field_set &f) {
+  if (f.pages.empty()) return "";
+  size_t made = 0, count = 0;
+  for (const std::unique_ptr<Trace_pages> &pages : f.pages) {
+    made += pages->made();
+    count += pages->count();
+  }
+  return "; " + std::to_string(made) + " of " + std::to_string(count) + " pages of " +
+         std::to_string(f.pages.size()) + " pending arrays read";
 }
 
 // The settings a trace request carries after its seeds.
@@ -294,20 +364,10 @@ int srv_trace_step() {
 
 Trace_field_rec srv_field_of(Ds_part_rec *p, int id, int step, int want,
                              std::deque<Ds_field_rec> *scratch) {
-  Trace_field_rec out;
-  if (id < 0 || id >= (int)Srv_case.vars.size() || step < 0) return out;
-  const Ds_var_rec &v = Srv_case.vars[id];
-  const bool ok = want == 1 ? (v.kind == DS_SCALAR || v.kind == DS_COMPLEX_SCALAR)
-                            : (v.kind == DS_VECTOR || v.kind == DS_COMPLEX_VECTOR);
-  if (!ok || v.where == DS_AT_CASE) return out;
-  scratch->emplace_back();
-  const Ds_field_rec *values = ds_values(Srv_case, *p, id, step, &scratch->back());
-  const size_t count = v.where == DS_AT_NODES ? (size_t)ds_node_count(*p) : (size_t)ds_elem_count(*p);
-  if (!values || values->data.size() < (size_t)ds_var_components(v.kind) * count) return out;
-  out.comps = want;
-  out.at_nodes = v.where == DS_AT_NODES;
-  for (int c = 0; c < want; c++) out.c[c] = values->data.data() + (size_t)c * count;
-  return out;
+  size_t items = 0;
+  bool at_nodes = true;
+  const Ds_field_rec *values = values_of(p, id, step, want, scratch, &items, &at_nodes);
+  return values ? field_of_arrays(values->data.data(), items, want, at_nodes) : Trace_field_rec();
 }
 
 int srv_traces(int ch) {
@@ -343,9 +403,9 @@ int srv_traces(int ch) {
     }
   srv_log("traces %d seeds: type %d variable %d direction %d total %g surface %d parts %zu "
           "steps %zu -> %d pieces, %d left the parts, %d stopped, %d at zero velocity, "
-          "%d seeds outside",
+          "%d seeds outside%s",
           n, r.type, r.var, r.direction, r.total, r.surface, f.parts.size(), f.steps.size(),
-          pieces, left, ends[0], ends[1], ends[2]);
+          pieces, left, ends[0], ends[1], ends[2], pages_read(f).c_str());
   if (ccsint(ch, (int)scalars.size()) != 0 || ccsint(ch, (int)vectors.size()) != 0) return -1;
   if (!scalars.empty() && ccsinn(ch, scalars.data(), (int)scalars.size()) != 0) return -1;
   if (!vectors.empty() && ccsinn(ch, vectors.data(), (int)vectors.size()) != 0) return -1;
@@ -423,7 +483,7 @@ int srv_ftrace(int ch) {
       if (ccsnvec(ch, xyz.data(), np) != 0) return -1;
     }
   }
-  srv_log("ftrace %d seeds -> %d traces", n, sent);
+  srv_log("ftrace %d seeds -> %d traces%s", n, sent, pages_read(f).c_str());
   return ccsint(ch, -1) == 0 ? 0 : -1;
 }
 

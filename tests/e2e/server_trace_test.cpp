@@ -7,8 +7,10 @@
 // the interactive traces, and requests with bad values answered in step.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -19,6 +21,7 @@
 #include "compute/compute.h"
 #include "data_server.h"
 #include "harness.h"
+#include "server_calc_support.h"
 #include "trace_reply.h"
 
 namespace {
@@ -605,4 +608,110 @@ TEST(ServerTrace, ATraceThatNeverLeavesStopsAtItsPointLimit) {
   EXPECT_EQ(r.records[0].n, 100000);
   EXPECT_EQ(r.records[1].status, 0);
   EXPECT_NEAR(std::hypot(r.records[0].xyz[3 * 99999], r.records[0].xyz[3 * 99999 + 1]), 0.5, 1e-2);
+}
+
+namespace {
+
+// The bytes of two trace replies are the same.
+void expect_same_reply(const Trace_reply &a, const Trace_reply &b, const std::string &what) {
+  auto same = [](const std::vector<float> &x, const std::vector<float> &y) {
+    return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(float)) == 0);
+  };
+  EXPECT_EQ(a.scalars, b.scalars) << what;
+  EXPECT_EQ(a.vectors, b.vectors) << what;
+  ASSERT_EQ(a.records.size(), b.records.size()) << what;
+  for (size_t k = 0; k < a.records.size(); k++) {
+    const Record &p = a.records[k], &q = b.records[k];
+    EXPECT_EQ(p.id, q.id) << what << " " << k;
+    EXPECT_EQ(p.status, q.status) << what << " " << k;
+    ASSERT_EQ(p.n, q.n) << what << " " << k;
+    EXPECT_TRUE(same(p.xyz, q.xyz) && same(p.times, q.times) && same(p.orient, q.orient)) << what << " " << k;
+    ASSERT_EQ(p.scalars.size(), q.scalars.size());
+    ASSERT_EQ(p.vectors.size(), q.vectors.size());
+    for (size_t v = 0; v < p.scalars.size(); v++) EXPECT_TRUE(same(p.scalars[v], q.scalars[v])) << what << " " << k;
+    for (size_t v = 0; v < p.vectors.size(); v++) EXPECT_TRUE(same(p.vectors[v], q.vectors[v])) << what << " " << k;
+  }
+}
+
+// The log's last "traces" line.
+std::string last_traces_line(DataServer &s) {
+  const std::string log = s.log();
+  const size_t at = log.rfind("traces ");
+  return at == std::string::npos ? "" : log.substr(at, log.find('\n', at) - at);
+}
+
+// Arrows of a vector at the nodes of part 1's border, the reply read and dropped.
+void ask_arrows(int ch, int var) {
+  ASSERT_EQ(ccsstr(ch, "arrows", 6), 0);
+  for (int i : {0, 1, var, -1}) ASSERT_EQ(ccsint(ch, i), 0);
+  ASSERT_EQ(ccsflt(ch, 0.0f), 0);
+  ASSERT_EQ(ccsint(ch, 0), 0);
+  ASSERT_EQ(ccsint(ch, 0), 0);
+  for (float w : {1.0f, 1.0f, 1.0f}) ASSERT_EQ(ccsflt(ch, w), 0);
+  for (int i : {0, -1, (int)DS_REP_3D_BORDER_2D_FULL, 0}) ASSERT_EQ(ccsint(ch, i), 0);
+  ASSERT_EQ(ccsflt(ch, 0.0f), 0);
+  ASSERT_EQ(ccsflt(ch, 1.0f), 0);
+  int n = 0;
+  while (ccrint(ch, 1, &n) == 0 && n > 0) {
+    std::vector<float> xyz(3 * (size_t)n);
+    ASSERT_EQ(ccrfl2_s3(ch, 1, xyz.data(), n, 3), 0);
+    ASSERT_EQ(ccrfl2_s3(ch, 1, xyz.data(), n, 3), 0);
+    recv_floats(ch, n);
+  }
+  EXPECT_EQ(n, 0);
+}
+
+}  // namespace
+
+// A gradient the calculator defined is made when first read, and a few
+// nodes' values can be made alone: traces that follow it read the blocks
+// of nodes they pass through and leave it to be made. Their reply is that
+// of the same traces once the gradient is made whole, byte for byte, on
+// one thread and on four.
+TEST(ServerTrace, TracesThroughAGradientNotMadeYetAreThoseThroughTheGradientMade) {
+  qtest::TempDir dir("srvtrace");
+  // 24 x 24 x 80 nodes 0.1 apart (three blocks of 16384 nodes); f rises
+  // along z with a wave across it, so its gradient rises while it bends.
+  std::vector<std::array<double, 3>> pts;
+  for (int k = 0; k < 80; k++)
+    for (int j = 0; j < 24; j++)
+      for (int i = 0; i < 24; i++) pts.push_back({0.1 * i, 0.1 * j, 0.1 * k});
+  const std::vector<qcalc::Field> fields = {
+      {"f", {[](double x, double y, double z) { return z + 0.3 * std::sin(3 * x) * std::cos(2 * y); }}},
+      {"g", {[](double x, double y, double z) { return x * y - z; }}},
+  };
+  qcalc::write_file(dir.file("wave.vtk"),
+                    qcalc::vtk_text("STRUCTURED_GRID", "DIMENSIONS 24 24 80\n", pts, "", fields, -1));
+  DataServer s(dir.file("wave.vtk"));
+  const qcalc::Made grad = qcalc::frame(s.ch, "compute gradient", {1},
+                                        qcalc::ints(s.ch, {var_id(s.model, "f"), -1, 0}), "gradf");
+  ASSERT_GE(grad.id, 0);
+  // Seeds low in the block: forward they rise through the first block of
+  // nodes into the second before their time is up; backward they leave by the bottom.
+  Trace_ask a({}, grad.id, 3.5f, 2);
+  for (int k = 0; k < 8; k++)
+    for (float v : {0.3f + 0.2f * k, 1.9f - 0.15f * k, 1.0f + 0.05f * k}) a.seeds.push_back(v);
+  auto traces_on = [&](int threads) {
+    EXPECT_EQ(ccsstr(s.ch, "set_threads", 11), 0);
+    EXPECT_EQ(ccsint(s.ch, threads), 0);
+    return traces_of(s.ch, a);
+  };
+  const Trace_reply paged = traces_on(1);
+  ASSERT_EQ(paged.vectors, std::vector<int>{grad.id}) << "the gradient is carried too";
+  ASSERT_EQ(paged.records.size(), 16u) << "two pieces a seed, no status";
+  for (const Record &p : paged.records) EXPECT_GT(p.n, 10);
+  // Pages of the one pending array, not all of them, and again for the
+  // next request: the first left the gradient to be made.
+  unsigned made = 0, count = 0;
+  ASSERT_EQ(sscanf(last_traces_line(s).c_str(), "%*[^;]; %u of %u pages of 1 pending arrays read", &made, &count), 2)
+      << last_traces_line(s);
+  EXPECT_GE(made, 2u);
+  EXPECT_LT(made, count);
+  expect_same_reply(paged, traces_on(4), "pages on four threads");
+  EXPECT_NE(last_traces_line(s).find("pending arrays read"), std::string::npos) << last_traces_line(s);
+  ask_arrows(s.ch, grad.id);  // the arrows read the gradient whole
+  for (int threads : {1, 4}) {
+    expect_same_reply(paged, traces_on(threads), "made whole, threads " + std::to_string(threads));
+    EXPECT_EQ(last_traces_line(s).find("pending"), std::string::npos) << last_traces_line(s);
+  }
 }
