@@ -1,14 +1,15 @@
 // The trace integrator. Each seed's halves are traced by a Tracer of their
 // own (its place: the part and cell of the last point), so seeds share
-// nothing but the read-only parts and locators.
+// nothing but the read-only parts and locators, and the pages of values
+// still to be made (made once, then only read).
 #include "compute/trace_integrate.h"
 
 #include <omp.h>
 
-#include "compute/trace_pages.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "compute/trace_pages.h"
 
 namespace {
 
