@@ -667,7 +667,7 @@ void ask_arrows(int ch, int var) {
 // nodes' values can be made alone: traces that follow it read the blocks
 // of nodes they pass through and leave it to be made. Their reply is that
 // of the same traces once the gradient is made whole, byte for byte, on
-// one thread and on four.
+// one thread and on four, through the volume as on its border.
 TEST(ServerTrace, TracesThroughAGradientNotMadeYetAreThoseThroughTheGradientMade) {
   qtest::TempDir dir("srvtrace");
   // 24 x 24 x 80 nodes 0.1 apart (three blocks of 16384 nodes); f rises
@@ -687,31 +687,41 @@ TEST(ServerTrace, TracesThroughAGradientNotMadeYetAreThoseThroughTheGradientMade
                                         qcalc::ints(s.ch, {var_id(s.model, "f"), -1, 0}), "gradf");
   ASSERT_GE(grad.id, 0);
   // Seeds low in the block: forward they rise through the first block of
-  // nodes into the second before their time is up; backward they leave by the bottom.
-  Trace_ask a({}, grad.id, 3.5f, 2);
-  for (int k = 0; k < 8; k++)
-    for (float v : {0.3f + 0.2f * k, 1.9f - 0.15f * k, 1.0f + 0.05f * k}) a.seeds.push_back(v);
-  auto traces_on = [&](int threads) {
+  // nodes into the second before their time is up; backward they leave by
+  // the bottom. Through the volume, and on its face y = 0.
+  Trace_ask volume({}, grad.id, 3.5f, 2), face({}, grad.id, 3.5f, 2, {1}, 1);
+  for (int k = 0; k < 8; k++) {
+    for (float v : {0.3f + 0.2f * k, 1.9f - 0.15f * k, 1.0f + 0.05f * k}) volume.seeds.push_back(v);
+    for (float v : {0.3f + 0.2f * k, 0.0f, 1.0f + 0.05f * k}) face.seeds.push_back(v);
+  }
+  auto traces_on = [&](const Trace_ask &a, int threads) {
     EXPECT_EQ(ccsstr(s.ch, "set_threads", 11), 0);
     EXPECT_EQ(ccsint(s.ch, threads), 0);
     return traces_of(s.ch, a);
   };
-  const Trace_reply paged = traces_on(1);
-  ASSERT_EQ(paged.vectors, std::vector<int>{grad.id}) << "the gradient is carried too";
-  ASSERT_EQ(paged.records.size(), 16u) << "two pieces a seed, no status";
-  for (const Record &p : paged.records) EXPECT_GT(p.n, 10);
-  // Pages of the one pending array, not all of them, and again for the
-  // next request: the first left the gradient to be made.
-  unsigned made = 0, count = 0;
-  ASSERT_EQ(sscanf(last_traces_line(s).c_str(), "%*[^;]; %u of %u pages of 1 pending arrays read", &made, &count), 2)
-      << last_traces_line(s);
-  EXPECT_GE(made, 2u);
-  EXPECT_LT(made, count);
-  expect_same_reply(paged, traces_on(4), "pages on four threads");
-  EXPECT_NE(last_traces_line(s).find("pending arrays read"), std::string::npos) << last_traces_line(s);
-  ask_arrows(s.ch, grad.id);  // the arrows read the gradient whole
-  for (int threads : {1, 4}) {
-    expect_same_reply(paged, traces_on(threads), "made whole, threads " + std::to_string(threads));
-    EXPECT_EQ(last_traces_line(s).find("pending"), std::string::npos) << last_traces_line(s);
+  std::vector<Trace_reply> paged;
+  for (const Trace_ask *a : {&volume, &face}) {
+    SCOPED_TRACE(a->surface ? "on the face" : "through the volume");
+    paged.push_back(traces_on(*a, 1));
+    ASSERT_EQ(paged.back().vectors, std::vector<int>{grad.id}) << "the gradient is carried too";
+    ASSERT_EQ(paged.back().records.size(), 16u) << "two pieces a seed, no status";
+    for (const Record &p : paged.back().records) EXPECT_GT(p.n, 10);
+    // Pages of the one pending array, not all of them, and again for the
+    // next request: the first left the gradient to be made.
+    unsigned made = 0, count = 0;
+    const std::string line = last_traces_line(s);
+    ASSERT_EQ(sscanf(line.c_str(), "%*[^;]; %u of %u pages of 1 pending arrays read", &made, &count), 2) << line;
+    EXPECT_GE(made, 2u);
+    EXPECT_LT(made, count);
+    expect_same_reply(paged.back(), traces_on(*a, 4), "pages on four threads");
+    EXPECT_NE(last_traces_line(s).find("pending arrays read"), std::string::npos) << last_traces_line(s);
   }
+  ask_arrows(s.ch, grad.id);  // the arrows read the gradient whole
+  for (int threads : {1, 4})
+    for (int k = 0; k < 2; k++) {
+      const Trace_ask &a = k ? face : volume;
+      expect_same_reply(paged[k], traces_on(a, threads),
+                        std::string(k ? "face" : "volume") + ", made whole, threads " + std::to_string(threads));
+      EXPECT_EQ(last_traces_line(s).find("pending"), std::string::npos) << last_traces_line(s);
+    }
 }
