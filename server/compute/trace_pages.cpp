@@ -16,11 +16,14 @@ const float *Trace_pages::make(size_t k) const {
     const size_t first = k * Items, n = std::min(Items, items_ - first);
     std::vector<int> list(n);
     for (size_t j = 0; j < n; j++) list[j] = (int)(first + j);
-    std::vector<float> got((size_t)comps_ * n);
     std::unique_ptr<float[]> page(new float[(size_t)used_ * Items]);
-    if (values_.values_at(list.data(), n, got.data())) {
-      for (int c = 0; c < used_; c++)
-        std::copy_n(got.data() + (size_t)c * n, n, page.get() + (size_t)c * Items);
+    // A whole page of every component is made in place; others through got.
+    const bool in_place = n == Items && used_ == comps_;
+    std::vector<float> got(in_place ? 0 : (size_t)comps_ * n);
+    if (values_.values_at(list.data(), n, in_place ? page.get() : got.data())) {
+      if (!in_place)
+        for (int c = 0; c < used_; c++)
+          std::copy_n(got.data() + (size_t)c * n, n, page.get() + (size_t)c * Items);
     } else {
       // Made whole meanwhile by another holder: read as made.
       const float *all = values_.data();

@@ -208,27 +208,38 @@ TEST(TracePages, PendingFieldsTraceBitForBitAsMadeOnesReadingOnlyThePagesTheyPas
   }
 }
 
-// Pages of an array made whole meanwhile by another holder are read from
-// the made array; the last page, shorter than the others, holds its items.
-TEST(TracePages, PagesOfAnArrayMadeMeanwhileAndTheShortLastPage) {
+// A page holds its items' values, a whole page as the shorter last one,
+// of every component or of the first few (a complex variable's real part);
+// the pages of an array made whole meanwhile by another holder are read
+// from the array made.
+TEST(TracePages, PagesHoldTheirItemsValues) {
   const size_t items = 2 * Trace_pages::Items + 5;
-  Source src(items, 3, [](size_t i, int c) { return 0.5 * (double)i - 7 * c; });
-  Trace_pages before(src.pending, items, 3, 3);
-  const float *last = before.page(items - 1);
-  src.pending.data();
-  ASSERT_FALSE(src.pending.pending());
-  Trace_pages after(src.pending, items, 3, 3);
-  for (size_t i : {(size_t)0, Trace_pages::Items - 1, Trace_pages::Items, items - 1})
-    for (int c = 0; c < 3; c++) {
-      EXPECT_EQ(after.page(i)[c * Trace_pages::Items + Trace_pages::slot(i)], src.whole[c * items + i])
-          << i << " " << c;
-      if (i == items - 1) {
-        EXPECT_EQ(last[c * Trace_pages::Items + Trace_pages::slot(i)], src.whole[c * items + i]) << c;
-      }
+  const size_t probes[] = {0, Trace_pages::Items - 1, Trace_pages::Items, 2 * Trace_pages::Items, items - 1};
+  struct Case {
+    const char *name;
+    int comps, used;
+    bool made_meanwhile;
+  } cases[] = {
+      {"every component", 3, 3, false},
+      {"the first three of six", 6, 3, false},
+      {"an array made meanwhile", 3, 3, true},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.name);
+    Source src(items, k.comps, [](size_t i, int c) { return 0.5 * (double)i - 7 * c; });
+    Trace_pages pages(src.pending, items, k.comps, k.used);
+    if (k.made_meanwhile) {
+      src.pending.data();
+      ASSERT_FALSE(src.pending.pending());
     }
-  bool repeated = false;
-  EXPECT_EQ(src.asked->take(&repeated), 1u);
-  EXPECT_EQ(before.made(), 1u);
-  EXPECT_EQ(after.made(), 3u);
-  EXPECT_EQ(after.count(), 3u);
+    for (size_t i : probes)
+      for (int c = 0; c < k.used; c++)
+        EXPECT_EQ(pages.page(i)[c * Trace_pages::Items + Trace_pages::slot(i)], src.whole[c * items + i])
+            << i << " " << c;
+    bool repeated = false;
+    EXPECT_EQ(src.asked->take(&repeated), k.made_meanwhile ? 0u : 3u);
+    EXPECT_FALSE(repeated);
+    EXPECT_EQ(pages.made(), 3u);
+    EXPECT_EQ(pages.count(), 3u);
+  }
 }
