@@ -110,12 +110,22 @@ void ds_scan_floats(const float *v, size_t n, Ds_float_scan *s);
 // read (a file variable's values read when a request first needs them, a
 // computed variable's made again). fill must leave exactly n values; what
 // it leaves short is made NaN.
+// The least and greatest of a quantity's finite values and how many there
+// are (finite 0: none).
+struct Ds_finite_range {
+  float lo = 0.0f, hi = 0.0f;
+  int64_t finite = 0;
+};
 struct Ds_later_floats {
   size_t n = 0;
   std::function<void(Ds_floats *out)> fill;
   // When given: the values of the k items listed (component c of item j at
   // out[c * k + j]) as fill would make them, without making them all.
   std::function<void(const int *items, size_t k, float *out)> some;
+  // When given: the ranges of the values' quantities (each component, then
+  // for three components their length), learnt when they were gone over
+  // before they were made.
+  std::vector<Ds_finite_range> ranges;
   std::once_flag once;
   std::atomic<bool> made{false};
 };
@@ -142,6 +152,15 @@ class Ds_shared_floats {
   // j]) and true. False, out untouched, when there is no such way: read
   // data() instead.
   bool values_at(const int *items, size_t k, float *out) const;
+  // Values still to be made whose quantities' ranges are known: those
+  // ranges (see Ds_later_floats); null otherwise. know_ranges gives them,
+  // before the values are shared with another thread.
+  const std::vector<Ds_finite_range> *known_ranges() const {
+    return pending() && !later_->ranges.empty() ? &later_->ranges : nullptr;
+  }
+  void know_ranges(std::vector<Ds_finite_range> r) {
+    if (pending()) later_->ranges = std::move(r);
+  }
   size_t size() const { return later_ ? later_->n : v_ ? v_->size() : 0; }
   bool empty() const { return size() == 0; }
   const float *data() const { return v_ ? made().data() : nullptr; }
