@@ -97,6 +97,13 @@ struct Ds_float_scan {
 // Adds the run of n values v, following those s has seen, to s.
 void ds_scan_floats(const float *v, size_t n, Ds_float_scan *s);
 
+// The least and greatest of a quantity's finite values and how many there
+// are (finite 0: none).
+struct Ds_finite_range {
+  float lo = 0.0f, hi = 0.0f;
+  int64_t finite = 0;
+};
+
 // A float array of the model held once however many parts hold it: a
 // coordinate of a part's nodes, or a variable's values on a part at a step.
 // A part made from a whole block, or a copy of a part, shares its source's
@@ -110,12 +117,6 @@ void ds_scan_floats(const float *v, size_t n, Ds_float_scan *s);
 // read (a file variable's values read when a request first needs them, a
 // computed variable's made again). fill must leave exactly n values; what
 // it leaves short is made NaN.
-// The least and greatest of a quantity's finite values and how many there
-// are (finite 0: none).
-struct Ds_finite_range {
-  float lo = 0.0f, hi = 0.0f;
-  int64_t finite = 0;
-};
 struct Ds_later_floats {
   size_t n = 0;
   std::function<void(Ds_floats *out)> fill;
