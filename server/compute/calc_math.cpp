@@ -605,9 +605,33 @@ void calc_math_parse(const std::string &text, const std::vector<Calc_sym_rec> &s
   }
 }
 
+void calc_fault_add(Calc_fault_rec *total, const Calc_fault_rec &piece) {
+  if (piece.failed_at >= 0 && (total->failed_at < 0 || piece.failed_at < total->failed_at)) {
+    total->code = piece.code;
+    total->failed_at = piece.failed_at;
+  }
+  total->beyond |= piece.beyond;
+}
+
+int calc_fault_code(const Calc_fault_rec &f) {
+  if (f.failed_at >= 0) return f.code;
+  return f.beyond ? CALC_FLOATING_POINT : CALC_OK;
+}
+
+bool calc_math_itemwise(const Calc_math_rec &m) {
+  return m.code == CALC_OK && m.root && m.kind != CALC_CONSTANT && !m.explicit_node && m.timed.empty();
+}
+
 int calc_math_eval(const Calc_math_rec &m, const std::vector<Calc_sym_rec> &syms,
-                   const Calc_bind_rec &bind, Ds_floats *out) {
-  if (m.code != CALC_OK || !m.root) return m.code != CALC_OK ? m.code : CALC_ERROR;
+                   const Calc_bind_rec &bind, Ds_floats *out, Calc_fault_rec *fault) {
+  Calc_fault_rec met;
+  if (!fault) fault = &met;
+  *fault = Calc_fault_rec();
+  if (m.code != CALC_OK || !m.root) {
+    fault->code = m.code != CALC_OK ? m.code : CALC_ERROR;
+    fault->failed_at = 0;
+    return fault->code;
+  }
   const long n = m.kind == CALC_CONSTANT ? 0 : bind.items;
   const int threads = bind.threads > 0 ? bind.threads : omp_get_max_threads();
   // A finite result beyond a float's range cannot be held: refused as an
@@ -686,13 +710,17 @@ int calc_math_eval(const Calc_math_rec &m, const std::vector<Calc_sym_rec> &syms
   const Outcome *first = nullptr;
   for (const Outcome &o : outcome)
     if (o.code != CALC_OK && (!first || o.failed_at < first->failed_at)) first = &o;
-  if (first) return first->code;
+  if (first) {
+    fault->code = first->code;
+    fault->failed_at = first->failed_at;
+    return first->code;
+  }
   if (m.kind == CALC_CONSTANT) {
-    if (beyond_float(outcome[0].constant)) return CALC_FLOATING_POINT;
+    fault->beyond = beyond_float(outcome[0].constant);
+    if (fault->beyond) return CALC_FLOATING_POINT;
     out->assign(1, (float)outcome[0].constant);
     return CALC_OK;
   }
-  for (const Outcome &o : outcome)
-    if (o.beyond) return CALC_FLOATING_POINT;
-  return CALC_OK;
+  for (const Outcome &o : outcome) fault->beyond |= o.beyond;
+  return calc_fault_code(*fault);
 }

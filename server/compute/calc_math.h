@@ -148,8 +148,26 @@ struct Calc_bind_rec {
   int threads = 1;  // 0: as many as OpenMP gives
 };
 
+// What an evaluation met: the first fault in the order the expression's
+// operations finish (failed_at) and its code, and whether a value beyond a
+// float was made. Those of evaluations over pieces of a part, added up in
+// order, give the code the evaluation over the whole part gives.
+struct Calc_fault_rec {
+  int code = CALC_OK;
+  long failed_at = -1;
+  bool beyond = false;
+};
+void calc_fault_add(Calc_fault_rec *total, const Calc_fault_rec &piece);
+int calc_fault_code(const Calc_fault_rec &f);
+
 // Evaluates a parsed expression (code CALC_OK) over one part into out:
 // items values for a scalar, 3 * items component-major for a vector, one
-// for a constant. A code other than CALC_OK leaves out unspecified.
+// for a constant. A code other than CALC_OK leaves out unspecified. fault,
+// when given, receives what the evaluation met.
 int calc_math_eval(const Calc_math_rec &m, const std::vector<Calc_sym_rec> &syms,
-                   const Calc_bind_rec &bind, Ds_floats *out);
+                   const Calc_bind_rec &bind, Ds_floats *out, Calc_fault_rec *fault = nullptr);
+
+// Whether the expression's value at an item is made from the values of its
+// fields at that item alone (no value at a given node, no other step), so
+// that it can be evaluated at any listed items alone: a scalar or vector.
+bool calc_math_itemwise(const Calc_math_rec &m);

@@ -889,6 +889,35 @@ void spread_nodes(const Ds_part_rec &parent, int parent_nodes, const std::vector
   for (long k = 0; k < n; k++) dst[k] = interp(parent, parent_nodes, src, pts[k]);
 }
 
+// Interpolates the comps components of values not made yet, of a parent
+// with parent_nodes nodes, at the places pts into dst (component k at dst +
+// k * stride): from the parent nodes the places lie between alone, made for
+// those nodes where the values can be (values_at), else from them all.
+void spread_later(const Ds_values &from, int parent_nodes, const std::vector<Dv_point> &pts, int comps,
+                  float *dst, size_t stride, int threads) {
+  const Ds_part_rec none;  // no place at an element's centre: never looked at
+  std::vector<int> used;
+  for (const Dv_point &pt : pts)
+    for (int k = 0; k < 4 && pt.v[k] >= 0; k++) used.push_back(pt.v[k]);
+  std::sort(used.begin(), used.end());
+  used.erase(std::unique(used.begin(), used.end()), used.end());
+  Ds_floats some;
+  ds_grow_unfilled(&some, (size_t)comps * used.size());
+  if (!from.values_at(used.data(), used.size(), some.data())) {
+    for (int k = 0; k < comps; k++)
+      spread_nodes(none, parent_nodes, pts, from.data() + (size_t)k * parent_nodes, dst + (size_t)k * stride, threads);
+    return;
+  }
+  // The same places, between the listed nodes.
+  std::vector<Dv_point> listed(pts);
+  for (Dv_point &pt : listed)
+    for (int k = 0; k < 4 && pt.v[k] >= 0; k++)
+      pt.v[k] = (int)(std::lower_bound(used.begin(), used.end(), pt.v[k]) - used.begin());
+  const int m = (int)used.size();
+  for (int k = 0; k < comps; k++)
+    spread_nodes(none, m, listed, some.data() + (size_t)k * m, dst + (size_t)k * stride, threads);
+}
+
 }  // namespace
 
 void dv_assemble(const Ds_case_rec &c, const std::vector<Dv_piece> &pieces, int threads,
@@ -961,20 +990,19 @@ void dv_assemble(const Ds_case_rec &c, const std::vector<Dv_piece> &pieces, int 
       if (out->values[v].size() <= s) out->values[v].resize(s + 1);
       if (later) {
         // Node values the parents have not made yet (a file's values not
-        // read): interpolated when first read, from the same arrays.
+        // read): interpolated when first read, from the same arrays, and
+        // from the parent nodes they lie between alone where those can be
+        // made alone: the parents' values are not made whole for them.
         if (!places) places = places_of(pieces);
         std::vector<Ds_values> from;
         for (const Dv_piece &pc : pieces) from.push_back(ds_field_if(*pc.parent, (int)v, (int)s)->data);
         out->values[v][s].data = Ds_values::later(
             (size_t)comps * count, [places, from, comps, count, threads](Ds_floats *d) {
               ds_grow_unfilled(d, (size_t)comps * count);
-              const Ds_part_rec none;  // no place at an element's centre: never looked at
               size_t nb = 0;
               for (size_t q = 0; q < from.size(); q++) {
                 const Node_places &pl = (*places)[q];
-                for (int k = 0; k < comps; k++)
-                  spread_nodes(none, pl.parent_nodes, pl.points, from[q].data() + (size_t)k * pl.parent_nodes,
-                               d->data() + (size_t)k * count + nb, threads);
+                spread_later(from[q], pl.parent_nodes, pl.points, comps, d->data() + nb, count, threads);
                 nb += pl.points.size();
               }
             });

@@ -97,6 +97,13 @@ struct Ds_float_scan {
 // Adds the run of n values v, following those s has seen, to s.
 void ds_scan_floats(const float *v, size_t n, Ds_float_scan *s);
 
+// The least and greatest of a quantity's finite values and how many there
+// are (finite 0: none).
+struct Ds_finite_range {
+  float lo = 0.0f, hi = 0.0f;
+  int64_t finite = 0;
+};
+
 // A float array of the model held once however many parts hold it: a
 // coordinate of a part's nodes, or a variable's values on a part at a step.
 // A part made from a whole block, or a copy of a part, shares its source's
@@ -117,6 +124,10 @@ struct Ds_later_floats {
   // out[c * k + j]) as fill would make them, without making them all. It
   // may be called from several threads at once.
   std::function<void(const int *items, size_t k, float *out)> some;
+  // When given: the ranges of the values' quantities (each component, then
+  // for three components their length), learnt when they were gone over
+  // before they were made.
+  std::vector<Ds_finite_range> ranges;
   std::once_flag once;
   std::atomic<bool> made{false};
 };
@@ -146,6 +157,15 @@ class Ds_shared_floats {
   // Whether values_at gives values now: still to be made, with a way to
   // make a few items alone.
   bool offers_values_at() const;
+  // Values still to be made whose quantities' ranges are known: those
+  // ranges (see Ds_later_floats); null otherwise. know_ranges gives them,
+  // before the values are shared with another thread.
+  const std::vector<Ds_finite_range> *known_ranges() const {
+    return pending() && !later_->ranges.empty() ? &later_->ranges : nullptr;
+  }
+  void know_ranges(std::vector<Ds_finite_range> r) {
+    if (pending()) later_->ranges = std::move(r);
+  }
   size_t size() const { return later_ ? later_->n : v_ ? v_->size() : 0; }
   bool empty() const { return size() == 0; }
   const float *data() const { return v_ ? made().data() : nullptr; }

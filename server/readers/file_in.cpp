@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cfloat>
@@ -184,6 +185,13 @@ bool File_in::probe(int64_t offset, void *dst, size_t n) const {
     n -= got;
   }
   return true;
+}
+
+int File_in::check_holds(int64_t from, int64_t end) {
+  struct stat st;
+  if (fstat(fd_, &st) != 0) return fail("cannot read: %s", strerror(errno));
+  if (st.st_size >= end) return 0;
+  return truncated((size_t)(end - std::max<int64_t>(from, st.st_size)));
 }
 
 int File_in::read(void *dst, size_t n) {

@@ -52,6 +52,10 @@ class File_in {
   // n bytes at an offset, leaving the read position alone and reporting
   // nothing: for probing a layout. False when the file has fewer.
   bool probe(int64_t offset, void *dst, size_t n) const;
+  // Whether the file, as it is now, still holds the bytes from .. end (it
+  // may have been cut since it was opened): 0, or -1 with the failure a read
+  // of them from from would report.
+  int check_holds(int64_t from, int64_t end);
 
   // The next whitespace-separated token (valid until the next call), false
   // at the end of the file. peek_token does not consume it.

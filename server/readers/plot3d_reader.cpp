@@ -21,10 +21,12 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "readers/file_in.h"
 #include "readers/readers.h"
@@ -469,13 +471,79 @@ struct Q_source {
   std::string err;
 };
 
+// A file cut or changed since its read: the values asked for are NaN, and
+// why goes to stderr.
+void unreadable(const Q_source &source, float *out, size_t count) {
+  fprintf(stderr, "%s\n", source.err.c_str());
+  std::fill(out, out + count, NAN);
+}
+
+// The values of the k listed items (any order, repeats allowed) of an array
+// of comps components of n values each from offset at, as the whole array
+// is read (component c of item j at out[c * k + j]; those the file has not,
+// up to out_comps, zero), without reading it whole or keeping it: windows of
+// at most Window_bytes, each from a listed item's value to the furthest one
+// it reaches, those that hold none of the items never read.
+const size_t Window_bytes = 1 << 20;
+void read_listed(Q_source &source, const Value_form &f, int64_t at, size_t n, int comps, int out_comps,
+                 const int *items, size_t k, float *out) {
+  std::fill(out + (size_t)comps * k, out + (size_t)out_comps * k, 0.0f);
+  if (k == 0) return;
+  // The items by place; one beyond the array has no value.
+  std::vector<size_t> order;
+  order.reserve(k);
+  bool beyond = false;
+  for (size_t j = 0; j < k; j++)
+    if (items[j] >= 0 && (size_t)items[j] < n)
+      order.push_back(j);
+    else
+      beyond = true;
+  if (!std::is_sorted(items, items + k))
+    std::sort(order.begin(), order.end(), [items](size_t a, size_t b) { return items[a] < items[b]; });
+  const int64_t prec = num_size(f.type);
+  const size_t window_values = Window_bytes / (size_t)prec;
+  std::vector<float> window;
+  std::lock_guard<std::mutex> hold(source.lock);
+  source.err.clear();
+  // The whole array must still be there, as for its whole read.
+  bool ok = source.in.check_holds(at, at + (int64_t)n * comps * prec) == 0;
+  for (int c = 0; c < comps && ok; c++) {
+    float *to = out + (size_t)c * k;
+    for (size_t a = 0; a < order.size() && ok;) {
+      const size_t first = (size_t)items[order[a]];
+      size_t b = a + 1;
+      while (b < order.size() && (size_t)items[order[b]] - first < window_values) b++;
+      const size_t count = (size_t)items[order[b - 1]] - first + 1;
+      // Items listed one after another in place go straight to out.
+      bool straight = count == b - a;
+      for (size_t j = a; j < b && straight; j++)
+        straight = order[j] == order[a] + (j - a) && (size_t)items[order[j]] == first + (j - a);
+      float *into = to + order[a];
+      if (!straight) {
+        if (window.size() < count) window.resize(window_values);
+        into = window.data();
+      }
+      ok = source.in.seek(at + ((int64_t)c * (int64_t)n + (int64_t)first) * prec) == 0 &&
+           source.in.read_floats(f, count, into) == 0;
+      if (ok && !straight)
+        for (size_t j = a; j < b; j++) to[order[j]] = window[(size_t)items[order[j]] - first];
+      a = b;
+    }
+  }
+  if (!ok) return unreadable(source, out, (size_t)out_comps * k);
+  if (beyond)
+    for (size_t j = 0; j < k; j++)
+      if (items[j] < 0 || (size_t)items[j] >= n)
+        for (int c = 0; c < out_comps; c++) out[(size_t)c * k + j] = NAN;
+}
+
 // The comps components of n values each from offset at of the source, made
 // into an array of out_comps components (those the file has not are zero)
-// when first read. A file cut or changed since leaves them NaN, said on
-// stderr.
+// when first read; the values of a few items are read alone when asked for
+// (values_at). A file cut or changed since leaves them NaN, said on stderr.
 Ds_values values_later(const std::shared_ptr<Q_source> &source, const Value_form &f, int64_t at,
                        size_t n, int comps, int out_comps) {
-  return Ds_values::later((size_t)out_comps * n, [source, f, at, n, comps, out_comps](Ds_floats *out) {
+  auto fill = [source, f, at, n, comps, out_comps](Ds_floats *out) {
     if (comps == out_comps)
       ds_grow_unfilled(out, (size_t)out_comps * n);  // the file gives every value
     else
@@ -486,7 +554,11 @@ Ds_values values_later(const std::shared_ptr<Q_source> &source, const Value_form
       fprintf(stderr, "%s\n", source->err.c_str());
       out->clear();
     }
-  });
+  };
+  auto some = [source, f, at, n, comps, out_comps](const int *items, size_t k, float *out) {
+    read_listed(*source, f, at, n, comps, out_comps, items, k, out);
+  };
+  return Ds_values::later((size_t)out_comps * n, fill, some);
 }
 
 int read_q(File_in &in, const P3d_layout &L, Ds_case_rec *c) {

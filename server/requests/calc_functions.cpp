@@ -73,6 +73,7 @@
 #include "base/ccp.h"
 #include "compute/calc_fields.h"
 #include "model/computed.h"
+#include "requests/calc_wire.h"
 #include "requests/requests.h"
 #include "server.h"
 
@@ -209,12 +210,9 @@ int threads() { return Srv_thread_count > 0 ? Srv_thread_count : 0; }
 
 // ---- what a call makes ------------------------------------------------------
 
-// Fills the values of the result on one part at a step.
-using Part_fn = std::function<int(const Ds_case_rec &c, const Ds_part_rec &p, int step,
-                                  Ds_floats *out, std::string *err)>;
-
-using Part_at_fn = std::function<int(const Ds_case_rec &c, const Ds_part_rec &p, int step, const int *items,
-                                     size_t k, float *out, std::string *err)>;
+// A result's values on a part, and at listed items alone (calc_wire.h).
+using Part_fn = Calc_part_fn;
+using Part_at_fn = Calc_part_at_fn;
 // Whether fn can make the result on a part at a step: what it would fail
 // on, found without making the values. 0, or -1 with err.
 using Part_check = std::function<int(const Ds_case_rec &c, const Ds_part_rec &p, int step, std::string *err)>;
@@ -999,44 +997,6 @@ std::string recipe_of(const Call &call) {
   return r;
 }
 
-// The n values of computed variable var on part number at step, made by fn
-// when first read. The part is looked up then: made from a part no longer
-// held as it was (gone, or its number another part's), or from inputs gone
-// since, they are undefined, said on stderr.
-Ds_values later_values(const Ds_case_rec *c, int var, const Ds_part_rec &made_on, int step, size_t n,
-                       const Part_fn &fn, const Part_at_fn &at) {
-  // The part of the number when values are made: the one of the step
-  // asked for (made present first, its geometry too), of the same form.
-  const int number = made_on.number, nodes = ds_node_count(made_on), structured = made_on.structured;
-  auto part = [number, nodes, structured](std::string *why) -> const Ds_part_rec * {
-    const Ds_part_rec *p = held_part(number);
-    if (p && p->structured == structured && ds_node_count(*p) == nodes) return p;
-    *why = "the part is no longer held as it was";
-    return nullptr;
-  };
-  auto undefined = [c, var, number, step](const std::string &why) {
-    fprintf(stderr, "quivane7.server: %s on part %d at step %d: %s; its values are undefined\n",
-            c->vars[var].name.c_str(), number, step, why.c_str());
-  };
-  auto fill = [c, step, n, fn, part, undefined](Ds_floats *out) {
-    std::string why;
-    const Ds_part_rec *p = part(&why);
-    if (p && fn(*c, *p, step, out, &why) == 0 && out->size() == n) return;
-    undefined(why);
-    out->assign(n, Srv_undefined);
-  };
-  if (!at) return Ds_values::later(n, fill);
-  const size_t comps = nodes ? n / nodes : 0;
-  auto some = [c, step, comps, at, part, undefined](const int *list, size_t k, float *out) {
-    std::string why;
-    const Ds_part_rec *p = part(&why);
-    if (p && at(*c, *p, step, list, k, out, &why) == 0) return;
-    undefined(why);
-    std::fill(out, out + comps * k, Srv_undefined);
-  };
-  return Ds_values::later(n, fill, some);
-}
-
 // Plans the call and makes the variable. Its id, or -1 with err.
 int make(const Call &call, const Planner &planner, std::string *err) {
   if (Srv_case.times.empty()) return fail(err, "no dataset is loaded");
@@ -1066,7 +1026,9 @@ int make(const Call &call, const Planner &planner, std::string *err) {
       if (check) {
         if (check(*c, *p, step, &why) < 0) continue;
         // An unstructured part's neighbours are the whole part's: made whole.
-        ds_field(p, var, step)->data = later_values(c, var, *p, step, count(*p), fn, p->structured ? at : nullptr);
+        const size_t n = count(*p), nodes = ds_node_count(*p);
+        ds_field(p, var, step)->data = calc_later_values(c, c->vars[var].name, *p, step, n, nodes ? n / nodes : 0,
+                                                         fn, p->structured ? at : nullptr);
         made++;
         continue;
       }

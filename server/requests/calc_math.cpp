@@ -56,6 +56,7 @@
 
 #include "base/ccp.h"
 #include "compute/calc_math.h"
+#include "compute/stats.h"
 #include "requests/calc_wire.h"
 #include "requests/requests.h"
 #include "server.h"
@@ -191,10 +192,11 @@ int read_timed(const Calc_math_rec &m, const std::vector<Calc_sym_rec> &syms, co
 
 // Reads the fields of the used field symbols on a part; false when one is
 // missing there. *elements tells where the values lie (set by the first
-// field; a field elsewhere sets *mixed).
+// field; a field elsewhere sets *mixed). Without make, the fields are only
+// found (pf->field stays null): values still to be made are not made.
 bool read_fields(const Calc_math_rec &m, const std::vector<Calc_sym_rec> &syms,
                  const std::vector<int> &ids, int step, const std::vector<std::vector<float>> &timed,
-                 Part_fields *pf, int *elements, bool *mixed) {
+                 Part_fields *pf, int *elements, bool *mixed, bool make = true) {
   Ds_part_rec *p = held_part(pf->number);
   if (!p) return false;
   srv_made_values(pf->number);
@@ -207,6 +209,7 @@ bool read_fields(const Calc_math_rec &m, const std::vector<Calc_sym_rec> &syms,
     if (*elements < 0) *elements = at;
     if (*elements != at) *mixed = true;
     if (sym.coords) {
+      if (!make) continue;
       const size_t n = p->x.size();
       pf->coords.resize(3 * n);
       std::copy(p->x.begin(), p->x.end(), pf->coords.begin());
@@ -215,9 +218,10 @@ bool read_fields(const Calc_math_rec &m, const std::vector<Calc_sym_rec> &syms,
       pf->field[s] = pf->coords.data();
       continue;
     }
-    Calc_field_rec f;
-    if (!calc_field(pf->number, ids[s], step, 3, &pf->scratch[s], &f)) return false;
-    pf->field[s] = f.data;
+    int count = 0;
+    const Ds_values *values = calc_values(pf->number, ids[s], step, &pf->scratch[s], &count);
+    if (!values) return false;
+    if (make) pf->field[s] = values->data();
   }
   // A timed read serves the part when it has one value per item there now
   // (the geometry may differ between steps).
@@ -235,6 +239,176 @@ bool read_fields(const Calc_math_rec &m, const std::vector<Calc_sym_rec> &syms,
   return true;
 }
 
+// ---- an expression made item by item -------------------------------------
+
+// An expression whose value at an item is made from its fields' values at
+// that item alone (calc_math_itemwise), parsed at a step: its values on a
+// part are made when first read, and at listed items alone (the border's
+// nodes, a range's blocks) without making them all, nor the values of its
+// inputs that are still to be made.
+struct Itemwise {
+  Calc_math_rec m;
+  std::vector<Calc_sym_rec> syms;
+  std::vector<int> ids;
+  int step = 0;
+};
+
+// Items evaluated together where a part is gone over piece by piece: the
+// temporaries stay a few megabytes whatever the part.
+const size_t PIECE = 1 << 18;
+
+// Whether the expression is made item by item from fields held as they are
+// (coordinates, or variables not derived when asked for).
+bool is_itemwise(const Calc_math_rec &m, const std::vector<Calc_sym_rec> &syms, const std::vector<int> &ids) {
+  if (!calc_math_itemwise(m)) return false;
+  for (int s : m.used) {
+    const Calc_sym_rec &sym = syms[s];
+    if (sym.kind == CALC_CONSTANT || sym.coords) continue;
+    if (sym.refused || sym.measured || ids[s] < 0 || Srv_case.vars[ids[s]].computed == 2) return false;
+  }
+  return true;
+}
+
+// The values of d (comps components of n items each) at the k items listed,
+// or, items null, at items lo .. lo + k - 1, into out (component c of item
+// j at out[c * k + j]); values still to be made are made for these items
+// alone where they can be.
+void gather(const Ds_values &d, size_t n, int comps, const int *items, size_t lo, size_t k, float *out) {
+  if (d.pending()) {
+    std::vector<int> run;
+    if (!items) {
+      run.resize(k);
+      for (size_t j = 0; j < k; j++) run[j] = (int)(lo + j);
+    }
+    if (d.values_at(items ? items : run.data(), k, out)) return;
+  }
+  const float *v = d.data();
+  for (int c = 0; c < comps; c++) {
+    const float *from = v + (size_t)c * n;
+    float *to = out + (size_t)c * k;
+    if (items)
+      for (size_t j = 0; j < k; j++) to[j] = from[items[j]];
+    else
+      std::copy(from + lo, from + lo + k, to);
+  }
+}
+
+// Evaluates w on part p (n items) at the k items listed, or, items null, at
+// its items 0 .. k - 1, piece by piece, into out (component c of item j at
+// out[c * k + j]); out null: only what the evaluation meets goes to fault,
+// and, when given, the ranges of the values' quantities (each component,
+// then for a vector its length, as a range request finds them) to ranges.
+// CALC_OK, or the code the evaluation over the whole part gives, with why.
+int eval_pieces(const Itemwise &w, const Ds_part_rec &p, size_t n, const int *items, size_t k, float *out,
+                Calc_fault_rec *fault, std::string *why, std::vector<Ds_finite_range> *ranges = nullptr) {
+  const int comps = w.m.kind == CALC_VECTOR ? 3 : 1;
+  // The fields the expression reads: each symbol's values on the part.
+  struct Input {
+    int sym;
+    int comps;
+    const Ds_values *axes[3] = {};  // the coordinates: one array an axis
+    const Ds_values *values = nullptr;
+    Ds_field_rec scratch;
+    std::vector<float> piece;
+  };
+  std::vector<Input> inputs;
+  inputs.reserve(w.m.used.size());
+  for (int s : w.m.used) {
+    const Calc_sym_rec &sym = w.syms[s];
+    if (sym.kind == CALC_CONSTANT) continue;
+    inputs.emplace_back();
+    Input &in = inputs.back();
+    in.sym = s;
+    in.comps = sym.kind == CALC_VECTOR ? 3 : 1;
+    if (sym.coords) {
+      in.axes[0] = &p.x, in.axes[1] = &p.y, in.axes[2] = &p.z;
+      for (const Ds_values *a : in.axes)
+        if (a->size() != n) {
+          *why = "its coordinates are not one an item";
+          return CALC_ERROR;
+        }
+      continue;
+    }
+    int count = 0;
+    in.values = calc_part_values(p, w.ids[s], w.step, &in.scratch, &count);
+    if (!in.values || (size_t)count != n) {
+      *why = Srv_case.vars[w.ids[s]].name + " has no values there";
+      return CALC_ERROR;
+    }
+  }
+  std::vector<const float *> field(w.syms.size(), nullptr);
+  Calc_bind_rec b;
+  b.field = [&field](int s) { return s >= 0 && (size_t)s < field.size() ? field[s] : nullptr; };
+  b.undefined = Srv_undefined;
+  b.threads = Srv_thread_count;
+  Calc_fault_rec total;
+  Ds_floats piece;
+  std::vector<Stats_range_rec> quantity(comps == 3 ? 4 : 1);
+  // An empty part is one empty piece: the faults that do not depend on the
+  // items still show.
+  for (size_t off = 0; off < k || (k == 0 && off == 0); off += PIECE) {
+    const size_t len = std::min(PIECE, k - off);
+    const int *listed = items ? items + off : nullptr;
+    for (Input &in : inputs) {
+      in.piece.resize((size_t)in.comps * len);
+      if (in.values) {
+        gather(*in.values, n, in.comps, listed, off, len, in.piece.data());
+      } else {
+        for (int a = 0; a < 3; a++) gather(*in.axes[a], n, 1, listed, off, len, in.piece.data() + (size_t)a * len);
+      }
+      field[in.sym] = in.piece.data();
+    }
+    b.items = (int)len;
+    Calc_fault_rec met;
+    calc_math_eval(w.m, w.syms, b, &piece, &met);
+    calc_fault_add(&total, met);
+    if (met.failed_at >= 0 && out) break;
+    if (out && calc_fault_code(met) == CALC_OK)
+      for (int c = 0; c < comps; c++)
+        std::copy(piece.begin() + (size_t)c * len, piece.begin() + (size_t)(c + 1) * len, out + (size_t)c * k + off);
+    if (ranges && calc_fault_code(met) == CALC_OK && len > 0) {
+      Stats_input_rec in;
+      in.n = len;
+      for (int c = 0; c < comps; c++) {
+        in.v[0] = piece.data() + (size_t)c * len;
+        stats_range(in, &quantity[c]);
+      }
+      if (comps == 3) {
+        for (int c = 0; c < 3; c++) in.v[c] = piece.data() + (size_t)c * len;
+        in.length = true;
+        stats_range(in, &quantity[3]);
+      }
+    }
+    if (k == 0) break;
+  }
+  if (fault) *fault = total;
+  const int code = calc_fault_code(total);
+  if (ranges && code == CALC_OK)
+    for (const Stats_range_rec &q : quantity) ranges->push_back({q.min, q.max, q.finite});
+  if (code != CALC_OK) *why = "the expression gives code " + std::to_string(code);
+  return code;
+}
+
+// The values of w on part p, made when first read (at listed items alone
+// when asked for), labelled what in a failure's message; the ranges of
+// their quantities, when known, go with them.
+Ds_values itemwise_values(const std::shared_ptr<const Itemwise> &w, const Ds_part_rec &p, size_t n,
+                          const std::string &what, std::vector<Ds_finite_range> ranges) {
+  const size_t comps = w->m.kind == CALC_VECTOR ? 3 : 1;
+  Calc_part_fn whole = [w, n, comps](const Ds_case_rec &, const Ds_part_rec &q, int, Ds_floats *out,
+                                      std::string *why) {
+    ds_grow_unfilled(out, comps * n);  // every value is written, or the values are undefined
+    return eval_pieces(*w, q, n, nullptr, n, out->data(), nullptr, why) == CALC_OK ? 0 : -1;
+  };
+  Calc_part_at_fn at = [w, n](const Ds_case_rec &, const Ds_part_rec &q, int, const int *items, size_t k,
+                               float *out, std::string *why) {
+    return eval_pieces(*w, q, n, items, k, out, nullptr, why) == CALC_OK ? 0 : -1;
+  };
+  Ds_values values = calc_later_values(&Srv_case, what, p, w->step, comps * n, comps, whole, at);
+  values.know_ranges(std::move(ranges));
+  return values;
+}
+
 // An expression parsed and evaluated over the parts at a step.
 struct Evaluated {
   Calc_math_rec m;
@@ -244,7 +418,12 @@ struct Evaluated {
   std::vector<int> inputs;  // variable ids read
 };
 
-void evaluate(const std::string &expr, const std::vector<int> &parts, int step, Evaluated *e) {
+// A scalar or vector made item by item from fields held as they are is
+// checked over every item at once (its faults are those of the whole), but
+// its values are made when first read: label names it in the message of a
+// failure then.
+void evaluate(const std::string &expr, const std::vector<int> &parts, int step, const std::string &label,
+              Evaluated *e) {
   std::vector<int> ids;
   std::vector<Calc_sym_rec> syms = symbols(step, &ids);
   Calc_math_rec &m = e->m;
@@ -261,11 +440,14 @@ void evaluate(const std::string &expr, const std::vector<int> &parts, int step, 
   if (e->code == CALC_OK) e->code = read_timed(m, syms, ids, parts, step, &timed);
   if (e->code != CALC_OK) return;
   bool mixed = false;
+  std::shared_ptr<Itemwise> itemwise;
+  if (is_itemwise(m, syms, ids)) itemwise = std::make_shared<Itemwise>(Itemwise{m, syms, ids, step});
+  const bool make = !itemwise;
   // The first part's fields are read once: values at a node are read there.
   Part_fields first;
   first.number = parts.empty() ? 0 : parts[0];
   const bool first_ok =
-      !parts.empty() && read_fields(m, syms, ids, step, timed[0], &first, &e->elements, &mixed);
+      !parts.empty() && read_fields(m, syms, ids, step, timed[0], &first, &e->elements, &mixed, make);
   auto node_value = [&](int s, int comp, int node, double *v) {
     if (!first_ok || node < 1 || node > first.items || !first.field[s]) return false;
     *v = first.field[s][(size_t)(comp < 0 ? 0 : comp) * first.items + node - 1];
@@ -275,9 +457,21 @@ void evaluate(const std::string &expr, const std::vector<int> &parts, int step, 
     Part_fields other;
     Part_fields &pf = k == 0 ? first : other;
     pf.number = parts[k];
-    bool has = k == 0 ? first_ok : read_fields(m, syms, ids, step, timed[k], &pf, &e->elements, &mixed);
+    bool has = k == 0 ? first_ok : read_fields(m, syms, ids, step, timed[k], &pf, &e->elements, &mixed, make);
     if (mixed) e->code = CALC_ERROR;
     if (!has || e->code != CALC_OK) continue;
+    if (itemwise) {
+      const Ds_part_rec &p = *held_part(pf.number);
+      std::string why;
+      // Gone over whole to find its faults: the ranges a request asks
+      // next are taken on the way.
+      std::vector<Ds_finite_range> ranges;
+      e->code = eval_pieces(*itemwise, p, pf.items, nullptr, pf.items, nullptr, nullptr, &why, &ranges);
+      e->out.numbers.push_back(pf.number);
+      e->out.values.push_back(e->code == CALC_OK ? itemwise_values(itemwise, p, pf.items, label, std::move(ranges))
+                                                 : Ds_values());
+      continue;
+    }
     Calc_bind_rec b;
     b.items = pf.items;
     b.field = [&pf](int s) { return pf.field[s]; };
@@ -338,7 +532,8 @@ int srv_compute_math(int ch) {
   if (ccrint(ch, 1, &repl) != 0 || ccrint(ch, 1, &repl_type) != 0) return -1;
 
   Evaluated e;
-  evaluate(expr, parts, calc_step(), &e);
+  const std::string label = !name.empty() || repl < 0 || !ds_calc_find(*srv_calc(), repl) ? name : Srv_case.vars[repl].name;
+  evaluate(expr, parts, calc_step(), label, &e);
   const Calc_math_rec &m = e.m;
   if (ccsint(ch, m.refused ? 1 : m.measured ? 2 : 0) != 0) return -1;
   if (m.refused || m.measured) {
@@ -387,7 +582,7 @@ int srv_compute_math(int ch) {
     auto made_now = std::make_shared<std::unique_ptr<Calc_values_rec>>(
         std::make_unique<Calc_values_rec>(std::move(e.out)));
     const int made_step = calc_step();
-    Calc_fill_fn fill = [expr, parts, kind, elements, made_now, made_step](
+    Calc_fill_fn fill = [expr, parts, kind, elements, made_now, made_step, label](
                             int step, Calc_values_rec *out, std::string *err) {
       if (*made_now && step == made_step) {
         *out = std::move(**made_now);
@@ -396,7 +591,7 @@ int srv_compute_math(int ch) {
       }
       made_now->reset();
       Evaluated again;
-      evaluate(expr, parts, step, &again);
+      evaluate(expr, parts, step, label, &again);
       if (again.code != CALC_OK || again.m.kind != kind || (kind != CALC_CONSTANT && again.elements != elements)) {
         *err = expr + ": code " + std::to_string(again.code) + " at step " + std::to_string(step);
         return false;
@@ -452,7 +647,7 @@ const int ROW_LIMIT = 1 << 16;  // a row id of an archive's computed variable
 bool remake(int id, const std::string &name, const std::vector<int> &parts, const std::string &expr,
             std::string *err) {
   Evaluated e;
-  evaluate(expr, parts, calc_step(), &e);
+  evaluate(expr, parts, calc_step(), name, &e);
   if (e.code != CALC_OK || e.m.refused || e.m.measured || e.m.code == CALC_UNKNOWN_NAME) {
     *err = "computed variable " + name + " = " + expr + " cannot be made again (code " +
            std::to_string(e.code) + ")";
@@ -465,9 +660,9 @@ bool remake(int id, const std::string &name, const std::vector<int> &parts, cons
   def.inputs = e.inputs;
   def.parts = parts;
   const int kind = e.m.kind, elements = e.elements;
-  Calc_fill_fn fill = [expr, parts, kind, elements](int step, Calc_values_rec *out, std::string *why) {
+  Calc_fill_fn fill = [expr, parts, kind, elements, name](int step, Calc_values_rec *out, std::string *why) {
     Evaluated again;
-    evaluate(expr, parts, step, &again);
+    evaluate(expr, parts, step, name, &again);
     if (again.code != CALC_OK || again.m.kind != kind || (kind != CALC_CONSTANT && again.elements != elements)) {
       *why = expr + ": code " + std::to_string(again.code) + " at step " + std::to_string(step);
       return false;

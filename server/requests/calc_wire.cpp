@@ -1,6 +1,8 @@
 // Helpers of the calculator's requests (see calc_wire.h).
 #include "requests/calc_wire.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "base/ccp.h"
@@ -76,23 +78,68 @@ const Ds_var_rec *calc_var(int id, unsigned kinds) {
   return kinds & (1u << v.kind) ? &v : nullptr;
 }
 
-bool calc_field(int part, int id, int step, int comp, Ds_field_rec *scratch, Calc_field_rec *out) {
+const Ds_values *calc_values(int part, int id, int step, Ds_field_rec *scratch, int *count) {
   Ds_part_rec *p = held_part(part);
-  if (!p || step < 0 || id < 0 || (size_t)id >= Srv_case.vars.size()) return false;
+  if (!p) return nullptr;
   srv_made_values(part);
+  return calc_part_values(*p, id, step, scratch, count);
+}
+
+const Ds_values *calc_part_values(const Ds_part_rec &p, int id, int step, Ds_field_rec *scratch, int *count) {
+  if (step < 0 || id < 0 || (size_t)id >= Srv_case.vars.size()) return nullptr;
   const Ds_var_rec &v = Srv_case.vars[id];
-  const Ds_field_rec *f = ds_values(Srv_case, *p, id, step, scratch);
-  if (!f || v.where == DS_AT_CASE) return false;
-  const int comps = ds_var_components(v.kind);
-  const int count = v.where == DS_AT_NODES ? ds_node_count(*p) : ds_elem_count(*p);
-  if ((int64_t)f->data.size() < (int64_t)comps * count) return false;
-  out->data = f->data.data();
+  const Ds_field_rec *f = ds_values(Srv_case, p, id, step, scratch);
+  if (!f || v.where == DS_AT_CASE) return nullptr;
+  *count = v.where == DS_AT_NODES ? ds_node_count(p) : ds_elem_count(p);
+  if ((int64_t)f->data.size() < (int64_t)ds_var_components(v.kind) * *count) return nullptr;
+  return &f->data;
+}
+
+bool calc_field(int part, int id, int step, int comp, Ds_field_rec *scratch, Calc_field_rec *out) {
+  int count = 0;
+  const Ds_values *values = calc_values(part, id, step, scratch, &count);
+  if (!values) return false;
+  const Ds_var_rec &v = Srv_case.vars[id];
+  out->data = values->data();
   out->count = count;
-  out->comps = comps;
+  out->comps = ds_var_components(v.kind);
   out->at_elements = v.where == DS_AT_ELEMENTS;
   out->comp = comp;
   out->undefined = Srv_undefined;
   return true;
+}
+
+Ds_values calc_later_values(const Ds_case_rec *c, const std::string &what, const Ds_part_rec &made_on, int step,
+                            size_t n, size_t comps, const Calc_part_fn &fn, const Calc_part_at_fn &at) {
+  // The part of the number when values are made: the one of the step
+  // asked for (made present first, its geometry too), of the same form.
+  const int number = made_on.number, nodes = ds_node_count(made_on), structured = made_on.structured;
+  auto part = [number, nodes, structured](std::string *why) -> const Ds_part_rec * {
+    const Ds_part_rec *p = held_part(number);
+    if (p && p->structured == structured && ds_node_count(*p) == nodes) return p;
+    *why = "the part is no longer held as it was";
+    return nullptr;
+  };
+  auto undefined = [what, number, step](const std::string &why) {
+    fprintf(stderr, "quivane7.server: %s on part %d at step %d: %s; its values are undefined\n", what.c_str(),
+            number, step, why.c_str());
+  };
+  auto fill = [c, step, n, fn, part, undefined](Ds_floats *out) {
+    std::string why;
+    const Ds_part_rec *p = part(&why);
+    if (p && fn(*c, *p, step, out, &why) == 0 && out->size() == n) return;
+    undefined(why);
+    out->assign(n, Srv_undefined);
+  };
+  if (!at) return Ds_values::later(n, fill);
+  auto some = [c, step, comps, at, part, undefined](const int *list, size_t k, float *out) {
+    std::string why;
+    const Ds_part_rec *p = part(&why);
+    if (p && at(*c, *p, step, list, k, out, &why) == 0) return;
+    undefined(why);
+    std::fill(out, out + comps * k, Srv_undefined);
+  };
+  return Ds_values::later(n, fill, some);
 }
 
 int calc_keep(const std::string &name, int repl, Ds_var_kind kind, Ds_var_where where, Ds_calc_rec def,

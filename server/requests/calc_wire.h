@@ -40,11 +40,35 @@ const Ds_var_rec *calc_var(int id, unsigned kinds);
 // missing. scratch holds values the server derives.
 bool calc_field(int part, int id, int step, int comp, Ds_field_rec *scratch, Calc_field_rec *out);
 
+// The values of a variable on a held part at step as they are held (not
+// made if they are still to be made), with count, the part's nodes or
+// elements as the variable lies; null when the part or the values are
+// missing or too few.
+const Ds_values *calc_values(int part, int id, int step, Ds_field_rec *scratch, int *count);
+// The same on the part given, as it holds them now (the values a made part
+// takes from its source are not taken again).
+const Ds_values *calc_part_values(const Ds_part_rec &p, int id, int step, Ds_field_rec *scratch, int *count);
+
+// Makes a result's values on one part at a step: 0, or -1 with err.
+using Calc_part_fn = std::function<int(const Ds_case_rec &c, const Ds_part_rec &p, int step, Ds_floats *out,
+                                       std::string *err)>;
+// Makes them at k listed items alone (component c of item j at out[c * k +
+// j]) as the whole would hold them: 0, or -1 with err.
+using Calc_part_at_fn = std::function<int(const Ds_case_rec &c, const Ds_part_rec &p, int step, const int *items,
+                                          size_t k, float *out, std::string *err)>;
+// The n values (comps an item) of the result named what on part made_on at
+// step, made by fn when first read, and by at, when given, at listed items
+// alone without making them all (values_at). The part is looked up then:
+// made from a part no longer held as it was (gone, or its number another
+// part's), or from inputs gone since, they are undefined, said on stderr.
+Ds_values calc_later_values(const Ds_case_rec *c, const std::string &what, const Ds_part_rec &made_on, int step,
+                            size_t n, size_t comps, const Calc_part_fn &fn, const Calc_part_at_fn &at);
+
 // The values of a result of the calculator at one step: on parts (their
 // numbers and, for each, its values component-major) or one constant.
 struct Calc_values_rec {
   std::vector<int> numbers;
-  std::vector<Ds_floats> values;  // kept as they are: moved into the parts, not copied
+  std::vector<Ds_values> values;  // kept as they are (or still to be made): moved into the parts, not copied
   double constant = 0;
 };
 // Computes a result's values at a step; false with err when it cannot.

@@ -40,6 +40,7 @@
 // 0; "minm_range": every status 1), and the refusal goes to the log.
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,10 +83,13 @@ static const char *refusal(int var, Want_kind want, int first, int last) {
 
 // Calls f(quantities, count) for the quantities of variable var at each
 // step first..last on every part of the case that holds it there, and for
-// a constant, its value at each step it is defined at. The current step is
-// made present again afterwards, so that other requests find it held.
+// a constant, its value at each step it is defined at; with known, values
+// still to be made whose quantities' ranges are known go to known(ranges)
+// instead. The current step is made present again afterwards, so that
+// other requests find it held.
+using Known_fn = std::function<void(const std::vector<Ds_finite_range> &ranges)>;
 template <class F>
-static void each_field(int var, int first, int last, F f) {
+static void each_field(int var, int first, int last, F f, const Known_fn &known = nullptr) {
   stats_set_threads(Srv_thread_count);
   const Ds_var_rec &v = Srv_case.vars[var];
   const int now = srv_current_step();
@@ -128,6 +132,11 @@ static void each_field(int var, int first, int last, F f) {
       // are looked over so (ranges and counts add up over blocks), never
       // held whole.
       if (field->data.pending()) {
+        const std::vector<Ds_finite_range> *ranges = known ? field->data.known_ranges() : nullptr;
+        if (ranges && ranges->size() == (size_t)(v.kind == DS_VECTOR ? Q_MAX : 1)) {
+          known(*ranges);
+          return;
+        }
         const size_t block = (size_t)1 << 18;
         std::vector<int> items;
         Ds_floats some;
@@ -157,9 +166,15 @@ static void each_field(int var, int first, int last, F f) {
 
 // Finite ranges of the variable's quantities over the steps.
 static void gather_ranges(int var, int first, int last, Stats_range_rec r[Q_MAX]) {
-  each_field(var, first, last, [&](const Stats_input_rec *in, int nq) {
-    for (int q = 0; q < nq; q++) stats_range(in[q], &r[q]);
-  });
+  each_field(
+      var, first, last,
+      [&](const Stats_input_rec *in, int nq) {
+        for (int q = 0; q < nq; q++) stats_range(in[q], &r[q]);
+      },
+      [&](const std::vector<Ds_finite_range> &ranges) {
+        for (size_t q = 0; q < ranges.size(); q++)
+          stats_range_merge({ranges[q].lo, ranges[q].hi, ranges[q].finite}, &r[q]);
+      });
 }
 
 // Counts per bin of quantity q over [lo[q], hi[q]] over the steps.

@@ -9,17 +9,23 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "base/ccp.h"
 #include "base/npipe.h"
+#include "compute/calc_math.h"
 #include "data_server.h"
 #include "harness.h"
+#include "plot3d_grid.h"
 #include "readers/readers.h"
 #include "server_calc_support.h"
+#include "server_calcmath_fixtures.h"
 #include "server_run.h"
 
 namespace {
@@ -139,12 +145,12 @@ int element_holding(const Ds_part_rec &p, const std::vector<int> &nodes) {
 // The node of p at the position of each node the geometry served (the
 // lowest-numbered of equal ones); -1 for a position p has no node at.
 std::vector<int> model_nodes(const Ds_part_rec &p, const Geometry &g) {
+  std::map<std::array<float, 3>, int> node_at;
+  for (int n = ds_node_count(p) - 1; n >= 0; n--) node_at[{p.x[n], p.y[n], p.z[n]}] = n;
   std::vector<int> out;
   for (int k = 0; k < g.nodes; k++) {
-    int at = -1;
-    for (int n = 0; n < ds_node_count(p) && at < 0; n++)
-      if (p.x[n] == g.xyz[0][k] && p.y[n] == g.xyz[1][k] && p.z[n] == g.xyz[2][k]) at = n;
-    out.push_back(at);
+    auto found = node_at.find({g.xyz[0][k], g.xyz[1][k], g.xyz[2][k]});
+    out.push_back(found == node_at.end() ? -1 : found->second);
   }
   return out;
 }
@@ -805,4 +811,102 @@ TEST(ServerTransfer, MadePartsTakeTheValuesOfEveryStep) {
     }
     EXPECT_EQ(s.log().find("-> 0 values"), std::string::npos) << s.log();
   }
+}
+
+// An expression of a solution's variables made on a copy of its block, as
+// the client asks it, over more nodes than the calculator evaluates at once:
+// its values at the border's nodes and its range, asked before any of its
+// values were made whole, and its values at every node asked after, are
+// bit for bit those of its whole evaluation, on one thread or four, and a
+// vector's ranges too; a fault at one node, the last, fails its definition
+// as the whole evaluation does.
+TEST(ServerTransfer, AnExpressionsBorderValuesAndRangeAreThoseOfItsWholeEvaluation) {
+  qtest::TempDir dir("itemwise");
+  const int dims[3] = {70, 64, 60};
+  const std::string base = dir.file("block");
+  ASSERT_TRUE(qtest::p3d_write_block(base, dims, false, [&](int i, int j, int k) {
+    const float at = (float)(i + dims[0] * (j + dims[1] * k));
+    const bool last = i == dims[0] - 1 && j == dims[1] - 1 && k == dims[2] - 1;
+    return qtest::P3d_node{{0.1f * i, 0.1f * j, 0.1f * k},
+                           {last ? 0.0f : 1 + at * 1e-6f, 3 * std::sin(at), std::cos(0.7f * at), at * 1e-4f - 5, 2.5f}};
+  }));
+  DataServer s(base + ".xyz", {"-result", base + ".q"});
+  const Ds_part_rec &zone = s.model.parts[0];
+  const int nodes = ds_node_count(zone);
+  ASSERT_GT(nodes, 1 << 18);
+  // The whole evaluation, here, of the values read here.
+  std::vector<Calc_sym_rec> syms(1);
+  syms[0].name = "Momentum";
+  syms[0].kind = CALC_VECTOR;
+  Calc_math_rec expr;
+  calc_math_parse("ABS(Momentum)", syms, &expr);
+  const float *momentum = ds_field_if(zone, var_id(s.model, "Momentum"), 0)->data.data();
+  Calc_bind_rec bind;
+  bind.items = nodes;
+  bind.field = [momentum](int) { return momentum; };
+  bind.undefined = -0x1p63f;  // the stand-in's undefined value
+  Ds_floats whole;
+  ASSERT_EQ(calc_math_eval(expr, syms, bind, &whole), CALC_OK);
+  const auto least_most = std::minmax_element(whole.begin(), whole.end());
+  const int number = create_whole_copy(s.ch, 1);
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    ASSERT_EQ(ccsstr(s.ch, "set_threads", 11), 0);
+    ASSERT_EQ(ccsint(s.ch, threads), 0);
+    const std::string name = "mag" + std::to_string(threads);
+    ASSERT_EQ(calctest::compute_math(s.ch, {number}, "ABS(Momentum)", name).code, 1);
+    const int id = calctest::find_variable(s.ch, name).id;
+    ASSERT_GE(id, 0);
+    std::vector<Geometry> geo = load_geometry(s.ch, {number}, 1, 30.0f);
+    std::vector<Values> border = load_values(s.ch, false, {number}, 1, id, false);
+    ASSERT_EQ(border[0].status, 0);
+    ASSERT_EQ(border[0].count, geo[0].nodes);
+    const std::vector<int> at = model_nodes(zone, geo[0]);
+    for (int j = 0; j < border[0].count; j++)
+      ASSERT_EQ(memcmp(&border[0].comps[0][j], &whole[at[j]], sizeof(float)), 0)
+          << "border node " << at[j] << ": " << border[0].comps[0][j] << " against " << whole[at[j]];
+    ASSERT_EQ(ccsstr(s.ch, "sminm", 5), 0);
+    ASSERT_EQ(ccsint(s.ch, id), 0);
+    float range[2] = {0, 0};
+    ASSERT_EQ(ccrflt(s.ch, 1, &range[0]), 0);
+    ASSERT_EQ(ccrflt(s.ch, 1, &range[1]), 0);
+    EXPECT_EQ(range[0], *least_most.first);
+    EXPECT_EQ(range[1], *least_most.second);
+    const std::vector<std::vector<float>> every = qcalc::values(s.ch, false, number, id);
+    ASSERT_EQ(every.size(), 1u);
+    ASSERT_EQ((int)every[0].size(), nodes);
+    EXPECT_EQ(memcmp(every[0].data(), whole.data(), whole.size() * sizeof(float)), 0);
+  }
+  // A vector's range, of each component and of the length, asked before
+  // its values were made.
+  Calc_math_rec twice;
+  calc_math_parse("Momentum*2", syms, &twice);
+  Ds_floats doubled;
+  ASSERT_EQ(calc_math_eval(twice, syms, bind, &doubled), CALC_OK);
+  std::vector<float> want;
+  for (int c = 0; c < 3; c++) {
+    const auto mm = std::minmax_element(doubled.begin() + (long)c * nodes, doubled.begin() + (long)(c + 1) * nodes);
+    want.push_back(*mm.first);
+    want.push_back(*mm.second);
+  }
+  std::vector<float> lengths(nodes);
+  for (int i = 0; i < nodes; i++) {
+    const double x = doubled[i], y = doubled[nodes + i], z = doubled[2 * nodes + i];
+    lengths[i] = (float)std::sqrt(x * x + y * y + z * z);
+  }
+  const auto mm = std::minmax_element(lengths.begin(), lengths.end());
+  want.push_back(*mm.first);
+  want.push_back(*mm.second);
+  ASSERT_EQ(calctest::compute_math(s.ch, {number}, "Momentum*2", "twice").code, 1);
+  const int twice_id = calctest::find_variable(s.ch, "twice").id;
+  ASSERT_EQ(ccsstr(s.ch, "vminm", 5), 0);
+  ASSERT_EQ(ccsint(s.ch, twice_id), 0);
+  std::vector<float> got(8);
+  for (float &f : got) ASSERT_EQ(ccrflt(s.ch, 1, &f), 0);
+  EXPECT_EQ(got, want);
+  for (const char *faulty : {"Energy/Density", "LOG(Density)+ABS(Momentum)"}) {
+    EXPECT_EQ(calctest::compute_math(s.ch, {number}, faulty, "bad").code, CALC_FLOATING_POINT) << faulty;
+    EXPECT_EQ(calctest::find_variable(s.ch, "bad").id, -1) << faulty;
+  }
+  expect_in_step(s.ch, s.model);
 }

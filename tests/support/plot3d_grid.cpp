@@ -40,6 +40,37 @@ std::vector<P3d_zone> p3d_read_cbin(const std::string &file) {
   return zones;
 }
 
+bool p3d_write_block(const std::string &base, const int n[3], bool big_endian,
+                     const std::function<P3d_node(int i, int j, int k)> &at) {
+  const long count = (long)n[0] * n[1] * n[2];
+  std::vector<P3d_node> nodes;
+  nodes.reserve(count);
+  for (int k = 0; k < n[2]; k++)
+    for (int j = 0; j < n[1]; j++)
+      for (int i = 0; i < n[0]; i++) nodes.push_back(at(i, j, k));
+  auto put = [big_endian](std::vector<unsigned char> *out, const void *v) {
+    unsigned char b[4];
+    memcpy(b, v, 4);
+    const uint32_t u = (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
+    for (int s = 0; s < 4; s++) out->push_back((unsigned char)(u >> (big_endian ? 24 - 8 * s : 8 * s)));
+  };
+  auto write = [](const std::string &path, const std::vector<unsigned char> &bytes) {
+    FILE *f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return fclose(f) == 0 && ok;
+  };
+  std::vector<unsigned char> grid, q;
+  for (std::vector<unsigned char> *out : {&grid, &q})
+    for (int a = 0; a < 3; a++) put(out, &n[a]);
+  for (int a = 0; a < 3; a++)
+    for (const P3d_node &p : nodes) put(&grid, &p.xyz[a]);
+  for (float f : {0.5f, 1.0f, 1000.0f, 0.0f}) put(&q, &f);
+  for (int c = 0; c < 5; c++)
+    for (const P3d_node &p : nodes) put(&q, &p.q[c]);
+  return write(base + ".xyz", grid) && write(base + ".q", q);
+}
+
 std::vector<P3d_q_zone> p3d_read_q_cbin(const std::string &file) {
   std::vector<P3d_q_zone> zones;
   FILE *f = fopen(file.c_str(), "rb");

@@ -4,6 +4,7 @@
 // over it that the tests compare with what the client and server made.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,17 @@ struct P3d_q_zone {
 // The zones of a multi-zone 3-D C binary little-endian Q file; empty when
 // it cannot be read.
 std::vector<P3d_q_zone> p3d_read_q_cbin(const std::string &file);
+// Writes a single-zone 3-D C binary grid BASE.xyz and its solution BASE.q
+// of n[0] x n[1] x n[2] nodes, big-endian or little-endian: node (i, j, k)
+// at xyz(i, j, k) with the five conserved quantities q(i, j, k), and the
+// freestream values 0.5, 1, 1000 and time 0. False when a file cannot be
+// written.
+struct P3d_node {
+  float xyz[3];
+  float q[5];
+};
+bool p3d_write_block(const std::string &base, const int n[3], bool big_endian,
+                     const std::function<P3d_node(int i, int j, int k)> &at);
 // The distinct iblank values of all zones, ascending (the server's names
 // "iblank <v>" in this order).
 std::vector<int> p3d_iblank_values(const std::vector<P3d_zone> &zones);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -423,4 +424,36 @@ TEST(DerivedMesh, RemadePartLeavesSharedCoordinatesToItsParent) {
   ASSERT_EQ(out.z.size(), m.nodes.size());
   ASSERT_GT(out.z.size(), 0u);
   for (float z : out.z) EXPECT_NEAR(z, 0.3f, 1e-5f);
+}
+
+// A derived part's node values of a variable its parent has not read yet
+// are interpolated, when first read, from the parent nodes they lie between
+// alone, bit for bit those interpolated from the whole array, and the
+// parent's array is left unread.
+TEST(DerivedMesh, ValuesNotReadYetAreInterpolatedFromTheNodesTheyNeedAlone) {
+  const std::string grid = qtest::data("plot3d/block16.xyz"), q = qtest::data("plot3d/block16.q");
+  Ds_case_rec later = qtest::load(grid, q), read = qtest::load(grid, q);
+  const int density = ds_find_var(read, "Density"), momentum = ds_find_var(read, "Momentum");
+  const Ds_part_rec &p = read.parts[0];
+  for (int v : {density, momentum}) ASSERT_NE(ds_field_if(p, v, 0)->data.data(), nullptr);
+  const Ds_values &rho = ds_field_if(p, density, 0)->data;
+  const auto mm = std::minmax_element(rho.begin(), rho.end());
+  const float mid = (*mm.first + *mm.second) / 2;
+  for (Dv_mode mode : {DV_SURFACE, DV_KEEP}) {
+    SCOPED_TRACE(mode == DV_SURFACE ? "isosurface" : "clip");
+    Dv_mesh m;
+    dv_build(p, rho.data(), mode, 2, &m, mid);
+    Ds_part_rec from_later, from_read;
+    dv_assemble(later, {{&later.parts[0], &m}}, 2, &from_later);
+    dv_assemble(read, {{&p, &m}}, 2, &from_read);
+    ASSERT_GT(from_read.x.size(), 0u);
+    for (int v : {momentum, density}) {
+      SCOPED_TRACE(read.vars[v].name);
+      const Ds_values &got = ds_field_if(from_later, v, 0)->data, &want = ds_field_if(from_read, v, 0)->data;
+      ASSERT_TRUE(got.pending());
+      ASSERT_EQ(got.size(), want.size());
+      EXPECT_EQ(memcmp(got.data(), want.data(), want.size() * sizeof(float)), 0);
+      EXPECT_TRUE(ds_field_if(later.parts[0], v, 0)->data.pending()) << "the parent's values read whole";
+    }
+  }
 }

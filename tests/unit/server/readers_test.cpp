@@ -16,6 +16,7 @@
 #include "compute/compute.h"
 #include "harness.h"
 #include "model_fixtures.h"
+#include "plot3d_grid.h"
 #include "readers/readers.h"
 
 namespace {
@@ -591,6 +592,103 @@ TEST(ServerReaders, Plot3dSolutionValuesReadWhenFirstNeeded) {
   EXPECT_TRUE(same(first, ref.parts[0], density));
   ASSERT_EQ(last->size(), values(ref.parts[2], energy)->size());
   EXPECT_TRUE(std::all_of(last->begin(), last->end(), [](float v) { return std::isnan(v); }));
+}
+
+// The solution of a block of n nodes beyond several of the reader's windows
+// of values, each value told apart from its neighbours.
+std::string windows_block(const qtest::TempDir &dir, bool big_endian) {
+  const int n[3] = {72, 64, 61};
+  const std::string base = dir.file(big_endian ? "wide_be" : "wide_le");
+  EXPECT_TRUE(qtest::p3d_write_block(base, n, big_endian, [](int i, int j, int k) {
+    const float at = (float)(i + 100 * j + 10000 * k);
+    return qtest::P3d_node{{(float)i, (float)j, (float)k},
+                           {1 + at * 1e-6f, std::sin(at), std::cos(at) - 2, at * 0.5f, 3 + at * 1e-5f}};
+  }));
+  return base;
+}
+
+// The values of listed items of a binary solution not read yet are those the
+// whole read gives, bit for bit, in any order and with repeats, across the
+// windows the reader reads them in, in either byte order and precision, a
+// 2-D solution's missing z momentum zero; and they are read alone, the
+// array left unread.
+TEST(ServerReaders, Plot3dListedValuesOfASolutionAreThoseOfItsWholeRead) {
+  qtest::TempDir dir("p3dlisted");
+  const std::string le = windows_block(dir, false), be = windows_block(dir, true);
+  struct Case {
+    const char *what;
+    std::string base;
+  } cases[] = {
+      {"three zones, C, little-endian", data("plot3d/zones3_c")},
+      {"three zones, C, big-endian", data("plot3d/zones3_cbe")},
+      {"three zones, Fortran, little-endian", data("plot3d/zones3_fle")},
+      {"three zones, Fortran, big-endian, double precision", data("plot3d/zones3_fbe_dbl")},
+      {"2-D", data("plot3d/plane2d")},
+      {"a block over several windows, little-endian", le},
+      {"a block over several windows, big-endian", be},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Ds_case_rec listed = load(c.base + ".xyz", c.base + ".q"), whole = load(c.base + ".xyz", c.base + ".q");
+    ASSERT_FALSE(listed.parts.empty());
+    for (const char *name : {"Density", "Momentum", "Energy"}) {
+      const int var = ds_find_var(listed, name);
+      const int comps = ds_var_components(listed.vars[var].kind);
+      for (size_t z = 0; z < listed.parts.size(); z++) {
+        SCOPED_TRACE(std::string(name) + " of zone " + std::to_string(z + 1));
+        const int n = ds_node_count(listed.parts[z]);
+        const Ds_values &some = ds_field_if(listed.parts[z], var, 0)->data;
+        const Ds_values &all = ds_field_if(whole.parts[z], var, 0)->data;
+        // Every node in order (as a range goes over them), and the last,
+        // the first, the middle twice, then every 7th downwards.
+        std::vector<int> in_order(n), scattered = {n - 1, 0, n / 2, n / 2};
+        for (int i = 0; i < n; i++) in_order[i] = i;
+        for (int i = n - 2; i > 0; i -= 7) scattered.push_back(i);
+        for (const std::vector<int> *items : {&scattered, &in_order}) {
+          const size_t k = items->size();
+          std::vector<float> got(comps * k, -1.0f);
+          ASSERT_TRUE(some.values_at(items->data(), k, got.data()));
+          for (int cp = 0; cp < comps; cp++)
+            for (size_t j = 0; j < k; j++)
+              ASSERT_EQ(memcmp(&got[cp * k + j], &all[(size_t)cp * n + (*items)[j]], sizeof(float)), 0)
+                  << "item " << (*items)[j] << " component " << cp << ": " << got[cp * k + j] << " against "
+                  << all[(size_t)cp * n + (*items)[j]];
+        }
+        EXPECT_TRUE(some.pending()) << "read alone, not whole";
+      }
+    }
+  }
+}
+
+// Values listed of a solution cut since its read are NaN as its whole read
+// leaves them, with the same words on stderr, even those of items before
+// the cut; an array the cut leaves whole is still read.
+TEST(ServerReaders, Plot3dListedValuesOfASolutionCutSinceAreThoseOfItsWholeRead) {
+  qtest::TempDir dir("p3dlistcut");
+  const std::string grid = dir.file("cut.xyz"), q = dir.file("cut.q");
+  std::filesystem::copy_file(data("plot3d/zones3_fbe.xyz"), grid);
+  std::filesystem::copy_file(data("plot3d/zones3_fbe.q"), q);
+  const Ds_case_rec ref = load(grid, q);
+  Ds_case_rec listed = load(grid, q), whole = load(grid, q);
+  const int energy = ds_find_var(ref, "Energy"), density = ds_find_var(ref, "Density");
+  // The last record's end marker and the last zone's last energy value go.
+  std::filesystem::resize_file(q, std::filesystem::file_size(q) - 8);
+  const Ds_values &ref_density = ds_field_if(ref.parts[0], density, 0)->data;
+  const std::vector<int> items = {1, 0, 2};
+  float got[3];
+  ASSERT_TRUE(ds_field_if(listed.parts[0], density, 0)->data.values_at(items.data(), 3, got));
+  for (int j = 0; j < 3; j++) EXPECT_EQ(got[j], ref_density[items[j]]);
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(ds_field_if(listed.parts[2], energy, 0)->data.values_at(items.data(), 3, got));
+  const std::string said_listed = testing::internal::GetCapturedStderr();
+  testing::internal::CaptureStderr();
+  const Ds_values &all = ds_field_if(whole.parts[2], energy, 0)->data;
+  const bool all_nan = std::all_of(all.begin(), all.end(), [](float v) { return std::isnan(v); });
+  const std::string said_whole = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(all_nan);
+  EXPECT_TRUE(std::all_of(got, got + 3, [](float v) { return std::isnan(v); })) << got[0];
+  EXPECT_NE(said_whole.find("truncated"), std::string::npos) << said_whole;
+  EXPECT_EQ(said_listed, said_whole);
 }
 
 // Precision fixed by the client: a double precision grid and solution read
