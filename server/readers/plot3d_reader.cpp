@@ -489,6 +489,21 @@ void read_listed(Q_source &source, const Value_form &f, int64_t at, size_t n, in
                  const int *items, size_t k, float *out) {
   std::fill(out + (size_t)comps * k, out + (size_t)out_comps * k, 0.0f);
   if (k == 0) return;
+  // A run of consecutive items (a page, a block of a range) is read straight
+  // into out, component by component, with no list of places to sort.
+  bool run = items[0] >= 0 && (size_t)items[0] + k <= n;
+  for (size_t j = 1; j < k && run; j++) run = items[j] == items[0] + (int)j;
+  if (run) {
+    const int64_t prec = num_size(f.type);
+    std::lock_guard<std::mutex> hold(source.lock);
+    source.err.clear();
+    bool ok = source.in.check_holds(at, at + (int64_t)n * comps * prec) == 0;
+    for (int c = 0; c < comps && ok; c++)
+      ok = source.in.seek(at + ((int64_t)c * (int64_t)n + items[0]) * prec) == 0 &&
+           source.in.read_floats(f, k, out + (size_t)c * k) == 0;
+    if (!ok) return unreadable(source, out, (size_t)out_comps * k);
+    return;
+  }
   // The items by place; one beyond the array has no value.
   std::vector<size_t> order;
   order.reserve(k);

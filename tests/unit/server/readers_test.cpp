@@ -674,21 +674,24 @@ TEST(ServerReaders, Plot3dListedValuesOfASolutionCutSinceAreThoseOfItsWholeRead)
   // The last record's end marker and the last zone's last energy value go.
   std::filesystem::resize_file(q, std::filesystem::file_size(q) - 8);
   const Ds_values &ref_density = ds_field_if(ref.parts[0], density, 0)->data;
-  const std::vector<int> items = {1, 0, 2};
-  float got[3];
-  ASSERT_TRUE(ds_field_if(listed.parts[0], density, 0)->data.values_at(items.data(), 3, got));
-  for (int j = 0; j < 3; j++) EXPECT_EQ(got[j], ref_density[items[j]]);
-  testing::internal::CaptureStderr();
-  ASSERT_TRUE(ds_field_if(listed.parts[2], energy, 0)->data.values_at(items.data(), 3, got));
-  const std::string said_listed = testing::internal::GetCapturedStderr();
   testing::internal::CaptureStderr();
   const Ds_values &all = ds_field_if(whole.parts[2], energy, 0)->data;
   const bool all_nan = std::all_of(all.begin(), all.end(), [](float v) { return std::isnan(v); });
   const std::string said_whole = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(all_nan);
-  EXPECT_TRUE(std::all_of(got, got + 3, [](float v) { return std::isnan(v); })) << got[0];
   EXPECT_NE(said_whole.find("truncated"), std::string::npos) << said_whole;
-  EXPECT_EQ(said_listed, said_whole);
+  // Nodes out of order, and a run of nodes one after another (read straight).
+  for (const std::vector<int> &items : {std::vector<int>{1, 0, 2}, std::vector<int>{0, 1, 2}}) {
+    SCOPED_TRACE(std::to_string(items[0]) + " " + std::to_string(items[1]) + " " + std::to_string(items[2]));
+    float got[3];
+    ASSERT_TRUE(ds_field_if(listed.parts[0], density, 0)->data.values_at(items.data(), 3, got));
+    for (int j = 0; j < 3; j++) EXPECT_EQ(got[j], ref_density[items[j]]);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(ds_field_if(listed.parts[2], energy, 0)->data.values_at(items.data(), 3, got));
+    const std::string said_listed = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(std::all_of(got, got + 3, [](float v) { return std::isnan(v); })) << got[0];
+    EXPECT_EQ(said_listed, said_whole);
+  }
 }
 
 // Precision fixed by the client: a double precision grid and solution read
