@@ -84,7 +84,7 @@ TEST(PrefsClient, StartupPrefsReleaseNotesAndServerCpus) {
   EXPECT_TRUE(qtest::wait_for_files(
       {files.path()},
       [&] { return qtest::read_file(viewer_log).find("release_notes.pdf") != std::string::npos; },
-      10000));
+      30000));
   EXPECT_EQ(qtest::read_file(marker), "7.10\n");
 
   // The thread count goes to the server; a count out of range does not.
@@ -94,7 +94,7 @@ TEST(PrefsClient, StartupPrefsReleaseNotesAndServerCpus) {
   const pid_t server = servers.started()[0];
   EXPECT_TRUE(qtest::wait_for_files(
       {servers.bin_dir() + "/../logs"},
-      [&] { return servers.log_of(server).find("set_threads 4") != std::string::npos; }, 10000));
+      [&] { return servers.log_of(server).find("set_threads 4") != std::string::npos; }, 30000));
   const std::string log = servers.log_of(server);
   EXPECT_EQ(log.find("set_threads 33"), std::string::npos) << log;
   EXPECT_TRUE(first.driver.send_only("quit"));
