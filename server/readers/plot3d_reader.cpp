@@ -493,37 +493,37 @@ void read_listed(Q_source &source, const Value_form &f, int64_t at, size_t n, in
   // into out, component by component, with no list of places to sort.
   bool run = items[0] >= 0 && (size_t)items[0] + k <= n;
   for (size_t j = 1; j < k && run; j++) run = items[j] == items[0] + (int)j;
-  if (run) {
-    const int64_t prec = num_size(f.type);
-    std::lock_guard<std::mutex> hold(source.lock);
-    source.err.clear();
-    bool ok = source.in.check_holds(at, at + (int64_t)n * comps * prec) == 0;
-    for (int c = 0; c < comps && ok; c++)
-      ok = source.in.seek(at + ((int64_t)c * (int64_t)n + items[0]) * prec) == 0 &&
-           source.in.read_floats(f, k, out + (size_t)c * k) == 0;
-    if (!ok) return unreadable(source, out, (size_t)out_comps * k);
-    return;
-  }
-  // The items by place; one beyond the array has no value.
+  // Otherwise the items by place; one beyond the array has no value.
   std::vector<size_t> order;
-  order.reserve(k);
   bool beyond = false;
-  for (size_t j = 0; j < k; j++)
-    if (items[j] >= 0 && (size_t)items[j] < n)
-      order.push_back(j);
-    else
-      beyond = true;
-  if (!std::is_sorted(items, items + k))
-    std::sort(order.begin(), order.end(), [items](size_t a, size_t b) { return items[a] < items[b]; });
+  if (!run) {
+    order.reserve(k);
+    for (size_t j = 0; j < k; j++)
+      if (items[j] >= 0 && (size_t)items[j] < n)
+        order.push_back(j);
+      else
+        beyond = true;
+    if (!std::is_sorted(items, items + k))
+      std::sort(order.begin(), order.end(), [items](size_t a, size_t b) { return items[a] < items[b]; });
+  }
   const int64_t prec = num_size(f.type);
   const size_t window_values = Window_bytes / (size_t)prec;
   std::vector<float> window;
   std::lock_guard<std::mutex> hold(source.lock);
   source.err.clear();
+  // count values of component c from item first on, into into.
+  auto read_span = [&](int c, size_t first, size_t count, float *into) {
+    return source.in.seek(at + ((int64_t)c * (int64_t)n + (int64_t)first) * prec) == 0 &&
+           source.in.read_floats(f, count, into) == 0;
+  };
   // The whole array must still be there, as for its whole read.
   bool ok = source.in.check_holds(at, at + (int64_t)n * comps * prec) == 0;
   for (int c = 0; c < comps && ok; c++) {
     float *to = out + (size_t)c * k;
+    if (run) {
+      ok = read_span(c, (size_t)items[0], k, to);
+      continue;
+    }
     for (size_t a = 0; a < order.size() && ok;) {
       const size_t first = (size_t)items[order[a]];
       size_t b = a + 1;
@@ -538,8 +538,7 @@ void read_listed(Q_source &source, const Value_form &f, int64_t at, size_t n, in
         if (window.size() < count) window.resize(window_values);
         into = window.data();
       }
-      ok = source.in.seek(at + ((int64_t)c * (int64_t)n + (int64_t)first) * prec) == 0 &&
-           source.in.read_floats(f, count, into) == 0;
+      ok = read_span(c, first, count, into);
       if (ok && !straight)
         for (size_t j = a; j < b; j++) to[order[j]] = window[(size_t)items[order[j]] - first];
       a = b;
