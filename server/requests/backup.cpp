@@ -31,6 +31,7 @@
 #include <string>
 
 #include "base/ccp.h"
+#include "base/whole_file.h"
 #include "requests/requests.h"
 #include "server.h"
 
@@ -123,20 +124,21 @@ int save(const Request &r, const std::string &file) {
               line.second.c_str());
       return NOT_RW;
     }
-  std::string scratch = file + ".partial";
-  FILE *f = fopen(scratch.c_str(), "w");
-  if (!f) return NOT_OPENED;
+  // Written whole beside the file the name reaches, or not at all.
+  Whole_file w;
+  FILE *f = whole_file_open(&w, file.c_str()) == 0 ? whole_file_stream(&w) : nullptr;
+  if (!f) {
+    if (!w.why.empty()) fprintf(stderr, "quivane7.server: %s\n", w.why.c_str());
+    return NOT_OPENED;
+  }
   std::string body = std::string(MAGIC) + "\nlabel\t" + r.label + "\nhead\t" + head_line(r) + "\n";
   for (const auto &line : a) body += line.first + "\t" + line.second + "\n";
   fprintf(f, "%s", body.c_str());
   fprintf(f, "end\t%zu\t%08x\n", a.size() + 3, (unsigned)crc32_of(body.data(), body.size(), 0));
-  bool ok = !ferror(f);
-  ok = fclose(f) == 0 && ok;
-  if (ok && rename(scratch.c_str(), file.c_str()) != 0) ok = false;
+  bool ok = whole_file_commit(&w) == 0;
   if (!ok) {
     fprintf(stderr, "quivane7.server: Could not write the archive %s: %s\n", file.c_str(),
             strerror(errno));
-    unlink(scratch.c_str());
     return NOT_RW;
   }
   srv_log("data backup save %s -> %zu lines", file.c_str(), a.size());

@@ -168,7 +168,7 @@ static int expand_name(const char *name, char *out) {
     return -1;
   }
   if (r < 0) {
-    disperr("File and path name too long when expanding '~'.");
+    disperr(expfnam_long_text(name, "File and path name too long when expanding '~'."));
     return -1;
   }
   return 1;

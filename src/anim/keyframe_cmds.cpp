@@ -202,7 +202,7 @@ int keyf_saverestore(int save, const char *name, int from_command) {
     return -1;
   }
   if (len < 0 || len >= KEYF_PREFIX_BYTES - 2) {
-    disperr("File and path name too long when expanding '~'.");
+    disperr(expfnam_long_text(name, "File and path name too long when expanding '~'."));
     return -1;
   }
   int mode = save ? 1 : 0, report = from_command ? 0 : 1;

@@ -18,6 +18,7 @@
 #include "anim/anim_window.h"
 #include "base/bkup_words.h"
 #include "base/screen.h"
+#include "base/whole_file.h"
 #include "model/anim_state.h"
 #include "model/frames.h"
 #include "model/keyframes.h"
@@ -492,23 +493,11 @@ int failed_write(const char *routine, const char *name, const char *why = nullpt
 
 int save_file(const char *name) {
   static const char *const me = "animate_save_restore:";
-  std::string path(name);
-  size_t slash = path.rfind('/');
-  std::string tmp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
-                    ".keyf_XXXXXX";
-  int fd = mkstemp(&tmp[0]);
-  if (fd < 0) {
-    Last_error = std::string(me) + " " + name + ": " + strerror(errno);
-    return -1;
-  }
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  FILE *fp = fdopen(fd, "wb");
+  Whole_file w;
+  FILE *fp = whole_file_open(&w, name) == 0 ? whole_file_stream(&w) : nullptr;
   if (!fp) {
-    close(fd);
-    unlink(tmp.c_str());
-    Last_error = std::string(me) + " " + name + ": " + strerror(errno);
+    Last_error = std::string(me) + " " + name + ": " +
+                 (w.why.empty() ? std::string(strerror(errno)) : w.why);
     return -1;
   }
   Out o{fp};
@@ -518,14 +507,8 @@ int save_file(const char *name) {
   put_slots(o, false);
   int result = 1;
   if (!o.ok) result = failed_write(me, name, o.why);
-  if (fclose(fp) != 0 && result == 1) result = failed_write(me, name);
-  if (result == 1 && rename(tmp.c_str(), name) != 0) {
-    Last_error = std::string(me) + " " + name + ": " + strerror(errno);
-    fprintf(stderr, "%s\n", Last_error.c_str());
-    result = -1;
-  }
-  if (result != 1) unlink(tmp.c_str());
-  return result;
+  if (result == 1 && whole_file_commit(&w) != 0) result = failed_write(me, name);
+  return result;  // an uncommitted file is removed with w
 }
 
 int restore_file(const char *name) {

@@ -196,6 +196,16 @@ int expfnam(const char *name, int *nchars, char *dest, int *capacity) {
   return (int)out.size();
 }
 
+const char *expfnam_long_text(const char *name, const char *text) {
+  static std::string said;
+  said = text ? text : "";
+  if (name && name[0] == '~') return said.c_str();
+  static const char tail[] = " when expanding '~'";
+  const size_t at = said.find(tail);
+  if (at != std::string::npos) said.erase(at, sizeof tail - 1);
+  return said.c_str();
+}
+
 // Copies a string into a slot of slot_size bytes, always terminated.
 static void copy_slot(char *to, const char *from, size_t slot_size) {
   size_t n = strnlen(from, slot_size - 1);

@@ -17,5 +17,9 @@ void strip_pre_post_chars(const char *source, char *dest, char ch);
 // dest (capacity *capacity). Length of the result, -1 for an empty name or an
 // unknown user, -2 when the result does not fit (dest is then unchanged).
 int expfnam(const char *name, int *nchars, char *dest, int *capacity);
+// The message for a name expfnam found too long: text as it is when the
+// name starts with '~'; otherwise text without its " when expanding '~'"
+// (there was nothing to expand).  The result lives until the next call.
+const char *expfnam_long_text(const char *name, const char *text);
 // Sorts count fixed-size string slots in place; 1, or -1 when out of memory.
 int string_hsort(int count, int slot_size, char **slots);

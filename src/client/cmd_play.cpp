@@ -266,7 +266,7 @@ int cmdplay(const char *file, int reset_toggle) {
   int capacity = 255;  // at most 254 characters
   int expanded = expfnam(file, &nchars, name, &capacity);
   if (expanded == -2) {
-    disperr("Comamnd file and path name too long when expanding '~'.");
+    disperr(expfnam_long_text(file, "Comamnd file and path name too long when expanding '~'."));
     return refuse_file(0);
   }
   if (expanded < 0) {

@@ -341,7 +341,7 @@ int cmd_recordto(const char *name) {
   int nchars = (int)strlen(name), capacity = (int)sizeof expanded;
   int r = expfnam(name, &nchars, expanded, &capacity);
   if (r == -2) {
-    disperr("Comamnd file and path name too long when expanding '~'.");
+    disperr(expfnam_long_text(name, "Comamnd file and path name too long when expanding '~'."));
     return -1;
   }
   if (r < 0) {

@@ -12,8 +12,10 @@
 #include "client/file_select_comm.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +25,7 @@
 #include "client/conect.h"
 #include "base/textutil.h"
 #include "base/screen.h"
+#include "base/whole_file.h"
 
 static const int LIST_BLOCK_MAX = 64 << 20;  // longest path or name block taken from a server
 
@@ -41,14 +44,38 @@ int chkfil(const char *path, int *mode, int *report) {
     report_error("File '%s' cannot be read.", path, rep);
     return 0;
   }
-  if (access(path, F_OK) != 0) {
-    int fd = open(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
+  // A save replaces the file a link names; a directory, FIFO, socket or
+  // device is never replaced by a plain file.  That refusal is new to the
+  // caller, so it is said even when the check is otherwise silent.
+  std::string real = path;
+  if (whole_file_resolve(path, &real) == 0) {
+    if (const char *kind = whole_file_kind(real.c_str()); *kind) {
+      char text[600];
+      snprintf(text, sizeof text, "'%.500s' is %s, not a regular file: it cannot be saved to.",
+               path, kind);
+      disperr(text);
+      return 0;
+    }
+  }
+  if (access(real.c_str(), F_OK) != 0) {
+    int fd = open(real.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd >= 0) {
       close(fd);
-      unlink(path);
+      unlink(real.c_str());
       return 1;
     }
-    report_error("File '%s' cannot be created. Permission denied.", path, rep);
+    // The reason the file cannot be made, in the user's words.
+    const int err = errno;
+    if (err == ENOENT || err == ENOTDIR)
+      report_error("File '%s' cannot be created: its folder does not exist.", path, rep);
+    else if (err == ENAMETOOLONG)
+      report_error("File '%s' cannot be created: its name is too long.", path, rep);
+    else if (err == ELOOP)
+      report_error("File '%s' cannot be created: its links go round in a loop.", path, rep);
+    else if (err == ENOSPC || err == EDQUOT)
+      report_error("File '%s' cannot be created: the disk is full.", path, rep);
+    else
+      report_error("File '%s' cannot be created. Permission denied.", path, rep);
     return 0;
   }
   if (access(path, W_OK) != 0) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "base/screen.h"
+#include "base/whole_file.h"
 #include "client/cmd_play.h"
 #include "client/file_select_comm.h"
 #include "interact/mouse_roles.h"
@@ -137,11 +138,11 @@ static void rewrite_location() {
   if (Hum_file_read.empty()) return;
   FILE *in = fopen(Hum_file_read.c_str(), "r");
   if (!in) return;
-  std::string tmp = directory_of(Hum_file_read) + "/quivane_humXXXXXX";
-  int fd = mkstemp(&tmp[0]);
-  FILE *out = fd >= 0 ? fdopen(fd, "w") : nullptr;
+  Whole_file w;
+  FILE *out = whole_file_open(&w, Hum_file_read.c_str()) == 0 ? whole_file_stream(&w) : nullptr;
   if (!out) {
-    if (fd >= 0) close(fd), unlink(tmp.c_str());
+    fprintf(stderr, "E> hum.define: could not rewrite %s%s%s\n", Hum_file_read.c_str(),
+            w.why.empty() ? "" : ": ", w.why.c_str());
     fclose(in);
     return;
   }
@@ -163,11 +164,8 @@ static void rewrite_location() {
     if (fwrite(line.data(), 1, line.size(), out) != line.size()) ok = 0;
   }
   fclose(in);
-  if (fclose(out) != 0) ok = 0;
-  if (!ok || rename(tmp.c_str(), Hum_file_read.c_str()) != 0) {
+  if (!ok || whole_file_commit(&w) != 0)
     fprintf(stderr, "E> hum.define: could not rewrite %s\n", Hum_file_read.c_str());
-    unlink(tmp.c_str());
-  }
 }
 
 void def_hum(int mode) {

@@ -94,7 +94,7 @@ Imagesavprnt_outcome imagesavprnt_apply_entry(const Imagesavprnt_entry &e, int s
       const int len = expfnam(e.file_text.c_str(), &n, expanded, &cap);
       if (len == -1) return refuse("Could not expand '~', try full file name.");
       if (len < 0 || len >= 254)
-        return refuse("File and path name too long when expanding '~', try shorter path name.");
+        return refuse(expfnam_long_text(e.file_text.c_str(), "File and path name too long when expanding '~', try shorter path name."));
     }
     if (e.to_printer && e.printer_text.empty()) return refuse("Please specify the printer command.");
     if (e.printer_text.size() > IMAGE_TEXT - 1)

@@ -372,7 +372,7 @@ int save_geometric(const Savegeom_fields &f) {
     const int r = expfnam(prefix.c_str(), &nchars, out, &capacity);
     if (r == -1) return refuse("Could not expand '~', try full name.");
     if (r == -2)
-      return refuse("File and path name too long when expanding '~', try shorter path name.");
+      return refuse(expfnam_long_text(prefix.c_str(), "File and path name too long when expanding '~', try shorter path name."));
     prefix = out;
   }
   if (prefix.size() > SAVEGEOM_PREFIX_TEXT) prefix.resize(SAVEGEOM_PREFIX_TEXT);

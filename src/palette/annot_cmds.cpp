@@ -257,7 +257,7 @@ int expand_logo_name(const char *name, char *out) {
   if (!name || !*name) return fail("No file name specified.");
   int n = (int)strlen(name), capacity = 254;
   int r = expfnam(name, &n, out, &capacity);
-  if (r == -2) return fail("File and path name too long when expanding '~'.");
+  if (r == -2) return fail(expfnam_long_text(name, "File and path name too long when expanding '~'."));
   if (r < 0) return fail("Could not expand '~', try full name.");
   return 1;
 }

@@ -517,7 +517,7 @@ static bool expand(const char *name, char *path, int quiet) {
   const int got = expfnam(name, &n, path, &capacity);
   if (got >= 0) return true;
   if (!quiet)
-    disperr(got == -2 ? "File and path name too long when expanding '~'."
+    disperr(got == -2 ? expfnam_long_text(name, "File and path name too long when expanding '~'.")
                       : "Could not expand '~', try full name.");
   return false;
 }

@@ -26,6 +26,7 @@
 // read to its end (the link stays in step) and counts as not found.
 #include "query/probe.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -811,7 +812,7 @@ int intrprobeq_text_save(const char *file) {
   int nchars = (int)strlen(file), capacity = (int)sizeof path;
   const int expanded = expfnam(file, &nchars, path, &capacity);
   if (expanded == -2) {
-    disperr("File and path name too long when expanding '~'.");
+    disperr(expfnam_long_text(file, "File and path name too long when expanding '~'."));
     return -1;
   }
   if (expanded < 0) {
@@ -824,22 +825,26 @@ int intrprobeq_text_save(const char *file) {
   intrprobeq_listing(&heading, &text);
   Whole_file w;
   FILE *f = whole_file_open(&w, path) == 0 ? whole_file_stream(&w) : nullptr;
-  char msg[600];
   if (!f) {
-    snprintf(msg, sizeof msg, "Could not open file '%s'.", path);
-    disperr(msg);
+    disperr(whole_file_failure_text(&w, path, errno).c_str());
     return -1;
   }
   const std::string dashes(heading.size(), '-');
   const bool head_ok = fprintf(f, "%s\n%s\n", heading.c_str(), dashes.c_str()) >= 0;
   const bool body_ok = head_ok && fprintf(f, "%s\n", text.c_str()) >= 0;
   if (!head_ok || !body_ok || whole_file_commit(&w) != 0) {
-    snprintf(msg, sizeof msg,
-             head_ok ? "Could not write all of the information to the file:\n'%s'.\nYou may want "
-                       "to check to see if your disk is full."
-                     : "Could not write probe query header to the file:\n'%s'.\nYou may want to "
-                       "check to see if your disk is full.",
-             path);
+    // A full disk keeps its long-standing advice; any other cause is named.
+    const int err = errno;
+    char msg[600];
+    if (err == ENOSPC || err == EDQUOT || err == EIO)
+      snprintf(msg, sizeof msg,
+               head_ok ? "Could not write all of the information to the file:\n'%s'.\nYou may "
+                         "want to check to see if your disk is full."
+                       : "Could not write probe query header to the file:\n'%s'.\nYou may want "
+                         "to check to see if your disk is full.",
+               path);
+    else
+      snprintf(msg, sizeof msg, "%s", whole_file_failure_text(&w, path, err).c_str());
     disperr(msg);
     return -1;
   }

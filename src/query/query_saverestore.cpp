@@ -30,7 +30,7 @@ int intrquery_saverestore_curve(int save, int count, const int *positions, const
   int nchars = (int)strlen(name), capacity = (int)sizeof expanded;
   const int r = expfnam(name, &nchars, expanded, &capacity);
   if (r == -2) {
-    disperr("File and path name too long when expanding '~'.");
+    disperr(expfnam_long_text(name, "File and path name too long when expanding '~'."));
     return -1;
   }
   if (r < 0) {

@@ -17,6 +17,7 @@
 
 #include "base/ccp.h"
 #include "base/screen.h"
+#include "base/whole_file.h"
 #include "base/textutil.h"
 #include "client/command_dlog.h"
 #include "client/cmd_play.h"
@@ -234,33 +235,29 @@ static void write_groups() {
 
 // ---- the writer --------------------------------------------------------------------------------
 
-// One output file under a temporary name in its final directory.
+// One output file under a temporary name beside the file its name reaches;
+// the writers open the temporary file by name, and the commit renames it
+// into place (a link followed, an existing file's mode kept).
 struct Staged_file {
-  std::string final_name, temp_name;
+  Whole_file w;
+  std::string temp_name;
   bool make(const std::string &name) {
-    final_name = name;
-    std::vector<char> buf(name.begin(), name.end());
-    const char suffix[] = ".tmpXXXXXX";
-    buf.insert(buf.end(), suffix, suffix + sizeof suffix);
-    int fd = mkstemp(buf.data());
-    if (fd < 0) return false;
-    // The file ends up with the permissions a plain create would give it.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    close(fd);
-    temp_name = buf.data();
+    if (whole_file_open(&w, name.c_str()) != 0) {
+      if (!w.why.empty()) fprintf(stderr, "E> %s\n", w.why.c_str());
+      return false;
+    }
+    close(w.fd);
+    whole_file_release(&w);
+    temp_name = w.temp;
     return true;
   }
   void drop() {
-    if (!temp_name.empty()) unlink(temp_name.c_str());
+    whole_file_discard(&w);
     temp_name.clear();
   }
   bool commit() {
-    bool ok = rename(temp_name.c_str(), final_name.c_str()) == 0;
-    if (!ok) unlink(temp_name.c_str());
     temp_name.clear();
-    return ok;
+    return whole_file_commit(&w) == 0;
   }
 };
 
@@ -443,7 +440,7 @@ static int expand_name(const char *name, char out[CONTEXT_NAME_MAX + 1]) {
   int nchars = (int)strlen(name), capacity = CONTEXT_NAME_MAX + 1;
   int r = expfnam(name, &nchars, out, &capacity);
   if (r == -2) {
-    disperr("File and path name too long when expanding '~'.");
+    disperr(expfnam_long_text(name, "File and path name too long when expanding '~'."));
     return 0;
   }
   if (r < 0) {

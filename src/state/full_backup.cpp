@@ -294,7 +294,7 @@ int bkup_expand_name(const char *name, char *out, const char *unknown_user, cons
   int n = (int)strlen(name), cap = NAME_MAX_USED;
   int r = expfnam(name, &n, out, &cap);
   if (r == -1 || r < 0 || r >= NAME_MAX_USED) {
-    disperr(r == -1 ? unknown_user : too_long);
+    disperr(r == -1 ? unknown_user : expfnam_long_text(name, too_long));
     return -1;
   }
   return 1;

@@ -20,6 +20,7 @@
 #include "base/bkup_section.h"
 #include "base/bkup_words.h"
 #include "base/screen.h"
+#include "base/whole_file.h"
 #include "base/textutil.h"
 #include "client/cmd_play.h"
 #include "client/command_dlog.h"
@@ -144,14 +145,6 @@ static Bkup_section_fn section_fn(const char *name) {
   return nullptr;
 }
 
-// Gives a finished temporary file the mode a newly created file gets and
-// renames it into place.
-static bool publish(const std::string &tmp, const std::string &path) {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return chmod(tmp.c_str(), 0666 & ~mask) == 0 && rename(tmp.c_str(), path.c_str()) == 0;
-}
-
 // The header and the sections into fp; 1, or -1 after the reason on standard error.
 static int write_scenario_body(FILE *fp, int keyframe, int flipbook, int trace) {
   const int header[SCENARIO_HEADER_INTS] = {1, keyframe, flipbook, trace, Flprun};
@@ -190,25 +183,20 @@ int write_scenario_file(const char *path, int keyframe, int flipbook, int trace)
     }
   }
   // Written whole or not at all: a temporary file beside the target.
-  std::string tmp = std::string(path) + ".XXXXXX";
-  int fd = mkstemp(&tmp[0]);
-  FILE *fp = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+  Whole_file w;
+  FILE *fp = whole_file_open(&w, path) == 0 ? whole_file_stream(&w) : nullptr;
   int result = -1;
   if (!fp) {
-    perror("scenario_init");
-    if (fd >= 0) close(fd);
+    if (w.why.empty())
+      perror("scenario_init");
+    else
+      fprintf(stderr, "scenario_init: %s\n", w.why.c_str());
   } else {
     result = write_scenario_body(fp, keyframe, flipbook, trace);
-    if (fflush(fp) != 0 || ferror(fp)) {
-      if (result == 1) perror("write_scenario_file");
-      result = -1;
-    }
-    if (fclose(fp) != 0) result = -1;
-    if (result == 1 && !publish(tmp, path)) {
+    if (result == 1 && whole_file_commit(&w) != 0) {
       perror("write_scenario_file");
       result = -1;
     }
-    if (result != 1) unlink(tmp.c_str());
   }
   if (switched) {
     for (int i = 0; i < Num_p_loaded; i++) {
@@ -249,7 +237,7 @@ static int expand_dir(const std::string &text, const char *incomplete, std::stri
     return -1;
   }
   if (len < 0 || len >= SCENARIO_PATH_MAX) {
-    disperr("Directory and path name too long when expanding '~'.");
+    disperr(expfnam_long_text(text.c_str(), "Directory and path name too long when expanding '~'."));
     return -1;
   }
   *dir = expanded;
@@ -261,20 +249,7 @@ static int expand_dir(const std::string &text, const char *incomplete, std::stri
 
 // Writes text into path through a temporary file renamed into place.
 static bool write_whole(const std::string &path, const std::string &text) {
-  std::string tmp = path + ".XXXXXX";
-  int fd = mkstemp(&tmp[0]);
-  if (fd < 0) return false;
-  FILE *fp = fdopen(fd, "w");
-  if (!fp) {
-    close(fd);
-    unlink(tmp.c_str());
-    return false;
-  }
-  bool ok = fwrite(text.data(), 1, text.size(), fp) == text.size();
-  ok = fclose(fp) == 0 && ok;
-  ok = ok && publish(tmp, path);
-  if (!ok) unlink(tmp.c_str());
-  return ok;
+  return write_whole_file(path, text) == 0;
 }
 
 // The 160 x 120 JPEG of the graphics window through the image driver; the

@@ -182,7 +182,7 @@ static int file_image_keyword(int cmd_id, const std::string &value,
         return -1;
       }
       if (len < 0 || len >= 254) {
-        disperr("file: File and path name too long when expanding '~', try shorter path name.");
+        disperr(expfnam_long_text(value.c_str(), "file: File and path name too long when expanding '~', try shorter path name."));
         return -1;
       }
       snprintf(s.image_prefix, IMAGE_TEXT, "%s", expanded);

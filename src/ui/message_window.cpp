@@ -120,7 +120,7 @@ int main_messagewintext_save(const char *name) {
     return -1;
   }
   if (len == -2) {
-    disperr("File and path name too long when expanding '~'.");
+    disperr(expfnam_long_text(name, "File and path name too long when expanding '~'."));
     return -1;
   }
   path[len < SAVE_NAME_TEXT ? len : SAVE_NAME_TEXT - 1] = '\0';

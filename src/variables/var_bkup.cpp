@@ -334,7 +334,7 @@ int var_save_constants(int all, const char *file, int from_command) {
   int nchars = file ? (int)strlen(file) : 0, capacity = (int)sizeof path;
   const int got = expfnam(file ? file : "", &nchars, path, &capacity);
   if (got == -2) {
-    disperr("File and path name too long when expanding '~'.");
+    disperr(expfnam_long_text(file ? file : "", "File and path name too long when expanding '~'."));
     return -1;
   }
   if (got < 0) {

@@ -618,7 +618,7 @@ static int expand_view_name(const char *name, char *path, const char *empty_mess
   int nchars = (int)strlen(name), capacity = SAVED_VIEW_PATH;
   int r = nchars > 0 ? expfnam(name, &nchars, path, &capacity) : -1;
   if (r == -2) {
-    disperr("File and path name too long when expanding '~'.");
+    disperr(expfnam_long_text(name, "File and path name too long when expanding '~'."));
     return -1;
   }
   if (r < 0 && nchars > 0) {

@@ -17,6 +17,7 @@
 
 #include "client/interf_settings.h"
 #include "base/screen.h"
+#include "base/whole_file.h"
 #include "derived/clip.h"
 #include "derived/iso.h"
 #include "flow/anim_trace.h"
@@ -203,30 +204,19 @@ void move_draw_page(int device, int cull, int subdivide, int preview, int W, int
   VEK_CHECK();
 }
 
-// A new file beside path for the page (its name in *tmp), opened for
-// writing only; null when none can be made.
-FILE *open_beside(const char *path, std::string *tmp) {
-  for (int tries = 0; tries < 100; tries++) {
-    std::string name = std::string(path) + ".XXXXXX";
-    int fd = mkstemp(&name[0]);
-    if (fd < 0) return nullptr;
-    close(fd);
-    unlink(name.c_str());
-    fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return nullptr;
-    }
-    FILE *fp = fdopen(fd, "w");
-    if (!fp) {
-      close(fd);
-      unlink(name.c_str());
-      return nullptr;
-    }
-    *tmp = name;
-    return fp;
+// A new file beside the file path reaches for the page, opened for writing
+// only; null when none can be made (a target that is not a regular file is
+// refused, with the reason on standard error).
+FILE *open_beside(const char *path, Whole_file *w) {
+  if (whole_file_open(w, path) != 0) {
+    if (!w->why.empty()) fprintf(stderr, "E> %s\n", w->why.c_str());
+    return nullptr;
   }
-  return nullptr;
+  const int fd = open(w->temp.c_str(), O_WRONLY);
+  if (fd < 0) return nullptr;
+  close(w->fd);
+  w->fd = fd;
+  return whole_file_stream(w);
 }
 
 // The page itself on fp, which the library closes (or this, when the page
@@ -274,13 +264,13 @@ int print_page(int device, int colour, int move_draw, int cull, int subdivide, i
 // so that a failed print leaves no partial page and an earlier file as it was.
 int print_whole(int device, int colour, int move_draw, int cull, int subdivide, int landscape,
                 int preview, const char *file) {
-  std::string tmp;
-  FILE *fp = file ? open_beside(file, &tmp) : nullptr;
+  Whole_file w;
+  FILE *fp = file ? open_beside(file, &w) : nullptr;
   if (!fp) return 1;
+  whole_file_release(&w);  // the page's library closes fp
   int result = print_page(device, colour, move_draw, cull, subdivide, landscape, preview, fp);
-  if (result == 0 && rename(tmp.c_str(), file) != 0) result = 1;
-  if (result != 0) unlink(tmp.c_str());
-  return result;
+  if (result == 0 && whole_file_commit(&w) != 0) result = 1;
+  return result;  // an uncommitted page is removed with w
 }
 
 }  // namespace

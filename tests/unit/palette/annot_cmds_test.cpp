@@ -225,7 +225,7 @@ TEST_F(AnnotCmds, ALogoIsReplacedOnlyByAFileThatReads) {
   EXPECT_EQ(line("logo: new_logo", &err), -1);
   EXPECT_EQ(err, "ERROR: logo: new_logo - bad filename.\n");
   EXPECT_EQ(line("logo: new_logo /" + std::string(260, 'x'), &err), -1);
-  EXPECT_EQ(err, "ERROR: File and path name too long when expanding '~'.\n");
+  EXPECT_EQ(err, "ERROR: File and path name too long.\n");
 }
 
 TEST_F(AnnotCmds, PaletteNameModeReadsWholeLines) {

@@ -218,7 +218,8 @@ TEST_F(Playback, RefusedFilesReportWhy) {
   } cases[] = {
       {dir.file("missing.cmd"), "ERROR: Could not open the command file to play.\n"},
       {"~no_such_user_q7/x.cmd", "ERROR: Could not expand '~' in command file, try full name.\n"},
-      {"/" + std::string(300, 'a'),
+      {"/" + std::string(300, 'a'), "ERROR: Comamnd file and path name too long.\n"},
+      {"~/" + std::string(300, 'a'),
        "ERROR: Comamnd file and path name too long when expanding '~'.\n"},
   };
   for (const Case &c : cases) {

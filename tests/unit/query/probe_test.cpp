@@ -7,16 +7,20 @@
 #include "query/probe.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/screen.h"
 #include "case_peer.h"
+#include "harness.h"
 #include "client/command_dlog.h"
 #include "model/time_steps.h"
 #include "model/variables.h"
@@ -245,6 +249,118 @@ TEST_F(Probe, StackKeepsTheNewestAndTheListingFileReadsBack) {
   ASSERT_GE(cmd_process("query_interact: query none"), 0);
   EXPECT_EQ(Iq_count, 0);
   EXPECT_EQ(listing(), "|");
+}
+
+// The listing's save goes where a plain write would: through a link to the
+// file it names (the link stays, the file keeps its mode), and never over a
+// directory, FIFO or device, which are refused by name and left as they
+// were; a name that cannot be made says why.
+TEST_F(Probe, ListingSaveFollowsLinksKeepsModesAndRefusesWhatIsNoFile) {
+  char dir_template[] = "/tmp/probe_targetsXXXXXX";
+  ASSERT_NE(mkdtemp(dir_template), nullptr);
+  const std::string dir = dir_template;
+  const auto at = [&](const std::string &name) { return dir + "/" + name; };
+  const auto text_of = [](const std::string &path) {
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  };
+  const auto mode_of = [](const std::string &path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 ? st.st_mode : 0u;
+  };
+  struct Row {
+    const char *what;
+    std::function<std::string()> make;  // makes the target, gives the name saved to
+    const char *said;                   // the error's words, "" for a save that works
+    std::function<void()> check;        // what is on disk afterwards
+  };
+  const std::vector<Row> rows = {
+      {"a link to a file",
+       [&] {
+         qtest::write_file(at("real.txt"), "old");
+         chmod(at("real.txt").c_str(), 0600);
+         symlink("real.txt", at("link.txt").c_str());
+         return at("link.txt");
+       },
+       "",
+       [&] {
+         EXPECT_TRUE(S_ISLNK(mode_of(at("link.txt"))));
+         EXPECT_EQ(text_of(at("real.txt")), text_of(at("plain.txt")));
+         EXPECT_EQ(mode_of(at("real.txt")) & 07777, 0600u);
+       }},
+      {"a link to a file not there yet",
+       [&] {
+         symlink("made.txt", at("dangling.txt").c_str());
+         return at("dangling.txt");
+       },
+       "",
+       [&] {
+         EXPECT_TRUE(S_ISLNK(mode_of(at("dangling.txt"))));
+         EXPECT_EQ(text_of(at("made.txt")), text_of(at("plain.txt")));
+       }},
+      {"a FIFO",
+       [&] {
+         mkfifo(at("pipe").c_str(), 0600);
+         return at("pipe");
+       },
+       "is a FIFO, not a regular file", [&] { EXPECT_TRUE(S_ISFIFO(mode_of(at("pipe")))); }},
+      {"a link to a FIFO",
+       [&] {
+         mkfifo(at("pipe2").c_str(), 0600);
+         symlink("pipe2", at("to_pipe").c_str());
+         return at("to_pipe");
+       },
+       "is a FIFO, not a regular file", [&] { EXPECT_TRUE(S_ISFIFO(mode_of(at("pipe2")))); }},
+      {"a character device",
+       [&] {
+         // The null device's numbers, made here: only root may make one.
+         if (mknod(at("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) return std::string();
+         return at("null");
+       },
+       "is a character device, not a regular file",
+       [&] { EXPECT_TRUE(S_ISCHR(mode_of(at("null")))); }},
+      {"a directory",
+       [&] {
+         mkdir(at("folder").c_str(), 0700);
+         return at("folder");
+       },
+       "is a directory, not a regular file", [&] { EXPECT_TRUE(S_ISDIR(mode_of(at("folder")))); }},
+      {"a missing folder", [&] { return at("none/values.txt"); }, "cannot be created: its folder",
+       [] {}},
+      {"a name of 255 characters", [&] { return at(std::string(255 - dir.size() - 1, 'n')); },
+       "File and path name too long.", [] {}},
+  };
+  // What a save to a plain new file holds, for the saves through links.
+  ASSERT_GE(cmd_process(("query_interact: save " + at("plain.txt")).c_str()), 0);
+  ASSERT_NE(text_of(at("plain.txt")), "old");
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.what);
+    const std::string name = r.make();
+    if (name.empty()) {
+      ASSERT_NE(geteuid(), 0u) << "the device could not be made";
+      continue;  // not root: this row alone is skipped
+    }
+    Probe_errors.clear();
+    const int result = cmd_process(("query_interact: save " + name).c_str());
+    if (!*r.said) {
+      EXPECT_GE(result, 0);
+      EXPECT_TRUE(Probe_errors.empty()) << Probe_errors.front();
+    } else {
+      EXPECT_LT(result, 0);
+      ASSERT_FALSE(Probe_errors.empty());
+      EXPECT_NE(Probe_errors.front().find(r.said), std::string::npos) << Probe_errors.front();
+    }
+    r.check();
+  }
+  // Nothing else was left in the folder: no temporary file of a refused save.
+  for (const char *name : {"plain.txt", "real.txt", "link.txt", "made.txt", "dangling.txt", "pipe", "pipe2",
+                           "to_pipe", "null", "folder"}) {
+    unlink(at(name).c_str());
+  }
+  rmdir(at("folder").c_str());
+  EXPECT_EQ(rmdir(dir.c_str()), 0) << "something was left in " << dir;
 }
 
 // A deleted part's entries go; entries of parts after it in the table keep

@@ -99,7 +99,7 @@ TEST_F(QuitTest, AnArchiveThatCannotBeNamedAbandonsTheQuitAndKeepsTheRecord) {
   } cases[] = {
       {"", "No file name specified to write Full Backup information to.", 0},
       {"~no_such_user_q7/a.archive", "Could not expand '~', try full name.", 0},
-      {"/proc/no/such/a.archive", "cannot be created. Permission denied.", 1},
+      {"/proc/no/such/a.archive", "cannot be created: its folder does not exist.", 1},
   };
   for (const Case &k : cases) {
     shown = 0;
