@@ -60,7 +60,7 @@ const std::vector<Topic> &topics() {
       {"HT-Misc-FDE", "How To Use the Feature Detail Editors", {}},
       {"HT-Misc-FileSelect", "How To Select Files", {}},
       {"HT-Part-Color", "How To Colour Parts", {"function"}},
-      {"HT-QPP-Dataset", "How To Query the Dataset", {"show_info"}},
+      {"HT-QPP-Dataset", "How To Query the Dataset", {}},
       {"HT-QPP-Interactive", "How To Probe Interactively", {"query_interact"}},
       {"HT-QPP-PlotAttr", "How To Set Plot Attributes", {"plot", "curve"}},
       {"HT-QPP-Time", "How To Query over Time", {"query_ent_var"}},
