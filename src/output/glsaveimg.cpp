@@ -3,6 +3,7 @@
 #include "output/glsaveimg.h"
 
 #include <GL/gl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -326,10 +327,25 @@ int glsaveimg(int xmin, int xmax, int ymin, int ymax) {
     }
   }
   // A failed output is not printed: the printer would get a partial file.
+  // A printer command that cannot run, or fails, is said in the error box:
+  // its shell's own words go only to standard error.
   if (s.to_printer == 1 && result == 0 && wrote) {
     const std::string command = std::string(s.printer_command) + " " + shell_quoted(file);
     const int status = system(command.c_str());
-    (void)status;
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      char text[IMAGE_TEXT + 160];
+      const int code = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      if (code == 127)
+        snprintf(text, sizeof text, "The printer command \"%s\" was not found: nothing was printed.",
+                 s.printer_command);
+      else
+        snprintf(text, sizeof text,
+                 "The printer command \"%s\" failed (exit status %d): the picture may not have "
+                 "been printed.",
+                 s.printer_command, code);
+      disperr(text);
+      result = 1;
+    }
   }
   if (!s.to_file) unlink(file);
   return finish(result);

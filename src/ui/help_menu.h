@@ -21,7 +21,8 @@ void create_help_interf(Widget menubar);
 // Help callback: client data is the topic (a C string), null = no help here.
 void info_manCB(Widget w, XtPointer topic, XtPointer call);
 // Starts the viewer on topic without waiting for it; 0, or -1 when no
-// process could be started or the paths do not fit.
+// process could be started, the paths do not fit, or the viewer script
+// reported that it cannot start a viewer (shown in the error box).
 int help_show_topic(const char *topic);
 void version_dialog_manageinitCB(Widget w, XtPointer client, XtPointer call);
 void version_gen_dialog();

@@ -275,6 +275,16 @@ TEST_F(ImageSaveModel, SaturationPrintColoursAndPrintingOnly) {
   EXPECT_EQ(lines.substr(lines.find('\n') + 1), odd + ".tga\n");
   EXPECT_TRUE(exists(odd + ".tga"));
 
+  // A printer command that cannot run is said, and the line fails: the
+  // shell's "not found" alone would go unseen.
+  ASSERT_EQ(send("file: image_printer_command qvn-no-such-printer"), "ok");
+  EXPECT_NE(send("file: save_image"), "ok");
+  EXPECT_NE(c_->client->err().find(
+                "The printer command \"qvn-no-such-printer\" was not found: nothing was printed."),
+            std::string::npos)
+      << c_->client->err();
+  ASSERT_EQ(send("file: image_printer_command " + script), "ok");
+
   // A save that fails prints nothing: a movie whose directory is missing.
   ASSERT_EQ(send("file: image_format avi"), "ok");
   ASSERT_EQ(send("file: image_file " + files_->file("missing/movie")), "ok");

@@ -9,7 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$output"
 "$generator" "$source/README.md" "$source/docs/help/release_notes.md" \
-  "$source/docs/help/licence.md" "$work"
+  "$source/docs/help/licence.md" "$source/docs/help/topics" "$work"
 export work output
 ls "$work" | grep '\.man$' | sed 's/\.man$//' |
   xargs -P "$(nproc 2>/dev/null || echo 2)" -I TOPIC sh -ec '

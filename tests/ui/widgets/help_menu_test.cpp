@@ -148,6 +148,68 @@ TEST_F(HelpMenu, NoTopicGivesTheErrorBox) {
   EXPECT_EQ(qtest::read_file(log), "");
 }
 
+// The whole text of the error box shown, its wrapped lines joined by
+// blanks; the box is taken down.  "" when none is shown.
+std::string error_box_text() {
+  if (!Err_dialog || !XtIsManaged(Err_dialog)) return "";
+  XmString s = nullptr;
+  XtVaGetValues(Disperr_errlabel, XmNlabelString, &s, nullptr);
+  std::string out;
+  XmStringContext context = nullptr;
+  if (s && XmStringInitContext(&context, s)) {
+    char *text = nullptr;
+    XmStringCharSet tag = nullptr;
+    XmStringDirection direction;
+    Boolean separator = False;
+    while (XmStringGetNextSegment(context, &text, &tag, &direction, &separator)) {
+      out += text ? text : "";
+      if (separator) out += " ";
+      XtFree(text);
+      XtFree(tag);
+    }
+    XmStringFreeContext(context);
+  }
+  if (s) XmStringFree(s);
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  XtUnmanageChild(Err_dialog);
+  return out;
+}
+
+// A viewer that cannot start is said in the error box, not only on standard
+// error: the viewer program the script names is not installed, or the
+// installation has no viewer script at all.
+TEST_F(HelpMenu, AMissingViewerIsSaidInTheErrorBox) {
+  const char *before = getenv("QUIVANE7_HELP_VIEWER");
+  std::string kept = before ? before : "";
+  const std::string home_before = Quivane_home_directory;
+  const std::string bare = dir.path() + "/bare";
+  mkdir(bare.c_str(), 0755);
+  struct Case {
+    const char *name;
+    std::string home;
+    const char *viewer;
+    std::string error;
+  } cases[] = {
+      {"viewer program not installed", qtest::source_home(), "qvn-no-such-viewer",
+       "ERROR: The PDF viewer \"qvn-no-such-viewer\" that shows the help documents is not "
+       "installed: install xpdf, or name another viewer in QUIVANE7_HELP_VIEWER."},
+      {"no viewer script", bare, "none",
+       "ERROR: The help viewer " + bare + "/doc/Acrobat/bin/acroread cannot be started: No such "
+       "file or directory."},
+  };
+  for (const Case &c : cases) {
+    snprintf(Quivane_home_directory, sizeof Quivane_home_directory, "%s", c.home.c_str());
+    setenv("QUIVANE7_HELP_VIEWER", c.viewer, 1);
+    qtest::xt_activate(Help_menu[6].widget);  // "User Manual Table of Contents..."
+    EXPECT_EQ(error_box_text(), c.error) << c.name;
+  }
+  if (before)
+    setenv("QUIVANE7_HELP_VIEWER", kept.c_str(), 1);
+  else
+    unsetenv("QUIVANE7_HELP_VIEWER");
+  snprintf(Quivane_home_directory, sizeof Quivane_home_directory, "%s", home_before.c_str());
+}
+
 // The top-level window of class window_class, at least min_width pixels
 // wide and whose name holds name_part, mapped on the display watched (its
 // root's structure events selected before the request): waits for its map
