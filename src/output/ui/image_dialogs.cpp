@@ -193,11 +193,10 @@ void imagesavprnt_genoptions_dialog(Widget rc) {
   Imagesavprnt_quality_text = labelled_text(f, "SaveImageQuality", "Quality", 5);
 }
 
-// At the pointer itself, moved left and up; the main window's place plays
-// no part.
+// At the pointer, moved left and up.
 void place_format_dialog() {
   Position x, y;
-  place_near_pointer(Main_win[0], 0, 25 * Menu_font_width, 10 * Menu_font_size, PLACE_CLAMP,
+  place_near_pointer(Main_win[0], 25 * Menu_font_width, 10 * Menu_font_size, PLACE_CLAMP,
                      PLACE_CLAMP, &x, &y);
   XtVaSetValues(Imageformat_dialog, XmNx, x, XmNy, y, nullptr);
 }

@@ -169,12 +169,5 @@ void intrclr_rgbvalue_chngCB(Widget, XtPointer, XtPointer) { intrclr_rgbselect_a
 
 void intrclr_rgb_selectCB(Widget, XtPointer, XtPointer) {
   Widget f[3] = {Featintr_colred_text, Featintr_colgrn_text, Featintr_colblu_text};
-  float v[3];
-  for (int c = 0; c < 3; c++) {
-    char *t = XmTextFieldGetString(f[c]);
-    v[c] = (float)atof(t);
-    XtFree(t);
-  }
-  gen_colorselect_dialog(Clr_form, f[0], f[1], f[2], "%4.2f", v[0], v[1], v[2],
-                         intrclr_rgbselect_apply, 0, 0);
+  colorselect_from_fields(Clr_form, f, intrclr_rgbselect_apply, 0, 0);
 }
