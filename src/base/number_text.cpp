@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/screen.h"
+
 Number_range float_range() { return {-FLT_MAX, FLT_MAX, false}; }
 
 Number_range float_range(double lo, double hi) { return {lo, hi, false}; }
@@ -41,6 +43,14 @@ Number_text_verdict read_number_text(const char *text, const Number_range &range
   if (v < range.lo || v > range.hi) return NUMBER_TEXT_OUT_OF_RANGE;
   *value = v;
   return NUMBER_TEXT_OK;
+}
+
+bool read_number_answer(const char *field, const char *text, const Number_range &range,
+                        double *value) {
+  const Number_text_verdict verdict = read_number_text(text, range, value);
+  if (verdict == NUMBER_TEXT_OK) return true;
+  disperr(number_text_refusal(field, text, verdict, range).c_str());
+  return false;
 }
 
 static std::string shown(double v) {

@@ -34,6 +34,11 @@ enum Number_text_verdict {
 // Reads text as a number of range into *value (set only when it is taken).
 Number_text_verdict read_number_text(const char *text, const Number_range &range, double *value);
 
+// Reads the answer typed into a prompt (labelled field) as read_number_text
+// does; true when taken, else the refusal is shown (disperr).
+bool read_number_answer(const char *field, const char *text, const Number_range &range,
+                        double *value);
+
 // The message that refuses text for the field labelled field (its label as
 // the window shows it, without a trailing colon); empty for NUMBER_TEXT_OK.
 std::string number_text_refusal(const char *field, const char *text, Number_text_verdict verdict,

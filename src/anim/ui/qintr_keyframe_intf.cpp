@@ -533,7 +533,9 @@ void keyf_delete() {
   one_line_prompt_dialog(Form, "Delete Back To (Not Including) Keyframe:", "Delete Keyframes",
                          answer, sizeof answer, 0, 0, 0);
   if (!answer[0]) return;
-  const int k = atoi(answer);
+  double typed = 0.0;
+  if (!read_number_answer("Delete Back To", answer, whole_range(), &typed)) return;
+  const int k = (int)typed;
   const int n = keyframe_count();
   if (k < 0 || k >= n) {
     char m[160];

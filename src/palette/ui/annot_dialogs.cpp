@@ -453,7 +453,9 @@ void annot_logoscale_chngCB(Widget, XtPointer, XtPointer) {
   if (f.ok()) annot_attr_updt(ANNOT_CHG_LOGO_SCALE, scale, 0);
 }
 
-void annot_lgndtsize_chngCB(Widget, XtPointer, XtPointer) { annot_lgndtsize_chng(); }
+void annot_lgndtsize_chngCB(Widget, XtPointer, XtPointer) {
+  if (number_field_check(Annot_lgndtsize_text, whole_range())) annot_lgndtsize_chng();
+}
 
 void annot_lgndt_chooseformatCB(Widget, XtPointer, XtPointer) {
   const int p = list_selected_position(Annot_lgndtformat_list);

@@ -19,6 +19,7 @@
 #include "ui/general_windep.h"
 #include "ui/help_menu.h"
 #include "ui/menus.h"
+#include "ui/number_field.h"
 #include "ui/panel_layout.h"
 #include "variables/ui/variables_windep.h"
 
@@ -156,6 +157,10 @@ void intrclr_vctcmp_chngCB(Widget, XtPointer, XtPointer) {
 }
 
 void intrclr_rgbselect_apply() {
+  Field_reader f;
+  for (Widget w : {Featintr_colred_text, Featintr_colgrn_text, Featintr_colblu_text})
+    f.read(w, float_range(0.0, 1.0));
+  if (!f.ok()) return;
   char *r = XmTextFieldGetString(Featintr_colred_text);
   char *g = XmTextFieldGetString(Featintr_colgrn_text);
   char *b = XmTextFieldGetString(Featintr_colblu_text);

@@ -367,6 +367,7 @@ void qedit_parttransp_init(int part, int given) {
 }
 
 static void transp_textCB(Widget w, XtPointer, XtPointer) {
+  if (!number_field_check(w, float_range(0.0, 1.0), true)) return;
   char *text = XmTextFieldGetString(w);
   qedit_parttransp_text_apply(text);
   XtFree(text);
