@@ -82,7 +82,6 @@ static const char Legend_attributes_text[] =
 
 // ---- reading and writing fields ------------------------------------------------------------
 
-
 static int field_int(Widget w, int *valid = nullptr) {
   char *t = w ? XmTextFieldGetString(w) : nullptr;
   char *end = t;
