@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "app/ui/case_menu.h"
 #include "app/ui/find_dialog.h"
 #include "app/ui/legend_visibility.h"
 #include "harness.h"
@@ -16,6 +17,7 @@
 #include "query/ui/plot_dialogs.h"
 #include "query/ui/plot_panel.h"
 #include "render/ui/entlbl_dialog.h"
+#include "render/ui/view_menu.h"
 #include "ui/color_chooser.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
@@ -112,6 +114,19 @@ TEST_F(DialogPlacement, EachOpensAtThePointerWhereverTheMainWindowIs) {
          return Colorselect_dialog;
        },
        22 * W, 10 * H},
+      {"Hidden Line Overlay",
+       [] {
+         view_genhline_prompt();
+         return View_hlineover_dialog;
+       },
+       18 * W, 13 * H},
+      {"Case Visible In Which Viewport?",
+       [] {
+         case_genviewpvis_dialog();
+         XtManageChild(Case_viewpvis_dialog);
+         return Case_viewpvis_dialog;
+       },
+       10 * H, 2 * H},
       {"Error",
        [message] {
          disperr(message);
