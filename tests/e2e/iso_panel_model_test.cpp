@@ -164,13 +164,14 @@ TEST_F(IsoPanelModel, ValueThatIsNoFiniteNumberIsRefusedAndTheFieldKeepsItsValue
       {"4e600", "ERROR: Value: \"4e600\" is too large a number."},
       {"12x", "ERROR: Value: \"12x\" is not a number."},
   };
+  // Typed with the real keyboard into the field shown on the screen.
+  const qtest::WidgetBox b = qtest::widget_box(Featintr_isoval_text);
+  ASSERT_TRUE(qtest::xdotool(
+      {"mousemove", "--sync", std::to_string(b.x + b.w / 2), std::to_string(b.y + b.h / 2)}));
   for (const Case &c : cases) {
     SCOPED_TRACE(c.typed);
-    // Typed with the real keyboard into the field shown on the screen.
-    const qtest::WidgetBox b = qtest::widget_box(Featintr_isoval_text);
     // A triple click selects the whole text, which the typing replaces.
-    ASSERT_TRUE(qtest::xdotool({"mousemove", "--sync", std::to_string(b.x + b.w / 2),
-                                std::to_string(b.y + b.h / 2), "click", "--repeat", "3", "1"}));
+    ASSERT_TRUE(qtest::xdotool({"click", "--repeat", "3", "1"}));
     ASSERT_TRUE(qtest::xdotool({"type", c.typed}));
     ASSERT_TRUE(qtest::xdotool({"key", "Return"}));
     ASSERT_TRUE(qtest::inproc_events_handled());
