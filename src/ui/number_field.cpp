@@ -72,27 +72,30 @@ std::string number_field_label(Widget field) {
   XtVaGetValues(parent, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
   Cardinal at = 0;
   while (at < n && kids[at] != field) at++;
-  for (Cardinal k = at; k-- > 0;) {
-    Widget w = kids[k];
-    // A plain label: push buttons and toggles are labels' subclasses.
-    if (XtClass(w) != xmLabelWidgetClass && XtClass(w) != xmLabelGadgetClass) continue;
-    XmString s = nullptr;
-    XtVaGetValues(w, XmNlabelString, &s, nullptr);
-    char *t = nullptr;
-    if (s) t = static_cast<char *>(XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT,
-                                                   nullptr, 0, XmOUTPUT_ALL));
-    if (s) XmStringFree(s);
-    std::string label = t ? t : "";
-    XtFree(t);
-    for (char &c : label)
-      if (c == '\n' || c == '\t') c = ' ';
-    std::string out;
-    for (char c : label)
-      if (!(c == ' ' && (out.empty() || out.back() == ' '))) out += c;
-    while (!out.empty() && (out.back() == ' ' || out.back() == ':')) out.pop_back();
-    return out;
-  }
-  return "";
+  // The field's own label stands just before it.  A field of a grid has
+  // none: another field stands before it, or the last of a row of column
+  // heads.
+  auto plain_label = [](Widget w) {
+    // Push buttons and toggles are labels' subclasses: not these.
+    return XtClass(w) == xmLabelWidgetClass || XtClass(w) == xmLabelGadgetClass;
+  };
+  if (at == 0 || at >= n || !plain_label(kids[at - 1])) return "";
+  if (at >= 2 && plain_label(kids[at - 2])) return "";
+  XmString s = nullptr;
+  XtVaGetValues(kids[at - 1], XmNlabelString, &s, nullptr);
+  char *t = nullptr;
+  if (s) t = static_cast<char *>(XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT,
+                                                 nullptr, 0, XmOUTPUT_ALL));
+  if (s) XmStringFree(s);
+  std::string label = t ? t : "";
+  XtFree(t);
+  for (char &c : label)
+    if (c == '\n' || c == '\t') c = ' ';
+  std::string out;
+  for (char c : label)
+    if (!(c == ' ' && (out.empty() || out.back() == ' '))) out += c;
+  while (!out.empty() && (out.back() == ' ' || out.back() == ':')) out.pop_back();
+  return out;
 }
 
 void number_fields_keep_last_good(XtAppContext app) {

@@ -11,7 +11,7 @@
 #include "base/number_text.h"
 
 // Reads field (labelled name on the window; with name null, the label
-// that stands before the field in its parent) as a number of range into
+// that stands just before the field in its parent) as a number of range into
 // *value.  1 when taken; 0 for an empty field when empty_ok (no message,
 // nothing changed); -1 when refused: the message is shown and the field
 // gets back the text it had before the user typed into it.
@@ -41,8 +41,8 @@ class Field_reader {
 bool number_field_check(Widget field, const Number_range &range = float_range(),
                         bool empty_ok = false);
 
-// The text of the label that stands before field in its parent, without
-// line breaks and a trailing colon; empty when there is none.
+// The text of the label that stands just before field in its parent,
+// without line breaks and a trailing colon; empty when there is none.
 std::string number_field_label(Widget field);
 
 // Enter in field runs cb with client only when the field holds a number
