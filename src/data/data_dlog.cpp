@@ -17,6 +17,7 @@
 #include "model/anim_state.h"
 #include "model/solution_time.h"
 #include "base/ccp.h"
+#include "base/number_text.h"
 #include "client/command_dlog.h"
 #include "client/conect.h"
 #include "base/screen.h"
@@ -216,7 +217,9 @@ int dialog_start_step(const Read_rec &r, int first, int last) {
   snprintf(answer, sizeof answer, "%3d", first);
   // The prompt's title is its label's first line; the answer holds at most 11 characters.
   if (screen_prompt(message, "Current Variable Time", answer, 12, 0) < 0 || !answer[0]) return last;
-  return atoi(answer);
+  double typed = 0.0;
+  if (!read_number_answer("Current Variable Time", answer, whole_range(), &typed)) return last;
+  return (int)typed;
 }
 
 // The chosen start step into the dialog's field and as a "start_time" line.

@@ -36,9 +36,8 @@ int intriso_variable_pick(int selected, int row) {
   return quick_variable_pick(selected, row, QUICK_VAR_PART);
 }
 
-int intriso_create(int selected, int row, const char *value_text) {
-  const Quick_slot extra[2] = {{ISO_SLOT_TYPE, 0.0f},
-                               {ISO_SLOT_VALUE, value_text ? (float)atof(value_text) : 0.0f}};
+int intriso_create(int selected, int row, float value) {
+  const Quick_slot extra[2] = {{ISO_SLOT_TYPE, 0.0f}, {ISO_SLOT_VALUE, value}};
   return quick_create(PART_ISOSURFACE, selected, row, QUICK_VAR_PART, extra, 2);
 }
 
@@ -46,8 +45,8 @@ int intriso_var_chng(int selected, int row) {
   return quick_var_chng(PART_ISOSURFACE, selected, row, QUICK_VAR_PART);
 }
 
-int intriso_value_chng(const char *text) {
-  return quick_value_chng(PART_ISOSURFACE, ISO_SLOT_VALUE, text);
+int intriso_value_chng(float value) {
+  return quick_value_chng(PART_ISOSURFACE, ISO_SLOT_VALUE, value);
 }
 
 int intriso_interactive_action(int what, int mode) {

@@ -17,12 +17,12 @@ extern int Isointr_part_cnt;
 // -1 after the message.  A variable not active yet is activated.
 int intriso_variable_pick(int selected, int row);
 // Create: isosurfaces of the selected parts with that variable and the
-// value text.  1, or -1 after the message.
-int intriso_create(int selected, int row, const char *value_text);
+// value.  1, or -1 after the message.
+int intriso_create(int selected, int row, float value);
 // Apply New Variable.  1, or -1 after the message.
 int intriso_var_chng(int selected, int row);
-// The value field activated: an empty text does nothing (0).
-int intriso_value_chng(const char *text);
+// The value field activated with its number.
+int intriso_value_chng(float value);
 // The interactive menu (what 0, with the mode), the range fields (1) and
 // the delta field (2) for the selected parts.  1, or -1 with nothing
 // selected ("Must have an Isosurface part selected.").

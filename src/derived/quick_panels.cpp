@@ -84,10 +84,8 @@ int quick_var_chng(int type, int selected, int row, int rule) {
   return quick_values_apply(type, SLOT_CREATE_VARIABLE, 1, &v);
 }
 
-int quick_value_chng(int type, int slot, const char *text) {
-  if (!text || !text[0]) return 0;
-  const float v = (float)atof(text);
-  return quick_values_apply(type, slot, 1, &v);
+int quick_value_chng(int type, int slot, float value) {
+  return quick_values_apply(type, slot, 1, &value);
 }
 
 int quick_toggle_chng(int type, int slot, int on) {

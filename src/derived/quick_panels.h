@@ -35,9 +35,9 @@ int quick_create(int type, int selected, int row, int rule, const Quick_slot *ex
 // Apply New Variable: the picked variable into pending slot 50, applied to
 // the selected parts of type or the type's defaults.  1, or -1.
 int quick_var_chng(int type, int selected, int row, int rule);
-// A value field of slot activated: an empty text changes nothing (0);
-// otherwise its number is applied (1, or -1 when the check refused it).
-int quick_value_chng(int type, int slot, const char *text);
+// A value field of slot activated with the number it holds: applied (1,
+// or -1 when the check refused it).
+int quick_value_chng(int type, int slot, float value);
 // A toggle of slot changed to on (1.0) or off (0.0), applied.  1, or -1.
 int quick_toggle_chng(int type, int slot, int on);
 // Get Default of the profile and elevated-surface panels: the default

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "client/interf_settings.h"
+#include "base/number_text.h"
 #include "base/screen.h"
 #include "derived/intr_part_apply.h"
 #include "parts/attribute.h"
@@ -125,7 +126,9 @@ float part_featureangle_prompt() {
   char buf[12];
   snprintf(buf, sizeof buf, "%5.1f", angle);
   if (screen_prompt("Feature Angle:", "Angle", buf, 11, 0) < 0 || !buf[0]) return -1.0f;
-  return (float)atof(buf);
+  double typed = 0.0;
+  if (!read_number_answer("Feature Angle", buf, float_range(), &typed)) return -1.0f;
+  return (float)typed;
 }
 
 // ---- transparency ---------------------------------------------------------------------

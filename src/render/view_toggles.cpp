@@ -16,7 +16,7 @@
 #include "render/glyphs.h"
 #include "render/render_cmdproc.h"
 #include "view/frames.h"
-#include "view/transf_quadric.h"
+#include "view/transf_editor.h"
 #include "view/viewports.h"
 
 int What_is_pick_mode = 0;
@@ -89,7 +89,7 @@ void tggl_surface(int on, int kind) {
   if (on != 1 || kind < 0 || kind > 4) kind = 0;
   record("tools:", "quadric", names[kind]);
   widget_toggle(6, kind);
-  transf_refreshby_quadricdependency();
+  transf_refreshby_quadricdependency(kind != 0);
   tools_adjust_dep_srftggls(kind);
 }
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/number_text.h"
 #include "base/screen.h"
 #include "base/whole_file.h"
 #include "client/command_dlog.h"
@@ -328,7 +329,9 @@ int pref_numberofcpus_prompt(int enabled) {
   screen_prompt("Number of CPUs to use for parallel server operations:",
                 "Number of CPUs In Parallel", buf, sizeof buf, 0);
   if (!buf[0]) return 1;
-  count = atoi(buf);
+  double typed = 0.0;
+  if (!read_number_answer("Number of CPUs", buf, whole_range(), &typed)) return -1;
+  count = (int)typed;
   const int most = number_threads_for_server(&count, 1);
   if (most != 0) {
     char text[120];
@@ -352,7 +355,9 @@ int pref_detailreppointres_prompt() {
   screen_prompt("Detail Representation(Point Resolution):", "Resolution of Detail Rep. Point(1-100)",
                 buf, sizeof buf, 0);
   if (!buf[0]) return 1;
-  res = atoi(buf);
+  double typed = 0.0;
+  if (!read_number_answer("Resolution", buf, whole_range(), &typed)) return -1;
+  res = (int)typed;
   if (res < 1 || res > 100) {
     disperr("Resolution must in be the range of 1 <= res <= 100.");
     return -1;

@@ -27,6 +27,7 @@
 #include "ui/dialog_frame.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
+#include "ui/number_field.h"
 #include "ui/screen_query.h"
 #include "ui/textc_windep.h"
 #include "ui/widget_helpers.h"
@@ -816,12 +817,22 @@ static void build_dialog(Widget parent, Position x, Position y) {
   Colorselmixwidget = gwin_colorselmix_create(Colorselect_dialog, ma.a, ma.n);
 }
 
-// Where the dialog goes: the pointer's root position plus the parent
-// window's position, moved left and up by the placement codes.
+// Where the dialog goes: the pointer's root position, moved left and up by
+// the placement codes.
 static void dialog_position(Widget parent, int hplace, int vplace, Position *x, Position *y) {
   int left = hplace == 1 ? 22 * font_width() : hplace == 2 ? 45 * font_width() : 0;
   int up = vplace == 1 ? 10 * Menu_font_size : vplace == 2 ? 20 * Menu_font_size : 0;
-  place_near_pointer(parent, 1, left, up, PLACE_CLAMP, PLACE_CLAMP, x, y);
+  place_near_pointer(parent, left, up, PLACE_CLAMP, PLACE_CLAMP, x, y);
+}
+
+void colorselect_from_fields(Widget parent, Widget const fields[3], void (*apply)(), int hplace,
+                             int vplace) {
+  Field_reader f;
+  float rgb[3];
+  for (int k = 0; k < 3; k++) rgb[k] = f.read(fields[k]);
+  if (!f.ok()) return;
+  gen_colorselect_dialog(parent, fields[0], fields[1], fields[2], "%4.2f", rgb[0], rgb[1], rgb[2],
+                         apply, hplace, vplace);
 }
 
 void gen_colorselect_dialog(Widget parent, Widget red, Widget grn, Widget blu, const char *format,

@@ -98,6 +98,11 @@ int colorsel_current_cell();
 // ---- dialog, drawing, input -----------------------------------------------------
 void gen_colorselect_dialog(Widget parent, Widget red, Widget grn, Widget blu, const char *format,
                             float r, float g, float b, void (*apply)(), int hplace, int vplace);
+// The chooser opened on the colour the three fields hold ("%4.2f" written
+// back into them); nothing but the refusal when a field is not a number
+// (number_field.h).
+void colorselect_from_fields(Widget parent, Widget const fields[3], void (*apply)(), int hplace,
+                             int vplace);
 void draw_colorsel_window();
 void draw_a_circle(float radius, float x, float y);
 void set_colorselmix_win_locat();

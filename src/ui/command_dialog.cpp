@@ -19,6 +19,7 @@
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,7 @@
 #include "ui/general_windep.h"
 #include "ui/help_menu.h"
 #include "ui/mainwin_state.h"
+#include "ui/number_field.h"
 #include "ui/textc_windep.h"
 #include "ui/widgen.h"
 #include "ui/widget_helpers.h"
@@ -456,10 +458,8 @@ void cmd_playskipCB(Widget, XtPointer, XtPointer) {
 }
 
 void cmd_playdelayCB(Widget w, XtPointer, XtPointer) {
-  char *text = XmTextFieldGetString(w);
-  int seconds = text ? atoi(text) : 0;
-  XtFree(text);
-  cmd_play_delay(seconds, 0);
+  int seconds = 0;
+  if (number_field_int(w, nullptr, &seconds, whole_range(0, INT_MAX))) cmd_play_delay(seconds, 0);
 }
 
 void cmd_delay_refreshCB(Widget w, XtPointer, XtPointer) {

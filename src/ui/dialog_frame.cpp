@@ -40,19 +40,14 @@ static int apply_rule(int base, int offset, Place_rule rule) {
   return base - offset > 0 ? base - offset : 0;
 }
 
-void place_near_pointer(Widget over, int add_window_position, int left, int up, Place_rule rule_x,
-                        Place_rule rule_y, Position *x, Position *y) {
+void place_near_pointer(Widget over, int left, int up, Place_rule rule_x, Place_rule rule_y,
+                        Position *x, Position *y) {
+  // The pointer is read in root coordinates, the coordinates a shell's
+  // place is given in: no window's position is added to it.
   int px = 0, py = 0;
   pointer_on_screen(over, &px, &py);
-  int wx = 0, wy = 0;
-  XWindowAttributes wa;
-  if (add_window_position && over && XtIsRealized(over) &&
-      XGetWindowAttributes(XtDisplay(over), XtWindow(over), &wa)) {
-    wx = wa.x;
-    wy = wa.y;
-  }
-  *x = static_cast<Position>(apply_rule(wx + px, left, rule_x));
-  *y = static_cast<Position>(apply_rule(wy + py, up, rule_y));
+  *x = static_cast<Position>(apply_rule(px, left, rule_x));
+  *y = static_cast<Position>(apply_rule(py, up, rule_y));
 }
 
 static void fit_axis(int screen, int size, int *pos) {
@@ -217,7 +212,7 @@ void dialog_keys(Widget dialog, Widget default_button, Widget cancel_button) {
 Widget near_pointer_form_dialog(const char *name, const char *title, int left, int up,
                          XtCallbackProc close, XtPointer close_data, bool auto_unmanage) {
   Position x, y;
-  place_near_pointer(Main_win[0], 1, left * Menu_font_width, up * Menu_font_size, PLACE_CLAMP,
+  place_near_pointer(Main_win[0], left * Menu_font_width, up * Menu_font_size, PLACE_CLAMP,
                      PLACE_CLAMP, &x, &y);
   XmString t = qvn_xmstring(title);
   Widget_args da;

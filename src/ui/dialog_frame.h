@@ -19,11 +19,11 @@ enum Place_rule {
 void pointer_on_screen(Widget over, int *px, int *py);
 
 // Where a dialog goes near the pointer: the pointer's position on the
-// screen (queried over over's window), plus, with add_window_position, the
-// position of over's window in its parent, moved left by left and up by up
-// pixels, each coordinate by its rule.
-void place_near_pointer(Widget over, int add_window_position, int left, int up, Place_rule rule_x,
-                        Place_rule rule_y, Position *x, Position *y);
+// screen (queried over over's window), moved left by left and up by up
+// pixels, each coordinate by its rule.  The place is in root coordinates,
+// as a shell's is, wherever the main window stands.
+void place_near_pointer(Widget over, int left, int up, Place_rule rule_x, Place_rule rule_y,
+                        Position *x, Position *y);
 
 // Moves a width x height rectangle (borders included) at *x, *y up or left
 // just enough to lie inside a screen of sw x sh pixels, and right or down

@@ -72,10 +72,10 @@ static void ring_twice() {
 // form exists.
 static Widget box_parent() { return Main_control_form ? Main_control_form : Main_win[0]; }
 
-// Where a box goes: the pointer on the screen plus the main window's own
-// position in its parent, moved up and left by the given amounts.
+// Where a box goes: the pointer on the screen, moved up and left by the
+// given amounts.
 static void place_from_pointer(int left, int up, Position *x, Position *y) {
-  place_near_pointer(Main_win[0], 1, left, up, PLACE_CLAMP, PLACE_CLAMP, x, y);
+  place_near_pointer(Main_win[0], left, up, PLACE_CLAMP, PLACE_CLAMP, x, y);
 }
 
 static void add_close_protocol(Widget dialog, XtCallbackProc cb, XtPointer client) {
@@ -349,7 +349,7 @@ int usermesg(Widget parent, const char *text, XtCallbackProc cb, int cancel, int
   XmStringFree(msg);
   set_usermesg_callbacks(cb, cancel);
   Position x, y;
-  place_near_pointer(over, 0, 25 * Menu_font_width, 30, PLACE_CLAMP, PLACE_REDUCE_WITH_ROOM, &x,
+  place_near_pointer(over, 25 * Menu_font_width, 30, PLACE_CLAMP, PLACE_REDUCE_WITH_ROOM, &x,
                      &y);
   XtVaSetValues(Usermesg_dialog, XmNx, x, XmNy, y, nullptr);
   keep_on_screen(Usermesg_dialog);

@@ -184,7 +184,7 @@ static void refit_prompt(Widget dialog, Widget label, Widget field, const char *
 // Near the pointer over the parent's window: 30 up and left where there is room.
 static void place_prompt(Widget dialog, Widget parent) {
   Position x, y;
-  place_near_pointer(parent, 0, 30, 30, PLACE_REDUCE_WITH_ROOM, PLACE_REDUCE_WITH_ROOM, &x, &y);
+  place_near_pointer(parent, 30, 30, PLACE_REDUCE_WITH_ROOM, PLACE_REDUCE_WITH_ROOM, &x, &y);
   XtVaSetValues(dialog, XmNx, x, XmNy, y, nullptr);
 }
 

@@ -358,13 +358,6 @@ Widget XtarvCreateLabel(Widget parent, const char *name, const char *text) {
   return w;
 }
 
-float XtarvTextFieldFloat(Widget w) {
-  char *text = XmTextFieldGetString(w);
-  float value = text ? (float)atof(text) : 0.0f;
-  XtFree(text);
-  return value;
-}
-
 void XtarvTextFocus(Widget w, XtPointer, XtPointer) {
   XtVaSetValues(w, XmNcursorPositionVisible, True, nullptr);
 }

@@ -8,6 +8,7 @@
 
 #include "client/command_dlog.h"
 #include "base/screen.h"
+#include "render/view_toggles.h"
 #include "view/observer.h"
 #include "view/transf_feedback.h"
 #include "view/transf_typed.h"
@@ -155,6 +156,8 @@ void transf_editor_help() {
 
 // ---- mode -----------------------------------------------------------------------------
 
+static void switch_mode_tool_on(int mode, bool record);
+
 void transf_mode_manage_windep(int mode, int refresh_panel, int no_record) {
   if (!editor_built()) return;
   // The quadric mode stands for the current quadric tool's own mode, so
@@ -189,6 +192,9 @@ int transf_tggl_modes(int mode, int refresh_panel, int no_record) {
   }
   transf_set_toggles(mode == 5 ? What_trans : mode);
   if (Recrdr == 1 && !no_record) transf_record_whattrans(What_trans);
+  // A mode set from a played or refreshed line switches its tool on
+  // without a line of its own.
+  switch_mode_tool_on(What_trans, !no_record);
   transf_set_mode_dependencies(What_trans, 0);
   if (refresh_panel && Transf_editor_windep.qedit_refresh) Transf_editor_windep.qedit_refresh();
   viewports_display_all();
@@ -235,13 +241,35 @@ static int action_icon(int vewglb) {
   }
 }
 
+// Switches on the tool of a tool mode when it is off, as the Tools menu
+// does: the tool's one state changes and every view of it follows (the
+// Tools menu, the main window's toggles, the graphics).  With record the
+// "tools:" line is written as the menu writes it; without, the change is
+// the consequence of a line already recorded or being played.
+static void switch_mode_tool_on(int mode, bool record) {
+  static const struct {
+    int mode, kind;
+    int *on;
+    void (*toggle)();
+  } Plain_tools[] = {{2, 3, &Curson, tggl_curs}, {3, 4, &Lineon, tggl_line},
+                     {4, 5, &Planon, tggl_plane}};
+  for (const auto &t : Plain_tools) {
+    if (t.mode != mode || *t.on == 1) continue;
+    if (record)
+      t.toggle();
+    else
+      widget_toggle(t.kind, 1);
+  }
+  if (mode >= 6 && mode <= 9 && Curve_clip_tool != mode - 5) {
+    if (record)
+      tggl_surface(1, mode - 5);
+    else
+      widget_toggle(6, mode - 5);
+  }
+}
+
 void transf_set_mode_dependencies(int mode, int quiet) {
-  // The tool of a tool mode is switched on; the tools arrive with their
-  // menu, so only their flags are set here and no tool line is recorded.
-  if (mode == 2) Curson = 1;
-  if (mode == 3) Lineon = 1;
-  if (mode == 4) Planon = 1;
-  if (mode >= 6 && mode <= 9 && Curve_clip_tool != mode - 5) Curve_clip_tool = mode - 5;
+  switch_mode_tool_on(mode, !quiet);
   const Mode_allowance allowed = mode_allowance(mode);
   const int icon = action_icon(Vewglb);
   if (mode != 0 && (icon < 0 || !allowed.icons[icon])) {

@@ -212,7 +212,13 @@ TEST_F(ColorPanel, ColourFieldsSetTheSelectedPart) {
   const float other = attrs(Trace_part)[SLOT_RGB_R];
   XmTextFieldSetString(Featintr_colred_text, const_cast<char *>("0.25"));
   XmTextFieldSetString(Featintr_colgrn_text, const_cast<char *>("0.5"));
+  // A field that holds no number is refused and nothing changes.
+  const float red = attrs(1)[SLOT_RGB_R];
   XmTextFieldSetString(Featintr_colblu_text, const_cast<char *>("oops"));
+  qtest::xt_activate(Featintr_colgrn_text);
+  EXPECT_NE(qtest::xt_take_error().find("\"oops\" is not a number."), std::string::npos);
+  EXPECT_EQ(attrs(1)[SLOT_RGB_R], red);
+  XmTextFieldSetString(Featintr_colblu_text, const_cast<char *>("0"));
   qtest::xt_activate(Featintr_colgrn_text);
   EXPECT_FLOAT_EQ(attrs(1)[SLOT_RGB_R], 0.25f);
   EXPECT_FLOAT_EQ(attrs(1)[SLOT_RGB_G], 0.5f);

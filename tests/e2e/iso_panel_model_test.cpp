@@ -23,11 +23,14 @@
 #include "model/part_attr.h"
 #include "model/part_table.h"
 #include "model/variables.h"
+#include "inproc_main_window.h"
 #include "model_window_test.h"
 #include "parts/attribute.h"
 #include "variables/variables.h"
 #include "test_part_list.h"
+#include "window_survey.h"
 #include "xm_lists.h"
+#include "xtest_pointer.h"
 
 namespace {
 
@@ -129,6 +132,55 @@ TEST_F(IsoPanelModel, CreateRefusalsAndValueChanges) {
   XmListDeselectAllItems(Main_part_list);
   XtCallCallbacks(Featintr_isodelta_text, XmNactivateCallback, nullptr);
   EXPECT_EQ(qtest::error_box_text(), "ERROR: Must have an Isosurface part selected.");
+}
+
+// Text typed into the Value field that is not a finite number is refused
+// with a message naming the field; the field shows its value again and the
+// isosurface keeps it.
+TEST_F(IsoPanelModel, ValueThatIsNoFiniteNumberIsRefusedAndTheFieldKeepsItsValue) {
+  const Part_rec *block = nullptr;
+  for (int i = 0; i < Num_p_loaded; i++)
+    if (strcmp(parts[i]->name, "Hex block") == 0) block = parts[i];
+  ASSERT_NE(block, nullptr);
+  select_parts({block->number});
+  main_feature_manage(2, 1);
+  pick("temperature");
+  XmTextFieldSetString(Featintr_isoval_text, const_cast<char *>("5"));
+  const int before = Num_p_loaded;
+  press("*PartIntrIsoCreat");
+  ASSERT_EQ(Num_p_loaded, before + 1);
+  const int iso = parts[before]->number;
+  select_parts({iso});
+  main_feature_manage(2, 1);
+  char *shown = XmTextFieldGetString(Featintr_isoval_text);
+  const std::string kept = shown;
+  XtFree(shown);
+  ASSERT_FALSE(kept.empty());
+
+  struct Case {
+    const char *typed, *message;
+  } cases[] = {
+      {"abc", "ERROR: Value: \"abc\" is not a number."},
+      {"4e600", "ERROR: Value: \"4e600\" is too large a number."},
+      {"12x", "ERROR: Value: \"12x\" is not a number."},
+  };
+  // Typed with the real keyboard into the field shown on the screen.
+  const qtest::WidgetBox b = qtest::widget_box(Featintr_isoval_text);
+  ASSERT_TRUE(qtest::xdotool(
+      {"mousemove", "--sync", std::to_string(b.x + b.w / 2), std::to_string(b.y + b.h / 2)}));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.typed);
+    // A triple click selects the whole text, which the typing replaces.
+    ASSERT_TRUE(qtest::xdotool({"click", "--repeat", "3", "1"}));
+    ASSERT_TRUE(qtest::xdotool({"type", c.typed}));
+    ASSERT_TRUE(qtest::xdotool({"key", "Return"}));
+    ASSERT_TRUE(qtest::inproc_events_handled());
+    EXPECT_EQ(qtest::error_box_text(), c.message);
+    shown = XmTextFieldGetString(Featintr_isoval_text);
+    EXPECT_EQ(std::string(shown), kept);
+    XtFree(shown);
+    EXPECT_EQ(part_by_number(iso)->attributes[ISO_SLOT_VALUE], 5.0f);
+  }
 }
 
 }  // namespace

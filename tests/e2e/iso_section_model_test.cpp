@@ -70,10 +70,15 @@ TEST_F(IsoSectionModel, IsovolumeShowsItsBoundsAndHighMarksOnlyMax) {
   EXPECT_TRUE(XtIsManaged(XtParent(Iso_value_text)));
   EXPECT_FALSE(XtIsManaged(Iso_constraint_frame));
   // A value typed outside immediate mode is marked, and stays pending.
+  XmTextFieldSetString(Iso_value_text, const_cast<char *>("2.5"));
+  XtCallCallbacks(Iso_value_text, XmNactivateCallback, nullptr);
+  EXPECT_EQ(Part_wrking_attr[ISO_SLOT_VALUE], 2.5f);
+  EXPECT_TRUE(qtest::marked_changed(Iso_value_text));
+  // Text that is no number is refused and leaves the pending value.
   XmTextFieldSetString(Iso_value_text, const_cast<char *>("abc"));
   XtCallCallbacks(Iso_value_text, XmNactivateCallback, nullptr);
-  EXPECT_EQ(Part_wrking_attr[ISO_SLOT_VALUE], 0.0f) << "no number reads as 0";
-  EXPECT_TRUE(qtest::marked_changed(Iso_value_text));
+  EXPECT_EQ(qtest::error_box_text(), "ERROR: Value: \"abc\" is not a number.");
+  EXPECT_EQ(Part_wrking_attr[ISO_SLOT_VALUE], 2.5f);
 }
 
 }  // namespace

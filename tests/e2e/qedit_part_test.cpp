@@ -338,8 +338,12 @@ TEST_F(QeditPart, IconsFollowTheFirstSelectedPart) {
         << Qedit_partsymm_menu[k].label;
   EXPECT_EQ(Qedit_part_tbl[VISIBLE].state, 0);
 
-  // The part column as shown once every icon has drawn its picture.
+  // The part column as shown once every icon has drawn its picture.  A box
+  // an earlier test showed near the pointer may have covered part of the
+  // column: its exposures are handled first, so that the icons it covered
+  // are drawn whole again.
   Widget column = Qedit_icon_rowcol[0];
+  ASSERT_TRUE(qtest::inproc_events_handled());
   ASSERT_TRUE(qtest::inproc_wait_for([] { return every_button_drawn(); })) << "blank icons";
   XWindowAttributes attr;
   ASSERT_TRUE(XGetWindowAttributes(XtDisplay(column), XtWindow(column), &attr));

@@ -42,8 +42,10 @@
 #include "ui/general_windep.h"
 #include "ui/prompt.h"
 #include "user_client.h"
+#include "window_survey.h"
 #include "xm_lists.h"
 #include "xt_shell.h"
+#include "xtest_pointer.h"
 
 namespace {
 
@@ -417,6 +419,58 @@ TEST_F(QueryPanelModel, SamplesEnteredChangeTheDefaultsOrTheOneSelectedQuery) {
   EXPECT_EQ(qtest::xt_take_error(), "ERROR: Attributes can only be changed for 1 query at a time.");
   EXPECT_EQ(rec, "");
   EXPECT_EQ(Query_create_defaults[QC_SAMPLES], 15.0f);
+}
+
+// Runs the text field's own action as the key bound to it does; keysym
+// names the key pressed (for self-insert).
+void key_action(Widget field, const char *action, const char *keysym = nullptr) {
+  XEvent e{};
+  e.xkey.type = KeyPress;
+  e.xkey.display = XtDisplay(field);
+  e.xkey.window = XtWindow(field);
+  if (keysym) e.xkey.keycode = XKeysymToKeycode(XtDisplay(field), XStringToKeysym(keysym));
+  XtCallActionProc(field, action, &e, nullptr, 0);
+}
+
+// Types text into field key by key.
+void type_keys(Widget field, const std::string &text) {
+  for (char ch : text) {
+    const std::string name = ch == '.' ? "period" : std::string(1, ch);
+    key_action(field, "self-insert", name.c_str());
+  }
+}
+
+// Samples typed into the field (key by key through its own actions: the
+// panel's lower part lies under the graphics area here) that are not a whole
+// number are refused with a message naming the field; the field shows its
+// count again and nothing changes or is recorded.
+TEST_F(QueryPanelModel, SamplesThatAreNoWholeNumberAreRefusedAndTheFieldKeepsItsCount) {
+  Widget field = child("*QuerySamples0");
+  ASSERT_NE(field, nullptr);
+  qtest::xt_enter_text(field, "15");
+  ASSERT_EQ(Query_create_defaults[QC_SAMPLES], 15.0f);
+  const std::string kept = qtest::xt_field_text(field);
+  struct Case {
+    const char *typed, *message;
+  } cases[] = {
+      {"abc", "ERROR: Samples: \"abc\" is not a number."},
+      {"2.5", "ERROR: Samples: \"2.5\" is not a whole number."},
+      {"4e600", "ERROR: Samples: \"4e600\" is too large a number."},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string rec = qtest::recorded_lines([&] {
+      key_action(field, "beginning-of-line");
+      key_action(field, "delete-to-end-of-line");
+      type_keys(field, c.typed);
+      EXPECT_EQ(qtest::xt_field_text(field), c.typed);
+      key_action(field, "activate");
+    });
+    EXPECT_EQ(qtest::xt_take_error(), c.message);
+    EXPECT_EQ(rec, "");
+    EXPECT_EQ(qtest::xt_field_text(field), kept);
+    EXPECT_EQ(Query_create_defaults[QC_SAMPLES], 15.0f);
+  }
 }
 
 TEST_F(QueryPanelModel, NoNewPlotterPastTheLastIsRecorded) {

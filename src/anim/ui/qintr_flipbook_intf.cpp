@@ -36,6 +36,7 @@
 #include "ui/file_select.h"
 #include "ui/help_menu.h"
 #include "ui/message_window.h"
+#include "ui/number_field.h"
 #include "ui/widget_helpers.h"
 #include "ui/window_codes.h"
 
@@ -145,14 +146,14 @@ void arrowCB(Widget, XtPointer c, XtPointer) {
   record("anim_flipbook: page " + fmt("%f", v));
 }
 void frameCB(Widget w, XtPointer c, XtPointer) {
-  const std::string t = text_of(w);
-  if (t.empty() || refused_while_busy()) return;
-  intrflipb_frame_chng((int)(long)c, (float)atof(t.c_str()), 0);
+  double v = 0.0;
+  if (number_field_read(w, nullptr, float_range(), &v, true) != 1 || refused_while_busy()) return;
+  intrflipb_frame_chng((int)(long)c, (float)v, 0);
 }
 void runattrCB(Widget w, XtPointer c, XtPointer) {
-  const std::string t = text_of(w);
-  if (t.empty()) return;
-  intrflipb_runattr_chng((int)(long)c, (float)atof(t.c_str()));
+  double v = 0.0;
+  if (number_field_read(w, nullptr, float_range(), &v, true) == 1)
+    intrflipb_runattr_chng((int)(long)c, (float)v);
 }
 void cycleCB(Widget w, XtPointer, XtPointer) {
   intrflipb_runattr_chng(FLB_CYCLE, toggle_on(w) ? 1.0f : 0.0f);
@@ -506,7 +507,9 @@ void intrflipb_runattr_chng(int slot, float value) {
 }
 
 void intrflipb_runspeedarrow_chng(int direction) {
-  const float speed = (float)atof(text_of(Featintr_flipspeed_text).c_str()) + 0.01f * (float)direction;
+  float shown = 0.0f;
+  if (!number_field_float(Featintr_flipspeed_text, nullptr, &shown)) return;
+  const float speed = shown + 0.01f * (float)direction;
   if ((direction > 0 && speed <= 1.0f) || (direction < 0 && speed >= 0.0f))
     set_text(Featintr_flipspeed_text, fmt("%4.2f", speed));
   intrflipb_runattr_chng(FLB_SPEED, speed);
@@ -607,8 +610,11 @@ void intrflipb_getfile_and_savepagesCB(Widget, XtPointer, XtPointer) {
   const int i = XtarvOptionMenuCurrentState(Featintr_flipsavevwintype_optmen,
                                             Featintr_flipsavevwintype_menu);
   const int type = i < 0 ? 0 : (int)(long)Featintr_flipsavevwintype_menu[i].client_data;
-  const int x = atoi(text_of(Featintr_flipsavex_text).c_str());
-  const int y = atoi(text_of(Featintr_flipsavey_text).c_str());
+  Field_reader f;
+  // An empty size reads as 0.
+  const int x = (int)f.read(Featintr_flipsavex_text, whole_range(), true);
+  const int y = (int)f.read(Featintr_flipsavey_text, whole_range(), true);
+  if (!f.ok()) return;
   if (!prefix.empty()) intrflipb_save_pages(0, prefix.c_str(), type, x, y);
   intrflipb_close_status();
   XtUnmanageChild(Featintr_flipsave_dialog);
@@ -621,11 +627,13 @@ void intrflipb_manage_runsettingCB(Widget, XtPointer c, XtPointer) {
 }
 
 void intrflipb_countCB(Widget w, XtPointer, XtPointer) {
-  const std::string t = text_of(w);
-  if (!t.empty()) intrflipb_loadattr_chng(FLB_NUMBER_TO_CREATE, (float)atof(t.c_str()));
+  double v = 0.0;
+  if (number_field_read(w, nullptr, whole_range(), &v, true) == 1)
+    intrflipb_loadattr_chng(FLB_NUMBER_TO_CREATE, (float)v);
 }
 
 void intrflipb_incrementCB(Widget w, XtPointer, XtPointer) {
-  const std::string t = text_of(w);
-  if (!t.empty()) intrflipb_loadattr_chng(increment_slot(), (float)atof(t.c_str()));
+  double v = 0.0;
+  if (number_field_read(w, nullptr, float_range(), &v, true) == 1)
+    intrflipb_loadattr_chng(increment_slot(), (float)v);
 }

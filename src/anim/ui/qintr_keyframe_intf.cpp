@@ -35,6 +35,7 @@
 #include "ui/file_select.h"
 #include "ui/help_menu.h"
 #include "ui/interf_init.h"
+#include "ui/number_field.h"
 #include "ui/prompt.h"
 #include "ui/widget_helpers.h"
 
@@ -97,10 +98,11 @@ std::string fmt4d(int v) {
   return b;
 }
 
-// The field's integer, or dflt when it is empty.
+// The field's whole number, or dflt when it is empty or refused
+// (number_field.h).
 int int_of(Widget w, int dflt) {
-  const std::string t = text_of(w);
-  return t.empty() ? dflt : atoi(t.c_str());
+  double v = 0.0;
+  return number_field_read(w, nullptr, whole_range(), &v, true) == 1 ? (int)v : dflt;
 }
 
 void record(const char *line) {
@@ -163,9 +165,9 @@ void intrkeyf_holdarrow_chngCB(Widget, XtPointer client, XtPointer) {
 }
 void intrkeyf_holdeditkey_chngCB(Widget, XtPointer, XtPointer) { keyf_inithold_sect(); }
 void intrkeyf_holdvalue_chngCB(Widget, XtPointer, XtPointer) {
-  const std::string k = text_of(Featintr_keyfholdkey_text);
-  if (k.empty()) return;
-  keyf_holdvalue_chng(int_of(Featintr_keyfhold_text, 0), atoi(k.c_str()), 0);
+  double k = 0.0;
+  if (number_field_read(Featintr_keyfholdkey_text, nullptr, whole_range(), &k, true) != 1) return;
+  keyf_holdvalue_chng(int_of(Featintr_keyfhold_text, 0), (int)k, 0);
 }
 void intrkeyf_renderto_chngCB(Widget w, XtPointer, XtPointer) {
   keyf_renderto_chng(toggle_on(w) ? 1 : 0, 0);
@@ -531,7 +533,9 @@ void keyf_delete() {
   one_line_prompt_dialog(Form, "Delete Back To (Not Including) Keyframe:", "Delete Keyframes",
                          answer, sizeof answer, 0, 0, 0);
   if (!answer[0]) return;
-  const int k = atoi(answer);
+  double typed = 0.0;
+  if (!read_number_answer("Delete Back To", answer, whole_range(), &typed)) return;
+  const int k = (int)typed;
   const int n = keyframe_count();
   if (k < 0 || k >= n) {
     char m[160];
@@ -710,9 +714,9 @@ void intrkeyf_tggl_chngCB(Widget w, XtPointer client, XtPointer) {
   keyf_attr_updt((int)(long)client, toggle_on(w) ? 1.0f : 0.0f);
 }
 void intrkeyf_text_chngCB(Widget w, XtPointer client, XtPointer) {
-  const std::string t = text_of(w);
-  if (t.empty()) return;
-  keyf_attr_updt((int)(long)client, (float)atof(t.c_str()));
+  double v = 0.0;
+  if (number_field_read(w, nullptr, float_range(), &v, true) == 1)
+    keyf_attr_updt((int)(long)client, (float)v);
 }
 void intrkeyf_spdactbetw_chngCB(Widget, XtPointer, XtPointer) {
   keyf_spdactbetw_chng(int_of(Featintr_keyfspdactbetw_text, 0),
@@ -734,9 +738,10 @@ void intrkeyf_textvwin_chngCB(Widget, XtPointer, XtPointer) {
   const int order[4] = {0, 2, 1, 3};
   float v[4];
   for (int i = 0; i < 4; i++) {
-    const std::string t = text_of(Featintr_keyfvwin_text[order[i]]);
-    if (t.empty()) return;
-    v[i] = (float)atoi(t.c_str());
+    double d = 0.0;
+    if (number_field_read(Featintr_keyfvwin_text[order[i]], nullptr, whole_range(), &d, true) != 1)
+      return;
+    v[i] = (float)d;
   }
   keyf_attrvwin_updt(1, v);
 }

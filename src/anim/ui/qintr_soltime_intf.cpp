@@ -41,6 +41,7 @@
 #include "ui/feature_panels.h"
 #include "ui/general_windep.h"
 #include "ui/help_menu.h"
+#include "ui/number_field.h"
 #include "ui/textc_windep.h"
 #include "ui/widget_helpers.h"
 #include "ui/window_codes.h"
@@ -193,8 +194,8 @@ void intrsoltim_gen_sect(Widget parent) {
   feature_panel_register(SOLTIME_FEATURE, Form);
 }
 
-// A number typed in a field: its numeric prefix (0 when there is none).
-float typed_value(const std::string &t) { return (float)atof(t.c_str()); }
+// The number typed in field w; false after its refusal (number_field.h).
+bool typed_value(Widget w, float *v) { return number_field_float(w, nullptr, v); }
 
 }  // namespace
 
@@ -253,7 +254,8 @@ void intrsoltim_begendvalue_chngCB(Widget w, XtPointer client, XtPointer) {
   const std::string t = text_of(w);
   if (t.empty()) return;
   if (t.compare(0, 6, "NOSTEP") == 0) return disperr("You must have valid beginning and ending times.");
-  const float v = typed_value(t);
+  float v = 0.0f;
+  if (!typed_value(w, &v)) return;
   if (Soltime_showtype == 0 && v < 0.0f) return disperr("Value must be greater than 0.");
   soltime_update_begendtime((int)(long)client, v, 0);
   soltime_init_sect();
@@ -263,7 +265,8 @@ void intrsoltim_curvalue_chngCB(Widget w, XtPointer, XtPointer) {
   const std::string t = text_of(w);
   if (t.empty()) return;
   if (t.compare(0, 6, "NOSTEP") == 0) return disperr("You must have a valid current time.");
-  const float v = typed_value(t);
+  float v = 0.0f;
+  if (!typed_value(w, &v)) return;
   if (Soltime_showtype == 0 && v < 0.0f) return disperr("Value must be greater than 0.");
   soltime_update_time(v, 0);
   soltime_init_sect();
@@ -281,7 +284,9 @@ void intrsoltim_timeas_modCB(Widget, XtPointer client, XtPointer) {
 void intrsoltim_update_incrementCB(Widget w, XtPointer, XtPointer) {
   const std::string t = text_of(w);
   if (t.empty()) return;
-  soltime_update_increment(typed_value(t), 0);
+  float v = 0.0f;
+  if (!typed_value(w, &v)) return;
+  soltime_update_increment(v, 0);
   soltime_init_sect();
 }
 
@@ -290,7 +295,9 @@ void intrsoltim_resetCB(Widget, XtPointer, XtPointer) { soltime_zoomout(); }
 void intrsoltim_update_cycleCB(Widget w, XtPointer, XtPointer) {
   const std::string t = text_of(w);
   if (t.empty()) return;
-  soltime_update_cycle(atoi(t.c_str()), 0);
+  int cycle = 0;
+  if (!number_field_int(w, nullptr, &cycle, whole_range())) return;
+  soltime_update_cycle(cycle, 0);
   soltime_init_sect();
 }
 

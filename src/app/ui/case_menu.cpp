@@ -145,9 +145,9 @@ void case_viewpvis_manageCB(Widget, XtPointer, XtPointer) {
 
 void case_genviewpvis_dialog() {
   if (Case_viewpvis_dialog || !Main_win[0]) return;
-  // The main window's position plus the pointer's position on the screen.
+  // Near the pointer's position on the screen.
   Position x = 0, y = 0;
-  place_near_pointer(Main_win[0], 1, 10 * Menu_font_size, 2 * Menu_font_size, PLACE_CLAMP,
+  place_near_pointer(Main_win[0], 10 * Menu_font_size, 2 * Menu_font_size, PLACE_CLAMP,
                      PLACE_CLAMP, &x, &y);
   Arg a[8];
   Cardinal n = 0;

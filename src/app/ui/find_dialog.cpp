@@ -53,9 +53,9 @@ static Widget find_button(const char *prefix, const char *label, XtCallbackProc 
 
 void edit_genfind_dialog() {
   if (Edit_find_dialog) return;
-  // At the pointer: its screen position plus the shell window's own offset.
+  // At the pointer's position on the screen.
   Position x, y;
-  place_near_pointer(Main_win[0], 1, 0, 0, PLACE_CLAMP, PLACE_CLAMP, &x, &y);
+  place_near_pointer(Main_win[0], 0, 0, PLACE_CLAMP, PLACE_CLAMP, &x, &y);
   XmString title = qvn_xmstring("Select Part(s) By Keyword");
   Arg a[10];
   Cardinal n = 0;

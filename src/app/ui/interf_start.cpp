@@ -26,6 +26,7 @@
 #include "state/ui/winpos.h"
 #include "ui/dialog_frame.h"
 #include "ui/event_loop.h"
+#include "ui/number_field.h"
 #include "ui/textc_windep.h"
 #include "variables/variables.h"
 
@@ -187,6 +188,7 @@ int interf_init(int argc, char **argv) {
                                 Fallback_resources, nullptr, 0);
   Dpys[0] = XtDisplay(Main_win[0]);
   XSetErrorHandler(qvn_x_error_report);
+  number_fields_keep_last_good(App_con);
 
   if (Dpy_cnt == 2) {
     int argc1 = argc;

@@ -99,7 +99,7 @@ void gen_main_showlgnd_prompt() {
   int x = row.x, y = row.y;
   if (row.x == -1) {
     Position px = 0, py = 0;
-    place_near_pointer(Main_win[0], 1, 15 * Menu_font_width, 24 * Menu_font_size, PLACE_CLAMP,
+    place_near_pointer(Main_win[0], 15 * Menu_font_width, 24 * Menu_font_size, PLACE_CLAMP,
                        PLACE_CLAMP, &px, &py);
     x = px;
     y = py;

@@ -20,6 +20,7 @@
 #include "derived/ui/section_widgets.h"
 #include "ui/feature_panels.h"
 #include "ui/help_menu.h"
+#include "ui/number_field.h"
 #include "ui/widget_helpers.h"
 #include "view/transf_editor.h"
 
@@ -112,7 +113,7 @@ Widget input(Widget parent, const char *name, const char *label, int columns, in
              int group, int index, XtCallbackProc cb, long datum, Widget *label_out = nullptr) {
   Widget l = nullptr, f = nullptr;
   XtarvCreateInputForm(parent, name, label, columns, maxlen, 0, 2, &l, &f, 1, 0, nullptr, 0);
-  XtAddCallback(f, XmNactivateCallback, cb, (XtPointer)datum);
+  number_field_on_enter(f, cb, (XtPointer)datum);
   Fields[group][index] = f;
   if (label_out) *label_out = l;
   return f;
@@ -122,7 +123,7 @@ Widget input(Widget parent, const char *name, const char *label, int columns, in
 Widget field(Widget parent, const char *name, int group, int index, XtCallbackProc cb, long datum) {
   Widget t = XtVaCreateManagedWidget(name, xmTextFieldWidgetClass, parent, XmNcolumns, 11,
                                      XmNmaxLength, 11, nullptr);
-  XtAddCallback(t, XmNactivateCallback, cb, (XtPointer)datum);
+  number_field_on_enter(t, cb, (XtPointer)datum);
   XtAddCallback(t, XmNfocusCallback, XtarvTextFocus, nullptr);
   XtAddCallback(t, XmNlosingFocusCallback, XtarvTextUnfocus, nullptr);
   Fields[group][index] = t;

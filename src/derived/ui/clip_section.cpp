@@ -30,6 +30,7 @@
 #include "parts/part_apply.h"
 #include "ui/dialog_frame.h"
 #include "ui/interf_init.h"
+#include "ui/number_field.h"
 #include "ui/textc_windep.h"
 #include "ui/widgen.h"
 #include "ui/menus.h"
@@ -126,7 +127,7 @@ Widget field(Widget parent, const char *name, int group, int index, int slot, Xt
   Widget t = XtCreateManagedWidget(name, xmTextFieldWidgetClass, parent, a.list(), a.count());
   XtAddCallback(t, XmNfocusCallback, XtarvTextFocus, nullptr);
   XtAddCallback(t, XmNlosingFocusCallback, XtarvTextUnfocus, nullptr);
-  XtAddCallback(t, XmNactivateCallback, cb, field_client(index, slot));
+  number_field_on_enter(t, cb, field_client(index, slot));
   Fields[group][index] = t;
   return t;
 }
@@ -137,7 +138,7 @@ Widget input(Widget parent, const char *name, const char *text, int columns, int
   Widget l = nullptr, f = nullptr;
   Widget form = XtarvCreateInputForm(parent, name, text, columns, maxlen, 0, 2, &l, &f, 1, 0,
                                      nullptr, 0);
-  XtAddCallback(f, XmNactivateCallback, cb, field_client(index, slot));
+  number_field_on_enter(f, cb, field_client(index, slot));
   Fields[group][index] = f;
   if (label_out) *label_out = l;
   (void)form;
@@ -511,7 +512,7 @@ Widget clip_gen_xyzsect(Widget parent) {
 Widget clip_gen_ijkextentdialog() {
   // Left of and above the pointer by 40 characters and 18 lines, at least 15 from the corner.
   Position x = 0, y = 0;
-  place_near_pointer(Main_win[0], 1, 40 * Menu_font_width, 18 * Menu_font_size, PLACE_CLAMP,
+  place_near_pointer(Main_win[0], 40 * Menu_font_width, 18 * Menu_font_size, PLACE_CLAMP,
                      PLACE_CLAMP, &x, &y);
   if (x < 15) x = 15;
   if (y < 15) y = 15;

@@ -25,6 +25,7 @@
 #include "parts/attribute.h"
 #include "ui/color_chooser.h"
 #include "ui/feature_panels.h"
+#include "ui/number_field.h"
 #include "ui/widget_helpers.h"
 #include "variables/variables.h"
 
@@ -156,9 +157,10 @@ int intrcntr_var_chng() {
 }
 
 int intrcntr_rgbvalue_apply() {
-  const float rgb[3] = {XtarvTextFieldFloat(Featintr_cntrlabelred_text),
-                        XtarvTextFieldFloat(Featintr_cntrlabelgrn_text),
-                        XtarvTextFieldFloat(Featintr_cntrlabelblu_text)};
+  Field_reader f;
+  const float rgb[3] = {f.read(Featintr_cntrlabelred_text), f.read(Featintr_cntrlabelgrn_text),
+                        f.read(Featintr_cntrlabelblu_text)};
+  if (!f.ok()) return -1;
   return quick_values_apply(PART_CONTOUR, CONTOUR_SLOT_LABEL_RGB, 3, rgb);
 }
 
@@ -168,7 +170,7 @@ void intrcntr_createCB(Widget, XtPointer, XtPointer) { intrcntr_create(); }
 void intrcntr_var_chngCB(Widget, XtPointer, XtPointer) { intrcntr_var_chng(); }
 
 void intrcntr_value_chngCB(Widget w, XtPointer slot, XtPointer) {
-  quick_value_chng(PART_CONTOUR, (int)(long)slot, quick_text(w).c_str());
+  quick_field_chng(PART_CONTOUR, (int)(long)slot, w);
 }
 
 void intrcntr_tggl_chngCB(Widget w, XtPointer slot, XtPointer) {
@@ -178,12 +180,9 @@ void intrcntr_tggl_chngCB(Widget w, XtPointer slot, XtPointer) {
 void intrcntr_rgbvalue_chngCB(Widget, XtPointer, XtPointer) { intrcntr_rgbvalue_apply(); }
 
 void intrcntr_rgb_selectCB(Widget, XtPointer, XtPointer) {
-  gen_colorselect_dialog(Form, Featintr_cntrlabelred_text, Featintr_cntrlabelgrn_text,
-                         Featintr_cntrlabelblu_text, "%4.2f",
-                         XtarvTextFieldFloat(Featintr_cntrlabelred_text),
-                         XtarvTextFieldFloat(Featintr_cntrlabelgrn_text),
-                         XtarvTextFieldFloat(Featintr_cntrlabelblu_text), intrcntr_rgbselect_apply,
-                         0, 0);
+  const Widget fields[3] = {Featintr_cntrlabelred_text, Featintr_cntrlabelgrn_text,
+                           Featintr_cntrlabelblu_text};
+  colorselect_from_fields(Form, fields, intrcntr_rgbselect_apply, 0, 0);
 }
 
 void intrcntr_labelsettingsCB(Widget, XtPointer, XtPointer) {

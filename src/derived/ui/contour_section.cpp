@@ -81,14 +81,15 @@ void sensitive(int control, int on) {
 void rgb_apply(int slot) {
   Widget f[3] = {Contour_labelred_text, Contour_labelgrn_text, Contour_labelblu_text};
   float rgb[3];
-  section_rgb_values(f, rgb, true);
+  if (!section_rgb_values(f, rgb, true)) return;
   contour_createattr_apply(slot, rgb);
 }
 
 }  // namespace
 
 void contour_text_chngCB(Widget w, XtPointer client, XtPointer) {
-  float v = section_changed_value(w);
+  float v = 0.0f;
+  if (!section_changed_value(w, &v)) return;
   contour_createattr_apply((int)(long)client, &v);
 }
 
@@ -109,7 +110,7 @@ void contour_rgbselect_apply() { rgb_apply(CONTOUR_SLOT_LABEL_RGB); }
 void contour_rgb_selectCB(Widget, XtPointer, XtPointer) {
   Widget f[3] = {Contour_labelred_text, Contour_labelgrn_text, Contour_labelblu_text};
   float rgb[3];
-  section_rgb_values(f, rgb, false);
+  if (!section_rgb_values(f, rgb, false)) return;
   gen_colorselect_dialog(Contour_create_mainform, f[0], f[1], f[2], "%4.2f", rgb[0], rgb[1], rgb[2],
                          contour_rgbselect_apply, 0, 0);
 }

@@ -125,5 +125,5 @@ void intrdevsrf_projtype_chngCB(Widget, XtPointer value, XtPointer) {
 }
 
 void intrdevsrf_text_chngCB(Widget w, XtPointer slot, XtPointer) {
-  quick_value_chng(PART_DEVELOPED, (int)(long)slot, quick_text(w).c_str());
+  quick_field_chng(PART_DEVELOPED, (int)(long)slot, w);
 }

@@ -17,6 +17,7 @@
 #include "derived/ui/section_widgets.h"
 #include "model/part_table.h"
 #include "parts/part_apply.h"
+#include "ui/number_field.h"
 #include "ui/widget_helpers.h"
 
 Widget Devsrf_create_mainform = nullptr;
@@ -44,13 +45,6 @@ bool immediate() {
 
 void mark(Widget w, int on) {
   if (w) XtarvIndicateChange(w, on, 1);
-}
-
-float value_of(Widget w) {
-  char *t = XmTextFieldGetString(w);
-  const float v = (float)atof(t ? t : "");
-  XtFree(t);
-  return v;
 }
 
 void set(Widget w, float v) {
@@ -113,8 +107,8 @@ void projectionCB(Widget, XtPointer client, XtPointer) {
 
 void scaleCB(Widget w, XtPointer client, XtPointer) {
   if (!immediate()) mark(w, 1);
-  float v = value_of(w);
-  devsrf_createattr_apply((int)(long)client, &v);
+  float v = 0.0f;
+  if (number_field_float(w, nullptr, &v)) devsrf_createattr_apply((int)(long)client, &v);
 }
 
 void vectorCB(Widget w, XtPointer client, XtPointer) {
@@ -123,8 +117,9 @@ void vectorCB(Widget w, XtPointer client, XtPointer) {
     for (int k = 0; k < 3; k++) mark(row_of(slot)[k], 1);
   (void)w;
   float v[3];
-  for (int k = 0; k < 3; k++) v[k] = value_of(row_of(slot)[k]);
-  devsrf_createattr_apply(slot, v);
+  Field_reader f;
+  for (int k = 0; k < 3; k++) v[k] = f.read(row_of(slot)[k]);
+  if (f.ok()) devsrf_createattr_apply(slot, v);
 }
 
 void seamCB(Widget, XtPointer client, XtPointer) { devsrf_seamincvalue_chng((int)(long)client); }

@@ -43,7 +43,8 @@ void unmark(int slot) {
 }  // namespace
 
 void elevsrf_text_chngCB(Widget w, XtPointer client, XtPointer) {
-  float v = section_changed_value(w);
+  float v = 0.0f;
+  if (!section_changed_value(w, &v)) return;
   elevsrf_createattr_apply((int)(long)client, &v);
 }
 

@@ -25,6 +25,7 @@
 #include "ui/feature_panels.h"
 #include "ui/general_windep.h"
 #include "ui/help_menu.h"
+#include "ui/number_field.h"
 #include "ui/widget_helpers.h"
 #include "variables/ui/variables_windep.h"
 #include "variables/var_table.h"
@@ -148,7 +149,9 @@ int intriso_geninit_sect(Widget parent, int count, int *, int *numbers) {
 void intriso_createCB(Widget, XtPointer, XtPointer) {
   int row = -1;
   const int selected = quick_var_picked(ISO_PANEL_FEATURE, ISO_PANEL_LIST_KIND, &row);
-  intriso_create(selected, row, quick_text(Featintr_isoval_text).c_str());
+  float value = 0.0f;
+  if (!number_field_float(Featintr_isoval_text, "Value", &value)) return;
+  intriso_create(selected, row, value);
 }
 
 void intriso_var_chngCB(Widget, XtPointer, XtPointer) {
@@ -157,19 +160,25 @@ void intriso_var_chngCB(Widget, XtPointer, XtPointer) {
   intriso_var_chng(selected, row);
 }
 
-void intriso_value_chngCB(Widget w, XtPointer, XtPointer) { intriso_value_chng(quick_text(w).c_str()); }
+void intriso_value_chngCB(Widget w, XtPointer, XtPointer) {
+  quick_field_chng(PART_ISOSURFACE, ISO_SLOT_VALUE, w);
+}
 
 void intriso_interactive_chngCB(Widget, XtPointer mode, XtPointer) {
   intriso_interactive_action(0, (int)(long)mode);
 }
 
 void intriso_intersliderrange_chngCB(Widget, XtPointer, XtPointer) {
+  if (!number_field_check(Featintr_isomin_text, float_range(), true) ||
+      !number_field_check(Featintr_isomax_text, float_range(), true))
+    return;
   Iso_interactive_controls[0].min = quick_text(Featintr_isomin_text);
   Iso_interactive_controls[0].max = quick_text(Featintr_isomax_text);
   intriso_interactive_action(1, 0);
 }
 
 void intriso_interautodelta_chngCB(Widget, XtPointer, XtPointer) {
+  if (!number_field_check(Featintr_isodelta_text, float_range(), true)) return;
   Iso_interactive_controls[0].delta = quick_text(Featintr_isodelta_text);
   intriso_interactive_action(2, 0);
 }

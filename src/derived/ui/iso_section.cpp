@@ -18,6 +18,7 @@
 #include "parts/part_apply.h"
 #include "ui/interf_init.h"
 #include "ui/menus.h"
+#include "ui/number_field.h"
 #include "ui/widget_helpers.h"
 
 Widget Iso_create_mainform = nullptr;
@@ -57,12 +58,6 @@ Widget text_of(int control) {
   }
 }
 
-float value_of(Widget w) {
-  char *t = XmTextFieldGetString(w);
-  const float v = (float)atof(t ? t : "");
-  XtFree(t);
-  return v;
-}
 
 void set_menu_value(Widget om, Menu_item_rec *rows, int n, int value) {
   for (int r = 0; r < n; r++)
@@ -151,9 +146,15 @@ Widget input(Widget parent, const char *name, const char *text, XtCallbackProc c
 
 // ---- callbacks ----
 
-void iso_text_chngCB(Widget w, XtPointer client, XtPointer) { iso_text_chng((int)(long)client, value_of(w)); }
+void iso_text_chngCB(Widget w, XtPointer client, XtPointer) {
+  float v = 0.0f;
+  if (number_field_float(w, nullptr, &v)) iso_text_chng((int)(long)client, v);
+}
 void iso_constrainttext_chngCB(Widget, XtPointer, XtPointer) {
-  iso_constrainttext_chng(value_of(Iso_constraintmin_text), value_of(Iso_constraintmax_text));
+  float mn = 0.0f, mx = 0.0f;
+  if (number_field_float(Iso_constraintmin_text, nullptr, &mn) &&
+      number_field_float(Iso_constraintmax_text, nullptr, &mx))
+    iso_constrainttext_chng(mn, mx);
 }
 void iso_type_chngCB(Widget, XtPointer client, XtPointer) { iso_menu_chng(55, (int)(long)client); }
 void iso_constraint_chngCB(Widget, XtPointer client, XtPointer) { iso_menu_chng(58, (int)(long)client); }
@@ -174,6 +175,9 @@ void iso_interslider_chngCB(Widget w, XtPointer, XtPointer call) {
   Dragged = 0;
 }
 void iso_intersliderrange_chngCB(Widget, XtPointer, XtPointer) {
+  if (!number_field_check(Iso_interactmin_text, float_range(), true) ||
+      !number_field_check(Iso_interactmax_text, float_range(), true))
+    return;
   Iso_interactive_controls_rec &c = Iso_interactive_controls[1];
   char *mn = XmTextFieldGetString(Iso_interactmin_text), *mx = XmTextFieldGetString(Iso_interactmax_text);
   c.min = mn ? mn : "";
@@ -184,6 +188,7 @@ void iso_intersliderrange_chngCB(Widget, XtPointer, XtPointer) {
   indicators();
 }
 void iso_interautodelta_chngCB(Widget, XtPointer, XtPointer) {
+  if (!number_field_check(Iso_interactdelta_text, float_range(), true)) return;
   char *d = XmTextFieldGetString(Iso_interactdelta_text);
   Iso_interactive_controls[1].delta = d ? d : "";
   XtFree(d);

@@ -14,6 +14,7 @@
 #include "model/part_attr.h"
 #include "model/part_table.h"
 #include "parts/part_apply.h"
+#include "ui/number_field.h"
 #include "ui/widget_helpers.h"
 #include "view/transf_feedback.h"
 #include "view/viewports.h"
@@ -39,8 +40,11 @@ Widget control_of(int slot) {
                                        : nullptr;
 }
 
-void corners_from_fields(float plane[9]) {
-  for (int k = 0; k < 9; k++) plane[k] = XtarvTextFieldFloat(*Corner[k]);
+// False when a field was refused (number_field.h).
+bool corners_from_fields(float plane[9]) {
+  Field_reader f;
+  for (int k = 0; k < 9; k++) plane[k] = f.read(*Corner[k]);
+  return f.ok();
 }
 
 void show_corners(const float plane[9]) {
@@ -63,7 +67,8 @@ int working_frame() { return our_rint(Part_wrking_attr[SLOT_FRAME]); }
 }  // namespace
 
 void profile_text_chngCB(Widget w, XtPointer client, XtPointer) {
-  float v = section_changed_value(w);
+  float v = 0.0f;
+  if (!section_changed_value(w, &v)) return;
   profile_createattr_apply((int)(long)client, &v);
 }
 
@@ -74,7 +79,7 @@ void profile_scale_defaultCB(Widget, XtPointer, XtPointer) {
 
 void profile_planetext_chngCB(Widget w, XtPointer client, XtPointer) {
   float plane[9];
-  corners_from_fields(plane);
+  if (!corners_from_fields(plane)) return;
   section_mark_unless_immediate(w, 1);
   profile_createattr_apply((int)(long)client, plane);
 }
@@ -93,7 +98,7 @@ void profile_set_coordsCB(Widget, XtPointer, XtPointer) {
   const int frame = working_frame();
   float cursor[3], line[6], plane[9], coef[4];
   getfdbk(frame, cursor, line, plane, coef);
-  corners_from_fields(plane);
+  if (!corners_from_fields(plane)) return;
   if (Recrdr)
     for (int p = 0; p < 3; p++) {
       char rec[256];  // room for three coordinates of any size

@@ -13,6 +13,7 @@
 #include "derived/ui/section_widgets.h"
 #include "model/variables.h"
 #include "ui/help_menu.h"
+#include "ui/number_field.h"
 #include "ui/widget_helpers.h"
 #include "variables/ui/variables_windep.h"
 #include "variables/var_table.h"
@@ -84,6 +85,12 @@ std::string quick_text(Widget w) {
   std::string s = t ? t : "";
   XtFree(t);
   return s;
+}
+
+void quick_field_chng(int type, int slot, Widget field) {
+  double v = 0.0;
+  if (number_field_read(field, nullptr, float_range(), &v, true) == 1)
+    quick_value_chng(type, slot, (float)v);
 }
 
 void quick_action_buttons(Widget column, const char *create, XtCallbackProc create_cb,

@@ -28,6 +28,10 @@ int quick_var_picked(int entry, int kind, int *row);
 void quick_var_show(Widget list, int kind, int var_id);
 // The text of a text field.
 std::string quick_text(Widget w);
+// A value field of slot of the panel of type activated: its number applied
+// to the selected parts of type (or the defaults); an empty field changes
+// nothing, a text that is not a number is refused (number_field.h).
+void quick_field_chng(int type, int slot, Widget field);
 // The buttons "      Create      " (name create), "  Apply New Variable  "
 // (chngvar; none when null) and "  Help...  " (help) with topic.
 void quick_action_buttons(Widget column, const char *create, XtCallbackProc create_cb,

@@ -113,7 +113,7 @@ void scale_default(const Scale_panel &p) {
   if (quick_scale_default(p.type, SLOT_OFFSET, &scale, &offset) != 1) return;
   section_show_float(*p.scale, scale);
   section_show_float(*p.offset, offset);
-  quick_value_chng(p.type, SLOT_SCALE, quick_text(*p.scale).c_str());
+  quick_field_chng(p.type, SLOT_SCALE, *p.scale);
 }
 
 }  // namespace
@@ -149,7 +149,7 @@ int intrprofile_orient_chng() {
 }
 
 void intrprofile_text_chngCB(Widget w, XtPointer slot, XtPointer) {
-  quick_value_chng(PART_PROFILE, (int)(long)slot, quick_text(w).c_str());
+  quick_field_chng(PART_PROFILE, (int)(long)slot, w);
 }
 void intrprofile_scale_defaultCB(Widget, XtPointer, XtPointer) { scale_default(Profile); }
 void intrprofile_createCB(Widget, XtPointer, XtPointer) { intrprofile_create(); }
@@ -187,7 +187,7 @@ int intrelevsrf_create() { return create(Elevated); }
 int intrelevsrf_var_chng() { return var_chng(Elevated); }
 
 void intrelevsrf_text_chngCB(Widget w, XtPointer slot, XtPointer) {
-  quick_value_chng(PART_ELEVATED, (int)(long)slot, quick_text(w).c_str());
+  quick_field_chng(PART_ELEVATED, (int)(long)slot, w);
 }
 void intrelevsrf_tggl_chngCB(Widget w, XtPointer slot, XtPointer) {
   quick_toggle_chng(PART_ELEVATED, (int)(long)slot, XmToggleButtonGetState(w) ? 1 : 0);

@@ -16,6 +16,7 @@
 #include "ui/color_chooser.h"
 #include "ui/menus.h"
 #include "ui/interf_init.h"
+#include "ui/number_field.h"
 #include "ui/widget_helpers.h"
 
 namespace {
@@ -151,11 +152,13 @@ Widget section_rgb_row(Widget parent, const char *form_name, const char *label_n
   return row;
 }
 
-void section_rgb_values(Widget const fields[3], float rgb[3], bool mark) {
+bool section_rgb_values(Widget const fields[3], float rgb[3], bool mark) {
+  Field_reader f;
   for (int k = 0; k < 3; k++) {
     if (mark) section_mark_unless_immediate(fields[k], 1);
-    rgb[k] = XtarvTextFieldFloat(fields[k]);
+    rgb[k] = f.read(fields[k]);
   }
+  return f.ok();
 }
 
 void section_show_number(Widget w, const char *format, float v) {
@@ -170,10 +173,7 @@ void section_show_rgb(Widget const fields[3], const float *rgb, const char *form
 }
 
 void section_rgb_select(Widget parent, Widget const fields[3], void (*apply)(), int vplace) {
-  float rgb[3];
-  section_rgb_values(fields, rgb, false);
-  gen_colorselect_dialog(parent, fields[0], fields[1], fields[2], "%4.2f", rgb[0], rgb[1], rgb[2],
-                         apply, 1, vplace);
+  colorselect_from_fields(parent, fields, apply, 1, vplace);
 }
 
 Widget section_toggle(Widget parent, const char *name, const char *text, XtCallbackProc cb,
@@ -205,9 +205,10 @@ void section_scale_offset(Widget form, const char *prefix, XtCallbackProc text_c
   *offset = section_input(form, (p + "Offset").c_str(), "Offset", text_cb, offset_slot);
 }
 
-float section_changed_value(Widget w) {
+bool section_changed_value(Widget w, float *v) {
   const bool toggle = XmIsToggleButton(w);
   section_mark_unless_immediate(w, toggle ? 2 : 1);
-  if (toggle) return XmToggleButtonGetState(w) ? 1.0f : 0.0f;
-  return XtarvTextFieldFloat(w);
+  if (!toggle) return number_field_float(w, nullptr, v);
+  *v = XmToggleButtonGetState(w) ? 1.0f : 0.0f;
+  return true;
 }

@@ -60,8 +60,8 @@ Widget section_rgb_row(Widget parent, const char *form_name, const char *label_n
                        long mix_client, const char *const prefixes[3], XtCallbackProc cb,
                        int first, Widget fields[3]);
 // The three fields' numbers; each field marked changed outside immediate
-// mode when mark is set.
-void section_rgb_values(Widget const fields[3], float rgb[3], bool mark);
+// mode when mark is set.  False when a field was refused (number_field.h).
+bool section_rgb_values(Widget const fields[3], float rgb[3], bool mark);
 // The three fields show rgb in format.
 void section_show_rgb(Widget const fields[3], const float *rgb, const char *format);
 // The colour selector for the three fields over parent ("%4.2f"), placed
@@ -87,5 +87,6 @@ void section_scale_offset(Widget form, const char *prefix, XtCallbackProc text_c
                           XtCallbackProc default_cb, int scale_slot, int offset_slot,
                           Widget *scale, Widget *offset);
 // The value a changed control passes (a text field's number, a toggle's
-// 0.0 or 1.0), the control marked changed outside immediate mode.
-float section_changed_value(Widget w);
+// 0.0 or 1.0) into *v, the control marked changed outside immediate mode.
+// False when the field's text was refused (number_field.h).
+bool section_changed_value(Widget w, float *v);

@@ -18,6 +18,7 @@
 #include "ui/feature_panels.h"
 #include "ui/general_windep.h"
 #include "ui/help_menu.h"
+#include "ui/number_field.h"
 
 #define SUBSET_FEATURE 10  // the feature id of the panel
 
@@ -98,7 +99,7 @@ Widget intrsubset_gen_sect(Widget parent) {
   section_label(add_row, "PartIntrSubsAddLabel", "Add Part");
   Featintr_subsetadd_text = XtVaCreateManagedWidget("PartIntrSubsAddText", xmTextFieldWidgetClass,
                                                     add_row, XmNcolumns, 6, nullptr);
-  XtAddCallback(Featintr_subsetadd_text, XmNactivateCallback, intrsubset_add_frompartCB, nullptr);
+  number_field_on_enter(Featintr_subsetadd_text, intrsubset_add_frompartCB, nullptr, whole_range());
   Widget del = section_button(Form, "PartIntrSubsDelete", "Delete Part", intrsubset_delete_frompartCB,
                               0);
   below(del, add_row);

@@ -22,6 +22,7 @@
 #include "derived/ui/subset_panel.h"
 #include "parts/part_apply.h"
 #include "parts/ui/part_detedit_windep.h"
+#include "ui/number_field.h"
 #include "ui/widget_helpers.h"
 
 Widget Subset_from_list = nullptr;
@@ -66,9 +67,9 @@ void selectCB(Widget, XtPointer, XtPointer call) {
 }
 
 void addCB(Widget w, XtPointer, XtPointer) {
-  char *t = XmTextFieldGetString(w);
-  const int n = t && t[0] ? atoi(t) : -1;
-  XtFree(t);
+  double v = -1.0;
+  if (number_field_read(w, nullptr, whole_range(), &v, true) < 0) return;
+  const int n = (int)v;
   take_ranges();
   if (Subset_section.current >= 1) subset_update_nodeelem_inlinklist(Subset_section.show);
   subset_add_frompart(n);

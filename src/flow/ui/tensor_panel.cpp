@@ -158,7 +158,7 @@ int intrtensor_var_chng() {
 }
 
 void intrtensor_text_chngCB(Widget w, XtPointer client, XtPointer) {
-  quick_value_chng(PART_TENSOR, (int)(long)client, quick_text(w).c_str());
+  quick_field_chng(PART_TENSOR, (int)(long)client, w);
 }
 
 void intrtensor_tggl_chngCB(Widget w, XtPointer client, XtPointer call) {
@@ -192,7 +192,7 @@ void intrtensor_rgbtext_apply(int slot) {
   const int first = slot >= TG_TENSION_RGB && slot < TG_TENSION_RGB + 3 ? TG_TENSION_RGB
                                                                         : TG_COMPRESSION_RGB;
   float rgb[3];
-  section_rgb_values(colour_fields(slot), rgb, false);
+  if (!section_rgb_values(colour_fields(slot), rgb, false)) return;
   quick_values_apply(PART_TENSOR, first, 3, rgb);
 }
 

@@ -171,7 +171,8 @@ const Widget *colour_fields(int slot) {
 }  // namespace
 
 void tensor_text_chngCB(Widget w, XtPointer client, XtPointer) {
-  float v = section_changed_value(w);
+  float v = 0.0f;
+  if (!section_changed_value(w, &v)) return;
   tensor_createattr_apply((int)(long)client, &v);
 }
 
@@ -181,7 +182,7 @@ void tensor_tggl_chngCB(Widget w, XtPointer client, XtPointer call) {
 
 void tensor_rgbtext_apply(int slot) {
   float rgb[3];
-  section_rgb_values(colour_fields(slot), rgb, true);
+  if (!section_rgb_values(colour_fields(slot), rgb, true)) return;
   tensor_createattr_apply(slot, rgb);
 }
 

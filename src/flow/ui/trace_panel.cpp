@@ -34,6 +34,7 @@
 #include "ui/general_windep.h"
 #include "ui/help_menu.h"
 #include "ui/interf_init.h"
+#include "ui/number_field.h"
 #include "ui/widget_helpers.h"
 #include "variables/ui/variables_windep.h"
 #include "variables/variables.h"
@@ -344,8 +345,9 @@ void intrtrace_represent_chngCB(Widget, XtPointer client, XtPointer) {
 }
 
 void intrtrace_text_chngCB(Widget w, XtPointer client, XtPointer) {
-  const std::string t = trace_text(w);
-  if (!t.empty()) intrtrace_attr_chng((int)(long)client, (float)atof(t.c_str()));
+  double v = 0.0;
+  if (number_field_read(w, nullptr, float_range(), &v, true) == 1)
+    intrtrace_attr_chng((int)(long)client, (float)v);
 }
 
 void intrtrace_tggl_chngCB(Widget w, XtPointer client, XtPointer) {
@@ -383,22 +385,26 @@ void intrtrace_toollocation_manageCB(Widget, XtPointer, XtPointer) {
 }
 
 void intrtrace_lineemitter_chngCB(Widget, XtPointer, XtPointer) {
-  const std::string t = trace_text(Featintr_tracelinept_text);
-  if (!t.empty()) intrtrace_emitter_chng(EMIT_RAKE, atoi(t.c_str()), 0);
+  double n = 0.0;
+  if (number_field_read(Featintr_tracelinept_text, nullptr, whole_range(), &n, true) == 1)
+    intrtrace_emitter_chng(EMIT_RAKE, (int)n, 0);
 }
 
 void intrtrace_planeemitter_chngCB(Widget, XtPointer, XtPointer) {
-  const std::string x = trace_text(Featintr_traceplnptx_text), y = trace_text(Featintr_traceplnpty_text);
-  if (!x.empty() && !y.empty()) intrtrace_emitter_chng(EMIT_NET, atoi(x.c_str()), atoi(y.c_str()));
+  double x = 0.0, y = 0.0;
+  if (number_field_read(Featintr_traceplnptx_text, nullptr, whole_range(), &x, true) == 1 &&
+      number_field_read(Featintr_traceplnpty_text, nullptr, whole_range(), &y, true) == 1)
+    intrtrace_emitter_chng(EMIT_NET, (int)x, (int)y);
 }
 
 void intrtrace_partemitter_chngCB(Widget w, XtPointer, XtPointer) {
-  const std::string t = trace_text(w);
-  if (t.empty()) return;
-  if (w == Featintr_tracepartdensity_text)
-    intrtrace_attr_chng(103, (float)atof(t.c_str()));
+  const bool density = w == Featintr_tracepartdensity_text;
+  double v = 0.0;
+  if (number_field_read(w, nullptr, density ? float_range() : whole_range(), &v, true) != 1) return;
+  if (density)
+    intrtrace_attr_chng(103, (float)v);
   else
-    intrtrace_emitter_chng(EMIT_PART, atoi(t.c_str()), 0);
+    intrtrace_emitter_chng(EMIT_PART, (int)v, 0);
 }
 
 void intrtrace_interactive_emitterCB(Widget, XtPointer, XtPointer) {

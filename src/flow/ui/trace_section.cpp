@@ -27,6 +27,7 @@
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
 #include "ui/menus.h"
+#include "ui/number_field.h"
 #include "ui/widget_helpers.h"
 
 Widget Trace_create_mainform = nullptr;
@@ -203,9 +204,10 @@ void menu_apply(Widget frame, int slot, long value) {
 void counts_changed(int kind, Widget first, Widget second) {
   const std::vector<int> sel = selected_entries();
   if (sel.empty()) return;
-  const std::string a = trace_text(first), b = second ? trace_text(second) : "1";
-  if (a.empty() || b.empty()) return;
-  trace_emitter_chng(sel[0], kind, atoi(a.c_str()), second ? atoi(b.c_str()) : 0);
+  double a = 0.0, b = 0.0;
+  if (number_field_read(first, nullptr, whole_range(), &a, true) != 1) return;
+  if (second && number_field_read(second, nullptr, whole_range(), &b, true) != 1) return;
+  trace_emitter_chng(sel[0], kind, (int)a, (int)b);
 }
 
 }  // namespace
@@ -213,13 +215,15 @@ void counts_changed(int kind, Widget first, Widget second) {
 // ---- callbacks ---------------------------------------------------------------------------
 
 void trace_text_chngCB(Widget w, XtPointer client, XtPointer) {
-  float v = section_changed_value(w);
+  float v = 0.0f;
+  if (!section_changed_value(w, &v)) return;
   trace_createattr_apply((int)(long)client, &v);
 }
 
 void trace_tggl_chngCB(Widget w, XtPointer client, XtPointer) {
   const int slot = (int)(long)client;
-  float v = section_changed_value(w);
+  float v = 0.0f;
+  if (!section_changed_value(w, &v)) return;
   const bool on = v != 0.0f;
   if (slot == 102 && !immediate()) trace_sens(Trace_starttime_text, !on);
   if (slot == 63) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "ui/menus.h"
+#include "ui/number_field.h"
 #include "ui/widget_helpers.h"
 
 void trace_sens(Widget w, bool on) {
@@ -67,13 +68,14 @@ int trace_read_emit_fields(const Trace_emit_widgets &w, int *emit_from, int *cou
   const int r = XtarvOptionMenuCurrentState(*w.optmenu, w.rows);
   *emit_from = r >= 0 ? (int)(long)w.rows[r].client_data : 0;
   *count1 = *count2 = 0;
-  if (*emit_from == 1) *count1 = atoi(trace_text(*w.points).c_str());
+  Field_reader f;
+  if (*emit_from == 1) *count1 = (int)f.read(*w.points, whole_range());
   if (*emit_from == 2) {
-    *count1 = atoi(trace_text(*w.points_x).c_str());
-    *count2 = atoi(trace_text(*w.points_y).c_str());
+    *count1 = (int)f.read(*w.points_x, whole_range());
+    *count2 = (int)f.read(*w.points_y, whole_range());
   }
-  if (*emit_from == 4) *count1 = atoi(trace_text(*w.part_id).c_str());
-  return 1;
+  if (*emit_from == 4) *count1 = (int)f.read(*w.part_id, whole_range());
+  return f.ok() ? 1 : 0;
 }
 
 void trace_show_counts(const Trace_emit_widgets &w, int emit_from, int count1, int count2) {

@@ -33,8 +33,9 @@ struct Trace_emit_widgets {
 int trace_emitfrom_row(int value);
 // The entity form of value managed, the others unmanaged.
 void trace_manage_entity_form(const Trace_emit_widgets &w, int value);
-// The value shown and the count fields of it read as integers; 0 while
-// the menu is not built.
+// The value shown and the count fields of it read as whole numbers; 0
+// while the menu is not built or when a count field was refused
+// (number_field.h).
 int trace_read_emit_fields(const Trace_emit_widgets &w, int *emit_from, int *count1, int *count2);
 // The count fields of value show the counts ("%3d", the part id "%4d").
 void trace_show_counts(const Trace_emit_widgets &w, int emit_from, int count1, int count2);

@@ -26,6 +26,7 @@
 #include "ui/help_menu.h"
 #include "ui/mainwin_state.h"
 #include "ui/menus.h"
+#include "ui/number_field.h"
 #include "ui/widget_helpers.h"
 #include "variables/ui/variables_windep.h"
 #include "variables/variables_dlog.h"
@@ -305,11 +306,10 @@ void traceanim_dialog_init() {
 // ---- callbacks ---------------------------------------------------------------------------
 
 void traceanim_text_chngCB(Widget w, XtPointer index, XtPointer) {
-  char *text = XmTextFieldGetString(w);
-  const bool empty = !text || strspn(text, " \t") == strlen(text);
-  const float v = empty ? 0.0f : strtof(text, nullptr);
-  XtFree(text);
-  if (!empty) traceanim_attr_chng((int)(long)index, &v, 0);
+  double v = 0.0;
+  if (number_field_read(w, nullptr, float_range(), &v, true) != 1) return;
+  const float f = (float)v;
+  traceanim_attr_chng((int)(long)index, &f, 0);
 }
 
 void traceanim_tggl_chngCB(Widget w, XtPointer index, XtPointer) {
@@ -341,10 +341,10 @@ void traceanim_hdsizebyvar_chngCB(Widget, XtPointer item, XtPointer) {
 }
 
 void traceanim_rgbvalue_apply() {
-  const float rgb[3] = {XtarvTextFieldFloat(Traceanim_red_text),
-                        XtarvTextFieldFloat(Traceanim_grn_text),
-                        XtarvTextFieldFloat(Traceanim_blu_text)};
-  traceanim_attr_chng(AT_RGB, rgb, 0);
+  Field_reader f;
+  const float rgb[3] = {f.read(Traceanim_red_text), f.read(Traceanim_grn_text),
+                        f.read(Traceanim_blu_text)};
+  if (f.ok()) traceanim_attr_chng(AT_RGB, rgb, 0);
 }
 
 void traceanim_rgbvalue_chngCB(Widget, XtPointer, XtPointer) { traceanim_rgbvalue_apply(); }
@@ -352,10 +352,8 @@ void traceanim_rgbvalue_chngCB(Widget, XtPointer, XtPointer) { traceanim_rgbvalu
 void traceanim_rgbselect_apply() { traceanim_rgbvalue_apply(); }
 
 void traceanim_rgb_selectCB(Widget, XtPointer, XtPointer) {
-  gen_colorselect_dialog(Traceanim_dialog, Traceanim_red_text, Traceanim_grn_text,
-                         Traceanim_blu_text, "%4.2f", XtarvTextFieldFloat(Traceanim_red_text),
-                         XtarvTextFieldFloat(Traceanim_grn_text),
-                         XtarvTextFieldFloat(Traceanim_blu_text), traceanim_rgbselect_apply, 1, 2);
+  const Widget fields[3] = {Traceanim_red_text, Traceanim_grn_text, Traceanim_blu_text};
+  colorselect_from_fields(Traceanim_dialog, fields, traceanim_rgbselect_apply, 1, 2);
 }
 
 void traceanim_get_defaults() {

@@ -184,7 +184,7 @@ int intrvctarrow_var_chng() {
 }
 
 void intrvctarrow_text_chngCB(Widget w, XtPointer client, XtPointer) {
-  quick_value_chng(PART_ARROW, (int)(long)client, quick_text(w).c_str());
+  quick_field_chng(PART_ARROW, (int)(long)client, w);
 }
 
 void intrvctarrow_scale_defaultCB(Widget, XtPointer, XtPointer) {
@@ -213,7 +213,7 @@ void intrvctarrow_rgbtext_apply() {
   Widget f[3];
   tip_fields(f);
   float rgb[3];
-  section_rgb_values(f, rgb, false);
+  if (!section_rgb_values(f, rgb, false)) return;
   quick_values_apply(PART_ARROW, TIP_RGB, 3, rgb);
 }
 

@@ -121,7 +121,8 @@ void option_apply(Widget frame, int slot, XtPointer client) {
 }  // namespace
 
 void vctarrow_text_chngCB(Widget w, XtPointer client, XtPointer) {
-  float v = section_changed_value(w);
+  float v = 0.0f;
+  if (!section_changed_value(w, &v)) return;
   vctarrow_createattr_apply((int)(long)client, &v);
 }
 
@@ -153,7 +154,7 @@ void vctarrow_projtext_chngCB(Widget, XtPointer client, XtPointer) {
   Widget f[3];
   projection_fields(f);
   float xyz[3];
-  section_rgb_values(f, xyz, true);
+  if (!section_rgb_values(f, xyz, true)) return;
   vctarrow_createattr_apply((int)(long)client, xyz);
 }
 
@@ -161,7 +162,7 @@ void vctarrow_rgbtext_apply(int slot) {
   Widget f[3];
   tip_fields(f);
   float rgb[3];
-  section_rgb_values(f, rgb, true);
+  if (!section_rgb_values(f, rgb, true)) return;
   vctarrow_createattr_apply(slot, rgb);
 }
 

@@ -26,6 +26,7 @@
 #include "ui/help_menu.h"
 #include "ui/interf_init.h"
 #include "ui/mainwin_state.h"
+#include "ui/number_field.h"
 #include "ui/textc_windep.h"
 #include "ui/widget_helpers.h"
 
@@ -193,11 +194,10 @@ void imagesavprnt_genoptions_dialog(Widget rc) {
   Imagesavprnt_quality_text = labelled_text(f, "SaveImageQuality", "Quality", 5);
 }
 
-// At the pointer itself, moved left and up; the main window's place plays
-// no part.
+// At the pointer, moved left and up.
 void place_format_dialog() {
   Position x, y;
-  place_near_pointer(Main_win[0], 0, 25 * Menu_font_width, 10 * Menu_font_size, PLACE_CLAMP,
+  place_near_pointer(Main_win[0], 25 * Menu_font_width, 10 * Menu_font_size, PLACE_CLAMP,
                      PLACE_CLAMP, &x, &y);
   XtVaSetValues(Imageformat_dialog, XmNx, x, XmNy, y, nullptr);
 }
@@ -365,10 +365,28 @@ void imageformat_init(int select) {
                             (XtPointer)(long)(s.sprolix_type == 1 ? 1 : 0), 0);
 }
 
+// Whether the numeric fields the entry reads hold numbers: the window size
+// when it is typed, the format dialog's values when it exists.
+static bool numbers_typed(const Imagesavprnt_entry &e) {
+  Field_reader f;
+  if (!e.from_format_dialog && Imagesavprnt_dialog && e.window_size == 2) {
+    f.read(Imagesavprnt_winx_text, whole_range());
+    f.read(Imagesavprnt_winy_text, whole_range());
+  }
+  if (e.format_dialog) {
+    for (Widget w : {Imagesavprnt_saturation_text, Imagesavprnt_scale_text, Imagesavprnt_gamma_text})
+      f.read(w);
+    f.read(Imagesavprnt_quality_text, whole_range());
+  }
+  return f.ok();
+}
+
 int imagesavprnt_apply(int from_format_dialog) {
   int sw = 0, sh = 0;
   displaysize(&sw, &sh);
-  const Imagesavprnt_outcome o = imagesavprnt_apply_entry(read_entry(from_format_dialog), sw, sh);
+  const Imagesavprnt_entry e = read_entry(from_format_dialog);
+  if (!numbers_typed(e)) return IMAGESAVPRNT_REFUSED;
+  const Imagesavprnt_outcome o = imagesavprnt_apply_entry(e, sw, sh);
   if (o == IMAGESAVPRNT_REFUSED) return o;
   imagesavprnt_refresh_curformatlbl();
   // The animation recorders show the format they will write too.

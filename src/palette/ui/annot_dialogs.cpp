@@ -25,6 +25,7 @@
 #include "ui/dialog_frame.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
+#include "ui/number_field.h"
 #include "ui/textc_windep.h"
 #include "ui/widgen.h"
 #include "ui/widget_helpers.h"
@@ -58,7 +59,7 @@ Widget annot_dialog(const char *name, const char *title, int left, int up, XtCal
   Widget d = near_pointer_form_dialog(name, title, left < 0 ? 0 : left, up, close, close_data);
   if (left < 0) {
     Position x = 0, y = 0;
-    place_near_pointer(Main_win[0], 1, 0, up * font_height(), PLACE_CLAMP, PLACE_FREE, &x, &y);
+    place_near_pointer(Main_win[0], 0, up * font_height(), PLACE_CLAMP, PLACE_FREE, &x, &y);
     XtVaSetValues(d, XmNx, 0, XmNy, y, nullptr);
   }
   return d;
@@ -413,13 +414,16 @@ void annot_loca_chngCB(Widget, XtPointer client, XtPointer) {
   // One item (or the defaults) takes all four fields; several items take
   // the changed field's value, passed at that field's place.
   float values[4] = {};
+  Field_reader read;
   for (int f = 0; f < 4; f++)
-    if ((kinds <= 1 && !several) || f == t - 1) values[f] = XtarvTextFieldFloat(fields[f]);
-  annot_attr_updt(ANNOT_CHG_LOCATION, values, t);
+    if ((kinds <= 1 && !several) || f == t - 1) values[f] = read.read(fields[f]);
+  if (read.ok()) annot_attr_updt(ANNOT_CHG_LOCATION, values, t);
 }
 
 void annot_relativeviewp_chngCB(Widget, XtPointer, XtPointer) {
-  const float viewport = XtarvTextFieldFloat(Annot_relativeviewp_text);
+  Field_reader f;
+  const float viewport = f.read(Annot_relativeviewp_text, whole_range());
+  if (!f.ok()) return;
   if (Annot_wrking_textcnt == 0) {
     disperr("No text annotation selected to tie to a viewport.");
     return;
@@ -435,19 +439,23 @@ void annot_deselectallCB(Widget, XtPointer, XtPointer) { annot_deselectall(); }
 void annot_selectallCB(Widget, XtPointer kind, XtPointer) { annot_selectall((int)(long)kind); }
 
 void annot_textgen_chngCB(Widget, XtPointer, XtPointer) {
-  const float size = XtarvTextFieldFloat(Annot_textsize_text);
-  const float rotation = XtarvTextFieldFloat(Annot_textrot_text);
-  annot_attr_updt(ANNOT_CHG_TEXT_SIZE, &size, 0);
-  annot_attr_updt(ANNOT_CHG_ROTATION, &rotation, 0);
+  // Each field on its own: a refused size leaves the rotation to apply.
+  float size = 0.0f, rotation = 0.0f;
+  if (number_field_float(Annot_textsize_text, nullptr, &size))
+    annot_attr_updt(ANNOT_CHG_TEXT_SIZE, &size, 0);
+  if (number_field_float(Annot_textrot_text, nullptr, &rotation))
+    annot_attr_updt(ANNOT_CHG_ROTATION, &rotation, 0);
 }
 
 void annot_logoscale_chngCB(Widget, XtPointer, XtPointer) {
-  const float scale[2] = {XtarvTextFieldFloat(Annot_logoscalex_text),
-                          XtarvTextFieldFloat(Annot_logoscaley_text)};
-  annot_attr_updt(ANNOT_CHG_LOGO_SCALE, scale, 0);
+  Field_reader f;
+  const float scale[2] = {f.read(Annot_logoscalex_text), f.read(Annot_logoscaley_text)};
+  if (f.ok()) annot_attr_updt(ANNOT_CHG_LOGO_SCALE, scale, 0);
 }
 
-void annot_lgndtsize_chngCB(Widget, XtPointer, XtPointer) { annot_lgndtsize_chng(); }
+void annot_lgndtsize_chngCB(Widget, XtPointer, XtPointer) {
+  if (number_field_check(Annot_lgndtsize_text, whole_range())) annot_lgndtsize_chng();
+}
 
 void annot_lgndt_chooseformatCB(Widget, XtPointer, XtPointer) {
   const int p = list_selected_position(Annot_lgndtformat_list);

@@ -19,6 +19,7 @@
 #include "ui/general_windep.h"
 #include "ui/help_menu.h"
 #include "ui/menus.h"
+#include "ui/number_field.h"
 #include "ui/panel_layout.h"
 #include "variables/ui/variables_windep.h"
 
@@ -156,6 +157,10 @@ void intrclr_vctcmp_chngCB(Widget, XtPointer, XtPointer) {
 }
 
 void intrclr_rgbselect_apply() {
+  Field_reader f;
+  for (Widget w : {Featintr_colred_text, Featintr_colgrn_text, Featintr_colblu_text})
+    f.read(w, float_range(0.0, 1.0));
+  if (!f.ok()) return;
   char *r = XmTextFieldGetString(Featintr_colred_text);
   char *g = XmTextFieldGetString(Featintr_colgrn_text);
   char *b = XmTextFieldGetString(Featintr_colblu_text);
@@ -169,12 +174,5 @@ void intrclr_rgbvalue_chngCB(Widget, XtPointer, XtPointer) { intrclr_rgbselect_a
 
 void intrclr_rgb_selectCB(Widget, XtPointer, XtPointer) {
   Widget f[3] = {Featintr_colred_text, Featintr_colgrn_text, Featintr_colblu_text};
-  float v[3];
-  for (int c = 0; c < 3; c++) {
-    char *t = XmTextFieldGetString(f[c]);
-    v[c] = (float)atof(t);
-    XtFree(t);
-  }
-  gen_colorselect_dialog(Clr_form, f[0], f[1], f[2], "%4.2f", v[0], v[1], v[2],
-                         intrclr_rgbselect_apply, 0, 0);
+  colorselect_from_fields(Clr_form, f, intrclr_rgbselect_apply, 0, 0);
 }

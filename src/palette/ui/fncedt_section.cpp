@@ -26,6 +26,7 @@
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
 #include "ui/menus.h"
+#include "ui/number_field.h"
 #include "ui/widget_helpers.h"
 #include "ui/window_codes.h"
 #include "variables/ui/variables_windep.h"
@@ -80,8 +81,6 @@ static const char Legend_attributes_text[] =
     "changed by clicking the 'Legend...' button on the main interface.";
 
 // ---- reading and writing fields ------------------------------------------------------------
-
-static float field_float(Widget w) { return w ? XtarvTextFieldFloat(w) : 0.0f; }
 
 static int field_int(Widget w, int *valid = nullptr) {
   char *t = w ? XmTextFieldGetString(w) : nullptr;
@@ -382,8 +381,11 @@ void fncedt_palsimplelevval_chngCB(Widget, XtPointer is_minimum, XtPointer) {
   mark(Fncedt_simplelev_minvalue, 1);
   mark(Fncedt_simplelev_maxvalue, 1);
   read_level_fields();
-  Fncedt_fields.min = field_float(Fncedt_simplelev_minvalue);
-  Fncedt_fields.max = field_float(Fncedt_simplelev_maxvalue);
+  Field_reader f;
+  const float mn = f.read(Fncedt_simplelev_minvalue), mx = f.read(Fncedt_simplelev_maxvalue);
+  if (!f.ok()) return;
+  Fncedt_fields.min = mn;
+  Fncedt_fields.max = mx;
   fncedt_palsimplelevval_chng((long)is_minimum ? 1 : 0);
   show_working();
 }
@@ -391,16 +393,17 @@ void fncedt_palsimplelevval_chngCB(Widget, XtPointer is_minimum, XtPointer) {
 void fncedt_pallevval_chngCB(Widget, XtPointer, XtPointer) {
   mark(Fncedt_lev_value, 1);
   read_level_fields();
-  Fncedt_fields.value = field_float(Fncedt_lev_value);
+  if (!number_field_float(Fncedt_lev_value, nullptr, &Fncedt_fields.value)) return;
   fncedt_pallevval_chng();
   show_working();
 }
 
 void fncedt_palrgbvalue_apply() {
   read_level_fields();
-  Fncedt_fields.rgb[0] = field_float(Fncedt_col_red);
-  Fncedt_fields.rgb[1] = field_float(Fncedt_col_grn);
-  Fncedt_fields.rgb[2] = field_float(Fncedt_col_blu);
+  Field_reader f;
+  const float rgb[3] = {f.read(Fncedt_col_red), f.read(Fncedt_col_grn), f.read(Fncedt_col_blu)};
+  if (!f.ok()) return;
+  for (int k = 0; k < 3; k++) Fncedt_fields.rgb[k] = rgb[k];
   fncedt_palcolor_set(Fncedt_fields.rgb[0], Fncedt_fields.rgb[1], Fncedt_fields.rgb[2]);
   fncedt_palgetcol_chng();
   show_working();
@@ -412,9 +415,8 @@ void fncedt_palrgbselect_apply() { fncedt_palrgbvalue_apply(); }
 void fncedt_palrgbtext_chngCB(Widget, XtPointer, XtPointer) { fncedt_palrgbvalue_apply(); }
 
 void fncedt_palrgb_selectCB(Widget, XtPointer, XtPointer) {
-  gen_colorselect_dialog(Section_form, Fncedt_col_red, Fncedt_col_grn, Fncedt_col_blu, "%4.2f",
-                         field_float(Fncedt_col_red), field_float(Fncedt_col_grn),
-                         field_float(Fncedt_col_blu), fncedt_palrgbselect_apply, 0, 0);
+  const Widget fields[3] = {Fncedt_col_red, Fncedt_col_grn, Fncedt_col_blu};
+  colorselect_from_fields(Section_form, fields, fncedt_palrgbselect_apply, 0, 0);
 }
 
 void fncedt_palinterplev_sensCB(Widget, XtPointer, XtPointer) { fncedt_palinterplev_sens(); }

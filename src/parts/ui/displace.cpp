@@ -19,6 +19,7 @@
 #include "ui/general_windep.h"
 #include "ui/help_menu.h"
 #include "ui/menus.h"
+#include "ui/number_field.h"
 #include "ui/panel_layout.h"
 #include "ui/textc_windep.h"
 #include "variables/ui/variables_windep.h"
@@ -106,6 +107,7 @@ void intrdisplace_by_chngCB(Widget, XtPointer value, XtPointer) {
 }
 
 void intrdisplace_factor_chngCB(Widget w, XtPointer, XtPointer) {
+  if (!number_field_check(w)) return;
   char *text = XmTextFieldGetString(w);
   intrdisplace_factor_chng(text);
   XtFree(text);

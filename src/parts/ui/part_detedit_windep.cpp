@@ -34,6 +34,7 @@
 #include "parts/read.h"
 #include "parts/ui/part_show.h"
 #include "ui/color_chooser.h"
+#include "ui/number_field.h"
 #include "ui/textc_windep.h"
 #include "ui/widget_helpers.h"
 #include "model/variables.h"
@@ -318,12 +319,6 @@ static void mark(Widget w) {
   if (w && !Detedit_immed_mode) XtarvIndicateChange(w, 1, 1);
 }
 
-static float text_value(Widget w) {
-  char *s = XmTextFieldGetString(w);
-  float v = (float)atof(s ? s : "");
-  XtFree(s);
-  return v;
-}
 
 static void set_text(Widget w, const char *format, float value) {
   if (!w) return;
@@ -510,8 +505,8 @@ static void model_clear_marks() {
 
 void part_text_chngCB(Widget w, XtPointer client, XtPointer) {
   mark(w);
-  float v = text_value(w);
-  part_genattr_apply((int)(long)client, &v);
+  float v = 0.0f;
+  if (number_field_float(w, nullptr, &v)) part_genattr_apply((int)(long)client, &v);
 }
 
 void part_tggl_chngCB(Widget w, XtPointer client, XtPointer) {
@@ -581,24 +576,21 @@ void part_varmenu_chngCB(Widget, XtPointer client, XtPointer) {
 
 static void rgbtext_apply() {
   float rgb[3];
+  Field_reader f;
   for (int k = 0; k < 3; k++) {
     Widget w = part_detedit_control(SLOT_RGB_R + k);
     mark(w);
-    rgb[k] = text_value(w);
+    rgb[k] = f.read(w);
   }
-  part_genattr_apply(SLOT_RGB_R, rgb);
+  if (f.ok()) part_genattr_apply(SLOT_RGB_R, rgb);
 }
 
 void part_rgbtext_chngCB(Widget, XtPointer, XtPointer) { rgbtext_apply(); }
 
 void part_rgb_selectCB(Widget, XtPointer, XtPointer) {
   Widget f[3];
-  float v[3];
-  for (int k = 0; k < 3; k++) {
-    f[k] = part_detedit_control(SLOT_RGB_R + k);
-    v[k] = text_value(f[k]);
-  }
-  gen_colorselect_dialog(Parts_gen_form, f[0], f[1], f[2], "%4.2f", v[0], v[1], v[2], rgbtext_apply, 0, 0);
+  for (int k = 0; k < 3; k++) f[k] = part_detedit_control(SLOT_RGB_R + k);
+  colorselect_from_fields(Parts_gen_form, f, rgbtext_apply, 0, 0);
 }
 
 void part_desc_chngCB(Widget w, XtPointer, XtPointer) {
@@ -610,20 +602,24 @@ void part_desc_chngCB(Widget w, XtPointer, XtPointer) {
 
 void part_createxyzval_chngCB(Widget, XtPointer, XtPointer) {
   float v[3];
+  Field_reader f;
   for (int k = 0; k < 3; k++) {
     mark(Pattr_creatxyz_text[k]);
-    v[k] = text_value(Pattr_creatxyz_text[k]);
+    v[k] = f.read(Pattr_creatxyz_text[k]);
   }
+  if (!f.ok()) return;
   if (Part_rout[Part_dlog_current].apply_attr) Part_rout[Part_dlog_current].apply_attr(47, v);
 }
 
 void part_structijktext_chngCB(Widget, XtPointer, XtPointer) {
   float v[9];
+  Field_reader f;
   for (int r = 0; r < 3; r++)
     for (int c = 0; c < 3; c++) {
       mark(Pattr_createstftstep_text[r][c]);
-      v[r * 3 + c] = text_value(Pattr_createstftstep_text[r][c]);
+      v[r * 3 + c] = f.read(Pattr_createstftstep_text[r][c]);
     }
+  if (!f.ok()) return;
   model_createattr_apply(MODEL_RANGE_FIRST, v);
 }
 

@@ -32,6 +32,7 @@
 #include "render/view_toggles.h"
 #include "ui/dialog_frame.h"
 #include "ui/general_windep.h"
+#include "ui/number_field.h"
 #include "ui/widgen.h"
 #include "ui/widget_helpers.h"
 #include "model/variables.h"
@@ -225,7 +226,7 @@ static void hideCB(Widget, XtPointer dialog, XtPointer) {
 // close as by its own Close button.
 static Widget popup(const char *name, const char *title, Widget *keep) {
   Position x = 0, y = 0;
-  place_near_pointer(Main_win[0], 1, 0, 0, PLACE_CLAMP, PLACE_CLAMP, &x, &y);
+  place_near_pointer(Main_win[0], 0, 0, PLACE_CLAMP, PLACE_CLAMP, &x, &y);
   XmString t = qvn_xmstring(title);
   Arg a[7];
   Cardinal n = 0;
@@ -366,6 +367,7 @@ void qedit_parttransp_init(int part, int given) {
 }
 
 static void transp_textCB(Widget w, XtPointer, XtPointer) {
+  if (!number_field_check(w, float_range(0.0, 1.0), true)) return;
   char *text = XmTextFieldGetString(w);
   qedit_parttransp_text_apply(text);
   XtFree(text);
@@ -472,9 +474,8 @@ void qedit_partnoderep_init(int part, int given) {
 }
 
 static void node_fieldCB(Widget w, XtPointer slot, XtPointer) {
-  char *text = XmTextFieldGetString(w);
-  qeditgenpart_attr_apply((int)(long)slot, (float)atof(text), 0.0f, 0);
-  XtFree(text);
+  float v = 0.0f;
+  if (number_field_float(w, nullptr, &v)) qeditgenpart_attr_apply((int)(long)slot, v, 0.0f, 0);
 }
 
 static void node_visCB(Widget w, XtPointer, XtPointer) {

@@ -25,6 +25,7 @@
 #include "ui/dialog_frame.h"
 #include "ui/help_menu.h"
 #include "ui/interf_init.h"
+#include "ui/number_field.h"
 #include "ui/general_windep.h"
 #include "ui/textc_windep.h"
 #include "ui/widgen.h"
@@ -186,8 +187,8 @@ Widget page_form(Widget parent, const char *name) {
                           nullptr);
 }
 
-void read_rgb(Widget *w, float *out) {
-  for (int i = 0; i < 3; i++) out[i] = XtarvTextFieldFloat(w[i]);
+void read_rgb(Field_reader &f, Widget *w, float *out) {
+  for (int i = 0; i < 3; i++) out[i] = f.read(w[i]);
 }
 
 void show_dialog(Widget d) {
@@ -206,11 +207,8 @@ void show_notice() {
 }
 
 void open_colour(Widget *fields, void (*apply)()) {
-  float rgb[3];
-  read_rgb(fields, rgb);
   // Placed 45 character widths left of and 20 lines above the pointer.
-  gen_colorselect_dialog(Main_win[0], fields[0], fields[1], fields[2], "%4.2f", rgb[0], rgb[1],
-                         rgb[2], apply, 2, 2);
+  colorselect_from_fields(Main_win[0], fields, apply, 2, 2);
 }
 
 }  // namespace
@@ -403,23 +401,24 @@ void plot_plotcolorattr_init(const float *attributes, int page) {
 void plot_textattr_chngCB(Widget, XtPointer client, XtPointer) {
   const int slot = (int)(long)client;
   float v[3] = {0, 0, 0};
+  Field_reader f;
   int first = slot;
   if (slot == Colour_row_marker) {
     if (Plot_plotattr_formshown >= 4) return;
     first = Page_colour[Plot_plotattr_formshown];
-    read_rgb(Plot_rgb, v);
+    read_rgb(f, Plot_rgb, v);
   } else if (slot >= PLT_ORIGIN_X && slot <= PLT_HEIGHT && Plot_wrking_plotcnt < 2) {
     first = slot <= PLT_ORIGIN_Y ? PLT_ORIGIN_X : PLT_WIDTH;
-    v[0] = XtarvTextFieldFloat(Plot_fields[first]);
-    v[1] = XtarvTextFieldFloat(Plot_fields[first + 1]);
+    v[0] = f.read(Plot_fields[first]);
+    v[1] = f.read(Plot_fields[first + 1]);
   } else if (slot == PLT_LEGEND_ORIGIN_X || slot == PLT_LEGEND_ORIGIN_Y) {
     first = PLT_LEGEND_ORIGIN_X;
-    v[0] = XtarvTextFieldFloat(Plot_fields[PLT_LEGEND_ORIGIN_X]);
-    v[1] = XtarvTextFieldFloat(Plot_fields[PLT_LEGEND_ORIGIN_Y]);
+    v[0] = f.read(Plot_fields[PLT_LEGEND_ORIGIN_X]);
+    v[1] = f.read(Plot_fields[PLT_LEGEND_ORIGIN_Y]);
   } else {
-    v[0] = XtarvTextFieldFloat(Plot_fields[slot]);
+    v[0] = f.read(Plot_fields[slot]);
   }
-  plot_attr_updt(first, v, PLOT_REFILL_PLOTTER);
+  if (f.ok()) plot_attr_updt(first, v, PLOT_REFILL_PLOTTER);
 }
 
 void plot_title_chngCB(Widget, XtPointer, XtPointer) {
@@ -489,9 +488,10 @@ void plot_curveattr_init() {
 void plot_curvetextattr_chngCB(Widget, XtPointer client, XtPointer) {
   const int index = (int)(long)client;
   float v[3] = {0, 0, 0};
-  if (index == QD_RGB) read_rgb(Curve_rgb, v);
-  else v[0] = XtarvTextFieldFloat(Curve_fields[index]);
-  plot_curveattr_updt(index, v);
+  Field_reader f;
+  if (index == QD_RGB) read_rgb(f, Curve_rgb, v);
+  else v[0] = f.read(Curve_fields[index]);
+  if (f.ok()) plot_curveattr_updt(index, v);
 }
 
 void plot_curvedesc_chngCB(Widget, XtPointer, XtPointer) {
@@ -673,21 +673,22 @@ void plot_axisattr_init() {
 void plot_axistextattr_chngCB(Widget, XtPointer client, XtPointer) {
   const int slot = (int)(long)client;
   float v[3] = {0, 0, 0};
+  Field_reader f;
   int first = slot;
   if (slot == PLT_AXIS_RGB || slot == PLT_GRID_RGB || slot == PLT_SUBGRID_RGB) {
-    read_rgb(Axis_rgb[slot == PLT_AXIS_RGB ? 0 : slot == PLT_GRID_RGB ? 1 : 2], v);
+    read_rgb(f, Axis_rgb[slot == PLT_AXIS_RGB ? 0 : slot == PLT_GRID_RGB ? 1 : 2], v);
   } else if (slot == PLT_AXIS_X_TITLERGB || slot == PLT_AXIS_X_LABELRGB) {
-    read_rgb(slot == PLT_AXIS_X_TITLERGB ? Axis_title_rgb : Axis_label_rgb, v);
+    read_rgb(f, slot == PLT_AXIS_X_TITLERGB ? Axis_title_rgb : Axis_label_rgb, v);
     first = slot + shift();
   } else if (slot == PLT_AXIS_X_MIN || slot == PLT_AXIS_X_MAX) {
-    v[0] = XtarvTextFieldFloat(Axis_fields[PLT_AXIS_X_MIN]);
-    v[1] = XtarvTextFieldFloat(Axis_fields[PLT_AXIS_X_MAX]);
+    v[0] = f.read(Axis_fields[PLT_AXIS_X_MIN]);
+    v[1] = f.read(Axis_fields[PLT_AXIS_X_MAX]);
     first = PLT_AXIS_X_MIN + shift();
   } else {
-    v[0] = XtarvTextFieldFloat(Axis_fields[slot]);
+    v[0] = f.read(Axis_fields[slot]);
     first = slot + shift();
   }
-  plot_attr_updt(first, v, PLOT_REFILL_AXIS);
+  if (f.ok()) plot_attr_updt(first, v, PLOT_REFILL_AXIS);
 }
 
 void plot_axistoggle_chngCB(Widget w, XtPointer client, XtPointer) {

@@ -31,6 +31,7 @@
 #include "ui/file_select.h"
 #include "ui/help_menu.h"
 #include "ui/menus.h"
+#include "ui/number_field.h"
 #include "ui/panel_layout.h"
 #include "ui/widget_helpers.h"
 #include "variables/ui/variables_windep.h"
@@ -78,13 +79,6 @@ Widget Entity_rows[ENTITY_ROWS];
 // and colour fields (label 7..9, marker 20..22).
 Widget Disp_toggles[4], Disp_size, Label_rgb[3], Marker_rgb[3];
 const int Disp_words[4] = {IQ_DISPLAY_ID, IQ_LABEL_VISIBLE, IQ_LABEL_ON_TOP, IQ_MARKER_VISIBLE};
-
-float field_value(Widget w) {
-  char *t = XmTextFieldGetString(w);
-  const float v = t ? (float)atof(t) : 0.0f;
-  XtFree(t);
-  return v;
-}
 
 void show_text(Widget w, const char *format, float v) {
   char buf[48];
@@ -186,8 +180,9 @@ void intrprobeq_displayattr_init(const float *a) {
 
 void apply_rgb(int word, Widget const fields[3]) {
   float v[3];
-  for (int c = 0; c < 3; c++) v[c] = field_value(fields[c]);
-  intrprobeq_attr_updt(word, v);
+  Field_reader f;
+  for (int c = 0; c < 3; c++) v[c] = f.read(fields[c]);
+  if (f.ok()) intrprobeq_attr_updt(word, v);
 }
 
 void label_rgb_apply() { apply_rgb(IQ_LABEL_RGB, Label_rgb); }
@@ -399,16 +394,22 @@ void intrprobeq_textattr_chngCB(Widget w, XtPointer client, XtPointer) {
   const int word = (int)(long)client;
   if (word >= IQ_LABEL_RGB && word < IQ_LABEL_RGB + 3) return label_rgb_apply();
   if (word >= IQ_MARKER_RGB && word < IQ_MARKER_RGB + 3) return marker_rgb_apply();
-  const float v = field_value(w);
-  intrprobeq_attr_updt(word, &v);
+  float v = 0.0f;
+  if (number_field_float(w, nullptr, &v)) intrprobeq_attr_updt(word, &v);
 }
 
 int intrprobeq_getvals_create(int kind) {
   float v[3] = {0, 0, 0};
   const int first = kind == IQ_NODE ? 0 : kind == IQ_ELEMENT ? 1 : kind == IQ_IJK ? 2 : 5;
   const int n = kind == IQ_NODE || kind == IQ_ELEMENT ? 1 : 3;
-  for (int k = 0; k < n; k++) v[k] = field_value(Featintr_probeqentity_text[first + k]);
-  if (n == 1) v[0] = (float)(int)v[0];
+  // Node, element and IJK numbers are whole; a point's coordinates are not.
+  Field_reader f;
+  for (int k = 0; k < n; k++)
+    v[k] = f.read(Featintr_probeqentity_text[first + k], kind == IQ_NODE || kind == IQ_ELEMENT ||
+                                                                kind == IQ_IJK
+                                                            ? whole_range()
+                                                            : float_range());
+  if (!f.ok()) return -1;
   return intrprobeq_getvals_probe(kind, intr_selected_parts(), v);
 }
 

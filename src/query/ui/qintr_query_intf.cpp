@@ -48,6 +48,7 @@
 #include "ui/interf_init.h"
 #include "ui/menus.h"
 #include "ui/message_window.h"
+#include "ui/number_field.h"
 #include "ui/prompt.h"
 #include "ui/widget_helpers.h"
 #include "interact/tool_feedback.h"
@@ -130,7 +131,17 @@ struct Slots {
   }
 };
 
-float number(Widget w) { return (float)atof(quick_text(w).c_str()); }
+// The fields read for one change or creation, which stops at a refusal.
+Field_reader Fields_read;
+
+float number(Widget w, const Number_range &range = float_range()) {
+  return Fields_read.read(w, range);
+}
+
+// The number of samples and the ids of parts, nodes, elements and IJK
+// planes: whole numbers.
+float samples(Widget w) { return number(w, whole_range(-1000000, 1000000)); }
+float whole_id(Widget w) { return number(w, whole_range()); }
 
 void set_text(Widget w, const char *text) {
   if (w) XmTextFieldSetString(w, const_cast<char *>(text));
@@ -198,7 +209,7 @@ void times(Slots *s) {
 }
 
 void samples_and_by(int form, Slots *s) {
-  s->set(QC_SAMPLES, (float)our_rint(number(Samples[form])));
+  s->set(QC_SAMPLES, samples(Samples[form]));
   if (Sample_by[form]) s->set(QC_SAMPLE_BY, (float)menu_code(Sample_by[form], Sample_by_menu[form]));
 }
 
@@ -232,24 +243,24 @@ static void intrquery_getconstrspecific_attrs(int read, int code, int set_times,
   switch (code) {
     case QUERY_1D_PART:
       if (read) {
-        s->set(QC_PART_ID, number(Part_id));
+        s->set(QC_PART_ID, whole_id(Part_id));
         s->set(QC_DISTANCE_IN, (float)menu_code(Distance_in, Distance_in_menu));
       }
       break;
     case QUERY_LINE_TOOL:
       for (int k = 0; k < 6; k++) s->set(QC_POINT1 + k, line[k]);
-      if (read) s->set(QC_SAMPLES, (float)our_rint(number(Samples[F_LINE])));
+      if (read) s->set(QC_SAMPLES, samples(Samples[F_LINE]));
       break;
     case QUERY_AT_NODE:
       if (read) {
-        s->set(QC_NODE_ID, number(Node_id));
+        s->set(QC_NODE_ID, whole_id(Node_id));
         samples_and_by(F_NODE, s);
       }
       if (set_times) times(s);
       break;
     case QUERY_AT_IJK:
       if (read) {
-        for (int k = 0; k < 3; k++) s->set(QC_IJK + k, number(Ijk[k]));
+        for (int k = 0; k < 3; k++) s->set(QC_IJK + k, whole_id(Ijk[k]));
         samples_and_by(F_IJK, s);
       }
       if (set_times) times(s);
@@ -261,7 +272,7 @@ static void intrquery_getconstrspecific_attrs(int read, int code, int set_times,
       break;
     case QUERY_AT_ELEMENT:
       if (read) {
-        s->set(QC_ELEM_ID, number(Elem_id));
+        s->set(QC_ELEM_ID, whole_id(Elem_id));
         samples_and_by(F_ELEMENT, s);
       }
       if (set_times) times(s);
@@ -480,8 +491,9 @@ void intrquery_create() {
     return;
   }
   snprintf(desc, sizeof desc, "%s", quick_text(Description).c_str());
+  Fields_read.restart();
   intrquery_getconstrspecific_attrs(1, code, 1, &s);
-  if (!intrquery_checkcreatevals(s.f, s.v, -1)) return;
+  if (!Fields_read.ok() || !intrquery_checkcreatevals(s.f, s.v, -1)) return;
 
   if (Recrdr) {
     part_rec_selparts(CMD_CAT_PART, 0, nullptr, -1);
@@ -560,8 +572,9 @@ static void intrquery_attr_apply(Slots &s) {
 static void field_change(void (*fill)(Slots *)) {
   Slots s;
   intrquery_gettypeconstr_attrs(&s);
+  Fields_read.restart();
   fill(&s);
-  intrquery_attr_apply(s);
+  if (Fields_read.ok()) intrquery_attr_apply(s);
 }
 
 void intrquery_type_chng(int type) {
@@ -796,19 +809,19 @@ void entity_selectCB(Widget, XtPointer, XtPointer) {
 void samplesCB(Widget w, XtPointer, XtPointer) {
   static Widget field;
   field = w;
-  field_change([](Slots *s) { s->set(QC_SAMPLES, (float)our_rint(number(field))); });
+  field_change([](Slots *s) { s->set(QC_SAMPLES, samples(field)); });
 }
 void partidCB(Widget, XtPointer, XtPointer) {
   if (quick_text(Part_id).empty()) return;
-  field_change([](Slots *s) { s->set(QC_PART_ID, number(Part_id)); });
+  field_change([](Slots *s) { s->set(QC_PART_ID, whole_id(Part_id)); });
 }
 void timeidCB(Widget, XtPointer which, XtPointer) {
   const bool element = which != nullptr;
   if (quick_text(element ? Elem_id : Node_id).empty()) return;
   if (element)
-    field_change([](Slots *s) { s->set(QC_ELEM_ID, number(Elem_id)); });
+    field_change([](Slots *s) { s->set(QC_ELEM_ID, whole_id(Elem_id)); });
   else
-    field_change([](Slots *s) { s->set(QC_NODE_ID, number(Node_id)); });
+    field_change([](Slots *s) { s->set(QC_NODE_ID, whole_id(Node_id)); });
 }
 void ijkCB(Widget, XtPointer, XtPointer) {
   static const char *const missing[3] = {"No I value specified.", "No J value specified.",
@@ -819,7 +832,7 @@ void ijkCB(Widget, XtPointer, XtPointer) {
       return;
     }
   field_change([](Slots *s) {
-    for (int k = 0; k < 3; k++) s->set(QC_IJK + k, number(Ijk[k]));
+    for (int k = 0; k < 3; k++) s->set(QC_IJK + k, whole_id(Ijk[k]));
   });
 }
 void visibleCB(Widget, XtPointer, XtPointer) {
@@ -827,7 +840,7 @@ void visibleCB(Widget, XtPointer, XtPointer) {
 }
 void rgbCB(Widget, XtPointer, XtPointer) {
   field_change([](Slots *s) {
-    for (int c = 0; c < 3; c++) s->set(QC_MARKER_RGB + c, number(Rgb[c]));
+    for (int c = 0; c < 3; c++) s->set(QC_MARKER_RGB + c, number(Rgb[c], float_range(0.0, 1.0)));
   });
 }
 void rgb_apply() { rgbCB(nullptr, nullptr, nullptr); }

@@ -18,6 +18,7 @@
 #include "ui/general_windep.h"
 #include "ui/help_menu.h"
 #include "ui/interf_init.h"
+#include "ui/number_field.h"
 #include "ui/widget_helpers.h"
 
 Widget Entity_label_dialog = nullptr;
@@ -117,10 +118,10 @@ static Widget build_section(int s, Widget above) {
 
 void entlbl_gen_dialog() {
   if (Entity_label_dialog) return;
-  // Near the pointer: its screen position plus the main window's place,
-  // moved left by 35 and up by 8 times the menu font size.
+  // Near the pointer: its screen position, moved left by 35 and up by 8
+  // times the menu font size.
   Position x, y;
-  place_near_pointer(Main_win[0], 1, 35 * Menu_font_size, 8 * Menu_font_size, PLACE_CLAMP,
+  place_near_pointer(Main_win[0], 35 * Menu_font_size, 8 * Menu_font_size, PLACE_CLAMP,
                      PLACE_CLAMP, &x, &y);
   XmString title = qvn_xmstring("Node/Element Labeling Attributes");
   Widget_args da;
@@ -192,16 +193,12 @@ void entlbl_dialog_windep() {
   }
 }
 
-static float field_value(Widget field) {
-  char *text = XmTextFieldGetString(field);
-  float v = text ? strtof(text, nullptr) : 0.0f;
-  XtFree(text);
-  return v;
-}
 
 // Reads the fields of an update kind from the dialog and applies them.
 static void update_from_fields(long kind) {
   float values[3] = {0, 0, 0};
+  Field_reader f;
+  auto field_value = [&f](Widget w) { return f.read(w); };
   switch (kind) {
     case ENTLBL_NODE_BOUNDS:
     case ENTLBL_ELEM_BOUNDS: {
@@ -217,7 +214,7 @@ static void update_from_fields(long kind) {
     default:
       return;
   }
-  entlbl_attr_updt((int)kind, values, 0);
+  if (f.ok()) entlbl_attr_updt((int)kind, values, 0);
 }
 
 void entlbl_textattr_chngCB(Widget, XtPointer client, XtPointer) {
@@ -237,9 +234,8 @@ void entlbl_elemfilter_chngCB(Widget, XtPointer client, XtPointer) {
 void entlbl_colorrgb_selectCB(Widget, XtPointer client, XtPointer) {
   const int s = (long)client == 1 ? 1 : 0;
   Widget *rgb = &Entlbl_coltext[3 * s];
-  gen_colorselect_dialog(Main_win[0], rgb[0], rgb[1], rgb[2], "%4.2f", field_value(rgb[0]),
-                         field_value(rgb[1]), field_value(rgb[2]),
-                         s == 0 ? entlbl_nodergbselect_apply : entlbl_elemrgbselect_apply, 1, 1);
+  colorselect_from_fields(Main_win[0], rgb,
+                          s == 0 ? entlbl_nodergbselect_apply : entlbl_elemrgbselect_apply, 1, 1);
 }
 
 void entlbl_nodergbselect_apply() { update_from_fields(ENTLBL_NODE_RGB); }

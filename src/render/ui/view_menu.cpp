@@ -26,6 +26,7 @@
 #include "ui/dialog_frame.h"
 #include "ui/general_windep.h"
 #include "ui/mainwin_state.h"
+#include "ui/number_field.h"
 #include "ui/textc_windep.h"
 #include "ui/widget_helpers.h"
 #include "view/frame_logic.h"
@@ -151,13 +152,6 @@ void view_light_chngCB(Widget, XtPointer, XtPointer) { tggl_light(); }
 
 // ---- the overlay prompt -----------------------------------------------------------
 
-// A field's text as a float; empty text reads as 0.
-static float field_value(Widget field) {
-  char *text = XmTextFieldGetString(field);
-  float v = text ? (float)atof(text) : 0.0f;
-  XtFree(text);
-  return v;
-}
 
 static Widget make_child(WidgetClass cls, Widget parent, const char *name, Widget_args &a) {
   return XtCreateManagedWidget(name, cls, parent, a.list(), a.count());
@@ -252,7 +246,7 @@ static void build_hline_prompt(Position x, Position y) {
 void view_genhline_prompt() {
   if (!Main_win[0]) return;
   Position x = 0, y = 0;
-  place_near_pointer(Main_win[0], 1, 18 * Menu_font_width, 13 * Menu_font_size, PLACE_CLAMP,
+  place_near_pointer(Main_win[0], 18 * Menu_font_width, 13 * Menu_font_size, PLACE_CLAMP,
                      PLACE_CLAMP, &x, &y);
   if (View_hlineover_dialog)
     XtVaSetValues(View_hlineover_dialog, XmNx, x, XmNy, y, nullptr);
@@ -268,15 +262,17 @@ void view_hlinespecifyo_modeCB(Widget w, XtPointer, XtPointer) {
 static void no_apply() {}
 
 void view_hlinergb_selectCB(Widget, XtPointer, XtPointer) {
-  gen_colorselect_dialog(View_hlineover_dialog, View_hlineored_text, View_hlineogrn_text,
-                         View_hlineoblu_text, "%4.2f", field_value(View_hlineored_text),
-                         field_value(View_hlineogrn_text), field_value(View_hlineoblu_text),
-                         no_apply, 0, 0);
+  const Widget fields[3] = {View_hlineored_text, View_hlineogrn_text, View_hlineoblu_text};
+  colorselect_from_fields(View_hlineover_dialog, fields, no_apply, 0, 0);
 }
 
 void view_hlineover_okayCB(Widget, XtPointer, XtPointer) {
-  float r = field_value(View_hlineored_text), g = field_value(View_hlineogrn_text),
-        b = field_value(View_hlineoblu_text);
+  // An empty field reads as 0.
+  Field_reader f;
+  float r = f.read(View_hlineored_text, float_range(), true),
+        g = f.read(View_hlineogrn_text, float_range(), true),
+        b = f.read(View_hlineoblu_text, float_range(), true);
+  if (!f.ok()) return;
   if (!in_range(r, 0.0f, 1.0f) || !in_range(g, 0.0f, 1.0f) || !in_range(b, 0.0f, 1.0f)) {
     disperr("R,G,B values must be >= 0.0 and <= 1.0");
     return;

@@ -18,6 +18,7 @@
 #include "ui/help_menu.h"
 #include "ui/mainwin_state.h"
 #include "ui/menus.h"
+#include "ui/number_field.h"
 #include "ui/widget_helpers.h"
 
 Widget Gwin_usrdinpref_dialog = nullptr;
@@ -133,14 +134,17 @@ int gwinpref_userdinput_apply() {
   }
   int zoom_mode = shown_mode(Gwin_usrdinzoompref_optmen, Gwin_usrdinzoompref_menu);
   int rotation_mode = shown_mode(Gwin_usrdinrotapref_optmen, Gwin_usrdinrotapref_menu);
-  float zoom = XtarvTextFieldFloat(Gwin_usrdinzoom_text);
-  float rotation = XtarvTextFieldFloat(Gwin_usrdinrota_text);
+  Field_reader f;
+  float zoom = f.read(Gwin_usrdinzoom_text);
+  float rotation = f.read(Gwin_usrdinrota_text);
+  if (!f.ok()) return -2;
   return user_defined_input_device_params(&on, &panel, &zoom_mode, &rotation_mode, &zoom,
                                           &rotation, 1);
 }
 
 void gwinpref_userdinput_okayCB(Widget, XtPointer, XtPointer) {
-  gwinpref_userdinput_apply();
+  // A refused field keeps the dialog open on its last good value.
+  if (gwinpref_userdinput_apply() == -2) return;
   if (Gwin_usrdinpref_dialog) XtUnmanageChild(Gwin_usrdinpref_dialog);
 }
 

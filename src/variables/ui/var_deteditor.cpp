@@ -36,6 +36,7 @@
 #include "ui/mainwin_state.h"
 #include "ui/interf_init.h"
 #include "ui/message_window.h"
+#include "ui/number_field.h"
 #include "ui/textc_windep.h"
 #include "ui/widget_helpers.h"
 #include "variables/ui/variables_windep.h"
@@ -197,9 +198,8 @@ static void var_cplxtransresp_chngCB(Widget, XtPointer, XtPointer call) {
   var_cplxtransresp_chng((float)static_cast<XmScaleCallbackStruct *>(call)->value, 0);
 }
 static void var_cplxtransrespval_chngCB(Widget w, XtPointer, XtPointer) {
-  char *text = XmTextGetString(w);
-  const float angle = text ? strtof(text, nullptr) : 0.0f;
-  XtFree(text);
+  float angle = 0.0f;
+  if (!number_field_float(w, nullptr, &angle)) return;
   var_cplxtransresp_movmnt(angle);
   var_cplxtransresp_chng(angle, 0);
 }

@@ -18,6 +18,7 @@
 #include "ui/general_windep.h"
 #include "ui/help_menu.h"
 #include "ui/menus.h"
+#include "ui/number_field.h"
 #include "ui/widget_helpers.h"
 #include "view/frame_logic.h"
 #include "view/ui/frame_panel.h"
@@ -376,35 +377,38 @@ void frame_csymattr_updtCB(Widget, XtPointer, XtPointer) {
 
 // ---- value callbacks -------------------------------------------------------------------
 
-static void read_fields(Widget *fields, int n, float *values) {
-  for (int k = 0; k < n; k++) values[k] = fields[k] ? XtarvTextFieldFloat(fields[k]) : 0.0f;
+// False when a field was refused (number_field.h).
+static bool read_fields(Widget *fields, int n, float *values) {
+  Field_reader f;
+  for (int k = 0; k < n; k++) values[k] = fields[k] ? f.read(fields[k]) : 0.0f;
+  return f.ok();
 }
 
 void frame_textattr_chngCB(Widget w, XtPointer client, XtPointer) {
   const int slot = (int)(long)client;
   float v[9] = {};
   if (slot == FRAME_ORIGIN) {
-    read_fields(Frame_originxyz_text, 3, v);
+    if (!read_fields(Frame_originxyz_text, 3, v)) return;
     frame_attr_updt(FRAME_ORIGIN, v, nullptr, nullptr, 1, 0);
   } else if (slot == FRAME_ORIENT) {
     if (!Frame_orient_priority_shown) {
       Frame_orient_priority_shown = 1;
       usermesg(Transformation_dialog, Orient_priority_text, nullptr, 0, 5);
     }
-    read_fields(Frame_orientxyz_text, 9, v);
+    if (!read_fields(Frame_orientxyz_text, 9, v)) return;
     frame_attr_updt(FRAME_ORIENT, v, nullptr, nullptr, 1, 0);
   } else if (slot >= FRAME_LEN_X && slot < FRAME_LEN_X + 3) {
-    read_fields(Frame_axislenxyz_text, 3, v);
+    if (!read_fields(Frame_axislenxyz_text, 3, v)) return;
     frame_attr_updt(FRAME_LEN_X, v, nullptr, nullptr, 0, 0);
   } else if (slot >= FRAME_LABELS_X && slot < FRAME_LABELS_X + 3) {
-    read_fields(Frame_axislnumxyz_text, 3, v);
+    if (!read_fields(Frame_axislnumxyz_text, 3, v)) return;
     frame_attr_updt(FRAME_LABELS_X, v, nullptr, nullptr, 0, 0);
   } else if (slot >= FRAME_SYM_DELTA && slot < FRAME_SYM_DELTA + 3) {
-    read_fields(Frame_csymtrnxyz_text, 3, v);
+    if (!read_fields(Frame_csymtrnxyz_text, 3, v)) return;
     for (int k = 0; k < 3; k++) mark_changed(FRAME_SYM_DELTA + k);
     frame_csymattr_pending(FRAME_SYM_DELTA, v, nullptr, 1);
   } else {
-    read_fields(&w, 1, v);
+    if (!read_fields(&w, 1, v)) return;
     mark_changed(slot);
     frame_csymattr_pending(slot, v, nullptr, 1);
   }

@@ -31,6 +31,7 @@
 #include "ui/help_menu.h"
 #include "ui/interf_init.h"
 #include "ui/menus.h"
+#include "ui/number_field.h"
 #include "ui/textc_windep.h"
 #include "ui/widgen.h"
 #include "ui/widget_helpers.h"
@@ -258,6 +259,43 @@ static void sections(Widget column) {
   frame_genlocattr_sect(column);
 }
 
+// The width the column's shown sections take, borders included.
+static int widest_child(Widget column) {
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(column, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  int widest = 0;
+  for (Cardinal k = 0; k < n; k++) {
+    if (!XtIsManaged(kids[k])) continue;
+    Dimension width = 0, border = 0;
+    XtVaGetValues(kids[k], XmNwidth, &width, XmNborderWidth, &border, nullptr);
+    widest = std::max(widest, width + 2 * border);
+  }
+  return widest;
+}
+
+// The scrolled area as wide as the sections shown and the vertical scroll
+// bar beside them: no column of Tool Location (or of any other section) is
+// cut at the right, and a field that takes the focus never scrolls the
+// labels left of it out of view.  The area only grows, so that it keeps
+// one width once every mode has been seen; at most as wide as the screen.
+static void fit_scrolled_width() {
+  Widget column = Transf_scroll_win ? XtNameToWidget(Transf_scroll_win, "*TransfRowCol") : nullptr;
+  if (!column) return;
+  Dimension margin = 0, column_border = 0, shadow = 0, spacing = 0, bar_width = 0;
+  XtVaGetValues(column, XmNmarginWidth, &margin, XmNborderWidth, &column_border, nullptr);
+  Widget bar = nullptr;
+  XtVaGetValues(Transf_scroll_win, XmNshadowThickness, &shadow, XmNspacing, &spacing,
+                XmNverticalScrollBar, &bar, nullptr);
+  if (bar) XtVaGetValues(bar, XmNwidth, &bar_width, nullptr);
+  int width = widest_child(column) + 2 * (margin + column_border + shadow) + spacing +
+              bar_width + 4;
+  width = std::min(width, WidthOfScreen(XtScreen(Transf_scroll_win)) - 16);
+  Dimension now = 0;
+  XtVaGetValues(Transf_scroll_win, XmNwidth, &now, nullptr);
+  if (width > now) XtVaSetValues(Transf_scroll_win, XmNwidth, (Dimension)width, nullptr);
+}
+
 void transf_gen_dialog() {
   if (Transformation_dialog || !Main_win[0]) return;
   Arg a[12];
@@ -323,7 +361,7 @@ static Widget button_row(Widget parent, const char *name, Widget_args a = {}) {
 void transf_genredowhichviewp_dialog() {
   if (Transf_redowhichviewp_dialog || !Main_win[0]) return;
   Position x = 0, y = 0;
-  place_near_pointer(Main_win[0], 1, 80 * font_w(), 2 * font_h(), PLACE_CLAMP, PLACE_CLAMP, &x, &y);
+  place_near_pointer(Main_win[0], 80 * font_w(), 2 * font_h(), PLACE_CLAMP, PLACE_CLAMP, &x, &y);
   XmString title = qvn_xmstring("Reset Tools and Viewport(s)");
   Widget_args da;
   da.set(XmNx, x).set(XmNy, y).set(XmNdefaultPosition, False).set(XmNdialogTitle, title);
@@ -427,6 +465,8 @@ static void mode_areas(int mode, const char *title) {
   show(Feedback_plane_form, mode == 4);
   show(Feedback_quadric_form, mode >= 5 && mode <= 9);
   show(Frame_feedback_form, mode == 10);
+  fit_scrolled_width();
+  fit_on_screen(Transformation_dialog);
 }
 
 static void set_toggles(int mode) {
@@ -580,11 +620,14 @@ void transf_link_viewportsCB(Widget w, XtPointer, XtPointer) {
 void transf_axis_chngCB(Widget, XtPointer item, XtPointer) { transf_axis_chng((int)(long)item); }
 
 void transf_incvalue_chngCB(Widget, XtPointer direction, XtPointer) {
-  transf_incvalue_chng((int)(long)direction, XtarvTextFieldFloat(Transf_scaleincr_text));
+  float increment = 0.0f;
+  if (number_field_float(Transf_scaleincr_text, "Increment", &increment))
+    transf_incvalue_chng((int)(long)direction, increment);
 }
 
 void transf_limvalue_chngCB(Widget, XtPointer, XtPointer) {
-  transf_limvalue_chng(XtarvTextFieldFloat(Transf_scalelimit_text));
+  float limit = 0.0f;
+  if (number_field_float(Transf_scalelimit_text, "Limit", &limit)) transf_limvalue_chng(limit);
 }
 
 void transf_framelist_selectCB(Widget, XtPointer, XtPointer call) {

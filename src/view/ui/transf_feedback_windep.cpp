@@ -5,12 +5,14 @@
 #include <Xm/Label.h>
 #include <Xm/List.h>
 #include <Xm/ScrollBar.h>
+#include <Xm/Text.h>
 #include <Xm/TextF.h>
 
 #include <cstdio>
 
 #include "view/transf_feedback.h"
 #include "view/ui/transf_dialog.h"
+#include "ui/number_field.h"
 
 Widget Feedback_label = nullptr;
 Widget Feedback_cur_lbl[3], Feedback_cur_text[3];
@@ -155,7 +157,11 @@ void transf_feedback_windep_install() {
   Transf_feedback_windep.rev_replace = rev_replace;
 }
 
-void transf_feedback_updtCB(Widget, XtPointer, XtPointer) { transf_feedback_updt(); }
+void transf_feedback_updtCB(Widget w, XtPointer, XtPointer) {
+  // The field entered holds a number; the others show what the tools hold.
+  if (w && (XmIsTextField(w) || XmIsText(w)) && !number_field_check(w)) return;
+  transf_feedback_updt();
+}
 void transf_feedbacklinelength_updtCB(Widget, XtPointer, XtPointer) {
   transf_feedbacklinelength_updt();
 }

@@ -9,6 +9,7 @@
 #include <Xm/TextF.h>
 
 #include <string>
+#include <vector>
 
 #include "client/interf_settings.h"
 #include "interact/ui/quad_sections.h"
@@ -79,7 +80,8 @@ static Widget point_grid(Widget form, const char *prefix, const char *const *row
   la.set(XmNmarginWidth, 0).set(XmNmarginHeight, 0).set(XmNspacing, 0);
   Widget names = XtCreateManagedWidget((p + "LblRowCol").c_str(), xmRowColumnWidgetClass, form,
                                        la.list(), la.count());
-  for (int r = 0; r < nrows; r++) label(names, (p + "Label").c_str(), rows[r]);
+  std::vector<Widget> row_labels;
+  for (int r = 0; r < nrows; r++) row_labels.push_back(label(names, (p + "Label").c_str(), rows[r]));
 
   Widget_args ga;
   ga.attach(XmNtopAttachment, XmATTACH_FORM);
@@ -88,6 +90,11 @@ static Widget point_grid(Widget form, const char *prefix, const char *const *row
   for (int c = 0; c < 3; c++) column_labels[c] = label(g, (p + "Label").c_str(), "XX");
   for (int k = 0; k < 3 * (nrows - 1); k++)
     fields[k] = field(g, (p + "Text").c_str(), transf_feedback_updtCB, true);
+  // Each row's number as tall as the row of fields it names, so that it
+  // stands beside that row (the grid packs every entry to a field's size).
+  Dimension tall = 0;
+  XtVaGetValues(fields[0], XmNheight, &tall, nullptr);
+  for (Widget l : row_labels) XtVaSetValues(l, XmNrecomputeSize, False, XmNheight, tall, nullptr);
   return g;
 }
 

@@ -19,6 +19,7 @@
 
 #include "model/tools.h"
 #include "ui/menus.h"
+#include "ui/number_field.h"
 #include "ui/screen_query.h"
 #include "ui/textc_windep.h"
 #include "ui/widget_helpers.h"
@@ -203,11 +204,11 @@ void viewer_windep_install() {
 
 // ---- callbacks ------------------------------------------------------------------------
 
-static float field_value(Widget w) { return XtarvTextFieldFloat(w); }
-
 void viewer_textattr_chngCB(Widget, XtPointer client, XtPointer) {
   const int what = (int)(long)client;
   float values[3] = {0, 0, 0};
+  Field_reader f;
+  auto field_value = [&f](Widget w) { return f.read(w); };
   if (what == 1) {
     values[0] = field_value(Viewer_at_xtext);
     values[1] = field_value(Viewer_at_ytext);
@@ -219,7 +220,7 @@ void viewer_textattr_chngCB(Widget, XtPointer client, XtPointer) {
   } else {
     values[0] = field_value(Viewer_dist_text);
   }
-  viewer_attr_updt(what, values, 0);
+  if (f.ok()) viewer_attr_updt(what, values, 0);
 }
 
 void viewer_viewplane_chngCB(Widget, XtPointer client, XtPointer) {

@@ -23,6 +23,7 @@
 #include "ui/help_menu.h"
 #include "ui/interf_init.h"
 #include "ui/menus.h"
+#include "ui/number_field.h"
 #include "ui/textc_windep.h"
 #include "ui/widgen.h"
 #include "ui/widget_helpers.h"
@@ -448,18 +449,16 @@ void viewp_bgcolortype_chngCB(Widget, XtPointer client, XtPointer) {
   viewp_attr_updt(edit_level(), VP_BACKGROUND_TYPE, &type, 0);
 }
 
-static float field_value(Widget field) {
-  char *text = XmTextFieldGetString(field);
-  float v = (float)atof(text ? text : "");
-  XtFree(text);
-  return v;
-}
+// One field's number; false after its refusal (number_field.h).
+static bool field_value(Widget field, float *v) { return number_field_float(field, nullptr, v); }
 
 void viewp_textattr_chngCB(Widget w, XtPointer client, XtPointer) {
   const long slot = (long)client;
   float v[3] = {};
   int passed = (int)slot, refresh = 0;
-  auto read3 = [&v](Widget a, Widget b, Widget c) {
+  Field_reader f;
+  auto field_value = [&f](Widget field) { return f.read(field); };
+  auto read3 = [&v, &field_value](Widget a, Widget b, Widget c) {
     v[0] = field_value(a), v[1] = field_value(b), v[2] = field_value(c);
   };
   if (slot >= 3 && slot <= 5) {
@@ -484,22 +483,30 @@ void viewp_textattr_chngCB(Widget w, XtPointer client, XtPointer) {
   } else {
     v[0] = field_value(w);
   }
-  viewp_attr_updt(edit_level(), passed, v, refresh);
+  if (f.ok()) viewp_attr_updt(edit_level(), passed, v, refresh);
 }
 
 void viewp_bgcoloredlevaro_chngCB(Widget, XtPointer client, XtPointer) {
-  viewp_bgcoloredlevaro_chng((int)field_value(Viewp_bgedlevel_text), (int)(long)client);
+  int level = 0;
+  if (number_field_int(Viewp_bgedlevel_text, nullptr, &level, whole_range()))
+    viewp_bgcoloredlevaro_chng(level, (int)(long)client);
 }
 
 void viewp_bgcolorposaro_chngCB(Widget, XtPointer client, XtPointer) {
-  viewp_bgcolorposaro_chng(field_value(Viewp_bgypos_text), (int)(long)client);
+  float y = 0.0f;
+  if (field_value(Viewp_bgypos_text, &y)) viewp_bgcolorposaro_chng(y, (int)(long)client);
 }
 
 void viewp_bgcolorblevel_chngCB(Widget, XtPointer, XtPointer) {
-  viewp_bgcolorblevel_chng((int)field_value(Viewp_bgedlevel_text), 0, 0);
+  int level = 0;
+  if (number_field_int(Viewp_bgedlevel_text, nullptr, &level, whole_range()))
+    viewp_bgcolorblevel_chng(level, 0, 0);
 }
 
-void viewp_bgcolorpos_chngCB(Widget w, XtPointer, XtPointer) { viewp_bgcolorpos_chng(field_value(w), 0); }
+void viewp_bgcolorpos_chngCB(Widget w, XtPointer, XtPointer) {
+  float y = 0.0f;
+  if (field_value(w, &y)) viewp_bgcolorpos_chng(y, 0);
+}
 
 static void apply_constant() { viewp_textattr_chngCB(nullptr, (XtPointer)9, nullptr); }
 static void apply_blend() { viewp_textattr_chngCB(nullptr, (XtPointer)12, nullptr); }
@@ -513,18 +520,16 @@ void viewp_bgcolorrgb_selectCB(Widget, XtPointer, XtPointer) {
   Widget r = constant ? Viewp_bgcred_text : Viewp_bgbred_text;
   Widget g = constant ? Viewp_bgcgrn_text : Viewp_bgbgrn_text;
   Widget b = constant ? Viewp_bgcblu_text : Viewp_bgbblu_text;
-  gen_colorselect_dialog(Main_win[0], r, g, b, "%4.2f", field_value(r), field_value(g),
-                         field_value(b),
-                         constant ? viewp_bgcolorcrgbselect_apply : viewp_bgcolorbrgbselect_apply,
-                         2, 2);
+  const Widget fields[3] = {r, g, b};
+  colorselect_from_fields(Main_win[0], fields,
+                          constant ? viewp_bgcolorcrgbselect_apply : viewp_bgcolorbrgbselect_apply,
+                          2, 2);
   Coming_from_background = 1;
 }
 
 void viewp_borderrgb_selectCB(Widget, XtPointer, XtPointer) {
-  gen_colorselect_dialog(Main_win[0], Viewp_borderred_text, Viewp_bordergrn_text,
-                         Viewp_borderblu_text, "%4.2f", field_value(Viewp_borderred_text),
-                         field_value(Viewp_bordergrn_text), field_value(Viewp_borderblu_text),
-                         viewp_borderrgbselect_apply, 2, 2);
+  const Widget fields[3] = {Viewp_borderred_text, Viewp_bordergrn_text, Viewp_borderblu_text};
+  colorselect_from_fields(Main_win[0], fields, viewp_borderrgbselect_apply, 2, 2);
 }
 
 static float toggle_state(Widget w) { return XmToggleButtonGadgetGetState(w) ? 1.0f : 0.0f; }

@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "model/tools.h"
+#include "ui/number_field.h"
 #include "ui/screen_query.h"
 #include "ui/textc_windep.h"
 #include "ui/widget_helpers.h"
@@ -160,15 +161,14 @@ void zclip_windep_install() {
 
 // ---- callbacks ------------------------------------------------------------------------
 
-static float field_value(Widget w) { return XtarvTextFieldFloat(w); }
-
 void zclip_textattr_chngCB(Widget w, XtPointer client, XtPointer) {
-  float value = field_value(w);
-  zclip_attr_updt((int)(long)client, &value, 0);
+  float value = 0.0f;
+  if (number_field_float(w, nullptr, &value)) zclip_attr_updt((int)(long)client, &value, 0);
 }
 
 void zclip_mintextattr_chngCB(Widget w, XtPointer, XtPointer) {
-  zclip_minattr_updt(field_value(w), 0);
+  float value = 0.0f;
+  if (number_field_float(w, nullptr, &value)) zclip_minattr_updt(value, 0);
 }
 
 void zclip_tgglattr_chngCB(Widget w, XtPointer client, XtPointer) {

@@ -378,7 +378,7 @@ TEST_F(AnnotDialogs, SizeAndRotationApplyTogetherSizeFirst) {
   // a refused size leaves the size; the rotation still applies
   XmTextFieldSetString(Annot_textsize_text, const_cast<char *>("x"));
   qtest::xt_enter_text(Annot_textrot_text, "45");
-  EXPECT_EQ(qtest::xt_take_error(), "ERROR: Illegal text size, should be in range: [1, 100].");
+  EXPECT_EQ(qtest::xt_take_error(), "ERROR: Size: \"x\" is not a number.");
   EXPECT_EQ(Annot_texts[0].attr[TEXT_SIZE], 40.0f);
   EXPECT_EQ(Annot_texts[0].attr[TEXT_ROTATIONAL_ANGLE], 45.0f);
 }

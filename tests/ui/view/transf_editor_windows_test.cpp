@@ -9,6 +9,7 @@
 #include <Xm/Scale.h>
 #include <Xm/ToggleB.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,11 @@
 #include "harness.h"
 #include "inproc_main_window.h"
 #include "interact/support.h"
+#include "interact/ui/tools_menu.h"
 #include "record_capture.h"
+#include "render/display_toggles.h"
 #include "transf_editor_open.h"
+#include "ui/mainwin_state.h"
 #include "ui/menus.h"
 #include "view/frames.h"
 #include "view/observer.h"
@@ -87,6 +91,11 @@ int scale_resource(const char *name) {
   return v;
 }
 
+// Every tool off, every view of the tools following, nothing recorded.
+void tools_switch_off() {
+  for (int kind : {3, 4, 5, 6}) widget_toggle(kind, 0);
+}
+
 class TransfEditorWindows : public testing::Test {
  protected:
   void SetUp() override {
@@ -100,7 +109,7 @@ class TransfEditorWindows : public testing::Test {
   }
   void TearDown() override {
     if (Transformation_dialog) choose("Global Transform");
-    Curson = Lineon = Planon = 0;
+    tools_switch_off();
     qtest::xt_take_error();
   }
 };
@@ -132,7 +141,8 @@ TEST_F(TransfEditorWindows, OpensInTheGlobalModeWithTheViewportChooser) {
 
 TEST_F(TransfEditorWindows, CursorWhileRotatingMakesTranslateTheOnlyAction) {
   const std::string rec = recorded_lines([] { choose("Cursor"); });
-  EXPECT_EQ(rec, "view_transf: function cursor\nview_transf: action translate\n");
+  EXPECT_EQ(rec,
+            "view_transf: function cursor\ntools: cursor ON\nview_transf: action translate\n");
   EXPECT_EQ(title_of(Transformation_dialog), "Transformation Editor (Cursor Tool)");
   EXPECT_EQ(toggles_on(), std::vector<std::string>{"Cursor"});
   EXPECT_EQ(sensitive_icons(), (std::vector<int>{0, 1, 0, 0, 0}));
@@ -145,6 +155,43 @@ TEST_F(TransfEditorWindows, CursorWhileRotatingMakesTranslateTheOnlyAction) {
   const char *letters[3] = {"X", "Y", "Z"};
   for (int i = 0; i < 3; i++) EXPECT_EQ(qtest::xt_label_text(Feedback_cur_lbl[i]), letters[i]);
   EXPECT_EQ(qtest::xt_label_text(Transf_curmode_lbl), "Current Transformation Mode:(Translate)");
+}
+
+// A tool mode switches its tool on as the Tools menu does: the Tools menu
+// and the main window's toggles show it on, the "tools:" line is recorded
+// once, and the main window's toggle then switches it off.
+TEST_F(TransfEditorWindows, ToolModesSwitchTheirToolOnInEveryView) {
+  struct Case {
+    const char *mode;
+    int tools_row;     // Tools menu row
+    Widget *main;      // the main window's toggle, null for the quadrics
+    const char *line;  // the tool's line
+  } cases[] = {
+      {"Cursor", 0, &Main_cursor_tggl, "tools: cursor ON"},
+      {"Line", 1, &Main_line_tggl, "tools: line ON"},
+      {"Plane", 2, &Main_plane_tggl, "tools: plane ON"},
+      {"Cylinder", 4, nullptr, "tools: quadric cylinder"},
+      {"Sphere", 5, nullptr, "tools: quadric sphere"},
+      {"Cone", 6, nullptr, "tools: quadric cone"},
+      {"Revolution", 7, nullptr, "tools: quadric revolution"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.mode);
+    choose("Global Transform");
+    tools_switch_off();
+    const std::string rec = recorded_lines([&] { choose(c.mode); });
+    const std::string line = std::string(c.line) + "\n";
+    EXPECT_NE(rec.find(line), std::string::npos) << rec;
+    EXPECT_EQ(rec.find(line), rec.rfind(line)) << rec;
+    EXPECT_TRUE(XmToggleButtonGetState(Tools_menu[c.tools_row].widget));
+    if (!c.main) continue;
+    EXPECT_TRUE(XmToggleButtonGetState(*c.main));
+    // A click on the main window's toggle now switches the tool off.
+    const std::string off = recorded_lines([&] { XmToggleButtonSetState(*c.main, False, True); });
+    EXPECT_NE(off.find(std::string(c.line, strlen(c.line) - 2) + "OFF\n"), std::string::npos)
+        << off;
+    EXPECT_FALSE(XmToggleButtonGetState(Tools_menu[c.tools_row].widget));
+  }
 }
 
 TEST_F(TransfEditorWindows, DefinitionShowsTheFrameLocationAndLocksReset) {
@@ -222,10 +269,12 @@ TEST_F(TransfEditorWindows, SliderFollowsTheActionAndAZeroLimitIsRefused) {
     EXPECT_EQ(scale_resource(XmNvalue), 0);
   }
   XtCallCallbacks(Qedit_transfbut_tbl[0].button, XmNactivateCallback, nullptr);
-  // A letter entered as the increment counts as 0: a step of 0 degrees.
+  // A letter entered as the increment is refused: no step, nothing stored.
+  const float increment = Vewvalues[0];
   std::string rec = recorded_lines([] { qtest::xt_enter_text(Transf_scaleincr_text, "x"); });
-  EXPECT_EQ(rec, "view_transf: rotate 0.000000 0.000000 0.000000\n");
-  EXPECT_EQ(qtest::xt_field_text(Transf_scaleincr_text), "0.000000");
+  EXPECT_EQ(qtest::xt_take_error(), "ERROR: Increment: \"x\" is not a number.");
+  EXPECT_EQ(rec, "");
+  EXPECT_EQ(Vewvalues[0], increment);
   Vewvalues[0] = 1.0f;
   rec = recorded_lines([] { qtest::xt_enter_text(Transf_scalelimit_text, "0"); });
   EXPECT_EQ(qtest::xt_take_error(), "ERROR: The transformation increment limit must be > 0.");

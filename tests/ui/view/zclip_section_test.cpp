@@ -82,7 +82,11 @@ TEST_F(ZclipSection, TypedValuesApplyAndARefusalShowsTheError) {
   EXPECT_FLOAT_EQ(back, 40.0f);
   EXPECT_EQ(qtest::xt_field_text(Zclip_front_text), "2.5000e+00");
 
-  qtest::xt_enter_text(Zclip_front_text, "not a number");  // reads as 0, refused
+  qtest::xt_enter_text(Zclip_front_text, "not a number");  // no number: refused
+  EXPECT_EQ(qtest::xt_take_error(), "ERROR: Front: \"not a number\" is not a number.");
+  zclipp_locat(&front, &back, 0);
+  EXPECT_FLOAT_EQ(front, 2.5f);
+  qtest::xt_enter_text(Zclip_front_text, "0");  // a number the z-clip refuses
   EXPECT_EQ(qtest::xt_take_error(),
             "ERROR: Front Z-clip plane must be > 0 and < the Back Z-clip plane.");
   zclipp_locat(&front, &back, 0);

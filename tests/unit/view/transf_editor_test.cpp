@@ -173,7 +173,8 @@ TEST_F(TransfEditor, AxisWordsFollowTheToolAndTheScaleAction) {
 TEST_F(TransfEditor, ModeSwitchRecordsItsLinesAndSetsTheDependencies) {
   Vewglb = 0;
   std::string rec = recorded_lines([] { EXPECT_EQ(transf_tggl_modes(2, 1, 0), 1); });
-  EXPECT_EQ(rec, "view_transf: function cursor\nview_transf: action translate\n");
+  EXPECT_EQ(rec,
+            "view_transf: function cursor\ntools: cursor ON\nview_transf: action translate\n");
   EXPECT_EQ(What_trans, 2);
   EXPECT_EQ(Vewglb, 1);
   EXPECT_EQ(Curson, 1);

@@ -1,0 +1,45 @@
+// Reading a number typed into a field: the whole text, blanks around it
+// allowed, must be one finite decimal number inside the field's range
+// (and a whole number where the field counts).  Display-free: the panels'
+// fields read through ui/number_field.h, which shows the refusal.
+#pragma once
+
+#include <string>
+
+// What a field takes.  The bounds are inclusive.
+struct Number_range {
+  double lo;
+  double hi;
+  bool whole = false;  // a count or a number: no fraction taken
+};
+
+// The range of a float field: every finite float.
+Number_range float_range();
+// A float field from lo to hi.
+Number_range float_range(double lo, double hi);
+// A whole-number field from lo to hi; without bounds, any whole number an
+// int holds.
+Number_range whole_range(long lo, long hi);
+Number_range whole_range();
+
+enum Number_text_verdict {
+  NUMBER_TEXT_OK,
+  NUMBER_TEXT_EMPTY,         // nothing but blanks
+  NUMBER_TEXT_NOT_A_NUMBER,  // letters, two numbers, a number with more after it
+  NUMBER_TEXT_NOT_FINITE,    // beyond what the field can hold
+  NUMBER_TEXT_NOT_WHOLE,     // a fraction in a whole-number field
+  NUMBER_TEXT_OUT_OF_RANGE
+};
+
+// Reads text as a number of range into *value (set only when it is taken).
+Number_text_verdict read_number_text(const char *text, const Number_range &range, double *value);
+
+// Reads the answer typed into a prompt (labelled field) as read_number_text
+// does; true when taken, else the refusal is shown (disperr).
+bool read_number_answer(const char *field, const char *text, const Number_range &range,
+                        double *value);
+
+// The message that refuses text for the field labelled field (its label as
+// the window shows it, without a trailing colon); empty for NUMBER_TEXT_OK.
+std::string number_text_refusal(const char *field, const char *text, Number_text_verdict verdict,
+                                const Number_range &range);

@@ -1,0 +1,180 @@
+// Reading numeric text fields (see number_field.h).
+#include "ui/number_field.h"
+
+#include <Xm/Label.h>
+#include <Xm/LabelG.h>
+#include <Xm/Text.h>
+#include <Xm/TextF.h>
+
+#include <map>
+#include <string>
+
+#include "base/screen.h"
+
+namespace {
+
+// Per text field: the last good text and whether the user has changed
+// the field since.
+struct Kept {
+  std::string good;
+  bool edited = false;
+};
+std::map<Widget, Kept> Fields;
+
+std::string text_of(Widget w) {
+  char *t = XmIsTextField(w) ? XmTextFieldGetString(w) : XmTextGetString(w);
+  std::string s = t ? t : "";
+  XtFree(t);
+  return s;
+}
+
+void set_text(Widget w, const std::string &s) {
+  if (XmIsTextField(w))
+    XmTextFieldSetString(w, const_cast<char *>(s.c_str()));
+  else
+    XmTextSetString(w, const_cast<char *>(s.c_str()));
+}
+
+void forgetCB(Widget w, XtPointer, XtPointer) { Fields.erase(w); }
+
+// A change the program makes (no event) puts a good value in the field.
+void modifiedCB(Widget w, XtPointer, XtPointer call) {
+  auto *cb = static_cast<XmTextVerifyCallbackStruct *>(call);
+  if (cb && !cb->event) {
+    auto it = Fields.find(w);
+    if (it != Fields.end()) it->second.edited = false;
+  }
+}
+
+// Before any action of the user on a text field (a key, a click), the
+// text it shows unedited is its last good value.
+void before_actionHook(Widget w, XtPointer, String, XEvent *, String *, Cardinal *) {
+  if (!w || !(XmIsTextField(w) || XmIsText(w))) return;
+  auto it = Fields.find(w);
+  if (it == Fields.end()) {
+    it = Fields.emplace(w, Kept{}).first;
+    XtAddCallback(w, XmNmodifyVerifyCallback, modifiedCB, nullptr);
+    XtAddCallback(w, XmNdestroyCallback, forgetCB, nullptr);
+  } else if (it->second.edited) {
+    return;
+  }
+  it->second.good = text_of(w);
+  it->second.edited = true;
+}
+
+}  // namespace
+
+std::string number_field_label(Widget field) {
+  Widget parent = field ? XtParent(field) : nullptr;
+  if (!parent || !XtIsComposite(parent)) return "";
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(parent, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  Cardinal at = 0;
+  while (at < n && kids[at] != field) at++;
+  // The field's own label stands just before it.  A field of a grid has
+  // none: another field stands before it, or the last of a row of column
+  // heads.
+  auto plain_label = [](Widget w) {
+    // Push buttons and toggles are labels' subclasses: not these.
+    return XtClass(w) == xmLabelWidgetClass || XtClass(w) == xmLabelGadgetClass;
+  };
+  if (at == 0 || at >= n || !plain_label(kids[at - 1])) return "";
+  if (at >= 2 && plain_label(kids[at - 2])) return "";
+  XmString s = nullptr;
+  XtVaGetValues(kids[at - 1], XmNlabelString, &s, nullptr);
+  char *t = nullptr;
+  if (s) t = static_cast<char *>(XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT,
+                                                 nullptr, 0, XmOUTPUT_ALL));
+  if (s) XmStringFree(s);
+  std::string label = t ? t : "";
+  XtFree(t);
+  for (char &c : label)
+    if (c == '\n' || c == '\t') c = ' ';
+  std::string out;
+  for (char c : label)
+    if (!(c == ' ' && (out.empty() || out.back() == ' '))) out += c;
+  while (!out.empty() && (out.back() == ' ' || out.back() == ':')) out.pop_back();
+  return out;
+}
+
+void number_fields_keep_last_good(XtAppContext app) {
+  static XtAppContext installed = nullptr;
+  if (!app || app == installed) return;
+  installed = app;
+  XtAppAddActionHook(app, before_actionHook, nullptr);
+}
+
+int number_field_read(Widget field, const char *name, const Number_range &range, double *value,
+                      bool empty_ok) {
+  if (!field) return -1;
+  const std::string text = text_of(field);
+  double v = 0.0;
+  const Number_text_verdict verdict = read_number_text(text.c_str(), range, &v);
+  auto it = Fields.find(field);
+  if (verdict == NUMBER_TEXT_OK) {
+    *value = v;
+    if (it != Fields.end()) it->second.edited = false;
+    return 1;
+  }
+  if (verdict == NUMBER_TEXT_EMPTY && empty_ok) return 0;
+  const std::string label = name ? name : number_field_label(field);
+  disperr(number_text_refusal(label.c_str(), text.c_str(), verdict, range).c_str());
+  if (it != Fields.end() && it->second.edited) set_text(field, it->second.good);
+  return -1;
+}
+
+bool number_field_float(Widget field, const char *name, float *value, const Number_range &range) {
+  double v = 0.0;
+  if (number_field_read(field, name, range, &v) != 1) return false;
+  *value = (float)v;
+  return true;
+}
+
+float Field_reader::read(Widget field, const Number_range &range, bool empty_ok) {
+  if (!ok_) return 0.0f;
+  double v = 0.0;
+  if (number_field_read(field, nullptr, range, &v, empty_ok) >= 0) return (float)v;
+  ok_ = false;
+  return 0.0f;
+}
+
+bool number_field_check(Widget field, const Number_range &range, bool empty_ok) {
+  double v = 0.0;
+  return number_field_read(field, nullptr, range, &v, empty_ok) >= 0;
+}
+
+namespace {
+
+struct Checked_enter {
+  XtCallbackProc cb;
+  XtPointer client;
+  Number_range range;
+  bool empty_ok;
+};
+
+void checked_enterCB(Widget w, XtPointer data, XtPointer call) {
+  auto *c = static_cast<Checked_enter *>(data);
+  if (number_field_check(w, c->range, c->empty_ok)) c->cb(w, c->client, call);
+}
+
+void free_checkedCB(Widget, XtPointer data, XtPointer) {
+  delete static_cast<Checked_enter *>(data);
+}
+
+}  // namespace
+
+void number_field_on_enter(Widget field, XtCallbackProc cb, XtPointer client,
+                           const Number_range &range, bool empty_ok) {
+  if (!field || !cb) return;
+  auto *c = new Checked_enter{cb, client, range, empty_ok};
+  XtAddCallback(field, XmNactivateCallback, checked_enterCB, c);
+  XtAddCallback(field, XmNdestroyCallback, free_checkedCB, c);
+}
+
+bool number_field_int(Widget field, const char *name, int *value, const Number_range &range) {
+  double v = 0.0;
+  if (number_field_read(field, name, range, &v) != 1) return false;
+  *value = (int)v;
+  return true;
+}

@@ -1,0 +1,58 @@
+// Reading the number typed in a panel's or dialog's text field, the one
+// way every numeric field is read: a text that is not a finite number of
+// the field's range is refused with a message naming the field, and the
+// field shows its last good value again.
+#pragma once
+
+#include <X11/Intrinsic.h>
+
+#include <string>
+
+#include "base/number_text.h"
+
+// Reads field (labelled name on the window; with name null, the label
+// that stands just before the field in its parent) as a number of range into
+// *value.  1 when taken; 0 for an empty field when empty_ok (no message,
+// nothing changed); -1 when refused: the message is shown and the field
+// gets back the text it had before the user typed into it.
+int number_field_read(Widget field, const char *name, const Number_range &range, double *value,
+                      bool empty_ok = false);
+// The same into a float or an int; true when taken.
+bool number_field_float(Widget field, const char *name, float *value,
+                        const Number_range &range = float_range());
+bool number_field_int(Widget field, const char *name, int *value, const Number_range &range);
+// Reads the fields of one change in turn: the first field refused shows
+// its message and is put back, the fields after it are not read (0), and
+// ok() tells the caller to change nothing.
+class Field_reader {
+ public:
+  // field's number, named by its label (number_field_label); an empty
+  // field is refused, or read as 0 with empty_ok.
+  float read(Widget field, const Number_range &range = float_range(), bool empty_ok = false);
+  bool ok() const { return ok_; }
+  void restart() { ok_ = true; }
+
+ private:
+  bool ok_ = true;
+};
+
+// Whether field holds a number of range (or is empty, with empty_ok) for a
+// caller that hands the text on; refused as number_field_read refuses.
+bool number_field_check(Widget field, const Number_range &range = float_range(),
+                        bool empty_ok = false);
+
+// The text of the label that stands just before field in its parent,
+// without line breaks and a trailing colon; empty when there is none.
+std::string number_field_label(Widget field);
+
+// Enter in field runs cb with client only when the field holds a number
+// of range (or is empty, with empty_ok); otherwise it is refused as
+// number_field_read refuses.  For a field whose callback hands its text on.
+void number_field_on_enter(Widget field, XtCallbackProc cb, XtPointer client,
+                           const Number_range &range = float_range(), bool empty_ok = true);
+
+// Remembers, for every text field of the application, the text it shows
+// when the user starts to edit it (a value the program set or a number
+// taken before), so that a refusal can put it back.  Installed once, when
+// the application context is made.
+void number_fields_keep_last_good(XtAppContext app);
