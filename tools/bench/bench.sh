@@ -102,6 +102,10 @@
 #                ABS(Momentum)" (the length of the grid's Momentum), sent to
 #                the first swap after the last server exchange of the lines
 #                that colour the grid's part by it
+#   colour_flow  a flow function, "variables: activate Speed" (the speed of
+#                the grid's flow, from its Momentum and Density), sent to the
+#                first swap after the last server exchange of the lines that
+#                colour the grid's part by it
 #   idle_cpu     the client's CPU time (user + system) over 3 s in which it
 #                sits in its interaction loop, the pointer resting in the
 #                graphics area, as a per cent of one core
@@ -299,6 +303,7 @@ results_figures() {
       if ((i = after("compute gradient", "traces_to")) && at("calc_to") >= 0)
         print "calc_grad", last_before(req[i], at("calc_to")) - req[i]
       frame("colour_calc", "colour_calc_from", "colour_calc_to", -1)
+      frame("colour_flow", "colour_flow_from", "colour_flow_to", -1)
     }' "$1" "$2"
 }
 
@@ -437,9 +442,9 @@ calibrate
 names="start read first_frame loadp xfer_mb xfer_s xfer_rate loop_rate xfer_share srv_read rotate"
 names="$names client_mb server_mb both_mb client_mb_results server_mb_results both_mb_results"
 names="$names vals_mb vals_rate vals_loop vals_share iso iso_elems clip clip_elems"
-names="$names colour colour_calc iso_frame clip_frame traces_reply traces_100 calc_grad idle_cpu"
+names="$names colour colour_calc colour_flow iso_frame clip_frame traces_reply traces_100 calc_grad idle_cpu"
 units="s s s s MB s MB/s MB/s ratio s fps MB MB MB MB MB MB MB MB/s MB/s ratio s count s count"
-units="$units s s s s s s s %"
+units="$units s s s s s s s s %"
 # Goals set for the figures (at most, or for the rates at least) and the
 # reference figures, by grid and figure; "-" where there is none.
 # The memory goals hold for the peak once the results exist too: 0.4 of
