@@ -462,21 +462,19 @@ declare -A goal=([big_1m.first_frame]=0.2 [big_4m.first_frame]=0.45 [big_1m.rota
 # A reference figure stands beside the same phase only: the frame rows
 # beside the reference's time from its request to the frame showing the new
 # part, not beside its filter alone; and beside a row of the grid it was
-# measured on (its isosurface filter on the O-grid beside ogrid_iso).
-declare -A ref=([big_1m.start]=1.92 [big_1m.first_frame]=0.672 [big_1m.rotate]=33.9
-                [big_1m.both_mb]=542 [big_1m.both_mb_results]=689 [big_4m.both_mb_results]=949
-                [ogrid_1m.ogrid_iso]=0.071 [big_1m.iso_frame]=0.662
-                [big_1m.clip_frame]=0.686 [big_1m.traces_100]=0.477 [big_4m.traces_100]=1.305
-                [big_1m.traces_warm]=0.477 [big_1m.srv_read]=0.192)
-# REFS names a file of reference figures measured beside this run, one
-# "GRID.FIGURE VALUE" a line (VALUE "FIGURE@GRID" when measured on another
-# grid than the row's): they replace the figures above.
-if [ -n "${REFS:-}" ]; then
-  [ -r "$REFS" ] || fail "no reference figures in $REFS"
+# measured on, or naming its grid ("FIGURE@GRID"). The figures, by grid,
+# and when they were measured: tools/bench/reference.txt. REFS names a file
+# of reference figures measured beside this run, in the same form: they
+# replace those.
+declare -A ref=()
+read_refs() {
+  [ -r "$1" ] || fail "no reference figures in $1"
   while read -r key value _; do
-    [[ $key == *.* && -n $value ]] && ref[$key]=$value
-  done <"$REFS"
-fi
+    [[ $key != \#* && $key == *.* && -n $value ]] && ref[$key]=$value
+  done <"$1"
+}
+read_refs "$src/tools/bench/reference.txt"
+[ -z "${REFS:-}" ] || read_refs "$REFS"
 # The peak after all results is held to 0.4 of the reference's peak measured
 # on the same grid, whenever there is one: a fixed figure set beside an
 # older reference would let a grown peak pass.
@@ -659,6 +657,8 @@ if [ -s "$work/over" ]; then
 else
   { echo; echo "over their goal: none"; } >>"$table"
 fi
+sed -n 's/^#: //p' "$src/tools/bench/reference.txt" >>"$table"
+[ -z "${REFS:-}" ] || echo "reference figures replaced from $REFS" >>"$table"
 echo "cores $(nproc), $mesa, graphics area ${gw}x${gh}, $runs runs after a warm-up"
 echo "load average (1, 5, 15 min): before $load_before, after $load_after"
 cat "$table"
