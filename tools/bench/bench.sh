@@ -70,7 +70,10 @@
 #   parts_4000, copy_1700, copy_first_100, copy_last_100   the scale cases
 #                of tools/bench/scale.sh on 200,000 one-node zones: 4,000 of
 #                them made parts by one line, and 1,700 "part: copy" lines
-#                (the first and the last hundred of them apart)
+#                (the first and the last hundred of them apart); the same on
+#                4,000 quadrilaterals, each part drawn (grid quads_4000), with
+#                the client's processor seconds of the first and the last
+#                hundred copies and their ratio, copy_growth (goal: 2 at most)
 #   save_jpeg, save_tiff, save_eps, movie_avi, movie_mpeg, geom_vrml, geom_obj
 #                the client's outputs on the 1M grid read, turned and coloured
 #                by its Density (tools/bench/outputs.txt after run.txt), each
@@ -640,6 +643,27 @@ for n in parts_4000 copy_1700 copy_first_100 copy_last_100; do
   read -r med lo hi cnt <<<"$(stats "$n" "$work/scale.res")"
   printf '%s\n    %s' "$sep" "$(row zones_200k "$n" s "$med" "$lo" "$hi" "$cnt")" >>"$json"
   sep=","
+done
+printf '\n  },\n' >>"$json"
+# The same copies on 4,000 quadrilaterals, each part drawn: the client's
+# processor time of the last hundred within twice the first hundred's
+# (copy_growth, their ratio) when a copy costs what one part costs.
+: >"$work/quads.res"
+for _ in $(seq 1 "${SCALE_RUNS:-1}"); do
+  "$src/tools/bench/scale.sh" "$bindir" quads >"$work/quads.run" || fail "the scale case of quads failed"
+  cat "$work/quads.run" >>"$work/quads.res"
+  awk '$1 == "copy_first_100_cpu" {a = $2} $1 == "copy_last_100_cpu" {b = $2}
+       END {if (a > 0) print "copy_growth", b / a}' "$work/quads.run" >>"$work/quads.res"
+done
+goal[quads_4000.copy_growth]=2
+printf '  "scale_quads": {' >>"$json"
+sep=""
+set -- s s s s s s ratio
+for n in parts_4000 copy_1700 copy_first_100 copy_last_100 copy_first_100_cpu copy_last_100_cpu copy_growth; do
+  read -r med lo hi cnt <<<"$(stats "$n" "$work/quads.res")"
+  printf '%s\n    %s' "$sep" "$(row quads_4000 "$n" "$1" "$med" "$lo" "$hi" "$cnt")" >>"$json"
+  sep=","
+  shift
 done
 printf '\n  },\n' >>"$json"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
