@@ -918,30 +918,52 @@ TEST(ServerTransfer, AnExpressionsBorderValuesAndRangeAreThoseOfItsWholeEvaluati
 
 namespace {
 
-// The resident memory, in kB, of the stand-in this test process started
-// (the one server it runs); -1 when none is found.
-long server_resident_kb() {
+// The stand-in this test process started (the one server it runs): its
+// process id, or -1 when none is found.
+long server_pid() {
   DIR *proc = opendir("/proc");
   if (!proc) return -1;
-  long kb = -1;
-  const std::string me = std::to_string(getpid());
+  long pid = -1;
   while (dirent *e = readdir(proc)) {
     if (!isdigit((unsigned char)e->d_name[0])) continue;
     FILE *f = fopen(("/proc/" + std::string(e->d_name) + "/status").c_str(), "r");
     if (!f) continue;
     char line[256];
     bool server = false, mine = false;
-    long rss = -1;
     while (fgets(line, sizeof line, f)) {
       if (!strncmp(line, "Name:", 5)) server = strstr(line, "quivane7.serv") != nullptr;
-      if (!strncmp(line, "PPid:", 5)) mine = atol(line + 5) == atol(me.c_str());
-      if (!strncmp(line, "VmRSS:", 6)) rss = atol(line + 6);
+      if (!strncmp(line, "PPid:", 5)) mine = atol(line + 5) == (long)getpid();
     }
     fclose(f);
-    if (server && mine) kb = rss;
+    if (server && mine) pid = atol(e->d_name);
   }
   closedir(proc);
-  return kb;
+  return pid;
+}
+
+// The first number of the line of /proc/PID/FILE that starts with key;
+// -1 when there is none.
+long proc_number(long pid, const char *file, const char *key) {
+  FILE *f = fopen(("/proc/" + std::to_string(pid) + "/" + file).c_str(), "r");
+  if (!f) return -1;
+  char line[512];
+  long n = -1;
+  while (n < 0 && fgets(line, sizeof line, f))
+    if (!strncmp(line, key, strlen(key))) n = atol(line + strlen(key));
+  fclose(f);
+  return n;
+}
+
+// Whether process pid runs under AddressSanitizer: memory it frees stays
+// resident a while (the sanitizer's quarantine).
+bool sanitized(long pid) {
+  FILE *f = fopen(("/proc/" + std::to_string(pid) + "/maps").c_str(), "r");
+  if (!f) return false;
+  char line[1024];
+  bool found = false;
+  while (!found && fgets(line, sizeof line, f)) found = strstr(line, "libasan") != nullptr;
+  fclose(f);
+  return found;
 }
 
 }  // namespace
@@ -983,11 +1005,16 @@ TEST(ServerTransfer, AFlowFunctionIsMadeWhenFirstReadBitForBitOnAnyThreadCount) 
   const std::vector<int> at = model_nodes(zone, geo[0]);
   // What the inputs and the results would take, made whole: 8 floats a node.
   const long whole_kb = 8L * nodes * (long)sizeof(float) / 1024;
+  const long pid = server_pid();
+  ASSERT_GT(pid, 0) << "no stand-in found below the test";
+  // Under the sanitizer what the border's reads free stays resident: the
+  // values alone are compared there.
+  const bool quarantine = sanitized(pid);
   for (int threads : {1, 4}) {
     SCOPED_TRACE(std::to_string(threads) + " threads");
     ASSERT_EQ(ccsstr(s.ch, "set_threads", 11), 0);
     ASSERT_EQ(ccsint(s.ch, threads), 0);
-    const long before = server_resident_kb();
+    const long before = proc_number(pid, "status", "VmRSS:");
     ASSERT_GT(before, 0) << "the stand-in's memory is not to be read";
     const std::string t = std::to_string(threads);
     qcalc::Made vel = qcalc::frame(
@@ -1002,8 +1029,9 @@ TEST(ServerTransfer, AFlowFunctionIsMadeWhenFirstReadBitForBitOnAnyThreadCount) 
     for (int j = 0; j < border[0].count; j++)
       ASSERT_EQ(memcmp(&border[0].comps[0][j], &speed[at[j]], sizeof(float)), 0)
           << "border node " << at[j] << ": " << border[0].comps[0][j] << " against " << speed[at[j]];
-    const long grown = server_resident_kb() - before;
-    EXPECT_LT(grown, whole_kb / 2) << "the stand-in grew by " << grown << " kB for the border";
+    const long grown = proc_number(pid, "status", "VmRSS:") - before;
+    if (!quarantine)
+      EXPECT_LT(grown, whole_kb / 2) << "the stand-in grew by " << grown << " kB for the border";
     ASSERT_EQ(ccsstr(s.ch, "sminm", 5), 0);
     ASSERT_EQ(ccsint(s.ch, spd.id), 0);
     float range[2] = {0, 0};
