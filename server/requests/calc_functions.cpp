@@ -66,6 +66,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -224,16 +225,18 @@ struct Plan {
   std::vector<float> params;
   bool steady = false;
   Part_fn fn;
+  int comps = 1;  // the result's components an item
   // A result made when a request first needs its values on a part (a
   // gradient holds three values a node, more than any input): check says
-  // whether fn will make them, count how many it makes. Unset: made at once.
+  // whether fn will make them. Unset: made at once.
   Part_check check;
-  std::function<size_t(const Ds_part_rec &p)> count;
   // With check: the values at k listed items alone, as fn makes them
   // (component c of item j at out[c * k + j]), from the items' neighbours
-  // on a structured part: set only where that costs in proportion to the
-  // items (ranges ask block after block). 0, or -1 with err.
+  // on a structured part, or with at_any_part from the items alone on any
+  // part: set only where that costs in proportion to the items (ranges ask
+  // block after block). 0, or -1 with err.
   Part_at_fn at;
+  bool at_any_part = false;
 };
 
 // The place of the variable inputs: all the same, else refused.
@@ -263,40 +266,79 @@ void inputs_of(const std::vector<Arg> &args, Plan *plan) {
 // kernel writes out_comps values.
 using Kernel = std::function<void(const double *in, double *out)>;
 
-Part_fn pointwise(std::vector<Arg> args, Ds_var_where where, int out_comps, bool with_xyz,
-                  Kernel kernel) {
-  return [=](const Ds_case_rec &c, const Ds_part_rec &p, int step, Ds_floats *out,
-             std::string *err) {
-    std::vector<Values> vals(args.size());
-    for (size_t a = 0; a < args.size(); a++)
-      if (fetch(c, p, args[a], step, &vals[a], err) < 0) return -1;
-    const long n = items_of(p, where);
-    // Positions: the part's own coordinates at nodes; at elements, their
-    // centroids, made one coordinate at a time.
-    Ds_floats centroids;
-    const float *xyz[3] = {p.x.data(), p.y.data(), p.z.data()};
-    if (with_xyz && where != DS_AT_NODES) {
-      ds_grow_unfilled(&centroids, 3 * (size_t)n);
-      for (int d = 0; d < 3; d++) {
-        calc_node_to_elem(p, 1, xyz[d], centroids.data() + d * n);
-        xyz[d] = centroids.data() + d * n;
-      }
-    }
-    // Every value is written below.
-    ds_grow_unfilled(out, (size_t)out_comps * n);
-    float *o = out->data();
-#pragma omp parallel for schedule(static) num_threads(threads() > 0 ? threads() : omp_get_max_threads())
-    for (long i = 0; i < n; i++) {
-      double in[32], res[16];
-      int k = 0;
-      for (const Values &v : vals)
-        for (int cc = 0; cc < v.comps; cc++) in[k++] = v.v ? v.v[cc * n + i] : v.number;
-      for (int d = 0; d < (with_xyz ? 3 : 0); d++) in[k++] = xyz[d][i];
-      kernel(in, res);
-      for (int cc = 0; cc < out_comps; cc++) o[cc * n + i] = (float)res[cc];
-    }
-    return 0;
+// A result whose values at an item are made from its arguments' values at
+// that item alone.
+struct Pointwise {
+  std::vector<Arg> args;
+  Ds_var_where where = DS_AT_NODES;
+  int out_comps = 1;
+  bool with_xyz = false;
+  Kernel kernel;
+};
+
+// The values of pw on part p at the k items listed, or, items null, at its
+// items 0 .. k - 1, into out (component c of item j at out[c * k + j]),
+// piece by piece from the arguments' values at those items alone (values
+// still to be made are made for them alone where they can be). Each item's
+// values come from the kernel alone: the same whatever the pieces and the
+// threads. 0, or -1 with err.
+int pointwise_at(const Pointwise &pw, const Ds_case_rec &c, const Ds_part_rec &p, int step, const int *items,
+                 size_t k, float *out, std::string *err) {
+  const size_t n = items_of(p, pw.where);
+  struct Input {
+    const Ds_values *values = nullptr;  // null: the number
+    int comps = 1;
+    double number = 0;
+    std::vector<float> piece;
   };
+  std::vector<Values> held(pw.args.size());
+  std::vector<Input> inputs(pw.args.size());
+  for (size_t a = 0; a < pw.args.size(); a++) {
+    inputs[a].number = pw.args[a].number;
+    if (pw.args[a].id < 0) continue;
+    const Ds_field_rec *f = find_values(c, p, pw.args[a], step, &held[a], err);
+    if (!f) return -1;
+    inputs[a].values = &f->data;
+    inputs[a].comps = held[a].comps;
+  }
+  // Positions: the part's own coordinates at nodes; at elements, their
+  // centroids, made one coordinate at a time over the whole part.
+  Ds_values centroids[3];
+  if (pw.with_xyz) {
+    const Ds_values *xyz[3] = {&p.x, &p.y, &p.z};
+    for (int d = 0; d < 3; d++) {
+      if (pw.where != DS_AT_NODES) {
+        Ds_floats made;
+        ds_grow_unfilled(&made, n);
+        calc_node_to_elem(p, 1, xyz[d]->data(), made.data());
+        centroids[d] = std::move(made);
+        xyz[d] = &centroids[d];
+      }
+      inputs.emplace_back();
+      inputs.back().values = xyz[d];
+    }
+  }
+  const int out_comps = pw.out_comps;
+  for (size_t off = 0; off < k; off += CALC_PIECE) {
+    const long len = (long)std::min(CALC_PIECE, k - off);
+    const int *listed = items ? items + off : nullptr;
+    for (Input &in : inputs) {
+      if (!in.values) continue;
+      in.piece.resize((size_t)in.comps * len);
+      calc_gather(*in.values, n, in.comps, listed, off, len, in.piece.data());
+    }
+    float *o = out + off;
+#pragma omp parallel for schedule(static) num_threads(threads() > 0 ? threads() : omp_get_max_threads())
+    for (long i = 0; i < len; i++) {
+      double in[32], res[16];
+      int m = 0;
+      for (const Input &v : inputs)
+        for (int cc = 0; cc < v.comps; cc++) in[m++] = v.values ? v.piece[cc * len + i] : v.number;
+      pw.kernel(in, res);
+      for (int cc = 0; cc < out_comps; cc++) o[cc * k + i] = (float)res[cc];
+    }
+  }
+  return 0;
 }
 
 double norm3(const double *v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
@@ -361,12 +403,43 @@ int fail(std::string *err, const std::string &why) {
   return -1;
 }
 
+// A point-wise result is made when a request first needs its values on a
+// part, and at listed items alone from its inputs' values there: neither
+// it nor a file variable it reads is made whole for a part's border or a
+// range. An input the server derives when asked is made whole at each
+// read: such a result is made at once.
 int plan_pointwise(Plan *plan, std::vector<Arg> args, Ds_var_kind kind, int comps, bool xyz,
                    Kernel k, std::string *err) {
   if (!common_where(args, &plan->where, err)) return -1;
   plan->kind = kind;
+  plan->comps = comps;
   inputs_of(args, plan);
-  plan->fn = pointwise(std::move(args), plan->where, comps, xyz, std::move(k));
+  auto pw = std::make_shared<Pointwise>();
+  pw->args = std::move(args);
+  pw->where = plan->where;
+  pw->out_comps = comps;
+  pw->with_xyz = xyz;
+  pw->kernel = std::move(k);
+  plan->fn = [pw](const Ds_case_rec &c, const Ds_part_rec &p, int step, Ds_floats *out, std::string *e) {
+    const size_t n = items_of(p, pw->where);
+    ds_grow_unfilled(out, (size_t)pw->out_comps * n);  // every value is written
+    return pointwise_at(*pw, c, p, step, nullptr, n, out->data(), e);
+  };
+  for (int id : plan->inputs)
+    if (Srv_case.vars[id].computed == 2) return 0;
+  plan->check = [pw](const Ds_case_rec &c, const Ds_part_rec &p, int step, std::string *e) {
+    for (const Arg &a : pw->args) {
+      Values v;
+      if (a.id >= 0 && !find_values(c, p, a, step, &v, e)) return -1;
+    }
+    return 0;
+  };
+  // Element centroids are made over the whole part: such a result is made
+  // whole when first read.
+  if (xyz && plan->where != DS_AT_NODES) return 0;
+  plan->at_any_part = true;
+  plan->at = [pw](const Ds_case_rec &c, const Ds_part_rec &p, int step, const int *items, size_t n, float *out,
+                  std::string *e) { return pointwise_at(*pw, c, p, step, items, n, out, e); };
   return 0;
 }
 
@@ -763,7 +836,7 @@ int plan_gradient(const Call &c, Plan *plan, std::string *err) {
     Values v;
     return find_values(cs, p, {id, 0}, step, &v, e) ? 0 : -1;
   };
-  plan->count = [](const Ds_part_rec &p) { return 3 * (size_t)ds_node_count(p); };
+  plan->comps = 3;
   // A length or element values carried to the nodes are made over the whole
   // part first: such a gradient is made whole when first read.
   if (vec || Srv_case.vars[id].where != DS_AT_NODES) return 0;
@@ -1015,20 +1088,25 @@ int make(const Call &call, const Planner &planner, std::string *err) {
   def.recipe = recipe_of(call);
   Part_fn fn = plan.fn;
   Part_check check = plan.check;
-  auto count = plan.count;
   Part_at_fn at = plan.at;
-  def.compute = [parts, fn, check, count, at](Ds_case_rec *c, int var, int step, std::string *e) {
+  const bool at_any_part = plan.at_any_part;
+  const size_t comps = plan.comps;
+  const Ds_var_where where = plan.where;
+  def.compute = [parts, fn, check, at, at_any_part, comps, where](Ds_case_rec *c, int var, int step,
+                                                                   std::string *e) {
     int made = 0;
     std::string why;
     for (int number : parts) {
       Ds_part_rec *p = held_part(number);
       if (!p) continue;
+      // A part made from another takes its source's values first.
+      srv_made_values(number);
       if (check) {
         if (check(*c, *p, step, &why) < 0) continue;
         // An unstructured part's neighbours are the whole part's: made whole.
-        const size_t n = count(*p), nodes = ds_node_count(*p);
-        ds_field(p, var, step)->data = calc_later_values(c, c->vars[var].name, *p, step, n, nodes ? n / nodes : 0,
-                                                         fn, p->structured ? at : nullptr);
+        const size_t n = comps * items_of(*p, where);
+        ds_field(p, var, step)->data = calc_later_values(c, c->vars[var].name, *p, step, n, comps, fn,
+                                                         p->structured || at_any_part ? at : nullptr);
         made++;
         continue;
       }

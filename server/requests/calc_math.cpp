@@ -253,9 +253,6 @@ struct Itemwise {
   int step = 0;
 };
 
-// Items evaluated together where a part is gone over piece by piece: the
-// temporaries stay a few megabytes whatever the part.
-const size_t PIECE = 1 << 18;
 
 // Whether the expression is made item by item from fields held as they are
 // (coordinates, or variables not derived when asked for).
@@ -267,30 +264,6 @@ bool is_itemwise(const Calc_math_rec &m, const std::vector<Calc_sym_rec> &syms, 
     if (sym.refused || sym.measured || ids[s] < 0 || Srv_case.vars[ids[s]].computed == 2) return false;
   }
   return true;
-}
-
-// The values of d (comps components of n items each) at the k items listed,
-// or, items null, at items lo .. lo + k - 1, into out (component c of item
-// j at out[c * k + j]); values still to be made are made for these items
-// alone where they can be.
-void gather(const Ds_values &d, size_t n, int comps, const int *items, size_t lo, size_t k, float *out) {
-  if (d.pending()) {
-    std::vector<int> run;
-    if (!items) {
-      run.resize(k);
-      for (size_t j = 0; j < k; j++) run[j] = (int)(lo + j);
-    }
-    if (d.values_at(items ? items : run.data(), k, out)) return;
-  }
-  const float *v = d.data();
-  for (int c = 0; c < comps; c++) {
-    const float *from = v + (size_t)c * n;
-    float *to = out + (size_t)c * k;
-    if (items)
-      for (size_t j = 0; j < k; j++) to[j] = from[items[j]];
-    else
-      std::copy(from + lo, from + lo + k, to);
-  }
 }
 
 // Evaluates w on part p (n items) at the k items listed, or, items null, at
@@ -346,15 +319,15 @@ int eval_pieces(const Itemwise &w, const Ds_part_rec &p, size_t n, const int *it
   std::vector<Stats_range_rec> quantity(comps == 3 ? 4 : 1);
   // An empty part is one empty piece: the faults that do not depend on the
   // items still show.
-  for (size_t off = 0; off < k || (k == 0 && off == 0); off += PIECE) {
-    const size_t len = std::min(PIECE, k - off);
+  for (size_t off = 0; off < k || (k == 0 && off == 0); off += CALC_PIECE) {
+    const size_t len = std::min(CALC_PIECE, k - off);
     const int *listed = items ? items + off : nullptr;
     for (Input &in : inputs) {
       in.piece.resize((size_t)in.comps * len);
       if (in.values) {
-        gather(*in.values, n, in.comps, listed, off, len, in.piece.data());
+        calc_gather(*in.values, n, in.comps, listed, off, len, in.piece.data());
       } else {
-        for (int a = 0; a < 3; a++) gather(*in.axes[a], n, 1, listed, off, len, in.piece.data() + (size_t)a * len);
+        for (int a = 0; a < 3; a++) calc_gather(*in.axes[a], n, 1, listed, off, len, in.piece.data() + (size_t)a * len);
       }
       field[in.sym] = in.piece.data();
     }

@@ -109,6 +109,26 @@ bool calc_field(int part, int id, int step, int comp, Ds_field_rec *scratch, Cal
   return true;
 }
 
+void calc_gather(const Ds_values &d, size_t n, int comps, const int *items, size_t lo, size_t k, float *out) {
+  if (d.pending()) {
+    std::vector<int> run;
+    if (!items) {
+      run.resize(k);
+      for (size_t j = 0; j < k; j++) run[j] = (int)(lo + j);
+    }
+    if (d.values_at(items ? items : run.data(), k, out)) return;
+  }
+  const float *v = d.data();
+  for (int c = 0; c < comps; c++) {
+    const float *from = v + (size_t)c * n;
+    float *to = out + (size_t)c * k;
+    if (items)
+      for (size_t j = 0; j < k; j++) to[j] = from[items[j]];
+    else
+      std::copy(from + lo, from + lo + k, to);
+  }
+}
+
 Ds_values calc_later_values(const Ds_case_rec *c, const std::string &what, const Ds_part_rec &made_on, int step,
                             size_t n, size_t comps, const Calc_part_fn &fn, const Calc_part_at_fn &at) {
   // The part of the number when values are made: the one of the step

@@ -49,6 +49,16 @@ const Ds_values *calc_values(int part, int id, int step, Ds_field_rec *scratch, 
 // takes from its source are not taken again).
 const Ds_values *calc_part_values(const Ds_part_rec &p, int id, int step, Ds_field_rec *scratch, int *count);
 
+// Items made together where a part is gone over piece by piece: the
+// temporaries stay a few megabytes whatever the part.
+const size_t CALC_PIECE = 1 << 18;
+
+// The values of d (comps components of n items each) at the k items listed,
+// or, items null, at items lo .. lo + k - 1, into out (component c of item
+// j at out[c * k + j]); values still to be made are made for these items
+// alone where they can be.
+void calc_gather(const Ds_values &d, size_t n, int comps, const int *items, size_t lo, size_t k, float *out);
+
 // Makes a result's values on one part at a step: 0, or -1 with err.
 using Calc_part_fn = std::function<int(const Ds_case_rec &c, const Ds_part_rec &p, int step, Ds_floats *out,
                                        std::string *err)>;

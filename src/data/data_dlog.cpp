@@ -505,7 +505,8 @@ int read_geometry_step(Read_rec &r) {
   if (r.format > DATA_USERDEF_LAST) return fail(r, "Incorrect File Type", FLAG_COMMAND, true);
   if (single_file_format(r.format) && load_single_file_parts(r) != 0) return -1;
   if (code != -1 && Data_partlist_refresh) Data_partlist_refresh();
-  viewports_display_all();
+  // The next redraw (the parts the read makes) draws over this frame.
+  viewports_display_replaced();
   unset_working_cursor();
   if (r.gstatus != 0) {
     show_reader_notes(c);

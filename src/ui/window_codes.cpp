@@ -13,6 +13,7 @@
 #include <Xm/Protocols.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -220,9 +221,30 @@ static int motif_gl_read_shown(int width, int height, int bytes, unsigned char *
       height > wa.height || wa.visual->c_class != TrueColor)
     return 0;
   glFinish();
-  XImage *img = XGetImage(dpy, win, 0, wa.height - height, (unsigned)width, (unsigned)height,
-                          AllPlanes, ZPixmap);
-  if (!img) return 0;
+  // The picture is read into an image kept for the display from one read
+  // to the next (made again when the size or the visual changes): a frame
+  // kept at every swap takes no fresh memory each time.
+  static XImage *Kept[GWIN_DISPLAYS] = {};
+  XImage *&img = Kept[d];
+  if (img && (img->width != width || img->height != height || img->depth != wa.depth ||
+              img->red_mask != wa.visual->red_mask || img->blue_mask != wa.visual->blue_mask)) {
+    XDestroyImage(img);
+    img = nullptr;
+  }
+  if (!img) {
+    img = XCreateImage(dpy, wa.visual, (unsigned)wa.depth, ZPixmap, 0, nullptr, (unsigned)width,
+                       (unsigned)height, 32, 0);
+    if (!img) return 0;
+    img->data = static_cast<char *>(malloc((size_t)img->bytes_per_line * (size_t)height));
+    if (!img->data) {
+      XDestroyImage(img);
+      img = nullptr;
+      return 0;
+    }
+  }
+  if (!XGetSubImage(dpy, win, 0, wa.height - height, (unsigned)width, (unsigned)height, AllPlanes,
+                    ZPixmap, img, 0, 0))
+    return 0;
   auto shift = [](unsigned long mask) {
     int s = 0;
     while (mask && !(mask & 1)) mask >>= 1, s++;
@@ -249,7 +271,6 @@ static int motif_gl_read_shown(int width, int height, int bytes, unsigned char *
       if (bytes == 4) o[3] = 255;
     }
   }
-  XDestroyImage(img);
   return 1;
 }
 

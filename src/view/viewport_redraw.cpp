@@ -63,6 +63,11 @@ void viewports_display_all() {
   if (!redraw_mode_screen(plotter_screen)) display_viewport_all(1, 1);
 }
 
+void viewports_display_replaced() {
+  if (Play_file_no_update) return;
+  if (!redraw_mode_screen(plotter_screen)) display_viewport_all(0, 1);
+}
+
 void viewports_display_nocopy() { display_viewport_all(0, 1); }
 
 // With floating z-clip planes every visible viewport's planes follow the

@@ -56,6 +56,11 @@ void viewport_overlap(int viewport, int list[MAX_VIEWPORTS], int mode);
 // shown (see viewport_redraw.h); nothing while a command file plays with
 // deferred refresh.
 void viewports_display_all();
+// The same for a frame that the next redraw replaces at once (the empty
+// scene drawn after a geometry read): the frame shown is not copied back
+// into the back buffer unless a later redraw of the current viewport alone
+// needs the others there (more than one viewport).
+void viewports_display_replaced();
 // After a swap, makes the back buffer(s) hold the frame now shown.
 void copy_to_backbuffer();
 // Modal loop of viewport mode; argument ignored.

@@ -5,12 +5,16 @@
 // representation) names, so that values and geometry agree in count and
 // in order.
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
@@ -24,6 +28,7 @@
 #include "harness.h"
 #include "plot3d_grid.h"
 #include "readers/readers.h"
+#include "requests/calc_wire.h"
 #include "server_calc_support.h"
 #include "server_calcmath_fixtures.h"
 #include "server_run.h"
@@ -907,6 +912,137 @@ TEST(ServerTransfer, AnExpressionsBorderValuesAndRangeAreThoseOfItsWholeEvaluati
   for (const char *faulty : {"Energy/Density", "LOG(Density)+ABS(Momentum)"}) {
     EXPECT_EQ(calctest::compute_math(s.ch, {number}, faulty, "bad").code, CALC_FLOATING_POINT) << faulty;
     EXPECT_EQ(calctest::find_variable(s.ch, "bad").id, -1) << faulty;
+  }
+  expect_in_step(s.ch, s.model);
+}
+
+namespace {
+
+// The stand-in this test process started (the one server it runs): its
+// process id, or -1 when none is found.
+long server_pid() {
+  DIR *proc = opendir("/proc");
+  if (!proc) return -1;
+  long pid = -1;
+  while (dirent *e = readdir(proc)) {
+    if (!isdigit((unsigned char)e->d_name[0])) continue;
+    FILE *f = fopen(("/proc/" + std::string(e->d_name) + "/status").c_str(), "r");
+    if (!f) continue;
+    char line[256];
+    bool server = false, mine = false;
+    while (fgets(line, sizeof line, f)) {
+      if (!strncmp(line, "Name:", 5)) server = strstr(line, "quivane7.serv") != nullptr;
+      if (!strncmp(line, "PPid:", 5)) mine = atol(line + 5) == (long)getpid();
+    }
+    fclose(f);
+    if (server && mine) pid = atol(e->d_name);
+  }
+  closedir(proc);
+  return pid;
+}
+
+// The first number of the line of /proc/PID/FILE that starts with key;
+// -1 when there is none.
+long proc_number(long pid, const char *file, const char *key) {
+  FILE *f = fopen(("/proc/" + std::to_string(pid) + "/" + file).c_str(), "r");
+  if (!f) return -1;
+  char line[512];
+  long n = -1;
+  while (n < 0 && fgets(line, sizeof line, f))
+    if (!strncmp(line, key, strlen(key))) n = atol(line + strlen(key));
+  fclose(f);
+  return n;
+}
+
+// Whether process pid runs under AddressSanitizer: memory it frees stays
+// resident a while (the sanitizer's quarantine).
+bool sanitized(long pid) {
+  FILE *f = fopen(("/proc/" + std::to_string(pid) + "/maps").c_str(), "r");
+  if (!f) return false;
+  char line[1024];
+  bool found = false;
+  while (!found && fgets(line, sizeof line, f)) found = strstr(line, "libasan") != nullptr;
+  fclose(f);
+  return found;
+}
+
+}  // namespace
+
+// A flow function of a solution (its velocity from Momentum and Density,
+// and the speed of that) on a copy of its block, as the client asks them:
+// made when first read, so that serving the border's values reads neither
+// the inputs nor the results whole (the stand-in grows by less than half
+// their size; a range goes over blocks of items, each held while it is
+// looked over); the border's values, the range and the values at
+// every node asked after are bit for bit those of the functions made here
+// at every node, on one thread or four.
+TEST(ServerTransfer, AFlowFunctionIsMadeWhenFirstReadBitForBitOnAnyThreadCount) {
+  qtest::TempDir dir("pointwise");
+  const int dims[3] = {70, 64, 60};
+  const std::string base = dir.file("block");
+  ASSERT_TRUE(qtest::p3d_write_block(base, dims, false, [&](int i, int j, int k) {
+    const float at = (float)(i + dims[0] * (j + dims[1] * k));
+    return qtest::P3d_node{{0.1f * i, 0.1f * j, 0.1f * k},
+                           {1 + at * 1e-6f, 3 * std::sin(at), std::cos(0.7f * at), at * 1e-4f - 5, 2.5f}};
+  }));
+  DataServer s(base + ".xyz", {"-result", base + ".q"});
+  const Ds_part_rec &zone = s.model.parts[0];
+  const int nodes = ds_node_count(zone);
+  ASSERT_GT(nodes, (int)CALC_PIECE);
+  const int rho_id = var_id(s.model, "Density"), mom_id = var_id(s.model, "Momentum");
+  const float *rho = ds_field_if(zone, rho_id, 0)->data.data();
+  const float *mom = ds_field_if(zone, mom_id, 0)->data.data();
+  // The speed as the two functions make it, item by item.
+  std::vector<float> speed(nodes);
+  for (int i = 0; i < nodes; i++) {
+    double v[3];
+    for (int d = 0; d < 3; d++) v[d] = (float)((double)mom[d * nodes + i] / (double)rho[i]);
+    speed[i] = (float)std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  }
+  const auto least_most = std::minmax_element(speed.begin(), speed.end());
+  const int number = create_whole_copy(s.ch, 1);
+  std::vector<Geometry> geo = load_geometry(s.ch, {number}, 1, 30.0f);
+  const std::vector<int> at = model_nodes(zone, geo[0]);
+  // What the inputs and the results would take, made whole: 8 floats a node.
+  const long whole_kb = 8L * nodes * (long)sizeof(float) / 1024;
+  const long pid = server_pid();
+  ASSERT_GT(pid, 0) << "no stand-in found below the test";
+  // Under the sanitizer what the border's reads free stays resident: the
+  // values alone are compared there.
+  const bool quarantine = sanitized(pid);
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    ASSERT_EQ(ccsstr(s.ch, "set_threads", 11), 0);
+    ASSERT_EQ(ccsint(s.ch, threads), 0);
+    const long before = proc_number(pid, "status", "VmRSS:");
+    ASSERT_GT(before, 0) << "the stand-in's memory is not to be read";
+    const std::string t = std::to_string(threads);
+    qcalc::Made vel = qcalc::frame(
+        s.ch, "compute velocity", {number},
+        [&] { ccsint(s.ch, mom_id), ccsint(s.ch, rho_id), ccsflt(s.ch, 1.0f); }, "vel" + t);
+    ASSERT_GE(vel.id, 0) << s.log();
+    qcalc::Made spd = qcalc::frame(s.ch, "compute speed", {number}, [&] { ccsint(s.ch, vel.id); }, "spd" + t);
+    ASSERT_GE(spd.id, 0);
+    std::vector<Values> border = load_values(s.ch, false, {number}, 1, spd.id, false);
+    ASSERT_EQ(border[0].status, 0);
+    ASSERT_EQ(border[0].count, geo[0].nodes);
+    for (int j = 0; j < border[0].count; j++)
+      ASSERT_EQ(memcmp(&border[0].comps[0][j], &speed[at[j]], sizeof(float)), 0)
+          << "border node " << at[j] << ": " << border[0].comps[0][j] << " against " << speed[at[j]];
+    const long grown = proc_number(pid, "status", "VmRSS:") - before;
+    if (!quarantine)
+      EXPECT_LT(grown, whole_kb / 2) << "the stand-in grew by " << grown << " kB for the border";
+    ASSERT_EQ(ccsstr(s.ch, "sminm", 5), 0);
+    ASSERT_EQ(ccsint(s.ch, spd.id), 0);
+    float range[2] = {0, 0};
+    ASSERT_EQ(ccrflt(s.ch, 1, &range[0]), 0);
+    ASSERT_EQ(ccrflt(s.ch, 1, &range[1]), 0);
+    EXPECT_EQ(range[0], *least_most.first);
+    EXPECT_EQ(range[1], *least_most.second);
+    const std::vector<std::vector<float>> every = qcalc::values(s.ch, false, number, spd.id);
+    ASSERT_EQ(every.size(), 1u);
+    ASSERT_EQ((int)every[0].size(), nodes);
+    EXPECT_EQ(memcmp(every[0].data(), speed.data(), speed.size() * sizeof(float)), 0);
   }
   expect_in_step(s.ch, s.model);
 }

@@ -70,7 +70,10 @@
 #   parts_4000, copy_1700, copy_first_100, copy_last_100   the scale cases
 #                of tools/bench/scale.sh on 200,000 one-node zones: 4,000 of
 #                them made parts by one line, and 1,700 "part: copy" lines
-#                (the first and the last hundred of them apart)
+#                (the first and the last hundred of them apart); the same on
+#                4,000 quadrilaterals, each part drawn (grid quads_4000), with
+#                the client's processor seconds of the first and the last
+#                hundred copies and their ratio, copy_growth (goal: 2 at most)
 #   save_jpeg, save_tiff, save_eps, movie_avi, movie_mpeg, geom_vrml, geom_obj
 #                the client's outputs on the 1M grid read, turned and coloured
 #                by its Density (tools/bench/outputs.txt after run.txt), each
@@ -102,6 +105,10 @@
 #                ABS(Momentum)" (the length of the grid's Momentum), sent to
 #                the first swap after the last server exchange of the lines
 #                that colour the grid's part by it
+#   colour_flow  a flow function, "variables: activate Speed" (the speed of
+#                the grid's flow, from its Momentum and Density), sent to the
+#                first swap after the last server exchange of the lines that
+#                colour the grid's part by it
 #   idle_cpu     the client's CPU time (user + system) over 3 s in which it
 #                sits in its interaction loop, the pointer resting in the
 #                graphics area, as a per cent of one core
@@ -299,6 +306,7 @@ results_figures() {
       if ((i = after("compute gradient", "traces_to")) && at("calc_to") >= 0)
         print "calc_grad", last_before(req[i], at("calc_to")) - req[i]
       frame("colour_calc", "colour_calc_from", "colour_calc_to", -1)
+      frame("colour_flow", "colour_flow_from", "colour_flow_to", -1)
     }' "$1" "$2"
 }
 
@@ -437,9 +445,9 @@ calibrate
 names="start read first_frame loadp xfer_mb xfer_s xfer_rate loop_rate xfer_share srv_read rotate"
 names="$names client_mb server_mb both_mb client_mb_results server_mb_results both_mb_results"
 names="$names vals_mb vals_rate vals_loop vals_share iso iso_elems clip clip_elems"
-names="$names colour colour_calc iso_frame clip_frame traces_reply traces_100 calc_grad idle_cpu"
+names="$names colour colour_calc colour_flow iso_frame clip_frame traces_reply traces_100 calc_grad idle_cpu"
 units="s s s s MB s MB/s MB/s ratio s fps MB MB MB MB MB MB MB MB/s MB/s ratio s count s count"
-units="$units s s s s s s s %"
+units="$units s s s s s s s s %"
 # Goals set for the figures (at most, or for the rates at least) and the
 # reference figures, by grid and figure; "-" where there is none.
 # The memory goals hold for the peak once the results exist too: 0.4 of
@@ -457,21 +465,19 @@ declare -A goal=([big_1m.first_frame]=0.2 [big_4m.first_frame]=0.45 [big_1m.rota
 # A reference figure stands beside the same phase only: the frame rows
 # beside the reference's time from its request to the frame showing the new
 # part, not beside its filter alone; and beside a row of the grid it was
-# measured on (its isosurface filter on the O-grid beside ogrid_iso).
-declare -A ref=([big_1m.start]=1.92 [big_1m.first_frame]=0.672 [big_1m.rotate]=33.9
-                [big_1m.both_mb]=542 [big_1m.both_mb_results]=689 [big_4m.both_mb_results]=949
-                [ogrid_1m.ogrid_iso]=0.071 [big_1m.iso_frame]=0.662
-                [big_1m.clip_frame]=0.686 [big_1m.traces_100]=0.477 [big_4m.traces_100]=1.305
-                [big_1m.traces_warm]=0.477 [big_1m.srv_read]=0.192)
-# REFS names a file of reference figures measured beside this run, one
-# "GRID.FIGURE VALUE" a line (VALUE "FIGURE@GRID" when measured on another
-# grid than the row's): they replace the figures above.
-if [ -n "${REFS:-}" ]; then
-  [ -r "$REFS" ] || fail "no reference figures in $REFS"
+# measured on, or naming its grid ("FIGURE@GRID"). The figures, by grid,
+# and when they were measured: tools/bench/reference.txt. REFS names a file
+# of reference figures measured beside this run, in the same form: they
+# replace those.
+declare -A ref=()
+read_refs() {
+  [ -r "$1" ] || fail "no reference figures in $1"
   while read -r key value _; do
-    [[ $key == *.* && -n $value ]] && ref[$key]=$value
-  done <"$REFS"
-fi
+    [[ $key != \#* && $key == *.* && -n $value ]] && ref[$key]=$value
+  done <"$1"
+}
+read_refs "$src/tools/bench/reference.txt"
+[ -z "${REFS:-}" ] || read_refs "$REFS"
 # The peak after all results is held to 0.4 of the reference's peak measured
 # on the same grid, whenever there is one: a fixed figure set beside an
 # older reference would let a grown peak pass.
@@ -639,6 +645,27 @@ for n in parts_4000 copy_1700 copy_first_100 copy_last_100; do
   sep=","
 done
 printf '\n  },\n' >>"$json"
+# The same copies on 4,000 quadrilaterals, each part drawn: the client's
+# processor time of the last hundred within twice the first hundred's
+# (copy_growth, their ratio) when a copy costs what one part costs.
+: >"$work/quads.res"
+for _ in $(seq 1 "${SCALE_RUNS:-1}"); do
+  "$src/tools/bench/scale.sh" "$bindir" quads >"$work/quads.run" || fail "the scale case of quads failed"
+  cat "$work/quads.run" >>"$work/quads.res"
+  awk '$1 == "copy_first_100_cpu" {a = $2} $1 == "copy_last_100_cpu" {b = $2}
+       END {if (a > 0) print "copy_growth", b / a}' "$work/quads.run" >>"$work/quads.res"
+done
+goal[quads_4000.copy_growth]=2
+printf '  "scale_quads": {' >>"$json"
+sep=""
+set -- s s s s s s ratio
+for n in parts_4000 copy_1700 copy_first_100 copy_last_100 copy_first_100_cpu copy_last_100_cpu copy_growth; do
+  read -r med lo hi cnt <<<"$(stats "$n" "$work/quads.res")"
+  printf '%s\n    %s' "$sep" "$(row quads_4000 "$n" "$1" "$med" "$lo" "$hi" "$cnt")" >>"$json"
+  sep=","
+  shift
+done
+printf '\n  },\n' >>"$json"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 printf '  "load_average": {"before": "%s", "after": "%s"}\n}\n' "$load_before" "$load_after" >>"$json"
 # The table ends with the rows that are missing or over their goal; either
@@ -654,6 +681,8 @@ if [ -s "$work/over" ]; then
 else
   { echo; echo "over their goal: none"; } >>"$table"
 fi
+sed -n 's/^#: //p' "$src/tools/bench/reference.txt" >>"$table"
+[ -z "${REFS:-}" ] || echo "reference figures replaced from $REFS" >>"$table"
 echo "cores $(nproc), $mesa, graphics area ${gw}x${gh}, $runs runs after a warm-up"
 echo "load average (1, 5, 15 min): before $load_before, after $load_after"
 cat "$table"

@@ -51,8 +51,22 @@ static int item_count(Widget list, int fallback) {
   return n;
 }
 
+// The texts of the main list's rows as mainprt_part_refresh last wrote
+// them, and the list they are in: a refresh rewrites the rows from the
+// first that differs on, so that a part added at the end of thousands
+// costs its own row, not the whole list again.
+namespace {
+struct Shown_rows {
+  Widget list = nullptr;
+  std::vector<std::string> text;
+};
+Shown_rows Shown;
+}  // namespace
+
 static void delete_rows(Widget list) {
-  if (list) XmListDeleteAllItems(list);
+  if (!list) return;
+  XmListDeleteAllItems(list);
+  if (list == Shown.list) Shown = Shown_rows();
 }
 
 // Rows gathered and added to the end of a list in one call: the list lays
@@ -67,6 +81,7 @@ class Row_batch {
       XmListAddItemsUnselected(list_, items_.data(), static_cast<int>(items_.size()), 0);
     for (XmString s : items_) XmStringFree(s);
   }
+  void add(const std::string &text) { add(text.c_str()); }
   void add(const char *text) {
     if (list_) items_.push_back(XmStringCreateLocalized(const_cast<char *>(text)));
   }
@@ -115,16 +130,24 @@ int mainprt_row_text(int internal, char *text, int size) {
   return 1;
 }
 
-// Adds the row of a top-level part to rows; false (with the routine's
+// The row text of a top-level part into text; false (with the routine's
 // diagnostic) when the part cannot be fetched.
-static bool add_part_row(Row_batch &rows, const Top_parts &top, int internal, const char *routine) {
-  char text[80], name[50];
+static bool part_row(const Top_parts &top, int internal, const char *routine, std::string *text) {
+  char row[80], name[50];
   int number = 0, type = 0, case_index = 0, structured = 0;
   if (top.get(internal, &number, &type, name, &case_index, &structured) != 1) {
     fprintf(stderr, "%s(): Part internal # bad.\n", routine);
     return false;
   }
-  row_text(number, type, case_index, name, text, sizeof text);
+  row_text(number, type, case_index, name, row, sizeof row);
+  *text = row;
+  return true;
+}
+
+// Adds the row of a top-level part to rows; false as part_row.
+static bool add_part_row(Row_batch &rows, const Top_parts &top, int internal, const char *routine) {
+  std::string text;
+  if (!part_row(top, internal, routine, &text)) return false;
   rows.add(text);
   return true;
 }
@@ -132,11 +155,34 @@ static bool add_part_row(Row_batch &rows, const Top_parts &top, int internal, co
 void mainprt_part_refresh() {
   Rows_change change;
   std::vector<int> sel = selected_positions(Main_part_list);
-  delete_rows(Main_part_list);
+  std::vector<std::string> want;
+  want.reserve((size_t)std::max(0, Num_p_partlist));
+  {
+    const Top_parts top;
+    std::string text;
+    for (int i = 0; i < Num_p_partlist; i++)
+      if (part_row(top, i, "mainprt_list_updt", &text)) want.push_back(text);
+  }
+  // The rows the list holds as they were written, while they are the same.
+  size_t keep = 0;
+  if (Main_part_list && Shown.list == Main_part_list &&
+      item_count(Main_part_list, -1) == (int)Shown.text.size())
+    while (keep < want.size() && keep < Shown.text.size() && Shown.text[keep] == want[keep]) keep++;
+  if (keep == 0) {
+    delete_rows(Main_part_list);
+  } else {
+    // As a list written anew: no row selected.
+    XmListDeselectAllItems(Main_part_list);
+    if (keep < Shown.text.size())
+      XmListDeleteItemsPos(Main_part_list, (int)(Shown.text.size() - keep), (int)keep + 1);
+  }
   {
     Row_batch rows(Main_part_list);
-    const Top_parts top;
-    for (int i = 0; i < Num_p_partlist; i++) add_part_row(rows, top, i, "mainprt_list_updt");
+    for (size_t i = keep; i < want.size(); i++) rows.add(want[i]);
+  }
+  if (Main_part_list) {
+    Shown.list = Main_part_list;
+    Shown.text = std::move(want);
   }
   if (Main_part_list && !sel.empty() && sel[0] >= 1 && sel[0] <= Num_p_partlist)
     XmListSetPos(Main_part_list, sel[0]);

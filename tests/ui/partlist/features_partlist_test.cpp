@@ -98,6 +98,46 @@ TEST_F(PartListWidgets, RebuildKeepsTheSelectionAtTheTop) {
   EXPECT_EQ(top, 4);
 }
 
+// A refresh after parts were added at the end, renamed or removed shows
+// the rows of the table as it now is, in its order, none of them selected,
+// as a list written anew does (a refresh rewrites only the rows from the
+// first that changed); the rows kept stay, a selection made after is kept.
+TEST_F(PartListWidgets, RefreshShowsTheTableAsItNowIs) {
+  std::vector<qtest::TestPart> table = qtest::sample_parts();
+  int one[] = {20};
+  mainprt_select_partseid(0, 1, one, 0);
+  table.push_back({31, 0, 0, "engine - COPY of part 7", -1, {}, false});
+  table.push_back({32, 0, 0, "cut - COPY of part 12", -1, {}, false});
+  qtest::fill_parts(table);
+  mainprt_part_refresh();
+  EXPECT_EQ(qtest::xm_list_items(Main_part_list),
+            (std::vector<std::string>{" 7-(M/C1) engine", "12-(2/C2) cut", "20-(M/C1) body",
+                                      "30-(C/C2) lines", "31-(M/C1) engine - COPY of part 7",
+                                      "32-(M/C1) cut - COPY of part 12"}));
+  EXPECT_TRUE(qtest::main_list_selected_numbers().empty());
+  // The list refresh selects again what was selected.
+  mainprt_select_partseid(0, 1, one, 0);
+  table.push_back({33, 0, 0, "wheel", -1, {}, false});
+  qtest::fill_parts(table);
+  mainprt_list_refresh();
+  EXPECT_EQ(qtest::xm_list_items(Main_part_list).back(), "33-(M/C1) wheel");
+  EXPECT_EQ(qtest::main_list_selected_numbers(), (std::vector<int>{20}));
+
+  table[1].name = "cut again";
+  table.erase(table.begin() + 6);  // part 31
+  qtest::fill_parts(table);
+  mainprt_list_refresh();
+  EXPECT_EQ(qtest::xm_list_items(Main_part_list),
+            (std::vector<std::string>{" 7-(M/C1) engine", "12-(2/C2) cut again", "20-(M/C1) body",
+                                      "30-(C/C2) lines", "32-(M/C1) cut - COPY of part 12",
+                                      "33-(M/C1) wheel"}));
+  table.resize(2);
+  qtest::fill_parts(table);
+  mainprt_list_refresh();
+  EXPECT_EQ(qtest::xm_list_items(Main_part_list),
+            (std::vector<std::string>{" 7-(M/C1) engine", "12-(2/C2) cut again"}));
+}
+
 TEST_F(PartListWidgets, SearchSelectsAllOrTheNextMatchWrappingAround) {
   qtest::fill_parts_and_list({{1, 0, 0, "wing left", -1, {}, false},
                      {2, 0, 0, "tail", -1, {}, false},
