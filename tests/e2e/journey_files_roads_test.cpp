@@ -15,8 +15,9 @@
 // and the context restored from File > Restore > Context...: the same parts
 // in the same colours, the same picture; the same file restored in a fresh
 // client gives the same picture too.  The same road on PLOT3D cases (one
-// zone, three zones, a series of solutions beside one grid), coloured by a
-// variable of the solution, followed by a full backup from File > Save >
+// zone, three zones, a series of solutions beside one grid at its last
+// step), coloured by a variable of the solution, followed by a full backup
+// from File > Save >
 // Full Backup... restored in a fresh client.  The replay of a context road
 // saves the context again: the same file and companions come out.
 //
@@ -244,9 +245,9 @@ class JourneyContextRoad : public qtest::JourneyModelRoad {
     ASSERT_TRUE(wait_for([] { return up(Fileselect_dialog); })) << "no file selection";
     type_into(Fileselect_file_text, context, false);
     click(Fileselect_okay_but);
-    ASSERT_EQ(qtest::xt_take_error(), "");
+    ASSERT_EQ(qtest::xt_take_error(), "") << messages();
     ASSERT_TRUE(wait_for([] { return !up(Fileselect_dialog); }));
-    EXPECT_EQ(qtest::count_of(messages(), "stopped at its line"), stops) << messages();
+    ASSERT_EQ(qtest::count_of(messages(), "stopped at its line"), stops) << messages();
   }
   // The scene (before, as shown) saved as context, every part deleted and
   // the context restored: the same parts in the same colours, the same
@@ -321,7 +322,8 @@ TEST_P(JourneyContextRoad, SavedContextRestoredAfterTheDeleteAndInAFreshClient) 
 
 // The context road on PLOT3D cases, whose solutions hold a constant named
 // Time beside the pseudo-variable Time, and the full backup of the same
-// scene: one zone, three zones, and a series of solutions beside one grid.
+// scene: one zone, three zones, and a series of solutions beside one grid
+// at its last step.
 class JourneyPlot3dRoad : public JourneyContextRoad {
  protected:
   void road(const std::string &dir, const std::string &grid, const std::string &solution) {
