@@ -42,6 +42,7 @@
 #include "render/hidden_line.h"
 #include "render/solid.h"
 #include "render/transparent.h"
+#include "variables/var_bkup.h"
 #include "variables/var_table.h"
 #include "variables/var_time.h"
 #include "render/redraw.h"
@@ -337,17 +338,10 @@ int dump_constants(const char *) {
     fprintf(stderr, "Can not write to given filename - constants not saved!\r\n");
     return -1;
   }
-  // The client holds a constant's value only once it is activated; an
-  // inactive one is marked, not given a value it never had.
-  for (int v = 0; v < Var_avail_cnt; v++) {
-    if (Variables[v].type != -1) continue;
-    float value = 0;
-    if (!Variables[v].active || what_are_constants(Variables[v].id, &value, 0) != 1)
-      fprintf(f, "%s = not loaded\r\n", Variables[v].name);
-    else
-      fprintf(f, "%s = %f\r\n", Variables[v].name, value);
-  }
-  return fclose(f) == 0 ? 1 : -1;
+  bool ok = true;
+  for (int v = 0; v < Var_avail_cnt; v++)
+    if (Variables[v].type == -1) ok = write_constant_line(f, v, "\r\n") && ok;
+  return fclose(f) == 0 && ok ? 1 : -1;
 }
 
 int trace_dump(const char *) {

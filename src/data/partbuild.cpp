@@ -284,6 +284,7 @@ static int create(Builder b, int iblank) {
 static void begin(Builder b) {
   if (b == B_N3S) data_n3spartc_init(1);
   if (b == B_ESTET) data_estetpartc_init(1);
+  if (b == B_PLOT3D) data_plot3dpartc_init(1);
   if (b == B_GENERIC) data_genericpartc_init(1);
 }
 

@@ -27,7 +27,6 @@
 #include "base/bkup_section.h"
 #include "base/bkup_words.h"
 #include "base/screen.h"
-#include "client/context_map.h"
 #include "model/palette.h"
 #include "model/variables.h"
 #include "palette/fringe_colors.h"
@@ -106,6 +105,7 @@ namespace {
 // What the lines of the block being read set so far.
 struct Block {
   int row = -1;  // variable row, -1 until a variable_type or variable line
+  int var_type = -1;  // of the variable_type line, -1 before one
   int component = 0;
   int type = 0, limit = 0, scale = 0, levels = 0;
   bool have_levels = false;
@@ -148,15 +148,16 @@ int not_found(const std::string &name) {
   return -1;
 }
 
-// The row of the variable of that name, through the context map when the
-// table lacks it; -1 when neither has it.
-int row_by_name(const char *name) {
-  int row = varindx_by_name(name);
-  if (row >= 0 || Context_old_varcnt <= 0) return row;
-  const int uniq = cmd_varindx_from_contexttable(name);
-  for (int r = 0; uniq >= 0 && Variables && r < Var_avail_cnt; r++)
-    if (Variables[r].uniq_id == uniq) return r;
-  return -1;
+// The row of the variable of that name and of the block's variable type:
+// a case may hold variables of one name and several types (a PLOT3D
+// solution's constant "Time" beside the pseudo-variable Time), and only a
+// variable of the block's type has the palette the block was written for.
+// Without one of that type, the row of that name, through the context map
+// when the table lacks it; -1 when neither has it.
+int row_by_name(const char *name, int var_type) {
+  for (int r = 0; Variables && r < Var_avail_cnt; r++)
+    if (Variables[r].type == var_type && strcmp(Variables[r].name, name) == 0) return r;
+  return varindx_by_command_name(name);
 }
 
 // Reads n numbers into out, then drops the rest of the line.
@@ -176,15 +177,25 @@ int bad_file(const char *why) {
   return -1;
 }
 
-// Writes the block into the palette of its variable and component.
+// Writes the block into the palette of its variable and component.  A
+// variable that has no palette here (not active in this session, or of a
+// kind without one) passes its block over with a note: the rest of the
+// file still applies.
 int apply_block(const Block &b) {
   const int key = Variables[b.row].palette_id;
+  if (key <= 0) {
+    char note[160];
+    snprintf(note, sizeof note, "The palette of variable \"%s\" was not restored: it has no palette.",
+             Variables[b.row].name);
+    caddtxt(note);
+    fprintf(stderr, "%s\n", note);
+    return 1;
+  }
   char name[PALETTE_NAME_LEN], format[PALETTE_FORMAT_LEN];
   int var_type, var_id, type, limit, scale, undefined, levels;
   float wx, wy, wz, values[PALETTE_LEVELS], colors[PALETTE_LEVELS][3], legend[LEGEND_SETTINGS];
-  if (key <= 0 || palette(key, b.component, 0, name, &var_type, &var_id, &wx, &wy, &wz, &type,
-                          &limit, &scale, &undefined, &levels, values, colors, legend,
-                          format) < 0) {
+  if (palette(key, b.component, 0, name, &var_type, &var_id, &wx, &wy, &wz, &type, &limit, &scale,
+              &undefined, &levels, values, colors, legend, format) < 0) {
     disperr("Error setting palette information.\n");
     return -1;
   }
@@ -212,15 +223,16 @@ int read_palette_file(FILE *fp) {
       b = Block();
       const std::string word = second_word(s);
       const int t = option_value(vartype, word, -1);
+      b.var_type = t;
       if (t == PAL_VAR_COORDS || t == PAL_VAR_TIME) {
         const char *pseudo = t == PAL_VAR_COORDS ? "Coordinates" : "Time";
-        b.row = varindx_by_name(pseudo);
+        b.row = row_by_name(pseudo, t);
         if (b.row < 0) return not_found(pseudo);
       }
     } else if (starts(s, "variable")) {
       std::string name;
       if (!quoted(s, VAR_NAME_LEN - 1, &name)) return bad_file("a variable line without a quoted name.");
-      b.row = row_by_name(name.c_str());
+      b.row = row_by_name(name.c_str(), b.var_type);
       if (b.row < 0) return not_found(name);
       b.component = 0;
     } else if (starts(s, "component")) {

@@ -25,6 +25,7 @@
 #include "client/file_select_comm.h"
 #include "flow/trace_cmds.h"
 #include "model/case_files.h"
+#include "model/palette.h"
 #include "model/part_table.h"
 #include "model/variables.h"
 #include "parts/part_apply.h"
@@ -322,9 +323,13 @@ int save_context_file(const char *name) {
   section_title("# Extended CFD Variables");
   save_context_extcfdvariables();
   section_title("# Activate Variables");
+  // Not the pseudo-variables Coordinates and Time: they are always active,
+  // and their line would activate a variable of the case of the same name
+  // (a PLOT3D solution's constant Time).
   for (int r = 0; r < Var_avail_cnt; r++) {
     const Variable_rec &v = Variables[r];
-    if (!v.computed && v.active && v.loaded[Case_num])
+    if (!v.computed && v.active && v.loaded[Case_num] && v.type != PAL_VAR_COORDS &&
+        v.type != PAL_VAR_TIME)
       context_rec("%s %s %s", "variables:", "activate", v.name);
   }
   section_title("# Tool Locations.");

@@ -379,29 +379,62 @@ static bool file_check(const char *path, long *size, unsigned long *crc) {
 }
 
 // The comment line after the cases that gives the client archive's size and
-// check sum (readers skip it as a comment).
-#define CLIENT_CHECK_LINE "# client archive check %ld %08lx\n"
+// check sum, then the case slots archived with it (readers skip it as a
+// comment).  Written last, it also shows the information file is whole.
+#define CLIENT_CHECK_LINE "# client archive check %ld %08lx"
+#define CLIENT_CHECK_CASES " cases"
 
-// The client archive's size and sum as the information file gives them;
-// false when it gives none.
-static bool read_client_check(const char *info, long *size, unsigned long *crc) {
+// What the information file's check line gives.
+struct Client_check {
+  long size = 0;
+  unsigned long crc = 0;
+  std::vector<int> cases;  // the case slots the client archive holds
+};
+
+// The check line of the information file, whole (its line feed read);
+// false when it has none.  A line of an earlier save names no case slots.
+static bool read_client_check(const char *info, Client_check *check) {
   FILE *fp = fopen(info, "r");
   if (!fp) return false;
   char line[400];
   bool found = false;
-  while (!found && fgets(line, sizeof line, fp))
-    found = sscanf(line, CLIENT_CHECK_LINE, size, crc) == 2;
+  while (!found && fgets(line, sizeof line, fp)) {
+    int used = 0;
+    if (sscanf(line, CLIENT_CHECK_LINE "%n", &check->size, &check->crc, &used) != 2 || !used ||
+        !strchr(line, '\n'))
+      continue;
+    found = true;
+    const char *rest = line + used;
+    const size_t word = strlen(CLIENT_CHECK_CASES);
+    if (strncmp(rest, CLIENT_CHECK_CASES, word) != 0) continue;
+    rest += word;
+    int slot = 0, n = 0;
+    while (sscanf(rest, " %d%n", &slot, &n) == 1) {
+      check->cases.push_back(slot);
+      rest += n;
+    }
+  }
   fclose(fp);
   return found;
 }
 
-// Before a restore wipes the session: the information file must name a
-// client archive that can be read.  1, or -1 after the box.
+static int refuse_info(const char *info, const std::string &why) {
+  disperr(("Backup operation failed. The archive information file " + std::string(info) + "\n" +
+           why + "\nNothing was restored.")
+              .c_str());
+  return -1;
+}
+
+// Before a restore wipes the session: the information file must be whole,
+// name a client archive that can be read and is the one it was written
+// with, and a server archive for each case that archive holds.  1, or -1
+// after the box.
 static int check_info_before_restore(const char *info) {
-  static Old_archives names;
+  static Old_archives names, by_case;
   names = Old_archives();
+  by_case = Old_archives();
   if (bkup_parse_archiveinfo(info, names.client, names.servers, 1, 1) != 1 ||
-      bkup_parse_archiveinfo(info, names.client, names.servers, 1, BKUP_INFO_CHECK) != 1)
+      bkup_parse_archiveinfo(info, by_case.client, by_case.servers, 1, BKUP_INFO_CHECK) != 1)
     return -1;
   char path[BKUP_SERVER_NAME];
   const char *target = archive_path(info, names.client, path) ? path : names.client;
@@ -410,16 +443,22 @@ static int check_info_before_restore(const char *info) {
     disperr((text + target + " cannot be read.").c_str());
     return -1;
   }
-  long want_size = 0, size = -1;
-  unsigned long want_crc = 0, crc = 0;
-  if (read_client_check(info, &want_size, &want_crc) &&
-      (!file_check(target, &size, &crc) || size != want_size || crc != want_crc)) {
+  Client_check want;
+  if (!read_client_check(info, &want))
+    return refuse_info(info, "is not whole: it ends before its client archive check line.");
+  long size = -1;
+  unsigned long crc = 0;
+  if (!file_check(target, &size, &crc) || size != want.size || crc != want.crc) {
     fprintf(stderr, "The client archive %s holds %ld bytes of sum %08lx, its information file "
-            "gives %ld bytes of sum %08lx.\n", target, size, crc, want_size, want_crc);
+            "gives %ld bytes of sum %08lx.\n", target, size, crc, want.size, want.crc);
     disperr("Backup operation failed. The client archive is damaged: it is not the file\n"
             "its information file was written with.  Nothing was restored.");
     return -1;
   }
+  for (int slot : want.cases)
+    if (slot < 0 || slot >= MAX_CASES || !by_case.servers[slot][0])
+      return refuse_info(info, "has no server section for case " + std::to_string(slot + 1) +
+                                   ", which the client archive holds.");
   return 1;
 }
 
@@ -482,9 +521,15 @@ static int write_info(const char *path, const char *label, const char *client,
   }
   long size = 0;
   unsigned long crc = 0;
-  if (result == 1 && file_check(client_path, &size, &crc) &&
-      fprintf(fp, CLIENT_CHECK_LINE, size, crc) < 0)
+  if (result == 1 && !file_check(client_path, &size, &crc)) {
+    perror(client_path);
     result = -1;
+  } else if (result == 1) {
+    std::string cases = CLIENT_CHECK_CASES;
+    for (int c = 0; c < MAX_CASES; c++)
+      if (servers[c][0]) cases += " " + std::to_string(c);
+    if (fprintf(fp, CLIENT_CHECK_LINE "%s\n", size, crc, cases.c_str()) < 0) result = -1;
+  }
   if (fclose(fp) != 0) result = -1;
   if (result < 0) disperr("Error writing to Archive Information file.");
   return result;

@@ -270,13 +270,16 @@ int restore(FILE *fp) {
 
 bool is_constant(int r) { return Variables && r >= 0 && r < Var_avail_cnt && Variables[r].type == -1; }
 
-bool write_line(FILE *fp, int r) {
-  float value = 0;
-  if (what_are_constants(Variables[r].id, &value, 0) != 1) return true;  // reported; no value
-  return fprintf(fp, "%s = %f\n", Variables[r].name, value) > 0;
-}
-
 }  // namespace
+
+bool write_constant_line(FILE *fp, int r, const char *end) {
+  // The client holds a constant's value only once it is activated; an
+  // inactive one is marked, not given a value it never had.
+  float value = 0;
+  if (!Variables[r].active || what_are_constants(Variables[r].id, &value, 0) != 1)
+    return fprintf(fp, "%s = not loaded%s", Variables[r].name, end) > 0;
+  return fprintf(fp, "%s = %f%s", Variables[r].name, value, end) > 0;
+}
 
 int variables_bkup(FILE *fp, int mode) {
   if (!fp) return mode == BKUP_SAVE || mode == BKUP_RESTORE ? -1 : 1;
@@ -291,10 +294,10 @@ int dump_constants_to_file(int all, int n, const int *rows, const char *file) {
   bool ok = true;
   if (all) {
     for (int r = 0; r < Var_avail_cnt; r++)
-      if (is_constant(r)) ok = write_line(fp, r) && ok;
+      if (is_constant(r)) ok = write_constant_line(fp, r, "\n") && ok;
   } else {
     for (int k = 0; rows && k < n; k++)
-      if (rows[k] != -1 && is_constant(rows[k])) ok = write_line(fp, rows[k]) && ok;
+      if (rows[k] != -1 && is_constant(rows[k])) ok = write_constant_line(fp, rows[k], "\n") && ok;
   }
   if (fclose(fp) != 0) ok = false;
   return ok ? 1 : -1;

@@ -17,8 +17,13 @@ extern int Cmd_var_wrking_arraysize;   // capacity of the array in ids
 // nothing.  1, or -1 on a failed write, read or allocation (a failed read
 // changes nothing).
 int variables_bkup(FILE *fp, int mode);
-// Writes "%s = %f\n" for every constant row (all) or for the constants
-// among the n rows listed; 1, or -1 when the file cannot be opened.
+// Writes the line of constant row r, ended by end: "name = value" with six
+// decimals, or "name = not loaded" while the constant is inactive (the
+// client has no value for it then).  False when the write fails.
+bool write_constant_line(FILE *fp, int r, const char *end);
+// Writes the line of every constant row (all) or of the constants among the
+// n rows listed, each ended by "\n"; 1, or -1 when the file cannot be opened
+// or written.
 int dump_constants_to_file(int all, int n, const int *rows, const char *file);
 // Checks the constants to save (the command language's selection, or the
 // rows selected in the available list), then writes the file and records

@@ -280,6 +280,7 @@ struct Damage {
   const char *name;
   Target target;
   std::function<void(std::string *)> apply;
+  bool before_the_session = false;  // refused before the loaded cases are stopped
 };
 
 void set_word(std::string *b, size_t at, int32_t v) {
@@ -339,6 +340,20 @@ TEST_F(FullBackupClient, DamagedArchivesAreRefusedAndTheLoadedSessionStays) {
       {"server NUL in a line", SERVER, [](std::string *b) { (*b)[b->find("\nhead\t") + 3] = 0; }},
       {"information NUL in a line", INFO,
        [](std::string *b) { (*b)[b->find("\nclient ") + 10] = 0; }},
+      // An information file that lost its end, or a case's server section:
+      // the client archive would come back without its cases.
+      {"information cut after its client line", INFO,
+       [](std::string *b) { b->resize(b->find('\n', b->find("\nclient ") + 1) + 1); }, true},
+      {"information cut at 50%", INFO, cut(0.50), true},
+      {"information check line deleted", INFO,
+       [](std::string *b) { delete_line(b, "# client archive check "); }, true},
+      {"information server section deleted", INFO,
+       [](std::string *b) {
+         const size_t from = b->find("\n# server for Case ") + 1;
+         const size_t to = b->find('\n', b->find("\nserver ", from) + 1) + 1;
+         b->erase(from, to - from);
+       },
+       true},
       {"client 8 random bytes", CLIENT,
        [](std::string *b) {
          uint32_t x = 12345;
@@ -380,6 +395,8 @@ TEST_F(FullBackupClient, DamagedArchivesAreRefusedAndTheLoadedSessionStays) {
     const size_t servers = c_->servers.started().size();
     EXPECT_NE(send("file: restore_full_backup " + dir + "/set.archive"), "ok");
     ASSERT_TRUE(c_->client->running()) << c_->client->err();
+    if (d.before_the_session)
+      EXPECT_EQ(c_->servers.started().size(), servers) << "the loaded cases were stopped";
     // Refused before the loaded cases were stopped (the information file
     // or the client archive failed its check): no server was started and
     // nothing of the session was touched.  A refusal after that brought

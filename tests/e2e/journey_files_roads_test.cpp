@@ -14,7 +14,12 @@
 // File > Save > Context..., every part deleted from Edit > Part > Delete...,
 // and the context restored from File > Restore > Context...: the same parts
 // in the same colours, the same picture; the same file restored in a fresh
-// client gives the same picture too.
+// client gives the same picture too.  The same road on PLOT3D cases (one
+// zone, three zones, a series of solutions beside one grid at its last
+// step), coloured by a variable of the solution, followed by a full backup
+// from File > Save >
+// Full Backup... restored in a fresh client.  The replay of a context road
+// saves the context again: the same file and companions come out.
 //
 // After each step the screen and the widgets are looked at; at the end the
 // session record is played in a fresh client, which must answer every line
@@ -25,6 +30,7 @@
 #include <Xm/RowColumn.h>
 #include <Xm/ToggleB.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -39,6 +45,9 @@
 #include "model/part_attr.h"
 #include "model/part_table.h"
 #include "output/ui/savegeom_dlog.h"
+#include "client_proc.h"
+#include "model_client.h"
+#include "state/ui/backup_dialog.h"
 #include "state/ui/context_dialog.h"
 #include "ui/command_dialog.h"
 #include "ui/file_select.h"
@@ -203,6 +212,89 @@ class JourneyContextRoad : public qtest::JourneyModelRoad {
     }
     return out;
   }
+  // File > Save > Context...: the file named, Okay; the file and its
+  // companions are written and the scene stays as it was.
+  void save_context(const std::string &context, const Pixels &before) {
+    menu("File", {"Save", "Context..."});
+    ASSERT_TRUE(wait_for([] { return up(Context_save_dialog); })) << "the context dialog is not up";
+    type_into(Context_filename_text, context, false);
+    click(showing(Context_save_dialog, "ContextSaveOk"));
+    ASSERT_EQ(qtest::xt_take_error(), "");
+    ASSERT_TRUE(wait_for([] { return !up(Context_save_dialog); }));
+    EXPECT_EQ(qtest::read_file(context).rfind("VERSION 7.100000\n", 0), 0u) << "no context written";
+    EXPECT_NE(qtest::read_file(context + "_view"), "");
+    EXPECT_NE(qtest::read_file(context + "_palettes"), "");
+    expect_same_scene(before, graphics("saved"), "after the save");
+  }
+  // Every part deleted from Edit > Part > Delete..., its question answered
+  // Okay: the list is empty and no part shows.
+  void delete_every_part(const Pixels &before) {
+    select_all_parts();
+    okay_warning_when_up();
+    menu("Edit", {"Part", "Delete..."});
+    ASSERT_EQ(qtest::xt_take_error(), "");
+    ASSERT_TRUE(wait_for([] { return Num_p_loaded == 0; })) << Num_p_loaded << " parts left";
+    EXPECT_TRUE(qtest::xm_list_items(Main_part_list).empty());
+    EXPECT_GT(JourneyTest::pixels_off(before, graphics("deleted"), 16), 500) << "the parts still show";
+  }
+  // File > Restore > Context...: the file chosen in the File Selection, its
+  // every line played without an error box or a message of a stop.
+  void restore_context(const std::string &context) {
+    const int stops = qtest::count_of(messages(), "stopped at its line");
+    menu("File", {"Restore", "Context..."});
+    ASSERT_TRUE(wait_for([] { return up(Fileselect_dialog); })) << "no file selection";
+    type_into(Fileselect_file_text, context, false);
+    click(Fileselect_okay_but);
+    ASSERT_EQ(qtest::xt_take_error(), "") << messages();
+    ASSERT_TRUE(wait_for([] { return !up(Fileselect_dialog); }));
+    ASSERT_EQ(qtest::count_of(messages(), "stopped at its line"), stops) << messages();
+  }
+  // The scene (before, as shown) saved as context, every part deleted and
+  // the context restored: the same parts in the same colours, the same
+  // picture; restored in a fresh client, the same picture too.  The
+  // restored picture.
+  Pixels context_round_trip(const std::string &context, const Pixels &before) {
+    const std::vector<std::string> listed = qtest::xm_list_items(Main_part_list);
+    const auto coloured = colouring();
+    save_context(context, before);
+    if (HasFatalFailure()) return Pixels();
+    delete_every_part(before);
+    if (HasFatalFailure()) return Pixels();
+    restore_context(context);
+    if (HasFatalFailure()) return Pixels();
+    EXPECT_EQ(qtest::xm_list_items(Main_part_list), listed);
+    EXPECT_EQ(colouring(), coloured);
+    const Pixels restored = graphics("restored");
+    expect_same_scene(before, restored, "the restored scene");
+    expect_played("VERSION 7.1\nfile: restore_context " + context + "\n", before);
+    return restored;
+  }
+  // What a context file sets: its command lines and the names of the parts
+  // and variables of its head (the head's read and build lines are the
+  // client's own record of how the data came, which a replay reads from the
+  // context, not from the dialogs).
+  static std::string context_settings(const std::string &text) {
+    return qtest::lines_where(text, [](const std::string &line) {
+      return line[0] != '#' || line.rfind("# Part Name", 0) == 0 ||
+             line.rfind("# Variable Name", 0) == 0 || line.rfind("# Number ", 0) == 0;
+    });
+  }
+  // The session record played in a fresh client, which then saves its
+  // context too: it must give the picture want and the same context and
+  // companions as the road saved in context (each naming its own files).
+  void expect_replay_with_context(const Pixels &want, const std::string &context) {
+    const std::string again = work("replayed.ctx");
+    expect_played(record() + "file: save_context " + again + "\n", want);
+    for (const char *companion : {"", "_view", "_palettes"}) {
+      std::string got = qtest::read_file(again + companion);
+      EXPECT_NE(got, "") << "the replay wrote no " << again << companion;
+      for (size_t at = got.find(again); at != std::string::npos; at = got.find(again, at))
+        got.replace(at, again.size(), context), at += context.size();
+      std::string walked = qtest::read_file(context + companion);
+      if (!companion[0]) got = context_settings(got), walked = context_settings(walked);
+      EXPECT_EQ(got, walked) << "the replay's context" << companion << " differs";
+    }
+  }
 };
 
 TEST_P(JourneyContextRoad, SavedContextRestoredAfterTheDeleteAndInAFreshClient) {
@@ -219,53 +311,71 @@ TEST_P(JourneyContextRoad, SavedContextRestoredAfterTheDeleteAndInAFreshClient) 
   click(button_labelled(Feature_tbl[2].panel, "      Create      "));
   ASSERT_EQ(qtest::xt_take_error(), "");
   ASSERT_EQ(Num_p_loaded, model_parts + 1);
-  const std::vector<std::string> listed = qtest::xm_list_items(Main_part_list);
-  const auto coloured = colouring();
   const Pixels before = graphics("before");
   ASSERT_GT(shown_pixels(before), 500) << "the model does not show";
 
-  // File > Save > Context...: the file named, Okay; the file and its
-  // companions are written and the scene stays as it was.
-  menu("File", {"Save", "Context..."});
-  ASSERT_TRUE(wait_for([] { return up(Context_save_dialog); })) << "the context dialog is not up";
   const std::string context = work("scene.ctx");
-  type_into(Context_filename_text, context, false);
-  click(showing(Context_save_dialog, "ContextSaveOk"));
-  ASSERT_EQ(qtest::xt_take_error(), "");
-  ASSERT_TRUE(wait_for([] { return !up(Context_save_dialog); }));
-  EXPECT_EQ(qtest::read_file(context).rfind("VERSION 7.100000\n", 0), 0u) << "no context written";
-  EXPECT_NE(qtest::read_file(context + "_view"), "");
-  EXPECT_NE(qtest::read_file(context + "_palettes"), "");
-  expect_same_scene(before, graphics("saved"), "after the save");
-
-  // Every part deleted from Edit > Part > Delete..., its question answered
-  // Okay: the list is empty and no part shows.
-  select_all_parts();
-  okay_warning_when_up();
-  menu("Edit", {"Part", "Delete..."});
-  ASSERT_EQ(qtest::xt_take_error(), "");
-  ASSERT_TRUE(wait_for([] { return Num_p_loaded == 0; })) << Num_p_loaded << " parts left";
-  EXPECT_TRUE(qtest::xm_list_items(Main_part_list).empty());
-  const Pixels deleted = graphics("deleted");
-  EXPECT_GT(JourneyTest::pixels_off(before, deleted, 16), 500) << "the parts still show";
-
-  // File > Restore > Context...: the file chosen in the File Selection; the
-  // same parts in the same colours, the same picture.
-  menu("File", {"Restore", "Context..."});
-  ASSERT_TRUE(wait_for([] { return up(Fileselect_dialog); })) << "no file selection";
-  type_into(Fileselect_file_text, context, false);
-  click(Fileselect_okay_but);
-  ASSERT_EQ(qtest::xt_take_error(), "");
-  ASSERT_TRUE(wait_for([] { return !up(Fileselect_dialog); }));
-  EXPECT_EQ(qtest::xm_list_items(Main_part_list), listed);
-  EXPECT_EQ(colouring(), coloured);
-  const Pixels restored = graphics("restored");
-  expect_same_scene(before, restored, "the restored scene");
-
-  // The same file restored in a fresh client: the same picture.
-  expect_played("VERSION 7.1\nfile: restore_context " + context + "\n", before);
+  const Pixels restored = context_round_trip(context, before);
   if (HasFatalFailure()) return;
-  expect_replay(restored);
+  expect_replay_with_context(restored, context);
+}
+
+// The context road on PLOT3D cases, whose solutions hold a constant named
+// Time beside the pseudo-variable Time, and the full backup of the same
+// scene: one zone, three zones, and a series of solutions beside one grid
+// at its last step.
+class JourneyPlot3dRoad : public JourneyContextRoad {
+ protected:
+  void road(const std::string &dir, const std::string &grid, const std::string &solution) {
+    if (alone()) return;
+    load_plot3d(qtest::test_data() + "/plot3d" + dir, grid, solution);
+    if (HasFatalFailure()) return;
+    select_all_parts();
+    colour_by("Density");
+    if (HasFatalFailure()) return;
+    const Pixels before = graphics("before");
+    ASSERT_GT(shown_pixels(before), 500) << "the model does not show";
+
+    const std::string context = work("flow.ctx");
+    const Pixels restored = context_round_trip(context, before);
+    if (HasFatalFailure()) return;
+    // The palettes of the pseudo-variables were saved with the rest.
+    EXPECT_NE(qtest::read_file(context + "_palettes").find("variable_type time\n"), std::string::npos);
+
+    // The full backup of the same scene, from its dialog, restored in a
+    // fresh client: the same picture.
+    const std::string info = work("flow.archive");
+    menu("File", {"Save", "Full Backup..."});
+    ASSERT_TRUE(wait_for([] { return up(Bkup_save_dialog); })) << "the backup dialog is not up";
+    type_into(Bkup_saveinfofile_text, info, false);
+    type_into(Bkup_savebendfile_text, work(""), false);
+    click(showing(Bkup_save_dialog, "BkupSaveOk"));
+    ASSERT_EQ(qtest::xt_take_error(), "");
+    ASSERT_TRUE(wait_for([] { return !up(Bkup_save_dialog); })) << "the dialog stays up";
+    qtest::DrivenClient fresh({"-c"}, qtest::source_home(), GetParam().width, GetParam().height);
+    ASSERT_TRUE(fresh.xvfb.ok());
+    ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
+    ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
+    EXPECT_EQ(fresh.driver.send("file: restore_full_backup " + info, 60000), "ok")
+        << fresh.client->err();
+    expect_same_scene(restored, qtest::settled_graphics(fresh, work("backup.ppm")),
+                      "the restored backup");
+    EXPECT_TRUE(fresh.driver.send_only("quit"));
+    fresh.client->wait_exit(std::chrono::seconds(30));
+
+    expect_replay_with_context(restored, context);
+  }
+};
+
+class JourneyContextPlot3dOneZone : public JourneyPlot3dRoad {};
+TEST_P(JourneyContextPlot3dOneZone, ContextAndBackupRestored) { road("", "demo16.xyz", "demo16.q"); }
+class JourneyContextPlot3dZones : public JourneyPlot3dRoad {};
+TEST_P(JourneyContextPlot3dZones, ContextAndBackupRestored) {
+  road("", "zones3_fbe.xyz", "zones3_fbe.q");
+}
+class JourneyContextPlot3dSeries : public JourneyPlot3dRoad {};
+TEST_P(JourneyContextPlot3dSeries, ContextAndBackupRestored) {
+  road("/series", "flow.xyz", "flow_0000.q");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, JourneySaveGeomRoad,
@@ -273,6 +383,13 @@ INSTANTIATE_TEST_SUITE_P(Screens, JourneySaveGeomRoad,
                          qtest::journey_screen_name);
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyContextRoad,
                          testing::Values(qtest::Journey_large, qtest::Journey_small),
+                         qtest::journey_screen_name);
+// Each case its own suite (and so its own test run), at the large screen.
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyContextPlot3dOneZone, testing::Values(qtest::Journey_large),
+                         qtest::journey_screen_name);
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyContextPlot3dZones, testing::Values(qtest::Journey_large),
+                         qtest::journey_screen_name);
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyContextPlot3dSeries, testing::Values(qtest::Journey_large),
                          qtest::journey_screen_name);
 
 }  // namespace

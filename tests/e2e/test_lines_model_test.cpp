@@ -360,9 +360,18 @@ TEST_F(TestLinesModel, ReportsAndDumpsAreWrittenAndReadBack) {
   // marked, not written as 0; once activated it has the case's value.
   qtest::TempDir dir("qtestlines");
   const std::string constants = dir.file("constants.txt");
+  // "variables: save_all_constants" writes the same lines, each ended by a
+  // line feed alone.
+  const std::string saved = dir.file("saved.txt");
   auto dumped = [&] {
     EXPECT_EQ(run("test: dump_constants", constants + "\n"), 0);
-    return qtest::read_file(constants);
+    const std::string text = qtest::read_file(constants);
+    EXPECT_GE(cmd_process(("variables: save_all_constants " + saved).c_str()), 0);
+    std::string lf = text;
+    for (size_t at = lf.find("\r\n"); at != std::string::npos; at = lf.find("\r\n", at))
+      lf.erase(at, 1), at++;
+    EXPECT_EQ(qtest::read_file(saved), lf);
+    return text;
   };
   std::string want;
   for (int v = 0; v < Var_avail_cnt; v++)

@@ -486,20 +486,25 @@ void JourneyTest::keep_file(const std::string &path) {
   unlink(path.c_str());
 }
 
-// Text without the lines stamp picks.
-static std::string without_stamps(const std::string &text,
-                                  const std::function<bool(const std::string &)> &stamp) {
-  if (!stamp) return text;
+std::string lines_where(const std::string &text,
+                        const std::function<bool(const std::string &)> &keep) {
   std::string out;
   size_t at = 0;
   while (at < text.size()) {
     size_t end = text.find('\n', at);
     end = end == std::string::npos ? text.size() : end + 1;
     const std::string line = text.substr(at, end - at);
-    if (!stamp(line)) out += line;
+    if (keep(line)) out += line;
     at = end;
   }
   return out;
+}
+
+// Text without the lines stamp picks.
+static std::string without_stamps(const std::string &text,
+                                  const std::function<bool(const std::string &)> &stamp) {
+  if (!stamp) return text;
+  return lines_where(text, [&stamp](const std::string &line) { return !stamp(line); });
 }
 
 void JourneyTest::expect_replay(const Pixels &want, const std::vector<std::string> &files,

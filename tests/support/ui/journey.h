@@ -46,6 +46,9 @@ extern const JourneyScreen Journey_large, Journey_small;
 // The screen's name, for INSTANTIATE_TEST_SUITE_P.
 std::string journey_screen_name(const testing::TestParamInfo<JourneyScreen> &info);
 
+// The lines of text (each with its line feed) that keep accepts, in order.
+std::string lines_where(const std::string &text, const std::function<bool(const std::string &)> &keep);
+
 class JourneyTest : public testing::TestWithParam<JourneyScreen> {
  protected:
   // The main window at the parameter's screen; when this process's window

@@ -12,6 +12,7 @@
 #include "app/ui/feature_icons.h"
 #include "app/ui/part_list.h"
 #include "data/ui/data_windep.h"
+#include "data/ui/plot3d_dialog.h"
 #include "harness.h"
 #include "model/part_table.h"
 #include "palette/ui/color_panel.h"
@@ -45,6 +46,32 @@ void JourneyModelRoad::load_model(const std::string &dir, const std::string &fil
   ASSERT_GT(Num_p_loaded, 0);
   click(showing(File_genericdata_dialog, "DataGenericUnstClose"));
   ASSERT_TRUE(wait_for([] { return !up(File_genericdata_dialog); }));
+}
+
+void JourneyModelRoad::load_plot3d(const std::string &dir, const std::string &grid,
+                                   const std::string &solution) {
+  menu("File", {"Data (Reader)..."});
+  ASSERT_TRUE(wait_for([] { return up(Fileselect_dialog); })) << "the Data Reader is not up";
+  choose(Fileselect_format_optmen, "PLOT3D");
+  type_into(Fileselect_path_text, dir, false);
+  type_into(Fileselect_geom_text, grid, false);
+  type_into(Fileselect_result_text, solution, false);
+  click(Fileselect_okay_but);
+  ASSERT_EQ(xt_take_error(), "");
+  ASSERT_TRUE(wait_for([] { return File_plot3ddata_dialog && up(File_plot3ddata_dialog); }))
+      << "the PLOT3D part loader is not up";
+  click(File_plot3dread_but);
+  ASSERT_EQ(xt_take_error(), "");
+  ASSERT_TRUE(wait_for([] { return XtIsSensitive(File_plot3dcreatby_form); })) << "nothing read";
+  // One zone is chosen at once; several are chosen with the pointer.
+  const int zones = (int)xm_list_items(File_plot3dzones_list).size();
+  ASSERT_GE(zones, 1);
+  if (zones > 1) click_rows(File_plot3dzones_list, 1, zones);
+  click(showing(File_plot3ddata_dialog, "Plot3dCreate"));
+  ASSERT_EQ(xt_take_error(), "");
+  ASSERT_EQ(Num_p_loaded, zones) << "one part a zone";
+  click(showing(File_plot3ddata_dialog, "Plot3dClose"));
+  ASSERT_TRUE(wait_for([] { return !up(File_plot3ddata_dialog); }));
 }
 
 void JourneyModelRoad::select_all_parts() {

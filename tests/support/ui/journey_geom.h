@@ -22,6 +22,11 @@ class JourneyModelRoad : public JourneyTest {
   void read_case(const std::string &dir, const std::string &file);
   // As read_case, then every part built with Load All and the loader closed.
   void load_model(const std::string &dir, const std::string &file);
+  // File > Data (Reader): the PLOT3D format, the folder, grid and solution
+  // typed, Okay; in the PLOT3D part loader its settings as the server judged
+  // them, Read Specified File, every zone chosen, Create And Load Structured
+  // Part, Close.
+  void load_plot3d(const std::string &dir, const std::string &grid, const std::string &solution);
   // Every row of the main part list selected with Edit > Part > Select All.
   void select_all_parts();
   // The selected parts coloured by variable from the Colour panel (which

@@ -109,6 +109,37 @@ TEST_F(PaletteFile, FilesThatCannotBeAppliedAreRefusedAndLeaveThePaletteAlone) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("Could not open the file."), std::string::npos);
 }
 
+// A PLOT3D solution's constant named Time stands in the table before the
+// pseudo-variable Time: a time block goes to the pseudo-variable's
+// palette.  A block of a variable without a palette here (not active) is
+// passed over with a note, and the blocks after it still apply.
+TEST_F(PaletteFile, BlocksGoToTheirTypesVariableAndOneWithoutAPaletteIsPassedOver) {
+  TempDir dir("qpalfile");
+  const std::string path = dir.file("pal.txt");
+  variable("Time", -1, 1, 0);
+  Variable_rec density{};
+  snprintf(density.name, sizeof density.name, "%s", "density");
+  density.id = density.uniq_id = 2;
+  for (int &s : density.server_id) s = -1;
+  rows_.add(density);
+  variable("pressure", 0, 3, 3);
+  variable("Time", 3, 4, 4);
+  ASSERT_EQ(new_palette(4, 0, "Time"), 1);
+  Colorpal_last->var_type = 3;
+  Colorpal_last->levels = 5;
+  const std::string levels2 = "number_of_levels 2\ncolors\n0 0 0\n1 1 1\nvalues\n-5\n5\n";
+  write_file(path, "variable_type time\n" + levels2 + "variable_type scalar\nvariable 'density'\n" +
+                       levels2 + "variable_type scalar\nvariable 'pressure'\n" + levels2);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(restore_palette(path.c_str()), 1);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(levels(4), (std::vector<float>{-5, 5})) << "the pseudo-variable's palette";
+  EXPECT_EQ(levels(3), (std::vector<float>{-5, 5})) << "the block after the passed one";
+  EXPECT_NE(err.find("The palette of variable \"density\" was not restored"), std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("Error setting palette information."), std::string::npos) << err;
+}
+
 // The section written into a temporary file and the file's bytes.
 static std::string section_bytes(int mode) {
   FILE *fp = tmpfile();

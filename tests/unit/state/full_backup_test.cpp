@@ -143,11 +143,13 @@ TEST_F(FullBackupTest, SaveByCommandWritesTheArchivesAndTheExactInformationFile)
     EXPECT_EQ(client.substr(client.size() - 11), ".clientbkup");
     const std::string client_bytes = read_file(dir_.file(client.substr(2)));
     EXPECT_GT(client_bytes.size(), 33916u) << "the client archive";
-    // Last, a comment that readers skip: the client archive's size and CRC-32.
+    // Last, a comment that readers skip: the client archive's size and CRC-32
+    // and the case slots it holds.
     const std::string check = "# client archive check " + std::to_string(client_bytes.size()) + " ";
     const size_t at = text.rfind(check);
     ASSERT_NE(at, std::string::npos) << text;
-    EXPECT_EQ(text.size(), at + check.size() + 9) << "eight hex digits and the newline";
+    EXPECT_EQ(text.substr(at + check.size() + 8), " cases 0 3\n")
+        << "eight hex digits, then the case slots archived";
     text.resize(at);
     EXPECT_EQ(text.substr(nl2 + 1),
               "# server for Case 'alpha'. **Warning Don't Modify The Internal Number**.\n"

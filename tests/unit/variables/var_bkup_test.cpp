@@ -197,6 +197,7 @@ TEST_F(VarBkup, ARestoreThatFallsShortChangesNothing) {
 TEST_F(VarBkup, ConstantsFiles) {
   std::vector<Variable_rec> rows = {row("c1", -1, 5, 4), row("pressure", 0, 2, 4),
                                     row("c2", -1, 6, 4)};
+  rows[0].active = rows[2].active = 1;
   table(rows, 0);
   const float keep5 = Constant_values[5], keep6 = Constant_values[6];
   Constant_values[5] = 1.5f;
