@@ -194,9 +194,21 @@ int next_sorted(Vek_context_rec *ctx, Vek_fb_buf_rec **out_buf, Vek_prim_rec **o
     int result = 1;
     Vek_sort_node_rec *conflict = nullptr;
     if (has_vertices(p) && Sort.budget > 0) {
+      // A pair the overlap test passes at once (neither a polygon, Q
+      // without vertices, or screen extents apart) is passed over here
+      // without the call: most of a crowded depth range lies elsewhere on
+      // the screen.
+      if (head->xmin == Unset) vekrExtent2D(head, head->buf->per_vertex);
+      const bool p_polygon = is_polygon(p);
+      const float p_least = p->min_depth;
+      const float xmin = head->xmin, xmax = head->xmax, ymin = head->ymin, ymax = head->ymax;
       for (Vek_sort_node_rec *q = head->next; q; q = q->next) {
-        if (dead(q)) continue;
-        if (q->prim->max_depth <= p->min_depth) break;
+        const Vek_prim_rec *qp = q->prim;
+        if (qp->culled) continue;
+        if (qp->max_depth <= p_least) break;
+        if (!(p_polygon ? has_vertices(qp) : is_polygon(qp))) continue;
+        if (q->xmin == Unset) vekrExtent2D(q, q->buf->per_vertex);
+        if (xmax < q->xmin || q->xmax < xmin || ymax < q->ymin || q->ymax < ymin) continue;
         result = vekrOverlapTest(ctx, head, q);
         if (result < 0) return -1;
         if (result != 1) {
