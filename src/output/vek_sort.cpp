@@ -46,7 +46,14 @@ bool is_polygon(const Vek_prim_rec *p) {
   return p->kind == VEK_PRIM_POLYGON || p->kind == VEK_PRIM_EDGED_POLYGON;
 }
 bool has_vertices(const Vek_prim_rec *p) { return p->kind == VEK_PRIM_LINE || is_polygon(p); }
-bool dead(const Vek_sort_node_rec *n) { return n->prim->culled != 0; }
+// The node keeps its primitive's far depth and replaced flag beside the
+// links, so that walking the list reads the nodes alone.
+bool dead(const Vek_sort_node_rec *n) { return n->dead != 0; }
+
+// A piece too small to draw is dropped and leaves its source in place.
+bool piece_kept(const Vek_piece_rec *piece) {
+  return piece->kind == VEK_PRIM_LINE ? piece->count == 2 : piece->count >= 3;
+}
 
 template <class T>
 bool room(T **array, int *have, int need) {
@@ -86,6 +93,7 @@ void advance() {
 int add_pieces(Vek_piece_rec *pieces, int count, Vek_sort_node_rec *p, Vek_sort_node_rec *q) {
   for (int k = 0; k < count; k++) {
     Vek_sort_node_rec *from = pieces[k].source == p->prim ? p : q;
+    if (piece_kept(&pieces[k])) from->dead = 1;
     if (!vekrAddPiece(&pieces[k], from->prim, from->buf)) return -1;
   }
   return 2;
@@ -139,7 +147,7 @@ int prepare(Vek_context_rec *ctx) {
     vekrFree(counted);
     return 0;
   }
-  Sort.nodes[0] = Vek_sort_node_rec{0, 0, nullptr, nullptr, Unset, 0, 0, 0, nullptr};
+  Sort.nodes[0] = Vek_sort_node_rec{0, 0, 0, Unset, nullptr, nullptr, Unset, 0, 0, 0, nullptr};
   long filled = 0;
   for (;;) {
     Vek_fb_buf_rec *best = nullptr;
@@ -163,7 +171,7 @@ int prepare(Vek_context_rec *ctx) {
     if (++best->position >= best->prim_count) best->position = -1;
     prim->culled = 0;
     Vek_sort_node_rec &node = Sort.nodes[++filled];
-    node = Vek_sort_node_rec{0, 0, prim, best, Unset, 0, 0, 0, nullptr};
+    node = Vek_sort_node_rec{0, 0, 0, prim->max_depth, prim, best, Unset, 0, 0, 0, nullptr};
     Sort.nodes[filled - 1].next = &node;
   }
   for (int b = 0; b < nb; b++) {
@@ -203,12 +211,11 @@ int next_sorted(Vek_context_rec *ctx, Vek_fb_buf_rec **out_buf, Vek_prim_rec **o
       const float p_least = p->min_depth;
       const float xmin = head->xmin, xmax = head->xmax, ymin = head->ymin, ymax = head->ymax;
       for (Vek_sort_node_rec *q = head->next; q; q = q->next) {
-        const Vek_prim_rec *qp = q->prim;
-        if (qp->culled) continue;
-        if (qp->max_depth <= p_least) break;
-        if (!(p_polygon ? has_vertices(qp) : is_polygon(qp))) continue;
+        if (q->dead) continue;
+        if (q->depth <= p_least) break;
         if (q->xmin == Unset) vekrExtent2D(q, q->buf->per_vertex);
         if (xmax < q->xmin || q->xmax < xmin || ymax < q->ymin || q->ymax < ymin) continue;
+        if (!(p_polygon ? has_vertices(q->prim) : is_polygon(q->prim))) continue;
         result = vekrOverlapTest(ctx, head, q);
         if (result < 0) return -1;
         if (result != 1) {
@@ -352,7 +359,7 @@ void vekrMoveToFront(Vek_sort_node_rec *q) {
 
 void vekrInsertByDepth(Vek_sort_node_rec *start, Vek_sort_node_rec *node) {
   Vek_sort_node_rec *before = start, *at = start->next;
-  while (at && (dead(at) || at->prim->max_depth > node->prim->max_depth)) {
+  while (at && (dead(at) || at->depth > node->depth)) {
     before = at;
     at = at->next;
   }
@@ -362,8 +369,7 @@ void vekrInsertByDepth(Vek_sort_node_rec *start, Vek_sort_node_rec *node) {
 
 int vekrAddPiece(Vek_piece_rec *piece, Vek_prim_rec *source, Vek_fb_buf_rec *buf) {
   const bool line = piece->kind == VEK_PRIM_LINE;
-  if (!line && piece->count < 3) return 1;
-  if (line && piece->count != 2) return 1;
+  if (!piece_kept(piece)) return 1;
   if (!room(&Sort.pieces, &Sort.piece_room, Sort.piece_count + 1)) return 0;
   const int pv = buf->per_vertex;
   const bool edged = piece->kind == VEK_PRIM_EDGED_POLYGON;
@@ -409,7 +415,7 @@ int vekrAddPiece(Vek_piece_rec *piece, Vek_prim_rec *source, Vek_fb_buf_rec *buf
   } else {
     prim->data = data;
   }
-  *node = Vek_sort_node_rec{1, 0, prim, buf, Unset, 0, 0, 0, nullptr};
+  *node = Vek_sort_node_rec{1, 0, 0, prim->max_depth, prim, buf, Unset, 0, 0, 0, nullptr};
   vekrInsertByDepth(Sort.head ? Sort.head : &Sort.nodes[0], node);
   return 1;
 }
