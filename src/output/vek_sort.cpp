@@ -84,6 +84,10 @@ double cross2(const Vek_point_rec &a, const Vek_point_rec &b, const Vek_point_re
 }
 int side2(double c) { return c < -Side_tolerance ? -1 : c > Side_tolerance ? 1 : 0; }
 
+// Moves q, found behind the head just after `before`, to the front (as
+// vekrMoveToFront).
+void move_to_front(Vek_sort_node_rec *before, Vek_sort_node_rec *q);
+
 void advance() {
   Sort.tail = Sort.head;
   Sort.head = Sort.head->next;
@@ -200,7 +204,7 @@ int next_sorted(Vek_context_rec *ctx, Vek_fb_buf_rec **out_buf, Vek_prim_rec **o
       continue;
     }
     int result = 1;
-    Vek_sort_node_rec *conflict = nullptr;
+    Vek_sort_node_rec *conflict = nullptr, *conflict_before = nullptr;
     if (has_vertices(p) && Sort.budget > 0) {
       // A pair the overlap test passes at once (neither a polygon, Q
       // without vertices, or screen extents apart) is passed over here
@@ -210,7 +214,7 @@ int next_sorted(Vek_context_rec *ctx, Vek_fb_buf_rec **out_buf, Vek_prim_rec **o
       const bool p_polygon = is_polygon(p);
       const float p_least = p->min_depth;
       const float xmin = head->xmin, xmax = head->xmax, ymin = head->ymin, ymax = head->ymax;
-      for (Vek_sort_node_rec *q = head->next; q; q = q->next) {
+      for (Vek_sort_node_rec *q = head->next, *before_q = head; q; before_q = q, q = q->next) {
         if (q->dead) continue;
         if (q->depth <= p_least) break;
         if (q->xmin == Unset) vekrExtent2D(q, q->buf->per_vertex);
@@ -220,6 +224,7 @@ int next_sorted(Vek_context_rec *ctx, Vek_fb_buf_rec **out_buf, Vek_prim_rec **o
         if (result < 0) return -1;
         if (result != 1) {
           conflict = q;
+          conflict_before = before_q;
           break;
         }
       }
@@ -232,7 +237,7 @@ int next_sorted(Vek_context_rec *ctx, Vek_fb_buf_rec **out_buf, Vek_prim_rec **o
       return 1;
     }
     Sort.budget--;
-    if (result == 0) vekrMoveToFront(conflict);
+    if (result == 0) move_to_front(conflict_before, conflict);
   }
   return 0;
 }
@@ -344,10 +349,16 @@ int vekrOverlapTest(Vek_context_rec *, Vek_sort_node_rec *pn, Vek_sort_node_rec 
 }
 
 void vekrMoveToFront(Vek_sort_node_rec *q) {
-  Vek_sort_node_rec *p = Sort.head;
-  Vek_sort_node_rec *before = p;
+  Vek_sort_node_rec *before = Sort.head;
   while (before && before->next != q) before = before->next;
   if (!before) return;  // not behind the head
+  move_to_front(before, q);
+}
+
+namespace {
+
+void move_to_front(Vek_sort_node_rec *before, Vek_sort_node_rec *q) {
+  Vek_sort_node_rec *p = Sort.head;
   before->next = q->next;
   // Q goes in front of P, and P out of the list to be inserted again.
   Sort.tail->next = q;
@@ -356,6 +367,8 @@ void vekrMoveToFront(Vek_sort_node_rec *q) {
   q->next = p->next;
   vekrInsertByDepth(q, p);
 }
+
+}  // namespace
 
 void vekrInsertByDepth(Vek_sort_node_rec *start, Vek_sort_node_rec *node) {
   Vek_sort_node_rec *before = start, *at = start->next;
