@@ -354,6 +354,8 @@ void vekrCopyColor(Vek_subd_vertex_rec *vertex, const float *color);
 struct Vek_sort_node_rec {
   unsigned char piece;   // 1: made for a split piece (owns its primitive)
   unsigned char moved;   // 1: once moved to the front
+  unsigned char dead;    // 1: its primitive was replaced by split pieces (the flag byte, kept here)
+  float depth;           // its primitive's far depth, kept here for the list walks
   Vek_prim_rec *prim;
   Vek_fb_buf_rec *buf;
   float xmin, ymin, xmax, ymax;  // 2-D extent; xmin 1000000 until computed

@@ -46,7 +46,14 @@ bool is_polygon(const Vek_prim_rec *p) {
   return p->kind == VEK_PRIM_POLYGON || p->kind == VEK_PRIM_EDGED_POLYGON;
 }
 bool has_vertices(const Vek_prim_rec *p) { return p->kind == VEK_PRIM_LINE || is_polygon(p); }
-bool dead(const Vek_sort_node_rec *n) { return n->prim->culled != 0; }
+// The node keeps its primitive's far depth and replaced flag beside the
+// links, so that walking the list reads the nodes alone.
+bool dead(const Vek_sort_node_rec *n) { return n->dead != 0; }
+
+// A piece too small to draw is dropped and leaves its source in place.
+bool piece_kept(const Vek_piece_rec *piece) {
+  return piece->kind == VEK_PRIM_LINE ? piece->count == 2 : piece->count >= 3;
+}
 
 template <class T>
 bool room(T **array, int *have, int need) {
@@ -77,6 +84,10 @@ double cross2(const Vek_point_rec &a, const Vek_point_rec &b, const Vek_point_re
 }
 int side2(double c) { return c < -Side_tolerance ? -1 : c > Side_tolerance ? 1 : 0; }
 
+// Moves q, found behind the head just after `before`, to the front (as
+// vekrMoveToFront).
+void move_to_front(Vek_sort_node_rec *before, Vek_sort_node_rec *q);
+
 void advance() {
   Sort.tail = Sort.head;
   Sort.head = Sort.head->next;
@@ -86,6 +97,7 @@ void advance() {
 int add_pieces(Vek_piece_rec *pieces, int count, Vek_sort_node_rec *p, Vek_sort_node_rec *q) {
   for (int k = 0; k < count; k++) {
     Vek_sort_node_rec *from = pieces[k].source == p->prim ? p : q;
+    if (piece_kept(&pieces[k])) from->dead = 1;
     if (!vekrAddPiece(&pieces[k], from->prim, from->buf)) return -1;
   }
   return 2;
@@ -139,7 +151,7 @@ int prepare(Vek_context_rec *ctx) {
     vekrFree(counted);
     return 0;
   }
-  Sort.nodes[0] = Vek_sort_node_rec{0, 0, nullptr, nullptr, Unset, 0, 0, 0, nullptr};
+  Sort.nodes[0] = Vek_sort_node_rec{0, 0, 0, Unset, nullptr, nullptr, Unset, 0, 0, 0, nullptr};
   long filled = 0;
   for (;;) {
     Vek_fb_buf_rec *best = nullptr;
@@ -163,7 +175,7 @@ int prepare(Vek_context_rec *ctx) {
     if (++best->position >= best->prim_count) best->position = -1;
     prim->culled = 0;
     Vek_sort_node_rec &node = Sort.nodes[++filled];
-    node = Vek_sort_node_rec{0, 0, prim, best, Unset, 0, 0, 0, nullptr};
+    node = Vek_sort_node_rec{0, 0, 0, prim->max_depth, prim, best, Unset, 0, 0, 0, nullptr};
     Sort.nodes[filled - 1].next = &node;
   }
   for (int b = 0; b < nb; b++) {
@@ -192,15 +204,27 @@ int next_sorted(Vek_context_rec *ctx, Vek_fb_buf_rec **out_buf, Vek_prim_rec **o
       continue;
     }
     int result = 1;
-    Vek_sort_node_rec *conflict = nullptr;
+    Vek_sort_node_rec *conflict = nullptr, *conflict_before = nullptr;
     if (has_vertices(p) && Sort.budget > 0) {
-      for (Vek_sort_node_rec *q = head->next; q; q = q->next) {
-        if (dead(q)) continue;
-        if (q->prim->max_depth <= p->min_depth) break;
+      // A pair the overlap test passes at once (neither a polygon, Q
+      // without vertices, or screen extents apart) is passed over here
+      // without the call: most of a crowded depth range lies elsewhere on
+      // the screen.
+      if (head->xmin == Unset) vekrExtent2D(head, head->buf->per_vertex);
+      const bool p_polygon = is_polygon(p);
+      const float p_least = p->min_depth;
+      const float xmin = head->xmin, xmax = head->xmax, ymin = head->ymin, ymax = head->ymax;
+      for (Vek_sort_node_rec *q = head->next, *before_q = head; q; before_q = q, q = q->next) {
+        if (q->dead) continue;
+        if (q->depth <= p_least) break;
+        if (q->xmin == Unset) vekrExtent2D(q, q->buf->per_vertex);
+        if (xmax < q->xmin || q->xmax < xmin || ymax < q->ymin || q->ymax < ymin) continue;
+        if (!(p_polygon ? has_vertices(q->prim) : is_polygon(q->prim))) continue;
         result = vekrOverlapTest(ctx, head, q);
         if (result < 0) return -1;
         if (result != 1) {
           conflict = q;
+          conflict_before = before_q;
           break;
         }
       }
@@ -213,7 +237,7 @@ int next_sorted(Vek_context_rec *ctx, Vek_fb_buf_rec **out_buf, Vek_prim_rec **o
       return 1;
     }
     Sort.budget--;
-    if (result == 0) vekrMoveToFront(conflict);
+    if (result == 0) move_to_front(conflict_before, conflict);
   }
   return 0;
 }
@@ -325,10 +349,16 @@ int vekrOverlapTest(Vek_context_rec *, Vek_sort_node_rec *pn, Vek_sort_node_rec 
 }
 
 void vekrMoveToFront(Vek_sort_node_rec *q) {
-  Vek_sort_node_rec *p = Sort.head;
-  Vek_sort_node_rec *before = p;
+  Vek_sort_node_rec *before = Sort.head;
   while (before && before->next != q) before = before->next;
   if (!before) return;  // not behind the head
+  move_to_front(before, q);
+}
+
+namespace {
+
+void move_to_front(Vek_sort_node_rec *before, Vek_sort_node_rec *q) {
+  Vek_sort_node_rec *p = Sort.head;
   before->next = q->next;
   // Q goes in front of P, and P out of the list to be inserted again.
   Sort.tail->next = q;
@@ -338,9 +368,11 @@ void vekrMoveToFront(Vek_sort_node_rec *q) {
   vekrInsertByDepth(q, p);
 }
 
+}  // namespace
+
 void vekrInsertByDepth(Vek_sort_node_rec *start, Vek_sort_node_rec *node) {
   Vek_sort_node_rec *before = start, *at = start->next;
-  while (at && (dead(at) || at->prim->max_depth > node->prim->max_depth)) {
+  while (at && (dead(at) || at->depth > node->depth)) {
     before = at;
     at = at->next;
   }
@@ -350,8 +382,7 @@ void vekrInsertByDepth(Vek_sort_node_rec *start, Vek_sort_node_rec *node) {
 
 int vekrAddPiece(Vek_piece_rec *piece, Vek_prim_rec *source, Vek_fb_buf_rec *buf) {
   const bool line = piece->kind == VEK_PRIM_LINE;
-  if (!line && piece->count < 3) return 1;
-  if (line && piece->count != 2) return 1;
+  if (!piece_kept(piece)) return 1;
   if (!room(&Sort.pieces, &Sort.piece_room, Sort.piece_count + 1)) return 0;
   const int pv = buf->per_vertex;
   const bool edged = piece->kind == VEK_PRIM_EDGED_POLYGON;
@@ -397,7 +428,7 @@ int vekrAddPiece(Vek_piece_rec *piece, Vek_prim_rec *source, Vek_fb_buf_rec *buf
   } else {
     prim->data = data;
   }
-  *node = Vek_sort_node_rec{1, 0, prim, buf, Unset, 0, 0, 0, nullptr};
+  *node = Vek_sort_node_rec{1, 0, 0, prim->max_depth, prim, buf, Unset, 0, 0, 0, nullptr};
   vekrInsertByDepth(Sort.head ? Sort.head : &Sort.nodes[0], node);
   return 1;
 }

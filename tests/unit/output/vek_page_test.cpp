@@ -17,6 +17,7 @@
 #include "base/alloc_gate.h"
 #include "harness.h"
 #include "ppm.h"
+#include "seeded_rng.h"
 #include "output/vek_internal.h"
 #include "vek_fake_gl.h"
 #include "vek_recorder.h"
@@ -251,6 +252,84 @@ TEST_F(VekPage, PolygonWithoutAPlaneKeepsItsFarDepthPlace) {
   ASSERT_EQ(Vek_recorder.prims.size(), 2u);
   EXPECT_EQ(Vek_recorder.prims[0].rgb[0], 1.0f);
   EXPECT_EQ(Vek_recorder.prims[1].rgb[2], 1.0f);
+}
+
+// A crowded scene for the sort: a wavy tilted surface of triangles (its
+// neighbours share edges and lie in one another's depth range), pierced by
+// steep quads that must be split and lying over flat quads that must be
+// moved ahead of it, plus three bars overlapping in a cycle.  The same seed
+// always gives the same polygons.
+std::vector<Flat_polygon> crowded_scene(int columns, int rows, int quads) {
+  std::vector<Flat_polygon> scene;
+  const float w = 600.0f / columns, h = 440.0f / rows;
+  auto surface_z = [](float x, float y) {
+    return 0.45f + 0.08f * std::sin(x / 70.0f) * std::cos(y / 55.0f) + 0.3f * y / 480.0f;
+  };
+  for (int j = 0; j < rows; j++)
+    for (int i = 0; i < columns; i++) {
+      const float x0 = 20 + i * w, y0 = 20 + j * h, x1 = x0 + w, y1 = y0 + h;
+      const float shade = (float)((i * 7 + j * 13) % 50) / 100.0f;
+      scene.push_back({{x0, y0, surface_z(x0, y0), x1, y0, surface_z(x1, y0), x1, y1,
+                        surface_z(x1, y1)},
+                       {0.2f + shade, 0.6f, 0.3f}});
+      scene.push_back({{x0, y0, surface_z(x0, y0), x1, y1, surface_z(x1, y1), x0, y1,
+                        surface_z(x0, y1)},
+                       {0.6f, 0.2f + shade, 0.3f}});
+    }
+  qtest::Rng rng(161);
+  for (int k = 0; k < quads; k++) {
+    const float x0 = 20 + rng.pick(560), y0 = 20 + rng.pick(400);
+    const float x1 = x0 + 10 + rng.pick(60), y1 = y0 + 10 + rng.pick(60);
+    const float z0 = surface_z(x0, y0) + (float)(rng.pick(200) - 100) / 1000.0f;
+    const float steep = (float)(rng.pick(41) - 20) / 10000.0f;
+    scene.push_back(quad(x0, y0, x1, y1, z0, k % 2 ? steep : 0, k % 2 ? 0 : steep, 0.1f,
+                         0.1f + (float)(k % 9) / 10.0f, 0.9f));
+  }
+  scene.push_back(bar(320, 440, 100, 60, 0.3f, 0.7f, 1, 0, 0));
+  scene.push_back(bar(70, 110, 560, 110, 0.3f, 0.7f, 0, 1, 0));
+  scene.push_back(bar(530, 60, 300, 440, 0.3f, 0.7f, 0, 0, 1));
+  return scene;
+}
+
+// The page of a crowded scene is the one stored, byte for byte: splits,
+// moves and the order of every primitive are those of the sort that tests
+// each candidate against the whole of its depth range.
+TEST_F(VekPage, CrowdedSceneDrawsInItsStoredOrder) {
+  const std::vector<Flat_polygon> scene = crowded_scene(24, 18, 60);
+  std::vector<float> values;
+  for (const auto &p : scene) fb_polygon(values, p.xyz, p.rgb);
+  // A line through the scene in front of part of it.
+  values.push_back(Tok_line);
+  fb_vertex(values, 30, 240, 0.2f);
+  fb_vertex(values, 610, 250, 0.9f);
+
+  begin(true);
+  Vek_fake.feedback = values;
+  vekBegin(VEK_3D_COLOR, (int)values.size());
+  vekEnd();
+  end_page();
+  int polygons = 0;
+  bool moved = false;
+  const std::vector<qtest::Vek_drawn_prim> &drawn = Vek_recorder.prims;
+  for (size_t k = 0; k < drawn.size(); k++) {
+    polygons += drawn[k].kind == VEK_PRIM_POLYGON;
+    moved = moved || (k > 0 && drawn[k].max_depth > drawn[k - 1].max_depth);
+  }
+  EXPECT_GT(polygons, (int)scene.size()) << "some polygons are split";
+  EXPECT_TRUE(moved) << "some polygons are drawn ahead of farther ones";
+
+  begin(false, VEK_EPS);
+  Vek_fake.feedback = values;
+  vekBegin(VEK_3D_COLOR, (int)values.size());
+  vekEnd();
+  std::vector<std::string> page = qtest::text_lines(end_page());
+  for (std::string &l : page)
+    if (l.rfind("%%CreationDate: ", 0) == 0) l = "%%CreationDate: DATE";
+  const std::vector<std::string> want =
+      qtest::file_lines(qtest::test_data() + "/vek/crowded_scene.eps");
+  ASSERT_FALSE(want.empty());
+  ASSERT_EQ(page.size(), want.size());
+  for (size_t i = 0; i < page.size(); i++) ASSERT_EQ(page[i], want[i]) << "line " << i + 1;
 }
 
 // ---- z-cull -----------------------------------------------------------------------
