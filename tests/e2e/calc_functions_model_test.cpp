@@ -91,11 +91,7 @@ class CalcFunctionsModel : public testing::Test {
     cmd_part_selection_set(0, nullptr);
     model_.reset();
     variables_.restore();
-    free_the_timesets();
-    free(Time_steps);
-    Time_steps = nullptr;
-    Time_tot_steps = 0;
-    Current_time = 0.0f;
+    qtest::forget_time_line();
     screen_install(kept_screen_);
   }
   const Screen_ops *kept_screen_ = nullptr;

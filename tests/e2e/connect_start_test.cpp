@@ -350,12 +350,7 @@ TEST(ConnectLocal, InterruptTellsEveryServerToExit) {
     fflush(stdout);
     for (;;) pause();
   });
-  bool ready = false;
-  for (int i = 0; i < 1000 && !ready; i++) {
-    ready = client.out().find("ready\n") != std::string::npos;
-    if (!ready) usleep(20000);
-  }
-  ASSERT_TRUE(ready) << client.err();
+  ASSERT_TRUE(client.wait_for_out("ready\n", 60000)) << client.err();
   kill(client.pid(), SIGINT);
   EXPECT_EQ(client.wait(), 1);
   EXPECT_NE(client.err().find("***Exiting because signal 2 was received."), std::string::npos);

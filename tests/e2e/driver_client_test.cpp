@@ -7,7 +7,6 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "case_servers.h"
 #include "client_proc.h"
@@ -16,7 +15,6 @@
 
 namespace {
 
-using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 using qtest::DrivenClient;
@@ -33,7 +31,12 @@ TEST(DriverClient, AnswersLinesAndClosesTheLinkWhileTheClientGoesOn) {
       << c.client->err();
   EXPECT_TRUE(c.driver.send_only("Close Command Driver"));
   EXPECT_TRUE(c.driver.closed_by_peer(5000));
-  std::this_thread::sleep_for(milliseconds(500));
+  // The client goes on: it listens again, greets a new driver and answers it.
+  qtest::DriverClient again;
+  ASSERT_TRUE(again.connect(c.port, 30000)) << c.client->err();
+  EXPECT_EQ(again.greeting(), "Hello Command Driver");
+  EXPECT_EQ(again.send("command: delay 0"), "ok");
+  again.close();
   EXPECT_TRUE(c.client->running()) << c.client->err();
   EXPECT_EQ(c.client->stop(SIGTERM), 128 + SIGTERM);
 }
@@ -70,16 +73,21 @@ TEST(DriverClient, DrivenLinesPrintNothingOnceTheCommandDialogExists) {
   ASSERT_TRUE(c.xvfb.ok());
   ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
   EXPECT_EQ(c.driver.greeting(), "Hello Command Driver");
-  std::this_thread::sleep_for(milliseconds(300));
+  // A line the client refuses prints its error before it is answered: what
+  // the client printed before it has been printed once the answer came.
+  const std::string refused = "ERROR: command: The command does not exist.\n";
+  ASSERT_EQ(c.driver.send("command: frobnicate"), "ERROR");
   const std::string before = c.client->err();
+  ASSERT_EQ(before.substr(before.size() - std::min(before.size(), refused.size())), refused)
+      << before;
   ASSERT_NE(qtest::session_record_name(before), "") << before;  // the -p line was played
   for (const char *line : {"command: delay 0", "command: part_selection_by name",
                            "command: delay_refresh ON", "command: delay_refresh OFF",
                            "command: part_selection_by number"})
     EXPECT_EQ(c.driver.send(line), "ok") << line;
-  std::this_thread::sleep_for(milliseconds(300));
+  ASSERT_EQ(c.driver.send("command: frobnicate"), "ERROR");
   const std::string after = c.client->err();
-  EXPECT_EQ(after.substr(before.size()), "");
+  EXPECT_EQ(after.substr(before.size()), refused);
   EXPECT_EQ(after.find("SYNCHRONIZATION"), std::string::npos) << after;
   EXPECT_TRUE(c.driver.send_only("quit"));
   EXPECT_EQ(c.client->wait_exit(seconds(30)), 0) << c.client->err();

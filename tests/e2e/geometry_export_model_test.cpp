@@ -204,11 +204,7 @@ class GeometryExportSeries : public testing::Test {
     reset_active_objects();
     model_.reset();
     variables_.restore();
-    free_the_timesets();
-    free(Time_steps);
-    Time_steps = nullptr;
-    Time_tot_steps = 0;
-    Current_time = 0.0f;
+    qtest::forget_time_line();
   }
   // The server's log once it has answered everything sent before: a
   // request with a reply goes last.

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,45 +45,77 @@ class InteractionDrag : public testing::Test {
     ASSERT_GT(gw_, 100);
     ASSERT_GT(gh_, 100);
   }
-  // xdotool on the client's display; each step is given a moment, since the
-  // loop reads the pointer and its buttons by polling (at least every 50 ms):
-  // a button or key long enough for the press point to be read before the
-  // pointer moves on, a move a little less.
-  void xdo(std::vector<std::string> words, int pause_ms = 300) {
+  // xdotool on the client's display.
+  void xdo(std::vector<std::string> words) {
     words.insert(words.begin(), "/usr/bin/xdotool");
     qtest::RunOptions o;
     o.env["DISPLAY"] = c_->xvfb.display();
     qtest::RunResult r = qtest::run_program(words, o);
     ASSERT_EQ(r.status, 0) << words[1] << ": " << r.err;
-    usleep(pause_ms * 1000);
+  }
+  // A step inside the graphics window: xdotool, then a wait until the
+  // client's loop, which reads the pointer and its buttons by polling, has
+  // read the state the step left (seen) and read once more, so that it has
+  // acted on it.  No pause: each step waits for the loop to have seen it.
+  void step(const std::vector<std::string> &words,
+            const std::function<bool(unsigned mask, int x, int y)> &seen) {
+    const long mark = c_->pointer_reads();
+    xdo(words);
+    const long read = c_->pointer_read(mark, seen);
+    ASSERT_GE(read, 0) << words[0] << " " << (words.size() > 1 ? words[1] : "")
+                       << ": the client's loop did not see it";
+    ASSERT_GE(c_->pointer_read(read, [](unsigned, int, int) { return true; }), 0);
+  }
+  static unsigned button_mask(const std::string &button) { return Button1Mask << (std::stoi(button) - 1); }
+  void press(const std::string &button) {
+    step({"mousedown", button}, [m = button_mask(button)](unsigned mask, int, int) { return (mask & m) != 0; });
+  }
+  void release(const std::string &button) {
+    step({"mouseup", button}, [m = button_mask(button)](unsigned mask, int, int) { return (mask & m) == 0; });
+  }
+  void key(const std::string &name) {
+    step({"key", name}, [](unsigned, int, int) { return true; });
   }
   // Window pixel (column, row counted up from the bottom) on the screen.
   void move_to(int column, int row_up) {
-    xdo({"mousemove", std::to_string(gx_ + column), std::to_string(gy_ + gh_ - 1 - row_up)},
-        150);
+    const int x = gx_ + column, y = gy_ + gh_ - 1 - row_up;
+    step({"mousemove", std::to_string(x), std::to_string(y)},
+         [x, y](unsigned, int px, int py) { return px == x && py == y; });
+    inside_ = true;
+  }
+  // The pointer out of the window; when it was inside, until the loop has
+  // seen it leave (its last read).
+  void leave() {
+    const long mark = c_->pointer_reads();
+    xdo({"mousemove", "0", "0"});
+    if (inside_)
+      ASSERT_GE(c_->pointer_read(mark, [](unsigned, int x, int y) { return x == 0 && y == 0; }), 0)
+          << "the client's loop did not see the pointer leave";
+    inside_ = false;
   }
   // Enters the window at the first point, presses the left button, passes
   // the other points and lets go, then leaves the window.
   void left_drag(const std::vector<std::pair<int, int>> &points) {
-    xdo({"mousemove", "0", "0"}, 150);
+    leave();
     move_to(points[0].first, points[0].second);
-    xdo({"mousedown", "1"});
+    press("1");
     for (size_t i = 1; i < points.size(); i++) move_to(points[i].first, points[i].second);
-    xdo({"mouseup", "1"});
-    xdo({"mousemove", "0", "0"}, 150);
+    release("1");
+    leave();
   }
   // Types a key into the graphics window at the given pixel, then leaves.
-  void key_at(int column, int row_up, const std::string &key) {
-    xdo({"mousemove", "0", "0"}, 150);
+  void key_at(int column, int row_up, const std::string &name) {
+    leave();
     move_to(column, row_up);
-    xdo({"key", key});
-    xdo({"mousemove", "0", "0"}, 150);
+    key(name);
+    leave();
   }
   // The session record so far.
   std::string record() { return c_->record(); }
   std::unique_ptr<UserClient> c_;
   qtest::Pixels start_;
   int gx_ = 0, gy_ = 0, gw_ = 0, gh_ = 0;
+  bool inside_ = false;  // the pointer was last put inside the graphics window
 };
 
 TEST_F(InteractionDrag, AFullHeightUpwardDragIsRecordedAndReplaysToTheSamePicture) {
@@ -109,13 +142,13 @@ TEST_F(InteractionDrag, ZoomBackToThePressPointAndBandZoomRecordTheirLines) {
             std::string::npos)
       << record();
   // Zoom: the right button's role; back at the press point the factor is 1.
-  xdo({"mousemove", "0", "0"}, 150);
+  leave();
   move_to(gw_ / 2, gh_ / 4);
-  xdo({"mousedown", "3"});
+  press("3");
   move_to(gw_ / 2, gh_ / 2);
   move_to(gw_ / 2, gh_ / 4);
-  xdo({"mouseup", "3"});
-  xdo({"mousemove", "0", "0"}, 150);
+  release("3");
+  leave();
   std::string rec = record();
   EXPECT_NE(rec.find("view_transf: rotate 0.000000 0.000000 45.000000\n"
                      "view_transf: function global\n"

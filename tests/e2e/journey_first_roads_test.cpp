@@ -139,11 +139,22 @@ TEST_P(JourneyDerivedRoad, DerivedPartsFromTheirQuickPanels) {
   load_model("mixed.vtk");
   const int model_parts = Num_p_loaded;
   // Each made from its quick panel with the model's parts selected: one
-  // new part each, and the picture changes.
+  // new part each, with geometry of its own as the stand-in sent it (the
+  // tool drawn for a clip changes the picture even when the clip is
+  // empty), and the picture changes.
   qtest::Pixels last = graphics("model");
   const auto made = [&](const char *what) {
     SCOPED_TRACE(what);
     EXPECT_EQ(qtest::xt_take_error(), "");
+    const Part_rec *p = parts[Num_p_loaded - 1];
+    if (p->type == PART_TRACE) {
+      EXPECT_GT(p->trace_count, 0) << what << " holds no trace";
+    } else if (p->type == PART_ARROW) {
+      EXPECT_GT(p->line_object_size, 0) << what << " draws no arrow";
+    } else {
+      EXPECT_GT(p->element_count, 0) << what << " holds no element";
+      EXPECT_GT(p->node_count, 0) << what << " holds no node";
+    }
     const qtest::Pixels now = graphics(what);
     EXPECT_GT(JourneyTest::pixels_off(last, now, 16), 30) << what << " does not show";
     last = now;

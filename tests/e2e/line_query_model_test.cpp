@@ -46,9 +46,7 @@ class LineQueryModel : public testing::Test {
     query_list_reset();
     model_.reset();
     variables_.restore();
-    free(Time_steps);
-    Time_steps = nullptr;
-    Time_tot_steps = 0;
+    qtest::forget_time_line();
     screen_install(kept_screen_);
   }
   static int part_named(const char *name) {

@@ -10,6 +10,7 @@
 // driven line fails after the time-out; either way the case goes offline.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -87,10 +88,10 @@ TEST(LinkStall, ServerTricklingItsVersionIsGivenUp) {
 
   qtest::Peer server;
   std::unique_ptr<qtest::Trickle> trickle;
+  std::atomic<bool> answered{false};
   std::thread start([&] {
-    int fd = -1;
-    for (int tries = 0; (fd = qtest::connect_loopback(c.server_port)) < 0 && tries < 3000; tries++)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Connected once the client listens, for as long as its connect line runs.
+    const int fd = qtest::connect_loopback_while(c.server_port, [&answered] { return !answered; });
     if (fd < 0) return;
     server = qtest::Peer(fd, fd);
     if (server.recv(10, 10000).size() != 10 || !server.send(qtest::handshake_bytes())) return;
@@ -99,12 +100,13 @@ TEST(LinkStall, ServerTricklingItsVersionIsGivenUp) {
         &server, qtest::be32(6) + qtest::Bytes(version.begin(), version.end()), 2000);
   });
   std::string answer = c.driver.send("connect: connect", 60000);
-  auto answered = std::chrono::steady_clock::now();
+  auto answered_at = std::chrono::steady_clock::now();
+  answered = true;
   start.join();
   ASSERT_TRUE(trickle) << "the client took the connection and the handshake";
   ASSERT_GT(trickle->sent(), 0u);
   EXPECT_EQ(answer, "ERROR") << c.client->err();
-  EXPECT_LT(answered - trickle->first_sent(), seconds(10));
+  EXPECT_LT(answered_at - trickle->first_sent(), seconds(10));
   EXPECT_LT(trickle->sent(), 10u) << "given up before the version was complete";
   qtest::Bytes after;
   EXPECT_TRUE(server.closed_within(5000, &after)) << "the client closed the link";

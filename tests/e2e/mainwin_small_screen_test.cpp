@@ -11,7 +11,6 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "client_proc.h"
 #include "harness.h"
@@ -35,10 +34,10 @@ struct Rect {
 };
 
 // The viewable top-level window titled "Quivane" (the main shell) on the
-// display; false when there is none yet.
+// display, once it shows (a minute at most); false when it never does.
 bool main_window_rect(const std::string &display, Rect *r) {
   qtest::Toplevel_rect t;
-  if (!qtest::viewable_window_rect(display, "Quivane", &t)) return false;
+  if (!qtest::wait_for_viewable_window(display, "Quivane", &t, 60000)) return false;
   *r = Rect{t.x, t.y, t.width + 2 * t.border, t.height + 2 * t.border};
   return true;
 }
@@ -54,8 +53,7 @@ class SmallScreen : public testing::Test {
   }
   Rect shown() {
     Rect r;
-    for (int i = 0; i < 100 && !main_window_rect(xvfb.display(), &r); i++)
-      std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(main_window_rect(xvfb.display(), &r));
     return r;
   }
   qtest::Xvfb xvfb{1024, 768};
@@ -84,9 +82,7 @@ TEST_F(SmallScreen, WithoutTheOptionTheWarningAndA410PixelShell) {
   Rect r = shown();
   EXPECT_EQ(r.w, 410);
   expect_on_screen(r);
-  for (int i = 0; i < 50 && client->out().find(Warning_lines) == std::string::npos; i++)
-    std::this_thread::sleep_for(100ms);
-  EXPECT_NE(client->out().find(Warning_lines), std::string::npos) << client->out();
+  EXPECT_TRUE(client->wait_for_out(Warning_lines, 60s)) << client->out();
 }
 
 TEST_F(SmallScreen, MenufKeepsTheRemeberedWidthOnTheScreen) {

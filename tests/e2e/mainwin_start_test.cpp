@@ -43,8 +43,12 @@ class MainWindow : public testing::Test {
 };
 
 // Maps an override-redirect window over the whole screen and takes it away
-// again, so that every window below it is exposed once more.
+// again, so that every window below it is exposed once more; returns once
+// the screen shows again what it showed before: the client has handled its
+// exposures and drawn its windows anew.
 void expose_everything(const std::string &display) {
+  const std::vector<unsigned char> before = qtest::root_bytes(display);
+  ASSERT_FALSE(before.empty());
   Display *dpy = XOpenDisplay(display.c_str());
   ASSERT_NE(dpy, nullptr);
   XSetWindowAttributes a;
@@ -55,10 +59,12 @@ void expose_everything(const std::string &display) {
                            CWOverrideRedirect | CWBackPixel, &a);
   XMapRaised(dpy, w);
   XSync(dpy, False);
-  std::this_thread::sleep_for(200ms);
   XDestroyWindow(dpy, w);
   XSync(dpy, False);
   XCloseDisplay(dpy);
+  EXPECT_TRUE(qtest::wait_for_screen(display, [&] { return qtest::root_bytes(display) == before; },
+                                     60000))
+      << "the client did not draw its windows again";
 }
 
 TEST_F(MainWindow, ReadyAndTheWindowAsStored) {
@@ -92,7 +98,6 @@ TEST_F(MainWindow, CommandFileRunsOnceAtTheFirstExpose) {
   ASSERT_TRUE(client->wait_for_err(tag, 10s)) << client->err();
   expose_everything(xvfb.display());
   expose_everything(xvfb.display());
-  std::this_thread::sleep_for(500ms);
   std::string err = client->err();
   EXPECT_GT(err.find(tag), err.find("<Ready>")) << "runs inside the event loop's first expose";
   EXPECT_TRUE(client->running());

@@ -40,6 +40,7 @@
 #include "ui/prompt.h"
 #include "ui/widget_helpers.h"
 #include "variables/variables.h"
+#include "xm_lists.h"
 #include "xt_shell.h"
 
 namespace {
@@ -549,6 +550,72 @@ TEST_F(QeditPartModel, FeatureAngleRebuildsThePartOnTheServer) {
   const std::string line = log.substr(load, log.find('\n', load) - load);
   EXPECT_NE(line.find("reps 2"), std::string::npos) << line;
   EXPECT_NE(line.find("angles 30"), std::string::npos) << line;
+}
+
+// The Displace panel on the model read by the real stand-in server: its
+// largest part displaced by its node vector through the panel, the factor
+// typed into the panel: at factor 0 it is drawn where it was, at 0.5 what
+// the graphics window shows moves.
+class DisplacePanelModel : public qtest::ModelResultsTest {
+ protected:
+  void TearDown() override {
+    if (Feature_tbl[11].panel) XtUnmanageChild(Feature_tbl[11].panel);
+    qtest::xt_take_error();
+    qtest::ModelResultsTest::TearDown();
+  }
+  // The factor typed into the panel's field and entered.
+  static void factor(const char *text) {
+    XmTextFieldSetString(Featintr_dispfactor_text, const_cast<char *>(text));
+    XtCallCallbacks(Featintr_dispfactor_text, XmNactivateCallback, nullptr);
+  }
+};
+
+TEST_F(DisplacePanelModel, AVectorMovesTheDrawnGeometryByTheFactor) {
+  const int index = model_->largest_part();
+  ASSERT_GE(index, 0);
+  const int number = parts[index]->number;
+  int velocity = -1;
+  for (int r = 0; r < Var_avail_cnt; r++)
+    if (!strcmp(Variables[r].name, "velocity")) velocity = r;
+  ASSERT_GE(velocity, 0);
+  ASSERT_EQ(Variables[velocity].type, 1) << "a vector";
+  mainprt_list_refresh();
+  int row = 0;
+  for (int i = 0; i <= index; i++) row += parts[i]->parent_group == -1;
+  select_rows({row});
+  Default_partedit_notify = 0;
+  int minus = -1;
+  main_interact_managethis(11, 1, &minus, &minus);
+  ASSERT_NE(Featintr_dispvar_list, nullptr);
+  int w = 0, h = 0;
+  const std::vector<unsigned char> plain = qtest::model_window_redrawn(&w, &h);
+  ASSERT_FALSE(plain.empty());
+  // The vector picked in the panel's list, Apply, then the factors.
+  const std::vector<std::string> listed = qtest::xm_list_items(Featintr_dispvar_list);
+  int position = 0;
+  for (size_t k = 0; k < listed.size(); k++)
+    if (listed[k].find("velocity") != std::string::npos) position = (int)k + 1;
+  ASSERT_GT(position, 0) << testing::PrintToString(listed);
+  factor("0");
+  XmListDeselectAllItems(Featintr_dispvar_list);
+  XmListSelectPos(Featintr_dispvar_list, position, True);
+  qtest::xt_activate(XtNameToWidget(Feature_tbl[11].panel, "PartIntrDispUpdtButton"));
+  EXPECT_EQ(qtest::xt_take_error(), "");
+  ASSERT_EQ(attrs(number)[SLOT_DISPLACE_BY], (float)Variables[velocity].id);
+  ASSERT_EQ(attrs(number)[SLOT_DISPLACE_FACTOR], 0.0f);
+  const std::vector<unsigned char> at_zero = qtest::model_window_redrawn(&w, &h);
+  factor("0.5");
+  ASSERT_EQ(attrs(number)[SLOT_DISPLACE_FACTOR], 0.5f);
+  const std::vector<unsigned char> at_half = qtest::model_window_redrawn(&w, &h);
+  const auto differing = [](const std::vector<unsigned char> &a, const std::vector<unsigned char> &b) {
+    long n = 0;
+    for (size_t k = 0; k + 2 < a.size() && k + 2 < b.size(); k += 3)
+      n += a[k] != b[k] || a[k + 1] != b[k + 1] || a[k + 2] != b[k + 2];
+    return n;
+  };
+  ASSERT_EQ(at_half.size(), at_zero.size());
+  EXPECT_GT(differing(at_zero, at_half), 200) << "the part displaced by half its vector is drawn where it was";
+  (void)plain;
 }
 
 }  // namespace

@@ -62,9 +62,7 @@ class ShowInfoModelBase : public testing::Test {
   void TearDown() override {
     model_.reset();
     variables_.restore();
-    free(Time_steps);
-    Time_steps = nullptr;
-    Time_tot_steps = 0;
+    qtest::forget_time_line();
     screen_install(kept_screen_);
   }
   // The report of one line.

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,7 @@
 #include "model/time_steps.h"
 #include "model/variables.h"
 #include "model_case.h"
+#include "parts/part_apply.h"
 #include "parts/periodic.h"
 #include "query/query.h"
 #include "render/display.h"
@@ -96,11 +99,7 @@ class TestLinesModel : public testing::Test {
     part_selected_parts_windep = kept_list_;
     model_.reset();
     variables_.restore();
-    free_the_timesets();
-    free(Time_steps);
-    Time_steps = nullptr;
-    Time_tot_steps = 0;
-    Current_time = 0.0f;
+    qtest::forget_time_line();
     screen_install(kept_screen_);
   }
   // The server's log once it has answered everything sent before: a
@@ -435,23 +434,46 @@ int picked_positions(int, int **positions, int *count) {
   return 1;
 }
 
-// The clip sweep on a cylinder clip of radius 1 with a radius change of 2 in
-// 5 samples: the radii 1 .. 3 with the constant's value each, the clip made
-// again at each, and left at radius 1; a model part or one sample is refused.
-TEST_F(TestLinesModel, ClipSweepWritesTheConstantAgainstTheRadius) {
-  ASSERT_GE(cmd_process("variables: activate FreeMach"), 0);
+// The clip sweep on a cylinder clip of radius r (an eighth of the zone's
+// width, about its middle) with a radius change of r in 5 samples, of a
+// constant computed over the clip (its area): the radii r .. 2r with the
+// area the clip has at each, the clip made again at each, and left at
+// radius r; a model part or one sample is refused.
+TEST_F(TestLinesModel, ClipSweepWritesTheClipsConstantAgainstTheRadius) {
   const Part_rec *zone = parts[0];
+  const float r = 0.125f * std::min(zone->xmax - zone->xmin, zone->ymax - zone->ymin);
+  char radius[64], twice[64];
+  snprintf(radius, sizeof radius, "%.6f", r);
+  snprintf(twice, sizeof twice, "%.6f", 2 * r);
   create_on_first_zone("clip: origin", {"clip: begin", "clip: tool cylinder"},
-                       {"clip: axis 0 0 1", "clip: radius 1", "clip: create"});
+                       {"clip: axis 0 0 1", std::string("clip: radius ") + radius, "clip: create"});
   ASSERT_FALSE(HasFatalFailure());
-  const Part_rec *c = parts[Num_p_loaded - 1];
+  Part_rec *c = parts[Num_p_loaded - 1];
   ASSERT_EQ(c->type, PART_CLIP);
   ASSERT_EQ((int)c->attributes[SLOT_CLIP_TOOL], CLIP_TOOL_CYLINDER);
-  ASSERT_FLOAT_EQ(c->attributes[SLOT_TOOL_RADIUS], 1.0f);
-  int row = -1;
-  for (int v = 0; v < Var_avail_cnt; v++)
-    if (!strcmp(Variables[v].name, "FreeMach")) row = v;
+  const float r0 = c->attributes[SLOT_TOOL_RADIUS];
+  ASSERT_NEAR(r0, r, 1e-5f * r);
+  const int clip = c->number;
+  ASSERT_EQ(cmd_part_selection_set(1, &clip), 1);
+  ASSERT_GE(cmd_process("variables: evaluate ClipArea = Area(plist)"), 0);
+  const int row = varindx_by_name("ClipArea");
   ASSERT_GE(row, 0);
+  ASSERT_EQ(Variables[row].type, -1) << "a constant";
+  // The area at each end of the sweep, the clip made at that radius by the
+  // part editor's lines.
+  const auto area_at = [&](const char *at) {
+    for (const std::string line : {std::string("part: select_begin"), std::to_string(clip),
+                                   std::string("part: select_end"), std::string("part: modify_begin"),
+                                   std::string("clip: radius ") + at, std::string("part: modify_end")})
+      EXPECT_GE(cmd_process(line.c_str()), 0) << line;
+    float value = 0;
+    what_are_constants(Variables[row].id, &value, 0);
+    return value;
+  };
+  const float at_two = area_at(twice), at_one = area_at(radius);
+  ASSERT_NEAR(c->attributes[SLOT_TOOL_RADIUS], r0, 1e-5f * r);
+  ASSERT_GT(at_one, 0.0f);
+  ASSERT_GT(at_two, 1.5f * at_one) << "the wider clip is larger";
   const Var_windep_rec kept = Var_windep;
   Var_windep.selected = picked_positions;
   Var_windep.release = [](int *positions) { free(positions); };
@@ -461,40 +483,49 @@ TEST_F(TestLinesModel, ClipSweepWritesTheConstantAgainstTheRadius) {
   Listed = {zone->number};
   EXPECT_EQ(run("test: special 2d plot", "", &err), -1);
   EXPECT_NE(err.find("The selected part must be the clip plane or cylinder\r\n"), std::string::npos);
-  Listed = {c->number};
+  Listed = {clip};
   EXPECT_EQ(run("test: special 2d plot", "2\n1\n", &err), -1);
   EXPECT_NE(err.find("ERROR: test: special 2d plot - Bad parameter"), std::string::npos) << err;
   const int clips_before = qtest::count_of(log(), "\nclip ");
   const int queries_before = how_many_query_entities();
-  EXPECT_EQ(run("test:special 2d plot", "2\n5\n", &err), 0);
+  EXPECT_EQ(run("test:special 2d plot", std::string(radius) + "\n5\n", &err), 0);
   Var_windep = kept;
   const size_t at = err.find("Curve file: ");
   ASSERT_NE(at, std::string::npos) << err;
   const std::string path = err.substr(at + 12, err.find("\r\n", at) - at - 12);
   const std::string curve = qtest::read_file(path);
   unlink(path.c_str());
-  float value = 0;
-  what_are_constants(Variables[row].id, &value, 0);
-  std::string want = "1\r\nRadius vs. FreeMach\r\nRadius\r\nFreeMach\r\n1\r\n5\r\n";
-  for (float r : {1.0f, 1.5f, 2.0f, 2.5f, 3.0f}) {
-    char line[80];
-    snprintf(line, sizeof line, "%f %f\r\n", r, value);
-    want += line;
+  const std::string head = "1\r\nRadius vs. ClipArea\r\nRadius\r\nClipArea\r\n1\r\n5\r\n";
+  ASSERT_EQ(curve.substr(0, head.size()), head) << curve;
+  // The samples: each radius, and an area growing with it from the one
+  // radius r has to the one radius 2r has.
+  std::vector<std::pair<float, float>> samples;
+  std::istringstream rows(curve.substr(head.size()));
+  for (float at = 0, v = 0; rows >> at >> v;) samples.emplace_back(at, v);
+  ASSERT_EQ(samples.size(), 5u) << curve;
+  const float tol = 1e-5f * at_two + 1e-6f;  // written with "%f"
+  for (size_t k = 0; k < 5; k++) {
+    EXPECT_NEAR(samples[k].first, r0 * (1 + 0.25f * k), 1e-5f * r + 1e-6f) << curve;
+    if (k > 0) EXPECT_GT(samples[k].second, samples[k - 1].second) << curve;
   }
-  EXPECT_EQ(curve, want);
+  EXPECT_NEAR(samples[0].second, at_one, tol) << curve;
+  EXPECT_NEAR(samples[4].second, at_two, tol) << curve;
   // The sweep came back as a query curve of its own.
   ASSERT_EQ(how_many_query_entities(), queries_before + 1);
   const Query_rec *q = Query_last;
-  EXPECT_STREQ(q->description, "Radius vs. FreeMach");
+  EXPECT_STREQ(q->description, "Radius vs. ClipArea");
   EXPECT_STREQ(q->x_label, "Radius");
-  EXPECT_STREQ(q->y_label, "FreeMach");
+  EXPECT_STREQ(q->y_label, "ClipArea");
   EXPECT_EQ(our_rint(q->create_attr[QC_TYPE]), QUERY_FROM_FILE);
   ASSERT_EQ(q->num_points, 5);
-  EXPECT_FLOAT_EQ(q->x_res[4], 3.0f);
-  EXPECT_NEAR(q->y_res[4], value, 1e-6 + 1e-5 * std::fabs(value));  // written with "%f"
+  EXPECT_NEAR(q->x_res[4], 2 * r0, 1e-5f * r + 1e-6f);
+  EXPECT_NEAR(q->y_res[4], at_two, tol);
   query_list_reset();
-  EXPECT_FLOAT_EQ(c->attributes[SLOT_TOOL_RADIUS], 1.0f);
+  EXPECT_FLOAT_EQ(c->attributes[SLOT_TOOL_RADIUS], r0);
   EXPECT_EQ(qtest::count_of(log(), "\nclip "), clips_before + 5);  // four moves and the return
+  float back = 0;
+  what_are_constants(Variables[row].id, &back, 0);
+  EXPECT_NEAR(back, at_one, tol) << "the constant of the clip where it was left";
 }
 
 // A trace dump of a model part and a trace part: the one said not to be a

@@ -50,9 +50,7 @@ class TimeQueryModel : public testing::Test {
     query_list_reset();
     model_.reset();
     variables_.restore();
-    free(Time_steps);
-    Time_steps = nullptr;
-    Time_tot_steps = 0;
+    qtest::forget_time_line();
     screen_install(kept_screen_);
   }
   // A query over time of f from time 1 to 3 in n samples.

@@ -58,11 +58,7 @@ class ExtCfdModel : public testing::Test {
   void TearDown() override {
     model_.reset();
     variables_.restore();
-    free_the_timesets();
-    free(Time_steps);
-    Time_steps = nullptr;
-    Time_tot_steps = 0;
-    Current_time = 0.0f;
+    qtest::forget_time_line();
   }
   std::string log() const { return model_->servers().log_of(model_->servers().started()[0]); }
   // Plays the lines as a command file (1 once played, whatever its lines did).

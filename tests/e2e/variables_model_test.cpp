@@ -56,14 +56,7 @@ qtest::Vtk_ascii<float> read_file_nodes(const std::string &path,
   return qtest::read_vtk_ascii<float>(path, scalar);
 }
 
-// The time line a read made, gone.
-void forget_time_line() {
-  free_the_timesets();
-  free(Time_steps);
-  Time_steps = nullptr;
-  Time_tot_steps = 0;
-  Current_time = 0.0f;
-}
+using qtest::forget_time_line;
 
 class VariablesModel : public qtest::ModelWindowTest {
  protected:

@@ -237,13 +237,9 @@ TEST_F(ViewTransf, ScaleActionOpensTheEditor) {
   EXPECT_FALSE(shown());
   ASSERT_EQ(send("view_transf: action scale"), "ok") << c_->client->err();
   // The client maps the window as it handles its X events between lines.
-  bool found = shown();
-  for (int tries = 0; tries < 50 && !found; tries++) {
-    send("command: delay 0");
-    usleep(100000);
-    found = shown();
-  }
-  EXPECT_TRUE(found) << c_->client->err();
+  qtest::Toplevel_rect r;
+  EXPECT_TRUE(qtest::wait_for_viewable_window(c_->xvfb.display(), title, &r, 60000))
+      << c_->client->err();
 }
 
 }  // namespace

@@ -48,14 +48,20 @@ bool RunningProgram::running() {
   return true;
 }
 
+bool RunningProgram::wait_for_text(const std::string &file, const std::string &text,
+                                   std::chrono::milliseconds timeout) {
+  // The program's end closes its files, which wakes the wait too.
+  const auto holds = [&] { return read_file(file).find(text) != std::string::npos; };
+  wait_for_files({dir_.path()}, [&] { return holds() || !running(); }, (int)timeout.count());
+  return holds();
+}
+
 bool RunningProgram::wait_for_err(const std::string &text, std::chrono::milliseconds timeout) {
-  auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (err().find(text) != std::string::npos) return true;
-    if (!running()) return err().find(text) != std::string::npos;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
+  return wait_for_text(dir_.file("stderr"), text, timeout);
+}
+
+bool RunningProgram::wait_for_out(const std::string &text, std::chrono::milliseconds timeout) {
+  return wait_for_text(dir_.file("stdout"), text, timeout);
 }
 
 int RunningProgram::wait_exit(std::chrono::milliseconds timeout) {

@@ -1,5 +1,5 @@
 // A client (or any program) running in the background while a test looks
-// at it: its standard output and error go to files that the test polls; it
+// at it: its standard output and error go to files that the test reads; it
 // is stopped (SIGKILL) on destruction if the test did not stop it.
 #pragma once
 
@@ -24,8 +24,10 @@ class RunningProgram {
   pid_t pid() const { return pid_; }
   std::string out() const;
   std::string err() const;
-  // Waits until standard error holds text; false on time-out or exit.
+  // Waits until standard error (output) holds text, looking again at each
+  // write; false on time-out or exit.
   bool wait_for_err(const std::string &text, std::chrono::milliseconds timeout);
+  bool wait_for_out(const std::string &text, std::chrono::milliseconds timeout);
   // Waits for the program to end by itself; its status (as RunResult), or
   // -1 on time-out.
   int wait_exit(std::chrono::milliseconds timeout);
@@ -34,6 +36,8 @@ class RunningProgram {
   bool running();
 
  private:
+  bool wait_for_text(const std::string &file, const std::string &text,
+                     std::chrono::milliseconds timeout);
   pid_t pid_ = -1;
   int status_ = -1;
   TempDir dir_{"qproc"};

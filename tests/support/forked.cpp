@@ -114,7 +114,13 @@ bool wait_listening(int port, int ms) {
 }
 
 bool wait_for_text(const std::string &path, const std::string &needle, int ms) {
-  return poll_until(ms, [&] { return read_file(path).find(needle) != std::string::npos; });
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  return wait_for_files({dir}, [&] { return read_file(path).find(needle) != std::string::npos; }, ms);
+}
+
+bool ForkedChild::wait_for_out(const std::string &text, int ms) const {
+  return wait_for_text(out_path_, text, ms);
 }
 
 bool wait_gone(pid_t pid, int ms) {

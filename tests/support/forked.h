@@ -25,6 +25,9 @@ class ForkedChild {
   int wait(int ms = 30000);
   std::string out() const;  // everything it wrote on stdout
   std::string err() const;  // everything it wrote on stderr
+  // Waits until its stdout holds text, looking again at each write (ms at
+  // most); false when it did not come.
+  bool wait_for_out(const std::string &text, int ms) const;
 
  private:
   pid_t pid_ = -1;
@@ -33,7 +36,8 @@ class ForkedChild {
 
 // 1 when something listens on TCP port (any local address) within ms.
 bool wait_listening(int port, int ms);
-// 1 when the file holds needle within ms.
+// 1 when the file holds needle within ms (looked at again at each write
+// in its folder).
 bool wait_for_text(const std::string &path, const std::string &needle, int ms);
 // 1 when process pid (not our child) has ended within ms.
 bool wait_gone(pid_t pid, int ms);

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "anim/timeset.h"
 #include "base/ccp.h"
 #include "client/cases.h"
 #include "client/conect.h"
+#include "model/time_steps.h"
 #include "state/backup.h"
 #include "parts/read.h"
 #include "render/disobj.h"
@@ -63,6 +65,14 @@ int ModelCase::largest_part() const {
   for (int i = 0; i < Num_p_loaded; i++)
     if (best < 0 || parts[i]->element_count > parts[best]->element_count) best = i;
   return best;
+}
+
+void forget_time_line() {
+  free_the_timesets();
+  free(Time_steps);
+  Time_steps = nullptr;
+  Time_tot_steps = 0;
+  Current_time = 0.0f;
 }
 
 }  // namespace qtest

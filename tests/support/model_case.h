@@ -31,4 +31,9 @@ class ModelCase {
   bool ok_ = false;
 };
 
+// The time line a read of the model made, gone: its time sets, its steps
+// and the current time, as before any read (a later test's read builds its
+// own from nothing).
+void forget_time_line();
+
 }  // namespace qtest

@@ -184,6 +184,16 @@ int connect_loopback(int port) {
   return fd;
 }
 
+int connect_loopback_while(int port, const std::function<bool()> &waiting) {
+  for (;;) {
+    const int fd = connect_loopback(port);
+    if (fd >= 0) return fd;
+    if (!waiting()) return -1;
+    // A refused connection answers at once: a short pause between tries.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 int ccp_socket_link(Peer *peer, const Bytes &shake, Bytes *module_shake) {
   int port = free_tcp_port();
   int lch = -1, ch = -1;

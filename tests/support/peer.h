@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -86,6 +87,11 @@ int listen_loopback(int *port);
 int accept_within(int lfd, int ms);
 // A connected loopback socket to port, or -1.
 int connect_loopback(int port);
+// A loopback socket connected to port once the program under test listens
+// there: tried again for as long as waiting() holds (the caller's own sign
+// that the client still waits for this connection, not a count of tries a
+// loaded machine could use up); -1 once waiting() no longer holds.
+int connect_loopback_while(int port, const std::function<bool()> &waiting);
 
 // A socket channel of the channel module, made listening and accepted, with
 // a peer on the other end that sent shake as its handshake. The peer has

@@ -14,6 +14,11 @@
  *   F t   the first buffer swap whose frame called a GL list made since that
  *         "loadp_many" began (compiled with GL_COMPILE_AND_EXECUTE counts too):
  *         the new geometry is on the screen
+ * With QUIVANE_BENCH_POINTER naming a file, it appends to that file a line
+ *   Q mask x y   at each read of the pointer (XQueryPointer): the button and
+ *                modifier mask and the pointer's place on the screen, so a
+ *                test driving the pointer can wait until the client has
+ *                read the state a step left, instead of pausing.
  * A request is recognised by its framing: a string sent as a 4-byte length
  * and then that many keyword bytes (in one write or two), when nothing is
  * pending on the channel or its previous reply has begun.  The reply of an exchange on a socket is read
@@ -49,6 +54,8 @@ typedef int (*close_fn)(int);
 typedef void (*newlist_fn)(unsigned int, unsigned int);
 typedef void (*calllist_fn)(unsigned int);
 typedef void (*swap_fn)(void *, unsigned long);
+typedef int (*querypointer_fn)(void *, unsigned long, unsigned long *, unsigned long *, int *,
+                               int *, int *, int *, unsigned int *);
 
 /* One request exchange on a channel, kept under its write descriptor. */
 struct exchange {
@@ -61,6 +68,7 @@ struct exchange {
 };
 
 static int Log_fd = -1;
+static int Pointer_fd = -1;             /* the pointer reads' file, -1 none */
 static unsigned char Fd_kind[MAX_FD];   /* 0 unknown, 1 socket, 2 FIFO, 3 other */
 static long Pending_len[MAX_FD];        /* a 4-byte length just written, else 0 */
 static double Pending_time[MAX_FD];     /* when that length went out */
@@ -90,6 +98,8 @@ __attribute__((constructor)) static void marks_init(void) {
   const char *file = getenv("QUIVANE_BENCH_MARKS");
   if (!file || !preload_program_is("quivane7", 1)) return;
   Log_fd = open(file, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  const char *pointer = getenv("QUIVANE_BENCH_POINTER");
+  if (pointer) Pointer_fd = open(pointer, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
 }
 
 /* 1 socket, 2 FIFO, 0 anything else (not watched). */
@@ -279,4 +289,19 @@ void glXSwapBuffers(void *dpy, unsigned long drawable) {
     Watch_frame = 0;
   }
   Frame_has_model = 0;
+}
+
+int XQueryPointer(void *dpy, unsigned long w, unsigned long *root, unsigned long *child, int *rx,
+                  int *ry, int *wx, int *wy, unsigned int *mask) {
+  static querypointer_fn f;
+  if (!f) f = (querypointer_fn)real("XQueryPointer");
+  const int r = f ? f(dpy, w, root, child, rx, ry, wx, wy, mask) : 0;
+  if (Pointer_fd >= 0) {
+    static write_fn wr;
+    if (!wr) wr = (write_fn)real("write");
+    char line[64];
+    const int n = snprintf(line, sizeof line, "Q %u %d %d\n", *mask, *rx, *ry);
+    if (wr && n > 0) wr(Pointer_fd, line, (size_t)n);
+  }
+  return r;
 }

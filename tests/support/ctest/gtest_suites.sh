@@ -6,7 +6,7 @@
 # Suites that cost most are given the highest COST, so that a parallel run
 # starts them first.
 #
-# Usage: gtest_suites.sh PROGRAM OUT PREFIX LABEL SECONDS_PER_TEST [SCREEN]
+# Usage: gtest_suites.sh PROGRAM OUT PREFIX LABEL SECONDS_PER_TEST [SCREEN [SPLIT [SHUFFLE [KEEP]]]]
 #   PREFIX     the CTest name is PREFIX.Suite
 #   LABEL      the CTest label of every suite
 #   SECONDS_PER_TEST  the time-out is 120 s plus this for each test (twice
@@ -15,25 +15,45 @@
 #   SCREEN     an extended regular expression: the suites whose whole name
 #              it matches also carry the label "screen" (they check what a
 #              window shows and how it takes the pointer and keys)
+#   SPLIT      an extended regular expression: each test of the suites whose
+#              whole name it matches is a CTest test of its own, PREFIX.Suite.Test
+#              (a road at one screen size: a process of its own, and its own
+#              time-out, twice a screen test's, on a loaded machine)
+#   SHUFFLE    the source checkout: each suite's tests then run shuffled
+#              under the seed of its commit (tests/support/ctest/gtest_shuffled.sh)
+#   KEEP       an extended regular expression: the suites whose whole name it
+#              matches keep their order (a known dependence between their tests)
 set -euo pipefail
-prog=$1 out=$2 prefix=$3 label=$4 per_test=$5 screen=${6:-}
+prog=$1 out=$2 prefix=$3 label=$4 per_test=$5 screen=${6:-} splits=${7:-} shuffle=${8:-} keep=${9:-}
 list=$("$prog" --gtest_list_tests) || { echo "gtest_suites: $prog --gtest_list_tests failed" >&2; exit 1; }
 tmp="$out.tmp"
 printf '%s\n' "$list" | awk -v prog="$prog" -v prefix="$prefix" -v label="$label" \
-    -v per_test="$per_test" -v screen="$screen" '
+    -v per_test="$per_test" -v screen="$screen" -v splits="$splits" -v shuffle="$shuffle" \
+    -v keep="$keep" '
+  function add(name, filter, labels, timeout, cost) {
+    if (shuffle != "" && !(keep != "" && suite ~ ("^(" keep ")$")))
+      printf "add_test([==[%s]==] [==[%s/tests/support/ctest/gtest_shuffled.sh]==] [==[%s]==] [==[%s]==] [==[%s]==])\n", \
+             name, shuffle, shuffle, prog, filter
+    else
+      printf "add_test([==[%s]==] [==[%s]==] [==[--gtest_filter=%s]==])\n", name, prog, filter
+    printf "set_tests_properties([==[%s]==] PROPERTIES LABELS [==[%s]==] TIMEOUT %d COST %d)\n", \
+           name, labels, timeout, cost
+  }
   function flush() {
     if (suite == "") return
-    name = prefix "." suite
-    printf "add_test([==[%s]==] [==[%s]==] [==[--gtest_filter=%s.*]==])\n", name, prog, suite
     labels = label
     each = per_test
     if (screen != "" && suite ~ ("^(" screen ")$")) { labels = label ";screen"; each = 2 * per_test }
-    printf "set_tests_properties([==[%s]==] PROPERTIES LABELS [==[%s]==] TIMEOUT %d COST %d)\n", \
-           name, labels, 120 + each * n, each * n
+    if (splits != "" && suite ~ ("^(" splits ")$")) {
+      for (k = 1; k <= n; k++)
+        add(prefix "." suite "." tests[k], suite "." tests[k], labels, 120 + 2 * each, each)
+    } else {
+      add(prefix "." suite, suite ".*", labels, 120 + each * n, each * n)
+    }
   }
   /^Running main/ { next }
   /^[^ ]/ { flush(); suite = $1; sub(/\.$/, "", suite); n = 0; next }
-  /^  [^ ]/ { n++ }
+  /^  [^ ]/ { tests[++n] = $1 }
   END { flush() }
 ' > "$tmp"
 [ -s "$tmp" ] || { echo "gtest_suites: $prog lists no tests" >&2; exit 1; }

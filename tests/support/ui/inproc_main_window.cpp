@@ -109,6 +109,18 @@ bool inproc_main_window(int width, int height, const std::vector<std::string> &a
       inproc_wait_for([] { return false; }, 50);
     }
     close_left_windows();
+    // A test that unmapped the main window (iconified it, took it away)
+    // leaves it unmapped: it shows again, and takes the pointer's
+    // crossings, before the next test.
+    XWindowAttributes wa;
+    if (Main_win[0] && XtIsRealized(Main_win[0]) &&
+        XGetWindowAttributes(Dpys[0], XtWindow(Main_win[0]), &wa) && wa.map_state != IsViewable) {
+      XMapRaised(Dpys[0], XtWindow(Main_win[0]));
+      inproc_wait_for([] {
+        XWindowAttributes now;
+        return XGetWindowAttributes(Dpys[0], XtWindow(Main_win[0]), &now) && now.map_state == IsViewable;
+      });
+    }
     return true;
   }
   if (!server) {

@@ -183,11 +183,15 @@ void JourneyTest::click_row(Widget list, int row, bool, const char *modifier) {
   XtTranslateCoords(list, rx, ry, &x, &y);
   ASSERT_TRUE(xdotool({"mousemove", "--sync", std::to_string(x + rw / 2), std::to_string(y + rh / 2)}));
   settle();
-  // A press on the list within the display's multi-click time of the one
+  // A press on the list within its double-click interval of the one
   // before counts as a double click, which a person's separate clicks on
-  // rows are not: the press waits until that time has passed.
+  // rows are not: the press waits until that time has passed.  The list
+  // took its interval from the display's multi-click time when it was made.
   static std::chrono::steady_clock::time_point last_press;
-  const auto apart = std::chrono::milliseconds(XtGetMultiClickTime(XtDisplay(list)) + 50);
+  int interval = 0;
+  XtVaGetValues(list, XmNdoubleClickInterval, &interval, nullptr);
+  const auto apart = std::chrono::milliseconds(
+      std::max(interval, XtGetMultiClickTime(XtDisplay(list))) + 50);
   wait_for([apart] { return std::chrono::steady_clock::now() - last_press > apart; },
            (int)apart.count() + 1000);
   // The modifier held (and seen by the client) before the press.
@@ -202,8 +206,15 @@ void JourneyTest::click_row(Widget list, int row, bool, const char *modifier) {
     ASSERT_TRUE(xdotool({"keyup", modifier}));
     settle();
   }
-  EXPECT_TRUE(XmListPosSelected(list, row) || !*modifier) << XtName(list) << ": row " << row
-                                                          << " not selected";
+  // The list takes a click on a row once its own timers have run: until
+  // then a further click would be taken before this one.  A plain click
+  // leaves the row alone selected, a ctrl-click adds it.
+  const auto taken = [list, row, modifier] {
+    int *pos = nullptr, count = 0;
+    if (XmListGetSelectedPos(list, &pos, &count)) XtFree(reinterpret_cast<char *>(pos));
+    return XmListPosSelected(list, row) && (*modifier || count == 1);
+  };
+  EXPECT_TRUE(wait_for(taken) || !*modifier) << XtName(list) << ": row " << row << " not selected";
 }
 
 bool JourneyTest::click_row_ending(Widget list, const std::string &tail, bool ctrl) {
@@ -346,8 +357,10 @@ bool JourneyTest::in_graphics_loop(int column, int row_up,
     if (Main_loop_after_event) Main_loop_after_event();
   }
   Movmnt_windep.pointer = Loop_real_pointer;
+  trace_step("loop", Loop_done ? "done" : "not done");
   if (!Loop_done) xdotool({"mousemove", "0", "0"});
   settle();
+  trace_step("loop", "settled");
   return Loop_done;
 }
 
@@ -369,8 +382,9 @@ bool JourneyTest::drag_in_graphics(const std::vector<std::pair<int, int>> &point
   return in_graphics_loop(points[0].first, points[0].second,
                           [&steps, &done, &points](int b1, int column, int row) {
                             if (getenv("QJOURNEY_TRACE"))
-                              fprintf(stderr, "[journey] pointer %d at %d,%d (step %zu)\n", b1,
-                                      column, row, done);
+                              trace_step("pointer", (std::to_string(b1) + " at " + std::to_string(column) +
+                                                     "," + std::to_string(row) + " (step " +
+                                                     std::to_string(done) + ")").c_str());
                             // The last step (the release) seen where it was made.
                             if (done == steps.size())
                               return b1 == 0 && column == points.back().first &&
@@ -437,7 +451,8 @@ Pixels JourneyTest::graphics(const std::string &name) {
   const std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
   std::string previous;
   // Taken again until two captures a moment apart agree.
-  for (int tries = 0; tries < 50; tries++) {
+  int tries = 0;
+  for (; tries < 50; tries++) {
     settle();
     std::set<unsigned long> colours;
     int w = 0, h = 0;
@@ -448,6 +463,7 @@ Pixels JourneyTest::graphics(const std::string &name) {
     }
     wait_for([] { return false; }, 100);
   }
+  trace_step("captured", (name + " after " + std::to_string(tries + 1) + " captures").c_str());
   return read_pixels(path);
 }
 

@@ -113,28 +113,7 @@ std::string journey_line_value(const std::string &text, const std::string &key) 
 
 bool journey_window_rect(const std::string &display, const std::string &title, Toplevel_rect *r,
                          int timeout_ms) {
-  Display *dpy = XOpenDisplay(display.c_str());
-  if (!dpy) return false;
-  // Told of every window mapped, moved or sized under the root from here on.
-  XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
-  XSync(dpy, False);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  bool found = viewable_window_rect(display, title, r);
-  while (!found && std::chrono::steady_clock::now() < deadline) {
-    const int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(
-                         deadline - std::chrono::steady_clock::now()).count();
-    if (!XPending(dpy)) {
-      pollfd p = {ConnectionNumber(dpy), POLLIN, 0};
-      poll(&p, 1, left > 0 ? left : 0);
-    }
-    while (XPending(dpy)) {
-      XEvent e;
-      XNextEvent(dpy, &e);
-    }
-    found = viewable_window_rect(display, title, r);
-  }
-  XCloseDisplay(dpy);
-  return found;
+  return wait_for_viewable_window(display, title, r, timeout_ms);
 }
 
 }  // namespace qtest

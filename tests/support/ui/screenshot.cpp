@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "harness.h"
 
@@ -99,24 +100,23 @@ int screen_shows_which(const std::string &display, const std::string &font,
   return found;
 }
 
-int screen_comes_to_show(const std::string &display, const std::string &font,
-                         const std::vector<std::string> &texts, int ms) {
+bool wait_for_screen(const std::string &display, const std::function<bool()> &look, int ms) {
   // Another program's drawing sends this test no event of its own: the
   // damage the X server reports on the root window after each drawing says
   // when the screen is worth looking at again.
   Display *dpy = XOpenDisplay(display.c_str());
-  if (!dpy) return -1;
+  if (!dpy) return look();
   int event_base = 0, error_base = 0;
   Damage damage = 0;
   if (XDamageQueryExtension(dpy, &event_base, &error_base))
     damage = XDamageCreate(dpy, DefaultRootWindow(dpy), XDamageReportNonEmpty);
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  int shown = -1;
+  bool held = false;
   for (;;) {
     if (damage) XDamageSubtract(dpy, damage, None, None);
     XSync(dpy, False);
-    shown = screen_shows_which(display, font, texts);
-    if (shown >= 0 || !damage) break;
+    held = look();
+    if (held || !damage) break;
     // Until the next damage (or the end): events read and dropped.
     bool damaged = false;
     while (!damaged) {
@@ -139,7 +139,33 @@ int screen_comes_to_show(const std::string &display, const std::string &font,
   }
   if (damage) XDamageDestroy(dpy, damage);
   XCloseDisplay(dpy);
+  return held;
+}
+
+int screen_comes_to_show(const std::string &display, const std::string &font,
+                         const std::vector<std::string> &texts, int ms) {
+  int shown = -1;
+  wait_for_screen(display, [&] { return (shown = screen_shows_which(display, font, texts)) >= 0; }, ms);
   return shown;
+}
+
+std::vector<unsigned char> root_bytes(const std::string &display) {
+  std::vector<unsigned char> bytes;
+  Display *dpy = XOpenDisplay(display.c_str());
+  if (!dpy) return bytes;
+  const int w = DisplayWidth(dpy, DefaultScreen(dpy)), h = DisplayHeight(dpy, DefaultScreen(dpy));
+  XImage *img = XGetImage(dpy, DefaultRootWindow(dpy), 0, 0, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap);
+  if (img) {
+    bytes.reserve((size_t)w * h * 4);
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++) {
+        const unsigned long p = XGetPixel(img, x, y) & 0xffffff;
+        for (int k = 0; k < 3; k++) bytes.push_back((unsigned char)(p >> (8 * k)));
+      }
+    XDestroyImage(img);
+  }
+  XCloseDisplay(dpy);
+  return bytes;
 }
 
 bool screen_shows_text(const std::string &display, const std::string &font,

@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,6 +53,13 @@ int screen_shows_which(const std::string &display, const std::string &font,
 // something was drawn: its index, -1 when none came.
 int screen_comes_to_show(const std::string &display, const std::string &font,
                          const std::vector<std::string> &texts, int ms);
+// Waits up to ms for look() to hold, asking it again each time the X
+// server reports that something was drawn on the screen of display; what
+// look() last said.
+bool wait_for_screen(const std::string &display, const std::function<bool()> &look, int ms);
+// The whole screen of display, three bytes a pixel (empty when it cannot
+// be read): to tell whether the screen shows again what it showed.
+std::vector<unsigned char> root_bytes(const std::string &display);
 // Writes the root window of display into a PNG file; true on success.
 bool capture_root(const std::string &display, const std::string &png);
 // Number of pixels of a and b whose colours differ by more than fuzz

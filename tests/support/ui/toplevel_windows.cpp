@@ -2,6 +2,9 @@
 #include "toplevel_windows.h"
 
 #include <X11/Xlib.h>
+#include <poll.h>
+
+#include <chrono>
 
 namespace qtest {
 
@@ -45,6 +48,32 @@ bool viewable_window_rect(const std::string &display, const std::string &title,
     *r = Toplevel_rect{wa.x, wa.y, wa.width, wa.height, wa.border_width};
     return found = true;
   });
+  return found;
+}
+
+bool wait_for_viewable_window(const std::string &display, const std::string &title,
+                              Toplevel_rect *r, int timeout_ms) {
+  Display *dpy = XOpenDisplay(display.c_str());
+  if (!dpy) return false;
+  // Told of every window mapped, moved or sized under the root from here on.
+  XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
+  XSync(dpy, False);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  bool found = viewable_window_rect(display, title, r);
+  while (!found && std::chrono::steady_clock::now() < deadline) {
+    const int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(
+                         deadline - std::chrono::steady_clock::now()).count();
+    if (!XPending(dpy)) {
+      pollfd p = {ConnectionNumber(dpy), POLLIN, 0};
+      poll(&p, 1, left > 0 ? left : 0);
+    }
+    while (XPending(dpy)) {
+      XEvent e;
+      XNextEvent(dpy, &e);
+    }
+    found = viewable_window_rect(display, title, r);
+  }
+  XCloseDisplay(dpy);
   return found;
 }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <cstdlib>
 #include <set>
@@ -52,6 +53,7 @@ UserClient::UserClient(const std::string &play_lines, const UserStart &start)
     const std::string bin = client_bin();
     env["LD_PRELOAD"] = bin.substr(0, bin.rfind('/') + 1) + "libquivane_bench_marks.so";
     env["QUIVANE_BENCH_MARKS"] = frames.file("marks");
+    env["QUIVANE_BENCH_POINTER"] = frames.file("pointer");
   }
   std::vector<std::string> args = {"-ports", std::to_string(free_tcp_port()), "-c"};
   if (!start.case_file.empty()) args.insert(args.end(), {"-case", test_data() + start.case_file});
@@ -102,6 +104,30 @@ bool UserClient::next_frame(int timeout_ms) {
   const long now = frames_file_size(marks);
   return wait_for_files({frames.path()}, [&] { return frames_file_size(marks) != now; },
                         timeout_ms);
+}
+
+long UserClient::pointer_reads() const { return frames_file_size(frames.file("pointer")); }
+
+long UserClient::pointer_read(long mark, const std::function<bool(unsigned, int, int)> &read,
+                              int timeout_ms) const {
+  const std::string path = frames.file("pointer");
+  long after = -1;
+  wait_for_files({frames.path()}, [&] {
+    const std::string text = read_file(path);
+    for (size_t at = (size_t)std::min<long>(mark, (long)text.size()); at < text.size();) {
+      const size_t end = text.find('\n', at);
+      if (end == std::string::npos) break;  // a line still being written
+      unsigned mask = 0;
+      int x = 0, y = 0;
+      if (sscanf(text.c_str() + at, "Q %u %d %d", &mask, &x, &y) == 3 && read(mask, x, y)) {
+        after = (long)end + 1;
+        return true;
+      }
+      at = end + 1;
+    }
+    return false;
+  }, timeout_ms);
+  return after;
 }
 
 Pixels UserClient::settled(const std::string &name) {

@@ -4,6 +4,7 @@
 // give the same picture or files in another.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,12 +53,21 @@ struct UserClient {
   // Waits for the client's next frame (a buffer swap); false when none came
   // within timeout_ms.
   bool next_frame(int timeout_ms);
+  // The client's reads of the pointer so far (a mark to wait from).
+  long pointer_reads() const;
+  // Waits until the client reads the pointer, after the reads counted in
+  // mark, in a state read accepts (the button and modifier mask, the place
+  // on the screen): the mark just after that read, -1 when no such read
+  // came within timeout_ms.
+  long pointer_read(long mark, const std::function<bool(unsigned mask, int x, int y)> &read,
+                    int timeout_ms = 60000) const;
 
   const std::string start_body;  // the start file's lines after its VERSION line
   Xvfb xvfb;
   TempDir home{"qdraghome"};
   // The client's frames: the preloaded marks library appends a line to a
-  // file here at every buffer swap, so a test can wait for the next frame.
+  // file here at every buffer swap, so a test can wait for the next frame,
+  // and one to another at every read of the pointer.
   TempDir frames{"qframes"};
   CaseServers servers;
   std::unique_ptr<RunningProgram> client;

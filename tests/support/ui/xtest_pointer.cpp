@@ -8,9 +8,29 @@
 
 namespace qtest {
 
+// Whether the pointer of the display of $DISPLAY is at (x, y) of its screen.
+static bool pointer_is_at(int x, int y) {
+  Display *dpy = XOpenDisplay(nullptr);
+  if (!dpy) return false;
+  Window root, child;
+  int rx = -1, ry = -1, wx, wy;
+  unsigned int mask;
+  const bool at = XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &rx, &ry, &wx, &wy, &mask) &&
+                  rx == x && ry == y;
+  XCloseDisplay(dpy);
+  return at;
+}
+
 bool xdotool(const std::vector<std::string> &words) {
   std::vector<std::string> argv{"/usr/bin/xdotool"};
   argv.insert(argv.end(), words.begin(), words.end());
+  // "mousemove --sync" waits for the pointer to move, and waits 15 s when
+  // it is already there: a move onto the pointer's own place is not waited for.
+  if (words.size() >= 4 && words[0] == "mousemove" && words[1] == "--sync" &&
+      words[2].find_first_not_of("0123456789") == std::string::npos &&
+      words[3].find_first_not_of("0123456789") == std::string::npos && !words[2].empty() &&
+      !words[3].empty() && pointer_is_at(std::stoi(words[2]), std::stoi(words[3])))
+    argv.erase(argv.begin() + 2);
   return run_program(argv).status == 0;
 }
 

@@ -67,11 +67,23 @@ class PrefsMenu : public testing::Test {
     graphics_mouse_definition(&keep_[0], &keep_[1], &keep_[2], &keep_[3], 0);
     int roles[4] = {10, 1, 4, 11};
     graphics_mouse_definition(&roles[0], &roles[1], &roles[2], &roles[3], 1);
+    keep_tips_ = Balloon_help, keep_frame_ = Frame_mode_allowed, keep_view_ = View_mode_allowed;
   }
   void TearDown() override {
     if (Gwin_mskeypref_dialog) XtUnmanageChild(Gwin_mskeypref_dialog);
     qtest::xt_take_error();
     graphics_mouse_definition(&keep_[0], &keep_[1], &keep_[2], &keep_[3], 1);
+    // The interface toggles as they were, through their rows, so that the
+    // buttons they show or hide and the balloons follow, also after a test
+    // stopped half-way through its changes.
+    const struct {
+      const char *row;
+      int now, kept;
+    } toggles[] = {{"Tool Tips", Balloon_help, keep_tips_},
+                   {"Frame Mode Allowed", Frame_mode_allowed, keep_frame_},
+                   {"View Mode Allowed", View_mode_allowed, keep_view_}};
+    for (const auto &t : toggles)
+      if (t.now != t.kept && prefs_row(t.row)) XmToggleButtonSetState(prefs_row(t.row), t.kept != 0, True);
   }
 
   // Opens the dialog from the pulldown and looks at it on the screen.
@@ -92,6 +104,7 @@ class PrefsMenu : public testing::Test {
   }
 
   int keep_[4] = {};
+  int keep_tips_ = 1, keep_frame_ = 1, keep_view_ = 1;
 };
 
 TEST_F(PrefsMenu, MouseKeyDialogRefusesPickWithoutTransfActionAndSaves) {

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,7 +87,9 @@ class AnnotModePointer : public testing::Test {
     // take the pointer: the main window goes on top of every other.
     XRaiseWindow(Dpys[0], XtWindow(Main_win[0]));
     // The user's macro directory (the heads-up panel's file) in a home of
-    // the test's own, whatever an earlier test pointed the home at.
+    // the test's own, whatever an earlier test pointed the home at.  The
+    // home is kept once the window is up: the first window built sets it.
+    kept_user_home_ = std::make_unique<qtest::Kept<char[HOME_DIR_TEXT]>>(User_home_directory);
     snprintf(User_home_directory, sizeof User_home_directory, "%s", user_home_.path().c_str());
     memcpy(saved_home_, Quivane_home_directory, sizeof saved_home_);
     snprintf(Quivane_home_directory, sizeof Quivane_home_directory, "%s", qtest::source_home().c_str());
@@ -159,7 +162,7 @@ class AnnotModePointer : public testing::Test {
   }
   int x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0, W_ = 1, H_ = 1;
   char saved_home_[sizeof Quivane_home_directory];
-  qtest::Kept<char[HOME_DIR_TEXT]> kept_user_home_{User_home_directory};
+  std::unique_ptr<qtest::Kept<char[HOME_DIR_TEXT]>> kept_user_home_;
   qtest::TempDir user_home_{"qannotmode"};
 };
 

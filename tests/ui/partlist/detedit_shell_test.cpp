@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "app/ui/detail_editor.h"
 #include "app/ui/edit_menu.h"
@@ -200,9 +199,9 @@ TEST_F(DetailEditor, EntitySelectedShowsTheHelpOfTheShownSectionAndCloseHides) {
   setenv("QUIVANE7_HELP_VIEWER_LOG", log.c_str(), 1);
   ASSERT_EQ(detedit_manage(2, 9), 1);
   qtest::xt_activate(Detled_help_menu[1].widget);
-  auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (qtest::read_file(log).empty() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(20ms);
+  qtest::wait_for_files({dir.path()}, [&log] { return qtest::count_of(qtest::read_file(log), "\n") > 0; },
+                        60000);
+  unsetenv("QUIVANE7_HELP_VIEWER_LOG");
   EXPECT_NE(qtest::read_file(log).find("/doc/OnlineHelp/HT-Viz-SubsetParts.pdf>"),
             std::string::npos)
       << qtest::read_file(log);

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -27,6 +28,7 @@
 #include "ui/interf_init.h"
 #include "ui/maker_info.h"
 #include "ui/menus.h"
+#include "kept_value.h"
 #include "xt_shell.h"
 
 namespace {
@@ -47,17 +49,24 @@ class HelpMenu : public testing::Test {
     }
     log = dir.file("viewer.log");
     setenv("QUIVANE7_HELP_VIEWER_LOG", log.c_str(), 1);
+    home_ = std::make_unique<qtest::Kept<decltype(Quivane_home_directory)>>(Quivane_home_directory);
+    small_ = std::make_unique<qtest::Kept<int>>(Small_screen);
   }
-  // Lines the viewer logged, waiting up to 5 s for n of them.
+  // Lines the viewer logged, once n of them are there (each write of the
+  // log looked at; a minute at most).
   std::string viewer_lines(int n) {
-    auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (qtest::count_of(qtest::read_file(log), "\n") < n && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(20ms);
+    qtest::wait_for_files({dir.path()}, [this, n] { return qtest::count_of(qtest::read_file(log), "\n") >= n; },
+                          60000);
     return qtest::read_file(log);
   }
+  void TearDown() override { unsetenv("QUIVANE7_HELP_VIEWER_LOG"); }
   qtest::XtShell *s = nullptr;
   static Widget menubar;
   qtest::TempDir dir{"qhelp"};
+  // The installation and the screen size the tests point the help at,
+  // kept once the shell is up.
+  std::unique_ptr<qtest::Kept<decltype(Quivane_home_directory)>> home_;
+  std::unique_ptr<qtest::Kept<int>> small_;
   std::string log;
 };
 
@@ -144,8 +153,13 @@ TEST_F(HelpMenu, NoTopicGivesTheErrorBox) {
   ASSERT_NE(Disperr_errlabel, nullptr);
   // Taken down once read: a box left up would be the next test's error.
   EXPECT_EQ(qtest::xt_take_error(), "ERROR: Help information is not currently available for this area.");
-  std::this_thread::sleep_for(200ms);
-  EXPECT_EQ(qtest::read_file(log), "");
+  // A topic asked for afterwards starts the one viewer the log shows: a
+  // viewer the missing topic had started would have been started first.
+  snprintf(Quivane_home_directory, sizeof Quivane_home_directory, "%s", qtest::source_home().c_str());
+  Small_screen = 0;
+  qtest::xt_activate(Help_menu[0].widget);
+  EXPECT_EQ(viewer_lines(1), "<-geometry><984x984+0+0><" + qtest::source_home() +
+                                 "/doc/OnlineHelp/release_notes.pdf>\n");
 }
 
 // The whole text of the error box shown, its wrapped lines joined by

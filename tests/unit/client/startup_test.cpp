@@ -15,6 +15,7 @@
 #include "client/startup.h"
 #include "data/data_dlog.h"
 #include "harness.h"
+#include "kept_value.h"
 #include "state/backup.h"
 
 namespace {
@@ -99,6 +100,7 @@ class CommandLineTasks : public testing::Test {
     snprintf(Cmd_line_playfile, sizeof Cmd_line_playfile, "%s", play_.file(name).c_str());
   }
   qtest::TempDir play_{"qplay"};
+  qtest::Kept<char[CON_TEXT]> exec_{Con_exec[1]};
 };
 
 TEST_F(CommandLineTasks, ArchiveRestoreReplacesTheConnectionAndItsFailureCancelsPlayback) {
@@ -117,6 +119,9 @@ TEST_F(CommandLineTasks, ArchiveRestoreReplacesTheConnectionAndItsFailureCancels
 
 TEST_F(CommandLineTasks, FailedConnectionCancelsPlayback) {
   Connect_server = 1;
+  // A server program that does not exist, whatever the caller's PATH
+  // holds: the start fails and no server is left running.
+  snprintf(Con_exec[1], CON_TEXT, "%s", play_.file("no-server").c_str());
   play("start.cmd");
   std::string err = run();
   EXPECT_EQ(Connect_server, 0);

@@ -1,6 +1,7 @@
 // The "data_partbuild:" lines: pending values per builder, their refusals,
 // the recorded data commands of a case, and the vector builder's records.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -203,7 +204,10 @@ TEST_F(PartbuildLines, FailedGrowthKeepsTheText) {
     char *text = nullptr;
     int len = 0;
     if (data_append_cmdline(&text, &len, "kept", "test:") != 0) _exit(2);
-    std::string big(64u << 20, 'x');  // the line exists; its block cannot be had
+    // The line exists; its block cannot be had: longer than all the memory
+    // the heap holds free (earlier tests of the process leave some), so that
+    // the block must be mapped anew, past the limit.
+    std::string big((64u << 20) + mallinfo2().fordblks, 'x');
     struct rlimit lim;
     long pages = 0;
     FILE *f = fopen("/proc/self/statm", "r");

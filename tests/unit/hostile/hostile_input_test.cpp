@@ -119,11 +119,11 @@ struct PeerReport {
 class ScriptedServer {
  public:
   ScriptedServer(int port, ServerCase c) : port_(port), c_(c) {}
+  // The client has done with this server: a connection not made yet never will be.
+  void client_done() { client_done_ = true; }
   PeerReport run() {
     PeerReport rep;
-    int fd = -1;
-    for (int tries = 0; (fd = qtest::connect_loopback(port_)) < 0 && tries < 2000; tries++)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const int fd = qtest::connect_loopback_while(port_, [this] { return !client_done_; });
     if (fd < 0) return rep;
     rep.connected = true;
     p_ = qtest::Peer(fd, fd);
@@ -221,6 +221,7 @@ class ScriptedServer {
     }
   }
   int port_;
+  std::atomic<bool> client_done_{false};
   ServerCase c_;
   qtest::Peer p_;
   Bytes out_;
@@ -357,6 +358,7 @@ TEST_F(HostileInput, ServerRepliesFromAFixedSeed) {
     bool still_online = Online[1] == 1;
     std::string err = testing::internal::GetCapturedStderr();
     if (still_online) connect_stop_server(0, 1);
+    server.client_done();
     peer.join();
 
     EXPECT_EQ(handled, 1) << "every line is answered";
@@ -412,6 +414,7 @@ TEST_F(HostileInput, AServerSilentBeforeItsReplyIsGivenUpForADrivenLine) {
   std::string err = testing::internal::GetCapturedStderr();
   testing::internal::GetCapturedStdout();
   if (online) connect_stop_server(0, 1);
+  server.client_done();
   peer.join();
   EXPECT_EQ(connect_loopgetmesgfrom_extsrc(), 0);  // "Close Command Driver"
   EXPECT_EQ(finish(*driver), "ok");

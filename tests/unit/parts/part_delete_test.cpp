@@ -11,6 +11,8 @@
 #include "model/keyframes.h"
 #include "parts/part_list_ops.h"
 #include "parts_fixture.h"
+#include "kept_value.h"
+#include "model/anim_state.h"
 #include "render/display.h"
 
 using namespace qtest;
@@ -78,6 +80,9 @@ class PartDelete : public PartsTest {
 
 // A deleted part leaves the isosurface and clip lists of every keyframe.
 TEST_F(PartDelete, ADeletedPartLeavesTheKeyframesSurfaceLists) {
+  // Turning keyframing on sets Animon, which the view commands of later tests refuse under.
+  Kept<int> animon(Animon);
+  Kept<Animation_attr_rec> attr(Animation_attr);
   clear_parts();
   for (int n = 1; n <= 3; n++) ASSERT_TRUE(model_part(n, ("p" + std::to_string(n)).c_str()));
   animation_extra_init();

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <regex>
@@ -192,9 +193,7 @@ struct RestoringServers {
   explicit RestoringServers(int port, int count)
       : thread([this, port, count] {
           for (int k = 0; k < count; k++) {
-            int fd = -1;
-            for (int tries = 0; (fd = connect_loopback(port)) < 0 && tries < 2000; tries++)
-              std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            const int fd = connect_loopback_while(port, [this] { return !test_done; });
             if (fd < 0) return;
             peers.emplace_back(std::make_unique<Peer>(fd, fd));
             Peer &p = *peers.back();
@@ -221,12 +220,14 @@ struct RestoringServers {
           for (auto &peer : peers) exits += peer->recv_str(10000) == "Exit" ? 1 : 0;
         }) {}
   ~RestoringServers() {
+    test_done = true;
     if (thread.joinable()) thread.join();
   }
   std::vector<std::unique_ptr<Peer>> peers;
   std::vector<std::string> archives;
   std::string unexpected;  // requests the script does not know
   int exits = 0;
+  std::atomic<bool> test_done{false};  // the client no longer connects its cases
   std::thread thread;
 };
 

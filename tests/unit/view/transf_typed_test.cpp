@@ -167,12 +167,16 @@ TEST_F(TransfTyped, NothingSelectedChangesNothing) {
 }
 
 // Frame 0 as the first graphics initialisation makes it, and every frame selected.
+// Frame 0 made when missing, the selection emptied, then every frame
+// selected.
 void select_frames_with_frame_zero() {
   if (!does_frame_exist(0)) {
     float attrs[FRAME_ATTR_WORDS];
     frame_attributes(-1, attrs, nullptr, 0);
     new_frame(attrs, "");
   }
+  int none = 0, unused = 0;
+  current_selected_frames(&none, &unused, 1);
   select_all_frames();
 }
 
@@ -191,7 +195,10 @@ TEST_F(TransfTyped, FrameCopiesThatCannotBeHadRefuseTheValue) {
   select_frames_with_frame_zero();
   int count = 0, list[MAX_FRAMES];
   current_selected_frames(&count, list, 0);
-  if (count == 0) GTEST_SKIP() << "no frame can be selected yet";
+  ASSERT_GE(count, 1) << "selecting every frame selected none";
+  EXPECT_EQ(list[0], 0) << "the global frame is not among the selected";
+  for (int f = 0, k = 0; f < MAX_FRAMES; f++)
+    if (does_frame_exist(f)) EXPECT_EQ(k < count ? list[k++] : -1, f) << "frame " << f << " is not selected";
   const auto start = combined();
   const long held = alloc_gate_held();
   alloc_gate_fail_after(1);
