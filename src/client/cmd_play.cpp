@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "client/command_dlog.h"
 #include "client/context_map.h"
@@ -41,7 +42,11 @@ void (*Cmd_play_redraw)() = nullptr;
 static FILE *Play_files[CMD_PLAY_MAXNEST];  // open file of each nesting level; [0] never used
 static char Play_names[CMD_PLAY_MAXNEST][255];  // expanded name of each level's file
 static int Play_lines[CMD_PLAY_MAXNEST];      // lines read so far of each level's file
-static int Play_refused = 0;  // 1 once a driven line's playback ended at a refused line
+static int Play_refused = 0;  // 1 once the outermost file's playback ended at a refused line
+// 1 from a refused line until playback goes on past it (the person's
+// Continue, Step or Skip): a file that ends, or is stopped, while this is
+// set ended at the refused line.
+static int Refusal_pending = 0;
 // 1 while playback is paused by the file or the person (an "interrupt:"
 // line, a Step) rather than by a refused line: such a pause waits for the
 // person at the Command dialog even while a driver's line runs.
@@ -75,23 +80,35 @@ static void stop_all_playback() {
   Cmd_play_continue_flag = 0;
 }
 
+#define LINE_TOO_LONG (-1)     // read_raw_line: a line over CMD_PLAY_MAXLINE characters
+#define LINE_CONTROL_CHAR (-2) // read_raw_line: a line holding a control character
+static int Control_char_code = 0;  // the control character of the line refused last
+
 // Reads one line of at most CMD_PLAY_MAXLINE characters without its line
 // end (line feed, or carriage return and line feed). 1 a line, 0 end of file,
-// -1 a line that is longer or holds a NUL byte: it is read to its end and
+// LINE_TOO_LONG or LINE_CONTROL_CHAR (NUL, a carriage return inside the line,
+// any other control character but tab): the line is read to its end and
 // refused whole, so no part of it is taken for another line.
 static int read_raw_line(FILE *fp, char *buf, int *count) {
   if (!fp) return 0;
   int n = 0, c, refused = 0;
   while ((c = getc(fp)) != EOF && c != '\n') {
-    if (c == '\0' || n >= CMD_PLAY_MAXLINE + 1) refused = 1;  // room for a '\r' before '\n'
+    if (n >= CMD_PLAY_MAXLINE + 1 && !refused) refused = LINE_TOO_LONG;  // room for a '\r'
     if (!refused) buf[n++] = (char)c;
   }
   if (c == EOF && n == 0 && !refused) return 0;
   (*count)++;
   if (n > 0 && buf[n - 1] == '\r') n--;
-  if (n > CMD_PLAY_MAXLINE) refused = 1;
+  if (n > CMD_PLAY_MAXLINE && !refused) refused = LINE_TOO_LONG;
+  if (!refused) {
+    int at = cmd_line_control_char(buf, (size_t)n);
+    if (at >= 0) {
+      refused = LINE_CONTROL_CHAR;
+      Control_char_code = (unsigned char)buf[at];
+    }
+  }
   buf[refused ? 0 : n] = '\0';
-  return refused ? -1 : 1;
+  return refused ? refused : 1;
 }
 
 static bool blank_line(const char *line) {
@@ -117,7 +134,7 @@ static int execute_line(const char *line) {
   int r = cmd_entry_execute(line);
   if (r == -2) {
     r = cmd_process_and_refresh(line);
-    if (Recrdr == 1) cmd_record_to_file(line);
+    if (Recrdr == 1) cmd_record_entered(line, cmd_last_line_refused());
   }
   screen_commands_end();
   return r;
@@ -131,20 +148,36 @@ static void wait_delay() {
   sleep((unsigned)Cmd_play_delay_time);
 }
 
+// The Command dialog's Play toggle, file field and buttons once a file
+// ends or is refused: the enclosing file's name while one still plays;
+// when nothing plays, the toggle off (if asked) and no playback button
+// offered. The field keeps the name of the file played last.
+static void show_playing(int reset_toggle) {
+  if (Cmd_play_level > 0) {
+    cmdplay_showfile_windep(Play_names[Cmd_play_level]);
+    return;
+  }
+  if (reset_toggle) cmdplay_toggle_windep(0, 0);
+  cmdplay_buttons_windep(CMD_PLAY_BUTTONS_IDLE);
+}
+
 // A refused file leaves nothing open; once nothing plays any more the
-// continue flag must not claim that a file runs.
+// continue flag must not claim that a file runs, and the Command dialog
+// shows no file nor button of a playback that did not start.
 static int refuse_file(int level) {
   if (level > 0) {
     close_level(level);
     Cmd_play_level = level - 1;
   }
   if (Cmd_play_level == 0) Cmd_play_continue_flag = 0;
+  show_playing(1);
   return -1;
 }
 
 // A file played for a line of the external driver pauses with nobody to
 // continue it, and the driver waits for its answer: playback ends at the
-// refused line, which is named, and the driver's line fails.
+// refused line, which is named, and the driver's line fails. The same when
+// the refused line was the file's last one.
 static void stop_for_driver(int level, int line_number) {
   char text[400];
   snprintf(text, sizeof text,
@@ -159,12 +192,14 @@ static void stop_for_driver(int level, int line_number) {
 // Waits for the user while playback is paused: one event, input or timer of
 // the application is dispatched (blocking), which may press Step, Skip,
 // Continue or stop playback. Without the Command dialog nothing could ever
-// resume playback, so the pause then stops it.
+// resume playback, so the pause then stops it (at a refused line, the
+// play fails).
 static void pause_wait() {
   redraw_flush();
   if (!screen_cmd_dialog_exists() || !screen_wait_event()) {
     fprintf(stderr, "Command file playback stopped: no Command dialog to continue it from.\n");
     stop_all_playback();
+    if (Refusal_pending) Play_refused = 1;
     return;
   }
   if (Cmd_play_step_flag) Cmd_play_continue_flag = 1;
@@ -204,14 +239,29 @@ static void play_interrupt_line(const char *line) {
   if (Demo_mode && Cmd_play_viewer) Cmd_play_viewer();
 }
 
-// Handles one line read from the file. in_block is 1 inside a false "if"
-// block of this file.
-static void play_line(int status, const char *line, int *in_block) {
+// A line of the file refused before it could run: said, with the file and
+// the line, and playback pauses there as after a failed line.
+static void refuse_read_line(int status, int level) {
+  char text[600];
+  if (status == LINE_CONTROL_CHAR)
+    snprintf(text, sizeof text,
+             "Line %d of the command file %s holds a control character (code %d); a line may "
+             "hold no control character but tab. The line is refused.",
+             Play_lines[level], Play_names[level], Control_char_code);
+  else
+    snprintf(text, sizeof text, "A line of the command file is longer than 327 characters.");
+  disperr(text);
+  Refusal_pending = 1;
+  cmd_playinterrupt();
+  set_lastcat_nomatch();
+  cmd_refresh();
+}
+
+// Handles one line read from the file of nesting level level. in_block is 1
+// inside a false "if" block of this file.
+static void play_line(int status, const char *line, int *in_block, int level) {
   if (status < 0) {
-    disperr("A line of the command file is longer than 327 characters.");
-    cmd_playinterrupt();
-    set_lastcat_nomatch();
-    cmd_refresh();
+    refuse_read_line(status, level);
     return;
   }
   if (Cmd_play_skip_flag) {
@@ -249,7 +299,7 @@ static void play_line(int status, const char *line, int *in_block) {
     quit_rout();
     return;
   }
-  execute_line(line);
+  if (execute_line(line) == -1) Refusal_pending = 1;
   if (!Cmd_play_step_flag) wait_delay();
 }
 
@@ -275,7 +325,6 @@ int cmdplay(const char *file, int reset_toggle) {
   }
 
   cmdplay_toggle_windep(1, 0);
-  cmdplay_showfile_windep(name);
   Cmd_play_quit_flag = 0;
   Cmd_play_continue_flag = 1;
   set_lastcat_nomatch();
@@ -297,7 +346,7 @@ int cmdplay(const char *file, int reset_toggle) {
   Play_files[level] = fp;
   snprintf(Play_names[level], sizeof Play_names[level], "%s", name);
   Play_lines[level] = 0;
-  if (level == 1) Play_refused = 0;
+  if (level == 1) Play_refused = Refusal_pending = 0;
   // Redraws the lines ask for are held back while the file runs and drawn
   // when it ends (or pauses, or waits).
   struct Redraws_held {
@@ -311,9 +360,15 @@ int cmdplay(const char *file, int reset_toggle) {
   if (status == 1 && strncasecmp(line, "VERSION", 7) == 0)
     Current_cmdfile_version = (float)strtod(line + 7, nullptr) + 0.0001f;
   if (Current_cmdfile_version < CMD_PLAY_MINVERSION) {
-    disperr(Version_refused);
+    std::string text = std::string(Version_refused) + "\nRefused: the command file " + name +
+                       ", its line 1: ";
+    text += status == 1   ? "\"" + std::string(line) + "\"."
+            : status == 0 ? "(the file is empty)."
+                          : "(a line that is not text or too long).";
+    disperr(text.c_str());
     return refuse_file(level);
   }
+  cmdplay_showfile_windep(name);
 
   if (Context_restore == 1) Check_context_state = 1;
 
@@ -331,7 +386,8 @@ int cmdplay(const char *file, int reset_toggle) {
     cmd_entry_show(line);
     line_number = Play_lines[level];
     Play_paused_by_person = 0;
-    play_line(status, line, &in_block);
+    Refusal_pending = 0;
+    play_line(status, line, &in_block, level);
     status = read_next_line(Play_files[level], line, &Play_lines[level]);
     if (Cmd_play_step_flag) {
       if (status == 1) cmd_entry_show(line);
@@ -349,6 +405,14 @@ int cmdplay(const char *file, int reset_toggle) {
     if (!Cmd_play_continue_flag && status == 1) cmd_entry_show(line);
   }
 
+  // A file whose last line was refused ended at it: a driver's line fails
+  // as at a refused line further up; the outermost file's play fails.
+  if (status == 0 && !Cmd_play_quit_flag && Refusal_pending) {
+    if (Cmd_driver_line_busy)
+      stop_for_driver(level, line_number);
+    else if (level == 1)
+      Play_refused = 1;
+  }
   // A context file that ends inside a header block lost the block's end.
   if (status == 0 && !Cmd_play_quit_flag && Check_context_state == 1) cmd_context_header_end();
 
@@ -372,7 +436,7 @@ int cmdplay(const char *file, int reset_toggle) {
     if (Play_file_no_update) cmd_delay_refresh(0, 1);
   }
   cmd_refresh();
-  if (reset_toggle) cmdplay_toggle_windep(0, 0);
+  show_playing(reset_toggle);
   Cmd_file_format = 6;
   if (Play_refused) {
     Command_proc_err = 1;
@@ -400,11 +464,12 @@ int cmd_check_truth(const char *condition) {
 // Pausing also closes a selection block the paused file left open, since
 // it would swallow every later line. The buttons follow whatever started the
 // file (the Play toggle, -p, a driven or nested "play:", a macro, a context
-// restore), so that the pause can always be resumed.
+// restore), so that the pause can always be resumed; a line that fails
+// while nothing plays offers none of them.
 void cmd_playinterrupt() {
   Cmd_play_continue_flag = 0;
   redraw_flush();
-  cmdplay_buttons_windep(1);
+  cmdplay_buttons_windep(Cmd_play_level > 0 ? 1 : CMD_PLAY_BUTTONS_IDLE);
   cmd_select_reset();
   if (!Context_restore) {
     cmd_delay_refresh(0, 1);
@@ -417,7 +482,7 @@ void cmd_playinterrupt() {
 // plays would keep the refresh after typed lines waiting for a file's end.
 void cmd_playcontinue() {
   if (Cmd_play_level > 0) Cmd_play_continue_flag = 1;
-  cmdplay_buttons_windep(0);
+  cmdplay_buttons_windep(Cmd_play_level > 0 ? 0 : CMD_PLAY_BUTTONS_IDLE);
 }
 
 void cmd_play_delay(int seconds, int norecord) {

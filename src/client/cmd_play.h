@@ -27,9 +27,10 @@ extern void (*Cmd_play_redraw)();  // every viewport drawn again when the delaye
 // Plays a command file. reset_toggle 1 switches the Command dialog's Play
 // toggle off when the file ends. An empty name stops all playback. 1 when
 // the file was played (to its end or until stopped), -1 when it was refused
-// (name, nesting, open, version) or, while a line of the external driver
-// runs, when it ended at a refused line (nobody could continue it; the
-// file and line are named and Command_proc_err is set).
+// (name, nesting, open, version) or when its playback ended at a refused
+// line, its last line or, while a line of the external driver runs (or
+// without a Command dialog), any line, since nobody could continue it
+// (for the driver the file and line are named); Command_proc_err is then set.
 int cmdplay(const char *file, int reset_toggle);
 // Plays a file with recording switched off for its duration.
 int cmd_play_norecord(const char *file);

@@ -82,8 +82,33 @@ int cmd_select_reset() {
   return 1;
 }
 
+int cmd_line_control_char(const char *line, size_t length) {
+  for (size_t i = 0; i < length; i++) {
+    const unsigned char c = (unsigned char)line[i];
+    if (c < 0x20 && c != '\t') return (int)i;
+  }
+  return -1;
+}
+
+std::string cmd_control_char_text(const char *what, int code, int at) {
+  char text[512];
+  snprintf(text, sizeof text,
+           "%s holds a control character (code %d at character %d); a command line may hold "
+           "no control character but tab. It is refused: neither run nor recorded.",
+           what, code, at + 1);
+  return text;
+}
+
 int cmd_process(const char *line) {
   if (!line) return -1;
+  // A line feed or carriage return would split the line in a record or a
+  // context file, and other control characters make names nobody can type.
+  const int at = cmd_line_control_char(line, strlen(line));
+  if (at >= 0) {
+    disperr(cmd_control_char_text("The command line", (unsigned char)line[at], at).c_str());
+    Command_proc_err = 1;
+    return -1;
+  }
 
   if (Cmd_drive_extapp == 1 && connect_sendmesgto_client(line) < 0)
     disperr("Command failed that was sent to external command driven application.");
@@ -206,8 +231,14 @@ int cmd_process(const char *line) {
   return result;
 }
 
+static int Last_line_refused = 0;
+
+int cmd_last_line_refused() { return Last_line_refused; }
+
 int cmd_process_and_refresh(const char *line) {
+  const int err_before = Command_proc_err;
   int r = cmd_process(line);
+  Last_line_refused = r == -1 || (!err_before && Command_proc_err);
   if (r == -1) {
     cmd_playinterrupt();
     snprintf(Cmd_lastcat, sizeof Cmd_lastcat, "%s", "nomatch");

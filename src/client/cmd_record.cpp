@@ -64,8 +64,17 @@ static FILE *open_session_record() {
   return fp;
 }
 
+// A line feed or carriage return would split a recorded line in two, so
+// that a replay runs a line nobody gave: such a line is not recorded.
+static bool recordable(const char *line) {
+  if (cmd_line_control_char(line, strlen(line)) < 0) return true;
+  fprintf(stderr, "A command line holding a control character is not recorded.\n");
+  return false;
+}
+
 int cmd_record_to_file(const char *line) {
   if (Context_restore) return 1;
+  if (!line || !recordable(line)) return -1;
   if (Context_file)
     return write_line(Context_file, line,
                       "Error writing command to context file, please check disk space.");
@@ -90,8 +99,15 @@ int cmd_record_to_file(const char *line) {
   return 1;
 }
 
-int cmdrec(const char *line) {
+int cmd_record_entered(const char *line, int refused) {
   if (!line) return -1;
+  // "interrupt:" fails by design: it is there to pause the replay too.
+  if (!refused || strncasecmp(line, "interrupt:", 10) == 0) return cmd_record_to_file(line);
+  return cmd_record_to_file((std::string("# refused: ") + line).c_str());
+}
+
+int cmdrec(const char *line) {
+  if (!line || !recordable(line)) return -1;
   if (Cmd_drive_extapp == 1 && connect_sendmesgto_client(line) < 0)
     disperr("Command failed that was sent to external command driven application.");
   if (Context_file) return cmd_record_to_file(line);

@@ -44,6 +44,15 @@ int cmd_process(const char *line);
 extern int (*Cmd_line_taker)(const char *line);
 // cmd_process, then interrupt and refresh after a failure, or mark and refresh.
 int cmd_process_and_refresh(const char *line);
+// 1 when the line cmd_process_and_refresh ran last failed (its result -1, or
+// it raised Command_proc_err), else 0.
+int cmd_last_line_refused();
+// The position of the first control character (any byte below 32 but tab)
+// among the length bytes of line, or -1 when it holds none.
+int cmd_line_control_char(const char *line, size_t length);
+// The message refusing a line that holds a control character: what names
+// the line, code is the character and at its position (0-based).
+std::string cmd_control_char_text(const char *what, int code, int at);
 // Converts the parameter text of a d, f, n, o or i row into values (at least
 // the row's number of values). An f value that is not finite, or a d value
 // that a float cannot carry back to an int, is refused like one that does
@@ -82,7 +91,14 @@ int cmd_select_open();
 
 // ---- recording ---------------------------------------------------------------
 int cmdrec(const char *line);
+// Writes a line to the context file or the record files; a line holding a
+// control character is never written (-1).
 int cmd_record_to_file(const char *line);
+// Records a line that was entered and run (typed, played, driven): as it is
+// when it ran, as the comment "# refused: LINE" when it failed, so that a
+// replay of the record does not stop where the session went on. As
+// cmd_record_to_file.
+int cmd_record_entered(const char *line, int refused);
 void cmd_rec_selbynum(int cat_index, int count, const int *ids);
 void cmd_setrec_at(float *saved, float *newv, int count, int cat_index, int *flags,
                    int use_flags);
@@ -156,7 +172,9 @@ void cmdplay_toggle_windep(int on, int notify);
 // Shows the played file's name in the play-file field.
 void cmdplay_showfile_windep(const char *name);
 // The playback buttons for paused (1: Step, Skip and Continue sensitive,
-// Interrupt not) or running playback (0: the reverse).
+// Interrupt not) or running playback (0: the reverse), or while nothing
+// plays (CMD_PLAY_BUTTONS_IDLE: none of the four sensitive).
+#define CMD_PLAY_BUTTONS_IDLE (-1)
 void cmdplay_buttons_windep(int paused);
 // Builds a new mapping dialog and shows it.
 void cmd_mapdialog_open_windep();

@@ -230,6 +230,14 @@ int connect_getmesgfrom_extsrc() {
   // A driver may end its lines with a line feed; it is no part of the command.
   size_t n = strlen(line);
   while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r')) buf[--n] = '\0';
+  // Inside the line a line feed would split it in the session record (a
+  // replay would run a line nobody sent), and so would a carriage return
+  // or another control character in a name: refused whole, whatever it is.
+  const int at = cmd_line_control_char(line, n);
+  if (at >= 0) {
+    disperr(cmd_control_char_text("The command from the driver", (unsigned char)line[at], at).c_str());
+    return answer("ERROR", "Couldn't send error back to driver.\n") == 0 ? 1 : -1;
+  }
 
   Command_proc_err = 0;
   int failed = 0;

@@ -232,6 +232,24 @@ int check_steps(const int ijk[9]) {
   return 0;
 }
 
+int check_command_ranges(const int ijk[9], bool ranges, const char *prefix, const char *step_kw) {
+  static const char *const axes[3] = {"i", "j", "k"};
+  std::string missing;
+  auto add = [&missing](const std::string &keyword) {
+    missing += (missing.empty() ? "\"data_partbuild: " : ", \"data_partbuild: ") + keyword + "\"";
+  };
+  for (int a = 0; ranges && a < 3; a++)
+    if (ijk[a * 3] == 0 && ijk[a * 3 + 1] == 0)
+      add(std::string(prefix) + "noderange_" + axes[a] + " FROM TO");
+  if (ijk[2] == 0 && ijk[5] == 0 && ijk[8] == 0) add(std::string(step_kw) + " I J K");
+  if (missing.empty()) return 0;
+  disperr(("The structured part cannot be created: no line gave its " +
+           std::string(ranges ? "node ranges and steps" : "steps") + " before \"create\". Missing: " +
+           missing + ".")
+              .c_str());
+  return -1;
+}
+
 // Reads the fields of the k in ks (offsets from GEN_RANGE) into ijk; false
 // after message when one holds more than digits and blanks.
 static bool read_fields(const Generic_loader_windep_rec &w, std::initializer_list<int> ks, int ijk[9],
@@ -500,6 +518,7 @@ void data_generic_creatpart(int load_all, int flag) {
   if (match_selection(data_type, sel, recs) < 0) return;
   const bool several = recs.size() > 1;
   if (data_type != 0) {
+    if (!dialog && check_command_ranges(ijk, !several, "", "nodestep") < 0) return fail_command(dialog);
     if (dialog) domain = w.domain ? w.domain() : 1;
     if (!lines.both(pbuild_line("domain ") + pbuild_option_word(PBLD_DOMAIN, domain))) return fail_command(dialog);
     if (!several) {

@@ -105,6 +105,11 @@ void take_description(const Generic_loader_windep_rec &w, int f, char *desc);
 // message ("Minimum value must be >= 1.", "Step values must be >= 1.", ...).
 int check_range(const int ijk[9], const int dims[3]);
 int check_steps(const int ijk[9]);
+// A structured part built by command takes its node ranges and steps from
+// earlier lines: "PREFIXnoderange_i" .. "_k" (asked for when ranges is
+// set) and the step line step_kw. A range or the steps never given are
+// named in the message; -1 after it, 0 when nothing is missing.
+int check_command_ranges(const int ijk[9], bool ranges, const char *prefix, const char *step_kw);
 // Reads the six From and To fields (checked against dims) / the three
 // Step fields into ijk and rewrites them "%6d"; false after the message
 // (for a Step field holding more than digits and blanks, message).

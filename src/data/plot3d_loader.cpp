@@ -183,6 +183,8 @@ void data_plot3d_creatpart(int flag) {
   if (!pbuild_append_selection(1, "plot3dselect_zone_begin", "plot3dselect_zone_end"))
     return fail_command(dialog);
   const bool several = zones.size() > 1;
+  if (!dialog && check_command_ranges(ijk, !several, "plot3d", "plot3dstep") < 0)
+    return fail_command(dialog);
   if (!several) {
     zone_dims(zones[0], dims);
     if (dialog ? !read_from_to(w, dims, ijk) : check_range(ijk, dims) < 0) return fail_command(dialog);

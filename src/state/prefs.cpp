@@ -232,9 +232,13 @@ static void report_long_line(const std::string &path) {
           GENERAL_PREFS_LINE, path.c_str());
 }
 
-// One line after the version line.
-static void general_prefs_line(const char *line) {
-  if (line[0] == '#' || strlen(line) == 1) return;
+// One line after the version line; a file written with carriage returns
+// before its line feeds reads as one without (a line holding a control
+// character would be refused).
+static void general_prefs_line(char *line) {
+  size_t n = strlen(line);
+  if (n > 0 && line[n - 1] == '\r') line[--n] = '\0';
+  if (line[0] == '#' || n == 1) return;
   if (strncasecmp(line, "IconHelpLabels", 14) == 0) {
     const char *colon = strchr(line, ':');
     if (!colon) {

@@ -214,10 +214,22 @@ static int file_image_keyword(int cmd_id, const std::string &value,
         case FILE_IMAGE_GAMMA: s.gamma = v[0]; break;
         case FILE_IMAGE_POSTSCRIPT_CULL: s.postscript_cull = iv; break;
         case FILE_IMAGE_POSTSCRIPT_SUBD: s.postscript_subd = iv; break;
-        case FILE_IMAGE_WINDOW_XY:
+        case FILE_IMAGE_WINDOW_XY: {
+          // -1 marks a size not set yet (the main window's size is taken
+          // then): a size below 1 given here would be saved at another size.
+          const int y = cmd_value_int(v[1]);
+          if (iv < 1 || y < 1) {
+            char text[200];
+            snprintf(text, sizeof text,
+                     "file: image_window_xy - Bad parameter: a size below 1 pixel (%d x %d).",
+                     iv, y);
+            disperr(text);
+            return -1;
+          }
           s.window_x = iv;
-          s.window_y = cmd_value_int(v[1]);
+          s.window_y = y;
           break;
+        }
         case FILE_IMAGE_POSTSCRIPT_PREV: s.postscript_preview = iv; break;
         case FILE_IMAGE_QUALITY: s.quality = iv; break;
         case FILE_IMAGE_CONVERT: display_for_printer_output(iv); break;

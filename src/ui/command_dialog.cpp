@@ -3,8 +3,8 @@
 // only managed and unmanaged; a mapping dialog is built anew at each call.
 // The command widget's command-entered callbacks run in the order
 // cmd_enter_routCB (executes) then cmd_rec_routCB (records); to pass a
-// recorded line through it without running it, cmdrec_motif takes the
-// executing callback off for that one line.
+// recorded line through it without running it, cmdrec_motif has the
+// executing callback pass that one line by.
 #include "ui/command_dialog.h"
 
 #include <Xm/AtomMgr.h>
@@ -71,6 +71,11 @@ Widget Cmd_maplist2_list = nullptr;
 
 static int Entry_result = -2;   // cmd_process result of the line last entered
 static int Record_result = 1;   // cmd_record_to_file result of the line last recorded
+// 1 while a recorded line passes through the command widget: it enters the
+// history and the record files but is not run.
+static int Recording_only = 0;
+// 1 when the line of this pass through the command widget ran and failed.
+static int Entry_refused = 0;
 
 // ---- building -------------------------------------------------------------------
 
@@ -383,22 +388,30 @@ int cmdrec_motif(const char *line) {
   if (!Cmd_entry_widget) return cmd_record_to_file(line);
   cmd_entry_show_motif(line);
   Record_result = 1;
-  XtRemoveCallback(Cmd_entry_widget, XmNcommandEnteredCallback, cmd_enter_routCB, nullptr);
+  // The line must not run: the entry callback passes it by. Taking the
+  // callback off and on again would put it after the record callback,
+  // which then could not know whether the lines typed later failed.
+  Recording_only = 1;
   press_return();
-  XtAddCallback(Cmd_entry_widget, XmNcommandEnteredCallback, cmd_enter_routCB, nullptr);
+  Recording_only = 0;
   return Record_result;
 }
 
 void cmd_enter_routCB(Widget, XtPointer, XtPointer call) {
+  Entry_refused = 0;
+  if (Recording_only) return;
   char line[CMD_ENTRY_MAXLINE + 1];
   entered_line(call, line, sizeof line);
   Entry_result = cmd_process_and_refresh(line);
+  Entry_refused = cmd_last_line_refused();
 }
 
+// Runs after cmd_enter_routCB: a line that failed is recorded as a comment.
 void cmd_rec_routCB(Widget, XtPointer, XtPointer call) {
   char line[CMD_ENTRY_MAXLINE + 1];
   entered_line(call, line, sizeof line);
-  Record_result = Recrdr == 1 ? cmd_record_to_file(line) : 0;
+  Record_result = Recrdr == 1 ? cmd_record_entered(line, Entry_refused) : 0;
+  Entry_refused = 0;
 }
 
 // ---- fields ---------------------------------------------------------------------------
@@ -444,8 +457,13 @@ void cmd_playinterruptCB(Widget, XtPointer, XtPointer) { cmd_playinterrupt(); }
 
 void cmd_playcontinueCB(Widget, XtPointer, XtPointer) { cmd_playcontinue(); }
 
-// Paused playback offers Step, Skip and Continue; running playback Interrupt.
+// Paused playback offers Step, Skip and Continue; running playback
+// Interrupt; no playback none of them.
 static void cmd_play_buttons_motif(int paused) {
+  if (paused == CMD_PLAY_BUTTONS_IDLE) {
+    set_play_buttons(0);
+    return;
+  }
   set_play_buttons(paused ? 1 : 0);
   if (Cmd_interrupt_but) XtSetSensitive(Cmd_interrupt_but, paused ? False : True);
 }

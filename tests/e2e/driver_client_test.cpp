@@ -3,9 +3,11 @@
 // lines, whose lines reach the session record.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "case_servers.h"
@@ -89,6 +91,66 @@ TEST(DriverClient, DrivenLinesPrintNothingOnceTheCommandDialogExists) {
   const std::string after = c.client->err();
   EXPECT_EQ(after.substr(before.size()), refused);
   EXPECT_EQ(after.find("SYNCHRONIZATION"), std::string::npos) << after;
+  EXPECT_TRUE(c.driver.send_only("quit"));
+  EXPECT_EQ(c.client->wait_exit(seconds(30)), 0) << c.client->err();
+}
+
+// Lines that fail over the driver link, a play or a context restore that
+// ends at a refused line, and a line holding a line feed: each is answered
+// ERROR, and the session record keeps the failed lines as comments and no
+// line nobody sent, so that it replays whole.
+TEST(DriverClient, FailedLinesAreAnsweredErrorAndTheRecordReplaysWhole) {
+  qtest::TempDir files("qcmdfail");
+  const std::string played = files.file("last.cmd"), ctx = files.file("last.ctx");
+  const std::string body = "view_transf: rotate 5 0 0\nview_transf: no_such_keyword 1";
+  qtest::write_file(played, "VERSION 7.1\n" + body + "\n");
+  qtest::write_file(ctx, "VERSION 7.1\n" + body);  // and no final line feed
+  DrivenClient c({});
+  ASSERT_TRUE(c.xvfb.ok());
+  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
+  EXPECT_EQ(c.driver.greeting(), "Hello Command Driver");
+  struct Line {
+    std::string line, answer;
+  } lines[] = {
+      {"command: delay 0", "ok"},
+      {"file: restore_context " + files.file("missing.ctx"), "ERROR"},
+      {"query_interact: save", "ERROR"},
+      {"play: " + played, "ERROR"},
+      {"file: restore_context " + ctx, "ERROR"},
+      {"query_interact: save " + files.file("nl") + "\nfile: quit", "ERROR"},
+      {"command: delay 0\rcommand: delay 3", "ERROR"},
+      {"file: image_window_xy -1 -1", "ERROR"},
+      {"file: image_window_xy 300 200", "ok"},
+  };
+  for (const Line &l : lines) EXPECT_EQ(c.driver.send(l.line), l.answer) << l.line;
+  const std::string err = c.client->err();
+  EXPECT_NE(err.find("Command file " + played + " stopped at its line 3, which was refused"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("Command file " + ctx + " stopped at its line 3, which was refused"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("The command from the driver holds a control character (code 10 at"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(access((files.file("nl") + "\nfile: quit").c_str(), F_OK), 0);
+  EXPECT_TRUE(c.client->running());
+
+  const std::string record = qtest::session_record_name(err);
+  ASSERT_NE(record, "") << err;
+  const std::string text = qtest::read_file(record);
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);)
+    EXPECT_TRUE(l[0] == '#' || l == "VERSION 7.10" || l.rfind("command: delay 0", 0) == 0 ||
+                l.rfind("view_transf: rotate", 0) == 0 || l == "file: image_window_xy 300 200")
+        << "a failed line is live in the record: " << l << "\n" << text;
+  for (const char *refused : {"# refused: query_interact: save\n",
+                              "# refused: view_transf: no_such_keyword 1\n"})
+    EXPECT_NE(text.find(refused), std::string::npos) << text;
+  // The record replays to its end (from a copy: the record grows as it plays).
+  const std::string copy = files.file("record.cmd");
+  qtest::write_file(copy, text);
+  EXPECT_EQ(c.driver.send("play: " + copy), "ok") << c.client->err();
   EXPECT_TRUE(c.driver.send_only("quit"));
   EXPECT_EQ(c.client->wait_exit(seconds(30)), 0) << c.client->err();
 }

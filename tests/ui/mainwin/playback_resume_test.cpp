@@ -7,6 +7,8 @@
 
 #include <X11/Intrinsic.h>
 #include <Xm/Command.h>
+#include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
 
 #include <ostream>
 #include <string>
@@ -16,6 +18,7 @@
 #include "client/startup.h"
 #include "harness.h"
 #include "inproc_main_window.h"
+#include "record_capture.h"
 #include "ui/command_dialog.h"
 #include "ui/interf_init.h"
 #include "xt_shell.h"
@@ -159,6 +162,35 @@ TEST_F(PlaybackResume, FailingLineOfANestedFilePausesAndContinueRunsBothToTheirE
                                       "command: part_selection_by name",
                                       "command: part_selection_by number"}));
   EXPECT_EQ(err.find("Command file playback stopped"), std::string::npos) << err;
+}
+
+// A line typed in the command entry that fails while nothing plays (a
+// context that cannot be read, a probe save without a name) offers no
+// playback to step or continue, leaves no name in the Play field and is
+// recorded as a comment, so that a replay of the record goes on past it.
+TEST_F(PlaybackResume, FailedTypedLineOffersNoPlaybackAndIsRecordedAsAComment) {
+  cmd_gen_interf();
+  ASSERT_NE(Cmd_entry_widget, nullptr);
+  XmTextFieldSetString(Cmd_playfile_text, const_cast<char *>(""));
+  const std::string missing = dir.file("missing.ctx");
+  const std::string restore = "file: restore_context " + missing;
+  testing::internal::CaptureStderr();
+  const std::vector<std::string> recorded = qtest::split_lines(qtest::recorded_lines([&] {
+    EXPECT_EQ(cmd_entry_execute_motif(restore.c_str()), -1);
+    EXPECT_EQ(cmd_entry_execute_motif("query_interact: save"), -1);
+    EXPECT_NE(cmd_entry_execute_motif("command: part_selection_by number"), -1);
+  }));
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(recorded, (std::vector<std::string>{"# refused: " + restore,
+                                                "# refused: query_interact: save",
+                                                "command: part_selection_by number"}))
+      << err;
+  EXPECT_EQ(history_tail(3), (std::vector<std::string>{restore, "query_interact: save",
+                                                       "command: part_selection_by number"}));
+  EXPECT_EQ(qtest::xt_field_text(Cmd_playfile_text), "");
+  EXPECT_FALSE(XmToggleButtonGetState(Cmd_play_tggl));
+  EXPECT_EQ(buttons(), (Buttons{false, false, false, false}));
+  EXPECT_EQ(Cmd_play_level, 0);
 }
 
 }  // namespace

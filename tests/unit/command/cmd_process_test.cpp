@@ -3,6 +3,8 @@
 // conversion, and the refusal of the categories not built yet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 
@@ -189,6 +191,37 @@ TEST_F(CmdProcess, LengthLimits) {
   // Inside a block an over-long keyword is taken as empty, not refused.
   cmd_process("part: select_begin");
   EXPECT_EQ(cmd_process("part: abcdefghijklmnopqrstuvwx"), CMD_CAT_PART);
+}
+
+// A control character (but tab) anywhere in a line refuses it before any
+// processor or driven client sees it: a line feed would split the line in
+// the record files.
+TEST_F(CmdProcess, ControlCharactersRefuseTheLine) {
+  struct Case {
+    std::string line;
+    const char *message;
+  } cases[] = {
+      {"part: visible ON\nfile: quit", "(code 10 at character 17)"},
+      {"part: description a\rb", "(code 13 at character 20)"},
+      {"part: description \x1b[31m", "(code 27 at character 19)"},
+      {"# a comment\x07", "(code 7 at character 12)"},
+  };
+  for (const Case &c : cases) {
+    Calls.clear();
+    Command_proc_err = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(cmd_process(c.line.c_str()), -1) << c.message;
+    std::string err = testing::internal::GetCapturedStderr();
+    std::replace(err.begin(), err.end(), '\n', ' ');
+    EXPECT_NE(err.find(std::string("ERROR: The command line holds a control character ") +
+                       c.message),
+              std::string::npos)
+        << err;
+    EXPECT_TRUE(Calls.empty()) << c.message;
+    EXPECT_EQ(Command_proc_err, 1) << c.message;
+  }
+  Command_proc_err = 0;
+  EXPECT_EQ(cmd_process("part: visible\tON"), CMD_CAT_PART);  // a tab is no control here
 }
 
 TEST(CmdProcessCategoryWord, TwentySixCharactersBeforeTheColonAreLookedUp) {

@@ -90,6 +90,21 @@ TEST_F(Recorder, RecordedLinesAreNeverExecuted) {
   EXPECT_EQ(qtest::read_file(path), "VERSION 7.10\npart: visible ON\n");
 }
 
+// A name typed in a dialog may hold a line feed: the line is never written,
+// so no record holds a line nobody gave.
+TEST_F(Recorder, LineHoldingAControlCharacterIsNeverRecorded) {
+  std::string path = start_user_record();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(cmdrec("part: description a\nfile: quit"), -1);
+  EXPECT_EQ(cmd_record_entered("part: description b\rc", 1), -1);
+  std::string err = testing::internal::GetCapturedStderr();
+  cmdrec("part: visible ON");
+  EXPECT_EQ(qtest::read_file(path), "VERSION 7.10\npart: visible ON\n");
+  EXPECT_NE(err.find("A command line holding a control character is not recorded."),
+            std::string::npos)
+      << err;
+}
+
 TEST_F(Recorder, ChangedAttributesAreRecordedByTheirRows) {
   CategoryOverride part(CMD_CAT_PART);
   std::string path = start_user_record();

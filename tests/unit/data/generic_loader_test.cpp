@@ -4,6 +4,7 @@
 // refusals of the section's Okay and of "Data (Part Loader)...".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -77,6 +78,54 @@ TEST_F(GenericLoader, OneStructuredPartByCommandsKeepsItsElevenLines) {
             "# data_partbuild: nodestep 1 1 2\n"
             "# data_partbuild: description \n"
             "# data_partbuild: create");
+}
+
+// A structured part by commands without its node ranges or its step line
+// is refused before the server is asked, naming the lines it lacks.
+TEST_F(GenericLoader, StructuredPartByCommandsNamesTheRangesAndStepsItLacks) {
+  struct {
+    const char *what;
+    std::vector<std::string> lines;  // before "create"
+    std::vector<std::string> named, not_named;
+  } rows[] = {
+      {"nothing given",
+       {"select_begin", "2", "select_end"},
+       {"noderange_i FROM TO", "noderange_j FROM TO", "noderange_k FROM TO", "nodestep I J K"},
+       {}},
+      {"a range and the steps missing",
+       {"select_begin", "2", "select_end", "noderange_i 1 10", "noderange_k 1 4"},
+       {"noderange_j FROM TO", "nodestep I J K"},
+       {"noderange_i", "noderange_k"}},
+      {"two blocks without steps (their ranges are whole)",
+       {"select_begin", "1 2", "select_end"},
+       {"nodestep I J K"},
+       {"noderange"}},
+  };
+  const int cat = cmd_find_category("data_partbuild:");
+  for (auto &r : rows) {
+    SCOPED_TRACE(r.what);
+    partbld_vals_reset();
+    offer_records({1, 0, 1});
+    std::vector<std::string> lines = {"data_type structured"};
+    lines.insert(lines.end(), r.lines.begin(), r.lines.end());
+    run(lines);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(cmd_process("data_partbuild: create"), -1);
+    dpbld_ref(cat);
+    std::string err = testing::internal::GetCapturedStderr();
+    std::replace(err.begin(), err.end(), '\n', ' ');
+    EXPECT_NE(err.find("The structured part cannot be created: no line gave its"), std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("Error creating Quivane part(s)."), std::string::npos) << err;
+    for (const std::string &k : r.named)
+      EXPECT_NE(err.find("\"data_partbuild: " + k + "\""), std::string::npos) << k << ": " << err;
+    const size_t at = err.find("Missing:");
+    ASSERT_NE(at, std::string::npos) << err;
+    const std::string missing = err.substr(at);
+    for (const std::string &k : r.not_named)
+      EXPECT_EQ(missing.find(k), std::string::npos) << k << ": " << err;
+    EXPECT_EQ(Num_p_loaded, 0);
+  }
 }
 
 // Several parts in one creation: each keeps the text with its own

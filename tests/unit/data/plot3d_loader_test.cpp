@@ -165,8 +165,12 @@ TEST_F(Plot3dLoader, PendingValuesOutsideTheZoneAreRefused) {
         "plot3dnoderange_j 1 4", "plot3dnoderange_k 1 3", "plot3dstep 1 1 1", "create"},
        "Maximum value must be <= maximum data values of (MaxX = 5, MaxY = 4, MaxZ = 3)."},
       {"from 0",
-       {"plot3dselect_zone_begin", "1", "plot3dselect_zone_end", "plot3dnoderange_i 0 5", "create"},
+       {"plot3dselect_zone_begin", "1", "plot3dselect_zone_end", "plot3dnoderange_i 0 5",
+        "plot3dnoderange_j 1 4", "plot3dnoderange_k 1 3", "plot3dstep 1 1 1", "create"},
        "Minimum value must be >= 1."},
+      {"no J and K ranges, no steps",
+       {"plot3dselect_zone_begin", "1", "plot3dselect_zone_end", "plot3dnoderange_i 1 5", "create"},
+       "Missing: \"data_partbuild: plot3dnoderange_j FROM TO\""},
       {"unknown iblank item", {"select_begin", "1", "select_end", "iblank_type iblank 7"},
        "data_partbuild: Bad iblank type."},
   };

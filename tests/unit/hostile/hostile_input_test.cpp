@@ -647,3 +647,53 @@ TEST_F(HostileInput, APlayedFileStopsAtARefusedLineAndItsDriverIsAnswered) {
       << err;
   EXPECT_EQ(Cmd_play_level, 0);
 }
+
+// A refused line fails the driver's "play:" line wherever it stands in the
+// file, the last line too: with or without its line feed, cut mid-word,
+// followed by blank lines, or refused as it is read (a control character).
+TEST_F(HostileInput, APlayedFileEndingAtARefusedLineFailsItsDriversLine) {
+  cmdtest::CategoryOverride part(CMD_CAT_PART);
+  // The line processor refuses a keyword past its limit.
+  const std::string refused = "part: " + std::string(CMD_MAXKEYWORD + 4, 'k');
+  struct Case {
+    const char *name;
+    std::string tail;  // what follows "part: count 1\n"
+  } cases[] = {
+      {"with its line feed", refused + "\n"},
+      {"without a line feed", refused},
+      {"cut mid-word", refused.substr(0, refused.size() - 2)},
+      {"blank lines after it", refused + "\n\n  \n"},
+      {"a control character", std::string("part: count 2\x01") + "\n"},
+  };
+  for (const Case &c : cases) {
+    const std::string file = dir.file("last.cmd");
+    qtest::write_file(file, "VERSION 7.1\npart: count 1\n" + c.tail);
+    Cmd_driver_port = qtest::free_tcp_port();
+    auto driver = start_driver([&] {
+      qtest::DriverClient d;
+      if (!d.connect(Cmd_driver_port) || d.greeting() != "Hello Command Driver")
+        return std::string("X");
+      std::string log = d.send("play: " + file, 20000);
+      log += " " + d.send("part: count 4", 20000);
+      d.send_only("Close Command Driver");
+      d.closed_by_peer(5000);
+      return log;
+    });
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(connect_to_extcmddriver(), 1) << c.name;
+    cmdtest::Calls.clear();
+    EXPECT_EQ(connect_loopgetmesgfrom_extsrc(), 0) << c.name;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(finish(*driver), "ERROR ok") << c.name << "\n" << err;
+    EXPECT_NE(err.find("Command file " + file + " stopped at its line 3, which was refused"),
+              std::string::npos)
+        << c.name << "\n" << err;
+    std::vector<std::string> ran;
+    for (const cmdtest::Call &call : cmdtest::Calls)
+      if (call.keyword == "count") ran.push_back(call.params);
+    EXPECT_EQ(ran, (std::vector<std::string>{"1", "4"})) << c.name;
+    EXPECT_EQ(Cmd_play_level, 0) << c.name;
+    Cmd_play_quit_flag = Cmd_play_step_flag = Cmd_play_skip_flag = 0;
+    connect_extcmddriver_stop_listening();
+  }
+}

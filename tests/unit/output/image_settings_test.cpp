@@ -103,7 +103,11 @@ TEST_F(ImageSettings, FileKeywordsSetOneFieldEach) {
              {"file: image_file ~no_such_user_here/x", "Could not expand '~', try full file name."},
              {"file: image_quality many", "Parameters of the image command were incorrect."},
              {"file: image_printer_command  ", "file: error in printer command."},
-             {"file: image_resolution 4", "file: The command does not exist."}};
+             {"file: image_resolution 4", "file: The command does not exist."},
+             // -1 is the mark of a size not set: taken, the save would be
+             // of the main window's size.
+             {"file: image_window_xy -1 -1", "file: image_window_xy - Bad parameter: a size below 1 pixel (-1 x -1)."},
+             {"file: image_window_xy 300 0", "file: image_window_xy - Bad parameter: a size below 1 pixel (300 x 0)."}};
   for (auto &k : bad) {
     EXPECT_EQ(qtest::run_lines({k.line}, &err), -1) << k.line;
     EXPECT_NE(err.find(k.message), std::string::npos) << k.line << ": " << err;

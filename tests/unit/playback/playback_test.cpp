@@ -93,6 +93,10 @@ TEST_F(Playback, VersionLineDecidesWhetherTheFileIsPlayed) {
     EXPECT_EQ(r, c.played ? 1 : -1) << c.first_line;
     EXPECT_EQ(Counts, c.played ? std::vector<int>{1} : std::vector<int>{}) << c.first_line;
     EXPECT_EQ(err.find(refused) != std::string::npos, !c.played) << c.first_line << err;
+    // The refusal names the file and the line that is not a version line.
+    const std::string named = "Refused: the command file " + path + ", its line 1: \"" +
+                              c.first_line + "\".";
+    EXPECT_EQ(err.find(named) != std::string::npos, !c.played) << c.first_line << err;
     EXPECT_EQ(Cmd_play_level, 0);
   }
 }
@@ -170,6 +174,22 @@ TEST_F(Playback, FailedLinePausesPlayback) {
   EXPECT_STREQ(Cmd_lastcat, "nomatch");
 }
 
+// A line that failed is recorded as a comment, so that the record replays
+// past it; a file that ends at it fails, one that goes on past it does not.
+TEST_F(Playback, FailedLineIsRecordedAsACommentAndAFileEndingThereFails) {
+  std::string rec = start_user_record();
+  std::string last = file("last.cmd", "VERSION 7.1\npart: count 1\npart: count 92\n");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(cmdplay(last.c_str(), 0), -1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(qtest::read_file(rec), "VERSION 7.10\npart: count 1\n# refused: part: count 92\n");
+  Counts.clear();
+  // The record replays whole (from a copy: the record grows as it plays).
+  std::string copy = file("copy.cmd", qtest::read_file(rec));
+  EXPECT_EQ(cmdplay(copy.c_str(), 0), 1);
+  EXPECT_EQ(Counts, std::vector<int>{1});
+}
+
 TEST_F(Playback, PlayedLinesAreRecordedButControlLinesAreNot) {
   std::string rec = start_user_record();
   file("inner.cmd", "VERSION 7.1\npart: count 2\n");
@@ -230,29 +250,35 @@ TEST_F(Playback, RefusedFilesReportWhy) {
   Cmd_play_quit_flag = 0;
 }
 
-// A line cannot hide another line: a line that holds a NUL byte,
-// or that is longer than 327 characters, is refused whole with the
-// line-length message, and its remainder is not read as a new line.
-TEST_F(Playback, LineWithANulOrTooLongIsRefusedWhole) {
+// A line cannot hide another line: a line that holds a NUL byte or another
+// control character, or that is longer than 327 characters, is refused
+// whole, and its remainder is not read as a new line. The play ends at it
+// (no Command dialog to continue from) and fails.
+TEST_F(Playback, LineWithAControlCharacterOrTooLongIsRefusedWhole) {
   std::string marker = dir.file("marker");
   std::string comment = std::string("# a comment") + '\0';
   std::string hidden = "shell: touch " + marker;
+  const std::string too_long = "ERROR: A line of the command file is longer than 327 characters.";
+  const std::string control = "ERROR: Line 3 of the command file " + dir.file("nul.cmd") +
+                              " holds a control character (code ";
   struct Case {
     const char *name;
-    std::string line;
+    std::string line, message;
   } cases[] = {
-      {"NUL-padded comment", comment + std::string(328 - comment.size(), ' ') + hidden},
-      {"NUL then a line feed later", std::string("part: count 5") + '\0' + "\n" + hidden},
-      {"328 characters", "# " + std::string(326, 'x') + hidden},
+      {"NUL-padded comment", comment + std::string(328 - comment.size(), ' ') + hidden, too_long},
+      {"NUL then a line feed later", std::string("part: count 5") + '\0' + "\n" + hidden,
+       control + "0)"},
+      {"carriage return inside", "part: count 5\r" + hidden, control + "13)"},
+      {"escape", "part: count 5\x1b[2J", control + "27)"},
+      {"328 characters", "# " + std::string(326, 'x') + hidden, too_long},
   };
-  const std::string message = "ERROR: A line of the command file is longer than 327 characters.";
   for (const Case &c : cases) {
     Counts.clear();
     std::string path = file("nul.cmd", "VERSION 7.1\npart: count 1\n" + c.line + "\n");
     testing::internal::CaptureStderr();
-    EXPECT_EQ(cmdplay(path.c_str(), 0), 1) << c.name;
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find(message), std::string::npos) << c.name << ": " << err;
+    EXPECT_EQ(cmdplay(path.c_str(), 0), -1) << c.name;
+    std::string err = unwrapped(testing::internal::GetCapturedStderr());
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.name << ": " << err;
     EXPECT_EQ(Counts, std::vector<int>{1}) << c.name;
     EXPECT_NE(access(marker.c_str(), F_OK), 0) << c.name;
     Cmd_play_quit_flag = 0;

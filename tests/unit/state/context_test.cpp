@@ -308,7 +308,8 @@ TEST_F(ContextWriter, LegendsSelectTheirPalettesByNameAndComponent) {
 
 // A file that is not a context at all is refused before any of its lines
 // runs; a context trimmed by hand (its grouping section and more cut away)
-// plays, and a line of it that fails is reported by the player.
+// plays, and a line of it that fails is reported by the player and fails
+// the restore, which ended at it.
 TEST_F(ContextWriter, WhatIsNotAContextIsRefusedATrimmedOnePlays) {
   const std::string body = "VERSION 7.100000\ncommand: part_selection_by name\n";
   const std::string tail = "#\n# Part grouping commands.\n#\n";
@@ -319,11 +320,12 @@ TEST_F(ContextWriter, WhatIsNotAContextIsRefusedATrimmedOnePlays) {
     std::string text;
     const char *message;  // refused with it (nothing runs), or reported by a played line
     bool plays;
+    bool ends_refused = false;  // played up to a line that failed
   } cases[] = {
       {"whole", body + tail, nullptr, true},
       {"cut short", body + "#\n# Part grouping", nullptr, true},
       {"trimmed, a failing line", trimmed, "command: part_selection_by -> Incorrect parameter.",
-       true},
+       true, true},
       {"no version", body.substr(17) + tail, "does not begin with its VERSION line.", false},
       {"NUL byte", body + std::string("#\0\n", 3) + tail,
        "holds a line that is not text or too long.", false},
@@ -345,7 +347,7 @@ TEST_F(ContextWriter, WhatIsNotAContextIsRefusedATrimmedOnePlays) {
       EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
     }
     if (c.plays) {
-      EXPECT_EQ(r, 1) << c.name << ": " << error;
+      EXPECT_EQ(r, c.ends_refused ? -1 : 1) << c.name << ": " << error;
       EXPECT_EQ(Cmd_record_parts_by_number, 0) << c.name << ": the file did not play through";
     } else {
       EXPECT_EQ(r, -1) << c.name;

@@ -111,6 +111,15 @@ TEST_F(Prefs, SiteCopyThenUserCopyApplyAndTheUserWins) {
   EXPECT_EQ(View_mode_allowed, 0) << "an empty line ends the copy";
 }
 
+// A copy written with carriage returns before its line feeds is read as
+// one without: its lines are not refused for the carriage return.
+TEST_F(Prefs, LinesEndingInACarriageReturnApply) {
+  write_file(site(), "Version 7.10\r\nprefs: tool_tips OFF\r\nprefs: plane_tool_type filled\r\n");
+  EXPECT_EQ(read_general(), "");
+  EXPECT_EQ(Balloon_help, 0);
+  EXPECT_EQ(Plane_solid, 1);
+}
+
 TEST_F(Prefs, VersionLineDecidesWhetherACopyIsRead) {
   struct Case {
     const char *first;
