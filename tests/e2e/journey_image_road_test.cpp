@@ -250,11 +250,20 @@ TEST_P(JourneyImageRoad, ImagesMoviesAndFlipbookPagesSavedFromTheirDialogs) {
                 {"MPEG", ".mpg", (model.w + 1) / 2 * 2, (model.h + 1) / 2 * 2}};
   for (const auto &m : movies) {
     SCOPED_TRACE(m.row);
+    if (!up(Featintr_keyfrec_dialog)) {
+      click(showing(keyf, "IntrKeyfRec"));
+      ASSERT_TRUE(wait_for([] { return up(Featintr_keyfrec_dialog); })) << "no recorder dialog";
+      ASSERT_TRUE(XmToggleButtonGetState(Featintr_keyfrectype_tggl)) << "recording was not kept";
+    }
     pick_format(Featintr_keyfrecformat_but, m.row);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(text_of(Featintr_keyfcurformat_lbl), std::string("Current Format: ") + m.row);
     type_into(Featintr_keyfrecfile_text, movie);
     ASSERT_EQ(qtest::xt_take_error(), "");
+    // The recorder opened where the pointer was, over the panel's Run
+    // button: it is closed first, as a person would, and keeps its settings.
+    click(showing(Featintr_keyfrec_dialog, "IntrKeyfRecClose"));
+    ASSERT_TRUE(wait_for([] { return !up(Featintr_keyfrec_dialog); }));
     click(showing(keyf, "IntrKeyfRun"));
     ASSERT_EQ(qtest::xt_take_error(), "");
     const qtest::Movie_read read = qtest::ffprobe_movie(movie + m.extension);
@@ -262,7 +271,6 @@ TEST_P(JourneyImageRoad, ImagesMoviesAndFlipbookPagesSavedFromTheirDialogs) {
     EXPECT_EQ(read.w, m.w) << read.report;
     EXPECT_EQ(read.h, m.h) << read.report;
   }
-  click(showing(Featintr_keyfrec_dialog, "IntrKeyfRecClose"));
   // The keyframes' pictures differ: the movie turns.
   const std::vector<std::string> digests = qtest::movie_frame_digests(movie + ".avi");
   ASSERT_EQ(digests.size(), 4u) << testing::PrintToString(digests);
