@@ -1,8 +1,8 @@
 // A person's road in the detached graphics display of the README's small
 // screen set-up (1024 x 768, -smallscreen, -mgd on the same screen placed
 // by -mgdpos 500x768+524+0), driven by the real pointer and keys: the probe
-// picked with the p key in the detached display, then the cursor tool
-// dragged there.  Each acts in the window the pointer is in, at that
+// picked with the p key in the detached display and in the main window's
+// small graphics area, then the cursor tool dragged in the detached display.  Each acts in the window the pointer is in, at that
 // window's own pixels: the probe lands under the pointer and is recorded
 // as the fraction of the detached display, the tool follows the pointer.
 #include <gtest/gtest.h>
@@ -85,6 +85,32 @@ TEST_P(JourneyDetachedDisplay, ProbeAndCursorToolDragActWhereThePointerIs) {
     // Recorded as the fraction of the detached display's window.
     char want[96];
     snprintf(want, sizeof want, "query_interact: pick %f %f", (wx + 0.5) / w1, (wy + 0.5) / h1);
+    const std::string lines = record().substr(had);
+    EXPECT_NE(lines.find(want), std::string::npos) << lines;
+  }
+
+  // The same in the main window's small graphics area: the probe lands
+  // under the pointer there, recorded as the fraction of that window.
+  {
+    SCOPED_TRACE("the probe in the main window");
+    int wx = 0, wy = 0;
+    ASSERT_TRUE(qtest::graphics_pixel_of(1.0, 1.0, 1.0, &wx, &wy, 0));
+    ASSERT_TRUE(wx > 0 && wx < w0 && wy > 0 && wy < h0) << wx << "," << wy;
+    const size_t had = record().size();
+    bool typed = false;
+    ASSERT_TRUE(in_graphics_loop(wx, wy, [&typed, had](int, int, int) {
+      if (!typed) typed = qtest::xdotool({"key", "p"});
+      return record().find("query_interact: pick", had) != std::string::npos;
+    })) << "the p key picked nothing in the main window";
+    const Iq_entry_rec *e = iq_entry(Iq_count - 1);
+    ASSERT_NE(e, nullptr);
+    int px = 0, py = 0;
+    ASSERT_TRUE(qtest::graphics_pixel_of(e->xyz[0], e->xyz[1], e->xyz[2], &px, &py, 0));
+    EXPECT_LE(std::abs(px - wx) + std::abs(py - wy), 6)
+        << "the probe at " << e->xyz[0] << " " << e->xyz[1] << " " << e->xyz[2]
+        << " shows at " << px << "," << py << ", not under the pointer at " << wx << "," << wy;
+    char want[96];
+    snprintf(want, sizeof want, "query_interact: pick %f %f", (wx + 0.5) / w0, (wy + 0.5) / h0);
     const std::string lines = record().substr(had);
     EXPECT_NE(lines.find(want), std::string::npos) << lines;
   }
