@@ -57,60 +57,36 @@ TEST_P(JourneyDetachedDisplay, ProbeAndCursorToolDragActWhereThePointerIs) {
   probe_with_the_p_key("f");
   ASSERT_FALSE(HasFatalFailure());
 
-  // The pointer on the left block's middle in the detached display, the
-  // p key: the probe picks the point under the pointer there.
-  {
-    SCOPED_TRACE("the probe");
+  // The pointer on the left block's middle, the p key: in the detached
+  // display, then in the main window's small graphics area.  Each probe
+  // lands under the pointer in its own window, on the left block, and is
+  // recorded as the fraction of that window.
+  for (const int dpy : {1, 0}) {
+    SCOPED_TRACE(dpy == 1 ? "the probe in the detached display" : "the probe in the main window");
+    const int w = dpy == 1 ? w1 : w0, h = dpy == 1 ? h1 : h0;
     int wx = 0, wy = 0;
-    ASSERT_TRUE(qtest::graphics_pixel_of(1.0, 1.0, 1.0, &wx, &wy, 1));
-    ASSERT_TRUE(wx > 0 && wx < w1 && wy > 0 && wy < h1) << wx << "," << wy;
+    ASSERT_TRUE(qtest::graphics_pixel_of(1.0, 1.0, 1.0, &wx, &wy, dpy));
+    ASSERT_TRUE(wx > 0 && wx < w && wy > 0 && wy < h) << wx << "," << wy;
     const size_t had = record().size();
     bool typed = false;
     ASSERT_TRUE(in_graphics_loop(
         wx, wy,
-        [&typed](int, int, int) {
+        [&typed, had](int, int, int) {
           if (!typed) typed = qtest::xdotool({"key", "p"});
-          return Iq_count == 1;
+          return record().find("query_interact: pick", had) != std::string::npos;
         },
-        1))
-        << "the p key picked nothing in the detached display";
-    const Iq_entry_rec *e = iq_entry(0);
+        dpy))
+        << "the p key picked nothing";
+    const Iq_entry_rec *e = iq_entry(Iq_count - 1);
     ASSERT_NE(e, nullptr);
     EXPECT_STREQ(parts[e->part]->name, "Left");
     int px = 0, py = 0;
-    ASSERT_TRUE(qtest::graphics_pixel_of(e->xyz[0], e->xyz[1], e->xyz[2], &px, &py, 1));
-    EXPECT_LE(std::abs(px - wx) + std::abs(py - wy), 6)
-        << "the probe at " << e->xyz[0] << " " << e->xyz[1] << " " << e->xyz[2]
-        << " shows at " << px << "," << py << ", not under the pointer at " << wx << "," << wy;
-    // Recorded as the fraction of the detached display's window.
-    char want[96];
-    snprintf(want, sizeof want, "query_interact: pick %f %f", (wx + 0.5) / w1, (wy + 0.5) / h1);
-    const std::string lines = record().substr(had);
-    EXPECT_NE(lines.find(want), std::string::npos) << lines;
-  }
-
-  // The same in the main window's small graphics area: the probe lands
-  // under the pointer there, recorded as the fraction of that window.
-  {
-    SCOPED_TRACE("the probe in the main window");
-    int wx = 0, wy = 0;
-    ASSERT_TRUE(qtest::graphics_pixel_of(1.0, 1.0, 1.0, &wx, &wy, 0));
-    ASSERT_TRUE(wx > 0 && wx < w0 && wy > 0 && wy < h0) << wx << "," << wy;
-    const size_t had = record().size();
-    bool typed = false;
-    ASSERT_TRUE(in_graphics_loop(wx, wy, [&typed, had](int, int, int) {
-      if (!typed) typed = qtest::xdotool({"key", "p"});
-      return record().find("query_interact: pick", had) != std::string::npos;
-    })) << "the p key picked nothing in the main window";
-    const Iq_entry_rec *e = iq_entry(Iq_count - 1);
-    ASSERT_NE(e, nullptr);
-    int px = 0, py = 0;
-    ASSERT_TRUE(qtest::graphics_pixel_of(e->xyz[0], e->xyz[1], e->xyz[2], &px, &py, 0));
+    ASSERT_TRUE(qtest::graphics_pixel_of(e->xyz[0], e->xyz[1], e->xyz[2], &px, &py, dpy));
     EXPECT_LE(std::abs(px - wx) + std::abs(py - wy), 6)
         << "the probe at " << e->xyz[0] << " " << e->xyz[1] << " " << e->xyz[2]
         << " shows at " << px << "," << py << ", not under the pointer at " << wx << "," << wy;
     char want[96];
-    snprintf(want, sizeof want, "query_interact: pick %f %f", (wx + 0.5) / w0, (wy + 0.5) / h0);
+    snprintf(want, sizeof want, "query_interact: pick %f %f", (wx + 0.5) / w, (wy + 0.5) / h);
     const std::string lines = record().substr(had);
     EXPECT_NE(lines.find(want), std::string::npos) << lines;
   }
