@@ -12,6 +12,10 @@
 #define FONT_NAME_TEXT 100
 
 extern int Dpy_cnt;                                     // displays in use, 1 or 2
+// Index of the display whose graphics window the pointer and keys act in,
+// 0 or 1: set as the pointer enters a display's graphics window.  Every
+// pointer position of the graphics area is read in that window's pixels.
+extern int Dpy_input;
 extern int Batch_mode;  // 1 = running without windows: node id labels are not rebuilt
 extern char Dpy_names[MAX_DISPLAYS][DISPLAY_NAME_TEXT];  // entry 1: the extra display's name
 extern char Section_colname[COLOR_NAME_TEXT];           // dialog section titles ("maroon4")

@@ -274,13 +274,12 @@ int pick_surface(Emitter_entity_rec *e, int n, const int *sx, const int *sy) {
   std::vector<int> found((size_t)n, 0);
   int node = 0, element = 0, part = 0, triple[3];
   float weights[3];
-  // The main graphics window with the current viewport's matrices, as the
-  // picture under the pixels was drawn.
-  int code = 0, dpy = 0;
-  gwin_gl_curwin(&code, 1, &dpy);
-  fix_up_viewport(1);
+  // The graphics window the pointer is in with the current viewport's
+  // matrices, as the picture under the pixels was drawn.
+  const int drawn = input_display_enter();
   return_pick_point(n, x.data(), y.data(), z.data(), sx, sy, found.data(), 0, 1,
                     &node, &element, &part, triple, weights);
+  input_display_leave(drawn);
   int hits = 0;
   for (int k = 0; k < n; k++) hits += found[(size_t)k] != 0;
   if (hits == 0) return 0;

@@ -86,7 +86,7 @@ bool read_pointer(Pointer *p) {
 }
 
 bool inside_current_viewport(int x, int y) {
-  const Viewport_rec &v = Viewports[Viewport_current];
+  const Viewport_rec v = viewport_on_input_display(Viewport_current);
   return x >= v.x0 && x <= v.x1 && y >= v.y0 && y <= v.y1;
 }
 
@@ -170,7 +170,7 @@ int create_surf_emitter() {
   if (!kind || !armed) return 1;
   Frame f;
   int xmax = 0, ymax = 0;
-  grasal(&f.xmin, &xmax, &f.ymin, &ymax, 0, 0);
+  grasal(&f.xmin, &xmax, &f.ymin, &ymax, Dpy_input, 0);
   f.w = xmax - f.xmin + 1;
   f.h = ymax - f.ymin + 1;
   if (f.w < 1) f.w = 1;

@@ -54,13 +54,12 @@ int tool_pick_pixel(int *sx, int *sy) {
 int tool_pick_point(float p[3]) {
   int sx = 0, sy = 0;
   if (!tool_pick_pixel(&sx, &sy)) return 0;
-  int code = 0, dpy = 0;
-  gwin_gl_curwin(&code, 1, &dpy);
-  fix_up_viewport(1);
+  const int drawn = input_display_enter();
   int found = 0, node = -1, element = -1, part = -1, triple[3] = {0, 0, 0};
   float weights[3] = {0, 0, 0};
   return_pick_point(1, &p[0], &p[1], &p[2], &sx, &sy, &found, 1, 1, &node, &element, &part, triple,
                     weights);
+  input_display_leave(drawn);
   return found ? 1 : 0;
 }
 
@@ -133,7 +132,7 @@ void translate_cursor_position(const float m[16], int x0, int y0, int x1, int y1
   normlz(ex);
   normlz(ey);
   const int v = Viewport_current >= 0 && Viewport_current < MAX_VIEWPORTS ? Viewport_current : 0;
-  const Viewport_rec &vp = Viewports[v];
+  const Viewport_rec vp = viewport_on_input_display(v);
   const float w = (float)(vp.x1 - vp.x0), h = (float)(vp.y1 - vp.y0);
   const float half = (float)(distance * std::tan(angle * Deg_to_rad));
   const float half_v = half * (h + 1.0f) / (w + 1.0f);

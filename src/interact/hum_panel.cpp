@@ -206,7 +206,7 @@ int hum_panel_cell(float fx, float fy, int *row, int *col) {
 
 int hum_panel_pick(int x, int y) {
   int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-  grasal(&x0, &x1, &y0, &y1, 0, 0);
+  grasal(&x0, &x1, &y0, &y1, Dpy_input, 0);
   const float fx = (float)(x - x0) / (float)(x1 - x0 + 1);
   const float fy = (float)(y - y0) / (float)(y1 - y0 + 1);
   int row = 0, col = 0;

@@ -132,11 +132,11 @@ int valuator_pushed(const Interaction_state &s) {
 void read_bounds(Interaction_state *s) {
   if (Stereo_mode && !Stereo_in_window) {
     int w = 0, h = 0;
-    screen_size(0, &w, &h);
+    screen_size(Dpy_input, &w, &h);
     s->x0 = 0, s->x1 = w, s->y0 = 0, s->y1 = 491;
     return;
   }
-  grasal(&s->x0, &s->x1, &s->y0, &s->y1, 0, 0);
+  grasal(&s->x0, &s->x1, &s->y0, &s->y1, Dpy_input, 0);
 }
 
 void normalise(const Interaction_state &s, int x, int y, float *fx, float *fy) {

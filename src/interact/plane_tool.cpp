@@ -114,7 +114,7 @@ int click_and_set_plane() {
 int click_and_set_plane_two_points(int x0, int y0, int x1, int y1) {
   if (!gwin_gl_ready()) return 0;
   const int v = Viewport_current >= 0 && Viewport_current < MAX_VIEWPORTS ? Viewport_current : 0;
-  const Viewport_rec &vp = Viewports[v];
+  const Viewport_rec vp = viewport_on_input_display(v);
   // The GL viewport of the rectangle is x1 - x0 by y1 - y0 pixels.
   const float w = (float)std::max(1, vp.x1 - vp.x0), h = (float)std::max(1, vp.y1 - vp.y0);
   // The selected frame's local transformation, the model's, then the view.

@@ -144,8 +144,9 @@ void redraw(const Interaction_state *s) {
 // (x, y) over the projection in force, for the object's lifetime.
 class Pick_frame {
  public:
-  Pick_frame(int x, int y, const float *frame_matrix) {
-    fix_up_viewport(1);
+  // (x, y): pixels of the graphics window the pointer acts in, whose
+  // context the pick is made in.
+  Pick_frame(int x, int y, const float *frame_matrix) : drawn_(input_display_enter()) {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glMultMatrixf(frame_matrix);
@@ -168,9 +169,13 @@ class Pick_frame {
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+    input_display_leave(drawn_);
   }
   Pick_frame(const Pick_frame &) = delete;
   Pick_frame &operator=(const Pick_frame &) = delete;
+
+ private:
+  const int drawn_;
 };
 
 // One selection pass of draw (which loads its names): the first name of
@@ -307,12 +312,13 @@ int pick_part_under_pointer() {
   } else if (!viewer_pointer_windep || !viewer_pointer_windep(&sx, &sy)) {
     return -1;
   }
-  fix_up_viewport(1);
+  const int drawn = input_display_enter();
   float p[3] = {0, 0, 0};
   int found = 0, node = -1, element = -1, part = -1, triple[3] = {0, 0, 0};
   float weights[3] = {0, 0, 0};
   return_pick_point(1, &p[0], &p[1], &p[2], &sx, &sy, &found, 1, 1, &node, &element, &part, triple,
                     weights);
+  input_display_leave(drawn);
   return found && part >= 0 ? part : -1;
 }
 

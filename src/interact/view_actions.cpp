@@ -607,7 +607,7 @@ int band_zoom_to_rectangle(float press_distance, float front, float back, int ax
   float right[3], up[3];
   screen_axes(view, right, up, nullptr);
   const float t = D * tanf(angle * Deg_to_rad_f);
-  const Viewport_rec &vp = Viewports[Viewport_current];
+  const Viewport_rec vp = viewport_on_input_display(Viewport_current);
   const float A = (float)(vp.x1 - vp.x0 + 1) / (float)(vp.y1 - vp.y0 + 1);
   const float B = t / A;
   const float band_h = w / A;

@@ -87,21 +87,24 @@ void mode_overlay(int W, int H) {
 bool pick(Annot_pick_rec *hit) {
   if (!gwin_gl_ready()) return false;
   memset(Annot_select_buffer, 0, sizeof Annot_select_buffer);
+  // Drawn for the pick in the window the pointer is in.
+  const int drawn = input_display_enter();
   Annot_pick_flag = 1;
   showtext();
   Annot_pick_flag = 0;
+  input_display_leave(drawn);
   // a hit record: the count of names, two depths, then the names
   if (Annot_select_buffer[0] == 0) return false;
   return annot_pick_decode((long)(int)Annot_select_buffer[3], hit) == 1;
 }
 
-// The graphics window of display 0: its lower-left corner on the screen
-// and its size.
+// The graphics window the pointer acts in: its lower-left corner on the
+// screen and its size.
 struct Window_frame {
   int x_min = 0, y_min = 0, W = 1, H = 1;
   void read() {
     int x1, y1;
-    grasal(&x_min, &x1, &y_min, &y1, 0, 0);
+    grasal(&x_min, &x1, &y_min, &y1, Dpy_input, 0);
     W = x1 - x_min + 1 > 0 ? x1 - x_min + 1 : 1;
     H = y1 - y_min + 1 > 0 ? y1 - y_min + 1 : 1;
   }

@@ -456,7 +456,10 @@ int pick_curve_on_plotter(int n) {
   const Plotter_ranges r = plotter_ranges(n, p, 0);
   Pick_hits = 0;
   Pick_buffer[0] = 0;
+  // Drawn for the pick in the window the pointer is in.
+  const int drawn = input_display_enter();
   draw_curves_on_plotter(n, p, r.gmin[0], r.gmax[0], r.gmin[1], r.gmax[1], 1, a);
+  input_display_leave(drawn);
   // An overflowing buffer (-1) still holds its first complete records.
   if (Pick_hits == 0 || Pick_buffer[0] < 1) return -1;
   return (int)Pick_buffer[3];

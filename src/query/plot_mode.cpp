@@ -249,8 +249,11 @@ struct Window_frame {
   int x_min = 0, y_min = 0, W = 1, H = 1;
   void read() {
     int x1, y1;
-    grasal(&x_min, &x1, &y_min, &y1, 0, 0);
+    grasal(&x_min, &x1, &y_min, &y1, Dpy_input, 0);
+    int was = Dpy_current;
+    Dpy_current = Dpy_input;
     plotter_display_size(&W, &H);
+    Dpy_current = was;
     if (W < 1) W = 1;
     if (H < 1) H = 1;
   }

@@ -532,8 +532,8 @@ int given_xyz_get_node_and_elem_num(int *node, int *elem_id, const float positio
 
 namespace {
 
-// One pick: a surface pick at window pixel (sx, sy) of display 0's graphics
-// window when pointer, or at the cursor tool.  true when an entry was made.
+// One pick: a surface pick at window pixel (sx, sy) of the graphics window
+// the pointer acts in when pointer, or at the cursor tool.  true when an entry was made.
 bool iq_pick(bool pointer, int sx, int sy) {
   const int action = word_int(Iq_attr[IQ_ACTION]);
   if (action == IQ_NONE) return false;
@@ -545,11 +545,10 @@ bool iq_pick(bool pointer, int sx, int sy) {
     int found = 0, node = -1, element = -1, index = -1, triple[3] = {0, 0, 0};
     float p[3] = {0, 0, 0}, weights[3] = {0, 0, 0};
     if (pointer) {
-      int code = 0, dpy = 0;
-      gwin_gl_curwin(&code, 1, &dpy);
-      fix_up_viewport(1);
+      const int drawn = input_display_enter();
       return_pick_point(1, &p[0], &p[1], &p[2], &sx, &sy, &found, 1, exact ? 1 : 0, &node,
                         &element, &index, triple, weights);
+      input_display_leave(drawn);
     }
     const Part_rec *part = found ? part_at(index) : nullptr;
     if (part) {
@@ -603,10 +602,11 @@ bool iq_pick(bool pointer, int sx, int sy) {
   return made;
 }
 
-// The graphics window's size in pixels; false when it has none.
+// The size in pixels of the graphics window the pointer acts in; false
+// when it has none.
 bool pick_window(int *w, int *h) {
   int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-  grasal(&x0, &x1, &y0, &y1, 0, 0);
+  grasal(&x0, &x1, &y0, &y1, Dpy_input, 0);
   *w = x1 - x0 + 1;
   *h = y1 - y0 + 1;
   return *w > 0 && *h > 0;

@@ -153,7 +153,7 @@ int pick_surface_line_points(int n, int *sx, int *sy, int *found, float *x, floa
                              int *part) {
   if (n < 2 || !Surface_line_windep.pointer || !Surface_line_windep.idle) return -1;
   int xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-  grasal(&xmin, &xmax, &ymin, &ymax, 0, 0);
+  grasal(&xmin, &xmax, &ymin, &ymax, Dpy_input, 0);
   // The press.
   Pointer p;
   for (;;) {
@@ -175,7 +175,7 @@ int pick_surface_line_points(int n, int *sx, int *sy, int *found, float *x, floa
       lx = p.x, ly = p.y;
     }
   }
-  const Viewport_rec &v = Viewports[Viewport_current];
+  const Viewport_rec v = viewport_on_input_display(Viewport_current);
   if (p.x < v.x0 || p.x > v.x1 || p.y < v.y0 || p.y > v.y1) {
     display_all();
     return -1;
@@ -185,9 +185,7 @@ int pick_surface_line_points(int n, int *sx, int *sy, int *found, float *x, floa
     sy[i] = (int)(y0 + i * (float)(p.y - y0) / (float)(n - 1)) - ymin;
   }
   set_working_cursor("**Working...**");
-  int code = 0, dpy = 0;
-  gwin_gl_curwin(&code, 1, &dpy);
-  fix_up_viewport(1);
+  const int drawn = input_display_enter();
   int hits = 0;
   for (int i = 0; i < n; i++) {
     int hit = 0, node = -1, element = -1, index = -1, triple[3] = {0, 0, 0};
@@ -202,6 +200,7 @@ int pick_surface_line_points(int n, int *sx, int *sy, int *found, float *x, floa
       hits++;
     }
   }
+  input_display_leave(drawn);
   unset_working_cursor();
   display_all();
   return hits >= 2 ? 1 : -1;

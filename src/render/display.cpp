@@ -242,6 +242,22 @@ void view_menu_init() {
   if (View_menu_windep) View_menu_windep();
 }
 
+int input_display_enter() {
+  const int before = Dpy_current;
+  int d = Dpy_input == 1 && Dpy_cnt == 2 ? 1 : 0, code = 0;
+  Dpy_current = d;
+  gwin_gl_curwin(&code, 1, &d);
+  fix_up_viewport(1);
+  return before;
+}
+
+void input_display_leave(int before) {
+  if (before == Dpy_current) return;
+  int d = before, code = 0;
+  Dpy_current = before;
+  gwin_gl_curwin(&code, 1, &d);
+}
+
 int display_lists_context_enter() {
   if (Dpy_cnt != 2 || Dpy_current != 0) return 0;
   int code = 0, dpy = 1;

@@ -4,6 +4,7 @@
 // arrives with rendering; until then a window is cleared to the background.
 #pragma once
 
+#include "client/interf_settings.h"  // Dpy_cnt, Dpy_input
 #include "render/redraw.h"  // display_all and its variants
 
 extern int Dpy_current;         // index of the display being drawn, 0 or 1
@@ -15,6 +16,13 @@ extern int Start_screen_dismissed;      // 1 once data has been read; 0 shows th
 extern float Pick_scale_factor;         // picking tolerance factor, at least 1
 extern float Machine_Eps;               // single-precision epsilon
 extern double Machine_Eps_Double;       // double-precision epsilon
+
+// A pick at pixels of the window the pointer acts in: that display made the
+// one drawn, its graphics window's context current with the projection of
+// the viewport being worked on.  Returns the display drawn before, which
+// input_display_leave makes current again.
+int input_display_enter();
+void input_display_leave(int before);
 
 // Mode 1 stores the four inclusive pixel bounds of display dpy's graphics
 // window and returns 1 when one of them changed, else 0; mode 0 reads them

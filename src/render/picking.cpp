@@ -321,7 +321,7 @@ void return_pick_point(int count, float *x, float *y, float *z, const int *sx, c
   for (int k = 0; k < count; k++) found[k] = 0;
   View v;
   int gx0, gx1, gy0, gy1;
-  grasal(&gx0, &gx1, &gy0, &gy1, 0, 0);
+  grasal(&gx0, &gx1, &gy0, &gy1, Dpy_current, 0);
   const float W = (float)(gx1 - gx0 + 1), H = (float)(gy1 - gy0 + 1);
   const int vp = pass_viewport();
   const float *va = Viewports[vp].attributes;

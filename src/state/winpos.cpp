@@ -41,6 +41,31 @@ void winpos_small_screen(Winpos_geometry *rows, int count, char *font, int font_
   if (font && font_size > 0 && !font[0]) snprintf(font, (size_t)font_size, "%s", WINPOS_SMALL_FONT);
 }
 
+static bool overlaps(const Winpos_geometry &a, const Winpos_geometry &b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+         b.y < a.y + a.height;
+}
+
+void winpos_keep_clear(Winpos_geometry *row, int sw, int sh, const Winpos_geometry &keep) {
+  if (!row || row->x == -1 || row->width <= 0 || row->height <= 0 || keep.x == -1 ||
+      keep.width <= 0 || keep.height <= 0 || !overlaps(*row, keep))
+    return;
+  const Winpos_geometry beside[4] = {
+      {row->width, row->height, keep.x - row->width, row->y},
+      {row->width, row->height, keep.x + keep.width, row->y},
+      {row->width, row->height, row->x, keep.y - row->height},
+      {row->width, row->height, row->x, keep.y + keep.height},
+  };
+  const Winpos_geometry *best = nullptr;
+  long best_move = 0;
+  for (const Winpos_geometry &b : beside) {
+    if (b.x < 0 || b.y < 0 || b.x + b.width > sw || b.y + b.height > sh) continue;
+    const long move = labs((long)b.x - row->x) + labs((long)b.y - row->y);
+    if (!best || move < best_move) best = &b, best_move = move;
+  }
+  if (best) *row = *best;
+}
+
 void winpos_scale_positions(Winpos_geometry *rows, int count, int width, int height) {
   for (int i = 0; rows && i < count; i++) {
     if (rows[i].x == -1) continue;
@@ -330,7 +355,9 @@ static void row_geometry(const Winpos_table *t, const Winpos_shown &s, int r, in
   *h = row.height;
   *x = row.x;
   *y = row.y;
-  if (!(s.exists && s.x < 1900 && s.y < 1400)) return;
+  // A window never shown has the toolkit's first guess for its shell (a
+  // sliver a few pixels high), not a place or size of its own.
+  if (!(s.exists && s.was_shown && s.x < 1900 && s.y < 1400)) return;
   *x = s.x;
   *y = s.y;
   if (s.width < 1900 && s.height < 1400) {

@@ -33,6 +33,13 @@ void winpos_fit_row(Winpos_geometry *row, int sw, int sh);
 // "6x10" put in it.
 void winpos_small_screen(Winpos_geometry *rows, int count, char *font, int font_size);
 
+// A placed row of known size that overlaps keep (the detached graphics
+// display on the same screen, which it must not lie under) moves, keeping
+// its size, to the nearest place beside keep (left, right, above or below)
+// that lies on the sw x sh screen; it stays when there is none.  Rows of
+// the toolkit's size or place, and keep itself, are left alone.
+void winpos_keep_clear(Winpos_geometry *row, int sw, int sh, const Winpos_geometry &keep);
+
 // Scales the x and y (not the sizes) of every placed row from a 1280 x
 // 1024 screen to width x height; unplaced rows stay -1.
 void winpos_scale_positions(Winpos_geometry *rows, int count, int width, int height);
@@ -80,6 +87,7 @@ struct Winpos_shown {
   int exists;                 // the window was built
   int shown;                  // it is on the screen
   int x, y, width, height;    // its shell's place and size
+  int was_shown;              // it has been on the screen: its place and size are its own
 };
 
 // Pattern matching of names in the file: without "*" the pattern must equal

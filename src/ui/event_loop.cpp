@@ -47,7 +47,6 @@ int Quivane_altkey_down = 0;
 int Pause_gwin = 0;
 int Synchronize_state = 0;
 
-#define SECONDARY_ROW 14  // Widgen_tbl row of the detached graphics window
 #define LOOKUP_TEXT 20
 
 int key_code_from_lookup(KeySym keysym, int nchars, const char *chars, int *code) {
@@ -179,7 +178,7 @@ int sendcmdnoopevent() { return sendnoopevent_windep(Main_menubar, Command_dialo
 int noopint() { return 1; }
 
 void setsecondary_graphicswin_pos(int width, int height, int x, int y) {
-  Widgen_rec &r = Widgen_tbl[SECONDARY_ROW];
+  Widgen_rec &r = Widgen_tbl[WIDGEN_DETACHED_ROW];
   if (width != -1) r.width = width;
   if (height != -1) r.height = height;
   if (x != -1) r.x = x;
@@ -187,7 +186,7 @@ void setsecondary_graphicswin_pos(int width, int height, int x, int y) {
 }
 
 void getsecondary_graphicswin_pos(int *width, int *height, int *x, int *y) {
-  const Widgen_rec &r = Widgen_tbl[SECONDARY_ROW];
+  const Widgen_rec &r = Widgen_tbl[WIDGEN_DETACHED_ROW];
   if (width) *width = r.width;
   if (height) *height = r.height;
   if (x) *x = r.x;

@@ -45,9 +45,10 @@ Widget *Busy_dialogs[BUSY_DIALOGS] = {nullptr, nullptr};
 
 // X resources belong to the connection they were made on: the cursors and
 // the status GC are made again when the window they serve is on another.
-static Cursor Cursor_cache[CURSOR_SHAPE_COUNT];
-static int Cursor_made[CURSOR_SHAPE_COUNT];
-static Display *Cursor_display = nullptr;
+// One set of cursors for each display's connection.
+static Cursor Cursor_cache[MAX_DISPLAYS][CURSOR_SHAPE_COUNT];
+static int Cursor_made[MAX_DISPLAYS][CURSOR_SHAPE_COUNT];
+static Display *Cursor_display[MAX_DISPLAYS] = {nullptr, nullptr};
 static Display *Working_display = nullptr;  // of WorkingCursor and Main_statusGC
 // X cursor-font glyphs of the shapes 0..10.
 static const unsigned int Cursor_glyph[CURSOR_SHAPE_COUNT] = {
@@ -485,18 +486,21 @@ void set_cursor_icon(int shape, int window) {
     fprintf(stderr, "Error setting cursor. Cursor value out of range.\n");
     return;
   }
-  Display *d = Dpys[0];
-  Window w = window == 2 ? Funxhistwin : window == 3 ? Funxwin : Gwxmain[0];
+  // The graphics area's cursor shows in the window the pointer acts in.
+  const bool dialog_area = window == 2 || window == 3;
+  const int k = dialog_area || Dpy_input < 0 || Dpy_input >= MAX_DISPLAYS ? 0 : Dpy_input;
+  Display *d = Dpys[k];
+  Window w = window == 2 ? Funxhistwin : window == 3 ? Funxwin : Gwxmain[k];
   if (!d || !w) return;
-  if (Cursor_display != d) {
-    for (int &made : Cursor_made) made = 0;
-    Cursor_display = d;
+  if (Cursor_display[k] != d) {
+    for (int &made : Cursor_made[k]) made = 0;
+    Cursor_display[k] = d;
   }
-  if (!Cursor_made[shape]) {
-    Cursor_cache[shape] = XCreateFontCursor(d, Cursor_glyph[shape]);
-    Cursor_made[shape] = 1;
+  if (!Cursor_made[k][shape]) {
+    Cursor_cache[k][shape] = XCreateFontCursor(d, Cursor_glyph[shape]);
+    Cursor_made[k][shape] = 1;
   }
-  XDefineCursor(d, w, Cursor_cache[shape]);
+  XDefineCursor(d, w, Cursor_cache[k][shape]);
 }
 
 // ---- callbacks ----------------------------------------------------------------

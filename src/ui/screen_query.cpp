@@ -36,6 +36,13 @@ int get_mouse_info(Window win, int *b1, int *b2, int *b3, int *x, int *y, int dp
   return wx >= 0 && wx < wa.width && wy >= 0 && wy < wa.height ? 1 : 0;
 }
 
+int get_input_pointer(int *b1, int *b2, int *b3, int *x, int *y) {
+  const int d = Dpy_input;
+  if (d < 0 || d >= MAX_DISPLAYS || !Dpys[d] || !Gwxmain[d]) return 0;
+  get_mouse_info(0, b1, b2, b3, x, y, d);
+  return 1;
+}
+
 void get_pointer_in_window(Window win, int *x, int *y, int dpy) {
   int b1, b2, b3;
   get_mouse_info(win, &b1, &b2, &b3, x, y, dpy);

@@ -12,6 +12,10 @@
 // pointer on another screen x and y are left unchanged.
 int get_mouse_info(Window win, int *b1, int *b2, int *b3, int *x, int *y, int dpy);
 void get_pointer_in_window(Window win, int *x, int *y, int dpy);
+// The buttons and the pointer on the screen of the graphics window the
+// pointer acts in (Dpy_input), in the frame of that window's pixel bounds
+// (screen pixels, rows counted up); 0 when that window is not there.
+int get_input_pointer(int *b1, int *b2, int *b3, int *x, int *y);
 void get_x_screensize(int *width, int *height, int dpy);
 // Size of win (0 = the display's main shell); 1, or -1 when it cannot be read.
 int get_win_size(Window win, int *width, int *height, int dpy);

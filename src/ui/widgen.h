@@ -20,6 +20,7 @@ struct Widgen_rec {
 };
 
 #define WIDGEN_ROWS 17
+#define WIDGEN_DETACHED_ROW 14  // the detached graphics display's window
 extern Widgen_rec Widgen_tbl[WIDGEN_ROWS];  // fixed rows, no end row
 
 // Gives row its holder and builder (null builder: built by its own module);

@@ -44,7 +44,7 @@ void from_screen_to_world_coords(int x, int y, float *wx, float *wy, float *wz) 
     Person = 0;
     fix_up_viewport(0);
   }
-  const Viewport_rec &vp = Viewports[Viewport_current];
+  const Viewport_rec vp = viewport_on_input_display(Viewport_current);
   const double w = vp.x1 - vp.x0 + 1, h = vp.y1 - vp.y0 + 1;
   float modelview[16], projection[16], product[16];
   glGetFloatv(GL_MODELVIEW_MATRIX, modelview);

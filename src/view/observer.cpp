@@ -396,6 +396,7 @@ void viewer_drag_end(const Viewer_drag *d) {
 
 // ---- picking the look-at point -----------------------------------------------------------
 
+#include "render/display.h"
 #include "render/picking.h"
 #include "view/observer.h"
 
@@ -404,12 +405,12 @@ int click_and_set_viewpoint() {
   int found = 0;
   float p[3] = {0, 0, 0};
   if (viewer_pointer_windep && viewer_pointer_windep(&sx, &sy)) {
-    make_window_current(0);
-    fix_up_viewport(1);
+    const int drawn = input_display_enter();
     int node = -1, element = -1, part = -1, triple[3] = {0, 0, 0};
     float weights[3] = {0, 0, 0};
     return_pick_point(1, &p[0], &p[1], &p[2], &sx, &sy, &found, 1, 1, &node, &element, &part,
                       triple, weights);
+    input_display_leave(drawn);
   }
   if (!found) {
     set_working_cursor("**No Point Found**");

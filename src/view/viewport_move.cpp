@@ -115,7 +115,7 @@ struct Window_frame {
   float W = 1.0f, H = 1.0f;
   void read() {
     int x1, y1;
-    grasal(&x_min, &x1, &y_min, &y1, 0, 0);
+    grasal(&x_min, &x1, &y_min, &y1, Dpy_input, 0);
     W = (float)(x1 - x_min + 1);
     H = (float)(y1 - y_min + 1);
     if (W < 1.0f) W = 1.0f;

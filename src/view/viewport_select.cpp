@@ -51,12 +51,12 @@ void get_current_viewport(int x, int y, int *viewport, float *aspect, float *inv
                           float *inv_height, int keep) {
   float fx, fy;
   int sw = 0, sh = 0;
-  if (Stereo_mode && !Stereo_in_window && screen_size(Dpy_current, &sw, &sh) && sw > 0) {
+  if (Stereo_mode && !Stereo_in_window && screen_size(Dpy_input, &sw, &sh) && sw > 0) {
     fx = (float)x / (float)sw;
     fy = (float)y / 491.0f;
   } else {
     int x0, x1, y0, y1;
-    grasal(&x0, &x1, &y0, &y1, Dpy_current, 0);
+    grasal(&x0, &x1, &y0, &y1, Dpy_input, 0);
     fx = (float)(x - x0) / (float)(x1 - x0 + 1);
     fy = (float)(y - y0) / (float)(y1 - y0 + 1);
   }

@@ -16,12 +16,12 @@ extern int Viewport_copy_from;                  // viewport a paste copies from,
 
 // Selects every viewport in use, then redraws all viewports.
 void select_all_viewports();
-// The viewport under (x, y), pixels of display Dpy_current counted from the
-// bottom-left: the top-most visible one whose rectangle holds the point
-// (edges inclusive; in viewport-editing mode invisible ones count too).
-// keep 0 answers Viewport_current when none is hit; keep 1 leaves the
-// outputs as they were.  aspect = width / height x Anim_aspect_ratio,
-// inv_width and inv_height = 1 / the fractions.
+// The viewport under (x, y), pixels of display Dpy_input (the window the
+// pointer acts in) counted from the bottom-left: the top-most visible one
+// whose rectangle holds the point (edges inclusive; in viewport-editing
+// mode invisible ones count too).  keep 0 answers Viewport_current when
+// none is hit; keep 1 leaves the outputs as they were.  aspect = width /
+// height x Anim_aspect_ratio, inv_width and inv_height = 1 / the fractions.
 void get_current_viewport(int x, int y, int *viewport, float *aspect, float *inv_width,
                           float *inv_height, int keep);
 // Position of the viewport in the stacking order (0 bottom), or -1.

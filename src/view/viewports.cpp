@@ -40,16 +40,25 @@ static void display_size(int dpy, float *w, float *h, int *x_min, int *y_min) {
   if (y_min) *y_min = y0;
 }
 
-void viewport_pixel_rectangle(int viewport) {
-  Viewport_rec &vp = Viewports[viewport];
+// The rectangle of vp on display dpy's graphics window.
+static void rectangle_on(int dpy, Viewport_rec &vp) {
   const float *a = vp.attributes;
   float W, H;
   int x_min, y_min;
-  display_size(0, &W, &H, &x_min, &y_min);
+  display_size(dpy, &W, &H, &x_min, &y_min);
   vp.x0 = (int)(a[VP_ORIGIN_X] * W + (float)x_min);
   vp.x1 = (int)(a[VP_WIDTH] * W + (float)vp.x0);
   vp.y0 = (int)(a[VP_ORIGIN_Y] * H + (float)y_min);
   vp.y1 = (int)(a[VP_HEIGHT] * H + (float)vp.y0);
+}
+
+void viewport_pixel_rectangle(int viewport) { rectangle_on(0, Viewports[viewport]); }
+
+Viewport_rec viewport_on_input_display(int viewport) {
+  Viewport_rec vp = Viewports[viewport >= 0 && viewport < MAX_VIEWPORTS ? viewport : 0];
+  // The record holds display 0's rectangle already.
+  if (Dpy_input != 0) rectangle_on(Dpy_input, vp);
+  return vp;
 }
 
 void viewport_all_resize() {

@@ -37,6 +37,9 @@ void viewport_pickers_refresh();
 void viewport_all_resize();
 // Pixel rectangle of one record from display 0's bounds.
 void viewport_pixel_rectangle(int viewport);
+// A copy of the record with its pixel rectangle on the graphics window the
+// pointer acts in (display Dpy_input): the frame pointer positions are read in.
+Viewport_rec viewport_on_input_display(int viewport);
 
 // ---- selection ------------------------------------------------------------------
 // Mode 0 lists the selected viewports in ascending number; mode 1 selects

@@ -249,12 +249,8 @@ TEST_P(JourneyProbeRoad, ProbePickedWithThePKeyMarkedListedAndSaved) {
   load_model("two_blocks.vtk");
   select_all_parts();
   colour_by("f");
-  feature(PROBE_PANEL_FEATURE);
-  ASSERT_TRUE(wait_for([] { return Featintr_probeq_form && up(Featintr_probeq_form); }));
-  ASSERT_TRUE(click_row_ending(Featintr_probeqvar_list, "f"));
-  choose(Featintr_probeqaction_optmen, "Surface Pick");
-  ASSERT_EQ(qtest::xt_take_error(), "");
-  choose(showing(Featintr_probeq_form, "QIntrProbeQMethodOptionMenu"), "Pick (Use 'p')");
+  probe_with_the_p_key("f");
+  ASSERT_FALSE(HasFatalFailure());
   const qtest::Pixels before = graphics("before");
 
   // The pointer on the left block's middle, the p key.

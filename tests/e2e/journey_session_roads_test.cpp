@@ -275,6 +275,9 @@ TEST_P(JourneyWindowPositions, SavedLargeThenASmallStartWithTheDetachedDisplayAt
       << "the main window as it is: " << text;
   // The detached display's line, which the start below must not follow.
   EXPECT_NE(text.find("\nQuivane Display: "), std::string::npos) << text;
+  // A dialog built but never shown (the Command dialog, which the record
+  // builds) keeps its own place, not the toolkit's sliver of a shell.
+  EXPECT_TRUE(std::regex_search(text, std::regex("\nCommand: [0-9]+\\+[0-9]+\n"))) << text;
 
   // A start at 1024 x 768 on that home: -smallscreen, a detached display
   // on the same screen placed by -mgdpos, which wins over the saved file.
@@ -291,13 +294,21 @@ TEST_P(JourneyWindowPositions, SavedLargeThenASmallStartWithTheDetachedDisplayAt
                 std::to_string(detached.x) + "+" + std::to_string(detached.y),
             "500x768+524+0")
       << text;
-  // The main window comes up on the small screen.
+  // The main window comes up on the small screen, clear of the detached
+  // display: the saved place gives way.
   ASSERT_TRUE(qtest::journey_window_rect(small.display(), "Quivane", &main_window))
       << client->err();
+  const std::string placed = std::to_string(main_window.width) + "x" +
+                             std::to_string(main_window.height) + "+" +
+                             std::to_string(main_window.x) + "+" + std::to_string(main_window.y);
   EXPECT_TRUE(main_window.x >= 0 && main_window.y >= 0 && main_window.x + main_window.width <= 1024 &&
               main_window.y + main_window.height <= 768)
-      << "the main window at " << main_window.width << "x" << main_window.height << "+"
-      << main_window.x << "+" << main_window.y << " leaves the screen\n" << text;
+      << "the main window at " << placed << " leaves the screen\n" << text;
+  EXPECT_TRUE(main_window.x + main_window.width <= detached.x ||
+              main_window.x >= detached.x + detached.width ||
+              main_window.y + main_window.height <= detached.y ||
+              main_window.y >= detached.y + detached.height)
+      << "the main window at " << placed << " lies under the detached display\n" << text;
   EXPECT_TRUE(client->running()) << client->err();
   client->stop(SIGTERM);
 

@@ -220,7 +220,8 @@ int gwin_catchpbuf_error(Display *dpy, XErrorEvent *ev) {
 }
 
 // A GL drawing area named name with the visual, the caller's arguments and
-// the callbacks of this module; display 0's areas also take input.
+// the callbacks of this module, taking the pointer and the keys on either
+// display.
 // holder, when given, receives the widget before it is managed, since
 // managing it under a realised parent realises it at once and its init
 // callback looks the widget up.
@@ -238,12 +239,10 @@ static Widget make_area(const char *name, Widget parent, ArgList args, Cardinal 
   XtAddCallback(w, GLwNginitCallback, gwin_initCB, nullptr);
   XtAddCallback(w, GLwNexposeCallback, gwin_exposeCB, nullptr);
   XtAddCallback(w, GLwNresizeCallback, gwin_resizeCB, nullptr);
-  if (d == 0) {
-    XtAddCallback(w, GLwNinputCallback, gwin_inputCB, nullptr);
-    XtAddEventHandler(w, EnterWindowMask, False, gwin_enterECB, nullptr);
-    // Leaving the window ends the interaction loop, which watches for it.
-    XtAddEventHandler(w, LeaveWindowMask, False, gwin_leaveECB, nullptr);
-  }
+  XtAddCallback(w, GLwNinputCallback, gwin_inputCB, nullptr);
+  XtAddEventHandler(w, EnterWindowMask, False, gwin_enterECB, nullptr);
+  // Leaving the window ends the interaction loop, which watches for it.
+  XtAddEventHandler(w, LeaveWindowMask, False, gwin_leaveECB, nullptr);
   if (holder) *holder = w;
   XtManageChild(w);
   return w;

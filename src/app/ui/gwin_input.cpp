@@ -40,23 +40,24 @@ void gwin_start_interaction() {
   Interaction_requested = 0;
   int b1, b2, b3, x, y;
   // The pointer may have left again while the request waited.
-  if (get_mouse_info(Gwxmain[0], &b1, &b2, &b3, &x, &y, 0) == 1) movmnt(&Vewglb, What_trans);
+  const int d = Dpy_input;
+  if (get_mouse_info(Gwxmain[d], &b1, &b2, &b3, &x, &y, d) == 1) movmnt(&Vewglb, What_trans);
 }
 
 void gwin_leaveECB(Widget, XtPointer, XEvent *, Boolean *) { Interaction_requested = 0; }
 
-// Whether the pointer rests in the main graphics window itself, not in a
-// window (a dialog, a menu) lying over it.
-static bool pointer_rests_in_graphics() {
-  Display *d = Dpys[0];
-  if (!d || !Gwxmain[0]) return false;
+// Whether the pointer rests in display dpy's main graphics window itself,
+// not in a window (a dialog, a menu) lying over it.
+static bool pointer_rests_in_graphics(int dpy) {
+  Display *d = Dpys[dpy];
+  if (!d || !Gwxmain[dpy]) return false;
   Window w = DefaultRootWindow(d);
   for (int depth = 0; depth < 64; depth++) {
     Window root = 0, child = 0;
     int rx = 0, ry = 0, wx = 0, wy = 0;
     unsigned int mask = 0;
     if (!XQueryPointer(d, w, &root, &child, &rx, &ry, &wx, &wy, &mask)) return false;
-    if (child == None) return w == Gwxmain[0];
+    if (child == None) return w == Gwxmain[dpy];
     w = child;
   }
   return false;
@@ -70,11 +71,26 @@ static bool interaction_wanted() {
 }
 
 void gwin_resume_interaction() {
-  if (interaction_wanted() && pointer_rests_in_graphics()) Interaction_requested = 1;
+  if (!interaction_wanted()) return;
+  for (int d = 0; d < Dpy_cnt && d < MAX_DISPLAYS; d++)
+    if (pointer_rests_in_graphics(d)) {
+      Dpy_input = d;
+      Interaction_requested = 1;
+      return;
+    }
 }
 
-void gwin_enterECB(Widget, XtPointer, XEvent *, Boolean *) {
-  if (Main_win[0] && Gwxwidget[0]) XtSetKeyboardFocus(Main_win[0], Gwxwidget[0]);
+// The display whose graphics window w is.
+static int display_of(Widget w) {
+  return w && Dpy_cnt == 2 && Dpys[1] && XtDisplay(w) == Dpys[1] ? 1 : 0;
+}
+
+void gwin_enterECB(Widget w, XtPointer, XEvent *, Boolean *) {
+  // Every pointer and key action of the graphics area works in the window
+  // the pointer is in, at that window's own pixels.
+  const int d = display_of(w);
+  Dpy_input = d;
+  if (Main_win[d] && Gwxwidget[d]) XtSetKeyboardFocus(Main_win[d], Gwxwidget[d]);
   if (Last_current_mode == 5 && Current_mode != 5)
     copy_to_backbuffer();
   else if (Last_current_mode == 3 && Current_mode != 3)

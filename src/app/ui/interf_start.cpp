@@ -4,6 +4,7 @@
 // built here in their start-up order.
 #include "app/ui/interf_start.h"
 
+#include <X11/Xatom.h>
 #include <Xm/Form.h>
 #include <Xm/Protocols.h>
 #include <Xm/Xm.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 #include "app/options.h"
 #include "app/ui/graphics_windows.h"
@@ -24,6 +26,8 @@
 #include "state/iconbar_files.h"
 #include "state/prefs.h"
 #include "state/ui/winpos.h"
+#include "state/winpos.h"
+#include "ui/widgen.h"
 #include "ui/dialog_frame.h"
 #include "ui/event_loop.h"
 #include "ui/number_field.h"
@@ -96,11 +100,17 @@ static void choose_visuals(int d) {
   }
 }
 
+// Where the detached display's window is placed.
+static Winpos_geometry detached_rect() {
+  const Widgen_rec &r = Widgen_tbl[WIDGEN_DETACHED_ROW];
+  return Winpos_geometry{r.width, r.height, r.x, r.y};
+}
+
 // The main shell's geometry as the resources give it (the fallback entry
 // written from registry row 0, or -geometry), with the small-screen width
 // when the screen class chose one, kept on the screen: moved up or left
 // just enough to fit, and no larger than the screen.
-static void fit_main_shell(int width, int sw, int sh) {
+static void fit_main_shell(int width, int sw, int sh, bool keep_clear) {
   static char geometry[64];
   String given = nullptr;
   XtVaGetValues(Main_win[0], XmNgeometry, &given, nullptr);
@@ -120,11 +130,47 @@ static void fit_main_shell(int width, int sw, int sh) {
   if (h > static_cast<unsigned int>(sh)) h = sh;
   if ((mask & XValue) && (mask & YValue) && !(mask & (XNegative | YNegative))) {
     fit_rectangle(sw, sh, static_cast<int>(w), static_cast<int>(h), &x, &y);
+    if (keep_clear) {
+      Winpos_geometry g{static_cast<int>(w), static_cast<int>(h), x, y};
+      winpos_keep_clear(&g, sw, sh, detached_rect());
+      x = g.x;
+      y = g.y;
+    }
     snprintf(geometry, sizeof geometry, "%ux%u+%d+%d", w, h, x, y);
   } else {
     snprintf(geometry, sizeof geometry, "%ux%u", w, h);
   }
   XtVaSetValues(Main_win[0], XmNgeometry, geometry, nullptr);
+}
+
+// Whether the detached display shows on the main display's screen (-mgd
+// naming the main display itself): a mark put on the main screen's root
+// window is read back through the detached display's connection.
+static bool detached_shares_screen() {
+  if (Dpy_cnt != 2 || !Dpys[0] || !Dpys[1]) return false;
+  static const char *const name = "_QUIVANE_SCREEN_MARK";
+  char mark[64];
+  snprintf(mark, sizeof mark, "%ld %p", (long)getpid(), static_cast<void *>(Dpys[1]));
+  const Window root0 = DefaultRootWindow(Dpys[0]);
+  const Atom a0 = XInternAtom(Dpys[0], name, False);
+  XChangeProperty(Dpys[0], root0, a0, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<unsigned char *>(mark), (int)strlen(mark));
+  XSync(Dpys[0], False);
+  bool same = false;
+  const Atom a1 = XInternAtom(Dpys[1], name, True);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char *got = nullptr;
+  if (a1 != None &&
+      XGetWindowProperty(Dpys[1], DefaultRootWindow(Dpys[1]), a1, 0, sizeof mark, False,
+                         XA_STRING, &type, &format, &count, &after, &got) == Success &&
+      got) {
+    same = count == strlen(mark) && memcmp(got, mark, count) == 0;
+    XFree(got);
+  }
+  XDeleteProperty(Dpys[0], root0, a0);
+  return same;
 }
 
 static void adapt_to_screen(int positions_found) {
@@ -133,6 +179,10 @@ static void adapt_to_screen(int positions_found) {
   Machinetype = machine_type_for_height(height);
   if (!positions_found && (width != 1280 || height != 1024))
     adjust_winpos_byscreensize(width, height);
+  // A saved place gives way: onto the screen, and off the detached display
+  // when that shares the screen.
+  const bool keep_clear = detached_shares_screen();
+  winpos_place_on_screen(width, height, positions_found, keep_clear ? 1 : 0);
   int shell_width = 0;
   if (Menu_font_size == 13) {
     int type_width = 0;
@@ -152,7 +202,7 @@ static void adapt_to_screen(int positions_found) {
       fflush(stdout);
     }
   }
-  fit_main_shell(shell_width, width, height);
+  fit_main_shell(shell_width, width, height, keep_clear);
 }
 
 static void build_detached_display() {
@@ -187,6 +237,7 @@ int interf_init(int argc, char **argv) {
   Main_win[0] = XtAppInitialize(&App_con, "Quivane", nullptr, 0, &argc0, argv0,
                                 Fallback_resources, nullptr, 0);
   Dpys[0] = XtDisplay(Main_win[0]);
+  winpos_watch_shown(Dpys[0]);
   XSetErrorHandler(qvn_x_error_report);
   number_fields_keep_last_good(App_con);
 
@@ -202,6 +253,7 @@ int interf_init(int argc, char **argv) {
     Main_win[1] = XtAppCreateShell("Quivane Detached Display", "QuivaneDisplay2",
                                    applicationShellWidgetClass, Dpys[1], nullptr, 0);
   }
+  if (Dpy_cnt == 2) winpos_watch_shown(Dpys[1]);
   for (int d = 0; d < Dpy_cnt; d++) event_loop_track_keys(Dpys[d]);
 
   get_needed_ui_colors();

@@ -22,15 +22,15 @@ void idle(Display *d) {
 }
 
 int next_event() {
-  Display *d = Dpys[0];
-  if (!d || !Gwxmain[0]) return SURF_EVENT_FINISH;
+  Display *d = Dpys[Dpy_input];
+  if (!d || !Gwxmain[Dpy_input]) return SURF_EVENT_FINISH;
   if (!XPending(d)) {
     idle(d);
     return SURF_EVENT_NONE;
   }
   XEvent ev;
   XPeekEvent(d, &ev);
-  const Window gwin = Gwxmain[0];
+  const Window gwin = Gwxmain[Dpy_input];
   switch (ev.type) {
     case Expose:
       if (ev.xexpose.window == gwin) return SURF_EVENT_FINISH;  // left for the main loop
@@ -56,11 +56,10 @@ int next_event() {
   }
 }
 
-// The pointer in the frame of the graphics display's pixel bounds: screen
-// pixels, rows counted up from the bottom of the screen.
+// The pointer in the frame of the pixel bounds of the graphics window it
+// acts in: screen pixels, rows counted up from the bottom of the screen.
 int pointer(int *b1, int *b2, int *b3, int *x, int *y) {
-  if (!Dpys[0] || !Gwxmain[0]) return 0;
-  return get_mouse_info(0, b1, b2, b3, x, y, 0) ? 1 : 0;
+  return get_input_pointer(b1, b2, b3, x, y);
 }
 
 }  // namespace

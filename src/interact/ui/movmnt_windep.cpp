@@ -21,23 +21,23 @@
 
 namespace {
 
-Display *display() { return Dpys[0]; }
+// The display whose graphics window the pointer acts in, and that window.
+Display *display() { return Dpys[Dpy_input]; }
+Window graphics_window() { return Gwxmain[Dpy_input]; }
 
-// The pointer in the frame of the graphics display's pixel bounds (grasal):
+// The pointer in the frame of the graphics window's pixel bounds (grasal):
 // screen pixels, rows counted up from the bottom of the screen.
 int pointer(int *b1, int *b2, int *b3, int *x, int *y) {
-  if (!display() || !Gwxmain[0]) return 0;
-  get_mouse_info(0, b1, b2, b3, x, y, 0);
-  return 1;
+  return get_input_pointer(b1, b2, b3, x, y);
 }
 
 // A key event belongs to the graphics window when it was sent there or to
 // one of its ancestors, whose keyboard focus the enter handler gave it.
 int graphics_key(const XEvent &ev) {
   if (ev.type != KeyPress && ev.type != KeyRelease) return 0;
-  if (ev.xkey.window == Gwxmain[0]) return 1;
+  if (ev.xkey.window == graphics_window()) return 1;
   Widget w = XtWindowToWidget(ev.xkey.display, ev.xkey.window);
-  for (Widget g = Gwxwidget[0]; w && g; g = XtParent(g))
+  for (Widget g = Gwxwidget[Dpy_input]; w && g; g = XtParent(g))
     if (g == w) return 1;
   return 0;
 }
@@ -47,7 +47,7 @@ int peek(Movmnt_event *out) {
   if (!d || !XPending(d)) return 0;
   XEvent ev;
   XPeekEvent(d, &ev);
-  const Window gwin = Gwxmain[0];
+  const Window gwin = graphics_window();
   *out = Movmnt_event();
   switch (ev.type) {
     case Expose:

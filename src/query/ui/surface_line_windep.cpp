@@ -12,11 +12,11 @@
 
 namespace {
 
-// The pointer in the frame of the graphics display's pixel bounds: screen
+// The pointer in the frame of the pixel bounds of the graphics window it
+// acts in (Dpy_input): screen
 // pixels, rows counted up from the bottom of the screen.
 int pointer(int *b1, int *b2, int *b3, int *x, int *y) {
-  if (!Dpys[0] || !Gwxmain[0]) return 0;
-  return get_mouse_info(0, b1, b2, b3, x, y, 0) ? 1 : 0;
+  return get_input_pointer(b1, b2, b3, x, y);
 }
 
 // Serves what is pending, dropping pointer and key input (the run polls
@@ -24,7 +24,7 @@ int pointer(int *b1, int *b2, int *b3, int *x, int *y) {
 // then waits up to 2 ms for the display connection, so that polling the
 // pointer does not take a whole core.
 void idle() {
-  Display *d = Dpys[0];
+  Display *d = Dpys[Dpy_input];
   if (!d) return;
   while (XPending(d)) {
     XEvent ev;

@@ -7,6 +7,8 @@
 #include <Xm/Xm.h>
 
 #include <cstdio>
+#include <set>
+#include <utility>
 
 #include "client/interf_settings.h"
 #include "state/winpos.h"
@@ -88,17 +90,58 @@ void adjust_winpos_byscreensize(int width, int height) {
   rows_to_registry(rows);
 }
 
+// The shells that have been mapped, by display and window, noted as their
+// MapNotify is dispatched (every shell selects it).
+static std::set<std::pair<Display *, Window>> Mapped_shells;
+static XtEventDispatchProc Dispatch_before[2] = {nullptr, nullptr};
+static Display *Watched[2] = {nullptr, nullptr};
+
+static Boolean note_mapped(XEvent *ev) {
+  const int d = ev->xany.display == Watched[1] ? 1 : 0;
+  if (ev->type == MapNotify) Mapped_shells.insert({ev->xany.display, ev->xmap.window});
+  if (Dispatch_before[d]) return Dispatch_before[d](ev);
+  Widget w = XtWindowToWidget(ev->xany.display, ev->xany.window);
+  return w ? XtDispatchEventToWidget(w, ev) : False;
+}
+
+void winpos_watch_shown(Display *dpy) {
+  if (!dpy) return;
+  for (int d = 0; d < 2; d++) {
+    if (Watched[d] == dpy) return;
+    if (Watched[d]) continue;
+    Watched[d] = dpy;
+    Dispatch_before[d] = XtSetEventDispatcher(dpy, MapNotify, note_mapped);
+    return;
+  }
+}
+
+static bool has_been_mapped(Widget shell) {
+  return XtIsRealized(shell) && Mapped_shells.count({XtDisplay(shell), XtWindow(shell)}) > 0;
+}
+
+void winpos_place_on_screen(int sw, int sh, int saved, int keep_clear) {
+  Winpos_geometry rows[WIDGEN_ROWS];
+  rows_from_registry(rows);
+  for (int i = 0; i < WIDGEN_ROWS; i++) {
+    if (i == WIDGEN_DETACHED_ROW) continue;
+    if (saved) winpos_fit_row(&rows[i], sw, sh);
+    if (keep_clear) winpos_keep_clear(&rows[i], sw, sh, rows[WIDGEN_DETACHED_ROW]);
+  }
+  rows_to_registry(rows);
+}
+
 // The windows as the screen has them: built, shown, the shell's place and size.
 static void shown_windows(Winpos_shown shown[WIDGEN_ROWS]) {
   for (int i = 0; i < WIDGEN_ROWS; i++) {
     Winpos_shown &s = shown[i];
-    s = Winpos_shown{0, 0, 0, 0, 0, 0};
+    s = Winpos_shown{0, 0, 0, 0, 0, 0, 0};
     Widget w = Widgen_tbl[i].widget ? *Widgen_tbl[i].widget : nullptr;
     if (!w) continue;
     s.exists = 1;
     const bool is_shell = XtIsShell(w);
     s.shown = is_shell ? XtIsRealized(w) : XtIsManaged(w);
     Widget shell = is_shell ? w : XtParent(w);
+    s.was_shown = has_been_mapped(shell) ? 1 : 0;
     Position x = 0, y = 0;
     Dimension width = 0, height = 0;
     XtVaGetValues(shell, XmNx, &x, XmNy, &y, XmNwidth, &width, XmNheight, &height, nullptr);

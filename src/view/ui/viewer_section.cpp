@@ -189,11 +189,12 @@ static int area(int *w, int *h) {
   return get_win_size(Viewer_view_win, w, h, 0) == 1 ? 1 : 0;
 }
 
-// The pointer over display 0's graphics area.
+// The pointer over the graphics area it acts in (Dpy_input), in its pixels.
 static int pointer(int *x, int *y) {
-  if (!Gwxmain[0]) return 0;
+  const int d = Dpy_input;
+  if (!Gwxmain[d]) return 0;
   int b1 = 0, b2 = 0, b3 = 0;
-  return get_mouse_info(Gwxmain[0], &b1, &b2, &b3, x, y, 0) == 1 ? 1 : 0;
+  return get_mouse_info(Gwxmain[d], &b1, &b2, &b3, x, y, d) == 1 ? 1 : 0;
 }
 
 void viewer_windep_install() {

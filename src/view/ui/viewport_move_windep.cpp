@@ -19,9 +19,11 @@ static int left_held(int b1, int b2, int b3) {
   return b1 || (b2 && Middle_Mouse_Setting == 10) || (b3 && Right_Mouse_Setting == 10);
 }
 
+// The pointer in the frame of the pixel bounds of the graphics window it
+// acts in (Dpy_input).
 static int move_pointer(int *x, int *y, int *left, int *control) {
   int b1 = 0, b2 = 0, b3 = 0;
-  if (!get_mouse_info(0, &b1, &b2, &b3, x, y, 0)) return 0;
+  if (!get_mouse_info(0, &b1, &b2, &b3, x, y, Dpy_input)) return 0;
   *left = left_held(b1, b2, b3);
   *control = Quivane_cntrlkey_down;
   return 1;
@@ -32,9 +34,10 @@ static void move_cursor(int shape) { set_cursor_icon(shape, 0); }
 // The pointer is outside the graphics window with no button held: the
 // window has been left even when its leave event is not selected.
 static bool left_window() {
-  if (!Gwxmain[0]) return true;
+  const int d = Dpy_input;
+  if (!Gwxmain[d]) return true;
   int b1 = 0, b2 = 0, b3 = 0, x, y;
-  return !get_mouse_info(Gwxmain[0], &b1, &b2, &b3, &x, &y, 0) && !left_held(b1, b2, b3);
+  return !get_mouse_info(Gwxmain[d], &b1, &b2, &b3, &x, &y, d) && !left_held(b1, b2, b3);
 }
 
 static void track_key(int code, int press) {
@@ -43,11 +46,11 @@ static void track_key(int code, int press) {
   if (code == 32) Quivane_spacekey_down = press;
 }
 
-// Sleeps on display 0's connection until it has an event to read or ms
+// Sleeps on the connection of the display the pointer acts in until it has an event to read or ms
 // milliseconds have passed, so a loop whose pointer rests takes no core and
 // still wakes at the next motion, button or key event.
 static void move_rest(int ms) {
-  Display *d = Dpys[0];
+  Display *d = Dpys[Dpy_input];
   if (!d || XPending(d)) return;
   struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
   poll(&p, 1, ms);
@@ -58,7 +61,8 @@ static void move_rest(int ms) {
 static const int MOVE_REST_MS = 10;
 
 static int move_next_event(int *key, int *press) {
-  Display *d = Dpys[0];
+  Display *d = Dpys[Dpy_input];
+  const Window gwin = Gwxmain[Dpy_input];
   if (!App_con || !d) return VP_EVENT_CROSSING;
   if (!XtAppPending(App_con)) {
     if (left_window()) return VP_EVENT_CROSSING;
@@ -66,7 +70,7 @@ static int move_next_event(int *key, int *press) {
     return VP_EVENT_NONE;
   }
   int kind = 0, code = 0;
-  int r = inque_keyboard_event(Gwxmain[0], &code, &kind, 0);
+  int r = inque_keyboard_event(gwin, &code, &kind, Dpy_input);
   if (r != 0) {
     *press = kind == KeyPress ? 1 : 0;
     *key = r == 1 ? code : 0;
@@ -76,7 +80,7 @@ static int move_next_event(int *key, int *press) {
   if (XPending(d)) {
     XEvent ev;
     XPeekEvent(d, &ev);
-    if ((ev.type == EnterNotify || ev.type == LeaveNotify) && ev.xcrossing.window == Gwxmain[0]) {
+    if ((ev.type == EnterNotify || ev.type == LeaveNotify) && ev.xcrossing.window == gwin) {
       XNextEvent(d, &ev);
       return VP_EVENT_CROSSING;
     }

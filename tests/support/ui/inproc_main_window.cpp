@@ -138,6 +138,9 @@ bool inproc_main_window(int width, int height, const std::vector<std::string> &a
   static std::vector<char *> argv;
   words.assign(1, "quivane7");
   words.insert(words.end(), args.begin(), args.end());
+  // "$DISPLAY" names the window's own server (a detached display on it).
+  for (std::string &w : words)
+    if (w == "$DISPLAY") w = server->display();
   for (std::string &w : words) argv.push_back(&w[0]);
   argv.push_back(nullptr);
   // The start-up chooses this connection's visuals afresh.

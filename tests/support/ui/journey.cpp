@@ -327,31 +327,45 @@ void JourneyTest::type_into(Widget field, const std::string &text, bool enter) {
 
 static std::function<bool(int, int, int)> Loop_next;
 static bool Loop_done = false;
+static int Loop_dpy = 0;
 static int (*Loop_real_pointer)(int *, int *, int *, int *, int *) = nullptr;
+
+static std::chrono::steady_clock::time_point Loop_deadline;
+static bool Loop_given_up = false;
 
 static int loop_pointer(int *b1, int *b2, int *b3, int *x, int *y) {
   const int r = Loop_real_pointer(b1, b2, b3, x, y);
   int xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-  grasal(&xmin, &xmax, &ymin, &ymax, 0, 0);
+  grasal(&xmin, &xmax, &ymin, &ymax, Loop_dpy, 0);
   if (r && !Loop_done && Loop_next(*b1, *x - xmin, *y - ymin)) {
     Loop_done = true;
+    xdotool({"mousemove", "0", "0"});
+  } else if (r && !Loop_done && !Loop_given_up &&
+             std::chrono::steady_clock::now() > Loop_deadline) {
+    // What was waited for never came: the pointer leaves, which ends the
+    // client's loop, so that the road fails instead of hanging in it.
+    Loop_given_up = true;
     xdotool({"mousemove", "0", "0"});
   }
   return r;
 }
 
 bool JourneyTest::in_graphics_loop(int column, int row_up,
-                                   const std::function<bool(int, int, int)> &next) {
+                                   const std::function<bool(int, int, int)> &next, int dpy) {
   Loop_next = next;
   Loop_done = false;
+  Loop_given_up = false;
+  Loop_dpy = dpy;
   Loop_real_pointer = Movmnt_windep.pointer;
   Movmnt_windep.pointer = loop_pointer;
-  bool moved = xdotool(pointer_to(Dpys[0], Gwxmain[0], column, row_up));
+  bool moved = xdotool(pointer_to(Dpys[dpy], Gwxmain[dpy], column, row_up));
   // The main loop's steps: an event dispatched, then what the client does
   // after each (the interaction loop started when the pointer came in).
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  Loop_deadline = deadline;
   while (moved && !Loop_done && std::chrono::steady_clock::now() < deadline) {
     XSync(Dpys[0], False);
+    if (dpy != 0) XSync(Dpys[dpy], False);
     if (!XtAppPending(App_con)) XtAppAddTimeOut(App_con, 10, [](XtPointer, XtIntervalId *) {}, nullptr);
     XtAppProcessEvent(App_con, XtIMAll);
     if (Main_loop_after_event) Main_loop_after_event();
@@ -364,11 +378,11 @@ bool JourneyTest::in_graphics_loop(int column, int row_up,
   return Loop_done;
 }
 
-bool JourneyTest::drag_in_graphics(const std::vector<std::pair<int, int>> &points) {
+bool JourneyTest::drag_in_graphics(const std::vector<std::pair<int, int>> &points, int dpy) {
   if (points.size() < 2) return false;
   trace_step("drag", "");
-  const auto to = [](const std::pair<int, int> &p) {
-    std::vector<std::string> words = pointer_to(Dpys[0], Gwxmain[0], p.first, p.second);
+  const auto to = [dpy](const std::pair<int, int> &p) {
+    std::vector<std::string> words = pointer_to(Dpys[dpy], Gwxmain[dpy], p.first, p.second);
     words.insert(words.begin() + 1, "--sync");
     return words;
   };
@@ -391,7 +405,8 @@ bool JourneyTest::drag_in_graphics(const std::vector<std::pair<int, int>> &point
                                      row == points.back().second;
                             pointer_script_next(steps, &done, b1, column, row);
                             return false;
-                          });
+                          },
+                          dpy);
 }
 
 void JourneyTest::feature(int id) {

@@ -88,14 +88,16 @@ class JourneyTest : public testing::TestWithParam<JourneyScreen> {
   // of the loop with button 1 and the pixel read, may act (type a key), and
   // returns true when done: the pointer then leaves the area, which ends
   // the loop.  False when the loop did not run or next never returned true.
+  // dpy: the display whose graphics area (1: the detached display).
   static bool in_graphics_loop(int column, int row_up,
-                               const std::function<bool(int b1, int column, int row)> &next);
+                               const std::function<bool(int b1, int column, int row)> &next,
+                               int dpy = 0);
   // A drag with button 1 in the graphics area, through the client's
   // interaction loop as in_graphics_loop: pressed on the first pixel
   // (column, row up) of points, moved onto each further one and let go on
   // the last, each step taken once the loop has read the state the step
   // before left.  False when the loop did not see the whole drag.
-  static bool drag_in_graphics(const std::vector<std::pair<int, int>> &points);
+  static bool drag_in_graphics(const std::vector<std::pair<int, int>> &points, int dpy = 0);
   // A feature's icon clicked (Feature_tbl row id), the icon strip first
   // scrolled with its arrows until the icon shows.
   static void feature(int id);

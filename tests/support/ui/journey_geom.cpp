@@ -16,6 +16,7 @@
 #include "harness.h"
 #include "model/part_table.h"
 #include "palette/ui/color_panel.h"
+#include "query/ui/qintr_probequery_intf.h"
 #include "ui/file_select.h"
 #include "ui/general_windep.h"
 #include "ui/mainwin_state.h"
@@ -85,6 +86,16 @@ void JourneyModelRoad::colour_by(const std::string &variable) {
   ASSERT_TRUE(wait_for([] { return Featintr_colvar_list && up(Featintr_colvar_list); }));
   ASSERT_TRUE(click_row_ending(Featintr_colvar_list, variable));
   click(showing(XtParent(XtParent(Featintr_colvar_list)), "PartIntrClrUpdtButton"));
+  ASSERT_EQ(xt_take_error(), "");
+}
+
+void JourneyModelRoad::probe_with_the_p_key(const std::string &variable) {
+  feature(PROBE_PANEL_FEATURE);
+  ASSERT_TRUE(wait_for([] { return Featintr_probeq_form && up(Featintr_probeq_form); }));
+  ASSERT_TRUE(click_row_ending(Featintr_probeqvar_list, variable));
+  choose(Featintr_probeqaction_optmen, "Surface Pick");
+  ASSERT_EQ(xt_take_error(), "");
+  choose(showing(Featintr_probeq_form, "QIntrProbeQMethodOptionMenu"), "Pick (Use 'p')");
   ASSERT_EQ(xt_take_error(), "");
 }
 

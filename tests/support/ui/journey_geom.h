@@ -32,6 +32,9 @@ class JourneyModelRoad : public JourneyTest {
   // The selected parts coloured by variable from the Colour panel (which
   // activates it).
   void colour_by(const std::string &variable);
+  // The Probe panel up with variable picked in its list, the action
+  // Surface Pick and the request method Pick (the p key) chosen.
+  void probe_with_the_p_key(const std::string &variable);
   // The prompt the next click brings up answered with its Okay.
   static void okay_prompt_when_up();
   // The Warning question the next click brings up answered with its Okay.

@@ -55,15 +55,18 @@ std::vector<unsigned char> model_window_redrawn(int *w, int *h) {
   return graphics_window_pixels(*w, *h);
 }
 
-bool graphics_pixel_of(double x, double y, double z, int *column, int *row_up) {
-  int code = 0, dpy = 0;
-  gwin_gl_curwin(&code, 1, &dpy);
-  fix_up_viewport(1);
+bool graphics_pixel_of(double x, double y, double z, int *column, int *row_up, int dpy) {
+  // The display's window current with its projection, as a pick there has it.
+  const int input = Dpy_input;
+  Dpy_input = dpy;
+  const int drawn = input_display_enter();
+  Dpy_input = input;
   double m[16], p[16], wx = 0, wy = 0, wz = 0;
   int vp[4];
   glGetDoublev(GL_MODELVIEW_MATRIX, m);
   glGetDoublev(GL_PROJECTION_MATRIX, p);
   glGetIntegerv(GL_VIEWPORT, vp);
+  input_display_leave(drawn);
   if (!gluProject(x, y, z, m, p, vp, &wx, &wy, &wz)) return false;
   *column = (int)wx;
   *row_up = (int)wy;

@@ -23,9 +23,10 @@ void view_around_model(float lo[3], float hi[3]);
 // what the main graphics window of display 0 then shows: its size into *w
 // and *h and its RGB pixels, bottom row first.
 std::vector<unsigned char> model_window_redrawn(int *w, int *h);
-// The pixel (column, row up) of display 0's main graphics window where the
-// current view shows the point (x, y, z); false when it cannot be projected.
-bool graphics_pixel_of(double x, double y, double z, int *column, int *row_up);
+// The pixel (column, row up) of display dpy's main graphics window where
+// the current view shows the point (x, y, z); false when it cannot be
+// projected.
+bool graphics_pixel_of(double x, double y, double z, int *column, int *row_up, int dpy = 0);
 // Puts the real pointer (XTest) on pixel (x, y up) of display 0's graphics
 // window and waits until the client reads it there.
 void pointer_on_graphics(int x, int y);

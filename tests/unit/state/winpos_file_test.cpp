@@ -214,11 +214,13 @@ TEST(WinposManager, ThePsLineNamesTheManager) {
 
 // The windows shown as the registry asks, moved by the manager by (dx, dy).
 void shown_as_asked(Winpos_shown shown[WINPOS_ROWS], int dx, int dy) {
-  for (int r = 0; r < WINPOS_ROWS; r++) shown[r] = Winpos_shown{0, 0, 0, 0, 0, 0};
-  shown[0] = Winpos_shown{1, 1, 366 - dx, 0 - dy, 910, 1000};
-  shown[2] = Winpos_shown{1, 1, 0 - dx, 682 - dy, 400, 300};  // Command, where it was asked
-  shown[3] = Winpos_shown{1, 0, 500, 400, 350, 250};          // built, not shown
-  shown[15] = Winpos_shown{1, 1, 2000, 0, 200, 990};          // off any screen
+  for (int r = 0; r < WINPOS_ROWS; r++) shown[r] = Winpos_shown{0, 0, 0, 0, 0, 0, 0};
+  shown[0] = Winpos_shown{1, 1, 366 - dx, 0 - dy, 910, 1000, 1};
+  shown[2] = Winpos_shown{1, 1, 0 - dx, 682 - dy, 400, 300, 1};  // Command, where it was asked
+  shown[3] = Winpos_shown{1, 0, 500, 400, 350, 250, 1};          // shown once, closed since
+  shown[4] = Winpos_shown{1, 0, 0, 0, 300, 5, 0};     // built, never shown: the toolkit's sliver
+  shown[12] = Winpos_shown{1, 0, 0, 700, 300, 5, 0};  // a row of its own size, never shown
+  shown[15] = Winpos_shown{1, 1, 2000, 0, 200, 990, 1};  // off any screen
 }
 
 TEST_F(WinposFile, WritingGivesEveryRowItsLineAndReadsBack) {
@@ -340,12 +342,12 @@ TEST_F(WinposFile, SavingAsksBeforeOverwritingAndNamesTheFile) {
 TEST(WinposBackupCheck, OnlyTheCommandDialogAndTheFileSelectionMayStayUp) {
   Winpos_table t = built_in();
   Winpos_shown shown[WINPOS_ROWS] = {};
-  shown[0] = Winpos_shown{1, 1, 0, 0, 10, 10};   // the main window
-  shown[2] = Winpos_shown{1, 1, 0, 0, 10, 10};   // Command
-  shown[13] = Winpos_shown{1, 1, 0, 0, 10, 10};  // File Selection
-  shown[5] = Winpos_shown{1, 0, 0, 0, 10, 10};   // Data Reader, built and hidden
+  shown[0] = Winpos_shown{1, 1, 0, 0, 10, 10, 1};   // the main window
+  shown[2] = Winpos_shown{1, 1, 0, 0, 10, 10, 1};   // Command
+  shown[13] = Winpos_shown{1, 1, 0, 0, 10, 10, 1};  // File Selection
+  shown[5] = Winpos_shown{1, 0, 0, 0, 10, 10, 1};   // Data Reader, built and hidden
   EXPECT_EQ(winpos_check_dialogs(&t, shown), 1);
-  shown[10] = Winpos_shown{1, 1, 0, 0, 10, 10};
+  shown[10] = Winpos_shown{1, 1, 0, 0, 10, 10, 1};
   testing::internal::CaptureStderr();
   EXPECT_EQ(winpos_check_dialogs(&t, shown), -1);
   std::string err = testing::internal::GetCapturedStderr();

@@ -54,4 +54,33 @@ TEST(Winpos, PositionsScaleFromTheBuiltInScreen) {
   EXPECT_TRUE(same(rows[2], Winpos_geometry{-1, -1, -1, -1}));
 }
 
+// Placed on a 1024 x 768 screen beside a detached display at 500x768+524+0.
+TEST(Winpos, AWindowUnderTheDetachedDisplayMovesClearKeepingItsSize) {
+  const Winpos_geometry display = {500, 768, 524, 0};
+  struct Case {
+    const char *row;
+    Winpos_geometry given, placed;
+  } cases[] = {
+      {"the main window under its left part", {410, 768, 329, 0}, {410, 768, 114, 0}},
+      {"clear of it already", {410, 768, 100, 0}, {410, 768, 100, 0}},
+      {"touching its edge", {410, 768, 114, 0}, {410, 768, 114, 0}},
+      {"nearer its right side: no room there, so left",
+       {300, 240, 700, 528}, {300, 240, 224, 528}},
+      {"too wide for any place beside it stays", {600, 768, 300, 0}, {600, 768, 300, 0}},
+      {"of the toolkit's size", {-1, -1, 600, 100}, {-1, -1, 600, 100}},
+      {"of the toolkit's place", {300, 240, -1, -1}, {300, 240, -1, -1}},
+  };
+  for (const Case &c : cases) {
+    Winpos_geometry row = c.given;
+    winpos_keep_clear(&row, 1024, 768, display);
+    EXPECT_TRUE(same(row, c.placed))
+        << c.row << ": " << row.width << "x" << row.height << "+" << row.x << "+" << row.y;
+  }
+  // A display of smaller height leaves room below it, the nearer place.
+  Winpos_geometry row = {300, 200, 600, 300};
+  winpos_keep_clear(&row, 1024, 768, Winpos_geometry{400, 400, 524, 0});
+  EXPECT_TRUE(same(row, Winpos_geometry{300, 200, 600, 400}))
+      << row.width << "x" << row.height << "+" << row.x << "+" << row.y;
+}
+
 }  // namespace
