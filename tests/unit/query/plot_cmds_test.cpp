@@ -93,7 +93,8 @@ TEST_F(PlotCmds, PlayedFileMakesAPlotterAssignsSavesAndLoadsCurves) {
 
   // Each played line is recorded as it runs; the new plotter's selection
   // (with the curve the fixture selected) is recorded by new_plot, and the
-  // lists the file left once playback stopped by the refresh after it.
+  // lists the file left once playback stopped by the refresh after it; the
+  // refused width line as a comment, so that the record replays past it.
   EXPECT_EQ(recorded(),
             "plot: select_begin\n 0\nplot: select_end\n"
             "curve: select_begin\n 1\ncurve: select_end\n"
@@ -104,7 +105,7 @@ TEST_F(PlotCmds, PlayedFileMakesAPlotterAssignsSavesAndLoadsCurves) {
             "curve: load " + c + "\n"
             "plot: select_begin\n 1\nplot: select_end\n"
             "curve: select_begin\n 2\ncurve: select_end\n"
-            "plot: width 0.005\n");
+            "# refused: plot: width 0.005\n");
 }
 
 TEST_F(PlotCmds, SelectionsAreRecordedTenPositionsToALine) {
