@@ -41,6 +41,7 @@
 #include "ui/mainwin_state.h"
 #include "xm_lists.h"
 #include "xt_shell.h"
+#include "xtest_pointer.h"
 
 namespace {
 
