@@ -30,12 +30,12 @@
 #include "view/viewports.h"
 
 // An enter event asks for the loop of the current edit mode (the
-// interaction loop, or the annotation, plotter or viewport move loop, or a
-// surface pick); the main loop starts it (gwin_start_interaction) once the
-// event's dispatch is over.  So an enter seen while a command file plays, a
-// server connects or the program ends (the quit lets pending events run
-// before it exits, among them the enter a closing dialog over the graphics
-// area leaves) never holds that operation until the pointer leaves.
+// interaction loop, or the annotation, plotter or viewport move loop); the
+// main loop starts it (gwin_start_interaction) once the event's dispatch is
+// over.  So an enter seen while a command file plays, a server connects or
+// the program ends (the quit lets pending events run before it exits, among
+// them the enter a closing dialog over the graphics area leaves) never holds
+// that operation until the pointer leaves.
 static int Interaction_requested = 0;
 
 // The interaction loop serves the pointer in the window unless the current
@@ -52,10 +52,13 @@ static void run_mode_loop() {
     plotter_move_manage(3);
   else if (Current_mode == 3)
     annotation_move_manage(3);
-  else if (Surf_restricted_emitter != 0)
-    create_surf_emitter();
   else if (interaction_wanted())
     movmnt(&Vewglb, What_trans);
+}
+
+// The edit mode whose loop an enter asks for takes the window's input.
+static bool mode_loop_wanted() {
+  return Current_mode == 3 || Current_mode == 4 || Current_mode == 5;
 }
 
 void gwin_start_interaction() {
@@ -64,6 +67,9 @@ void gwin_start_interaction() {
   int b1, b2, b3, x, y;
   // The pointer may have left again while the request waited.
   if (get_mouse_info(Gwxmain[0], &b1, &b2, &b3, &x, &y, 0) == 1) run_mode_loop();
+  // A mode's screen is drawn afresh (its frozen scene taken) the first time
+  // its loop runs after another mode's: the mode counts as drawn after it.
+  Last_current_mode = Current_mode;
 }
 
 void gwin_leaveECB(Widget, XtPointer, XEvent *, Boolean *) { Interaction_requested = 0; }
@@ -95,12 +101,16 @@ void gwin_enterECB(Widget, XtPointer, XEvent *, Boolean *) {
     copy_to_backbuffer();
   else if (Last_current_mode == 3 && Current_mode != 3)
     Place_text = 0;
-  if (Current_mode == 3 || Current_mode == 4 || Current_mode == 5 ||
-      Surf_restricted_emitter != 0 || interaction_wanted())
+  const bool mode_loop = mode_loop_wanted();
+  // A surface pick armed from a panel starts at once: it ends on any event
+  // it does not serve (a leave, an expose, an enter elsewhere).
+  if (!mode_loop && Surf_restricted_emitter != 0)
+    create_surf_emitter();
+  else if (mode_loop || interaction_wanted())
     Interaction_requested = 1;
   for (GLenum err = glGetError(); err != GL_NO_ERROR; err = glGetError())
     fprintf(stderr, "GL error %d has occured\n", (int)err);
-  Last_current_mode = Current_mode;
+  if (!mode_loop) Last_current_mode = Current_mode;
 }
 
 void gwin_track_key_state(int type, unsigned long keysym) {
