@@ -478,7 +478,6 @@ void display_flipbook_pix() {
     glPopMatrix();
     glPixelZoom(1.0f, 1.0f);
   }
-  flipbook_playback_step();
 }
 
 void draw_flipbook_status_gl(float first, float last, float step, float value) {

@@ -194,7 +194,9 @@ int set_flipbook_time_from_glimra(float step);
 // 1 with the factors when either differs from 1 by at least 0.5 %, else 0
 // (the pages are drawn unzoomed).
 int flipbook_pixel_zoom(int window_width, int window_height, float *zx, float *zy);
-// Draws the current pixel page into the current window, then one step.
+// Draws the current pixel page into the current window.  A redraw shows
+// the page that is current; only a step (a single step, a page chosen, the
+// auto-play step of the redraw) moves to another.
 void display_flipbook_pix();
 // The playback step itself: repeat, then wrap or bounce within the range.
 void flipbook_playback_step();

@@ -222,7 +222,7 @@ int save_flipbook_pages_as_images(const char *prefix, int format, int frames, in
   (void)frames;
   int pages = 0, repeat = 1;
   flipbook_frames_to_save(&pages, &repeat);
-  const int was_running = Flprun, direction = Flipbook_state.direction;
+  const int was_running = Flprun;
   const int was_animating = Ani_is_running, was_auto = Flpaut;
   Flpaut = 0;
   if (!Flprun) start_flipbook_run(0, 0);
@@ -237,7 +237,6 @@ int save_flipbook_pages_as_images(const char *prefix, int format, int frames, in
   for (Flipbook_page_rec *p = Flipbook_state.first; p && result == 1; p = p->next) {
     if (!in_show_range(p)) continue;
     set_flipbook_time(p->step_value, 0.0f, 1);
-    Flipbook_state.direction = 0;
     for (int k = 0; k < repeat; k++) {
       char name[IMAGE_TEXT + 16];
       snprintf(name, sizeof name, "%s_%.4d", prefix, ++frame);
@@ -249,7 +248,6 @@ int save_flipbook_pages_as_images(const char *prefix, int format, int frames, in
         break;
       }
     }
-    Flipbook_state.direction = direction;
   }
   win.leave();
   Ani_is_running = was_animating;

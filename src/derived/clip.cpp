@@ -16,6 +16,7 @@
 //   (the names of new intersect parts: "part info one", derived_road.h)
 #include "derived/clip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -267,15 +268,23 @@ bool hidden_by_clip(int type) {
          type == PART_ISOSURFACE || (type >= PART_ELEVATED && type <= PART_SUBSET);
 }
 
+// The sides p2 - p1 and p3 - p1 of a plane tool's settings a and their
+// cross product, the plane's normal.
+template <typename T>
+void plane_sides(const float *a, T u[3], T v[3], T n[3]) {
+  const float *p1 = &a[SLOT_TOOL_P1], *p2 = &a[SLOT_TOOL_P2], *p3 = &a[SLOT_TOOL_P3];
+  for (int k = 0; k < 3; k++) u[k] = (T)p2[k] - p1[k], v[k] = (T)p3[k] - p1[k];
+  n[0] = u[1] * v[2] - u[2] * v[1];
+  n[1] = u[2] * v[0] - u[0] * v[2];
+  n[2] = u[0] * v[1] - u[1] * v[0];
+}
+
 // A plane tool whose three points lie on one line (or coincide) defines no
 // plane: warned of, naming the points.
 bool plane_degenerate(const float *a) {
   const float *p1 = &a[SLOT_TOOL_P1], *p2 = &a[SLOT_TOOL_P2], *p3 = &a[SLOT_TOOL_P3];
   float u[3], v[3], n[3];
-  for (int k = 0; k < 3; k++) u[k] = p2[k] - p1[k], v[k] = p3[k] - p1[k];
-  n[0] = u[1] * v[2] - u[2] * v[1];
-  n[1] = u[2] * v[0] - u[0] * v[2];
-  n[2] = u[0] * v[1] - u[1] * v[0];
+  plane_sides(a, u, v, n);
   const float nn = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
   const float uu = u[0] * u[0] + u[1] * u[1] + u[2] * u[2];
   const float vv = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
@@ -290,6 +299,87 @@ bool plane_degenerate(const float *a) {
   return true;
 }
 
+// Why an intersect clip made of a plane came back empty, from the nodes of
+// the parts it was made from: 1 some node lies on the plane (within its
+// finite rectangle, when finite) and so the plane meets elements only along
+// their faces, edges or nodes; -1 every node lies to one side (the plane
+// misses the model); 0 neither can be told.
+int empty_plane_cause(const Part_rec *clip) {
+  const float *a = clip->attributes;
+  const float *p1 = &a[SLOT_TOOL_P1], *p2 = &a[SLOT_TOOL_P2], *p3 = &a[SLOT_TOOL_P3];
+  double u[3], v[3], n[3];
+  plane_sides(a, u, v, n);
+  const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  if (!(len > 0)) return 0;
+  // The finite plane's rectangle: p1, p2, p3 and the corner across from p2.
+  const bool finite = our_rint(a[CLIP_SLOT_FINITE]) == 1;
+  double rlo[3], rhi[3];
+  for (int k = 0; k < 3; k++) {
+    const double c4 = (double)p1[k] + p3[k] - p2[k];
+    rlo[k] = std::min({(double)p1[k], (double)p2[k], (double)p3[k], c4});
+    rhi[k] = std::max({(double)p1[k], (double)p2[k], (double)p3[k], c4});
+  }
+  double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+  bool any = false;
+  for (int c = 0; c < clip->children_count; c++) {
+    const Part_rec *q = part_by_number(clip->children[c]);
+    if (!q || !q->coords) continue;
+    for (int i = 1; i <= q->node_count; i++)
+      for (int k = 0; k < 3; k++) {
+        lo[k] = any ? std::min(lo[k], (double)q->coords[i][k]) : q->coords[i][k];
+        hi[k] = any ? std::max(hi[k], (double)q->coords[i][k]) : q->coords[i][k];
+        any = true;
+      }
+  }
+  if (!any) return 0;
+  const double size = std::sqrt((hi[0] - lo[0]) * (hi[0] - lo[0]) + (hi[1] - lo[1]) * (hi[1] - lo[1]) +
+                                (hi[2] - lo[2]) * (hi[2] - lo[2]));
+  const double eps = 1e-5 * (size > 0 ? size : 1.0);
+  bool below = false, above = false;
+  for (int c = 0; c < clip->children_count; c++) {
+    const Part_rec *q = part_by_number(clip->children[c]);
+    if (!q || !q->coords) continue;
+    for (int i = 1; i <= q->node_count; i++) {
+      const float *x = q->coords[i];
+      const double d =
+          ((x[0] - p1[0]) * n[0] + (x[1] - p1[1]) * n[1] + (x[2] - p1[2]) * n[2]) / len;
+      if (d < -eps) {
+        below = true;
+      } else if (d > eps) {
+        above = true;
+      } else {
+        bool inside = true;
+        for (int k = 0; finite && k < 3; k++)
+          inside = inside && x[k] >= rlo[k] - eps && x[k] <= rhi[k] + eps;
+        if (inside) return 1;
+        below = above = true;  // beside the rectangle: no side can be told
+      }
+    }
+  }
+  return below != above ? -1 : 0;
+}
+
+// The warning of an intersect clip that came back empty, saying why.
+void warn_empty_clip(int number) {
+  const Part_rec *p = part_by_number(number);
+  const int kind = p ? kind_of(p->attributes) : -1;
+  const int cause =
+      kind == CLIP_TOOL_PLANE || kind == CLIP_TOOL_XYZ ? empty_plane_cause(p) : -1;
+  if (cause == -1) {
+    derived_warn_outside("The clip tool", number);
+    return;
+  }
+  std::vector<int> parents(p->children, p->children + p->children_count);
+  char text[400];
+  snprintf(text, sizeof text,
+           cause == 1 ? "WARNING: The clip plane only touches the model's elements along their "
+                        "faces, edges or nodes (extent %s): it cuts none, part %d is empty."
+                      : "WARNING: The clip plane cuts no element of the model (extent %s): "
+                        "part %d is empty.",
+           derived_extent_text(parents).c_str(), number);
+  caddtxt(text);
+}
+
 // One new part of a cycle.
 struct Made {
   int number;
@@ -298,8 +388,8 @@ struct Made {
 };
 
 // Ranges, names, geometry, results and display objects of a cycle's parts;
-// an empty intersection is warned of as lying outside the model unless the
-// tool itself was already reported (outside_warning false).
+// an empty intersection is warned of, with its cause, unless the tool itself
+// was already reported (outside_warning false).
 void finish_cycle(const std::vector<Made> &made, const char *name, bool outside_warning) {
   std::vector<int> numbers, loaded;
   for (const Made &m : made) numbers.push_back(m.number);
@@ -310,7 +400,7 @@ void finish_cycle(const std::vector<Made> &made, const char *name, bool outside_
       char server_name[PART_NAME_TEXT];
       status = derived_part_info_one(Isockt[m.c], m.number, server_name, 79);
       derived_name_part(m.number, name ? name : status == -1 ? "2D clip part - empty" : server_name);
-      if (status == -1 && outside_warning && !derived_link_lost(m.c)) derived_warn_outside("The clip tool", m.number);
+      if (status == -1 && outside_warning && !derived_link_lost(m.c)) warn_empty_clip(m.number);
     }
     if (status != -1) loaded.push_back(m.number);
   }

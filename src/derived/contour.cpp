@@ -518,6 +518,7 @@ void derived_client_rebuild(int i, int type, void (*rebuild)(int i),
   rebuild(i);
   p = parts[i];
   const int number = p->number;
+  part_name_follow_geometry(number);
   for (int k = 0; k < Num_p_loaded; k++) {
     Part_rec *c = parts[k];
     if (!c || c->group || c->copy_of != number) continue;

@@ -341,6 +341,7 @@ void modify_tensor_glyph(int i) {
   const std::string name = p->name;
   derived_dependency_begin(number);
   tensor_glyph_request(number, p->case_index, -1, p->attributes, name.c_str(), s, false);
+  part_name_follow_geometry(number);
   derived_dependency_end();
   make_tensor_glyphs(number);
 }

@@ -7,6 +7,7 @@
 //   the name still fits in 49 characters.
 #include "model/part_table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "base/defaults.h"
 #include "base/huge_pages.h"
 #include "base/screen.h"
+#include "model/part_attr.h"
 #include "model/variables.h"
 
 Part_rec *parts[MAX_PARTS + 1];
@@ -404,6 +406,37 @@ void part_name_store(Part_rec *p, const char *desc) {
   for (int n : numbers)
     if (n == p->number) return;
   numbers.push_back(p->number);
+}
+
+void part_name_follow_geometry(int number) {
+  if (number <= 0 || number >= MAX_PART_NUMBER || !valid_index(Part_cross[number])) return;
+  const int i = Part_cross[number];
+  Part_rec *p = parts[i];
+  switch (p->type) {
+    case PART_CLIP: case PART_CONTOUR: case PART_ISOSURFACE: case PART_ISOVOLUME:
+    case PART_ELEVATED: case PART_DEVELOPED: case PART_SUBSET: case PART_TENSOR:
+      break;
+    default:
+      return;
+  }
+  static const char mark[] = " - empty";
+  const size_t mark_len = sizeof mark - 1;
+  std::string name = p->name;
+  // A suffix that made the name unique (" ->> 0007") stands after the mark.
+  if (name.size() > 9 && name.compare(name.size() - 9, 4, " ->>") == 0) name.resize(name.size() - 9);
+  const bool marked = name.size() > mark_len &&
+                      name.compare(name.size() - mark_len, mark_len, mark) == 0;
+  const bool empty = p->node_count == 0 && p->element_count == 0;
+  if (marked == empty) return;
+  if (marked)
+    name.resize(name.size() - mark_len);
+  else
+    name.resize(std::min(name.size(), (size_t)PART_NAME_USED - 1 - mark_len)), name += mark;
+  char desc[PART_NAME_TEXT];
+  snprintf(desc, sizeof desc, "%s", name.c_str());
+  modify_partname_to_be_unique(desc, i);
+  part_name_store(p, desc);
+  Rebuild_part_list = 1;  // the part lists show the new name
 }
 
 int part_unique_suffix_counter() { return Unique_counter; }

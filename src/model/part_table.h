@@ -202,6 +202,12 @@ void modify_partname_to_be_unique(char *desc, int i);
 // name in use.  Every name of a record in the table is given through it
 // (its part number set first), so that modify_partname_to_be_unique sees it.
 void part_name_store(Part_rec *p, const char *desc);
+// The " - empty" mark that ends the name of a part a server computes
+// (clips, isosurfaces, contours, elevated and developed surfaces, subsets,
+// tensor glyphs) follows the part once its geometry is built again: added
+// when it has neither nodes nor elements, taken off when it has some (the
+// name made unique again).  Other parts, and names already right, are left.
+void part_name_follow_geometry(int number);
 // The suffix counter's next value (tests read it).
 int part_unique_suffix_counter();
 

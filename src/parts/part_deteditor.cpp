@@ -6,6 +6,7 @@
 // and are replaced here on every reload of the selection.
 #include "parts/part_deteditor.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -459,8 +460,13 @@ void part_refresh_after_create(int type, int refresh_lists) {
   int count = 0;
   std::vector<int> numbers(MAX_PART_NUMBER), positions(MAX_PART_NUMBER);
   newest_created_parts(&count, numbers.data(), positions.data(), 0);
+  // The main list shows the new parts selected, and the record selects what
+  // it shows: the panels act next on those parts, live and on replay.
+  int rows = count;
+  if (count > 0 && Part_detedit_windep.main_select_positions)
+    rows = Part_detedit_windep.main_select_positions(count, positions.data());
   if (Part_detedit_windep.main_select) Part_detedit_windep.main_select();
-  if (count > 0) part_rec_selparts(CMD_CAT_PART, count, numbers.data(), 0);
+  if (rows > 0) part_rec_selparts(CMD_CAT_PART, std::min(rows, count), numbers.data(), 0);
 }
 
 int part_var_updtneeded() {

@@ -75,6 +75,9 @@ struct Part_detedit_windep_hooks {
   void (*show_parents)(int count, const int *numbers);   // main list's parent marks
   void (*part_show)();                          // redraws the Selected Part(s) window
   void (*main_select)();                        // mainprt_list_select(1)
+  // Selects in the main list the rows of the top-level positions (0-based,
+  // as newest_created_parts gives them), alone; the number of rows selected.
+  int (*main_select_positions)(int count, const int *positions);
   // selected_parts of the part lists (0 main, 2 the editor's): 1 when rows are selected.
   int (*selection)(int code, int *count, int **internal, int **numbers);
 };

@@ -340,6 +340,7 @@ void modify_part(int n, int force, int update_traces) {
     Calls.load_part(n);
     Calls.shrink(n);
     rebuild_labels(n);
+    part_name_follow_geometry(n);
   }
   Calls.get_results(n);
   Calls.make_part(n);
@@ -467,6 +468,34 @@ void modify_parts_results() {
     refresh_copies_of(p->number, changed, model_or_discrete);
   }
   rebuild_dependants_of_models(changed, {false, true});
+}
+
+void rebuild_parts_using_variable(int id, int palette) {
+  if (Num_p_loaded <= 0 || id < 0) return;
+  Changed changed(MAX_PARTS, 0);
+  bool any = false;
+  for (int i = 0; i < Num_p_loaded; i++) {
+    Part_rec *p = parts[i];
+    if (!p || p->group || p->copy_of || slot(p, SLOT_ACTIVE) == 0 || not_loaded(p)) continue;
+    const bool uses = slot(p, SLOT_DISPLACE_BY) == id ||
+                      (slot(p, SLOT_NODE_SIZE_BY) != 0 && slot(p, SLOT_NODE_VARIABLE) == id) ||
+                      (p->type == PART_ARROW && slot(p, SLOT_CREATE_VARIABLE) == id) ||
+                      (palette > 0 && slot(p, SLOT_COLORBY_PALETTE) == palette);
+    if (!uses) continue;
+    any = true;
+    // An arrow part is computed by its server from the variable.
+    if (p->type == PART_ARROW) {
+      rebuild_dependant(i, DEP_ARROW, {false, true});
+    } else {
+      Calls.make_part(p->number);
+      if (p->solid_built) Calls.make_part_solid(p->number);
+    }
+    changed[i] = 1;
+    refresh_copies_of(p->number, changed, [](const Part_rec *) { return true; });
+  }
+  if (!any) return;
+  rebuild_dependants_of_models(changed, {false, true});
+  Calls.redraw();
 }
 
 // ---- phase angle ---------------------------------------------------------------------

@@ -40,6 +40,11 @@ void modify_all_parts(int force);
 // and rebuilds the model parts whose drawing depends on values, and their
 // dependants.
 void modify_parts_results();
+// After variable id was activated (its values loaded into the parts):
+// rebuilds every part whose drawing uses it, displaced by it, sized by it,
+// an arrow part of it or coloured by its palette (palette id, 0 none), and
+// their dependants, and redraws when any was.
+void rebuild_parts_using_variable(int id, int palette);
 // Recomputes the shown variable from the complex variable at the phase
 // angle (degrees) for every visible part coloured by it that holds both
 // halves of the complex values, rebuilds those parts and redraws once.

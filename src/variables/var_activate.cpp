@@ -329,6 +329,9 @@ int var_active(int by_name, int quiet) {
       Variables[r].active = 1;
       mark_menus();
       var_make_palettes(Variables[r], 1);
+      // Parts set to be displaced, sized or coloured by it while it was
+      // inactive are drawn from its values now.
+      rebuild_parts_using_variable(id, type == 0 || type == 1 ? Variables[r].palette_id : 0);
     }
     unset_working_cursor();
   }

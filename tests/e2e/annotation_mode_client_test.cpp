@@ -18,56 +18,6 @@
 
 namespace {
 
-// The highlight colour of the selected mode's selector ("mediumspringgreen").
-const unsigned long Highlight = 0x00fa9a;
-
-// Where (root pixels) the centre of the annotation mode's selector is: the
-// selector right below the highlighted part mode's one in their column.
-// False when the selectors cannot be found.
-bool annotation_selector(const std::string &display, int *x, int *y) {
-  int gx = 0, gy = 0, gw = 0, gh = 0;
-  if (!qtest::graphics_window_rect(display, &gx, &gy, &gw, &gh)) return false;
-  Display *d = XOpenDisplay(display.c_str());
-  if (!d) return false;
-  const Window root = DefaultRootWindow(d);
-  // The selectors stand left of the graphics area, beside it.
-  XImage *img = XGetImage(d, root, 0, gy, (unsigned)gx, (unsigned)gh, AllPlanes, ZPixmap);
-  int hx = -1, hy = -1;
-  for (int py = 0; img && py < gh && hx < 0; py++)
-    for (int px = 0; px < gx && hx < 0; px++)
-      if ((XGetPixel(img, px, py) & 0xffffff) == Highlight) hx = px + 2, hy = gy + py + 2;
-  if (img) XDestroyImage(img);
-  bool found = false;
-  if (hx >= 0) {
-    // The deepest window under the highlight: the part mode's selector.
-    Window at = root, child = 0;
-    int cx = 0, cy = 0;
-    while (XTranslateCoordinates(d, root, at, hx, hy, &cx, &cy, &child) && child) at = child;
-    Window r = 0, parent = 0, *kids = nullptr;
-    unsigned n = 0;
-    if (XQueryTree(d, at, &r, &parent, &kids, &n)) XFree(kids);
-    kids = nullptr;
-    if (parent && XQueryTree(d, parent, &r, &parent, &kids, &n)) {
-      XWindowAttributes part;
-      XGetWindowAttributes(d, at, &part);
-      Window next = 0;
-      int next_y = 0;
-      for (unsigned k = 0; k < n; k++) {
-        XWindowAttributes a;
-        XGetWindowAttributes(d, kids[k], &a);
-        if (a.map_state == IsViewable && a.y > part.y && (!next || a.y < next_y))
-          next = kids[k], next_y = a.y;
-      }
-      XWindowAttributes a;
-      found = next && XGetWindowAttributes(d, next, &a) &&
-              XTranslateCoordinates(d, next, root, a.width / 2, a.height / 2, x, y, &child);
-      XFree(kids);
-    }
-  }
-  XCloseDisplay(d);
-  return found;
-}
-
 class AnnotationModeClient : public qtest::ModelClientTest {};
 
 TEST_F(AnnotationModeClient, TheFrozenSceneIsThePictureThatWasOnScreen) {
@@ -75,7 +25,7 @@ TEST_F(AnnotationModeClient, TheFrozenSceneIsThePictureThatWasOnScreen) {
   ASSERT_TRUE(before.ok());
 
   int x = 0, y = 0;
-  ASSERT_TRUE(annotation_selector(c_->xvfb.display(), &x, &y));
+  ASSERT_TRUE(qtest::mode_selector(c_->xvfb.display(), 1, &x, &y));
   qtest::RunOptions on_client;
   on_client.env["DISPLAY"] = c_->xvfb.display();
   ASSERT_EQ(qtest::run_program({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(x),

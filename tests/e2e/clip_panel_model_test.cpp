@@ -195,4 +195,20 @@ TEST_F(ClipPanelModel, TheToggleNeedsASelectionAndABoxIsNeverAnIntersection) {
   EXPECT_EQ(qtest::error_box_text(), "");
 }
 
+// A clip made from the panel with two zones selected: the main list then
+// shows the new clip alone, the selection the record names, so that a
+// panel's next change reaches, live and on replay, the part the list shows.
+TEST_F(ClipPanelModel, TheNewPartIsWhatTheListShowsAndTheRecordSelects) {
+  select_parts({parts[0]->number, parts[1]->number});
+  choose(Featintr_cliptype_menu, 10, "Plane");
+  const int before = Num_p_loaded;
+  const std::string made = qtest::recorded_lines([] { press_create(); });
+  ASSERT_EQ(Num_p_loaded, before + 1) << qtest::error_box_text() << log();
+  const int clip = parts[before]->number;
+  EXPECT_EQ(qtest::main_list_selected_numbers(), std::vector<int>{clip});
+  const std::string selects = "part: select_begin\n " + std::to_string(clip) + "\npart: select_end\n";
+  ASSERT_GE(made.size(), selects.size());
+  EXPECT_EQ(made.substr(made.size() - selects.size()), selects) << made;
+}
+
 }  // namespace

@@ -2,9 +2,11 @@
 // window with the mixed model read by the real stand-in server: a variable
 // name the case lacks is an error naming it, answered "ERROR" over the
 // driver link of a client of the same case; an isosurface beyond the
-// variable's range, a clip outside the model, a plane of three points on
-// one line and trace seeds outside the model each make their empty part and
-// a warning in the message window that says why.
+// variable's range, a clip outside the model, a clip plane lying along
+// element faces, a plane of three points on one line and trace seeds
+// outside the model each make their empty part and a warning in the message
+// window that says why; an empty clip moved onto the model loses the empty
+// mark of its name, and gains it back when moved off.
 #include <gtest/gtest.h>
 
 #include <Xm/Text.h>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/mainwin_state.h"
 #include "base/screen.h"
 #include "case_servers.h"
 #include "client_proc.h"
@@ -24,6 +27,7 @@
 #include "model_window_test.h"
 #include "ui/message_window.h"
 #include "variables/var_gather.h"
+#include "xm_lists.h"
 #include "xt_shell.h"
 
 namespace {
@@ -91,6 +95,13 @@ TEST_F(EmptyPartsModel, ToolsThatMeetNothingMakeAnEmptyPartAndSayWhy) {
         "clip: plane 1 100 0 0", "clip: plane 2 100 1 0", "clip: plane 3 100 0 1",
         "clip: plane_extents infinite", "clip: domain intersect", "clip: create"},
        "WARNING: The clip tool lies outside the model (extent x ", true},
+      {"plane along element faces",
+       {"part: select_begin", " 1", "part: select_end", "clip: begin", "clip: tool plane",
+        "clip: plane 1 0 0 2", "clip: plane 2 1 0 2", "clip: plane 3 0 1 2",
+        "clip: plane_extents infinite", "clip: domain intersect", "clip: create"},
+       "WARNING: The clip plane only touches the model's elements along their faces, edges or "
+       "nodes (extent x ",
+       true},
       {"plane of points on one line",
        {"part: select_begin", " 1", "part: select_end", "clip: begin", "clip: tool plane",
         "clip: plane 1 0 0 0", "clip: plane 2 1 1 1", "clip: plane 3 2 2 2",
@@ -115,6 +126,42 @@ TEST_F(EmptyPartsModel, ToolsThatMeetNothingMakeAnEmptyPartAndSayWhy) {
     const std::string said = messages().substr(shown);
     EXPECT_NE(said.find(c.warning), std::string::npos) << said;
   }
+}
+
+// A clip made empty and then moved onto the model: its name loses the
+// empty mark, in the record and in the main part list, and gains it back
+// when moved off again.
+TEST_F(EmptyPartsModel, AClipsNameFollowsWhetherItIsEmpty) {
+  const int before = Num_p_loaded;
+  for (const std::string &line :
+       {"part: select_begin", " 1", "part: select_end", "clip: begin", "clip: tool plane",
+        "clip: plane 1 0 0 2", "clip: plane 2 1 0 2", "clip: plane 3 0 1 2",
+        "clip: plane_extents infinite", "clip: domain intersect", "clip: create"})
+    ASSERT_EQ(run(line), 1) << line;
+  ASSERT_EQ(Num_p_loaded, before + 1);
+  const int clip = parts[before]->number;
+  const auto listed = [] {
+    std::string all;
+    for (const std::string &row : qtest::xm_list_items(Main_part_list)) all += row + "\n";
+    return all;
+  };
+  const auto move_to = [&](const char *z) {
+    for (const std::string &line :
+         {std::string("part: select_begin"), " " + std::to_string(clip), std::string("part: select_end"),
+          std::string("part: modify_begin"), std::string("clip: plane 1 0 0 ") + z,
+          std::string("clip: plane 2 1 0 ") + z, std::string("clip: plane 3 0 1 ") + z,
+          std::string("part: modify_end")})
+      ASSERT_EQ(run(line), 1) << line;
+  };
+  EXPECT_STREQ(part_by_number(clip)->name, "2D clip part - empty");
+  ASSERT_NO_FATAL_FAILURE(move_to("0.5"));
+  EXPECT_GT(part_by_number(clip)->element_count, 0);
+  EXPECT_STREQ(part_by_number(clip)->name, "2D clip part");
+  EXPECT_NE(listed().find(" 2D clip part\n"), std::string::npos) << listed();
+  ASSERT_NO_FATAL_FAILURE(move_to("2"));
+  EXPECT_EQ(part_by_number(clip)->element_count, 0);
+  EXPECT_STREQ(part_by_number(clip)->name, "2D clip part - empty");
+  EXPECT_NE(listed().find(" 2D clip part - empty\n"), std::string::npos) << listed();
 }
 
 }  // namespace

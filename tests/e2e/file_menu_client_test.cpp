@@ -3,8 +3,10 @@
 // in process), and File > Quit... in the real client with two cases,
 // chosen with the pointer and the keyboard on its own X server and
 // confirmed with Return, ends the client with status 0, tells both servers
-// to exit (none is left running) and removes the session record; an
-// "exit:" line of a command file does the same without asking.
+// to exit (none is left running) and removes the session record, in every
+// edit mode and with the pointer resting over the graphics area as the
+// confirmation closes; an "exit:" line of a command file does the same
+// without asking.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -102,6 +104,18 @@ class FileMenuQuit : public testing::Test {
         xdotool({"search", "--sync", "--onlyvisible", "--name", "^" + title + "$"}, &ok);
     return ok ? out.substr(0, out.find('\n')) : "";
   }
+  // File > Quit... chosen with the real pointer and keys: "File" stands
+  // first in the menu bar at the main window's top left, its "Quit..." row
+  // answers its mnemonic.  Each step its own call: chained after a window,
+  // xdotool would send the events to that window instead of pressing the
+  // real pointer and keys.  The confirmation's window, "" when none shows.
+  std::string open_quit_confirmation(const std::string &main_window) {
+    bool ok = false;
+    xdotool({"mousemove", "--sync", "--window", main_window, "15", "10"}, &ok);
+    if (ok) xdotool({"click", "1"}, &ok);
+    if (ok) xdotool({"key", "q"}, &ok);
+    return ok ? window("Quit Confirmation") : "";
+  }
   // True once the graphics area shows the model and stays the same.
   bool model_drawn() {
     std::string previous;
@@ -150,17 +164,7 @@ TEST_F(FileMenuQuit, QuitEndsTheClientAndEveryServerItStarted) {
   const std::string main_window = window("Quivane");
   ASSERT_FALSE(main_window.empty());
   bool ok = false;
-  // "File" stands first in the menu bar at the window's top left; its
-  // "Quit..." row answers its mnemonic.  Each step its own call: chained
-  // after a window, xdotool would send the events to that window instead
-  // of pressing the real pointer and keys.
-  xdotool({"mousemove", "--sync", "--window", main_window, "15", "10"}, &ok);
-  ASSERT_TRUE(ok);
-  xdotool({"click", "1"}, &ok);
-  ASSERT_TRUE(ok);
-  xdotool({"key", "q"}, &ok);
-  ASSERT_TRUE(ok);
-  const std::string confirm = window("Quit Confirmation");
+  const std::string confirm = open_quit_confirmation(main_window);
   ASSERT_FALSE(confirm.empty()) << "the confirmation is shown";
   EXPECT_TRUE(client_->running()) << "nothing ends before the answer";
   xdotool({"windowfocus", "--sync", confirm}, &ok);
@@ -172,6 +176,59 @@ TEST_F(FileMenuQuit, QuitEndsTheClientAndEveryServerItStarted) {
   expect_every_server_told_to_exit();
   EXPECT_TRUE(session_records(servers_.tmp_dir()).empty()) << "the session record is removed";
 }
+
+// Quit in each edit mode, the pointer resting over the graphics area when
+// the confirmation closes: the window under the pointer then gets an enter,
+// which must not hold the quit in the mode's loop until the pointer leaves.
+class FileMenuQuitInMode : public FileMenuQuit, public testing::WithParamInterface<int> {};
+
+TEST_P(FileMenuQuitInMode, QuitEndsAtOnceWithThePointerOverTheGraphicsArea) {
+  const int mode = GetParam();  // the mode selector: 0 part, 1 annot, 2 plot, 3 viewport
+  start();
+  ASSERT_TRUE(servers_.wait_started(2)) << client_->err();
+  ASSERT_TRUE(model_drawn()) << client_->out() << client_->err();
+  const std::string main_window = window("Quivane");
+  ASSERT_FALSE(main_window.empty());
+  bool ok = false;
+  if (mode != 0) {
+    int x = 0, y = 0;
+    ASSERT_TRUE(qtest::mode_selector(xvfb_.display(), mode, &x, &y));
+    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)}, &ok);
+    ASSERT_TRUE(ok);
+    xdotool({"click", "1"}, &ok);
+    ASSERT_TRUE(ok);
+  }
+  int gx = 0, gy = 0, gw = 0, gh = 0;
+  ASSERT_TRUE(qtest::graphics_window_rect(xvfb_.display(), &gx, &gy, &gw, &gh));
+  // The mode's loop runs while the pointer is in the graphics area; the
+  // pointer then goes to File > Quit....
+  xdotool({"mousemove", "--sync", std::to_string(gx + gw / 2), std::to_string(gy + gh / 2)}, &ok);
+  ASSERT_TRUE(ok);
+  const std::string confirm = open_quit_confirmation(main_window);
+  ASSERT_FALSE(confirm.empty()) << "the confirmation is shown";
+  // The confirmation over the graphics area, the pointer on it.
+  const int cx = gx + gw / 4, cy = gy + gh / 4;
+  xdotool({"windowmove", "--sync", confirm, std::to_string(cx), std::to_string(cy)}, &ok);
+  ASSERT_TRUE(ok);
+  xdotool({"mousemove", "--sync", std::to_string(cx + 20), std::to_string(cy + 20)}, &ok);
+  ASSERT_TRUE(ok);
+  xdotool({"windowfocus", "--sync", confirm}, &ok);
+  ASSERT_TRUE(ok);
+  xdotool({"key", "Return"}, &ok);
+  ASSERT_TRUE(ok);
+
+  EXPECT_EQ(client_->wait_exit(std::chrono::seconds(20)), 0)
+      << "the client did not end with the pointer resting over the graphics area\n"
+      << client_->err();
+  expect_every_server_told_to_exit();
+}
+
+std::string mode_name(const testing::TestParamInfo<int> &i) {
+  static const char *const names[] = {"Part", "Annot", "Plot", "VPort"};
+  return names[i.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, FileMenuQuitInMode, testing::Values(0, 1, 2, 3), mode_name);
 
 // An "exit:" line of a played command file quits without asking, as the
 // confirmation was left (both toggles off).

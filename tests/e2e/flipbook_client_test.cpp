@@ -271,6 +271,45 @@ TEST_F(FlipbookSeries, ARestoredPagesFileIsDrawnOverTheWindow) {
   ASSERT_EQ(send("anim_flipbook: delete_all_pages"), "ok");
 }
 
+// A saved image of a playing pixel flipbook is the page the window shows,
+// and saving leaves that page shown: a redraw shows the current page, only
+// a step moves to another.
+TEST_F(FlipbookSeries, ASavedPixelPageIsThePageShown) {
+  qtest::write_file(files_->file("shown.pages"), qtest::two_pixel_pages());
+  const std::string dir = files_->file("shown");
+  ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+  ASSERT_NO_FATAL_FAILURE(lines({"anim_flipbook: run_type off",
+                                 "anim_flipbook: restore_images " + files_->file("shown.pages"),
+                                 "anim_flipbook: run_type step", "file: image_format tiff"}));
+  // The middle and the bottom row's colour of a picture, as 0xRRGGBB.
+  auto colours = [](const qtest::Pixels &p) {
+    auto rgb = [&](int x, int y) {
+      const unsigned char *q = p.at(x, y);
+      return (q[0] > 128 ? 0xff0000 : 0) | (q[1] > 128 ? 0xff00 : 0) | (q[2] > 128 ? 0xff : 0);
+    };
+    return std::make_pair(rgb(p.w / 2, p.h / 2), rgb(p.w / 2, p.h - 1 - p.h / 12));
+  };
+  const std::pair<int, int> want[2] = {{0xff0000, 0xff0000}, {0x0000ff, 0x00ff00}};
+  // Each page twice, so that a save that stepped would show in either order.
+  for (int k : {1, 0, 0, 1}) {
+    SCOPED_TRACE(k);
+    ASSERT_EQ(send("anim_flipbook: page " + std::to_string(k)), "ok") << c_->client->err();
+    const qtest::Pixels before = qtest::read_pixels(shot("shown" + std::to_string(k)));
+    ASSERT_TRUE(before.ok());
+    EXPECT_EQ(colours(before), want[k]);
+    const std::string name = dir + "/p" + std::to_string(k);
+    ASSERT_NO_FATAL_FAILURE(lines({"file: image_file " + name, "file: save_image"}));
+    const qtest::Pixels saved = qtest::read_pixels(name + ".tif");
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(colours(saved), want[k]) << "the saved page";
+    const qtest::Pixels after = qtest::read_pixels(shot("after" + std::to_string(k)));
+    ASSERT_TRUE(after.ok());
+    EXPECT_EQ(colours(after), want[k]) << "the page shown after the save";
+  }
+  ASSERT_NO_FATAL_FAILURE(lines({"file: image_format sgi_rgb", "anim_flipbook: run_type off",
+                                 "anim_flipbook: delete_all_pages"}));
+}
+
 // Object pages through a full backup: the restored session replays the
 // pages' own recorded blocks, the pictures of before.
 TEST_F(FlipbookSeries, ObjectPagesComeBackFromAnArchive) {
@@ -307,9 +346,8 @@ TEST_F(FlipbookSeries, ObjectPagesComeBackFromAnArchive) {
 // window; the colour EPS renders the same colours; a scale factor outside
 // (0, 1] fails the save and writes nothing.
 TEST_F(FlipbookSeries, PixelPagesSaveAsARasterPostScriptPage) {
-  // One pixel page, stretched over the window whenever it is drawn (a
-  // playing flipbook steps to its next page at every redraw).
-  qtest::write_file(files_->file("raster.pages"), qtest::two_pixel_pages(true));
+  // Page 1 of two, stretched over the window whenever it is drawn.
+  qtest::write_file(files_->file("raster.pages"), qtest::two_pixel_pages());
   ASSERT_NO_FATAL_FAILURE(lines({"anim_flipbook: run_type off",
                                  "anim_flipbook: restore_images " + files_->file("raster.pages"),
                                  "anim_flipbook: run_type step",

@@ -167,7 +167,7 @@ class PlotterModePointer : public qtest::ModelWindowTest {
       done = true;
     });
     std::string rec = qtest::recorded_lines([&done] {
-      qtest::inproc_wait_for([&done] { return done.load(); }, 120000);
+      qtest::inproc_main_loop_for([&done] { return done.load(); }, 120000);
       qtest::inproc_wait_for([] { return false; }, 200);
     });
     driver.join();

@@ -29,11 +29,37 @@
 #include "view/ui/zclip_section.h"
 #include "view/viewports.h"
 
-// An enter event asks for the interaction loop; the main loop starts it
-// (gwin_start_interaction) once the event's dispatch is over, so that an
-// enter seen while a command file plays or a server connects does not hold
+// An enter event asks for the loop of the current edit mode (the
+// interaction loop, or the annotation, plotter or viewport move loop); the
+// main loop starts it (gwin_start_interaction) once the event's dispatch is
+// over.  So an enter seen while a command file plays, a server connects or
+// the program ends (the quit lets pending events run before it exits, among
+// them the enter a closing dialog over the graphics area leaves) never holds
 // that operation until the pointer leaves.
 static int Interaction_requested = 0;
+
+// The interaction loop serves the pointer in the window unless the current
+// edit mode or a load in progress takes the window's input.
+static bool interaction_wanted() {
+  return Current_mode != 3 && Current_mode != 4 && Current_mode != 5 &&
+         Surf_restricted_emitter == 0 && !Loading_flipbook && !Loading_flippix;
+}
+
+static void run_mode_loop() {
+  if (Current_mode == 5)
+    viewport_move_manage(3);
+  else if (Current_mode == 4)
+    plotter_move_manage(3);
+  else if (Current_mode == 3)
+    annotation_move_manage(3);
+  else if (interaction_wanted())
+    movmnt(&Vewglb, What_trans);
+}
+
+// The edit mode whose loop an enter asks for takes the window's input.
+static bool mode_loop_wanted() {
+  return Current_mode == 3 || Current_mode == 4 || Current_mode == 5;
+}
 
 void gwin_start_interaction() {
   if (!Interaction_requested) return;
@@ -41,7 +67,10 @@ void gwin_start_interaction() {
   int b1, b2, b3, x, y;
   // The pointer may have left again while the request waited.
   const int d = Dpy_input;
-  if (get_mouse_info(Gwxmain[d], &b1, &b2, &b3, &x, &y, d) == 1) movmnt(&Vewglb, What_trans);
+  if (get_mouse_info(Gwxmain[d], &b1, &b2, &b3, &x, &y, d) == 1) run_mode_loop();
+  // A mode's screen is drawn afresh (its frozen scene taken) the first time
+  // its loop runs after another mode's: the mode counts as drawn after it.
+  Last_current_mode = Current_mode;
 }
 
 void gwin_leaveECB(Widget, XtPointer, XEvent *, Boolean *) { Interaction_requested = 0; }
@@ -61,13 +90,6 @@ static bool pointer_rests_in_graphics(int dpy) {
     w = child;
   }
   return false;
-}
-
-// The interaction loop serves the pointer in the window unless the current
-// edit mode or a load in progress takes the window's input.
-static bool interaction_wanted() {
-  return Current_mode != 3 && Current_mode != 4 && Current_mode != 5 &&
-         Surf_restricted_emitter == 0 && !Loading_flipbook && !Loading_flippix;
 }
 
 void gwin_resume_interaction() {
@@ -95,19 +117,16 @@ void gwin_enterECB(Widget w, XtPointer, XEvent *, Boolean *) {
     copy_to_backbuffer();
   else if (Last_current_mode == 3 && Current_mode != 3)
     Place_text = 0;
-  if (Current_mode == 5)
-    viewport_move_manage(3);
-  else if (Current_mode == 4)
-    plotter_move_manage(3);
-  else if (Current_mode == 3)
-    annotation_move_manage(3);
-  else if (Surf_restricted_emitter != 0)
+  const bool mode_loop = mode_loop_wanted();
+  // A surface pick armed from a panel starts at once: it ends on any event
+  // it does not serve (a leave, an expose, an enter elsewhere).
+  if (!mode_loop && Surf_restricted_emitter != 0)
     create_surf_emitter();
-  else if (interaction_wanted())
+  else if (mode_loop || interaction_wanted())
     Interaction_requested = 1;
   for (GLenum err = glGetError(); err != GL_NO_ERROR; err = glGetError())
     fprintf(stderr, "GL error %d has occured\n", (int)err);
-  Last_current_mode = Current_mode;
+  if (!mode_loop) Last_current_mode = Current_mode;
 }
 
 void gwin_track_key_state(int type, unsigned long keysym) {

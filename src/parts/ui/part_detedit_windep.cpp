@@ -930,6 +930,10 @@ static void sensitive(int control, int on) {
 
 static void show_parents(int count, const int *numbers) { mainprt_show_parentpart_indicator(count, numbers); }
 static void main_select() { mainprt_list_select(1); }
+static int main_select_positions(int count, const int *positions) {
+  const int rows = select_parts_by_internal_num(PLIST_MAIN, count, positions, 0);
+  return rows < 0 ? 0 : rows;
+}
 static int immediate() { return Detedit_immed_mode; }
 static void select_last() {
   if (!Parts_listw || Deted_part_mapcnt <= 0) return;
@@ -949,6 +953,7 @@ void part_detedit_windep_install() {
   Part_detedit_windep.show_parents = show_parents;
   Part_detedit_windep.part_show = part_show;
   Part_detedit_windep.main_select = main_select;
+  Part_detedit_windep.main_select_positions = main_select_positions;
   Part_detedit_windep.selection = selected_parts;
   Part_apply_windep.editor_up = editor_up;
   Part_apply_windep.editor_immediate = immediate;

@@ -17,6 +17,7 @@
 #include "client/startup.h"
 #include "harness.h"
 #include "render/display.h"
+#include "ui/event_loop.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
 #include "ui/mainwin_state.h"
@@ -161,15 +162,26 @@ bool inproc_main_window(int width, int height, const std::vector<std::string> &a
 
 bool inproc_built_elsewhere(Widget w) { return w && Dpys[0] && XtDisplay(w) != Dpys[0]; }
 
-bool inproc_wait_for(const std::function<bool()> &pred, int timeout_ms) {
+// The steps of the event loop until pred holds: an event dispatched, and
+// with main_loop what the main loop does after each.
+static bool event_steps(const std::function<bool()> &pred, int timeout_ms, bool main_loop) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (!pred()) {
     if (std::chrono::steady_clock::now() >= deadline) return wait_timed_out(timeout_ms);
     XSync(Dpys[0], False);
     if (!XtAppPending(App_con)) XtAppAddTimeOut(App_con, 10, [](XtPointer, XtIntervalId *) {}, nullptr);
     XtAppProcessEvent(App_con, XtIMAll);
+    if (main_loop && Main_loop_after_event) Main_loop_after_event();
   }
   return true;
+}
+
+bool inproc_wait_for(const std::function<bool()> &pred, int timeout_ms) {
+  return event_steps(pred, timeout_ms, false);
+}
+
+bool inproc_main_loop_for(const std::function<bool()> &pred, int timeout_ms) {
+  return event_steps(pred, timeout_ms, true);
 }
 
 bool inproc_events_handled(int timeout_ms) {

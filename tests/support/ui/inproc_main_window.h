@@ -32,6 +32,9 @@ bool inproc_test_ran_alone(int width, int height, const std::vector<std::string>
 bool inproc_built_elsewhere(Widget w);
 // Dispatches the client's events until pred() holds or timeout_ms passes.
 bool inproc_wait_for(const std::function<bool()> &pred, int timeout_ms = 5000);
+// The same as the client's main loop runs it: after each event, the work
+// the main loop starts (the loop of the edit mode an enter asked for).
+bool inproc_main_loop_for(const std::function<bool()> &pred, int timeout_ms = 5000);
 // Dispatches the client's events until every X event the server had sent
 // it when called (those of programs that have finished sending, xdotool's
 // among them) has been handled; false when that takes over timeout_ms.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <utility>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -314,6 +315,56 @@ bool graphics_window_rect(const std::string &display, int *x, int *y, int *width
   }
   XCloseDisplay(dpy);
   return f.w != 0;
+}
+
+}  // namespace qtest
+
+namespace qtest {
+
+bool mode_selector(const std::string &display, int k, int *x, int *y) {
+  // The highlight colour of the selected mode's selector ("mediumspringgreen").
+  const unsigned long highlight = 0x00fa9a;
+  int gx = 0, gy = 0, gw = 0, gh = 0;
+  if (k < 0 || !graphics_window_rect(display, &gx, &gy, &gw, &gh)) return false;
+  Display *d = XOpenDisplay(display.c_str());
+  if (!d) return false;
+  const Window root = DefaultRootWindow(d);
+  XImage *img = XGetImage(d, root, 0, gy, (unsigned)gx, (unsigned)gh, AllPlanes, ZPixmap);
+  int hx = -1, hy = -1;
+  for (int py = 0; img && py < gh && hx < 0; py++)
+    for (int px = 0; px < gx && hx < 0; px++)
+      if ((XGetPixel(img, px, py) & 0xffffff) == highlight) hx = px + 2, hy = gy + py + 2;
+  if (img) XDestroyImage(img);
+  bool found = false;
+  if (hx >= 0) {
+    // The deepest window under the highlight: the part mode's selector;
+    // its viewable siblings below it, top to bottom, are the others.
+    Window at = root, child = 0;
+    int cx = 0, cy = 0;
+    while (XTranslateCoordinates(d, root, at, hx, hy, &cx, &cy, &child) && child) at = child;
+    Window r = 0, parent = 0, *kids = nullptr;
+    unsigned n = 0;
+    if (XQueryTree(d, at, &r, &parent, &kids, &n)) XFree(kids);
+    kids = nullptr;
+    if (parent && XQueryTree(d, parent, &r, &parent, &kids, &n)) {
+      XWindowAttributes part;
+      XGetWindowAttributes(d, at, &part);
+      std::vector<std::pair<int, Window>> below;
+      for (unsigned j = 0; j < n; j++) {
+        XWindowAttributes a;
+        XGetWindowAttributes(d, kids[j], &a);
+        if (a.map_state == IsViewable && a.y > part.y) below.push_back({a.y, kids[j]});
+      }
+      std::sort(below.begin(), below.end());
+      const Window want = k == 0 ? at : k <= (int)below.size() ? below[k - 1].second : 0;
+      XWindowAttributes a;
+      found = want && XGetWindowAttributes(d, want, &a) &&
+              XTranslateCoordinates(d, want, root, a.width / 2, a.height / 2, x, y, &child);
+      XFree(kids);
+    }
+  }
+  XCloseDisplay(d);
+  return found;
 }
 
 }  // namespace qtest

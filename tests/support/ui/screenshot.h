@@ -38,6 +38,12 @@ bool graphics_window_ppm(const std::string &display, const std::string &path,
 // Where the main graphics window's drawing area is on the screen (root
 // pixels of its top-left corner) and its size; true when it was found.
 bool graphics_window_rect(const std::string &display, int *x, int *y, int *width, int *height);
+// Where (root pixels) the centre of the main window's mode selector k is:
+// the selectors stand in a column left of the graphics area, the part
+// mode's first (0; annotation 1, plot 2, viewport 3, ...), and the selected
+// one is highlighted (the part mode's from the start, which this finds).
+// False when the selectors cannot be found.
+bool mode_selector(const std::string &display, int k, int *x, int *y);
 // Whether the screen of display shows text as XDrawString draws it in black
 // with the font named font on a lighter ground: somewhere every pixel of
 // its letters is black and every other pixel of its box (the font's height

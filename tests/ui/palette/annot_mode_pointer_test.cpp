@@ -153,7 +153,7 @@ class AnnotModePointer : public testing::Test {
       done = true;
     });
     std::string rec = qtest::recorded_lines([&done] {
-      qtest::inproc_wait_for([&done] { return done.load(); }, 120000);
+      qtest::inproc_main_loop_for([&done] { return done.load(); }, 120000);
       qtest::inproc_wait_for([] { return false; }, 200);
     });
     driver.join();
