@@ -40,7 +40,9 @@ int Realtime_clip_ext_part = -1;
 
 namespace {
 
-Realtime_clip_state_rec Rt = {-1, -1, 0, 0, 0, {{0}}, 0, -1, -1, 0, 0, -1, -1, -1, -1, 0, 0, 0};
+const Realtime_clip_state_rec Rt_initial = {-1, -1, 0, 0, 0, {{0}}, 0, -1, -1,
+                                            0,  0,  -1, -1, -1, -1, 0, 0, 0};
+Realtime_clip_state_rec Rt = Rt_initial;
 
 Part_rec *clip_part() { return part_by_number(Realtime_clip_ext_part); }
 
@@ -581,6 +583,8 @@ int clip_realtime_from_keyframe(int n, const float a[3], const float b[3], const
 }
 
 int realtime_clip_last_part() { return Rt.clip_part; }
+
+void realtime_clip_reset() { Rt = Rt_initial; }
 
 int realtime_clip_part_num(int event) {
   if (Do_realtime_clips == -1) return -1;

@@ -100,6 +100,9 @@ int clip_realtime_from_keyframe(int n, const float a[3], const float b[3], const
 int realtime_clip_part_num(int event);
 // The part number of the last interactive clip (kept after its end), -1 none.
 int realtime_clip_last_part();
+// Forgets the interactive clip's state, its last part among it (a part
+// table reset, tests).
+void realtime_clip_reset();
 // Installs the hooks through which the tool drags, the picks and the
 // Transformation Editor reach the interactive clip.
 void clip_realtime_install();

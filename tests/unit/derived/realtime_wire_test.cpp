@@ -60,6 +60,7 @@ class RealtimeWire : public DerivedRoadTest {
   void TearDown() override {
     for (CaseLink *l : links) l->peer.close_all();
     end_realtime_clips();
+    realtime_clip_reset();
     iso_realtime_reset();
     Viewport_current = 0;
     realtime_buffers_free();
@@ -147,6 +148,7 @@ TEST_F(RealtimeWire, TheFollowedQueryIsFoundAgainAfterADeletion) {
   Play_file_no_update = 1;  // the deletions redraw nothing here
   float attr[QUERY_CREATE_ATTRIBUTES];
   memcpy(attr, Query_create_defaults, sizeof attr);
+  attr[QC_TYPE] = QUERY_DISTANCE;
   attr[QC_PART_ID] = 7;
   attr[QC_VARIABLE] = -1;
   for (int constraint : {QUERY_LINE_TOOL, QUERY_1D_PART, QUERY_1D_PART}) {

@@ -14,6 +14,7 @@
 #include "client/command_dlog.h"
 #include "case_peer.h"
 #include "cmd_lines.h"
+#include "derived/clip_realtime.h"
 #include "derived/derived_road.h"
 #include "model/part_attr.h"
 #include "model/variables.h"
@@ -55,6 +56,8 @@ class DerivedRoadTest : public PartsTest {
  protected:
   void SetUp() override {
     PartsTest::SetUp();
+    // No interactive clip of an earlier test's part of the same number.
+    realtime_clip_reset();
     Road_log = &log_;
     Derived_road_calls = Derived_road_hooks{};
     Derived_road_calls.many_parts_minmax = [](int n, const int *v) { road_note("minmax", n, v); };

@@ -53,10 +53,12 @@ class QueryView : public QueryTest {
     QueryTest::SetUp();
     kept_connections_ = Number_CaseMap_connections;
     memcpy(kept_history_, CaseMap_Connection_history, sizeof kept_history_);
+    memcpy(kept_defaults_, Query_create_defaults, sizeof kept_defaults_);
   }
   void TearDown() override {
     Number_CaseMap_connections = kept_connections_;
     memcpy(CaseMap_Connection_history, kept_history_, sizeof kept_history_);
+    memcpy(Query_create_defaults, kept_defaults_, sizeof kept_defaults_);
     Query_default_description[0] = '\0';
     QueryTest::TearDown();
   }
@@ -78,6 +80,7 @@ class QueryView : public QueryTest {
  private:
   int kept_connections_ = 0;
   int kept_history_[CASEMAP_HISTORY][2];
+  float kept_defaults_[QUERY_CREATE_ATTRIBUTES];
 };
 
 void expect_same(const Query_rec *a, const Query_rec *b, bool scenario) {
