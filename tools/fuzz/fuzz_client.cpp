@@ -505,12 +505,14 @@ std::vector<Sequence> sequences(const std::string &dir) {
       {"a user-defined image window of no pixels", read_lines(),
        {{"file: image_to_file ON", "ok"}, {image, "ok"}, {"file: image_format jpeg", "ok"},
         {"file: image_window_size user_defined", "ok"},
-        {"file: image_window_xy -2147483648 -2147483648", "ok"}, {"file: save_image", "ERROR"},
-        {"file: image_window_xy 0 0", "ok"}, {"file: save_image", "ERROR"},
-        {"file: image_window_xy 640 -1", "ok"}, {"file: save_image", "ERROR"},
+        // A size below 1 is refused where it is given; the window's size,
+        // not set, stays and is saved.
+        {"file: image_window_xy -2147483648 -2147483648", "ERROR"}, {"file: save_image", "ok"},
+        {"file: image_window_xy 0 0", "ERROR"}, {"file: save_image", "ok"},
+        {"file: image_window_xy 640 -1", "ERROR"}, {"file: save_image", "ok"},
         {"file: image_to_file OFF", "ok"}, {"file: image_to_printer ON", "ok"},
         {"file: image_printer_command true", "ok"},
-        {"file: image_window_xy -2147483648 -2147483648", "ok"}, {"file: save_image", "ERROR"},
+        {"file: image_window_xy -2147483648 -2147483648", "ERROR"}, {"file: save_image", "ok"},
         {"file: image_window_xy 64 48", "ok"}, {"file: save_image", "ok"}}},
       {"a flipbook movie of a huge user-defined window", moving_lines(), flipbook},
       // Nobody continues a played file for a driver: the line fails there.
