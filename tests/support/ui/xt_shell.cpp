@@ -162,6 +162,31 @@ std::string xt_take_error() {
   return text;
 }
 
+std::string xt_take_whole_error() {
+  if (!Err_dialog || !XtIsManaged(Err_dialog)) return "";
+  XmString s = nullptr;
+  XtVaGetValues(Disperr_errlabel, XmNlabelString, &s, nullptr);
+  std::string out;
+  XmStringContext context = nullptr;
+  if (s && XmStringInitContext(&context, s)) {
+    char *text = nullptr;
+    XmStringCharSet tag = nullptr;
+    XmStringDirection direction;
+    Boolean separator = False;
+    while (XmStringGetNextSegment(context, &text, &tag, &direction, &separator)) {
+      out += text ? text : "";
+      if (separator) out += ' ';
+      XtFree(text);
+      XtFree(tag);
+    }
+    XmStringFreeContext(context);
+  }
+  if (s) XmStringFree(s);
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  XtUnmanageChild(Err_dialog);
+  return out;
+}
+
 bool xt_ui_shell() {
   XtShell &s = xt_shell();
   if (!s.ok) return false;

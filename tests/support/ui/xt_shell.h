@@ -79,6 +79,9 @@ std::string xt_label_text(Widget w);
 // The text of the error box when it is shown ("ERROR: ..."), which is then
 // taken down; "" when no error is shown.
 std::string xt_take_error();
+// The whole text of the error box, every line of a long text with its break
+// read as a blank, which is then taken down; "" when no error is shown.
+std::string xt_take_whole_error();
 
 // The shell ready for the main window's pieces: its colours read and the
 // installation directory set to the source tree's home.  False without a shell.

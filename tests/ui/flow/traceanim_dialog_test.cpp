@@ -24,36 +24,6 @@
 
 namespace {
 
-// The whole text of the error box, every line of it with the breaks read
-// as blanks (long texts are broken into lines), which is then taken down;
-// "" when no error is shown.
-std::string take_whole_error() {
-  if (!Err_dialog || !XtIsManaged(Err_dialog)) return "";
-  XmString s = nullptr;
-  XtVaGetValues(Disperr_errlabel, XmNlabelString, &s, nullptr);
-  std::string out;
-  XmStringContext context = nullptr;
-  if (s && XmStringInitContext(&context, s)) {
-    char *text = nullptr;
-    XmStringCharSet tag = nullptr;
-    XmStringDirection dir;
-    Boolean separator = False;
-    while (XmStringGetNextSegment(context, &text, &tag, &dir, &separator)) {
-      out += text ? text : "";
-      if (separator) out += '\n';
-      XtFree(text);
-      XtFree(tag);
-    }
-    XmStringFreeContext(context);
-  }
-  XmStringFree(s);
-  while (!out.empty() && out.back() == '\n') out.pop_back();
-  XtUnmanageChild(Err_dialog);
-  for (char &c : out)
-    if (c == '\n') c = ' ';
-  return out;
-}
-
 class TraceAnimDialog : public testing::Test {
  protected:
   void SetUp() override {
@@ -182,7 +152,7 @@ TEST_F(TraceAnimDialog, SizeByListsTheActiveVariablesOfItsKind) {
   vars.clear();
   // No active scalar: refused; the menu keeps showing Scalar until refilled.
   XtarvOptionMenuSetState(Traceanim_hdsizeby_optmen, Traceanim_hdrepsizby_menu, 1, 1);
-  EXPECT_EQ(take_whole_error(),
+  EXPECT_EQ(qtest::xt_take_whole_error(),
             "ERROR: No scalar variables currently activated. Please activate the one you wish "
             "to use.");
   EXPECT_EQ(setting(AT_HEAD_SIZE_BY), 0.0f);
@@ -226,7 +196,7 @@ TEST_F(TraceAnimDialog, GetDefaultsWithoutAnimatedTracesChangesNoField) {
   std::string rec =
       qtest::recorded_lines([] { qtest::xt_activate(Traceanim_defaults_button); });
   EXPECT_EQ(rec, "");
-  EXPECT_EQ(take_whole_error(),
+  EXPECT_EQ(qtest::xt_take_whole_error(),
             "ERROR: Please make sure the 'Animate' toggle is on for at least one particle trace "
             "part.  Defaults are based on the trace(s).");
   EXPECT_EQ(qtest::xt_field_text(Traceanim_tracertime_text), "2.5000e+00");

@@ -162,33 +162,6 @@ TEST_F(HelpMenu, NoTopicGivesTheErrorBox) {
                                  "/doc/OnlineHelp/release_notes.pdf>\n");
 }
 
-// The whole text of the error box shown, its wrapped lines joined by
-// blanks; the box is taken down.  "" when none is shown.
-std::string error_box_text() {
-  if (!Err_dialog || !XtIsManaged(Err_dialog)) return "";
-  XmString s = nullptr;
-  XtVaGetValues(Disperr_errlabel, XmNlabelString, &s, nullptr);
-  std::string out;
-  XmStringContext context = nullptr;
-  if (s && XmStringInitContext(&context, s)) {
-    char *text = nullptr;
-    XmStringCharSet tag = nullptr;
-    XmStringDirection direction;
-    Boolean separator = False;
-    while (XmStringGetNextSegment(context, &text, &tag, &direction, &separator)) {
-      out += text ? text : "";
-      if (separator) out += " ";
-      XtFree(text);
-      XtFree(tag);
-    }
-    XmStringFreeContext(context);
-  }
-  if (s) XmStringFree(s);
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  XtUnmanageChild(Err_dialog);
-  return out;
-}
-
 // A viewer that cannot start is said in the error box, not only on standard
 // error: the viewer program the script names is not installed, or the
 // installation has no viewer script at all.
@@ -215,7 +188,7 @@ TEST_F(HelpMenu, AMissingViewerIsSaidInTheErrorBox) {
     snprintf(Quivane_home_directory, sizeof Quivane_home_directory, "%s", c.home.c_str());
     setenv("QUIVANE7_HELP_VIEWER", c.viewer, 1);
     qtest::xt_activate(Help_menu[6].widget);  // "User Manual Table of Contents..."
-    EXPECT_EQ(error_box_text(), c.error) << c.name;
+    EXPECT_EQ(qtest::xt_take_whole_error(), c.error) << c.name;
   }
   if (before)
     setenv("QUIVANE7_HELP_VIEWER", kept.c_str(), 1);
