@@ -65,20 +65,14 @@ bool RunningProgram::wait_for_out(const std::string &text, std::chrono::millisec
 }
 
 int RunningProgram::wait_exit(std::chrono::milliseconds timeout) {
-  auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (running()) {
-    if (std::chrono::steady_clock::now() >= deadline) return -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return status_;
+  if (running() && wait_child(pid_, (int)timeout.count(), &status_)) return status_;
+  return running() ? -1 : status_;
 }
 
 int RunningProgram::stop(int signo) {
-  if (running()) {
-    kill(pid_, signo);
-    int st = 0;
-    if (waitpid(pid_, &st, 0) == pid_) status_ = decode(st);
-  }
+  // A program that does not end on signo is killed after a grace time
+  // rather than hanging the test.
+  if (running()) status_ = end_child(pid_, signo, 20000);
   return status_;
 }
 

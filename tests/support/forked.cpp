@@ -61,23 +61,14 @@ ForkedChild::~ForkedChild() {
 
 int ForkedChild::wait(int ms) {
   if (pid_ <= 0) return -1;
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  int status = 0;
-  for (;;) {
-    pid_t r = waitpid(pid_, &status, WNOHANG);
-    if (r == pid_) break;
-    if (std::chrono::steady_clock::now() >= end) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-      pid_ = -1;
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  int status = -1;
+  if (!wait_child(pid_, ms, &status)) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    status = -1;
   }
   pid_ = -1;
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return -1;
+  return status;
 }
 
 std::string ForkedChild::out() const { return read_file(out_path_); }

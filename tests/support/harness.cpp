@@ -12,6 +12,7 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,10 +111,52 @@ Xvfb::Xvfb(int width, int height) {
 }
 
 Xvfb::~Xvfb() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+  if (pid_ > 0) end_child(pid_, SIGTERM, 10000);
+}
+
+static int decode_status(int st) {
+  if (WIFEXITED(st)) return WEXITSTATUS(st);
+  if (WIFSIGNALED(st)) return 128 + WTERMSIG(st);
+  return -1;
+}
+
+bool wait_pid_gone(pid_t pid, int ms) {
+  // A pidfd becomes readable when the process ends: the wait sleeps in poll
+  // until then or the deadline.
+  int pfd = (int)syscall(SYS_pidfd_open, pid, 0);
+  if (pfd < 0) return errno == ESRCH;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  struct pollfd p = {pfd, POLLIN, 0};
+  bool gone = false;
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now())
+                    .count();
+    int n = poll(&p, 1, (int)std::max<long long>(left, 0));
+    if (n > 0) gone = true;
+    if (n > 0 || left <= 0 || (n < 0 && errno != EINTR)) break;
   }
+  close(pfd);
+  return gone;
+}
+
+bool wait_child(pid_t pid, int ms, int *status) {
+  int st = 0;
+  pid_t r = waitpid(pid, &st, WNOHANG);
+  if (r == 0 && wait_pid_gone(pid, ms)) r = waitpid(pid, &st, 0);
+  if (r != pid) return false;
+  if (status) *status = decode_status(st);
+  return true;
+}
+
+int end_child(pid_t pid, int signo, int grace_ms) {
+  int status = -1;
+  kill(pid, signo);
+  if (wait_child(pid, grace_ms, &status)) return status;
+  kill(pid, SIGKILL);
+  int st = 0;
+  if (waitpid(pid, &st, 0) == pid) status = decode_status(st);
+  return status;
 }
 
 int free_tcp_port() {

@@ -58,6 +58,18 @@ class Xvfb {
 // A TCP port on the loopback interface that nothing listens on right now.
 int free_tcp_port();
 
+// Waits up to ms for the child pid to end, woken by its end (not by
+// polling): true with its exit status (or 128 + signal) in *status when it
+// ended and was reaped, false when it was still running at the deadline.
+bool wait_child(pid_t pid, int ms, int *status = nullptr);
+// Waits up to ms for any process (a child or not) to end, woken by its end:
+// true when it has ended (a child may still be a zombie to reap).
+bool wait_pid_gone(pid_t pid, int ms);
+// Ends the child pid: signo first, then SIGKILL when it has not gone within
+// grace_ms (a server that hangs in its own shutdown must not hang the
+// test). Its exit status as wait_child gives it.
+int end_child(pid_t pid, int signo, int grace_ms);
+
 struct RunResult {
   int status = -1;       // exit status, or 128 + signal, or -1 when it could not run
   bool timed_out = false;
