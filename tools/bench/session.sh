@@ -2,12 +2,13 @@
 # directory ($work), a private Xvfb, a client process ($cpid), all ended on
 # exit, and free TCP ports.
 
+. "$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/tests/support/xvfb_lib.sh"
 xpid=""
 cpid=""
 work=$(mktemp -d)
 session_end() {
   [ -n "$cpid" ] && kill "$cpid" 2>/dev/null && wait "$cpid" 2>/dev/null
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
+  xvfb_stop
   rm -rf "$work"
 }
 trap session_end EXIT
@@ -16,12 +17,7 @@ trap 'exit 1' INT TERM
 # Starts an Xvfb on a display it picks, with a screen of $1 (default
 # 1280x1024x24), and exports DISPLAY; 1 when none came.
 private_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" +extension GLX -nolisten tcp -noreset \
-       3>"$work/dpy" >/dev/null 2>&1 &
-  xpid=$!
-  for _ in $(seq 1 100); do [ -s "$work/dpy" ] && break; sleep 0.1; done
-  [ -s "$work/dpy" ] || { echo "Xvfb did not start" >&2; return 1; }
-  export DISPLAY=":$(head -n1 "$work/dpy")"
+  xvfb_start "${1:-1280x1024x24}"
 }
 
 # Makes $1 a home whose user has seen this version's release notes, so that

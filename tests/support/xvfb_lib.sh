@@ -1,0 +1,36 @@
+# Sourced by tests/support/with-xvfb.sh and tools/bench/session.sh: a
+# private Xvfb started and stopped without polling.
+
+# Starts an Xvfb with a screen of $1 (WxHxD) on a display it picks itself,
+# in the background ($xpid), and exports DISPLAY.  The display number comes
+# through a FIFO: the read returns when the server writes it, or at once
+# when the server dies first.  1 (with a message) when no display came.
+xvfb_start() {
+  local fifo num="" dir
+  dir=$(mktemp -d "${TMPDIR:-/tmp}/xvfb.XXXXXX") || return 1
+  fifo="$dir/displayfd"
+  mkfifo "$fifo" || { rm -rf "$dir"; return 1; }
+  Xvfb -displayfd 3 -screen 0 "$1" +extension GLX -nolisten tcp -noreset \
+       3>"$fifo" >/dev/null 2>&1 &
+  xpid=$!
+  read -r -t 30 num <"$fifo" || true
+  rm -rf "$dir"
+  if [ -z "$num" ]; then
+    echo "Xvfb did not report a display" >&2
+    return 1
+  fi
+  export DISPLAY=":$num"
+}
+
+# Stops the Xvfb of xvfb_start: SIGTERM, and SIGKILL when it has not ended
+# within 10 s (a server that hangs in its own shutdown must not hang the run).
+xvfb_stop() {
+  [ -n "${xpid:-}" ] || return 0
+  kill "$xpid" 2>/dev/null || { xpid=""; return 0; }
+  ( sleep 10; kill -KILL "$xpid" 2>/dev/null ) &
+  local killer=$!
+  wait "$xpid" 2>/dev/null
+  kill "$killer" 2>/dev/null
+  wait "$killer" 2>/dev/null
+  xpid=""
+}
