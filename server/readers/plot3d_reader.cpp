@@ -573,9 +573,17 @@ Ds_values values_later(const std::shared_ptr<Q_source> &source, const Value_form
       ds_grow_unfilled(out, (size_t)out_comps * n);  // the file gives every value
     else
       out->resize((size_t)out_comps * n);  // zero beyond the file's dimensions
+    // The components follow each other in the file, and are read side by side.
+    int64_t from[3];
+    float *to[3];
+    const int64_t prec = num_size(f.type);
+    for (int c = 0; c < comps; c++) {
+      from[c] = at + (int64_t)c * (int64_t)n * prec;
+      to[c] = out->data() + (size_t)c * n;
+    }
     std::lock_guard<std::mutex> hold(source->lock);
     source->err.clear();
-    if (source->in.seek(at) < 0 || source->in.read_floats(f, n * comps, out->data()) < 0) {
+    if (source->in.read_float_arrays(f, n, comps, from, to, nullptr) < 0) {
       fprintf(stderr, "%s\n", source->err.c_str());
       out->clear();
     }
