@@ -3,6 +3,8 @@
 // changes. Volume elements become faces, surfaces stay polygons or become
 // their edges, lines and points pass through as they are.
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "compute/compute.h"
 #include "compute/faces.h"
@@ -162,17 +164,18 @@ bool ds_rep_node_subset(const Ds_part_rec &p, const Ds_rep_rec &rep, Ds_ints *us
   if (!rep.x.empty() || rep.kind == DS_REP_FULL || rep.kind == DS_REP_BOUNDING_BOX ||
       rep.elements() == 0 || n <= 0)
     return false;
-  std::vector<unsigned char> held((size_t)n, 0);
-  size_t count = 0;
+  // A bit a node: an eighth of the memory of a byte a node, and the nodes
+  // held are found a word of 64 at a time (a border holds a few per cent).
+  std::vector<uint64_t> held(((size_t)n + 63) / 64, 0);
   for (int v : rep.conn)
-    if (v >= 0 && v < n && !held[v]) {
-      held[v] = 1;
-      count++;
-    }
+    if (v >= 0 && v < n) held[(size_t)v >> 6] |= uint64_t(1) << (v & 63);
+  size_t count = 0;
+  for (uint64_t w : held) count += (size_t)__builtin_popcountll(w);
   if (count == (size_t)n) return false;
   ds_grow_unfilled(used, count);
   size_t k = 0;
-  for (int v = 0; v < n; v++)
-    if (held[v]) (*used)[k++] = v;
+  for (size_t w = 0; w < held.size(); w++)
+    for (uint64_t bits = held[w]; bits; bits &= bits - 1)
+      (*used)[k++] = (int)(w * 64 + (size_t)__builtin_ctzll(bits));
   return true;
 }

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,14 +36,13 @@ void ds_big_free(void *p, size_t bytes);
 // Frees the blocks of huge pages a step dropped from the step cache left
 // for the next step read (ds_step_load keeps them) and it did not take.
 void ds_free_spares();
-// True while ds_grow_unfilled grows an array on this thread: the new
-// elements are left as the allocator gave them instead of zeroed.
-// (A function's own thread-local flag: an extern thread-local variable
-// reached from another library is not always resolved under the sanitizers.)
-inline bool &ds_leave_unfilled() {
-  static thread_local bool flag = false;
-  return flag;
-}
+// What a growth that leaves its new elements unwritten hands the allocator
+// for each of them (ds_grow_unfilled); it converts to a value only so that
+// the vector's insert compiles, and is never assigned.
+struct Ds_unfilled {
+  template <class T>
+  operator T() const { return T(); }
+};
 template <class T>
 struct Ds_alloc {
   using value_type = T;
@@ -54,17 +54,13 @@ struct Ds_alloc {
     return static_cast<T *>(ds_big_alloc(n * sizeof(T)));
   }
   void deallocate(T *p, size_t n) { ds_big_free(p, n * sizeof(T)); }
-  template <class U>
-  void construct(U *p) {
-    if (ds_leave_unfilled())
-      ::new ((void *)p) U;
-    else
-      ::new ((void *)p) U();
-  }
   template <class U, class... A>
   void construct(U *p, A &&...a) {
     ::new ((void *)p) U(std::forward<A>(a)...);
   }
+  // A value left unwritten (ds_grow_unfilled).
+  template <class U>
+  void construct(U *, Ds_unfilled) {}
   template <class U>
   bool operator==(const Ds_alloc<U> &) const { return true; }
   template <class U>
@@ -76,13 +72,33 @@ using Ds_ints = std::vector<int, Ds_alloc<int>>;
 // Grows v to n elements without zeroing the new ones, for a reader that
 // fills all of them at once: zeroing a multi-million node array first costs
 // as much as reading it. What it does not fill it must not leave to be read.
+// The new elements come from a range of Ds_unfilled values, whose
+// construction writes nothing: the growth is one allocation with no pass
+// over the elements (a resize tests the leave-unfilled flag at each one, a
+// pass as long as the read that follows).
+struct Ds_unfilled_range {
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = Ds_unfilled;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const Ds_unfilled *;
+  using reference = Ds_unfilled;
+  size_t at;
+  Ds_unfilled operator*() const { return {}; }
+  Ds_unfilled_range &operator++() {
+    ++at;
+    return *this;
+  }
+  Ds_unfilled_range operator++(int) { return {at++}; }
+  bool operator==(const Ds_unfilled_range &o) const { return at == o.at; }
+  bool operator!=(const Ds_unfilled_range &o) const { return at != o.at; }
+};
 template <class V>
 void ds_grow_unfilled(V *v, size_t n) {
-  struct Guard {
-    Guard() { ds_leave_unfilled() = true; }
-    ~Guard() { ds_leave_unfilled() = false; }
-  } unfilled;
-  v->resize(n);
+  if (n <= v->size()) {
+    v->resize(n);
+    return;
+  }
+  v->insert(v->end(), Ds_unfilled_range{v->size()}, Ds_unfilled_range{n});
 }
 
 // What one pass over a float array found (ds_scan_floats): how many of its

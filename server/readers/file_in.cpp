@@ -455,6 +455,46 @@ int File_in::read_floats(const Value_form &f, size_t count, float *dst, const Se
   return 0;
 }
 
+size_t File_in::read_some_at(int64_t at, void *dst, size_t n) const {
+  char *out = static_cast<char *>(dst);
+  while (n > 0) {
+    ssize_t got = pread(fd_, out, n, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    out += got;
+    at += got;
+    n -= (size_t)got;
+  }
+  return n;
+}
+
+int File_in::read_float_arrays(const Value_form &f, size_t count, int arrays, const int64_t *at,
+                               float *const *dst, const Seen_floats *seen) {
+  if (f.text || f.type != NUM_F32 || arrays < 2) {
+    for (int k = 0; k < arrays; k++)
+      if (seek(at[k]) < 0 || read_floats(f, count, dst[k], seen ? seen[k] : nullptr) < 0) return -1;
+    return 0;
+  }
+  // Runs that stay in the cache from the read to the swap and the look.
+  const size_t run = (256 << 10) / 4;
+  std::vector<size_t> short_by((size_t)arrays, 0);
+#pragma omp parallel for num_threads(arrays) schedule(static, 1) if (count >= run)
+  for (int k = 0; k < arrays; k++) {
+    for (size_t first = 0; first < count; first += run) {
+      const size_t n = std::min(run, count - first);
+      if (size_t missing = read_some_at(at[k] + (int64_t)first * 4, dst[k] + first, n * 4)) {
+        short_by[(size_t)k] = missing + (count - first - n) * 4;
+        break;
+      }
+      if (f.swap) swap_bytes(dst[k] + first, n, 4);
+      if (seen && seen[k]) seen[k](dst[k] + first, n);
+    }
+  }
+  for (int k = 0; k < arrays; k++)
+    if (short_by[(size_t)k]) return truncated(short_by[(size_t)k]);
+  return seek(at[arrays - 1] + (int64_t)count * 4);
+}
+
 int File_in::read_ints(const Value_form &f, size_t count, int *dst) {
   if (!f.text && f.type == NUM_I32) {
     if (read(dst, count * 4) != 0) return -1;

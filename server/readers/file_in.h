@@ -98,6 +98,15 @@ class File_in {
   // swapping and looking over it cost no pass of their own over memory.
   using Seen_floats = std::function<void(const float *run, size_t n)>;
   int read_floats(const Value_form &f, size_t count, float *dst, const Seen_floats &seen = nullptr);
+  // Arrays of count values each, array k from offset at[k] of a binary
+  // file into dst[k] (its runs to seen[k], if given, as read_floats gives
+  // them), leaving the read position after the last. A fresh array's pages
+  // are cleared by the kernel on their first touch, most of the time of
+  // such a read: single-precision arrays are read side by side, one thread
+  // each, so that their pages are cleared and filled at once. 0, or -1 with
+  // the failure of the first array that ran out reported.
+  int read_float_arrays(const Value_form &f, size_t count, int arrays, const int64_t *at,
+                        float *const *dst, const Seen_floats *seen);
   int read_ints(const Value_form &f, size_t count, int *dst);
   // count tuples of comps values, each component into its own array.
   int read_tuples(const Value_form &f, size_t count, int comps, float *const *dst);
@@ -105,6 +114,8 @@ class File_in {
  private:
   bool fill();         // more bytes into the buffer; false at the end
   size_t read_some(void *dst, size_t n);  // the bytes of n it could not read
+  // The same for n bytes from offset at, through the descriptor alone.
+  size_t read_some_at(int64_t at, void *dst, size_t n) const;
   int truncated(size_t short_by);         // the failure of a read that ran out
   bool skip_blanks();  // false at the end of the file
   template <class T>

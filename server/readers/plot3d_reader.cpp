@@ -427,16 +427,27 @@ int read_grid(File_in &in, const P3d_layout &L, Ds_case_rec *c) {
     // views' limit, its least and greatest), and the look is kept with the
     // part for the case's checks and extents.
     Ds_float_scan scans[3];
+    File_in::Seen_floats seen[3];
+    float *to[3];
     for (int a = 0; a < 3; a++) {
       if (a < L.dims) {
         ds_grow_unfilled(xyz[a], n);  // the file gives every value
         Ds_float_scan *s = &scans[a];
-        if (in.read_floats(f, n, xyz[a]->data(), [s](const float *run, size_t k) { ds_scan_floats(run, k, s); }) < 0)
-          return -1;
+        seen[a] = [s](const float *run, size_t k) { ds_scan_floats(run, k, s); };
       } else {
         xyz[a]->resize(n);  // zero beyond the file's dimensions
         ds_scan_floats(xyz[a]->data(), n, &scans[a]);
       }
+      to[a] = xyz[a]->data();
+    }
+    if (L.read_as == P3D_ASCII) {
+      for (int a = 0; a < L.dims; a++)
+        if (in.read_floats(f, n, to[a], seen[a]) < 0) return -1;
+    } else {
+      // The coordinates follow each other in the zone's record.
+      int64_t at[3];
+      for (int a = 0; a < L.dims; a++) at[a] = in.tell() + (int64_t)a * (int64_t)n * L.prec;
+      if (in.read_float_arrays(f, n, L.dims, at, to, seen) < 0) return -1;
     }
     // A point that cannot be drawn would blank the view of every case: the
     // first, and of its coordinates the first that is not finite.
@@ -562,9 +573,17 @@ Ds_values values_later(const std::shared_ptr<Q_source> &source, const Value_form
       ds_grow_unfilled(out, (size_t)out_comps * n);  // the file gives every value
     else
       out->resize((size_t)out_comps * n);  // zero beyond the file's dimensions
+    // The components follow each other in the file, and are read side by side.
+    int64_t from[3];
+    float *to[3];
+    const int64_t prec = num_size(f.type);
+    for (int c = 0; c < comps; c++) {
+      from[c] = at + (int64_t)c * (int64_t)n * prec;
+      to[c] = out->data() + (size_t)c * n;
+    }
     std::lock_guard<std::mutex> hold(source->lock);
     source->err.clear();
-    if (source->in.seek(at) < 0 || source->in.read_floats(f, n * comps, out->data()) < 0) {
+    if (source->in.read_float_arrays(f, n, comps, from, to, nullptr) < 0) {
       fprintf(stderr, "%s\n", source->err.c_str());
       out->clear();
     }

@@ -11,12 +11,14 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <sstream>
 
 #include "compute/compute.h"
 #include "harness.h"
 #include "model_fixtures.h"
 #include "plot3d_grid.h"
+#include "readers/file_in.h"
 #include "readers/readers.h"
 
 namespace {
@@ -994,6 +996,78 @@ TEST(ServerReaders, TwoHundredThousandOneNodeZonesAreEachRead) {
     EXPECT_EQ(k.parts[z].name, "Zone " + std::to_string(z + 1));
     ASSERT_EQ(k.parts[z].x.size(), 1u);
     EXPECT_EQ(k.parts[z].x[0], (float)z);
+  }
+}
+
+// Arrays read side by side give what reading them one after another gives:
+// the values (byte-swapped), the runs handed on, the place after the last,
+// and for a file cut inside an array the same failure. Arrays long enough
+// to go to threads of their own and arrays too short for that.
+TEST(ServerReaders, FloatArraysReadSideBySideAsOneAfterAnother) {
+  qtest::TempDir dir("sidebyside");
+  struct Case {
+    size_t count;
+    int64_t cut;  // bytes cut off the file's end
+  } cases[] = {{200000, 0}, {200000, 4 * 200000 + 4 * 100000 + 4}, {200000, 7}, {500, 0}, {500, 4 * 500 + 8}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + " values an array, " + std::to_string(c.cut) + " bytes cut");
+    const std::string name = dir.file("arrays" + std::to_string(c.count) + "_" + std::to_string(c.cut));
+    const int64_t head = 12;  // bytes before the first array
+    {
+      std::vector<uint32_t> words(3 + 3 * c.count + 1);
+      for (size_t i = 0; i < words.size(); i++) {
+        float v = (float)i * 0.25f - 7.0f;
+        memcpy(&words[i], &v, 4);
+        words[i] = __builtin_bswap32(words[i]);
+      }
+      std::ofstream out(name, std::ios::binary);
+      out.write(reinterpret_cast<const char *>(words.data()), (std::streamsize)(words.size() * 4 - c.cut));
+    }
+    const Value_form f = {false, NUM_F32, host_little_endian()};
+    const int64_t at[3] = {head, head + 4 * (int64_t)c.count, head + 8 * (int64_t)c.count};
+    // Each array's runs summed as handed on.
+    auto read_with = [&](bool side_by_side, std::vector<float> got[3], double sums[3], std::string *err,
+                         int64_t *after) {
+      File_in in;
+      if (in.open(name, err) < 0) return -1;
+      File_in::Seen_floats seen[3];
+      float *to[3];
+      for (int k = 0; k < 3; k++) {
+        got[k].assign(c.count, -1.0f);
+        to[k] = got[k].data();
+        sums[k] = 0;
+        double *sum = &sums[k];
+        seen[k] = [sum](const float *run, size_t n) { *sum += std::accumulate(run, run + n, 0.0); };
+      }
+      int rc = 0;
+      if (side_by_side) {
+        rc = in.read_float_arrays(f, c.count, 3, at, to, seen);
+      } else {
+        for (int k = 0; k < 3 && rc == 0; k++)
+          rc = in.seek(at[k]) < 0 || in.read_floats(f, c.count, to[k], seen[k]) < 0 ? -1 : 0;
+      }
+      *after = in.tell();
+      return rc;
+    };
+    std::vector<float> one[3], both[3];
+    double one_sums[3], both_sums[3];
+    std::string one_err, both_err;
+    int64_t one_after = 0, both_after = 0;
+    const int one_rc = read_with(false, one, one_sums, &one_err, &one_after);
+    const int both_rc = read_with(true, both, both_sums, &both_err, &both_after);
+    EXPECT_EQ(both_rc, one_rc);
+    EXPECT_EQ(both_err, one_err);
+    EXPECT_EQ(one_rc == 0, c.cut == 0) << one_err;
+    if (c.cut) {
+      EXPECT_NE(both_err.find("truncated: the file ends"), std::string::npos) << both_err;
+    }
+    if (one_rc != 0) continue;
+    EXPECT_EQ(both_after, one_after);
+    for (int k = 0; k < 3; k++) {
+      ASSERT_EQ(memcmp(both[k].data(), one[k].data(), c.count * 4), 0) << "array " << k;
+      EXPECT_EQ(both_sums[k], one_sums[k]) << "array " << k;
+      EXPECT_EQ(both[k][0], (float)(3 + k * c.count) * 0.25f - 7.0f) << "array " << k;
+    }
   }
 }
 
