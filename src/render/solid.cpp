@@ -300,8 +300,8 @@ void lit_colour(const float *c, float intensity, float s, float out[3]) {
 
 namespace {
 
-// A split face as corner-count triangles around its centre.  Immediate
-// drawing puts the unbanded triangles in one block.
+// A split face as corner-count triangles around its centre, the unbanded
+// ones in one block (the banded splitter makes a block of each band).
 void draw_fan(Build &b, int e, int n, int corners, const float centre[3], float centre_value,
               int in_range) {
   const Fringe_setup &f = b.f;
@@ -322,7 +322,7 @@ void draw_fan(Build &b, int e, int n, int corners, const float centre[3], float 
   if (len > 1e-6f)
     for (int i = 0; i < 3; i++) cn[i] /= len;
   const bool banded = f.palette_type == 1;
-  if (b.immediate && !banded) b.step(DL_BEGIN, GL_TRIANGLES);
+  if (!banded) b.step(DL_BEGIN, GL_TRIANGLES);
   for (int a = 0; a < corners; a++) {
     int c = a + 1 < corners ? a + 1 : 0;
     float split[3][3];
@@ -344,7 +344,6 @@ void draw_fan(Build &b, int e, int n, int corners, const float centre[3], float 
       memcpy(split[2], &W.plain[0], sizeof split[2]);
     }
     b.vertex_count += 3;
-    if (!b.immediate) b.step(DL_BEGIN, GL_TRIANGLES);
     if (Software_light) {
       const int at[3] = {a, c, corners};
       for (int j = 0; j < 3; j++) {
@@ -364,9 +363,8 @@ void draw_fan(Build &b, int e, int n, int corners, const float centre[3], float 
       if (b.smooth) b.normal(cn);
     }
     b.vertex(centre);
-    if (!b.immediate) b.step(DL_END);
   }
-  if (b.immediate && !banded) b.step(DL_END);
+  if (!banded) b.step(DL_END);
 }
 
 // ---- node glyphs -------------------------------------------------------------------------
@@ -380,6 +378,11 @@ struct Glyphs {
   int *flags = nullptr;
   unsigned int sphere_list = 0;  // the part's sphere glyph list of the object kind
 };
+
+// Dots and crosses are drawn in one block a pass (of points, of lines); a
+// sphere is a list called on its own, outside any block.
+bool in_blocks(const Glyphs &g) { return g.type != 2; }
+GLenum glyph_block(const Glyphs &g) { return g.type == 0 ? GL_POINTS : GL_LINES; }
 
 // The node's glyph size w from its value at `index`; false when the value
 // is undefined and the node is skipped.
@@ -432,8 +435,8 @@ bool node_colour(const Build &b, int node) {
   return true;
 }
 
+// A cross of three segments, inside the caller's block of lines.
 void cross(const Build &b, const float x[3], float w, const float *normal) {
-  b.step(DL_BEGIN, GL_LINES);
   for (int axis = 0; axis < 3; axis++)
     for (float sign : {-1.0f, 1.0f}) {
       float v[3] = {x[0], x[1], x[2]};
@@ -441,13 +444,12 @@ void cross(const Build &b, const float x[3], float w, const float *normal) {
       if (normal) b.normal(normal);
       b.vertex(v);
     }
-  b.step(DL_END);
 }
 
 // Pass 1: the nodes of faces, with their face's normal (dots and crosses).
 void glyphs_of_faces(Build &b, Glyphs &g) {
   const Part_rec *p = parts[b.work];
-  if (g.type == 0) b.step(DL_BEGIN, GL_POINTS);
+  b.step(DL_BEGIN, (int)glyph_block(g));
   for (int e = 0; e < p->element_count; e++) {
     int n = p->elem_offsets[e + 1] - p->elem_offsets[e];
     if (n < 3) continue;
@@ -477,7 +479,7 @@ void glyphs_of_faces(Build &b, Glyphs &g) {
       }
     }
   }
-  if (g.type == 0) b.step(DL_END);
+  b.step(DL_END);
 }
 
 // Pass 2: every node not drawn or skipped yet.
@@ -548,10 +550,10 @@ void node_glyphs(Build &b, int divisor, int sphere_triangles) {
   if (g.type != 2) {
     glyphs_of_faces(b, g);
     b.step(DL_DISABLE, GL_LIGHTING);
-    if (g.type == 0) b.step(DL_BEGIN, GL_POINTS);
+    b.step(DL_BEGIN, (int)glyph_block(g));
   }
   glyphs_of_nodes(b, g);
-  if (g.type == 0) b.step(DL_END);
+  if (in_blocks(g)) b.step(DL_END);
   if (g.type != 2 && !Software_light) b.step(DL_ENABLE, GL_LIGHTING);
   if (g.type == 2) b.step(DL_DISABLE, GL_NORMALIZE);
 }
@@ -1030,9 +1032,9 @@ void build_line(int part, int divisor) {
     if (g.flags) {
       g.seed = N;
       g.divisor_p = 1.0f / (float)(divisor > 0 ? divisor : 1);
-      if (g.type == 0) b.step(DL_BEGIN, GL_POINTS);
+      if (in_blocks(g)) b.step(DL_BEGIN, (int)glyph_block(g));
       glyphs_of_nodes(b, g);
-      if (g.type == 0) b.step(DL_END);
+      if (in_blocks(g)) b.step(DL_END);
     }
   }
 

@@ -139,16 +139,23 @@ class PartPass : public qtest::GlWindowSuite<Size, Size> {
       std::vector<float> xyz;
       std::vector<std::vector<int>> elements;
       for (const auto &q : quads[k]) add_quad(xyz, elements, q[0], q[1], q[2]);
-      qtest::set_mesh((int)k, xyz, elements);
-      float *a = parts[k]->attributes;
-      qtest::plain_solid_attributes(a);
-      a[SLOT_VIEWPORT_VIS] = 0xffff;
-      a[SLOT_MIRROR_ORIGINAL] = 1;
-      for (int m = SLOT_MIRROR_Z; m <= SLOT_MIRROR_XYZ; m++) a[m] = 0;
-      qtest::plain_draw_attributes(a);
+      shown_plainly((int)k, xyz, elements);
       build_objects((int)k);
       actobj((int)k + 1);
     }
+  }
+  // Part record k of the mesh (see set_mesh) plainly shaded, shown in
+  // every viewport, no mirror copies; its attributes.
+  static float *shown_plainly(int k, const std::vector<float> &xyz,
+                              const std::vector<std::vector<int>> &elements) {
+    qtest::set_mesh(k, xyz, elements);
+    float *a = parts[k]->attributes;
+    qtest::plain_solid_attributes(a);
+    a[SLOT_VIEWPORT_VIS] = 0xffff;
+    a[SLOT_MIRROR_ORIGINAL] = 1;
+    for (int m = SLOT_MIRROR_Z; m <= SLOT_MIRROR_XYZ; m++) a[m] = 0;
+    qtest::plain_draw_attributes(a);
+    return a;
   }
   static void build_objects(int i) {
     display_object_open(i, 0);
@@ -355,6 +362,69 @@ TEST_F(PartPass, LargeSolidObjectInSubListsDrawsTheSamePicture) {
   EXPECT_EQ(list_chunks_of(list), nullptr);
   for (const List_chunk &c : kept) EXPECT_FALSE(glIsList(c.list));
   Raster_batch_vertices = keep;
+}
+
+TEST_F(PartPass, ElementsDrawnTogetherMakeThePictureOfEachDrawnOnItsOwn) {
+  // Triangles, quads, a hexagon and an octagon, each tilted its own way,
+  // with a cross at every node, under a light: one part holding them all
+  // (its faces and crosses drawn in shared blocks) shows what parts of one
+  // element each show, pixel for pixel; an element left out, drawn twice or
+  // given another's colour or normal would change it.
+  const std::vector<std::vector<std::array<float, 3>>> faces = {
+      {{-0.8f, -0.8f, 0.1f}, {-0.4f, -0.8f, -0.1f}, {-0.6f, -0.45f, 0.0f}},
+      {{-0.2f, -0.8f, 0.0f}, {0.2f, -0.8f, 0.2f}, {0.0f, -0.45f, -0.2f}},
+      {{0.4f, -0.8f, 0.2f}, {0.8f, -0.8f, 0.2f}, {0.8f, -0.4f, -0.2f}, {0.4f, -0.4f, -0.2f}},
+      {{-0.8f, -0.2f, -0.2f}, {-0.4f, -0.2f, 0.2f}, {-0.4f, 0.2f, 0.2f}, {-0.8f, 0.2f, -0.2f}},
+      {{0.0f, -0.25f, 0.0f}, {0.22f, -0.12f, 0.1f}, {0.22f, 0.12f, 0.2f}, {0.0f, 0.25f, 0.1f},
+       {-0.22f, 0.12f, 0.0f}, {-0.22f, -0.12f, -0.1f}},
+      {{0.5f, 0.3f, 0.0f}, {0.64f, 0.36f, 0.05f}, {0.7f, 0.5f, 0.1f}, {0.64f, 0.64f, 0.15f},
+       {0.5f, 0.7f, 0.1f}, {0.36f, 0.64f, 0.05f}, {0.3f, 0.5f, 0.0f}, {0.36f, 0.36f, -0.05f}}};
+  glPushAttrib(GL_LIGHTING_BIT);
+  const float position[4] = {0.3f, 0.5f, 1, 0}, diffuse[4] = {0.7f, 0.7f, 0.7f, 1};
+  glLightfv(GL_LIGHT0, GL_POSITION, position);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+  glEnable(GL_LIGHT0);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+  // The faces in `groups` of parts: each group one part.
+  auto draw = [&](const std::vector<std::vector<int>> &groups) {
+    for (int i = 0; i < Num_p_loaded; i++)
+      for (unsigned int l : {parts[i]->line_list, parts[i]->solid_list})
+        if (l) glDeleteLists(l, 1);
+    reset_active_objects();
+    qtest::clear_parts();
+    std::vector<qtest::TestPart> table;
+    static const char *names[] = {"a", "b", "c", "d", "e", "f"};
+    for (size_t k = 0; k < groups.size(); k++)
+      table.push_back({(int)k + 1, 0, PART_MODEL, names[k], -1, {}, false});
+    qtest::fill_parts(table);
+    for (size_t k = 0; k < groups.size(); k++) {
+      std::vector<float> xyz;
+      std::vector<std::vector<int>> elements;
+      for (int f : groups[k]) {
+        elements.emplace_back();
+        for (const auto &v : faces[f]) {
+          xyz.insert(xyz.end(), v.begin(), v.end());
+          elements.back().push_back((int)xyz.size() / 3);
+        }
+      }
+      float *a = shown_plainly((int)k, xyz, elements);
+      a[SLOT_VIS_LINE] = 0;
+      a[SLOT_VIS_NODE] = 1;
+      a[SLOT_NODE_TYPE] = 1;
+      a[SLOT_NODE_SCALE] = 0.1f;
+      color((int)k, 0.3f, 0.2f, 0.1f, 1);
+      build_objects((int)k);
+      actobj((int)k + 1);
+    }
+    return picture();
+  };
+  const std::vector<unsigned char> together = draw({{0, 1, 2, 3, 4, 5}});
+  const std::vector<unsigned char> apart = draw({{0}, {1}, {2}, {3}, {4}, {5}});
+  EXPECT_EQ(together, apart);
+  long lit = 0;
+  for (unsigned char c : together) lit += c != 0;
+  EXPECT_GT(lit, Size * Size / 5) << "the faces are drawn";
+  glPopAttrib();
 }
 
 TEST_F(PartPass, LabelsAreDrawnUnlitOnlyWhenSwitchedOn) {

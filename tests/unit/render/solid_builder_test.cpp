@@ -302,6 +302,24 @@ TEST_F(SolidBuilder, EqualBandedValuesDrawTheTriangleWhole) {
   EXPECT_TRUE(Pal.banded_calls.empty());
 }
 
+// The vertices of every block of the primitive, in order.
+std::vector<std::vector<std::vector<float>>> blocks_of(const std::vector<Record> &rs,
+                                                      uint32_t primitive) {
+  std::vector<std::vector<std::vector<float>>> blocks;
+  bool open = false;
+  for (const Record &r : rs) {
+    if (r.op == DL_BEGIN) {
+      open = r.words[0] == primitive;
+      if (open) blocks.emplace_back();
+    } else if (r.op == DL_END) {
+      open = false;
+    } else if (open && r.op == DL_VERTEX) {
+      blocks.back().push_back(vertex_of(r));
+    }
+  }
+  return blocks;
+}
+
 TEST_F(SolidBuilder, ContinuousQuadKeepsFourColoursAndAnOctagonIsAFan) {
   polygon(4);
   values({1, 3, 5, 7});
@@ -314,9 +332,18 @@ TEST_F(SolidBuilder, ContinuousQuadKeepsFourColoursAndAnOctagonIsAFan) {
 
   polygon(8);
   values({1, 2, 3, 4, 5, 6, 7, 8});
-  w = words(build());
-  EXPECT_EQ(count(w, "begin TRIANGLES"), 1 + 8) << "pass 0's block and eight fan triangles";
+  const auto rs = build();
+  w = words(rs);
+  EXPECT_EQ(count(w, "begin TRIANGLES"), 1 + 1) << "pass 0's block and the fan's";
   EXPECT_EQ(count(w, "vertex"), 24);
+  const auto fan = blocks_of(rs, GL_TRIANGLES);
+  ASSERT_EQ(fan.size(), 2u);
+  ASSERT_EQ(fan[1].size(), 24u) << "eight triangles in the one block";
+  for (int a = 0; a < 8; a++) {
+    // Corner a, corner a + 1 and the centre, round the octagon.
+    EXPECT_EQ(fan[1][3 * a], fan[1][3 * ((a + 7) % 8) + 1]) << "triangle " << a;
+    EXPECT_EQ(fan[1][3 * a + 2], fan[1][2]) << "triangle " << a;
+  }
   EXPECT_EQ(parts[0]->solid_object_size, 24);
 }
 
@@ -332,15 +359,17 @@ TEST_F(SolidBuilder, StaticLightingColoursEveryCornerAndSendsNoNormals) {
   EXPECT_EQ(w.front(), "disable LIGHTING");
   EXPECT_EQ(count(w, "enable COLOR_MATERIAL"), 0) << "the colours are lit already";
   EXPECT_EQ(count(w, "normal"), 0);
-  EXPECT_EQ(count(w, "begin TRIANGLES"), 1 + 8);
+  EXPECT_EQ(count(w, "begin TRIANGLES"), 1 + 1);
   EXPECT_EQ(count(w, "vertex"), 24);
-  // Each fan triangle: a lit colour before corner a, corner b and the centre.
-  auto fan = std::find(w.begin() + 2, w.end(), "begin TRIANGLES");
+  // The fan's one block: its eight triangles, a lit colour before each
+  // corner (the recorder leaves out a colour equal to the one before).
+  auto fan = std::find(w.begin(), w.end(), "begin TRIANGLES");
   fan = std::find(fan + 1, w.end(), "begin TRIANGLES");
   ASSERT_NE(fan, w.end());
-  const std::vector<std::string> triangle = {"begin TRIANGLES", "rgba", "vertex", "rgba",
-                                             "vertex", "rgba", "vertex", "end"};
-  EXPECT_EQ(std::vector<std::string>(fan, fan + 8), triangle);
+  const std::vector<std::string> block(fan + 1, std::find(fan, w.end(), "end"));
+  EXPECT_EQ(count(block, "vertex"), 24);
+  EXPECT_EQ(count(block, "vertex") + count(block, "rgba"), (int)block.size());
+  EXPECT_EQ(block.front(), "rgba");
 }
 
 TEST_F(SolidBuilder, HalfOpaqueColoursCarryAlpha127) {
@@ -385,24 +414,6 @@ TEST_F(SolidBuilder, ReverseNormalTurnsFacesNotGlyphs) {
   EXPECT_EQ(glyph_normals, 1) << "one packed normal, repeats elided";
 }
 
-// The vertices of every block of the primitive, in order.
-std::vector<std::vector<std::vector<float>>> blocks_of(const std::vector<Record> &rs,
-                                                      uint32_t primitive) {
-  std::vector<std::vector<std::vector<float>>> blocks;
-  bool open = false;
-  for (const Record &r : rs) {
-    if (r.op == DL_BEGIN) {
-      open = r.words[0] == primitive;
-      if (open) blocks.emplace_back();
-    } else if (r.op == DL_END) {
-      open = false;
-    } else if (open && r.op == DL_VERTEX) {
-      blocks.back().push_back(vertex_of(r));
-    }
-  }
-  return blocks;
-}
-
 TEST_F(SolidBuilder, CrossesAreThreeSegmentsSizedAlikeInBothPasses) {
   // Nodes 1-3 make a face (pass 1), node 4 stands alone (pass 2).
   qtest::set_mesh(0, {0, 0, 0, 1, 0, 0, 0, 1, 0, 5, 5, 5}, {{1, 2, 3}});
@@ -424,10 +435,16 @@ TEST_F(SolidBuilder, CrossesAreThreeSegmentsSizedAlikeInBothPasses) {
     auto blocks = blocks_of(build(), GL_LINES);
     Variables = nullptr;
     Var_avail_cnt = 0;
-    ASSERT_EQ(blocks.size(), 4u);
+    // One block of lines a pass, its crosses six vertices each.
+    ASSERT_EQ(blocks.size(), 2u);
+    ASSERT_EQ(blocks[0].size(), 18u);
+    ASSERT_EQ(blocks[1].size(), 6u);
+    std::vector<std::vector<std::vector<float>>> crosses;
+    for (const auto &block : blocks)
+      for (size_t at = 0; at < block.size(); at += 6)
+        crosses.emplace_back(block.begin() + at, block.begin() + at + 6);
     const float length = scalar == 0.0f ? 2.0f : 4.0f;  // node scale, or |2 x half scale| x 2
-    for (const auto &b : blocks) {
-      ASSERT_EQ(b.size(), 6u);
+    for (const auto &b : crosses) {
       for (int axis = 0; axis < 3; axis++) {
         const auto &p = b[2 * axis], &q = b[2 * axis + 1];
         EXPECT_FLOAT_EQ(q[axis] - p[axis], length) << "axis " << axis;
@@ -438,7 +455,7 @@ TEST_F(SolidBuilder, CrossesAreThreeSegmentsSizedAlikeInBothPasses) {
         }
       }
     }
-    EXPECT_FLOAT_EQ((blocks[3][0][0] + blocks[3][1][0]) / 2, 5.0f) << "centred on the node";
+    EXPECT_FLOAT_EQ((crosses[3][0][0] + crosses[3][1][0]) / 2, 5.0f) << "centred on the node";
   }
 }
 
