@@ -360,6 +360,10 @@ struct Vek_sort_node_rec {
   Vek_fb_buf_rec *buf;
   float xmin, ymin, xmax, ymax;  // 2-D extent; xmin 1000000 until computed
   Vek_sort_node_rec *next;
+  Vek_sort_node_rec *prev;       // the node before it in the list
+  unsigned char passed;          // 1: the head went past it (drawn or replaced)
+  long long order;               // its place among the nodes of equal depth
+  unsigned long long seen;       // the last screen-grid search that met it
 };
 // A point of the geometric tests: x, y, z.
 struct Vek_point_rec {

@@ -6,10 +6,21 @@
 // cyclically or pierce each other are split (vek_zcull.cpp) so that the
 // pieces can be ordered.
 //
+// The candidates a primitive is tested against are found through a grid
+// of cells over the screen: each line and polygon not yet drawn is filed
+// under the cells its screen extent covers (a very wide one, or one with
+// no extent, in one list searched every time), and the head is tested only
+// against those of its own cells that reach into its depth range and
+// whose extents overlap its own, in the order of the list.  The list
+// behind the head stays sorted by far depth, newer insertions first among
+// equal depths, so that order is that of the depth and the node's `order`;
+// the first candidate the overlap test reorders or splits is the one a
+// walk along the whole depth range would have found.
+//
 // Owns, for one flush, the node list (an array for the buffers'
-// primitives plus one block per split piece), its head and tail and the
-// scratch vertex lists of the tests; all of it is freed before the flush
-// returns.  While the sort runs, the x and y of the lines and polygons are
+// primitives plus one block per split piece), its head and tail, the
+// screen grid and the scratch vertex lists of the tests; all of it is
+// freed before the flush returns.  While the sort runs, the x and y of the lines and polygons are
 // divided by the shorter side of the GL viewport (so that the tests and
 // the eye point work in a unit square) and multiplied back just before
 // each primitive is drawn.
@@ -25,6 +36,15 @@ namespace {
 const float Unset = 1000000.0f;
 const double Side_tolerance = 1e-6;
 const double Plane_degenerate = 0.00001;
+const int Grid_side = 1024;    // cells along a side of the screen grid at most
+const long Spread_cells = 64;  // a node over more cells goes to the list searched always
+
+// The nodes filed under one cell of the screen grid; those drawn or
+// replaced are dropped as searches meet them.
+struct Grid_cell {
+  Vek_sort_node_rec **items;
+  int count, room;
+};
 
 struct Sort_state {
   Vek_context_rec *ctx;
@@ -39,6 +59,15 @@ struct Sort_state {
   int marks_room;
   double eye[3];
   long budget;                // reorders and splits left before the order is taken as it is
+  long long inserted;         // the order given to the node inserted last
+  bool grid;                  // the screen grid is built and kept
+  Grid_cell *cells;           // grid_w x grid_h cells, row by row
+  int grid_w, grid_h;
+  double grid_x0, grid_y0, grid_sx, grid_sy;  // cell = (x - x0) * sx
+  Grid_cell everywhere;       // nodes searched by every head
+  Vek_sort_node_rec **found;  // the candidates of one search
+  int found_room;
+  unsigned long long search;  // the number of the current search
 };
 Sort_state Sort;
 
@@ -55,13 +84,15 @@ bool piece_kept(const Vek_piece_rec *piece) {
   return piece->kind == VEK_PRIM_LINE ? piece->count == 2 : piece->count >= 3;
 }
 
+// Grows the array to hold `need` items, at least doubling it.
 template <class T>
 bool room(T **array, int *have, int need) {
   if (need <= *have) return true;
-  T *grown = (T *)vekrRealloc(*array, (size_t)need * sizeof(T));
+  const int want = std::max(need, 2 * *have);
+  T *grown = (T *)vekrRealloc(*array, (size_t)want * sizeof(T));
   if (!grown) return false;
   *array = grown;
-  *have = need;
+  *have = want;
   return true;
 }
 
@@ -84,13 +115,204 @@ double cross2(const Vek_point_rec &a, const Vek_point_rec &b, const Vek_point_re
 }
 int side2(double c) { return c < -Side_tolerance ? -1 : c > Side_tolerance ? 1 : 0; }
 
+Vek_sort_node_rec fresh_node(unsigned char piece, float depth, Vek_prim_rec *prim,
+                             Vek_fb_buf_rec *buf) {
+  return Vek_sort_node_rec{piece, 0,       0, depth, prim, buf, Unset, 0, 0, 0, nullptr,
+                           nullptr, 0, 0, 0};
+}
+
 // Moves q, found behind the head just after `before`, to the front (as
 // vekrMoveToFront).
 void move_to_front(Vek_sort_node_rec *before, Vek_sort_node_rec *q);
 
 void advance() {
+  Sort.head->passed = 1;
   Sort.tail = Sort.head;
   Sort.head = Sort.head->next;
+}
+
+// ---- the screen grid ----------------------------------------------------------
+
+void grid_release() {
+  if (Sort.cells)
+    for (long k = 0; k < (long)Sort.grid_w * Sort.grid_h; k++) vekrFree(Sort.cells[k].items);
+  vekrFree(Sort.cells);
+  vekrFree(Sort.everywhere.items);
+  vekrFree(Sort.found);
+  Sort.cells = nullptr;
+  Sort.everywhere = Grid_cell{};
+  Sort.found = nullptr;
+  Sort.found_room = 0;
+  Sort.grid = false;
+}
+
+bool cell_add(Grid_cell *cell, Vek_sort_node_rec *node) {
+  if (!room(&cell->items, &cell->room, cell->count + 1)) return false;
+  cell->items[cell->count++] = node;
+  return true;
+}
+
+// The column or row of a coordinate, clamped to the grid: the mapping
+// never decreases, so extents that overlap cover a common cell.
+int cell_of(float v, double origin, double scale, int cells) {
+  const double c = std::floor(((double)v - origin) * scale);
+  if (!(c > 0.0)) return 0;
+  return c > cells - 1 ? cells - 1 : (int)c;
+}
+
+bool extent_empty(const Vek_sort_node_rec *n) {
+  return !(n->xmin <= n->xmax && n->ymin <= n->ymax);
+}
+
+// The cells an extent covers: columns span[0]..span[1], rows span[2]..span[3].
+void cell_span(const Vek_sort_node_rec *n, int span[4]) {
+  span[0] = cell_of(n->xmin, Sort.grid_x0, Sort.grid_sx, Sort.grid_w);
+  span[1] = cell_of(n->xmax, Sort.grid_x0, Sort.grid_sx, Sort.grid_w);
+  span[2] = cell_of(n->ymin, Sort.grid_y0, Sort.grid_sy, Sort.grid_h);
+  span[3] = cell_of(n->ymax, Sort.grid_y0, Sort.grid_sy, Sort.grid_h);
+}
+
+// Files a line or polygon under its cells; false when memory ran out.
+bool grid_add(Vek_sort_node_rec *node) {
+  if (!has_vertices(node->prim)) return true;
+  if (node->xmin == Unset) vekrExtent2D(node, node->buf->per_vertex);
+  int span[4];
+  cell_span(node, span);
+  if (extent_empty(node) ||
+      (long)(span[1] - span[0] + 1) * (span[3] - span[2] + 1) > Spread_cells)
+    return cell_add(&Sort.everywhere, node);
+  for (int y = span[2]; y <= span[3]; y++)
+    for (int x = span[0]; x <= span[1]; x++)
+      if (!cell_add(&Sort.cells[(long)y * Sort.grid_w + x], node)) return false;
+  return true;
+}
+
+// Builds the grid over the extents of the list's lines and polygons, about
+// one cell for each.  Without it (a depth that is not a number leaves the
+// list unsorted, or memory ran out) the walk along the list serves.
+void grid_build(long total) {
+  double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
+  long filed = 0;
+  for (long k = 1; k <= total; k++) {
+    Vek_sort_node_rec *n = &Sort.nodes[k];
+    if (std::isnan(n->depth)) return;
+    if (!has_vertices(n->prim)) continue;
+    vekrExtent2D(n, n->buf->per_vertex);
+    if (extent_empty(n) || !std::isfinite(n->xmin) || !std::isfinite(n->xmax) ||
+        !std::isfinite(n->ymin) || !std::isfinite(n->ymax))
+      continue;
+    x0 = std::min(x0, (double)n->xmin);
+    x1 = std::max(x1, (double)n->xmax);
+    y0 = std::min(y0, (double)n->ymin);
+    y1 = std::max(y1, (double)n->ymax);
+    filed++;
+  }
+  if (filed == 0) return;
+  const double w = x1 - x0, h = y1 - y0;
+  auto side = [](double cells) {
+    return (int)std::max(1.0, std::min((double)Grid_side, std::ceil(cells)));
+  };
+  if (w > 0.0 && h > 0.0) {
+    Sort.grid_w = side(std::sqrt(filed * w / h));
+    Sort.grid_h = side(std::sqrt(filed * h / w));
+  } else {
+    Sort.grid_w = w > 0.0 ? side((double)filed) : 1;
+    Sort.grid_h = h > 0.0 ? side((double)filed) : 1;
+  }
+  Sort.grid_x0 = x0;
+  Sort.grid_y0 = y0;
+  Sort.grid_sx = w > 0.0 ? Sort.grid_w / w : 0.0;
+  Sort.grid_sy = h > 0.0 ? Sort.grid_h / h : 0.0;
+  const long cells = (long)Sort.grid_w * Sort.grid_h;
+  Sort.cells = (Grid_cell *)vekrMalloc((size_t)cells * sizeof(Grid_cell));
+  if (!Sort.cells) return;
+  for (long k = 0; k < cells; k++) Sort.cells[k] = Grid_cell{};
+  Sort.grid = true;
+  for (long k = 1; k <= total; k++)
+    if (!grid_add(&Sort.nodes[k])) {
+      grid_release();
+      return;
+    }
+}
+
+// The list's order behind the head: far depth first, then the newer
+// insertion.
+bool listed_before(const Vek_sort_node_rec *a, const Vek_sort_node_rec *b) {
+  return a->depth > b->depth || (a->depth == b->depth && a->order > b->order);
+}
+
+// The head tested against the candidates of its cells in the list's order
+// until one is reordered or split: the test's result, the candidate in
+// *conflict.  False when memory for the candidates ran out (the grid is
+// then given up).
+bool grid_search(Vek_context_rec *ctx, Vek_sort_node_rec *head, int *result,
+                 Vek_sort_node_rec **conflict) {
+  const unsigned long long search = ++Sort.search;
+  head->seen = search;
+  const bool p_polygon = is_polygon(head->prim);
+  const float p_least = head->prim->min_depth;
+  const float xmin = head->xmin, xmax = head->xmax, ymin = head->ymin, ymax = head->ymax;
+  int found = 0;
+  auto gather = [&](Grid_cell *cell) {
+    for (int k = 0; k < cell->count;) {
+      Vek_sort_node_rec *q = cell->items[k];
+      if (q->passed || q->dead) {
+        cell->items[k] = cell->items[--cell->count];
+        continue;
+      }
+      k++;
+      if (q->seen == search) continue;
+      q->seen = search;
+      if (q->depth <= p_least) continue;
+      if (xmax < q->xmin || q->xmax < xmin || ymax < q->ymin || q->ymax < ymin) continue;
+      if (!(p_polygon ? has_vertices(q->prim) : is_polygon(q->prim))) continue;
+      if (!room(&Sort.found, &Sort.found_room, found + 1)) return false;
+      Sort.found[found++] = q;
+    }
+    return true;
+  };
+  int span[4];
+  cell_span(head, span);
+  bool ok = gather(&Sort.everywhere);
+  for (int y = span[2]; ok && y <= span[3]; y++)
+    for (int x = span[0]; ok && x <= span[1]; x++)
+      ok = gather(&Sort.cells[(long)y * Sort.grid_w + x]);
+  if (!ok) {
+    grid_release();
+    return false;
+  }
+  std::sort(Sort.found, Sort.found + found, listed_before);
+  *result = 1;
+  // A split may give the grid up (Sort.found freed) before the test returns.
+  for (int k = 0; k < found && *result == 1; k++) {
+    *conflict = Sort.found[k];
+    *result = vekrOverlapTest(ctx, head, *conflict);
+  }
+  return true;
+}
+
+// The same along the list: every candidate from the head to the first
+// that lies wholly behind it.
+int walk_search(Vek_context_rec *ctx, Vek_sort_node_rec *head, Vek_sort_node_rec **conflict) {
+  // A pair the overlap test passes at once (neither a polygon, Q
+  // without vertices, or screen extents apart) is passed over here
+  // without the call.
+  const bool p_polygon = is_polygon(head->prim);
+  const float p_least = head->prim->min_depth;
+  const float xmin = head->xmin, xmax = head->xmax, ymin = head->ymin, ymax = head->ymax;
+  for (Vek_sort_node_rec *q = head->next; q; q = q->next) {
+    if (q->dead) continue;
+    if (q->depth <= p_least) break;
+    if (q->xmin == Unset) vekrExtent2D(q, q->buf->per_vertex);
+    if (xmax < q->xmin || q->xmax < xmin || ymax < q->ymin || q->ymax < ymin) continue;
+    if (!(p_polygon ? has_vertices(q->prim) : is_polygon(q->prim))) continue;
+    const int result = vekrOverlapTest(ctx, head, q);
+    if (result != 1) {
+      *conflict = q;
+      return result;
+    }
+  }
+  return 1;
 }
 
 // Adds every piece of a split as a primitive; -1 when memory ran out.
@@ -110,6 +332,7 @@ void release_pieces() {
   vekrFree(Sort.pv);
   vekrFree(Sort.qv);
   vekrFree(Sort.marks);
+  grid_release();
   Vek_context_rec *ctx = Sort.ctx;
   Sort = Sort_state{};
   Sort.ctx = ctx;
@@ -151,7 +374,8 @@ int prepare(Vek_context_rec *ctx) {
     vekrFree(counted);
     return 0;
   }
-  Sort.nodes[0] = Vek_sort_node_rec{0, 0, 0, Unset, nullptr, nullptr, Unset, 0, 0, 0, nullptr};
+  Sort.nodes[0] = fresh_node(0, Unset, nullptr, nullptr);
+  Sort.nodes[0].passed = 1;
   long filled = 0;
   for (;;) {
     Vek_fb_buf_rec *best = nullptr;
@@ -175,7 +399,9 @@ int prepare(Vek_context_rec *ctx) {
     if (++best->position >= best->prim_count) best->position = -1;
     prim->culled = 0;
     Vek_sort_node_rec &node = Sort.nodes[++filled];
-    node = Vek_sort_node_rec{0, 0, 0, prim->max_depth, prim, best, Unset, 0, 0, 0, nullptr};
+    node = fresh_node(0, prim->max_depth, prim, best);
+    node.prev = &Sort.nodes[filled - 1];
+    node.order = -filled;
     Sort.nodes[filled - 1].next = &node;
   }
   for (int b = 0; b < nb; b++) {
@@ -190,6 +416,7 @@ int prepare(Vek_context_rec *ctx) {
   Sort.tail = &Sort.nodes[0];
   Sort.head = Sort.nodes[0].next;
   Sort.budget = 64 * total + 256;
+  grid_build(total);
   return 1;
 }
 
@@ -204,30 +431,13 @@ int next_sorted(Vek_context_rec *ctx, Vek_fb_buf_rec **out_buf, Vek_prim_rec **o
       continue;
     }
     int result = 1;
-    Vek_sort_node_rec *conflict = nullptr, *conflict_before = nullptr;
+    Vek_sort_node_rec *conflict = nullptr;
     if (has_vertices(p) && Sort.budget > 0) {
-      // A pair the overlap test passes at once (neither a polygon, Q
-      // without vertices, or screen extents apart) is passed over here
-      // without the call: most of a crowded depth range lies elsewhere on
-      // the screen.
       if (head->xmin == Unset) vekrExtent2D(head, head->buf->per_vertex);
-      const bool p_polygon = is_polygon(p);
-      const float p_least = p->min_depth;
-      const float xmin = head->xmin, xmax = head->xmax, ymin = head->ymin, ymax = head->ymax;
-      for (Vek_sort_node_rec *q = head->next, *before_q = head; q; before_q = q, q = q->next) {
-        if (q->dead) continue;
-        if (q->depth <= p_least) break;
-        if (q->xmin == Unset) vekrExtent2D(q, q->buf->per_vertex);
-        if (xmax < q->xmin || q->xmax < xmin || ymax < q->ymin || q->ymax < ymin) continue;
-        if (!(p_polygon ? has_vertices(q->prim) : is_polygon(q->prim))) continue;
-        result = vekrOverlapTest(ctx, head, q);
-        if (result < 0) return -1;
-        if (result != 1) {
-          conflict = q;
-          conflict_before = before_q;
-          break;
-        }
-      }
+      // A head without an extent may still meet the widest candidates: the walk finds them.
+      if (!(Sort.grid && !extent_empty(head) && grid_search(ctx, head, &result, &conflict)))
+        result = walk_search(ctx, head, &conflict);
+      if (result < 0) return -1;
     }
     if (result == 1) {
       if (has_vertices(p)) vekrScaleXY(ctx->sort_scale, p, head->buf->per_vertex);
@@ -237,7 +447,7 @@ int next_sorted(Vek_context_rec *ctx, Vek_fb_buf_rec **out_buf, Vek_prim_rec **o
       return 1;
     }
     Sort.budget--;
-    if (result == 0) move_to_front(conflict_before, conflict);
+    if (result == 0) move_to_front(conflict->prev, conflict);
   }
   return 0;
 }
@@ -360,11 +570,14 @@ namespace {
 void move_to_front(Vek_sort_node_rec *before, Vek_sort_node_rec *q) {
   Vek_sort_node_rec *p = Sort.head;
   before->next = q->next;
+  if (q->next) q->next->prev = before;
   // Q goes in front of P, and P out of the list to be inserted again.
   Sort.tail->next = q;
+  q->prev = Sort.tail;
   q->moved = 1;
   Sort.head = q;
   q->next = p->next;
+  if (q->next) q->next->prev = q;
   vekrInsertByDepth(q, p);
 }
 
@@ -377,7 +590,10 @@ void vekrInsertByDepth(Vek_sort_node_rec *start, Vek_sort_node_rec *node) {
     at = at->next;
   }
   node->next = at;
+  if (at) at->prev = node;
   before->next = node;
+  node->prev = before;
+  node->order = ++Sort.inserted;
 }
 
 int vekrAddPiece(Vek_piece_rec *piece, Vek_prim_rec *source, Vek_fb_buf_rec *buf) {
@@ -428,8 +644,9 @@ int vekrAddPiece(Vek_piece_rec *piece, Vek_prim_rec *source, Vek_fb_buf_rec *buf
   } else {
     prim->data = data;
   }
-  *node = Vek_sort_node_rec{1, 0, 0, prim->max_depth, prim, buf, Unset, 0, 0, 0, nullptr};
+  *node = fresh_node(1, prim->max_depth, prim, buf);
   vekrInsertByDepth(Sort.head ? Sort.head : &Sort.nodes[0], node);
+  if (Sort.grid && !grid_add(node)) grid_release();
   return 1;
 }
 
