@@ -7,11 +7,12 @@
 // pieces can be ordered.
 //
 // The candidates a primitive is tested against are found through a grid
-// of cells over the screen: each line and polygon not yet drawn is filed
-// under the cells its screen extent covers (a very wide one, or one with
-// no extent, in one list searched every time), and the head is tested only
-// against those of its own cells that reach into its depth range and
-// whose extents overlap its own, in the order of the list.  The list
+// of cells over the screen, in levels whose cells double in size up to a
+// single one: each line and polygon not yet drawn is filed under the few
+// cells its screen extent covers at the finest level where they are few,
+// and the head is tested only against those of its own cells at every
+// level that reach into its depth range and whose extents overlap its
+// own, in the order of the list.  The list
 // behind the head stays sorted by far depth, newer insertions first among
 // equal depths, so that order is that of the depth and the node's `order`;
 // the first candidate the overlap test reorders or splits is the one a
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <cstdlib>
 
 #include "output/vek_internal.h"
 
@@ -36,8 +38,9 @@ namespace {
 const float Unset = 1000000.0f;
 const double Side_tolerance = 1e-6;
 const double Plane_degenerate = 0.00001;
-const int Grid_side = 1024;    // cells along a side of the screen grid at most
-const long Spread_cells = 64;  // a node over more cells goes to the list searched always
+const int Grid_side = 1024;   // cells along a side of the grid's finest level at most
+const int Grid_levels = 12;   // levels of the grid at most (1024 cells halved to 1)
+const long Spread_cells = 4;  // a node is filed at the finest level where it covers so many
 
 // The nodes filed under one cell of the screen grid; those drawn or
 // replaced are dropped as searches meet them.
@@ -59,15 +62,20 @@ struct Sort_state {
   int marks_room;
   double eye[3];
   long budget;                // reorders and splits left before the order is taken as it is
+  long total;                 // nodes of the array after node 0
   long long inserted;         // the order given to the node inserted last
   bool grid;                  // the screen grid is built and kept
-  Grid_cell *cells;           // grid_w x grid_h cells, row by row
-  int grid_w, grid_h;
-  double grid_x0, grid_y0, grid_sx, grid_sy;  // cell = (x - x0) * sx
-  Grid_cell everywhere;       // nodes searched by every head
+  Grid_cell *cells;           // the cells of every level, each level row by row
+  long cell_count;
+  int levels;                 // the last level has a single cell
+  int level_w[Grid_levels], level_h[Grid_levels];
+  long level_at[Grid_levels];  // the level's first cell
+  double grid_x0, grid_y0, grid_sx, grid_sy;  // finest column = (x - x0) * sx
   Vek_sort_node_rec **found;  // the candidates of one search
   int found_room;
   unsigned long long search;  // the number of the current search
+  long *live_at;              // for node k of the array, the last node at or before it
+                              // not yet drawn or replaced (0: none), as a union-find
 };
 Sort_state Sort;
 
@@ -125,8 +133,11 @@ Vek_sort_node_rec fresh_node(unsigned char piece, float depth, Vek_prim_rec *pri
 // vekrMoveToFront).
 void move_to_front(Vek_sort_node_rec *before, Vek_sort_node_rec *q);
 
+void retire(Vek_sort_node_rec *n);
+
 void advance() {
   Sort.head->passed = 1;
+  retire(Sort.head);
   Sort.tail = Sort.head;
   Sort.head = Sort.head->next;
 }
@@ -134,15 +145,15 @@ void advance() {
 // ---- the screen grid ----------------------------------------------------------
 
 void grid_release() {
-  if (Sort.cells)
-    for (long k = 0; k < (long)Sort.grid_w * Sort.grid_h; k++) vekrFree(Sort.cells[k].items);
+  for (long k = 0; k < Sort.cell_count; k++) vekrFree(Sort.cells[k].items);
   vekrFree(Sort.cells);
-  vekrFree(Sort.everywhere.items);
-  vekrFree(Sort.found);
   Sort.cells = nullptr;
-  Sort.everywhere = Grid_cell{};
+  Sort.cell_count = 0;
+  vekrFree(Sort.found);
   Sort.found = nullptr;
   Sort.found_room = 0;
+  vekrFree(Sort.live_at);
+  Sort.live_at = nullptr;
   Sort.grid = false;
 }
 
@@ -152,8 +163,8 @@ bool cell_add(Grid_cell *cell, Vek_sort_node_rec *node) {
   return true;
 }
 
-// The column or row of a coordinate, clamped to the grid: the mapping
-// never decreases, so extents that overlap cover a common cell.
+// The column or row of a coordinate at the finest level, clamped to the
+// grid: the mapping never decreases, so extents that overlap share a cell.
 int cell_of(float v, double origin, double scale, int cells) {
   const double c = std::floor(((double)v - origin) * scale);
   if (!(c > 0.0)) return 0;
@@ -164,32 +175,44 @@ bool extent_empty(const Vek_sort_node_rec *n) {
   return !(n->xmin <= n->xmax && n->ymin <= n->ymax);
 }
 
-// The cells an extent covers: columns span[0]..span[1], rows span[2]..span[3].
-void cell_span(const Vek_sort_node_rec *n, int span[4]) {
-  span[0] = cell_of(n->xmin, Sort.grid_x0, Sort.grid_sx, Sort.grid_w);
-  span[1] = cell_of(n->xmax, Sort.grid_x0, Sort.grid_sx, Sort.grid_w);
-  span[2] = cell_of(n->ymin, Sort.grid_y0, Sort.grid_sy, Sort.grid_h);
-  span[3] = cell_of(n->ymax, Sort.grid_y0, Sort.grid_sy, Sort.grid_h);
+// The cells of a level an extent covers: columns span[0]..span[1], rows
+// span[2]..span[3].  A cell of a level holds two by two of the level below.
+void cell_span(const Vek_sort_node_rec *n, int level, int span[4]) {
+  const int w = Sort.level_w[0], h = Sort.level_h[0];
+  span[0] = cell_of(n->xmin, Sort.grid_x0, Sort.grid_sx, w) >> level;
+  span[1] = cell_of(n->xmax, Sort.grid_x0, Sort.grid_sx, w) >> level;
+  span[2] = cell_of(n->ymin, Sort.grid_y0, Sort.grid_sy, h) >> level;
+  span[3] = cell_of(n->ymax, Sort.grid_y0, Sort.grid_sy, h) >> level;
 }
 
-// Files a line or polygon under its cells; false when memory ran out.
+Grid_cell *cell_at(int level, int x, int y) {
+  return &Sort.cells[Sort.level_at[level] + (long)y * Sort.level_w[level] + x];
+}
+
+// Files a line or polygon under its cells at the finest level where it
+// covers few (one without an extent under the coarsest level's single
+// cell); false when memory ran out.
 bool grid_add(Vek_sort_node_rec *node) {
   if (!has_vertices(node->prim)) return true;
   if (node->xmin == Unset) vekrExtent2D(node, node->buf->per_vertex);
-  int span[4];
-  cell_span(node, span);
-  if (extent_empty(node) ||
-      (long)(span[1] - span[0] + 1) * (span[3] - span[2] + 1) > Spread_cells)
-    return cell_add(&Sort.everywhere, node);
+  const int top = Sort.levels - 1;
+  if (extent_empty(node)) return cell_add(cell_at(top, 0, 0), node);
+  int span[4], level = 0;
+  for (;; level++) {
+    cell_span(node, level, span);
+    if (level == top || (long)(span[1] - span[0] + 1) * (span[3] - span[2] + 1) <= Spread_cells)
+      break;
+  }
   for (int y = span[2]; y <= span[3]; y++)
     for (int x = span[0]; x <= span[1]; x++)
-      if (!cell_add(&Sort.cells[(long)y * Sort.grid_w + x], node)) return false;
+      if (!cell_add(cell_at(level, x, y), node)) return false;
   return true;
 }
 
-// Builds the grid over the extents of the list's lines and polygons, about
-// one cell for each.  Without it (a depth that is not a number leaves the
-// list unsorted, or memory ran out) the walk along the list serves.
+// Builds the grid over the extents of the list's lines and polygons, its
+// finest level about one cell for each.  Without it (a depth that is not a
+// number leaves the list unsorted, or memory ran out) the walks along the
+// list serve.
 void grid_build(long total) {
   double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
   long filed = 0;
@@ -207,32 +230,81 @@ void grid_build(long total) {
     y1 = std::max(y1, (double)n->ymax);
     filed++;
   }
-  if (filed == 0) return;
-  const double w = x1 - x0, h = y1 - y0;
+  const double w = filed ? x1 - x0 : 0.0, h = filed ? y1 - y0 : 0.0;
   auto side = [](double cells) {
     return (int)std::max(1.0, std::min((double)Grid_side, std::ceil(cells)));
   };
+  int gw = 1, gh = 1;
   if (w > 0.0 && h > 0.0) {
-    Sort.grid_w = side(std::sqrt(filed * w / h));
-    Sort.grid_h = side(std::sqrt(filed * h / w));
+    gw = side(std::sqrt(filed * w / h));
+    gh = side(std::sqrt(filed * h / w));
   } else {
-    Sort.grid_w = w > 0.0 ? side((double)filed) : 1;
-    Sort.grid_h = h > 0.0 ? side((double)filed) : 1;
+    gw = w > 0.0 ? side((double)filed) : 1;
+    gh = h > 0.0 ? side((double)filed) : 1;
   }
-  Sort.grid_x0 = x0;
-  Sort.grid_y0 = y0;
-  Sort.grid_sx = w > 0.0 ? Sort.grid_w / w : 0.0;
-  Sort.grid_sy = h > 0.0 ? Sort.grid_h / h : 0.0;
-  const long cells = (long)Sort.grid_w * Sort.grid_h;
+  Sort.grid_x0 = filed ? x0 : 0.0;
+  Sort.grid_y0 = filed ? y0 : 0.0;
+  Sort.grid_sx = w > 0.0 ? gw / w : 0.0;
+  Sort.grid_sy = h > 0.0 ? gh / h : 0.0;
+  long cells = 0;
+  Sort.levels = 0;
+  for (;;) {
+    const int l = Sort.levels++;
+    Sort.level_w[l] = ((gw - 1) >> l) + 1;
+    Sort.level_h[l] = ((gh - 1) >> l) + 1;
+    Sort.level_at[l] = cells;
+    cells += (long)Sort.level_w[l] * Sort.level_h[l];
+    if (Sort.level_w[l] == 1 && Sort.level_h[l] == 1) break;
+  }
   Sort.cells = (Grid_cell *)vekrMalloc((size_t)cells * sizeof(Grid_cell));
-  if (!Sort.cells) return;
+  Sort.live_at = (long *)vekrMalloc((size_t)(total + 1) * sizeof(long));
+  if (!Sort.cells || !Sort.live_at) {
+    grid_release();
+    return;
+  }
+  Sort.cell_count = cells;
   for (long k = 0; k < cells; k++) Sort.cells[k] = Grid_cell{};
+  for (long k = 0; k <= total; k++) Sort.live_at[k] = k;
   Sort.grid = true;
   for (long k = 1; k <= total; k++)
     if (!grid_add(&Sort.nodes[k])) {
       grid_release();
       return;
     }
+}
+
+// The node k of the array and those before it no longer start an insertion walk.
+long live_at(long k) {
+  long root = k;
+  while (Sort.live_at[root] != root) root = Sort.live_at[root];
+  while (Sort.live_at[k] != root) {
+    const long next = Sort.live_at[k];
+    Sort.live_at[k] = root;
+    k = next;
+  }
+  return root;
+}
+
+// A node drawn or replaced: never again a candidate nor the start of an
+// insertion walk.
+void retire(Vek_sort_node_rec *n) {
+  if (!Sort.grid || n->piece) return;
+  const long k = n - Sort.nodes;
+  if (Sort.live_at[k] == k) Sort.live_at[k] = k - 1;
+}
+
+// Where an insertion walk for a node of depth `depth` may start instead of
+// the head: the last node of the array in front of it in depth not yet
+// drawn or replaced, which lies behind the head and before the place.
+Vek_sort_node_rec *insertion_start(Vek_sort_node_rec *head, float depth) {
+  if (!Sort.grid) return head;
+  const Vek_sort_node_rec *first = Sort.nodes + 1, *end = Sort.nodes + Sort.total + 1;
+  long k = std::partition_point(first, end, [depth](const Vek_sort_node_rec &n) {
+             return n.depth > depth;
+           }) - Sort.nodes - 1;
+  k = live_at(k);
+  if (k > 0 && &Sort.nodes[k] == head) k = live_at(k - 1);
+  return k > 0 ? &Sort.nodes[k] : head;
 }
 
 // The list's order behind the head: far depth first, then the newer
@@ -272,20 +344,27 @@ bool grid_search(Vek_context_rec *ctx, Vek_sort_node_rec *head, int *result,
     return true;
   };
   int span[4];
-  cell_span(head, span);
-  bool ok = gather(&Sort.everywhere);
-  for (int y = span[2]; ok && y <= span[3]; y++)
-    for (int x = span[0]; ok && x <= span[1]; x++)
-      ok = gather(&Sort.cells[(long)y * Sort.grid_w + x]);
+  bool ok = true;
+  for (int level = 0; ok && level < Sort.levels; level++) {
+    cell_span(head, level, span);
+    for (int y = span[2]; ok && y <= span[3]; y++)
+      for (int x = span[0]; ok && x <= span[1]; x++) ok = gather(cell_at(level, x, y));
+  }
   if (!ok) {
     grid_release();
     return false;
   }
-  std::sort(Sort.found, Sort.found + found, listed_before);
+  // Most searches end at one of the first candidates: they are taken from
+  // a heap in the list's order rather than all sorted.
+  auto later = [](const Vek_sort_node_rec *a, const Vek_sort_node_rec *b) {
+    return listed_before(b, a);
+  };
+  std::make_heap(Sort.found, Sort.found + found, later);
   *result = 1;
   // A split may give the grid up (Sort.found freed) before the test returns.
-  for (int k = 0; k < found && *result == 1; k++) {
-    *conflict = Sort.found[k];
+  for (int left = found; left > 0 && *result == 1; left--) {
+    *conflict = Sort.found[0];
+    std::pop_heap(Sort.found, Sort.found + left, later);
     *result = vekrOverlapTest(ctx, head, *conflict);
   }
   return true;
@@ -319,7 +398,10 @@ int walk_search(Vek_context_rec *ctx, Vek_sort_node_rec *head, Vek_sort_node_rec
 int add_pieces(Vek_piece_rec *pieces, int count, Vek_sort_node_rec *p, Vek_sort_node_rec *q) {
   for (int k = 0; k < count; k++) {
     Vek_sort_node_rec *from = pieces[k].source == p->prim ? p : q;
-    if (piece_kept(&pieces[k])) from->dead = 1;
+    if (piece_kept(&pieces[k])) {
+      from->dead = 1;
+      retire(from);
+    }
     if (!vekrAddPiece(&pieces[k], from->prim, from->buf)) return -1;
   }
   return 2;
@@ -416,6 +498,7 @@ int prepare(Vek_context_rec *ctx) {
   Sort.tail = &Sort.nodes[0];
   Sort.head = Sort.nodes[0].next;
   Sort.budget = 64 * total + 256;
+  Sort.total = total;
   grid_build(total);
   return 1;
 }
@@ -584,6 +667,7 @@ void move_to_front(Vek_sort_node_rec *before, Vek_sort_node_rec *q) {
 }  // namespace
 
 void vekrInsertByDepth(Vek_sort_node_rec *start, Vek_sort_node_rec *node) {
+  if (start == Sort.head) start = insertion_start(start, node->depth);
   Vek_sort_node_rec *before = start, *at = start->next;
   while (at && (dead(at) || at->depth > node->depth)) {
     before = at;
