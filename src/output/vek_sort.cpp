@@ -29,7 +29,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <cstdlib>
 
 #include "output/vek_internal.h"
 
@@ -42,10 +41,17 @@ const int Grid_side = 1024;   // cells along a side of the grid's finest level a
 const int Grid_levels = 12;   // levels of the grid at most (1024 cells halved to 1)
 const long Spread_cells = 4;  // a node is filed at the finest level where it covers so many
 
+// A node filed under a cell, with copies of its far depth and extent so
+// that a search passes over most entries without reading the node.
+struct Grid_entry {
+  Vek_sort_node_rec *node;
+  float depth, xmin, ymin, xmax, ymax;
+};
+
 // The nodes filed under one cell of the screen grid; those drawn or
 // replaced are dropped as searches meet them.
 struct Grid_cell {
-  Vek_sort_node_rec **items;
+  Grid_entry *items;
   int count, room;
 };
 
@@ -159,7 +165,8 @@ void grid_release() {
 
 bool cell_add(Grid_cell *cell, Vek_sort_node_rec *node) {
   if (!room(&cell->items, &cell->room, cell->count + 1)) return false;
-  cell->items[cell->count++] = node;
+  cell->items[cell->count++] =
+      Grid_entry{node, node->depth, node->xmin, node->ymin, node->xmax, node->ymax};
   return true;
 }
 
@@ -175,14 +182,15 @@ bool extent_empty(const Vek_sort_node_rec *n) {
   return !(n->xmin <= n->xmax && n->ymin <= n->ymax);
 }
 
-// The cells of a level an extent covers: columns span[0]..span[1], rows
-// span[2]..span[3].  A cell of a level holds two by two of the level below.
-void cell_span(const Vek_sort_node_rec *n, int level, int span[4]) {
+// The cells of the finest level an extent covers: columns
+// span[0]..span[1], rows span[2]..span[3].  A cell of a level holds two by
+// two of the level below: at level l the span is this one shifted by l.
+void cell_span(const Vek_sort_node_rec *n, int span[4]) {
   const int w = Sort.level_w[0], h = Sort.level_h[0];
-  span[0] = cell_of(n->xmin, Sort.grid_x0, Sort.grid_sx, w) >> level;
-  span[1] = cell_of(n->xmax, Sort.grid_x0, Sort.grid_sx, w) >> level;
-  span[2] = cell_of(n->ymin, Sort.grid_y0, Sort.grid_sy, h) >> level;
-  span[3] = cell_of(n->ymax, Sort.grid_y0, Sort.grid_sy, h) >> level;
+  span[0] = cell_of(n->xmin, Sort.grid_x0, Sort.grid_sx, w);
+  span[1] = cell_of(n->xmax, Sort.grid_x0, Sort.grid_sx, w);
+  span[2] = cell_of(n->ymin, Sort.grid_y0, Sort.grid_sy, h);
+  span[3] = cell_of(n->ymax, Sort.grid_y0, Sort.grid_sy, h);
 }
 
 Grid_cell *cell_at(int level, int x, int y) {
@@ -198,13 +206,13 @@ bool grid_add(Vek_sort_node_rec *node) {
   const int top = Sort.levels - 1;
   if (extent_empty(node)) return cell_add(cell_at(top, 0, 0), node);
   int span[4], level = 0;
-  for (;; level++) {
-    cell_span(node, level, span);
-    if (level == top || (long)(span[1] - span[0] + 1) * (span[3] - span[2] + 1) <= Spread_cells)
-      break;
-  }
-  for (int y = span[2]; y <= span[3]; y++)
-    for (int x = span[0]; x <= span[1]; x++)
+  cell_span(node, span);
+  auto covered = [&](int l) {
+    return (long)((span[1] >> l) - (span[0] >> l) + 1) * ((span[3] >> l) - (span[2] >> l) + 1);
+  };
+  while (level < top && covered(level) > Spread_cells) level++;
+  for (int y = span[2] >> level; y <= span[3] >> level; y++)
+    for (int x = span[0] >> level; x <= span[1] >> level; x++)
       if (!cell_add(cell_at(level, x, y), node)) return false;
   return true;
 }
@@ -327,7 +335,13 @@ bool grid_search(Vek_context_rec *ctx, Vek_sort_node_rec *head, int *result,
   int found = 0;
   auto gather = [&](Grid_cell *cell) {
     for (int k = 0; k < cell->count;) {
-      Vek_sort_node_rec *q = cell->items[k];
+      const Grid_entry &e = cell->items[k];
+      if (e.depth <= p_least || xmax < e.xmin || e.xmax < xmin || ymax < e.ymin ||
+          e.ymax < ymin) {
+        k++;
+        continue;
+      }
+      Vek_sort_node_rec *q = e.node;
       if (q->passed || q->dead) {
         cell->items[k] = cell->items[--cell->count];
         continue;
@@ -335,8 +349,6 @@ bool grid_search(Vek_context_rec *ctx, Vek_sort_node_rec *head, int *result,
       k++;
       if (q->seen == search) continue;
       q->seen = search;
-      if (q->depth <= p_least) continue;
-      if (xmax < q->xmin || q->xmax < xmin || ymax < q->ymin || q->ymax < ymin) continue;
       if (!(p_polygon ? has_vertices(q->prim) : is_polygon(q->prim))) continue;
       if (!room(&Sort.found, &Sort.found_room, found + 1)) return false;
       Sort.found[found++] = q;
@@ -344,12 +356,12 @@ bool grid_search(Vek_context_rec *ctx, Vek_sort_node_rec *head, int *result,
     return true;
   };
   int span[4];
+  cell_span(head, span);
   bool ok = true;
-  for (int level = 0; ok && level < Sort.levels; level++) {
-    cell_span(head, level, span);
-    for (int y = span[2]; ok && y <= span[3]; y++)
-      for (int x = span[0]; ok && x <= span[1]; x++) ok = gather(cell_at(level, x, y));
-  }
+  for (int level = 0; ok && level < Sort.levels; level++)
+    for (int y = span[2] >> level; ok && y <= span[3] >> level; y++)
+      for (int x = span[0] >> level; ok && x <= span[1] >> level; x++)
+        ok = gather(cell_at(level, x, y));
   if (!ok) {
     grid_release();
     return false;
