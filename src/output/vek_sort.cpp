@@ -76,6 +76,7 @@ struct Sort_state {
   int levels;                 // the last level has a single cell
   int level_w[Grid_levels], level_h[Grid_levels];
   long level_at[Grid_levels];  // the level's first cell
+  long level_filed[Grid_levels];  // entries ever filed at the level (a search skips none)
   double grid_x0, grid_y0, grid_sx, grid_sy;  // finest column = (x - x0) * sx
   Vek_sort_node_rec **found;  // the candidates of one search
   int found_room;
@@ -204,13 +205,17 @@ bool grid_add(Vek_sort_node_rec *node) {
   if (!has_vertices(node->prim)) return true;
   if (node->xmin == Unset) vekrExtent2D(node, node->buf->per_vertex);
   const int top = Sort.levels - 1;
-  if (extent_empty(node)) return cell_add(cell_at(top, 0, 0), node);
+  if (extent_empty(node)) {
+    Sort.level_filed[top]++;
+    return cell_add(cell_at(top, 0, 0), node);
+  }
   int span[4], level = 0;
   cell_span(node, span);
   auto covered = [&](int l) {
     return (long)((span[1] >> l) - (span[0] >> l) + 1) * ((span[3] >> l) - (span[2] >> l) + 1);
   };
   while (level < top && covered(level) > Spread_cells) level++;
+  Sort.level_filed[level]++;
   for (int y = span[2] >> level; y <= span[3] >> level; y++)
     for (int x = span[0] >> level; x <= span[1] >> level; x++)
       if (!cell_add(cell_at(level, x, y), node)) return false;
@@ -315,6 +320,11 @@ Vek_sort_node_rec *insertion_start(Vek_sort_node_rec *head, float depth) {
   return k > 0 ? &Sort.nodes[k] : head;
 }
 
+// A polygon can hide or be hidden by a line or polygon, a line only by a polygon.
+bool may_hide(bool p_polygon, const Vek_prim_rec *q) {
+  return p_polygon ? has_vertices(q) : is_polygon(q);
+}
+
 // The list's order behind the head: far depth first, then the newer
 // insertion.
 bool listed_before(const Vek_sort_node_rec *a, const Vek_sort_node_rec *b) {
@@ -349,7 +359,7 @@ bool grid_search(Vek_context_rec *ctx, Vek_sort_node_rec *head, int *result,
       k++;
       if (q->seen == search) continue;
       q->seen = search;
-      if (!(p_polygon ? has_vertices(q->prim) : is_polygon(q->prim))) continue;
+      if (!may_hide(p_polygon, q->prim)) continue;
       if (!room(&Sort.found, &Sort.found_room, found + 1)) return false;
       Sort.found[found++] = q;
     }
@@ -359,7 +369,7 @@ bool grid_search(Vek_context_rec *ctx, Vek_sort_node_rec *head, int *result,
   cell_span(head, span);
   bool ok = true;
   for (int level = 0; ok && level < Sort.levels; level++)
-    for (int y = span[2] >> level; ok && y <= span[3] >> level; y++)
+    for (int y = span[2] >> level; ok && Sort.level_filed[level] && y <= span[3] >> level; y++)
       for (int x = span[0] >> level; ok && x <= span[1] >> level; x++)
         ok = gather(cell_at(level, x, y));
   if (!ok) {
@@ -396,7 +406,7 @@ int walk_search(Vek_context_rec *ctx, Vek_sort_node_rec *head, Vek_sort_node_rec
     if (q->depth <= p_least) break;
     if (q->xmin == Unset) vekrExtent2D(q, q->buf->per_vertex);
     if (xmax < q->xmin || q->xmax < xmin || ymax < q->ymin || q->ymax < ymin) continue;
-    if (!(p_polygon ? has_vertices(q->prim) : is_polygon(q->prim))) continue;
+    if (!may_hide(p_polygon, q->prim)) continue;
     const int result = vekrOverlapTest(ctx, head, q);
     if (result != 1) {
       *conflict = q;
