@@ -12,19 +12,19 @@
 // cells its screen extent covers at the finest level where they are few,
 // and the head is tested only against those of its own cells at every
 // level that reach into its depth range and whose extents overlap its
-// own, in the order of the list.  The list
-// behind the head stays sorted by far depth, newer insertions first among
-// equal depths, so that order is that of the depth and the node's `order`;
-// the first candidate the overlap test reorders or splits is the one a
-// walk along the whole depth range would have found.
+// own, in the order of the list.  The list behind the head stays sorted by
+// far depth, newer insertions first among equal depths, so that order is
+// that of the depth and the node's `order`; the first candidate the
+// overlap test reorders or splits is the one a walk along the whole depth
+// range would have found, and the page is the walk's.
 //
 // Owns, for one flush, the node list (an array for the buffers'
 // primitives plus one block per split piece), its head and tail, the
 // screen grid and the scratch vertex lists of the tests; all of it is
-// freed before the flush returns.  While the sort runs, the x and y of the lines and polygons are
-// divided by the shorter side of the GL viewport (so that the tests and
-// the eye point work in a unit square) and multiplied back just before
-// each primitive is drawn.
+// freed before the flush returns.  While the sort runs, the x and y of the
+// lines and polygons are divided by the shorter side of the GL viewport
+// (so that the tests and the eye point work in a unit square) and
+// multiplied back just before each primitive is drawn.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -39,7 +39,7 @@ const double Side_tolerance = 1e-6;
 const double Plane_degenerate = 0.00001;
 const int Grid_side = 1024;   // cells along a side of the grid's finest level at most
 const int Grid_levels = 12;   // levels of the grid at most (1024 cells halved to 1)
-const long Spread_cells = 4;  // a node is filed at the finest level where it covers so many
+const long Spread_cells = 4;  // a node goes to the finest level where it covers so many cells
 
 // A node filed under a cell, with copies of its far depth and extent so
 // that a search passes over most entries without reading the node.
@@ -132,8 +132,8 @@ int side2(double c) { return c < -Side_tolerance ? -1 : c > Side_tolerance ? 1 :
 
 Vek_sort_node_rec fresh_node(unsigned char piece, float depth, Vek_prim_rec *prim,
                              Vek_fb_buf_rec *buf) {
-  return Vek_sort_node_rec{piece, 0,       0, depth, prim, buf, Unset, 0, 0, 0, nullptr,
-                           nullptr, 0, 0, 0};
+  return Vek_sort_node_rec{piece, 0, 0, depth, prim, buf, Unset, 0, 0, 0, nullptr, nullptr,
+                           0, 0, 0};
 }
 
 // Moves q, found behind the head just after `before`, to the front (as
