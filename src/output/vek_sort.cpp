@@ -480,27 +480,27 @@ int prepare(Vek_context_rec *ctx) {
   }
   Sort.nodes[0] = fresh_node(0, Unset, nullptr, nullptr);
   Sort.nodes[0].passed = 1;
+  // A buffer's position passes over the primitives the z-cull left out.
+  auto skip_culled = [ctx](Vek_fb_buf_rec *buf) {
+    if (!ctx->zcull || buf->position < 0) return;
+    while (buf->position < buf->prim_count && buf->prim_table[buf->position]->culled)
+      buf->position++;
+    if (buf->position >= buf->prim_count) buf->position = -1;
+  };
+  for (int b = 0; b < nb; b++) skip_culled(ctx->buffers[b]);
+  Vek_merge_rec merge;
+  if (!vekrMergeStart(ctx, &merge)) {
+    vekrFree(counted);
+    return 0;
+  }
   long filled = 0;
   for (;;) {
-    Vek_fb_buf_rec *best = nullptr;
-    for (int b = 0; b < nb; b++) {
-      Vek_fb_buf_rec *buf = ctx->buffers[b];
-      if (buf->position < 0) continue;
-      if (ctx->zcull) {
-        while (buf->position < buf->prim_count && buf->prim_table[buf->position]->culled)
-          buf->position++;
-        if (buf->position >= buf->prim_count) {
-          buf->position = -1;
-          continue;
-        }
-      }
-      if (!best ||
-          buf->prim_table[buf->position]->max_depth > best->prim_table[best->position]->max_depth)
-        best = buf;
-    }
+    Vek_fb_buf_rec *best = vekrMergeTop(ctx, &merge);
     if (!best || filled == total) break;
     Vek_prim_rec *prim = best->prim_table[best->position];
     if (++best->position >= best->prim_count) best->position = -1;
+    skip_culled(best);
+    vekrMergeMoved(ctx, &merge);
     prim->culled = 0;
     Vek_sort_node_rec &node = Sort.nodes[++filled];
     node = fresh_node(0, prim->max_depth, prim, best);
@@ -508,6 +508,7 @@ int prepare(Vek_context_rec *ctx) {
     node.order = -filled;
     Sort.nodes[filled - 1].next = &node;
   }
+  vekrMergeEnd(&merge);
   for (int b = 0; b < nb; b++) {
     Vek_fb_buf_rec *buf = ctx->buffers[b];
     if (buf->kind == VEK_2D || buf->kind == VEK_2D_COLOR || buf->prim_count == 0) continue;
