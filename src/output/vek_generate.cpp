@@ -5,6 +5,7 @@
 // insertion points 52 and 53).  Keeps no state between flushes beyond what
 // it changes in the context.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -139,11 +140,53 @@ int vekrGenerate(Vek_context_rec *ctx, bool final) {
   return 1;
 }
 
-// The buffers interleaved by the far depth of their next primitive, each
-// in its capture order; equal depths go to the buffer begun first.
 namespace {
 
-int next_ordered(Vek_context_rec *ctx, Vek_fb_buf_rec **out, Vek_prim_rec **prim) {
+const Vek_prim_rec *front(const Vek_context_rec *ctx, int b) {
+  const Vek_fb_buf_rec *buf = ctx->buffers[b];
+  return buf->prim_table[buf->position];
+}
+
+// Buffer a comes out after buffer b.
+bool merged_after(const Vek_context_rec *ctx, int a, int b) {
+  const float da = front(ctx, a)->max_depth, db = front(ctx, b)->max_depth;
+  return da < db || (da == db && a > b);
+}
+
+void sift_down(const Vek_context_rec *ctx, Vek_merge_rec *m, int at) {
+  for (;;) {
+    const int left = 2 * at + 1, right = left + 1;
+    int top = at;
+    if (left < m->count && merged_after(ctx, m->heap[top], m->heap[left])) top = left;
+    if (right < m->count && merged_after(ctx, m->heap[top], m->heap[right])) top = right;
+    if (top == at) return;
+    std::swap(m->heap[at], m->heap[top]);
+    at = top;
+  }
+}
+
+}  // namespace
+
+int vekrMergeStart(Vek_context_rec *ctx, Vek_merge_rec *merge) {
+  *merge = Vek_merge_rec{nullptr, 0, false};
+  const int n = ctx->current_buffer + 1;
+  for (int b = 0; b < n && !merge->scan; b++) {
+    const Vek_fb_buf_rec *buf = ctx->buffers[b];
+    if (buf->position < 0) continue;
+    for (int i = buf->position; i < buf->prim_count; i++)
+      if (std::isnan(buf->prim_table[i]->max_depth)) merge->scan = true;
+  }
+  if (merge->scan) return 1;
+  merge->heap = (int *)vekrMalloc((size_t)(n > 0 ? n : 1) * sizeof(int));
+  if (!merge->heap) return 0;
+  for (int b = 0; b < n; b++)
+    if (ctx->buffers[b]->position >= 0) merge->heap[merge->count++] = b;
+  for (int at = merge->count / 2 - 1; at >= 0; at--) sift_down(ctx, merge, at);
+  return 1;
+}
+
+Vek_fb_buf_rec *vekrMergeTop(Vek_context_rec *ctx, Vek_merge_rec *merge) {
+  if (!merge->scan) return merge->count ? ctx->buffers[merge->heap[0]] : nullptr;
   Vek_fb_buf_rec *best = nullptr;
   for (int b = 0; b <= ctx->current_buffer; b++) {
     Vek_fb_buf_rec *buf = ctx->buffers[b];
@@ -152,15 +195,42 @@ int next_ordered(Vek_context_rec *ctx, Vek_fb_buf_rec **out, Vek_prim_rec **prim
         buf->prim_table[buf->position]->max_depth > best->prim_table[best->position]->max_depth)
       best = buf;
   }
+  return best;
+}
+
+void vekrMergeMoved(Vek_context_rec *ctx, Vek_merge_rec *merge) {
+  if (merge->scan || merge->count == 0) return;
+  if (ctx->buffers[merge->heap[0]]->position < 0) merge->heap[0] = merge->heap[--merge->count];
+  sift_down(ctx, merge, 0);
+}
+
+void vekrMergeEnd(Vek_merge_rec *merge) {
+  vekrFree(merge->heap);
+  *merge = Vek_merge_rec{nullptr, 0, false};
+}
+
+// The buffers interleaved by the far depth of their next primitive, each
+// in its capture order; equal depths go to the buffer begun first.
+namespace {
+
+Vek_merge_rec Ordered;
+
+int start_ordered(Vek_context_rec *ctx) { return vekrMergeStart(ctx, &Ordered); }
+
+int next_ordered(Vek_context_rec *ctx, Vek_fb_buf_rec **out, Vek_prim_rec **prim) {
+  Vek_fb_buf_rec *best = vekrMergeTop(ctx, &Ordered);
   if (!best) return 0;
   *out = best;
   *prim = best->prim_table[best->position];
   if (++best->position >= best->prim_count) best->position = -1;
+  vekrMergeMoved(ctx, &Ordered);
   return 1;
 }
 
 }  // namespace
 
 int vekrGenerateOrdered(Vek_context_rec *ctx) {
-  return vekrDrawBuffers(ctx, nullptr, next_ordered, true);
+  const int result = vekrDrawBuffers(ctx, start_ordered, next_ordered, true);
+  vekrMergeEnd(&Ordered);
+  return result;
 }

@@ -310,6 +310,20 @@ int vekrGenerate(Vek_context_rec *ctx, bool final);
 void vekrWriteCommands(Vek_context_rec *ctx, int point, Vek_cmd_list_rec *list);
 void vekrEndPageOutput(Vek_context_rec *ctx);
 int vekrGenerateOrdered(Vek_context_rec *ctx);
+// The buffers interleaved by the far depth of the primitive at each one's
+// position, equal depths to the buffer begun first: a heap of the buffers
+// with a position (every buffer looked at in turn when a depth is not a
+// number).  After the top buffer's position moved (to -1 when it has no
+// more), vekrMergeMoved puts it back in its place.
+struct Vek_merge_rec {
+  int *heap;  // buffer indices
+  int count;
+  bool scan;
+};
+int vekrMergeStart(Vek_context_rec *ctx, Vek_merge_rec *merge);  // 0 when memory ran out
+Vek_fb_buf_rec *vekrMergeTop(Vek_context_rec *ctx, Vek_merge_rec *merge);  // null: none left
+void vekrMergeMoved(Vek_context_rec *ctx, Vek_merge_rec *merge);
+void vekrMergeEnd(Vek_merge_rec *merge);
 // The drawing steps both orders share (images and commands of the buffers,
 // the depth-ordered primitives that next hands out: 1 one more, 0 none
 // left, -1 failure; then the in-order buffers, after their own styles, or
@@ -360,6 +374,10 @@ struct Vek_sort_node_rec {
   Vek_fb_buf_rec *buf;
   float xmin, ymin, xmax, ymax;  // 2-D extent; xmin 1000000 until computed
   Vek_sort_node_rec *next;
+  Vek_sort_node_rec *prev;       // the node before it in the list
+  unsigned char passed;          // 1: the head went past it (drawn or replaced)
+  long long order;               // its place among the nodes of equal depth
+  unsigned long long seen;       // the last screen-grid search that met it
 };
 // A point of the geometric tests: x, y, z.
 struct Vek_point_rec {

@@ -6,13 +6,25 @@
 // cyclically or pierce each other are split (vek_zcull.cpp) so that the
 // pieces can be ordered.
 //
+// The candidates a primitive is tested against are found through a grid
+// of cells over the screen, in levels whose cells double in size up to a
+// single one: each line and polygon not yet drawn is filed under the few
+// cells its screen extent covers at the finest level where they are few,
+// and the head is tested only against those of its own cells at every
+// level that reach into its depth range and whose extents overlap its
+// own, in the order of the list.  The list behind the head stays sorted by
+// far depth, newer insertions first among equal depths, so that order is
+// that of the depth and the node's `order`; the first candidate the
+// overlap test reorders or splits is the one a walk along the whole depth
+// range would have found, and the page is the walk's.
+//
 // Owns, for one flush, the node list (an array for the buffers'
-// primitives plus one block per split piece), its head and tail and the
-// scratch vertex lists of the tests; all of it is freed before the flush
-// returns.  While the sort runs, the x and y of the lines and polygons are
-// divided by the shorter side of the GL viewport (so that the tests and
-// the eye point work in a unit square) and multiplied back just before
-// each primitive is drawn.
+// primitives plus one block per split piece), its head and tail, the
+// screen grid and the scratch vertex lists of the tests; all of it is
+// freed before the flush returns.  While the sort runs, the x and y of the
+// lines and polygons are divided by the shorter side of the GL viewport
+// (so that the tests and the eye point work in a unit square) and
+// multiplied back just before each primitive is drawn.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -25,6 +37,23 @@ namespace {
 const float Unset = 1000000.0f;
 const double Side_tolerance = 1e-6;
 const double Plane_degenerate = 0.00001;
+const int Grid_side = 1024;   // cells along a side of the grid's finest level at most
+const int Grid_levels = 12;   // levels of the grid at most (1024 cells halved to 1)
+const long Spread_cells = 4;  // a node goes to the finest level where it covers so many cells
+
+// A node filed under a cell, with copies of its far depth and extent so
+// that a search passes over most entries without reading the node.
+struct Grid_entry {
+  Vek_sort_node_rec *node;
+  float depth, xmin, ymin, xmax, ymax;
+};
+
+// The nodes filed under one cell of the screen grid; those drawn or
+// replaced are dropped as searches meet them.
+struct Grid_cell {
+  Grid_entry *items;
+  int count, room;
+};
 
 struct Sort_state {
   Vek_context_rec *ctx;
@@ -39,6 +68,21 @@ struct Sort_state {
   int marks_room;
   double eye[3];
   long budget;                // reorders and splits left before the order is taken as it is
+  long total;                 // nodes of the array after node 0
+  long long inserted;         // the order given to the node inserted last
+  bool grid;                  // the screen grid is built and kept
+  Grid_cell *cells;           // the cells of every level, each level row by row
+  long cell_count;
+  int levels;                 // the last level has a single cell
+  int level_w[Grid_levels], level_h[Grid_levels];
+  long level_at[Grid_levels];  // the level's first cell
+  long level_filed[Grid_levels];  // entries ever filed at the level (a search skips none)
+  double grid_x0, grid_y0, grid_sx, grid_sy;  // finest column = (x - x0) * sx
+  Vek_sort_node_rec **found;  // the candidates of one search
+  int found_room;
+  unsigned long long search;  // the number of the current search
+  long *live_at;              // for node k of the array, the last node at or before it
+                              // not yet drawn or replaced (0: none), as a union-find
 };
 Sort_state Sort;
 
@@ -55,13 +99,15 @@ bool piece_kept(const Vek_piece_rec *piece) {
   return piece->kind == VEK_PRIM_LINE ? piece->count == 2 : piece->count >= 3;
 }
 
+// Grows the array to hold `need` items, at least doubling it.
 template <class T>
 bool room(T **array, int *have, int need) {
   if (need <= *have) return true;
-  T *grown = (T *)vekrRealloc(*array, (size_t)need * sizeof(T));
+  const int want = std::max(need, 2 * *have);
+  T *grown = (T *)vekrRealloc(*array, (size_t)want * sizeof(T));
   if (!grown) return false;
   *array = grown;
-  *have = need;
+  *have = want;
   return true;
 }
 
@@ -84,20 +130,300 @@ double cross2(const Vek_point_rec &a, const Vek_point_rec &b, const Vek_point_re
 }
 int side2(double c) { return c < -Side_tolerance ? -1 : c > Side_tolerance ? 1 : 0; }
 
+Vek_sort_node_rec fresh_node(unsigned char piece, float depth, Vek_prim_rec *prim,
+                             Vek_fb_buf_rec *buf) {
+  return Vek_sort_node_rec{piece, 0, 0, depth, prim, buf, Unset, 0, 0, 0, nullptr, nullptr,
+                           0, 0, 0};
+}
+
 // Moves q, found behind the head just after `before`, to the front (as
 // vekrMoveToFront).
 void move_to_front(Vek_sort_node_rec *before, Vek_sort_node_rec *q);
 
+void retire(Vek_sort_node_rec *n);
+
 void advance() {
+  Sort.head->passed = 1;
+  retire(Sort.head);
   Sort.tail = Sort.head;
   Sort.head = Sort.head->next;
+}
+
+// ---- the screen grid ----------------------------------------------------------
+
+void grid_release() {
+  for (long k = 0; k < Sort.cell_count; k++) vekrFree(Sort.cells[k].items);
+  vekrFree(Sort.cells);
+  Sort.cells = nullptr;
+  Sort.cell_count = 0;
+  vekrFree(Sort.found);
+  Sort.found = nullptr;
+  Sort.found_room = 0;
+  vekrFree(Sort.live_at);
+  Sort.live_at = nullptr;
+  Sort.grid = false;
+}
+
+bool cell_add(Grid_cell *cell, Vek_sort_node_rec *node) {
+  if (!room(&cell->items, &cell->room, cell->count + 1)) return false;
+  cell->items[cell->count++] =
+      Grid_entry{node, node->depth, node->xmin, node->ymin, node->xmax, node->ymax};
+  return true;
+}
+
+// The column or row of a coordinate at the finest level, clamped to the
+// grid: the mapping never decreases, so extents that overlap share a cell.
+int cell_of(float v, double origin, double scale, int cells) {
+  const double c = std::floor(((double)v - origin) * scale);
+  if (!(c > 0.0)) return 0;
+  return c > cells - 1 ? cells - 1 : (int)c;
+}
+
+bool extent_empty(const Vek_sort_node_rec *n) {
+  return !(n->xmin <= n->xmax && n->ymin <= n->ymax);
+}
+
+// The cells of the finest level an extent covers: columns
+// span[0]..span[1], rows span[2]..span[3].  A cell of a level holds two by
+// two of the level below: at level l the span is this one shifted by l.
+void cell_span(const Vek_sort_node_rec *n, int span[4]) {
+  const int w = Sort.level_w[0], h = Sort.level_h[0];
+  span[0] = cell_of(n->xmin, Sort.grid_x0, Sort.grid_sx, w);
+  span[1] = cell_of(n->xmax, Sort.grid_x0, Sort.grid_sx, w);
+  span[2] = cell_of(n->ymin, Sort.grid_y0, Sort.grid_sy, h);
+  span[3] = cell_of(n->ymax, Sort.grid_y0, Sort.grid_sy, h);
+}
+
+Grid_cell *cell_at(int level, int x, int y) {
+  return &Sort.cells[Sort.level_at[level] + (long)y * Sort.level_w[level] + x];
+}
+
+// Files a line or polygon under its cells at the finest level where it
+// covers few (one without an extent under the coarsest level's single
+// cell); false when memory ran out.
+bool grid_add(Vek_sort_node_rec *node) {
+  if (!has_vertices(node->prim)) return true;
+  if (node->xmin == Unset) vekrExtent2D(node, node->buf->per_vertex);
+  const int top = Sort.levels - 1;
+  if (extent_empty(node)) {
+    Sort.level_filed[top]++;
+    return cell_add(cell_at(top, 0, 0), node);
+  }
+  int span[4], level = 0;
+  cell_span(node, span);
+  auto covered = [&](int l) {
+    return (long)((span[1] >> l) - (span[0] >> l) + 1) * ((span[3] >> l) - (span[2] >> l) + 1);
+  };
+  while (level < top && covered(level) > Spread_cells) level++;
+  Sort.level_filed[level]++;
+  for (int y = span[2] >> level; y <= span[3] >> level; y++)
+    for (int x = span[0] >> level; x <= span[1] >> level; x++)
+      if (!cell_add(cell_at(level, x, y), node)) return false;
+  return true;
+}
+
+// Builds the grid over the extents of the list's lines and polygons, its
+// finest level about one cell for each.  Without it (a depth that is not a
+// number leaves the list unsorted, or memory ran out) the walks along the
+// list serve.
+void grid_build(long total) {
+  double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
+  long filed = 0;
+  for (long k = 1; k <= total; k++) {
+    Vek_sort_node_rec *n = &Sort.nodes[k];
+    if (std::isnan(n->depth)) return;
+    if (!has_vertices(n->prim)) continue;
+    vekrExtent2D(n, n->buf->per_vertex);
+    if (extent_empty(n) || !std::isfinite(n->xmin) || !std::isfinite(n->xmax) ||
+        !std::isfinite(n->ymin) || !std::isfinite(n->ymax))
+      continue;
+    x0 = std::min(x0, (double)n->xmin);
+    x1 = std::max(x1, (double)n->xmax);
+    y0 = std::min(y0, (double)n->ymin);
+    y1 = std::max(y1, (double)n->ymax);
+    filed++;
+  }
+  const double w = filed ? x1 - x0 : 0.0, h = filed ? y1 - y0 : 0.0;
+  auto side = [](double cells) {
+    return (int)std::max(1.0, std::min((double)Grid_side, std::ceil(cells)));
+  };
+  int gw = 1, gh = 1;
+  if (w > 0.0 && h > 0.0) {
+    gw = side(std::sqrt(filed * w / h));
+    gh = side(std::sqrt(filed * h / w));
+  } else {
+    gw = w > 0.0 ? side((double)filed) : 1;
+    gh = h > 0.0 ? side((double)filed) : 1;
+  }
+  Sort.grid_x0 = filed ? x0 : 0.0;
+  Sort.grid_y0 = filed ? y0 : 0.0;
+  Sort.grid_sx = w > 0.0 ? gw / w : 0.0;
+  Sort.grid_sy = h > 0.0 ? gh / h : 0.0;
+  long cells = 0;
+  Sort.levels = 0;
+  for (;;) {
+    const int l = Sort.levels++;
+    Sort.level_w[l] = ((gw - 1) >> l) + 1;
+    Sort.level_h[l] = ((gh - 1) >> l) + 1;
+    Sort.level_at[l] = cells;
+    cells += (long)Sort.level_w[l] * Sort.level_h[l];
+    if (Sort.level_w[l] == 1 && Sort.level_h[l] == 1) break;
+  }
+  Sort.cells = (Grid_cell *)vekrMalloc((size_t)cells * sizeof(Grid_cell));
+  Sort.live_at = (long *)vekrMalloc((size_t)(total + 1) * sizeof(long));
+  if (!Sort.cells || !Sort.live_at) {
+    grid_release();
+    return;
+  }
+  Sort.cell_count = cells;
+  for (long k = 0; k < cells; k++) Sort.cells[k] = Grid_cell{};
+  for (long k = 0; k <= total; k++) Sort.live_at[k] = k;
+  Sort.grid = true;
+  for (long k = 1; k <= total; k++)
+    if (!grid_add(&Sort.nodes[k])) {
+      grid_release();
+      return;
+    }
+}
+
+// The node k of the array and those before it no longer start an insertion walk.
+long live_at(long k) {
+  long root = k;
+  while (Sort.live_at[root] != root) root = Sort.live_at[root];
+  while (Sort.live_at[k] != root) {
+    const long next = Sort.live_at[k];
+    Sort.live_at[k] = root;
+    k = next;
+  }
+  return root;
+}
+
+// A node drawn or replaced: never again a candidate nor the start of an
+// insertion walk.
+void retire(Vek_sort_node_rec *n) {
+  if (!Sort.grid || n->piece) return;
+  const long k = n - Sort.nodes;
+  if (Sort.live_at[k] == k) Sort.live_at[k] = k - 1;
+}
+
+// Where an insertion walk for a node of depth `depth` may start instead of
+// the head: the last node of the array in front of it in depth not yet
+// drawn or replaced, which lies behind the head and before the place.
+Vek_sort_node_rec *insertion_start(Vek_sort_node_rec *head, float depth) {
+  if (!Sort.grid) return head;
+  const Vek_sort_node_rec *first = Sort.nodes + 1, *end = Sort.nodes + Sort.total + 1;
+  long k = std::partition_point(first, end, [depth](const Vek_sort_node_rec &n) {
+             return n.depth > depth;
+           }) - Sort.nodes - 1;
+  k = live_at(k);
+  if (k > 0 && &Sort.nodes[k] == head) k = live_at(k - 1);
+  return k > 0 ? &Sort.nodes[k] : head;
+}
+
+// A polygon can hide or be hidden by a line or polygon, a line only by a polygon.
+bool may_hide(bool p_polygon, const Vek_prim_rec *q) {
+  return p_polygon ? has_vertices(q) : is_polygon(q);
+}
+
+// The list's order behind the head: far depth first, then the newer
+// insertion.
+bool listed_before(const Vek_sort_node_rec *a, const Vek_sort_node_rec *b) {
+  return a->depth > b->depth || (a->depth == b->depth && a->order > b->order);
+}
+
+// The head tested against the candidates of its cells in the list's order
+// until one is reordered or split: the test's result, the candidate in
+// *conflict.  False when memory for the candidates ran out (the grid is
+// then given up).
+bool grid_search(Vek_context_rec *ctx, Vek_sort_node_rec *head, int *result,
+                 Vek_sort_node_rec **conflict) {
+  const unsigned long long search = ++Sort.search;
+  head->seen = search;
+  const bool p_polygon = is_polygon(head->prim);
+  const float p_least = head->prim->min_depth;
+  const float xmin = head->xmin, xmax = head->xmax, ymin = head->ymin, ymax = head->ymax;
+  int found = 0;
+  auto gather = [&](Grid_cell *cell) {
+    for (int k = 0; k < cell->count;) {
+      const Grid_entry &e = cell->items[k];
+      if (e.depth <= p_least || xmax < e.xmin || e.xmax < xmin || ymax < e.ymin ||
+          e.ymax < ymin) {
+        k++;
+        continue;
+      }
+      Vek_sort_node_rec *q = e.node;
+      if (q->passed || q->dead) {
+        cell->items[k] = cell->items[--cell->count];
+        continue;
+      }
+      k++;
+      if (q->seen == search) continue;
+      q->seen = search;
+      if (!may_hide(p_polygon, q->prim)) continue;
+      if (!room(&Sort.found, &Sort.found_room, found + 1)) return false;
+      Sort.found[found++] = q;
+    }
+    return true;
+  };
+  int span[4];
+  cell_span(head, span);
+  bool ok = true;
+  for (int level = 0; ok && level < Sort.levels; level++)
+    for (int y = span[2] >> level; ok && Sort.level_filed[level] && y <= span[3] >> level; y++)
+      for (int x = span[0] >> level; ok && x <= span[1] >> level; x++)
+        ok = gather(cell_at(level, x, y));
+  if (!ok) {
+    grid_release();
+    return false;
+  }
+  // Most searches end at one of the first candidates: they are taken from
+  // a heap in the list's order rather than all sorted.
+  auto later = [](const Vek_sort_node_rec *a, const Vek_sort_node_rec *b) {
+    return listed_before(b, a);
+  };
+  std::make_heap(Sort.found, Sort.found + found, later);
+  *result = 1;
+  // A split may give the grid up (Sort.found freed) before the test returns.
+  for (int left = found; left > 0 && *result == 1; left--) {
+    *conflict = Sort.found[0];
+    std::pop_heap(Sort.found, Sort.found + left, later);
+    *result = vekrOverlapTest(ctx, head, *conflict);
+  }
+  return true;
+}
+
+// The same along the list: every candidate from the head to the first
+// that lies wholly behind it.
+int walk_search(Vek_context_rec *ctx, Vek_sort_node_rec *head, Vek_sort_node_rec **conflict) {
+  // A pair the overlap test passes at once (neither a polygon, Q
+  // without vertices, or screen extents apart) is passed over here
+  // without the call.
+  const bool p_polygon = is_polygon(head->prim);
+  const float p_least = head->prim->min_depth;
+  const float xmin = head->xmin, xmax = head->xmax, ymin = head->ymin, ymax = head->ymax;
+  for (Vek_sort_node_rec *q = head->next; q; q = q->next) {
+    if (q->dead) continue;
+    if (q->depth <= p_least) break;
+    if (q->xmin == Unset) vekrExtent2D(q, q->buf->per_vertex);
+    if (xmax < q->xmin || q->xmax < xmin || ymax < q->ymin || q->ymax < ymin) continue;
+    if (!may_hide(p_polygon, q->prim)) continue;
+    const int result = vekrOverlapTest(ctx, head, q);
+    if (result != 1) {
+      *conflict = q;
+      return result;
+    }
+  }
+  return 1;
 }
 
 // Adds every piece of a split as a primitive; -1 when memory ran out.
 int add_pieces(Vek_piece_rec *pieces, int count, Vek_sort_node_rec *p, Vek_sort_node_rec *q) {
   for (int k = 0; k < count; k++) {
     Vek_sort_node_rec *from = pieces[k].source == p->prim ? p : q;
-    if (piece_kept(&pieces[k])) from->dead = 1;
+    if (piece_kept(&pieces[k])) {
+      from->dead = 1;
+      retire(from);
+    }
     if (!vekrAddPiece(&pieces[k], from->prim, from->buf)) return -1;
   }
   return 2;
@@ -110,6 +436,7 @@ void release_pieces() {
   vekrFree(Sort.pv);
   vekrFree(Sort.qv);
   vekrFree(Sort.marks);
+  grid_release();
   Vek_context_rec *ctx = Sort.ctx;
   Sort = Sort_state{};
   Sort.ctx = ctx;
@@ -151,33 +478,37 @@ int prepare(Vek_context_rec *ctx) {
     vekrFree(counted);
     return 0;
   }
-  Sort.nodes[0] = Vek_sort_node_rec{0, 0, 0, Unset, nullptr, nullptr, Unset, 0, 0, 0, nullptr};
+  Sort.nodes[0] = fresh_node(0, Unset, nullptr, nullptr);
+  Sort.nodes[0].passed = 1;
+  // A buffer's position passes over the primitives the z-cull left out.
+  auto skip_culled = [ctx](Vek_fb_buf_rec *buf) {
+    if (!ctx->zcull || buf->position < 0) return;
+    while (buf->position < buf->prim_count && buf->prim_table[buf->position]->culled)
+      buf->position++;
+    if (buf->position >= buf->prim_count) buf->position = -1;
+  };
+  for (int b = 0; b < nb; b++) skip_culled(ctx->buffers[b]);
+  Vek_merge_rec merge;
+  if (!vekrMergeStart(ctx, &merge)) {
+    vekrFree(counted);
+    return 0;
+  }
   long filled = 0;
   for (;;) {
-    Vek_fb_buf_rec *best = nullptr;
-    for (int b = 0; b < nb; b++) {
-      Vek_fb_buf_rec *buf = ctx->buffers[b];
-      if (buf->position < 0) continue;
-      if (ctx->zcull) {
-        while (buf->position < buf->prim_count && buf->prim_table[buf->position]->culled)
-          buf->position++;
-        if (buf->position >= buf->prim_count) {
-          buf->position = -1;
-          continue;
-        }
-      }
-      if (!best ||
-          buf->prim_table[buf->position]->max_depth > best->prim_table[best->position]->max_depth)
-        best = buf;
-    }
+    Vek_fb_buf_rec *best = vekrMergeTop(ctx, &merge);
     if (!best || filled == total) break;
     Vek_prim_rec *prim = best->prim_table[best->position];
     if (++best->position >= best->prim_count) best->position = -1;
+    skip_culled(best);
+    vekrMergeMoved(ctx, &merge);
     prim->culled = 0;
     Vek_sort_node_rec &node = Sort.nodes[++filled];
-    node = Vek_sort_node_rec{0, 0, 0, prim->max_depth, prim, best, Unset, 0, 0, 0, nullptr};
+    node = fresh_node(0, prim->max_depth, prim, best);
+    node.prev = &Sort.nodes[filled - 1];
+    node.order = -filled;
     Sort.nodes[filled - 1].next = &node;
   }
+  vekrMergeEnd(&merge);
   for (int b = 0; b < nb; b++) {
     Vek_fb_buf_rec *buf = ctx->buffers[b];
     if (buf->kind == VEK_2D || buf->kind == VEK_2D_COLOR || buf->prim_count == 0) continue;
@@ -190,6 +521,8 @@ int prepare(Vek_context_rec *ctx) {
   Sort.tail = &Sort.nodes[0];
   Sort.head = Sort.nodes[0].next;
   Sort.budget = 64 * total + 256;
+  Sort.total = total;
+  grid_build(total);
   return 1;
 }
 
@@ -204,30 +537,13 @@ int next_sorted(Vek_context_rec *ctx, Vek_fb_buf_rec **out_buf, Vek_prim_rec **o
       continue;
     }
     int result = 1;
-    Vek_sort_node_rec *conflict = nullptr, *conflict_before = nullptr;
+    Vek_sort_node_rec *conflict = nullptr;
     if (has_vertices(p) && Sort.budget > 0) {
-      // A pair the overlap test passes at once (neither a polygon, Q
-      // without vertices, or screen extents apart) is passed over here
-      // without the call: most of a crowded depth range lies elsewhere on
-      // the screen.
       if (head->xmin == Unset) vekrExtent2D(head, head->buf->per_vertex);
-      const bool p_polygon = is_polygon(p);
-      const float p_least = p->min_depth;
-      const float xmin = head->xmin, xmax = head->xmax, ymin = head->ymin, ymax = head->ymax;
-      for (Vek_sort_node_rec *q = head->next, *before_q = head; q; before_q = q, q = q->next) {
-        if (q->dead) continue;
-        if (q->depth <= p_least) break;
-        if (q->xmin == Unset) vekrExtent2D(q, q->buf->per_vertex);
-        if (xmax < q->xmin || q->xmax < xmin || ymax < q->ymin || q->ymax < ymin) continue;
-        if (!(p_polygon ? has_vertices(q->prim) : is_polygon(q->prim))) continue;
-        result = vekrOverlapTest(ctx, head, q);
-        if (result < 0) return -1;
-        if (result != 1) {
-          conflict = q;
-          conflict_before = before_q;
-          break;
-        }
-      }
+      // A head without an extent may still meet the widest candidates: the walk finds them.
+      if (!(Sort.grid && !extent_empty(head) && grid_search(ctx, head, &result, &conflict)))
+        result = walk_search(ctx, head, &conflict);
+      if (result < 0) return -1;
     }
     if (result == 1) {
       if (has_vertices(p)) vekrScaleXY(ctx->sort_scale, p, head->buf->per_vertex);
@@ -237,7 +553,7 @@ int next_sorted(Vek_context_rec *ctx, Vek_fb_buf_rec **out_buf, Vek_prim_rec **o
       return 1;
     }
     Sort.budget--;
-    if (result == 0) move_to_front(conflict_before, conflict);
+    if (result == 0) move_to_front(conflict->prev, conflict);
   }
   return 0;
 }
@@ -360,24 +676,31 @@ namespace {
 void move_to_front(Vek_sort_node_rec *before, Vek_sort_node_rec *q) {
   Vek_sort_node_rec *p = Sort.head;
   before->next = q->next;
+  if (q->next) q->next->prev = before;
   // Q goes in front of P, and P out of the list to be inserted again.
   Sort.tail->next = q;
+  q->prev = Sort.tail;
   q->moved = 1;
   Sort.head = q;
   q->next = p->next;
+  if (q->next) q->next->prev = q;
   vekrInsertByDepth(q, p);
 }
 
 }  // namespace
 
 void vekrInsertByDepth(Vek_sort_node_rec *start, Vek_sort_node_rec *node) {
+  if (start == Sort.head) start = insertion_start(start, node->depth);
   Vek_sort_node_rec *before = start, *at = start->next;
   while (at && (dead(at) || at->depth > node->depth)) {
     before = at;
     at = at->next;
   }
   node->next = at;
+  if (at) at->prev = node;
   before->next = node;
+  node->prev = before;
+  node->order = ++Sort.inserted;
 }
 
 int vekrAddPiece(Vek_piece_rec *piece, Vek_prim_rec *source, Vek_fb_buf_rec *buf) {
@@ -428,8 +751,9 @@ int vekrAddPiece(Vek_piece_rec *piece, Vek_prim_rec *source, Vek_fb_buf_rec *buf
   } else {
     prim->data = data;
   }
-  *node = Vek_sort_node_rec{1, 0, 0, prim->max_depth, prim, buf, Unset, 0, 0, 0, nullptr};
+  *node = fresh_node(1, prim->max_depth, prim, buf);
   vekrInsertByDepth(Sort.head ? Sort.head : &Sort.nodes[0], node);
+  if (Sort.grid && !grid_add(node)) grid_release();
   return 1;
 }
 

@@ -254,6 +254,43 @@ TEST_F(VekPage, PolygonWithoutAPlaneKeepsItsFarDepthPlace) {
   EXPECT_EQ(Vek_recorder.prims[1].rgb[2], 1.0f);
 }
 
+// Primitives of several buffers come out by far depth, equal depths in the
+// order the buffers were begun: in the depth sort (each buffer sorted
+// first) and in the buffers' own order (each in its capture order).
+TEST_F(VekPage, BuffersMergeByDepthEqualDepthsInTheOrderBegun) {
+  // Squares apart on the screen, flat at these depths; buffer 1 not
+  // captured in depth order.
+  const float depth[3][3] = {{0.8f, 0.5f, 0.2f}, {0.6f, 0.8f, 0.5f}, {0.9f, 0.5f, 0.2f}};
+  const struct {
+    bool buffer_order;
+    const char *want;  // buffer and index of each polygon drawn
+  } cases[] = {{false, "20 00 11 10 01 12 21 02 22"}, {true, "20 00 10 11 01 12 21 02 22"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.buffer_order ? "buffer order" : "depth sort");
+    begin(true);
+    if (c.buffer_order) vekEnable(VEK_BUFFER_ORDER);
+    for (int b = 0; b < 3; b++) {
+      std::vector<float> values;
+      for (int k = 0; k < 3; k++) {
+        const float x = 30 + 200 * b + 60 * k, y = 200, z = depth[b][k];
+        const float rgb[3] = {b / 4.0f, k / 4.0f, 0.5f};
+        fb_polygon(values, {x, y, z, x + 40, y, z, x + 40, y + 40, z}, rgb);
+      }
+      capture(VEK_3D_COLOR, values);
+    }
+    end_page();
+    if (c.buffer_order) vekDisable(VEK_BUFFER_ORDER);
+    std::string got;
+    for (const auto &d : Vek_recorder.prims) {
+      if (d.kind != VEK_PRIM_POLYGON) continue;
+      if (!got.empty()) got += ' ';
+      got += std::to_string((int)std::lround(d.rgb[0] * 4));
+      got += std::to_string((int)std::lround(d.rgb[1] * 4));
+    }
+    EXPECT_EQ(got, c.want);
+  }
+}
+
 // A crowded scene for the sort: a wavy tilted surface of triangles (its
 // neighbours share edges and lie in one another's depth range), pierced by
 // steep quads that must be split and lying over flat quads that must be
