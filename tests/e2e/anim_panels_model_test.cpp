@@ -38,6 +38,7 @@
 #include "model/solution_time.h"
 #include "model/time_steps.h"
 #include "model_window_test.h"
+#include "output/image_settings.h"
 #include "record_capture.h"
 #include "xt_shell.h"
 #include "ui/interf_init.h"
@@ -141,6 +142,9 @@ class AnimPanels : public qtest::ModelResultsTest {
     ModelResultsTest::SetUp();
     if (HasFatalFailure()) return;
     Recrdr = 0;
+    image_settings_io(0, &images_);
+    get_screen_attributes(screen_);
+    kept_ = true;
     ASSERT_EQ(get_time_steps(0), 1);
     ASSERT_EQ(Time_tot_steps, 4);
     Soltime_showtype = 0;
@@ -163,6 +167,12 @@ class AnimPanels : public qtest::ModelResultsTest {
   void TearDown() override {
     run({"anim_keyframe: keyframing OFF", "anim_recorders: record OFF",
          "anim_flipbook: delete_all_pages"});
+    // A movie save switches the image format, and a viewing window region
+    // the part of the screen, that the recorders then write.
+    if (kept_) {
+      image_settings_io(1, &images_);
+      set_screen_attributes(screen_);
+    }
     Geom_change[Case_num] = 0;
     timeset_bkup(nullptr, 4);
     soltime_bkup(nullptr, 4);
@@ -173,6 +183,10 @@ class AnimPanels : public qtest::ModelResultsTest {
   }
   qtest::TempDir dir_{"animpanels"};
   qtest::TempDir keys_{"animkeys"};  // keyframe files, apart from the frames
+  // As the test found them.
+  Image_settings_rec images_ = {};
+  float screen_[KEYF_SCREEN_WORDS] = {};
+  bool kept_ = false;
 };
 
 struct Keyframe_shot {

@@ -95,6 +95,26 @@ class Device6d : public testing::Test {
       switch_device_on();
     }
     ASSERT_TRUE(shared_->device_on) << "the device was switched on in the dialog";
+    ASSERT_NO_FATAL_FAILURE(start_view());
+  }
+
+  // The view a read fits, without the cursor tool, as the client started:
+  // the middle button's macro key, its command file given those lines for
+  // this one press.  The tests turn, zoom and pick, and the pick places the
+  // cursor tool under the cross, where a drag then moves the tool.
+  void start_view() {
+    const std::string macro = file(".quivane7/macros/k1001.cmd");
+    const std::string kept = qtest::read_file(macro);
+    qtest::write_file(macro, "VERSION 7.1\nview_transf: initialize_viewports\ntools: cursor OFF\n");
+    rest();
+    const size_t from = record().size();
+    State s;
+    s.b2 = 1;
+    play(s);
+    rest();
+    const size_t at = wait_recorded("tools: cursor OFF\n", from);
+    qtest::write_file(macro, kept);
+    ASSERT_NE(at, std::string::npos) << record().substr(from) << err();
   }
 
   const std::string &display() const { return shared_->xvfb.display(); }

@@ -81,7 +81,9 @@ class FlipbookSeries : public testing::Test {
   static void lines(const std::vector<std::string> &ls) {
     for (const std::string &l : ls) ASSERT_EQ(send(l), "ok") << l << c_->client->err();
   }
-  static std::string log() { return c_->servers.log_of(c_->servers.started()[0]); }
+  // The log of the server the client talks to now: a full backup restored
+  // starts another.
+  static std::string log() { return c_->servers.log_of(c_->servers.started().back()); }
   static std::string shot(const std::string &name) {
     const std::string path = files_->file(name + ".ppm");
     EXPECT_TRUE(qtest::settled_graphics(*c_, path).ok()) << name;
@@ -95,12 +97,17 @@ qtest::TempDir *FlipbookSeries::files_ = nullptr;
 qtest::DrivenClient *FlipbookSeries::c_ = nullptr;
 
 TEST_F(FlipbookSeries, TransientPagesStepThroughTheServersTimes) {
+  // The last step current, as the client starts: the load makes it active
+  // again at its end.  The animations are those of the log from here on.
+  ASSERT_NO_FATAL_FAILURE(lines({"solution_time: show_as step", "solution_time: current_step 3",
+                                 "solution_time: update_to_current"}));
+  const size_t from = log().size();
   ASSERT_NO_FATAL_FAILURE(lines({"anim_flipbook: load_type transient_data",
                                  "anim_flipbook: specify_time_as step",
                                  "anim_flipbook: begin_time_step 0", "anim_flipbook: end_time_step 3",
                                  "anim_flipbook: step_by 0.5", "anim_flipbook: regen_all_pages ON",
                                  "anim_flipbook: load"}));
-  const std::string first = animation(log(), 0);
+  const std::string first = animation(log().substr(from), 0);
   EXPECT_TRUE(qtest::in_order(first, {"active time 0 ->", "active time 0.5 ->", "active time 1 ->",
                                       "active time 2.5 ->", "active time 4 ->",
                                       "active time 6.5 ->", "active time 9 ->",
@@ -118,7 +125,7 @@ TEST_F(FlipbookSeries, TransientPagesStepThroughTheServersTimes) {
   // The same range again, adding to the pages: no page is made, only the
   // current time is made active once more.
   ASSERT_NO_FATAL_FAILURE(lines({"anim_flipbook: regen_all_pages OFF", "anim_flipbook: load"}));
-  const std::string second = animation(log(), 1);
+  const std::string second = animation(log().substr(from), 1);
   ASSERT_FALSE(second.empty()) << log();
   EXPECT_EQ(qtest::count_of(second, "active time"), 1) << second;
   EXPECT_NE(second.find("active time 9 ->"), std::string::npos) << second;
@@ -242,6 +249,9 @@ TEST_F(FlipbookSeries, ACommandFileSavesEveryFrameAsImagesAndAsAMovie) {
   EXPECT_EQ(send("file: image_format sgi_rgb"), "ok");
   EXPECT_EQ(send("anim_flipbook: save_images " + dir + "/back"), "ok");
   EXPECT_TRUE(exists(dir + "/back_0008.rgb"));
+  // The AVI save left the playback it started running: the live scene back.
+  ASSERT_NO_FATAL_FAILURE(lines({"anim_flipbook: display_speed 1", "anim_flipbook: run_type off",
+                                 "anim_flipbook: delete_all_pages"}));
 }
 
 TEST_F(FlipbookSeries, ARestoredPagesFileIsDrawnOverTheWindow) {

@@ -45,6 +45,12 @@ class SavegeomDialogModel : public qtest::ModelWindowTest {
   }
   void TearDown() override {
     savegeom_cancelCB(nullptr, nullptr, nullptr);
+    // The dialog keeps its format and binary toggle from one opening to the
+    // next: they are put back as the first opening shows them.
+    if (Save_geom_dialog) {
+      XtarvOptionMenuSetState(Save_geomformat_optmen, Save_geomformat_menu, 0, 1);
+      XmToggleButtonSetState(Save_geombin_tggl, True, False);
+    }
     reset_active_objects();
     ModelWindowTest::TearDown();
   }
