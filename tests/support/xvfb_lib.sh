@@ -27,10 +27,13 @@ xvfb_start() {
 xvfb_stop() {
   [ -n "${xpid:-}" ] || return 0
   kill "$xpid" 2>/dev/null || { xpid=""; return 0; }
-  ( sleep 10; kill -KILL "$xpid" 2>/dev/null ) &
-  local killer=$!
-  wait "$xpid" 2>/dev/null
-  kill "$killer" 2>/dev/null
-  wait "$killer" 2>/dev/null
+  # Whichever ends first: the server, or a timer with no output of its own
+  # (it must hold no pipe of the caller open).
+  sleep 10 </dev/null >/dev/null 2>&1 &
+  local timer=$!
+  wait -n "$xpid" "$timer" 2>/dev/null
+  kill -KILL "$xpid" 2>/dev/null
+  kill "$timer" 2>/dev/null
+  wait "$xpid" "$timer" 2>/dev/null
   xpid=""
 }

@@ -86,14 +86,25 @@ int screen_shows_which(const std::string &display, const std::string &font,
     for (size_t t = 0; !black.empty() && found < 0 && t < texts.size(); t++) {
       const Letters l = draw_letters(dpy, fs, texts[t]);
       if (l.ink.empty()) continue;
-      auto all = [&](const std::vector<std::pair<int, int>> &at, int x0, int y0, char want) {
-        for (const auto &p : at)
-          if (black[(size_t)(y0 + p.second) * W + x0 + p.first] != want) return false;
-        return true;
-      };
-      for (int y0 = 0; found < 0 && y0 + l.h <= H; y0++)
-        for (int x0 = 0; found < 0 && x0 + l.w <= W; x0++)
-          if (all(l.ink, x0, y0, 1) && all(l.ground, x0, y0, 0)) found = (int)t;
+      // Ink and ground looked at in turn, as offsets into the screen: a
+      // place of one colour (a black graphics area, a grey panel) fails at
+      // the first or second pixel instead of after all of the ink.
+      std::vector<std::pair<size_t, char>> probe;
+      for (size_t i = 0; i < l.ink.size() || i < l.ground.size(); i++) {
+        if (i < l.ink.size()) probe.push_back({(size_t)l.ink[i].second * W + l.ink[i].first, 1});
+        if (i < l.ground.size())
+          probe.push_back({(size_t)l.ground[i].second * W + l.ground[i].first, 0});
+      }
+      const std::pair<size_t, char> *first = probe.data(), *last = first + probe.size();
+      for (int y0 = 0; found < 0 && y0 + l.h <= H; y0++) {
+        const char *row = black.data() + (size_t)y0 * W;
+        for (int x0 = 0; found < 0 && x0 + l.w <= W; x0++) {
+          const char *at = row + x0;
+          const std::pair<size_t, char> *p = first;
+          while (p != last && at[p->first] == p->second) p++;
+          if (p == last) found = (int)t;
+        }
+      }
     }
     XFreeFont(dpy, fs);
   }
