@@ -13,6 +13,7 @@
 #include "../parts/parts_fixture.h"
 #include "case_peer.h"
 #include "fresh_variables.h"
+#include "kept_value.h"
 #include "client/command_dlog.h"
 #include "data/data_cmdproc.h"
 #include "data/data_dlog.h"
@@ -75,6 +76,9 @@ class ReadingTest : public PartsTest {
  private:
   int saved_initial_ = 0;
   Variables_kept variables_;
+  // The case slots' reader formats a test sets: put back after it, so a
+  // later test's part build meets the format it found.
+  qtest::Kept<decltype(Data_format)> formats_{Data_format};
 };
 
 // Steps 2 to 4 of every geometry exchange with no part in use.
