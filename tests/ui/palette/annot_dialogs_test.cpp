@@ -15,6 +15,8 @@
 
 #include "../../unit/palette/annot_fixture.h"
 #include "client/cases.h"
+#include "kept_value.h"
+#include "model/tools.h"
 #include "palette/annot_text.h"
 #include "palette/numformat.h"
 #include "palette/ui/annot_dialogs.h"
@@ -103,6 +105,7 @@ class AnnotDialogs : public annottest::AnnotTest {
   Annot_text_windep_hooks saved_text_hooks_;
   Number_format_rec saved_formats_[NUMBER_FORMAT_ROWS + 1];
   int saved_case_ = 0;
+  qtest::Kept<int> mode_{Current_mode}, last_mode_{Last_current_mode};
 };
 
 // ---- the text annotation dialog -------------------------------------------------------------
