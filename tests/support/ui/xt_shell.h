@@ -26,6 +26,9 @@ struct XtShell {
 // call points the client's display globals at the shell again (see
 // display_globals_use).
 XtShell &xt_shell();
+// The shell's X connection once xt_shell has opened it, else null (without
+// opening it or putting its display globals in place).
+Display *xt_shell_display();
 
 // The client's globals that belong to one X connection: application
 // context, display, shell and form, GL visuals and colormap.  The bare shell
