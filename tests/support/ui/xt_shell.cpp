@@ -68,6 +68,8 @@ static Display *Shell_display = nullptr;
 
 Display *xt_shell_display() { return Shell_display; }
 
+bool xt_built_elsewhere(Widget w) { return w && XtDisplay(w) != xt_shell().dpy; }
+
 XtShell &xt_shell() {
   static XtShell s;
   static DisplayGlobals globals;

@@ -65,8 +65,7 @@ class DetailEditor : public testing::Test {
     // earlier test built lives on that window's X connection, whose events
     // this shell's loop never handles (its windows would stay undrawn and
     // its pointer input pending): the test then runs in a process of its own.
-    if (Detaileditor_dialog && XtDisplay(Detaileditor_dialog) != qtest::xt_shell().dpy &&
-        qtest::test_ran_alone())
+    if (qtest::xt_built_elsewhere(Detaileditor_dialog) && qtest::test_ran_alone())
       GTEST_SKIP() << "ran in a process of its own";
   }
   void TearDown() override {
