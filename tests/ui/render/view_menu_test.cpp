@@ -14,7 +14,6 @@
 #include "client/cases.h"
 #include "client/command_dlog.h"
 #include "data/data_dlog.h"
-#include "harness.h"
 #include "inproc_main_window.h"
 #include "interact/support.h"
 #include "kept_value.h"
@@ -40,11 +39,6 @@ class ViewMenu : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(qtest::inproc_main_window());
-    // A prompt that a test of a bare shell built lives on that shell's X
-    // connection, whose events this window's loop never handles: the test
-    // then runs in a process of its own.
-    if (qtest::inproc_built_elsewhere(View_hlineover_dialog) && qtest::test_ran_alone())
-      GTEST_SKIP() << "ran alone";
     Solidt = Hlinet = 0;
     float white[3] = {1, 1, 1};
     int store = 1, off = 0;
