@@ -9,6 +9,8 @@
 #include "anim/anim_window.h"
 #include "gl_window.h"
 #include "harness.h"
+#include "kept_value.h"
+#include "model/tools.h"
 
 namespace qtest {
 
@@ -19,7 +21,9 @@ namespace qtest {
 // A suite that installs the window as the screen has it uninstalled at the end.
 // The animation window's operations of a main window that an earlier test of
 // the process built would read that window, not this one: the suite runs
-// without them, and gives them back at its end.
+// without them, and gives them back at its end.  The edit mode a test draws
+// in (and the mode whose screen was drawn last) is put back after each test:
+// a main window of the process shows its mode tabs for the mode it found.
 template <int W, int H, int Stencil = 0>
 class GlWindowSuite : public testing::Test {
  protected:
@@ -67,6 +71,7 @@ class GlWindowSuite : public testing::Test {
     glOrtho(0, W, 0, H, -1, 1);
     glMatrixMode(GL_MODELVIEW);
   }
+  Kept<int> mode_{Current_mode}, last_mode_{Last_current_mode};
   static inline std::unique_ptr<Xvfb> xvfb_;
   static inline std::unique_ptr<GlWindow> window_;
   static inline Anim_window_ops kept_anim_window_{};

@@ -60,15 +60,20 @@ static void graphics_bounds_of_window() {
 // Every window an earlier test left showing on the main window's screen
 // (a dialog, a posted menu, the message window) is closed: it would cover
 // the widgets and pictures of the next test and take its pointer.  The
-// main window and its detached graphics window stay.
+// main window and its detached graphics window stay.  A test of the bare
+// shell that opened it on this server (an earlier test pointed DISPLAY
+// here) leaves its dialogs over the window too: they are closed on the
+// shell's connection.
 static void close_left_windows() {
-  Display *dpy = Dpys[0];
+  Display *dpy = Dpys[0], *bare = xt_shell_display();
   Window root = 0, parent = 0, *kids = nullptr;
   unsigned int n = 0;
   if (!dpy || !XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &kids, &n)) return;
+  if (bare && (bare == dpy || std::string(DisplayString(bare)) != DisplayString(dpy))) bare = nullptr;
   std::vector<Widget> left;
   for (unsigned int i = 0; i < n; i++) {
     Widget w = XtWindowToWidget(dpy, kids[i]);
+    if (!w && bare) w = XtWindowToWidget(bare, kids[i]);
     XWindowAttributes wa;
     if (w && XtIsShell(w) && w != Main_win[0] && w != Main_win[1] &&
         XGetWindowAttributes(dpy, kids[i], &wa) && wa.map_state == IsViewable)
@@ -84,6 +89,7 @@ static void close_left_windows() {
     else
       XtPopdown(shell);
   }
+  if (bare) XSync(bare, False);
   if (!left.empty()) inproc_wait_for([] { return false; }, 50);
 }
 

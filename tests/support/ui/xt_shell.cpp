@@ -64,6 +64,12 @@ void display_globals_use(DisplayGlobals *g, bool take) {
   Lmenufont = g->lmenufont;
 }
 
+static Display *Shell_display = nullptr;
+
+Display *xt_shell_display() { return Shell_display; }
+
+bool xt_built_elsewhere(Widget w) { return w && XtDisplay(w) != xt_shell().dpy; }
+
 XtShell &xt_shell() {
   static XtShell s;
   static DisplayGlobals globals;
@@ -99,6 +105,7 @@ XtShell &xt_shell() {
   display_globals_use(&globals);
   screen_motif_install();
   s.ok = true;
+  Shell_display = s.dpy;
   xt_wait_for([] { return false; }, 100);
   return s;
 }

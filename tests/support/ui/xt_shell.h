@@ -26,6 +26,14 @@ struct XtShell {
 // call points the client's display globals at the shell again (see
 // display_globals_use).
 XtShell &xt_shell();
+// The shell's X connection once xt_shell has opened it, else null (without
+// opening it or putting its display globals in place).
+Display *xt_shell_display();
+// Whether w (a dialog the client builds once per process) was built on
+// another X connection of this process than the shell's, by a test of the
+// in-process main window: this shell's event loop never handles its events,
+// so a test that needs it here runs alone (test_ran_alone).
+bool xt_built_elsewhere(Widget w);
 
 // The client's globals that belong to one X connection: application
 // context, display, shell and form, GL visuals and colormap.  The bare shell

@@ -17,6 +17,7 @@
 #include "client/startup.h"
 #include "harness.h"
 #include "inproc_main_window.h"
+#include "kept_value.h"
 #include "screenshot.h"
 #include "ui/color_chooser.h"
 #include "ui/general_windep.h"
@@ -132,6 +133,10 @@ class ColorSelector : public testing::Test {
     return p;
   }
   qtest::XtShell *s = nullptr;
+  // The user's home points at the temporary one for the test only: the
+  // later tests of the process would save their preferences into a removed
+  // directory.
+  qtest::Kept<char[HOME_DIR_TEXT]> kept_home_{User_home_directory};
   qtest::TempDir home{"qcolorsel"};
   std::string cell_file;
 };

@@ -17,6 +17,8 @@
 #include "client/startup.h"
 #include "harness.h"
 #include "interact/movmnt.h"
+#include "kept_value.h"
+#include "model/tools.h"
 #include "render/disobj.h"
 #include "screenshot.h"
 #include "ui/interf_init.h"
@@ -85,6 +87,10 @@ class QuickEdit : public testing::Test {
     Frame_current_transmode = 1;
     frame_icons_refresh();
   }
+  // The modes and transformation the tests switch, as found: a main window
+  // built later in the process shows its tabs for the mode it finds.
+  qtest::Kept<int> mode_{Current_mode}, last_mode_{Last_current_mode}, what_trans_{What_trans},
+      frame_transmode_{Frame_current_transmode};
 };
 
 TEST_F(QuickEdit, PanelsFromTheTables) {

@@ -8,6 +8,9 @@
 // After gtest: X defines None.
 #include <Xm/Xm.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/ui/detail_editor.h"
 #include "app/ui/main_window.h"
 #include "app/ui/qedit_annot.h"
@@ -85,8 +88,27 @@ Pixel colour(Widget w, const char *resource) {
   return p;
 }
 
-TEST(ModeTabs, ColumnKeepsItsPlaceAndOnlyTheChosenTabIsHighlighted) {
-  ASSERT_TRUE(qtest::inproc_main_window());
+// The test offers every annotation icon and switches modes: the icons
+// offered and the column they make, and Part mode, are given back.
+class ModeTabs : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(qtest::inproc_main_window());
+    std::copy(std::begin(Annot_icon_shown), std::end(Annot_icon_shown), shown_);
+    up_ = true;
+  }
+  void TearDown() override {
+    if (!up_) return;
+    if (Current_mode != 1) qedit_switch_iconsCB(Qedit_selectbut_tbl[0].button, (XtPointer)1L, nullptr);
+    std::copy(std::begin(shown_), std::end(shown_), Annot_icon_shown);
+    qedit_annot_column();
+    settle();
+  }
+  int shown_[ANNO_ICON_ROWS] = {};
+  bool up_ = false;
+};
+
+TEST_F(ModeTabs, ColumnKeepsItsPlaceAndOnlyTheChosenTabIsHighlighted) {
   // Rows: 0 Part, 1 Annot, 2 Plot, 3 Vport, 4 Frame, 5 View.
   Widget part = Qedit_selectbut_tbl[0].button, annot = Qedit_selectbut_tbl[1].button,
          plot = Qedit_selectbut_tbl[2].button;

@@ -15,6 +15,8 @@
 
 #include "../../unit/palette/annot_fixture.h"
 #include "client/cases.h"
+#include "kept_value.h"
+#include "model/tools.h"
 #include "palette/annot_text.h"
 #include "palette/numformat.h"
 #include "palette/ui/annot_dialogs.h"
@@ -62,6 +64,11 @@ class AnnotDialogs : public annottest::AnnotTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(qtest::xt_ui_shell());
+    // The dialogs are built once per process: ones that a test of the main
+    // window built live on its X connection, whose events this shell's loop
+    // never handles: the test then runs in a process of its own.
+    for (Widget d : dialogs())
+      if (qtest::xt_built_elsewhere(d) && qtest::test_ran_alone()) GTEST_SKIP() << "ran alone";
     AnnotTest::SetUp();
     saved_text_hooks_ = Annot_text_windep;
     memcpy(saved_formats_, Number_formats, sizeof saved_formats_);
@@ -77,12 +84,17 @@ class AnnotDialogs : public annottest::AnnotTest {
     v.active = 1;
     vars_.add(v);
     qtest::xt_take_error();
+    set_up_ = true;
+  }
+  static std::vector<Widget> dialogs() {
+    return {Annottext_dialog,           Annotloca_dialog,           Annot_selectall_dialog,
+            Annottextsizrot_dialog,     Annotlogoscale_dialog,      Annotlgndtsize_dialog,
+            Annotlgndtformat_dialog,    Annot_glbvsindivinfo_dialog, Annot_defeditnotify_dialog,
+            Colorselect_dialog};
   }
   void TearDown() override {
-    for (Widget d :
-         {Annottext_dialog, Annotloca_dialog, Annot_selectall_dialog, Annottextsizrot_dialog,
-          Annotlogoscale_dialog, Annotlgndtsize_dialog, Annotlgndtformat_dialog,
-          Annot_glbvsindivinfo_dialog, Annot_defeditnotify_dialog, Colorselect_dialog})
+    if (!set_up_) return;
+    for (Widget d : dialogs())
       if (d) XtUnmanageChild(d);
     qtest::xt_take_error();
     memcpy(Number_formats, saved_formats_, sizeof saved_formats_);
@@ -103,6 +115,8 @@ class AnnotDialogs : public annottest::AnnotTest {
   Annot_text_windep_hooks saved_text_hooks_;
   Number_format_rec saved_formats_[NUMBER_FORMAT_ROWS + 1];
   int saved_case_ = 0;
+  bool set_up_ = false;  // SetUp kept what TearDown puts back
+  qtest::Kept<int> mode_{Current_mode}, last_mode_{Last_current_mode};
 };
 
 // ---- the text annotation dialog -------------------------------------------------------------

@@ -109,6 +109,7 @@ class AnnotModePointer : public testing::Test {
     deselect_all_annotate_items();
     // the Annot panel of the quick-edit column enters annotation mode and
     // draws its screen over the captured scene
+    found_mode_ = Current_mode;
     Last_current_mode = 0;
     ASSERT_EQ(qedit_switch_iconpanel_windep(3, 0), 1);
     ASSERT_EQ(Current_mode, 3);
@@ -117,7 +118,7 @@ class AnnotModePointer : public testing::Test {
   void TearDown() override {
     Tests_ended++;
     qtest::loop_pointer_reads_remove();
-    qedit_switch_iconpanel_windep(1, 0);
+    qedit_switch_iconpanel_windep(found_mode_, 0);
     Quivane_cntrlkey_down = 0;
     text_line_init();
     memcpy(Quivane_home_directory, saved_home_, sizeof saved_home_);
@@ -161,6 +162,7 @@ class AnnotModePointer : public testing::Test {
     return rec;
   }
   int x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0, W_ = 1, H_ = 1;
+  int found_mode_ = 1;  // the mode the main window was in, given back at the end
   char saved_home_[sizeof Quivane_home_directory];
   std::unique_ptr<qtest::Kept<char[HOME_DIR_TEXT]>> kept_user_home_;
   qtest::TempDir user_home_{"qannotmode"};

@@ -60,6 +60,14 @@ class DetailEditor : public testing::Test {
   }
   static void TearDownTestSuite() { kept_list_.reset(); }
   static std::unique_ptr<qtest::Kept<Widget>> kept_list_;
+  void SetUp() override {
+    // The editor is built once per process: one that the main window of an
+    // earlier test built lives on that window's X connection, whose events
+    // this shell's loop never handles (its windows would stay undrawn and
+    // its pointer input pending): the test then runs in a process of its own.
+    if (qtest::xt_built_elsewhere(Detaileditor_dialog) && qtest::test_ran_alone())
+      GTEST_SKIP() << "ran in a process of its own";
+  }
   void TearDown() override {
     qtest::clear_parts_and_list();
     qtest::xt_take_error();

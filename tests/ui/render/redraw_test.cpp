@@ -100,7 +100,6 @@ class Redraw : public qtest::GlWindowSuite<Size, Size> {
   void TearDown() override {
     redraw_calls(nullptr);
     Play_file_no_update = 0;
-    Current_mode = 1;
     Stereo_mode = 0;
     Use_stencil_buffer = 1;
     Num_viewports_overlapping = 0;
@@ -305,6 +304,7 @@ TEST_F(Redraw, StereoEyesHaveOffAxisFrusta) {
 }
 
 TEST(RedrawTwoDisplays, DisplayZeroDrawsBoxesAndDisplayOneTheParts) {
+  qtest::Kept<int> mode(Current_mode), last_mode(Last_current_mode);
   qtest::Xvfb x0, x1;
   ASSERT_TRUE(x0.ok() && x1.ok());
   qtest::GlWindow w0(x0.display(), 32, 32), w1(x1.display(), 32, 32);

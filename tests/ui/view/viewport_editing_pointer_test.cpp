@@ -18,6 +18,8 @@
 #include "client/command_dlog.h"
 #include "inproc_main_window.h"
 #include "interact/movmnt.h"
+#include "kept_value.h"
+#include "model/tools.h"
 #include "record_capture.h"
 #include "render/display.h"
 #include "ui/event_loop.h"
@@ -82,7 +84,6 @@ class ViewportEditingPointer : public testing::Test {
   }
   void TearDown() override {
     qtest::loop_pointer_reads_remove();
-    Current_mode = 0;
     Quivane_cntrlkey_down = 0;
   }
   static void place(int v, float x, float y, float w, float h) {
@@ -129,6 +130,9 @@ class ViewportEditingPointer : public testing::Test {
   }
   float width(int v) const { return Viewports[v].attributes[VP_WIDTH]; }
   int x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
+  // The tests edit in viewport mode without its tab: the main window's mode
+  // goes back to the one its tabs show.
+  qtest::Kept<int> mode_{Current_mode}, last_mode_{Last_current_mode};
 };
 
 const std::vector<std::string> Down = {"mousedown", "1"}, Up = {"mouseup", "1"};
