@@ -500,8 +500,20 @@ static int server_failed(int ch, int pid) {
   return -1;
 }
 
-int conect(int local, int pid, const char *name1, const char *name2) {
+// The listening status and the busy text; the box asking for a server
+// started by hand first (manual_text, null for a started server).
+static void show_listening(const char *manual_text) {
+  if (manual_text) {
+    work_box(manual_text);
+    check_for_events();
+  }
+  conlis();
+  set_working_cursor("**Connect Server**");
+}
+
+int conect(int local, int pid, const char *name1, const char *name2, const char *manual_text) {
   ccp_set_broken_hook(connect_channel_broken);
+  if (!manual_text) show_listening(nullptr);
   caddtxt("Starting listening socket.");
   int lch = -1;
   if (local ? ccstrt(0, nullptr, pid, &lch, 1, name1, name2) != 0
@@ -509,6 +521,9 @@ int conect(int local, int pid, const char *name1, const char *name2) {
     stop_child(pid, STOP_GRACE_MS);
     return -1;
   }
+  // A server started by hand is asked for once the port listens: one
+  // started when the box or the busy text shows is accepted, never refused.
+  if (manual_text) show_listening(manual_text);
   if (!local && pid > 0) {
     int w = await_input(lch, pid);  // the connection itself, while the remote start runs
     if (w != 1) {
@@ -605,17 +620,15 @@ int conrout(int slot) {
   int manual = Con_mode[slot] != 0;
   int local = 0, pid = -1;
   char name1[CCP_PATH_LEN] = "", name2[CCP_PATH_LEN] = "";
+  char asked[160] = "";
   if (manual) {
-    char text[160];
     if (Security_token != -1)
-      snprintf(text, sizeof text,
+      snprintf(asked, sizeof asked,
                "Please start a server manually to connect to the client.\n"
                "You must specify '-security %d' on the command line also.",
                Security_token);
     else
-      snprintf(text, sizeof text, "Please start a server manually to connect to the client.");
-    work_box(text);
-    check_for_events();
+      snprintf(asked, sizeof asked, "Please start a server manually to connect to the client.");
     ccsettimeout(-1);
   } else {
     char host[256] = "";
@@ -632,9 +645,7 @@ int conrout(int slot) {
     if (pid < 0) return -1;
     ccsettimeout(Connect_timeout);
   }
-  conlis();
-  set_working_cursor("**Connect Server**");
-  int r = conect(local, pid, name1, name2);
+  int r = conect(local, pid, name1, name2, manual ? asked : nullptr);
   unset_working_cursor();
   work_box_down();
   std::string causes = take_start_causes();

@@ -57,7 +57,10 @@ int conrout(int slot);
 // Opens the channel (local: the FIFOs name1/name2 of child pid; else a
 // listening socket on Server_port), accepts the server within the accept
 // time-out and runs the application handshake. 1, -1 or -2 as conrout.
-int conect(int local, int pid, const char *name1, const char *name2);
+// manual_text: the box asking for a server started by hand (null for a
+// started server); it and the "**Connect Server**" busy text then show once
+// the port listens.
+int conect(int local, int pid, const char *name1, const char *name2, const char *manual_text);
 // Runs conrout for slot again while the handshake refuses the server; on
 // success the slot's case is marked online and the status is "Connection
 // Established". 1 or -1.

@@ -15,6 +15,7 @@
 #include "model/tools.h"
 
 int Txttog = 1;
+int Annot_vertex_count = 0;
 int Txtdyn = 1;
 static const Global_defaults Defaults(DEFAULTS_AT_RESET, Txttog, Txtdyn);
 
@@ -501,6 +502,7 @@ void modify_string_visibility_for_viewport(int viewport, int visible) {
 void refresh_annotation() { redraw_all(); }
 
 void text_line_init() {
+  Annot_vertex_count = 0;
   memset(Annot_text_defined, 0, sizeof Annot_text_defined);
   memset(Annot_line_defined, 0, sizeof Annot_line_defined);
   memset(Annot_logo_defined, 0, sizeof Annot_logo_defined);

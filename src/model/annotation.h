@@ -9,6 +9,9 @@
 #pragma once
 
 extern int Txttog;  // 1 = annotation texts shown
+// Vertices of the texts, lines and markers the last overlay draw gave (sizes
+// the print's overlay capture); 0 again once the store is reset.
+extern int Annot_vertex_count;
 extern int Txtdyn;  // 1 = the codes of coded texts are expanded (load_dynamic_strings)
 
 #define ANNOT_SLOTS 311         // slots of each store

@@ -28,9 +28,7 @@ int Annot_pick_flag = 0;
 unsigned int Annot_select_buffer[ANNOT_SELECT_WORDS];
 int Force_logo_display = 0;
 
-static int Annotate_vertex_count = 0;
-
-int get_annotate_vertex_count() { return Annotate_vertex_count; }
+int get_annotate_vertex_count() { return Annot_vertex_count; }
 
 namespace {
 
@@ -376,8 +374,8 @@ void showtext() {
   const bool annot_mode = Current_mode == 3;
   const int pick = Annot_pick_flag;
   Found found;
+  Annot_vertex_count = 0;  // the count is of this draw: none when nothing is drawn
   if (Txttog || annot_mode) {
-    Annotate_vertex_count = 0;
     found = find_items();
   } else if (Force_logo_display) {
     for (int i = 0; i < ANNOT_SLOTS && !found.logos; i++) found.logos = logo_shown(i);
@@ -421,7 +419,7 @@ void showtext() {
                                  item_alpha(a[MARKER_SHOWN]), pick, W, H);
     }
     if (found.texts) count += draw_texts(W, H, pick);
-    Annotate_vertex_count += count;
+    Annot_vertex_count += count;
     if (pick) {
       if (Legenf) draw_legend_pick_area(W, H);
       logo_pick_areas(W, H);

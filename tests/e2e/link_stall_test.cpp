@@ -10,7 +10,6 @@
 // driven line fails after the time-out; either way the case goes offline.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -24,6 +23,7 @@
 #include "harness.h"
 #include "peer.h"
 #include "screenshot.h"
+#include "toplevel_windows.h"
 #include "ui/textc_windep.h"
 
 namespace {
@@ -88,10 +88,12 @@ TEST(LinkStall, ServerTricklingItsVersionIsGivenUp) {
 
   qtest::Peer server;
   std::unique_ptr<qtest::Trickle> trickle;
-  std::atomic<bool> answered{false};
   std::thread start([&] {
-    // Connected once the client listens, for as long as its connect line runs.
-    const int fd = qtest::connect_loopback_while(c.server_port, [&answered] { return !answered; });
+    // Connected once the client listens: it shows the box asking for a
+    // server started by hand only then.
+    qtest::Toplevel_rect box;
+    if (!qtest::wait_for_viewable_window(c.xvfb.display(), "Working", &box, 60000)) return;
+    const int fd = qtest::connect_loopback(c.server_port);
     if (fd < 0) return;
     server = qtest::Peer(fd, fd);
     if (server.recv(10, 10000).size() != 10 || !server.send(qtest::handshake_bytes())) return;
@@ -101,7 +103,6 @@ TEST(LinkStall, ServerTricklingItsVersionIsGivenUp) {
   });
   std::string answer = c.driver.send("connect: connect", 60000);
   auto answered_at = std::chrono::steady_clock::now();
-  answered = true;
   start.join();
   ASSERT_TRUE(trickle) << "the client took the connection and the handshake";
   ASSERT_GT(trickle->sent(), 0u);

@@ -184,14 +184,45 @@ int connect_loopback(int port) {
   return fd;
 }
 
-int connect_loopback_while(int port, const std::function<bool()> &waiting) {
-  for (;;) {
-    const int fd = connect_loopback(port);
-    if (fd >= 0) return fd;
-    if (!waiting()) return -1;
-    // A refused connection answers at once: a short pause between tries.
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+ConnectServerShown *ConnectServerShown::Active = nullptr;
+
+ConnectServerShown::ConnectServerShown() : kept_(screen_installed()) {
+  if (kept_) ops_ = *kept_;
+  ops_.busy = busy;
+  Active = this;
+  screen_install(&ops_);
+}
+
+ConnectServerShown::~ConnectServerShown() {
+  screen_install(kept_);
+  Active = nullptr;
+}
+
+int ConnectServerShown::busy(const char *text) {
+  ConnectServerShown *s = Active;
+  if (!s) return 0;
+  if (text && strcmp(text, "**Connect Server**") == 0) {
+    std::lock_guard<std::mutex> lock(s->mutex_);
+    s->shown_++;
+    s->changed_.notify_all();
   }
+  return s->kept_ && s->kept_->busy ? s->kept_->busy(text) : 0;
+}
+
+bool ConnectServerShown::wait(int times) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [&] { return shown_ > times || stopped_; });
+  return shown_ > times;
+}
+
+void ConnectServerShown::stop() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  stopped_ = true;
+  changed_.notify_all();
+}
+
+int connect_when_listening(int port, ConnectServerShown &sign, int times) {
+  return sign.wait(times) ? connect_loopback(port) : -1;
 }
 
 int ccp_socket_link(Peer *peer, const Bytes &shake, Bytes *module_shake) {

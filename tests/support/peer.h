@@ -6,13 +6,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "base/screen.h"
 #include "harness.h"
 
 namespace qtest {
@@ -87,11 +90,34 @@ int listen_loopback(int *port);
 int accept_within(int lfd, int ms);
 // A connected loopback socket to port, or -1.
 int connect_loopback(int port);
-// A loopback socket connected to port once the program under test listens
-// there: tried again for as long as waiting() holds (the caller's own sign
-// that the client still waits for this connection, not a count of tries a
-// loaded machine could use up); -1 once waiting() no longer holds.
-int connect_loopback_while(int port, const std::function<bool()> &waiting);
+// The client's sign, in this process, that it listens for a server started
+// by hand: the "**Connect Server**" busy text it shows once its port listens,
+// seen through a screen installed while this lives (the screen before it
+// still served, and put back at the end).  Made on the client's thread.
+class ConnectServerShown {
+ public:
+  ConnectServerShown();
+  ~ConnectServerShown();
+  ConnectServerShown(const ConnectServerShown &) = delete;
+  ConnectServerShown &operator=(const ConnectServerShown &) = delete;
+  // Waits until the text has shown more than times times: true, or false
+  // once stop() came first (the client no longer connects).
+  bool wait(int times);
+  void stop();
+
+ private:
+  static int busy(const char *text);
+  static ConnectServerShown *Active;
+  const Screen_ops *kept_;
+  Screen_ops ops_{};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int shown_ = 0;
+  bool stopped_ = false;
+};
+// A loopback socket connected to port once sign shows the client listens
+// for the server after times earlier ones; -1 when stopped first.
+int connect_when_listening(int port, ConnectServerShown &sign, int times);
 
 // A socket channel of the channel module, made listening and accepted, with
 // a peer on the other end that sent shake as its handshake. The peer has

@@ -35,6 +35,7 @@ class ReadingTest : public PartsTest {
     saved_initial_ = Initial_screen;
     Initial_screen = 0;
     clear_time_line();
+    saved_time_ = Current_time;
     Current_time = 0;
     data_plot3d_read_init();
     variables_.keep();
@@ -68,6 +69,7 @@ class ReadingTest : public PartsTest {
   void TearDown() override {
     Initial_screen = saved_initial_;
     clear_time_line();
+    Current_time = saved_time_;  // a read moves it to its step's time
     release_reading_tables();
     PartsTest::TearDown();
     variables_.restore();
@@ -75,6 +77,7 @@ class ReadingTest : public PartsTest {
 
  private:
   int saved_initial_ = 0;
+  float saved_time_ = 0;
   Variables_kept variables_;
   // The case slots' reader formats a test sets: put back after it, so a
   // later test's part build meets the format it found.

@@ -120,10 +120,10 @@ class ScriptedServer {
  public:
   ScriptedServer(int port, ServerCase c) : port_(port), c_(c) {}
   // The client has done with this server: a connection not made yet never will be.
-  void client_done() { client_done_ = true; }
+  void client_done() { listening_.stop(); }
   PeerReport run() {
     PeerReport rep;
-    const int fd = qtest::connect_loopback_while(port_, [this] { return !client_done_; });
+    const int fd = qtest::connect_when_listening(port_, listening_, 0);
     if (fd < 0) return rep;
     rep.connected = true;
     p_ = qtest::Peer(fd, fd);
@@ -221,7 +221,7 @@ class ScriptedServer {
     }
   }
   int port_;
-  std::atomic<bool> client_done_{false};
+  qtest::ConnectServerShown listening_;
   ServerCase c_;
   qtest::Peer p_;
   Bytes out_;

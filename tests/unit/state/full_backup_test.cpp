@@ -193,7 +193,7 @@ struct RestoringServers {
   explicit RestoringServers(int port, int count)
       : thread([this, port, count] {
           for (int k = 0; k < count; k++) {
-            const int fd = connect_loopback_while(port, [this] { return !test_done; });
+            const int fd = connect_when_listening(port, listening, k);
             if (fd < 0) return;
             peers.emplace_back(std::make_unique<Peer>(fd, fd));
             Peer &p = *peers.back();
@@ -220,14 +220,14 @@ struct RestoringServers {
           for (auto &peer : peers) exits += peer->recv_str(10000) == "Exit" ? 1 : 0;
         }) {}
   ~RestoringServers() {
-    test_done = true;
+    listening.stop();
     if (thread.joinable()) thread.join();
   }
   std::vector<std::unique_ptr<Peer>> peers;
   std::vector<std::string> archives;
   std::string unexpected;  // requests the script does not know
   int exits = 0;
-  std::atomic<bool> test_done{false};  // the client no longer connects its cases
+  ConnectServerShown listening;  // stopped once the client no longer connects its cases
   std::thread thread;
 };
 

@@ -14,7 +14,9 @@
 
 #include "harness.h"
 #include "base/alloc_gate.h"
+#include "model/annotation.h"
 #include "output/vek_internal.h"
+#include "palette/annotate.h"
 #include "render/vector_print.h"
 #include "view/viewport_print.h"
 #include "view/viewports.h"
@@ -111,6 +113,34 @@ TEST_F(ViewportPrint, MoveDrawPageOfTwoViewports) {
   EXPECT_EQ(Vek_in_progress, 0);
   EXPECT_EQ(Viewport_current, current);
   EXPECT_EQ(open_descriptors(), descriptors);
+}
+
+// The overlay capture is sized by the vertices the last draw of the
+// annotations gave: a line since turned off and drawn again, or a store
+// since reset, gives the page no overlay group.
+TEST_F(ViewportPrint, AnnotationsNoLongerShownGiveNoOverlayGroup) {
+  const int kept_txttog = Txttog;
+  const struct {
+    const char *name;
+    void (*after)();
+  } cases[] = {
+      {"texts turned off and drawn again", [] { Txttog = 0; showtext(); }},
+      {"store reset", [] { text_line_init(); }},
+  };
+  for (const auto &c : cases) {
+    text_line_init();
+    Txttog = 1;
+    ASSERT_EQ(make_new_line_annotation(), 0) << c.name;
+    Annot_lines[0].attr[LINE_VISIBLE] = 1;
+    showtext();
+    ASSERT_GT(get_annotate_vertex_count(), 0) << c.name << ": the line drawn";
+    c.after();
+    qtest::Vek_recorder.calls.clear();
+    EXPECT_EQ(print(1), 0) << c.name << ": " << err_;
+    EXPECT_FALSE(called("endGroup 33")) << c.name << ": an overlay group without vertices";
+  }
+  text_line_init();
+  Txttog = kept_txttog;
 }
 
 // Every error of the page counts, even one raised in the middle and cleared
