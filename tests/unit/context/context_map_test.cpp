@@ -19,6 +19,7 @@
 #include "data/data_dlog.h"
 #include "harness.h"
 #include "variables/variables.h"
+#include "fresh_variables.h"
 
 namespace {
 
@@ -313,8 +314,7 @@ TEST_F(ContextMap, VariablesMapToOneCurrentVariable) {
   EXPECT_EQ(cmd_map_contextvars_sel(&sel1, &one), 1);
   EXPECT_EQ(cmd_varindx_from_contexttable("press"), 103);
   EXPECT_EQ(cmd_varindx_from_contexttable("pressure"), -1);
-  Variables = nullptr;
-  Var_avail_cnt = 0;
+  qtest::variables_as_started(Variables);  // the test's own rows, not freed
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "parts_fixture.h"
 #include "variables/variables.h"
+#include "fresh_variables.h"
 
 using namespace qtest;
 
@@ -225,8 +226,7 @@ TEST_F(GeometryTransfer, DisplacementVariablesTravelAsEachServersOwnId) {
     s->peer.send(loadp_counts({1, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}));
   }
   EXPECT_TRUE(call.finished_within(5000));
-  Variables = nullptr;
-  Var_avail_cnt = 0;
+  qtest::variables_as_started(Variables);  // the test's own rows, not freed
 }
 
 // Replies that break the rules: each is refused or cut the sound way, the

@@ -27,6 +27,7 @@
 #include "view/viewer_services.h"
 #include "view/viewports.h"
 #include "anim/animate.h"
+#include "fresh_variables.h"
 
 using namespace qtest;
 
@@ -93,8 +94,7 @@ class PartRebuild : public PartsTest {
     View_centred = saved_[4], Dpy_cnt = saved_[5], Dpy_current = saved_[6], Fringt = saved_[7];
     Shared_border_removal = saved_[8];
     for (int c = 0; c < MAX_CASES; c++) Geom_change[c] = Mgeom_change[c] = 0;
-    Variables = nullptr;
-    Var_avail_cnt = 0;
+    qtest::variables_as_started(Variables);  // the test's own rows, not freed
     PartsTest::TearDown();
   }
   static Part_rec *part(const TestPart &t) {

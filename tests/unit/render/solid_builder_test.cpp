@@ -26,6 +26,7 @@
 #include "render/solid.h"
 #include "test_parts.h"
 #include "variables/variables.h"
+#include "fresh_variables.h"
 
 namespace {
 
@@ -181,8 +182,7 @@ class SolidBuilder : public testing::Test {
     Quivane_display_list = 0;
     Compile_Quivane_display_list = 0;
     Reverse_normal = 0;
-    Variables = nullptr;
-    Var_avail_cnt = 0;
+    qtest::variables_as_started(Variables);  // the test's own rows, not freed
     Undefined = saved_undefined_;
     qtest::clear_parts();
   }
@@ -433,8 +433,7 @@ TEST_F(SolidBuilder, CrossesAreThreeSegmentsSizedAlikeInBothPasses) {
     resize_part_array(0, PA_SCALARS, 5, 0);
     for (int k = 1; k <= 4; k++) parts[0]->scalars[0][k] = scalar;
     auto blocks = blocks_of(build(), GL_LINES);
-    Variables = nullptr;
-    Var_avail_cnt = 0;
+    qtest::variables_as_started(Variables);  // the test's own rows, not freed
     // One block of lines a pass, its crosses six vertices each.
     ASSERT_EQ(blocks.size(), 2u);
     ASSERT_EQ(blocks[0].size(), 18u);

@@ -28,6 +28,7 @@
 #include "model/case_files.h"
 #include "model/case_paths.h"
 #include "state/full_backup.h"
+#include "fresh_variables.h"
 
 using namespace qtest;
 
@@ -44,6 +45,9 @@ class FullBackupTest : public PartsTest {
     cwd_ = here;
     ASSERT_EQ(chdir(dir_.path().c_str()), 0);  // the archives go to "."
     for (int s : {1, 4}) keep_mode_[s] = Con_mode[s];
+    // The archives hold the variable table: each test starts from the one
+    // of a fresh client, whatever an earlier test left.
+    variables_.keep();
   }
   void TearDown() override {
     EXPECT_EQ(chdir(cwd_.c_str()), 0);
@@ -55,10 +59,12 @@ class FullBackupTest : public PartsTest {
       Case_info[c].name[0] = 0;
     }
     PartsTest::TearDown();
+    variables_.restore();
   }
   TempDir dir_{"fullbkup"};
 
  private:
+  qtest::Variables_kept variables_;
   int keep_once_ = 0;
   int keep_mode_[CON_SLOTS] = {};
   std::string cwd_;
