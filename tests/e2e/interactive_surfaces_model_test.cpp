@@ -29,8 +29,6 @@
 #include "flow/trace.h"
 #include "flow/trace_realtime.h"
 #include "fresh_variables.h"
-#include "interact/movmnt.h"
-#include "interact/plane_tool.h"
 #include "model/part_attr.h"
 #include "model/tools.h"
 #include "model/variables.h"
@@ -46,6 +44,9 @@
 #include "test_parts.h"
 #include "variables/var_table.h"
 #include "variables/variables.h"
+#include "view/viewports.h"
+// (the X headers under it last: their macros clash with names above)
+#include "journey.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ class InteractiveGrid : public qtest::ModelWindowTest {
     ASSERT_EQ(get_the_results(), 1);
     for (int i = 0; i < Num_p_loaded; i++) models_.push_back(parts[i]->number);
     qtest::view_around_model(lo_, hi_);
+    hide_tools();
   }
   void TearDown() override {
     end_realtime_clips();
@@ -79,9 +81,17 @@ class InteractiveGrid : public qtest::ModelWindowTest {
     while (First_emitter_group) delete_emitter(First_emitter_group->id);
     reset_active_objects();
     Viewport_current = 0;
+    hide_tools();
+    // The views of a new run again (a test turned and zoomed its view).
+    global_init_viewports();
+    viewport_all_resize();
     variables_.restore();
     qtest::ModelWindowTest::TearDown();
   }
+  // No tool shown, as in a new run: a press in the graphics area picks the
+  // first tool shown under the pointer, so a tool an earlier test showed
+  // (the line a rake follows) would take a drag meant for another.
+  static void hide_tools() { Curson = Lineon = Planon = Curve_clip_tool = 0; }
   std::string log() const {
     const qtest::CaseServers &s = model_->servers();
     return s.log_of(s.started()[0]);
@@ -155,9 +165,11 @@ TEST_F(InteractiveGrid, ADraggedPlaneClipIsAskedPerViewportDrawnAndReCreatedOnRe
 }
 
 // The interactive plane clip dragged with capture on is swept by a Create
-// Data load: page i of 3 shows the clip i/2 of the way from where the drag
-// began to where it ended (read from the nodes the server sent for each
-// page); after the load it stands where it was dragged to.
+// Data load: the real pointer presses on the plane tool's centre handle in
+// the graphics area and drags it down the screen, through the client's
+// interaction loop; page i of 3 then shows the clip i/2 of the way from
+// where the drag began to where it ended (read from the nodes the server
+// sent for each page); after the load it stands where it was dragged to.
 std::vector<float> Page_heights;  // per page drawn: the clip's node height
 int Page_clip = 0;                // the clip's part number
 void note_page_height(int) {
@@ -165,30 +177,44 @@ void note_page_height(int) {
   Page_heights.push_back(c && c->node_count > 0 ? c->coords[1][2] : -1e30f);
 }
 
-TEST_F(InteractiveGrid, ACaptureDragOfThePlaneClipIsSweptOverCreateDataPages) {
+TEST_F(InteractiveGrid, APointerDragOfThePlaneClipWithCaptureOnIsSweptOverCreateDataPages) {
   const float zm = (lo_[2] + hi_[2]) / 2, zq = lo_[2] + 0.2f * (hi_[2] - lo_[2]);
   const int n = plane_clip_at(zm);
   ASSERT_NE(n, -1);
   ASSERT_EQ(start_realtime_clip(n, 0), 1);
+  ASSERT_EQ(Planon, 1) << "the plane tool shows on the clip";
+  // The grid, long and flat, seen from above and in front and zoomed in on
+  // its middle, so that a drag down the screen lowers the plane.
+  ASSERT_GE(cmd_process("view_transf: rotate -60 0 0"), 0);
+  ASSERT_GE(cmd_process("view_transf: zoom 0.1"), 0);
+  viewports_display_all();
+  float c[4][3], centre[3];
+  plane_position(c[0], c[1], c[2], c[3], 0);
+  for (int k = 0; k < 3; k++) centre[k] = (c[0][k] + c[1][k] + c[2][k] + c[3][k]) / 4;
+  ASSERT_NEAR(centre[2], zm, 1e-4f * (hi_[2] - lo_[2]));
+  int hx = 0, hy = 0, tx = 0, ty = 0;
+  ASSERT_TRUE(qtest::graphics_pixel_of(centre[0], centre[1], centre[2], &hx, &hy));
+  ASSERT_TRUE(qtest::graphics_pixel_of(centre[0], centre[1], zq, &tx, &ty));
+  ASSERT_GT(hy - ty, 30) << "the lower plane shows lower on the screen";
+
   int on = 1;
   flipbook_dynamic_surfaces(&on, 1);
-
-  // A drag of the plane's centre handle straight down from zm to zq, as the
-  // interaction loop runs it: the press snapshot, a step that moves the tool
-  // (and leaves the move's amounts), the finish.
-  Interaction_state drag;
-  drag.action = 50;
-  drag.handle = PLANE_HANDLE_CENTRE;
-  ASSERT_NE(Movmnt_tool_hooks.finish, nullptr);
-  Movmnt_tool_hooks.snapshot(&drag);
-  const float moved[3][3] = {{lo_[0], lo_[1], zq}, {hi_[0], lo_[1], zq}, {hi_[0], hi_[1], zq}};
-  setpln(moved[0], moved[1], moved[2]);
-  Realtime_follow.clip_follow();
-  drag.plane_rot[2] = zq - zm;
-  drag.moved = 1.0f;
-  Movmnt_tool_hooks.finish(&drag);
+  // Pressed on the handle and held there until the loop has read the press
+  // twice (it may take the press up on a second cycle), then drawn down.
+  ASSERT_TRUE(qtest::JourneyTest::drag_in_graphics(
+      {{hx, hy}, {hx, hy}, {hx, hy}, {hx, (hy + ty) / 2}, {hx, ty}}))
+      << "the drag did not reach the client";
   on = 0;
   flipbook_dynamic_surfaces(&on, 1);
+  // The drag moved the plane's centre, every corner alike, and lowered it.
+  float moved[4][3];
+  plane_position(moved[0], moved[1], moved[2], moved[3], 0);
+  const float tol = 1e-4f * (hi_[2] - lo_[2]);
+  for (int k = 1; k < 4; k++)
+    for (int i = 0; i < 3; i++)
+      EXPECT_NEAR(moved[k][i] - c[k][i], moved[0][i] - c[0][i], tol) << "corner " << k + 1;
+  const float ze = moved[0][2];
+  ASSERT_LT(ze, zm - 0.1f * (hi_[2] - lo_[2])) << "the plane was not dragged down";
 
   Flipbook_attr.create[FLB_LOAD_TYPE] = FLB_CREATE_DATA;
   Flipbook_attr.create[FLB_NUMBER_TO_CREATE] = 3;
@@ -201,13 +227,12 @@ TEST_F(InteractiveGrid, ACaptureDragOfThePlaneClipIsSweptOverCreateDataPages) {
   Flipbook_neighbours.redraw = nullptr;
   EXPECT_EQ(Flipbook_state.page_count, 3);
   ASSERT_GE(Page_heights.size(), 3u);
-  const float tol = 1e-4f * (hi_[2] - lo_[2]);
   EXPECT_NEAR(Page_heights[0], zm, tol);
-  EXPECT_NEAR(Page_heights[1], (zm + zq) / 2, tol);
-  EXPECT_NEAR(Page_heights[2], zq, tol);
-  const Part_rec *c = part_by_number(n);
-  ASSERT_NE(c, nullptr);
-  EXPECT_NEAR(c->attributes[SLOT_TOOL_P1 + 2], zq, tol) << "left where it was dragged to";
+  EXPECT_NEAR(Page_heights[1], (zm + ze) / 2, tol);
+  EXPECT_NEAR(Page_heights[2], ze, tol);
+  const Part_rec *p = part_by_number(n);
+  ASSERT_NE(p, nullptr);
+  EXPECT_NEAR(p->attributes[SLOT_TOOL_P1 + 2], ze, tol) << "left where it was dragged to";
   flipbook_reset();
   flipbook_dynamic_clear();
   flipbook_attr_defaults(0);
