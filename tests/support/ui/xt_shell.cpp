@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>  // before the X headers, whose macros clash with its names
-
 #include "xt_shell.h"
 
 #include <Xm/Form.h>
@@ -21,24 +19,6 @@
 #include "ui/textc_windep.h"
 
 namespace qtest {
-
-// Expose events queued for windows that nothing dispatched while a test ran
-// are dropped when it ends: over a whole run they pile up by the hundred
-// thousand, and a later reply wait, dispatching one at a time, stalls while
-// Xt's exposure compression scans the whole queue for each.
-namespace {
-class Queued_exposes_dropped : public testing::EmptyTestEventListener {
-  void OnTestEnd(const testing::TestInfo &) override {
-    for (Display *d : Dpys) {
-      XEvent ev;
-      while (d && XCheckTypedEvent(d, Expose, &ev)) {
-      }
-    }
-  }
-};
-const bool Exposes_dropped_installed =
-    (testing::UnitTest::GetInstance()->listeners().Append(new Queued_exposes_dropped), true);
-}  // namespace
 
 static DisplayGlobals *In_use = nullptr;
 
