@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "client_proc.h"
 #include "harness.h"
@@ -42,13 +41,27 @@ class MainWindow : public testing::Test {
   qtest::TempDir home{"qhome"};
 };
 
-// Maps an override-redirect window over the whole screen and takes it away
-// again, so that every window below it is exposed once more; returns once
-// the screen shows again what it showed before: the client has handled its
-// exposures and drawn its windows anew.
-void expose_everything(const std::string &display) {
-  const std::vector<unsigned char> before = qtest::root_bytes(display);
-  ASSERT_FALSE(before.empty());
+// Whether the screen shows the main window as stored (the menu bar, the
+// feature strip, the toggle row, the quick-edit column and the start picture
+// in the graphics area), within a small tolerance; the shot in shot.
+bool shows_the_stored_window(const std::string &display, const std::string &shot) {
+  const long tolerance = 1280 * 1024 / 500;
+  const long diff = qtest::capture_root(display, shot)
+                        ? qtest::compare_with_baseline(shot, "mainwin_start.png", 5)
+                        : -1;
+  return diff >= 0 && diff < tolerance;
+}
+
+// Once the client has drawn its window whole, maps an override-redirect
+// window over the whole screen and takes it away again, so that every
+// window below it is exposed once more; returns once the screen shows the
+// window whole again: the client has handled its exposures and drawn its
+// windows anew.  (The screen of the moment before the client has drawn all
+// of it would never come back.)
+void expose_everything(const std::string &display, const std::string &shot) {
+  ASSERT_TRUE(qtest::wait_for_screen(display, [&] { return shows_the_stored_window(display, shot); },
+                                     60000))
+      << "the client did not draw its window: " << shot;
   Display *dpy = XOpenDisplay(display.c_str());
   ASSERT_NE(dpy, nullptr);
   XSetWindowAttributes a;
@@ -62,28 +75,17 @@ void expose_everything(const std::string &display) {
   XDestroyWindow(dpy, w);
   XSync(dpy, False);
   XCloseDisplay(dpy);
-  EXPECT_TRUE(qtest::wait_for_screen(display, [&] { return qtest::root_bytes(display) == before; },
+  EXPECT_TRUE(qtest::wait_for_screen(display, [&] { return shows_the_stored_window(display, shot); },
                                      60000))
-      << "the client did not draw its windows again";
+      << "the client did not draw its windows again: " << shot;
 }
 
 TEST_F(MainWindow, ReadyAndTheWindowAsStored) {
   auto client = start({});
   std::string shot = home.file("shot.png");
-  std::string baseline = qtest::baseline_path("mainwin_start.png");
-  // Menu bar, feature strip, toggle row, quick-edit column and the start
-  // picture in the graphics area: the whole screen within a small tolerance, once the
-  // window has been drawn (a loaded machine may take a while).
-  const long tolerance = 1280 * 1024 / 500;
-  long diff = -1;
-  auto deadline = std::chrono::steady_clock::now() + 15s;
-  do {
-    std::this_thread::sleep_for(500ms);
-    ASSERT_TRUE(qtest::capture_root(xvfb.display(), shot));
-    diff = qtest::compare_with_baseline(shot, "mainwin_start.png", 5);
-  } while ((diff < 0 || diff >= tolerance) && std::chrono::steady_clock::now() < deadline);
-  EXPECT_GE(diff, 0);
-  EXPECT_LT(diff, tolerance) << "compare " << shot << " with " << baseline;
+  EXPECT_TRUE(qtest::wait_for_screen(xvfb.display(),
+                                     [&] { return shows_the_stored_window(xvfb.display(), shot); }, 60000))
+      << "compare " << shot << " with " << qtest::baseline_path("mainwin_start.png");
   EXPECT_TRUE(client->running()) << client->err();
   EXPECT_EQ(client->err().find("X error"), std::string::npos) << client->err();
   EXPECT_EQ(client->stop(SIGINT), 1);  // the fatal-signal path
@@ -96,8 +98,9 @@ TEST_F(MainWindow, CommandFileRunsOnceAtTheFirstExpose) {
   // The played line is the first one recorded, which opens the session record.
   const std::string tag = "Backup file for this run of Quivane is ";
   ASSERT_TRUE(client->wait_for_err(tag, 10s)) << client->err();
-  expose_everything(xvfb.display());
-  expose_everything(xvfb.display());
+  const std::string shot = home.file("shot.png");
+  expose_everything(xvfb.display(), shot);
+  expose_everything(xvfb.display(), shot);
   std::string err = client->err();
   EXPECT_GT(err.find(tag), err.find("<Ready>")) << "runs inside the event loop's first expose";
   EXPECT_TRUE(client->running());
@@ -110,28 +113,29 @@ TEST_F(MainWindow, CommandFileRunsOnceAtTheFirstExpose) {
 }
 
 // The attributes of the top-level window titled name on display once it is
-// viewable (looked for over five seconds); false when it never is.
+// viewable (each mapping damages the screen); false when it never is.
 bool viewable_window(const std::string &display, const std::string &name, XWindowAttributes *wa) {
   Display *dpy = XOpenDisplay(display.c_str());
   if (!dpy) return false;
-  bool found = false;
-  for (int attempt = 0; attempt < 50 && !found; attempt++) {
+  auto found = [&] {
+    bool seen = false;
     Window root, parent, *children = nullptr;
     unsigned n = 0;
     XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &n);
-    for (unsigned i = 0; i < n && !found; i++) {
+    for (unsigned i = 0; i < n && !seen; i++) {
       char *title = nullptr;
       if (XFetchName(dpy, children[i], &title) && title) {
-        found = name == title && XGetWindowAttributes(dpy, children[i], wa) &&
-                wa->map_state == IsViewable;
+        seen = name == title && XGetWindowAttributes(dpy, children[i], wa) &&
+               wa->map_state == IsViewable;
         XFree(title);
       }
     }
     if (children) XFree(children);
-    if (!found) std::this_thread::sleep_for(100ms);
-  }
+    return seen;
+  };
+  const bool seen = qtest::wait_for_screen(display, found, 60000);
   XCloseDisplay(dpy);
-  return found;
+  return seen;
 }
 
 TEST_F(MainWindow, DetachedDisplayShowsItsWindow) {

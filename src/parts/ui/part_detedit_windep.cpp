@@ -191,16 +191,22 @@ static void var_menu_refresh(int m, int kind, int shown_row) {
   if (!v.menu) return;
   std::vector<int> rows = part_var_rows(kind);
   if (part_var_menu_rebuild(m) || kind != v.kind || v.entries.size() != rows.size() + 1) {
+    // The pane lays itself out once for the old entries going and once for
+    // the new ones: managed one at a time, every entry added or taken away
+    // would move every other (work and window changes growing with the
+    // square of the variables).
+    XtUnmanageChildren(v.entries.data(), (Cardinal)v.entries.size());
     for (Widget w : v.entries) XtDestroyWidget(w);
     v.entries.clear();
     for (size_t k = 0; k <= rows.size(); k++) {
       bool none = k == rows.size();
       const char *label = none ? "None" : Variables[rows[k]].name;
       long value = none ? 1003 : (long)k;
-      Widget e = XtVaCreateManagedWidget(label, xmPushButtonWidgetClass, v.pane, nullptr);
+      Widget e = XtVaCreateWidget(label, xmPushButtonWidgetClass, v.pane, nullptr);
       XtAddCallback(e, XmNactivateCallback, part_varmenu_chngCB, (XtPointer)(m << 16 | value));
       v.entries.push_back(e);
     }
+    XtManageChildren(v.entries.data(), (Cardinal)v.entries.size());
     v.kind = kind;
   }
   Widget shown = v.entries.back();

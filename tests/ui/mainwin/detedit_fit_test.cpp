@@ -10,14 +10,20 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "app/ui/detail_editor.h"
 #include "app/ui/main_window.h"
 #include "app/ui/qedit_annot.h"
 #include "app/ui/qedit_icons.h"
+#include "fresh_variables.h"
 #include "harness.h"
 #include "inproc_main_window.h"
 #include "palette/annotate.h"
+#include "parts/attribute.h"
+#include "parts/part_deteditor.h"
+#include "parts/ui/part_detedit_windep.h"
 #include "ui/interf_init.h"
 
 namespace {
@@ -150,3 +156,67 @@ TEST_F(ModeTabs, ColumnKeepsItsPlaceAndOnlyTheChosenTabIsHighlighted) {
 }
 
 }  // namespace
+
+namespace {
+
+// The names of the entries of part variable menu m, in their order.
+std::vector<std::string> menu_entries(int m) {
+  Widget pane = nullptr;
+  XtVaGetValues(part_detedit_varmenu(m), XmNsubMenuId, &pane, nullptr);
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(pane, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  std::vector<std::string> names;
+  for (Cardinal k = 0; k < n; k++)
+    names.push_back(XtName(kids[k]));
+  return names;
+}
+
+}  // namespace
+
+// The part sections' variable menus are rebuilt when the active variables
+// change. A case with hundreds of variables must not make each rebuild cost
+// the square of their number in window changes: the requests sent to the X
+// server for a menu four times as long are about four times as many.
+TEST(DetailEditorVarMenus, AMenuRebuiltForManyVariablesCostsInProportionToThem) {
+  ASSERT_TRUE(qtest::inproc_main_window());
+  if (qtest::inproc_built_elsewhere(Detaileditor_dialog) && qtest::test_ran_alone()) return;
+  detedit_manage(2, 2);  // Model: the part sections and their menus
+  ASSERT_NE(part_detedit_varmenu(1), nullptr);
+  ASSERT_TRUE(XtIsRealized(part_detedit_varmenu(1)));
+  qtest::Variables_kept kept;
+  kept.keep();
+  std::vector<Variable_rec> rows;
+  auto requests_for = [&rows](int count) {
+    rows.assign((size_t)count, Variable_rec{});
+    for (int k = 0; k < count; k++) {
+      snprintf(rows[k].name, sizeof rows[k].name, "v%03d", k);
+      rows[k].active = 1;
+      rows[k].id = k + 1;
+    }
+    Variables = rows.data();
+    Var_avail_cnt = Var_avail_scl = count;
+    float attr[PART_ATTR_SLOTS] = {};
+    char desc[] = "";
+    XSync(Dpys[0], False);
+    const unsigned long before = NextRequest(Dpys[0]);
+    part_detedit_sections_init(attr, desc);
+    XSync(Dpys[0], False);
+    return NextRequest(Dpys[0]) - before;
+  };
+  requests_for(10);
+  const unsigned long short_menu = requests_for(100), long_menu = requests_for(400);
+  std::vector<std::string> want;
+  for (int k = 0; k < 400; k++) want.push_back(rows[k].name);
+  want.push_back("None");
+  EXPECT_EQ(menu_entries(1), want) << "Color By";
+  EXPECT_LT(long_menu, 6 * short_menu) << "100 variables: " << short_menu << " requests";
+
+  // Back to the editor's own table.
+  Variables = nullptr;
+  kept.restore();
+  float attr[PART_ATTR_SLOTS] = {};
+  char desc[] = "";
+  part_detedit_sections_init(attr, desc);
+  qtest::inproc_events_handled(5000);
+}

@@ -17,6 +17,7 @@
 #include "app/ui/legend_visibility.h"
 #include "app/ui/main_window.h"
 #include "client/command_dlog.h"
+#include "fresh_variables.h"
 #include "harness.h"
 #include "inproc_main_window.h"
 #include "palette/annot_legend.h"
@@ -166,7 +167,21 @@ size_t count_of(const std::string &text, const std::string &what) {
   return n;
 }
 
-TEST(LegendVisibility, RowsPerVariableAndComponentFlipAndRecord) {
+// Each test shows its own variable table; the process's is put back after,
+// so that later tests do not build menus and lists of these rows.
+class LegendVisibility : public testing::Test {
+ protected:
+  void SetUp() override { kept_.keep(); }
+  void TearDown() override {
+    Variables = nullptr;  // the test's rows live in Test_variables
+    remove_all_palettes();
+    kept_.restore();
+    Test_variables.clear();
+  }
+  qtest::Variables_kept kept_;
+};
+
+TEST_F(LegendVisibility, RowsPerVariableAndComponentFlipAndRecord) {
   ASSERT_TRUE(qtest::inproc_main_window());
   set_variables({variable("pressure", 0, 1, 3), variable("velocity", 1, 0, 4),
                  variable("stress", 4, 1, 5), variable("gamma", -1, 1, -1)});
@@ -199,7 +214,7 @@ TEST(LegendVisibility, RowsPerVariableAndComponentFlipAndRecord) {
   EXPECT_EQ(rec, "legend: select_default\n");
 }
 
-TEST(LegendVisibility, MoreThanTheWorkingListGoesInBatches) {
+TEST_F(LegendVisibility, MoreThanTheWorkingListGoesInBatches) {
   ASSERT_TRUE(qtest::inproc_main_window());
   const int nvars = ANNOT_MAX_WRKLGND + 50;
   std::vector<Variable_rec> vars;
