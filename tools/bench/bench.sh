@@ -481,9 +481,12 @@ read_refs "$src/tools/bench/reference.txt"
 # The peak after all results is held to 0.4 of the reference's peak measured
 # on the same grid, whenever there is one: a fixed figure set beside an
 # older reference would let a grown peak pass.
+# The vector EPS save likewise takes no longer than the reference's EPS save
+# of the same picture on the same grid.
 for key in "${!ref[@]}"; do
   [[ $key == *.both_mb_results && ${ref[$key]} != *@* ]] &&
     goal[$key]=$(awk -v r="${ref[$key]}" 'BEGIN {printf "%.0f", 0.4 * r}')
+  [[ $key == *.save_eps && ${ref[$key]} != *@* ]] && goal[$key]=${ref[$key]}
 done
 # A table row and its JSON entry: grid, figure, unit, median, min, max,
 # the runs that gave the figure.  A row with fewer figures than $want runs
