@@ -105,11 +105,13 @@ TEST(ConnectManual, InsecureServerIsRefusedAndTheRightOneAccepted) {
     return 0;
   });
   std::string server = qtest::server_bin(), p = std::to_string(port);
-  ASSERT_TRUE(qtest::wait_listening(port, 10000));
+  // Each connect asks for a server once its port listens.
+  const std::string asked = "Please start a server manually to connect to the client.\n";
+  ASSERT_TRUE(client.wait_for_err(asked, 1, 60000)) << client.err();
   auto refused = qtest::run_program({server, "-c", "localhost", "-ports", p, "-log", t.file("1.log")});
   EXPECT_EQ(refused.status, 1) << refused.err;
   EXPECT_EQ(qtest::read_file(t.file("1.log")), "handshake 1 0 security 0 accept 0 readerdbg 0\n");
-  ASSERT_TRUE(qtest::wait_listening(port, 10000));
+  ASSERT_TRUE(client.wait_for_err(asked, 2, 60000)) << client.err();
   auto ok = qtest::run_program(
       {server, "-c", "localhost", "-ports", p, "-security", "42", "-log", t.file("2.log")});
   EXPECT_EQ(ok.status, 0) << ok.err;

@@ -116,22 +116,24 @@ class FileMenuQuit : public testing::Test {
     if (ok) xdotool({"key", "q"}, &ok);
     return ok ? window("Quit Confirmation") : "";
   }
-  // True once the graphics area shows the model and stays the same.
+  // True once the start file has been played through (its last line stands
+  // in the session record, looked at again at each write of it) and the
+  // graphics area shows the model (more than one colour, looked at again
+  // after each drawing on the screen); a minute at most for each.
   bool model_drawn() {
-    std::string previous;
-    for (int tries = 0; tries < 100; tries++) {
+    const auto played = [&] {
+      const std::string record = qtest::session_record_name(client_->err());
+      return !record.empty() &&
+             qtest::read_file(record).find("case: add Case 2\n") != std::string::npos;
+    };
+    if (!qtest::wait_for_files({servers_.tmp_dir()}, played, 60000)) return false;
+    const std::string shot = home_.file("graphics.ppm");
+    return qtest::wait_for_screen(xvfb_.display(), [&] {
       std::set<unsigned long> colours;
       int w = 0, h = 0;
-      const std::string shot = home_.file("graphics.ppm");
-      if (qtest::graphics_window_ppm(xvfb_.display(), shot, &colours, &w, &h) &&
-          colours.size() > 1) {
-        const std::string now = qtest::read_file(shot);
-        if (now == previous) return true;
-        previous = now;
-      }
-      usleep(200000);
-    }
-    return false;
+      return qtest::graphics_window_ppm(xvfb_.display(), shot, &colours, &w, &h) &&
+             colours.size() > 1;
+    }, 60000);
   }
   qtest::Xvfb xvfb_;
   qtest::TempDir home_{"qfilequit"};

@@ -12,11 +12,11 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "client_proc.h"
 #include "harness.h"
 #include "screenshot.h"
+#include "toplevel_windows.h"
 
 namespace {
 
@@ -76,12 +76,14 @@ TEST_F(MainWindow, ReadyAndTheWindowAsStored) {
   // window has been drawn (a loaded machine may take a while).
   const long tolerance = 1280 * 1024 / 500;
   long diff = -1;
-  auto deadline = std::chrono::steady_clock::now() + 15s;
-  do {
-    std::this_thread::sleep_for(500ms);
-    ASSERT_TRUE(qtest::capture_root(xvfb.display(), shot));
-    diff = qtest::compare_with_baseline(shot, "mainwin_start.png", 5);
-  } while ((diff < 0 || diff >= tolerance) && std::chrono::steady_clock::now() < deadline);
+  bool captured = true;
+  // Looked at again after each drawing on the screen.
+  qtest::wait_for_screen(xvfb.display(), [&] {
+    captured = qtest::capture_root(xvfb.display(), shot);
+    diff = captured ? qtest::compare_with_baseline(shot, "mainwin_start.png", 5) : -1;
+    return !captured || (diff >= 0 && diff < tolerance);
+  }, 60000);
+  ASSERT_TRUE(captured);
   EXPECT_GE(diff, 0);
   EXPECT_LT(diff, tolerance) << "compare " << shot << " with " << baseline;
   EXPECT_TRUE(client->running()) << client->err();
@@ -109,36 +111,17 @@ TEST_F(MainWindow, CommandFileRunsOnceAtTheFirstExpose) {
   EXPECT_EQ(qtest::count_of(text, "command: delay 0"), 1) << text;
 }
 
-// The attributes of the top-level window titled name on display once it is
-// viewable (looked for over five seconds); false when it never is.
-bool viewable_window(const std::string &display, const std::string &name, XWindowAttributes *wa) {
-  Display *dpy = XOpenDisplay(display.c_str());
-  if (!dpy) return false;
-  bool found = false;
-  for (int attempt = 0; attempt < 50 && !found; attempt++) {
-    Window root, parent, *children = nullptr;
-    unsigned n = 0;
-    XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &n);
-    for (unsigned i = 0; i < n && !found; i++) {
-      char *title = nullptr;
-      if (XFetchName(dpy, children[i], &title) && title) {
-        found = name == title && XGetWindowAttributes(dpy, children[i], wa) &&
-                wa->map_state == IsViewable;
-        XFree(title);
-      }
-    }
-    if (children) XFree(children);
-    if (!found) std::this_thread::sleep_for(100ms);
-  }
-  XCloseDisplay(dpy);
-  return found;
+// The top-level window titled name on display once it is viewable (a
+// minute at most, woken by the windows' map events); false when it never is.
+bool viewable_window(const std::string &display, const std::string &name, qtest::Toplevel_rect *r) {
+  return qtest::wait_for_viewable_window(display, name, r, 60000);
 }
 
 TEST_F(MainWindow, DetachedDisplayShowsItsWindow) {
   qtest::Xvfb second;
   ASSERT_TRUE(second.ok());
   auto client = start({"-mgd", second.display()});
-  XWindowAttributes wa;
+  qtest::Toplevel_rect wa;
   EXPECT_TRUE(viewable_window(second.display(), "Quivane Detached Display", &wa));
   EXPECT_TRUE(client->running()) << client->err();
 }
@@ -157,7 +140,7 @@ TEST_F(MainWindow, DetachedDisplayGeometryOfTheCommandLineWinsOverTheSavedOne) {
       {"-smallscreen", "-mgd", small.display(), "-mgdpos", "500x768+524+0"}, small.display(),
       home.path()));
   ASSERT_TRUE(client->wait_for_err("\n<Ready>\n", 30s)) << client->err();
-  XWindowAttributes wa;
+  qtest::Toplevel_rect wa;
   ASSERT_TRUE(viewable_window(small.display(), "Quivane Detached Display", &wa)) << client->err();
   EXPECT_EQ(std::to_string(wa.width) + "x" + std::to_string(wa.height) + "+" +
                 std::to_string(wa.x) + "+" + std::to_string(wa.y),
