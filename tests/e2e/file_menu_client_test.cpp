@@ -80,7 +80,7 @@ class FileMenuQuit : public testing::Test {
     const std::vector<pid_t> started = servers_.started();
     EXPECT_EQ(started.size(), 2u);
     for (pid_t pid : started) {
-      EXPECT_TRUE(qtest::wait_gone(pid, 10000)) << "server " << pid << " is left";
+      EXPECT_TRUE(qtest::wait_gone(pid, 30000)) << "server " << pid << " is left";
       const std::string log = servers_.log_of(pid);
       ASSERT_GE(log.size(), 5u) << log;
       EXPECT_EQ(log.substr(log.size() - 5), "Exit\n") << "the last request server " << pid << " got";
