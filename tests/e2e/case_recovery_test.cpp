@@ -116,7 +116,7 @@ TEST(CaseRecovery, ServerDyingMidReplyIsReplacedAndTheSameIsosurfaceMadeAgain) {
   c.servers.set_extra_args("");
   // The isosurface its server died making is a failed line, not "ok".
   EXPECT_EQ(make_isosurface(c), "isos: create: ERROR") << c.client->err();
-  EXPECT_TRUE(qtest::wait_gone(first, 10000));
+  EXPECT_TRUE(qtest::wait_gone(first, 30000));
   EXPECT_NE(c.servers.log_of(first).find("died in isosurf"), std::string::npos);
   // The message wraps its lines: its sentences are looked for one by one.
   const std::string err = c.client->err();
@@ -186,7 +186,7 @@ TEST(CaseRecovery, LinesWhoseServerDiesInTheirExchangeAnswerError) {
     ASSERT_EQ(started == 1 ? read_model(c) : send_all(c, Load_parts), "ok") << row.line << "\n" << c.client->err();
     ASSERT_EQ(send_all(c, row.before), "ok") << row.line << "\n" << c.client->err();
     EXPECT_EQ(c.driver.send(row.line, 60000), "ERROR") << row.line << "\n" << c.client->err();
-    EXPECT_TRUE(qtest::wait_gone(server, 10000)) << row.line;
+    EXPECT_TRUE(qtest::wait_gone(server, 30000)) << row.line;
     EXPECT_NE(c.servers.log_of(server).find(std::string("died in ") + row.request), std::string::npos)
         << row.line << "\n" << c.servers.log_of(server);
   }

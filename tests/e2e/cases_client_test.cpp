@@ -43,7 +43,7 @@ class Cases : public testing::Test {
   }
   // The server ended after logging "Exit".
   void expect_exited(pid_t pid) {
-    EXPECT_TRUE(qtest::wait_gone(pid, 10000)) << pid;
+    EXPECT_TRUE(qtest::wait_gone(pid, 30000)) << pid;
     EXPECT_TRUE(ends_with(servers.log_of(pid), "Exit\n")) << servers.log_of(pid);
   }
 

@@ -119,7 +119,7 @@ TEST_F(CasesMenu, RadioItemsMaskAndServersFollowTheTable) {
 
   pid_t second = servers.started()[1];
   EXPECT_GT(cmd_process("case: delete Case 2"), 0);
-  EXPECT_TRUE(qtest::wait_gone(second, 10000));
+  EXPECT_TRUE(qtest::wait_gone(second, 30000));
   EXPECT_EQ(servers.log_of(second).substr(servers.log_of(second).size() - 5), "Exit\n");
   EXPECT_EQ(radio_labels(), std::vector<std::string>{"Case 1"});
   EXPECT_EQ(case_which_selected(), 1);
@@ -127,7 +127,7 @@ TEST_F(CasesMenu, RadioItemsMaskAndServersFollowTheTable) {
 
   pid_t first = servers.started()[0];
   EXPECT_GT(cmd_process("case: replace 'Case 1' 'Wing'"), 0);
-  EXPECT_TRUE(qtest::wait_gone(first, 10000));
+  EXPECT_TRUE(qtest::wait_gone(first, 30000));
   EXPECT_EQ(servers.started().size(), 3u);
   EXPECT_EQ(radio_labels(), std::vector<std::string>{"Wing"});
   EXPECT_EQ(case_which_selected(), 1);

@@ -21,7 +21,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "client/cases.h"
 #include "base/ccp.h"
@@ -32,6 +35,7 @@
 #include "client_proc.h"
 #include "forked.h"
 #include "harness.h"
+#include "peer.h"
 #include "ui/general_windep.h"
 #include "ui/message_window.h"
 #include "xt_shell.h"
@@ -105,11 +109,13 @@ TEST(ConnectManual, InsecureServerIsRefusedAndTheRightOneAccepted) {
     return 0;
   });
   std::string server = qtest::server_bin(), p = std::to_string(port);
-  ASSERT_TRUE(qtest::wait_listening(port, 10000));
+  // Each connect asks for a server once its port listens.
+  const std::string asked = "Please start a server manually to connect to the client.\n";
+  ASSERT_TRUE(client.wait_for_err(asked, 1, 60000)) << client.err();
   auto refused = qtest::run_program({server, "-c", "localhost", "-ports", p, "-log", t.file("1.log")});
   EXPECT_EQ(refused.status, 1) << refused.err;
   EXPECT_EQ(qtest::read_file(t.file("1.log")), "handshake 1 0 security 0 accept 0 readerdbg 0\n");
-  ASSERT_TRUE(qtest::wait_listening(port, 10000));
+  ASSERT_TRUE(client.wait_for_err(asked, 2, 60000)) << client.err();
   auto ok = qtest::run_program(
       {server, "-c", "localhost", "-ports", p, "-security", "42", "-log", t.file("2.log")});
   EXPECT_EQ(ok.status, 0) << ok.err;
@@ -372,27 +378,35 @@ TEST(ConnectManual, WorkingBoxAsksForTheServerAndGoesAway) {
   Widget kept_message = Main_message_dialog;
   Main_message_dialog = message;
   XtManageChild(message);
-  // The user's server: started again until the client listens.
-  std::string line = "i=0; until [ $i -ge 200 ] || " + qtest::server_bin() +
-                     " -c localhost -ports " + std::to_string(port) + " -log " +
-                     t.file("server.log") + " 2>/dev/null; do i=$((i+1)); sleep 0.05; done";
-  qtest::RunningProgram user({"/bin/sh", "-c", line}, qtest::RunOptions{});
+  // The user's server, started once the client shows that it listens.
+  qtest::ConnectServerShown listening;
+  std::unique_ptr<qtest::RunningProgram> user;
+  std::thread starter([&] {
+    if (listening.wait(0))
+      user = std::make_unique<qtest::RunningProgram>(
+          std::vector<std::string>{qtest::server_bin(), "-c", "localhost", "-ports",
+                                   std::to_string(port), "-log", t.file("server.log")},
+          qtest::RunOptions{});
+  });
   int kept_port = Server_port, kept_mode = Con_mode[1], kept_once = Connected_server_once;
   Case_num = 0;
   Con_mode[1] = 1;
   Server_port = port;
   int r = conrout(1);
+  listening.stop();
+  starter.join();
   Server_port = kept_port;
   Con_mode[1] = kept_mode;
   Connected_server_once = kept_once;
   EXPECT_EQ(r, 1);
+  EXPECT_TRUE(user) << "the client never showed that it listens";
   ASSERT_NE(Work_dialog, nullptr);
   EXPECT_EQ(qtest::xt_label_text(XmMessageBoxGetChild(Work_dialog, XmDIALOG_MESSAGE_LABEL)),
             "Please start a server manually to connect to the client.");
   EXPECT_FALSE(XtIsManaged(Work_dialog));
   EXPECT_FALSE(XtIsManaged(message));
   if (r == 1) connect_stop_server(0, 1);
-  EXPECT_EQ(user.wait_exit(std::chrono::seconds(10)), 0);
+  if (user) EXPECT_EQ(user->wait_exit(std::chrono::seconds(30)), 0);
   Main_message_dialog = kept_message;
   XtDestroyWidget(message);
 }

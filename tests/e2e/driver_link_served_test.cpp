@@ -132,17 +132,14 @@ TEST(DriverLinkServed, ANewDriverIsGreetedWhileTraceAnimationRunsUnderThePointer
 }
 
 // True once the graphics area shows more than one colour (the model drawn),
-// looked at every 50 ms until timeout_ms has passed: no X event tells another
-// process that a window was painted.
+// looked at again after each drawing on the screen until timeout_ms has
+// passed.
 bool model_shown(const std::string &display, const std::string &path, int timeout_ms) {
-  for (int waited = 0; waited <= timeout_ms; waited += 50) {
+  return qtest::wait_for_screen(display, [&] {
     std::set<unsigned long> colours;
     int w = 0, h = 0;
-    if (qtest::graphics_window_ppm(display, path, &colours, &w, &h) && colours.size() > 1)
-      return true;
-    usleep(50000);
-  }
-  return false;
+    return qtest::graphics_window_ppm(display, path, &colours, &w, &h) && colours.size() > 1;
+  }, timeout_ms);
 }
 
 TEST(DriverLinkServed, TheWindowRepaintsWhileAStoppedServerIsAwaited) {

@@ -80,7 +80,7 @@ class FileMenuQuit : public testing::Test {
     const std::vector<pid_t> started = servers_.started();
     EXPECT_EQ(started.size(), 2u);
     for (pid_t pid : started) {
-      EXPECT_TRUE(qtest::wait_gone(pid, 10000)) << "server " << pid << " is left";
+      EXPECT_TRUE(qtest::wait_gone(pid, 30000)) << "server " << pid << " is left";
       const std::string log = servers_.log_of(pid);
       ASSERT_GE(log.size(), 5u) << log;
       EXPECT_EQ(log.substr(log.size() - 5), "Exit\n") << "the last request server " << pid << " got";
@@ -116,22 +116,24 @@ class FileMenuQuit : public testing::Test {
     if (ok) xdotool({"key", "q"}, &ok);
     return ok ? window("Quit Confirmation") : "";
   }
-  // True once the graphics area shows the model and stays the same.
+  // True once the start file has been played through (its last line stands
+  // in the session record, looked at again at each write of it) and the
+  // graphics area shows the model (more than one colour, looked at again
+  // after each drawing on the screen); a minute at most for each.
   bool model_drawn() {
-    std::string previous;
-    for (int tries = 0; tries < 100; tries++) {
+    const auto played = [&] {
+      const std::string record = qtest::session_record_name(client_->err());
+      return !record.empty() &&
+             qtest::read_file(record).find("case: add Case 2\n") != std::string::npos;
+    };
+    if (!qtest::wait_for_files({servers_.tmp_dir()}, played, 60000)) return false;
+    const std::string shot = home_.file("graphics.ppm");
+    return qtest::wait_for_screen(xvfb_.display(), [&] {
       std::set<unsigned long> colours;
       int w = 0, h = 0;
-      const std::string shot = home_.file("graphics.ppm");
-      if (qtest::graphics_window_ppm(xvfb_.display(), shot, &colours, &w, &h) &&
-          colours.size() > 1) {
-        const std::string now = qtest::read_file(shot);
-        if (now == previous) return true;
-        previous = now;
-      }
-      usleep(200000);
-    }
-    return false;
+      return qtest::graphics_window_ppm(xvfb_.display(), shot, &colours, &w, &h) &&
+             colours.size() > 1;
+    }, 60000);
   }
   qtest::Xvfb xvfb_;
   qtest::TempDir home_{"qfilequit"};

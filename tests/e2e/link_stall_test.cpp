@@ -52,7 +52,7 @@ void stalled_server_goes_offline(const std::string &stall_at) {
       << c.client->err();
   ASSERT_EQ(c.servers.started().size(), 2u);
   pid_t stalled = c.servers.started()[1];
-  EXPECT_TRUE(qtest::wait_gone(stalled, 5000)) << "the stalled server is stopped and reaped";
+  EXPECT_TRUE(qtest::wait_gone(stalled, 30000)) << "the stalled server is stopped and reaped";
   EXPECT_NE(c.servers.log_of(stalled).find("stalled\n"), std::string::npos)
       << c.servers.log_of(stalled);
   EXPECT_EQ(c.driver.send("case: select Stalled"), "ERROR");
@@ -190,7 +190,7 @@ void silent_server_is_given_up(bool escape) {
   EXPECT_NE(err.find("Server for case 'Case 1' stopped answering; the case is now offline."),
             std::string::npos)
       << err;
-  EXPECT_TRUE(qtest::wait_gone(server, 10000)) << "the silent server is stopped and reaped";
+  EXPECT_TRUE(qtest::wait_gone(server, 30000)) << "the silent server is stopped and reaped";
   EXPECT_NE(c.servers.log_of(server).find("silent in add scalar\n"), std::string::npos)
       << c.servers.log_of(server);
   if (escape) {

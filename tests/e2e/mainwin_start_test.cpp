@@ -16,6 +16,7 @@
 #include "client_proc.h"
 #include "harness.h"
 #include "screenshot.h"
+#include "toplevel_windows.h"
 
 namespace {
 
@@ -112,37 +113,17 @@ TEST_F(MainWindow, CommandFileRunsOnceAtTheFirstExpose) {
   EXPECT_EQ(qtest::count_of(text, "command: delay 0"), 1) << text;
 }
 
-// The attributes of the top-level window titled name on display once it is
-// viewable (each mapping damages the screen); false when it never is.
-bool viewable_window(const std::string &display, const std::string &name, XWindowAttributes *wa) {
-  Display *dpy = XOpenDisplay(display.c_str());
-  if (!dpy) return false;
-  auto found = [&] {
-    bool seen = false;
-    Window root, parent, *children = nullptr;
-    unsigned n = 0;
-    XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &n);
-    for (unsigned i = 0; i < n && !seen; i++) {
-      char *title = nullptr;
-      if (XFetchName(dpy, children[i], &title) && title) {
-        seen = name == title && XGetWindowAttributes(dpy, children[i], wa) &&
-               wa->map_state == IsViewable;
-        XFree(title);
-      }
-    }
-    if (children) XFree(children);
-    return seen;
-  };
-  const bool seen = qtest::wait_for_screen(display, found, 60000);
-  XCloseDisplay(dpy);
-  return seen;
+// The top-level window titled name on display once it is viewable (a
+// minute at most, woken by the windows' map events); false when it never is.
+bool viewable_window(const std::string &display, const std::string &name, qtest::Toplevel_rect *r) {
+  return qtest::wait_for_viewable_window(display, name, r, 60000);
 }
 
 TEST_F(MainWindow, DetachedDisplayShowsItsWindow) {
   qtest::Xvfb second;
   ASSERT_TRUE(second.ok());
   auto client = start({"-mgd", second.display()});
-  XWindowAttributes wa;
+  qtest::Toplevel_rect wa;
   EXPECT_TRUE(viewable_window(second.display(), "Quivane Detached Display", &wa));
   EXPECT_TRUE(client->running()) << client->err();
 }
@@ -161,7 +142,7 @@ TEST_F(MainWindow, DetachedDisplayGeometryOfTheCommandLineWinsOverTheSavedOne) {
       {"-smallscreen", "-mgd", small.display(), "-mgdpos", "500x768+524+0"}, small.display(),
       home.path()));
   ASSERT_TRUE(client->wait_for_err("\n<Ready>\n", 30s)) << client->err();
-  XWindowAttributes wa;
+  qtest::Toplevel_rect wa;
   ASSERT_TRUE(viewable_window(small.display(), "Quivane Detached Display", &wa)) << client->err();
   EXPECT_EQ(std::to_string(wa.width) + "x" + std::to_string(wa.height) + "+" +
                 std::to_string(wa.x) + "+" + std::to_string(wa.y),

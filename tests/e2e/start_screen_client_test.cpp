@@ -13,7 +13,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "case_servers.h"
 #include "model_client.h"
@@ -43,26 +42,31 @@ class StartScreenClient : public testing::Test {
     const std::string size{0, 0, 0, 2, 0, 0, 0, 1};
     qtest::write_file(install.file("Quivane.start.screen"), size + pixels);
   }
-  // The graphics area once two captures agree and, when a colour is
-  // awaited, show it: under a loaded machine the window can stay blank for
-  // a while after "<Ready>", and two blank captures agree as well.
+  // The client started with its frames noted in marks.
+  std::unique_ptr<qtest::RunningProgram> start(const std::vector<std::string> &args) {
+    unlink(marks.c_str());
+    return std::unique_ptr<qtest::RunningProgram>(qtest::start_client(
+        args, xvfb.display(), home.path(), install.path(), qtest::frame_marks_env(marks)));
+  }
+  // The graphics area once the client has painted its first frame and,
+  // when red is awaited, shows it: under a loaded machine the window can
+  // stay blank for a while after "<Ready>", and a blank window shows none
+  // of the picture's colours either.  Looked at again after each drawing.
   qtest::Pixels settled(bool await_red) {
     const std::string shot = home.file("graphics.ppm");
-    std::string previous;
-    for (int tries = 0; tries < 120; tries++) {
+    if (!qtest::under_address_sanitizer())
+      EXPECT_TRUE(qtest::wait_for_files(
+          {home.path()}, [&] { return qtest::read_file(marks).find("P ") != std::string::npos; },
+          60000))
+          << "the client painted no frame";
+    qtest::wait_for_screen(xvfb.display(), [&] {
       int w = 0, h = 0;
       std::set<unsigned long> colours;
       // A capture taken while the main window is still being mapped fails:
-      // look again, as for a picture that has not settled.
-      const std::string now =
-          qtest::graphics_window_ppm(xvfb.display(), shot, &colours, &w, &h)
-              ? qtest::read_file(shot)
-              : std::string();
-      if (!now.empty() && now == previous && (!await_red || colours.count(0xff0000ul)))
-        break;
-      previous = now;
-      std::this_thread::sleep_for(250ms);
-    }
+      // looked at again, as for a picture not drawn yet.
+      return qtest::graphics_window_ppm(xvfb.display(), shot, &colours, &w, &h) &&
+             (!await_red || colours.count(0xff0000ul));
+    }, 60000);
     return qtest::read_pixels(shot);
   }
   static int count(const qtest::Pixels &p, int x0, int x1, unsigned char r, unsigned char b) {
@@ -77,14 +81,14 @@ class StartScreenClient : public testing::Test {
   qtest::Xvfb xvfb;
   qtest::TempDir home{"qhome"};
   qtest::TempDir install{"qinstall"};
+  const std::string marks = home.file("marks");
 };
 
 TEST_F(StartScreenClient, PictureHalvesAndTheOptionThatLeavesItOut) {
   for (bool picture : {true, false}) {
     std::vector<std::string> args;
     if (!picture) args.push_back("-no_start_screen");
-    std::unique_ptr<qtest::RunningProgram> client(
-        qtest::start_client(args, xvfb.display(), home.path(), install.path()));
+    std::unique_ptr<qtest::RunningProgram> client = start(args);
     ASSERT_TRUE(client->wait_for_err("\n<Ready>\n", 30s)) << client->err();
     const qtest::Pixels p = settled(picture);
     ASSERT_TRUE(p.ok());

@@ -96,12 +96,11 @@ TEST(ViewTogglesServer, NativeBinaryOffBeforeAReadAsksTheServerToSwap) {
   ASSERT_TRUE(c.servers.wait_started(1));
   EXPECT_EQ(c.driver.send("data: native_binary OFF", 30000), "ok") << c.client->err();
   pid_t server = c.servers.started().at(0);
-  bool logged = false;  // the server logs the request once it has read it
-  for (int tries = 0; tries < 50 && !logged; tries++) {
-    logged = c.servers.log_of(server).find("swapbytes 1") != std::string::npos;
-    if (!logged) usleep(100000);
-  }
-  EXPECT_TRUE(logged) << c.servers.log_of(server);
+  // The server logs the request once it has read it.
+  EXPECT_TRUE(qtest::wait_for_files(
+      {c.servers.log_dir()},
+      [&] { return c.servers.log_of(server).find("swapbytes 1") != std::string::npos; }, 60000))
+      << c.servers.log_of(server);
   EXPECT_TRUE(c.driver.send_only("quit"));
   EXPECT_EQ(c.client->wait_exit(std::chrono::seconds(30)), 0) << c.client->err();
 }

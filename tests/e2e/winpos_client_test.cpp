@@ -9,11 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <memory>
 #include <regex>
 #include <string>
-#include <thread>
 
 #include "client/startup.h"
 #include "client_proc.h"
@@ -32,10 +30,12 @@ struct Rect {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
-// The viewable top-level window titled "Quivane" on the display.
+// The viewable top-level window titled "Quivane" on the display, once it
+// shows (a minute at most, woken by the windows' map events); false when it
+// never does.
 bool main_window_rect(const std::string &display, Rect *r) {
   qtest::Toplevel_rect t;
-  if (!qtest::viewable_window_rect(display, "Quivane", &t)) return false;
+  if (!qtest::wait_for_viewable_window(display, "Quivane", &t, 60000)) return false;
   *r = Rect{t.x, t.y, t.width, t.height};
   return true;
 }
@@ -85,10 +85,7 @@ TEST(WindowPositions, SavedPositionsPlaceTheMainWindowAtTheNextStart) {
   std::unique_ptr<qtest::RunningProgram> client(qtest::start_client({}, xvfb.display(), home.path()));
   ASSERT_TRUE(client && client->started());
   Rect r;
-  bool shown = false;
-  for (int tries = 0; tries < 150 && !(shown = main_window_rect(xvfb.display(), &r)); tries++)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  ASSERT_TRUE(shown) << client->err();
+  ASSERT_TRUE(main_window_rect(xvfb.display(), &r)) << client->err();
   // The offsets of the window manager this machine runs (mwm's when none is known).
   int wm = query_win_manager_windep();
   if (wm < 0) wm = WM_MWM;

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
-#include <thread>
 
 #include "client/cases.h"
 #include "client/conect.h"
@@ -95,14 +94,11 @@ std::string CaseServers::log_of(pid_t pid) const {
 }
 
 bool CaseServers::wait_started(size_t n, int ms) const {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < deadline) {
+  // Looked at again at each write of the started list or of a log.
+  return wait_for_files({dir_.path(), logs_}, [&] {
     std::vector<pid_t> pids = started();
-    if (pids.size() >= n && log_of(pids.back()).find("handshake") != std::string::npos)
-      return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
+    return pids.size() >= n && log_of(pids.back()).find("handshake") != std::string::npos;
+  }, ms);
 }
 
 void CaseServers::set_extra_args(const std::string &args) const {

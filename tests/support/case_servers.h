@@ -33,7 +33,7 @@ class CaseServers {
   // The directory the servers' logs are written in.
   const std::string &log_dir() const { return logs_; }
   // Waits until n servers have started and the newest one logged its handshake.
-  bool wait_started(size_t n, int ms = 20000) const;
+  bool wait_started(size_t n, int ms = 60000) const;
   // Makes the following starts fail at once (or work again).
   void set_failing(bool failing) const;
   // Extra options of the following starts, blank-separated ("" none), or

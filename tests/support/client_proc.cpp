@@ -77,14 +77,27 @@ int RunningProgram::stop(int signo) {
 }
 
 RunningProgram *start_client(const std::vector<std::string> &args, const std::string &display,
-                             const std::string &home, const std::string &home_dir) {
+                             const std::string &home, const std::string &home_dir,
+                             const std::map<std::string, std::string> &extra_env) {
   RunOptions o;
+  o.env = extra_env;
   o.env["HOME"] = home;
   o.env["QUIVANE7_HOME"] = home_dir;
   o.env["DISPLAY"] = display;
   std::vector<std::string> argv{client_bin()};
   argv.insert(argv.end(), args.begin(), args.end());
   return new RunningProgram(argv, o);
+}
+
+std::map<std::string, std::string> frame_marks_env(const std::string &marks,
+                                                   const std::string &pointer) {
+  std::map<std::string, std::string> env;
+  if (under_address_sanitizer()) return env;
+  const std::string bin = client_bin();
+  env["LD_PRELOAD"] = bin.substr(0, bin.rfind('/') + 1) + "libquivane_bench_marks.so";
+  env["QUIVANE_BENCH_MARKS"] = marks;
+  if (!pointer.empty()) env["QUIVANE_BENCH_POINTER"] = pointer;
+  return env;
 }
 
 }  // namespace qtest

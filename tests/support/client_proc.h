@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,19 @@ class RunningProgram {
 };
 
 // Client started the way the tests run it: QUIVANE7_HOME = the source home
-// (or home_dir), HOME = home, DISPLAY = display.
+// (or home_dir), HOME = home, DISPLAY = display, and extra_env besides.
 RunningProgram *start_client(const std::vector<std::string> &args, const std::string &display,
                              const std::string &home,
-                             const std::string &home_dir = source_home());
+                             const std::string &home_dir = source_home(),
+                             const std::map<std::string, std::string> &extra_env = {});
+
+// The environment that has a client note its frames in the file marks
+// ("P <time>" at the first frame painted, "W <time>" at each buffer swap)
+// and, when pointer is given, its reads of the pointer there.  Empty in a
+// sanitized test program: a sanitized client refuses a library preloaded
+// ahead of its runtime, so no frame is noted (the sanitizer run leaves out
+// the tests that take screen pictures).
+std::map<std::string, std::string> frame_marks_env(const std::string &marks,
+                                                   const std::string &pointer = "");
 
 }  // namespace qtest

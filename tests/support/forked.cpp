@@ -8,9 +8,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <thread>
 
 #include "base/screen.h"
 #include "harness.h"
@@ -74,48 +71,29 @@ int ForkedChild::wait(int ms) {
 std::string ForkedChild::out() const { return read_file(out_path_); }
 std::string ForkedChild::err() const { return read_file(err_path_); }
 
-// A listening socket on port shows in /proc/net/tcp with state 0A.
-static bool is_listening(int port) {
-  std::ifstream in("/proc/net/tcp");
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::istringstream s(line);
-    std::string slot, local, remote, state;
-    s >> slot >> local >> remote >> state;
-    size_t colon = local.find(':');
-    if (colon == std::string::npos) continue;
-    if (std::stoi(local.substr(colon + 1), nullptr, 16) == port && state == "0A") return true;
-  }
-  return false;
-}
-
-template <typename F>
-static bool poll_until(int ms, F done) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  for (;;) {
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-}
-
-bool wait_listening(int port, int ms) {
-  return poll_until(ms, [port] { return is_listening(port); });
+// Waits until the file's whole text satisfies holds, looking again at each
+// write in its folder (ms at most).
+static bool wait_for_file_text(const std::string &path,
+                               const std::function<bool(const std::string &)> &holds, int ms) {
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  return wait_for_files({dir}, [&] { return holds(read_file(path)); }, ms);
 }
 
 bool wait_for_text(const std::string &path, const std::string &needle, int ms) {
-  const size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  return wait_for_files({dir}, [&] { return read_file(path).find(needle) != std::string::npos; }, ms);
+  return wait_for_file_text(
+      path, [&](const std::string &text) { return text.find(needle) != std::string::npos; }, ms);
 }
 
 bool ForkedChild::wait_for_out(const std::string &text, int ms) const {
   return wait_for_text(out_path_, text, ms);
 }
 
-bool wait_gone(pid_t pid, int ms) {
-  return poll_until(ms, [pid] { return kill(pid, 0) != 0; });
+bool ForkedChild::wait_for_err(const std::string &text, int times, int ms) const {
+  return wait_for_file_text(
+      err_path_, [&](const std::string &err) { return count_of(err, text) >= times; }, ms);
 }
+
+bool wait_gone(pid_t pid, int ms) { return wait_pid_reaped(pid, ms); }
 
 }  // namespace qtest

@@ -28,18 +28,20 @@ class ForkedChild {
   // Waits until its stdout holds text, looking again at each write (ms at
   // most); false when it did not come.
   bool wait_for_out(const std::string &text, int ms) const;
+  // Waits until its stderr holds text at least times times, looking again
+  // at each write (ms at most); false when they did not come.
+  bool wait_for_err(const std::string &text, int times, int ms) const;
 
  private:
   pid_t pid_ = -1;
   std::string out_path_, err_path_;
 };
 
-// 1 when something listens on TCP port (any local address) within ms.
-bool wait_listening(int port, int ms);
 // 1 when the file holds needle within ms (looked at again at each write
 // in its folder).
 bool wait_for_text(const std::string &path, const std::string &needle, int ms);
-// 1 when process pid (not our child) has ended within ms.
+// 1 when process pid (not our child) has ended and been reaped by its
+// parent within ms, woken by the reaping.
 bool wait_gone(pid_t pid, int ms);
 
 }  // namespace qtest

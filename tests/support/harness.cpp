@@ -120,24 +120,38 @@ static int decode_status(int st) {
   return -1;
 }
 
-bool wait_pid_gone(pid_t pid, int ms) {
-  // A pidfd becomes readable when the process ends: the wait sleeps in poll
-  // until then or the deadline.
+// Polls a pidfd of pid for events until one comes or ms have passed:
+// POLLIN comes when the process ends, POLLHUP (always reported) once its
+// parent has reaped it.  True when it came; true as well when there is no
+// such process any more.
+static bool pidfd_event(pid_t pid, short events, int ms) {
   int pfd = (int)syscall(SYS_pidfd_open, pid, 0);
   if (pfd < 0) return errno == ESRCH;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  struct pollfd p = {pfd, POLLIN, 0};
-  bool gone = false;
+  struct pollfd p = {pfd, events, 0};
+  bool came = false;
   for (;;) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                     deadline - std::chrono::steady_clock::now())
                     .count();
     int n = poll(&p, 1, (int)std::max<long long>(left, 0));
-    if (n > 0) gone = true;
+    if (n > 0) came = true;
     if (n > 0 || left <= 0 || (n < 0 && errno != EINTR)) break;
   }
   close(pfd);
-  return gone;
+  return came;
+}
+
+bool wait_pid_gone(pid_t pid, int ms) {
+  // A pidfd becomes readable when the process ends: the wait sleeps in poll
+  // until then or the deadline.
+  return pidfd_event(pid, POLLIN, ms);
+}
+
+bool wait_pid_reaped(pid_t pid, int ms) {
+  // Asked for no event, poll still reports the hang-up the kernel signals
+  // when the ended process is released by its parent's wait.
+  return pidfd_event(pid, 0, ms) && kill(pid, 0) != 0;
 }
 
 bool wait_child(pid_t pid, int ms, int *status) {

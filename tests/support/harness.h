@@ -65,6 +65,10 @@ bool wait_child(pid_t pid, int ms, int *status = nullptr);
 // Waits up to ms for any process (a child or not) to end, woken by its end:
 // true when it has ended (a child may still be a zombie to reap).
 bool wait_pid_gone(pid_t pid, int ms);
+// Waits up to ms for a process that is not this one's child to end and be
+// reaped by its own parent, woken by the reaping: true when no such process
+// is left (not even a zombie).
+bool wait_pid_reaped(pid_t pid, int ms);
 // Ends the child pid: signo first, then SIGKILL when it has not gone within
 // grace_ms (a server that hangs in its own shutdown must not hang the
 // test). Its exit status as wait_child gives it.

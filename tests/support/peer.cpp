@@ -66,10 +66,10 @@ Trickle::Trickle(Peer *peer, Bytes bytes, int gap_ms)
   thread_ = std::thread([this] {
     for (size_t i = 0; i < bytes_.size() && !stop_; i++) {
       if (i > 0) {
+        // The gap is the point of the trickle; a stop cuts it short.
         auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(gap_ms_);
-        while (!stop_ && std::chrono::steady_clock::now() < next)
-          std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (stop_) break;
+        std::unique_lock<std::mutex> lock(stop_mutex_);
+        if (stop_changed_.wait_until(lock, next, [this] { return stop_.load(); })) break;
       } else {
         first_ = std::chrono::steady_clock::now();
       }
@@ -85,7 +85,11 @@ Trickle::Trickle(Peer *peer, Bytes bytes, int gap_ms)
 Trickle::~Trickle() { stop(); }
 
 void Trickle::stop() {
-  stop_ = true;
+  {
+    std::lock_guard<std::mutex> lock(stop_mutex_);
+    stop_ = true;
+  }
+  stop_changed_.notify_all();
   if (thread_.joinable()) thread_.join();
 }
 

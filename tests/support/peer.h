@@ -80,6 +80,8 @@ class Trickle {
   int gap_ms_;
   std::atomic<size_t> sent_{0};
   std::atomic<bool> failed_{false}, stop_{false};
+  std::mutex stop_mutex_;
+  std::condition_variable stop_changed_;  // stop_ set
   std::chrono::steady_clock::time_point first_;
   std::thread thread_;
 };

@@ -16,8 +16,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -258,6 +260,33 @@ std::vector<std::string> command_lines() {
 
 // ---- server deaths ------------------------------------------------------------------------
 
+// A listening socket on port shows in /proc/net/tcp with state 0A.
+bool is_listening(int port) {
+  std::ifstream in("/proc/net/tcp");
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    std::istringstream s(line);
+    std::string slot, local, remote, state;
+    s >> slot >> local >> remote >> state;
+    size_t colon = local.find(':');
+    if (colon == std::string::npos) continue;
+    if (std::stoi(local.substr(colon + 1), nullptr, 16) == port && state == "0A") return true;
+  }
+  return false;
+}
+
+// True once something listens on TCP port within ms: nothing tells another
+// process that a port was opened, so the table is read every 20 ms.
+bool wait_listening(int port, int ms) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    if (is_listening(port)) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 // Between a stand-in server and the client: forwards both ways, counting
 // the bytes from server to client, and when armed kills the server once
 // the client has had exactly cut_at of them (0 more than it had when armed:
@@ -293,7 +322,7 @@ struct Proxy {
     pollfd p{listen_fd, POLLIN, 0};
     if (poll(&p, 1, timeout_ms) <= 0) return finish(-1, -1);
     int s = accept(listen_fd, nullptr, nullptr);
-    if (!qtest::wait_listening(client_port, timeout_ms)) return finish(s, -1);
+    if (!wait_listening(client_port, timeout_ms)) return finish(s, -1);
     int c = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;

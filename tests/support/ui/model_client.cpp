@@ -1,7 +1,5 @@
 #include "model_client.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <vector>
 
@@ -35,18 +33,28 @@ std::string ModelClientTest::send(const std::string &line) { return c_->driver.s
 Pixels settled_graphics(DrivenClient &c, const std::string &path,
                         std::set<unsigned long> *colours,
                         const std::function<bool(const std::set<unsigned long> &)> &accept) {
-  std::string previous;
   std::set<unsigned long> seen;
-  int w = 0, h = 0;
-  for (int tries = 0; tries < 60; tries++) {
+  // A capture, its text and whether the window could be read.
+  auto capture = [&](std::string *text) {
     seen.clear();
-    if (!graphics_window_ppm(c.xvfb.display(), path, &seen, &w, &h)) break;
-    std::string now = read_file(path);
-    if (!now.empty() && now == previous && (!accept || accept(seen))) break;
-    previous = now;
+    int w = 0, h = 0;
+    const bool ok = graphics_window_ppm(c.xvfb.display(), path, &seen, &w, &h);
+    *text = ok ? read_file(path) : std::string();
+    return ok && !text->empty();
+  };
+  // Looked at after each drawing: a capture equal to the one before, with
+  // a driven line handled between the two (the client handles its X events
+  // between lines), and taking accept's colours.  Any drawing after the
+  // wait's mark wakes it again, so a picture that changed between the two
+  // is looked at anew once it has been drawn.
+  std::string previous;
+  wait_for_screen(c.xvfb.display(), [&] {
+    std::string now;
+    if (capture(&now) && now == previous && (!accept || accept(seen))) return true;
     c.driver.send("command: delay 0", 30000);
-    usleep(200000);
-  }
+    if (!capture(&previous)) previous.clear();
+    return !previous.empty() && previous == now && (!accept || accept(seen));
+  }, 60000);
   if (colours) *colours = seen;
   return read_pixels(path);
 }

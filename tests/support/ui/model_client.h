@@ -17,10 +17,11 @@
 
 namespace qtest {
 
-// The driven client's graphics area once two captures a moment apart agree
-// and accept, when given, takes their colours: the client handles its X
-// events between driven lines, so each retry sends one.  Kept at path;
-// colours, when given, receives the capture's distinct colours.
+// The driven client's graphics area once two captures agree with a driven
+// line handled between them (the client handles its X events between
+// lines) and accept, when given, takes their colours; looked at again after
+// each drawing on the screen (a minute at most).  Kept at path; colours,
+// when given, receives the capture's distinct colours.
 Pixels settled_graphics(DrivenClient &c, const std::string &path,
                         std::set<unsigned long> *colours = nullptr,
                         const std::function<bool(const std::set<unsigned long> &)> &accept = {});
@@ -35,8 +36,8 @@ class ModelClientTest : public testing::Test {
   virtual std::string home_dir() const { return source_home(); }
   // One driven line; its answer ("ok", "ERROR", "<fail>").
   std::string send(const std::string &line);
-  // The graphics area once two captures a moment apart agree (the client
-  // handles its X events between driven lines), kept as <name>.ppm in files_.
+  // The graphics area once two captures agree with a driven line handled
+  // between them, kept as <name>.ppm in files_.
   Pixels shot(const std::string &name);
 
   std::unique_ptr<TempDir> files_;

@@ -4,7 +4,6 @@
 
 #include "user_client.h"
 
-#include <dlfcn.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,17 +43,9 @@ UserClient::UserClient(const std::string &play_lines, const UserStart &start)
     write_file(dir + "/macros/macro.define", start.macros);
     write_file(dir + "/macros/band.cmd", "VERSION 7.1\nview_transf: action band_zoom\n");
   }
-  std::map<std::string, std::string> env;
-  // A sanitized client (the tests of the sanitizer build run under its
-  // runtime too) refuses a library preloaded ahead of that runtime; there no
-  // frame is noted and next_frame waits its whole time.  The tests that wait
-  // for frames take screen pictures, which the sanitizer run leaves out.
-  if (!dlsym(RTLD_DEFAULT, "__asan_init")) {
-    const std::string bin = client_bin();
-    env["LD_PRELOAD"] = bin.substr(0, bin.rfind('/') + 1) + "libquivane_bench_marks.so";
-    env["QUIVANE_BENCH_MARKS"] = frames.file("marks");
-    env["QUIVANE_BENCH_POINTER"] = frames.file("pointer");
-  }
+  // Under the sanitizer no frame is noted and next_frame waits its whole time.
+  const std::map<std::string, std::string> env =
+      frame_marks_env(frames.file("marks"), frames.file("pointer"));
   std::vector<std::string> args = {"-ports", std::to_string(free_tcp_port()), "-c"};
   if (!start.case_file.empty()) args.insert(args.end(), {"-case", test_data() + start.case_file});
   args.insert(args.end(), start.args.begin(), start.args.end());

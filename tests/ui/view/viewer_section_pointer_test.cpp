@@ -13,6 +13,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,19 +37,25 @@
 namespace {
 
 std::atomic<int> Reads{0};
+std::mutex Reads_mutex;
+std::condition_variable Reads_grew;  // the drag loop read the pointer
 int (*Real_pointer)(int *, int *) = nullptr;
 
 int counting_pointer(int *x, int *y) {
-  Reads++;
+  {
+    std::lock_guard<std::mutex> lock(Reads_mutex);
+    Reads++;
+  }
+  Reads_grew.notify_all();
   return Real_pointer(x, y);
 }
 
-// Waits until the drag loop has read the pointer n more times (at most 10 s).
+// Waits until the drag loop has read the pointer n more times, woken by
+// each read (a minute at most).
 void let_loop_read(int n) {
+  std::unique_lock<std::mutex> lock(Reads_mutex);
   const int until = Reads + n;
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (Reads < until && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  Reads_grew.wait_for(lock, std::chrono::seconds(60), [until] { return Reads >= until; });
 }
 
 using Viewer = qtest::ViewerSnapshot;

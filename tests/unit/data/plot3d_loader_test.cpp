@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "client/command_dlog.h"
@@ -75,8 +73,8 @@ class Plot3dLoader : public StandinTest {
   // The server's log once it holds text: a request without a reply (the
   // stop of the build) is logged when the server gets to it.
   std::string log_with(const std::string &text) {
-    for (int k = 0; k < 500 && server_log().find(text) == std::string::npos; k++)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    wait_for_files({log_dir_.path()}, [&] { return server_log().find(text) != std::string::npos; },
+                   60000);
     return server_log();
   }
   std::vector<P3d_zone> zones_;

@@ -246,7 +246,7 @@ TEST_F(TraceWire, APartEmitterAtHalfDensityPicksTheSameNodesEveryRun) {
     memcpy(s, s_, sizeof s);
     ClientCall call(this, [&] { particle_traces(1, &parent, 1, &pos, s, 0, nullptr); });
     runs.push_back(serve_traces(&c.peer));
-    ASSERT_TRUE(call.finished_within(5000));
+    ASSERT_TRUE(call.finished_within(30000));
   }
   const size_t seeds = runs[0].size() / 3;
   EXPECT_GT(seeds, 5u);

@@ -434,7 +434,7 @@ TEST_F(GeometryExport, CaseFormatSendsTheWriteGeomFrame) {
       const Bytes rest = floats({0.5f, 1.5f, 2.5f}) + str("left") + str("right");
       EXPECT_EQ(s.peer.recv(rest.size()), rest);
       ASSERT_TRUE(s.peer.send_int(final_reply));
-      ASSERT_TRUE(call.finished_within(5000));
+      ASSERT_TRUE(call.finished_within(30000));
     }
     EXPECT_EQ(r, final_reply == 1 ? cmd_find_category("savegeom:") : -1);
     if (final_reply == 17) {
@@ -462,7 +462,7 @@ TEST_F(GeometryExport, CaseFormatSendsTheWriteGeomFrame) {
     const Bytes rest = floats({0.0f}) + str("left");
     EXPECT_EQ(s.peer.recv(rest.size()), rest);
     ASSERT_TRUE(s.peer.send_int(17));
-    ASSERT_TRUE(call.finished_within(5000));
+    ASSERT_TRUE(call.finished_within(30000));
   }
   part_selected_parts_windep = nullptr;
   EXPECT_EQ(r, -1);

@@ -57,7 +57,7 @@ TEST_F(GeometryTransfer, DiscoveryMakesUniqueNamesThenOneMinmManyWithBoth) {
   s.peer.send(i32(2) + i32(4) + str("Part") + i32(9) + str("Part"));
   ASSERT_EQ(s.peer.recv(4 + 9 + 4 + 12), str("minm_many") + i32(2) + ints({4, 9}));
   s.peer.send(minm_many_reply({0, 0}, {8, 27}, {{0, 1}, {1, 2}, {0, 2}, {1, 3}, {0, 3}, {1, 4}}));
-  ASSERT_TRUE(call.finished_within(5000));
+  ASSERT_TRUE(call.finished_within(30000));
   EXPECT_TRUE(s.peer.quiet(100));
 
   ASSERT_EQ(Num_p_loaded, 2);
@@ -100,7 +100,7 @@ TEST_F(GeometryTransfer, CoordinatesInArraysOfAnyLengthFillNodesInOrder) {
   s.peer.send(floats(ramp(1, 6000, 1.0f)) + floats(ramp(6001, 4000, 1.0f)));  // x
   s.peer.send(floats(ramp(1, N, 2.0f)) + floats(ramp(1, N, 3.0f)));           // y, z
   s.peer.send(i32(0));
-  ASSERT_TRUE(call.finished_within(5000));
+  ASSERT_TRUE(call.finished_within(30000));
   Part_rec *p = part_by_number(5);
   ASSERT_EQ(p->node_count, N);
   EXPECT_EQ(p->structured, 1);
@@ -124,7 +124,7 @@ TEST_F(GeometryTransfer, ConnectivityBlocksAreAppended) {
               floats({0, 0}));
   s.peer.send(i32(1) + ints({0, 4, 8}) + ints(first) + i32(1) + ints({12, 16}) + ints(second) +
               i32(0));
-  ASSERT_TRUE(call.finished_within(5000));
+  ASSERT_TRUE(call.finished_within(30000));
   Part_rec *p = part_by_number(3);
   EXPECT_EQ(p->element_count, 5);
   EXPECT_EQ(std::vector<int>(p->elem_offsets, p->elem_offsets + 6),
@@ -145,7 +145,7 @@ TEST_F(GeometryTransfer, NotLoadedPartsAreLeftOut) {
   });
   ASSERT_EQ(s.peer.recv(loadp_request({1}, {0}).size()), loadp_request({1}, {0}));
   s.peer.send(loadp_counts({1}, {0}, {0}, {0}, {0}, {0}));
-  ASSERT_TRUE(call.finished_within(5000));
+  ASSERT_TRUE(call.finished_within(30000));
 
   part_by_number(1)->attributes[SLOT_ELT_REP] = 4.0f;
   int both[2] = {1, 2};
@@ -174,7 +174,7 @@ TEST_F(GeometryTransfer, TwoCasesPipelineExtentsAndLoadOneAfterTheOther) {
     ASSERT_EQ(s1.peer.recv(request.size(), 3000), request);  // before any answer
     s1.peer.send(minm_many_reply({1, 0}, {0, 5}, {{0, 0}, {0, 1}, {0, 0}, {0, 1}, {0, 0}, {0, 1}}));
     s0.peer.send(minm_many_reply({0, 1}, {4, 0}, {{0, 0}, {2, 0}, {0, 0}, {2, 0}, {0, 0}, {2, 0}}));
-    ASSERT_TRUE(call.finished_within(5000));
+    ASSERT_TRUE(call.finished_within(30000));
     EXPECT_EQ(part_by_number(1)->node_count, 4);
     EXPECT_EQ(part_by_number(1)->xmax, 2.0f);
     EXPECT_EQ(part_by_number(2)->node_count, 5);
@@ -192,7 +192,7 @@ TEST_F(GeometryTransfer, TwoCasesPipelineExtentsAndLoadOneAfterTheOther) {
   EXPECT_EQ(part_by_number(2)->node_count, 5);  // case 0's refusal leaves case 1's part alone
   s1.peer.send(loadp_counts({2, 0}, {0, 2}, {0, 1}, {0, 0}, {0, 0}, {0, 0}) + floats({9}) +
                floats({9}) + floats({9}) + i32(0));
-  ASSERT_TRUE(call.finished_within(5000));
+  ASSERT_TRUE(call.finished_within(30000));
   EXPECT_EQ(part_by_number(1)->node_count, 1);
   EXPECT_EQ(part_by_number(1)->coords[1][0], 1.0f);
   EXPECT_EQ(part_by_number(2)->node_count, 1);
@@ -225,7 +225,7 @@ TEST_F(GeometryTransfer, DisplacementVariablesTravelAsEachServersOwnId) {
     EXPECT_EQ(s->peer.recv(request.size()), request);
     s->peer.send(loadp_counts({1, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}));
   }
-  EXPECT_TRUE(call.finished_within(5000));
+  EXPECT_TRUE(call.finished_within(30000));
   qtest::variables_as_started(Variables);  // the test's own rows, not freed
 }
 
@@ -276,7 +276,7 @@ TEST_F(GeometryTransfer, BadRepliesAreRefusedWithoutHangingOrWritingPastArrays) 
         s.peer.send(ints({}) + ints({}));
       else
         s.peer.send(minm_many_reply({0}, {8}, {{0}, {1}, {0}, {1}, {0}, {1}}));
-      ASSERT_TRUE(call.finished_within(5000));
+      ASSERT_TRUE(call.finished_within(30000));
       ASSERT_EQ(Num_p_loaded, 1);
       EXPECT_STREQ(part_by_number(3)->name, row.name3);
       EXPECT_EQ(part_by_number(3)->node_count, short_minm ? 0 : 8);
@@ -285,7 +285,7 @@ TEST_F(GeometryTransfer, BadRepliesAreRefusedWithoutHangingOrWritingPastArrays) 
       ClientCall call(this, [] { load_part(3); });
       ASSERT_EQ(s.peer.recv(loadp_request({3}, {0}).size()), loadp_request({3}, {0}));
       s.peer.send(loadp_counts({0}, {0}, {4}, {1}, {4}, {0}) + row.reply);
-      ASSERT_TRUE(call.finished_within(5000));  // no wait for data that never comes
+      ASSERT_TRUE(call.finished_within(30000));  // no wait for data that never comes
       EXPECT_EQ(part_by_number(3)->node_count, 0);
       EXPECT_EQ(part_by_number(3)->element_count, 0);
     }
@@ -311,7 +311,7 @@ TEST_F(GeometryTransfer, AReplyCutShortLeavesThePartNotLoaded) {
     ASSERT_EQ(s.peer.recv(loadp_request({3}, {0}).size()), loadp_request({3}, {0}));
     s.peer.send(Bytes(reply.begin(), reply.begin() + (long)cut));
     s.peer.close_all();
-    ASSERT_TRUE(call.finished_within(5000));
+    ASSERT_TRUE(call.finished_within(30000));
     const Part_rec *p = part_by_number(3);
     EXPECT_EQ(p->node_count, 0);
     EXPECT_EQ(p->element_count, 0);

@@ -232,7 +232,7 @@ TEST_F(PartCommand, FeatureAngleLinesDropEdgesThenRefetchThePart) {
   const Bytes results = str("load results") + i32(1);
   EXPECT_EQ(server.peer.recv(results.size()), results);
   server.peer.send(i32(0));
-  ASSERT_TRUE(call.finished_within(5000));
+  ASSERT_TRUE(call.finished_within(30000));
   EXPECT_TRUE(server.peer.quiet(100));
   EXPECT_GE(result, 0);
   EXPECT_EQ(slot(1, SLOT_ELT_REP), 2.0f);

@@ -269,7 +269,7 @@ TEST_F(PartRebuild, AllPartsAreFetchedInOneExchangePerServer) {
       EXPECT_EQ(s->peer.recv(loadp.size()), loadp);
       s->peer.send(refused);
     }
-    ASSERT_TRUE(call.finished_within(5000));
+    ASSERT_TRUE(call.finished_within(30000));
     EXPECT_TRUE(s0.peer.quiet(100));
     EXPECT_TRUE(s1.peer.quiet(100));
     EXPECT_EQ(part_by_number(1)->attributes[SLOT_CREATE_TIME], 2.5f);

@@ -7,10 +7,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <thread>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -136,23 +138,28 @@ class ClientCall {
   ClientCall(PartsTest *servers, std::function<void()> fn) : servers_(servers) {
     thread_ = std::thread([this, fn] {
       fn();
-      done_ = true;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        done_ = true;
+      }
+      finished_.notify_all();
     });
   }
   ~ClientCall() {
     if (!done_) servers_->release_peers();
     if (thread_.joinable()) thread_.join();
   }
+  // Woken by the call's end; ms bounds only a call that hangs.
   bool finished_within(int ms) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done_ && std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return done_;
+    std::unique_lock<std::mutex> lock(mutex_);
+    return finished_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return done_.load(); });
   }
 
  private:
   PartsTest *servers_;
   std::atomic<bool> done_{false};
+  std::mutex mutex_;
+  std::condition_variable finished_;  // done_ set
   std::thread thread_;
 };
 

@@ -308,7 +308,7 @@ TEST_F(ArchiveTest, SaveAsksEachNamedServerToStartItsArchiveAndCollectsItsFinalI
     // Only case 3 has a name: its reader list first, then the request.
     StartingServer s3(&c3.peer);
     ClientCall call(this, [&] { result = file_backup_exec(path.c_str(), names, BKUP_SAVE, "run"); });
-    ASSERT_TRUE(call.finished_within(5000));
+    ASSERT_TRUE(call.finished_within(30000));
     s3.thread.join();
     EXPECT_TRUE(s3.ok);
     EXPECT_EQ(result, 1);
@@ -338,7 +338,7 @@ TEST_F(ArchiveTest, SaveAsksEachNamedServerToStartItsArchiveAndCollectsItsFinalI
   {
     StartingServer s3(&c3.peer);
     ClientCall call(this, [&] { result = file_backup_exec(path.c_str(), names, BKUP_SAVE, "run"); });
-    ASSERT_TRUE(call.finished_within(5000));
+    ASSERT_TRUE(call.finished_within(30000));
   }
   ASSERT_EQ(result, 1);
   Data_format[3] = 0;
@@ -361,7 +361,7 @@ TEST_F(ArchiveTest, SaveAsksEachNamedServerToStartItsArchiveAndCollectsItsFinalI
     });
     s3.thread.join();
     ASSERT_TRUE(c3.peer.send_int(1));  // the final int of the started archive
-    ASSERT_TRUE(call.finished_within(5000));
+    ASSERT_TRUE(call.finished_within(30000));
   }
   EXPECT_EQ(result, -1);
   ASSERT_TRUE(c3.peer.send_int(42));

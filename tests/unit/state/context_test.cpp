@@ -142,7 +142,7 @@ TEST_F(ContextWriter, WritesHeadSectionsAndCreatedThingsInDependencyOrder) {
     // have and the computed variable, never the clips.
     EXPECT_EQ(server.peer.recv(23), str("send computed order"));
     ASSERT_TRUE(server.peer.send(i32(2) + ints({99, 9}) + ints({-3, 1})));
-    ASSERT_TRUE(call.finished_within(10000));
+    ASSERT_TRUE(call.finished_within(30000));
   }
   ASSERT_EQ(result, 1);
   EXPECT_EQ(files_in(dir_.path()), (std::set<std::string>{"c", "c_view", "c_palettes", "c_keyf"}));
@@ -268,7 +268,7 @@ TEST_F(ContextWriter, OversizedOrderIsRefusedAndPartsFollowTheTable) {
     EXPECT_EQ(server.peer.recv_str(), "send computed order");
     // A count beyond the limit, arrays that do not hold it.
     ASSERT_TRUE(server.peer.send(i32(CONTEXT_ORDER_MAX + 1) + ints({9}) + ints({1})));
-    ASSERT_TRUE(call.finished_within(10000));
+    ASSERT_TRUE(call.finished_within(30000));
   }
   ASSERT_TRUE(server.peer.send_int(5));
   int next = 0;

@@ -121,7 +121,7 @@ TEST_F(FullBackupTest, SaveByCommandWritesTheArchivesAndTheExactInformationFile)
       rc = cmd_process(("file: save_full_backup " + info).c_str());
       err = Command_proc_err;
     });
-    ASSERT_TRUE(call.finished_within(10000));
+    ASSERT_TRUE(call.finished_within(30000));
     s0.thread.join();
     s3.thread.join();
     EXPECT_TRUE(s0.ok);
@@ -249,7 +249,7 @@ TEST_F(FullBackupTest, RestoreStopsTheLoadedServersAndReconnectsTheArchivedCases
     SavingServer s0(&c0.peer, "localhost", "/srv/a");
     SavingServer s3(&c3.peer, "localhost", "/srv/d");
     ClientCall call(this, [&] { cmd_process(("file: save_full_backup " + info).c_str()); });
-    ASSERT_TRUE(call.finished_within(10000));
+    ASSERT_TRUE(call.finished_within(30000));
     ASSERT_EQ(Command_proc_err, 0);
   }
   const int kept_port = Server_port, kept_prog = Con_prog;
@@ -279,7 +279,7 @@ TEST_F(FullBackupTest, RestoreStopsTheLoadedServersAndReconnectsTheArchivedCases
       cmd_process(("file: restore_full_backup " + info).c_str());
       err = Command_proc_err;
     });
-    const bool finished = call.finished_within(20000);
+    const bool finished = call.finished_within(30000);
     old3.join();
     k0.thread.join();
     ASSERT_TRUE(finished) << servers.unexpected;

@@ -2,6 +2,7 @@
 // splitting, fork/exec, FIFOs made in a private directory and removed on
 // close, and bounded waits for a started program that misbehaves.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -77,7 +78,7 @@ TEST(NpOpen, BadModeIsRefused) {
 // Starts a fake server script on a fresh pipe pair and opens the creating
 // side; returns ccstrt's result, the channel in *ch and the names in p1/p2.
 static int start_fake(const qtest::TempDir &dir, const std::string &body, int *pid, int *ch,
-                      std::string *p1, std::string *p2) {
+                      std::string *p1, std::string *p2, const std::string &third = "") {
   char n1[1024], n2[1024];
   if (npmknames(n1, n2, sizeof n1) != 0) return -2;
   *p1 = n1;
@@ -85,7 +86,7 @@ static int start_fake(const qtest::TempDir &dir, const std::string &body, int *p
   std::string script = dir.file("fake.sh");
   qtest::write_file(script, "#!/bin/sh\n" + body);
   chmod(script.c_str(), 0755);
-  *pid = npfork((script + " " + n1 + " " + n2).c_str(), 0, 0, 0);
+  *pid = npfork((script + " " + n1 + " " + n2 + (third.empty() ? "" : " " + third)).c_str(), 0, 0, 0);
   return ccstrt(0, nullptr, *pid, ch, 1, n1, n2);
 }
 
@@ -119,12 +120,14 @@ TEST(PipeCreatingSide, GreetingProblemsCloseTheChannelAndRemoveTheFifos) {
        "do not fit", 6},
       // Nothing comes whatever the wait: a short one shows the time-out.
       {"never greets", "exec 3<\"$2\" 4>\"$1\"\nexec sleep 10\n", "pccacpt: No greeting within 2 seconds.", 2},
-      {"dies before greeting", "exec 3<\"$2\" 4>\"$1\"\nsleep 2\nkill -9 $$\n", "ccp: Connection broken.", 6},
-      {"ends without opening its end", "exec 3<\"$2\"\nsleep 2\n",
+      {"dies before greeting", "exec 3<\"$2\" 4>\"$1\"\nread go <\"$3\"\nkill -9 $$\n",
+       "ccp: Connection broken.", 6},
+      {"ends without opening its end", "exec 3<\"$2\"\nread go <\"$3\"\n",
        "pccacpt: The server ended before it greeted.", 6},
   };
-  // The fakes that end wait 2 s first, so that the opening of their FIFOs
-  // has happened even on a loaded machine.
+  // The fakes that end first read a line from the FIFO go ($3), which the
+  // test writes once the start has opened the FIFOs: they end before the
+  // greeting, never during the start.
   // The fake starts before the FIFOs are made: it waits for them, so that a
   // slow start on a loaded machine does not find them missing.
   const std::string wait_fifos = "while [ ! -p \"$2\" ]; do sleep 0.05; done\n";
@@ -132,7 +135,14 @@ TEST(PipeCreatingSide, GreetingProblemsCloseTheChannelAndRemoveTheFifos) {
     qtest::TempDir dir;
     int pid, ch = -1;
     std::string p1, p2;
-    ASSERT_EQ(start_fake(dir, wait_fifos + c.body, &pid, &ch, &p1, &p2), 0) << c.name;
+    const std::string go = dir.file("go");
+    ASSERT_EQ(mkfifo(go.c_str(), 0700), 0);
+    ASSERT_EQ(start_fake(dir, wait_fifos + c.body, &pid, &ch, &p1, &p2, go), 0) << c.name;
+    // Opened for reading and writing, the FIFO opens at once and keeps the
+    // line until the fake reads it.
+    const int go_fd = open(go.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(go_fd, 0);
+    ASSERT_EQ(write(go_fd, "\n", 1), 1);
     EXPECT_TRUE(exists(p1));
     EXPECT_EQ(Sockt_tbl[ch].pipe_num, pid);
     // The time-out leaves the fakes that act ample time even on a loaded machine.
@@ -147,6 +157,7 @@ TEST(PipeCreatingSide, GreetingProblemsCloseTheChannelAndRemoveTheFifos) {
     EXPECT_FALSE(exists(parent_of(p1))) << c.name;
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
+    close(go_fd);
   }
 }
 
