@@ -94,7 +94,9 @@ class PrefsMenu : public testing::Test {
     ASSERT_NE(Gwin_mskeypref_dialog, nullptr);
     Widget shell = XtParent(Gwin_mskeypref_dialog);
     ASSERT_TRUE(qtest::inproc_wait_for([shell] { return qtest::shell_viewable(shell); }));
-    qtest::inproc_wait_for([] { return false; }, 200);
+    // Drawn: its widgets' exposures handled (a loaded server takes a while).
+    qtest::inproc_wait_for([] { return qtest::screen_colours(Gwin_mskeypref_dialog).size() > 2; },
+                           30000);
     EXPECT_EQ(qtest::survey_window(shell), std::vector<std::string>{}) << size;
     EXPECT_GT(qtest::screen_colours(Gwin_mskeypref_dialog).size(), 2u) << size;
     const qtest::WidgetBox box = qtest::widget_box(shell);

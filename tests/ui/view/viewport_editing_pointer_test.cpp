@@ -78,14 +78,21 @@ class ViewportEditingPointer : public testing::Test {
     place(2, 0.0f, 0.0f, 0.2f, 0.2f);
     place(3, 0.8f, 0.8f, 0.2f, 0.2f);
     viewport_all_resize();
+    up_ = true;
     Current_mode = 5;
     Last_current_mode = 0;
     qtest::loop_pointer_reads_install();
   }
+  // The next test finds the window's one viewport, selected alone.
   void TearDown() override {
     qtest::loop_pointer_reads_remove();
     Quivane_cntrlkey_down = 0;
+    if (!up_) return;
+    global_init_viewports();
+    viewport_all_resize();
+    select({0});
   }
+  bool up_ = false;
   static void place(int v, float x, float y, float w, float h) {
     float *a = Viewports[v].attributes;
     a[VP_ORIGIN_X] = x, a[VP_ORIGIN_Y] = y, a[VP_WIDTH] = w, a[VP_HEIGHT] = h;

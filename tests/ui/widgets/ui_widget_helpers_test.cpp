@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "kept_value.h"
 #include "ui/general_windep.h"
 #include "ui/mainwin_state.h"
 #include "ui/menus.h"
@@ -173,6 +174,9 @@ TEST_F(UiWidgetHelpers, ListSelectionByPositionsAndChangeMarks) {
   }
 
   Widget field = XtCreateManagedWidget("mark", xmTextFieldWidgetClass, form, nullptr, 0);
+  // The colours are this test's own; the main window's are put back after.
+  qtest::Kept<XColor> green(Green);
+  qtest::Kept<Pixel> background(Qvn_backgroundpix);
   Green.pixel = 77;
   Qvn_backgroundpix = 88;
   XtarvIndicateChange(field, 1, 1);
