@@ -99,7 +99,8 @@ class FrameTriads : public qtest::GlWindowSuite<W, H> {
     // Frame 1 at (1, 2, 3), made visible, numbered ticks on x: length 1, 3 labels.
     float *a = frame_.rec().attributes;
     a[0] = 1;
-    a[FRAME_LEN_X] = 1;
+    // Unit lengths on y and z too, whatever the defaults of the moment say.
+    a[FRAME_LEN_X] = a[FRAME_LEN_X + 1] = a[FRAME_LEN_X + 2] = 1;
     a[17] = 3;
     a[24] = 1;
     a[21] = 1, a[22] = 0, a[23] = 0;  // red, told apart from the contrast colour
