@@ -63,7 +63,7 @@ static void graphics_bounds_of_window() {
 // main window and its detached graphics window stay.  A test of the bare
 // shell that opened it on this server (an earlier test pointed DISPLAY
 // here) leaves its dialogs over the window too: they are closed on the
-// shell's connection.
+// shell's connection, and the shell goes beneath the main window.
 static void close_left_windows() {
   Display *dpy = Dpys[0], *bare = xt_shell_display();
   Window root = 0, parent = 0, *kids = nullptr;
@@ -81,6 +81,12 @@ static void close_left_windows() {
   }
   if (kids) XFree(kids);
   for (Widget shell : left) {
+    // The bare shell itself stays for its own tests, beneath the main
+    // window: a test may have grown it over the graphics area.
+    if (XtIsApplicationShell(shell)) {
+      XLowerWindow(XtDisplay(shell), XtWindow(shell));
+      continue;
+    }
     WidgetList children = nullptr;
     Cardinal count = 0;
     XtVaGetValues(shell, XmNchildren, &children, XmNnumChildren, &count, nullptr);

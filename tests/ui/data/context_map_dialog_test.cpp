@@ -19,6 +19,9 @@
 #include "data/ui/data_windep.h"
 #include "harness.h"
 #include "inproc_main_window.h"
+#include "kept_value.h"
+#include "model/case_files.h"
+#include "client/cmd_play.h"
 #include "ui/command_dialog.h"
 #include "ui/mainwin_state.h"
 #include "xm_lists.h"
@@ -62,6 +65,11 @@ TEST(ContextMapDialog, MapBToCAndPlaybackResumes) {
   }
   cmd_gen_interf();
   ASSERT_NE(Command_dialog, nullptr);
+  // The play settings and case state are this test's own: the next test
+  // finds the ones it left (a main window's case keeps its geometry).
+  qtest::Kept<int> recording(Recrdr), delay(Cmd_play_delay_time), case_num(Case_num),
+      restoring(Context_restore);
+  qtest::Kept<int[MAX_CASES]> geometry(Gexist);
   Cmd_category_rec saved = Cmds_cat[CMD_CAT_PART];
   Cmds_cat[CMD_CAT_PART].proc = Cmds_cat[CMD_CAT_PART].alt_proc = probe_proc;
   Cmds_cat[CMD_CAT_PART].refresh = no_refresh;
@@ -110,7 +118,6 @@ TEST(ContextMapDialog, MapBToCAndPlaybackResumes) {
 
   Cmds_cat[CMD_CAT_PART] = saved;
   Context_restore = 0;
-  Gexist[0] = 0;
   cmd_context_restore_begin();
   qtest::clear_parts_and_list();
 }

@@ -56,6 +56,7 @@ TEST(DialogsOnScreen, CommandDialogOnAFullScreenWithoutWindowManager) {
   expect_inside(r, "Command dialog");
   EXPECT_EQ(r.x, 0) << "moved up only";
   EXPECT_EQ(r.y + r.h, 1024) << "moved up just enough";
+  XtUnmanageChild(Command_dialog);
 }
 
 // Every recorded line enters the dialog's history list, and the first one
