@@ -104,6 +104,11 @@ void *ds_big_alloc(size_t bytes) {
   return p;
 }
 
+void ds_big_small_pages(void *p, size_t bytes) {
+  // Smaller blocks come from malloc, which marks nothing.
+  if (p && bytes >= HUGE_PAGE) madvise(p, whole_huge_pages(bytes), MADV_NOHUGEPAGE);
+}
+
 void ds_big_free(void *p, size_t bytes) {
   if (p && bytes >= HUGE_PAGE && keep_freed()) {
     std::lock_guard<std::mutex> hold(Spare_lock);

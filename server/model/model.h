@@ -33,6 +33,13 @@
 // grid is otherwise dominated by first-touch page faults on its arrays.
 void *ds_big_alloc(size_t bytes);  // throws std::bad_alloc like operator new
 void ds_big_free(void *p, size_t bytes);
+// Marks block p of ds_big_alloc's, before it is first written, for small
+// pages: for a scratch array made for one request and freed after it. The
+// kernel zeroes a fresh huge page before handing it over, and a process
+// gets fresh ones again once its freed blocks went back: some 30 ms for
+// the 4 MB of a 1M-node array on the bench's machine, where small pages
+// fault in within 2 ms.
+void ds_big_small_pages(void *p, size_t bytes);
 // Frees the blocks of huge pages a step dropped from the step cache left
 // for the next step read (ds_step_load keeps them) and it did not take.
 void ds_free_spares();

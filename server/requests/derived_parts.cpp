@@ -145,13 +145,27 @@ bool read_floats(int ch, float *out, int want, bool *ok) {
   return true;
 }
 
+// Scratch g grown to n values, unwritten. A new block is taken on small
+// pages: the quantity of a cut or surface is made for one request and freed
+// after it (release_scratch), and fresh huge pages each time cost more to
+// fault in than the cut itself. What g held is not kept.
+void grow_scratch(Ds_floats *g, size_t n) {
+  if (n > g->capacity()) {
+    g->clear();  // nothing copied over to the new block
+    ds_grow_unfilled(g, n);
+    ds_big_small_pages(g->data(), g->capacity() * sizeof(float));
+    return;
+  }
+  ds_grow_unfilled(g, n);
+}
+
 // The function over part p whose zero set or negative side the part is
 // made of; false with why when it cannot be had.
 // Every branch that succeeds writes all n values, so g grows unzeroed.
 bool field_of(const Derived_def &d, int step, const Ds_part_rec &p, Ds_floats *g,
               std::string *why) {
   const int n = ds_node_count(p);
-  ds_grow_unfilled(g, (size_t)n);
+  grow_scratch(g, (size_t)n);
   if (d.kind == CLIP) {
     dv_tool_field(d.tool, p.x.data(), p.y.data(), p.z.data(), n, threads(), g->data());
     return true;
@@ -223,8 +237,8 @@ std::map<int, Fast_cache> Fast;  // by part number
 // one request to the next so that their pages are not faulted in again for
 // each (the meshes are the size of the surface, and an interactive clip or
 // isosurface makes one at every step). A part made whole releases the
-// quantity: it is the size of a variable of the parent, and the model's
-// blocks of that size come on huge pages, which are cheap to fault in again.
+// quantity: it is the size of a variable of the parent, and it comes on
+// small pages (grow_scratch), which are cheap to fault in again.
 struct Cut_scratch {
   Ds_floats quantity, cut_quantity;
   std::vector<Dv_mesh> meshes;
@@ -245,7 +259,7 @@ void cut_parts(const std::vector<const Ds_part_rec *> &parts, const Dv_tool_rec 
   for (size_t k = 0; k < parts.size(); k++) {
     const Ds_part_rec &p = *parts[k];
     Ds_floats &g = Scratch.cut_quantity;  // written whole below
-    ds_grow_unfilled(&g, p.x.size());
+    grow_scratch(&g, p.x.size());
     dv_tool_field(t, p.x.data(), p.y.data(), p.z.data(), (int)g.size(), threads(), g.data());
     dv_build(p, g.data(), mode, threads(), &meshes[k]);
     pieces.push_back({&p, &meshes[k]});
