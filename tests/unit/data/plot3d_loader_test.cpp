@@ -41,6 +41,11 @@ class Plot3dLoader : public StandinTest {
  protected:
   void SetUp() override {
     StandinTest::SetUp();
+    // The build lines set the model parts' default representation to full:
+    // the defaults of the moment are put back after the test.
+    std::copy(part_type_defaults(PART_MODEL), part_type_defaults(PART_MODEL) + PART_ATTR_SLOTS,
+              model_defaults_);
+    defaults_kept_ = true;
     partbld_vals_reset();
     zones_ = p3d_read_cbin(test_data() + "/" + Grid);
     ASSERT_EQ(zones_.size(), 3u);
@@ -54,8 +59,12 @@ class Plot3dLoader : public StandinTest {
     partbld_vals_reset();
     Plot3d_read_settings_rec none = {0, 0, 0, 0};
     data_plot3d_readinfo(&none, 1);
+    if (defaults_kept_)
+      std::copy(model_defaults_, model_defaults_ + PART_ATTR_SLOTS, part_type_defaults(PART_MODEL));
     StandinTest::TearDown();
   }
+  float model_defaults_[PART_ATTR_SLOTS] = {};
+  bool defaults_kept_ = false;
   // Runs lines; a line of numbers goes in without its category. Returns
   // the last line's Command_proc_err.
   int run(const std::vector<std::string> &lines) {
