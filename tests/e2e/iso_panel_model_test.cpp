@@ -170,8 +170,11 @@ TEST_F(IsoPanelModel, ValueThatIsNoFiniteNumberIsRefusedAndTheFieldKeepsItsValue
       {"mousemove", "--sync", std::to_string(b.x + b.w / 2), std::to_string(b.y + b.h / 2)}));
   for (const Case &c : cases) {
     SCOPED_TRACE(c.typed);
-    // A triple click selects the whole text, which the typing replaces.
-    ASSERT_TRUE(qtest::xdotool({"click", "--repeat", "3", "1"}));
+    // A click puts the cursor in the field, Home and Shift+End select its
+    // whole text, which the typing replaces (a triple click is three
+    // single clicks when a loaded machine delivers them slowly).
+    ASSERT_TRUE(qtest::xdotool({"click", "1"}));
+    ASSERT_TRUE(qtest::xdotool({"key", "Home", "shift+End"}));
     ASSERT_TRUE(qtest::xdotool({"type", c.typed}));
     ASSERT_TRUE(qtest::xdotool({"key", "Return"}));
     ASSERT_TRUE(qtest::inproc_events_handled());

@@ -33,17 +33,21 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/ui/feature_icons.h"
+#include "anim/soltime.h"
+#include "anim/ui/qintr_soltime_intf.h"
 #include "app/ui/part_list.h"
 #include "derived/ui/iso_panel.h"
 #include "harness.h"
 #include "journey_geom.h"
 #include "model/part_attr.h"
 #include "model/part_table.h"
+#include "model/solution_time.h"
 #include "output/ui/savegeom_dlog.h"
 #include "client_proc.h"
 #include "model_client.h"
@@ -253,13 +257,16 @@ class JourneyContextRoad : public qtest::JourneyModelRoad {
   // the context restored: the same parts in the same colours, the same
   // picture; restored in a fresh client, the same picture too.  The
   // restored picture.
-  Pixels context_round_trip(const std::string &context, const Pixels &before) {
+  // between runs after the delete, before the restore.
+  Pixels context_round_trip(const std::string &context, const Pixels &before,
+                            const std::function<void()> &between = {}) {
     const std::vector<std::string> listed = qtest::xm_list_items(Main_part_list);
     const auto coloured = colouring();
     save_context(context, before);
     if (HasFatalFailure()) return Pixels();
     delete_every_part(before);
     if (HasFatalFailure()) return Pixels();
+    if (between) between();
     restore_context(context);
     if (HasFatalFailure()) return Pixels();
     EXPECT_EQ(qtest::xm_list_items(Main_part_list), listed);
@@ -326,19 +333,40 @@ TEST_P(JourneyContextRoad, SavedContextRestoredAfterTheDeleteAndInAFreshClient) 
 // at its last step.
 class JourneyPlot3dRoad : public JourneyContextRoad {
  protected:
-  void road(const std::string &dir, const std::string &grid, const std::string &solution) {
+  // last_step: the series' last step, made current from the Solution Time
+  // panel before the scene is saved; 0 leaves the first step current.
+  void road(const std::string &dir, const std::string &grid, const std::string &solution,
+            int last_step = 0) {
     if (alone()) return;
     load_plot3d(qtest::test_data() + "/plot3d" + dir, grid, solution);
     if (HasFatalFailure()) return;
     select_all_parts();
     colour_by("Density");
     if (HasFatalFailure()) return;
+    if (last_step > 0) {
+      feature(14);  // Solution Time
+      ASSERT_TRUE(wait_for([] { return Feature_tbl[14].panel && up(Feature_tbl[14].panel); }));
+      type_into(Featintr_soltimcur_text, std::to_string(last_step));
+      ASSERT_TRUE(wait_for([&] { return Soltime_curstep == float(last_step); }))
+          << "the series is not at step " << last_step;
+    }
     const Pixels before = graphics("before");
     ASSERT_GT(shown_pixels(before), 500) << "the model does not show";
 
     const std::string context = work("flow.ctx");
-    const Pixels restored = context_round_trip(context, before);
+    // The context is restored over a case put back to its first step.
+    const Pixels restored = context_round_trip(context, before, [&] {
+      if (last_step > 0) soltime_update_time(0.0f, 1);
+    });
     if (HasFatalFailure()) return;
+    if (last_step > 0) {
+      // The context holds the step and brings it back; the replay's own
+      // context (compared below) shows that a fresh client came back to it.
+      EXPECT_NE(qtest::read_file(context).find("solution_time: current_step " +
+                                               std::to_string(last_step) + ".000000\n"),
+                std::string::npos);
+      EXPECT_EQ(Soltime_curstep, float(last_step)) << "the context's step";
+    }
     // The palettes of the pseudo-variables were saved with the rest.
     EXPECT_NE(qtest::read_file(context + "_palettes").find("variable_type time\n"), std::string::npos);
 
@@ -375,7 +403,7 @@ TEST_P(JourneyContextPlot3dZones, ContextAndBackupRestored) {
 }
 class JourneyContextPlot3dSeries : public JourneyPlot3dRoad {};
 TEST_P(JourneyContextPlot3dSeries, ContextAndBackupRestored) {
-  road("/series", "flow.xyz", "flow_0000.q");
+  road("/series", "flow.xyz", "flow_0000.q", 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, JourneySaveGeomRoad,

@@ -19,6 +19,8 @@
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -224,6 +226,34 @@ TEST_P(JourneyDerivedRoad, DerivedPartsFromTheirQuickPanels) {
                                  &moved->attributes[SLOT_TOOL_P1 + 9]),
               placed)
         << "the clip part did not take the plane's new place";
+    // The clip is made again on the plane's new place: every node of it
+    // lies on the plane through the tool's three corners.
+    const auto off_plane = [clip]() {
+      const Part_rec *p = part_by_number(clip);
+      if (!p || p->node_count <= 0 || !p->coords) return -1.0;
+      const float *a = &p->attributes[SLOT_TOOL_P1];
+      double u[3], v[3], n[3];
+      for (int k = 0; k < 3; k++) u[k] = a[3 + k] - a[k], v[k] = a[6 + k] - a[k];
+      n[0] = u[1] * v[2] - u[2] * v[1];
+      n[1] = u[2] * v[0] - u[0] * v[2];
+      n[2] = u[0] * v[1] - u[1] * v[0];
+      const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+      if (len == 0) return -1.0;
+      // Measured against the plane's size, so the model's scale does not matter.
+      const double size = std::max(std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]),
+                                   std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]));
+      double worst = 0;
+      for (int i = 1; i <= p->node_count; i++) {
+        double d = 0;
+        for (int k = 0; k < 3; k++) d += (p->coords[i][k] - a[k]) * n[k] / len;
+        worst = std::max(worst, std::fabs(d));
+      }
+      return worst / size;
+    };
+    EXPECT_TRUE(wait_for([&] {
+      const double d = off_plane();
+      return d >= 0 && d < 1e-3;
+    })) << "the clip's nodes lie up to " << off_plane() << " of the plane's size off it";
     made("the clip's plane dragged");
     click(Featintr_clip_intracttggl);
     EXPECT_EQ(Do_realtime_clips, -1);

@@ -604,6 +604,9 @@ TEST_F(DisplacePanelModel, AVectorMovesTheDrawnGeometryByTheFactor) {
   ASSERT_EQ(attrs(number)[SLOT_DISPLACE_BY], (float)Variables[velocity].id);
   ASSERT_EQ(attrs(number)[SLOT_DISPLACE_FACTOR], 0.0f);
   const std::vector<unsigned char> at_zero = qtest::model_window_redrawn(&w, &h);
+  factor("1");
+  ASSERT_EQ(attrs(number)[SLOT_DISPLACE_FACTOR], 1.0f);
+  const std::vector<unsigned char> at_one = qtest::model_window_redrawn(&w, &h);
   factor("0.5");
   ASSERT_EQ(attrs(number)[SLOT_DISPLACE_FACTOR], 0.5f);
   const std::vector<unsigned char> at_half = qtest::model_window_redrawn(&w, &h);
@@ -614,7 +617,12 @@ TEST_F(DisplacePanelModel, AVectorMovesTheDrawnGeometryByTheFactor) {
     return n;
   };
   ASSERT_EQ(at_half.size(), at_zero.size());
+  ASSERT_EQ(at_one.size(), at_zero.size());
+  // Each factor draws the part at a place of its own: a factor taken as
+  // another (0 as 1, 0.5 as 0) draws two of them alike.
+  EXPECT_GT(differing(at_zero, at_one), 200) << "the factors 0 and 1 draw the part alike";
   EXPECT_GT(differing(at_zero, at_half), 200) << "the part displaced by half its vector is drawn where it was";
+  EXPECT_GT(differing(at_half, at_one), 200) << "the factors 0.5 and 1 draw the part alike";
   (void)plain;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "harness.h"
+
 namespace qtest {
 
 ScriptedCase::ScriptedCase(Peer *peer, std::vector<CaseStep> steps)
@@ -46,7 +48,7 @@ void ScriptedCase::run() {
     }
   }
   std::unique_lock<std::mutex> lock(mu_);
-  if (!cv_.wait_for(lock, std::chrono::seconds(5), [this] { return finishing_; })) {
+  if (!cv_.wait_for(lock, std::chrono::milliseconds(patient_ms(5000)), [this] { return finishing_; })) {
     failure_ = "the client was still waiting after the last step";
     peer_->close_all();
   }

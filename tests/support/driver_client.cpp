@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/ccp.h"
+#include "harness.h"
 
 namespace qtest {
 
@@ -19,6 +20,7 @@ DriverClient::~DriverClient() { close(); }
 
 bool DriverClient::connect(int port, int timeout_ms, const std::string &host) {
   close();
+  timeout_ms = patient_ms(timeout_ms);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   int saved = ccgettimeout();
   ccsettimeout(timeout_ms / 1000 + 1);  // bounds the handshake
@@ -80,7 +82,7 @@ bool DriverClient::send_raw(const std::string &bytes) {
 
 std::string DriverClient::send(const std::string &line, int timeout_ms) {
   if (!send_only(line)) return "<fail>";
-  return strip_nul(recv(timeout_ms));
+  return strip_nul(recv(patient_ms(timeout_ms)));
 }
 
 bool DriverClient::quiet(int ms) {

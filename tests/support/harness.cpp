@@ -16,7 +16,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -310,9 +312,48 @@ bool test_ran_alone() {
   RunOptions o;
   o.timeout = std::chrono::milliseconds(300000);
   std::string filter = std::string("--gtest_filter=") + t->test_suite_name() + "." + t->name();
+  // A sharded run's split would leave the lone test out of the new
+  // process (its one test sits in shard 0): the new process runs whole.
+  // This process read the split when its run began and needs it no more.
+  unsetenv("GTEST_TOTAL_SHARDS");
+  unsetenv("GTEST_SHARD_INDEX");
   RunResult r = run_program({self, filter}, o);
+  EXPECT_NE(r.out.find(std::string("[ RUN      ] ") + t->test_suite_name() + "." + t->name()),
+            std::string::npos)
+      << "the test alone in a new process did not run:\n" << r.out;
   EXPECT_EQ(r.status, 0) << "the test alone in a new process:\n" << r.out << r.err;
   return true;
+}
+
+std::string unfolded(const std::string &text) {
+  std::string s = text;
+  for (size_t k = 0; k + 1 < s.size(); k++)
+    if (s[k] == '\n') s[k] = ' ';
+  return s;
+}
+
+int patience() {
+  static const int factor = [] {
+    if (const char *env = getenv("QTEST_PATIENCE")) {
+      char *end = nullptr;
+      long v = strtol(env, &end, 10);
+      if (end != env && *end == '\0' && v >= 1 && v <= 100) return (int)v;
+    }
+    double load = 0;
+    FILE *f = fopen("/proc/loadavg", "r");
+    if (f) {
+      if (fscanf(f, "%lf", &load) != 1) load = 0;
+      fclose(f);
+    }
+    const long cores = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+    return load > cores ? 1 + (int)((load - cores) / cores) : 1;
+  }();
+  return factor;
+}
+
+int patient_ms(int ms) {
+  const long long scaled = (long long)ms * patience();
+  return scaled > INT_MAX ? INT_MAX : (int)scaled;
 }
 
 bool wait_timed_out(int timeout_ms) {
@@ -325,6 +366,7 @@ bool wait_timed_out(int timeout_ms) {
 
 bool wait_for_files(const std::vector<std::string> &dirs, const std::function<bool()> &pred,
                     int timeout_ms) {
+  timeout_ms = patient_ms(timeout_ms);
   int fd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
   if (fd < 0) {
     ADD_FAILURE() << "inotify: " << strerror(errno);

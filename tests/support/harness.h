@@ -104,6 +104,21 @@ bool test_ran_alone();
 // builds, so this is asked at run time.
 bool under_address_sanitizer();
 
+// An error box's text as one line: the box folds a long text by turning
+// blanks into line breaks (after 75 characters), where a long file name
+// (a long TMPDIR) puts them; the breaks inside the text are blanks again.
+std::string unfolded(const std::string &text);
+
+// How many times longer than on a machine of its own a wait may take: the
+// QTEST_PATIENCE of the environment (make check's CTest run sets it from
+// the load it finds at its start), else 1 plus how many times over its
+// cores the machine's load stands now.  Waits on events multiply their
+// limits by it, so that a loaded machine does not run them out; a wait
+// that is met ends at once whatever its limit.
+int patience();
+// ms times patience().
+int patient_ms(int ms);
+
 // Returns false, the result of a wait that ran out; with QTEST_TRACE_WAITS
 // set it first says so on standard error, naming the running test and the
 // wait's limit: a test that spends its time in waits that run out shows up.

@@ -36,8 +36,9 @@ printf '%s\n' "$list" | awk -v prog="$prog" -v prefix="$prefix" -v label="$label
              name, shuffle, shuffle, prog, filter
     else
       printf "add_test([==[%s]==] [==[%s]==] [==[--gtest_filter=%s]==])\n", name, prog, filter
-    printf "set_tests_properties([==[%s]==] PROPERTIES LABELS [==[%s]==] TIMEOUT %d COST %d)\n", \
-           name, labels, timeout, cost
+    printf "math(EXPR qtest_timeout \"%d * ${qtest_patience}\")\n", timeout
+    printf "set_tests_properties([==[%s]==] PROPERTIES LABELS [==[%s]==] TIMEOUT ${qtest_timeout} COST %d ENVIRONMENT QTEST_PATIENCE=${qtest_patience})\n", \
+           name, labels, cost
   }
   function flush() {
     if (suite == "") return

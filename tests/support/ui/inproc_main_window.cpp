@@ -177,6 +177,7 @@ bool inproc_built_elsewhere(Widget w) { return w && Dpys[0] && XtDisplay(w) != D
 // The steps of the event loop until pred holds: an event dispatched, and
 // with main_loop what the main loop does after each.
 static bool event_steps(const std::function<bool()> &pred, int timeout_ms, bool main_loop) {
+  timeout_ms = patient_ms(timeout_ms);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (!pred()) {
     if (std::chrono::steady_clock::now() >= deadline) return wait_timed_out(timeout_ms);

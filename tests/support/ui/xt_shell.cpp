@@ -112,6 +112,7 @@ XtShell &xt_shell() {
 
 bool xt_wait_for(const std::function<bool()> &pred, int timeout_ms) {
   XtShell &s = xt_shell();
+  timeout_ms = patient_ms(timeout_ms);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (!pred()) {
     if (std::chrono::steady_clock::now() >= deadline) return wait_timed_out(timeout_ms);
@@ -138,6 +139,30 @@ void xt_app_after(XtAppContext app, int delay_ms, std::function<void()> fn) {
 void xt_after(int delay_ms, std::function<void()> fn) {
   xt_app_after(xt_shell().app, delay_ms, std::move(fn));
 }
+
+namespace {
+int When_generation = 0;  // raised by xt_when_cancel: older looks stop
+
+void when_look(int generation, std::function<bool()> pred, std::function<void()> fn) {
+  if (generation != When_generation) return;
+  if (pred()) {
+    fn();
+    return;
+  }
+  xt_after(5, [generation, pred = std::move(pred), fn = std::move(fn)]() mutable {
+    when_look(generation, std::move(pred), std::move(fn));
+  });
+}
+}  // namespace
+
+void xt_when(std::function<bool()> pred, std::function<void()> fn) {
+  const int generation = When_generation;
+  xt_after(0, [generation, pred = std::move(pred), fn = std::move(fn)]() mutable {
+    when_look(generation, std::move(pred), std::move(fn));
+  });
+}
+
+void xt_when_cancel() { When_generation++; }
 
 void xt_activate(Widget button) {
   if (!button) {  // a missing button fails the test's own checks, not the process

@@ -68,6 +68,13 @@ bool xt_wait_for(const std::function<bool()> &pred, int timeout_ms = 5000);
 void xt_after(int delay_ms, std::function<void()> fn);
 // The same on any application context.
 void xt_app_after(XtAppContext app, int delay_ms, std::function<void()> fn);
+// Runs fn from a timer of the application context once pred() holds,
+// looked at every few milliseconds while the code under test dispatches
+// events: a press made when the state it expects is reached, however long
+// that takes.  xt_when_cancel() drops every look still pending (a test
+// ends with it, so that no look outlives what its lambdas refer to).
+void xt_when(std::function<bool()> pred, std::function<void()> fn);
+void xt_when_cancel();
 
 // Activates a push button (widget or gadget) as a click would.
 void xt_activate(Widget button);

@@ -8,6 +8,7 @@
 #include <Xm/List.h>
 #include <Xm/RowColumn.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -89,13 +90,17 @@ TEST(ContextMapDialog, MapBToCAndPlaybackResumes) {
 
   std::vector<std::string> list1, list2, list1_after;
   int paused = -1, still_open = -1;
-  qtest::xt_after(300, [&] {
+  // The user's work in the map dialog, done once it shows; a playback that
+  // pauses without it is let go after a minute, so the test fails instead
+  // of waiting for ever.
+  const auto dialog_up = [] { return Cmd_map_dialog && XtIsManaged(Cmd_map_dialog); };
+  const auto gave_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  qtest::xt_when([gave_up] { return std::chrono::steady_clock::now() > gave_up; }, [&] {
+    if (paused == -1 && Cmd_play_level == 1) cmd_playcontinue();
+  });
+  qtest::xt_when(dialog_up, [&] {
     paused = Cmd_play_level == 1 && Cmd_play_continue_flag == 0;
-    still_open = Cmd_map_dialog && XtIsManaged(Cmd_map_dialog);
-    if (!still_open) {
-      cmd_playcontinue();
-      return;
-    }
+    still_open = 1;
     list1 = xm_list_items(Cmd_maplist1_list);
     list2 = xm_list_items(Cmd_maplist2_list);
     XmListSelectPos(Cmd_maplist1_list, 1, False);
@@ -105,6 +110,7 @@ TEST(ContextMapDialog, MapBToCAndPlaybackResumes) {
     qtest::xt_activate(XtNameToWidget(Cmd_map_dialog, "CmdMapCloseButton"));
   });
   EXPECT_EQ(cmdplay(file.c_str(), 0), 1);
+  qtest::xt_when_cancel();
 
   EXPECT_EQ(paused, 1);
   EXPECT_EQ(still_open, 1);

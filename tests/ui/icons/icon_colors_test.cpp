@@ -18,7 +18,7 @@ struct Display_closer {
 
 TEST(IconColors, TrueColorPixelsMatchTheServer) {
   Display_closer d{XOpenDisplay(nullptr)};
-  if (!d.dpy) GTEST_SKIP() << "no X display";
+  ASSERT_NE(d.dpy, nullptr) << "no X display: the widget tests run under an X server";
   Visual *visual = DefaultVisual(d.dpy, DefaultScreen(d.dpy));
   Colormap cmap = DefaultColormap(d.dpy, DefaultScreen(d.dpy));
   XColor probe{};

@@ -34,7 +34,9 @@ int height_of(Widget w) {
   return h;
 }
 
-void settle() { qtest::inproc_wait_for([] { return false; }, 300); }
+// Every event the X server has for the windows handled, the answers to
+// what handling them asked included: the layout has settled.
+void settle() { qtest::inproc_events_handled(); }
 
 void check_editor(int screen_w, int screen_h) {
   detedit_manage(2, 0);  // Variables

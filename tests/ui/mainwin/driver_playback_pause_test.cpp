@@ -1,8 +1,8 @@
 // A driver asks this process to play a command file that interrupts itself;
 // the driver's line arrives through the link's input source in the Xt event
 // loop, and while the file is paused the user's Step, Skip and Continue
-// (timers of the same application context) run inside playback's own event
-// wait. The driver gets its answer only once the file has ended.
+// (made from timers of the same application context once playback stands
+// where the press expects it) run inside playback's own event wait. The driver gets its answer only once the file has ended.
 #include <gtest/gtest.h>
 #include <strings.h>
 #include <sys/wait.h>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/ccp.h"
+#include "base/screen.h"
 #include "client/command_dlog.h"
 #include "client/extdriver.h"
 #include "driver_client.h"
@@ -25,6 +26,7 @@
 namespace {
 
 std::vector<int> Counts;  // values of the "part: count N" lines that ran
+int Pause_waits = 0;      // how deep the screen's waits for an event stand
 
 int count_proc(const char *, const char *, const char *keyword, const char *params, int, int, int,
                const int *, int) {
@@ -64,7 +66,7 @@ TEST(DriverPlayback, PausedFileStepsSkipsAndContinuesUnderTheEventLoop) {
     std::string log = "<no link>";
     if (driver.connect(Cmd_driver_port)) {
       driver.greeting();
-      log = driver.send("play: " + file, 20000);
+      log = driver.send("play: " + file, 60000);
       driver.send_only("Close Command Driver");
       driver.closed_by_peer(5000);
     }
@@ -86,21 +88,44 @@ TEST(DriverPlayback, PausedFileStepsSkipsAndContinuesUnderTheEventLoop) {
     seen.push_back(Counts);
     paused.push_back(Cmd_play_level == 1 && Cmd_play_continue_flag == 0);
   };
-  qtest::xt_after(400, [&] {
+  // Each press is made once playback stands paused where the one before
+  // left it, waiting for the user (inside the screen's wait for an event),
+  // looked at on a short timer of the same loop: the presses follow the
+  // playback's state, not the clock.
+  const Screen_ops *screen = screen_installed();
+  ASSERT_NE(screen, nullptr);
+  static Screen_ops counting;
+  static int (*wait_event)();
+  counting = *screen;
+  wait_event = screen->wait_event;
+  counting.wait_event = [] {
+    Pause_waits++;
+    const int r = wait_event ? wait_event() : 0;
+    Pause_waits--;
+    return r;
+  };
+  screen_install(&counting);
+  const auto is_paused = [] {
+    return Pause_waits > 0 && Cmd_play_level == 1 && Cmd_play_continue_flag == 0;
+  };
+  qtest::xt_when([&] { return is_paused() && Counts == std::vector<int>{1}; }, [&] {
     look();
     Cmd_play_step_flag = 1;  // Step
-    qtest::xt_after(300, [&] {
+    qtest::xt_when([&] { return is_paused() && Cmd_play_step_flag == 0 && Counts.size() == 2; }, [&] {
       look();
       Cmd_play_skip_flag = Cmd_play_step_flag = 1;  // Skip
-      qtest::xt_after(300, [&] {
-        look();
-        cmd_playcontinue();  // Continue
-      });
+      qtest::xt_when([&] { return is_paused() && Cmd_play_skip_flag == 0 && Cmd_play_step_flag == 0; },
+                     [&] {
+                       look();
+                       cmd_playcontinue();  // Continue
+                     });
     });
   });
   testing::internal::CaptureStderr();
-  bool closed = qtest::xt_wait_for([] { return Cmd_driver_sock == CMD_DRIVER_NO_LINK; }, 20000);
+  bool closed = qtest::xt_wait_for([] { return Cmd_driver_sock == CMD_DRIVER_NO_LINK; }, 60000);
   testing::internal::GetCapturedStderr();
+  qtest::xt_when_cancel();
+  screen_install(screen);
   EXPECT_TRUE(closed);
 
   std::string log;

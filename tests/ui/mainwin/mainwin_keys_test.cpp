@@ -112,18 +112,29 @@ TEST(ModalWait, WaitsForANewAnswerAndClearsTheFlag) {
   qtest::XtShell &s = qtest::xt_shell();
   ASSERT_TRUE(s.ok);
   Xproc_done = 1;  // an old answer does not end the wait
-  qtest::xt_after(300, [] { Xproc_done = 1; });
-  auto t0 = std::chrono::steady_clock::now();
+  // The new answer comes from the loop the wait runs: the wait must have
+  // run it, so it did not end on the old answer.
+  static bool answered;
+  answered = false;
+  qtest::xt_after(30, [] {
+    answered = true;
+    Xproc_done = 1;
+  });
   check_xevents(s.app, 5);
-  auto waited = std::chrono::steady_clock::now() - t0;
-  EXPECT_GE(waited, std::chrono::milliseconds(250));
+  EXPECT_TRUE(answered) << "the wait ended on the old answer";
   EXPECT_EQ(Xproc_done, 0);
 
   Pause_gwin = 0;
   check_xevents(s.app, 7);  // pause loop returns at once when nothing is paused
   Pause_gwin = 1;
-  qtest::xt_after(100, [] { Pause_gwin = 0; });
+  static bool resumed;
+  resumed = false;
+  qtest::xt_after(30, [] {
+    resumed = true;
+    Pause_gwin = 0;
+  });
   check_xevents(s.app, 7);
+  EXPECT_TRUE(resumed);
   EXPECT_EQ(Pause_gwin, 0);
 }
 

@@ -238,17 +238,18 @@ TEST_F(FrameDialogs, OrientationPriorityMessageComesOnceAlsoAcrossReopening) {
   Frame_orient_priority_shown = 0;
   int messages = 0;
   // Answers the modal message when it is up; counts it.
+  // Answered from the modal wait once it shows, or after the Return when it
+  // shows without one.
+  const auto message_up = [] { return Usermesg_dialog && XtIsManaged(Usermesg_dialog); };
+  const auto answer = [&] {
+    messages++;
+    qtest::xt_activate(XmMessageBoxGetChild(Usermesg_dialog, XmDIALOG_OK_BUTTON));
+  };
   auto edit = [&](const char *value) {
-    bool fired = false;
-    qtest::xt_after(200, [&] {
-      fired = true;
-      if (Usermesg_dialog && XtIsManaged(Usermesg_dialog)) {
-        messages++;
-        qtest::xt_activate(XmMessageBoxGetChild(Usermesg_dialog, XmDIALOG_OK_BUTTON));
-      }
-    });
+    qtest::xt_when(message_up, answer);
     qtest::xt_enter_text(Frame_orientxyz_text[2], value);
-    qtest::xt_wait_for([&] { return fired; });
+    if (message_up()) answer();
+    qtest::xt_when_cancel();
   };
   edit("0");
   EXPECT_EQ(messages, 1);

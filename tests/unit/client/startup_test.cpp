@@ -147,7 +147,7 @@ TEST_F(CommandLineTasks, UnreadablePlayFileIsReported) {
   play("missing.cmd");
   std::string err = run();
   EXPECT_EQ(Cmd_line_play, 0);
-  EXPECT_EQ(err, "ERROR: File '" + play_.file("missing.cmd") + "' cannot be read.\n");
+  EXPECT_EQ(qtest::unfolded(err), "ERROR: File '" + play_.file("missing.cmd") + "' cannot be read.\n");
 }
 
 TEST_F(CommandLineTasks, FailedDriverConnectionEndsTheRun) {

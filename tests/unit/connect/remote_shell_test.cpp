@@ -13,7 +13,11 @@ namespace {
 
 TEST(RemoteShell, SshOnPathStandsInForAMissingDefault) {
   rsh_choice_reset();  // no -rsh given, whatever a test before chose
+  // The path of a remote shell is held in RSH_TEXT characters: the stand-in
+  // is made under /tmp, whatever folder the caller's TMPDIR names.
+  setenv("TMPDIR", "/tmp", 1);
   qtest::TempDir bin("qssh");
+  qtest::restore_tmpdir();
   std::string ssh = bin.file("ssh");
   qtest::write_file(ssh, "#!/bin/sh\nexit 0\n");
   ASSERT_EQ(chmod(ssh.c_str(), 0755), 0);

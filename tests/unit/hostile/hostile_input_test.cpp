@@ -51,8 +51,9 @@ const uint32_t SEED = 15;
 // The stall limit of these runs.  Replies go out whole, but each waits for
 // the scripted peer's thread to wake: the limit leaves room for that on a
 // loaded machine (the sanitizer run on two cores), while each broken reply
-// still costs no more than the limit.
-const int STALL_MS = 100;
+// still costs no more than the limit.  A machine loaded past its cores
+// gives the scripted peer's thread longer to wake (patience()).
+const int STALL_MS = qtest::patient_ms(100);
 const int BOUND_MS = STALL_MS + 1500;  // how long the far end waits for the client to act on it
 
 using qtest::Rng;
@@ -421,8 +422,10 @@ TEST_F(HostileInput, AServerSilentBeforeItsReplyIsGivenUpForADrivenLine) {
   EXPECT_LT(asked, 0);
   EXPECT_TRUE(rep.held && rep.closed) << "the client gave the reply up and closed the link";
   EXPECT_FALSE(online);
-  EXPECT_NE(err.find("no reply to \"ccp_get_host\" began within 0.1 seconds"), std::string::npos)
-      << err;
+  char within[80];
+  snprintf(within, sizeof within, "no reply to \"ccp_get_host\" began within %.1f seconds",
+           STALL_MS / 1000.0);
+  EXPECT_NE(err.find(within), std::string::npos) << err;
   EXPECT_NE(err.find("Server for case 'Hostile' stopped answering; the case is now offline."),
             std::string::npos)
       << err;

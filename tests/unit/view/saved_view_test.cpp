@@ -252,7 +252,7 @@ TEST_F(SavedView, CommandLinesSaveAndRestoreWithoutRecordingThemselves) {
 
   const std::string none = dir_->file("none.sav");
   EXPECT_EQ(vptest::run("view_transf: restore_view " + none, &err), -1);
-  EXPECT_NE(err.find("File '" + none + "' cannot be read."), std::string::npos) << err;
+  EXPECT_NE(qtest::unfolded(err).find("File '" + none + "' cannot be read."), std::string::npos) << err;
 }
 
 }  // namespace

@@ -181,14 +181,28 @@ void select_frames_with_frame_zero() {
 }
 
 TEST_F(TransfTyped, FrameDefinitionModeNeverMovesTheGlobalFrame) {
+  // The global frame and a frame of the user's, both selected: the user's
+  // moves, the global one stays.
   select_frames_with_frame_zero();
+  float attrs[FRAME_ATTR_WORDS];
+  frame_attributes(-1, attrs, nullptr, 0);
+  const int mine = new_frame(attrs, "");
+  ASSERT_GT(mine, 0);
+  select_all_frames();
+  int count = 0, list[MAX_FRAMES];
+  current_selected_frames(&count, list, 0);
+  ASSERT_EQ(std::vector<int>(list, list + count), (std::vector<int>{0, mine}));
   float before[FRAME_ATTR_WORDS], after[FRAME_ATTR_WORDS];
+  float mine_before[FRAME_ATTR_WORDS], mine_after[FRAME_ATTR_WORDS];
   char name[FRAME_NAME_LEN];
   ASSERT_EQ(frames(0, 0, name, before), 1);
+  ASSERT_EQ(frames(mine, 0, name, mine_before), 1);
   for (int action : {TRANSF_ROTATE, TRANSF_TRANSLATE})
     ASSERT_EQ(editor_value(action, 10, 1, 1, 1, 25.0f), 1);
   ASSERT_EQ(frames(0, 0, name, after), 1);
+  ASSERT_EQ(frames(mine, 0, name, mine_after), 1);
   EXPECT_EQ(0, memcmp(before, after, sizeof before));
+  EXPECT_NE(0, memcmp(mine_before, mine_after, sizeof mine_before)) << "the user's frame did not move";
 }
 
 TEST_F(TransfTyped, FrameCopiesThatCannotBeHadRefuseTheValue) {
