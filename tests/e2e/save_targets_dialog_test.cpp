@@ -153,7 +153,7 @@ TEST(SaveTargetsDialogs, EverySaveFromAWindowAgainstEveryKindOfTarget) {
       const std::string base = t.missing_folder() ? folder + "/no-such-folder" : folder;
       const std::string at = s.written(base);
       if (!t.missing_folder()) qtest::make_parents(at, folder);
-      const qtest::TargetState made = qtest::make_target(t, at);
+      const qtest::TargetState made = qtest::make_target(t, at, true);
       qtest::xt_take_whole_error();
       {
         OkayQuestions okay;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -58,8 +59,8 @@ void make_parents(const std::string &at, const std::string &folder) {
     if (k == dir.size() || dir[k] == '/') mkdir(dir.substr(0, k).c_str(), 0755);
 }
 
-TargetState make_target(const SaveTarget &t, const std::string &at) {
-  TargetState s{at, ""};
+TargetState make_target(const SaveTarget &t, const std::string &at, bool held_reader) {
+  TargetState s{at, "", -1};
   const std::string dir = folder_of(at);
   switch (t.kind) {
     case SaveTarget::LINK:
@@ -95,12 +96,15 @@ TargetState make_target(const SaveTarget &t, const std::string &at) {
     case SaveTarget::MISSING_FOLDER:
       break;
   }
+  if (held_reader && (t.kind == SaveTarget::FIFO || t.kind == SaveTarget::LINK_TO_FIFO))
+    s.reader = open(at.c_str(), O_RDONLY | O_NONBLOCK);
   return s;
 }
 
 void expect_target_outcome(const SaveTarget &t, const TargetState &made, bool answered_ok,
                            const std::string &said) {
   const std::string &at = made.at;
+  if (made.reader >= 0) close(made.reader);
   // An error text is broken into lines at blanks: read as one line.
   std::string text = said;
   for (char &c : text)

@@ -27,13 +27,17 @@ const std::vector<SaveTarget> &save_targets();
 // names ("" for none).
 struct TargetState {
   std::string at, named;
+  int reader = -1;  // the FIFO's read end held open (held_reader), closed by the check
 };
 
 // Makes the folders from folder down to the one at is in.
 void make_parents(const std::string &at, const std::string &folder);
 // Makes the target t at the path a save writes (its folder exists unless
-// t is the missing folder); a failure to make it fails the test.
-TargetState make_target(const SaveTarget &t, const std::string &at);
+// t is the missing folder); a failure to make it fails the test.  With
+// held_reader a FIFO's read end is held open, so that a save made in this
+// process that opens it anyway writes into it (and is seen not to have
+// refused it) instead of waiting for ever.
+TargetState make_target(const SaveTarget &t, const std::string &at, bool held_reader = false);
 // Checks what became of the target after a save answered ok (or not) and
 // said said: as described above.  Adds failures naming what went wrong.
 void expect_target_outcome(const SaveTarget &t, const TargetState &made, bool answered_ok,
