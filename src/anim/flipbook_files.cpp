@@ -24,6 +24,7 @@
 #include "output/movie_recorders.h"
 #include "output/output_drivers.h"
 #include "render/display.h"
+#include "base/whole_file.h"
 
 int (*Flipbook_save_status)(int frame, int last) = nullptr;
 static int Saving = 0;
@@ -59,13 +60,7 @@ enum File_finding { FILES_FREE, FILES_EXIST, FILES_CANNOT_CREATE, FILES_CANNOT_O
 // One output file: a new one is created and removed again to prove it can
 // be; an existing one must be writable.
 File_finding test_file(const char *name, bool *exists) {
-  if (access(name, F_OK) != 0) {
-    FILE *fp = fopen(name, "wb");
-    if (!fp) return FILES_CANNOT_CREATE;
-    fclose(fp);
-    remove(name);
-    return FILES_FREE;
-  }
+  if (access(name, F_OK) != 0) return whole_file_probe(name) == 0 ? FILES_FREE : FILES_CANNOT_CREATE;
   *exists = true;
   return access(name, W_OK) == 0 ? FILES_EXIST : FILES_CANNOT_OVERWRITE;
 }

@@ -66,6 +66,7 @@
 #include "view/viewer_state.h"
 #include "view/viewport_redraw.h"
 #include "view/viewports.h"
+#include "base/whole_file.h"
 
 namespace {
 
@@ -751,13 +752,10 @@ int check_files(Run &r) {
   bool cannot_create = false, cannot_overwrite = false, exists = false;
   for (const std::string &n : names) {
     if (access(n.c_str(), F_OK) != 0) {
-      FILE *fp = fopen(n.c_str(), "w");
-      if (!fp) {
+      if (whole_file_probe(n.c_str()) != 0) {
         cannot_create = true;
         break;
       }
-      fclose(fp);
-      remove(n.c_str());
     } else if (access(n.c_str(), W_OK) != 0) {
       cannot_overwrite = true;
     } else {

@@ -52,6 +52,7 @@
 #include "view/view_matrix.h"
 #include "view/viewer_state.h"
 #include "view/viewports.h"
+#include "base/whole_file.h"
 
 namespace {
 
@@ -333,7 +334,7 @@ int dump_constants(const char *) {
   if (!test_prompt_word("Enter file name: ", name, (int)sizeof name))
     return placom_bad_value("dump_constants");
   int mode = 1, report = 0;
-  FILE *f = chkfil(name, &mode, &report) == 1 ? fopen(name, "w") : nullptr;
+  FILE *f = chkfil(name, &mode, &report) == 1 ? save_stream_open(name, false, nullptr) : nullptr;
   if (!f) {
     fprintf(stderr, "Can not write to given filename - constants not saved!\r\n");
     return -1;
@@ -346,7 +347,7 @@ int dump_constants(const char *) {
 
 int trace_dump(const char *) {
   std::vector<int> list = main_list_parts();
-  FILE *f = fopen("p_trace_dump.file", "w");
+  FILE *f = save_stream_open("p_trace_dump.file", false, nullptr);
   if (!f) {
     disperr("test: Could not write p_trace_dump.file.");
     return -1;

@@ -41,15 +41,43 @@ int whole_file_resolve(const char *path, std::string *resolved) {
   return -1;
 }
 
+// What a file of mode st_mode is, "" for a regular file.
+static const char *kind_of(mode_t m) {
+  if (S_ISREG(m)) return "";
+  if (S_ISDIR(m)) return "a directory";
+  if (S_ISFIFO(m)) return "a FIFO";
+  if (S_ISSOCK(m)) return "a socket";
+  if (S_ISCHR(m)) return "a character device";
+  if (S_ISBLK(m)) return "a block device";
+  return "not a regular file";
+}
+
 const char *whole_file_kind(const char *path) {
   struct stat st;
-  if (!path || stat(path, &st) != 0 || S_ISREG(st.st_mode)) return "";
-  if (S_ISDIR(st.st_mode)) return "a directory";
-  if (S_ISFIFO(st.st_mode)) return "a FIFO";
-  if (S_ISSOCK(st.st_mode)) return "a socket";
-  if (S_ISCHR(st.st_mode)) return "a character device";
-  if (S_ISBLK(st.st_mode)) return "a block device";
-  return "not a regular file";
+  if (!path || stat(path, &st) != 0) return "";
+  return kind_of(st.st_mode);
+}
+
+// The refusal of a target that is not a regular file, naming it and what it is.
+static std::string refusal(const char *target, const char *kind, const char *tail) {
+  return std::string("'") + target + "' is " + kind + ", not a regular file: " + tail;
+}
+
+int whole_file_probe(const char *path) {
+  std::string real;
+  if (!path || whole_file_resolve(path, &real) != 0) return -1;
+  const int fd = open(real.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  close(fd);
+  unlink(real.c_str());
+  return 0;
+}
+
+std::string whole_file_refusal(const char *path) {
+  std::string real;
+  if (!path || whole_file_resolve(path, &real) != 0) return "";
+  const char *kind = whole_file_kind(real.c_str());
+  return *kind ? refusal(path, kind, "it cannot be saved to.") : "";
 }
 
 int whole_file_open(Whole_file *w, const char *target) {
@@ -63,8 +91,7 @@ int whole_file_open(Whole_file *w, const char *target) {
   struct stat st;
   const bool exists = stat(w->target.c_str(), &st) == 0;
   if (exists && !S_ISREG(st.st_mode)) {
-    w->why = std::string("'") + target + "' is " + whole_file_kind(w->target.c_str()) +
-             ", not a regular file: it is not replaced.";
+    w->why = refusal(target, whole_file_kind(w->target.c_str()), "it is not replaced.");
     errno = S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
     return -1;
   }
@@ -150,15 +177,63 @@ std::string whole_file_failure_text(const Whole_file *w, const char *path, int e
   return std::string("Could not write '") + (path ? path : "") + "': " + cause + ".";
 }
 
-int write_whole_file(const std::string &path, const std::string &text) {
+int write_whole_file(const std::string &path, const std::string &text, std::string *why) {
   Whole_file w;
-  if (whole_file_open(&w, path.c_str()) < 0) return -1;
+  if (whole_file_open(&w, path.c_str()) < 0) {
+    if (why) *why = whole_file_failure_text(&w, path.c_str(), errno);
+    return -1;
+  }
   size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = write(w.fd, text.data() + done, text.size() - done);
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
-  if (done != text.size()) return -2;  // the destructor removes the temporary file
-  return whole_file_commit(&w) == 0 ? 0 : -2;
+  // A short write leaves the temporary file to the destructor, which removes it.
+  if (done == text.size() && whole_file_commit(&w) == 0) return 0;
+  if (why) *why = whole_file_failure_text(nullptr, path.c_str(), errno ? errno : EIO);
+  return -2;
+}
+
+FILE *save_stream_open(const char *path, bool append, std::string *why) {
+  std::string real;
+  auto fail = [&](const std::string &text, int err) -> FILE * {
+    if (why) *why = text;
+    errno = err;
+    return nullptr;
+  };
+  if (!path || !*path) return fail(whole_file_failure_text(nullptr, "", ENOENT), ENOENT);
+  if (whole_file_resolve(path, &real) != 0) {
+    const int err = errno;
+    return fail(whole_file_failure_text(nullptr, path, err), err);
+  }
+  if (std::string refused = whole_file_refusal(path); !refused.empty()) return fail(refused, EEXIST);
+  // Not blocking: a FIFO made after the check would otherwise hold the open
+  // until a reader comes.  Truncated only once it is known to be a file.
+  const int fd = open(real.c_str(),
+                      O_WRONLY | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : 0),
+                      0666);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == ENXIO) return fail(refusal(path, "a FIFO", "it cannot be saved to."), EEXIST);
+    return fail(whole_file_failure_text(nullptr, path, err), err);
+  }
+  struct stat st{};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return fail(refusal(path, kind_of(st.st_mode), "it cannot be saved to."), EEXIST);
+  }
+  const int fl = fcntl(fd, F_GETFL);
+  if ((!append && ftruncate(fd, 0) != 0) || fl < 0 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) < 0) {
+    const int err = errno;
+    close(fd);
+    return fail(whole_file_failure_text(nullptr, path, err), err);
+  }
+  FILE *fp = fdopen(fd, append ? "a" : "w");
+  if (!fp) {
+    const int err = errno;
+    close(fd);
+    return fail(whole_file_failure_text(nullptr, path, err), err);
+  }
+  return fp;
 }

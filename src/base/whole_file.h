@@ -48,13 +48,32 @@ int whole_file_resolve(const char *path, std::string *resolved);
 // "a block device").
 const char *whole_file_kind(const char *path);
 
+// Whether a new file can be made at path (links followed): the file is
+// made and removed again; a link stays.  0, or -1 with errno set.
+int whole_file_probe(const char *path);
+
+// "" when a save may write path (nothing there, or a regular file once links
+// are followed); otherwise the refusal naming path and what it is
+// ("'p' is a FIFO, not a regular file: it cannot be saved to.").
+std::string whole_file_refusal(const char *path);
+
 // What went wrong, naming path, for a failure of whole_file_open or
 // whole_file_commit that left errno at err: the refusal when there was one,
 // else the cause in a user's words ("its folder does not exist", "the disk
 // is full", ...).
 std::string whole_file_failure_text(const Whole_file *w, const char *path, int err);
 
+// A file written as it goes and kept open (a record that grows line by
+// line): path opened for writing as a plain write would reach it, links
+// followed, an existing file truncated (appended to with append) and
+// keeping its mode.  A directory, FIFO, socket or device is refused without
+// waiting on it (a FIFO with no reader never blocks the open): null, with
+// why set to the message naming path and what it is, or why the file cannot
+// be made, and errno set.
+FILE *save_stream_open(const char *path, bool append, std::string *why);
+
 // The whole text as the file path: 0; -1 when the temporary file cannot be
 // created (the directory cannot be written, or the target is refused),
-// -2 when writing or renaming failed (nothing is left behind).
-int write_whole_file(const std::string &path, const std::string &text);
+// -2 when writing or renaming failed (nothing is left behind); why, when
+// given, receives the message naming the file and what went wrong.
+int write_whole_file(const std::string &path, const std::string &text, std::string *why = nullptr);

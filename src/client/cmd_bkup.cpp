@@ -93,11 +93,17 @@ static int save_section(FILE *fp) {
   return 1;
 }
 
-// Creates the restore file without following a link planted at its name.
+// Creates the restore file without following a link planted at its name;
+// a FIFO or device there is refused without waiting on it.
 static FILE *open_restore_file(const std::string &name) {
-  int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
+  int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
   if (fd < 0) return nullptr;
-  FILE *fp = fdopen(fd, "wb");
+  struct stat st;
+  const int fl = fcntl(fd, F_GETFL);
+  FILE *fp = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(fd, 0) == 0 && fl >= 0 &&
+                     fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) == 0
+                 ? fdopen(fd, "wb")
+                 : nullptr;
   if (!fp) close(fd);
   return fp;
 }

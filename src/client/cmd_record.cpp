@@ -16,6 +16,7 @@
 #include "client/command_dlog.h"
 #include "client/extdriver.h"
 #include "base/textutil.h"
+#include "base/whole_file.h"
 
 #define CMD_RECORD_VERSION 7.1    // written "%.2f" after "VERSION"
 #define PART_GENERAL_SLOTS 45     // general part attribute slots ahead of a feature's own
@@ -364,14 +365,17 @@ int cmd_recordto(const char *name) {
     disperr("Could not expand '~' in command file, try full name.");
     return -1;
   }
-  if (access(expanded, F_OK) == 0 && !warn("Record file already exists.  Okaying will overwrite it.")) {
+  // A directory, FIFO or device is refused before the overwrite question.
+  std::string why = whole_file_refusal(expanded);
+  if (why.empty() && access(expanded, F_OK) == 0 &&
+      !warn("Record file already exists.  Okaying will overwrite it.")) {
     cmdrec_toggle_windep(0, 0);
     return -1;
   }
   cmd_record_off();
-  FILE *fp = fopen(expanded, "w");
+  FILE *fp = why.empty() ? save_stream_open(expanded, false, &why) : nullptr;
   if (!fp) {
-    disperr("Could not open the command file to record.");
+    disperr(("Could not open the command file to record. " + why).c_str());
     cmdrec_toggle_windep(0, 0);
     return -1;
   }

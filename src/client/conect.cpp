@@ -46,6 +46,7 @@
 #include "base/defaults.h"
 #include "client/interf_settings.h"
 #include "client/server_threads.h"
+#include "base/whole_file.h"
 
 char Con_mach[CON_SLOTS][CON_TEXT];
 char Con_exec[CON_SLOTS][CON_TEXT];
@@ -868,8 +869,12 @@ int connect_write_default() {
             path.c_str(), keys[i], values[i]);
     return -1;
   }
-  FILE *fp = fopen(path.c_str(), "w");
-  if (!fp) return -1;
+  std::string why;
+  FILE *fp = save_stream_open(path.c_str(), false, &why);
+  if (!fp) {
+    fprintf(stderr, "%s\n", why.c_str());
+    return -1;
+  }
   if (Con_exec[0][0])
     fprintf(fp, "server\nmachine %s\nexecutable %s\ndirectory %s\nlogin_id %s\n", Con_mach[0],
             Con_exec[0], Con_work[0], Con_loginid[0]);

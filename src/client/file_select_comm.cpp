@@ -45,41 +45,33 @@ int chkfil(const char *path, int *mode, int *report) {
     return 0;
   }
   // A save replaces the file a link names; a directory, FIFO, socket or
-  // device is never replaced by a plain file.  That refusal is new to the
-  // caller, so it is said even when the check is otherwise silent.
-  std::string real = path;
-  if (whole_file_resolve(path, &real) == 0) {
-    if (const char *kind = whole_file_kind(real.c_str()); *kind) {
-      char text[600];
-      snprintf(text, sizeof text, "'%.500s' is %s, not a regular file: it cannot be saved to.",
-               path, kind);
-      disperr(text);
-      return 0;
-    }
+  // device is never replaced by a plain file.  Why a file cannot be saved
+  // to is said even when the check is otherwise silent (a driven line's):
+  // the caller's own message does not know it.
+  if (std::string refused = whole_file_refusal(path); !refused.empty()) {
+    disperr(refused.c_str());
+    return 0;
   }
+  std::string real = path;
+  whole_file_resolve(path, &real);
   if (access(real.c_str(), F_OK) != 0) {
-    int fd = open(real.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd >= 0) {
-      close(fd);
-      unlink(real.c_str());
-      return 1;
-    }
+    if (whole_file_probe(path) == 0) return 1;
     // The reason the file cannot be made, in the user's words.
     const int err = errno;
     if (err == ENOENT || err == ENOTDIR)
-      report_error("File '%s' cannot be created: its folder does not exist.", path, rep);
+      report_error("File '%s' cannot be created: its folder does not exist.", path, 1);
     else if (err == ENAMETOOLONG)
-      report_error("File '%s' cannot be created: its name is too long.", path, rep);
+      report_error("File '%s' cannot be created: its name is too long.", path, 1);
     else if (err == ELOOP)
-      report_error("File '%s' cannot be created: its links go round in a loop.", path, rep);
+      report_error("File '%s' cannot be created: its links go round in a loop.", path, 1);
     else if (err == ENOSPC || err == EDQUOT)
-      report_error("File '%s' cannot be created: the disk is full.", path, rep);
+      report_error("File '%s' cannot be created: the disk is full.", path, 1);
     else
-      report_error("File '%s' cannot be created. Permission denied.", path, rep);
+      report_error("File '%s' cannot be created. Permission denied.", path, 1);
     return 0;
   }
   if (access(path, W_OK) != 0) {
-    report_error("File '%s' cannot be created. Permission denied.", path, rep);
+    report_error("File '%s' cannot be created. Permission denied.", path, 1);
     return 0;
   }
   if (rep != 1) return 1;

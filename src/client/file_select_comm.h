@@ -13,7 +13,9 @@
 #define GET_ALINE_EMPTY (-3)  // an empty line (the buffer holds "")
 
 // Mode 0: the file is to be read; any other mode: to be written. 1 when the
-// file may be used, 0 when not. Report flag 1 shows the messages.
+// file may be used, 0 when not. Report flag 1 shows the messages; why a file
+// cannot be written to (what it is, or why it cannot be made) is shown
+// whatever the flag, and only report flag 1 asks before a file is replaced.
 int chkfil(const char *path, int *mode, int *report);
 
 // Reads one line (without its newline) into buf, which holds max + 1 bytes.

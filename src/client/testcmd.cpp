@@ -26,6 +26,7 @@
 #include "client/command_dlog.h"
 #include "client/conect.h"
 #include "client/extdriver.h"
+#include "base/whole_file.h"
 
 int Demo_mode = 0;
 int Test_out_elembase_usage = 0;
@@ -489,7 +490,9 @@ int save_playfile(const char *, int) {
     disperr("test: There is no command record to save.");
     return -1;
   }
-  FILE *out = fopen(name, "wb");
+  std::string why;
+  FILE *out = save_stream_open(name, false, &why);
+  if (!out) disperr(why.c_str());
   bool ok = out != nullptr;
   char buf[8192];
   size_t n;

@@ -18,6 +18,7 @@
 #include "client/startup.h"
 #include "data/data_format.h"
 #include "data/pbuild.h"
+#include "base/whole_file.h"
 
 char Data_readerpref_default[READER_PREF_NAME_MAX];
 char (*Data_readerpref_removed)[READER_PREF_NAME_MAX];
@@ -232,9 +233,10 @@ void datareadpref_save() {
   char failed[PATH_TEXT + 80];
   snprintf(failed, sizeof failed,
            "Could not write out preference file '%s'. Please check permissions.", path);
-  FILE *fp = fopen(path, "w");
+  std::string why;
+  FILE *fp = save_stream_open(path, false, &why);
   if (!fp) {
-    disperr(failed);
+    disperr((std::string(failed) + "\n" + why).c_str());
     return;
   }
   char field[READER_PREF_NAME_MAX];

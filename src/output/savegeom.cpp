@@ -28,6 +28,7 @@
 #include "anim/flipbook.h"
 #include "base/ccp.h"
 #include "base/screen.h"
+#include "base/whole_file.h"
 #include "base/textutil.h"
 #include "client/cases.h"
 #include "client/command_dlog.h"
@@ -378,6 +379,9 @@ int save_geometric(const Savegeom_fields &f) {
   if (prefix.size() > SAVEGEOM_PREFIX_TEXT) prefix.resize(SAVEGEOM_PREFIX_TEXT);
   if (vrml) {
     const std::string file = prefix + ".wrl";
+    // A target that is not a regular file is refused by name and kind.
+    if (std::string refused = whole_file_refusal(file.c_str()); !refused.empty())
+      return refuse(refused.c_str());
     int mode = 1, report = 1;
     if (chkfil(file.c_str(), &mode, &report) != 1)
       return refuse("Cannot write geometric information as specified.");

@@ -4,11 +4,13 @@
 #include "output/vrml_scene.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
 
+#include "base/screen.h"
 #include "base/whole_file.h"
 #include "client/version.h"
 #include "model/part_attr.h"
@@ -154,7 +156,7 @@ int vrml_disobj(const char *name, int step, int count) {
     FILE *fp = nullptr;
     if (whole_file_open(&S.file, name) == 0) fp = whole_file_stream(&S.file);
     if (!fp) {
-      fprintf(stderr, "E>vrml_disobj: opening VRML output file `%s'.\n", name);
+      disperr(whole_file_failure_text(&S.file, name, errno).c_str());
       whole_file_discard(&S.file);
       vrml_info_dealloc();
       return -1;

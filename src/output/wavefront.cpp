@@ -3,6 +3,7 @@
 // grown through the allocation gate when a call needs more.
 #include "output/wavefront.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -93,7 +94,7 @@ FILE *open_file(Whole_file *w, const std::string &path) {
   FILE *fp = nullptr;
   if (whole_file_open(w, path.c_str()) == 0) fp = whole_file_stream(w);
   if (!fp) {
-    fprintf(stderr, "E>wave_disobj: opening wavefront output file `%s'.\n", path.c_str());
+    disperr(whole_file_failure_text(w, path.c_str(), errno).c_str());
     whole_file_discard(w);
   }
   return fp;

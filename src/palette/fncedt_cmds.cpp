@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <strings.h>
 
 #include "base/screen.h"
@@ -131,10 +132,9 @@ int select_palette(const char *params) {
 }
 
 int save_file(int id, const char *params) {
-  FILE *fp = fopen(params, "w");
-  if (!fp) return refuse("function: Could not open the file to save to.");
-  auto save = [fp](const Variable_rec &v) {
-    if (v.active && save_palette(fp, v.palette_id) < 0) disperr("function: Couldn't save palette.");
+  std::vector<int> keys;
+  auto save = [&keys](const Variable_rec &v) {
+    if (v.active) keys.push_back(v.palette_id);
   };
   if (id == FN_SAVE_ALL) {
     for (int r = 0; Variables && r < Var_avail_cnt; r++) save(Variables[r]);
@@ -147,7 +147,11 @@ int save_file(int id, const char *params) {
           break;
         }
   }
-  fclose(fp);
+  int unsaved = 0;
+  std::string why;
+  if (save_palettes_file(params, keys, &unsaved, &why) < 0)
+    return refuse(("function: " + why).c_str());
+  for (int k = 0; k < unsaved; k++) disperr("function: Couldn't save palette.");
   return 1;
 }
 

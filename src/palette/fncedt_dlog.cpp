@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "base/screen.h"
 #include "base/textutil.h"
@@ -550,22 +552,25 @@ int fncedt_save(int all, const char *name, int, int quiet) {
   }
   int mode = 1, report = quiet ? 0 : 1;
   if (ok && !chkfil(path, &mode, &report)) ok = false;
-  FILE *fp = ok ? fopen(path, "w") : nullptr;
-  if (ok && !fp) {
-    if (!quiet) disperr("Could not open the file.");
+  std::vector<int> keys;
+  const int n = all ? Var_avail_cnt : count;
+  for (int i = 0; ok && i < n; i++) {
+    const int r = all ? i : rows[i];
+    const Variable_rec &v = Variables[r];
+    if ((all && !v.active) || !has_palette(v.type)) continue;
+    keys.push_back(v.palette_id);
+  }
+  int unsaved = 0;
+  std::string why;
+  if (ok && save_palettes_file(path, keys, &unsaved, &why) < 0) {
+    if (!quiet) disperr(why.c_str());
     ok = false;
   }
   if (!ok) {
     free(several);
     return -1;
   }
-  const int n = all ? Var_avail_cnt : count;
-  for (int i = 0; i < n; i++) {
-    const int r = all ? i : rows[i];
-    const Variable_rec &v = Variables[r];
-    if ((all && !v.active) || !has_palette(v.type)) continue;
-    if (save_palette(fp, v.palette_id) < 0 && !quiet) disperr("Error saving chosen palette(s).");
-  }
+  if (unsaved && !quiet) disperr("Error saving chosen palette(s).");
   if (Recrdr && !quiet) {
     if (all) {
       record_word("save_all", name);
@@ -576,7 +581,6 @@ int fncedt_save(int all, const char *name, int, int quiet) {
     }
   }
   free(several);
-  fclose(fp);
   return 1;
 }
 

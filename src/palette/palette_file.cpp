@@ -27,6 +27,7 @@
 #include "base/bkup_section.h"
 #include "base/bkup_words.h"
 #include "base/screen.h"
+#include "base/whole_file.h"
 #include "model/palette.h"
 #include "model/variables.h"
 #include "palette/fringe_colors.h"
@@ -276,6 +277,22 @@ int read_palette_file(FILE *fp) {
 }
 
 }  // namespace
+
+int save_palettes_file(const char *path, const std::vector<int> &keys, int *unsaved,
+                       std::string *why) {
+  Whole_file w;
+  FILE *fp = whole_file_open(&w, path) == 0 ? whole_file_stream(&w) : nullptr;
+  if (!fp) {
+    *why = whole_file_failure_text(&w, path, errno);
+    return -1;
+  }
+  *unsaved = 0;
+  for (int key : keys)
+    if (save_palette(fp, key) < 0) ++*unsaved;
+  if (whole_file_commit(&w) == 0) return 1;
+  *why = whole_file_failure_text(nullptr, path, errno);
+  return -1;
+}
 
 int restore_palette(const char *path) {
   FILE *fp = path ? fopen(path, "r") : nullptr;

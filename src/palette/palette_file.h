@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "client/cmd_tables.h"
 
@@ -25,6 +27,13 @@ const char *fn_option_word(const Cmd_option_rec *list, int value);
 // palette ("save_palette: Couldn't get palette info for %d\n" on standard
 // error).
 int save_palette(FILE *fp, int key);
+// Writes the blocks of the palettes keys, in their order, into path as a
+// whole file (links followed, the mode kept; a directory, FIFO or device is
+// refused and left alone).  1 once the file is in place, *unsaved counting
+// the palettes that could not be written; -1 when the file cannot be made
+// or written, with why the message naming it and what it is.
+int save_palettes_file(const char *path, const std::vector<int> &keys, int *unsaved,
+                       std::string *why);
 // Reads the palette file at path and applies each block to the palette of
 // the variable of its name (found through the context map when the table
 // lacks it), rebuilding what each palette colours.  1 when the whole file

@@ -37,9 +37,11 @@ int intrquery_saverestore_curve(int save, int count, const int *positions, const
     disperr("Could not expand '~', try full name.");
     return -1;
   }
+  // A person is asked before a file is replaced; a driven save is not, and
+  // the writer itself says why a target is refused or cannot be made.
   int mode = save ? 1 : 0, report = from_command ? 0 : 1;
-  if (!chkfil(expanded, &mode, &report)) {
-    disperr("No file specified for saving/loading curve information.");
+  if (!(save && from_command) && !chkfil(expanded, &mode, &report)) {
+    if (!save) disperr("No file specified for saving/loading curve information.");
     return -1;
   }
   const bool record = Recrdr == 1 && !from_command;
@@ -47,6 +49,7 @@ int intrquery_saverestore_curve(int save, int count, const int *positions, const
     set_working_cursor("**Saving Curve**");
     const int done = formatted ? query_report(count, positions, 1, expanded)
                                : query_report_raw(count, positions, expanded, 0);
+    // The writer's check has said why the file cannot be written.
     if (done < 0) return problem("Problem opening or writing to file '%s'.", name);
     if (record) {
       std::string line = std::string("curve: save ") + (formatted ? "formatted " : "xy_data ") + name;

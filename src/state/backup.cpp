@@ -31,6 +31,7 @@
 #include "view/view_bkup.h"
 #include "view/viewport_background.h"
 #include "view/viewports.h"
+#include "base/whole_file.h"
 
 float Backup_version = 0.0f;
 void (*Bkup_vector_palettes_archive)() = nullptr;
@@ -404,9 +405,10 @@ int file_backup_exec(const char *name, const char server_names[MAX_CASES][BKUP_S
     fprintf(stderr, "File %s permission is incorrect.\n", path);
     return BKUP_ERR_PERMISSION;
   }
-  FILE *fp = fopen(path, mode == BKUP_SAVE ? "wb" : "rb");
+  std::string why = std::string("Could not open file ") + path + ".";
+  FILE *fp = mode == BKUP_SAVE ? save_stream_open(path, false, &why) : fopen(path, "rb");
   if (!fp) {
-    fprintf(stderr, "Could not open file %s.\n", path);
+    fprintf(stderr, "%s\n", why.c_str());
     return BKUP_ERR_OPEN;
   }
   int result = mode == BKUP_SAVE ? save_archive(fp, server_names, label, only)

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -244,7 +245,7 @@ struct Staged_file {
   std::string temp_name;
   bool make(const std::string &name) {
     if (whole_file_open(&w, name.c_str()) != 0) {
-      if (!w.why.empty()) fprintf(stderr, "E> %s\n", w.why.c_str());
+      disperr(whole_file_failure_text(&w, name.c_str(), errno).c_str());
       return false;
     }
     close(w.fd);

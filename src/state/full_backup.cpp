@@ -25,6 +25,7 @@
 #include "model/realtime.h"
 #include "model/tools.h"
 #include "parts/delete_case_client.h"
+#include "base/whole_file.h"
 
 char Bkup_autosave_name[257] = "";
 Bkup_windep_calls Bkup_windep = {};
@@ -472,9 +473,10 @@ static bool put_line(FILE *fp, const char *fmt, const char *value) {
 // name as written in it and client_path its file; 1, or -1 after the box.
 static int write_info(const char *path, const char *label, const char *client,
                       const char *client_path, char servers[MAX_CASES][BKUP_SERVER_NAME]) {
-  FILE *fp = fopen(path, "w");
+  std::string why;
+  FILE *fp = save_stream_open(path, false, &why);
   if (!fp) {
-    disperr("Could not open Archive Information file.");
+    disperr(("Could not open Archive Information file. " + why).c_str());
     return -1;
   }
   int result = 1;

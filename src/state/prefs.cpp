@@ -212,17 +212,15 @@ std::string general_prefs_text() {
 
 int iconpanel_save_generalpref() {
   const std::string path = prefs_user_path(GENERAL_PREFS_FILE);
-  int mode = 1, report = 0;
-  const int r = chkfil(path.c_str(), &mode, &report) == 1
-                    ? write_whole_file(path, general_prefs_text())
-                    : -1;
+  std::string why;
+  const int r = write_whole_file(path, general_prefs_text(), &why);
   if (r == 0) return 0;
   char text[400];
   snprintf(text, sizeof text,
            r == -1 ? "Could not open the general preferences file\n%s"
                    : "Could not write to the general preferences file:\n%s",
            path.c_str());
-  disperr(text);
+  disperr((text + ("\n" + why)).c_str());
   return -1;
 }
 

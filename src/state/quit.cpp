@@ -11,6 +11,7 @@
 #include "client/conect.h"
 #include "client/file_select_comm.h"
 #include "state/full_backup.h"
+#include "base/whole_file.h"
 
 Quit_settings_rec Quit_settings = {};
 Quit_windep_calls Quit_windep = {};
@@ -60,7 +61,7 @@ static int save_archive() {
 static int copy_file(const char *from, const char *to) {
   FILE *in = fopen(from, "rb");
   if (!in) return -1;
-  FILE *out = fopen(to, "wb");
+  FILE *out = save_stream_open(to, false, nullptr);
   if (!out) {
     fclose(in);
     return -1;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -283,7 +284,10 @@ static int save_steps(const Scenario_inputs &in, bool from_command) {
   if (expand_dir(in.dir, Incomplete_dir_message, &dir, &tail) < 0) return -1;
   struct stat st;
   if (stat(dir.c_str(), &st) != 0 && mkdir(dir.c_str(), 0750) != 0) {
-    disperr("Could not create scenario directory.");
+    const int err = errno;
+    disperr(("Could not create scenario directory. " +
+             whole_file_failure_text(nullptr, dir.c_str(), err))
+                .c_str());
     return -1;
   }
   if (dir.size() + tail.size() + 4 > SCENARIO_PATH_MAX) {
@@ -459,17 +463,19 @@ static int add_note(const char *dir_text, const char *subject, const char *note)
     snprintf(date, sizeof date, "%s", "None Provided");
   }
   const std::string path = dir + "/" + tail + ".gln";
-  // Read and write: lockf needs a descriptor open for writing; appends go to the end.
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_APPEND, 0666);
-  if (fd < 0) {
-    std::string msg = "Could not open note file '" + path + "'.";
+  // Appended to: lockf needs a descriptor open for writing; appends go to the end.
+  std::string why;
+  FILE *fp = save_stream_open(path.c_str(), true, &why);
+  if (!fp) {
+    std::string msg = "Could not open note file '" + path + "'. " + why;
     disperr(msg.c_str());
     return -1;
   }
+  const int fd = fileno(fp);
   if (!lock_note_file(fd)) {
     disperr("The note file is currently locked by another process.\nPlease try again in a few "
             "seconds.");
-    close(fd);
+    fclose(fp);
     return -1;
   }
   char host[151] = "";
@@ -482,7 +488,7 @@ static int add_note(const char *dir_text, const char *subject, const char *note)
   const bool written = write(fd, text.data(), text.size()) == (ssize_t)text.size();
   lseek(fd, 0, SEEK_SET);
   if (lockf(fd, F_ULOCK, 0) != 0) disperr("Error unlocking the note file.");
-  close(fd);
+  fclose(fp);
   if (!written) {
     std::string msg = "Could not open note file '" + path + "'.";
     disperr(msg.c_str());

@@ -81,8 +81,8 @@ static std::string trimmed(const char *params) {
 }
 
 // "restore_context" and "save_context" with a file name (asked for with
-// "??"). A context file that could not be opened fails the line; the other
-// failures of a save are reported and count as done.
+// "??"). A context file or a companion file that could not be written fails
+// the line with its message.
 static int file_context(int cmd_id, const char *params) {
   char name[CONTEXT_NAME_MAX + 1];
   if (cmd_param_text(params, name, sizeof name, Cmd_no_value_entered) < 0) return -1;
@@ -99,7 +99,10 @@ static int file_context(int cmd_id, const char *params) {
   static const char *const Messages[] = {"Error opening context transformation file.",
                                          "Error opening context palette file.",
                                          "Error opening context keyframe animation file."};
-  if (r < 0) disperr(Messages[-r - 2]);
+  if (r < 0) {
+    disperr(Messages[-r - 2]);
+    return -1;
+  }
   return 1;
 }
 

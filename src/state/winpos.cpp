@@ -14,6 +14,7 @@
 #include "base/screen.h"
 #include "client/file_select_comm.h"
 #include "client/startup.h"
+#include "base/whole_file.h"
 
 // One axis: size (or -1) and place (or -1) on a screen extent.
 static void fit_axis(int extent, int *size, int *pos, int size_used) {
@@ -415,29 +416,25 @@ int winpos_write(FILE *fp, const Winpos_table *t, const Winpos_shown shown[WINPO
 int winpos_save(const Winpos_table *t, const Winpos_shown shown[WINPOS_ROWS],
                 const int sect_state[WINPOS_SECTIONS], int fontsize) {
   std::string path;
-  char question[600];
+  int mode = 1, report = 1;
   if (file_exists(WINPOS_FILE)) {
     path = std::string("./") + WINPOS_FILE;
-    snprintf(question, sizeof question, "File '%s' already exists.\nOkaying will overwrite it.",
-             path.c_str());
-    if (warn(question) != 1) return -1;
+    if (chkfil(path.c_str(), &mode, &report) != 1) return -1;
   } else {
     path = user_file();
     if (path.empty()) {
       disperr("Could not open file '~/.quivane7/" WINPOS_FILE "'.");
       return -1;
     }
-    if (file_exists(path.c_str())) {
-      snprintf(question, sizeof question, "File '%s' already exists.\nOkaying will overwrite it.",
-               path.c_str());
-      if (warn(question) != 1) return -1;
-    }
+    // The question before a file is replaced; a directory, FIFO or device is
+    // refused by name without asking.
+    if (file_exists(path.c_str()) && chkfil(path.c_str(), &mode, &report) != 1) return -1;
   }
   char text[600];
-  FILE *fp = fopen(path.c_str(), "w");
+  std::string why;
+  FILE *fp = save_stream_open(path.c_str(), false, &why);
   if (!fp) {
-    snprintf(text, sizeof text, "Could not open file '%s'.", path.c_str());
-    disperr(text);
+    disperr(why.c_str());
     return -1;
   }
   set_winmgr_offsets(t, shown);

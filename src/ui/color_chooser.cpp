@@ -32,6 +32,7 @@
 #include "ui/textc_windep.h"
 #include "ui/widget_helpers.h"
 #include "ui/window_codes.h"
+#include "base/whole_file.h"
 
 Widget Colorselect_dialog = nullptr;
 Widget Colorselect_rgb_tggl = nullptr;
@@ -228,7 +229,7 @@ int colorsel_write_cells() {
   char path[2 * HOME_DIR_TEXT];
   int mode = 1, report = 0;
   if (colorsel_cell_path(path, sizeof path) != 0 || chkfil(path, &mode, &report) != 1) return -1;
-  FILE *fp = fopen(path, "w");
+  FILE *fp = save_stream_open(path, false, nullptr);
   if (!fp) return -1;
   fprintf(fp, "Version 6.0\n");
   for (const auto &c : Chooser.cells) fprintf(fp, "%d %d %d\n", c[0], c[1], c[2]);

@@ -18,6 +18,7 @@
 #include "ui/textc_windep.h"
 #include "ui/widgen.h"
 #include "ui/widget_helpers.h"
+#include "base/whole_file.h"
 
 Widget Main_message_dialog = nullptr;
 Widget Main_textport = nullptr;
@@ -126,11 +127,10 @@ int main_messagewintext_save(const char *name) {
   path[len < SAVE_NAME_TEXT ? len : SAVE_NAME_TEXT - 1] = '\0';
   int mode = 1, report = 1;
   if (chkfil(path, &mode, &report) != 1) return -1;
-  FILE *fp = fopen(path, "w");
+  std::string why;
+  FILE *fp = save_stream_open(path, false, &why);
   if (!fp) {
-    char msg[SAVE_NAME_TEXT + 40];
-    snprintf(msg, sizeof msg, "Could not open file '%s'.", path);
-    disperr(msg);
+    disperr(why.c_str());
     return -1;
   }
   char *text = Main_textport ? XmTextGetString(Main_textport) : nullptr;

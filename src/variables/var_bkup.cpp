@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,6 +16,7 @@
 #include "base/ccp.h"
 #include "base/screen.h"
 #include "base/textutil.h"
+#include "base/whole_file.h"
 #include "client/command_dlog.h"
 #include "client/conect.h"
 #include "client/file_select_comm.h"
@@ -288,9 +290,13 @@ int variables_bkup(FILE *fp, int mode) {
   return 1;
 }
 
-int dump_constants_to_file(int all, int n, const int *rows, const char *file) {
-  FILE *fp = file ? fopen(file, "w") : nullptr;
-  if (!fp) return -1;
+int dump_constants_to_file(int all, int n, const int *rows, const char *file, std::string *why) {
+  Whole_file w;
+  FILE *fp = file && whole_file_open(&w, file) == 0 ? whole_file_stream(&w) : nullptr;
+  if (!fp) {
+    if (why) *why = whole_file_failure_text(&w, file ? file : "", errno);
+    return -1;
+  }
   bool ok = true;
   if (all) {
     for (int r = 0; r < Var_avail_cnt; r++)
@@ -299,8 +305,9 @@ int dump_constants_to_file(int all, int n, const int *rows, const char *file) {
     for (int k = 0; rows && k < n; k++)
       if (rows[k] != -1 && is_constant(rows[k])) ok = write_constant_line(fp, rows[k], "\n") && ok;
   }
-  if (fclose(fp) != 0) ok = false;
-  return ok ? 1 : -1;
+  if (ok && whole_file_commit(&w) == 0) return 1;
+  if (why) *why = whole_file_failure_text(nullptr, file, errno);
+  return -1;
 }
 
 int var_save_constants(int all, const char *file, int from_command) {
@@ -360,10 +367,9 @@ int var_save_constants(int all, const char *file, int from_command) {
   }
   int mode = 1, report = from_command ? 0 : 1;
   if (!from_command && chkfil(path, &mode, &report) != 1) return -1;
-  if (dump_constants_to_file(all, (int)rows.size(), rows.data(), path) != 1) {
-    FILE *probe = fopen(path, "a");
-    disperr(probe ? "Error writing constants to the file." : "Could not open the file.");
-    if (probe) fclose(probe);
+  std::string why;
+  if (dump_constants_to_file(all, (int)rows.size(), rows.data(), path, &why) != 1) {
+    disperr(why.c_str());
     return -1;
   }
   if (Recrdr == 1 && !from_command) {

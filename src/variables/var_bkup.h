@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #define VAR_BKUP_ROW_BYTES 3680  // one row of the variable table in the section
 #define VAR_BKUP_HEAD_BYTES 156  // the section's words before the rows
@@ -22,9 +23,11 @@ int variables_bkup(FILE *fp, int mode);
 // client has no value for it then).  False when the write fails.
 bool write_constant_line(FILE *fp, int r, const char *end);
 // Writes the line of every constant row (all) or of the constants among the
-// n rows listed, each ended by "\n"; 1, or -1 when the file cannot be opened
-// or written.
-int dump_constants_to_file(int all, int n, const int *rows, const char *file);
+// n rows listed, each ended by "\n", as a whole file (links followed, the
+// mode kept; a directory, FIFO or device refused); 1, or -1 when the file
+// cannot be made or written, with why (when given) the message naming it.
+int dump_constants_to_file(int all, int n, const int *rows, const char *file,
+                           std::string *why = nullptr);
 // Checks the constants to save (the command language's selection, or the
 // rows selected in the available list), then writes the file and records
 // the lines of a dialog save.  1, or -1 after the error box.

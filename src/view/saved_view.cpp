@@ -13,6 +13,7 @@
 #include "base/hooks.h"
 #include "base/screen.h"
 #include "base/bkup_words.h"
+#include "base/whole_file.h"
 #include "view/viewer_services.h"
 #include "view/viewer_state.h"
 #include "view/viewports.h"
@@ -207,9 +208,13 @@ bool frame_rec_read(FILE *fp, Frame_rec *out) {
   return true;
 }
 
-int savvew(const char *path) {
-  FILE *fp = path ? fopen(path, "wb") : nullptr;
-  if (!fp) return -1;
+int savvew(const char *path, std::string *why) {
+  Whole_file w;
+  FILE *fp = path && whole_file_open(&w, path) == 0 ? whole_file_stream(&w) : nullptr;
+  if (!fp) {
+    if (why) *why = whole_file_failure_text(&w, path ? path : "", errno);
+    return -1;
+  }
   bool ok = bkup_put_int(fp, SAVED_VIEW_VERSION);
   if (ok && Num_frames < 1) {
     ok = bkup_put_int(fp, 0);
@@ -227,8 +232,9 @@ int savvew(const char *path) {
     ok = put_block(fp, b);
   }
   Viewport_current = saved;
-  if (fclose(fp) != 0) ok = false;
-  return ok ? 1 : failed("savvew:", nullptr);
+  if (ok && whole_file_commit(&w) == 0) return 1;
+  if (why) *why = whole_file_failure_text(nullptr, path, errno ? errno : EIO);
+  return failed("savvew:", nullptr);
 }
 
 int rstvew(const char *path) {

@@ -14,6 +14,8 @@
 //         end the block before the flag (296 bytes).
 #pragma once
 
+#include <string>
+
 #include <cstdio>
 
 #include "view/frames.h"
@@ -28,9 +30,10 @@
 bool frame_rec_write(FILE *fp, const Frame_rec &f);
 bool frame_rec_read(FILE *fp, Frame_rec *f);
 
-// Writes the file: 1, or -1 when it cannot be opened (silently) or a write
-// falls short ("savvew:" and the system's error text on standard error).
-int savvew(const char *path);
+// Writes the file whole (links followed, the mode kept; a directory, FIFO or
+// device is refused and left alone): 1, or -1 when it cannot be made or a
+// write falls short, with why (when given) the message naming the file.
+int savvew(const char *path, std::string *why = nullptr);
 // Reads and applies the file, then redraws: 1, or -1 when it cannot be
 // opened (silently, nothing changed), when its frame list is not a list of
 // distinct frame numbers 0..4999 (nothing changed), or when a read falls

@@ -665,10 +665,13 @@ int transf_save_view(const char *name, int from_command) {
   if (expand_view_name(name ? name : "", path, "Incorrect file name to save transformation view.") <
       0)
     return -1;
-  int mode = 1, interactive = from_command ? 0 : 1;
-  if (!chkfil(path, &mode, &interactive)) return -1;
-  if (savvew(path) < 0) {
-    disperr("Save of view states failed.");
+  // A person is asked before a file is replaced; a driven line is not, and
+  // the save itself says why a target is refused or cannot be made.
+  int mode = 1, interactive = 1;
+  if (!from_command && !chkfil(path, &mode, &interactive)) return -1;
+  std::string why;
+  if (savvew(path, &why) < 0) {
+    disperr(("Save of view states failed. " + why).c_str());
     return -1;
   }
   record_user_line(from_command, "save_view", name);

@@ -196,8 +196,11 @@ TEST_F(Recorder, UserRecordFileOpensAndCloses) {
   EXPECT_EQ(Recrdr, 0);  // the session record is off in these tests
   testing::internal::CaptureStderr();
   EXPECT_EQ(cmd_recordto((dir.path() + "/no/such/dir/x.rec").c_str()), -1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "ERROR: Could not open the command file to record.\n");
+  std::string err = testing::internal::GetCapturedStderr();
+  for (char &ch : err)
+    if (ch == '\n') ch = ' ';  // a long message is broken at blanks
+  EXPECT_EQ(err, "ERROR: Could not open the command file to record. Could not write '" + dir.path() +
+                     "/no/such/dir/x.rec': its folder does not exist. ");
   EXPECT_EQ(Recrdr_user, 0);
 }
 

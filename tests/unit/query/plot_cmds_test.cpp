@@ -325,13 +325,20 @@ TEST_F(PlotCmds, CurveFilesRefusedWithTheirMessagesAndRecordedFromTheDialogs) {
       {"curve: load " + garbage,
        "Problem opening or reading from curve XY data file '" + garbage + "'."},
       {"curve: save xy_data " + dir_.file("no/such/dir.txt"),
-       "No file specified for saving/loading curve information."},
+       "File '" + dir_.file("no/such/dir.txt") + "' cannot be created: its folder does not exist. " +
+           "Problem opening or writing to file '" + dir_.file("no/such/dir.txt") + "'."},
+  };
+  // Long messages are broken into lines at blanks: compared as one line.
+  auto flat = [](std::string s) {
+    for (char &ch : s)
+      if (ch == '\n') ch = ' ';
+    return s;
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.line);
     errors().clear();
     EXPECT_EQ(line(c.line), -1);
-    EXPECT_EQ(error_text(), c.message + "\n");
+    EXPECT_EQ(flat(error_text()), c.message + " ");
     EXPECT_EQ(how_many_query_entities(), 1);
   }
   // An empty name saves nothing and succeeds.

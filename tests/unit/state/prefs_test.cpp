@@ -194,8 +194,11 @@ TEST_F(Prefs, AFailedWriteIsReportedAndKeepsTheOldFile) {
   snprintf(User_home_directory, HOME_DIR_TEXT, "%s/plainfile", home_.path().c_str());
   testing::internal::CaptureStderr();
   EXPECT_EQ(iconpanel_save_generalpref(), -1);
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err, "ERROR: Could not open the general preferences file\n" + user() + "\n");
+  std::string err = testing::internal::GetCapturedStderr();
+  for (char &ch : err)
+    if (ch == '\n') ch = ' ';  // a long message is broken at blanks
+  EXPECT_EQ(err, "ERROR: Could not open the general preferences file " + user() +
+                     " Could not write '" + user() + "': its folder does not exist. ");
   EXPECT_EQ(read_file(user_before), "Version 7.10\nprefs: tool_tips OFF\n");
 }
 

@@ -314,7 +314,10 @@ TEST_F(WinposFile, SavingAsksBeforeOverwritingAndNamesTheFile) {
   int no_dir = winpos_save(&t_, shown, state, 13);
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(no_dir, -1) << "no .quivane7 directory";
-  EXPECT_NE(err.find("Could not open file '" + dir_.path() + "/.quivane7/quivane7.winpos.default'."),
+  for (char &ch : err)
+    if (ch == '\n') ch = ' ';  // a long message is broken at blanks
+  EXPECT_NE(err.find("Could not write '" + dir_.path() +
+                     "/.quivane7/quivane7.winpos.default': its folder does not exist."),
             std::string::npos)
       << err;
   ASSERT_EQ(mkdir(dir_.file(".quivane7").c_str(), 0700), 0);

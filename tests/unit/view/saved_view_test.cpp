@@ -118,10 +118,11 @@ TEST_F(SavedView, FileHoldsTheListedFramesAndSixteenBlocks) {
 }
 
 TEST_F(SavedView, WritesThatFailAreReported) {
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(savvew("/dev/full"), -1);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("savvew:"), std::string::npos);
-  EXPECT_EQ(savvew(dir_->file("no/such/dir").c_str()), -1);
+  std::string why;
+  EXPECT_EQ(savvew("/dev/full", &why), -1);
+  EXPECT_EQ(why, "'/dev/full' is a character device, not a regular file: it is not replaced.");
+  EXPECT_EQ(savvew(dir_->file("no/such/dir").c_str(), &why), -1);
+  EXPECT_EQ(why, "Could not write '" + dir_->file("no/such/dir") + "': its folder does not exist.");
   EXPECT_EQ(rstvew(dir_->file("none.sav").c_str()), -1);
 }
 
