@@ -161,6 +161,8 @@ Emitter_entity_rec *append_entity(Emitter_group_rec *g, int kind, int *counter) 
   if (!e) return nullptr;
   e->kind = kind;
   e->serial = take_entity_id(g, counter);
+  // A surface entity's pixels are of the window it is picked in.
+  e->display = Dpy_input == 1 && Dpy_cnt == 2 ? 1 : 0;
   Emitter_entity_rec **at = &g->entities;
   while (*at) at = &(*at)->next;
   *at = e;
@@ -259,10 +261,10 @@ int delete_emitter_entities(Emitter_group_rec *g, int count, const int *position
   return result;
 }
 
-// The pixel size of the graphics display: width and height.
+// The pixel size of the graphics window picks act in: width and height.
 void display_size(int *w, int *h) {
   int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
-  grasal(&x0, &x1, &y0, &y1, 0, 0);
+  grasal(&x0, &x1, &y0, &y1, Dpy_input, 0);
   *w = x1 - x0 + 1;
   *h = y1 - y0 + 1;
 }

@@ -36,6 +36,7 @@ struct Emitter_entity_rec {
   int count1;                // N: points along A-B; a part emitter's part number
   int count2;                // M: points along A-D; 1 for points and rakes
   Emitter_element_list_rec *elements;  // surface kinds: picked points; null otherwise
+  int display;               // surface kinds: the graphics display picked in (0 main, 1 detached)
 };
 
 struct Emitter_group_rec {

@@ -116,14 +116,16 @@ void record_pick(bool first, int kind, int n, int m, const int *first_px, const 
   const float ax = (float)first_px[0] / f.w, ay = (float)first_px[1] / f.h;
   const float bx = (float)last_px[0] / f.w, by = (float)last_px[1] / f.h;
   const char *verb = first ? "create" : "add";
+  const char *tail = pick_display_tail();
   char line[256];
   if (kind == EMIT_SURF_POINT)
-    snprintf(line, sizeof line, "ptrace: %s_surface_pt %f %f", verb, ax, ay);
+    snprintf(line, sizeof line, "ptrace: %s_surface_pt %f %f%s", verb, ax, ay, tail);
   else if (kind == EMIT_SURF_RAKE)
-    snprintf(line, sizeof line, "ptrace: %s_surface_rake %d %f %f %f %f", verb, n, ax, ay, bx, by);
+    snprintf(line, sizeof line, "ptrace: %s_surface_rake %d %f %f %f %f%s", verb, n, ax, ay, bx, by,
+             tail);
   else
-    snprintf(line, sizeof line, "ptrace: %s_surface_net %d %d %f %f %f %f", verb, n, m, ax, ay, bx,
-             by);
+    snprintf(line, sizeof line, "ptrace: %s_surface_net %d %d %f %f %f %f%s", verb, n, m, ax, ay, bx,
+             by, tail);
   if (first) part_record_currentselection();
   cmdrec(line);
 }

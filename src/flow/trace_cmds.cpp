@@ -296,6 +296,11 @@ int element_line(int id, int cat_index, int kw_row, const char *params) {
   } else if (cmd_process_params(cat_index, kw_row, params, v) < 0) {
     return fail("trace_cmdproc: Parameters of the command were incorrect.");
   }
+  // Surface entities' fractions are of the window the line names.
+  const bool surface = id >= 92 && id <= 94;
+  const int dpy = surface ? pick_display_after(params, Cmds_ptrace[kw_row].nvalues) : 0;
+  if (dpy < 0) return fail("trace_cmdproc: Parameters of the command were incorrect.");
+  const Pick_display in(dpy);
   const int pos = context_group();
   if (pos < 0 || trace_cmdnew_emitelem(pos, id, v) < 0)
     return fail("trace_cmdproc: Could not add new emitter element.");
@@ -415,11 +420,15 @@ int trace_cmdproc(const char *, const char *, const char *keyword, const char *p
     }
     case 64: return add_entity("add_pt", EMIT_POINT, 0, 0);
     case 68: case 69: case 70: case 71: case 72: case 73: {
-      if (cmd_process_params(cat_index, kw_row, params, v) < 0) {
+      // The fractions are of the window the line names (the main one when
+      // it names none).
+      const int dpy = pick_display_after(params, Cmds_ptrace[kw_row].nvalues);
+      if (dpy < 0 || cmd_process_params(cat_index, kw_row, params, v) < 0) {
         char msg[96];
         snprintf(msg, sizeof msg, "ptrace: %s - Bad parameter", Cmds_ptrace[kw_row].keyword);
         return fail(msg);
       }
+      const Pick_display in(dpy);
       return surface_entity(id, v);
     }
     case 74: return delete_selected_entities();
@@ -460,15 +469,19 @@ int trace_cmdrec(int, int, const char *, int slot, float *, float *, const char 
   }
   const Part_rec *p = part_by_number(Context_partnum);
   if (!p || !p->emitter_group_ids) return 0;
-  int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
-  grasal(&x0, &x1, &y0, &y1, 0, 0);
-  const float w = (float)std::max(1, x1 - x0 + 1), h = (float)std::max(1, y1 - y0 + 1);
   char line[512];
   for (int k = 0; k < p->emitter_group_count; k++) {
     Emitter_group_rec *g = nullptr;
     if (find_emitter(p->emitter_group_ids[k], &g, nullptr) != 1) continue;
     for (const Emitter_entity_rec *e = g->entities; e; e = e->next) {
       const float(*q)[3] = e->p;
+      // A surface entity's pixels are of the window it was picked in; its
+      // line names that window after the fractions.
+      const Pick_display in(e->display);
+      int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
+      grasal(&x0, &x1, &y0, &y1, Dpy_input, 0);
+      const float w = (float)std::max(1, x1 - x0 + 1), h = (float)std::max(1, y1 - y0 + 1);
+      const char *tail = pick_display_tail();
       line[0] = 0;
       switch (e->kind) {
         case EMIT_POINT:
@@ -497,17 +510,18 @@ int trace_cmdrec(int, int, const char *, int slot, float *, float *, const char 
           // A picked point keeps whole pixels, one given by fractions keeps
           // the fractions: the line carries fractions either way.
           const bool pixels = q[0][0] > 1.0f || q[0][1] > 1.0f;
-          snprintf(line, sizeof line, "ptrace: elt_surface_point %.9g %.9g",
-                   pixels ? q[0][0] / w : q[0][0], pixels ? q[0][1] / h : q[0][1]);
+          snprintf(line, sizeof line, "ptrace: elt_surface_point %.9g %.9g%s",
+                   pixels ? q[0][0] / w : q[0][0], pixels ? q[0][1] / h : q[0][1], tail);
           break;
         }
         case EMIT_SURF_RAKE:
-          snprintf(line, sizeof line, "ptrace: elt_surface_rake %d %.9g %.9g %.9g %.9g",
-                   e->count1, q[0][0] / w, q[0][1] / h, q[1][0] / w, q[1][1] / h);
+          snprintf(line, sizeof line, "ptrace: elt_surface_rake %d %.9g %.9g %.9g %.9g%s",
+                   e->count1, q[0][0] / w, q[0][1] / h, q[1][0] / w, q[1][1] / h, tail);
           break;
         case EMIT_SURF_NET:
-          snprintf(line, sizeof line, "ptrace: elt_surface_net %d %d %.9g %.9g %.9g %.9g",
-                   e->count1, e->count2, q[0][0] / w, q[0][1] / h, q[1][0] / w, q[1][1] / h);
+          snprintf(line, sizeof line, "ptrace: elt_surface_net %d %d %.9g %.9g %.9g %.9g%s",
+                   e->count1, e->count2, q[0][0] / w, q[0][1] / h, q[1][0] / w, q[1][1] / h,
+                   tail);
           break;
         default:
           break;

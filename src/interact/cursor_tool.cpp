@@ -134,8 +134,9 @@ void translate_cursor_position(const float m[16], int x0, int y0, int x1, int y1
   const int v = Viewport_current >= 0 && Viewport_current < MAX_VIEWPORTS ? Viewport_current : 0;
   const Viewport_rec vp = viewport_on_input_display(v);
   const float w = (float)(vp.x1 - vp.x0), h = (float)(vp.y1 - vp.y0);
-  const float half = (float)(distance * std::tan(angle * Deg_to_rad));
-  const float half_v = half * (h + 1.0f) / (w + 1.0f);
+  // The view at the look-at depth as the window the pointer is in shows it.
+  float half = 0.0f, half_v = 0.0f;
+  viewport_view_halves(Dpy_input, v, distance, angle, &half, &half_v);
   // Each pixel is a point of the plane through the look-at point; only the
   // difference of the two points is wanted.
   const float s = w > 0 ? (float)(x1 - x0) / w : 0.0f, u = h > 0 ? (float)(y1 - y0) / h : 0.0f;

@@ -22,6 +22,7 @@
 #include "model/tools.h"
 #include "model/variables.h"
 #include "model/viewports.h"
+#include "render/display.h"
 #include "render/part_pass.h"
 #include "view/transf_feedback.h"
 #include "view/view_matrix.h"
@@ -125,8 +126,10 @@ int click_and_set_plane_two_points(int x0, int y0, int x1, int y1) {
   current_ctm(ctm, 0);
   mul4x4(frame_record(frame)->combined[0], ctm, a);
   mul4x4(a, view, m);
-  fix_up_viewport(0);
+  // The projection of the window the band was dragged in.
+  const int drawn = input_display_enter();
   glGetFloatv(GL_PROJECTION_MATRIX, pr);
+  input_display_leave(drawn);
   mul4x4(m, pr, t);
   if (inv4x4(t) < 0) return 0;
   const float s0 = (x0 - vp.x0) / w * 2 - 1, t0 = (y0 - vp.y0) / h * 2 - 1;

@@ -37,8 +37,6 @@ int Spin_on = 0;
 float Spin_rate[3] = {0.0f, 0.0f, 0.0f};
 int Saved_perspective = 0;
 
-static const float Half_view_angle = 0.244346095f;  // 14 degrees in radians
-
 // A line handed to the recorder while recording is on.
 static void rec(const char *line) {
   if (Recrdr) cmdrec(line);
@@ -103,9 +101,12 @@ void interaction_read_view(Interaction_state *s) {
 }
 
 void interaction_view_rectangle(Interaction_state *s) {
-  const float h = tanf(Half_view_angle) * s->distance * s->aspect;
-  s->W = 2.0f * h;
-  s->H = 2.0f * h / s->aspect;
+  // What the viewport shows at the look-at point in the window the pointer
+  // is in: a move across it moves the scene by as much as the pointer went.
+  float half_w = 0.0f, half_h = 0.0f;
+  viewport_view_halves(Dpy_input, s->viewport, s->distance, s->angle, &half_w, &half_h);
+  s->W = 2.0f * half_w;
+  s->H = 2.0f * half_h;
   s->E = s->W > s->H ? s->W : s->H;
   s->Z = (s->W + s->H) / 2.0f;
   float lo = 0.0f, hi = 0.0f;

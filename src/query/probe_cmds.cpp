@@ -15,6 +15,7 @@
 #include "model/part_table.h"
 #include "model/tools.h"
 #include "model/variables.h"
+#include "render/display.h"
 #include "query/probe.h"
 #include "view/viewports.h"
 
@@ -54,11 +55,16 @@ int pick(const char *params) {
   iq_attributes(a, 0);
   const int action = our_rint(a[IQ_ACTION]);
   if (action == IQ_SURFACE) {
+    // The fractions of the window the pick was made in, named after them
+    // when it was the detached display.
     float f[2];
-    char tail = 0;
-    if (sscanf(params, "%f %f %c", &f[0], &f[1], &tail) != 2 || !std::isfinite(f[0]) ||
-        !std::isfinite(f[1]))
-      return fail("query_interact: Parameters of the command were incorrect.");
+    int used = 0;
+    const int dpy = sscanf(params, "%f %f%n", &f[0], &f[1], &used) == 2 && std::isfinite(f[0]) &&
+                            std::isfinite(f[1])
+                        ? pick_display_of(params + used)
+                        : -1;
+    if (dpy < 0) return fail("query_interact: Parameters of the command were incorrect.");
+    const Pick_display in(dpy);
     iq_pick_at(f[0], f[1]);
   } else if (action == IQ_CURSOR) {
     iq_pick_at(0.0f, 0.0f);

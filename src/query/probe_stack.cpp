@@ -624,8 +624,8 @@ void iq_get_values() {
   // recorded moves replay; only picks asked for are recorded.
   char line[96];
   if (action == IQ_SURFACE && pick_window(&w, &h)) {
-    snprintf(line, sizeof line, "query_interact: pick %f %f", ((double)sx + 0.5) / w,
-             ((double)sy + 0.5) / h);
+    snprintf(line, sizeof line, "query_interact: pick %f %f%s", ((double)sx + 0.5) / w,
+             ((double)sy + 0.5) / h, pick_display_tail());
     cmdrec(line);
   } else if (action == IQ_CURSOR && word_int(Iq_attr[IQ_METHOD]) == 1) {
     cmdrec("query_interact: pick");

@@ -4,9 +4,13 @@
 
 #include <GL/gl.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include <strings.h>
 
 #include "base/defaults.h"
 #include "client/interf_settings.h"
@@ -257,6 +261,39 @@ void input_display_leave(int before) {
   Dpy_current = before;
   gwin_gl_curwin(&code, 1, &d);
 }
+
+const char *const Pick_detached_word = "detached";
+
+const char *pick_display_tail() {
+  static const std::string tail = std::string(" ") + Pick_detached_word;
+  return Dpy_input == 1 && Dpy_cnt == 2 ? tail.c_str() : "";
+}
+
+int pick_display_of(const char *tail) {
+  if (!tail) return 0;
+  while (isspace((unsigned char)*tail)) tail++;
+  if (!*tail) return 0;
+  const size_t n = strlen(Pick_detached_word);
+  if (strncasecmp(tail, Pick_detached_word, n) != 0) return -1;
+  for (tail += n; *tail; tail++)
+    if (!isspace((unsigned char)*tail)) return -1;
+  return 1;
+}
+
+int pick_display_after(const char *params, int values) {
+  if (!params) return 0;
+  for (int k = 0; k < values; k++) {
+    while (isspace((unsigned char)*params)) params++;
+    while (*params && !isspace((unsigned char)*params)) params++;
+  }
+  return pick_display_of(params);
+}
+
+Pick_display::Pick_display(int dpy) : saved_(Dpy_input) {
+  Dpy_input = dpy == 1 && Dpy_cnt == 2 ? 1 : 0;
+}
+
+Pick_display::~Pick_display() { Dpy_input = saved_; }
 
 int display_lists_context_enter() {
   if (Dpy_cnt != 2 || Dpy_current != 0) return 0;

@@ -24,6 +24,32 @@ extern double Machine_Eps_Double;       // double-precision epsilon
 int input_display_enter();
 void input_display_leave(int before);
 
+// Recorded picks name the window they were made in.  A pick line's
+// fractions are of one graphics window; one made in the detached display
+// ends in the word Pick_detached_word, one made in the main window ends
+// after its values.  pick_display_tail gives the ending for the window the
+// pointer acts in (" detached" or "").
+extern const char *const Pick_detached_word;  // "detached"
+const char *pick_display_tail();
+// The display a recorded pick's tail (what follows its values) names: 0
+// when it is empty or blank, 1 for Pick_detached_word; -1 otherwise.
+int pick_display_of(const char *tail);
+// The same for a line's parameters whose first values words are the pick's
+// values.
+int pick_display_after(const char *params, int values);
+// For its life, picks act in display dpy: Dpy_input is dpy (display 0 when
+// the detached display is not in use), restored at the end.
+class Pick_display {
+ public:
+  explicit Pick_display(int dpy);
+  ~Pick_display();
+  Pick_display(const Pick_display &) = delete;
+  Pick_display &operator=(const Pick_display &) = delete;
+
+ private:
+  int saved_;
+};
+
 // Mode 1 stores the four inclusive pixel bounds of display dpy's graphics
 // window and returns 1 when one of them changed, else 0; mode 0 reads them
 // into the arguments (-1 before any store) and returns 0.  Any other mode

@@ -419,7 +419,7 @@ void display_all_stereo(const float *, const float *, float distance, const Matr
 
 int rubber_band_height(int x1, int y1, int x2, int y2, int kind) {
   if (kind != 5) return y2 - y1;
-  const Viewport_rec &vp = Viewports[Viewport_current];
+  const Viewport_rec vp = viewport_on_input_display(Viewport_current);
   const double aspect = (double)(vp.x1 - vp.x0 + 1) / (double)(vp.y1 - vp.y0 + 1);
   int h = (int)((double)(x2 - x1) / aspect);
   return y2 < y1 ? -h : h;
@@ -435,6 +435,8 @@ void display_all_rubber_band(int x1, int y1, int x2, int y2, int kind) {
     x2 = t;
   }
   const int h = rubber_band_height(x1, y1, x2, y2, kind);
+  // The band goes over the window the pointer drags in, in its pixels.
+  const int drawn = input_display_enter();
   bool stencil = false;
   int first = 0, end = 1;
   if (Use_stencil_buffer) {
@@ -457,7 +459,7 @@ void display_all_rubber_band(int x1, int y1, int x2, int y2, int kind) {
     redraw_passes(REDRAW_OVER_SCENE, c);
   }
   // The overlay in window pixels over the current viewport.
-  const Viewport_rec &vp = Viewports[Viewport_current];
+  const Viewport_rec vp = viewport_on_input_display(Viewport_current);
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glLoadIdentity();
@@ -484,6 +486,7 @@ void display_all_rubber_band(int x1, int y1, int x2, int y2, int kind) {
   glEnable(GL_DEPTH_TEST);
   if (stencil) glDisable(GL_STENCIL_TEST);
   Redraw_current_calls.swapbuffers();
+  input_display_leave(drawn);
 }
 
 void noswap_display_all(int type) {

@@ -370,41 +370,88 @@ void initialize_viewports() {
 
 // ---- per-viewport GL set-up -------------------------------------------------------------------
 
+namespace {
+
+// What the projection of a viewport needs of a window of W x H pixels:
+// the GL viewport and the aspect the projection is made for.  Full-screen
+// stereo draws into a field 491 pixels high.  Pixel sizes are floored at 1
+// so that the aspect stays finite.
+struct Viewport_frame {
+  int x, y, w, h;
+  float aspect;  // with the animation's pixel aspect correction
+};
+
+Viewport_frame viewport_frame(const Viewport_rec &vp, float W, float H, bool full_screen_stereo) {
+  const float *a = vp.attributes;
+  Viewport_frame f;
+  f.x = (int)(a[VP_ORIGIN_X] * W);
+  f.w = std::max(1, (int)(a[VP_WIDTH] * W));
+  int aspect_h;
+  if (full_screen_stereo) {
+    f.y = (int)(a[VP_ORIGIN_Y] * 491.0f);
+    f.h = std::max(1, (int)(a[VP_HEIGHT] * 491.0f));
+    aspect_h = std::max(1, (int)(a[VP_HEIGHT] * H));
+  } else {
+    f.y = (int)(a[VP_ORIGIN_Y] * H);
+    f.h = aspect_h = std::max(1, (int)(a[VP_HEIGHT] * H));
+  }
+  f.aspect = Anim_aspect_ratio * (float)f.w / (float)aspect_h;
+  return f;
+}
+
+// The window size of display dpy that its projections are made for.
+void projection_window(int dpy, float *W, float *H, bool *stereo) {
+  *stereo = Stereo_mode && !Stereo_in_window;
+  int sw = 0, sh = 0;
+  if (*stereo && screen_size(dpy, &sw, &sh)) {
+    *W = (float)sw;
+    *H = (float)sh;
+  } else {
+    display_size(dpy, W, H, nullptr, nullptr);
+  }
+}
+
+// Half the width and height the projection shows at distance D from the
+// eye: the perspective angle is half the vertical field, while a parallel
+// projection spans D x tan(angle) on each side horizontally.
+void projection_halves(float D, float angle, float aspect, int perspective, float *half_w,
+                       float *half_h) {
+  const float t = (float)std::tan(angle * Deg_to_rad);
+  if (perspective) {
+    *half_h = D * t;
+    *half_w = *half_h * aspect;
+  } else {
+    *half_w = D * t;
+    *half_h = D * t / aspect;
+  }
+}
+
+}  // namespace
+
 // The GL viewport, projection and model-view of Viewport_current for a
-// window of W x H pixels.  Full-screen stereo draws into a field 491 pixels
-// high.  Pixel sizes are floored at 1 so that the aspect stays finite.
+// window of W x H pixels.
 static void set_up_gl(float W, float H, bool full_screen_stereo, int with_modelview) {
   const Viewport_rec &vp = Viewports[Viewport_current];
-  const float *a = vp.attributes;
   float front, back, angle;
   zclipp_locat(&front, &back, 0);
   perspective_angle(&angle, 0);
-
-  int x = (int)(a[VP_ORIGIN_X] * W), w = std::max(1, (int)(a[VP_WIDTH] * W));
-  int y, h, aspect_h;
-  if (full_screen_stereo) {
-    y = (int)(a[VP_ORIGIN_Y] * 491.0f);
-    h = std::max(1, (int)(a[VP_HEIGHT] * 491.0f));
-    aspect_h = std::max(1, (int)(a[VP_HEIGHT] * H));
-  } else {
-    y = (int)(a[VP_ORIGIN_Y] * H);
-    h = aspect_h = std::max(1, (int)(a[VP_HEIGHT] * H));
-  }
-  float aspect = (float)w / (float)aspect_h;
+  const Viewport_frame f = viewport_frame(vp, W, H, full_screen_stereo);
 
   float combined[16], at[3], from[3], view[16], D;
   current_ctm(combined, 0);
   view_param(at, from, view, &D, 0);
-  float t = (float)std::tan(angle * Deg_to_rad);
 
-  glViewport(x, y, w, h);
-  float aspect2 = Anim_aspect_ratio * aspect;
+  glViewport(f.x, f.y, f.w, f.h);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  if (viewport_perspective_on(Viewport_current))
-    gluPerspective(2.0 * angle, aspect2, front, back);
-  else
-    glOrtho(-D * t, D * t, -D * t / aspect2, D * t / aspect2, front, back);
+  const int perspective = viewport_perspective_on(Viewport_current);
+  if (perspective) {
+    gluPerspective(2.0 * angle, f.aspect, front, back);
+  } else {
+    float half_w, half_h;
+    projection_halves(D, angle, f.aspect, 0, &half_w, &half_h);
+    glOrtho(-half_w, half_w, -half_h, half_h, front, back);
+  }
   glMatrixMode(GL_MODELVIEW);
   if (with_modelview == 1) {
     glLoadMatrixf(view);
@@ -416,15 +463,19 @@ static void set_up_gl(float W, float H, bool full_screen_stereo, int with_modelv
 void fix_up_viewport(int with_modelview) {
   if (!gwin_gl_ready()) return;
   float W, H;
-  bool stereo = Stereo_mode && !Stereo_in_window;
-  int sw = 0, sh = 0;
-  if (stereo && screen_size(Dpy_current, &sw, &sh)) {
-    W = (float)sw;
-    H = (float)sh;
-  } else {
-    display_size(Dpy_current, &W, &H, nullptr, nullptr);
-  }
+  bool stereo;
+  projection_window(Dpy_current, &W, &H, &stereo);
   set_up_gl(W, H, stereo, with_modelview);
+}
+
+void viewport_view_halves(int dpy, int viewport, float distance, float angle, float *half_w,
+                          float *half_h) {
+  const int v = viewport >= 0 && viewport < MAX_VIEWPORTS ? viewport : 0;
+  float W, H;
+  bool stereo;
+  projection_window(dpy, &W, &H, &stereo);
+  const Viewport_frame f = viewport_frame(Viewports[v], W, H, stereo);
+  projection_halves(distance, angle, f.aspect, viewport_perspective_on(v), half_w, half_h);
 }
 
 void copy_transforms_from_root_window(int display) {

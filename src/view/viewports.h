@@ -40,6 +40,13 @@ void viewport_pixel_rectangle(int viewport);
 // A copy of the record with its pixel rectangle on the graphics window the
 // pointer acts in (display Dpy_input): the frame pointer positions are read in.
 Viewport_rec viewport_on_input_display(int viewport);
+// Half the width and the height, in model units at distance from the eye,
+// of what viewport shows in display dpy's graphics window with the
+// perspective angle (degrees), as its projection is set up there: the one
+// measure of the view that a pointer move in that window is turned into a
+// move in the model with.
+void viewport_view_halves(int dpy, int viewport, float distance, float angle, float *half_w,
+                          float *half_h);
 
 // ---- selection ------------------------------------------------------------------
 // Mode 0 lists the selected viewports in ascending number; mode 1 selects

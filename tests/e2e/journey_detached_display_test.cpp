@@ -9,15 +9,26 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "client/command_dlog.h"
+#include "flow/emitters.h"
+#include "flow/surf_emitter.h"
+#include "flow/trace.h"
+#include "flow/trace_cmds.h"
+#include "model/variables.h"
+#include "parts/attribute.h"
+#include "parts/part_apply.h"
 #include "harness.h"
 #include "journey_geom.h"
 #include "model/part_table.h"
 #include "model/tools.h"
+#include "model_view.h"
 #include "model_window_test.h"
 #include "query/probe.h"
+#include "query/probe_cmds.h"
 #include "render/display.h"
 #include "ui/mainwin_state.h"
 #include "ui/window_codes.h"
@@ -37,6 +48,24 @@ class JourneyDetachedDisplay : public qtest::JourneyModelRoad {
     grasal(&x0, &x1, &y0, &y1, dpy, 0);
     *w = x1 - x0 + 1;
     *h = y1 - y0 + 1;
+  }
+  // The detached display up, then the model file read and every part built.
+  void load_with_the_detached_display(const std::string &file) {
+    ASSERT_EQ(Dpy_cnt, 2) << "no detached display";
+    load_model(qtest::test_data() + "/vtk", file);
+  }
+  // The p key typed with the pointer on pixel (wx, wy) of display dpy's
+  // graphics area, until the probe's pick is recorded; false when it is not.
+  static bool probe_with_p_at(int wx, int wy, int dpy) {
+    const size_t had = record().size();
+    bool typed = false;
+    return in_graphics_loop(
+        wx, wy,
+        [&typed, had](int, int, int) {
+          if (!typed) typed = qtest::xdotool({"key", "p"});
+          return record().find("query_interact: pick", had) != std::string::npos;
+        },
+        dpy);
   }
 };
 
@@ -68,15 +97,7 @@ TEST_P(JourneyDetachedDisplay, ProbeAndCursorToolDragActWhereThePointerIs) {
     ASSERT_TRUE(qtest::graphics_pixel_of(1.0, 1.0, 1.0, &wx, &wy, dpy));
     ASSERT_TRUE(wx > 0 && wx < w && wy > 0 && wy < h) << wx << "," << wy;
     const size_t had = record().size();
-    bool typed = false;
-    ASSERT_TRUE(in_graphics_loop(
-        wx, wy,
-        [&typed, had](int, int, int) {
-          if (!typed) typed = qtest::xdotool({"key", "p"});
-          return record().find("query_interact: pick", had) != std::string::npos;
-        },
-        dpy))
-        << "the p key picked nothing";
+    ASSERT_TRUE(probe_with_p_at(wx, wy, dpy)) << "the p key picked nothing";
     const Iq_entry_rec *e = iq_entry(Iq_count - 1);
     ASSERT_NE(e, nullptr);
     EXPECT_STREQ(parts[e->part]->name, "Left");
@@ -112,16 +133,308 @@ TEST_P(JourneyDetachedDisplay, ProbeAndCursorToolDragActWhereThePointerIs) {
     cursor_position(&now[0], &now[1], &now[2], nullptr, &size, 0);
     int nx = 0, ny = 0;
     ASSERT_TRUE(qtest::graphics_pixel_of(now[0], now[1], now[2], &nx, &ny, 1));
-    // It moves the way the pointer went in the detached display's own
-    // pixels: along the drag, both axes alike (read in another window's
-    // frame one axis would stretch against the other).
-    const int mx = nx - hx, my = ny - hy;
-    EXPECT_TRUE(mx > 25 && my > 20 && std::abs(mx * (ty - hy) - my * (tx - hx)) <= 4 * 64)
+    // It moves as far as the pointer went in the detached display's own
+    // pixels and stays under it.
+    EXPECT_TRUE(std::abs(nx - tx) <= 2 && std::abs(ny - ty) <= 2)
         << "the cursor tool dragged from " << hx << "," << hy << " to " << tx << "," << ty
         << " shows at " << nx << "," << ny;
     const std::string lines = record().substr(had);
     EXPECT_NE(lines.find("view_transf: function cursor\nview_transf: translate "), std::string::npos)
         << lines;
+  }
+}
+
+// A probe picked with the p key in the detached display and the listing of
+// its value saved: the session record played in a fresh client started
+// the same way probes the same point and lists the same value, and the
+// same line played here with the pointer last in the main window does too.
+TEST_P(JourneyDetachedDisplay, APickMadeThereReplaysAtTheSamePoint) {
+  if (alone()) return;
+  load_with_the_detached_display("two_blocks.vtk");
+  ASSERT_FALSE(HasFatalFailure());
+  select_all_parts();
+  colour_by("f");
+  probe_with_the_p_key("f");
+  ASSERT_FALSE(HasFatalFailure());
+  // Off the middle, where a pixel of one window's frame is another place
+  // in the other's.
+  int wx = 0, wy = 0;
+  ASSERT_TRUE(qtest::graphics_pixel_of(0.4, 0.3, 1.0, &wx, &wy, 1));
+  const size_t had = record().size();
+  ASSERT_TRUE(probe_with_p_at(wx, wy, 1)) << "the p key picked nothing";
+  ASSERT_GE(Iq_count, 1);
+  const Iq_entry_rec picked = *iq_entry(Iq_count - 1);
+  const size_t at = record().find("query_interact: pick", had);
+  const std::string line = record().substr(at, record().find('\n', at) - at);
+
+  // In a fresh client: the same listing.
+  const std::string listing = work("probe.txt");
+  ASSERT_EQ(intrprobeq_text_save_recorded(listing.c_str()), 1);
+  keep_file(listing);
+  expect_replay(graphics("picked"), {listing});
+
+  // The line again, here, with the pointer last in the main window.
+  Dpy_input = 0;  // as the pointer entering the main window's graphics area leaves it
+  // The stack keeps the newest entry: one found in the main window first,
+  // so that the replay must add its own.
+  int w0 = 0, h0 = 0, mx = 0, my = 0;
+  window_size(0, &w0, &h0);
+  ASSERT_TRUE(qtest::graphics_pixel_of(1.0, 1.0, 1.0, &mx, &my, 0));
+  char other[96];
+  snprintf(other, sizeof other, "query_interact: pick %f %f", (mx + 0.5) / w0, (my + 0.5) / h0);
+  ASSERT_GE(cmd_process(other), 0);
+  ASSERT_NE(iq_entry(Iq_count - 1)->xyz[0], picked.xyz[0]);
+  ASSERT_GE(cmd_process(line.c_str()), 0) << line;
+  const Iq_entry_rec *again = iq_entry(Iq_count - 1);
+  for (int c = 0; c < 3; c++) EXPECT_EQ(again->xyz[c], picked.xyz[c]) << line << " axis " << c;
+  EXPECT_EQ(again->output[0], picked.output[0]) << line;
+  EXPECT_EQ(again->part, picked.part) << line;
+}
+
+// The first picked point of the last emitter group's last entity (false
+// when there is none).
+bool last_surface_point(float p[3]) {
+  const Emitter_group_rec *g = Last_emitter_group;
+  const Emitter_entity_rec *e = g ? g->entities : nullptr;
+  while (e && e->next) e = e->next;
+  if (!e || !e->elements || e->elements->count < 1) return false;
+  for (int i = 0; i < 3; i++) p[i] = e->elements->points[0][i];
+  return true;
+}
+
+// A trace seeded on a surface picked in the detached display: the line it
+// records, played here with the pointer last in the main window, seeds on
+// the point under the same pixel of the detached display, and so does the
+// line a context writes for it.
+TEST_P(JourneyDetachedDisplay, ASurfacePickForTracesMadeThereReplaysAtTheSamePoint) {
+  if (alone()) return;
+  load_with_the_detached_display("mixed.vtk");
+  ASSERT_FALSE(HasFatalFailure());
+  select_all_parts();
+  ASSERT_GE(cmd_process("variables: activate velocity"), 0);
+  const int v = varindx_by_name("velocity");
+  ASSERT_GE(v, 0);
+  std::vector<int> models;
+  for (int i = 0; i < Num_p_loaded; i++)
+    if (parts[i] && parts[i]->type == PART_MODEL) models.push_back(parts[i]->number);
+  ASSERT_FALSE(models.empty());
+  float s[PART_ATTR_SLOTS];
+  memcpy(s, part_type_defaults(PART_TRACE), sizeof s);
+  s[SLOT_ACTIVE] = 1;
+  s[SLOT_VISIBLE] = 1;
+  s[50] = (float)Variables[v].id;
+  s[63] = 1;
+
+  // Armed from the trace panel's Pick Surface; a click on the model in the
+  // detached display, then the pointer leaves it.
+  const Part_rec *m = part_by_number(models[0]);
+  ASSERT_NE(m, nullptr);
+  const float lo[3] = {m->xmin, m->ymin, m->zmin}, hi[3] = {m->xmax, m->ymax, m->zmax};
+  int wx = 0, wy = 0;
+  ASSERT_TRUE(qtest::graphics_pixel_of(lo[0] + 0.3 * (hi[0] - lo[0]), lo[1] + 0.35 * (hi[1] - lo[1]),
+                                       hi[2], &wx, &wy, 1));
+  const int before = Num_p_loaded;
+  ASSERT_EQ(quick_trace(0, nullptr, (int)models.size(), models.data(), EMIT_POINT, 0, 0, s, 1), 1);
+  ASSERT_EQ(Surf_restricted_emitter, EMIT_SURF_POINT);
+  const auto to = [](int c, int r) { return qtest::pointer_to(Dpys[1], Gwxmain[1], c, r); };
+  std::vector<qtest::Pointer_step> &steps = qtest::Scripted.steps;
+  steps = {{to(wx, wy), 0, -1, 0},
+           {{"mousedown", "1"}, 1, -1, 0},
+           {{"mouseup", "1"}, 0, -1, 0},
+           {{"mousemove", "0", "0"}, 0, -1, 0}};
+  qtest::Scripted.done = 1;
+  qtest::Scripted.real = Surf_emitter_windep.pointer;
+  Surf_emitter_windep.pointer = qtest::scripted_pointer;
+  const size_t had = record().size();
+  ASSERT_TRUE(qtest::xdotool(steps[0].words));
+  const bool ran = wait_for(
+      [&] { return qtest::Scripted.done == steps.size() && Surf_pick_request.armed == 0; }, 30000);
+  Surf_emitter_windep.pointer = qtest::Scripted.real;
+  ASSERT_TRUE(ran) << "the surface pick did not run in the detached display";
+  settle();
+  ASSERT_EQ(Num_p_loaded, before + 1) << record().substr(had);
+  float picked[3];
+  ASSERT_TRUE(last_surface_point(picked));
+  int px = 0, py = 0;
+  ASSERT_TRUE(qtest::graphics_pixel_of(picked[0], picked[1], picked[2], &px, &py, 1));
+  ASSERT_TRUE(std::abs(px - wx) <= 1 && std::abs(py - wy) <= 1)
+      << "picked under " << wx << "," << wy << ", shown at " << px << "," << py;
+  const size_t at = record().find("ptrace: create_surface_pt", had);
+  ASSERT_NE(at, std::string::npos) << record().substr(had);
+  const std::string create = record().substr(at, record().find('\n', at) - at);
+
+  // The lines played here with the pointer in the main window: the create
+  // line, and the line a context writes for the trace part.
+  Dpy_input = 0;  // as the pointer entering the main window's graphics area leaves it
+  Context_partnum = parts[before]->number;
+  const size_t from = record().size();
+  trace_cmdrec(0, 0, nullptr, 89, nullptr, nullptr, nullptr, nullptr);
+  const size_t e = record().find("ptrace: elt_surface_point", from);
+  ASSERT_NE(e, std::string::npos) << record().substr(from);
+  const std::string element = record().substr(e, record().find('\n', e) - e);
+  for (const std::string &line : {create, element}) {
+    SCOPED_TRACE(line);
+    cmd_part_selection_set((int)models.size(), models.data());
+    const int groups_before = Last_emitter_group ? Last_emitter_group->id : 0;
+    ASSERT_GE(cmd_process(line.c_str()), 0);
+    ASSERT_TRUE(Last_emitter_group && Last_emitter_group->id != groups_before);
+    float again[3];
+    ASSERT_TRUE(last_surface_point(again));
+    // On the pixel picked (the trace part now standing there may move the
+    // hit within it).
+    int ax = 0, ay = 0;
+    ASSERT_TRUE(qtest::graphics_pixel_of(again[0], again[1], again[2], &ax, &ay, 1));
+    EXPECT_TRUE(std::abs(ax - px) <= 1 && std::abs(ay - py) <= 1)
+        << "seeded at " << again[0] << " " << again[1] << " " << again[2] << ", shown at " << ax
+        << "," << ay << ", not at " << px << "," << py << " where it was picked at "
+        << picked[0] << " " << picked[1] << " " << picked[2];
+  }
+}
+
+// One kind of drag in the detached display: the lines that show what is
+// dragged, the model point the pointer takes hold of (read before and
+// after the drag), and the lines that put it away again.
+struct Drag_kind {
+  const char *name;
+  std::vector<const char *> show, put_away;
+  std::function<void(float p[3])> held;
+};
+
+void middle(const float a[3], const float b[3], float m[3]) {
+  for (int i = 0; i < 3; i++) m[i] = 0.5f * (a[i] + b[i]);
+}
+
+// The cursor tool's point: the look-at point of the loaded model's view
+// (the tools are placed about it and a drag keeps them at its depth).
+void cursor_point(float p[3]) {
+  float size = 0;
+  cursor_position(&p[0], &p[1], &p[2], nullptr, &size, 0);
+}
+
+void line_end(int k, float p[3]) {
+  float e[2][3], length = 0;
+  line_position(e[0], e[1], &length, 0);
+  for (int i = 0; i < 3; i++) p[i] = k < 2 ? e[k][i] : 0.5f * (e[0][i] + e[1][i]);
+}
+
+// The current quadric tool's two points (k 0, 1) or their middle (2).
+void quadric_point(int k, float p[3]) {
+  float a[3] = {0, 0, 0}, b[3] = {0, 0, 0}, c[3], axis[3], r = 0, v = 0;
+  switch (Curve_clip_tool) {
+    case 1: cylinder_position(a, b, c, axis, &r, &v, nullptr, 0, 0, 0); break;
+    case 2: sphere_position(a, b, c, &r, nullptr, 0, 0, 0); break;
+    case 3: cone_position(a, b, c, axis, &r, &v, nullptr, 0, 0, 0); break;
+    default: {
+      int n = 0;
+      revtool_position(a, b, c, axis, &n, nullptr, nullptr, nullptr, 0, 0, 0);
+      break;
+    }
+  }
+  if (k == 2)
+    middle(a, b, p);
+  else
+    for (int i = 0; i < 3; i++) p[i] = k == 0 ? a[i] : b[i];
+}
+
+const std::vector<Drag_kind> &drag_kinds() {
+  static const std::vector<Drag_kind> kinds = [] {
+    std::vector<Drag_kind> k = {
+        {"the cursor tool", {"tools: cursor ON"}, {"tools: cursor OFF"}, cursor_point},
+        {"the plane tool's centre", {"tools: plane ON"}, {"tools: plane OFF"},
+         [](float p[3]) {
+           float m[3], m23[3], m34[3];
+           getpl2(p, m, m23, m34);
+         }},
+    };
+    for (int e = 0; e < 3; e++)
+      k.push_back({e == 0 ? "the line tool's first end" : e == 1 ? "the line tool's second end"
+                                                                 : "the line tool's middle",
+                   {"tools: line ON"}, {"tools: line OFF"}, [e](float p[3]) { line_end(e, p); }});
+    static const char *const Quadrics[4][4] = {
+        {"tools: quadric cylinder", "the cylinder's first end", "the cylinder's second end",
+         "the cylinder's middle"},
+        {"tools: quadric sphere", "the sphere's first point", "the sphere's second point",
+         "the sphere's middle"},
+        {"tools: quadric cone", "the cone's apex", "the cone's base", "the cone's middle"},
+        {"tools: quadric revolution", nullptr, nullptr, "the revolution tool's middle"}};
+    // The revolution tool keeps its profile's length: a drag on an end
+    // turns its axis about the middle, so the end does not follow the
+    // pointer along the axis in either window; its middle does.
+    for (const auto &q : Quadrics)
+      for (int e = &q == &Quadrics[3] ? 2 : 0; e < 3; e++)
+        k.push_back({q[1 + e], {q[0]}, {"tools: quadric none"},
+                     [e](float p[3]) { quadric_point(e, p); }});
+    // The scene translated by a drag on it: the look-at point (where the
+    // hidden cursor stands) stays under the pointer.
+    k.push_back({"the scene translated", {"view_transf: action translate"},
+                 {"view_transf: action rotate"}, cursor_point});
+    return k;
+  }();
+  return kinds;
+}
+
+// Every drag in the detached display keeps what the pointer took hold of
+// under the pointer: each tool by each of its handles and the scene
+// translated, dragged by the real pointer and its place then projected to
+// the detached display's pixels; the band of a band zoom shows there
+// under the pointer while it is dragged.
+TEST_P(JourneyDetachedDisplay, EveryDragKeepsWhatItHoldsUnderThePointer) {
+  if (alone()) return;
+  load_with_the_detached_display("two_blocks.vtk");
+  ASSERT_FALSE(HasFatalFailure());
+  int w1 = 0, h1 = 0;
+  window_size(1, &w1, &h1);
+  const int dx = 40, dy = 30;
+  for (const Drag_kind &k : drag_kinds()) {
+    SCOPED_TRACE(k.name);
+    for (const char *line : k.show) ASSERT_GE(cmd_process(line), 0) << line;
+    settle();
+    float p[3];
+    k.held(p);
+    int hx = 0, hy = 0;
+    ASSERT_TRUE(qtest::graphics_pixel_of(p[0], p[1], p[2], &hx, &hy, 1));
+    ASSERT_TRUE(hx > 20 && hx + dx < w1 - 20 && hy > 20 && hy + dy < h1 - 20)
+        << "it shows at " << hx << "," << hy;
+    const int tx = hx + dx, ty = hy + dy;
+    ASSERT_TRUE(drag_in_graphics({{hx, hy}, {hx + dx / 2, hy + dy / 2}, {tx, ty}}, 1))
+        << "the drag did not reach the client";
+    EXPECT_EQ(qtest::xt_take_error(), "");
+    k.held(p);
+    int nx = 0, ny = 0;
+    ASSERT_TRUE(qtest::graphics_pixel_of(p[0], p[1], p[2], &nx, &ny, 1));
+    EXPECT_TRUE(std::abs(nx - tx) <= 2 && std::abs(ny - ty) <= 2)
+        << "dragged from " << hx << "," << hy << " to " << tx << "," << ty << ", it shows at "
+        << nx << "," << ny;
+    for (const char *line : k.put_away) EXPECT_GE(cmd_process(line), 0) << line;
+    settle();
+  }
+
+  // A band zoom dragged in the detached display draws its band there, from
+  // the press to the pointer: its left edge is white where the picture
+  // before had none.
+  {
+    SCOPED_TRACE("the band zoom");
+    ASSERT_GE(cmd_process("view_transf: action band_zoom"), 0);
+    settle();
+    const int ax = w1 / 4, ay = h1 / 3, bx = w1 / 2, by = h1 / 2;
+    const auto white_on_left_edge = [&](const std::vector<unsigned char> &rgb) {
+      int n = 0;
+      for (int y = ay + 3; y < ay + 20; y++)
+        for (int x = ax - 1; x <= ax + 1; x++) {
+          const unsigned char *q = &rgb[3 * ((size_t)y * w1 + x)];
+          n += q[0] > 230 && q[1] > 230 && q[2] > 230;
+        }
+      return n;
+    };
+    const int before = white_on_left_edge(qtest::graphics_window_pixels(w1, h1, 1));
+    int during = -1;
+    ASSERT_TRUE(drag_in_graphics({{ax, ay}, {(ax + bx) / 2, (ay + by) / 2}, {bx, by}}, 1, [&] {
+      during = white_on_left_edge(qtest::graphics_window_pixels(w1, h1, 1));
+    })) << "the drag did not reach the client";
+    EXPECT_EQ(before, 0);
+    EXPECT_GE(during, 15) << "no band over the detached display from " << ax << "," << ay
+                          << " to " << bx << "," << by;
+    EXPECT_GE(cmd_process("view_transf: action rotate"), 0);
   }
 }
 

@@ -378,7 +378,8 @@ bool JourneyTest::in_graphics_loop(int column, int row_up,
   return Loop_done;
 }
 
-bool JourneyTest::drag_in_graphics(const std::vector<std::pair<int, int>> &points, int dpy) {
+bool JourneyTest::drag_in_graphics(const std::vector<std::pair<int, int>> &points, int dpy,
+                                   const std::function<void()> &held) {
   if (points.size() < 2) return false;
   trace_step("drag", "");
   const auto to = [dpy](const std::pair<int, int> &p) {
@@ -393,8 +394,9 @@ bool JourneyTest::drag_in_graphics(const std::vector<std::pair<int, int>> &point
     steps.push_back({to(points[k]), 1, points[k].first, points[k].second});
   steps.push_back({{"mouseup", "1"}, 0, points.back().first, points.back().second});
   size_t done = 0;
+  int reads_held = 0;
   return in_graphics_loop(points[0].first, points[0].second,
-                          [&steps, &done, &points](int b1, int column, int row) {
+                          [&steps, &done, &points, &held, &reads_held](int b1, int column, int row) {
                             if (getenv("QJOURNEY_TRACE"))
                               trace_step("pointer", (std::to_string(b1) + " at " + std::to_string(column) +
                                                      "," + std::to_string(row) + " (step " +
@@ -403,6 +405,19 @@ bool JourneyTest::drag_in_graphics(const std::vector<std::pair<int, int>> &point
                             if (done == steps.size())
                               return b1 == 0 && column == points.back().first &&
                                      row == points.back().second;
+                            // Before the release: the move to the last pixel
+                            // read, then read again once the loop has drawn it.
+                            if (held && done == steps.size() - 1 && b1 == 1 &&
+                                column == points.back().first && row == points.back().second) {
+                              if (reads_held == 0) {
+                                reads_held = 1;
+                                return false;
+                              }
+                              if (reads_held == 1) {
+                                held();
+                                reads_held = 2;
+                              }
+                            }
                             pointer_script_next(steps, &done, b1, column, row);
                             return false;
                           },

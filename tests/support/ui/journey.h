@@ -96,8 +96,11 @@ class JourneyTest : public testing::TestWithParam<JourneyScreen> {
   // interaction loop as in_graphics_loop: pressed on the first pixel
   // (column, row up) of points, moved onto each further one and let go on
   // the last, each step taken once the loop has read the state the step
-  // before left.  False when the loop did not see the whole drag.
-  static bool drag_in_graphics(const std::vector<std::pair<int, int>> &points, int dpy = 0);
+  // before left.  False when the loop did not see the whole drag.  held,
+  // when given, runs once before the release, with the button down on the
+  // last pixel and what the loop drew for the move there on the screen.
+  static bool drag_in_graphics(const std::vector<std::pair<int, int>> &points, int dpy = 0,
+                               const std::function<void()> &held = nullptr);
   // A feature's icon clicked (Feature_tbl row id), the icon strip first
   // scrolled with its arrows until the icon shows.
   static void feature(int id);

@@ -18,9 +18,9 @@
 
 namespace qtest {
 
-std::vector<unsigned char> graphics_window_pixels(int w, int h) {
+std::vector<unsigned char> graphics_window_pixels(int w, int h, int dpy) {
   std::vector<unsigned char> rgb(3 * w * h, 0);
-  Widget area = Gwxwidget[0];
+  Widget area = Gwxwidget[dpy];
   glFinish();
   XSync(XtDisplay(area), False);
   XImage *img = XGetImage(XtDisplay(area), XtWindow(area), 0, 0, w, h, AllPlanes, ZPixmap);

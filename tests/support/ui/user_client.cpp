@@ -49,6 +49,9 @@ UserClient::UserClient(const std::string &play_lines, const UserStart &start)
   std::vector<std::string> args = {"-ports", std::to_string(free_tcp_port()), "-c"};
   if (!start.case_file.empty()) args.insert(args.end(), {"-case", test_data() + start.case_file});
   args.insert(args.end(), start.args.begin(), start.args.end());
+  // "$DISPLAY" names the client's own server (a detached display on it).
+  for (std::string &w : args)
+    if (w == "$DISPLAY") w = xvfb.display();
   args.insert(args.end(), {"-p", home.file("start.cmd")});
   client = start_user_client(servers, xvfb.display(), home.path(), args, source_home(), env);
 }

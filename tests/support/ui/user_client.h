@@ -28,7 +28,7 @@ struct UserStart {
   std::string case_file = "/vtk/mixed.vtk";
   std::string macros;
   int width = 1280, height = 1024;
-  std::vector<std::string> args;
+  std::vector<std::string> args;  // further options; "$DISPLAY" names the client's own server
 };
 
 struct UserClient {

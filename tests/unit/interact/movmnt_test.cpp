@@ -15,6 +15,7 @@
 #include "interact/movmnt.h"
 #include "model/anim_state.h"
 #include "record_capture.h"
+#include "render/display.h"
 #include "render/redraw.h"
 #include "test_frame.h"
 #include "view/view_matrix.h"
@@ -181,11 +182,13 @@ TEST_F(Movmnt, DragsRecordTheirLines) {
       EXPECT_EQ(rec.rfind("view_transf: translate ", 0), 0u) << c.name << ": " << rec;
       float tx = 0, ty = 1, tz = 1;
       ASSERT_EQ(sscanf(rec.c_str(), "view_transf: translate %f %f %f", &tx, &ty, &tz), 3);
-      // Half the window's width moves by half the view rectangle's width.
-      int v = 0;
-      float aspect = 0, rw = 0, rh = 0;
-      get_current_viewport(0, 150, &v, &aspect, &rw, &rh, 0);
-      EXPECT_NEAR(tx, (200.0f / 399.0f) * 2.0f * tanf(0.244346095f) * d * aspect, 1e-3f) << c.name;
+      // Half the window's width moves by half the view rectangle's width:
+      // under the perspective 2 d tan(14 degrees) high at the look-at
+      // point, and as wide as the window's shape makes it.
+      int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+      grasal(&x0, &x1, &y0, &y1, 0, 0);
+      const float shape = (float)(x1 - x0 + 1) / (float)(y1 - y0 + 1);
+      EXPECT_NEAR(tx, (200.0f / 399.0f) * 2.0f * tanf(0.244346095f) * d * shape, 1e-3f) << c.name;
       EXPECT_EQ(ty, 0.0f);
       EXPECT_EQ(tz, 0.0f);
     }

@@ -248,17 +248,34 @@ TEST(ToolLines, CursorAndPlaneEquationLinesReadBackInACylindricalFrame) {
 // ---- screen to model ---------------------------------------------------------------------
 
 TEST(CursorDrag, PixelsMapOntoTheLookAtPlane) {
-  // Looking down -z from 10 above the origin; the model untransformed.
+  // Looking down -z from 10 above the origin at a window of 200 x 100
+  // pixels; the model untransformed.
   qtest::Looking_down looking;
   float m[16];
   int4x4(m);
-  const float angle = 45;  // half height = distance
-  float dx, dy, dz;
-  translate_cursor_position(m, 0, 0, 200, 0, angle, &dx, &dy, &dz);
-  EXPECT_NEAR(dx, 20, 1e-3f) << "the whole width is 2 x distance x tan(angle)";
-  EXPECT_NEAR(dy, 0, 1e-4f);
-  translate_cursor_position(m, 0, 0, 0, 100, angle, &dx, &dy, &dz);
-  EXPECT_NEAR(dy, 20 * 101.0f / 201.0f, 1e-3f);
+  const float angle = 45;  // tan(angle) = 1
+  // A move across the whole window moves by what the projection shows of
+  // the look-at plane: under the perspective the angle is half the height
+  // seen (2 x distance high, twice that wide), in parallel projection half
+  // the width (2 x distance wide, half that high).
+  const struct {
+    int perspective;
+    float width, height;
+  } cases[] = {{1, 40, 20}, {0, 20, 10}};
+  const int person = Person;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.perspective ? "perspective" : "parallel");
+    Person = c.perspective;
+    Viewports[0].attributes[VP_PERSPECTIVE] = 1.0f;
+    float dx, dy, dz;
+    translate_cursor_position(m, 0, 0, 200, 0, angle, &dx, &dy, &dz);
+    EXPECT_NEAR(dx, c.width, 1e-3f);
+    EXPECT_NEAR(dy, 0, 1e-4f);
+    translate_cursor_position(m, 0, 0, 0, 100, angle, &dx, &dy, &dz);
+    EXPECT_NEAR(dx, 0, 1e-4f);
+    EXPECT_NEAR(dy, c.height, 1e-3f);
+  }
+  Person = person;
   float n[3];
   translate_cursor_in_z(m, angle, &n[0], &n[1], &n[2]);
   const float toward_viewer[3] = {0, 0, 1};

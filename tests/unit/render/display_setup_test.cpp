@@ -51,4 +51,21 @@ TEST(DisplaySetup, GrasalModes) {
   }
 }
 
+// A recorded pick's values, then the window it was made in: none for the
+// main window, the word "detached" for the detached display; anything
+// else after the values is refused.
+TEST(DisplaySetup, RecordedPicksNameTheirWindow) {
+  const struct {
+    const char *params;
+    int values, display;
+  } cases[] = {
+      {"0.25 0.5", 2, 0},           {"0.25 0.5   ", 2, 0},        {"0.25 0.5 detached", 2, 1},
+      {"0.25 0.5 Detached \n", 2, 1}, {"3 0.1 0.2 0.3 0.4 detached", 5, 1},
+      {"0.25 0.5 sideways", 2, -1}, {"0.25 0.5 detached 1", 2, -1}, {"0.25 0.5 detachedx", 2, -1},
+      {"0.25", 2, 0},               {"", 2, 0},
+  };
+  for (const auto &c : cases) EXPECT_EQ(pick_display_after(c.params, c.values), c.display) << c.params;
+  EXPECT_EQ(pick_display_after(nullptr, 2), 0);
+}
+
 }  // namespace
