@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -92,20 +94,14 @@ void usage() {
 }
 
 // The state of one scan: the words and the position of the word being read.
-struct Scan {
+struct Option_scan {
   int argc;
   char **argv;
   int i;
   const char *next() const { return i + 1 < argc ? argv[i + 1] : nullptr; }
   bool next_is_value() const { return next() && next()[0] != '-'; }
 };
-
-// The value of an option that requires one: the next word, consumed; usage
-// when there is none or it begins with "-".
-static const char *required_value(Scan &s) {
-  if (!s.next_is_value()) usage();
-  return s.argv[++s.i];
-}
+using Scan = Option_scan;
 
 // Copies a value into a buffer of the given capacity, or prints the message
 // when the value does not fit; 1 when copied.
@@ -118,17 +114,9 @@ static int copy_or_refuse(char *dest, size_t capacity, const char *value, const 
   return 1;
 }
 
-// A port number of at least 1000, else the message and the usage text.
-static int port_value(Scan &s, const char *message) {
-  int port = atoi(required_value(s));
-  if (port < 1000) {
-    fputs(message, stderr);
-    usage();
-  }
-  return port;
+static int size_in_range(long long size, int fallback) {
+  return size < 4 || size > 50 ? fallback : (int)size;
 }
-
-static int size_in_range(int size, int fallback) { return size < 4 || size > 50 ? fallback : size; }
 
 // "-case dir/file": the directory goes to the current case's data directory,
 // the rest becomes its case file, read at the first expose.
@@ -181,7 +169,7 @@ static void displays_option(Scan &s) {
 
 // "-mgdpos WxH+X+Y" or "+X+Y": the runs of digits of the next word, which is
 // read but not consumed. Without a next word nothing is given.
-static void display_geometry_option(const Scan &s) {
+static void display_geometry_option(Scan &s) {
   int values[4] = {-1, -1, -1, -1};
   const char *text = s.next();
   if (text && text[0] == '-') {
@@ -204,6 +192,221 @@ static void display_geometry_option(const Scan &s) {
     if (values[i] != -1) Mgd_geometry[i] = values[i];
 }
 
+// "-c [machine]": a machine name when the next word is not an option.
+static void connect_option(Scan &s) {
+  Connect_server = 1;
+  Con_mode[1] = 0;
+  if (s.next_is_value())
+    copy_or_refuse(Con_mach[1], CON_TEXT, s.argv[++s.i],
+                   "ERROR: Automatic connection machine name too long.\n");
+}
+
+// "-fn name": the next word whatever it begins with (font names begin with "-").
+static void font_option(Scan &s) {
+  if (!s.next()) usage();
+  copy_or_refuse(User_specified_font, FONT_NAME_TEXT - 1, s.argv[++s.i],
+                 "Font name too long. Ignoring.\n");
+}
+
+static void random_security_token() {
+  srand((unsigned)(getpid() + time(nullptr)));
+  Security_token = rand();
+}
+
+// The longest time-out whose milliseconds an int holds.
+static const long long Timeout_most = INT_MAX / 1000;
+
+// The options, one row each.  A number is read whole, in the row's range:
+// anything else ends the program with a message and the usage text.
+static const Option_rec Options_table[] = {
+    {"-menuf", Option_value::required, true, 0, INT_MAX, nullptr,
+     [](Scan &, const char *, long long n) { Menu_font_size = size_in_range(n, 13); }},
+    {"-iconlblf", Option_value::required, true, 0, INT_MAX, nullptr,
+     [](Scan &, const char *, long long n) { Iconlabel_font_size = size_in_range(n, -1); }},
+    {"-p", Option_value::required, false, 0, 0, nullptr,
+     [](Scan &, const char *v, long long) {
+       if (copy_or_refuse(Cmd_line_playfile, PLAYFILE_TEXT, v,
+                          "ERROR: Playfile name too long. Ignoring playfile.\n"))
+         Cmd_line_play = 1;
+     }},
+    {"-case", Option_value::required, false, 0, 0, nullptr,
+     [](Scan &, const char *v, long long) { case_file_option(v); }},
+    {"-gl", Option_value::none, false, 0, 0, nullptr,
+     [](Scan &, const char *, long long) { Wireframe_lines = 0; }},
+    {"-display_list", Option_value::none, false, 0, 0, nullptr,
+     [](Scan &, const char *, long long) { Quivane_display_list = 0; }},
+    {"-no_display_list", Option_value::none, false, 0, 0, nullptr,
+     [](Scan &, const char *, long long) { Quivane_display_list = 1; }},
+    {"-no_start_screen", Option_value::none, false, 0, 0, nullptr,
+     [](Scan &, const char *, long long) { Dont_use_start_screen = 1; }},
+    {"-no_stencil_buff", Option_value::none, false, 0, 0, nullptr,
+     [](Scan &, const char *, long long) { Use_stencil_buffer = 0; }},
+    {"-delay_refresh", Option_value::none, false, 0, 0, nullptr,
+     [](Scan &, const char *, long long) { Play_file_no_update = 1; }},
+    {"-batch", Option_value::none, false, 0, 0, nullptr,
+     [](Scan &, const char *, long long) {
+       fprintf(stderr,
+               "ERROR: To use '-batch' you must run the \n"
+               "       X-Windows(quivane7 -X) version of Quivane.\n");
+       exit(1);
+     }},
+    {"-timeout", Option_value::any_next, true, -1, Timeout_most,
+     "***> Bad timeout (seconds). Must be > -1",
+     [](Scan &, const char *, long long n) {
+       Connect_timeout = (int)n;
+       ccsetstall((int)n);  // a value begun must end within the time-out (60 s when -1 or 0)
+     }},
+    {"-externalcmds", Option_value::none, false, 0, 0, nullptr,
+     [](Scan &, const char *, long long) { Cmd_external_driver = 1; }},
+    {"-externalcmdport", Option_value::required, true, 1000, 65535,
+     "***>  Bad external cmd port number must be > 1000",
+     [](Scan &, const char *, long long n) { Cmd_driver_port = (int)n; }},
+    {"-no_quad_stereo", Option_value::none, false, 0, 0, nullptr,
+     [](Scan &, const char *, long long) { Dont_use_stereo_in_window = 1; }},
+    {"-no_multi_sampling", Option_value::none, false, 0, 0, nullptr,
+     [](Scan &, const char *, long long) { Use_multi_sampling = 0; }},
+    {"-extcfd", Option_value::none, false, 0, 0, nullptr,
+     [](Scan &, const char *, long long) { Extend_plot3d_function_list = 1; }},
+    {"-sc", Option_value::required, false, 0, 0, nullptr,
+     [](Scan &, const char *v, long long) {
+       copy_or_refuse(Section_colname, COLOR_NAME_TEXT, v,
+                      "ERROR: Section color name too long. Ignoring.\n");
+     }},
+    {"-hc", Option_value::required, false, 0, 0, nullptr,
+     [](Scan &, const char *v, long long) {
+       copy_or_refuse(Main_highlight_colname, COLOR_NAME_TEXT, v,
+                      "ERROR: Current selection color name too long. Ignoring.\n");
+     }},
+    {"-c", Option_value::own, false, 0, 0, nullptr,
+     [](Scan &s, const char *, long long) { connect_option(s); }},
+    {"-cm", Option_value::none, false, 0, 0, nullptr,
+     [](Scan &, const char *, long long) {
+       Connect_server = 1;
+       Con_mode[1] = 1;
+     }},
+    {"-demo", Option_value::none, false, 0, 0, nullptr,
+     [](Scan &, const char *, long long) { Demo_mode = 1; }},
+    // accepted for old command lines; no effect
+    {"-cierr", Option_value::none, false, 0, 0, nullptr, [](Scan &, const char *, long long) {}},
+    {"-ar", Option_value::required, false, 0, 0, nullptr,
+     [](Scan &, const char *v, long long) {
+       if (copy_or_refuse(Bkup_autorestore_name, 256, v,
+                          "ERROR: Full Backup Archive File Name Too Long. Ignoring.\n"))
+         Restore_archiveauto = 1;
+     }},
+    {"-nb", Option_value::none, false, 0, 0, nullptr,
+     [](Scan &, const char *, long long) {
+       Recrdr = 0;
+       Recrdr_backup = 0;
+     }},
+    {"-iwd", Option_value::none, false, 0, 0, nullptr,
+     [](Scan &, const char *, long long) { Ignore_working_dir = 1; }},
+    {"-range10", Option_value::none, false, 0, 0, nullptr,
+     [](Scan &, const char *, long long) { Use_10_range = 1; }},
+    {"-multi_pipe", Option_value::dropped, true, 0, INT_MAX, nullptr,
+     [](Scan &, const char *, long long n) {
+       How_many_pipes = n <= 0 ? 1 : n > 8 ? 8 : (int)n;
+       fprintf(stderr, "***** Multiple (%d) pipes enabled\n", How_many_pipes);
+     }},
+    {"-ports", Option_value::required, true, 1000, 65535,
+     "***>  Bad server port number must be > 1000",
+     [](Scan &, const char *, long long n) { Server_port = (int)n; }},
+    // accepted; no effect beyond the check of its number
+    {"-portp", Option_value::required, true, 1000, 65535,
+     "***>  Bad plotter port number must be > 1000", [](Scan &, const char *, long long) {}},
+    {"-mgd", Option_value::own, false, 0, 0, nullptr,
+     [](Scan &s, const char *, long long) { displays_option(s); }},
+    {"-mgdpos", Option_value::own, false, 0, 0, nullptr,
+     [](Scan &s, const char *, long long) { display_geometry_option(s); }},
+    {"-rsh", Option_value::required, false, 0, 0, nullptr,
+     [](Scan &, const char *v, long long) {
+       char path[RSH_TEXT];
+       if (copy_or_refuse(path, sizeof path, v, "Remote shell name too long. Ignoring.\n"))
+         change_rsh(path, 1);
+     }},
+    {"-fn", Option_value::own, false, 0, 0, nullptr,
+     [](Scan &s, const char *, long long) { font_option(s); }},
+    {"-font", Option_value::own, false, 0, 0, nullptr,
+     [](Scan &s, const char *, long long) { font_option(s); }},
+    {"-smallscreen", Option_value::none, false, 0, 0, nullptr,
+     [](Scan &, const char *, long long) { Small_screen = 1; }},
+    {"-ff", Option_value::none, false, 0, 0, nullptr,
+     [](Scan &, const char *, long long) { Fixedfont = 1; }},
+    {"-ni", Option_value::none, false, 0, 0, nullptr,
+     [](Scan &, const char *, long long) { Noicons = 1; }},
+    {"-help", Option_value::none, false, 0, 0, nullptr,
+     [](Scan &, const char *, long long) { usage(); }},
+    {"-h", Option_value::none, false, 0, 0, nullptr, [](Scan &, const char *, long long) { usage(); }},
+    {"-Z", Option_value::none, false, 0, 0, nullptr, [](Scan &, const char *, long long) { usage(); }},
+    // Without a number a token is drawn from the process id and the time.
+    {"-security", Option_value::optional, true, 0, INT_MAX, nullptr,
+     [](Scan &, const char *v, long long n) {
+       if (v)
+         Security_token = (int)n;
+       else
+         random_security_token();
+     }},
+    {"-readerdbg", Option_value::none, false, 0, 0, nullptr,
+     [](Scan &, const char *, long long) { Reader_dbg = 1; }},
+};
+
+const Option_rec *option_table(size_t *count) {
+  *count = sizeof Options_table / sizeof Options_table[0];
+  return Options_table;
+}
+
+// The whole of text as a decimal number; false when it is empty, has
+// anything else in it or does not fit.
+static bool whole_number(const char *text, long long *out) {
+  if (!text[0] || isspace((unsigned char)text[0])) return false;
+  errno = 0;
+  char *end = nullptr;
+  long long v = strtoll(text, &end, 10);
+  if (*end || errno == ERANGE) return false;
+  *out = v;
+  return true;
+}
+
+// The number an option's value gives, or the refusal and the usage text.
+static long long option_number(const Option_rec &o, const char *text) {
+  long long n = 0;
+  if (!whole_number(text, &n)) {
+    fprintf(stderr, "***> Bad value '%s' for %s: a whole number is wanted.\n", text, o.name);
+    usage();
+  }
+  if (n < o.low && o.low_message) {
+    fputs(o.low_message, stderr);
+    usage();
+  }
+  if (n < o.low || n > o.high) {
+    fprintf(stderr, "***> Bad value '%s' for %s: it must be from %lld to %lld.\n", text, o.name,
+            o.low, o.high);
+    usage();
+  }
+  return n;
+}
+
+// The value word of row o at the scan's place, consumed; null when the
+// option is given without one.
+static const char *option_value_word(const Option_rec &o, Scan &s) {
+  switch (o.value) {
+    case Option_value::required:
+      if (!s.next_is_value()) usage();
+      return s.argv[++s.i];
+    case Option_value::optional:
+      return s.next_is_value() ? s.argv[++s.i] : nullptr;
+    case Option_value::any_next:
+      return s.next() ? s.argv[++s.i] : nullptr;
+    case Option_value::dropped: {
+      if (!s.next()) return nullptr;
+      const char *word = s.argv[++s.i];
+      return word[0] == '-' ? nullptr : word;
+    }
+    default:
+      return nullptr;
+  }
+}
+
 void process_args(int argc, char **argv) {
   snprintf(Section_colname, COLOR_NAME_TEXT, "%s", "maroon4");
   snprintf(Hot_text_colname, COLOR_NAME_TEXT, "%s", "red3");
@@ -212,126 +415,14 @@ void process_args(int argc, char **argv) {
 
   Scan s{argc, argv, 0};
   for (s.i = 1; s.i < argc; s.i++) {
-    const char *opt = argv[s.i];
-    auto is = [opt](const char *name) { return strcmp(opt, name) == 0; };
-
-    if (is("-menuf")) {
-      Menu_font_size = size_in_range(atoi(required_value(s)), 13);
-    } else if (is("-iconlblf")) {
-      Iconlabel_font_size = size_in_range(atoi(required_value(s)), -1);
-    } else if (is("-p")) {
-      if (copy_or_refuse(Cmd_line_playfile, PLAYFILE_TEXT, required_value(s),
-                         "ERROR: Playfile name too long. Ignoring playfile.\n"))
-        Cmd_line_play = 1;
-    } else if (is("-case")) {
-      case_file_option(required_value(s));
-    } else if (is("-gl")) {
-      Wireframe_lines = 0;
-    } else if (is("-display_list")) {
-      Quivane_display_list = 0;
-    } else if (is("-no_display_list")) {
-      Quivane_display_list = 1;
-    } else if (is("-no_start_screen")) {
-      Dont_use_start_screen = 1;
-    } else if (is("-no_stencil_buff")) {
-      Use_stencil_buffer = 0;
-    } else if (is("-delay_refresh")) {
-      Play_file_no_update = 1;
-    } else if (is("-batch")) {
-      fprintf(stderr,
-              "ERROR: To use '-batch' you must run the \n"
-              "       X-Windows(quivane7 -X) version of Quivane.\n");
-      exit(1);
-    } else if (is("-timeout")) {
-      if (!s.next()) continue;
-      int seconds = atoi(argv[++s.i]);
-      if (seconds < -1) {
-        fprintf(stderr, "***> Bad timeout (seconds). Must be > -1");
-        usage();
-      }
-      Connect_timeout = seconds;
-      ccsetstall(seconds);  // a value begun must end within the time-out (60 s when -1 or 0)
-    } else if (is("-externalcmds")) {
-      Cmd_external_driver = 1;
-    } else if (is("-externalcmdport")) {
-      Cmd_driver_port = port_value(s, "***>  Bad external cmd port number must be > 1000");
-    } else if (is("-no_quad_stereo")) {
-      Dont_use_stereo_in_window = 1;
-    } else if (is("-no_multi_sampling")) {
-      Use_multi_sampling = 0;
-    } else if (is("-extcfd")) {
-      Extend_plot3d_function_list = 1;
-    } else if (is("-sc")) {
-      copy_or_refuse(Section_colname, COLOR_NAME_TEXT, required_value(s),
-                     "ERROR: Section color name too long. Ignoring.\n");
-    } else if (is("-hc")) {
-      copy_or_refuse(Main_highlight_colname, COLOR_NAME_TEXT, required_value(s),
-                     "ERROR: Current selection color name too long. Ignoring.\n");
-    } else if (is("-c")) {
-      Connect_server = 1;
-      Con_mode[1] = 0;
-      if (s.next_is_value())
-        copy_or_refuse(Con_mach[1], CON_TEXT, argv[++s.i],
-                       "ERROR: Automatic connection machine name too long.\n");
-    } else if (is("-cm")) {
-      Connect_server = 1;
-      Con_mode[1] = 1;
-    } else if (is("-demo")) {
-      Demo_mode = 1;
-    } else if (is("-cierr")) {
-      // accepted for old command lines; no effect
-    } else if (is("-ar")) {
-      if (copy_or_refuse(Bkup_autorestore_name, 256, required_value(s),
-                         "ERROR: Full Backup Archive File Name Too Long. Ignoring.\n"))
-        Restore_archiveauto = 1;
-    } else if (is("-nb")) {
-      Recrdr = 0;
-      Recrdr_backup = 0;
-    } else if (is("-iwd")) {
-      Ignore_working_dir = 1;
-    } else if (is("-range10")) {
-      Use_10_range = 1;
-    } else if (is("-multi_pipe")) {
-      if (!s.next()) continue;
-      const char *value = argv[++s.i];
-      if (value[0] == '-') continue;
-      int pipes = atoi(value);
-      How_many_pipes = pipes <= 0 ? 1 : pipes > 8 ? 8 : pipes;
-      fprintf(stderr, "***** Multiple (%d) pipes enabled\n", How_many_pipes);
-    } else if (is("-ports")) {
-      Server_port = port_value(s, "***>  Bad server port number must be > 1000");
-    } else if (is("-portp")) {
-      port_value(s, "***>  Bad plotter port number must be > 1000");
-    } else if (is("-mgd")) {
-      displays_option(s);
-    } else if (is("-mgdpos")) {
-      display_geometry_option(s);
-    } else if (is("-rsh")) {
-      const char *program = required_value(s);
-      char path[RSH_TEXT];
-      if (copy_or_refuse(path, sizeof path, program, "Remote shell name too long. Ignoring.\n"))
-        change_rsh(path, 1);
-    } else if (is("-fn") || is("-font")) {
-      if (!s.next()) usage();
-      copy_or_refuse(User_specified_font, FONT_NAME_TEXT - 1, argv[++s.i],
-                     "Font name too long. Ignoring.\n");
-    } else if (is("-smallscreen")) {
-      Small_screen = 1;
-    } else if (is("-ff")) {
-      Fixedfont = 1;
-    } else if (is("-ni")) {
-      Noicons = 1;
-    } else if (is("-help") || is("-h") || is("-Z")) {
-      usage();
-    } else if (is("-security")) {
-      if (s.next_is_value()) {
-        Security_token = atoi(argv[++s.i]);
-      } else {
-        srand((unsigned)(getpid() + time(nullptr)));
-        Security_token = rand();
-      }
-    } else if (is("-readerdbg")) {
-      Reader_dbg = 1;
-    }
+    const Option_rec *row = nullptr;
+    for (const Option_rec &o : Options_table)
+      if (strcmp(argv[s.i], o.name) == 0) row = &o;
+    if (!row) continue;  // left for the X toolkit
+    const char *value = option_value_word(*row, s);
+    // An optional value left out: the option's own default; -timeout and
+    // -multi_pipe without one are ignored.
+    if (!value && row->number && row->value != Option_value::optional) continue;
+    row->apply(s, value, value && row->number ? option_number(*row, value) : 0);
   }
 }

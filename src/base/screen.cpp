@@ -72,7 +72,13 @@ void disperr(const char *text) {
     fprintf(stderr, "***The error to be displayed was: '%s'\n", text);
     return;
   }
-  if (Cmd_external_driver || !SCREEN_DID(error, shown, lines)) fprintf(stderr, "%s\n", shown);
+  // A driven line's refusal goes back to its driver and is printed, never
+  // shown in a box nobody may be there to close; what a person did with the
+  // pointer or the keys between driven lines gets its box, and is printed
+  // as well for whoever runs the driver.
+  const bool driven_line = Cmd_external_driver && Commands_running;
+  const bool boxed = !driven_line && SCREEN_DID(error, shown, lines);
+  if (!boxed || Cmd_external_driver) fprintf(stderr, "%s\n", shown);
   free(shown);
 }
 

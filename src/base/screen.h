@@ -98,7 +98,9 @@ const Screen_ops *screen_installed();
 #define SCREEN_WRAP_COLUMNS 75  // an error text breaks at the first blank after this many characters
 
 // Error box "ERROR: text", wrapped at the first blank after 75 characters.
-// Never waits.  While an external driver controls the client, on the console.
+// Never waits.  The refusal of a line an external driver sent is printed on
+// standard error only; what a person did between driven lines gets the box
+// (printed as well while a driver runs the client).
 void disperr(const char *text);
 // Okay/Cancel confirmation: 1 Okay, 0 Cancel; on the console (and while a
 // script answer is pending, from it) it is acknowledged with Okay.

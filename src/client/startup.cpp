@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "base/ccp.h"
 #include "client/command_dlog.h"
@@ -77,12 +78,17 @@ void main_set_connection_defaults() {
 
 // Automatic connection of case 0's server (-c, -cm), unless an archive is to
 // be restored, which brings its own connections.
+// What of the start-up asked on the command line failed ("" nothing): a
+// driven client does not serve its driver a session begun half-way.
+static std::string Start_failure;
+
 static void connect_at_start() {
   if (Connect_server != 1 || Restore_archiveauto != 0) return;
   Connect_server = 0;
   if (Online[1] == 1) return;
   if (connect_slot(1) != 1) {
     Cmd_line_play = 0;
+    Start_failure = "its server could not be started";
     return;
   }
   connect_copy_slot(0, 1);
@@ -94,7 +100,10 @@ static void restore_archive_at_start() {
   Restore_archiveauto = 0;
   Command_proc_err = 0;
   if (Startup_calls.restore_archive) Startup_calls.restore_archive();
-  if (Command_proc_err == 1) Cmd_line_play = 0;
+  if (Command_proc_err == 1) {
+    Cmd_line_play = 0;
+    Start_failure = "the -ar archive could not be restored";
+  }
 }
 
 static void load_case_at_start() {
@@ -102,6 +111,8 @@ static void load_case_at_start() {
   Cmd_line_filespecified = 0;
   Command_proc_err = 0;
   if (Startup_calls.load_case) Startup_calls.load_case();
+  if (Command_proc_err == 1 && Start_failure.empty())
+    Start_failure = "the -case file's data could not be read";
 }
 
 static void play_file_at_start() {
@@ -117,6 +128,13 @@ static void play_file_at_start() {
 
 static void serve_driver_at_start() {
   if (!Cmd_external_driver) return;
+  if (!Start_failure.empty()) {
+    // Its lines would be answered against a case that is not there.
+    fprintf(stderr, "The start did not complete: %s. The external driver is not served. Exiting...\n",
+            Start_failure.c_str());
+    quit_with_status(1);
+    exit(1);
+  }
   if (connect_to_extcmddriver() == 1) {
     // A watched link is served by the event loop, line by line between
     // the window's events (the interaction loop and the waits for a
@@ -126,10 +144,12 @@ static void serve_driver_at_start() {
     return;
   }
   fprintf(stderr, "Could not start the external driver's connection. Exiting...\n");
-  quit_rout();
+  quit_with_status(1);
+  exit(1);  // also when the quit's preparation failed: nothing drives this client
 }
 
 void main_execute_commandlinetasks() {
+  Start_failure.clear();
   connect_at_start();
   restore_archive_at_start();
   load_case_at_start();
@@ -214,12 +234,14 @@ static void close_driver_links() {
   Cmd_driver_sock = CMD_DRIVER_NO_LINK;
 }
 
-int quit_rout() {
+int quit_rout() { return quit_with_status(0); }
+
+int quit_with_status(int status) {
   if (Startup_calls.quit_prepare && Startup_calls.quit_prepare() < 0) return -1;
   for (int c = 0; c < MAX_CASES; c++) quit_server(c);
   close_driver_links();
   if (Cmd_backupfile) fflush(Cmd_backupfile);
   set_keyboard_repeat(1);
   check_for_events();
-  exit(0);
+  exit(status);
 }

@@ -48,3 +48,5 @@ void sig_exit(int signo);
 // is returned), then "Exit" to every connected server, the command-driver
 // links closed, the session record flushed, key repeat restored, exit status 0.
 int quit_rout();
+// The same end with the given exit status (1 for a start that failed).
+int quit_with_status(int status);

@@ -183,7 +183,10 @@ int match_selection(int data_type, const std::vector<int> &sel, std::vector<int>
       }
     }
     if (!found) {
-      printf("data_generic_creatpart: Internal part list match error.\n");
+      char text[160];
+      snprintf(text, sizeof text,
+               "data_partbuild: create - The case has no part %d of the data type chosen.", number);
+      disperr(text);
       Command_proc_err = 1;
       return -1;
     }
@@ -514,7 +517,12 @@ void data_generic_creatpart(int load_all, int flag) {
   }
   if (!pbuild_append_selection(1, "select_begin", "select_end")) return fail_command(dialog);
   std::vector<int> recs;
-  if (sel.empty()) return fail_command(dialog);
+  // Each create takes the parts selected since the one before it.
+  if (sel.empty()) {
+    disperr("data_partbuild: create - No parts are selected: \"data_partbuild: select_all\" or "
+            "select_begin ... select_end choose the parts of each create.");
+    return fail_command(dialog);
+  }
   if (match_selection(data_type, sel, recs) < 0) return;
   const bool several = recs.size() > 1;
   if (data_type != 0) {

@@ -1,6 +1,8 @@
 // Element node positions (see elem_coord.h).
 #include "parts/elem_coord.h"
 
+#include <cmath>
+
 #include "parts/attribute.h"
 #include "parts/read.h"
 #include "render/fringe.h"
@@ -31,4 +33,25 @@ void get_elem_coord(int i, int e, float *out) {
     if (v >= 0 && node < v_cap && p->vectors[v][node][0] != Undefined)
       for (int c = 0; c < 3; c++) q[c] += D * p->vectors[v][node][c];
   }
+}
+
+bool displaced_positions_finite(int i, int *node) {
+  if (i < 0 || i >= Num_p_loaded || !parts[i]) return true;
+  const Part_rec *p = parts[i];
+  const float *a = p->attributes;
+  if (!a || !p->coords) return true;
+  const int v = our_rint(a[SLOT_DISPLACE_BY]);
+  if (v < 0 || v >= Var_array_size || !p->vectors || !p->vectors[v]) return true;
+  const int v_cap = part_array_capacity(i, PA_VECTORS, v);
+  const float D = a[SLOT_DISPLACE_FACTOR];
+  for (int k = 1; k <= p->node_count && k < v_cap; k++) {
+    if (p->vectors[v][k][0] == Undefined) continue;
+    for (int c = 0; c < 3; c++) {
+      if (!std::isfinite(p->coords[k][c] + D * p->vectors[v][k][c])) {
+        *node = k;
+        return false;
+      }
+    }
+  }
+  return true;
 }

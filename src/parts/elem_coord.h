@@ -9,3 +9,10 @@
 // node's x is defined) times the factor (slot 23, times the flipbook load
 // factor while a flipbook is being generated).
 void get_elem_coord(int i, int e, float *out);
+
+// Whether every node of the part at index i that its displacement variable
+// (slot 22, when the part holds its vectors) moves lands at a finite
+// position, the vector times the factor (slot 23) added to the node's
+// coordinates.  False with *node the first node that does not (a factor so
+// large that the sum overflows, a vector that is not a number).
+bool displaced_positions_finite(int i, int *node);

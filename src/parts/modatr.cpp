@@ -25,6 +25,8 @@
 #include "palette/annotate.h"
 #include "palette/palette_cmdproc.h"
 #include "parts/attribute.h"
+#include "parts/part_apply.h"
+#include "parts/elem_coord.h"
 #include "parts/part_copy.h"
 #include "parts/part_delete.h"
 #include "parts/part_rebuild.h"
@@ -576,6 +578,25 @@ static void labels(int i, const float *O, const float *N, const Due &due, bool s
   }
 }
 
+// A changed displacement that would put a node of the part at a position
+// that is not a finite number (a factor so large the sum overflows, a
+// vector that is not a number) is refused: the part keeps the displacement
+// it had and Quivane_errbuf says why.  True when refused.
+static bool refuse_unfinite_displacement(int n, Part_rec *p, const float *O, float *N,
+                                         char *name, const char *creation) {
+  if (!differs(O, N, SLOT_DISPLACE_BY) && !differs(O, N, SLOT_DISPLACE_FACTOR)) return false;
+  int node = 0;
+  if (displaced_positions_finite(Part_cross[n], &node)) return false;
+  snprintf(Quivane_errbuf, QUIVANE_ERRBUF,
+           "Part %d: displaced by its vector variable times %g, node %d comes to a position "
+           "that is not a finite number. The part keeps the displacement it had.",
+           n, (double)N[SLOT_DISPLACE_FACTOR], node);
+  N[SLOT_DISPLACE_BY] = O[SLOT_DISPLACE_BY];
+  N[SLOT_DISPLACE_FACTOR] = O[SLOT_DISPLACE_FACTOR];
+  store(n, p->type, N, name, creation);
+  return true;
+}
+
 int modatr(int n, float *N, char *name, const char *creation) {
   {
     int code = 0, dpy = 0;
@@ -646,12 +667,13 @@ int modatr(int n, float *N, char *name, const char *creation) {
   p = part_by_number(n);
   if (!p) return -1;
   i = Part_cross[n];
+  const bool refused = refuse_unfinite_displacement(n, p, O, N, new_name, creation);
   if (r == 0 && our_rint(N[SLOT_ELT_REP]) != ELT_REP_NOT_LOADED) rebuild_objects(i, O, N, due);
   labels(i, O, N, due, shrunk);
   if (due.dyn_text && Txtdyn) CALL(load_dynamic_strings);
   CALL(update_realtime_iso_att_change, n);
   if (!held_geometry && any_part_holds_geometry()) CALL(center);
-  return 1;
+  return refused ? -1 : 1;
 }
 
 // ---- change_created_parts ------------------------------------------------------------

@@ -409,8 +409,19 @@ void part_create(int type, int count, int *numbers, int mode, float *base, float
     part_rec_selparts(CMD_CAT_PART, count, numbers, 0);
   }
   Part_create_error = 0;
+  const int records_before = Num_p_loaded;
   if (rout.create)
     rout.create(defaults_flag, count, numbers, base, values, desc, creation, flags, from_command);
+  // A create line that made no part fails with the reason, never answers ok.
+  if (Part_create_error != 1 && from_command && Num_p_loaded == records_before) {
+    char msg[160];
+    snprintf(msg, sizeof msg,
+             count > 0 ? "%s create - The parts selected gave no part."
+                       : "%s create - No parts are selected to make the part from.",
+             Cmds_cat[Part_cat_map[type]].name);
+    disperr(msg);
+    Part_create_error = 1;
+  }
   if (Part_create_error == 1) {
     // Nothing was made: a command line that asked for it fails.
     if (from_command) Command_proc_err = 1;

@@ -116,11 +116,14 @@ int do_math(const char *name, int part_count, const int *parts, const char *expr
       std::vector<int> flags(mine.size());
       Case_num = c;
       std::vector<int> kept;
-      if (check_back_parts((int)mine.size(), mine.data(), flags.data()) > 0)
+      const int checked = check_back_parts((int)mine.size(), mine.data(), flags.data());
+      if (checked > 0)
         for (size_t k = 0; k < mine.size(); k++)
           if (flags[k]) kept.push_back(mine[k]);
       if (kept.empty()) {
-        if (first_code == -1) first_code = CALC_REFUSED;
+        // Parts the server takes none of (a particle trace) are said, never
+        // passed over in silence.
+        if (first_code == -1) first_code = checked > 0 ? CALC_NO_USABLE_PARTS : CALC_FAILED;
         continue;
       }
       mine.swap(kept);

@@ -105,7 +105,9 @@ static const char *const Calc_messages[CALC_CODES] = {
     "Calculator can not take measured variables at present time.",
     "The case number specified for CaseMap() is invalid.",
     "The variable does not exist in the case specified.",
-    "The server to server connection needed for CaseMap() failed."};
+    "The server to server connection needed for CaseMap() failed.",
+    "None of the parts selected can take a computed variable (particle traces and parts "
+    "the server holds no values on cannot). Select model or derived parts."};
 
 const char *calc_result_message(int code) {
   return code >= 0 && code < CALC_CODES ? Calc_messages[code] : "";

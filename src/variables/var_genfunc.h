@@ -30,10 +30,11 @@ enum {
   CALC_MEASURED = 35,          // measured inputs to a math expression
   CALC_CASEMAP_CASE = 36,      // "CaseMap": no connected case of that number
   CALC_CASEMAP_VAR = 37,       // "CaseMap": the variable is missing in that case
-  CALC_CASEMAP_LINK = 38       // "CaseMap": the server-to-server link failed
+  CALC_CASEMAP_LINK = 38,      // "CaseMap": the server-to-server link failed
+  CALC_NO_USABLE_PARTS = 39    // none of the parts selected can take a computed variable
 };
 
-#define CALC_CODES 39  // result codes 0..38; a higher code has no message
+#define CALC_CODES 40  // result codes 0..39; a higher code has no message
 
 // The message of a result code (codes 0 and 4 take the caller's own texts,
 // 30 is silent); "" for a code without one.

@@ -10,9 +10,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "app/options.h"
 #include "client/file_select_comm.h"
 #include "client/startup.h"
 #include "client_proc.h"
@@ -170,6 +174,63 @@ TEST(Startup, FatalOptionsExitWithStatus1) {
     }
     EXPECT_EQ(r.err.find("<Ready>"), std::string::npos);
   }
+}
+
+// Every option of the option table that takes a number, walked with values
+// that are not a number of its range: each ends the start with a message
+// naming the value, the usage text and status 1, before anything is started.
+TEST(Startup, EveryNumericOptionRefusesWhatIsNotANumberOfItsRange) {
+  qtest::TempDir home("qhome");
+  mkdir(home.file(".quivane7").c_str(), 0750);
+  size_t count = 0;
+  const Option_rec *table = option_table(&count);
+  std::vector<std::string> walked;
+  for (size_t k = 0; k < count; k++) {
+    const Option_rec &o = table[k];
+    if (!o.number) continue;
+    walked.push_back(o.name);
+    struct Bad {
+      std::string value;
+      std::string message;  // what standard error holds before the usage text
+    };
+    auto named = [&o](const std::string &v) { return "'" + v + "' for " + o.name + ": "; };
+    std::vector<Bad> bad;
+    for (const char *v : {"abc", "nan", "", "1e999", "12abc", " 7", "99999999999999999999"})
+      bad.push_back({v, named(v)});
+    const std::string above = std::to_string(o.high + 1);
+    bad.push_back({above, named(above)});
+    // A number below the range, where the option takes a word beginning with "-".
+    const std::string below = std::to_string(o.low - 1);
+    if (o.low - 1 >= 0 || o.value == Option_value::any_next)
+      bad.push_back({below, o.low_message ? o.low_message : named(below)});
+    for (const Bad &b : bad) {
+      SCOPED_TRACE(std::string(o.name) + " '" + b.value + "'");
+      auto r = run_client({o.name, b.value}, home.path(), qtest::source_home().c_str());
+      EXPECT_EQ(r.status, 1) << r.err;
+      const size_t message = r.err.find(b.message);
+      const size_t usage_at = r.err.find(Usage_first);
+      EXPECT_NE(message, std::string::npos) << r.err;
+      EXPECT_NE(usage_at, std::string::npos) << r.err;
+      EXPECT_LT(message, usage_at) << r.err;
+      EXPECT_EQ(r.err.find("<Ready>"), std::string::npos);
+    }
+  }
+  std::string list;
+  for (const std::string &n : walked) list += " " + n;
+  printf("numeric options walked:%s\n", list.c_str());
+
+  // The usage text's "#" options are all among them, so that an option
+  // shown as taking a number is read as one.
+  auto r = run_client({"-h"}, home.path(), qtest::source_home().c_str());
+  size_t shown = 0;
+  const std::regex numeric(R"((-[a-z_0-9]+) \[?#)");
+  for (std::sregex_iterator m(r.err.begin(), r.err.end(), numeric), end; m != end; ++m) {
+    const std::string name = (*m)[1];
+    SCOPED_TRACE(name);
+    EXPECT_NE(std::find(walked.begin(), walked.end(), name), walked.end());
+    shown++;
+  }
+  EXPECT_GE(shown, 5u) << r.err;
 }
 
 // With the main window up, writing over an existing file asks the user, and

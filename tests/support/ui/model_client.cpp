@@ -17,8 +17,9 @@ void ModelClientTest::SetUp() {
       std::vector<std::string>{"-c", "-case", D + model_file(), "-p", files_->file("build.cmd")},
       home_dir());
   ASSERT_TRUE(c_->xvfb.ok());
-  ASSERT_TRUE(c_->driver.connect(c_->port, 30000)) << c_->client->err();
-  ASSERT_EQ(c_->driver.greeting(), "Hello Command Driver");
+  // The client serves its driver once its start is done (server, case and
+  // command file), as late as the machine's load makes it.
+  ASSERT_EQ(c_->connect_driver(), "Hello Command Driver") << c_->client->err();
   ASSERT_EQ(send("command: delay 0"), "ok") << c_->client->err();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ccp.h"
 #include "client/command_dlog.h"
 #include "client/conect.h"
 #include "client/extdriver.h"
@@ -169,6 +170,16 @@ const OptionCase Cases[] = {
        EXPECT_EQ(Cmd_external_driver, 1);
        EXPECT_EQ(Cmd_driver_port, 2000);
      }},
+    {"the highest numbers the ranges take",
+     {"-externalcmdport", "65535", "-ports", "65535", "-timeout", "2147483", "-security", "0"},
+     [] {
+       EXPECT_EQ(Cmd_driver_port, 65535);
+       EXPECT_EQ(Server_port, 65535);
+       EXPECT_EQ(Connect_timeout, 2147483);
+       EXPECT_EQ(Security_token, 0);
+       ccsetstall(0);  // the stall limit back to its default for the tests after
+     }},
+    {"a sign is part of a number", {"-menuf", "+20"}, [] { EXPECT_EQ(Menu_font_size, 20); }},
     {"visual and reader flags", {"-no_quad_stereo", "-no_multi_sampling", "-extcfd", "-readerdbg"},
      [] {
        EXPECT_EQ(Dont_use_stereo_in_window, 1);

@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "base/ccp.h"
+#include "base/screen.h"
 #include "client/conect.h"
 #include "client/extdriver.h"
 #include "client/globals.h"
@@ -150,7 +152,8 @@ TEST_F(CommandLineTasks, UnreadablePlayFileIsReported) {
   EXPECT_EQ(qtest::unfolded(err), "ERROR: File '" + play_.file("missing.cmd") + "' cannot be read.\n");
 }
 
-TEST_F(CommandLineTasks, FailedDriverConnectionEndsTheRun) {
+// A start that could not open its driver link fails: status 1, not 0.
+TEST_F(CommandLineTasks, FailedDriverConnectionEndsTheRunWithStatus1) {
   Cmd_external_driver = 1;
   // No driver comes: a time-out of 0 makes the wait for it give up at once.
   EXPECT_EXIT(
@@ -158,7 +161,7 @@ TEST_F(CommandLineTasks, FailedDriverConnectionEndsTheRun) {
         ccsettimeout(0);
         main_execute_commandlinetasks();
       },
-      testing::ExitedWithCode(0),
+      testing::ExitedWithCode(1),
               "Could not start the external driver's connection\\. Exiting\\.\\.\\.");
   Cmd_external_driver = 0;
 }
@@ -193,6 +196,40 @@ TEST(FatalSignals, FaultSignalsTakeTheSamePath) {
         testing::ExitedWithCode(1),
         "Exiting because signal " + std::to_string(signo) + " was received");
   }
+}
+
+// Where an error goes while an external driver runs the client: the refusal
+// of a driven line back to the driver on standard error, what a person did
+// between driven lines into the error box (and on standard error too).
+std::vector<std::string> Driver_mode_boxes;
+
+int driver_mode_box(const char *shown, int) {
+  Driver_mode_boxes.push_back(shown);
+  return 1;
+}
+
+TEST(DisperrWithADriver, APersonsErrorGetsTheBoxADrivenLinesIsPrinted) {
+  Screen_ops ops{};
+  ops.error = driver_mode_box;
+  const Screen_ops *kept = screen_installed();
+  screen_install(&ops);
+  Cmd_external_driver = 1;
+  Driver_mode_boxes.clear();
+
+  testing::internal::CaptureStderr();
+  disperr("A person's refused field.");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR: A person's refused field.\n");
+  EXPECT_EQ(Driver_mode_boxes, std::vector<std::string>{"ERROR: A person's refused field."});
+
+  testing::internal::CaptureStderr();
+  screen_commands_begin();
+  disperr("A driven line's refusal.");
+  screen_commands_end();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR: A driven line's refusal.\n");
+  EXPECT_EQ(Driver_mode_boxes.size(), 1u);
+
+  Cmd_external_driver = 0;
+  screen_install(kept);
 }
 
 }  // namespace

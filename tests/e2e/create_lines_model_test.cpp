@@ -1,0 +1,110 @@
+// Lines that make nothing, or that leave a picture no number can draw, tell
+// the truth: each answers ERROR and says why, in the real client with the
+// mixed model read by the real stand-in server.  The create keywords are
+// walked from the command tables, so a category given a "create" later is
+// walked too.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/app_init.h"
+#include "client/cmd_tables.h"
+#include "harness.h"
+#include "model_client.h"
+#include "screenshot.h"
+
+namespace {
+
+class CreateLines : public qtest::ModelClientTest {
+ protected:
+  // A line's answer and what the client said on standard error while it
+  // ran (written before the answer was sent).
+  std::string said_by(const std::string &line, std::string *answer) {
+    const size_t before = c_->client->err().size();
+    *answer = send(line);
+    return c_->client->err().substr(before);
+  }
+  void lines(const std::vector<std::string> &ls) {
+    for (const std::string &l : ls) ASSERT_EQ(send(l), "ok") << l << c_->client->err();
+  }
+  // The line is refused with a message: ERROR, and an "ERROR: " line with
+  // words after it on standard error.
+  void expect_refused_with_reason(const std::string &line) {
+    std::string answer;
+    const std::string said = said_by(line, &answer);
+    EXPECT_EQ(answer, "ERROR") << said;
+    const size_t at = said.find("ERROR: ");
+    ASSERT_NE(at, std::string::npos) << "no message: " << said;
+    EXPECT_GT(said.find('\n', at), at + 10) << said;
+  }
+};
+
+// Every category's "create" with no part selected by the command lines.
+TEST_F(CreateLines, EveryCreateWithNothingSelectedIsRefusedWithTheReason) {
+  app_init();  // the command tables of this process, as the client has them
+  std::vector<std::string> walked;
+  for (int k = 0; k < CMD_NCATEGORIES; k++) {
+    const Cmd_category_rec &cat = Cmds_cat[k];
+    bool creates = false;
+    for (const Cmd_keyword_rec *kw = cat.keywords; kw && kw->keyword[0]; kw++)
+      creates = creates || strcmp(kw->keyword, "create") == 0;
+    if (!creates) continue;
+    const std::string name = cat.name;
+    // A frame is made from the current frame, not from parts.
+    if (name == "frame:") continue;
+    walked.push_back(name);
+    SCOPED_TRACE(name);
+    ASSERT_NO_FATAL_FAILURE(lines({"part: select_begin", "part: select_end", name + " begin"}));
+    expect_refused_with_reason(name + " create");
+    send(name + " end");
+  }
+  std::string list;
+  for (const std::string &n : walked) list += " " + n;
+  printf("create keywords walked:%s\n", list.c_str());
+  EXPECT_GE(walked.size(), 10u) << list;
+}
+
+// A second structured create, with the selection the first one took.
+TEST_F(CreateLines, ASecondPartBuilderCreateSaysItHasNoSelection) {
+  ASSERT_NO_FATAL_FAILURE(lines({"data_partbuild: begin", "data_partbuild: select_all"}));
+  std::string answer;
+  said_by("data_partbuild: create", &answer);
+  ASSERT_EQ(answer, "ok") << c_->client->err();
+  expect_refused_with_reason("data_partbuild: create");
+  send("data_partbuild: end");
+}
+
+// A displacement that puts nodes at no finite position is refused; the
+// picture stays the model's.
+TEST_F(CreateLines, ADisplacementToNoFinitePositionIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(lines({"variables: activate velocity", "part: select_all",
+                                 "part: modify_begin", "part: displace_by velocity",
+                                 "part: displace_factor 0.4", "part: modify_end"}));
+  const qtest::Pixels displaced = shot("displaced");
+  ASSERT_TRUE(displaced.ok());
+  ASSERT_NO_FATAL_FAILURE(lines({"part: select_all", "part: modify_begin"}));
+  std::string answer;
+  said_by("part: displace_factor 3e38", &answer);
+  EXPECT_EQ(answer, "ok") << "the factor alone is a number";
+  expect_refused_with_reason("part: modify_end");
+  const qtest::Pixels after = shot("after");
+  ASSERT_TRUE(after.ok());
+  EXPECT_EQ(after.rgb, displaced.rgb) << "the parts keep the displacement they had";
+}
+
+// The calculator with only a particle trace selected: refused with the
+// reason, not a silent nothing.
+TEST_F(CreateLines, EvaluateOnATraceAloneSaysWhy) {
+  ASSERT_NO_FATAL_FAILURE(lines({"variables: activate velocity", "part: select_begin", " 1",
+                                 "part: select_end", "ptrace: begin", "ptrace: variable velocity",
+                                 "ptrace: elt_point 0.5 0.5 0.5", "ptrace: create",
+                                 "ptrace: end"}));
+  // The trace is the newest part: number 4 after the model's three.
+  ASSERT_NO_FATAL_FAILURE(lines({"part: select_begin", " 4", "part: select_end"}));
+  expect_refused_with_reason("variables: evaluate twice = temperature * 2");
+}
+
+}  // namespace
