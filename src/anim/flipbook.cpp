@@ -17,6 +17,7 @@
 #include "model/part_table.h"
 #include "model/time_steps.h"
 #include "model/viewports.h"
+#include "render/animation_clock.h"
 #include "render/display.h"
 #include "render/display_list.h"
 #include "view/viewport_redraw.h"
@@ -412,9 +413,8 @@ static Flipbook_page_rec *find_page(float step, float time, int by_step) {
   return nullptr;
 }
 
-int set_flipbook_time(float step, float time, int by_step) {
-  Flipbook_page_rec *page = find_page(step, time, by_step);
-  if (!page) return -1;
+// Makes page current, shows it and redraws without a step.
+static void show_page_now(Flipbook_page_rec *page) {
   const int direction = Flipbook_state.direction;
   Flipbook_state.direction = 0;
   Flipbook_state.current = page;
@@ -424,7 +424,44 @@ int set_flipbook_time(float step, float time, int by_step) {
   flipbook_redraw(1);
   Flipbook_state.direction = direction;
   refresh_panel();
+}
+
+int set_flipbook_time(float step, float time, int by_step) {
+  Flipbook_page_rec *page = find_page(step, time, by_step);
+  if (!page) return -1;
+  show_page_now(page);
   return 1;
+}
+
+Flipbook_playback_kept flipbook_playback_keep() {
+  Flipbook_playback_kept k;
+  k.running = Flprun;
+  k.automatic = Flpaut;
+  k.direction = Flipbook_state.direction;
+  k.counter = Flipbook_state.counter;
+  int at = 0;
+  for (Flipbook_page_rec *p = Flipbook_state.first; p; p = p->next, at++)
+    if (p == Flipbook_state.current) {
+      k.page = at;
+      k.time = p->time_value;
+    }
+  return k;
+}
+
+void flipbook_playback_put_back(const Flipbook_playback_kept &k) {
+  Flpaut = k.automatic;
+  if (!k.running) {
+    if (Flprun) end_flipbook_run();
+    return;
+  }
+  if (!Flprun && start_flipbook_run(0, 0) == -1) return;
+  Flipbook_page_rec *page = Flipbook_state.first;
+  for (int at = 0; page && at < k.page; at++) page = page->next;
+  if (k.page < 0 || !page || page->time_value != k.time) page = find_page(0, k.time, 0);
+  if (page) show_page_now(page);
+  Flipbook_state.direction = k.direction;
+  Flipbook_state.counter = k.counter;
+  animation_clock_poke();
 }
 
 int set_flipbook_time_from_glimra(float step) {

@@ -190,6 +190,21 @@ float up_down_one_frame_flipbook(int d);
 int set_flipbook_time(float step, float time, int by_step);
 // As set_flipbook_time by step, without redraw or panel refresh.
 int set_flipbook_time_from_glimra(float step);
+// What playback is doing, kept across an operation that ends it or steps
+// it through other pages or times (an export over time steps), and put
+// back afterwards: running or not, auto-play, the page shown (by its place
+// in the list and its time value), the direction and the repeat counter.
+struct Flipbook_playback_kept {
+  int running = 0, automatic = 0;
+  int page = -1;  // place of the page shown in the list, -1 none
+  float time = 0.0f;
+  int direction = 1, counter = 1;
+};
+Flipbook_playback_kept flipbook_playback_keep();
+// Puts the kept playback back: a playback that ran runs again on the page
+// it showed (found again by its time value when the pages changed), with
+// its direction and counter; one that did not run is ended.
+void flipbook_playback_put_back(const Flipbook_playback_kept &kept);
 // The pixel zoom that stretches the pixel pages over a window of the size:
 // 1 with the factors when either differs from 1 by at least 0.5 %, else 0
 // (the pages are drawn unzoomed).

@@ -26,6 +26,7 @@
 #include "output/image_settings.h"
 #include "parts/attribute.h"
 #include "parts/read.h"
+#include "render/animation_clock.h"
 
 const Cmd_option_rec ldf_type[] = {{"transient_data", 0}, {"mode_shapes", 1}, {"create_data", 2},
                                    {"linear_load", 3},    {"", -99}};
@@ -248,6 +249,8 @@ void intrflipb_runtype_chng(int run_type, int from_command) {
     if (!from_command) record("run_type", "auto");
     Flpaut = 1;
     start_flipbook_run(0, 0);
+    // A playback already running draws nothing here: it moves on by itself.
+    animation_clock_poke();
   } else if (run_type == 0) {
     if (!from_command) record("run_type", "step");
     Flpaut = 0;

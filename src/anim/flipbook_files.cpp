@@ -23,6 +23,7 @@
 #include "output/image_settings.h"
 #include "output/movie_recorders.h"
 #include "output/output_drivers.h"
+#include "render/animation_clock.h"
 #include "render/display.h"
 #include "base/whole_file.h"
 
@@ -150,6 +151,7 @@ int save_movie(Movie_kind kind, const char *prefix, int window_type, int width, 
     disperr(Start_error[kind]);
     win.leave();
     Flpaut = was_auto;
+    animation_clock_poke();  // auto-play goes on by itself
     return 1;
   }
   auto stop = [&]() {  // 0 when the movie was completed
@@ -190,6 +192,7 @@ int save_movie(Movie_kind kind, const char *prefix, int window_type, int width, 
   if (stop() != 0) failed = true;
   win.leave();
   Flpaut = was_auto;
+  animation_clock_poke();  // auto-play goes on by itself
   if (kind == MOVIE_MPEG && !was_running) end_flipbook_run();
   return failed ? 1 : 0;
 }
@@ -247,6 +250,7 @@ int save_flipbook_pages_as_images(const char *prefix, int format, int frames, in
   win.leave();
   Ani_is_running = was_animating;
   Flpaut = was_auto;
+  animation_clock_poke();  // auto-play goes on by itself
   // A playback this save started ends with it, giving back the texts and
   // plotter objects the pages replaced.
   if (!was_running) end_flipbook_run();

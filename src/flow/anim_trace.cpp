@@ -21,6 +21,7 @@
 #include "model/part_table.h"
 #include "model/time_steps.h"
 #include "model/variables.h"
+#include "render/animation_clock.h"
 #include "render/display.h"
 #include "render/glyphs.h"
 #include "state/backup.h"
@@ -327,6 +328,8 @@ int init_ani_trace() {
     Ani_trace_max_time = wrap;
   }
   update_ani_trace_heads();
+  // The heads move on from here with the redraws the clock asks for.
+  animation_clock_poke();
   return 1;
 }
 

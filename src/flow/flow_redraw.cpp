@@ -4,6 +4,7 @@
 #include "base/ccp.h"
 #include "flow/anim_trace.h"
 #include "flow/trace_realtime.h"
+#include "render/animation_clock.h"
 #include "render/redraw_passes.h"
 
 namespace {
@@ -26,5 +27,6 @@ void flow_install_redraw() {
   redraw_install(REDRAW_ANIM_TRACE, anim_trace);
   redraw_install(REDRAW_REALTIME_TRACES, realtime_traces);
   redraw_install(REDRAW_TRACE_STEP, trace_step);
+  animation_clock_add(ani_traces_moving);
   trace_realtime_install();
 }

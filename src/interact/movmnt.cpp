@@ -30,6 +30,7 @@
 #include "model/realtime.h"
 #include "parts/part_list_ops.h"
 #include "query/probe.h"
+#include "render/animation_clock.h"
 #include "render/disobj.h"
 #include "render/display.h"
 #include "render/hidden_line.h"
@@ -410,8 +411,10 @@ void device_overlay(Interaction_state *s) {
 Cycle_result idle_work(Run *r) {
   Interaction_state &s = r->s;
   const int query = (r->query_action == 1 || r->query_action == 2) && r->query_method == 0;
-  // Only what changes by itself is drawn again while the pointer rests.
-  if (ani_traces_moving() || (Flprun && Flpaut) || Do_realtime_iso_mode > 1 || query) {
+  // Only what changes by itself is drawn again while the pointer rests.  The
+  // animations that move on with each redraw have a clock of their own,
+  // whose ticks the wait serves: the loop only wakes in time for them.
+  if (Do_realtime_iso_mode > 1 || query) {
     if (query && (r->x != r->last_query_x || r->y != r->last_query_y)) {
       follow_pointer_viewport(r, r->x, r->y);
       r->last_query_x = r->x, r->last_query_y = r->y;
@@ -422,7 +425,7 @@ Cycle_result idle_work(Run *r) {
     return serve_others(0);
   }
   if (Input_6d) device_overlay(&s);
-  return serve_others(MOVMNT_IDLE_WAIT_MS);
+  return serve_others(animation_clock_moving() ? ANIMATION_CLOCK_MS : MOVMNT_IDLE_WAIT_MS);
 }
 
 // The role of the buttons held: one button its setting, a chord "nothing".
@@ -642,11 +645,9 @@ Cycle_result poll_cycle(Run *r) {
     s.key_rotation_pending = 1;
     s.rx = Spin_rate[0], s.ry = Spin_rate[1], s.rz = Spin_rate[2];
   }
-  if (Flprun && Flppix) {
-    if (!Flpaut) return serve_others(MOVMNT_IDLE_WAIT_MS);
-    redraw_current_or_all(s, Num_active_viewports > 1);
-    return serve_others(0);
-  }
+  // Pixel pages take no pointer action; a playing flipbook's clock draws them.
+  if (Flprun && Flppix)
+    return serve_others(animation_clock_moving() ? ANIMATION_CLOCK_MS : MOVMNT_IDLE_WAIT_MS);
   read_pointer(r);
   // The pointer gone from the window with no button held ends the run, as
   // its leave event does: that event may have been dispatched elsewhere

@@ -164,7 +164,9 @@ int write_vrml(const char *prefix, int begin, int end, int step) {
   const std::string file = std::string(prefix) + ".wrl";
   if (begin == end) return vrml_disobj(file.c_str(), 0, 0) < 0 ? -1 : 1;
   const float kept_time = Current_time;
-  const int was_playing = Flprun;
+  // The steps are shown live: a playing flipbook stops for them and comes
+  // back as it was, on the page it showed.
+  const Flipbook_playback_kept playback = flipbook_playback_keep();
   if (Flprun) end_flipbook_run();
   all_cases("front animate on");
   const int steps = step_count(begin, end, step);
@@ -178,7 +180,7 @@ int write_vrml(const char *prefix, int begin, int end, int step) {
   if (vrml_disobj_open() && vrml_disobj_finish() < 0) result = -1;
   change_timesteps(kept_time, 0);
   all_cases("front animate off");
-  if (was_playing) start_flipbook_run(0, 0);
+  if (playback.running) flipbook_playback_put_back(playback);
   return result;
 }
 

@@ -220,7 +220,7 @@ bool box_mode() { return Box_mode || Box_mode_always; }
 
 // The part's solid or line object: its recorded object, or its GL list.
 void draw_object(int i, bool solid, int reverse_normals) {
-  if (Quivane_display_list) {
+  if (Quivane_display_list && !part_shown_from_gl_list(i)) {
     draw_internal_display_list_object(i, reverse_normals);
     return;
   }

@@ -441,6 +441,15 @@ void replay_display_list_object(int part, int reverse_normals, int) {
     if (!replay_block(b, reverse_normals, &color_material)) return;
 }
 
+int part_shown_from_gl_list(int part) {
+  if (part < 0 || part >= Num_p_loaded || !parts[part]) return 0;
+  const Part_rec *p = parts[part];
+  if (!Flprun || Flppix || Loading_flipbook || p->flipbook_object) return 0;
+  const Display_object_rec *own = chosen_object(p);
+  if (own && own->first) return 0;
+  return p->line_list != 0 || (p->solid_built && p->solid_list != 0) ? 1 : 0;
+}
+
 void draw_internal_display_list_object(int part, int reverse_normals) {
   for (int pipe = 0; pipe < How_many_pipes; pipe++)
     replay_display_list_object(part, reverse_normals, pipe);

@@ -100,6 +100,11 @@ void draw_internal_display_list_object(int part, int reverse_normals);
 // the flipbook state, the solid-built flag and the current viewport's
 // hidden-surface attribute).
 void replay_display_list_object(int part, int reverse_normals, int pipe);
+// 1 when an object flipbook plays, no page holds an object for the part and
+// the part's own recorded object holds nothing while it has a GL list: the
+// part is drawn from its GL lists (it shows itself as it is), not from the
+// recorded objects the playback forces.
+int part_shown_from_gl_list(int part);
 
 // The operand encodings, shared by the recorder, the replay and the tests.
 uint32_t display_list_color_word(float r, float g, float b, float a);

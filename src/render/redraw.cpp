@@ -20,6 +20,7 @@
 #include "client/cmd_play.h"
 #include "client/interf_settings.h"
 #include "model/tools.h"
+#include "render/animation_clock.h"
 #include "render/disobj.h"
 #include "render/display.h"
 #include "render/hidden_line.h"
@@ -82,11 +83,15 @@ Redraw_context redraw_context(unsigned variant, int parts_type) {
 Redraw_settings::Redraw_settings() : list(Quivane_display_list), box(Box_mode_always) {
   if (Quivane_display_list == 0 && Flprun && !Flppix && !Loading_flipbook)
     Quivane_display_list = 1;
+  Animation_clock_drawing++;
 }
 
+// The animations that move on with each redraw ask for their next frame.
 Redraw_settings::~Redraw_settings() {
   Quivane_display_list = list;
   Box_mode_always = box;
+  Animation_clock_drawing--;
+  animation_clock_poke();
 }
 
 void redraw_make_display_current(int d) {

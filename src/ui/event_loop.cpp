@@ -23,6 +23,7 @@
 #include <string>
 
 #include "base/ccp.h"
+#include "base/event_timer.h"
 #include "base/waits.h"
 #include "client/cases.h"
 #include "client/conect.h"
@@ -283,6 +284,27 @@ static int motif_unwatch(unsigned long id) {
   return 1;
 }
 
+// What the timers call, by slot: a function has one slot, however many of
+// its timers are pending.
+static void (*Timer_fire[8])();
+
+static void timerCB(XtPointer client, XtIntervalId *) {
+  const long slot = reinterpret_cast<long>(client);
+  if (slot >= 0 && slot < 8 && Timer_fire[slot]) Timer_fire[slot]();
+}
+
+// A one-shot Xt timer that calls fire (see base/event_timer.h).
+static int motif_timer(int ms, void (*fire)()) {
+  if (!App_con || !fire) return 0;
+  long slot = 0;
+  while (slot < 8 && Timer_fire[slot] && Timer_fire[slot] != fire) slot++;
+  if (slot == 8) return 0;
+  Timer_fire[slot] = fire;
+  XtAppAddTimeOut(App_con, (unsigned long)(ms < 0 ? 0 : ms), timerCB,
+                  reinterpret_cast<XtPointer>(slot));
+  return 1;
+}
+
 // ---- waiting for a reply --------------------------------------------------------
 
 // Pointer, key and crossing events: dropped while a reply is awaited, as a
@@ -388,5 +410,6 @@ void event_loop_screen(Screen_ops *ops) {
   ops->noop_event = motif_noop_event;
   ops->watch = motif_watch;
   ops->unwatch = motif_unwatch;
+  Event_timer_service = motif_timer;
   ops->key_repeat = motif_key_repeat;
 }

@@ -19,6 +19,7 @@
 #include "client/interf_settings.h"
 #include "base/screen.h"
 #include "model/tools.h"
+#include "render/animation_clock.h"
 #include "render/disobj.h"
 #include "render/display.h"
 #include "render/stipple.h"
@@ -303,6 +304,7 @@ static void overlays_for_eye(int buffer, bool *first_left, int eye) {
 
 void display_viewport_stereo_all(int copy_to_back, int swap) {
   if (Play_file_no_update) return;
+  animation_clock_poke();
   adjust_all_floating_planes();
   if (!gwin_gl_ready()) return;
   redraw_flipbook_step();

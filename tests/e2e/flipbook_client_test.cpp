@@ -9,12 +9,16 @@
 // create-data pages is asked of the server at five values and shows five
 // pictures.  A command file saves the pages as numbered images and as an
 // AVI movie that ffprobe reads back; a hand-made pages file is restored and
-// drawn.
+// drawn.  A VRML export over the time steps leaves the playback on the page
+// it showed.  Mode-shape pages show the model at each phase, standing
+// still where nothing displaces it, on screen and in their movie.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -349,6 +353,38 @@ TEST_F(FlipbookSeries, ObjectPagesComeBackFromAnArchive) {
   ASSERT_EQ(send("anim_flipbook: run_type off"), "ok");
 }
 
+// A VRML export over the time steps shows each step live while it writes:
+// a playing flipbook stops for it and comes back as it was, on the page it
+// showed and in single-step mode.
+TEST_F(FlipbookSeries, AVrmlExportOverTheStepsLeavesThePlaybackAsItWas) {
+  ASSERT_NO_FATAL_FAILURE(lines({"anim_flipbook: run_type off",
+                                 "anim_flipbook: load_as graphic_objects",
+                                 "anim_flipbook: regen_all_pages ON",
+                                 "anim_flipbook: specify_time_as step",
+                                 "anim_flipbook: begin_time_step 0",
+                                 "anim_flipbook: end_time_step 3", "anim_flipbook: step_by 1",
+                                 "anim_flipbook: load", "anim_flipbook: run_type step",
+                                 "anim_flipbook: page 2"}));
+  const std::string page2 = shot("vrml_page2");
+  ASSERT_EQ(send("anim_flipbook: page 1"), "ok");
+  const std::string before = shot("vrml_before");
+  ASSERT_GT(qtest::differing_pixels(before, page2, 5), 200);
+  const std::string prefix = files_->file("plate_scene");
+  ASSERT_NO_FATAL_FAILURE(lines({"savegeom: format vrml", "savegeom: begin_step 0",
+                                 "savegeom: end_step 3", "savegeom: step_by 1",
+                                 "savegeom: save_geometric_entities " + prefix}));
+  EXPECT_NE(qtest::read_file(prefix + ".wrl").find("#VRML"), std::string::npos);
+  EXPECT_EQ(qtest::differing_pixels(shot("vrml_after"), before, 5), 0)
+      << "the export left another page shown";
+  // Still playing, one page at a time: a redraw does not move it on, a page
+  // asked for is shown.
+  ASSERT_EQ(send("view_transf: rotate 0 0 0"), "ok");
+  EXPECT_EQ(qtest::differing_pixels(shot("vrml_redrawn"), before, 5), 0);
+  ASSERT_EQ(send("anim_flipbook: page 2"), "ok");
+  EXPECT_EQ(qtest::differing_pixels(shot("vrml_next"), page2, 5), 0);
+  ASSERT_NO_FATAL_FAILURE(lines({"anim_flipbook: run_type off", "anim_flipbook: delete_all_pages"}));
+}
+
 // With pixel pages playing, a PostScript save writes the window's pixels
 // as a sampled page: a 100 x 100 black-and-white page at full scale is
 // placed at 36 216 576 756 with 20,000 hexadecimal digits in lines of 70,
@@ -457,6 +493,104 @@ TEST_F(FlipbookSurface, ASweptIsosurfaceMakesOnePageAValue) {
   for (int k = 0; k + 1 < 5; k++)
     EXPECT_GT(qtest::differing_pixels(pages[k], pages[k + 1], 5), 20) << k;
   ASSERT_EQ(send("anim_flipbook: run_type off"), "ok");
+}
+
+// Mode shapes: one half period of the model's vibration, each page the
+// parts displaced by cos(phase) times their factor.  Parts without a
+// displacement variable stand still and show on every page as they are; on
+// a model with none every page is the model as drawn live, on screen and in
+// a saved AVI movie alike.
+class FlipbookModeShapes : public qtest::ModelClientTest {
+ protected:
+  void lines(const std::vector<std::string> &ls) {
+    for (const std::string &l : ls) ASSERT_EQ(send(l), "ok") << l << c_->client->err();
+  }
+  void displace(const char *factor) {
+    lines({"part: select_all", "part: modify_begin", "part: displace_by velocity",
+           std::string("part: displace_factor ") + factor, "part: modify_end"});
+  }
+};
+
+// The pixels of a movie frame that differ from the screen's picture by more
+// than 3 in a channel; -1 when the two are not of one size.
+long frame_differs(const qtest::Pixels &frame, const qtest::Pixels &screen) {
+  if (!frame.ok() || !screen.ok() || frame.w != screen.w || frame.h != screen.h) return -1;
+  long n = 0;
+  for (int y = 0; y < frame.h; y++)
+    for (int x = 0; x < frame.w; x++) {
+      const unsigned char *a = frame.at(x, y), *b = screen.at(x, y);
+      n += std::abs(a[0] - b[0]) > 3 || std::abs(a[1] - b[1]) > 3 || std::abs(a[2] - b[2]) > 3;
+    }
+  return n;
+}
+
+TEST_F(FlipbookModeShapes, EveryPageShowsTheModelAtItsPhaseOnScreenAndInTheMovie) {
+  // Three pages: phases 0, pi/2 and pi, their displacement factors f, 0
+  // and -f (the page values as the client holds them).
+  const char *phases[3] = {"0", "1.57079637", "3.14159274"};
+  struct Case {
+    const char *name;
+    bool displaced;
+  };
+  for (const Case &k : {Case{"no displacement", false}, Case{"displaced by velocity", true}}) {
+    SCOPED_TRACE(k.name);
+    // The live scene at each phase: the factor cos(phase) x 0.4 set by hand.
+    std::vector<std::string> live;
+    if (k.displaced) {
+      ASSERT_NO_FATAL_FAILURE(lines({"variables: activate velocity"}));
+      for (const char *f : {"0.4", "0", "-0.4"}) {
+        ASSERT_NO_FATAL_FAILURE(displace(f));
+        live.push_back(files_->file(std::string("live") + f + ".ppm"));
+        ASSERT_TRUE(shot(std::string("live") + f).ok());
+      }
+      ASSERT_NO_FATAL_FAILURE(displace("0.4"));
+      EXPECT_GT(qtest::differing_pixels(live[0], live[2], 5), 200) << "the model moves";
+    } else {
+      std::set<unsigned long> colours;
+      const std::string path = files_->file("still.ppm");
+      ASSERT_TRUE(qtest::settled_graphics(*c_, path, &colours).ok());
+      ASSERT_GT(colours.size(), 5u) << "the model is drawn";
+      live.assign(3, path);
+    }
+    const std::string movie = files_->file(k.displaced ? "displaced" : "still");
+    ASSERT_NO_FATAL_FAILURE(lines({"anim_flipbook: load_type mode_shapes",
+                                   "anim_flipbook: number_to_create 3",
+                                   "anim_flipbook: load_as graphic_objects",
+                                   "anim_flipbook: regen_all_pages ON", "anim_flipbook: load",
+                                   "anim_flipbook: run ON", "anim_flipbook: run_type step"}));
+    for (int p = 0; p < 3; p++) {
+      SCOPED_TRACE(p);
+      ASSERT_EQ(send(std::string("anim_flipbook: page ") + phases[p]), "ok") << c_->client->err();
+      const std::string page = files_->file(std::string("page") + (k.displaced ? "d" : "s") +
+                                            std::to_string(p) + ".ppm");
+      ASSERT_TRUE(qtest::settled_graphics(*c_, page).ok());
+      EXPECT_EQ(qtest::differing_pixels(page, live[p], 5), 0) << "the page is not the model at its phase";
+    }
+    ASSERT_NO_FATAL_FAILURE(lines({"anim_flipbook: display_speed 1",
+                                   "anim_flipbook: save_images avi " + movie}));
+    // The movie's frames read back: each the model at its phase.
+    const std::string frames = files_->file(std::string(k.displaced ? "d" : "s") + "_%d.png");
+    const qtest::RunResult decoded = qtest::run_program(
+        {"/usr/bin/ffmpeg", "-nostdin", "-v", "error", "-y", "-i", movie + ".avi", frames});
+    ASSERT_EQ(decoded.status, 0) << decoded.err;
+    for (int p = 0; p < 3; p++) {
+      SCOPED_TRACE(p);
+      char name[32];
+      snprintf(name, sizeof name, "%s_%d.png", k.displaced ? "d" : "s", p + 1);
+      const qtest::Pixels frame = qtest::read_pixels(files_->file(name)),
+                          screen = qtest::read_pixels(live[p]);
+      EXPECT_EQ(frame_differs(frame, screen), 0)
+          << "the movie's frame is not the model at its phase: frame " << frame.w << " x "
+          << frame.h << ", window " << screen.w << " x " << screen.h;
+    }
+    EXPECT_FALSE(qtest::read_pixels(files_->file(k.displaced ? "d_4.png" : "s_4.png")).ok());
+    // Stopped, the live scene is back.
+    ASSERT_NO_FATAL_FAILURE(lines({"anim_flipbook: run_type off"}));
+    const std::string back = files_->file(std::string("back") + (k.displaced ? "d" : "s") + ".ppm");
+    ASSERT_TRUE(qtest::settled_graphics(*c_, back).ok());
+    EXPECT_EQ(qtest::differing_pixels(back, live[0], 5), 0);
+    ASSERT_NO_FATAL_FAILURE(lines({"anim_flipbook: delete_all_pages"}));
+  }
 }
 
 }  // namespace

@@ -187,9 +187,7 @@ size_t moved(const std::vector<size_t> &a, const std::vector<size_t> &b) {
 class FullBackupTraceAnimation : public FullBackupClient {};
 
 // Puts the pointer of display in the screen's top-left corner, away from
-// the graphics window: with the pointer resting there the interaction loop
-// would animate the traces at every cycle, while the test wants them to
-// move at each redraw it asks for.
+// the graphics window: the traces are animated wherever the pointer is.
 void pointer_away(const std::string &display) {
   Display *d = XOpenDisplay(display.c_str());
   ASSERT_NE(d, nullptr) << display;
@@ -210,7 +208,14 @@ TEST_F(FullBackupTraceAnimation, AnAnimatedRakeTraceIsEditedAndAnimatedAfterARes
         "anim_traces: line_width 5"})
     ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
   pointer_away(c_->xvfb.display());
-  // Every redraw moves the pieces along the traces.
+  // The pieces move along the traces by themselves: the graphics area never
+  // settles, each look is one capture of it.
+  auto capture = [this](qtest::DrivenClient &c, const std::string &name) {
+    const std::string path = files_->file(name + ".ppm");
+    int w = 0, h = 0;
+    if (!qtest::graphics_window_ppm(c.xvfb.display(), path, nullptr, &w, &h)) return qtest::Pixels();
+    return qtest::read_pixels(path);
+  };
   auto animated = [](const std::function<qtest::Pixels(const std::string &)> &shoot,
                      const std::function<std::string(const std::string &)> &say,
                      const std::string &tag) {
@@ -230,7 +235,7 @@ TEST_F(FullBackupTraceAnimation, AnAnimatedRakeTraceIsEditedAndAnimatedAfterARes
     }
     EXPECT_TRUE(moving) << tag << ": the pieces move";
   };
-  animated([this](const std::string &n) { return shot(n); },
+  animated([&](const std::string &n) { return capture(*c_, n); },
            [this](const std::string &l) { return send(l); }, "saved");
 
   const std::string archive = files_->file("traces.archive");
@@ -243,9 +248,7 @@ TEST_F(FullBackupTraceAnimation, AnAnimatedRakeTraceIsEditedAndAnimatedAfterARes
       << fresh.client->err();
   auto say = [&fresh](const std::string &l) { return fresh.driver.send(l, 30000); };
   int shots = 0;
-  auto shoot = [&](const std::string &n) {
-    return qtest::settled_graphics(fresh, files_->file(n + std::to_string(shots++) + ".ppm"));
-  };
+  auto shoot = [&](const std::string &n) { return capture(fresh, n + std::to_string(shots++)); };
   animated(shoot, say, "restored");
   // The restored trace part keeps its emitters: its rake can be edited.
   for (const char *line : {"part: select_begin", " 4", "part: select_end",

@@ -15,6 +15,7 @@
 #include "interact/movmnt.h"
 #include "model/anim_state.h"
 #include "record_capture.h"
+#include "render/animation_clock.h"
 #include "render/display.h"
 #include "render/redraw.h"
 #include "test_frame.h"
@@ -233,29 +234,37 @@ TEST_F(Movmnt, BandZoomRecordsTheNewViewerAndSwitchesToZoom) {
   EXPECT_EQ(Person, 1) << "perspective is back after the band";
 }
 
-// A pointer resting in the window redraws the picture only while something
-// in it moves by itself: animated traces on with no trace part animated
-// show no new frame; one animated part shows one every cycle.
+// A pointer resting in the window draws no frame of its own: what moves by
+// itself (animated traces) has the animation clock, whose ticks the loop's
+// wait serves.  While traces animate the loop waits no longer than the
+// clock's interval; otherwise it waits its idle time.
 int Frames = 0;
 void count_frame() { Frames++; }
+int Longest_wait = 0;
+int longest_wait(int ms, int) {
+  if (ms > Longest_wait) Longest_wait = ms;
+  return 0;
+}
 
-TEST_F(Movmnt, ARestingPointerRedrawsOnlyWhileTracesAnimate) {
+TEST_F(Movmnt, ARestingPointerLeavesTheFramesToTheAnimationClock) {
   const int kept_on = Anitrt, kept_count = Ani_trace_count;
   Redraw_calls frames{};
   frames.swapbuffers = count_frame;
   redraw_calls(&frames);
+  animation_clock_add(ani_traces_moving);
+  Movmnt_windep.wait = longest_wait;
   Anitrt = 1;
   for (int animated : {0, 1}) {
+    SCOPED_TRACE(animated);
     S = Script();
     hold(20, 0, 200, 150);
     Ani_trace_count = animated;
     Ani_trace_list[0] = 999;  // no such part: nothing to draw, but it is animated
     Frames = 0;
+    Longest_wait = 0;
     run(0, 0);
-    if (animated)
-      EXPECT_GE(Frames, 5);
-    else
-      EXPECT_EQ(Frames, 0);
+    EXPECT_EQ(Frames, 0);
+    EXPECT_EQ(Longest_wait, animated ? ANIMATION_CLOCK_MS : MOVMNT_IDLE_WAIT_MS);
   }
   redraw_calls(nullptr);
   Anitrt = kept_on;
