@@ -31,7 +31,7 @@ float Current_cmdfile_version = 5.0f;
 int Cmd_play_continue_flag = 0;
 int Cmd_play_step_flag = 0;
 int Cmd_play_skip_flag = 0;
-int Cmd_play_quit_flag = 0;
+int Cmd_play_quit_flag = 1;  // no command file plays at start
 int Cmd_play_delay_time = 0;
 int Play_file_no_update = 0;
 static const Global_defaults Defaults(DEFAULTS_AT_RESET, Play_file_no_update);
@@ -169,7 +169,10 @@ static int refuse_file(int level) {
     close_level(level);
     Cmd_play_level = level - 1;
   }
-  if (Cmd_play_level == 0) Cmd_play_continue_flag = 0;
+  if (Cmd_play_level == 0) {
+    Cmd_play_continue_flag = 0;
+    Cmd_play_quit_flag = 1;
+  }
   show_playing(1);
   return -1;
 }
@@ -430,6 +433,7 @@ int cmdplay(const char *file, int reset_toggle) {
   // end may reach into the lines that run next.
   if (in_block) Cmd_play_skip_flag = 0;
   if (Cmd_play_level == 0) {
+    Cmd_play_quit_flag = 1;  // nothing plays any more
     Cmd_play_continue_flag = 0;
     Cmd_play_step_flag = 0;
     Cmd_play_skip_flag = 0;

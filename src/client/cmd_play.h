@@ -14,7 +14,9 @@ extern float Current_cmdfile_version;  // version of the file opened last (+0.00
 extern int Cmd_play_continue_flag;    // 1 while playback runs, 0 while paused or stopped
 extern int Cmd_play_step_flag;        // 1 = execute one line, then pause again (Step, Skip)
 extern int Cmd_play_skip_flag;        // 1 = skip the next line, or the lines of a false "if" block
-extern int Cmd_play_quit_flag;        // 1 once playback was stopped or refused: every file ends
+extern int Cmd_play_quit_flag;        // 0 while a command file plays; 1 otherwise: at start, once
+                                      // the outermost file ended, or once playback was stopped or
+                                      // refused (every file then ends)
 extern int Cmd_play_delay_time;       // seconds to wait after each executed line, >= 0
 extern int Play_file_no_update;       // 1 = delayed refresh: redraws wait until playback pauses or ends
 extern int Cmd_file_format;           // command file format of the part-building commands; 6 after a file

@@ -35,6 +35,8 @@
 int Num_p_loaded_at_build = 0;
 int (*Data_active_results_exist)() = nullptr;
 void (*Data_newpart_results)(int from) = nullptr;
+void (*Data_dependency_begin)(int n) = nullptr;
+void (*Data_dependency_end)() = nullptr;
 
 static const int SLOT_IJK_FIRST = 63;  // 63..71 the range, 72..74 the block's maxima
 static const int MAX_NEW_PARTS = MAX_PART_NUMBER - 1;
@@ -384,10 +386,15 @@ int update_structured_parts(int index) {
   ccsinn(ch, &number, 1);
   ccsinn(ch, range, IJK_VALUES);
   if (ccrint(ch, 1, &reply) != 0) reply = -1;
-  // The part is fetched again: its geometry follows the new range.
+  // The part is fetched again and redrawn with its new range, its copies
+  // follow, and what was made from it (clips, isosurfaces, computed
+  // variables ...) is made again on the server and fetched again.
   if (reply == 1) {
-    load_part(number);
-    src->structured = 1;
+    if (Data_dependency_begin) Data_dependency_begin(number);
+    modify_part(number, 1, 1);
+    src = part_by_number(number);
+    if (src) src->structured = 1;
+    if (Data_dependency_end) Data_dependency_end();
   }
   Case_num = saved;
   return reply;

@@ -39,7 +39,8 @@ void stop_quivane_part_create();
 void stop_userd_part_create();
 
 // "update struct parts" for the part at index; the server's reply (1 =
-// updated), 0 for a part that is not active (nothing sent), -1 on failure.
+// updated: the part is fetched again and redrawn, and what depends on it is
+// made again), 0 for a part that is not active (nothing sent), -1 on failure.
 int update_structured_parts(int index);
 // Mode 1 stores the twelve values in slots 63..74 and marks the part
 // structured; mode 0 reads them back (-1 for an unstructured part). 1, or -1
@@ -58,3 +59,9 @@ int finish_vector_combine();
 // parts made since `from` (a table index).
 extern int (*Data_active_results_exist)();
 extern void (*Data_newpart_results)(int from);
+// Set by the variables folder: the update of what depends on part number n
+// begins (the servers are asked what was made from it) before n changes,
+// and ends once it changed (that is made again and fetched again). Null:
+// nothing depends on parts.
+extern void (*Data_dependency_begin)(int n);
+extern void (*Data_dependency_end)();

@@ -38,16 +38,6 @@ void redraw_views() {
     viewports_display_all();
 }
 
-void dependency_begin(int n) {
-  check_var_part_dependency(1, &n);
-  add_part_to_dependency_list(n);
-}
-
-void dependency_end() {
-  update_var_part_dependency();
-  execute_and_update_dependency();
-}
-
 Derived_road_hooks real_calls() {
   Derived_road_hooks h{};
   h.many_parts_minmax = many_parts_minmax;
@@ -56,7 +46,7 @@ Derived_road_hooks real_calls() {
   h.make_part = make_part;
   h.make_part_solid = make_solid_part_if_needed;
   h.redraw = redraw_views;
-  h.dependency_begin = dependency_begin;
+  h.dependency_begin = dependency_begin_part;
   h.dependency_end = dependency_end;
   return h;
 }

@@ -321,6 +321,16 @@ int execute_and_update_dependency() {
   return sent;
 }
 
+void dependency_begin_part(int n) {
+  check_var_part_dependency(1, &n);
+  add_part_to_dependency_list(n);
+}
+
+void dependency_end() {
+  update_var_part_dependency();
+  execute_and_update_dependency();
+}
+
 int check_nvc_variable(int type, int id, int *changed, int *count, int **parts) {
   *changed = 0;
   *count = 0;

@@ -44,6 +44,11 @@ void update_var_part_dependency();
 // Has every server execute its share of the list, then fetches again the
 // client's dependants.  The number of entries sent.
 int execute_and_update_dependency();
+// Around a change of part number n: before it, the list holds what the
+// servers report as made from n, and n; after it, the list is completed
+// and executed, so that what was made from n follows the change.
+void dependency_begin_part(int n);
+void dependency_end();
 // Asks every server holding variable id (of type) whether it changed and on
 // which parts it exists: *changed 1 when any server says so; the parts of
 // all servers without repeats in a list allocated for the caller (null when

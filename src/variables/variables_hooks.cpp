@@ -9,6 +9,7 @@
 #include "model/palette.h"
 #include "model/variables.h"
 #include "parts/parts_cmdproc.h"
+#include "variables/var_dependency.h"
 #include "variables/var_evaluate.h"
 #include "variables/var_gather.h"
 #include "variables/var_transfer.h"
@@ -77,4 +78,6 @@ void variables_install_hooks() {
   Cmd_partatt_calls.variable_name = var_recname_from_id;
   Data_active_results_exist = active_results_exist;
   Data_newpart_results = new_parts;
+  Data_dependency_begin = dependency_begin_part;
+  Data_dependency_end = dependency_end;
 }

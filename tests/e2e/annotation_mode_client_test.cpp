@@ -24,15 +24,7 @@ TEST_F(AnnotationModeClient, TheFrozenSceneIsThePictureThatWasOnScreen) {
   const qtest::Pixels before = shot("before");
   ASSERT_TRUE(before.ok());
 
-  int x = 0, y = 0;
-  ASSERT_TRUE(qtest::mode_selector(c_->xvfb.display(), 1, &x, &y));
-  qtest::RunOptions on_client;
-  on_client.env["DISPLAY"] = c_->xvfb.display();
-  ASSERT_EQ(qtest::run_program({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(x),
-                                std::to_string(y), "click", "1"},
-                               on_client)
-                .status,
-            0);
+  ASSERT_TRUE(qtest::click_mode_selector(c_->xvfb.display(), 1));
   // The mode adds its cross: the picture changes once it is entered.
   qtest::Pixels frozen;
   for (int tries = 0; tries < 50; tries++) {

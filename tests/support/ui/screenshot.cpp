@@ -378,4 +378,15 @@ bool mode_selector(const std::string &display, int k, int *x, int *y) {
   return found;
 }
 
+bool click_mode_selector(const std::string &display, int k) {
+  int x = 0, y = 0;
+  if (!mode_selector(display, k, &x, &y)) return false;
+  RunOptions on_display;
+  on_display.env["DISPLAY"] = display;
+  return run_program({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(x),
+                      std::to_string(y), "click", "1"},
+                     on_display)
+             .status == 0;
+}
+
 }  // namespace qtest

@@ -44,6 +44,9 @@ bool graphics_window_rect(const std::string &display, int *x, int *y, int *width
 // one is highlighted (the part mode's from the start, which this finds).
 // False when the selectors cannot be found.
 bool mode_selector(const std::string &display, int k, int *x, int *y);
+// Clicks mode selector k (as mode_selector finds it) with the real pointer
+// (xdotool); false when it cannot be found or the click failed.
+bool click_mode_selector(const std::string &display, int k);
 // Whether the screen of display shows text as XDrawString draws it in black
 // with the font named font on a lighter ground: somewhere every pixel of
 // its letters is black and every other pixel of its box (the font's height

@@ -15,6 +15,7 @@
 #include "app/ui/qedit_icons.h"
 #include "client/cmd_play.h"
 #include "parts/attribute.h"
+#include "harness.h"
 #include "record_capture.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
@@ -214,17 +215,31 @@ TEST_F(FrameDialogs, VisibilityNoticeFollowsItsFlagAlone) {
   Frame_glbvis_notice_on = 1;
 }
 
+// Asked for from an event handled between two lines of a played command
+// file (where a click on the Frame selector is handled), the notice stays
+// away; asked for once the file ended normally, it comes.
+bool Notice_shown_while_playing = false;
+int Notice_asked_while_playing = 0;
+void ask_for_notice(XtPointer, XtIntervalId *) {
+  Notice_asked_while_playing += Cmd_play_level > 0;
+  frame_notification_mesg_windep();
+  Notice_shown_while_playing =
+      Frame_transfnotify_dialog && XtIsManaged(Frame_transfnotify_dialog);
+}
+
 TEST_F(FrameDialogs, FrameModeNoticeWaitsForTheCommandFileToEnd) {
   Frame_mode_notice_on = 1;
-  const int playing = Cmd_play_quit_flag;
-  Cmd_play_quit_flag = 0;
-  frame_notification_mesg_windep();
-  EXPECT_FALSE(shown(Frame_transfnotify_dialog));
-  Cmd_play_quit_flag = 1;
+  qtest::TempDir files("qframeplay");
+  qtest::write_file(files.file("two.cmd"), "VERSION 7.1\ncommand: delay 0\ncommand: delay 0\n");
+  Notice_asked_while_playing = 0;
+  Notice_shown_while_playing = false;
+  XtAppAddTimeOut(App_con, 0, ask_for_notice, nullptr);
+  ASSERT_EQ(cmdplay(files.file("two.cmd").c_str(), 0), 1);
+  ASSERT_EQ(Notice_asked_while_playing, 1);
+  EXPECT_FALSE(Notice_shown_while_playing);
   frame_notification_mesg_windep();
   ASSERT_TRUE(shown(Frame_transfnotify_dialog));
   EXPECT_NE(find(Frame_transfnotify_dialog, "FrameNotifyOkayAndPushBG"), nullptr);
-  Cmd_play_quit_flag = playing;
 }
 
 // The location section built into a form of the test shell, shown and

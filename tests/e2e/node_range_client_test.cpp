@@ -1,0 +1,189 @@
+// A structured part's node ranges changed in the real client, with the real
+// stand-in: zone 1 of the three-zone grid (5 x 4 x 3 nodes, x = (I - 1) / 2)
+// made a part, a plane clip cut from it, then "model: noderangestep_*" lines
+// narrow the part. The part's new geometry is what the graphics area draws,
+// also after a rotation, and what a Wavefront export holds; the clip made
+// from the part follows it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "case_servers.h"
+#include "client_proc.h"
+#include "harness.h"
+#include "model_client.h"
+#include "screenshot.h"
+
+namespace {
+
+// The nodes a Wavefront file's faces and lines use, by part (its "g Part_N"
+// group).
+std::map<int, std::vector<std::vector<float>>> nodes_by_part(const std::string &obj) {
+  std::vector<std::vector<float>> vertices;
+  std::map<int, std::set<long>> used;
+  std::istringstream in(obj);
+  std::string l;
+  int group = 0;
+  while (std::getline(in, l)) {
+    std::istringstream words(l);
+    std::string w;
+    words >> w;
+    if (w == "v") {
+      std::vector<float> v(3);
+      words >> v[0] >> v[1] >> v[2];
+      vertices.push_back(v);
+    } else if (w == "g" && l.rfind("g Part_", 0) == 0) {
+      group = atoi(l.c_str() + 7);
+    } else if (w == "f" || w == "l") {
+      long k;
+      while (words >> k) used[group].insert(k);
+    }
+  }
+  std::map<int, std::vector<std::vector<float>>> out;
+  for (const auto &g : used)
+    for (long k : g.second)
+      if (k >= 1 && k <= (long)vertices.size()) out[g.first].push_back(vertices[k - 1]);
+  return out;
+}
+
+float largest_x(const std::vector<std::vector<float>> &nodes) {
+  float x = -1e30f;
+  for (const auto &v : nodes) x = std::max(x, v[0]);
+  return x;
+}
+
+// Columns of the graphics area that hold a drawn pixel (any channel over
+// 32 on the black ground): from the first to the last, 0 when none.
+int drawn_width(const qtest::Pixels &p) {
+  int lo = p.w, hi = -1;
+  for (int y = 0; y < p.h; y++)
+    for (int x = 0; x < p.w; x++) {
+      const unsigned char *q = p.at(x, y);
+      if (std::max({q[0], q[1], q[2]}) > 32) lo = std::min(lo, x), hi = std::max(hi, x);
+    }
+  return hi < lo ? 0 : hi - lo + 1;
+}
+
+class NodeRangeClient : public testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string D = qtest::test_data();
+    files_ = std::make_unique<qtest::TempDir>("qnoderange");
+    // Zone 1 made a part (1), then a plane clip at z = 1.2 across it (2).
+    qtest::write_file(files_->file("build.cmd"),
+                      "VERSION 7.1\ndata: format plot3d\ndata: path " + D +
+                          "\ndata: geometry plot3d/zones3_c.xyz\ndata: result plot3d/zones3_c.q\n"
+                          "data: plot3diblank ON\ndata: plot3dmulti_zone ON\n"
+                          "data: plot3dread_as c_binary\ndata: plot3ddimension 3d\ndata: read\n"
+                          "data_partbuild: plot3ddomain inside\n"
+                          "data_partbuild: plot3dselect_zone_begin\n1\n"
+                          "data_partbuild: plot3dselect_zone_end\n"
+                          "data_partbuild: plot3dnoderange_i 1 5\n"
+                          "data_partbuild: plot3dnoderange_j 1 4\n"
+                          "data_partbuild: plot3dnoderange_k 1 3\n"
+                          "data_partbuild: plot3dstep 1 1 1\ndata_partbuild: create\n"
+                          "data_partbuild: end\n"
+                          "part: select_begin\n 1\npart: select_end\n"
+                          "clip: begin\nclip: tool plane\nclip: plane 1 0 0 1.2\n"
+                          "clip: plane 2 2 0 1.2\nclip: plane 3 2 2 1.2\n"
+                          "clip: plane_extents infinite\nclip: domain intersect\nclip: create\n");
+    c_ = std::make_unique<qtest::DrivenClient>(
+        std::vector<std::string>{"-c", "-p", files_->file("build.cmd")});
+    ASSERT_TRUE(c_->xvfb.ok());
+    ASSERT_EQ(c_->connect_driver(), "Hello Command Driver") << c_->client->err();
+    ASSERT_EQ(send("command: delay 0"), "ok") << c_->client->err();
+  }
+  void TearDown() override {
+    if (!c_ || !c_->driver.connected()) return;
+    EXPECT_TRUE(c_->driver.send_only("quit"));
+    EXPECT_EQ(c_->client->wait_exit(std::chrono::seconds(30)), 0) << c_->client->err();
+  }
+  std::string send(const std::string &line) { return c_->driver.send(line, 60000); }
+  qtest::Pixels shot(const std::string &name) {
+    return qtest::settled_graphics(*c_, files_->file(name + ".ppm"));
+  }
+  // The nodes of each part in a Wavefront export made now.
+  std::map<int, std::vector<std::vector<float>>> exported(const std::string &name) {
+    const std::string w = files_->file(name);
+    EXPECT_EQ(send("test: wave " + w), "ok");
+    return nodes_by_part(qtest::read_file(w + ".obj"));
+  }
+
+  std::unique_ptr<qtest::TempDir> files_;
+  std::unique_ptr<qtest::DrivenClient> c_;
+};
+
+TEST_F(NodeRangeClient, ANarrowedIRangeIsDrawnExportedAndFollowedByTheClipMadeFromThePart) {
+  // The whole block: its 54 border nodes reach x = 2, and so does the clip.
+  auto whole = exported("whole");
+  ASSERT_EQ(whole[1].size(), 54u) << c_->client->err();
+  EXPECT_FLOAT_EQ(largest_x(whole[1]), 2.0f);
+  ASSERT_FALSE(whole[2].empty()) << "the clip of the block has geometry";
+  EXPECT_FLOAT_EQ(largest_x(whole[2]), 2.0f);
+  const int full = drawn_width(shot("whole"));
+  ASSERT_GT(full, 50);
+  ASSERT_EQ(send("view_transf: rotate 30 0 0"), "ok");
+  const int full_turned = drawn_width(shot("whole_turned"));
+  ASSERT_GT(full_turned, 50);
+  ASSERT_EQ(send("view_transf: rotate -30 0 0"), "ok");
+
+  for (const char *line : {"part: select_begin", " 1", "part: select_end",
+                           "model: noderangestep_i 1 3 1"})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+
+  // I 1..3 of 5: x up to 1, 34 border nodes of the 3 x 4 x 3 block; the
+  // clip was made again from them.
+  auto narrow = exported("narrow");
+  EXPECT_EQ(narrow[1].size(), 34u);
+  EXPECT_FLOAT_EQ(largest_x(narrow[1]), 1.0f);
+  ASSERT_FALSE(narrow[2].empty()) << "the clip keeps geometry";
+  EXPECT_NEAR(largest_x(narrow[2]), 1.0f, 1e-5);
+  // The graphics area draws the narrowed part: about half as wide, in the
+  // same view and after the same rotation.
+  const int drawn = drawn_width(shot("narrow"));
+  EXPECT_GT(drawn, full / 4);
+  EXPECT_LT(drawn, full * 7 / 10) << "whole " << full << ", narrowed " << drawn;
+  ASSERT_EQ(send("view_transf: rotate 30 0 0"), "ok");
+  const int turned = drawn_width(shot("narrow_turned"));
+  EXPECT_GT(turned, full_turned / 4);
+  EXPECT_LT(turned, full_turned * 7 / 10) << "whole " << full_turned << ", narrowed " << turned;
+
+  // Every range and step goes the same road, each change on top of the
+  // ones before: the part's nodes, how far they reach, the clip with them.
+  struct Change {
+    const char *line;
+    size_t nodes;
+    float x, z;  // largest x, smallest z of the part's nodes
+  };
+  const Change changes[] = {
+      {"model: noderangestep_j 1 2 1", 18, 1.0f, 0.0f},   // 3 x 2 x 3
+      {"model: noderangestep_k 2 3 1", 12, 1.0f, 0.75f},  // 3 x 2 x 2
+      {"model: noderangestep_i 1 5 2", 12, 2.0f, 0.75f},  // I 1, 3, 5
+  };
+  for (const Change &ch : changes) {
+    SCOPED_TRACE(ch.line);
+    ASSERT_EQ(send(ch.line), "ok") << c_->client->err();
+    auto now = exported("now");
+    EXPECT_EQ(now[1].size(), ch.nodes);
+    EXPECT_FLOAT_EQ(largest_x(now[1]), ch.x);
+    float z = 1e30f;
+    for (const auto &v : now[1]) z = std::min(z, v[2]);
+    EXPECT_FLOAT_EQ(z, ch.z);
+    ASSERT_FALSE(now[2].empty());
+    EXPECT_NEAR(largest_x(now[2]), ch.x, 1e-5);
+  }
+  // The step over the whole I range reaches x = 2 again: as wide as the
+  // whole block.
+  const int wide = drawn_width(shot("stepped_turned"));
+  EXPECT_GT(wide, full_turned * 9 / 10) << "whole " << full_turned << ", stepped " << wide;
+}
+
+}  // namespace
