@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/keep_clear.h"
 #include "base/screen.h"
 #include "client/file_select_comm.h"
 #include "client/startup.h"
@@ -42,29 +43,13 @@ void winpos_small_screen(Winpos_geometry *rows, int count, char *font, int font_
   if (font && font_size > 0 && !font[0]) snprintf(font, (size_t)font_size, "%s", WINPOS_SMALL_FONT);
 }
 
-static bool overlaps(const Winpos_geometry &a, const Winpos_geometry &b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-         b.y < a.y + a.height;
-}
-
 void winpos_keep_clear(Winpos_geometry *row, int sw, int sh, const Winpos_geometry &keep) {
-  if (!row || row->x == -1 || row->width <= 0 || row->height <= 0 || keep.x == -1 ||
-      keep.width <= 0 || keep.height <= 0 || !overlaps(*row, keep))
-    return;
-  const Winpos_geometry beside[4] = {
-      {row->width, row->height, keep.x - row->width, row->y},
-      {row->width, row->height, keep.x + keep.width, row->y},
-      {row->width, row->height, row->x, keep.y - row->height},
-      {row->width, row->height, row->x, keep.y + keep.height},
-  };
-  const Winpos_geometry *best = nullptr;
-  long best_move = 0;
-  for (const Winpos_geometry &b : beside) {
-    if (b.x < 0 || b.y < 0 || b.x + b.width > sw || b.y + b.height > sh) continue;
-    const long move = labs((long)b.x - row->x) + labs((long)b.y - row->y);
-    if (!best || move < best_move) best = &b, best_move = move;
+  if (!row || row->x == -1 || keep.x == -1) return;
+  Screen_box box{row->x, row->y, row->width, row->height};
+  if (keep_box_clear(&box, sw, sh, Screen_box{keep.x, keep.y, keep.width, keep.height})) {
+    row->x = box.x;
+    row->y = box.y;
   }
-  if (best) *row = *best;
 }
 
 void winpos_scale_positions(Winpos_geometry *rows, int count, int width, int height) {
@@ -452,7 +437,10 @@ int winpos_save(const Winpos_table *t, const Winpos_shown shown[WINPOS_ROWS],
 
 int winpos_check_dialogs(const Winpos_table *t, const Winpos_shown shown[WINPOS_ROWS]) {
   for (int r = 1; r < WINPOS_ROWS; r++) {
-    if (r == 2 || r == 13 || !shown[r].exists || !shown[r].shown) continue;
+    // The Command dialog and the File Selection may stay up; the detached
+    // graphics display is a window that cannot be closed, not a dialog.
+    if (r == 2 || r == 13 || r == WINPOS_DETACHED_ROW || !shown[r].exists || !shown[r].shown)
+      continue;
     char text[300];
     snprintf(text, sizeof text,
              "To do a backup operation all dialogs must be dismissed.\n'%s' is still up and other "

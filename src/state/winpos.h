@@ -36,8 +36,9 @@ void winpos_small_screen(Winpos_geometry *rows, int count, char *font, int font_
 // A placed row of known size that overlaps keep (the detached graphics
 // display on the same screen, which it must not lie under) moves, keeping
 // its size, to the nearest place beside keep (left, right, above or below)
-// that lies on the sw x sh screen; it stays when there is none.  Rows of
-// the toolkit's size or place, and keep itself, are left alone.
+// that lies on the sw x sh screen; where the screen has no such place, to
+// the one that covers the least of keep (keep_box_clear).  Rows of the
+// toolkit's size or place, and keep itself, are left alone.
 void winpos_keep_clear(Winpos_geometry *row, int sw, int sh, const Winpos_geometry &keep);
 
 // Scales the x and y (not the sizes) of every placed row from a 1280 x
@@ -47,6 +48,7 @@ void winpos_scale_positions(Winpos_geometry *rows, int count, int width, int hei
 // ---- the window-positions file ----------------------------------------------------------
 
 #define WINPOS_ROWS 17               // rows of the dialog registry
+#define WINPOS_DETACHED_ROW 14       // the detached graphics display's window
 #define WINPOS_SECTIONS 9            // rows of the section table
 #define WINPOS_FILE "quivane7.winpos.default"
 #define WINPOS_LINE_MAX 99           // characters of a line of the file
@@ -138,5 +140,6 @@ int winpos_save(const Winpos_table *t, const Winpos_shown shown[WINPOS_ROWS],
                 const int sect_state[WINPOS_SECTIONS], int fontsize);
 
 // The check before a backup: a shown dialog among rows 1-16 (not the Command
-// dialog nor the File Selection) is named in an error box; 1, or -1.
+// dialog nor the File Selection, and not the detached graphics display,
+// which is no dialog) is named in an error box; 1, or -1.
 int winpos_check_dialogs(const Winpos_table *t, const Winpos_shown shown[WINPOS_ROWS]);

@@ -13,7 +13,10 @@
 #include <Xm/RowColumn.h>
 #include <Xm/ToggleBG.h>
 
+#include <algorithm>
 #include <set>
+
+#include "base/keep_clear.h"
 
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
@@ -50,14 +53,9 @@ void place_near_pointer(Widget over, int left, int up, Place_rule rule_x, Place_
   *y = static_cast<Position>(apply_rule(py, up, rule_y));
 }
 
-static void fit_axis(int screen, int size, int *pos) {
-  if (*pos + size > screen) *pos = screen - size;
-  if (*pos < 0) *pos = 0;
-}
-
 void fit_rectangle(int sw, int sh, int width, int height, int *x, int *y) {
-  fit_axis(sw, width, x);
-  fit_axis(sh, height, y);
+  *x = onto_screen_axis(*x, width, sw);
+  *y = onto_screen_axis(*y, height, sh);
 }
 
 static std::set<Widget> Fitted_shells;
@@ -131,6 +129,13 @@ static bool outer_of(Widget shell, Outer *o) {
   return true;
 }
 
+// The detached display's shell that dialogs keep clear of (null: none).
+static Widget Detached_shell = nullptr;
+
+// The detached display's window on the screen, when it is kept clear of
+// and shows.
+static bool detached_outer(Outer *o) { return Detached_shell && outer_of(Detached_shell, o); }
+
 static void place_besideCB(Widget shell, XtPointer other_p, XtPointer) {
   XtRemoveCallback(shell, XmNpopupCallback, place_besideCB, other_p);  // the first showing only
   Outer main;
@@ -144,7 +149,15 @@ static void place_besideCB(Widget shell, XtPointer other_p, XtPointer) {
   bool overlaps = x < main.x + main.w && main.x < x + ow && y < main.y + main.h && main.y < y + oh;
   if (!overlaps) return;
   int sw = WidthOfScreen(XtScreen(shell));
-  int room_left = main.x, room_right = sw - (main.x + main.w);
+  // A side's room ends at the screen's edge, or at the detached display
+  // standing on that side across the dialog's rows.
+  int left_end = 0, right_end = sw;
+  Outer d;
+  if (detached_outer(&d) && d.y < y + oh && y < d.y + d.h) {
+    if (d.x + d.w <= main.x) left_end = std::max(left_end, d.x + d.w);
+    if (d.x >= main.x + main.w) right_end = std::min(right_end, d.x);
+  }
+  int room_left = main.x - left_end, room_right = right_end - (main.x + main.w);
   int frame_w = ow - w;  // frame edges and borders around the width
   int nx, nw = w;
   if (room_left >= ow) {
@@ -157,7 +170,7 @@ static void place_besideCB(Widget shell, XtPointer other_p, XtPointer) {
     bool left = room_left >= room_right;
     int room = left ? room_left : room_right;
     if (room - frame_w >= Beside_min_fraction * w) nw = room - frame_w;
-    nx = left ? room - (nw + frame_w) : sw - (nw + frame_w);
+    nx = left ? main.x - (nw + frame_w) : right_end - (nw + frame_w);
   }
   // A window manager places the frame at the position asked for (north-west
   // gravity); without one the frame is the window.
@@ -166,6 +179,68 @@ static void place_besideCB(Widget shell, XtPointer other_p, XtPointer) {
                   nullptr);
   else
     XtVaSetValues(shell, XmNx, static_cast<Position>(nx), nullptr);
+}
+
+// Run after the shell's pop-up callbacks (its own placement and the screen
+// fitting), before it is mapped.
+static void keep_clear_of_detached(Widget shell) {
+  Boolean unmanaged_by_wm = False;
+  XtVaGetValues(shell, XmNoverrideRedirect, &unmanaged_by_wm, nullptr);
+  Outer d;
+  if (unmanaged_by_wm || !detached_outer(&d)) return;
+  // A shell first shown takes its size from its child as it is realized
+  // (which its showing does next).
+  if (!XtIsRealized(shell)) XtRealizeWidget(shell);
+  Position x = 0, y = 0;
+  Dimension w = 0, h = 0, b = 0;
+  XtVaGetValues(shell, XmNx, &x, XmNy, &y, XmNwidth, &w, XmNheight, &h, XmNborderWidth, &b,
+                nullptr);
+  // Its frame as large as the one around the display's window; once shown,
+  // the frame as the screen has it.
+  Screen_box box{x, y, w + 2 * b + d.left + d.right, h + 2 * b + d.top + d.bottom};
+  Outer shown;
+  if (outer_of(shell, &shown)) box = Screen_box{shown.x, shown.y, shown.w, shown.h};
+  Screen *s = XtScreen(shell);
+  if (keep_box_clear(&box, WidthOfScreen(s), HeightOfScreen(s), Screen_box{d.x, d.y, d.w, d.h}))
+    XtVaSetValues(shell, XmNx, static_cast<Position>(box.x), XmNy, static_cast<Position>(box.y),
+                  nullptr);
+}
+
+// Shells moved or sized while shown, waiting for their look once the
+// events of the moment (the toolkit's own placing among them) are handled.
+static std::set<Widget> Clear_pending;
+
+static void keep_clear_laterCB(XtPointer shell_p, XtIntervalId *) {
+  Widget shell = static_cast<Widget>(shell_p);
+  if (Clear_pending.erase(shell)) keep_clear_of_detached(shell);
+}
+
+static void forget_pendingCB(Widget shell, XtPointer, XtPointer) { Clear_pending.erase(shell); }
+
+// A shown dialog that grows (a page of other widgets) or that the toolkit
+// places as it maps it keeps clear as well.
+static void keep_clear_resizedECB(Widget shell, XtPointer, XEvent *ev, Boolean *) {
+  if (ev->type != ConfigureNotify && ev->type != MapNotify) return;
+  if (!Clear_pending.insert(shell).second) return;
+  XtAppAddTimeOut(XtWidgetToApplicationContext(shell), 0, keep_clear_laterCB, shell);
+}
+
+static void shell_madeCB(Widget, XtPointer, XtPointer call) {
+  Widget w = static_cast<XtCreateHookDataRec *>(call)->widget;
+  if (!XtIsShell(w) || XtIsOverrideShell(w)) return;
+  XtCreatePopupChildProc own = nullptr;
+  XtVaGetValues(w, XtNcreatePopupChildProc, &own, nullptr);
+  if (!own) XtVaSetValues(w, XtNcreatePopupChildProc, keep_clear_of_detached, nullptr);
+  XtAddEventHandler(w, StructureNotifyMask, False, keep_clear_resizedECB, nullptr);
+  XtAddCallback(w, XmNdestroyCallback, forget_pendingCB, nullptr);
+}
+
+void dialogs_keep_clear_of(Display *dpy, Widget detached) {
+  static Display *hooked = nullptr;
+  Detached_shell = detached;
+  if (!dpy || !detached || hooked == dpy) return;
+  hooked = dpy;
+  XtAddCallback(XtHooksOfDisplay(dpy), XtNcreateHook, shell_madeCB, nullptr);
 }
 
 void place_beside(Widget dialog, Widget other) {

@@ -44,10 +44,23 @@ void fit_on_screen(Widget dialog);
 // window of other (a shell), it moves sideways to stand beside that window:
 // to its left when there is room, else to its right, else on the side with
 // more room, narrowed to fit there when it keeps three quarters of its
-// width; its y stays.  Window-manager frames count, estimated from the
+// width; its y stays.  The room on a side ends at the screen's edge or at
+// the detached display kept clear (dialogs_keep_clear_of).  Window-manager frames count, estimated from the
 // frame around other.  Then it is kept inside the screen as above (call
 // this before keep_on_screen for the same dialog).
 void place_beside(Widget dialog, Widget other);
+
+// Every dialog of display dpy kept clear of the window of shell detached
+// (the detached graphics display, when -mgd names the main display's own
+// screen): each time a dialog is shown, after its own placement (beside a
+// window, near the pointer, centred by the toolkit or saved), it moves,
+// keeping its size, to the nearest place beside that window on the screen;
+// where the screen has no such place, against the screen's edge where it
+// covers the least of the window (keep_box_clear).  Pop-up menus and other
+// windows the window manager does not place stay where they open.  Called
+// once at start-up, before the first dialog is made; a null shell turns it
+// off.
+void dialogs_keep_clear_of(Display *dpy, Widget detached);
 
 // The dialog's keyboard defaults: Return activates default_button (also
 // from a one-line text field of the dialog) and Escape activates

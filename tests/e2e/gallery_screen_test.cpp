@@ -45,8 +45,10 @@
 #include "app/ui/main_toggles.h"
 #include "app/ui/part_list.h"
 #include "client/command_dlog.h"
+#include "client/interf_settings.h"
 #include "output/ui/image_dialogs.h"
 #include "state/ui/file_menu.h"
+#include "state/ui/winpos.h"
 #include "variables/var_time.h"
 #include "fresh_variables.h"
 #include "inproc_main_window.h"
@@ -60,6 +62,7 @@
 #include "base/screen.h"
 #include "render/ui/view_menu.h"
 #include "ui/general_windep.h"
+#include "ui/interf_init.h"
 #include "view/viewports.h"
 #include "ui/mainwin_state.h"
 #include "ui/widgen.h"
@@ -71,6 +74,7 @@
 #include "data/ui/data_windep.h"
 #include "ui/file_select.h"
 #include "xm_lists.h"
+#include "xt_shell.h"
 #include "window_survey.h"
 #include "xtest_pointer.h"
 
@@ -182,6 +186,10 @@ class Gallery : public qtest::ModelWindowTest {
     qtest::inproc_wait_for([root] { return qtest::widget_should_show(root); }, 3000);
     qtest::inproc_wait_for([root] { return qtest::shell_viewable(root); }, 3000);
     settle();
+    if (Dpy_cnt == 2) expect_clear_of_detached(name, root);
+    // The detached set-up looks at where the windows stand; what each
+    // holds is looked at on the screens of the other tests.
+    if (placement_only_) return;
     std::string faults;
     for (const std::string &f : qtest::survey_window(root, allow)) faults += "\n  " + f;
     EXPECT_EQ(faults, "") << size_ << " " << name;
@@ -194,6 +202,35 @@ class Gallery : public qtest::ModelWindowTest {
         qtest::screen_colours(area ? area : root, file.empty() ? "" : out_ + "/" + file);
     // A blank or crushed area shows its background and two shadows at most.
     EXPECT_GT(colours.size(), 3u) << size_ << " " << name << ": its area looks blank";
+  }
+
+  // With the detached display on the screen (the README's set-up), the
+  // window's shell (the main window's, for a panel) stands clear of it; a
+  // shell too large for the room on any side of the display stands against
+  // the screen's edge on the side with the most room, covering no more of
+  // the display than it must.  Menus post at the pointer over whatever is
+  // there and go again: they are not placed.
+  void expect_clear_of_detached(const std::string &name, Widget root) {
+    Widget shell = root;
+    while (!XtIsShell(shell)) shell = XtParent(shell);
+    if (XtIsOverrideShell(shell)) return;
+    const qtest::ScreenRect a = qtest::shell_on_screen(shell);
+    const qtest::ScreenRect d = qtest::shell_on_screen(Main_win[1]);
+    const int sw = WidthOfScreen(XtScreen(shell)), sh = HeightOfScreen(XtScreen(shell));
+    const int left = d.x, right = sw - (d.x + d.w), above = d.y, below = sh - (d.y + d.h);
+    const int over_w = std::min(a.x + a.w, d.x + d.w) - std::max(a.x, d.x);
+    const int over_h = std::min(a.y + a.h, d.y + d.h) - std::max(a.y, d.y);
+    if (over_w <= 0 || over_h <= 0) return;
+    const std::string at = std::to_string(a.w) + "x" + std::to_string(a.h) + "+" +
+                           std::to_string(a.x) + "+" + std::to_string(a.y);
+    EXPECT_TRUE(a.w > left && a.w > right && a.h > above && a.h > below)
+        << size_ << " " << name << " at " << at << " lies over the detached display at +"
+        << d.x << "+" << d.y << " though the screen has room beside it";
+    // Beside it on the side with more room, as near as the screen allows.
+    if (above == 0 && below == 0) {
+      EXPECT_LE(over_w, a.w - std::max(left, right))
+          << size_ << " " << name << " at " << at << " covers more of the display than it must";
+    }
   }
 
   // Every event the X server has for the client (the window's exposures)
@@ -454,12 +491,13 @@ class Gallery : public qtest::ModelWindowTest {
           // The detail editor's sections are each looked at above.
           if (shell == XtParent(Detaileditor_dialog)) continue;
           look_at("Menu entry " + path, shell, allowance());
-          if (Graphics_show_dialog && shell == XtParent(Graphics_show_dialog)) {
+          if (!placement_only_ && Graphics_show_dialog && shell == XtParent(Graphics_show_dialog)) {
             // The selected part drawn in the window's graphics area.
             EXPECT_GT(qtest::screen_colours(Showwidget).size(), 2u)
                 << size_ << " " << path << ": its graphics area stays black";
           }
-          if (Transformation_dialog && shell == XtParent(Transformation_dialog)) {
+          if (!placement_only_ && Transformation_dialog &&
+              shell == XtParent(Transformation_dialog)) {
             // The viewport chooser shows the outline of the one viewport.
             EXPECT_GE(qtest::screen_colours(Transf_whichvp_widget).size(), 2u)
                 << size_ << " " << path << ": its viewport chooser shows no outline";
@@ -537,7 +575,10 @@ class Gallery : public qtest::ModelWindowTest {
     qtest::inproc_after(0, look);
     press();
     EXPECT_TRUE(qtest::inproc_wait_for([&] { return looked; }, 10000)) << name;
-    EXPECT_GT(seen, 0) << name << " opened no window";
+    // (a recording's window opens on the detached display when there is one)
+    if (!placement_only_) {
+      EXPECT_GT(seen, 0) << name << " opened no window";
+    }
     settle();
   }
 
@@ -605,6 +646,7 @@ class Gallery : public qtest::ModelWindowTest {
   }
 
   bool opened_ = false;
+  bool placement_only_ = false;  // looks only at where each window stands
   std::string size_;
   std::string out_;
   std::ofstream index_;
@@ -661,13 +703,63 @@ TEST_F(GalleryScreen, EvaluateTakesAClickWhereItShows) {
       << XmTextGetString(Var_create_wrkexp) << "\"";
 }
 
-class GallerySmallScreen : public Gallery {};
+class GallerySmallScreen : public Gallery {
+ protected:
+  // Each registered window shown alone, with the detached display up: the
+  // check before a backup refuses while a dialog shows, naming it, and lets
+  // the windows pass that may stay up: the Command dialog, the File
+  // Selection and the detached display, which is no dialog and cannot be
+  // closed.
+  void every_registered_window_before_a_backup() {
+    ASSERT_EQ(check_dialog_state(), 1) << "the detached display alone: " << qtest::xt_take_error();
+    for (int row = 1; row < WIDGEN_ROWS; row++) {
+      Widgen_rec &r = Widgen_tbl[row];
+      SCOPED_TRACE(r.title);
+      if (!r.widget) continue;
+      const bool dialog = row != WIDGEN_DETACHED_ROW;
+      if (dialog) {
+        manage_rout(nullptr, (XtPointer)r.widget, nullptr);
+        if (!*r.widget && Openers.count(r.title)) Openers.at(r.title)();
+      }
+      ASSERT_NE(*r.widget, nullptr) << "no way to open " << r.title;
+      ASSERT_TRUE(qtest::inproc_wait_for([&r] { return qtest::shell_viewable(*r.widget); }, 5000))
+          << r.title << " does not show";
+      const bool may_stay = !dialog || row == 2 || row == 13;
+      EXPECT_EQ(check_dialog_state(), may_stay ? 1 : -1) << r.title;
+      const std::string error = qtest::xt_take_error();
+      if (may_stay)
+        EXPECT_EQ(error, "");
+      else
+        EXPECT_EQ(error, "ERROR: To do a backup operation all dialogs must be dismissed.");
+      if (dialog) unmanage_rout(nullptr, (XtPointer)r.widget, nullptr);
+      settle();
+    }
+    EXPECT_EQ(check_dialog_state(), 1) << qtest::xt_take_error();
+  }
+};
 
 TEST_F(GallerySmallScreen, EveryWindowShowsWhatItHolds) {
   if (qtest::inproc_test_ran_alone(1024, 768, {})) return;
   ASSERT_TRUE(qtest::inproc_main_window(1024, 768, {}));
   size_ = "1024x768";
   every_window();
+}
+
+// The README's set-up at 1024 x 768: -smallscreen and a detached display
+// on the same screen at 500x768+524+0.  Every window the gallery knows
+// opens clear of the display (look_at), and no window of the display stops
+// a backup.
+TEST_F(GallerySmallScreen, EveryWindowOpensClearOfTheDetachedDisplay) {
+  const std::vector<std::string> args = {"-smallscreen", "-mgd", "$DISPLAY", "-mgdpos",
+                                         "500x768+524+0"};
+  if (qtest::inproc_test_ran_alone(1024, 768, args)) return;
+  ASSERT_TRUE(qtest::inproc_main_window(1024, 768, args));
+  ASSERT_EQ(Dpy_cnt, 2);
+  ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Main_win[1]); }));
+  size_ = "1024x768 detached";
+  placement_only_ = true;
+  every_window();
+  every_registered_window_before_a_backup();
 }
 
 }  // namespace

@@ -37,9 +37,6 @@
 
 namespace {
 
-const qtest::JourneyScreen Journey_detached = {
-    "Detached", 1024, 768, {"-smallscreen", "-mgd", "$DISPLAY", "-mgdpos", "500x768+524+0"}};
-
 class JourneyDetachedDisplay : public qtest::JourneyModelRoad {
  protected:
   // The size of display dpy's graphics window in pixels.
@@ -438,7 +435,8 @@ TEST_P(JourneyDetachedDisplay, EveryDragKeepsWhatItHoldsUnderThePointer) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, JourneyDetachedDisplay, testing::Values(Journey_detached),
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyDetachedDisplay,
+                         testing::Values(qtest::Journey_detached),
                          qtest::journey_screen_name);
 
 }  // namespace

@@ -135,12 +135,16 @@ TEST_P(JourneyFullBackup, SavedInPlotterModeRestoredInAnotherDirectory) {
   ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
   EXPECT_EQ(fresh.driver.send("file: restore_full_backup " + info, 60000), "ok")
       << fresh.client->err();
-  const qtest::Pixels restored = qtest::settled_graphics(fresh, work("restored.ppm"));
-  const long off = pixels_off(scene, restored, 16);
-  EXPECT_GE(off, 0) << "the pictures cannot be compared";
-  EXPECT_LE(off, (long)scene.w * scene.h / 2000)
-      << off << " pixels of the restored picture differ (" << work("") << ")\n"
-      << fresh.client->err();
+  // (with a detached display the scene is drawn whole there, not in the
+  // main window's small area that the picture is taken of)
+  if (Dpy_cnt == 1) {
+    const qtest::Pixels restored = qtest::settled_graphics(fresh, work("restored.ppm"));
+    const long off = pixels_off(scene, restored, 16);
+    EXPECT_GE(off, 0) << "the pictures cannot be compared";
+    EXPECT_LE(off, (long)scene.w * scene.h / 2000)
+        << off << " pixels of the restored picture differ (" << work("") << ")\n"
+        << fresh.client->err();
+  }
   EXPECT_TRUE(fresh.driver.send_only("quit"));
   fresh.client->wait_exit(std::chrono::seconds(30));
 
@@ -315,8 +319,11 @@ TEST_P(JourneyWindowPositions, SavedLargeThenASmallStartWithTheDetachedDisplayAt
   expect_replay(model);
 }
 
+// The README's set-up too: its detached display, which is no dialog and
+// cannot be closed, stops neither the save nor the restore.
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyFullBackup,
-                         testing::Values(qtest::Journey_large, qtest::Journey_small),
+                         testing::Values(qtest::Journey_large, qtest::Journey_small,
+                                         qtest::Journey_detached),
                          qtest::journey_screen_name);
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyScenario,
                          testing::Values(qtest::Journey_large, qtest::Journey_small),

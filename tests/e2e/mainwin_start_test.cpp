@@ -8,11 +8,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 
+#include "case_servers.h"
 #include "client_proc.h"
 #include "harness.h"
 #include "screenshot.h"
@@ -148,6 +151,48 @@ TEST_F(MainWindow, DetachedDisplayGeometryOfTheCommandLineWinsOverTheSavedOne) {
                 std::to_string(wa.x) + "+" + std::to_string(wa.y),
             "500x768+524+0");
   EXPECT_TRUE(client->running()) << client->err();
+}
+
+// The distinct colours the screen of display shows inside r.
+size_t colours_inside(const std::string &display, const qtest::Toplevel_rect &r, int screen_w) {
+  const std::vector<unsigned char> bytes = qtest::root_bytes(display);
+  std::set<unsigned long> seen;
+  const int screen_h = screen_w > 0 ? (int)(bytes.size() / 3 / screen_w) : 0;
+  for (int y = std::max(r.y, 0); y < std::min(r.y + r.height, screen_h); y++)
+    for (int x = std::max(r.x, 0); x < std::min(r.x + r.width, screen_w); x++) {
+      const unsigned char *p = &bytes[3 * ((size_t)y * screen_w + x)];
+      seen.insert((unsigned long)p[0] | (unsigned long)p[1] << 8 | (unsigned long)p[2] << 16);
+    }
+  return seen.size();
+}
+
+// The detached display placed by -mgdpos over where the main window stands
+// on a 1024 x 768 screen, by size and place or by place alone (its size
+// kept): the main window gives way as far as the screen lets it, is drawn
+// without a click (its menu bar, icons and graphics area), and the driver
+// link of -externalcmds is offered.
+TEST_F(MainWindow, DetachedDisplayOverItLeavesTheWindowDrawnAndTheDriverLinkOffered) {
+  for (const char *geometry : {"500x600+100+50", "+100+50"}) {
+    SCOPED_TRACE(geometry);
+    qtest::DrivenClient c({"-smallscreen", "-mgd", "$DISPLAY", "-mgdpos", geometry},
+                          qtest::source_home(), 1024, 768);
+    ASSERT_TRUE(c.xvfb.ok());
+    qtest::Toplevel_rect main_window, detached;
+    ASSERT_TRUE(qtest::wait_for_viewable_window(c.xvfb.display(), "Quivane Detached Display",
+                                                &detached, 60000))
+        << c.client->err();
+    ASSERT_TRUE(qtest::wait_for_viewable_window(c.xvfb.display(), "Quivane", &main_window, 60000))
+        << c.client->err();
+    // Drawn: far more than the few background colours of its bare windows.
+    size_t colours = 0;
+    ASSERT_TRUE(qtest::wait_for_screen(
+        c.xvfb.display(),
+        [&] { return (colours = colours_inside(c.xvfb.display(), main_window, 1024)) > 12; }, 60000))
+        << "the main window at +" << main_window.x << "+" << main_window.y << " shows " << colours
+        << " colours";
+    EXPECT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
+    EXPECT_TRUE(c.client->running()) << c.client->err();
+  }
 }
 
 TEST_F(MainWindow, UnreachableDetachedDisplayEndsTheStart) {

@@ -150,6 +150,9 @@ std::unique_ptr<RunningProgram> start_user_client(
   o.cwd = home;
   std::vector<std::string> argv{client_bin()};
   argv.insert(argv.end(), args.begin(), args.end());
+  // "$DISPLAY" names the client's own display (a detached display on it).
+  for (std::string &a : argv)
+    if (a == "$DISPLAY") a = display;
   return std::unique_ptr<RunningProgram>(new RunningProgram(argv, o));
 }
 

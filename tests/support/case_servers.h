@@ -60,8 +60,8 @@ int connect_first_case(const CaseServers &servers);
 
 // The real client as a user starts it: on display with HOME = home, the
 // servers' wrapper directory first on PATH, TMPDIR in the servers'
-// directory, the working directory home, the arguments args, and the
-// variables of extra_env.
+// directory, the working directory home, the arguments args ("$DISPLAY"
+// standing for display), and the variables of extra_env.
 std::unique_ptr<RunningProgram> start_user_client(
     const CaseServers &servers, const std::string &display, const std::string &home,
     const std::vector<std::string> &args, const std::string &home_dir = source_home(),

@@ -182,6 +182,8 @@ static void adapt_to_screen(int positions_found) {
   // A saved place gives way: onto the screen, and off the detached display
   // when that shares the screen.
   const bool keep_clear = detached_shares_screen();
+  // Dialogs, made from now on, stay off it each time they show.
+  if (keep_clear) dialogs_keep_clear_of(Dpys[0], Main_win[1]);
   winpos_place_on_screen(width, height, positions_found, keep_clear ? 1 : 0);
   int shell_width = 0;
   if (Menu_font_size == 13) {

@@ -1,6 +1,7 @@
 // The window-system side of the interaction loop (Movmnt_windep, see
 // interact/movmnt.h): the pointer of display 0's main graphics window, the
-// events of its display peeked, taken and dispatched, its key events
+// events of its display peeked, taken and dispatched (and the other
+// display's served meanwhile), its key events
 // translated into key codes, the idle wait on the display connection, the
 // status area and the graphics window's GL context.
 #include "interact/ui/movmnt_windep.h"
@@ -42,7 +43,35 @@ int graphics_key(const XEvent &ev) {
   return 0;
 }
 
+// The other display (the main one while the pointer acts in the detached
+// display, and back); null with one display.
+Display *other_display() { return Dpy_cnt == 2 ? Dpys[1 - Dpy_input] : nullptr; }
+
+// The other display's events are handled while the run holds this one, as
+// the program's loop handles them: its windows repaint and take what is
+// sent to them.  An expose of its graphics window (whose first one runs
+// the start-up tasks: the driver link, the command file) is left for the
+// program's loop and ends the run; the loop starts it again while the
+// pointer rests here.  True when such an expose waits.
+bool serve_other_display() {
+  Display *o = other_display();
+  const Window gwin = Gwxmain[1 - Dpy_input];
+  while (o && XPending(o)) {
+    XEvent ev;
+    XPeekEvent(o, &ev);
+    if (ev.type == Expose && ev.xexpose.window == gwin) return true;
+    XNextEvent(o, &ev);
+    XtDispatchEvent(&ev);
+  }
+  return false;
+}
+
 int peek(Movmnt_event *out) {
+  if (serve_other_display()) {
+    *out = Movmnt_event();
+    out->kind = MOVMNT_EV_END;
+    return 1;
+  }
   Display *d = display();
   if (!d || !XPending(d)) return 0;
   XEvent ev;
@@ -129,8 +158,12 @@ int wait(int ms, int serve) {
   // served on the next cycle instead of after the whole wait (which made
   // every driven line wait while the pointer rested in the window).  Not
   // while a driven line runs: the next one waits for its turn.
-  struct pollfd p[3] = {{ConnectionNumber(d), POLLIN, 0}};
+  struct pollfd p[4] = {{ConnectionNumber(d), POLLIN, 0}};
   nfds_t n = 1;
+  if (Display *o = other_display()) {
+    if (XPending(o)) return 0;
+    p[n++] = {ConnectionNumber(o), POLLIN, 0};
+  }
   if (serve && !Cmd_driver_line_busy) {
     const int link = Cmd_drive_extapp == 0 && Cmd_driver_sock != CMD_DRIVER_NO_LINK
                          ? ccpgfd(Cmd_driver_sock)

@@ -15,7 +15,9 @@
 #include "ui/widgen.h"
 #include "ui/widget_helpers.h"
 
-static_assert(WIDGEN_ROWS == WINPOS_ROWS && SECTINFO_ROWS == WINPOS_SECTIONS, "window tables");
+static_assert(WIDGEN_ROWS == WINPOS_ROWS && SECTINFO_ROWS == WINPOS_SECTIONS &&
+                  WIDGEN_DETACHED_ROW == WINPOS_DETACHED_ROW,
+              "window tables");
 
 static void rows_from_registry(Winpos_geometry rows[WIDGEN_ROWS]) {
   for (int i = 0; i < WIDGEN_ROWS; i++) {

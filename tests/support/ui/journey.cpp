@@ -41,6 +41,8 @@ namespace qtest {
 
 const JourneyScreen Journey_large = {"Large", 1280, 1024, {}};
 const JourneyScreen Journey_small = {"Small", 1024, 768, {"-smallscreen"}};
+const JourneyScreen Journey_detached = {
+    "Detached", 1024, 768, {"-smallscreen", "-mgd", "$DISPLAY", "-mgdpos", "500x768+524+0"}};
 
 void PrintTo(const JourneyScreen &s, std::ostream *os) {
   *os << s.width << " x " << s.height;

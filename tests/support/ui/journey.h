@@ -41,8 +41,10 @@ struct JourneyScreen {
 };
 // Its name, in a failure's message.
 void PrintTo(const JourneyScreen &s, std::ostream *os);
-// 1280 x 1024; 1024 x 768 with -smallscreen.
-extern const JourneyScreen Journey_large, Journey_small;
+// 1280 x 1024; 1024 x 768 with -smallscreen; the README's set-up at 1024 x
+// 768 with -smallscreen and a detached display on the same screen placed by
+// -mgdpos 500x768+524+0 ("$DISPLAY" stands for the client's own display).
+extern const JourneyScreen Journey_large, Journey_small, Journey_detached;
 // The screen's name, for INSTANTIATE_TEST_SUITE_P.
 std::string journey_screen_name(const testing::TestParamInfo<JourneyScreen> &info);
 

@@ -8,12 +8,17 @@
 
 namespace qtest {
 
+// A window that went between the listing and the look at it (a client
+// making and destroying windows as it starts) is passed over.
+static int window_gone(Display *, XErrorEvent *) { return 0; }
+
 // Calls visit(title, attributes) for each viewable, titled top-level window
 // of display until it returns true.
 template <class Visit>
 static void each_viewable(const std::string &display, Visit visit) {
   Display *dpy = XOpenDisplay(display.c_str());
   if (!dpy) return;
+  const XErrorHandler before = XSetErrorHandler(window_gone);
   Window root, parent, *kids = nullptr;
   unsigned int n = 0;
   XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &kids, &n);
@@ -28,6 +33,8 @@ static void each_viewable(const std::string &display, Visit visit) {
     }
   }
   if (kids) XFree(kids);
+  XSync(dpy, False);
+  XSetErrorHandler(before);
   XCloseDisplay(dpy);
 }
 

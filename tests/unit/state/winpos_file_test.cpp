@@ -342,12 +342,13 @@ TEST_F(WinposFile, SavingAsksBeforeOverwritingAndNamesTheFile) {
   ASSERT_EQ(chdir(here), 0);
 }
 
-TEST(WinposBackupCheck, OnlyTheCommandDialogAndTheFileSelectionMayStayUp) {
+TEST(WinposBackupCheck, OnlyTheCommandDialogTheFileSelectionAndTheDetachedDisplayMayStayUp) {
   Winpos_table t = built_in();
   Winpos_shown shown[WINPOS_ROWS] = {};
   shown[0] = Winpos_shown{1, 1, 0, 0, 10, 10, 1};   // the main window
   shown[2] = Winpos_shown{1, 1, 0, 0, 10, 10, 1};   // Command
   shown[13] = Winpos_shown{1, 1, 0, 0, 10, 10, 1};  // File Selection
+  shown[14] = Winpos_shown{1, 1, 0, 0, 10, 10, 1};  // the detached graphics display
   shown[5] = Winpos_shown{1, 0, 0, 0, 10, 10, 1};   // Data Reader, built and hidden
   EXPECT_EQ(winpos_check_dialogs(&t, shown), 1);
   shown[10] = Winpos_shown{1, 1, 0, 0, 10, 10, 1};

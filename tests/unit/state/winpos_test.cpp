@@ -66,7 +66,10 @@ TEST(Winpos, AWindowUnderTheDetachedDisplayMovesClearKeepingItsSize) {
       {"touching its edge", {410, 768, 114, 0}, {410, 768, 114, 0}},
       {"nearer its right side: no room there, so left",
        {300, 240, 700, 528}, {300, 240, 224, 528}},
-      {"too wide for any place beside it stays", {600, 768, 300, 0}, {600, 768, 300, 0}},
+      {"too wide for the room beside it: against the screen's edge on the side that "
+       "covers least of it",
+       {600, 768, 300, 0}, {600, 768, 0, 0}},
+      {"a dialog wider than the room left of it: the same", {560, 300, 500, 100}, {560, 300, 0, 100}},
       {"of the toolkit's size", {-1, -1, 600, 100}, {-1, -1, 600, 100}},
       {"of the toolkit's place", {300, 240, -1, -1}, {300, 240, -1, -1}},
   };
