@@ -15,6 +15,8 @@ Number_range float_range() { return {-FLT_MAX, FLT_MAX, false}; }
 
 Number_range float_range(double lo, double hi) { return {lo, hi, false}; }
 
+Number_range float_range_above(double lo, double hi) { return {lo, hi, false, true}; }
+
 Number_range whole_range(long lo, long hi) { return {(double)lo, (double)hi, true}; }
 
 Number_range whole_range() { return whole_range(INT_MIN + 1, INT_MAX); }
@@ -40,7 +42,8 @@ Number_text_verdict read_number_text(const char *text, const Number_range &range
   // A field keeps its value as a float: nothing beyond FLT_MAX.
   if (std::fabs(v) > FLT_MAX) return NUMBER_TEXT_NOT_FINITE;
   if (range.whole && v != std::floor(v)) return NUMBER_TEXT_NOT_WHOLE;
-  if (v < range.lo || v > range.hi) return NUMBER_TEXT_OUT_OF_RANGE;
+  if (v < range.lo || v > range.hi || (range.above && v == range.lo))
+    return NUMBER_TEXT_OUT_OF_RANGE;
   *value = v;
   return NUMBER_TEXT_OK;
 }
@@ -71,6 +74,11 @@ std::string number_text_refusal(const char *field, const char *text, Number_text
     case NUMBER_TEXT_NOT_WHOLE: return name + ": " + typed + " is not a whole number.";
     case NUMBER_TEXT_OUT_OF_RANGE: {
       const bool lo = range.lo > -FLT_MAX, hi = range.hi < FLT_MAX;
+      if (range.above && hi)
+        return name + ": " + typed + " is out of range; it takes more than " + shown(range.lo) +
+               " up to " + shown(range.hi) + ".";
+      if (range.above)
+        return name + ": " + typed + " is out of range; it takes more than " + shown(range.lo) + ".";
       if (lo && hi)
         return name + ": " + typed + " is out of range; it takes " + shown(range.lo) + " to " +
                shown(range.hi) + ".";
@@ -80,4 +88,14 @@ std::string number_text_refusal(const char *field, const char *text, Number_text
     }
   }
   return "";
+}
+
+float Field_numbers::operator()(int field, int index, const Number_range &range) {
+  if (!ok_) return 0.0f;
+  double v = 0.0;
+  if (read_)
+    ok_ = read_(field, index, range, &v) == 1;
+  else
+    ok_ = read_number_answer(name_, text_ ? text_(field, index).c_str() : "", range, &v);
+  return ok_ ? (float)v : 0.0f;
 }

@@ -323,7 +323,13 @@ int plot3d_lines(const Read_rec &r, const Plot3d_read_settings_rec &p) {
 int dialog_settings(Read_rec &r, int *need_read) {
   int c = r.case_index;
   Data_fileselect_rec f;
-  if (!Data_fileselect_get || Data_fileselect_get(&f) < 0)
+  const int got = Data_fileselect_get ? Data_fileselect_get(&f) : -1;
+  if (got == -2) {
+    // A starting time step that is not a step: refused, nothing read.
+    unset_working_cursor();
+    return -1;
+  }
+  if (got < 0)
     return fail(r, "Data Read: The File Selection dialog does not exist.", FLAG_NEVER, false);
   int changed = 0;
   server_byte_swap_toggle(&f.native, 1);

@@ -45,7 +45,8 @@ enum Data_fileselect_field {
   DATA_FIELD_START_STEP,
 };
 // Set by the Motif layer: reads the data section (-1 when the dialog does
-// not exist) and sets the text of one of its fields.
+// not exist, -2 when its starting time step is refused, with the message
+// shown) and sets the text of one of its fields.
 extern int (*Data_fileselect_get)(Data_fileselect_rec *out);
 extern void (*Data_fileselect_set)(int field, const char *text);
 // Opens the part loader of a reader format.

@@ -327,15 +327,25 @@ void data_loader_elemrep_change(int rep, float angle) {
   part_attributes(-1, PART_MODEL, now, nullptr, nullptr, nullptr, 1);
 }
 
-void loader_elemrep_apply(const Generic_loader_windep_rec &w) {
-  if (!w.elemrep) return;
+bool loader_elemrep_apply(const Generic_loader_windep_rec &w) {
+  if (!w.elemrep) return true;
   int rep = w.elemrep();
   float angle = 0.0f;
-  if (rep == 2) angle = (float)atof(loader_field(w, GEN_FANGLE).c_str());
+  if (rep == 2) {
+    Field_numbers read(
+        w.read_number ? Field_numbers::Read([&w](int f, int, const Number_range &r, double *v) {
+          return w.read_number(f, r, v);
+        })
+                      : Field_numbers::Read(),
+        [&w](int f, int) { return loader_field(w, f); }, "Feature Angle");
+    angle = read(GEN_FANGLE, 0);
+    if (!read.ok()) return false;
+  }
   data_loader_elemrep_change(rep, angle);
+  return true;
 }
 
-void data_generic_elemrep_apply() { loader_elemrep_apply(Generic_loader_windep); }
+bool data_generic_elemrep_apply() { return loader_elemrep_apply(Generic_loader_windep); }
 
 void loader_show_elemrep(const Generic_loader_windep_rec &w) {
   float attr[PART_ATTR_SLOTS];
@@ -490,8 +500,7 @@ void data_generic_creatpart(int load_all, int flag) {
   std::vector<int> sel;
   char desc[PBLD_DESC_LEN] = "";
   if (dialog) {
-    if (!dialog_shown()) return;
-    data_generic_elemrep_apply();
+    if (!dialog_shown() || !data_generic_elemrep_apply()) return;
     data_type = generic_structured();
   } else {
     int nsel = 0, *list = nullptr;
@@ -638,8 +647,7 @@ void loader_creatiblankpart(const Generic_loader_windep_rec &w, int flag, const 
   char desc[PBLD_DESC_LEN] = "";
   int type = 0;
   if (dialog) {
-    if (!w.shown || w.shown() != 1) return;
-    loader_elemrep_apply(w);
+    if (!w.shown || w.shown() != 1 || !loader_elemrep_apply(w)) return;
     if (!iblank_dialog_values(w, how, &type, &parents, desc, &names)) return;
   } else {
     how.pending(&type, &parents, desc);

@@ -8,6 +8,8 @@
 // partbuild.h beside their command halves.
 #pragma once
 
+#include "base/number_text.h"
+
 #include <string>
 #include <vector>
 
@@ -43,6 +45,10 @@ struct Generic_loader_windep_rec {
   int (*domain)();                                 // value of the shown "Domain" row
   void (*domain_rows)(int inside_on, int outside_on, int shown);  // shown without callback
   void (*hide)();
+  // The number in field (GEN_FANGLE) through the shared field reader: 1
+  // taken, -1 refused with its message and the field's last good value
+  // shown again.  Null: the text is read and refused here.
+  int (*read_number)(int field, const Number_range &range, double *value);
 };
 extern Generic_loader_windep_rec Generic_loader_windep;
 
@@ -122,8 +128,9 @@ bool read_range_fields(const Generic_loader_windep_rec &w, int ijk[9], const cha
 void loader_show_range(const Generic_loader_windep_rec &w, const int dims[3]);
 // The "Domain" rows a shared_iblank_options code leaves, and the row shown.
 void loader_show_domains(const Generic_loader_windep_rec &w, int code);
-// The element representation rule of a creation from the dialog.
-void loader_elemrep_apply(const Generic_loader_windep_rec &w);
+// The element representation rule of a creation from the dialog; false
+// when the Feature Angle is refused (nothing changed).
+bool loader_elemrep_apply(const Generic_loader_windep_rec &w);
 // Shows the model defaults' representation and angle and remembers them.
 void loader_show_elemrep(const Generic_loader_windep_rec &w);
 // The part numbers of the structured parent-list positions (1-based, ascending).
@@ -148,8 +155,9 @@ int pbuild_make_iblank(bool dialog, const std::vector<int> &parents, int type, c
 void loader_creatiblankpart(const Generic_loader_windep_rec &w, int flag, const Loader_iblank_rec &how);
 
 // ---- dialog-side rules ------------------------------------------------------------
-// Element representation of new parts from the dialog's menu and angle.
-void data_generic_elemrep_apply();
+// Element representation of new parts from the dialog's menu and angle;
+// false when the angle is refused.
+bool data_generic_elemrep_apply();
 // Puts the remembered element representation back into the model defaults.
 void data_reset_partelemrep();
 // The structured range update on a change of the part list's selection.

@@ -55,8 +55,10 @@ std::string text_of(int field, int index) {
   return Clip_panel.text[field][index];
 }
 
-// A field's number from its leading characters; unreadable text gives 0.
-float value_of(int field, int index) { return (float)atof(text_of(field, index).c_str()); }
+// The panel's numbers of one change, through the shared field reader.
+struct Numbers : Field_numbers {
+  Numbers() : Field_numbers(Clip_panel_calls.read_number, text_of) {}
+};
 
 bool is_empty(int field, int index) {
   return text_of(field, index).find_first_not_of(" \t") == std::string::npos;
@@ -368,6 +370,11 @@ int intrclip_create() {
     return -1;
   }
   const int kind = Clip_panel.menu[CLIPP_M_TYPE];
+  Numbers value_of;
+  float typed = 0.0f;
+  if (kind == CLIP_TOOL_IJK || kind == CLIP_TOOL_XYZ)
+    typed = value_of(kind == CLIP_TOOL_IJK ? CLIPP_IJK_VALUE : CLIPP_XYZ_VALUE, 0);
+  if (!value_of.ok()) return -1;
   // The defaults of the kind: an IJK clip's ranges come from its parent.
   float base[PART_ATTR_SLOTS], values[PART_ATTR_SLOTS];
   int flags[PART_ATTR_SLOTS] = {};
@@ -377,7 +384,7 @@ int intrclip_create() {
   values[CLIP_SLOT_DOMAIN] = (float)Clip_panel.menu[CLIPP_M_DOMAIN];
   flags[CLIP_SLOT_KIND] = flags[CLIP_SLOT_DOMAIN] = 1;
   if (kind == CLIP_TOOL_IJK || kind == CLIP_TOOL_XYZ) {
-    values[CLIP_SLOT_VALUE] = value_of(kind == CLIP_TOOL_IJK ? CLIPP_IJK_VALUE : CLIPP_XYZ_VALUE, 0);
+    values[CLIP_SLOT_VALUE] = typed;
     flags[CLIP_SLOT_VALUE] = 1;
   }
   intrclip_setup_toolattrs(kind, values, flags, our_rint(base[SLOT_FRAME]));
@@ -393,15 +400,21 @@ int intrclip_create() {
 void intrclip_linepts_chng() {
   begin_edit();
   if (is_empty(CLIPP_LINE_POINTS, 0)) return;
-  store(CLIP_SLOT_LINE_POINTS, value_of(CLIPP_LINE_POINTS, 0));
+  Numbers value_of;
+  const float points = value_of(CLIPP_LINE_POINTS, 0);
+  if (!value_of.ok()) return;
+  store(CLIP_SLOT_LINE_POINTS, points);
   apply();
 }
 
 void intrclip_planegridxy_chng() {
   begin_edit();
   if (is_empty(CLIPP_GRID, 0) || is_empty(CLIPP_GRID, 1)) return;
-  store(CLIP_SLOT_GRID_X, value_of(CLIPP_GRID, 0));
-  store(CLIP_SLOT_GRID_Y, value_of(CLIPP_GRID, 1));
+  Numbers value_of;
+  const float x = value_of(CLIPP_GRID, 0), y = value_of(CLIPP_GRID, 1);
+  if (!value_of.ok()) return;
+  store(CLIP_SLOT_GRID_X, x);
+  store(CLIP_SLOT_GRID_Y, y);
   apply();
 }
 
@@ -428,22 +441,30 @@ void intrclip_domain_chng(int domain) {
   apply();
 }
 
-void intrclip_1dparttext_chng(int datum) {
+// Reads n fields of group from index 0 into slots from first, then applies
+// them; nothing changes when one is refused.
+void store_fields(int group, int n, int first) {
+  Numbers value_of;
+  float v[6];
+  for (int k = 0; k < n; k++) v[k] = value_of(group, k);
+  if (!value_of.ok()) return;
   begin_edit();
-  if (datum == CLIP_SLOT_REV_PART)
-    store(CLIP_SLOT_REV_PART, value_of(CLIPP_REV_PART, 0));
-  else
-    for (int k = 0; k < 6; k++) store(SLOT_TOOL_P1 + k, value_of(CLIPP_REV_COORD, k));
+  for (int k = 0; k < n; k++) store(first + k, v[k]);
   apply();
 }
 
-void intrclip_ijktext_chng(int datum) {
-  begin_edit();
-  if (datum == CLIP_SLOT_VALUE)
-    store(CLIP_SLOT_VALUE, value_of(CLIPP_IJK_VALUE, 0));
+void intrclip_1dparttext_chng(int datum) {
+  if (datum == CLIP_SLOT_REV_PART)
+    store_fields(CLIPP_REV_PART, 1, CLIP_SLOT_REV_PART);
   else
-    for (int k = 0; k < 6; k++) store(94 + k, value_of(CLIPP_IJK_RANGE, k));
-  apply();
+    store_fields(CLIPP_REV_COORD, 6, SLOT_TOOL_P1);
+}
+
+void intrclip_ijktext_chng(int datum) {
+  if (datum == CLIP_SLOT_VALUE)
+    store_fields(CLIPP_IJK_VALUE, 1, CLIP_SLOT_VALUE);
+  else
+    store_fields(CLIPP_IJK_RANGE, 6, 94);
 }
 
 void intrclip_ijkslice_chng(int axis) {
@@ -455,15 +476,24 @@ void intrclip_ijkslice_chng(int axis) {
 }
 
 void intrclip_xyztext_chng(int datum) {
-  begin_edit();
   if (datum == CLIP_SLOT_VALUE) {
-    store(CLIP_SLOT_VALUE, value_of(CLIPP_XYZ_VALUE, 0));
-  } else if (datum == SLOT_CLIP_XYZ_STEP) {
-    store(SLOT_CLIP_XYZ_STEP, value_of(CLIPP_XYZ_RANGE, 2));
+    store_fields(CLIPP_XYZ_VALUE, 1, CLIP_SLOT_VALUE);
+    return;
+  }
+  Numbers value_of;
+  if (datum == SLOT_CLIP_XYZ_STEP) {
+    const float step = value_of(CLIPP_XYZ_RANGE, 2);
+    if (!value_of.ok()) return;
+    begin_edit();
+    store(SLOT_CLIP_XYZ_STEP, step);
   } else {
+    // The range's minimum and maximum are read together.
+    const float lo = value_of(CLIPP_XYZ_RANGE, 0), hi = value_of(CLIPP_XYZ_RANGE, 1);
+    if (!value_of.ok()) return;
+    begin_edit();
     const int first = SLOT_CLIP_XYZ_RANGE + 2 * axis_of((float)Clip_panel.menu[CLIPP_M_XYZ_SLICE]);
-    store(first, value_of(CLIPP_XYZ_RANGE, 0));
-    store(first + 1, value_of(CLIPP_XYZ_RANGE, 1));
+    store(first, lo);
+    store(first + 1, hi);
   }
   apply();
 }
@@ -488,11 +518,7 @@ void intrclip_boxtggl_chng(int slot, int on) {
   apply();
 }
 
-void intrclip_boxtext_chng(int) {
-  begin_edit();
-  for (int k = 0; k < 6; k++) store(SLOT_TOOL_P1 + k, value_of(CLIPP_BOX, k));
-  apply();
-}
+void intrclip_boxtext_chng(int) { store_fields(CLIPP_BOX, 6, SLOT_TOOL_P1); }
 
 void intrclip_interactive_chng(int on) {
   const std::vector<int> list = main_selection();

@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "base/number_text.h"
+
 #define CLIP_PANEL_FEATURE 4  // the panel's row of the feature table
 
 // Text fields (and the box's toggles) of the panel, by group and index.
@@ -63,6 +65,10 @@ struct Clip_panel_hooks {
   void (*set_menu)(int menu, int value);  // shown without its callback
   void (*sensitive)(int control, int on);
   void (*show_form)(int kind);            // that kind's form alone managed (none for -1)
+  // A field's number through the shared field reader: 1 taken, -1 refused
+  // with its message and the field's last good value shown again.  Null:
+  // the text last written is read and refused here.
+  int (*read_number)(int field, int index, const Number_range &range, double *value);
 };
 extern Clip_panel_hooks Clip_panel_calls;
 

@@ -653,24 +653,28 @@ void colorsel_setcell_chngCB(Widget w, XtPointer, XtPointer) {
   Colorselect_set_colorcell = XmToggleButtonGetState(w) ? 1 : 0;
 }
 
-void colorsel_colortext_chngCB(Widget, XtPointer, XtPointer) {
+// The three component fields through the field reader; false when one is
+// refused (its last good value is shown again and nothing changes).
+static bool read_components(float v[3]) {
   Widget fields[3] = {Colorselect_redhue_text, Colorselect_grnsat_text, Colorselect_bluval_text};
+  Field_reader f;
+  for (int i = 0; i < 3; i++) v[i] = f.read(fields[i], float_range(0.0, 1.0));
+  return f.ok();
+}
+
+void colorsel_colortext_chngCB(Widget, XtPointer, XtPointer) {
   float v[3];
-  for (int i = 0; i < 3; i++) {
-    char *text = XmTextFieldGetString(fields[i]);
-    char *end = text;
-    v[i] = strtof(text, &end);
-    int number = end != text;
-    XtFree(text);
-    if (!number || v[i] < 0.0f || v[i] > 1.0f) {
-      disperr("Color components must be in range [0, 1]");
-      return;
-    }
-  }
-  popup_color_values(&v[0], &v[1], &v[2], 1);
+  if (read_components(v)) popup_color_values(&v[0], &v[1], &v[2], 1);
 }
 
 void colorsel_applyCB(Widget, XtPointer, XtPointer) {
+  // Values typed without Enter are taken (or refused) first.
+  if (number_field_edited(Colorselect_redhue_text) || number_field_edited(Colorselect_grnsat_text) ||
+      number_field_edited(Colorselect_bluval_text)) {
+    float v[3];
+    if (!read_components(v)) return;
+    popup_color_values(&v[0], &v[1], &v[2], 1);
+  }
   set_mode_off();
   rgb_popup_color_values(&Colorselect_red_extvalue, &Colorselect_grn_extvalue,
                          &Colorselect_blu_extvalue, 0);

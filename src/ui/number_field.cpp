@@ -20,6 +20,7 @@ struct Kept {
   bool edited = false;
 };
 std::map<Widget, Kept> Fields;
+Widget Last_refused = nullptr;
 
 std::string text_of(Widget w) {
   char *t = XmIsTextField(w) ? XmTextFieldGetString(w) : XmTextGetString(w);
@@ -35,7 +36,10 @@ void set_text(Widget w, const std::string &s) {
     XmTextSetString(w, const_cast<char *>(s.c_str()));
 }
 
-void forgetCB(Widget w, XtPointer, XtPointer) { Fields.erase(w); }
+void forgetCB(Widget w, XtPointer, XtPointer) {
+  Fields.erase(w);
+  if (Last_refused == w) Last_refused = nullptr;
+}
 
 // A change the program makes (no event) puts a good value in the field.
 void modifiedCB(Widget w, XtPointer, XtPointer call) {
@@ -98,6 +102,14 @@ std::string number_field_label(Widget field) {
   return out;
 }
 
+Widget number_field_last_refused() { return Last_refused; }
+void number_field_clear_refused() { Last_refused = nullptr; }
+
+bool number_field_edited(Widget field) {
+  auto it = Fields.find(field);
+  return it != Fields.end() && it->second.edited && text_of(field) != it->second.good;
+}
+
 void number_fields_keep_last_good(XtAppContext app) {
   static XtAppContext installed = nullptr;
   if (!app || app == installed) return;
@@ -119,6 +131,7 @@ int number_field_read(Widget field, const char *name, const Number_range &range,
   }
   if (verdict == NUMBER_TEXT_EMPTY && empty_ok) return 0;
   const std::string label = name ? name : number_field_label(field);
+  Last_refused = field;
   disperr(number_text_refusal(label.c_str(), text.c_str(), verdict, range).c_str());
   if (it != Fields.end() && it->second.edited) set_text(field, it->second.good);
   return -1;

@@ -41,6 +41,15 @@ class Field_reader {
 bool number_field_check(Widget field, const Number_range &range = float_range(),
                         bool empty_ok = false);
 
+// The field the reader refused last (null once cleared): a sweep of the
+// number fields checks that each refusal came from here.
+Widget number_field_last_refused();
+void number_field_clear_refused();
+
+// Whether the user has changed field's text since the program set it or
+// it was last read as a number.
+bool number_field_edited(Widget field);
+
 // The text of the label that stands just before field in its parent,
 // without line breaks and a trailing colon; empty when there is none.
 std::string number_field_label(Widget field);

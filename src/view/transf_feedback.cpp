@@ -79,13 +79,17 @@ void set_labels(int field, int type) {
   for (int i = 0; i < 3; i++) set_text(field, i, Coord_type[type][i]);
 }
 
-// A field read as atof reads it (no number: 0); 0 too when the field is missing.
-float get_value(int field, int index) {
+// A field's text; empty when the field is missing.
+std::string field_text(int field, int index) {
   char text[128] = "";
-  if (!Transf_feedback_windep.get || !Transf_feedback_windep.get(field, index, text, sizeof text))
-    return 0.0f;
-  return (float)atof(text);
+  if (Transf_feedback_windep.get) Transf_feedback_windep.get(field, index, text, sizeof text);
+  return text;
 }
+
+// The editor's numbers of one change, through the shared field reader.
+struct Numbers : Field_numbers {
+  Numbers() : Field_numbers(Transf_feedback_windep.read_number, field_text) {}
+};
 
 bool editor_shown() { return Transf_feedback_windep.shown && Transf_feedback_windep.shown(); }
 bool rev_shown() { return Transf_feedback_windep.rev_shown && Transf_feedback_windep.rev_shown(); }
@@ -202,6 +206,8 @@ int transf_feedback_updt() {
 
   bool cursor_changed = false, point_changed[3] = {false, false, false}, equation = false;
   bool origin_changed = false, axis_changed = false, value_changed = false;
+  // Every field of the mode is read before anything changes.
+  Numbers get_value;
   switch (What_trans) {
     case 2:
       for (int i = 0; i < 3; i++) {
@@ -264,6 +270,7 @@ int transf_feedback_updt() {
       break;
     default: break;
   }
+  if (!get_value.ok()) return -1;
 
   char text[200];
   if (cursor_changed) {
@@ -314,7 +321,9 @@ int transf_feedback_updt() {
 }
 
 int transf_feedbacklinelength_updt() {
+  Numbers get_value;
   float length = get_value(FDBK_LINLENGTH_TEXT, 0);
+  if (!get_value.ok()) return -1;
   if (length <= 0.0f) {
     disperr("Length must be >= 0.");
     return -1;
@@ -400,7 +409,9 @@ int quad_revoraddist_chng() {
   revtool_selected_point(&s, 0);
   // No selected point: nothing to change (the list normally keeps one).
   if (s < 0 || s >= r.n) return -1;
+  Numbers get_value;
   const float d = get_value(FDBK_REV_DIST, 0), rad = get_value(FDBK_REV_RAD, 0);
+  if (!get_value.ok()) return -1;
   const char *refusal = nullptr;
   if (rad < 0.0f)
     refusal = "Radius must be >= 0.0.";

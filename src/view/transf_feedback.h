@@ -6,6 +6,8 @@
 // editor's dialog code sets it: nothing is filled or read).
 #pragma once
 
+#include "base/number_text.h"
+
 // Column letters and heading words of coordinate type 0 rectangular,
 // 1 cylindrical, 2 spherical.
 extern const char *const Coord_type[3][3];
@@ -52,6 +54,10 @@ struct Transf_feedback_windep_ops {
   void (*rev_select_one)(int position, int distance_list);
   void (*rev_top)(int position);  // first visible item of both lists
   void (*rev_replace)(int position, const char *distance, const char *radius);
+  // A field's number through the shared field reader: 1 taken (0 for a
+  // field that does not exist), -1 refused with its message and the
+  // field's last good value shown again.
+  int (*read_number)(int field, int index, const Number_range &range, double *value);
 };
 extern Transf_feedback_windep_ops Transf_feedback_windep;
 

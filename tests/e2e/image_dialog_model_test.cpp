@@ -21,6 +21,7 @@
 #include "state/ui/file_menu.h"
 #include "inproc_main_window.h"
 #include "model_window_test.h"
+#include "number_sweep.h"
 #include "output/image_settings.h"
 #include "output/ui/image_dialogs.h"
 #include "record_capture.h"
@@ -28,6 +29,7 @@
 #include "ui/textc_windep.h"
 #include "ui/window_codes.h"
 #include "window_survey.h"
+#include "xt_shell.h"
 #include "xm_lists.h"
 #include "xtest_pointer.h"
 
@@ -136,6 +138,9 @@ TEST_F(ImageDialogModel, FormatDialogOpensAtThePointerWhereverTheMainWindowIs) {
   XtVaSetValues(shell, XmNx, kept_x, XmNy, kept_y, nullptr);
 }
 
+// A value out of a field's range, typed and Okayed without Enter, is
+// refused by the field reader with a message naming the field and the
+// value; the field shows its last good value again and nothing is stored.
 TEST_F(ImageDialogModel, BadOptionValuesAreRefusedAndNothingStored) {
   choose("JPEG");
   struct {
@@ -143,27 +148,62 @@ TEST_F(ImageDialogModel, BadOptionValuesAreRefusedAndNothingStored) {
     const char *value;
     const char *error;  // "" accepted
   } cases[] = {
-      {&Imagesavprnt_saturation_text, "0", "ERROR: Saturation value must be > 0.0 and <= 1.0"},
+      {&Imagesavprnt_saturation_text, "0",
+       "ERROR: Saturation Factor: \"0\" is out of range; it takes more than 0 up to 1."},
+      {&Imagesavprnt_saturation_text, "5",
+       "ERROR: Saturation Factor: \"5\" is out of range; it takes more than 0 up to 1."},
+      {&Imagesavprnt_saturation_text, "-0",
+       "ERROR: Saturation Factor: \"-0\" is out of range; it takes more than 0 up to 1."},
       {&Imagesavprnt_saturation_text, "1.0", ""},
-      {&Imagesavprnt_quality_text, "101", "ERROR: Quality value must be >= 0 and <= 100"},
+      {&Imagesavprnt_quality_text, "101",
+       "ERROR: Quality: \"101\" is out of range; it takes 0 to 100."},
       {&Imagesavprnt_quality_text, "100", ""},
-      {&Imagesavprnt_gamma_text, "20.5", "ERROR: Gamma value must be >= 0.0 and <= 20.0"},
+      {&Imagesavprnt_quality_text, "-0", ""},
+      {&Imagesavprnt_gamma_text, "20.5",
+       "ERROR: Gamma: \"20.5\" is out of range; it takes 0 to 20."},
       {&Imagesavprnt_gamma_text, "0.0", ""},
-      {&Imagesavprnt_scale_text, "0", "ERROR: Full page scale factor value must be > 0.0 and <= 1.0"},
+      {&Imagesavprnt_scale_text, "0",
+       "ERROR: Full Page Scale Factor: \"0\" is out of range; it takes more than 0 up to 1."},
   };
   for (auto &c : cases) {
     SCOPED_TRACE(c.value);
     image_settings_defaults();
     imageformat_init(1);
     choose("JPEG");
-    type(*c.field, c.value);
+    const std::string good = qtest::xt_field_text(*c.field);
+    ASSERT_TRUE(qtest::type_as_user(*c.field, c.value));
     image_format_applyCB(nullptr, nullptr, nullptr);
     Image_settings_rec s;
     image_settings_io(0, &s);
     EXPECT_EQ(qtest::error_box_text(), c.error);
     EXPECT_EQ(s.format, *c.error ? IMG_SGI_RGB : IMG_JPEG);
-    if (!*c.error) image_formatCB(nullptr, nullptr, nullptr);
+    if (*c.error) {
+      EXPECT_EQ(qtest::xt_field_text(*c.field), good);
+    } else {
+      image_formatCB(nullptr, nullptr, nullptr);
+    }
   }
+}
+
+// Picking a format does not move the dialog's buttons: the option rows a
+// format leaves out keep their room, so that Okay stays under the pointer.
+TEST_F(ImageDialogModel, OkayStaysWhereItWasWhicheverFormatIsPicked) {
+  Widget okay = XtNameToWidget(Imageformat_dialog, "*ImageFormatOkay");
+  ASSERT_NE(okay, nullptr);
+  choose("Silicon Graphics RGB");
+  qtest::inproc_events_handled();
+  const qtest::WidgetBox first = qtest::widget_box(okay);
+  for (int i = 0; Bkupimg_tbl[i].name[0]; i++) {
+    SCOPED_TRACE(Bkupimg_tbl[i].name);
+    choose(Bkupimg_tbl[i].name);
+    qtest::inproc_events_handled();
+    const qtest::WidgetBox b = qtest::widget_box(okay);
+    EXPECT_EQ(b.x, first.x);
+    EXPECT_EQ(b.y, first.y);
+  }
+  std::string faults;
+  for (const auto &f : qtest::survey_window(XtParent(Imageformat_dialog))) faults += f + "\n";
+  EXPECT_EQ(faults, "");
 }
 
 TEST_F(ImageDialogModel, OkayWritesTheJpegUnderTheExpandedName) {

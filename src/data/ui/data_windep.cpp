@@ -15,6 +15,7 @@
 #include <Xm/Xm.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -29,6 +30,7 @@
 #include "ui/dialog_frame.h"
 #include "ui/help_menu.h"
 #include "ui/interf_init.h"
+#include "ui/number_field.h"
 #include "ui/widgen.h"
 #include "ui/file_select.h"
 #include "ui/general_windep.h"
@@ -120,6 +122,12 @@ static int fileselect_get(Data_fileselect_rec *f) {
   char *into[4] = {f->path, f->geom, f->result, f->meas};
   for (int k = 0; k < 4; k++) snprintf(into[k], sizeof f->path, "%s", fsel_get_text(texts[k]).c_str());
   f->start_on = Fileselect_spectstep_tggl && XmToggleButtonGetState(Fileselect_spectstep_tggl) ? 1 : 0;
+  // A starting step typed is a step number (empty: the user is asked).
+  double step = 0.0;
+  if (f->start_on && Fileselect_spectstep_text &&
+      number_field_read(Fileselect_spectstep_text, "Starting Time Step", whole_range(0, INT_MAX),
+                        &step, true) < 0)
+    return -2;
   snprintf(f->start_text, sizeof f->start_text, "%s", fsel_get_text(Fileselect_spectstep_text).c_str());
   return 0;
 }

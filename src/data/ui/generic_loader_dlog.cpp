@@ -27,6 +27,7 @@
 #include "ui/general_windep.h"
 #include "ui/help_menu.h"
 #include "ui/interf_init.h"
+#include "ui/number_field.h"
 #include "ui/widget_helpers.h"
 
 #define GENERIC_ROW 5      // Widgen_tbl row "Data Reader"
@@ -211,6 +212,11 @@ static void generic_set_text(int f, const char *t) {
   if (f >= 0 && f < GEN_FIELDS) loader_put_text(Data_generic_fields[f], t);
 }
 
+static int generic_read_number(int f, const Number_range &range, double *value) {
+  if (f < 0 || f >= GEN_FIELDS) return -1;
+  return number_field_read(Data_generic_fields[f], nullptr, range, value);
+}
+
 static void generic_range_sensitive(int on) {
   for (int a = 0; a < 3; a++)
     for (int k = 0; k < 2; k++) XtSetSensitive(Data_generic_fields[GEN_RANGE + a * 3 + k], on ? True : False);
@@ -255,7 +261,7 @@ void data_generic_install() {
       generic_shown,       generic_structured, generic_show_kind,      generic_set_parts,
       generic_selected,    generic_set_elemrep, generic_elemrep,       generic_get_text,
       generic_set_text,    generic_range_sensitive, generic_domain,    generic_domain_rows,
-      generic_hide};
+      generic_hide,        generic_read_number};
   Data_iblank_list_exists = iblank_list_exists;
   Data_iblank_list_set = iblank_list_set;
 }

@@ -11,6 +11,7 @@
 
 #include "data/generic_loader.h"
 #include "ui/menus.h"
+#include "ui/number_field.h"
 
 Widget loader_rowcol(Widget parent, const char *name, bool horizontal);
 Widget loader_label(Widget parent, const char *name, const char *text);
@@ -127,6 +128,10 @@ struct Loader_dialog_hooks {
   static void hide() {
     if (*D.dialog) XtUnmanageChild(*D.dialog);
   }
+  static int read_number(int f, const Number_range &range, double *value) {
+    Widget *w = loader_field_widget(D, f);
+    return w ? number_field_read(*w, nullptr, range, value) : -1;
+  }
   // A hook record holding these hooks and nothing else.
   static Generic_loader_windep_rec record() {
     Generic_loader_windep_rec w{};
@@ -139,6 +144,7 @@ struct Loader_dialog_hooks {
     w.domain = domain;
     w.domain_rows = domain_rows;
     w.hide = hide;
+    w.read_number = read_number;
     return w;
   }
 };

@@ -160,6 +160,13 @@ int get_text(int group, int index, char *buf, int size) {
   return 1;
 }
 
+int read_number(int group, int index, const Number_range &range, double *value) {
+  if (group < 0 || group >= CLIPP_FIELDS || index < 0 || index >= 6) return -1;
+  Widget w = Fields[group][index];
+  if (!w || !XmIsTextField(w)) return -1;
+  return number_field_read(w, nullptr, range, value);
+}
+
 void set_menu(int menu, int value) {
   struct { Widget om; Menu_item_rec *rows; int n; } m[CLIPP_MENUS] = {
       {Featintr_cliptype_optmen, Featintr_cliptype_menu, 10},
@@ -410,7 +417,7 @@ Widget intrclip_gen_sect(Widget parent) {
                                             intrclip_toollocation_manageCB, 0);
   section_button(col, "PartIntrClipHelp", "  Help...  ", info_manCB, (long)"HT-Viz-Clip");
 
-  Clip_panel_calls = {set_text, get_text, set_menu, sensitive, show_form};
+  Clip_panel_calls = {set_text, get_text, set_menu, sensitive, show_form, read_number};
   Clip_section_calls.panel_ijk_axes = panel_ijk_axes;
   if (Clip_interactive_calls.show != interactive_show) Previous_show = Clip_interactive_calls.show;
   Clip_interactive_calls.show = interactive_show;

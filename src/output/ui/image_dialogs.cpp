@@ -11,6 +11,7 @@
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -158,6 +159,24 @@ void arrange_forms(int code, int sprolix_type) {
 
 int list_selection() { return selected_position(); }
 
+// The options column keeps the size of the largest arrangement any format
+// shows, so that the dialog does not shrink or grow as a format is picked
+// and its buttons stay under the pointer.
+void keep_options_size(Widget rc) {
+  Dimension w = 0, h = 0;
+  for (int i = 0; Bkupimg_tbl[i].name[0]; i++)
+    for (int sprolix_type = 0; sprolix_type < 2; sprolix_type++) {
+      if (imagesavprnt_forms_shown(Bkupimg_tbl[i].code, sprolix_type) < 0) continue;
+      arrange_forms(Bkupimg_tbl[i].code, sprolix_type);
+      XtWidgetGeometry pref{};
+      XtQueryGeometry(rc, nullptr, &pref);
+      w = std::max(w, pref.width);
+      h = std::max(h, pref.height);
+    }
+  XtVaSetValues(rc, XmNwidth, w, XmNheight, h, XmNresizeWidth, False, XmNresizeHeight, False,
+                nullptr);
+}
+
 Widget opt_form(Widget parent, int f, const char *name) {
   Widget w = XtVaCreateManagedWidget(name, xmRowColumnWidgetClass, parent, XmNorientation,
                                      XmHORIZONTAL, nullptr);
@@ -222,6 +241,7 @@ void imageformat_gen_dialog() {
   Widget rc = XtVaCreateManagedWidget("SaveImageOptionsRowCol", xmRowColumnWidgetClass, col,
                                       XmNorientation, XmVERTICAL, nullptr);
   imagesavprnt_genoptions_dialog(rc);
+  keep_options_size(rc);
   Widget b = row(col, "ImageFormatButtons");
   Widget ok = section_button(b, "ImageFormatOkay", "Okay", image_format_applyCB, 0);
   Widget cancel = section_button(b, "ImageFormatCancel", "Cancel", image_format_cancelCB, 0);
@@ -374,9 +394,12 @@ static bool numbers_typed(const Imagesavprnt_entry &e) {
     f.read(Imagesavprnt_winy_text, whole_range());
   }
   if (e.format_dialog) {
-    for (Widget w : {Imagesavprnt_saturation_text, Imagesavprnt_scale_text, Imagesavprnt_gamma_text})
-      f.read(w);
-    f.read(Imagesavprnt_quality_text, whole_range());
+    // The ranges the settings take (imagesavprnt_apply_entry refuses the
+    // same), so that a refused value is put back in its field.
+    f.read(Imagesavprnt_saturation_text, float_range_above(0.0, 1.0));
+    f.read(Imagesavprnt_scale_text, float_range_above(0.0, 1.0));
+    f.read(Imagesavprnt_gamma_text, float_range(0.0, 20.0));
+    f.read(Imagesavprnt_quality_text, whole_range(0, 100));
   }
   return f.ok();
 }

@@ -119,15 +119,26 @@ static void mark(Widget w, int style) {
 static bool has_working() { return Fncedt_wrking_pal.key != -1 && Fncedt_wrking_pal.levels > 0; }
 
 // The editor fields every edit reads: the edit level, the interpolation
-// target, the scale shown.
-static void read_level_fields() {
+// target (when interpolating), the scale shown.  False when a level typed
+// is not a whole number (refused by the field reader): nothing changes.
+static bool read_level_fields() {
   Fncedt_fields_rec &f = Fncedt_fields;
-  f.edit_level = field_int(Fncedt_edlevel);
-  f.interp_on = Fncedt_interpto_tggl && XmToggleButtonGetState(Fncedt_interpto_tggl) ? 1 : 0;
-  f.interp_level = field_int(Fncedt_interpto_txt, &f.interp_valid);
+  int level = 0, interp_level = 0;
+  const int interp_on = Fncedt_interpto_tggl && XmToggleButtonGetState(Fncedt_interpto_tggl) ? 1 : 0;
+  if (!number_field_int(Fncedt_edlevel, nullptr, &level, whole_range()) ||
+      (interp_on &&
+       !number_field_int(Fncedt_interpto_txt, "Interpolate To Level", &interp_level, whole_range())))
+    return false;
+  f.edit_level = level;
+  f.interp_on = interp_on;
+  if (interp_on) {
+    f.interp_level = interp_level;
+    f.interp_valid = 1;
+  }
   const int scale = XtarvOptionMenuCurrentState(Fncedt_scale_optmen, Fncedt_scale_menu);
   f.scale_shown = scale >= 0 ? scale : Fncedt_wrking_pal.scale;
   f.advanced = Fncedt_interface_type ? 0 : 1;
+  return true;
 }
 
 // ---- refreshers ------------------------------------------------------------------------------
@@ -354,8 +365,11 @@ void fncedt_histtime_chngCB(Widget w, XtPointer, XtPointer) {
 
 void fncedt_histtimestep_chngCB(Widget, XtPointer, XtPointer) {
   if (Fncedt_cur_palcnt <= 0 || !Fncedt_cur_pal) return;
-  fncedt_histtime_chng(Fncedt_cur_pal[0], Fncedt_cur_spal, 1, field_int(Fncedt_histtime_beg),
-                       field_int(Fncedt_histtime_end), 0);
+  Field_reader r;
+  const int first = (int)r.read(Fncedt_histtime_beg, whole_range());
+  const int last = (int)r.read(Fncedt_histtime_end, whole_range());
+  if (!r.ok()) return;
+  fncedt_histtime_chng(Fncedt_cur_pal[0], Fncedt_cur_spal, 1, first, last, 0);
 }
 
 static void menu_choice(Widget frame, int slot, XtPointer value) {
@@ -370,9 +384,13 @@ void fncedt_palundefined_chngCB(Widget, XtPointer v, XtPointer) {
 }
 
 void fncedt_palfuncs_chngCB(Widget w, XtPointer, XtPointer) {
+  if (!read_level_fields()) return;
+  int levels = 0;
+  if (!number_field_int(Fncedt_interface_type ? Fncedt_simplefuncs : Fncedt_funcs, nullptr, &levels,
+                        whole_range()))
+    return;
   mark(w, 1);
-  read_level_fields();
-  Fncedt_fields.levels = field_int(Fncedt_interface_type ? Fncedt_simplefuncs : Fncedt_funcs);
+  Fncedt_fields.levels = levels;
   fncedt_palfuncs_chng();
   show_working();
 }
@@ -380,7 +398,7 @@ void fncedt_palfuncs_chngCB(Widget w, XtPointer, XtPointer) {
 void fncedt_palsimplelevval_chngCB(Widget, XtPointer is_minimum, XtPointer) {
   mark(Fncedt_simplelev_minvalue, 1);
   mark(Fncedt_simplelev_maxvalue, 1);
-  read_level_fields();
+  if (!read_level_fields()) return;
   Field_reader f;
   const float mn = f.read(Fncedt_simplelev_minvalue), mx = f.read(Fncedt_simplelev_maxvalue);
   if (!f.ok()) return;
@@ -392,14 +410,14 @@ void fncedt_palsimplelevval_chngCB(Widget, XtPointer is_minimum, XtPointer) {
 
 void fncedt_pallevval_chngCB(Widget, XtPointer, XtPointer) {
   mark(Fncedt_lev_value, 1);
-  read_level_fields();
+  if (!read_level_fields()) return;
   if (!number_field_float(Fncedt_lev_value, nullptr, &Fncedt_fields.value)) return;
   fncedt_pallevval_chng();
   show_working();
 }
 
 void fncedt_palrgbvalue_apply() {
-  read_level_fields();
+  if (!read_level_fields()) return;
   Field_reader f;
   const float rgb[3] = {f.read(Fncedt_col_red), f.read(Fncedt_col_grn), f.read(Fncedt_col_blu)};
   if (!f.ok()) return;
@@ -420,7 +438,9 @@ void fncedt_palrgb_selectCB(Widget, XtPointer, XtPointer) {
 }
 
 void fncedt_palinterplev_sensCB(Widget, XtPointer, XtPointer) { fncedt_palinterplev_sens(); }
-void fncedt_pallevvals_initCB(Widget, XtPointer, XtPointer) { fncedt_pallevvals_init(); }
+void fncedt_pallevvals_initCB(Widget, XtPointer, XtPointer) {
+  if (number_field_check(Fncedt_edlevel, whole_range())) fncedt_pallevvals_init();
+}
 
 void fncedt_pallgndattr_chngCB(Widget, XtPointer, XtPointer) {
   usermesg(Main_intf[0], Legend_attributes_text, nullptr, 0, 0);

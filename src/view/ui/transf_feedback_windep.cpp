@@ -64,6 +64,15 @@ int get(int field, int index, char *buf, int size) {
   return 1;
 }
 
+int read_number(int field, int index, const Number_range &range, double *value) {
+  Widget w = field_widget(field, index);
+  if (!w || !XmIsTextField(w)) {
+    *value = 0.0;
+    return 1;
+  }
+  return number_field_read(w, nullptr, range, value);
+}
+
 void set(int field, int index, const char *text) {
   Widget w = field_widget(field, index);
   if (!w) return;
@@ -155,11 +164,11 @@ void transf_feedback_windep_install() {
   Transf_feedback_windep.rev_select_one = rev_select_one;
   Transf_feedback_windep.rev_top = rev_top;
   Transf_feedback_windep.rev_replace = rev_replace;
+  Transf_feedback_windep.read_number = read_number;
 }
 
-void transf_feedback_updtCB(Widget w, XtPointer, XtPointer) {
-  // The field entered holds a number; the others show what the tools hold.
-  if (w && (XmIsTextField(w) || XmIsText(w)) && !number_field_check(w)) return;
+void transf_feedback_updtCB(Widget, XtPointer, XtPointer) {
+  // Every field of the mode is read through the field reader.
   transf_feedback_updt();
 }
 void transf_feedbacklinelength_updtCB(Widget, XtPointer, XtPointer) {

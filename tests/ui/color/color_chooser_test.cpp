@@ -25,6 +25,8 @@
 #include "ui/screen_query.h"
 #include "ui/window_codes.h"
 #include "xt_shell.h"
+#include "number_sweep.h"
+#include "ui/number_field.h"
 #include "platform/glx_platform.h"
 
 namespace {
@@ -161,13 +163,41 @@ TEST_F(ColorSelector, FirstOpeningTogglesTypedValuesApplyAndClose) {
   EXPECT_TRUE(XmToggleButtonGetState(Colorselect_rgb_tggl));
   EXPECT_EQ(labels(), (std::vector<std::string>{"R", "G", "B"}));
 
-  type_and_return(Colorselect_grnsat_text, "1.2");
-  ASSERT_NE(Disperr_errlabel, nullptr);
-  EXPECT_EQ(qtest::xt_label_text(Disperr_errlabel), "ERROR: Color components must be in range [0, 1]");
+  // A component typed that is not a number of 0 to 1 is refused by the
+  // field reader, on Enter and on Apply without Enter alike: the field
+  // shows its last good value again and nothing is applied.
+  number_fields_keep_last_good(XtWidgetToApplicationContext(Colorselect_dialog));
   float r, g, b;
+  struct {
+    const char *text;
+    bool enter;
+    const char *error;
+  } refused[] = {
+      {"1.2", true, "ERROR: G: \"1.2\" is out of range; it takes 0 to 1."},
+      {"nan", false, "ERROR: G: \"nan\" is not a number."},
+      {"nan", true, "ERROR: G: \"nan\" is not a number."},
+      {"1e999", false, "ERROR: G: \"1e999\" is too large a number."},
+  };
+  for (const auto &c : refused) {
+    SCOPED_TRACE(c.text);
+    ASSERT_TRUE(qtest::type_as_user(Colorselect_grnsat_text, c.text));
+    Applied = 0;
+    if (c.enter)
+      qtest::press(Colorselect_grnsat_text);
+    else
+      colorsel_applyCB(nullptr, nullptr, nullptr);
+    EXPECT_EQ(qtest::xt_take_error(), c.error);
+    EXPECT_EQ(Applied, 0);
+    rgb_popup_color_values(&r, &g, &b, 0);
+    EXPECT_FLOAT_EQ(g, 0.5f);
+    EXPECT_EQ(field(Colorselect_grnsat_text), "0.50");
+  }
+  // "-0" is 0, typed and applied without Enter.
+  ASSERT_TRUE(qtest::type_as_user(Colorselect_grnsat_text, "-0"));
+  colorsel_applyCB(nullptr, nullptr, nullptr);
+  EXPECT_EQ(qtest::xt_take_error(), "");
   rgb_popup_color_values(&r, &g, &b, 0);
-  EXPECT_FLOAT_EQ(g, 0.5f);
-  EXPECT_EQ(field(Colorselect_grnsat_text), "1.2");  // the typed text stays
+  EXPECT_FLOAT_EQ(g, 0.0f);
 
   type_and_return(Colorselect_grnsat_text, "1");
   rgb_popup_color_values(&r, &g, &b, 0);

@@ -4,6 +4,7 @@
 // them, and the refusals of Okay and of the part loader entry.
 #include <gtest/gtest.h>
 
+#include <Xm/ToggleB.h>
 #include <Xm/Xm.h>
 
 #include <cstdlib>
@@ -18,6 +19,9 @@
 #include "ui/file_select.h"
 #include "ui/menus.h"
 #include "xt_shell.h"
+#include "number_sweep.h"
+#include "record_capture.h"
+#include "ui/number_field.h"
 
 using namespace qtest;
 
@@ -142,4 +146,30 @@ TEST_F(DataSectionDialog, OkayReadsACaseAndOpensItsPartLoader) {
   EXPECT_EQ(items, Num_unstruct[0]);
   EXPECT_GT(items, 0);
   XtUnmanageChild(File_genericdata_dialog);
+}
+
+// A starting time step typed that is not a step number is refused by the
+// field reader when Okay is pressed without Enter: nothing is read or
+// recorded and the field shows its last good value again.
+TEST_F(DataSectionDialog, AStartingStepThatIsNotAStepIsRefused) {
+  number_fields_keep_last_good(xt_shell().app);
+  file_data_init();
+  fsel_set_text(Fileselect_geom_text, "vtk/mixed.vtk");
+  XmToggleButtonSetState(Fileselect_spectstep_tggl, True, True);
+  XtSetSensitive(Fileselect_spectstep_text, True);
+  fsel_set_text(Fileselect_spectstep_text, "0");
+  File_selection_type = 1;
+  for (const char *bad : {"abc", "nan", "1e999", "2.5", "-1"}) {
+    SCOPED_TRACE(bad);
+    ASSERT_TRUE(type_as_user(Fileselect_spectstep_text, bad));
+    const std::string rec =
+        recorded_lines([] { data_read_byformatCB(nullptr, nullptr, nullptr); });
+    EXPECT_EQ(rec, "");
+    const std::string error = xt_take_error();
+    EXPECT_EQ(error.rfind(std::string("ERROR: Starting Time Step: \"") + bad + "\"", 0), 0u)
+        << error;
+    EXPECT_EQ(Gexist[0], 0);
+    EXPECT_EQ(fsel_get_text(Fileselect_spectstep_text), "0");
+  }
+  XmToggleButtonSetState(Fileselect_spectstep_tggl, False, True);
 }

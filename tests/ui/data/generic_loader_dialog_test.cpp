@@ -24,6 +24,8 @@
 #include "ui/menus.h"
 #include "xm_lists.h"
 #include "xt_shell.h"
+#include "number_sweep.h"
+#include "ui/number_field.h"
 
 using namespace qtest;
 
@@ -216,6 +218,35 @@ TEST_F(GenericDialog, BadRangesAreRefusedBeforeAnythingIsRecorded) {
     // a step: the field gets its text back for the next row and test.
     set(r.field, was);
     XtFree(was);
+  }
+}
+
+// A Feature Angle that is not a number, typed and loaded without Enter, is
+// refused by the field reader naming the field: nothing is recorded or
+// asked of the server, the model default keeps its angle and the field shows
+// its last good value again.
+TEST_F(GenericDialog, FeatureAngleThatIsNotANumberIsRefusedBeforeAnythingIsRecorded) {
+  number_fields_keep_last_good(xt_shell().app);
+  open({0}, false);
+  XtarvOptionMenuSetState(Data_generic_elmrep_optmen, Data_generic_elmrep_menu, 2, 1);
+  set(GEN_FANGLE, " 30.0");
+  float before[PART_ATTR_SLOTS];
+  part_attributes(-1, PART_MODEL, before, nullptr, nullptr, nullptr, 0);
+  for (const char *bad : {"abc", "nan", "1e999", ""}) {
+    SCOPED_TRACE(bad);
+    select({1});
+    ASSERT_TRUE(type_as_user(Data_generic_fields[GEN_FANGLE], bad));
+    const std::string rec =
+        recorded_lines([&] { xt_activate(named("DataGenericLoadSelected")); });
+    EXPECT_EQ(rec, "");
+    const std::string error = xt_take_error();
+    EXPECT_EQ(error.rfind("ERROR: Feature Angle: ", 0), 0u) << error;
+    EXPECT_EQ(Num_p_loaded, 0);
+    EXPECT_EQ(xt_field_text(Data_generic_fields[GEN_FANGLE]), " 30.0");
+    float now[PART_ATTR_SLOTS];
+    part_attributes(-1, PART_MODEL, now, nullptr, nullptr, nullptr, 0);
+    EXPECT_EQ(now[SLOT_FEATURE_ANGLE], before[SLOT_FEATURE_ANGLE]);
+    EXPECT_EQ(now[SLOT_ELT_REP], before[SLOT_ELT_REP]);
   }
 }
 

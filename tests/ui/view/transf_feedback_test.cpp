@@ -25,6 +25,8 @@
 #include "view/ui/transf_dialog.h"
 #include "view/ui/transf_feedback_windep.h"
 #include "xt_shell.h"
+#include "number_sweep.h"
+#include "ui/number_field.h"
 
 namespace {
 
@@ -130,6 +132,32 @@ TEST_F(TransfFeedback, TypedCursorIsRecordedAndMovesTheCursor) {
   EXPECT_EQ(y, 2.0f);
   EXPECT_EQ(z, 3.0f);
   EXPECT_EQ(xt_field_text(Feedback_cur_text[2]), "3.0000e+00");
+}
+
+// Enter in one field reads every field of the tool through the field
+// reader: a value typed in another that is not a number refuses the change
+// whole, that field shows its last good value again and nothing is recorded.
+TEST_F(TransfFeedback, EnterInOneFieldRefusesABadValueInAnother) {
+  number_fields_keep_last_good(qtest::xt_shell().app);
+  What_trans = 2;
+  transf_feedback_init();
+  for (const char *bad : {"abc", "nan", "1e999", ""}) {
+    SCOPED_TRACE(bad);
+    ASSERT_TRUE(qtest::type_as_user(Feedback_cur_text[1], bad));
+    ASSERT_TRUE(qtest::type_as_user(Feedback_cur_text[0], "5"));
+    const std::string rec = recorded_lines([] { qtest::press(Feedback_cur_text[0]); });
+    EXPECT_EQ(rec, "");
+    const std::string error = qtest::xt_take_error();
+    EXPECT_NE(error.find(*bad ? std::string("\"") + bad + "\"" : "a number is needed"),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(xt_field_text(Feedback_cur_text[1]), "0.0000e+00");
+    float x, y, z, size;
+    cursor_position(&x, &y, &z, nullptr, &size, 0);
+    EXPECT_EQ(x, 0.0f);
+    EXPECT_EQ(y, 0.0f);
+    transf_feedback_init();
+  }
 }
 
 // The plane through (1e-9, 0, 0), (1, 0, 0), (1, 1, 0), shown in the fields.

@@ -182,7 +182,13 @@ TEST_F(ClipPanel, EditsWithNothingSelectedChangeTheDefaults) {
   EXPECT_EQ(def(CLIP_SLOT_GRID_X), x);
   EXPECT_EQ(Part_modchng_flags[CLIP_SLOT_GRID_X], 0);
   EXPECT_EQ(Part_modchng_flags[CLIP_SLOT_KIND], 1);
+  // A field that is not a number refuses the change whole.
   type(CLIPP_GRID, 1, "9abc");
+  intrclip_planegridxy_chng();
+  EXPECT_EQ(def(CLIP_SLOT_GRID_X), x);
+  EXPECT_EQ(Errors, (std::vector<std::string>{"Value: \"9abc\" is not a number."}));
+  Errors.clear();
+  type(CLIPP_GRID, 1, "9");
   intrclip_planegridxy_chng();
   EXPECT_EQ(def(CLIP_SLOT_GRID_X), 7.0f);
   EXPECT_EQ(def(CLIP_SLOT_GRID_Y), 9.0f);
@@ -282,6 +288,25 @@ TEST_F(ClipPanel, ApplyToolChangeTakesTheToolInTheFrameOfTheClip) {
   for (int k = 0; k < 6; k++) EXPECT_FLOAT_EQ(c->attributes[63 + k], local[k]) << k;
   EXPECT_FLOAT_EQ(c->attributes[63], global[0] - 10);
   EXPECT_TRUE(Errors.empty());
+}
+
+// Create reads the Value typed without Enter: one that is not a number
+// makes nothing and records nothing.
+TEST_F(ClipPanel, CreateRefusesAValueThatIsNotANumber) {
+  clip_part(5, CLIP_TOOL_XYZ, 0);
+  Selection = {5};
+  Clip_panel.menu[CLIPP_M_TYPE] = CLIP_TOOL_XYZ;
+  for (const char *bad : {"abc", "nan", "1e999", ""}) {
+    SCOPED_TRACE(bad);
+    Errors.clear();
+    type(CLIPP_XYZ_VALUE, 0, bad);
+    int made = 0;
+    const std::string lines = recorded_lines([&] { made = intrclip_create(); });
+    EXPECT_EQ(made, -1);
+    EXPECT_EQ(lines, "");
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(Errors[0].rfind("Value: ", 0), 0u) << Errors[0];
+  }
 }
 
 TEST_F(ClipPanel, RefusalsWithNothingSelected) {

@@ -1,0 +1,179 @@
+// The sweep over number fields (see number_sweep.h).
+#include "number_sweep.h"
+
+#include <X11/XKBlib.h>
+#include <Xm/PushB.h>
+#include <Xm/PushBG.h>
+#include <Xm/Text.h>
+#include <Xm/TextF.h>
+#include <Xm/Xm.h>
+
+#include <set>
+
+#include "record_capture.h"
+#include "window_survey.h"
+#include "ui/number_field.h"
+#include "xt_shell.h"
+
+namespace qtest {
+
+namespace {
+
+std::string text_of(Widget w) {
+  char *t = XmIsTextField(w) ? XmTextFieldGetString(w) : XmTextGetString(w);
+  std::string s = t ? t : "";
+  XtFree(t);
+  return s;
+}
+
+void set_text(Widget w, const std::string &s) {
+  if (XmIsTextField(w))
+    XmTextFieldSetString(w, const_cast<char *>(s.c_str()));
+  else
+    XmTextSetString(w, const_cast<char *>(s.c_str()));
+}
+
+bool shown(Widget w) {
+  for (Widget p = w; p && !XtIsShell(p); p = XtParent(p))
+    if (!XtIsManaged(p)) return false;
+  return XtIsRealized(w) && XtIsSensitive(w);
+}
+
+void walk(Widget w, std::vector<Widget> *out) {
+  if (!w || (!XtIsManaged(w) && !XtIsShell(w))) return;
+  if (XmIsTextField(w) || XmIsText(w)) {
+    Boolean editable = False;
+    XtVaGetValues(w, XmNeditable, &editable, nullptr);
+    if (editable && shown(w)) out->push_back(w);
+    return;
+  }
+  if (!XtIsComposite(w)) return;
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal k = 0; k < n; k++) walk(kids[k], out);
+}
+
+void walk_buttons(Widget w, std::vector<Widget> *out) {
+  static const std::set<std::string> Actions = {"Create", "Apply", "Okay", "OK", "Update",
+                                                "Load All"};
+  if (!w || (!XtIsManaged(w) && !XtIsShell(w))) return;
+  if (XmIsPushButton(w) || XmIsPushButtonGadget(w)) {
+    std::string label = xt_label_text(w);
+    while (!label.empty() && label.back() == ' ') label.pop_back();
+    while (!label.empty() && label.front() == ' ') label.erase(0, 1);
+    if (Actions.count(label) && shown(w)) out->push_back(w);
+    return;
+  }
+  if (!XtIsComposite(w)) return;
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal k = 0; k < n; k++) walk_buttons(kids[k], out);
+}
+
+// A key event on the field, as the field's actions get from a person.
+XEvent key_event(Widget field) {
+  XEvent ev{};
+  ev.xkey.type = KeyPress;
+  ev.xkey.display = XtDisplay(field);
+  ev.xkey.window = XtWindow(field);
+  ev.xkey.root = DefaultRootWindow(XtDisplay(field));
+  ev.xkey.time = XtLastTimestampProcessed(XtDisplay(field));
+  ev.xkey.same_screen = True;
+  return ev;
+}
+
+}  // namespace
+
+const std::vector<std::string> &number_sweep_values() {
+  static const std::vector<std::string> Values = {"abc", "nan", "1e999", ""};
+  return Values;
+}
+
+std::vector<Widget> text_fields_shown(Widget root) {
+  std::vector<Widget> out;
+  walk(root, &out);
+  return out;
+}
+
+bool type_as_user(Widget field, const std::string &text) {
+  XEvent ev = key_event(field);
+  XtCallActionProc(field, "select-all", &ev, nullptr, 0);
+  XtCallActionProc(field, "delete-selection", &ev, nullptr, 0);
+  // Each character as its key, read by the field's self-insert.
+  Display *dpy = XtDisplay(field);
+  for (char c : text) {
+    const KeySym sym = (KeySym)(unsigned char)c;
+    const KeyCode code = XKeysymToKeycode(dpy, sym);
+    if (!code) return false;
+    ev.xkey.keycode = code;
+    ev.xkey.state = XkbKeycodeToKeysym(dpy, code, 0, 0) == sym ? 0 : ShiftMask;
+    XtCallActionProc(field, "self-insert", &ev, nullptr, 0);
+  }
+  return text_of(field) == text;
+}
+
+std::vector<Widget> action_buttons(Widget root) {
+  std::vector<Widget> out;
+  walk_buttons(root, &out);
+  return out;
+}
+
+void press(Widget w) {
+  if (XmIsTextField(w) || XmIsText(w)) {
+    XEvent ev = key_event(w);
+    XtCallActionProc(w, "activate", &ev, nullptr, 0);
+    return;
+  }
+  xt_activate(w);
+}
+
+void sweep_number_field(const std::string &window, Widget root, Widget field,
+                        const std::vector<Widget> &actions, Number_sweep *sweep) {
+  const std::string label = number_field_label(field);
+  const std::string name = window + ": " + widget_path(field, root) + " (" +
+                           (label.empty() ? "no label" : label) + ")";
+  sweep->walked.push_back(name);
+  const std::string good = text_of(field);
+  std::vector<Widget> presses = actions;
+  if (presses.empty()) presses.push_back(field);
+  for (const std::string &value : number_sweep_values()) {
+    const std::string at = name + " given \"" + value + "\": ";
+    if (!type_as_user(field, value)) {
+      // A field that filters its keys never holds the text.
+      set_text(field, good);
+      continue;
+    }
+    xt_take_error();
+    number_field_clear_refused();
+    const int made = sweep->made ? sweep->made() : 0;
+    std::string error;
+    const std::string recorded = recorded_lines([&] {
+      for (Widget p : presses) {
+        press(p);
+        error = xt_take_whole_error();
+        if (!error.empty()) break;
+      }
+    });
+    if (error.empty()) {
+      sweep->faults.push_back(at + "taken without a word");
+    } else {
+      if (number_field_last_refused() != field)
+        sweep->faults.push_back(at + "refused elsewhere than by the field reader: " + error);
+      if (label.empty() ? error.rfind("ERROR: The field", 0) == 0
+                        : error.rfind("ERROR: " + label + ":", 0) != 0)
+        sweep->faults.push_back(at + "the message does not name the field: " + error);
+      if (!value.empty() && error.find("\"" + value + "\"") == std::string::npos)
+        sweep->faults.push_back(at + "the message does not name the value: " + error);
+    }
+    if (text_of(field) != good)
+      sweep->faults.push_back(at + "the field shows \"" + text_of(field) + "\", not \"" + good +
+                              "\"");
+    if (!recorded.empty()) sweep->faults.push_back(at + "recorded " + recorded);
+    if (sweep->made && sweep->made() != made) sweep->faults.push_back(at + "made something");
+    set_text(field, good);
+  }
+}
+
+}  // namespace qtest
