@@ -10,7 +10,9 @@
 //                        written (save) or is no archive of this session
 //                        (restore), -4 the file cannot be opened;
 //                        when 1, int done: 1, or 0 when the state read
-//                        back could not be brought back (said on stderr)
+//                        back could not be brought back. Every refusal is
+//                        said on stderr and is the answer of the next
+//                        "read error", which the client asks to show it.
 //
 // The archive is a text file: a first line "QUIVANE7 SERVER ARCHIVE 2", the
 // label and the head ints of the client archive it belongs to, then one
@@ -111,34 +113,35 @@ bool full_name(const std::string &name, std::string *full) {
   return true;
 }
 
-int save(const Request &r, const std::string &file) {
+int save(const Request &r, const std::string &file, std::string *why) {
   Srv_archive a;
   srv_reading_archive(&a);
   srv_made_archive(&a);
+  srv_flow_functions_archive(&a);
   srv_computed_archive(&a);
   srv_active_archive(&a);
-  if (!clean(r.label)) return NOT_RW;
+  if (!clean(r.label)) {
+    *why = "its label holds a tab or a line end";
+    return NOT_RW;
+  }
   for (const auto &line : a)
     if (!clean(line.first) || !clean(line.second) || line.second.size() >= LINE_BYTES / 2) {
-      fprintf(stderr, "quivane7.server: \"%s\" cannot be kept in an archive.\n",
-              line.second.c_str());
+      *why = "\"" + line.second.substr(0, 200) + "\" cannot be kept in an archive";
       return NOT_RW;
     }
   // Written whole beside the file the name reaches, or not at all.
   Whole_file w;
   FILE *f = whole_file_open(&w, file.c_str()) == 0 ? whole_file_stream(&w) : nullptr;
   if (!f) {
-    if (!w.why.empty()) fprintf(stderr, "quivane7.server: %s\n", w.why.c_str());
+    *why = w.why.empty() ? "it cannot be opened for writing" : w.why;
     return NOT_OPENED;
   }
   std::string body = std::string(MAGIC) + "\nlabel\t" + r.label + "\nhead\t" + head_line(r) + "\n";
   for (const auto &line : a) body += line.first + "\t" + line.second + "\n";
   fprintf(f, "%s", body.c_str());
   fprintf(f, "end\t%zu\t%08x\n", a.size() + 3, (unsigned)crc32_of(body.data(), body.size(), 0));
-  bool ok = whole_file_commit(&w) == 0;
-  if (!ok) {
-    fprintf(stderr, "quivane7.server: Could not write the archive %s: %s\n", file.c_str(),
-            strerror(errno));
+  if (whole_file_commit(&w) != 0) {
+    *why = strerror(errno);
     return NOT_RW;
   }
   srv_log("data backup save %s -> %zu lines", file.c_str(), a.size());
@@ -148,7 +151,10 @@ int save(const Request &r, const std::string &file) {
 // Reads and checks the archive; its state lines into a. A start code.
 int read_archive(const Request &r, const std::string &file, Srv_archive *a, std::string *why) {
   FILE *f = fopen(file.c_str(), "r");
-  if (!f) return NOT_OPENED;
+  if (!f) {
+    *why = strerror(errno);
+    return NOT_OPENED;
+  }
   std::string label, head;
   bool magic = false, summed = false, ended = false;
   long lines = 0;
@@ -217,26 +223,34 @@ int srv_data_backup(int ch) {
   int start = NOT_STARTED;
   Srv_archive a;
   std::string why;
-  if (r.mode != SAVE && r.mode != RESTORE) start = NOT_STARTED;
-  else if (cut || r.nhead != HEAD_INTS || !full_name(r.name, &file)) start = NO_FULL_PATH;
-  else if (r.mode == SAVE) start = save(r, file);
-  else start = read_archive(r, file, &a, &why);
-  if (!why.empty())
-    fprintf(stderr, "quivane7.server: The archive %s cannot be restored: %s.\n", file.c_str(),
-            why.c_str());
+  if (r.mode != SAVE && r.mode != RESTORE) {
+    why = "mode " + std::to_string(r.mode) + " is neither a save nor a restore";
+  } else if (cut || r.nhead != HEAD_INTS || !full_name(r.name, &file)) {
+    start = NO_FULL_PATH;
+    why = "the name " + r.name.substr(0, 200) + " cannot be made a full path";
+  } else if (r.mode == SAVE) {
+    start = save(r, file, &why);
+  } else {
+    start = read_archive(r, file, &a, &why);
+  }
+  int done = 1;
+  if (start == STARTED && r.mode == RESTORE) {
+    bool ok = srv_reading_unarchive(a, &why) && srv_made_unarchive(a, &why) &&
+              srv_computed_unarchive(a, &why) && srv_active_unarchive(a, &why);
+    done = ok ? 1 : 0;
+    srv_log("data backup restored %s -> %d", file.c_str(), done);
+  }
+  // Every refusal is said on standard error and kept for the client, which
+  // asks for it ("read error") to show it.
+  if (start != STARTED || done != 1) {
+    if (why.empty()) why = "it failed";
+    const std::string text = std::string("The archive ") + (file.empty() ? r.name : file) +
+                             " cannot be " + (r.mode == SAVE ? "saved" : "restored") + ": " + why;
+    fprintf(stderr, "quivane7.server: %s.\n", text.c_str());
+    srv_set_refusal(text);
+  }
   srv_log("data backup %d %s -> %d", r.mode, r.name.c_str(), start);
   if (ccsint(ch, start) != 0) return -1;
   if (start != STARTED) return 0;
-  int done = 1;
-  if (r.mode == RESTORE) {
-    bool ok = srv_reading_unarchive(a, &why) && srv_made_unarchive(a, &why) &&
-              srv_computed_unarchive(a, &why) && srv_active_unarchive(a, &why);
-    if (!ok) {
-      fprintf(stderr, "quivane7.server: The archive %s cannot be restored: %s.\n", file.c_str(),
-              why.c_str());
-      done = 0;
-    }
-    srv_log("data backup restored %s -> %d", file.c_str(), done);
-  }
   return ccsint(ch, done);
 }

@@ -1359,7 +1359,12 @@ bool srv_functions_remake(int id, const std::string &name, const std::string &re
     return false;
   }
   call.name = name;
-  if (!srv_calc_free_row(id, err)) return false;
+  // A flow function row offered again is defined in place, as when it was
+  // first activated.
+  if (srv_flow_function_row(id))
+    call.repl = id;
+  else if (!srv_calc_free_row(id, err))
+    return false;
   const int made = make(call, plan, err);
   if (made != id) {
     if (made >= 0) *err = "computed variable " + name + " came back at another row";

@@ -653,39 +653,88 @@ bool remake(int id, const std::string &name, const std::vector<int> &parts, cons
   return true;
 }
 
+struct Computed_line {
+  int id = -1, np = -2;
+  std::vector<int> parts;
+  std::string name, what;
+};
+
+bool parse_computed(const std::string &value, Computed_line *c, std::string *err) {
+  std::istringstream in(value);
+  in >> c->id >> c->np;
+  for (int k = 0; in && k < c->np && k <= CALC_LIST_LIMIT; k++) {
+    int n = 0;
+    in >> n;
+    c->parts.push_back(n);
+  }
+  size_t len = 0;
+  in >> len;
+  std::string rest;
+  if (in && in.get() == ' ') std::getline(in, rest);
+  if (!in || c->id < 0 || c->id > ROW_LIMIT || c->np < -2 || c->np > CALC_LIST_LIMIT || len == 0 ||
+      len >= rest.size()) {
+    *err = "a computed variable line that does not fit: " + value;
+    return false;
+  }
+  c->name = rest.substr(0, len);
+  c->what = rest.substr(len);
+  return true;
+}
+
+bool remake_line(const Computed_line &c, std::string *err) {
+  if (c.np == -2) return srv_functions_remake(c.id, c.name, c.what, err);
+  if (c.np == -1) {
+    *err = "computed variable " + c.name + " (" + c.what + ") cannot be made again from an archive";
+    return false;
+  }
+  return remake(c.id, c.name, c.parts, c.what, err);
+}
+
+int line_id(const std::string &value) { return atoi(value.c_str()); }
+
 }  // namespace
 
 bool srv_computed_unarchive(const Srv_archive &a, std::string *err) {
-  for (const auto &line : a) {
-    if (line.first != "computed") continue;
-    std::istringstream in(line.second);
-    int id = -1, np = -2;
-    in >> id >> np;
-    std::vector<int> parts;
-    for (int k = 0; in && k < np && k <= CALC_LIST_LIMIT; k++) {
-      int n = 0;
-      in >> n;
-      parts.push_back(n);
+  // Rows come back by id, lowest first. A computed variable that defined an
+  // offered flow function row may be made from rows above its own (Pres
+  // from Velocity): such ones wait, and are made, as many as can be and
+  // again until no more can, before each later variable and at the end.
+  std::vector<const std::pair<std::string, std::string> *> lines;
+  for (const auto &line : a)
+    if (line.first == "computed" || line.first == "flow_function") lines.push_back(&line);
+  std::stable_sort(lines.begin(), lines.end(), [](const auto *x, const auto *y) {
+    const int ix = line_id(x->second), iy = line_id(y->second);
+    return ix != iy ? ix < iy : x->first == "flow_function" && y->first != "flow_function";
+  });
+  std::vector<Computed_line> waiting;
+  auto make_waiting = [&waiting](std::string *why) {
+    for (bool more = true; more && !waiting.empty();) {
+      more = false;
+      for (size_t k = 0; k < waiting.size();) {
+        if (remake_line(waiting[k], why)) {
+          waiting.erase(waiting.begin() + (long)k);
+          more = true;
+        } else {
+          k++;
+        }
+      }
     }
-    size_t len = 0;
-    in >> len;
-    std::string rest;
-    if (in && in.get() == ' ') std::getline(in, rest);
-    if (!in || id < 0 || id > ROW_LIMIT || np < -2 || np > CALC_LIST_LIMIT || len == 0 ||
-        len >= rest.size()) {
-      *err = "a computed variable line that does not fit: " + line.second;
-      return false;
-    }
-    const std::string name = rest.substr(0, len), what = rest.substr(len);
-    if (np == -2) {
-      if (!srv_functions_remake(id, name, what, err)) return false;
+    return waiting.empty();
+  };
+  for (const auto *line : lines) {
+    if (line->first == "flow_function") {
+      if (!srv_flow_function_unarchive(line->second, err)) return false;
       continue;
     }
-    if (np == -1) {
-      *err = "computed variable " + name + " (" + what + ") cannot be made again from an archive";
-      return false;
+    Computed_line c;
+    if (!parse_computed(line->second, &c, err)) return false;
+    if (srv_flow_function_row(c.id)) {
+      waiting.push_back(c);
+      continue;
     }
-    if (!remake(id, name, parts, what, err)) return false;
+    std::string why;
+    make_waiting(&why);
+    if (!remake_line(c, err)) return false;
   }
-  return true;
+  return make_waiting(err);
 }

@@ -27,7 +27,10 @@
 //
 // A name is matched as it is, or as the client shows it (its first 19
 // characters, trailing blanks dropped).
+#include <cstring>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -79,6 +82,8 @@ const int NAME_MAX_READ = 1024;  // longest name kept from a request
 const int CLIENT_NAME_MAX = 19;  // characters of a name the client keeps
 
 std::set<std::string> Withdrawn;  // flow function rows contracted since they were offered
+std::map<int, std::string> Offered_rows;  // the row of each function offered, by id (kept once
+                                          // the calculator defines the row under its number)
 
 bool is_flow_function(const Ds_var_rec &v) {
   if (v.computed != 2 || v.complex_part != 0) return false;
@@ -181,6 +186,7 @@ int srv_extend_plot3d_standard_functions(int ch) {
       row->name = f.name;
       row->kind = f.kind;
       row->computed = 2;
+      Offered_rows[(int)Srv_case.vars.size() - 1] = f.name;
     }
     row->where = where;
     row->steps = steps;
@@ -199,4 +205,79 @@ int srv_contract_plot3d_standard_functions(int) {
     if (is_flow_function(v) && Withdrawn.insert(v.name).second) withdrawn++;
   srv_log("contract_plot3d_standard_functions -> %d withdrawn", withdrawn);
   return 0;
+}
+
+// ---- archives ---------------------------------------------------------------------
+
+// One line per offered row, by id: "id where withdrawn nsteps steps...
+// namelength name description". A row the calculator has since defined is
+// archived too: its computed line makes it again in place.
+void srv_flow_functions_archive(Srv_archive *a) {
+  for (const auto &row : Offered_rows) {
+    const int id = row.first;
+    if ((size_t)id >= Srv_case.vars.size() || Srv_case.vars[id].name != row.second) continue;
+    const Ds_var_rec &v = Srv_case.vars[id];
+    std::string line = std::to_string(id) + " " + std::to_string((int)v.where) + " " +
+                       (Withdrawn.count(v.name) ? "1" : "0") + " " + std::to_string(v.steps.size());
+    for (int s : v.steps) line += " " + std::to_string(s);
+    const std::string description = v.computed == 2 ? v.description : std::string();
+    line += " " + std::to_string(v.name.size()) + " " + v.name + description;
+    a->push_back({"flow_function", line});
+  }
+}
+
+bool srv_flow_function_unarchive(const std::string &line, std::string *err) {
+  std::istringstream in(line);
+  int id = -1, where = -1, withdrawn = -1;
+  long nsteps = -1;
+  in >> id >> where >> withdrawn >> nsteps;
+  std::vector<int> steps;
+  for (long k = 0; in && k < nsteps && k <= (long)Srv_case.times.size(); k++) {
+    int s = -1;
+    in >> s;
+    steps.push_back(s);
+  }
+  size_t len = 0;
+  in >> len;
+  std::string rest;
+  if (in && in.get() == ' ') std::getline(in, rest);
+  const Flow_function_rec *f = nullptr;
+  if (in && len > 0 && len <= rest.size())
+    for (const Flow_function_rec &r : Flow_functions)
+      if (rest.compare(0, len, r.name) == 0 && strlen(r.name) == len) f = &r;
+  if (!f || id < 0 || id > (1 << 16) || (where != DS_AT_NODES && where != DS_AT_ELEMENTS) ||
+      withdrawn < 0 || withdrawn > 1 || (long)steps.size() != nsteps) {
+    *err = "a flow function line that does not fit: " + line;
+    return false;
+  }
+  for (int s : steps)
+    if (s < 0 || (size_t)s >= Srv_case.times.size()) {
+      *err = "flow function " + std::string(f->name) + " at a step the case does not have";
+      return false;
+    }
+  if (ds_find_var(Srv_case, f->name) >= 0) {
+    *err = "flow function " + std::string(f->name) + ", whose name the case holds already";
+    return false;
+  }
+  if (!srv_calc_free_row(id, err)) return false;
+  Ds_var_rec v;
+  v.name = f->name;
+  v.kind = f->kind;
+  v.where = (Ds_var_where)where;
+  v.computed = 2;
+  v.steps = steps;
+  v.description = rest.substr(len);
+  Srv_case.vars.push_back(std::move(v));
+  Offered_rows[id] = f->name;
+  if (withdrawn)
+    Withdrawn.insert(f->name);
+  else
+    Withdrawn.erase(f->name);
+  srv_log("flow function %s offered again at row %d", f->name, id);
+  return true;
+}
+
+bool srv_flow_function_row(int id) {
+  return Offered_rows.count(id) && (size_t)id < Srv_case.vars.size() &&
+         Srv_case.vars[id].computed == 2 && Srv_case.vars[id].name == Offered_rows[id];
 }

@@ -372,6 +372,8 @@ int srv_read_result(int ch) {
   return ccsint(ch, geom_change) == 0 && ccsint(ch, code) == 0 ? 0 : -1;
 }
 
+void srv_set_refusal(const std::string &why) { St.refusal = why; }
+
 int srv_read_error(int ch) {
   srv_log("read error -> %s", St.refusal.c_str());
   return ccsstr(ch, St.refusal.c_str(), (int)St.refusal.size() + 1);

@@ -359,8 +359,20 @@ bool srv_calc_free_row(int id, std::string *err);
 // Makes computed variable name at row id again from the values of the
 // request that made it (a Ds_calc_rec's recipe). false with err.
 bool srv_functions_remake(int id, const std::string &name, const std::string &recipe, std::string *err);
+// Comes after the case's files are read: the flow function rows offered
+// again at their ids ("flow_function" lines, flow_functions.cpp), and the
+// computed variables made again, those that defined an offered row once
+// what they are made from is there.
 bool srv_computed_unarchive(const Srv_archive &a, std::string *err);
+// The offered flow function rows of an archive; one line of them offered
+// again at its row (false with err); whether row id is an offered flow
+// function row the calculator has not defined yet.
+void srv_flow_functions_archive(Srv_archive *a);
+bool srv_flow_function_unarchive(const std::string &line, std::string *err);
+bool srv_flow_function_row(int id);
 void srv_active_archive(Srv_archive *a);
 bool srv_active_unarchive(const Srv_archive &a, std::string *err);
 int srv_data_backup(int ch);
+// The text "read error" answers next (reading.cpp).
+void srv_set_refusal(const std::string &why);
 int srv_get_userd_index(int ch);

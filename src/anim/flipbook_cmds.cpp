@@ -12,6 +12,7 @@
 #include "anim/flipbook_dynamic.h"
 #include "anim/flipbook_files.h"
 #include "anim/flipbook_load.h"
+#include "base/real_text.h"
 #include "base/screen.h"
 #include "base/textutil.h"
 #include "client/cmd_play.h"
@@ -271,9 +272,7 @@ int intrflipb_frame_chng(int by_page, float value, int from_command) {
     return -1;
   }
   if (!from_command && Recrdr) {
-    char v[40];
-    snprintf(v, sizeof v, "%f", value);
-    record(by_page ? "page" : "time", v);
+    record(by_page ? "page" : "time", real_text(value, "%f").c);
   }
   float step, time;
   if (get_flipbook_time(&step, &time) == 1 && Flipbook_neighbours.refresh_frame)

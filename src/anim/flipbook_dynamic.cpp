@@ -4,6 +4,7 @@
 // value pair, plane clips the plane record, line clips the line record; a
 // flag is only ever set together with the record its kind needs.
 #include "anim/flipbook_dynamic.h"
+#include "base/real_text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -219,29 +220,36 @@ void record_lines() {
     if (k == DYN_NONE) continue;
     const int n = parts[i]->number;
     if (k == DYN_ISO || k == DYN_IJK || k == DYN_XYZ) {
-      snprintf(line, sizeof line, "anim_flipbook: dynamic_value %d %f %f", n,
-               Flipbook_dynamic_value[i][0], Flipbook_dynamic_value[i][1]);
+      snprintf(line, sizeof line, "anim_flipbook: dynamic_value %d %s %s", n,
+               real_text(Flipbook_dynamic_value[i][0], "%f").c,
+               real_text(Flipbook_dynamic_value[i][1], "%f").c);
       cmdrec(line);
     } else if (k == DYN_PLANE) {
       const Flipbook_dynamic_plane_rec *pl = Flipbook_dynamic_plane[i];
       for (int c = 0; c < 4; c++) {
-        snprintf(line, sizeof line, "anim_flipbook: dynamic_plane %d %d %f %f %f %f %f %f", n,
-                 c + 1, pl->start[c][0], pl->start[c][1], pl->start[c][2], pl->end[c][0],
-                 pl->end[c][1], pl->end[c][2]);
+        snprintf(line, sizeof line, "anim_flipbook: dynamic_plane %d %d %s %s %s %s %s %s", n,
+                 c + 1, real_text(pl->start[c][0], "%f").c, real_text(pl->start[c][1], "%f").c,
+                 real_text(pl->start[c][2], "%f").c, real_text(pl->end[c][0], "%f").c,
+                 real_text(pl->end[c][1], "%f").c, real_text(pl->end[c][2], "%f").c);
         cmdrec(line);
       }
       for (const Flipbook_plane_move_rec *m = pl->moves; m; m = m->next) {
-        snprintf(line, sizeof line, "anim_flipbook: move_dynamic_plane %d %d %f %f %f", n,
-                 m->kind, m->amounts[0], m->amounts[1], m->amounts[2]);
+        snprintf(line, sizeof line, "anim_flipbook: move_dynamic_plane %d %d %s %s %s", n, m->kind,
+                 real_text(m->amounts[0], "%f").c, real_text(m->amounts[1], "%f").c,
+                 real_text(m->amounts[2], "%f").c);
         cmdrec(line);
       }
     } else {
       const Flipbook_dynamic_line_rec *l = Flipbook_dynamic_line[i];
-      snprintf(line, sizeof line, "anim_flipbook: dynamic_line %d 1 %f %f %f %f %f %f", n,
-               l->start1[0], l->start1[1], l->start1[2], l->end1[0], l->end1[1], l->end1[2]);
+      snprintf(line, sizeof line, "anim_flipbook: dynamic_line %d 1 %s %s %s %s %s %s", n,
+               real_text(l->start1[0], "%f").c, real_text(l->start1[1], "%f").c,
+               real_text(l->start1[2], "%f").c, real_text(l->end1[0], "%f").c,
+               real_text(l->end1[1], "%f").c, real_text(l->end1[2], "%f").c);
       cmdrec(line);
-      snprintf(line, sizeof line, "anim_flipbook: dynamic_line %d 2 %f %f %f %f %f %f", n,
-               l->start2[0], l->start2[1], l->start2[2], l->end2[0], l->end2[1], l->end2[2]);
+      snprintf(line, sizeof line, "anim_flipbook: dynamic_line %d 2 %s %s %s %s %s %s", n,
+               real_text(l->start2[0], "%f").c, real_text(l->start2[1], "%f").c,
+               real_text(l->start2[2], "%f").c, real_text(l->end2[0], "%f").c,
+               real_text(l->end2[1], "%f").c, real_text(l->end2[2], "%f").c);
       cmdrec(line);
     }
   }

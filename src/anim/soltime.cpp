@@ -14,6 +14,7 @@
 #include "anim/timeset.h"
 #include "base/bkup_section.h"
 #include "base/bkup_words.h"
+#include "base/real_text.h"
 #include "base/screen.h"
 #include "client/command_dlog.h"
 #include "data/partbuild.h"
@@ -76,7 +77,8 @@ void record(int from_command, const char *keyword, const char *format = nullptr,
   if (!format) snprintf(line, sizeof line, "%s %s", Category, keyword);
   else if (word) snprintf(line, sizeof line, "%s %s %s", Category, keyword, word);
   else if (strcmp(format, "%d") == 0) snprintf(line, sizeof line, "%s %s %d", Category, keyword, d);
-  else snprintf(line, sizeof line, "%s %s %f", Category, keyword, f);
+  else
+    snprintf(line, sizeof line, "%s %s %s", Category, keyword, real_text((float)f, "%f").c);
   cmdrec(line);
 }
 

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/real_text.h"
 #include "client/command_dlog.h"
 #include "client/extdriver.h"
 #include "base/textutil.h"
@@ -175,7 +176,7 @@ static std::string format_value(char type, float v) {
   if (type == 'd')
     snprintf(buf, sizeof buf, "%d", (int)v);
   else
-    snprintf(buf, sizeof buf, "%.4e", v);
+    return real_text(v, "%.4e").c;
   return buf;
 }
 

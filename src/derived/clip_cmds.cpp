@@ -12,6 +12,7 @@
 
 #include "base/bkup_section.h"
 #include "base/bkup_words.h"
+#include "base/real_text.h"
 #include "base/screen.h"
 #include "client/command_dlog.h"
 #include "derived/clip.h"
@@ -444,11 +445,12 @@ int clip_cmdrec(int, int, const char *category, int slot, float *saved, float *n
   char line[256];
   auto triple = [&](const char *kw, int first, int number) {
     if (number > 0)
-      snprintf(line, sizeof line, "%s %s %d %.4e %.4e %.4e", category, kw, number, newv[first],
-               newv[first + 1], newv[first + 2]);
+      snprintf(line, sizeof line, "%s %s %d %s %s %s", category, kw, number,
+               real_text(newv[first], "%.4e").c, real_text(newv[first + 1], "%.4e").c,
+               real_text(newv[first + 2], "%.4e").c);
     else
-      snprintf(line, sizeof line, "%s %s %.4e %.4e %.4e", category, kw, newv[first],
-               newv[first + 1], newv[first + 2]);
+      snprintf(line, sizeof line, "%s %s %s %s %s", category, kw, real_text(newv[first], "%.4e").c,
+               real_text(newv[first + 1], "%.4e").c, real_text(newv[first + 2], "%.4e").c);
     cmdrec(line);
     for (int k = 0; k < 3; k++) saved[first + k] = newv[first + k];
     return first + 2 - slot;
@@ -471,8 +473,8 @@ int clip_cmdrec(int, int, const char *category, int slot, float *saved, float *n
     case CLIP_TOOL_CYLINDER: case CLIP_TOOL_SPHERE: case CLIP_TOOL_CONE:
       if (slot >= 63 && slot <= 68) return triple(slot <= 65 ? "origin" : "axis", slot <= 65 ? 63 : 66, 0);
       if (slot == 72) {
-        snprintf(line, sizeof line, "%s %s %.4e", category,
-                 kind == CLIP_TOOL_CONE ? "angle" : "radius", newv[72]);
+        snprintf(line, sizeof line, "%s %s %s", category,
+                 kind == CLIP_TOOL_CONE ? "angle" : "radius", real_text(newv[72], "%.4e").c);
         return one(line, 72);
       }
       return 0;
@@ -481,8 +483,9 @@ int clip_cmdrec(int, int, const char *category, int slot, float *saved, float *n
       if (slot >= 69 && slot <= 88) {
         const int count = our_rint(newv[53]);
         for (int i = 1; i <= count && i <= 10; i++) {
-          snprintf(line, sizeof line, "%s point %d %.4e %.4e", category, i,
-                   newv[CLIP_SLOT_REV_DIST - 1 + i], newv[CLIP_SLOT_REV_RADII - 1 + i]);
+          snprintf(line, sizeof line, "%s point %d %s %s", category, i,
+                   real_text(newv[CLIP_SLOT_REV_DIST - 1 + i], "%.4e").c,
+                   real_text(newv[CLIP_SLOT_REV_RADII - 1 + i], "%.4e").c);
           cmdrec(line);
         }
         for (int s = slot; s <= 88; s++) saved[s] = newv[s];
@@ -501,7 +504,8 @@ int clip_cmdrec(int, int, const char *category, int slot, float *saved, float *n
     case CLIP_TOOL_QUADRIC:
       if (slot >= 63 && slot <= 72) {
         int n = snprintf(line, sizeof line, "%s general_equation", category);
-        for (int k = 63; k <= 72; k++) n += snprintf(line + n, sizeof line - n, " %.4e", newv[k]);
+        for (int k = 63; k <= 72; k++)
+          n += snprintf(line + n, sizeof line - n, " %s", real_text(newv[k], "%.4e").c);
         cmdrec(line);
         for (int s = 63; s <= 72; s++) saved[s] = newv[s];
         return 72 - slot;
@@ -520,17 +524,17 @@ int clip_cmdrec(int, int, const char *category, int slot, float *saved, float *n
         if (ijk)
           snprintf(line, sizeof line, "%s value %d", category, our_rint(newv[48]));
         else
-          snprintf(line, sizeof line, "%s value %f", category, newv[48]);
+          snprintf(line, sizeof line, "%s value %s", category, real_text(newv[48], "%f").c);
         return one(line, 48);
       }
       if (!ijk && (slot == 72 || slot == 74 || slot == 76)) {
         static const char *Sliders[] = {"slider_x", "slider_y", "slider_z"};
-        snprintf(line, sizeof line, "%s %s %f %f", category, Sliders[(slot - 72) / 2], newv[slot],
-                 newv[slot + 1]);
+        snprintf(line, sizeof line, "%s %s %s %s", category, Sliders[(slot - 72) / 2],
+                 real_text(newv[slot], "%f").c, real_text(newv[slot + 1], "%f").c);
         return one(line, slot + 1);
       }
       if (!ijk && slot == 78) {
-        snprintf(line, sizeof line, "%s slider_step %f", category, newv[78]);
+        snprintf(line, sizeof line, "%s slider_step %s", category, real_text(newv[78], "%f").c);
         return one(line, 78);
       }
       return 0;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/real_text.h"
 #include "base/screen.h"
 #include "client/command_dlog.h"
 #include "data/part_create.h"
@@ -483,8 +484,9 @@ int clip_set_coords(int code) {
       const int points = kind == CLIP_TOOL_LINE ? 2 : 3;
       take(kind == CLIP_TOOL_LINE ? CLIPF_LINE : CLIPF_PLANE, v, 3 * points);
       for (int p = 0; p < points; p++)
-        record("%s %s %d %f %f %f", "view_transf:", kind == CLIP_TOOL_LINE ? "line" : "plane", p + 1,
-               v[3 * p], v[3 * p + 1], v[3 * p + 2]);
+        record("%s %s %d %s %s %s", "view_transf:", kind == CLIP_TOOL_LINE ? "line" : "plane",
+               p + 1, real_text(v[3 * p], "%f").c, real_text(v[3 * p + 1], "%f").c,
+               real_text(v[3 * p + 2], "%f").c);
       setfdbk(frame, cursor, line, plane, coef, 0);
       break;
     }
@@ -498,17 +500,22 @@ int clip_set_coords(int code) {
         n = Clip_revo_nptssave;
         memcpy(radii, Clip_revo_radsave, sizeof radii);
         memcpy(dist, Clip_revo_distsave, sizeof dist);
-        record("%s %s %f %f %f", "view_transf:", "revolution_origin", v[0], v[1], v[2]);
-        record("%s %s %f %f %f", "view_transf:", "revolution_axis", v[3], v[4], v[5]);
+        record("%s %s %s %s %s", "view_transf:", "revolution_origin", real_text(v[0], "%f").c,
+               real_text(v[1], "%f").c, real_text(v[2], "%f").c);
+        record("%s %s %s %s %s", "view_transf:", "revolution_axis", real_text(v[3], "%f").c,
+               real_text(v[4], "%f").c, real_text(v[5], "%f").c);
         record("%s %s %d", "view_transf:", "revolution_#_of_points", n);
         for (int i = 0; i < n; i++)
-          record("%s %s %d %f %f", "view_transf:", "revolution_point", i + 1, dist[i], radii[i]);
+          record("%s %s %d %s %s", "view_transf:", "revolution_point", i + 1,
+                 real_text(dist[i], "%f").c, real_text(radii[i], "%f").c);
       } else {
         take(CLIPF_CYLCONSPH, v, 7);
         const char *const *words = Quadric_words[kind - CLIP_TOOL_CYLINDER];
-        record("%s %s %f %f %f", "view_transf:", words[0], v[0], v[1], v[2]);
-        record("%s %s %f %f %f", "view_transf:", words[1], v[3], v[4], v[5]);
-        record("%s %s %f", "view_transf:", words[2], v[6]);
+        record("%s %s %s %s %s", "view_transf:", words[0], real_text(v[0], "%f").c,
+               real_text(v[1], "%f").c, real_text(v[2], "%f").c);
+        record("%s %s %s %s %s", "view_transf:", words[1], real_text(v[3], "%f").c,
+               real_text(v[4], "%f").c, real_text(v[5], "%f").c);
+        record("%s %s %s", "view_transf:", words[2], real_text(v[6], "%f").c);
       }
       setfdbk_curve_tool(frame, &v[0], &v[3], v[6], radii, dist, n, point, 0, kind);
       break;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/real_text.h"
 #include "base/screen.h"
 #include "client/command_dlog.h"
 #include "derived/derived_road.h"
@@ -214,11 +215,11 @@ void iso_intersliderrange_chng(int target, const int *numbers, int count, int so
   record_selection(numbers, count, source);
   char line[64];
   if (has_min) {
-    snprintf(line, sizeof line, "isos: interactive_rangemin %f", mn);
+    snprintf(line, sizeof line, "isos: interactive_rangemin %s", real_text(mn, "%f").c);
     record(line);
   }
   if (has_max) {
-    snprintf(line, sizeof line, "isos: interactive_rangemax %f", mx);
+    snprintf(line, sizeof line, "isos: interactive_rangemax %s", real_text(mx, "%f").c);
     record(line);
   }
 }
@@ -234,7 +235,7 @@ void iso_interautodelta_chng(int target, const int *numbers, int count, int sour
   if (Recrdr != 1) return;
   record_selection(numbers, count, source);
   char line[64];
-  snprintf(line, sizeof line, "isos: interactive_auto_delta %f", delta);
+  snprintf(line, sizeof line, "isos: interactive_auto_delta %s", real_text(delta, "%f").c);
   record(line);
 }
 
@@ -260,7 +261,7 @@ void iso_interupdate_partvalues(const int *update, int update_count, const int *
     part_rec_selparts(CMD_CAT_PART, 1, &n, source);
     char line[64];
     record("part: modify_begin");
-    snprintf(line, sizeof line, "isos: value %f", value);
+    snprintf(line, sizeof line, "isos: value %s", real_text(value, "%f").c);
     record(line);
     record("part: modify_end");
   }

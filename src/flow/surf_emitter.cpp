@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/real_text.h"
 #include "base/screen.h"
 #include "client/command_dlog.h"
 #include "flow/emitters.h"
@@ -119,13 +120,16 @@ void record_pick(bool first, int kind, int n, int m, const int *first_px, const 
   const char *tail = pick_display_tail();
   char line[256];
   if (kind == EMIT_SURF_POINT)
-    snprintf(line, sizeof line, "ptrace: %s_surface_pt %f %f%s", verb, ax, ay, tail);
+    snprintf(line, sizeof line, "ptrace: %s_surface_pt %s %s%s", verb, real_text(ax, "%f").c,
+             real_text(ay, "%f").c, tail);
   else if (kind == EMIT_SURF_RAKE)
-    snprintf(line, sizeof line, "ptrace: %s_surface_rake %d %f %f %f %f%s", verb, n, ax, ay, bx, by,
-             tail);
+    snprintf(line, sizeof line, "ptrace: %s_surface_rake %d %s %s %s %s%s", verb, n,
+             real_text(ax, "%f").c, real_text(ay, "%f").c, real_text(bx, "%f").c,
+             real_text(by, "%f").c, tail);
   else
-    snprintf(line, sizeof line, "ptrace: %s_surface_net %d %d %f %f %f %f%s", verb, n, m, ax, ay, bx,
-             by, tail);
+    snprintf(line, sizeof line, "ptrace: %s_surface_net %d %d %s %s %s %s%s", verb, n, m,
+             real_text(ax, "%f").c, real_text(ay, "%f").c, real_text(bx, "%f").c,
+             real_text(by, "%f").c, tail);
   if (first) part_record_currentselection();
   cmdrec(line);
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "base/matrix.h"
+#include "base/real_text.h"
 #include "base/screen.h"
 #include "base/vector3.h"
 #include "client/command_dlog.h"
@@ -104,7 +105,8 @@ int click_and_set_cursor() {
     transf_feedback_init();
     if (Recrdr == 1) {
       char line[160];
-      snprintf(line, sizeof line, "view_transf: cursor %f %f %f", p[0], p[1], p[2]);
+      snprintf(line, sizeof line, "view_transf: cursor %s %s %s", real_text(p[0], "%f").c,
+               real_text(p[1], "%f").c, real_text(p[2], "%f").c);
       cmdrec(line);
     }
   }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/real_text.h"
 #include "base/screen.h"
 #include "base/whole_file.h"
 #include "client/cmd_play.h"
@@ -157,8 +158,9 @@ static void rewrite_location() {
     if (line.empty()) break;
     if (strncasecmp(line.c_str(), "location", 8) == 0) {
       char loc[200];
-      snprintf(loc, sizeof loc, "location %.3f %.3f %.3f %.3f\n", Hum_origin_x, Hum_origin_y,
-               Hum_width, Hum_height);
+      snprintf(loc, sizeof loc, "location %s %s %s %s\n", real_text(Hum_origin_x, "%.3f").c,
+               real_text(Hum_origin_y, "%.3f").c, real_text(Hum_width, "%.3f").c,
+               real_text(Hum_height, "%.3f").c);
       line = loc;
     }
     if (fwrite(line.data(), 1, line.size(), out) != line.size()) ok = 0;

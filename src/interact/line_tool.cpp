@@ -6,6 +6,7 @@
 
 #include "base/bkup_section.h"
 #include "base/bkup_words.h"
+#include "base/real_text.h"
 #include "client/command_dlog.h"
 #include "interact/cursor_tool.h"
 #include "model/realtime.h"
@@ -29,8 +30,9 @@ int click_and_set_line() {
     if (Recrdr == 1) {
       char line[160];
       for (int k = 0; k < 2; k++) {
-        snprintf(line, sizeof line, "view_transf: line %d %f %f %f", k + 1, Line_picks[k][0],
-                 Line_picks[k][1], Line_picks[k][2]);
+        snprintf(line, sizeof line, "view_transf: line %d %s %s %s", k + 1,
+                 real_text(Line_picks[k][0], "%f").c, real_text(Line_picks[k][1], "%f").c,
+                 real_text(Line_picks[k][2], "%f").c);
         cmdrec(line);
       }
     }

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "base/matrix.h"
+#include "base/real_text.h"
 #include "base/screen.h"
 #include "base/vector3.h"
 #include "client/command_dlog.h"
@@ -61,8 +62,8 @@ void plane_placed() {
   if (Recrdr == 1) {
     char line[160];
     for (int k = 0; k < 3; k++) {
-      snprintf(line, sizeof line, "view_transf: plane %d %f %f %f", k + 1, p[k][0], p[k][1],
-               p[k][2]);
+      snprintf(line, sizeof line, "view_transf: plane %d %s %s %s", k + 1,
+               real_text(p[k][0], "%f").c, real_text(p[k][1], "%f").c, real_text(p[k][2], "%f").c);
       cmdrec(line);
     }
   }

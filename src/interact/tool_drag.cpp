@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/matrix.h"
+#include "base/real_text.h"
 #include "base/screen.h"
 #include "base/vector3.h"
 #include "client/command_dlog.h"
@@ -101,13 +102,15 @@ void rec(const char *line) {
 
 void rec_point(const char *word, int k, const float p[3]) {
   char line[160];
-  snprintf(line, sizeof line, "view_transf: %s %d %f %f %f", word, k, p[0], p[1], p[2]);
+  snprintf(line, sizeof line, "view_transf: %s %d %s %s %s", word, k, real_text(p[0], "%f").c,
+           real_text(p[1], "%f").c, real_text(p[2], "%f").c);
   rec(line);
 }
 
 void rec_values(const char *word, float a, float b, float c) {
   char line[160];
-  snprintf(line, sizeof line, "view_transf: %s %f %f %f", word, a, b, c);
+  snprintf(line, sizeof line, "view_transf: %s %s %s %s", word, real_text(a, "%f").c,
+           real_text(b, "%f").c, real_text(c, "%f").c);
   rec(line);
 }
 

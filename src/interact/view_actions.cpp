@@ -11,6 +11,7 @@
 
 #include "anim/animate.h"
 #include "base/matrix.h"
+#include "base/real_text.h"
 #include "base/screen.h"
 #include "base/vector3.h"
 #include "client/command_dlog.h"
@@ -454,7 +455,8 @@ static void record_frame_amounts(const char *keyword, const Interaction_state *s
     rec(line);
     rec("frame: select_end");
     const std::array<float, 3> &a = s->frame_amounts[k];
-    snprintf(line, sizeof line, "view_transf: %s %f %f %f", keyword, a[0], a[1], a[2]);
+    snprintf(line, sizeof line, "view_transf: %s %s %s %s", keyword, real_text(a[0], "%f").c,
+             real_text(a[1], "%f").c, real_text(a[2], "%f").c);
     rec(line);
   }
   rec("frame: select_begin");
@@ -488,8 +490,9 @@ static void keyframe_linked(const float values[3], int code, const Interaction_s
 
 static void record_spin(int count, const Interaction_state *s, int always) {
   char line[200];
-  snprintf(line, sizeof line, "view_transf: spin %d %f %f %f", count, Spin_rate[0], Spin_rate[1],
-           Spin_rate[2]);
+  snprintf(line, sizeof line, "view_transf: spin %d %s %s %s", count,
+           real_text(Spin_rate[0], "%f").c, real_text(Spin_rate[1], "%f").c,
+           real_text(Spin_rate[2], "%f").c);
   if (always)
     cmdrec(line);
   else
@@ -525,7 +528,8 @@ void finish_view_action(Interaction_state *s) {
       s->spin_cycles++;
       return;
     }
-    snprintf(line, sizeof line, "view_transf: rotate %f %f %f", s->rx, s->ry, s->rz);
+    snprintf(line, sizeof line, "view_transf: rotate %s %s %s", real_text(s->rx, "%f").c,
+             real_text(s->ry, "%f").c, real_text(s->rz, "%f").c);
     record_for_linked_viewports(line, s->is_linked, s->linked_count, s->linked);
     target_line(s);
     if (Animon) {
@@ -536,7 +540,8 @@ void finish_view_action(Interaction_state *s) {
     if (framed) {
       record_frame_amounts("translate", s);
     } else {
-      snprintf(line, sizeof line, "view_transf: translate %f %f %f", s->tx, s->ty, s->tz);
+      snprintf(line, sizeof line, "view_transf: translate %s %s %s", real_text(s->tx, "%f").c,
+               real_text(s->ty, "%f").c, real_text(s->tz, "%f").c);
       record_for_linked_viewports(line, s->is_linked, s->linked_count, s->linked);
     }
     target_line(s);
@@ -549,14 +554,15 @@ void finish_view_action(Interaction_state *s) {
     }
   } else if (s->action == 4) {
     if (s->panned) {
-      snprintf(line, sizeof line, "view_transf: look_at %f %f %f", s->look_at[0], s->look_at[1],
-               s->look_at[2]);
+      snprintf(line, sizeof line, "view_transf: look_at %s %s %s", real_text(s->look_at[0], "%f").c,
+               real_text(s->look_at[1], "%f").c, real_text(s->look_at[2], "%f").c);
       record_for_linked_viewports(line, s->is_linked, s->linked_count, s->linked);
-      snprintf(line, sizeof line, "view_transf: look_from %f %f %f", s->look_from[0],
-               s->look_from[1], s->look_from[2]);
+      snprintf(line, sizeof line, "view_transf: look_from %s %s %s",
+               real_text(s->look_from[0], "%f").c, real_text(s->look_from[1], "%f").c,
+               real_text(s->look_from[2], "%f").c);
       record_for_linked_viewports(line, s->is_linked, s->linked_count, s->linked);
     } else {
-      snprintf(line, sizeof line, "view_transf: zoom %f", s->zoom_factor);
+      snprintf(line, sizeof line, "view_transf: zoom %s", real_text(s->zoom_factor, "%f").c);
       record_for_linked_viewports(line, s->is_linked, s->linked_count, s->linked);
     }
     target_line(s);
@@ -644,7 +650,7 @@ int band_zoom_to_rectangle(float press_distance, float front, float back, int ax
   if (f < 0.001f) f = m / 1000.0f;
   if (f < 0.001f) f = 0.001f;
   char line[100];
-  snprintf(line, sizeof line, "view_transf: zclip_front %e", f);
+  snprintf(line, sizeof line, "view_transf: zclip_front %s", real_text(f, "%e").c);
   rec(line);
   zclipp_locat(&f, &back, 1);
   zclip_planetext_refresh(f, back);
@@ -659,13 +665,13 @@ void finish_band_zoom(Interaction_state *s) {
   interaction_read_view(s);
   char line[200];
   if (s->target != 0 && s->target != 1) rec("view_transf: function global");
-  snprintf(line, sizeof line, "view_transf: look_from %f %f %f", s->look_from[0], s->look_from[1],
-           s->look_from[2]);
+  snprintf(line, sizeof line, "view_transf: look_from %s %s %s", real_text(s->look_from[0], "%f").c,
+           real_text(s->look_from[1], "%f").c, real_text(s->look_from[2], "%f").c);
   rec(line);
-  snprintf(line, sizeof line, "view_transf: look_at %f %f %f", s->look_at[0], s->look_at[1],
-           s->look_at[2]);
+  snprintf(line, sizeof line, "view_transf: look_at %s %s %s", real_text(s->look_at[0], "%f").c,
+           real_text(s->look_at[1], "%f").c, real_text(s->look_at[2], "%f").c);
   rec(line);
-  snprintf(line, sizeof line, "view_transf: zclip_front %e", s->front);
+  snprintf(line, sizeof line, "view_transf: zclip_front %s", real_text(s->front, "%e").c);
   rec(line);
   target_line(s);
   copy3(s->press_at, s->look_at);

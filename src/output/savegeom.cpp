@@ -27,6 +27,7 @@
 
 #include "anim/flipbook.h"
 #include "base/ccp.h"
+#include "base/real_text.h"
 #include "base/screen.h"
 #include "base/whole_file.h"
 #include "base/textutil.h"
@@ -459,7 +460,8 @@ int save_geometric(const Savegeom_fields &f) {
     record("single_file", f.single_file ? "ON" : "OFF");
     if (f.single_file) {
       char line[400];
-      snprintf(line, sizeof line, "%s %s %f", "savegeom:", "maximum_file_size", (float)size);
+      snprintf(line, sizeof line, "%s %s %s", "savegeom:", "maximum_file_size",
+               real_text((float)size, "%f").c);
       cmdrec(line);
     }
     if (steps >= 2) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/real_text.h"
 #include "base/screen.h"
 #include "base/textutil.h"
 #include "client/command_dlog.h"
@@ -60,12 +61,13 @@ void record_int(const char *keyword, int v) {
 }
 void record_float(const char *keyword, float v) {
   char line[96];
-  snprintf(line, sizeof line, "%s %s %.4e", "function:", keyword, v);
+  snprintf(line, sizeof line, "%s %s %s", "function:", keyword, real_text(v, "%.4e").c);
   cmdrec(line);
 }
 void record_rgb(const float c[3]) {
   char line[128];
-  snprintf(line, sizeof line, "%s %s %.4e %.4e %.4e", "function:", "RGB", c[0], c[1], c[2]);
+  snprintf(line, sizeof line, "%s %s %s %s %s", "function:", "RGB", real_text(c[0], "%.4e").c,
+           real_text(c[1], "%.4e").c, real_text(c[2], "%.4e").c);
   cmdrec(line);
 }
 

@@ -26,6 +26,7 @@
 
 #include "base/bkup_section.h"
 #include "base/bkup_words.h"
+#include "base/real_text.h"
 #include "base/screen.h"
 #include "base/whole_file.h"
 #include "model/palette.h"
@@ -60,9 +61,10 @@ static void write_levels(FILE *fp, const Palette_rec *p) {
   fprintf(fp, "number_of_levels %d\n", p->levels);
   fprintf(fp, "colors\n");
   for (int i = 0; i < p->levels; i++)
-    fprintf(fp, "%f %f %f\n", p->colors[i][0], p->colors[i][1], p->colors[i][2]);
+    fprintf(fp, "%s %s %s\n", real_text(p->colors[i][0], "%f").c,
+            real_text(p->colors[i][1], "%f").c, real_text(p->colors[i][2], "%f").c);
   fprintf(fp, "values\n");
-  for (int i = 0; i < p->levels; i++) fprintf(fp, "%f\n", p->values[i]);
+  for (int i = 0; i < p->levels; i++) fprintf(fp, "%s\n", real_text(p->values[i], "%f").c);
 }
 
 // The name of the palette's variable in the table, else the palette's own.

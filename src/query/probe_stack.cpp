@@ -36,6 +36,7 @@
 #include "anim/timeset.h"
 #include "base/ccp.h"
 #include "base/hooks.h"
+#include "base/real_text.h"
 #include "base/screen.h"
 #include "base/textutil.h"
 #include "base/whole_file.h"
@@ -624,8 +625,9 @@ void iq_get_values() {
   // recorded moves replay; only picks asked for are recorded.
   char line[96];
   if (action == IQ_SURFACE && pick_window(&w, &h)) {
-    snprintf(line, sizeof line, "query_interact: pick %f %f%s", ((double)sx + 0.5) / w,
-             ((double)sy + 0.5) / h, pick_display_tail());
+    snprintf(line, sizeof line, "query_interact: pick %s %s%s",
+             real_text(((double)sx + 0.5) / w, "%f").c, real_text(((double)sy + 0.5) / h, "%f").c,
+             pick_display_tail());
     cmdrec(line);
   } else if (action == IQ_CURSOR && word_int(Iq_attr[IQ_METHOD]) == 1) {
     cmdrec("query_interact: pick");

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/real_text.h"
 #include "base/screen.h"
 #include "client/command_dlog.h"
 #include "model/part_attr.h"
@@ -201,11 +202,7 @@ void record(const char *category, const std::string &rest) {
   cmdrec((std::string(category) + " " + rest).c_str());
 }
 
-std::string e4(float v) {
-  char buf[32];
-  snprintf(buf, sizeof buf, "%.4e", v);
-  return buf;
-}
+std::string e4(float v) { return real_text(v, "%.4e").c; }
 
 }  // namespace
 

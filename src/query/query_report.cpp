@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/real_text.h"
 #include "base/screen.h"
 #include "base/textutil.h"
 #include "client/file_select_comm.h"
@@ -41,12 +42,10 @@ bool may_use(const std::string &path, int mode) {
 
 // ---- undefined values in a curve file ------------------------------------------------------
 
-// A curve value as a curve file holds it: "%g", except the undefined value,
-// which six digits would turn into another float; it gets the digits that
-// read back as itself.
-void write_number(FILE *f, float v) {
-  fprintf(f, v == Undefined && Undefined != 0.0f ? "%.9g" : "%g", v);
-}
+// A curve value as a curve file holds it: "%g", except a value (the
+// undefined value among them) that six digits would turn into another
+// float; it gets the digits that read back as itself.
+void write_number(FILE *f, float v) { fprintf(f, "%s", real_text(v, "%g").c); }
 
 // A value read from a curve file: the undefined value when the file holds
 // the number that stands for it, with all its digits or with the six a

@@ -7,7 +7,8 @@
 //   "%d"  number of curves, 1..1000
 //   per curve: the description, the x label, the y label (one line each);
 //   "%d"  number of segments, 1..1000
-//   per segment: "%d" its number of points, then "%g %g" per point.
+//   per segment: "%d" its number of points, then "%g %g" per point (a
+//   value "%g" would round gets the digits that read back as itself).
 #pragma once
 
 #define QUERY_FILE_MAX_CURVES 1000    // curves of one curve file

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "base/real_text.h"
 #include "client/command_dlog.h"
 #include "base/screen.h"
 #include "render/labels.h"
@@ -110,7 +111,8 @@ static void record_update(int kind, const Entlbl_values &v) {
       record_line(kind == ENTLBL_NODE_RGB   ? ENTLBL_CMD_NODE_RGB
                   : kind == ENTLBL_ELEM_RGB ? ENTLBL_CMD_ELEMENT_RGB
                                             : ENTLBL_CMD_PART_RGB,
-                  "%f %f %f", c[0], c[1], c[2]);
+                  "%s %s %s", real_text(c[0], "%f").c, real_text(c[1], "%f").c,
+                  real_text(c[2], "%f").c);
       break;
     }
     case ENTLBL_NODE_BOUNDS:

@@ -8,6 +8,7 @@
 
 #include "client/command_dlog.h"
 #include "base/defaults.h"
+#include "base/real_text.h"
 #include "base/screen.h"
 #include "interact/tools.h"
 #include "model/annotation.h"
@@ -104,7 +105,8 @@ void tggl_hline_doit(int on, int specify, float r, float g, float b) {
   set_working_cursor(Working);
   if (on && specify == 1 && Recrdr == 1) {
     char line[128];
-    snprintf(line, sizeof line, "%s %s %s %.4e %.4e %.4e", "view:", "hidden_line", On, r, g, b);
+    snprintf(line, sizeof line, "%s %s %s %s %s %s", "view:", "hidden_line", On,
+             real_text(r, "%.4e").c, real_text(g, "%.4e").c, real_text(b, "%.4e").c);
     cmdrec(line);
   } else {
     record("view:", "hidden_line", on ? On : Off);

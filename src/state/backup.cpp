@@ -15,6 +15,7 @@
 #include "base/screen.h"
 #include "base/textutil.h"
 #include "client/command_dlog.h"
+#include "client/conect.h"
 #include "client/file_select_comm.h"
 #include "client/globals.h"
 #include "data/data_bkup.h"
@@ -39,14 +40,21 @@ void (*Bkup_vector_palettes_archive)() = nullptr;
 // each owes one final int.
 static int Started[MAX_CASES];
 // What the restore under way could not read (bkup_failed_section).
-static char Failed_part[96] = "";
+static const int SERVER_WHY = 600;  // bytes of a server's reason kept
+static char Failed_part[96 + SERVER_WHY] = "";
 
 static void failed_at(const char *what) { snprintf(Failed_part, sizeof Failed_part, "%s", what); }
 static void failed_at_section(const char *name) {
   snprintf(Failed_part, sizeof Failed_part, "section '%.*s'", BKUP_NAME_BYTES - 1, name);
 }
-static void failed_at_server(int c) {
-  snprintf(Failed_part, sizeof Failed_part, "the server archive of case %d", c + 1);
+// The server's own reason is asked for while its link still stands.
+static void failed_at_server(int c, bool ask_why = true) {
+  char why[SERVER_WHY] = "";
+  if (ask_why) connect_read_refusal(c, why, sizeof why);
+  snprintf(Failed_part, sizeof Failed_part, "the server archive of case %d%s%s", c + 1,
+           why[0] ? " (the server: " : "", why[0] ? why : "");
+  if (why[0])
+    snprintf(Failed_part + strlen(Failed_part), sizeof Failed_part - strlen(Failed_part), ")");
 }
 
 const char *bkup_failed_section() { return Failed_part; }
@@ -217,7 +225,7 @@ int bkup_wait_finish_restore(int mode) {
     int done = 0;
     if (ccrint(Isockt[c], 1, &done) < 0) {
       server_error(me, "Receive of 'A_OK message' from server restore/save failed.");
-      failed_at_server(c);
+      failed_at_server(c, false);
       return -1;
     }
     if (done != 1) {

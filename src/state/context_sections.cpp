@@ -2,6 +2,8 @@
 // area through its owner's accessors and records it as command lines; none
 // changes the session. They run while the writer holds the context file
 // open and recording on, so every line goes into the file.
+#include <array>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +12,7 @@
 
 #include "anim/soltime.h"
 #include "anim/timeset.h"
+#include "base/real_text.h"
 #include "base/screen.h"
 #include "client/command_dlog.h"
 #include "flow/anim_trace.h"
@@ -26,6 +29,7 @@
 #include "palette/annotate.h"
 #include "palette/fncedt_dlog.h"
 #include "query/probe.h"
+#include "query/probe_cmds.h"
 #include "render/disobj.h"
 #include "render/display_toggles.h"
 #include "render/glyphs.h"
@@ -85,13 +89,13 @@ int save_context_solutiontime() {
   float begtime = 0, curstep = 0, curtime = 0, endtime = 0;
   soltime_timevals(0, 0, &begstep, &begtime, &curstep, &curtime, &endstep, &endtime);
   if (Soltime_showtype == 1) {
-    context_rec("%s %s %f", "solution_time:", "begin_simtime", begtime);
-    context_rec("%s %s %f", "solution_time:", "end_simtime", endtime);
-    context_rec("%s %s %f", "solution_time:", "current_simtime", curtime);
+    context_rec("%s %s %s", "solution_time:", "begin_simtime", real_text(begtime, "%f").c);
+    context_rec("%s %s %s", "solution_time:", "end_simtime", real_text(endtime, "%f").c);
+    context_rec("%s %s %s", "solution_time:", "current_simtime", real_text(curtime, "%f").c);
   } else {
     context_rec("%s %s %d", "solution_time:", "begin_step", begstep);
     context_rec("%s %s %d", "solution_time:", "end_step", endstep);
-    context_rec("%s %s %f", "solution_time:", "current_step", curstep);
+    context_rec("%s %s %s", "solution_time:", "current_step", real_text(curstep, "%f").c);
   }
   context_rec("%s %s", "solution_time:", "update_to_current");
   if (Time_tot_steps > 1) soltime_update_increment(Soltime_increment, 0);
@@ -139,21 +143,21 @@ void save_context_extcfdvariables() {
   if (density != -1 && variable_name(density, name, sizeof name))
     context_rec("%s %s %s", cat, "density", name);
   else
-    context_rec("%s %s %f", cat, "density", density_const);
+    context_rec("%s %s %s", cat, "density", real_text(density_const, "%f").c);
   if (energy != -1 && variable_name(energy, name, sizeof name))
     context_rec("%s %s %s", cat, "total_energy", name);
   if (ratio != -1 && variable_name(ratio, name, sizeof name))
     context_rec("%s %s %s", cat, "ratio_of_spec_heat", name);
   else
-    context_rec("%s %s %f", cat, "ratio_of_spec_heat", ratio_const);
+    context_rec("%s %s %s", cat, "ratio_of_spec_heat", real_text(ratio_const, "%f").c);
   if (momentum != -1 && variable_name(momentum, name, sizeof name))
     context_rec("%s %s %s", cat, "momentum", name);
   if (velocity != -1 && variable_name(velocity, name, sizeof name))
     context_rec("%s %s %s", cat, "velocity", name);
-  context_rec("%s %s %f", cat, "freestream_mach", mach);
-  context_rec("%s %s %f", cat, "gas_constant", gas);
-  context_rec("%s %s %f", cat, "freestream_density", freedens);
-  context_rec("%s %s %f", cat, "freestream_speed_sound", freesound);
+  context_rec("%s %s %s", cat, "freestream_mach", real_text(mach, "%f").c);
+  context_rec("%s %s %s", cat, "gas_constant", real_text(gas, "%f").c);
+  context_rec("%s %s %s", cat, "freestream_density", real_text(freedens, "%f").c);
+  context_rec("%s %s %s", cat, "freestream_speed_sound", real_text(freesound, "%f").c);
   context_rec("%s %s", cat, "modify_end");
   int state = 0;
   extended_plot3d_functions_state(&state, 0);
@@ -163,11 +167,13 @@ void save_context_extcfdvariables() {
 // ---- tools -----------------------------------------------------------------------------------
 
 static void rec_point(const char *keyword, const float p[3]) {
-  context_rec("%s %s %f %f %f", "view_transf:", keyword, p[0], p[1], p[2]);
+  context_rec("%s %s %s %s %s", "view_transf:", keyword, real_text(p[0], "%f").c,
+              real_text(p[1], "%f").c, real_text(p[2], "%f").c);
 }
 
 static void rec_numbered_point(const char *keyword, int k, const float p[3]) {
-  context_rec("%s %s %d %f %f %f", "view_transf:", keyword, k, p[0], p[1], p[2]);
+  context_rec("%s %s %d %s %s %s", "view_transf:", keyword, k, real_text(p[0], "%f").c,
+              real_text(p[1], "%f").c, real_text(p[2], "%f").c);
 }
 
 void save_context_tools() {
@@ -202,15 +208,18 @@ void save_context_tools() {
     }
     rec_numbered_point(Names[t], 1, p1);
     rec_numbered_point(Names[t], 2, p2);
-    context_rec("%s %s_%s %f %f %f", "view_transf:", Names[t], "origin", origin[0], origin[1],
-                origin[2]);
-    context_rec("%s %s_%s %f %f %f", "view_transf:", Names[t], "axis", axis[0], axis[1], axis[2]);
+    context_rec("%s %s_%s %s %s %s", "view_transf:", Names[t], "origin",
+                real_text(origin[0], "%f").c, real_text(origin[1], "%f").c,
+                real_text(origin[2], "%f").c);
+    context_rec("%s %s_%s %s %s %s", "view_transf:", Names[t], "axis", real_text(axis[0], "%f").c,
+                real_text(axis[1], "%f").c, real_text(axis[2], "%f").c);
     if (t < 3) {
-      context_rec("%s %s_%s %f", "view_transf:", Names[t], Sizes[t], size);
+      context_rec("%s %s_%s %s", "view_transf:", Names[t], Sizes[t], real_text(size, "%f").c);
     } else {
       context_rec("%s %s %d", "view_transf:", "revolution_#_of_points", count);
       for (int i = 0; i < count && i < REVTOOL_POINTS; i++)
-        context_rec("%s %s %d %f %f", "view_transf:", "revolution_point", i + 1, dist[i], radii[i]);
+        context_rec("%s %s %d %s %s", "view_transf:", "revolution_point", i + 1,
+                    real_text(dist[i], "%f").c, real_text(radii[i], "%f").c);
     }
   }
 }
@@ -223,7 +232,8 @@ void save_context_globals() {
     float r = 0, g = 0, b = 0;
     int specified = 0;
     hidden_line_colors(&r, &g, &b, &specified, 0);
-    context_rec("%s %s %s %.4e %.4e %.4e", "view:", "hidden_line", On, r, g, b);
+    context_rec("%s %s %s %s %s %s", "view:", "hidden_line", On, real_text(r, "%.4e").c,
+                real_text(g, "%.4e").c, real_text(b, "%.4e").c);
   } else {
     context_rec("%s %s %s", "view:", "hidden_line", Off);
   }
@@ -314,10 +324,38 @@ void save_context_queryplotter() {
   if (Context_calls.queryplotter) Context_calls.queryplotter();
 }
 
+// The probe's settings and variable, then its entries where they were taken, so that
+// their markers and labels show again: each one probed at the cursor's
+// place moved there (a location line, which leaves the tool as it is),
+// oldest first; then the action and the cursor's own place come back.
 void save_context_probequery() {
   float a[IQ_ATTRIBUTES] = {};
   iq_attributes(a, 0);
   rec_all_attrs("query_interact:", a, IQ_RECORDED);
+  // The variable by name (its row is not one of the numbers above).
+  char name[VAR_NAME_TEXT];
+  if (a[IQ_VARIABLE] >= 0 && variable_name((int)std::lround(a[IQ_VARIABLE]), name, sizeof name))
+    context_rec("%s %s %s", "query_interact:", "variable", name);
+  const int most = Iq_capacity > 0 ? Iq_capacity : 0;
+  std::vector<int> action((size_t)most + 1);
+  std::vector<std::array<float, 3>> xyz((size_t)most + 1);
+  int count = 0;
+  get_iq_stack_values(most, &count, action.data(), nullptr, nullptr,
+                      reinterpret_cast<float(*)[3]>(xyz.data()), nullptr, nullptr, nullptr);
+  bool probed = false;
+  for (int e = 0; e < count; e++) {
+    if (action[e] <= 0) continue;
+    if (!probed) context_rec("%s %s %s", "query_interact:", "query", "cursor");
+    probed = true;
+    rec_point("cursor", xyz[e].data());
+    context_rec("%s %s", "query_interact:", "pick");
+  }
+  if (!probed) return;
+  context_rec("%s %s %s", "query_interact:", "query",
+              option_word(Cmds_queryint[IQ_ACTION].options, (int)std::lround(a[IQ_ACTION])));
+  float cursor[3], line[6], plane[9], coef[4];
+  getfdbk(0, cursor, line, plane, coef);
+  rec_point("cursor", cursor);
 }
 
 // ---- palettes, legends and annotation --------------------------------------------------------

@@ -567,6 +567,16 @@ static const char *exec_failure_text(int result, int mode) {
   }
 }
 
+// text, with what failed (the archive part by name, a server's own reason)
+// when the operation knows it.
+static std::string with_failed_part(const char *text) {
+  const std::string where = bkup_failed_section();
+  if (where.empty()) return text;
+  std::string t = text;
+  if (!t.empty() && t.back() == '.') t.pop_back();
+  return t + " in " + where + ".";
+}
+
 // Makes "<dir>/<pattern>" into out; false when it passes 254 characters.
 static bool make_name(char *out, const char *dir, const char *rest) {
   int n = snprintf(out, BKUP_SERVER_NAME, "%s/%s", dir[0] ? dir : ".", rest);
@@ -621,13 +631,13 @@ static int save_backup(const char *info, const char *label, const char *client,
   int result = file_backup_exec(path, servers, BKUP_SAVE, label);
   if (result < 0) {
     const char *text = exec_failure_text(result, BKUP_SAVE);
-    if (text) disperr(text);
+    if (text) disperr(with_failed_part(text).c_str());
     remove(path);
     return -1;
   }
   set_working_cursor("**Waiting For Backups**");
   if (bkup_wait_finish_restore(BKUP_SAVE) < 0) {
-    disperr("Backup save failed.");
+    disperr(with_failed_part("Backup save failed.").c_str());
     remove(path);
     return -1;
   }

@@ -24,6 +24,7 @@
 #include "model/variables.h"
 #include "variables/var_table.h"
 #include "anim/timeset.h"
+#include "base/real_text.h"
 #include "variables/variables_dlog.h"
 
 int Cmd_var_wrking_cnt = 0;
@@ -280,7 +281,7 @@ bool write_constant_line(FILE *fp, int r, const char *end) {
   float value = 0;
   if (!Variables[r].active || what_are_constants(Variables[r].id, &value, 0) != 1)
     return fprintf(fp, "%s = not loaded%s", Variables[r].name, end) > 0;
-  return fprintf(fp, "%s = %f%s", Variables[r].name, value, end) > 0;
+  return fprintf(fp, "%s = %s%s", Variables[r].name, real_text(value, "%f").c, end) > 0;
 }
 
 int variables_bkup(FILE *fp, int mode) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/ccp.h"
+#include "base/real_text.h"
 #include "base/screen.h"
 #include "base/textutil.h"
 #include "client/command_dlog.h"
@@ -81,11 +82,7 @@ void record(const char *keyword, const char *value) {
   cmdrec(line);
 }
 
-void record_float(const char *keyword, float value) {
-  char text[48];
-  snprintf(text, sizeof text, "%f", value);
-  record(keyword, text);
-}
+void record_float(const char *keyword, float value) { record(keyword, real_text(value, "%f").c); }
 
 // A field naming a variable: its id, else -1.
 int id_named(const char *text) {

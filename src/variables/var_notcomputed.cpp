@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/real_text.h"
 #include "model/variables.h"
 #include "palette/annotate.h"
 #include "parts/attribute.h"
@@ -64,11 +65,7 @@ int row_of(int id) {
   return -1;
 }
 
-std::string num(float v) {
-  char t[64];
-  snprintf(t, sizeof t, "%f", v);
-  return t;
-}
+std::string num(float v) { return real_text(v, "%f").c; }
 
 // A variable's name, or the number when it is unset.
 std::string name_or(int id, float value) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/real_text.h"
 #include "base/screen.h"
 #include "client/command_dlog.h"
 #include "model/variables.h"
@@ -191,7 +192,7 @@ void var_cplxtransresp_chng(float angle, int from_command) {
   size_t second = first == std::string::npos ? std::string::npos : text.find(',', first + 1);
   if (second == std::string::npos) second = text.rfind(')');  // no angle written: it is added
   char tail[64];
-  snprintf(tail, sizeof tail, ",%f)", angle);
+  snprintf(tail, sizeof tail, ",%s)", real_text(angle, "%f").c);
   text = text.substr(0, second) + tail;
   int keep_count = 0;
   if (varinfo_computed(r, &keep_count, &parts, nullptr, 0) < 0) parts = nullptr;
@@ -206,8 +207,8 @@ void var_cplxtransresp_chng(float angle, int from_command) {
     if (Var_windep.editor_shown && Var_windep.editor_shown()) var_avail_select(1);
     if (Recrdr == 1) {
       char rec[128];
-      snprintf(rec, sizeof rec, "%s %s %s param %d=%f", "variables:", "modify_parameter", name, 3,
-               angle);
+      snprintf(rec, sizeof rec, "%s %s %s param %d=%s", "variables:", "modify_parameter", name, 3,
+               real_text(angle, "%f").c);
       cmdrec(rec);
     }
   }

@@ -8,6 +8,7 @@
 
 #include "model/anim_state.h"
 #include "base/hooks.h"
+#include "base/real_text.h"
 #include "client/command_dlog.h"
 #include "base/screen.h"
 #include "render/disobj.h"
@@ -95,10 +96,12 @@ void viewer_record_cmd(int what, const float *values) {
   if (!Recrdr) return;
   char line[160];
   if (what == 3)
-    snprintf(line, sizeof line, "%s %s %.4e", "view_transf:", "distance", values[0]);
+    snprintf(line, sizeof line, "%s %s %s", "view_transf:", "distance",
+             real_text(values[0], "%.4e").c);
   else if (what == 0 || what == 1)
-    snprintf(line, sizeof line, "%s %s %.4e %.4e %.4e", "view_transf:",
-             what == 0 ? "look_from" : "look_at", values[0], values[1], values[2]);
+    snprintf(line, sizeof line, "%s %s %s %s %s",
+             "view_transf:", what == 0 ? "look_from" : "look_at", real_text(values[0], "%.4e").c,
+             real_text(values[1], "%.4e").c, real_text(values[2], "%.4e").c);
   else
     return;
   cmdrec(line);
@@ -434,9 +437,11 @@ int click_and_set_viewpoint() {
   if (Recrdr == 1) {
     if (What_trans != 0 && What_trans != 1) cmdrec("view_transf: mode global");
     char line[160];
-    snprintf(line, sizeof line, "view_transf: look_from %f %f %f", from[0], from[1], from[2]);
+    snprintf(line, sizeof line, "view_transf: look_from %s %s %s", real_text(from[0], "%f").c,
+             real_text(from[1], "%f").c, real_text(from[2], "%f").c);
     cmdrec(line);
-    snprintf(line, sizeof line, "view_transf: look_at %f %f %f", at[0], at[1], at[2]);
+    snprintf(line, sizeof line, "view_transf: look_at %s %s %s", real_text(at[0], "%f").c,
+             real_text(at[1], "%f").c, real_text(at[2], "%f").c);
     cmdrec(line);
     transf_record_whattrans(What_trans);
   }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/real_text.h"
 #include "client/command_dlog.h"
 #include "base/screen.h"
 #include "render/view_toggles.h"
@@ -126,7 +127,17 @@ void transf_manageinit_bytool() {
   if (mode) transf_mode_manage_windep(mode, 1, 0);
 }
 
+// Set while the editor is refreshed to show the state: a refresh never
+// switches a tool on (a "tools:" line played after the mode line has the
+// last word, and the record stays true).
+static bool Refreshing = false;
+
 void transf_dialog_init() {
+  struct Hold {
+    bool was = Refreshing;
+    Hold() { Refreshing = true; }
+    ~Hold() { Refreshing = was; }
+  } hold;
   if (!editor_shown()) {
     transf_set_mode_dependencies(What_trans, 1);
     return;
@@ -247,6 +258,7 @@ static int action_icon(int vewglb) {
 // "tools:" line is written as the menu writes it; without, the change is
 // the consequence of a line already recorded or being played.
 static void switch_mode_tool_on(int mode, bool record) {
+  if (Refreshing) return;
   static const struct {
     int mode, kind;
     int *on;
@@ -383,15 +395,20 @@ static void record_applied() {
   char line[160];
   switch (Vewglb) {
     case 0:
-      snprintf(line, sizeof line, "%s %s %f %f %f", "view_transf:", "rotate", View_x_rec,
-               View_y_rec, View_z_rec);
+      snprintf(line, sizeof line, "%s %s %s %s %s", "view_transf:", "rotate",
+               real_text(View_x_rec, "%f").c, real_text(View_y_rec, "%f").c,
+               real_text(View_z_rec, "%f").c);
       break;
     case 1:
     case 2:
-      snprintf(line, sizeof line, "%s %s %.4e %.4e %.4e", "view_transf:",
-               Vewglb == 1 ? "translate" : "scale", View_x_rec, View_y_rec, View_z_rec);
+      snprintf(line, sizeof line, "%s %s %s %s %s",
+               "view_transf:", Vewglb == 1 ? "translate" : "scale", real_text(View_x_rec, "%.4e").c,
+               real_text(View_y_rec, "%.4e").c, real_text(View_z_rec, "%.4e").c);
       break;
-    case 4: snprintf(line, sizeof line, "%s %s %.4e", "view_transf:", "zoom", View_x_rec); break;
+    case 4:
+      snprintf(line, sizeof line, "%s %s %s", "view_transf:", "zoom",
+               real_text(View_x_rec, "%.4e").c);
+      break;
     default: return;
   }
   cmdrec(line);
@@ -463,7 +480,7 @@ int transf_limvalue_chng(float limit) {
   Vewvalues[2 * Vewglb + 1] = limit;
   if (Recrdr == 1) {
     char line[80];
-    snprintf(line, sizeof line, "%s %s %f", "view_transf:", "limit", limit);
+    snprintf(line, sizeof line, "%s %s %s", "view_transf:", "limit", real_text(limit, "%f").c);
     cmdrec(line);
   }
   if (Transf_editor_windep.fields && editor_shown())

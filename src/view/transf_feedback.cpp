@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/real_text.h"
 #include "client/command_dlog.h"
 #include "base/screen.h"
 #include "interact/tool_feedback.h"
@@ -274,41 +275,47 @@ int transf_feedback_updt() {
 
   char text[200];
   if (cursor_changed) {
-    snprintf(text, sizeof text, "%s %s %f %f %f", "view_transf:", "cursor", cursor[0], cursor[1],
-             cursor[2]);
+    snprintf(text, sizeof text, "%s %s %s %s %s", "view_transf:", "cursor",
+             real_text(cursor[0], "%f").c, real_text(cursor[1], "%f").c,
+             real_text(cursor[2], "%f").c);
     record(text);
   }
   if (What_trans == 3)
     for (int k = 0; k < 2; k++)
       if (point_changed[k]) {
-        snprintf(text, sizeof text, "%s %s %d %f %f %f", "view_transf:", "line", k + 1,
-                 line[3 * k], line[3 * k + 1], line[3 * k + 2]);
+        snprintf(text, sizeof text, "%s %s %d %s %s %s", "view_transf:", "line", k + 1,
+                 real_text(line[3 * k], "%f").c, real_text(line[3 * k + 1], "%f").c,
+                 real_text(line[3 * k + 2], "%f").c);
         record(text);
       }
   if (equation) {
-    snprintf(text, sizeof text, "%s %s %f %f %f %f", "view_transf:", "plane_equation",
-             coefficients[0], coefficients[1], coefficients[2], -coefficients[3]);
+    snprintf(text, sizeof text, "%s %s %s %s %s %s", "view_transf:", "plane_equation",
+             real_text(coefficients[0], "%f").c, real_text(coefficients[1], "%f").c,
+             real_text(coefficients[2], "%f").c, real_text(-coefficients[3], "%f").c);
     record(text);
   } else if (What_trans == 4) {
     for (int k = 0; k < 3; k++)
       if (point_changed[k]) {
-        snprintf(text, sizeof text, "%s %s %d %f %f %f", "view_transf:", "plane", k + 1,
-                 plane[3 * k], plane[3 * k + 1], plane[3 * k + 2]);
+        snprintf(text, sizeof text, "%s %s %d %s %s %s", "view_transf:", "plane", k + 1,
+                 real_text(plane[3 * k], "%f").c, real_text(plane[3 * k + 1], "%f").c,
+                 real_text(plane[3 * k + 2], "%f").c);
         record(text);
       }
   }
   if (q && origin_changed) {
-    snprintf(text, sizeof text, "%s %s_origin %f %f %f", "view_transf:", q->command, origin[0],
-             origin[1], origin[2]);
+    snprintf(text, sizeof text, "%s %s_origin %s %s %s", "view_transf:", q->command,
+             real_text(origin[0], "%f").c, real_text(origin[1], "%f").c,
+             real_text(origin[2], "%f").c);
     record(text);
   }
   if (q && axis_changed) {
-    snprintf(text, sizeof text, "%s %s_axis %f %f %f", "view_transf:", q->command, axis[0],
-             axis[1], axis[2]);
+    snprintf(text, sizeof text, "%s %s_axis %s %s %s", "view_transf:", q->command,
+             real_text(axis[0], "%f").c, real_text(axis[1], "%f").c, real_text(axis[2], "%f").c);
     record(text);
   }
   if (q && value_changed && q->parameter) {
-    snprintf(text, sizeof text, "%s %s_%s %f", "view_transf:", q->command, q->parameter, value);
+    snprintf(text, sizeof text, "%s %s_%s %s", "view_transf:", q->command, q->parameter,
+             real_text(value, "%f").c);
     record(text);
   }
 
@@ -329,7 +336,7 @@ int transf_feedbacklinelength_updt() {
     return -1;
   }
   char text[96];
-  snprintf(text, sizeof text, "%s %s %f", "view_transf:", "line_length", length);
+  snprintf(text, sizeof text, "%s %s %s", "view_transf:", "line_length", real_text(length, "%f").c);
   record(text);
   length_of_line_tool(&length, 1);
   viewports_display_all();
@@ -457,8 +464,8 @@ void quad_revopoint_recordchng(int index) {
   if (Recrdr != 1) return;
   char text[128];
   auto point_line = [&](int k) {
-    snprintf(text, sizeof text, "%s %s %d %f %f", "view_transf:", "revolution_point", k + 1,
-             r.distances[k], r.radii[k]);
+    snprintf(text, sizeof text, "%s %s %d %s %s", "view_transf:", "revolution_point", k + 1,
+             real_text(r.distances[k], "%f").c, real_text(r.radii[k], "%f").c);
     cmdrec(text);
   };
   if (index == -1) {

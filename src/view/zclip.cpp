@@ -13,6 +13,7 @@
 #include "base/hooks.h"
 #include "client/command_dlog.h"
 #include "base/defaults.h"
+#include "base/real_text.h"
 #include "client/interf_settings.h"
 #include "base/screen.h"
 #include "model/part_attr.h"
@@ -335,8 +336,8 @@ static void refused(const char *text) {
 void zclip_record_cmd(int which, float value) {
   if (!Recrdr) return;
   char line[96];
-  snprintf(line, sizeof line, "%s %s %.4e", Category, which ? "zclip_front" : "zclip_back",
-           (double)value);
+  snprintf(line, sizeof line, "%s %s %s", Category, which ? "zclip_front" : "zclip_back",
+           real_text(value, "%.4e").c);
   cmdrec(line);
 }
 
@@ -367,7 +368,7 @@ int zclip_minattr_updt(float value, int from_command) {
   if (!from_command) {
     if (Recrdr) {
       char line[96];
-      snprintf(line, sizeof line, "%s %s %.4e", Category, "zclip_min", (double)value);
+      snprintf(line, sizeof line, "%s %s %s", Category, "zclip_min", real_text(value, "%.4e").c);
       cmdrec(line);
     }
     zclip_dialog_init();

@@ -177,6 +177,57 @@ TEST_F(ContextClient, SceneComesBackInTheSameSessionAfterItsPartsWereDeleted) {
   EXPECT_LE(differing, (long)before.w * before.h / 1000) << "the pictures differ";
 }
 
+// Tools switched off stay off through a context, and the probe's entries
+// come back where they were taken: the line tool placed in its editor mode
+// and a query along it made, then the tool switched off (the cursor
+// alike), and two probes at the cursor with big markers and labels. In a
+// fresh client on the same data the context shows the same picture (no
+// tool drawn, every marker and label), and a context saved there says the
+// tools are off.
+TEST_F(ContextClient, ToolsOffAndProbeEntriesComeBackInAFreshClient) {
+  for (const char *line :
+       {"variables: activate temperature", "part: select_all", "view_transf: function cursor",
+        "tools: cursor OFF", "view_transf: function line", "view_transf: line 1 0 0.5 0.5",
+        "view_transf: line 2 2 0.5 0.5", "tools: line ON", "query_ent_var: begin",
+        "query_ent_var: description Along x", "query_ent_var: type distance",
+        "query_ent_var: constrain line_tool", "query_ent_var: line_loc 1 0 0.5 0.5",
+        "query_ent_var: line_loc 2 2 0.5 0.5", "query_ent_var: #_of_sample_pts 11",
+        "query_ent_var: variable temperature", "query_ent_var: end", "query_ent_var: query",
+        "tools: line OFF", "query_interact: variable temperature",
+        "query_interact: marker_visible ON", "query_interact: marker_size 0.15",
+        "query_interact: label_visible ON", "query_interact: query cursor",
+        "view_transf: cursor 0.25 0.5 1", "query_interact: pick", "view_transf: cursor 1.5 0.5 1",
+        "query_interact: pick", "query_interact: query surface", "view_transf: cursor 0 0 0",
+        "view_transf: rotate 20 30 0"})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  qtest::Pixels before = shot("before");
+  ASSERT_TRUE(before.ok());
+  const std::string ctx = files_->file("tools.ctx");
+  ASSERT_EQ(send("file: save_context " + ctx), "ok") << c_->client->err();
+  const std::string saved = qtest::read_file(ctx);
+  ASSERT_NE(saved.find("\ntools: line OFF\n"), std::string::npos) << saved;
+
+  const std::string D = qtest::test_data();
+  qtest::DrivenClient fresh({"-c", "-case", D + model_file(), "-p", files_->file("build.cmd")});
+  ASSERT_TRUE(fresh.xvfb.ok());
+  ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
+  ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
+  ASSERT_EQ(fresh.driver.send("file: restore_context " + ctx, 60000), "ok") << fresh.client->err();
+  qtest::Pixels after = qtest::settled_graphics(fresh, files_->file("after.ppm"));
+  ASSERT_TRUE(after.ok());
+  const long differing =
+      qtest::differing_pixels(files_->file("before.ppm"), files_->file("after.ppm"), 25);
+  EXPECT_GE(differing, 0);
+  EXPECT_LE(differing, (long)before.w * before.h / 2000)
+      << "a tool drawn, or a probe's marker or label missing, after the restore";
+  const std::string again = files_->file("again.ctx");
+  ASSERT_EQ(fresh.driver.send("file: save_context " + again, 60000), "ok") << fresh.client->err();
+  const std::string resaved = qtest::read_file(again);
+  EXPECT_NE(resaved.find("\ntools: cursor OFF\ntools: line OFF\n"), std::string::npos) << resaved;
+  EXPECT_TRUE(fresh.driver.send_only("quit"));
+  fresh.client->wait_exit(std::chrono::seconds(30));
+}
+
 // A context file that cannot be played fails its line over the driver link,
 // with the player's or the check's message; the link and the player go on,
 // and a whole context file then plays.

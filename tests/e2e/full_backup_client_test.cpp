@@ -12,6 +12,7 @@
 #include <X11/Xlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -68,6 +69,18 @@ size_t model_colours(const qtest::Pixels &a) {
 }
 
 class FullBackupClient : public qtest::ModelClientTest {};
+
+// The CRC-32 of bytes as a server archive's end line gives it.
+std::string crc_text(const std::string &bytes) {
+  uint32_t c = 0xffffffffu;
+  for (unsigned char b : bytes) {
+    c ^= b;
+    for (int k = 0; k < 8; k++) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+  }
+  char text[16];
+  snprintf(text, sizeof text, "%08x", (unsigned)(c ^ 0xffffffffu));
+  return text;
+}
 
 // The value of the information file's line "key value", "" when none.
 std::string line_value(const std::string &text, const std::string &key);
@@ -427,6 +440,86 @@ TEST_F(FullBackupClient, AnEmptyPartIsSavedAndRestoredUnderANameOfTwoWords) {
   ASSERT_FALSE(line_value(info, "client").empty()) << info;
   EXPECT_EQ(send("file: restore_full_backup mixed cells"), "ok") << c_->client->err();
   EXPECT_EQ(send("command: delay 0"), "ok") << c_->client->err();
+}
+
+// A PLOT3D case whose flow functions were set (density, total energy and
+// momentum named, as the demo does) and coloured by pressure, which the
+// server derives through the velocity it derives first: the full backup
+// comes back in a fresh client, its stand-in offering the flow functions
+// again at their rows and making pressure and velocity again. An archive
+// whose pressure cannot be made again is refused, the server's own reason
+// in the client's message.
+TEST(FullBackupFlowFunctions, PressureOfAPlot3dCaseComesBackAndARefusalSaysWhy) {
+  qtest::TempDir files("qflowbkup");
+  qtest::DrivenClient first({"-c"});
+  ASSERT_TRUE(first.xvfb.ok());
+  ASSERT_EQ(first.connect_driver(), "Hello Command Driver") << first.client->err();
+  const std::string dir = qtest::test_data() + "/plot3d";
+  for (const std::string &line : std::vector<std::string>{"command: delay 0", "view: hidden_surface ON", "data: format plot3d", "data: path " + dir,
+        "data: geometry demo16.xyz", "data: result demo16.q", "data: plot3diblank OFF",
+        "data: plot3dmulti_zone ON", "data: plot3dread_as fortran_binary",
+        "data: plot3ddimension 3d", "data: read", "data_partbuild: plot3ddomain inside",
+        "data_partbuild: plot3dselect_zone_begin", "1", "data_partbuild: plot3dselect_zone_end",
+        "data_partbuild: plot3dstep 1 1 1", "data_partbuild: noderange_i 1 16", "data_partbuild: noderange_j 1 16",
+        "data_partbuild: noderange_k 1 16", "data_partbuild: create", "data_partbuild: end",
+        "view_transf: rotate -60 25 0", "varextcfd: modify_begin", "varextcfd: density Density",
+        "varextcfd: total_energy Energy", "varextcfd: momentum Momentum",
+        "varextcfd: ratio_of_spec_heat 1.4", "varextcfd: modify_end",
+        "varextcfd: show_extended ON", "variables: activate Pres", "part: select_all",
+        "part: modify_begin", "part: colorby_palette Pres", "part: modify_end"})
+    ASSERT_EQ(first.driver.send(line, 60000), "ok") << line << "\n" << first.client->err();
+  qtest::Pixels before = qtest::settled_graphics(first, files.file("before.ppm"));
+  ASSERT_TRUE(before.ok());
+  ASSERT_GT(model_colours(before), 3u) << "the box shows coloured by pressure";
+  const std::string archive = files.file("flow.archive");
+  ASSERT_EQ(first.driver.send("file: save_full_backup " + archive, 60000), "ok")
+      << first.client->err();
+  const std::string info = qtest::read_file(archive);
+  std::string server_archive = line_value(info, "server");
+  if (server_archive[0] != '/')
+    server_archive = line_value(info, "case_connect_directory") + "/" + server_archive;
+  const std::string saved = qtest::read_file(server_archive);
+  ASSERT_NE(saved.find("\nflow_function\t"), std::string::npos) << saved;
+  EXPECT_TRUE(first.driver.send_only("quit"));
+  first.client->wait_exit(std::chrono::seconds(30));
+
+  qtest::DrivenClient fresh({"-c"});
+  ASSERT_TRUE(fresh.xvfb.ok());
+  ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
+  ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
+  ASSERT_EQ(fresh.driver.send("file: restore_full_backup " + archive, 60000), "ok")
+      << fresh.client->err();
+  const std::string log = fresh.servers.log_of(fresh.servers.started().back());
+  EXPECT_NE(log.find("data backup restored " + server_archive + " -> 1"), std::string::npos)
+      << log;
+  qtest::Pixels after = qtest::settled_graphics(fresh, files.file("after.ppm"));
+  ASSERT_TRUE(after.ok());
+  Picture_diff diff = compare(before, after);
+  EXPECT_GT(diff.model, 500) << "the model shows";
+  EXPECT_LE(diff.differing, before.w * before.h / 1000) << "the picture is as before";
+
+  // Pressure made by a function the server does not know: refused, and the
+  // client's message carries the server's reason.
+  std::string damaged = saved;
+  const size_t at = damaged.find("compute pressure");
+  ASSERT_NE(at, std::string::npos) << saved;
+  damaged.replace(at, 16, "compute_pressure");
+  const size_t end = damaged.rfind("\nend\t");
+  damaged.resize(end + 1);
+  // The end line's sum is made again, so that the archive passes its check.
+  qtest::write_file(server_archive, damaged + "end\t" + std::to_string(std::count(
+      damaged.begin(), damaged.end(), '\n')) + "\t" + crc_text(damaged) + "\n");
+  EXPECT_NE(fresh.driver.send("file: restore_full_backup " + archive, 60000), "ok");
+  std::string said = fresh.client->err();
+  for (char &ch : said)
+    if (ch == '\n') ch = ' ';  // the error text breaks long lines at a blank
+  EXPECT_NE(said.find("Full backup restore failed in the server archive of case 1 (the server: "
+                      "The archive " + server_archive +
+                      " cannot be restored: computed variable Pres ("),
+            std::string::npos)
+      << said;
+  EXPECT_TRUE(fresh.driver.send_only("quit"));
+  fresh.client->wait_exit(std::chrono::seconds(30));
 }
 
 }  // namespace

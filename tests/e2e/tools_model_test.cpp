@@ -9,6 +9,7 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +20,10 @@
 #include <vector>
 
 #include "app/ui/graphics_windows.h"
+#include "base/real_text.h"
 #include "base/screen.h"
 #include "base/vector3.h"
+#include "client/cmd_play.h"
 #include "client/command_dlog.h"
 #include "interact/clip_plane.h"
 #include "interact/cursor_tool.h"
@@ -120,6 +123,19 @@ class ToolsModel : public qtest::ModelWindowTest {
     return n;
   }
   void pointer_at(int x, int y) { qtest::pointer_on_graphics(x, y); }
+  // Plays the lines as a command file, whose end refreshes what its lines
+  // touched.
+  void play(const std::vector<std::string> &lines) {
+    char path[] = "/tmp/quivane_tools_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    std::string text = "VERSION 7.10\n";
+    for (const std::string &l : lines) text += l + "\n";
+    EXPECT_EQ(write(fd, text.data(), text.size()), (ssize_t)text.size());
+    close(fd);
+    EXPECT_EQ(cmdplay(path, 1), 1);
+    unlink(path);
+  }
   float lo_[3], hi_[3], margin_ = 0.0f;
   int w_ = 0, h_ = 0;
 };
@@ -246,6 +262,30 @@ TEST_F(ToolsModel, TheCursorCrossIsRedGreenBlueWhereTheViewPutsIt) {
   EXPECT_EQ(Curson, 0);
 }
 
+// A tool's mode chosen and then the tool switched off, played from a file
+// (whose end refreshes the Transformation Editor): the screen shows the
+// tool off, as the lines say, for every tool that a mode switches on.
+TEST_F(ToolsModel, AToolSwitchedOffAfterItsModeStaysOffOnTheScreen) {
+  run("view_transf: rotate 30 40 0");
+  const std::vector<unsigned char> bare = picture();
+  const struct {
+    const char *mode, *on, *off;
+  } rows[] = {
+      {"cursor", "tools: cursor ON", "tools: cursor OFF"},
+      {"line", "tools: line ON", "tools: line OFF"},
+      {"plane", "tools: plane ON", "tools: plane OFF"},
+      {"sphere", "tools: quadric sphere", "tools: quadric none"},
+  };
+  for (const auto &r : rows) {
+    SCOPED_TRACE(r.mode);
+    play({std::string("view_transf: function ") + r.mode, r.on});
+    EXPECT_NE(picture(), bare) << "the tool does not show";
+    play({std::string("view_transf: function ") + r.mode, r.off});
+    EXPECT_EQ(picture(), bare) << "the tool is drawn while the lines switched it off";
+    play({"view_transf: function global"});
+  }
+}
+
 TEST_F(ToolsModel, PicksOnTheModelPlaceTheToolsAndRecordTheirLines) {
   // Pixels over the model: the projected middles of three of its faces,
   // apart on the screen and not on one line.
@@ -284,9 +324,12 @@ TEST_F(ToolsModel, PicksOnTheModelPlaceTheToolsAndRecordTheirLines) {
   rec = qtest::recorded_lines([&] { EXPECT_EQ(click_and_set_cursor(), 1); });
   float p[3], size;
   cursor_position(&p[0], &p[1], &p[2], nullptr, &size, 0);
-  char want[400];
-  snprintf(want, sizeof want, "view_transf: cursor %f %f %f\n", p[0], p[1], p[2]);
-  EXPECT_EQ(rec, want);
+  // Each value as it reads back: the exact place.
+  auto xyz = [](const float *q) {
+    return std::string(real_text(q[0], "%f").c) + " " + real_text(q[1], "%f").c + " " +
+           real_text(q[2], "%f").c;
+  };
+  EXPECT_EQ(rec, "view_transf: cursor " + xyz(p) + "\n");
   for (int k = 0; k < 3; k++) {
     EXPECT_GE(p[k], lo_[k] - 1e-3f * margin_) << k;
     EXPECT_LE(p[k], hi_[k] + 1e-3f * margin_) << k;
@@ -304,10 +347,8 @@ TEST_F(ToolsModel, PicksOnTheModelPlaceTheToolsAndRecordTheirLines) {
   });
   float e1[3], e2[3], length;
   line_position(e1, e2, &length, 0);
-  snprintf(want, sizeof want,
-           "tools: line ON\nview_transf: line 1 %f %f %f\nview_transf: line 2 %f %f %f\n", e1[0],
-           e1[1], e1[2], e2[0], e2[1], e2[2]);
-  EXPECT_EQ(rec, want);
+  EXPECT_EQ(rec, "tools: line ON\nview_transf: line 1 " + xyz(e1) + "\nview_transf: line 2 " +
+                     xyz(e2) + "\n");
   EXPECT_GT(length, 0);
 
   // The plane: three hits give a plane through them that keeps its size.
@@ -323,11 +364,9 @@ TEST_F(ToolsModel, PicksOnTheModelPlaceTheToolsAndRecordTheirLines) {
   });
   float c[4][3];
   plane_position(c[0], c[1], c[2], c[3], 0);
-  snprintf(want, sizeof want,
-           "tools: plane line\nview_transf: plane 1 %f %f %f\nview_transf: plane 2 %f %f %f\n"
-           "view_transf: plane 3 %f %f %f\n",
-           c[0][0], c[0][1], c[0][2], c[1][0], c[1][1], c[1][2], c[2][0], c[2][1], c[2][2]);
-  EXPECT_EQ(rec, want);
+  EXPECT_EQ(rec, "tools: plane line\nview_transf: plane 1 " + xyz(c[0]) +
+                     "\nview_transf: plane 2 " + xyz(c[1]) + "\nview_transf: plane 3 " + xyz(c[2]) +
+                     "\n");
   EXPECT_NEAR(distance3(c[0], c[1]), distance3(before[0], before[1]), 1e-3f * margin_);
   EXPECT_NEAR(distance3(c[1], c[2]), distance3(before[1], before[2]), 1e-3f * margin_);
 }

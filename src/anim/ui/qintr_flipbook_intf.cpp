@@ -22,6 +22,7 @@
 #include "anim/flipbook_files.h"
 #include "anim/ui/anim_panel_widgets.h"
 #include "anim/ui/anim_panels.h"
+#include "base/real_text.h"
 #include "base/screen.h"
 #include "client/cases.h"
 #include "client/command_dlog.h"
@@ -143,7 +144,7 @@ void regenCB(Widget w, XtPointer, XtPointer) {
 void arrowCB(Widget, XtPointer c, XtPointer) {
   if (refused_while_busy()) return;
   const float v = up_down_one_frame_flipbook((int)(long)c);
-  record("anim_flipbook: page " + fmt("%f", v));
+  record(std::string("anim_flipbook: page ") + real_text(v, "%f").c);
 }
 void frameCB(Widget w, XtPointer c, XtPointer) {
   double v = 0.0;
@@ -501,7 +502,7 @@ void intrflipb_runattr_chng(int slot, float value) {
   if (slot == FLB_CYCLE)
     record(value == 1.0f ? "anim_flipbook: cycle ON" : "anim_flipbook: cycle OFF");
   else
-    record(std::string("anim_flipbook: ") + words[slot] + " " + fmt("%f", value));
+    record(std::string("anim_flipbook: ") + words[slot] + " " + real_text(value, "%f").c);
   flipbook_run_attribute(1, run);
   intrflipb_init_sect();
 }

@@ -20,6 +20,7 @@
 #include "anim/keyframe_run.h"
 #include "anim/ui/anim_panel_widgets.h"
 #include "anim/ui/anim_panels.h"
+#include "base/real_text.h"
 #include "base/screen.h"
 #include "base/textutil.h"
 #include "client/command_dlog.h"
@@ -327,7 +328,7 @@ void record_global(int slot, float value) {
     else if (g.kind == 'd')
       snprintf(line, sizeof line, "%s %s %d", Keyf_cat, g.keyword, (int)value);
     else
-      snprintf(line, sizeof line, "%s %s %.4e", Keyf_cat, g.keyword, value);
+      snprintf(line, sizeof line, "%s %s %s", Keyf_cat, g.keyword, real_text(value, "%.4e").c);
     record(line);
   }
 }

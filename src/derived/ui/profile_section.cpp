@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "base/real_text.h"
 #include "client/command_dlog.h"
 #include "derived/profile.h"
 #include "derived/profile_cmds.h"
@@ -102,8 +103,9 @@ void profile_set_coordsCB(Widget, XtPointer, XtPointer) {
   if (Recrdr)
     for (int p = 0; p < 3; p++) {
       char rec[256];  // room for three coordinates of any size
-      snprintf(rec, sizeof rec, "%s %s %d %f %f %f", "view_transf:", "plane", p + 1, plane[3 * p],
-               plane[3 * p + 1], plane[3 * p + 2]);
+      snprintf(rec, sizeof rec, "%s %s %d %s %s %s", "view_transf:", "plane", p + 1,
+               real_text(plane[3 * p], "%f").c, real_text(plane[3 * p + 1], "%f").c,
+               real_text(plane[3 * p + 2], "%f").c);
       cmdrec(rec);
     }
   setfdbk(frame, cursor, line, plane, coef, 0);

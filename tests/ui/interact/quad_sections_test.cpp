@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/real_text.h"
 #include "inproc_main_window.h"
 #include "interact/revolution_tool.h"
 #include "interact/ui/quad_sections.h"
@@ -298,15 +299,14 @@ TEST_F(QuadSections, ClickInTheEditingAreaAddsThePointAndRecordsTheList) {
   const std::vector<std::string> lines = qtest::split_lines(rec);
   ASSERT_GE(lines.size(), 7u) << rec;
   EXPECT_EQ(lines[0], "view_transf: revolution_#_of_points 5");
-  char text[128];
+  // Each value as it reads back: the exact point.
+  auto point = [](int k, float d, float r) {
+    return "view_transf: revolution_point " + std::to_string(k) + " " + real_text(d, "%f").c +
+           " " + real_text(r, "%f").c;
+  };
   const float want_dist[5] = {-1, 0, dists[2], 1, 2}, want_rad[5] = {0.5f, 1, radii[2], 1.5f, 0.25f};
-  for (int k = 0; k < 5; k++) {
-    snprintf(text, sizeof text, "view_transf: revolution_point %d %f %f", k + 1, want_dist[k],
-             want_rad[k]);
-    EXPECT_EQ(lines[1 + k], text);
-  }
-  snprintf(text, sizeof text, "view_transf: revolution_point 3 %f %f", dists[2], radii[2]);
-  EXPECT_EQ(lines.back(), text);
+  for (int k = 0; k < 5; k++) EXPECT_EQ(lines[1 + k], point(k + 1, want_dist[k], want_rad[k]));
+  EXPECT_EQ(lines.back(), point(3, dists[2], radii[2]));
 }
 
 // The clip detail editor's set: every field's Return and both buttons run

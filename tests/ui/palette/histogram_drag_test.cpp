@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "base/real_text.h"
 #include "histogram_support.h"
 #include "inproc_main_window.h"
 #include "kept_value.h"
@@ -105,7 +106,9 @@ TEST_F(HistogramDrag, TheFirstMarkerDraggedRespreadsTheLevelsAndRecordsThePalett
   EXPECT_NEAR(p->values[2], (p->values[0] + 50.0f) / 2, 1e-3f) << "spread linearly up to the last";
   EXPECT_EQ(p->values[4], 50.0f);
   EXPECT_EQ(lines.rfind("function: modify_begin\n", 0), 0u) << lines;
-  EXPECT_NE(lines.find("function: #_of_levels 5\nfunction: edit_level 1\nfunction: value 3."),
+  // The level's value as it reads back.
+  EXPECT_NE(lines.find(std::string("function: #_of_levels 5\nfunction: edit_level 1\nfunction: value ") +
+                       real_text(p->values[0], "%.4e").c + "\n"),
             std::string::npos)
       << lines;
   EXPECT_NE(lines.find("function: edit_level 5\nfunction: RGB "), std::string::npos) << lines;

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/real_text.h"
 #include "inproc_main_window.h"
 #include "record_capture.h"
 #include "transf_editor_open.h"
@@ -136,11 +137,11 @@ TEST_F(ViewerSectionPointer, DistanceLockKeepsTheViewingDistance) {
   EXPECT_NEAR(distance3(v.from, v.at), 5.0f, 1e-5f);
   EXPECT_GT(std::fabs(v.from[0] - start.from[0]), 0.1f);
   EXPECT_EQ(v.at[0], 0.0f);
-  char want[160];
-  snprintf(want, sizeof want,
-           "view_transf: look_from %.4e %.4e %.4e\n"
-           "view_transf: look_at 0.0000e+00 0.0000e+00 0.0000e+00\n",
-           v.from[0], v.from[1], v.from[2]);
+  // Each value as it reads back: the exact place.
+  const std::string want = std::string("view_transf: look_from ") + real_text(v.from[0], "%.4e").c +
+                           " " + real_text(v.from[1], "%.4e").c + " " +
+                           real_text(v.from[2], "%.4e").c +
+                           "\nview_transf: look_at 0.0000e+00 0.0000e+00 0.0000e+00\n";
   EXPECT_EQ(rec, want);
   // The fields show the new look-from.
   char shown[32];

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/real_text.h"
 #include "client/command_dlog.h"
 #include "inproc_main_window.h"
 #include "interact/movmnt.h"
@@ -148,12 +149,10 @@ TEST_F(ViewportEditingPointer, RightEdgeDragRecordsTheFourLines) {
   select({1});
   std::string rec = edit(0.75f, 0.5f, {Down, at(0.85f, 0.5f), Up});
   EXPECT_NEAR(width(1), 0.6f, 0.005f);
-  char want[200];
-  snprintf(want, sizeof want,
-           "viewport: origin_x 2.5000e-01\nviewport: origin_y 2.5000e-01\nviewport: width %.4e\n"
-           "viewport: height 5.0000e-01\n",
-           width(1));
-  EXPECT_EQ(rec, want);
+  // The width as it reads back.
+  EXPECT_EQ(rec, std::string("viewport: origin_x 2.5000e-01\nviewport: origin_y 2.5000e-01\n"
+                             "viewport: width ") +
+                     real_text(width(1), "%.4e").c + "\nviewport: height 5.0000e-01\n");
 }
 
 TEST_F(ViewportEditingPointer, ControlPressAddsAThirdAndAllThreeAreRecorded) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/real_text.h"
 #include "client/command_dlog.h"
 #include "cmd_lines.h"
 #include "derived/iso.h"
@@ -83,8 +84,9 @@ TEST_F(IsoInteractive, AReleasedDragRecordsEachPartsValueAndReplaysIt) {
   EXPECT_EQ(Iso_interactive_initflg, 0);
   std::vector<std::string> expected;
   for (int k = 0; k < 3; k++) {
-    char v[64];
-    snprintf(v, sizeof v, "isos: value %f", want[k]);
+    // Written as "%f" gives it where that reads back the same, else with
+    // every digit it needs.
+    const std::string v = std::string("isos: value ") + real_text(want[k], "%f").c;
     expected.insert(expected.end(), {"part: select_begin", " " + std::to_string(parts_[k]),
                                      "part: select_end", "part: modify_begin", v,
                                      "part: modify_end"});
@@ -96,7 +98,7 @@ TEST_F(IsoInteractive, AReleasedDragRecordsEachPartsValueAndReplaysIt) {
   Recreated.clear();
   std::string err;
   EXPECT_GE(run_lines(expected, &err), 0) << err;
-  for (int k = 0; k < 3; k++) EXPECT_NEAR(value(parts_[k]), want[k], 1e-5) << parts_[k];
+  for (int k = 0; k < 3; k++) EXPECT_EQ(value(parts_[k]), want[k]) << parts_[k];
   EXPECT_EQ(Recreated, (std::vector<int>{11, 12, 13}));
 }
 

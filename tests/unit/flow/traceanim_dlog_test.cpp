@@ -96,6 +96,34 @@ TEST_F(TraceAnimDlog, AnEditIsCheckedRecordedAndStored) {
   }
 }
 
+// The recorder that writes every attribute line (these, and a context's
+// settings) writes a value so that its line brings back the same float,
+// from 1e-30 to 1e30; a value "%.4e" keeps is written as it always was.
+TEST_F(TraceAnimDlog, ARecordedValueComesBackExactlyFromItsLine) {
+  const struct {
+    float value;
+    const char *recorded;
+  } rows[] = {
+      {1e-30f, "anim_traces: delta_time 1.0000e-30\n"},
+      {1.4e-6f, "anim_traces: delta_time 1.4000e-06\n"},
+      {1.30225f, "anim_traces: delta_time 1.30225\n"},
+      {0.1f, "anim_traces: delta_time 1.0000e-01\n"},
+      {7.777777e10f, "anim_traces: delta_time 7.777777e+10\n"},
+      {1e30f, "anim_traces: delta_time 1.0000e+30\n"},
+  };
+  for (const auto &r : rows) {
+    SCOPED_TRACE(r.value);
+    auto [rec, err] = run([&] { EXPECT_EQ(traceanim_attr_chng(AT_DELTA_TIME, &r.value, 0), 1); });
+    EXPECT_EQ(rec, r.recorded);
+    const float other = 2.0f;
+    run([&] { traceanim_attr_chng(AT_DELTA_TIME, &other, 0); });
+    ASSERT_EQ(setting(AT_DELTA_TIME), other);
+    std::string line = rec.substr(0, rec.find('\n'));
+    EXPECT_GE(cmd_process(line.c_str()), 0) << line;
+    EXPECT_EQ(setting(AT_DELTA_TIME), r.value) << line;
+  }
+}
+
 TEST_F(TraceAnimDlog, TheColourIsOneSettingOfThreeComponents) {
   const float rgb[3] = {0.5f, 0.25f, 1};
   auto [rec, err] = run([&] { EXPECT_EQ(traceanim_attr_chng(AT_RGB, rgb, 0), 1); });

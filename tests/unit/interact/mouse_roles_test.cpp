@@ -219,11 +219,12 @@ TEST_F(MacroFiles, RewritingThePanelChangesOnlyItsLocationLines) {
   qtest::write_file(site("macros/hum.define"), "size 1 1\n");
   def_hum(0);
   Hum_origin_x = 0.25f, Hum_origin_y = 0.125f, Hum_width = 0.5f, Hum_height = 0.0625f;
+  // 0.0625 is written whole: "%.3f" would write 0.062, another height.
   def_hum(1);
   std::string want = Hum_text;
-  want.replace(want.find("LOCATION"), strlen("LOCATION 0.1 0.9 0.8 0.065"), "location 0.250 0.125 0.500 0.062");
+  want.replace(want.find("LOCATION"), strlen("LOCATION 0.1 0.9 0.8 0.065"), "location 0.250 0.125 0.500 0.0625");
   want.replace(want.find("location 0.5"), strlen("location 0.5 0.5 0.1 0.1 trailing words"),
-               "location 0.250 0.125 0.500 0.062");
+               "location 0.250 0.125 0.500 0.0625");
   EXPECT_EQ(qtest::read_file(user("macros/hum.define")), want);
   EXPECT_EQ(qtest::read_file(site("macros/hum.define")), "size 1 1\n") << "only the file read";
 }

@@ -24,6 +24,7 @@
 #include "view/viewport_select.h"
 #include "view/viewports.h"
 #include "../view/viewport_test_screen.h"
+#include "base/real_text.h"
 
 namespace {
 
@@ -223,13 +224,13 @@ TEST_F(Movmnt, BandZoomRecordsTheNewViewerAndSwitchesToZoom) {
   float at[3], from[3], view[16], d, front, back;
   view_param(at, from, view, &d, 0);
   zclipp_locat(&front, &back, 0);
-  char want[600];
-  snprintf(want, sizeof want,
-           "view_transf: zclip_front %e\nview_transf: look_from %f %f %f\n"
-           "view_transf: look_at %f %f %f\nview_transf: zclip_front %e\n"
-           "view_transf: function global\nview_transf: action zoom\n",
-           front, from[0], from[1], from[2], at[0], at[1], at[2], front);
-  EXPECT_EQ(rec, want);
+  // Each value as it reads back.
+  auto f = [](float v) { return std::string(real_text(v, "%f").c); };
+  const std::string zclip = std::string("view_transf: zclip_front ") + real_text(front, "%e").c;
+  EXPECT_EQ(rec, zclip + "\nview_transf: look_from " + f(from[0]) + " " + f(from[1]) + " " +
+                     f(from[2]) + "\nview_transf: look_at " + f(at[0]) + " " + f(at[1]) + " " +
+                     f(at[2]) + "\n" + zclip +
+                     "\nview_transf: function global\nview_transf: action zoom\n");
   EXPECT_EQ(Vewglb, 4);
   EXPECT_EQ(Person, 1) << "perspective is back after the band";
 }
@@ -344,9 +345,9 @@ TEST_F(Movmnt, ALinkedViewportFollowsTheDragAndRecordsItsOwnLine) {
   const size_t at = rec.find("view_transf: translate ");
   ASSERT_NE(at, std::string::npos) << rec;
   ASSERT_EQ(sscanf(rec.c_str() + at, "view_transf: translate %f %f %f", &tx, &ty, &tz), 3);
-  char line[100];
-  snprintf(line, sizeof line, "view_transf: translate %f %f %f", tx, ty, tz);
-  const std::string block = std::string(line) +
+  const std::string line = std::string("view_transf: translate ") + real_text(tx, "%f").c + " " +
+                           real_text(ty, "%f").c + " " + real_text(tz, "%f").c;
+  const std::string block = line +
                             "\nviewport: select_begin\n1\nviewport: select_end\n" + line +
                             "\nviewport: select_begin\n0\nviewport: select_end\n"
                             "view_transf: function global\n";

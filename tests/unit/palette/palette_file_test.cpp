@@ -60,6 +60,41 @@ TEST_F(PaletteFile, AVectorsFourBlocksRestoreOntoTheSameNameUnderAnotherKey) {
   EXPECT_EQ(levels(3), (std::vector<float>{0, 10, 20, 30, 40})) << "another variable is untouched";
 }
 
+// Levels and colours of any size come back from a palette file exactly:
+// a variable running 0 to 1.4e-6 keeps its five distinct levels, a range
+// of ordinary numbers keeps its fifth digit, and levels from 1e-30 to 1e30
+// keep every digit.
+TEST_F(PaletteFile, LevelsAndColoursOfAnySizeComeBackExactly) {
+  TempDir dir("qpalfile");
+  const std::string path = dir.file("pal.txt");
+  const std::vector<std::vector<float>> tables = {
+      {0.0f, 3.5e-7f, 7e-7f, 1.05e-6f, 1.4e-6f},
+      {1.3022f, 1.30225f, 1.3023f, 1.30235f, 1.3024f},
+      {1e-30f, 3.3333333e-20f, 1e-10f, 1.0f / 3.0f, 1e30f},
+      {-1e30f, -7.777777e10f, -1e-30f, 2.5e-38f, 9.999999e29f},
+  };
+  for (const std::vector<float> &want : tables) {
+    SCOPED_TRACE(want[1]);
+    remove_all_palettes();
+    rows_.clear();
+    variable("small", 0, 1, 3);
+    Palette_rec *p = pal(3);
+    for (int i = 0; i < 5; i++) {
+      p->values[i] = want[i];
+      for (int k = 0; k < 3; k++) p->colors[i][k] = (float)(i + k + 1) / 7.0f;
+    }
+    FILE *fp = fopen(path.c_str(), "w");
+    ASSERT_NE(fp, nullptr);
+    ASSERT_EQ(save_palette(fp, 3), 1);
+    fclose(fp);
+    for (int i = 0; i < 5; i++) p->values[i] = 10.0f * (float)i;
+    ASSERT_EQ(restore_palette(path.c_str()), 1) << read_file(path);
+    EXPECT_EQ(levels(3), want) << read_file(path);
+    for (int i = 0; i < 5; i++)
+      for (int k = 0; k < 3; k++) EXPECT_EQ(pal(3)->colors[i][k], (float)(i + k + 1) / 7.0f);
+  }
+}
+
 TEST_F(PaletteFile, LinesAreMatchedByPrefixAndComponentsByTheirFirstLetter) {
   TempDir dir("qpalfile");
   const std::string path = dir.file("pal.txt");

@@ -67,7 +67,7 @@ class QueryReport : public QueryTest {
 
 TEST_F(QueryReport, CurveFileRoundTrip) {
   curve("alpha", {1, Undef, 3});
-  curve("beta 100%", {0.1234567f, 2});
+  curve("beta 100%", {0.1234567f, 2});  // more digits than "%g" writes
   const char *home = getenv("HOME");
   const std::string kept_home = home ? home : "";
   setenv("HOME", dir_.path().c_str(), 1);
@@ -77,8 +77,8 @@ TEST_F(QueryReport, CurveFileRoundTrip) {
   ASSERT_EQ(wrote, 1);
   const std::string path = dir_.file("curves.xy");
   EXPECT_EQ(read_file(path),
-            "2\nalpha\nDistance\nP\n3\n1\n0 1\n1\n1 -9.22337204e+18\n1\n2 3\n"
-            "beta 100%\nDistance\nP\n1\n2\n0 0.123457\n1 2\n");
+            "2\nalpha\nDistance\nP\n3\n1\n0 1\n1\n1 -9.223372e+18\n1\n2 3\n"
+            "beta 100%\nDistance\nP\n1\n2\n0 0.1234567\n1 2\n");
 
   ASSERT_EQ(query_report_raw(0, nullptr, path.c_str(), 1), 1);
   ASSERT_EQ(how_many_query_entities(), 4);
@@ -98,7 +98,7 @@ TEST_F(QueryReport, CurveFileRoundTrip) {
       if (was->y_res[i] == Undef)
         EXPECT_EQ(q->y_res[i], Undef) << i;  // the gap stays a gap
       else
-        EXPECT_NEAR(q->y_res[i], was->y_res[i], 5e-6 * std::fabs(was->y_res[i])) << i;  // "%g"
+        EXPECT_EQ(q->y_res[i], was->y_res[i]) << i;  // every digit it needs
     }
   }
   // The extremes leave the undefined value out: x of the lowest and
