@@ -3,9 +3,8 @@
 // select_end with the ids collected in between) and Cmd_passcat, the category
 // that lines without a category word continue. The values of a numeric row
 // (d or f) are checked here, before any processor sees them: a value that
-// is not finite fails the line with a message naming the category, the
-// keyword and the value, whichever way the processor reads its text; a
-// value cmd_process_params does not take is named the same way. A line during which the
+// is not finite fails the line with the category's bad-value message,
+// whichever way the processor reads its text. A line during which the
 // server of a case stopped answering fails, whatever its processor returned.
 #include <strings.h>
 
@@ -35,48 +34,6 @@ static void show_error(const char *fmt, const char *a, const char *b) {
   char msg[512];
   snprintf(msg, sizeof msg, fmt, a, b);
   disperr(msg);
-}
-
-// The refusal of a numeric row's value: the category, the keyword and the
-// value as the line gave it, with why it is not taken.
-static std::string value_refusal(int cat_index, const char *keyword, const std::string &word) {
-  const char *cat = cat_index >= 0 && cat_index < CMD_NCATEGORIES ? Cmds_cat[cat_index].name : "";
-  std::string msg = std::string(cat) + " " + (keyword ? keyword : "") + " - Bad parameter: ";
-  if (word.empty()) return msg + "a number is needed.";
-  return msg + "\"" + word + "\" is not a number.";
-}
-
-// While a line's processor runs, the first value refused by
-// cmd_process_params; shown once the processor has failed the line, after
-// whatever message the processor gave, so that the box shows the value.
-static int Line_depth = 0;
-static std::string Param_refusal;
-
-static void refuse_value(int cat_index, const char *keyword, const std::string &word) {
-  const std::string msg = value_refusal(cat_index, keyword, word);
-  if (Line_depth == 0)
-    disperr(msg.c_str());
-  else if (Param_refusal.empty())
-    Param_refusal = msg;
-}
-
-// The first of the first n words of params that is not a whole finite
-// number ("" when they all are; n 0: every word, for values beyond a float).
-static std::string first_bad_value(const std::string &params, int n) {
-  const char *q = params.c_str();
-  for (int i = 0; *q && (n == 0 || i < n); i++) {
-    q += strspn(q, " \t");
-    if (!*q) break;
-    const size_t len = strcspn(q, " \t");
-    char *end = nullptr;
-    const float v = strtof(q, &end);
-    if (end != q + len || !std::isfinite(v)) return std::string(q, len);
-    q += len;
-  }
-  return "";
-}
-static std::string first_bad_value(const std::string &params, const Cmd_keyword_rec &row) {
-  return first_bad_value(params, row.nvalues);
 }
 
 static const Cmd_keyword_rec *keyword_row(int cat_index, int kw_row) {
@@ -250,34 +207,18 @@ int cmd_process(const char *line) {
 
   int result = cat;
   const Cmd_keyword_rec *row = keyword_row(cat, kw_row);
-  if (Call_processor == 1 && row && (row->type == 'd' || row->type == 'f')) {
-    // The row's values as typed (an answer asked for with "??" is read
-    // later): the first that is not a finite number fails the line.
-    const std::string word = params.compare(0, 2, "??") == 0 ? "" : first_bad_value(params, *row);
-    if (!word.empty() || !cmd_numbers_finite(params.c_str())) {
-      Selection_ids.clear();
-      disperr(value_refusal(cat, row->keyword, word.empty() ? first_bad_value(params, 0) : word)
-                  .c_str());
-      Command_proc_err = 1;
-      return -1;
-    }
+  if (Call_processor == 1 && row && (row->type == 'd' || row->type == 'f') &&
+      !cmd_numbers_finite(params.c_str())) {
+    Selection_ids.clear();
+    return cmd_bad_parameter(cat, row->keyword);
   }
   if (Call_processor == 1) {
     Cmd_proc_fn proc = slot == 1 ? Cmds_cat[cat].alt_proc : Cmds_cat[cat].proc;
     int nids = (int)Selection_ids.size();
     const int lost = Servers_lost_count;
-    const int err_before = Command_proc_err;
-    // A processor may run lines of its own: each keeps its own refusal.
-    std::string outer_refusal;
-    outer_refusal.swap(Param_refusal);
-    Line_depth++;
     int r = proc ? proc(line, catword, keyword.c_str(), params.c_str(), cat, kw_row, cmd_id,
                         nids ? Selection_ids.data() : nullptr, nids)
                  : -1;
-    Line_depth--;
-    if (!Param_refusal.empty() && (r == -1 || (!err_before && Command_proc_err)))
-      disperr(Param_refusal.c_str());
-    Param_refusal.swap(outer_refusal);
     Selection_ids.clear();
     // A server that stopped answering in the line's exchange left its work
     // undone, whatever the processor made of the rest: the line failed.
@@ -391,33 +332,27 @@ int cmd_process_params(int cat_index, int kw_row, const char *params, float *val
     case 'd':
     case 'f':
       for (int i = 0; i < row->nvalues && result == 1; i++) {
-        while (*p == ' ' || *p == '\t') p++;
-        const std::string word(p, strcspn(p, " \t"));
+        while (*p == ' ') p++;
         char *end = nullptr;
         errno = 0;
-        // The whole word is the number: "12abc" is not 12.
-        auto whole_word = [&end] { return *end == '\0' || *end == ' ' || *end == '\t'; };
         if (row->type == 'd') {
           long v = strtol(p, &end, 10);
           // The value travels as a float: one that rounds beyond an int
           // (2^31-1 rounds to 2^31) could not be converted back.
-          if (end == p || !whole_word() || errno == ERANGE || v < INT_MIN || v > INT_MAX ||
+          if (end == p || errno == ERANGE || v < INT_MIN || v > INT_MAX ||
               (double)(float)v > (double)INT_MAX) {
-            refuse_value(cat_index, row->keyword, word);
+            show_error("%s: %s -> Bad parameter", Cmds_cat[cat_index].name, row->keyword);
             result = -1;
           } else {
             values[i] = (float)v;
           }
         } else {
           float v = strtof(p, &end);
-          if (end == p || !whole_word() || !std::isfinite(v)) {
-            refuse_value(cat_index, row->keyword, word);
-            result = -1;
-          } else {
-            values[i] = v;
-          }
+          if (end == p || !std::isfinite(v)) result = -1;
+          else values[i] = v;
         }
-        p += word.size();
+        const char *blank = strchr(p, ' ');
+        p = blank ? blank : p + strlen(p);
       }
       break;
     case 'n':

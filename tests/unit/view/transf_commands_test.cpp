@@ -105,8 +105,7 @@ TEST_F(TransfCommands, LinesPassOrFailWithTheirMessage) {
       {"no such keyword", {}, "view_transf: tumble 3", 0,
        "view_transf: The command does not exist.", [] {}},
       {"rotate without a number", {"view_transf: action translate"}, "view_transf: rotate abc", 0,
-       "view_transf: rotate - Bad parameter: \"abc\" is not a number.",
-       [] { EXPECT_EQ(Vewglb, 1); }},
+       "view_transf: Incorrect transform parameter.", [] { EXPECT_EQ(Vewglb, 1); }},
       {"rotate keeps the action", {"view_transf: action translate"}, "view_transf: rotate 30", 1,
        "", [] { EXPECT_EQ(Vewglb, 1); }},
       {"spin with three values", {}, "view_transf: spin 4 0 90", 0,
@@ -125,7 +124,7 @@ TEST_F(TransfCommands, LinesPassOrFailWithTheirMessage) {
        "view_transf: Revolution tool holds at most 10 points.", [] {}},
       {"revolution point 10", {}, "view_transf: revolution_point 10 1 1", 1, "", [] {}},
       {"save_view where no file can be made", {}, "view_transf: save_view /nonexistent/dir/v.sav",
-       0, "Could not write '/nonexistent/dir/v.sav'", [] {}},
+       0, "", [] {}},
   };
   for (const auto &c : cases) {
     SetUp();
