@@ -625,9 +625,10 @@ void iq_get_values() {
   // recorded moves replay; only picks asked for are recorded.
   char line[96];
   if (action == IQ_SURFACE && pick_window(&w, &h)) {
+    // The line's values are read back as floats: written as floats, exact.
     snprintf(line, sizeof line, "query_interact: pick %s %s%s",
-             real_text(((double)sx + 0.5) / w, "%f").c, real_text(((double)sy + 0.5) / h, "%f").c,
-             pick_display_tail());
+             real_text((float)(((double)sx + 0.5) / w), "%f").c,
+             real_text((float)(((double)sy + 0.5) / h), "%f").c, pick_display_tail());
     cmdrec(line);
   } else if (action == IQ_CURSOR && word_int(Iq_attr[IQ_METHOD]) == 1) {
     cmdrec("query_interact: pick");

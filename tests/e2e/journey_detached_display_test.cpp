@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/real_text.h"
 #include "client/command_dlog.h"
 #include "flow/emitters.h"
 #include "flow/surf_emitter.h"
@@ -104,7 +105,8 @@ TEST_P(JourneyDetachedDisplay, ProbeAndCursorToolDragActWhereThePointerIs) {
         << "the probe at " << e->xyz[0] << " " << e->xyz[1] << " " << e->xyz[2]
         << " shows at " << px << "," << py << ", not under the pointer at " << wx << "," << wy;
     char want[96];
-    snprintf(want, sizeof want, "query_interact: pick %f %f", (wx + 0.5) / w, (wy + 0.5) / h);
+    snprintf(want, sizeof want, "query_interact: pick %s %s",
+             real_text((float)((wx + 0.5) / w), "%f").c, real_text((float)((wy + 0.5) / h), "%f").c);
     const std::string lines = record().substr(had);
     EXPECT_NE(lines.find(want), std::string::npos) << lines;
   }

@@ -25,6 +25,7 @@
 
 #include <GL/gl.h>
 
+#include "base/real_text.h"
 #include "app/ui/qedit_icons.h"
 #include "state/ui/backup_dialog.h"
 #include "state/ui/file_menu.h"
@@ -196,7 +197,7 @@ TEST_F(PlotterModePointer, RightEdgeDragOfTwoRecordsEachThenBoth) {
   std::string want = both;
   char line[80];
   for (int i : {0, 1}) {
-    snprintf(line, sizeof line, "plot: width %.4e\n", (double)width(i));
+    snprintf(line, sizeof line, "plot: width %s\n", real_text(width(i), "%.4e").c);
     want += "plot: select_begin\n " + std::to_string(i) + "\nplot: select_end\n" + line;
   }
   want += both;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/real_text.h"
 #include "client/command_dlog.h"
 #include "client/cmd_play.h"
 #include "flow/emitters.h"
@@ -618,10 +619,12 @@ TEST_F(TracePartsGrid, ASurfaceRakePickRunCreatesThenExtendsItsTracePart) {
   // The record: a create line, then an add line, in fractions of the
   // window.
   char create[128], add[128];
-  snprintf(create, sizeof create, "ptrace: create_surface_rake 5 %f %f %f %f", (w / 10) / (float)w,
-           y / (float)h, (9 * w / 10) / (float)w, y / (float)h);
-  snprintf(add, sizeof add, "ptrace: add_surface_rake 5 %f %f %f %f", (w / 10) / (float)w,
-           y2 / (float)h, (9 * w / 10) / (float)w, y2 / (float)h);
+  const auto f = [](float v) { return std::string(real_text(v, "%f").c); };
+  snprintf(create, sizeof create, "ptrace: create_surface_rake 5 %s %s %s %s",
+           f((w / 10) / (float)w).c_str(), f(y / (float)h).c_str(),
+           f((9 * w / 10) / (float)w).c_str(), f(y / (float)h).c_str());
+  snprintf(add, sizeof add, "ptrace: add_surface_rake 5 %s %s %s %s", f((w / 10) / (float)w).c_str(),
+           f(y2 / (float)h).c_str(), f((9 * w / 10) / (float)w).c_str(), f(y2 / (float)h).c_str());
   const std::vector<std::string> lines = qtest::split_lines(recorded);
   const auto at = [&](const char *l) { return std::find(lines.begin(), lines.end(), l); };
   ASSERT_NE(at(create), lines.end()) << recorded;
