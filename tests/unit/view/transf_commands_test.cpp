@@ -124,7 +124,7 @@ TEST_F(TransfCommands, LinesPassOrFailWithTheirMessage) {
        "view_transf: Revolution tool holds at most 10 points.", [] {}},
       {"revolution point 10", {}, "view_transf: revolution_point 10 1 1", 1, "", [] {}},
       {"save_view where no file can be made", {}, "view_transf: save_view /nonexistent/dir/v.sav",
-       0, "", [] {}},
+       0, "Could not write '/nonexistent/dir/v.sav'", [] {}},
   };
   for (const auto &c : cases) {
     SetUp();
