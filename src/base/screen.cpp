@@ -4,6 +4,8 @@
 // to the console form when the screen could not do it.
 #include "base/screen.h"
 
+#include "base/run_ending.h"
+
 #include <strings.h>
 
 #include <cstdio>
@@ -162,6 +164,10 @@ int screen_prompt(const char *label, const char *title, char *buf, int size, int
 }
 
 void check_for_events() { SCREEN_DID(drain_events); }
+
+static bool Run_ending = false;
+void screen_set_run_ending(bool ending) { Run_ending = ending; }
+bool screen_run_ending() { return Run_ending; }
 
 int screen_wait_event() { return SCREEN_DID(wait_event) ? 1 : 0; }
 

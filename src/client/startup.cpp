@@ -15,6 +15,7 @@
 #include <string>
 
 #include "base/ccp.h"
+#include "base/run_ending.h"
 #include "client/command_dlog.h"
 #include "client/conect.h"
 #include "client/extdriver.h"
@@ -238,6 +239,7 @@ int quit_rout() { return quit_with_status(0); }
 
 int quit_with_status(int status) {
   if (Startup_calls.quit_prepare && Startup_calls.quit_prepare() < 0) return -1;
+  screen_set_run_ending();
   for (int c = 0; c < MAX_CASES; c++) quit_server(c);
   close_driver_links();
   if (Cmd_backupfile) fflush(Cmd_backupfile);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/real_text.h"
+#include "base/run_ending.h"
 #include "base/screen.h"
 #include "client/command_dlog.h"
 #include "flow/emitters.h"
@@ -80,6 +81,7 @@ struct Pointer {
 
 bool read_pointer(Pointer *p) {
   int b1 = 0, b2 = 0, b3 = 0;
+  if (screen_run_ending()) return false;
   if (!Surf_emitter_windep.pointer(&b1, &b2, &b3, &p->x, &p->y)) return false;
   // A middle or right button whose role is 10 acts as the first one.
   p->down = b1 || (b2 && Middle_Mouse_Setting == 10) || (b3 && Right_Mouse_Setting == 10);
@@ -173,7 +175,7 @@ int create_surf_emitter() {
   const int armed = Surf_pick_request.armed;
   Surf_restricted_emitter = 0;
   Surf_pick_request.armed = 0;
-  if (!kind || !armed) return 1;
+  if (!kind || !armed || screen_run_ending()) return 1;
   Frame f;
   int xmax = 0, ymax = 0;
   grasal(&f.xmin, &xmax, &f.ymin, &ymax, Dpy_input, 0);
@@ -196,7 +198,9 @@ int create_surf_emitter() {
   while (!finished) {
     if (Surf_emitter_windep.next_event() == SURF_EVENT_FINISH) break;
     Pointer p;
-    if (!read_pointer(&p) || !p.down) continue;
+    // The pointer unreadable (the run ending) ends the pick.
+    if (!read_pointer(&p)) break;
+    if (!p.down) continue;
     make_viewport_under_pointer_current(p.x, p.y);
     const int x0 = p.x, y0 = p.y;
     if (kind == EMIT_SURF_POINT) {

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "base/ccp.h"
+#include "base/run_ending.h"
 #include "base/screen.h"
 #include "client/cmd_play.h"
 #include "client/command_dlog.h"
@@ -649,6 +650,10 @@ Cycle_result poll_cycle(Run *r) {
   if (Flprun && Flppix)
     return serve_others(animation_clock_moving() ? ANIMATION_CLOCK_MS : MOVMNT_IDLE_WAIT_MS);
   read_pointer(r);
+  if (screen_run_ending()) {
+    end_run(r, 1);
+    return CYCLE_END;
+  }
   // The pointer gone from the window with no button held ends the run, as
   // its leave event does: that event may have been dispatched elsewhere
   // (a working box drains the queue while a drag's end rebuilds a part).
@@ -809,7 +814,7 @@ int run_loop(int *action, int target) {
 }  // namespace
 
 int movmnt(int *action, int target) {
-  if (Keyframe_protect || Context_restore) return 0;
+  if (Keyframe_protect || Context_restore || screen_run_ending()) return 0;
   if (!windep_ready() || !action) return 0;
   if (++Interaction_nesting > 1) {
     Interaction_nesting--;

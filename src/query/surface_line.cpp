@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/ccp.h"
+#include "base/run_ending.h"
 #include "base/screen.h"
 #include "client/conect.h"
 #include "interact/view_actions.h"
@@ -43,6 +44,7 @@ struct Pointer {
 // is 10, counts as pressed.
 bool read_pointer(Pointer *p) {
   int b1 = 0, b2 = 0, b3 = 0;
+  if (screen_run_ending()) return false;
   if (!Surface_line_windep.pointer(&b1, &b2, &b3, &p->x, &p->y)) return false;
   p->down = b1 || (b2 && Middle_Mouse_Setting == 10) || (b3 && Right_Mouse_Setting == 10);
   return true;

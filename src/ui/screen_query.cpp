@@ -3,6 +3,7 @@
 
 #include <X11/Intrinsic.h>
 
+#include "base/run_ending.h"
 #include "ui/mainwin_state.h"
 
 static Window main_shell_window(int dpy) {
@@ -23,6 +24,12 @@ int get_mouse_info(Window win, int *b1, int *b2, int *b3, int *x, int *y, int dp
   *b1 = (mask & Button1Mask) ? 1 : 0;
   *b2 = (mask & Button2Mask) ? 1 : 0;
   *b3 = (mask & Button3Mask) ? 1 : 0;
+  // Once Quit is under way the pointer serves nobody: a loop waiting for a
+  // release or for the pointer sees the buttons up and the pointer gone.
+  if (screen_run_ending()) {
+    *b1 = *b2 = *b3 = 0;
+    same = False;
+  }
   if (screen) {
     *x = rx;
     *y = DisplayHeight(d, DefaultScreen(d)) - ry - 1;

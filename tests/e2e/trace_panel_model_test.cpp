@@ -21,7 +21,9 @@
 #include "app/ui/part_list.h"
 #include "client/command_dlog.h"
 #include "editor_marks.h"
+#include "base/run_ending.h"
 #include "flow/emitters.h"
+#include "flow/surf_emitter.h"
 #include "flow/trace_dlog.h"
 #include "flow/trace_panel.h"
 #include "flow/ui/trace_panel.h"
@@ -32,12 +34,16 @@
 #include "model/time_steps.h"
 #include "model/tools.h"
 #include "model/variables.h"
+#include "inproc_main_window.h"
 #include "model_window_test.h"
 #include "parts/attribute.h"
 #include "parts/part_deteditor.h"
 #include "record_capture.h"
 #include "variables/ui/variables_windep.h"
+#include "ui/mainwin_state.h"
+#include "ui/screen_query.h"
 #include "variables/variables.h"
+#include "xtest_pointer.h"
 #include "xm_lists.h"
 
 namespace {
@@ -412,6 +418,67 @@ TEST_F(TracePanelModel, EditorSectionFollowsItsSettings) {
   select_parts_by_internal_num(2, 2, both, 1);
   EXPECT_FALSE(XtIsSensitive(Trace_emitattr_form));
   qtest::detedit_set_immediate(1);
+}
+
+// Pick Surface armed from the panel: Create with the velocity and a point
+// arms the surface pick that the pointer entering the graphics area runs.
+class TracePanelSurfacePick : public TracePanelModel {
+ protected:
+  void arm() {
+    Widget pick_toggle = XtNameToWidget(Feature_tbl[3].panel, "*PartIntrTrcPickToggle");
+    ASSERT_NE(pick_toggle, nullptr);
+    XmToggleButtonSetState(pick_toggle, True, True);
+    emit_from(0);
+    pick("velocity");
+    press("*PartIntrTrcCreatButton");
+    XmToggleButtonSetState(pick_toggle, False, True);
+    ASSERT_EQ(Surf_restricted_emitter, EMIT_SURF_POINT);
+    ASSERT_EQ(Surf_pick_request.armed, 1);
+  }
+  void TearDown() override {
+    Surf_restricted_emitter = 0;
+    Surf_pick_request.armed = 0;
+    screen_set_run_ending(false);
+    qtest::xdotool({"mousemove", "0", "0"});
+    TracePanelModel::TearDown();
+  }
+  static void graphics_size(int *w, int *h) {
+    *w = *h = 0;
+    get_win_size(Gwxmain[0], w, h, 0);
+  }
+};
+
+// Quit lets pending events run before the program ends; the pointer
+// entering the graphics area among them starts no surface pick, which
+// would hold the quit until the pointer leaves.
+TEST_F(TracePanelSurfacePick, AnArmedPickDoesNotRunOnceQuitIsUnderWay) {
+  arm();
+  ASSERT_FALSE(HasFatalFailure());
+  int w = 0, h = 0;
+  graphics_size(&w, &h);
+  ASSERT_GT(w, 10);
+  // A pick loop reading the pointer takes it away, so that the loop ends
+  // (in place of hanging the test) and the read counts against the quit.
+  static int reads;
+  static int (*real)(int *, int *, int *, int *, int *);
+  reads = 0;
+  real = Surf_emitter_windep.pointer;
+  Surf_emitter_windep.pointer = [](int *b1, int *b2, int *b3, int *x, int *y) {
+    if (reads++ == 0) qtest::xdotool({"mousemove", "--sync", "0", "0"});
+    return real(b1, b2, b3, x, y);
+  };
+  ASSERT_TRUE(qtest::xdotool({"mousemove", "--sync", "0", "0"}));
+  screen_set_run_ending();
+  std::vector<std::string> in = qtest::pointer_to(Dpys[0], Gwxmain[0], w / 2, h / 2);
+  in.insert(in.begin() + 1, "--sync");
+  ASSERT_TRUE(qtest::xdotool(in));
+  const int before = Num_p_loaded;
+  // The enter dispatched: the request is taken (and left unserved).
+  const bool entered = qtest::inproc_wait_for([] { return Surf_pick_request.armed == 0; }, 60000);
+  Surf_emitter_windep.pointer = real;
+  ASSERT_TRUE(entered) << "the enter was not dispatched";
+  EXPECT_EQ(reads, 0) << "the pick loop ran while the program was quitting";
+  EXPECT_EQ(Num_p_loaded, before);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "anim/animate.h"
 #include "anim/timeset.h"
+#include "base/run_ending.h"
 #include "flow/surf_emitter.h"
 #include "interact/movmnt.h"
 #include "interact/ui/tools_menu.h"
@@ -64,6 +65,7 @@ static bool mode_loop_wanted() {
 void gwin_start_interaction() {
   if (!Interaction_requested) return;
   Interaction_requested = 0;
+  if (screen_run_ending()) return;
   int b1, b2, b3, x, y;
   // The pointer may have left again while the request waited.
   const int d = Dpy_input;
