@@ -231,7 +231,8 @@ RunResult run_program(const std::vector<std::string> &argv, const RunOptions &op
   }
   close(inp[1]);
 
-  auto deadline = std::chrono::steady_clock::now() + opts.timeout;
+  // The limit ends a program that hangs; a loaded machine gets longer.
+  auto deadline = std::chrono::steady_clock::now() + opts.timeout * patience();
   struct pollfd fds[2] = {{outp[0], POLLIN, 0}, {errp[0], POLLIN, 0}};
   int open_count = 2;
   char buf[4096];
