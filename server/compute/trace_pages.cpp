@@ -11,19 +11,39 @@ Trace_pages::Trace_pages(const Ds_shared_floats &values, size_t items, int comps
   for (size_t k = 0; k < count_; k++) pages_[k].store(nullptr, std::memory_order_relaxed);
 }
 
+namespace {
+
+// What a thread makes pages in, kept from one page to the next: the items'
+// list and the room for components a page does not keep. Neither is zeroed:
+// the list is written whole, and values_at writes every value of the room.
+struct Page_scratch {
+  std::unique_ptr<int[]> list{new int[Trace_pages::Items]};
+  std::unique_ptr<float[]> got;
+  size_t got_size = 0;
+  float *room(size_t n) {
+    if (got_size < n) {
+      got.reset(new float[n]);
+      got_size = n;
+    }
+    return got.get();
+  }
+};
+
+}  // namespace
+
 const float *Trace_pages::make(size_t k) const {
   std::call_once(once_[k], [this, k] {
+    static thread_local Page_scratch scratch;
     const size_t first = k * Items, n = std::min(Items, items_ - first);
-    std::vector<int> list(n);
+    int *list = scratch.list.get();
     for (size_t j = 0; j < n; j++) list[j] = (int)(first + j);
     std::unique_ptr<float[]> page(new float[(size_t)used_ * Items]);
-    // A whole page of every component is made in place; others through got.
+    // A whole page of every component is made in place; others in the room.
     const bool in_place = n == Items && used_ == comps_;
-    std::vector<float> got(in_place ? 0 : (size_t)comps_ * n);
-    if (values_.values_at(list.data(), n, in_place ? page.get() : got.data())) {
+    float *got = in_place ? page.get() : scratch.room((size_t)comps_ * n);
+    if (values_.values_at(list, n, got)) {
       if (!in_place)
-        for (int c = 0; c < used_; c++)
-          std::copy_n(got.data() + (size_t)c * n, n, page.get() + (size_t)c * Items);
+        for (int c = 0; c < used_; c++) std::copy_n(got + (size_t)c * n, n, page.get() + (size_t)c * Items);
     } else {
       // Made whole meanwhile by another holder: read as made.
       const float *all = values_.data();

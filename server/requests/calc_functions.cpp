@@ -282,6 +282,41 @@ struct Pointwise {
 // still to be made are made for them alone where they can be). Each item's
 // values come from the kernel alone: the same whatever the pieces and the
 // threads. 0, or -1 with err.
+// The inputs' pieces of pointwise_at, kept by each thread from one call to
+// the next: the pages a trace reads are made one after another on the same
+// threads, each in the room the one before left, and the room is never
+// zeroed (every value of a piece is gathered before it is read). An input
+// still to be made may be made through pointwise_at itself, on the same
+// thread: each depth of such calls has room of its own. Room beyond what
+// pages take goes back when the call ends.
+class Piece_room {
+ public:
+  Piece_room() {
+    if (Depth >= Rooms.size()) Rooms.resize(Depth + 1);
+    at_ = Depth++;
+  }
+  ~Piece_room() {
+    Depth--;
+    if (Rooms[at_].capacity() > Kept) Ds_floats().swap(Rooms[at_]);
+  }
+  Piece_room(const Piece_room &) = delete;
+  Piece_room &operator=(const Piece_room &) = delete;
+  // Room for n values, its contents left as they were.
+  float *take(size_t n) {
+    Ds_floats &room = Rooms[at_];
+    if (room.size() < n) ds_grow_unfilled(&room, n);
+    return room.data();
+  }
+
+ private:
+  static constexpr size_t Kept = 1 << 18;  // floats a depth keeps between calls (a page of 16 components)
+  static thread_local std::vector<Ds_floats> Rooms;
+  static thread_local size_t Depth;
+  size_t at_;
+};
+thread_local std::vector<Ds_floats> Piece_room::Rooms;
+thread_local size_t Piece_room::Depth = 0;
+
 int pointwise_at(const Pointwise &pw, const Ds_case_rec &c, const Ds_part_rec &p, int step, const int *items,
                  size_t k, float *out, std::string *err) {
   const size_t n = items_of(p, pw.where);
@@ -289,7 +324,7 @@ int pointwise_at(const Pointwise &pw, const Ds_case_rec &c, const Ds_part_rec &p
     const Ds_values *values = nullptr;  // null: the number
     int comps = 1;
     double number = 0;
-    std::vector<float> piece;
+    const float *piece = nullptr;
   };
   std::vector<Values> held(pw.args.size());
   std::vector<Input> inputs(pw.args.size());
@@ -319,13 +354,20 @@ int pointwise_at(const Pointwise &pw, const Ds_case_rec &c, const Ds_part_rec &p
     }
   }
   const int out_comps = pw.out_comps;
+  size_t width = 0;  // the inputs' components an item
+  for (const Input &in : inputs)
+    if (in.values) width += (size_t)in.comps;
+  Piece_room room;
+  float *pieces = room.take(width * std::min(CALC_PIECE, k));
   for (size_t off = 0; off < k; off += CALC_PIECE) {
     const long len = (long)std::min(CALC_PIECE, k - off);
     const int *listed = items ? items + off : nullptr;
+    float *next = pieces;
     for (Input &in : inputs) {
       if (!in.values) continue;
-      in.piece.resize((size_t)in.comps * len);
-      calc_gather(*in.values, n, in.comps, listed, off, len, in.piece.data());
+      calc_gather(*in.values, n, in.comps, listed, off, len, next);
+      in.piece = next;
+      next += (size_t)in.comps * len;
     }
     float *o = out + off;
 #pragma omp parallel for schedule(static) num_threads(threads() > 0 ? threads() : omp_get_max_threads())

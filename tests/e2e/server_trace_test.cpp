@@ -665,9 +665,12 @@ void ask_arrows(int ch, int var) {
 
 // A gradient the calculator defined is made when first read, and a few
 // nodes' values can be made alone: traces that follow it read the blocks
-// of nodes they pass through and leave it to be made. Their reply is that
-// of the same traces once the gradient is made whole, byte for byte, on
-// one thread and on four, through the volume as on its border.
+// of nodes they pass through and leave it to be made. So do the values
+// they carry of point-wise functions made from it: a velocity (the
+// gradient over a density) and its speed, each block of the speed made
+// from the velocity's values there, made in turn from the gradient's. Their
+// reply is that of the same traces once all three are made whole, byte for
+// byte, on one thread and on four, through the volume as on its border.
 TEST(ServerTrace, TracesThroughAGradientNotMadeYetAreThoseThroughTheGradientMade) {
   qtest::TempDir dir("srvtrace");
   // 24 x 24 x 80 nodes 0.1 apart (three blocks of 16384 nodes); f rises
@@ -679,6 +682,7 @@ TEST(ServerTrace, TracesThroughAGradientNotMadeYetAreThoseThroughTheGradientMade
   const std::vector<qcalc::Field> fields = {
       {"f", {[](double x, double y, double z) { return z + 0.3 * std::sin(3 * x) * std::cos(2 * y); }}},
       {"g", {[](double x, double y, double z) { return x * y - z; }}},
+      {"rho", {[](double x, double y, double z) { return 1 + x + 0.5 * y + 0.1 * z; }}},
   };
   qcalc::write_file(dir.file("wave.vtk"),
                     qcalc::vtk_text("STRUCTURED_GRID", "DIMENSIONS 24 24 80\n", pts, "", fields, -1));
@@ -686,6 +690,12 @@ TEST(ServerTrace, TracesThroughAGradientNotMadeYetAreThoseThroughTheGradientMade
   const qcalc::Made grad = qcalc::frame(s.ch, "compute gradient", {1},
                                         qcalc::ints(s.ch, {var_id(s.model, "f"), -1, 0}), "gradf");
   ASSERT_GE(grad.id, 0);
+  const qcalc::Made vel = qcalc::frame(
+      s.ch, "compute velocity", {1},
+      [&] { ccsint(s.ch, grad.id), ccsint(s.ch, var_id(s.model, "rho")), ccsflt(s.ch, 1.0f); }, "velf");
+  ASSERT_GE(vel.id, 0) << s.log();
+  const qcalc::Made spd = qcalc::frame(s.ch, "compute speed", {1}, qcalc::ints(s.ch, {vel.id}), "spdf");
+  ASSERT_GE(spd.id, 0) << s.log();
   // Seeds low in the block: forward they rise through the first block of
   // nodes into the second before their time is up; backward they leave by
   // the bottom. Through the volume, and on its face y = 0.
@@ -703,20 +713,25 @@ TEST(ServerTrace, TracesThroughAGradientNotMadeYetAreThoseThroughTheGradientMade
   for (const Trace_ask *a : {&volume, &face}) {
     SCOPED_TRACE(a->surface ? "on the face" : "through the volume");
     paged.push_back(traces_on(*a, 1));
-    ASSERT_EQ(paged.back().vectors, std::vector<int>{grad.id}) << "the gradient is carried too";
+    ASSERT_EQ(paged.back().vectors, (std::vector<int>{grad.id, vel.id})) << "the gradient and velocity carried";
+    ASSERT_EQ(paged.back().scalars.back(), spd.id) << "the speed carried";
     ASSERT_EQ(paged.back().records.size(), 16u) << "two pieces a seed, no status";
     for (const Record &p : paged.back().records) EXPECT_GT(p.n, 10);
-    // Pages of the one pending array, not all of them, and again for the
-    // next request: the first left the gradient to be made.
+    // Pages of the three pending arrays, not all of them, and again for the
+    // next request: the first left them to be made.
     unsigned made = 0, count = 0;
     const std::string line = last_traces_line(s);
-    ASSERT_EQ(sscanf(line.c_str(), "%*[^;]; %u of %u pages of 1 pending arrays read", &made, &count), 2) << line;
-    EXPECT_GE(made, 2u);
+    ASSERT_EQ(sscanf(line.c_str(), "%*[^;]; %u of %u pages of 3 pending arrays read", &made, &count), 2) << line;
+    EXPECT_GE(made, 6u);
     EXPECT_LT(made, count);
     expect_same_reply(paged.back(), traces_on(*a, 4), "pages on four threads");
     EXPECT_NE(last_traces_line(s).find("pending arrays read"), std::string::npos) << last_traces_line(s);
   }
-  ask_arrows(s.ch, grad.id);  // the arrows read the gradient whole
+  // The arrows read the gradient and the velocity whole; the speed's
+  // values at every node are made whole.
+  ask_arrows(s.ch, grad.id);
+  ask_arrows(s.ch, vel.id);
+  ASSERT_EQ(qcalc::values(s.ch, false, 1, spd.id).size(), 1u);
   for (int threads : {1, 4})
     for (int k = 0; k < 2; k++) {
       const Trace_ask &a = k ? face : volume;
