@@ -82,7 +82,10 @@
 #                as AVI and as MPEG (each checked to hold 100 frames); the
 #                grid's surface written as VRML and as OBJ
 # Results in the client, on the grid just read and turned (the lines of
-# tools/bench/results.txt, played over the driver link after run.txt):
+# tools/bench/results.txt, played over the driver link after run.txt), in
+# the order a user makes them: the grid coloured, an isosurface and a clip,
+# the grid coloured by the flow's speed, then traces coloured by it too,
+# then the calculator's results:
 #   colour       "variables: activate Density" sent to the first buffer swap
 #                after the last server exchange of the lines that colour the
 #                grid's part by it (the answer of "part: modify_end")
@@ -91,11 +94,17 @@
 #                values came (the frame showing it)
 #   clip_frame   the plane clip across the middle height likewise, from the
 #                "clip" request
+#   colour_flow  a flow function, "variables: activate Speed" (the speed of
+#                the grid's flow, from its Momentum and Density), sent to the
+#                first swap after the last server exchange of the lines that
+#                colour the grid's part by it
 #   traces_100   100 traces of Momentum from a line rake across the grid
-#                near its bottom ("ptrace: elt_rake 100 ..."): the "traces"
+#                near its bottom ("ptrace: elt_rake 100 ..."), carrying the
+#                speed among their values and coloured by it: the "traces"
 #                request out to the first swap after the last reply byte of
-#                the lines that make them (the frame showing them);
-#                traces_reply the same request to the last byte of its reply
+#                the lines that make and colour them (the frame showing
+#                them); traces_reply the same request to the last byte of
+#                its reply
 #   calc_grad    "variables: evaluate GradD = Grad(plist, Density)" and
 #                "variables: activate GradD": the "compute gradient" request
 #                out to the last reply byte of the activation (the stand-in
@@ -105,10 +114,6 @@
 #                ABS(Momentum)" (the length of the grid's Momentum), sent to
 #                the first swap after the last server exchange of the lines
 #                that colour the grid's part by it
-#   colour_flow  a flow function, "variables: activate Speed" (the speed of
-#                the grid's flow, from its Momentum and Density), sent to the
-#                first swap after the last server exchange of the lines that
-#                colour the grid's part by it
 #   idle_cpu     the client's CPU time (user + system) over 3 s in which it
 #                sits in its interaction loop, the pointer resting in the
 #                graphics area, as a per cent of one core
@@ -297,9 +302,9 @@ results_figures() {
       split("iso_frame isosurf colour_to iso_to clip_frame clip iso_to clip_to", d, " ")
       for (j = 1; j <= 8; j += 4)
         if (i = after(d[j + 1], d[j + 2])) frame(d[j], d[j + 2], d[j + 3], req[i])
-      if (i = after("traces", "clip_to")) {
+      if (i = after("traces", "traces_from")) {
         print "traces_reply", last[i] - req[i]
-        frame("traces_100", "clip_to", "traces_to", req[i])
+        frame("traces_100", "traces_from", "traces_to", req[i])
       }
       # The gradient is made when its values are first needed, so its row
       # runs on to the last reply byte of the line that activates it.
@@ -445,23 +450,30 @@ calibrate
 names="start read first_frame loadp xfer_mb xfer_s xfer_rate loop_rate xfer_share srv_read rotate"
 names="$names client_mb server_mb both_mb client_mb_results server_mb_results both_mb_results"
 names="$names vals_mb vals_rate vals_loop vals_share iso iso_elems clip clip_elems"
-names="$names colour colour_calc colour_flow iso_frame clip_frame traces_reply traces_100 calc_grad idle_cpu"
+names="$names colour iso_frame clip_frame colour_flow traces_reply traces_100 calc_grad colour_calc idle_cpu"
 units="s s s s MB s MB/s MB/s ratio s fps MB MB MB MB MB MB MB MB/s MB/s ratio s count s count"
 units="$units s s s s s s s s %"
 # Goals set for the figures (at most, or for the rates at least) and the
-# reference figures, by grid and figure; "-" where there is none.
-# The memory goals hold for the peak once the results exist too: 0.4 of
-# the reference's peak over its whole session.
-declare -A goal=([big_1m.first_frame]=0.2 [big_4m.first_frame]=0.45 [big_1m.rotate]=51
-                 [big_4m.rotate]=30 [big_1m.both_mb]=200 [big_4m.both_mb]=400
-                 [big_1m.both_mb_results]=275 [big_4m.both_mb_results]=380
-                 [big_1m.iso]=0.035 [big_1m.clip]=0.035 [big_1m.iso_frame]=0.035
-                 [big_1m.clip_frame]=0.035 [big_1m.traces_100]=0.24 [big_1m.traces_warm]=0.24
+# reference figures, by grid and figure; "-" where there is none. A figure
+# the reference was measured for on the row's grid has its goal as a share
+# of the reference's figure (shares, below); these goals are for rows the
+# reference was never measured on (the stand-in alone, the client's own
+# outputs, the larger grids).
+declare -A goal=([big_4m.first_frame]=0.45 [big_4m.rotate]=30 [big_1m.both_mb]=200
+                 [big_4m.both_mb]=400 [big_1m.iso]=0.035 [big_1m.clip]=0.035
                  [big_1m.calc_grad]=0.060 [big_1m.clip_drag]=10
                  [big_1m.line_1000]=0.05 [big_1m.over_time_10]=1.0
-                 [big_1m.save_jpeg]=0.25 [big_1m.save_tiff]=0.25 [big_1m.save_eps]=2.0
+                 [big_1m.save_jpeg]=0.25 [big_1m.save_tiff]=0.25
                  [big_1m.movie_avi]=10 [big_1m.movie_mpeg]=20
                  [big_1m.geom_vrml]=1.0 [big_1m.geom_obj]=1.0)
+# The goal of a figure as a share of the reference's on the same grid (for
+# a rate, a multiple of it): a median past it means the project fell behind
+# where it stood. The peak memory once the results exist is held to 0.4 of
+# the reference's peak over its whole session; the vector EPS save to the
+# reference's EPS save of the same picture.
+declare -A share=([first_frame]=0.3 [rotate]=1.5 [iso_frame]=0.5 [clip_frame]=0.5
+                  [traces_100]=0.25 [traces_warm]=0.25 [both_mb_results]=0.4
+                  [save_eps]=1)
 # A reference figure stands beside the same phase only: the frame rows
 # beside the reference's time from its request to the frame showing the new
 # part, not beside its filter alone; and beside a row of the grid it was
@@ -478,15 +490,13 @@ read_refs() {
 }
 read_refs "$src/tools/bench/reference.txt"
 [ -z "${REFS:-}" ] || read_refs "$REFS"
-# The peak after all results is held to 0.4 of the reference's peak measured
-# on the same grid, whenever there is one: a fixed figure set beside an
-# older reference would let a grown peak pass.
-# The vector EPS save likewise takes no longer than the reference's EPS save
-# of the same picture on the same grid.
+# Each goal a share of a reference figure is made from the figure measured
+# on the row's own grid alone (one named "@GRID" is of another grid), so
+# that a fixed figure set beside an older reference lets nothing pass.
 for key in "${!ref[@]}"; do
-  [[ $key == *.both_mb_results && ${ref[$key]} != *@* ]] &&
-    goal[$key]=$(awk -v r="${ref[$key]}" 'BEGIN {printf "%.0f", 0.4 * r}')
-  [[ $key == *.save_eps && ${ref[$key]} != *@* ]] && goal[$key]=${ref[$key]}
+  s=${share[${key#*.}]:-}
+  [[ -n $s && ${ref[$key]} != *@* ]] &&
+    goal[$key]=$(awk -v r="${ref[$key]}" -v s="$s" 'BEGIN {printf "%.4g", s * r}')
 done
 # A table row and its JSON entry: grid, figure, unit, median, min, max,
 # the runs that gave the figure.  A row with fewer figures than $want runs
