@@ -297,24 +297,31 @@ class Piece_room {
   }
   ~Piece_room() {
     Depth--;
-    if (Rooms[at_].capacity() > Kept) Ds_floats().swap(Rooms[at_]);
+    if (Rooms[at_].size > Kept) Rooms[at_] = Room();
   }
   Piece_room(const Piece_room &) = delete;
   Piece_room &operator=(const Piece_room &) = delete;
   // Room for n values, its contents left as they were.
   float *take(size_t n) {
-    Ds_floats &room = Rooms[at_];
-    if (room.size() < n) ds_grow_unfilled(&room, n);
-    return room.data();
+    Room &room = Rooms[at_];
+    if (room.size < n) {
+      room.v.reset(new float[n]);
+      room.size = n;
+    }
+    return room.v.get();
   }
 
  private:
+  struct Room {
+    std::unique_ptr<float[]> v;
+    size_t size = 0;
+  };
   static constexpr size_t Kept = 1 << 18;  // floats a depth keeps between calls (a page of 16 components)
-  static thread_local std::vector<Ds_floats> Rooms;
+  static thread_local std::vector<Room> Rooms;
   static thread_local size_t Depth;
   size_t at_;
 };
-thread_local std::vector<Ds_floats> Piece_room::Rooms;
+thread_local std::vector<Piece_room::Room> Piece_room::Rooms;
 thread_local size_t Piece_room::Depth = 0;
 
 int pointwise_at(const Pointwise &pw, const Ds_case_rec &c, const Ds_part_rec &p, int step, const int *items,
