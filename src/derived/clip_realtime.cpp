@@ -601,4 +601,5 @@ void clip_realtime_install() {
   Realtime_follow.clip_follow = realtime_clip_follow_tool;
   Realtime_follow.clip_release = [] { update_after_realtime_clips(); };
   Realtime_end.clips = [] { end_realtime_clips(); };
+  Realtime_current.clips = update_all_realtime_clips_current;
 }

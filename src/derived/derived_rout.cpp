@@ -53,6 +53,7 @@ void derived_install_part_routines() {
   Modatr_calls.update_realtime_iso_att_change = update_realtime_iso_att_change;
   Part_delete_calls.update_iso_realtime = update_iso_realtime;
   Realtime_end.isos = end_all_iso_realtime;
+  Realtime_current.isos = update_all_realtime_iso_current;
   clip_realtime_install();
   Modatr_calls.modify_developed_surface = modify_developed_number;
   Modatr_calls.modify_elevated_surface = modify_elevated_number;

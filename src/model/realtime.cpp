@@ -18,4 +18,10 @@ void end_interactive_creation() {
   if (Do_realtime_clips != -1 && Realtime_end.clips) Realtime_end.clips();
   if (Realtime_traces != 0 && Realtime_end.traces) Realtime_end.traces();
 }
+Realtime_current_hooks Realtime_current = {nullptr, nullptr};
+
+void fix_interactive_creation() {
+  if (Do_realtime_clips != -1 && Realtime_current.clips) Realtime_current.clips();
+  if (Do_realtime_iso != 0 && Realtime_current.isos) Realtime_current.isos();
+}
 Realtime_follow_hooks Realtime_follow = {nullptr, nullptr, nullptr, nullptr};

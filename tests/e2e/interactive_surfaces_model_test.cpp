@@ -510,4 +510,75 @@ TEST_F(InteractiveGrid, DeletingPartsSwitchesOffEveryInteractiveCreationFirst) {
   }
 }
 
+// A variable loaded while an interactive clip or isosurface runs is loaded
+// for what it shows: the server's part is first put where the tool stands
+// (the clip dragged but not released) or at the value reached (the
+// isosurface stepped), so the part's geometry loaded again with the
+// variable's values is the one on screen, while its stored attributes stay.
+TEST_F(InteractiveGrid, AVariableLoadedDuringAnInteractiveRunComesForWhatItShows) {
+  struct Row {
+    bool clip;             // the clip dragged, else the isosurface stepped
+    const char *variable;  // a variable read from the file, not active yet
+  };
+  for (const Row row : {Row{true, "Energy"}, Row{false, "Momentum"}}) {
+    SCOPED_TRACE(row.variable);
+    const int r = varindx_by_name(row.variable);
+    ASSERT_GE(r, 0);
+    ASSERT_EQ(Variables[r].active, 0);
+    ASSERT_EQ(Variables[r].computed, 0);
+    const float tol = 1e-4f * (hi_[2] - lo_[2]);
+    int n = -1;
+    float stored = 0, shown = 0;
+    if (row.clip) {
+      const float zm = (lo_[2] + hi_[2]) / 2, zq = lo_[2] + 0.3f * (hi_[2] - lo_[2]);
+      n = plane_clip_at(zm);
+      ASSERT_NE(n, -1);
+      ASSERT_EQ(start_realtime_clip(n, 0), 1) << log();
+      // A drag step down to zq, not released.
+      const float moved[3][3] = {{lo_[0], lo_[1], zq}, {hi_[0], lo_[1], zq}, {hi_[0], hi_[1], zq}};
+      setpln(moved[0], moved[1], moved[2]);
+      ASSERT_NE(Realtime_follow.clip_follow, nullptr);
+      Realtime_follow.clip_follow();
+      stored = zm, shown = zq;
+    } else {
+      float a[PART_ATTR_SLOTS], lo = 0, hi = 0, delta = 0;
+      n = automatic_isosurface(a, &lo, &hi, &delta);
+      ASSERT_NE(n, -1);
+      increment_realtime_isos();
+      increment_realtime_isos();
+      stored = a[ISO_SLOT_VALUE];
+      shown = get_iso_realtime_value(n);
+      ASSERT_GT(std::fabs(shown - stored), 1.5f * delta) << "two steps on";
+    }
+    const int moves = count_of(log(), row.clip ? "change clip coords " + std::to_string(n) + " flag 1"
+                                               : "change iso value " + std::to_string(n) + " ");
+    Command_proc_err = 0;
+    ASSERT_GE(cmd_process((std::string("variables: activate ") + row.variable).c_str()), 0);
+    EXPECT_EQ(count_of(log(), row.clip ? "change clip coords " + std::to_string(n) + " flag 1"
+                                       : "change iso value " + std::to_string(n) + " "),
+              moves + 1)
+        << log();
+    const Part_rec *p = part_by_number(n);
+    ASSERT_NE(p, nullptr);
+    ASSERT_GT(p->node_count, 0);
+    if (row.clip) {
+      EXPECT_NEAR(p->attributes[SLOT_TOOL_P1 + 2], stored, tol) << "the stored tool stays";
+      for (int k = 1; k <= p->node_count; k++) EXPECT_NEAR(p->coords[k][2], shown, tol) << k;
+      end_realtime_clips();
+    } else {
+      EXPECT_EQ(p->attributes[ISO_SLOT_VALUE], stored) << "the stored value stays";
+      const int density = Variables[varindx_by_name("Density")].id;
+      ASSERT_NE(p->scalars[density], nullptr);
+      const float range = std::fabs(shown - stored) * 10;
+      for (int k = 1; k <= p->node_count; k++)
+        EXPECT_NEAR(p->scalars[density][k], shown, 1e-3f * range) << k;
+      end_all_iso_realtime();
+    }
+    ASSERT_GE(cmd_process("part: select_begin"), 0);
+    ASSERT_GE(cmd_process(std::to_string(n).c_str()), 0);
+    ASSERT_GE(cmd_process("part: select_end"), 0);
+    ASSERT_GE(cmd_process("part: delete"), 0);
+  }
+}
+
 }  // namespace
