@@ -156,9 +156,7 @@ int soltime_update_time(float value, int from_command) {
   if (Soltime_showtype == 0) record(from_command, "current_step", "%f", Soltime_curstep);
   else record(from_command, "current_simtime", "%f", Soltime_cursimt);
   record(from_command, "update_to_current");
-  if (Do_realtime_iso != 0) end_all_iso_realtime();
-  if (Do_realtime_clips != -1) end_realtime_clips();
-  if (Realtime_traces != 0) end_realtime_traces();
+  end_interactive_creation();
   set_working_cursor("**Changing Time Steps**");
   change_timesteps(Soltime_cursimt, 0);
   unset_working_cursor();

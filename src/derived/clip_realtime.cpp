@@ -25,6 +25,7 @@
 #include "model/palette.h"
 #include "model/part_attr.h"
 #include "model/part_table.h"
+#include "model/realtime.h"
 #include "model/tools.h"
 #include "model/variables.h"
 #include "model/viewports.h"
@@ -599,4 +600,6 @@ void clip_realtime_install() {
   Realtime_clip_tool_moved = tool_moved;
   Realtime_follow.clip_follow = realtime_clip_follow_tool;
   Realtime_follow.clip_release = [] { update_after_realtime_clips(); };
+  Realtime_end.clips = [] { end_realtime_clips(); };
+  Realtime_current.clips = update_all_realtime_clips_current;
 }

@@ -21,6 +21,7 @@
 #include "derived/profile_cmds.h"
 #include "derived/subset_cmds.h"
 #include "derived/subset_part.h"
+#include "model/realtime.h"
 #include "parts/create_prepare.h"
 #include "parts/modatr.h"
 #include "parts/part_apply.h"
@@ -51,6 +52,8 @@ void derived_install_part_routines() {
   Modatr_calls.iso_realtime_change_to_solid = iso_realtime_change_to_solid;
   Modatr_calls.update_realtime_iso_att_change = update_realtime_iso_att_change;
   Part_delete_calls.update_iso_realtime = update_iso_realtime;
+  Realtime_end.isos = end_all_iso_realtime;
+  Realtime_current.isos = update_all_realtime_iso_current;
   clip_realtime_install();
   Modatr_calls.modify_developed_surface = modify_developed_number;
   Modatr_calls.modify_elevated_surface = modify_elevated_number;

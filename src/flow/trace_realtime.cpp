@@ -419,6 +419,7 @@ void end_realtime_traces() {
 void trace_realtime_install() {
   Realtime_follow.traces_hide = realtime_traces_deactivate_part;
   Realtime_follow.traces_release = update_after_realtime_traces;
+  Realtime_end.traces = end_realtime_traces;
   // "ptrace: modify_emit_totoolloc" moves an entity to its tool as a drag's
   // release does.
   trace_update_realtime_emitter = [](int n, int entity) {

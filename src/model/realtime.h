@@ -11,6 +11,31 @@ extern int Realtime_traces;    // 0 while no interactive traces run
 // Nonzero while any of them runs.
 int interactive_creation_running();
 
+// What ends each of them: the isosurface and clip folders and the flow
+// folder install theirs; null entries do nothing.
+struct Realtime_end_hooks {
+  void (*isos)();
+  void (*clips)();
+  void (*traces)();
+};
+extern Realtime_end_hooks Realtime_end;
+// Ends every interactive isosurface, the interactive clip and the
+// interactive traces that run, in that order.
+void end_interactive_creation();
+
+// What puts the interactive clip's place and the interactive isosurfaces'
+// values into the servers' parts (the client's parts keep their stored
+// attributes): the isosurface and clip folders install theirs.
+struct Realtime_current_hooks {
+  void (*clips)();
+  void (*isos)();
+};
+extern Realtime_current_hooks Realtime_current;
+// Before a variable is loaded: the servers' clip and isosurface parts are
+// made to hold what an interactive clip or isosurface shows, so the values
+// loaded for them, and their geometry loaded again, are those shown.
+void fix_interactive_creation();
+
 // An interactive clip that follows the line tool (Do_realtime_clips 0) or
 // the plane tool (1) takes the tool's new place after a pick set the tool
 // (three tool points, the line's first end repeated as the third): the

@@ -15,6 +15,7 @@
 #include "base/hooks.h"
 #include "client/command_dlog.h"
 #include "base/screen.h"
+#include "model/realtime.h"
 #include "parts/attribute.h"
 #include "parts/modatr.h"
 #include "parts/part_apply.h"
@@ -279,7 +280,16 @@ static int delete_precheck(int count, const int *numbers) {
   return 1;
 }
 
+void part_delete_ends_interactive() {
+  if (!interactive_creation_running()) return;
+  caddtxt("");
+  caddtxt("WARNING:  In order to delete the indicated parts, the   \nclip, iso, and/or particle "
+          "trace interactive attributes have been turned off.");
+  end_interactive_creation();
+}
+
 void part_delete_from_list(int main) {
+  part_delete_ends_interactive();
   Selection s(main);
   if (s.count <= 0) {
     disperr("No part(s) selected to be deleted");

@@ -36,6 +36,10 @@ int part_ungroup(int count, const int *numbers);
 void part_ungroup_from_list(int main);
 // 1 done, -1 refused or stopped at a part that could not be deleted.
 int part_delete(int count, const int *numbers);
+// Before parts are deleted: every interactive isosurface, clip and trace
+// run is switched off, with a warning in the message window when one ran,
+// so none is left following a part that is gone.
+void part_delete_ends_interactive();
 void part_delete_from_list(int main);
 // Parts of the editor list (from_editor 1), the command selection
 // (from_command 1) or the main list; checks, then part_extract_merge.

@@ -490,7 +490,9 @@ static int list_action(const char *keyword, const char *params, int id) {
   switch (id) {
     case 48: return part_copy(count, numbers) < 0 ? (Command_proc_err = 1, -1) : 1;
     case 49: case 59: return part_general_extract_merge(0, 1, id == 59);
-    case 50: return part_delete(count, numbers) < 0 ? (Command_proc_err = 1, -1) : 1;
+    case 50:
+      part_delete_ends_interactive();
+      return part_delete(count, numbers) < 0 ? (Command_proc_err = 1, -1) : 1;
     case 65: return group_result(part_group(count, numbers, params));
     case 66: {
       int r = part_ungroup(count, numbers);

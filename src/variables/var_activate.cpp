@@ -13,6 +13,7 @@
 #include "client/context_map.h"
 #include "model/palette.h"
 #include "model/part_table.h"
+#include "model/realtime.h"
 #include "model/viewports.h"
 #include "palette/annotate.h"
 #include "palette/palette_range.h"
@@ -126,6 +127,7 @@ void delete_on_servers(int r, const char *keyword) {
 int add_values(int id, bool vectors) {
   const int r = variable_id_to_list(id);
   if (r < 0) return 1;
+  fix_interactive_creation();
   const char *keyword = vectors ? "add vector" : "add scalar";
   const Variable_rec &v = Variables[r];
   if (v.complex_part != 0 && v.complex_id >= 0) {
@@ -224,6 +226,7 @@ int add_scalar(int id) { return add_values(id, false); }
 int add_vector(int id) { return add_values(id, true); }
 
 int add_tensor(int id) {
+  fix_interactive_creation();
   const int r = variable_id_to_list(id);
   if (r >= 0) add_on_servers(r, "add tensor", -1);
   load_dynamic_strings();
@@ -429,6 +432,7 @@ void var_deactive(int by_name, int) {
 }
 
 int active_variables_update_case() {
+  fix_interactive_creation();
   for (int pass = 0; pass < 3; pass++) {
     bool added = false;
     for (int r = 0; Variables && r < Var_avail_cnt; r++) {

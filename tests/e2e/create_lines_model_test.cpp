@@ -95,6 +95,25 @@ TEST_F(CreateLines, ADisplacementToNoFinitePositionIsRefused) {
   EXPECT_EQ(after.rgb, displaced.rgb) << "the parts keep the displacement they had";
 }
 
+// A vector that is not a number at a node: displacing by it is refused
+// with the reason, and the picture stays the plate as it was drawn.
+class CreateLinesNanVector : public CreateLines {
+ protected:
+  std::string model_file() const override { return "/vtk/nan_vector.vtk"; }
+};
+
+TEST_F(CreateLinesNanVector, ADisplacementByAVectorThatIsNotANumberIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(lines({"variables: activate velocity", "part: select_all"}));
+  const qtest::Pixels before = shot("before");
+  ASSERT_TRUE(before.ok());
+  ASSERT_NO_FATAL_FAILURE(lines({"part: modify_begin", "part: displace_by velocity",
+                                 "part: displace_factor 0.4"}));
+  expect_refused_with_reason("part: modify_end");
+  const qtest::Pixels after = shot("after");
+  ASSERT_TRUE(after.ok());
+  EXPECT_EQ(after.rgb, before.rgb) << "the plate keeps the displacement it had (none)";
+}
+
 // The calculator with only a particle trace selected: refused with the
 // reason, not a silent nothing.
 TEST_F(CreateLines, EvaluateOnATraceAloneSaysWhy) {

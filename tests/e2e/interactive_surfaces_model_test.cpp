@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "anim/flipbook.h"
+#include "base/screen.h"
 #include "anim/flipbook_dynamic.h"
 #include "anim/flipbook_load.h"
 #include "client/command_dlog.h"
@@ -38,6 +39,7 @@
 #include "model_window_test.h"
 #include "inproc_main_window.h"
 #include "parts/attribute.h"
+#include "parts/part_list_ops.h"
 #include "plot3d_grid.h"
 #include "record_capture.h"
 #include "render/active.h"
@@ -47,6 +49,9 @@
 #include "view/viewports.h"
 // (the X headers under it last: their macros clash with names above)
 #include "journey.h"
+#include "ui/mainwin_state.h"
+
+#include <Xm/List.h>
 
 namespace {
 
@@ -109,6 +114,88 @@ class InteractiveGrid : public qtest::ModelWindowTest {
   }
   // Clears the window to black under a view of the grid.
   qtest::ModelView view() { return qtest::set_model_view(lo_, hi_); }
+  // Streamlines of Momentum from a rake of 10 seeds joining two inner nodes
+  // of the first zone (5 x 4 x 3 nodes, coordinates xyz), made by the
+  // server and run interactively on the line tool: the trace part's number,
+  // or -1 (with the failure reported).
+  int interactive_rake(const std::vector<float> &xyz) {
+    Command_proc_err = 0;
+    EXPECT_GE(cmd_process("variables: activate Momentum"), 0);
+    const int r = varindx_by_name("Momentum");
+    const int ia = 1 + 5 * (1 + 4 * 1), ib = 3 + 5 * (2 + 4 * 1);
+    float rake[6];
+    for (int c = 0; c < 3; c++) rake[c] = xyz[3 * ia + c], rake[3 + c] = xyz[3 * ib + c];
+    int pos = -1;
+    char name[EMITTER_NAME_LEN] = "";
+    if (r < 0 || new_emitter(&pos, name) != 1 ||
+        add_bydetailto_emitter(pos, EMIT_RAKE, 10, 1, rake) != 1) {
+      ADD_FAILURE() << "no rake of Momentum";
+      return -1;
+    }
+    float s[PART_ATTR_SLOTS];
+    memcpy(s, part_type_defaults(PART_TRACE), sizeof s);
+    s[SLOT_ACTIVE] = 1;
+    s[SLOT_VISIBLE] = 1;
+    s[SLOT_VIEWPORT_VIS] = 3;
+    s[SLOT_RGB_R] = s[SLOT_RGB_G] = 1;
+    s[50] = (float)Variables[r].id;
+    s[64] = 0;
+    s[95] = 1000;
+    s[96] = 2;
+    s[99] = 0;
+    const int before = Num_p_loaded;
+    if (particle_traces((int)models_.size(), models_.data(), 1, &pos, s, 0, "rake") != 1) {
+      ADD_FAILURE() << log();
+      return -1;
+    }
+    const int n = parts[before]->number;
+    qtest::plain_draw_attributes(parts[before]->attributes);
+    parts[before]->attributes[SLOT_VIEWPORT_VIS] = 3;
+    if (start_realtime_traces(n, 0) != 1) {
+      ADD_FAILURE() << log();
+      return -1;
+    }
+    return n;
+  }
+  // An isosurface of Density at 60% of its range, made by the server and
+  // switched to the automatic interactive mode stepping a tenth of the
+  // range: its part number, or -1 (with the failure reported).  a receives
+  // the attributes it was made with, lo..hi the range and delta the step.
+  int automatic_isosurface(float a[PART_ATTR_SLOTS], float *lo, float *hi, float *delta) {
+    Command_proc_err = 0;
+    EXPECT_GE(cmd_process("variables: activate Density"), 0);
+    const int r = varindx_by_name("Density");
+    float mn[4] = {0, 0, 0, 0}, mx[4] = {0, 0, 0, 0};
+    if (r < 0 || variable_minmax(r, mn, mx) != 1 || !(mn[0] < mx[0])) {
+      ADD_FAILURE() << "Density has no range";
+      return -1;
+    }
+    memcpy(a, part_type_defaults(PART_ISOSURFACE), PART_ATTR_SLOTS * sizeof(float));
+    a[SLOT_ACTIVE] = 1;
+    a[SLOT_VISIBLE] = 1;
+    a[ISO_SLOT_VARIABLE] = (float)Variables[r].id;
+    a[ISO_SLOT_VALUE] = 0.4f * mn[0] + 0.6f * mx[0];
+    a[ISO_SLOT_TYPE] = 0;
+    const int before = Num_p_loaded;
+    iso_surf((int)models_.size(), models_.data(), a, nullptr);
+    if (Num_p_loaded != before + 1) {
+      ADD_FAILURE() << log();
+      return -1;
+    }
+    Part_rec *iso = parts[before];
+    const int n = iso->number;
+    qtest::plain_draw_attributes(iso->attributes);
+    iso->attributes[SLOT_VISIBLE] = 1;
+    iso->attributes[SLOT_VIEWPORT_VIS] = 3;
+    iso->attributes[SLOT_RGB_R] = iso->attributes[SLOT_RGB_G] = 1;
+    int mode = 2;
+    *lo = mn[0], *hi = mx[0], *delta = (mx[0] - mn[0]) / 10;
+    if (iso_realtime_attributes(&n, 1, &mode, lo, hi, delta, 0, 1) != 1) {
+      ADD_FAILURE() << "the isosurface did not become interactive";
+      return -1;
+    }
+    return n;
+  }
   std::vector<int> models_;
   float lo_[3], hi_[3];
   qtest::Variables_kept variables_;
@@ -239,33 +326,9 @@ TEST_F(InteractiveGrid, APointerDragOfThePlaneClipWithCaptureOnIsSweptOverCreate
 }
 
 TEST_F(InteractiveGrid, AnAutomaticIsosurfaceIsComputedOnceAndDrawnInTwoViewports) {
-  Command_proc_err = 0;
-  ASSERT_GE(cmd_process("variables: activate Density"), 0);
-  const int r = varindx_by_name("Density");
-  ASSERT_GE(r, 0);
-  float mn[4] = {0, 0, 0, 0}, mx[4] = {0, 0, 0, 0};
-  ASSERT_EQ(variable_minmax(r, mn, mx), 1);
-  ASSERT_LT(mn[0], mx[0]);
-  float a[PART_ATTR_SLOTS];
-  memcpy(a, part_type_defaults(PART_ISOSURFACE), sizeof a);
-  a[SLOT_ACTIVE] = 1;
-  a[SLOT_VISIBLE] = 1;
-  a[ISO_SLOT_VARIABLE] = (float)Variables[r].id;
-  a[ISO_SLOT_VALUE] = 0.4f * mn[0] + 0.6f * mx[0];
-  a[ISO_SLOT_TYPE] = 0;
-  const int before = Num_p_loaded;
-  iso_surf((int)models_.size(), models_.data(), a, nullptr);
-  ASSERT_EQ(Num_p_loaded, before + 1) << log();
-  Part_rec *iso = parts[before];
-  const int n = iso->number;
-  qtest::plain_draw_attributes(iso->attributes);
-  iso->attributes[SLOT_VISIBLE] = 1;
-  iso->attributes[SLOT_VIEWPORT_VIS] = 3;
-  iso->attributes[SLOT_RGB_R] = iso->attributes[SLOT_RGB_G] = 1;
-
-  int mode = 2;
-  float lo = mn[0], hi = mx[0], delta = (mx[0] - mn[0]) / 10;
-  ASSERT_EQ(iso_realtime_attributes(&n, 1, &mode, &lo, &hi, &delta, 0, 1), 1);
+  float a[PART_ATTR_SLOTS], lo = 0, hi = 0, delta = 0;
+  const int n = automatic_isosurface(a, &lo, &hi, &delta);
+  ASSERT_NE(n, -1);
   EXPECT_EQ(Do_realtime_iso, 1);
   increment_realtime_isos();
   EXPECT_NEAR(get_iso_realtime_value(n), a[ISO_SLOT_VALUE] + delta, 1e-4f * (hi - lo));
@@ -285,38 +348,13 @@ TEST_F(InteractiveGrid, AnAutomaticIsosurfaceIsComputedOnceAndDrawnInTwoViewport
 }
 
 TEST_F(InteractiveGrid, ARakeTiedToTheLineIsTracedFromTheDraggedLine) {
-  Command_proc_err = 0;
-  ASSERT_GE(cmd_process("variables: activate Momentum"), 0);
-  const int r = varindx_by_name("Momentum");
-  ASSERT_GE(r, 0);
   // The rake joins two inner nodes of the first zone (5 x 4 x 3 nodes).
   const std::vector<qtest::P3d_zone> zones = qtest::p3d_read_cbin(qtest::test_data() + data_file_);
   ASSERT_FALSE(zones.empty());
   const std::vector<float> &xyz = zones[0].xyz;
-  const int ia = 1 + 5 * (1 + 4 * 1), ib = 3 + 5 * (2 + 4 * 1);
-  float rake[6];
-  for (int c = 0; c < 3; c++) rake[c] = xyz[3 * ia + c], rake[3 + c] = xyz[3 * ib + c];
-  int pos = -1;
-  char name[EMITTER_NAME_LEN] = "";
-  ASSERT_EQ(new_emitter(&pos, name), 1);
-  ASSERT_EQ(add_bydetailto_emitter(pos, EMIT_RAKE, 10, 1, rake), 1);
-  float s[PART_ATTR_SLOTS];
-  memcpy(s, part_type_defaults(PART_TRACE), sizeof s);
-  s[SLOT_ACTIVE] = 1;
-  s[SLOT_VISIBLE] = 1;
-  s[SLOT_VIEWPORT_VIS] = 3;
-  s[SLOT_RGB_R] = s[SLOT_RGB_G] = 1;
-  s[50] = (float)Variables[r].id;
-  s[64] = 0;
-  s[95] = 1000;
-  s[96] = 2;
-  s[99] = 0;
-  const int before = Num_p_loaded;
-  ASSERT_EQ(particle_traces((int)models_.size(), models_.data(), 1, &pos, s, 0, "rake"), 1) << log();
-  const int n = parts[before]->number;
-  qtest::plain_draw_attributes(parts[before]->attributes);
-  parts[before]->attributes[SLOT_VIEWPORT_VIS] = 3;
-  ASSERT_EQ(start_realtime_traces(n, 0), 1) << log();
+  const int ia = 1 + 5 * (1 + 4 * 1);
+  const int n = interactive_rake(xyz);
+  ASSERT_NE(n, -1);
   EXPECT_NE(log().find("fast_trace_start 10 seeds"), std::string::npos) << log();
   EXPECT_EQ(Lineon, 1);
   // A drag step of the line: the part hidden, traces drawn per viewport.
@@ -365,6 +403,182 @@ TEST_F(InteractiveGrid, ARakeTiedToTheLineIsTracedFromTheDraggedLine) {
   EXPECT_TRUE(qtest::inproc_wait_for([&] { return log().find("fast_trace_end") != std::string::npos; },
                                      5000))
       << log();
+}
+
+// Deleting parts first switches off every interactive creation that runs,
+// with a warning in the message window, whichever road deletes them: the
+// typed "part: delete" of the interactive clip's own part, and Delete of the
+// part list, which does so before it looks at the selection.  None is left
+// running on a part that is gone (where it would refuse a new case, a full
+// backup and deactivating variables until the session ended).
+std::vector<std::string> Delete_road_lines;
+int delete_road_line(const char *text, int) {
+  Delete_road_lines.push_back(text);
+  return 1;
+}
+std::vector<std::string> Delete_road_errors;
+int delete_road_error(const char *text, int) {
+  Delete_road_errors.push_back(text);
+  return 1;
+}
+
+TEST_F(InteractiveGrid, DeletingPartsSwitchesOffEveryInteractiveCreationFirst) {
+  // An interactive clip and interactive isosurfaces exclude each other, so
+  // each road runs once with each, and with the interactive traces.
+  struct Road {
+    bool typed;  // the typed lines deleting that part, else the list's Delete with nothing selected
+    bool clip;   // the interactive clip, else an automatic isosurface
+  };
+  const std::vector<qtest::P3d_zone> zones = qtest::p3d_read_cbin(qtest::test_data() + data_file_);
+  ASSERT_FALSE(zones.empty());
+  for (const Road road : {Road{true, true}, Road{true, false}, Road{false, true}, Road{false, false}}) {
+    SCOPED_TRACE(std::string(road.typed ? "part: delete" : "Delete of the part list") + " with " +
+                 (road.clip ? "the clip" : "the isosurface"));
+    int made = -1;
+    if (road.clip) {
+      made = plane_clip_at((lo_[2] + hi_[2]) / 2);
+      ASSERT_NE(made, -1);
+      ASSERT_EQ(start_realtime_clip(made, 0), 1) << log();
+      ASSERT_EQ(Do_realtime_clips, CLIP_TOOL_PLANE);
+    } else {
+      float a[PART_ATTR_SLOTS], lo = 0, hi = 0, delta = 0;
+      made = automatic_isosurface(a, &lo, &hi, &delta);
+      ASSERT_NE(made, -1);
+      increment_realtime_isos();
+      ASSERT_EQ(Do_realtime_iso, 1);
+      EXPECT_EQ(active_object_position(Part_cross[made]), -1) << "the fast surface stands in";
+    }
+    const int trace_n = interactive_rake(zones[0].xyz);
+    ASSERT_NE(trace_n, -1);
+    ASSERT_NE(Realtime_traces, 0);
+    const int ended = count_of(log(), "fast_trace_end");
+
+    const Screen_ops *kept = screen_installed();
+    ASSERT_NE(kept, nullptr);
+    Screen_ops watched = *kept;
+    watched.message = delete_road_line;
+    watched.error = delete_road_error;
+    screen_install(&watched);
+    Delete_road_lines.clear();
+    Delete_road_errors.clear();
+    Command_proc_err = 0;
+    if (road.typed) {
+      for (const std::string line : {std::string("part: select_begin"), std::to_string(made),
+                                     std::string("part: select_end"), std::string("part: delete")})
+        EXPECT_GE(cmd_process(line.c_str()), 0) << line;
+    } else {
+      if (Main_part_list) XmListDeselectAllItems(Main_part_list);
+      part_delete_from_list(1);
+    }
+    screen_install(kept);
+
+    EXPECT_EQ(Do_realtime_clips, -1);
+    EXPECT_EQ(Do_realtime_iso, 0);
+    EXPECT_EQ(Realtime_traces, 0);
+    EXPECT_EQ(interactive_creation_running(), 0);
+    const std::string warning =
+        "WARNING:  In order to delete the indicated parts, the   \nclip, iso, and/or particle "
+        "trace interactive attributes have been turned off.";
+    ASSERT_EQ(std::count(Delete_road_lines.begin(), Delete_road_lines.end(), warning), 1)
+        << "the warning once";
+    const auto at = std::find(Delete_road_lines.begin(), Delete_road_lines.end(), warning);
+    EXPECT_TRUE(at != Delete_road_lines.begin() && (at - 1)->empty()) << "after an empty line";
+    if (road.typed) {
+      EXPECT_EQ(part_by_number(made), nullptr) << "the part is deleted";
+    } else {
+      ASSERT_EQ(Delete_road_errors.size(), 1u);
+      EXPECT_NE(Delete_road_errors[0].find("No part(s) selected to be deleted"), std::string::npos);
+      ASSERT_NE(part_by_number(made), nullptr) << "nothing selected, nothing deleted";
+      EXPECT_GE(active_object_position(Part_cross[made]), 0) << "the stored part shown again";
+    }
+    // No reply: the server's log shows the run's end once it was read.
+    EXPECT_TRUE(qtest::inproc_wait_for(
+        [&] { return count_of(log(), "fast_trace_end") == ended + 1; }, 5000))
+        << log();
+    // Nothing runs now, so deleting says nothing of it.
+    Delete_road_lines.clear();
+    screen_install(&watched);
+    part_delete_ends_interactive();
+    screen_install(kept);
+    EXPECT_TRUE(Delete_road_lines.empty());
+    for (int n : {trace_n, made})
+      if (part_by_number(n))
+        for (const std::string line : {std::string("part: select_begin"), std::to_string(n),
+                                       std::string("part: select_end"), std::string("part: delete")})
+          ASSERT_GE(cmd_process(line.c_str()), 0) << line;
+    while (First_emitter_group) delete_emitter(First_emitter_group->id);
+  }
+}
+
+// A variable loaded while an interactive clip or isosurface runs is loaded
+// for what it shows: the server's part is first put where the tool stands
+// (the clip dragged but not released) or at the value reached (the
+// isosurface stepped), so the part's geometry loaded again with the
+// variable's values is the one on screen, while its stored attributes stay.
+TEST_F(InteractiveGrid, AVariableLoadedDuringAnInteractiveRunComesForWhatItShows) {
+  struct Row {
+    bool clip;             // the clip dragged, else the isosurface stepped
+    const char *variable;  // a variable read from the file, not active yet
+  };
+  for (const Row row : {Row{true, "Energy"}, Row{false, "Momentum"}}) {
+    SCOPED_TRACE(row.variable);
+    const int r = varindx_by_name(row.variable);
+    ASSERT_GE(r, 0);
+    ASSERT_EQ(Variables[r].active, 0);
+    ASSERT_EQ(Variables[r].computed, 0);
+    const float tol = 1e-4f * (hi_[2] - lo_[2]);
+    int n = -1;
+    float stored = 0, shown = 0;
+    if (row.clip) {
+      const float zm = (lo_[2] + hi_[2]) / 2, zq = lo_[2] + 0.3f * (hi_[2] - lo_[2]);
+      n = plane_clip_at(zm);
+      ASSERT_NE(n, -1);
+      ASSERT_EQ(start_realtime_clip(n, 0), 1) << log();
+      // A drag step down to zq, not released.
+      const float moved[3][3] = {{lo_[0], lo_[1], zq}, {hi_[0], lo_[1], zq}, {hi_[0], hi_[1], zq}};
+      setpln(moved[0], moved[1], moved[2]);
+      ASSERT_NE(Realtime_follow.clip_follow, nullptr);
+      Realtime_follow.clip_follow();
+      stored = zm, shown = zq;
+    } else {
+      float a[PART_ATTR_SLOTS], lo = 0, hi = 0, delta = 0;
+      n = automatic_isosurface(a, &lo, &hi, &delta);
+      ASSERT_NE(n, -1);
+      increment_realtime_isos();
+      increment_realtime_isos();
+      stored = a[ISO_SLOT_VALUE];
+      shown = get_iso_realtime_value(n);
+      ASSERT_GT(std::fabs(shown - stored), 1.5f * delta) << "two steps on";
+    }
+    const int moves = count_of(log(), row.clip ? "change clip coords " + std::to_string(n) + " flag 1"
+                                               : "change iso value " + std::to_string(n) + " ");
+    Command_proc_err = 0;
+    ASSERT_GE(cmd_process((std::string("variables: activate ") + row.variable).c_str()), 0);
+    EXPECT_EQ(count_of(log(), row.clip ? "change clip coords " + std::to_string(n) + " flag 1"
+                                       : "change iso value " + std::to_string(n) + " "),
+              moves + 1)
+        << log();
+    const Part_rec *p = part_by_number(n);
+    ASSERT_NE(p, nullptr);
+    ASSERT_GT(p->node_count, 0);
+    if (row.clip) {
+      EXPECT_NEAR(p->attributes[SLOT_TOOL_P1 + 2], stored, tol) << "the stored tool stays";
+      for (int k = 1; k <= p->node_count; k++) EXPECT_NEAR(p->coords[k][2], shown, tol) << k;
+      end_realtime_clips();
+    } else {
+      EXPECT_EQ(p->attributes[ISO_SLOT_VALUE], stored) << "the stored value stays";
+      const int density = Variables[varindx_by_name("Density")].id;
+      ASSERT_NE(p->scalars[density], nullptr);
+      const float range = std::fabs(shown - stored) * 10;
+      for (int k = 1; k <= p->node_count; k++)
+        EXPECT_NEAR(p->scalars[density][k], shown, 1e-3f * range) << k;
+      end_all_iso_realtime();
+    }
+    ASSERT_GE(cmd_process("part: select_begin"), 0);
+    ASSERT_GE(cmd_process(std::to_string(n).c_str()), 0);
+    ASSERT_GE(cmd_process("part: select_end"), 0);
+    ASSERT_GE(cmd_process("part: delete"), 0);
+  }
 }
 
 }  // namespace
