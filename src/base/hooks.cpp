@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "base/event_timer.h"
+
 Hook_table Hooks = {
     {"case_removed", {}, 0},
     {"part_deleted", {}, 0},
@@ -51,17 +53,45 @@ static void draw_now() {
   Last_draw_cost = Last_drawn_end - start;
 }
 
+// How long after the last drawing the next may come while redraws are held.
+static double held_interval() {
+  return Last_draw_cost * 4 > REDRAW_DEFER_MIN_MS ? Last_draw_cost * 4 : REDRAW_DEFER_MIN_MS;
+}
+
+// Marks a drawing owed when the last one is too recent; true when marked.
+static bool held_back() {
+  if (Redraw_clock_ms() - Last_drawn_end >= held_interval()) return false;
+  Redraw_marked = true;
+  return true;
+}
+
 void redraw_all() {
-  if (Defer_depth > 0) {
-    const double wait = Last_draw_cost * 4 > REDRAW_DEFER_MIN_MS ? Last_draw_cost * 4
-                                                                  : REDRAW_DEFER_MIN_MS;
-    if (Redraw_clock_ms() - Last_drawn_end < wait) {
-      Redraw_marked = true;
-      return;
-    }
-  }
+  if (Defer_depth > 0 && held_back()) return;
   draw_now();
 }
+
+static unsigned long Soon_held = 0;   // redraw_soon requests held back so far
+static bool Soon_timer_armed = false;  // the event loop will call soon_timer_fired
+
+// Outside a played file (whose end draws), the owed drawing is made now.
+static void soon_timer_fired() {
+  Soon_timer_armed = false;
+  if (Defer_depth == 0) redraw_flush();
+}
+
+void redraw_soon() {
+  if (!held_back()) {
+    draw_now();
+    return;
+  }
+  Soon_held++;
+  if (Soon_timer_armed || Defer_depth > 0) return;
+  const double left = held_interval() - (Redraw_clock_ms() - Last_drawn_end);
+  Soon_timer_armed = event_timer(left > 1 ? (int)left + 1 : 1, soon_timer_fired) == 1;
+  if (!Soon_timer_armed) draw_now();
+}
+
+unsigned long redraw_soon_held() { return Soon_held; }
 
 void redraw_defer_begin() {
   // The first held-back redraw of a file waits a full interval from here.

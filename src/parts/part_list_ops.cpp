@@ -32,8 +32,10 @@ static void refresh_lists_default() {
   if (Part_apply_windep.mainprt_list_refresh) Part_apply_windep.mainprt_list_refresh();
   part_refresh();
 }
+// A run of operations (a driver or a file copying a part hundreds of times)
+// draws the growing scene a few times a second, not once per operation.
 static void redraw_default() {
-  redraw_all();
+  redraw_soon();
 }
 Part_list_hooks Part_list_calls = {nullptr, nullptr, refresh_lists_default, redraw_default};
 
