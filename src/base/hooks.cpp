@@ -44,8 +44,21 @@ static bool Redraw_marked = false;    // a held-back redraw is owed
 static double Last_drawn_end = 0;     // clock when the last drawing ended
 static double Last_draw_cost = 0;     // how long it took
 
+static void (*Owed_work[8])();  // redraw_soon_work's work that waits, in order
+static int Owed_count = 0;
+
+void redraw_soon_pay() {
+  // Taken out first: the work may ask for more, or draw.
+  void (*due[8])();
+  const int n = Owed_count;
+  for (int k = 0; k < n; k++) due[k] = Owed_work[k];
+  Owed_count = 0;
+  for (int k = 0; k < n; k++) due[k]();
+}
+
 static void draw_now() {
   Redraw_marked = false;
+  redraw_soon_pay();
   if (!Hooks.redraw) return;
   const double start = Redraw_clock_ms();
   Hooks.redraw();
@@ -93,6 +106,33 @@ void redraw_soon() {
 
 unsigned long redraw_soon_held() { return Soon_held; }
 
+static unsigned long Work_held = 0;  // redraw_soon_work calls that left work waiting
+
+unsigned long redraw_soon_work_held() { return Work_held; }
+
+void redraw_soon_work(void (*work)()) {
+  if (!work) return;
+  const bool waits = Redraw_clock_ms() - Last_drawn_end < held_interval() &&
+                     (Defer_depth > 0 || Event_timer_service);
+  if (!waits) {
+    // The work owed, this one among it, runs in order, each once.
+    bool owed = false;
+    for (int k = 0; k < Owed_count; k++) owed = owed || Owed_work[k] == work;
+    redraw_soon_pay();
+    if (!owed) work();
+    return;
+  }
+  Work_held++;
+  for (int k = 0; k < Owed_count; k++)
+    if (Owed_work[k] == work) return;
+  if (Owed_count == 8) {
+    redraw_soon_pay();
+    work();
+    return;
+  }
+  Owed_work[Owed_count++] = work;
+}
+
 void redraw_defer_begin() {
   // The first held-back redraw of a file waits a full interval from here.
   if (Defer_depth++ == 0) Last_drawn_end = Redraw_clock_ms();
@@ -104,5 +144,8 @@ void redraw_defer_end() {
 }
 
 void redraw_flush() {
-  if (Redraw_marked) draw_now();
+  if (Redraw_marked)
+    draw_now();
+  else
+    redraw_soon_pay();
 }

@@ -79,3 +79,14 @@ void redraw_soon();
 // caller that handles a line compares it before and after, and a line that
 // held none is answered once what the lines before it changed is drawn.
 unsigned long redraw_soon_held();
+// Work that refreshes what the screen shows beside the scene (the part
+// lists, the panels), which also costs a pass over every part: run now,
+// unless a drawing asked for now would be held (see redraw_soon); then it
+// waits with the drawing and runs before it is made, or when
+// redraw_soon_pay is called, whichever comes first.  The same work asked
+// for again while it waits runs once.
+void redraw_soon_work(void (*work)());
+// Runs the work that waits (a reader of what it refreshes calls it first).
+void redraw_soon_pay();
+// How many times redraw_soon_work left work waiting so far (it only grows).
+unsigned long redraw_soon_work_held();

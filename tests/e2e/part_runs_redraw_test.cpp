@@ -1,10 +1,11 @@
 // Runs of part copies and deletions in the real main window, on the model
 // read by a real stand-in server, each line handled as a typed or driven
-// line is: while the next line follows at once, an operation's redraw waits,
-// so that n copies cost n copies and a few drawings of the scene, not n
-// drawings of a scene that grows with every one of them.  Once the lines
-// stop, the event loop draws the final scene by itself, and the main list
-// shows every part all along.
+// line is: while the next line follows at once, an operation's drawing and
+// its rewriting of the part list wait, so that n copies cost n copies and a
+// few passes over the parts, not n drawings and n lists of a scene that
+// grows with every one of them.  Once the lines stop, the event loop draws
+// the final scene by itself and the main list shows every part; a reader of
+// the list meanwhile finds it written first.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -19,10 +20,12 @@
 #include "base/screen.h"
 #include "case_servers.h"
 #include "client/cmd_play.h"
+#include "client/cmd_tables.h"
 #include "client/command_dlog.h"
 #include "client/conect.h"
 #include "harness.h"
 #include "inproc_main_window.h"
+#include "parts/part_list_ops.h"
 #include "render/redraw.h"
 #include "test_part_list.h"
 #include "ui/interf_init.h"
@@ -35,6 +38,18 @@ int Swaps = 0;  // the graphics windows' drawings shown (buffer swaps)
 void counted_swap() {
   Swaps++;
   swapbuffers();
+}
+int Lists_written = 0;            // the part lists' refreshes
+void (*Real_lists)() = nullptr;   // what refreshes them
+void counted_lists() {
+  Lists_written++;
+  Real_lists();
+}
+int Panels_refreshed = 0;                // the "part:" category's refreshes
+void (*Real_panels)(int) = nullptr;      // what refreshes its dialogs
+void counted_panels(int cat) {
+  Panels_refreshed++;
+  Real_panels(cat);
 }
 
 // The redraw clock standing still: every redraw that may wait then waits
@@ -82,13 +97,24 @@ class PartRunsRedraw : public testing::Test {
     redraw_calls(&calls);
     saved_clock_ = Redraw_clock_ms;
     Redraw_clock_ms = still_clock;
+    saved_list_calls_ = Part_list_calls;
+    Real_lists = Part_list_calls.refresh_lists;
+    ASSERT_NE(Real_lists, nullptr);
+    Part_list_calls.refresh_lists = counted_lists;
+    Real_panels = Cmds_cat[CMD_CAT_PART].refresh;
+    ASSERT_NE(Real_panels, nullptr);
+    Cmds_cat[CMD_CAT_PART].refresh = counted_panels;
     // The scene drawn now: a redraw asked for next lies within the interval.
     redraw_all();
     Swaps = 0;
+    Lists_written = 0;
+    Panels_refreshed = 0;
   }
   void TearDown() override {
     // What a failing test left owed is drawn before the clock comes back.
     redraw_flush();
+    Part_list_calls = saved_list_calls_;
+    if (Real_panels) Cmds_cat[CMD_CAT_PART].refresh = Real_panels;
     Redraw_clock_ms = saved_clock_;
     redraw_calls(nullptr);
     quit_server(0);
@@ -109,22 +135,34 @@ class PartRunsRedraw : public testing::Test {
   qtest::CaseServers servers_;
   std::vector<std::string> built_;
   double (*saved_clock_)() = nullptr;
+  Part_list_hooks saved_list_calls_{};
 };
 
 TEST_F(PartRunsRedraw, CopiesAndDeletionsOneLineEachDrawTheSceneOnceTheyStop) {
   const int copies = 40;
   for (const char *line : {"part: select_begin", "1", "part: select_end"})
     ASSERT_TRUE(run(line)) << line;
+  Panels_refreshed = 0;
   for (int k = 0; k < copies; k++) ASSERT_TRUE(run("part: copy")) << "copy " << k + 1;
   EXPECT_EQ(Swaps, 0) << "a copy drew the whole scene while the next copy followed";
-  // The list shows every copy at once, each named after part 1.
+  EXPECT_EQ(Lists_written, 0) << "a copy wrote every part's row while the next copy followed";
+  EXPECT_EQ(Panels_refreshed, 0) << "a copy refreshed the part dialogs while the next followed";
+  // A reader of the list finds the copies there: the last one selected by
+  // its number is the row selected.
+  const int last = (int)built_.size() + copies;
+  mainprt_select_partseid(0, 1, &last, 0);
+  EXPECT_EQ(qtest::main_list_selected_numbers(), std::vector<int>{last});
+  EXPECT_EQ(Lists_written, 1);
+  expect_final_scene_drawn();
+  EXPECT_EQ(Panels_refreshed, 1) << "the part dialogs are refreshed once the copies stop";
+  // The list shows every copy, each named after part 1.
   const std::vector<std::string> listed = qtest::xm_list_items(Main_part_list);
   ASSERT_EQ(listed.size(), built_.size() + copies);
   for (size_t k = built_.size(); k < listed.size(); k++)
     EXPECT_NE(listed[k].find("COPY"), std::string::npos) << listed[k];
-  expect_final_scene_drawn();
 
-  // The copies deleted one line each, the last first.
+  // The copies deleted one line each, the last first (each selected first:
+  // the selection shows in the list, so it is written for each).
   Swaps = 0;
   for (size_t k = listed.size(); k > built_.size(); k--) {
     const std::string number = std::to_string(k);
@@ -133,8 +171,8 @@ TEST_F(PartRunsRedraw, CopiesAndDeletionsOneLineEachDrawTheSceneOnceTheyStop) {
       ASSERT_TRUE(run(line)) << line;
   }
   EXPECT_EQ(Swaps, 0) << "a deletion drew the whole scene while the next deletion followed";
-  EXPECT_EQ(qtest::xm_list_items(Main_part_list), built_);
   expect_final_scene_drawn();
+  EXPECT_EQ(qtest::xm_list_items(Main_part_list), built_);
 }
 
 }  // namespace

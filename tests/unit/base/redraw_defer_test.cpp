@@ -182,4 +182,37 @@ TEST_F(RedrawDefer, SoonWithinAFileIsDrawnAtItsEnd) {
   EXPECT_EQ(Draws, 1);
 }
 
+// Work refreshing the lists: at once while nothing is held; while drawings
+// are held it waits, once however often asked, and runs before the owed
+// drawing, or when a reader pays it.
+std::vector<char> Order;  // 'w' the work ran, 'd' a drawing
+void work() { Order.push_back('w'); }
+void ordered_draw() { Order.push_back('d'); }
+
+TEST_F(RedrawDefer, WorkWaitsWithTheHeldDrawingAndRunsOnceBeforeIt) {
+  Hooks.redraw = ordered_draw;
+  Order.clear();
+  Now += 1000;
+  redraw_soon_work(work);
+  redraw_soon();
+  EXPECT_EQ(Order, (std::vector<char>{'w', 'd'})) << "nothing held: at once";
+  const unsigned long held = redraw_soon_work_held();
+  for (int k = 0; k < 5; k++) {
+    Now += 1;
+    redraw_soon_work(work);
+    redraw_soon();
+  }
+  EXPECT_EQ(Order.size(), 2u);
+  EXPECT_EQ(redraw_soon_work_held() - held, 5u);
+  fire_timers();
+  EXPECT_EQ(Order, (std::vector<char>{'w', 'd', 'w', 'd'}));
+  Now += 1;
+  redraw_soon_work(work);
+  redraw_soon();
+  redraw_soon_pay();
+  EXPECT_EQ(Order, (std::vector<char>{'w', 'd', 'w', 'd', 'w'})) << "a reader pays it";
+  fire_timers();
+  EXPECT_EQ(Order, (std::vector<char>{'w', 'd', 'w', 'd', 'w', 'd'}));
+}
+
 }  // namespace
