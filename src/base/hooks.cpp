@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "base/event_timer.h"
+
 Hook_table Hooks = {
     {"case_removed", {}, 0},
     {"part_deleted", {}, 0},
@@ -42,8 +44,21 @@ static bool Redraw_marked = false;    // a held-back redraw is owed
 static double Last_drawn_end = 0;     // clock when the last drawing ended
 static double Last_draw_cost = 0;     // how long it took
 
+static void (*Owed_work[8])();  // redraw_soon_work's work that waits, in order
+static int Owed_count = 0;
+
+void redraw_soon_pay() {
+  // Taken out first: the work may ask for more, or draw.
+  void (*due[8])();
+  const int n = Owed_count;
+  for (int k = 0; k < n; k++) due[k] = Owed_work[k];
+  Owed_count = 0;
+  for (int k = 0; k < n; k++) due[k]();
+}
+
 static void draw_now() {
   Redraw_marked = false;
+  redraw_soon_pay();
   if (!Hooks.redraw) return;
   const double start = Redraw_clock_ms();
   Hooks.redraw();
@@ -51,16 +66,71 @@ static void draw_now() {
   Last_draw_cost = Last_drawn_end - start;
 }
 
+// How long after the last drawing the next may come while redraws are held.
+static double held_interval() {
+  return Last_draw_cost * 4 > REDRAW_DEFER_MIN_MS ? Last_draw_cost * 4 : REDRAW_DEFER_MIN_MS;
+}
+
+// Marks a drawing owed when the last one is too recent; true when marked.
+static bool held_back() {
+  if (Redraw_clock_ms() - Last_drawn_end >= held_interval()) return false;
+  Redraw_marked = true;
+  return true;
+}
+
 void redraw_all() {
-  if (Defer_depth > 0) {
-    const double wait = Last_draw_cost * 4 > REDRAW_DEFER_MIN_MS ? Last_draw_cost * 4
-                                                                  : REDRAW_DEFER_MIN_MS;
-    if (Redraw_clock_ms() - Last_drawn_end < wait) {
-      Redraw_marked = true;
-      return;
-    }
-  }
+  if (Defer_depth > 0 && held_back()) return;
   draw_now();
+}
+
+static unsigned long Soon_held = 0;   // redraw_soon requests held back so far
+static bool Soon_timer_armed = false;  // the event loop will call soon_timer_fired
+
+// Outside a played file (whose end draws), the owed drawing is made now.
+static void soon_timer_fired() {
+  Soon_timer_armed = false;
+  if (Defer_depth == 0) redraw_flush();
+}
+
+void redraw_soon() {
+  if (!held_back()) {
+    draw_now();
+    return;
+  }
+  Soon_held++;
+  if (Soon_timer_armed || Defer_depth > 0) return;
+  const double left = held_interval() - (Redraw_clock_ms() - Last_drawn_end);
+  Soon_timer_armed = event_timer(left > 1 ? (int)left + 1 : 1, soon_timer_fired) == 1;
+  if (!Soon_timer_armed) draw_now();
+}
+
+unsigned long redraw_soon_held() { return Soon_held; }
+
+static unsigned long Work_held = 0;  // redraw_soon_work calls that left work waiting
+
+unsigned long redraw_soon_work_held() { return Work_held; }
+
+void redraw_soon_work(void (*work)()) {
+  if (!work) return;
+  const bool waits = Redraw_clock_ms() - Last_drawn_end < held_interval() &&
+                     (Defer_depth > 0 || Event_timer_service);
+  if (!waits) {
+    // The work owed, this one among it, runs in order, each once.
+    bool owed = false;
+    for (int k = 0; k < Owed_count; k++) owed = owed || Owed_work[k] == work;
+    redraw_soon_pay();
+    if (!owed) work();
+    return;
+  }
+  Work_held++;
+  for (int k = 0; k < Owed_count; k++)
+    if (Owed_work[k] == work) return;
+  if (Owed_count == 8) {
+    redraw_soon_pay();
+    work();
+    return;
+  }
+  Owed_work[Owed_count++] = work;
 }
 
 void redraw_defer_begin() {
@@ -74,5 +144,8 @@ void redraw_defer_end() {
 }
 
 void redraw_flush() {
-  if (Redraw_marked) draw_now();
+  if (Redraw_marked)
+    draw_now();
+  else
+    redraw_soon_pay();
 }

@@ -62,3 +62,31 @@ void redraw_flush();
 // The clock the deferral measures with, in milliseconds (monotonic; a test
 // may put its own).
 extern double (*Redraw_clock_ms)();
+
+// A redraw that may wait a moment: what the part-list operations (copies,
+// deletions, groups) ask for.  A driver, a played file or a person making
+// hundreds of them in a row would otherwise pay a whole-scene drawing of a
+// growing scene for each one, so that the n-th costs n parts.  Drawn at
+// once when the last drawing lies far enough back (the interval above);
+// otherwise marked, and the marked drawing is made when the interval has
+// passed (an event-loop timer; within a played file, at its end), or by the
+// next redraw_all or redraw_flush, whichever comes first.  Without an event
+// loop it draws at once.  So drawing takes at most about a fifth of the time
+// however fast the requests come, and the screen shows the last state once
+// they stop.
+void redraw_soon();
+// How many redraw_soon requests were held back so far (it only grows): a
+// caller that handles a line compares it before and after, and a line that
+// held none is answered once what the lines before it changed is drawn.
+unsigned long redraw_soon_held();
+// Work that refreshes what the screen shows beside the scene (the part
+// lists, the panels), which also costs a pass over every part: run now,
+// unless a drawing asked for now would be held (see redraw_soon); then it
+// waits with the drawing and runs before it is made, or when
+// redraw_soon_pay is called, whichever comes first.  The same work asked
+// for again while it waits runs once.
+void redraw_soon_work(void (*work)());
+// Runs the work that waits (a reader of what it refreshes calls it first).
+void redraw_soon_pay();
+// How many times redraw_soon_work left work waiting so far (it only grows).
+unsigned long redraw_soon_work_held();

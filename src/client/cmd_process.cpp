@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "base/hooks.h"
 #include "client/command_dlog.h"
 #include "client/conect.h"
 #include "client/extdriver.h"
@@ -237,6 +238,7 @@ int cmd_last_line_refused() { return Last_line_refused; }
 
 int cmd_process_and_refresh(const char *line) {
   const int err_before = Command_proc_err;
+  const unsigned long owed = redraw_soon_work_held();
   int r = cmd_process(line);
   Last_line_refused = r == -1 || (!err_before && Command_proc_err);
   if (r == -1) {
@@ -247,7 +249,15 @@ int cmd_process_and_refresh(const char *line) {
     return -1;
   }
   if (r == -100) return -100;
-  cmd_anirefresh(line);
+  // A line whose lists wait with its drawing (one of a run of part copies)
+  // leaves the refresh of the dialogs to wait with them: it passes over
+  // every part.
+  if (redraw_soon_work_held() != owed) {
+    cmd_checkrefresh(line);
+    if (!Cmd_play_continue_flag) redraw_soon_work(cmd_refresh);
+  } else {
+    cmd_anirefresh(line);
+  }
   return r;
 }
 

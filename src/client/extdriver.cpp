@@ -21,6 +21,7 @@
 #include "client/conect.h"
 #include "client/startup.h"
 #include "base/defaults.h"
+#include "base/hooks.h"
 
 int Cmd_driver_port = 1104;
 static const Global_defaults Defaults(DEFAULTS_AT_START, Cmd_driver_port);
@@ -256,6 +257,7 @@ int connect_getmesgfrom_extsrc() {
       ccp_set_first_byte_limit_ms(-1);
     }
   } busy;
+  const unsigned long held = redraw_soon_held();
   if (begins(line, "quit")) {
     quit_rout();
     return 1;
@@ -284,6 +286,10 @@ int connect_getmesgfrom_extsrc() {
   // The line may have ended the link (a nested driver command); then there
   // is nobody to answer.
   if (Cmd_driver_sock == CMD_DRIVER_NO_LINK) return -1;
+  // Lines that each hold their redraw back (a run of copies) are answered at
+  // once; any other line once the screen shows what the lines before it
+  // changed, so that what a driver looks at after it is the final scene.
+  if (redraw_soon_held() == held) redraw_flush();
   int ok = !failed && Command_proc_err == 0;
   if (answer(ok ? "ok" : "ERROR", ok ? "Couldn't send ok back to driver.\n"
                                      : "Couldn't send error back to driver.\n") != 0)

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/ccp.h"
+#include "base/hooks.h"
 #include "client/conect.h"
 #include "data/data_read.h"
 #include "data/pbuild.h"
@@ -30,7 +31,6 @@
 #include "render/display.h"
 #include "render/start_screen.h"
 #include "view/viewer_services.h"
-#include "view/viewports.h"
 
 int Num_p_loaded_at_build = 0;
 int (*Data_active_results_exist)() = nullptr;
@@ -69,13 +69,6 @@ static void set_ijk(int number, const int *r, int maxi, int maxj, int maxk) {
                  &v[10], &v[11], 1);
 }
 
-static void redraw() {
-  if (Num_active_viewports <= 1)
-    display_all();
-  else
-    viewports_display_all();
-}
-
 // A new number the reply may use: inside 1..4999 and without a record.
 static bool number_free(int number) {
   return number >= 1 && number < MAX_PART_NUMBER && Part_cross[number] < 0;
@@ -93,7 +86,7 @@ static void finish_one(int number) {
   int frame = -1;
   if (part_frame_periodic_check(number, &frame) != -1) do_periodicity(frame, 1, &number);
   center();
-  redraw();
+  redraw_soon();
 }
 
 static void finish_many(const std::vector<int> &made, bool show_lone_nodes) {
@@ -121,7 +114,7 @@ static void finish_many(const std::vector<int> &made, bool show_lone_nodes) {
     do_periodicity(frame, (int)list.size(), list.data());
   }
   center();
-  redraw();
+  redraw_soon();
 }
 
 static int make_one(int number, const char *name, bool extents) {

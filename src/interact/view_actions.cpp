@@ -110,12 +110,20 @@ void interaction_view_rectangle(Interaction_state *s) {
   s->H = 2.0f * half_h;
   s->E = s->W > s->H ? s->W : s->H;
   s->Z = (s->W + s->H) / 2.0f;
-  float lo = 0.0f, hi = 0.0f;
-  scene_extents(2, 1, &lo, &hi);
-  if (s->Z < (hi - lo) / 200.0f) s->Z = (hi - lo) / 200.0f;
+  s->Z_floored = 0;
   copy3(s->press_at, s->look_at);
   copy3(s->press_from, s->look_from);
   s->press_distance = s->distance;
+}
+
+float interaction_zoom_step(Interaction_state *s) {
+  if (!s->Z_floored) {
+    float lo = 0.0f, hi = 0.0f;
+    scene_extents(2, 1, &lo, &hi);
+    if (s->Z < (hi - lo) / 200.0f) s->Z = (hi - lo) / 200.0f;
+    s->Z_floored = 1;
+  }
+  return s->Z;
 }
 
 static void store_ctm(Interaction_state *s) {
@@ -378,7 +386,7 @@ void interaction_zoom(Interaction_state *s) {
       else if (s->device_zoom_mode == 1)
         s->zoom_delta = (s->pz - s->cz) * s->E * s->device_zoom_scale;
     } else {
-      s->zoom_delta = (dxv(s) + dyv(s)) * s->Z;
+      s->zoom_delta = (dxv(s) + dyv(s)) * interaction_zoom_step(s);
     }
     float d = base + s->zoom_delta;
     float largest = fabsf(s->look_at[0]);

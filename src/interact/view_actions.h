@@ -40,6 +40,7 @@ struct Interaction_state {
   float angle = 14.0f, front = 1.0f, back = 2.0f;
   float ctm[16] = {0}, scale[16] = {0}, rotation[16] = {0}, translation[16] = {0};
   float W = 1.0f, H = 1.0f, E = 1.0f, Z = 1.0f;  // view rectangle, extent, zoom step
+  int Z_floored = 0;  // 1 once Z was kept above the scene's depth (interaction_zoom_step)
   float press_at[3] = {0, 0, 0}, press_from[3] = {0, 0, 1}, press_distance = 1.0f;
   // Linked viewports (a single one counts as none).
   int linked_count = 0, linked[MAX_VIEWPORTS] = {0}, is_linked = 0;
@@ -105,6 +106,11 @@ void make_viewport_under_pointer_current(int x, int y);
 void interaction_read_view(Interaction_state *s);
 // The view rectangle W, H, E and the zoom step Z from the viewer.
 void interaction_view_rectangle(Interaction_state *s);
+// The zoom step: Z, kept at least a 200th of the scene's depth.  The depth
+// is measured over every part at the first zoom after the view rectangle
+// was taken, not each time the loop starts again (after every driven line
+// it serves), which would cost a pass over the parts per line.
+float interaction_zoom_step(Interaction_state *s);
 // Makes viewport v current during the loop and re-derives the run state.
 void switch_interaction_viewport(int v, Interaction_state *s);
 // Snapshots of every linked viewport at the press.

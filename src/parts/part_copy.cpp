@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/ccp.h"
+#include "base/hooks.h"
 #include "client/conect.h"
 #include "base/screen.h"
 #include "data/pbuild.h"
@@ -20,10 +21,8 @@
 #include "render/active.h"
 #include "render/disobj.h"
 #include "render/labels.h"
-#include "render/redraw.h"
 #include "variables/variables.h"
 #include "view/frames.h"
-#include "view/viewports.h"
 
 namespace {
 
@@ -32,13 +31,6 @@ const int COPY_NUMBER_ROOM = 36; // " of part %d" is added to names shorter than
 const int DERIVED_NAME_MAX = 47; // extract names stop growing here
 
 float slot(const Part_rec *p, int s) { return p->attributes ? p->attributes[s] : 0.0f; }
-
-void redraw_views() {
-  if (Num_active_viewports <= 1)
-    display_all();
-  else
-    viewports_display_all();
-}
 
 // Makes the current case c while it lives; restores the previous one.
 struct Case_switch {
@@ -424,7 +416,7 @@ int extract_part(int n, const int *list, const int *reps, int merge) {
     derived_name(merge ? "Merge of part(s)" : "Extract of part(s)", marked, name);
     finish_server_part(number, name, PART_EXTRACT, c, marked, common);
   }
-  redraw_views();
+  redraw_soon();
   return 1;
 }
 
@@ -499,7 +491,7 @@ int bnd_iblank_part(int n, const int *list, int kind, char *name, int *new_count
     if (!name[0]) snprintf(name, PART_NAME_USED, "%s", names[kind]);
     finish_server_part(number, name, PART_BOUNDARY, c, marked, common);
     new_parts[(*new_count)++] = number;
-    redraw_views();
+    redraw_soon();
   }
   if (names) free_bnd_list(names);
   return result;

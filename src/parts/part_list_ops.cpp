@@ -33,8 +33,10 @@ static void refresh_lists_default() {
   if (Part_apply_windep.mainprt_list_refresh) Part_apply_windep.mainprt_list_refresh();
   part_refresh();
 }
+// A run of operations (a driver or a file copying a part hundreds of times)
+// draws the growing scene a few times a second, not once per operation.
 static void redraw_default() {
-  redraw_all();
+  redraw_soon();
 }
 Part_list_hooks Part_list_calls = {nullptr, nullptr, refresh_lists_default, redraw_default};
 
@@ -42,6 +44,17 @@ namespace {
 
 void refresh_all() {
   if (Part_list_calls.refresh_lists) Part_list_calls.refresh_lists();
+  if (Part_list_calls.redraw) Part_list_calls.redraw();
+}
+
+// After parts were added at the end of the table (copies), the lists too
+// wait while the next operation follows at once, as the drawing does: each
+// refresh writes every part's row.  The rows shown meanwhile are the first
+// ones of the table as it is, so a row picked meanwhile is still its part
+// (the list's readers have the waiting rows written first).  A removal
+// writes the lists at once: a row left behind would stand for another part.
+void refresh_after_adding() {
+  redraw_soon_work(Part_list_calls.refresh_lists);
   if (Part_list_calls.redraw) Part_list_calls.redraw();
 }
 
@@ -116,7 +129,7 @@ int part_copy(int count, const int *numbers) {
     return -1;
   }
   if (copy_part(count, numbers) < 0) disperr("Could not copy one or more parts");
-  refresh_all();
+  refresh_after_adding();
   done_working();
   return 1;
 }

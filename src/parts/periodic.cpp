@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/ccp.h"
+#include "base/hooks.h"
 #include "client/conect.h"
 #include "base/screen.h"
 #include "parts/attribute.h"
@@ -20,10 +21,8 @@
 #include "parts/part_rebuild.h"
 #include "parts/read.h"
 #include "render/disobj.h"
-#include "render/redraw.h"
 #include "variables/variables.h"
 #include "view/frames.h"
-#include "view/viewports.h"
 
 int Shared_border_removal = 1;
 
@@ -85,13 +84,6 @@ Symmetry_rec symmetry_of(const float *a) {
   }
   if (s.count < 1) s.count = 1;
   return s;
-}
-
-void redraw_views() {
-  if (Num_active_viewports <= 1)
-    display_all();
-  else
-    viewports_display_all();
 }
 
 std::vector<int> instance_set(int base) {
@@ -318,7 +310,7 @@ int periodicity(float dx, float dy, float dz, float angle, float ox, float oy, f
   dissolve_small_groups();
   if (Part_apply_windep.mainprt_list_refresh) Part_apply_windep.mainprt_list_refresh();
   part_list_refresh();
-  redraw_views();
+  redraw_soon();
   return 0;
 }
 
@@ -339,7 +331,7 @@ int do_periodicity(int frame, int n, int *numbers) {
                       s.origin[2], s.axis[0], s.axis[1], s.axis[2], s.count, s.kind, kept,
                       numbers, s.mirror, frame);
   if (r != 0) return r;
-  redraw_views();
+  redraw_soon();
   return 0;
 }
 

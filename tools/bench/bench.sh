@@ -73,7 +73,10 @@
 #                (the first and the last hundred of them apart); the same on
 #                4,000 quadrilaterals, each part drawn (grid quads_4000), with
 #                the client's processor seconds of the first and the last
-#                hundred copies and their ratio, copy_growth (goal: 2 at most)
+#                hundred copies and their ratio, copy_growth (goal: 2 at most);
+#                and the copies as a user meets them (copies_1702): two
+#                quadrilaterals drawn, part 1 copied 1,700 times, the scene
+#                growing to 1,702 parts with the copies (goal alike)
 #   save_jpeg, save_tiff, save_eps, movie_avi, movie_mpeg, geom_vrml, geom_obj
 #                the client's outputs on the 1M grid read, turned and coloured
 #                by its Density (tools/bench/outputs.txt after run.txt), each
@@ -663,10 +666,7 @@ printf '\n  },\n' >>"$json"
 # (copy_growth, their ratio) when a copy costs what one part costs.
 : >"$work/quads.res"
 for _ in $(seq 1 "${SCALE_RUNS:-1}"); do
-  "$src/tools/bench/scale.sh" "$bindir" quads >"$work/quads.run" || fail "the scale case of quads failed"
-  cat "$work/quads.run" >>"$work/quads.res"
-  awk '$1 == "copy_first_100_cpu" {a = $2} $1 == "copy_last_100_cpu" {b = $2}
-       END {if (a > 0) print "copy_growth", b / a}' "$work/quads.run" >>"$work/quads.res"
+  "$src/tools/bench/scale.sh" "$bindir" quads >>"$work/quads.res" || fail "the scale case of quads failed"
 done
 goal[quads_4000.copy_growth]=2
 printf '  "scale_quads": {' >>"$json"
@@ -675,6 +675,24 @@ set -- s s s s s s ratio
 for n in parts_4000 copy_1700 copy_first_100 copy_last_100 copy_first_100_cpu copy_last_100_cpu copy_growth; do
   read -r med lo hi cnt <<<"$(stats "$n" "$work/quads.res")"
   printf '%s\n    %s' "$sep" "$(row quads_4000 "$n" "$1" "$med" "$lo" "$hi" "$cnt")" >>"$json"
+  sep=","
+  shift
+done
+printf '\n  },\n' >>"$json"
+# The copies as a user meets them: a quadrilateral on the screen copied
+# 1,700 times, the scene growing with every copy; the client's processor
+# time of the last hundred within twice the first hundred's.
+: >"$work/copies.res"
+for _ in $(seq 1 "${SCALE_RUNS:-1}"); do
+  "$src/tools/bench/scale.sh" "$bindir" copies >>"$work/copies.res" || fail "the scale case of copies failed"
+done
+goal[copies_1702.copy_growth]=2
+printf '  "scale_copies": {' >>"$json"
+sep=""
+set -- s s s s s ratio
+for n in copy_1700 copy_first_100 copy_last_100 copy_first_100_cpu copy_last_100_cpu copy_growth; do
+  read -r med lo hi cnt <<<"$(stats "$n" "$work/copies.res")"
+  printf '%s\n    %s' "$sep" "$(row copies_1702 "$n" "$1" "$med" "$lo" "$hi" "$cnt")" >>"$json"
   sep=","
   shift
 done

@@ -14,6 +14,7 @@
 
 #include "app/ui/feature_icons.h"
 #include "app/ui/main_toggles.h"
+#include "base/hooks.h"
 #include "base/textutil.h"
 #include "flow/vctarrow.h"
 #include "palette/ui/annot_panel.h"
@@ -280,6 +281,7 @@ void mainprt_list_refresh() {
 // ---- which parts are selected ------------------------------------------------
 
 int selected_parts(int code, int *count, int **internal, int **numbers) {
+  redraw_soon_pay();  // the rows a run of copies left waiting, written first
   *count = 0;
   *internal = *numbers = nullptr;
   Widget list = nullptr;
@@ -463,6 +465,7 @@ int mainprt_show_parentpart_indicator(int count, const int *numbers) {
 }
 
 int mainprt_select_parts(int add, int count, const int *internal, int refresh_panel) {
+  redraw_soon_pay();  // the rows a run of copies left waiting, written first
   std::vector<int> rows;
   if (count > 0) rows.assign(internal, internal + count);
   int n = modinternal_to_match_pfrmlist(count, rows.data());
@@ -485,6 +488,7 @@ int mainprt_select_parts(int add, int count, const int *internal, int refresh_pa
 }
 
 int mainprt_select_partseid(int add, int count, const int *numbers, int refresh_panel) {
+  redraw_soon_pay();  // the rows a run of copies left waiting, written first
   if (count <= 0) {
     if (Main_part_list) XmListDeselectAllItems(Main_part_list);
     return 0;
@@ -495,6 +499,7 @@ int mainprt_select_partseid(int add, int count, const int *numbers, int refresh_
 }
 
 int select_parts_by_internal_num(int code, int count, const int *internal, int refresh) {
+  redraw_soon_pay();  // the rows a run of copies left waiting, written first
   if (count <= 0 || !internal) return 0;
   std::vector<int> rows;
   if (code == PLIST_MAIN) {
@@ -527,6 +532,7 @@ int select_parts_by_internal_num(int code, int count, const int *internal, int r
 
 int mainprt_searchandselect(int mode, const char *key, int whole_word, int match_case, int add,
                             int regular_expression) {
+  redraw_soon_pay();  // the rows a run of copies left waiting, written first
   int ref = -1;
   bool have_ref = false;
   if (mode == 2) {

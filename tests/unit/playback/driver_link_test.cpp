@@ -11,8 +11,13 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "../command/command_fixture.h"
 #include "base/ccp.h"
+#include "base/event_timer.h"
+#include "base/hooks.h"
+#include "client/cmd_tables.h"
 #include "client/command_dlog.h"
 #include "client/extdriver.h"
 #include "driver_client.h"
@@ -137,6 +142,61 @@ TEST_F(DriverLink, EmptyLineIsNotAnsweredAndKeepsTheLink) {
   EXPECT_EQ(connect_loopgetmesgfrom_extsrc(), 0);
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(driver.finish(), "no answer|ok");
+}
+
+// Lines whose redraws may wait (a run of part copies) are answered at once;
+// the next line that holds none is answered once the owed drawing is made,
+// so that what a driver looks at after it is the final scene.
+int Soon_lines = 0;                // lines of the test category run
+std::vector<int> Drawn_after;      // Soon_lines at each drawing
+void counted_draw() { Drawn_after.push_back(Soon_lines); }
+double still_clock() { return 5000.0; }
+void (*Armed_timer)() = nullptr;  // what the event loop would call later
+int no_timer(int, void (*fire)()) {
+  Armed_timer = fire;
+  return 1;
+}
+int soon_proc(CMD_PROC_PARAMS) {
+  Soon_lines++;
+  redraw_soon();
+  return 1;
+}
+
+TEST_F(DriverLink, HeldRedrawsAreDrawnBeforeTheAnswerOfTheNextOtherLine) {
+  cmdtest::CategoryOverride part(CMD_CAT_PART);
+  Cmds_cat[CMD_CAT_PART].proc = soon_proc;
+  const Hook_table saved_hooks = Hooks;
+  double (*saved_clock)() = Redraw_clock_ms;
+  int (*saved_timers)(int, void (*)()) = Event_timer_service;
+  Hooks.redraw = counted_draw;
+  Redraw_clock_ms = still_clock;
+  Event_timer_service = no_timer;
+  Soon_lines = 0;
+  redraw_all();  // just drawn: the redraws asked for next are held
+  Drawn_after.clear();
+  ForkedDriver driver = start_driver(Cmd_driver_port, [](qtest::DriverClient &c, std::string &log) {
+    c.greeting();
+    for (int k = 0; k < 3; k++) log += c.send("part: count 1") + "|";
+    log += c.send("command: delay 0");
+    c.send_only("Close Command Driver");
+    c.closed_by_peer(5000);
+  });
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(connect_to_extcmddriver(), 1);
+  EXPECT_EQ(connect_loopgetmesgfrom_extsrc(), 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(driver.finish(), "ok|ok|ok|ok");
+  EXPECT_EQ(Soon_lines, 3);
+  EXPECT_EQ(Drawn_after, std::vector<int>{3})
+      << "the three held redraws are drawn once, by the line after them";
+  // The timer the held redraws armed fires, as the event loop would: nothing
+  // is owed any more.
+  ASSERT_NE(Armed_timer, nullptr);
+  Armed_timer();
+  EXPECT_EQ(Drawn_after.size(), 1u);
+  Hooks = saved_hooks;
+  Redraw_clock_ms = saved_clock;
+  Event_timer_service = saved_timers;
 }
 
 TEST_F(DriverLink, LostDriverEndsTheLink) {
