@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "anim/keyframe_file.h"
 #include "anim/keyframe_run.h"
@@ -61,17 +62,17 @@ int read_value(int cat_index, int kw_row, const char *params, float *value) {
   return 1;
 }
 
-// The leading integers of text: how many were read (at most max).
+// The leading integers of text, each word read as a d row's value: how
+// many were read (at most max).
 int leading_ints(const char *text, int *out, int max) {
   int got = 0;
   const char *p = text;
   while (got < max) {
-    char *end = nullptr;
-    while (*p == ' ' || *p == '\t') p++;
-    const long v = strtol(p, &end, 10);
-    if (end == p || (*end && *end != ' ' && *end != '\t')) break;
-    out[got++] = (int)v;
-    p = end;
+    p += strspn(p, " \t");
+    const size_t len = strcspn(p, " \t");
+    if (!len || !cmd_word_int(std::string(p, len), &out[got])) break;
+    got++;
+    p += len;
   }
   return got;
 }

@@ -418,7 +418,11 @@ int soltime_command(const char *params, int cat_index, int kw_row, int cmd_id) {
     case SOLTIME_TIMESET_UPDATE:
       if (Soltime_timeset_selection_count > 0) update_timeset_boundaries();
       return 1;
-    case SOLTIME_ZOOMIN: return 1;
+    case SOLTIME_ZOOMIN: {
+      // Taken and checked, but it changes nothing.
+      float v[2];
+      return cmd_process_params(cat_index, kw_row, params, v) < 0 ? -1 : 1;
+    }
     default: return refuse("solution_time: The command does not exist.");
   }
 }

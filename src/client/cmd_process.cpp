@@ -2,10 +2,12 @@
 // by cmd_process. It owns the selection block state (select_begin ..
 // select_end with the ids collected in between) and Cmd_passcat, the category
 // that lines without a category word continue. The values of a numeric row
-// (d or f) are checked here, before any processor sees them: a value that
-// is not finite fails the line with the category's bad-value message,
-// whichever way the processor reads its text. A line during which the
-// server of a case stopped answering fails, whatever its processor returned.
+// (d or f) are checked here: a value that is not finite fails the line
+// before any processor sees it, whichever way the processor reads its text;
+// a word that is no number goes on to the processor, and when the line
+// fails, its refusal naming the category, the keyword and the value follows
+// the processor's own message. A line during which the server of a case
+// stopped answering fails, whatever its processor returned.
 #include <strings.h>
 
 #include <cerrno>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "base/hooks.h"
+#include "base/number_text.h"
 #include "client/command_dlog.h"
 #include "client/conect.h"
 #include "client/extdriver.h"
@@ -35,6 +38,90 @@ static void show_error(const char *fmt, const char *a, const char *b) {
   char msg[512];
   snprintf(msg, sizeof msg, fmt, a, b);
   disperr(msg);
+}
+
+// What a d row's value may be: an int that a float carries back (2^31-1
+// rounds to 2^31), written whole or with a fraction.
+static const Number_range Int_value_range = {-2147483648.0, 2147483520.0};
+
+// Reads word as a d row's value into *v (see cmd_word_int).
+static Number_text_verdict read_int_word(const std::string &word, double *v) {
+  Number_text_verdict verdict = read_number_text(word.c_str(), float_range(), v);
+  if (verdict != NUMBER_TEXT_OK) return verdict;
+  // A whole number written with a fraction is taken as its whole part. The
+  // value travels as a float: one that rounds beyond an int could not be
+  // converted back.
+  *v = std::trunc(*v);
+  if (*v < Int_value_range.lo || (double)(float)*v > (double)INT_MAX)
+    return NUMBER_TEXT_OUT_OF_RANGE;
+  return NUMBER_TEXT_OK;
+}
+
+bool cmd_word_int(const std::string &word, int *value) {
+  double v = 0.0;
+  if (read_int_word(word, &v) != NUMBER_TEXT_OK) return false;
+  *value = (int)v;
+  return true;
+}
+
+// The refusal of a numeric row's value: the category, the keyword and the
+// value as the line gave it, with why it is not taken.
+static std::string value_refusal(int cat_index, const char *keyword, const std::string &word,
+                                 Number_text_verdict verdict, const Number_range &range) {
+  const char *cat = cat_index >= 0 && cat_index < CMD_NCATEGORIES ? Cmds_cat[cat_index].name : "";
+  const std::string field = std::string(cat) + " " + (keyword ? keyword : "") + " - Bad parameter";
+  return number_text_refusal(field.c_str(), word.c_str(), verdict, range);
+}
+static std::string value_refusal(int cat_index, const char *keyword, const std::string &word) {
+  double v = 0.0;
+  Number_text_verdict verdict = read_number_text(word.c_str(), float_range(), &v);
+  if (verdict == NUMBER_TEXT_OK) verdict = NUMBER_TEXT_NOT_A_NUMBER;  // (never asked)
+  return value_refusal(cat_index, keyword, word, verdict, float_range());
+}
+
+// While a line's processor runs, the first value refused by
+// cmd_process_params; shown once the processor has failed the line, after
+// whatever message the processor gave, so that the message names the
+// keyword and the value.
+static int Line_depth = 0;
+static std::string Param_refusal;
+
+static void refuse_value(const std::string &msg) {
+  if (Line_depth == 0)
+    disperr(msg.c_str());
+  else if (Param_refusal.empty())
+    Param_refusal = msg;
+}
+
+// The first of the first n words of params that is not a number ("" when
+// they all are), for a processor that read the words itself.
+static std::string first_bad_value(const std::string &params, int n) {
+  const char *q = params.c_str();
+  for (int i = 0; *q && i < n; i++) {
+    q += strspn(q, " \t");
+    if (!*q) break;
+    const size_t len = strcspn(q, " \t");
+    const std::string word(q, len);
+    double v = 0.0;
+    if (read_number_text(word.c_str(), float_range(), &v) != NUMBER_TEXT_OK) return word;
+    q += len;
+  }
+  return "";
+}
+
+// The first word of text that a float reads as no finite value (nan, inf,
+// 1e999, 0x1p200); null when there is none.
+static const char *not_finite_word(const char *text, size_t *len) {
+  for (const char *p = text ? text : ""; *p;) {
+    p += strspn(p, " \t");
+    if (!*p) break;
+    char *end = nullptr;
+    float v = strtof(p, &end);  // an overflow reads as an infinity
+    *len = strcspn(p, " \t");
+    if (end != p && !std::isfinite(v)) return p;
+    p += *len;
+  }
+  return nullptr;
 }
 
 static const Cmd_keyword_rec *keyword_row(int cat_index, int kw_row) {
@@ -208,18 +295,41 @@ int cmd_process(const char *line) {
 
   int result = cat;
   const Cmd_keyword_rec *row = keyword_row(cat, kw_row);
-  if (Call_processor == 1 && row && (row->type == 'd' || row->type == 'f') &&
-      !cmd_numbers_finite(params.c_str())) {
+  size_t bad_len = 0;
+  const char *bad = Call_processor == 1 && row && (row->type == 'd' || row->type == 'f')
+                        ? not_finite_word(params.c_str(), &bad_len)
+                        : nullptr;
+  if (bad) {
+    // A value beyond a float (inf, nan, 1e999) never reaches a processor.
     Selection_ids.clear();
-    return cmd_bad_parameter(cat, row->keyword);
+    disperr(value_refusal(cat, row->keyword, std::string(bad, bad_len)).c_str());
+    Command_proc_err = 1;
+    return -1;
   }
   if (Call_processor == 1) {
     Cmd_proc_fn proc = slot == 1 ? Cmds_cat[cat].alt_proc : Cmds_cat[cat].proc;
     int nids = (int)Selection_ids.size();
     const int lost = Servers_lost_count;
+    const int err_before = Command_proc_err;
+    // A processor may run lines of its own: each keeps its own refusal.
+    std::string outer_refusal;
+    outer_refusal.swap(Param_refusal);
+    Line_depth++;
     int r = proc ? proc(line, catword, keyword.c_str(), params.c_str(), cat, kw_row, cmd_id,
                         nids ? Selection_ids.data() : nullptr, nids)
                  : -1;
+    Line_depth--;
+    if (r == -1 || (!err_before && Command_proc_err)) {
+      // A processor that read the words itself refused none by name: the
+      // first value that is no number is named after its message.
+      if (Param_refusal.empty() && row && (row->type == 'd' || row->type == 'f') &&
+          params.compare(0, 2, "??") != 0) {
+        const std::string word = first_bad_value(params, row->nvalues);
+        if (!word.empty()) Param_refusal = value_refusal(cat, row->keyword, word);
+      }
+      if (!Param_refusal.empty()) disperr(Param_refusal.c_str());
+    }
+    Param_refusal.swap(outer_refusal);
     Selection_ids.clear();
     // A server that stopped answering in the line's exchange left its work
     // undone, whatever the processor made of the rest: the line failed.
@@ -280,15 +390,8 @@ char *cmd_process_question(const char *params) {
 }
 
 int cmd_numbers_finite(const char *text) {
-  for (const char *p = text ? text : ""; *p;) {
-    p += strspn(p, " \t");
-    if (!*p) break;
-    char *end = nullptr;
-    float v = strtof(p, &end);  // an overflow reads as an infinity
-    if (end != p && !std::isfinite(v)) return 0;
-    p += strcspn(p, " \t");
-  }
-  return 1;
+  size_t len = 0;
+  return not_finite_word(text, &len) ? 0 : 1;
 }
 
 int cmd_value_int(float v) {
@@ -342,27 +445,20 @@ int cmd_process_params(int cat_index, int kw_row, const char *params, float *val
     case 'd':
     case 'f':
       for (int i = 0; i < row->nvalues && result == 1; i++) {
-        while (*p == ' ') p++;
-        char *end = nullptr;
-        errno = 0;
-        if (row->type == 'd') {
-          long v = strtol(p, &end, 10);
-          // The value travels as a float: one that rounds beyond an int
-          // (2^31-1 rounds to 2^31) could not be converted back.
-          if (end == p || errno == ERANGE || v < INT_MIN || v > INT_MAX ||
-              (double)(float)v > (double)INT_MAX) {
-            show_error("%s: %s -> Bad parameter", Cmds_cat[cat_index].name, row->keyword);
-            result = -1;
-          } else {
-            values[i] = (float)v;
-          }
+        while (*p == ' ' || *p == '\t') p++;
+        // The whole word is the number: "12abc" is not 12.
+        const std::string word(p, strcspn(p, " \t"));
+        p += word.size();
+        double v = 0.0;
+        const Number_text_verdict verdict =
+            row->type == 'd' ? read_int_word(word, &v) : read_number_text(word.c_str(), float_range(), &v);
+        if (verdict != NUMBER_TEXT_OK) {
+          refuse_value(value_refusal(cat_index, row->keyword, word, verdict,
+                                     row->type == 'd' ? Int_value_range : float_range()));
+          result = -1;
         } else {
-          float v = strtof(p, &end);
-          if (end == p || !std::isfinite(v)) result = -1;
-          else values[i] = v;
+          values[i] = (float)v;
         }
-        const char *blank = strchr(p, ' ');
-        p = blank ? blank : p + strlen(p);
       }
       break;
     case 'n':

@@ -66,6 +66,11 @@ int cmd_numbers_finite(const char *text);
 // A value of a line as an int: the fraction cut off, values beyond an int
 // held at its limits, NaN 0 (a plain cast of those is undefined).
 int cmd_value_int(float v);
+// Reads one word of a line as an int value of a d row reads: a decimal
+// number an int holds once a float has carried it, a fraction cut off
+// ("640.000000", as older record files write whole numbers, is 640).
+// true when taken.
+bool cmd_word_int(const std::string &word, int *value);
 // The value of an option keyword through the row's option list, or -1.
 int cmd_process_strparams(const char *params, int cat_index, int kw_row);
 // Asks the user for a value (text after "??" is the prompt). An allocated

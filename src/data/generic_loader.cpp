@@ -10,6 +10,7 @@
 // the element-representation lines come first, since that change is made.
 #include "data/generic_loader.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -253,11 +254,22 @@ int check_command_ranges(const int ijk[9], bool ranges, const char *prefix, cons
   return -1;
 }
 
-// Reads the fields of the k in ks (offsets from GEN_RANGE) into ijk; false
-// after message when one holds more than digits and blanks.
+// Reads the fields of the k in ks (offsets from GEN_RANGE) into ijk: through
+// the field reader, which names the field, where the dialog gives one;
+// false after the refusal (without it, after message when one holds more
+// than digits and blanks).
 static bool read_fields(const Generic_loader_windep_rec &w, std::initializer_list<int> ks, int ijk[9],
                         const char *message) {
+  // (a grid under column heads: the fields have no label of their own)
+  static const char *const Names[9] = {"I From", "I To", "I Step", "J From", "J To",
+                                       "J Step", "K From", "K To", "K Step"};
   for (int k : ks) {
+    if (w.read_number) {
+      double v = 0.0;
+      if (w.read_number(GEN_RANGE + k, Names[k], whole_range(0, INT_MAX), &v) != 1) return false;
+      ijk[k] = (int)v;
+      continue;
+    }
     std::string s = loader_field(w, GEN_RANGE + k);
     if (!pbuild_blanks_and_digits(s)) {
       disperr(message);
@@ -334,7 +346,7 @@ bool loader_elemrep_apply(const Generic_loader_windep_rec &w) {
   if (rep == 2) {
     Field_numbers read(
         w.read_number ? Field_numbers::Read([&w](int f, int, const Number_range &r, double *v) {
-          return w.read_number(f, r, v);
+          return w.read_number(f, nullptr, r, v);
         })
                       : Field_numbers::Read(),
         [&w](int f, int) { return loader_field(w, f); }, "Feature Angle");

@@ -45,10 +45,11 @@ struct Generic_loader_windep_rec {
   int (*domain)();                                 // value of the shown "Domain" row
   void (*domain_rows)(int inside_on, int outside_on, int shown);  // shown without callback
   void (*hide)();
-  // The number in field (GEN_FANGLE) through the shared field reader: 1
-  // taken, -1 refused with its message and the field's last good value
-  // shown again.  Null: the text is read and refused here.
-  int (*read_number)(int field, const Number_range &range, double *value);
+  // The number in field (GEN_FANGLE, the range fields) through the shared
+  // field reader, named name (null: by its label): 1 taken, -1 refused with
+  // its message and the field's last good value shown again.  Null: the
+  // text is read and refused here.
+  int (*read_number)(int field, const char *name, const Number_range &range, double *value);
 };
 extern Generic_loader_windep_rec Generic_loader_windep;
 

@@ -185,6 +185,26 @@ void number_field_on_enter(Widget field, XtCallbackProc cb, XtPointer client,
   XtAddCallback(field, XmNdestroyCallback, free_checkedCB, c);
 }
 
+bool number_fields_enter_edited(std::initializer_list<Widget> fields) {
+  for (Widget f : fields) {
+    if (!f || !number_field_edited(f)) continue;
+    Last_refused = nullptr;
+    XmAnyCallbackStruct call{XmCR_ACTIVATE, nullptr};
+    XtCallCallbacks(f, XmNactivateCallback, &call);
+    if (Last_refused == f) return false;
+    // Still changed: the window's own check refused the value with its
+    // message, and the field gets back its last good value.
+    if (number_field_edited(f)) {
+      auto it = Fields.find(f);
+      set_text(f, it->second.good);
+      it->second.edited = false;
+      Last_refused = f;
+      return false;
+    }
+  }
+  return true;
+}
+
 bool number_field_int(Widget field, const char *name, int *value, const Number_range &range) {
   double v = 0.0;
   if (number_field_read(field, name, range, &v) != 1) return false;

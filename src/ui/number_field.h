@@ -6,6 +6,7 @@
 
 #include <X11/Intrinsic.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "base/number_text.h"
@@ -59,6 +60,13 @@ std::string number_field_label(Widget field);
 // number_field_read refuses.  For a field whose callback hands its text on.
 void number_field_on_enter(Widget field, XtCallbackProc cb, XtPointer client,
                            const Number_range &range = float_range(), bool empty_ok = true);
+
+// Before a window's action: each of fields that the user changed without
+// pressing Enter is taken as Enter takes it (its activate callbacks run), in
+// turn.  False when one is refused, by the field reader or by the window's
+// own check: the action must then do nothing; the message is shown and the
+// field shows its last good value again.
+bool number_fields_enter_edited(std::initializer_list<Widget> fields);
 
 // Remembers, for every text field of the application, the text it shows
 // when the user starts to edit it (a value the program set or a number

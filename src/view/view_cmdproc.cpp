@@ -4,11 +4,14 @@
 // always as from a command (nothing recorded).
 #include "view/view_cmdproc.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "client/command_dlog.h"
+#include "base/number_text.h"
 #include "base/screen.h"
 #include "interact/tool_feedback.h"
 #include "render/disobj.h"
@@ -135,6 +138,24 @@ struct Transf_value_text {
     ok = cmd_param_asked(&text, &answer, Cmd_no_value_entered);
   }
   ~Transf_value_text() { free(answer); }
+  // The values the text gives (at most max; words after them are not
+  // read), each word one number a float holds: how many, or -1 when one
+  // is not a number.
+  int numbers(float *v, int max) const {
+    const char *p = text;
+    int n = 0;
+    while (n < max) {
+      p += strspn(p, " \t");
+      if (!*p) break;
+      const size_t len = strcspn(p, " \t");
+      double d = 0.0;
+      if (read_number_text(std::string(p, len).c_str(), float_range(), &d) != NUMBER_TEXT_OK)
+        return -1;
+      v[n++] = (float)d;
+      p += len;
+    }
+    return n;
+  }
   Transf_value_text(const Transf_value_text &) = delete;
   Transf_value_text &operator=(const Transf_value_text &) = delete;
 };
@@ -147,9 +168,7 @@ static int transf_by_values(int cmd_id, const char *params) {
   if (value.ok < 0) return -1;
   float v[3] = {0.0f, 0.0f, 0.0f};
   // An answered "??" was not seen by the line processor's check of the values.
-  const int given = cmd_numbers_finite(value.text)
-                        ? sscanf(value.text, "%f %f %f", &v[0], &v[1], &v[2])
-                        : 0;
+  const int given = value.numbers(v, 3);
   if (given < 1) return transf_refuse("view_transf: Incorrect transform parameter.");
   // A scale factor left out keeps its axis (a factor 0 would flatten the model).
   if (cmd_id == VIEWTRANSF_SCALE)
@@ -172,11 +191,11 @@ static const int SPIN_MAX_TURNS = 100000;
 static int transf_spin(const char *params) {
   Transf_value_text value(params);
   if (value.ok < 0) return -1;
-  int n = 0;
-  float v[3];
-  if (!cmd_numbers_finite(value.text) ||
-      sscanf(value.text, "%d %f %f %f", &n, &v[0], &v[1], &v[2]) < 4 || n > SPIN_MAX_TURNS)
+  float given[4];
+  if (value.numbers(given, 4) < 4 || std::fabs(given[0]) > SPIN_MAX_TURNS)
     return transf_refuse("view_transf: Incorrect transform parameter.");
+  const int n = (int)given[0];  // a count written with a fraction: its whole part
+  float v[3] = {given[1], given[2], given[3]};
   return ui_trans_1_value(TRANSF_SPIN, 0, n, 1, 1, 0.0f, &v[0], &v[1], &v[2], 1) < 0 ? -1 : 1;
 }
 

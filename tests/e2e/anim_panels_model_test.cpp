@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "anim/timeset.h"
 #include "anim/ui/qintr_flipbook_intf.h"
 #include "anim/ui/qintr_keyframe_intf.h"
+#include "anim/ui/qintr_soltime_intf.h"
 #include "app/ui/feature_icons.h"
 #include "client/command_dlog.h"
 #include "cmd_lines.h"
@@ -38,13 +40,16 @@
 #include "model/solution_time.h"
 #include "model/time_steps.h"
 #include "model_window_test.h"
+#include "number_sweep.h"
 #include "output/image_settings.h"
 #include "record_capture.h"
 #include "xt_shell.h"
 #include "ui/interf_init.h"
 #include "ui/mainwin_state.h"
 #include "ui/menus.h"
+#include "ui/number_field.h"
 #include "user_client.h"
+#include "variables/var_time.h"
 
 namespace {
 
@@ -502,6 +507,145 @@ TEST_F(AnimPanels, KeyframeFieldsRefuseValuesOutOfRange) {
   char *from = XmTextFieldGetString(Featintr_keyfrunfrom_text);
   EXPECT_EQ(std::string(from), "0");
   XtFree(from);
+}
+
+// The number fields of the Flipbook, Keyframe and Solution Time windows,
+// each given "abc", "nan", "1e999" and an empty text as a person types
+// them, then the action that uses it pressed without Enter (Enter where
+// the field is its own action): refused by the field reader naming the
+// field and the value, the field shows its last good value again, and no
+// page, keyframe, setting or time is made, changed or recorded.
+TEST_F(AnimPanels, NumberFieldsRefuseWhatIsNotANumberBeforeTheirAction) {
+  ASSERT_TRUE(run({"anim_keyframe: keyframing ON", "anim_keyframe: create_keyframe",
+                   "anim_keyframe: create_keyframe", "anim_keyframe: create_keyframe"}));
+  ASSERT_EQ(main_feature_manage(14, 1), 1);
+  ASSERT_EQ(main_feature_manage(15, 1), 1);
+  ASSERT_EQ(main_feature_manage(16, 1), 1);
+  number_fields_keep_last_good(XtWidgetToApplicationContext(Feature_tbl[15].panel));
+  intrkeyf_spdact_manageinitCB(nullptr, nullptr, nullptr);
+  intrkeyf_rec_manageinitCB(nullptr, nullptr, nullptr);
+  intrkeyf_vwin_manageinitCB(nullptr, nullptr, nullptr);
+  intrkeyf_trans_manageinitCB(nullptr, nullptr, nullptr);
+  // The hold fields take values while a recorder other than a file is set.
+  ASSERT_TRUE(run({"anim_recorders: record ON"}));
+  keyf_rectype_sens(2);
+  intrflipb_manage_runsettingCB(nullptr, (XtPointer)1, nullptr);
+  // What a refused value must leave as it was.
+  qtest::Number_sweep sweep;
+  sweep.made = [] {
+    std::string state;
+    auto add = [&state](const float *v, int n) {
+      for (int i = 0; i < n; i++) state += std::to_string(v[i]) + " ";
+    };
+    float c[FLIPBOOK_CREATE_VALUES], r[FLIPBOOK_RUN_VALUES], g[ANIM_GLOBAL_WORDS],
+        s[KEYF_SCREEN_WORDS];
+    flipbook_create_attribute(0, c);
+    flipbook_run_attribute(0, r);
+    get_global_animation_attributes(g);
+    get_screen_attributes(s);
+    add(c, FLIPBOOK_CREATE_VALUES);
+    add(r, FLIPBOOK_RUN_VALUES);
+    add(g, ANIM_GLOBAL_WORDS);
+    add(s, KEYF_SCREEN_WORDS);
+    int between = 0, hold = 0, cycles = 0;
+    get_between_frames_single(&between, 1);
+    get_hold_single(&hold, 1);
+    number_time_cycles(&cycles, 0);
+    const float t[] = {(float)flipbook_is_loaded(), (float)keyframes_now().count, (float)between,
+                       (float)hold, (float)cycles, (float)Soltime_begstep, Soltime_curstep,
+                       Soltime_begsimt, Soltime_cursimt, Soltime_endsimt, Soltime_increment};
+    add(t, (int)(sizeof t / sizeof t[0]));
+    return (int)std::hash<std::string>{}(state);
+  };
+  Widget run_but = XtNameToWidget(Feature_tbl[16].panel, "*IntrKeyfRun");
+  Widget update_but = XtNameToWidget(Featintr_keyfspdact_dialog, "*IntrKeyfSpdActUpdate");
+  ASSERT_NE(run_but, nullptr);
+  ASSERT_NE(update_but, nullptr);
+  struct Field {
+    const char *window;
+    Widget *field;
+    std::vector<Widget *> actions;  // none: Enter in the field
+    int load_type = -1;             // the flipbook load type that shows the field
+    const char *name = nullptr;     // a field of a grid: the name its refusal gives
+  };
+  const std::vector<Field> fields = {
+      {"Flipbook", &Featintr_flipincr_text, {&Featintr_flipload_but}, 0},
+      {"Flipbook", &Featintr_flipcount_text[0], {&Featintr_flipload_but}, 1},
+      {"Flipbook", &Featintr_flipcount_text[1], {&Featintr_flipload_but}, 2},
+      {"Flipbook", &Featintr_flipcount_text[2], {&Featintr_flipload_but}, 3},
+      {"Flipbook", &Featintr_flipframe_text, {}},
+      {"Flipbook", &Featintr_fliptime_text, {}},
+      {"Flipbook Run", &Featintr_flipshowfrom_text, {}},
+      {"Flipbook Run", &Featintr_flipshowto_text, {}},
+      {"Flipbook Run", &Featintr_flipspeed_text, {}},
+      {"Keyframe", &Featintr_keyfrunfrom_text, {&run_but}},
+      {"Keyframe", &Featintr_keyfrunto_text, {&run_but}},
+      {"Keyframe Speed/Actions", &Featintr_keyfspdactkey_text, {&update_but}},
+      {"Keyframe Speed/Actions", &Featintr_keyfspdactbetw_text, {&update_but}},
+      {"Keyframe Recorder", &Featintr_keyfholdkey_text, {}},
+      {"Keyframe Recorder", &Featintr_keyfhold_text, {}},
+      {"Keyframe Viewing Window", &Featintr_keyfvwin_text[0], {}, -1, "Min X"},
+      {"Keyframe Viewing Window", &Featintr_keyfvwin_text[1], {}, -1, "Min Y"},
+      {"Keyframe Viewing Window", &Featintr_keyfvwin_text[2], {}, -1, "Max X"},
+      {"Keyframe Viewing Window", &Featintr_keyfvwin_text[3], {}, -1, "Max Y"},
+      {"Keyframe Transient", &Featintr_keyfincr_text, {}},
+      {"Solution Time", &Featintr_soltimbeg_text, {}},
+      {"Solution Time", &Featintr_soltimcur_text, {}},
+      {"Solution Time", &Featintr_soltimend_text, {}},
+      {"Solution Time", &Featintr_soltimincr_text, {&Featintr_soltimplus_aro}},
+      {"Solution Time", &Featintr_soltimcycle_text, {}},
+  };
+  for (const Field &f : fields) {
+    ASSERT_NE(*f.field, nullptr) << f.window;
+    if (f.load_type >= 0)
+      XtarvOptionMenuSetState(Featintr_fliploadtype_optmen, Featintr_fliploadtype_menu,
+                              f.load_type, 1);
+    std::vector<Widget> actions;
+    for (Widget *a : f.actions) {
+      ASSERT_NE(*a, nullptr) << f.window;
+      actions.push_back(*a);
+    }
+    const size_t before = sweep.faults.size();
+    qtest::sweep_number_field(f.window, XtParent(*f.field), *f.field, actions, &sweep);
+    // A field under the heads of a grid has no label of its own: its
+    // refusal names it by its row and column.
+    for (size_t k = before; f.name && k < sweep.faults.size();) {
+      if (sweep.faults[k].find("does not name the field: ERROR: " + std::string(f.name) + ":") !=
+          std::string::npos)
+        sweep.faults.erase(sweep.faults.begin() + k);
+      else
+        k++;
+    }
+    // A field too short for a value never holds it as a person types it:
+    // it holds the value's first characters, which must be refused too.
+    int length = 0;
+    XtVaGetValues(*f.field, XmNmaxLength, &length, nullptr);
+    for (const std::string &value : qtest::number_sweep_values()) {
+      if ((size_t)length >= value.size()) continue;
+      for (size_t k = before; k < sweep.faults.size();) {
+        if (sweep.faults[k].find("given \"" + value + "\"") != std::string::npos)
+          sweep.faults.erase(sweep.faults.begin() + k);
+        else
+          k++;
+      }
+      const std::string typed = value.substr(0, length);
+      const std::string good = qtest::xt_field_text(*f.field);
+      ASSERT_TRUE(qtest::type_as_user(*f.field, typed)) << f.window;
+      error_text();
+      const std::string rec = qtest::recorded_lines([&] {
+        for (Widget a : actions) press(a);
+        if (actions.empty()) qtest::press(*f.field);
+      });
+      EXPECT_EQ(rec, "") << f.window << " given " << typed;
+      EXPECT_NE(error_text().find("\"" + typed + "\""), std::string::npos) << f.window << typed;
+      EXPECT_EQ(qtest::xt_field_text(*f.field), good) << f.window << typed;
+    }
+  }
+  EXPECT_EQ(sweep.walked.size(), fields.size());
+  for (const std::string &fault : sweep.faults) ADD_FAILURE() << fault;
+  std::string walked;
+  for (const std::string &w : sweep.walked) walked += w + "\n";
+  RecordProperty("walked", walked);
 }
 
 }  // namespace

@@ -148,12 +148,14 @@ void arrowCB(Widget, XtPointer c, XtPointer) {
 }
 void frameCB(Widget w, XtPointer c, XtPointer) {
   double v = 0.0;
-  if (number_field_read(w, nullptr, float_range(), &v, true) != 1 || refused_while_busy()) return;
+  // The two fields stand under one label: " Page  Time".
+  if (number_field_read(w, c ? "Page" : "Time", float_range(), &v) != 1 || refused_while_busy())
+    return;
   intrflipb_frame_chng((int)(long)c, (float)v, 0);
 }
 void runattrCB(Widget w, XtPointer c, XtPointer) {
   double v = 0.0;
-  if (number_field_read(w, nullptr, float_range(), &v, true) == 1)
+  if (number_field_read(w, nullptr, float_range(), &v) == 1)
     intrflipb_runattr_chng((int)(long)c, (float)v);
 }
 void cycleCB(Widget w, XtPointer, XtPointer) {
@@ -581,12 +583,22 @@ void intrflipb_load_cancel() {
 
 static void intrflipb_runtype_chngCB(Widget, XtPointer c, XtPointer) {
   if (refused_while_busy()) return;
+  // A run takes the show range and speed typed without Enter.
+  if (!number_fields_enter_edited(
+          {Featintr_flipshowfrom_text, Featintr_flipshowto_text, Featintr_flipspeed_text})) {
+    intrflipb_init_sect();
+    return;
+  }
   intrflipb_runtype_chng((int)(long)c, 0);
   intrflipb_init_sect();
 }
 
 void intrflipb_loadCB(Widget, XtPointer, XtPointer) {
   if (refused_while_busy()) return;
+  // A load takes the increment and page counts typed without Enter.
+  if (!number_fields_enter_edited({Featintr_flipincr_text, Featintr_flipcount_text[0],
+                                   Featintr_flipcount_text[1], Featintr_flipcount_text[2]}))
+    return;
   intrflipb_load(0);
   intrflipb_close_status();
   intrflipb_init_sect();
@@ -629,12 +641,13 @@ void intrflipb_manage_runsettingCB(Widget, XtPointer c, XtPointer) {
 
 void intrflipb_countCB(Widget w, XtPointer, XtPointer) {
   double v = 0.0;
-  if (number_field_read(w, nullptr, whole_range(), &v, true) == 1)
+  // The field holds three characters: "1e9" is no page count.
+  if (number_field_read(w, nullptr, whole_range(0, 999), &v) == 1)
     intrflipb_loadattr_chng(FLB_NUMBER_TO_CREATE, (float)v);
 }
 
 void intrflipb_incrementCB(Widget w, XtPointer, XtPointer) {
   double v = 0.0;
-  if (number_field_read(w, nullptr, float_range(), &v, true) == 1)
+  if (number_field_read(w, nullptr, float_range(), &v) == 1)
     intrflipb_loadattr_chng(increment_slot(), (float)v);
 }

@@ -160,15 +160,21 @@ void intrkeyf_trans_closeCB(Widget, XtPointer, XtPointer) { XtUnmanageChild(Feat
 void intrkeyf_spdactarrow_chngCB(Widget, XtPointer client, XtPointer) {
   keyf_spdactarrow_chng((int)(long)client);
 }
-void intrkeyf_spdacteditkey_chngCB(Widget, XtPointer, XtPointer) { keyf_initspdact_sect(); }
+void intrkeyf_spdacteditkey_chngCB(Widget w, XtPointer, XtPointer) {
+  if (number_field_check(w, whole_range())) keyf_initspdact_sect();
+}
 void intrkeyf_holdarrow_chngCB(Widget, XtPointer client, XtPointer) {
   keyf_holdarrow_chng((int)(long)client);
 }
-void intrkeyf_holdeditkey_chngCB(Widget, XtPointer, XtPointer) { keyf_inithold_sect(); }
+void intrkeyf_holdeditkey_chngCB(Widget w, XtPointer, XtPointer) {
+  if (number_field_check(w, whole_range())) keyf_inithold_sect();
+}
 void intrkeyf_holdvalue_chngCB(Widget, XtPointer, XtPointer) {
-  double k = 0.0;
-  if (number_field_read(Featintr_keyfholdkey_text, nullptr, whole_range(), &k, true) != 1) return;
-  keyf_holdvalue_chng(int_of(Featintr_keyfhold_text, 0), (int)k, 0);
+  int k = 0, hold = 0;
+  if (!number_field_int(Featintr_keyfholdkey_text, nullptr, &k, whole_range()) ||
+      !number_field_int(Featintr_keyfhold_text, nullptr, &hold, whole_range()))
+    return;
+  keyf_holdvalue_chng(hold, k, 0);
 }
 void intrkeyf_renderto_chngCB(Widget w, XtPointer, XtPointer) {
   keyf_renderto_chng(toggle_on(w) ? 1 : 0, 0);
@@ -708,24 +714,39 @@ void intrkeyf_rec_manageinitCB(Widget, XtPointer, XtPointer) {
 void intrkeyf_trans_manageinitCB(Widget, XtPointer, XtPointer) {
   open_dialog(&Featintr_keyftrans_dialog, gen_transdatasect, keyf_inittrans_sect);
 }
-void intrkeyf_runCB(Widget, XtPointer, XtPointer) { keyf_run(0); }
+void intrkeyf_runCB(Widget, XtPointer, XtPointer) {
+  // A run takes the range typed without Enter.
+  if (number_fields_enter_edited({Featintr_keyfrunfrom_text, Featintr_keyfrunto_text})) keyf_run(0);
+}
 void intrkeyf_createCB(Widget, XtPointer, XtPointer) { keyf_create(); }
 void intrkeyf_deleteCB(Widget, XtPointer, XtPointer) { keyf_delete(); }
 void intrkeyf_tggl_chngCB(Widget w, XtPointer client, XtPointer) {
   keyf_attr_updt((int)(long)client, toggle_on(w) ? 1.0f : 0.0f);
 }
 void intrkeyf_text_chngCB(Widget w, XtPointer client, XtPointer) {
+  const int slot = (int)(long)client;
+  // The run range counts keyframes; the increment is a time.
+  const bool whole = slot == ANIM_RUN_FROM || slot == ANIM_RUN_TO;
   double v = 0.0;
-  if (number_field_read(w, nullptr, float_range(), &v, true) == 1)
-    keyf_attr_updt((int)(long)client, (float)v);
+  // (the increment stands after its toggle, with no label of its own)
+  if (number_field_read(w, slot == ANIM_STEP_BY ? "Specify Time Increment" : nullptr,
+                        whole ? whole_range() : float_range(), &v) == 1)
+    keyf_attr_updt(slot, (float)v);
 }
 void intrkeyf_spdactbetw_chngCB(Widget, XtPointer, XtPointer) {
-  keyf_spdactbetw_chng(int_of(Featintr_keyfspdactbetw_text, 0),
-                       int_of(Featintr_keyfspdactkey_text, 0), 0);
+  int between = 0, k = 0;
+  if (!number_field_int(Featintr_keyfspdactbetw_text, nullptr, &between, whole_range()) ||
+      !number_field_int(Featintr_keyfspdactkey_text, nullptr, &k, whole_range()))
+    return;
+  keyf_spdactbetw_chng(between, k, 0);
 }
 void intrkeyf_spdactcmd_chngCB(Widget, XtPointer, XtPointer) {
+  // The update takes the sub-frames typed without Enter.
+  if (!number_fields_enter_edited({Featintr_keyfspdactbetw_text})) return;
+  int k = 0;
+  if (!number_field_int(Featintr_keyfspdactkey_text, nullptr, &k, whole_range())) return;
   char *t = XmTextGetString(Featintr_keyfspdactcmd_text);
-  keyf_spdactcmd_chng(t ? t : "", int_of(Featintr_keyfspdactkey_text, 0));
+  keyf_spdactcmd_chng(t ? t : "", k);
   XtFree(t);
 }
 void intrkeyf_rectype_chngCB(Widget w, XtPointer, XtPointer) {
@@ -737,10 +758,12 @@ void intrkeyf_recfile_chngCB(Widget w, XtPointer, XtPointer) {
 void intrkeyf_textvwin_chngCB(Widget, XtPointer, XtPointer) {
   // fields: min x, min y, max x, max y; the region: x min, x max, y min, y max
   const int order[4] = {0, 2, 1, 3};
+  // (a grid under column heads: the fields have no label of their own)
+  static const char *const Names[4] = {"Min X", "Min Y", "Max X", "Max Y"};
   float v[4];
   for (int i = 0; i < 4; i++) {
     double d = 0.0;
-    if (number_field_read(Featintr_keyfvwin_text[order[i]], nullptr, whole_range(), &d, true) != 1)
+    if (number_field_read(Featintr_keyfvwin_text[order[i]], Names[order[i]], whole_range(), &d) != 1)
       return;
     v[i] = (float)d;
   }

@@ -232,6 +232,8 @@ void soltime_init_sect() {
 // ---- panel callbacks ----------------------------------------------------------------
 
 void intrsoltim_stepCB(Widget, XtPointer client, XtPointer) {
+  // A step takes the increment typed without Enter.
+  if (!number_fields_enter_edited({Featintr_soltimincr_text})) return;
   soltime_step((int)(long)client);
   soltime_init_sect();
 }
@@ -252,7 +254,6 @@ void intrsoltim_interslider_chngCB(Widget w, XtPointer client, XtPointer call) {
 
 void intrsoltim_begendvalue_chngCB(Widget w, XtPointer client, XtPointer) {
   const std::string t = text_of(w);
-  if (t.empty()) return;
   if (t.compare(0, 6, "NOSTEP") == 0) return disperr("You must have valid beginning and ending times.");
   float v = 0.0f;
   if (!typed_value(w, &v)) return;
@@ -263,7 +264,6 @@ void intrsoltim_begendvalue_chngCB(Widget w, XtPointer client, XtPointer) {
 
 void intrsoltim_curvalue_chngCB(Widget w, XtPointer, XtPointer) {
   const std::string t = text_of(w);
-  if (t.empty()) return;
   if (t.compare(0, 6, "NOSTEP") == 0) return disperr("You must have a valid current time.");
   float v = 0.0f;
   if (!typed_value(w, &v)) return;
@@ -282,8 +282,6 @@ void intrsoltim_timeas_modCB(Widget, XtPointer client, XtPointer) {
 }
 
 void intrsoltim_update_incrementCB(Widget w, XtPointer, XtPointer) {
-  const std::string t = text_of(w);
-  if (t.empty()) return;
   float v = 0.0f;
   if (!typed_value(w, &v)) return;
   soltime_update_increment(v, 0);
@@ -293,8 +291,6 @@ void intrsoltim_update_incrementCB(Widget w, XtPointer, XtPointer) {
 void intrsoltim_resetCB(Widget, XtPointer, XtPointer) { soltime_zoomout(); }
 
 void intrsoltim_update_cycleCB(Widget w, XtPointer, XtPointer) {
-  const std::string t = text_of(w);
-  if (t.empty()) return;
   int cycle = 0;
   if (!number_field_int(w, nullptr, &cycle, whole_range())) return;
   soltime_update_cycle(cycle, 0);

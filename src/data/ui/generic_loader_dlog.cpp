@@ -212,9 +212,9 @@ static void generic_set_text(int f, const char *t) {
   if (f >= 0 && f < GEN_FIELDS) loader_put_text(Data_generic_fields[f], t);
 }
 
-static int generic_read_number(int f, const Number_range &range, double *value) {
+static int generic_read_number(int f, const char *name, const Number_range &range, double *value) {
   if (f < 0 || f >= GEN_FIELDS) return -1;
-  return number_field_read(Data_generic_fields[f], nullptr, range, value);
+  return number_field_read(Data_generic_fields[f], name, range, value);
 }
 
 static void generic_range_sensitive(int on) {

@@ -128,9 +128,9 @@ struct Loader_dialog_hooks {
   static void hide() {
     if (*D.dialog) XtUnmanageChild(*D.dialog);
   }
-  static int read_number(int f, const Number_range &range, double *value) {
+  static int read_number(int f, const char *name, const Number_range &range, double *value) {
     Widget *w = loader_field_widget(D, f);
-    return w ? number_field_read(*w, nullptr, range, value) : -1;
+    return w ? number_field_read(*w, name, range, value) : -1;
   }
   // A hook record holding these hooks and nothing else.
   static Generic_loader_windep_rec record() {

@@ -159,9 +159,10 @@ TEST_F(EstetN3sDialogs, EstetRangeFieldsAreCheckedBeforeAnythingIsRecordedOrSent
     const char *value;
     const char *error;  // null: accepted and sent
   } rows[] = {
-      {0, "-1", "Minimum and Maximum values must be integers."},
-      {4, "1.5", "Minimum and Maximum values must be integers."},
-      {8, "x", "Minimum and Maximum values must be integers."},
+      // (refused by the field reader, which names the field)
+      {0, "-1", "I From: \"-1\" is out of range; it takes 0 to 2147483647."},
+      {4, "1.5", "J To: \"1.5\" is not a whole number."},
+      {8, "x", "K Step: \"x\" is not a number."},
       {1, "18", "Maximum value must be <= maximum data values of (MaxX = 17, MaxY = 9, MaxZ = 5)."},
       {5, "0", "Step values must be >= 1."},
       {1, "17", nullptr},

@@ -202,7 +202,7 @@ TEST_F(GenericDialog, BadRangesAreRefusedBeforeAnythingIsRecorded) {
   } rows[] = {
       {GEN_RANGE + 1, "    11", "ERROR: Maximum value must be <= maximum data values of (MaxX = 10, MaxY = 7, MaxZ = 4)."},
       {GEN_RANGE + 0, "     0", "ERROR: Minimum value must be >= 1."},
-      {GEN_RANGE + 8, "    1x", "ERROR: Minimum and Maximum values must be integers."},
+      {GEN_RANGE + 8, "    1x", "ERROR: K Step: \"    1x\" is not a number."},
   };
   for (auto &r : rows) {
     SCOPED_TRACE(r.value);
@@ -219,6 +219,41 @@ TEST_F(GenericDialog, BadRangesAreRefusedBeforeAnythingIsRecorded) {
     set(r.field, was);
     XtFree(was);
   }
+}
+
+// The nine range fields of a structured part, each given what is not a
+// number as a person types it and Create pressed without Enter: refused by
+// the field reader naming the field ("I From" .. "K Step") and the value,
+// the field shows its last good value, nothing is recorded, asked of the
+// server or made.
+TEST_F(GenericDialog, RangeFieldsRefuseWhatIsNotANumberBeforeCreate) {
+  number_fields_keep_last_good(xt_shell().app);
+  open({1, 1}, true);
+  select({1});
+  Number_sweep sweep;
+  sweep.made = [] { return Num_p_loaded; };
+  // The fields stand in a grid under column heads, after the row's axis:
+  // the refusal names them by axis and column.
+  static const char *const Names[9] = {"I From", "I To", "I Step", "J From", "J To",
+                                       "J Step", "K From", "K To", "K Step"};
+  {
+    ScriptedCase server(&link_->peer, {});
+    for (int k = 0; k < 9; k++) {
+      const size_t before = sweep.faults.size();
+      sweep_number_field("Data Part Loader (Case)", File_genericdata_dialog,
+                         Data_generic_fields[GEN_RANGE + k], {named("DataGenericStCreate")}, &sweep);
+      for (size_t f = before; f < sweep.faults.size();) {
+        if (sweep.faults[f].find(std::string("does not name the field: ERROR: ") + Names[k] + ":") !=
+            std::string::npos)
+          sweep.faults.erase(sweep.faults.begin() + f);
+        else
+          f++;
+      }
+    }
+    EXPECT_EQ(server.finish(), "");
+  }
+  EXPECT_EQ(sweep.walked.size(), 9u);
+  for (const std::string &fault : sweep.faults) ADD_FAILURE() << fault;
 }
 
 // A Feature Angle that is not a number, typed and loaded without Enter, is

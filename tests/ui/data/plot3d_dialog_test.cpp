@@ -215,12 +215,14 @@ TEST_F(Plot3dDialog, ASingleZoneIsChosenAtOnce) {
     const char *value;
     const char *error;
   } rows[] = {
-      {0, "-3", "Minimum and Maximum values must be integers."},
-      {1, "1.5", "Minimum and Maximum values must be integers."},
+      // (refused by the field reader, which names the field)
+      {0, "-3", "I From: \"-3\" is out of range; it takes 0 to 2147483647."},
+      {1, "1.5", "I To: \"1.5\" is not a whole number."},
       {1, "     7", "Maximum value must be <= maximum data values of (MaxX = 6, MaxY = 5, MaxZ = 1)."},
       {3, "     0", "Minimum value must be >= 1."},
-      {5, "", "Step values must be >= 1."},
-      {8, "x", "Step values must be integers."},
+      {5, "", "J Step: a number is needed."},
+      {5, "-0", "Step values must be >= 1."},
+      {8, "x", "K Step: \"x\" is not a number."},
   };
   for (auto &r : rows) {
     SCOPED_TRACE(r.value);

@@ -258,10 +258,12 @@ TEST_F(CmdProcess, NumericParameters) {
 
   testing::internal::CaptureStderr();
   EXPECT_EQ(cmd_process_params(CMD_CAT_PART, ROW_COUNT, "many", v), -1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR: part:: count -> Bad parameter\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ERROR: part: count - Bad parameter: \"many\" is not a number.\n");
   testing::internal::CaptureStderr();
   EXPECT_EQ(cmd_process_params(CMD_CAT_PART, ROW_COLOUR, "1 2", v), -1);  // a float short
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ERROR: part: colour - Bad parameter: a number is needed.\n");
   testing::internal::CaptureStderr();
   EXPECT_EQ(cmd_process_params(CMD_CAT_PART, ROW_SHADE, "flat", v), -1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),

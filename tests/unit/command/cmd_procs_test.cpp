@@ -43,7 +43,8 @@ TEST_F(CommandCategory, DelaySetsTheValueAndRecordsNothing) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(cmd_process("command: delay soon"), -1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "ERROR: command:: delay -> Bad parameter\nERROR: command:  incorrect delay value\n");
+            "ERROR: command:  incorrect delay value\n"
+            "ERROR: command: delay - Bad parameter: \"soon\" is not a number.\n");
   EXPECT_EQ(Cmd_play_delay_time, 2);
 }
 

@@ -1,12 +1,20 @@
 // Hostile numbers on command lines: every numeric keyword (d and f rows) of
 // every installed category, with NaN, the infinities and values at the ends
 // of the float and int ranges in each of its places. A value that is not
-// finite fails the line with the category's bad-value message before any
-// processor sees it; a huge finite value runs without a fault; the
-// converters refuse what a float or an int cannot carry.
+// finite fails the line before any processor sees it, with a message naming
+// the keyword and the value; a word that is no number fails the line with
+// the processor's own message and then that refusal; a huge finite value
+// runs without a fault; a whole number written with a fraction reads as
+// the whole number; the converters refuse what a float or an int cannot
+// carry.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
+#include <unistd.h>
+
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -22,11 +30,14 @@ namespace {
 struct Hostile_value {
   const char *text;
   bool finite;
+  const char *why;  // the end of the refusal of one not finite
 };
 
 const Hostile_value Hostile_values[] = {
-    {"nan", false},  {"-nan", false},        {"inf", false},       {"-inf", false},
-    {"1e38", true},  {"-2147483648", true},  {"2147483647", true},
+    {"nan", false, "is not a number."},  {"-nan", false, "is not a number."},
+    {"inf", false, "is not a number."},  {"-inf", false, "is not a number."},
+    {"1e999", false, "is too large a number."},
+    {"1e38", true, ""},  {"-2147483648", true, ""},  {"2147483647", true, ""},
 };
 
 struct Numeric_line {
@@ -34,6 +45,8 @@ struct Numeric_line {
   const Cmd_keyword_rec *row;
   std::string line;
   bool finite;
+  std::string value;  // the hostile value the line holds
+  std::string why;
 };
 
 // One line per numeric row, hostile value and place; the other places hold 1.
@@ -50,7 +63,7 @@ std::vector<Numeric_line> numeric_lines() {
         for (int place = 0; place < row.nvalues; place++) {
           std::string line = std::string(Cmds_cat[c].name) + " " + row.keyword;
           for (int i = 0; i < row.nvalues; i++) line += i == place ? std::string(" ") + h.text : " 1";
-          lines.push_back({c, &row, line, h.finite});
+          lines.push_back({c, &row, line, h.finite, h.text, h.why});
         }
     }
   }
@@ -76,9 +89,43 @@ TEST(NumericValues, NotFiniteIsRefusedWithTheBadValueMessage) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(r, -1);
     EXPECT_EQ(Command_proc_err, 1);
-    // Only the refusal: no processor ran to add a message of its own.
+    // Only the refusal, naming the keyword and the value: no processor ran
+    // to add a message of its own.
+    // (a long message is broken at a blank)
+    for (size_t k = 0; k + 1 < err.size(); k++)
+      if (err[k] == '\n') err[k] = ' ';
     EXPECT_EQ(err, std::string("ERROR: ") + Cmds_cat[l.cat].name + " " + l.row->keyword +
-                       " - Bad parameter\n");
+                       " - Bad parameter: \"" + l.value + "\" " + l.why + "\n");
+  }
+}
+
+// A value that is not a number at all fails the line, with whatever the
+// keyword's processor says (its own message stays), and the last message
+// names the category, the keyword and the value.
+TEST(NumericValues, NotANumberIsRefusedNamingTheKeywordAndTheValue) {
+  cmd_select_reset();
+  for (const Numeric_line &l : numeric_lines()) {
+    // (a row named by a number is a line of ids inside a selection block)
+    if (l.value != "nan" || isdigit((unsigned char)l.row->keyword[0])) continue;
+    for (const char *bad : {"abc", "1.5x"}) {
+      std::string line = l.line;
+      line.replace(line.find(" nan"), 4, std::string(" ") + bad);
+      SCOPED_TRACE(line);
+      Command_proc_err = 0;
+      testing::internal::CaptureStderr();
+      const int r = cmd_process(line.c_str());
+      std::string err = testing::internal::GetCapturedStderr();
+      for (size_t k = 0; k + 1 < err.size(); k++)
+        if (err[k] == '\n') err[k] = ' ';
+      cmd_select_reset();
+      EXPECT_TRUE(r == -1 || Command_proc_err == 1);
+      const std::string want = std::string("ERROR: ") + Cmds_cat[l.cat].name + " " +
+                               l.row->keyword + " - Bad parameter: \"" + bad +
+                               "\" is not a number.\n";
+      EXPECT_TRUE(err.size() >= want.size() &&
+                  err.compare(err.size() - want.size(), want.size(), want) == 0)
+          << err;
+    }
   }
 }
 
@@ -101,6 +148,51 @@ TEST(NumericValuesDeathTest, HugeFiniteValuesRunWithoutFault) {
   EXPECT_EXIT(run_huge_finite_lines(), ::testing::ExitedWithCode(0), "");
 }
 
+// Every d row given a whole number written with a fraction, as older
+// record files write them, answers as it answers the number written whole:
+// the same result and the same messages. Each pair runs in the child (the
+// lines change the views, tools and parts); the child names the rows that
+// differ and exits with 0 when none does.
+void run_fraction_lines() {
+  cmd_select_reset();
+  int differ = 0;
+  for (const Numeric_line &l : numeric_lines()) {
+    if (l.row->type != 'd' || l.value != "nan") continue;
+    std::string whole = l.line, fraction = l.line;
+    whole.replace(whole.find(" nan"), 4, " 640");
+    fraction.replace(fraction.find(" nan"), 4, " 640.000000");
+    int r[2];
+    std::string err[2];
+    const std::string lines[2] = {whole, fraction};
+    for (int k = 0; k < 2; k++) {
+      // (the death test holds the capture of stderr: the messages go to a file)
+      fflush(stderr);
+      FILE *out = tmpfile();
+      const int saved = dup(2);
+      dup2(fileno(out), 2);
+      Command_proc_err = 0;
+      r[k] = cmd_process(lines[k].c_str());
+      cmd_select_reset();
+      fflush(stderr);
+      dup2(saved, 2);
+      close(saved);
+      rewind(out);
+      for (int c; (c = fgetc(out)) != EOF;) err[k] += (char)c;
+      fclose(out);
+    }
+    if (r[0] != r[1] || err[0] != err[1]) {
+      fprintf(stderr, "%s -> %d %s| %s -> %d %s\n", whole.c_str(), r[0], err[0].c_str(),
+              fraction.c_str(), r[1], err[1].c_str());
+      differ++;
+    }
+  }
+  exit(differ == 0 ? 0 : 3);
+}
+
+TEST(NumericValuesDeathTest, AWholeNumberWrittenWithAFractionReadsAsTheWholeNumber) {
+  EXPECT_EXIT(run_fraction_lines(), ::testing::ExitedWithCode(0), "");
+}
+
 // The converters on their own (an answered "??" reaches only them): with the
 // test rows, a d row whose value a float rounds beyond an int and an f value
 // that is not finite or beyond the float range fail as a value that does not parse.
@@ -116,12 +208,27 @@ TEST(NumericValues, ConvertersRefuseWhatTheyCannotCarry) {
   static const Case cases[] = {
       {ROW_COUNT, "-2147483648", 1, -2147483648.0f, ""},
       {ROW_COUNT, "2147483520", 1, 2147483520.0f, ""},
-      {ROW_COUNT, "2147483647", -1, 0, "ERROR: part:: count -> Bad parameter\n"},
-      {ROW_COUNT, "2147483600", -1, 0, "ERROR: part:: count -> Bad parameter\n"},
+      {ROW_COUNT, "640.000000", 1, 640.0f, ""},  // older record files write them so
+      {ROW_COUNT, "2.9", 1, 2.0f, ""},
+      {ROW_COUNT, "-2.9", 1, -2.0f, ""},
+      {ROW_COUNT, "1.5e3", 1, 1500.0f, ""},
+      {ROW_COUNT, "12abc", -1, 0, "ERROR: part: count - Bad parameter: \"12abc\" is not a number.\n"},
+      {ROW_COUNT, "2147483647", -1, 0,
+       "ERROR: part: count - Bad parameter: \"2147483647\" is out of range; it takes "
+       "-2147483648\nto 2147483520.\n"},  // (a long message is broken at a blank)
+      {ROW_COUNT, "2147483600", -1, 0,
+       "ERROR: part: count - Bad parameter: \"2147483600\" is out of range; it takes "
+       "-2147483648\nto 2147483520.\n"},
       {ROW_OPAQUENESS, "1e38", 1, 1e38f, ""},
-      {ROW_OPAQUENESS, "nan", -1, 0, ""},
-      {ROW_OPAQUENESS, "-INF", -1, 0, ""},
-      {ROW_OPAQUENESS, "1e39", -1, 0, ""},  // beyond a float: an infinity
+      {ROW_OPAQUENESS, "nan", -1, 0,
+       "ERROR: part: opaqueness - Bad parameter: \"nan\" is not a number.\n"},
+      {ROW_OPAQUENESS, "-INF", -1, 0,
+       "ERROR: part: opaqueness - Bad parameter: \"-INF\" is not a number.\n"},
+      // beyond a float: an infinity
+      {ROW_OPAQUENESS, "1e39", -1, 0,
+       "ERROR: part: opaqueness - Bad parameter: \"1e39\" is too large a number.\n"},
+      {ROW_OPAQUENESS, "0.5x", -1, 0,
+       "ERROR: part: opaqueness - Bad parameter: \"0.5x\" is not a number.\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);

@@ -345,7 +345,8 @@ TEST_F(GeometryExport, CommandValuesAreCheckedBeforeTheyAreKept) {
       {"savegeom: end_step -1", "ERROR: savgeom: time value specified is out of range."},
       {"savegeom: step_by -2", "ERROR: savgeom: time value specified is out of range."},
       {"savegeom: step_by 0", nullptr},
-      {"savegeom: end_step five", "ERROR: savgeom: Parameters of the command were incorrect."},
+      // (after the category's own "Parameters of the command were incorrect.")
+      {"savegeom: end_step five", "ERROR: savegeom: end_step - Bad parameter: \"five\" is not a number."},
       {"savegeom: format lumo", "ERROR: save_geom: Incorrect format."},
       {"savegeom: format quivane_lumo", nullptr},
       {"savegeom: maximum_file_size 0.05",

@@ -159,7 +159,8 @@ TEST_F(PlotCmds, RefusedLinesShowTheirMessageAndChangeNothing) {
       {"plot: delete", "plot:  Bad command parameter"},
       {"plot: save x", "plot:  Bad command parameter"},
       {"plot: 1 0 0 0", "plot:  Bad command parameter"},
-      {"plot: axis_linewidth two", "plot:  Bad command parameter"},
+      // (after the category's own "plot:  Bad command parameter")
+      {"plot: axis_linewidth two", "plot: axis_linewidth - Bad parameter: \"two\" is not a number."},
       {"plot: frobnicate", "Illegal plot command."},
       {"curve: save text x.txt", "curve: Bad command parameter"},
       {"curve: assign", "curve: assign - Bad command parameter"},

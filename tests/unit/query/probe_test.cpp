@@ -157,8 +157,9 @@ TEST_F(Probe, CommandLinesSetTheirWordsOrAreRefused) {
       {"query_interact: search nearest", IQ_SEARCH, 1, "query_interact: Incorrect parameter."},
       {"query_interact: variable Q", IQ_VARIABLE, -1,
        "query_interact: The variable doesn't exist."},
+      // (after the category's own "Parameters of the command were incorrect.")
       {"query_interact: marker_size big", IQ_MARKER_SIZE, -99,
-       "query_interact: Parameters of the command were incorrect."},
+       "query_interact: marker_size - Bad parameter: \"big\" is not a number."},
       {"query_interact: #_displayed 0.4", IQ_DISPLAYED, 1,
        "query_interact: Number of items displayed must be > 0."},
       {"query_interact: 1 0.5 0.5 0.5", IQ_LABEL_RGB + 1, 0,

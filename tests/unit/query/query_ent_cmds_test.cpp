@@ -95,7 +95,9 @@ TEST_F(QueryEntCmds, RefusalsKeepTheDefaults) {
       {"query_ent_var: data01 1", -1, " Bad parameter"},
       {"query_ent_var: 1 1 2 3", -1, " Bad parameter"},
       {"query_ent_var: type sometimes", -1, " Bad parameter"},
-      {"query_ent_var: node_id twelve", -1, " Bad parameter"},
+      // (after the category's own " Bad parameter")
+      {"query_ent_var: node_id twelve", -1,
+       "query_ent_var: node_id - Bad parameter: \"twelve\" is not a number."},
       // A value the checks refuse fails its line too: a played file stops.
       {"query_ent_var: part_id 77", -1, "Part specified for query does not exist."},
       {"query_ent_var: #_of_sample_pts 0", -1, "Number of Sample Points must be > 1."},

@@ -113,7 +113,9 @@ TEST_F(Entlbl, CommandLines) {
         "ERROR: annot_entlbl: Incorrect parameter."},
        nullptr},
       {"annot_entlbl: element_rgb 0.5 x", false,
-       {"ERROR: annot_entlbl: Parameters of the command were incorrect."}, nullptr},
+       {"ERROR: annot_entlbl: Parameters of the command were incorrect.",
+        "ERROR: annot_entlbl: element_rgb - Bad parameter: \"x\" is not a number."},
+       nullptr},
       {"annot_entlbl: label_size 3", false, {"ERROR: annot_entlbl: The command does not exist."},
        nullptr},
   };
