@@ -370,10 +370,14 @@ static int motif_message(const char *text, int severity) {
   if (!main_window_realised()) return 0;
   if (Main_textport) {
     XmTextInsert(Main_textport, XmTextGetLastPosition(Main_textport), const_cast<char *>("\n"));
-    XmTextInsert(Main_textport, XmTextGetLastPosition(Main_textport), const_cast<char *>(text));
-    XmTextPosition end = XmTextGetLastPosition(Main_textport);
-    XmTextSetInsertionPosition(Main_textport, end);
-    XmTextShowPosition(Main_textport, end);
+    const XmTextPosition start = XmTextGetLastPosition(Main_textport);
+    XmTextInsert(Main_textport, start, const_cast<char *>(text));
+    // The newest line in view from its first column: showing its end would
+    // leave the window scrolled to the right end of a long line.
+    const char *last_break = strrchr(text, '\n');
+    const XmTextPosition line = start + (last_break ? last_break - text + 1 : 0);
+    XmTextSetInsertionPosition(Main_textport, line);
+    XmTextShowPosition(Main_textport, line);
   }
   if (severity >= 3) {
     Main_info_curlevel = 3;

@@ -1,10 +1,14 @@
-// The Transformation Editor in the real main window at 1280x1024 and at
-// 1024x768: in every mode, everything its scrolled area holds lies inside
-// what the area shows (no column of Tool Location cut at the right), and
-// typing into a field leaves the labels beside it in view.  Each size also
-// leaves a screenshot of the editor for a person to look at.
+// The Transformation Editor in the real main window at 1280x1024, at
+// 1024x768 and at 1024x768 with -smallscreen: in every mode, everything its
+// scrolled area holds lies inside what the area shows (no column of Tool
+// Location cut at the right), every row number of a point grid stands
+// beside the row of fields it names and every letter of the plane's
+// equation over the field it names, and typing into a field leaves the
+// labels beside it in view.  Each size also leaves a screenshot of the
+// editor for a person to look at.
 #include <gtest/gtest.h>
 
+#include <Xm/Label.h>
 #include <Xm/ScrollBar.h>
 #include <Xm/ScrolledW.h>
 #include <Xm/TextF.h>
@@ -20,8 +24,10 @@
 #include "transf_editor_open.h"
 #include "view/transf_editor.h"
 #include "view/ui/transf_dialog.h"
+#include "view/ui/transf_feedback_windep.h"
 #include "view/ui/transf_tool_sections.h"
 #include "window_survey.h"
+#include "xt_shell.h"
 #include "xtest_pointer.h"
 
 namespace {
@@ -48,7 +54,67 @@ std::vector<std::string> cut_widgets(Widget root, const qtest::WidgetBox &area) 
   return cut;
 }
 
-class TransfEditorFit : public testing::TestWithParam<std::pair<int, int>> {
+int middle_y(Widget w) {
+  const qtest::WidgetBox b = qtest::widget_box(w);
+  return b.y + b.h / 2;
+}
+int middle_x(Widget w) {
+  const qtest::WidgetBox b = qtest::widget_box(w);
+  return b.x + b.w / 2;
+}
+
+// The managed children of w, in order.
+std::vector<Widget> children(Widget w) {
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  std::vector<Widget> all;
+  for (Cardinal i = 0; i < n; i++)
+    if (XtIsManaged(kids[i])) all.push_back(kids[i]);
+  return all;
+}
+
+// The row numbers of a point grid (the labels left of it: a blank head,
+// then "1", "2", ...) beside the rows they name: each number's middle
+// within a pixel of its row of fields' middle (fields, three a row), the
+// head's of the column letters'.
+void expect_rows_named(Widget form, const char *prefix, const Widget *column_labels,
+                       const Widget *fields, int rows, const std::string &size) {
+  Widget names = XtNameToWidget(form, (std::string("*") + prefix + "LblRowCol").c_str());
+  ASSERT_NE(names, nullptr) << prefix;
+  const std::vector<Widget> numbers = children(names);
+  ASSERT_EQ((int)numbers.size(), rows + 1) << prefix;
+  EXPECT_NEAR(middle_y(numbers[0]), middle_y(column_labels[0]), 1) << size << " " << prefix;
+  for (int r = 0; r < rows; r++)
+    EXPECT_NEAR(middle_y(numbers[r + 1]), middle_y(fields[3 * r]), 1)
+        << size << " " << prefix << ": row " << r + 1 << " stands beside another row";
+}
+
+// The plane's equation A X + B Y + C Z = D: the label reading each letter
+// stands over the middle of its field (within 3 pixels) and just above it.
+void expect_equation_letters_over_their_fields(const std::string &size) {
+  static const char *const letters[3] = {"X", "Y", "Z"};
+  for (int k = 0; k < 3; k++) {
+    SCOPED_TRACE(letters[k]);
+    const qtest::WidgetBox field = qtest::widget_box(Feedback_plneq_text[k]);
+    Widget over = nullptr;
+    for (Widget l : qtest::showing_widgets(Feedback_plane_form,
+                                           [](Widget w) { return XmIsLabel(w) != 0; })) {
+      const qtest::WidgetBox b = qtest::widget_box(l);
+      if (b.y + b.h <= field.y && b.y + b.h >= field.y - 12 && qtest::xt_label_text(l) == letters[k])
+        over = l;
+    }
+    ASSERT_NE(over, nullptr) << size << ": no label reads " << letters[k] << " over its field";
+    EXPECT_NEAR(middle_x(over), middle_x(Feedback_plneq_text[k]), 3) << size;
+  }
+}
+
+struct Screen {
+  int width, height;
+  std::vector<std::string> args;
+};
+
+class TransfEditorFit : public testing::TestWithParam<Screen> {
  protected:
   void TearDown() override {
     if (Transformation_dialog) {
@@ -60,9 +126,9 @@ class TransfEditorFit : public testing::TestWithParam<std::pair<int, int>> {
 };
 
 TEST_P(TransfEditorFit, EveryModeShowsAllItsContentAndTypingKeepsTheLabelsInView) {
-  const auto [width, height] = GetParam();
-  if (qtest::inproc_test_ran_alone(width, height, {})) return;
-  ASSERT_TRUE(qtest::inproc_main_window(width, height, {}));
+  const auto [width, height, args] = GetParam();
+  if (qtest::inproc_test_ran_alone(width, height, args)) return;
+  ASSERT_TRUE(qtest::inproc_main_window(width, height, args));
   ASSERT_TRUE(qtest::open_transformation_editor());
   ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Transformation_dialog); }));
   Widget column = XtNameToWidget(Transf_scroll_win, "*TransfRowCol");
@@ -70,7 +136,8 @@ TEST_P(TransfEditorFit, EveryModeShowsAllItsContentAndTypingKeepsTheLabelsInView
   const char *modes[] = {"Global Transform", "Transform", "Definition", "Cursor",
                          "Line",             "Plane",     "Cylinder",   "Sphere",
                          "Cone",             "Revolution", "Z-Clip",    "Look At/Look From"};
-  const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  const std::string size =
+      std::to_string(width) + "x" + std::to_string(height) + (args.empty() ? "" : "_small");
   for (const char *mode : modes) {
     SCOPED_TRACE(mode);
     ASSERT_TRUE(qtest::choose_transformation_mode(mode));
@@ -80,6 +147,14 @@ TEST_P(TransfEditorFit, EveryModeShowsAllItsContentAndTypingKeepsTheLabelsInView
     EXPECT_LE(editor.x + editor.w, width) << size;
     EXPECT_GE(editor.x, 0) << size;
     EXPECT_EQ(cut_widgets(column, shown_area()), std::vector<std::string>{}) << size;
+    if (std::string(mode) == "Line")
+      expect_rows_named(Feedback_line_form, "TransfFdbkLine", Feedback_lin_lbl, Feedback_lin_text,
+                        2, size);
+    if (std::string(mode) == "Plane") {
+      expect_rows_named(Feedback_plane_form, "TransfFdbkPlane", Feedback_pln_lbl,
+                        Feedback_pln_text, 3, size);
+      expect_equation_letters_over_their_fields(size);
+    }
   }
 
   // Typed into the plane's last field with the real keyboard: the area does
@@ -115,7 +190,14 @@ TEST_P(TransfEditorFit, EveryModeShowsAllItsContentAndTypingKeepsTheLabelsInView
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothScreens, TransfEditorFit,
-                         testing::Values(std::make_pair(1280, 1024), std::make_pair(1024, 768)));
+std::string screen_name(const testing::TestParamInfo<Screen> &i) {
+  return std::to_string(i.param.width) + "x" + std::to_string(i.param.height) +
+         (i.param.args.empty() ? "" : "Small");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachScreen, TransfEditorFit,
+                         testing::Values(Screen{1280, 1024, {}}, Screen{1024, 768, {}},
+                                         Screen{1024, 768, {"-smallscreen"}}),
+                         screen_name);
 
 }  // namespace

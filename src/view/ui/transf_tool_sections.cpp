@@ -90,11 +90,15 @@ static Widget point_grid(Widget form, const char *prefix, const char *const *row
   for (int c = 0; c < 3; c++) column_labels[c] = label(g, (p + "Label").c_str(), "XX");
   for (int k = 0; k < 3 * (nrows - 1); k++)
     fields[k] = field(g, (p + "Text").c_str(), transf_feedback_updtCB, true);
-  // Each row's number as tall as the row of fields it names, so that it
-  // stands beside that row (the grid packs every entry to a field's size).
-  Dimension tall = 0;
-  XtVaGetValues(fields[0], XmNheight, &tall, nullptr);
-  for (Widget l : row_labels) XtVaSetValues(l, XmNrecomputeSize, False, XmNheight, tall, nullptr);
+  // Each row's number as tall as a row of the grid, so that it stands
+  // beside the row of fields it names: the grid packs every entry to the
+  // size of its largest one, which the fields' font and shadows decide (a
+  // field's own height setting is only its wish).
+  XtWidgetGeometry want{};
+  XtQueryGeometry(g, nullptr, &want);
+  const Dimension pitch = (Dimension)(want.height / nrows);
+  for (Widget l : row_labels)
+    XtVaSetValues(l, XmNrecomputeSize, False, XmNheight, pitch, nullptr);
   return g;
 }
 
@@ -128,24 +132,44 @@ void transf_gen_planeloc_sect(Widget parent) {
   static const char *const rows[] = {" ", "1", "2", "3"};
   Widget g = point_grid(form, "TransfFdbkPlane", rows, 4, Feedback_pln_lbl, Feedback_pln_text);
 
-  // The equation A X + B Y + C Z = D under the points.
-  Widget_args ea;
-  ea.attach(XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, g, XmNtopOffset, 6);
-  ea.attach(XmNleftAttachment, XmATTACH_FORM);
-  Widget words = label(form, "TransfFdbkPlaneEqText",
-                       "      X          +           Y         +           Z", ea);
-  Widget_args ra;
-  ra.attach(XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, words);
-  ra.attach(XmNleftAttachment, XmATTACH_FORM);
-  Widget eq = grid(form, "TransfFdbkPlaneEqRowCol", 1, ra);
-  for (int k = 0; k < 3; k++)
-    Feedback_plneq_text[k] = field(eq, "TransfFdbkPlaneEqText", transf_feedback_updtCB, false);
+  // The equation A X + B Y + C Z = D under the points: the fields of A, B
+  // and C side by side, each with its letter over its middle and a "+"
+  // over the joint to the next, D under C behind "=".  The letters stand
+  // by offsets from their fields' left edges, none over another label.
+  static const char *const letters[3] = {"X", "Y", "Z"};
+  Widget left = nullptr;
+  for (int k = 0; k < 3; k++) {
+    Widget_args fa;
+    if (left)
+      fa.attach(XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, left);
+    else
+      fa.attach(XmNleftAttachment, XmATTACH_FORM);
+    Widget f = Feedback_plneq_text[k] =
+        field(form, "TransfFdbkPlaneEqText", transf_feedback_updtCB, false, fa);
+    Dimension width = 0;
+    XtVaGetValues(f, XmNwidth, &width, nullptr);
+    const auto over = [&](const char *name, const char *text, int middle) {
+      Widget_args la;
+      la.attach(XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, g, XmNtopOffset, 6);
+      Widget l = label(form, name, text, la);
+      Dimension w = 0;
+      XtVaGetValues(l, XmNwidth, &w, nullptr);
+      XtVaSetValues(l, XmNleftAttachment, XmATTACH_OPPOSITE_WIDGET, XmNleftWidget, f,
+                    XmNleftOffset, middle - (int)w / 2, nullptr);
+      return l;
+    };
+    Widget letter = over("TransfFdbkPlaneEqLabel", letters[k], width / 2);
+    XtVaSetValues(f, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, letter, nullptr);
+    if (k < 2) over("TransfFdbkPlaneEqPlusLabel", "+", width);
+    left = f;
+  }
   Widget_args da;
-  da.attach(XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, eq);
-  da.attach(XmNrightAttachment, XmATTACH_OPPOSITE_WIDGET, XmNrightWidget, eq);
+  da.attach(XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, Feedback_plneq_text[0]);
+  da.attach(XmNrightAttachment, XmATTACH_OPPOSITE_WIDGET, XmNrightWidget, Feedback_plneq_text[2]);
   Feedback_plneq_text[3] = field(form, "TransfFdbkPlaneEqText", transf_feedback_updtCB, false, da);
   Widget_args qa;
-  qa.attach(XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, eq, XmNtopOffset, 6);
+  qa.attach(XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, Feedback_plneq_text[0],
+            XmNtopOffset, 6);
   qa.attach(XmNrightAttachment, XmATTACH_WIDGET, XmNrightWidget, Feedback_plneq_text[3],
             XmNrightOffset, 4);
   label(form, "TransfFdbkPlaneEq=Label", "=", qa);

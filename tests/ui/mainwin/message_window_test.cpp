@@ -62,6 +62,37 @@ TEST(MessageWindow, ErrorOpensItRedAndCloseRestoresTheButton) {
   EXPECT_TRUE(XtIsManaged(Main_message_dialog));
 }
 
+// A line longer than the window is wide opens it with the line shown from
+// its first column, the newest line in view at the bottom.
+TEST(MessageWindow, ALongLineOpensItAtTheLineStart) {
+  ASSERT_TRUE(qtest::inproc_main_window());
+  Widget close = XtNameToWidget(Main_message_dialog, "*mainmesgtextClosePushBG");
+  ASSERT_NE(close, nullptr);
+  qtest::xt_activate(close);
+  caddtxt("a short line before");
+  const std::string tail = " the end of the long line";
+  caddtxt(("ERROR: " + std::string(300, 'w') + tail).c_str());
+  ASSERT_TRUE(XtIsManaged(Main_message_dialog));
+  ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Main_message_dialog); }));
+  Widget hsb = nullptr, vsb = nullptr;
+  XtVaGetValues(XtParent(Main_textport), XmNhorizontalScrollBar, &hsb, XmNverticalScrollBar, &vsb,
+                nullptr);
+  ASSERT_NE(hsb, nullptr);
+  ASSERT_NE(vsb, nullptr);
+  int value = -1, minimum = 0, maximum = 0, slider = 0;
+  XtVaGetValues(hsb, XmNvalue, &value, XmNminimum, &minimum, nullptr);
+  EXPECT_EQ(value, minimum) << "the window opens scrolled sideways";
+  XtVaGetValues(vsb, XmNvalue, &value, XmNmaximum, &maximum, XmNsliderSize, &slider, nullptr);
+  EXPECT_EQ(value, maximum - slider) << "the newest line is not in view";
+  // The line's first column shows: its start is within the shown text.
+  char *text = XmTextGetString(Main_textport);
+  const XmTextPosition start = (XmTextPosition)std::string(text).rfind("ERROR: ");
+  XtFree(text);
+  Position x = 0, y = 0;
+  EXPECT_TRUE(XmTextPosToXY(Main_textport, start, &x, &y)) << "the line's start is out of view";
+  qtest::xt_activate(close);
+}
+
 TEST(MessageWindow, SavedTextReadsBackEqual) {
   ASSERT_TRUE(qtest::inproc_main_window());
   caddtxt("first line");
