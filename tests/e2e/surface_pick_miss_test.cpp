@@ -33,6 +33,7 @@
 #include "query/query_ent_cmds.h"
 #include "query/surface_line.h"
 #include "render/view_toggles.h"
+#include "trace_settings.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
 #include "ui/window_codes.h"
@@ -104,16 +105,11 @@ class SurfacePickMiss : public qtest::ModelResultsTest {
   // leaves.  The status line as it was at the read after the pick.
   std::vector<unsigned long> trace_pick(int kind) {
     const int v = varindx_by_name("velocity");
-    std::vector<int> models;
-    for (int i = 0; i < Num_p_loaded; i++)
-      if (parts[i] && parts[i]->type == PART_MODEL) models.push_back(parts[i]->number);
+    if (v < 0) return {};
+    const std::vector<int> models = qtest::model_part_numbers();
     float s[PART_ATTR_SLOTS];
-    memcpy(s, part_type_defaults(PART_TRACE), sizeof s);
-    s[SLOT_ACTIVE] = 1;
-    s[SLOT_VISIBLE] = 1;
-    s[50] = (float)Variables[v].id;
-    s[63] = 1;
-    if (v < 0 || quick_trace(0, nullptr, (int)models.size(), models.data(), kind,
+    qtest::trace_settings_by(v, s);
+    if (quick_trace(0, nullptr, (int)models.size(), models.data(), kind,
                              kind == EMIT_RAKE ? 5 : 0, 0, s, 1) != 1)
       return {};
     const auto to = [](int c, int r) { return qtest::pointer_to(Dpys[0], Gwxmain[0], c, r); };
