@@ -146,6 +146,8 @@ void set_working_cursor(const char *text) { SCREEN_DID(busy, text ? text : ""); 
 
 void unset_working_cursor() { SCREEN_DID(busy, nullptr); }
 
+void set_status_text(const char *text) { SCREEN_DID(status, text); }
+
 int screen_prompt(const char *label, const char *title, char *buf, int size, int file) {
   if (!buf || size <= 0) return -1;
   if (SCREEN_DID(prompt, label ? label : "", title ? title : "", buf, size, file)) return 1;

@@ -87,6 +87,9 @@ struct Screen_ops {
   // whenever it is readable; *id receives the handle for screen_unwatch.
   int (*watch)(int fd, void (*ready)(), unsigned long *id);
   int (*unwatch)(unsigned long id);
+  // The status-line text alone, the busy pointer taken off; text null
+  // clears the line.
+  int (*status)(const char *text);
 };
 
 // Installs ops as the screen (null returns to the console form alone).
@@ -127,6 +130,10 @@ void screen_message_hide();
 // Busy indication: watch cursor plus a status-line text.  Does not nest.
 void set_working_cursor(const char *text);
 void unset_working_cursor();
+// A status-line text that is no busy indication (an answer the person
+// reads while going on): the line shows text and the pointer is the
+// ordinary one.
+void set_status_text(const char *text);
 // The common report of a failed allocation (line and source of the caller).
 void report_alloc_failure(int line, const char *source, const char *routine);
 

@@ -24,6 +24,7 @@
 #include "parts/parts_cmdproc.h"
 #include "render/disobj.h"
 #include "render/display.h"
+#include "render/picking.h"
 #include "render/redraw.h"
 #include "view/viewport_select.h"
 #include "view/viewports.h"
@@ -168,6 +169,15 @@ int pick_entity(Emitter_group_rec *g, bool *had_entity, int kind, int count, con
   return 1;
 }
 
+// The status line after a pick: the prompt again when it added an entity,
+// else what a miss says.
+void picked(int added) {
+  if (added == 1)
+    set_working_cursor("**Picking...**");
+  else
+    pick_missed();
+}
+
 }  // namespace
 
 int create_surf_emitter() {
@@ -205,14 +215,15 @@ int create_surf_emitter() {
     const int x0 = p.x, y0 = p.y;
     if (kind == EMIT_SURF_POINT) {
       const int px[2] = {x0 - f.xmin, y0 - f.ymin};
-      if (pick_entity(g, &had_entity, kind, 1, &px[0], &px[1], 0, 0, px, px, f) < 0) {
+      const int r = pick_entity(g, &had_entity, kind, 1, &px[0], &px[1], 0, 0, px, px, f);
+      if (r < 0) {
         result = -1;
         break;
       }
       wait_release(p, false, 0, 0, 0, &finished);
       build_emitter_object(g);
       viewports_display_all();
-      set_working_cursor("**Picking...**");
+      picked(r);
       continue;
     }
     const int band = kind == EMIT_SURF_RAKE ? 4 : 102;
@@ -235,7 +246,7 @@ int create_surf_emitter() {
           break;
         }
         if (r == 1) build_emitter_object(g);
-        set_working_cursor("**Picking...**");
+        picked(r);
       }
     }
     viewports_display_all();

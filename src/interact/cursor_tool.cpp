@@ -64,8 +64,6 @@ int tool_pick_point(float p[3]) {
   return found ? 1 : 0;
 }
 
-void tool_pick_missed() { set_working_cursor("**No Point Found**"); }
-
 void tool_show_after_pick(int code, const int *shown, const char *line) {
   if (*shown == 0) {
     widget_toggle(code, 1);
@@ -77,13 +75,13 @@ void tool_show_after_pick(int code, const int *shown, const char *line) {
 int tool_pick_step(float points[][3], int *count, int n, const char *status) {
   if (*count < 0 || *count >= n) *count = 0;
   if (!tool_pick_point(points[*count])) {
-    tool_pick_missed();
+    pick_missed();
     return 0;
   }
   if (++*count < n) {
     char text[80];
     snprintf(text, sizeof text, status, *count);
-    set_working_cursor(text);
+    set_status_text(text);
     return 0;
   }
   unset_working_cursor();
@@ -95,7 +93,7 @@ int click_and_set_cursor() {
   float p[3];
   const int hit = tool_pick_point(p);
   if (!hit) {
-    tool_pick_missed();
+    pick_missed();
   } else {
     unset_working_cursor();
     float at[3], from[3], view[16], distance = 0.0f, angle = 0.0f;

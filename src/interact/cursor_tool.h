@@ -43,8 +43,6 @@ int tool_pick_pixel(int *sx, int *sy);
 // widget_toggle (code 3 cursor, 4 line, 5 plane) with its "tools:" line
 // passed to the recorder, then every viewport is redrawn.
 void tool_show_after_pick(int code, const int *shown, const char *line);
-// The status text of a missed pick.
-void tool_pick_missed();
 // One step of a placement by n picked points (the line's 2, the plane's
 // 3), kept in points[count] between calls: a miss keeps the count and
 // shows "**No Point Found**"; a hit below n shows status (a format with

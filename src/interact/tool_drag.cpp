@@ -763,6 +763,14 @@ void finish_hook(Interaction_state *s) {
 
 // ---- pick modes --------------------------------------------------------------------------
 
+// After a tool's pick: the pick's status text is cleared at the loop's next
+// pass once the tool was placed; a miss or a point still to come leaves its
+// own text (what was not found, or how many points were picked) standing.
+bool tool_picked(Interaction_state *s, int placed) {
+  s->working_shown = placed == 1 ? 1 : 0;
+  return placed == 1;
+}
+
 void pick_hook(int x, int y, int toggles, Interaction_state *s) {
   if (Current_mode == 2) return;
   if (Input_6d) {
@@ -781,20 +789,24 @@ void pick_hook(int x, int y, int toggles, Interaction_state *s) {
   iq_attributes(iq, 0);
   if ((iq[IQ_ACTION] == 1.0f || iq[IQ_ACTION] == 2.0f) && iq[IQ_METHOD] == 1.0f) {
     set_working_cursor("**Query**");
-    iq_get_values();
+    const int made = iq_get_values();
     if (Num_active_viewports > 1)
       viewports_display_all();
     else
       redraw(s);
     s->redraw_needed = 1;
     unset_working_cursor();
+    if (!made && iq[IQ_ACTION] == (float)IQ_SURFACE) pick_missed();
     return;
   }
   if (toggles && What_is_pick_mode >= 1 && What_is_pick_mode <= 3) view_menu_init();
   switch (What_is_pick_mode) {
     case 0: {
       const int part = pick_part_under_pointer();
-      if (part < 0) return;
+      if (part < 0) {
+        pick_missed();
+        return;
+      }
       const int number = parts[part] ? parts[part]->number : -1;
       fprintf(stderr, "picked (original) part %d\n", number);
       const int *held = Movmnt_windep.cntrlkey_down;
@@ -804,23 +816,19 @@ void pick_hook(int x, int y, int toggles, Interaction_state *s) {
     }
     case 1:
       status("**Picking Plane Pt.**");
-      s->working_shown = 1;
-      if (click_and_set_plane() == 1) take_snapshot();
+      if (tool_picked(s, click_and_set_plane())) take_snapshot();
       return;
     case 2:
       status("**Picking Line Pt.**");
-      s->working_shown = 1;
-      if (click_and_set_line() == 1) take_snapshot();
+      if (tool_picked(s, click_and_set_line())) take_snapshot();
       return;
     case 3:
       status("**Picking Cursor Location **");
-      s->working_shown = 1;
-      if (click_and_set_cursor() == 1) take_snapshot();
+      if (tool_picked(s, click_and_set_cursor())) take_snapshot();
       return;
     case 4:
       status("**Picking Look-at Location **");
-      s->working_shown = 1;
-      if (click_and_set_viewpoint() == 1) {
+      if (tool_picked(s, click_and_set_viewpoint())) {
         interaction_read_view(s);
         copy3(s->press_at, s->look_at);
         copy3(s->press_from, s->look_from);

@@ -40,10 +40,13 @@ void tools_manage_oneatatime(int which) {
 
 int Current_mode = 1;
 int Last_current_mode = 1;
+int Output_picture_depth = 0;
 int Hum_option_available = 1;
 int User_defined_input_available = 1;
 static const Global_defaults Mode_defaults(DEFAULTS_AT_START, Current_mode, Last_current_mode,
                                            Hum_option_available, User_defined_input_available);
+
+int marks_mode() { return Output_picture_depth > 0 ? -1 : Current_mode; }
 
 int Left_Mouse_Setting = 10;
 int Middle_Mouse_Setting = 1;

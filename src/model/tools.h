@@ -24,6 +24,28 @@ extern void (*Tools_one_at_a_time)(int which);
 // ---- edit mode and input devices of the graphics windows ---------------------------
 extern int Current_mode;                  // 0 view, 1 parts, 2 frames, 3 annotation, 4 plotters, 5 viewports
 extern int Last_current_mode;             // mode whose screen was drawn last; -1 forces a redraw
+extern int Output_picture_depth;          // above 0 while a picture is drawn for a file or a printer
+// The mode whose marks the graphics windows show (the centre cross and
+// handles of annotation mode, hidden plotters, viewport tabs, frame
+// triads): Current_mode, or -1, no mode's marks, while a picture is drawn
+// for output.  A saved or printed picture shows the scene and its
+// annotation as the plain modes show them, whatever mode the window is in.
+int marks_mode();
+// Holds Output_picture_depth up from its making until release() or its end.
+class Output_picture {
+ public:
+  Output_picture() { Output_picture_depth++; }
+  ~Output_picture() { release(); }
+  void release() {
+    if (held_) Output_picture_depth--;
+    held_ = false;
+  }
+  Output_picture(const Output_picture &) = delete;
+  Output_picture &operator=(const Output_picture &) = delete;
+
+ private:
+  bool held_ = true;
+};
 extern int Hum_option_available;          // 1 = heads-up macro panel may be used
 extern int User_defined_input_available;  // 1 = user-defined 6-D input device may be used
 

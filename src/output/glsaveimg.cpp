@@ -17,6 +17,7 @@
 #include "client/interf_settings.h"
 #include "model/anim_state.h"
 #include "model/annotation.h"
+#include "model/tools.h"
 #include "model/palette.h"
 #include "output/image_settings.h"
 #include "output/movie_recorders.h"
@@ -171,6 +172,10 @@ static int one_frame_movie(const Image_settings_rec &s, int width, int height) {
 int glsaveimg(int xmin, int xmax, int ymin, int ymax) {
   const int saved_play = Play_file_no_update;
   Play_file_no_update = 0;
+  // The picture is drawn without the current mode's marks; the window gets
+  // them back when it is drawn again for the screen at the end.
+  Output_picture plain;
+  bool redraw_window = false;
   Image_settings_rec s;
   image_settings_io(0, &s);
   char orig_prefix[IMAGE_TEXT];
@@ -232,10 +237,11 @@ int glsaveimg(int xmin, int xmax, int ymin, int ymax) {
     }
   }
   auto finish = [&](int result) {
-    if (switched) {
-      handle_animation_window(0, 0, 0, 0, 0, ANIM_WINDOW_RECORD);
-      viewports_display_all();
-    }
+    plain.release();
+    if (switched) handle_animation_window(0, 0, 0, 0, 0, ANIM_WINDOW_RECORD);
+    // The frame, annotation, plotter and viewport modes draw their marks
+    // again over whatever the window was given while the save ran.
+    if (switched || redraw_window || Current_mode >= 2) viewports_display_all();
     Play_file_no_update = saved_play;
     return result != 0 ? 1 : 0;
   };
@@ -265,7 +271,7 @@ int glsaveimg(int xmin, int xmax, int ymin, int ymax) {
     result = print_all_viewports(s.color_type, s.postscript_type, s.postscript_cull,
                                  s.postscript_subd, s.orientation, s.encapsulated,
                                  s.postscript_preview, file);
-    if (s.postscript_type == 0) viewports_display_all();
+    redraw_window = s.postscript_type == 0;
   } else if (vector_only) {
     result = print_all_viewports_on(s.format == IMG_CGM ? VEK_CGM : VEK_HPGL2, s.color_type,
                                     s.postscript_cull, s.postscript_subd, s.orientation, file);

@@ -35,7 +35,7 @@ namespace {
 // Item alpha: 1 when shown, the hidden alpha in annotation mode.
 float item_alpha(float visible) { return visible == 1.0f ? 1.0f : ANNOT_HIDDEN_ALPHA; }
 
-int selection_state(short selected) { return Current_mode == 3 ? (selected ? 2 : 1) : 0; }
+int selection_state(short selected) { return marks_mode() == 3 ? (selected ? 2 : 1) : 0; }
 
 void outline_color(int selection) {
   float c[3];
@@ -82,7 +82,7 @@ struct Found {
   bool lines = false, markers = false, texts = false, logos = false;
 };
 
-bool shown(float visible) { return visible == 1.0f || Current_mode == 3; }
+bool shown(float visible) { return visible == 1.0f || marks_mode() == 3; }
 
 bool text_shown(int i) {
   const Annot_text_rec &t = Annot_texts[i];
@@ -113,7 +113,7 @@ void draw_logos(int W, int H) {
     const unsigned char *image = nullptr;
     if (g.attr[LOGO_VISIBLE] == 1.0f)
       image = g.image;
-    else if (Current_mode == 3)
+    else if (marks_mode() == 3)
       image = g.image_faint;
     if (!image) continue;
     glEnable(GL_BLEND);
@@ -371,7 +371,7 @@ void annot_hum_draw(int W, int H, int mark, int pick) {
 
 void showtext() {
   const int saved_txttog = Txttog;
-  const bool annot_mode = Current_mode == 3;
+  const bool annot_mode = marks_mode() == 3;
   const int pick = Annot_pick_flag;
   Found found;
   Annot_vertex_count = 0;  // the count is of this draw: none when nothing is drawn

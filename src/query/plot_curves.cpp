@@ -412,7 +412,7 @@ int draw_curves_on_plotter(int i, Plotter_rec *p, float xmin, float xmax, float 
         f.op(PLR_ENABLE, GL_LINE_STIPPLE);
       }
       float width = D[QD_LINE_WIDTH];
-      if (Current_mode == 4 && q->selected) width += 2;
+      if (marks_mode() == 4 && q->selected) width += 2;
       f.op(PLR_LINE_WIDTH, 0, 0, width);
       f.op(PLR_COLOR4, 0, 0, D[QD_RGB], D[QD_RGB + 1], D[QD_RGB + 2], a);
       const int type = our_rint(D[QD_LINE_TYPE]);

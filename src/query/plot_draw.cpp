@@ -372,7 +372,7 @@ int legend(int i, const Plotter_rec *p, const Plotter_box &b, float a) {
 int display_one_plot(int i, Plotter_rec *p) {
   const float *A = p->attributes;
   const float a = A[PLT_VISIBLE] == 1.0f ? 1.0f : Plotter_hidden_alpha;
-  const bool mode4 = Current_mode == Plotter_mode;
+  const bool mode4 = marks_mode() == Plotter_mode;
   glPushAttrib(GL_ENABLE_BIT | GL_VIEWPORT_BIT | GL_POLYGON_BIT | GL_LINE_BIT | GL_POINT_BIT |
                GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_TRANSFORM_BIT);
   glMatrixMode(GL_PROJECTION);
@@ -487,11 +487,12 @@ int display_one_plot(int i, Plotter_rec *p) {
 }
 
 void display_plots() {
-  if ((Plotter_visible_count == 0 || !Plttog) && Current_mode != Plotter_mode) return;
+  const bool mode4 = marks_mode() == Plotter_mode;
+  if ((Plotter_visible_count == 0 || !Plttog) && !mode4) return;
   Plotter_vertex_count = 0;
   int i = 0;
   for (Plotter_rec *p = First_plotter; p; p = p->next, i++)
-    if (!Plotter_draw_suppress && (p->attributes[PLT_VISIBLE] == 1.0f || Current_mode == Plotter_mode))
+    if (!Plotter_draw_suppress && (p->attributes[PLT_VISIBLE] == 1.0f || mode4))
       Plotter_vertex_count += display_one_plot(i, p);
 }
 

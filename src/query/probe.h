@@ -19,8 +19,8 @@ void iq_attributes(float attributes[IQ_ATTRIBUTES], int mode);
 // A pick that made an entry is recorded as a "query_interact: pick" line
 // (a surface pick with the pointer's place in the graphics window; a cursor
 // pick of the pick method without values: the cursor's own lines move it),
-// so that a played record makes the same entry.
-void iq_get_values();
+// so that a played record makes the same entry.  1 when an entry was made.
+int iq_get_values();
 // The pick of a played "query_interact: pick" line: a surface pick at the
 // fractions (fx, fy) of display 0's graphics window from its lower left
 // corner, or a cursor pick at the cursor tool.  1 when an entry was made.

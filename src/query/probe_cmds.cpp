@@ -16,6 +16,7 @@
 #include "model/tools.h"
 #include "model/variables.h"
 #include "render/display.h"
+#include "render/picking.h"
 #include "query/probe.h"
 #include "view/viewports.h"
 
@@ -54,6 +55,7 @@ int pick(const char *params) {
   float a[IQ_ATTRIBUTES];
   iq_attributes(a, 0);
   const int action = our_rint(a[IQ_ACTION]);
+  int made = 0;
   if (action == IQ_SURFACE) {
     // The fractions of the window the pick was made in, named after them
     // when it was the detached display.
@@ -65,15 +67,20 @@ int pick(const char *params) {
                         : -1;
     if (dpy < 0) return fail("query_interact: Parameters of the command were incorrect.");
     const Pick_display in(dpy);
-    iq_pick_at(f[0], f[1]);
+    made = iq_pick_at(f[0], f[1]);
   } else if (action == IQ_CURSOR) {
-    iq_pick_at(0.0f, 0.0f);
+    made = iq_pick_at(0.0f, 0.0f);
   } else {
     return fail("query_interact: A pick needs the query surface or cursor.");
   }
-  // A place where nothing lies adds no entry, as the pick itself did not.
   if (Probe_windep.refresh) Probe_windep.refresh();
   redraw();
+  // A place where nothing lies adds no entry, as the pick itself did not,
+  // and the line is refused with the status line's answer.
+  if (made != 1) {
+    pick_missed();
+    return fail("query_interact: pick - No Point Found");
+  }
   return 1;
 }
 

@@ -615,12 +615,13 @@ bool pick_window(int *w, int *h) {
 
 }  // namespace
 
-void iq_get_values() {
+int iq_get_values() {
   const int action = word_int(Iq_attr[IQ_ACTION]);
-  if (action == IQ_NONE) return;
+  if (action == IQ_NONE) return 0;
   int sx = 0, sy = 0, w = 0, h = 0;
   const bool pointer = action == IQ_SURFACE && tool_pick_pixel(&sx, &sy) == 1;
-  if (!iq_pick(pointer, sx, sy) || Recrdr != 1) return;
+  if (!iq_pick(pointer, sx, sy)) return 0;
+  if (Recrdr != 1) return 1;
   // A cursor that follows the tool continuously picks again as its own
   // recorded moves replay; only picks asked for are recorded.
   char line[96];
@@ -633,6 +634,7 @@ void iq_get_values() {
   } else if (action == IQ_CURSOR && word_int(Iq_attr[IQ_METHOD]) == 1) {
     cmdrec("query_interact: pick");
   }
+  return 1;
 }
 
 int iq_pick_at(float fx, float fy) {

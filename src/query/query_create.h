@@ -18,7 +18,8 @@ enum Query_status_code {
   QUERY_ERR_NODE = -6,           // a node query over time failed
   QUERY_ERR_POINT = -7,          // a point query over time failed
   QUERY_ERR_1D_PARENT = -8,      // the line lies on a 1-D parent
-  QUERY_ERR_NO_PARTS = -9        // a line-tool or over-time query without parts
+  QUERY_ERR_NO_PARTS = -9,       // a line-tool or over-time query without parts
+  QUERY_ERR_NO_SURFACE = -10     // a surface line picked on fewer than two surface points
 };
 
 #define QUERY_MAX_SAMPLES 1000000  // samples of one line-tool query

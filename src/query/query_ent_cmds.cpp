@@ -207,7 +207,7 @@ std::string e4(float v) { return real_text(v, "%.4e").c; }
 }  // namespace
 
 int intrquery_report_status(int status) {
-  if (status >= 0 || status < QUERY_ERR_NO_PARTS) return 1;
+  if (status >= 0 || status < QUERY_ERR_NO_SURFACE) return 1;
   const char *text = query_status_message(status);
   if (text) disperr(text);
   return -1;

@@ -205,7 +205,12 @@ int pick_surface_line_points(int n, int *sx, int *sy, int *found, float *x, floa
   input_display_leave(drawn);
   unset_working_cursor();
   display_all();
-  return hits >= 2 ? 1 : -1;
+  // A line needs two samples on the surfaces.
+  if (hits < 2) {
+    pick_missed();
+    return -1;
+  }
+  return 1;
 }
 
 int create_surface_line_query(float attributes[QUERY_CREATE_ATTRIBUTES], int var_row,
@@ -227,7 +232,7 @@ int create_surface_line_query(float attributes[QUERY_CREATE_ATTRIBUTES], int var
     std::vector<int> sx((size_t)n), sy((size_t)n);
     if (Surface_line_picker(n, sx.data(), sy.data(), k.found.data(), k.x.data(), k.y.data(),
                             k.z.data(), k.part.data()) != 1)
-      return -1;
+      return QUERY_ERR_NO_SURFACE;
   } else {
     q = query_at(position);
     // The stored picks alone: a count raised since covers no new samples.
@@ -246,7 +251,7 @@ int create_surface_line_query(float attributes[QUERY_CREATE_ATTRIBUTES], int var
       if (first < 0) first = i;
       last = i;
     }
-  if (first < 0 || first == last) return -1;
+  if (first < 0 || first == last) return QUERY_ERR_NO_SURFACE;
   std::vector<float> x, y;
   if (!compute_curve(k, var_row, &x, &y)) return -1;
 

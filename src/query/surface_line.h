@@ -22,8 +22,9 @@
 // makes the viewport under the press current).  Out: the samples' pixels
 // from the display's lower left corner, found[k] 1 for a hit (-1 a miss),
 // the picked points (hits only) and the part number hit (0 a miss).  1
-// when two or more samples hit, -1 otherwise or when the release lies
-// outside the current viewport.
+// when two or more samples hit, -1 otherwise (the status line then says
+// that no point was found) or when the release lies outside the current
+// viewport.
 int pick_surface_line_points(int n, int *sx, int *sy, int *found, float *x, float *y, float *z,
                              int *part);
 // The pick run create_surface_line_query uses: pick_surface_line_points,
@@ -33,10 +34,11 @@ extern int (*Surface_line_picker)(int n, int *sx, int *sy, int *found, float *x,
 
 // The query of the variable at row var_row of Variables along a new
 // picked line (position -1; description null or "" for the default one),
-// or the query at position computed again from its stored picks.  1; -1
-// when fewer than two samples hit, the sample count (slot 2, its
-// magnitude) is below 2, a server's reply is malformed or memory runs
-// short; nothing is made or changed then.
+// or the query at position computed again from its stored picks.  1;
+// QUERY_ERR_NO_SURFACE when fewer than two samples hit (or the drag ended
+// outside the viewport, which picks nothing); -1 when the sample
+// count (slot 2, its magnitude) is below 2, a server's reply is malformed
+// or memory runs short; nothing is made or changed then.
 int create_surface_line_query(float attributes[QUERY_CREATE_ATTRIBUTES], int var_row,
                               int position, const char *description);
 

@@ -382,3 +382,5 @@ void return_pick_point(int count, float *x, float *y, float *z, const int *sx, c
   glMatrixMode((GLenum)mode);
   gate_free(best);
 }
+
+void pick_missed() { set_status_text("**No Point Found**"); }

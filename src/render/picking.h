@@ -20,6 +20,12 @@ void return_pick_point(int count, float *x, float *y, float *z, const int *sx, c
                        int *found, int details, int no_snap, int *node, int *element, int *part,
                        int triple[3], float weights[3]);
 
+// What a person is told when a surface pick hit nothing (no part under the
+// pointer): "**No Point Found**" in the status line, which stays until the
+// next pick or piece of work replaces it.  Every pick of a point, rake, net
+// or line on the surfaces under the pointer answers a miss with it.
+void pick_missed();
+
 // Segment A-B on screen against position q within PICK_TOLERANCE pixels: 1
 // with the end weights (a, b) of the nearest point (snapped to an end past
 // it), 0 when missed.  Ends on one pixel are treated as a point: hit within

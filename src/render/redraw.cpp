@@ -133,10 +133,11 @@ bool redraw_flipbook_page() {
 }
 
 bool redraw_mode_screen(void (*plotters)()) {
-  void (*screen)() = Current_mode == 4   ? plotters
-                     : Current_mode == 3 ? Redraw_current_calls.annotation_mode
-                     : Current_mode == 5 ? Redraw_current_calls.viewport_mode
-                                         : nullptr;
+  const int mode = marks_mode();
+  void (*screen)() = mode == 4   ? plotters
+                     : mode == 3 ? Redraw_current_calls.annotation_mode
+                     : mode == 5 ? Redraw_current_calls.viewport_mode
+                                 : nullptr;
   if (!screen) return false;
   Last_current_mode = -1;
   screen();

@@ -471,15 +471,23 @@ static void set_working_cursor_motif(const char *text) {
   set_working(text);
 }
 
+// The status text without the watch: the watch taken off, the text shown
+// (the line cleared for null).
+static int motif_status(const char *text) {
+  if (!main_window_realised()) return 0;
+  for_busy_windows([](Display *d, Window w) { XUndefineCursor(d, w); });
+  if (text)
+    set_working(text);
+  else
+    unset_working();
+  return 1;
+}
+
 // Watch cursor and status text on (text given) or off (null).
 static int motif_busy(const char *text) {
   if (!main_window_realised()) return 0;
-  if (text) {
-    set_working_cursor_motif(text);
-    return 1;
-  }
-  for_busy_windows([](Display *d, Window w) { XUndefineCursor(d, w); });
-  unset_working();
+  if (!text) return motif_status(nullptr);
+  set_working_cursor_motif(text);
   return 1;
 }
 
@@ -547,4 +555,5 @@ void general_windep_screen(Screen_ops *ops) {
   ops->usermesg = motif_usermesg;
   ops->message = motif_message;
   ops->busy = motif_busy;
+  ops->status = motif_status;
 }

@@ -253,7 +253,7 @@ void axis_ticks(const float *attrs, int axis, float a) {
 // The local triads: every frame in frame mode (dashed when not made
 // visible), else the frames made visible.
 void local_triads(const Viewport_rec &vp) {
-  const bool frame_mode = Current_mode == 2;
+  const bool frame_mode = marks_mode() == 2;
   const int *list = frame_mode ? Frame_order_list : Frame_drawn_list;
   const int count = frame_mode ? Num_frames : Frame_drawn_count;
   const int cx = (vp.x0 + vp.x1) / 2, cy = (vp.y0 + vp.y1) / 2;
@@ -312,7 +312,7 @@ void frame_triad_display(int frame) {
   const Frame_rec &rec = *Ctm_part[frame];
   const float *attrs = rec.attributes;
   float colour[3] = {attrs[21], attrs[22], attrs[23]};
-  if (Current_mode == 2) {
+  if (marks_mode() == 2) {
     float picked[3];
     get_picked_color(picked);
     if (rec.selected)

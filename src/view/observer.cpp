@@ -416,7 +416,7 @@ int click_and_set_viewpoint() {
     input_display_leave(drawn);
   }
   if (!found) {
-    set_working_cursor("**No Point Found**");
+    pick_missed();
     return 0;
   }
   unset_working_cursor();

@@ -145,7 +145,7 @@ static int draw_all_viewports(bool full) {
       fix_up_viewport(1);
       Redraw_current_calls.erase_screen();
     }
-    if (Current_mode == 5) draw_hidden_outline();
+    if (marks_mode() == 5) draw_hidden_outline();
   };
   auto shown = [full](int) {
     Redraw_current_calls.erase_screen();
@@ -210,8 +210,9 @@ void display_viewport_all(int copy_to_back, int swap) {
 }
 
 bool viewports_display_reading(int width, int height, unsigned char *rgba) {
-  if (Play_file_no_update || Stereo_mode || Dpy_cnt != 1 || Current_mode == 3 ||
-      Current_mode == 4 || Current_mode == 5 || !rgba)
+  const int mode = marks_mode();
+  if (Play_file_no_update || Stereo_mode || Dpy_cnt != 1 || mode == 3 || mode == 4 || mode == 5 ||
+      !rgba)
     return false;
   int W = 0, H = 0;
   window_pixels(0, &W, &H);
@@ -412,7 +413,7 @@ static void draw_tab(int v, int x0, int x1, int y0) {
 void draw_viewport_outline() {
   const int v = Viewport_current;
   const float *a = Viewports[v].attributes;
-  const bool editing = Current_mode == 5;
+  const bool editing = marks_mode() == 5;
   if (a[VP_BORDER_VISIBLE] != 1.0f && !editing) return;
   if (gwin_gl_ready()) {
     glDisable(GL_LIGHTING);

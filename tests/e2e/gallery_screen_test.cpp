@@ -46,6 +46,7 @@
 #include "app/ui/part_list.h"
 #include "client/command_dlog.h"
 #include "client/interf_settings.h"
+#include "output/image_settings.h"
 #include "output/ui/image_dialogs.h"
 #include "state/ui/file_menu.h"
 #include "state/ui/winpos.h"
@@ -635,6 +636,15 @@ class Gallery : public qtest::ModelWindowTest {
     file_save_imageCB(nullptr, nullptr, nullptr);
     image_formatCB(nullptr, nullptr, nullptr);
     look_at("Image format dialog", XtParent(Imageformat_dialog), allowance());
+    // The movie formats and PostScript show the fewest and the most option
+    // rows: the room of the rows left out stays, with nothing drawn over it.
+    for (const char *format : {"AVI", "PostScript"}) {
+      for (int i = 0; Bkupimg_tbl[i].name[0]; i++)
+        if (std::string(Bkupimg_tbl[i].name) == format)
+          XmListSelectPos(Imagesavprnt_type_list, i + 1, True);
+      look_at(std::string("Image format dialog, ") + format, XtParent(Imageformat_dialog),
+              allowance());
+    }
     image_format_cancelCB(nullptr, nullptr, nullptr);
     imagesavprnt_cancelCB(nullptr, nullptr, nullptr);
     // The time sets of the model, as a read gathers them.

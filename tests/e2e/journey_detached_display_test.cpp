@@ -31,6 +31,7 @@
 #include "query/probe.h"
 #include "query/probe_cmds.h"
 #include "render/display.h"
+#include "trace_settings.h"
 #include "ui/mainwin_state.h"
 #include "ui/window_codes.h"
 #include "xt_shell.h"
@@ -213,16 +214,10 @@ TEST_P(JourneyDetachedDisplay, ASurfacePickForTracesMadeThereReplaysAtTheSamePoi
   ASSERT_GE(cmd_process("variables: activate velocity"), 0);
   const int v = varindx_by_name("velocity");
   ASSERT_GE(v, 0);
-  std::vector<int> models;
-  for (int i = 0; i < Num_p_loaded; i++)
-    if (parts[i] && parts[i]->type == PART_MODEL) models.push_back(parts[i]->number);
+  const std::vector<int> models = qtest::model_part_numbers();
   ASSERT_FALSE(models.empty());
   float s[PART_ATTR_SLOTS];
-  memcpy(s, part_type_defaults(PART_TRACE), sizeof s);
-  s[SLOT_ACTIVE] = 1;
-  s[SLOT_VISIBLE] = 1;
-  s[50] = (float)Variables[v].id;
-  s[63] = 1;
+  qtest::trace_settings_by(v, s);
 
   // Armed from the trace panel's Pick Surface; a click on the model in the
   // detached display, then the pointer leaves it.

@@ -190,7 +190,7 @@ TEST_F(QueryMarkerModel, ASurfaceLineDraggedAcrossTheBlocksGetsTheFieldAtItsPick
                            {{"mouseup", "1"}, 0, -1, 0}};
   qtest::Scripted.done = 0;
   Surface_line_windep.pointer = qtest::scripted_pointer;
-  EXPECT_EQ(create_query(0, nullptr, attr, -1, ""), QUERY_ERR_NOT_QUERYABLE);
+  EXPECT_EQ(create_query(0, nullptr, attr, -1, ""), QUERY_ERR_NO_SURFACE);
   Surface_line_windep.pointer = real_pointer_;
   EXPECT_EQ(how_many_query_entities(), 1);
 }

@@ -32,23 +32,10 @@ namespace {
 
 void pointer_at(int x, int y) { qtest::pointer_on_graphics(x, y); }
 
-// The pixels of the main window's status area as the X server shows them.
-std::vector<unsigned long> status_area() {
-  Window win = XtWindow(Main_status);
-  XWindowAttributes wa;
-  XGetWindowAttributes(Dpys[0], win, &wa);
-  XImage *img = XGetImage(Dpys[0], win, 0, 0, wa.width, wa.height, AllPlanes, ZPixmap);
-  std::vector<unsigned long> px;
-  for (int y = 0; y < wa.height; y++)
-    for (int x = 0; x < wa.width; x++) px.push_back(XGetPixel(img, x, y));
-  XDestroyImage(img);
-  return px;
-}
-
 // The status area with text drawn by the status line's own drawer.
 std::vector<unsigned long> status_area_showing(const char *text) {
   set_working(text);
-  std::vector<unsigned long> px = status_area();
+  std::vector<unsigned long> px = qtest::status_line_pixels();
   unset_working();
   return px;
 }
@@ -86,7 +73,7 @@ TEST_F(ViewpointPick, AModelPixelBecomesTheLookAtPoint) {
   const Viewer start = viewer();
   pointer_at(w_ / 2, h_ / 2);
   unset_working_cursor();
-  const std::vector<unsigned long> blank = status_area();
+  const std::vector<unsigned long> blank = qtest::status_line_pixels();
   set_working_cursor("**Working**");
   int found = -1;
   const std::string rec = qtest::recorded_lines([&] { found = click_and_set_viewpoint(); });
@@ -112,21 +99,21 @@ TEST_F(ViewpointPick, AModelPixelBecomesTheLookAtPoint) {
            "view_transf: function global\n",
            v.from[0], v.from[1], v.from[2], v.at[0], v.at[1], v.at[2]);
   EXPECT_EQ(rec, expected);
-  EXPECT_EQ(status_area(), blank) << "the status area is cleared";
+  EXPECT_EQ(qtest::status_line_pixels(), blank) << "the status area is cleared";
 }
 
 TEST_F(ViewpointPick, ABackgroundPixelFindsNothing) {
   const Viewer start = viewer();
   pointer_at(1, 1);
   unset_working_cursor();
-  const std::vector<unsigned long> blank = status_area();
+  const std::vector<unsigned long> blank = qtest::status_line_pixels();
   int found = -1;
   const std::string rec = qtest::recorded_lines([&] { found = click_and_set_viewpoint(); });
   EXPECT_EQ(found, 0);
   EXPECT_EQ(rec, "");
   const Viewer v = viewer();
   for (int k = 0; k < 3; k++) EXPECT_EQ(v.at[k], start.at[k]);
-  const std::vector<unsigned long> shown = status_area();
+  const std::vector<unsigned long> shown = qtest::status_line_pixels();
   EXPECT_NE(shown, blank) << "nothing in the status area";
   EXPECT_EQ(shown, status_area_showing("**No Point Found**"));
   unset_working_cursor();

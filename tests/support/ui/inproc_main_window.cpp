@@ -229,4 +229,17 @@ bool shell_viewable(Widget w) {
          wa.map_state == IsViewable;
 }
 
+std::vector<unsigned long> status_line_pixels() {
+  Display *dpy = XtDisplay(Main_status);
+  Window win = XtWindow(Main_status);
+  XWindowAttributes wa;
+  XGetWindowAttributes(dpy, win, &wa);
+  XImage *img = XGetImage(dpy, win, 0, 0, wa.width, wa.height, AllPlanes, ZPixmap);
+  std::vector<unsigned long> px;
+  for (int y = 0; img && y < wa.height; y++)
+    for (int x = 0; x < wa.width; x++) px.push_back(XGetPixel(img, x, y));
+  if (img) XDestroyImage(img);
+  return px;
+}
+
 }  // namespace qtest

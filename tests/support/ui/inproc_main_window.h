@@ -50,5 +50,7 @@ struct ScreenRect {
 ScreenRect shell_on_screen(Widget w);
 // Whether the shell of w is mapped and viewable.
 bool shell_viewable(Widget w);
+// The pixels of the main window's status line as the X server shows them.
+std::vector<unsigned long> status_line_pixels();
 
 }  // namespace qtest

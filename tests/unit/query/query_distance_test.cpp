@@ -307,7 +307,7 @@ TEST_F(QueryDistance, SurfaceLineAsksEachCaseForItsPickedPoints) {
 
   // No pick, or fewer than two samples asked: no query and nothing sent.
   Surface_line_picker = scripted_misses;
-  EXPECT_EQ(create_query(0, nullptr, a.data(), -1, ""), QUERY_ERR_NOT_QUERYABLE);
+  EXPECT_EQ(create_query(0, nullptr, a.data(), -1, ""), QUERY_ERR_NO_SURFACE);
   a[QC_SAMPLES] = 1;
   EXPECT_EQ(create_query(0, nullptr, a.data(), -1, ""), QUERY_ERR_NOT_QUERYABLE);
   EXPECT_EQ(Picks_asked, 2);
