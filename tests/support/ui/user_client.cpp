@@ -128,25 +128,26 @@ long UserClient::pointer_read(long mark, const std::function<bool(unsigned, int,
   return after;
 }
 
-int UserClient::loop_ends() const {
+bool UserClient::loop_running() const {
   const std::string err = client->err();
-  int n = 0;
+  int begun = 0, ended = 0;
   for (size_t at = err.find("[trace movmnt "); at != std::string::npos;
        at = err.find("[trace movmnt ", at + 1)) {
     const size_t eol = err.find('\n', at);
-    const std::string line = err.substr(at, eol == std::string::npos ? std::string::npos : eol - at);
-    if (line.find("] run ") != std::string::npos && line.size() > 5 &&
-        line.compare(line.size() - 5, 5, " ends") == 0)
-      n++;
+    if (eol == std::string::npos) break;  // a line still being written
+    const std::string line = err.substr(at, eol - at);
+    if (line.find("] run ") == std::string::npos) continue;
+    if (line.size() > 7 && line.compare(line.size() - 7, 7, " begins") == 0) begun++;
+    if (line.size() > 5 && line.compare(line.size() - 5, 5, " ends") == 0) ended++;
   }
-  return n;
+  return begun > ended;
 }
 
-bool UserClient::pointer_left(long mark, int ends, int x, int y, int timeout_ms) const {
+bool UserClient::pointer_left(long mark, int x, int y, int timeout_ms) const {
   const std::string path = frames.file("pointer");
   const auto there = [x, y](unsigned, int px, int py) { return px == x && py == y; };
   return wait_for_files({frames.path(), client->output_dir()}, [&] {
-    return read_after(read_file(path), mark, there) >= 0 || loop_ends() > ends;
+    return read_after(read_file(path), mark, there) >= 0 || !loop_running();
   }, timeout_ms);
 }
 
