@@ -33,7 +33,7 @@ TEST_ENV := LP_NUM_THREADS=2
 SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps build check sanitize sanitize-build fuzz demo bench clean ci-times gallery
+.PHONY: deps build check check-together sanitize sanitize-build fuzz demo bench clean ci-times gallery
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -53,7 +53,13 @@ build: deps $(BUILD)/build.ninja
 
 check: build
 	$(TEST_ENV) QUIVANE7_HOME=$(HOMEDIR) tests/support/with-xvfb.sh \
-	  ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
+	  ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600 -LE together
+
+# The end-to-end suites that run the client in the test process, together
+# in three shards shuffled under the commit's seed: orders across suites.
+check-together: build
+	$(TEST_ENV) QUIVANE7_HOME=$(HOMEDIR) tests/support/with-xvfb.sh \
+	  ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 900 -L together
 
 $(SANITIZE_BUILD)/build.ninja:
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DQUIVANE_SANITIZE=ON

@@ -381,10 +381,10 @@ TEST_F(ImageSaveModel, SavesInARowFollowTheSaveSizeAndTheWindow) {
   int x = 0, y = 0, w0 = 0, h0 = 0, w = 0, h = 0;
   ASSERT_TRUE(qtest::graphics_window_rect(c_->xvfb.display(), &x, &y, &w0, &h0));
   ASSERT_TRUE(shrink_main_window(c_->xvfb.display(), 120, 90));
-  for (int tries = 0; tries < 200 && (w == 0 || (w == w0 && h == h0)); tries++) {
-    ASSERT_EQ(send("command: delay 0"), "ok");
-    ASSERT_TRUE(qtest::graphics_window_rect(c_->xvfb.display(), &x, &y, &w, &h));
-  }
+  // The client draws the smaller area: looked at again on each drawing.
+  qtest::wait_for_screen(c_->xvfb.display(), [&] {
+    return qtest::graphics_window_rect(c_->xvfb.display(), &x, &y, &w, &h) && (w != w0 || h != h0);
+  }, qtest::patient_ms(30000));
   ASSERT_LT(w * h, w0 * h0) << "the graphics area is smaller";
   const qtest::Pixels smaller = shot("smaller");
   ASSERT_TRUE(smaller.ok());

@@ -36,7 +36,10 @@ class InteractionDrag : public testing::Test {
   // The lines the client plays at its start.
   virtual std::string start_lines() const { return Build_lines; }
   void SetUp() override {
-    c_ = std::make_unique<UserClient>(start_lines(), "/vtk/mixed.vtk", "98 1 band.cmd\n");
+    qtest::UserStart start;
+    start.macros = "98 1 band.cmd\n";
+    start.trace = true;  // the loop's runs, for leave()
+    c_ = std::make_unique<UserClient>(start_lines(), start);
     ASSERT_TRUE(c_->xvfb.ok());
     ASSERT_TRUE(c_->client && c_->client->started());
     start_ = c_->settled("start");
@@ -83,14 +86,15 @@ class InteractionDrag : public testing::Test {
          [x, y](unsigned, int px, int py) { return px == x && py == y; });
     inside_ = true;
   }
-  // The pointer out of the window; when it was inside, until the loop has
-  // seen it leave (its last read).
+  // The pointer out of the window; when it was inside, until the client
+  // has seen it leave: its loop reads the pointer there, or no loop runs
+  // (the loop ends on the leave event when that comes before its next read
+  // of the pointer, and then reads it no more).
   void leave() {
     const long mark = c_->pointer_reads();
     xdo({"mousemove", "0", "0"});
     if (inside_)
-      ASSERT_GE(c_->pointer_read(mark, [](unsigned, int x, int y) { return x == 0 && y == 0; }), 0)
-          << "the client's loop did not see the pointer leave";
+      ASSERT_TRUE(c_->pointer_left(mark, 0, 0)) << "the client's loop did not see the pointer leave";
     inside_ = false;
   }
   // Enters the window at the first point, presses the left button, passes

@@ -108,7 +108,8 @@ class PartShow : public qtest::ModelWindowTest {
     ASSERT_NE(Graphics_show_dialog, nullptr);
     XtManageChild(Graphics_show_dialog);
     ASSERT_TRUE(qtest::inproc_wait_for([] { return Showxwin != 0; }, 10000));
-    qtest::inproc_wait_for([] { return false; }, 300);  // first expose
+    ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Graphics_show_dialog); }));
+    qtest::inproc_events_handled();  // its first exposures
   }
   void TearDown() override {
     draw_parts_show(0, nullptr);

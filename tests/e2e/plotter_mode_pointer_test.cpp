@@ -152,7 +152,7 @@ class PlotterModePointer : public qtest::ModelWindowTest {
   // lines recorded meanwhile.
   std::string arrange(float fx, float fy, const std::vector<std::vector<std::string>> &steps) {
     EXPECT_TRUE(qtest::xdotool({"mousemove", "0", "0"}));
-    qtest::inproc_wait_for([] { return false; }, 200);
+    qtest::inproc_events_handled();
     Current_mode = 4;
     Last_current_mode = 1;
     qtest::loop_pointer_reads_reset();
@@ -169,7 +169,7 @@ class PlotterModePointer : public qtest::ModelWindowTest {
     });
     std::string rec = qtest::recorded_lines([&done] {
       qtest::inproc_main_loop_for([&done] { return done.load(); }, 120000);
-      qtest::inproc_wait_for([] { return false; }, 200);
+      qtest::inproc_events_handled();
     });
     driver.join();
     EXPECT_GT(qtest::loop_pointer_reads(), 0) << "the loop never ran";

@@ -56,7 +56,7 @@ class QueryDataset : public qtest::ModelWindowTest {
     XtCallCallbacks(Query_menu[8].widget, XmNactivateCallback, &cbs);
     ASSERT_NE(Query_file_dialog, nullptr);
     ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Query_file_dialog); }));
-    qtest::inproc_wait_for([] { return false; }, 300);  // its exposures handled
+    qtest::inproc_events_handled();  // its exposures
     Widget shell = XtParent(Query_file_dialog);
     char *title = nullptr;
     XtVaGetValues(shell, XmNtitle, &title, nullptr);

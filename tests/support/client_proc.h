@@ -35,6 +35,9 @@ class RunningProgram {
   // Sends signo and waits for the end; the status (128 + signal when killed).
   int stop(int signo);
   bool running();
+  // The folder of the files its standard output and error go to (a wait
+  // on their writes watches it).
+  std::string output_dir() const { return dir_.path(); }
 
  private:
   bool wait_for_text(const std::string &file, const std::string &text,

@@ -67,12 +67,11 @@ echo "== quivane7 -c on $DISPLAY, $grid.xyz and .q =="
   exec "$bindir/quivane7" -externalcmds -externalcmdport "$driver_port" -ports "$server_port" \
        -c) >"$log" 2>&1 &
 cpid=$!
-# The driver link listens once the client is ready.
-for _ in $(seq 1 300); do
-  grep -q "<Ready>" "$log" 2>/dev/null && break
-  kill -0 "$cpid" 2>/dev/null || break
-  sleep 0.1
-done
+# The driver link listens once the client is ready: its log read as it is
+# written (tail follows it on each write and ends with the client), for at
+# most 30 s times the tests' patience (QTEST_PATIENCE, on a loaded machine).
+patience=${QTEST_PATIENCE:-1}
+timeout $((30 * patience)) grep -q -m1 "<Ready>" < <(tail --pid="$cpid" -n +1 -F "$log" 2>/dev/null)
 if ! grep -q "<Ready>" "$log" 2>/dev/null; then
   echo "demo: the client did not become ready" >&2
   cat "$log" >&2
@@ -116,7 +115,8 @@ fi
 status=0
 rm -f "$out"/demo-*.ppm "$out"/demo-*.png "$out"/demo-*.jpg "$out"/demo-*.eps
 { lines; echo '!quit'; } | play || status=1
-for _ in $(seq 1 100); do kill -0 "$cpid" 2>/dev/null || break; sleep 0.1; done
+# Its end waited for (tail ends with it), at most 10 s times the patience.
+timeout $((10 * patience)) tail --pid="$cpid" -f /dev/null
 if kill -0 "$cpid" 2>/dev/null; then
   echo "demo: the client did not end after quit" >&2
   status=1

@@ -333,6 +333,17 @@ std::string unfolded(const std::string &text) {
   return s;
 }
 
+double load_over_cores() {
+  double load = 0;
+  FILE *f = fopen("/proc/loadavg", "r");
+  if (f) {
+    if (fscanf(f, "%lf", &load) != 1) load = 0;
+    fclose(f);
+  }
+  const long cores = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+  return std::max(1.0, load / (double)cores);
+}
+
 int patience() {
   static const int factor = [] {
     if (const char *env = getenv("QTEST_PATIENCE")) {
@@ -340,14 +351,7 @@ int patience() {
       long v = strtol(env, &end, 10);
       if (end != env && *end == '\0' && v >= 1 && v <= 100) return (int)v;
     }
-    double load = 0;
-    FILE *f = fopen("/proc/loadavg", "r");
-    if (f) {
-      if (fscanf(f, "%lf", &load) != 1) load = 0;
-      fclose(f);
-    }
-    const long cores = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
-    return load > cores ? 1 + (int)((load - cores) / cores) : 1;
+    return (int)std::min(100.0, load_over_cores());
   }();
   return factor;
 }

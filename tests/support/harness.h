@@ -109,10 +109,13 @@ bool under_address_sanitizer();
 // (a long TMPDIR) puts them; the breaks inside the text are blanks again.
 std::string unfolded(const std::string &text);
 
+// How many times over its cores the machine's load average stands now, at
+// least 1 (a core free for each runnable task).
+double load_over_cores();
 // How many times longer than on a machine of its own a wait may take: the
 // QTEST_PATIENCE of the environment (make check's CTest run sets it from
-// the load it finds at its start), else 1 plus how many times over its
-// cores the machine's load stands now.  Waits on events multiply their
+// the load it finds at its start), else the whole times load_over_cores()
+// when first asked.  Waits on events multiply their
 // limits by it, so that a loaded machine does not run them out; a wait
 // that is met ends at once whatever its limit.
 int patience();

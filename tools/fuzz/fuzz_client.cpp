@@ -45,18 +45,9 @@ std::vector<std::string> read_lines() {
           "data_partbuild: create", "data_partbuild: end"};
 }
 
-// How far the machine is loaded beyond its cores: the load average over
-// them, read when asked, from 1 (a core free for each runnable task) to 10.
-double load_stretch() {
-  double load = 0;
-  FILE *f = fopen("/proc/loadavg", "r");
-  if (f) {
-    if (fscanf(f, "%lf", &load) != 1) load = 0;
-    fclose(f);
-  }
-  const long cores = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
-  return std::min(10.0, std::max(1.0, load / (double)cores));
-}
+// How far the machine is loaded beyond its cores, read when asked (the run
+// is long and the load changes under it), from 1 to 10.
+double load_stretch() { return std::min(10.0, qtest::load_over_cores()); }
 
 // The longest start of a client so far (to its driver's greeting), in ms.
 std::atomic<int> Slowest_start_ms{0};

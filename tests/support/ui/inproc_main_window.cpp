@@ -57,6 +57,19 @@ static void graphics_bounds_of_window() {
   if (grasal(&x0, &x1, &y0, &y1, 0, 1)) viewport_all_resize();
 }
 
+// Waits until none of shells (but an application shell, which stays) is
+// viewable, then until the events their going sent (the exposures of what
+// they covered) are handled.
+static void closed(const std::vector<Widget> &shells) {
+  if (shells.empty()) return;
+  inproc_wait_for([&shells] {
+    for (Widget w : shells)
+      if (!XtIsApplicationShell(w) && shell_viewable(w)) return false;
+    return true;
+  });
+  inproc_events_handled();
+}
+
 // Every window an earlier test left showing on the main window's screen
 // (a dialog, a posted menu, the message window) is closed: it would cover
 // the widgets and pictures of the next test and take its pointer.  The
@@ -96,7 +109,7 @@ static void close_left_windows() {
       XtPopdown(shell);
   }
   if (bare) XSync(bare, False);
-  if (!left.empty()) inproc_wait_for([] { return false; }, 50);
+  closed(left);
 }
 
 bool inproc_main_window(int width, int height, const std::vector<std::string> &args) {
@@ -119,7 +132,7 @@ bool inproc_main_window(int width, int height, const std::vector<std::string> &a
     // crossings and presses from every other widget of the window.
     if (Err_dialog && XtIsManaged(Err_dialog)) {
       unmanage_disperr(nullptr, nullptr, nullptr);
-      inproc_wait_for([] { return false; }, 50);
+      closed({Err_dialog});
     }
     close_left_windows();
     // A test that unmapped the main window (iconified it, took it away)
@@ -168,7 +181,8 @@ bool inproc_main_window(int width, int height, const std::vector<std::string> &a
   // Up means drawn: the graphics area's first expose has run (on a loaded
   // machine it comes well after the window is made).
   if (up) inproc_wait_for([] { return Gwin_first_exposed[0] != 0; }, 15000);
-  inproc_wait_for([] { return false; }, 300);
+  // And every event sent by then handled: the other windows' exposures.
+  if (up) inproc_events_handled();
   return up;
 }
 
@@ -198,12 +212,7 @@ bool inproc_main_loop_for(const std::function<bool()> &pred, int timeout_ms) {
 }
 
 bool inproc_events_handled(int timeout_ms) {
-  return inproc_wait_for(
-      [] {
-        XSync(Dpys[0], False);
-        return !(XtAppPending(App_con) & XtIMXEvent);
-      },
-      timeout_ms);
+  return inproc_wait_for([] { return x_events_handled(Dpys[0], App_con); }, timeout_ms);
 }
 
 void inproc_after(int delay_ms, std::function<void()> fn) {

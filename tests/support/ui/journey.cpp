@@ -24,6 +24,7 @@
 #include "model/viewports.h"
 #include "model_window_test.h"
 #include "parts/attribute.h"
+#include "screenshot.h"
 #include "test_part_list.h"
 #include "ui/general_windep.h"
 #include "ui/mainwin_state.h"
@@ -482,18 +483,25 @@ Pixels JourneyTest::graphics(const std::string &name) {
   const std::string path = work(name + ".ppm");
   const std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
   std::string previous;
-  // Taken again until two captures a moment apart agree.
+  // Taken again at once, with every event of the client handled before
+  // each capture (the client draws as it handles them), until two captures
+  // agree and show a picture; while the window shows nothing, taken again
+  // when something is next drawn on the screen.
+  ScreenDamage damage(display);
   int tries = 0;
   for (; tries < 50; tries++) {
+    damage.clear();
     settle();
     std::set<unsigned long> colours;
     int w = 0, h = 0;
     if (graphics_window_ppm(display, path, &colours, &w, &h)) {
       const std::string now = read_file(path);
       if (now == previous && colours.size() > 1) break;
+      const bool blank = now == previous;
       previous = now;
+      if (!blank) continue;
     }
-    wait_for([] { return false; }, 100);
+    if (!wait_for([&damage] { return damage.seen(); }, 5000)) break;
   }
   trace_step("captured", (name + " after " + std::to_string(tries + 1) + " captures").c_str());
   return read_pixels(path);

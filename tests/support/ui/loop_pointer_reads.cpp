@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "harness.h"
 #include "view/viewport_move.h"
 
 namespace qtest {
@@ -53,7 +54,8 @@ void loop_pointer_reads_reset() {
 void let_loop_read(int n) {
   std::unique_lock<std::mutex> hold(Lock);
   const int until = Reads + n;
-  Read.wait_for(hold, std::chrono::seconds(10), [until] { return Reads >= until; });
+  Read.wait_for(hold, std::chrono::milliseconds(patient_ms(10000)),
+                [until] { return Reads >= until; });
 }
 
 }  // namespace qtest

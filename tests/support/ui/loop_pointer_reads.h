@@ -12,7 +12,8 @@ void loop_pointer_reads_remove();
 // Reads since the last reset.
 int loop_pointer_reads();
 void loop_pointer_reads_reset();
-// Blocks until the loop has read the pointer n more times, at most 10 s.
+// Blocks until the loop has read the pointer n more times, at most 10 s
+// (times patience()).
 void let_loop_read(int n);
 
 }  // namespace qtest

@@ -112,46 +112,65 @@ int screen_shows_which(const std::string &display, const std::string &font,
   return found;
 }
 
+ScreenDamage::ScreenDamage(const std::string &display) {
+  dpy_ = XOpenDisplay(display.c_str());
+  int error_base = 0;
+  if (dpy_ && XDamageQueryExtension(dpy_, &event_base_, &error_base))
+    damage_ = XDamageCreate(dpy_, DefaultRootWindow(dpy_), XDamageReportNonEmpty);
+}
+
+ScreenDamage::~ScreenDamage() {
+  if (damage_) XDamageDestroy(dpy_, damage_);
+  if (dpy_) XCloseDisplay(dpy_);
+}
+
+void ScreenDamage::clear() {
+  if (!damage_) return;
+  XDamageSubtract(dpy_, damage_, None, None);
+  XSync(dpy_, False);
+  seen();
+  seen_ = false;
+}
+
+bool ScreenDamage::seen() {
+  if (!damage_) return false;
+  while (XPending(dpy_)) {
+    XEvent e;
+    XNextEvent(dpy_, &e);
+    if (e.type == event_base_ + XDamageNotify) seen_ = true;
+  }
+  return seen_;
+}
+
+bool ScreenDamage::wait(int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!seen()) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::microseconds>(end - std::chrono::steady_clock::now());
+    if (!damage_ || left.count() <= 0) return false;
+    fd_set fds;
+    FD_ZERO(&fds);
+    FD_SET(ConnectionNumber(dpy_), &fds);
+    timeval tv{(time_t)(left.count() / 1000000), (suseconds_t)(left.count() % 1000000)};
+    if (select(ConnectionNumber(dpy_) + 1, &fds, nullptr, nullptr, &tv) <= 0) return seen();
+  }
+  return true;
+}
+
 bool wait_for_screen(const std::string &display, const std::function<bool()> &look, int ms) {
   // Another program's drawing sends this test no event of its own: the
   // damage the X server reports on the root window after each drawing says
   // when the screen is worth looking at again.
-  Display *dpy = XOpenDisplay(display.c_str());
-  if (!dpy) return look();
-  int event_base = 0, error_base = 0;
-  Damage damage = 0;
-  if (XDamageQueryExtension(dpy, &event_base, &error_base))
-    damage = XDamageCreate(dpy, DefaultRootWindow(dpy), XDamageReportNonEmpty);
+  ScreenDamage damage(display);
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  bool held = false;
   for (;;) {
-    if (damage) XDamageSubtract(dpy, damage, None, None);
-    XSync(dpy, False);
-    held = look();
-    if (held || !damage) break;
-    // Until the next damage (or the end): events read and dropped.
-    bool damaged = false;
-    while (!damaged) {
-      while (XPending(dpy)) {
-        XEvent e;
-        XNextEvent(dpy, &e);
-        if (e.type == event_base + XDamageNotify) damaged = true;
-      }
-      if (damaged) break;
-      const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
-          end - std::chrono::steady_clock::now());
-      if (left.count() <= 0) break;
-      fd_set fds;
-      FD_ZERO(&fds);
-      FD_SET(ConnectionNumber(dpy), &fds);
-      timeval tv{(time_t)(left.count() / 1000000), (suseconds_t)(left.count() % 1000000)};
-      if (select(ConnectionNumber(dpy) + 1, &fds, nullptr, nullptr, &tv) <= 0) break;
-    }
-    if (!damaged) break;
+    damage.clear();
+    if (look()) return true;
+    const int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(
+                         end - std::chrono::steady_clock::now())
+                         .count();
+    if (!damage.ok() || left <= 0 || !damage.wait(left)) return false;
   }
-  if (damage) XDamageDestroy(dpy, damage);
-  XCloseDisplay(dpy);
-  return held;
 }
 
 int screen_comes_to_show(const std::string &display, const std::string &font,

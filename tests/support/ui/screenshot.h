@@ -62,6 +62,30 @@ int screen_shows_which(const std::string &display, const std::string &font,
 // something was drawn: its index, -1 when none came.
 int screen_comes_to_show(const std::string &display, const std::string &font,
                          const std::vector<std::string> &texts, int ms);
+// The X server's reports that something was drawn on the screen of a
+// display, on a connection of its own: what another program (or the
+// client of this process) draws sends the test no event of its own.
+class ScreenDamage {
+ public:
+  explicit ScreenDamage(const std::string &display);
+  ~ScreenDamage();
+  ScreenDamage(const ScreenDamage &) = delete;
+  ScreenDamage &operator=(const ScreenDamage &) = delete;
+  // Whether the server reports damage (a connection and the extension).
+  bool ok() const { return damage_ != 0; }
+  // Forgets what was drawn so far.
+  void clear();
+  // Whether something was drawn since the last clear, without waiting.
+  bool seen();
+  // Waits up to ms for something drawn since the last clear.
+  bool wait(int ms);
+
+ private:
+  struct _XDisplay *dpy_ = nullptr;
+  unsigned long damage_ = 0;
+  int event_base_ = 0;
+  bool seen_ = false;
+};
 // Waits up to ms for look() to hold, asking it again each time the X
 // server reports that something was drawn on the screen of display; what
 // look() last said.

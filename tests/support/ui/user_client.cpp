@@ -44,8 +44,9 @@ UserClient::UserClient(const std::string &play_lines, const UserStart &start)
     write_file(dir + "/macros/band.cmd", "VERSION 7.1\nview_transf: action band_zoom\n");
   }
   // Under the sanitizer no frame is noted and next_frame waits its whole time.
-  const std::map<std::string, std::string> env =
+  std::map<std::string, std::string> env =
       frame_marks_env(frames.file("marks"), frames.file("pointer"));
+  if (start.trace) env["QUIVANE_TRACE"] = "1";
   std::vector<std::string> args = {"-ports", std::to_string(free_tcp_port()), "-c"};
   if (!start.case_file.empty()) args.insert(args.end(), {"-case", test_data() + start.case_file});
   args.insert(args.end(), start.args.begin(), start.args.end());
@@ -102,26 +103,52 @@ bool UserClient::next_frame(int timeout_ms) {
 
 long UserClient::pointer_reads() const { return frames_file_size(frames.file("pointer")); }
 
+// The mark just after the first read of the pointer after mark in the
+// reads file text that read accepts; -1 none.
+static long read_after(const std::string &text, long mark,
+                       const std::function<bool(unsigned, int, int)> &read) {
+  for (size_t at = (size_t)std::min<long>(mark, (long)text.size()); at < text.size();) {
+    const size_t end = text.find('\n', at);
+    if (end == std::string::npos) break;  // a line still being written
+    unsigned mask = 0;
+    int x = 0, y = 0;
+    if (sscanf(text.c_str() + at, "Q %u %d %d", &mask, &x, &y) == 3 && read(mask, x, y))
+      return (long)end + 1;
+    at = end + 1;
+  }
+  return -1;
+}
+
 long UserClient::pointer_read(long mark, const std::function<bool(unsigned, int, int)> &read,
                               int timeout_ms) const {
   const std::string path = frames.file("pointer");
   long after = -1;
-  wait_for_files({frames.path()}, [&] {
-    const std::string text = read_file(path);
-    for (size_t at = (size_t)std::min<long>(mark, (long)text.size()); at < text.size();) {
-      const size_t end = text.find('\n', at);
-      if (end == std::string::npos) break;  // a line still being written
-      unsigned mask = 0;
-      int x = 0, y = 0;
-      if (sscanf(text.c_str() + at, "Q %u %d %d", &mask, &x, &y) == 3 && read(mask, x, y)) {
-        after = (long)end + 1;
-        return true;
-      }
-      at = end + 1;
-    }
-    return false;
-  }, timeout_ms);
+  wait_for_files({frames.path()}, [&] { return (after = read_after(read_file(path), mark, read)) >= 0; },
+                 timeout_ms);
   return after;
+}
+
+bool UserClient::loop_running() const {
+  const std::string err = client->err();
+  int begun = 0, ended = 0;
+  for (size_t at = err.find("[trace movmnt "); at != std::string::npos;
+       at = err.find("[trace movmnt ", at + 1)) {
+    const size_t eol = err.find('\n', at);
+    if (eol == std::string::npos) break;  // a line still being written
+    const std::string line = err.substr(at, eol - at);
+    if (line.find("] run ") == std::string::npos) continue;
+    if (line.size() > 7 && line.compare(line.size() - 7, 7, " begins") == 0) begun++;
+    if (line.size() > 5 && line.compare(line.size() - 5, 5, " ends") == 0) ended++;
+  }
+  return begun > ended;
+}
+
+bool UserClient::pointer_left(long mark, int x, int y, int timeout_ms) const {
+  const std::string path = frames.file("pointer");
+  const auto there = [x, y](unsigned, int px, int py) { return px == x && py == y; };
+  return wait_for_files({frames.path(), client->output_dir()}, [&] {
+    return read_after(read_file(path), mark, there) >= 0 || !loop_running();
+  }, timeout_ms);
 }
 
 Pixels UserClient::settled(const std::string &name) {

@@ -29,6 +29,9 @@ struct UserStart {
   std::string macros;
   int width = 1280, height = 1024;
   std::vector<std::string> args;  // further options; "$DISPLAY" names the client's own server
+  // The client traces on standard error (QUIVANE_TRACE=1): the begin and
+  // end of each run of its interaction loop among it (loop_running).
+  bool trace = false;
 };
 
 struct UserClient {
@@ -61,6 +64,16 @@ struct UserClient {
   // came within timeout_ms.
   long pointer_read(long mark, const std::function<bool(unsigned mask, int x, int y)> &read,
                     int timeout_ms = 60000) const;
+  // Whether a run of the interaction loop has begun and not ended (a
+  // client started with UserStart::trace).
+  bool loop_running() const;
+  // Waits until the client has seen the pointer leave its graphics window
+  // for the place (x, y) on the screen: a read of the pointer there after
+  // the reads counted in mark, or no run of its interaction loop going (it
+  // ends on the leave event itself, which may come before its next read
+  // of the pointer, and a loop that had ended already reads it no more).
+  // False when neither came.
+  bool pointer_left(long mark, int x, int y, int timeout_ms = 60000) const;
 
   const std::string start_body;  // the start file's lines after its VERSION line
   Xvfb xvfb;

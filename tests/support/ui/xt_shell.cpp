@@ -106,7 +106,12 @@ XtShell &xt_shell() {
   screen_motif_install();
   s.ok = true;
   Shell_display = s.dpy;
-  xt_wait_for([] { return false; }, 100);
+  // Shown, and its first exposures handled.
+  xt_wait_for([] {
+    XWindowAttributes wa;
+    return XGetWindowAttributes(s.dpy, XtWindow(s.shell), &wa) && wa.map_state == IsViewable;
+  });
+  xt_events_handled();
   return s;
 }
 
@@ -122,6 +127,15 @@ bool xt_wait_for(const std::function<bool()> &pred, int timeout_ms) {
     XtAppProcessEvent(s.app, XtIMAll);
   }
   return true;
+}
+
+bool x_events_handled(Display *dpy, XtAppContext app) {
+  XSync(dpy, False);
+  return !(XtAppPending(app) & XtIMXEvent);
+}
+
+bool xt_events_handled(int timeout_ms) {
+  return xt_wait_for([] { return x_events_handled(xt_shell().dpy, xt_shell().app); }, timeout_ms);
 }
 
 namespace {
@@ -143,23 +157,24 @@ void xt_after(int delay_ms, std::function<void()> fn) {
 namespace {
 int When_generation = 0;  // raised by xt_when_cancel: older looks stop
 
-void when_look(int generation, std::function<bool()> pred, std::function<void()> fn) {
-  if (generation != When_generation) return;
-  if (pred()) {
-    fn();
-    return;
-  }
-  xt_after(5, [generation, pred = std::move(pred), fn = std::move(fn)]() mutable {
-    when_look(generation, std::move(pred), std::move(fn));
+void when_look(XtAppContext app, int delay_ms, int generation, std::function<bool()> pred,
+               std::function<void()> fn) {
+  xt_app_after(app, delay_ms, [app, generation, pred = std::move(pred), fn = std::move(fn)]() mutable {
+    if (generation != When_generation) return;
+    if (pred())
+      fn();
+    else
+      when_look(app, 5, generation, std::move(pred), std::move(fn));
   });
 }
 }  // namespace
 
+void xt_app_when(XtAppContext app, std::function<bool()> pred, std::function<void()> fn) {
+  when_look(app, 0, When_generation, std::move(pred), std::move(fn));
+}
+
 void xt_when(std::function<bool()> pred, std::function<void()> fn) {
-  const int generation = When_generation;
-  xt_after(0, [generation, pred = std::move(pred), fn = std::move(fn)]() mutable {
-    when_look(generation, std::move(pred), std::move(fn));
-  });
+  xt_app_when(xt_shell().app, std::move(pred), std::move(fn));
 }
 
 void xt_when_cancel() { When_generation++; }

@@ -62,6 +62,13 @@ void display_globals_use(DisplayGlobals *g, bool take = false);
 
 // Dispatches events until pred() holds or timeout_ms passes; pred()'s value.
 bool xt_wait_for(const std::function<bool()> &pred, int timeout_ms = 5000);
+// Dispatches the shell's events until every X event the server had sent
+// it when called (those of programs that have finished sending among them)
+// has been handled; false when that takes over timeout_ms.
+bool xt_events_handled(int timeout_ms = 30000);
+// Whether app has handled every X event the server had sent dpy by now
+// (the connection is synced first): the test of the waits above.
+bool x_events_handled(Display *dpy, XtAppContext app);
 
 // Runs fn from a timer of the application context after delay_ms, while a
 // modal wait of the code under test dispatches events.
@@ -74,6 +81,8 @@ void xt_app_after(XtAppContext app, int delay_ms, std::function<void()> fn);
 // that takes.  xt_when_cancel() drops every look still pending (a test
 // ends with it, so that no look outlives what its lambdas refer to).
 void xt_when(std::function<bool()> pred, std::function<void()> fn);
+// The same on any application context.
+void xt_app_when(XtAppContext app, std::function<bool()> pred, std::function<void()> fn);
 void xt_when_cancel();
 
 // Activates a push button (widget or gadget) as a click would.

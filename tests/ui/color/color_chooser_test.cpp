@@ -77,7 +77,7 @@ class ColorSelector : public testing::Test {
           bool drawn = now.find_first_not_of(now.substr(0, 4)) != std::string::npos;
           bool same = now == last;
           last = now;
-          if (!(drawn && same)) qtest::xt_wait_for([] { return false; }, 50);
+          if (!(drawn && same)) qtest::xt_events_handled();
           return drawn && same;
         },
         10000);
@@ -254,7 +254,7 @@ TEST_F(ColorSelector, DefaultCellsDrawnAndAClickChangesACell) {
                                "click", "1"});
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_TRUE(qtest::xt_wait_for([&] { return !qtest::read_file(cell_file).empty(); }));
-  qtest::xt_wait_for([] { return false; }, 200);
+  qtest::xt_events_handled();  // the click's release, and the cell drawn again
   std::istringstream in(qtest::read_file(cell_file));
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);

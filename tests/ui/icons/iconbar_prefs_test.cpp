@@ -34,6 +34,7 @@
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
 #include "ui/menus.h"
+#include "inproc_main_window.h"
 #include "xt_shell.h"
 
 namespace {
@@ -126,7 +127,8 @@ class IconBarPrefs : public testing::Test {
   // tests of the process look at.
   static void TearDownTestSuite() {
     if (Iconpanel_pref_dialog) XtUnmanageChild(Iconpanel_pref_dialog);
-    qtest::xt_wait_for([] { return false; }, 100);
+    qtest::xt_wait_for([] { return !Iconpanel_pref_dialog || !qtest::shell_viewable(Iconpanel_pref_dialog); });
+    qtest::xt_events_handled();
     Kept.reset();
     Home.reset();
   }

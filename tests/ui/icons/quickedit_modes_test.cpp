@@ -71,7 +71,7 @@ Widget column() {
     XtVaGetValues(form, XmNwidth, &w, nullptr);
     return w > 60;
   });
-  qtest::xt_wait_for([] { return false; }, 200);
+  qtest::xt_events_handled();
   return form;
 }
 
@@ -201,7 +201,7 @@ TEST_F(QuickEdit, ViewIconsFlipTheirSettingsAndShowTwoStates) {
   EXPECT_EQ(Qedit_scene_tbl[6].state, 1);
   qtest::xt_activate(Qedit_scene_tbl[0].button);  // Hidden Surface on
   EXPECT_EQ(Solidt, 1);
-  qtest::xt_wait_for([] { return false; }, 300);
+  qtest::xt_events_handled();
 
   Widget w = column();
   // Windows an earlier test of the process left on the screen would cover
@@ -215,7 +215,7 @@ TEST_F(QuickEdit, ViewIconsFlipTheirSettingsAndShowTwoStates) {
     XtVaGetValues(w, XmNwidth, &width, nullptr);
     return width > 60;
   }));
-  qtest::xt_wait_for([] { return false; }, 200);
+  qtest::xt_events_handled();  // the exposures of the raise: the column drawn
   XWindowAttributes attr;
   ASSERT_TRUE(XGetWindowAttributes(XtDisplay(w), XtWindow(w), &attr));
   XImage *img = XGetImage(XtDisplay(w), XtWindow(w), 0, 0, attr.width, attr.height, AllPlanes,

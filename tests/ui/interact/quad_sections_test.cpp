@@ -271,7 +271,7 @@ TEST_F(QuadSections, ClickInTheEditingAreaAddsThePointAndRecordsTheList) {
   const int column = (int)((want_d - dmin) / (dmax - dmin) * w + 0.5f);
   const int row = (int)((want_r - rmin) / (rmax - rmin) * h + 0.5f);
   ASSERT_TRUE(qtest::xdotool(qtest::pointer_to(Dpys[0], Feedback_rev_win, column, row)));
-  qtest::inproc_wait_for([] { return false; }, 100);
+  qtest::inproc_events_handled();
   std::atomic<bool> done{false};
   std::thread driver([&done] {
     qtest::xdotool({"click", "1"});
@@ -279,7 +279,7 @@ TEST_F(QuadSections, ClickInTheEditingAreaAddsThePointAndRecordsTheList) {
   });
   const std::string rec = recorded_lines([&done] {
     qtest::inproc_wait_for([&done] { return done.load() && point_count() == 5; }, 20000);
-    qtest::inproc_wait_for([] { return false; }, 300);
+    qtest::inproc_events_handled();
   });
   driver.join();
   qtest::xdotool({"mousemove", "0", "0"});

@@ -74,43 +74,32 @@ class PlaybackResume : public testing::Test {
     // The failing line's error box stays up until acknowledged: taken down
     // so that the next test does not find it.
     qtest::xt_take_error();
-    if (timer_) XtRemoveTimeOut(timer_);
+    qtest::xt_when_cancel();
   }
   // Plays file as the -p option does at the first expose; while it is
   // paused, looks at the buttons and presses Continue.
   void play_as_start_option(const std::string &file) {
     Cmd_line_play = 1;
     snprintf(Cmd_line_playfile, sizeof Cmd_line_playfile, "%s", file.c_str());
-    continue_when_paused(200);
+    continue_when_paused();
     testing::internal::CaptureStderr();
     main_execute_commandlinetasks();
     err = testing::internal::GetCapturedStderr();
   }
   // From a timer of the main window's application context: once playback
-  // waits for the user, looks at the buttons and presses Continue. The
-  // timer may come due while the lines before the pause still run (they
-  // dispatch events): until the pause it looks again later (at most tries
-  // times), since a press before the pause would leave it waiting for ever.
-  void continue_when_paused(int tries) {
-    timer_ = XtAppAddTimeOut(
-        App_con, 50,
-        [](XtPointer p, XtIntervalId *) {
-          auto *self = static_cast<PlaybackResume *>(p);
-          self->timer_ = 0;
-          self->tries_left_--;
-          if ((Cmd_play_level == 0 || Cmd_play_continue_flag != 0) && self->tries_left_ > 0) {
-            self->continue_when_paused(self->tries_left_);
-            return;
-          }
-          self->at_pause_level = Cmd_play_level;
-          self->at_pause_paused = Cmd_play_continue_flag == 0;
-          self->at_pause_by_number = Cmd_record_parts_by_number;
-          self->at_pause = buttons();
-          qtest::xt_activate(Cmd_continue_but);
-          self->after_continue = buttons();
-        },
-        this);
-    tries_left_ = tries;
+  // waits for the user, looks at the buttons and presses Continue.  The
+  // lines before the pause dispatch events too: a press before the pause
+  // would leave it waiting for ever, so the look waits for the pause.
+  void continue_when_paused() {
+    qtest::xt_app_when(App_con, [] { return Cmd_play_level != 0 && Cmd_play_continue_flag == 0; },
+                       [this] {
+                         at_pause_level = Cmd_play_level;
+                         at_pause_paused = Cmd_play_continue_flag == 0;
+                         at_pause_by_number = Cmd_record_parts_by_number;
+                         at_pause = buttons();
+                         qtest::xt_activate(Cmd_continue_but);
+                         after_continue = buttons();
+                       });
   }
   qtest::TempDir dir{"qresume"};
   int at_pause_level = -1;
@@ -121,8 +110,6 @@ class PlaybackResume : public testing::Test {
 
  private:
   int saved_recrdr_ = 1;
-  XtIntervalId timer_ = 0;
-  int tries_left_ = 0;
 };
 
 TEST_F(PlaybackResume, FailingLineOfTheStartFilePausesAndContinueRunsTheRest) {

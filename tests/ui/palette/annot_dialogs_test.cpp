@@ -409,7 +409,7 @@ TEST_F(AnnotDialogs, DefaultsEditShowsTheNoticeUntilNeverAgain) {
             0u);
 
   qtest::xt_wm_close(Annot_defeditnotify_dialog);
-  qtest::xt_wait_for([] { return false; }, 200);
+  qtest::xt_events_handled();  // the window manager's close among them
   EXPECT_TRUE(managed(Annot_defeditnotify_dialog)) << "only its buttons close it";
   qtest::xt_activate(find(Annot_defeditnotify_dialog, "AnnotDefEdNotifyOkayPushBG"));
   EXPECT_FALSE(managed(Annot_defeditnotify_dialog));

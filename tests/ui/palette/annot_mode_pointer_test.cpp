@@ -140,7 +140,7 @@ class AnnotModePointer : public testing::Test {
   // in turn, then the pointer leaves the window.  The lines recorded meanwhile.
   std::string edit(int px, int py, const std::vector<Step> &steps) {
     EXPECT_TRUE(qtest::xdotool({"mousemove", "0", "0"}));  // out of the graphics window
-    qtest::inproc_wait_for([] { return false; }, 200);
+    qtest::inproc_events_handled();
     qtest::loop_pointer_reads_reset();
     std::atomic<bool> done{false};
     std::thread driver([this, px, py, steps, &done] {
@@ -155,7 +155,7 @@ class AnnotModePointer : public testing::Test {
     });
     std::string rec = qtest::recorded_lines([&done] {
       qtest::inproc_main_loop_for([&done] { return done.load(); }, 120000);
-      qtest::inproc_wait_for([] { return false; }, 200);
+      qtest::inproc_events_handled();
     });
     driver.join();
     EXPECT_GT(qtest::loop_pointer_reads(), 0) << "the loop never ran";

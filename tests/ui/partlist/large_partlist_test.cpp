@@ -11,6 +11,7 @@
 #include "app/ui/main_toggles.h"
 #include "app/ui/main_window.h"
 #include "app/ui/part_list.h"
+#include "inproc_main_window.h"
 #include "test_part_list.h"
 #include "ui/general_windep.h"
 #include "xt_shell.h"
@@ -65,27 +66,28 @@ TEST(LargePartList, KeepsItsSizeWhileTwoHundredRowsAreRebuilt) {
   qtest::clear_parts_and_list();
   ASSERT_EQ(main_partlargelist_open(), 1);
   ASSERT_EQ(Main_part_list, Main_large_partlist);
-  qtest::xt_wait_for([] { return false; }, 300);
+  ASSERT_TRUE(qtest::xt_wait_for([] { return qtest::shell_viewable(Main_large_partlist_dialog); }));
+  qtest::xt_events_handled();
   const Size opened = shell_size();
   ASSERT_GT(opened.width, 0);
 
   // Mode 0: all parts, then a rebuild that keeps the selection.
   qtest::fill_parts_and_list(many_parts(200));
   mainprt_list_refresh();
-  qtest::xt_wait_for([] { return false; }, 300);
+  qtest::xt_events_handled();
   EXPECT_EQ(rows(Main_large_partlist), 200);
   EXPECT_EQ(shell_size(), opened);
   EXPECT_TRUE(resizable());
   int first[] = {0, 199};
   mainprt_select_parts(0, 2, first, 0);  // one part: the parent indicator is rebuilt too
   mainprt_list_updt();
-  qtest::xt_wait_for([] { return false; }, 300);
+  qtest::xt_events_handled();
   EXPECT_EQ(shell_size(), opened);
 
   // Mode 1: the parts of the current case.
   Prtfrm_listbytype = 1;
   mainprt_list_refresh();
-  qtest::xt_wait_for([] { return false; }, 300);
+  qtest::xt_events_handled();
   EXPECT_EQ(rows(Main_large_partlist), 200);
   EXPECT_EQ(shell_size(), opened);
   Prtfrm_listbytype = 0;
@@ -93,7 +95,7 @@ TEST(LargePartList, KeepsItsSizeWhileTwoHundredRowsAreRebuilt) {
   // Down to a few rows and back.
   qtest::fill_parts_and_list(many_parts(3));
   mainprt_list_refresh();
-  qtest::xt_wait_for([] { return false; }, 300);
+  qtest::xt_events_handled();
   EXPECT_EQ(rows(Main_large_partlist), 3);
   EXPECT_EQ(shell_size(), opened);
   EXPECT_TRUE(resizable());  // the rebuild has ended

@@ -103,7 +103,7 @@ class ViewerSectionPointer : public testing::Test {
   static std::string drag(float column, float row, int dx, int dy) {
     const int c = (int)std::lround(column), r = (int)std::lround(row);
     EXPECT_TRUE(qtest::xdotool(qtest::pointer_to(Dpys[0], Viewer_view_win, c, r)));
-    qtest::inproc_wait_for([] { return false; }, 100);
+    qtest::inproc_events_handled();
     Reads = 0;
     std::atomic<bool> done{false};
     std::thread driver([c, r, dx, dy, &done] {
@@ -116,7 +116,7 @@ class ViewerSectionPointer : public testing::Test {
     });
     std::string rec = qtest::recorded_lines([&done] {
       qtest::inproc_wait_for([&done] { return done.load(); }, 60000);
-      qtest::inproc_wait_for([] { return false; }, 200);
+      qtest::inproc_events_handled();
     });
     driver.join();
     EXPECT_GT(Reads.load(), 0) << "the drag loop never ran";

@@ -115,7 +115,7 @@ class ViewportEditingPointer : public testing::Test {
   // turn, then the pointer leaves the window.  The lines recorded meanwhile.
   std::string edit(float fx, float fy, const std::vector<std::vector<std::string>> &steps) {
     EXPECT_TRUE(xdotool({"mousemove", "0", "0"}));  // the menu bar: out of the graphics window
-    qtest::inproc_wait_for([] { return false; }, 200);
+    qtest::inproc_events_handled();
     qtest::loop_pointer_reads_reset();
     std::atomic<bool> done{false};
     std::thread driver([this, fx, fy, steps, &done] {
@@ -130,7 +130,7 @@ class ViewportEditingPointer : public testing::Test {
     });
     std::string rec = qtest::recorded_lines([&done] {
       qtest::inproc_main_loop_for([&done] { return done.load(); }, 120000);
-      qtest::inproc_wait_for([] { return false; }, 200);
+      qtest::inproc_events_handled();
     });
     driver.join();
     EXPECT_GT(qtest::loop_pointer_reads(), 0) << "the loop never ran";

@@ -2,6 +2,7 @@
 // FIFO pair: exact framing, bounded receives that keep the channel in step,
 // poll mode, broken peers, the module's own requests, byte totals and trace.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -288,10 +289,14 @@ TEST(Primitives, WriteToAGonePeerMarksTheChannelBroken) {
     ASSERT_GE(l->ch, 0);
     l->peer.close_all();
     testing::internal::CaptureStderr();
-    int rc = 0;
-    for (int i = 0; i < 100 && rc == 0; i++) {
-      rc = ccsint(l->ch, i);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // A write to a closed pipe fails at once; the first write to a closed
+    // socket may still go out, and the peer's reset that answers it (an
+    // error or hang-up on the descriptor, waited for) fails the next.
+    int rc = ccsint(l->ch, 0);
+    if (rc == 0) {
+      pollfd gone{ccpgfd(l->ch), 0, 0};
+      poll(&gone, 1, qtest::patient_ms(10000));
+      rc = ccsint(l->ch, 1);
     }
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(rc, -1) << kind;
