@@ -3,7 +3,9 @@
 // typed as a person types them, then the window's action is pressed
 // without Enter; the value must be refused by the shared field reader with
 // a message naming the field and the value, the field must show its last
-// good value again, and nothing may be made or recorded.
+// good value again, and nothing may be made or recorded.  A field that
+// waits empty for its value (a part to add) is not given the empty text:
+// that is no edit.
 #pragma once
 
 #include <X11/Intrinsic.h>
