@@ -681,6 +681,9 @@ class Gallery : public qtest::ModelWindowTest {
   // text are left out by name.
   void sweep_numbers(const std::string &name, Widget root) {
     if (name.rfind("Menu ", 0) == 0 && name.rfind("Menu entry ", 0) != 0) return;
+    // The main window's graphics area is not looked at here: unmapped, it
+    // is not drawn again each time an error box over it comes and goes.
+    if (Graphics_form && XtIsRealized(Graphics_form)) XtUnmapWidget(Graphics_form);
     const std::vector<Widget> actions = qtest::action_buttons(root);
     for (Widget field : qtest::text_fields_shown(root)) {
       if (swept_.count(field)) continue;
@@ -770,6 +773,7 @@ TEST_F(GalleryScreen, EveryNumberFieldRefusesWhatIsNotANumber) {
   ASSERT_NE(getcwd(here, sizeof here), nullptr);
   ASSERT_EQ(chdir(dir.path().c_str()), 0);
   every_window();
+  if (Graphics_form) XtMapWidget(Graphics_form);
   ASSERT_EQ(chdir(here), 0);
   std::string walked;
   for (const std::string &f : sweep_.walked) walked += "  " + f + "\n";
