@@ -72,6 +72,14 @@ XEvent key_event(Widget field) {
 
 void goneCB(Widget, XtPointer flag, XtPointer) { *static_cast<bool *>(flag) = true; }
 
+// What a person typing text into field gets: a field of a set length takes
+// no more characters than it holds ("1e999" into four places is "1e99").
+std::string typable(Widget field, const std::string &text) {
+  int most = 0;
+  XtVaGetValues(field, XmNmaxLength, &most, nullptr);
+  return most > 0 && text.size() > (size_t)most ? text.substr(0, (size_t)most) : text;
+}
+
 }  // namespace
 
 const std::vector<std::string> &number_sweep_values() {
@@ -137,7 +145,8 @@ void sweep_number_field(const std::string &window, Widget root, Widget field,
   std::vector<Widget> presses = actions;
   if (presses.empty()) presses.push_back(field);
   const bool blank = good.find_first_not_of(" \t\n") == std::string::npos;
-  for (const std::string &value : number_sweep_values()) {
+  for (const std::string &given : number_sweep_values()) {
+    const std::string value = typable(field, given);
     // An empty text typed into a field that waits empty for its value
     // (a part to add, a node to show) is no edit.
     if (value.empty() && blank) continue;
