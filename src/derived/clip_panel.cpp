@@ -370,10 +370,15 @@ int intrclip_create() {
     return -1;
   }
   const int kind = Clip_panel.menu[CLIPP_M_TYPE];
+  // Every number the kind's form shows is read, typed without Enter too:
+  // the first refused stops the creation.  The value and an XYZ slice's
+  // slider range and step go with the new clip.
   Numbers value_of;
-  float typed = 0.0f;
+  float typed = 0.0f, range[3] = {};
   if (kind == CLIP_TOOL_IJK || kind == CLIP_TOOL_XYZ)
     typed = value_of(kind == CLIP_TOOL_IJK ? CLIPP_IJK_VALUE : CLIPP_XYZ_VALUE, 0);
+  if (kind == CLIP_TOOL_XYZ)
+    for (int k = 0; k < 3; k++) range[k] = value_of(CLIPP_XYZ_RANGE, k);
   if (!value_of.ok()) return -1;
   // The defaults of the kind: an IJK clip's ranges come from its parent.
   float base[PART_ATTR_SLOTS], values[PART_ATTR_SLOTS];
@@ -386,6 +391,13 @@ int intrclip_create() {
   if (kind == CLIP_TOOL_IJK || kind == CLIP_TOOL_XYZ) {
     values[CLIP_SLOT_VALUE] = typed;
     flags[CLIP_SLOT_VALUE] = 1;
+  }
+  if (kind == CLIP_TOOL_XYZ) {
+    const int first = SLOT_CLIP_XYZ_RANGE + 2 * axis_of((float)Clip_panel.menu[CLIPP_M_XYZ_SLICE]);
+    values[first] = range[0];
+    values[first + 1] = range[1];
+    values[SLOT_CLIP_XYZ_STEP] = range[2];
+    flags[first] = flags[first + 1] = flags[SLOT_CLIP_XYZ_STEP] = 1;
   }
   intrclip_setup_toolattrs(kind, values, flags, our_rint(base[SLOT_FRAME]));
   char desc[PART_DESC_TEXT] = "";

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/screen.h"
 #include "derived/clip.h"
@@ -127,7 +128,7 @@ int begin(Subject *s, float o[3], float x[3], float seam[3]) {
 
 }  // namespace
 
-int intrdevsrf_create() {
+int intrdevsrf_create(const Quick_slot *extra, int nextra) {
   int *numbers = nullptr;
   const int count = intrgenpart_main_selection(&numbers);
   if (count != 1) {
@@ -139,9 +140,10 @@ int intrdevsrf_create() {
   // The defaults' origin, axis and seam go with the creation as set values.
   float d[PART_ATTR_SLOTS];
   part_attributes(-1, PART_DEVELOPED, d, nullptr, nullptr, nullptr, 0);
-  Quick_slot set[9];
-  for (int k = 0; k < 9; k++) set[k] = {DEV_SLOT_ORIGIN + k, d[DEV_SLOT_ORIGIN + k]};
-  quick_create_parts(PART_DEVELOPED, 1, numbers, set, 9);
+  std::vector<Quick_slot> set;
+  for (int k = 0; k < 9; k++) set.push_back({DEV_SLOT_ORIGIN + k, d[DEV_SLOT_ORIGIN + k]});
+  for (int e = 0; extra && e < nextra; e++) set.push_back(extra[e]);
+  quick_create_parts(PART_DEVELOPED, 1, numbers, set.data(), (int)set.size());
   free(numbers);
   return 1;
 }

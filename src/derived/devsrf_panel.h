@@ -8,12 +8,15 @@
 // derived/ui/devsrf_panel.
 #pragma once
 
+#include "derived/quick_panels.h"
+
 extern int Devsrf_slider_moved;  // 1 when the panel's slider was dragged since its last release
 
 // Create: "Please select a part to create from.  This part will be the
 // parent part." or "Please select only one part to create from." unless
-// exactly one part is selected.  1, or -1 after the message.
-int intrdevsrf_create();
+// exactly one part is selected; the extra settings (the panel's typed
+// scale factors) go with the defaults.  1, or -1 after the message.
+int intrdevsrf_create(const Quick_slot *extra = nullptr, int nextra = 0);
 // "Align with Parent Origin/Axis": origin, axis and seam of the parent
 // (default_dev_surf) applied.  1; 0 silently; -1 after the message.
 int intrdevsrf_get_defaults();

@@ -67,7 +67,8 @@ int flow_panel_variable(const Flow_panel_kind &k, int selected, int row) {
   return v.id;
 }
 
-int flow_panel_create(const Flow_panel_kind &k, int selected, int row) {
+int flow_panel_create(const Flow_panel_kind &k, int selected, int row, const Quick_slot *extra,
+                      int nextra) {
   int *numbers = nullptr;
   const int count = intrgenpart_main_selection(&numbers);
   if (!count) {
@@ -85,6 +86,11 @@ int flow_panel_create(const Flow_panel_kind &k, int selected, int row) {
     int flags[PART_ATTR_SLOTS] = {};
     values[SLOT_VARIABLE] = (float)id;
     flags[SLOT_VARIABLE] = 1;
+    for (int e = 0; extra && e < nextra; e++)
+      if (extra[e].slot >= 0 && extra[e].slot < PART_ATTR_SLOTS) {
+        values[extra[e].slot] = extra[e].value;
+        flags[extra[e].slot] = 1;
+      }
     part_create(k.type, count, numbers, 0, base, values, desc, creation, flags, 0, 0);
     part_refresh_after_create(k.type, 0);
   }

@@ -6,6 +6,8 @@
 // flow/ui/vctarrow_panel and flow/ui/tensor_panel.
 #pragma once
 
+#include "derived/quick_panels.h"
+
 // What differs between the panels.
 struct Flow_panel_kind {
   int type;                // part type: PART_ARROW or PART_TENSOR
@@ -33,8 +35,9 @@ int flow_panel_picked(const Flow_panel_kind &k, int *row);
 // is activated when it is not; its id, or -1 after the message.
 int flow_panel_variable(const Flow_panel_kind &k, int selected, int row);
 // Create: parts of the kind's type from the main list's selection with
-// that variable and every other setting from the type's defaults.  1, or
-// -1 after the message.
-int flow_panel_create(const Flow_panel_kind &k, int selected, int row);
+// that variable, the extra settings (the panel's typed numbers) and every
+// other setting from the type's defaults.  1, or -1 after the message.
+int flow_panel_create(const Flow_panel_kind &k, int selected, int row,
+                      const Quick_slot *extra = nullptr, int nextra = 0);
 // Apply New Variable.  1, or -1 after the message.
 int flow_panel_var_chng(const Flow_panel_kind &k, int selected, int row);

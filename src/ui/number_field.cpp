@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "base/screen.h"
 
@@ -21,23 +22,12 @@ struct Kept {
 };
 std::map<Widget, Kept> Fields;
 Widget Last_refused = nullptr;
-
-std::string text_of(Widget w) {
-  char *t = XmIsTextField(w) ? XmTextFieldGetString(w) : XmTextGetString(w);
-  std::string s = t ? t : "";
-  XtFree(t);
-  return s;
-}
-
-void set_text(Widget w, const std::string &s) {
-  if (XmIsTextField(w))
-    XmTextFieldSetString(w, const_cast<char *>(s.c_str()));
-  else
-    XmTextSetString(w, const_cast<char *>(s.c_str()));
-}
+std::map<Widget, std::string> Names;  // fields named by the program
+long Refusals = 0;  // how many texts the reader has refused
 
 void forgetCB(Widget w, XtPointer, XtPointer) {
   Fields.erase(w);
+  Names.erase(w);
   if (Last_refused == w) Last_refused = nullptr;
 }
 
@@ -62,13 +52,36 @@ void before_actionHook(Widget w, XtPointer, String, XEvent *, String *, Cardinal
   } else if (it->second.edited) {
     return;
   }
-  it->second.good = text_of(w);
+  it->second.good = number_field_text(w);
   it->second.edited = true;
 }
 
 }  // namespace
 
+std::string number_field_text(Widget w) {
+  char *t = XmIsTextField(w) ? XmTextFieldGetString(w) : XmTextGetString(w);
+  std::string s = t ? t : "";
+  XtFree(t);
+  return s;
+}
+
+void number_field_set_text(Widget w, const std::string &s) {
+  if (XmIsTextField(w))
+    XmTextFieldSetString(w, const_cast<char *>(s.c_str()));
+  else
+    XmTextSetString(w, const_cast<char *>(s.c_str()));
+}
+
+void number_field_name(Widget field, const char *name) {
+  if (!field || !name) return;
+  if (!Names.count(field) && !Fields.count(field))
+    XtAddCallback(field, XmNdestroyCallback, forgetCB, nullptr);
+  Names[field] = name;
+}
+
 std::string number_field_label(Widget field) {
+  auto named = Names.find(field);
+  if (named != Names.end()) return named->second;
   Widget parent = field ? XtParent(field) : nullptr;
   if (!parent || !XtIsComposite(parent)) return "";
   WidgetList kids = nullptr;
@@ -105,9 +118,45 @@ std::string number_field_label(Widget field) {
 Widget number_field_last_refused() { return Last_refused; }
 void number_field_clear_refused() { Last_refused = nullptr; }
 
+namespace {
+
+bool field_shows(Widget w) {
+  for (Widget p = w; p && !XtIsShell(p); p = XtParent(p))
+    if (!XtIsManaged(p)) return false;
+  return XtIsRealized(w) && XtIsSensitive(w);
+}
+
+void edited_fields(Widget w, std::vector<Widget> *out) {
+  if (!w || !XtIsManaged(w)) return;
+  if (XmIsTextField(w) || XmIsText(w)) {
+    if (number_field_edited(w) && field_shows(w)) out->push_back(w);
+    return;
+  }
+  if (!XtIsComposite(w)) return;
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal k = 0; k < n; k++) edited_fields(kids[k], out);
+}
+
+}  // namespace
+
+bool number_fields_enter_edited(Widget root) {
+  std::vector<Widget> fields;
+  edited_fields(root, &fields);
+  for (Widget w : fields) {
+    const long before = Refusals;
+    XmAnyCallbackStruct cbs{};
+    cbs.reason = XmCR_ACTIVATE;
+    XtCallCallbacks(w, XmNactivateCallback, &cbs);
+    if (Refusals != before) return false;
+  }
+  return true;
+}
+
 bool number_field_edited(Widget field) {
   auto it = Fields.find(field);
-  return it != Fields.end() && it->second.edited && text_of(field) != it->second.good;
+  return it != Fields.end() && it->second.edited && number_field_text(field) != it->second.good;
 }
 
 void number_fields_keep_last_good(XtAppContext app) {
@@ -120,7 +169,7 @@ void number_fields_keep_last_good(XtAppContext app) {
 int number_field_read(Widget field, const char *name, const Number_range &range, double *value,
                       bool empty_ok) {
   if (!field) return -1;
-  const std::string text = text_of(field);
+  const std::string text = number_field_text(field);
   double v = 0.0;
   const Number_text_verdict verdict = read_number_text(text.c_str(), range, &v);
   auto it = Fields.find(field);
@@ -132,8 +181,9 @@ int number_field_read(Widget field, const char *name, const Number_range &range,
   if (verdict == NUMBER_TEXT_EMPTY && empty_ok) return 0;
   const std::string label = name ? name : number_field_label(field);
   Last_refused = field;
+  Refusals++;
   disperr(number_text_refusal(label.c_str(), text.c_str(), verdict, range).c_str());
-  if (it != Fields.end() && it->second.edited) set_text(field, it->second.good);
+  if (it != Fields.end() && it->second.edited) number_field_set_text(field, it->second.good);
   return -1;
 }
 

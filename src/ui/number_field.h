@@ -11,6 +11,11 @@
 
 #include "base/number_text.h"
 
+// The text a text field (XmTextField or XmText) shows, and the text set
+// into it as the program sets it.
+std::string number_field_text(Widget field);
+void number_field_set_text(Widget field, const std::string &text);
+
 // Reads field (labelled name on the window; with name null, the label
 // that stands just before the field in its parent) as a number of range into
 // *value.  1 when taken; 0 for an empty field when empty_ok (no message,
@@ -42,6 +47,13 @@ class Field_reader {
 bool number_field_check(Widget field, const Number_range &range = float_range(),
                         bool empty_ok = false);
 
+// Before a window's action: Enter pressed, as a person presses it, in each
+// text field under root that shows and that the user has edited since the
+// program set it or it was last read, in the order they stand.  False as
+// soon as the field reader refuses one (its message shown, its last good
+// value back): the action is then not to be done.
+bool number_fields_enter_edited(Widget root);
+
 // The field the reader refused last (null once cleared): a sweep of the
 // number fields checks that each refusal came from here.
 Widget number_field_last_refused();
@@ -52,8 +64,12 @@ void number_field_clear_refused();
 bool number_field_edited(Widget field);
 
 // The text of the label that stands just before field in its parent,
-// without line breaks and a trailing colon; empty when there is none.
+// without line breaks and a trailing colon; empty when there is none.  A
+// field given a name (number_field_name) has that name.
 std::string number_field_label(Widget field);
+// Names field in the reader's messages: for a field of a grid, whose label
+// is a row's or a column's head ("C1 X").
+void number_field_name(Widget field, const char *name);
 
 // Enter in field runs cb with client only when the field holds a number
 // of range (or is empty, with empty_ok); otherwise it is refused as

@@ -78,6 +78,7 @@
 #include "xt_shell.h"
 #include "window_survey.h"
 #include "xtest_pointer.h"
+#include "number_sweep.h"
 
 namespace {
 
@@ -98,6 +99,31 @@ qtest::SurveyAllowance allowance() {
                      "VarSumPalMinTextF",  "VarSumPalMaxTextF"};
   return a;
 }
+
+// Text fields that hold text, not a number (names, files, expressions,
+// descriptions), by widget name: the number sweep leaves them out, and
+// lists them.
+const std::set<std::string> Text_fields = {
+    // part descriptions and names
+    "PartAttrDesc", "DataGenericDescText", "n3sdescript", "estdescript", "Plot3dDescText",
+    "estvbvctname", "QueryDescription", "textarea", "EditFindWhatTextF",
+    // lists of nodes or elements ("1-5,9")
+    "PartIntrSubsWhichText", "SubsDetEdWhichText",
+    // the calculator's variable name and expression
+    "VarNewNameText", "VarCreateWrkExpText",
+    // variables named, or a constant, in the extended flow variables
+    "VarCFDDensText", "VarCFDTotlEnerText", "VarCFDRatioSpecText", "VarCFDMomnText",
+    "VarCFDVeloText",
+    // commands: the command entry, the keyframe's commands
+    "Text", "IntrKeyfSpdActCmd", "IconPnlPrefEditText",
+    // files, folders, filters, machines, logins, printers
+    "cmdplayfile", "cmdrecfile", "FilterText", "FileSelectResText", "FileSelectMeasText",
+    "FileSelectPathText", "ConnectMachText", "ConnectExecText", "ConnectWdirText",
+    "ConnectLoginText", "SaveImageFile", "SaveImagePrinter", "ContextFileText",
+    "BkupSaveInfoText", "BkupSaveClientDirText", "BkupSaveServerDirText", "SaveGeomPrefix",
+    "ScenarioDirectoryText", "IntrFlipBkSaveFile", "QuerySaveName", "DataReadPrefDefaultText",
+    // a scenario's description and notes
+    "ScenarioDescriptText", "ScenarioNoteSubjectText", "ScenarioNoteText"};
 
 // Windows whose subsystem does not build them yet: the survey skips them
 // (quick panels by tag, dialogs by title, menus by name) until they are
@@ -191,6 +217,10 @@ class Gallery : public qtest::ModelWindowTest {
     // The detached set-up looks at where the windows stand; what each
     // holds is looked at on the screens of the other tests.
     if (placement_only_) return;
+    if (sweeping_) {
+      sweep_numbers(name, root);
+      return;
+    }
     std::string faults;
     for (const std::string &f : qtest::survey_window(root, allow)) faults += "\n  " + f;
     EXPECT_EQ(faults, "") << size_ << " " << name;
@@ -492,12 +522,13 @@ class Gallery : public qtest::ModelWindowTest {
           // The detail editor's sections are each looked at above.
           if (shell == XtParent(Detaileditor_dialog)) continue;
           look_at("Menu entry " + path, shell, allowance());
-          if (!placement_only_ && Graphics_show_dialog && shell == XtParent(Graphics_show_dialog)) {
+          if (!placement_only_ && !sweeping_ && Graphics_show_dialog &&
+              shell == XtParent(Graphics_show_dialog)) {
             // The selected part drawn in the window's graphics area.
             EXPECT_GT(qtest::screen_colours(Showwidget).size(), 2u)
                 << size_ << " " << path << ": its graphics area stays black";
           }
-          if (!placement_only_ && Transformation_dialog &&
+          if (!placement_only_ && !sweeping_ && Transformation_dialog &&
               shell == XtParent(Transformation_dialog)) {
             // The viewport chooser shows the outline of the one viewport.
             EXPECT_GE(qtest::screen_colours(Transf_whichvp_widget).size(), 2u)
@@ -655,6 +686,30 @@ class Gallery : public qtest::ModelWindowTest {
     intrsoltim_timesetdetails_closeCB(nullptr, nullptr, nullptr);
   }
 
+  // The number fields of the window: each given what is not a number and
+  // the window's action pressed (see number_sweep.h).  The fields that hold
+  // text are left out by name.
+  void sweep_numbers(const std::string &name, Widget root) {
+    if (name.rfind("Menu ", 0) == 0 && name.rfind("Menu entry ", 0) != 0) return;
+    // The main window's graphics area is not looked at here: unmapped, it
+    // is not drawn again each time an error box over it comes and goes.
+    if (Graphics_form && XtIsRealized(Graphics_form)) XtUnmapWidget(Graphics_form);
+    const std::vector<Widget> actions = qtest::action_buttons(root);
+    for (Widget field : qtest::text_fields_shown(root)) {
+      if (swept_.count(field)) continue;
+      swept_.insert(field);
+      if (Text_fields.count(XtName(field))) {
+        text_walked_.push_back(name + ": " + qtest::widget_path(field, root));
+        continue;
+      }
+      qtest::sweep_number_field(name, root, field, actions, &sweep_);
+    }
+  }
+
+  bool sweeping_ = false;
+  qtest::Number_sweep sweep_;
+  std::set<Widget> swept_;
+  std::vector<std::string> text_walked_;
   bool opened_ = false;
   bool placement_only_ = false;  // looks only at where each window stands
   std::string size_;
@@ -711,6 +766,35 @@ TEST_F(GalleryScreen, EvaluateTakesAClickWhereItShows) {
   EXPECT_TRUE(qtest::inproc_wait_for([] { return varindx_by_name("warmer") >= 0; }, 10000))
       << "the click did not evaluate; the expression field reads \""
       << XmTextGetString(Var_create_wrkexp) << "\"";
+}
+
+// Every text field of every window above that takes a number refuses what
+// is not one when the window's action is pressed without Enter: the shared
+// field reader names the field and the value, the field shows its last good
+// value again, and nothing is made or recorded.  The fields walked are listed.
+TEST_F(GalleryScreen, EveryNumberFieldRefusesWhatIsNotANumber) {
+  size_ = "1280x1024";
+  sweeping_ = true;
+  sweep_.made = [] { return Num_p_loaded; };
+  // A press that takes a value may write a file: it goes to a folder of the
+  // test's own, not the working directory.
+  qtest::TempDir dir("qnumsweep");
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  every_window();
+  if (Graphics_form) XtMapWidget(Graphics_form);
+  ASSERT_EQ(chdir(here), 0);
+  std::string walked;
+  for (const std::string &f : sweep_.walked) walked += "  " + f + "\n";
+  std::string text;
+  for (const std::string &f : text_walked_) text += "  " + f + "\n";
+  printf("Number fields swept (%zu):\n%sText fields left out (%zu):\n%s", sweep_.walked.size(),
+         walked.c_str(), text_walked_.size(), text.c_str());
+  std::string faults;
+  for (const std::string &f : sweep_.faults) faults += "\n  " + f;
+  EXPECT_EQ(faults, "");
+  EXPECT_FALSE(sweep_.walked.empty());
 }
 
 class GallerySmallScreen : public Gallery {

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -62,6 +63,12 @@ TempDir::~TempDir() {
   // leave the tests after it a TMPDIR that no longer exists.
   const char *tmp = getenv("TMPDIR");
   if (tmp && (tmp == path_ || std::string(tmp).rfind(path_ + "/", 0) == 0)) restore_tmpdir();
+  // Removed in process: a fork of a large test program costs more than the
+  // removal, and some tests make hundreds of folders.  What it cannot
+  // remove (a folder a test took the rights from) is left to rm.
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+  if (!ec && access(path_.c_str(), F_OK) != 0) return;
   pid_t pid = fork();
   if (pid == 0) {
     execlp("rm", "rm", "-rf", path_.c_str(), (char *)nullptr);

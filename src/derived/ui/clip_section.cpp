@@ -127,7 +127,7 @@ Widget field(Widget parent, const char *name, int group, int index, int slot, Xt
   Widget t = XtCreateManagedWidget(name, xmTextFieldWidgetClass, parent, a.list(), a.count());
   XtAddCallback(t, XmNfocusCallback, XtarvTextFocus, nullptr);
   XtAddCallback(t, XmNlosingFocusCallback, XtarvTextUnfocus, nullptr);
-  number_field_on_enter(t, cb, field_client(index, slot));
+  number_field_on_enter(t, cb, field_client(index, slot), float_range(), false);
   Fields[group][index] = t;
   return t;
 }
@@ -138,7 +138,7 @@ Widget input(Widget parent, const char *name, const char *text, int columns, int
   Widget l = nullptr, f = nullptr;
   Widget form = XtarvCreateInputForm(parent, name, text, columns, maxlen, 0, 2, &l, &f, 1, 0,
                                      nullptr, 0);
-  number_field_on_enter(f, cb, field_client(index, slot));
+  number_field_on_enter(f, cb, field_client(index, slot), float_range(), false);
   Fields[group][index] = f;
   if (label_out) *label_out = l;
   (void)form;

@@ -146,8 +146,14 @@ int intrcntr_geninit_sect(Widget parent, int count, int *, int *numbers) {
 
 int intrcntr_create() {
   int row = -1;
+  std::vector<Quick_slot> typed;
+  if (!quick_fields_read({{Featintr_cntrsubcntr_text, CONTOUR_SLOT_SUBLEVELS, whole_range(0, 1000)},
+                          {Featintr_cntrdispoff_text, CONTOUR_SLOT_OFFSET}},
+                         &typed))
+    return -1;
   const int selected = quick_var_picked(CONTOUR_FEATURE, CONTOUR_LIST_KIND, &row);
-  return quick_create(PART_CONTOUR, selected, row, QUICK_VAR_CONTOUR);
+  return quick_create(PART_CONTOUR, selected, row, QUICK_VAR_CONTOUR, typed.data(),
+                      (int)typed.size());
 }
 
 int intrcntr_var_chng() {

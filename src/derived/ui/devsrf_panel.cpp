@@ -98,7 +98,14 @@ int intrdevsrf_geninit_sect(Widget parent, int count, int *, int *numbers) {
   return quick_geninit(parent, Form, count, numbers, PART_DEVELOPED, intrdevsrf_gen_sect, intrdevsrf_init_sect);
 }
 
-void intrdevsrf_createCB(Widget, XtPointer, XtPointer) { intrdevsrf_create(); }
+void intrdevsrf_createCB(Widget, XtPointer, XtPointer) {
+  std::vector<Quick_slot> typed;
+  if (!quick_fields_read({{Featintr_devsrfsclfctu_text, DEV_SLOT_SCALE_U},
+                          {Featintr_devsrfsclfctv_text, DEV_SLOT_SCALE_V}},
+                         &typed))
+    return;
+  intrdevsrf_create(typed.data(), (int)typed.size());
+}
 void intrdevsrf_get_defaultsCB(Widget, XtPointer, XtPointer) { intrdevsrf_get_defaults(); }
 
 void intrdevsrf_seamincvalue_chngCB(Widget, XtPointer mode, XtPointer) {

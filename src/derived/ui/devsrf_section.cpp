@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "derived/devsrf_cmds.h"
 #include "derived/devsurf.h"
@@ -183,7 +184,11 @@ Widget devsrf_gen_createsect(Widget parent) {
   section_label(seam, "DevsDetEdsvectLabelG", "Vector _|_ To Axis Pointing To Seam");
   Widget sv = XtVaCreateManagedWidget("DevsDetEd2RowColumn", xmRowColumnWidgetClass, seam,
                                       XmNorientation, XmHORIZONTAL, nullptr);
-  for (int k = 0; k < 3; k++) Devsrf_seamvct_text[k] = field(sv, "DevsDetEdseamvTextF", vectorCB, DEV_SLOT_SEAM);
+  static const char *const Seam[3] = {"Seam X", "Seam Y", "Seam Z"};
+  for (int k = 0; k < 3; k++) {
+    Devsrf_seamvct_text[k] = field(sv, "DevsDetEdseamvTextF", vectorCB, DEV_SLOT_SEAM);
+    number_field_name(Devsrf_seamvct_text[k], Seam[k]);
+  }
   section_button(seam, "DevsDetEdDefaults", "Align With Parent Origin/Axis", defaultsCB, 0);
   Widget heads = XtVaCreateManagedWidget("DevsDetEdHeadRowColumn", xmRowColumnWidgetClass, seam,
                                          XmNorientation, XmHORIZONTAL, nullptr);
@@ -197,6 +202,9 @@ Widget devsrf_gen_createsect(Widget parent) {
     section_label(grid, "DevsDetEdorgLabelG", Axes[k]);
     Devsrf_orig_text[k] = field(grid, "DevsDetEdorgTextF", vectorCB, DEV_SLOT_ORIGIN);
     Devsrf_axisvct_text[k] = field(grid, "DevsDetEddvctTextF", vectorCB, DEV_SLOT_AXIS);
+    // Named by their column heads and the row's axis.
+    number_field_name(Devsrf_orig_text[k], (std::string("Orig ") + "XYZ"[k]).c_str());
+    number_field_name(Devsrf_axisvct_text[k], (std::string("Axis ") + "XYZ"[k]).c_str());
   }
   Devsrf_section_calls.show_vectors = show_vectors;
   Devsrf_section_calls.show_seam = show_seam;

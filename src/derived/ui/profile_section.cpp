@@ -147,6 +147,10 @@ Widget profile_gen_createsect(Widget parent) {
       XtAddCallback(t, XmNactivateCallback, profile_planetext_chngCB,
                     (XtPointer)(long)(PROFILE_SLOT_CORNER1 + k));
       *Corner[k] = t;
+      // Named by its row and column heads.
+      char shown[16];
+      snprintf(shown, sizeof shown, "C%d %c", c + 1, "XYZ"[axis]);
+      number_field_name(t, shown);
     }
   }
   Widget buttons = XtVaCreateManagedWidget("ProfDetEdPlaneButtonRowColumn", xmRowColumnWidgetClass,

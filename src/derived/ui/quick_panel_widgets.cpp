@@ -89,8 +89,19 @@ std::string quick_text(Widget w) {
 
 void quick_field_chng(int type, int slot, Widget field) {
   double v = 0.0;
-  if (number_field_read(field, nullptr, float_range(), &v, true) == 1)
-    quick_value_chng(type, slot, (float)v);
+  if (number_field_read(field, nullptr, float_range(), &v) == 1) quick_value_chng(type, slot, (float)v);
+}
+
+bool quick_fields_read(std::initializer_list<Quick_field> fields, std::vector<Quick_slot> *out) {
+  Field_reader f;
+  for (const Quick_field &q : fields) {
+    // A field the panel hides for the settings chosen is not the user's.
+    if (!q.field || !XtIsManaged(q.field) || !XtIsSensitive(q.field)) continue;
+    const float v = f.read(q.field, q.range);
+    if (!f.ok()) return false;
+    out->push_back({q.slot, v});
+  }
+  return true;
 }
 
 void quick_action_buttons(Widget column, const char *create, XtCallbackProc create_cb,

@@ -7,7 +7,12 @@
 
 #include <X11/Intrinsic.h>
 
+#include <initializer_list>
 #include <string>
+#include <vector>
+
+#include "base/number_text.h"
+#include "derived/quick_panels.h"
 
 // An unmanaged form named form_name in parent holding a managed vertical
 // row column prefix + "Column" (returned); the form into *form.
@@ -29,9 +34,22 @@ void quick_var_show(Widget list, int kind, int var_id);
 // The text of a text field.
 std::string quick_text(Widget w);
 // A value field of slot of the panel of type activated: its number applied
-// to the selected parts of type (or the defaults); an empty field changes
-// nothing, a text that is not a number is refused (number_field.h).
+// to the selected parts of type (or the defaults); an empty field or a text
+// that is not a number is refused, and the field shows its last good value
+// again (number_field.h).
 void quick_field_chng(int type, int slot, Widget field);
+// A number field of a quick panel and the slot its number sets.
+struct Quick_field {
+  Widget field;
+  int slot;
+  Number_range range = float_range();
+};
+// What a panel's number fields show, read when its Create is pressed
+// (typed without Enter too): each field shown, through the shared field
+// reader, into out with its slot.  False at the first field refused (an
+// empty one too): its message is shown, it gets its last good value back,
+// and nothing is to be made.
+bool quick_fields_read(std::initializer_list<Quick_field> fields, std::vector<Quick_slot> *out);
 // The buttons "      Create      " (name create), "  Apply New Variable  "
 // (chngvar; none when null) and "  Help...  " (help) with topic.
 void quick_action_buttons(Widget column, const char *create, XtCallbackProc create_cb,

@@ -96,8 +96,10 @@ bool init_common(Scale_panel &p, int count, const int *numbers, float *attr) {
 
 int create(const Scale_panel &p) {
   int row = -1;
+  std::vector<Quick_slot> typed;
+  if (!quick_fields_read({{*p.scale, SLOT_SCALE}, {*p.offset, SLOT_OFFSET}}, &typed)) return -1;
   const int selected = quick_var_picked(p.feature, SCALE_LIST_KIND, &row);
-  return quick_create(p.type, selected, row, QUICK_VAR_PART);
+  return quick_create(p.type, selected, row, QUICK_VAR_PART, typed.data(), (int)typed.size());
 }
 
 int var_chng(const Scale_panel &p) {

@@ -174,5 +174,11 @@ void intrsubset_showwhich_chngCB(Widget, XtPointer value, XtPointer) {
 }
 
 void intrsubset_text_modifyCB(Widget, XtPointer, XtPointer) { intrsubset_text_modify(); }
-void intrsubset_createCB(Widget, XtPointer, XtPointer) { intrsubset_create(); }
-void intrsubset_updateCB(Widget, XtPointer, XtPointer) { intrsubset_update(); }
+// A part number typed into "Add Part" without Enter is added first, as
+// Enter adds it; a number refused stops the action.
+void intrsubset_createCB(Widget, XtPointer, XtPointer) {
+  if (number_fields_enter_edited(Form)) intrsubset_create();
+}
+void intrsubset_updateCB(Widget, XtPointer, XtPointer) {
+  if (number_fields_enter_edited(Form)) intrsubset_update();
+}

@@ -147,8 +147,10 @@ void intrtensor_init_dispsettings(const float *attr) {
 
 int intrtensor_create() {
   int row = -1;
+  std::vector<Quick_slot> typed;
+  if (!quick_fields_read({{Featintr_tengscalefct_text, TG_SCALE}}, &typed)) return -1;
   const int selected = flow_panel_picked(Kind, &row);
-  return flow_panel_create(Kind, selected, row);
+  return flow_panel_create(Kind, selected, row, typed.data(), (int)typed.size());
 }
 
 int intrtensor_var_chng() {

@@ -213,8 +213,10 @@ void traceanim_dialog_manageinit() {
   if (!Traceanim_dialog) traceanim_gen_dialog(Main_menubar);
   if (!Traceanim_dialog) return;
   XtManageChild(Traceanim_dialog);
-  check_for_events();
+  // Filled before it first shows: what a person sees, and any edit, starts
+  // from the settings.
   traceanim_dialog_init();
+  check_for_events();
 }
 
 // ---- sensitivity -------------------------------------------------------------------------
@@ -307,7 +309,9 @@ void traceanim_dialog_init() {
 
 void traceanim_text_chngCB(Widget w, XtPointer index, XtPointer) {
   double v = 0.0;
-  if (number_field_read(w, nullptr, float_range(), &v, true) != 1) return;
+  // The max time's field stands after its toggle, which names it.
+  const char *name = w == Traceanim_maxtime_text ? "Max Time" : nullptr;
+  if (number_field_read(w, name, float_range(), &v) != 1) return;
   const float f = (float)v;
   traceanim_attr_chng((int)(long)index, &f, 0);
 }

@@ -173,8 +173,16 @@ void intrvctarrow_tipshape_sens(int shape) {
 
 int intrvctarrow_create() {
   int row = -1;
+  std::vector<Quick_slot> typed;
+  if (!quick_fields_read({{Featintr_varoscalefct_text, SCALE},
+                          {Featintr_varodispoff_text, OFFSET},
+                          {Featintr_varodensity_text, DENSITY},
+                          {Featintr_varofilterlow_text, LOW},
+                          {Featintr_varofilterhigh_text, HIGH}},
+                         &typed))
+    return -1;
   const int selected = flow_panel_picked(Kind, &row);
-  return flow_panel_create(Kind, selected, row);
+  return flow_panel_create(Kind, selected, row, typed.data(), (int)typed.size());
 }
 
 int intrvctarrow_var_chng() {

@@ -9,6 +9,7 @@
 #include "model/part_table.h"
 #include "parts/part_apply.h"
 #include "parts/ui/part_detedit_windep.h"
+#include "ui/number_field.h"
 #include "ui/widget_helpers.h"
 
 Menu_item_rec Varo_type_menu[3] = VARO_TYPE_ROWS(vctarrow_type_chngCB);
@@ -194,6 +195,7 @@ void vctarrow_gen_tipstylesect(Widget box) {
                                              "Size", Varo_tipsize_menu, 2, &Varo_tipsize_optmen);
   Varo_tipsize_text = section_text(size, "VaroDetEdCrTipSizeText", 11, vctarrow_text_chngCB,
                                    TIP_SIZE);
+  number_field_name(Varo_tipsize_text, "Tip Size");
 }
 
 Widget vctarrow_gen_createsect(Widget parent) {

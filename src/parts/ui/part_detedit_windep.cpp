@@ -636,7 +636,12 @@ void part_selectCB(Widget, XtPointer, XtPointer) {
   XtFree(reinterpret_cast<char *>(rows));
 }
 
-void part_createCB(Widget, XtPointer, XtPointer) { part_setupcreate_and_doit(); }
+void part_createCB(Widget, XtPointer, XtPointer) {
+  // What was typed into the editor's fields without Enter is taken as
+  // Enter takes it; a field refused stops the creation.
+  if (!number_fields_enter_edited(Parts_detedit_topwidget)) return;
+  part_setupcreate_and_doit();
+}
 
 void part_updt_parentCB(Widget, XtPointer, XtPointer) {
   int count = 0, *internal = nullptr, *numbers = nullptr;

@@ -467,11 +467,16 @@ void intrquery_create() {
   std::vector<int> parts(numbers, numbers + (nparts > 0 ? nparts : 0));
   free(numbers);
 
+  // The numbers the constraint's form shows are read first, typed without
+  // Enter too: a refused one stops the creation before anything else.
+  Slots s;
+  const int code = intrquery_gettypeconstr_attrs(&s);
+  Fields_read.restart();
+  intrquery_getconstrspecific_attrs(1, code, 1, &s);
+  if (!Fields_read.ok()) return;
   const int row = picked_variable("Coordinate variables cannot be queried.");
   if (row < 0) return;
-  Slots s;
   s.set(QC_VARIABLE, (float)Variables[row].id);
-  const int code = intrquery_gettypeconstr_attrs(&s);
   const int type = our_rint(s.v[QC_TYPE]);
   if (type == QUERY_FROM_FILE) {
     disperr("Cannot create with the Query Type set to External.");
@@ -491,9 +496,7 @@ void intrquery_create() {
     return;
   }
   snprintf(desc, sizeof desc, "%s", quick_text(Description).c_str());
-  Fields_read.restart();
-  intrquery_getconstrspecific_attrs(1, code, 1, &s);
-  if (!Fields_read.ok() || !intrquery_checkcreatevals(s.f, s.v, -1)) return;
+  if (!intrquery_checkcreatevals(s.f, s.v, -1)) return;
 
   if (Recrdr) {
     part_rec_selparts(CMD_CAT_PART, 0, nullptr, -1);

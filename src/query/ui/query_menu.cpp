@@ -20,6 +20,7 @@
 #include "ui/dialog_frame.h"
 #include "ui/feature_calls.h"
 #include "ui/general_windep.h"
+#include "ui/number_field.h"
 #include "ui/widget_helpers.h"
 
 namespace {
@@ -181,6 +182,11 @@ void query_showelemCB(Widget, XtPointer client, XtPointer) {
 
 void query_showijkCB(Widget, XtPointer client, XtPointer) {
   if (okay(client)) {
+    // A field holding text must hold a whole number: one that does not is
+    // refused naming it, and the prompt stays up for it to be put right.
+    // An empty field is left to the query, which asks for all three.
+    for (Widget w : Query_showijk_text)
+      if (!number_field_check(w, whole_range(), true)) return;
     const std::string t[3] = {field_text(Query_showijk_text[0]), field_text(Query_showijk_text[1]),
                               field_text(Query_showijk_text[2])};
     const char *const fields[3] = {t[0].c_str(), t[1].c_str(), t[2].c_str()};

@@ -127,17 +127,19 @@ int gwinpref_userdinput_apply() {
   if (!Gwin_usrdinpref_dialog) return -1;
   int on = XmToggleButtonGadgetGetState(Gwin_usrdindevicepref_tggl) ? 1 : 0;
   int panel = XmToggleButtonGadgetGetState(Gwin_usrdinmacropref_tggl) ? 1 : 0;
+  int zoom_mode = shown_mode(Gwin_usrdinzoompref_optmen, Gwin_usrdinzoompref_menu);
+  int rotation_mode = shown_mode(Gwin_usrdinrotapref_optmen, Gwin_usrdinrotapref_menu);
+  // The sensitivities are read before anything is recorded: a refused one
+  // leaves the session's record as it was.
+  Field_reader f;
+  float zoom = f.read(Gwin_usrdinzoom_text);
+  float rotation = f.read(Gwin_usrdinrota_text);
+  if (!f.ok()) return -2;
   if (Recrdr == 1) {
     char line[64];
     snprintf(line, sizeof line, "%s %s %s", "prefs:", "macro_panel", panel ? "ON" : "OFF");
     cmdrec(line);
   }
-  int zoom_mode = shown_mode(Gwin_usrdinzoompref_optmen, Gwin_usrdinzoompref_menu);
-  int rotation_mode = shown_mode(Gwin_usrdinrotapref_optmen, Gwin_usrdinrotapref_menu);
-  Field_reader f;
-  float zoom = f.read(Gwin_usrdinzoom_text);
-  float rotation = f.read(Gwin_usrdinrota_text);
-  if (!f.ok()) return -2;
   return user_defined_input_device_params(&on, &panel, &zoom_mode, &rotation_mode, &zoom,
                                           &rotation, 1);
 }

@@ -513,6 +513,12 @@ static void cfd_init() {
 }
 
 static int cfd_apply() {
+  // The free-stream numbers are read first, typed without Enter too: the
+  // first refused names its field and nothing is applied.
+  Field_reader numbers;
+  for (Widget w : {Varcfd_freemach_text, Varcfd_gas_text, Varcfd_freedens_text, Varcfd_freespdsnd_text})
+    numbers.read(w);
+  if (!numbers.ok()) return -1;
   Extcfd_fields f;
   field_text(Varcfd_dens_text, f.density);
   field_text(Varcfd_totlener_text, f.energy);
@@ -632,6 +638,7 @@ static void var_gen_extendcfdvardialog() {
                    &first_field, r.field);
     above = *r.field;
   }
+  number_field_name(Varcfd_freespdsnd_text, "Freestream Speed of Sound");
   XmString t = qvn_xmstring("Show Extended CFD Variables");
   Widget_args ta;
   ta.attach(XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, above, XmNtopOffset, 15)

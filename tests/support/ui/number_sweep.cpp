@@ -19,20 +19,6 @@ namespace qtest {
 
 namespace {
 
-std::string text_of(Widget w) {
-  char *t = XmIsTextField(w) ? XmTextFieldGetString(w) : XmTextGetString(w);
-  std::string s = t ? t : "";
-  XtFree(t);
-  return s;
-}
-
-void set_text(Widget w, const std::string &s) {
-  if (XmIsTextField(w))
-    XmTextFieldSetString(w, const_cast<char *>(s.c_str()));
-  else
-    XmTextSetString(w, const_cast<char *>(s.c_str()));
-}
-
 bool shown(Widget w) {
   for (Widget p = w; p && !XtIsShell(p); p = XtParent(p))
     if (!XtIsManaged(p)) return false;
@@ -84,6 +70,16 @@ XEvent key_event(Widget field) {
   return ev;
 }
 
+void goneCB(Widget, XtPointer flag, XtPointer) { *static_cast<bool *>(flag) = true; }
+
+// What a person typing text into field gets: a field of a set length takes
+// no more characters than it holds ("1e999" into four places is "1e99").
+std::string typable(Widget field, const std::string &text) {
+  int most = 0;
+  XtVaGetValues(field, XmNmaxLength, &most, nullptr);
+  return most > 0 && text.size() > (size_t)most ? text.substr(0, (size_t)most) : text;
+}
+
 }  // namespace
 
 const std::vector<std::string> &number_sweep_values() {
@@ -111,17 +107,14 @@ bool type_as_user(Widget field, const std::string &text) {
     ev.xkey.state = XkbKeycodeToKeysym(dpy, code, 0, 0) == sym ? 0 : ShiftMask;
     XtCallActionProc(field, "self-insert", &ev, nullptr, 0);
   }
-  if (text_of(field) == text) return true;
+  if (number_field_text(field) == text) return true;
   // The X server's key map is shared by the tests of a run: another
   // test's xdotool may have remapped a key for a moment, so that a key
   // gave another character.  The field is then given the text through
   // its own value-changing path (an edit by the client's callbacks all
   // the same), and only a field that still refuses it fails.
-  if (XmIsTextField(field))
-    XmTextFieldSetString(field, const_cast<char *>(text.c_str()));
-  else if (XmIsText(field))
-    XmTextSetString(field, const_cast<char *>(text.c_str()));
-  return text_of(field) == text;
+  number_field_set_text(field, text);
+  return number_field_text(field) == text;
 }
 
 std::vector<Widget> action_buttons(Widget root) {
@@ -145,14 +138,22 @@ void sweep_number_field(const std::string &window, Widget root, Widget field,
   const std::string name = window + ": " + widget_path(field, root) + " (" +
                            (label.empty() ? "no label" : label) + ")";
   sweep->walked.push_back(name);
-  const std::string good = text_of(field);
+  const std::string good = number_field_text(field);
+  // A press that takes the value may close the window and destroy the field.
+  bool gone = false;
+  XtAddCallback(field, XmNdestroyCallback, goneCB, &gone);
   std::vector<Widget> presses = actions;
   if (presses.empty()) presses.push_back(field);
-  for (const std::string &value : number_sweep_values()) {
+  const bool blank = good.find_first_not_of(" \t\n") == std::string::npos;
+  for (const std::string &given : number_sweep_values()) {
+    const std::string value = typable(field, given);
+    // An empty text typed into a field that waits empty for its value
+    // (a part to add, a node to show) is no edit.
+    if (value.empty() && blank) continue;
     const std::string at = name + " given \"" + value + "\": ";
     if (!type_as_user(field, value)) {
       // A field that filters its keys never holds the text.
-      set_text(field, good);
+      number_field_set_text(field, good);
       continue;
     }
     xt_take_error();
@@ -161,11 +162,17 @@ void sweep_number_field(const std::string &window, Widget root, Widget field,
     std::string error;
     const std::string recorded = recorded_lines([&] {
       for (Widget p : presses) {
+        if (gone) break;
         press(p);
         error = xt_take_whole_error();
         if (!error.empty()) break;
       }
     });
+    if (gone) {
+      sweep->faults.push_back(at + "taken: the window closed" +
+                              (error.empty() ? "" : " saying " + error));
+      return;
+    }
     if (error.empty()) {
       sweep->faults.push_back(at + "taken without a word");
     } else {
@@ -177,13 +184,14 @@ void sweep_number_field(const std::string &window, Widget root, Widget field,
       if (!value.empty() && error.find("\"" + value + "\"") == std::string::npos)
         sweep->faults.push_back(at + "the message does not name the value: " + error);
     }
-    if (text_of(field) != good)
-      sweep->faults.push_back(at + "the field shows \"" + text_of(field) + "\", not \"" + good +
+    if (number_field_text(field) != good)
+      sweep->faults.push_back(at + "the field shows \"" + number_field_text(field) + "\", not \"" + good +
                               "\"");
     if (!recorded.empty()) sweep->faults.push_back(at + "recorded " + recorded);
     if (sweep->made && sweep->made() != made) sweep->faults.push_back(at + "made something");
-    set_text(field, good);
+    number_field_set_text(field, good);
   }
+  XtRemoveCallback(field, XmNdestroyCallback, goneCB, &gone);
 }
 
 }  // namespace qtest

@@ -1,9 +1,12 @@
 // The sweep over the number fields of the windows a test opens: each text
 // field that takes a number gets "abc", "nan", "1e999" and an empty text
-// typed as a person types them, then the window's action is pressed
-// without Enter; the value must be refused by the shared field reader with
-// a message naming the field and the value, the field must show its last
-// good value again, and nothing may be made or recorded.
+// typed as a person types them (cut to the field's length, as the keys
+// cut them), then the window's action is pressed without Enter; the value
+// must be refused by the shared field reader with a message naming the
+// field and the value, the field must show its last good value again, and
+// nothing may be made or recorded.  A field that
+// waits empty for its value (a part to add) is not given the empty text:
+// that is no edit.
 #pragma once
 
 #include <X11/Intrinsic.h>

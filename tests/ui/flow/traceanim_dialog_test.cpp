@@ -140,10 +140,15 @@ TEST_F(TraceAnimDialog, ARefusedValueChangesNothing) {
   EXPECT_EQ(qtest::xt_take_error(),
             "ERROR: Value for head representation detail level must be >= 2 and <= 10.");
   EXPECT_EQ(setting(AT_HEAD_DETAIL), 4.0f);
-  // An empty field is ignored.
+  // The max time's field, after its toggle, is named by the toggle.
+  XmToggleButtonSetState(Traceanim_maxtime_tggl, True, True);
+  rec = qtest::recorded_lines([] { qtest::xt_enter_text(Traceanim_maxtime_text, "abc"); });
+  EXPECT_EQ(rec, "");
+  EXPECT_EQ(qtest::xt_take_error(), "ERROR: Max Time: \"abc\" is not a number.");
+  // An empty field is refused, naming it.
   rec = qtest::recorded_lines([] { qtest::xt_enter_text(Traceanim_tracertime_text, ""); });
   EXPECT_EQ(rec, "");
-  EXPECT_EQ(qtest::xt_take_error(), "");
+  EXPECT_EQ(qtest::xt_take_error(), "ERROR: Tracer Time(Length): a number is needed.");
   EXPECT_EQ(setting(AT_PARTICLE_TIME), 2.5f);
 }
 
