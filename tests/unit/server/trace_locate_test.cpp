@@ -134,6 +134,33 @@ TEST(TraceLocate, BlockCellsFoundByBinsAndByWalkingFromAFarCell) {
   EXPECT_FALSE(loc.find(outside, 10, &hit));
 }
 
+// A point on the outer surface of a part is inside it: points on the faces,
+// edges and corners of a block's box and of its tetrahedral mesh are found
+// in a cell (with every hint), while points just beyond are not.
+TEST(TraceLocate, PointsOnTheOuterSurfaceAreInside) {
+  Ds_part_rec block = qtest::block_part(7, 5, 4, 0.5f);
+  Ds_part_rec tets = qtest::tet_mesh(qtest::block_part(7, 5, 4, 0.5f));
+  const double hi[3] = {3.0, 2.0, 1.5};
+  const double on[][3] = {{0, 1, 0.7},   {3, 1, 0.7},   {1.3, 0, 0.7}, {1.3, 2, 0.7},
+                          {1.3, 1, 0},   {1.3, 1, 1.5}, {3, 2, 0.7},   {0, 0, 0},
+                          {3, 2, 1.5},   {3, 0.5, 1.5}, {1.5, 1, 1.5}, {0.5, 0.5, 0.5}};
+  for (const Ds_part_rec *part : {&block, &tets}) {
+    Loc_locator loc(*part);
+    for (const auto &x : on)
+      for (int hint : {-1, 0, loc.cells() - 1}) {
+        Loc_hit_rec hit;
+        EXPECT_TRUE(loc.find(x, hint, &hit))
+            << x[0] << " " << x[1] << " " << x[2] << " hint " << hint << " cells " << loc.cells();
+      }
+    for (int a = 0; a < 3; a++) {
+      double beyond[3] = {1.3, 1, 0.7};
+      beyond[a] = hi[a] * (1 + 1e-3);
+      Loc_hit_rec hit;
+      EXPECT_FALSE(loc.find(beyond, -1, &hit)) << a;
+    }
+  }
+}
+
 TEST(TraceLocate, TetrahedralMeshCellHoldsThePoint) {
   Ds_part_rec tets = qtest::tet_mesh(qtest::block_part(5, 4, 3, 0.25f));
   Loc_locator loc(tets);
