@@ -161,6 +161,33 @@ TEST(TraceLocate, PointsOnTheOuterSurfaceAreInside) {
   }
 }
 
+// A seed picked on a flat surface part (the outer face of a grid) lies a
+// rounding step off its plane: it is on the surface, in its middle and on
+// its edges; a point a cell's size off is not.
+TEST(TraceLocate, SeedsARoundingStepOffAFlatSurfaceAreOnIt) {
+  std::vector<std::array<float, 3>> xyz;
+  for (int k = 0; k < 4; k++)
+    for (int j = 0; j < 4; j++) xyz.push_back({11.5f, (float)j, (float)k});
+  std::vector<qtest::Elem> quads;
+  for (int k = 0; k < 3; k++)
+    for (int j = 0; j < 3; j++) {
+      const int n = j + 4 * k;
+      quads.push_back({DS_QUAD4, {n, n + 1, n + 5, n + 4}});
+    }
+  Ds_part_rec face = qtest::unstructured_part(xyz, quads);
+  Loc_locator loc(face);
+  ASSERT_EQ(loc.dim(), 2);
+  const double on[][3] = {{11.500001, 1.1065, 2.4329}, {11.499999, 1.5, 1.5}, {11.5, 1.5, 1.5},
+                          {11.500001, 0, 0},           {11.500001, 3, 1.5}, {11.500001, 3, 3}};
+  for (const auto &x : on) {
+    Loc_hit_rec hit;
+    EXPECT_TRUE(loc.find(x, -1, &hit)) << x[0] << " " << x[1] << " " << x[2];
+  }
+  const double off[3] = {12.5, 1.5, 1.5};
+  Loc_hit_rec hit;
+  EXPECT_FALSE(loc.find(off, -1, &hit));
+}
+
 TEST(TraceLocate, TetrahedralMeshCellHoldsThePoint) {
   Ds_part_rec tets = qtest::tet_mesh(qtest::block_part(5, 4, 3, 0.25f));
   Loc_locator loc(tets);
