@@ -331,11 +331,14 @@ bool Loc_locator::eval(int c, const double x[3], Loc_hit_rec *hit, bool *inside)
   return true;
 }
 
+double Loc_locator::margin(const float b[6]) const {
+  return (1e-6 + (dim_ == 2 ? SURFACE_EPS : 0)) * std::max({b[1] - b[0], b[3] - b[2], b[5] - b[4]});
+}
+
 bool Loc_locator::try_cell(int c, const double x[3], Loc_hit_rec *hit, bool *inside) const {
   float b[6];
   cell_box(c, b);
-  const double m = 1e-6 * std::max({b[1] - b[0], b[3] - b[2], b[5] - b[4]}) +
-                   SURFACE_EPS * (dim_ == 2 ? std::max({b[1] - b[0], b[3] - b[2], b[5] - b[4]}) : 0);
+  const double m = margin(b);
   if (x[0] < b[0] - m || x[0] > b[1] + m || x[1] < b[2] - m || x[1] > b[3] + m ||
       x[2] < b[4] - m || x[2] > b[5] + m) {
     *inside = false;
@@ -402,8 +405,11 @@ bool Loc_locator::find(const double x[3], int hint, Loc_hit_rec *hit) const {
   }
   int b[3];
   for (int a = 0; a < 3; a++) {
+    // A point within a cell's margin beyond the part's box (on its outer
+    // surface, or a little off a flat surface part) is in the edge bins.
     double f = (x[a] - lo_[a]) / step_[a];
-    if (!(f >= -1e-9 && f <= nb_[a] + 1e-9)) return false;
+    const double reach = reach_ / step_[a] + 1e-9;
+    if (!(f >= -reach && f <= nb_[a] + reach)) return false;
     b[a] = std::min(nb_[a] - 1, std::max(0, (int)f));
   }
   const int bin = b[0] + nb_[0] * (b[1] + nb_[1] * b[2]);
@@ -412,7 +418,7 @@ bool Loc_locator::find(const double x[3], int hint, Loc_hit_rec *hit) const {
     for (int k = bin_at_[bin]; k < bin_at_[bin + 1]; k++) {
       const int q = bin_list_[k];
       const float *bx = &chunk_box_[6 * (size_t)q];
-      const double m = 1e-6 * std::max({bx[1] - bx[0], bx[3] - bx[2], bx[5] - bx[4]});
+      const double m = margin(bx);
       if (x[0] < bx[0] - m || x[0] > bx[1] + m || x[1] < bx[2] - m || x[1] > bx[3] + m ||
           x[2] < bx[4] - m || x[2] > bx[5] + m)
         continue;
@@ -502,6 +508,14 @@ void Loc_locator::build_bins(int n, Box box) {
   auto each_bin = [&](int k, auto visit) {
     float b[6];
     box(k, b);
+    // Binned with the margin its cells accept, so a point that close to
+    // an item is looked for in it.
+    const double m = margin(b);
+    reach_ = std::max(reach_, m);
+    for (int a = 0; a < 3; a++) {
+      b[2 * a] = (float)(b[2 * a] - m);
+      b[2 * a + 1] = (float)(b[2 * a + 1] + m);
+    }
     int r0[3], r1[3];
     for (int a = 0; a < 3; a++) {
       r0[a] = std::min(nb_[a] - 1, std::max(0, (int)((b[2 * a] - lo_[a]) / step_[a])));

@@ -68,6 +68,10 @@ class Loc_locator {
  private:
   int corners_of(int c, int nodes[8], int *shape) const;
   void cell_box(int c, float b[6]) const;  // xmin, xmax, ymin, ymax, zmin, zmax
+  // How far outside box b (a cell's or a chunk's) a point still counts as
+  // in it: a millionth of its largest side, and for surface cells the
+  // distance off the surface still taken as on it.
+  double margin(const float b[6]) const;
   bool try_cell(int c, const double x[3], Loc_hit_rec *hit, bool *inside) const;
   bool walk(const double x[3], int block_cell, Loc_hit_rec *hit) const;
   template <class Box>
@@ -99,6 +103,7 @@ class Loc_locator {
   double lo_[3] = {0, 0, 0}, step_[3] = {1, 1, 1};
   int nb_[3] = {1, 1, 1};
   std::vector<int> bin_at_, bin_list_;
+  double reach_ = 0;  // the largest margin of a binned item
 };
 
 // The locator of part p, built on first need and kept in p (freed with it)

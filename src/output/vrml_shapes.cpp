@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/matrix.h"
+#include "anim/timeset.h"
 #include "flow/arrows.h"
 #include "flow/vctarrow.h"
 #include "model/frames.h"
@@ -40,6 +41,7 @@ struct Shape_job {
   bool per_element = false;
   int palette_type = 0;  // the type given to the fringe routine
   float offset = 0;      // trace offset factor for two-node elements
+  bool displaced = true; // false when the displacement has no value now
 };
 
 // A new shape's rows: count points, all zero and not filled.
@@ -71,7 +73,7 @@ void load_element(const Shape_job &j, int e, int n, int *visible, int *in_range)
     Corners.resize(3 * (size_t)(n + 1));
     Colours.resize(3 * (size_t)(n + 1));
   }
-  get_elem_coord(j.work, e, Corners.data());
+  get_elem_coord(j.work, e, Corners.data(), j.displaced);
   *visible = *in_range = 1;
   if (!j.coloured) return;
   const Fringe_setup &f = j.f;
@@ -232,6 +234,11 @@ bool start_job(Shape_job *j, FILE *fp, int i, int fx, int fy, int fz, bool solid
   } else {
     j->per_element = j->coloured && !j->f.per_node;
     j->palette_type = 0;
+    // A displacement variable with no value at the current time would move
+    // the lines by vectors of another time: the whole part is written
+    // undisplaced.
+    const int dv = our_rint(p->attributes[SLOT_DISPLACE_BY]);
+    j->displaced = dv < 0 || check_variable_exists_at_current_time(dv, j->work) != 1;
   }
   if (arrow) {
     j->coloured = j->coloured || our_rint(parts[i]->attributes[ARROW_SLOT_TIP_SHAPE]) == 3;

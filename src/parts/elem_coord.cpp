@@ -8,13 +8,13 @@
 #include "render/fringe.h"
 #include "model/variables.h"
 
-void get_elem_coord(int i, int e, float *out) {
+void get_elem_coord(int i, int e, float *out, bool displaced) {
   if (i < 0 || i >= Num_p_loaded || !parts[i]) return;
   const Part_rec *p = parts[i];
   if (e < 0 || e >= p->element_count || !p->elem_offsets || !p->connectivity || !p->coords) return;
   const float *a = p->attributes;
   int v = our_rint(a[SLOT_DISPLACE_BY]);
-  if (v < 0 || v >= Var_array_size || !p->vectors || !p->vectors[v]) v = -1;
+  if (!displaced || v < 0 || v >= Var_array_size || !p->vectors || !p->vectors[v]) v = -1;
   const int v_cap = v >= 0 ? part_array_capacity(i, PA_VECTORS, v) : 0;
   const float D = a[SLOT_DISPLACE_FACTOR] * fringe_load_factor();
   const float S = a[SLOT_SHRINK];

@@ -7,8 +7,9 @@
 // (slot 35) when the part holds shrink points, then displaced by the
 // displacement variable (slot 22, when the part holds its vectors and the
 // node's x is defined) times the factor (slot 23, times the flipbook load
-// factor while a flipbook is being generated).
-void get_elem_coord(int i, int e, float *out);
+// factor while a flipbook is being generated); not displaced at all when
+// displaced is false.
+void get_elem_coord(int i, int e, float *out, bool displaced = true);
 
 // Whether every node of the part at index i that its displacement variable
 // (slot 22, when the part holds its vectors) moves lands at a finite

@@ -406,6 +406,8 @@ TEST_F(TracePartsGrid, ASurfaceRakeOnTheShadedGridSeedsATracePart) {
   EXPECT_EQ(t->type, PART_TRACE);
   ASSERT_EQ(t->emitter_group_count, 1);
   EXPECT_EQ(t->emitter_group_ids[0], g->id);
+  // Seeds picked on the grid's outer faces are on its surfaces: traced.
+  EXPECT_EQ(t->trace_count, hits) << log();
   for (int k = 0; k < t->trace_count; k++) EXPECT_EQ(t->trace_b[k], e->serial);
 
   expect_one_rake_text(t->number, e, hits);
@@ -419,6 +421,8 @@ TEST_F(TracePartsGrid, ASurfaceRakeOnTheShadedGridSeedsATracePart) {
   EXPECT_EQ(one->p[0][0], one->p[1][0]);
   EXPECT_EQ(one->p[0][1], one->p[1][1]);
   EXPECT_EQ(get_number_emitters_in_part(t->number), 2);
+  // Its seed, on the grid's outer face, is traced too.
+  EXPECT_EQ(parts[before]->trace_count, hits + 1) << log();
   // A rake that misses every surface adds nothing.
   const float beside[4] = {0.01f, 0.01f, 0.05f, 0.02f};
   EXPECT_EQ(add_bydetailto_emitter(pos, EMIT_SURF_RAKE, 3, 1, beside), -1);

@@ -25,12 +25,14 @@
 #include "flow/vctarrow.h"
 #include "fresh_variables.h"
 #include "harness.h"
+#include "journey_geom.h"
 #include "model/part_attr.h"
 #include "model/part_table.h"
 #include "model/variables.h"
 #include "model_view.h"
 #include "model_window_test.h"
 #include "parts/attribute.h"
+#include "render/active.h"
 #include "recorded_stream.h"
 #include "render/disobj.h"
 #include "render/display_list.h"
@@ -221,6 +223,40 @@ TEST_F(VectorArrowsModel, VelocityArrowsStandOnEveryShellNodeAndAreDrawn) {
     middles.push_back({(e[0] + e[3]) / 2, (e[1] + e[4]) / 2, (e[2] + e[5]) / 2});
   }
   EXPECT_EQ(shown_in_yellow(arrows, lo, hi, middles), (int)got.size());
+}
+
+// The arrows exported as VRML by "savegeom:" are the file's arrows: one line
+// shape of the arrow part whose points, six to an arrow, start each shaft
+// at a shell node and end it along the node's velocity times the scale,
+// and whose index list pairs the points in order.
+TEST_F(VectorArrowsModel, ExportedArrowsAreTheFilesArrows) {
+  const int arrows = arrows_on_shell();
+  ASSERT_GT(arrows, 0);
+  reset_active_objects();
+  actobj(arrows);
+  qtest::TempDir dir("qarrowvrml");
+  Command_proc_err = 0;
+  ASSERT_GE(cmd_process("savegeom: format vrml"), 0);
+  ASSERT_GE(cmd_process(("savegeom: save_geometric_entities " + dir.file("a")).c_str()), 0);
+  ASSERT_EQ(Command_proc_err, 0);
+  const std::string text = qtest::read_file(dir.file("a") + ".wrl");
+  const std::vector<qtest::Vrml_shape> shapes = qtest::vrml_shapes(text);
+  ASSERT_EQ(shapes.size(), 1u) << text;
+  const qtest::Vrml_shape &s = shapes[0];
+  EXPECT_EQ(s.part, arrows);
+  EXPECT_FALSE(s.faces);
+  const size_t points = s.points.size() / 3;
+  EXPECT_EQ(points, 6u * part_by_number(shell_)->node_count);
+  ASSERT_EQ(s.entries.size(), points / 2);
+  for (size_t k = 0; k < s.entries.size(); k++)
+    EXPECT_EQ(s.entries[k], (std::vector<int>{2 * (int)k, 2 * (int)k + 1})) << k;
+  std::vector<Arrow> got;
+  for (size_t k = 0; k + 18 <= s.points.size(); k += 18) {
+    const float *v = &s.points[k];
+    got.emplace_back(v[0], v[1], v[2], v[3], v[4], v[5]);
+  }
+  std::sort(got.begin(), got.end());
+  expect_same(got, expected_arrows());
 }
 
 TEST_F(VectorArrowsModel, NotLoadedShellHasTheServerPlaceTheSameArrows) {

@@ -17,12 +17,15 @@
 #include <vector>
 
 #include "../parts/parts_fixture.h"
+#include "anim/timeset.h"
+#include "test_variables.h"
 #include "app/test_lines.h"
 #include "base/alloc_gate.h"
 #include "base/screen.h"
 #include "client/cmd_tables.h"
 #include "client/command_dlog.h"
 #include "model/palette.h"
+#include "model/part_table.h"
 #include "model/part_attr.h"
 #include "model/time_steps.h"
 #include "model/viewports.h"
@@ -254,6 +257,50 @@ TEST_F(GeometryExport, ShapesListTheirElementsAndMirrorCopies) {
   ASSERT_EQ(vrml_disobj(f.c_str(), 0, 0), 1);
   EXPECT_TRUE(in_order(read_file(f), {"mirror 1 1 1\n", "mirror 1 1 -1\n", "mirror -1 -1 -1\n"}));
   EXPECT_EQ(count_of(read_file(f), "            Shape {"), 3);
+}
+
+// A displacement variable that has no value at the current time moves no
+// point of a line shape: the part is written where its nodes are, not by
+// the vectors the part still holds from another time. With a value now the
+// same part is written displaced.
+TEST_F(GeometryExport, LinesDropADisplacementWithNoValueNow) {
+  const float kept_undefined = Undefined;
+  Undefined = -1.0e34f;
+  TestVariables vars;
+  Variable_rec row = variable_row("shift", 1, 4, 1);
+  for (int c = 0; c < MAX_CASES; c++) row.model_timeset[c] = row.measured_timeset[c] = -1;
+  int set = 3;
+  create_new_timeset(&set, 0);
+  ASSERT_GE(set, 0);
+  row.model_timeset[0] = set;
+  vars.add(row);
+  float *a = part(7, "bar", {0, 0, 0, 1, 0, 0}, {{1, 2}}, 0.5f, 0.5f, 0.5f, false);
+  const int i = Part_cross[7];
+  resize_part_array(i, PA_VECTORS, 3, 4);
+  for (int k = 1; k <= 2; k++) {
+    parts[i]->vectors[4][k][0] = 0;
+    parts[i]->vectors[4][k][1] = 10;
+    parts[i]->vectors[4][k][2] = 0;
+  }
+  a[SLOT_DISPLACE_BY] = 4;
+  a[SLOT_DISPLACE_FACTOR] = 1;
+  const struct {
+    const char *name;
+    float time_at_current;
+    std::vector<float> points;
+  } cases[] = {{"a value now: displaced", 0.5f, {0, 10, 0, 1, 10, 0}},
+               {"no value now: undisplaced", Undefined, {0, 0, 0, 1, 0, 0}}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Timesets[set]->time_at_current = c.time_at_current;
+    const std::string f = dir_->file("shift.wrl");
+    ASSERT_EQ(vrml_disobj(f.c_str(), 0, 0), 1);
+    const auto nodes = coordinate_nodes(read_file(f));
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(nodes[0], c.points);
+  }
+  timeset_bkup(nullptr, 4);
+  Undefined = kept_undefined;
 }
 
 // Points no element of a shape uses print as 0 0 0 and stay out of the box

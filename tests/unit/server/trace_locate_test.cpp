@@ -134,6 +134,60 @@ TEST(TraceLocate, BlockCellsFoundByBinsAndByWalkingFromAFarCell) {
   EXPECT_FALSE(loc.find(outside, 10, &hit));
 }
 
+// A point on the outer surface of a part is inside it: points on the faces,
+// edges and corners of a block's box and of its tetrahedral mesh are found
+// in a cell (with every hint), while points just beyond are not.
+TEST(TraceLocate, PointsOnTheOuterSurfaceAreInside) {
+  Ds_part_rec block = qtest::block_part(7, 5, 4, 0.5f);
+  Ds_part_rec tets = qtest::tet_mesh(qtest::block_part(7, 5, 4, 0.5f));
+  const double hi[3] = {3.0, 2.0, 1.5};
+  const double on[][3] = {{0, 1, 0.7},   {3, 1, 0.7},   {1.3, 0, 0.7}, {1.3, 2, 0.7},
+                          {1.3, 1, 0},   {1.3, 1, 1.5}, {3, 2, 0.7},   {0, 0, 0},
+                          {3, 2, 1.5},   {3, 0.5, 1.5}, {1.5, 1, 1.5}, {0.5, 0.5, 0.5}};
+  for (const Ds_part_rec *part : {&block, &tets}) {
+    Loc_locator loc(*part);
+    for (const auto &x : on)
+      for (int hint : {-1, 0, loc.cells() - 1}) {
+        Loc_hit_rec hit;
+        EXPECT_TRUE(loc.find(x, hint, &hit))
+            << x[0] << " " << x[1] << " " << x[2] << " hint " << hint << " cells " << loc.cells();
+      }
+    for (int a = 0; a < 3; a++) {
+      double beyond[3] = {1.3, 1, 0.7};
+      beyond[a] = hi[a] * (1 + 1e-3);
+      Loc_hit_rec hit;
+      EXPECT_FALSE(loc.find(beyond, -1, &hit)) << a;
+    }
+  }
+}
+
+// A seed picked on a flat surface part (the outer face of a grid) lies a
+// rounding step off its plane: it is on the surface, in its middle and on
+// its edges; a point a cell's size off is not.
+TEST(TraceLocate, SeedsARoundingStepOffAFlatSurfaceAreOnIt) {
+  std::vector<std::array<float, 3>> xyz;
+  for (int k = 0; k < 4; k++)
+    for (int j = 0; j < 4; j++) xyz.push_back({11.5f, (float)j, (float)k});
+  std::vector<qtest::Elem> quads;
+  for (int k = 0; k < 3; k++)
+    for (int j = 0; j < 3; j++) {
+      const int n = j + 4 * k;
+      quads.push_back({DS_QUAD4, {n, n + 1, n + 5, n + 4}});
+    }
+  Ds_part_rec face = qtest::unstructured_part(xyz, quads);
+  Loc_locator loc(face);
+  ASSERT_EQ(loc.dim(), 2);
+  const double on[][3] = {{11.500001, 1.1065, 2.4329}, {11.499999, 1.5, 1.5}, {11.5, 1.5, 1.5},
+                          {11.500001, 0, 0},           {11.500001, 3, 1.5}, {11.500001, 3, 3}};
+  for (const auto &x : on) {
+    Loc_hit_rec hit;
+    EXPECT_TRUE(loc.find(x, -1, &hit)) << x[0] << " " << x[1] << " " << x[2];
+  }
+  const double off[3] = {12.5, 1.5, 1.5};
+  Loc_hit_rec hit;
+  EXPECT_FALSE(loc.find(off, -1, &hit));
+}
+
 TEST(TraceLocate, TetrahedralMeshCellHoldsThePoint) {
   Ds_part_rec tets = qtest::tet_mesh(qtest::block_part(5, 4, 3, 0.25f));
   Loc_locator loc(tets);
