@@ -127,7 +127,7 @@ void data_estet_creatpart(int flag) {
   int ijk[9] = {}, domain = 1;
   char desc[PBLD_DESC_LEN] = "";
   if (dialog) {
-    if (!dialog_shown() || !loader_elemrep_apply(w)) return;
+    if (!dialog_shown() || !loader_edited_numbers_ok(w) || !loader_elemrep_apply(w)) return;
     if (w.domain) domain = w.domain();
     // Every field, Step included, is taken as typed; none is rewritten.
     if (!read_range_fields(w, ijk, "Minimum and Maximum values must be integers.")) return;

@@ -258,11 +258,14 @@ int check_command_ranges(const int ijk[9], bool ranges, const char *prefix, cons
 // the field reader, which names the field, where the dialog gives one;
 // false after the refusal (without it, after message when one holds more
 // than digits and blanks).
+// The range fields' names (a grid under column heads: the fields have no
+// label of their own).
+static const char *const Range_names[9] = {"I From", "I To", "I Step", "J From", "J To",
+                                           "J Step", "K From", "K To", "K Step"};
+
 static bool read_fields(const Generic_loader_windep_rec &w, std::initializer_list<int> ks, int ijk[9],
                         const char *message) {
-  // (a grid under column heads: the fields have no label of their own)
-  static const char *const Names[9] = {"I From", "I To", "I Step", "J From", "J To",
-                                       "J Step", "K From", "K To", "K Step"};
+  const char *const *Names = Range_names;
   for (int k : ks) {
     if (w.read_number) {
       double v = 0.0;
@@ -354,6 +357,20 @@ bool loader_elemrep_apply(const Generic_loader_windep_rec &w) {
     if (!read.ok()) return false;
   }
   data_loader_elemrep_change(rep, angle);
+  return true;
+}
+
+const char *loader_range_name(int k) { return k >= 0 && k < 9 ? Range_names[k] : ""; }
+
+bool loader_edited_numbers_ok(const Generic_loader_windep_rec &w) {
+  if (!w.edited || !w.read_number) return true;
+  double v = 0.0;
+  if (w.edited(GEN_FANGLE) && w.read_number(GEN_FANGLE, "Feature Angle", float_range(), &v) != 1)
+    return false;
+  for (int k = 0; k < 9; k++)
+    if (w.edited(GEN_RANGE + k) &&
+        w.read_number(GEN_RANGE + k, Range_names[k], whole_range(0, INT_MAX), &v) != 1)
+      return false;
   return true;
 }
 
@@ -512,7 +529,9 @@ void data_generic_creatpart(int load_all, int flag) {
   std::vector<int> sel;
   char desc[PBLD_DESC_LEN] = "";
   if (dialog) {
-    if (!dialog_shown() || !data_generic_elemrep_apply()) return;
+    if (!dialog_shown() || !loader_edited_numbers_ok(Generic_loader_windep) ||
+        !data_generic_elemrep_apply())
+      return;
     data_type = generic_structured();
   } else {
     int nsel = 0, *list = nullptr;
@@ -659,7 +678,8 @@ void loader_creatiblankpart(const Generic_loader_windep_rec &w, int flag, const 
   char desc[PBLD_DESC_LEN] = "";
   int type = 0;
   if (dialog) {
-    if (!w.shown || w.shown() != 1 || !loader_elemrep_apply(w)) return;
+    if (!w.shown || w.shown() != 1 || !loader_edited_numbers_ok(w) || !loader_elemrep_apply(w))
+      return;
     if (!iblank_dialog_values(w, how, &type, &parents, desc, &names)) return;
   } else {
     how.pending(&type, &parents, desc);

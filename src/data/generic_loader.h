@@ -50,6 +50,9 @@ struct Generic_loader_windep_rec {
   // its message and the field's last good value shown again.  Null: the
   // text is read and refused here.
   int (*read_number)(int field, const char *name, const Number_range &range, double *value);
+  // 1 when the user changed field's text since the program set it or it
+  // was last read as a number.  Null: no field counts as changed.
+  int (*edited)(int field);
 };
 extern Generic_loader_windep_rec Generic_loader_windep;
 
@@ -132,6 +135,14 @@ void loader_show_domains(const Generic_loader_windep_rec &w, int code);
 // The element representation rule of a creation from the dialog; false
 // when the Feature Angle is refused (nothing changed).
 bool loader_elemrep_apply(const Generic_loader_windep_rec &w);
+// Before a creation from a loader's dialog: the feature angle and range
+// fields the user changed are read through the field reader, so that one
+// holding no number is refused, naming it, before anything else is asked
+// of the selection.  False when one is refused.
+bool loader_edited_numbers_ok(const Generic_loader_windep_rec &w);
+// The name of range field k (0..8: "I From", "I To", "I Step", "J From" ...)
+// in the field reader's messages.
+const char *loader_range_name(int k);
 // Shows the model defaults' representation and angle and remembers them.
 void loader_show_elemrep(const Generic_loader_windep_rec &w);
 // The part numbers of the structured parent-list positions (1-based, ascending).

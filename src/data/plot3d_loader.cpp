@@ -160,7 +160,7 @@ void data_plot3d_creatpart(int flag) {
   std::vector<int> zones;
   char desc[PBLD_DESC_LEN] = "";
   if (dialog) {
-    if (!dialog_shown() || !loader_elemrep_apply(w)) return;
+    if (!dialog_shown() || !loader_edited_numbers_ok(w) || !loader_elemrep_apply(w)) return;
     if (w.domain) domain = w.domain();
     if (w.selected) w.selected(GEN_LIST_PARTS, &zones);
   } else {

@@ -139,19 +139,36 @@ void edited_fields(Widget w, std::vector<Widget> *out) {
   for (Cardinal k = 0; k < n; k++) edited_fields(kids[k], out);
 }
 
+// Enter pressed in each of fields the user edited, in turn; false once one
+// is refused by the field reader, or, with own_check, by the window's own
+// check (the field still edited after its callbacks), which puts the last
+// good value back.  A walk over every text field of a window passes no
+// own_check: a field that is no number (a name) keeps what was typed.
+bool enter_each(const std::vector<Widget> &fields, bool own_check) {
+  for (Widget f : fields) {
+    if (!f || !number_field_edited(f)) continue;
+    const long before = Refusals;
+    Last_refused = nullptr;
+    XmAnyCallbackStruct call{XmCR_ACTIVATE, nullptr};
+    XtCallCallbacks(f, XmNactivateCallback, &call);
+    if (Refusals != before) return false;
+    if (own_check && number_field_edited(f)) {
+      auto it = Fields.find(f);
+      number_field_set_text(f, it->second.good);
+      it->second.edited = false;
+      Last_refused = f;
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool number_fields_enter_edited(Widget root) {
   std::vector<Widget> fields;
   edited_fields(root, &fields);
-  for (Widget w : fields) {
-    const long before = Refusals;
-    XmAnyCallbackStruct cbs{};
-    cbs.reason = XmCR_ACTIVATE;
-    XtCallCallbacks(w, XmNactivateCallback, &cbs);
-    if (Refusals != before) return false;
-  }
-  return true;
+  return enter_each(fields, false);
 }
 
 bool number_field_edited(Widget field) {
@@ -236,23 +253,7 @@ void number_field_on_enter(Widget field, XtCallbackProc cb, XtPointer client,
 }
 
 bool number_fields_enter_edited(std::initializer_list<Widget> fields) {
-  for (Widget f : fields) {
-    if (!f || !number_field_edited(f)) continue;
-    Last_refused = nullptr;
-    XmAnyCallbackStruct call{XmCR_ACTIVATE, nullptr};
-    XtCallCallbacks(f, XmNactivateCallback, &call);
-    if (Last_refused == f) return false;
-    // Still changed: the window's own check refused the value with its
-    // message, and the field gets back its last good value.
-    if (number_field_edited(f)) {
-      auto it = Fields.find(f);
-      set_text(f, it->second.good);
-      it->second.edited = false;
-      Last_refused = f;
-      return false;
-    }
-  }
-  return true;
+  return enter_each(std::vector<Widget>(fields), true);
 }
 
 bool number_field_int(Widget field, const char *name, int *value, const Number_range &range) {

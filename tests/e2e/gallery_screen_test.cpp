@@ -123,7 +123,11 @@ const std::set<std::string> Text_fields = {
     "BkupSaveInfoText", "BkupSaveClientDirText", "BkupSaveServerDirText", "SaveGeomPrefix",
     "ScenarioDirectoryText", "IntrFlipBkSaveFile", "QuerySaveName", "DataReadPrefDefaultText",
     // a scenario's description and notes
-    "ScenarioDescriptText", "ScenarioNoteSubjectText", "ScenarioNoteText"};
+    "ScenarioDescriptText", "ScenarioNoteSubjectText", "ScenarioNoteText",
+    // fields that only show a value: the flipbook's first and last page
+    // times and a load's page progress; nothing reads them back
+    "IntrFlipBkRunMinText", "IntrFlipBkRunMaxText", "IntrFlipBkStatusBegPgText",
+    "IntrFlipBkStatusEndPgText", "IntrFlipBkStatusCurPgText"};
 
 // Windows whose subsystem does not build them yet: the survey skips them
 // (quick panels by tag, dialogs by title, menus by name) until they are
@@ -695,6 +699,10 @@ class Gallery : public qtest::ModelWindowTest {
     // is not drawn again each time an error box over it comes and goes.
     if (Graphics_form && XtIsRealized(Graphics_form)) XtUnmapWidget(Graphics_form);
     const std::vector<Widget> actions = qtest::action_buttons(root);
+    // The reader's starting step is read only with its toggle on.
+    const bool step_off = Fileselect_spectstep_tggl &&
+                          !XmToggleButtonGetState(Fileselect_spectstep_tggl);
+    if (step_off) XmToggleButtonSetState(Fileselect_spectstep_tggl, True, False);
     for (Widget field : qtest::text_fields_shown(root)) {
       if (swept_.count(field)) continue;
       swept_.insert(field);
@@ -704,6 +712,7 @@ class Gallery : public qtest::ModelWindowTest {
       }
       qtest::sweep_number_field(name, root, field, actions, &sweep_);
     }
+    if (step_off) XmToggleButtonSetState(Fileselect_spectstep_tggl, False, False);
   }
 
   bool sweeping_ = false;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <string>
 
+#include "case_servers.h"
 #include "client_proc.h"
 #include "driver_client.h"
 #include "harness.h"

@@ -217,6 +217,10 @@ static int generic_read_number(int f, const char *name, const Number_range &rang
   return number_field_read(Data_generic_fields[f], name, range, value);
 }
 
+static int generic_edited(int f) {
+  return f >= 0 && f < GEN_FIELDS && number_field_edited(Data_generic_fields[f]) ? 1 : 0;
+}
+
 static void generic_range_sensitive(int on) {
   for (int a = 0; a < 3; a++)
     for (int k = 0; k < 2; k++) XtSetSensitive(Data_generic_fields[GEN_RANGE + a * 3 + k], on ? True : False);
@@ -261,7 +265,7 @@ void data_generic_install() {
       generic_shown,       generic_structured, generic_show_kind,      generic_set_parts,
       generic_selected,    generic_set_elemrep, generic_elemrep,       generic_get_text,
       generic_set_text,    generic_range_sensitive, generic_domain,    generic_domain_rows,
-      generic_hide,        generic_read_number};
+      generic_hide,        generic_read_number, generic_edited};
   Data_iblank_list_exists = iblank_list_exists;
   Data_iblank_list_set = iblank_list_set;
 }

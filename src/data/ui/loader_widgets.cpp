@@ -156,7 +156,10 @@ Widget loader_range_grid(Widget parent, const Loader_range_names &n, Widget ftst
   for (int a = 0; a < 3; a++) {
     Widget row = loader_rowcol(grid, n.row, true);
     loader_label(row, n.row_label, axes[a]);
-    for (int k = 0; k < 3; k++) ftstp[a * 3 + k] = loader_text(row, n.from_to_step, 6, 10);
+    for (int k = 0; k < 3; k++) {
+      ftstp[a * 3 + k] = loader_text(row, n.from_to_step, 6, 10);
+      number_field_name(ftstp[a * 3 + k], loader_range_name(a * 3 + k));
+    }
     for (int k = 0; k < 2; k++) minmax[a * 2 + k] = loader_text(row, n.min_max, 6, 10, false);
   }
   return grid;

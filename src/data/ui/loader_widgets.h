@@ -132,6 +132,10 @@ struct Loader_dialog_hooks {
     Widget *w = loader_field_widget(D, f);
     return w ? number_field_read(*w, name, range, value) : -1;
   }
+  static int edited(int f) {
+    Widget *w = loader_field_widget(D, f);
+    return w && number_field_edited(*w) ? 1 : 0;
+  }
   // A hook record holding these hooks and nothing else.
   static Generic_loader_windep_rec record() {
     Generic_loader_windep_rec w{};
@@ -145,6 +149,7 @@ struct Loader_dialog_hooks {
     w.domain_rows = domain_rows;
     w.hide = hide;
     w.read_number = read_number;
+    w.edited = edited;
     return w;
   }
 };

@@ -126,7 +126,10 @@ static void build_ranges(Widget parent) {
   for (int a = 0; a < 3; a++) {
     Widget row = loader_rowcol(File_plot3dijk_rowcol, "Plot3dRangeRow", true);
     loader_label(row, "Plot3dRowLabel", axes[a]);
-    for (int k = 0; k < 3; k++) File_plot3dftstp_text[a * 3 + k] = loader_text(row, "Plot3dFromToStepText", 6, 10);
+    for (int k = 0; k < 3; k++) {
+      File_plot3dftstp_text[a * 3 + k] = loader_text(row, "Plot3dFromToStepText", 6, 10);
+      number_field_name(File_plot3dftstp_text[a * 3 + k], loader_range_name(a * 3 + k));
+    }
     loader_put_text(File_plot3dftstp_text[a * 3 + 2], "     1");
     for (int k = 0; k < 2; k++)
       File_plot3dminmax_text[a * 2 + k] = loader_text(row, "Plot3dMinMaxText", 6, 10, false);

@@ -42,7 +42,7 @@ void walk(Widget w, std::vector<Widget> *out) {
 
 void walk_buttons(Widget w, std::vector<Widget> *out) {
   static const std::set<std::string> Actions = {"Create", "Apply", "Okay", "OK", "Update",
-                                                "Load All"};
+                                                "Load All", "Create And Load Structured Part"};
   if (!w || (!XtIsManaged(w) && !XtIsShell(w))) return;
   if (XmIsPushButton(w) || XmIsPushButtonGadget(w)) {
     std::string label = xt_label_text(w);
@@ -110,10 +110,14 @@ bool type_as_user(Widget field, const std::string &text) {
   if (number_field_text(field) == text) return true;
   // The X server's key map is shared by the tests of a run: another
   // test's xdotool may have remapped a key for a moment, so that a key
-  // gave another character.  The field is then given the text through
-  // its own value-changing path (an edit by the client's callbacks all
-  // the same), and only a field that still refuses it fails.
-  number_field_set_text(field, text);
+  // gave another character.  The text is then typed again through the
+  // field's insert-string action, which takes a key event as a key press
+  // does: the field and the reader see an edit by the user, not a value
+  // the program set.
+  XtCallActionProc(field, "select-all", &ev, nullptr, 0);
+  XtCallActionProc(field, "delete-selection", &ev, nullptr, 0);
+  String param = const_cast<String>(text.c_str());
+  if (!text.empty()) XtCallActionProc(field, "insert-string", &ev, &param, 1);
   return number_field_text(field) == text;
 }
 

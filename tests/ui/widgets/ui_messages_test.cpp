@@ -1,4 +1,5 @@
 // Message boxes as real widgets on the test X server.
+#include <cstring>
 #include <gtest/gtest.h>
 // After gtest: X defines None.
 #include <X11/IntrinsicP.h>
@@ -131,7 +132,10 @@ TEST_F(UiMessages, ErrorLineRaisesTheLevelAndOpensTheMessageWindow) {
                "\nCase 1 loaded\nerror: part 7 has no elements\nwarning: time step clamped\n"
                "plain line");
   XtFree(text);
-  EXPECT_EQ(XmTextGetInsertionPosition(Main_textport), XmTextGetLastPosition(Main_textport));
+  // The newest line is shown from its start (a long line does not scroll
+  // the window sideways to its end).
+  EXPECT_EQ(XmTextGetInsertionPosition(Main_textport),
+            XmTextGetLastPosition(Main_textport) - (XmTextPosition)strlen("plain line"));
   XtDestroyWidget(Main_textport);
   XtDestroyWidget(Main_info_button);
 }
