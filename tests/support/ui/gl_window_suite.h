@@ -52,6 +52,14 @@ class GlWindowSuite : public testing::Test {
       for (; depth > 1; depth--) glPopMatrix();
       glLoadIdentity();
     }
+    // Nor does a test start from the switches and modes an earlier one
+    // left: polygons filled, no depth test, blending, culling or light.
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    for (GLenum cap : {GL_DEPTH_TEST, GL_BLEND, GL_CULL_FACE, GL_LIGHTING, GL_STENCIL_TEST,
+                       GL_SCISSOR_TEST})
+      glDisable(cap);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
   }
   // The GL state the part passes expect of the window: the whole window as
   // the GL viewport, depth test LEQUAL with depth writes, no blending, no

@@ -78,6 +78,16 @@ class AnnotOverlay : public qtest::GlWindowSuite<W, H> {
   // windows may have drawn before).
   void draw() {
     clear();
+    // A drawing of the whole window the stores asked for (held from an
+    // earlier test, say) may have left its own matrices and modes: the
+    // overlay is drawn from the state the overlay pass starts from.
+    glViewport(0, 0, W, H);
+    for (GLenum mode : {GL_PROJECTION, GL_MODELVIEW}) {
+      glMatrixMode(mode);
+      glLoadIdentity();
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisable(GL_DEPTH_TEST);
     showtext();
   }
   void clear() {
