@@ -37,7 +37,7 @@ class AnimationClock : public qtest::ModelClientTest {
     return true;
   }
   // The number of different pictures the graphics area showed, looked at
-  // after each drawing until want of them were seen (or a minute passed:
+  // after each drawing until want of them were seen (or a minute, stretched by the machine's load, passed:
   // nothing more was drawn).
   int pictures_seen(int want) {
     const std::string display = c_->xvfb.display(), path = files_->file("seen.ppm");
@@ -46,7 +46,7 @@ class AnimationClock : public qtest::ModelClientTest {
       int w = 0, h = 0;
       if (qtest::graphics_window_ppm(display, path, nullptr, &w, &h)) seen.insert(qtest::read_file(path));
       return (int)seen.size() >= want;
-    }, 60000);
+    }, qtest::patient_ms(60000));
     return (int)seen.size();
   }
 };

@@ -16,6 +16,7 @@
 
 #include "app/ui/main_window.h"
 #include "app/ui/part_list.h"
+#include "base/event_timer.h"
 #include "base/hooks.h"
 #include "base/screen.h"
 #include "case_servers.h"
@@ -55,6 +56,20 @@ void counted_panels(int cat) {
 // The redraw clock standing still: every redraw that may wait then waits
 // for the event loop, however slowly the machine runs the lines.
 double still_clock() { return 1.0e6; }
+
+// The event loop's one-shot timer, held: the loop would fire it once its
+// interval passed, which a slow machine may reach while the lines still
+// come; the test fires it itself once they stopped.
+void (*Held_fire)() = nullptr;
+int held_timer(int, void (*fire)()) {
+  Held_fire = fire;
+  return 1;
+}
+void fire_held() {
+  void (*fire)() = Held_fire;
+  Held_fire = nullptr;
+  if (fire) fire();
+}
 
 // What the main graphics window shows, as pixel values, top row first.
 std::vector<unsigned long> window_pixels() {
@@ -97,6 +112,8 @@ class PartRunsRedraw : public testing::Test {
     redraw_calls(&calls);
     saved_clock_ = Redraw_clock_ms;
     Redraw_clock_ms = still_clock;
+    saved_timer_ = Event_timer_service;
+    Event_timer_service = held_timer;
     saved_list_calls_ = Part_list_calls;
     Real_lists = Part_list_calls.refresh_lists;
     ASSERT_NE(Real_lists, nullptr);
@@ -111,7 +128,10 @@ class PartRunsRedraw : public testing::Test {
     Panels_refreshed = 0;
   }
   void TearDown() override {
-    // What a failing test left owed is drawn before the clock comes back.
+    // What a failing test left owed is drawn before the clock and the
+    // timers come back.
+    fire_held();
+    Event_timer_service = saved_timer_;
     redraw_flush();
     Part_list_calls = saved_list_calls_;
     if (Real_panels) Cmds_cat[CMD_CAT_PART].refresh = Real_panels;
@@ -122,8 +142,9 @@ class PartRunsRedraw : public testing::Test {
   // The final scene drawn by the event loop once the lines stopped, and
   // then the same as a whole redraw draws it.
   void expect_final_scene_drawn() {
-    EXPECT_TRUE(qtest::inproc_wait_for([] { return Swaps > 0; }, 10000))
-        << "the owed drawing was not made once the lines stopped";
+    EXPECT_NE(Held_fire, nullptr) << "no drawing was owed to the event loop";
+    fire_held();
+    EXPECT_GT(Swaps, 0) << "the owed drawing was not made once the lines stopped";
     const std::vector<unsigned long> shown = window_pixels();
     ASSERT_FALSE(shown.empty());
     size_t lit = 0;
@@ -135,6 +156,7 @@ class PartRunsRedraw : public testing::Test {
   qtest::CaseServers servers_;
   std::vector<std::string> built_;
   double (*saved_clock_)() = nullptr;
+  int (*saved_timer_)(int, void (*)()) = nullptr;
   Part_list_hooks saved_list_calls_{};
 };
 
