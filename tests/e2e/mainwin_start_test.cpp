@@ -48,11 +48,16 @@ class MainWindow : public testing::Test {
 // Whether the screen shows the main window as stored (the menu bar, the
 // feature strip, the toggle row, the quick-edit column and the start picture
 // in the graphics area), within a small tolerance; the shot in shot.
+// The pixels the last look found different from the stored window (-1: no
+// shot), for a failure's message.
+long Last_difference = -1;
+
 bool shows_the_stored_window(const std::string &display, const std::string &shot) {
   const long tolerance = 1280 * 1024 / 500;
   const long diff = qtest::capture_root(display, shot)
                         ? qtest::compare_with_baseline(shot, "mainwin_start.png", 5)
                         : -1;
+  Last_difference = diff;
   return diff >= 0 && diff < tolerance;
 }
 
@@ -89,7 +94,8 @@ TEST_F(MainWindow, ReadyAndTheWindowAsStored) {
   std::string shot = home.file("shot.png");
   EXPECT_TRUE(qtest::wait_for_screen(xvfb.display(),
                                      [&] { return shows_the_stored_window(xvfb.display(), shot); }, 60000))
-      << "compare " << shot << " with " << qtest::baseline_path("mainwin_start.png");
+      << "compare " << shot << " with " << qtest::baseline_path("mainwin_start.png") << ": "
+      << Last_difference << " pixels differ";
   EXPECT_TRUE(client->running()) << client->err();
   EXPECT_EQ(client->err().find("X error"), std::string::npos) << client->err();
   EXPECT_EQ(client->stop(SIGINT), 1);  // the fatal-signal path
