@@ -118,18 +118,18 @@ std::string number_field_label(Widget field) {
 Widget number_field_last_refused() { return Last_refused; }
 void number_field_clear_refused() { Last_refused = nullptr; }
 
-namespace {
-
-bool field_shows(Widget w) {
+bool number_field_shows(Widget w) {
   for (Widget p = w; p && !XtIsShell(p); p = XtParent(p))
     if (!XtIsManaged(p)) return false;
   return XtIsRealized(w) && XtIsSensitive(w);
 }
 
+namespace {
+
 void edited_fields(Widget w, std::vector<Widget> *out) {
   if (!w || !XtIsManaged(w)) return;
   if (XmIsTextField(w) || XmIsText(w)) {
-    if (number_field_edited(w) && field_shows(w)) out->push_back(w);
+    if (number_field_edited(w) && number_field_shows(w)) out->push_back(w);
     return;
   }
   if (!XtIsComposite(w)) return;

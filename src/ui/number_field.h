@@ -63,6 +63,10 @@ void number_field_clear_refused();
 // it was last read as a number.
 bool number_field_edited(Widget field);
 
+// Whether w can be typed into or pressed: realized, sensitive, and managed
+// up to its shell.
+bool number_field_shows(Widget w);
+
 // The text of the label that stands just before field in its parent,
 // without line breaks and a trailing colon; empty when there is none.  A
 // field given a name (number_field_name) has that name.

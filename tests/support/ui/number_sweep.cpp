@@ -19,18 +19,12 @@ namespace qtest {
 
 namespace {
 
-bool shown(Widget w) {
-  for (Widget p = w; p && !XtIsShell(p); p = XtParent(p))
-    if (!XtIsManaged(p)) return false;
-  return XtIsRealized(w) && XtIsSensitive(w);
-}
-
 void walk(Widget w, std::vector<Widget> *out) {
   if (!w || (!XtIsManaged(w) && !XtIsShell(w))) return;
   if (XmIsTextField(w) || XmIsText(w)) {
     Boolean editable = False;
     XtVaGetValues(w, XmNeditable, &editable, nullptr);
-    if (editable && shown(w)) out->push_back(w);
+    if (editable && number_field_shows(w)) out->push_back(w);
     return;
   }
   if (!XtIsComposite(w)) return;
@@ -48,7 +42,7 @@ void walk_buttons(Widget w, std::vector<Widget> *out) {
     std::string label = xt_label_text(w);
     while (!label.empty() && label.back() == ' ') label.pop_back();
     while (!label.empty() && label.front() == ' ') label.erase(0, 1);
-    if (Actions.count(label) && shown(w)) out->push_back(w);
+    if (Actions.count(label) && number_field_shows(w)) out->push_back(w);
     return;
   }
   if (!XtIsComposite(w)) return;
