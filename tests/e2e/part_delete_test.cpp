@@ -45,6 +45,12 @@ class PartDeleteClient : public testing::Test {
     return c->driver.send(action, 30000);
   }
   std::string log() { return c->servers.log_of(c->servers.started()[0]); }
+  // A deletion is sent without a reply: the driver's answer can come before
+  // the server has read it, so wait for its log to show the requests.
+  bool log_shows(const std::vector<std::string> &texts) {
+    return qtest::wait_for_files({c->servers.log_dir()},
+                                 [&] { return in_order(log(), texts); }, 60000);
+  }
   std::unique_ptr<qtest::DrivenClient> c;
 };
 
@@ -53,10 +59,10 @@ TEST_F(PartDeleteClient, AnExtractFollowsItsParents) {
   ASSERT_NE(log().find("extract part"), std::string::npos) << log();
 
   EXPECT_EQ(send_selected("1", "part: delete"), "ok") << c->client->err();
-  EXPECT_TRUE(in_order(log(), {"extract part", "delete 1", "extract part"})) << log();
+  EXPECT_TRUE(log_shows({"extract part", "delete 1", "extract part"})) << log();
   EXPECT_EQ(log().find("delete 4"), std::string::npos) << log();
 
   EXPECT_EQ(send_selected("2", "part: delete"), "ok") << c->client->err();
-  EXPECT_TRUE(in_order(log(), {"delete 1", "delete 2", "delete 4"})) << log();
+  EXPECT_TRUE(log_shows({"delete 1", "delete 2", "delete 4"})) << log();
 }
 }  // namespace
