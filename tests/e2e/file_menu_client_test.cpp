@@ -5,17 +5,20 @@
 // confirmed with Return, ends the client with status 0, tells both servers
 // to exit (none is left running) and removes the session record, in every
 // edit mode and with the pointer resting over the graphics area as the
-// confirmation closes; an "exit:" line of a command file does the same
-// without asking.
+// confirmation closes, and with a surface pick armed as the pointer goes
+// onto the graphics area from Yes; an "exit:" line of a command file does
+// the same without asking.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
 #include <unistd.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -64,7 +67,8 @@ TEST(FileMenuInProcess, DataReaderRowOpensTheFileSelectionWithAServer) {
 class FileMenuQuit : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(xvfb_.ok()); }
-  void start(const std::string &more_lines = "") {
+  void start(const std::string &more_lines = "",
+             const std::map<std::string, std::string> &env = {}) {
     qtest::write_file(home_.file("build.cmd"),
                       "VERSION 7.1\ndata_partbuild: begin\ndata_partbuild: select_all\n"
                       "data_partbuild: create\ndata_partbuild: end\ncase: add Case 2\n" +
@@ -72,7 +76,8 @@ class FileMenuQuit : public testing::Test {
     client_ = qtest::start_user_client(
         servers_, xvfb_.display(), home_.path(),
         {"-ports", std::to_string(qtest::free_tcp_port()), "-c", "-case",
-         qtest::test_data() + "/vtk/mixed.vtk", "-p", home_.file("build.cmd")});
+         qtest::test_data() + "/vtk/mixed.vtk", "-p", home_.file("build.cmd")},
+        qtest::source_home(), env);
     ASSERT_TRUE(client_ && client_->started());
   }
   // Every server the client started ended, the last request each got "Exit".
@@ -174,7 +179,8 @@ TEST_F(FileMenuQuit, QuitEndsTheClientAndEveryServerItStarted) {
   xdotool({"key", "Return"}, &ok);
   ASSERT_TRUE(ok);
 
-  EXPECT_EQ(client_->wait_exit(std::chrono::seconds(30)), 0) << client_->err();
+  EXPECT_EQ(client_->wait_exit(std::chrono::milliseconds(qtest::patient_ms(30000))), 0)
+      << client_->err();
   expect_every_server_told_to_exit();
   EXPECT_TRUE(session_records(servers_.tmp_dir()).empty()) << "the session record is removed";
 }
@@ -219,7 +225,7 @@ TEST_P(FileMenuQuitInMode, QuitEndsAtOnceWithThePointerOverTheGraphicsArea) {
   xdotool({"key", "Return"}, &ok);
   ASSERT_TRUE(ok);
 
-  EXPECT_EQ(client_->wait_exit(std::chrono::seconds(20)), 0)
+  EXPECT_EQ(client_->wait_exit(std::chrono::milliseconds(qtest::patient_ms(20000))), 0)
       << "the client did not end with the pointer resting over the graphics area\n"
       << client_->err();
   expect_every_server_told_to_exit();
@@ -231,6 +237,141 @@ std::string mode_name(const testing::TestParamInfo<int> &i) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, FileMenuQuitInMode, testing::Values(0, 1, 2, 3), mode_name);
+
+// Quit with a surface pick armed from the trace quick panel (Pick Surface,
+// then Create with the velocity): the pick starts when the pointer next
+// enters the graphics area, which a person's pointer does as Yes closes the
+// confirmation.  It must not start then, holding the quit until the pointer
+// leaves.  Every armed pick (from a point, a rake, a net; the quick panel
+// or the detail editor) starts at that one door, the area's enter, and no
+// other pointer loop starts from Quit's last events: the interaction loop
+// with its picks and drags is started by the main loop alone.
+class FileMenuQuitWithPickArmed : public FileMenuQuit {
+ protected:
+  // Presses the shown widget name with the real pointer at its middle;
+  // false when it did not show.
+  bool press(const std::string &name) {
+    qtest::WidgetPlace at;
+    if (!qtest::wait_for_widget_place(places_, name, &at, 30000)) {
+      ADD_FAILURE() << name << " is not shown";
+      return false;
+    }
+    return press_at(at.x + at.w / 2, at.y + at.h / 2);
+  }
+  // A press at x, y.  A move with --sync onto the place the pointer has
+  // would wait for a motion that never comes: the pointer stays there.
+  bool press_at(int x, int y) {
+    bool ok = false;
+    const std::string now = xdotool({"getmouselocation", "--shell"}, &ok);
+    if (ok && now.rfind("X=" + std::to_string(x) + "\nY=" + std::to_string(y) + "\n", 0) != 0)
+      xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)}, &ok);
+    if (ok) xdotool({"click", "1"}, &ok);
+    return ok;
+  }
+  // Shows the panel's widget name: the scrolled area holding the panel's
+  // list (the tall one over it: the feature icons' is a row) is scrolled
+  // down, a press of its arrow at a time, until the widget lies inside
+  // what the area shows.
+  bool scroll_to(const std::string &name) {
+    qtest::WidgetPlace list, area;
+    if (!qtest::wait_for_widget_place(places_, List, &list, 30000) ||
+        !qtest::wait_for_widget_place(places_, "ClipWindow", &area, 30000,
+                                      [&](const qtest::WidgetPlace &p) {
+                                        return p.x <= list.x && list.x < p.x + p.w &&
+                                               p.h > 100;
+                                      })) {
+      ADD_FAILURE() << "no scrolled area holds " << List;
+      return false;
+    }
+    const auto inside = [&](const qtest::WidgetPlace &p) {
+      return p.y >= area.y && p.y + p.h <= area.y + area.h;
+    };
+    qtest::WidgetPlace at;
+    for (int k = 0; k < 40; k++) {
+      if (!qtest::wait_for_widget_place(places_, name, &at, 30000)) break;
+      if (inside(at)) return true;
+      if (at.y < area.y) break;
+      qtest::WidgetPlace bar;
+      if (!qtest::wait_for_widget_place(places_, "VertScrollBar", &bar, 30000,
+                                        [&](const qtest::WidgetPlace &p) {
+                                          return p.x >= area.x + area.w - 4 && p.y <= area.y + 4;
+                                        }) ||
+          !press_at(bar.x + bar.w / 2, bar.y + bar.h - bar.w / 2))
+        break;
+      // The area scrolled: the widget moved up.
+      const int was = at.y;
+      if (!qtest::wait_for_widget_place(places_, name, &at, 30000,
+                                        [&](const qtest::WidgetPlace &p) { return p.y < was; }))
+        break;
+    }
+    ADD_FAILURE() << name << " at " << at.x << "," << at.y << " " << at.w << "x" << at.h
+                  << " not brought into the area " << area.x << "," << area.y << " " << area.w
+                  << "x" << area.h;
+    return false;
+  }
+  std::string places_ = home_.file("places.txt");
+  // The panel's variable list, velocity its first row.
+  static constexpr const char *List = "PartIntrTrcVarList";
+};
+
+TEST_F(FileMenuQuitWithPickArmed, QuitEndsAtOnceWithThePointerOverTheGraphicsArea) {
+  if (qtest::under_address_sanitizer()) GTEST_SKIP() << "the widget places are not preloaded";
+  start("", qtest::widget_places_env(places_));
+  ASSERT_TRUE(servers_.wait_started(2)) << client_->err();
+  ASSERT_TRUE(model_drawn()) << client_->out() << client_->err();
+  const std::string main_window = window("Quivane");
+  ASSERT_FALSE(main_window.empty());
+  // The first part (the block) selected in the main list, its panel shown.
+  qtest::WidgetPlace parts;
+  ASSERT_TRUE(qtest::wait_for_widget_place(places_, "mainpartList", &parts, 30000));
+  ASSERT_TRUE(press_at(parts.x + parts.w / 2, parts.y + 10));
+  ASSERT_TRUE(press("feature3"));  // the traces' icon
+  // The list's first row: the velocity, the model's one vector.
+  qtest::WidgetPlace list;
+  ASSERT_TRUE(qtest::wait_for_widget_place(places_, List, &list, 30000));
+  ASSERT_TRUE(press_at(list.x + list.w / 2, list.y + 10));
+  ASSERT_TRUE(scroll_to("PartIntrTrcPickToggle") && press("PartIntrTrcPickToggle"));
+  ASSERT_TRUE(scroll_to("PartIntrTrcCreatButton") && press("PartIntrTrcCreatButton"));
+  // File > Quit..., its confirmation moved off the graphics area (its going
+  // then uncovers none of it), Yes clicked and the pointer moved onto the
+  // graphics area at once, as a person does: the pointer enters the area
+  // while Quit still handles its last events.
+  int gx = 0, gy = 0, gw = 0, gh = 0;
+  ASSERT_TRUE(qtest::graphics_window_rect(xvfb_.display(), &gx, &gy, &gw, &gh));
+  const std::string confirm = open_quit_confirmation(main_window);
+  ASSERT_FALSE(confirm.empty()) << "the confirmation is shown";
+  qtest::WidgetPlace dialog;
+  ASSERT_TRUE(qtest::wait_for_widget_place(places_, "QuitDialog", &dialog, 30000));
+  // Right of the area when the screen has room there, else left of it,
+  // else under it.
+  int cx = gx + gw + 8, cy = gy;
+  if (cx + dialog.w > 1280) cx = gx - dialog.w - 8;
+  if (cx < 0) cx = gx, cy = gy + gh + 8;
+  bool ok = false;
+  xdotool({"windowmove", "--sync", confirm, std::to_string(cx), std::to_string(cy)}, &ok);
+  ASSERT_TRUE(ok);
+  const auto off_the_area = [&](const qtest::WidgetPlace &p) {
+    return p.x >= gx + gw || p.x + p.w <= gx || p.y >= gy + gh;
+  };
+  ASSERT_TRUE(qtest::wait_for_widget_place(places_, "QuitDialog", &dialog, 30000, off_the_area))
+      << "the confirmation still stands over the graphics area";
+  qtest::WidgetPlace yes;
+  ASSERT_TRUE(qtest::wait_for_widget_place(places_, "Yes", &yes, 30000, off_the_area));
+  xdotool({"mousemove", "--sync", std::to_string(yes.x + yes.w / 2),
+           std::to_string(yes.y + yes.h / 2)}, &ok);
+  ASSERT_TRUE(ok);
+  xdotool({"click", "1", "mousemove", std::to_string(gx + gw / 2), std::to_string(gy + gh / 2)},
+          &ok);
+  ASSERT_TRUE(ok);
+  // The client ends however long a loaded machine takes; one still running
+  // after that is held by the pick: it is killed and the test fails.
+  const int status = client_->wait_exit(std::chrono::milliseconds(qtest::patient_ms(30000)));
+  if (client_->running()) client_->stop(SIGKILL);
+  EXPECT_EQ(status, 0) << "the client did not end with the pointer resting over the graphics area\n"
+                       << client_->err();
+  expect_every_server_told_to_exit();
+  EXPECT_TRUE(session_records(servers_.tmp_dir()).empty()) << "the session record is removed";
+}
 
 // An "exit:" line of a played command file quits without asking, as the
 // confirmation was left (both toggles off).

@@ -2,7 +2,8 @@
 // 1024x768 and at 1024x768 with -smallscreen: in every mode, everything its
 // scrolled area holds lies inside what the area shows (no column of Tool
 // Location cut at the right), every row number of a point grid stands
-// beside the row of fields it names and every letter of the plane's
+// beside the row of fields it names, every column letter (X Y Z) stands
+// centred over its fields, all on one line, every letter of the plane's
 // equation over the field it names, and typing into a field leaves the
 // labels beside it in view.  Each size also leaves a screenshot of the
 // editor for a person to look at.
@@ -13,6 +14,7 @@
 #include <Xm/ScrolledW.h>
 #include <Xm/TextF.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -90,6 +92,48 @@ void expect_rows_named(Widget form, const char *prefix, const Widget *column_lab
         << size << " " << prefix << ": row " << r + 1 << " stands beside another row";
 }
 
+// Where a label's letters are drawn: the box of the pixels of its window
+// in its foreground colour, in root pixels (w 0 when none shows).
+qtest::WidgetBox ink(Widget label) {
+  qtest::WidgetBox box = qtest::widget_box(label), inked;
+  Pixel fg = 0;
+  XtVaGetValues(label, XmNforeground, &fg, nullptr);
+  XImage *img = XGetImage(XtDisplay(label), XtWindow(label), 0, 0, (unsigned)box.w,
+                          (unsigned)box.h, AllPlanes, ZPixmap);
+  if (!img) return inked;
+  int x0 = box.w, x1 = -1, y0 = box.h, y1 = -1;
+  for (int y = 0; y < box.h; y++)
+    for (int x = 0; x < box.w; x++)
+      if (XGetPixel(img, x, y) == fg) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  XDestroyImage(img);
+  if (x1 >= 0) inked = {box.x + x0, box.y + y0, x1 - x0 + 1, y1 - y0 + 1};
+  return inked;
+}
+
+// The column letters of a point grid (X Y Z over its rows of fields): each
+// as drawn centred over its column of fields (within 2 pixels) and all on
+// one line, the same top and bottom.
+void expect_column_letters_centred(const char *prefix, const Widget *column_labels,
+                                   const Widget *fields, const std::string &size) {
+  qtest::WidgetBox first;
+  for (int c = 0; c < 3; c++) {
+    const qtest::WidgetBox letter = ink(column_labels[c]);
+    SCOPED_TRACE(std::string(prefix) + " column " + qtest::xt_label_text(column_labels[c]));
+    ASSERT_GT(letter.w, 0) << size << ": the letter does not show";
+    EXPECT_NEAR(letter.x + letter.w / 2.0, middle_x(fields[c]), 2)
+        << size << ": the letter does not stand over the middle of its fields";
+    if (c == 0) {
+      first = letter;
+      continue;
+    }
+    EXPECT_EQ(letter.y, first.y) << size << ": the letter stands higher or lower than the first";
+    EXPECT_EQ(letter.y + letter.h, first.y + first.h) << size;
+  }
+}
+
 // The plane's equation A X + B Y + C Z = D: the label reading each letter
 // stands over the middle of its field (within 3 pixels) and just above it.
 void expect_equation_letters_over_their_fields(const std::string &size) {
@@ -147,13 +191,19 @@ TEST_P(TransfEditorFit, EveryModeShowsAllItsContentAndTypingKeepsTheLabelsInView
     EXPECT_LE(editor.x + editor.w, width) << size;
     EXPECT_GE(editor.x, 0) << size;
     EXPECT_EQ(cut_widgets(column, shown_area()), std::vector<std::string>{}) << size;
-    if (std::string(mode) == "Line")
+    if (std::string(mode) == "Cursor")
+      expect_column_letters_centred("TransfFdbkCursor", Feedback_cur_lbl, Feedback_cur_text, size);
+    if (std::string(mode) == "Line") {
       expect_rows_named(Feedback_line_form, "TransfFdbkLine", Feedback_lin_lbl, Feedback_lin_text,
                         2, size);
+      expect_column_letters_centred("TransfFdbkLine", Feedback_lin_lbl, Feedback_lin_text, size);
+    }
     if (std::string(mode) == "Plane") {
       expect_rows_named(Feedback_plane_form, "TransfFdbkPlane", Feedback_pln_lbl,
                         Feedback_pln_text, 3, size);
       expect_equation_letters_over_their_fields(size);
+      expect_column_letters_centred("TransfFdbkPlane", Feedback_pln_lbl, Feedback_pln_text,
+                                    size);
     }
   }
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sstream>
 #include <thread>
 
 namespace qtest {
@@ -98,6 +99,37 @@ std::map<std::string, std::string> frame_marks_env(const std::string &marks,
   env["QUIVANE_BENCH_MARKS"] = marks;
   if (!pointer.empty()) env["QUIVANE_BENCH_POINTER"] = pointer;
   return env;
+}
+
+std::map<std::string, std::string> widget_places_env(const std::string &places) {
+  std::map<std::string, std::string> env;
+  if (under_address_sanitizer()) return env;
+  const std::string bin = client_bin();
+  env["LD_PRELOAD"] = bin.substr(0, bin.rfind('/') + 1) + "libquivane_widget_places.so";
+  env["QUIVANE_WIDGET_PLACES"] = places;
+  return env;
+}
+
+bool wait_for_widget_place(const std::string &places, const std::string &name, WidgetPlace *at,
+                           int ms, const std::function<bool(const WidgetPlace &)> &ok) {
+  const std::string dir = places.substr(0, places.rfind('/'));
+  const auto found = [&] {
+    std::istringstream in(read_file(places));
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream words(line);
+      std::string n;
+      WidgetPlace p;
+      int shown = 0;
+      if (!(words >> n >> p.x >> p.y >> p.w >> p.h >> shown) || n != name || !shown) continue;
+      p.shown = true;
+      if (ok && !ok(p)) continue;
+      *at = p;
+      return true;
+    }
+    return false;
+  };
+  return wait_for_files({dir}, found, ms);
 }
 
 }  // namespace qtest

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -62,5 +63,22 @@ RunningProgram *start_client(const std::vector<std::string> &args, const std::st
 // the tests that take screen pictures).
 std::map<std::string, std::string> frame_marks_env(const std::string &marks,
                                                    const std::string &pointer = "");
+
+// The environment that has a client write the places of its widgets to the
+// file places after each event it handles (the preloaded widget places
+// library); empty in a sanitized test program, as frame_marks_env.
+std::map<std::string, std::string> widget_places_env(const std::string &places);
+
+// A widget's place on the screen, as a client started with
+// widget_places_env last wrote it.
+struct WidgetPlace {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool shown = false;
+};
+// Waits up to ms (times patience()) until the places file names a shown
+// widget name for which ok holds (any shown one without ok): its place.
+// false when none came.
+bool wait_for_widget_place(const std::string &places, const std::string &name, WidgetPlace *at,
+                           int ms, const std::function<bool(const WidgetPlace &)> &ok = nullptr);
 
 }  // namespace qtest

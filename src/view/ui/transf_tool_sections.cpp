@@ -61,8 +61,21 @@ static Widget outer_form(Widget parent, const char *name) {
   return XtCreateWidget(name, xmFormWidgetClass, parent, nullptr, 0);
 }
 
-// A row-column packed in columns: rows of entries laid out left to right.
+// A column letter over a grid's column of fields (the grid centres it in
+// its cell), keeping the cell's size when the coordinate system sets its letter, so
+// that the new letter is drawn afresh in the middle of the cell rather
+// than the cell keeping the old drawing where the label stood while it
+// was being resized.
+static Widget column_letter(Widget grid, const char *name) {
+  Widget l = label(grid, name, "XX");
+  XtVaSetValues(l, XmNrecomputeSize, False, nullptr);
+  return l;
+}
+
+// A row-column packed in columns: rows of entries laid out left to right,
+// its labels centred in their cells.
 static Widget grid(Widget parent, const char *name, int rows, Widget_args a = {}) {
+  a.set(XmNentryAlignment, XmALIGNMENT_CENTER);
   a.set(XmNorientation, XmHORIZONTAL).set(XmNpacking, XmPACK_COLUMN).set(XmNnumColumns, rows);
   a.set(XmNmarginWidth, 0).set(XmNmarginHeight, 0).set(XmNspacing, 0);
   return XtCreateManagedWidget(name, xmRowColumnWidgetClass, parent, a.list(), a.count());
@@ -87,7 +100,7 @@ static Widget point_grid(Widget form, const char *prefix, const char *const *row
   ga.attach(XmNtopAttachment, XmATTACH_FORM);
   ga.attach(XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, names);
   Widget g = grid(form, (p + "RowCol").c_str(), nrows, ga);
-  for (int c = 0; c < 3; c++) column_labels[c] = label(g, (p + "Label").c_str(), "XX");
+  for (int c = 0; c < 3; c++) column_labels[c] = column_letter(g, (p + "Label").c_str());
   for (int k = 0; k < 3 * (nrows - 1); k++)
     fields[k] = field(g, (p + "Text").c_str(), transf_feedback_updtCB, true);
   // Each row's number as tall as a row of the grid, so that it stands
@@ -107,7 +120,7 @@ void transf_gen_cursorloc_sect(Widget parent) {
   Widget_args a;
   a.attach(XmNtopAttachment, XmATTACH_FORM).attach(XmNleftAttachment, XmATTACH_FORM);
   Widget g = grid(Feedback_cursor_form, "TransfFdbkCursorRowCol", 2, a);
-  for (Widget &w : Feedback_cur_lbl) w = label(g, "TransfFdbkCursLabel", "XX");
+  for (Widget &w : Feedback_cur_lbl) w = column_letter(g, "TransfFdbkCursLabel");
   for (Widget &w : Feedback_cur_text) w = field(g, "TransfFdbkCursText", transf_feedback_updtCB, true);
 }
 
