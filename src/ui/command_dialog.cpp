@@ -334,7 +334,9 @@ void cmd_gen_mapdialog() {
     l.attach(XmNleftAttachment, XmATTACH_POSITION).set(XmNleftPosition, s.left);
     l.attach(XmNrightAttachment, XmATTACH_POSITION).set(XmNrightPosition, s.right);
     l.attach(XmNbottomAttachment, XmATTACH_WIDGET, XmNbottomWidget, Cmd_mapl1tol2_button);
-    l.set(XmNselectionPolicy, XmEXTENDED_SELECT);
+    // Room for the names of a model of several parts: a list left at its
+    // toolkit default opens one row high, each name reached by scrolling.
+    l.set(XmNselectionPolicy, XmEXTENDED_SELECT).set(XmNvisibleItemCount, 8);
     *s.list = XmCreateScrolledList(Cmd_map_dialog, const_cast<char *>(s.list_name), l.list(),
                                    l.count());
     XtManageChild(*s.list);

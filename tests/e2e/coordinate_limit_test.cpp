@@ -11,18 +11,13 @@
 #include "../../server/model/model.h"
 #include "harness.h"
 #include "model_client.h"
+#include "screenshot.h"
 
 namespace {
 
 // Pixels brighter than the black background.
 long lit_pixels(const qtest::Pixels &p) {
-  long n = 0;
-  for (int y = 0; y < p.h; y++)
-    for (int x = 0; x < p.w; x++) {
-      const unsigned char *c = p.at(x, y);
-      n += c[0] + c[1] + c[2] > 24;
-    }
-  return n;
+  return qtest::count_pixels(p, [](const unsigned char *c) { return c[0] + c[1] + c[2] > 24; });
 }
 
 // One tetrahedron with three coordinates at +-1e20.

@@ -23,6 +23,7 @@
 #include "client_proc.h"
 #include "harness.h"
 #include "screenshot.h"
+#include "xtest_pointer.h"
 
 namespace {
 
@@ -134,20 +135,11 @@ class Device6d : public testing::Test {
   }
 
   // xdotool on the client's display; true when it succeeded.
-  bool xdo(std::vector<std::string> words, std::string *out = nullptr) {
-    words.insert(words.begin(), "/usr/bin/xdotool");
-    qtest::RunOptions o;
-    o.env["DISPLAY"] = display();
-    qtest::RunResult r = qtest::run_program(words, o);
-    if (out) *out = r.out;
-    return r.status == 0;
+  bool xdo(const std::vector<std::string> &words, std::string *out = nullptr) {
+    return qtest::xdotool_on(display(), words, out);
   }
   // The id of the shown top-level window titled exactly title, waited for.
-  std::string window(const std::string &title) {
-    std::string out;
-    if (!xdo({"search", "--sync", "--onlyvisible", "--name", "^" + title + "$"}, &out)) return "";
-    return out.substr(0, out.find('\n'));
-  }
+  std::string window(const std::string &title) { return qtest::shown_window(display(), title); }
 
   // Prefs > "User Defined Input Device...", the device's toggle on, Okay:
   // all with the keys, the pointer resting on the menu bar.

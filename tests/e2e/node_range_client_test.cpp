@@ -8,11 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <map>
 #include <memory>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,38 +18,9 @@
 #include "harness.h"
 #include "model_client.h"
 #include "screenshot.h"
+#include "wavefront_parts.h"
 
 namespace {
-
-// The nodes a Wavefront file's faces and lines use, by part (its "g Part_N"
-// group).
-std::map<int, std::vector<std::vector<float>>> nodes_by_part(const std::string &obj) {
-  std::vector<std::vector<float>> vertices;
-  std::map<int, std::set<long>> used;
-  std::istringstream in(obj);
-  std::string l;
-  int group = 0;
-  while (std::getline(in, l)) {
-    std::istringstream words(l);
-    std::string w;
-    words >> w;
-    if (w == "v") {
-      std::vector<float> v(3);
-      words >> v[0] >> v[1] >> v[2];
-      vertices.push_back(v);
-    } else if (w == "g" && l.rfind("g Part_", 0) == 0) {
-      group = atoi(l.c_str() + 7);
-    } else if (w == "f" || w == "l") {
-      long k;
-      while (words >> k) used[group].insert(k);
-    }
-  }
-  std::map<int, std::vector<std::vector<float>>> out;
-  for (const auto &g : used)
-    for (long k : g.second)
-      if (k >= 1 && k <= (long)vertices.size()) out[g.first].push_back(vertices[k - 1]);
-  return out;
-}
 
 float largest_x(const std::vector<std::vector<float>> &nodes) {
   float x = -1e30f;
@@ -114,7 +82,7 @@ class NodeRangeClient : public testing::Test {
   std::map<int, std::vector<std::vector<float>>> exported(const std::string &name) {
     const std::string w = files_->file(name);
     EXPECT_EQ(send("test: wave " + w), "ok");
-    return nodes_by_part(qtest::read_file(w + ".obj"));
+    return qtest::wavefront_nodes_by_part(qtest::read_file(w + ".obj"));
   }
 
   std::unique_ptr<qtest::TempDir> files_;

@@ -7,7 +7,6 @@
 // the count, while a count out of range is refused and never sent.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,23 +24,6 @@ namespace {
 
 using std::chrono::seconds;
 
-// An installation directory: the source one's entries, with a
-// site_preferences directory of its own holding text as the general
-// preferences.
-void make_installation(const std::string &dir, const std::string &site_prefs) {
-  const std::string src = qtest::source_home();
-  DIR *d = opendir(src.c_str());
-  ASSERT_NE(d, nullptr);
-  while (dirent *e = readdir(d)) {
-    const std::string name = e->d_name;
-    if (name == "." || name == ".." || name == "site_preferences") continue;
-    ASSERT_EQ(symlink((src + "/" + name).c_str(), (dir + "/" + name).c_str()), 0) << name;
-  }
-  closedir(d);
-  mkdir((dir + "/site_preferences").c_str(), 0755);
-  qtest::write_file(dir + "/site_preferences/quivane_general_prefs.def", site_prefs);
-}
-
 struct ClientRun {
   std::unique_ptr<qtest::RunningProgram> client;
   qtest::DriverClient driver;
@@ -49,8 +31,9 @@ struct ClientRun {
 
 TEST(PrefsClient, StartupPrefsReleaseNotesAndServerCpus) {
   qtest::TempDir install("qprefinst"), files("qpreffiles"), home("qprefhome");
-  make_installation(install.path(),
-                    "Version 7.10\nprefs: detailrep_point_res 101\nprefs: no_such_pref ON\n");
+  ASSERT_TRUE(qtest::make_installation(
+      install.path(), {{"quivane_general_prefs.def",
+                        "Version 7.10\nprefs: detailrep_point_res 101\nprefs: no_such_pref ON\n"}}));
   mkdir((home.path() + "/.quivane7").c_str(), 0750);
   qtest::write_file(home.path() + "/.quivane7/quivane_general_prefs.def",
                     "Version 7.10\nprefs: number_of_server_cpus 40\n");

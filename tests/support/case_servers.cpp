@@ -168,9 +168,36 @@ std::unique_ptr<RunningProgram> start_driven_client(const CaseServers &servers,
   return start_user_client(servers, display, home, args, home_dir);
 }
 
+void write_home_files(const TempDir &home, const std::map<std::string, std::string> &files) {
+  for (const auto &f : files) {
+    for (size_t slash = f.first.find('/'); slash != std::string::npos;
+         slash = f.first.find('/', slash + 1))
+      mkdir(home.file(f.first.substr(0, slash)).c_str(), 0750);
+    write_file(home.file(f.first), f.second);
+  }
+}
+
+bool make_installation(const std::string &dir, const std::map<std::string, std::string> &site_files) {
+  const std::string src = source_home();
+  DIR *d = opendir(src.c_str());
+  if (!d) return false;
+  bool ok = true;
+  while (dirent *e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == ".." || name == "site_preferences") continue;
+    ok = symlink((src + "/" + name).c_str(), (dir + "/" + name).c_str()) == 0 && ok;
+  }
+  closedir(d);
+  ok = mkdir((dir + "/site_preferences").c_str(), 0755) == 0 && ok;
+  for (const auto &f : site_files) write_file(dir + "/site_preferences/" + f.first, f.second);
+  return ok;
+}
+
 DrivenClient::DrivenClient(const std::vector<std::string> &extra, const std::string &home_dir,
-                           int screen_width, int screen_height)
+                           int screen_width, int screen_height,
+                           const std::map<std::string, std::string> &home_files)
     : xvfb(screen_width, screen_height) {
+  write_home_files(home, home_files);
   port = free_tcp_port();
   server_port = free_tcp_port();
   while (server_port == port) server_port = free_tcp_port();

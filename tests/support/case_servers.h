@@ -78,13 +78,24 @@ std::unique_ptr<RunningProgram> start_driven_client(const CaseServers &servers,
                                                     const std::vector<std::string> &extra,
                                                     const std::string &home_dir = source_home());
 
+// Writes each file (a path under home, its folders made, to the text).
+void write_home_files(const TempDir &home, const std::map<std::string, std::string> &files);
+
+// An installation directory at dir: the source one's entries linked into
+// it, but for a site_preferences folder of its own that holds site_files
+// (file name to text).  False when an entry could not be made.
+bool make_installation(const std::string &dir, const std::map<std::string, std::string> &site_files);
+
 // A driven client with its own X server, HOME, servers and driver (not yet
 // connected), on free ports; home_dir is its installation directory.
 struct DrivenClient {
   // The Xvfb screen is screen_width x screen_height pixels.
+  // home_files (a path under HOME, its folders made, to the text) are
+  // written before the client starts.
   explicit DrivenClient(const std::vector<std::string> &extra,
                         const std::string &home_dir = source_home(), int screen_width = 1280,
-                        int screen_height = 1024);
+                        int screen_height = 1024,
+                        const std::map<std::string, std::string> &home_files = {});
   Xvfb xvfb;
   TempDir home{"qdrvhome"};
   CaseServers servers;

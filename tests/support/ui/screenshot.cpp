@@ -209,6 +209,13 @@ bool capture_root(const std::string &display, const std::string &png) {
   return r.status == 0 && !read_file(png).empty();
 }
 
+long count_pixels(const Pixels &p, const std::function<bool(const unsigned char *rgb)> &has) {
+  long n = 0;
+  for (int y = 0; y < p.h; y++)
+    for (int x = 0; x < p.w; x++) n += has(p.at(x, y));
+  return n;
+}
+
 long differing_pixels(const std::string &a, const std::string &b, int fuzz_percent) {
   auto r = run_program({"/usr/bin/compare", "-metric", "AE", "-fuzz",
                         std::to_string(fuzz_percent) + "%", a, b, "null:"});

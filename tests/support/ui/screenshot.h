@@ -95,6 +95,9 @@ bool wait_for_screen(const std::string &display, const std::function<bool()> &lo
 std::vector<unsigned char> root_bytes(const std::string &display);
 // Writes the root window of display into a PNG file; true on success.
 bool capture_root(const std::string &display, const std::string &png);
+// Number of pixels of p whose red, green, blue bytes pass has.
+long count_pixels(const Pixels &p, const std::function<bool(const unsigned char *rgb)> &has);
+
 // Number of pixels of a and b whose colours differ by more than fuzz
 // percent; -1 when the images cannot be compared (missing, other size).
 long differing_pixels(const std::string &a, const std::string &b, int fuzz_percent);

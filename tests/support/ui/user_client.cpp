@@ -36,6 +36,7 @@ UserClient::UserClient(const std::string &play_lines, const UserStart &start)
     : start_body(play_lines.substr(play_lines.find('\n') + 1)), xvfb(start.width, start.height) {
   if (!xvfb.ok()) return;
   write_file(home.file("start.cmd"), play_lines);
+  write_home_files(home, start.home_files);
   if (!start.macros.empty()) {
     const std::string dir = home.path() + "/.quivane7";
     mkdir(dir.c_str(), 0700);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ struct UserStart {
   std::string macros;
   int width = 1280, height = 1024;
   std::vector<std::string> args;  // further options; "$DISPLAY" names the client's own server
+  // Files written under HOME before the client starts (a path under HOME,
+  // its folders made, to the text).
+  std::map<std::string, std::string> home_files;
   // The client traces on standard error (QUIVANE_TRACE=1): the begin and
   // end of each run of its interaction loop among it (loop_running).
   bool trace = false;

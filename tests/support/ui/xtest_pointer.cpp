@@ -34,6 +34,24 @@ bool xdotool(const std::vector<std::string> &words) {
   return run_program(argv).status == 0;
 }
 
+bool xdotool_on(const std::string &display, const std::vector<std::string> &words,
+                std::string *out) {
+  std::vector<std::string> argv{"/usr/bin/xdotool"};
+  argv.insert(argv.end(), words.begin(), words.end());
+  RunOptions o;
+  o.env["DISPLAY"] = display;
+  const RunResult r = run_program(argv, o);
+  if (out) *out = r.out;
+  return r.status == 0;
+}
+
+std::string shown_window(const std::string &display, const std::string &title) {
+  std::string out;
+  if (!xdotool_on(display, {"search", "--sync", "--onlyvisible", "--name", "^" + title + "$"}, &out))
+    return "";
+  return out.substr(0, out.find('\n'));
+}
+
 std::vector<std::string> pointer_to(Display *dpy, Window win, int column, int row_up) {
   XWindowAttributes wa;
   XGetWindowAttributes(dpy, win, &wa);

@@ -13,6 +13,14 @@ namespace qtest {
 // Runs xdotool with the words given; true when it succeeded.
 bool xdotool(const std::vector<std::string> &words);
 
+// Runs xdotool on the X server display (not the test's own) with the words
+// given; true when it succeeded, its standard output into out when given.
+bool xdotool_on(const std::string &display, const std::vector<std::string> &words,
+                std::string *out = nullptr);
+// The id of the shown top-level window of display titled exactly title,
+// waited for; "" when xdotool failed.
+std::string shown_window(const std::string &display, const std::string &title);
+
 // The xdotool words that move the pointer onto pixel (column, row up) of
 // window win on display dpy.
 std::vector<std::string> pointer_to(Display *dpy, Window win, int column, int row_up);

@@ -89,6 +89,7 @@ TEST(ContextMapDialog, MapBToCAndPlaybackResumes) {
                     "# Number Orig. Variables: 0\npart: probe A\npart: probe B\n");
 
   std::vector<std::string> list1, list2, list1_after;
+  int rows[2] = {0, 0};  // the rows each list shows as the dialog opens
   int paused = -1, still_open = -1;
   // The user's work in the map dialog, done once it shows; a playback that
   // pauses without it is let go after a minute, so the test fails instead
@@ -103,6 +104,8 @@ TEST(ContextMapDialog, MapBToCAndPlaybackResumes) {
     still_open = 1;
     list1 = xm_list_items(Cmd_maplist1_list);
     list2 = xm_list_items(Cmd_maplist2_list);
+    XtVaGetValues(Cmd_maplist1_list, XmNvisibleItemCount, &rows[0], nullptr);
+    XtVaGetValues(Cmd_maplist2_list, XmNvisibleItemCount, &rows[1], nullptr);
     XmListSelectPos(Cmd_maplist1_list, 1, False);
     XmListSelectPos(Cmd_maplist2_list, 2, False);
     qtest::xt_activate(Cmd_mapl1tol2_button);
@@ -116,6 +119,9 @@ TEST(ContextMapDialog, MapBToCAndPlaybackResumes) {
   EXPECT_EQ(still_open, 1);
   EXPECT_EQ(list1, std::vector<std::string>{"B"});
   EXPECT_EQ(list2, (std::vector<std::string>{"1 - (M/C1) A", "2 - (M/C1) C"}));
+  // Each list shows its names without scrolling, and more besides.
+  EXPECT_GE(rows[0], 4);
+  EXPECT_GE(rows[1], 4);
   EXPECT_TRUE(list1_after.empty());
   EXPECT_FALSE(XtIsManaged(Cmd_map_dialog));
   EXPECT_EQ(Probes, (std::vector<std::string>{"A=1", "B=2"}));
