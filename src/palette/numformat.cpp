@@ -10,6 +10,7 @@
 #include "base/screen.h"
 #include "base/textutil.h"
 #include "client/command_dlog.h"
+#include "palette/annotate.h"
 
 Number_format_rec Number_formats[NUMBER_FORMAT_ROWS + 1] = {
     {NUMFORMAT_FLOAT, "%.2e"},  {NUMFORMAT_FLOAT, "%.4e"}, {NUMFORMAT_FLOAT, "%12.5e"},
@@ -129,4 +130,9 @@ int format_cmdproc(const char *, const char *category, const char *keyword, cons
   return numformat_modify_format((int)value - 1, format, 1) < 0 ? -1 : 1;
 }
 
-void format_ref(int cat_index) { cmd_clear_refresh(cat_index); }
+// After "format:" lines the annotation editor's shown format lists and
+// fields follow the table.
+void format_ref(int cat_index) {
+  annot_annotattr_init();
+  cmd_clear_refresh(cat_index);
+}

@@ -85,6 +85,24 @@ std::string crc_text(const std::string &bytes) {
 // The value of the information file's line "key value", "" when none.
 std::string line_value(const std::string &text, const std::string &key);
 
+// A fresh client (its own display, home and servers, nothing read) driven
+// to restore the archive.
+void restore_in_fresh(qtest::DrivenClient &fresh, const std::string &archive) {
+  ASSERT_TRUE(fresh.xvfb.ok());
+  ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
+  ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
+  ASSERT_EQ(fresh.driver.send("file: restore_full_backup " + archive, 60000), "ok")
+      << fresh.client->err();
+}
+
+// The bytes of a client archive's keyframe animation section, its name
+// included, up to the next section's name; 0 when either name is missing.
+size_t keyframe_section_bytes(const std::string &client_bytes) {
+  const size_t at = client_bytes.find(std::string("animate_view\0", 13));
+  const size_t next = client_bytes.find(std::string("anim_trace_view\0", 16));
+  return at == std::string::npos || next == std::string::npos || next < at ? 0 : next - at;
+}
+
 TEST_F(FullBackupClient, ColouredTurnedModelComesBackInAFreshClient) {
   // Coloured by a variable of the calculator made from two others, one of
   // an expression and one of a function: the restore makes each again from
@@ -142,12 +160,8 @@ TEST_F(FullBackupClient, ColouredTurnedModelComesBackInAFreshClient) {
       << "nothing in the saving client's directory";
   const std::string client_bytes = qtest::read_file(files_->file(client_file));
   // The keyframe animation's section with keyframing off: 416 bytes after
-  // its 25-byte name, up to the next section's name.
-  const size_t keyframes = client_bytes.find(std::string("animate_view\0", 13));
-  const size_t next = client_bytes.find(std::string("anim_trace_view\0", 16));
-  ASSERT_NE(keyframes, std::string::npos);
-  ASSERT_NE(next, std::string::npos);
-  EXPECT_EQ(next - keyframes, 25u + 416u);
+  // its 25-byte name.
+  EXPECT_EQ(keyframe_section_bytes(client_bytes), 25u + 416u);
   ASSERT_EQ(fresh.driver.send("file: restore_full_backup " + archive, 60000), "ok")
       << fresh.client->err();
   // The fresh client's server read its archive back.
@@ -167,6 +181,40 @@ TEST_F(FullBackupClient, ColouredTurnedModelComesBackInAFreshClient) {
   EXPECT_LE(diff.differing, before.w * before.h / 1000)
       << "pixels off by more than one colour level; model pixels " << diff.model;
 
+  EXPECT_TRUE(fresh.driver.send_only("quit"));
+  EXPECT_EQ(fresh.client->wait_exit(std::chrono::seconds(30)), 0) << fresh.client->err();
+}
+
+// Keyframing on, with two keyframes either side of a turn and sub-frames
+// between them: the archive carries the keyframe list, and a fresh client
+// that restores it holds the same keyframes (its keyframe file, saved
+// again, is the session's) and keyframe 2 but no third.
+TEST_F(FullBackupClient, KeyframesComeBackFromTheArchiveInAFreshClient) {
+  for (const char *line :
+       {"anim_keyframe: keyframing ON", "anim_keyframe: create_keyframe",
+        "view_transf: rotate 30 -20 0", "anim_keyframe: create_keyframe",
+        "anim_keyframe: sub_frames 1 0 7"})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  const std::string keyf = files_->file("session.keyf");
+  ASSERT_EQ(send("anim_keyframe: save " + keyf), "ok") << c_->client->err();
+  const std::string keyframes = qtest::read_file(keyf);
+  ASSERT_FALSE(keyframes.empty());
+  const std::string archive = files_->file("keyframes.archive");
+  ASSERT_EQ(send("file: save_full_backup " + archive), "ok") << c_->client->err();
+  const std::string client_file = line_value(qtest::read_file(archive), "client");
+  ASSERT_FALSE(client_file.empty());
+  // The section holds more than the settings once keyframes exist.
+  const std::string client_bytes = qtest::read_file(files_->file(client_file));
+  EXPECT_GT(keyframe_section_bytes(client_bytes), 25u + 416u);
+
+  qtest::DrivenClient fresh({"-c"});
+  restore_in_fresh(fresh, archive);
+  if (HasFatalFailure()) return;
+  const std::string again = files_->file("again.keyf");
+  ASSERT_EQ(fresh.driver.send("anim_keyframe: save " + again, 30000), "ok") << fresh.client->err();
+  EXPECT_TRUE(qtest::read_file(again) == keyframes) << "the keyframe files differ";
+  EXPECT_EQ(fresh.driver.send("anim_recorders: hold 2 3", 30000), "ok");
+  EXPECT_EQ(fresh.driver.send("anim_recorders: hold 3 1", 30000), "ERROR");
   EXPECT_TRUE(fresh.driver.send_only("quit"));
   EXPECT_EQ(fresh.client->wait_exit(std::chrono::seconds(30)), 0) << fresh.client->err();
 }
@@ -484,11 +532,8 @@ TEST(FullBackupFlowFunctions, PressureOfAPlot3dCaseComesBackAndARefusalSaysWhy) 
   first.client->wait_exit(std::chrono::seconds(30));
 
   qtest::DrivenClient fresh({"-c"});
-  ASSERT_TRUE(fresh.xvfb.ok());
-  ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
-  ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
-  ASSERT_EQ(fresh.driver.send("file: restore_full_backup " + archive, 60000), "ok")
-      << fresh.client->err();
+  restore_in_fresh(fresh, archive);
+  if (HasFatalFailure()) return;
   const std::string log = fresh.servers.log_of(fresh.servers.started().back());
   EXPECT_NE(log.find("data backup restored " + server_archive + " -> 1"), std::string::npos)
       << log;

@@ -51,6 +51,7 @@
 #include "query/ui/qintr_probequery_intf.h"
 #include "query/ui/qintr_query_intf.h"
 #include "render/display.h"
+#include "state/ui/mousekey_dialog.h"
 #include "ui/message_window.h"
 #include "ui/prompt.h"
 #include "ui/window_codes.h"
@@ -272,28 +273,41 @@ TEST_P(JourneyDerivedRoad, DerivedPartsFromTheirQuickPanels) {
   expect_replay(last);
 }
 
-class JourneyProbeRoad : public JourneyFirstRoads {};
+class JourneyProbeRoad : public JourneyFirstRoads {
+ protected:
+  // The two blocks read, every part coloured by f, the Probe panel picking
+  // on f; the pixel of the left block's middle into *wx, *wy.
+  void probing_f(int *wx, int *wy) {
+    load_model("two_blocks.vtk");
+    select_all_parts();
+    colour_by("f");
+    probe_with_the_p_key("f");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(qtest::graphics_pixel_of(1.0, 1.0, 1.0, wx, wy));
+  }
+  // The first probe entry is on the left block, with f = x + 2y there.
+  static void expect_left_block_probed() {
+    const Iq_entry_rec *e = iq_entry(0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_STREQ(parts[e->part]->name, "Left");
+    EXPECT_NEAR(e->output[0], (double)e->xyz[0] + 2.0 * e->xyz[1], 1e-4);
+  }
+};
 
 TEST_P(JourneyProbeRoad, ProbePickedWithThePKeyMarkedListedAndSaved) {
   if (alone()) return;
-  load_model("two_blocks.vtk");
-  select_all_parts();
-  colour_by("f");
-  probe_with_the_p_key("f");
+  int wx = 0, wy = 0;
+  probing_f(&wx, &wy);
   ASSERT_FALSE(HasFatalFailure());
   const qtest::Pixels before = graphics("before");
 
   // The pointer on the left block's middle, the p key.
-  int wx = 0, wy = 0;
-  ASSERT_TRUE(qtest::graphics_pixel_of(1.0, 1.0, 1.0, &wx, &wy));
   bool typed = false;
   ASSERT_TRUE(in_graphics_loop(wx, wy, [&typed](int, int, int) {
     if (!typed) typed = qtest::xdotool({"key", "p"});
     return Iq_count == 1;
   })) << "the p key picked nothing";
-  const Iq_entry_rec *e = iq_entry(0);
-  EXPECT_STREQ(parts[e->part]->name, "Left");
-  EXPECT_NEAR(e->output[0], (double)e->xyz[0] + 2.0 * e->xyz[1], 1e-4);
+  expect_left_block_probed();
   // The listing shows the value; the marker and label show at the pick.
   const std::string listing = text_of(Featintr_probeqvalue_text);
   EXPECT_NE(listing, "");
@@ -315,6 +329,38 @@ TEST_P(JourneyProbeRoad, ProbePickedWithThePKeyMarkedListedAndSaved) {
   // Played in a fresh client, the record picks at the same place: the same
   // marker and label, and the same listing saved.
   expect_replay(graphics("saved"), {work("probe.txt")});
+}
+
+// The Mouse/Keys dialog gives the middle button the transformation action
+// and the left button picking: a press of the left button on the model then
+// picks there as the p key does.
+TEST_P(JourneyProbeRoad, ProbePickedWithTheLeftButtonTheMouseKeysDialogMadeThePicker) {
+  if (alone()) return;
+  int wx = 0, wy = 0;
+  probing_f(&wx, &wy);
+  ASSERT_FALSE(HasFatalFailure());
+  const int left = Left_Mouse_Setting, middle = Middle_Mouse_Setting;
+  menu("Prefs", {"Graphics Window", "Mouse/Keys..."});
+  ASSERT_TRUE(wait_for([] { return Gwin_mskeypref_dialog && up(Gwin_mskeypref_dialog); }))
+      << "no Mouse/Keys dialog";
+  choose(Gwin_mskeyprefmiddle_optmen, "Transf. Action");
+  choose(Gwin_mskeyprefleft_optmen, "Pick");
+  ASSERT_EQ(qtest::xt_take_error(), "");
+  EXPECT_EQ(text_of(Gwin_mskeyprefpick_lbl), "Picking is accomplished using the left mouse button.");
+  click(showing(Gwin_mskeypref_dialog, "GwinMsKeyClosePushBG"));
+  ASSERT_TRUE(wait_for([] { return !up(Gwin_mskeypref_dialog); })) << "the dialog stays up";
+
+  // The pointer on the left block's middle, the left button pressed and let go.
+  bool pressed = false, released = false;
+  const bool picked = in_graphics_loop(wx, wy, [&](int b1, int, int) {
+    if (!pressed) return !(pressed = qtest::xdotool({"mousedown", "1"}));
+    if (b1 && !released) released = qtest::xdotool({"mouseup", "1"});
+    return released && !b1 && Iq_count == 1;
+  });
+  Left_Mouse_Setting = left, Middle_Mouse_Setting = middle;
+  ASSERT_TRUE(picked) << "the left button picked nothing";
+  expect_left_block_probed();
+  EXPECT_NE(text_of(Featintr_probeqvalue_text), "");
 }
 
 // The query roads, a suite of their own so that the two suites run side by

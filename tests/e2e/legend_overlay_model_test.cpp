@@ -164,37 +164,6 @@ TEST_F(LegendOverlayModel, TheTemperatureLegendShowsItsLevelsAndLabelsOverTheMod
   }
 }
 
-// A page of the window as PostScript ("move_draw" vectors or the window's
-// "image_pixels"), encapsulated, rendered by Ghostscript at the resolution
-// that gives its drawable area (the window fitted into 7.5 by 10 inches)
-// the window's pixels.
-qtest::Pixels eps_page(const std::string &prefix, const char *type, int w, int h) {
-  Image_settings_rec kept;
-  image_settings_io(0, &kept);
-  const std::vector<std::string> lines = {
-      "file: image_format postscript",       "file: image_to_file ON",
-      "file: image_file " + prefix,          "file: image_encapsulated ON",
-      "file: image_color_type color",        "file: image_orientation portrait",
-      std::string("file: image_postscript_type ") + type, "file: image_postscript_cull OFF",
-      "file: image_postscript_subd ON",      "file: save_image"};
-  for (const std::string &line : lines) {
-    Command_proc_err = 0;
-    EXPECT_GE(cmd_process(line.c_str()), 0) << line;
-    EXPECT_EQ(Command_proc_err, 0) << line;
-  }
-  image_settings_io(1, &kept);
-  const std::string eps = prefix + ".eps", png = prefix + ".png";
-  const std::string page = qtest::read_file(eps);
-  EXPECT_EQ(page.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u) << type;
-  EXPECT_NE(page.find("%%EOF\n"), std::string::npos) << type;
-  const double inches = (double)w / h > 0.75 ? 7.5 : 10.0 * w / h;
-  const qtest::RunResult gs = qtest::run_program(
-      {"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-dEPSCrop",
-       "-r" + std::to_string(w / inches), "-sOutputFile=" + png, eps});
-  EXPECT_EQ(gs.status, 0) << type << ": " << gs.err;
-  return qtest::read_pixels(png);
-}
-
 // With the GL display lists of the default drawing, the shaded model
 // coloured by the temperature, with its legend, printed as vectors and as
 // the window's pixels; and the model drawn as lines printed as vectors.
@@ -220,7 +189,7 @@ TEST_F(LegendOverlayModel, EpsPagesOfTheModelMatchTheWindow) {
     const std::vector<unsigned char> shown = qtest::model_window_redrawn(&w, &h);
     ASSERT_GT(w, 200);
     auto window_at = [&](int x, int y) { return &shown[3 * ((size_t)y * w + x)]; };
-    const qtest::Pixels drawn = eps_page(dir->file(k.name), k.type, w, h);
+    const qtest::Pixels drawn = qtest::eps_page_of_window(dir->file(k.name), k.type, w, h);
     ASSERT_TRUE(drawn.ok());
     ASSERT_NEAR(drawn.w, w, 2);
     ASSERT_NEAR(drawn.h, h, 2);

@@ -275,6 +275,66 @@ TEST_F(PlotterModePointer, PlottersAreDrawnOverTheFrozenScene) {
   }
 }
 
+// The plot quick-edit column clicked with the real pointer in plotter mode:
+// the Visibility icon hides the selected plotter alone and records it; out
+// of plotter mode the screen shows the scene where it stood, while the
+// other plotter is still drawn (in plotter mode a hidden one stays faint).
+TEST_F(PlotterModePointer, TheVisibilityIconClickedHidesTheSelectedPlotter) {
+  int row = -1;
+  for (int r = 0; r < QEDIT_PANELS; r++)
+    if (Qedit_selectbut_tbl[r].mode == 4) row = r;
+  ASSERT_GE(row, 0);
+  qtest::xt_activate(Qedit_selectbut_tbl[row].button);
+  ASSERT_EQ(Current_mode, 4);
+  select({1});
+  Widget icon = nullptr;
+  for (const Qedit_icon_rec &r : Qedit_graph_tbl)
+    if (!strcmp(r.tag, "PLOT_VISBLE")) icon = r.button;
+  ASSERT_NE(icon, nullptr);
+  qtest::inproc_events_handled();
+  ASSERT_TRUE(XtIsRealized(icon) && XtIsManaged(icon));
+  Dimension w = 0, h = 0;
+  XtVaGetValues(icon, XmNwidth, &w, XmNheight, &h, nullptr);
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(XtDisplay(icon), XtWindow(icon), DefaultRootWindow(XtDisplay(icon)), w / 2,
+                        h / 2, &x, &y, &child);
+  const std::string rec = qtest::recorded_lines([&] {
+    ASSERT_TRUE(qtest::xdotool({"mousemove", std::to_string(x), std::to_string(y)}));
+    ASSERT_TRUE(qtest::xdotool({"click", "1"}));
+    qtest::inproc_main_loop_for([] { return plotter_at(1)->attributes[PLT_VISIBLE] == 0.0f; },
+                                30000);
+    qtest::inproc_events_handled();
+  });
+  EXPECT_EQ(plotter_at(1)->attributes[PLT_VISIBLE], 0.0f) << rec;
+  EXPECT_EQ(plotter_at(0)->attributes[PLT_VISIBLE], 1.0f);
+  EXPECT_EQ(rec, "plot: visible OFF\n");
+
+  // Out of plotter mode: the window with the plotters and the scene alone,
+  // compared inside each plotter's rectangle.
+  Current_mode = 1;
+  Plttog = 0;
+  display_all();
+  const PlotModeShot scene = plot_mode_window_shot();
+  Plttog = 1;
+  display_all();
+  const PlotModeShot shown = plot_mode_window_shot();
+  for (int i : {0, 1}) {
+    const float *a = plotter_at(i)->attributes;
+    const int x0 = (int)(a[PLT_ORIGIN_X] * shown.w);
+    const int x1 = (int)((a[PLT_ORIGIN_X] + a[PLT_WIDTH]) * shown.w);
+    const int y0 = (int)(a[PLT_ORIGIN_Y] * shown.h);
+    const int y1 = (int)((a[PLT_ORIGIN_Y] + a[PLT_HEIGHT]) * shown.h);
+    long differing = 0;
+    for (int py = y0; py < y1; py++)
+      for (int px = x0; px < x1; px++) differing += !shown.same(scene, px, py);
+    if (i == 1)
+      EXPECT_EQ(differing, 0) << "the hidden plotter is drawn";
+    else
+      EXPECT_GT(differing, 100) << "the other plotter is not drawn";
+  }
+}
+
 // A full backup saved from its dialog in plotter mode: the save runs in
 // Part mode and leaves the person in plotter mode with its icon panel (the
 // mode in which a drag moves plotters rather than turning the view).

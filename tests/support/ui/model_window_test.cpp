@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "app/ui/graphics_windows.h"
+#include "client/command_dlog.h"
+#include "output/image_settings.h"
 #include "base/screen.h"
 #include "harness.h"
 #include "inproc_main_window.h"
@@ -71,6 +73,33 @@ bool graphics_pixel_of(double x, double y, double z, int *column, int *row_up, i
   *column = (int)wx;
   *row_up = (int)wy;
   return true;
+}
+
+Pixels eps_page_of_window(const std::string &prefix, const char *type, int w, int h) {
+  Image_settings_rec kept;
+  image_settings_io(0, &kept);
+  const std::vector<std::string> lines = {
+      "file: image_format postscript",       "file: image_to_file ON",
+      "file: image_file " + prefix,          "file: image_encapsulated ON",
+      "file: image_color_type color",        "file: image_orientation portrait",
+      std::string("file: image_postscript_type ") + type, "file: image_postscript_cull OFF",
+      "file: image_postscript_subd ON",      "file: save_image"};
+  for (const std::string &line : lines) {
+    Command_proc_err = 0;
+    EXPECT_GE(cmd_process(line.c_str()), 0) << line;
+    EXPECT_EQ(Command_proc_err, 0) << line;
+  }
+  image_settings_io(1, &kept);
+  const std::string eps = prefix + ".eps", png = prefix + ".png";
+  const std::string page = read_file(eps);
+  EXPECT_EQ(page.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u) << type;
+  EXPECT_NE(page.find("%%EOF\n"), std::string::npos) << type;
+  const double inches = (double)w / h > 0.75 ? 7.5 : 10.0 * w / h;
+  const RunResult gs = run_program(
+      {"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-dEPSCrop",
+       "-r" + std::to_string(w / inches), "-sOutputFile=" + png, eps});
+  EXPECT_EQ(gs.status, 0) << type << ": " << gs.err;
+  return read_pixels(png);
 }
 
 void pointer_on_graphics(int x, int y) {

@@ -12,6 +12,7 @@
 
 #include "fresh_variables.h"
 #include "model_case.h"
+#include "screenshot.h"
 
 namespace qtest {
 
@@ -30,6 +31,11 @@ bool graphics_pixel_of(double x, double y, double z, int *column, int *row_up, i
 // Puts the real pointer (XTest) on pixel (x, y up) of display 0's graphics
 // window and waits until the client reads it there.
 void pointer_on_graphics(int x, int y);
+// A page of the window as PostScript saved by "file:" lines ("move_draw"
+// vectors or the window's "image_pixels"), encapsulated, into prefix.eps,
+// rendered by Ghostscript at the resolution that gives its drawable area
+// (the window fitted into 7.5 by 10 inches) the window's w x h pixels.
+Pixels eps_page_of_window(const std::string &prefix, const char *type, int w, int h);
 
 class ModelWindowTest : public testing::Test {
  protected:

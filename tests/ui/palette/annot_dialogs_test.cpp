@@ -15,6 +15,7 @@
 
 #include "../../unit/palette/annot_fixture.h"
 #include "client/cases.h"
+#include "client/command_dlog.h"
 #include "kept_value.h"
 #include "model/tools.h"
 #include "palette/annot_text.h"
@@ -239,6 +240,20 @@ TEST_F(AnnotDialogs, FormatFieldReplacesTheSelectedRowEverywhereOrIsRefused) {
   // the part panel's list shows the changed row when next filled
   choose(Annottext_special_list, position_of(Annottext_special_list, "Part Value"));
   EXPECT_EQ(qtest::xm_list_items(Annottext_partformat_list).at(0), "1.000e+00");
+}
+
+// A "format:" line given (as the command dialog or a driver gives one)
+// while the Text dialog shows a format list: the list shows the replaced
+// row at once, as an edit in its field would.
+TEST_F(AnnotDialogs, AFormatLineGivenShowsInTheShownFormatList) {
+  annot_text_managenewCB(nullptr, nullptr, nullptr);
+  choose(Annottext_special_list, 1);
+  ASSERT_EQ(qtest::xm_list_items(Annottext_cvarformat_list).at(3), "1.00");
+  Command_proc_err = 0;
+  EXPECT_GE(cmd_process_and_refresh("format: replace 4 %.1f"), 0);
+  EXPECT_EQ(Command_proc_err, 0);
+  EXPECT_STREQ(Number_formats[3].format, "%.1f");
+  EXPECT_EQ(qtest::xm_list_items(Annottext_cvarformat_list).at(3), "1.0");
 }
 
 TEST_F(AnnotDialogs, TheTextFieldHoldsAtMost81CharactersAndACodeGoesInWholeOrNotAtAll) {
