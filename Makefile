@@ -13,10 +13,11 @@ PACKAGES := libmotif-dev libglw1-mesa-dev libgl-dev libglu1-mesa-dev libgl1-mesa
             ffmpeg ghostscript libtiff-tools \
             xpdf poppler-utils groff-base
 
-# One compiler cache for the build trees of this checkout, kept in it: the
-# sanitizer build takes the test objects the first build made.  The trees'
-# own directories are left out of the cache's keys.
-export CCACHE_DIR ?= $(CURDIR)/.ccache
+# One compiler cache for every checkout of the user's, kept in the user's
+# cache folder: a fresh clone and the sanitizer build take the objects an
+# earlier build made.  The checkout's and the trees' own directories are left
+# out of the cache's keys, so a clone anywhere finds them.
+export CCACHE_DIR ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/quivane/ccache
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 # Test programs precompile their common headers; the cache keys on the
