@@ -242,6 +242,12 @@ static int Mpeg_rd = -1, Mpeg_wr = -1;      // status pipe, command pipe
 static unsigned char *Mpeg_frame = nullptr;  // width x height x 3 bytes
 static int Mpeg_count = 0;                   // frames sent
 static bool Mpeg_out_of_step = false;        // a frame broke off: the encoder's replies no longer match
+// The movie: the encoder writes its file under a name of its own beside the
+// target, which the client copies into the movie's file at the end, so that
+// a link stays a link (the file it names is written) and a file keeps its
+// mode, as for every other save.
+static Whole_file Mpeg_file;
+static std::string Mpeg_encoded;
 #define MPEG_STATUS_WAIT_MS 10000            // longest wait for the encoder's status
 
 static bool copy_file(const std::string &from, Whole_file *to) {
@@ -274,15 +280,24 @@ int start_mpeg_output(int width, int height, const char *prefix, int check_only,
       return 1;
     }
   }
+  whole_file_discard(&Mpeg_file);  // an earlier recording that never stopped
+  if (whole_file_open(&Mpeg_file, name.c_str()) < 0) {
+    caddtxt(("ERROR: " + whole_file_failure_text(&Mpeg_file, name.c_str(), errno) +
+             " Animation abort").c_str());
+    return 1;
+  }
+  Mpeg_encoded = Mpeg_file.temp + ".mpg";
   const std::string param = user_dir + "/tmp_mpeg.param";
   {
     Whole_file w;
     bool ok = whole_file_open(&w, param.c_str()) == 0 && copy_file(templ, &w);
     if (ok) {
       FILE *fp = whole_file_stream(&w);
-      ok = fprintf(fp, "SIZE %dx%d\n", width, height) > 0 && fprintf(fp, "OUTPUT %s\n", name.c_str()) > 0;
+      ok = fprintf(fp, "SIZE %dx%d\n", width, height) > 0 &&
+           fprintf(fp, "OUTPUT %s\n", Mpeg_encoded.c_str()) > 0;
     }
     if (!ok || whole_file_commit(&w) != 0) {
+      whole_file_discard(&Mpeg_file);
       caddtxt("ERROR: opening tmp_mpeg.param file... Animation abort");
       return 1;
     }
@@ -290,6 +305,7 @@ int start_mpeg_output(int width, int height, const char *prefix, int check_only,
   free(Mpeg_frame);
   Mpeg_frame = (unsigned char *)malloc((size_t)width * height * 3);
   if (!Mpeg_frame) {
+    whole_file_discard(&Mpeg_file);
     caddtxt("ERROR: Can't allocate frameBuffer... Animation abort");
     return 1;
   }
@@ -299,6 +315,7 @@ int start_mpeg_output(int width, int height, const char *prefix, int check_only,
     free(Mpeg_frame);
     Mpeg_frame = nullptr;
     Mpeg_rd = Mpeg_wr = -1;
+    whole_file_discard(&Mpeg_file);
     return 1;
   }
   Mpeg_out_of_step = false;
@@ -379,6 +396,14 @@ int stop_mpeg_output() {
   if (Mpeg_rd >= 0 || Mpeg_wr >= 0) twoPipesClose(Mpeg_rd, Mpeg_wr);
   Mpeg_rd = Mpeg_wr = -1;
   Mpeg_out_of_step = false;
+  // The encoder's file into the movie's place.
+  if (complete && !Mpeg_file.temp.empty()) {
+    complete = copy_file(Mpeg_encoded, &Mpeg_file) && whole_file_commit(&Mpeg_file) == 0;
+    if (!complete) caddtxt("ERROR: Animation aborted, the movie could not be put in place.");
+  }
+  whole_file_discard(&Mpeg_file);
+  if (!Mpeg_encoded.empty()) unlink(Mpeg_encoded.c_str());
+  Mpeg_encoded.clear();
   if (complete) {
     char line[64];
     snprintf(line, sizeof line, "MPEG done. Wrote %d frames.", Mpeg_count);

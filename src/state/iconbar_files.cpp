@@ -200,19 +200,16 @@ int iconpanel_save_preferences(int code) {
                            "#Menu ID    Button Name            Visible Order  Description\n"
                            "#---------- -----------            ------- -----  -----------\n" +
                            iconpanel_item_lines(code);
-  int mode = 1, report = 0;
-  const int r = chkfil(path.c_str(), &mode, &report) == 1 ? write_whole_file(path, text) : -1;
+  // The message says why: what the target is (a FIFO, a directory ...), a
+  // missing folder, or what the write met.
+  std::string why;
+  const int r = write_whole_file(path, text, &why);
   if (r == -1) {
-    char msg[400];
-    snprintf(msg, sizeof msg,
-             "Can't create the icon panel preference file %s\nPlease make sure the file "
-             "permissions allow writing.",
-             path.c_str());
-    disperr(msg);
+    disperr(("Can't create the icon panel preference file " + path + "\n" + why).c_str());
     return -1;
   }
   if (r == -2) {
-    disperr("Error writing panel preference file. Out of disk space?\n");
+    disperr(("Error writing panel preference file.\n" + why).c_str());
     return -1;
   }
   return 0;

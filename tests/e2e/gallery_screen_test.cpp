@@ -69,6 +69,8 @@
 #include "ui/widgen.h"
 #include "variables/variables.h"
 #include "variables/ui/variables_windep.h"
+#include "model/palette.h"
+#include "palette/fncedt_dlog.h"
 #include "palette/ui/fncedt_section.h"
 #include "ui/window_codes.h"
 #include "view/ui/transf_dialog.h"
@@ -336,9 +338,50 @@ class Gallery : public qtest::ModelWindowTest {
         }
         // The range labels show the variable's range (its maximum is 13).
         EXPECT_EQ(label_of(Fncedt_max_lbl), "Max=1.3000e+01");
+        if (sweeping_) sweep_advanced_palette();
       }
     }
     XtUnmanageChild(Detaileditor_dialog);
+  }
+
+  // The palette section's advanced face, with Immediate Modification off
+  // so that Apply Changes is the section's action.  The interpolation's
+  // level field is opened by its toggle; the histogram's step fields open
+  // with Over Time, which a model of one step cannot turn on: they are
+  // opened as the toggle opens them.  Nothing typed may reach the palette
+  // the variable is shown with.
+  void sweep_advanced_palette() {
+    ASSERT_GT(Fncedt_cur_palcnt, 0);
+    Widget immed = Detled_edit_menu[DETEDIT_IMMED_ROW].widget;
+    XmToggleButtonGadgetSetState(immed, False, True);
+    qtest::xt_activate(Fncedt_advanced_but);
+    XmToggleButtonSetState(Fncedt_interpto_tggl, True, True);
+    XmToggleButtonSetState(Fncedt_histtime_tggl, True, False);
+    fncedt_histtime_sens(1);
+    const std::function<int()> counted = sweep_.made;
+    sweep_.made = [counted] { return counted() ^ (int)palette_digest(); };
+    look_at("Editor section Variables (Advanced Interface, Apply Changes)",
+            XtParent(Detaileditor_dialog), allowance());
+    sweep_.made = counted;
+    fncedt_histtime_sens(0);
+    XmToggleButtonSetState(Fncedt_histtime_tggl, False, False);
+    XmToggleButtonSetState(Fncedt_interpto_tggl, False, True);
+    qtest::xt_activate(Fncedt_simple_but);
+    XmToggleButtonGadgetSetState(immed, True, True);
+  }
+
+  // The levels, values and colours of the palette the editor shows.
+  static size_t palette_digest() {
+    char name[PALETTE_NAME_LEN], format[PALETTE_FORMAT_LEN];
+    int vt, vid, type, limit, scale, undef, levels = 0;
+    float wx, wy, wz, values[PALETTE_LEVELS], colors[PALETTE_LEVELS][3], legend[LEGEND_SETTINGS];
+    if (palette(Fncedt_cur_pal[0], Fncedt_cur_spal, 0, name, &vt, &vid, &wx, &wy, &wz, &type,
+                &limit, &scale, &undef, &levels, values, colors, legend, format) < 0)
+      return 0;
+    std::string bytes((const char *)&levels, sizeof levels);
+    bytes.append((const char *)values, sizeof(float) * (size_t)levels);
+    bytes.append((const char *)colors, sizeof(float) * 3 * (size_t)levels);
+    return std::hash<std::string>()(bytes);
   }
 
   // The dialogs of the keyframe and flipbook panels, opened from their

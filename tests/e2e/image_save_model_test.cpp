@@ -494,10 +494,12 @@ TEST_F(ImageSaveEncoder, AnMpegSaveHandsTheEncoderOneFrameOfTheScreen) {
   EXPECT_NE(argv[3].find("/mpeg_"), std::string::npos) << argv[3];
   EXPECT_NE(argv[2], argv[3]);
   EXPECT_EQ(argv[4], c_->home.file(".quivane7/tmp_mpeg.param"));
+  // (the encoder writes beside the movie; the client puts its file in place)
   EXPECT_NE(qtest::read_file(install_.file("param")).find("SIZE " + std::to_string(screen.w) + "x" +
                                                          std::to_string(screen.h) + "\nOUTPUT " +
-                                                         files_->file("film") + ".mpg\n"),
+                                                         files_->file("film") + ".mpg."),
             std::string::npos);
+  EXPECT_EQ(qtest::read_file(files_->file("film") + ".mpg"), "recorded movie\n");
   const std::string frames = qtest::read_file(install_.file("frames"));
   ASSERT_EQ(frames.size(), 3u * screen.w * screen.h) << "one frame";
   long differ = 0;

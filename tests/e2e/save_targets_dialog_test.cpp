@@ -1,8 +1,10 @@
 // The saves reached only from a window, each made through its window in the
 // client's main window built in this process, against every kind of target
 // (save_targets.h): the Command dialog's Record field, Prefs > Save Window
-// Positions, a general preference changed from the Prefs menu, and the
-// message window's Save Text To File.  A link stays a link and the file it
+// Positions, a general preference changed from the Prefs menu, the Data
+// Reader Preferences' Save, a colour cell set in the Color Selector, the
+// mouse button roles and the icon panels' preferences saved as defaults,
+// and the message window's Save Text To File.  A link stays a link and the file it
 // names is written, a file keeps its mode; a FIFO, a directory, a device and
 // a missing folder are refused with an error box that says what the target
 // is, and are left as they were.  The saves made by command lines are walked
@@ -25,6 +27,8 @@
 
 #include "client/command_dlog.h"
 #include "client/startup.h"
+#include "data/reader_prefs.h"
+#include "data/ui/readerpref_dialog.h"
 #include "harness.h"
 #include "inproc_main_window.h"
 #include "save_targets.h"
@@ -32,6 +36,10 @@
 #include "state/prefs.h"
 #include "state/ui/iconpanel.h"
 #include "state/winpos.h"
+#include "app/ui/iconbar_prefs.h"
+#include "state/iconbar_files.h"
+#include "state/ui/mousekey_dialog.h"
+#include "ui/color_chooser.h"
 #include "ui/command_dialog.h"
 #include "ui/file_select.h"
 #include "ui/general_windep.h"
@@ -134,6 +142,41 @@ TEST(SaveTargetsDialogs, EverySaveFromAWindowAgainstEveryKindOfTarget) {
          XmToggleButtonSetState(w, !was, True);
          XmToggleButtonSetState(w, was, False);  // the setting as it was, not saved again
          Plane_solid = solid;
+       }},
+      {"reader preferences (Data Reader Preferences' Save)",
+       [prefs_dir](const std::string &b) { return b + prefs_dir + READER_PREF_FILE; },
+       [](const std::string &b) {
+         HomeAt home(b);
+         gen_datareaderpref_dialog();
+         XtManageChild(Data_readerpref_dialog);
+         qtest::xt_activate(XtNameToWidget(Data_readerpref_dialog, "*DataReadPrefSavePushBG"));
+       }},
+      {"colour cells (a cell pressed with Change Color Cell on)",
+       [prefs_dir](const std::string &b) { return b + prefs_dir + COLORSEL_CELL_FILE; },
+       [](const std::string &b) {
+         HomeAt home(b);
+         // The press as the mix area takes it, at the middle of the grid's
+         // first cell.
+         Colorsel_layout_rec l{};
+         colorsel_layout(300, 200, 0, 40, &l);
+         Colorselect_set_colorcell = 1;
+         colorsel_pick(&l, COLORSEL_GRID, l.grid_left + 1, l.grid_top - 1);
+         Colorselect_set_colorcell = 0;
+       }},
+      {"mouse button roles (Mouse And Keyboard preferences' Save As Default)",
+       [prefs_dir](const std::string &b) { return b + prefs_dir + "quivane.mouse.map"; },
+       [](const std::string &b) {
+         HomeAt home(b);
+         gwinpref_mousekey_manageCB(nullptr, nullptr, nullptr);
+         qtest::xt_activate(XtNameToWidget(Gwin_mskeypref_dialog, "*GwinMsKeySavePushBG"));
+       }},
+      {"icon panel preferences (Icon Panel Preferences' Save As Default, the Main Feature bar)",
+       [prefs_dir](const std::string &b) { return b + prefs_dir + Iconbar_tbl[0].file; },
+       [](const std::string &b) {
+         HomeAt home(b);
+         iconpanel_pref_manageCB(nullptr, nullptr, nullptr);
+         qtest::xt_activate(XtNameToWidget(Iconpanel_pref_dialog, "*IconPnlPrefSavePushBG"));
+         XtUnmanageChild(Iconpanel_pref_dialog);
        }},
       {"message text (message window's Save Text To File)",
        [](const std::string &b) { return b + "/messages.txt"; },

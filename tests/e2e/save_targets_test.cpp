@@ -5,24 +5,32 @@
 // (written, the mode kept), a FIFO, a link to a FIFO, a directory, a
 // character device and a missing folder (refused and left as they were,
 // the line answering ERROR with a message that says what the target is;
-// nothing hangs).  The saves reached only from a dialog are walked in
-// process through their dialogs (save_targets_dialog_test.cpp); that every
-// writer in src/ goes through the shared safe-target helper is checked by
-// tests/support/check_save_opens.sh.
+// nothing hangs).  The image saves are one for each format of the client's
+// format list, so that a format added later is walked too.  The saves
+// reached only from a dialog are walked in process through their dialogs
+// (save_targets_dialog_test.cpp); that every writer in src/ goes through the
+// shared safe-target helper is checked by tests/support/check_save_opens.sh,
+// and that each such writer is reached by a save of the sweeps, here.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <dirent.h>
 #include <functional>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "harness.h"
 #include "model_client.h"
+#include "output/image_settings.h"
 #include "save_targets.h"
+#include "state/state_cmdproc.h"
 
 namespace {
 
@@ -54,17 +62,40 @@ std::function<std::vector<std::string>(const std::string &)> image(const std::st
   };
 }
 
+// The word of the format coded code in the "file: image_format" line.
+std::string format_word(int code) {
+  for (int i = 0; Cmds_file[i].keyword[0]; i++) {
+    if (std::string(Cmds_file[i].keyword) != "image_format" || !Cmds_file[i].options) continue;
+    for (const Cmd_option_rec *o = Cmds_file[i].options; o->keyword[0]; o++)
+      if (o->value == code) return o->keyword;
+  }
+  return "";
+}
+
+// An image save for every format the client offers in its format list, a
+// format added to the list later walked with them: the pictures, the
+// movies, the pages drawn from the scene's lines (PostScript asked for as
+// lines) and the plotter files.
+std::vector<Save> image_saves() {
+  std::vector<Save> out;
+  for (int i = 0; Bkupimg_tbl[i].name[0]; i++) {
+    const int code = Bkupimg_tbl[i].code;
+    const std::string word = format_word(code);
+    EXPECT_NE(word, "") << Bkupimg_tbl[i].name << " has no word in the image_format line";
+    std::vector<std::string> setup;
+    if (code == IMG_POSTSCRIPT) setup.push_back("file: image_postscript_type move_draw");
+    out.push_back({Bkupimg_tbl[i].name, setup, image(word), plus(image_file_extension(code, 0))});
+  }
+  return out;
+}
+
 class SaveTargets : public qtest::ModelClientTest {};
 
 TEST_F(SaveTargets, EverySaveAgainstEveryKindOfTarget) {
   const std::string curve = files_->file("curve.xy");
   qtest::write_file(curve, "1\nsweep\nx\ny\n1\n3\n0 1\n1 2\n2 3\n");
-  const std::vector<Save> saves = {
-      {"image (SGI)", {}, image("sgi_rgb"), plus(".rgb")},
-      {"image (TIFF)", {}, image("tiff"), plus(".tif")},
-      {"movie (AVI)", {}, image("avi"), plus(".avi")},
-      {"vector page (PostScript)",
-       {"file: image_postscript_type move_draw"}, image("postscript"), plus(".ps")},
+  std::vector<Save> saves = image_saves();
+  const std::vector<Save> others = {
       {"context", {}, line("file: save_context"), plus("")},
       {"context's view companion", {}, line("file: save_context"), plus("_view")},
       {"context's palette companion", {}, line("file: save_context"), plus("_palettes")},
@@ -92,6 +123,7 @@ TEST_F(SaveTargets, EverySaveAgainstEveryKindOfTarget) {
       {"constants", {}, line("variables: save_all_constants"), plus("")},
       {"palette", {}, line("function: save_all"), plus("")},
   };
+  saves.insert(saves.end(), others.begin(), others.end());
 
   std::vector<std::string> walked;
   int row = 0;
@@ -122,6 +154,90 @@ TEST_F(SaveTargets, EverySaveAgainstEveryKindOfTarget) {
   for (const std::string &n : walked) list += "  " + n + "\n";
   printf("Saves walked, each into %zu kinds of target:\n%s", qtest::save_targets().size(),
          list.c_str());
+}
+
+// The files of src/ that write a file through the safe-target helpers
+// (src/base/whole_file.h), each with the saves of the sweeps (the lines
+// above, the windows of save_targets_dialog_test.cpp) that reach it, or why
+// no sweep does.  A writer added later that no sweep walks fails here.
+const std::map<std::string, std::string> Writers_walked = {
+    {"anim/keyframe_file.cpp", "keyframe file"},
+    {"app/test_lines.cpp", "OBJ (test: wave); test: dump_constants is a developer's dump"},
+    {"client/cmd_record.cpp", "command record (Command dialog's Record field)"},
+    {"client/testcmd.cpp", "not walked: test: save_playfile, a developer's copy of the record"},
+    {"client/conect.cpp",
+     "not walked: the connection defaults are written only by a connect to a server"},
+    {"data/reader_prefs.cpp", "reader preferences (Data Reader Preferences' Save)"},
+    {"flow/emitter_file.cpp", "not walked: save_emitters has no caller yet"},
+    {"interact/hum_panel.cpp",
+     "not walked: the 6-D device's own file, rewritten in place, no target a user names"},
+    {"interact/mouse_roles.cpp", "mouse button roles (Save As Default)"},
+    {"output/movie_recorders.cpp", "MPEG, AVI"},
+    {"output/pcl.cpp", "Page Control Language(PCL)"},
+    {"output/pict.cpp", "APPLE PICT"},
+    {"output/ps_image.cpp", "PostScript"},
+    {"output/raster_writers.cpp", "JPEG, TIFF, TARGA"},
+    {"output/sgi_image.cpp", "Silicon Graphics RGB"},
+    {"output/sqv_movie.cpp", "Sprolix"},
+    {"output/vrml_scene.cpp", "VRML"},
+    {"output/wavefront.cpp", "OBJ"},
+    {"palette/palette_file.cpp", "palette"},
+    {"query/probe_stack.cpp", "probe listing"},
+    {"query/query_report.cpp", "curve"},
+    {"state/backup.cpp", "context, full backup"},
+    {"state/context.cpp", "context's view and palette companions"},
+    {"state/full_backup.cpp", "full backup"},
+    {"state/iconbar_files.cpp", "icon panel preferences (Save As Default)"},
+    {"state/prefs.cpp", "general preferences (Prefs menu)"},
+    {"state/quit.cpp", "full backup (Quit's archive is the full backup's save)"},
+    {"state/scenario.cpp", "scenario"},
+    {"state/winpos.cpp", "window positions (Prefs > Save Window Positions)"},
+    {"ui/color_chooser.cpp", "colour cells (Change Color Cell)"},
+    {"ui/message_window.cpp", "message text (Save Text To File)"},
+    {"variables/var_bkup.cpp", "constants"},
+    {"view/saved_view.cpp", "view"},
+    {"view/viewport_print.cpp", "CGM, HP-GL/2"},
+};
+
+// The files under dir (relative to root) whose text calls a helper.
+void writers_under(const std::string &root, const std::string &dir, std::vector<std::string> *out) {
+  DIR *d = opendir((root + "/" + dir).c_str());
+  if (!d) return;
+  static const std::regex call("\\b(whole_file_open|save_stream_open|write_whole_file)\\s*\\(");
+  while (dirent *e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string rel = dir.empty() ? name : dir + "/" + name;
+    if (e->d_type == DT_DIR) {
+      writers_under(root, rel, out);
+    } else if (name.size() > 4 && name.compare(name.size() - 4, 4, ".cpp") == 0 &&
+               rel != "base/whole_file.cpp" &&
+               std::regex_search(qtest::read_file(root + "/" + rel), call)) {
+      out->push_back(rel);
+    }
+  }
+  closedir(d);
+}
+
+TEST(SaveTargetsWriters, EveryWriterOfTheClientIsWalkedBySomeSave) {
+  const std::string src = qtest::test_data() + "/../../src";
+  std::vector<std::string> writers;
+  writers_under(src, "", &writers);
+  ASSERT_FALSE(writers.empty()) << "no writer found under " << src;
+  std::string missing, list;
+  for (const std::string &w : writers) {
+    const auto it = Writers_walked.find(w);
+    if (it == Writers_walked.end())
+      missing += "\n  " + w;
+    else
+      list += "  " + w + ": " + it->second + "\n";
+  }
+  EXPECT_EQ(missing, "") << "files that write and that no save of the sweeps walks: add their "
+                            "saves to the sweeps";
+  for (const auto &w : Writers_walked)
+    EXPECT_NE(std::find(writers.begin(), writers.end(), w.first), writers.end())
+        << w.first << " writes no file any more: take it out of the list";
+  printf("Writers of the client and the saves that walk them:\n%s", list.c_str());
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/part_list.h"
 #include "palette/function.h"
+#include "palette/ui/fncedt_section.h"
 #include "parts/part_deteditor.h"
 #include "parts/ui/part_detedit_windep.h"
 #include "parts/ui/part_show.h"
@@ -40,7 +41,7 @@
 static void deted_part_refresh();
 
 #define VAR_ROW(label, id, icon)                                                        \
-  {label, nullptr, var_gen_deteditor, var_dialog_init, var_dialog_varlistinit, fncedt_apply, \
+  {label, nullptr, var_gen_deteditor, var_dialog_init, var_dialog_varlistinit, fncedt_apply_edited, \
    id, icon}
 #define PART_ROW(label, id, icon)                                                         \
   {label, nullptr, part_gen_deteditor, deted_part_refresh, part_list_refresh,             \

@@ -127,7 +127,7 @@ static bool read_level_fields() {
   const int interp_on = Fncedt_interpto_tggl && XmToggleButtonGetState(Fncedt_interpto_tggl) ? 1 : 0;
   if (!number_field_int(Fncedt_edlevel, nullptr, &level, whole_range()) ||
       (interp_on &&
-       !number_field_int(Fncedt_interpto_txt, "Interpolate To Level", &interp_level, whole_range())))
+       !number_field_int(Fncedt_interpto_txt, nullptr, &interp_level, whole_range())))
     return false;
   f.edit_level = level;
   f.interp_on = interp_on;
@@ -448,6 +448,19 @@ void fncedt_pallgndattr_chngCB(Widget, XtPointer, XtPointer) {
 
 void fncedt_applyCB(Widget, XtPointer force, XtPointer) { fncedt_apply((int)(long)force, 0); }
 
+void fncedt_apply_edited(XtPointer client, XtPointer call) {
+  if (Section_form && !number_fields_enter_edited(Section_form)) return;
+  fncedt_apply(client, call);
+}
+
+// Enter in the interpolation's level field: the level is read by the next
+// edit of a level; here it is checked, so that a text that is no level is
+// refused where it was typed (and before an Apply Changes).
+static void interp_levelCB(Widget, XtPointer, XtPointer) {
+  int level = 0;
+  number_field_int(Fncedt_interpto_txt, nullptr, &level, whole_range());
+}
+
 // ---- building --------------------------------------------------------------------------------
 
 namespace {
@@ -606,6 +619,8 @@ Widget fncedt_gen_sumpal_section(Widget form) {
   Fncedt_interpto_txt =
       text(form, "VarSumPalInterpText", 2, Fncedt_edlevel, Fncedt_interpto_tggl);
   XmTextFieldSetString(Fncedt_interpto_txt, const_cast<char *>(" 1"));
+  number_field_name(Fncedt_interpto_txt, "Interpolate To Level");
+  XtAddCallback(Fncedt_interpto_txt, XmNactivateCallback, interp_levelCB, nullptr);
   XtSetSensitive(Fncedt_interpto_txt, False);
   Fncedt_lev_value = input(form, "Value", "Value", 11, Fncedt_interpto_tggl, col,
                            &Fncedt_lev_value_lbl, fncedt_pallevval_chngCB, 0);

@@ -77,3 +77,8 @@ void fncedt_palinterplev_sensCB(Widget w, XtPointer client, XtPointer call);
 void fncedt_pallevvals_initCB(Widget w, XtPointer client, XtPointer call);
 void fncedt_pallgndattr_chngCB(Widget w, XtPointer client, XtPointer call);
 void fncedt_applyCB(Widget w, XtPointer force, XtPointer call);
+// Apply Changes of the variables' sections: what the user typed into the
+// palette's fields without Enter is taken first, as Enter takes it; a field
+// refused stops the apply (its message shown, its last good value back), so
+// nothing half-typed reaches the palette or the record.
+void fncedt_apply_edited(XtPointer client, XtPointer call);

@@ -35,8 +35,9 @@ void walk(Widget w, std::vector<Widget> *out) {
 }
 
 void walk_buttons(Widget w, std::vector<Widget> *out) {
-  static const std::set<std::string> Actions = {"Create", "Apply", "Okay", "OK", "Update",
-                                                "Load All", "Create And Load Structured Part"};
+  static const std::set<std::string> Actions = {"Create", "Apply", "Apply Changes", "Okay", "OK",
+                                                "Update", "Load All",
+                                                "Create And Load Structured Part"};
   if (!w || (!XtIsManaged(w) && !XtIsShell(w))) return;
   if (XmIsPushButton(w) || XmIsPushButtonGadget(w)) {
     std::string label = xt_label_text(w);

@@ -30,7 +30,7 @@ std::vector<Widget> text_fields_shown(Widget root);
 bool type_as_user(Widget field, const std::string &text);
 
 // The push buttons shown in root whose label is a window's action:
-// "Create", "Apply", "Okay", "OK", "Update", "Load All",
+// "Create", "Apply", "Apply Changes", "Okay", "OK", "Update", "Load All",
 // "Create And Load Structured Part".
 std::vector<Widget> action_buttons(Widget root);
 

@@ -340,7 +340,15 @@ TEST_F(MovieFiles, MpegFramesReachTheEncoderByteForByte) {
   EXPECT_EQ(twopipes_child(), 0) << "the encoder is reaped";
 
   const std::string param = dir.path() + "/" + Quivane_resource_directory + "/tmp_mpeg.param";
-  EXPECT_EQ(qtest::read_file(param), "PATTERN IBBP\nSIZE 641x480\nOUTPUT " + path("film") + ".mpg\n");
+  // The encoder writes beside the movie under a name of its own; the
+  // client puts what it wrote in the movie's place and removes it.
+  const std::string given = qtest::read_file(param);
+  const std::string head = "PATTERN IBBP\nSIZE 641x480\nOUTPUT " + path("film") + ".mpg.";
+  EXPECT_EQ(given.rfind(head, 0), 0u) << given;
+  EXPECT_EQ(given.substr(given.size() - 5), ".mpg\n") << given;
+  EXPECT_EQ(qtest::read_file(path("film") + ".mpg"), "recorded movie\n");
+  const std::string encoded = given.substr(given.rfind("OUTPUT ") + 7);
+  EXPECT_NE(access(encoded.substr(0, encoded.size() - 1).c_str(), F_OK), 0) << "the encoder's file stays";
   // The program, "-pipe", the pipe it answers on, the pipe it reads, the
   // parameter file: two fresh pipes in TMPDIR.
   std::vector<std::string> argv;
@@ -404,12 +412,17 @@ TEST_F(MovieFiles, ThreeFramesThroughTheEncoderProgramAreAMovieFfprobeReads) {
          prefix + (code == IMG_MPEG ? ".mpg" : ".avi")});
     EXPECT_EQ(probe.out, "64,48,3\n") << probe.err;
   }
-  // An encoder that could not make the movie says so: the stop fails.
+  // A movie in a folder that is not there is refused before an encoder
+  // starts; an encoder that could not make the movie (no frame) says so:
+  // the stop fails and nothing is left where the movie would be.
   format(IMG_MPEG);
-  ASSERT_EQ(start_mpeg_output(w, h, path("none/film").c_str(), 0, 1), 0);
-  ASSERT_EQ(record_mpeg_frame(w, h), 0);
+  EXPECT_NE(start_mpeg_output(w, h, path("none/film").c_str(), 0, 1), 0);
+  EXPECT_EQ(twopipes_child(), 0);
+  ASSERT_EQ(start_mpeg_output(w, h, path("empty").c_str(), 0, 1), 0);
   EXPECT_EQ(stop_mpeg_output(), -1);
   EXPECT_EQ(twopipes_child(), 0);
+  EXPECT_EQ(qtest::run_program({"/bin/sh", "-c", "ls " + dir.path() + " | grep -c empty"}).out,
+            "0\n");
 }
 
 // An encoder that never opens its input: the start gives up after the
