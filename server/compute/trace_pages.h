@@ -20,7 +20,10 @@
 
 class Trace_pages {
  public:
-  static constexpr int Shift = 14;
+  // A page is a few rows of a block's nodes: traces through a block touch a
+  // narrow band of each layer they cross, and pages that spanned whole
+  // layers made (read, computed) about twice the values they passed through.
+  static constexpr int Shift = 10;
   static constexpr size_t Items = (size_t)1 << Shift;  // items a page
 
   // values: comps components of items values each, component after

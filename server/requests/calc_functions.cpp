@@ -316,7 +316,7 @@ class Piece_room {
     std::unique_ptr<float[]> v;
     size_t size = 0;
   };
-  static constexpr size_t Kept = 1 << 18;  // floats a depth keeps between calls (a page of 16 components)
+  static constexpr size_t Kept = 1 << 18;  // floats a depth keeps between calls (16 components of 16384 items)
   static thread_local std::vector<Room> Rooms;
   static thread_local size_t Depth;
   size_t at_;

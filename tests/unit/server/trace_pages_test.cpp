@@ -71,7 +71,7 @@ struct Source {
   }
 };
 
-// A column of 26 x 26 x 100 nodes, 0.1 apart (five pages of nodes), and a
+// A column of 26 x 26 x 100 nodes, 0.1 apart (many pages of nodes), and a
 // flow that turns about its axis while it rises.
 Ds_part_rec column(bool tets) {
   Ds_part_rec b = qtest::block_part(26, 26, 100, 0.1f);
