@@ -67,16 +67,11 @@ void type_text(Widget w, const std::string &text) {
   for (char c : text) send_key(w, static_cast<KeySym>(c));
 }
 
-// Runs fn once the plain prompt is shown, looking again every 50 ms.
+// Runs fn once the plain prompt is shown.
 void when_prompt_shown(std::function<void()> fn) {
-  qtest::inproc_after(50, [fn] {
-    if (!Main_prompt_dialog || !XtIsManaged(Main_prompt_dialog) ||
-        !XtIsRealized(Text_entry_widget)) {
-      when_prompt_shown(fn);
-      return;
-    }
-    fn();
-  });
+  qtest::inproc_when([] {
+    return Main_prompt_dialog && XtIsManaged(Main_prompt_dialog) && XtIsRealized(Text_entry_widget);
+  }, std::move(fn));
 }
 
 class DialogKeys : public testing::Test {

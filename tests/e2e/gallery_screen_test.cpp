@@ -211,13 +211,16 @@ class Gallery : public qtest::ModelWindowTest {
     ModelWindowTest::TearDown();
   }
 
-  // Surveys the window (a panel or dialog) and captures its area.
+  // Surveys the window (a panel or dialog) and captures its area, once it
+  // shows unless told it has come and gone (wait_shown false).
   void look_at(const std::string &name, Widget root, const qtest::SurveyAllowance &allow,
-               Widget area = nullptr) {
+               Widget area = nullptr, bool wait_shown = true) {
     SCOPED_TRACE(size_ + " " + name);
     ASSERT_NE(root, nullptr) << "not built";
-    qtest::inproc_wait_for([root] { return qtest::widget_should_show(root); }, 3000);
-    qtest::inproc_wait_for([root] { return qtest::shell_viewable(root); }, 3000);
+    if (wait_shown) {
+      qtest::inproc_wait_for([root] { return qtest::widget_should_show(root); }, 3000);
+      qtest::inproc_wait_for([root] { return qtest::shell_viewable(root); }, 3000);
+    }
     settle();
     if (Dpy_cnt == 2) expect_clear_of_detached(name, root);
     // The detached set-up looks at where the windows stand; what each
@@ -568,7 +571,10 @@ class Gallery : public qtest::ModelWindowTest {
           seen.insert(shell);
           // The detail editor's sections are each looked at above.
           if (shell == XtParent(Detaileditor_dialog)) continue;
-          look_at("Menu entry " + path, shell, allowance());
+          // A window the entry opened with another may have gone with an
+          // action the number sweep pressed in that one: it is swept all the
+          // same, without waiting for it to show again.
+          look_at("Menu entry " + path, shell, allowance(), nullptr, qtest::shell_viewable(shell));
           if (!placement_only_ && !sweeping_ && Graphics_show_dialog &&
               shell == XtParent(Graphics_show_dialog)) {
             // The selected part drawn in the window's graphics area.
@@ -626,16 +632,22 @@ class Gallery : public qtest::ModelWindowTest {
   }
 
   // Runs press, and looks at every window that shows and did not before,
-  // from a timer, so that a window waiting for its answer is seen while it
-  // waits (tried again while nothing new shows yet); each is then closed by
-  // close, or as a person closes it.
+  // from the event loop once one shows, so that a window waiting for its
+  // answer is seen while it waits; each is then closed by close, or as a
+  // person closes it.  A window press opens elsewhere (shows_here false)
+  // is looked for once, as press is under way.
   void look_at_opened(const std::string &name, const std::function<void()> &press,
-                      const std::function<void(Widget)> &close = {}) {
+                      const std::function<void(Widget)> &close = {}, bool shows_here = true) {
     settle();
     const std::set<Widget> before = showing_shells();
     bool looked = false;
-    int tries = 0, seen = 0;
-    std::function<void()> look = [&] {
+    int seen = 0;
+    const auto opened = [&before] {
+      for (Widget shell : showing_shells())
+        if (!before.count(shell)) return true;
+      return false;
+    };
+    const auto look = [&] {
       for (Widget shell : showing_shells()) {
         if (before.count(shell)) continue;
         seen++;
@@ -645,17 +657,16 @@ class Gallery : public qtest::ModelWindowTest {
         else
           close_shell(shell);
       }
-      if (!seen && ++tries < 60) {
-        qtest::inproc_after(50, look);
-        return;
-      }
       looked = true;
     };
-    qtest::inproc_after(0, look);
+    if (shows_here)
+      qtest::inproc_when(opened, look);
+    else
+      qtest::inproc_after(0, look);
     press();
     EXPECT_TRUE(qtest::inproc_wait_for([&] { return looked; }, 10000)) << name;
-    // (a recording's window opens on the detached display when there is one)
-    if (!placement_only_) {
+    qtest::xt_when_cancel();  // a look still waiting for a window that never came
+    if (shows_here) {
       EXPECT_GT(seen, 0) << name << " opened no window";
     }
     settle();
@@ -691,14 +702,16 @@ class Gallery : public qtest::ModelWindowTest {
       look_at_opened(b.name, [&] { press_in_panel(b.feature, b.button); });
     look_at_opened("Hidden Line Overlay", [] { view_genhline_prompt(); });
     look_at_opened("Edit Select... (Find)", [] { edit_find_manage(); });
-    // A recording's window of 640 x 480, drawn, then left.
+    // A recording's window of 640 x 480, drawn, then left (it opens on the
+    // detached display when there is one).
     look_at_opened(
         "Variable-size graphics window",
         [] {
           handle_animation_window(0, 639, 0, 479, 1, ANIM_WINDOW_RECORD);
           viewports_display_all();
         },
-        [](Widget) { handle_animation_window(0, 639, 0, 479, 0, ANIM_WINDOW_RECORD); });
+        [](Widget) { handle_animation_window(0, 639, 0, 479, 0, ANIM_WINDOW_RECORD); },
+        Dpy_cnt < 2);
   }
 
   // The error, warning and message boxes, each with a line of text.

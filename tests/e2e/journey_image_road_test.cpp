@@ -113,11 +113,7 @@ class JourneyImageRoad : public JourneyTest {
   // The warning box the next click brings up: its text kept in *text, then
   // answered with Cancel.
   static void cancel_warning_when_up(std::string *text) {
-    meanwhile(100, [text] {
-      if (!Warn_dialog || !up(Warn_dialog)) {
-        cancel_warning_when_up(text);
-        return;
-      }
+    meanwhile([] { return Warn_dialog && up(Warn_dialog); }, [text] {
       *text = qtest::xm_label_text(XmMessageBoxGetChild(Warn_dialog, XmDIALOG_MESSAGE_LABEL));
       while (!text->empty() && text->back() == '\n') text->pop_back();
       click(XmMessageBoxGetChild(Warn_dialog, XmDIALOG_CANCEL_BUTTON));

@@ -213,17 +213,7 @@ TEST_F(PlotterModePointer, ClickWithoutMotionRecordsNothing) {
 
 TEST_F(PlotterModePointer, DeleteKeyDeletesTheSelectedAfterAsking) {
   select({1});
-  // The warning box is answered with Okay once it shows.
-  std::function<void()> okay = [&okay] {
-    qtest::inproc_after(50, [&okay] {
-      if (!Warn_dialog || !XtIsManaged(Warn_dialog)) {
-        okay();
-        return;
-      }
-      qtest::xt_activate(XmMessageBoxGetChild(Warn_dialog, XmDIALOG_OK_BUTTON));
-    });
-  };
-  okay();
+  qtest::answer_warning_when_up(XmDIALOG_OK_BUTTON);
   const std::string rec = arrange(0.2f, 0.2f, {{"key", "Delete"}});
   EXPECT_EQ(how_many_plotters(), 1);
   EXPECT_EQ(plotter_at(0)->attributes[PLT_ORIGIN_X], 0.05f);

@@ -113,11 +113,7 @@ Widget prompt_button(const char *name) {
 
 // Answers the feature angle prompt once it is up: typed text, then name.
 void answer_prompt(const char *typed, const char *name) {
-  qtest::inproc_after(50, [=] {
-    if (!shown(Main_prompt_dialog)) {
-      answer_prompt(typed, name);
-      return;
-    }
+  qtest::inproc_when([] { return shown(Main_prompt_dialog); }, [=] {
     if (typed) XmTextSetString(Text_entry_widget, const_cast<char *>(typed));
     qtest::xt_activate(prompt_button(name));
   });

@@ -49,6 +49,9 @@
 
 namespace {
 
+// Whether the plain prompt (a plotter's name) is shown.
+bool prompt_up() { return Main_prompt_dialog && XtIsManaged(Main_prompt_dialog); }
+
 class QueryPanelModel : public qtest::ModelResultsTest {
  protected:
   QueryPanelModel() { data_file_ = "/vtk/two_blocks.vtk"; }
@@ -176,11 +179,7 @@ TEST_F(QueryPanelModel, DeleteTakesTheLastSelectedFirst) {
   current_selected_queries(&n, sel, 1);
   plot_icons_refresh_lists();
   intrquery_init_sect();
-  // The warning box is answered with Okay once it shows.
-  qtest::xt_after(50, [] {
-    if (Warn_dialog && XtIsManaged(Warn_dialog))
-      qtest::xt_activate(XmMessageBoxGetChild(Warn_dialog, XmDIALOG_OK_BUTTON));
-  });
+  qtest::answer_warning_when_up(XmDIALOG_OK_BUTTON);
   const std::string rec = qtest::recorded_lines([this] { press("*QueryDelete"); });
   std::vector<std::string> left;
   for (const Query_rec *q = First_query; q; q = q->next) left.push_back(q->description);
@@ -289,7 +288,7 @@ TEST_F(QueryPanelModel, FirstCurveAssignedToANewPlotterFillsIt) {
   ASSERT_EQ(how_many_query_entities(), 1) << qtest::xt_take_error();
   press("*QueryPlot");
   ASSERT_NE(Featintr_plot_dialog, nullptr);
-  qtest::xt_after(50, [] {
+  qtest::xt_when(prompt_up, [] {
     XmTextSetString(Text_entry_widget, const_cast<char *>("First plot"));
     qtest::xt_activate(XtNameToWidget(XtNameToWidget(Main_prompt_dialog, "olpf.olpfo"), "Okay"));
   });
@@ -482,7 +481,7 @@ TEST_F(QueryPanelModel, NoNewPlotterPastTheLastIsRecorded) {
   plot_icons_refresh_lists();
   // The name prompt offers the curve's description; a new name is typed.
   std::string offered;
-  qtest::xt_after(50, [&offered] {
+  qtest::xt_when(prompt_up, [&offered] {
     char *t = XmTextGetString(Text_entry_widget);
     offered = t ? t : "";
     XtFree(t);

@@ -67,12 +67,12 @@ class OkayQuestions {
  private:
   void arm() {
     std::shared_ptr<bool> alive = alive_;
-    qtest::xt_after(20, [this, alive] {
-      if (!*alive) return;
-      if (Warn_dialog && XtIsManaged(Warn_dialog))
-        qtest::xt_activate(XmMessageBoxGetChild(Warn_dialog, XmDIALOG_OK_BUTTON));
-      arm();
-    });
+    qtest::xt_when([alive] { return !*alive || (Warn_dialog && XtIsManaged(Warn_dialog)); },
+                   [this, alive] {
+                     if (!*alive) return;
+                     qtest::xt_activate(XmMessageBoxGetChild(Warn_dialog, XmDIALOG_OK_BUTTON));
+                     arm();
+                   });
   }
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

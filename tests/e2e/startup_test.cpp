@@ -252,7 +252,7 @@ TEST(StartupInProcess, OverwriteCheckAsksTheUser) {
     SCOPED_TRACE(c.name);
     std::string shown;
     if (c.button >= 0)
-      qtest::xt_after(50, [&shown, &c] {
+      qtest::xt_after(0, [&shown, &c] {  // from the wait's own loop
         shown = Warn_dialog && XtIsManaged(Warn_dialog) ? "managed" : "hidden";
         qtest::xt_activate(XmMessageBoxGetChild(Warn_dialog, c.button));
       });

@@ -73,10 +73,10 @@ class CutRelay {
   }
 
   // Waits, on the files made in dir, until ready holds or the relay is
-  // stopped (looked at every 100 ms) or a minute has passed; ready's last
-  // value.
+  // stopped (looked at every 100 ms) or a minute (times the patience) has
+  // passed; ready's last value.
   bool wait_in(const std::string &dir, const std::function<bool()> &ready) {
-    const auto deadline = std::chrono::steady_clock::now() + seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(qtest::patient_ms(60000));
     while (!stop_ && std::chrono::steady_clock::now() < deadline)
       if (qtest::wait_for_files({dir}, ready, 100)) return true;
     return ready();

@@ -206,7 +206,7 @@ DrivenClient::DrivenClient(const std::vector<std::string> &extra, const std::str
 }
 
 std::string DrivenClient::connect_driver() {
-  const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::milliseconds(patient_ms(300000));
   auto waiting = [&] {
     return client && client->running() && std::chrono::steady_clock::now() < guard;
   };

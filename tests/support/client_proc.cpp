@@ -66,7 +66,7 @@ bool RunningProgram::wait_for_out(const std::string &text, std::chrono::millisec
 }
 
 int RunningProgram::wait_exit(std::chrono::milliseconds timeout) {
-  if (running() && wait_child(pid_, (int)timeout.count(), &status_)) return status_;
+  if (running() && wait_child(pid_, patient_ms((int)timeout.count()), &status_)) return status_;
   return running() ? -1 : status_;
 }
 

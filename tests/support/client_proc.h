@@ -31,7 +31,7 @@ class RunningProgram {
   bool wait_for_err(const std::string &text, std::chrono::milliseconds timeout);
   bool wait_for_out(const std::string &text, std::chrono::milliseconds timeout);
   // Waits for the program to end by itself; its status (as RunResult), or
-  // -1 on time-out.
+  // -1 on time-out (the limit times patience()).
   int wait_exit(std::chrono::milliseconds timeout);
   // Sends signo and waits for the end; the status (128 + signal when killed).
   int stop(int signo);

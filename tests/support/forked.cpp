@@ -59,7 +59,7 @@ ForkedChild::~ForkedChild() {
 int ForkedChild::wait(int ms) {
   if (pid_ <= 0) return -1;
   int status = -1;
-  if (!wait_child(pid_, ms, &status)) {
+  if (!wait_child(pid_, patient_ms(ms), &status)) {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
     status = -1;
@@ -94,6 +94,6 @@ bool ForkedChild::wait_for_err(const std::string &text, int times, int ms) const
       err_path_, [&](const std::string &err) { return count_of(err, text) >= times; }, ms);
 }
 
-bool wait_gone(pid_t pid, int ms) { return wait_pid_reaped(pid, ms); }
+bool wait_gone(pid_t pid, int ms) { return wait_pid_reaped(pid, patient_ms(ms)); }
 
 }  // namespace qtest

@@ -20,8 +20,9 @@ class ForkedChild {
   ForkedChild &operator=(const ForkedChild &) = delete;
 
   pid_t pid() const { return pid_; }
-  // Waits for the child to end within ms: its exit status, 128 + signal, or
-  // -1 when it did not end in time (it is then killed).
+  // Waits for the child to end within ms (times patience()): its exit
+  // status, 128 + signal, or -1 when it did not end in time (it is then
+  // killed).
   int wait(int ms = 30000);
   std::string out() const;  // everything it wrote on stdout
   std::string err() const;  // everything it wrote on stderr
@@ -41,7 +42,7 @@ class ForkedChild {
 // in its folder).
 bool wait_for_text(const std::string &path, const std::string &needle, int ms);
 // 1 when process pid (not our child) has ended and been reaped by its
-// parent within ms, woken by the reaping.
+// parent within ms (times patience()), woken by the reaping.
 bool wait_gone(pid_t pid, int ms);
 
 }  // namespace qtest

@@ -106,7 +106,7 @@ Xvfb::Xvfb(int width, int height) {
   pid_ = pid;
   std::string num;
   struct pollfd p = {fds[0], POLLIN, 0};
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patient_ms(20000));
   while (std::chrono::steady_clock::now() < deadline) {
     if (poll(&p, 1, 200) > 0) {
       char c;

@@ -99,7 +99,7 @@ bool Peer::send_str(const std::string &s) {
 
 Bytes Peer::recv(size_t n, int timeout_ms) {
   Bytes out;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patient_ms(timeout_ms));
   while (out.size() < n) {
     int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(
                    deadline - std::chrono::steady_clock::now())

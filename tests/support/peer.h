@@ -43,7 +43,8 @@ class Peer {
   bool send(const Bytes &bytes);
   bool send_int(int32_t v) { return send(be32((uint32_t)v)); }
   bool send_str(const std::string &s);  // int length, then the bytes as given
-  // Up to n bytes; fewer when the link closed or timeout_ms passed.
+  // Up to n bytes; fewer when the link closed or timeout_ms (times
+  // patience()) passed.
   Bytes recv(size_t n, int timeout_ms = 5000);
   bool recv_int(int32_t *v, int timeout_ms = 5000);
   // An int length and that many bytes; "<fail>" when they did not come.

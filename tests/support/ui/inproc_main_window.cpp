@@ -219,6 +219,10 @@ void inproc_after(int delay_ms, std::function<void()> fn) {
   xt_app_after(App_con, delay_ms, std::move(fn));
 }
 
+void inproc_when(std::function<bool()> pred, std::function<void()> fn) {
+  xt_app_when(App_con, std::move(pred), std::move(fn));
+}
+
 ScreenRect shell_on_screen(Widget w) {
   while (!XtIsShell(w)) w = XtParent(w);
   Display *dpy = XtDisplay(w);

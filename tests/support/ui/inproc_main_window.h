@@ -42,6 +42,9 @@ bool inproc_events_handled(int timeout_ms = 30000);
 // Runs fn from a timer of the client's application context after delay_ms,
 // while a modal wait of the code under test dispatches events.
 void inproc_after(int delay_ms, std::function<void()> fn);
+// Runs fn from the client's event loop once pred() holds (see xt_when): an
+// answer given to a window a modal wait shows, once it shows.
+void inproc_when(std::function<bool()> pred, std::function<void()> fn);
 
 // Where the shell of w is on the screen, borders included.
 struct ScreenRect {

@@ -363,8 +363,10 @@ bool JourneyTest::in_graphics_loop(int column, int row_up,
   Movmnt_windep.pointer = loop_pointer;
   bool moved = xdotool(pointer_to(Dpys[dpy], Gwxmain[dpy], column, row_up));
   // The main loop's steps: an event dispatched, then what the client does
-  // after each (the interaction loop started when the pointer came in).
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  // after each (the interaction loop started when the pointer came in), for
+  // 20 s at most (times the patience).
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(patient_ms(20000));
   Loop_deadline = deadline;
   while (moved && !Loop_done && std::chrono::steady_clock::now() < deadline) {
     XSync(Dpys[0], False);
@@ -440,8 +442,8 @@ void JourneyTest::feature(int id) {
   click(b);
 }
 
-void JourneyTest::meanwhile(int delay_ms, std::function<void()> fn) {
-  inproc_after(delay_ms, std::move(fn));
+void JourneyTest::meanwhile(std::function<bool()> shown, std::function<void()> fn) {
+  inproc_when(std::move(shown), std::move(fn));
 }
 
 void JourneyTest::keys(const std::vector<std::string> &names) {

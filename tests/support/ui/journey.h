@@ -106,9 +106,10 @@ class JourneyTest : public testing::TestWithParam<JourneyScreen> {
   // A feature's icon clicked (Feature_tbl row id), the icon strip first
   // scrolled with its arrows until the icon shows.
   static void feature(int id);
-  // fn run from a timer after delay_ms while a modal wait of the client
-  // dispatches events: to answer a prompt or a question a click brings up.
-  static void meanwhile(int delay_ms, std::function<void()> fn);
+  // fn run from the client's event loop once shown() holds, while a modal
+  // wait of the client dispatches events: to answer a prompt or a question
+  // a click brings up, once it is up.
+  static void meanwhile(std::function<bool()> shown, std::function<void()> fn);
   // Keys typed (xdotool key names, "Return", "p") wherever the pointer is.
   static void keys(const std::vector<std::string> &names);
   // The pointer put on pixel (column, row counted up from the bottom) of

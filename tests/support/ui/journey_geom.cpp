@@ -100,21 +100,13 @@ void JourneyModelRoad::probe_with_the_p_key(const std::string &variable) {
 }
 
 void JourneyModelRoad::okay_prompt_when_up() {
-  meanwhile(100, [] {
-    if (!Main_prompt_dialog || !up(Main_prompt_dialog)) {
-      okay_prompt_when_up();
-      return;
-    }
+  meanwhile([] { return Main_prompt_dialog && up(Main_prompt_dialog); }, [] {
     click(XtNameToWidget(Main_prompt_dialog, "olpf.olpfo.Okay"));
   });
 }
 
 void JourneyModelRoad::okay_warning_when_up() {
-  meanwhile(100, [] {
-    if (!Warn_dialog || !up(Warn_dialog)) {
-      okay_warning_when_up();
-      return;
-    }
+  meanwhile([] { return Warn_dialog && up(Warn_dialog); }, [] {
     click(XmMessageBoxGetChild(Warn_dialog, XmDIALOG_OK_BUTTON));
   });
 }

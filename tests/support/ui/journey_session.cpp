@@ -56,11 +56,7 @@ void journey_colour_all_by(const std::string &variable) {
 }
 
 void journey_answer_prompt(const std::string &answer) {
-  J::meanwhile(100, [answer] {
-    if (!Main_prompt_dialog || !J::up(Main_prompt_dialog)) {
-      journey_answer_prompt(answer);
-      return;
-    }
+  J::meanwhile([] { return Main_prompt_dialog && J::up(Main_prompt_dialog); }, [answer] {
     if (!answer.empty()) J::type_into(Text_entry_widget, answer, false);
     J::click(XtNameToWidget(Main_prompt_dialog, "olpf.olpfo.Okay"));
   });

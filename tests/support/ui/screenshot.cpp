@@ -143,7 +143,7 @@ bool ScreenDamage::seen() {
 }
 
 bool ScreenDamage::wait(int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(patient_ms(ms));
   while (!seen()) {
     const auto left =
         std::chrono::duration_cast<std::chrono::microseconds>(end - std::chrono::steady_clock::now());
@@ -162,7 +162,7 @@ bool wait_for_screen(const std::string &display, const std::function<bool()> &lo
   // damage the X server reports on the root window after each drawing says
   // when the screen is worth looking at again.
   ScreenDamage damage(display);
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(patient_ms(ms));
   for (;;) {
     damage.clear();
     if (look()) return true;

@@ -77,7 +77,8 @@ class ScreenDamage {
   void clear();
   // Whether something was drawn since the last clear, without waiting.
   bool seen();
-  // Waits up to ms for something drawn since the last clear.
+  // Waits up to ms (times patience()) for something drawn since the last
+  // clear.
   bool wait(int ms);
 
  private:
@@ -86,7 +87,7 @@ class ScreenDamage {
   int event_base_ = 0;
   bool seen_ = false;
 };
-// Waits up to ms for look() to hold, asking it again each time the X
+// Waits up to ms (times patience()) for look() to hold, asking it again each time the X
 // server reports that something was drawn on the screen of display; what
 // look() last said.
 bool wait_for_screen(const std::string &display, const std::function<bool()> &look, int ms);

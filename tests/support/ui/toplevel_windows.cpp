@@ -6,6 +6,8 @@
 
 #include <chrono>
 
+#include "harness.h"
+
 namespace qtest {
 
 // A window that went between the listing and the look at it (a client
@@ -65,7 +67,7 @@ bool wait_for_viewable_window(const std::string &display, const std::string &tit
   // Told of every window mapped, moved or sized under the root from here on.
   XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
   XSync(dpy, False);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patient_ms(timeout_ms));
   bool found = viewable_window_rect(display, title, r);
   while (!found && std::chrono::steady_clock::now() < deadline) {
     const int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(

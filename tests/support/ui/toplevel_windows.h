@@ -20,7 +20,7 @@ bool viewable_window_rect(const std::string &display, const std::string &title,
                           Toplevel_rect *r);
 
 // The same, waited for on the display's map and configure events for up to
-// timeout_ms; false when none came.
+// timeout_ms times patience(); false when none came.
 bool wait_for_viewable_window(const std::string &display, const std::string &title,
                               Toplevel_rect *r, int timeout_ms);
 

@@ -1,6 +1,10 @@
+// GoogleTest before the X headers, whose macros (None, Bool) it would meet.
+#include <gtest/gtest.h>
+
 #include "xt_shell.h"
 
 #include <Xm/Form.h>
+#include <Xm/MessageB.h>
 #include <Xm/PushB.h>
 #include <Xm/TextF.h>
 #include <Xm/Xm.h>
@@ -157,20 +161,25 @@ void xt_after(int delay_ms, std::function<void()> fn) {
 namespace {
 int When_generation = 0;  // raised by xt_when_cancel: older looks stop
 
-void when_look(XtAppContext app, int delay_ms, int generation, std::function<bool()> pred,
-               std::function<void()> fn) {
-  xt_app_after(app, delay_ms, [app, generation, pred = std::move(pred), fn = std::move(fn)]() mutable {
-    if (generation != When_generation) return;
+void when_look(XtAppContext app, int delay_ms, int generation, const testing::TestInfo *test,
+               std::function<bool()> pred, std::function<void()> fn) {
+  xt_app_after(app, delay_ms, [app, generation, test, pred = std::move(pred), fn = std::move(fn)]() mutable {
+    // A look outlives neither a cancel nor the test that made it: what its
+    // lambdas refer to may be gone.
+    if (generation != When_generation ||
+        test != testing::UnitTest::GetInstance()->current_test_info())
+      return;
     if (pred())
       fn();
     else
-      when_look(app, 5, generation, std::move(pred), std::move(fn));
+      when_look(app, 5, generation, test, std::move(pred), std::move(fn));
   });
 }
 }  // namespace
 
 void xt_app_when(XtAppContext app, std::function<bool()> pred, std::function<void()> fn) {
-  when_look(app, 0, When_generation, std::move(pred), std::move(fn));
+  when_look(app, 0, When_generation, testing::UnitTest::GetInstance()->current_test_info(),
+            std::move(pred), std::move(fn));
 }
 
 void xt_when(std::function<bool()> pred, std::function<void()> fn) {
@@ -207,6 +216,14 @@ std::string xt_take_error() {
   std::string text = xt_label_text(Disperr_errlabel);
   XtUnmanageChild(Err_dialog);
   return text;
+}
+
+void answer_warning_when_up(int button, std::function<void()> seen) {
+  xt_app_when(App_con, [] { return Warn_dialog && XtIsManaged(Warn_dialog); },
+              [button, seen = std::move(seen)] {
+                if (seen) seen();
+                xt_activate(XmMessageBoxGetChild(Warn_dialog, button));
+              });
 }
 
 std::string xt_take_whole_error() {

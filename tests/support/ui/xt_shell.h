@@ -78,8 +78,9 @@ void xt_app_after(XtAppContext app, int delay_ms, std::function<void()> fn);
 // Runs fn from a timer of the application context once pred() holds,
 // looked at every few milliseconds while the code under test dispatches
 // events: a press made when the state it expects is reached, however long
-// that takes.  xt_when_cancel() drops every look still pending (a test
-// ends with it, so that no look outlives what its lambdas refer to).
+// that takes.  xt_when_cancel() drops every look still pending; a look
+// made in one test is dropped in any later one (no look outlives what its
+// lambdas refer to).
 void xt_when(std::function<bool()> pred, std::function<void()> fn);
 // The same on any application context.
 void xt_app_when(XtAppContext app, std::function<bool()> pred, std::function<void()> fn);
@@ -103,6 +104,12 @@ std::string xt_label_text(Widget w);
 // The text of the error box when it is shown ("ERROR: ..."), which is then
 // taken down; "" when no error is shown.
 std::string xt_take_error();
+// Once the warning box of warn shows (from the event loop of the client's
+// application context, while a modal wait of the code under test runs it):
+// seen(), then the box's button (XmDIALOG_OK_BUTTON, XmDIALOG_CANCEL_BUTTON)
+// pressed.
+void answer_warning_when_up(int button, std::function<void()> seen = {});
+
 // The whole text of the error box, every line of a long text with its break
 // read as a blank, which is then taken down; "" when no error is shown.
 std::string xt_take_whole_error();

@@ -92,10 +92,11 @@ TEST(ContextMapDialog, MapBToCAndPlaybackResumes) {
   int rows[2] = {0, 0};  // the rows each list shows as the dialog opens
   int paused = -1, still_open = -1;
   // The user's work in the map dialog, done once it shows; a playback that
-  // pauses without it is let go after a minute, so the test fails instead
-  // of waiting for ever.
+  // pauses without it is let go after a minute (times the patience), so the
+  // test fails instead of waiting for ever.
   const auto dialog_up = [] { return Cmd_map_dialog && XtIsManaged(Cmd_map_dialog); };
-  const auto gave_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  const auto gave_up =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(qtest::patient_ms(60000));
   qtest::xt_when([gave_up] { return std::chrono::steady_clock::now() > gave_up; }, [&] {
     if (paused == -1 && Cmd_play_level == 1) cmd_playcontinue();
   });

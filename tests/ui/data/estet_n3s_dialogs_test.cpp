@@ -219,8 +219,8 @@ TEST_F(EstetN3sDialogs, VectorBuilderBuildsFromZAloneAndClosesOnce) {
     ScriptedCase server(&link_->peer, steps);
     std::string built, err, second_error;
     std::string rec = recorded_lines([&] {
-      xt_after(50, [&] {
-        ASSERT_TRUE(File_estetvctbld_dialog && XtIsManaged(File_estetvctbld_dialog));
+      // Once the builder shows (its list read from the server first).
+      xt_when([] { return File_estetvctbld_dialog && XtIsManaged(File_estetvctbld_dialog); }, [&] {
         EXPECT_EQ(xm_list_items(File_estvb_list), std::vector<std::string>({"P", "U", "W"}));
         if (by_wm) return xt_wm_close(File_estetvctbld_dialog);
         XmListSelectPos(File_estvb_list, 3, False);

@@ -59,8 +59,8 @@ class Plot3dCommandFile : public StandinTest {
 };
 
 // A line that fails pauses playback until the Command dialog's Continue:
-// nobody presses it here, so after a minute the file is stopped and the
-// error it showed fails the test.
+// nobody presses it here, so after a minute (times the patience) the file
+// is stopped and the error it showed fails the test.
 void stop_a_paused_playback(XtPointer, XtIntervalId *) {
   if (Cmd_play_level == 0 || Cmd_play_continue_flag) return;
   ADD_FAILURE() << "playback paused on a failed line: " << xt_take_error();
@@ -75,7 +75,7 @@ TEST_F(Plot3dCommandFile, MainListShowsEachZonePartAndTheIblankPart) {
   std::string text = "VERSION 7.1\n", played;
   for (const std::string &l : lines) played += l + "\n";
   write_file(files.file("build.cmd"), text + played);
-  XtIntervalId guard = XtAppAddTimeOut(App_con, 60000, stop_a_paused_playback, nullptr);
+  XtIntervalId guard = XtAppAddTimeOut(App_con, patient_ms(60000), stop_a_paused_playback, nullptr);
   std::string rec = recorded_lines([&] { EXPECT_EQ(cmdplay(files.file("build.cmd").c_str(), 0), 1); });
   XtRemoveTimeOut(guard);
   EXPECT_EQ(xt_take_error(), "");

@@ -112,11 +112,12 @@ TEST(ModalWait, WaitsForANewAnswerAndClearsTheFlag) {
   qtest::XtShell &s = qtest::xt_shell();
   ASSERT_TRUE(s.ok);
   Xproc_done = 1;  // an old answer does not end the wait
-  // The new answer comes from the loop the wait runs: the wait must have
-  // run it, so it did not end on the old answer.
+  // The new answer comes from the loop the wait runs (a timer its first
+  // dispatch runs): the wait must have run it, so it did not end on the old
+  // answer.
   static bool answered;
   answered = false;
-  qtest::xt_after(30, [] {
+  qtest::xt_after(0, [] {
     answered = true;
     Xproc_done = 1;
   });
@@ -129,7 +130,7 @@ TEST(ModalWait, WaitsForANewAnswerAndClearsTheFlag) {
   Pause_gwin = 1;
   static bool resumed;
   resumed = false;
-  qtest::xt_after(30, [] {
+  qtest::xt_after(0, [] {
     resumed = true;
     Pause_gwin = 0;
   });

@@ -46,22 +46,6 @@
 namespace {
 
 std::atomic<bool> Warned{false};
-// Counts the tests ended: a test's wait for a warning that never showed
-// stops with it instead of answering a later test's.
-int Tests_ended = 0;
-
-// Answers the next warning box with Okay once it shows.
-void okay_next_warning(int test = Tests_ended) {
-  qtest::inproc_after(50, [test] {
-    if (test != Tests_ended) return;
-    if (!Warn_dialog || !XtIsManaged(Warn_dialog)) {
-      okay_next_warning(test);
-      return;
-    }
-    Warned = true;
-    qtest::xt_activate(XmMessageBoxGetChild(Warn_dialog, XmDIALOG_OK_BUTTON));
-  });
-}
 
 using Step = std::vector<std::string>;
 const Step Down = {"mousedown", "1"}, Up = {"mouseup", "1"};
@@ -116,7 +100,6 @@ class AnnotModePointer : public testing::Test {
     qtest::loop_pointer_reads_install();
   }
   void TearDown() override {
-    Tests_ended++;
     qtest::loop_pointer_reads_remove();
     qedit_switch_iconpanel_windep(found_mode_, 0);
     Quivane_cntrlkey_down = 0;
@@ -215,7 +198,7 @@ TEST_F(AnnotModePointer, ControlClickTogglesAndDeleteAsksFirst) {
   EXPECT_EQ(rec, "text: select_default\n");
 
   Warned = false;
-  okay_next_warning();
+  qtest::answer_warning_when_up(XmDIALOG_OK_BUTTON, [] { Warned = true; });
   const std::string del = edit(W_ / 2, H_ / 4, {{"key", "Delete"}});
   EXPECT_TRUE(Warned.load()) << "the deletion asked first";
   EXPECT_EQ(Annot_line_defined[0], 0);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/real_text.h"
+#include "harness.h"
 #include "inproc_main_window.h"
 #include "record_capture.h"
 #include "transf_editor_open.h"
@@ -52,11 +53,12 @@ int counting_pointer(int *x, int *y) {
 }
 
 // Waits until the drag loop has read the pointer n more times, woken by
-// each read (a minute at most).
+// each read (a minute at most, times the patience).
 void let_loop_read(int n) {
   std::unique_lock<std::mutex> lock(Reads_mutex);
   const int until = Reads + n;
-  Reads_grew.wait_for(lock, std::chrono::seconds(60), [until] { return Reads >= until; });
+  Reads_grew.wait_for(lock, std::chrono::milliseconds(qtest::patient_ms(60000)),
+                      [until] { return Reads >= until; });
 }
 
 using Viewer = qtest::ViewerSnapshot;

@@ -51,17 +51,6 @@ bool xdotool(const std::vector<std::string> &words) {
   return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Answers the next warning box with Okay once it shows.
-void okay_next_warning() {
-  qtest::inproc_after(50, [] {
-    if (!Warn_dialog || !XtIsManaged(Warn_dialog)) {
-      okay_next_warning();
-      return;
-    }
-    qtest::xt_activate(XmMessageBoxGetChild(Warn_dialog, XmDIALOG_OK_BUTTON));
-  });
-}
-
 class ViewportEditingPointer : public testing::Test {
  protected:
   void SetUp() override {
@@ -186,7 +175,7 @@ TEST_F(ViewportEditingPointer, ClickWithoutMovementRecordsNothing) {
 
 TEST_F(ViewportEditingPointer, DeleteKeyDeletesTheSelectedViewports) {
   select({2, 3});
-  okay_next_warning();
+  qtest::answer_warning_when_up(XmDIALOG_OK_BUTTON);
   std::string rec = edit(0.5f, 0.5f, {{"key", "Delete"}});
   EXPECT_FALSE(viewport_exists(2));
   EXPECT_FALSE(viewport_exists(3));

@@ -29,11 +29,10 @@
 #include "ui/maker_info.h"
 #include "ui/menus.h"
 #include "kept_value.h"
+#include "screenshot.h"
 #include "xt_shell.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 class HelpMenu : public testing::Test {
  protected:
@@ -200,10 +199,10 @@ TEST_F(HelpMenu, AMissingViewerIsSaidInTheErrorBox) {
 // The top-level window of class window_class, at least min_width pixels
 // wide and whose name holds name_part, mapped on the display watched (its
 // root's structure events selected before the request): waits for its map
-// event, at most 60 s.  None when none came.
+// event, at most 60 s times the patience.  None when none came.
 Window wait_for_mapped(Display *watch, const std::string &window_class, int min_width,
                        const std::string &name_part) {
-  auto deadline = std::chrono::steady_clock::now() + 60s;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(qtest::patient_ms(60000));
   while (std::chrono::steady_clock::now() < deadline) {
     while (XPending(watch)) {
       XEvent e;
@@ -276,15 +275,14 @@ TEST_F(HelpMenu, ATopicOpensInTheViewerWithItsPageOnScreen) {
   EXPECT_EQ(at.width, 984);
   EXPECT_EQ(at.height, 984);
   // The page is painted as the viewer handles the window's first exposure;
-  // another program's painting sends this connection no event, so the
-  // window is looked at again after each round trip to the server, until
-  // it shows text, dark on light (at most 60 s).
+  // another program's painting sends this connection no event: the window
+  // is looked at again each time the X server reports a drawing, until it
+  // shows text, dark on light.
   long dark = 0, light = 0;
-  auto deadline = std::chrono::steady_clock::now() + 60s;
-  do {
-    XSync(watch, False);
+  qtest::wait_for_screen(DisplayString(watch), [&] {
     count_ink(watch, viewer, &dark, &light);
-  } while (!(dark > 500 && light > 50000) && std::chrono::steady_clock::now() < deadline);
+    return dark > 500 && light > 50000;
+  }, 60000);
   EXPECT_GT(dark, 500) << "no text on the viewer's page";
   EXPECT_GT(light, 50000) << "no page in the viewer's window";
   XKillClient(watch, viewer);

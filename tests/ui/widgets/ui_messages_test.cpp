@@ -52,7 +52,8 @@ TEST_F(UiMessages, WarnWaitsForTheAnswer) {
   } cases[] = {{XmDIALOG_OK_BUTTON, 1}, {XmDIALOG_CANCEL_BUTTON, 0}};
   for (const Case &c : cases) {
     std::string shown;
-    qtest::xt_after(50, [&shown, &c] {
+    // Looked at from the wait's own loop: the box is up before it waits.
+    qtest::xt_after(0, [&shown, &c] {
       shown = XtIsManaged(Warn_dialog) ? "managed" : "hidden";
       qtest::xt_activate(XmMessageBoxGetChild(Warn_dialog, c.button));
     });
@@ -79,7 +80,7 @@ std::vector<Widget> error_boxes(Widget parent) {
 TEST_F(UiMessages, BlockingErrorBoxWaitsAndIsDestroyedAfterOkay) {
   std::string text;
   bool cancel_shown = true;
-  qtest::xt_after(50, [&] {
+  qtest::xt_after(0, [&] {  // from the wait's own loop
     std::vector<Widget> boxes = error_boxes(Main_control_form);
     ASSERT_EQ(boxes.size(), 1u);
     XmString s = nullptr;

@@ -54,15 +54,10 @@ Widget shown_error_box(Widget parent) {
   return nullptr;
 }
 
-// Notes the text of the error box once it is shown (looking again every
-// delay_ms until it is) and presses its OK.
-void acknowledge_error_after(int delay_ms, std::string *error) {
-  qtest::xt_after(delay_ms, [delay_ms, error] {
+// Notes the text of the error box once it is shown and presses its OK.
+void acknowledge_error_when_shown(std::string *error) {
+  qtest::xt_when([] { return shown_error_box(Main_intf[0]) != nullptr; }, [error] {
     Widget box = shown_error_box(Main_intf[0]);
-    if (!box) {
-      acknowledge_error_after(delay_ms, error);
-      return;
-    }
     XmString s = nullptr;
     XtVaGetValues(box, XmNmessageString, &s, nullptr);
     char *t = nullptr;
@@ -80,10 +75,12 @@ struct Seen {
   int maxlen = 0;
 };
 
-// Presses a button of the shown prompt after noting what its field shows.
+// Presses a button of the prompt once it shows, after noting what its
+// field shows.
 void answer_with(int file, const char *button, Seen *seen, const char *typed = nullptr) {
-  qtest::xt_after(50, [=] {
-    Widget dialog = file ? Main_fileprompt_dialog : Main_prompt_dialog;
+  const auto dialog_of = [file] { return file ? Main_fileprompt_dialog : Main_prompt_dialog; };
+  qtest::xt_when([dialog_of] { return dialog_of() && XtIsManaged(dialog_of()); }, [=] {
+    Widget dialog = dialog_of();
     Widget field = file ? Text_fileentry_widget : Text_entry_widget;
     char *t = XmTextGetString(field);
     seen->field = t;
@@ -129,10 +126,10 @@ TEST_F(UiPrompt, FileFormExpandsTheTildeOrRefusesIt) {
   EXPECT_EQ(std::string(file), std::string(home) + "/run/a.geo");
   ASSERT_NE(button_of(Main_fileprompt_dialog, "File Select..."), nullptr);
 
-  // An unknown user: an error box, acknowledged from a second timer.
+  // An unknown user: an error box, acknowledged from a second look.
   std::string error;
   answer_with(1, "Okay", &seen, "~nosuchuser_q7/x");
-  acknowledge_error_after(100, &error);
+  acknowledge_error_when_shown(&error);
   strcpy(file, "proposed");
   one_line_prompt_dialog(nullptr, "File name", "Save", file, sizeof file, 0, 0, 1);
   EXPECT_STREQ(file, "");
@@ -155,7 +152,7 @@ TEST_F(UiPrompt, TooLongAnswerIsRefusedWithAnErrorBox) {
     Seen seen;
     std::string error;
     answer_with(c.file, "Okay", &seen, c.typed);
-    acknowledge_error_after(100, &error);
+    acknowledge_error_when_shown(&error);
     one_line_prompt_dialog(nullptr, "Name", "Enter", answer, sizeof answer, 0, 0, c.file);
     EXPECT_STREQ(answer, "") << c.typed;
     EXPECT_EQ(error, c.error);
