@@ -181,6 +181,37 @@ class Device6d : public testing::Test {
     ASSERT_TRUE(xdo({"mousemove", std::to_string(gx + gw / 2), std::to_string(gy + gh / 2)}));
   }
 
+  // Prefs > "User Defined Input Device...", then with the keys the zoom
+  // menu's row by its mnemonic (v Valuator, p Position), the rotation
+  // menu's (m Mixed Mode, d Direct Mode), Okay; the device is initialised
+  // again with the modes, which its log shows.
+  void choose_modes(const char *zoom_key, const char *rotation_key, const std::string &init) {
+    const std::string main_window = window("Quivane");
+    ASSERT_FALSE(main_window.empty());
+    const size_t logged = qtest::read_file(file("init.log")).size();
+    ASSERT_TRUE(xdo({"mousemove", "--sync", "--window", main_window, "269", "10"}));
+    ASSERT_TRUE(xdo({"click", "1"}));
+    ASSERT_TRUE(xdo({"key", "u"}));
+    const std::string dialog = window("Graphics Window User Defined Input Preferences");
+    ASSERT_FALSE(dialog.empty()) << "the input-device dialog is shown";
+    ASSERT_TRUE(xdo({"mousemove", "--sync", "--window", dialog, "3", "3"}));
+    // The toggles first, then the zoom menu, its sensitivity field, the
+    // rotation menu; a menu posted by space takes its row's mnemonic.
+    for (const std::vector<std::string> &keys :
+         std::vector<std::vector<std::string>>{{"Tab"}, {"space"}, {zoom_key}, {"Tab"}, {"Tab"},
+                                               {"space"}, {rotation_key}, {"Return"}}) {
+      std::vector<std::string> words = {"key"};
+      words.insert(words.end(), keys.begin(), keys.end());
+      ASSERT_TRUE(xdo(words));
+    }
+    qtest::wait_for_files({shared_->home.path()},
+                          [&] { return qtest::read_file(file("init.log")).size() > logged; }, 20000);
+    EXPECT_EQ(qtest::read_file(file("init.log")).substr(logged), init);
+    int gx = 0, gy = 0, gw = 0, gh = 0;
+    ASSERT_TRUE(qtest::graphics_window_rect(display(), &gx, &gy, &gw, &gh));
+    ASSERT_TRUE(xdo({"mousemove", std::to_string(gx + gw / 2), std::to_string(gy + gh / 2)}));
+  }
+
   // Plays one device state and waits until the client has read it reads times.
   void play(const State &s, int reads = 6) {
     const long seq = ++shared_->seq;
@@ -331,6 +362,33 @@ TEST_F(Device6d, AnExposeOfTheWindowLeavesTheDeviceRead) {
   EXPECT_NE(wait_recorded("view_transf: function ", from), std::string::npos)
       << record().substr(from) << err();
   rest();
+}
+
+
+// The direct rotation mode, chosen in the input-device dialog: the first
+// button turns the scene by the device's own three rotation values since
+// the press, with no move across the screen (the mixed mode would give
+// 0 0 30).  The dialog then puts the mixed mode back.
+TEST_F(Device6d, TheDirectRotationChosenInTheDialogTurnsByTheDevicesOwnAngles) {
+  ASSERT_NO_FATAL_FAILURE(choose_modes("v", "d", "init 1 0 0 1\n"));
+  // The first modes come back however the test ends.
+  const std::shared_ptr<void> back(nullptr,
+                                   [this](void *) { choose_modes("v", "m", "init 1 0 0 0\n"); });
+  rest();
+  const qtest::Pixels before = shown("before_direct");
+  const size_t from = record().size();
+  State s;
+  s.b1 = 1;
+  play(s);
+  s.r1 = 20.0f, s.r2 = -10.0f, s.r3 = 30.0f;
+  play(s);
+  s.b1 = 0;
+  play(s);
+  EXPECT_NE(wait_recorded("view_transf: rotate 20.000000 -10.000000 30.000000\n", from),
+            std::string::npos)
+      << record().substr(from) << err();
+  rest();
+  EXPECT_GT(most_different(shown("direct"), before), 16) << "the scene turned";
 }
 
 }  // namespace
