@@ -149,67 +149,54 @@ class Device6d : public testing::Test {
     return out.substr(0, out.find('\n'));
   }
 
-  // Prefs > "User Defined Input Device...", the device's toggle on, Okay:
-  // all with the keys, the pointer resting on the menu bar.
+  // Prefs > "User Defined Input Device...", the keys typed in the dialog
+  // (the last one its Okay), the device's log waited for past what it held
+  // and given back; then the pointer rests in the graphics window, so the
+  // interaction loop runs again with the settings.
+  std::string in_input_dialog(const std::vector<std::string> &keys) {
+    const size_t logged = qtest::read_file(file("init.log")).size();
+    const std::string main_window = window("Quivane");
+    EXPECT_FALSE(main_window.empty());
+    // "Prefs" stands sixth in the menu bar, 269 pixels from the window's
+    // left edge in the client's fonts; a click posts its pulldown, whose
+    // row answers its mnemonic.  Keys go to the window under the pointer.
+    EXPECT_TRUE(xdo({"mousemove", "--sync", "--window", main_window, "269", "10"}));
+    EXPECT_TRUE(xdo({"click", "1"}));
+    EXPECT_TRUE(xdo({"key", "u"}));
+    const std::string dialog = window("Graphics Window User Defined Input Preferences");
+    EXPECT_FALSE(dialog.empty()) << "the input-device dialog is shown";
+    if (dialog.empty()) return "";
+    EXPECT_TRUE(xdo({"mousemove", "--sync", "--window", dialog, "3", "3"}));
+    for (const std::string &key : keys) EXPECT_TRUE(xdo({"key", key})) << key;
+    qtest::wait_for_files({shared_->home.path()},
+                          [&] { return qtest::read_file(file("init.log")).size() > logged; }, 20000);
+    int gx = 0, gy = 0, gw = 0, gh = 0;
+    EXPECT_TRUE(qtest::graphics_window_rect(display(), &gx, &gy, &gw, &gh));
+    EXPECT_TRUE(xdo({"mousemove", std::to_string(gx + gw / 2), std::to_string(gy + gh / 2)}));
+    const std::string log = qtest::read_file(file("init.log"));
+    return log.size() > logged ? log.substr(logged) : "";
+  }
+
+  // The device's toggle on, the pointer resting on the menu bar: the first
+  // toggle has the focus, the device's toggle stands below it.
   void switch_device_on() {
     qtest::wait_for_files({shared_->servers.tmp_dir()},
                           [&] { return record().find("view: pick_mode cursor") != std::string::npos; },
                           60000);
-    const std::string main_window = window("Quivane");
-    ASSERT_FALSE(main_window.empty());
-    // "Prefs" stands sixth in the menu bar, 269 pixels from the window's
-    // left edge in the client's fonts; a click posts its pulldown, whose
-    // row answers its mnemonic.  Keys go to the window under the pointer.
-    ASSERT_TRUE(xdo({"mousemove", "--sync", "--window", main_window, "269", "10"}));
-    ASSERT_TRUE(xdo({"click", "1"}));
-    ASSERT_TRUE(xdo({"key", "u"}));
-    const std::string dialog = window("Graphics Window User Defined Input Preferences");
-    ASSERT_FALSE(dialog.empty()) << "the input-device dialog is shown";
-    ASSERT_TRUE(xdo({"mousemove", "--sync", "--window", dialog, "3", "3"}));
-    // The first toggle has the focus; the device's toggle stands below it.
-    ASSERT_TRUE(xdo({"key", "Down"}));
-    ASSERT_TRUE(xdo({"key", "space"}));
-    ASSERT_TRUE(xdo({"key", "Return"}));
-    qtest::wait_for_files({shared_->home.path()},
-                          [&] { return qtest::read_file(file("init.log")) != ""; }, 20000);
-    EXPECT_EQ(qtest::read_file(file("init.log")), "init 1 0 0 0\n")
-        << "on, no panel, the valuator zoom and the mixed rotation";
-    shared_->device_on = qtest::read_file(file("init.log")) != "";
-    // The pointer rests in the graphics window: the interaction loop runs.
-    int gx = 0, gy = 0, gw = 0, gh = 0;
-    ASSERT_TRUE(qtest::graphics_window_rect(display(), &gx, &gy, &gw, &gh));
-    ASSERT_TRUE(xdo({"mousemove", std::to_string(gx + gw / 2), std::to_string(gy + gh / 2)}));
+    const std::string init = in_input_dialog({"Down", "space", "Return"});
+    EXPECT_EQ(init, "init 1 0 0 0\n") << "on, no panel, the valuator zoom and the mixed rotation";
+    shared_->device_on = init != "";
   }
 
-  // Prefs > "User Defined Input Device...", then with the keys the zoom
-  // menu's row by its mnemonic (v Valuator, p Position), the rotation
-  // menu's (m Mixed Mode, d Direct Mode), Okay; the device is initialised
-  // again with the modes, which its log shows.
+  // The zoom menu's row by its mnemonic (v Valuator, p Position), the
+  // rotation menu's (m Mixed Mode, d Direct Mode), Okay: after the toggles
+  // come the zoom menu, its sensitivity field and the rotation menu, and a
+  // menu posted by space takes its row's mnemonic.  The device is
+  // initialised again with the modes, which its log shows.
   void choose_modes(const char *zoom_key, const char *rotation_key, const std::string &init) {
-    const std::string main_window = window("Quivane");
-    ASSERT_FALSE(main_window.empty());
-    const size_t logged = qtest::read_file(file("init.log")).size();
-    ASSERT_TRUE(xdo({"mousemove", "--sync", "--window", main_window, "269", "10"}));
-    ASSERT_TRUE(xdo({"click", "1"}));
-    ASSERT_TRUE(xdo({"key", "u"}));
-    const std::string dialog = window("Graphics Window User Defined Input Preferences");
-    ASSERT_FALSE(dialog.empty()) << "the input-device dialog is shown";
-    ASSERT_TRUE(xdo({"mousemove", "--sync", "--window", dialog, "3", "3"}));
-    // The toggles first, then the zoom menu, its sensitivity field, the
-    // rotation menu; a menu posted by space takes its row's mnemonic.
-    for (const std::vector<std::string> &keys :
-         std::vector<std::vector<std::string>>{{"Tab"}, {"space"}, {zoom_key}, {"Tab"}, {"Tab"},
-                                               {"space"}, {rotation_key}, {"Return"}}) {
-      std::vector<std::string> words = {"key"};
-      words.insert(words.end(), keys.begin(), keys.end());
-      ASSERT_TRUE(xdo(words));
-    }
-    qtest::wait_for_files({shared_->home.path()},
-                          [&] { return qtest::read_file(file("init.log")).size() > logged; }, 20000);
-    EXPECT_EQ(qtest::read_file(file("init.log")).substr(logged), init);
-    int gx = 0, gy = 0, gw = 0, gh = 0;
-    ASSERT_TRUE(qtest::graphics_window_rect(display(), &gx, &gy, &gw, &gh));
-    ASSERT_TRUE(xdo({"mousemove", std::to_string(gx + gw / 2), std::to_string(gy + gh / 2)}));
+    EXPECT_EQ(in_input_dialog({"Tab", "space", zoom_key, "Tab", "Tab", "space", rotation_key,
+                               "Return"}),
+              init);
   }
 
   // Plays one device state and waits until the client has read it reads times.
