@@ -102,17 +102,22 @@ class Device6d : public testing::Test {
   // the middle button's macro key, its command file given those lines for
   // this one press.  The tests turn, zoom and pick, and the pick places the
   // cursor tool under the cross, where a drag then moves the tool.
-  void start_view() {
+  void start_view() { run_macro_once("view_transf: initialize_viewports\ntools: cursor OFF\n"); }
+
+  // The middle button's macro key, its command file given lines (ending in
+  // a newline) for this one press; waits until the record holds the last.
+  void run_macro_once(const std::string &lines) {
     const std::string macro = file(".quivane7/macros/k1001.cmd");
     const std::string kept = qtest::read_file(macro);
-    qtest::write_file(macro, "VERSION 7.1\nview_transf: initialize_viewports\ntools: cursor OFF\n");
+    qtest::write_file(macro, "VERSION 7.1\n" + lines);
     rest();
     const size_t from = record().size();
     State s;
     s.b2 = 1;
     play(s);
     rest();
-    const size_t at = wait_recorded("tools: cursor OFF\n", from);
+    const std::string last = lines.substr(lines.rfind('\n', lines.size() - 2) + 1);
+    const size_t at = wait_recorded(last, from);
     qtest::write_file(macro, kept);
     ASSERT_NE(at, std::string::npos) << record().substr(from) << err();
   }
@@ -352,18 +357,23 @@ TEST_F(Device6d, AnExposeOfTheWindowLeavesTheDeviceRead) {
 }
 
 
-// The direct rotation mode, chosen in the input-device dialog: the first
-// button turns the scene by the device's own three rotation values since
-// the press, with no move across the screen (the mixed mode would give
-// 0 0 30).  The dialog then puts the mixed mode back.
-TEST_F(Device6d, TheDirectRotationChosenInTheDialogTurnsByTheDevicesOwnAngles) {
-  ASSERT_NO_FATAL_FAILURE(choose_modes("v", "d", "init 1 0 0 1\n"));
-  // The first modes come back however the test ends.
-  const std::shared_ptr<void> back(nullptr,
-                                   [this](void *) { choose_modes("v", "m", "init 1 0 0 0\n"); });
+// The two other modes, chosen in the input-device dialog.  Direct rotation:
+// the first button turns the scene by the device's own three rotation
+// values since the press, with no move across the screen (the mixed mode
+// would give 0 0 30).  Position zoom: with the zoom action held the scene
+// zooms by the device's move along z (the valuator no longer zooms); the
+// device drawn back from 0.5 to 0.25 moves the viewer away.  The dialog
+// then puts the first modes back.
+TEST_F(Device6d, TheDirectRotationAndThePositionZoomChosenInTheDialog) {
+  ASSERT_NO_FATAL_FAILURE(choose_modes("p", "d", "init 1 0 1 1\n"));
+  // The first modes and the rotate action come back however the test ends.
+  const std::shared_ptr<void> back(nullptr, [this](void *) {
+    choose_modes("v", "m", "init 1 0 0 0\n");
+    run_macro_once("view_transf: action rotate\n");
+  });
   rest();
   const qtest::Pixels before = shown("before_direct");
-  const size_t from = record().size();
+  size_t from = record().size();
   State s;
   s.b1 = 1;
   play(s);
@@ -376,6 +386,23 @@ TEST_F(Device6d, TheDirectRotationChosenInTheDialogTurnsByTheDevicesOwnAngles) {
       << record().substr(from) << err();
   rest();
   EXPECT_GT(most_different(shown("direct"), before), 16) << "the scene turned";
+
+  ASSERT_NO_FATAL_FAILURE(run_macro_once("view_transf: action zoom\n"));
+  from = record().size();
+  State z;
+  z.b1 = 1;
+  z.valuator = 0.5f;  // no zoom of its own in this mode
+  play(z);
+  z.z = 0.25f;
+  play(z);
+  z.b1 = 0;
+  play(z);
+  rest();
+  const size_t at = wait_recorded("view_transf: zoom ", from);
+  ASSERT_NE(at, std::string::npos) << record().substr(from) << err();
+  float factor = 0.0f;
+  ASSERT_EQ(sscanf(record().c_str() + at, "view_transf: zoom %f", &factor), 1);
+  EXPECT_GT(factor, 1.0f) << "the device drawn back moves the viewer away";
 }
 
 }  // namespace
