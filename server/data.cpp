@@ -39,8 +39,14 @@ int srv_load_step(int step) {
     fprintf(stderr, "The server's reader: %s\n", err.c_str());
     return -1;
   }
-  srv_calc_at_step(step);  // the calculator's variables get their values at the step
   const std::vector<int> &after = Srv_case.held_steps;
+  // A step dropped from a case whose geometry changes took its parts along,
+  // with the values the calculator made on them: they are made again when
+  // the step is read again.
+  if (Srv_case.geometry_changes)
+    for (int s : before)
+      if (std::find(after.begin(), after.end(), s) == after.end()) srv_calc_step_dropped(s);
+  srv_calc_at_step(step);  // the calculator's variables get their values at the step
   if (!Srv_case.read_step || std::find(before.begin(), before.end(), step) != before.end()) return 0;
   Srv_step_reads++;
   std::string held;

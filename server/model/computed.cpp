@@ -285,6 +285,15 @@ int ds_calc_at_step(Ds_case_rec *c, Ds_calc_registry *r, int step, std::string *
   return status;
 }
 
+void ds_calc_step_dropped(const Ds_case_rec &c, Ds_calc_registry *r, int step) {
+  for (auto &v : r->vars) {
+    Ds_calc_rec &rec = v.second;
+    if (step < 0 || (size_t)step >= rec.done.size()) continue;
+    if (v.first >= 0 && (size_t)v.first < c.vars.size() && c.vars[v.first].kind == DS_CONSTANT) continue;
+    rec.done[step] = 0;
+  }
+}
+
 void ds_calc_register_part(Ds_calc_registry *r, int part, std::vector<int> from_parts,
                            std::vector<int> from_vars, Ds_part_fn remake) {
   Ds_derived_part_rec &d = r->parts[part];

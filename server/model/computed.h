@@ -94,6 +94,11 @@ bool ds_calc_is_deleted(const Ds_calc_registry &r, int var);
 // those made from others after them. Failures are collected into err
 // (one line each); 0, or -1 when one failed.
 int ds_calc_at_step(Ds_case_rec *c, Ds_calc_registry *r, int step, std::string *err);
+// The values of the computed variables at a step held on its parts are
+// gone with them (a case whose geometry changes dropped the step): the next
+// ds_calc_at_step of that step makes them again.  Constants, held apart
+// from the parts, keep theirs.
+void ds_calc_step_dropped(const Ds_case_rec &c, Ds_calc_registry *r, int step);
 
 // Records how derived part number part is made again (replacing an earlier
 // record of that number), and forgets it.

@@ -160,6 +160,8 @@ bool srv_calc_delete(int var) { return ds_calc_delete(&Srv_case, srv_calc(), var
 
 bool srv_calc_deleted(int var) { return ds_calc_is_deleted(*srv_calc(), var); }
 
+void srv_calc_step_dropped(int step) { ds_calc_step_dropped(Srv_case, srv_calc(), step); }
+
 void srv_calc_at_step(int step) {
   if (Running) return;
   Ds_calc_registry *r = srv_calc();

@@ -288,6 +288,8 @@ bool srv_calc_deleted(int var);
 // Makes the values of the computed variables at step s (called whenever a
 // step is made present; nothing while the registry itself is making values).
 void srv_calc_at_step(int step);
+// The calculator's values at a step whose parts were dropped are gone.
+void srv_calc_step_dropped(int step);
 // Records how derived part number part is made again at a step from the
 // parts and variables it was made from, for the dependency list; forgets it.
 void srv_calc_register_part(int part, std::vector<int> from_parts, std::vector<int> from_vars,

@@ -272,6 +272,32 @@ static void hide(int v) {
   change_viewport(v, [](float *a) { a[VP_VISIBLE] = 0.0f; });
 }
 
+// After a layout the viewports it hid leave the selection, so that what the
+// next view change or viewport command acts on is on screen: the shown
+// viewports that were selected stay so, and when none was, the lowest
+// numbered shown viewport is selected alone.  The current viewport becomes
+// the first selected one when it was hidden.
+static void select_shown_viewports() {
+  int count = 0, list[MAX_VIEWPORTS];
+  bool hidden_selected = false;
+  for (int v = 0; v < MAX_VIEWPORTS; v++) {
+    if (!Viewports[v].selected) continue;
+    if (shown(v))
+      list[count++] = v;
+    else
+      hidden_selected = true;
+  }
+  if (count == 0)
+    for (int v = 0; v < MAX_VIEWPORTS && count == 0; v++)
+      if (shown(v)) list[count++] = v;
+  if (hidden_selected) current_selected_viewports(&count, list, 1);
+  if (!shown(Viewport_current) && count > 0) {
+    Viewport_current = list[0];
+    Resort_transparent = 1;
+    Stencil_current_viewport = -1;
+  }
+}
+
 int standard_viewport_layout(int layout) {
   if (layout < 0 || layout > 5) return -1;
   if (layout == 0) {
@@ -282,6 +308,7 @@ int standard_viewport_layout(int layout) {
     });
     for (int v = 1; v < MAX_VIEWPORTS; v++)
       if (shown(v)) hide(v);
+    select_shown_viewports();
     viewports_display_all();
     return 1;
   }
@@ -316,6 +343,7 @@ int standard_viewport_layout(int layout) {
       a[VP_HEIGHT] = p.h;
     });
   }
+  select_shown_viewports();
   viewports_display_all();
   return 1;
 }

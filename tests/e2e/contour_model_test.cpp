@@ -4,7 +4,9 @@
 // edge of the file's shell lies where the file's values put the level, a
 // copy of the contour shows the same lines, a change of the palette's
 // levels moves the lines of the contour and of its copy in the picture, and
-// labels shown are drawn along the lines in their colour.
+// labels shown are drawn along the lines in their colour.  With a second
+// case read beside it (the same model at other coordinates) the shells of
+// both cases selected make one contour per case, each on its own shell.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -17,6 +19,7 @@
 
 #include "client/command_dlog.h"
 #include "derived/contour.h"
+#include "cmd_lines.h"
 #include "fresh_variables.h"
 #include "harness.h"
 #include "model/palette.h"
@@ -80,6 +83,10 @@ class ContourModel : public qtest::ModelWindowTest {
   // levels; and where the level lies between the file's values at points a
   // and b of the shell's edge, a node of the lines lies at its place there.
   void expect_lines_at(const Part_rec *c, const std::vector<float> &at, int a, int b) {
+    expect_lines_at(c, at, a, b, file_);
+  }
+  void expect_lines_at(const Part_rec *c, const std::vector<float> &at, int a, int b,
+                       const qtest::Vtk_ascii<float> &file) {
     ASSERT_GT(c->element_count, 0);
     ASSERT_TRUE(c->scalars && c->scalars[var_]);
     for (int k = 0; k < 2 * c->element_count; k++) {
@@ -88,14 +95,14 @@ class ContourModel : public qtest::ModelWindowTest {
       for (float l : at) best = std::min(best, std::fabs(v - l));
       EXPECT_LT(best, 1e-4f) << "value " << v << " off every level";
     }
-    const float va = file_.scalar[a], vb = file_.scalar[b];
+    const float va = file.scalar[a], vb = file.scalar[b];
     int crossing = 0;
     for (float l : at) {
       if (l <= std::min(va, vb) || l >= std::max(va, vb)) continue;
       const float t = (l - va) / (vb - va);
       float want[3];
       for (int x = 0; x < 3; x++)
-        want[x] = file_.xyz[3 * a + x] + t * (file_.xyz[3 * b + x] - file_.xyz[3 * a + x]);
+        want[x] = file.xyz[3 * a + x] + t * (file.xyz[3 * b + x] - file.xyz[3 * a + x]);
       int found = 0;
       for (int n = 1; n <= c->node_count; n++) {
         bool here = true;
@@ -205,6 +212,81 @@ TEST_F(ContourModel, TemperatureOnTheShellAtThePaletteLevelsFollowsAPaletteChang
   const std::vector<unsigned char> labelled = picture();
   EXPECT_EQ(part_by_number(number)->contour_labels_placed, 1);
   EXPECT_GT(red(labelled), red(second) + 20) << "labels drawn";
+}
+
+
+// The mixed model as case 1 and its copy at other coordinates (mixed_unit)
+// as case 2, read by a second stand-in server through the typed lines: the
+// two shells selected and a contour created make two contour parts, one
+// per case, each made from its own case's shell alone and lying where that
+// case's file puts the levels on the shell's edge from point 33 to 34.
+TEST_F(ContourModel, TheShellsOfTwoCasesMakeOneContourEach) {
+  const std::string D = qtest::test_data();
+  std::string err;
+  // The second case goes again however the test ends.
+  struct Second_case {
+    ~Second_case() { qtest::run_lines({"case: delete Case 2"}); }
+  } second;
+  ASSERT_GE(qtest::run_lines({"case: add Case 2", "data: format case", "data: path " + D,
+                              "data: geometry vtk/mixed_unit.vtk", "data: read",
+                              "data_partbuild: begin", "data_partbuild: select_all",
+                              "data_partbuild: create", "data_partbuild: end"},
+                             &err),
+            0)
+      << err;
+  struct Shell {
+    int number = -1, case_index = -1;
+  } shells[2];
+  for (int i = 0; i < Num_p_loaded; i++) {
+    const Part_rec *p = parts[i];
+    if (std::string(p->name) != "Shell" || p->case_index < 0 || p->case_index > 1) continue;
+    shells[p->case_index] = {p->number, p->case_index};
+  }
+  ASSERT_GT(shells[0].number, 0);
+  std::string names;
+  for (int i = 0; i < Num_p_loaded; i++)
+    names += std::string(parts[i]->name) + " (case " + std::to_string(parts[i]->case_index) + ") ";
+  ASSERT_GT(shells[1].number, 0) << "the second case's shell among " << names;
+  ASSERT_GE(qtest::run_lines({"variables: activate temperature"}, &err), 0) << err;
+  const int r = varindx_by_name("temperature");
+  ASSERT_GE(r, 0);
+  var_ = Variables[r].id;
+  key_ = Variables[r].palette_id;
+  const qtest::Vtk_ascii<float> files[2] = {
+      qtest::read_vtk_ascii<float>(D + "/vtk/mixed.vtk", "temperature"),
+      qtest::read_vtk_ascii<float>(D + "/vtk/mixed_unit.vtk", "temperature")};
+  const int a = 33, b = 34;
+  for (const auto &f : files) {
+    ASSERT_EQ(f.scalar.size(), 45u);
+    ASSERT_EQ(f.scalar[a], 6.0f);
+    ASSERT_EQ(f.scalar[b], 7.0f);
+  }
+  ASSERT_NE(files[0].xyz[3 * a], files[1].xyz[3 * a]) << "the cases lie apart";
+
+  const int before = Num_p_loaded;
+  ASSERT_GE(qtest::run_lines({"part: select_begin", " " + std::to_string(shells[0].number),
+                              " " + std::to_string(shells[1].number), "part: select_end",
+                              "contour: begin", "contour: variable temperature",
+                              "contour: subcontours 0", "contour: create"},
+                             &err),
+            0)
+      << err;
+  ASSERT_EQ(Num_p_loaded, before + 2) << err;
+  const std::vector<float> at = levels();
+  ASSERT_EQ(at.size(), 5u);
+  bool seen[2] = {};
+  for (int i = before; i < Num_p_loaded; i++) {
+    const Part_rec *c = parts[i];
+    EXPECT_EQ(c->type, PART_CONTOUR);
+    ASSERT_GE(c->case_index, 0);
+    ASSERT_LE(c->case_index, 1);
+    SCOPED_TRACE("case " + std::to_string(c->case_index + 1));
+    EXPECT_FALSE(seen[c->case_index]) << "one contour per case";
+    seen[c->case_index] = true;
+    ASSERT_EQ(c->children_count, 1);
+    EXPECT_EQ(c->children[0], shells[c->case_index].number);
+    expect_lines_at(c, at, a, b, files[c->case_index]);
+  }
 }
 
 }  // namespace

@@ -103,17 +103,22 @@ class Device6d : public testing::Test {
   // the middle button's macro key, its command file given those lines for
   // this one press.  The tests turn, zoom and pick, and the pick places the
   // cursor tool under the cross, where a drag then moves the tool.
-  void start_view() {
+  void start_view() { run_macro_once("view_transf: initialize_viewports\ntools: cursor OFF\n"); }
+
+  // The middle button's macro key, its command file given lines (ending in
+  // a newline) for this one press; waits until the record holds the last.
+  void run_macro_once(const std::string &lines) {
     const std::string macro = file(".quivane7/macros/k1001.cmd");
     const std::string kept = qtest::read_file(macro);
-    qtest::write_file(macro, "VERSION 7.1\nview_transf: initialize_viewports\ntools: cursor OFF\n");
+    qtest::write_file(macro, "VERSION 7.1\n" + lines);
     rest();
     const size_t from = record().size();
     State s;
     s.b2 = 1;
     play(s);
     rest();
-    const size_t at = wait_recorded("tools: cursor OFF\n", from);
+    const std::string last = lines.substr(lines.rfind('\n', lines.size() - 2) + 1);
+    const size_t at = wait_recorded(last, from);
     qtest::write_file(macro, kept);
     ASSERT_NE(at, std::string::npos) << record().substr(from) << err();
   }
@@ -141,36 +146,54 @@ class Device6d : public testing::Test {
   // The id of the shown top-level window titled exactly title, waited for.
   std::string window(const std::string &title) { return qtest::shown_window(display(), title); }
 
-  // Prefs > "User Defined Input Device...", the device's toggle on, Okay:
-  // all with the keys, the pointer resting on the menu bar.
+  // Prefs > "User Defined Input Device...", the keys typed in the dialog
+  // (the last one its Okay), the device's log waited for past what it held
+  // and given back; then the pointer rests in the graphics window, so the
+  // interaction loop runs again with the settings.
+  std::string in_input_dialog(const std::vector<std::string> &keys) {
+    const size_t logged = qtest::read_file(file("init.log")).size();
+    const std::string main_window = window("Quivane");
+    EXPECT_FALSE(main_window.empty());
+    // "Prefs" stands sixth in the menu bar, 269 pixels from the window's
+    // left edge in the client's fonts; a click posts its pulldown, whose
+    // row answers its mnemonic.  Keys go to the window under the pointer.
+    EXPECT_TRUE(xdo({"mousemove", "--sync", "--window", main_window, "269", "10"}));
+    EXPECT_TRUE(xdo({"click", "1"}));
+    EXPECT_TRUE(xdo({"key", "u"}));
+    const std::string dialog = window("Graphics Window User Defined Input Preferences");
+    EXPECT_FALSE(dialog.empty()) << "the input-device dialog is shown";
+    if (dialog.empty()) return "";
+    EXPECT_TRUE(xdo({"mousemove", "--sync", "--window", dialog, "3", "3"}));
+    for (const std::string &key : keys) EXPECT_TRUE(xdo({"key", key})) << key;
+    qtest::wait_for_files({shared_->home.path()},
+                          [&] { return qtest::read_file(file("init.log")).size() > logged; }, 20000);
+    int gx = 0, gy = 0, gw = 0, gh = 0;
+    EXPECT_TRUE(qtest::graphics_window_rect(display(), &gx, &gy, &gw, &gh));
+    EXPECT_TRUE(xdo({"mousemove", std::to_string(gx + gw / 2), std::to_string(gy + gh / 2)}));
+    const std::string log = qtest::read_file(file("init.log"));
+    return log.size() > logged ? log.substr(logged) : "";
+  }
+
+  // The device's toggle on, the pointer resting on the menu bar: the first
+  // toggle has the focus, the device's toggle stands below it.
   void switch_device_on() {
     qtest::wait_for_files({shared_->servers.tmp_dir()},
                           [&] { return record().find("view: pick_mode cursor") != std::string::npos; },
                           60000);
-    const std::string main_window = window("Quivane");
-    ASSERT_FALSE(main_window.empty());
-    // "Prefs" stands sixth in the menu bar, 269 pixels from the window's
-    // left edge in the client's fonts; a click posts its pulldown, whose
-    // row answers its mnemonic.  Keys go to the window under the pointer.
-    ASSERT_TRUE(xdo({"mousemove", "--sync", "--window", main_window, "269", "10"}));
-    ASSERT_TRUE(xdo({"click", "1"}));
-    ASSERT_TRUE(xdo({"key", "u"}));
-    const std::string dialog = window("Graphics Window User Defined Input Preferences");
-    ASSERT_FALSE(dialog.empty()) << "the input-device dialog is shown";
-    ASSERT_TRUE(xdo({"mousemove", "--sync", "--window", dialog, "3", "3"}));
-    // The first toggle has the focus; the device's toggle stands below it.
-    ASSERT_TRUE(xdo({"key", "Down"}));
-    ASSERT_TRUE(xdo({"key", "space"}));
-    ASSERT_TRUE(xdo({"key", "Return"}));
-    qtest::wait_for_files({shared_->home.path()},
-                          [&] { return qtest::read_file(file("init.log")) != ""; }, 20000);
-    EXPECT_EQ(qtest::read_file(file("init.log")), "init 1 0 0 0\n")
-        << "on, no panel, the valuator zoom and the mixed rotation";
-    shared_->device_on = qtest::read_file(file("init.log")) != "";
-    // The pointer rests in the graphics window: the interaction loop runs.
-    int gx = 0, gy = 0, gw = 0, gh = 0;
-    ASSERT_TRUE(qtest::graphics_window_rect(display(), &gx, &gy, &gw, &gh));
-    ASSERT_TRUE(xdo({"mousemove", std::to_string(gx + gw / 2), std::to_string(gy + gh / 2)}));
+    const std::string init = in_input_dialog({"Down", "space", "Return"});
+    EXPECT_EQ(init, "init 1 0 0 0\n") << "on, no panel, the valuator zoom and the mixed rotation";
+    shared_->device_on = init != "";
+  }
+
+  // The zoom menu's row by its mnemonic (v Valuator, p Position), the
+  // rotation menu's (m Mixed Mode, d Direct Mode), Okay: after the toggles
+  // come the zoom menu, its sensitivity field and the rotation menu, and a
+  // menu posted by space takes its row's mnemonic.  The device is
+  // initialised again with the modes, which its log shows.
+  void choose_modes(const char *zoom_key, const char *rotation_key, const std::string &init) {
+    EXPECT_EQ(in_input_dialog({"Tab", "space", zoom_key, "Tab", "Tab", "space", rotation_key,
+                               "Return"}),
+              init);
   }
 
   // Plays one device state and waits until the client has read it reads times.
@@ -323,6 +346,55 @@ TEST_F(Device6d, AnExposeOfTheWindowLeavesTheDeviceRead) {
   EXPECT_NE(wait_recorded("view_transf: function ", from), std::string::npos)
       << record().substr(from) << err();
   rest();
+}
+
+
+// The two other modes, chosen in the input-device dialog.  Direct rotation:
+// the first button turns the scene by the device's own three rotation
+// values since the press, with no move across the screen (the mixed mode
+// would give 0 0 30).  Position zoom: with the zoom action held the scene
+// zooms by the device's move along z (the valuator no longer zooms); the
+// device drawn back from 0.5 to 0.25 moves the viewer away.  The dialog
+// then puts the first modes back.
+TEST_F(Device6d, TheDirectRotationAndThePositionZoomChosenInTheDialog) {
+  ASSERT_NO_FATAL_FAILURE(choose_modes("p", "d", "init 1 0 1 1\n"));
+  // The first modes and the rotate action come back however the test ends.
+  const std::shared_ptr<void> back(nullptr, [this](void *) {
+    choose_modes("v", "m", "init 1 0 0 0\n");
+    run_macro_once("view_transf: action rotate\n");
+  });
+  rest();
+  const qtest::Pixels before = shown("before_direct");
+  size_t from = record().size();
+  State s;
+  s.b1 = 1;
+  play(s);
+  s.r1 = 20.0f, s.r2 = -10.0f, s.r3 = 30.0f;
+  play(s);
+  s.b1 = 0;
+  play(s);
+  EXPECT_NE(wait_recorded("view_transf: rotate 20.000000 -10.000000 30.000000\n", from),
+            std::string::npos)
+      << record().substr(from) << err();
+  rest();
+  EXPECT_GT(most_different(shown("direct"), before), 16) << "the scene turned";
+
+  ASSERT_NO_FATAL_FAILURE(run_macro_once("view_transf: action zoom\n"));
+  from = record().size();
+  State z;
+  z.b1 = 1;
+  z.valuator = 0.5f;  // no zoom of its own in this mode
+  play(z);
+  z.z = 0.25f;
+  play(z);
+  z.b1 = 0;
+  play(z);
+  rest();
+  const size_t at = wait_recorded("view_transf: zoom ", from);
+  ASSERT_NE(at, std::string::npos) << record().substr(from) << err();
+  float factor = 0.0f;
+  ASSERT_EQ(sscanf(record().c_str() + at, "view_transf: zoom %f", &factor), 1);
+  EXPECT_GT(factor, 1.0f) << "the device drawn back moves the viewer away";
 }
 
 }  // namespace

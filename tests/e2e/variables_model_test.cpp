@@ -4,7 +4,9 @@
 // the part arrays, compared with the file read here on its own.  On the
 // numbered series, the time line's steps bring each step's values into the
 // arrays and give a palette whose variable had no range one; removing the
-// last case takes every palette with it.  In the calculator of the
+// last case takes every palette with it.  A variable computed on the plate
+// series, whose geometry changes from step to step, holds at every step the
+// values worked out from that step's own nodes.  In the calculator of the
 // variables section, an unnamed constant's value stays in the field.
 #include <gtest/gtest.h>
 #include <Xm/List.h>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "anim/timeset.h"
+#include "model/case_files.h"
 #include "app/ui/detail_editor.h"
 #include "app/ui/part_list.h"
 #include "client/command_dlog.h"
@@ -34,6 +37,7 @@
 #include "model/time_steps.h"
 #include "palette/ui/fncedt_section.h"
 #include "model_window_test.h"
+#include "parts/part_apply.h"
 #include "parts/read_bkup.h"
 #include "ui/interf_init.h"
 #include "ui/mainwin_state.h"
@@ -276,6 +280,65 @@ TEST_F(VariablesMoving, APaletteWithoutARangeTakesTheRangeOfALaterStep) {
     const std::pair<float, float> range = file_range(s.file, "height");
     EXPECT_FLOAT_EQ(p->values[0], range.first);
     EXPECT_FLOAT_EQ(p->values[p->levels - 1], range.second);
+  }
+}
+
+// The plate series as a read leaves it: the server told the client that
+// its geometry changes (the fixture's server read the series at its start,
+// so the client is told here), and a time change brings new coordinates.
+class VariablesMovingGeometry : public VariablesMoving {
+ protected:
+  void SetUp() override {
+    VariablesMoving::SetUp();
+    if (HasFatalFailure()) return;
+    Geom_change[Case_num] = 1;
+  }
+  void TearDown() override {
+    Geom_change[Case_num] = 0;
+    cmd_part_selection_set(0, nullptr);
+    VariablesMoving::TearDown();
+  }
+};
+
+// At step s the plate is z = a x over 0 <= x, y <= 2 with a = s / 4, and
+// its height is z at every node.  So h2 = height*2 + 1 is 2z + 1 at every
+// node of the step's plate, and its highest node gives 4a + 1.  The steps
+// are visited so that the first is dropped from the stand-in's cache of
+// three and read again: its values are made again on its own plate.
+TEST_F(VariablesMovingGeometry, AComputedVariableFollowsEachStepsOwnNodes) {
+  ASSERT_TRUE(go_to_step(0));
+  std::vector<int> all;
+  for (int i = 0; i < Num_p_loaded; i++)
+    if (!parts[i]->group) all.push_back(parts[i]->number);
+  cmd_part_selection_set((int)all.size(), all.data());
+  Command_proc_err = 0;
+  ASSERT_GE(cmd_process("variables: evaluate h2 = height*2 + 1"), 0);
+  ASSERT_EQ(Command_proc_err, 0);
+  const int r = varindx_by_name("h2");
+  ASSERT_GE(r, 0);
+  const int id = Variables[r].id;
+  const struct {
+    int step;
+    float slope, plate_top;
+  } steps[] = {{0, 0, 1}, {2, 0.5f, 3}, {1, 0.25f, 2}, {3, 0.75f, 4}, {0, 0, 1}, {2, 0.5f, 3}};
+  for (const auto &s : steps) {
+    SCOPED_TRACE("step " + std::to_string(s.step));
+    ASSERT_TRUE(go_to_step(s.step));
+    const Part_rec *p = nullptr;
+    for (int i = 0; i < Num_p_loaded; i++)
+      if (std::string(parts[i]->name) == "Plate") p = parts[i];
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->node_count, 9);
+    ASSERT_TRUE(p->scalars && p->scalars[id]);
+    float top = -1;
+    for (int k = 1; k <= p->node_count; k++) {
+      const float *xyz = p->coords[k];
+      EXPECT_NEAR(xyz[2], s.slope * xyz[0], 1e-6) << "node " << k << " of the step's plate";
+      const float v = p->scalars[id][k];
+      EXPECT_NEAR(v, 2 * xyz[2] + 1, 1e-5) << "node " << k;
+      top = std::max(top, v);
+    }
+    EXPECT_NEAR(top, s.plate_top, 1e-5);
   }
 }
 

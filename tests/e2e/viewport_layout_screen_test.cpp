@@ -2,7 +2,8 @@
 // mixed-element model read at start and built by a command file, four equal
 // viewports, one given a red background.  The screenshot shows the red
 // quarter top right, bordered in white, with black backgrounds elsewhere; a
-// refused colour changes nothing in the graphics area.
+// refused colour changes nothing in the graphics area.  And a scale typed
+// after a layout that hid the viewport last made shows on screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "client_proc.h"
 #include "driver_client.h"
 #include "harness.h"
+#include "model_client.h"
 #include "screenshot.h"
 
 namespace {
@@ -132,5 +134,52 @@ TEST(ViewportLayoutScreen, FourEqualWithARedQuarterAndARefusedColour) {
   EXPECT_TRUE(c.driver.send_only("quit"));
   EXPECT_EQ(c.client->wait_exit(std::chrono::seconds(30)), 0) << c.client->err();
 }
+
+
+// The model's pixels of the rows y0..y1 (top down) of a capture: neither
+// the black background nor the white of the viewport borders.
+long model_pixels(const qtest::Pixels &px, int y0, int y1) {
+  return census(px, 0, y0, px.w - 1, y1).model;
+}
+
+// A first layout that ends with a new viewport selected and current, a
+// second layout that hides it, and the part of the graphics area (from
+// its top, in halves) where the viewport that shows is.
+struct Layouts {
+  const char *first, *second;
+  int from_half, to_half;  // 0..2: the whole area, 1..2: its bottom half
+};
+
+class ViewportLayoutModel : public qtest::ModelClientTest,
+                            public testing::WithParamInterface<Layouts> {};
+
+// The scale typed after the second layout must shrink the model on screen,
+// not a viewport no one sees.
+TEST_P(ViewportLayoutModel, AScaleAfterALayoutThatHidTheSelectedViewportShows) {
+  const Layouts &row = GetParam();
+  ASSERT_EQ(send(std::string("viewport: viewport_layout ") + row.first), "ok");
+  ASSERT_EQ(send(std::string("viewport: viewport_layout ") + row.second), "ok");
+  qtest::Pixels before = shot("before");
+  ASSERT_TRUE(before.ok());
+  const int y0 = before.h * row.from_half / 2, y1 = before.h * row.to_half / 2 - 1;
+  const long shown = model_pixels(before, y0, y1);
+  ASSERT_GT(shown, 300) << "the model shows";
+  ASSERT_EQ(send("view_transf: scale 0.5 0.5 0.5"), "ok") << c_->client->err();
+  qtest::Pixels after = shot("after");
+  ASSERT_TRUE(after.ok());
+  ASSERT_EQ(after.h, before.h);
+  const long now = model_pixels(after, y0, y1);
+  // Lines half as long and faces a quarter of the area: well under the
+  // whole, and still there.
+  EXPECT_LT(now, shown * 3 / 4) << shown << " model pixels before the scale";
+  EXPECT_GT(now, shown / 10) << shown << " model pixels before the scale";
+}
+
+INSTANTIATE_TEST_SUITE_P(Hiding, ViewportLayoutModel,
+                         testing::Values(Layouts{"two_vertical", "one", 0, 2},
+                                         Layouts{"four_equal", "two_horizontal", 1, 2}),
+                         [](const testing::TestParamInfo<Layouts> &i) {
+                           return std::string(i.param.first) + "_then_" + i.param.second;
+                         });
 
 }  // namespace
