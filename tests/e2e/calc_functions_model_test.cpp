@@ -80,6 +80,11 @@ class CalcFunctionsModel : public testing::Test {
     // when an earlier test of the process built the main window.
     kept_screen_ = screen_installed();
     screen_install(nullptr);
+    // A constant goes into the calculator's working expression once an
+    // earlier test built the variables dialog: here, as in a run without
+    // it, into the message window.
+    kept_calc_dialog_ = Var_calc_dialog_calls;
+    Var_calc_dialog_calls = Var_calc_dialog_calls_rec{};
     variables_.keep();
     model_ = std::make_unique<qtest::ModelCase>(qtest::test_data() + "/vtk/mixed.vtk");
     ASSERT_TRUE(model_->ok());
@@ -92,9 +97,11 @@ class CalcFunctionsModel : public testing::Test {
     model_.reset();
     variables_.restore();
     qtest::forget_time_line();
+    Var_calc_dialog_calls = kept_calc_dialog_;
     screen_install(kept_screen_);
   }
   const Screen_ops *kept_screen_ = nullptr;
+  Var_calc_dialog_calls_rec kept_calc_dialog_{};
   // Parses the call with the named part selected and runs it.
   int run(const char *text, const char *part, const char *name, float *result) {
     int number = return_partnum_given_description(part);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/screen.h"
+#include "client/cmd_play.h"
 #include "client/command_dlog.h"
 #include "fresh_variables.h"
 #include "harness.h"
@@ -44,6 +45,10 @@ class ShowInfoModelBase : public testing::Test {
     screen_.message = model_shown_line;
     screen_install(&screen_);
     variables_.keep();
+    // The lines here are typed ones: the variables they report are those
+    // the command lines selected, as after a command file without a
+    // version line, whatever version a file an earlier test played gave.
+    Current_cmdfile_version = 5.0f;
   }
   // The results gathered, part n and f selected for the command lines, f
   // active.
@@ -77,6 +82,7 @@ class ShowInfoModelBase : public testing::Test {
   qtest::Kept<decltype(Gexist)> gexist_{Gexist};
   qtest::Kept<decltype(Node_labels)> nodes_{Node_labels};
   qtest::Kept<decltype(Element_labels)> elements_{Element_labels};
+  qtest::Kept<float> version_{Current_cmdfile_version};
   qtest::Variables_kept variables_;
   std::unique_ptr<qtest::ModelCase> model_;
 };

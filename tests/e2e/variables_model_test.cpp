@@ -67,9 +67,7 @@ class VariablesModel : public qtest::ModelWindowTest {
   void SetUp() override {
     qtest::ModelWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    keep_rows_ = Variables;
-    keep_cnt_ = Var_avail_cnt;
-    fresh_table();
+    variables_.keep();
     // The time line and the table, as a read makes them.
     ASSERT_NE(get_time_steps(1), -1);
     ASSERT_EQ(get_the_results(), 1);
@@ -86,17 +84,13 @@ class VariablesModel : public qtest::ModelWindowTest {
       Variables_dialog = keep_dialog_;
       XtDestroyWidget(form_);
     }
-    fresh_table();
-    Variables = keep_rows_;
-    Var_avail_cnt = keep_cnt_;
+    variables_.restore();
     forget_time_line();
     qtest::ModelWindowTest::TearDown();
   }
-  void fresh_table() { qtest::variables_as_started(keep_rows_); }
 
   Widget form_ = nullptr, keep_list_ = nullptr, keep_dialog_ = nullptr;
-  Variable_rec *keep_rows_ = nullptr;
-  int keep_cnt_ = 0;
+  qtest::Variables_kept variables_;
 };
 
 TEST_F(VariablesModel, TheAvailableListShowsTheModelsVariables) {

@@ -10,6 +10,7 @@
 
 #include "client/cases.h"
 #include "client/conect.h"
+#include "data/partbuild.h"
 #include "model/case_files.h"
 
 namespace qtest {
@@ -24,6 +25,10 @@ void case_table_as_started() {
   Case_cnt = 1;
   Case_num = 0;
   Con_prog = 1;
+  // The part loaders' pending values (data type, ranges, domain) as no
+  // "data_partbuild:" line set them: a block of an earlier test would give
+  // its settings to this one's.
+  partbld_vals_reset();
 }
 
 int connect_first_case(const CaseServers &servers) {

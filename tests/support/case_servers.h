@@ -50,7 +50,8 @@ class CaseServers {
 
 // The case table as the program starts, whatever cases an earlier test
 // added, renamed, removed or read into: case 0 alone, "Case 1", nothing
-// read, the connection dialog on slot 1.
+// read, the connection dialog on slot 1, the part loaders' pending values
+// empty.
 void case_table_as_started();
 
 // In this process, from the case table of a new run: case 1 connected to a stand-in started locally through

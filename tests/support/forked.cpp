@@ -1,18 +1,58 @@
 #include "forked.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "base/ccp.h"
 #include "base/screen.h"
 #include "harness.h"
 
 namespace qtest {
+
+// Whether descriptor fd is a connection to a local X server (its peer one
+// of the servers' sockets, named or abstract).
+static bool x_connection(int fd) {
+  sockaddr_un peer{};
+  socklen_t len = sizeof peer;
+  if (getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &len) != 0 || peer.sun_family != AF_UNIX)
+    return false;
+  const size_t n = len > offsetof(sockaddr_un, sun_path) ? len - offsetof(sockaddr_un, sun_path) : 0;
+  return std::string(peer.sun_path, n).find(".X11-unix/X") != std::string::npos;
+}
+
+// A forked child is a copy of the test process, sharing with it the X
+// connections an earlier test opened (the main window's, the bare
+// shell's): a request the child sends or a reply it reads would tear the
+// parent's stream apart.  Each such connection is put out of the child's
+// reach (its requests go nowhere; a read finds the connection ended, so a
+// child that needs a display ends with an error), and the client's wait for
+// a server's reply no longer runs the parent's window loop: the child waits
+// as a client without a main window does.
+static void leave_parents_displays() {
+  std::vector<int> open_fds;
+  if (DIR *d = opendir("/proc/self/fd")) {
+    while (dirent *e = readdir(d))
+      if (e->d_name[0] != '.') open_fds.push_back(atoi(e->d_name));
+    closedir(d);
+  }
+  const int devnull = open("/dev/null", O_RDWR);
+  for (int fd : open_fds)
+    if (devnull >= 0 && fd > 2 && fd != devnull && x_connection(fd)) dup2(devnull, fd);
+  if (devnull >= 0) close(devnull);
+  ccp_set_reply_wait(nullptr);
+}
 
 static std::string temp_name(const char *tag) {
   const char *base = getenv("TMPDIR");
@@ -37,9 +77,21 @@ ForkedChild::ForkedChild(const std::function<int()> &fn)
     close(o);
     close(e);
     // An earlier test may have left this process a screen on an X
-    // connection the child shares with it: requests of the child would mix
-    // with the parent's on the one socket.  The child reports on its console.
+    // connection the child shares with it: the child reports on its
+    // console, and cannot reach the parent's displays.
     screen_install(nullptr);
+    leave_parents_displays();
+    // The child is a copy of the test process: the exit handlers and static
+    // destructors it inherits are the parent's (the X servers of the main
+    // window and of the bare shell, the temporary homes), and would stop or
+    // remove them for the parent when the child ends through exit() (the
+    // client's signal handler, the toolkit's fatal error on a broken
+    // display).  Registered last, this runs first and ends the child with
+    // its status, leaving the parent's untouched.
+    on_exit([](int status, void *) {
+      fflush(nullptr);
+      _exit(status);
+    }, nullptr);
     int status = fn();
     fflush(stdout);
     fflush(stderr);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/palette.h"
 #include "model/variables.h"
 #include "variables/var_extcfd.h"
 #include "variables/variables.h"
@@ -42,10 +43,21 @@ inline void variables_as_started(Variable_rec *keep) {
 
 // Keeps the table and its counts of the moment and empties it for a test
 // that reads data through scripted servers; restore() frees whatever the
-// test's reads built and puts the kept table back.
+// test's reads built and puts the kept table back.  The palettes go with
+// the table: the test starts without any and its palettes are taken away
+// at the end.  The keys of a new table start again from the first (the
+// Coordinates and Time palettes, then one per activated variable), so a
+// palette an earlier test left under a key would be found in place of the
+// one this test makes under it, with that test's variable name and range.
 class Variables_kept {
  public:
   void keep() {
+    kept_ = true;
+    palettes_ = Colorpal;
+    palettes_last_ = Colorpal_last;
+    palette_keys_ = Fncedt_tot_pals;
+    Colorpal = Colorpal_last = nullptr;
+    remove_all_palettes();  // none left: only the fringe colours' cache is dropped
     rows_ = Variables;
     const int now[] = {Var_avail_cnt,         Var_avail_scl,    Var_avail_vct,  Var_avail_cons,
                        Var_avail_scl_complex, Var_avail_vct_complex, Var_avail_tensor,
@@ -57,6 +69,8 @@ class Variables_kept {
     variables_as_started(nullptr);
   }
   void restore() {
+    if (!kept_) return;  // the test ended before it took the table
+    kept_ = false;
     variables_as_started(rows_);
     Variables = rows_;
     int *now[] = {&Var_avail_cnt,         &Var_avail_scl,         &Var_avail_vct,    &Var_avail_cons,
@@ -65,9 +79,16 @@ class Variables_kept {
     for (int k = 0; k < 10; k++) *now[k] = counts_[k];
     memcpy(Var_caseavail_cnt, case_counts_, sizeof case_counts_);
     Undefined = undefined_;
+    remove_all_palettes();
+    Colorpal = palettes_;
+    Colorpal_last = palettes_last_;
+    Fncedt_tot_pals = palette_keys_;
   }
 
  private:
+  bool kept_ = false;
+  Palette_rec *palettes_ = nullptr, *palettes_last_ = nullptr;
+  int palette_keys_ = 0;
   Variable_rec *rows_ = nullptr;
   int counts_[10] = {};
   int case_counts_[MAX_CASES] = {};

@@ -12,6 +12,7 @@
 #include "state/backup.h"
 #include "parts/read.h"
 #include "render/disobj.h"
+#include "test_frame.h"
 #include "test_parts.h"
 #include "view/recentre.h"
 
@@ -28,6 +29,9 @@ ModelCase::ModelCase(const std::string &data_file, const std::string &result_fil
   setenv("TMPDIR", servers_.tmp_dir().c_str(), 1);
   clear_parts();
   case_table_as_started();
+  // Frame 0 alone, as in a new run: a frame an earlier test made or
+  // selected would be the frame the reports and views of this one use.
+  fresh_frames();
   Case_viewport_visibility_set = 0;  // every case seen in every viewport
   Connect_timeout = 20;
   // Slot 1 starts the case's server; slot 0, which a later case command
