@@ -193,7 +193,13 @@ TEST_F(MainWindow, DetachedDisplayOverItLeavesTheWindowDrawnAndTheDriverLinkOffe
     size_t colours = 0;
     ASSERT_TRUE(qtest::wait_for_screen(
         c.xvfb.display(),
-        [&] { return (colours = colours_inside(c.xvfb.display(), main_window, 1024)) > 12; }, 60000))
+        [&] {
+          // The main window gives way after it is first mapped: look where it
+          // stands now.
+          qtest::viewable_window_rect(c.xvfb.display(), "Quivane", &main_window);
+          return (colours = colours_inside(c.xvfb.display(), main_window, 1024)) > 12;
+        },
+        60000))
         << "the main window at +" << main_window.x << "+" << main_window.y << " shows " << colours
         << " colours";
     EXPECT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
