@@ -37,16 +37,23 @@ class AnimationClock : public qtest::ModelClientTest {
     return true;
   }
   // The number of different pictures the graphics area showed, looked at
-  // after each drawing until want of them were seen (or a minute, stretched by the machine's load, passed:
-  // nothing more was drawn).
+  // after each drawing the X server reports, until want of them were seen
+  // or the area went on showing pictures seen before for half a minute
+  // (stretched by the machine's load): the animation stands still.  The
+  // limit runs from the last new picture, so a slow machine that draws
+  // fewer frames still gets there.
   int pictures_seen(int want) {
     const std::string display = c_->xvfb.display(), path = files_->file("seen.ppm");
     std::set<std::string> seen;
-    qtest::wait_for_screen(display, [&] {
-      int w = 0, h = 0;
-      if (qtest::graphics_window_ppm(display, path, nullptr, &w, &h)) seen.insert(qtest::read_file(path));
-      return (int)seen.size() >= want;
-    }, qtest::patient_ms(60000));
+    size_t before = 0;
+    do {
+      before = seen.size();
+      qtest::wait_for_screen(display, [&] {
+        int w = 0, h = 0;
+        if (qtest::graphics_window_ppm(display, path, nullptr, &w, &h)) seen.insert(qtest::read_file(path));
+        return seen.size() > before || (int)seen.size() >= want;
+      }, qtest::patient_ms(30000));
+    } while ((int)seen.size() < want && seen.size() > before);
     return (int)seen.size();
   }
 };

@@ -126,10 +126,15 @@ ScreenDamage::~ScreenDamage() {
 
 void ScreenDamage::clear() {
   if (!damage_) return;
-  XDamageSubtract(dpy_, damage_, None, None);
-  XSync(dpy_, False);
+  // The reports already read are forgotten before the region is emptied,
+  // never after: the server reports only the change from empty, so a report
+  // of drawing done after the subtraction, if dropped, would leave it silent
+  // for good while the screen goes on changing.  A report that arrives later
+  // yet stems from drawing before the subtraction costs one look more.
   seen();
   seen_ = false;
+  XDamageSubtract(dpy_, damage_, None, None);
+  XFlush(dpy_);
 }
 
 bool ScreenDamage::seen() {
