@@ -88,11 +88,13 @@ std::vector<Widget> text_fields_shown(Widget root) {
   return out;
 }
 
-bool type_as_user(Widget field, const std::string &text) {
-  XEvent ev = key_event(field);
+namespace {
+
+// Types text into field as its keys, each read by the field's self-insert;
+// true when the field then holds text.
+bool type_keys(Widget field, XEvent ev, const std::string &text) {
   XtCallActionProc(field, "select-all", &ev, nullptr, 0);
   XtCallActionProc(field, "delete-selection", &ev, nullptr, 0);
-  // Each character as its key, read by the field's self-insert.
   Display *dpy = XtDisplay(field);
   for (char c : text) {
     const KeySym sym = (KeySym)(unsigned char)c;
@@ -102,13 +104,29 @@ bool type_as_user(Widget field, const std::string &text) {
     ev.xkey.state = XkbKeycodeToKeysym(dpy, code, 0, 0) == sym ? 0 : ShiftMask;
     XtCallActionProc(field, "self-insert", &ev, nullptr, 0);
   }
-  if (number_field_text(field) == text) return true;
+  return number_field_text(field) == text;
+}
+
+}  // namespace
+
+bool type_as_user(Widget field, const std::string &text) {
+  XEvent ev = key_event(field);
+  if (type_keys(field, ev, text)) return true;
   // The X server's key map is shared by the tests of a run: another
   // test's xdotool may have remapped a key for a moment, so that a key
-  // gave another character.  The text is then typed again through the
-  // field's insert-string action, which takes a key event as a key press
-  // does: the field and the reader see an edit by the user, not a value
-  // the program set.
+  // gave another character or none gives this one.  The map is taken in
+  // again from the server and the keys typed once more.
+  Display *dpy = XtDisplay(field);
+  for (int again = 0; again < 3; again++) {
+    XSync(dpy, False);
+    XEvent mapping;
+    while (XCheckTypedEvent(dpy, MappingNotify, &mapping)) XRefreshKeyboardMapping(&mapping.xmapping);
+    if (type_keys(field, ev, text)) return true;
+  }
+  // A text widget also takes the text through its insert-string action,
+  // which takes a key event as a key press does: the field and the reader
+  // see an edit by the user, not a value the program set.
+  if (!XmIsText(field)) return false;
   XtCallActionProc(field, "select-all", &ev, nullptr, 0);
   XtCallActionProc(field, "delete-selection", &ev, nullptr, 0);
   String param = const_cast<String>(text.c_str());
