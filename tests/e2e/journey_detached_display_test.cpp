@@ -5,16 +5,27 @@
 // small graphics area, then the cursor tool dragged in the detached display.  Each acts in the window the pointer is in, at that
 // window's own pixels: the probe lands under the pointer and is recorded
 // as the fraction of the detached display, the tool follows the pointer.
+// There too, the clip quick panel: a Value typed after another part is
+// picked is for that part, and the panel stays drawn through the clicks.
 #include <gtest/gtest.h>
 
+#include <X11/Xutil.h>
+#include <Xm/Xm.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/ui/feature_icons.h"
 #include "base/real_text.h"
 #include "client/command_dlog.h"
+#include "derived/clip_panel.h"
+#include "derived/ui/clip_panel.h"
 #include "flow/emitters.h"
 #include "flow/surf_emitter.h"
 #include "flow/trace.h"
@@ -34,6 +45,8 @@
 #include "trace_settings.h"
 #include "ui/mainwin_state.h"
 #include "ui/window_codes.h"
+#include "screenshot.h"
+#include "xm_lists.h"
 #include "xt_shell.h"
 #include "xtest_pointer.h"
 
@@ -431,6 +444,146 @@ TEST_P(JourneyDetachedDisplay, EveryDragKeepsWhatItHoldsUnderThePointer) {
     EXPECT_GE(cmd_process("view_transf: action rotate"), 0);
   }
 }
+
+// The clip quick panel at the README's small screen set-up, used as a
+// person does: a part picked in the main list with the pointer, the panel
+// opened, its Value field clicked, another part picked, the field clicked
+// again, a value typed without Enter, Create.  The panel is drawn after
+// every click, the record names the part picked last as the selection of
+// the clip and the value typed, and the clip is cut from that part.
+class JourneyDetachedClipPanel : public qtest::JourneyModelRoad {
+ protected:
+  // The panel's widgets wholly in view, at their root pixels, into out.
+  static void widgets_in_view(Widget w, int x0, int y0, int x1, int y1,
+                              std::vector<std::pair<Widget, XRectangle>> *out) {
+    WidgetList kids = nullptr;
+    Cardinal n = 0;
+    if (XtIsComposite(w)) XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+    for (Cardinal k = 0; k < n; k++) {
+      Widget c = kids[k];
+      if (!XtIsManaged(c)) continue;
+      Position x = 0, y = 0;
+      XtTranslateCoords(c, 0, 0, &x, &y);
+      Dimension cw = 0, ch = 0;
+      XtVaGetValues(c, XmNwidth, &cw, XmNheight, &ch, nullptr);
+      if (XtIsComposite(c)) {
+        widgets_in_view(c, x0, y0, x1, y1, out);
+      } else if (cw >= 4 && ch >= 4 && x >= x0 && y >= y0 && x + cw <= x1 && y + ch <= y1) {
+        out->push_back({c, XRectangle{(short)x, (short)y, cw, ch}});
+      }
+    }
+  }
+  // The clip panel drawn as the settled screen shows the part of it its
+  // ancestors leave in view (it stands in a small scrolled area): every
+  // widget of it wholly in view shows more than the panel's bare
+  // background.  The capture is kept as <name>.ppm in the working folder.
+  void expect_panel_drawn(const std::string &when) {
+    SCOPED_TRACE(when);
+    Widget panel = Feature_tbl[CLIP_PANEL_FEATURE].panel;
+    ASSERT_NE(panel, nullptr);
+    settle();
+    Display *d = XtDisplay(panel);
+    Pixel bg = 0;
+    XtVaGetValues(panel, XmNbackground, &bg, nullptr);
+    int x0 = 0, y0 = 0;
+    int x1 = DisplayWidth(d, DefaultScreen(d)), y1 = DisplayHeight(d, DefaultScreen(d));
+    for (Widget a = panel; a && !XtIsShell(a); a = XtParent(a)) {
+      Position x = 0, y = 0;
+      XtTranslateCoords(a, 0, 0, &x, &y);
+      Dimension aw = 0, ah = 0;
+      XtVaGetValues(a, XmNwidth, &aw, XmNheight, &ah, nullptr);
+      x0 = std::max<int>(x0, x);
+      y0 = std::max<int>(y0, y);
+      x1 = std::min<int>(x1, x + aw);
+      y1 = std::min<int>(y1, y + ah);
+    }
+    ASSERT_TRUE(x1 - x0 >= 40 && y1 - y0 >= 40) << "the clip panel is not in view";
+    XImage *img = XGetImage(d, DefaultRootWindow(d), x0, y0, x1 - x0, y1 - y0, AllPlanes, ZPixmap);
+    ASSERT_NE(img, nullptr);
+    std::set<unsigned long> colours;
+    qtest::write_ppm(img, work("clip panel " + when + ".ppm"), &colours);
+    EXPECT_GE(colours.size(), 3u) << "the clip panel shows almost nothing";
+    std::vector<std::pair<Widget, XRectangle>> shown;
+    widgets_in_view(panel, x0, y0, x1, y1, &shown);
+    EXPECT_GE(shown.size(), 4u) << "few of the clip panel's widgets are in view";
+    for (const auto &[w, r] : shown) {
+      long drawn = 0;
+      for (int y = r.y; y < r.y + r.height; y++)
+        for (int x = r.x; x < r.x + r.width; x++) drawn += XGetPixel(img, x - x0, y - y0) != bg;
+      EXPECT_GE(drawn, 8) << XtName(w) << " at " << r.x << "," << r.y << " " << r.width << "x"
+                          << r.height << " shows only the panel's background";
+    }
+    XDestroyImage(img);
+  }
+};
+
+TEST_P(JourneyDetachedClipPanel, AValueTypedIsForThePartPickedLast) {
+  if (alone()) return;
+  ASSERT_EQ(Dpy_cnt, 2) << "no detached display";
+  load_model(qtest::test_data() + "/vtk", "two_blocks.vtk");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(Num_p_loaded, 2);
+  const Part_rec right = *parts[1];
+  ASSERT_STREQ(right.name, "Right");
+  const int had = Num_p_loaded;
+
+  click_row(Main_part_list, 1);
+  ASSERT_EQ(qtest::main_list_selected_numbers(), std::vector<int>{parts[0]->number});
+  feature(CLIP_PANEL_FEATURE);
+  ASSERT_TRUE(wait_for([] {
+    Widget p = Feature_tbl[CLIP_PANEL_FEATURE].panel;
+    return p && XtIsManaged(p) && up(p);
+  }));
+  choose(Featintr_cliptype_optmen, "XYZ");
+  expect_panel_drawn("opened");
+  click(Featintr_clipxyz_value);
+  expect_panel_drawn("Value clicked");
+
+  const size_t from = record().size();
+  click_row(Main_part_list, 2);
+  ASSERT_EQ(qtest::main_list_selected_numbers(), std::vector<int>{right.number});
+  expect_panel_drawn("part 2 picked");
+  click(Featintr_clipxyz_value);
+  expect_panel_drawn("Value clicked again");
+  // Within the right block only (x 2.75 to 5.25; the left one ends at 2.25).
+  type_into(Featintr_clipxyz_value, "4", false);
+  click(button_labelled(Feature_tbl[CLIP_PANEL_FEATURE].panel, "      Create      "));
+  EXPECT_EQ(qtest::xt_take_error(), "");
+  expect_panel_drawn("Create pressed");
+  ASSERT_EQ(Num_p_loaded, had + 1) << record().substr(from);
+
+  // The record: part 2 selected, then the clip with the value typed.
+  const std::string lines = record().substr(from);
+  char selected[64];
+  snprintf(selected, sizeof selected, "part: select_begin\n %d\npart: select_end\n", right.number);
+  const size_t begin = lines.find("clip: begin");
+  ASSERT_NE(begin, std::string::npos) << lines;
+  // The last selection recorded before the clip.
+  const size_t sel = lines.rfind("part: select_begin", begin);
+  ASSERT_NE(sel, std::string::npos) << lines;
+  EXPECT_EQ(lines.compare(sel, strlen(selected), selected), 0) << lines;
+  const std::string clip = lines.substr(begin);
+  EXPECT_NE(clip.find("clip: value 4"), std::string::npos) << lines;
+  // The slider's range the panel showed for it: the right block's x extent.
+  char range[96];
+  snprintf(range, sizeof range, "clip: slider_x %f %f\n", right.xmin, right.xmax);
+  EXPECT_NE(clip.find(range), std::string::npos) << lines;
+
+  // The clip is cut from the right block at x = 4: its nodes lie on that
+  // plane within the right block's extent.
+  const Part_rec *made = parts[Num_p_loaded - 1];
+  EXPECT_GT(made->element_count, 0) << "the clip holds nothing";
+  EXPECT_NEAR(made->xmin, 4.0f, 1e-4f);
+  EXPECT_NEAR(made->xmax, 4.0f, 1e-4f);
+  EXPECT_GE(made->ymin, right.ymin - 1e-4f);
+  EXPECT_LE(made->ymax, right.ymax + 1e-4f);
+  // Played in a fresh client, the record makes the same clip.
+  expect_replay(graphics("clip made"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyDetachedClipPanel,
+                         testing::Values(qtest::Journey_detached),
+                         qtest::journey_screen_name);
 
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyDetachedDisplay,
                          testing::Values(qtest::Journey_detached),
