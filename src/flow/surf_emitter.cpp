@@ -84,8 +84,7 @@ bool read_pointer(Pointer *p) {
   int b1 = 0, b2 = 0, b3 = 0;
   if (screen_run_ending()) return false;
   if (!Surf_emitter_windep.pointer(&b1, &b2, &b3, &p->x, &p->y)) return false;
-  // A middle or right button whose role is 10 acts as the first one.
-  p->down = b1 || (b2 && Middle_Mouse_Setting == 10) || (b3 && Right_Mouse_Setting == 10);
+  p->down = first_button_held(b1, b2, b3);
   return true;
 }
 

@@ -51,6 +51,10 @@ int marks_mode() { return Output_picture_depth > 0 ? -1 : Current_mode; }
 int Left_Mouse_Setting = 10;
 int Middle_Mouse_Setting = 1;
 int Right_Mouse_Setting = 4;
+
+int first_button_held(int b1, int b2, int b3) {
+  return b1 || (b2 && Middle_Mouse_Setting == 10) || (b3 && Right_Mouse_Setting == 10);
+}
 int P_Key_Setting = 11;
 int Hum_option_toggle = 0;
 

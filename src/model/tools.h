@@ -55,6 +55,10 @@ extern int Middle_Mouse_Setting;  // middle button's role: 0 rotate, 1 translate
 extern int Right_Mouse_Setting;   // right button's role, same codes
 extern int P_Key_Setting;         // the p key's role, same codes (11 = pick)
 extern int Hum_option_toggle;     // 1 = heads-up macro panel shown
+// Whether a loop that follows the first button takes it as held: it is, or
+// a held middle or right button has the transformation action (role 10),
+// which then acts as the first everywhere the pointer is polled.
+int first_button_held(int b1, int b2, int b3);
 
 // ---- tool colours ------------------------------------------------------------------
 // Colours of the plane, cylinder, cone, sphere, surface-of-revolution and

@@ -46,7 +46,7 @@ bool read_pointer(Pointer *p) {
   int b1 = 0, b2 = 0, b3 = 0;
   if (screen_run_ending()) return false;
   if (!Surface_line_windep.pointer(&b1, &b2, &b3, &p->x, &p->y)) return false;
-  p->down = b1 || (b2 && Middle_Mouse_Setting == 10) || (b3 && Right_Mouse_Setting == 10);
+  p->down = first_button_held(b1, b2, b3);
   return true;
 }
 

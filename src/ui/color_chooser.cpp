@@ -563,7 +563,7 @@ static int read_pointer(float *px, float *py) {
   get_mouse_info(0, &b1, &b2, &b3, &x, &y, 0);
   *px = static_cast<float>(x - Chooser.mix_x);
   *py = static_cast<float>(y - Chooser.mix_y);
-  return b1 || (b2 && Middle_Mouse_Setting == 10) || (b3 && Right_Mouse_Setting == 10);
+  return first_button_held(b1, b2, b3);
 }
 
 void manage_popup_color_chooser(Widget, XtPointer, XtPointer) {

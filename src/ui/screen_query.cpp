@@ -4,6 +4,7 @@
 #include <X11/Intrinsic.h>
 
 #include "base/run_ending.h"
+#include "model/tools.h"
 #include "ui/mainwin_state.h"
 
 static Window main_shell_window(int dpy) {
@@ -48,6 +49,13 @@ int get_input_pointer(int *b1, int *b2, int *b3, int *x, int *y) {
   if (d < 0 || d >= MAX_DISPLAYS || !Dpys[d] || !Gwxmain[d]) return 0;
   get_mouse_info(0, b1, b2, b3, x, y, d);
   return 1;
+}
+
+bool input_pointer_left_graphics() {
+  const int d = Dpy_input;
+  if (d < 0 || d >= MAX_DISPLAYS || !Dpys[d] || !Gwxmain[d]) return true;
+  int b1 = 0, b2 = 0, b3 = 0, x, y;
+  return !get_mouse_info(Gwxmain[d], &b1, &b2, &b3, &x, &y, d) && !first_button_held(b1, b2, b3);
 }
 
 void get_pointer_in_window(Window win, int *x, int *y, int dpy) {

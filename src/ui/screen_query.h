@@ -16,6 +16,12 @@ void get_pointer_in_window(Window win, int *x, int *y, int dpy);
 // pointer acts in (Dpy_input), in the frame of that window's pixel bounds
 // (screen pixels, rows counted up); 0 when that window is not there.
 int get_input_pointer(int *b1, int *b2, int *b3, int *x, int *y);
+// True when the pointer is outside the graphics window it acts in with no
+// button held that acts as the first (or there is no such window): the
+// window has been left even when its leave event went elsewhere (an event
+// pass inside a modal loop dispatched it) or is not selected.  A modal loop
+// that ends on the leave asks this when no event is pending.
+bool input_pointer_left_graphics();
 void get_x_screensize(int *width, int *height, int dpy);
 // Size of win (0 = the display's main shell); 1, or -1 when it cannot be read.
 int get_win_size(Window win, int *width, int *height, int dpy);

@@ -25,6 +25,9 @@ int next_event() {
   Display *d = Dpys[Dpy_input];
   if (!d || !Gwxmain[Dpy_input]) return SURF_EVENT_FINISH;
   if (!XPending(d)) {
+    // A leave that an event pass of the run (a pick's trace computation)
+    // dispatched is not seen here again: the pointer outside ends the run.
+    if (input_pointer_left_graphics()) return SURF_EVENT_FINISH;
     idle(d);
     return SURF_EVENT_NONE;
   }

@@ -165,7 +165,7 @@ void tggl_surfaceCB(Widget w, XtPointer client, XtPointer) {
 static bool left_held(Window win, int *x, int *y) {
   int b1 = 0, b2 = 0, b3 = 0;
   get_mouse_info(win, &b1, &b2, &b3, x, y, 0);
-  return b1 || (b2 && Middle_Mouse_Setting == 10) || (b3 && Right_Mouse_Setting == 10);
+  return first_button_held(b1, b2, b3);
 }
 
 void manage_revtool_gl(Widget, XtPointer, XtPointer) {

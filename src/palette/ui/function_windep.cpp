@@ -37,8 +37,7 @@ void function_windep_install() {
 
 // Whether a press of button counts as the left button's drag.
 static bool drags(unsigned button) {
-  return button == Button1 || (button == Button2 && Middle_Mouse_Setting == MOUSE_ROLE_ACTION) ||
-         (button == Button3 && Right_Mouse_Setting == MOUSE_ROLE_ACTION);
+  return first_button_held(button == Button1, button == Button2, button == Button3);
 }
 
 void manage_function_histogram(Widget, XtPointer, XtPointer call) {

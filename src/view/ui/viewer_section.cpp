@@ -241,7 +241,7 @@ void viewer_gwin_redrawCB(Widget, XtPointer, XtPointer) { viewer_gwin_redraw(); 
 static int first_button_down(int *x, int *y) {
   int b1 = 0, b2 = 0, b3 = 0;
   get_mouse_info(Viewer_view_win, &b1, &b2, &b3, x, y, 0);
-  return b1 || (b2 && Middle_Mouse_Setting == 10) || (b3 && Right_Mouse_Setting == 10);
+  return first_button_held(b1, b2, b3);
 }
 int (*Viewer_drag_pointer)(int *x, int *y) = first_button_down;
 

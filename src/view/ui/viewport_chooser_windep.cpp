@@ -48,7 +48,7 @@ static void chooser_wait_release() {
   for (;;) {
     int b1 = 0, b2 = 0, b3 = 0, x, y;
     get_mouse_info(0, &b1, &b2, &b3, &x, &y, 0);
-    bool held = b1 || (b2 && Middle_Mouse_Setting == 10) || (b3 && Right_Mouse_Setting == 10);
+    bool held = first_button_held(b1, b2, b3);
     if (!held) return;
     usleep(10000);
   }

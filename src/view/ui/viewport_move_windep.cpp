@@ -14,31 +14,17 @@
 #include "view/background_editor.h"
 #include "view/viewport_move.h"
 
-// A middle or right button whose role is 10 acts as the left one.
-static int left_held(int b1, int b2, int b3) {
-  return b1 || (b2 && Middle_Mouse_Setting == 10) || (b3 && Right_Mouse_Setting == 10);
-}
-
 // The pointer in the frame of the pixel bounds of the graphics window it
 // acts in (Dpy_input).
 static int move_pointer(int *x, int *y, int *left, int *control) {
   int b1 = 0, b2 = 0, b3 = 0;
   if (!get_mouse_info(0, &b1, &b2, &b3, x, y, Dpy_input)) return 0;
-  *left = left_held(b1, b2, b3);
+  *left = first_button_held(b1, b2, b3);
   *control = Quivane_cntrlkey_down;
   return 1;
 }
 
 static void move_cursor(int shape) { set_cursor_icon(shape, 0); }
-
-// The pointer is outside the graphics window with no button held: the
-// window has been left even when its leave event is not selected.
-static bool left_window() {
-  const int d = Dpy_input;
-  if (!Gwxmain[d]) return true;
-  int b1 = 0, b2 = 0, b3 = 0, x, y;
-  return !get_mouse_info(Gwxmain[d], &b1, &b2, &b3, &x, &y, d) && !left_held(b1, b2, b3);
-}
 
 static void track_key(int code, int press) {
   if (code == KEY_CODE_ALT) Quivane_altkey_down = press;
@@ -65,7 +51,7 @@ static int move_next_event(int *key, int *press) {
   const Window gwin = Gwxmain[Dpy_input];
   if (!App_con || !d) return VP_EVENT_CROSSING;
   if (!XtAppPending(App_con)) {
-    if (left_window()) return VP_EVENT_CROSSING;
+    if (input_pointer_left_graphics()) return VP_EVENT_CROSSING;
     move_rest(MOVE_REST_MS);
     return VP_EVENT_NONE;
   }
@@ -103,7 +89,7 @@ static int editor_pointer(int *x, int *y, int *left) {
   get_mouse_info(0, &b1, &b2, &b3, &px, &py, 0);
   *x = px - wx;
   *y = py - wy;
-  *left = left_held(b1, b2, b3);
+  *left = first_button_held(b1, b2, b3);
   return 1;
 }
 

@@ -184,7 +184,7 @@ void zclip_gwin_redrawCB(Widget, XtPointer, XtPointer) { zclip_gwin_redraw(); }
 static bool first_button(int *x, int *y) {
   int b1 = 0, b2 = 0, b3 = 0;
   get_mouse_info(Zclip_view_win, &b1, &b2, &b3, x, y, 0);
-  return b1 || (b2 && Middle_Mouse_Setting == 10) || (b3 && Right_Mouse_Setting == 10);
+  return first_button_held(b1, b2, b3);
 }
 
 // Drags marker mode (1 front, 2 back) while the button is held; records

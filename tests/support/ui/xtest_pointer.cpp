@@ -78,7 +78,9 @@ int scripted_pointer(int *b1, int *b2, int *b3, int *x, int *y) {
   const int r = Scripted.real(b1, b2, b3, x, y);
   int xmin = 0, xmax = 0, ymin = 0, ymax = 0;
   grasal(&xmin, &xmax, &ymin, &ymax, 0, 0);
-  if (r) pointer_script_next(Scripted.steps, &Scripted.done, *b1, *x - xmin, *y - ymin);
+  // Any button held counts, so that a script pressing the middle or right
+  // button waits for that press as one pressing the first.
+  if (r) pointer_script_next(Scripted.steps, &Scripted.done, *b1 || *b2 || *b3, *x - xmin, *y - ymin);
   return r;
 }
 

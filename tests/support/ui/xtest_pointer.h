@@ -26,8 +26,8 @@ std::string shown_window(const std::string &display, const std::string &title);
 std::vector<std::string> pointer_to(Display *dpy, Window win, int column, int row_up);
 
 // One step of a pointer script: the xdotool words, and the state they
-// leave: button 1 down (1) or up (0) with the pointer on a window pixel
-// (column -1: anywhere).
+// leave: a button down (1) or every button up (0) with the pointer on a
+// window pixel (column -1: anywhere).
 struct Pointer_step {
   std::vector<std::string> words;
   int button;
@@ -49,8 +49,8 @@ struct Pointer_script {
 };
 extern Pointer_script Scripted;
 // Reads the pointer through Scripted.real (its frame: display 0's pixel
-// bounds) and takes the script's next step (pointer_script_next) in the
-// frame of the graphics window.
+// bounds) and takes the script's next step (pointer_script_next, given
+// whether any button is held) in the frame of the graphics window.
 int scripted_pointer(int *b1, int *b2, int *b3, int *x, int *y);
 
 }  // namespace qtest
