@@ -55,7 +55,8 @@ UserClient::UserClient(const std::string &play_lines, const UserStart &start)
   for (std::string &w : args)
     if (w == "$DISPLAY") w = xvfb.display();
   args.insert(args.end(), {"-p", home.file("start.cmd")});
-  client = start_user_client(servers, xvfb.display(), home.path(), args, source_home(), env);
+  const std::string user_home = start.home_dir.empty() ? home.path() : start.home_dir;
+  client = start_user_client(servers, xvfb.display(), user_home, args, source_home(), env);
 }
 
 UserClient::~UserClient() {

@@ -33,6 +33,9 @@ struct UserStart {
   // Files written under HOME before the client starts (a path under HOME,
   // its folders made, to the text).
   std::map<std::string, std::string> home_files;
+  // The user's folder (HOME) the client starts with, in place of a fresh
+  // one of its own: a client started again on what another left there.
+  std::string home_dir;
   // The client traces on standard error (QUIVANE_TRACE=1): the begin and
   // end of each run of its interaction loop among it (loop_running).
   bool trace = false;
