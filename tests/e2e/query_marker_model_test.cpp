@@ -29,6 +29,7 @@
 #include "query/query_create.h"
 #include "query/query_time.h"
 #include "query/surface_line.h"
+#include "query_settings.h"
 #include "render/active.h"
 #include "render/display.h"
 #include "render/redraw.h"
@@ -129,11 +130,8 @@ TEST_F(QueryMarkerModel, ASurfaceLineDraggedAcrossTheBlocksGetsTheFieldAtItsPick
   Surface_line_windep.pointer = qtest::scripted_pointer;
 
   float attr[QUERY_CREATE_ATTRIBUTES];
-  memcpy(attr, Query_create_defaults, sizeof attr);
-  attr[QC_TYPE] = QUERY_DISTANCE;
-  attr[QC_DIST_CONSTRAIN] = QUERY_SURFACE_LINE;
-  attr[QC_VARIABLE] = (float)var_id_;
-  attr[QC_SAMPLES] = 17;  // every quarter unit from x 0.5 to 4.5: the one at 2.5 in the gap
+  // Every quarter unit from x 0.5 to 4.5: the one at 2.5 in the gap.
+  qtest::surface_line_query_settings(var_id_, 17, attr);
   ASSERT_EQ(create_query(0, nullptr, attr, -1, ""), QUERY_OK) << server_log();
   Surface_line_windep.pointer = real_pointer_;
   EXPECT_EQ(qtest::Scripted.done, qtest::Scripted.steps.size());

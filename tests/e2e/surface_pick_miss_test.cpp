@@ -32,6 +32,7 @@
 #include "query/query_create.h"
 #include "query/query_ent_cmds.h"
 #include "query/surface_line.h"
+#include "query_settings.h"
 #include "render/view_toggles.h"
 #include "trace_settings.h"
 #include "ui/general_windep.h"
@@ -190,11 +191,7 @@ TEST_F(SurfacePickMiss, EveryPickOnNothingSaysNoPointFound) {
          qtest::Scripted.real = real;
          Surface_line_windep.pointer = qtest::scripted_pointer;
          float attr[QUERY_CREATE_ATTRIBUTES];
-         memcpy(attr, Query_create_defaults, sizeof attr);
-         attr[QC_TYPE] = QUERY_DISTANCE;
-         attr[QC_DIST_CONSTRAIN] = QUERY_SURFACE_LINE;
-         attr[QC_VARIABLE] = (float)Variables[varindx_by_name("temperature")].id;
-         attr[QC_SAMPLES] = 9;
+         qtest::surface_line_query_settings(Variables[varindx_by_name("temperature")].id, 9, attr);
          std::vector<int> numbers;
          for (int i = 0; i < Num_p_loaded; i++) numbers.push_back(parts[i]->number);
          const int status =

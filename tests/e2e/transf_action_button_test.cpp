@@ -39,6 +39,7 @@
 #include "query/query.h"
 #include "query/query_create.h"
 #include "query/surface_line.h"
+#include "query_settings.h"
 #include "record_capture.h"
 #include "render/display.h"
 #include "render/redraw.h"
@@ -286,11 +287,7 @@ TEST_F(TransfActionButton, TheMiddleButtonPicksAsTheLeftInEveryPickRun) {
          qtest::Scripted.real = t->real_line_;
          Surface_line_windep.pointer = qtest::scripted_pointer;
          float attr[QUERY_CREATE_ATTRIBUTES];
-         memcpy(attr, Query_create_defaults, sizeof attr);
-         attr[QC_TYPE] = QUERY_DISTANCE;
-         attr[QC_DIST_CONSTRAIN] = QUERY_SURFACE_LINE;
-         attr[QC_VARIABLE] = (float)Variables[varindx_by_name("f")].id;
-         attr[QC_SAMPLES] = 9;
+         qtest::surface_line_query_settings(Variables[varindx_by_name("f")].id, 9, attr);
          const int made = create_query(0, nullptr, attr, -1, "");
          Surface_line_windep.pointer = t->real_line_;
          ASSERT_EQ(made, QUERY_OK);
