@@ -83,20 +83,24 @@ TEST(IconBarOrderClient, TheOrderSavedAsDefaultShowsInAFreshClient) {
   ASSERT_TRUE(qtest::inproc_main_window());
   const int color = row_of("FEAT_COLOR"), contours = row_of("FEAT_CNTRS"), iso = row_of("FEAT_ISOSR");
   ASSERT_TRUE(color == 0 && contours == 1 && iso == 2);
-  // The orders this process's table has now come back; so does the user's
-  // file (none before).
+  // The orders this process's table has now come back, and so does the
+  // user's file as it was (or its absence).
   int orders[FEATURE_ROWS];
   for (int k = 0; k < FEATURE_ROWS; k++) orders[k] = Feature_tbl[k].order;
   const std::string file = std::string(getenv("HOME")) + "/.quivane7/quivane_feat_panel.def";
-  ASSERT_NE(access(file.c_str(), F_OK), 0) << file << " is there before the test";
+  const bool had = access(file.c_str(), F_OK) == 0;
   struct Restore {
     const int *orders;
-    std::string file;
+    std::string file, text;
+    bool had;
     ~Restore() {
       for (int k = 0; k < FEATURE_ROWS; k++) Feature_tbl[k].order = orders[k];
-      unlink(file.c_str());
+      if (had)
+        qtest::write_file(file, text);
+      else
+        unlink(file.c_str());
     }
-  } restore{orders, file};
+  } restore{orders, file, had ? qtest::read_file(file) : "", had};
 
   JourneyTest::settle();
   const std::vector<int> rows = {color, contours, iso};
