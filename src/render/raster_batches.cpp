@@ -10,10 +10,15 @@
 
 #include "render/display.h"
 
-// Some 200 bytes of binned data a triangle, a triangle or two for every
-// four vertices: two batches in flight hold 10 to 15 MB. Half of it made
-// the turning of a large model a tenth slower, for 2 MB.
-static const long Software_budget = 65536;
+// The rasteriser's threads share a batch out by screen tiles, and a batch
+// of consecutive faces of a large part covers only the few tiles of its
+// patch of the picture, so a small batch keeps most threads idle while the
+// part pass waits for it: at 65,536 vertices a frame of the 8M-node grid's
+// border made 15 waits, 25 to 40 ms of the frame.  At four times that it
+// makes 4, of 1 to 5 ms, the rasteriser's threads working on several
+// tiles at once.  The binned data (some 200 bytes a triangle drawn, a
+// culled back face none) took the client's peak 15 to 35 MB higher there.
+static const long Software_budget = 262144;
 
 long Raster_batch_vertices = -1;  // -1: the renderer not looked at yet
 
