@@ -69,7 +69,8 @@ struct Read_rec {
   char meas[DATA_NAME_LEN] = "";
   char path[DATA_NAME_LEN] = "";
   int start = -1;            // start step, -1 none
-  int start_given = 0;       // 1 = the geometry exchange already made the start step current
+  int start_given = 0;       // 1 = a start step typed for a reader that takes it with the geometry
+  int start_current = 0;     // 1 = the geometry exchange made that start step current
   int gstatus = 0;           // geometry status of the exchange
   int two_files = 0;         // user-defined reader takes a second (result) file
   int results_read = 0;
@@ -244,13 +245,13 @@ int set_start_step(Read_rec &r) {
   if (n < 1 || !Time_steps) return 0;  // no time line: no time is made current
   int last = n - 1;
   if (n < 2) {
-    if (!r.start_given && set_active_time(Time_steps[0][1]) == -1) return could_not_set_time(r);
+    if (!r.start_current && set_active_time(Time_steps[0][1]) == -1) return could_not_set_time(r);
   } else if (r.steps_before > 0) {
     float t = Current_time;
     int step = adjust_timestep(&t);
     if (step < 0) step = nearest_step(t);
     if (geometry_changes_over_time(c) && step != 0) active_variables_update_case();
-    if (!r.start_given && make_current(r, step, 1) != 0) return -1;
+    if (!r.start_current && make_current(r, step, 1) != 0) return -1;
   } else {
     int first = (int)Time_steps[0][0];
     int last_number = (int)Time_steps[last][0];
@@ -270,7 +271,7 @@ int set_start_step(Read_rec &r) {
       }
       start = last_number;
     }
-    if (!r.start_given && make_current(r, start - first, 0) != 0) return -1;
+    if (!r.start_current && make_current(r, start - first, 0) != 0) return -1;
   }
   int chosen = n < 2 ? 0 : nearest_step(Current_time);
   int beg = (int)Time_steps[0][0], end = (int)Time_steps[last][0];
@@ -503,7 +504,11 @@ static void show_reader_notes(int c) {
 int read_geometry_step(Read_rec &r) {
   int c = r.case_index;
   set_working_cursor("**Reading Geometry**");
-  int code = read_geometry(r.format, r.geom, r.result, &r.gstatus, &r.p3d, r.start);
+  int made = 0;
+  int code = read_geometry(r.format, r.geom, r.result, &r.gstatus, &r.p3d, r.start, &made);
+  // A server that gives its time line only with the geometry cannot have
+  // made the typed start step current: the read makes it current after.
+  r.start_current = r.start_given && made;
   if (code >= 1 && code <= 5) {
     which_path(c, (char *)" ", 1);
     return fail(r, with_refusal(c, Geometry_codes[code]).c_str(), FLAG_COMMAND, true);

@@ -252,9 +252,11 @@ static int recv_n3s(int ch, int c) {
   return 0;
 }
 
-// Step 7: the start step's time becomes current; with no time line none does.
-static void set_start_time(int start_step) {
-  if (Time_tot_steps <= 0 || !Time_steps) return;
+// Step 7: the start step's time becomes current.  True when a step of a
+// time line was: a line of fewer than two entries holds no time-dependent
+// data (a server that gives its times only with the geometry).
+static bool set_start_time(int start_step) {
+  if (Time_tot_steps <= 0 || !Time_steps) return false;
   int first = (int)Time_steps[0][0], last = (int)Time_steps[Time_tot_steps - 1][0];
   int step = start_step < first || start_step > last ? last : start_step;
   int idx = Time_tot_steps - 1;
@@ -263,7 +265,7 @@ static void set_start_time(int start_step) {
       idx = k;
       break;
     }
-  set_active_time(Time_steps[idx][1]);
+  return set_active_time(Time_steps[idx][1]) != -1 && Time_tot_steps > 1;
 }
 
 // The failure tail: the flags block, then the read counts as failed.
@@ -281,9 +283,10 @@ static int channel_lost(int *gstatus) {
 }
 
 int read_geometry(int format, char *geometry, const char *second, int *gstatus,
-                  const Plot3d_read_settings_rec *settings, int start_step) {
+                  const Plot3d_read_settings_rec *settings, int start_step, int *start_made) {
   int c = Case_num, ch = Isockt[c];
   *gstatus = 1;
+  if (start_made) *start_made = 0;
   bool userdef = format >= DATA_USERDEF_FIRST && format <= DATA_USERDEF_LAST;
   char path[PATH_TEXT] = "";
   which_path(c, path, 0);
@@ -328,7 +331,7 @@ int read_geometry(int format, char *geometry, const char *second, int *gstatus,
       *gstatus = 0;
       return -1;
     }
-    set_start_time(start_step);
+    if (set_start_time(start_step) && start_made) *start_made = 1;
   }
 
   if (ccsstr(ch, "read geom", 9) == -1) {

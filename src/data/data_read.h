@@ -15,9 +15,13 @@ struct Plot3d_read_settings_rec;
 // data_read.cpp). geometry holds DATA_NAME_LEN bytes; for the Case format it
 // returns the geometry file the case file names. *gstatus is 1 while the
 // read counts as done, 0 when it failed. The server's final result code
-// (0 success), -1, or 2 when "read geom" cannot be sent.
+// (0 success), -1, or 2 when "read geom" cannot be sent. For the Case and
+// user-defined formats the time of start_step (the last step when it is
+// outside the time line) is made current before "read geom" when the server
+// gives the time line then; *start_made (when given) is 1 when it was.
 int read_geometry(int format, char *geometry, const char *second, int *gstatus,
-                  const Plot3d_read_settings_rec *settings, int start_step);
+                  const Plot3d_read_settings_rec *settings, int start_step,
+                  int *start_made = nullptr);
 // "use part numbers" and Part_cross when the current case is active.
 void send_part_numbers();
 // "read result": 1 (and *rstatus 1), the server's -1 or -10, or -1 when the

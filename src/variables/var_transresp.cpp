@@ -14,6 +14,7 @@
 #include "client/command_dlog.h"
 #include "model/variables.h"
 #include "parts/part_rebuild.h"
+#include "variables/var_activate.h"
 #include "variables/var_calc_lib.h"
 #include "variables/var_genfunc.h"
 #include "variables/var_table.h"
@@ -104,6 +105,11 @@ void var_transphasesect_init(int row, int hide) {
   Transresp_angle = values[1];
   free(values);
   free(kinds);
+  // The scale's preview computes from the complex variable's real and
+  // imaginary values in the parts: loaded now, for this dependant, so that
+  // a drag needs nothing of the servers.
+  const int source = row_of(Transresp_source_id);
+  if (source >= 0 && !Variables[source].active) var_load_source(source, 1);
   show_angle(Transresp_angle);
   if (Var_transresp_windep.set_scale) Var_transresp_windep.set_scale((int)Transresp_angle);
 }
