@@ -482,6 +482,14 @@ void cmd_playinterrupt() {
   screen_error_raise();
 }
 
+// The driver's line waits with the file: what it asked for needs the
+// person's answer, and once it is given the file plays to its end and the
+// line is answered as the file ends.
+void cmd_playpause_for_person() {
+  cmd_playinterrupt();
+  Play_paused_by_person = 1;
+}
+
 // Only a file that is open can run on: a continue flag left set while nothing
 // plays would keep the refresh after typed lines waiting for a file's end.
 void cmd_playcontinue() {

@@ -40,6 +40,10 @@ int cmd_play_norecord(const char *file);
 int cmd_check_truth(const char *condition);
 // Pauses playback (Interrupt, a failed line, "interrupt:").
 void cmd_playinterrupt();
+// Pauses playback for a person's answer in a window (the mapping of a
+// context restored onto other data): the file waits for it even while a
+// line of the external driver runs, and goes on once it is given.
+void cmd_playpause_for_person();
 // Resumes paused playback (Continue).
 void cmd_playcontinue();
 // Delay between played lines; recorded as "command: delay N" unless norecord.

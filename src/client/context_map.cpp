@@ -16,6 +16,7 @@
 #include <cstring>
 #include <exception>
 
+#include "client/cmd_play.h"
 #include "client/command_dlog.h"
 #include "model/case_files.h"
 #include "parts/read.h"
@@ -375,7 +376,8 @@ int check_context_state_match() {
 
 // The comparison after the last old name: all matched ends the header; a
 // mismatch pauses playback and opens a new mapping dialog (playback goes on
-// when it is closed); anything else fails the line.
+// when it is closed, also under a driver's line); anything else fails the
+// line.
 static int run_comparison() {
   Expect = EXPECT_KEYWORD;
   int r = check_context_state_match();
@@ -385,7 +387,9 @@ static int run_comparison() {
     return -100;
   }
   if (r != -4 && r != -5 && r != -6) return -1;
-  cmd_playinterrupt();
+  // Only a person can map the names: the file (and a driver's line that
+  // plays it) waits for the dialog's Close, then plays on.
+  cmd_playpause_for_person();
   snprintf(Cmd_lastcat, sizeof Cmd_lastcat, "%s", "nomatch");
   cmd_refresh();
   unset_working_cursor();

@@ -220,6 +220,9 @@ bool place(Build &t, Block b, int c, Record &r, bool repeated_constant) {
   v.real_valued = b == SCL_CPLX || b == VCT_CPLX ? 0 : 1;
   // Every real-valued variable has a legend the legend lists offer.
   v.legend_list = v.real_valued;
+  // Every variable a case offers can take the place of a variable a
+  // context restored onto this case names otherwise.
+  v.context_listed = 1;
   if (b == SCL_CPLX || b == VCT_CPLX) v.complex_param = r.param;
   if ((b == SCL || b == VCT) && r.complex_part != 0) {
     v.complex_part = r.complex_part;

@@ -12,10 +12,15 @@
 // keyframing is on, which refuses a view's restore, answers its driver.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +30,7 @@
 #include "harness.h"
 #include "model_client.h"
 #include "screenshot.h"
+#include "xtest_pointer.h"
 
 namespace {
 
@@ -313,3 +319,347 @@ TEST_F(ContextClient, AContextSavedWhileKeyframingIsOnAnswersItsDriver) {
 }
 
 }  // namespace
+
+// A context saved on one case restored onto a case whose parts and variable
+// are named otherwise, in the real client with the real stand-in server.
+// The context is saved from two blocks named Left and Right with a
+// variable f: Left coloured by f, Right hidden.  The other case holds the
+// same blocks named West and East with the variable g.  Restoring the
+// context there brings up "Map Entities in List 1 to List 2"; its lists,
+// as the screen shows them, hold the two old parts and the two new ones,
+// then the old variable and the new one; with the real pointer Left is
+// mapped to East, Right to West and f to g, each Close pressed.  The
+// saved attributes then land on the mapped parts: East coloured by g,
+// West hidden, on the screen and in a context saved again.
+//
+// The restore is reached by a person (File > Restore > Context...), by a
+// line of the external driver, by a "play:" line of the driver naming a
+// command file, and by a command file played at start: each time the
+// line waits for the mapping, the rest of the context and the lines after
+// it are played, and a driver's line is answered "ok".  Closed without a
+// mapping, the context stops at its first line that names the old
+// variable, and a driver's line is answered "ERROR" with that line named.
+// The person's session, played in a fresh client whose mapping is given
+// again, shows the same picture.
+namespace context_map_roads {
+
+using qtest::WidgetPlace;
+
+const char *const Build =
+    "VERSION 7.1\ndata_partbuild: begin\ndata_partbuild: select_all\ndata_partbuild: create\n"
+    "data_partbuild: end\n";
+
+std::string replaced(std::string text, const std::string &from, const std::string &to) {
+  const size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// The client on the West/East case, its widget places written, its driver
+// connected.
+struct MappedClient {
+  explicit MappedClient(const std::string &dir, const std::vector<std::string> &more = {})
+      : places(dir + "/places.txt") {
+    std::vector<std::string> args{"-c", "-case", dir + "/west_east.vtk"};
+    args.insert(args.end(), more.begin(), more.end());
+    // The client started now inherits the widget places' environment (the
+    // library logs only in the client); the test's own is given back.
+    const std::map<std::string, std::string> env = qtest::widget_places_env(places);
+    for (const auto &kv : env) setenv(kv.first.c_str(), kv.second.c_str(), 1);
+    c = std::make_unique<qtest::DrivenClient>(args);
+    for (const auto &kv : env) unsetenv(kv.first.c_str());
+  }
+  std::string display() const { return c->xvfb.display(); }
+
+  // The rows of text the screen shows inside a list (its place): the
+  // middle row of each band of rows holding dark pixels.
+  std::vector<int> text_rows(const WidgetPlace &list) const {
+    const std::vector<unsigned char> root = qtest::root_bytes(display());
+    std::vector<int> rows;
+    if (root.size() != 3u * 1280 * 1024) return rows;
+    int band_from = -1;
+    for (int y = list.y + 4; y <= list.y + list.h - 4; y++) {
+      bool dark = false;
+      for (int x = list.x + 4; x < list.x + list.w - 4 && !dark && y < list.y + list.h - 4; x++) {
+        const unsigned char *p = &root[3 * ((size_t)y * 1280 + x)];
+        dark = p[0] < 90 && p[1] < 90 && p[2] < 90;
+      }
+      if (dark && band_from < 0) band_from = y;
+      if (!dark && band_from >= 0) {
+        rows.push_back((band_from + y - 1) / 2);
+        band_from = -1;
+      }
+    }
+    return rows;
+  }
+  // Waits until each list shows the number of rows wanted; their rows.
+  bool lists_show(size_t list1, size_t list2, std::vector<int> *rows1, std::vector<int> *rows2) {
+    WidgetPlace l1, l2;
+    if (!qtest::wait_for_widget_place(places, "CmdMapList1ScrolledList", &l1, 60000) ||
+        !qtest::wait_for_widget_place(places, "CmdMapList2ScrolledList", &l2, 60000))
+      return false;
+    x1 = l1.x + l1.w / 3;
+    x2 = l2.x + l2.w / 3;
+    return qtest::wait_for_screen(
+        display(),
+        [&] {
+          *rows1 = text_rows(l1);
+          *rows2 = text_rows(l2);
+          return rows1->size() == list1 && rows2->size() == list2;
+        },
+        30000);
+  }
+  // A press of button 1 at x, y with the real pointer.
+  bool press_at(int x, int y) {
+    std::string now;
+    if (!qtest::xdotool_on(display(), {"getmouselocation", "--shell"}, &now)) return false;
+    if (now.rfind("X=" + std::to_string(x) + "\nY=" + std::to_string(y) + "\n", 0) != 0 &&
+        !qtest::xdotool_on(display(), {"mousemove", "--sync", std::to_string(x), std::to_string(y)}))
+      return false;
+    return qtest::xdotool_on(display(), {"click", "1"});
+  }
+  // The shown widget name pressed in its middle (inside: where it must be).
+  bool press(const std::string &name,
+             const std::function<bool(const WidgetPlace &)> &inside = nullptr) {
+    WidgetPlace at;
+    if (!qtest::wait_for_widget_place(places, name, &at, 60000, inside)) {
+      ADD_FAILURE() << name << " is not shown";
+      return false;
+    }
+    return press_at(at.x + at.w / 2, at.y + at.h / 2);
+  }
+
+  // The mapping given in the dialog with the pointer: Left to East, Right
+  // to West, Close, f to g, Close; each list as the screen shows it. With
+  // map false the dialog is closed twice without a mapping.
+  void map_with_pointer(bool map) {
+    std::vector<int> r1, r2;
+    ASSERT_TRUE(lists_show(2, 2, &r1, &r2))
+        << "the parts' lists show " << r1.size() << " and " << r2.size() << " rows\n"
+        << c->client->err();
+    if (map) {
+      // List 1: Left, Right; List 2: West, East.
+      ASSERT_TRUE(press_at(x1, r1[0]) && press_at(x2, r2[1]) && press("CmdMapL1ToL2Button"));
+      ASSERT_TRUE(lists_show(1, 2, &r1, &r2)) << "Left stays in List 1";
+      ASSERT_TRUE(press_at(x1, r1[0]) && press_at(x2, r2[0]) && press("CmdMapL1ToL2Button"));
+      ASSERT_TRUE(lists_show(0, 2, &r1, &r2)) << "Right stays in List 1";
+    }
+    ASSERT_TRUE(press("CmdMapCloseButton"));
+    ASSERT_TRUE(lists_show(1, 1, &r1, &r2))
+        << "the variables' lists show " << r1.size() << " and " << r2.size() << " rows";
+    if (map) {
+      ASSERT_TRUE(press_at(x1, r1[0]) && press_at(x2, r2[0]) && press("CmdMapL1ToL2Button"));
+      ASSERT_TRUE(lists_show(0, 1, &r1, &r2)) << "f stays in List 1";
+    }
+    ASSERT_TRUE(press("CmdMapCloseButton"));
+  }
+
+  std::string places;
+  std::unique_ptr<qtest::DrivenClient> c;
+  int x1 = 0, x2 = 0;  // the column pressed in each list
+};
+
+class ContextMapClient : public testing::Test {
+ protected:
+  // Once for the suite: the two cases' files and the context saved on the
+  // Left/Right case.
+  static void SetUpTestSuite() {
+    dir_ = new qtest::TempDir("qctxmap");
+    const std::string blocks = qtest::read_file(qtest::test_data() + "/vtk/two_blocks.vtk");
+    qtest::write_file(dir_->file("left_right.vtk"), blocks);
+    qtest::write_file(
+        dir_->file("west_east.vtk"),
+        replaced(replaced(blocks, "Left\nRight\n", "West\nEast\n"), "SCALARS f ", "SCALARS g "));
+    qtest::write_file(dir_->file("build.cmd"), Build);
+    qtest::DrivenClient saver(
+        {"-c", "-case", dir_->file("left_right.vtk"), "-p", dir_->file("build.cmd")});
+    ASSERT_EQ(saver.connect_driver(), "Hello Command Driver") << saver.client->err();
+    for (const char *line :
+         {"command: delay 0", "variables: activate f", "part: select_begin", " 1",
+          "part: select_end", "part: modify_begin", "part: colorby_palette f",
+          "part: modify_end", "part: select_begin", " 2", "part: select_end",
+          "part: modify_begin", "part: visible OFF", "part: modify_end"})
+      ASSERT_EQ(saver.driver.send(line, 30000), "ok") << line << "\n" << saver.client->err();
+    ASSERT_EQ(saver.driver.send("file: save_context " + dir_->file("saved.ctx"), 60000), "ok")
+        << saver.client->err();
+    EXPECT_TRUE(saver.driver.send_only("quit"));
+    saver.client->wait_exit(std::chrono::seconds(30));
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_NE(dir_, nullptr);
+    ASSERT_FALSE(qtest::read_file(dir_->file("saved.ctx")).empty()) << "no context was saved";
+    if (qtest::under_address_sanitizer()) GTEST_SKIP() << "the widget places are not preloaded";
+    work_ = std::make_unique<qtest::TempDir>("qctxmapw");
+  }
+  // The saved context with a line after it that marks its end.
+  std::string context_with_marker(const std::string &name, const std::string &marker) {
+    const std::string ctx = work_->file(name);
+    qtest::write_file(ctx, qtest::read_file(dir_->file("saved.ctx")) + "shell: touch " + marker + "\n");
+    return ctx;
+  }
+  // The mapped attributes on the mapped parts: a context saved now colours
+  // East by g and hides West; the graphics area shows East in several
+  // colours and nothing where West stands.
+  void expect_mapped(MappedClient &m, const std::string &what) {
+    const std::string again = work_->file(what + ".again.ctx");
+    ASSERT_EQ(m.c->driver.send("file: save_context " + again, 60000), "ok") << m.c->client->err();
+    const std::string text = qtest::read_file(again);
+    EXPECT_NE(text.find("part: colorby_palette g\n"), std::string::npos) << what << "\n" << text;
+    EXPECT_EQ(text.find("part: colorby_palette f\n"), std::string::npos) << what << "\n" << text;
+    EXPECT_NE(text.find("part: visible OFF\n"), std::string::npos) << what << "\n" << text;
+    const qtest::Pixels p = qtest::settled_graphics(*m.c, work_->file(what + ".ppm"));
+    ASSERT_TRUE(p.ok());
+    const unsigned char *bg = p.at(0, 0);
+    std::set<unsigned long> east_colours;
+    long west = 0, east = 0;
+    for (int y = 0; y < p.h; y++)
+      for (int x = 0; x < p.w; x++) {
+        const unsigned char *q = p.at(x, y);
+        if (q[0] == bg[0] && q[1] == bg[1] && q[2] == bg[2]) continue;
+        if (x < p.w / 2) {
+          west++;
+        } else {
+          east++;
+          east_colours.insert((unsigned long)q[0] << 16 | q[1] << 8 | q[2]);
+        }
+      }
+    EXPECT_LT(west, 50) << what << ": West shows";
+    EXPECT_GT(east, 2000) << what << ": East does not show";
+    EXPECT_GE(east_colours.size(), 6u) << what << ": East is not coloured by g";
+  }
+
+  static qtest::TempDir *dir_;
+  std::unique_ptr<qtest::TempDir> work_;
+};
+qtest::TempDir *ContextMapClient::dir_ = nullptr;
+
+// A person restores the context from File > Restore > Context... and maps
+// with the pointer; the session, played in a fresh client with the same
+// mapping given, shows the same picture.
+TEST_F(ContextMapClient, APersonMapsPartsAndVariableAndTheSessionPlaysAgain) {
+  MappedClient m(dir_->path(), {"-p", dir_->file("build.cmd")});
+  ASSERT_EQ(m.c->connect_driver(), "Hello Command Driver") << m.c->client->err();
+  ASSERT_EQ(m.c->driver.send("command: delay 0", 30000), "ok");
+  const std::string marker = work_->file("person.done");
+  const std::string ctx = context_with_marker("person.ctx", marker);
+
+  // File > Restore > Context..., the file typed into the File Selection, OK.
+  ASSERT_TRUE(m.press("fileMenuMenuCascadeBG"));
+  ASSERT_TRUE(m.press("restoreMenuMenuCascadeBG"));
+  ASSERT_TRUE(m.press("restoreMenu0PushBG"));
+  WidgetPlace fsb;
+  ASSERT_TRUE(qtest::wait_for_widget_place(m.places, "FileSelectDialog", &fsb, 60000))
+      << "no File Selection\n" << m.c->client->err();
+  const auto in_fsb = [&](const WidgetPlace &p) {
+    return p.x >= fsb.x && p.y >= fsb.y && p.x + p.w <= fsb.x + fsb.w && p.y + p.h <= fsb.y + fsb.h;
+  };
+  ASSERT_TRUE(m.press("Text", in_fsb));
+  // What the field held (the folder), wherever the click left the cursor.
+  std::vector<std::string> erase{"key", "--clearmodifiers"};
+  for (int k = 0; k < 200; k++) erase.insert(erase.end(), {"BackSpace", "Delete"});
+  ASSERT_TRUE(qtest::xdotool_on(m.display(), erase));
+  ASSERT_TRUE(qtest::xdotool_on(m.display(), {"type", "--delay", "0", ctx}));
+  ASSERT_TRUE(m.press("OK", in_fsb));
+
+  m.map_with_pointer(true);
+  if (HasFatalFailure()) return;
+  // The restore done: its line goes into the session record once the
+  // whole file played; its last line ran.
+  const std::string record_name = qtest::session_record_name(m.c->client->err());
+  ASSERT_NE(record_name, "") << m.c->client->err();
+  const std::string restored = "file: restore_context " + ctx + "\n";
+  ASSERT_TRUE(qtest::wait_for_files(
+      {record_name.substr(0, record_name.rfind('/'))},
+      [&] { return qtest::read_file(record_name).find(restored) != std::string::npos; }, 60000))
+      << m.c->client->err();
+  EXPECT_EQ(access(marker.c_str(), F_OK), 0) << "the context's last line did not run";
+  expect_mapped(m, "person");
+  const std::string shown = work_->file("person.ppm");
+
+  // The session record played in a fresh client on the same case with no
+  // parts built: the mapping asked for again and given the same, the same
+  // picture.
+  MappedClient fresh(dir_->path());
+  ASSERT_EQ(fresh.c->connect_driver(), "Hello Command Driver") << fresh.c->client->err();
+  ASSERT_TRUE(fresh.c->driver.send_only("play: " + record_name));
+  fresh.map_with_pointer(true);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(qtest::strip_nul(fresh.c->driver.recv(60000)), "ok") << fresh.c->client->err();
+  expect_mapped(fresh, "replayed");
+  EXPECT_LE(qtest::differing_pixels(shown, work_->file("replayed.ppm"), 25), 40)
+      << "the replay shows another picture";
+}
+
+// A restore reached by a line waits for the mapping given with the pointer;
+// then the rest of the context and the lines after it are played, and a
+// driver's line is answered.  Road by road: the driver's own line, a
+// driver's "play:" of a command file, a command file played at start.
+TEST_F(ContextMapClient, ARestoreByALineWaitsForTheMappingAndPlaysOn) {
+  enum Through { DRIVER_LINE, DRIVER_PLAY, PLAYED_AT_START };
+  struct Road {
+    const char *name;
+    Through through;
+  } roads[] = {{"driver_line", DRIVER_LINE},
+               {"driver_play", DRIVER_PLAY},
+               {"played_at_start", PLAYED_AT_START}};
+  for (const Road &road : roads) {
+    SCOPED_TRACE(road.name);
+    const std::string name = road.name;
+    const std::string marker = work_->file(name + ".done"), after = work_->file(name + ".after");
+    const std::string ctx = context_with_marker(name + ".ctx", marker);
+    const std::string restore = "file: restore_context " + ctx;
+    const std::string cmds = work_->file(name + ".cmd");
+    qtest::write_file(cmds, std::string(road.through == PLAYED_AT_START ? Build : "VERSION 7.1\n") +
+                                restore + "\nshell: touch " + after + "\n");
+    MappedClient m(dir_->path(),
+                   {"-p", road.through == PLAYED_AT_START ? cmds : dir_->file("build.cmd")});
+    if (road.through == PLAYED_AT_START) {
+      // The client plays the file before it serves a driver.
+      m.map_with_pointer(true);
+      if (HasFatalFailure()) return;
+      ASSERT_EQ(m.c->connect_driver(), "Hello Command Driver") << m.c->client->err();
+    } else {
+      ASSERT_EQ(m.c->connect_driver(), "Hello Command Driver") << m.c->client->err();
+      ASSERT_EQ(m.c->driver.send("command: delay 0", 30000), "ok");
+      ASSERT_TRUE(m.c->driver.send_only(road.through == DRIVER_LINE ? restore : "play: " + cmds));
+      m.map_with_pointer(true);
+      if (HasFatalFailure()) return;
+      EXPECT_EQ(qtest::strip_nul(m.c->driver.recv(60000)), "ok") << m.c->client->err();
+      if (road.through == DRIVER_LINE)
+        EXPECT_EQ(m.c->driver.send("shell: touch " + after, 30000), "ok");
+    }
+    EXPECT_EQ(access(marker.c_str(), F_OK), 0) << "the context's last line did not run";
+    EXPECT_EQ(access(after.c_str(), F_OK), 0) << "the line after the restore did not run";
+    EXPECT_EQ(m.c->client->err().find("stopped at its line"), std::string::npos)
+        << m.c->client->err();
+    expect_mapped(m, name);
+  }
+}
+
+// The mapping dialog closed without a mapping: the context stops at its
+// first line naming the old variable, the driver's line is answered ERROR
+// with that line named, and the driver's next line is served.
+TEST_F(ContextMapClient, ClosedWithoutAMappingTheDriversLineIsAnswered) {
+  MappedClient m(dir_->path(), {"-p", dir_->file("build.cmd")});
+  ASSERT_EQ(m.c->connect_driver(), "Hello Command Driver") << m.c->client->err();
+  ASSERT_EQ(m.c->driver.send("command: delay 0", 30000), "ok");
+  const std::string marker = work_->file("unmapped.done");
+  const std::string ctx = context_with_marker("unmapped.ctx", marker);
+  ASSERT_TRUE(m.c->driver.send_only("file: restore_context " + ctx));
+  m.map_with_pointer(false);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(qtest::strip_nul(m.c->driver.recv(60000)), "ERROR") << m.c->client->err();
+  std::string said = m.c->client->err();
+  for (char &ch : said)
+    if (ch == '\n') ch = ' ';  // the error text breaks long lines at a blank
+  EXPECT_NE(said.find("No variable named \"f\""), std::string::npos) << said;
+  EXPECT_NE(said.find("Command file " + ctx + " stopped at its line"), std::string::npos) << said;
+  EXPECT_NE(access(marker.c_str(), F_OK), 0) << "the context ran past the refused line";
+  EXPECT_EQ(m.c->driver.send("command: delay 0", 30000), "ok");
+}
+
+}  // namespace context_map_roads
