@@ -12,6 +12,7 @@
 #include "client/conect.h"
 #include "data/partbuild.h"
 #include "model/case_files.h"
+#include "model_case.h"
 
 namespace qtest {
 
@@ -29,6 +30,11 @@ void case_table_as_started() {
   // "data_partbuild:" line set them: a block of an earlier test would give
   // its settings to this one's.
   partbld_vals_reset();
+  // Nothing read into any case: no time sets and no time line.  A test
+  // that ends with its servers stopped leaves the sets its reads made
+  // under case 0 (or a second case); a read of this test would merge its
+  // own steps into theirs.
+  forget_time_line();
 }
 
 int connect_first_case(const CaseServers &servers) {
