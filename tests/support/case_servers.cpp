@@ -11,6 +11,7 @@
 #include "client/cases.h"
 #include "client/conect.h"
 #include "data/partbuild.h"
+#include "flow/surf_emitter.h"
 #include "model/case_files.h"
 #include "model_case.h"
 
@@ -35,6 +36,10 @@ void case_table_as_started() {
   // under case 0 (or a second case); a read of this test would merge its
   // own steps into theirs.
   forget_time_line();
+  // Nor a surface pick armed over an earlier case's parts, which the
+  // product's removal of a case takes back: the pointer entering the
+  // graphics area would start it, and it runs until the pointer leaves.
+  surf_pick_disarm();
 }
 
 int connect_first_case(const CaseServers &servers) {
