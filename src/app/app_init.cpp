@@ -35,6 +35,7 @@
 #include "anim/flipbook_bkup.h"
 #include "derived/derived_redraw.h"
 #include "flow/flow_redraw.h"
+#include "flow/surf_emitter.h"
 #include "interact/interact_redraw.h"
 #include "palette/palette_redraw.h"
 #include "query/query_redraw.h"
@@ -113,9 +114,10 @@ void app_init() {
   // case_removed: parts (drops the case, frees its slot), data (empties its
   // reading text), anim (its time sets), variables (reads the table again;
   // with no variable left the palettes go), state (resets the archive
-  // sections once no case is left).
+  // sections once no case is left), flow (an armed surface pick).
   // reset: view (increments, viewports), data, anim, variables, query (queries
-  // and plotters).
+  // and plotters), flow (an armed surface pick).  part_deleted: flow (a
+  // surface pick armed over the part).
   render_install_hooks();
   test_lines_install();
   view_install_hooks();
@@ -123,6 +125,7 @@ void app_init() {
   data_install_hooks();
   interact_install_hooks();
   anim_install_hooks();
+  surf_pick_install_hooks();
   variables_install_hooks();
   palette_install_hooks();
   query_install_hooks();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/hooks.h"
 #include "base/real_text.h"
 #include "base/run_ending.h"
 #include "base/screen.h"
@@ -50,6 +51,33 @@ void set_surf_quick_info(int exists, const int *part, int count, const int *pare
   r.counts[1] = m;
   if (attributes) memcpy(r.attributes, attributes, sizeof r.attributes);
   if (exists && part) r.part = *part;
+}
+
+void surf_pick_disarm() {
+  Surf_restricted_emitter = 0;
+  Surf_pick_request.armed = 0;
+}
+
+namespace {
+
+// An armed run would start on the next entry of the pointer into the
+// graphics area and pick for parts that are gone (and, with the pointer
+// resting there, hold the program in its loop until it leaves).
+void disarm_with_case(int) { surf_pick_disarm(); }
+
+void disarm_with_part(int part) {
+  const Surf_pick_request_rec &r = Surf_pick_request;
+  bool over = r.exists && r.part == part;
+  for (int k = 0; k < r.count && !over; k++) over = r.parents[k] == part;
+  if (over) surf_pick_disarm();
+}
+
+}  // namespace
+
+void surf_pick_install_hooks() {
+  hook_add(&Hooks.case_removed, disarm_with_case);
+  hook_add(&Hooks.reset, disarm_with_case);
+  hook_add(&Hooks.part_deleted, disarm_with_part);
 }
 
 void surf_pick_pixels(int net, int n, int m, int x0, int y0, int x1, int y1, int xmin, int ymin,

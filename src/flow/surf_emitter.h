@@ -35,6 +35,13 @@ void set_surf_emitter_num(int pos);
 void set_surf_quick_info(int exists, const int *part, int count, const int *parents,
                          const float *attributes, int n, int m, int kind);
 
+// Takes back a pick run armed and not yet started.
+void surf_pick_disarm();
+// Installs the hooks that take back an armed pick run when what it was
+// armed over goes: its case, a part it is computed on or extends, the
+// session (a reset).
+void surf_pick_install_hooks();
+
 // The modal pick run; 1 when it ended normally, -1 when the group is
 // unknown or memory ran short.  Nothing happens (1) when no run is armed.
 int create_surf_emitter();

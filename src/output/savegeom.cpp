@@ -331,9 +331,17 @@ int savegeom_cmdproc(CMD_PROC_PARAMS) {
       if (!prefix[0]) return refuse("savegeom: error in file prefix for save of geometric information.");
       if (s.format == SAVEGEOM_CASE && Cmd_part_wrking_cnt <= 0)
         return refuse("savegeom: no parts selected for save of geometric information.");
+      // A time line of one step has no range to choose: its step is saved,
+      // as the dialog saves it (and records no range), whatever range lines
+      // given for an earlier, longer time line left.  A range that no longer
+      // fits the time line is refused.
+      time_line(&first, &last, &steps);
+      const bool range = steps >= 2;
+      if (range && (s.begin_step < first || s.end_step > last))
+        return refuse("savgeom: time value specified is out of range.");
       const int r = write_geom(Cmd_part_wrking_cnt, Cmd_part_wrking_extnumber, prefix, s.binary,
-                               s.begin_step, s.end_step, s.step_by, s.format, s.max_size_mb,
-                               s.single_file);
+                               range ? s.begin_step : 0, range ? s.end_step : 0,
+                               range ? s.step_by : 1, s.format, s.max_size_mb, s.single_file);
       if (r == -1) return refuse("Failed to write geometric information.");
       if (r == SAVEGEOM_TOO_LARGE) return refuse(Too_large);
       if (r == SAVEGEOM_PARTS_LEFT_OUT) warn(Left_out);

@@ -173,6 +173,15 @@ class Gallery : public qtest::ModelWindowTest {
   // The main window is built by the test for its screen size.
   void SetUp() override {}
   void open_model() {
+    // A test of the bare shell earlier in this process built the client's
+    // once-a-process windows it opened (the File Selection, the Command
+    // dialog, the prompts) on its own X connection, whose events this
+    // window's loop never handles: the gallery, which opens every window,
+    // then runs in a process of its own.
+    if (qtest::xt_shell_display() && qtest::test_ran_alone()) {
+      ran_alone_ = true;
+      return;
+    }
     opened_ = true;
     ModelWindowTest::SetUp();
     if (HasFatalFailure()) return;
@@ -619,7 +628,7 @@ class Gallery : public qtest::ModelWindowTest {
 
   void every_window() {
     open_model();
-    if (HasFatalFailure()) return;
+    if (ran_alone_ || HasFatalFailure()) return;
     every_quick_panel();
     every_animation_dialog();
     every_editor_section();
@@ -776,6 +785,7 @@ class Gallery : public qtest::ModelWindowTest {
   std::set<Widget> swept_;
   std::vector<std::string> text_walked_;
   bool opened_ = false;
+  bool ran_alone_ = false;  // the test ran in a process of its own
   bool placement_only_ = false;  // looks only at where each window stands
   std::string size_;
   std::string out_;
@@ -796,7 +806,7 @@ TEST_F(GalleryScreen, EveryWindowShowsWhatItHolds) {
 TEST_F(GalleryScreen, LegendListOffersTheRealValuedVariables) {
   size_ = "1280x1024";
   open_model();
-  if (HasFatalFailure()) return;
+  if (ran_alone_ || HasFatalFailure()) return;
   main_showlegendCB(nullptr, nullptr, nullptr);
   ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Main_showlgndvar_list); }));
   std::string rows;
@@ -811,7 +821,7 @@ TEST_F(GalleryScreen, LegendListOffersTheRealValuedVariables) {
 TEST_F(GalleryScreen, EvaluateTakesAClickWhereItShows) {
   size_ = "1280x1024";
   open_model();
-  if (HasFatalFailure()) return;
+  if (ran_alone_ || HasFatalFailure()) return;
   ASSERT_EQ(detedit_manage(2, 1), 1);
   ASSERT_NE(Var_eval_btn, nullptr);
   ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Var_eval_btn); }));
@@ -848,8 +858,9 @@ TEST_F(GalleryScreen, EveryNumberFieldRefusesWhatIsNotANumber) {
   ASSERT_NE(getcwd(here, sizeof here), nullptr);
   ASSERT_EQ(chdir(dir.path().c_str()), 0);
   every_window();
-  if (Graphics_form) XtMapWidget(Graphics_form);
   ASSERT_EQ(chdir(here), 0);
+  if (ran_alone_) return;
+  if (Graphics_form) XtMapWidget(Graphics_form);
   std::string walked;
   for (const std::string &f : sweep_.walked) walked += "  " + f + "\n";
   std::string text;

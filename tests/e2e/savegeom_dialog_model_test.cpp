@@ -15,6 +15,7 @@
 #include "ui/menus.h"  // before editor_marks.h, which uses its rows
 #include "editor_marks.h"
 #include "harness.h"
+#include "kept_value.h"
 #include "state/ui/file_menu.h"
 #include "inproc_main_window.h"
 #include "model/part_table.h"
@@ -90,8 +91,12 @@ TEST_F(SavegeomDialogModel, VrmlOkayWritesTheSceneAndRecordsItsLines) {
   EXPECT_EQ(qtest::count_of(first, "DEF Part"), Num_active_objects);
   EXPECT_EQ(lines, "savegeom: format vrml\nsavegeom: binary ON\nsavegeom: single_file OFF\n"
                    "savegeom: save_geometric_entities " + prefix + "\n");
-  // The recorded lines write the same scene again.
+  // The recorded lines write the same scene again, whatever range of
+  // steps lines for an earlier model's longer time line left.
   ASSERT_EQ(remove((prefix + ".wrl").c_str()), 0);
+  qtest::Kept<Savegeom_settings_rec> settings{Savegeom_settings};
+  Savegeom_settings.begin_step = 1;
+  Savegeom_settings.end_step = 3;
   for (const std::string &l : qtest::split_lines(lines)) ASSERT_GE(cmd_process(l.c_str()), 0) << l;
   const std::string again = qtest::read_file(prefix + ".wrl");
   EXPECT_EQ(again.substr(again.find("Background")), first.substr(first.find("Background")));

@@ -78,6 +78,12 @@ class TracePanelModel : public qtest::ModelWindowTest {
     select_main({block_});
     ASSERT_EQ(main_feature_manage(3, 1), 1);
     ASSERT_NE(Feature_tbl[3].panel, nullptr);
+    // Pick Surface off, as a new run has it: the panel turns it on for a
+    // surface-restricted trace part an earlier test selected, and leaves it
+    // on, so that Create would arm a surface pick instead of making a part.
+    Widget pick_toggle = XtNameToWidget(Feature_tbl[3].panel, "*PartIntrTrcPickToggle");
+    ASSERT_NE(pick_toggle, nullptr);
+    XmToggleButtonSetState(pick_toggle, False, True);
   }
   void TearDown() override {
     if (Detaileditor_dialog) detedit_closeCB(nullptr, nullptr, nullptr);

@@ -11,7 +11,9 @@
 #include "client/cases.h"
 #include "client/conect.h"
 #include "data/partbuild.h"
+#include "flow/surf_emitter.h"
 #include "model/case_files.h"
+#include "model_case.h"
 
 namespace qtest {
 
@@ -29,6 +31,15 @@ void case_table_as_started() {
   // "data_partbuild:" line set them: a block of an earlier test would give
   // its settings to this one's.
   partbld_vals_reset();
+  // Nothing read into any case: no time sets and no time line.  A test
+  // that ends with its servers stopped leaves the sets its reads made
+  // under case 0 (or a second case); a read of this test would merge its
+  // own steps into theirs.
+  forget_time_line();
+  // Nor a surface pick armed over an earlier case's parts, which the
+  // product's removal of a case takes back: the pointer entering the
+  // graphics area would start it, and it runs until the pointer leaves.
+  surf_pick_disarm();
 }
 
 int connect_first_case(const CaseServers &servers) {

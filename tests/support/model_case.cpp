@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "anim/timeset.h"
+#include "base/bkup_section.h"
 #include "base/ccp.h"
 #include "client/cases.h"
 #include "client/conect.h"
@@ -72,7 +73,7 @@ int ModelCase::largest_part() const {
 }
 
 void forget_time_line() {
-  free_the_timesets();
+  timeset_bkup(nullptr, BKUP_RESET);
   free(Time_steps);
   Time_steps = nullptr;
   Time_tot_steps = 0;

@@ -15,6 +15,7 @@
 #include "parts/part_apply.h"
 #include "parts/part_record.h"
 #include "parts/read.h"
+#include "render/active.h"
 
 namespace qtest {
 
@@ -36,6 +37,10 @@ inline void clear_parts() {
   for (int &c : Part_cross) c = -1;
   for (int &c : Num_parts_cases) c = 0;
   Num_p_loaded = Num_p_partlist = 0;
+  // No object active, as the product's deletion of each part leaves it: a
+  // part an earlier test made active would stay in the list and be drawn
+  // or saved with this test's parts.
+  reset_active_objects();
   cmd_part_selection_set(0, nullptr);
   Recorded_selection_source = -1;
 }

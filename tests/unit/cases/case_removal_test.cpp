@@ -15,7 +15,10 @@
 #include "client/globals.h"
 #include "data/data_dlog.h"
 #include "data/readcmds.h"
+#include "flow/emitters.h"
+#include "flow/surf_emitter.h"
 #include "harness.h"
+#include "kept_value.h"
 
 namespace {
 
@@ -91,6 +94,20 @@ TEST_F(CaseRemoval, ReplacingTheOnlyCaseResetsTheArchiveSections) {
   EXPECT_STREQ(Data_readcmds[0], "");
   EXPECT_EQ(Data_format[0], DATA_FORMAT_CASEFILE);
   EXPECT_EQ(Data_format[2], DATA_FORMAT_CASEFILE);
+}
+
+// A surface pick armed for a trace part of the case goes with the case: it
+// would otherwise start, for parts that are gone, on the pointer's next
+// entry into the graphics area.
+TEST_F(CaseRemoval, ADeletedCaseTakesBackAnArmedSurfacePick) {
+  qtest::Kept<int> kind(Surf_restricted_emitter);
+  qtest::Kept<Surf_pick_request_rec> request(Surf_pick_request);
+  const int parents[] = {1};
+  set_surf_quick_info(0, nullptr, 1, parents, nullptr, 1, 0, EMIT_SURF_POINT);
+  ASSERT_EQ(Surf_pick_request.armed, 1);
+  EXPECT_EQ(run("case: delete Case 3"), 0);
+  EXPECT_EQ(Surf_pick_request.armed, 0);
+  EXPECT_EQ(Surf_restricted_emitter, 0);
 }
 
 }  // namespace

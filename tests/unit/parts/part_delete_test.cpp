@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "client/interf_settings.h"
+#include "flow/emitters.h"
+#include "flow/surf_emitter.h"
 #include "base/screen.h"
 #include "parts/part_delete.h"
 #include "model/keyframes.h"
@@ -104,6 +106,28 @@ TEST_F(PartDelete, ADeletedPartLeavesTheKeyframesSurfaceLists) {
   EXPECT_EQ(Keyframes[1].clip.count, 1);
   EXPECT_EQ(Keyframes[1].clip.clip_part_num[0], 3);
   animation_extra_init();
+}
+
+// A surface pick armed over parts (a trace part to extend, made from
+// parents) is taken back when one of them is deleted, and stays armed when
+// another part goes: it would run for a part that is gone on the pointer's
+// next entry into the graphics area.
+TEST_F(PartDelete, AnArmedSurfacePickGoesWithAPartItIsArmedOver) {
+  Kept<int> kind(Surf_restricted_emitter);
+  Kept<Surf_pick_request_rec> request(Surf_pick_request);
+  const struct {
+    int deleted;
+    int armed;  // after the deletion
+  } rows[] = {{2, 0}, {3, 0}, {4, 0}, {1, 1}};
+  for (const auto &r : rows) {
+    clear_parts();
+    for (int n = 1; n <= 4; n++) ASSERT_TRUE(model_part(n, ("p" + std::to_string(n)).c_str()));
+    const int trace = 4, parents[] = {2, 3};
+    set_surf_quick_info(1, &trace, 2, parents, nullptr, 3, 0, EMIT_SURF_RAKE);
+    delete_part_stuff(Part_cross[r.deleted]);
+    EXPECT_EQ(Surf_pick_request.armed, r.armed) << "part " << r.deleted << " deleted";
+    EXPECT_EQ(Surf_restricted_emitter, r.armed ? EMIT_SURF_RAKE : 0) << "part " << r.deleted;
+  }
 }
 
 // Freeing a record moves every later one down by one and rewrites its
