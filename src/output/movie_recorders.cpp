@@ -5,7 +5,6 @@
 #include "output/movie_recorders.h"
 
 #include <GL/gl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -248,7 +247,6 @@ static bool Mpeg_out_of_step = false;        // a frame broke off: the encoder's
 // mode, as for every other save.
 static Whole_file Mpeg_file;
 static std::string Mpeg_encoded;
-#define MPEG_STATUS_WAIT_MS 10000            // longest wait for the encoder's status
 
 static bool copy_file(const std::string &from, Whole_file *to) {
   FILE *in = fopen(from.c_str(), "rb");
@@ -337,13 +335,11 @@ static ssize_t write_full(int fd, const void *data, size_t n) {
   return (ssize_t)done;
 }
 
-// One status read, waiting at most MPEG_STATUS_WAIT_MS for the encoder:
-// the bytes read, 0 at its end or on time-out, -1 on an error.
+// One status read, waiting for the encoder as long as it runs (the status
+// after BINDONE comes once the whole movie is encoded): the bytes read, 0
+// when the encoder ended without one, -1 on an error.
 static ssize_t read_status(int fd, char *buf, size_t n) {
-  struct pollfd p = {fd, POLLIN, 0};
-  int ready;
-  do ready = poll(&p, 1, MPEG_STATUS_WAIT_MS);
-  while (ready < 0 && errno == EINTR);
+  const int ready = twopipes_wait_readable(fd);
   if (ready <= 0) return ready;
   ssize_t k;
   do k = read(fd, buf, n);

@@ -3,6 +3,7 @@
 #include "output/two_pipes.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -100,6 +101,24 @@ static int reap(pid_t pid, int seconds) {
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   return status;
+}
+
+int twopipes_wait_readable(int fd) {
+  struct pollfd p = {fd, POLLIN, 0};
+  for (;;) {
+    const int ready = poll(&p, 1, 1000);
+    if (ready != 0) {
+      if (ready < 0 && errno == EINTR) continue;
+      return ready < 0 ? -1 : 1;
+    }
+    // A second without a word: go on waiting while the child runs, however
+    // long its work takes (a whole movie encoded on a busy machine).
+    if (Child_count == 0 || Child_pid <= 0) return 0;
+    siginfo_t info;
+    memset(&info, 0, sizeof info);
+    const int r = waitid(P_PID, (id_t)Child_pid, &info, WEXITED | WNOHANG | WNOWAIT);
+    if ((r < 0 && errno != EINTR) || (r == 0 && info.si_pid == Child_pid)) return 0;
+  }
 }
 
 int twoPipes(const char *command, int *read_fd, int *write_fd) {

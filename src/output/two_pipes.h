@@ -15,6 +15,10 @@ int twoPipes(const char *command, int *read_fd, int *write_fd);
 // end within a few seconds), removes both pipes and frees the child slot.
 // The child's wait status, or -1 when there was none.
 int twoPipesClose(int read_fd, int write_fd);
+// Waits for fd to have something to read, or its end, for as long as the
+// child runs: 1 then (a read does not block), 0 when the child ended
+// without a word, -1 on an error.
+int twopipes_wait_readable(int fd);
 // The running child's process id, 0 when none.
 int twopipes_child();
 // The argument vector made from command and the two pipe names.

@@ -5,7 +5,9 @@
 // prints it) and every frame's W x H x 3 bytes to INSTALL/frames.  It
 // answers "OK\n" to each command, or only "K\n" to a BINSTART while the
 // file INSTALL/SHORT_STATUS exists; at BINDONE it writes the line
-// "recorded movie" as the movie, to the parameter file's OUTPUT.
+// "recorded movie" as the movie, to the parameter file's OUTPUT, after
+// as many seconds as the file INSTALL/DONE_AFTER says (a long encode), or
+// ends without a word while INSTALL/DONE_SILENT exists.
 #pragma once
 
 namespace qtest {
@@ -23,7 +25,9 @@ while :; do
     BINSTART) dd bs=1 count=1 <&3 2>/dev/null | od -An -c >> "$home/words"
               if [ -e "$home/SHORT_STATUS" ]; then printf 'K\n' >&4; else printf 'OK\n' >&4; fi
               dd bs=$((w * h * 3)) count=1 iflag=fullblock <&3 >> "$home/frames" 2>/dev/null ;;
-    BINDONE) printf 'recorded movie\n' > "$(sed -n 's/^OUTPUT //p' "$4")"; printf 'OK\n' >&4; exit 0 ;;
+    BINDONE) [ -e "$home/DONE_SILENT" ] && exit 0
+             [ -e "$home/DONE_AFTER" ] && sleep "$(cat "$home/DONE_AFTER")"
+             printf 'recorded movie\n' > "$(sed -n 's/^OUTPUT //p' "$4")"; printf 'OK\n' >&4; exit 0 ;;
     *) exit 1 ;;
   esac
 done

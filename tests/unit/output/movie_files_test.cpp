@@ -77,6 +77,20 @@ class MovieFiles : public testing::Test {
     image_settings_io(1, &s);
   }
   std::string path(const char *name) { return dir.file(name); }
+  // An installation whose encoder is the recording encoder, made the
+  // client's, with the MPEG format chosen: the installation's folder.
+  std::string recording_encoder_installed() {
+    const std::string home = dir.file("inst");
+    mkdir(home.c_str(), 0755);
+    mkdir((home + "/bin").c_str(), 0755);
+    mkdir((home + "/site_preferences").c_str(), 0755);
+    qtest::write_file(home + "/bin/mpeg_encode", qtest::recording_encoder_script());
+    chmod((home + "/bin/mpeg_encode").c_str(), 0755);
+    qtest::write_file(home + "/site_preferences/zub_mpeg.param", "PATTERN IBBP\n");
+    snprintf(Quivane_home_directory, HOME_DIR_TEXT, "%s", home.c_str());
+    format(IMG_MPEG);
+    return home;
+  }
 };
 
 TEST(AviWriter, OneTwoByTwoFrameIsTheListedFile) {
@@ -314,15 +328,7 @@ TEST(TwoPipes, TheArgumentVectorHoldsAtMost24Entries) {
 
 
 TEST_F(MovieFiles, MpegFramesReachTheEncoderByteForByte) {
-  const std::string home = dir.file("inst");
-  mkdir(home.c_str(), 0755);
-  mkdir((home + "/bin").c_str(), 0755);
-  mkdir((home + "/site_preferences").c_str(), 0755);
-  qtest::write_file(home + "/bin/mpeg_encode", qtest::recording_encoder_script());
-  chmod((home + "/bin/mpeg_encode").c_str(), 0755);
-  qtest::write_file(home + "/site_preferences/zub_mpeg.param", "PATTERN IBBP\n");
-  snprintf(Quivane_home_directory, HOME_DIR_TEXT, "%s", home.c_str());
-  format(IMG_MPEG);
+  const std::string home = recording_encoder_installed();
   const std::string pipes = dir.file("tmp");
   mkdir(pipes.c_str(), 0700);
   const char *kept_tmp = getenv("TMPDIR");
@@ -423,6 +429,31 @@ TEST_F(MovieFiles, ThreeFramesThroughTheEncoderProgramAreAMovieFfprobeReads) {
   EXPECT_EQ(twopipes_child(), 0);
   EXPECT_EQ(qtest::run_program({"/bin/sh", "-c", "ls " + dir.path() + " | grep -c empty"}).out,
             "0\n");
+}
+
+// The stop waits for the encoder's last status as long as the encoder
+// works: a movie whose encoding outlasts the ten seconds the client once
+// allowed is made; an encoder that ends without a word fails the stop at
+// once instead of being waited for.
+TEST_F(MovieFiles, TheStopWaitsForTheEncoderAsLongAsItRuns) {
+  const std::string home = recording_encoder_installed();
+  const struct {
+    const char *flag, *content;
+    int stop;
+  } cases[] = {{"DONE_AFTER", "11", 0}, {"DONE_SILENT", "", -1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.flag);
+    qtest::write_file(home + "/" + c.flag, c.content);
+    const std::string movie = path(c.flag);
+    ASSERT_EQ(start_mpeg_output(8, 8, movie.c_str(), 0, 1), 0);
+    ASSERT_EQ(record_mpeg_frame(8, 8), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(stop_mpeg_output(), c.stop);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(twopipes_child(), 0);
+    EXPECT_EQ(access((movie + ".mpg").c_str(), F_OK) == 0, c.stop == 0);
+    unlink((home + "/" + c.flag).c_str());
+  }
 }
 
 // An encoder that never opens its input: the start gives up after the
