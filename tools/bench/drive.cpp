@@ -34,6 +34,7 @@
 //                    most TIMEOUT_S and 30 s
 //   !quit            sends "quit" without waiting for an answer
 // The exit status is 0 when every line was answered "ok", else 1.
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -101,9 +102,34 @@ std::string status_mb(const std::string &pid, const char *field) {
   return mb;
 }
 
-// The processor time (user and system) process pid has used, in seconds, as
-// text; "-" when it cannot be read.
+// The processor time process pid has used, in seconds, as text; "-" when it
+// cannot be read. It is the sum of its threads' run times in nanoseconds
+// (the scheduler's own count), not the user and system times, which move
+// in clock ticks: a hundred quick copies take a few ticks, and a tick more
+// or less would change their ratio by half. A process whose threads cannot
+// be listed falls back to the tick counts.
 std::string cpu_seconds(const std::string &pid) {
+  char out[32];
+  if (DIR *d = opendir(("/proc/" + pid + "/task").c_str())) {
+    unsigned long long ns = 0;
+    bool any = false;
+    while (dirent *e = readdir(d)) {
+      if (e->d_name[0] == '.') continue;
+      FILE *t = fopen(("/proc/" + pid + "/task/" + e->d_name + "/schedstat").c_str(), "r");
+      if (!t) continue;
+      unsigned long long run = 0;
+      if (fscanf(t, "%llu", &run) == 1) {
+        ns += run;
+        any = true;
+      }
+      fclose(t);
+    }
+    closedir(d);
+    if (any) {
+      snprintf(out, sizeof out, "%.4f", (double)ns / 1e9);
+      return out;
+    }
+  }
   FILE *f = fopen(("/proc/" + pid + "/stat").c_str(), "r");
   if (!f) return "-";
   char line[1024];
@@ -115,7 +141,6 @@ std::string cpu_seconds(const std::string &pid) {
     unsigned long utime = 0, stime = 0;
     if (close && sscanf(close + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime,
                         &stime) == 2) {
-      char out[32];
       snprintf(out, sizeof out, "%.2f", (double)(utime + stime) / (double)sysconf(_SC_CLK_TCK));
       text = out;
     }
