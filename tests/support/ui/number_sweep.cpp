@@ -8,8 +8,12 @@
 #include <Xm/TextF.h>
 #include <Xm/Xm.h>
 
+#include <poll.h>
+
+#include <chrono>
 #include <set>
 
+#include "harness.h"
 #include "record_capture.h"
 #include "window_survey.h"
 #include "ui/number_field.h"
@@ -116,13 +120,34 @@ bool type_as_user(Widget field, const std::string &text) {
   // test's xdotool may have remapped a key for a moment, so that a key
   // gave another character or none gives this one.  The map is taken in
   // again from the server and the keys typed once more.
+  // A remapping still in force when the map is taken in is waited out: the
+  // keys are typed again when the server next says the map changed (the
+  // other test putting its key back), not after a pause.
   Display *dpy = XtDisplay(field);
-  for (int again = 0; again < 3; again++) {
-    XSync(dpy, False);
-    XEvent mapping;
-    while (XCheckTypedEvent(dpy, MappingNotify, &mapping)) XRefreshKeyboardMapping(&mapping.xmapping);
+  const auto next_mapping = [dpy] {
+    const int limit_ms = qtest::patient_ms(10000);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+    for (;;) {
+      XEvent mapping;
+      if (XCheckTypedEvent(dpy, MappingNotify, &mapping)) {
+        XRefreshKeyboardMapping(&mapping.xmapping);
+        while (XCheckTypedEvent(dpy, MappingNotify, &mapping)) XRefreshKeyboardMapping(&mapping.xmapping);
+        return true;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            end - std::chrono::steady_clock::now()).count();
+      if (left <= 0) return false;
+      pollfd p{ConnectionNumber(dpy), POLLIN, 0};
+      poll(&p, 1, (int)left);
+      XEventsQueued(dpy, QueuedAfterReading);
+    }
+  };
+  XSync(dpy, False);
+  XEvent mapping;
+  while (XCheckTypedEvent(dpy, MappingNotify, &mapping)) XRefreshKeyboardMapping(&mapping.xmapping);
+  if (type_keys(field, ev, text)) return true;
+  for (int again = 0; again < 3 && next_mapping(); again++)
     if (type_keys(field, ev, text)) return true;
-  }
   // A text widget also takes the text through its insert-string action,
   // which takes a key event as a key press does: the field and the reader
   // see an edit by the user, not a value the program set.
