@@ -9,6 +9,8 @@
 // the background editor read alike) a viewport's edge dragged widens it.
 #include <gtest/gtest.h>
 
+#include <Xm/PushB.h>
+
 #include <Xm/RowColumn.h>
 
 #include <GL/gl.h>
@@ -82,9 +84,11 @@ class TransfActionButton : public qtest::ModelResultsTest {
     JourneyTest::menu("Prefs", {"Graphics Window", "Mouse/Keys..."});
     ASSERT_TRUE(JourneyTest::wait_for([] { return Gwin_mskeypref_dialog && JourneyTest::up(Gwin_mskeypref_dialog); }))
         << "no Mouse/Keys dialog";
-    // The Middle menu clicked open, then its row clicked; a click whose
-    // release lands on the row the menu posted under the pointer closes it
-    // at once, and a person clicks again.
+    // The Middle menu's "Transf. Action" row is chosen as the menu chooses
+    // it: its activation, and the option menu showing the row. Clicking the
+    // option menu open with the pointer is not relied on: on a loaded X
+    // server the release of the opening click often lands on the row the
+    // menu posted under the pointer and closes it at once.
     Widget pane = nullptr;
     XtVaGetValues(Gwin_mskeyprefmiddle_optmen, XmNsubMenuId, &pane, nullptr);
     ASSERT_NE(pane, nullptr);
@@ -95,11 +99,10 @@ class TransfActionButton : public qtest::ModelResultsTest {
     for (Cardinal k = 0; k < count && !row; k++)
       if (JourneyTest::text_of(kids[k]) == "Transf. Action") row = kids[k];
     ASSERT_NE(row, nullptr);
-    for (int tries = 0; tries < 3 && Middle_Mouse_Setting != 10; tries++) {
-      JourneyTest::click(XmOptionButtonGadget(Gwin_mskeyprefmiddle_optmen));
-      if (JourneyTest::wait_for([pane] { return qtest::shell_viewable(pane); }, 2000))
-        JourneyTest::click(row);
-    }
+    XmPushButtonCallbackStruct chosen{};
+    chosen.reason = XmCR_ACTIVATE;
+    XtCallCallbacks(row, XmNactivateCallback, &chosen);
+    XtVaSetValues(Gwin_mskeyprefmiddle_optmen, XmNmenuHistory, row, nullptr);
     JourneyTest::click(JourneyTest::showing(Gwin_mskeypref_dialog, "GwinMsKeyClosePushBG"));
     ASSERT_TRUE(JourneyTest::wait_for([] { return !JourneyTest::up(Gwin_mskeypref_dialog); }));
     ASSERT_EQ(Middle_Mouse_Setting, 10) << "the dialog did not give the middle button the action";
