@@ -77,57 +77,7 @@ TempDir::~TempDir() {
   if (pid > 0) waitpid(pid, nullptr, 0);
 }
 
-namespace {
-
-// The servers given up and kept for another Xvfb of this process.
-struct Kept_server {
-  pid_t pid;
-  std::string display;
-  int width, height;
-};
-XvfbCheck Xvfb_check = nullptr;
-std::vector<Kept_server> *Kept_servers = nullptr;
-pid_t Kept_by = 0;             // the process whose children they are
-bool Program_ending = false;
-constexpr size_t KEPT_MAX = 4;  // more than any test has at once
-
-void stop_kept_servers() {
-  Program_ending = true;
-  if (!Kept_servers || getpid() != Kept_by) return;
-  for (const Kept_server &k : *Kept_servers) end_child(k.pid, SIGTERM, 10000);
-  Kept_servers->clear();
-}
-
-bool keeping_servers() { return Xvfb_check && Kept_servers && getpid() == Kept_by && !Program_ending; }
-
-}  // namespace
-
-void set_xvfb_check(XvfbCheck check) {
-  Xvfb_check = check;
-  if (!Kept_servers) {
-    // Never freed: the destructors of statics that hold an Xvfb may run
-    // after the handler that stops the kept servers.
-    Kept_servers = new std::vector<Kept_server>;
-    Kept_by = getpid();
-    atexit(stop_kept_servers);
-  }
-}
-
-Xvfb::Xvfb(int width, int height) : width_(width), height_(height) {
-  while (keeping_servers()) {
-    auto it = std::find_if(Kept_servers->begin(), Kept_servers->end(), [&](const Kept_server &k) {
-      return k.width == width && k.height == height;
-    });
-    if (it == Kept_servers->end()) break;
-    Kept_server k = *it;
-    Kept_servers->erase(it);
-    if (waitpid(k.pid, nullptr, WNOHANG) == 0 && Xvfb_check(k.display, false)) {
-      pid_ = k.pid;
-      display_ = k.display;
-      return;
-    }
-    end_child(k.pid, SIGTERM, 10000);
-  }
+Xvfb::Xvfb(int width, int height) {
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   int fds[2];
   if (pipe(fds) != 0) return;
@@ -167,18 +117,10 @@ Xvfb::Xvfb(int width, int height) : width_(width), height_(height) {
   }
   close(fds[0]);
   if (!num.empty()) display_ = ":" + num;
-  // A server whose first state could not be noted is never lent.
-  if (ok() && keeping_servers() && !Xvfb_check(display_, true)) width_ = height_ = 0;
 }
 
 Xvfb::~Xvfb() {
-  if (pid_ <= 0) return;
-  if (ok() && width_ > 0 && keeping_servers() && Kept_servers->size() < KEPT_MAX &&
-      waitpid(pid_, nullptr, WNOHANG) == 0) {
-    Kept_servers->push_back({pid_, display_, width_, height_});
-    return;
-  }
-  end_child(pid_, SIGTERM, 10000);
+  if (pid_ > 0) end_child(pid_, SIGTERM, 10000);
 }
 
 static int decode_status(int st) {

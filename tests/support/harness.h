@@ -41,16 +41,6 @@ class TempDir {
 // A private Xvfb on a display it chose itself (-displayfd), with one screen
 // of the given size (1280 x 1024 unless told otherwise); stopped on
 // destruction.
-//
-// Starting an X server with GLX costs more processor time than many a test
-// (it loads the software GL driver): in a program whose X side registers a
-// display check (set_xvfb_check), a server given up is kept and lent to the
-// next Xvfb of the same size that the same process asks for, once the check
-// finds it back in the state the server started in (no window shown, no key
-// or button held, the keyboard, pointer place, focus and root properties as
-// they were; the check puts back those it can). A server that fails the
-// check, or any other, is stopped; whatever is kept is stopped when the
-// program ends.
 class Xvfb {
  public:
   explicit Xvfb(int width = 1280, int height = 1024);
@@ -63,14 +53,7 @@ class Xvfb {
  private:
   pid_t pid_ = -1;
   std::string display_;
-  int width_ = 0, height_ = 0;
 };
-
-// The check of a server to lend again: called with started true once a new
-// server is up (it notes the state to come back to), and with false before
-// a kept server is lent (true when the server is back in that state).
-using XvfbCheck = bool (*)(const std::string &display, bool started);
-void set_xvfb_check(XvfbCheck check);
 
 // A TCP port on the loopback interface that nothing listens on right now.
 int free_tcp_port();
