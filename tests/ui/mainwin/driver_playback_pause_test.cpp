@@ -154,10 +154,6 @@ TEST(DriverPlayback, PausedFileStepsSkipsAndContinuesUnderTheEventLoop) {
 // runs only once the file has ended, never between the file's lines nor in
 // its wait for the person, and is answered then.
 TEST(DriverPlayback, ADriversLineWaitsForTheFileAPersonPlays) {
-  // Run in a process of its own: the driver link and playback state an
-  // earlier test of this program leaves (a listener, a level) are not this
-  // test's to undo.
-  if (qtest::test_ran_alone()) return;
   qtest::XtShell &s = qtest::xt_shell();
   ASSERT_TRUE(s.ok);
   Widget saved_dialog = Command_dialog;
