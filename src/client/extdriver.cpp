@@ -83,10 +83,9 @@ static void working_box(int show, const char *text) {
 // -p file, a macro, the driver's own "play:"): such a file hands events on
 // between its lines and while it waits for a person, and a line run there
 // would act on a session half restored. The link is left unwatched until
-// the last file ends (connect_extcmddriver_play_ended); the driver, waiting
-// for its answer, waits with it.
+// nothing plays; the driver, waiting for its answer, waits with it.
 static void driver_line_ready() {
-  if (Cmd_play_level > 0) {
+  if (Cmd_play_level > 0 || Cmd_driver_line_busy) {
     if (Cmd_driver_inputid) screen_unwatch(Cmd_driver_inputid);
     Cmd_driver_inputid = 0;
     Driver_lines_held = 1;
