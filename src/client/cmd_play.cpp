@@ -170,7 +170,6 @@ static int refuse_file(int level) {
     Cmd_play_level = level - 1;
   }
   if (Cmd_play_level == 0) {
-    connect_extcmddriver_play_ended();
     Cmd_play_continue_flag = 0;
     Cmd_play_quit_flag = 1;
   }
@@ -434,7 +433,6 @@ int cmdplay(const char *file, int reset_toggle) {
   // end may reach into the lines that run next.
   if (in_block) Cmd_play_skip_flag = 0;
   if (Cmd_play_level == 0) {
-    connect_extcmddriver_play_ended();  // a driver's line held meanwhile may run
     Cmd_play_quit_flag = 1;  // nothing plays any more
     Cmd_play_continue_flag = 0;
     Cmd_play_step_flag = 0;

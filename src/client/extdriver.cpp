@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "base/ccp.h"
-#include "client/cmd_play.h"
 #include "client/command_dlog.h"
 #include "client/conect.h"
 #include "client/startup.h"
@@ -56,7 +55,6 @@ static int recv_text(int ch, std::vector<char> *buf, int *length) {
 }
 
 static void listen_again();
-static int Driver_lines_held = 0;  // the link is not watched until no file plays
 
 // Forgets the link: input source removed, channel closed, no link. A driven
 // client listens for the next driver.
@@ -64,7 +62,6 @@ static void end_link() {
   int was_driven = Cmd_drive_extapp == 0;
   if (Cmd_driver_inputid) screen_unwatch(Cmd_driver_inputid);
   Cmd_driver_inputid = 0;
-  Driver_lines_held = 0;
   if (Cmd_driver_sock != CMD_DRIVER_NO_LINK) ccend(Cmd_driver_sock);
   Cmd_driver_sock = CMD_DRIVER_NO_LINK;
   Cmd_drive_extapp = -1;
@@ -78,29 +75,8 @@ static void working_box(int show, const char *text) {
 
 // ---- driven side -----------------------------------------------------------
 
-// The event loop saw input on the driven link: one line is handled. A line
-// never runs inside a file that is playing (a person's restore or Play, a
-// -p file, a macro, the driver's own "play:"): such a file hands events on
-// between its lines and while it waits for a person, and a line run there
-// would act on a session half restored. The link is left unwatched until
-// nothing plays; the driver, waiting for its answer, waits with it.
-static void driver_line_ready() {
-  if (Cmd_play_level > 0 || Cmd_driver_line_busy) {
-    if (Cmd_driver_inputid) screen_unwatch(Cmd_driver_inputid);
-    Cmd_driver_inputid = 0;
-    Driver_lines_held = 1;
-    return;
-  }
-  connect_getmesgfrom_extsrc();
-}
-
-void connect_extcmddriver_play_ended() {
-  if (!Driver_lines_held) return;
-  Driver_lines_held = 0;
-  if (Cmd_driver_sock == CMD_DRIVER_NO_LINK || Cmd_drive_extapp != 0 || Cmd_driver_inputid) return;
-  if (screen_watch(ccpgfd(Cmd_driver_sock), driver_line_ready, &Cmd_driver_inputid) < 0)
-    Cmd_driver_inputid = 0;
-}
+// The event loop saw input on the driven link: one line is handled.
+static void driver_line_ready() { connect_getmesgfrom_extsrc(); }
 
 // Greets the driver accepted on ch and watches its lines; 1 or -1.
 static int greet_driver(int ch) {

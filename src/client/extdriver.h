@@ -46,9 +46,6 @@ int connect_extcmddriver_listener_fd();
 void connect_extcmddriver_accept();
 // 1 when a driver has connected to the listener and waits to be accepted.
 int connect_extcmddriver_pending();
-// Called as the last playing file ends: a driver's line that came while it
-// played (and was held back) is read now.
-void connect_extcmddriver_play_ended();
 
 // Driving side. Asks for the host and connects to the client there; 1 or -1.
 int connect_extcmddriver_toclient();

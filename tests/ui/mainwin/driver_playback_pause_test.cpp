@@ -10,14 +10,12 @@
 
 #include <Xm/Form.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "base/ccp.h"
 #include "base/screen.h"
-#include "client/cmd_play.h"
 #include "client/command_dlog.h"
 #include "client/extdriver.h"
 #include "driver_client.h"
@@ -143,88 +141,6 @@ TEST(DriverPlayback, PausedFileStepsSkipsAndContinuesUnderTheEventLoop) {
   EXPECT_EQ(Counts, (std::vector<int>{1, 2, 4, 5}));
   EXPECT_EQ(Cmd_play_level, 0);
   EXPECT_EQ(Cmd_driver_inputid, 0u);
-
-  XtDestroyWidget(Command_dialog);
-  Command_dialog = saved_dialog;
-  Cmds_cat[CMD_CAT_PART] = saved_part;
-  Recrdr = saved_recrdr;
-}
-
-// A person plays a file that stops for them; a driver's line sent meanwhile
-// runs only once the file has ended, never between the file's lines nor in
-// its wait for the person, and is answered then.
-TEST(DriverPlayback, ADriversLineWaitsForTheFileAPersonPlays) {
-  qtest::XtShell &s = qtest::xt_shell();
-  ASSERT_TRUE(s.ok);
-  Widget saved_dialog = Command_dialog;
-  Command_dialog = XmCreateFormDialog(s.shell, const_cast<char *>("CmdDialog"), nullptr, 0);
-  Cmd_category_rec saved_part = Cmds_cat[CMD_CAT_PART];
-  Cmds_cat[CMD_CAT_PART].proc = count_proc;
-  Cmds_cat[CMD_CAT_PART].refresh = no_refresh;
-  int saved_recrdr = Recrdr;
-  Recrdr = 0;
-  Cmd_play_delay_time = 0;
-  Counts.clear();
-
-  qtest::TempDir dir("drvheld");
-  std::string file = dir.file("person.cmd");
-  qtest::write_file(file, "VERSION 7.1\npart: count 1\ninterrupt:\npart: count 2\npart: count 3\n");
-
-  connect_extcmddriver_stop_listening();  // an earlier link's listener, on its own port
-  Cmd_driver_port = qtest::free_tcp_port();
-  int p[2];
-  ASSERT_EQ(pipe(p), 0);
-  fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(p[0]);
-    qtest::DriverClient driver;
-    std::string log = "<no link>";
-    if (driver.connect(Cmd_driver_port)) {
-      driver.greeting();
-      log = driver.send("part: count 9", 60000);
-      driver.send_only("Close Command Driver");
-      driver.closed_by_peer(5000);
-    }
-    ssize_t ignored = write(p[1], log.data(), log.size());
-    (void)ignored;
-    _exit(0);
-  }
-  close(p[1]);
-
-  testing::internal::CaptureStdout();
-  ASSERT_EQ(connect_to_extcmddriver(), 1);
-  testing::internal::GetCapturedStdout();
-
-  // Continue is pressed once the file stands paused for the person and the
-  // driver's line has come: run already (the fault), or held off the link.
-  std::vector<int> at_pause;
-  qtest::xt_when(
-      [] {
-        const bool came = Cmd_driver_inputid == 0 || std::find(Counts.begin(), Counts.end(), 9) != Counts.end();
-        return Cmd_play_level == 1 && Cmd_play_continue_flag == 0 && came;
-      },
-      [&] {
-        at_pause = Counts;
-        cmd_playcontinue();
-      });
-  testing::internal::CaptureStderr();
-  cmdplay(file.c_str(), 0);  // as the Command dialog's Play does
-  bool closed = qtest::xt_wait_for([] { return Cmd_driver_sock == CMD_DRIVER_NO_LINK; }, 60000);
-  testing::internal::GetCapturedStderr();
-  qtest::xt_when_cancel();
-  EXPECT_TRUE(closed);
-
-  std::string log;
-  char buf[64];
-  ssize_t n;
-  while ((n = read(p[0], buf, sizeof buf)) > 0) log.append(buf, (size_t)n);
-  close(p[0]);
-  waitpid(pid, nullptr, 0);
-
-  EXPECT_EQ(at_pause, (std::vector<int>{1}));
-  EXPECT_EQ(Counts, (std::vector<int>{1, 2, 3, 9}));
-  EXPECT_EQ(log, "ok");
 
   XtDestroyWidget(Command_dialog);
   Command_dialog = saved_dialog;
