@@ -157,9 +157,7 @@ class Device6d : public testing::Test {
     // "Prefs" stands sixth in the menu bar, 269 pixels from the window's
     // left edge in the client's fonts; a click posts its pulldown, whose
     // row answers its mnemonic.  Keys go to the window under the pointer.
-    EXPECT_TRUE(xdo({"mousemove", "--sync", "--window", main_window, "269", "10"}));
-    EXPECT_TRUE(xdo({"click", "1"}));
-    EXPECT_TRUE(xdo({"key", "u"}));
+    EXPECT_TRUE(qtest::menu_row_by_mnemonic(display(), main_window, 269, 10, "u"));
     const std::string dialog = window("Graphics Window User Defined Input Preferences");
     EXPECT_FALSE(dialog.empty()) << "the input-device dialog is shown";
     if (dialog.empty()) return "";

@@ -12,6 +12,7 @@
 #include "harness.h"
 #include "screenshot.h"
 #include "toplevel_windows.h"
+#include "xtest_pointer.h"
 
 namespace {
 
@@ -49,9 +50,7 @@ TEST_F(DrivenErrorBox, APersonsMenuChoiceGetsTheBoxADrivenLineDoesNot) {
   // pointer on "File" at the main window's top left, then the row's mnemonic.
   std::string main_window;
   ASSERT_TRUE(xdotool({"search", "--sync", "--onlyvisible", "--name", "^Quivane$"}, &main_window));
-  ASSERT_TRUE(xdotool({"mousemove", "--sync", "--window", main_window, "15", "10"}));
-  ASSERT_TRUE(xdotool({"click", "1"}));
-  ASSERT_TRUE(xdotool({"key", "a"}));
+  ASSERT_TRUE(qtest::menu_row_by_mnemonic(c_.xvfb.display(), main_window, 15, 10, "a"));
   qtest::Toplevel_rect box;
   ASSERT_TRUE(qtest::wait_for_viewable_window(c_.xvfb.display(), "Error", &box, 60000))
       << c_.client->err();

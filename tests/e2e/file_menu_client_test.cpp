@@ -32,6 +32,7 @@
 #include "screenshot.h"
 #include "state/ui/file_menu.h"
 #include "ui/file_select.h"
+#include "xtest_pointer.h"
 #include "xt_shell.h"
 
 namespace {
@@ -111,15 +112,11 @@ class FileMenuQuit : public testing::Test {
   }
   // File > Quit... chosen with the real pointer and keys: "File" stands
   // first in the menu bar at the main window's top left, its "Quit..." row
-  // answers its mnemonic.  Each step its own call: chained after a window,
-  // xdotool would send the events to that window instead of pressing the
-  // real pointer and keys.  The confirmation's window, "" when none shows.
+  // answers its mnemonic.  The confirmation's window, "" when none shows.
   std::string open_quit_confirmation(const std::string &main_window) {
-    bool ok = false;
-    xdotool({"mousemove", "--sync", "--window", main_window, "15", "10"}, &ok);
-    if (ok) xdotool({"click", "1"}, &ok);
-    if (ok) xdotool({"key", "q"}, &ok);
-    return ok ? window("Quit Confirmation") : "";
+    return qtest::menu_row_by_mnemonic(xvfb_.display(), main_window, 15, 10, "q")
+               ? window("Quit Confirmation")
+               : "";
   }
   // True once the start file has been played through (its last line stands
   // in the session record, looked at again at each write of it) and the

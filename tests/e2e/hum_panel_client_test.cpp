@@ -54,9 +54,7 @@ TEST(HumPanelClient, ThePanelShownFromPrefsPlaysTheCellPressed) {
   // has the focus) switched with the space bar, Okay with Return.
   const std::string main_window = qtest::shown_window(display, "Quivane");
   ASSERT_FALSE(main_window.empty());
-  ASSERT_TRUE(qtest::xdotool_on(display, {"mousemove", "--sync", "--window", main_window, "269", "10"}));
-  ASSERT_TRUE(qtest::xdotool_on(display, {"click", "1"}));
-  ASSERT_TRUE(qtest::xdotool_on(display, {"key", "u"}));
+  ASSERT_TRUE(qtest::menu_row_by_mnemonic(display, main_window, 269, 10, "u"));
   const std::string dialog =
       qtest::shown_window(display, "Graphics Window User Defined Input Preferences");
   ASSERT_FALSE(dialog.empty()) << "the input-device dialog is shown";

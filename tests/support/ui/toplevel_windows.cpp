@@ -14,10 +14,10 @@ namespace qtest {
 // making and destroying windows as it starts) is passed over.
 static int window_gone(Display *, XErrorEvent *) { return 0; }
 
-// Calls visit(title, attributes) for each viewable, titled top-level window
-// of display until it returns true.
+// Calls visit(dpy, window, attributes) for each viewable top-level window of
+// display until it returns true.
 template <class Visit>
-static void each_viewable(const std::string &display, Visit visit) {
+static void each_viewable_child(const std::string &display, Visit visit) {
   Display *dpy = XOpenDisplay(display.c_str());
   if (!dpy) return;
   const XErrorHandler before = XSetErrorHandler(window_gone);
@@ -26,18 +26,27 @@ static void each_viewable(const std::string &display, Visit visit) {
   XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &kids, &n);
   bool done = false;
   for (unsigned int i = 0; i < n && !done; i++) {
-    char *name = nullptr;
     XWindowAttributes wa;
-    if (XFetchName(dpy, kids[i], &name) && name) {
-      if (XGetWindowAttributes(dpy, kids[i], &wa) && wa.map_state == IsViewable)
-        done = visit(std::string(name), wa);
-      XFree(name);
-    }
+    if (XGetWindowAttributes(dpy, kids[i], &wa) && wa.map_state == IsViewable)
+      done = visit(dpy, kids[i], wa);
   }
   if (kids) XFree(kids);
   XSync(dpy, False);
   XSetErrorHandler(before);
   XCloseDisplay(dpy);
+}
+
+// Calls visit(title, attributes) for each viewable, titled top-level window
+// of display until it returns true.
+template <class Visit>
+static void each_viewable(const std::string &display, Visit visit) {
+  each_viewable_child(display, [&](Display *dpy, Window w, const XWindowAttributes &wa) {
+    char *name = nullptr;
+    if (!XFetchName(dpy, w, &name) || !name) return false;
+    const std::string title(name);
+    XFree(name);
+    return visit(title, wa);
+  });
 }
 
 std::vector<std::string> viewable_window_titles(const std::string &display) {
@@ -60,15 +69,17 @@ bool viewable_window_rect(const std::string &display, const std::string &title,
   return found;
 }
 
-bool wait_for_viewable_window(const std::string &display, const std::string &title,
-                              Toplevel_rect *r, int timeout_ms) {
+// Waits on display's map and configure events under the root until found()
+// holds, for up to timeout_ms times patience(); its last answer.
+template <class Found>
+static bool wait_on_root(const std::string &display, int timeout_ms, Found found_now) {
   Display *dpy = XOpenDisplay(display.c_str());
   if (!dpy) return false;
   // Told of every window mapped, moved or sized under the root from here on.
   XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
   XSync(dpy, False);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patient_ms(timeout_ms));
-  bool found = viewable_window_rect(display, title, r);
+  bool found = found_now();
   while (!found && std::chrono::steady_clock::now() < deadline) {
     const int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(
                          deadline - std::chrono::steady_clock::now()).count();
@@ -80,10 +91,29 @@ bool wait_for_viewable_window(const std::string &display, const std::string &tit
       XEvent e;
       XNextEvent(dpy, &e);
     }
-    found = viewable_window_rect(display, title, r);
+    found = found_now();
   }
   XCloseDisplay(dpy);
   return found;
+}
+
+bool wait_for_viewable_window(const std::string &display, const std::string &title,
+                              Toplevel_rect *r, int timeout_ms) {
+  return wait_on_root(display, timeout_ms, [&] { return viewable_window_rect(display, title, r); });
+}
+
+// True when display has a viewable override-redirect top-level window on
+// the screen (toolkits keep small ones mapped off it).
+static bool override_window_shown(const std::string &display) {
+  bool shown = false;
+  each_viewable_child(display, [&](Display *, Window, const XWindowAttributes &wa) {
+    return shown = wa.override_redirect && wa.x + wa.width > 0 && wa.y + wa.height > 0;
+  });
+  return shown;
+}
+
+bool wait_for_override_window(const std::string &display, int timeout_ms) {
+  return wait_on_root(display, timeout_ms, [&] { return override_window_shown(display); });
 }
 
 }  // namespace qtest

@@ -24,4 +24,10 @@ bool viewable_window_rect(const std::string &display, const std::string &title,
 bool wait_for_viewable_window(const std::string &display, const std::string &title,
                               Toplevel_rect *r, int timeout_ms);
 
+// True once a viewable override-redirect window stands on the screen (a
+// menu posted by a click on its cascade), waited for on the display's map
+// events for up to timeout_ms times patience().  A key sent to a menu before
+// it is up goes to the window under the pointer instead.
+bool wait_for_override_window(const std::string &display, int timeout_ms);
+
 }  // namespace qtest

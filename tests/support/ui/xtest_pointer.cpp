@@ -5,6 +5,7 @@
 
 #include "harness.h"
 #include "render/display.h"
+#include "toplevel_windows.h"
 
 namespace qtest {
 
@@ -50,6 +51,21 @@ std::string shown_window(const std::string &display, const std::string &title) {
   if (!xdotool_on(display, {"search", "--sync", "--onlyvisible", "--name", "^" + title + "$"}, &out))
     return "";
   return out.substr(0, out.find('\n'));
+}
+
+bool menu_row_by_mnemonic(const std::string &display, const std::string &main_window, int x,
+                          int y, const std::string &key) {
+  // Each step its own call: chained after a window, xdotool would send the
+  // events to that window instead of pressing the real pointer and keys.
+  if (!xdotool_on(display, {"mousemove", "--sync", "--window", main_window, std::to_string(x),
+                            std::to_string(y)}) ||
+      !xdotool_on(display, {"click", "1"}))
+    return false;
+  // The key once the pulldown is up: sent before, it would reach the menu
+  // bar, which passes it over.
+  const bool posted = wait_for_override_window(display, 30000);
+  EXPECT_TRUE(posted) << "the menu did not come up";
+  return posted && xdotool_on(display, {"key", key});
 }
 
 std::vector<std::string> pointer_to(Display *dpy, Window win, int column, int row_up) {

@@ -20,6 +20,11 @@ bool xdotool_on(const std::string &display, const std::vector<std::string> &word
 // The id of the shown top-level window of display titled exactly title,
 // waited for; "" when xdotool failed.
 std::string shown_window(const std::string &display, const std::string &title);
+// A menu-bar row chosen as a person chooses it: a click at pixel (x, y) of
+// the top-level window main_window (a cascade of its menu bar) and, once the
+// pulldown is up, the row's mnemonic key.  True when each step succeeded.
+bool menu_row_by_mnemonic(const std::string &display, const std::string &main_window, int x,
+                          int y, const std::string &key);
 
 // The xdotool words that move the pointer onto pixel (column, row up) of
 // window win on display dpy.
