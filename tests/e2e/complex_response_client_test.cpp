@@ -1,11 +1,12 @@
 // The transient response of a complex variable, as a user makes it and
 // turns its phase angle, in the real client with the real stand-in: a plate
-// of four quads whose complex node scalar cs is x + i y.  The calculator's
-// CmplxTransResp at 30 degrees, then the angle changed to 90 by
-// "variables: modify_parameter", give the values Re(cs e^(i phi)) =
-// x cos(phi) - y sin(phi) at every node of a geometry export in the case
-// format read back here; the plate coloured by the response is drawn
-// anew; an angle outside 0 to 360 is refused and keeps the values.
+// of four quads whose complex node scalar cs is x + i y
+// (vtk/complex_plate.vtk).  The calculator's CmplxTransResp at 30 degrees,
+// then the angle changed to 90 by "variables: modify_parameter", give the
+// values Re(cs e^(i phi)) = x cos(phi) - y sin(phi) at every node of a
+// geometry export in the case format read back here; the plate coloured by
+// the response is drawn anew; an angle outside 0 to 360 is refused and
+// keeps the values.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -22,24 +23,16 @@
 
 namespace {
 
-const char *const Plate =
-    "# vtk DataFile Version 3.0\ncomplex plate\nASCII\nDATASET UNSTRUCTURED_GRID\n"
-    "POINTS 9 float\n0 0 0 1 0 0 2 0 0\n0 1 0 1 1 0 2 1 0\n0 2 0 1 2 0 2 2 0\n"
-    "CELLS 4 20\n4 0 1 4 3\n4 1 2 5 4\n4 3 4 7 6\n4 4 5 8 7\nCELL_TYPES 4\n9 9 9 9\n"
-    "POINT_DATA 9\nSCALARS cs_re float 1\nLOOKUP_TABLE default\n0 1 2 0 1 2 0 1 2\n"
-    "SCALARS cs_im float 1\nLOOKUP_TABLE default\n0 0 0 1 1 1 2 2 2\n";
-
 TEST(ComplexResponseClient, ThePhaseAngleGivesTheResponseExportedAndDrawn) {
   qtest::TempDir files("qcplx");
-  qtest::write_file(files.file("plate.vtk"), Plate);
   qtest::DrivenClient c({"-c"});
   ASSERT_TRUE(c.xvfb.ok());
   ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
   ASSERT_TRUE(c.servers.wait_started(1)) << c.client->err();
   auto send = [&](const std::string &line) { return c.driver.send(line, 60000); };
   for (const std::string &l :
-       {std::string("data: format case"), "data: path " + files.path(),
-        std::string("data: geometry plate.vtk"), std::string("data: read"),
+       {std::string("data: format case"), "data: path " + qtest::test_data() + "/vtk",
+        std::string("data: geometry complex_plate.vtk"), std::string("data: read"),
         std::string("data_partbuild: begin"), std::string("data_partbuild: select_all"),
         std::string("data_partbuild: create"), std::string("data_partbuild: end"),
         std::string("part: select_all"),

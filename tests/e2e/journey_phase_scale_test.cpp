@@ -1,15 +1,15 @@
 // The phase angle of a complex transient response turned as a person turns
 // it, in the real main window on the real stand-in server, driven by the
 // real pointer and keys: a plate of four quads whose complex node scalar cs
-// is x + i y, its response tr made at 30 degrees in the Variables Editor's
-// calculator and the plate coloured by it; tr picked in the editor's list
-// shows its angle; the phase scale's slider pressed and dragged.  While the
-// button is held the plate is coloured by the response at the angle under
-// the slider (x cos a - y sin a at each node) and the angle field follows,
-// without a word to the server; let go, the server recomputes tr at that
-// angle, the message window says so, the session record gets a
-// "variables: modify_parameter" line with it, and the record plays in a
-// fresh client to the same picture.
+// is x + i y (vtk/complex_plate.vtk), its response tr made at 30 degrees in
+// the Variables Editor's calculator and the plate coloured by it; tr picked
+// in the editor's list shows its angle; the phase scale's slider pressed and
+// dragged.  While the button is held the plate is coloured by the response
+// at the angle under the slider (x cos a - y sin a at each node) and the
+// angle field follows, without a word to the server; let go, the server
+// recomputes tr at that angle, the message window says so, the session
+// record gets a "variables: modify_parameter" line with it, and the record
+// plays in a fresh client to the same picture.
 #include <gtest/gtest.h>
 
 #include <Xm/Scale.h>
@@ -33,13 +33,6 @@
 #include "xtest_pointer.h"
 
 namespace {
-
-const char *const Plate =
-    "# vtk DataFile Version 3.0\ncomplex plate\nASCII\nDATASET UNSTRUCTURED_GRID\n"
-    "POINTS 9 float\n0 0 0 1 0 0 2 0 0\n0 1 0 1 1 0 2 1 0\n0 2 0 1 2 0 2 2 0\n"
-    "CELLS 4 20\n4 0 1 4 3\n4 1 2 5 4\n4 3 4 7 6\n4 4 5 8 7\nCELL_TYPES 4\n9 9 9 9\n"
-    "POINT_DATA 9\nSCALARS cs_re float 1\nLOOKUP_TABLE default\n0 1 2 0 1 2 0 1 2\n"
-    "SCALARS cs_im float 1\nLOOKUP_TABLE default\n0 0 0 1 1 1 2 2 2\n";
 
 class JourneyPhaseScale : public qtest::JourneyModelRoad {
  protected:
@@ -87,10 +80,7 @@ class JourneyPhaseScale : public qtest::JourneyModelRoad {
 
 TEST_P(JourneyPhaseScale, DraggedTheAngleShowsAtOnceAndTheReleaseRecomputesAndRecords) {
   if (alone()) return;
-  qtest::write_file(work("plate.vtk"), Plate);
-  std::string dir = work("");
-  if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  qtest::journey_load_model(dir, "plate.vtk");
+  qtest::journey_load_model(qtest::test_data() + "/vtk", "complex_plate.vtk");
   ASSERT_FALSE(HasFatalFailure());
 
   // The response made in the calculator over the selected parts.
