@@ -358,7 +358,9 @@ static void build_work_area(Widget fsb) {
   Widget start = row(info, "FileSelectStartRow", 1);
   Fileselect_spectstep_tggl = make(xmToggleButtonWidgetClass, start, "FileSelectStartToggle",
                                    "Specify Starting\nTime Step");
-  Fileselect_spectstep_text = field(start, "FileSelectStartText", 3, 10);
+  // As wide as the longest step it takes: a step of four digits or more
+  // typed into a narrower field would show without its first digits.
+  Fileselect_spectstep_text = field(start, "FileSelectStartText", 10, 10);
   if (Fsel_case_data.formats) {
     Fileselect_format_optmen =
         XtarvCreateOptionMenu(info, "FileSelectFormatOption", "Format", nullptr, 0,

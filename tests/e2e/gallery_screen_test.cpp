@@ -3,8 +3,10 @@
 // its temperature colouring the largest part, on a 1280 x 1024 and a
 // 1024 x 768 screen: the quick panels of the feature table, the sections
 // of the detail editor's table (the variables section also as it first
-// opens), the registered dialogs, the windows that buttons inside panels
-// open, the error, warning and message boxes, and the menu bar's menus.
+// opens and with a complex transient response picked), the registered
+// dialogs, the windows that buttons inside panels open, the context
+// restore's mapping dialog, the error, warning and message boxes, and the
+// menu bar's menus.
 // Each must show what a person needs (see window_survey.h); with
 // QUIVANE_GALLERY_DIR set, a capture of each is written there with a list
 // of their names, from which `make gallery` makes its index page.
@@ -45,6 +47,7 @@
 #include "app/ui/main_toggles.h"
 #include "app/ui/part_list.h"
 #include "client/command_dlog.h"
+#include "client/context_map.h"
 #include "client/interf_settings.h"
 #include "output/image_settings.h"
 #include "output/ui/image_dialogs.h"
@@ -62,6 +65,7 @@
 #include "model_window_test.h"
 #include "base/screen.h"
 #include "render/ui/view_menu.h"
+#include "ui/command_dialog.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
 #include "view/viewports.h"
@@ -195,14 +199,7 @@ class Gallery : public qtest::ModelWindowTest {
     // Each part's display objects, as the part loader builds them, so that
     // the graphics areas that draw parts have them to draw.
     for (int i = 0; i < Num_p_loaded; i++) make_part(parts[i]->number);
-    // The largest part selected alone in the main list.
-    const int index = model_->largest_part();
-    ASSERT_GE(index, 0);
-    int row = 0;
-    for (int i = 0; i <= index; i++) row += parts[i]->parent_group == -1;
-    XmListDeselectAllItems(Main_part_list);
-    XmListSelectPos(Main_part_list, row, False);
-    mainprt_list_select(1);
+    select_largest_part();
     const char *dir = getenv("QUIVANE_GALLERY_DIR");
     if (dir && *dir) {
       out_ = std::string(dir) + "/" + size_;
@@ -212,6 +209,16 @@ class Gallery : public qtest::ModelWindowTest {
       // gallery's run starts from an empty directory).
       index_.open(out_ + "/windows.txt", std::ios::app);
     }
+  }
+  // The largest part selected alone in the main list.
+  void select_largest_part() {
+    const int index = model_->largest_part();
+    ASSERT_GE(index, 0);
+    int row = 0;
+    for (int i = 0; i <= index; i++) row += parts[i]->parent_group == -1;
+    XmListDeselectAllItems(Main_part_list);
+    XmListSelectPos(Main_part_list, row, False);
+    mainprt_list_select(1);
   }
   void TearDown() override {
     if (!opened_) return;
@@ -351,6 +358,18 @@ class Gallery : public qtest::ModelWindowTest {
         // The range labels show the variable's range (its maximum is 13).
         EXPECT_EQ(label_of(Fncedt_max_lbl), "Max=1.3000e+01");
         if (sweeping_) sweep_advanced_palette();
+        // A complex transient response picked: the section adds its phase
+        // angle field and the scale dragged to turn it.
+        ASSERT_GE(cmd_process("part: select_all"), 0);
+        ASSERT_GE(cmd_process("variables: evaluate galleryresp = "
+                              "CmplxTransResp(plist, temperature, 30)"),
+                  0)
+            << qtest::xt_take_error();
+        pick_variable("galleryresp");
+        look_at("Editor section " + label + " (a transient response picked)",
+                XtParent(Detaileditor_dialog), allowance());
+        pick_variable("temperature");
+        select_largest_part();
       }
     }
     XtUnmanageChild(Detaileditor_dialog);
@@ -694,7 +713,8 @@ class Gallery : public qtest::ModelWindowTest {
 
   // Windows opened by buttons inside the quick panels, and the windows the
   // program opens by itself: the hidden-line overlay prompt, the Find
-  // dialog, and the variable-size graphics window of a recording.
+  // dialog, the context restore's mapping dialog, and the variable-size
+  // graphics window of a recording.
   void every_button_window() {
     const struct {
       const char *name;
@@ -711,6 +731,19 @@ class Gallery : public qtest::ModelWindowTest {
       look_at_opened(b.name, [&] { press_in_panel(b.feature, b.button); });
     look_at_opened("Hidden Line Overlay", [] { view_genhline_prompt(); });
     look_at_opened("Edit Select... (Find)", [] { edit_find_manage(); });
+    // A context restored onto a case whose parts are named otherwise: the
+    // mapping dialog with the restore's directions, two old names in List 1
+    // and the case's parts in List 2.
+    look_at_opened(
+        "Map Entities in List 1 to List 2",
+        [] {
+          std::string directions;
+          std::vector<std::string> old_names, parts_now;
+          cmd_context_maplists(0, &directions, &old_names, &parts_now);
+          cmd_mapdialog_open_windep();
+          cmd_mapdialog_fill_windep(directions, {"Left block", "Right block"}, parts_now);
+        },
+        [](Widget) { XtUnmanageChild(Cmd_map_dialog); });
     // A recording's window of 640 x 480, drawn, then left (it opens on the
     // detached display when there is one).
     look_at_opened(

@@ -10,9 +10,11 @@
 // not the one of another); the session record carries it as a
 // "start_time" line and plays in a fresh client to the same picture.  A
 // step outside the series, typed or answered, is refused with the reader's
-// message and the read starts at the last step.
+// message and the read starts at the last step.  The field shows the whole
+// of each step typed, the largest it takes too, at both screen sizes.
 #include <gtest/gtest.h>
 
+#include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
 #include <cstdlib>
@@ -62,6 +64,7 @@ class JourneyStartStep : public qtest::JourneyModelRoad {
     click(Fileselect_spectstep_tggl);
     ASSERT_TRUE(XmToggleButtonGetState(Fileselect_spectstep_tggl)) << "the click did not set it";
     type_into(Fileselect_spectstep_text, start, false);
+    expect_shown_whole(Fileselect_spectstep_text);
     if (answer) {
       const std::string typed = answer;
       meanwhile([] { return Main_prompt_dialog && up(Main_prompt_dialog); }, [typed, seen] {
@@ -79,6 +82,20 @@ class JourneyStartStep : public qtest::JourneyModelRoad {
     ASSERT_GT(Num_p_loaded, 0) << "Load All built nothing";
     click(showing(File_genericdata_dialog, "DataGenericUnstClose"));
     ASSERT_TRUE(wait_for([] { return !up(File_genericdata_dialog); }));
+  }
+
+  // The field shows the whole of its text: its first character and the
+  // end of its last lie inside the field as it stands on the screen.
+  static void expect_shown_whole(Widget field) {
+    const std::string text = text_of(field);
+    Position first = 0, end = 0, y = 0;
+    Dimension width = 0;
+    XtVaGetValues(field, XmNwidth, &width, nullptr);
+    ASSERT_TRUE(XmTextFieldPosToXY(field, 0, &first, &y));
+    ASSERT_TRUE(XmTextFieldPosToXY(field, (XmTextPosition)text.size(), &end, &y));
+    EXPECT_TRUE(first >= 0 && end <= (Position)width)
+        << "\"" << text << "\" shows from x " << first << " to " << end << " in a field "
+        << width << " wide";
   }
 
   // The server's log line of the time it was last told to make current.
@@ -170,7 +187,8 @@ class JourneyStartStepRefused : public JourneyStartStep {};
 
 TEST_P(JourneyStartStepRefused, TypedTheReadStartsAtTheLastStep) {
   if (alone()) return;
-  read_series("9");
+  // The largest step the field takes, far past the series' last.
+  read_series("2147483647");
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(qtest::xt_take_whole_error(), Out_of_range);
   EXPECT_EQ(last_active_time(), "active time 2 -> step 3 time 2");
@@ -195,7 +213,8 @@ TEST_P(JourneyStartStepRefused, AnsweredTheReadStartsAtTheLastStep) {
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyStartStep,
                          testing::Values(qtest::Journey_large, qtest::Journey_small),
                          qtest::journey_screen_name);
-INSTANTIATE_TEST_SUITE_P(Screens, JourneyStartStepRefused, testing::Values(qtest::Journey_large),
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyStartStepRefused,
+                         testing::Values(qtest::Journey_large, qtest::Journey_small),
                          qtest::journey_screen_name);
 
 }  // namespace

@@ -235,6 +235,9 @@ static void build_transresp(Widget form) {
           .attach(XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, phase, XmNleftOffset, 5)
           .set(XmNcolumns, 11).set(XmNmaxLength, 10).set(XmNmarginHeight, 2)
           .set(XmNeditMode, XmSINGLE_LINE_EDIT));
+  // The section's title and the field's label both stand before it: named
+  // here, a refused angle's message says which field it was.
+  number_field_name(Var_transresp_phase, "Phase Angle");
   label(form, "VarTransRespPhaseLabel", "(0-360)",
         Widget_args().attach(XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, title)
             .attach(XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, Var_transresp_phase));
