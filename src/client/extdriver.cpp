@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/ccp.h"
+#include "client/cmd_play.h"
 #include "client/command_dlog.h"
 #include "client/conect.h"
 #include "client/startup.h"
@@ -55,6 +56,7 @@ static int recv_text(int ch, std::vector<char> *buf, int *length) {
 }
 
 static void listen_again();
+static int Driver_lines_held = 0;  // the link is not watched until no file plays and no line runs
 
 // Forgets the link: input source removed, channel closed, no link. A driven
 // client listens for the next driver.
@@ -62,6 +64,7 @@ static void end_link() {
   int was_driven = Cmd_drive_extapp == 0;
   if (Cmd_driver_inputid) screen_unwatch(Cmd_driver_inputid);
   Cmd_driver_inputid = 0;
+  Driver_lines_held = 0;
   if (Cmd_driver_sock != CMD_DRIVER_NO_LINK) ccend(Cmd_driver_sock);
   Cmd_driver_sock = CMD_DRIVER_NO_LINK;
   Cmd_drive_extapp = -1;
@@ -75,8 +78,35 @@ static void working_box(int show, const char *text) {
 
 // ---- driven side -----------------------------------------------------------
 
-// The event loop saw input on the driven link: one line is handled.
-static void driver_line_ready() { connect_getmesgfrom_extsrc(); }
+// The event loop saw input on the driven link: one line is handled. A line
+// never runs inside a file that is playing (a person's restore or Play, a
+// -p file, a macro, the driver's own "play:") nor inside the driver's line
+// still running: both hand events on (between a file's lines, while a file
+// waits for a person, while the screen settles), and a line run there would
+// act on a session half restored, or be answered before the line sent
+// first. The link is left unwatched until the loop that dispatched the
+// file's start is back at its top (connect_extcmddriver_lines_resume) or
+// the running line is answered; the driver, waiting for its answer, waits
+// with it.
+static bool driver_lines_wait() { return Cmd_play_level > 0 || Cmd_driver_line_busy; }
+
+static void driver_line_ready() {
+  if (driver_lines_wait()) {
+    if (Cmd_driver_inputid) screen_unwatch(Cmd_driver_inputid);
+    Cmd_driver_inputid = 0;
+    Driver_lines_held = 1;
+    return;
+  }
+  connect_getmesgfrom_extsrc();
+}
+
+void connect_extcmddriver_lines_resume() {
+  if (!Driver_lines_held || driver_lines_wait()) return;
+  Driver_lines_held = 0;
+  if (Cmd_driver_sock == CMD_DRIVER_NO_LINK || Cmd_drive_extapp != 0 || Cmd_driver_inputid) return;
+  if (screen_watch(ccpgfd(Cmd_driver_sock), driver_line_ready, &Cmd_driver_inputid) < 0)
+    Cmd_driver_inputid = 0;
+}
 
 // Greets the driver accepted on ch and watches its lines; 1 or -1.
 static int greet_driver(int ch) {
@@ -255,6 +285,7 @@ int connect_getmesgfrom_extsrc() {
     ~Line_busy() {
       Cmd_driver_line_busy = 0;
       ccp_set_first_byte_limit_ms(-1);
+      connect_extcmddriver_lines_resume();  // a line sent meanwhile is read next
     }
   } busy;
   const unsigned long held = redraw_soon_held();

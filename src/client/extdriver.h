@@ -46,6 +46,12 @@ int connect_extcmddriver_listener_fd();
 void connect_extcmddriver_accept();
 // 1 when a driver has connected to the listener and waits to be accepted.
 int connect_extcmddriver_pending();
+// A driver's line that came while a file played or another line ran, and
+// was held back, is read next once nothing plays and no line runs. Called
+// from the top of the main loop and of each pass of the interaction loop
+// (not from inside the operation that played a file: what it does after
+// the file belongs to it still), and as a driver's line is answered.
+void connect_extcmddriver_lines_resume();
 
 // Driving side. Asks for the host and connects to the client there; 1 or -1.
 int connect_extcmddriver_toclient();

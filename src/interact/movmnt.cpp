@@ -618,6 +618,9 @@ Cycle_result poll_cycle(Run *r) {
   if (qtrace_on(1))
     qtrace(1, "movmnt", "pass %d%s", ++passes,
            connect_extcmddriver_pending() ? ": a driver waits to be accepted" : "");
+  // A pass starts from the loop's top: a driver's line held while a file
+  // played (a macro key's) is read now.
+  connect_extcmddriver_lines_resume();
   read_pointer(r);
   s.anchor_x = r->x, s.anchor_y = r->y;
   if (Input_6d)

@@ -507,10 +507,7 @@ class ContextMapClient : public testing::Test {
   void expect_mapped(MappedClient &m, const std::string &what) {
     const std::string again = work_->file(what + ".again.ctx");
     ASSERT_EQ(m.c->driver.send("file: save_context " + again, 60000), "ok") << m.c->client->err();
-    const std::string text = qtest::read_file(again);
-    EXPECT_NE(text.find("part: colorby_palette g\n"), std::string::npos) << what << "\n" << text;
-    EXPECT_EQ(text.find("part: colorby_palette f\n"), std::string::npos) << what << "\n" << text;
-    EXPECT_NE(text.find("part: visible OFF\n"), std::string::npos) << what << "\n" << text;
+    expect_mapped_context(again, what);
     const qtest::Pixels p = qtest::settled_graphics(*m.c, work_->file(what + ".ppm"));
     ASSERT_TRUE(p.ok());
     const unsigned char *bg = p.at(0, 0);
@@ -530,6 +527,14 @@ class ContextMapClient : public testing::Test {
     EXPECT_LT(west, 50) << what << ": West shows";
     EXPECT_GT(east, 2000) << what << ": East does not show";
     EXPECT_GE(east_colours.size(), 6u) << what << ": East is not coloured by g";
+  }
+
+  // A context file saved after the mapping: East coloured by g, West hidden.
+  static void expect_mapped_context(const std::string &file, const std::string &what) {
+    const std::string text = qtest::read_file(file);
+    EXPECT_NE(text.find("part: colorby_palette g\n"), std::string::npos) << what << "\n" << text;
+    EXPECT_EQ(text.find("part: colorby_palette f\n"), std::string::npos) << what << "\n" << text;
+    EXPECT_NE(text.find("part: visible OFF\n"), std::string::npos) << what << "\n" << text;
   }
 
   static qtest::TempDir *dir_;
@@ -565,6 +570,15 @@ TEST_F(ContextMapClient, APersonMapsPartsAndVariableAndTheSessionPlaysAgain) {
   ASSERT_TRUE(qtest::xdotool_on(m.display(), {"type", "--delay", "0", ctx}));
   ASSERT_TRUE(m.press("OK", in_fsb));
 
+  // While the restore waits for the person's mapping, a driver asks for a
+  // context to be saved: the line waits for the restore's end, then saves
+  // the whole restored scene and is answered.
+  WidgetPlace mapping;
+  ASSERT_TRUE(qtest::wait_for_widget_place(m.places, "CmdMapList1ScrolledList", &mapping, 60000))
+      << "no mapping dialog\n" << m.c->client->err();
+  const std::string during = work_->file("during.ctx");
+  ASSERT_TRUE(m.c->driver.send_only("file: save_context " + during));
+
   m.map_with_pointer(true);
   if (HasFatalFailure()) return;
   // The restore done: its line goes into the session record once the
@@ -577,6 +591,8 @@ TEST_F(ContextMapClient, APersonMapsPartsAndVariableAndTheSessionPlaysAgain) {
       [&] { return qtest::read_file(record_name).find(restored) != std::string::npos; }, 60000))
       << m.c->client->err();
   EXPECT_EQ(access(marker.c_str(), F_OK), 0) << "the context's last line did not run";
+  EXPECT_EQ(qtest::strip_nul(m.c->driver.recv(60000)), "ok") << m.c->client->err();
+  expect_mapped_context(during, "saved by a driver during the restore");
   expect_mapped(m, "person");
   const std::string shown = work_->file("person.ppm");
 

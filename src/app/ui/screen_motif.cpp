@@ -20,6 +20,7 @@
 #include "app/ui/transf_buttons.h"
 #include "client/cmd_tables.h"
 #include "client/conect.h"
+#include "client/extdriver.h"
 #include "client/testcmd.h"
 #include "data/partbuild.h"
 #include "data/ui/data_windep.h"
@@ -116,6 +117,14 @@ static int pause_events(const char *value) {
   return 1;
 }
 
+// After each event of the main loop, from its top: a driver's line held
+// while a file played is read next, then the interaction loop an enter of a
+// graphics window asked for starts.
+static void after_main_loop_event() {
+  connect_extcmddriver_lines_resume();
+  gwin_start_interaction();
+}
+
 void screen_motif_install() {
   placom_register_line("pause_events", pause_events);
   framework_hooks_install();
@@ -173,7 +182,7 @@ void screen_motif_install() {
   surface_line_windep_install();  // the surface-line pick run of the distance queries
   traceanim_dialog_install();     // the trace animation dialog's refills
   trace_ui_install();             // the trace panel and editor section
-  Main_loop_after_event = gwin_start_interaction;
+  Main_loop_after_event = after_main_loop_event;
   Cmd_macros_reread = def_macro;
   // display toggles: the View menu, the main view and tool toggles, the overlay prompt
   View_menu_windep = view_menu_init_windep;

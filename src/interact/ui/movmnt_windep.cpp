@@ -165,7 +165,10 @@ int wait(int ms, int serve) {
     p[n++] = {ConnectionNumber(o), POLLIN, 0};
   }
   if (serve && !Cmd_driver_line_busy) {
-    const int link = Cmd_drive_extapp == 0 && Cmd_driver_sock != CMD_DRIVER_NO_LINK
+    // A link whose lines are held (not watched) would wake the wait at once
+    // for a line nobody reads yet.
+    const int link = Cmd_drive_extapp == 0 && Cmd_driver_sock != CMD_DRIVER_NO_LINK &&
+                             Cmd_driver_inputid
                          ? ccpgfd(Cmd_driver_sock)
                          : -1;
     const int listener = connect_extcmddriver_listener_fd();
