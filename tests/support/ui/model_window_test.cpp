@@ -6,6 +6,9 @@
 
 #include <algorithm>
 
+#include "anim/flipbook.h"
+#include "anim/flipbook_cmds.h"
+#include "anim/flipbook_dynamic.h"
 #include "app/ui/graphics_windows.h"
 #include "client/command_dlog.h"
 #include "output/image_settings.h"
@@ -144,6 +147,15 @@ void ModelWindowTest::SetUp() {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glShadeModel(GL_SMOOTH);
   glDrawBuffer(GL_BACK);
+  // The flipbook of a new run: no pages, its load and run settings as at
+  // start, no capture of interactive parts, and no cancel pending from an
+  // earlier test's status dialog (a load that meets one ends after its
+  // first page).
+  flipbook_reset();
+  Flipbook_capture_on = 0;
+  flipbook_dynamic_clear();
+  flipbook_attr_defaults(0);
+  Flipbook_load_term = 0;
 }
 
 void ModelWindowTest::view_with_room(const float lo[3], const float hi[3]) {
