@@ -23,6 +23,7 @@
 #include "parts/part_delete.h"
 #include "parts/part_rebuild.h"
 #include "parts/read.h"
+#include "model/tools.h"
 #include "render/active.h"
 #include "test_parts.h"
 #include "test_part_list.h"
@@ -126,6 +127,10 @@ void ModelWindowTest::SetUp() {
   viewport_all_resize();
   Person = 1;
   Solidt = 0;
+  // No tool shown, as in a new run: a tool an earlier test showed is drawn
+  // over the model's pictures, and a press in the graphics area picks the
+  // first tool shown under the pointer, taking a drag meant for another.
+  Curson = Lineon = Planon = Curve_clip_tool = 0;
   model_ = std::make_unique<ModelCase>(test_data() + data_file_,
                                        result_file_.empty() ? "" : test_data() + result_file_);
   ASSERT_TRUE(model_->ok());
