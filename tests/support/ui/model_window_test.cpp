@@ -3,12 +3,14 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <Xm/Xm.h>
 
 #include <algorithm>
 
 #include "anim/flipbook.h"
 #include "anim/flipbook_cmds.h"
 #include "anim/flipbook_dynamic.h"
+#include "app/ui/feature_icons.h"
 #include "app/ui/graphics_windows.h"
 #include "client/command_dlog.h"
 #include "output/image_settings.h"
@@ -131,6 +133,19 @@ void ModelWindowTest::SetUp() {
   // over the model's pictures, and a press in the graphics area picks the
   // first tool shown under the pointer, taking a drag meant for another.
   Curson = Lineon = Planon = Curve_clip_tool = 0;
+  // No feature panel shown, as in a new run: a panel an earlier test
+  // showed is refilled at every change of the part list, and the clip
+  // panel refilled with no clip selected ends a running interactive clip.
+  if (Interact_area_current >= 0 && Interact_area_current < FEATURE_ROWS) {
+    const Feature_rec &shown = Feature_tbl[Interact_area_current];
+    if (shown.panel && XtIsManaged(shown.panel)) XtUnmanageChild(shown.panel);
+    if (shown.button) {
+      Pixel normal = 0;
+      XtVaGetValues(XtParent(shown.button), XmNbackground, &normal, nullptr);
+      XmChangeColor(shown.button, normal);
+    }
+  }
+  Interact_area_current = -1;
   model_ = std::make_unique<ModelCase>(test_data() + data_file_,
                                        result_file_.empty() ? "" : test_data() + result_file_);
   ASSERT_TRUE(model_->ok());
