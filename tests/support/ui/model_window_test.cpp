@@ -116,6 +116,11 @@ void pointer_on_graphics(int x, int y) {
   }));
 }
 
+// No tool shown, as in a new run: a tool an earlier test showed is drawn
+// over the model's pictures, and a press in the graphics area picks the
+// first tool shown under the pointer, taking a drag meant for another.
+static void hide_tools() { Curson = Lineon = Planon = Curve_clip_tool = 0; }
+
 void ModelWindowTest::SetUp() {
   ASSERT_TRUE(inproc_main_window());
   ASSERT_TRUE(inproc_wait_for([] { return Gwin_first_exposed[0] == 1; }, 10000));
@@ -129,10 +134,7 @@ void ModelWindowTest::SetUp() {
   viewport_all_resize();
   Person = 1;
   Solidt = 0;
-  // No tool shown, as in a new run: a tool an earlier test showed is drawn
-  // over the model's pictures, and a press in the graphics area picks the
-  // first tool shown under the pointer, taking a drag meant for another.
-  Curson = Lineon = Planon = Curve_clip_tool = 0;
+  hide_tools();
   // No feature panel shown, as in a new run: a panel an earlier test
   // showed is refilled at every change of the part list, and the clip
   // panel refilled with no clip selected ends a running interactive clip.
@@ -230,6 +232,8 @@ void ModelWindowTest::TearDown() {
   glDisable(GL_LIGHTING);
   model_.reset();
   clear_parts_and_list();
+  // Nor for a test of another kind after this one.
+  hide_tools();
 }
 
 void ModelResultsTest::SetUp() {
