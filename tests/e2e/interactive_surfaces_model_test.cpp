@@ -76,7 +76,6 @@ class InteractiveGrid : public qtest::ModelWindowTest {
     ASSERT_EQ(get_the_results(), 1);
     for (int i = 0; i < Num_p_loaded; i++) models_.push_back(parts[i]->number);
     qtest::view_around_model(lo_, hi_);
-    hide_tools();
   }
   void TearDown() override {
     end_realtime_clips();
@@ -86,17 +85,12 @@ class InteractiveGrid : public qtest::ModelWindowTest {
     while (First_emitter_group) delete_emitter(First_emitter_group->id);
     reset_active_objects();
     Viewport_current = 0;
-    hide_tools();
     // The views of a new run again (a test turned and zoomed its view).
     global_init_viewports();
     viewport_all_resize();
     variables_.restore();
     qtest::ModelWindowTest::TearDown();
   }
-  // No tool shown, as in a new run: a press in the graphics area picks the
-  // first tool shown under the pointer, so a tool an earlier test showed
-  // (the line a rake follows) would take a drag meant for another.
-  static void hide_tools() { Curson = Lineon = Planon = Curve_clip_tool = 0; }
   std::string log() const {
     const qtest::CaseServers &s = model_->servers();
     return s.log_of(s.started()[0]);

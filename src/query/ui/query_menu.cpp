@@ -170,23 +170,34 @@ void gen_prompt_show_ijk() {
                                       Query_showijk_text, query_showijkCB);
 }
 
+// Whether every field of a prompt that holds text holds a whole number:
+// one that does not is refused naming it, and the prompt stays up for it
+// to be put right.  An empty field is left to the query, which asks for it.
+static bool fields_whole(const Widget *fields, int count) {
+  for (int k = 0; k < count; k++)
+    if (!number_field_check(fields[k], whole_range(), true)) return false;
+  return true;
+}
+
 void query_shownodeCB(Widget, XtPointer client, XtPointer) {
-  if (okay(client)) query_shownode(0, field_text(Query_shownode_text).c_str());
+  if (okay(client)) {
+    if (!fields_whole(&Query_shownode_text, 1)) return;
+    query_shownode(0, field_text(Query_shownode_text).c_str());
+  }
   if (Query_shownode_dialog) XtUnmanageChild(Query_shownode_dialog);
 }
 
 void query_showelemCB(Widget, XtPointer client, XtPointer) {
-  if (okay(client)) query_showelem(0, field_text(Query_showelem_text).c_str());
+  if (okay(client)) {
+    if (!fields_whole(&Query_showelem_text, 1)) return;
+    query_showelem(0, field_text(Query_showelem_text).c_str());
+  }
   if (Query_showelem_dialog) XtUnmanageChild(Query_showelem_dialog);
 }
 
 void query_showijkCB(Widget, XtPointer client, XtPointer) {
   if (okay(client)) {
-    // A field holding text must hold a whole number: one that does not is
-    // refused naming it, and the prompt stays up for it to be put right.
-    // An empty field is left to the query, which asks for all three.
-    for (Widget w : Query_showijk_text)
-      if (!number_field_check(w, whole_range(), true)) return;
+    if (!fields_whole(Query_showijk_text, 3)) return;
     const std::string t[3] = {field_text(Query_showijk_text[0]), field_text(Query_showijk_text[1]),
                               field_text(Query_showijk_text[2])};
     const char *const fields[3] = {t[0].c_str(), t[1].c_str(), t[2].c_str()};

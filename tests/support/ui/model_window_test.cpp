@@ -3,9 +3,14 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <Xm/Xm.h>
 
 #include <algorithm>
 
+#include "anim/flipbook.h"
+#include "anim/flipbook_cmds.h"
+#include "anim/flipbook_dynamic.h"
+#include "app/ui/feature_icons.h"
 #include "app/ui/graphics_windows.h"
 #include "client/command_dlog.h"
 #include "output/image_settings.h"
@@ -20,6 +25,7 @@
 #include "parts/part_delete.h"
 #include "parts/part_rebuild.h"
 #include "parts/read.h"
+#include "model/tools.h"
 #include "render/active.h"
 #include "test_parts.h"
 #include "test_part_list.h"
@@ -110,6 +116,11 @@ void pointer_on_graphics(int x, int y) {
   }));
 }
 
+// No tool shown, as in a new run: a tool an earlier test showed is drawn
+// over the model's pictures, and a press in the graphics area picks the
+// first tool shown under the pointer, taking a drag meant for another.
+static void hide_tools() { Curson = Lineon = Planon = Curve_clip_tool = 0; }
+
 void ModelWindowTest::SetUp() {
   ASSERT_TRUE(inproc_main_window());
   ASSERT_TRUE(inproc_wait_for([] { return Gwin_first_exposed[0] == 1; }, 10000));
@@ -123,6 +134,20 @@ void ModelWindowTest::SetUp() {
   viewport_all_resize();
   Person = 1;
   Solidt = 0;
+  hide_tools();
+  // No feature panel shown, as in a new run: a panel an earlier test
+  // showed is refilled at every change of the part list, and the clip
+  // panel refilled with no clip selected ends a running interactive clip.
+  if (Interact_area_current >= 0 && Interact_area_current < FEATURE_ROWS) {
+    const Feature_rec &shown = Feature_tbl[Interact_area_current];
+    if (shown.panel && XtIsManaged(shown.panel)) XtUnmanageChild(shown.panel);
+    if (shown.button) {
+      Pixel normal = 0;
+      XtVaGetValues(XtParent(shown.button), XmNbackground, &normal, nullptr);
+      XmChangeColor(shown.button, normal);
+    }
+  }
+  Interact_area_current = -1;
   model_ = std::make_unique<ModelCase>(test_data() + data_file_,
                                        result_file_.empty() ? "" : test_data() + result_file_);
   ASSERT_TRUE(model_->ok());
@@ -144,6 +169,15 @@ void ModelWindowTest::SetUp() {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glShadeModel(GL_SMOOTH);
   glDrawBuffer(GL_BACK);
+  // The flipbook of a new run: no pages, its load and run settings as at
+  // start, no capture of interactive parts, and no cancel pending from an
+  // earlier test's status dialog (a load that meets one ends after its
+  // first page).
+  flipbook_reset();
+  Flipbook_capture_on = 0;
+  flipbook_dynamic_clear();
+  flipbook_attr_defaults(0);
+  Flipbook_load_term = 0;
 }
 
 void ModelWindowTest::view_with_room(const float lo[3], const float hi[3]) {
@@ -198,6 +232,8 @@ void ModelWindowTest::TearDown() {
   glDisable(GL_LIGHTING);
   model_.reset();
   clear_parts_and_list();
+  // Nor for a test of another kind after this one.
+  hide_tools();
 }
 
 void ModelResultsTest::SetUp() {

@@ -17,6 +17,7 @@
 #include "kept_value.h"
 #include "model/case_files.h"
 #include "query/ui/query_menu.h"
+#include "ui/number_field.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ class QueryMenu : public testing::Test {
   }
   void TearDown() override {
     screen_install(kept_screen_);
-    for (Widget d : {Query_shownode_dialog, Query_showijk_dialog})
+    for (Widget d : {Query_shownode_dialog, Query_showijk_dialog, Query_showelem_dialog})
       if (d) XtUnmanageChild(d);
     query_showinfo_init();
   }
@@ -129,6 +130,44 @@ TEST_F(QueryMenu, PromptsCheckTheirSelectionAndFieldsThenHide) {
   EXPECT_FALSE(XtIsManaged(Query_showijk_dialog));
   EXPECT_TRUE(Menu_errors.empty());
   EXPECT_TRUE(Menu_lines.empty());
+}
+
+// Okay with a field holding what is no whole number: the field's reader
+// refuses it naming the field and the value, before any query (no part is
+// selected, which would be the next refusal), and the prompt stays up.
+TEST_F(QueryMenu, PromptFieldsRefuseWhatIsNoWholeNumber) {
+  Gexist[Case_num] = 1;
+  Node_labels[Case_num] = 1;
+  Element_labels[Case_num] = 1;
+  query_showinfo_init();
+  struct Prompt {
+    int entry;
+    Widget *dialog, *field;
+    const char *okay;
+  };
+  const Prompt prompts[] = {
+      {2, &Query_shownode_dialog, &Query_shownode_text, "*QueryShowNodeDialogOkayPushBG"},
+      {3, &Query_showijk_dialog, &Query_showijk_text[1], "*QueryShowIJKDialogOkayPushBG"},
+      {4, &Query_showelem_dialog, &Query_showelem_text, "*QueryShowElemDialogOkayPushBG"},
+  };
+  for (const Prompt &p : prompts)
+    for (const char *value : {"abc", "1e999", "2.5"}) {
+      SCOPED_TRACE(std::to_string(p.entry) + " " + value);
+      Menu_errors.clear();
+      activate(Query_menu[p.entry].widget);
+      ASSERT_NE(*p.dialog, nullptr);
+      ASSERT_TRUE(XtIsManaged(*p.dialog));
+      XmTextFieldSetString(*p.field, const_cast<char *>(value));
+      number_field_clear_refused();
+      activate(XtNameToWidget(*p.dialog, p.okay));
+      EXPECT_EQ(number_field_last_refused(), *p.field);
+      ASSERT_EQ(Menu_errors.size(), 1u);
+      EXPECT_NE(Menu_errors[0].find(std::string("\"") + value + "\""), std::string::npos)
+          << Menu_errors[0];
+      EXPECT_TRUE(XtIsManaged(*p.dialog)) << "the prompt stays up";
+      XmTextFieldSetString(*p.field, const_cast<char *>(""));
+      XtUnmanageChild(*p.dialog);
+    }
 }
 
 }  // namespace
