@@ -95,20 +95,6 @@ static void forget_pipes() {
   Pipe_wr.clear();
 }
 
-// Waits for the child at most seconds (none: it is stopped at once), then
-// kills it; its wait status.
-static int reap(pid_t pid, int seconds) {
-  int status = -1;
-  if (seconds > 0) {
-    Alarm_guard guard(seconds);
-    if (waitpid(pid, &status, 0) == pid) return status;
-  }
-  kill(pid, SIGKILL);
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return status;
-}
-
 // What process root and every process under it are doing: the processor
 // time they used, in clock ticks, with what their ended children used, and
 // whether one of them runs or waits for the processor or the disk.  False
@@ -117,6 +103,7 @@ static int reap(pid_t pid, int seconds) {
 struct Child_work {
   long long ticks = 0;
   bool running = false;
+  std::vector<pid_t> under;  // the processes under root
 };
 static bool child_work(pid_t root, Child_work *w) {
   DIR *dir = opendir("/proc");
@@ -163,8 +150,27 @@ static bool child_work(pid_t root, Child_work *w) {
     if (q != root) continue;
     w->ticks += rec.ticks;
     w->running = w->running || rec.running;
+    if (pid != root) w->under.push_back(pid);
   }
   return true;
+}
+
+// Waits for the child at most seconds (none: it is stopped at once), then
+// kills it and every process it started, which would otherwise run on
+// without it; its wait status.
+static int reap(pid_t pid, int seconds) {
+  int status = -1;
+  if (seconds > 0) {
+    Alarm_guard guard(seconds);
+    if (waitpid(pid, &status, 0) == pid) return status;
+  }
+  Child_work tree;
+  if (child_work(pid, &tree))
+    for (const pid_t under : tree.under) kill(under, SIGKILL);
+  kill(pid, SIGKILL);
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
 }
 
 int twopipes_set_idle_limit(int seconds) {

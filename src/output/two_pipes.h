@@ -11,8 +11,9 @@
 // the remaining words (at most 24 entries).  0 with both descriptors set,
 // or -1.
 int twoPipes(const char *command, int *read_fd, int *write_fd);
-// Closes both descriptors, waits for the child (killing it when it does not
-// end within a few seconds), removes both pipes and frees the child slot.
+// Closes both descriptors, waits for the child (killing it and every
+// process it started when it does not end within a few seconds), removes
+// both pipes and frees the child slot.
 // The child's wait status, or -1 when there was none.
 int twoPipesClose(int read_fd, int write_fd);
 // Waits until fd is ready for events (POLLIN: something to read, or its

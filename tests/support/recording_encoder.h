@@ -10,7 +10,8 @@
 // ends without a word while INSTALL/DONE_SILENT exists.  While the file
 // INSTALL/STUCK_AT_FRAME exists it answers a BINSTART, then neither reads
 // the frame nor ends (it sleeps ten minutes); while INSTALL/STUCK_AT_DONE
-// exists it does so at BINDONE, answering nothing.
+// exists it answers nothing at BINDONE and waits for a program it starts
+// that sleeps ten minutes, its process id in INSTALL/helper.
 #pragma once
 
 namespace qtest {
@@ -30,7 +31,7 @@ while :; do
               [ -e "$home/STUCK_AT_FRAME" ] && exec sleep 600
               dd bs=$((w * h * 3)) count=1 iflag=fullblock <&3 >> "$home/frames" 2>/dev/null ;;
     BINDONE) [ -e "$home/DONE_SILENT" ] && exit 0
-             [ -e "$home/STUCK_AT_DONE" ] && exec sleep 600
+             [ -e "$home/STUCK_AT_DONE" ] && { sleep 600 & echo $! > "$home/helper"; wait; }
              [ -e "$home/DONE_AFTER" ] && sleep "$(cat "$home/DONE_AFTER")"
              printf 'recorded movie\n' > "$(sed -n 's/^OUTPUT //p' "$4")"; printf 'OK\n' >&4; exit 0 ;;
     *) exit 1 ;;

@@ -6,7 +6,9 @@
 // never opens its input.  JPEG library errors fail the call, not the client.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -466,7 +468,8 @@ TEST_F(MovieFiles, AnEncoderThatNeitherAnswersNorWorksIsStopped) {
   const struct {
     const char *flag;
     int frame;
-  } cases[] = {{"STUCK_AT_FRAME", 1}, {"STUCK_AT_DONE", 0}};
+    bool helper;  // the encoder waits for a program it started
+  } cases[] = {{"STUCK_AT_FRAME", 1, false}, {"STUCK_AT_DONE", 0, true}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.flag);
     qtest::write_file(home + "/" + c.flag, "");
@@ -481,6 +484,20 @@ TEST_F(MovieFiles, AnEncoderThatNeitherAnswersNorWorksIsStopped) {
     EXPECT_EQ(twopipes_child(), 0);
     EXPECT_EQ(kill(encoder, 0), -1) << "the encoder was stopped and reaped";
     EXPECT_NE(access((movie + ".mpg").c_str(), F_OK), 0);
+    // A program the encoder started is stopped with it, not left running.
+    if (c.helper) {
+      const pid_t helper = atoi(qtest::read_file(home + "/helper").c_str());
+      ASSERT_GT(helper, 0);
+      const int fd = (int)syscall(SYS_pidfd_open, helper, 0);
+      if (fd >= 0) {
+        pollfd ended = {fd, POLLIN, 0};
+        EXPECT_EQ(poll(&ended, 1, qtest::patient_ms(30000)), 1) << "the encoder's helper runs on";
+        close(fd);
+      } else {
+        EXPECT_EQ(errno, ESRCH) << "the helper is gone";
+      }
+      unlink((home + "/helper").c_str());
+    }
     unlink((home + "/" + c.flag).c_str());
   }
   twopipes_set_idle_limit(kept_limit);
