@@ -5,6 +5,7 @@
 #include "output/movie_recorders.h"
 
 #include <GL/gl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -329,17 +330,22 @@ static ssize_t write_full(int fd, const void *data, size_t n) {
   while (done < n) {
     const ssize_t k = write(fd, p + done, n - done);
     if (k < 0 && errno == EINTR) continue;
+    // The pipe is full: wait for the encoder to read, while it works.
+    if (k < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (twopipes_wait(fd, POLLOUT) <= 0) break;
+      continue;
+    }
     if (k <= 0) break;
     done += (size_t)k;
   }
   return (ssize_t)done;
 }
 
-// One status read, waiting for the encoder as long as it runs (the status
-// after BINDONE comes once the whole movie is encoded): the bytes read, 0
-// when the encoder ended without one, -1 on an error.
+// One status read, waiting for the encoder as long as it runs and works
+// (the status after BINDONE comes once the whole movie is encoded): the
+// bytes read, 0 when the encoder ended or stuck without one, -1 on an error.
 static ssize_t read_status(int fd, char *buf, size_t n) {
-  const int ready = twopipes_wait_readable(fd);
+  const int ready = twopipes_wait(fd, POLLIN);
   if (ready <= 0) return ready;
   ssize_t k;
   do k = read(fd, buf, n);

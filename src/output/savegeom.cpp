@@ -94,6 +94,7 @@ namespace {
 
 const char *const Completed = "The save of geometric entities has been completed.";
 const char *const Too_large = "Write failed: maximum user-defined file size exceeded.\n";
+const char *const Begin_after_end = "Beg Time Step is greater than End Time Step.";
 const char *const Left_out =
     "Some parts not saved.  Profiles, vector arrow, contour, and particle \ntrace parts can not "
     "be saved.  Further, only parts of the current \ncase can be saved.";
@@ -339,6 +340,9 @@ int savegeom_cmdproc(CMD_PROC_PARAMS) {
       const bool range = steps >= 2;
       if (range && (s.begin_step < first || s.end_step > last))
         return refuse("savgeom: time value specified is out of range.");
+      // Begin and end are given on lines of their own: an end before the
+      // begin leaves no step to save, and nothing would be written.
+      if (range && s.end_step < s.begin_step) return refuse(Begin_after_end);
       const int r = write_geom(Cmd_part_wrking_cnt, Cmd_part_wrking_extnumber, prefix, s.binary,
                                range ? s.begin_step : 0, range ? s.end_step : 0,
                                range ? s.step_by : 1, s.format, s.max_size_mb, s.single_file);
@@ -412,7 +416,7 @@ int save_geometric(const Savegeom_fields &f) {
     if (step < 0) return refuse("Step By time value must not be negative.");
     if (begin < first) return refuse("Beginning time step is less than smallest available time step.");
     if (end > last) return refuse("Ending time step is greater than largest available time step.");
-    if (end < begin) return refuse("Beg Time Step is greater than End Time Step.");
+    if (end < begin) return refuse(Begin_after_end);
   }
   if (trimmed(f.size).empty()) return refuse("User defined file size not given.");
   char *size_end = nullptr;

@@ -2,6 +2,7 @@
 // slot (process id, descriptors, the two pipe names to remove at the end).
 #include "output/two_pipes.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,9 +11,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <sstream>
 
 #include "base/screen.h"
@@ -20,6 +23,7 @@
 #define TWOPIPES_MAX_ARGS 24  // argument entries, the null end not counted
 #define TWOPIPES_OPEN_WAIT 5  // seconds the child has to open its input
 #define TWOPIPES_EXIT_WAIT 10 // seconds the child has to end after its pipes close
+#define TWOPIPES_IDLE_WAIT 60 // seconds a child may go without a word or any work
 
 static int Child_count = 0;   // 0 or 1
 static pid_t Child_pid = 0;   // the encoder's process id
@@ -27,6 +31,8 @@ static int Child_rd = -1;     // descriptor the client reads replies from
 static int Child_wr = -1;     // descriptor the client writes to
 static std::string Pipe_rd;   // the two pipe names, removed by twoPipesClose
 static std::string Pipe_wr;
+static bool Child_stuck = false;  // the child went the idle limit without a word or any work
+static int Idle_limit = TWOPIPES_IDLE_WAIT;
 
 static void alarm_noop(int) {}
 
@@ -89,35 +95,126 @@ static void forget_pipes() {
   Pipe_wr.clear();
 }
 
+// What process root and every process under it are doing: the processor
+// time they used, in clock ticks, with what their ended children used, and
+// whether one of them runs or waits for the processor or the disk.  False
+// when it cannot be read.  A shell script's encoder works in the programs it
+// starts.
+struct Child_work {
+  long long ticks = 0;
+  bool running = false;
+  std::vector<pid_t> under;  // the processes under root
+};
+static bool child_work(pid_t root, Child_work *w) {
+  DIR *dir = opendir("/proc");
+  if (!dir) return false;
+  struct Proc {
+    pid_t parent;
+    long long ticks;
+    bool running;
+  };
+  std::map<pid_t, Proc> procs;
+  while (const dirent *e = readdir(dir)) {
+    char *end = nullptr;
+    const long pid = strtol(e->d_name, &end, 10);
+    if (pid <= 0 || *end) continue;
+    char path[64], text[1024];
+    snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+    FILE *f = fopen(path, "r");
+    if (!f) continue;  // ended since the folder was read
+    const size_t n = fread(text, 1, sizeof text - 1, f);
+    fclose(f);
+    text[n] = '\0';
+    // The fields after the command name, which may hold anything but ends
+    // at the last parenthesis: state, parent, six not wanted, then the
+    // user and system times and those of the ended children.
+    const char *p = strrchr(text, ')');
+    char state = 0;
+    long parent = 0;
+    unsigned long long user = 0, system = 0, cuser = 0, csystem = 0;
+    if (!p || sscanf(p + 1, " %c %ld %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu %llu %llu",
+                     &state, &parent, &user, &system, &cuser, &csystem) != 6)
+      continue;
+    procs[(pid_t)pid] = {(pid_t)parent, (long long)(user + system + cuser + csystem),
+                         state == 'R' || state == 'D'};
+  }
+  closedir(dir);
+  if (!procs.count(root)) return false;
+  *w = Child_work();
+  for (const auto &[pid, rec] : procs) {
+    pid_t q = pid;
+    for (size_t up = 0; up <= procs.size() && q > 0 && q != root; up++) {
+      const auto it = procs.find(q);
+      q = it == procs.end() ? 0 : it->second.parent;
+    }
+    if (q != root) continue;
+    w->ticks += rec.ticks;
+    w->running = w->running || rec.running;
+    if (pid != root) w->under.push_back(pid);
+  }
+  return true;
+}
+
 // Waits for the child at most seconds (none: it is stopped at once), then
-// kills it; its wait status.
+// kills it and every process it started, which would otherwise run on
+// without it; its wait status.
 static int reap(pid_t pid, int seconds) {
   int status = -1;
   if (seconds > 0) {
     Alarm_guard guard(seconds);
     if (waitpid(pid, &status, 0) == pid) return status;
   }
+  Child_work tree;
+  if (child_work(pid, &tree))
+    for (const pid_t under : tree.under) kill(under, SIGKILL);
   kill(pid, SIGKILL);
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   return status;
 }
 
-int twopipes_wait_readable(int fd) {
-  struct pollfd p = {fd, POLLIN, 0};
+int twopipes_set_idle_limit(int seconds) {
+  const int before = Idle_limit;
+  Idle_limit = seconds;
+  return before;
+}
+
+int twopipes_wait(int fd, short events) {
+  struct pollfd p = {fd, events, 0};
+  Child_work work;
+  child_work(Child_pid, &work);
+  auto worked = std::chrono::steady_clock::now();
   for (;;) {
     const int ready = poll(&p, 1, 1000);
     if (ready != 0) {
       if (ready < 0 && errno == EINTR) continue;
       return ready < 0 ? -1 : 1;
     }
-    // A second without a word: go on waiting while the child runs, however
-    // long its work takes (a whole movie encoded on a busy machine).
+    // A second without a word: go on waiting while the child runs and
+    // works, however long its work takes (a whole movie encoded on a busy
+    // machine).
     if (Child_count == 0 || Child_pid <= 0) return 0;
     siginfo_t info;
     memset(&info, 0, sizeof info);
     const int r = waitid(P_PID, (id_t)Child_pid, &info, WEXITED | WNOHANG | WNOWAIT);
     if ((r < 0 && errno != EINTR) || (r == 0 && info.si_pid == Child_pid)) return 0;
+    // One that neither answers nor works (waiting for something that never
+    // comes) would hold the program for ever.  One that waits for the
+    // processor on a busy machine, or for the disk, is working.
+    Child_work now;
+    if (!child_work(Child_pid, &now) || now.running || now.ticks != work.ticks) {
+      work = now;
+      worked = std::chrono::steady_clock::now();
+    } else if (std::chrono::steady_clock::now() - worked >= std::chrono::seconds(Idle_limit)) {
+      char line[160];
+      snprintf(line, sizeof line,
+               "ERROR: the encoder has answered nothing and done no work for %d seconds; it is "
+               "stopped.",
+               Idle_limit);
+      caddtxt(line);
+      Child_stuck = true;
+      return 0;
+    }
   }
 }
 
@@ -188,10 +285,15 @@ int twoPipes(const char *command, int *read_fd, int *write_fd) {
     forget_pipes();
     return -1;
   }
+  // Writes do not block: a frame written to a child that stopped reading
+  // waits in twopipes_wait, which gives up on a stuck child.
+  const int wfl = fcntl(wr, F_GETFL);
+  if (wfl < 0 || fcntl(wr, F_SETFL, wfl | O_NONBLOCK) < 0) perror("twoPipes fcntl");
   Child_pid = pid;
   Child_rd = rd;
   Child_wr = wr;
   Child_count = 1;
+  Child_stuck = false;
   *read_fd = rd;
   *write_fd = wr;
   return 0;
@@ -201,7 +303,10 @@ int twoPipesClose(int read_fd, int write_fd) {
   if (read_fd >= 0) close(read_fd);
   if (write_fd >= 0) close(write_fd);
   int status = -1;
-  if (Child_count > 0 && Child_pid > 0) status = reap(Child_pid, TWOPIPES_EXIT_WAIT);
+  // A stuck child is not waited for: it would not end of itself.
+  if (Child_count > 0 && Child_pid > 0)
+    status = reap(Child_pid, Child_stuck ? 0 : TWOPIPES_EXIT_WAIT);
+  Child_stuck = false;
   Child_pid = 0;
   Child_rd = Child_wr = -1;
   Child_count = 0;

@@ -244,6 +244,27 @@ TEST_F(GeometryExportSeries, VrmlOverThreeStepsMakesEachStepCurrentOnTheServer) 
   EXPECT_EQ(Current_time, before);
 }
 
+// An end step before the begin step, each given on its own line, leaves no
+// step to save: the save is refused, in either format, and writes nothing,
+// rather than telling of a save that made no file.
+TEST_F(GeometryExportSeries, AnEndBeforeTheBeginIsRefused) {
+  reset_active_objects();
+  actobj(parts[0]->number);
+  lines({"savegeom: select_begin", std::to_string(parts[0]->number), "savegeom: select_end"});
+  for (const char *format : {"vrml", "case"}) {
+    SCOPED_TRACE(format);
+    const std::string prefix = dir_->file(format);
+    lines({std::string("savegeom: format ") + format, "savegeom: begin_step 3", "savegeom: end_step 1"});
+    Command_proc_err = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(cmd_process(("savegeom: save_geometric_entities " + prefix).c_str()), -1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Beg Time Step is greater than End Time Step."), std::string::npos) << said;
+    EXPECT_EQ(Command_proc_err, 1);
+    EXPECT_EQ(qtest::run_program({"/bin/ls", "-A", dir_->path()}).out, "");
+  }
+}
+
 TEST_F(GeometryExportSeries, CaseFormatStepsReadBackInAFreshClient) {
   // What the first client holds: every part's counts and nodes.
   struct Held {

@@ -6,7 +6,9 @@
 // never opens its input.  JPEG library errors fail the call, not the client.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -454,6 +456,51 @@ TEST_F(MovieFiles, TheStopWaitsForTheEncoderAsLongAsItRuns) {
     EXPECT_EQ(access((movie + ".mpg").c_str(), F_OK) == 0, c.stop == 0);
     unlink((home + "/" + c.flag).c_str());
   }
+}
+
+// An encoder that stops reading, or never answers, and does no work
+// (waiting for something that never comes) yet does not end is given up
+// after the idle limit: the frame or the stop fails, the encoder is
+// stopped and reaped, and the next recording can start.
+TEST_F(MovieFiles, AnEncoderThatNeitherAnswersNorWorksIsStopped) {
+  const std::string home = recording_encoder_installed();
+  const int kept_limit = twopipes_set_idle_limit(1);
+  const struct {
+    const char *flag;
+    int frame;
+    bool helper;  // the encoder waits for a program it started
+  } cases[] = {{"STUCK_AT_FRAME", 1, false}, {"STUCK_AT_DONE", 0, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.flag);
+    qtest::write_file(home + "/" + c.flag, "");
+    const std::string movie = path(c.flag);
+    // A frame larger than a pipe holds: its writing waits on the encoder.
+    ASSERT_EQ(start_mpeg_output(256, 256, movie.c_str(), 0, 1), 0);
+    const int encoder = twopipes_child();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(record_mpeg_frame(256, 256), c.frame);
+    EXPECT_EQ(stop_mpeg_output(), -1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(twopipes_child(), 0);
+    EXPECT_EQ(kill(encoder, 0), -1) << "the encoder was stopped and reaped";
+    EXPECT_NE(access((movie + ".mpg").c_str(), F_OK), 0);
+    // A program the encoder started is stopped with it, not left running.
+    if (c.helper) {
+      const pid_t helper = atoi(qtest::read_file(home + "/helper").c_str());
+      ASSERT_GT(helper, 0);
+      const int fd = (int)syscall(SYS_pidfd_open, helper, 0);
+      if (fd >= 0) {
+        pollfd ended = {fd, POLLIN, 0};
+        EXPECT_EQ(poll(&ended, 1, qtest::patient_ms(30000)), 1) << "the encoder's helper runs on";
+        close(fd);
+      } else {
+        EXPECT_EQ(errno, ESRCH) << "the helper is gone";
+      }
+      unlink((home + "/helper").c_str());
+    }
+    unlink((home + "/" + c.flag).c_str());
+  }
+  twopipes_set_idle_limit(kept_limit);
 }
 
 // An encoder that never opens its input: the start gives up after the
