@@ -310,6 +310,17 @@ int cmdplay(const char *file, int reset_toggle) {
   screen_cmd_dialog_build();
 
   if (!file || !file[0]) {
+    // The person stops a file that a driver's line plays (its "play:", or a
+    // restore waiting for the person's mapping): the line did not do what it
+    // asked, and is answered so as the file ends.
+    if (Cmd_driver_line_busy && Cmd_play_level > 0) {
+      char text[400];
+      snprintf(text, sizeof text, "Command file %s stopped by the user; the driver's line fails.",
+               Play_names[1]);
+      caddtxt(text);
+      fprintf(stderr, "%s\n", text);
+      Play_refused = 1;
+    }
     stop_all_playback();
     return 1;
   }

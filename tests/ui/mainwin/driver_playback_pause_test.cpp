@@ -184,6 +184,20 @@ TEST_F(DriverPlayback, PausedFileStepsSkipsAndContinuesUnderTheEventLoop) {
   EXPECT_EQ(Cmd_driver_inputid, 0u);
 }
 
+// The driver asks for a file that interrupts itself, and at the pause the
+// person stops it (the Play toggle switched off): the driver's line did not
+// do what it asked and is answered ERROR; nothing after the pause ran.
+TEST_F(DriverPlayback, AFileTheDriverPlaysStoppedByThePersonFailsTheLine) {
+  qtest::TempDir dir("drvstop");
+  std::string file = dir.file("stopped.cmd");
+  qtest::write_file(file, "VERSION 7.1\npart: count 1\ninterrupt:\npart: count 2\n");
+  ASSERT_NO_FATAL_FAILURE(link_driver({"play: " + file}));
+  qtest::xt_when([] { return paused() && ran(1); }, [] { cmdplay("", 0); });
+  EXPECT_EQ(driver_answer(), "ERROR");
+  EXPECT_EQ(Counts, (std::vector<int>{1}));
+  EXPECT_EQ(Cmd_play_level, 0);
+}
+
 // A person plays a file that stops for them; a driver's line sent meanwhile
 // runs only once the file has ended, never between the file's lines nor in
 // its wait for the person, and is answered then.
