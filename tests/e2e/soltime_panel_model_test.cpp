@@ -134,6 +134,21 @@ TEST_F(SoltimePanelModel, PlusArrowAndSliderMakeTheirStepActive) {
   EXPECT_EQ(Soltime_curstep, 1.0f);
 }
 
+// The range label tells the time line the panel works over whenever the
+// line changes after the panel was built: here the panel was built and
+// filled over the four steps, then the number of cycles typed into it
+// rebuilds the line.
+TEST_F(SoltimePanelModel, RangeLabelFollowsTheTimeLine) {
+  EXPECT_EQ(qtest::xt_label_text(Featintr_soltimrestime_lbl),
+            "Steps(0-3) Simulation(5.0000e-01-2.0000e+00)");
+  XmTextFieldSetString(Featintr_soltimcycle_text, const_cast<char *>("2"));
+  XtCallCallbacks(Featintr_soltimcycle_text, XmNactivateCallback, nullptr);
+  ASSERT_EQ(qtest::xt_take_error(), "");
+  ASSERT_EQ(Time_tot_steps, 8);
+  EXPECT_EQ(qtest::xt_label_text(Featintr_soltimrestime_lbl),
+            "Steps(0-7) Simulation(5.0000e-01-4.0000e+00)");
+}
+
 TEST_F(SoltimePanelModel, UndefinedTimesetIsMarkedRedInItsGraph) {
   intrsoltim_timeset_detailsCB(nullptr, nullptr, nullptr);
   ASSERT_NE(Featintr_timesetdetail_dialog, nullptr);

@@ -112,7 +112,6 @@ Menu_item_rec Featintr_timesetbetwdefn_menu[GRAPHS][5] = {BETW_ROWS, BETW_ROWS, 
                                                           BETW_ROWS, BETW_ROWS};
 
 int Soltime_detailscale_height = 55;
-int Soltime_label_pending = 1;
 int Soltime_detail_warned = 0;
 static std::vector<float> Soltime_detail_times;  // grown to the largest time count met
 
@@ -210,10 +209,10 @@ void soltime_resettime_label() { set_label(Featintr_soltimrestime_lbl, soltime_r
 
 void soltime_init_sect() {
   if (!Form) return;
-  if (Soltime_label_pending) {
-    soltime_resettime_label();
-    Soltime_label_pending = 0;
-  }
+  // The range label follows the time line at every fill: a case read, a
+  // change of the number of cycles, a restore or a deleted case each
+  // rebuild the time line after the panel was first built.
+  soltime_resettime_label();
   show_fields(soltime_field_texts(Soltime_begstep, Soltime_begsimt, Soltime_curstep,
                                   Soltime_cursimt, Soltime_endstep, Soltime_endsimt));
   set_text(Featintr_soltimincr_text, soltime_increment_text());

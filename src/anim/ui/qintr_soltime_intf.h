@@ -29,7 +29,6 @@ extern Menu_item_rec Featintr_timesetleftdefn_menu[5][2], Featintr_timesetrightd
 extern Menu_item_rec Featintr_timesetbetwdefn_menu[5][5];
 
 extern int Soltime_detailscale_height;  // pixels of the spacer beside each graph (55)
-extern int Soltime_label_pending;       // 1 until the range label is built at the first fill
 extern int Soltime_detail_warned;       // 1 once the more-than-five message was shown
 
 // The panel builder of the feature table: builds the panel on first use
