@@ -39,6 +39,11 @@ std::vector<float> attributes(int frame) {
 
 class FrameDialogs : public testing::Test {
  protected:
+  static void close_dialogs() {
+    for (Widget d : {Frame_csymattr_dialog, Frame_axisattr_dialog, Frame_transfnotify_dialog,
+                     Frame_locationinfo_dialog, Frame_glbvsframeinfo_dialog})
+      if (d && XtIsManaged(d)) XtUnmanageChild(d);
+  }
   void SetUp() override {
     ASSERT_TRUE(qtest::xt_ui_shell());
     saved_hooks_ = Frame_windep;
@@ -60,11 +65,11 @@ class FrameDialogs : public testing::Test {
     current_selected_frames(&one, list, 1);
     frame_wrking_refresh();
     qtest::xt_take_error();
+    // A notice another test of this process left up would read as shown here.
+    close_dialogs();
   }
   void TearDown() override {
-    for (Widget d : {Frame_csymattr_dialog, Frame_axisattr_dialog, Frame_transfnotify_dialog,
-                     Frame_locationinfo_dialog, Frame_glbvsframeinfo_dialog})
-      if (d && XtIsManaged(d)) XtUnmanageChild(d);
+    close_dialogs();
     frame_csymattr_pending(-1, nullptr, nullptr, 0);
     Frame_windep = saved_hooks_;
     Green.pixel = saved_pixels_[0];
