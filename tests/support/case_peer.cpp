@@ -1,5 +1,8 @@
 #include "case_peer.h"
 
+#include <poll.h>
+#include <sys/ioctl.h>
+
 #include <cstdio>
 
 #include "harness.h"
@@ -20,6 +23,13 @@ std::string ScriptedCase::finish() {
   }
   cv_.notify_all();
   if (thread_.joinable()) thread_.join();
+  // Bytes the client sent past the script, still unread, are left where
+  // they are for the test, and counted.
+  int waiting = 0;
+  pollfd p{peer_->read_fd(), POLLIN, 0};
+  if (failure_.empty() && p.fd >= 0 && poll(&p, 1, 0) > 0 && ioctl(p.fd, FIONREAD, &waiting) == 0 &&
+      waiting > 0)
+    failure_ = "after the last step the client sent " + std::to_string(waiting) + " bytes";
   return failure_;
 }
 
@@ -48,10 +58,7 @@ void ScriptedCase::run() {
     }
   }
   std::unique_lock<std::mutex> lock(mu_);
-  if (!cv_.wait_for(lock, std::chrono::milliseconds(patient_ms(5000)), [this] { return finishing_; })) {
-    failure_ = "the client was still waiting after the last step";
-    peer_->close_all();
-  }
+  cv_.wait(lock, [this] { return finishing_; });
 }
 
 }  // namespace qtest

@@ -2,8 +2,10 @@
 // from a list of steps. Each step names the exact bytes the client must send
 // next and the canned reply; the first byte that differs (or does not come)
 // ends the script, closes the link, so that the client is released, and is
-// reported by finish(). A client still waiting 5 s after the last reply
-// (finish() not yet called) is released the same way and reported.
+// reported by finish(). After the last step the script waits for finish(),
+// however long the test takes: bytes the client sent past the script and
+// nobody read are reported then. (A client left waiting on an answer that
+// never comes is released by its own stall limit.)
 #pragma once
 
 #include <condition_variable>

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -18,6 +19,29 @@ static const int Recv_room = 65536;
 
 DriverClient::~DriverClient() { close(); }
 
+// Whether something on this machine listens on the TCP port, read from the
+// kernel's socket tables: a look that makes no connection (one refused by
+// the channel module is reported on standard error, and a test's output
+// would drown in them while a client starts).
+static bool port_listens(int port) {
+  for (const char *table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+    FILE *f = fopen(table, "r");
+    if (!f) continue;
+    char line[512];
+    bool found = false;
+    if (fgets(line, sizeof line, f))  // the heading
+      while (!found && fgets(line, sizeof line, f)) {
+        unsigned local_port = 0, state = 0;
+        char local[128];
+        if (sscanf(line, " %*d: %127[0-9A-Fa-f]:%x %*s %x", local, &local_port, &state) == 3)
+          found = local_port == (unsigned)port && state == 0x0A;  // TCP_LISTEN
+      }
+    fclose(f);
+    if (found) return true;
+  }
+  return false;
+}
+
 bool DriverClient::connect(int port, int timeout_ms, const std::string &host) {
   close();
   timeout_ms = patient_ms(timeout_ms);
@@ -26,9 +50,10 @@ bool DriverClient::connect(int port, int timeout_ms, const std::string &host) {
   ccsettimeout(timeout_ms / 1000 + 1);  // bounds the handshake
   // Nothing tells when the client listens again: a refused connection is
   // tried again after 1 ms, the pause doubling up to 50 ms.
+  const bool local = host == "localhost" || host == "127.0.0.1";
   for (int pause_ms = 1;; pause_ms = std::min(2 * pause_ms, 50)) {
     int ch = -1;
-    if (ccstrt(1, host.c_str(), port, &ch, 0, nullptr, nullptr) == 0) {
+    if ((!local || port_listens(port)) && ccstrt(1, host.c_str(), port, &ch, 0, nullptr, nullptr) == 0) {
       ch_ = ch;
       break;
     }

@@ -39,6 +39,7 @@ class Peer {
   Peer &operator=(const Peer &) = delete;
 
   bool ok() const { return rfd_ >= 0; }
+  int read_fd() const { return rfd_; }  // -1 once closed
   void close_all();
   bool send(const Bytes &bytes);
   bool send_int(int32_t v) { return send(be32((uint32_t)v)); }

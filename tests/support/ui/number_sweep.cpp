@@ -2,6 +2,7 @@
 #include "number_sweep.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <Xm/PushB.h>
 #include <Xm/PushBG.h>
 #include <Xm/Text.h>
@@ -57,14 +58,40 @@ void walk_buttons(Widget w, std::vector<Widget> *out) {
   for (Cardinal k = 0; k < n; k++) walk_buttons(kids[k], out);
 }
 
-// A key event on the field, as the field's actions get from a person.
+Bool stamp_of(Display *, XEvent *ev, XPointer window) {
+  return ev->type == PropertyNotify && ev->xproperty.window == *reinterpret_cast<Window *>(window);
+}
+
+// The X server's time now: the stamp of a property change on a window of
+// our own, waited for as the event it is.  A key event stamped with the
+// last time this process saw may be older than the time another client, or
+// a widget of ours through a fresh stamp, took the PRIMARY selection: the
+// server then refuses the field's select-all, its delete-selection deletes
+// nothing and the typed keys land beside the old text.
+Time server_time(Display *dpy) {
+  static Display *made_on = nullptr;
+  static Window stamp = None;
+  if (made_on != dpy) {
+    stamp = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), -10, -10, 1, 1, 0, 0, 0);
+    XSelectInput(dpy, stamp, PropertyChangeMask);
+    made_on = dpy;
+  }
+  const Atom name = XInternAtom(dpy, "QTEST_SERVER_TIME", False);
+  XChangeProperty(dpy, stamp, name, XA_STRING, 8, PropModeAppend, nullptr, 0);
+  XEvent ev;
+  XIfEvent(dpy, &ev, stamp_of, reinterpret_cast<XPointer>(&stamp));
+  return ev.xproperty.time;
+}
+
+// A key event on the field, as the field's actions get from a person, at
+// the server's time now.
 XEvent key_event(Widget field) {
   XEvent ev{};
   ev.xkey.type = KeyPress;
   ev.xkey.display = XtDisplay(field);
   ev.xkey.window = XtWindow(field);
   ev.xkey.root = DefaultRootWindow(XtDisplay(field));
-  ev.xkey.time = XtLastTimestampProcessed(XtDisplay(field));
+  ev.xkey.time = server_time(XtDisplay(field));
   ev.xkey.same_screen = True;
   return ev;
 }
@@ -114,8 +141,7 @@ bool type_keys(Widget field, XEvent ev, const std::string &text) {
 }  // namespace
 
 bool type_as_user(Widget field, const std::string &text) {
-  XEvent ev = key_event(field);
-  if (type_keys(field, ev, text)) return true;
+  if (type_keys(field, key_event(field), text)) return true;
   // The X server's key map is shared by the tests of a run: another
   // test's xdotool may have remapped a key for a moment, so that a key
   // gave another character or none gives this one.  The map is taken in
@@ -145,13 +171,14 @@ bool type_as_user(Widget field, const std::string &text) {
   XSync(dpy, False);
   XEvent mapping;
   while (XCheckTypedEvent(dpy, MappingNotify, &mapping)) XRefreshKeyboardMapping(&mapping.xmapping);
-  if (type_keys(field, ev, text)) return true;
+  if (type_keys(field, key_event(field), text)) return true;
   for (int again = 0; again < 3 && next_mapping(); again++)
-    if (type_keys(field, ev, text)) return true;
+    if (type_keys(field, key_event(field), text)) return true;
   // A text widget also takes the text through its insert-string action,
   // which takes a key event as a key press does: the field and the reader
   // see an edit by the user, not a value the program set.
   if (!XmIsText(field)) return false;
+  XEvent ev = key_event(field);
   XtCallActionProc(field, "select-all", &ev, nullptr, 0);
   XtCallActionProc(field, "delete-selection", &ev, nullptr, 0);
   String param = const_cast<String>(text.c_str());

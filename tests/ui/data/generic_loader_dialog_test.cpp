@@ -5,6 +5,7 @@
 // element representation set for new parts and put back on Close.
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <Xm/List.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
@@ -365,4 +366,26 @@ TEST_F(GenericDialog, IblankCreationWithoutAValueRecordsNothing) {
   EXPECT_EQ(server.finish(), "");
   EXPECT_EQ(rec, "");
   EXPECT_EQ(xt_take_error(), "ERROR: Please select from the Iblank values list before creating parts.");
+}
+
+// Another client taking the PRIMARY selection after the last event this
+// process saw: a value typed as a person types it still replaces the
+// field's text (the field's select-all is not refused for an old time).
+TEST_F(GenericDialog, ATypedValueReplacesTheFieldWhileAnotherClientHoldsTheSelection) {
+  open({0}, false);
+  set(GEN_FANGLE, " 30.0");
+  Display *other = XOpenDisplay(DisplayString(XtDisplay(Data_generic_fields[GEN_FANGLE])));
+  ASSERT_NE(other, nullptr);
+  const Window w = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(other, w, PropertyChangeMask);
+  XChangeProperty(other, w, XInternAtom(other, "QTEST_OWNER", False), XA_STRING, 8, PropModeAppend,
+                  nullptr, 0);
+  XEvent changed;
+  XWindowEvent(other, w, PropertyChangeMask, &changed);
+  XSetSelectionOwner(other, XA_PRIMARY, w, changed.xproperty.time);
+  XSync(other, False);
+  ASSERT_EQ(XGetSelectionOwner(other, XA_PRIMARY), w);
+  EXPECT_TRUE(type_as_user(Data_generic_fields[GEN_FANGLE], "abc"));
+  EXPECT_EQ(xt_field_text(Data_generic_fields[GEN_FANGLE]), "abc");
+  XCloseDisplay(other);
 }

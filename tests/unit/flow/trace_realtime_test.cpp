@@ -105,7 +105,7 @@ TEST_F(TraceRealtime, RefusedStartsSendNothing) {
   // Emitting at the current time takes the time as the start.
   p->attributes[99] = 3;
   p->attributes[102] = 1;
-  ScriptedCase server(&c.peer, {{start_request(10)}});
+  ScriptedCase server(&c.peer, {{start_request(10)}, {str("fast_trace_end")}});
   EXPECT_EQ(start_realtime_traces(5, 0), 1);
   EXPECT_EQ(p->attributes[99], 0.0f);
   end_realtime_traces();
