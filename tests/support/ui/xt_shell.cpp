@@ -82,12 +82,15 @@ XtShell &xt_shell() {
     display_globals_use(&globals);
     return s;
   }
-  const char *display = getenv("DISPLAY");
-  if (!display || !*display) {
-    private_server = std::make_unique<Xvfb>();
-    if (!private_server->ok()) return s;
-    setenv("DISPLAY", private_server->display().c_str(), 1);
-  }
+  // The process draws on an X server of its own, whatever DISPLAY it was
+  // given: a server shared with the run's other test processes also holds
+  // their windows, which may cover a window a test reads the pixels of,
+  // take the PRIMARY selection from a field a test types into, or remap a
+  // key for a moment.  Programs a test starts (xdotool, import) follow
+  // DISPLAY to it.
+  private_server = std::make_unique<Xvfb>();
+  if (!private_server->ok()) return s;
+  setenv("DISPLAY", private_server->display().c_str(), 1);
   XtToolkitInitialize();
   s.app = XtCreateApplicationContext();
   static int argc = 1;

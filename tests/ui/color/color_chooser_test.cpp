@@ -291,7 +291,9 @@ TEST_F(ColorSelector, ChooserAsStored) {
   char id[32];
   snprintf(id, sizeof id, "0x%lx", shell);
   auto capture = [&] {
-    XSync(s->dpy, False);
+    // Every part of the dialog drawn: the exposes of its other widgets may
+    // still wait in the queue once the mix area settled.
+    if (!qtest::xt_events_handled()) return false;
     auto r = qtest::run_program({"/usr/bin/import", "-display", DisplayString(s->dpy), "-window", id, shot});
     return r.status == 0;
   };
