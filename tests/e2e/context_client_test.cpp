@@ -28,6 +28,7 @@
 #include "client_proc.h"
 #include "driver_client.h"
 #include "harness.h"
+#include "toplevel_windows.h"
 #include "model_client.h"
 #include "screenshot.h"
 #include "xtest_pointer.h"
@@ -524,9 +525,15 @@ class ContextMapClient : public testing::Test {
           east_colours.insert((unsigned long)q[0] << 16 | q[1] << 8 | q[2]);
         }
       }
-    EXPECT_LT(west, 50) << what << ": West shows";
-    EXPECT_GT(east, 2000) << what << ": East does not show";
-    EXPECT_GE(east_colours.size(), 6u) << what << ": East is not coloured by g";
+    // A window over the graphics area is named when the picture is wrong.
+    const auto shown = [&] {
+      std::string out = " (windows shown:";
+      for (const std::string &t : qtest::viewable_window_titles(m.display())) out += " \"" + t + "\"";
+      return out + ")";
+    };
+    EXPECT_LT(west, 50) << what << ": West shows" << shown();
+    EXPECT_GT(east, 2000) << what << ": East does not show" << shown();
+    EXPECT_GE(east_colours.size(), 6u) << what << ": East is not coloured by g" << shown();
   }
 
   // A context file saved after the mapping: East coloured by g, West hidden.
@@ -607,7 +614,9 @@ TEST_F(ContextMapClient, APersonMapsPartsAndVariableAndTheSessionPlaysAgain) {
   EXPECT_EQ(qtest::strip_nul(fresh.c->driver.recv(60000)), "ok") << fresh.c->client->err();
   expect_mapped(fresh, "replayed");
   EXPECT_LE(qtest::differing_pixels(shown, work_->file("replayed.ppm"), 25), 40)
-      << "the replay shows another picture";
+      << "the replay shows another picture; windows shown by the first client:"
+      << ::testing::PrintToString(qtest::viewable_window_titles(m.display()))
+      << ", by the fresh one: " << ::testing::PrintToString(qtest::viewable_window_titles(fresh.display()));
 }
 
 // A restore reached by a line waits for the mapping given with the pointer;
