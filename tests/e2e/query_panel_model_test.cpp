@@ -288,7 +288,7 @@ TEST_F(QueryPanelModel, FirstCurveAssignedToANewPlotterFillsIt) {
   ASSERT_EQ(how_many_query_entities(), 1) << qtest::xt_take_error();
   press("*QueryPlot");
   ASSERT_NE(Featintr_plot_dialog, nullptr);
-  qtest::xt_when(prompt_up, [] {
+  qtest::xt_app_when(App_con, prompt_up, [] {
     XmTextSetString(Text_entry_widget, const_cast<char *>("First plot"));
     qtest::xt_activate(XtNameToWidget(XtNameToWidget(Main_prompt_dialog, "olpf.olpfo"), "Okay"));
   });
@@ -481,7 +481,7 @@ TEST_F(QueryPanelModel, NoNewPlotterPastTheLastIsRecorded) {
   plot_icons_refresh_lists();
   // The name prompt offers the curve's description; a new name is typed.
   std::string offered;
-  qtest::xt_when(prompt_up, [&offered] {
+  qtest::xt_app_when(App_con, prompt_up, [&offered] {
     char *t = XmTextGetString(Text_entry_widget);
     offered = t ? t : "";
     XtFree(t);

@@ -67,7 +67,7 @@ class OkayQuestions {
  private:
   void arm() {
     std::shared_ptr<bool> alive = alive_;
-    qtest::xt_when([alive] { return !*alive || (Warn_dialog && XtIsManaged(Warn_dialog)); },
+    qtest::xt_app_when(App_con, [alive] { return !*alive || (Warn_dialog && XtIsManaged(Warn_dialog)); },
                    [this, alive] {
                      if (!*alive) return;
                      qtest::xt_activate(XmMessageBoxGetChild(Warn_dialog, XmDIALOG_OK_BUTTON));

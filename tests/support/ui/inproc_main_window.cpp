@@ -112,6 +112,8 @@ static void close_left_windows() {
   closed(left);
 }
 
+static std::string Inproc_display;  // the main window's server, once started
+
 bool inproc_main_window(int width, int height, const std::vector<std::string> &args) {
   static std::unique_ptr<Xvfb> server;
   static std::unique_ptr<TempDir> home;
@@ -154,6 +156,7 @@ bool inproc_main_window(int width, int height, const std::vector<std::string> &a
     home = std::make_unique<TempDir>("qinproc");
   }
   if (!server->ok()) return false;
+  Inproc_display = server->display();
   setenv("DISPLAY", server->display().c_str(), 1);
   setenv("HOME", home->path().c_str(), 1);
   main_set_installation_directory(source_home().c_str());
@@ -187,6 +190,8 @@ bool inproc_main_window(int width, int height, const std::vector<std::string> &a
 }
 
 bool inproc_built_elsewhere(Widget w) { return w && Dpys[0] && XtDisplay(w) != Dpys[0]; }
+
+std::string inproc_display() { return Inproc_display; }
 
 // The steps of the event loop until pred holds: an event dispatched, and
 // with main_loop what the main loop does after each.

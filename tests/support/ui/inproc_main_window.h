@@ -30,6 +30,8 @@ bool inproc_test_ran_alone(int width, int height, const std::vector<std::string>
 // of a bare shell: a test that needs it on the main window's screen then
 // runs alone (test_ran_alone).  Call after inproc_main_window.
 bool inproc_built_elsewhere(Widget w);
+// The X server of the main window this process built; "" before one is.
+std::string inproc_display();
 // Dispatches the client's events until pred() holds or timeout_ms passes.
 bool inproc_wait_for(const std::function<bool()> &pred, int timeout_ms = 5000);
 // The same as the client's main loop runs it: after each event, the work

@@ -17,6 +17,7 @@
 #include "app/ui/screen_motif.h"
 #include "client/startup.h"
 #include "harness.h"
+#include "inproc_main_window.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
 #include "ui/mainwin_state.h"
@@ -82,15 +83,20 @@ XtShell &xt_shell() {
     display_globals_use(&globals);
     return s;
   }
-  // The process draws on an X server of its own, whatever DISPLAY it was
+  // The shell stands on the X server of the process's own main window when
+  // one is up, else on one of its own, whatever DISPLAY the process was
   // given: a server shared with the run's other test processes also holds
   // their windows, which may cover a window a test reads the pixels of,
   // take the PRIMARY selection from a field a test types into, or remap a
   // key for a moment.  Programs a test starts (xdotool, import) follow
   // DISPLAY to it.
-  private_server = std::make_unique<Xvfb>();
-  if (!private_server->ok()) return s;
-  setenv("DISPLAY", private_server->display().c_str(), 1);
+  const char *display = getenv("DISPLAY");
+  const std::string main_window = inproc_display();
+  if (main_window.empty() || !display || main_window != display) {
+    private_server = std::make_unique<Xvfb>();
+    if (!private_server->ok()) return s;
+    setenv("DISPLAY", private_server->display().c_str(), 1);
+  }
   XtToolkitInitialize();
   s.app = XtCreateApplicationContext();
   static int argc = 1;
