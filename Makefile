@@ -3,6 +3,10 @@ BUILD   ?= build
 SANITIZE_BUILD ?= build-sanitize
 RELEASE_BUILD ?= build-release
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
+# Tests side by side: two a core.  A test waits on its programs (a client
+# starting, a window mapping, a file written, a time-out it checks) about
+# as long as it computes, so one a core leaves the cores idle half the run.
+TEST_JOBS ?= $(shell expr 2 \* $(JOBS))
 HOMEDIR := $(CURDIR)/home
 
 PACKAGES := libmotif-dev libglw1-mesa-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri \
@@ -26,7 +30,7 @@ export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_f
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-# The tests run side by side, one a core, each client drawing with Mesa's
+# The tests run side by side, two a core, each client drawing with Mesa's
 # software rasteriser: two drawing threads a client instead of one a core.
 TEST_ENV := LP_NUM_THREADS=2
 
@@ -54,13 +58,13 @@ build: deps $(BUILD)/build.ninja
 
 check: build
 	$(TEST_ENV) QUIVANE7_HOME=$(HOMEDIR) tests/support/with-xvfb.sh \
-	  ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600 -LE together
+	  ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS) --timeout 600 -LE together
 
 # The end-to-end suites that run the client in the test process, together
 # in three shards shuffled under the commit's seed: orders across suites.
 check-together: build
 	$(TEST_ENV) QUIVANE7_HOME=$(HOMEDIR) tests/support/with-xvfb.sh \
-	  ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 900 -L together
+	  ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS) --timeout 900 -L together
 
 $(SANITIZE_BUILD)/build.ninja:
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DQUIVANE_SANITIZE=ON
@@ -73,7 +77,7 @@ sanitize-build: deps $(SANITIZE_BUILD)/build.ninja
 
 sanitize: sanitize-build
 	$(TEST_ENV) $(SANITIZE_ENV) QUIVANE7_HOME=$(HOMEDIR) tests/support/with-xvfb.sh \
-	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) --timeout 900 -LE screen
+	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(TEST_JOBS) --timeout 900 -LE screen
 
 # The fuzz harness on the sanitizer build (never part of check): damaged
 # data files and series for the readers (FUZZ_RUNS of them), damaged

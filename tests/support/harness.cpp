@@ -242,7 +242,7 @@ RunResult run_program(const std::vector<std::string> &argv, const RunOptions &op
   auto deadline = std::chrono::steady_clock::now() + opts.timeout * patience();
   struct pollfd fds[2] = {{outp[0], POLLIN, 0}, {errp[0], POLLIN, 0}};
   int open_count = 2;
-  char buf[4096];
+  static thread_local char buf[1 << 16];  // a picture piped out comes in large reads
   while (open_count > 0) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
@@ -276,11 +276,22 @@ RunResult run_program(const std::vector<std::string> &argv, const RunOptions &op
 }
 
 std::string read_file(const std::string &path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return "";
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
+  // Read in one piece when the size is known (a capture is megabytes), in
+  // blocks to its end otherwise (a pipe, a file still growing).
+  std::string text;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) text.reserve((size_t)st.st_size);
+  char block[1 << 16];
+  for (;;) {
+    const ssize_t got = read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    text.append(block, (size_t)got);
+  }
+  close(fd);
+  return text;
 }
 
 void write_file(const std::string &path, const std::string &text) {

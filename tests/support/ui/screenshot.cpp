@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -20,6 +21,8 @@ bool write_ppm(XImage *img, const std::string &path, std::set<unsigned long> *co
   if (!out) return false;
   fprintf(out, "P6\n%d %d\n255\n", img->width, img->height);
   std::vector<unsigned char> row(3u * img->width);
+  bool first = true;
+  unsigned long last = 0;
   for (int y = 0; y < img->height; y++) {
     for (int x = 0; x < img->width; x++) {
       unsigned long p = XGetPixel(img, x, y);
@@ -27,7 +30,11 @@ bool write_ppm(XImage *img, const std::string &path, std::set<unsigned long> *co
       rgb[0] = (unsigned char)((p & img->red_mask) >> 16);
       rgb[1] = (unsigned char)((p & img->green_mask) >> 8);
       rgb[2] = (unsigned char)(p & img->blue_mask);
-      if (colours) colours->insert(p & 0xffffff);
+      // Neighbours mostly share a colour: the set is searched only where
+      // the colour changes.
+      if (colours && (first || p != last)) colours->insert(p & 0xffffff);
+      first = false;
+      last = p;
     }
     fwrite(row.data(), 1, row.size(), out);
   }
@@ -221,7 +228,37 @@ long count_pixels(const Pixels &p, const std::function<bool(const unsigned char 
   return n;
 }
 
+// Whether path begins as a binary PPM does.
+static bool is_p6(const std::string &path) {
+  char magic[2] = {0, 0};
+  FILE *f = fopen(path.c_str(), "rb");
+  if (!f) return false;
+  const size_t got = fread(magic, 1, 2, f);
+  fclose(f);
+  return got == 2 && magic[0] == 'P' && magic[1] == '6';
+}
+
 long differing_pixels(const std::string &a, const std::string &b, int fuzz_percent) {
+  // Two captures of the tests' own (binary PPM) are counted here, as
+  // ImageMagick's compare counts them: a pixel differs when a channel's
+  // difference, on its 16-bit scale, is over the fuzz (a percentage of
+  // 65536, at least the square root of one half).  Any other image goes
+  // through compare itself.
+  if (is_p6(a) && is_p6(b)) {
+    const Pixels pa = read_pixels(a), pb = read_pixels(b);
+    if (!pa.ok() || !pb.ok() || pa.w != pb.w || pa.h != pb.h) return -1;
+    const double fuzz = std::max(fuzz_percent / 100.0 * 65536.0, std::sqrt(0.5));
+    long n = 0;
+    for (size_t i = 0; i < pa.rgb.size(); i += 3)
+      for (size_t k = 0; k < 3; k++) {
+        const double d = 257.0 * ((int)pa.rgb[i + k] - (int)pb.rgb[i + k]);
+        if (d * d > fuzz * fuzz) {
+          n++;
+          break;
+        }
+      }
+    return n;
+  }
   auto r = run_program({"/usr/bin/compare", "-metric", "AE", "-fuzz",
                         std::to_string(fuzz_percent) + "%", a, b, "null:"});
   // compare answers 0 (alike) or 1 (different) and prints the count on stderr.
@@ -232,18 +269,27 @@ long differing_pixels(const std::string &a, const std::string &b, int fuzz_perce
   return (long)n;
 }
 
-// Binary PPM from convert: "P6", width, height, maximum 255, then the bytes.
+// A binary PPM of 8-bit samples ("P6", width, height, maximum 255, one
+// whitespace byte, then the bytes) into px; false when text is not one.
+static bool parse_p6(const std::string &text, Pixels *px) {
+  int w = 0, h = 0, max = 0, used = 0;
+  if (sscanf(text.c_str(), "P6 %d %d %d%n", &w, &h, &max, &used) != 3 || max != 255) return false;
+  const size_t start = (size_t)used + 1;
+  if (w <= 0 || h <= 0 || text.size() < start + 3u * w * h) return false;
+  px->w = w;
+  px->h = h;
+  px->rgb.assign(text.begin() + start, text.begin() + start + 3u * w * h);
+  return true;
+}
+
 Pixels read_pixels(const std::string &image) {
   Pixels px;
+  // The captures the tests write are such PPM files already: read as they
+  // stand; any other image through ImageMagick.
+  if (is_p6(image) && parse_p6(read_file(image), &px)) return px;
+  px = Pixels();
   auto r = run_program({"/usr/bin/convert", image, "-depth", "8", "ppm:-"});
-  if (r.status != 0) return px;
-  int w = 0, h = 0, max = 0, used = 0;
-  if (sscanf(r.out.c_str(), "P6 %d %d %d%n", &w, &h, &max, &used) != 3 || max != 255) return px;
-  size_t start = (size_t)used + 1;  // one whitespace byte after the maximum
-  if (w <= 0 || h <= 0 || r.out.size() < start + 3u * w * h) return px;
-  px.w = w;
-  px.h = h;
-  px.rgb.assign(r.out.begin() + start, r.out.begin() + start + 3u * w * h);
+  if (r.status != 0 || !parse_p6(r.out, &px)) return Pixels();
   return px;
 }
 

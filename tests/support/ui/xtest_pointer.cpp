@@ -3,6 +3,8 @@
 
 #include "xtest_pointer.h"
 
+#include <algorithm>
+
 #include "harness.h"
 #include "render/display.h"
 #include "toplevel_windows.h"
@@ -22,9 +24,24 @@ static bool pointer_is_at(int x, int y) {
   return at;
 }
 
-bool xdotool(const std::vector<std::string> &words) {
+// The command line of xdotool for words.  Keys and clicks are sent without
+// xdotool's pauses (12 ms after each key, 100 ms after a click: a field
+// cleared key by key would wait seconds for nothing); the X server queues
+// the events in order for the client, and the tests wait on what the
+// client does with them.
+static std::vector<std::string> xdotool_argv(const std::vector<std::string> &words) {
   std::vector<std::string> argv{"/usr/bin/xdotool"};
   argv.insert(argv.end(), words.begin(), words.end());
+  const bool paused = !words.empty() && (words[0] == "key" || words[0] == "keydown" ||
+                                         words[0] == "keyup" || words[0] == "type" ||
+                                         words[0] == "click");
+  if (paused && std::find(words.begin(), words.end(), "--delay") == words.end())
+    argv.insert(argv.begin() + 2, {"--delay", "0"});
+  return argv;
+}
+
+bool xdotool(const std::vector<std::string> &words) {
+  std::vector<std::string> argv = xdotool_argv(words);
   // "mousemove --sync" waits for the pointer to move, and waits 15 s when
   // it is already there: a move onto the pointer's own place is not waited for.
   if (words.size() >= 4 && words[0] == "mousemove" && words[1] == "--sync" &&
@@ -37,8 +54,7 @@ bool xdotool(const std::vector<std::string> &words) {
 
 bool xdotool_on(const std::string &display, const std::vector<std::string> &words,
                 std::string *out) {
-  std::vector<std::string> argv{"/usr/bin/xdotool"};
-  argv.insert(argv.end(), words.begin(), words.end());
+  const std::vector<std::string> argv = xdotool_argv(words);
   RunOptions o;
   o.env["DISPLAY"] = display;
   const RunResult r = run_program(argv, o);
