@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "client/cases.h"
+#include "model/viewports.h"
 #include "client/cmd_play.h"
 #include "base/ccp.h"
 #include "client/conect.h"
@@ -72,6 +73,9 @@ class PartsTest : public testing::Test {
     // Reports and queries are given in the one selected frame: the frames
     // of an earlier test must not stand.
     fresh_frames();
+    // The one viewport of a new run: a 2-D viewport an earlier test left
+    // would take the parts it shows over (its plane, its view).
+    global_init_viewports();
     // Lines are taken as typed ones, whatever version the last file an
     // earlier test played gave them.
     kept_version_ = Current_cmdfile_version;

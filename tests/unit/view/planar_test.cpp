@@ -157,6 +157,8 @@ class TwoDViewport : public testing::Test {
   void TearDown() override {
     screen_install(nullptr);
     qtest::clear_parts();
+    // No 2-D viewport left for a later test's parts.
+    global_init_viewports();
   }
   Part_rec *add(int number, const std::vector<float> &xyz) {
     Part_rec *p = qtest::add_part({number, 0, PART_MODEL, number == 1 ? "plate" : "other", -1, {}, false});
