@@ -141,6 +141,9 @@ TEST(QeditIconState, DrawsIntoThePictureOrTheTextColour) {
   get_needed_ui_colors();
   Pixel black = BlackPixel(s.dpy, DefaultScreen(s.dpy));
   XErrorHandler previous = XSetErrorHandler(count_errors);
+  // Only this test's errors count: one of an earlier test still on its way
+  // arrives first.
+  XSync(s.dpy, False);
   X_errors = 0;
 
   // An icon whose picture was not read: the state shows as the text colour.
@@ -178,6 +181,9 @@ TEST(XErrors, ReportedAndTheClientGoesOn) {
   qtest::XtShell &s = qtest::xt_shell();
   ASSERT_TRUE(s.ok);
   XErrorHandler previous = XSetErrorHandler(qvn_x_error_report);
+  // An error of an earlier test still on its way (a drawing context's
+  // request) is reported before the capture begins.
+  XSync(s.dpy, False);
   testing::internal::CaptureStderr();
   XFreePixmap(s.dpy, 0x7ffffff);  // no such pixmap
   XSync(s.dpy, False);
