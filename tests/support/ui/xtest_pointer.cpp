@@ -24,18 +24,17 @@ static bool pointer_is_at(int x, int y) {
   return at;
 }
 
-// The command line of xdotool for words.  Keys and clicks are sent without
-// xdotool's pauses (12 ms after each key, 100 ms after a click: a field
-// cleared key by key would wait seconds for nothing); the X server queues
-// the events in order for the client, and the tests wait on what the
-// client does with them.
+// The command line of xdotool for words.  Keys are sent without xdotool's
+// pause of 12 ms after each (a field cleared key by key would wait seconds
+// for nothing): the X server queues them in order for the client.  A
+// click keeps its 100 ms after it: two clicks on one list closer than the
+// display's multi-click time would be taken as a double click.
 static std::vector<std::string> xdotool_argv(const std::vector<std::string> &words) {
   std::vector<std::string> argv{"/usr/bin/xdotool"};
   argv.insert(argv.end(), words.begin(), words.end());
-  const bool paused = !words.empty() && (words[0] == "key" || words[0] == "keydown" ||
-                                         words[0] == "keyup" || words[0] == "type" ||
-                                         words[0] == "click");
-  if (paused && std::find(words.begin(), words.end(), "--delay") == words.end())
+  const bool keys = !words.empty() && (words[0] == "key" || words[0] == "keydown" ||
+                                       words[0] == "keyup" || words[0] == "type");
+  if (keys && std::find(words.begin(), words.end(), "--delay") == words.end())
     argv.insert(argv.begin() + 2, {"--delay", "0"});
   return argv;
 }
