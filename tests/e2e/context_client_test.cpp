@@ -394,21 +394,32 @@ struct MappedClient {
     return rows;
   }
   // Waits until each list shows the number of rows wanted; their rows.
+  // The lists' places are read again at each look: a press just sent
+  // (Close, which brings the variables' lists) may not yet be handled, and
+  // the lists then stand where the next stage does not put them.  A look
+  // comes after each drawing and after each write of the places, which
+  // the client makes after each event it handles, so neither is missed.
   bool lists_show(size_t list1, size_t list2, std::vector<int> *rows1, std::vector<int> *rows2) {
     WidgetPlace l1, l2;
     if (!qtest::wait_for_widget_place(places, "CmdMapList1ScrolledList", &l1, 60000) ||
         !qtest::wait_for_widget_place(places, "CmdMapList2ScrolledList", &l2, 60000))
       return false;
-    x1 = l1.x + l1.w / 3;
-    x2 = l2.x + l2.w / 3;
-    return qtest::wait_for_screen(
-        display(),
-        [&] {
-          *rows1 = text_rows(l1);
-          *rows2 = text_rows(l2);
-          return rows1->size() == list1 && rows2->size() == list2;
-        },
-        30000);
+    const auto look = [&] {
+      if (!qtest::wait_for_widget_place(places, "CmdMapList1ScrolledList", &l1, 0) ||
+          !qtest::wait_for_widget_place(places, "CmdMapList2ScrolledList", &l2, 0))
+        return false;
+      x1 = l1.x + l1.w / 3;
+      x2 = l2.x + l2.w / 3;
+      *rows1 = text_rows(l1);
+      *rows2 = text_rows(l2);
+      return rows1->size() == list1 && rows2->size() == list2;
+    };
+    const std::string dir = places.substr(0, places.rfind('/'));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30 * qtest::patience());
+    while (std::chrono::steady_clock::now() < deadline)
+      if (qtest::wait_for_screen(display(), look, 1000) || qtest::wait_for_files({dir}, look, 1000))
+        return true;
+    return look();
   }
   // A press of button 1 at x, y with the real pointer.
   bool press_at(int x, int y) {
