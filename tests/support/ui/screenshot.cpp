@@ -274,11 +274,13 @@ long differing_pixels(const std::string &a, const std::string &b, int fuzz_perce
 static bool parse_p6(const std::string &text, Pixels *px) {
   int w = 0, h = 0, max = 0, used = 0;
   if (sscanf(text.c_str(), "P6 %d %d %d%n", &w, &h, &max, &used) != 3 || max != 255) return false;
-  const size_t start = (size_t)used + 1;
-  if (w <= 0 || h <= 0 || text.size() < start + 3u * w * h) return false;
+  // The sizes bounded first, so that their product cannot wrap.
+  if (w <= 0 || h <= 0 || w > (1 << 15) || h > (1 << 15)) return false;
+  const size_t start = (size_t)used + 1, bytes = 3 * (size_t)w * (size_t)h;
+  if (text.size() < start || text.size() - start < bytes) return false;
   px->w = w;
   px->h = h;
-  px->rgb.assign(text.begin() + start, text.begin() + start + 3u * w * h);
+  px->rgb.assign(text.begin() + (long)start, text.begin() + (long)(start + bytes));
   return true;
 }
 
@@ -287,7 +289,6 @@ Pixels read_pixels(const std::string &image) {
   // The captures the tests write are such PPM files already: read as they
   // stand; any other image through ImageMagick.
   if (is_p6(image) && parse_p6(read_file(image), &px)) return px;
-  px = Pixels();
   auto r = run_program({"/usr/bin/convert", image, "-depth", "8", "ppm:-"});
   if (r.status != 0 || !parse_p6(r.out, &px)) return Pixels();
   return px;

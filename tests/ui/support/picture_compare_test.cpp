@@ -48,6 +48,10 @@ TEST(PictureCompare, PicturesOfOtherSizesOrUnreadableAreNotCompared) {
   qtest::write_file(a, "P6\n2 1\n255\nabcdef");
   qtest::write_file(b, "P6\n1 2\n255\nabcdef");
   qtest::write_file(cut, "P6\n2 1\n255\nabc");
+  // Sizes whose product wraps in 32 bits claim no more than the bytes held.
+  const std::string huge = dir.file("huge.ppm");
+  qtest::write_file(huge, "P6\n65536 65536\n255\nabcdef");
+  EXPECT_FALSE(qtest::read_pixels(huge).ok());
   EXPECT_EQ(qtest::differing_pixels(a, a, 0), 0);
   EXPECT_EQ(qtest::differing_pixels(a, b, 0), -1);
   EXPECT_EQ(qtest::differing_pixels(a, cut, 0), -1);
