@@ -32,7 +32,10 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # The tests run side by side, two a core, each client drawing with Mesa's
 # software rasteriser: two drawing threads a client instead of one a core.
-TEST_ENV := LP_NUM_THREADS=2
+# QTEST_SHARE, the tests side by side on a core, multiplies the CTest
+# time-outs: a suite run beside others takes that many times longer.
+TEST_ENV := LP_NUM_THREADS=2 \
+            QTEST_SHARE=$(shell expr \( $(TEST_JOBS) + $(JOBS) - 1 \) / $(JOBS))
 
 # The sanitizer run: leaks are not looked for; any other finding fails the test.
 SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \

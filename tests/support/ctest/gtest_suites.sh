@@ -11,7 +11,8 @@
 #   LABEL      the CTest label of every suite
 #   SECONDS_PER_TEST  the time-out is 120 s plus this for each test (twice
 #              this for a screen suite: its tests walk whole roads through
-#              the windows, with pointer and keys, and replay them)
+#              the windows, with pointer and keys, and replay them), times
+#              the run's time-out scale (patience.cmake)
 #   SCREEN     an extended regular expression: the suites whose whole name
 #              it matches also carry the label "screen" (they check what a
 #              window shows and how it takes the pointer and keys)
@@ -36,7 +37,7 @@ printf '%s\n' "$list" | awk -v prog="$prog" -v prefix="$prefix" -v label="$label
              name, shuffle, shuffle, prog, filter
     else
       printf "add_test([==[%s]==] [==[%s]==] [==[--gtest_filter=%s]==])\n", name, prog, filter
-    printf "math(EXPR qtest_timeout \"%d * ${qtest_patience}\")\n", timeout
+    printf "math(EXPR qtest_timeout \"%d * ${qtest_timeout_scale}\")\n", timeout
     printf "set_tests_properties([==[%s]==] PROPERTIES LABELS [==[%s]==] TIMEOUT ${qtest_timeout} COST %d ENVIRONMENT QTEST_PATIENCE=${qtest_patience})\n", \
            name, labels, cost
   }

@@ -12,7 +12,7 @@
 #   NAME       the CTest tests are NAME.0 ... NAME.(SHARDS-1)
 #   LABEL      their labels (";" between), "shuffled" added
 #   SOURCES_GLOB  the program's test sources (a shell pattern under SOURCE_DIR)
-#   SECONDS    each shard's time-out, times the run's patience
+#   SECONDS    each shard's time-out, times the run's time-out scale
 #   SKIP       an extended regular expression: the suites (as listed, with
 #              their prefix) whose whole name it matches are left out
 set -euo pipefail
@@ -40,7 +40,7 @@ tmp="$out.tmp"
 for ((k = 0; k < shards; k++)); do
   printf 'add_test([==[%s.%d]==] [==[%s/tests/support/ctest/gtest_shuffled.sh]==] [==[%s]==] [==[%s]==] [==[%s]==] %d %d)\n' \
     "$name" "$k" "$src" "$src" "$prog" "$filter" "$k" "$shards" >> "$tmp"
-  printf 'math(EXPR qtest_timeout "%d * ${qtest_patience}")\n' "$seconds" >> "$tmp"
+  printf 'math(EXPR qtest_timeout "%d * ${qtest_timeout_scale}")\n' "$seconds" >> "$tmp"
   printf 'set_tests_properties([==[%s.%d]==] PROPERTIES LABELS [==[%s;shuffled]==] TIMEOUT ${qtest_timeout} COST %d ENVIRONMENT QTEST_PATIENCE=${qtest_patience})\n' \
     "$name" "$k" "$label" "$seconds" >> "$tmp"
 done
