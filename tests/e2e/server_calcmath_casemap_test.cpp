@@ -97,7 +97,7 @@ TEST(ServerCalcCaseMap, ValuesMappedBetweenTwoServers) {
   qtest::TempDir dir("casemap");
   DataServer src(write_source(dir), {"-host", "127.0.0.1"});
   DataServer tgt(write_target(dir));
-  const int port = calctest::free_port();
+  const int port = qtest::free_tcp_port();
   const int link = make_link(src, tgt, port);
   ASSERT_GE(link, 0);
   // Listening again on the same port is no fault.
@@ -149,7 +149,7 @@ TEST(ServerCalcCaseMap, SameCaseNoTimesAndFailedLinks) {
   EXPECT_EQ(calctest::find_variable(src.ch, "lost").id, -1);
   // Nobody listens on this port: the connection fails with both ints.
   ASSERT_EQ(ccsstr(src.ch, "compq server connect", 20), 0);
-  ASSERT_EQ(ccsint(src.ch, calctest::free_port()), 0);
+  ASSERT_EQ(ccsint(src.ch, qtest::free_tcp_port()), 0);
   ASSERT_EQ(ccsstr(src.ch, "127.0.0.1", 9), 0);
   EXPECT_EQ(recv_int(src.ch), -1);
   EXPECT_EQ(recv_int(src.ch), -1);
@@ -162,7 +162,7 @@ TEST(ServerCalcCaseMap, SameCaseNoTimesAndFailedLinks) {
 TEST(ServerCalcCaseMap, MappedValuesFollowTheTargetsTime) {
   DataServer src("vtk/series/mixed_0000.vtk", {"-host", "127.0.0.1"});
   DataServer tgt("vtk/series/mixed_0000.vtk");
-  const int link = make_link(src, tgt, calctest::free_port());
+  const int link = make_link(src, tgt, qtest::free_tcp_port());
   ASSERT_GE(link, 0);
   const int temp = ds_find_var(src.model, "temperature");
   ASSERT_GE(temp, 0);

@@ -182,17 +182,4 @@ Listed find_variable(int ch, const std::string &name) {
   return found;
 }
 
-int free_port() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = 0;
-  socklen_t len = sizeof a;
-  EXPECT_EQ(bind(fd, (sockaddr *)&a, sizeof a), 0);
-  EXPECT_EQ(getsockname(fd, (sockaddr *)&a, &len), 0);
-  close(fd);
-  return ntohs(a.sin_port);
-}
-
 }  // namespace calctest

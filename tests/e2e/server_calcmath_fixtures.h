@@ -67,7 +67,4 @@ struct Listed {
 };
 Listed find_variable(int ch, const std::string &name);
 
-// A free TCP port of this machine (bound and released).
-int free_port();
-
 }  // namespace calctest

@@ -13,17 +13,20 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
@@ -182,21 +185,55 @@ int end_child(pid_t pid, int signo, int grace_ms) {
   return status;
 }
 
-int free_tcp_port() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return -1;
-  struct sockaddr_in a;
+bool reserve_tcp_port(int port) {
+  // An abstract Unix socket named after the port: machine-wide, as ports
+  // are, and let go by the kernel when its process ends, however it ends.
+  static std::mutex held_lock;
+  static std::vector<int> held;  // the newest last
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  struct sockaddr_un a;
   memset(&a, 0, sizeof a);
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = 0;
-  int port = -1;
-  if (bind(fd, (struct sockaddr *)&a, sizeof a) == 0) {
-    socklen_t len = sizeof a;
-    if (getsockname(fd, (struct sockaddr *)&a, &len) == 0) port = ntohs(a.sin_port);
+  a.sun_family = AF_UNIX;
+  const int n = snprintf(a.sun_path + 1, sizeof a.sun_path - 1, "quivane-test-port-%d", port);
+  if (bind(fd, (struct sockaddr *)&a, (socklen_t)(offsetof(struct sockaddr_un, sun_path) + 1 + n)) != 0) {
+    close(fd);
+    return false;
   }
-  close(fd);
-  return port;
+  std::lock_guard<std::mutex> hold(held_lock);
+  // A port is bound by the program it was picked for within a few picks of
+  // the process; the oldest reservations are let go.
+  if (held.size() >= 64) {
+    close(held.front());
+    held.erase(held.begin());
+  }
+  held.push_back(fd);
+  return true;
+}
+
+int free_tcp_port() {
+  // The kernel's pick is free now, but a test beside this one may be handed
+  // the same port before the program started here binds it (seconds on a
+  // loaded machine): one test's driver then spoke to the other's client.
+  // A pick another test process holds is passed over.
+  for (int tries = 0; tries < 1000; tries++) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    struct sockaddr_in a;
+    memset(&a, 0, sizeof a);
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    a.sin_port = 0;
+    int port = -1;
+    if (bind(fd, (struct sockaddr *)&a, sizeof a) == 0) {
+      socklen_t len = sizeof a;
+      if (getsockname(fd, (struct sockaddr *)&a, &len) == 0) port = ntohs(a.sin_port);
+    }
+    close(fd);
+    if (port < 0) return -1;
+    if (reserve_tcp_port(port)) return port;
+  }
+  return -1;
 }
 
 void exec_child(const std::vector<std::string> &argv, const RunOptions &opts) {

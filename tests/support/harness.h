@@ -55,8 +55,14 @@ class Xvfb {
   std::string display_;
 };
 
-// A TCP port on the loopback interface that nothing listens on right now.
+// A TCP port that nothing is bound to right now, reserved for this process
+// against the picks of every other test process on the machine (until the
+// process ends or has picked 64 more): a program a test starts binds it
+// later, and a test beside it must not be handed the same port meanwhile.
 int free_tcp_port();
+// Reserves port for this process as free_tcp_port does; false when another
+// process holds it (or the reservation could not be made).
+bool reserve_tcp_port(int port);
 
 // Waits up to ms for the child pid to end, woken by its end (not by
 // polling): true with its exit status (or 128 + signal) in *status when it

@@ -28,11 +28,15 @@ notes_seen_home() {
   printf '7.10\n' >"$1/.quivane7/.quivane_releasenotes_read"
 }
 
-# A TCP port nothing listens on now, other than $1.
+# A TCP port nothing listens on now, other than $1: below the range the
+# kernel hands out to a bind of port 0 and to outgoing connections, so
+# that no test beside this run is handed it before the client binds it.
 free_port() {
-  local p
+  local p low=32768
+  read -r low _ </proc/sys/net/ipv4/ip_local_port_range 2>/dev/null || low=32768
+  [ "$low" -gt 21024 ] 2>/dev/null || low=32768
   for _ in $(seq 1 200); do
-    p=$((20000 + RANDOM % 30000))
+    p=$((20000 + RANDOM % (low - 20000)))
     [ "$p" = "${1:-0}" ] && continue
     (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return 0; }
   done

@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "harness.h"
@@ -18,6 +19,41 @@ TEST(Harness, FreePortCanBeBound) {
   a.sin_port = htons(port);
   EXPECT_EQ(bind(fd, (sockaddr *)&a, sizeof a), 0);
   close(fd);
+}
+
+// Whether another test process could reserve port: 1 yes, 0 no, -1 unknown.
+static int reserved_in_another_process(int port) {
+  pid_t pid = fork();
+  if (pid == 0) _exit(qtest::reserve_tcp_port(port) ? 1 : 0);
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST(Harness, APortPickedIsNotHandedToAnotherTestProcess) {
+  // Two tests side by side were once handed the same port between the pick
+  // and the bind of the program each started.
+  const int port = qtest::free_tcp_port();
+  ASSERT_GT(port, 0);
+  EXPECT_EQ(reserved_in_another_process(port), 0);
+  EXPECT_FALSE(qtest::reserve_tcp_port(port)) << "handed twice in one process";
+}
+
+TEST(Harness, APortOfATestProcessThatEndedIsFreeAgain) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    const int port = qtest::free_tcp_port();
+    _exit(write(fds[1], &port, sizeof port) == (ssize_t)sizeof port ? 0 : 1);
+  }
+  close(fds[1]);
+  int port = -1, status = 0;
+  EXPECT_EQ(read(fds[0], &port, sizeof port), (ssize_t)sizeof port);
+  close(fds[0]);
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_GT(port, 0);
+  EXPECT_TRUE(qtest::reserve_tcp_port(port));
 }
 
 TEST(Harness, RunCapturesStreamsStatusAndEnvironment) {
