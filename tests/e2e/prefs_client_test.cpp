@@ -46,8 +46,7 @@ TEST(PrefsClient, StartupPrefsReleaseNotesAndServerCpus) {
   ASSERT_TRUE(xvfb.ok());
   qtest::CaseServers servers;
   const int port = qtest::free_tcp_port();
-  int server_port = qtest::free_tcp_port();
-  while (server_port == port) server_port = qtest::free_tcp_port();
+  const int server_port = qtest::free_tcp_port();  // never the same port twice
   auto start = [&](ClientRun *r, const std::vector<std::string> &extra) {
     r->client = qtest::start_driven_client(servers, xvfb.display(), home.path(), port,
                                            server_port, extra, install.path());

@@ -215,8 +215,7 @@ DrivenClient::DrivenClient(const std::vector<std::string> &extra, const std::str
     : xvfb(screen_width, screen_height) {
   write_home_files(home, home_files);
   port = free_tcp_port();
-  server_port = free_tcp_port();
-  while (server_port == port) server_port = free_tcp_port();
+  server_port = free_tcp_port();  // never the same port twice
   client = start_driven_client(servers, xvfb.display(), home.path(), port, server_port, extra,
                                home_dir);
 }

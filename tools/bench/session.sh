@@ -33,7 +33,7 @@ notes_seen_home() {
 # that no test beside this run is handed it before the client binds it.
 free_port() {
   local p low=32768
-  read -r low _ </proc/sys/net/ipv4/ip_local_port_range 2>/dev/null || low=32768
+  read -r low _ 2>/dev/null </proc/sys/net/ipv4/ip_local_port_range || low=32768
   [ "$low" -gt 21024 ] 2>/dev/null || low=32768
   for _ in $(seq 1 200); do
     p=$((20000 + RANDOM % (low - 20000)))

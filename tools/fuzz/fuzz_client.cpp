@@ -66,8 +66,7 @@ struct Client {
   Client(const std::string &display, const Options &o, const std::vector<std::string> &extra)
       : opts(o) {
     port = qtest::free_tcp_port();
-    server_port = qtest::free_tcp_port();
-    while (server_port == port) server_port = qtest::free_tcp_port();
+    server_port = qtest::free_tcp_port();  // never the same port twice
     const double stretch = load_stretch();
     bound_ms = setup_ms(stretch);
     line_ms = (int)(opts.run_seconds * 1000 * stretch);

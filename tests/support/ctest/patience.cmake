@@ -5,11 +5,11 @@
 # the time it needs, and a quiet one keeps its time-outs.
 #
 # qtest_timeout_scale multiplies each test's CTest time-out.  It is the
-# patience times the load the run adds itself, the tests it keeps side by
+# patience, times the load the run adds itself: the tests it keeps side by
 # side on each core (QTEST_SHARE: make gives it, its -j for CTest over the
-# cores it builds on, rounded up; 1 when not given), times qtest_slowdown, which a list sets before it includes
-# this file (the sanitizer build's lists: its programs run about three
-# times slower).  The load measured as the run begins is the machine's
+# cores it builds on, rounded up; 1 when not given), times qtest_slowdown,
+# which a list sets before it includes this file (the sanitizer build's
+# lists: its programs run about three times slower).  The load measured as the run begins is the machine's
 # before the run's own tests start: a time-out taken from it alone was
 # run out by a sanitized suite at two tests a core on a quiet machine.
 if(NOT DEFINED qtest_patience)

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "client/cases.h"
-#include "model/viewports.h"
 #include "client/cmd_play.h"
 #include "base/ccp.h"
 #include "client/conect.h"
+#include "model/viewports.h"
 #include "parts/attribute.h"
 #include "parts/read.h"
 #include "peer.h"
