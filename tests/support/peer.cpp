@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -77,12 +78,44 @@ Trickle::Trickle(Peer *peer, Bytes bytes, int gap_ms)
         failed_ = true;
         break;
       }
-      sent_ = i + 1;
+      {
+        std::lock_guard<std::mutex> lock(times_mutex_);
+        sent_at_.push_back(std::chrono::steady_clock::now());
+        sent_ = i + 1;
+      }
+      sent_more_.notify_all();
     }
+    {
+      std::lock_guard<std::mutex> lock(times_mutex_);
+      ended_ = true;
+    }
+    sent_more_.notify_all();
   });
 }
 
 Trickle::~Trickle() { stop(); }
+
+bool Trickle::wait_sent(size_t n, int ms) {
+  std::unique_lock<std::mutex> lock(times_mutex_);
+  sent_more_.wait_for(lock, std::chrono::milliseconds(patient_ms(ms)),
+                      [&] { return sent_ >= n || ended_; });
+  return sent_ >= n;
+}
+
+double Trickle::longest_gap_ms(std::chrono::steady_clock::time_point until) const {
+  std::lock_guard<std::mutex> lock(times_mutex_);
+  double longest = 0;
+  std::chrono::steady_clock::time_point last{};
+  bool any = false;
+  for (auto t : sent_at_) {
+    if (t > until) break;
+    if (any) longest = std::max(longest, std::chrono::duration<double, std::milli>(t - last).count());
+    last = t;
+    any = true;
+  }
+  if (any) longest = std::max(longest, std::chrono::duration<double, std::milli>(until - last).count());
+  return longest;
+}
 
 void Trickle::stop() {
   {

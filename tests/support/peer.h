@@ -72,9 +72,17 @@ class Trickle {
   Trickle &operator=(const Trickle &) = delete;
   void stop();
   size_t sent() const { return sent_; }  // bytes sent so far
+  // Waits up to ms (times the patience) for n bytes to have gone out, or the
+  // trickle to have ended; whether they went.
+  bool wait_sent(size_t n, int ms);
   bool failed() const { return failed_; }  // a send failed
   // When the first byte went out (valid once sent() > 0).
   std::chrono::steady_clock::time_point first_sent() const { return first_; }
+  // The longest time, in ms, the other end was left without a byte up to
+  // `until`: between two sends, or from the last send before `until` to it.
+  // A thread woken late leaves a longer gap than asked, and the other end
+  // then rightly sees a peer that stalled rather than one that trickled.
+  double longest_gap_ms(std::chrono::steady_clock::time_point until) const;
 
  private:
   Peer *peer_;
@@ -85,6 +93,10 @@ class Trickle {
   std::mutex stop_mutex_;
   std::condition_variable stop_changed_;  // stop_ set
   std::chrono::steady_clock::time_point first_;
+  mutable std::mutex times_mutex_;
+  std::vector<std::chrono::steady_clock::time_point> sent_at_;  // one a byte sent
+  std::condition_variable sent_more_;  // a byte sent or the thread ended
+  bool ended_ = false;                 // the thread has ended (under times_mutex_)
   std::thread thread_;
 };
 

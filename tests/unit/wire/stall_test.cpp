@@ -155,14 +155,20 @@ TEST_F(Stall, ValueTricklingInIsGivenUpWithinTheLimitOfItsFirstByte) {
       qtest::Trickle trickle(&l->peer, c.trickled, 200);
       testing::internal::CaptureStderr();
       EXPECT_EQ(c.receive(l->ch), -1) << c.name << " " << kind;
+      auto given_up = std::chrono::steady_clock::now();
       std::string err = testing::internal::GetCapturedStderr();
       EXPECT_LT(trickle.sent(), c.trickled.size()) << c.name << ": given up before its end";
       trickle.stop();
-      EXPECT_NE(err.find("ccp: Channel " + std::to_string(l->ch) +
-                         " stalled: a value was still not complete 0.3 seconds after its "
-                         "first byte.\n"),
-                std::string::npos)
-          << c.name << " " << kind << ": " << err;
+      // A trickling thread woken late on a busy machine leaves the link
+      // silent for the whole limit: then the peer did stall, and that is
+      // what must be said. Otherwise the value's own limit gave it up.
+      double gap = trickle.longest_gap_ms(given_up);
+      std::string said =
+          gap >= 300 ? " stalled: nothing came for 0.3 seconds in the middle of a reply.\n"
+                     : " stalled: a value was still not complete 0.3 seconds after its first "
+                       "byte.\n";
+      EXPECT_NE(err.find("ccp: Channel " + std::to_string(l->ch) + said), std::string::npos)
+          << c.name << " " << kind << " (longest gap " << gap << " ms): " << err;
       EXPECT_TRUE(ccbroken(l->ch)) << c.name;
       EXPECT_EQ(Broken_seen, std::vector<int>{l->ch}) << c.name;
       Broken_seen.clear();
@@ -273,10 +279,14 @@ TEST_F(Stall, HandshakeOfAConnectedPeerIsBounded) {
     ASSERT_GE(fd, 0);
     qtest::Peer peer(fd, fd);
     std::unique_ptr<qtest::Trickle> trickle;
-    if (trickled)
+    if (trickled) {
       trickle = std::make_unique<qtest::Trickle>(&peer, sent, 100);
-    else
+      // The handshake's first byte is there before the accept begins: a
+      // thread started late would otherwise be a peer that sent nothing.
+      ASSERT_TRUE(trickle->wait_sent(1, 5000));
+    } else {
       peer.send(sent);
+    }
     qtest::TimedAccept t = qtest::ccp_accept_within(lch, -1);
     if (trickle) {
       EXPECT_LT(trickle->sent(), sent.size()) << "given up before its end";
