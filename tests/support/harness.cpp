@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/prctl.h>
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
@@ -80,10 +82,34 @@ TempDir::~TempDir() {
   if (pid > 0) waitpid(pid, nullptr, 0);
 }
 
+namespace {
+// The X servers of this process that are up, for the report of one that
+// ended under a test (a crash, a kill) instead of only the toolkit's
+// "X connection ... broken".
+std::mutex Live_servers_lock;
+std::vector<Xvfb *> Live_servers;
+
+void report_ended_servers_at_exit() {
+  const std::string ends = x_server_ends();
+  if (!ends.empty()) fputs(ends.c_str(), stderr);
+}
+}  // namespace
+
 Xvfb::Xvfb(int width, int height) {
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  // What the server says goes to a file of its own: the last of it tells
+  // why a server ended.
+  const char *base = getenv("TMPDIR");
+  std::string tmpl = std::string(base && *base ? base : "/tmp") + "/xvfb.XXXXXX";
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  const int log = mkstemp(name.data());
+  if (log >= 0) log_ = name.data();
   int fds[2];
-  if (pipe(fds) != 0) return;
+  if (pipe(fds) != 0) {
+    if (log >= 0) close(log);
+    return;
+  }
   const pid_t test = getpid();
   pid_t pid = fork();
   if (pid == 0) {
@@ -93,14 +119,15 @@ Xvfb::Xvfb(int width, int height) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != test) _exit(127);
     close(fds[0]);
-    int devnull = open("/dev/null", O_RDWR);
-    dup2(devnull, 1);
-    dup2(devnull, 2);
+    int out = log >= 0 ? log : open("/dev/null", O_RDWR);
+    dup2(out, 1);
+    dup2(out, 2);
     std::string fdarg = std::to_string(fds[1]);
     execlp("Xvfb", "Xvfb", "-displayfd", fdarg.c_str(), "-screen", "0", screen.c_str(),
            "+extension", "GLX", "-nolisten", "tcp", "-noreset", (char *)nullptr);
     _exit(127);
   }
+  if (log >= 0) close(log);
   close(fds[1]);
   if (pid < 0) {
     close(fds[0]);
@@ -120,10 +147,48 @@ Xvfb::Xvfb(int width, int height) {
   }
   close(fds[0]);
   if (!num.empty()) display_ = ":" + num;
+  static std::once_flag at_exit;
+  std::call_once(at_exit, [] { atexit(report_ended_servers_at_exit); });
+  std::lock_guard<std::mutex> hold(Live_servers_lock);
+  Live_servers.push_back(this);
 }
 
 Xvfb::~Xvfb() {
+  {
+    std::lock_guard<std::mutex> hold(Live_servers_lock);
+    Live_servers.erase(std::remove(Live_servers.begin(), Live_servers.end(), this), Live_servers.end());
+  }
   if (pid_ > 0) end_child(pid_, SIGTERM, 10000);
+  if (!log_.empty()) unlink(log_.c_str());
+}
+
+std::string Xvfb::end_report() const {
+  if (pid_ <= 0) return "";
+  siginfo_t info;
+  memset(&info, 0, sizeof info);
+  // WNOWAIT: the server is still reaped by its owner.
+  if (waitid(P_PID, (id_t)pid_, &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != pid_) return "";
+  std::string how;
+  if (info.si_code == CLD_EXITED)
+    how = "exited with status " + std::to_string(info.si_status);
+  else
+    how = "was ended by signal " + std::to_string(info.si_status) + " (" + strsignal(info.si_status) +
+          (info.si_code == CLD_DUMPED ? ", core dumped)" : ")");
+  std::string said;
+  if (!log_.empty()) {
+    std::ifstream in(log_, std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    said = all.size() > 2000 ? all.substr(all.size() - 2000) : all;
+  }
+  return "The X server " + display_ + " (process " + std::to_string(pid_) + ") " + how +
+         (said.empty() ? ", saying nothing.\n" : "; the last it said:\n" + said + "\n");
+}
+
+std::string x_server_ends() {
+  std::lock_guard<std::mutex> hold(Live_servers_lock);
+  std::string out;
+  for (const Xvfb *x : Live_servers) out += x->end_report();
+  return out;
 }
 
 static int decode_status(int st) {
@@ -275,8 +340,9 @@ RunResult run_program(const std::vector<std::string> &argv, const RunOptions &op
   }
   close(inp[1]);
 
-  // The limit ends a program that hangs; a loaded machine gets longer.
-  auto deadline = std::chrono::steady_clock::now() + opts.timeout * patience();
+  // The limit ends a program that hangs; a loaded machine and a sanitized
+  // build, whose programs run about three times slower, get longer.
+  auto deadline = std::chrono::steady_clock::now() + opts.timeout * patience() * slowdown();
   struct pollfd fds[2] = {{outp[0], POLLIN, 0}, {errp[0], POLLIN, 0}};
   int open_count = 2;
   static thread_local char buf[1 << 16];  // a picture piped out comes in large reads
@@ -395,21 +461,40 @@ double load_over_cores() {
     if (fscanf(f, "%lf", &load) != 1) load = 0;
     fclose(f);
   }
-  const long cores = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
-  return std::max(1.0, load / (double)cores);
+  // The CPUs this process may run on (a run pinned to two cores has two),
+  // not every CPU of the machine.
+  long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) cores = CPU_COUNT(&set);
+  return std::max(1.0, load / (double)std::max(1L, cores));
 }
 
 int patience() {
-  static const int factor = [] {
+  // The run's factor is a floor: a load that begins after the run started
+  // raises the factor of the waits that begin after it. The load is read
+  // again at most once a second.
+  static const int floor = [] {
     if (const char *env = getenv("QTEST_PATIENCE")) {
       char *end = nullptr;
       long v = strtol(env, &end, 10);
       if (end != env && *end == '\0' && v >= 1 && v <= 100) return (int)v;
     }
-    return (int)std::min(100.0, load_over_cores());
+    return 1;
   }();
-  return factor;
+  static std::mutex mutex;
+  static std::chrono::steady_clock::time_point read_at;
+  static int now_factor = 1;
+  std::lock_guard<std::mutex> lock(mutex);
+  const auto now = std::chrono::steady_clock::now();
+  if (read_at == std::chrono::steady_clock::time_point{} || now - read_at >= std::chrono::seconds(1)) {
+    now_factor = (int)std::min(100.0, load_over_cores());
+    read_at = now;
+  }
+  return std::max(floor, now_factor);
 }
+
+int slowdown() { return under_address_sanitizer() ? 3 : 1; }
 
 int patient_ms(int ms) {
   const long long scaled = (long long)ms * patience();

@@ -49,11 +49,21 @@ class Xvfb {
   Xvfb &operator=(const Xvfb &) = delete;
   bool ok() const { return pid_ > 0 && !display_.empty(); }
   const std::string &display() const { return display_; }
+  pid_t pid() const { return pid_; }
+  // "" while the server runs; once it has ended (a crash, a kill), how it
+  // ended (its status or signal) and the last of what it said.
+  std::string end_report() const;
 
  private:
   pid_t pid_ = -1;
   std::string display_;
+  std::string log_;  // the server's standard output and error; empty: none
 };
+
+// The end_report of every X server of this process that ended while it was
+// still wanted, "" when none did.  A failed test prints it, and so does the
+// process when it exits (the toolkit exits on a lost X connection).
+std::string x_server_ends();
 
 // A TCP port that nothing is bound to right now, reserved for this process
 // against the picks of every other test process on the machine (until the
@@ -115,16 +125,20 @@ bool under_address_sanitizer();
 // (a long TMPDIR) puts them; the breaks inside the text are blanks again.
 std::string unfolded(const std::string &text);
 
-// How many times over its cores the machine's load average stands now, at
-// least 1 (a core free for each runnable task).
+// How many times over the CPUs this process may use the machine's load
+// average stands now, at least 1 (a core free for each runnable task).
 double load_over_cores();
 // How many times longer than on a machine of its own a wait may take: the
-// QTEST_PATIENCE of the environment (make check's CTest run sets it from
-// the load it finds at its start), else the whole times load_over_cores()
-// when first asked.  Waits on events multiply their
-// limits by it, so that a loaded machine does not run them out; a wait
-// that is met ends at once whatever its limit.
+// whole times load_over_cores() as the wait begins (read at most once a
+// second), and at least the QTEST_PATIENCE of the environment (make check's
+// CTest run sets it from the load it finds at its start).  Waits on events
+// multiply their limits by it, so that a loaded machine does not run them
+// out; a wait that is met ends at once whatever its limit.
 int patience();
+// How many times slower the programs under test run than the plain build's:
+// 3 in the sanitizer build, else 1.  The limits that end a program that
+// hangs multiply by it as well.
+int slowdown();
 // ms times patience().
 int patient_ms(int ms);
 

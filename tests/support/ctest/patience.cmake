@@ -1,5 +1,5 @@
 # Read by CTest before the test lists: qtest_patience, how many times over
-# its cores the machine is loaded as the run begins (at least 1), or the
+# the CPUs the run may use the machine is loaded as the run begins (at least 1), or the
 # QTEST_PATIENCE of the environment.  The lists hand it to the tests, whose
 # waits multiply their own limits by it: a run on a loaded machine is given
 # the time it needs, and a quiet one keeps its time-outs.
@@ -28,7 +28,13 @@ if(NOT DEFINED qtest_patience)
         set(qtest_load ${qtest_runnable})
       endif()
     endif()
-    cmake_host_system_information(RESULT qtest_cores QUERY NUMBER_OF_LOGICAL_CORES)
+    # The CPUs the run may use (nproc follows the affinity a pinned run
+    # has), not every CPU of the machine.
+    execute_process(COMMAND nproc OUTPUT_VARIABLE qtest_cores OUTPUT_STRIP_TRAILING_WHITESPACE
+                    RESULT_VARIABLE qtest_nproc_failed)
+    if(qtest_nproc_failed OR NOT qtest_cores MATCHES "^[1-9][0-9]*$")
+      cmake_host_system_information(RESULT qtest_cores QUERY NUMBER_OF_LOGICAL_CORES)
+    endif()
     if(qtest_load AND qtest_cores GREATER 0 AND qtest_load GREATER qtest_cores)
       math(EXPR qtest_patience "1 + (${qtest_load} - ${qtest_cores}) / ${qtest_cores}")
     endif()

@@ -83,7 +83,9 @@ TEST_F(ContextDialog, OkaySavesTheNamedContextAndRestoreRecordsItsOwnLine) {
   const std::string missing = dir_.file("missing.ctx");
   fsel_set_text(Fileselect_file_text, missing);
   qtest::xt_activate(Fileselect_okay_but);
-  EXPECT_EQ(qtest::xt_take_error(), "ERROR: File '" + missing + "' cannot be read.");
+  // Read whole: the box breaks the text after 75 characters, which a long
+  // temporary folder reaches.
+  EXPECT_EQ(qtest::xt_take_whole_error(), "ERROR: File '" + missing + "' cannot be read.");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,4 +73,25 @@ TEST(Harness, RunStopsAProgramThatHangs) {
   o.timeout = std::chrono::milliseconds(300);
   auto r = qtest::run_program({"/bin/sleep", "30"}, o);
   EXPECT_TRUE(r.timed_out);
+}
+
+// An X server that ends under a test is reported with how it ended and what
+// it said last; one that runs is not.  The server catches a crash's signal,
+// says so and aborts.
+TEST(Harness, AnXServerThatEndsIsReportedWithItsSignalAndLastWords) {
+  qtest::Xvfb x(320, 240);
+  ASSERT_TRUE(x.ok());
+  EXPECT_EQ(x.end_report(), "");
+  EXPECT_EQ(qtest::x_server_ends(), "");
+  ASSERT_EQ(kill(x.pid(), SIGSEGV), 0);
+  siginfo_t info;
+  ASSERT_EQ(waitid(P_PID, (id_t)x.pid(), &info, WEXITED | WNOWAIT), 0);
+  const std::string report = x.end_report();
+  EXPECT_EQ(report.rfind("The X server " + x.display() + " (process " + std::to_string(x.pid()) +
+                             ") was ended by signal 6 (Aborted); the last it said:\n",
+                         0),
+            0u)
+      << report;
+  EXPECT_NE(report.find("Caught signal 11 (Segmentation fault)"), std::string::npos) << report;
+  EXPECT_EQ(qtest::x_server_ends(), report) << "the process's list names it";
 }
