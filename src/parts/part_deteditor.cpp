@@ -253,12 +253,12 @@ void part_detedit_sections_init(float *attr, char *desc) {
 
 // ---- storing and applying changes ---------------------------------------------------------
 
-void part_wrking_attributes(float *array, char *desc, int flag) {
+void part_wrking_attributes(float (*array)[PART_ATTR_SLOTS], char *desc, int flag) {
   if (array) {
     if (flag == 0)
-      memcpy(array, Part_wrking_attr, sizeof Part_wrking_attr);
+      memcpy(*array, Part_wrking_attr, sizeof Part_wrking_attr);
     else
-      memcpy(Part_wrking_attr, array, sizeof Part_wrking_attr);
+      memcpy(Part_wrking_attr, *array, sizeof Part_wrking_attr);
   }
   if (desc) snprintf(desc, PART_DESC_TEXT, "%s", Part_wrking_desc);
 }
@@ -356,7 +356,7 @@ static int variable_choice(int slot, float value) {
 void part_genattr_apply(int slot, float *values) {
   if (slot < 0 || slot >= PART_ATTR_SLOTS || !values) return;
   float saved[PART_ATTR_SLOTS];
-  part_wrking_attributes(saved, nullptr, 0);
+  part_wrking_attributes(&saved, nullptr, 0);
   Part_wrkingchng_flags[slot] = 1;
   int r = 1;
   if (slot == SLOT_NODE_SIZE_BY) {
@@ -374,12 +374,12 @@ void part_genattr_apply(int slot, float *values) {
   }
   if (r < 0) {
     // Nothing was stored: the slot is not pending.
-    part_wrking_attributes(saved, nullptr, 1);
+    part_wrking_attributes(&saved, nullptr, 1);
     Part_wrkingchng_flags[slot] = 0;
     return;
   }
   if (!part_check_values(slot, Part_wrkingchng_flags, Part_wrking_attr)) {
-    part_wrking_attributes(saved, nullptr, 1);
+    part_wrking_attributes(&saved, nullptr, 1);
     return;
   }
   if (!immediate()) return;

@@ -125,7 +125,7 @@ void part_viewportvis_chng();
 void part_viewport_mask(float *mask, int mode);
 // flag 0 copies the working slots out into array, 1 copies array in; both
 // copy the working description into desc (50 bytes) when desc is given.
-void part_wrking_attributes(float *array, char *desc, int flag);
+void part_wrking_attributes(float (*array)[PART_ATTR_SLOTS], char *desc, int flag);
 // Brings the part user interface up to date after commands and failures.
 void part_detedit_ui_refresh();
 // After a creation of type: lists refreshed (refresh_lists), new parts selected and recorded.
