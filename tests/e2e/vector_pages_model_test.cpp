@@ -143,4 +143,22 @@ TEST_F(VectorPagesModel, AnimatedTracesAreDrawnOnEveryVectorPage) {
   }
 }
 
+// "Animate" switched on for a trace part made without it puts the part in
+// the trace animation: its pieces are on the page.
+TEST_F(VectorPagesModel, AnimateSwitchedOnForAnExistingTraceAnimatesIt) {
+  for (const char *line :
+       {"variables: activate velocity", "part: select_begin", " 1", "part: select_end",
+        "ptrace: begin", "ptrace: variable velocity", "ptrace: animate OFF",
+        "ptrace: elt_rake 3 0.5 0.2 0.5 0.5 0.8 0.5", "ptrace: create", "part: select_begin", " 4",
+        "part: select_end", "ptrace: animate ON", "anim_traces: line_width 5"})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  ASSERT_EQ(send("anim_traces: animate_traces ON"), "ok");
+  for (int k = 0; k < 12; k++) ASSERT_EQ(send("view_transf: rotate 0 0 0"), "ok");
+  const std::string on = save("postscript", "on", false, ".ps");
+  ASSERT_EQ(send("anim_traces: animate_traces OFF"), "ok");
+  const std::string off = save("postscript", "off", false, ".ps");
+  ASSERT_FALSE(on.empty());
+  EXPECT_GT(qtest::count_of(on, " L\n"), qtest::count_of(off, " L\n")) << "the trace's pieces";
+}
+
 }  // namespace
