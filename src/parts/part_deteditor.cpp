@@ -179,6 +179,30 @@ void part_detedit_refresh(int, int, const int *rows, int count) {
   reload((int)numbers.size(), internal.data(), numbers.data());
 }
 
+void part_detedit_follow_parts() {
+  if (!editor_up() || !Part_detedit_windep.list_fill) return;
+  part_list_refresh();
+  // The rows of the working parts, as the list now stands.
+  std::vector<int> rows, internal, numbers;
+  bool moved = false;
+  const bool parts_chosen = !Part_default && Part_wrking_extnumber && Part_wrking_intnumber;
+  for (int k = 0; parts_chosen && k < Part_wrking_cnt; k++)
+    for (int r = 1; r <= Deted_part_mapcnt; r++) {
+      int in = 0;
+      if (row_part(r, &in) != Part_wrking_extnumber[k]) continue;
+      rows.push_back(r);
+      internal.push_back(in);
+      numbers.push_back(Part_wrking_extnumber[k]);
+      moved = moved || in != Part_wrking_intnumber[k];
+      break;
+    }
+  if (Part_detedit_windep.list_select)
+    Part_detedit_windep.list_select(0, (int)rows.size(), rows.data());
+  // A working part that went (or one whose place moved) is read again.
+  if (parts_chosen && ((int)numbers.size() != Part_wrking_cnt || moved))
+    reload((int)numbers.size(), internal.data(), numbers.data());
+}
+
 // Reads the working change from a part (or the defaults, part -1).
 static int read_working(int part) {
   char *creation = nullptr;
