@@ -77,13 +77,18 @@
 #include "view/viewport_move.h"
 #include "view/viewport_select.h"
 
+// The common reasons: a slot that a section fills when it is first built,
+// and one whose filler does not exist yet.
+static const char *const Section_built = "filled when its section of the detail editor is first built";
+static const char *const Unfilled = "NOT FILLED YET: nothing sets it, so a call does nothing";
+
 // The slots that may stay empty once the program is up, and why: most are
 // filled by a panel or section when it is first built; "NOT FILLED YET"
 // names a slot whose filler does not exist, and what is missing.
 static const Hook_optional_rec Flipbook_neighbours_optional[] = {
     HOOK_OPTIONAL(Flipbook_calls, progress, "filled when the flipbook panel is first built"),
     HOOK_OPTIONAL(Flipbook_calls, refresh_frame, "filled when the flipbook panel is first built"),
-    HOOK_OPTIONAL(Flipbook_calls, redraw, "NOT FILLED YET: nothing sets it, so a call does nothing"),
+    HOOK_OPTIONAL(Flipbook_calls, redraw, Unfilled),
 };
 static const Hook_optional_rec Keyf_panel_calls_optional[] = {
     HOOK_OPTIONAL(Keyf_panel_calls_rec, main_sections, "filled when the keyframe panel is first built"),
@@ -92,89 +97,89 @@ static const Hook_optional_rec Keyf_panel_calls_optional[] = {
     HOOK_OPTIONAL(Keyf_panel_calls_rec, hold, "filled when the keyframe panel is first built"),
 };
 static const Hook_optional_rec Estet_loader_windep_optional[] = {
-    HOOK_OPTIONAL(Generic_loader_windep_rec, structured, "NOT FILLED YET: nothing sets it, so a call does nothing"),
-    HOOK_OPTIONAL(Generic_loader_windep_rec, show_kind, "NOT FILLED YET: nothing sets it, so a call does nothing"),
-    HOOK_OPTIONAL(Generic_loader_windep_rec, set_parts, "NOT FILLED YET: nothing sets it, so a call does nothing"),
-    HOOK_OPTIONAL(Generic_loader_windep_rec, range_sensitive, "NOT FILLED YET: nothing sets it, so a call does nothing"),
+    HOOK_OPTIONAL(Generic_loader_windep_rec, structured, Unfilled),
+    HOOK_OPTIONAL(Generic_loader_windep_rec, show_kind, Unfilled),
+    HOOK_OPTIONAL(Generic_loader_windep_rec, set_parts, Unfilled),
+    HOOK_OPTIONAL(Generic_loader_windep_rec, range_sensitive, Unfilled),
 };
 static const Hook_optional_rec Datareadpref_windep_optional[] = {
-    HOOK_OPTIONAL(Datareadpref_windep_rec, shown, "NOT FILLED YET: nothing sets it, so a call does nothing"),
-    HOOK_OPTIONAL(Datareadpref_windep_rec, fill_list, "NOT FILLED YET: nothing sets it, so a call does nothing"),
-    HOOK_OPTIONAL(Datareadpref_windep_rec, set_default, "NOT FILLED YET: nothing sets it, so a call does nothing"),
-    HOOK_OPTIONAL(Datareadpref_windep_rec, get_default, "NOT FILLED YET: nothing sets it, so a call does nothing"),
+    HOOK_OPTIONAL(Datareadpref_windep_rec, shown, Unfilled),
+    HOOK_OPTIONAL(Datareadpref_windep_rec, fill_list, Unfilled),
+    HOOK_OPTIONAL(Datareadpref_windep_rec, set_default, Unfilled),
+    HOOK_OPTIONAL(Datareadpref_windep_rec, get_default, Unfilled),
 };
 static const Hook_optional_rec Clip_interactive_calls_optional[] = {
     HOOK_OPTIONAL(Clip_interactive_hooks, show, "filled when the clip panel or section is first built"),
-    HOOK_OPTIONAL(Clip_interactive_hooks, busy, "NOT FILLED YET: nothing sets it, so a call does nothing"),
+    HOOK_OPTIONAL(Clip_interactive_hooks, busy, Unfilled),
 };
 static const Hook_optional_rec Clip_panel_calls_optional[] = {
     HOOK_OPTIONAL(Clip_panel_hooks, set_text, "filled when the clip section is first built"),
     HOOK_OPTIONAL(Clip_panel_hooks, get_text, "filled when the clip section is first built"),
     HOOK_OPTIONAL(Clip_panel_hooks, set_menu, "filled when the clip section is first built"),
     HOOK_OPTIONAL(Clip_panel_hooks, sensitive, "filled when the clip section is first built"),
-    HOOK_OPTIONAL(Clip_panel_hooks, show_form, "NOT FILLED YET: nothing sets it, so a call does nothing"),
-    HOOK_OPTIONAL(Clip_panel_hooks, read_number, "NOT FILLED YET: nothing sets it, so a call does nothing"),
+    HOOK_OPTIONAL(Clip_panel_hooks, show_form, Unfilled),
+    HOOK_OPTIONAL(Clip_panel_hooks, read_number, Unfilled),
 };
 static const Hook_optional_rec Clip_section_calls_optional[] = {
-    HOOK_OPTIONAL(Clip_section_hooks, set_text, "filled when its section of the detail editor is first built"),
-    HOOK_OPTIONAL(Clip_section_hooks, get_text, "filled when its section of the detail editor is first built"),
-    HOOK_OPTIONAL(Clip_section_hooks, set_menu, "filled when its section of the detail editor is first built"),
-    HOOK_OPTIONAL(Clip_section_hooks, mark, "filled when its section of the detail editor is first built"),
-    HOOK_OPTIONAL(Clip_section_hooks, sensitive, "filled when its section of the detail editor is first built"),
-    HOOK_OPTIONAL(Clip_section_hooks, show_kind, "filled when its section of the detail editor is first built"),
-    HOOK_OPTIONAL(Clip_section_hooks, rev_lists, "filled when its section of the detail editor is first built"),
+    HOOK_OPTIONAL(Clip_section_hooks, set_text, Section_built),
+    HOOK_OPTIONAL(Clip_section_hooks, get_text, Section_built),
+    HOOK_OPTIONAL(Clip_section_hooks, set_menu, Section_built),
+    HOOK_OPTIONAL(Clip_section_hooks, mark, Section_built),
+    HOOK_OPTIONAL(Clip_section_hooks, sensitive, Section_built),
+    HOOK_OPTIONAL(Clip_section_hooks, show_kind, Section_built),
+    HOOK_OPTIONAL(Clip_section_hooks, rev_lists, Section_built),
     HOOK_OPTIONAL(Clip_section_hooks, panel_ijk_axes, "filled when the clip panel is first built"),
 };
 static const Hook_optional_rec Tensor_section_calls_optional[] = {
-    HOOK_OPTIONAL(Derived_section_hooks, show, "filled when its section of the detail editor is first built"),
-    HOOK_OPTIONAL(Derived_section_hooks, unmark, "filled when its section of the detail editor is first built"),
-    HOOK_OPTIONAL(Derived_section_hooks, sensitive, "NOT FILLED YET: nothing sets it, so a call does nothing"),
-    HOOK_OPTIONAL(Derived_section_hooks, label, "NOT FILLED YET: nothing sets it, so a call does nothing"),
+    HOOK_OPTIONAL(Derived_section_hooks, show, Section_built),
+    HOOK_OPTIONAL(Derived_section_hooks, unmark, Section_built),
+    HOOK_OPTIONAL(Derived_section_hooks, sensitive, Unfilled),
+    HOOK_OPTIONAL(Derived_section_hooks, label, Unfilled),
 };
 static const Hook_optional_rec Vctarrow_section_calls_optional[] = {
-    HOOK_OPTIONAL(Derived_section_hooks, show, "filled when its section of the detail editor is first built"),
-    HOOK_OPTIONAL(Derived_section_hooks, unmark, "filled when its section of the detail editor is first built"),
-    HOOK_OPTIONAL(Derived_section_hooks, sensitive, "filled when its section of the detail editor is first built"),
-    HOOK_OPTIONAL(Derived_section_hooks, label, "filled when its section of the detail editor is first built"),
+    HOOK_OPTIONAL(Derived_section_hooks, show, Section_built),
+    HOOK_OPTIONAL(Derived_section_hooks, unmark, Section_built),
+    HOOK_OPTIONAL(Derived_section_hooks, sensitive, Section_built),
+    HOOK_OPTIONAL(Derived_section_hooks, label, Section_built),
 };
 static const Hook_optional_rec Contour_section_calls_optional[] = {
-    HOOK_OPTIONAL(Derived_section_hooks, show, "filled when its section of the detail editor is first built"),
-    HOOK_OPTIONAL(Derived_section_hooks, unmark, "filled when its section of the detail editor is first built"),
-    HOOK_OPTIONAL(Derived_section_hooks, sensitive, "filled when its section of the detail editor is first built"),
-    HOOK_OPTIONAL(Derived_section_hooks, label, "NOT FILLED YET: nothing sets it, so a call does nothing"),
+    HOOK_OPTIONAL(Derived_section_hooks, show, Section_built),
+    HOOK_OPTIONAL(Derived_section_hooks, unmark, Section_built),
+    HOOK_OPTIONAL(Derived_section_hooks, sensitive, Section_built),
+    HOOK_OPTIONAL(Derived_section_hooks, label, Unfilled),
 };
 static const Hook_optional_rec Profile_section_calls_optional[] = {
-    HOOK_OPTIONAL(Derived_section_hooks, show, "filled when its section of the detail editor is first built"),
-    HOOK_OPTIONAL(Derived_section_hooks, unmark, "filled when its section of the detail editor is first built"),
-    HOOK_OPTIONAL(Derived_section_hooks, sensitive, "NOT FILLED YET: nothing sets it, so a call does nothing"),
-    HOOK_OPTIONAL(Derived_section_hooks, label, "NOT FILLED YET: nothing sets it, so a call does nothing"),
+    HOOK_OPTIONAL(Derived_section_hooks, show, Section_built),
+    HOOK_OPTIONAL(Derived_section_hooks, unmark, Section_built),
+    HOOK_OPTIONAL(Derived_section_hooks, sensitive, Unfilled),
+    HOOK_OPTIONAL(Derived_section_hooks, label, Unfilled),
 };
 static const Hook_optional_rec Elevsrf_section_calls_optional[] = {
-    HOOK_OPTIONAL(Derived_section_hooks, show, "filled when its section of the detail editor is first built"),
-    HOOK_OPTIONAL(Derived_section_hooks, unmark, "filled when its section of the detail editor is first built"),
-    HOOK_OPTIONAL(Derived_section_hooks, sensitive, "NOT FILLED YET: nothing sets it, so a call does nothing"),
-    HOOK_OPTIONAL(Derived_section_hooks, label, "NOT FILLED YET: nothing sets it, so a call does nothing"),
+    HOOK_OPTIONAL(Derived_section_hooks, show, Section_built),
+    HOOK_OPTIONAL(Derived_section_hooks, unmark, Section_built),
+    HOOK_OPTIONAL(Derived_section_hooks, sensitive, Unfilled),
+    HOOK_OPTIONAL(Derived_section_hooks, label, Unfilled),
 };
 static const Hook_optional_rec Devsrf_section_calls_optional[] = {
-    HOOK_OPTIONAL(Devsrf_section_hooks, show_vectors, "filled when its section of the detail editor is first built"),
-    HOOK_OPTIONAL(Devsrf_section_hooks, show_seam, "filled when its section of the detail editor is first built"),
-    HOOK_OPTIONAL(Devsrf_section_hooks, show_settings, "filled when its section of the detail editor is first built"),
-    HOOK_OPTIONAL(Devsrf_section_hooks, mark_changed, "filled when its section of the detail editor is first built"),
-    HOOK_OPTIONAL(Devsrf_section_hooks, unmark, "filled when its section of the detail editor is first built"),
-    HOOK_OPTIONAL(Devsrf_section_hooks, slider_reset, "filled when its section of the detail editor is first built"),
+    HOOK_OPTIONAL(Devsrf_section_hooks, show_vectors, Section_built),
+    HOOK_OPTIONAL(Devsrf_section_hooks, show_seam, Section_built),
+    HOOK_OPTIONAL(Devsrf_section_hooks, show_settings, Section_built),
+    HOOK_OPTIONAL(Devsrf_section_hooks, mark_changed, Section_built),
+    HOOK_OPTIONAL(Devsrf_section_hooks, unmark, Section_built),
+    HOOK_OPTIONAL(Devsrf_section_hooks, slider_reset, Section_built),
 };
 static const Hook_optional_rec Iso_interactive_calls_optional[] = {
     HOOK_OPTIONAL(Iso_interactive_hooks, show, "filled when the isosurface panel or section is first built"),
     HOOK_OPTIONAL(Iso_interactive_hooks, main_selection, "filled when the isosurface panel is first built"),
-    HOOK_OPTIONAL(Iso_interactive_hooks, editor_shows_iso, "filled when its section of the detail editor is first built"),
-    HOOK_OPTIONAL(Iso_interactive_hooks, redraw, "NOT FILLED YET: nothing sets it, so a call does nothing"),
+    HOOK_OPTIONAL(Iso_interactive_hooks, editor_shows_iso, Section_built),
+    HOOK_OPTIONAL(Iso_interactive_hooks, redraw, Unfilled),
 };
 static const Hook_optional_rec Iso_section_calls_optional[] = {
-    HOOK_OPTIONAL(Iso_section_hooks, set_text, "filled when its section of the detail editor is first built"),
-    HOOK_OPTIONAL(Iso_section_hooks, set_menu, "filled when its section of the detail editor is first built"),
-    HOOK_OPTIONAL(Iso_section_hooks, mark, "filled when its section of the detail editor is first built"),
-    HOOK_OPTIONAL(Iso_section_hooks, layout, "filled when its section of the detail editor is first built"),
-    HOOK_OPTIONAL(Iso_section_hooks, bounds_sensitive, "filled when its section of the detail editor is first built"),
+    HOOK_OPTIONAL(Iso_section_hooks, set_text, Section_built),
+    HOOK_OPTIONAL(Iso_section_hooks, set_menu, Section_built),
+    HOOK_OPTIONAL(Iso_section_hooks, mark, Section_built),
+    HOOK_OPTIONAL(Iso_section_hooks, layout, Section_built),
+    HOOK_OPTIONAL(Iso_section_hooks, bounds_sensitive, Section_built),
 };
 static const Hook_optional_rec Subset_panel_calls_optional[] = {
     HOOK_OPTIONAL(Subset_panel_hooks, list_fill, "filled when the subset panel is first built"),
@@ -201,11 +206,11 @@ static const Hook_optional_rec Modatr_calls_optional[] = {
     HOOK_OPTIONAL(Modatr_hooks, initialize_iso_real_atts, "NOT FILLED YET: its call gives no part number, which initialize_iso_real_atts needs"),
 };
 static const Hook_optional_rec Part_apply_windep_optional[] = {
-    HOOK_OPTIONAL(Part_apply_windep_hooks, mainprt_scroll_last, "NOT FILLED YET: nothing sets it, so a call does nothing"),
+    HOOK_OPTIONAL(Part_apply_windep_hooks, mainprt_scroll_last, Unfilled),
 };
 static const Hook_optional_rec Part_list_calls_optional[] = {
-    HOOK_OPTIONAL(Part_list_hooks, dependency_save, "NOT FILLED YET: nothing sets it, so a call does nothing"),
-    HOOK_OPTIONAL(Part_list_hooks, dependency_restore_update, "NOT FILLED YET: nothing sets it, so a call does nothing"),
+    HOOK_OPTIONAL(Part_list_hooks, dependency_save, Unfilled),
+    HOOK_OPTIONAL(Part_list_hooks, dependency_restore_update, Unfilled),
 };
 static const Hook_optional_rec Probe_windep_optional[] = {
     HOOK_OPTIONAL(Probe_windep_rec, listing, "filled when the probe query panel is first built"),
@@ -222,18 +227,18 @@ static const Hook_optional_rec Var_calc_dialog_calls_optional[] = {
 };
 static const Hook_optional_rec Var_transresp_windep_optional[] = {
     HOOK_OPTIONAL(Var_transresp_windep_rec, show, "filled when the variables section of the detail editor is first built"),
-    HOOK_OPTIONAL(Var_transresp_windep_rec, set_field, "NOT FILLED YET: nothing sets it, so a call does nothing"),
-    HOOK_OPTIONAL(Var_transresp_windep_rec, set_scale, "NOT FILLED YET: nothing sets it, so a call does nothing"),
+    HOOK_OPTIONAL(Var_transresp_windep_rec, set_field, Unfilled),
+    HOOK_OPTIONAL(Var_transresp_windep_rec, set_scale, Unfilled),
 };
 static const Hook_optional_rec Frame_windep_optional[] = {
-    HOOK_OPTIONAL(Frame_windep_hooks, transf_frames, "NOT FILLED YET: nothing sets it, so a call does nothing"),
+    HOOK_OPTIONAL(Frame_windep_hooks, transf_frames, Unfilled),
 };
 
 static const Hook_optional_rec Plot3d_loader_windep_optional[] = {
-    HOOK_OPTIONAL(Generic_loader_windep_rec, structured, "NOT FILLED YET: nothing sets it, so a call does nothing"),
-    HOOK_OPTIONAL(Generic_loader_windep_rec, show_kind, "NOT FILLED YET: nothing sets it, so a call does nothing"),
-    HOOK_OPTIONAL(Generic_loader_windep_rec, set_parts, "NOT FILLED YET: nothing sets it, so a call does nothing"),
-    HOOK_OPTIONAL(Generic_loader_windep_rec, range_sensitive, "NOT FILLED YET: nothing sets it, so a call does nothing"),
+    HOOK_OPTIONAL(Generic_loader_windep_rec, structured, Unfilled),
+    HOOK_OPTIONAL(Generic_loader_windep_rec, show_kind, Unfilled),
+    HOOK_OPTIONAL(Generic_loader_windep_rec, set_parts, Unfilled),
+    HOOK_OPTIONAL(Generic_loader_windep_rec, range_sensitive, Unfilled),
 };
 static const Hook_optional_rec Var_extcfd_windep_optional[] = {
     HOOK_OPTIONAL(Var_extcfd_windep_rec, init, "filled when the variables section of the detail editor is first built"),
