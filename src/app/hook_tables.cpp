@@ -88,7 +88,7 @@ static const char *const Unfilled = "NOT FILLED YET: nothing sets it, so a call 
 static const Hook_optional_rec Flipbook_neighbours_optional[] = {
     HOOK_OPTIONAL(Flipbook_calls, progress, "filled when the flipbook panel is first built"),
     HOOK_OPTIONAL(Flipbook_calls, refresh_frame, "filled when the flipbook panel is first built"),
-    HOOK_OPTIONAL(Flipbook_calls, redraw, Unfilled),
+    HOOK_OPTIONAL(Flipbook_calls, redraw, "empty means the real redraw of the graphics windows; tests put their own"),
 };
 static const Hook_optional_rec Keyf_panel_calls_optional[] = {
     HOOK_OPTIONAL(Keyf_panel_calls_rec, main_sections, "filled when the keyframe panel is first built"),
