@@ -52,7 +52,7 @@ void flipbook_attr_defaults(int archive_reset) {
   Flipbook_state.direction = 1;
 }
 
-void flipbook_create_attribute(int mode, float values[FLIPBOOK_CREATE_VALUES]) {
+void flipbook_create_attribute(int mode, float (&values)[FLIPBOOK_CREATE_VALUES]) {
   float *c = Flipbook_attr.create;
   if (mode == 0) {
     if (unset(c[FLB_BEGIN_STEP])) c[FLB_BEGIN_STEP] = 0;

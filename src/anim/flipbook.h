@@ -128,7 +128,7 @@ void flipbook_redraw(int kind);
 // ---- settings --------------------------------------------------------------------------
 // Mode 0 copies the 11 create values out after filling unset steps and
 // times from the time line (written back too); mode 1 stores them.
-void flipbook_create_attribute(int mode, float values[FLIPBOOK_CREATE_VALUES]);
+void flipbook_create_attribute(int mode, float (&values)[FLIPBOOK_CREATE_VALUES]);
 // Mode 0 copies the 4 run values out, 0; mode 1 stores them and returns the
 // repeat (0 for display speed 0).  Cycle 0 sets the direction forward.
 int flipbook_run_attribute(int mode, float values[FLIPBOOK_RUN_VALUES]);

@@ -43,6 +43,7 @@
 // ---- end
 
 // ---- hooks: includes
+#include "app/hook_tables.h"
 #include "client/cases.h"
 #include "model/realtime.h"
 #include "model/solution_time.h"
@@ -134,6 +135,8 @@ void app_init() {
   Case_calls.creation_running = interactive_creation_running;
   Case_calls.time_line_after_replace = soltime_after_case_replace;
   Case_calls.time_line_after_delete = soltime_clamp_to_time_line;
+  // Every table of function pointers, for the check of slots left empty.
+  hook_tables_install();
   // ---- end
 
   // ---- archive sections of the feature folders (rows of Bkup_tbl)

@@ -2,8 +2,11 @@
 // src/app calls at start-up; run by the layers that own each cascade.
 #include "base/hooks.h"
 
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <initializer_list>
 
 #include "base/event_timer.h"
 
@@ -148,4 +151,67 @@ void redraw_flush() {
     draw_now();
   else
     redraw_soon_pay();
+}
+
+// ---- the tables of function pointers ----------------------------------------------
+
+#define HOOK_TABLES_MAX 160
+static Hook_table_rec Tables[HOOK_TABLES_MAX];  // registered tables, in order
+static int Tables_count = 0;
+
+int hook_table_register(const Hook_table_rec &rec) {
+  typedef void (*Any_fn)();
+  if (!rec.table || rec.bytes == 0 || rec.bytes % sizeof(Any_fn) != 0) return -1;
+  for (int k = 0; k < rec.optional_count; k++)
+    if (rec.optional[k].offset >= rec.bytes || !rec.optional[k].why || !*rec.optional[k].why)
+      return -1;
+  for (int t = 0; t < Tables_count; t++)
+    if (Tables[t].table == rec.table) return 0;
+  if (Tables_count >= HOOK_TABLES_MAX) {
+    fprintf(stderr, "hook tables: no room for %s\n", rec.name);
+    return -1;
+  }
+  Tables[Tables_count++] = rec;
+  return 0;
+}
+
+int hook_tables(const Hook_table_rec **list) {
+  if (list) *list = Tables;
+  return Tables_count;
+}
+
+int hook_tables_empty_slots(char *out, unsigned long size) {
+  typedef void (*Any_fn)();
+  int empty = 0;
+  size_t used = 0;
+  if (out && size) out[0] = '\0';
+  auto say = [&](const char *line) {
+    empty++;
+    if (!out || used + 1 >= size) return;
+    int n = snprintf(out + used, size - used, "%s\n", line);
+    if (n > 0) used += (size_t)n < size - used ? (size_t)n : size - used - 1;
+  };
+  char line[160];
+  for (const Hook_slot *s : {&Hooks.case_removed, &Hooks.part_deleted, &Hooks.part_changed, &Hooks.reset})
+    if (s->count == 0) {
+      snprintf(line, sizeof line, "Hooks: cascade %s is empty", s->name);
+      say(line);
+    }
+  if (!Hooks.redraw) say("Hooks: slot redraw is empty");
+  for (int t = 0; t < Tables_count; t++) {
+    const Hook_table_rec &r = Tables[t];
+    const unsigned char *base = static_cast<const unsigned char *>(r.table);
+    for (unsigned long b = 0; b < r.bytes; b += sizeof(Any_fn)) {
+      Any_fn fn;
+      memcpy(&fn, base + b, sizeof fn);
+      if (fn) continue;
+      bool optional = false;
+      for (int k = 0; k < r.optional_count; k++) optional = optional || r.optional[k].offset == b;
+      if (optional) continue;
+      snprintf(line, sizeof line, "%s: slot %lu (byte %lu) is empty", r.name,
+               b / (unsigned long)sizeof(Any_fn), b);
+      say(line);
+    }
+  }
+  return empty;
 }

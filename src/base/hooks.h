@@ -18,6 +18,8 @@
 // redraw driver that the drawing layer installs; before that it does nothing.
 #pragma once
 
+#include <cstddef>
+
 #define HOOK_MAX_FNS 24  // functions one slot can hold
 
 typedef void (*Hook_fn)(int arg);
@@ -90,3 +92,44 @@ void redraw_soon_work(void (*work)());
 void redraw_soon_pay();
 // How many times redraw_soon_work left work waiting so far (it only grows).
 unsigned long redraw_soon_work_held();
+
+// ---- the tables of function pointers ----------------------------------------------
+// A layer that calls the layers above it through a table of function
+// pointers (a struct whose every member is one, filled at start-up) has the
+// table registered here, once, with the slots that may stay empty in a
+// started program and why.  hook_tables_empty_slots walks every registered
+// table (and the cascades above) and names each empty slot not so marked:
+// a slot left empty does nothing when called, which is how a feature goes
+// missing without a word.
+struct Hook_optional_rec {
+  unsigned long offset;  // the slot's place in its table, in bytes
+  const char *slot;      // its member name
+  const char *why;       // why it may stay empty once the program is up
+};
+struct Hook_table_rec {
+  const char *name;                   // the table's global name
+  const void *table;                  // its address
+  unsigned long bytes;                // its size: a whole number of function pointers
+  const Hook_optional_rec *optional;  // the slots that may stay empty
+  int optional_count;
+};
+// Registers a table (a second registration of the same address changes
+// nothing).  0, or -1 when its size is no whole number of function pointers
+// or an optional slot lies outside it or has no reason.
+int hook_table_register(const Hook_table_rec &rec);
+// Registers table t named name with its optional slots (HOOK_OPTIONAL rows).
+template <class T, unsigned long N>
+int hook_table_register(const char *name, const T &t, const Hook_optional_rec (&optional)[N]) {
+  return hook_table_register(Hook_table_rec{name, &t, sizeof t, optional, (int)N});
+}
+template <class T>
+int hook_table_register(const char *name, const T &t) {
+  return hook_table_register(Hook_table_rec{name, &t, sizeof t, nullptr, 0});
+}
+#define HOOK_OPTIONAL(type, slot, why) Hook_optional_rec{offsetof(type, slot), #slot, why}
+// The registered tables, in the order registered.
+int hook_tables(const Hook_table_rec **list);
+// Writes one line "table: slot k (byte b) is empty" (the cascades of Hooks by
+// name) for each empty slot that is not marked optional, at most size bytes
+// with the NUL; the number of such slots.
+int hook_tables_empty_slots(char *out, unsigned long size);

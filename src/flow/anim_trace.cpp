@@ -270,9 +270,9 @@ void set_ani_trace_list(int count, const int *numbers) {
   if (changed) update_ani_trace_heads();
 }
 
-void get_ani_trace_list(int *count, int *numbers) {
+void get_ani_trace_list(int *count, int (*numbers)[ANIM_TRACE_MAX_PARTS]) {
   if (count) *count = Ani_trace_count;
-  if (numbers) memcpy(numbers, Ani_trace_list, sizeof(int) * (size_t)Ani_trace_count);
+  if (numbers) memcpy(*numbers, Ani_trace_list, sizeof(int) * (size_t)Ani_trace_count);
 }
 
 void anit_check_delete(int n, int remove) {
@@ -292,8 +292,7 @@ void anit_check_delete(int n, int remove) {
   }
 }
 
-void ani_trace_attribute(float *attributes, int mode) {
-  if (!attributes) return;
+void ani_trace_attribute(float (&attributes)[ANIM_TRACE_SETTINGS], int mode) {
   if (mode == 0) {
     memcpy(attributes, Settings, sizeof Settings);
     if (attributes[AT_START_TIME] == -99.0f) attributes[AT_START_TIME] = Current_time;

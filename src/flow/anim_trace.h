@@ -71,8 +71,8 @@ void realtime_particle_traces();
 // Replaces the list with the numbers that name existing parts and brings
 // the pulses in line.
 void set_ani_trace_list(int count, const int *numbers);
-// Copies the list (ANIM_TRACE_MAX_PARTS room).
-void get_ani_trace_list(int *count, int *numbers);
+// Copies the list; numbers may be null when only the count is wanted.
+void get_ani_trace_list(int *count, int (*numbers)[ANIM_TRACE_MAX_PARTS]);
 // When part number n is animated: frees its pulses and, with remove set,
 // takes it off the list.
 void anit_check_delete(int n, int remove);
@@ -104,8 +104,9 @@ struct Ani_trace_ends {
 void ani_trace_piece_ends(const Part_rec *part, const Ani_trace_piece &piece, Ani_trace_ends *ends);
 
 // Mode 0 copies the 18 settings out (an unset start time is reported as
-// the current time); mode 1 stores them.
-void ani_trace_attribute(float *attributes, int mode);
+// the current time); mode 1 stores them.  The record is taken whole, so a
+// shorter buffer does not compile.
+void ani_trace_attribute(float (&attributes)[ANIM_TRACE_SETTINGS], int mode);
 // The settings of a new run (line width 2, start time unset ...).
 void ani_trace_reset_settings(int at_start);
 

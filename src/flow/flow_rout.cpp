@@ -26,4 +26,7 @@ void flow_install_part_routines() {
   };
   Modatr_calls.recreate_all_emitters = recreate_all_emitters;
   Modatr_calls.restart_ani_trace = anim_trace_after_restore;
+  // A trace part's applied "Animate" setting puts it on or off the
+  // animation's list.
+  Modatr_calls.set_ani_trace_part_toggle = set_ani_trace_part_toggle;
 }

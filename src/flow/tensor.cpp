@@ -27,6 +27,7 @@
 #include "render/disobj.h"
 #include "render/display.h"
 #include "render/display_list.h"
+#include "output/vrml_buffer.h"
 #include "view/view_matrix.h"
 
 namespace {
@@ -143,8 +144,41 @@ int tensor_glyph_request(int number, int c, int frame, const float *attr, const 
 
 // ---- drawing ------------------------------------------------------------------------
 
+// While the glyph lines are gathered for an export, the drawing steps go
+// into the VRML buffer (two rows per line segment) in place of the funnel.
+struct Glyph_gather {
+  bool on = false;
+  int primitive = GL_LINES;  // of the open begin
+  int in_primitive = 0;      // vertices since it
+  float last[3] = {0, 0, 0};
+  float rgb[3] = {1, 1, 1};  // the current colour
+  bool failed = false;       // the buffer could not grow
+};
+Glyph_gather Gather;
+
+void gather_vertex(const float v[3]) {
+  Glyph_gather &g = Gather;
+  const bool closes = g.primitive == GL_LINES ? g.in_primitive % 2 == 1 : g.in_primitive > 0;
+  if (closes && (vrml_buffer_put(g.last, g.rgb) < 0 || vrml_buffer_put(v, g.rgb) < 0))
+    g.failed = true;
+  memcpy(g.last, v, sizeof g.last);
+  g.in_primitive++;
+}
+
 void op(int part, int code, int i1 = 0, float f1 = 0, float f2 = 0, float f3 = 0) {
-  quivane_opengl(part, 0, 0, code, i1, 0, f1, f2, f3, 0);
+  if (!Gather.on) {
+    quivane_opengl(part, 0, 0, code, i1, 0, f1, f2, f3, 0);
+    return;
+  }
+  if (code == DL_BEGIN) {
+    Gather.primitive = i1;
+    Gather.in_primitive = 0;
+  } else if (code == DL_COLOR3) {
+    Gather.rgb[0] = f1, Gather.rgb[1] = f2, Gather.rgb[2] = f3;
+  } else if (code == DL_VERTEX) {
+    const float v[3] = {f1, f2, f3};
+    gather_vertex(v);
+  }
 }
 
 void vertex(int part, const float v[3]) { op(part, DL_VERTEX, 0, v[0], v[1], v[2]); }
@@ -270,6 +304,21 @@ int build_tensor_glyph_lines(int i) {
     }
   }
   return count;
+}
+
+int vrml_tensor_glyph(int i) {
+  Vrml_vector_arrow_num_vertex = 0;
+  if (i < 0 || i >= Num_p_loaded || !parts[i] || parts[i]->type != PART_TENSOR ||
+      !parts[i]->attributes)
+    return 0;
+  const float *a = parts[i]->attributes;
+  Gather = Glyph_gather{};
+  Gather.on = true;
+  memcpy(Gather.rgb, a + SLOT_RGB_R, sizeof Gather.rgb);
+  build_tensor_glyph_lines(i);
+  const bool failed = Gather.failed;
+  Gather = Glyph_gather{};
+  return failed ? -1 : Vrml_vector_arrow_num_vertex;
 }
 
 void make_tensor_glyphs(int n) {

@@ -57,6 +57,11 @@ void make_tensor_glyphs(int n);
 // Emits the glyph lines of the part at table index i through the display
 // funnel (into whatever object is open); the vertex count.
 int build_tensor_glyph_lines(int i);
+// The glyph lines of the part at table index i as an export writes them:
+// two rows of the VRML buffer per line segment, from its first row, each
+// with the colour the segment is drawn in.  The row count, or -1 when the
+// buffer could not grow (the rows put so far stay).
+int vrml_tensor_glyph(int i);
 // Whether direction v is in tension: its first non-zero component (x, then
 // y, then z) is positive, or all three are 0.
 bool tensor_direction_is_tension(const float v[3]);

@@ -744,8 +744,7 @@ int entry(Run *r, int *action) {
   viewport_locks(&s.linked_count, s.linked, 0);
   int v = Viewport_current;
   get_current_viewport(r->x, r->y, &v, &s.aspect, &s.rw, &s.rh, 0);
-  int overlap[MAX_VIEWPORTS];
-  viewport_overlap(v, overlap, 1);
+  viewport_overlap(v, nullptr, 1);
   if (v != Viewport_current) {
     copy_to_backbuffer();
     Viewport_current = v;

@@ -149,8 +149,7 @@ void make_viewport_under_pointer_current(int x, int y) {
   float aspect, rw, rh;
   get_current_viewport(x, y, &v, &aspect, &rw, &rh, 0);
   if (v == Viewport_current) return;
-  int overlap[MAX_VIEWPORTS];
-  viewport_overlap(v, overlap, 1);
+  viewport_overlap(v, nullptr, 1);
   Viewport_current = v;
   Resort_transparent = 1;
   Stencil_current_viewport = -1;
@@ -161,8 +160,7 @@ void make_viewport_under_pointer_current(int x, int y) {
 void switch_interaction_viewport(int v, Interaction_state *s) {
   store_ctm(s);
   copy_to_backbuffer();
-  int overlap[MAX_VIEWPORTS];
-  viewport_overlap(v, overlap, 1);
+  viewport_overlap(v, nullptr, 1);
   Viewport_current = v;
   s->viewport = v;
   s->is_2d = Viewports[v].two_d;

@@ -61,7 +61,7 @@ extern int Floating_z_planes;    // 1 = z-clip planes follow the scene
 // a 4 x 4 grid of origins.
 void global_init_viewports();
 // The vector new viewports take at start-up (the archive reset's defaults).
-void viewport_start_defaults(float out[VIEWPORT_ATTRS]);
+void viewport_start_defaults(float (&out)[VIEWPORT_ATTRS]);
 // Start-up grid origin of viewport k (1..15), where a viewport not in use
 // is placed.
 void viewport_grid_origin(int k, float *x, float *y);

@@ -9,6 +9,7 @@
 #include "base/matrix.h"
 #include "anim/timeset.h"
 #include "flow/arrows.h"
+#include "flow/tensor.h"
 #include "flow/vctarrow.h"
 #include "model/frames.h"
 #include "model/part_attr.h"
@@ -241,7 +242,9 @@ bool start_job(Shape_job *j, FILE *fp, int i, int fx, int fy, int fz, bool solid
     j->displaced = dv < 0 || check_variable_exists_at_current_time(dv, j->work) != 1;
   }
   if (arrow) {
-    j->coloured = j->coloured || our_rint(parts[i]->attributes[ARROW_SLOT_TIP_SHAPE]) == 3;
+    // A glyph's lines carry their own colours, by direction or the part's.
+    j->coloured = j->coloured || p->type == PART_TENSOR ||
+                  our_rint(parts[i]->attributes[ARROW_SLOT_TIP_SHAPE]) == 3;
     j->per_element = false;  // the generator colours every vertex
   }
   return true;
@@ -263,7 +266,8 @@ int store_vrml_info(const float ambient[3], const float diffuse[3], const float 
 int add_vrml_line_object(FILE *fp, int i, int fx, int fy, int fz, float box_min[3],
                          float box_max[3], int *first) {
   if (i < 0 || i >= Num_p_loaded || !parts[i] || !parts[i]->attributes) return 1;
-  const bool arrow = parts[i]->type == PART_ARROW;
+  // Arrows and tensor glyphs are lines their generators make, not elements.
+  const bool arrow = parts[i]->type == PART_ARROW || parts[i]->type == PART_TENSOR;
   if (!arrow && parts[i]->node_count <= 0) return 1;
   Shape_job j;
   if (!start_job(&j, fp, i, fx, fy, fz, false, arrow)) return 1;
@@ -272,7 +276,11 @@ int add_vrml_line_object(FILE *fp, int i, int fx, int fy, int fz, float box_min[
   std::vector<char> gathered;
   bool drawn = arrow;
   if (arrow) {
-    vrml_vector_arrow(i);
+    if (parts[i]->type == PART_TENSOR) {
+      if (vrml_tensor_glyph(i) < 0) return -1;
+    } else {
+      vrml_vector_arrow(i);
+    }
     const int v = Vrml_vector_arrow_num_vertex;
     if (v < 2) return 1;
     Vrml_info.point_count = v;

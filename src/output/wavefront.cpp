@@ -8,17 +8,22 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "base/alloc_gate.h"
 #include "base/screen.h"
 #include "base/whole_file.h"
 #include "client/version.h"
+#include "flow/tensor.h"
+#include "flow/vctarrow.h"
 #include "model/palette.h"
 #include "model/part_attr.h"
 #include "model/part_table.h"
 #include "model/variables.h"
 #include "palette/fringe_colors.h"
+#include "output/vrml_buffer.h"
 #include "render/active.h"
 
 namespace {
@@ -80,6 +85,22 @@ Obj_colouring colouring(const Part_rec *p) {
   return c;
 }
 
+// The lines of a part whose generator makes them (vector arrows, tensor
+// glyphs: no elements of their own), as the VRML export gets them: two
+// points per segment.  False when the part is no such part.
+bool generated_lines(int i, const Part_rec *p, std::vector<float> *xyz) {
+  xyz->clear();
+  if (p->type != PART_ARROW && p->type != PART_TENSOR) return false;
+  if (p->type == PART_TENSOR)
+    vrml_tensor_glyph(i);
+  else
+    vrml_vector_arrow(i);
+  const int rows = Vrml_vector_arrow_num_vertex & ~1;
+  if (rows > 0 && Vrml_info.vertices) xyz->assign(Vrml_info.vertices, Vrml_info.vertices + 3 * rows);
+  vrml_buffer_free();
+  return true;
+}
+
 // The active parts that exist, in list order.
 template <typename Fn>
 void each_active(Fn fn) {
@@ -116,8 +137,18 @@ int wave_disobj(const char *name) {
     fprintf(stderr, "N>  No wavefront file output due to no visible parts.\n");
     return -1;
   }
+  std::map<int, std::vector<float>> lines;  // generated lines by part index
+  each_active([&](int i, const Part_rec *p) {
+    std::vector<float> xyz;
+    if (generated_lines(i, p, &xyz)) lines[i] = xyz;
+  });
+  // The vertices part i adds: its generated points, else its nodes.
+  auto vertices_of = [&lines](int i, const Part_rec *p) -> long {
+    if (lines.count(i)) return (long)lines[i].size() / 3;
+    return p->node_count > 0 ? p->node_count : 0;
+  };
   long total = 0;
-  each_active([&](int, const Part_rec *p) { total += p->node_count > 0 ? p->node_count : 0; });
+  each_active([&](int i, const Part_rec *p) { total += vertices_of(i, p); });
   if (total == 0) {
     fprintf(stderr, "N>  No wavefront file output due to no coordinates in parts.\n");
     return -1;
@@ -136,6 +167,12 @@ int wave_disobj(const char *name) {
   long v = 0;
   int materials = 0;
   each_active([&](int i, const Part_rec *p) {
+    if (lines.count(i)) {
+      const std::vector<float> &xyz = lines[i];
+      memcpy(Vertex_rows + 3 * v, xyz.data(), sizeof(float) * xyz.size());
+      for (size_t k = 0; k < xyz.size() / 3; k++) Vertex_material[v++] = 0;
+      return;
+    }
     const float *a = p->attributes;
     const Obj_colouring c = colouring(p);
     int dv = our_rint(a[SLOT_DISPLACE_BY]);
@@ -187,13 +224,20 @@ int wave_disobj(const char *name) {
   }
   fprintf(obj, "\n\n");
   long first = 0;
-  each_active([&](int, const Part_rec *p) {
+  each_active([&](int i, const Part_rec *p) {
     const float *a = p->attributes;
     fprintf(obj, "#\n# Part # %d - %s\n#\ng Part_%d\n", p->number, p->name, p->number);
-    if (colouring(p).on)
+    if (colouring(p).on && !lines.count(i))
       fprintf(obj, "c_interp on\n");
     else
       fprintf(obj, "c_interp off\nusemtl quivane_mat_part_%d\n", p->number);
+    if (lines.count(i)) {
+      const long points = vertices_of(i, p);
+      for (long k = 0; k + 1 < points; k += 2) fprintf(obj, "l %ld %ld\n", first + k + 1, first + k + 2);
+      fprintf(obj, "\n");
+      first += points;
+      return;
+    }
     for (int e = 0; e < p->element_count; e++) {
       const int n = p->elem_offsets[e + 1] - p->elem_offsets[e];
       const int *nodes = p->connectivity + p->elem_offsets[e];

@@ -14,6 +14,7 @@
 #include "palette/palette_cmdproc.h"
 #include "palette/palette_range.h"
 #include "parts/modatr.h"
+#include "parts/part_delete.h"
 #include "render/display.h"
 #include "variables/var_table.h"
 #include "variables/variables_dlog.h"
@@ -47,6 +48,11 @@ void palette_install_hooks() {
   Annot_calls.select_all_legends = select_all_legends;
   Palette_calls.legend_deselect = deselect_legend_when_deleted;
   hook_add(&Hooks.part_changed, legend_follows);
+  // The dynamic texts that name parts follow a deleted part.
+  Part_delete_calls.check_part_strings = [] {
+    check_part_strings();
+    return 1;
+  };
   hook_add(&Hooks.case_removed, palette_forget_ranges);
   hook_add(&Hooks.reset, palette_forget_ranges);
   Cmd_partatt_calls.palette_name = getpaltype;

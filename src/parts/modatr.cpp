@@ -47,6 +47,7 @@
 #include "flow/tensor.h"
 #include "flow/trace.h"
 #include "flow/vctarrow.h"
+#include "view/frames.h"
 #include "view/viewer_services.h"
 #include "view/viewer_state.h"
 #include "view/viewports.h"
@@ -80,7 +81,8 @@ static int run_periodicity(int frame, int, int n) {
   return 0;
 }
 
-// The feature rebuilds stay null until their subsystems arrive.
+// The entries of the folders below; the feature folders fill theirs at
+// their install (every slot is checked filled once the program is up).
 static Modatr_hooks real_calls() {
   Modatr_hooks h{};
   h.make_part = make_part;
@@ -98,6 +100,7 @@ static Modatr_hooks real_calls() {
   h.gl_curwin = gwin_gl_curwin;
   h.delete_gl_list = delete_gl_list;
   h.palette_type = palette_type;
+  h.frame_periodic = is_frame_periodic;
   h.do_periodicity = run_periodicity;
   h.center = center;
   h.modify_contour = modify_contour;

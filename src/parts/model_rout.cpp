@@ -74,7 +74,7 @@ void model_parts_create(int, int, int *, float *, float *, char *, char *, int *
 void model_createattr_apply(int slot, float *values) {
   if (slot < 0 || slot >= PART_ATTR_SLOTS || !values) return;
   float saved[PART_ATTR_SLOTS];
-  part_wrking_attributes(saved, nullptr, 0);
+  part_wrking_attributes(&saved, nullptr, 0);
   Part_wrkingchng_flags[slot] = 1;
   if (slot == MODEL_RANGE_FIRST)
     for (int k = 0; k < 9; k++) {
@@ -82,7 +82,7 @@ void model_createattr_apply(int slot, float *values) {
       Part_wrkingchng_flags[MODEL_RANGE_FIRST + k] = 1;
     }
   if (!model_check_createvalues(slot, Part_wrkingchng_flags, Part_wrking_attr)) {
-    part_wrking_attributes(saved, nullptr, 1);
+    part_wrking_attributes(&saved, nullptr, 1);
     for (int k = 0; k < 9; k++) Part_wrkingchng_flags[MODEL_RANGE_FIRST + k] = 0;
     return;
   }

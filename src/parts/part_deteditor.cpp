@@ -179,6 +179,30 @@ void part_detedit_refresh(int, int, const int *rows, int count) {
   reload((int)numbers.size(), internal.data(), numbers.data());
 }
 
+void part_detedit_follow_parts() {
+  if (!editor_up() || !Part_detedit_windep.list_fill) return;
+  part_list_refresh();
+  // The rows of the working parts, as the list now stands.
+  std::vector<int> rows, internal, numbers;
+  bool moved = false;
+  const bool parts_chosen = !Part_default && Part_wrking_extnumber && Part_wrking_intnumber;
+  for (int k = 0; parts_chosen && k < Part_wrking_cnt; k++)
+    for (int r = 1; r <= Deted_part_mapcnt; r++) {
+      int in = 0;
+      if (row_part(r, &in) != Part_wrking_extnumber[k]) continue;
+      rows.push_back(r);
+      internal.push_back(in);
+      numbers.push_back(Part_wrking_extnumber[k]);
+      moved = moved || in != Part_wrking_intnumber[k];
+      break;
+    }
+  if (Part_detedit_windep.list_select)
+    Part_detedit_windep.list_select(0, (int)rows.size(), rows.data());
+  // A working part that went (or one whose place moved) is read again.
+  if (parts_chosen && ((int)numbers.size() != Part_wrking_cnt || moved))
+    reload((int)numbers.size(), internal.data(), numbers.data());
+}
+
 // Reads the working change from a part (or the defaults, part -1).
 static int read_working(int part) {
   char *creation = nullptr;
@@ -253,12 +277,12 @@ void part_detedit_sections_init(float *attr, char *desc) {
 
 // ---- storing and applying changes ---------------------------------------------------------
 
-void part_wrking_attributes(float *array, char *desc, int flag) {
+void part_wrking_attributes(float (*array)[PART_ATTR_SLOTS], char *desc, int flag) {
   if (array) {
     if (flag == 0)
-      memcpy(array, Part_wrking_attr, sizeof Part_wrking_attr);
+      memcpy(*array, Part_wrking_attr, sizeof Part_wrking_attr);
     else
-      memcpy(Part_wrking_attr, array, sizeof Part_wrking_attr);
+      memcpy(Part_wrking_attr, *array, sizeof Part_wrking_attr);
   }
   if (desc) snprintf(desc, PART_DESC_TEXT, "%s", Part_wrking_desc);
 }
@@ -356,7 +380,7 @@ static int variable_choice(int slot, float value) {
 void part_genattr_apply(int slot, float *values) {
   if (slot < 0 || slot >= PART_ATTR_SLOTS || !values) return;
   float saved[PART_ATTR_SLOTS];
-  part_wrking_attributes(saved, nullptr, 0);
+  part_wrking_attributes(&saved, nullptr, 0);
   Part_wrkingchng_flags[slot] = 1;
   int r = 1;
   if (slot == SLOT_NODE_SIZE_BY) {
@@ -374,12 +398,12 @@ void part_genattr_apply(int slot, float *values) {
   }
   if (r < 0) {
     // Nothing was stored: the slot is not pending.
-    part_wrking_attributes(saved, nullptr, 1);
+    part_wrking_attributes(&saved, nullptr, 1);
     Part_wrkingchng_flags[slot] = 0;
     return;
   }
   if (!part_check_values(slot, Part_wrkingchng_flags, Part_wrking_attr)) {
-    part_wrking_attributes(saved, nullptr, 1);
+    part_wrking_attributes(&saved, nullptr, 1);
     return;
   }
   if (!immediate()) return;

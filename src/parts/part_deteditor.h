@@ -94,6 +94,12 @@ void part_detedit_refresh(int, int, const int *rows, int count);
 void part_detedit_reinit(int count, const int *internal, const int *numbers);
 // Refreshes the editor's part list in its listing mode (no list yet: nothing).
 void part_list_refresh();
+// The editor follows the part table after parts were made, changed or
+// deleted (the main list was rebuilt): its list is built again, the working
+// parts that remain stay selected in it, and when a working part went (or
+// moved in the table) the working selection is read again from those that
+// remain (none: the type's defaults).
+void part_detedit_follow_parts();
 // Rebuilds the rows of every listed part of the editor's type (by_case:
 // only those of case_index); the row texts, the map rebuilt.  -1 when the
 // map cannot be allocated.
@@ -125,7 +131,7 @@ void part_viewportvis_chng();
 void part_viewport_mask(float *mask, int mode);
 // flag 0 copies the working slots out into array, 1 copies array in; both
 // copy the working description into desc (50 bytes) when desc is given.
-void part_wrking_attributes(float *array, char *desc, int flag);
+void part_wrking_attributes(float (*array)[PART_ATTR_SLOTS], char *desc, int flag);
 // Brings the part user interface up to date after commands and failures.
 void part_detedit_ui_refresh();
 // After a creation of type: lists refreshed (refresh_lists), new parts selected and recorded.

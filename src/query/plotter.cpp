@@ -196,7 +196,7 @@ void select_all_curves() {
   viewports_display_all();
 }
 
-int plot_attributes(int n, float attributes[PLOTTER_ATTRIBUTES], char *name, char *title,
+int plot_attributes(int n, float (&attributes)[PLOTTER_ATTRIBUTES], char *name, char *title,
                     char *x_title, char *y_title, char *x_format, char *y_format, int mode) {
   if (mode != 0 && mode != 1) return -1;
   if (n == -1) {

@@ -127,7 +127,7 @@ void select_all_curves();
 // n: a plotter index or -1 for the defaults; mode 0 reads, 1 writes all 81
 // slots, the name, titles (PLOTTER_TEXT bytes) and formats (PLOTTER_FORMAT
 // bytes).  1; -1 for an index past the end or another mode.  No redraw.
-int plot_attributes(int n, float attributes[PLOTTER_ATTRIBUTES], char *name, char *title,
+int plot_attributes(int n, float (&attributes)[PLOTTER_ATTRIBUTES], char *name, char *title,
                     char *x_title, char *y_title, char *x_format, char *y_format, int mode);
 // Fits the X and Y ranges of every plotter that shows query q to the
 // curves it shows.

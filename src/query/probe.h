@@ -13,7 +13,7 @@
 
 // Mode 0 reads, 1 stores the probe's attribute vector.  No probe exists
 // yet: neither mode changes anything.
-void iq_attributes(float attributes[IQ_ATTRIBUTES], int mode);
+void iq_attributes(float (&attributes)[IQ_ATTRIBUTES], int mode);
 // One probe query at the current probe location (the pointer, or the cursor
 // point for the cursor action).  No probe exists yet: nothing is queried.
 // A pick that made an entry is recorded as a "query_interact: pick" line

@@ -331,8 +331,7 @@ void probe_install_hooks() {
 
 // ---- the settings block -------------------------------------------------------------------
 
-void iq_attributes(float *attributes, int mode) {
-  if (!attributes) return;
+void iq_attributes(float (&attributes)[IQ_ATTRIBUTES], int mode) {
   if (mode == 0) {
     memcpy(attributes, Iq_attr, sizeof Iq_attr);
     if (Iq_attr[IQ_MARKER_SIZE] == IQ_AUTO_SIZE) {

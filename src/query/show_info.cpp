@@ -401,7 +401,7 @@ void query_report_varvalues(int nscalars, int nvectors, const int *var_ids,
   }
 }
 
-void query_showinfo_params(float values[3], int *spare, int mode) {
+void query_showinfo_params(float (&values)[3], int *spare, int mode) {
   if (mode == 1) {
     memcpy(Params, values, sizeof Params);
     Params_spare = 0;

@@ -96,7 +96,7 @@ void query_report_varvalues(int nscalars, int nvectors, const int *var_ids,
 
 // Mode 1 stores three values (the spare word is always 0), mode 0 reads
 // them back.
-void query_showinfo_params(float values[3], int *spare, int mode);
+void query_showinfo_params(float (&values)[3], int *spare, int mode);
 
 // ---- the category "show_info:" -------------------------------------------------------
 // Its keyword table is Cmds_qryinfo (query/query_cmdproc.h).

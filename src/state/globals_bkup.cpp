@@ -991,10 +991,6 @@ static int reset() {
 #define SCENARIO_VERSION 10.0f
 #define SCENARIO_TABLE_S 35
 #define SCENARIO_RECORD_WORDS 31
-#define ANIT_COLOR_BY 8       // animated-trace setting: 0 = "calculated_color"
-#define ANIT_HEAD_TYPE 13     // 1 = "sphere"
-#define ANIT_HEAD_VARIABLE 17
-#define ANIT_SETTINGS 18
 
 static std::vector<int *> table_s() {
   return {&Fncedt_tot_pals, &Solidt, &Floating_z_planes, &Hlinet, &Txttog, &Plttog, &Logtog,
@@ -1026,7 +1022,7 @@ static int animated_trace(const Part_rec *p) {
   if (p->type != PART_TRACE) return 0;
   static int list[ANIM_TRACE_MAX_PARTS];
   int count = 0;
-  get_ani_trace_list(&count, list);
+  get_ani_trace_list(&count, &list);
   const int wanted = p->parent_group != -1 ? p->parent_group : p->number;
   for (int k = 0; k < count; k++)
     if (list[k] == wanted) return 1;
@@ -1055,13 +1051,13 @@ static int save_scenario_record(FILE *fp, int j) {
     TRY(put_chain(fp, p->line_object) && put_chain(fp, p->solid_object));
     return 1;
   }
-  float settings[ANIT_SETTINGS] = {0};
+  float settings[ANIM_TRACE_SETTINGS] = {0};
   ani_trace_attribute(settings, 0);
   int color_var = -1, head_var = -1;
-  if (our_rint(settings[ANIT_COLOR_BY]) == 0 && Fringt && p->attributes[SLOT_COLORBY_PALETTE] != 0.0f)
+  if (our_rint(settings[AT_COLOR_BY]) == 0 && Fringt && p->attributes[SLOT_COLORBY_PALETTE] != 0.0f)
     color_var = from_palette_get_variable(our_rint(p->attributes[SLOT_COLORBY_PALETTE]),
                                           our_rint(p->attributes[SLOT_COLORBY_SUBPALETTE]));
-  if (our_rint(settings[ANIT_HEAD_TYPE]) == 1) head_var = our_rint(settings[ANIT_HEAD_VARIABLE]);
+  if (our_rint(settings[AT_HEAD_TYPE]) == 1) head_var = our_rint(settings[AT_HEAD_VARIABLE]);
   std::vector<int> head = {color_var, head_var};
   for (int r = 0; r < Var_avail_cnt; r++) {
     head.push_back(var_slot(p, r) && p->var_defined ? p->var_defined[r] : 0);

@@ -342,7 +342,13 @@ int transf_action_reset_chng(int item, int record) {
     transf_dialog_manageinit();
     return 1;
   }
-  return item == 5 ? 1 : -1;
+  if (item == 5) {
+    // The front/back clip tool is the editor's Z-Clip section.
+    if (Transf_editor_windep.manage) Transf_editor_windep.manage();
+    transf_mode_manage_windep(1000, 1, !record);
+    return 1;
+  }
+  return -1;
 }
 
 // ---- slider, steps, limit and axes ------------------------------------------------------

@@ -551,8 +551,7 @@ static void redraw_after_value(int mode) {
     for (int k = 0; k < n; k++) {
       Viewport_current = list[k];
       fix_up_viewport(1);
-      int overlaps[MAX_VIEWPORTS];
-      viewport_overlap(list[k], overlaps, 1);
+      viewport_overlap(list[k], nullptr, 1);
       Stencil_current_viewport = -1;
       noswap_display_all(4);
     }
@@ -588,8 +587,7 @@ int ui_transform(int action, int mode, int x_on, int y_on, int z_on, float value
     Viewport_current = list[0];
     if (list[0] != Stencil_current_viewport) {
       Stencil_current_viewport = -1;
-      int overlaps[MAX_VIEWPORTS];
-      viewport_overlap(list[0], overlaps, 1);
+      viewport_overlap(list[0], nullptr, 1);
       fix_up_viewport(1);
     }
   }

@@ -131,7 +131,7 @@ void print_viewport(int v) {
   else
     disobj_print();
   if (Anitrt) {
-    float trace[8] = {1.0f};
+    float trace[ANIM_TRACE_SETTINGS];
     ani_trace_attribute(trace, 0);
     glLineWidth(trace[0]);
     vekBegin('#', Capture_size);

@@ -498,9 +498,9 @@ static bool listed(int v) {
   return false;
 }
 
-void viewport_overlap(int viewport, int list[MAX_VIEWPORTS], int mode) {
+void viewport_overlap(int viewport, int (*list)[MAX_VIEWPORTS], int mode) {
   if (mode == 0) {
-    if (list) memcpy(list, Viewport_overlap_list, sizeof Viewport_overlap_list);
+    if (list) memcpy(*list, Viewport_overlap_list, sizeof Viewport_overlap_list);
     return;
   }
   if (mode != 1) return;
@@ -559,7 +559,7 @@ static void stencil_one_display(int d) {
   glClear(GL_STENCIL_BUFFER_BIT);
   glStencilFunc(GL_ALWAYS, 0, 1);
   int list[MAX_VIEWPORTS];
-  viewport_overlap(v, list, 0);
+  viewport_overlap(v, &list, 0);
   gl2d_begin(0, 1, 0, 1);
   if (visible(v)) stencil_rect(v);
   glStencilFunc(GL_ALWAYS, 1, 1);

@@ -59,7 +59,7 @@ void current_selected_viewports(int *count, int list[MAX_VIEWPORTS], int mode);
 // Mode 1 computes the overlap list of the viewport: the visible viewports
 // above it in the stacking order that meet it, or meet one that does, and so
 // on; mode 0 copies the list out (Num_viewports_overlapping entries).
-void viewport_overlap(int viewport, int list[MAX_VIEWPORTS], int mode);
+void viewport_overlap(int viewport, int (*list)[MAX_VIEWPORTS], int mode);
 
 // ---- graphics-window side of the viewports -------------------------------
 // The redraw request: a complete new frame on every display, drawn and

@@ -5,12 +5,14 @@
 // VRML export of three steps makes each step current on the server between
 // "front animate on" and "front animate off", and a case-format export of
 // two steps is read back by a stand-in started afresh with the same parts,
-// counts and values.
+// counts and values.  A part of every kind that lines make, all visible
+// at once, is written by each geometry export.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -22,6 +24,7 @@
 #include "client/conect.h"
 #include "render/disobj.h"
 #include "client/command_dlog.h"
+#include "cmd_lines.h"
 #include "fresh_variables.h"
 #include "harness.h"
 #include "journey_geom.h"
@@ -186,6 +189,149 @@ TEST_F(GeometryExportModel, ShadedPartsComeBackFromTheirVrmlAndWavefrontFiles) {
     first += p->node_count;
   }
   EXPECT_EQ(vertices.size(), first);
+}
+
+// Every kind of part (each part type code) is either made by lines here or
+// named with the reason it is not; every part made is visible and each
+// geometry export writes it: a VRML shape with entries, an OBJ group with
+// bars or faces.
+TEST_F(GeometryExportModel, EveryKindOfVisiblePartIsWrittenByEachExport) {
+  for (const char *v : {"temperature", "velocity", "stress"})
+    ASSERT_EQ(run(std::string("variables: activate ") + v), "ok") << v;
+  int shell = -1, block = -1;
+  for (int i = 0; i < Num_p_loaded; i++) {
+    if (std::string(parts[i]->name) == "Shell") shell = parts[i]->number;
+    if (std::string(parts[i]->name) == "Hex block") block = parts[i]->number;
+  }
+  ASSERT_GT(shell, 0);
+  ASSERT_GT(block, 0);
+  auto on = [](int n) {
+    return std::vector<std::string>{"part: select_begin", " " + std::to_string(n), "part: select_end"};
+  };
+  auto all = std::vector<std::string>{"part: select_begin", " 1 2 3", "part: select_end"};
+  auto plus = [](std::vector<std::string> a, const std::vector<std::string> &b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  int contour = -1;  // the profile is made on the contour
+  const struct Kind {
+    int type;
+    std::function<std::vector<std::string>()> lines;  // null: not made here
+    const char *why;                                  // why not
+  } kinds[] = {
+      {PART_MODEL, [] { return std::vector<std::string>{}; }, ""},
+      {PART_CLIP,
+       [&] {
+         return plus(all, {"clip: begin", "clip: tool plane", "clip: plane 1 0 0 1", "clip: plane 2 2 0 1",
+                           "clip: plane 3 2 2 1", "clip: plane_extents infinite", "clip: domain in_out",
+                           "clip: create"});
+       },
+       ""},
+      {PART_CONTOUR,
+       [&] { return plus(on(shell), {"contour: begin", "contour: variable temperature", "contour: create"}); },
+       ""},
+      {PART_DISCRETE, nullptr, "the model holds no measured particles"},
+      {PART_FRAME, nullptr, "a row of the part editor: no part record has it"},
+      {PART_ISOSURFACE,
+       [&] {
+         return plus(all, {"isos: begin", "isos: variable temperature", "isos: value 6.5", "isos: create"});
+       },
+       ""},
+      {PART_TRACE,
+       [&] {
+         return plus(on(1), {"ptrace: begin", "ptrace: variable velocity",
+                             "ptrace: elt_rake 3 0.5 0.2 0.5 0.5 0.8 0.5", "ptrace: create"});
+       },
+       ""},
+      {PART_PROFILE,
+       [&] {
+         return plus(on(contour), {"profile: begin", "profile: variable temperature",
+                                   "profile: scale_factor 0.01", "profile: offset 1",
+                                   "profile: in_plane 1 0 0 0", "profile: in_plane 2 1 0 0",
+                                   "profile: in_plane 3 0 1 0", "profile: create"});
+       },
+       ""},
+      {PART_ARROW,
+       [&] {
+         return plus(on(shell), {"vctarrow: begin", "vctarrow: variable velocity",
+                                 "vctarrow: scale_factor 0.2", "vctarrow: create"});
+       },
+       ""},
+      {PART_ELEVATED,
+       [&] {
+         return plus(on(shell), {"elevsurf: begin", "elevsurf: variable temperature",
+                                 "elevsurf: scale_factor 0.1", "elevsurf: sidewall OFF",
+                                 "elevsurf: create"});
+       },
+       ""},
+      {PART_DEVELOPED, nullptr, "the model has no surface of revolution to develop"},
+      {PART_EXTRACT, [&] { return plus(on(block), {"part: extract"}); }, ""},
+      {PART_CUT, nullptr, "made only by the cut tool's pick in the graphics window"},
+      {PART_BOUNDARY, nullptr, "made only by the structured-part reader's boundary choice"},
+      {PART_ISOVOLUME, nullptr,
+       "no line makes one: \"isos: type isovolume\" keeps an isosurface record (type 5)"},
+      {PART_SUBSET,
+       [&] {
+         return plus(on(block), {"subset: begin", "subset: begin_subsetdesc",
+                                 "part_num " + std::to_string(block), "nodes", "elements", "2",
+                                 "subset: end_subsetdesc", "subset: create"});
+       },
+       ""},
+      {PART_TENSOR,
+       [&] { return plus(on(block), {"tensor: begin", "tensor: variable stress", "tensor: create"}); },
+       ""},
+      {PART_MULTIPLE, nullptr, "a label of a mixed selection: no part record has it"},
+  };
+  // One row for each type code, in order: a kind added later needs its row.
+  ASSERT_EQ(sizeof kinds / sizeof kinds[0], (size_t)PART_MULTIPLE + 1);
+  std::map<int, int> made;  // part number -> type
+  for (int t = 0; t <= PART_MULTIPLE; t++) {
+    const Kind &k = kinds[t];
+    ASSERT_EQ(k.type, t);
+    if (!k.lines) {
+      EXPECT_STRNE(k.why, "") << t;
+      continue;
+    }
+    SCOPED_TRACE(t);
+    if (t == PART_MODEL) {
+      made[shell] = made[block] = PART_MODEL;
+      continue;
+    }
+    const int before = Num_p_loaded;
+    std::string err;
+    ASSERT_GE(qtest::run_lines(k.lines(), &err), 0) << err;
+    ASSERT_GT(Num_p_loaded, before) << err;
+    // Every part made that holds geometry (a clip on both sides may leave
+    // one side empty); an arrow part's lines are its generator's.
+    for (int i = before; i < Num_p_loaded; i++) {
+      const Part_rec *p = parts[i];
+      ASSERT_EQ(p->type, t);
+      if (t == PART_CONTOUR) contour = p->number;
+      if (p->node_count > 0 || t == PART_ARROW) made[p->number] = t;
+    }
+    ASSERT_TRUE(made.size() > 0 && made.rbegin()->second == t) << "a part with geometry";
+  }
+  reset_active_objects();
+  for (const auto &m : made) actobj(m.first);
+
+  qtest::TempDir dir("qgeomkinds");
+  ASSERT_EQ(run("savegeom: format vrml"), "ok");
+  ASSERT_EQ(run("savegeom: save_geometric_entities " + dir.file("s")), "ok");
+  const std::vector<Vrml_shape> shapes = vrml_shapes(qtest::read_file(dir.file("s") + ".wrl"));
+  ASSERT_EQ(run("test: wave " + dir.file("w")), "ok");
+  const qtest::Obj_counts obj = qtest::obj_counts(qtest::read_file(dir.file("w") + ".obj"));
+  for (const auto &m : made) {
+    SCOPED_TRACE("part " + std::to_string(m.first) + " of type " + std::to_string(m.second));
+    size_t entries = 0;
+    for (const Vrml_shape &s : shapes)
+      if (s.part == m.first) {
+        entries += s.entries.size();
+        for (const auto &e : s.entries)
+          for (int v : e) EXPECT_LT(3 * (size_t)v, s.points.size());
+      }
+    EXPECT_GT(entries, 0u) << "VRML";
+    EXPECT_GT(obj.elements.count(m.first) ? obj.elements.at(m.first) : 0, 0) << "OBJ";
+  }
 }
 
 // The numbered series of five steps read by the real stand-in.

@@ -1,7 +1,8 @@
 // The part detailed editor as real widgets in the real main window, with
 // the three parts of the generated mixed-element model held by the real
 // stand-in server: what its controls change, record and ask the server,
-// immediate and deferred modification, its lists and its creation section.
+// immediate and deferred modification, its lists and its creation section;
+// its list follows parts deleted while it is open.
 #include <gtest/gtest.h>
 
 #include <Xm/List.h>
@@ -17,6 +18,7 @@
 #include "client/command_dlog.h"
 #include "harness.h"
 #include "inproc_main_window.h"
+#include "cmd_lines.h"
 #include "model_window_test.h"
 #include "parts/attribute.h"
 #include "parts/model_rout.h"
@@ -451,6 +453,91 @@ TEST_F(PartEditor, HoldsTheViewportPickerArea) {
   XtVaGetValues(Partvpviswidget, XmNwidth, &w, XmNheight, &h, nullptr);
   EXPECT_EQ(w, 125);
   EXPECT_EQ(h, 110);
+}
+
+}  // namespace
+
+namespace {
+
+// The editor open on a kind of derived part while such parts are deleted by
+// a line (a part deletion, or the deletion of the variable they were made
+// from): its list drops them at once, and what it edits is no deleted part.
+class PartEditorFollows : public qtest::ModelResultsTest {
+ protected:
+  void TearDown() override {
+    if (Detaileditor_dialog) detedit_closeCB(nullptr, nullptr, nullptr);
+    ModelResultsTest::TearDown();
+  }
+};
+
+// The part numbers the editor's list shows.
+std::vector<int> listed_numbers() {
+  std::vector<int> numbers;
+  for (const std::string &row : list_rows()) numbers.push_back(std::stoi(row));
+  return numbers;
+}
+
+TEST_F(PartEditorFollows, DeletedPartsLeaveTheOpenEditorsList) {
+  const std::vector<std::string> contour = {
+      "part: select_begin", " 1", "part: select_end", "contour: begin",
+      "contour: variable temperature", "contour: create"};
+  const std::vector<std::string> iso = {
+      "part: select_begin", " 1 2 3", "part: select_end", "isos: begin",
+      "isos: variable temperature", "isos: value 6.5", "isos: create"};
+  const std::vector<std::string> clip = {
+      "part: select_begin", " 1", "part: select_end", "clip: begin", "clip: tool plane",
+      "clip: plane 1 0 0 1", "clip: plane 2 2 0 1", "clip: plane 3 2 2 1",
+      "clip: plane_extents infinite", "clip: domain in_out", "clip: create"};
+  const struct Case {
+    const char *what;
+    int section;  // the editor's feature
+    std::vector<std::string> create;
+    bool by_variable;  // deleted with the variable, else by "part: delete"
+  } cases[] = {{"contours, their variable deactivated", 3, contour, true},
+               {"contours", 3, contour, false},
+               {"isosurfaces", 4, iso, false},
+               {"clips", 6, clip, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string err;
+    ASSERT_GE(qtest::run_lines({"variables: activate temperature"}, &err), 0) << err;
+    ASSERT_EQ(detedit_manage(2, c.section), 1);
+    // Two creations of the kind (a clip on both sides makes two parts
+    // each); the editor edits the first part of the first.
+    const int before = Num_p_loaded;
+    std::vector<int> made[2];
+    for (auto &m : made) {
+      const int from = Num_p_loaded;
+      ASSERT_GE(qtest::run_lines(c.create, &err), 0) << err;
+      ASSERT_GT(Num_p_loaded, from) << err;
+      for (int i = from; i < Num_p_loaded; i++) m.push_back(parts[i]->number);
+    }
+    std::vector<int> both = made[0];
+    both.insert(both.end(), made[1].begin(), made[1].end());
+    ASSERT_EQ(listed_numbers(), both);
+    const int first = made[0][0];
+    part_select_detedpartseid(0, 1, &first, 1);
+    ASSERT_EQ(Part_wrking_extnumber[0], first);
+
+    std::string numbers;
+    for (int n : made[0]) numbers += " " + std::to_string(n);
+    std::vector<std::string> remove = {"variables: deactivate temperature"};
+    if (!c.by_variable) remove = {"part: select_begin", numbers, "part: select_end", "part: delete"};
+    ASSERT_GE(qtest::run_lines(remove, &err), 0) << err;
+    ASSERT_EQ(part_by_number(first), nullptr);
+    const std::vector<int> left = c.by_variable ? std::vector<int>{} : made[1];
+    EXPECT_EQ(listed_numbers(), left);
+    EXPECT_EQ(Deted_part_mapcnt, (int)left.size());
+    for (int k = 0; k < Part_wrking_cnt; k++) EXPECT_NE(Part_wrking_extnumber[k], first) << "edited";
+    // The kind's parts go before the next case.
+    std::string rest;
+    for (int n : left) rest += " " + std::to_string(n);
+    if (!left.empty()) {
+      ASSERT_GE(qtest::run_lines({"part: select_begin", rest, "part: select_end", "part: delete"}, &err), 0)
+          << err;
+    }
+    ASSERT_EQ(Num_p_loaded, before);
+  }
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // ("file: image_format cgm", "hpgl"): each file has its format's frame,
 // written whole (nothing left beside it), and it holds every polygon the
 // vector core made of the window, counted against the PostScript page the
-// same core makes of it.
+// same core makes of it.  A window with animated particle traces is saved
+// in every vector format, the traces' pieces on each page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,12 +41,12 @@ class VectorPagesModel : public qtest::ModelClientTest {
   // The window saved as format under name, with the colour subdivision on
   // or off: the file's text.
   std::string save(const std::string &format, const std::string &name, bool subdivide,
-                   const char *ext) {
+                   const char *ext, bool encapsulated = false) {
     const std::string prefix = files_->file(name);
     for (const std::string &line :
          {"file: image_format " + format, "file: image_file " + prefix,
           std::string("file: image_postscript_type move_draw"),
-          std::string("file: image_encapsulated OFF"),
+          std::string("file: image_encapsulated ") + (encapsulated ? "ON" : "OFF"),
           std::string("file: image_postscript_subd ") + (subdivide ? "ON" : "OFF"),
           std::string("file: save_image")}) {
       const std::string answer = send(line);
@@ -103,6 +104,61 @@ TEST_F(VectorPagesModel, CgmAndHpglPagesHoldEveryPolygonOfTheWindow) {
   }
   std::sort(pages.begin(), pages.end());
   EXPECT_EQ(pages, (std::vector<std::string>{"flat.hpgl", "flat.ps", "smooth.cgm", "smooth.ps"}));
+}
+
+// Animated traces are drawn onto every vector page after the parts, with
+// the animation's own settings: each page with them on holds more lines
+// than the same page with them off, and is written whole.
+TEST_F(VectorPagesModel, AnimatedTracesAreDrawnOnEveryVectorPage) {
+  for (const char *line :
+       {"variables: activate velocity", "part: select_begin", " 1", "part: select_end",
+        "ptrace: begin", "ptrace: variable velocity", "ptrace: animate ON",
+        "ptrace: elt_rake 3 0.5 0.2 0.5 0.5 0.8 0.5", "ptrace: create",
+        "anim_traces: line_width 5"})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  const struct Page {
+    const char *format, *ext;
+    bool encapsulated;
+    const char *line;  // a drawn line's element
+    const char *end;   // the page's last text
+  } pages[] = {{"cgm", ".cgm", false, "Line ", "EndMF;\n"},
+               {"postscript", ".ps", false, " L\n", "%%EOF\n"},
+               {"postscript", ".eps", true, " L\n", "%%EOF\n"},
+               {"hpgl", ".hpgl", false, "PD", "\033E\n"}};
+  for (const Page &p : pages) {
+    SCOPED_TRACE(std::string(p.format) + p.ext);
+    ASSERT_EQ(send("anim_traces: animate_traces ON"), "ok");
+    // Frames drawn, so that the pieces have left their trace starts.
+    for (int k = 0; k < 12; k++) ASSERT_EQ(send("view_transf: rotate 0 0 0"), "ok");
+    const std::string on = save(p.format, std::string("on_") + p.format, false, p.ext, p.encapsulated);
+    ASSERT_EQ(send("anim_traces: animate_traces OFF"), "ok");
+    const std::string off =
+        save(p.format, std::string("off_") + p.format, false, p.ext, p.encapsulated);
+    ASSERT_FALSE(on.empty()) << c_->client->err();
+    ASSERT_FALSE(off.empty());
+    EXPECT_GT(qtest::count_of(on, p.line), qtest::count_of(off, p.line)) << "the traces' pieces";
+    const std::string end = p.end;
+    ASSERT_GT(on.size(), end.size());
+    EXPECT_NE(on.rfind(end), std::string::npos);
+  }
+}
+
+// "Animate" switched on for a trace part made without it puts the part in
+// the trace animation: its pieces are on the page.
+TEST_F(VectorPagesModel, AnimateSwitchedOnForAnExistingTraceAnimatesIt) {
+  for (const char *line :
+       {"variables: activate velocity", "part: select_begin", " 1", "part: select_end",
+        "ptrace: begin", "ptrace: variable velocity", "ptrace: animate OFF",
+        "ptrace: elt_rake 3 0.5 0.2 0.5 0.5 0.8 0.5", "ptrace: create", "part: select_begin", " 4",
+        "part: select_end", "ptrace: animate ON", "anim_traces: line_width 5"})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  ASSERT_EQ(send("anim_traces: animate_traces ON"), "ok");
+  for (int k = 0; k < 12; k++) ASSERT_EQ(send("view_transf: rotate 0 0 0"), "ok");
+  const std::string on = save("postscript", "on", false, ".ps");
+  ASSERT_EQ(send("anim_traces: animate_traces OFF"), "ok");
+  const std::string off = save("postscript", "off", false, ".ps");
+  ASSERT_FALSE(on.empty());
+  EXPECT_GT(qtest::count_of(on, " L\n"), qtest::count_of(off, " L\n")) << "the trace's pieces";
 }
 
 }  // namespace

@@ -317,10 +317,10 @@ int save_progress(int frame, int last) {
   return intrflipb_updt_savestatus(0.0f, (float)frame, (float)last, 1.0f);
 }
 
-void read_create(float c[FLIPBOOK_CREATE_VALUES]) { flipbook_create_attribute(0, c); }
+void read_create(float (&c)[FLIPBOOK_CREATE_VALUES]) { flipbook_create_attribute(0, c); }
 
 // The changed slots of the working copy recorded and the block stored.
-void store_create(float before[FLIPBOOK_CREATE_VALUES], float c[FLIPBOOK_CREATE_VALUES]) {
+void store_create(float (&before)[FLIPBOOK_CREATE_VALUES], float (&c)[FLIPBOOK_CREATE_VALUES]) {
   cmd_setrec_at(before, c, FLIPBOOK_CREATE_VALUES, cmd_find_category("anim_flipbook:"), nullptr, 0);
   flipbook_create_attribute(1, c);
 }

@@ -149,6 +149,7 @@ void framework_hooks_install() {
   Bkup_windep.qedit_part_mode = bkup_part_mode;
   Bkup_windep.qedit_mode = bkup_mode_back;
   Bkup_windep.refresh_interface = bkup_refresh_main;
+  Bkup_windep.end_flipbook_run = [] { end_flipbook_run(); };
   Pick_part_select = select_picked_part;
   function_windep_install();
   qedit_annot_install();

@@ -265,6 +265,7 @@ void mainprt_list_refresh() {
   Rows_change change;
   if (Prtfrm_listbytype == 0) {
     mainprt_list_updt();
+    part_detedit_follow_parts();
     return;
   }
   if (Prtfrm_listbytype == 1) {
@@ -276,6 +277,7 @@ void mainprt_list_refresh() {
     mainprt_listbyfrm_updt(std::min(n, MAX_LIST_FRAMES), frames.data());
   }
   part_show();
+  part_detedit_follow_parts();
 }
 
 // ---- which parts are selected ------------------------------------------------

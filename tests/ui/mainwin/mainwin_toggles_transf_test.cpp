@@ -1,7 +1,8 @@
 // The transformation buttons and the toggle row of the real main window:
 // the frame drawn into the current action's picture, the drag action and
 // its recorded line, the refresh after a "view_transf:" command, and the
-// toggles set from the settings without running their callbacks.
+// toggles set from the settings without running their callbacks; the
+// "Z-Clip..." button pressed with the real pointer.
 #include <gtest/gtest.h>
 #include <X11/Xutil.h>
 #include <Xm/ToggleB.h>
@@ -23,6 +24,8 @@
 #include "view/ui/frame_panel.h"
 #include "view/ui/transf_dialog.h"
 #include "view/ui/viewport_panel.h"
+#include "view/ui/zclip_section.h"
+#include "xtest_pointer.h"
 #include "xt_shell.h"
 
 namespace {
@@ -106,6 +109,28 @@ TEST_F(TransfButtons, TextButtonsNeverMoveTheFrame) {
     EXPECT_EQ(Vewglb, 1);
     EXPECT_TRUE(framed(1, Green.pixel)) << row;
   }
+}
+
+// "Z-Clip..." opens the Transformation Editor showing its Z-Clip section
+// in place of the transformation controls, as its balloon promises.
+TEST_F(TransfButtons, ZClipOpensTheEditorOnItsZClipSection) {
+  if (Transformation_dialog && XtIsManaged(Transformation_dialog)) {
+    XtUnmanageChild(Transformation_dialog);
+    qtest::inproc_events_handled();
+  }
+  Widget button = Qedit_transfbut_tbl[7].button;
+  ASSERT_STREQ(Qedit_transfbut_tbl[7].label, "Z-Clip...");
+  ASSERT_TRUE(XtIsRealized(button) && XtIsManaged(button));
+  Dimension w = 0, h = 0;
+  XtVaGetValues(button, XmNwidth, &w, XmNheight, &h, nullptr);
+  ASSERT_TRUE(qtest::xdotool(qtest::pointer_to(Dpys[0], XtWindow(button), w / 2, h / 2)));
+  ASSERT_TRUE(qtest::xdotool({"click", "1"}));
+  EXPECT_TRUE(qtest::inproc_wait_for([] {
+    return Transformation_dialog && XtIsManaged(Transformation_dialog) && Zclip_main_form &&
+           XtIsManaged(Zclip_main_form);
+  })) << "the editor with its Z-Clip section";
+  EXPECT_FALSE(Transf_main_form && XtIsManaged(Transf_main_form));
+  EXPECT_EQ(Vewglb, 0) << "the drag action stays";
 }
 
 TEST_F(TransfButtons, CommandThenRefreshFramesTheNewActionWithoutRecording) {

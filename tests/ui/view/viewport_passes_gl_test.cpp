@@ -298,8 +298,7 @@ TEST_F(ViewportPasses, ARedrawOfOneViewportThroughTheMaskSparesTheOneAbove) {
       Viewports[1].attributes[VP_CONSTANT_RGB] = 0;
       Viewports[1].attributes[VP_CONSTANT_RGB + 1] = 1;
       Viewport_current = 1;
-      int list[MAX_VIEWPORTS];
-      viewport_overlap(1, list, 1);
+      viewport_overlap(1, nullptr, 1);
       if (road == 0) {
         viewport_create_stencil_buffer();
         glEnable(GL_STENCIL_TEST);

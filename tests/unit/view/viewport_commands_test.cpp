@@ -599,7 +599,7 @@ TEST_F(ViewportCommands, OverlapListHoldsEveryViewportAboveThatMeetsIt) {
   place(3, 0.45f, 0.45f, 0.3f, 0.3f);
   viewport_overlap(1, nullptr, 1);
   int list[MAX_VIEWPORTS];
-  viewport_overlap(1, list, 0);
+  viewport_overlap(1, &list, 0);
   EXPECT_EQ(std::vector<int>(list, list + Num_viewports_overlapping), (std::vector<int>{2, 3}));
   viewport_overlap(3, nullptr, 1);  // on top: nothing above
   EXPECT_EQ(Num_viewports_overlapping, 0);
