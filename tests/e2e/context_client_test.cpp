@@ -236,6 +236,86 @@ TEST_F(ContextClient, ToolsOffAndProbeEntriesComeBackInAFreshClient) {
   fresh.client->wait_exit(std::chrono::seconds(30));
 }
 
+// The pixels of a picture of the hue given (red, green, blue each 1 or 0:
+// the channels at 1 clearly lit, those at 0 dark), and how many distinct
+// shades of it they take: a lit sphere shows many, a flat disc one.
+std::pair<long, size_t> hue_pixels(const qtest::Pixels &p, int r, int g, int b) {
+  long count = 0;
+  std::set<int> shades;
+  const int want[3] = {r, g, b};
+  for (int y = 0; y < p.h; y++)
+    for (int x = 0; x < p.w; x++) {
+      const unsigned char *c = p.at(x, y);
+      bool match = true;
+      for (int k = 0; k < 3; k++)
+        match = match && (want[k] ? c[k] > 60 : c[k] * 4 < c[want[0] ? 0 : want[1] ? 1 : 2]);
+      if (!match) continue;
+      count++;
+      shades.insert(c[0] << 16 | c[1] << 8 | c[2]);
+    }
+  return {count, shades.size()};
+}
+
+// A line query's marker comes back from a context as it was shown: a lit
+// yellow sphere of its own size, and one hidden with "marker_visible OFF"
+// stays hidden (its magenta nowhere, nothing drawn in its place); the
+// probe's white markers come back lit too.
+TEST_F(ContextClient, QueryMarkersComeBackLitAndHiddenOnesStayHidden) {
+  std::vector<std::string> lines = {"variables: activate temperature", "part: select_all"};
+  struct Query {
+    const char *name, *y, *visible, *rgb;
+  } queries[] = {{"Shown", "0.5", "ON", "1 1 0"}, {"Hidden", "1.5", "OFF", "1 0 1"}};
+  for (const Query &q : queries)
+    for (const std::string &l :
+         {std::string("query_ent_var: begin"), std::string("query_ent_var: description ") + q.name,
+          std::string("query_ent_var: type distance"),
+          std::string("query_ent_var: constrain line_tool"),
+          std::string("query_ent_var: line_loc 1 0 ") + q.y + " 0.5",
+          std::string("query_ent_var: line_loc 2 2 ") + q.y + " 0.5",
+          std::string("query_ent_var: #_of_sample_pts 11"),
+          std::string("query_ent_var: variable temperature"),
+          std::string("query_ent_var: marker_visible ") + q.visible,
+          std::string("query_ent_var: marker_rgb ") + q.rgb,
+          std::string("query_ent_var: marker_size 0.3"), std::string("query_ent_var: end"),
+          std::string("query_ent_var: query")})
+      lines.push_back(l);
+  for (const char *l : {"tools: line OFF", "query_interact: variable temperature",
+                        "query_interact: marker_visible ON", "query_interact: marker_size 0.15",
+                        "query_interact: query cursor", "view_transf: cursor 1.5 0.5 1",
+                        "query_interact: pick", "tools: cursor OFF"})
+    lines.push_back(l);
+  for (const std::string &l : lines) ASSERT_EQ(send(l), "ok") << l << "\n" << c_->client->err();
+  qtest::Pixels before = shot("before");
+  ASSERT_TRUE(before.ok());
+  const auto yellow = hue_pixels(before, 1, 1, 0), white = hue_pixels(before, 1, 1, 1);
+  ASSERT_GT(yellow.first, 300) << "the shown query's marker";
+  ASSERT_GT(yellow.second, 10u) << "a lit sphere";
+  ASSERT_GT(white.second, 10u) << "the probe's lit marker";
+  ASSERT_EQ(hue_pixels(before, 1, 0, 1).first, 0) << "the hidden marker";
+  const std::string ctx = files_->file("markers.ctx");
+  ASSERT_EQ(send("file: save_context " + ctx), "ok") << c_->client->err();
+
+  const std::string D = qtest::test_data();
+  qtest::DrivenClient fresh({"-c", "-case", D + model_file(), "-p", files_->file("build.cmd")});
+  ASSERT_TRUE(fresh.xvfb.ok());
+  ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
+  ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
+  ASSERT_EQ(fresh.driver.send("file: restore_context " + ctx, 60000), "ok") << fresh.client->err();
+  qtest::Pixels after = qtest::settled_graphics(fresh, files_->file("after.ppm"));
+  ASSERT_TRUE(after.ok());
+  const auto yellow_after = hue_pixels(after, 1, 1, 0), white_after = hue_pixels(after, 1, 1, 1);
+  EXPECT_NEAR(yellow_after.first, yellow.first, yellow.first / 20) << "the shown query's marker";
+  EXPECT_GT(yellow_after.second, 10u) << "a lit sphere";
+  EXPECT_GT(white_after.second, 10u) << "the probe's lit marker";
+  EXPECT_EQ(hue_pixels(after, 1, 0, 1).first, 0) << "the hidden marker";
+  const long differing =
+      qtest::differing_pixels(files_->file("before.ppm"), files_->file("after.ppm"), 25);
+  EXPECT_GE(differing, 0);
+  EXPECT_LE(differing, (long)before.w * before.h / 2000) << "a marker drawn that was hidden";
+  EXPECT_TRUE(fresh.driver.send_only("quit"));
+  fresh.client->wait_exit(std::chrono::seconds(30));
+}
+
 // A context file that cannot be played fails its line over the driver link,
 // with the player's or the check's message; the link and the player go on,
 // and a whole context file then plays.
