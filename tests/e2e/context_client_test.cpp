@@ -236,6 +236,50 @@ TEST_F(ContextClient, ToolsOffAndProbeEntriesComeBackInAFreshClient) {
   fresh.client->wait_exit(std::chrono::seconds(30));
 }
 
+// Nodes and elements of each part of a Wavefront export, by part name.
+std::map<std::string, std::pair<int, int>> exported_parts(const std::string &obj);
+
+// The session record of a client that read its case at the start (-case)
+// replays in a fresh client that read nothing: it holds the reads the
+// start made, and the driven blocks whole (a subset's description lines
+// among them), so the replay makes the same parts.
+TEST_F(ContextClient, TheRecordOfACaseReadAtTheStartReplaysInAFreshClient) {
+  for (const char *line :
+       {"part: select_begin", " 1", "part: select_end", "subset: begin",
+        "part: description Hex subset", "subset: begin_subsetdesc", "part_num 1", "nodes",
+        "elements", "1-2", "subset: end_subsetdesc", "subset: create", "part: select_begin", " 1",
+        "part: select_end", "clip: begin", "part: description Plane x", "clip: tool plane",
+        "clip: plane 1 1.3 0.01 0.01", "clip: plane 2 1.3 1.99 0.01", "clip: plane 3 1.3 1.99 1.99",
+        "clip: domain intersect", "clip: create"})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  const std::string before_obj = files_->file("before");
+  ASSERT_EQ(send("test: wave " + before_obj), "ok") << c_->client->err();
+  const auto before = exported_parts(qtest::read_file(before_obj + ".obj"));
+  for (const char *made : {"Hex subset", "Plane x"}) {
+    ASSERT_TRUE(before.count(made)) << made;
+    ASSERT_GT(before.at(made).second, 0) << made;
+  }
+  const std::string err = c_->client->err(), key = "Backup file for this run of Quivane is ";
+  size_t at = err.find(key);
+  ASSERT_NE(at, std::string::npos) << err;
+  at += key.size();
+  const std::string record = files_->file("session.rec");
+  qtest::write_file(record, qtest::read_file(err.substr(at, err.find(".\n", at) - at)));
+
+  qtest::DrivenClient fresh({"-c"});
+  ASSERT_TRUE(fresh.xvfb.ok());
+  ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
+  ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
+  ASSERT_EQ(fresh.driver.send("play: " + record, 120000), "ok")
+      << qtest::read_file(record) << "\n" << fresh.client->err();
+  const std::string after_obj = files_->file("after");
+  ASSERT_EQ(fresh.driver.send("test: wave " + after_obj, 30000), "ok") << fresh.client->err();
+  EXPECT_EQ(exported_parts(qtest::read_file(after_obj + ".obj")), before)
+      << qtest::read_file(record);
+  EXPECT_TRUE(fresh.driver.send_only("quit"));
+  fresh.client->wait_exit(std::chrono::seconds(30));
+}
+
 // The pixels of a picture of the hue given (red, green, blue each 1 or 0:
 // the channels at 1 clearly lit, those at 0 dark), and how many distinct
 // shades of it they take: a lit sphere shows many, a flat disc one.
@@ -624,9 +668,12 @@ std::string replaced(std::string text, const std::string &from, const std::strin
 // The client on the West/East case, its widget places written, its driver
 // connected.
 struct MappedClient {
-  explicit MappedClient(const std::string &dir, const std::vector<std::string> &more = {})
+  // With with_case false the client reads nothing at its start.
+  explicit MappedClient(const std::string &dir, const std::vector<std::string> &more = {},
+                        bool with_case = true)
       : places(dir + "/places.txt") {
-    std::vector<std::string> args{"-c", "-case", dir + "/west_east.vtk"};
+    std::vector<std::string> args{"-c"};
+    if (with_case) args.insert(args.end(), {"-case", dir + "/west_east.vtk"});
     args.insert(args.end(), more.begin(), more.end());
     // The client started now inherits the widget places' environment (the
     // library logs only in the client); the test's own is given back.
@@ -879,10 +926,10 @@ TEST_F(ContextMapClient, APersonMapsPartsAndVariableAndTheSessionPlaysAgain) {
   expect_mapped(m, "person");
   const std::string shown = work_->file("person.ppm");
 
-  // The session record played in a fresh client on the same case with no
-  // parts built: the mapping asked for again and given the same, the same
-  // picture.
-  MappedClient fresh(dir_->path());
+  // The session record played in a fresh client that read nothing: the
+  // record reads the case the start read, the mapping is asked for again
+  // and given the same, the same picture.
+  MappedClient fresh(dir_->path(), {}, false);
   ASSERT_EQ(fresh.c->connect_driver(), "Hello Command Driver") << fresh.c->client->err();
   ASSERT_TRUE(fresh.c->driver.send_only("play: " + record_name));
   fresh.map_with_pointer(true);
