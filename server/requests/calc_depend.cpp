@@ -142,6 +142,10 @@ Ds_calc_registry *srv_calc() {
 }
 
 bool srv_calc_free_row(int id, std::string *err) {
+  // The rows offered for complex variables came before any computed one
+  // when the calculator first ran: they take their places first, not the
+  // places of computed rows made later.
+  srv_offer_complex_parts();
   if (id < (int)Srv_case.vars.size()) {
     *err = "a computed variable at row " + std::to_string(id) + ", which the case holds already";
     return false;

@@ -58,6 +58,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -264,16 +265,9 @@ int srv_check_back_part_vars(int ch) {
   return ccsinn(ch, flags.data(), (int)flags.size()) == 0 ? 0 : -1;
 }
 
-// "compute area", "compute length", "compute volume".
-static int measure_request(int ch, const char *what, int dim) {
-  std::vector<int> parts;
-  bool ok = false;
-  if (calc_recv_parts(ch, true, &parts, &ok) != 0) return -1;
-  if (!ok) return 0;
-  int repl = -1;
-  std::string name;
-  if (ccrint(ch, 1, &repl) != 0 || calc_recv_name(ch, &name) != 0) return -1;
-  Value_fn value_at = [parts, dim](int, double *total) {
+// The size of the held parts of the list: their 1D, 2D or 3D measure.
+static Value_fn measure_value(const std::vector<int> &parts, int dim) {
+  return [parts, dim](int, double *total) {
     *total = 0;
     const std::vector<int> h = held(parts);
     for (int number : h) {
@@ -287,27 +281,30 @@ static int measure_request(int ch, const char *what, int dim) {
     }
     return !h.empty();
   };
-  return send_constant(ch, what, name, repl, made_from(parts, {}), value_at);
+}
+
+// "compute area", "compute length", "compute volume".
+static int measure_request(int ch, const char *what, int dim) {
+  std::vector<int> parts;
+  bool ok = false;
+  if (calc_recv_parts(ch, true, &parts, &ok) != 0) return -1;
+  if (!ok) return 0;
+  int repl = -1;
+  std::string name;
+  if (ccrint(ch, 1, &repl) != 0 || calc_recv_name(ch, &name) != 0) return -1;
+  return send_constant(ch, what, name, repl, made_from(parts, {}), measure_value(parts, dim));
 }
 
 int srv_compute_area(int ch) { return measure_request(ch, "compute area", 2); }
 int srv_compute_length(int ch) { return measure_request(ch, "compute length", 1); }
 int srv_compute_volume(int ch) { return measure_request(ch, "compute volume", 3); }
 
-// "compute max variable", "compute min variable".
-static int extreme_request(int ch, bool want_max) {
+// The highest or lowest value of variable id (component comp) over the
+// held parts of the list; fits false gives none.
+static Value_fn extreme_value(const std::vector<int> &parts, int id, int comp, bool want_max,
+                              bool fits) {
   const char *what = want_max ? "compute max variable" : "compute min variable";
-  std::vector<int> parts;
-  bool ok = false;
-  if (calc_recv_parts(ch, true, &parts, &ok) != 0) return -1;
-  if (!ok) return 0;
-  int id = -1, kind = 0, comp = 3, repl = -1;
-  std::string name;
-  if (ccrint(ch, 1, &id) != 0 || ccrint(ch, 1, &kind) != 0 || ccrint(ch, 1, &comp) != 0 ||
-      ccrint(ch, 1, &repl) != 0 || calc_recv_name(ch, &name) != 0)
-    return -1;
-  const bool fits = calc_var(id, kind == 1 ? VECTORS : SCALARS) && comp >= 0 && comp <= 3;
-  Value_fn value_at = [=](int step, double *best) {
+  return [=](int step, double *best) {
     bool found = false;
     int at_part = -1, at_item = -1;
     for (int number : held(parts)) {
@@ -323,11 +320,43 @@ static int extreme_request(int ch, bool want_max) {
     if (found) srv_log("%s %d: part %d item %d", what, id, at_part, at_item);
     return found;
   };
-  return send_constant(ch, what, name, repl, made_from(parts, {id}, {(float)comp}), value_at);
+}
+
+// "compute max variable", "compute min variable".
+static int extreme_request(int ch, bool want_max) {
+  const char *what = want_max ? "compute max variable" : "compute min variable";
+  std::vector<int> parts;
+  bool ok = false;
+  if (calc_recv_parts(ch, true, &parts, &ok) != 0) return -1;
+  if (!ok) return 0;
+  int id = -1, kind = 0, comp = 3, repl = -1;
+  std::string name;
+  if (ccrint(ch, 1, &id) != 0 || ccrint(ch, 1, &kind) != 0 || ccrint(ch, 1, &comp) != 0 ||
+      ccrint(ch, 1, &repl) != 0 || calc_recv_name(ch, &name) != 0)
+    return -1;
+  const bool fits = calc_var(id, kind == 1 ? VECTORS : SCALARS) && comp >= 0 && comp <= 3;
+  return send_constant(ch, what, name, repl, made_from(parts, {id}, {(float)comp}),
+                       extreme_value(parts, id, comp, want_max, fits));
 }
 
 int srv_compute_max_variable(int ch) { return extreme_request(ch, true); }
 int srv_compute_min_variable(int ch) { return extreme_request(ch, false); }
+
+// The integral of variable id (component comp) over the held parts'
+// elements of dimension dim, or with dim 0 its mean over the highest
+// dimension they have; fits false gives none.
+static Value_fn integral_value(const std::vector<int> &parts, int id, int comp, int dim,
+                               bool fits) {
+  return [=](int step, double *value) {
+    Calc_sums_rec s;
+    if (!fits || !integrate(parts, id, comp, step, &s)) return false;
+    // The mean over the highest dimension the parts have.
+    const int d = dim > 0 ? dim : s.measure[3] > 0 ? 3 : s.measure[2] > 0 ? 2 : 1;
+    if (s.measure[d] <= 0) return false;
+    *value = dim > 0 ? s.integral[d] : s.integral[d] / s.measure[d];
+    return true;
+  };
+}
 
 // "spatial mean" and the three integrals (dim 0 the mean).
 static int integral_request(int ch, const char *what, int dim) {
@@ -346,16 +375,8 @@ static int integral_request(int ch, const char *what, int dim) {
   if (kind == 1 && ccrint(ch, 1, &comp) != 0) return -1;
   if (ccrint(ch, 1, &repl) != 0 || calc_recv_name(ch, &name) != 0) return -1;
   const bool fits = calc_var(id, kind == 1 ? VECTORS : SCALARS) && comp >= 0 && comp <= 3;
-  Value_fn value_at = [=](int step, double *value) {
-    Calc_sums_rec s;
-    if (!fits || !integrate(parts, id, comp, step, &s)) return false;
-    // The mean over the highest dimension the parts have.
-    const int d = dim > 0 ? dim : s.measure[3] > 0 ? 3 : s.measure[2] > 0 ? 2 : 1;
-    if (s.measure[d] <= 0) return false;
-    *value = dim > 0 ? s.integral[d] : s.integral[d] / s.measure[d];
-    return true;
-  };
-  return send_constant(ch, what, name, repl, made_from(parts, {id}, {(float)comp}), value_at);
+  return send_constant(ch, what, name, repl, made_from(parts, {id}, {(float)comp}),
+                       integral_value(parts, id, comp, dim, fits));
 }
 
 int srv_spatial_mean(int ch) { return integral_request(ch, "spatial mean", 0); }
@@ -513,4 +534,102 @@ int srv_compute_norm_const(int ch) {
   };
   return send_constant(ch, "compute norm_const", name, repl,
                        made_from(parts, {pres, visc, vel}, {pres_value, visc_value}), value_at);
+}
+
+// ---- constants made again from an archive --------------------------------------------------
+
+namespace {
+
+// The constants an archive makes again: the request that made each and the
+// value it takes (0 the parts' size, 1 the highest value, 2 the lowest, 3
+// an integral or with dim 0 the mean), over elements of dimension dim.
+struct Constant_maker {
+  const char *what;
+  int take;
+  int dim;
+};
+const Constant_maker Constant_makers[] = {
+    {"compute length", 0, 1},       {"compute area", 0, 2},        {"compute volume", 0, 3},
+    {"compute max variable", 1, 0}, {"compute min variable", 2, 0}, {"spatial mean", 3, 0},
+    {"line integral", 3, 1},        {"surface integral", 3, 2},    {"volume integral", 3, 3},
+};
+
+const Constant_maker *constant_maker(const std::string &what) {
+  for (const Constant_maker &m : Constant_makers)
+    if (what == m.what) return &m;
+  return nullptr;
+}
+
+template <class T>
+void put_list(std::string *out, const std::vector<T> &list) {
+  *out += " " + std::to_string(list.size());
+  for (const T &x : list) *out += " " + std::to_string(x);
+}
+
+template <class T>
+bool get_list(std::istringstream &in, std::vector<T> *out) {
+  long n = -1;
+  in >> n;
+  if (!in || n < 0 || n > 100000) return false;
+  out->resize((size_t)n);
+  for (T &x : *out) in >> x;
+  return (bool)in;
+}
+
+}  // namespace
+
+std::string srv_constant_recipe(const Ds_calc_rec &def) {
+  if (!constant_maker(def.function)) return "";
+  std::string r = std::to_string(def.function.size()) + " " + def.function;
+  put_list(&r, def.parts);
+  put_list(&r, def.inputs);
+  put_list(&r, def.params);
+  return r;
+}
+
+bool srv_constant_remake(int id, const std::string &name, const std::string &recipe,
+                         std::string *err) {
+  std::istringstream in(recipe);
+  size_t len = 0;
+  in >> len;
+  std::string what;
+  if (in && in.get() == ' ' && len > 0 && len < 64) {
+    what.resize(len);
+    in.read(&what[0], (std::streamsize)len);
+  }
+  const Constant_maker *m = in ? constant_maker(what) : nullptr;
+  Ds_calc_rec def;
+  if (!m || !get_list(in, &def.parts) || !get_list(in, &def.inputs) || !get_list(in, &def.params) ||
+      (m->take != 0 && (def.inputs.size() != 1 || def.params.size() != 1))) {
+    *err = "computed variable " + name + " (" + recipe + ") cannot be made again from an archive";
+    return false;
+  }
+  Value_fn value_at;
+  if (m->take == 0) {
+    value_at = measure_value(def.parts, m->dim);
+  } else {
+    const int var = def.inputs[0], comp = (int)def.params[0];
+    const bool fits = calc_var(var, SCALARS | VECTORS) && comp >= 0 && comp <= 3;
+    value_at = m->take == 3 ? integral_value(def.parts, var, comp, m->dim, fits)
+                            : extreme_value(def.parts, var, comp, m->take == 1, fits);
+  }
+  double value = 0;
+  if (!value_at(calc_step(), &value)) {
+    *err = "computed variable " + name + " (" + what + ") has no value on the archive's parts";
+    return false;
+  }
+  if (!srv_calc_free_row(id, err)) return false;
+  def.function = what;
+  Calc_fill_fn fill = [value_at, what](int step, Calc_values_rec *v, std::string *why) {
+    if (value_at(step, &v->constant)) return true;
+    *why = what + ": no value at step " + std::to_string(step);
+    return false;
+  };
+  const int made = calc_keep(name, -1, DS_CONSTANT, DS_AT_CASE, std::move(def), fill);
+  if (made != id) {
+    *err = "computed variable " + name + " (" + what + ") could not be made again";
+    return false;
+  }
+  srv_log("computed %s = %s made again at row %d (%g)", name.c_str(), what.c_str(), id, value);
+  return true;
 }

@@ -605,6 +605,8 @@ void srv_computed_archive(Srv_archive *a) {
       v += " " + std::to_string(name.size()) + " " + name + d.second.expression;
     } else if (!d.second.recipe.empty()) {
       v += " -2 " + std::to_string(name.size()) + " " + name + d.second.recipe;
+    } else if (const std::string r = srv_constant_recipe(d.second); !r.empty()) {
+      v += " -3 " + std::to_string(name.size()) + " " + name + r;
     } else {
       v += " -1 " + std::to_string(name.size()) + " " + name + d.second.function;
     }
@@ -671,7 +673,7 @@ bool parse_computed(const std::string &value, Computed_line *c, std::string *err
   in >> len;
   std::string rest;
   if (in && in.get() == ' ') std::getline(in, rest);
-  if (!in || c->id < 0 || c->id > ROW_LIMIT || c->np < -2 || c->np > CALC_LIST_LIMIT || len == 0 ||
+  if (!in || c->id < 0 || c->id > ROW_LIMIT || c->np < -3 || c->np > CALC_LIST_LIMIT || len == 0 ||
       len >= rest.size()) {
     *err = "a computed variable line that does not fit: " + value;
     return false;
@@ -683,6 +685,7 @@ bool parse_computed(const std::string &value, Computed_line *c, std::string *err
 
 bool remake_line(const Computed_line &c, std::string *err) {
   if (c.np == -2) return srv_functions_remake(c.id, c.name, c.what, err);
+  if (c.np == -3) return srv_constant_remake(c.id, c.name, c.what, err);
   if (c.np == -1) {
     *err = "computed variable " + c.name + " (" + c.what + ") cannot be made again from an archive";
     return false;

@@ -361,6 +361,12 @@ bool srv_calc_free_row(int id, std::string *err);
 // Makes computed variable name at row id again from the values of the
 // request that made it (a Ds_calc_rec's recipe). false with err.
 bool srv_functions_remake(int id, const std::string &name, const std::string &recipe, std::string *err);
+// The values a constant of the calculator that measures or reduces parts
+// (a size, a highest or lowest value, an integral or a mean) is made from,
+// as an archive keeps them; "" for any other variable.
+std::string srv_constant_recipe(const Ds_calc_rec &def);
+// Makes such a constant name at row id again from its recipe. false with err.
+bool srv_constant_remake(int id, const std::string &name, const std::string &recipe, std::string *err);
 // Comes after the case's files are read: the flow function rows offered
 // again at their ids ("flow_function" lines, flow_functions.cpp), and the
 // computed variables made again, those that defined an offered row once

@@ -106,7 +106,7 @@ int write_line(const Read_rec &r, const char *category, const char *keyword, con
     if (r.source != 0) Command_proc_err = 1;
     return -1;
   }
-  if (r.source == 0 && Recrdr == 1) cmdrec(line);
+  if ((r.source == 0 || r.source == DATA_SOURCE_START) && Recrdr == 1) cmdrec(line);
   return 0;
 }
 

@@ -8,9 +8,12 @@
 
 #include "data/data_format.h"
 // Reads the current case's data: source 0 the File Selection dialog, any
-// other value a command or the start-up case file, whose settings are the
-// case's names and the pending "data:" state. 1, or -1 after showing why
-// (a failed command read sets Command_proc_err).
+// other value a command or the start-up case file (DATA_SOURCE_START),
+// whose settings are the case's names and the pending "data:" state. The
+// dialog and the start-up read record their "data:" lines, since no line
+// of the person's asked for them; a command's own line is recorded. 1, or
+// -1 after showing why (a failed command read sets Command_proc_err).
+#define DATA_SOURCE_START 2  // the read the -case option asks for at the start
 int data_setup_apply(int source);
 // Mode 0 copies the pending PLOT3D settings of the "data:" commands into
 // *rec, any other mode sets them from it. They start all 0.

@@ -27,7 +27,7 @@ static void empty_reading_text(int slot) {
 // The -case file's data: a failed read stops the -p file from playing; a
 // read with no file to play opens the part loader of the case's format.
 static void load_case_at_start() {
-  data_setup_apply(1);
+  data_setup_apply(DATA_SOURCE_START);
   if (Command_proc_err == 1)
     Cmd_line_play = 0;
   else if (Cmd_line_play == 0)

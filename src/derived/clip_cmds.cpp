@@ -353,10 +353,14 @@ int clip_cmdproc(const char *, const char *, const char *, const char *params, i
       f[slot] = 1;
       if (id == 13) {
         if (Clip_cmd_creating) {
+          // The tool's own settings start from its defaults, but a value
+          // the block gave before its tool line (a recorded block gives the
+          // revolution's point count first) stays.
           float d[PART_ATTR_SLOTS];
           defaults_for_kind(o, d);
-          memcpy(&a[63], &d[63], (89 - 63 + 1) * sizeof(float));
-          if (o == CLIP_TOOL_REVOLUTION) a[53] = d[53];
+          for (int s = 63; s <= 89; s++)
+            if (!f[s]) a[s] = d[s];
+          if (o == CLIP_TOOL_REVOLUTION && !f[53]) a[53] = d[53];
         }
         Last_clip_tool = o;
       }

@@ -278,8 +278,13 @@ static int cmd_fail(const char *message) {
 int derived_cmd_create(int type, float *base, int list_mode) {
   Cmd_partbatchmod_mode = 0;
   Command_proc_err = 0;
+  // The create routines take the description flag first, but for a clip
+  // that argument asks for the tools' present places in place of the
+  // block's: a command never asks for them, whether it named the part or
+  // not.
+  const int first = type == PART_CLIP ? 0 : Part_modchng_desc_flag;
   part_create(type, Cmd_part_wrking_cnt, Cmd_part_wrking_extnumber, list_mode, base, Part_mod_attr,
-              Part_mod_desc, Part_mod_subsetdesc, Part_modchng_flags, Part_modchng_desc_flag, 1);
+              Part_mod_desc, Part_mod_subsetdesc, Part_modchng_flags, first, 1);
   part_clear_chngflags(Part_modchng_flags);
   Part_modchng_desc_flag = 0;
   return Command_proc_err ? -1 : 1;

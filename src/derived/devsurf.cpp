@@ -20,6 +20,7 @@
 #include "base/ccp.h"
 #include "base/vector3.h"
 #include "client/cases.h"
+#include "client/command_dlog.h"
 #include "client/conect.h"
 #include "derived/clip.h"
 #include "derived/derived_road.h"
@@ -128,7 +129,9 @@ int developed_surface(int parent, const float *attr, int index, const char *desc
   if (status != -1) {
     derived_ranges(number);
     derived_load_and_build(number);
-    if (index == 0) own_viewport(number[0]);
+    // A context brings back its viewports and the part's place in them
+    // itself: the part made while it plays takes no new viewport.
+    if (index == 0 && !Context_restore) own_viewport(number[0]);
     derived_redraw();
   }
   Case_num = keep.saved;

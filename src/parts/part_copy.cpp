@@ -413,7 +413,7 @@ int extract_part(int n, const int *list, const int *reps, int merge) {
         ccrint(ch, 1, &status) != 0 || status != 1)
       return -1;
     char name[PART_NAME_TEXT];
-    derived_name(merge ? "Merge of part(s)" : "Extract of part(s)", marked, name);
+    derived_name(merge ? PART_MERGE_NAME : "Extract of part(s)", marked, name);
     finish_server_part(number, name, PART_EXTRACT, c, marked, common);
   }
   redraw_soon();

@@ -20,6 +20,9 @@ void ungroup_parts(int n, const int *list);
 // Extracts (merge 0) or merges (1) the n listed parts, each in the given
 // element representation.  1, or -1.
 int extract_part(int n, const int *list, const int *reps, int merge);
+// The name a merged part begins with (an extract's begins otherwise).
+#define PART_MERGE_NAME "Merge of part(s)"
+
 // Rebuilds the extract or merge part at table index i.  1, or -1.
 int modify_extract_merge_part(int i);
 // Has the server make iblanked parts of kind `kind` from the count parts of

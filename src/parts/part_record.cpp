@@ -105,7 +105,7 @@ static void mark_clip(int *marks, const float *v) {
       if (n > 0) mark(marks, 69, 68 + n);
       break;
     }
-    case 6: mark(marks, 63, 68); mark(marks, 92, 92); break;
+    case 6: mark(marks, 63, 68); mark(marks, 89, 89); break;  // the revolved part
     case 7: mark(marks, 63, 72); break;
     case 8: mark(marks, 47, 48); mark(marks, 94, 99); break;
     case 9: {
@@ -115,6 +115,7 @@ static void mark_clip(int *marks, const float *v) {
       if (plane >= 0 && plane <= 2) mark(marks, 72 + 2 * plane, 73 + 2 * plane);
       break;
     }
+    case 10: mark(marks, 63, 68); mark(marks, 102, 107); break;  // the box and its open sides
     default: break;
   }
 }
@@ -123,7 +124,12 @@ static void mark_creation(int type, int *marks, const float *v) {
   switch (type) {
     case PART_CLIP: mark_clip(marks, v); break;
     case PART_CONTOUR: mark(marks, 50, 50); mark(marks, 65, 65); mark(marks, 90, 94); break;
-    case PART_ISOSURFACE: mark(marks, 47, 50); mark(marks, 52, 55); break;
+    case PART_ISOSURFACE:
+      mark(marks, 47, 50);
+      mark(marks, 52, 55);
+      // An isovolume's range and which side of it is kept.
+      if (our_rint(v[55]) == 1) mark(marks, 56, 58);
+      break;
     case PART_TRACE:
       mark(marks, 45, 45); mark(marks, 47, 50); mark(marks, 63, 65); mark(marks, 89, 100);
       mark(marks, 103, 103);
@@ -152,8 +158,10 @@ void part_rec_partattrs(int type, int part, float *values, const char *desc,
   int marks[PART_ATTR_SLOTS] = {};
   if (kind == 0 || kind == 2) {
     mark(marks, 0, 44);
+    // A copy keeps its source's element representation: a line setting
+    // it would be refused.
     if (type == PART_CONTOUR || type == PART_DISCRETE || type == PART_TRACE ||
-        type == PART_PROFILE || type == PART_ARROW)
+        type == PART_PROFILE || type == PART_ARROW || (part > 0 && is_part_a_copy(part) > 0))
       marks[SLOT_ELT_REP] = 0;
     int in_use = viewp_inuse_mask();
     viewport_vis_part_changed_pattern(&in_use, 1);

@@ -55,6 +55,10 @@ void record_query(int n, const Query_rec *q, int cat) {
     now[QC_SAMPLES] = type == QUERY_DISTANCE ? std::fabs(now[QC_SAMPLES]) : (float)q->num_points;
   const int constraint = our_rint(now[type == QUERY_DISTANCE ? QC_DIST_CONSTRAIN : QC_TIME_CONSTRAIN]);
   for (int s : create_slots(type, constraint)) flags[s] = 1;
+  // How its marker shows (hidden, its colour, a size of its own) comes
+  // back with it.
+  for (int s : {(int)QC_MARKER_VISIBLE, (int)QC_MARKER_RGB}) flags[s] = 1;
+  if (now[QC_MARKER_SIZE] > 0) flags[QC_MARKER_SIZE] = 1;
   cmd_setrec_at(saved, now, QUERY_CREATE_ATTRIBUTES, cat, flags, 1);
   rec("query_ent_var: end");
   rec("query_ent_var: query");

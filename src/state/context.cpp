@@ -30,6 +30,7 @@
 #include "model/part_table.h"
 #include "model/variables.h"
 #include "parts/part_apply.h"
+#include "parts/part_copy.h"
 #include "parts/part_record.h"
 #include "parts/parts_cmdproc.h"
 #include "variables/var_table.h"
@@ -47,7 +48,7 @@ static void section_title(const char *title) {
 }
 
 static bool model_part(const Part_rec *p) {
-  if (p->group) return false;
+  if (p->group || p->copy_of > 0) return false;
   return (p->type == PART_MODEL && p->children_count == 0) || p->type == PART_DISCRETE ||
          p->type == PART_BOUNDARY;
 }
@@ -143,6 +144,20 @@ static void select_parts(int count, const int *numbers) {
 }
 
 static void write_created_part(const Part_rec *p) {
+  if (p->copy_of > 0) {
+    // A copy is made again from its source, which is written before it.
+    select_parts(1, &p->copy_of);
+    context_rec("%s %s", "part:", "copy");
+    return;
+  }
+  if (p->type == PART_EXTRACT) {
+    // Extracts and merges have no creation block: the line that made them
+    // is given their parents again.
+    select_parts(p->children_count, p->children);
+    const bool merge = strncmp(p->name, PART_MERGE_NAME, strlen(PART_MERGE_NAME)) == 0;
+    context_rec("%s %s", "part:", merge ? "merge" : "extract");
+    return;
+  }
   Context_partnum = p->number;
   select_parts(p->children_count, p->children);
   part_rec_partattrs(p->type, -1, p->attributes, p->name, p->creation_desc, 0, 1);
@@ -180,8 +195,10 @@ static void write_created(std::vector<char> *todo) {
     }
   }
   auto parents_done = [&](const Part_rec *p) {
-    for (int k = 0; k < p->children_count; k++) {
-      int n = p->children[k];
+    // A copy waits for its source alone.
+    const int count = p->copy_of > 0 ? 1 : p->children_count;
+    for (int k = 0; k < count; k++) {
+      int n = p->copy_of > 0 ? p->copy_of : p->children[k];
       if (n < 1 || n >= MAX_PART_NUMBER || Part_cross[n] < 0) continue;
       if ((*todo)[Part_cross[n]]) return false;
     }

@@ -29,6 +29,7 @@
 #include "driver_client.h"
 #include "harness.h"
 #include "toplevel_windows.h"
+#include "model/part_table.h"
 #include "model_client.h"
 #include "screenshot.h"
 #include "xtest_pointer.h"
@@ -235,6 +236,130 @@ TEST_F(ContextClient, ToolsOffAndProbeEntriesComeBackInAFreshClient) {
   fresh.client->wait_exit(std::chrono::seconds(30));
 }
 
+// Nodes and elements of each part of a Wavefront export, by part name.
+std::map<std::string, std::pair<int, int>> exported_parts(const std::string &obj);
+
+// The session record of a client that read its case at the start (-case)
+// replays in a fresh client that read nothing: it holds the reads the
+// start made, and the driven blocks whole (a subset's description lines
+// among them), so the replay makes the same parts.
+TEST_F(ContextClient, TheRecordOfACaseReadAtTheStartReplaysInAFreshClient) {
+  for (const char *line :
+       {"part: select_begin", " 1", "part: select_end", "subset: begin",
+        "part: description Hex subset", "subset: begin_subsetdesc", "part_num 1", "nodes",
+        "elements", "1-2", "subset: end_subsetdesc", "subset: create", "part: select_begin", " 1",
+        "part: select_end", "clip: begin", "part: description Plane x", "clip: tool plane",
+        "clip: plane 1 1.3 0.01 0.01", "clip: plane 2 1.3 1.99 0.01", "clip: plane 3 1.3 1.99 1.99",
+        "clip: domain intersect", "clip: create"})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  const std::string before_obj = files_->file("before");
+  ASSERT_EQ(send("test: wave " + before_obj), "ok") << c_->client->err();
+  const auto before = exported_parts(qtest::read_file(before_obj + ".obj"));
+  for (const char *made : {"Hex subset", "Plane x"}) {
+    ASSERT_TRUE(before.count(made)) << made;
+    ASSERT_GT(before.at(made).second, 0) << made;
+  }
+  const std::string err = c_->client->err(), key = "Backup file for this run of Quivane is ";
+  size_t at = err.find(key);
+  ASSERT_NE(at, std::string::npos) << err;
+  at += key.size();
+  const std::string record = files_->file("session.rec");
+  qtest::write_file(record, qtest::read_file(err.substr(at, err.find(".\n", at) - at)));
+
+  qtest::DrivenClient fresh({"-c"});
+  ASSERT_TRUE(fresh.xvfb.ok());
+  ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
+  ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
+  ASSERT_EQ(fresh.driver.send("play: " + record, 120000), "ok")
+      << qtest::read_file(record) << "\n" << fresh.client->err();
+  const std::string after_obj = files_->file("after");
+  ASSERT_EQ(fresh.driver.send("test: wave " + after_obj, 30000), "ok") << fresh.client->err();
+  EXPECT_EQ(exported_parts(qtest::read_file(after_obj + ".obj")), before)
+      << qtest::read_file(record);
+  EXPECT_TRUE(fresh.driver.send_only("quit"));
+  fresh.client->wait_exit(std::chrono::seconds(30));
+}
+
+// The pixels of a picture of the hue given (red, green, blue each 1 or 0:
+// the channels at 1 clearly lit, those at 0 dark), and how many distinct
+// shades of it they take: a lit sphere shows many, a flat disc one.
+std::pair<long, size_t> hue_pixels(const qtest::Pixels &p, int r, int g, int b) {
+  long count = 0;
+  std::set<int> shades;
+  const int want[3] = {r, g, b};
+  for (int y = 0; y < p.h; y++)
+    for (int x = 0; x < p.w; x++) {
+      const unsigned char *c = p.at(x, y);
+      bool match = true;
+      for (int k = 0; k < 3; k++)
+        match = match && (want[k] ? c[k] > 60 : c[k] * 4 < c[want[0] ? 0 : want[1] ? 1 : 2]);
+      if (!match) continue;
+      count++;
+      shades.insert(c[0] << 16 | c[1] << 8 | c[2]);
+    }
+  return {count, shades.size()};
+}
+
+// A line query's marker comes back from a context as it was shown: a lit
+// yellow sphere of its own size, and one hidden with "marker_visible OFF"
+// stays hidden (its magenta nowhere, nothing drawn in its place); the
+// probe's white markers come back lit too.
+TEST_F(ContextClient, QueryMarkersComeBackLitAndHiddenOnesStayHidden) {
+  std::vector<std::string> lines = {"variables: activate temperature", "part: select_all"};
+  struct Query {
+    const char *name, *y, *visible, *rgb;
+  } queries[] = {{"Shown", "0.5", "ON", "1 1 0"}, {"Hidden", "1.5", "OFF", "1 0 1"}};
+  for (const Query &q : queries)
+    for (const std::string &l :
+         {std::string("query_ent_var: begin"), std::string("query_ent_var: description ") + q.name,
+          std::string("query_ent_var: type distance"),
+          std::string("query_ent_var: constrain line_tool"),
+          std::string("query_ent_var: line_loc 1 0 ") + q.y + " 0.5",
+          std::string("query_ent_var: line_loc 2 2 ") + q.y + " 0.5",
+          std::string("query_ent_var: #_of_sample_pts 11"),
+          std::string("query_ent_var: variable temperature"),
+          std::string("query_ent_var: marker_visible ") + q.visible,
+          std::string("query_ent_var: marker_rgb ") + q.rgb,
+          std::string("query_ent_var: marker_size 0.3"), std::string("query_ent_var: end"),
+          std::string("query_ent_var: query")})
+      lines.push_back(l);
+  for (const char *l : {"tools: line OFF", "query_interact: variable temperature",
+                        "query_interact: marker_visible ON", "query_interact: marker_size 0.15",
+                        "query_interact: query cursor", "view_transf: cursor 1.5 0.5 1",
+                        "query_interact: pick", "tools: cursor OFF"})
+    lines.push_back(l);
+  for (const std::string &l : lines) ASSERT_EQ(send(l), "ok") << l << "\n" << c_->client->err();
+  qtest::Pixels before = shot("before");
+  ASSERT_TRUE(before.ok());
+  const auto yellow = hue_pixels(before, 1, 1, 0), white = hue_pixels(before, 1, 1, 1);
+  ASSERT_GT(yellow.first, 300) << "the shown query's marker";
+  ASSERT_GT(yellow.second, 10u) << "a lit sphere";
+  ASSERT_GT(white.second, 10u) << "the probe's lit marker";
+  ASSERT_EQ(hue_pixels(before, 1, 0, 1).first, 0) << "the hidden marker";
+  const std::string ctx = files_->file("markers.ctx");
+  ASSERT_EQ(send("file: save_context " + ctx), "ok") << c_->client->err();
+
+  const std::string D = qtest::test_data();
+  qtest::DrivenClient fresh({"-c", "-case", D + model_file(), "-p", files_->file("build.cmd")});
+  ASSERT_TRUE(fresh.xvfb.ok());
+  ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
+  ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
+  ASSERT_EQ(fresh.driver.send("file: restore_context " + ctx, 60000), "ok") << fresh.client->err();
+  qtest::Pixels after = qtest::settled_graphics(fresh, files_->file("after.ppm"));
+  ASSERT_TRUE(after.ok());
+  const auto yellow_after = hue_pixels(after, 1, 1, 0), white_after = hue_pixels(after, 1, 1, 1);
+  EXPECT_NEAR(yellow_after.first, yellow.first, yellow.first / 20) << "the shown query's marker";
+  EXPECT_GT(yellow_after.second, 10u) << "a lit sphere";
+  EXPECT_GT(white_after.second, 10u) << "the probe's lit marker";
+  EXPECT_EQ(hue_pixels(after, 1, 0, 1).first, 0) << "the hidden marker";
+  const long differing =
+      qtest::differing_pixels(files_->file("before.ppm"), files_->file("after.ppm"), 25);
+  EXPECT_GE(differing, 0);
+  EXPECT_LE(differing, (long)before.w * before.h / 2000) << "a marker drawn that was hidden";
+  EXPECT_TRUE(fresh.driver.send_only("quit"));
+  fresh.client->wait_exit(std::chrono::seconds(30));
+}
+
 // A context file that cannot be played fails its line over the driver link,
 // with the player's or the check's message; the link and the player go on,
 // and a whole context file then plays.
@@ -319,6 +444,190 @@ TEST_F(ContextClient, AContextSavedWhileKeyframingIsOnAnswersItsDriver) {
   }
 }
 
+
+// Every kind of part made by command lines comes back from a context in a
+// fresh client as it was: the same nodes and elements in each part, as the
+// client's geometry export shows them, and the same picture.  Each block
+// names its part with a "part: description" line inside the block, as a
+// context writes it.  The rows must cover every part type a line can make.
+struct Made_part {
+  const char *name;  // the part's name, as the block gives it or the client makes it
+  int type;          // its part type
+  std::vector<std::string> lines;
+  bool empty;        // the stand-in gives this tool no elements on the model
+};
+
+std::vector<std::string> selecting(const char *numbers) {
+  return {"part: select_begin", std::string(" ") + numbers, "part: select_end"};
+}
+
+// A creation block of category cat on the parents, named name.
+Made_part block(const char *name, int type, const char *parents, const std::string &cat,
+                std::vector<std::string> settings, bool empty = false) {
+  std::vector<std::string> lines = selecting(parents);
+  lines.push_back(cat + " begin");
+  lines.push_back(std::string("part: description ") + name);
+  for (const std::string &s : settings) lines.push_back(cat + " " + s);
+  lines.push_back(cat + " create");
+  return {name, type, lines, empty};
+}
+
+// Nodes and elements of each part of a Wavefront export, by part name.
+std::map<std::string, std::pair<int, int>> exported_parts(const std::string &obj) {
+  std::map<std::string, std::pair<std::set<std::string>, int>> seen;
+  std::string name;
+  size_t at = 0;
+  while (at < obj.size()) {
+    size_t end = obj.find('\n', at);
+    if (end == std::string::npos) end = obj.size();
+    const std::string line = obj.substr(at, end - at);
+    at = end + 1;
+    if (line.rfind("# Part # ", 0) == 0) {
+      const size_t dash = line.find(" - ");
+      name = dash == std::string::npos ? line : line.substr(dash + 3);
+      seen[name];
+    } else if (!name.empty() && (line.rfind("f ", 0) == 0 || line.rfind("l ", 0) == 0)) {
+      seen[name].second++;
+      size_t from = 2;
+      while (from < line.size()) {
+        size_t blank = line.find(' ', from);
+        if (blank == std::string::npos) blank = line.size();
+        seen[name].first.insert(line.substr(from, blank - from));
+        from = blank + 1;
+      }
+    }
+  }
+  std::map<std::string, std::pair<int, int>> counts;
+  for (const auto &p : seen) counts[p.first] = {(int)p.second.first.size(), p.second.second};
+  return counts;
+}
+
+TEST_F(ContextClient, EveryKindOfPartMadeByLinesComesBackInAFreshClient) {
+  const std::vector<Made_part> made = {
+      block("Plane x", PART_CLIP, "1", "clip:",
+            {"tool plane", "plane 1 1.3 0.01 0.01", "plane 2 1.3 1.99 0.01",
+             "plane 3 1.3 1.99 1.99", "plane_extents infinite", "domain intersect"}),
+      block("Line across", PART_CLIP, "1", "clip:",
+            {"tool line", "line 1 0.1 0.1 0.5", "line 2 1.9 1.7 0.5", "pts_on_line 7"}),
+      block("Cylinder", PART_CLIP, "1", "clip:",
+            {"tool cylinder", "origin 1 1 0", "axis 0 0 1", "radius 0.6", "domain intersect"}),
+      block("Sphere", PART_CLIP, "1", "clip:",
+            {"tool sphere", "origin 1 1 0.5", "radius 0.7", "domain intersect"}),
+      block("Cone", PART_CLIP, "1", "clip:",
+            {"tool cone", "origin 1 1 -1", "axis 0 0 1", "angle 20", "domain intersect"}),
+      block("Revolution", PART_CLIP, "1", "clip:",
+            {"revolution_points 3", "tool revolution", "origin 1 1 0", "axis 0 0 1",
+             "point 1 0 0.3", "point 2 0.5 0.8", "point 3 1 0.4", "domain intersect"},
+            true),
+      block("Quadric", PART_CLIP, "1", "clip:",
+            {"tool general_quadric", "general_equation 1 1 0 0 0 0 -2 -2 0 -1.5",
+             "domain intersect"}),
+      block("Y slice", PART_CLIP, "1", "clip:", {"tool xyz", "mesh_plane Y", "value 0.7"}),
+      block("Box", PART_CLIP, "1", "clip:",
+            {"tool xyz_box", "box_min 0.5 0.5 0.2", "box_max 1.5 1.7 0.8", "x_min_infinite OFF",
+             "y_min_infinite OFF", "z_min_infinite OFF", "x_max_infinite OFF",
+             "y_max_infinite OFF", "z_max_infinite OFF", "domain intersect"}),
+      block("Iso 3.5", PART_ISOSURFACE, "1", "isos:", {"variable temperature", "value 3.5"}),
+      block("Band 3-6", PART_ISOSURFACE, "1", "isos:",
+            {"type isovolume", "variable temperature", "min 3", "max 6", "constraint band"}),
+      block("Contours", PART_CONTOUR, "3", "contour:", {"variable temperature"}),
+      block("Raised", PART_ELEVATED, "3", "elevsurf:",
+            {"variable temperature", "scale_factor 0.3"}),
+      block("Arrows", PART_ARROW, "3", "vctarrow:", {"variable velocity", "scale_factor 0.2"},
+            true),
+      block("Glyphs", PART_TENSOR, "1", "tensor:", {"variable stress"}, true),
+      block("Unrolled", PART_DEVELOPED, "1", "devsrf:",
+            {"origin 1 1 0", "axis 0 0 1", "projection theta,z"}),
+      block("Rake traces", PART_TRACE, "1", "ptrace:",
+            {"variable velocity", "elt_rake 3 0.5 0.2 0.5 0.5 0.8 0.5"}),
+      // A profile along the contour lines made above, chosen by name.
+      {"Profile", PART_PROFILE,
+       {"part: select_partname_begin", "\"Contours\"", "part: select_partname_end",
+        "profile: begin", "part: description Profile", "profile: variable temperature",
+        "profile: scale_factor 0.01", "profile: offset 1", "profile: in_plane 1 0 0 0",
+        "profile: in_plane 2 1 0 0", "profile: in_plane 3 0 1 0", "profile: create"},
+       false},
+      {"Hex subset", PART_SUBSET,
+       {"part: select_begin", " 1", "part: select_end", "subset: begin",
+        "part: description Hex subset", "subset: begin_subsetdesc", "part_num 1", "nodes",
+        "elements", "1-2", "subset: end_subsetdesc", "subset: create"},
+       false},
+      {"Pyramids and tets - COPY of part 2", PART_MODEL,
+       {"part: select_begin", " 2", "part: select_end", "part: copy"}, false},
+      {"Extract of part(s) 3", PART_EXTRACT,
+       {"part: select_begin", " 3", "part: select_end", "part: extract"}, false},
+      {"Pair", -1, {"part: select_begin", " 2 3", "part: select_end", "part: group Pair"}, true},
+  };
+  // Every part type that lines make has a row; a new one needs its row.
+  std::set<int> covered;
+  for (const Made_part &m : made) covered.insert(m.type);
+  for (int t = 0; t < PART_TYPES; t++) {
+    // Model, discrete and boundary parts come from the data, frames and
+    // mixed selections are no parts, and cutting is not in this build.
+    if (t == PART_DISCRETE || t == PART_FRAME || t == PART_BOUNDARY || t == PART_CUT ||
+        t == PART_ISOVOLUME || t == PART_MULTIPLE)
+      continue;
+    EXPECT_TRUE(covered.count(t)) << "no row makes a part of type " << t;
+  }
+
+  ASSERT_EQ(send("variables: activate temperature"), "ok");
+  ASSERT_EQ(send("variables: activate velocity"), "ok");
+  ASSERT_EQ(send("variables: activate stress"), "ok");
+  for (const Made_part &m : made)
+    for (const std::string &line : m.lines)
+      ASSERT_EQ(send(line), "ok") << m.name << ": " << line << "\n" << c_->client->err();
+  const std::string before_obj = files_->file("before");
+  ASSERT_EQ(send("test: wave " + before_obj), "ok") << c_->client->err();
+  const auto before = exported_parts(qtest::read_file(before_obj + ".obj"));
+  for (const Made_part &m : made) {
+    if (m.empty) continue;
+    ASSERT_TRUE(before.count(m.name)) << m.name << " was not made";
+    EXPECT_GT(before.at(m.name).second, 0) << m.name << " has no elements";
+  }
+  qtest::Pixels shown = shot("before");
+  ASSERT_TRUE(shown.ok());
+  const std::string ctx = files_->file("parts.ctx");
+  ASSERT_EQ(send("file: save_context " + ctx), "ok") << c_->client->err();
+
+  const std::string D = qtest::test_data();
+  qtest::DrivenClient fresh({"-c", "-case", D + model_file(), "-p", files_->file("build.cmd")});
+  ASSERT_TRUE(fresh.xvfb.ok());
+  ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
+  ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
+  ASSERT_EQ(fresh.driver.send("file: restore_context " + ctx, 120000), "ok")
+      << fresh.client->err();
+  const std::string after_obj = files_->file("after");
+  ASSERT_EQ(fresh.driver.send("test: wave " + after_obj, 30000), "ok") << fresh.client->err();
+  const auto after = exported_parts(qtest::read_file(after_obj + ".obj"));
+  for (const Made_part &m : made) {
+    if (!before.count(m.name)) continue;
+    ASSERT_TRUE(after.count(m.name)) << m.name << " did not come back";
+    EXPECT_EQ(after.at(m.name), before.at(m.name))
+        << m.name << ": nodes and elements before and after the restore";
+  }
+  for (const auto &p : after)
+    if (p.second.second > 0)
+      EXPECT_TRUE(before.count(p.first)) << p.first << " came back but was not there";
+  // The group came back with its members: saved again, its lines are the
+  // same.
+  const std::string again = files_->file("again.ctx");
+  ASSERT_EQ(fresh.driver.send("file: save_context " + again, 60000), "ok");
+  auto groups = [](const std::string &text) {
+    const size_t at = text.find("# Part grouping commands.");
+    return at == std::string::npos ? std::string() : text.substr(at);
+  };
+  const std::string saved_groups = groups(qtest::read_file(ctx));
+  EXPECT_NE(saved_groups.find("part: group "), std::string::npos) << saved_groups;
+  EXPECT_EQ(groups(qtest::read_file(again)), saved_groups);
+  qtest::Pixels restored = qtest::settled_graphics(fresh, files_->file("after.ppm"));
+  ASSERT_TRUE(restored.ok());
+  const long differing =
+      qtest::differing_pixels(files_->file("before.ppm"), files_->file("after.ppm"), 25);
+  EXPECT_GE(differing, 0);
+  EXPECT_LE(differing, (long)shown.w * shown.h / 1000) << "the pictures differ";
+  EXPECT_TRUE(fresh.driver.send_only("quit"));
+  fresh.client->wait_exit(std::chrono::seconds(30));
+}
 }  // namespace
 
 // A context saved on one case restored onto a case whose parts and variable
@@ -359,9 +668,12 @@ std::string replaced(std::string text, const std::string &from, const std::strin
 // The client on the West/East case, its widget places written, its driver
 // connected.
 struct MappedClient {
-  explicit MappedClient(const std::string &dir, const std::vector<std::string> &more = {})
+  // With with_case false the client reads nothing at its start.
+  explicit MappedClient(const std::string &dir, const std::vector<std::string> &more = {},
+                        bool with_case = true)
       : places(dir + "/places.txt") {
-    std::vector<std::string> args{"-c", "-case", dir + "/west_east.vtk"};
+    std::vector<std::string> args{"-c"};
+    if (with_case) args.insert(args.end(), {"-case", dir + "/west_east.vtk"});
     args.insert(args.end(), more.begin(), more.end());
     // The client started now inherits the widget places' environment (the
     // library logs only in the client); the test's own is given back.
@@ -614,10 +926,10 @@ TEST_F(ContextMapClient, APersonMapsPartsAndVariableAndTheSessionPlaysAgain) {
   expect_mapped(m, "person");
   const std::string shown = work_->file("person.ppm");
 
-  // The session record played in a fresh client on the same case with no
-  // parts built: the mapping asked for again and given the same, the same
-  // picture.
-  MappedClient fresh(dir_->path());
+  // The session record played in a fresh client that read nothing: the
+  // record reads the case the start read, the mapping is asked for again
+  // and given the same, the same picture.
+  MappedClient fresh(dir_->path(), {}, false);
   ASSERT_EQ(fresh.c->connect_driver(), "Hello Command Driver") << fresh.c->client->err();
   ASSERT_TRUE(fresh.c->driver.send_only("play: " + record_name));
   fresh.map_with_pointer(true);

@@ -103,6 +103,22 @@ size_t keyframe_section_bytes(const std::string &client_bytes) {
   return at == std::string::npos || next == std::string::npos || next < at ? 0 : next - at;
 }
 
+// The fresh client's graphics area (kept at path) shows the model as
+// before did, within a colour level; then the client is quit.
+void expect_same_model(qtest::DrivenClient &fresh, const qtest::Pixels &before,
+                       const std::string &path) {
+  qtest::Pixels after = qtest::settled_graphics(fresh, path);
+  ASSERT_TRUE(after.ok());
+  ASSERT_EQ(after.w, before.w);
+  ASSERT_EQ(after.h, before.h);
+  Picture_diff diff = compare(before, after);
+  EXPECT_GT(diff.model, 500) << "the model shows";
+  EXPECT_LE(diff.differing, before.w * before.h / 1000)
+      << "pixels off by more than one colour level; model pixels " << diff.model;
+  EXPECT_TRUE(fresh.driver.send_only("quit"));
+  EXPECT_EQ(fresh.client->wait_exit(std::chrono::seconds(30)), 0) << fresh.client->err();
+}
+
 TEST_F(FullBackupClient, ColouredTurnedModelComesBackInAFreshClient) {
   // Coloured by a variable of the calculator made from two others, one of
   // an expression and one of a function: the restore makes each again from
@@ -172,17 +188,48 @@ TEST_F(FullBackupClient, ColouredTurnedModelComesBackInAFreshClient) {
   for (const char *made : {"computed t2 = temperature*2 + 1 made again",
                            "computed spd = compute speed made again", "computed t3 = t2 + spd made again"})
     EXPECT_NE(log.find(made), std::string::npos) << log;
-  qtest::Pixels after = qtest::settled_graphics(fresh, files_->file("after.ppm"));
-  ASSERT_TRUE(after.ok());
-  ASSERT_EQ(after.w, before.w);
-  ASSERT_EQ(after.h, before.h);
-  Picture_diff diff = compare(before, after);
-  EXPECT_GT(diff.model, 500) << "the model shows";
-  EXPECT_LE(diff.differing, before.w * before.h / 1000)
-      << "pixels off by more than one colour level; model pixels " << diff.model;
+  expect_same_model(fresh, before, files_->file("after.ppm"));
+}
 
-  EXPECT_TRUE(fresh.driver.send_only("quit"));
-  EXPECT_EQ(fresh.client->wait_exit(std::chrono::seconds(30)), 0) << fresh.client->err();
+// Constants of the calculator that measure or reduce parts come back from
+// the archive: made again from the parts and variables they were made from,
+// with the same values, so the model coloured by a variable made from them
+// shows as it did.
+TEST_F(FullBackupClient, ConstantsOfPartsAreMadeAgainFromTheArchive) {
+  struct Row {
+    const char *name, *expression;
+  } rows[] = {
+      {"tmax", "Max(plist, temperature)"}, {"tmin", "Min(plist, temperature)"},
+      {"vol", "Vol(plist)"},               {"area", "Area(plist)"},
+      {"tmean", "SpaMean(plist, temperature)"},
+  };
+  ASSERT_EQ(send("variables: activate temperature"), "ok");
+  ASSERT_EQ(send("part: select_all"), "ok");
+  std::string sum = "temperature";
+  for (const Row &r : rows) {
+    ASSERT_EQ(send(std::string("variables: evaluate ") + r.name + " = " + r.expression), "ok")
+        << r.name << "\n" << c_->client->err();
+    sum += std::string(" + ") + r.name;
+  }
+  for (const std::string &line :
+       {"variables: evaluate shade = (" + sum + ") / (tmax * 4 + vol + area)",
+        std::string("part: modify_begin"), std::string("part: colorby_palette shade"),
+        std::string("part: modify_end")})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  qtest::Pixels before = shot("before");
+  ASSERT_TRUE(before.ok());
+  const std::string archive = files_->file("constants.archive");
+  ASSERT_EQ(send("file: save_full_backup " + archive), "ok") << c_->client->err();
+
+  qtest::DrivenClient fresh({"-c"});
+  restore_in_fresh(fresh, archive);
+  ASSERT_FALSE(fresh.servers.started().empty());
+  const std::string log = fresh.servers.log_of(fresh.servers.started().back());
+  for (const Row &r : rows)
+    EXPECT_NE(log.find(std::string("computed ") + r.name + " = "), std::string::npos)
+        << r.name << "\n" << log;
+  EXPECT_NE(log.find("computed shade = "), std::string::npos) << log;
+  expect_same_model(fresh, before, files_->file("after.ppm"));
 }
 
 // Keyframing on, with two keyframes either side of a turn and sub-frames

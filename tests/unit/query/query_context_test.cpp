@@ -87,7 +87,7 @@ TEST_F(QueryContext, QueriesAndPlottersComeBackFromTheirLines) {
   const std::vector<std::string> lines = context_lines();
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "N> The curve 'from a file' read from a file is not written to the context file.\n");
-  const std::vector<std::string> head(lines.begin(), lines.begin() + 19);
+  const std::vector<std::string> head(lines.begin(), lines.begin() + 21);
   EXPECT_EQ(head, (std::vector<std::string>{
                       "part: select_begin", " 1", "part: select_end", "query_ent_var: begin",
                       "query_ent_var: description Along the tool", "query_ent_var: type distance",
@@ -95,7 +95,9 @@ TEST_F(QueryContext, QueriesAndPlottersComeBackFromTheirLines) {
                       "query_ent_var: line_loc 1 0.0000e+00 0.0000e+00 0.0000e+00",
                       "query_ent_var: line_loc 2 4.0000e+00 0.0000e+00 0.0000e+00",
                       "query_ent_var: distance_in all", "query_ent_var: frame 0",
-                      "query_ent_var: variable P", "query_ent_var: end", "query_ent_var: query",
+                      "query_ent_var: variable P", "query_ent_var: marker_visible ON",
+                      "query_ent_var: marker_rgb 1.0000e+00 1.0000e+00 1.0000e+00",
+                      "query_ent_var: end", "query_ent_var: query",
                       "curve: select_begin", " 0", "curve: select_end", "plot: new_plot"}));
   int numgrid_lines = 0;
   for (const std::string &l : lines) numgrid_lines += l.rfind("plot: axis_x_numgrid ", 0) == 0;
