@@ -27,114 +27,16 @@
 
 #include "base/ccp.h"
 #include "client/version.h"
+#include "options.h"
 #include "requests/requests.h"
 #include "server.h"
 
-Srv_options_rec Srv_opts = {nullptr, 1106,    nullptr, nullptr, 0, 0,   0,
-                            nullptr, nullptr, nullptr, nullptr, nullptr, 0, -1.0f};
-
 static const int SRV_THREADS = 1;      // thread count reported to the client
 static const int SRV_KEYWORD_LEN = 256;
-static const char *Stall_at = nullptr;  // -stall: the value whose sending stops half-way; null none
-// A request at whose N-th coming the server fails on purpose (-die, -silent).
-struct Request_fault {
-  std::string keyword;  // "" none
-  int count = 0;        // the time it fails at (1 or more), counted down
-  // KEYWORD or KEYWORD:N; false when it names no request or no time.
-  bool parse(const char *text) {
-    keyword = text;
-    size_t colon = keyword.rfind(':');
-    count = colon == std::string::npos ? 1 : atoi(keyword.c_str() + colon + 1);
-    if (colon != std::string::npos) keyword.erase(colon);
-    return !keyword.empty() && count >= 1;
-  }
-  // Counts a request; true at the time it fails.
-  bool now(const char *kw) { return !keyword.empty() && keyword == kw && --count == 0; }
-};
-static Request_fault Die_at;     // -die: the request whose reply it dies in
-static Request_fault Silent_at;  // -silent: the request it never begins to answer
 // This server's own requests, announced after the version's NUL (each with a
 // NUL of its own): a client compares the version as a string, so one that
 // knows none of them reads the version alone and never sends them.
 static const char *const Own_requests[] = {"read error", "read notes"};
-
-static void server_usage() {
-  fprintf(stderr,
-          "USAGE: quivane7.server [-c host [-ports N]] [-pipe p1 p2] [-security N]\n"
-          "                       [-readerdbg] [-log FILE] [-version TEXT] [-host NAME]\n"
-          "                       [-data FILE [-result FILE]] [-summary] [-stall version|ccp_set_cwd]\n"
-          "                       [-die KEYWORD[:N]] [-silent KEYWORD[:N]] [-free_mb MB]\n"
-          "Without -c or -pipe it loads the -data file, prints the summary when asked\n"
-          "and ends: 0 when the file was read.\n");
-}
-
-// Fills Srv_opts; 0, or -1 when the line cannot be used.
-static int parse_options(int argc, char **argv) {
-  for (int i = 1; i < argc; i++) {
-    const char *a = argv[i];
-    bool more = i + 1 < argc;
-    if (!*a) continue;
-    if (!strcmp(a, "-c") && more) {
-      Srv_opts.host = argv[++i];
-    } else if (!strcmp(a, "-ports") && more) {
-      Srv_opts.port = atoi(argv[++i]);
-    } else if (!strcmp(a, "-pipe") && i + 2 < argc) {
-      Srv_opts.pipe1 = argv[++i];
-      Srv_opts.pipe2 = argv[++i];
-    } else if (!strcmp(a, "-security") && more) {
-      Srv_opts.security = 1;
-      Srv_opts.security_number = atoi(argv[++i]);
-    } else if (!strcmp(a, "-readerdbg")) {
-      Srv_opts.reader_dbg = 1;
-    } else if (!strcmp(a, "-log") && more) {
-      Srv_opts.log_path = argv[++i];
-    } else if (!strcmp(a, "-version") && more) {
-      Srv_opts.version = argv[++i];
-    } else if (!strcmp(a, "-host") && more) {
-      Srv_opts.host_name = argv[++i];
-    } else if (!strcmp(a, "-data") && more) {
-      Srv_opts.data = argv[++i];
-    } else if (!strcmp(a, "-result") && more) {
-      Srv_opts.result = argv[++i];
-    } else if (!strcmp(a, "-summary")) {
-      Srv_opts.summary = 1;
-    } else if (!strcmp(a, "-stall") && more) {
-      Stall_at = argv[++i];
-    } else if (!strcmp(a, "-free_mb") && more) {
-      char *end = nullptr;
-      Srv_opts.free_mb = strtof(argv[++i], &end);
-      if (end == argv[i] || *end || !(Srv_opts.free_mb >= 0.0f && Srv_opts.free_mb < 1e30f)) {
-        fprintf(stderr, "quivane7.server: -free_mb wants a number of MB from 0.\n");
-        return -1;
-      }
-    } else if ((!strcmp(a, "-die") || !strcmp(a, "-silent")) && more) {
-      Request_fault &fault = !strcmp(a, "-die") ? Die_at : Silent_at;
-      if (!fault.parse(argv[++i])) {
-        fprintf(stderr, "quivane7.server: %s wants KEYWORD or KEYWORD:N (N from 1).\n", a);
-        return -1;
-      }
-    } else {
-      fprintf(stderr, "quivane7.server: Unknown option %s.\n", a);
-      return -1;
-    }
-  }
-  if (!Srv_opts.host_name && getenv("QUIVANE7_SERVER_HOST") && *getenv("QUIVANE7_SERVER_HOST"))
-    Srv_opts.host_name = getenv("QUIVANE7_SERVER_HOST");
-  if (Srv_opts.free_mb < 0.0f && getenv("QUIVANE7_SERVER_FREE_MB") && *getenv("QUIVANE7_SERVER_FREE_MB")) {
-    const char *v = getenv("QUIVANE7_SERVER_FREE_MB");
-    char *end = nullptr;
-    const float mb = strtof(v, &end);
-    if (end == v || *end || !(mb >= 0.0f && mb < 1e30f)) {
-      fprintf(stderr, "quivane7.server: QUIVANE7_SERVER_FREE_MB wants a number of MB from 0.\n");
-      return -1;
-    }
-    Srv_opts.free_mb = mb;
-  }
-  if (!Srv_opts.host && !Srv_opts.pipe1 && !Srv_opts.data) return -1;
-  return 0;
-}
-
-int srv_stalls_at(const char *what) { return Stall_at && !strcmp(Stall_at, what); }
 
 // Writes the first 2 bytes of the int value straight to the link.
 static void write_half_int(int ch, int value) {

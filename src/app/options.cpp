@@ -122,10 +122,6 @@ static int size_in_range(long long size, int fallback) {
 // the rest becomes its case file, read at the first expose.
 static void case_file_option(const char *value) {
   size_t len = strlen(value);
-  if (len >= 255) {
-    fprintf(stderr, "ERROR: Case file name too long.\n");
-    exit(1);
-  }
   if (len > 0 && value[len - 1] == '/') {
     fprintf(stderr, "ERROR: No Case file specified.\n");
     exit(1);
@@ -167,26 +163,52 @@ static void displays_option(Scan &s) {
   }
 }
 
-// "-mgdpos WxH+X+Y" or "+X+Y": the runs of digits of the next word, which is
-// read but not consumed. Without a next word nothing is given.
+// The sizes and places -mgdpos takes: a window of up to the largest
+// drawing area GL gives, placed where X can put it.
+static const long Mgd_size_least = 10, Mgd_size_most = 16384, Mgd_place_most = 32767;
+
+// Reads the whole numbers of text in the form "N<sep>N<sep>..." into
+// values: each separator in turn from seps; false when text is not of that
+// form or a number is out of [least, most] for its place.
+static bool geometry_numbers(const char *text, const char *seps, int count, int *values,
+                             const long *least, const long *most) {
+  const char *p = text;
+  for (int k = 0; k < count; k++) {
+    if (k > 0 && *p++ != seps[k - 1]) return false;
+    if (!isdigit((unsigned char)*p)) return false;
+    errno = 0;
+    char *end = nullptr;
+    const long long v = strtoll(p, &end, 10);
+    if (errno == ERANGE || v < least[k] || v > most[k]) return false;
+    values[k] = (int)v;
+    p = end;
+  }
+  return *p == '\0';
+}
+
+// "-mgdpos WxH+X+Y", "WxH" or "+X+Y": the next word, which is read but not
+// consumed. Without a next word nothing is given; a word of another form,
+// or with a size or place out of range, ends the start.
 static void display_geometry_option(Scan &s) {
   int values[4] = {-1, -1, -1, -1};
   const char *text = s.next();
-  if (text && text[0] == '-') {
+  if (!text) return;
+  if (text[0] == '-') {
     fprintf(stderr, "Sorry negative locations are not supported at this time.\n");
     exit(1);
   }
-  if (text) {
-    const int first = text[0] == '+' ? 2 : 0;  // "+X+Y" gives only the location
-    int n = first;
-    for (const char *p = text; *p && n < 4;) {
-      if (!isdigit((unsigned char)*p)) {
-        p++;
-        continue;
-      }
-      values[n++] = atoi(p);
-      while (isdigit((unsigned char)*p)) p++;
-    }
+  const long least[4] = {Mgd_size_least, Mgd_size_least, 0, 0};
+  const long most[4] = {Mgd_size_most, Mgd_size_most, Mgd_place_most, Mgd_place_most};
+  const bool taken = text[0] == '+'
+                         ? geometry_numbers(text + 1, "+", 2, values + 2, least + 2, most + 2)
+                         : geometry_numbers(text, "x++", 4, values, least, most) ||
+                               geometry_numbers(text, "x", 2, values, least, most);
+  if (!taken) {
+    fprintf(stderr,
+            "***> Bad value '%s' for -mgdpos: WIDTHxHEIGHT+X+Y, WIDTHxHEIGHT or +X+Y is wanted, "
+            "sizes from %ld to %ld and places from 0 to %ld.\n",
+            text, Mgd_size_least, Mgd_size_most, Mgd_place_most);
+    usage();
   }
   for (int i = 0; i < 4; i++)
     if (values[i] != -1) Mgd_geometry[i] = values[i];
@@ -225,12 +247,13 @@ static const Option_rec Options_table[] = {
      [](Scan &, const char *, long long n) { Iconlabel_font_size = size_in_range(n, -1); }},
     {"-p", Option_value::required, false, 0, 0, nullptr,
      [](Scan &, const char *v, long long) {
-       if (copy_or_refuse(Cmd_line_playfile, PLAYFILE_TEXT, v,
-                          "ERROR: Playfile name too long. Ignoring playfile.\n"))
-         Cmd_line_play = 1;
-     }},
+       snprintf(Cmd_line_playfile, PLAYFILE_TEXT, "%s", v);
+       Cmd_line_play = 1;
+     },
+     PLAYFILE_TEXT - 1, "ERROR: Playfile name too long. Ignoring playfile.\n"},
     {"-case", Option_value::required, false, 0, 0, nullptr,
-     [](Scan &, const char *v, long long) { case_file_option(v); }},
+     [](Scan &, const char *v, long long) { case_file_option(v); }, 254,
+     "ERROR: Case file name too long.\n", true},
     {"-gl", Option_value::none, false, 0, 0, nullptr,
      [](Scan &, const char *, long long) { Wireframe_lines = 0; }},
     {"-display_list", Option_value::none, false, 0, 0, nullptr,
@@ -268,15 +291,13 @@ static const Option_rec Options_table[] = {
     {"-extcfd", Option_value::none, false, 0, 0, nullptr,
      [](Scan &, const char *, long long) { Extend_plot3d_function_list = 1; }},
     {"-sc", Option_value::required, false, 0, 0, nullptr,
-     [](Scan &, const char *v, long long) {
-       copy_or_refuse(Section_colname, COLOR_NAME_TEXT, v,
-                      "ERROR: Section color name too long. Ignoring.\n");
-     }},
+     [](Scan &, const char *v, long long) { snprintf(Section_colname, COLOR_NAME_TEXT, "%s", v); },
+     COLOR_NAME_TEXT - 1, "ERROR: Section color name too long. Ignoring.\n"},
     {"-hc", Option_value::required, false, 0, 0, nullptr,
      [](Scan &, const char *v, long long) {
-       copy_or_refuse(Main_highlight_colname, COLOR_NAME_TEXT, v,
-                      "ERROR: Current selection color name too long. Ignoring.\n");
-     }},
+       snprintf(Main_highlight_colname, COLOR_NAME_TEXT, "%s", v);
+     },
+     COLOR_NAME_TEXT - 1, "ERROR: Current selection color name too long. Ignoring.\n"},
     {"-c", Option_value::own, false, 0, 0, nullptr,
      [](Scan &s, const char *, long long) { connect_option(s); }},
     {"-cm", Option_value::none, false, 0, 0, nullptr,
@@ -290,10 +311,10 @@ static const Option_rec Options_table[] = {
     {"-cierr", Option_value::none, false, 0, 0, nullptr, [](Scan &, const char *, long long) {}},
     {"-ar", Option_value::required, false, 0, 0, nullptr,
      [](Scan &, const char *v, long long) {
-       if (copy_or_refuse(Bkup_autorestore_name, 256, v,
-                          "ERROR: Full Backup Archive File Name Too Long. Ignoring.\n"))
-         Restore_archiveauto = 1;
-     }},
+       snprintf(Bkup_autorestore_name, 256, "%s", v);
+       Restore_archiveauto = 1;
+     },
+     255, "ERROR: Full Backup Archive File Name Too Long. Ignoring.\n"},
     {"-nb", Option_value::none, false, 0, 0, nullptr,
      [](Scan &, const char *, long long) {
        Recrdr = 0;
@@ -321,9 +342,10 @@ static const Option_rec Options_table[] = {
     {"-rsh", Option_value::required, false, 0, 0, nullptr,
      [](Scan &, const char *v, long long) {
        char path[RSH_TEXT];
-       if (copy_or_refuse(path, sizeof path, v, "Remote shell name too long. Ignoring.\n"))
-         change_rsh(path, 1);
-     }},
+       snprintf(path, sizeof path, "%s", v);
+       change_rsh(path, 1);
+     },
+     RSH_TEXT - 1, "Remote shell name too long. Ignoring.\n"},
     {"-fn", Option_value::own, false, 0, 0, nullptr,
      [](Scan &s, const char *, long long) { font_option(s); }},
     {"-font", Option_value::own, false, 0, 0, nullptr,
@@ -420,6 +442,11 @@ void process_args(int argc, char **argv) {
       if (strcmp(argv[s.i], o.name) == 0) row = &o;
     if (!row) continue;  // left for the X toolkit
     const char *value = option_value_word(*row, s);
+    if (value && !row->number && row->longest && strlen(value) > row->longest) {
+      fputs(row->too_long, stderr);
+      if (row->too_long_ends) exit(1);
+      continue;
+    }
     // An optional value left out: the option's own default; -timeout and
     // -multi_pipe without one are ignored.
     if (!value && row->number && row->value != Option_value::optional) continue;

@@ -34,6 +34,13 @@ struct Option_rec {
   // Sets what the option sets: value is its word (null when none was given),
   // number that word read as a number for a numeric option.
   void (*apply)(Option_scan &scan, const char *value, long long number);
+  // A word option's longest word: a longer one prints too_long and the
+  // option is ignored, or with too_long_ends the program ends with status 1.
+  // An option that takes a word is either numeric, bounded here, or reads
+  // and checks its words itself (own).
+  size_t longest = 0;
+  const char *too_long = nullptr;
+  bool too_long_ends = false;
 };
 
 // The options process_args knows, and their count.

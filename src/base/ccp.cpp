@@ -35,6 +35,7 @@
 #include <new>
 #include <vector>
 
+#include "base/env_number.h"
 #include "base/npipe.h"
 #include "base/waits.h"
 
@@ -69,8 +70,8 @@ static const int DEFAULT_WAIT = 60;  // bound of waits that a time-out of 0 woul
 
 int qtrace_on(int level) {
   if (Trace_level < 0) {
-    const char *v = getenv("QUIVANE_TRACE");
-    Trace_level = v ? atoi(v) : 0;
+    double level = 0.0;
+    Trace_level = env_number("QUIVANE_TRACE", &level) == 1 ? (int)level : 0;
   }
   return Trace_level >= level;
 }

@@ -76,12 +76,18 @@ void sensitive(int control, int on) {
   if (Clip_section_calls.sensitive) Clip_section_calls.sensitive(control, on);
 }
 
-// The number a field starts with, else 0; fallback when the field does not exist.
-float field_value(int group, int index, float fallback) {
-  char buf[64];
-  if (!Clip_section_calls.get_text || !Clip_section_calls.get_text(group, index, buf, sizeof buf))
-    return fallback;
-  return (float)atof(buf);
+// The numbers of count fields of group from first into v, each read by the
+// shared field reader; a field that does not exist leaves its value in v.
+// False once one is refused (its message shown): nothing is to change.
+bool read_fields(int group, int first, int count, float *v) {
+  if (!Clip_section_calls.read_number) return true;
+  for (int k = 0; k < count; k++) {
+    double d = 0.0;
+    const int got = Clip_section_calls.read_number(group, first + k, float_range(), &d);
+    if (got < 0) return false;
+    if (got > 0) v[k] = (float)d;
+  }
+  return true;
 }
 
 // The editor's toggle and slider controls follow Clip_interactive_controls[1].
@@ -382,10 +388,9 @@ void clip_fieldgroup_chng(int group, int index, int slot) {
       g != group || index < first || index >= first + count)
     return;
   float v[10] = {0};
-  for (int k = 0; k < count; k++) {
-    v[k] = field_value(group, first + k, 0);
-    if (!immediate()) mark(group, first + k, 1);
-  }
+  if (!read_fields(group, first, count, v)) return;
+  if (!immediate())
+    for (int k = 0; k < count; k++) mark(group, first + k, 1);
   if (group == CLIPF_XYZ_MINMAX) {
     const int axis = our_rint(Part_wrking_attr[CLIP_SLOT_AXIS]);
     slot = 72 + 2 * (axis >= 0 && axis <= 2 ? axis : 0);
@@ -474,15 +479,13 @@ int clip_set_coords(int code) {
   int kind = code;
   if (is_quadric(code) && is_quadric(Shown_kind)) kind = Shown_kind;
   float cursor[3], line[6], plane[9], coef[4];
-  auto take = [&](int group, float *v, int n) {
-    for (int k = 0; k < n; k++) v[k] = field_value(group, k, v[k]);
-  };
   switch (kind) {
     case CLIP_TOOL_LINE: case CLIP_TOOL_PLANE: {
       getfdbk(frame, cursor, line, plane, coef);
       float *v = kind == CLIP_TOOL_LINE ? line : plane;
       const int points = kind == CLIP_TOOL_LINE ? 2 : 3;
-      take(kind == CLIP_TOOL_LINE ? CLIPF_LINE : CLIPF_PLANE, v, 3 * points);
+      if (!read_fields(kind == CLIP_TOOL_LINE ? CLIPF_LINE : CLIPF_PLANE, 0, 3 * points, v))
+        return -1;
       for (int p = 0; p < points; p++)
         record("%s %s %d %s %s %s", "view_transf:", kind == CLIP_TOOL_LINE ? "line" : "plane",
                p + 1, real_text(v[3 * p], "%f").c, real_text(v[3 * p + 1], "%f").c,
@@ -496,7 +499,7 @@ int clip_set_coords(int code) {
       int n = 0;
       getfdbk_curve_tool(frame, &v[0], &v[3], &v[6], radii, dist, &n, kind);
       if (kind == CLIP_TOOL_REVOLUTION) {
-        take(CLIPF_REVO, v, 6);
+        if (!read_fields(CLIPF_REVO, 0, 6, v)) return -1;
         n = Clip_revo_nptssave;
         memcpy(radii, Clip_revo_radsave, sizeof radii);
         memcpy(dist, Clip_revo_distsave, sizeof dist);
@@ -509,7 +512,7 @@ int clip_set_coords(int code) {
           record("%s %s %d %s %s", "view_transf:", "revolution_point", i + 1,
                  real_text(dist[i], "%f").c, real_text(radii[i], "%f").c);
       } else {
-        take(CLIPF_CYLCONSPH, v, 7);
+        if (!read_fields(CLIPF_CYLCONSPH, 0, 7, v)) return -1;
         const char *const *words = Quadric_words[kind - CLIP_TOOL_CYLINDER];
         record("%s %s %s %s %s", "view_transf:", words[0], real_text(v[0], "%f").c,
                real_text(v[1], "%f").c, real_text(v[2], "%f").c);

@@ -9,6 +9,7 @@
 // last shown in the section (Clip_revo_*save).
 #pragma once
 
+#include "base/number_text.h"
 #include "model/tools.h"
 
 // Field groups of the section: a group and an index within it name one
@@ -56,8 +57,10 @@ enum {
 struct Clip_section_hooks {
   // The text of a field, label or toggle ("1"/"0"); nothing when absent.
   void (*set_text)(int group, int index, const char *text);
-  // The text of a field into buf: 1, or 0 when the field does not exist.
-  int (*get_text)(int group, int index, char *buf, int size);
+  // The number of a field read by the shared field reader: 1 taken, 0 when
+  // the field does not exist, -1 refused (its message shown, the field's
+  // last good value back).
+  int (*read_number)(int group, int index, const Number_range &range, double *value);
   void (*set_menu)(int group, int value);  // the menu shows value; no callback
   // The changed mark of one field (index), of a whole group (-1), or of a menu's frame.
   void (*mark)(int group, int index, int on);

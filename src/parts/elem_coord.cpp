@@ -47,7 +47,9 @@ bool displaced_positions_finite(int i, int *node) {
   for (int k = 1; k <= p->node_count && k < v_cap; k++) {
     if (p->vectors[v][k][0] == Undefined) continue;
     for (int c = 0; c < 3; c++) {
-      if (!std::isfinite(p->coords[k][c] + D * p->vectors[v][k][c])) {
+      // In double: a product beyond float's range is caught, not rounded to infinity.
+      const double at = (double)p->coords[k][c] + (double)D * (double)p->vectors[v][k][c];
+      if (!std::isfinite(at) || std::fabs(at) > DRAWABLE_COORD_MAX) {
         *node = k;
         return false;
       }

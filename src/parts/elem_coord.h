@@ -11,9 +11,15 @@
 // displaced is false.
 void get_elem_coord(int i, int e, float *out, bool displaced = true);
 
+// The largest coordinate the drawing takes: the view's extents, radii and
+// transforms square and sum coordinates in float, which stays finite up to
+// about 1e19.
+const float DRAWABLE_COORD_MAX = 1e18f;
+
 // Whether every node of the part at index i that its displacement variable
-// (slot 22, when the part holds its vectors) moves lands at a finite
+// (slot 22, when the part holds its vectors) moves lands at a drawable
 // position, the vector times the factor (slot 23) added to the node's
-// coordinates.  False with *node the first node that does not (a factor so
-// large that the sum overflows, a vector that is not a number).
+// coordinates: finite and within DRAWABLE_COORD_MAX.  False with *node the
+// first node that does not (a factor so large that the sum overflows or
+// leaves the drawable range, a vector that is not a number).
 bool displaced_positions_finite(int i, int *node);

@@ -582,9 +582,10 @@ static void labels(int i, const float *O, const float *N, const Due &due, bool s
 }
 
 // A changed displacement that would put a node of the part at a position
-// that is not a finite number (a factor so large the sum overflows, a
-// vector that is not a number) is refused: the part keeps the displacement
-// it had and Quivane_errbuf says why.  True when refused.
+// that is not a finite number or beyond what the drawing takes (a factor so
+// large the sum overflows or leaves the drawable range, a vector that is not
+// a number) is refused: the part keeps the displacement it had and
+// Quivane_errbuf says why.  True when refused.
 static bool refuse_unfinite_displacement(int n, Part_rec *p, const float *O, float *N,
                                          char *name, const char *creation) {
   if (!differs(O, N, SLOT_DISPLACE_BY) && !differs(O, N, SLOT_DISPLACE_FACTOR)) return false;
@@ -592,8 +593,9 @@ static bool refuse_unfinite_displacement(int n, Part_rec *p, const float *O, flo
   if (displaced_positions_finite(Part_cross[n], &node)) return false;
   snprintf(Quivane_errbuf, QUIVANE_ERRBUF,
            "Part %d: displaced by its vector variable times %g, node %d comes to a position "
-           "that is not a finite number. The part keeps the displacement it had.",
-           n, (double)N[SLOT_DISPLACE_FACTOR], node);
+           "that is not a finite number or is beyond %g, the largest the drawing takes. The "
+           "part keeps the displacement it had.",
+           n, (double)N[SLOT_DISPLACE_FACTOR], node, (double)DRAWABLE_COORD_MAX);
   N[SLOT_DISPLACE_BY] = O[SLOT_DISPLACE_BY];
   N[SLOT_DISPLACE_FACTOR] = O[SLOT_DISPLACE_FACTOR];
   store(n, p->type, N, name, creation);

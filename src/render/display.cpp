@@ -13,6 +13,7 @@
 #include <strings.h>
 
 #include "base/defaults.h"
+#include "base/env_number.h"
 #include "client/interf_settings.h"
 #include "parts/attribute.h"
 #include "model/part_table.h"
@@ -58,10 +59,10 @@ int grasal(int *xmin, int *xmax, int *ymin, int *ymax, int dpy, int mode) {
   return changed;
 }
 
-float pick_scale_from(const char *text, float current) {
-  float value = current;
-  if (text && sscanf(text, "%f", &value) != 1) value = current;
-  return value < 1.0f ? 1.0f : value;
+float pick_scale_from_environment(float current) {
+  double value = 0.0;
+  if (env_number("QUIVANE_PICK_SCALE", &value) != 1) return current;
+  return value < 1.0 ? 1.0f : (float)value;
 }
 
 void machine_epsilons(float *single, double *twice) {
@@ -157,7 +158,7 @@ static void first_setup_values() {
   // The pseudo-variables are made with the first parts (recentring).
   Initialize_coord_palette = 1;
   Var_avail_time = Var_avail_coord = 0;
-  Pick_scale_factor = pick_scale_from(getenv("QUIVANE_PICK_SCALE"), Pick_scale_factor);
+  Pick_scale_factor = pick_scale_from_environment(Pick_scale_factor);
   machine_epsilons(&Machine_Eps, &Machine_Eps_Double);
   Viewport_current = 0;
 }

@@ -66,9 +66,9 @@ void vwint(int dpy);
 // Viewport 0 as the first set-up of the graphics leaves it: a constant black
 // background with three blend levels prepared, visible, 3-D, selected alone.
 void first_viewport_setup();
-// The picking factor of the text of QUIVANE_PICK_SCALE (null: unset): its
-// "%f" value, at least 1; text that does not parse keeps `current`.
-float pick_scale_from(const char *text, float current);
+// The picking factor QUIVANE_PICK_SCALE gives, at least 1; unset, or a
+// text refused with a message on standard error, keeps `current`.
+float pick_scale_from_environment(float current);
 // Whether the current context's GL version is at least major.minor (false
 // without a current context).
 bool gl_version_at_least(int major, int minor);

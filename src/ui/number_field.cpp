@@ -58,8 +58,16 @@ void before_actionHook(Widget w, XtPointer, String, XEvent *, String *, Cardinal
 
 }  // namespace
 
+namespace {
+int Reading = 0;  // depth of this module's own reads of a field's text
+}  // namespace
+
+bool number_field_reading() { return Reading > 0; }
+
 std::string number_field_text(Widget w) {
+  Reading++;
   char *t = XmIsTextField(w) ? XmTextFieldGetString(w) : XmTextGetString(w);
+  Reading--;
   std::string s = t ? t : "";
   XtFree(t);
   return s;

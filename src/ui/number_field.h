@@ -54,6 +54,10 @@ bool number_field_check(Widget field, const Number_range &range = float_range(),
 // value back): the action is then not to be done.
 bool number_fields_enter_edited(Widget root);
 
+// Whether this module is reading a field's text now: a sweep of the
+// number fields tells its reads from a press's own reads of a field.
+bool number_field_reading();
+
 // The field the reader refused last (null once cleared): a sweep of the
 // number fields checks that each refusal came from here.
 Widget number_field_last_refused();

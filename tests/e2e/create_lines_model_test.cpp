@@ -77,22 +77,30 @@ TEST_F(CreateLines, ASecondPartBuilderCreateSaysItHasNoSelection) {
   send("data_partbuild: end");
 }
 
-// A displacement that puts nodes at no finite position is refused; the
-// picture stays the model's.
-TEST_F(CreateLines, ADisplacementToNoFinitePositionIsRefused) {
+// A displacement that puts nodes at no finite position, or at one beyond
+// what the drawing takes (a factor of 1e30 keeps the positions finite but
+// blanked the graphics area), is refused with the reason; the picture stays
+// the one the parts had.
+TEST_F(CreateLines, ADisplacementToNoDrawablePositionIsRefused) {
   ASSERT_NO_FATAL_FAILURE(lines({"variables: activate velocity", "part: select_all",
                                  "part: modify_begin", "part: displace_by velocity",
                                  "part: displace_factor 0.4", "part: modify_end"}));
   const qtest::Pixels displaced = shot("displaced");
   ASSERT_TRUE(displaced.ok());
-  ASSERT_NO_FATAL_FAILURE(lines({"part: select_all", "part: modify_begin"}));
-  std::string answer;
-  said_by("part: displace_factor 3e38", &answer);
-  EXPECT_EQ(answer, "ok") << "the factor alone is a number";
-  expect_refused_with_reason("part: modify_end");
-  const qtest::Pixels after = shot("after");
-  ASSERT_TRUE(after.ok());
-  EXPECT_EQ(after.rgb, displaced.rgb) << "the parts keep the displacement they had";
+  for (const char *factor : {"3e38", "1e30", "-1e25"}) {
+    SCOPED_TRACE(factor);
+    ASSERT_NO_FATAL_FAILURE(lines({"part: select_all", "part: modify_begin"}));
+    std::string answer;
+    said_by(std::string("part: displace_factor ") + factor, &answer);
+    EXPECT_EQ(answer, "ok") << "the factor alone is a number";
+    const std::string said = said_by("part: modify_end", &answer);
+    EXPECT_EQ(answer, "ERROR") << said;
+    EXPECT_NE(said.find("is beyond 1e+18, the largest the drawing takes"), std::string::npos)
+        << said;
+    const qtest::Pixels after = shot(std::string("after") + factor);
+    ASSERT_TRUE(after.ok());
+    EXPECT_EQ(after.rgb, displaced.rgb) << "the parts keep the displacement they had";
+  }
 }
 
 // A vector that is not a number at a node: displacing by it is refused

@@ -79,6 +79,7 @@
 #include "ui/window_codes.h"
 #include "view/ui/transf_dialog.h"
 #include "data/ui/data_windep.h"
+#include "derived/ui/clip_section.h"
 #include "ui/file_select.h"
 #include "xm_lists.h"
 #include "xt_shell.h"
@@ -347,6 +348,7 @@ class Gallery : public qtest::ModelWindowTest {
         pick_variable("temperature");
       }
       look_at("Editor section " + label, XtParent(Detaileditor_dialog), allowance());
+      if (sweeping_ && label == "Clips") sweep_every_clip_tool();
       if (s == 0) {
         // The legend window draws the palette's colour bar and level
         // labels, the histogram window the variable's bars in their colours.
@@ -356,7 +358,7 @@ class Gallery : public qtest::ModelWindowTest {
           EXPECT_GT(colours.size(), 4u) << size_ << " " << XtName(area) << " draws nothing";
         }
         // The range labels show the variable's range (its maximum is 13).
-        EXPECT_EQ(label_of(Fncedt_max_lbl), "Max=1.3000e+01");
+        if (!sweeping_) EXPECT_EQ(label_of(Fncedt_max_lbl), "Max=1.3000e+01");
         if (sweeping_) sweep_advanced_palette();
         // A complex transient response picked: the section adds its phase
         // angle field and the scale dragged to turn it.
@@ -373,6 +375,31 @@ class Gallery : public qtest::ModelWindowTest {
       }
     }
     XtUnmanageChild(Detaileditor_dialog);
+  }
+
+  // The clip section with each tool of its Tool menu chosen as a click
+  // chooses it: each tool's fields and its Get and Set Tool Coords.
+  void sweep_every_clip_tool() {
+    Widget pane = nullptr, shown = nullptr;
+    XtVaGetValues(Clip_type_optmen, XmNsubMenuId, &pane, XmNmenuHistory, &shown, nullptr);
+    ASSERT_NE(pane, nullptr);
+    WidgetList kids = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(pane, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+    const std::vector<Widget> rows(kids, kids + n);
+    const auto choose = [](Widget row) {
+      XtVaSetValues(Clip_type_optmen, XmNmenuHistory, row, nullptr);
+      XmPushButtonCallbackStruct cbs{};
+      cbs.reason = XmCR_ACTIVATE;
+      XtCallCallbacks(row, XmNactivateCallback, &cbs);
+    };
+    for (Widget row : rows) {
+      if (!XtIsManaged(row) || !XtIsSensitive(row)) continue;
+      choose(row);
+      look_at("Editor section Clips, tool " + label_of(row), XtParent(Detaileditor_dialog),
+              allowance());
+    }
+    if (shown) choose(shown);
   }
 
   // The palette section's advanced face, with Immediate Modification off
@@ -788,19 +815,19 @@ class Gallery : public qtest::ModelWindowTest {
     intrsoltim_timesetdetails_closeCB(nullptr, nullptr, nullptr);
   }
 
-  // The number fields of the window: each given what is not a number and
-  // the window's action pressed (see number_sweep.h).  The fields that hold
-  // text are left out by name.
+  // The number fields of the window: each given what is not a number, then
+  // Enter and the window's presses (see number_sweep.h).  The fields that
+  // hold text are left out by name.
   void sweep_numbers(const std::string &name, Widget root) {
     if (name.rfind("Menu ", 0) == 0 && name.rfind("Menu entry ", 0) != 0) return;
     // The main window's graphics area is not looked at here: unmapped, it
     // is not drawn again each time an error box over it comes and goes.
     if (Graphics_form && XtIsRealized(Graphics_form)) XtUnmapWidget(Graphics_form);
-    const std::vector<Widget> actions = qtest::action_buttons(root);
     // The reader's starting step is read only with its toggle on.
     const bool step_off = Fileselect_spectstep_tggl &&
                           !XmToggleButtonGetState(Fileselect_spectstep_tggl);
     if (step_off) XmToggleButtonSetState(Fileselect_spectstep_tggl, True, False);
+    std::vector<Widget> fields;
     for (Widget field : qtest::text_fields_shown(root)) {
       if (swept_.count(field)) continue;
       swept_.insert(field);
@@ -808,7 +835,25 @@ class Gallery : public qtest::ModelWindowTest {
         text_walked_.push_back(name + ": " + qtest::widget_path(field, root));
         continue;
       }
-      qtest::sweep_number_field(name, root, field, actions, &sweep_);
+      fields.push_back(field);
+    }
+    if (!fields.empty()) {
+      // The part sections of the detail editor: every button and menu row,
+      // those that read a number field then pressed with each field's bad
+      // values.  The other windows: their action buttons.  (Every press of
+      // the quick panels and the variables section, the calculator's keys
+      // among them, changes what the windows after them show.)
+      const bool every_press =
+          name.rfind("Editor section ", 0) == 0 && name.find("Variables") == std::string::npos;
+      std::vector<qtest::Press> presses;
+      if (every_press) {
+        presses = qtest::presses_that_read(root, fields, qtest::window_presses(root));
+      } else {
+        for (Widget a : qtest::action_buttons(root)) presses.push_back({a, nullptr});
+      }
+      for (const qtest::Press &p : presses)
+        pressed_.insert(name + ": " + qtest::widget_path(p.w, root));
+      for (Widget field : fields) qtest::sweep_number_field_pressing(name, root, field, presses, &sweep_);
     }
     if (step_off) XmToggleButtonSetState(Fileselect_spectstep_tggl, False, False);
   }
@@ -817,6 +862,7 @@ class Gallery : public qtest::ModelWindowTest {
   qtest::Number_sweep sweep_;
   std::set<Widget> swept_;
   std::vector<std::string> text_walked_;
+  std::set<std::string> pressed_;  // the presses found to read a number field
   bool opened_ = false;
   bool ran_alone_ = false;  // the test ran in a process of its own
   bool placement_only_ = false;  // looks only at where each window stands
@@ -898,8 +944,11 @@ TEST_F(GalleryScreen, EveryNumberFieldRefusesWhatIsNotANumber) {
   for (const std::string &f : sweep_.walked) walked += "  " + f + "\n";
   std::string text;
   for (const std::string &f : text_walked_) text += "  " + f + "\n";
-  printf("Number fields swept (%zu):\n%sText fields left out (%zu):\n%s", sweep_.walked.size(),
-         walked.c_str(), text_walked_.size(), text.c_str());
+  std::string pressed;
+  for (const std::string &p : pressed_) pressed += "  " + p + "\n";
+  printf("Number fields swept (%zu):\n%sText fields left out (%zu):\n%sPresses that read them (%zu):\n%s",
+         sweep_.walked.size(), walked.c_str(), text_walked_.size(), text.c_str(), pressed_.size(),
+         pressed.c_str());
   std::string faults;
   for (const std::string &f : sweep_.faults) faults += "\n  " + f;
   EXPECT_EQ(faults, "");

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <map>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "base/ccp.h"
 #include "base/npipe.h"
 #include "harness.h"
+#include "options.h"
 #include "server_run.h"
 
 using qtest::ServerRun;
@@ -268,4 +270,55 @@ TEST(ServerTcp, ADatasetThatCannotBeReadLeavesTheServerServing) {
   EXPECT_EQ(r.err.find("quivane7.server: " + why + "\n"), 0u) << r.err;
   EXPECT_EQ(qtest::read_file(work.file("log")),
             "load " + bad + " -> " + why + "\nhandshake 1 2 security 0 accept 1 readerdbg 0\nccp_get_cwd\nExit\n");
+}
+
+// Every option of the stand-in's option table that takes words, walked with
+// words it must refuse: none at all, an empty word, and for a numeric option
+// what is not a whole number of its range; the options that check their
+// word themselves with the bad words listed here.  Each ends the start with
+// a message naming the option, the usage text and status 1, before any link
+// is tried.  An option added without its check fails here.
+TEST(ServerStart, EveryOptionThatTakesAWordRefusesABadOne) {
+  const std::map<std::string, std::vector<std::string>> own = {
+      {"-stall", {"abc", "versions"}},
+      {"-die", {"x:0", "x:abc", "x:1e999", "x:1.5", ":2"}},
+      {"-silent", {"x:0", "x:nan", "x:99999999999999999999"}},
+      {"-free_mb", {"abc", "nan", "inf", "1e999", "-1", "5MB"}},
+  };
+  int count = 0;
+  const Srv_option_rec *table = srv_option_table(&count);
+  std::vector<std::string> walked;
+  for (int k = 0; k < count; k++) {
+    const Srv_option_rec &o = table[k];
+    if (o.words == 0) continue;
+    SCOPED_TRACE(o.name);
+    walked.push_back(o.name);
+    std::vector<std::vector<std::string>> bad = {{}, {""}};
+    if (o.number) {
+      for (const char *v : {"abc", "nan", "1e999", "7 7", "7x", "99999999999999999999"})
+        bad.push_back({v});
+      bad.push_back({std::to_string(o.low - 1)});
+      bad.push_back({std::to_string(o.high + 1)});
+    }
+    const auto listed = own.find(o.name);
+    if (listed != own.end())
+      for (const std::string &v : listed->second) bad.push_back({v});
+    for (std::vector<std::string> words : bad) {
+      while (!words.empty() && (int)words.size() < o.words) words.push_back("w");
+      SCOPED_TRACE(words.empty() ? "(no word)" : "'" + words[0] + "'");
+      std::vector<std::string> argv = {qtest::server_bin(), o.name};
+      argv.insert(argv.end(), words.begin(), words.end());
+      const auto r = qtest::run_program(argv);
+      EXPECT_EQ(r.status, 1) << r.err;
+      const std::string message = std::string("quivane7.server: ") + o.name + " wants " + o.wants;
+      EXPECT_EQ(r.err.rfind(message, 0), 0u) << r.err;
+      if (!words.empty()) {
+        EXPECT_NE(r.err.find("'" + words[0] + "'"), std::string::npos) << r.err;
+      }
+      EXPECT_NE(r.err.find("USAGE: quivane7.server"), std::string::npos) << r.err;
+    }
+  }
+  std::string list;
+  for (const std::string &n : walked) list += " " + n;
+  printf("server options walked:%s\n", list.c_str());
 }

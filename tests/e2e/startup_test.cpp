@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <regex>
 #include <string>
@@ -231,6 +232,84 @@ TEST(Startup, EveryNumericOptionRefusesWhatIsNotANumberOfItsRange) {
     shown++;
   }
   EXPECT_GE(shown, 5u) << r.err;
+}
+
+// Every option of the option table that takes a word but not a number,
+// walked with a word it must refuse: a word option with one a character
+// longer than it takes, an option that reads its own words with the bad
+// words listed here.  Each prints its message; the ones that end the start
+// end it with status 1, and for the others "-batch" after them ends it
+// (its message after the option's).  An option added to the table that
+// takes a word without a bound, and an own option not listed here, fail.
+TEST(Startup, EveryOptionThatTakesAWordRefusesABadOne) {
+  qtest::TempDir home("qhome");
+  mkdir(home.file(".quivane7").c_str(), 0750);
+  const std::string batch = "ERROR: To use '-batch' you must run the \n";
+  const std::string geometry = "***> Bad value '";
+  struct Bad {
+    std::vector<std::string> words;  // after the option
+    std::string message;
+    bool ends;  // the option itself ends the start
+  };
+  const std::map<std::string, std::vector<Bad>> own = {
+      {"-mgd",
+       {{{"a:0", "b:0"}, "ERROR: Max number of graphic displays(2) hit. Exiting...\n", true},
+        {{std::string(100, 'd')}, "Max name of extra graphics display is 100. Exiting...\n", true}}},
+      {"-mgdpos",
+       {{{"abc"}, geometry + "abc' for -mgdpos: ", true},
+        {{"nan"}, geometry + "nan' for -mgdpos: ", true},
+        {{"0"}, geometry + "0' for -mgdpos: ", true},
+        {{std::string(80, '9')}, geometry + std::string(80, '9') + "' for -mgdpos: ", true},
+        {{"1e999"}, geometry + "1e999' for -mgdpos: ", true},
+        {{"99999x99999+0+0"}, geometry + "99999x99999+0+0' for -mgdpos: ", true},
+        {{"800x800+0+99999"}, geometry + "800x800+0+99999' for -mgdpos: ", true},
+        {{"800x800+0"}, geometry + "800x800+0' for -mgdpos: ", true},
+        {{"5x5+0+0"}, geometry + "5x5+0+0' for -mgdpos: ", true},
+        {{"-10-10"}, "Sorry negative locations are not supported at this time.\n", true}}},
+      {"-c", {{{std::string(256, 'm')}, "ERROR: Automatic connection machine name too long.\n", false}}},
+      {"-fn", {{{std::string(99, 'f')}, "Font name too long. Ignoring.\n", false}}},
+      {"-font", {{{std::string(99, 'f')}, "Font name too long. Ignoring.\n", false}}},
+  };
+  size_t count = 0;
+  const Option_rec *table = option_table(&count);
+  std::vector<std::string> walked;
+  for (size_t k = 0; k < count; k++) {
+    const Option_rec &o = table[k];
+    if (o.value == Option_value::none || o.number) continue;
+    SCOPED_TRACE(o.name);
+    walked.push_back(o.name);
+    std::vector<Bad> bad;
+    if (o.value == Option_value::own) {
+      const auto it = own.find(o.name);
+      if (it == own.end()) {
+        ADD_FAILURE() << o.name << " reads its own words: list the words it must refuse here";
+        continue;
+      }
+      bad = it->second;
+    } else if (!o.longest || !o.too_long) {
+      ADD_FAILURE() << o.name << " takes a word without a bound or a message for a longer one";
+      continue;
+    } else {
+      bad.push_back({{std::string(o.longest + 1, 'w')}, o.too_long, o.too_long_ends});
+    }
+    for (const Bad &b : bad) {
+      SCOPED_TRACE(b.words[0].substr(0, 20));
+      std::vector<std::string> args = {o.name};
+      args.insert(args.end(), b.words.begin(), b.words.end());
+      if (!b.ends) args.push_back("-batch");
+      auto r = run_client(args, home.path(), qtest::source_home().c_str());
+      EXPECT_EQ(r.status, 1) << r.err;
+      const size_t message = r.err.find(b.message);
+      ASSERT_NE(message, std::string::npos) << r.err;
+      if (!b.ends) {
+        EXPECT_NE(r.err.find(batch, message), std::string::npos) << r.err;
+      }
+      EXPECT_EQ(r.err.find("<Ready>"), std::string::npos);
+    }
+  }
+  std::string list;
+  for (const std::string &n : walked) list += " " + n;
+  printf("word options walked:%s\n", list.c_str());
 }
 
 // With the main window up, writing over an existing file asks the user, and

@@ -161,9 +161,17 @@ Widget coord_grid(Widget parent, const char *prefix, const char *const *row_labe
     Widget l = label(grid, (std::string(prefix) + "CoordLabel").c_str(), Xyz[k]);
     if (name_group >= 0) Fields[name_group][k] = l;
   }
+  // The reader names a field of the grid by its row and its coordinate ("Pt1 X").
+  static const char *const Axes[3] = {"X", "Y", "Z"};
   for (int r = 0; r < nrows; r++) {
     label(grid, row_labels[2 * r + 2], row_labels[2 * r + 3]);
-    for (int k = 0; k < 3; k++) field(grid, names[r][k], group, 3 * r + k, 63 + 3 * r + k, cb);
+    for (int k = 0; k < 3; k++) {
+      Widget f = field(grid, names[r][k], group, 3 * r + k, 63 + 3 * r + k, cb);
+      std::string row = row_labels[2 * r + 3];
+      row.erase(0, row.find_first_not_of(' '));
+      row.erase(row.find_last_not_of(' ') + 1);
+      number_field_name(f, (row + " " + Axes[k]).c_str());
+    }
   }
   return grid;
 }
@@ -205,14 +213,11 @@ void set_text(int group, int index, const char *text) {
   }
 }
 
-int get_text(int group, int index, char *buf, int size) {
+int read_number(int group, int index, const Number_range &range, double *value) {
   if (group < 0 || group >= CLIP_FIELD_GROUPS || index < 0 || index >= 10) return 0;
   Widget w = Fields[group][index];
   if (!w || !XmIsTextField(w)) return 0;
-  char *t = XmTextFieldGetString(w);
-  snprintf(buf, (size_t)size, "%s", t ? t : "");
-  XtFree(t);
-  return 1;
+  return number_field_read(w, nullptr, range, value);
 }
 
 void set_menu(int group, int value) {
@@ -476,6 +481,10 @@ Widget clip_gen_ijksect(Widget parent) {
     plain_field(grid, Names[r][2], 9, CLIPF_IJK_RANGE, 2 * r, 94 + 2 * r, clip_ijktext_chngCB);
     plain_field(grid, Names[r][3], 9, CLIPF_IJK_RANGE, 2 * r + 1, 95 + 2 * r, clip_ijktext_chngCB);
     plain_field(grid, Names[r][4], 9, CLIPF_IJK_RANGE, 4 + r, 98 + r, clip_ijktext_chngCB);
+    const std::string row = r == 0 ? "D(2) " : "D(3) ";
+    number_field_name(Fields[CLIPF_IJK_RANGE][2 * r], (row + "Min").c_str());
+    number_field_name(Fields[CLIPF_IJK_RANGE][2 * r + 1], (row + "Max").c_str());
+    number_field_name(Fields[CLIPF_IJK_RANGE][4 + r], (row + "Step").c_str());
   }
   Clip_ijkdim2minmax_label = Fields[CLIPF_IJK_AXISLBL][0];
   Clip_ijkdim3minmax_label = Fields[CLIPF_IJK_AXISLBL][1];
@@ -623,7 +632,9 @@ Widget clip_gen_boxsect(Widget parent) {
     }
     label(grid, r == 0 ? "ClpDetEdBoxMinLabel" : "ClpDetEdBoxMaxLabel", r == 0 ? "Min" : "Max");
     for (int k = 0; k < 3; k++)
-      field(grid, Names[r][k], CLIPF_BOX, 3 * r + k, 63 + 3 * r + k, clip_boxtext_chngCB);
+      number_field_name(
+          field(grid, Names[r][k], CLIPF_BOX, 3 * r + k, 63 + 3 * r + k, clip_boxtext_chngCB),
+          (std::string(r == 0 ? "Min " : "Max ") + "XYZ"[k]).c_str());
   }
   Clip_boxsect_info = form;
   return form;
@@ -717,18 +728,22 @@ Widget clip_gen_geneqsect(Widget parent) {
   static const char *const Rows[3] = {"     X^2     +     Y^2    +     Z^2     +",
                                       "     XY      +     YZ     +     XZ      +",
                                       "      X      +      Y     +      Z       "};
+  static const char *const Terms[9] = {"X^2", "Y^2", "Z^2", "XY", "YZ", "XZ", "X", "Y", "Z"};
   for (int r = 0; r < 3; r++) {
     label(form, "ClpDetEdGeneqLabel", Rows[r]);
     Widget row = rowcol(form, "ClpDetEdGeneqRowColumn", true);
-    for (int k = 0; k < 3; k++)
-      field(row, "ClpDetEdGeneqText", CLIPF_GENEQ, 3 * r + k, 63 + k, clip_geneqtext_chngCB);
+    for (int k = 0; k < 3; k++) {
+      Widget f = field(row, "ClpDetEdGeneqText", CLIPF_GENEQ, 3 * r + k, 63 + k, clip_geneqtext_chngCB);
+      number_field_name(f, (std::string("Coefficient of ") + Terms[3 * r + k]).c_str());
+    }
   }
   // The tenth field under the right end of the last row, "=" to its left.
   Widget last = rowcol(form, "ClpDetEdGeneq=RowColumn", true);
   XtVaSetValues(last, XmNpacking, XmPACK_COLUMN, XmNentryAlignment, XmALIGNMENT_END, nullptr);
   label(last, "ClpDetEdGeneqGapLabel", "");
   label(last, "ClpDetEdGeneq=Label", "=");
-  field(last, "ClpDetEdGeneq=Text", CLIPF_GENEQ, 9, 66, clip_geneqtext_chngCB);
+  number_field_name(field(last, "ClpDetEdGeneq=Text", CLIPF_GENEQ, 9, 66, clip_geneqtext_chngCB),
+                    "Right Side");
   Clip_gensect_info = form;
   return form;
 }
@@ -787,7 +802,7 @@ Widget clip_gen_createsect(Widget parent) {
   Clip_animdelta_form = clip_gen_animdelta(drc);
 
   Clip_section_calls.set_text = set_text;
-  Clip_section_calls.get_text = get_text;
+  Clip_section_calls.read_number = read_number;
   Clip_section_calls.set_menu = set_menu;
   Clip_section_calls.mark = mark;
   Clip_section_calls.sensitive = sensitive;

@@ -15,6 +15,7 @@
 
 #include <string>
 
+#include "ui/number_field.h"
 #include "client/interf_settings.h"
 #include "interact/revolution_tool.h"
 #include "ui/textc_windep.h"
@@ -296,7 +297,11 @@ Widget quad_gen_cylconsph_sect(Widget parent, int flag) {
   fill_grid(grid, s.labels, labels, s.fields, fields, cb,
             in_editor ? editor_clients : clip_slots);
   for (int k = 0; k < 3; k++) *s.label_widgets[k] = labels[k];
-  for (int k = 0; k < 6; k++) *s.field_widgets[k] = fields[k];
+  static const char *const Names[6] = {"Orig X", "Orig Y", "Orig Z", "Axis X", "Axis Y", "Axis Z"};
+  for (int k = 0; k < 6; k++) {
+    *s.field_widgets[k] = fields[k];
+    number_field_name(fields[k], Names[k]);
+  }
 
   Widget_args ra;
   ra.attach(XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, grid);

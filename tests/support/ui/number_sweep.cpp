@@ -9,16 +9,50 @@
 #include <Xm/TextF.h>
 #include <Xm/Xm.h>
 
+#include <Xm/BulletinB.h>
+#include <Xm/CascadeB.h>
+#include <Xm/CascadeBG.h>
+#include <Xm/DialogS.h>
+#include <Xm/RowColumn.h>
+#include <dlfcn.h>
 #include <poll.h>
 
 #include <chrono>
+#include <map>
 #include <set>
 
 #include "harness.h"
 #include "record_capture.h"
 #include "window_survey.h"
+#include "ui/general_windep.h"
 #include "ui/number_field.h"
 #include "xt_shell.h"
+
+namespace {
+
+// How many times the program has read each text field's text, other than
+// through the field reader, since the count was last cleared: the sweep
+// tells a press that read a field by another way from one that did not.
+std::map<Widget, long> Text_reads;
+
+template <typename F>
+F real_getter(const char *name) {
+  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+// The toolkit's two ways to take a field's text, counted on the way.
+extern "C" char *XmTextFieldGetString(Widget w) {
+  static const auto real = real_getter<char *(*)(Widget)>("XmTextFieldGetString");
+  if (!number_field_reading()) Text_reads[w]++;
+  return real(w);
+}
+extern "C" char *XmTextGetString(Widget w) {
+  static const auto real = real_getter<char *(*)(Widget)>("XmTextGetString");
+  if (!number_field_reading()) Text_reads[w]++;
+  return real(w);
+}
 
 namespace qtest {
 
@@ -39,16 +73,20 @@ void walk(Widget w, std::vector<Widget> *out) {
   for (Cardinal k = 0; k < n; k++) walk(kids[k], out);
 }
 
+std::string plain_label(Widget w) {
+  std::string label = xt_label_text(w);
+  while (!label.empty() && label.back() == ' ') label.pop_back();
+  while (!label.empty() && label.front() == ' ') label.erase(0, 1);
+  return label;
+}
+
 void walk_buttons(Widget w, std::vector<Widget> *out) {
   static const std::set<std::string> Actions = {"Create", "Apply", "Apply Changes", "Okay", "OK",
                                                 "Update", "Load All",
                                                 "Create And Load Structured Part"};
   if (!w || (!XtIsManaged(w) && !XtIsShell(w))) return;
   if (XmIsPushButton(w) || XmIsPushButtonGadget(w)) {
-    std::string label = xt_label_text(w);
-    while (!label.empty() && label.back() == ' ') label.pop_back();
-    while (!label.empty() && label.front() == ' ') label.erase(0, 1);
-    if (Actions.count(label) && number_field_shows(w)) out->push_back(w);
+    if (Actions.count(plain_label(w)) && number_field_shows(w)) out->push_back(w);
     return;
   }
   if (!XtIsComposite(w)) return;
@@ -56,6 +94,67 @@ void walk_buttons(Widget w, std::vector<Widget> *out) {
   Cardinal n = 0;
   XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
   for (Cardinal k = 0; k < n; k++) walk_buttons(kids[k], out);
+}
+
+// Buttons that close their window or open the help viewer: they read no
+// field, and the window must stay up for the presses after them.
+bool closes_or_helps(Widget w) {
+  static const std::set<std::string> Labels = {"Close", "Cancel", "Dismiss", "Quit", "Done"};
+  const std::string label = plain_label(w);
+  return Labels.count(label) || label.rfind("Help", 0) == 0;
+}
+
+// The push buttons of a pulldown and of the pulldowns it cascades to.
+void menu_rows(Widget pane, std::vector<Press> *out) {
+  if (!pane) return;
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(pane, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal k = 0; k < n; k++) {
+    if (!XtIsManaged(kids[k]) || !XtIsSensitive(kids[k])) continue;
+    if (XmIsCascadeButton(kids[k]) || XmIsCascadeButtonGadget(kids[k])) {
+      Widget sub = nullptr;
+      XtVaGetValues(kids[k], XmNsubMenuId, &sub, nullptr);
+      menu_rows(sub, out);
+    } else if ((XmIsPushButton(kids[k]) || XmIsPushButtonGadget(kids[k])) &&
+               !closes_or_helps(kids[k])) {
+      out->push_back({kids[k], nullptr});
+    }
+  }
+}
+
+void walk_presses(Widget w, std::vector<Press> *out) {
+  if (!w || (!XtIsManaged(w) && !XtIsShell(w))) return;
+  if (XmIsPushButton(w) || XmIsPushButtonGadget(w)) {
+    if (number_field_shows(w) && !closes_or_helps(w)) out->push_back({w, nullptr});
+    return;
+  }
+  if (XmIsRowColumn(w) && number_field_shows(w)) {
+    unsigned char type = 0;
+    XtVaGetValues(w, XmNrowColumnType, &type, nullptr);
+    if (type == XmMENU_OPTION) {
+      // Each row of an option menu, chosen as a person chooses it; the row
+      // shown before is chosen again after another.
+      Widget pane = nullptr;
+      XtVaGetValues(w, XmNsubMenuId, &pane, nullptr);
+      std::vector<Press> rows;
+      menu_rows(pane, &rows);
+      for (Press &r : rows) r.option = w;
+      out->insert(out->end(), rows.begin(), rows.end());
+      return;
+    }
+  }
+  if ((XmIsCascadeButton(w) || XmIsCascadeButtonGadget(w)) && number_field_shows(w)) {
+    Widget pane = nullptr;
+    XtVaGetValues(w, XmNsubMenuId, &pane, nullptr);
+    menu_rows(pane, out);
+    return;
+  }
+  if (!XtIsComposite(w)) return;
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal k = 0; k < n; k++) walk_presses(kids[k], out);
 }
 
 Bool stamp_of(Display *, XEvent *ev, XPointer window) {
@@ -201,8 +300,163 @@ void press(Widget w) {
   xt_activate(w);
 }
 
+namespace {
+
+// The press widgets destroyed since they were walked (a press may rebuild
+// its window's rows): they are not pressed.
+std::set<Widget> Destroyed;
+
+void destroyedCB(Widget w, XtPointer, XtPointer) { Destroyed.insert(w); }
+
+}  // namespace
+
+std::vector<Press> window_presses(Widget root) {
+  std::vector<Press> out;
+  walk_presses(root, &out);
+  for (const Press &p : out) {
+    Destroyed.erase(p.w);
+    XtAddCallback(p.w, XmNdestroyCallback, destroyedCB, nullptr);
+  }
+  return out;
+}
+
+namespace {
+
+// The client's top-level shells that show now (the error box aside: a
+// refusal's message is taken by the sweep).
+std::set<Widget> shells_up(Display *dpy) {
+  std::set<Widget> out;
+  Window root, parent, *kids = nullptr;
+  unsigned int n = 0;
+  XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &kids, &n);
+  for (unsigned int i = 0; i < n; i++) {
+    XWindowAttributes wa;
+    Widget w = XtWindowToWidget(dpy, kids[i]);
+    if (w && XtIsShell(w) && XGetWindowAttributes(dpy, kids[i], &wa) && wa.map_state == IsViewable)
+      out.insert(w);
+  }
+  if (kids) XFree(kids);
+  if (Err_dialog) out.erase(XtParent(Err_dialog));
+  return out;
+}
+
+// Closes a window a press opened as a person does: its Cancel button where
+// it has one (which also ends a wait for its answer), else it is taken down.
+void close_shell(Widget shell) {
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(shell, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  Widget cancel = nullptr;
+  if (n > 0 && XmIsBulletinBoard(kids[0])) XtVaGetValues(kids[0], XmNcancelButton, &cancel, nullptr);
+  if (cancel && XtIsManaged(cancel) && XtIsSensitive(cancel)) xt_activate(cancel);
+  if (XmIsDialogShell(shell) && n > 0 && XtIsManaged(kids[0]))
+    XtUnmanageChild(kids[0]);
+  else if (!XmIsDialogShell(shell))
+    XtPopdown(shell);
+}
+
+// While a press runs: every window it opens is closed once it shows, so
+// that a press that waits for an answer in a window of its own ends.
+struct Closer {
+  Display *dpy;
+  XtAppContext app;
+  std::set<Widget> before;
+  XtIntervalId timer = 0;
+  Widget keep;  // the window swept
+  static void tick(XtPointer self, XtIntervalId *) {
+    auto *c = static_cast<Closer *>(self);
+    c->timer = 0;
+    c->close_new();
+    c->timer = XtAppAddTimeOut(c->app, 20, tick, c);
+  }
+  void close_new() {
+    for (Widget shell : shells_up(dpy))
+      if (!before.count(shell) && shell != keep) close_shell(shell);
+  }
+  Closer(Widget field, Widget window) : dpy(XtDisplay(field)), app(XtWidgetToApplicationContext(field)) {
+    keep = window;
+    while (keep && !XtIsShell(keep)) keep = XtParent(keep);
+    before = shells_up(dpy);
+    timer = XtAppAddTimeOut(app, 20, tick, this);
+  }
+  ~Closer() {
+    if (timer) XtRemoveTimeOut(timer);
+    // What the press opened at its end, once the server has shown it.
+    XSync(dpy, False);
+    while (XtAppPending(app)) XtAppProcessEvent(app, XtIMAll);
+    close_new();
+  }
+};
+
+// Shows again the window of field where a press took it down: each of its
+// parents managed, up to its shell.
+void show_again(Widget field) {
+  std::vector<Widget> chain;
+  for (Widget p = field; p && !XtIsShell(p); p = XtParent(p)) chain.push_back(p);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    if (!XtIsManaged(*it)) XtManageChild(*it);
+}
+
+std::string press_name(const Press &p, Widget root) {
+  if (XmIsTextField(p.w) || XmIsText(p.w)) return "Enter";
+  const std::string label = plain_label(p.w);
+  std::string name = "\"" + (label.empty() ? std::string(XtName(p.w)) : label) + "\"";
+  if (p.option) name = "the row " + name + " of " + widget_path(p.option, root);
+  return name;
+}
+
+// The row an option menu shows.
+Widget option_row(Widget option) {
+  Widget row = nullptr;
+  if (option) XtVaGetValues(option, XmNmenuHistory, &row, nullptr);
+  return row;
+}
+
+}  // namespace
+
+std::vector<Press> presses_that_read(Widget root, const std::vector<Widget> &fields,
+                                     const std::vector<Press> &presses) {
+  std::vector<Press> out;
+  for (const Press &p : presses) {
+    if (Destroyed.count(p.w)) continue;
+    std::vector<std::string> good;
+    bool typed = true;
+    for (Widget f : fields) {
+      if (!number_field_shows(f)) show_again(f);
+      good.push_back(number_field_text(f));
+      typed = type_as_user(f, "abc") && typed;
+    }
+    xt_take_error();
+    number_field_clear_refused();
+    Text_reads.clear();
+    const Widget shown_row = option_row(p.option);
+    bool read = false;
+    recorded_lines([&] {
+      Closer closer(fields.empty() ? p.w : fields[0], root);
+      press(p.w);
+      for (Widget f : fields) read = read || Text_reads[f] > 0;
+      read = read || number_field_last_refused();
+      xt_take_whole_error();
+    });
+    for (size_t k = 0; k < fields.size(); k++) number_field_set_text(fields[k], good[k]);
+    if (p.option && shown_row && shown_row != p.w) {
+      xt_activate(shown_row);
+      xt_take_error();
+    }
+    if (read || !typed) out.push_back(p);
+  }
+  return out;
+}
+
 void sweep_number_field(const std::string &window, Widget root, Widget field,
                         const std::vector<Widget> &actions, Number_sweep *sweep) {
+  std::vector<Press> presses;
+  for (Widget a : actions) presses.push_back({a, nullptr});
+  sweep_number_field_pressing(window, root, field, presses, sweep);
+}
+
+void sweep_number_field_pressing(const std::string &window, Widget root, Widget field,
+                                 const std::vector<Press> &given, Number_sweep *sweep) {
   const std::string label = number_field_label(field);
   const std::string name = window + ": " + widget_path(field, root) + " (" +
                            (label.empty() ? "no label" : label) + ")";
@@ -211,53 +465,80 @@ void sweep_number_field(const std::string &window, Widget root, Widget field,
   // A press that takes the value may close the window and destroy the field.
   bool gone = false;
   XtAddCallback(field, XmNdestroyCallback, goneCB, &gone);
-  std::vector<Widget> presses = actions;
-  if (presses.empty()) presses.push_back(field);
+  // Enter in the field, then each press in turn.
+  std::vector<Press> presses = {{field, nullptr}};
+  presses.insert(presses.end(), given.begin(), given.end());
   const bool blank = good.find_first_not_of(" \t\n") == std::string::npos;
-  for (const std::string &given : number_sweep_values()) {
-    const std::string value = typable(field, given);
+  for (const std::string &given_text : number_sweep_values()) {
+    const std::string value = typable(field, given_text);
     // An empty text typed into a field that waits empty for its value
     // (a part to add, a node to show) is no edit.
     if (value.empty() && blank) continue;
     const std::string at = name + " given \"" + value + "\": ";
-    if (!type_as_user(field, value)) {
-      // A field that filters its keys never holds the text.
+    int refused = 0;
+    bool typable_here = true;
+    for (const Press &p : presses) {
+      if (gone) break;
+      if (Destroyed.count(p.w)) continue;
+      if (!number_field_shows(field)) show_again(field);
+      if (!type_as_user(field, value)) {
+        // A field that filters its keys never holds the text.
+        typable_here = false;
+        break;
+      }
+      const std::string pressed = at + press_name(p, root) + ": ";
+      if (getenv("QTEST_SWEEP_TRACE")) fprintf(stderr, "sweep: %s\n", pressed.c_str());
+      const Widget shown_row = option_row(p.option);
+      xt_take_error();
+      number_field_clear_refused();
+      Text_reads.clear();
+      const int made = sweep->made ? sweep->made() : 0;
+      std::string error;
+      long reads = 0;
+      const std::string recorded = recorded_lines([&] {
+        Closer closer(field, root);
+        press(p.w);
+        reads = Text_reads[field];
+        error = xt_take_whole_error();
+      });
+      if (gone) {
+        sweep->faults.push_back(pressed + "taken: the window closed" +
+                                (error.empty() ? "" : " saying " + error));
+        break;
+      }
+      if (number_field_last_refused() == field) {
+        refused++;
+        if (label.empty() ? error.rfind("ERROR: The field", 0) == 0
+                          : error.rfind("ERROR: " + label + ":", 0) != 0)
+          sweep->faults.push_back(pressed + "the message does not name the field: " + error);
+        if (!value.empty() && error.find("\"" + value + "\"") == std::string::npos)
+          sweep->faults.push_back(pressed + "the message does not name the value: " + error);
+        if (number_field_text(field) != good)
+          sweep->faults.push_back(pressed + "the field shows \"" + number_field_text(field) +
+                                  "\", not \"" + good + "\"");
+        if (!recorded.empty()) sweep->faults.push_back(pressed + "recorded " + recorded);
+        if (sweep->made && sweep->made() != made) sweep->faults.push_back(pressed + "made something");
+      } else if (reads > 0) {
+        // The press read the field's text and went on without the field
+        // reader's refusal: the value was taken by another way.
+        sweep->faults.push_back(pressed + "read the field without the field reader" +
+                                (error.empty() ? "" : ", saying " + error) +
+                                (recorded.empty() ? "" : ", recording " + recorded));
+      }
+      number_field_set_text(field, good);
+      // A row of an option menu chosen in place of the one it showed: the
+      // window gets its face back.
+      if (p.option && shown_row && shown_row != p.w) {
+        xt_activate(shown_row);
+        xt_take_error();
+      }
+    }
+    if (gone) return;
+    if (!typable_here) {
       number_field_set_text(field, good);
       continue;
     }
-    xt_take_error();
-    number_field_clear_refused();
-    const int made = sweep->made ? sweep->made() : 0;
-    std::string error;
-    const std::string recorded = recorded_lines([&] {
-      for (Widget p : presses) {
-        if (gone) break;
-        press(p);
-        error = xt_take_whole_error();
-        if (!error.empty()) break;
-      }
-    });
-    if (gone) {
-      sweep->faults.push_back(at + "taken: the window closed" +
-                              (error.empty() ? "" : " saying " + error));
-      return;
-    }
-    if (error.empty()) {
-      sweep->faults.push_back(at + "taken without a word");
-    } else {
-      if (number_field_last_refused() != field)
-        sweep->faults.push_back(at + "refused elsewhere than by the field reader: " + error);
-      if (label.empty() ? error.rfind("ERROR: The field", 0) == 0
-                        : error.rfind("ERROR: " + label + ":", 0) != 0)
-        sweep->faults.push_back(at + "the message does not name the field: " + error);
-      if (!value.empty() && error.find("\"" + value + "\"") == std::string::npos)
-        sweep->faults.push_back(at + "the message does not name the value: " + error);
-    }
-    if (number_field_text(field) != good)
-      sweep->faults.push_back(at + "the field shows \"" + number_field_text(field) + "\", not \"" + good +
-                              "\"");
-    if (!recorded.empty()) sweep->faults.push_back(at + "recorded " + recorded);
-    if (sweep->made && sweep->made() != made) sweep->faults.push_back(at + "made something");
+    if (refused == 0) sweep->faults.push_back(at + "taken without a word by every press");
     number_field_set_text(field, good);
   }
   XtRemoveCallback(field, XmNdestroyCallback, goneCB, &gone);

@@ -1,12 +1,14 @@
 // The sweep over the number fields of the windows a test opens: each text
 // field that takes a number gets "abc", "nan", "1e999" and an empty text
 // typed as a person types them (cut to the field's length, as the keys
-// cut them), then the window's action is pressed without Enter; the value
-// must be refused by the shared field reader with a message naming the
-// field and the value, the field must show its last good value again, and
-// nothing may be made or recorded.  A field that
-// waits empty for its value (a part to add) is not given the empty text:
-// that is no edit.
+// cut them), then Enter is pressed in it and, the value typed again before
+// each, every press given (the window's buttons and menu rows).  A press
+// that reads the field must refuse the value through the shared field
+// reader, with a message naming the field and the value; the field must
+// show its last good value again, and nothing may be made or recorded.  A
+// press that reads the field's text and goes on without that refusal is a
+// fault; at least one press must refuse.  A field that waits empty for its
+// value (a part to add) is not given the empty text: that is no edit.
 #pragma once
 
 #include <X11/Intrinsic.h>
@@ -37,6 +39,26 @@ std::vector<Widget> action_buttons(Widget root);
 // Presses a push button, or Enter in a text field, as a click or key does.
 void press(Widget w);
 
+// A press of a window: a push button, a row of one of its menus, or
+// Enter in a field.  option: the option menu whose row it is, else null.
+struct Press {
+  Widget w;
+  Widget option;
+};
+
+// Every push button of root that shows and every push-button row of its
+// option menus and menu bars, but those that close the window ("Close",
+// "Cancel", "Dismiss", "Quit", "Done") or open the help viewer ("Help..."):
+// they read no field, and the window must stay up for the presses after.
+std::vector<Press> window_presses(Widget root);
+
+// The presses of root that read one of its number fields: each pressed
+// once with "abc" typed into every field, kept when it read a field's text
+// or the field reader refused one.  A press that reads none does what it
+// does once and is not pressed again.
+std::vector<Press> presses_that_read(Widget root, const std::vector<Widget> &fields,
+                                     const std::vector<Press> &presses);
+
 struct Number_sweep {
   std::vector<std::string> walked;  // "window: field (label)" of every field swept
   std::vector<std::string> faults;
@@ -44,10 +66,16 @@ struct Number_sweep {
   std::function<int()> made;
 };
 
-// Sweeps field of window: for each value, types it, runs presses in turn
-// until one refuses it (an action button; Enter in the field when actions
-// is empty), and checks the refusal, the field's text and that nothing was
-// made or recorded.  The field gets its text back after each value.
+// Sweeps field of window: for each value, types it and presses Enter in
+// the field, then types it again before each of presses; each refusal is
+// checked (the field's message, its text, nothing made or recorded), and a
+// press that read the field without the reader's refusal is a fault.  A
+// window a press opens is closed as soon as it shows, a window a press
+// closed is shown again, and an option menu gets back the row it showed.
+// The field gets its text back after each press.
+void sweep_number_field_pressing(const std::string &window, Widget root, Widget field,
+                                 const std::vector<Press> &presses, Number_sweep *sweep);
+// The same with the given action buttons as the presses.
 void sweep_number_field(const std::string &window, Widget root, Widget field,
                         const std::vector<Widget> &actions, Number_sweep *sweep);
 

@@ -45,11 +45,11 @@ std::vector<int> Editor_selection;
 int Immediate = 0;
 
 void hook_set_text(int g, int i, const char *t) { Texts[{g, i}] = t; }
-int hook_get_text(int g, int i, char *buf, int size) {
+int hook_read_number(int g, int i, const Number_range &range, double *value) {
   auto it = Texts.find({g, i});
   if (it == Texts.end()) return 0;
-  snprintf(buf, (size_t)size, "%s", it->second.c_str());
-  return 1;
+  const std::string name = "Field " + std::to_string(g) + "," + std::to_string(i);
+  return read_number_answer(name.c_str(), it->second.c_str(), range, value) ? 1 : -1;
 }
 void hook_mark(int g, int i, int on) {
   const int first = i < 0 ? 0 : i, last = i < 0 ? Clip_group_size[g] - 1 : i;
@@ -99,7 +99,7 @@ class ClipSection : public DerivedRoadTest {
     Immediate = 0;
     Clip_section_calls = Clip_section_hooks{};
     Clip_section_calls.set_text = hook_set_text;
-    Clip_section_calls.get_text = hook_get_text;
+    Clip_section_calls.read_number = hook_read_number;
     Clip_section_calls.set_menu = [](int g, int v) { Menus[g] = v; };
     Clip_section_calls.mark = hook_mark;
     Clip_section_calls.sensitive = [](int c, int on) { Sensitive[c] = on; };
@@ -249,9 +249,18 @@ TEST_F(ClipSection, AFieldStoresItsGroupAndMarksWhatWasRead) {
   Marks.clear();
   part_clear_chngflags(Part_wrkingchng_flags);
   const float first[3] = {Part_wrking_attr[63], Part_wrking_attr[64], Part_wrking_attr[65]};
+  // A field beside the one entered that is not a number stops the change.
   type_in(CLIPF_LINE, 3, "4");
-  type_in(CLIPF_LINE, 4, "5.5abc");  // the number it starts with
-  type_in(CLIPF_LINE, 5, "x");       // no number: 0
+  type_in(CLIPF_LINE, 4, "5.5");
+  type_in(CLIPF_LINE, 5, "5.5abc");
+  const float second[3] = {Part_wrking_attr[66], Part_wrking_attr[67], Part_wrking_attr[68]};
+  clip_fieldgroup_chng(CLIPF_LINE, 4, 67);
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_EQ(Errors[0], "Field 0,5: \"5.5abc\" is not a number.");
+  for (int k = 0; k < 3; k++) EXPECT_EQ(Part_wrking_attr[66 + k], second[k]);
+  EXPECT_TRUE(Marks.empty());
+  Errors.clear();
+  type_in(CLIPF_LINE, 5, "0");
   clip_fieldgroup_chng(CLIPF_LINE, 4, 67);
   EXPECT_EQ(Part_wrking_attr[66], 4.0f);
   EXPECT_EQ(Part_wrking_attr[67], 5.5f);
@@ -433,6 +442,48 @@ TEST_F(ClipSection, SetToolCoordsMovesTheToolAndRecordsItsLines) {
   EXPECT_EQ(clip_set_coords(7), -1);
   ASSERT_FALSE(Errors.empty());
   EXPECT_EQ(Errors.back(), "clip_set_coords(): Bad type given");
+}
+
+// A field of the tool that is not a finite number stops Set Tool Coords
+// with the reader's message naming it: no line is recorded and the tool
+// stays where it was, for each tool whose fields the button reads.
+TEST_F(ClipSection, SetToolCoordsRefusesAFieldThatIsNotANumber) {
+  const struct {
+    int kind, code, group, fields;
+  } tools[] = {{CLIP_TOOL_PLANE, 1, CLIPF_PLANE, 9},
+               {CLIP_TOOL_CYLINDER, 4, CLIPF_CYLCONSPH, 7},
+               {CLIP_TOOL_SPHERE, 4, CLIPF_CYLCONSPH, 7},
+               {CLIP_TOOL_CONE, 4, CLIPF_CYLCONSPH, 7},
+               {CLIP_TOOL_REVOLUTION, 5, CLIPF_REVO, 6}};
+  for (const auto &t : tools)
+    for (const char *bad : {"abc", "nan", "1e999"}) {
+      SCOPED_TRACE(std::to_string(t.kind) + " " + bad);
+      clip_tool_chng(t.kind);
+      float cursor[3], line[6], before[9], coef[4], o[3], a[3], r = 0, radii[10], dist[10];
+      int n = 0;
+      getfdbk(0, cursor, line, before, coef);
+      getfdbk_curve_tool(0, o, a, &r, radii, dist, &n, t.kind);
+      for (int k = 0; k < t.fields; k++) type_in(t.group, k, "1");
+      type_in(t.group, t.fields - 1, bad);
+      Errors.clear();
+      const std::string lines = recorded_lines([&] { EXPECT_EQ(clip_set_coords(t.code), -1); });
+      EXPECT_EQ(lines, "");
+      ASSERT_EQ(Errors.size(), 1u);
+      EXPECT_NE(Errors[0].find("Field " + std::to_string(t.group) + "," +
+                               std::to_string(t.fields - 1) + ": \"" + bad + "\""),
+                std::string::npos)
+          << Errors[0];
+      float plane[9], o2[3], a2[3], r2 = 0;
+      getfdbk(0, cursor, line, plane, coef);
+      getfdbk_curve_tool(0, o2, a2, &r2, radii, dist, &n, t.kind);
+      if (t.kind == CLIP_TOOL_PLANE) {
+        EXPECT_EQ(memcmp(plane, before, sizeof plane), 0);
+      } else {
+        EXPECT_EQ(memcmp(o2, o, sizeof o), 0);
+        EXPECT_EQ(r2, r);
+      }
+      EXPECT_EQ(text(t.group, t.fields - 1), bad) << "the field keeps what was typed";
+    }
 }
 
 TEST_F(ClipSection, ThePlaneColumnsTakeTheNamesOfThePartsFrame) {

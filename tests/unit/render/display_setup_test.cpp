@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "render/display.h"
 
@@ -13,10 +15,20 @@ TEST(DisplaySetup, PickScaleFromItsEnvironmentText) {
   struct Case {
     const char *text;  // null: unset
     float expected;
-  } cases[] = {{nullptr, 1.0f}, {"0.5", 1.0f}, {"3", 3.0f}, {"x", 1.0f}, {"2.5abc", 2.5f}};
-  for (const Case &c : cases)
-    EXPECT_EQ(pick_scale_from(c.text, 1.0f), c.expected) << (c.text ? c.text : "unset");
-  EXPECT_EQ(pick_scale_from("x", 4.0f), 4.0f) << "text that does not parse keeps the value";
+  } cases[] = {{nullptr, 4.0f}, {"0.5", 1.0f}, {"3", 3.0f}, {"x", 4.0f},   {"2.5abc", 4.0f},
+               {"nan", 4.0f},   {"inf", 4.0f}, {"1e999", 4.0f}, {"-2", 1.0f}, {"5000", 4.0f}};
+  for (const Case &c : cases) {
+    if (c.text)
+      setenv("QUIVANE_PICK_SCALE", c.text, 1);
+    else
+      unsetenv("QUIVANE_PICK_SCALE");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(pick_scale_from_environment(4.0f), c.expected) << (c.text ? c.text : "unset");
+    const std::string said = testing::internal::GetCapturedStderr();
+    // A text refused keeps the factor and says so.
+    EXPECT_EQ(!said.empty(), c.text && c.expected == 4.0f) << said;
+  }
+  unsetenv("QUIVANE_PICK_SCALE");
 }
 
 TEST(DisplaySetup, MachineEpsilons) {
