@@ -178,7 +178,7 @@ void intrclip_init_sect(int count, const int *numbers) {
   if (kind != CLIP_TOOL_QUADRIC) set_menu(CLIPP_M_TYPE, kind);
   set_menu(CLIPP_M_DOMAIN, our_rint(a[CLIP_SLOT_DOMAIN]));
   intrclip_toolspecific_init(kind, a);
-  const bool copy = !defaults && is_part_a_copy(first) > 0;
+  const bool copy = !defaults && part_is_a_copy(first);
   sensitive(CLIPP_S_PANEL, !copy);
   Clip_interactive_controls_rec &c = controls();
   if (copy) {

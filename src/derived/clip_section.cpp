@@ -351,8 +351,7 @@ void clip_parts_init(float *attr, char *desc) {
   part_detedit_sections_init(attr, desc);
   Clip_interactive_controls_rec &c = Clip_interactive_controls[1];
   const int first = Part_wrking_cnt > 0 && Part_wrking_extnumber ? Part_wrking_extnumber[0] : -1;
-  const int copy_of = first > 0 ? is_part_a_copy(first) : -1;
-  if (copy_of > 0 && copy_of != first) {
+  if (first > 0 && part_is_a_copy(first)) {
     clip_interactive_chng(1, 0, Part_wrking_extnumber, Part_wrking_cnt);
     c.toggle = 0;
   } else if (Do_realtime_clips != -1) {

@@ -64,6 +64,14 @@ void record_selection(const int *numbers, int count, int source) {
   if (Recrdr == 1) part_rec_selparts(CMD_CAT_PART, count, numbers, source);
 }
 
+// The value field of target shows the iso value the first of the parts
+// now holds (made permanent), when it is a part.
+void show_held_value(int target, const int *numbers, int count) {
+  const std::vector<int> list = derived_expand(count, numbers);
+  const Part_rec *p = list.empty() ? nullptr : part_by_number(list[0]);
+  if (p && p->attributes) ctl(target).value = number_text(p->attributes[ISO_SLOT_VALUE]);
+}
+
 // The sensitivities that go with a mode: Off all off, Manual all on, the
 // automatic modes all but the slider.
 void sens_by_mode(int target, int mode) {
@@ -84,6 +92,9 @@ void iso_interactive_sens(int target, int range, int slider, int delta) {
 
 void iso_interactive_init(int target, const int *numbers, int count) {
   Iso_interactive_controls_rec &c = ctl(target);
+  // The value field keeps what the part's settings put there until an
+  // interactive change moves the value.
+  c.value.clear();
   std::vector<int> list = derived_expand(count, numbers);
   if (is_defaults(numbers, count)) list.assign(1, -1);
   for (size_t k = 0; k < list.size(); k++) {
@@ -163,8 +174,10 @@ void iso_interactive_chng(int target, int mode, const int *numbers, int count, i
     snprintf(line, sizeof line, "isos: interactive_type %s", Iso_interactive_words[mode & 3]);
     record(line);
   }
-  if (mode == 0 && !automatic.empty())
+  if (mode == 0 && !automatic.empty()) {
     iso_interupdate_partvalues(automatic.data(), (int)automatic.size(), numbers, count, source);
+    show_held_value(target, numbers, count);
+  }
   show(target);
   redraw_all();
   unset_working_cursor();
@@ -195,6 +208,8 @@ void iso_interslider_changed(int target, const int *numbers, int count, int sour
     return;
   }
   iso_interupdate_partvalues(numbers, count, numbers, count, source);
+  show_held_value(target, numbers, count);
+  show(target);
   redraw_all();
 }
 
@@ -271,7 +286,8 @@ void iso_interupdate_partvalues(const int *update, int update_count, const int *
 
 void iso_intervalue_refresh() {
   Iso_interactive_controls_rec &editor = ctl(1), &panel = ctl(0);
-  if (editor.managed && Part_wrking_cnt > 0 && Part_wrking_extnumber &&
+  const bool editor_up = Iso_interactive_calls.editor_shows_iso && Iso_interactive_calls.editor_shows_iso();
+  if (editor_up && Part_wrking_cnt > 0 && Part_wrking_extnumber &&
       Part_wrking_extnumber[0] != -1 && iso_realtime_record(Part_wrking_extnumber[0])) {
     editor.value = number_text(get_iso_realtime_value(Part_wrking_extnumber[0]));
     show(1);

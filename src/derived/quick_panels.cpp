@@ -103,8 +103,6 @@ int quick_scale_default(int type, int offset_slot, float *scale, float *offset) 
   return 1;
 }
 
-bool quick_part_is_copy(int part) { return part != -1 && is_part_a_copy(part) > 0; }
-
 int quick_values_apply(int type, int slot, int n, const float *values) {
   if (slot < 0 || n < 1 || slot + n > PART_ATTR_SLOTS || !values) return -1;
   for (int k = 0; k < n; k++) {

@@ -46,9 +46,6 @@ int quick_toggle_chng(int type, int slot, int on);
 // message with nothing written; the caller shows both and applies the
 // scale field's text, which carries the offset with it.
 int quick_scale_default(int type, int offset_slot, float *scale, float *offset);
-// True when part (a number, or -1 for the defaults) is a copy of another
-// part: its panel is then insensitive.
-bool quick_part_is_copy(int part);
 // n values into pending slots slot.. (flagged), applied.  1, or -1.
 int quick_values_apply(int type, int slot, int n, const float *values);
 // True when the list names parts that are all of type (false for the

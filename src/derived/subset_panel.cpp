@@ -109,7 +109,7 @@ void intrsubset_init_sect(int count, const int *numbers) {
   Edited = 0;
   refill_list();
   if (had_rows) choose(1);
-  if (Subset_panel_calls.sensitive) Subset_panel_calls.sensitive(!quick_part_is_copy(part));
+  if (Subset_panel_calls.sensitive) Subset_panel_calls.sensitive(!part_is_a_copy(part));
 }
 
 void intrsubset_init_nodeeleminfo(int pos) {

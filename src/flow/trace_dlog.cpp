@@ -355,7 +355,7 @@ void trace_emitter_list_show(int ui, int count, const int *numbers) {
     h.list_select(entities - 1);  // which shows that entity
   else
     trace_emitattr_refresh(entities - 1, list);
-  if (ui == TRACE_UI_EDITOR && n >= 1 && is_part_a_copy(real[0]) >= 0) {
+  if (ui == TRACE_UI_EDITOR && n >= 1 && part_is_a_copy(real[0])) {
     end_realtime_traces();
     if (h.set_interactive) h.set_interactive(0);
   }

@@ -66,6 +66,7 @@ const char *take_selection(const std::vector<int> &sel, Creation *c) {
 }
 
 // The variable of the list (step 4): its row, or -1 after the message.
+// Nothing is changed yet: a creation refused later leaves it as it was.
 int take_variable(int selected, int row) {
   if (selected != 1 || !Variables || row < 0 || row >= Var_avail_cnt) {
     disperr("Please select 1 variable to create with.");
@@ -75,9 +76,16 @@ int take_variable(int selected, int row) {
     disperr("Only VECTOR variables can be used to create particle traces.");
     return -1;
   }
-  snprintf(Data_variable_name, sizeof Data_variable_name, "%s", Variables[row].name);
-  if (!Variables[row].active) var_active(1, 0);
   return row;
+}
+
+// The chosen variable named for recording and activated when it is not
+// (which reads the variable table again); its id, or -1.
+int use_variable(int row) {
+  const int id = Variables[row].id;
+  snprintf(Data_variable_name, sizeof Data_variable_name, "%s", Variables[row].name);
+  if (!Variables[row].active && var_active(1, 0) < 0) return -1;
+  return id;
 }
 
 void record_creation(const Creation &c, const std::vector<int> &sel, int kind, int n, int m) {
@@ -113,10 +121,14 @@ int intrtrace_create(int create_flag, int variable_selected, int row) {
   if (c.like < 0 && !sand) {
     c.variable_row = take_variable(variable_selected, row);
     if (c.variable_row < 0) return -1;
-    c.settings[50] = (float)Variables[c.variable_row].id;
   }
   int kind = EMIT_PART, n = sel[0], m = 0;
   if (!sand && trace_get_emit_info(1, &kind, &n, &m) < 0) return -1;
+  if (c.variable_row >= 0) {
+    const int id = use_variable(c.variable_row);
+    if (id < 0) return -1;
+    c.settings[50] = (float)id;
+  }
   const bool picking = trace_prompt(kind, "**Working**");
   const int before = Num_p_loaded;
   const int r = quick_trace(0, nullptr, (int)c.parents.size(), c.parents.data(), kind, n, m,

@@ -476,6 +476,8 @@ int is_part_a_copy(int number) {
   return p ? p->copy_of : -1;
 }
 
+bool part_is_a_copy(int number) { return is_part_a_copy(number) > 0; }
+
 int is_part_a_group(int number) {
   const Part_rec *p = part_by_number(number);
   return p && p->group ? 1 : -1;

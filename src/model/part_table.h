@@ -214,7 +214,8 @@ int part_unique_suffix_counter();
 // ---- queries by part number ------------------------------------------------------
 int get_part_type(int number);   // Part_type_code, or -1 without a record
 int partxid_check(int number);   // 1 for -1; -1 outside 0..4999; else Part_cross
-int is_part_a_copy(int number);  // -1 for -1, -2 or no record; else copy-of number
+int is_part_a_copy(int number);  // -1 for -1, -2 or no record; else copy-of number (0: none)
+bool part_is_a_copy(int number);  // true for a part that copies another one
 int is_part_a_group(int number); // 1 for a group part, else -1
 void part_list_in_a_group(int number, int *count, int *out);
 int are_parts_same_case(int n, const int *numbers);  // 1 when all n share a case

@@ -207,7 +207,7 @@ static const char *representation_guard(const std::vector<int> &list, int type) 
                "defaults.";
       continue;
     }
-    if (is_part_a_copy(e) > 0) return "Can not change element representation of a copy part.";
+    if (part_is_a_copy(e)) return "Can not change element representation of a copy part.";
     if (line_part(get_part_type(e)))
       return "Can not change element representation of\ntraces, contours, arrows or profiles.";
   }

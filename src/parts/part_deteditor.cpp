@@ -235,7 +235,7 @@ void part_detedit_reinit(int count, const int *, const int *numbers) {
     sensitive(DETED_CREATE, !model_kind(type));
     if (model_kind(type)) sensitive(DETED_UPDT_PARENT, 0);
     if (type == PART_TRACE) sensitive(DETED_ACTIVE, 0);
-    bool copy = is_part_a_copy(numbers[0]) > 0;
+    bool copy = part_is_a_copy(numbers[0]);
     if (copy) {
       sensitive(DETED_ACTIVE, 0);
       sensitive(DETED_CREATE, 0);
@@ -261,7 +261,7 @@ void part_detedit_reinit(int count, const int *, const int *numbers) {
     sensitive(DETED_UPDT_PARENT, 0);
     sensitive(DETED_CREATE, 0);
     bool any_copy = false;
-    for (int k = 0; k < count; k++) any_copy = any_copy || is_part_a_copy(numbers[k]) > 0;
+    for (int k = 0; k < count; k++) any_copy = any_copy || part_is_a_copy(numbers[k]);
     if (any_copy) sensitive(DETED_ACTIVE, 0);
     sensitive(DETED_CREATE_FORM, !any_copy);
     read_part_or_defaults(numbers[0]);

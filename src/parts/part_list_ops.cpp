@@ -110,7 +110,7 @@ void done_working() { unset_working_cursor(); }
 
 static int copy_refusal(int count, const int *numbers) {
   for (int k = 0; k < count; k++) {
-    if (is_part_a_copy(numbers[k]) > 0) {
+    if (part_is_a_copy(numbers[k])) {
       error_num("Part %d is already a copy.", numbers[k]);
       return -1;
     }
@@ -146,7 +146,7 @@ void (*Part_cutter)(int count, const int *numbers, int keep_one_side) = nullptr;
 
 int part_cut(int keep_one_side, int count, const int *numbers) {
   for (int k = 0; k < count; k++)
-    if (is_part_a_copy(numbers[k]) > 0) {
+    if (part_is_a_copy(numbers[k])) {
       disperr("Copied parts cannot be cut.");
       return -1;
     }
@@ -346,7 +346,7 @@ int part_general_extract_merge(int from_editor, int from_command, int merge) {
     if (skipped_type(get_part_type(n)))
       return extract_fail("Vector Arrows, Profiles, Particle Traces, \nand Contours cannot be "
                           "merged or extracted.");
-    if (is_part_a_copy(n) > 0) return extract_fail("Copied parts cannot be merged or extracted.");
+    if (part_is_a_copy(n)) return extract_fail("Copied parts cannot be merged or extracted.");
   }
   return part_extract_merge((int)list.size(), list.data(), merge, from_command, source);
 }

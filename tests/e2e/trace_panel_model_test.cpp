@@ -37,7 +37,10 @@
 #include "inproc_main_window.h"
 #include "model_window_test.h"
 #include "parts/attribute.h"
+#include "parts/part_copy.h"
 #include "parts/part_deteditor.h"
+#include "pointer_acts.h"
+#include "window_survey.h"
 #include "record_capture.h"
 #include "variables/ui/variables_windep.h"
 #include "ui/mainwin_state.h"
@@ -252,6 +255,50 @@ TEST_F(TracePanelModel, PanelPointsChangeTheLastEntityOfTheSelectedTracePart) {
             "ERROR: Interactive emitter can only be for a streamline particle trace, not a "
             "pathline.");
   EXPECT_FALSE(XmToggleButtonGetState(Featintr_traceinteract_tggl));
+}
+
+// The panel of a trace part that is no copy can be used with the pointer
+// and the keys: its "# Points" changes the part; a copy of it greys it.
+TEST_F(TracePanelModel, ATracePartsPanelTakesThePointerAndItsCopyGreysIt) {
+  // The trace made as its recorded lines make it.
+  const int before = Num_p_loaded;
+  const std::vector<std::string> make = {
+      "ptrace: select_default", "part: modify_begin", "ptrace: variable velocity",
+      "part: modify_end",       "part: select_begin", " " + std::to_string(block_),
+      "part: select_end",       "ptrace: create_rake 6"};
+  for (const std::string &l : make) {
+    Command_proc_err = 0;
+    ASSERT_GE(cmd_process(l.c_str()), 0) << l;
+    ASSERT_EQ(Command_proc_err, 0) << l;
+  }
+  ASSERT_EQ(Num_p_loaded, before + 1);
+  const int trace = parts[before]->number;
+  mainprt_list_refresh();
+  select_main({trace});
+  main_feature_manage(3, 1);
+  ASSERT_TRUE(qtest::inproc_events_handled());
+  EXPECT_TRUE(XtIsSensitive(Feature_tbl[3].panel));
+  EXPECT_TRUE(XtIsSensitive(Featintr_traceinteract_tggl));
+  EXPECT_EQ(qtest::field_text(Featintr_tracelinept_text), "  6");
+
+  const std::vector<std::string> lines = qtest::split_lines(qtest::recorded_lines(
+      [] { ASSERT_TRUE(qtest::type_into(Featintr_tracelinept_text, "8")); }));
+  EXPECT_EQ(qtest::error_box_text(), "");
+  int kind = 0, n = 0, m = 0;
+  ASSERT_EQ(emitter_entity_detail(trace, 0, &kind, &n, &m, 0), 1);
+  EXPECT_EQ(n, 8);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "ptrace: modify_rakeemit_points 0 8");
+
+  ASSERT_EQ(copy_part(1, &trace), 1);
+  const int copy = parts[Num_p_loaded - 1]->number;
+  mainprt_list_refresh();
+  select_main({copy});
+  main_feature_manage(3, 1);
+  EXPECT_FALSE(XtIsSensitive(Feature_tbl[3].panel));
+  select_main({trace});
+  main_feature_manage(3, 1);
+  EXPECT_TRUE(XtIsSensitive(Feature_tbl[3].panel));
 }
 
 TEST_F(TracePanelModel, EditorSectionListsAddsAndDeletesEntities) {

@@ -43,6 +43,7 @@
 #include "ui/help_menu.h"
 #include "ui/number_field.h"
 #include "ui/textc_windep.h"
+#include "ui/value_slider.h"
 #include "ui/widget_helpers.h"
 #include "ui/window_codes.h"
 #include "variables/var_time.h"
@@ -159,9 +160,8 @@ void intrsoltim_gen_sect(Widget parent) {
   Featintr_soltim_scale = XtVaCreateManagedWidget(
       "QIntrSolTimScale", xmScaleWidgetClass, r, XmNorientation, XmHORIZONTAL, XmNminimum, 0,
       XmNmaximum, 100, XmNvalue, 0, XmNshowValue, False, XmNscaleWidth, 150, nullptr);
-  XtAddCallback(Featintr_soltim_scale, XmNdragCallback, intrsoltim_interslider_movmntCB, nullptr);
-  XtAddCallback(Featintr_soltim_scale, XmNvalueChangedCallback, intrsoltim_interslider_chngCB,
-                nullptr);
+  value_slider_callbacks(Featintr_soltim_scale, intrsoltim_interslider_movmntCB,
+                         intrsoltim_interslider_chngCB);
   Featintr_soltimplus_aro = arrow(r, "QIntrSolTimPlusArrow", XmARROW_RIGHT, 1);
   r = row(col, "QIntrSolTimValueRow");
   label(r, "QIntrSolTimBegLabel", "Beg");

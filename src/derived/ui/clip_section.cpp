@@ -32,6 +32,7 @@
 #include "ui/interf_init.h"
 #include "ui/number_field.h"
 #include "ui/textc_windep.h"
+#include "ui/value_slider.h"
 #include "ui/widgen.h"
 #include "ui/menus.h"
 #include "ui/widget_helpers.h"
@@ -348,8 +349,7 @@ void clip_slider_row(Widget parent, const char *prefix, const char *left_name, c
                                    XmNscaleHeight, 20, XmNsensitive, False, XmNleftAttachment,
                                    XmATTACH_WIDGET, XmNleftWidget, *left, XmNtopAttachment,
                                    XmATTACH_FORM, nullptr);
-  XtAddCallback(*scale, XmNdragCallback, drag_cb, nullptr);
-  XtAddCallback(*scale, XmNvalueChangedCallback, changed_cb, nullptr);
+  value_slider_callbacks(*scale, drag_cb, changed_cb);
   *right = XtVaCreateManagedWidget(right_name, xmArrowButtonWidgetClass, row, XmNarrowDirection,
                                    XmARROW_RIGHT, XmNwidth, 20, XmNheight, 20, XmNsensitive, False,
                                    XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, *scale,

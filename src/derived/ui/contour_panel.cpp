@@ -113,7 +113,7 @@ void intrcntr_init_sect(int count, int *numbers) {
   if (part != -1)
     quick_var_show(Featintr_cntrvar_list, CONTOUR_LIST_KIND, (int)attr[SLOT_CREATE_VARIABLE]);
   intrcntr_init_labelsect(attr);
-  XtSetSensitive(Form, quick_part_is_copy(part) ? False : True);
+  XtSetSensitive(Form, part_is_a_copy(part) ? False : True);
 }
 
 void intrcntr_init_labelsect(const float *given) {

@@ -20,6 +20,7 @@
 #include "parts/attribute.h"
 #include "parts/part_apply.h"
 #include "ui/feature_panels.h"
+#include "ui/value_slider.h"
 #include "ui/widget_helpers.h"
 
 #define DEVSRF_FEATURE 9  // the feature id of the panel
@@ -70,9 +71,8 @@ Widget intrdevsrf_gen_sect(Widget parent) {
   Featintr_devsrfseam_scale = XtVaCreateManagedWidget(
       "PartIntrDevsseamscl", xmScaleWidgetClass, row, XmNorientation, XmHORIZONTAL, XmNminimum,
       -90, XmNmaximum, 90, XmNvalue, 0, XmNshowValue, True, nullptr);
-  XtAddCallback(Featintr_devsrfseam_scale, XmNdragCallback, intrdevsrf_slider_movmntCB, nullptr);
-  XtAddCallback(Featintr_devsrfseam_scale, XmNvalueChangedCallback, intrdevsrf_slider_chngCB,
-                nullptr);
+  value_slider_callbacks(Featintr_devsrfseam_scale, intrdevsrf_slider_movmntCB,
+                         intrdevsrf_slider_chngCB);
   seam_arrow(row, "+", "PartIntrDevsseamplus", XmARROW_RIGHT, 1);
   quick_action_buttons(col, "PartIntrDevsCreat", intrdevsrf_createCB, nullptr, nullptr,
                        "PartIntrDevsHelp", "HT-Viz-Developed");
@@ -91,7 +91,7 @@ void intrdevsrf_init_sect(int count, int *numbers) {
       XtarvOptionMenuSetState(Featintr_devsrfprojtype_optmen, Featintr_devsrfprojtype_menu, k, 0);
   section_show_float(Featintr_devsrfsclfctu_text, Part_mod_attr[DEV_SLOT_SCALE_U]);
   section_show_float(Featintr_devsrfsclfctv_text, Part_mod_attr[DEV_SLOT_SCALE_V]);
-  XtSetSensitive(Form, quick_part_is_copy(part) ? False : True);
+  XtSetSensitive(Form, part_is_a_copy(part) ? False : True);
 }
 
 int intrdevsrf_geninit_sect(Widget parent, int count, int *, int *numbers) {

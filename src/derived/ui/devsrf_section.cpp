@@ -19,6 +19,7 @@
 #include "model/part_table.h"
 #include "parts/part_apply.h"
 #include "ui/number_field.h"
+#include "ui/value_slider.h"
 #include "ui/widget_helpers.h"
 
 Widget Devsrf_create_mainform = nullptr;
@@ -175,8 +176,7 @@ Widget devsrf_gen_createsect(Widget parent) {
   XtAddCallback(minus, XmNactivateCallback, seamCB, (XtPointer)0L);
   Seam_scale = XtVaCreateManagedWidget("DevsDetEdseamscl", xmScaleWidgetClass, arrows, XmNorientation,
                                        XmHORIZONTAL, XmNminimum, -90, XmNmaximum, 90, XmNvalue, 0, nullptr);
-  XtAddCallback(Seam_scale, XmNdragCallback, dragCB, nullptr);
-  XtAddCallback(Seam_scale, XmNvalueChangedCallback, releaseCB, nullptr);
+  value_slider_callbacks(Seam_scale, dragCB, releaseCB);
   Widget plus = XtVaCreateManagedWidget("DevsDetEdseamplusAro", xmArrowButtonWidgetClass, arrows,
                                         XmNarrowDirection, XmARROW_RIGHT, nullptr);
   XtAddCallback(plus, XmNactivateCallback, seamCB, (XtPointer)1L);

@@ -26,6 +26,7 @@
 #include "ui/general_windep.h"
 #include "ui/help_menu.h"
 #include "ui/number_field.h"
+#include "ui/value_slider.h"
 #include "ui/widget_helpers.h"
 #include "variables/ui/variables_windep.h"
 #include "variables/var_table.h"
@@ -78,6 +79,8 @@ void interactive_show(int target) {
   XmTextFieldSetString(Featintr_isomin_text, const_cast<char *>(c.min.c_str()));
   XmTextFieldSetString(Featintr_isomax_text, const_cast<char *>(c.max.c_str()));
   XmTextFieldSetString(Featintr_isodelta_text, const_cast<char *>(c.delta.c_str()));
+  // The value an interactive change has moved the part to.
+  if (!c.value.empty()) XmTextFieldSetString(Featintr_isoval_text, const_cast<char *>(c.value.c_str()));
 }
 
 int main_selection(int *count, int **numbers) {
@@ -105,8 +108,7 @@ Widget intriso_gen_sect(Widget parent) {
   Featintr_isoslider = XtVaCreateManagedWidget(
       "PartsIntrIsoScale", xmScaleWidgetClass, col, XmNorientation, XmHORIZONTAL, XmNminimum, -100,
       XmNmaximum, 100, XmNdecimalPoints, 2, XmNvalue, 0, XmNshowValue, True, nullptr);
-  XtAddCallback(Featintr_isoslider, XmNdragCallback, intriso_interslider_movmntCB, nullptr);
-  XtAddCallback(Featintr_isoslider, XmNvalueChangedCallback, intriso_interslider_chngCB, nullptr);
+  value_slider_callbacks(Featintr_isoslider, intriso_interslider_movmntCB, intriso_interslider_chngCB);
   Featintr_isomin_text = input(col, "PartIntrIsoMin", "Range:   Min",
                                intriso_intersliderrange_chngCB, &Min_lbl);
   Featintr_isomax_text =
@@ -139,7 +141,7 @@ void intriso_init_sect(int count, int *numbers) {
     quick_var_show(Featintr_isovar_list, ISO_PANEL_LIST_KIND, (int)attr[ISO_SLOT_VARIABLE]);
   Iso_interactive_controls[0].managed = 1;
   iso_interactive_init(0, numbers, count);
-  XtSetSensitive(Form, quick_part_is_copy(part) ? False : True);
+  XtSetSensitive(Form, part_is_a_copy(part) ? False : True);
 }
 
 int intriso_geninit_sect(Widget parent, int count, int *, int *numbers) {

@@ -19,6 +19,7 @@
 #include "ui/interf_init.h"
 #include "ui/menus.h"
 #include "ui/number_field.h"
+#include "ui/value_slider.h"
 #include "ui/widget_helpers.h"
 
 Widget Iso_create_mainform = nullptr;
@@ -90,6 +91,7 @@ void layout(int isovolume) {
   show_if(XtParent(Iso_value_text), !isovolume);
   show_if(Iso_constraint_frame, isovolume != 0);
   show_if(XtParent(Iso_constraintmin_text), isovolume != 0);
+  show_if(XtParent(Iso_constraintmax_text), isovolume != 0);
 }
 
 void bounds_sensitive(int min, int max) {
@@ -119,6 +121,8 @@ void interactive_show(int target) {
   XmTextFieldSetString(Iso_interactmin_text, const_cast<char *>(c.min.c_str()));
   XmTextFieldSetString(Iso_interactmax_text, const_cast<char *>(c.max.c_str()));
   XmTextFieldSetString(Iso_interactdelta_text, const_cast<char *>(c.delta.c_str()));
+  // The value an interactive change has moved the part to.
+  if (!c.value.empty()) XmTextFieldSetString(Iso_value_text, const_cast<char *>(c.value.c_str()));
 }
 
 int editor_shows_iso() {
@@ -233,8 +237,7 @@ Widget iso_gen_createsect(Widget parent) {
                                                XmNorientation, XmHORIZONTAL, XmNminimum, -100,
                                                XmNmaximum, 100, XmNvalue, 0, XmNshowValue, False,
                                                nullptr);
-  XtAddCallback(Iso_interact_scale, XmNdragCallback, iso_interslider_movmntCB, nullptr);
-  XtAddCallback(Iso_interact_scale, XmNvalueChangedCallback, iso_interslider_chngCB, nullptr);
+  value_slider_callbacks(Iso_interact_scale, iso_interslider_movmntCB, iso_interslider_chngCB);
   Widget range = XtVaCreateManagedWidget("IsoDetEdCrIntRngRowColumn", xmRowColumnWidgetClass, inner,
                                          XmNorientation, XmHORIZONTAL, nullptr);
   Iso_interactmin_lbl = XtarvCreateLabel(range, "IsoDetEdCrIntRngMinLabel", "Range\n  Min");

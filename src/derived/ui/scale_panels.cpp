@@ -90,7 +90,7 @@ bool init_common(Scale_panel &p, int count, const int *numbers, float *attr) {
   section_show_float(*p.scale, attr[SLOT_SCALE]);
   section_show_float(*p.offset, attr[SLOT_OFFSET]);
   if (part != -1) quick_var_show(*p.list, SCALE_LIST_KIND, (int)attr[SLOT_CREATE_VARIABLE]);
-  XtSetSensitive(p.form, quick_part_is_copy(part) ? False : True);
+  XtSetSensitive(p.form, part_is_a_copy(part) ? False : True);
   return true;
 }
 

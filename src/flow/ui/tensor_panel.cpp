@@ -128,7 +128,7 @@ void intrtensor_init_sect(int count, int *numbers) {
   tensor_display_toggles_show(Toggles, a);
   if (part != -1) quick_var_show(Featintr_tengvar_list, Kind.list_kind, (int)a[TG_VARIABLE]);
   intrtensor_init_dispsettings(a);
-  XtSetSensitive(Form, is_part_a_copy(part) > 0 ? False : True);
+  XtSetSensitive(Form, part_is_a_copy(part) ? False : True);
 }
 
 void intrtensor_init_dispsettings(const float *attr) {

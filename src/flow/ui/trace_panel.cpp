@@ -266,7 +266,7 @@ void intrtrace_init_sect(int count, int *numbers) {
     XmListDeselectAllItems(Featintr_tracevar_list);
     var_panel_list_show_row(Featintr_tracevar_list, TRACE_PANEL_LIST_KIND, row_of_id((int)a[50]));
   }
-  const bool copy = is_part_a_copy(part) >= 0;
+  const bool copy = part_is_a_copy(part);
   XtSetSensitive(Form, copy ? False : True);
   if (copy) {
     end_realtime_traces();

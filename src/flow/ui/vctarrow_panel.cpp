@@ -137,7 +137,7 @@ void intrvctarrow_init_sect(int count, int *numbers) {
   section_option_show(Featintr_varolocation_optmen, Featintr_varolocation_menu, 3, a[LOCATION]);
   if (part != -1) quick_var_show(Featintr_varovar_list, Kind.list_kind, (int)a[50]);
   intrvctarrow_init_tipsect(a);
-  XtSetSensitive(Form, is_part_a_copy(part) > 0 ? False : True);
+  XtSetSensitive(Form, part_is_a_copy(part) ? False : True);
 }
 
 void intrvctarrow_init_tipsect(const float *attr) {

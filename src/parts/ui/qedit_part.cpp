@@ -33,6 +33,7 @@
 #include "ui/dialog_frame.h"
 #include "ui/general_windep.h"
 #include "ui/number_field.h"
+#include "ui/value_slider.h"
 #include "ui/widgen.h"
 #include "ui/widget_helpers.h"
 #include "model/variables.h"
@@ -373,17 +374,28 @@ static void transp_textCB(Widget w, XtPointer, XtPointer) {
   XtFree(text);
 }
 
-static void transp_dragCB(Widget, XtPointer, XtPointer call) {
-  const int value = static_cast<XmScaleCallbackStruct *>(call)->value;
-  if (qedit_parttranspslider_movmnt(value) > 0) set_field(Transp_text, "%4.2f", value / 100.0);
+// A slider that moves no part shows again the value the field holds.
+static void transp_thumb_back() {
+  char *text = XmTextFieldGetString(Transp_text);
+  const double shown = text ? atof(text) : 0.0;
+  XtFree(text);
+  XmScaleSetValue(Transp_scale, (int)(shown * 100.0 + 0.5));
 }
 
-static void transp_releaseCB(Widget, XtPointer, XtPointer call) {
+static void transp_dragCB(Widget, XtPointer, XtPointer call) {
   const int value = static_cast<XmScaleCallbackStruct *>(call)->value;
-  if (Qeditpartintr_part_cnt > 0) set_field(Transp_text, "%4.2f", value / 100.0);
+  if (qedit_parttranspslider_movmnt(value) > 0)
+    set_field(Transp_text, "%4.2f", value / 100.0);
+  else
+    transp_thumb_back();
+}
+
+static void transp_releaseCB(Widget, XtPointer, XtPointer) {
+  const bool moving = Qeditpartintr_part_cnt > 0;
   char *text = XmTextFieldGetString(Transp_text);
   qedit_parttranspslider_release(text);
   XtFree(text);
+  if (!moving) transp_thumb_back();
 }
 
 void qedit_partfillp_chngCB(Widget, XtPointer value, XtPointer) {
@@ -404,8 +416,7 @@ void qedit_parttransp_manageCB(Widget, XtPointer, XtPointer) {
         "PartQeditTranspScale", xmScaleWidgetClass, d, XmNorientation, XmHORIZONTAL, XmNminimum, 0,
         XmNmaximum, 100, XmNshowValue, False, nullptr);
     below(Transp_scale, ends);
-    XtAddCallback(Transp_scale, XmNdragCallback, transp_dragCB, nullptr);
-    XtAddCallback(Transp_scale, XmNvalueChangedCallback, transp_releaseCB, nullptr);
+    value_slider_callbacks(Transp_scale, transp_dragCB, transp_releaseCB);
     Transp_text = text_field(d, "PartQeditTranspText", transp_textCB, nullptr);
     below(Transp_text, Transp_scale);
     Widget o = label(d, "PartQeditTranspOr", "------ OR ------");

@@ -38,6 +38,7 @@
 #include "ui/message_window.h"
 #include "ui/number_field.h"
 #include "ui/textc_windep.h"
+#include "ui/value_slider.h"
 #include "ui/widget_helpers.h"
 #include "variables/ui/variables_windep.h"
 #include "model/variables.h"
@@ -251,8 +252,8 @@ static void build_transresp(Widget form) {
       .set(XmNtraversalOn, False);
   Var_transrespphase_scale =
       XtCreateManagedWidget("VarTransRespPhaseScale", xmScaleWidgetClass, form, s.list(), s.count());
-  XtAddCallback(Var_transrespphase_scale, XmNdragCallback, var_cplxtransresp_movmntCB, nullptr);
-  XtAddCallback(Var_transrespphase_scale, XmNvalueChangedCallback, var_cplxtransresp_chngCB, nullptr);
+  value_slider_callbacks(Var_transrespphase_scale, var_cplxtransresp_movmntCB,
+                         var_cplxtransresp_chngCB);
   XtAddCallback(Var_transresp_phase, XmNactivateCallback, var_cplxtransrespval_chngCB, nullptr);
   Var_transresp_windep = {transresp_show, transresp_field, transresp_scale};
 }

@@ -1,0 +1,225 @@
+#include "pointer_acts.h"
+
+#include <Xm/RowColumn.h>
+#include <Xm/Scale.h>
+#include <Xm/ScrollBar.h>
+#include <Xm/ScrolledW.h>
+#include <Xm/Text.h>
+#include <Xm/TextF.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "inproc_main_window.h"
+#include "window_survey.h"
+#include "xm_lists.h"
+#include "xtest_pointer.h"
+
+namespace qtest {
+
+namespace {
+
+// Where w is on the screen as the X server has it (a shell just placed
+// may not have told the toolkit yet); a gadget in its parent's window.
+WidgetBox screen_box(Widget w) {
+  Widget holder = XtIsWidget(w) ? w : XtParent(w);
+  Position gx = 0, gy = 0;
+  if (!XtIsWidget(w)) XtVaGetValues(w, XmNx, &gx, XmNy, &gy, nullptr);
+  Display *dpy = XtDisplay(holder);
+  XSync(dpy, False);
+  int rx = 0, ry = 0;
+  Window child = 0;
+  XTranslateCoordinates(dpy, XtWindow(holder), DefaultRootWindow(dpy), gx, gy, &rx, &ry, &child);
+  Dimension width = 0, height = 0;
+  XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, nullptr);
+  return WidgetBox{rx, ry, width, height};
+}
+
+std::vector<std::string> middle_of(Widget w) {
+  const WidgetBox b = screen_box(w);
+  return {"mousemove", "--sync", std::to_string(b.x + b.w / 2), std::to_string(b.y + b.h / 2)};
+}
+
+Widget row_labelled(Widget pane, const std::string &label) {
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(pane, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal k = 0; k < n; k++)
+    if (xm_label_text(kids[k]) == label) return kids[k];
+  return nullptr;
+}
+
+// The scroll bar that shows a slider's trough and thumb.
+Widget bar_of(Widget slider) {
+  if (!XmIsScale(slider)) return slider;
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(slider, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal k = 0; k < n; k++)
+    if (XmIsScrollBar(kids[k])) return kids[k];
+  return slider;
+}
+
+// The trough of a slider on the screen: its left and right pixels (root
+// columns), its middle row, and where the bar's own value range lies.
+struct Trough {
+  int x0 = 0, x1 = 0, y = 0;
+  int min = 0, max = 1, value = 0, size = 0;
+  int x_of(double bar_value) const {
+    return x0 + (int)((bar_value - min) * (x1 - x0) / (max - min > 0 ? max - min : 1));
+  }
+  int thumb_x() const { return x_of(value + size / 2.0); }
+};
+
+Trough trough_of(Widget slider) {
+  Widget bar = bar_of(slider);
+  Trough t;
+  Dimension ht = 0, st = 0, bw = 0;
+  XtVaGetValues(bar, XmNminimum, &t.min, XmNmaximum, &t.max, XmNvalue, &t.value, XmNsliderSize,
+                &t.size, XmNhighlightThickness, &ht, XmNshadowThickness, &st, XmNborderWidth, &bw,
+                nullptr);
+  const WidgetBox b = screen_box(bar);
+  const int edge = ht + st;
+  (void)bw;
+  t.x0 = b.x + edge;
+  t.x1 = b.x + b.w - edge;
+  t.y = b.y + b.h / 2;
+  return t;
+}
+
+std::vector<std::string> at(int x, int y) {
+  return {"mousemove", "--sync", std::to_string(x), std::to_string(y)};
+}
+
+}  // namespace
+
+bool events_and_timers_handled() {
+  if (!inproc_events_handled()) return false;
+  // Two turns of timers of no delay: the second comes after any the first
+  // turn's work added.
+  int turns = 0;
+  inproc_after(0, [&turns] {
+    turns = 1;
+    inproc_after(0, [&turns] { turns = 2; });
+  });
+  return inproc_wait_for([&turns] { return turns == 2; }) && inproc_events_handled();
+}
+
+int slider_value(Widget slider) {
+  int v = 0;
+  if (XmIsScale(slider))
+    XmScaleGetValue(slider, &v);
+  else
+    XtVaGetValues(slider, XmNvalue, &v, nullptr);
+  return v;
+}
+
+void slider_ends(Widget slider, int *min, int *max) {
+  XtVaGetValues(slider, XmNminimum, min, XmNmaximum, max, nullptr);
+  if (!XmIsScale(slider)) {
+    int size = 0;
+    XtVaGetValues(slider, XmNsliderSize, &size, nullptr);
+    *max -= size;
+  }
+}
+
+bool slider_trough_hold(Widget slider, int *end) {
+  scroll_into_view(slider);
+  int mn = 0, mx = 0;
+  slider_ends(slider, &mn, &mx);
+  const Trough t = trough_of(slider);
+  const bool right = slider_value(slider) < (mn + mx) / 2.0;
+  const int x = right ? t.x1 - 2 : t.x0 + 2;
+  std::vector<std::string> press = at(x, t.y);
+  press.insert(press.end(), {"mousedown", "1"});
+  if (!xdotool(press)) return false;
+  // The thumb steps towards the pointer until it lies under it.
+  const bool there = inproc_wait_for(
+      [slider, x] {
+        const Trough now = trough_of(slider);
+        return now.x_of(now.value) <= x + 1 && x - 1 <= now.x_of(now.value + now.size);
+      },
+      15000);
+  const bool up = xdotool({"mouseup", "1"});
+  *end = slider_value(slider);
+  return events_and_timers_handled() && up && there;
+}
+
+bool slider_drag(Widget slider, double fraction) {
+  scroll_into_view(slider);
+  const int before = slider_value(slider);
+  const Trough t = trough_of(slider);
+  std::vector<std::string> words = at(t.thumb_x(), t.y);
+  words.insert(words.end(), {"mousedown", "1"});
+  if (!xdotool(words)) return false;
+  // Across in a few steps, as a hand moves.
+  const int to = t.x0 + (int)(fraction * (t.x1 - t.x0));
+  bool ok = true;
+  for (int k = 1; k <= 4 && ok; k++) {
+    ok = xdotool(at(t.thumb_x() + (to - t.thumb_x()) * k / 4, t.y));
+    inproc_events_handled();
+  }
+  const bool up = xdotool({"mouseup", "1"});
+  return events_and_timers_handled() && ok && up && slider_value(slider) != before;
+}
+
+void scroll_into_view(Widget w) {
+  for (Widget a = XtParent(w); a && !XtIsShell(a); a = XtParent(a))
+    if (XmIsScrolledWindow(a)) {
+      unsigned char policy = XmAPPLICATION_DEFINED;
+      XtVaGetValues(a, XmNscrollingPolicy, &policy, nullptr);
+      if (policy == XmAUTOMATIC) XmScrollVisible(a, XtIsWidget(w) ? w : XtParent(w), 4, 4);
+    }
+  inproc_events_handled();
+}
+
+bool click_widget(Widget w) {
+  if (!w) return false;
+  scroll_into_view(w);
+  std::vector<std::string> words = middle_of(w);
+  words.insert(words.end(), {"click", "1"});
+  const bool ok = xdotool(words);
+  return inproc_events_handled() && ok;
+}
+
+bool choose_option(Widget option_menu, const std::string &label) {
+  Widget pane = nullptr;
+  if (option_menu) XtVaGetValues(option_menu, XmNsubMenuId, &pane, nullptr);
+  Widget row = pane ? row_labelled(pane, label) : nullptr;
+  if (!row) return false;
+  Widget button = XmOptionButtonGadget(option_menu);
+  scroll_into_view(button);
+  std::vector<std::string> press = middle_of(button);
+  press.insert(press.end(), {"mousedown", "1"});
+  if (!xdotool(press)) return false;
+  const bool posted = inproc_wait_for([pane] { return shell_viewable(pane); });
+  if (!posted) fprintf(stderr, "choose_option: the menu of %s did not come up\n", XtName(option_menu));
+  inproc_events_handled();
+  std::vector<std::string> release = posted ? middle_of(row) : std::vector<std::string>{};
+  release.insert(release.end(), {"mouseup", "1"});
+  const bool ok = xdotool(release);
+  inproc_events_handled();
+  inproc_wait_for([pane] { return !shell_viewable(pane); }, 3000);
+  if (!(posted && ok && xm_label_text(button) == label))
+    fprintf(stderr, "choose_option %s: posted %d ok %d shows \"%s\"\n", label.c_str(), posted, ok,
+            xm_label_text(button).c_str());
+  return posted && ok && xm_label_text(button) == label;
+}
+
+bool type_into(Widget field, const std::string &text, bool enter) {
+  if (!click_widget(field)) return false;
+  // Home and Shift+End select the whole text, which the typing replaces.
+  bool ok = xdotool({"key", "Home", "shift+End"});
+  ok = ok && (text.empty() ? xdotool({"key", "BackSpace"}) : xdotool({"type", text}));
+  if (enter) ok = ok && xdotool({"key", "Return"});
+  return inproc_events_handled() && ok;
+}
+
+std::string field_text(Widget w) {
+  char *t = XmIsTextField(w) ? XmTextFieldGetString(w) : XmTextGetString(w);
+  std::string s = t ? t : "";
+  XtFree(t);
+  return s;
+}
+
+}  // namespace qtest

@@ -1,0 +1,43 @@
+// A person's hand on the in-process main window: the real pointer and keys
+// (xdotool) on the widgets as the screen shows them, the events they make
+// handled before the call returns.
+#pragma once
+
+#include <X11/Intrinsic.h>
+
+#include <string>
+
+namespace qtest {
+
+// Inside a scrolled area, w scrolled into view, as a person scrolls.
+void scroll_into_view(Widget w);
+// A click of button 1 in the middle of w; false when xdotool failed.
+bool click_widget(Widget w);
+// The row labelled label chosen in option_menu: pressed on its button,
+// moved onto the row once the menu is up and let go there.  False when the
+// menu did not come up or the row is not there.
+bool choose_option(Widget option_menu, const std::string &label);
+// The text field's text replaced by text typed with the keyboard, then
+// Return when enter.  False when xdotool failed.
+bool type_into(Widget field, const std::string &text, bool enter = true);
+// The text a text field (or text widget) shows.
+std::string field_text(Widget w);
+
+// The events the X server sent handled, then the work they left for timers
+// of no delay (a release finished once the widget has seen it whole).
+bool events_and_timers_handled();
+
+// Value sliders (an XmScale, or a scroll bar used as one), horizontal.
+// The value its thumb shows.
+int slider_value(Widget slider);
+// The slider's end values (minimum, maximum).
+void slider_ends(Widget slider, int *min, int *max);
+// Button 1 pressed and held in the trough near the end of the slider away
+// from its thumb, until the thumb lies under the pointer or the wait runs
+// out, then released; *end the value it then shows; true when it got there.
+bool slider_trough_hold(Widget slider, int *end);
+// The thumb taken with button 1 and dragged to fraction (0 to 1) of the
+// trough, then released; true when the thumb moved.
+bool slider_drag(Widget slider, double fraction);
+
+}  // namespace qtest
