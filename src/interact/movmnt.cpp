@@ -396,6 +396,7 @@ void device_overlay(Interaction_state *s) {
     display_viewport_all(0, 0);
     Input_6d = 1;
     read_window_image(1);
+    display_detached_all();
   }
   write_6dinput_window_image();
   const int windowed_stereo = Stereo_mode && Stereo_in_window;

@@ -190,6 +190,7 @@ void display_annotation_mode() {
   swapbuffers();
   if (Plane_clipp_toggle) glEnable(GL_CLIP_PLANE0);
   if (Plane2_clipp_toggle) glEnable(GL_CLIP_PLANE1);
+  display_detached_all();
 }
 
 void annotation_move_manage(int) {

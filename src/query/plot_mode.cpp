@@ -232,6 +232,7 @@ void display_plotter_mode() {
   swapbuffers();
   if (Plane_clipp_toggle) glEnable(GL_CLIP_PLANE0);
   if (Plane2_clipp_toggle) glEnable(GL_CLIP_PLANE1);
+  display_detached_all();
   Last_current_mode = Plotter_mode;
 }
 

@@ -64,7 +64,15 @@ int key_code_from_lookup(KeySym keysym, int nchars, const char *chars, int *code
   return -1;
 }
 
+void modifier_keys_from_state(unsigned int state) {
+  Quivane_cntrlkey_down = (state & ControlMask) ? 1 : 0;
+  Quivane_altkey_down = (state & Mod1Mask) ? 1 : 0;
+}
+
 int decipher_this_keyboard_event(XKeyEvent event, int *code) {
+  // The modifiers held are the event's own: a release that reached another
+  // window (a dialog's text field, another program) leaves no key "down".
+  modifier_keys_from_state(event.state);
   char chars[LOOKUP_TEXT];
   KeySym keysym = NoSymbol;
   int n = XLookupString(&event, chars, sizeof chars, &keysym, nullptr);
@@ -76,8 +84,11 @@ int decipher_this_keyboard_event(XKeyEvent event, int *code) {
 static void track_key_event(XEvent *ev) {
   if (ev->type != KeyPress && ev->type != KeyRelease) return;
   int code = 0;
-  if (decipher_this_keyboard_event(ev->xkey, &code) == 1 && code == KEY_CODE_CONTROL)
-    Quivane_cntrlkey_down = ev->type == KeyPress ? 1 : 0;
+  if (decipher_this_keyboard_event(ev->xkey, &code) != 1) return;
+  // The state is the one before the event: the modifier key itself
+  // changes it.
+  if (code == KEY_CODE_CONTROL) Quivane_cntrlkey_down = ev->type == KeyPress ? 1 : 0;
+  if (code == KEY_CODE_ALT) Quivane_altkey_down = ev->type == KeyPress ? 1 : 0;
 }
 
 static XtEventDispatchProc Default_dispatcher = nullptr;

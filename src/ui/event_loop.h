@@ -25,7 +25,7 @@ extern const Keymap_rec Keymaptbl[KEYMAP_ROWS + 1];  // 26 rows and the end row 
 #define KEY_CODE_F4 7004
 #define KEY_CODE_ESCAPE 27
 
-extern int Quivane_cntrlkey_down;  // 1 while a Control key is held
+extern int Quivane_cntrlkey_down;  // 1 while a Control key is held (as the last key event or pointer read said)
 extern int Quivane_spacekey_down;  // 1 while the space bar is held (kept by the graphics input)
 extern int Quivane_altkey_down;    // 1 while an Alt key is held (kept by the graphics input)
 extern int Pause_gwin;             // 1 = main-view events held ("test: pause_events on")
@@ -36,8 +36,12 @@ extern int Synchronize_state;      // 1 = X synchronous mode on for the displays
 // the keysym.  1 with *code set, -1 when the key has no code.
 int key_code_from_lookup(KeySym keysym, int nchars, const char *chars, int *code);
 // Translates one key event (press or release) through the X lookup and the
-// table; 1 with *code set, -1 when the key has no code.
+// table; 1 with *code set, -1 when the key has no code.  The Control and Alt
+// flags take the modifiers the event carries (modifier_keys_from_state).
 int decipher_this_keyboard_event(XKeyEvent event, int *code);
+// Quivane_cntrlkey_down and Quivane_altkey_down as the modifier mask of an
+// event or a pointer read gives them.
+void modifier_keys_from_state(unsigned int state);
 
 // Installs the key-event dispatchers of a display: every key press and
 // release dispatched on it is translated first and the Control key's state

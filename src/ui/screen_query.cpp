@@ -5,6 +5,7 @@
 
 #include "base/run_ending.h"
 #include "model/tools.h"
+#include "ui/event_loop.h"
 #include "ui/mainwin_state.h"
 
 static Window main_shell_window(int dpy) {
@@ -22,6 +23,7 @@ int get_mouse_info(Window win, int *b1, int *b2, int *b3, int *x, int *y, int dp
   int rx = 0, ry = 0, wx = 0, wy = 0;
   unsigned int mask = 0;
   Bool same = XQueryPointer(d, win, &root, &child, &rx, &ry, &wx, &wy, &mask);
+  modifier_keys_from_state(mask);
   *b1 = (mask & Button1Mask) ? 1 : 0;
   *b2 = (mask & Button2Mask) ? 1 : 0;
   *b3 = (mask & Button3Mask) ? 1 : 0;

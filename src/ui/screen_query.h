@@ -9,7 +9,8 @@
 // Buttons 1..3 (1 = down) and the pointer in window win (0 = the screen, in
 // screen coordinates).  1 when the pointer is on the screen (window 0) or
 // inside the window (0 <= x < width, 0 <= y < height), else 0.  With the
-// pointer on another screen x and y are left unchanged.
+// pointer on another screen x and y are left unchanged.  The Control and Alt
+// flags take the modifiers held at the read (modifier_keys_from_state).
 int get_mouse_info(Window win, int *b1, int *b2, int *b3, int *x, int *y, int dpy);
 void get_pointer_in_window(Window win, int *x, int *y, int dpy);
 // The buttons and the pointer on the screen of the graphics window the

@@ -397,6 +397,25 @@ void fit_built_tree(Widget root) {
                   std::max(height, pref.height), nullptr);
 }
 
+void keep_largest_arrangement(Widget w, int n, const std::function<void(int)> &arrange) {
+  if (!w) return;
+  Dimension width = 0, height = 0;
+  for (int i = 0; i < n; i++) {
+    arrange(i);
+    XtWidgetGeometry pref{};
+    XtQueryGeometry(w, nullptr, &pref);
+    width = std::max(width, pref.width);
+    height = std::max(height, pref.height);
+  }
+  // A row column or a label asks for its own size again as its contents
+  // change unless told not to.
+  Widget_args a;
+  a.set(XmNwidth, width).set(XmNheight, height);
+  if (XmIsRowColumn(w)) a.set(XmNresizeWidth, False).set(XmNresizeHeight, False);
+  if (XmIsLabel(w) || XmIsLabelGadget(w)) a.set(XmNrecomputeSize, False);
+  XtSetValues(w, a.list(), a.count());
+}
+
 void XtarvWidgetResizeSet(Widget w, int flags, int on) {
   XFlush(XtDisplay(w));
   Widget_args a;

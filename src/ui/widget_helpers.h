@@ -8,6 +8,7 @@
 
 #include <Xm/Xm.h>
 
+#include <functional>
 #include <type_traits>
 #include <vector>
 
@@ -130,6 +131,13 @@ void XtarvWidgetResizeSet(Widget w, int flags, int on);
 // not yet realized keeps the size it had empty; a panel built that way
 // shows as a sliver until this is called, before it is managed.
 void fit_built_tree(Widget root);
+// Gives w the largest width and height it asks for over the n arrangements
+// that arrange(0) .. arrange(n - 1) make of it (the rows an option shows,
+// the text a label takes), and keeps that size whatever it holds later: a
+// dialog whose rows an option menu changes then keeps its size, and its
+// buttons their places under the pointer, as each option is picked.  The
+// last arrangement stays; the caller puts back the one it wants shown.
+void keep_largest_arrangement(Widget w, int n, const std::function<void(int)> &arrange);
 struct Menu_item_rec;
 int Xtarv_menuoneofmany_change(Widget toggle, XtPointer value, Menu_item_rec *rows, int first,
                                int last);

@@ -169,6 +169,39 @@ static void main_window_current() {
   if (code != 0 || dpy != Dpy_current) redraw_make_display_current(Dpy_current);
 }
 
+// Display d's picture: its viewports and the passes over the scene, shown
+// when swap is set; display 0 is drawn as boxes when another display shows
+// the full picture.
+static void draw_display(int d, int copy_to_back, int swap, const Redraw_settings &settings) {
+  const bool full = redraw_begin_display(d);
+  if (gwin_gl_ready()) {
+    if (d == 0) redraw_flipbook_step();
+    if (!redraw_flipbook_page()) {
+      if (d == 0) redraw_run(REDRAW_ISO_STEP);
+      const int saved_current = Viewport_current;
+      push_gl_state();
+      int last = draw_all_viewports(full);
+      pop_gl_state();
+      Redraw_context c = redraw_context(REDRAW_VIEWPORTS);
+      c.full = full;
+      c.last = d == Dpy_cnt - 1;
+      redraw_passes(REDRAW_OVER_SCENE, c);
+      Viewport_current = saved_current;
+      if (last != saved_current) Resort_transparent = 1;
+    }
+    show_frame(copy_to_back, swap);
+  }
+  Box_mode_always = settings.box;
+  fix_up_viewport(1);
+}
+
+static void back_to_main_display() {
+  if (Dpy_cnt > 1 && Dpy_current != 0) {
+    redraw_make_display_current(0);
+    fix_up_viewport(1);
+  }
+}
+
 void display_viewport_all(int copy_to_back, int swap) {
   if (Play_file_no_update) return;
   main_window_current();
@@ -178,35 +211,26 @@ void display_viewport_all(int copy_to_back, int swap) {
     return;
   }
   Redraw_settings settings;
-  for (int d = 0; d < Dpy_cnt; d++) {
-    const bool full = redraw_begin_display(d);
-    if (gwin_gl_ready()) {
-      if (d == 0) redraw_flipbook_step();
-      if (!redraw_flipbook_page()) {
-        if (d == 0) redraw_run(REDRAW_ISO_STEP);
-        const int saved_current = Viewport_current;
-        push_gl_state();
-        int last = draw_all_viewports(full);
-        pop_gl_state();
-        Redraw_context c = redraw_context(REDRAW_VIEWPORTS);
-        c.full = full;
-        c.last = d == Dpy_cnt - 1;
-        redraw_passes(REDRAW_OVER_SCENE, c);
-        Viewport_current = saved_current;
-        if (last != saved_current) Resort_transparent = 1;
-      }
-      show_frame(copy_to_back, swap);
-    }
-    Box_mode_always = settings.box;
-    fix_up_viewport(1);
-  }
-  if (Dpy_cnt > 1 && Dpy_current != 0) {
-    redraw_make_display_current(0);
-    fix_up_viewport(1);
-  }
+  // A frame left unshown is the caller's to finish and show, and only the
+  // main display's is: the detached display is drawn by
+  // display_detached_all, or by the next shown redraw.
+  const int displays = swap ? Dpy_cnt : 1;
+  for (int d = 0; d < displays; d++) draw_display(d, copy_to_back, swap, settings);
+  back_to_main_display();
   // With two displays one more redraw and swap leaves the frame in both
   // buffers of each.
   if (copy_to_back && Dpy_cnt > 1) copy_to_backbuffer();
+}
+
+void display_detached_all() {
+  if (Play_file_no_update || Dpy_cnt < 2) return;
+  main_window_current();
+  // The stereo redraw draws the current display alone.
+  if (Stereo_mode) return;
+  adjust_all_floating_planes();
+  Redraw_settings settings;
+  for (int d = 1; d < Dpy_cnt; d++) draw_display(d, 0, 1, settings);
+  back_to_main_display();
 }
 
 bool viewports_display_reading(int width, int height, unsigned char *rgba) {
@@ -457,6 +481,7 @@ void display_viewport_mode() {
   if (Last_current_mode == 5) {
     restore_viewport_mode_image();
     swapbuffers();
+    display_detached_all();
   } else {
     save_viewport_mode_image();
   }

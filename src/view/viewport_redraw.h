@@ -20,8 +20,14 @@ extern int Viewport_overlap_list[MAX_VIEWPORTS];  // first Num_viewports_overlap
 extern float Saved_viewport_locations[MAX_VIEWPORTS][4];  // origin x, y, width, height (two displays)
 
 // The passes, drawn into the back buffer of each display; swap 1 shows the
-// frame, copy_to_back 1 then copies it into the back buffer.
+// frame, copy_to_back 1 then copies it into the back buffer.  With swap 0
+// only the main display is drawn, for its caller to draw over and show.
 void display_viewport_all(int copy_to_back, int swap);
+// The ordinary picture of every display but the main one, drawn and shown:
+// the screens of the editing modes are the main display's, and the detached
+// display goes on showing the scene as they change it.  Display 0 is left
+// current.
+void display_detached_all();
 // display_viewport_all(0, 1): for callers that overwrite the back buffer.
 void viewports_display_nocopy();
 // The redraw of viewports_display_all that also reads the frame drawn out

@@ -13,21 +13,33 @@
 
 #include <Xm/ToggleB.h>
 
+#include <atomic>
+#include <functional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "anim/flipbook.h"
+#include "app/ui/qedit_icons.h"
 #include "anim/ui/qintr_flipbook_intf.h"
 #include "app/ui/feature_icons.h"
 #include "base/real_text.h"
 #include "harness.h"
 #include "journey.h"
+#include "inproc_main_window.h"
 #include "journey_session.h"
+#include "loop_pointer_reads.h"
 #include "model/part_table.h"
+#include "model/tools.h"
+#include "state/ui/backup_dialog.h"
 #include "ui/command_dialog.h"
 #include "ui/file_select.h"
+#include "ui/interf_init.h"
+#include "ui/window_codes.h"
+#include "view/viewports.h"
 #include "xt_shell.h"
+#include "xtest_pointer.h"
 
 namespace {
 
@@ -133,6 +145,126 @@ TEST_P(JourneyCommandRoad, TypedValuesAFlipbookAndAPlayedFileReplayToTheSamePict
 
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyCommandRoad,
                          testing::Values(qtest::Journey_large, qtest::Journey_small),
+                         qtest::journey_screen_name);
+
+// Control+A typed with the real keys into a dialog's text field, the
+// dialog then closed: the graphics area afterwards takes Control as not
+// held.  F5 there recalls the view kept under F5 (and does not store over
+// it), and a click in viewport-editing mode selects the viewport clicked
+// alone (a Control-click would take it out of the selection).  Each field
+// a dialog offers for typing is walked: File > Command...'s entry and the
+// full backup dialog's three.
+class JourneyControlKey : public JourneyTest {
+ protected:
+  struct Field {
+    const char *name;
+    std::function<Widget()> open;  // opens its dialog, gives the field
+    std::function<void()> close;
+  };
+  static std::vector<Field> fields() {
+    const auto command = [] {
+      menu("File", {"Command..."});
+      EXPECT_TRUE(wait_for([] { return up(Command_dialog); })) << "no Command dialog";
+      return Cmd_entry_text;
+    };
+    const auto close_command = [] {
+      click(showing(Command_dialog, "Close"));
+      EXPECT_TRUE(wait_for([] { return !up(Command_dialog); }));
+    };
+    const auto backup = [](Widget *field) {
+      return [field] {
+        menu("File", {"Save", "Full Backup..."});
+        EXPECT_TRUE(wait_for([] { return up(Bkup_save_dialog); })) << "no Full Backup dialog";
+        return *field;
+      };
+    };
+    const auto close_backup = [] {
+      click(showing(Bkup_save_dialog, "BkupSaveCancel"));
+      EXPECT_TRUE(wait_for([] { return !up(Bkup_save_dialog); }));
+    };
+    return {{"the Command entry", command, close_command},
+            {"the backup's information file", backup(&Bkup_saveinfofile_text), close_backup},
+            {"the backup's client directory", backup(&Bkup_savefendfile_text), close_backup},
+            {"the backup's server directory", backup(&Bkup_savebendfile_text), close_backup}};
+  }
+  // Control+A typed into the field of f, and its dialog closed.
+  static void control_a_in(const Field &f) {
+    Widget w = f.open();
+    ASSERT_NE(w, nullptr);
+    click(w);
+    keys({"ctrl+a"});
+    f.close();
+  }
+  // The pointer on the graphics area, the real key typed there; the record
+  // of what the interaction loop did with it.
+  static std::string key_in_graphics(const std::string &key) {
+    const size_t had = record().size();
+    bool typed = false;
+    EXPECT_TRUE(in_graphics_loop(120, 120, [&](int, int, int) {
+      if (!typed) typed = qtest::xdotool({"key", key});
+      return record().find("view_transf: view_", had) != std::string::npos;
+    })) << "the key did not reach the graphics area";
+    return record().substr(had);
+  }
+  // A click of the real pointer on pixel (column, row up) of the graphics
+  // area in viewport-editing mode, each step taken once the mode's loop has
+  // read the pointer where the step before left it; then the pointer leaves.
+  static void click_in_viewport_editing(int column, int row_up) {
+    ASSERT_TRUE(qtest::xdotool({"mousemove", "0", "0"}));
+    settle();
+    qtest::loop_pointer_reads_install();
+    qtest::loop_pointer_reads_reset();
+    std::atomic<bool> done{false};
+    std::thread driver([&done, column, row_up] {
+      qtest::xdotool(qtest::pointer_to(Dpys[0], Gwxmain[0], column, row_up));
+      qtest::let_loop_read(4);
+      qtest::xdotool({"click", "1"});
+      qtest::let_loop_read(6);
+      qtest::xdotool({"mousemove", "0", "0"});
+      done = true;
+    });
+    EXPECT_TRUE(qtest::inproc_main_loop_for([&done] { return done.load(); }, 60000));
+    driver.join();
+    EXPECT_GT(qtest::loop_pointer_reads(), 0) << "the viewport-editing loop never ran";
+    qtest::loop_pointer_reads_remove();
+    settle();
+  }
+  static std::vector<int> selected_viewports() {
+    int n = 0, list[MAX_VIEWPORTS];
+    current_selected_viewports(&n, list, 0);
+    return std::vector<int>(list, list + n);
+  }
+};
+
+TEST_P(JourneyControlKey, IsNotHeldAfterControlATypedInADialogField) {
+  if (alone()) return;
+  qtest::journey_load_model(qtest::test_data() + "/vtk", "two_blocks.vtk");
+  ASSERT_FALSE(HasFatalFailure());
+  for (const Field &f : fields()) {
+    SCOPED_TRACE(f.name);
+    control_a_in(f);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string lines = key_in_graphics("F5");
+    EXPECT_NE(lines.find("view_transf: view_recall F5\n"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("view_store"), std::string::npos) << lines;
+  }
+
+  // In viewport-editing mode: the one viewport, selected, stays selected
+  // when clicked.
+  ASSERT_EQ(selected_viewports(), std::vector<int>{0});
+  click(Qedit_selectbut_tbl[3].button);
+  ASSERT_EQ(Current_mode, 5);
+  for (const Field &f : fields()) {
+    SCOPED_TRACE(f.name);
+    control_a_in(f);
+    ASSERT_FALSE(HasFatalFailure());
+    click_in_viewport_editing(120, 120);
+    EXPECT_EQ(selected_viewports(), std::vector<int>{0}) << "the click acted as a Control-click";
+  }
+  click(Qedit_selectbut_tbl[0].button);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyControlKey, testing::Values(qtest::Journey_large),
                          qtest::journey_screen_name);
 
 }  // namespace

@@ -23,6 +23,7 @@
 
 #include "app/ui/feature_icons.h"
 #include "base/real_text.h"
+#include "app/ui/qedit_icons.h"
 #include "client/command_dlog.h"
 #include "derived/clip_panel.h"
 #include "derived/ui/clip_panel.h"
@@ -43,6 +44,8 @@
 #include "query/probe_cmds.h"
 #include "render/display.h"
 #include "trace_settings.h"
+#include "view/ui/frame_notices.h"
+#include "ui/command_dialog.h"
 #include "ui/mainwin_state.h"
 #include "ui/window_codes.h"
 #include "screenshot.h"
@@ -442,6 +445,60 @@ TEST_P(JourneyDetachedDisplay, EveryDragKeepsWhatItHoldsUnderThePointer) {
     EXPECT_GE(during, 15) << "no band over the detached display from " << ax << "," << ay
                           << " to " << bx << "," << by;
     EXPECT_GE(cmd_process("view_transf: action rotate"), 0);
+  }
+}
+
+// A line typed into File > Command...'s entry and entered, the dialog
+// closed again (on the small screen it stands over the detached display).
+void command_typed(const std::string &line) {
+  using J = qtest::JourneyTest;
+  J::menu("File", {"Command..."});
+  ASSERT_TRUE(J::wait_for([] { return J::up(Command_dialog); })) << "no Command dialog";
+  J::type_into(Cmd_entry_text, line, true);
+  J::click(J::showing(Command_dialog, "Close"));
+  ASSERT_TRUE(J::wait_for([] { return !J::up(Command_dialog); }));
+}
+
+// The detached display's picture as the screen shows it once it settles.
+qtest::Pixels detached_picture() {
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  grasal(&x0, &x1, &y0, &y1, 1, 0);
+  qtest::Pixels p;
+  p.w = x1 - x0 + 1;
+  p.h = y1 - y0 + 1;
+  for (int tries = 0; tries < 20; tries++) {
+    qtest::JourneyTest::settle();
+    std::vector<unsigned char> now = qtest::graphics_window_pixels(p.w, p.h, 1);
+    if (now == p.rgb) break;
+    p.rgb = std::move(now);
+  }
+  return p;
+}
+
+// In every editing mode of the quick-edit column the detached display goes
+// on showing the scene: the view turned by a typed command while the mode
+// is current shows there at once.  The sweep walks every mode selector of
+// the column.
+TEST_P(JourneyDetachedDisplay, EveryModeRedrawsTheDetachedDisplay) {
+  if (alone()) return;
+  load_with_the_detached_display("two_blocks.vtk");
+  ASSERT_FALSE(HasFatalFailure());
+  Widget part_mode = Qedit_selectbut_tbl[0].button;
+  for (const Qedit_selector_rec &s : Qedit_selectbut_tbl) {
+    SCOPED_TRACE(s.tag);
+    if (!s.button || !XtIsManaged(s.button)) continue;
+    click(s.button);
+    if (Frame_transfnotify_dialog && up(Frame_transfnotify_dialog))
+      click(showing(Frame_transfnotify_dialog, "FrameNotifyOkayPushBG"));
+    ASSERT_EQ(Current_mode, s.mode);
+    const qtest::Pixels before = detached_picture();
+    command_typed("view_transf: rotate 20 0 0");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(qtest::xt_take_error(), "");
+    const qtest::Pixels shown = detached_picture();
+    EXPECT_GT(pixels_off(before, shown, 16), 200)
+        << "the detached display did not show the turned view in the mode";
+    click(part_mode);
   }
 }
 

@@ -406,6 +406,53 @@ TEST_P(JourneyContextPlot3dSeries, ContextAndBackupRestored) {
   road("/series", "flow.xyz", "flow_0000.q", 2);
 }
 
+// Where a window stands on the screen and how large it is, as the X server
+// has it.
+struct Placed {
+  int x = 0, y = 0;
+  unsigned w = 0, h = 0;
+  bool operator==(const Placed &o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
+};
+std::ostream &operator<<(std::ostream &os, const Placed &p) {
+  return os << p.w << "x" << p.h << "+" << p.x << "+" << p.y;
+}
+Placed placed(Widget w) {
+  Placed p;
+  Display *d = XtDisplay(w);
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, XtWindow(w), &a)) return p;
+  Window child;
+  XTranslateCoordinates(d, XtWindow(w), DefaultRootWindow(d), 0, 0, &p.x, &p.y, &child);
+  p.w = (unsigned)a.width;
+  p.h = (unsigned)a.height;
+  return p;
+}
+
+// The Save Geometric Entities dialog keeps its size, and its buttons their
+// places, as each format is picked from its option menu with the pointer.
+TEST_P(JourneySaveGeomRoad, TheDialogKeepsItsSizeAsEachFormatIsPicked) {
+  if (alone()) return;
+  menu("File", {"Save", "Geometric Entities..."});
+  ASSERT_TRUE(wait_for([] { return up(Save_geom_dialog); })) << "the dialog is not up";
+  Widget shell = XtParent(Save_geom_dialog);
+  const std::vector<Widget> buttons = {showing(Save_geom_dialog, "SaveGeomOkay"),
+                                       showing(Save_geom_dialog, "SaveGeomCancel"),
+                                       showing(Save_geom_dialog, "SaveGeomHelp")};
+  for (Widget b : buttons) ASSERT_NE(b, nullptr);
+  const Placed opened = placed(shell);
+  std::vector<Placed> at;
+  for (Widget b : buttons) at.push_back(placed(b));
+  for (const Menu_item_rec &row : Save_geomformat_menu) {
+    SCOPED_TRACE(row.label);
+    choose(Save_geomformat_optmen, row.label);
+    settle();
+    EXPECT_EQ(placed(shell), opened);
+    for (size_t k = 0; k < buttons.size(); k++) EXPECT_EQ(placed(buttons[k]), at[k]) << XtName(buttons[k]);
+  }
+  click(showing(Save_geom_dialog, "SaveGeomCancel"));
+  ASSERT_TRUE(wait_for([] { return !up(Save_geom_dialog); }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, JourneySaveGeomRoad,
                          testing::Values(qtest::Journey_large, qtest::Journey_small),
                          qtest::journey_screen_name);

@@ -29,6 +29,7 @@
 
 #include "app/ui/feature_icons.h"
 #include "app/ui/legend_visibility.h"
+#include "app/ui/main_toggles.h"
 #include "app/ui/part_list.h"
 #include "data/generic_loader.h"
 #include "data/ui/data_windep.h"
@@ -486,6 +487,39 @@ TEST_P(JourneyQueryRoads, QueriesOverTimeOnANumberedSeriesPlotted) {
   expect_replay(plotted);
 }
 
+// The selection goes with the part list in use: a part picked in the main
+// window's list shows selected in the large "Main Parts List" window opened
+// from the Prefs menu, and a part picked there shows selected in the main
+// window's list once the window is closed, where the features act on it.
+class JourneyLargePartList : public qtest::JourneyModelRoad {};
+
+TEST_P(JourneyLargePartList, TheSelectionIsKeptBetweenTheTwoLists) {
+  if (alone()) return;
+  load_model(qtest::test_data() + "/vtk", "two_blocks.vtk");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(Num_p_loaded, 2);
+  Widget small_list = Main_part_list;
+  click_row(Main_part_list, 1);
+  const std::vector<int> first = qtest::main_list_selected_numbers();
+  ASSERT_EQ(first, std::vector<int>{parts[0]->number});
+
+  menu("Prefs", {"General User Interface", "Large Parts List"});
+  ASSERT_TRUE(wait_for([] { return Main_large_partlist_dialog && up(Main_large_partlist_dialog); }))
+      << "the large part list is not up";
+  ASSERT_EQ(Main_part_list, Main_large_partlist);
+  EXPECT_EQ(qtest::main_list_selected_numbers(), first) << "the large list lost the selection";
+
+  click_row(Main_large_partlist, 2);
+  const std::vector<int> second = qtest::main_list_selected_numbers();
+  ASSERT_EQ(second, std::vector<int>{parts[1]->number});
+  click(showing(Main_large_partlist_dialog, "mainlargepartClose"));
+  ASSERT_TRUE(wait_for([] { return !up(Main_large_partlist_dialog); }));
+  ASSERT_EQ(Main_part_list, small_list);
+  EXPECT_EQ(qtest::main_list_selected_numbers(), second) << "the main list lost the selection";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyLargePartList, testing::Values(qtest::Journey_large),
+                         qtest::journey_screen_name);
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyFirstRoads,
                          testing::Values(qtest::Journey_large, qtest::Journey_small),
                          qtest::journey_screen_name);

@@ -11,6 +11,8 @@
 #include <Xm/ToggleB.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "app/ui/detail_editor.h"
 #include "app/ui/feature_icons.h"
@@ -261,10 +263,30 @@ static void main_pair_sensitive(int on) {
   if (indic) XtSetSensitive(indic, on ? True : False);
 }
 
+// The parts selected in the list in use, by 0-based internal number (none:
+// empty; selected_parts counts them from 1).
+static std::vector<int> selection_kept() {
+  int count = 0, *internal = nullptr, *numbers = nullptr;
+  std::vector<int> kept;
+  if (selected_parts(PLIST_MAIN, &count, &internal, &numbers) == 1 && internal)
+    for (int i = 0; i < count; i++) kept.push_back(internal[i] - 1);
+  free(internal);
+  free(numbers);
+  return kept;
+}
+
+// The parts kept selected again in the list now in use, which was rebuilt
+// with the selection it had when it was last left.
+static void selection_rebuilt(const std::vector<int> &kept) {
+  mainprt_select_parts(0, static_cast<int>(kept.size()), kept.data(), 0);
+}
+
 int main_partlargelist_open() {
   if (!Main_large_partlist_dialog) create_largepartslist_dialog();
   if (!Main_large_partlist_dialog) return -1;
-  if (Main_part_list != Main_large_partlist) {
+  const bool switched = Main_part_list != Main_large_partlist;
+  const std::vector<int> kept = switched ? selection_kept() : std::vector<int>();
+  if (switched) {
     Main_small_partlist = Main_part_list;
     Main_small_partindiclist = Main_partindic_list;
     Main_small_partvertscrollbar = Main_part_vertscrollbar;
@@ -275,6 +297,7 @@ int main_partlargelist_open() {
   }
   XtManageChild(Main_large_partlist_dialog);
   mainprt_list_refresh();
+  if (switched) selection_rebuilt(kept);
   return 1;
 }
 
@@ -282,10 +305,12 @@ void main_partlargelist_close() {
   if (Large_list_prefs_tggl) XmToggleButtonSetState(Large_list_prefs_tggl, False, False);
   if (Main_large_partlist_dialog) XtUnmanageChild(Main_large_partlist_dialog);
   if (Main_small_partlist && Main_part_list == Main_large_partlist) {
+    const std::vector<int> kept = selection_kept();
     Main_part_list = Main_small_partlist;
     Main_partindic_list = Main_small_partindiclist;
     Main_part_vertscrollbar = Main_small_partvertscrollbar;
     mainprt_list_refresh();
+    selection_rebuilt(kept);
     main_pair_sensitive(1);
     Main_small_partlist = Main_small_partindiclist = Main_small_partvertscrollbar = nullptr;
   }

@@ -12,6 +12,8 @@
 #include <Xm/ToggleB.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 #include <cstdio>
 #include <string>
 
@@ -163,18 +165,13 @@ int list_selection() { return selected_position(); }
 // shows, so that the dialog does not shrink or grow as a format is picked
 // and its buttons stay under the pointer.
 void keep_options_size(Widget rc) {
-  Dimension w = 0, h = 0;
+  std::vector<std::pair<int, int>> shown;  // format code, sprolix type
   for (int i = 0; Bkupimg_tbl[i].name[0]; i++)
-    for (int sprolix_type = 0; sprolix_type < 2; sprolix_type++) {
-      if (imagesavprnt_forms_shown(Bkupimg_tbl[i].code, sprolix_type) < 0) continue;
-      arrange_forms(Bkupimg_tbl[i].code, sprolix_type);
-      XtWidgetGeometry pref{};
-      XtQueryGeometry(rc, nullptr, &pref);
-      w = std::max(w, pref.width);
-      h = std::max(h, pref.height);
-    }
-  XtVaSetValues(rc, XmNwidth, w, XmNheight, h, XmNresizeWidth, False, XmNresizeHeight, False,
-                nullptr);
+    for (int sprolix_type = 0; sprolix_type < 2; sprolix_type++)
+      if (imagesavprnt_forms_shown(Bkupimg_tbl[i].code, sprolix_type) >= 0)
+        shown.emplace_back(Bkupimg_tbl[i].code, sprolix_type);
+  keep_largest_arrangement(rc, (int)shown.size(),
+                           [&shown](int k) { arrange_forms(shown[k].first, shown[k].second); });
 }
 
 Widget opt_form(Widget parent, int f, const char *name) {

@@ -79,6 +79,12 @@ void savegeom_gen_dialog(Widget parent) {
                                                  Save_geomformat_menu, 2, 0);
   XtManageChild(Save_geomformat_optmen);
   Save_geomdirect_label = section_label(col, "SaveGeomDirections", "Please");
+  // The directions of each format take the room of the longest, so that
+  // the dialog keeps its size as a format is picked.
+  keep_largest_arrangement(Save_geomdirect_label, 2, [](int k) {
+    Xtarv_switch_label(Save_geomdirect_label, k ? Savegeom_vrml_directions : Savegeom_case_directions,
+                       XtarvPUSHBUTTON);
+  });
   section_label(col, "SaveGeomPrefixLabel", "[path/]filename prefix");
   Save_geomprefix_text = section_text(col, "SaveGeomPrefix", 40, nullptr, 0);
   Save_geombin_tggl = dialog_toggle(col, "SaveGeomBinary", "Save As Binary File(s)",
