@@ -122,7 +122,7 @@ static const Hook_optional_rec Clip_panel_calls_optional[] = {
 };
 static const Hook_optional_rec Clip_section_calls_optional[] = {
     HOOK_OPTIONAL(Clip_section_hooks, set_text, Section_built),
-    HOOK_OPTIONAL(Clip_section_hooks, get_text, Section_built),
+    HOOK_OPTIONAL(Clip_section_hooks, read_number, Section_built),
     HOOK_OPTIONAL(Clip_section_hooks, set_menu, Section_built),
     HOOK_OPTIONAL(Clip_section_hooks, mark, Section_built),
     HOOK_OPTIONAL(Clip_section_hooks, sensitive, Section_built),
