@@ -3,6 +3,9 @@
 // server still runs.
 #include <cstdarg>
 #include <cstdio>
+#include <string>
+
+#include "base/whole_file.h"
 
 #include "server.h"
 
@@ -10,9 +13,11 @@ static FILE *Log_file = nullptr;  // open request log; null when logging is off
 
 int srv_log_open(const char *path) {
   if (!path) return 0;
-  Log_file = fopen(path, "w");
+  // A FIFO or device named for the log is refused, never waited on.
+  std::string why;
+  Log_file = save_stream_open(path, false, &why);
   if (!Log_file) {
-    perror("quivane7.server: Couldn't open the log file");
+    fprintf(stderr, "quivane7.server: Couldn't open the log file: %s\n", why.c_str());
     return -1;
   }
   return 0;

@@ -4,6 +4,8 @@
 // values, never value by value from the descriptor.
 #include "readers/file_in.h"
 
+#include "base/whole_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,33 +68,14 @@ File_in::~File_in() {
   if (fd_ >= 0) close(fd_);
 }
 
-static const char *file_kind(mode_t mode) {
-  if (S_ISDIR(mode)) return "directory";
-  if (S_ISFIFO(mode)) return "FIFO";
-  if (S_ISCHR(mode)) return "character device";
-  if (S_ISBLK(mode)) return "block device";
-  if (S_ISSOCK(mode)) return "socket";
-  return "special file";
-}
-
 int open_regular_file(const std::string &path, std::string *why) {
-  // Without O_NONBLOCK the open of a FIFO waits for a writer.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
+  const char *kind = "";
+  const int fd = regular_file_open(path.c_str(), &kind);
+  if (fd >= 0) return fd;
+  if (*kind)
+    *why = std::string("is ") + kind + ", not a data file";
+  else
     *why = std::string("cannot open: ") + strerror(errno);
-    return -1;
-  }
-  struct stat st;
-  if (fstat(fd, &st) != 0) {
-    *why = std::string("cannot read: ") + strerror(errno);
-  } else if (!S_ISREG(st.st_mode)) {
-    *why = std::string("is a ") + file_kind(st.st_mode) + ", not a data file";
-  } else {
-    int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return fd;
-  }
-  close(fd);
   return -1;
 }
 

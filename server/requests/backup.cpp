@@ -150,9 +150,8 @@ int save(const Request &r, const std::string &file, std::string *why) {
 
 // Reads and checks the archive; its state lines into a. A start code.
 int read_archive(const Request &r, const std::string &file, Srv_archive *a, std::string *why) {
-  FILE *f = fopen(file.c_str(), "r");
+  FILE *f = read_stream_open(file.c_str(), why);
   if (!f) {
-    *why = strerror(errno);
     return NOT_OPENED;
   }
   std::string label, head;

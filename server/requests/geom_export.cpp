@@ -12,7 +12,10 @@
 //                         -> int 1 written, -1 failed (a time outside the
 //                            case's steps, a file that cannot be written),
 //                            17 a file would be larger than the limit
-//                            (no file is left then)
+//                            (no file is left then); a refusal or
+//                            failure is said on stderr and answers the
+//                            next "read error" (naming the file and what
+//                            stands in its place, or the missing folder)
 //                            One legacy VTK file per time, PREFIX_0000.vtk,
 //                            PREFIX_0001.vtk, ...: an unstructured grid of
 //                            the parts at the step nearest the time (a
@@ -314,9 +317,18 @@ bool folder_exists(const std::string &prefix) {
   return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The file appears whole or not at all: a failed write leaves nothing.
-bool write_file(const std::string &path, const std::string &bytes) {
-  return write_whole_file(path, bytes) == 0;
+// The file appears whole or not at all: a failed write leaves nothing; why
+// names the file and what went wrong (a FIFO, a directory ... in its place).
+bool write_file(const std::string &path, const std::string &bytes, std::string *why) {
+  return write_whole_file(path, bytes, why) == 0;
+}
+
+// A failed export is said on standard error and kept for the client, which
+// asks for it ("read error") to show it.
+void refuse_export(const std::string &why) {
+  const std::string text = "The geometry cannot be written: " + why;
+  fprintf(stderr, "quivane7.server: %s\n", text.c_str());
+  srv_set_refusal(text);
 }
 
 }  // namespace
@@ -345,6 +357,10 @@ int srv_write_geom(int ch) {
   for (int n : numbers) held = held && held_part(n) != nullptr;
   if (!ok || !held || count < 1 || count > MAX_STEPS || pre.empty() || !folder_exists(pre) ||
       Srv_case.times.empty()) {
+    refuse_export(!ok || pre.empty()       ? std::string("no file prefix was given.")
+                  : !folder_exists(pre)    ? "the folder of '" + pre + "' does not exist."
+                  : !held                  ? std::string("no part to write is held.")
+                                           : std::string("no time step to write."));
     srv_log("write_geom %s: %zu parts, %d steps -> refused", pre.c_str(), numbers.size(), count);
     return ccsint(ch, -1) == 0 ? 0 : -1;
   }
@@ -373,6 +389,7 @@ int srv_write_geom(int ch) {
     times_ok = steps.back() >= 0;
   }
   if (!times_ok) {
+    refuse_export("a time asked for lies outside the case's steps.");
     srv_log("write_geom %s: a time outside the steps -> -1", pre.c_str());
     return ccsint(ch, -1) == 0 ? 0 : -1;
   }
@@ -381,6 +398,7 @@ int srv_write_geom(int ch) {
   int status = 1;
   for (int k = 0; k < count && status == 1; k++) {
     if (srv_load_step(steps[k]) != 0) {
+      refuse_export("step " + std::to_string(steps[k]) + " could not be read.");
       status = -1;
       break;
     }
@@ -397,7 +415,9 @@ int srv_write_geom(int ch) {
     char suffix[32];
     snprintf(suffix, sizeof suffix, "_%04d.vtk", k);
     const std::string path = pre + suffix;
-    if (!write_file(path, bytes)) {
+    std::string why;
+    if (!write_file(path, bytes, &why)) {
+      refuse_export(why);
       status = -1;
       break;
     }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "anim/anim_window.h"
@@ -339,9 +340,11 @@ bool skip_words(FILE *fp, int n) { return n == 0 || fseek(fp, 4L * n, SEEK_CUR) 
 }  // namespace
 
 int restore_flipbook_images(const char *name) {
-  FILE *fp = fopen(name, "rb");
+  // A FIFO, device or directory is refused without waiting on it.
+  std::string why;
+  FILE *fp = read_stream_open(name, &why);
   if (!fp) {
-    disperr("Could not open the file.");
+    disperr(("Could not open the file.\n" + why).c_str());
     return -1;
   }
   struct stat st;

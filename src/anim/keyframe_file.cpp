@@ -513,9 +513,11 @@ int save_file(const char *name) {
 
 int restore_file(const char *name) {
   static const char *const me = "animate_save_restore:";
-  FILE *fp = fopen(name, "rb");
+  // A FIFO, device or directory is refused without waiting on it.
+  std::string why;
+  FILE *fp = read_stream_open(name, &why);
   if (!fp) {
-    Last_error = std::string(me) + " " + name + ": " + strerror(errno);
+    Last_error = std::string(me) + " " + why;
     return -1;
   }
   In in{fp, bytes_left(fp), ""};

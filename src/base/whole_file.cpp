@@ -237,3 +237,63 @@ FILE *save_stream_open(const char *path, bool append, std::string *why) {
   }
   return fp;
 }
+
+int regular_file_open(const char *path, const char **kind) {
+  if (kind) *kind = "";
+  if (!path || !*path) {
+    errno = ENOENT;
+    return -1;
+  }
+  // Not blocking: the open of a FIFO waits for a writer.
+  const int fd = open(path, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  struct stat st{};
+  if (fd < 0) {
+    const int err = errno;
+    // A socket never opens: say what it is all the same.
+    const bool odd = stat(path, &st) == 0 && !S_ISREG(st.st_mode);
+    if (kind && odd) *kind = kind_of(st.st_mode);
+    errno = odd ? EINVAL : err;
+    return -1;
+  }
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (kind) *kind = kind_of(st.st_mode);
+    close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  const int fl = fcntl(fd, F_GETFL);
+  if (fl >= 0) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  return fd;
+}
+
+std::string read_failure_text(const char *path, int err) {
+  const char *p = path ? path : "";
+  if (!*p) return "No file was named to read.";
+  struct stat st;
+  if (stat(p, &st) == 0 && !S_ISREG(st.st_mode)) return refusal(p, kind_of(st.st_mode), "it cannot be read.");
+  const char *cause;
+  switch (err) {
+    case ENOENT:
+      cause = lstat(p, &st) == 0 && S_ISLNK(st.st_mode) ? "it is a link to a file that does not exist"
+                                                         : "it does not exist";
+      break;
+    case ENOTDIR: cause = "a folder in its name does not exist"; break;
+    case EACCES:
+    case EPERM: cause = "it may not be read"; break;
+    case ELOOP: cause = "its links go round in a loop"; break;
+    case ENAMETOOLONG: cause = "its name is too long"; break;
+    default: cause = strerror(err); break;
+  }
+  return std::string("Could not read '") + p + "': " + cause + ".";
+}
+
+FILE *read_stream_open(const char *path, std::string *why) {
+  const int fd = regular_file_open(path, nullptr);
+  FILE *fp = fd >= 0 ? fdopen(fd, "rb") : nullptr;
+  if (fp) return fp;
+  const int err = errno;
+  if (fd >= 0) close(fd);
+  if (why) *why = read_failure_text(path, err);
+  errno = err;
+  return nullptr;
+}

@@ -72,6 +72,22 @@ std::string whole_file_failure_text(const Whole_file *w, const char *path, int e
 // be made, and errno set.
 FILE *save_stream_open(const char *path, bool append, std::string *why);
 
+// Reading a file a person names, without waiting on it: the open of a FIFO
+// with no writer would hold the client for ever, a device like /dev/zero
+// never ends and a directory has no bytes.  The descriptor of the regular
+// file path reaches (links followed), opened blocking once it is known to
+// be one; or -1 with errno set, and kind, when given, set to what path is
+// when it is not a regular file ("a FIFO", "a directory", ...; errno
+// EINVAL), "" otherwise.
+int regular_file_open(const char *path, const char **kind);
+// The reason a read of path failed with errno err, naming path: "'p' is a
+// FIFO, not a regular file: it cannot be read.", "Could not read 'p': it
+// does not exist.", "... it is a link to a file that does not exist." ...
+std::string read_failure_text(const char *path, int err);
+// A "rb" stream over the regular file path names; null with why, when
+// given, set to read_failure_text and errno set.
+FILE *read_stream_open(const char *path, std::string *why);
+
 // The whole text as the file path: 0; -1 when the temporary file cannot be
 // created (the directory cannot be written, or the target is refused),
 // -2 when writing or renaming failed (nothing is left behind); why, when

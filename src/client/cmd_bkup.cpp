@@ -24,6 +24,7 @@
 #include "client/command_dlog.h"
 #include "base/bkup_section.h"
 #include "base/screen.h"
+#include "base/whole_file.h"
 
 #define BKUP_USERNAME_LEN 254
 #define BKUP_SESSNAME_LEN 255
@@ -62,7 +63,7 @@ static std::string session_record_copy() {
   fflush(Cmd_backupfile);
   struct stat st;
   long size = stat(Cmd_backupfilename, &st) == 0 ? (long)st.st_size : BKUP_RECORD_GUESS;
-  FILE *in = fopen(Cmd_backupfilename, "rb");
+  FILE *in = read_stream_open(Cmd_backupfilename, nullptr);
   if (!in) {
     fprintf(stderr, "Could not archive the backup record file.\n");
     return bytes;

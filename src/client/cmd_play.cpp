@@ -25,6 +25,7 @@
 #include "base/screen.h"
 #include "base/defaults.h"
 #include "base/hooks.h"
+#include "base/whole_file.h"
 
 int Cmd_play_level = 0;
 float Current_cmdfile_version = 5.0f;
@@ -350,12 +351,21 @@ int cmdplay(const char *file, int reset_toggle) {
     Cmd_play_quit_flag = 1;
     return refuse_file(0);
   }
-  FILE *fp = fopen(name, "r");
+  // A FIFO, device or directory is refused without waiting on it; a file
+  // with nothing in it has no line to play.
+  std::string why;
+  FILE *fp = read_stream_open(name, &why);
+  if (fp && getc(fp) == EOF) {
+    fclose(fp);
+    fp = nullptr;
+    why = std::string("Command file '") + name + "' is empty: it has no line to play.";
+  }
   if (!fp) {
-    disperr("Could not open the command file to play.");
+    disperr(("Could not open the command file to play.\n" + why).c_str());
     Cmd_play_quit_flag = 1;
     return refuse_file(0);
   }
+  rewind(fp);
   const int level = ++Cmd_play_level;
   Play_files[level] = fp;
   snprintf(Play_names[level], sizeof Play_names[level], "%s", name);

@@ -783,7 +783,7 @@ static std::string default_path(int mode) {
 int connect_get_default() {
   std::string path = default_path(0);
   if (path.empty()) return -1;
-  FILE *fp = fopen(path.c_str(), "r");
+  FILE *fp = read_stream_open(path.c_str(), nullptr);
   if (!fp) return -1;
   char text[CON_TEXT + 64];
   snprintf(text, sizeof text, "Connection information read from:\n'%s'", path.c_str());

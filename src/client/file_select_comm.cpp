@@ -40,7 +40,17 @@ int chkfil(const char *path, int *mode, int *report) {
   if (!path || !mode) return 0;
   const int rep = report ? *report : 0;
   if (*mode == 0) {
-    if (access(path, R_OK) == 0) return 1;
+    // A FIFO, device or directory is refused, said even when the check is
+    // otherwise silent: opened, it would hold the client or never end.
+    if (const int fd = regular_file_open(path, nullptr); fd >= 0) {
+      close(fd);
+      return 1;
+    }
+    const int err = errno;
+    if (err == EINVAL) {
+      disperr(read_failure_text(path, err).c_str());
+      return 0;
+    }
     report_error("File '%s' cannot be read.", path, rep);
     return 0;
   }

@@ -485,7 +485,7 @@ int save_playfile(const char *, int) {
   char name[1024];
   if (!test_prompt_word("Enter name for playfile: ", name, (int)sizeof name))
     return bad_value(Current_keyword);
-  FILE *in = Cmd_backupfilename ? fopen(Cmd_backupfilename, "rb") : nullptr;
+  FILE *in = read_stream_open(Cmd_backupfilename, nullptr);
   if (!in) {
     disperr("test: There is no command record to save.");
     return -1;

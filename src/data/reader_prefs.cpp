@@ -119,7 +119,7 @@ static Pref_file_end read_pref_file(const char *path) {
   if (!path[0]) return PREF_NEXT_FILE;
   int mode = 0, report = 0;
   if (!chkfil(path, &mode, &report)) return PREF_NEXT_FILE;
-  std::unique_ptr<FILE, int (*)(FILE *)> fp(fopen(path, "r"), fclose);
+  std::unique_ptr<FILE, int (*)(FILE *)> fp(read_stream_open(path, nullptr), fclose);
   if (!fp) return PREF_NEXT_FILE;
   char line[READER_PREF_LINE_MAX + 1];
   for (int n = 0;; n++) {

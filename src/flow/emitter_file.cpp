@@ -313,7 +313,7 @@ int save_emitters(const char *path, int count, const int *positions) {
 }
 
 int restore_emitters(const char *path) {
-  FILE *fp = path ? fopen(path, "rb") : nullptr;
+  FILE *fp = read_stream_open(path, nullptr);
   if (!fp) {
     printf("Couldn't open file %s.\n", path ? path : "");
     return -1;

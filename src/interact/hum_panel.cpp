@@ -102,7 +102,7 @@ static int keyword_is(const char *line, const char *keyword) {
 }
 
 static void read_definition(const std::string &path) {
-  FILE *fp = fopen(path.c_str(), "r");
+  FILE *fp = read_stream_open(path.c_str(), nullptr);
   if (!fp) {
     Hum_option_available = 0;
     return;
@@ -137,7 +137,7 @@ static void read_definition(const std::string &path) {
 // current location, into a new file beside it that then takes its name.
 static void rewrite_location() {
   if (Hum_file_read.empty()) return;
-  FILE *in = fopen(Hum_file_read.c_str(), "r");
+  FILE *in = read_stream_open(Hum_file_read.c_str(), nullptr);
   if (!in) return;
   Whole_file w;
   FILE *out = whole_file_open(&w, Hum_file_read.c_str()) == 0 ? whole_file_stream(&w) : nullptr;

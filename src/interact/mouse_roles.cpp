@@ -50,7 +50,7 @@ static int readable(const std::string &path) {
 // from a short line keep theirs.  1 when a line was read.
 static int read_map_line(const std::string &path, int roles[4]) {
   if (!readable(path)) return 0;
-  FILE *fp = fopen(path.c_str(), "r");
+  FILE *fp = read_stream_open(path.c_str(), nullptr);
   if (!fp) return 0;
   char line[80];
   const int got = fgets(line, sizeof line, fp) != nullptr;
@@ -162,7 +162,7 @@ static int macro_entry(int key) {
 
 static void read_macro_file(const char *dir) {
   const std::string path = std::string(dir) + "/" + Macro_file_name;
-  FILE *fp = fopen(path.c_str(), "r");
+  FILE *fp = read_stream_open(path.c_str(), nullptr);
   if (!fp) return;
   int key = 0, count = 0;
   while (read_int(fp, &key)) {

@@ -17,6 +17,7 @@
 #include "base/defaults.h"
 #include "client/startup.h"
 #include "model/variables.h"
+#include "base/whole_file.h"
 
 int Auto_legend_replace = 1;
 int Legenf = 1;
@@ -69,7 +70,7 @@ static float (*color_rows(int count))[3] {
 // the file is missing or rejected.  A file of more than 21 colours is
 // rejected: a palette holds 21 levels at most.
 static int read_colors_file(const char *path, float (**rows)[3]) {
-  FILE *f = fopen(path, "r");
+  FILE *f = read_stream_open(path, nullptr);
   if (!f) return 0;
   char line[82], word[82];
   float version = 0.0f;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "output/sgi_image.h"
+#include "base/whole_file.h"
 
 int PiXorg = 0, PiYorg = 0, PiXsize = 0, PiYsize = 0;
 int Pi_screen_xmax = 0, Pi_screen_ymax = 0;
@@ -104,7 +105,7 @@ int setimagemode(const Sgi_image_rec *image) {
 }
 
 bool canread(const char *path) {
-  FILE *fp = fopen(path, "r");
+  FILE *fp = read_stream_open(path, nullptr);
   if (!fp) return false;
   fclose(fp);
   return true;

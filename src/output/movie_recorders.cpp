@@ -250,7 +250,7 @@ static Whole_file Mpeg_file;
 static std::string Mpeg_encoded;
 
 static bool copy_file(const std::string &from, Whole_file *to) {
-  FILE *in = fopen(from.c_str(), "rb");
+  FILE *in = read_stream_open(from.c_str(), nullptr);
   FILE *out = whole_file_stream(to);
   if (!in || !out) {
     if (in) fclose(in);

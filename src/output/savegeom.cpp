@@ -12,6 +12,8 @@
 //   -> float array: the count times (steps begin, begin + step, ...)
 //   -> one string per part kept, its name (no NUL)
 //   <- int: -1 failed, 17 the maximum file size was exceeded, else written
+// After a -1 a server that tells its refusals is asked why ("read error"),
+// and its text is shown with the failure.
 // "front animate on" (16 bytes) and "front animate off" (17 bytes), no
 // reply, bracket a VRML export over time steps on every active case.
 #include "output/savegeom.h"
@@ -23,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "anim/flipbook.h"
@@ -118,6 +121,16 @@ void all_cases(const char *keyword) {
     if (Case_info[c].active && Online[c + 1]) ccsstr(Isockt[c], keyword, len);
 }
 
+// Why the server refused or failed the last export ("" when it did not say).
+std::string Server_said;
+
+// The server's -1, its reason kept for the failure's message.
+int server_refused(int ch_case) {
+  char why[1025];  // as much of the text as a refusal keeps
+  if (connect_read_refusal(ch_case, why, sizeof why) == 1) Server_said = why;
+  return -1;
+}
+
 int write_case(int count, const int *numbers, const char *prefix, int binary, int begin, int end,
                int step, float max_size_mb, int single_file) {
   std::vector<int> listed(MAX_PARTS + 1), kept;
@@ -149,7 +162,7 @@ int write_case(int count, const int *numbers, const char *prefix, int binary, in
       ccsflt(ch, max_size_mb) != 0 || ccsint(ch, single_file) != 0 || ccsint(ch, steps) != 0 ||
       ccrint(ch, 1, &reply) != 0)
     return -1;
-  if (reply == -1) return -1;
+  if (reply == -1) return server_refused(Case_num);
   if (ccsfln(ch, times.data(), steps) != 0) return -1;
   for (int number : kept) {
     const Part_rec *p = part_by_number(number);
@@ -157,7 +170,8 @@ int write_case(int count, const int *numbers, const char *prefix, int binary, in
     if (ccsstr(ch, name, (int)strlen(name)) != 0) return -1;
   }
   if (ccrint(ch, 1, &reply) != 0) return -1;
-  if (reply == -1 || reply == SAVEGEOM_TOO_LARGE) return reply;
+  if (reply == -1) return server_refused(Case_num);
+  if (reply == SAVEGEOM_TOO_LARGE) return reply;
   return status;
 }
 
@@ -187,6 +201,11 @@ int write_vrml(const char *prefix, int begin, int end, int step) {
 }
 
 // ---- refusals --------------------------------------------------------------------------
+
+// The failure's text with the server's reason on a line of its own.
+std::string with_reason(const char *text) {
+  return Server_said.empty() ? std::string(text) : std::string(text) + "\n" + Server_said;
+}
 
 int refuse(const char *text) {
   disperr(text);
@@ -243,6 +262,7 @@ void record_int(const char *keyword, int v) {
 
 int write_geom(int count, const int *numbers, const char *prefix, int binary, int begin, int end,
                int step, int format, float max_size_mb, int single_file) {
+  Server_said.clear();
   if (!prefix || step < 0) return -1;
   if (format == SAVEGEOM_VRML) return write_vrml(prefix, begin, end, step);
   return write_case(count, numbers, prefix, binary, begin, end, step, max_size_mb, single_file);
@@ -346,7 +366,7 @@ int savegeom_cmdproc(CMD_PROC_PARAMS) {
       const int r = write_geom(Cmd_part_wrking_cnt, Cmd_part_wrking_extnumber, prefix, s.binary,
                                range ? s.begin_step : 0, range ? s.end_step : 0,
                                range ? s.step_by : 1, s.format, s.max_size_mb, s.single_file);
-      if (r == -1) return refuse("Failed to write geometric information.");
+      if (r == -1) return refuse(with_reason("Failed to write geometric information.").c_str());
       if (r == SAVEGEOM_TOO_LARGE) return refuse(Too_large);
       if (r == SAVEGEOM_PARTS_LEFT_OUT) warn(Left_out);
       else if (r != 1) return refuse("Write of geometric information failed.\n");
@@ -459,7 +479,7 @@ int save_geometric(const Savegeom_fields &f) {
              "you are trying to write to is writable, and the length of your filename is < %d "
              "characters.",
              249);
-    return refuse(text);
+    return refuse(with_reason(text).c_str());
   }
   if (r == SAVEGEOM_PARTS_LEFT_OUT) warn(Left_out);
   else if (r == SAVEGEOM_TOO_LARGE) return refuse(Too_large);

@@ -181,7 +181,7 @@ Sgi_image_rec *imgopen_write(const char *file, const char *mode, unsigned type, 
 }
 
 Sgi_image_rec *imgopen_read(const char *file) {
-  const int fd = open(file, O_RDONLY);
+  const int fd = regular_file_open(file, nullptr);
   if (fd < 0) return nullptr;
   unsigned char head[SGI_HEADER_RECORD];
   if (!read_all(fd, head, sizeof head)) {

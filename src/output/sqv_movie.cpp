@@ -340,7 +340,7 @@ SQVMovieType *sqv_movie_open_file(const char *name) {
     free_movie(m);
     return (SQVMovieType *)nullptr;
   };
-  m->fp = fopen(name, "rb");
+  m->fp = read_stream_open(name, nullptr);
   if (!m->fp) {
     sqv_err("can't open movie file <%s>", name);
     return fail();

@@ -9,9 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "base/whole_file.h"
 #include "client/startup.h"
 #include "render/display.h"
 #include "view/viewport_background.h"
@@ -29,10 +28,15 @@ int32_t be32(const std::vector<uint8_t> &b, size_t at) {
 }
 
 bool read_file(const std::string &path, std::vector<uint8_t> *bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+  FILE *fp = read_stream_open(path.c_str(), nullptr);
+  if (!fp) return false;
+  bytes->clear();
+  char buf[65536];
+  size_t got;
+  while ((got = fread(buf, 1, sizeof buf, fp)) > 0) bytes->insert(bytes->end(), buf, buf + got);
+  const bool ok = !ferror(fp);
+  fclose(fp);
+  return ok;
 }
 
 std::string font_path(const char *file) {

@@ -14,6 +14,7 @@
 
 #include "client/file_select_comm.h"
 #include "model/annotation.h"
+#include "base/whole_file.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ int read_xpm_file(const char *file, int slot) {
   if (!file || slot < 0 || slot >= ANNOT_SLOTS) return -1;
   int mode = 0, report = 1;
   if (chkfil(file, &mode, &report) != 1) return -1;
-  std::unique_ptr<FILE, File_closer> f(fopen(file, "r"));
+  std::unique_ptr<FILE, File_closer> f(read_stream_open(file, nullptr));
   if (!f) return -1;
   std::string line;
   if (!read_line(f.get(), &line)) return -1;

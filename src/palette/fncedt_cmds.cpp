@@ -147,6 +147,9 @@ int save_file(int id, const char *params) {
           break;
         }
   }
+  // With no variable chosen the file would restore nothing: refused, and
+  // nothing is written.
+  if (keys.empty()) return refuse(("function: " + palettes_file_empty_text(params)).c_str());
   int unsaved = 0;
   std::string why;
   if (save_palettes_file(params, keys, &unsaved, &why) < 0)

@@ -562,8 +562,14 @@ int fncedt_save(int all, const char *name, int, int quiet) {
     if ((all && !v.active) || !has_palette(v.type)) continue;
     keys.push_back(v.palette_id);
   }
+  // A person's save of nothing is refused: the file would restore nothing.
+  // The context writer's companion is made all the same.
   int unsaved = 0;
   std::string why;
+  if (ok && keys.empty() && !quiet) {
+    disperr(palettes_file_empty_text(path).c_str());
+    ok = false;
+  }
   if (ok && save_palettes_file(path, keys, &unsaved, &why) < 0) {
     if (!quiet) disperr(why.c_str());
     ok = false;

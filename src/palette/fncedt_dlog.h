@@ -92,7 +92,8 @@ void fncedt_clear_changeindicators();
 // ---- palette files ---------------------------------------------------------------------
 // Saves the palettes of the selected (all 0) or of all active variables
 // (all 1) into the file; quiet: no question, no message, no recording.
-// 1 or -1.
+// 1 or -1 (also when not quiet and there was no palette to save: a file
+// that holds nothing would restore nothing).
 int fncedt_save(int all, const char *name, int ignored, int quiet);
 // Restores palettes from the file; 1, or -1 when it could not.
 int fncedt_restore(const char *name);

@@ -180,6 +180,12 @@ int bad_file(const char *why) {
   return -1;
 }
 
+// The refusal of the whole file, naming it.
+int bad_file(const char *path, const char *why) {
+  disperr((std::string("Palette file '") + path + "' " + why + " Nothing was restored.").c_str());
+  return -1;
+}
+
 // Writes the block into the palette of its variable and component.  A
 // variable that has no palette here (not active in this session, or of a
 // kind without one) passes its block over with a note: the rest of the
@@ -214,7 +220,7 @@ int apply_block(const Block &b) {
   return 1;
 }
 
-int read_palette_file(FILE *fp) {
+int read_palette_file(FILE *fp, int *applied) {
   Block b;
   char line[1024];
   while (fgets(line, sizeof line, fp)) {
@@ -272,6 +278,7 @@ int read_palette_file(FILE *fp) {
         return bad_file("fewer values than levels, or a value that is not a number.");
       if (b.row < 0) return bad_file("a palette block names no variable.");
       if (apply_block(b) < 0) return -1;
+      ++*applied;
       b.have_colors = false;
     }
   }
@@ -296,13 +303,34 @@ int save_palettes_file(const char *path, const std::vector<int> &keys, int *unsa
   return -1;
 }
 
+std::string palettes_file_empty_text(const char *path) {
+  return std::string("Nothing was saved to '") + (path ? path : "") +
+         "': no palette of an active variable was chosen to save.";
+}
+
 int restore_palette(const char *path) {
-  FILE *fp = path ? fopen(path, "r") : nullptr;
+  // A FIFO, device or directory is refused without waiting on it.
+  std::string why;
+  FILE *fp = read_stream_open(path, &why);
   if (!fp) {
-    disperr("Could not open the file.");
+    disperr(("Could not open the file.\n" + why).c_str());
     return -1;
   }
-  const int result = read_palette_file(fp);
+  // Bytes that are no text (a NUL, a control byte) show a file of another
+  // kind: refused before any block is applied.
+  int c;
+  while ((c = getc(fp)) != EOF && !((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7f)) {
+  }
+  int result;
+  if (c != EOF) {
+    result = bad_file(path, "is not a text file.");
+  } else {
+    rewind(fp);
+    int applied = 0;
+    result = read_palette_file(fp, &applied);
+    // A file with no block ending in its values restores nothing.
+    if (result > 0 && applied == 0) result = bad_file(path, "holds no palette (no block ends in its values line).");
+  }
   fclose(fp);
   return result;
 }

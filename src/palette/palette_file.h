@@ -34,10 +34,15 @@ int save_palette(FILE *fp, int key);
 // or written, with why the message naming it and what it is.
 int save_palettes_file(const char *path, const std::vector<int> &keys, int *unsaved,
                        std::string *why);
+// The refusal of a save with no palette to write, naming path: a file
+// that holds nothing would restore nothing.
+std::string palettes_file_empty_text(const char *path);
 // Reads the palette file at path and applies each block to the palette of
 // the variable of its name (found through the context map when the table
 // lacks it), rebuilding what each palette colours.  1 when the whole file
-// was read; -1 after the error box (the blocks before stay applied).
+// was read; -1 after the error box (the blocks before stay applied).  A
+// FIFO, device or directory, a file that is not text, and one that holds
+// no block ending in its values line are refused before anything changes.
 int restore_palette(const char *path);
 
 #define FUNCTION_BKUP_VERSION 10.0f

@@ -35,6 +35,7 @@
 #include "view/viewer_services.h"
 #include "view/viewer_state.h"
 #include "view/viewports.h"
+#include "base/whole_file.h"
 
 // ---- the default records ------------------------------------------------------------------
 
@@ -220,7 +221,7 @@ static const int COLOR_LINE = 80;          // bytes of the line buffer
 
 // The list from one file; false when the file does not give a valid list.
 static bool read_color_file(const char *path) {
-  FILE *fp = fopen(path, "r");
+  FILE *fp = read_stream_open(path, nullptr);
   if (!fp) return false;
   char line[COLOR_LINE];
   char word[COLOR_LINE];

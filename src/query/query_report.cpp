@@ -243,9 +243,13 @@ bool append_curve(const File_curve &c) {
 
 int read_curves(const char *file) {
   const std::string path = expanded(file);
-  if (!may_use(path, 0)) return -1;
-  FILE *fp = fopen(path.c_str(), "r");
-  if (!fp) return -1;
+  // A FIFO, device or directory is refused without waiting on it.
+  std::string why;
+  FILE *fp = path.empty() ? nullptr : read_stream_open(path.c_str(), &why);
+  if (!fp) {
+    if (!path.empty()) disperr(why.c_str());
+    return -1;
+  }
   Curve_reader r(fp, path);
   int count = 0;
   std::vector<File_curve> curves;

@@ -38,9 +38,10 @@ int intrquery_saverestore_curve(int save, int count, const int *positions, const
     return -1;
   }
   // A person is asked before a file is replaced; a driven save is not, and
-  // the writer itself says why a target is refused or cannot be made.
+  // the writer itself says why a target is refused or cannot be made, the
+  // reader why a file cannot be read.
   int mode = save ? 1 : 0, report = from_command ? 0 : 1;
-  if (!(save && from_command) && !chkfil(expanded, &mode, &report)) {
+  if (!from_command && !chkfil(expanded, &mode, &report)) {
     if (!save) disperr("No file specified for saving/loading curve information.");
     return -1;
   }

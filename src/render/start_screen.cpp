@@ -18,6 +18,7 @@
 #include "variables/variables.h"
 #include "view/viewport_gl2d.h"
 #include "view/viewports.h"
+#include "base/whole_file.h"
 
 uint32_t *Start_screen_pixels = nullptr;
 int Start_screen_width = 0;
@@ -30,7 +31,7 @@ int Initialize_coord_palette = 0;
 // ---- the picture --------------------------------------------------------------------
 
 int start_screen_read(const char *path) {
-  FILE *f = path ? fopen(path, "rb") : nullptr;
+  FILE *f = read_stream_open(path, nullptr);
   if (!f) return -1;
   int w = 0, h = 0;
   long size = -1;

@@ -414,7 +414,7 @@ int file_backup_exec(const char *name, const char server_names[MAX_CASES][BKUP_S
     return BKUP_ERR_PERMISSION;
   }
   std::string why = std::string("Could not open file ") + path + ".";
-  FILE *fp = mode == BKUP_SAVE ? save_stream_open(path, false, &why) : fopen(path, "rb");
+  FILE *fp = mode == BKUP_SAVE ? save_stream_open(path, false, &why) : read_stream_open(path, &why);
   if (!fp) {
     fprintf(stderr, "%s\n", why.c_str());
     return BKUP_ERR_OPEN;

@@ -396,8 +396,13 @@ int save_context_file(const char *name) {
 }
 
 int context_file_check(const char *name) {
-  FILE *fp = name ? fopen(name, "rb") : nullptr;
-  if (!fp) return -1;
+  // A FIFO, device or directory is refused without waiting on it.
+  std::string why;
+  FILE *fp = read_stream_open(name, &why);
+  if (!fp) {
+    disperr(("Could not open the context file.\n" + why).c_str());
+    return -1;
+  }
   char msg[CONTEXT_NAME_MAX + 120];
   std::string line;
   int c, lines = 0;
@@ -435,15 +440,7 @@ int context_file_check(const char *name) {
 }
 
 int restore_context_file(const char *name) {
-  if (context_file_check(name) < 0) {
-    // A file that cannot be opened is reported by the player, as for any
-    // command file, and refused there.
-    FILE *fp = name ? fopen(name, "rb") : nullptr;
-    if (fp) {
-      fclose(fp);
-      return -1;
-    }
-  }
+  if (context_file_check(name) < 0) return -1;
   const int was_restore = Context_restore, was_all = Cmd_select_allmatchingparts;
   Context_restore = 1;
   Cmd_select_allmatchingparts = 0;

@@ -35,15 +35,16 @@ int save_context_file(const char *name);
 // Plays P in context mode (nothing recorded, the head checked and mapped),
 // then sets up and redraws the viewports. 1; the player reports problems.
 // A file that is not a context file at all (see context_file_check) is
-// refused before any line runs, and one the player refuses (it cannot be
-// opened, or its version is too old) after its message: -1. A context
+// refused before any line runs, as is one that cannot be opened (a FIFO,
+// device or directory is not waited on), and one the player refuses (its
+// version is too old) after its message: -1. A context
 // trimmed by hand plays; a line of it that fails is reported by the player,
 // as in any command file.
 int restore_context_file(const char *name);
 // Reads P through once: text lines (no NUL or other control character but
 // tab and carriage return) that the player can take, the VERSION line first.
-// 1, or -1 after an error box naming the fault (silently when P cannot be
-// opened).
+// 1, or -1 after an error box naming the fault (also when P cannot be
+// opened: what it is, or why).
 int context_file_check(const char *name);
 
 // The section writers, in the order the writer calls them. Each only reads

@@ -2,6 +2,8 @@
 // area through its owner's accessors and records it as command lines; none
 // changes the session. They run while the writer holds the context file
 // open and recording on, so every line goes into the file.
+#include <sys/stat.h>
+
 #include <array>
 #include <cmath>
 #include <cstdarg>
@@ -373,7 +375,11 @@ static void rec_palette_selection(const Palette_rec *p) {
 
 int context_annotation_write(const char *path, const char *restore_name) {
   if (fncedt_save(1, path, 0, 1) < 0) return -1;
-  context_rec("%s %s %s", "function:", "restore", restore_name);
+  // A companion with no palette in it is not restored: the restore of a
+  // file that holds nothing fails.
+  struct stat st;
+  if (stat(path, &st) == 0 && st.st_size > 0)
+    context_rec("%s %s %s", "function:", "restore", restore_name);
   for (const Palette_rec *p = Colorpal; p; p = p->next) {
     rec_palette_selection(p);
     rec_all_attrs("legend:", p->legend.value, LEGEND_SETTINGS);

@@ -6,6 +6,9 @@
 
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -200,9 +203,11 @@ static int parse_line(const std::string &line, int counted, char *client,
 int bkup_parse_archiveinfo(const char *file, char *client,
                            char servers[MAX_CASES][BKUP_SERVER_NAME], int messages,
                            int names_only) {
-  FILE *fp = file ? fopen(file, "r") : nullptr;
+  // A FIFO, device or directory is refused without waiting on it.
+  std::string why;
+  FILE *fp = read_stream_open(file, &why);
   if (!fp) {
-    box(messages, "Could not open Archive Information file.");
+    box(messages, ("Could not open Archive Information file.\n" + why).c_str());
     return -1;
   }
   Parse_state st;
@@ -229,6 +234,14 @@ int bkup_parse_archiveinfo(const char *file, char *client,
     }
   }
   fclose(fp);
+  if (result > 0 && counted < 2) {
+    // Nothing names the client archive: an empty file, or one of text
+    // that is no information file.
+    box(messages, (std::string("Error in Archive information file.  Expected 'client' information.\n") +
+                   "The file '" + file + "' " + (counted ? "has no client line." : "is empty."))
+                      .c_str());
+    return -1;
+  }
   if (result < 0 || names_only || st.check_only) return result;
   int connected = 0;
   for (int c = 0; c < MAX_CASES; c++)
@@ -359,7 +372,7 @@ static void remove_old_archives(const char *info, const Old_archives &old, const
 
 // The size and CRC-32 of a file's bytes; false when it cannot be read.
 static bool file_check(const char *path, long *size, unsigned long *crc) {
-  FILE *fp = fopen(path, "rb");
+  FILE *fp = read_stream_open(path, nullptr);
   if (!fp) return false;
   uint32_t c = 0xffffffffu;
   long n = 0;
@@ -382,38 +395,62 @@ static bool file_check(const char *path, long *size, unsigned long *crc) {
 // The comment line after the cases that gives the client archive's size and
 // check sum, then the case slots archived with it (readers skip it as a
 // comment).  Written last, it also shows the information file is whole.
-#define CLIENT_CHECK_LINE "# client archive check %ld %08lx"
+#define CLIENT_CHECK_HEAD "# client archive check "
+#define CLIENT_CHECK_LINE CLIENT_CHECK_HEAD "%ld %08lx"
 #define CLIENT_CHECK_CASES " cases"
 
 // What the information file's check line gives.
 struct Client_check {
   long size = 0;
   unsigned long crc = 0;
-  std::vector<int> cases;  // the case slots the client archive holds
+  std::vector<int> cases;  // the case slots the client archive holds, 0 .. MAX_CASES - 1
+  bool bad_slot = false;   // a slot out of that range, or no number, stood in the list
 };
+
+// A number of the check line at *at: digits only, at most max (no sign, no
+// overflow); *at moves past it.  False when there is none or it is larger.
+static bool bounded_number(const char **at, unsigned long max, int base, unsigned long *out) {
+  const char *p = *at;
+  while (*p == ' ') p++;
+  if (!isxdigit((unsigned char)*p) || (base == 10 && !isdigit((unsigned char)*p))) return false;
+  errno = 0;
+  char *end = nullptr;
+  const unsigned long v = strtoul(p, &end, base);
+  if (errno == ERANGE || v > max) return false;
+  *out = v;
+  *at = end;
+  return true;
+}
 
 // The check line of the information file, whole (its line feed read);
 // false when it has none.  A line of an earlier save names no case slots.
+// A size, sum or slot out of its range makes the line no check line (the
+// information file is then not whole): a slot is 0 .. MAX_CASES - 1.
 static bool read_client_check(const char *info, Client_check *check) {
-  FILE *fp = fopen(info, "r");
+  FILE *fp = read_stream_open(info, nullptr);
   if (!fp) return false;
   char line[400];
   bool found = false;
+  const size_t head = strlen(CLIENT_CHECK_HEAD);
   while (!found && fgets(line, sizeof line, fp)) {
-    int used = 0;
-    if (sscanf(line, CLIENT_CHECK_LINE "%n", &check->size, &check->crc, &used) != 2 || !used ||
-        !strchr(line, '\n'))
+    if (strncmp(line, CLIENT_CHECK_HEAD, head) != 0 || !strchr(line, '\n')) continue;
+    const char *rest = line + head;
+    unsigned long size = 0, crc = 0;
+    if (!bounded_number(&rest, LONG_MAX, 10, &size) || !bounded_number(&rest, 0xffffffffUL, 16, &crc))
       continue;
+    check->size = (long)size;
+    check->crc = crc;
+    check->cases.clear();
+    check->bad_slot = false;
     found = true;
-    const char *rest = line + used;
     const size_t word = strlen(CLIENT_CHECK_CASES);
     if (strncmp(rest, CLIENT_CHECK_CASES, word) != 0) continue;
     rest += word;
-    int slot = 0, n = 0;
-    while (sscanf(rest, " %d%n", &slot, &n) == 1) {
-      check->cases.push_back(slot);
-      rest += n;
-    }
+    unsigned long slot = 0;
+    while (bounded_number(&rest, MAX_CASES - 1, 10, &slot)) check->cases.push_back((int)slot);
+    // Anything else after the slots is a slot out of range or no number.
+    while (*rest == ' ') rest++;
+    if (*rest != '\n') check->bad_slot = true;
   }
   fclose(fp);
   return found;
@@ -439,14 +476,19 @@ static int check_info_before_restore(const char *info) {
     return -1;
   char path[BKUP_SERVER_NAME];
   const char *target = archive_path(info, names.client, path) ? path : names.client;
-  if (access(target, R_OK) != 0) {
+  if (const int fd = regular_file_open(target, nullptr); fd >= 0) {
+    close(fd);
+  } else {
     std::string text = "Backup operation failed. Could not open file.\nThe client archive ";
-    disperr((text + target + " cannot be read.").c_str());
+    disperr((text + target + " cannot be read.\n" + read_failure_text(target, errno)).c_str());
     return -1;
   }
   Client_check want;
   if (!read_client_check(info, &want))
     return refuse_info(info, "is not whole: it ends before its client archive check line.");
+  if (want.bad_slot)
+    return refuse_info(info, "is damaged: its check line names a case that is not 1 to " +
+                                 std::to_string(MAX_CASES) + ".");
   long size = -1;
   unsigned long crc = 0;
   if (!file_check(target, &size, &crc) || size != want.size || crc != want.crc) {

@@ -228,7 +228,7 @@ static void report_long_line(const std::string &path) {
 static int read_bar_file(int code, const std::string &path) {
   int mode = 0, report = 0;
   if (chkfil(path.c_str(), &mode, &report) != 1) return 1;
-  FILE *fp = fopen(path.c_str(), "r");
+  FILE *fp = read_stream_open(path.c_str(), nullptr);
   if (!fp) return 1;
   char line[ICONBAR_LINE_MAX + 1];
   int n = get_aline(fp, ICONBAR_LINE_MAX, line);

@@ -257,7 +257,7 @@ static int read_general_copy(const std::string &path) {
   // installation directory is normally one the user cannot write.
   int mode = 0, report = 0;
   if (chkfil(path.c_str(), &mode, &report) != 1) return 1;
-  FILE *fp = fopen(path.c_str(), "r");
+  FILE *fp = read_stream_open(path.c_str(), nullptr);
   if (!fp) return 1;
   char line[GENERAL_PREFS_LINE + 1];
   int n = get_aline(fp, GENERAL_PREFS_LINE, line);
@@ -411,7 +411,7 @@ void gen_releasenote_doc() {
   if (access(path.c_str(), F_OK) == 0) {
     int mode = 0, report = 0;
     if (chkfil(path.c_str(), &mode, &report) != 1) return;
-    FILE *fp = fopen(path.c_str(), "r");
+    FILE *fp = read_stream_open(path.c_str(), nullptr);
     if (!fp) return;
     char line[256];
     const int n = get_aline(fp, sizeof line - 1, line);

@@ -59,7 +59,7 @@ static int save_archive() {
 
 // Copies a file in this process; 0 when every byte was written and the copy closed.
 static int copy_file(const char *from, const char *to) {
-  FILE *in = fopen(from, "rb");
+  FILE *in = read_stream_open(from, nullptr);
   if (!in) return -1;
   FILE *out = save_stream_open(to, false, nullptr);
   if (!out) {

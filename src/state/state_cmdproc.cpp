@@ -116,6 +116,12 @@ static int file_save_image() {
   add_image_file_extension(name);
   int mode = 1, report = 0;
   const bool movie = s.format == IMG_SPROLIX || s.format == IMG_MPEG || s.format == IMG_AVI;
+  // With no name set the file would be the bare extension, hidden in the
+  // working folder.
+  if (s.to_file && !s.image_prefix[0]) {
+    disperr("file: No image file name is set: give one with \"file: image_file NAME\" first.");
+    return -1;
+  }
   if (s.to_file && !chkfil(movie ? name : name, &mode, &report)) {
     disperr("Cannot write image file specified.");
     return -1;

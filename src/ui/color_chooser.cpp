@@ -195,7 +195,7 @@ static void scan_ints(const char *line, int v[3]) {
 }
 
 static int read_cell_file(const char *path) {
-  FILE *fp = fopen(path, "r");
+  FILE *fp = read_stream_open(path, nullptr);
   if (!fp) return 0;
   char line[CELL_LINE_TEXT];
   char word[CELL_LINE_TEXT];

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/hooks.h"
@@ -238,8 +239,13 @@ int savvew(const char *path, std::string *why) {
 }
 
 int rstvew(const char *path) {
-  FILE *fp = path ? fopen(path, "rb") : nullptr;
-  if (!fp) return -1;
+  // A FIFO, device or directory is refused without waiting on it.
+  std::string why;
+  FILE *fp = read_stream_open(path, &why);
+  if (!fp) {
+    disperr(why.c_str());
+    return -1;
+  }
   int version = 0, has_frames = 0;
   if (!bkup_get_int(fp, &version)) {
     failed("rstvew:", fp);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "base/real_text.h"
 #include "client/command_dlog.h"
@@ -715,7 +716,7 @@ int transf_restore_view(const char *name, int from_command) {
   int mode = 0, interactive = 1;
   if (!chkfil(path, &mode, &interactive)) return -1;
   if (rstvew(path) < 0) {
-    disperr("Restore of view states failed.");
+    disperr((std::string("Restore of view states failed: '") + path + "' is not a view file that can be read.").c_str());
     return -1;
   }
   record_user_line(from_command, "restore_view", name);

@@ -377,7 +377,7 @@ TEST_F(ContextClient, AFileThatCannotBePlayedFailsTheLine) {
     std::string file;
     const char *message;
   } cases[] = {
-      {files_->file("missing.ctx"), "Could not open the command file to play."},
+      {files_->file("missing.ctx"), "Could not open the context file."},
       {damaged, "holds a line that is not text or too long."},
   };
   for (const Case &c : cases) {

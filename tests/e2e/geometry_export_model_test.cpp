@@ -9,6 +9,8 @@
 // at once, is written by each geometry export.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,7 @@
 #include "cmd_lines.h"
 #include "fresh_variables.h"
 #include "harness.h"
+#include "save_targets.h"
 #include "journey_geom.h"
 #include "model/palette.h"
 #include "model/part_attr.h"
@@ -408,6 +411,33 @@ TEST_F(GeometryExportSeries, AnEndBeforeTheBeginIsRefused) {
     EXPECT_NE(said.find("Beg Time Step is greater than End Time Step."), std::string::npos) << said;
     EXPECT_EQ(Command_proc_err, 1);
     EXPECT_EQ(qtest::run_program({"/bin/ls", "-A", dir_->path()}).out, "");
+  }
+}
+
+// The stand-in writes the case format: a file of the export that a FIFO, a
+// directory or a device stands in place of, or a prefix in a missing
+// folder, is refused with a message that says what the target is, as the
+// client's own saves do, and left as it was.
+TEST_F(GeometryExportSeries, CaseFormatRefusalsSayWhatTheTargetIs) {
+  reset_active_objects();
+  actobj(parts[0]->number);
+  lines({"savegeom: select_begin", std::to_string(parts[0]->number), "savegeom: select_end",
+         "savegeom: format case", "savegeom: begin_step 1", "savegeom: end_step 1"});
+  int row = 0;
+  for (const qtest::SaveTarget &t : qtest::save_targets()) {
+    if (!t.refused) continue;
+    SCOPED_TRACE(t.name);
+    const std::string folder = dir_->file("g" + std::to_string(row++));
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const std::string prefix = (t.missing_folder() ? folder + "/no-such-folder" : folder) + "/out";
+    const qtest::TargetState made = qtest::make_target(t, prefix + "_0000.vtk");
+    Command_proc_err = 0;
+    testing::internal::CaptureStderr();
+    const int r = cmd_process(("savegeom: save_geometric_entities " + prefix).c_str());
+    const std::string said = testing::internal::GetCapturedStderr();
+    qtest::expect_target_outcome(t, made, r >= 0, said);
+    EXPECT_NE(qtest::unfolded(said).find(t.missing_folder() ? prefix : prefix + "_0000.vtk"), std::string::npos)
+        << "the refusal does not name the target:\n" << said;
   }
 }
 

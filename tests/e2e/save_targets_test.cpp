@@ -9,7 +9,7 @@
 // format list, so that a format added later is walked too.  The saves
 // reached only from a dialog are walked in process through their dialogs
 // (save_targets_dialog_test.cpp); that every writer in src/ goes through the
-// shared safe-target helper is checked by tests/support/check_save_opens.sh,
+// shared safe-target helper is checked by tests/support/check_file_opens.sh,
 // and that each such writer is reached by a save of the sweeps, here.
 #include <gtest/gtest.h>
 
@@ -156,6 +156,17 @@ TEST_F(SaveTargets, EverySaveAgainstEveryKindOfTarget) {
          list.c_str());
 }
 
+// An image save before any file name was set has no target: it is
+// refused, saying so, rather than writing a hidden file of the bare
+// extension into the working folder.
+TEST_F(SaveTargets, AnImageSaveWithNoNameIsRefused) {
+  const size_t before = c_->client->err().size();
+  EXPECT_EQ(send("file: save_image"), "ERROR");
+  const std::string said = qtest::unfolded(c_->client->err().substr(before));
+  EXPECT_NE(said.find("No image file name is set"), std::string::npos) << said;
+  EXPECT_EQ(send("command: delay 0"), "ok");
+}
+
 // The files of src/ that write a file through the safe-target helpers
 // (src/base/whole_file.h), each with the saves of the sweeps (the lines
 // above, the windows of save_targets_dialog_test.cpp) that reach it, or why
@@ -199,45 +210,12 @@ const std::map<std::string, std::string> Writers_walked = {
     {"view/viewport_print.cpp", "CGM, HP-GL/2"},
 };
 
-// The files under dir (relative to root) whose text calls a helper.
-void writers_under(const std::string &root, const std::string &dir, std::vector<std::string> *out) {
-  DIR *d = opendir((root + "/" + dir).c_str());
-  if (!d) return;
-  static const std::regex call("\\b(whole_file_open|save_stream_open|write_whole_file)\\s*\\(");
-  while (dirent *e = readdir(d)) {
-    const std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    const std::string rel = dir.empty() ? name : dir + "/" + name;
-    if (e->d_type == DT_DIR) {
-      writers_under(root, rel, out);
-    } else if (name.size() > 4 && name.compare(name.size() - 4, 4, ".cpp") == 0 &&
-               rel != "base/whole_file.cpp" &&
-               std::regex_search(qtest::read_file(root + "/" + rel), call)) {
-      out->push_back(rel);
-    }
-  }
-  closedir(d);
-}
-
 TEST(SaveTargetsWriters, EveryWriterOfTheClientIsWalkedBySomeSave) {
   const std::string src = qtest::test_data() + "/../../src";
-  std::vector<std::string> writers;
-  writers_under(src, "", &writers);
+  static const std::regex call("\\b(whole_file_open|save_stream_open|write_whole_file)\\s*\\(");
+  const std::vector<std::string> writers = qtest::sources_calling(src, "", call, "base/whole_file.cpp");
   ASSERT_FALSE(writers.empty()) << "no writer found under " << src;
-  std::string missing, list;
-  for (const std::string &w : writers) {
-    const auto it = Writers_walked.find(w);
-    if (it == Writers_walked.end())
-      missing += "\n  " + w;
-    else
-      list += "  " + w + ": " + it->second + "\n";
-  }
-  EXPECT_EQ(missing, "") << "files that write and that no save of the sweeps walks: add their "
-                            "saves to the sweeps";
-  for (const auto &w : Writers_walked)
-    EXPECT_NE(std::find(writers.begin(), writers.end(), w.first), writers.end())
-        << w.first << " writes no file any more: take it out of the list";
-  printf("Writers of the client and the saves that walk them:\n%s", list.c_str());
+  qtest::expect_all_walked(writers, Writers_walked, "Writers of the client and the saves that walk them:");
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -162,6 +165,45 @@ void expect_target_outcome(const SaveTarget &t, const TargetState &made, bool an
     EXPECT_EQ(leftovers(folder_of(at), name_of(at)), std::vector<std::string>{})
         << "a temporary file was left beside the target";
   }
+}
+
+std::vector<std::string> sources_calling(const std::string &root, const std::string &dir,
+                                         const std::regex &call, const std::string &skip) {
+  std::vector<std::string> out;
+  DIR *d = opendir((dir.empty() ? root : root + "/" + dir).c_str());
+  if (!d) return out;
+  while (dirent *e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string rel = dir.empty() ? name : dir + "/" + name;
+    if (e->d_type == DT_DIR) {
+      const std::vector<std::string> more = sources_calling(root, rel, call, skip);
+      out.insert(out.end(), more.begin(), more.end());
+    } else if (name.size() > 4 && name.compare(name.size() - 4, 4, ".cpp") == 0 && rel != skip &&
+               std::regex_search(read_file(root + "/" + rel), call)) {
+      out.push_back(rel);
+    }
+  }
+  closedir(d);
+  return out;
+}
+
+void expect_all_walked(const std::vector<std::string> &found,
+                       const std::map<std::string, std::string> &walked, const char *title) {
+  std::string missing, list;
+  for (const std::string &f : found) {
+    const auto it = walked.find(f);
+    if (it == walked.end())
+      missing += "\n  " + f;
+    else
+      list += "  " + f + ": " + it->second + "\n";
+  }
+  EXPECT_EQ(missing, "") << "files that open a file and that no sweep walks: add them to the "
+                            "sweeps, or say why not";
+  for (const auto &w : walked)
+    EXPECT_NE(std::find(found.begin(), found.end(), w.first), found.end())
+        << w.first << " opens no file through the helper any more: take it out of the list";
+  printf("%s\n%s", title, list.c_str());
 }
 
 }  // namespace qtest

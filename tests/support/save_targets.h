@@ -5,6 +5,8 @@
 // that says what the target is.  Shared by the sweeps over every save.
 #pragma once
 
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -42,5 +44,15 @@ TargetState make_target(const SaveTarget &t, const std::string &at, bool held_re
 // said said: as described above.  Adds failures naming what went wrong.
 void expect_target_outcome(const SaveTarget &t, const TargetState &made, bool answered_ok,
                            const std::string &said);
+
+// The .cpp files under root/dir whose text matches call, named from root
+// (dir "" for root itself), skip left out: the files that open a file
+// through a safe-target helper.
+std::vector<std::string> sources_calling(const std::string &root, const std::string &dir,
+                                         const std::regex &call, const std::string &skip);
+// Checks that every file found is in walked (what walks it, or why nothing
+// does) and every file of walked was found; prints the list under title.
+void expect_all_walked(const std::vector<std::string> &found,
+                       const std::map<std::string, std::string> &walked, const char *title);
 
 }  // namespace qtest

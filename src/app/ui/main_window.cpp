@@ -6,6 +6,8 @@
 // builders of their subsystems.
 #include "app/ui/main_window.h"
 
+#include <unistd.h>
+
 #include <Xm/ArrowB.h>
 #include <Xm/DrawingA.h>
 #include <Xm/Form.h>
@@ -43,6 +45,7 @@
 #include "ui/help_menu.h"
 #include "ui/textc_windep.h"
 #include "ui/widget_helpers.h"
+#include "base/whole_file.h"
 
 const int Feature_icon_height = 31;
 const int Feature_icon_width = 44;
@@ -111,6 +114,10 @@ int read_icon_picture(Widget w, const char *file, Pixmap *pixmap) {
   attr.color_closure = DefaultVisualOfScreen(XtScreen(w));
   Pixmap mask = 0;
   Window root = RootWindowOfScreen(XtScreen(w));
+  // libXpm would wait on a FIFO put in the icon's place.
+  const int fd = regular_file_open(path, nullptr);
+  if (fd < 0) return -1;
+  close(fd);
   if (XpmReadFileToPixmap(dpy, root, path, pixmap, &mask, &attr) != XpmSuccess) {
     *pixmap = 0;
     return -1;

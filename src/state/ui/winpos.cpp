@@ -14,6 +14,7 @@
 #include "state/winpos.h"
 #include "ui/widgen.h"
 #include "ui/widget_helpers.h"
+#include "base/whole_file.h"
 
 static_assert(WIDGEN_ROWS == WINPOS_ROWS && SECTINFO_ROWS == WINPOS_SECTIONS &&
                   WIDGEN_DETACHED_ROW == WINPOS_DETACHED_ROW,
@@ -73,7 +74,7 @@ int get_winpos() {
   }
   char path[1200];
   if (!winpos_find_file(path, sizeof path)) return 0;
-  FILE *fp = fopen(path, "r");
+  FILE *fp = read_stream_open(path, nullptr);
   if (!fp) {
     fprintf(stderr, "Could not read '%s'. Ignoring positions.\n", path);
     return 0;

@@ -251,9 +251,12 @@ TEST_F(PaletteEditor, SaveAllAndRestoreByCommandsGoOntoVariablesOfTheSameName) {
   EXPECT_EQ(sel.rfind("variable_type vector\nvariable 'velocity'\n", 0), 0u) << sel;
   EXPECT_NE(sel.find("variable 'pressure'"), std::string::npos);
   Cmd_var_wrking_cnt = 0;
+  // No selection: nothing to save, refused, and the file left as it was
+  // (an empty file would restore nothing).
   write_file(dir.file("none.pal"), "old\n");
-  ASSERT_GE(cmd_process(("function: save " + dir.file("none.pal")).c_str()), 0);
-  EXPECT_EQ(read_file(dir.file("none.pal")), "") << "no selection: an empty file";
+  const std::string none = err_of([&] { EXPECT_LT(cmd_process(("function: save " + dir.file("none.pal")).c_str()), 0); });
+  EXPECT_NE(qtest::unfolded(none).find("Nothing was saved to '" + dir.file("none.pal") + "'"), std::string::npos) << none;
+  EXPECT_EQ(read_file(dir.file("none.pal")), "old\n");
   Cmd_var_wrking_cnt = saved_cnt, Cmd_var_wrking_extnumber = saved_ids;
 
   remove_all_palettes();

@@ -236,7 +236,8 @@ TEST_F(Playback, RefusedFilesReportWhy) {
     std::string name;
     std::string message;
   } cases[] = {
-      {dir.file("missing.cmd"), "ERROR: Could not open the command file to play.\n"},
+      {dir.file("missing.cmd"), "ERROR: Could not open the command file to play.\nCould not read '" +
+                                    dir.file("missing.cmd") + "': it does not exist.\n"},
       {"~no_such_user_q7/x.cmd", "ERROR: Could not expand '~' in command file, try full name.\n"},
       {"/" + std::string(300, 'a'), "ERROR: Comamnd file and path name too long.\n"},
       {"~/" + std::string(300, 'a'),
@@ -245,7 +246,8 @@ TEST_F(Playback, RefusedFilesReportWhy) {
   for (const Case &c : cases) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(cmdplay(c.name.c_str(), 0), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+    // A long message is broken into lines at blanks: compared as one line.
+    EXPECT_EQ(qtest::unfolded(testing::internal::GetCapturedStderr()), qtest::unfolded(c.message));
   }
   Cmd_play_quit_flag = 0;
 }

@@ -322,7 +322,8 @@ TEST_F(PlotCmds, CurveFilesRefusedWithTheirMessagesAndRecordedFromTheDialogs) {
     std::string line, message;
   } cases[] = {
       {"curve: load " + dir_.file("missing.txt"),
-       "No file specified for saving/loading curve information."},
+       "Could not read '" + dir_.file("missing.txt") + "': it does not exist. " +
+           "Problem opening or reading from curve XY data file '" + dir_.file("missing.txt") + "'."},
       {"curve: load " + garbage,
        "Problem opening or reading from curve XY data file '" + garbage + "'."},
       {"curve: save xy_data " + dir_.file("no/such/dir.txt"),

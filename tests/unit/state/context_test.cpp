@@ -187,7 +187,11 @@ TEST_F(ContextWriter, WritesHeadSectionsAndCreatedThingsInDependencyOrder) {
       "# Restore Keyframe Animation"};
   EXPECT_EQ(titles(text), want) << text;
   EXPECT_EQ(count_of(text, "\nview_transf: restore_view " + path + "_view\n"), 2) << text;
-  EXPECT_NE(text.find("\nfunction: restore " + path + "_palettes\n"), std::string::npos);
+  // The palettes' companion is restored when it holds a palette: the
+  // restore of an empty one fails.
+  EXPECT_EQ(text.find("\nfunction: restore " + path + "_palettes\n") != std::string::npos,
+            !read_file(path + "_palettes").empty())
+      << text;
   const std::string last = "\nanim_keyframe: restore " + path + "_keyf\n";
   EXPECT_EQ(text.rfind(last), text.size() - last.size()) << text;
   EXPECT_NE(text.find("\nvariables: activate temperature\n"), std::string::npos) << text;
@@ -299,7 +303,9 @@ TEST_F(ContextWriter, LegendsSelectTheirPalettesByNameAndComponent) {
       split_lines(recorded_lines([&] { context_annotation_write(palettes.c_str(), "named"); }));
   remove_all_palettes();
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], "function: restore named");
+  // No variable holds these palettes: the companion is empty and not restored.
+  EXPECT_EQ(read_file(palettes), "");
+  EXPECT_NE(lines[0], "function: restore named");
   std::vector<std::string> selected;
   for (size_t k = 0; k + 2 < lines.size(); k++)
     if (lines[k] == "legend: select_palette_begin") selected.push_back(lines[k + 1]);

@@ -415,6 +415,44 @@ TEST_F(FullBackupTest, ARestoreWhoseClientArchiveIsMissingKeepsTheSession) {
   }
 }
 
+// The numbers of the check line are read with their bounds: a size, a sum
+// or a case slot out of range refuses the restore with its reason, the
+// session kept, and never wraps (a slot of 2147483647 was taken one past
+// the largest int when named).
+TEST_F(FullBackupTest, ACheckLineOutOfRangeIsRefusedWithItsReason) {
+  model_part(4, "kept");
+  write_file(dir_.file("c.clientbkup"), "x");  // 1 byte, CRC-32 8cdc1683
+  const std::string head = "Mon Feb  3 09:05:01 2025\nclient ./c.clientbkup\nserver ./s.bkup\n";
+  struct Case {
+    const char *what;
+    std::string check;
+    const char *message;
+  } cases[] = {
+      {"the largest int as a slot", "1 8cdc1683 cases 2147483647", "names a case that is not 1 to 16."},
+      {"a slot past the int range", "1 8cdc1683 cases 99999999999", "names a case that is not 1 to 16."},
+      {"slot 16", "1 8cdc1683 cases 0 16", "names a case that is not 1 to 16."},
+      {"a negative slot", "1 8cdc1683 cases -1", "names a case that is not 1 to 16."},
+      {"a size past the long range", "99999999999999999999999 8cdc1683 cases 0",
+       "is not whole: it ends before its client archive check line."},
+      {"a sum of more than 32 bits", "1 18cdc1683 cases 0",
+       "is not whole: it ends before its client archive check line."},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.what);
+    const std::string info = dir_.file("c.archive");
+    write_file(info, head + "# client archive check " + k.check + "\n");
+    Command_proc_err = 0;
+    testing::internal::CaptureStderr();
+    cmd_process(("file: restore_full_backup " + info).c_str());
+    const std::string err = qtest::unfolded(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(Command_proc_err, 1);
+    EXPECT_NE(err.find("The archive information file " + info), std::string::npos) << err;
+    EXPECT_NE(err.find(k.message), std::string::npos) << err;
+    EXPECT_EQ(Num_p_loaded, 1);
+    EXPECT_EQ(Part_cross[4], 0);
+  }
+}
+
 TEST_F(FullBackupTest, StoppingAServerSendsExitClosesItsLinkAndLeavesOtherCasesAlone) {
   CaseLink &c0 = connect_case(0);
   CaseLink &c3 = connect_case(3);
