@@ -82,7 +82,9 @@ void intrflipb_load(int from_command) {
   float before[FLIPBOOK_CREATE_VALUES], c[FLIPBOOK_CREATE_VALUES];
   flipbook_create_attribute(0, before);
   memcpy(c, before, sizeof c);
-  if (!from_command || Current_cmdfile_version < 7.0f) {
+  // The panel, a typed or driven load and a file older than 7.0 take the
+  // solution time range; a 7.0 file's load keeps its own begin and end.
+  if (!from_command || Cmd_play_level == 0 || Current_cmdfile_version < 7.0f) {
     c[FLB_BEGIN_STEP] = (float)Soltime_begstep;
     c[FLB_END_STEP] = (float)Soltime_endstep;
     c[FLB_BEGIN_SIMTIME] = Soltime_begsimt;

@@ -28,7 +28,7 @@
 #include "base/whole_file.h"
 
 int Cmd_play_level = 0;
-float Current_cmdfile_version = 5.0f;
+float Current_cmdfile_version = CMD_RUNNING_VERSION;
 int Cmd_play_continue_flag = 0;
 int Cmd_play_step_flag = 0;
 int Cmd_play_skip_flag = 0;
@@ -43,6 +43,9 @@ void (*Cmd_play_redraw)() = nullptr;
 static FILE *Play_files[CMD_PLAY_MAXNEST];  // open file of each nesting level; [0] never used
 static char Play_names[CMD_PLAY_MAXNEST][255];  // expanded name of each level's file
 static int Play_lines[CMD_PLAY_MAXNEST];      // lines read so far of each level's file
+// Version of each level's file (from its VERSION line, +0.0001); [0] the
+// running version, that of typed and driven lines.
+static float Play_versions[CMD_PLAY_MAXNEST] = {CMD_RUNNING_VERSION};
 static int Play_refused = 0;  // 1 once the outermost file's playback ended at a refused line
 // 1 from a refused line until playback goes on past it (the person's
 // Continue, Step or Skip): a file that ends, or is stopped, while this is
@@ -165,11 +168,20 @@ static void show_playing(int reset_toggle) {
 // A refused file leaves nothing open; once nothing plays any more the
 // continue flag must not claim that a file runs, and the Command dialog
 // shows no file nor button of a playback that did not start.
+// Lines run from here on are of the version of the file that plays now,
+// or of the running version once none does.
+static void version_of_level() {
+  Current_cmdfile_version =
+      Cmd_play_level > 0 && Cmd_play_level < CMD_PLAY_MAXNEST ? Play_versions[Cmd_play_level]
+                                                              : CMD_RUNNING_VERSION;
+}
+
 static int refuse_file(int level) {
   if (level > 0) {
     close_level(level);
     Cmd_play_level = level - 1;
   }
+  version_of_level();
   if (Cmd_play_level == 0) {
     Cmd_play_continue_flag = 0;
     Cmd_play_quit_flag = 1;
@@ -380,9 +392,10 @@ int cmdplay(const char *file, int reset_toggle) {
 
   char line[CMD_PLAY_MAXLINE + 2];
   int status = read_raw_line(fp, line, &Play_lines[level]);
-  Current_cmdfile_version = 5.0f;
+  Current_cmdfile_version = 5.0f;  // a file without a VERSION line is of an old version
   if (status == 1 && strncasecmp(line, "VERSION", 7) == 0)
     Current_cmdfile_version = (float)strtod(line + 7, nullptr) + 0.0001f;
+  Play_versions[level] = Current_cmdfile_version;
   if (Current_cmdfile_version < CMD_PLAY_MINVERSION) {
     std::string text = std::string(Version_refused) + "\nRefused: the command file " + name +
                        ", its line 1: ";
@@ -447,6 +460,7 @@ int cmdplay(const char *file, int reset_toggle) {
     close_level(level);
     Cmd_play_level = level - 1;
   }
+  version_of_level();
   // A file that ended inside select_begin .. select_end must not leave every
   // later line swallowed as an id line.
   cmd_select_reset();

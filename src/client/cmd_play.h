@@ -5,12 +5,19 @@
 // interrupt, step, skip or continue, and plays nested files up to nine deep.
 #pragma once
 
+#include "client/version.h"
+
 #define CMD_PLAY_MAXNEST 10     // nesting limit: at most CMD_PLAY_MAXNEST - 1 files open
 #define CMD_PLAY_MAXLINE 327    // characters of one command file line
 #define CMD_PLAY_MINVERSION 6.0f  // oldest command file version played
 
 extern int Cmd_play_level;            // nesting level: 0 nothing plays, 1 the outermost file
-extern float Current_cmdfile_version;  // version of the file opened last (+0.0001); 5.0 without one
+#define CMD_RUNNING_VERSION (QUIVANE_VERSION_FLOAT + 0.0001f)  // version of typed and driven lines
+
+// The version the line that runs now was written for (+0.0001): the
+// VERSION line of the file that plays it (5.0 without one), else the
+// running version; lines after a nested file are again of their own file's.
+extern float Current_cmdfile_version;
 extern int Cmd_play_continue_flag;    // 1 while playback runs, 0 while paused or stopped
 extern int Cmd_play_step_flag;        // 1 = execute one line, then pause again (Step, Skip)
 extern int Cmd_play_skip_flag;        // 1 = skip the next line, or the lines of a false "if" block

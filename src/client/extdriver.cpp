@@ -249,9 +249,12 @@ int connect_getmesgfrom_extsrc() {
     return -1;
   }
   const char *line = buf.data();
+  // An empty line (no bytes, or a lone NUL) runs nothing, but the driver
+  // waits for its answer like any other.
   if (line[0] == '\0' && length <= 1) {
-    fprintf(stderr, "Empty command received from driver.\n");
-    return -1;
+    fprintf(stderr, "Empty command received from driver (a line of %d byte%s): nothing to run.\n",
+            length, length == 1 ? "" : "s");
+    return answer("ERROR", "Couldn't send error back to driver.\n") == 0 ? 1 : -1;
   }
   // A line cannot hide another behind a NUL byte: it is refused whole.
   if (memchr(line, '\0', (size_t)length) != nullptr && (size_t)length != strlen(line) + 1) {
@@ -295,7 +298,9 @@ int connect_getmesgfrom_extsrc() {
   } else if (begins(line, "play:")) {
     const char *name = line + 5;
     while (*name == ' ') name++;
-    if (cmdplay(name, 0) < 0) failed = 1;
+    // The Play toggle that playback set goes off as the file ends: nobody
+    // at the Command dialog switches it off after a driver's file.
+    if (cmdplay(name, 1) < 0) failed = 1;
     cmd_checkrefresh(line);
   } else if (begins(line, "exit")) {
     fprintf(stderr, "Executed an 'exit' command.\n");

@@ -7,8 +7,8 @@
 // with their NUL): the driven side greets with "Hello Command Driver" (21
 // bytes); the driver then sends one command line at a time (at most 328
 // bytes with the NUL) and waits for "ok" (3 bytes) or "ERROR" (6 bytes).
-// An empty string, a line beginning with "quit" and "Close Command Driver"
-// get no answer. A length beyond the line limit (or negative) is answered
+// A line beginning with "quit" and "Close Command Driver" get no answer; an
+// empty line (a length of 0, or a lone NUL) is answered "ERROR". A length beyond the line limit (or negative) is answered
 // "ERROR" and the link is closed at once, without reading the bytes it
 // announced; a line that stalls half-way (the stall limit of the channel
 // module) ends the link; a line holding a NUL byte before its end is answered
@@ -30,7 +30,7 @@ extern int Cmd_driver_line_busy;       // 1 while a line from the driver runs, u
 // Driven side. Waits for a driver on Cmd_driver_port and greets it; 1 or -1.
 int connect_to_extcmddriver();
 // Handles one line from the driver: 1 handled and answered, 0 the driver
-// closed the link, -1 link lost, empty line or the answer could not be sent.
+// closed the link, -1 link lost or the answer could not be sent.
 int connect_getmesgfrom_extsrc();
 // Handles lines, blocking, while they give 1; the first other result.
 int connect_loopgetmesgfrom_extsrc();

@@ -467,7 +467,10 @@ void take_rows(std::vector<int> rows, Var_list *out) {
 // The variables of a query kind; false after the refusal's message.
 bool choose_variables(int kind, int from_command, Var_list *out) {
   *out = Var_list{};
-  if (!from_command || Current_cmdfile_version > 6.9f) {
+  // The dialogs and the lines of a file newer than 6.9 report every active
+  // variable of the kind's location; a typed or driven line, or an older
+  // file's, the variables the command lines selected.
+  if (!from_command || (Cmd_play_level > 0 && Current_cmdfile_version > 6.9f)) {
     int location = 5;
     if (kind == SHOWINFO_ELEMENT) location = 1;
     else if (!from_command && kind != SHOWINFO_POINT) location = 4;

@@ -3,6 +3,10 @@
 // box), but what a person does with the pointer in its window between the
 // driven lines gets its error box.
 #include <gtest/gtest.h>
+#include <memory>
+#include <map>
+#include <cstdlib>
+#include <chrono>
 
 #include <string>
 #include <vector>
@@ -69,6 +73,73 @@ TEST_F(DrivenErrorBox, APersonsMenuChoiceGetsTheBoxADrivenLineDoesNot) {
   EXPECT_TRUE(c_.client->running());
   // The driver is still served with the box up.
   EXPECT_EQ(c_.driver.send("command: delay 0", 30000), "ok");
+}
+
+
+// The Command dialog's Play toggle after a driver's "play:": the person has
+// the dialog open while the driver plays a file; once the file has ended
+// the person's press with the real pointer switches Play on, which asks for
+// the file to play.
+
+
+class DrivenPlayToggle : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (qtest::under_address_sanitizer()) GTEST_SKIP() << "no widget places in a sanitized run";
+    // The client started now inherits the widget places' environment; the
+    // test's own is given back.
+    const std::map<std::string, std::string> env = qtest::widget_places_env(places_);
+    for (const auto &kv : env) setenv(kv.first.c_str(), kv.second.c_str(), 1);
+    c_ = std::make_unique<qtest::DrivenClient>(std::vector<std::string>{});
+    for (const auto &kv : env) unsetenv(kv.first.c_str());
+  }
+  std::string display() const { return c_->xvfb.display(); }
+  // A press of button 1 in the middle of p with the real pointer.
+  bool press(const qtest::WidgetPlace &p) {
+    const int x = p.x + p.w / 2, y = p.y + p.h / 2;
+    return qtest::xdotool_on(display(), {"mousemove", "--sync", std::to_string(x), std::to_string(y)}) &&
+           qtest::xdotool_on(display(), {"click", "1"});
+  }
+
+  qtest::TempDir dir_{"qplaytggl"};
+  std::string places_ = dir_.file("places.txt");
+  std::unique_ptr<qtest::DrivenClient> c_;
+};
+
+TEST_F(DrivenPlayToggle, PlayIsOffAfterTheDriversFileAndAPressSwitchesItOn) {
+  ASSERT_TRUE(c_->xvfb.ok());
+  ASSERT_EQ(c_->connect_driver(), "Hello Command Driver") << c_->client->err();
+  ASSERT_EQ(c_->driver.send("command: delay 0", 30000), "ok");
+
+  // File > Command... chosen by the person: "File" at the main window's top
+  // left, then the row's mnemonic.
+  std::string main_window;
+  ASSERT_TRUE(qtest::xdotool_on(display(), {"search", "--sync", "--onlyvisible", "--name", "^Quivane$"},
+                                &main_window));
+  ASSERT_TRUE(qtest::menu_row_by_mnemonic(display(), main_window, 15, 10, "c"));
+  // The Play toggle: the "cmdplaytggl" on the row of the play file's field
+  // (the Delay Refresh toggle below has the same name).
+  qtest::WidgetPlace field, toggle;
+  ASSERT_TRUE(qtest::wait_for_widget_place(places_, "cmdplayfile", &field, 60000))
+      << "no Command dialog\n" << c_->client->err();
+  ASSERT_TRUE(qtest::wait_for_widget_place(places_, "cmdplaytggl", &toggle, 60000,
+                                           [&field](const qtest::WidgetPlace &p) {
+                                             const int mid = p.y + p.h / 2;
+                                             return mid >= field.y && mid < field.y + field.h &&
+                                                    p.x < field.x;
+                                           }));
+  const std::string played = dir_.file("driven.cmd");
+  qtest::write_file(played, "VERSION 7.1\ncommand: delay 0\n");
+  ASSERT_EQ(c_->driver.send("play: " + played, 60000), "ok") << c_->client->err();
+  // Nothing plays: the person's press switches Play on, and the File
+  // Selection dialog asks for the file to play (a toggle left on would be
+  // switched off by the press, asking for nothing).
+  ASSERT_TRUE(press(toggle));
+  qtest::Toplevel_rect asked;
+  EXPECT_TRUE(qtest::wait_for_viewable_window(display(), "File Selection", &asked, 30000))
+      << "the press did not ask for a file to play\n" << c_->client->err();
+  EXPECT_TRUE(c_->driver.send_only("quit"));
+  EXPECT_EQ(c_->client->wait_exit(std::chrono::seconds(30)), 0) << c_->client->err();
 }
 
 }  // namespace

@@ -76,10 +76,6 @@ class PartsTest : public testing::Test {
     // The one viewport of a new run: a 2-D viewport an earlier test left
     // would take the parts it shows over (its plane, its view).
     global_init_viewports();
-    // Lines are taken as typed ones, whatever version the last file an
-    // earlier test played gave them.
-    kept_version_ = Current_cmdfile_version;
-    Current_cmdfile_version = 5.0f;
     reset_part_attribute_state();
     reset_server_maxfilesize();
     // A channel a scripted peer closes is only marked broken: the hook that
@@ -106,7 +102,6 @@ class PartsTest : public testing::Test {
     memcpy(Online, saved_online_, sizeof saved_online_);
     memcpy(Server_lost, saved_lost_, sizeof saved_lost_);
     Case_num = saved_case_num_;
-    Current_cmdfile_version = kept_version_;
   }
   // Connects case slot c to a new scripted peer.
   CaseLink &connect_case(int c) {
@@ -131,7 +126,6 @@ class PartsTest : public testing::Test {
   int saved_online_[CON_SLOTS];
   int saved_lost_[MAX_CASES];
   int saved_case_num_ = 0;
-  float kept_version_ = 5.0f;
 };
 
 // The client side of an exchange run on its own thread, so that the test

@@ -124,11 +124,16 @@ TEST_F(DriverLink, DrivenClientGreetsAnswersAndClosesOnRequest) {
   EXPECT_EQ(Cmd_drive_extapp, -1);
 }
 
-TEST_F(DriverLink, EmptyLineIsNotAnsweredAndKeepsTheLink) {
+// An empty line, sent as a lone NUL or as a frame of no bytes at all, is
+// answered ERROR (the driver waits for every answer) and the link goes on
+// serving.
+TEST_F(DriverLink, EmptyLinesAreAnsweredErrorAndKeepTheLink) {
   ForkedDriver driver = start_driver(Cmd_driver_port, [](qtest::DriverClient &c, std::string &log) {
     c.greeting();
     c.send_only("");
-    log += c.quiet(300) ? "no answer" : "answered";
+    log += qtest::strip_nul(c.recv(5000));
+    c.send_raw(std::string(4, '\0'));  // a length of 0 and nothing after it
+    log += "|" + qtest::strip_nul(c.recv(5000));
     log += "|" + c.send("command: delay 0");
     c.send_only("Close Command Driver");
     c.closed_by_peer(5000);
@@ -136,12 +141,15 @@ TEST_F(DriverLink, EmptyLineIsNotAnsweredAndKeepsTheLink) {
   testing::internal::CaptureStdout();
   ASSERT_EQ(connect_to_extcmddriver(), 1);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(connect_getmesgfrom_extsrc(), -1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Empty command received from driver.\n");
+  EXPECT_EQ(connect_getmesgfrom_extsrc(), 1);
+  EXPECT_EQ(connect_getmesgfrom_extsrc(), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Empty command received from driver (a line of 1 byte): nothing to run.\n"
+            "Empty command received from driver (a line of 0 bytes): nothing to run.\n");
   EXPECT_NE(Cmd_driver_sock, CMD_DRIVER_NO_LINK);
   EXPECT_EQ(connect_loopgetmesgfrom_extsrc(), 0);
   testing::internal::GetCapturedStdout();
-  EXPECT_EQ(driver.finish(), "no answer|ok");
+  EXPECT_EQ(driver.finish(), "ERROR|ERROR|ok");
 }
 
 // Lines whose redraws may wait (a run of part copies) are answered at once;

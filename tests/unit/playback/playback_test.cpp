@@ -20,6 +20,7 @@ using namespace cmdtest;
 namespace {
 
 std::vector<int> Counts;  // values of the "part: count N" lines that ran
+std::vector<float> Versions;  // the version each of them ran under
 
 std::vector<int> Warn_answers;  // what warn answered to the "part: count 93" lines
 
@@ -32,6 +33,7 @@ int count_proc(const char *line, const char *category, const char *keyword, cons
   if (kw_row != ROW_COUNT) return 1;
   int n = atoi(params);
   Counts.push_back(n);
+  Versions.push_back(Current_cmdfile_version);
   if (n == 90) cmdplay("", 0);
   if (n == 91) Cmd_play_skip_flag = Cmd_play_step_flag = 1;
   if (n == 93) Warn_answers.push_back(warn("Too many parts for one view."));
@@ -52,6 +54,7 @@ class Playback : public RecordingTest {
     RecordingTest::SetUp();
     Cmds_cat[CMD_CAT_PART].proc = count_proc;
     Counts.clear();
+    Versions.clear();
     cmd_select_reset();
     Cmd_play_delay_time = 0;
   }
@@ -110,6 +113,27 @@ TEST_F(Playback, NestedFilePlaysBeforeTheRestOfItsParent) {
   EXPECT_EQ(Counts, (std::vector<int>{1, 2, 3, 4}));
   EXPECT_FLOAT_EQ(Current_cmdfile_version, 7.1001f);
   EXPECT_EQ(Cmd_file_format, 6);
+}
+
+// A line is of the version of the file that plays it; after a nested file
+// the enclosing file's lines are of their own version again, and a typed
+// line (before any file, after one, after a refused one) is of the running
+// version.
+TEST_F(Playback, EachLineIsOfTheVersionOfTheFileThatPlaysIt) {
+  const std::string inner = file("inner.cmd", "VERSION 7.0\npart: count 2\n");
+  const std::string outer =
+      file("outer.cmd", "VERSION 6.5\npart: count 1\nplay: " + inner + "\npart: count 3\n");
+  const std::string old = file("old.cmd", "VERSION 5.9\npart: count 9\n");
+  EXPECT_GE(cmd_process("part: count 0"), 0);
+  EXPECT_EQ(cmdplay(outer.c_str(), 0), 1);
+  EXPECT_GE(cmd_process("part: count 4"), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(cmdplay(old.c_str(), 0), -1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_GE(cmd_process("part: count 5"), 0);
+  EXPECT_EQ(Counts, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  const float running = QUIVANE_VERSION_FLOAT + 0.0001f;
+  EXPECT_EQ(Versions, (std::vector<float>{running, 6.5001f, 7.0001f, 6.5001f, running, running}));
 }
 
 TEST_F(Playback, FalseIfBlockIsSkippedAndPhigsBlockRuns) {

@@ -179,8 +179,16 @@ TEST_F(TransfCommands, ViewerWithoutALineOfSightIsRefused) {
   }
 }
 
-// Command files older than 7.0 knew no floating z-clip planes.
+// Command files older than 7.0 knew no floating z-clip planes; a typed line,
+// before any file played or after an old one, is of the running version.
 TEST_F(TransfCommands, ZclipFrontInAnOldFileSwitchesFloatingOff) {
+  auto typed_keeps_floating = [](const char *when) {
+    Floating_z_planes = 1;
+    std::string err;
+    EXPECT_GE(run("view_transf: zclip_front 0.5", &err), 0) << when << err;
+    EXPECT_EQ(Floating_z_planes, 1) << when;
+  };
+  typed_keeps_floating("typed before any file");
   const struct {
     const char *version;
     int floating_after;
@@ -195,6 +203,7 @@ TEST_F(TransfCommands, ZclipFrontInAnOldFileSwitchesFloatingOff) {
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(Floating_z_planes, c.floating_after) << c.version;
+    typed_keeps_floating(c.version);
   }
 }
 
