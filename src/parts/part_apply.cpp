@@ -18,6 +18,7 @@
 #include "parts/modatr.h"
 #include "parts/model_rout.h"
 #include "parts/part_record.h"
+#include "parts/part_server.h"
 #include "parts/read.h"
 #include "model/variables.h"
 #include "view/frames.h"
@@ -430,9 +431,22 @@ void part_create(int type, int count, int *numbers, int mode, float *base, float
     part_rec_selparts(CMD_CAT_PART, count, numbers, 0);
   }
   Part_create_error = 0;
+  char what[64];
+  snprintf(what, sizeof what, "%s create", Cmds_cat[Part_cat_map[type]].name);
+  if (!part_servers_present(what, count, numbers)) {
+    if (from_command) Command_proc_err = 1;
+    Part_create_error = 1;
+    unset_working_cursor();
+    return;
+  }
+  const Part_mark mark = part_mark();
   const int records_before = Num_p_loaded;
   if (rout.create)
     rout.create(defaults_flag, count, numbers, base, values, desc, creation, flags, from_command);
+  if (part_undo_if_server_lost(mark, what)) {
+    Part_create_error = 1;
+    if (Part_apply_windep.mainprt_list_refresh) Part_apply_windep.mainprt_list_refresh();
+  }
   // A create line that made no part fails with the reason, never answers ok.
   if (Part_create_error != 1 && from_command && Num_p_loaded == records_before) {
     char msg[160];
