@@ -152,6 +152,31 @@ const char *ccp_request_name(int ch) {
 }
 int ccp_reply_waiting() { return Reply_waiting; }
 int ccbroken(int ch) { return ch < 0 || ch >= Sockt_cnt || Sockt_tbl[ch].broken; }
+
+int ccpeer_alive(int ch) {
+  if (ccbroken(ch) || Sockt_tbl[ch].closed) return 0;
+  const Channel_rec *c = &Sockt_tbl[ch];
+  struct pollfd p = {read_fd(c), POLLIN, 0};
+  if (p.fd < 0) return 0;
+  int n;
+  do n = poll(&p, 1, 0);
+  while (n < 0 && errno == EINTR);
+  if (n <= 0) return n == 0 ? 1 : 0;
+  bool gone = (p.revents & (POLLERR | POLLNVAL)) != 0;
+  if (!gone && c->kind == 0 && (p.revents & POLLIN)) {
+    // A socket whose peer closed reads as its end; bytes waiting mean it is there.
+    char b;
+    ssize_t got;
+    do got = recv(p.fd, &b, 1, MSG_PEEK | MSG_DONTWAIT);
+    while (got < 0 && errno == EINTR);
+    gone = got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+  } else if (!gone && (p.revents & POLLHUP) && !(p.revents & POLLIN)) {
+    gone = true;  // a pipe with no writer left and nothing in it
+  }
+  if (!gone) return 1;
+  break_channel(ch);
+  return 0;
+}
 void ccrdone(int ch) {
   if (ch >= 0 && ch < Sockt_cnt) Sockt_tbl[ch].reply_open = 0;
 }

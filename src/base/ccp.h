@@ -89,6 +89,12 @@ int ccwait(int ch, int timeout, int pid);
 void ccrdone(int ch);
 // 1 when channel ch is broken (or was never made), else 0.
 int ccbroken(int ch);
+// Looks, without waiting or reading, whether the peer of channel ch is still
+// there while no reply is expected: a peer that closed its end (a server
+// that ended or was killed) breaks the channel now, so the broken hook is
+// told before anything is asked of it. 1 when the channel is usable, 0 when
+// it is (or just became) broken or was never made.
+int ccpeer_alive(int ch);
 // Called once for each channel at the moment it is found broken, so that
 // its owner can take what depends on it out of use; null: nobody is told.
 void ccp_set_broken_hook(void (*hook)(int ch));

@@ -262,6 +262,13 @@ void connect_channel_broken(int ch) {
   }
 }
 
+int connect_case_lost(int c) {
+  if (c < 0 || c >= MAX_CASES) return 0;
+  if (Server_lost[c]) return 1;
+  // A closed link goes through connect_channel_broken, which marks the case lost.
+  return Online[c + 1] == 1 && !ccpeer_alive(Isockt[c]) ? 1 : 0;
+}
+
 // Cuts s so that it is over characters shorter, keeping at least least of
 // its characters and a "~" for the cut; how many of over are still to cut.
 static size_t shorten(std::string &s, size_t over, size_t least) {

@@ -78,6 +78,12 @@ void connect_copy_slot(int dst, int src);
 // and its server is stopped and reaped. A case still connecting is left to
 // conect and conrout.
 void connect_channel_broken(int ch);
+// 1 when case c (0..MAX_CASES-1) lost its server: it stopped answering, or
+// the link of the online case is found closed by the server on a look at it
+// now (a server that ended or was killed is then taken out of use there and
+// then, as connect_channel_broken does, with its message). 0 otherwise, also
+// for a case that never had a server.
+int connect_case_lost(int c);
 // The status line while a server's reply is awaited: which request of which
 // case, how many seconds so far, and that Escape stops waiting.  At most
 // columns characters when columns > 0: the case's name is cut first, to

@@ -15,6 +15,7 @@
 #include "data/n3s_loader.h"
 #include "data/pbuild.h"
 #include "data/vctbld.h"
+#include "parts/part_server.h"
 #include "render/display.h"
 
 void (*Data_showinfo_hook)() = nullptr;
@@ -259,6 +260,12 @@ static int iblank_type(Part_build_pending_rec &w, const char *name) {
 
 static int create(Builder b, int iblank) {
   Command_proc_err = 0;
+  const char *what = iblank ? "data_partbuild: create_iblank" : "data_partbuild: create";
+  if (!part_servers_present(what, 0, nullptr)) {
+    Command_proc_err = 1;
+    return -1;
+  }
+  const Part_mark mark = part_mark();
   switch (b) {
     case B_N3S:
       data_n3s_creatpart(1);
@@ -278,6 +285,7 @@ static int create(Builder b, int iblank) {
     default:
       break;
   }
+  if (part_undo_if_server_lost(mark, what)) Command_proc_err = 1;
   return Command_proc_err == 1 ? -1 : 1;
 }
 

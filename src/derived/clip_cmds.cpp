@@ -19,6 +19,7 @@
 #include "derived/clip_section.h"
 #include "derived/derived_road.h"
 #include "derived/ijk_sweep.h"
+#include "derived/profile.h"
 #include "interact/tool_feedback.h"
 #include "model/part_attr.h"
 #include "model/part_table.h"
@@ -252,6 +253,21 @@ void clip_parts_create(int from_defaults, int count, int *numbers, float *base, 
       }
       default:
         break;
+    }
+  }
+  if (kind == CLIP_TOOL_1D_PART) {
+    // The revolved part's two-node elements are the profile turned about the axis.
+    const int revolved = our_rint(flags[CLIP_SLOT_REV_PART] ? values[CLIP_SLOT_REV_PART]
+                                                            : base[CLIP_SLOT_REV_PART]);
+    if (count_two_node_elements(revolved) == 0) {
+      char msg[200];
+      snprintf(msg, sizeof msg,
+               "clip: create - A 1d_part clip revolves a part of two-node elements, and part %d "
+               "has none: name one with \"clip: revolve_part\".",
+               revolved);
+      disperr(msg);
+      Part_create_error = 1;
+      return;
     }
   }
   if (kind == CLIP_TOOL_IJK)

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/ccp.h"
@@ -21,12 +22,14 @@
 #include "flow/emitters.h"
 #include "flow/surf_emitter.h"
 #include "flow/vctarrow.h"
+#include "model/case_files.h"
 #include "model/palette.h"
 #include "model/part_attr.h"
 #include "model/part_table.h"
 #include "model/time_steps.h"
 #include "model/variables.h"
 #include "parts/part_copy.h"
+#include "parts/part_delete.h"
 
 namespace {
 
@@ -230,6 +233,18 @@ struct Reply {
 bool comm_error() {
   fprintf(stderr, "Communication error in make_particle_traces\n");
   return false;
+}
+
+// A pathline follows the flow through the time steps over one mesh; the
+// server has no way to carry a particle from one step's cells into the
+// next step's when the cells themselves move, so it is refused rather
+// than traced as a streamline of one step.
+void refuse_moving_pathlines() {
+  std::string text = "ptrace: Pathlines need a geometry that stays the same over time; the "
+                     "geometry of case '";
+  text += Case_info[Case_num].name;
+  text += "' changes between time steps. Make streamlines instead (\"ptrace: type streamline\").";
+  disperr(text.c_str());
 }
 
 // Reads the reply on ch into r (lists already sized); false when it broke
@@ -460,19 +475,23 @@ void store_traces(int i, Reply *r, int direction, const short *groups, const sho
 
 // ---- computation ----------------------------------------------------------------------
 
-void make_particle_traces(int part, int n, const float (*points)[3], const float *times, int m,
-                          const int *parents, const short *group_ids, const short *serials,
-                          int sand) {
-  if (part < 0 || part >= Num_p_loaded || !parts[part] || !parts[part]->attributes) return;
-  if (!sand && (n <= 0 || !points || !times)) return;
+int make_particle_traces(int part, int n, const float (*points)[3], const float *times, int m,
+                         const int *parents, const short *group_ids, const short *serials,
+                         int sand) {
+  if (part < 0 || part >= Num_p_loaded || !parts[part] || !parts[part]->attributes) return -1;
+  if (!sand && (n <= 0 || !points || !times)) return 0;
   if (n > TRACE_MAX_SEEDS) {
     fprintf(stderr, "E> particle traces: %d seeds are more than %d; nothing is traced.\n", n,
             TRACE_MAX_SEEDS);
-    return;
+    return -1;
   }
-  if (m < 0 || (m > 0 && !parents)) return;
+  if (m < 0 || (m > 0 && !parents)) return -1;
   Part_rec *p = parts[part];
   const float *a = p->attributes;
+  if (p->type == PART_TRACE && our_rint(a[TS_TYPE]) == 1 && !sand && Geom_change[Case_num] != 0) {
+    refuse_moving_pathlines();
+    return -1;
+  }
   const int ch = Isockt[Case_num];
   Reply reply;
   bool sent;
@@ -481,7 +500,7 @@ void make_particle_traces(int part, int n, const float (*points)[3], const float
     sent = ccsstr(ch, "create_sand_traces", 18) == 0 && ccrint(ch, 1, &k) == 0;
     if (sent && (k < -1 || k >= TRACE_MAX_SEEDS)) {
       comm_error();
-      return;
+      return -1;
     }
     reply.lists.resize((size_t)(k + 1));
     sent = sent && ccsint(ch, m) == 0 && ccsinn(ch, parents, m) == 0;
@@ -500,13 +519,14 @@ void make_particle_traces(int part, int n, const float (*points)[3], const float
   }
   if (!sent) {
     comm_error();
-    return;
+    return -1;
   }
-  if (!read_reply(ch, &reply)) return;
+  if (!read_reply(ch, &reply)) return -1;
   store_traces(part, &reply, sand ? 0 : our_rint(a[TS_DIRECTION]), sand ? nullptr : group_ids,
                sand ? nullptr : serials);
   share_with_copies(p->number);
   anit_check_trace_modified(p->number);
+  return 0;
 }
 
 namespace {
@@ -611,10 +631,17 @@ int trace_run(int m, const int *parents, int ecount, const int *emitters, float 
       }
       made.push_back(number[0]);
     }
-    make_particle_traces(index, seeds.n(), reinterpret_cast<const float(*)[3]>(seeds.xyz.data()),
-                         seeds.times.data(), (int)sent.size(), sent.data(), seeds.groups.data(),
-                         seeds.serials.data(), sand);
+    const int traced =
+        make_particle_traces(index, seeds.n(), reinterpret_cast<const float(*)[3]>(seeds.xyz.data()),
+                             seeds.times.data(), (int)sent.size(), sent.data(), seeds.groups.data(),
+                             seeds.serials.data(), sand);
     const int number = parts[index]->number;
+    if (traced < 0 && existing < 0) {
+      // Nothing came for the new part: it is not kept.
+      made.pop_back();
+      delete_part(number);
+      continue;
+    }
     // No seed inside the model: no trace at all, which the user is told.
     if (existing < 0 && parts[index]->node_count == 0)
       derived_warn_outside("Every seed of the trace emitters", number);

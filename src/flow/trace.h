@@ -46,8 +46,11 @@
 // entity serial) on the server of Case_num in the m parents, with the
 // settings of the part at table index part, and appends the traces to that
 // part.  n = 0 sends nothing.  With sand set no seed is sent: the server
-// traces the measured particles of the parents.
-void make_particle_traces(int part, int n, const float (*points)[3], const float *times, int m,
+// traces the measured particles of the parents.  0 when the traces came
+// (or nothing was to be sent); -1 when nothing was stored: the request or
+// its reply broke off, or pathlines were asked of a case whose geometry
+// changes between time steps (refused with a message before any request).
+int make_particle_traces(int part, int n, const float (*points)[3], const float *times, int m,
                           const int *parents, const short *group_ids, const short *serials,
                           int sand);
 // Traces the given emitters in the given parents.  existing 0 makes one new

@@ -18,6 +18,7 @@
 #include "parts/modatr.h"
 #include "parts/model_rout.h"
 #include "parts/part_record.h"
+#include "parts/part_server.h"
 #include "parts/read.h"
 #include "model/variables.h"
 #include "view/frames.h"
@@ -283,6 +284,24 @@ static void clip_tool_defaults(float *a, const int *flags) {
     if (!flags || !flags[s]) a[s] = def[s];
 }
 
+// A clip made with a tool kind other than its template's: the template's
+// tool data belong to another tool (a plane's corners are no cylinder's
+// axis and radius), so the tool data the lines or fields did not give are
+// taken from the clip defaults of the kind made, which hold that tool
+// where it stands (its origin, axis, radius or angle, profile points, the
+// revolved part, the slice ranges).  The flagged values go over them later.
+static void clip_template_takes_kind(float *base, const float *values, const int *flags) {
+  if (!flags || !values || !flags[SLOT_CLIP_TOOL]) return;
+  const int kind = our_rint(values[SLOT_CLIP_TOOL]);
+  if (kind == our_rint(base[SLOT_CLIP_TOOL])) return;
+  float def[PART_ATTR_SLOTS];
+  if (part_clip_defaults(kind, def) < 0) return;
+  static const int Tool_slots[][2] = {{47, 48}, {53, 53}, {63, 89}, {94, 99}};
+  for (const auto &r : Tool_slots)
+    for (int s = r[0]; s <= r[1]; s++) base[s] = def[s];
+  base[SLOT_CLIP_TOOL] = (float)kind;
+}
+
 // Steps 8.1 to 8.10 for one entry.  1, or -1 after a refusal.
 static int apply_entry(const Apply_call &c, int i, int entry, int defaults_flag,
                        const char *desc, int desc_flag, const char *creation) {
@@ -403,15 +422,31 @@ void part_create(int type, int count, int *numbers, int mode, float *base, float
     unset_working_cursor();
     return;
   }
-  if (type == PART_CLIP && base) clip_tool_defaults(base, nullptr);
+  if (type == PART_CLIP && base) {
+    clip_tool_defaults(base, nullptr);
+    clip_template_takes_kind(base, values, flags);
+  }
   if (type != PART_SUBSET && !from_command && Recrdr == 1) {
     part_rec_selparts(CMD_CAT_PART, 0, nullptr, -1);
     part_rec_selparts(CMD_CAT_PART, count, numbers, 0);
   }
   Part_create_error = 0;
+  char what[64];
+  snprintf(what, sizeof what, "%s create", Cmds_cat[Part_cat_map[type]].name);
+  if (!part_servers_present(what, count, numbers)) {
+    if (from_command) Command_proc_err = 1;
+    Part_create_error = 1;
+    unset_working_cursor();
+    return;
+  }
+  const Part_mark mark = part_mark();
   const int records_before = Num_p_loaded;
   if (rout.create)
     rout.create(defaults_flag, count, numbers, base, values, desc, creation, flags, from_command);
+  if (part_undo_if_server_lost(mark, what)) {
+    Part_create_error = 1;
+    if (Part_apply_windep.mainprt_list_refresh) Part_apply_windep.mainprt_list_refresh();
+  }
   // A create line that made no part fails with the reason, never answers ok.
   if (Part_create_error != 1 && from_command && Num_p_loaded == records_before) {
     char msg[160];

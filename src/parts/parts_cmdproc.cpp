@@ -19,6 +19,7 @@
 #include "base/screen.h"
 #include "parts/attribute.h"
 #include "parts/part_apply.h"
+#include "parts/part_server.h"
 #include "parts/read.h"
 #include "model/variables.h"
 #include "view/view_cmdproc.h"
@@ -464,6 +465,19 @@ static int group_result(int r) {
   return fail(nullptr);
 }
 
+// A keyword that makes parts of the selection (count numbers): refused when
+// a case of them has no server, and what it made undone when a server
+// stopped answering in it.  work's result, or -1 with Command_proc_err set.
+template <typename Work>
+static int making_parts(const char *keyword, int count, const int *numbers, Work work) {
+  const std::string what = std::string("part: ") + keyword;
+  if (!part_servers_present(what.c_str(), count, numbers)) return fail(nullptr);
+  const Part_mark mark = part_mark();
+  const int r = work();
+  if (part_undo_if_server_lost(mark, what.c_str())) return fail(nullptr);
+  return r;
+}
+
 static int list_action(const char *keyword, const char *params, int id) {
   const int count = Cmd_part_wrking_extnumber ? Cmd_part_wrking_cnt : 0;
   const int *numbers = Cmd_part_wrking_extnumber;
@@ -472,7 +486,9 @@ static int list_action(const char *keyword, const char *params, int id) {
       return fail(id == 52 ? Cut_split_refusal : Cut_remove_refusal);
     if (!Part_cutter) return unavailable(keyword);
     if (count <= 0 || numbers[0] < 0) return fail("No parts selected.");
-    return part_cut(id == 53, count, numbers) < 0 ? (Command_proc_err = 1, -1) : 1;
+    return making_parts(keyword, count, numbers, [&] {
+      return part_cut(id == 53, count, numbers) < 0 ? (Command_proc_err = 1, -1) : 1;
+    });
   }
   if (id == 51) {
     int n = atoi(params);
@@ -488,12 +504,19 @@ static int list_action(const char *keyword, const char *params, int id) {
   }
   if (count <= 0 || numbers[0] < 0) return fail("No parts selected.");
   switch (id) {
-    case 48: return part_copy(count, numbers) < 0 ? (Command_proc_err = 1, -1) : 1;
-    case 49: case 59: return part_general_extract_merge(0, 1, id == 59);
+    case 48:
+      return making_parts(keyword, count, numbers, [&] {
+        return part_copy(count, numbers) < 0 ? (Command_proc_err = 1, -1) : 1;
+      });
+    case 49: case 59:
+      return making_parts(keyword, count, numbers,
+                          [&] { return part_general_extract_merge(0, 1, id == 59); });
     case 50:
       part_delete_ends_interactive();
       return part_delete(count, numbers) < 0 ? (Command_proc_err = 1, -1) : 1;
-    case 65: return group_result(part_group(count, numbers, params));
+    case 65:
+      return making_parts(keyword, count, numbers,
+                          [&] { return group_result(part_group(count, numbers, params)); });
     case 66: {
       int r = part_ungroup(count, numbers);
       if (r == PART_GROUP_DONE) return 1;

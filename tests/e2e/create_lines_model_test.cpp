@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,76 @@ TEST_F(CreateLines, EveryCreateWithNothingSelectedIsRefusedWithTheReason) {
   for (const std::string &n : walked) list += " " + n;
   printf("create keywords walked:%s\n", list.c_str());
   EXPECT_GE(walked.size(), 10u) << list;
+}
+
+// A solid block of hexahedra about the middle of its box, where the tools stand.
+class CreateLinesBlock : public CreateLines {
+ protected:
+  std::string model_file() const override { return "/vtk/ball_spaced.vtk"; }
+};
+
+// A clip made by lines that name its tool and none of the tool's values
+// (origin, axis, radius, angle, points, coefficients) is cut where that
+// tool stands, as its defaults hold it: every clip the server makes of it
+// has elements.  A tool the model cannot be cut with is refused with what
+// is missing.  The tools are walked from the "tool" keyword's options, so a
+// tool added later is walked too.
+TEST_F(CreateLinesBlock, AClipOfEachToolWithoutItsValuesIsCutWhereTheToolStands) {
+  app_init();  // the command tables of this process, as the client has them
+  const Cmd_keyword_rec *tool = nullptr;
+  for (int k = 0; k < CMD_NCATEGORIES && !tool; k++)
+    if (!strcmp(Cmds_cat[k].name, "clip:"))
+      for (const Cmd_keyword_rec *kw = Cmds_cat[k].keywords; kw && kw->keyword[0]; kw++)
+        if (!strcmp(kw->keyword, "tool")) tool = kw;
+  ASSERT_TRUE(tool && tool->options);
+  // What a kind needs besides its tool: a slice inside the block, and a
+  // box's inside (its surface lies at infinity).
+  const std::map<std::string, std::string> besides = {{"xyz", "clip: value 0"},
+                                                      {"xyz_box", "clip: domain inside"}};
+  const qtest::CaseServers &servers = c_->servers;
+  std::string made_by, refused;
+  for (const Cmd_option_rec *o = tool->options; o->keyword[0]; o++) {
+    SCOPED_TRACE(o->keyword);
+    const std::string log_before = servers.log_of(servers.started()[0]);
+    std::vector<std::string> ls = {"part: select_begin", " 1", "part: select_end", "clip: begin",
+                                   std::string("clip: tool ") + o->keyword};
+    if (besides.count(o->keyword)) ls.push_back(besides.at(o->keyword));
+    ASSERT_NO_FATAL_FAILURE(lines(ls));
+    std::string answer;
+    const std::string said = said_by("clip: create", &answer);
+    send("clip: end");
+    const std::string log = servers.log_of(servers.started()[0]).substr(log_before.size());
+    if (answer != "ok") {
+      // Refused: with the reason, and no clip asked of the server.
+      EXPECT_EQ(answer, "ERROR");
+      EXPECT_NE(said.find("ERROR: "), std::string::npos) << "no message: " << said;
+      EXPECT_EQ(log.find("clip code"), std::string::npos) << log;
+      refused += std::string(" ") + o->keyword;
+      continue;
+    }
+    // "clip code K domain D parents P -> N:E ..." or "ijk_sweep_make N ... -> E".
+    int clips = 0;
+    for (size_t at = 0; (at = log.find("-> ", at)) != std::string::npos; at += 3) {
+      const size_t bol = log.rfind('\n', at) + 1;
+      const std::string head = log.substr(bol, at - bol);
+      const std::string tail = log.substr(at + 3, log.find('\n', at) - at - 3);
+      if (head.rfind("clip code ", 0) == 0) {
+        for (size_t c = tail.find(':'); c != std::string::npos; c = tail.find(':', c + 1)) {
+          clips++;
+          EXPECT_GT(atoi(tail.c_str() + c + 1), 0) << "an empty clip: " << head << "-> " << tail;
+        }
+      } else if (head.rfind("ijk_sweep_make ", 0) == 0) {
+        clips++;
+        EXPECT_GT(atoi(tail.c_str()), 0) << "an empty clip: " << head << "-> " << tail;
+      }
+    }
+    EXPECT_GT(clips, 0) << log;
+    made_by += std::string(" ") + o->keyword;
+  }
+  printf("tools that made clips:%s; refused:%s\n", made_by.c_str(), refused.c_str());
+  // The tools with a place of their own are cut where they stand.
+  for (const char *placed : {" line", " plane", " cylinder", " sphere", " cone", " revolution"})
+    EXPECT_NE((made_by + " ").find(std::string(placed) + " "), std::string::npos) << placed;
 }
 
 // A second structured create, with the selection the first one took.

@@ -43,6 +43,7 @@
 #include "ui/command_dialog.h"
 #include "ui/file_select.h"
 #include "ui/general_windep.h"
+#include "ui/interf_init.h"
 #include "ui/menus.h"
 #include "ui/message_window.h"
 #include "xt_shell.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/command_dlog.h"
+#include "client/conect.h"
 #include "derived/derived_road.h"
 #include "flow/anim_trace.h"
 #include "flow/emitters.h"
@@ -33,6 +34,11 @@ bool ends_with(const std::string &text, const std::string &tail) {
 class TraceCmds : public testing::Test {
  protected:
   void SetUp() override {
+    // No server, none lost, whatever an earlier test's link left.
+    memcpy(saved_online_, Online, sizeof saved_online_);
+    memcpy(saved_lost_, Server_lost, sizeof saved_lost_);
+    memset(Online, 0, sizeof Online);
+    memset(Server_lost, 0, sizeof Server_lost);
     qtest::clear_parts();
     Derived_road_calls = Derived_road_hooks{};
     Derived_road_calls.redraw = [] {};
@@ -48,7 +54,11 @@ class TraceCmds : public testing::Test {
     Cmd_partbatchmod_mode = 0;
     Derived_road_calls = Derived_road_real_calls;
     qtest::clear_parts();
+    memcpy(Online, saved_online_, sizeof saved_online_);
+    memcpy(Server_lost, saved_lost_, sizeof saved_lost_);
   }
+  int saved_online_[CON_SLOTS];
+  int saved_lost_[MAX_CASES];
   // Runs line; its result and the error text it showed.
   static std::pair<int, std::string> run(const std::string &line) {
     testing::internal::CaptureStderr();
