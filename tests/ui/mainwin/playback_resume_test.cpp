@@ -159,6 +159,11 @@ TEST_F(PlaybackResume, FailedTypedLineOffersNoPlaybackAndIsRecordedAsAComment) {
   cmd_gen_interf();
   ASSERT_NE(Cmd_entry_widget, nullptr);
   XmTextFieldSetString(Cmd_playfile_text, const_cast<char *>(""));
+  // Nothing plays: the toggle as the dialog shows it then.  A test that
+  // played a file through cmdplay itself, as the dialog's Play does, leaves
+  // the toggle to the dialog, which puts it back once its Play returns.
+  ASSERT_EQ(Cmd_play_level, 0);
+  XmToggleButtonSetState(Cmd_play_tggl, False, False);
   const std::string missing = dir.file("missing.ctx");
   const std::string restore = "file: restore_context " + missing;
   testing::internal::CaptureStderr();

@@ -146,6 +146,8 @@ TEST_F(DetailEditor, IconRowOpensTheSectionOfEachIcon) {
 }
 
 TEST_F(DetailEditor, SwitchingWithImmediateModificationOffClearsPendingMarks) {
+  // The tensor glyph row's own routine comes back at the end.
+  const auto kept_clear = Part_rout[16].clear_changes;
   Part_rout[16].clear_changes = record_clear;
   Clear_calls = 0;
   ASSERT_EQ(detedit_manage(2, 3), 1);
@@ -166,7 +168,7 @@ TEST_F(DetailEditor, SwitchingWithImmediateModificationOffClearsPendingMarks) {
   EXPECT_EQ(Detedit_immed_mode, 1);
   detedit_manage(2, 12);
   EXPECT_EQ(Clear_calls, 1);
-  Part_rout[16].clear_changes = nullptr;
+  Part_rout[16].clear_changes = kept_clear;
 }
 
 TEST_F(DetailEditor, SelectedPartTypeOpensTheSectionOfTheFirstSelectedPart) {
