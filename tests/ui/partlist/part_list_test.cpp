@@ -126,6 +126,10 @@ TEST_F(PartList, NoSelectionAnswersEveryListedRowPerCode) {
     EXPECT_EQ(a.internal, c.want.internal) << c.code;
     EXPECT_EQ(a.numbers, c.want.numbers) << c.code;
   }
+  // The map above is this test's own: the refresh below rebuilds (frees and
+  // allocates) the detail editor's map of the list.
+  Deted_partlist_to_internal = nullptr;
+  Deted_part_mapcnt = 0;
   qtest::clear_parts_and_list();
   mainprt_list_refresh();
   Answer empty = ask(PLIST_MAIN);
