@@ -14,6 +14,8 @@
 
 #include <X11/keysym.h>
 #include <X11/Xutil.h>
+#include <Xm/Text.h>
+#include <Xm/TextF.h>
 
 #include <GL/gl.h>
 
@@ -93,8 +95,35 @@ static void track_key_event(XEvent *ev) {
 
 static XtEventDispatchProc Default_dispatcher = nullptr;
 
+// Home and End (Shift extends the selection, Control goes to the text's
+// start or end) pressed while a text field or text has the keyboard focus
+// move its caret.  A scrolled area that scrolls its work area grabs those
+// keys from every widget inside it to scroll itself to an edge, so in a
+// field of a quick panel or an editor the caret stayed put and the area
+// jumped away; the key is given to the field's own action here instead.
+// True when the key was handled so.
+static bool line_key_to_text(XEvent *ev) {
+  if (ev->type != KeyPress) return false;
+  const KeySym sym = XLookupKeysym(&ev->xkey, 0);
+  const bool end = sym == XK_End;
+  if (!end && sym != XK_Home) return false;
+  Widget w = XtWindowToWidget(ev->xkey.display, ev->xkey.window);
+  Widget focus = w ? XmGetFocusWidget(w) : nullptr;
+  if (!focus || !XtIsSensitive(focus)) return false;
+  const bool field = XmIsTextField(focus);
+  if (!field && !XmIsText(focus)) return false;
+  const bool whole = !field && (ev->xkey.state & ControlMask);
+  const char *action = whole ? (end ? "end-of-file" : "beginning-of-file")
+                             : (end ? "end-of-line" : "beginning-of-line");
+  String extend = const_cast<char *>("extend");
+  const bool shift = ev->xkey.state & ShiftMask;
+  XtCallActionProc(focus, action, ev, shift ? &extend : nullptr, shift ? 1 : 0);
+  return true;
+}
+
 static Boolean key_dispatcher(XEvent *ev) {
   track_key_event(ev);
+  if (line_key_to_text(ev)) return True;
   return Default_dispatcher ? Default_dispatcher(ev) : False;
 }
 

@@ -518,6 +518,71 @@ TEST_P(JourneyLargePartList, TheSelectionIsKeptBetweenTheTwoLists) {
   EXPECT_EQ(qtest::main_list_selected_numbers(), second) << "the main list lost the selection";
 }
 
+
+// The quick panels' text fields take Home and End as a person expects: the
+// caret goes to the start or the end of the field and the panel stays
+// where it is (at 1024 x 768 the panels scroll).  Walks every text field
+// that shows in every feature's panel, with the model's parts selected:
+// End, a digit (it must end the text), BackSpace, Home, a digit (it must
+// begin the text), BackSpace; the field keeps its place on the
+// screen throughout and holds its text again at the end.
+class JourneyPanelKeys : public qtest::JourneyModelRoad {};
+
+namespace {
+void text_fields_under(Widget w, std::vector<Widget> *out) {
+  if (XmIsTextField(w)) {
+    if (XtIsManaged(w) && XtIsSensitive(w) && XtIsRealized(w)) out->push_back(w);
+    return;
+  }
+  if (!XtIsComposite(w)) return;
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal k = 0; k < n; k++)
+    if (XtIsManaged(kids[k])) text_fields_under(kids[k], out);
+}
+std::pair<int, int> on_screen(Widget w) {
+  Position x = 0, y = 0;
+  XtTranslateCoords(w, 0, 0, &x, &y);
+  return {x, y};
+}
+}  // namespace
+
+TEST_P(JourneyPanelKeys, HomeAndEndMoveTheCaretAndTheQuickPanelStaysInPlace) {
+  if (alone()) return;
+  load_model(qtest::test_data() + "/vtk", "mixed.vtk");
+  ASSERT_FALSE(HasFatalFailure());
+  int walked = 0;
+  for (int id = 0; id < FEATURE_CALCULATOR; id++) {
+    if (!Feature_tbl[id].builder) continue;
+    SCOPED_TRACE(Feature_tbl[id].tag);
+    select_all_parts();
+    feature(id);
+    ASSERT_TRUE(wait_for([id] { return Feature_tbl[id].panel && up(Feature_tbl[id].panel); }));
+    std::vector<Widget> fields;
+    text_fields_under(Feature_tbl[id].panel, &fields);
+    for (Widget f : fields) {
+      SCOPED_TRACE(XtName(f));
+      const std::string was = text_of(f);
+      click(f);
+      const auto place = on_screen(f);
+      keys({"End", "7"});
+      EXPECT_EQ(text_of(f), was + "7") << "End did not take the caret to the end";
+      EXPECT_EQ(on_screen(f), place) << "End moved the panel";
+      keys({"BackSpace", "Home", "8"});
+      EXPECT_EQ(text_of(f), "8" + was) << "Home did not take the caret to the start";
+      EXPECT_EQ(on_screen(f), place) << "Home moved the panel";
+      keys({"BackSpace"});
+      EXPECT_EQ(text_of(f), was);
+      walked++;
+    }
+  }
+  EXPECT_GT(walked, 10) << "the panels showed too few text fields";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyPanelKeys,
+                         testing::Values(qtest::Journey_large, qtest::Journey_small),
+                         qtest::journey_screen_name);
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyLargePartList, testing::Values(qtest::Journey_large),
                          qtest::journey_screen_name);
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyFirstRoads,
