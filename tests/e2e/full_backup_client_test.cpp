@@ -19,6 +19,7 @@
 #include <functional>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -537,14 +538,35 @@ TEST_F(FullBackupClient, AnEmptyPartIsSavedAndRestoredUnderANameOfTwoWords) {
   EXPECT_EQ(send("command: delay 0"), "ok") << c_->client->err();
 }
 
+// The names of the flow functions a server archive offers: its lines
+// "flow_function<TAB>id where withdrawn nsteps steps... length name...".
+std::vector<std::string> flow_functions_of(const std::string &archive) {
+  std::vector<std::string> names;
+  const std::string key = "\nflow_function\t";
+  for (size_t at = archive.find(key); at != std::string::npos; at = archive.find(key, at + 1)) {
+    std::istringstream in(archive.substr(at + key.size(), archive.find('\n', at + 1) - at - key.size()));
+    int id = 0, where = 0, withdrawn = 0, nsteps = 0, step = 0;
+    size_t length = 0;
+    in >> id >> where >> withdrawn >> nsteps;
+    for (int k = 0; k < nsteps; k++) in >> step;
+    in >> length;
+    in.get();
+    std::string name(length, ' ');
+    in.read(&name[0], (std::streamsize)length);
+    if (in && !withdrawn) names.push_back(name);
+  }
+  return names;
+}
+
 // A PLOT3D case whose flow functions were set (density, total energy and
 // momentum named, as the demo does) and coloured by pressure, which the
 // server derives through the velocity it derives first: the full backup
 // comes back in a fresh client, its stand-in offering the flow functions
-// again at their rows and making pressure and velocity again. An archive
+// again at their rows and making pressure and velocity again; each of the
+// other flow functions is made there too. An archive
 // whose pressure cannot be made again is refused, the server's own reason
 // in the client's message.
-TEST(FullBackupFlowFunctions, PressureOfAPlot3dCaseComesBackAndARefusalSaysWhy) {
+TEST(FullBackupFlowFunctions, PressureOfAPlot3dCaseComesBackEveryFlowFunctionIsMadeAndARefusalSaysWhy) {
   qtest::TempDir files("qflowbkup");
   qtest::DrivenClient first({"-c"});
   ASSERT_TRUE(first.xvfb.ok());
@@ -589,6 +611,15 @@ TEST(FullBackupFlowFunctions, PressureOfAPlot3dCaseComesBackAndARefusalSaysWhy) 
   Picture_diff diff = compare(before, after);
   EXPECT_GT(diff.model, 500) << "the model shows";
   EXPECT_LE(diff.differing, before.w * before.h / 1000) << "the picture is as before";
+
+  // Every flow function the server's archive offers, not only the pressure
+  // made before the save, is made from the restored variables.
+  const std::vector<std::string> offered = flow_functions_of(saved);
+  EXPECT_GE(offered.size(), 20u) << saved;
+  for (const std::string &name : offered) {
+    const std::string line = "variables: activate " + name;
+    EXPECT_EQ(fresh.driver.send(line, 60000), "ok") << line << "\n" << fresh.client->err();
+  }
 
   // Pressure made by a function the server does not know: refused, and the
   // client's message carries the server's reason.
