@@ -646,3 +646,60 @@ TEST(FullBackupFlowFunctions, PressureOfAPlot3dCaseComesBackEveryFlowFunctionIsM
 }
 
 }  // namespace
+
+namespace {
+
+// The labels of the two-block model (18 nodes and 4 elements in each
+// block), each kind in a colour of its own and the node labels cut by a
+// threshold: a fresh client that restores the full backup draws each kind
+// as the saving client did, in its colour and through its filter.
+class FullBackupLabels : public FullBackupClient {
+ protected:
+  std::string model_file() const override { return "/vtk/two_blocks.vtk"; }
+};
+
+struct Label_kind_row {
+  const char *kind;
+  std::vector<std::string> lines;  // switched on, coloured and filtered
+  bool (*colour)(const unsigned char *);
+};
+
+TEST_F(FullBackupLabels, EveryKindOfLabelIsDrawnAgainAfterARestoreInAFreshClient) {
+  const Label_kind_row rows[] = {
+      {"node",
+       {"part: select_all", "part: modify_begin", "part: entity_label_node ON", "part: modify_end",
+        "annotation: node_labeling ON", "annot_entlbl: node_rgb 1 0 1",
+        "annot_entlbl: node_thresholds high", "annot_entlbl: node_threshold_high 15"},
+       [](const unsigned char *q) { return q[0] > 80 && q[2] > 80 && q[1] < q[0] / 3; }},
+      {"element",
+       {"part: select_all", "part: modify_begin", "part: entity_label_elt ON", "part: modify_end",
+        "annotation: element_labeling ON", "annot_entlbl: element_rgb 0 1 0"},
+       [](const unsigned char *q) { return q[1] > 80 && q[0] < q[1] / 3 && q[2] < q[1] / 3; }},
+      {"part",
+       {"part: select_all", "part: modify_begin", "part: entity_label_part ON", "part: modify_end",
+        "annot_entlbl: part_rgb 1 1 0"},
+       [](const unsigned char *q) { return q[0] > 80 && q[1] > 80 && q[2] < q[0] / 3; }},
+  };
+  for (const Label_kind_row &r : rows)
+    for (const std::string &line : r.lines) ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  const qtest::Pixels before = shot("before");
+  ASSERT_TRUE(before.ok());
+  const std::string archive = files_->file("labels.archive");
+  ASSERT_EQ(send("file: save_full_backup " + archive), "ok") << c_->client->err();
+
+  qtest::DrivenClient fresh({"-c"});
+  restore_in_fresh(fresh, archive);
+  if (HasFatalFailure()) return;
+  const qtest::Pixels after = qtest::settled_graphics(fresh, files_->file("after.ppm"));
+  ASSERT_TRUE(after.ok());
+  for (const Label_kind_row &r : rows) {
+    const long was = qtest::count_pixels(before, r.colour), is = qtest::count_pixels(after, r.colour);
+    EXPECT_GT(was, 30) << r.kind << " labels before the save";
+    EXPECT_GE(is, was * 9 / 10) << r.kind << " labels after the restore";
+    EXPECT_LE(is, was * 11 / 10) << r.kind << " labels after the restore";
+  }
+  EXPECT_TRUE(fresh.driver.send_only("quit"));
+  fresh.client->wait_exit(std::chrono::seconds(30));
+}
+
+}  // namespace

@@ -135,9 +135,7 @@ TEST_P(JourneyFullBackup, SavedInPlotterModeRestoredInAnotherDirectory) {
   ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
   EXPECT_EQ(fresh.driver.send("file: restore_full_backup " + info, 60000), "ok")
       << fresh.client->err();
-  // (with a detached display the scene is drawn whole there, not in the
-  // main window's small area that the picture is taken of)
-  if (Dpy_cnt == 1) {
+  {
     const qtest::Pixels restored = qtest::settled_graphics(fresh, work("restored.ppm"));
     const long off = pixels_off(scene, restored, 16);
     EXPECT_GE(off, 0) << "the pictures cannot be compared";
