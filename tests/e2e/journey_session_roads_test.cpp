@@ -137,6 +137,12 @@ TEST_P(JourneyFullBackup, SavedInPlotterModeRestoredInAnotherDirectory) {
       << fresh.client->err();
   {
     const qtest::Pixels restored = qtest::settled_graphics(fresh, work("restored.ppm"));
+    // With the detached display both pictures are of its graphics window,
+    // the largest on the screen: the whole of it, where -mgdpos put it.
+    if (Dpy_cnt == 2) {
+      EXPECT_EQ(std::to_string(scene.w) + "x" + std::to_string(scene.h), "500x768");
+      EXPECT_EQ(std::to_string(restored.w) + "x" + std::to_string(restored.h), "500x768");
+    }
     const long off = pixels_off(scene, restored, 16);
     EXPECT_GE(off, 0) << "the pictures cannot be compared";
     EXPECT_LE(off, (long)scene.w * scene.h / 2000)
