@@ -439,15 +439,16 @@ int read_geometry(int format, char *geometry, const char *second, int *gstatus,
   }
 }
 
-// The PLOT3D reference variables after results: unset ones are looked up
-// by name, and the free-stream Mach number is asked for.
-static void plot3d_references(int c) {
+// The PLOT3D reference variables of case c's results: unset ones are looked
+// up by name, and the free-stream Mach number is asked for.  False when the
+// total energy and the momentum or velocity were already set.
+bool plot3d_fill_references(int c) {
   int ids[5];
   float k[6];
   plot3d_extended_variables(&ids[0], &ids[1], &ids[2], &ids[3], &ids[4], &k[0], &k[1], &k[2], &k[3],
                             &k[4], &k[5], 0);
   int &density = ids[0], &energy = ids[1], &momentum = ids[3], &velocity = ids[4];
-  if (energy != -1 && (momentum != -1 || velocity != -1)) return;
+  if (energy != -1 && (momentum != -1 || velocity != -1)) return false;
   if (Data_format[c] == 1) {
     ccsstr(Isockt[c], "get free mach number", 20);
     ccrflt(Isockt[c], 1, &k[0]);
@@ -465,7 +466,13 @@ static void plot3d_references(int c) {
   if (momentum != -1 && velocity != -1) momentum = -1;
   plot3d_extended_variables(&ids[0], &ids[1], &ids[2], &ids[3], &ids[4], &k[0], &k[1], &k[2], &k[3],
                             &k[4], &k[5], 1);
-  if (Extend_plot3d_function_list) {
+  return true;
+}
+
+// After results: the references, and the extended functions switched on
+// when the start asked for them.
+static void plot3d_references(int c) {
+  if (plot3d_fill_references(c) && Extend_plot3d_function_list) {
     int on = 1;
     extended_plot3d_functions_state(&on, 1);
   }

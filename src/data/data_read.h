@@ -33,5 +33,11 @@ int read_result(const char *result, int *rstatus, int measured_follows);
 // server's non-zero status, or 5 when the time steps or variables cannot be
 // fetched.
 int read_measure(const char *measured, int *mstatus, int *new_part);
+// The PLOT3D reference variables of the flow functions of case c's results
+// that are unset: "Density", "Energy", "Momentum" and "Velocity" looked up
+// by name (velocity wins over momentum), the free-stream Mach number asked
+// of a PLOT3D case's server.  False, with nothing asked, when the total
+// energy and the momentum or velocity are already set.
+bool plot3d_fill_references(int c);
 // Frees case c's PLOT3D zone arrays and N3S tables.
 void data_read_release(int c);

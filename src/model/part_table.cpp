@@ -316,6 +316,14 @@ int part_alloc_variable_tables(Part_rec *p, int defined) {
   return bad ? -1 : 0;
 }
 
+void part_forget_gl_lists(Part_rec *p) {
+  if (!p) return;
+  p->line_list = p->solid_list = 0;
+  p->bbox_list = 0;
+  p->sphere_line_list = p->sphere_solid_list = 0;
+  p->node_label_list = p->elem_label_list = p->part_label_list = 0;
+}
+
 void part_free_shared_arrays(Part_rec *p) {
   if (!p) return;
   // Copies: the geometry and values belong to the source part.

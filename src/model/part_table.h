@@ -181,6 +181,11 @@ int part_alloc_variable_tables(Part_rec *p, int defined);
 // connectivity, coordinates, value arrays, tensors, trace arrays, contour
 // bar levels, element colours and normals.  Freed only through a part that is not a copy.
 void part_free_shared_arrays(Part_rec *p);
+// Forgets the record's GL list ids (fields 8..17) without deleting a list:
+// ids read from an archive or a scenario were given by another run, and in
+// this one they may name another part's lists or the font's, so the
+// builders must give the record new ones.
+void part_forget_gl_lists(Part_rec *p);
 // Frees an array of rows of 3 floats made by resize_part_array (kinds 5,
 // 11, 14): the one block and its row pointers.  Null is ignored.
 void part_rows_free(float **rows);

@@ -754,29 +754,30 @@ void change_created_parts(int n, int count, const int *sources) {
 
 // ---- restore_gl_stuff ------------------------------------------------------------------
 
-// Empties a GL list and records one builder into it again.
-static void rerecord(unsigned int list, int i, void (*builder)(int, int)) {
-  if (!list) return;
-  list_chunks_forget(list);
-  glDeleteLists(list, 1);
-  glNewList(list, GL_COMPILE);
+// Records one builder into a part's GL list: its old list emptied, or a new
+// id given when it has none (a restored record's ids were forgotten).
+static void rerecord(unsigned int *list, int i, void (*builder)(int, int)) {
+  if (*list && glIsList(*list)) {
+    list_chunks_forget(*list);
+    glDeleteLists(*list, 1);
+  } else {
+    *list = glGenLists(1);
+  }
+  glNewList(*list, GL_COMPILE);
   builder(i, 1);
   glEndList();
 }
 
-void restore_gl_stuff() {
-  int keep_viewport = Viewport_current;
-  Viewport_current = 0;
-  float matrix[16], at[3], from[3], distance = 1.0f, znear = 0.1f, zfar = 100.0f, angle = 30.0f;
-  float combined[16];
-  view_param(at, from, matrix, &distance, 0);
-  zclipp_locat(&znear, &zfar, 0);
-  perspective_angle(&angle, 0);
-  current_ctm(combined, 0);
-  int code = 0, dpy = 0;
-  CALL(gl_curwin, &code, 1, &dpy);
+// The view the restored state gives, as the graphics start-up sets it.
+struct Restored_view {
+  float matrix[16], combined[16], distance = 1.0f, znear = 0.1f, zfar = 100.0f, angle = 30.0f;
+};
+
+// The GL state of the current window: depth, clear values, lighting, the
+// projection and the model-view of the restored view.
+static void set_restored_gl_state(const Restored_view &v) {
   GLint box[4] = {0, 0, 1, 1};
-  glGetIntegerv(GL_VIEWPORT, box);  // the main graphics window's size
+  glGetIntegerv(GL_VIEWPORT, box);  // this display's graphics window
 
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_DEPTH_TEST);
@@ -790,21 +791,43 @@ void restore_gl_stuff() {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   double aspect = Anim_aspect_ratio * (double)box[2] / (double)(box[3] > 0 ? box[3] : 1);
-  double rad = angle * Deg_to_rad;
+  double rad = v.angle * Deg_to_rad;
   if (Person && viewport_perspective_on(0) == 1) {
-    double top = znear * std::tan(rad);
-    glFrustum(-top * aspect, top * aspect, -top, top, znear, zfar);
+    double top = v.znear * std::tan(rad);
+    glFrustum(-top * aspect, top * aspect, -top, top, v.znear, v.zfar);
   } else {
-    double e = distance * std::tan(rad);
-    glOrtho(-e, e, -e / aspect, e / aspect, znear, zfar);
+    double e = v.distance * std::tan(rad);
+    glOrtho(-e, e, -e / aspect, e / aspect, v.znear, v.zfar);
   }
   // The lights are placed in eye space, as at the graphics start-up: set
   // under the view's model-view they would turn with the restored view.
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   set_scene_lights();
-  glLoadMatrixf(matrix);
-  glMultMatrixf(combined);
+  glLoadMatrixf(v.matrix);
+  glMultMatrixf(v.combined);
+}
+
+static void make_display_current(int d) {
+  int code = 0, dpy = d;
+  Dpy_current = d;
+  CALL(gl_curwin, &code, 1, &dpy);
+}
+
+void restore_gl_stuff() {
+  const int keep_viewport = Viewport_current, keep_display = Dpy_current;
+  Viewport_current = 0;
+  Restored_view view;
+  float at[3], from[3];
+  view_param(at, from, view.matrix, &view.distance, 0);
+  zclipp_locat(&view.znear, &view.zfar, 0);
+  perspective_angle(&view.angle, 0);
+  current_ctm(view.combined, 0);
+  // Each display has a context of its own: each is given the state.
+  for (int d = Dpy_cnt > 1 ? Dpy_cnt - 1 : 0; d >= 0; d--) {
+    make_display_current(d);
+    set_restored_gl_state(view);
+  }
 
   for (int k = 0; k < Num_active_viewports; k++) {
     Viewport_current = Viewport_display_order[k];
@@ -816,6 +839,9 @@ void restore_gl_stuff() {
   Viewport_current = keep_viewport;
   fix_up_viewport(1);
 
+  // The lists are made where the parts' lists live (the second display's
+  // context while two are in use), as the part builders make them.
+  const int switched = display_lists_context_enter();
   for (int i = 0; i < Num_p_loaded; i++) {
     Part_rec *p = parts[i];
     if (!p || p->group) continue;
@@ -828,16 +854,16 @@ void restore_gl_stuff() {
       // Glyphs are drawn from the part's restored nodes and tensors.
       CALL(make_tensor_glyphs, p->number);
     } else if (!Quivane_display_list) {
-      rerecord(p->line_list, i, build_line);
+      // A line object left pending at the save is recorded at its first use.
+      if (!p->line_rebuild_pending) rerecord(&p->line_list, i, build_line);
     } else {
       CALL(make_part, p->number);
     }
-    if (!Quivane_display_list && p->solid_built) rerecord(p->solid_list, i, build_solid);
-    if (!a) continue;
-    if (Labnod && a[SLOT_LABEL_NODE] != 0) CALL(build_node_nums, p->number);
-    if (Labprt && a[SLOT_LABEL_PART] != 0) CALL(build_part_label, p->number);
-    if (Labele && a[SLOT_LABEL_ELT] != 0) CALL(build_elem_nums, p->number);
+    if (!Quivane_display_list && p->solid_built) rerecord(&p->solid_list, i, build_solid);
+    if (a) build_part_labels(p->number);
   }
+  display_lists_context_leave(switched);
   CALL(recreate_all_emitters);
   CALL(restart_ani_trace);
+  make_display_current(keep_display);
 }

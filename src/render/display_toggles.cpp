@@ -59,12 +59,7 @@ static void free_solid(int i) {
 
 static void build_label(int kind, int n) {
   if (Calls && Calls->build_label) return Calls->build_label(kind, n);
-  if (kind == 0)
-    build_node_nums(n);
-  else if (kind == 1)
-    build_elem_nums(n);
-  else
-    build_part_label(n);
+  build_labels_of_kind(kind, n);
 }
 
 static void delete_list(unsigned int id) {

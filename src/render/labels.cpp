@@ -309,6 +309,19 @@ void build_part_label(int number) {
   glEndList();
 }
 
+namespace {
+void (*const Label_builders[LABEL_KINDS])(int) = {build_node_nums, build_elem_nums,
+                                                  build_part_label};
+}  // namespace
+
+void build_labels_of_kind(int kind, int number) {
+  if (kind >= 0 && kind < LABEL_KINDS) Label_builders[kind](number);
+}
+
+void build_part_labels(int number) {
+  for (int kind = 0; kind < LABEL_KINDS; kind++) build_labels_of_kind(kind, number);
+}
+
 void node_label_filters(int *low, int *high, int *type, int mode) {
   filters(Node_label_filter, Node_kind, low, high, type, mode);
 }

@@ -28,6 +28,12 @@ void build_node_nums(int number);
 void build_elem_nums(int number);
 // "Part %d" at the mean of the part's nodes, compiled into its part label list.
 void build_part_label(int number);
+// Label kinds: 0 node, 1 element, 2 part labels.  Builds the part's list of
+// one kind, or of every kind (each builder looks at its own switch and
+// the part's attribute, and deletes the list of a kind that is off).
+enum { LABEL_KINDS = 3 };
+void build_labels_of_kind(int kind, int number);
+void build_part_labels(int number);
 // The same requests for vector printing: each shown label's text goes to
 // the print library at its raster position; nothing is compiled.
 void print_node_nums(int number);

@@ -19,6 +19,7 @@
 #include "client/file_select_comm.h"
 #include "client/globals.h"
 #include "data/data_bkup.h"
+#include "data/data_read.h"
 #include "data/pbuild.h"
 #include "model/case_files.h"
 #include "model/case_paths.h"
@@ -28,6 +29,7 @@
 #include "render/active.h"
 #include "render/labels.h"
 #include "state/globals_bkup.h"
+#include "variables/var_extcfd.h"
 #include "view/observer.h"
 #include "view/view_bkup.h"
 #include "view/viewport_background.h"
@@ -243,7 +245,16 @@ int bkup_wait_finish_restore(int mode) {
       Data_format[c] = 11 + index;
     }
   }
-  if (mode == BKUP_RESTORE) restore_gl_stuff();
+  if (mode == BKUP_RESTORE) {
+    // The flow functions' reference variables are not in the archive: they
+    // are found among the restored variables as after a read of results.
+    extcfd_settings_reset();
+    for (int c = 0; c < MAX_CASES; c++)
+      if (Case_info[c].active && Online[c + 1] &&
+          (Data_format[c] == 1 || Extend_plot3d_function_list))
+        plot3d_fill_references(c);
+    restore_gl_stuff();
+  }
   if (Bkup_vector_palettes_archive) Bkup_vector_palettes_archive();
   viewports_display_all();
   return 1;

@@ -577,7 +577,7 @@ static int restore_record(FILE *fp, int j) {
   TRY(get_int_block(fp, &words, RECORD_WORDS + 2 * Archived_var_rows, GLOBALS_STAGE + 2 * GLOBALS_STAGE));
   std::vector<int *> fields = record_words(p);
   for (size_t k = 0; k < fields.size(); k++) *fields[k] = words[k];
-  p->bbox_list = 0;
+  part_forget_gl_lists(p);
   for (int r = 0; r < Archived_var_rows; r++)
     if (var_slot(p, r)) {
       p->var_defined[r] = words[RECORD_WORDS + 2 * r];
@@ -1159,7 +1159,7 @@ static int restore_scenario_record(FILE *fp, int j) {
   TRY(get_int_block(fp, &words, SCENARIO_RECORD_WORDS, SCENARIO_RECORD_WORDS));
   std::vector<int *> fields = scenario_words(p);
   for (size_t k = 0; k < fields.size(); k++) *fields[k] = words[k];
-  p->bbox_list = 0;
+  part_forget_gl_lists(p);
   TRY(sane_count(p->element_count) && sane_count(p->node_count) && sane_count(p->trace_count) &&
       sane_count(p->emitter_group_count));
   const Part_rec *src = nullptr;

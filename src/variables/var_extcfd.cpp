@@ -127,6 +127,8 @@ void plot3d_extended_variables(int *density, int *energy, int *ratio, int *momen
     if (values[k]) mode == 0 ? (void)(*values[k] = *kept[k]) : (void)(*kept[k] = *values[k]);
 }
 
+void extcfd_settings_reset() { Settings = Start; }
+
 int extended_plot3d_functions_state(int *state, int mode) {
   if (!state) return -1;
   if (mode == 0) {

@@ -29,6 +29,11 @@ struct Extcfd_settings_rec {
 extern int Extcfd_functions_on;  // 1 while the servers offer the extended functions
 extern const Cmd_keyword_rec Cmds_cfdvars[];
 
+// The settings back at their start values (no variable named, the
+// constants 1.0 and the ratio 1.4): a restore's variable table has ids of
+// its own, which the settings of the session it replaces do not name.
+void extcfd_settings_reset();
+
 // 1 when some connected case's server confirms, with the current settings,
 // that it can offer the extended functions ("check_plot3d_standard_functions",
 // cases asked in order until one says yes); 0 otherwise (nothing is sent

@@ -19,6 +19,7 @@
 #include <functional>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -537,14 +538,35 @@ TEST_F(FullBackupClient, AnEmptyPartIsSavedAndRestoredUnderANameOfTwoWords) {
   EXPECT_EQ(send("command: delay 0"), "ok") << c_->client->err();
 }
 
+// The names of the flow functions a server archive offers: its lines
+// "flow_function<TAB>id where withdrawn nsteps steps... length name...".
+std::vector<std::string> flow_functions_of(const std::string &archive) {
+  std::vector<std::string> names;
+  const std::string key = "\nflow_function\t";
+  for (size_t at = archive.find(key); at != std::string::npos; at = archive.find(key, at + 1)) {
+    std::istringstream in(archive.substr(at + key.size(), archive.find('\n', at + 1) - at - key.size()));
+    int id = 0, where = 0, withdrawn = 0, nsteps = 0, step = 0;
+    size_t length = 0;
+    in >> id >> where >> withdrawn >> nsteps;
+    for (int k = 0; k < nsteps; k++) in >> step;
+    in >> length;
+    in.get();
+    std::string name(length, ' ');
+    in.read(&name[0], (std::streamsize)length);
+    if (in && !withdrawn) names.push_back(name);
+  }
+  return names;
+}
+
 // A PLOT3D case whose flow functions were set (density, total energy and
 // momentum named, as the demo does) and coloured by pressure, which the
 // server derives through the velocity it derives first: the full backup
 // comes back in a fresh client, its stand-in offering the flow functions
-// again at their rows and making pressure and velocity again. An archive
+// again at their rows and making pressure and velocity again; each of the
+// other flow functions is made there too. An archive
 // whose pressure cannot be made again is refused, the server's own reason
 // in the client's message.
-TEST(FullBackupFlowFunctions, PressureOfAPlot3dCaseComesBackAndARefusalSaysWhy) {
+TEST(FullBackupFlowFunctions, PressureOfAPlot3dCaseComesBackEveryFlowFunctionIsMadeAndARefusalSaysWhy) {
   qtest::TempDir files("qflowbkup");
   qtest::DrivenClient first({"-c"});
   ASSERT_TRUE(first.xvfb.ok());
@@ -590,6 +612,15 @@ TEST(FullBackupFlowFunctions, PressureOfAPlot3dCaseComesBackAndARefusalSaysWhy) 
   EXPECT_GT(diff.model, 500) << "the model shows";
   EXPECT_LE(diff.differing, before.w * before.h / 1000) << "the picture is as before";
 
+  // Every flow function the server's archive offers, not only the pressure
+  // made before the save, is made from the restored variables.
+  const std::vector<std::string> offered = flow_functions_of(saved);
+  EXPECT_GE(offered.size(), 20u) << saved;
+  for (const std::string &name : offered) {
+    const std::string line = "variables: activate " + name;
+    EXPECT_EQ(fresh.driver.send(line, 60000), "ok") << line << "\n" << fresh.client->err();
+  }
+
   // Pressure made by a function the server does not know: refused, and the
   // client's message carries the server's reason.
   std::string damaged = saved;
@@ -610,6 +641,63 @@ TEST(FullBackupFlowFunctions, PressureOfAPlot3dCaseComesBackAndARefusalSaysWhy) 
                       " cannot be restored: computed variable Pres ("),
             std::string::npos)
       << said;
+  EXPECT_TRUE(fresh.driver.send_only("quit"));
+  fresh.client->wait_exit(std::chrono::seconds(30));
+}
+
+}  // namespace
+
+namespace {
+
+// The labels of the two-block model (18 nodes and 4 elements in each
+// block), each kind in a colour of its own and the node labels cut by a
+// threshold: a fresh client that restores the full backup draws each kind
+// as the saving client did, in its colour and through its filter.
+class FullBackupLabels : public FullBackupClient {
+ protected:
+  std::string model_file() const override { return "/vtk/two_blocks.vtk"; }
+};
+
+struct Label_kind_row {
+  const char *kind;
+  std::vector<std::string> lines;  // switched on, coloured and filtered
+  bool (*colour)(const unsigned char *);
+};
+
+TEST_F(FullBackupLabels, EveryKindOfLabelIsDrawnAgainAfterARestoreInAFreshClient) {
+  const Label_kind_row rows[] = {
+      {"node",
+       {"part: select_all", "part: modify_begin", "part: entity_label_node ON", "part: modify_end",
+        "annotation: node_labeling ON", "annot_entlbl: node_rgb 1 0 1",
+        "annot_entlbl: node_thresholds high", "annot_entlbl: node_threshold_high 15"},
+       [](const unsigned char *q) { return q[0] > 80 && q[2] > 80 && q[1] < q[0] / 3; }},
+      {"element",
+       {"part: select_all", "part: modify_begin", "part: entity_label_elt ON", "part: modify_end",
+        "annotation: element_labeling ON", "annot_entlbl: element_rgb 0 1 0"},
+       [](const unsigned char *q) { return q[1] > 80 && q[0] < q[1] / 3 && q[2] < q[1] / 3; }},
+      {"part",
+       {"part: select_all", "part: modify_begin", "part: entity_label_part ON", "part: modify_end",
+        "annot_entlbl: part_rgb 1 1 0"},
+       [](const unsigned char *q) { return q[0] > 80 && q[1] > 80 && q[2] < q[0] / 3; }},
+  };
+  for (const Label_kind_row &r : rows)
+    for (const std::string &line : r.lines) ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  const qtest::Pixels before = shot("before");
+  ASSERT_TRUE(before.ok());
+  const std::string archive = files_->file("labels.archive");
+  ASSERT_EQ(send("file: save_full_backup " + archive), "ok") << c_->client->err();
+
+  qtest::DrivenClient fresh({"-c"});
+  restore_in_fresh(fresh, archive);
+  if (HasFatalFailure()) return;
+  const qtest::Pixels after = qtest::settled_graphics(fresh, files_->file("after.ppm"));
+  ASSERT_TRUE(after.ok());
+  for (const Label_kind_row &r : rows) {
+    const long was = qtest::count_pixels(before, r.colour), is = qtest::count_pixels(after, r.colour);
+    EXPECT_GT(was, 30) << r.kind << " labels before the save";
+    EXPECT_GE(is, was * 9 / 10) << r.kind << " labels after the restore";
+    EXPECT_LE(is, was * 11 / 10) << r.kind << " labels after the restore";
+  }
   EXPECT_TRUE(fresh.driver.send_only("quit"));
   fresh.client->wait_exit(std::chrono::seconds(30));
 }

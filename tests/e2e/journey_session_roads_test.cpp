@@ -135,10 +135,14 @@ TEST_P(JourneyFullBackup, SavedInPlotterModeRestoredInAnotherDirectory) {
   ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
   EXPECT_EQ(fresh.driver.send("file: restore_full_backup " + info, 60000), "ok")
       << fresh.client->err();
-  // (with a detached display the scene is drawn whole there, not in the
-  // main window's small area that the picture is taken of)
-  if (Dpy_cnt == 1) {
+  {
     const qtest::Pixels restored = qtest::settled_graphics(fresh, work("restored.ppm"));
+    // With the detached display both pictures are of its graphics window,
+    // the largest on the screen: the whole of it, where -mgdpos put it.
+    if (Dpy_cnt == 2) {
+      EXPECT_EQ(std::to_string(scene.w) + "x" + std::to_string(scene.h), "500x768");
+      EXPECT_EQ(std::to_string(restored.w) + "x" + std::to_string(restored.h), "500x768");
+    }
     const long off = pixels_off(scene, restored, 16);
     EXPECT_GE(off, 0) << "the pictures cannot be compared";
     EXPECT_LE(off, (long)scene.w * scene.h / 2000)
