@@ -20,6 +20,7 @@ static int Stereo_window_on = 0;       // purpose 16 entered
 static int Full_screen_window_on = 0;  // purpose 19 entered
 static int Record_window_on = 0;       // purpose 13 entered
 static int Saved_bounds[2][4];         // display bounds before purpose 13 was entered
+static int Saved_full_bounds[2][4];    // display bounds before purpose 19 was entered
 static float Desaturation = 1.0f;      // saturation factor of saved pictures
 
 int anim_pbuffer_rendering() {
@@ -59,38 +60,52 @@ static void wait_pipeline() {
 static int first_display() { return Dpy_cnt == 2 ? 1 : 0; }
 static int last_display() { return Dpy_cnt == 2 ? Dpy_cnt - 1 : 0; }
 
-static void enter_record(int x0, int x1, int y0, int y1) {
+// Shows display d's separate window at x, y (from the top) with width x
+// height pixels, makes it the display's drawing target with the main
+// window's state, and lays the viewports out on the rectangle x0..x1,
+// y0..y1 (from the bottom).
+static void show_separate(int d, int x, int y, int w, int h, int x0, int x1, int y0, int y1) {
+  if (Anim_window.show_var)
+    Anim_window.show_var(!(Stereo_mode && Stereo_in_window), x, y, w, h, 1, d);
+  copy_main_window_context(0);
+  int code = 0, dd = d;
+  gwin_gl_curwin(&code, 1, &dd);
+  Dpy_current = d;
+  if (gwin_gl_ready()) {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glPushMatrix();
+  }
+  int nx0 = x0, nx1 = x1, ny0 = y0, ny1 = y1;
+  grasal(&nx0, &nx1, &ny0, &ny1, d, 1);
+  viewport_all_resize();
+  fix_up_viewport(1);
+  Stencil_current_viewport = -1;
+}
+
+// Each handled display into its separate window: of the rectangle
+// (purpose 13), or over its whole screen (purpose 19); the display's
+// bounds before are kept in saved.
+static void enter_separate(int x0, int x1, int y0, int y1, int full, int saved[2][4]) {
   int sw0 = 0, sh0 = 0;
   screen_size(0, &sw0, &sh0);
   for (int d = first_display(); d <= last_display(); d++) {
     int sw = sw0, sh = sh0;
     screen_size(d, &sw, &sh);
+    if (full) x0 = 0, x1 = sw - 1, y0 = 0, y1 = sh - 1;
     int x, y, w, h;
     animation_window_geometry(x0, x1, y0, y1, sh, &x, &y, &w, &h);
     if (w == sw0 && h == sh0) x = 0, y = 0, w = sw, h = sh;
-    int *b = Saved_bounds[d];
+    int *b = saved[d];
     grasal(&b[0], &b[1], &b[2], &b[3], d, 0);
-    if (Anim_window.show_var)
-      Anim_window.show_var(!(Stereo_mode && Stereo_in_window), x, y, w, h, 1, d);
-    copy_main_window_context(0);
-    int code = 0, dd = d;
-    gwin_gl_curwin(&code, 1, &dd);
-    Dpy_current = d;
-    if (gwin_gl_ready()) {
-      glMatrixMode(GL_MODELVIEW);
-      glLoadIdentity();
-      glPushMatrix();
-    }
-    int nx0 = x0, nx1 = x1, ny0 = y0, ny1 = y1;
-    grasal(&nx0, &nx1, &ny0, &ny1, d, 1);
-    viewport_all_resize();
-    fix_up_viewport(1);
-    Stencil_current_viewport = -1;
+    show_separate(d, x, y, w, h, x0, x1, y0, y1);
   }
   Dpy_current = 0;
 }
 
-static void leave_record() {
+// Each handled display back to its main graphics window (normal or stereo
+// form) with the bounds kept in saved.
+static void leave_separate(int saved[2][4]) {
   for (int d = first_display(); d <= last_display(); d++) {
     if (Anim_window.show_var) Anim_window.show_var(1, 0, 0, 0, 0, 0, d);
     if (Anim_window.main_target) Anim_window.main_target(Stereo_mode ? 1 : 0, d);
@@ -100,7 +115,7 @@ static void leave_record() {
   gwin_gl_curwin(&code, 1, &d0);
   Dpy_current = 0;
   for (int d = first_display(); d <= last_display(); d++) {
-    int *b = Saved_bounds[d];
+    int *b = saved[d];
     grasal(&b[0], &b[1], &b[2], &b[3], d, 1);
   }
   viewport_all_resize();
@@ -114,15 +129,31 @@ int handle_animation_window(int x0, int x1, int y0, int y1, int enter, int purpo
     return 0;
   }
   if (purpose == ANIM_WINDOW_FULL_SCREEN) {
-    Full_screen_window_on = enter != 0;
+    if (enter && !Full_screen_window_on) {
+      enter_separate(0, 0, 0, 0, 1, Saved_full_bounds);
+      Full_screen_window_on = 1;
+    } else if (!enter && Full_screen_window_on) {
+      leave_separate(Saved_full_bounds);
+      Full_screen_window_on = 0;
+    }
+    wait_pipeline();
     return 0;
   }
   if (purpose != ANIM_WINDOW_RECORD) return -1;
   if (enter) {
-    enter_record(x0, x1, y0, y1);
+    enter_separate(x0, x1, y0, y1, 0, Saved_bounds);
     Record_window_on = 1;
   } else {
-    if (Record_window_on) leave_record();
+    if (Record_window_on) {
+      // Saved while the graphics filled the screen: back to that window,
+      // the main window's bounds kept from the full screen's entry.
+      if (Full_screen_window_on) {
+        int full_screen[2][4];
+        enter_separate(0, 0, 0, 0, 1, full_screen);
+      } else {
+        leave_separate(Saved_bounds);
+      }
+    }
     Record_window_on = 0;
   }
   wait_pipeline();

@@ -4,9 +4,10 @@
 // handle_animation_window moves the drawing of each graphics display into a
 // window of a chosen rectangle (purpose 13: recording or saving an image;
 // the variable-size graphics window of the main-window layer, or its pixel
-// buffer while pixel-buffer rendering is on) and back.  Purposes 16 (stereo
-// in a window) and 19 (full screen) are only remembered here: the stereo
-// and full-screen toggles keep their own windows.
+// buffer while pixel-buffer rendering is on) or over the whole screen
+// (purpose 19, full screen) and back to the main graphics window, with the
+// bounds it had.  Purpose 16 (stereo in a window) is only remembered here:
+// the stereo toggle keeps its own window.
 #pragma once
 
 #define ANIM_WINDOW_RECORD 13

@@ -542,6 +542,8 @@ void cmd_play_delay(int seconds, int norecord) {
   cmd_interf_refresh();
 }
 
+int refresh_deferred() { return Play_file_no_update && Cmd_play_level > 0; }
+
 void cmd_delay_refresh(int on, int norecord) {
   int was_on = Play_file_no_update;
   Play_file_no_update = on ? 1 : 0;

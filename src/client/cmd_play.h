@@ -33,6 +33,12 @@ extern int Cmd_file_format;           // command file format of the part-buildin
 extern void (*Cmd_play_viewer)();  // presentation mode: the viewer takes over the mouse after "interrupt:"
 extern void (*Cmd_play_redraw)();  // every viewport drawn again when the delayed refresh ends
 
+// 1 while redraws wait: the delayed refresh is on and a command file plays.
+// Set with no file playing (-delay_refresh without -p, the toggle ticked
+// between files), the delayed refresh waits for the next file and draws
+// meanwhile.
+int refresh_deferred();
+
 // Plays a command file. reset_toggle 1 switches the Command dialog's Play
 // toggle off when the file ends. An empty name stops all playback. 1 when
 // the file was played (to its end or until stopped), -1 when it was refused

@@ -213,7 +213,7 @@ namespace {
 // The common start of a redraw: false while playback defers refresh;
 // otherwise the floating z-clip planes are fitted first.
 bool redraw_wanted() {
-  if (Play_file_no_update) return false;
+  if (refresh_deferred()) return false;
   if (Floating_z_planes) adjust_floating_z_planes();
   return true;
 }
@@ -432,7 +432,7 @@ int rubber_band_height(int x1, int y1, int x2, int y2, int kind) {
 }
 
 void display_all_rubber_band(int x1, int y1, int x2, int y2, int kind) {
-  if (Play_file_no_update) return;
+  if (refresh_deferred()) return;
   Redraw_settings settings;
   if (Dpy_cnt >= 2) Box_mode_always = 1;
   if ((kind == 5 || kind == 102) && x1 > x2) {

@@ -7,10 +7,11 @@
 // display it runs the one pass list of redraw_passes.h, which the drawing
 // layer and the feature folders fill.
 //
-// Every variant returns at once while Play_file_no_update is set, forces
-// the recorded display list while an object flipbook plays, forces box mode
-// on display 0 while two displays are in use (restoring both settings
-// afterwards), and leaves display 0 current.
+// Every variant returns at once while refresh_deferred() (a command file
+// plays with the delayed refresh on), forces the recorded display list while
+// an object flipbook plays, forces box mode on display 0 while two displays
+// are in use (restoring both settings afterwards), and leaves display 0
+// current.
 #pragma once
 
 #include "view/view_matrix.h"

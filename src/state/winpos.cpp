@@ -68,11 +68,11 @@ const Wmanager_rec Wmanagers[WINPOS_WMANAGERS + 1] = {
     {"", 0, 0},
 };
 
-int Win_mgr = WM_MWM;
+int Win_mgr = WM_NONE;
 int Win_mgr_xoffset = 0;
 int Win_mgr_yoffset = 0;
 
-static int known_wm(int wm) { return wm >= 0 && wm < WINPOS_WMANAGERS ? wm : WM_MWM; }
+static int known_wm(int wm) { return wm >= 0 && wm < WINPOS_WMANAGERS ? wm : WM_NONE; }
 
 int match_win(const char *pattern, const char *text) {
   const char *p = pattern, *t = text;

@@ -62,9 +62,12 @@ struct Wmanager_rec {
 };
 #define WINPOS_WMANAGERS 8
 extern const Wmanager_rec Wmanagers[WINPOS_WMANAGERS + 1];
-enum { WM_4DWM = 0, WM_MWM, WM_OLVWM, WM_OLWM, WM_VUEWM, WM_TWM, WM_DTWM, WM_FVWM };
+// WM_NONE, the end row, stands for no window manager or one not known:
+// nothing moves the windows from the places they are given, so no offset is
+// applied when the file is read and none when it is written.
+enum { WM_4DWM = 0, WM_MWM, WM_OLVWM, WM_OLWM, WM_VUEWM, WM_TWM, WM_DTWM, WM_FVWM, WM_NONE };
 
-extern int Win_mgr;           // index of the running window manager in Wmanagers (1 when unknown)
+extern int Win_mgr;           // index of the running window manager in Wmanagers (WM_NONE when unknown)
 extern int Win_mgr_xoffset;   // offsets measured before a save
 extern int Win_mgr_yoffset;
 

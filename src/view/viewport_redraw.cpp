@@ -60,12 +60,12 @@ static void plotter_screen() {
 }
 
 void viewports_display_all() {
-  if (Play_file_no_update) return;
+  if (refresh_deferred()) return;
   if (!redraw_mode_screen(plotter_screen)) display_viewport_all(1, 1);
 }
 
 void viewports_display_replaced() {
-  if (Play_file_no_update) return;
+  if (refresh_deferred()) return;
   if (!redraw_mode_screen(plotter_screen)) display_viewport_all(0, 1);
 }
 
@@ -203,7 +203,7 @@ static void back_to_main_display() {
 }
 
 void display_viewport_all(int copy_to_back, int swap) {
-  if (Play_file_no_update) return;
+  if (refresh_deferred()) return;
   main_window_current();
   adjust_all_floating_planes();
   if (Stereo_mode) {
@@ -223,7 +223,7 @@ void display_viewport_all(int copy_to_back, int swap) {
 }
 
 void display_detached_all() {
-  if (Play_file_no_update || Dpy_cnt < 2) return;
+  if (refresh_deferred() || Dpy_cnt < 2) return;
   main_window_current();
   // The stereo redraw draws the current display alone.
   if (Stereo_mode) return;
@@ -235,7 +235,7 @@ void display_detached_all() {
 
 bool viewports_display_reading(int width, int height, unsigned char *rgba) {
   const int mode = marks_mode();
-  if (Play_file_no_update || Stereo_mode || Dpy_cnt != 1 || mode == 3 || mode == 4 || mode == 5 ||
+  if (refresh_deferred() || Stereo_mode || Dpy_cnt != 1 || mode == 3 || mode == 4 || mode == 5 ||
       !rgba)
     return false;
   int W = 0, H = 0;
@@ -328,7 +328,7 @@ static void overlays_for_eye(int buffer, bool *first_left, int eye) {
 }
 
 void display_viewport_stereo_all(int copy_to_back, int swap) {
-  if (Play_file_no_update) return;
+  if (refresh_deferred()) return;
   animation_clock_poke();
   adjust_all_floating_planes();
   if (!gwin_gl_ready()) return;
@@ -384,7 +384,7 @@ void display_viewport_stereo_all(int copy_to_back, int swap) {
 // ---- back-buffer copy ------------------------------------------------------------------
 
 void copy_to_backbuffer() {
-  if (Play_file_no_update) return;
+  if (refresh_deferred()) return;
   if (Dpy_cnt > 1) {
     display_viewport_all(0, 1);
     return;
@@ -489,7 +489,7 @@ void display_viewport_mode() {
 }
 
 void save_viewport_mode_image() {
-  if (Play_file_no_update) return;
+  if (refresh_deferred()) return;
   const int saved_initial = Initial_screen;
   Initial_screen = 0;
   if (Dpy_cnt <= 1) {

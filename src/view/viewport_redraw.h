@@ -10,7 +10,7 @@
 // viewports_display_all and its variants are declared in viewports.h.
 // Every redraw puts Viewport_current, Dpy_current, Box_mode_always and
 // Quivane_display_list back as it found them; nothing is drawn while a
-// command file plays with deferred refresh (Play_file_no_update).
+// command file plays with deferred refresh (refresh_deferred).
 #pragma once
 
 #include "render/redraw_passes.h"

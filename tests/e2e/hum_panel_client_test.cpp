@@ -4,7 +4,8 @@
 // each playing its own command file).  Prefs > User Defined Input Device...
 // with its "Macro Panel Interface" toggle switched on by the keys shows the
 // panel over the scene; a press of the real pointer on the Right cell plays
-// the Right cell's file, and only that one.
+// the Right cell's file, and only that one: its view turn shows as it does
+// when the session record is played in a fresh client.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -31,27 +32,11 @@ long white_in_band(const qtest::Pixels &p, float y0, float y1) {
   return n;
 }
 
-TEST(HumPanelClient, ThePanelShownFromPrefsPlaysTheCellPressed) {
-  qtest::UserStart start;
-  qtest::TempDir marks("qhummarks");
-  const std::string dir = ".quivane7/macros/";
-  start.home_files = {
-      {dir + "hum.define",
-       "location 0.1 0.1 0.8 0.3\nsize 1 2\nbackground 1 0 1 1\nforeground 1 1 1 1\n"
-       "macro 1 1 \"Left\" left.cmd\nmacro 1 2 \"Right\" right.cmd\n"},
-      {dir + "left.cmd", "VERSION 7.1\nshell: touch " + marks.file("left") + "\n"},
-      {dir + "right.cmd", "VERSION 7.1\nshell: touch " + marks.file("right") + "\n"},
-  };
-  qtest::UserClient c(qtest::Build_all_parts, start);
-  ASSERT_TRUE(c.xvfb.ok());
-  ASSERT_TRUE(c.played()) << c.record() << c.client->err();
-  const qtest::Pixels before = c.settled("before");
-  ASSERT_TRUE(before.ok());
-  const std::string display = c.xvfb.display();
-
-  // Prefs (sixth in the menu bar, 269 pixels from the window's left edge
-  // in the client's fonts), its row by its mnemonic, the first toggle (it
-  // has the focus) switched with the space bar, Okay with Return.
+// Prefs > User Defined Input Device... (Prefs is sixth in the menu bar, 269
+// pixels from the window's left edge in the client's fonts), its row by its
+// mnemonic, the "Macro Panel Interface" toggle (the first: it has the
+// focus) switched with the space bar, Okay with Return.
+void switch_macro_panel(const std::string &display) {
   const std::string main_window = qtest::shown_window(display, "Quivane");
   ASSERT_FALSE(main_window.empty());
   ASSERT_TRUE(qtest::menu_row_by_mnemonic(display, main_window, 269, 10, "u"));
@@ -61,6 +46,30 @@ TEST(HumPanelClient, ThePanelShownFromPrefsPlaysTheCellPressed) {
   ASSERT_TRUE(qtest::xdotool_on(display, {"mousemove", "--sync", "--window", dialog, "3", "3"}));
   ASSERT_TRUE(qtest::xdotool_on(display, {"key", "space"}));
   ASSERT_TRUE(qtest::xdotool_on(display, {"key", "Return"}));
+}
+
+TEST(HumPanelClient, ThePanelShownFromPrefsPlaysTheCellPressed) {
+  qtest::UserStart start;
+  qtest::TempDir marks("qhummarks");
+  const std::string dir = ".quivane7/macros/";
+  start.home_files = {
+      {dir + "hum.define",
+       "location 0.1 0.1 0.8 0.3\nsize 1 2\nbackground 1 0 1 1\nforeground 1 1 1 1\n"
+       "macro 1 1 \"Left\" left.cmd\nmacro 1 2 \"Right\" right.cmd\n"},
+      {dir + "left.cmd", "VERSION 7.1\nshell: touch " + marks.file("left") + "\n"},
+      {dir + "right.cmd", "VERSION 7.1\nshell: touch " + marks.file("right") +
+                              "\nview_transf: rotate 0 0 50\nview_transf: function global\n"},
+  };
+  qtest::UserClient c(qtest::Build_all_parts, start);
+  ASSERT_TRUE(c.xvfb.ok());
+  ASSERT_TRUE(c.played()) << c.record() << c.client->err();
+  const qtest::Pixels before = c.settled("before");
+  ASSERT_TRUE(before.ok());
+  const std::string display = c.xvfb.display();
+
+  // The panel switched on from Prefs.
+  switch_macro_panel(display);
+  ASSERT_FALSE(HasFatalFailure());
 
   // The panel's outline, divider and labels over the band it covers.
   const qtest::Pixels shown = c.settled("panel");
@@ -80,6 +89,28 @@ TEST(HumPanelClient, ThePanelShownFromPrefsPlaysTheCellPressed) {
   ASSERT_TRUE(qtest::xdotool_on(display, {"mouseup", "1"}));
   EXPECT_TRUE(played) << "the Right cell's file played\n" << c.client->err();
   EXPECT_FALSE(access(marks.file("left").c_str(), F_OK) == 0) << "the Left cell's file did not";
+
+  // The pointer out of the window, the panel switched off as it was
+  // switched on: the scene alone, as the record's replay draws it.
+  ASSERT_TRUE(qtest::xdotool_on(display, {"mousemove", "--sync", std::to_string(gx + gw + 20),
+                                          std::to_string(gy + 20)}));
+  switch_macro_panel(display);
+  ASSERT_FALSE(HasFatalFailure());
+  const qtest::Pixels turned = c.settled("turned");
+  ASSERT_TRUE(turned.ok());
+  EXPECT_LE(white_in_band(turned, 0.1f, 0.4f), white_in_band(before, 0.1f, 0.4f) + 50)
+      << "the panel is gone";
+  EXPECT_GT(qtest::largest_difference(turned, before), 16) << "the cell's file turned the view";
+  const std::string rec = c.record();
+  EXPECT_NE(rec.find("view_transf: rotate 0 0 50\n"), std::string::npos) << rec;
+  // A fresh client with the same start builds the model and plays the
+  // lines recorded after the start's.
+  const std::string built = "data_partbuild: end\n";
+  const size_t after = rec.find(built);
+  ASSERT_NE(after, std::string::npos) << rec;
+  qtest::UserClient fresh(qtest::Build_all_parts + rec.substr(after + built.size()), start);
+  ASSERT_TRUE(fresh.client && fresh.client->started());
+  EXPECT_LE(qtest::replay_difference(fresh, turned), 1) << rec;
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "client/startup.h"
 #include "interact/mouse_roles.h"
 #include "interact/movmnt.h"
+#include "model/camera.h"
 #include "palette/annotate.h"
 #include "platform/glw.h"
 #include "platform/glx_platform.h"
@@ -178,7 +179,10 @@ void gwin_exposeCB(Widget w, XtPointer client, XtPointer call) {
     if (d == 0) main_execute_commandlinetasks();
   }
   redraw(d);
-  if (d == 0 && f == FORM_NORMAL) gwin_resume_interaction();
+  // The window the graphics are drawn in: the main one, or the one that
+  // fills the screen, which took the pointer from it as it came up.
+  if (d == 0 && (f == FORM_NORMAL || (f == FORM_VARNORM && Full_screen_mode)))
+    gwin_resume_interaction();
 }
 
 // Resize of the display's normal or stereo form.

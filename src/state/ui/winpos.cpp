@@ -61,7 +61,7 @@ static void table_to_registry(const Winpos_table &t) {
 
 int get_winpos() {
   Win_mgr = query_win_manager_windep();
-  if (Win_mgr < 0) Win_mgr = WM_MWM;
+  if (Win_mgr < 0) Win_mgr = WM_NONE;
   Winpos_table t;
   table_from_registry(&t);
   winpos_start_offsets(&t, Win_mgr);

@@ -100,6 +100,7 @@ class Redraw : public qtest::GlWindowSuite<Size, Size> {
   void TearDown() override {
     redraw_calls(nullptr);
     Play_file_no_update = 0;
+    Cmd_play_level = 0;
     Stereo_mode = 0;
     Use_stencil_buffer = 1;
     Num_viewports_overlapping = 0;
@@ -140,6 +141,7 @@ const float Black[3] = {0, 0, 0};
 
 TEST_F(Redraw, NothingIsDrawnOrSwappedWhilePlaybackDefersRefresh) {
   Play_file_no_update = 1;
+  Cmd_play_level = 1;  // a command file plays
   const float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   const float at[3] = {0, 0, 0}, from[3] = {0, 0, 10};
   display_all();

@@ -634,14 +634,20 @@ TEST_F(ViewportCommands, StereoEyesAreShiftedByHalfTheSeparation) {
   EXPECT_DOUBLE_EQ(left.top, -left.bottom);
 }
 
-TEST_F(ViewportCommands, DeferredRefreshDrawsNothing) {
+// The delayed refresh holds the redraws back while a command file plays;
+// with none playing (-delay_refresh without -p) it does not.
+TEST_F(ViewportCommands, DeferredRefreshDrawsNothingWhileAFilePlays) {
   Play_file_no_update = 1;
+  Cmd_play_level = 1;
   viewports_display_all();
   copy_to_backbuffer();
-  Play_file_no_update = 0;
+  Cmd_play_level = 0;
   EXPECT_EQ(Redraws, 0);
   viewports_display_all();
-  EXPECT_EQ(Redraws, 1);
+  EXPECT_EQ(Redraws, 1) << "no file plays";
+  Play_file_no_update = 0;
+  viewports_display_all();
+  EXPECT_EQ(Redraws, 2);
 }
 
 }  // namespace
