@@ -183,6 +183,11 @@ TEST(DerivedMesh, PlaneSlicesOfHexahedraAreOnePolygonPerCell) {
       {"on a node layer", {0, 0, 1}, 0.5f, 1.0, 200},
       {"across the I direction", {1, 0, 0}, 0.25f, 1.0, 200},
       {"oblique", {1, 1, 3}, 2.5f, std::sqrt(11.0) / 3, 0},
+      // On the border, with every cell on the side below the plane or above it.
+      {"on the last I face", {1, 0, 0}, 1.0f, 1.0, 200},
+      {"on the last I face, facing in", {-1, 0, 0}, -1.0f, 1.0, 200},
+      {"on the first K face", {0, 0, 1}, 0.0f, 1.0, 200},
+      {"on the last K face", {0, 0, 1}, 1.0f, 1.0, 200},
   };
   for (const Ds_part_rec *mesh : {&block, &hexes})
     for (const Case &c : cases) {
