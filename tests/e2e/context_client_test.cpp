@@ -608,6 +608,78 @@ TEST_F(ContextClient, EveryKindOfPartMadeByLinesComesBackInAFreshClient) {
   EXPECT_TRUE(fresh.driver.send_only("quit"));
   fresh.client->wait_exit(std::chrono::seconds(30));
 }
+
+// The same parts on a series of the mixed model whose values change from
+// step to step: made at step 2, then taken to step 0 with the solution
+// time's lines, each has the nodes and elements of the same part made at
+// step 0 in a fresh client.
+class ContextSeries : public ContextClient {
+ protected:
+  std::string model_file() const override { return "/vtk/series/mixed_0000.vtk"; }
+};
+
+std::vector<std::string> to_step(int step) {
+  return {"solution_time: show_as step", "solution_time: current_step " + std::to_string(step),
+          "solution_time: update_to_current"};
+}
+
+TEST_F(ContextSeries, EveryKindOfPartFollowsAChangeOfTime) {
+  const std::vector<Made_part> made = every_kind_of_part();
+  expect_every_part_type(made);
+  // The variables, and the palette of temperature at the same levels in
+  // both clients: contours follow the palette, whose levels a fresh client
+  // would take from step 0's range.
+  std::vector<std::string> variables = {"variables: activate temperature",
+                                        "variables: activate velocity",
+                                        "variables: activate stress",
+                                        "function: palette temperature", "function: modify_begin"};
+  for (int level = 1; level <= 5; level++) {
+    variables.push_back("function: edit_level " + std::to_string(level));
+    variables.push_back("function: value " + std::to_string(3 * level - 1));
+  }
+  variables.push_back("function: modify_end");
+  for (const std::string &line : to_step(2)) ASSERT_EQ(send(line), "ok") << line;
+  for (const std::string &line : variables) ASSERT_EQ(send(line), "ok") << line;
+  for (const Made_part &m : made)
+    for (const std::string &line : m.lines)
+      ASSERT_EQ(send(line), "ok") << m.name << ": " << line << "\n" << c_->client->err();
+  const std::string at_two = files_->file("at_two");
+  ASSERT_EQ(send("test: wave " + at_two), "ok") << c_->client->err();
+  const auto two = qtest::wavefront_counts_by_name(qtest::read_file(at_two + ".obj"));
+  for (const std::string &line : to_step(0)) ASSERT_EQ(send(line), "ok") << line;
+  const std::string moved = files_->file("moved");
+  ASSERT_EQ(send("test: wave " + moved), "ok") << c_->client->err();
+  const auto after = qtest::wavefront_counts_by_name(qtest::read_file(moved + ".obj"));
+
+  const std::string D = qtest::test_data();
+  qtest::DrivenClient fresh({"-c", "-case", D + model_file(), "-p", files_->file("build.cmd")});
+  ASSERT_TRUE(fresh.xvfb.ok());
+  ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
+  ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
+  auto fresh_send = [&](const std::string &line) { return fresh.driver.send(line, 60000); };
+  for (const std::string &line : to_step(0)) ASSERT_EQ(fresh_send(line), "ok") << line;
+  for (const std::string &line : variables) ASSERT_EQ(fresh_send(line), "ok") << line;
+  for (const Made_part &m : made)
+    for (const std::string &line : m.lines)
+      ASSERT_EQ(fresh_send(line), "ok") << m.name << ": " << line << "\n" << fresh.client->err();
+  const std::string at_zero = files_->file("at_zero");
+  ASSERT_EQ(fresh_send("test: wave " + at_zero), "ok") << fresh.client->err();
+  const auto zero = qtest::wavefront_counts_by_name(qtest::read_file(at_zero + ".obj"));
+
+  int differ = 0;
+  for (const Made_part &m : made) {
+    if (m.empty) continue;
+    ASSERT_TRUE(zero.count(m.name)) << m.name << " was not made at step 0";
+    ASSERT_TRUE(after.count(m.name)) << m.name << " is gone after the change of time";
+    EXPECT_EQ(after.at(m.name), zero.at(m.name))
+        << m.name << ": nodes and elements after the change to step 0 and made there";
+    if (two.count(m.name) && two.at(m.name) != zero.at(m.name)) differ++;
+  }
+  // The steps give the parts that follow the values other shapes.
+  EXPECT_GT(differ, 0);
+  EXPECT_TRUE(fresh.driver.send_only("quit"));
+  fresh.client->wait_exit(std::chrono::seconds(30));
+}
 }  // namespace
 
 // A context saved on one case restored onto a case whose parts and variable
