@@ -364,6 +364,19 @@ TEST(DerivedMesh, SurfacesOfSurfacesAndLines) {
   }
   EXPECT_EQ(points, 1);
   EXPECT_NEAR(len, 1.0, 1e-6);
+  // On the strip's first and last edges the zero set is that edge, whichever
+  // side of it the cells lie.
+  for (float edge : {0.0f, 2.0f}) {
+    auto on = node_values(sq, [edge](double x, double, double) { return x - edge; });
+    Ds_part_rec e = derive(sq, on, DV_SURFACE);
+    double along = 0;
+    for (size_t k = 0; k < e.elem_type.size(); k++) {
+      if (e.elem_type[k] != DS_BAR2) continue;
+      const int *c = &e.elem_conn[e.elem_off[k]];
+      along += std::hypot(e.x[c[1]] - e.x[c[0]], e.y[c[1]] - e.y[c[0]]);
+    }
+    EXPECT_NEAR(along, 1.0, 1e-6) << "x = " << edge;
+  }
   // The side x <= 0.5 keeps half the square's left cell, none of the right
   // one, and half the bar; areas from the kept polygons.
   Ds_part_rec k = derive(sq, g, DV_KEEP);
