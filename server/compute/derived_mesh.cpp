@@ -611,6 +611,7 @@ void border_zeros(const Walker &w, Chunk *out) {
   const int block_dim = p.structured ? ds_block_dims(p) : 0;
   for (int f = 0; f < border.elements() && f < (int)origin.size(); f++) {
     const int src = origin[f];
+    if (src < 0) continue;
     const int e = slot_of.empty() ? src : src < (int)slot_of.size() ? slot_of[src] : -1;
     if (e < 0 || e >= dv_element_slots(p)) continue;
     const int dim = p.structured ? block_dim : Ds_elem_types[p.elem_type[e]].dim;

@@ -216,6 +216,28 @@ TEST(DerivedMesh, PlaneSlicesOfHexahedraAreOnePolygonPerCell) {
     }
 }
 
+TEST(DerivedMesh, ASliceAlongTheCellsABlocksDomainDropsIsTheirCommonFace) {
+  // A block over [0, 4]^3 whose nodes beyond x = 2 are blanked, cut to the
+  // cells with no blanked node: the plane x = 2 lies on the face between
+  // the kept cells and those left out, and is that face whole.
+  Ds_part_rec block = cube_block(5, 0, 4);
+  block.iblank.assign(block.x.size(), 1);
+  for (size_t k = 0; k < block.x.size(); k++)
+    if (block.x[k] > 2.5f) block.iblank[k] = 0;
+  const int whole[9] = {1, 5, 1, 1, 5, 1, 1, 5, 1};
+  Ds_part_rec inside;
+  ds_cut_block(block, whole, DS_DOMAIN_INSIDE, &inside);
+  auto g = node_values(inside, [](double x, double, double) { return x - 2; });
+  Ds_part_rec s = derive(inside, g, DV_SURFACE);
+  double area = 0;
+  for (size_t e = 0; e < s.elem_type.size(); e++) {
+    ASSERT_EQ(s.elem_type[e], DS_TRIA3);
+    area += tri_area(s, &s.elem_conn[s.elem_off[e]]);
+  }
+  EXPECT_EQ(s.elem_type.size(), 32u);
+  EXPECT_NEAR(area, 16.0, 1e-4);
+}
+
 TEST(DerivedMesh, SameResultOnAnyThreadCount) {
   const Ds_part_rec block = cube_block(23, -1, 1);
   auto g = node_values(block, [](double x, double y, double z) { return x * x - y + 0.3 * z * z - 0.1; });
