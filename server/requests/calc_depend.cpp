@@ -196,6 +196,19 @@ void srv_calc_register_part(int part, std::vector<int> from_parts, std::vector<i
 
 void srv_calc_forget_part(int part) { ds_calc_forget_part(srv_calc(), part); }
 
+void srv_calc_remake_parts(const std::vector<int> &parts, int step) {
+  if (parts.empty() || Running) return;
+  std::vector<Ds_dep_item> items;
+  for (int p : parts) items.push_back({p, DS_DEP_PART});
+  items = ds_calc_dependents(Srv_case, *srv_calc(), items, false);
+  std::string err;
+  Running = true;
+  const int status = ds_calc_execute(&Srv_case, srv_calc(), items, step, &err);
+  Running = false;
+  srv_log("made again at step %d%s -> %s", step, describe(items).c_str(),
+          status == 0 ? "done" : err.c_str());
+}
+
 int srv_part_var_depend(int ch) {
   return answer_list(ch, "part var depend", false, LIST_MAX, true, false);
 }

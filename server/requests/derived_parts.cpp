@@ -105,6 +105,7 @@ struct Derived_def {
   float scale = 1, offset = 0;
   int top = 1, walls = 0;
   std::string name;
+  int made_step = -1;  // the step it was last made at; -1 not made
 };
 std::map<int, Derived_def> Defs;  // by part number
 
@@ -624,6 +625,7 @@ int make_at(int number, int step) {
       }
   bool ok = build(d, step, nullptr, nullptr, &made, &why);
   release_scratch();
+  d.made_step = step;
   if (!ok) made = Ds_part_rec();
   made.number = number;
   made.name = d.name;
@@ -678,7 +680,23 @@ std::string derived_name(const std::string &what, const std::vector<int> &parent
   return s.substr(0, DS_PART_NAME_MAX);
 }
 
+// Whether what d makes changes from step to step: everything of a case
+// whose geometry changes, and what is made from a variable's values (an
+// isosurface's or isovolume's quantity, an elevated surface's height).
+bool follows_time(const Derived_def &d) {
+  if (Srv_case.geometry_changes) return true;
+  return (d.kind == ISO_SURFACE || d.kind == ISO_VOLUME || d.kind == ELEVATED) && d.var_type != 2;
+}
+
 }  // namespace
+
+void srv_derived_follow_step(int step) {
+  std::vector<int> stale;
+  for (const auto &kv : Defs)
+    if (kv.second.made_step >= 0 && kv.second.made_step != step && follows_time(kv.second))
+      stale.push_back(kv.first);
+  srv_calc_remake_parts(stale, step);
+}
 
 void srv_derived_forget(int number) {
   Defs.erase(number);

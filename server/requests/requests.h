@@ -249,6 +249,10 @@ bool srv_made_source(int number, int *source, int range[9]);
 // Forgets how part number was made, and what was kept for its fast
 // updates (a deleted part): the dependency list no longer makes it again.
 void srv_derived_forget(int number);
+// The derived parts made at another step than step from what changes with
+// time (a variable's values, a geometry that moves), and the parts made
+// from them, made again at step: after the client made a new time current.
+void srv_derived_follow_step(int step);
 int srv_clip(int ch);
 int srv_change_clip_coords(int ch);
 int srv_isosurf(int ch);
@@ -295,6 +299,9 @@ void srv_calc_step_dropped(int step);
 void srv_calc_register_part(int part, std::vector<int> from_parts, std::vector<int> from_vars,
                             std::function<int(int step, std::string *err)> remake);
 void srv_calc_forget_part(int part);
+// Makes the derived parts listed, and the parts and computed variables made
+// from them, again at step, in the order they are made from one another.
+void srv_calc_remake_parts(const std::vector<int> &parts, int step);
 int srv_part_var_depend(int ch);
 int srv_var_depend_info(int ch);
 int srv_execute_dependency_list(int ch);

@@ -281,8 +281,9 @@ int srv_update_result(int) {
     return 0;
   }
   int s = srv_current_step();
-  srv_load_step(s);
+  const bool present = srv_load_step(s) == 0;
   srv_log("update result -> step %d", s);
+  if (present) srv_derived_follow_step(s);
   return 0;
 }
 

@@ -50,7 +50,9 @@ void keep_text(char *dst, const char *src) {
   dst[n] = '\0';
 }
 
-bool coded(const char *text) { return strstr(text, "<\\\\") && strstr(text, "\\\\>"); }
+bool coded(const char *text) {
+  return strstr(text, ANNOT_CODE_OPEN) && strstr(text, ANNOT_CODE_CLOSE);
+}
 
 // Expands the codes of every text; without an expander every raw text is
 // its own displayed text.

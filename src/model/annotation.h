@@ -14,6 +14,12 @@ extern int Txttog;  // 1 = annotation texts shown
 extern int Annot_vertex_count;
 extern int Txtdyn;  // 1 = the codes of coded texts are expanded (load_dynamic_strings)
 
+// A code in a text: the opener, a keyword and its fields, the closer. Each
+// holds two backslashes ("<\\\\" and "\\\\>" as C strings); every writer and
+// reader of codes spells them by these.
+#define ANNOT_CODE_OPEN "<\\\\"
+#define ANNOT_CODE_CLOSE "\\\\>"
+
 #define ANNOT_SLOTS 311         // slots of each store
 #define TEXT_SLOTS ANNOT_SLOTS
 #define ANNOT_TEXT_LEN 82       // bytes of a text or description field

@@ -45,8 +45,8 @@ const Annot_text_code_rec Annot_text_codes[ANNOT_CODE_KINDS] = {
 
 namespace {
 
-const char *const Opener = "<\\\\";
-const char *const Closer = "\\\\>";
+const char *const Opener = ANNOT_CODE_OPEN;
+const char *const Closer = ANNOT_CODE_CLOSE;
 const char *const Blank = " ";
 
 // The description lines of every case, fetched for one expansion: empty

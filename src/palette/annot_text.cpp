@@ -11,6 +11,7 @@
 #include "base/screen.h"
 #include "client/cases.h"
 #include "client/command_dlog.h"
+#include "model/annotation.h"
 #include "model/part_table.h"
 #include "model/variables.h"
 #include "palette/annot_codes.h"
@@ -175,13 +176,14 @@ int annot_text_insert(int kind) {
       // activation may have read the table again
       if (!Variables || r >= Var_avail_cnt) return -1;
       if (kind == 3) {
-        snprintf(code, sizeof code, "<\\\\%s C%d %s\\\\>", word, case_number, Variables[r].name);
+        snprintf(code, sizeof code, ANNOT_CODE_OPEN "%s C%d %s" ANNOT_CODE_CLOSE, word,
+                 case_number, Variables[r].name);
         break;
       }
       const char *format = selected_format(ANNOT_TEXT_CVARFORMAT_LIST);
       if (!format) return refuse("Please select format you wish to usefor the value.");
-      snprintf(code, sizeof code, "<\\\\%s C%d \"%s\" %s\\\\>", word, case_number, format,
-               Variables[r].name);
+      snprintf(code, sizeof code, ANNOT_CODE_OPEN "%s C%d \"%s\" %s" ANNOT_CODE_CLOSE, word,
+               case_number, format, Variables[r].name);
       break;
     }
     case 4:
@@ -191,21 +193,25 @@ int annot_text_insert(int kind) {
         return refuse("Please select a part first.");
       const int number = Listed[ANNOT_TEXT_PART_LIST][p];
       if (kind == 5) {
-        snprintf(code, sizeof code, "<\\\\%s %d\\\\>", word, number);
+        snprintf(code, sizeof code, ANNOT_CODE_OPEN "%s %d" ANNOT_CODE_CLOSE, word, number);
         break;
       }
       const char *format = selected_format(ANNOT_TEXT_PARTFORMAT_LIST);
       if (!format) return refuse("Please select format you wish to usefor the value.");
-      snprintf(code, sizeof code, "<\\\\%s \"%s\" %d\\\\>", word, format, number);
+      snprintf(code, sizeof code, ANNOT_CODE_OPEN "%s \"%s\" %d" ANNOT_CODE_CLOSE, word, format,
+               number);
       break;
     }
     case 2: {
       const int line = Annot_text_windep.geom_line1 && Annot_text_windep.geom_line1() ? 1 : 2;
-      snprintf(code, sizeof code, "<\\\\%s C%d %d\\\\>", word, case_number, line);
+      snprintf(code, sizeof code, ANNOT_CODE_OPEN "%s C%d %d" ANNOT_CODE_CLOSE, word, case_number,
+               line);
       break;
     }
-    case 7: snprintf(code, sizeof code, "<\\\\%s C%d\\\\>", word, case_number); break;
-    default: snprintf(code, sizeof code, "<\\\\%s\\\\>", word); break;
+    case 7:
+      snprintf(code, sizeof code, ANNOT_CODE_OPEN "%s C%d" ANNOT_CODE_CLOSE, word, case_number);
+      break;
+    default: snprintf(code, sizeof code, ANNOT_CODE_OPEN "%s" ANNOT_CODE_CLOSE, word); break;
   }
   if (Annot_text_windep.insert) Annot_text_windep.insert(code);
   return 1;

@@ -66,12 +66,15 @@ void label_clip(const Part_rec *p, int v) {
   const int tool = our_rint(p->attributes[SLOT_CLIP_TOOL]);
   const int axis = our_rint(p->attributes[SLOT_CLIP_MESH_PLANE]);
   if ((tool != CLIP_TOOL_IJK && tool != CLIP_TOOL_XYZ) || axis < 0 || axis > 2) return;
-  static const char *const ijk[3] = {"I = <\\pval \"%d\" ", "J = <\\pval \"%d\" ",
-                                     "K = <\\pval \"%d\" "};
-  static const char *const xyz[3] = {"X = <\\pval \"%.2f\" ", "Y = <\\pval \"%.2f\" ",
-                                     "Z = <\\pval \"%.2f\" "};
+  static const char *const ijk[3] = {"I = " ANNOT_CODE_OPEN "pval \"%d\" ",
+                                     "J = " ANNOT_CODE_OPEN "pval \"%d\" ",
+                                     "K = " ANNOT_CODE_OPEN "pval \"%d\" "};
+  static const char *const xyz[3] = {"X = " ANNOT_CODE_OPEN "pval \"%.2f\" ",
+                                     "Y = " ANNOT_CODE_OPEN "pval \"%.2f\" ",
+                                     "Z = " ANNOT_CODE_OPEN "pval \"%.2f\" "};
   char text[TEXT_LINE_LEN];
-  snprintf(text, sizeof text, "%s%d\\>", (tool == CLIP_TOOL_IJK ? ijk : xyz)[axis], p->number);
+  snprintf(text, sizeof text, "%s%d" ANNOT_CODE_CLOSE, (tool == CLIP_TOOL_IJK ? ijk : xyz)[axis],
+           p->number);
   float saved[TEXT_ATTRS], a[TEXT_ATTRS];
   get_onetext_attributes(-1, saved, nullptr);
   memcpy(a, saved, sizeof a);

@@ -29,6 +29,7 @@
 #include "driver_client.h"
 #include "harness.h"
 #include "toplevel_windows.h"
+#include "wavefront_parts.h"
 #include "model/part_table.h"
 #include "model_client.h"
 #include "screenshot.h"
@@ -236,9 +237,6 @@ TEST_F(ContextClient, ToolsOffAndProbeEntriesComeBackInAFreshClient) {
   fresh.client->wait_exit(std::chrono::seconds(30));
 }
 
-// Nodes and elements of each part of a Wavefront export, by part name.
-std::map<std::string, std::pair<int, int>> exported_parts(const std::string &obj);
-
 // The session record of a client that read its case at the start (-case)
 // replays in a fresh client that read nothing: it holds the reads the
 // start made, and the driven blocks whole (a subset's description lines
@@ -254,7 +252,7 @@ TEST_F(ContextClient, TheRecordOfACaseReadAtTheStartReplaysInAFreshClient) {
     ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
   const std::string before_obj = files_->file("before");
   ASSERT_EQ(send("test: wave " + before_obj), "ok") << c_->client->err();
-  const auto before = exported_parts(qtest::read_file(before_obj + ".obj"));
+  const auto before = qtest::wavefront_counts_by_name(qtest::read_file(before_obj + ".obj"));
   for (const char *made : {"Hex subset", "Plane x"}) {
     ASSERT_TRUE(before.count(made)) << made;
     ASSERT_GT(before.at(made).second, 0) << made;
@@ -274,7 +272,7 @@ TEST_F(ContextClient, TheRecordOfACaseReadAtTheStartReplaysInAFreshClient) {
       << qtest::read_file(record) << "\n" << fresh.client->err();
   const std::string after_obj = files_->file("after");
   ASSERT_EQ(fresh.driver.send("test: wave " + after_obj, 30000), "ok") << fresh.client->err();
-  EXPECT_EQ(exported_parts(qtest::read_file(after_obj + ".obj")), before)
+  EXPECT_EQ(qtest::wavefront_counts_by_name(qtest::read_file(after_obj + ".obj")), before)
       << qtest::read_file(record);
   EXPECT_TRUE(fresh.driver.send_only("quit"));
   fresh.client->wait_exit(std::chrono::seconds(30));
@@ -472,38 +470,12 @@ Made_part block(const char *name, int type, const char *parents, const std::stri
   return {name, type, lines, empty};
 }
 
-// Nodes and elements of each part of a Wavefront export, by part name.
-std::map<std::string, std::pair<int, int>> exported_parts(const std::string &obj) {
-  std::map<std::string, std::pair<std::set<std::string>, int>> seen;
-  std::string name;
-  size_t at = 0;
-  while (at < obj.size()) {
-    size_t end = obj.find('\n', at);
-    if (end == std::string::npos) end = obj.size();
-    const std::string line = obj.substr(at, end - at);
-    at = end + 1;
-    if (line.rfind("# Part # ", 0) == 0) {
-      const size_t dash = line.find(" - ");
-      name = dash == std::string::npos ? line : line.substr(dash + 3);
-      seen[name];
-    } else if (!name.empty() && (line.rfind("f ", 0) == 0 || line.rfind("l ", 0) == 0)) {
-      seen[name].second++;
-      size_t from = 2;
-      while (from < line.size()) {
-        size_t blank = line.find(' ', from);
-        if (blank == std::string::npos) blank = line.size();
-        seen[name].first.insert(line.substr(from, blank - from));
-        from = blank + 1;
-      }
-    }
-  }
-  std::map<std::string, std::pair<int, int>> counts;
-  for (const auto &p : seen) counts[p.first] = {(int)p.second.first.size(), p.second.second};
-  return counts;
-}
-
-TEST_F(ContextClient, EveryKindOfPartMadeByLinesComesBackInAFreshClient) {
-  const std::vector<Made_part> made = {
+// One part of every kind that lines make, on the mixed model (or a series of
+// it): clips of each tool, isosurfaces, an isovolume, contours, an elevated
+// surface, arrows, glyphs, a developed surface, traces, a profile, a subset,
+// a copy, an extract and a group.
+std::vector<Made_part> every_kind_of_part() {
+  return {
       block("Plane x", PART_CLIP, "1", "clip:",
             {"tool plane", "plane 1 1.3 0.01 0.01", "plane 2 1.3 1.99 0.01",
              "plane 3 1.3 1.99 1.99", "plane_extents infinite", "domain intersect"}),
@@ -558,7 +530,10 @@ TEST_F(ContextClient, EveryKindOfPartMadeByLinesComesBackInAFreshClient) {
        {"part: select_begin", " 3", "part: select_end", "part: extract"}, false},
       {"Pair", -1, {"part: select_begin", " 2 3", "part: select_end", "part: group Pair"}, true},
   };
-  // Every part type that lines make has a row; a new one needs its row.
+}
+
+// Every part type that lines make has a row; a new one needs its row.
+void expect_every_part_type(const std::vector<Made_part> &made) {
   std::set<int> covered;
   for (const Made_part &m : made) covered.insert(m.type);
   for (int t = 0; t < PART_TYPES; t++) {
@@ -569,6 +544,11 @@ TEST_F(ContextClient, EveryKindOfPartMadeByLinesComesBackInAFreshClient) {
       continue;
     EXPECT_TRUE(covered.count(t)) << "no row makes a part of type " << t;
   }
+}
+
+TEST_F(ContextClient, EveryKindOfPartMadeByLinesComesBackInAFreshClient) {
+  const std::vector<Made_part> made = every_kind_of_part();
+  expect_every_part_type(made);
 
   ASSERT_EQ(send("variables: activate temperature"), "ok");
   ASSERT_EQ(send("variables: activate velocity"), "ok");
@@ -578,7 +558,7 @@ TEST_F(ContextClient, EveryKindOfPartMadeByLinesComesBackInAFreshClient) {
       ASSERT_EQ(send(line), "ok") << m.name << ": " << line << "\n" << c_->client->err();
   const std::string before_obj = files_->file("before");
   ASSERT_EQ(send("test: wave " + before_obj), "ok") << c_->client->err();
-  const auto before = exported_parts(qtest::read_file(before_obj + ".obj"));
+  const auto before = qtest::wavefront_counts_by_name(qtest::read_file(before_obj + ".obj"));
   for (const Made_part &m : made) {
     if (m.empty) continue;
     ASSERT_TRUE(before.count(m.name)) << m.name << " was not made";
@@ -598,7 +578,7 @@ TEST_F(ContextClient, EveryKindOfPartMadeByLinesComesBackInAFreshClient) {
       << fresh.client->err();
   const std::string after_obj = files_->file("after");
   ASSERT_EQ(fresh.driver.send("test: wave " + after_obj, 30000), "ok") << fresh.client->err();
-  const auto after = exported_parts(qtest::read_file(after_obj + ".obj"));
+  const auto after = qtest::wavefront_counts_by_name(qtest::read_file(after_obj + ".obj"));
   for (const Made_part &m : made) {
     if (!before.count(m.name)) continue;
     ASSERT_TRUE(after.count(m.name)) << m.name << " did not come back";
@@ -625,6 +605,78 @@ TEST_F(ContextClient, EveryKindOfPartMadeByLinesComesBackInAFreshClient) {
       qtest::differing_pixels(files_->file("before.ppm"), files_->file("after.ppm"), 25);
   EXPECT_GE(differing, 0);
   EXPECT_LE(differing, (long)shown.w * shown.h / 1000) << "the pictures differ";
+  EXPECT_TRUE(fresh.driver.send_only("quit"));
+  fresh.client->wait_exit(std::chrono::seconds(30));
+}
+
+// The same parts on a series of the mixed model whose values change from
+// step to step: made at step 2, then taken to step 0 with the solution
+// time's lines, each has the nodes and elements of the same part made at
+// step 0 in a fresh client.
+class ContextSeries : public ContextClient {
+ protected:
+  std::string model_file() const override { return "/vtk/series/mixed_0000.vtk"; }
+};
+
+std::vector<std::string> to_step(int step) {
+  return {"solution_time: show_as step", "solution_time: current_step " + std::to_string(step),
+          "solution_time: update_to_current"};
+}
+
+TEST_F(ContextSeries, EveryKindOfPartFollowsAChangeOfTime) {
+  const std::vector<Made_part> made = every_kind_of_part();
+  expect_every_part_type(made);
+  // The variables, and the palette of temperature at the same levels in
+  // both clients: contours follow the palette, whose levels a fresh client
+  // would take from step 0's range.
+  std::vector<std::string> variables = {"variables: activate temperature",
+                                        "variables: activate velocity",
+                                        "variables: activate stress",
+                                        "function: palette temperature", "function: modify_begin"};
+  for (int level = 1; level <= 5; level++) {
+    variables.push_back("function: edit_level " + std::to_string(level));
+    variables.push_back("function: value " + std::to_string(3 * level - 1));
+  }
+  variables.push_back("function: modify_end");
+  for (const std::string &line : to_step(2)) ASSERT_EQ(send(line), "ok") << line;
+  for (const std::string &line : variables) ASSERT_EQ(send(line), "ok") << line;
+  for (const Made_part &m : made)
+    for (const std::string &line : m.lines)
+      ASSERT_EQ(send(line), "ok") << m.name << ": " << line << "\n" << c_->client->err();
+  const std::string at_two = files_->file("at_two");
+  ASSERT_EQ(send("test: wave " + at_two), "ok") << c_->client->err();
+  const auto two = qtest::wavefront_counts_by_name(qtest::read_file(at_two + ".obj"));
+  for (const std::string &line : to_step(0)) ASSERT_EQ(send(line), "ok") << line;
+  const std::string moved = files_->file("moved");
+  ASSERT_EQ(send("test: wave " + moved), "ok") << c_->client->err();
+  const auto after = qtest::wavefront_counts_by_name(qtest::read_file(moved + ".obj"));
+
+  const std::string D = qtest::test_data();
+  qtest::DrivenClient fresh({"-c", "-case", D + model_file(), "-p", files_->file("build.cmd")});
+  ASSERT_TRUE(fresh.xvfb.ok());
+  ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
+  ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
+  auto fresh_send = [&](const std::string &line) { return fresh.driver.send(line, 60000); };
+  for (const std::string &line : to_step(0)) ASSERT_EQ(fresh_send(line), "ok") << line;
+  for (const std::string &line : variables) ASSERT_EQ(fresh_send(line), "ok") << line;
+  for (const Made_part &m : made)
+    for (const std::string &line : m.lines)
+      ASSERT_EQ(fresh_send(line), "ok") << m.name << ": " << line << "\n" << fresh.client->err();
+  const std::string at_zero = files_->file("at_zero");
+  ASSERT_EQ(fresh_send("test: wave " + at_zero), "ok") << fresh.client->err();
+  const auto zero = qtest::wavefront_counts_by_name(qtest::read_file(at_zero + ".obj"));
+
+  int differ = 0;
+  for (const Made_part &m : made) {
+    if (m.empty) continue;
+    ASSERT_TRUE(zero.count(m.name)) << m.name << " was not made at step 0";
+    ASSERT_TRUE(after.count(m.name)) << m.name << " is gone after the change of time";
+    EXPECT_EQ(after.at(m.name), zero.at(m.name))
+        << m.name << ": nodes and elements after the change to step 0 and made there";
+    if (two.count(m.name) && two.at(m.name) != zero.at(m.name)) differ++;
+  }
+  // The steps give the parts that follow the values other shapes.
+  EXPECT_GT(differ, 0);
   EXPECT_TRUE(fresh.driver.send_only("quit"));
   fresh.client->wait_exit(std::chrono::seconds(30));
 }

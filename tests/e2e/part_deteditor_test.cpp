@@ -293,6 +293,62 @@ TEST_F(PartEditor, StructuredPartShowsItsRangesAndMaxima) {
   }
 }
 
+// The node-range grids' labels stand where they are read: each row label
+// (I, J, K) beside its row of From, To, Step fields and its row of Min, Max
+// fields, each heading over its column, as the screen places them.
+TEST_F(PartEditor, RangeLabelsStandBesideTheirRowsAndOverTheirColumns) {
+  select_rows({2});
+  ASSERT_NE(Pattr_create_mainform, nullptr);
+  ASSERT_TRUE(XtIsManaged(Pattr_create_mainform));
+  ASSERT_TRUE(qtest::inproc_events_handled());
+  struct Span {
+    Position x0, y0, x1, y1;
+  };
+  auto span = [](Widget w) {
+    Position x = 0, y = 0;
+    Dimension wd = 0, ht = 0;
+    XtTranslateCoords(w, 0, 0, &x, &y);
+    XtVaGetValues(w, XmNwidth, &wd, XmNheight, &ht, nullptr);
+    return Span{x, y, (Position)(x + wd), (Position)(y + ht)};
+  };
+  auto labelled = [](const char *column, const char *name) {
+    const std::string path = std::string("*") + column + "." + name;
+    return XtNameToWidget(Pattr_create_mainform, path.c_str());
+  };
+  const char *const rows[3] = {"I", "J", "K"};
+  for (int r = 0; r < 3; r++) {
+    Widget l = labelled("PartDetEdCrStIJKRowColumn", rows[r]);
+    ASSERT_NE(l, nullptr) << rows[r];
+    const Span at = span(l);
+    const int middle = (at.y0 + at.y1) / 2;
+    for (Widget field : {Pattr_createstftstep_text[r][0], Pattr_createstminmax_text[r][0]}) {
+      const Span f = span(field);
+      EXPECT_TRUE(middle > f.y0 && middle < f.y1)
+          << "label " << rows[r] << " at y " << middle << ", its row's field from " << f.y0
+          << " to " << f.y1;
+      EXPECT_LT(at.x1, f.x0) << "label " << rows[r] << " left of its row";
+    }
+  }
+  struct Heading {
+    const char *name;
+    Widget field;  // the column's top field
+  } headings[] = {{"From", Pattr_createstftstep_text[0][0]},
+                  {"To", Pattr_createstftstep_text[0][1]},
+                  {"Step", Pattr_createstftstep_text[0][2]},
+                  {"Min", Pattr_createstminmax_text[0][0]},
+                  {"Max", Pattr_createstminmax_text[0][1]}};
+  for (const Heading &h : headings) {
+    Widget l = labelled("PartDetEdCrStFromToRowColumn", h.name);
+    ASSERT_NE(l, nullptr) << h.name;
+    const Span at = span(l), f = span(h.field);
+    const int centre = (at.x0 + at.x1) / 2;
+    EXPECT_TRUE(centre > f.x0 && centre < f.x1)
+        << "heading " << h.name << " at x " << centre << ", its column from " << f.x0 << " to "
+        << f.x1;
+    EXPECT_LT(at.y1, f.y0) << "heading " << h.name << " above its column";
+  }
+}
+
 TEST_F(PartEditor, RangeFieldsAreCheckedBeforeTheyApply) {
   Part_rec *p = part_by_number(2);
   const float block[12] = {1, 8, 1, 1, 6, 1, 1, 3, 1, 8, 6, 3};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model_client.h"
+#include "screenshot.h"
 
 namespace {
 
@@ -71,6 +72,43 @@ TEST_F(Viewport2dModel, TwoDimensionalViewportShowsThePlateFaceOn) {
   for (int x = main.x0; x <= main.x1; x++)
     if (cols[x] && (x == main.x0 || !cols[x - 1])) runs++;
   EXPECT_GE(runs, 2) << "plate and cube apart in the main viewport";
+}
+
+// A single XYZ clip put in a viewport of its own ("part:
+// create_assign_viewport") is labelled there with its plane's value, drawn
+// as the same words typed as a plain text would be: "X = 1.30" for a slice
+// at x = 1.3, before and after a change of time.
+class ClipLabelModel : public qtest::ModelClientTest {
+ protected:
+  std::string model_file() const override { return "/vtk/series/mixed_0000.vtk"; }
+};
+
+TEST_F(ClipLabelModel, ASliceInItsOwnViewportIsLabelledWithItsValue) {
+  for (const char *line :
+       {"part: select_begin", " 1", "part: select_end", "clip: begin", "part: description Slice",
+        "clip: tool xyz", "clip: mesh_plane X", "clip: value 1.3", "clip: create",
+        "part: select_partname_begin", "\"Slice\"", "part: select_partname_end",
+        "part: create_assign_viewport"})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  ASSERT_TRUE(shot("label").ok());
+  for (const char *line : {"solution_time: show_as step", "solution_time: current_step 1",
+                           "solution_time: update_to_current"})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  ASSERT_TRUE(shot("later").ok());
+  // The label (the one text) given the words it should show, then taken away.
+  for (const char *line :
+       {"text: select_begin", "0", "text: select_end", "text: change_text X = 1.30"})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  ASSERT_TRUE(shot("typed").ok());
+  ASSERT_EQ(send("text: delete"), "ok") << c_->client->err();
+  ASSERT_TRUE(shot("none").ok());
+  const auto differ = [this](const char *a, const char *b) {
+    return qtest::differing_pixels(files_->file(std::string(a) + ".ppm"),
+                                   files_->file(std::string(b) + ".ppm"), 25);
+  };
+  ASSERT_GT(differ("typed", "none"), 50) << "the typed words are drawn";
+  EXPECT_EQ(differ("label", "typed"), 0) << "the label as made";
+  EXPECT_EQ(differ("later", "typed"), 0) << "the label after the change of time";
 }
 
 }  // namespace

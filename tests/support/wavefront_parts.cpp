@@ -48,4 +48,33 @@ std::map<int, std::string> wavefront_part_names(const std::string &obj) {
   return names;
 }
 
+std::map<std::string, std::pair<int, int>> wavefront_counts_by_name(const std::string &obj) {
+  std::map<std::string, std::pair<std::set<std::string>, int>> seen;
+  std::string name;
+  size_t at = 0;
+  while (at < obj.size()) {
+    size_t end = obj.find('\n', at);
+    if (end == std::string::npos) end = obj.size();
+    const std::string line = obj.substr(at, end - at);
+    at = end + 1;
+    if (line.rfind("# Part # ", 0) == 0) {
+      const size_t dash = line.find(" - ");
+      name = dash == std::string::npos ? line : line.substr(dash + 3);
+      seen[name];
+    } else if (!name.empty() && (line.rfind("f ", 0) == 0 || line.rfind("l ", 0) == 0)) {
+      seen[name].second++;
+      size_t from = 2;
+      while (from < line.size()) {
+        size_t blank = line.find(' ', from);
+        if (blank == std::string::npos) blank = line.size();
+        seen[name].first.insert(line.substr(from, blank - from));
+        from = blank + 1;
+      }
+    }
+  }
+  std::map<std::string, std::pair<int, int>> counts;
+  for (const auto &p : seen) counts[p.first] = {(int)p.second.first.size(), p.second.second};
+  return counts;
+}
+
 }  // namespace qtest

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qtest {
@@ -15,5 +16,9 @@ std::map<int, std::vector<std::vector<float>>> wavefront_nodes_by_part(const std
 // The names the file gives its parts (the "# Part # N - NAME" comment above
 // each group), by part number.
 std::map<int, std::string> wavefront_part_names(const std::string &obj);
+
+// Nodes and elements (faces and lines) of each part, by the name the file
+// gives it.
+std::map<std::string, std::pair<int, int>> wavefront_counts_by_name(const std::string &obj);
 
 }  // namespace qtest

@@ -19,9 +19,11 @@
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -846,31 +848,70 @@ Widget part_gen_deteditor() {
 
 // ---- the model creation section and the choice of creation section -----------------------------
 
+// Labels of a grid of fields take the fields' size, so that each row label
+// stands beside its row and each heading over its column: the grids and the
+// label column have no margins and one spacing, the heading row has the
+// grid row's margin and spacing, and a blank as wide as the row labels
+// leads it.
+const Dimension Grid_spacing = 3;  // pixels between the fields of a grid, and the grids
+const Dimension Grid_margin = 3;   // pixels left of the row labels and the blank above them
+
+// Labels of width (and height, unless 0) fixed, their texts centred.
+static void size_labels(std::initializer_list<Widget> labels, Dimension width, Dimension height) {
+  for (Widget l : labels) {
+    XtVaSetValues(l, XmNrecomputeSize, False, XmNwidth, width, XmNalignment, XmALIGNMENT_CENTER,
+                  nullptr);
+    if (height) XtVaSetValues(l, XmNheight, height, nullptr);
+  }
+}
+
+static Widget grid_column(Widget parent, const char *name, int columns) {
+  return XtVaCreateManagedWidget(name, xmRowColumnWidgetClass, parent, XmNorientation, XmVERTICAL,
+                                 XmNnumColumns, columns, XmNpacking, XmPACK_COLUMN, XmNspacing,
+                                 Grid_spacing, XmNmarginWidth, 0, XmNmarginHeight, 0, nullptr);
+}
+
 static Widget gen_model_createsect(Widget parent) {
   Widget form = XtVaCreateWidget("PartDetEdCrForm", xmRowColumnWidgetClass, parent, XmNorientation, XmVERTICAL, nullptr);
   label(form, "PartDetEdCrStRangeLabel", "Using Node Ranges:");
-  Widget head = row(form, "PartDetEdCrStFromToRowColumn");
-  for (const char *h : {"From", "To", "Step", "Min", "Max"}) label(head, h, h);
-  Widget grid = row(form, "PartDetEdCrStGrid");
-  Widget ijk = row(grid, "PartDetEdCrStIJKRowColumn", false);
-  for (const char *h : {"I", "J", "K"}) label(ijk, h, h);
-  Widget ranges = XtVaCreateManagedWidget("PartDetEdCrStRanges", xmRowColumnWidgetClass, grid, XmNorientation,
-                                          XmVERTICAL, XmNnumColumns, 3, XmNpacking, XmPACK_COLUMN, nullptr);
+  Widget head = XtVaCreateManagedWidget("PartDetEdCrStFromToRowColumn", xmRowColumnWidgetClass, form,
+                                        XmNorientation, XmHORIZONTAL, XmNspacing, Grid_spacing,
+                                        XmNmarginWidth, Grid_margin, nullptr);
+  Widget lead = label(head, "PartDetEdCrStCorner", " ");
+  Widget heads[5];
+  int h = 0;
+  for (const char *name : {"From", "To", "Step", "Min", "Max"}) heads[h++] = label(head, name, name);
+  Widget grid = XtVaCreateManagedWidget("PartDetEdCrStGrid", xmRowColumnWidgetClass, form, XmNorientation,
+                                        XmHORIZONTAL, XmNspacing, Grid_spacing, XmNmarginWidth,
+                                        Grid_margin, nullptr);
+  Widget ijk = grid_column(grid, "PartDetEdCrStIJKRowColumn", 1);
+  Widget rows[3];
+  int r = 0;
+  for (const char *name : {"I", "J", "K"}) rows[r++] = label(ijk, name, name);
+  Widget ranges = grid_column(grid, "PartDetEdCrStRanges", 3);
   for (int c = 0; c < 3; c++)
     for (int r = 0; r < 3; r++) {
       Widget t = text_field(ranges, "PartDetEdCrStFromToText", 6, 10, part_structijktext_chngCB, 0);
       XmTextFieldSetString(t, const_cast<char *>("     1"));
       Pattr_createstftstep_text[r][c] = t;
     }
-  Widget minmax = XtVaCreateManagedWidget("PartDetEdCrStIJKMinMaxRowColumn", xmRowColumnWidgetClass, grid,
-                                          XmNorientation, XmVERTICAL, XmNnumColumns, 2, XmNpacking,
-                                          XmPACK_COLUMN, nullptr);
+  Widget minmax = grid_column(grid, "PartDetEdCrStIJKMinMaxRowColumn", 2);
   for (int c = 0; c < 2; c++)
     for (int r = 0; r < 3; r++) {
       Widget t = text_field(minmax, "PartDetEdCrStIJKMinMaxText", 6, 10, nullptr, 0);
       XtVaSetValues(t, XmNeditable, False, nullptr);
       Pattr_createstminmax_text[r][c] = t;
     }
+  Dimension field_w = 0, field_h = 0, label_w = 0;
+  XtVaGetValues(Pattr_createstftstep_text[0][0], XmNwidth, &field_w, XmNheight, &field_h, nullptr);
+  for (Widget l : rows) {
+    Dimension w = 0;
+    XtVaGetValues(l, XmNwidth, &w, nullptr);
+    label_w = std::max(label_w, w);
+  }
+  size_labels({rows[0], rows[1], rows[2]}, label_w, field_h);
+  size_labels({heads[0], heads[1], heads[2], heads[3], heads[4]}, field_w, 0);
+  XtVaSetValues(lead, XmNrecomputeSize, False, XmNwidth, label_w, nullptr);
   return form;
 }
 
