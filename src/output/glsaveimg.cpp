@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "anim/anim_window.h"
 #include "base/screen.h"
@@ -131,17 +132,52 @@ static void read_front(int width, int height) {
 // separate window's would be: no window and GL context is made for it.
 // false, nothing drawn, where the main window cannot give the picture the
 // separate window would (see viewports_display_reading).
-static bool read_main_window(int width, int height) {
+static bool render_main_window(int width, int height, unsigned char *rgba) {
   if (Ani_is_running || anim_pbuffer_rendering() || (Flppix && Flprun) || width > MAXIMAGEWIDTH ||
-      chkimgscrbuf((size_t)width * height * 4))
+      !viewports_display_reading(width, height, rgba))
     return false;
-  unsigned char *rgba = (unsigned char *)Scrbuf;
-  if (!viewports_display_reading(width, height, rgba)) return false;
   float factor = 1.0f;
   de_saturate_factor(&factor, 0);
   if (factor > 0.0f && factor < 1.0f) de_saturate_rgba(rgba, width * height, factor);
+  return true;
+}
+
+static bool read_main_window(int width, int height) {
+  if (width > MAXIMAGEWIDTH || chkimgscrbuf((size_t)width * height * 4) ||
+      !render_main_window(width, height, (unsigned char *)Scrbuf))
+    return false;
   pack_scrbuf(width, height);
   return true;
+}
+
+// A PostScript page's picture of the window (its image and its EPS
+// preview), rendered as the raster saves render theirs, so that a dialog
+// over the graphics area is not in it; the image page's picture without
+// the legends, texts and plots the page draws over it as vectors.  Where
+// the window cannot be rendered this way (see viewports_display_reading)
+// the picture is drawn on the screen, from where the page reads it.
+static void page_picture(int image_page, bool switched, std::vector<unsigned char> *rgba) {
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  grasal(&x0, &x1, &y0, &y1, Dpy_current, 0);
+  const int width = x1 - x0 + 1, height = y1 - y0 + 1;
+  const int legends = Legenf, texts = Txttog, plots = Plttog;
+  if (image_page) {
+    Force_logo_display = 1;
+    Legenf = Txttog = Plttog = 0;
+  }
+  rgba->clear();
+  if (width > 0 && height > 0) rgba->resize((size_t)width * height * 4);
+  if (rgba->empty() || !render_main_window(width, height, rgba->data())) {
+    rgba->clear();
+    if (image_page) {
+      viewports_display_all();
+      if (switched) viewports_display_all();
+      de_saturate_window();
+    }
+  }
+  Legenf = legends, Txttog = texts, Plttog = plots;
+  Force_logo_display = 0;
+  if (!rgba->empty()) vekWindowPicture(rgba->data(), width, height);
 }
 
 // The one-frame movies of codes 10, 11, 12: 0, or non-zero.  A movie is
@@ -258,19 +294,12 @@ int glsaveimg(int xmin, int xmax, int ymin, int ymax) {
   int result = 0;
   bool wrote = true;  // a writer ran (the printer command needs a file)
   if (s.format == IMG_POSTSCRIPT && !raster_page) {
-    if (s.postscript_type == 0) {
-      Force_logo_display = 1;
-      const int legends = Legenf, texts = Txttog, plots = Plttog;
-      Legenf = Txttog = Plttog = 0;
-      viewports_display_all();
-      if (switched) viewports_display_all();
-      de_saturate_window();
-      Legenf = legends, Txttog = texts, Plttog = plots;
-      Force_logo_display = 0;
-    }
+    std::vector<unsigned char> picture;
+    page_picture(s.postscript_type == 0, switched, &picture);
     result = print_all_viewports(s.color_type, s.postscript_type, s.postscript_cull,
                                  s.postscript_subd, s.orientation, s.encapsulated,
                                  s.postscript_preview, file);
+    vekWindowPicture(nullptr, 0, 0);
     redraw_window = s.postscript_type == 0;
   } else if (vector_only) {
     result = print_all_viewports_on(s.format == IMG_CGM ? VEK_CGM : VEK_HPGL2, s.color_type,

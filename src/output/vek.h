@@ -116,8 +116,15 @@ void vekSetColorMapSize(int n);
 void vekSetColorMapEntry(int index, float red, float green, float blue);
 // Font family 96..101, style 106..109, size in points, for text added later.
 void vekSetFont(int family, int style, float size);
-// A window rectangle as an image item, read from the front buffer at once.
+// A window rectangle as an image item, read at once: from the window's
+// picture when one is given (vekWindowPicture), else from the window.
 void vekImage(int x, int y, int width, int height);
+// The window's picture, rendered by the caller (width x height RGBA bytes,
+// bottom row first), from which the image items and the EPS preview are
+// read in place of the window: what is on the screen over the window (a
+// dialog) is then not in the page.  It must stay valid until the page is
+// ended or another picture (null for none) is given.
+void vekWindowPicture(const unsigned char *rgba, int width, int height);
 // A text item at the current raster position, at angle degrees.
 void vekText(const char *text, float angle);
 // Text copied into the output at an insertion point (48..53); the text must

@@ -55,9 +55,36 @@ void free_records(Item **items, int blocks, int block) {
 
 const int Image_block = 4, Cmd_block = 4, Text_block = 16;
 
+// The window's picture given by the caller (vekWindowPicture), or none.
+struct Window_picture_rec {
+  const unsigned char *rgba = nullptr;  // bottom row first, 4 bytes a pixel
+  int width = 0, height = 0;            // pixels
+} Window_picture;
+
+// The rectangle of the item from the caller's picture, as packed RGB rows
+// from the bottom; false when there is no picture or the rectangle is not
+// wholly inside it.
+bool read_window_picture(const Vek_image_item_rec *item, unsigned char *rgb) {
+  const Window_picture_rec &p = Window_picture;
+  if (!p.rgba || item->x < 0 || item->y < 0 || item->x + item->width > p.width ||
+      item->y + item->height > p.height)
+    return false;
+  for (int j = 0; j < item->height; j++) {
+    const unsigned char *from = p.rgba + 4 * ((size_t)(item->y + j) * p.width + item->x);
+    unsigned char *to = rgb + 3 * (size_t)j * item->width;
+    for (int i = 0; i < item->width; i++) memcpy(to + 3 * i, from + 4 * i, 3);
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---- images -----------------------------------------------------------------------
+
+void vekWindowPicture(const unsigned char *rgba, int width, int height) {
+  const bool ok = rgba && width > 0 && height > 0;
+  Window_picture = ok ? Window_picture_rec{rgba, width, height} : Window_picture_rec{};
+}
 
 int vekrAddImageItem(Vek_image_list_rec *list, int x, int y, int width, int height) {
   if (!grow(&list->items, list->last, &list->blocks, Image_block)) return -1;
@@ -89,7 +116,9 @@ int vekrReadPixels(Vek_context_rec *ctx, Vek_image_item_rec *item, int x_step, i
   Vek_gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
   Vek_gl.ReadBuffer(GL_FRONT);
   bool ok = true;
-  if (ctx->gl_color_mode == GL_INDEX_MODE) {
+  if (read_window_picture(item, pixels)) {
+    // the caller's rendering of the window
+  } else if (ctx->gl_color_mode == GL_INDEX_MODE) {
     short *index = (short *)vekrMalloc(w * h * sizeof(short));
     if (!index) {
       ok = false;

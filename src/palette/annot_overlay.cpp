@@ -230,9 +230,11 @@ struct Saved_state {
     glDisable(GL_LIGHTING);
     glDisable(GL_CLIP_PLANE0);
     glDisable(GL_CLIP_PLANE1);
+    gl_overlay_fill_begin();
     glViewport(0, 0, W, H);
   }
   ~Saved_state() {
+    gl_overlay_fill_end();
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     if (depth) glEnable(GL_DEPTH_TEST);
     if (lighting) glEnable(GL_LIGHTING);

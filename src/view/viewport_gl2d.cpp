@@ -18,6 +18,14 @@ const GLenum Capture_caps[] = {GL_ALPHA_TEST, GL_BLEND,      GL_DEPTH_TEST, GL_S
                                GL_CLIP_PLANE0,  GL_CLIP_PLANE1};
 const int Capture_cap_count = sizeof Capture_caps / sizeof Capture_caps[0];
 std::vector<std::array<GLboolean, Capture_cap_count>> Saved_caps;
+// What a filled overlay needs off; the polygon modes are saved beside them.
+const GLenum Fill_caps[] = {GL_CULL_FACE, GL_POLYGON_STIPPLE, GL_TEXTURE_1D, GL_TEXTURE_2D};
+const int Fill_cap_count = sizeof Fill_caps / sizeof Fill_caps[0];
+struct Fill_state_rec {
+  std::array<GLboolean, Fill_cap_count> on;  // each of Fill_caps as it was
+  GLint modes[2];                            // front and back polygon modes
+};
+std::vector<Fill_state_rec> Saved_fills;
 }  // namespace
 
 void gl2d_begin(double x0, double x1, double y0, double y1) {
@@ -80,6 +88,27 @@ void gl_pixels_as_captured_end() {
   for (int k = 0; k < Capture_cap_count; k++)
     if (Saved_caps.back()[k]) glEnable(Capture_caps[k]);
   Saved_caps.pop_back();
+}
+
+void gl_overlay_fill_begin() {
+  Fill_state_rec saved;
+  glGetIntegerv(GL_POLYGON_MODE, saved.modes);
+  for (int k = 0; k < Fill_cap_count; k++) {
+    saved.on[k] = glIsEnabled(Fill_caps[k]);
+    glDisable(Fill_caps[k]);
+  }
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  Saved_fills.push_back(saved);
+}
+
+void gl_overlay_fill_end() {
+  if (Saved_fills.empty()) return;
+  const Fill_state_rec &saved = Saved_fills.back();
+  for (int k = 0; k < Fill_cap_count; k++)
+    if (saved.on[k]) glEnable(Fill_caps[k]);
+  glPolygonMode(GL_FRONT, (GLenum)saved.modes[0]);
+  glPolygonMode(GL_BACK, (GLenum)saved.modes[1]);
+  Saved_fills.pop_back();
 }
 
 void gl2d_outline(float x0, float y0, float x1, float y1) {

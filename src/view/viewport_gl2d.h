@@ -23,5 +23,11 @@ void gl2d_window_end();
 // captured pixel of low alpha, such as a smoothed edge, is dropped.
 void gl_pixels_as_captured_begin();
 void gl_pixels_as_captured_end();
+// An overlay that fills polygons over the scene draws between these: the
+// scene's parts may leave polygons drawn as lines or points, culled,
+// stippled or textured; here they are filled on both faces with none of
+// that (and put back as they were after).
+void gl_overlay_fill_begin();
+void gl_overlay_fill_end();
 // The outline of the rectangle (x0, y0) .. (x1, y1).
 void gl2d_outline(float x0, float y0, float x1, float y1);

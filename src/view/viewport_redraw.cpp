@@ -451,7 +451,11 @@ void draw_viewport_outline() {
     glDisable(GL_DEPTH_TEST);
     int x0 = (int)(a[VP_ORIGIN_X] * W), y0 = (int)(a[VP_ORIGIN_Y] * H);
     int x1 = (int)(a[VP_WIDTH] * W + x0), y1 = (int)(a[VP_HEIGHT] * H + y0);
-    if (editing) draw_tab(v, x0, x1, y0);
+    if (editing) {
+      gl_overlay_fill_begin();
+      draw_tab(v, x0, x1, y0);
+      gl_overlay_fill_end();
+    }
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     float rgb[3];
     if (!editing)

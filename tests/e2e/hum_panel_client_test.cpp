@@ -3,9 +3,10 @@
 // two cells, "Left" and "Right", over the lower part of the graphics area,
 // each playing its own command file).  Prefs > User Defined Input Device...
 // with its "Macro Panel Interface" toggle switched on by the keys shows the
-// panel over the scene; a press of the real pointer on the Right cell plays
-// the Right cell's file, and only that one: its view turn shows as it does
-// when the session record is played in a fresh client.
+// panel over the scene, its background filled; a press of the real
+// pointer on the Right cell plays the Right cell's file, and only that one:
+// its view turn shows as it does when the session record is played in a
+// fresh client.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -76,6 +77,17 @@ TEST(HumPanelClient, ThePanelShownFromPrefsPlaysTheCellPressed) {
   ASSERT_TRUE(shown.ok());
   EXPECT_GT(white_in_band(shown, 0.1f, 0.4f), white_in_band(before, 0.1f, 0.4f) + 200)
       << "the panel is drawn over the graphics area";
+  // Its background (1 0 1, opaque) fills the box in the default view,
+  // whose line parts leave polygons drawn as lines: a corner of the left
+  // cell, clear of the grid and the label, is magenta throughout.
+  long corner = 0, magenta = 0;
+  for (int y = (int)(shown.h * (1 - 0.16f)); y < (int)(shown.h * (1 - 0.12f)); y++)
+    for (int x = (int)(shown.w * 0.12f); x < (int)(shown.w * 0.2f); x++, corner++) {
+      const unsigned char *q = shown.at(x, y);
+      magenta += q[0] == 255 && q[1] == 0 && q[2] == 255;
+    }
+  ASSERT_GT(corner, 100);
+  EXPECT_EQ(magenta, corner) << "the panel's background is not filled";
 
   // The pointer held down on the middle of the Right cell until its file
   // has played: the interaction loop reads the button as it polls.

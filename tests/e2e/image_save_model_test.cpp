@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "client_proc.h"
+#include "journey_files.h"
+#include "xtest_pointer.h"
 #include "model_client.h"
 #include "output/sgi_image.h"
 #include "output/sqv_movie.h"
@@ -457,6 +459,82 @@ TEST_F(ImageSaveModel, AnEpsWithPreviewCarriesATiffOfTheWindow) {
   EXPECT_EQ(v.substr(0, 4), "\xC5\xD0\xD3\xC6");
   EXPECT_EQ(le32(v, 24), (uint32_t)((screen.w / 2) * (screen.h / 2) * 3 + 216));
   EXPECT_EQ(v.size(), (size_t)le32(v, 20) + le32(v, 24));
+}
+
+// The Save Scenario dialog, opened from the File menu with its mnemonics,
+// lies over the graphics area and is in no PostScript picture: an EPS image
+// page and the previews of both kinds of page hold the window as the
+// raster saves do, rendered, not read from the screen.  The preview, read by tiffinfo, is
+// every second pixel of the TIFF saved beside it; the image page drawn by
+// Ghostscript and scaled to the window's size is the TIFF block by block.
+TEST_F(ImageSaveModel, AWindowOverTheGraphicsAreaIsInNoPostScriptPicture) {
+  const qtest::Pixels screen = shot("screen");
+  ASSERT_TRUE(screen.ok());
+  const std::string display = c_->xvfb.display();
+  int gx = 0, gy = 0, gw = 0, gh = 0;
+  ASSERT_TRUE(qtest::graphics_window_rect(display, &gx, &gy, &gw, &gh));
+  // File > Save > Scenario..., by the menu's mnemonics.
+  const std::string main_window = qtest::shown_window(display, "Quivane");
+  ASSERT_FALSE(main_window.empty());
+  ASSERT_TRUE(qtest::menu_row_by_mnemonic(display, main_window, 20, 10, "b"));
+  ASSERT_TRUE(qtest::xdotool_on(display, {"key", "s"}));
+  const std::string dialog = qtest::shown_window(display, "Save Scenario");
+  ASSERT_FALSE(dialog.empty()) << "no Save Scenario dialog";
+  // The dialog lies over the graphics area.
+  Display *dpy = XOpenDisplay(display.c_str());
+  ASSERT_NE(dpy, nullptr);
+  XWindowAttributes wa;
+  int dx = 0, dy = 0;
+  Window child;
+  const Window dialog_window = (Window)std::stoul(dialog);
+  const bool placed = XGetWindowAttributes(dpy, dialog_window, &wa) &&
+                      XTranslateCoordinates(dpy, dialog_window, wa.root, 0, 0, &dx, &dy, &child);
+  XCloseDisplay(dpy);
+  ASSERT_TRUE(placed);
+  ASSERT_TRUE(dx < gx + gw && dx + wa.width > gx && dy < gy + gh && dy + wa.height > gy)
+      << "the dialog is not over the graphics area";
+
+  for (const std::string &line :
+       {std::string("file: image_encapsulated ON"), std::string("file: image_postscript_prev ON")})
+    ASSERT_EQ(send(line), "ok") << line;
+  const std::string raster = files_->file("raster");
+  ASSERT_EQ(save("tiff", raster), "ok") << c_->client->err();
+  const qtest::Pixels window = qtest::read_pixels(raster + ".tif");
+  ASSERT_EQ(image_diff(screen, window, 0), 0) << "the TIFF is not the picture";
+
+  for (const char *type : {"image_pixels", "move_draw"}) {
+    SCOPED_TRACE(type);
+    ASSERT_EQ(send(std::string("file: image_postscript_type ") + type), "ok");
+    const std::string page = files_->file(type);
+    ASSERT_EQ(save("postscript", page), "ok") << c_->client->err();
+    const std::string f = qtest::read_file(page + ".eps");
+    ASSERT_GT(f.size(), 32u);
+    ASSERT_EQ(f.substr(0, 4), "\xC5\xD0\xD3\xC6");
+    const std::string tif = page + "_preview.tif";
+    qtest::write_file(tif, f.substr(le32(f, 20)));
+    const qtest::RunResult info = qtest::run_program({"/usr/bin/tiffinfo", tif});
+    EXPECT_EQ(info.status, 0) << info.err;
+    const qtest::Pixels preview = qtest::read_pixels(tif);
+    ASSERT_EQ(preview.w, window.w / 2);
+    ASSERT_EQ(preview.h, window.h / 2);
+    long differ = 0;
+    for (int r = 0; r < preview.h; r++)
+      for (int i = 0; i < preview.w; i++)
+        for (int k = 0; k < 3; k++)
+          differ += preview.at(i, r)[k] != window.at(2 * i, window.h - 1 - 2 * (preview.h - 1 - r))[k];
+    EXPECT_EQ(differ, 0) << "the preview is not every second pixel of the picture";
+    if (std::string(type) != "image_pixels") continue;
+    std::string err;
+    qtest::gs_render(page + ".eps", page + ".ppm", "72", {"-dEPSCrop"}, &err);
+    const qtest::RunResult scaled = qtest::run_program(
+        {"/usr/bin/convert", page + ".ppm", "-strip", "-resize",
+         std::to_string(window.w) + "x" + std::to_string(window.h) + "!", page + "_scaled.png"});
+    ASSERT_EQ(scaled.status, 0) << err << scaled.err;
+    const qtest::Pixels printed = qtest::read_pixels(page + "_scaled.png");
+    ASSERT_EQ(printed.w, window.w) << err;
+    ASSERT_EQ(printed.h, window.h);
+    EXPECT_EQ(qtest::blocks_off(printed, window, 16, 24), 0) << "the image page is not the picture";
+  }
 }
 
 // The client in an installation whose MPEG encoder records what it gets.

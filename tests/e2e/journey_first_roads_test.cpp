@@ -4,7 +4,9 @@
 // by a variable from the Colour panel and its legend shown from Legend...;
 // an isosurface, a clip, contours, vector arrows and particle traces each
 // made from its quick panel, and the clip's plane turned by a drag of the
-// plane tool with the clip interactive; a distance query along the line
+// plane tool with the clip interactive, and the clip panel's "Tool
+// Location..." opening the Transformation Editor on the plane tool, whose
+// point typed there moves it; a distance query along the line
 // tool made in the Query panel, plotted on a new plotter, shown as text and
 // saved as XY data and formatted; a numbered series' structured block read
 // with its I, J and K ranges shown, and queries over time at a node and at
@@ -56,6 +58,9 @@
 #include "ui/message_window.h"
 #include "ui/prompt.h"
 #include "ui/window_codes.h"
+#include "view/ui/transf_dialog.h"
+#include "view/ui/transf_feedback_windep.h"
+#include "view/ui/transf_tool_sections.h"
 #include "view/viewports.h"
 #include "ui/file_select.h"
 #include "ui/general_windep.h"
@@ -259,6 +264,43 @@ TEST_P(JourneyDerivedRoad, DerivedPartsFromTheirQuickPanels) {
     made("the clip's plane dragged");
     click(Featintr_clip_intracttggl);
     EXPECT_EQ(Do_realtime_clips, -1);
+  }
+
+  // "Tool Location..." of the clip's panel opens the Transformation Editor
+  // with its Plane function on and the plane section showing the tool's
+  // points; a point's x typed there moves the tool (the picture changes)
+  // and the field keeps the value.
+  {
+    SCOPED_TRACE("the clip's Tool Location...");
+    ASSERT_TRUE(XtIsSensitive(Featintr_cliptoolloc_but));
+    click(Featintr_cliptoolloc_but);
+    ASSERT_EQ(qtest::xt_take_error(), "");
+    ASSERT_TRUE(wait_for([] { return Transformation_dialog && up(Transformation_dialog); }))
+        << "no Transformation Editor";
+    EXPECT_TRUE(XmToggleButtonGetState(Transf_mode_menu[7].widget)) << "not in the Plane function";
+    ASSERT_TRUE(Feedback_plane_form && up(Feedback_plane_form)) << "no plane section";
+    // The fields hold the tool's first three corners.
+    float c[4][3];
+    plane_position(c[0], c[1], c[2], c[3], 0);
+    std::vector<float> shown;
+    for (Widget f : Feedback_pln_text) shown.push_back(std::strtof(text_of(f).c_str(), nullptr));
+    for (int k = 0; k < 9; k++) EXPECT_NEAR(shown[k], c[k / 3][k % 3], 1e-3) << "field " << k;
+    const qtest::Pixels before = graphics("tool located");
+    char typed[32];
+    snprintf(typed, sizeof typed, "%g", shown[0] + 0.5f);
+    type_into(Feedback_pln_text[0], typed);
+    ASSERT_EQ(qtest::xt_take_error(), "");
+    float moved[4][3];
+    plane_position(moved[0], moved[1], moved[2], moved[3], 0);
+    EXPECT_NEAR(moved[0][0], shown[0] + 0.5f, 1e-3) << "the tool's first point did not move";
+    for (int k = 1; k < 9; k++) EXPECT_NEAR(moved[k / 3][k % 3], c[k / 3][k % 3], 1e-3) << k;
+    EXPECT_NEAR(std::strtof(text_of(Feedback_pln_text[0]).c_str(), nullptr), shown[0] + 0.5f, 1e-3)
+        << "the field did not keep the value";
+    const qtest::Pixels after = graphics("tool moved");
+    EXPECT_GT(JourneyTest::pixels_off(before, after, 16), 30) << "the tool did not move on the screen";
+    click(showing(Transformation_dialog, "TransfClose"));
+    ASSERT_TRUE(wait_for([] { return !up(Transformation_dialog); })) << "the editor stays";
+    last = graphics("editor closed");
   }
 
   create_from(1, &Featintr_cntrvar_list, "temperature", [] {}, "contours");
