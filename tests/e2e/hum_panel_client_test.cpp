@@ -33,6 +33,7 @@ long white_in_band(const qtest::Pixels &p, float y0, float y1) {
 
 TEST(HumPanelClient, ThePanelShownFromPrefsPlaysTheCellPressed) {
   qtest::UserStart start;
+  start.widget_places = true;
   qtest::TempDir marks("qhummarks");
   const std::string dir = ".quivane7/macros/";
   start.home_files = {
@@ -50,8 +51,8 @@ TEST(HumPanelClient, ThePanelShownFromPrefsPlaysTheCellPressed) {
   const std::string display = c.xvfb.display();
 
   // Prefs (sixth in the menu bar, 269 pixels from the window's left edge
-  // in the client's fonts), its row by its mnemonic, the first toggle (it
-  // has the focus) switched with the space bar, Okay with Return.
+  // in the client's fonts), its row by its mnemonic, the first toggle
+  // switched with the space bar once it has the focus, Okay with Return.
   const std::string main_window = qtest::shown_window(display, "Quivane");
   ASSERT_FALSE(main_window.empty());
   ASSERT_TRUE(qtest::menu_row_by_mnemonic(display, main_window, 269, 10, "u"));
@@ -59,8 +60,8 @@ TEST(HumPanelClient, ThePanelShownFromPrefsPlaysTheCellPressed) {
       qtest::shown_window(display, "Graphics Window User Defined Input Preferences");
   ASSERT_FALSE(dialog.empty()) << "the input-device dialog is shown";
   ASSERT_TRUE(qtest::xdotool_on(display, {"mousemove", "--sync", "--window", dialog, "3", "3"}));
-  ASSERT_TRUE(qtest::xdotool_on(display, {"key", "space"}));
-  ASSERT_TRUE(qtest::xdotool_on(display, {"key", "Return"}));
+  ASSERT_TRUE(qtest::keys_to_focused(display, c.places, "GwinUserIn", 0, {"key", "space"}));
+  ASSERT_TRUE(qtest::keys_to_focused(display, c.places, "GwinUserIn", 0, {"key", "Return"}));
 
   // The panel's outline, divider and labels over the band it covers.
   const qtest::Pixels shown = c.settled("panel");
