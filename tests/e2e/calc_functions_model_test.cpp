@@ -28,6 +28,7 @@
 #include "variables/var_time.h"
 #include "variables/variables.h"
 #include "vtk_ascii.h"
+#include "xt_shell.h"
 
 namespace {
 
@@ -222,12 +223,12 @@ TEST_F(CalcFunctionsModel, EvaluateLinesMakeActiveVariables) {
   EXPECT_NE(testing::internal::GetCapturedStdout().find(want), std::string::npos) << want;
 
   // A scalar needs a name; a given variable is not overwritten.
-  testing::internal::CaptureStderr();
-  EXPECT_LT(cmd_process("variables: evaluate temperature*2"), 0);
-  EXPECT_LT(cmd_process("variables: evaluate temperature = velocity[X]"), 0);
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("must have a variable name."), std::string::npos) << err;
-  EXPECT_NE(err.find("Only 'Computed' variables can be overwritten."), std::string::npos) << err;
+  const std::string unnamed =
+      qtest::said_by([] { EXPECT_LT(cmd_process("variables: evaluate temperature*2"), 0); });
+  EXPECT_NE(unnamed.find("must have a variable name."), std::string::npos) << unnamed;
+  const std::string given = qtest::said_by(
+      [] { EXPECT_LT(cmd_process("variables: evaluate temperature = velocity[X]"), 0); });
+  EXPECT_NE(given.find("Only 'Computed' variables can be overwritten."), std::string::npos) << given;
 
   // Deactivating temperature takes t2, computed from it, along: the server
   // names it as a dependant, deletes it, and the re-read table has it no more.

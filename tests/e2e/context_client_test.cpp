@@ -948,8 +948,9 @@ TEST_F(ContextMapClient, APersonMapsPartsAndVariableAndTheSessionPlaysAgain) {
   // What the field held (the folder), wherever the click left the cursor.
   std::vector<std::string> erase{"key", "--clearmodifiers"};
   for (int k = 0; k < 200; k++) erase.insert(erase.end(), {"BackSpace", "Delete"});
-  ASSERT_TRUE(qtest::xdotool_on(m.display(), erase));
-  ASSERT_TRUE(qtest::xdotool_on(m.display(), {"type", "--delay", "0", ctx}));
+  ASSERT_TRUE(qtest::keys_to_focused(m.display(), m.places, "Text", 0, erase, in_fsb));
+  ASSERT_TRUE(qtest::keys_to_focused(m.display(), m.places, "Text", 0,
+                                     {"type", "--delay", "0", ctx}, in_fsb));
   ASSERT_TRUE(m.press("OK", in_fsb));
 
   // While the restore waits for the person's mapping, a driver asks for a

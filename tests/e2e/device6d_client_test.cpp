@@ -69,10 +69,13 @@ class Device6d : public testing::Test {
       setenv("QUIVANE7_FAKE6D_STATE", home.file("state").c_str(), 1);
       setenv("QUIVANE7_FAKE6D_SEEN", home.file("seen").c_str(), 1);
       setenv("QUIVANE7_FAKE6D_LOG", home.file("init.log").c_str(), 1);
+      // The client writes where its widgets stand and which has the focus,
+      // so each key of the dialog waits for the widget meant for it.
       client = qtest::start_user_client(
           servers, xvfb.display(), home.path(),
           {"-ports", std::to_string(qtest::free_tcp_port()), "-c", "-case",
-           qtest::test_data() + "/vtk/mixed.vtk", "-p", home.file("start.cmd")});
+           qtest::test_data() + "/vtk/mixed.vtk", "-p", home.file("start.cmd")},
+          qtest::source_home(), qtest::widget_places_env(places.file("places")));
       for (const char *name : {"QUIVANE7_6D_DEVICE", "QUIVANE7_FAKE6D_STATE",
                                "QUIVANE7_FAKE6D_SEEN", "QUIVANE7_FAKE6D_LOG"})
         unsetenv(name);
@@ -82,6 +85,7 @@ class Device6d : public testing::Test {
     }
     qtest::Xvfb xvfb;
     qtest::TempDir home{"qdev6dhome"};
+    qtest::TempDir places{"qdev6dplaces"};  // rewritten at each event: apart from home's waits
     qtest::CaseServers servers;
     std::unique_ptr<qtest::RunningProgram> client;
     long seq = 0;  // number of the last state played
@@ -146,11 +150,21 @@ class Device6d : public testing::Test {
   // The id of the shown top-level window titled exactly title, waited for.
   std::string window(const std::string &title) { return qtest::shown_window(display(), title); }
 
+  // One key typed in the input-device dialog: once the nth widget named
+  // widget (its toggles "GwinUserIn", its option menus' buttons
+  // "OptionButton", its fields "GwinUserInZoomTextTextF") has the focus, or with
+  // no widget once a menu posted by the key before is up.
+  struct Key {
+    const char *widget;
+    int nth;
+    std::string key;
+  };
+
   // Prefs > "User Defined Input Device...", the keys typed in the dialog
   // (the last one its Okay), the device's log waited for past what it held
   // and given back; then the pointer rests in the graphics window, so the
   // interaction loop runs again with the settings.
-  std::string in_input_dialog(const std::vector<std::string> &keys) {
+  std::string in_input_dialog(const std::vector<Key> &keys) {
     const size_t logged = qtest::read_file(file("init.log")).size();
     const std::string main_window = window("Quivane");
     EXPECT_FALSE(main_window.empty());
@@ -162,7 +176,16 @@ class Device6d : public testing::Test {
     EXPECT_FALSE(dialog.empty()) << "the input-device dialog is shown";
     if (dialog.empty()) return "";
     EXPECT_TRUE(xdo({"mousemove", "--sync", "--window", dialog, "3", "3"}));
-    for (const std::string &key : keys) EXPECT_TRUE(xdo({"key", key})) << key;
+    const std::string places = shared_->places.file("places");
+    for (const Key &k : keys) {
+      const bool typed =
+          k.widget ? qtest::keys_to_focused(display(), places, k.widget, k.nth, {"key", k.key})
+                   : qtest::key_to_posted_menu(display(), k.key);
+      if (!typed) {
+        ADD_FAILURE() << k.key << " was not typed\n" << qtest::read_file(places);
+        return "";
+      }
+    }
     qtest::wait_for_files({shared_->home.path()},
                           [&] { return qtest::read_file(file("init.log")).size() > logged; }, 20000);
     int gx = 0, gy = 0, gw = 0, gh = 0;
@@ -178,7 +201,8 @@ class Device6d : public testing::Test {
     qtest::wait_for_files({shared_->servers.tmp_dir()},
                           [&] { return record().find("view: pick_mode cursor") != std::string::npos; },
                           60000);
-    const std::string init = in_input_dialog({"Down", "space", "Return"});
+    const std::string init = in_input_dialog(
+        {{"GwinUserIn", 0, "Down"}, {"GwinUserIn", 1, "space"}, {"GwinUserIn", 1, "Return"}});
     EXPECT_EQ(init, "init 1 0 0 0\n") << "on, no panel, the valuator zoom and the mixed rotation";
     shared_->device_on = init != "";
   }
@@ -187,10 +211,17 @@ class Device6d : public testing::Test {
   // rotation menu's (m Mixed Mode, d Direct Mode), Okay: after the toggles
   // come the zoom menu, its sensitivity field and the rotation menu, and a
   // menu posted by space takes its row's mnemonic.  The device is
-  // initialised again with the modes, which its log shows.
+  // initialised again with the modes, which its log shows.  The dialog
+  // shown again gives its first toggle the focus.
   void choose_modes(const char *zoom_key, const char *rotation_key, const std::string &init) {
-    EXPECT_EQ(in_input_dialog({"Tab", "space", zoom_key, "Tab", "Tab", "space", rotation_key,
-                               "Return"}),
+    EXPECT_EQ(in_input_dialog({{"GwinUserIn", 0, "Tab"},
+                               {"OptionButton", 0, "space"},
+                               {nullptr, 0, zoom_key},
+                               {"OptionButton", 0, "Tab"},
+                               {"GwinUserInZoomTextTextF", 0, "Tab"},
+                               {"OptionButton", 1, "space"},
+                               {nullptr, 0, rotation_key},
+                               {"OptionButton", 1, "Return"}}),
               init);
   }
 

@@ -42,6 +42,7 @@
 #include "readers/readers.h"
 #include "render/active.h"
 #include "test_parts.h"
+#include "xt_shell.h"
 #include "variables/var_time.h"
 #include "variables/variables.h"
 
@@ -405,9 +406,9 @@ TEST_F(GeometryExportSeries, AnEndBeforeTheBeginIsRefused) {
     const std::string prefix = dir_->file(format);
     lines({std::string("savegeom: format ") + format, "savegeom: begin_step 3", "savegeom: end_step 1"});
     Command_proc_err = 0;
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(cmd_process(("savegeom: save_geometric_entities " + prefix).c_str()), -1);
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string said = qtest::said_by([&] {
+      EXPECT_EQ(cmd_process(("savegeom: save_geometric_entities " + prefix).c_str()), -1);
+    });
     EXPECT_NE(said.find("Beg Time Step is greater than End Time Step."), std::string::npos) << said;
     EXPECT_EQ(Command_proc_err, 1);
     EXPECT_EQ(qtest::run_program({"/bin/ls", "-A", dir_->path()}).out, "");
@@ -432,9 +433,9 @@ TEST_F(GeometryExportSeries, CaseFormatRefusalsSayWhatTheTargetIs) {
     const std::string prefix = (t.missing_folder() ? folder + "/no-such-folder" : folder) + "/out";
     const qtest::TargetState made = qtest::make_target(t, prefix + "_0000.vtk");
     Command_proc_err = 0;
-    testing::internal::CaptureStderr();
-    const int r = cmd_process(("savegeom: save_geometric_entities " + prefix).c_str());
-    const std::string said = testing::internal::GetCapturedStderr();
+    int r = 0;
+    const std::string said = qtest::said_by(
+        [&] { r = cmd_process(("savegeom: save_geometric_entities " + prefix).c_str()); });
     qtest::expect_target_outcome(t, made, r >= 0, said);
     EXPECT_NE(qtest::unfolded(said).find(t.missing_folder() ? prefix : prefix + "_0000.vtk"), std::string::npos)
         << "the refusal does not name the target:\n" << said;

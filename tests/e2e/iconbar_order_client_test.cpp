@@ -116,15 +116,18 @@ TEST(IconBarOrderClient, TheOrderSavedAsDefaultShowsInAFreshClient) {
   JourneyTest::menu("Prefs", {"General User Interface", "Icon Bars..."});
   ASSERT_TRUE(JourneyTest::wait_for([] { return Iconpanel_pref_dialog && JourneyTest::up(Iconpanel_pref_dialog); }));
   JourneyTest::click(Iconpanel_edit_text);
-  auto retype = [](const std::string &digit) {
-    ASSERT_TRUE(qtest::xdotool({"key", "--clearmodifiers", "Home"}));
-    ASSERT_TRUE(qtest::xdotool({"key", "--clearmodifiers", "--repeat", "44", "Right"}));
-    ASSERT_TRUE(qtest::xdotool({"key", "--clearmodifiers", "Delete"}));
-    ASSERT_TRUE(qtest::xdotool({"type", digit}));
+  const auto typed = [](const std::vector<std::string> &words) {
+    return qtest::keys_to_widget(Iconpanel_edit_text, words);
   };
-  ASSERT_TRUE(qtest::xdotool({"key", "--clearmodifiers", "ctrl+Home"}));
+  auto retype = [&](const std::string &digit) {
+    ASSERT_TRUE(typed({"key", "--clearmodifiers", "Home"}));
+    ASSERT_TRUE(typed({"key", "--clearmodifiers", "--repeat", "44", "Right"}));
+    ASSERT_TRUE(typed({"key", "--clearmodifiers", "Delete"}));
+    ASSERT_TRUE(typed({"type", digit}));
+  };
+  ASSERT_TRUE(typed({"key", "--clearmodifiers", "ctrl+Home"}));
   retype("3");
-  ASSERT_TRUE(qtest::xdotool({"key", "--clearmodifiers", "Down", "Down"}));
+  ASSERT_TRUE(typed({"key", "--clearmodifiers", "Down", "Down"}));
   retype("1");
   JourneyTest::settle();
   const std::string text = JourneyTest::text_of(Iconpanel_edit_text);

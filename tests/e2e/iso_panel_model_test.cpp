@@ -174,9 +174,9 @@ TEST_F(IsoPanelModel, ValueThatIsNoFiniteNumberIsRefusedAndTheFieldKeepsItsValue
     // whole text, which the typing replaces (a triple click is three
     // single clicks when a loaded machine delivers them slowly).
     ASSERT_TRUE(qtest::xdotool({"click", "1"}));
-    ASSERT_TRUE(qtest::xdotool({"key", "Home", "shift+End"}));
-    ASSERT_TRUE(qtest::xdotool({"type", c.typed}));
-    ASSERT_TRUE(qtest::xdotool({"key", "Return"}));
+    ASSERT_TRUE(qtest::keys_to_widget(Featintr_isoval_text, {"key", "Home", "shift+End"}));
+    ASSERT_TRUE(qtest::keys_to_widget(Featintr_isoval_text, {"type", c.typed}));
+    ASSERT_TRUE(qtest::keys_to_widget(Featintr_isoval_text, {"key", "Return"}));
     ASSERT_TRUE(qtest::inproc_events_handled());
     EXPECT_EQ(qtest::error_box_text(), c.message);
     shown = XmTextFieldGetString(Featintr_isoval_text);

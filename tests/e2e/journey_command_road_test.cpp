@@ -192,7 +192,7 @@ class JourneyControlKey : public JourneyTest {
     Widget w = f.open();
     ASSERT_NE(w, nullptr);
     click(w);
-    keys({"ctrl+a"});
+    keys({"ctrl+a"}, w);
     f.close();
   }
   // The pointer on the graphics area, the real key typed there; the record

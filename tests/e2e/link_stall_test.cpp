@@ -107,7 +107,7 @@ TEST(LinkStall, ServerTricklingItsVersionIsGivenUp) {
   ASSERT_TRUE(trickle) << "the client took the connection and the handshake";
   ASSERT_GT(trickle->sent(), 0u);
   EXPECT_EQ(answer, "ERROR") << c.client->err();
-  EXPECT_LT(answered_at - trickle->first_sent(), seconds(10));
+  EXPECT_LT(answered_at - trickle->first_sent(), seconds(10 * qtest::patience()));
   EXPECT_LT(trickle->sent(), 10u) << "given up before the version was complete";
   qtest::Bytes after;
   EXPECT_TRUE(server.closed_within(5000, &after)) << "the client closed the link";

@@ -583,9 +583,17 @@ TEST_F(DisplacePanelModel, AVectorMovesTheDrawnGeometryByTheFactor) {
   int minus = -1;
   main_interact_managethis(11, 1, &minus, &minus);
   ASSERT_NE(Featintr_dispvar_list, nullptr);
+  // The parts drawn as a part build leaves them (the fixture reads them
+  // without their display objects), the panel's layout handled.
+  build_part_objects();
+  ASSERT_TRUE(qtest::inproc_events_handled());
   int w = 0, h = 0;
   const std::vector<unsigned char> plain = qtest::model_window_redrawn(&w, &h);
   ASSERT_FALSE(plain.empty());
+  std::set<long> colours;
+  for (size_t k = 0; k + 2 < plain.size(); k += 3)
+    colours.insert(plain[k] << 16 | plain[k + 1] << 8 | plain[k + 2]);
+  ASSERT_GT(colours.size(), 2u) << "the part is drawn before it is displaced";
   // The vector picked in the panel's list, Apply, then the factors.
   const std::vector<std::string> listed = qtest::xm_list_items(Featintr_dispvar_list);
   int position = 0;
@@ -613,13 +621,14 @@ TEST_F(DisplacePanelModel, AVectorMovesTheDrawnGeometryByTheFactor) {
     return n;
   };
   ASSERT_EQ(at_half.size(), at_zero.size());
+  ASSERT_EQ(plain.size(), at_zero.size());
   ASSERT_EQ(at_one.size(), at_zero.size());
   // Each factor draws the part at a place of its own: a factor taken as
   // another (0 as 1, 0.5 as 0) draws two of them alike.
   EXPECT_GT(differing(at_zero, at_one), 200) << "the factors 0 and 1 draw the part alike";
   EXPECT_GT(differing(at_zero, at_half), 200) << "the part displaced by half its vector is drawn where it was";
   EXPECT_GT(differing(at_half, at_one), 200) << "the factors 0.5 and 1 draw the part alike";
-  (void)plain;
+  EXPECT_EQ(differing(plain, at_zero), 0) << "the factor 0 does not draw the part where it was";
 }
 
 }  // namespace

@@ -223,7 +223,7 @@ TEST_P(TransfEditorFit, EveryModeShowsAllItsContentAndTypingKeepsTheLabelsInView
   const qtest::WidgetBox b = qtest::widget_box(z);
   ASSERT_TRUE(qtest::xdotool({"mousemove", "--sync", std::to_string(b.x + b.w / 2),
                               std::to_string(b.y + b.h / 2), "click", "1"}));
-  ASSERT_TRUE(qtest::xdotool({"type", "12"}));
+  ASSERT_TRUE(qtest::keys_to_widget(z, {"type", "12"}));
   ASSERT_TRUE(qtest::inproc_events_handled());
   Widget hsb = nullptr;
   XtVaGetValues(Transf_scroll_win, XmNhorizontalScrollBar, &hsb, nullptr);

@@ -132,4 +132,27 @@ bool wait_for_widget_place(const std::string &places, const std::string &name, W
   return wait_for_files({dir}, found, ms);
 }
 
+bool wait_for_widget_focus(const std::string &places, const std::string &name, int nth, int ms,
+                           const std::function<bool(const WidgetPlace &)> &ok) {
+  const std::string dir = places.substr(0, places.rfind('/'));
+  const auto there = [&] {
+    std::istringstream in(read_file(places));
+    std::string line;
+    int seen = 0;
+    while (std::getline(in, line)) {
+      std::istringstream words(line);
+      std::string n;
+      WidgetPlace p;
+      int shown = 0, focus = 0;
+      if (!(words >> n >> p.x >> p.y >> p.w >> p.h >> shown >> focus) || n != name || !shown)
+        continue;
+      p.shown = true;
+      if (ok && !ok(p)) continue;
+      if (seen++ == nth) return focus == 1;
+    }
+    return false;
+  };
+  return wait_for_files({dir}, there, ms);
+}
+
 }  // namespace qtest

@@ -80,5 +80,11 @@ struct WidgetPlace {
 // false when none came.
 bool wait_for_widget_place(const std::string &places, const std::string &name, WidgetPlace *at,
                            int ms, const std::function<bool(const WidgetPlace &)> &ok = nullptr);
+// Waits up to ms (times patience()) until the places file shows the keyboard
+// focus on the nth shown widget named name for which ok holds (0 the first,
+// in the file's order: siblings of one name stand in the order they were
+// made); false when it did not come there.
+bool wait_for_widget_focus(const std::string &places, const std::string &name, int nth, int ms,
+                           const std::function<bool(const WidgetPlace &)> &ok = nullptr);
 
 }  // namespace qtest

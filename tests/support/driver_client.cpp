@@ -65,6 +65,8 @@ bool DriverClient::connect(int port, int timeout_ms, const std::string &host) {
 }
 
 // Waits until the link is readable; 1 readable, 0 time-out, -1 no link.
+// The waits for an answer or a close multiply their limits by the
+// patience; quiet, which waits out its time when all goes well, does not.
 static int wait_readable(int ch, int timeout_ms) {
   int fd = ccpgfd(ch);
   if (fd < 0) return -1;
@@ -74,7 +76,7 @@ static int wait_readable(int ch, int timeout_ms) {
 }
 
 std::string DriverClient::recv(int timeout_ms) {
-  if (ch_ < 0 || wait_readable(ch_, timeout_ms) != 1) return "<fail>";
+  if (ch_ < 0 || wait_readable(ch_, patient_ms(timeout_ms)) != 1) return "<fail>";
   std::vector<char> buf(Recv_room);
   int length = 0;
   if (ccrstr(ch_, 1, buf.data(), Recv_room, &length) != 0) return "<fail>";
@@ -88,7 +90,9 @@ std::string strip_nul(const std::string &s) {
 
 std::string DriverClient::greeting(int timeout_ms) { return strip_nul(recv(timeout_ms)); }
 
-bool DriverClient::readable(int timeout_ms) { return ch_ >= 0 && wait_readable(ch_, timeout_ms) != 0; }
+bool DriverClient::readable(int timeout_ms) {
+  return ch_ >= 0 && wait_readable(ch_, patient_ms(timeout_ms)) != 0;
+}
 
 bool DriverClient::send_only(const std::string &line) {
   return ch_ >= 0 && ccsstr(ch_, line.c_str(), (int)line.size() + 1) == 0;
@@ -107,7 +111,7 @@ bool DriverClient::send_raw(const std::string &bytes) {
 
 std::string DriverClient::send(const std::string &line, int timeout_ms) {
   if (!send_only(line)) return "<fail>";
-  return strip_nul(recv(patient_ms(timeout_ms)));
+  return strip_nul(recv(timeout_ms));
 }
 
 bool DriverClient::quiet(int ms) {
@@ -115,7 +119,7 @@ bool DriverClient::quiet(int ms) {
 }
 
 bool DriverClient::closed_by_peer(int ms) {
-  if (ch_ < 0 || wait_readable(ch_, ms) != 1) return false;
+  if (ch_ < 0 || wait_readable(ch_, patient_ms(ms)) != 1) return false;
   char c;
   return ::recv(ccpgfd(ch_), &c, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }

@@ -26,7 +26,8 @@ class DriverClient {
   bool connect(int port, int timeout_ms = 10000, const std::string &host = "127.0.0.1");
   bool connected() const { return ch_ >= 0; }
   // One string from the client, with the bytes as sent (the NUL included);
-  // "<fail>" when nothing complete came within timeout_ms or the link broke.
+  // "<fail>" when nothing complete came within timeout_ms (times the
+  // patience, as every wait here but quiet's) or the link broke.
   std::string recv(int timeout_ms = 10000);
   // The greeting, without its NUL; "<fail>" as recv.
   std::string greeting(int timeout_ms = 10000);

@@ -165,7 +165,7 @@ std::string Peer::recv_str(int timeout_ms) {
 
 bool Peer::closed_within(int ms, Bytes *got) {
   got->clear();
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patient_ms(ms));
   for (;;) {
     int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(
                    deadline - std::chrono::steady_clock::now())
@@ -207,7 +207,7 @@ int listen_loopback(int *port) {
 
 int accept_within(int lfd, int ms) {
   struct pollfd p = {lfd, POLLIN, 0};
-  if (poll(&p, 1, ms) <= 0) return -1;
+  if (poll(&p, 1, patient_ms(ms)) <= 0) return -1;
   return accept4(lfd, nullptr, nullptr, SOCK_CLOEXEC);
 }
 

@@ -52,7 +52,8 @@ class Peer {
   std::string recv_str(int timeout_ms = 5000);
   // 1 when nothing arrives within ms (and the link is still open).
   bool quiet(int ms);
-  // True when the other end closed the link within ms; what it sent before
+  // True when the other end closed the link within ms (times the
+  // patience); what it sent before
   // goes to *got.
   bool closed_within(int ms, Bytes *got);
 
@@ -102,7 +103,7 @@ class Trickle {
 
 // A TCP listener on a free loopback port (port stored); its descriptor or -1.
 int listen_loopback(int *port);
-// Accepts one connection within ms; the descriptor or -1.
+// Accepts one connection within ms (times the patience); the descriptor or -1.
 int accept_within(int lfd, int ms);
 // A connected loopback socket to port, or -1.
 int connect_loopback(int port);

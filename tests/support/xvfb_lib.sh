@@ -1,10 +1,26 @@
 # Sourced by tests/support/with-xvfb.sh and tools/bench/session.sh: a
 # private Xvfb started and stopped without polling.
 
+# How many times longer a wait may take on this machine: the whole times
+# the load average stands over the CPUs this shell may use, and at least
+# QTEST_PATIENCE (as the tests' own waits take it).
+xvfb_patience() {
+  local p=${QTEST_PATIENCE:-1} load=0 cores
+  case $p in '' | *[!0-9]* | 0) p=1 ;; esac
+  [ -r /proc/loadavg ] && read -r load _ </proc/loadavg
+  load=${load%%.*}
+  cores=$(nproc 2>/dev/null) || cores=1
+  if [ "$load" -gt "$cores" ] && [ $((1 + (load - cores) / cores)) -gt "$p" ]; then
+    p=$((1 + (load - cores) / cores))
+  fi
+  echo "$p"
+}
+
 # Starts an Xvfb with a screen of $1 (WxHxD) on a display it picks itself,
 # in the background ($xpid), and exports DISPLAY.  The display number comes
 # through a FIFO: the read returns when the server writes it, or at once
-# when the server dies first.  1 (with a message) when no display came.
+# when the server dies first; only a server that hangs runs out its 30 s
+# (times xvfb_patience).  1 (with a message) when no display came.
 xvfb_start() {
   local fifo num="" dir
   dir=$(mktemp -d "${TMPDIR:-/tmp}/xvfb.XXXXXX") || return 1
@@ -13,7 +29,7 @@ xvfb_start() {
   Xvfb -displayfd 3 -screen 0 "$1" +extension GLX -nolisten tcp -noreset \
        3>"$fifo" >/dev/null 2>&1 &
   xpid=$!
-  read -r -t 30 num <"$fifo" || true
+  read -r -t $((30 * $(xvfb_patience))) num <"$fifo" || true
   rm -rf "$dir"
   if [ -z "$num" ]; then
     echo "Xvfb did not report a display" >&2

@@ -1,11 +1,12 @@
 /* A preloaded library for tests that press the real client's widgets with the
- * real pointer: with QUIVANE_WIDGET_PLACES naming a file, quivane7 rewrites
- * that file after each event it handles in its event loop, one line a
- * widget or gadget under its application shell and every pop-up shell:
- *   "name x y width height shown"
+ * real pointer and keys: with QUIVANE_WIDGET_PLACES naming a file, quivane7
+ * rewrites that file after each event it handles in its event loop, one line
+ * a widget or gadget under its application shell and every pop-up shell:
+ *   "name x y width height shown focus"
  * x and y on the screen, shown 1 when it and every parent up to its shell
  * are managed and realized and the shell is popped up (or is the main
- * one).  The file is written under another name and renamed into place,
+ * one), focus 1 when it is the widget of its shell that has the keyboard
+ * focus (a key typed into the shell goes to it).  The file is written under another name and renamed into place,
  * so a reader sees whole lists only.  Other programs log nothing. */
 #define _GNU_SOURCE
 #include <X11/IntrinsicP.h>
@@ -25,12 +26,20 @@ typedef void (*process_event_fn)(XtAppContext, XtInputMask);
 
 static const char *Places = NULL;  /* the file written, NULL when off */
 static Widget Top = NULL;          /* the application shell */
+/* The toolkit's XmGetFocusWidget, looked up in the program (NULL: none). */
+typedef Widget (*focus_widget_fn)(Widget);
+static focus_widget_fn Focus_widget = NULL;
 
 static void *real(const char *name) { return dlsym(RTLD_NEXT, name); }
 
 __attribute__((constructor)) static void widget_places_init(void) {
   const char *file = getenv("QUIVANE_WIDGET_PLACES");
   if (file && *file && preload_program_is("quivane7", 1)) Places = file;
+}
+
+static int focused(Widget w, Widget shell) {
+  if (!Focus_widget) Focus_widget = (focus_widget_fn)dlsym(RTLD_DEFAULT, "XmGetFocusWidget");
+  return Focus_widget && shell && XtIsRealized(shell) && w != shell && Focus_widget(shell) == w;
 }
 
 /* The shell of w (w itself when it is one). */
@@ -57,8 +66,9 @@ static void write_one(FILE *f, Widget w) {
   }
   Position sx = 0, sy = 0;
   if (s && XtIsRealized(s)) XtTranslateCoords(s, 0, 0, &sx, &sy);
-  fprintf(f, "%s %d %d %d %d %d\n", XtName(w), x + sx, y + sy, w->core.width, w->core.height,
-          shown(w));
+  const int on = shown(w);
+  fprintf(f, "%s %d %d %d %d %d %d\n", XtName(w), x + sx, y + sy, w->core.width, w->core.height,
+          on, on && focused(w, s));
 }
 
 static void write_tree(FILE *f, Widget w) {

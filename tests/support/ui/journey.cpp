@@ -316,16 +316,16 @@ void JourneyTest::type_into(Widget field, const std::string &text, bool enter) {
   std::vector<std::string> words = {"key", "--clearmodifiers"};
   for (size_t k = 0; k < had; k++) words.insert(words.end(), {"BackSpace", "Delete"});
   if (had) {
-    ASSERT_TRUE(xdotool(words));
+    ASSERT_TRUE(keys_to_widget(field, words));
   }
   settle();
   if (!text.empty()) {
-    ASSERT_TRUE(xdotool({"type", "--delay", "0", text}));
+    ASSERT_TRUE(keys_to_widget(field, {"type", "--delay", "0", text}));
   }
   settle();
   ASSERT_TRUE(wait_for([&] { return text_of(field) == text; }, 5000))
       << XtName(field) << " holds \"" << text_of(field) << "\", not \"" << text << "\"";
-  if (enter) keys({"Return"});
+  if (enter) keys({"Return"}, field);
 }
 
 static std::function<bool(int, int, int)> Loop_next;
@@ -446,10 +446,10 @@ void JourneyTest::meanwhile(std::function<bool()> shown, std::function<void()> f
   inproc_when(std::move(shown), std::move(fn));
 }
 
-void JourneyTest::keys(const std::vector<std::string> &names) {
+void JourneyTest::keys(const std::vector<std::string> &names, Widget into) {
   std::vector<std::string> words = {"key"};
   words.insert(words.end(), names.begin(), names.end());
-  ASSERT_TRUE(xdotool(words));
+  ASSERT_TRUE(into ? keys_to_widget(into, words) : xdotool(words));
   settle();
 }
 

@@ -110,8 +110,9 @@ class JourneyTest : public testing::TestWithParam<JourneyScreen> {
   // wait of the client dispatches events: to answer a prompt or a question
   // a click brings up, once it is up.
   static void meanwhile(std::function<bool()> shown, std::function<void()> fn);
-  // Keys typed (xdotool key names, "Return", "p") wherever the pointer is.
-  static void keys(const std::vector<std::string> &names);
+  // Keys typed (xdotool key names, "Return", "p") wherever the pointer is,
+  // or for the widget into once it has the focus (keys_to_widget).
+  static void keys(const std::vector<std::string> &names, Widget into = nullptr);
   // The pointer put on pixel (column, row counted up from the bottom) of
   // display 0's graphics area, and the client seeing it there.
   static void pointer_on_graphics_at(int column, int row_up);

@@ -116,4 +116,8 @@ bool wait_for_override_window(const std::string &display, int timeout_ms) {
   return wait_on_root(display, timeout_ms, [&] { return override_window_shown(display); });
 }
 
+bool wait_for_no_override_window(const std::string &display, int timeout_ms) {
+  return wait_on_root(display, timeout_ms, [&] { return !override_window_shown(display); });
+}
+
 }  // namespace qtest

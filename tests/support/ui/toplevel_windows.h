@@ -29,5 +29,8 @@ bool wait_for_viewable_window(const std::string &display, const std::string &tit
 // events for up to timeout_ms times patience().  A key sent to a menu before
 // it is up goes to the window under the pointer instead.
 bool wait_for_override_window(const std::string &display, int timeout_ms);
+// True once no override-redirect window stands on the screen (a posted menu
+// taken down), waited for as wait_for_override_window waits.
+bool wait_for_no_override_window(const std::string &display, int timeout_ms);
 
 }  // namespace qtest

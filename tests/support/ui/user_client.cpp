@@ -48,6 +48,11 @@ UserClient::UserClient(const std::string &play_lines, const UserStart &start)
   std::map<std::string, std::string> env =
       frame_marks_env(frames.file("marks"), frames.file("pointer"));
   if (start.trace) env["QUIVANE_TRACE"] = "1";
+  if (start.widget_places) {
+    places = places_dir.file("places");
+    for (const auto &[name, value] : widget_places_env(places))
+      env[name] = env.count(name) && name == "LD_PRELOAD" ? env[name] + " " + value : value;
+  }
   std::vector<std::string> args = {"-ports", std::to_string(free_tcp_port()), "-c"};
   if (!start.case_file.empty()) args.insert(args.end(), {"-case", test_data() + start.case_file});
   args.insert(args.end(), start.args.begin(), start.args.end());

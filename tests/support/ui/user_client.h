@@ -39,6 +39,10 @@ struct UserStart {
   // The client traces on standard error (QUIVANE_TRACE=1): the begin and
   // end of each run of its interaction loop among it (loop_running).
   bool trace = false;
+  // The client writes where its widgets stand and which has the keyboard
+  // focus to UserClient::places() (widget_places_env), for keys typed as a
+  // person types them (keys_to_focused).
+  bool widget_places = false;
 };
 
 struct UserClient {
@@ -89,6 +93,10 @@ struct UserClient {
   // file here at every buffer swap, so a test can wait for the next frame,
   // and one to another at every read of the pointer.
   TempDir frames{"qframes"};
+  // The places file of UserStart::widget_places (rewritten at each event,
+  // so in a folder of its own): "" when the client writes none.
+  TempDir places_dir{"qplaces"};
+  std::string places;
   CaseServers servers;
   std::unique_ptr<RunningProgram> client;
 };

@@ -260,6 +260,16 @@ std::string xt_take_whole_error() {
   return out;
 }
 
+std::string said_by(const std::function<void()> &fn) {
+  xt_take_whole_error();  // a box an earlier step left is not this one's
+  testing::internal::CaptureStderr();
+  fn();
+  std::string said = testing::internal::GetCapturedStderr();
+  const std::string box = xt_take_whole_error();
+  if (!box.empty()) said += (said.empty() || said.back() == '\n' ? "" : "\n") + box + "\n";
+  return said;
+}
+
 bool xt_ui_shell() {
   XtShell &s = xt_shell();
   if (!s.ok) return false;

@@ -113,6 +113,12 @@ void answer_warning_when_up(int button, std::function<void()> seen = {});
 // The whole text of the error box, every line of a long text with its break
 // read as a blank, which is then taken down; "" when no error is shown.
 std::string xt_take_whole_error();
+// What fn told the person, wherever the client put it: its standard error
+// (where the error box goes while no main window is up) and the whole text
+// of the error box when one shows (then taken down), so a test reads a
+// refusal alike whether or not an earlier test of its process built the
+// main window.
+std::string said_by(const std::function<void()> &fn);
 
 // The shell ready for the main window's pieces: its colours read and the
 // installation directory set to the source tree's home.  False without a shell.

@@ -3,9 +3,12 @@
 
 #include "xtest_pointer.h"
 
+#include <Xm/Xm.h>
+
 #include <algorithm>
 
 #include "harness.h"
+#include "inproc_main_window.h"
 #include "render/display.h"
 #include "toplevel_windows.h"
 
@@ -78,9 +81,32 @@ bool menu_row_by_mnemonic(const std::string &display, const std::string &main_wi
     return false;
   // The key once the pulldown is up: sent before, it would reach the menu
   // bar, which passes it over.
+  return key_to_posted_menu(display, key);
+}
+
+bool key_to_posted_menu(const std::string &display, const std::string &key) {
   const bool posted = wait_for_override_window(display, 30000);
-  EXPECT_TRUE(posted) << "the menu did not come up";
+  EXPECT_TRUE(posted) << "the menu did not come up for " << key;
   return posted && xdotool_on(display, {"key", key});
+}
+
+bool keys_to_focused(const std::string &display, const std::string &places,
+                     const std::string &name, int nth, const std::vector<std::string> &words,
+                     const std::function<bool(const WidgetPlace &)> &ok) {
+  // A menu still posted takes the keys, whatever has the focus under it.
+  const bool down = wait_for_no_override_window(display, 30000);
+  EXPECT_TRUE(down) << "a menu stays posted before " << testing::PrintToString(words);
+  const bool there = down && wait_for_widget_focus(places, name, nth, 30000, ok);
+  EXPECT_TRUE(there) << testing::PrintToString(words) << ": the focus did not come to " << name
+                     << " #" << nth;
+  return there && xdotool_on(display, words);
+}
+
+bool keys_to_widget(Widget w, const std::vector<std::string> &words) {
+  const bool there = w && inproc_wait_for([w] { return XmGetFocusWidget(w) == w; }, 30000);
+  EXPECT_TRUE(there) << (w ? XtName(w) : "no widget") << ": it has not the focus for "
+                     << testing::PrintToString(words);
+  return there && xdotool(words);
 }
 
 std::vector<std::string> pointer_to(Display *dpy, Window win, int column, int row_up) {

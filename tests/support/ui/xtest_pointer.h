@@ -3,8 +3,12 @@
 // the window's left edge, rows from its bottom edge.
 #pragma once
 
+#include <X11/Intrinsic.h>
 #include <X11/Xlib.h>
 
+#include "client_proc.h"
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,26 @@ std::string shown_window(const std::string &display, const std::string &title);
 // pulldown is up, the row's mnemonic key.  True when each step succeeded.
 bool menu_row_by_mnemonic(const std::string &display, const std::string &main_window, int x,
                           int y, const std::string &key);
+
+// Keys typed into a client as a person types them, each once the widget
+// meant for it shows it is ready: the X server queues keys at once, and a
+// key that comes before the client has moved the focus or posted a menu
+// lands on another widget.  A key for a posted menu (a row's mnemonic) once
+// the menu is up.
+bool key_to_posted_menu(const std::string &display, const std::string &key);
+// Keys (xdotool words: "key ...", "type ...") for a widget of a client
+// started with widget_places_env(places): once no menu is posted and the
+// nth shown widget named name for which ok holds (0 the first, in the
+// order of the places file) has the keyboard focus.  Adds a failure naming
+// the widget when the focus did not come there.
+bool keys_to_focused(const std::string &display, const std::string &places,
+                     const std::string &name, int nth, const std::vector<std::string> &words,
+                     const std::function<bool(const WidgetPlace &)> &ok = nullptr);
+// Keys (xdotool words: "key ...", "type ...") for a widget of the client
+// built in this process, once w has the keyboard focus of its window (the
+// client's events dispatched meanwhile: a click that gives it the focus is
+// handled first).  Adds a failure naming w when the focus did not come.
+bool keys_to_widget(Widget w, const std::vector<std::string> &words);
 
 // The xdotool words that move the pointer onto pixel (column, row up) of
 // window win on display dpy.

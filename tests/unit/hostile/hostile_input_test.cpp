@@ -53,8 +53,11 @@ const uint32_t SEED = 15;
 // loaded machine (the sanitizer run on two cores), while each broken reply
 // still costs no more than the limit.  A machine loaded past its cores
 // gives the scripted peer's thread longer to wake (patience()).
-const int STALL_MS = qtest::patient_ms(100);
-const int BOUND_MS = STALL_MS + 1500;  // how long the far end waits for the client to act on it
+const int STALL_BASE_MS = 100;
+const int STALL_MS = qtest::patient_ms(STALL_BASE_MS);
+// How long the far end waits for the client to act on it: the waits
+// multiply it by the patience as the stall limit is.
+const int BOUND_MS = STALL_BASE_MS + 1500;
 
 using qtest::Rng;
 

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <atomic>
 #include <chrono>
@@ -31,6 +32,24 @@
 #include "fresh_variables.h"
 
 using namespace qtest;
+
+// The program's wall clock, which names the archives to the second: held at
+// one second while Held_second is 0 or more (saves that must fall within one
+// second do, however long they take on a loaded machine), else the real one.
+static std::atomic<long long> Held_second{-1};
+extern "C" time_t time(time_t *out) noexcept {
+  time_t now;
+  const long long held = Held_second.load();
+  if (held >= 0) {
+    now = (time_t)held;
+  } else {
+    struct timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    now = ts.tv_sec;
+  }
+  if (out) *out = now;
+  return now;
+}
 
 namespace {
 
@@ -359,34 +378,34 @@ std::string second_of(const std::string &archive) {
 
 TEST_F(FullBackupTest, SavesInOneSecondKeepEachOthersArchives) {
   model_part(4, "first");
-  // Three saves within one second: to a, to b, to b again.  Tried again
-  // when the clock passed a second between them.
-  for (int attempt = 0; attempt < 20; attempt++) {
-    const std::string a = dir_.file("a" + std::to_string(attempt) + ".archive");
-    const std::string b = dir_.file("b" + std::to_string(attempt) + ".archive");
-    ASSERT_GE(cmd_process(("file: save_full_backup " + a).c_str()), 0);
-    const std::string a_client = client_archive_of(a);
-    ASSERT_NE(a_client, "");
-    const std::string a_bytes = read_file(dir_.file(a_client.substr(2)));
-    model_part(5 + attempt, "added after the first save");
-    ASSERT_GE(cmd_process(("file: save_full_backup " + b).c_str()), 0);
-    const std::string b_first = client_archive_of(b);
-    ASSERT_GE(cmd_process(("file: save_full_backup " + b).c_str()), 0);
-    ASSERT_EQ(Command_proc_err, 0);
-    const std::string b_client = client_archive_of(b);
-    if (second_of(a_client) != second_of(b_client)) continue;
-    // The saves to b left a's archive alone, as a wrote it.
-    EXPECT_TRUE(exists(dir_.file(a_client.substr(2)))) << a_client;
-    EXPECT_TRUE(read_file(dir_.file(a_client.substr(2))) == a_bytes) << a_client << " changed";
-    // b's second save made new archives and removed those of its first.
-    EXPECT_NE(b_first, a_client);
-    EXPECT_NE(b_client, b_first);
-    EXPECT_TRUE(exists(dir_.file(b_client.substr(2)))) << b_client;
-    EXPECT_FALSE(exists(dir_.file(b_first.substr(2)))) << b_first;
-    EXPECT_FALSE(read_file(dir_.file(b_client.substr(2))) == a_bytes) << "b's archive is a's";
-    return;
-  }
-  ADD_FAILURE() << "no three saves fell within one second";
+  // Three saves within one second, the clock held there: to a, to b, to b
+  // again.
+  struct Held {
+    Held() { Held_second = (long long)::time(nullptr); }
+    ~Held() { Held_second = -1; }
+  } held;
+  const std::string a = dir_.file("a.archive");
+  const std::string b = dir_.file("b.archive");
+  ASSERT_GE(cmd_process(("file: save_full_backup " + a).c_str()), 0);
+  const std::string a_client = client_archive_of(a);
+  ASSERT_NE(a_client, "");
+  const std::string a_bytes = read_file(dir_.file(a_client.substr(2)));
+  model_part(5, "added after the first save");
+  ASSERT_GE(cmd_process(("file: save_full_backup " + b).c_str()), 0);
+  const std::string b_first = client_archive_of(b);
+  ASSERT_GE(cmd_process(("file: save_full_backup " + b).c_str()), 0);
+  ASSERT_EQ(Command_proc_err, 0);
+  const std::string b_client = client_archive_of(b);
+  ASSERT_EQ(second_of(a_client), second_of(b_client)) << a_client << " " << b_client;
+  // The saves to b left a's archive alone, as a wrote it.
+  EXPECT_TRUE(exists(dir_.file(a_client.substr(2)))) << a_client;
+  EXPECT_TRUE(read_file(dir_.file(a_client.substr(2))) == a_bytes) << a_client << " changed";
+  // b's second save made new archives and removed those of its first.
+  EXPECT_NE(b_first, a_client);
+  EXPECT_NE(b_client, b_first);
+  EXPECT_TRUE(exists(dir_.file(b_client.substr(2)))) << b_client;
+  EXPECT_FALSE(exists(dir_.file(b_first.substr(2)))) << b_first;
+  EXPECT_FALSE(read_file(dir_.file(b_client.substr(2))) == a_bytes) << "b's archive is a's";
 }
 
 // The client archive is looked for from the information file's directory

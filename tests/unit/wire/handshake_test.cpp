@@ -98,7 +98,8 @@ TEST(Handshake, SilentPeerTimesOut) {
   qtest::Peer peer(fd, fd);  // connects but never sends its test values
   auto t = qtest::ccp_accept_within(lch, 1);
   EXPECT_EQ(t.rc, -1);
-  EXPECT_LT(t.seconds, 4);
+  // Given up after its second: within a few, however loaded the machine.
+  EXPECT_LT(t.seconds, 4 * qtest::patience());
   EXPECT_NE(t.err.find("ccshake: No handshake from the peer within 1 seconds."), std::string::npos)
       << t.err;
   EXPECT_EQ(ccpgfd(lch), -1);  // the channel was closed

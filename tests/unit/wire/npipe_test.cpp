@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,8 @@ TEST(PipeCreatingSide, ServerThatDiesBeforeOpeningIsNoticed) {
   int rc = start_fake(dir, "exit 3\n", &pid, &ch, &p1, &p2);
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(rc, -1);
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+  // Noticed when it ends, not after a time-out.
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5 * qtest::patience()));
   EXPECT_EQ(err, "npopen: The process at the other end of " + p2 +
                      " has ended.\n(pccstrt) Error opening send pipe.\n");
   EXPECT_FALSE(exists(p1));
@@ -145,11 +147,15 @@ TEST(PipeCreatingSide, GreetingProblemsCloseTheChannelAndRemoveTheFifos) {
     ASSERT_EQ(write(go_fd, "\n", 1), 1);
     EXPECT_TRUE(exists(p1));
     EXPECT_EQ(Sockt_tbl[ch].pipe_num, pid);
-    // The time-out leaves the fakes that act ample time even on a loaded machine.
-    auto t = qtest::ccp_accept_within(ch, c.timeout);
+    // The time-out leaves the fakes that act ample time even on a loaded
+    // machine (the patience stretches it); the one that never greets shows
+    // its own.
+    const bool acts = strcmp(c.name, "never greets") != 0;
+    auto t = qtest::ccp_accept_within(ch, acts ? c.timeout * qtest::patience() : c.timeout);
     EXPECT_EQ(t.rc, -1) << c.name;
     EXPECT_EQ(t.out, -1) << c.name;
-    EXPECT_LT(t.seconds, 30) << c.name;  // the wait ended: no hang past the time-out
+    // The wait ended: no hang past the time-out.
+    EXPECT_LT(t.seconds, 30 * qtest::patience()) << c.name;
     EXPECT_NE(t.err.find(c.message), std::string::npos) << c.name << ": " << t.err;
     EXPECT_EQ(ccpgfd(ch), -1) << c.name;
     EXPECT_FALSE(exists(p1)) << c.name;
