@@ -2,6 +2,8 @@
 // its open flags at start) and CreateInputField_lbl; otherwise stateless.
 #include "ui/widget_helpers.h"
 
+#include <X11/Shell.h>
+
 #include <Xm/ArrowBG.h>
 #include <Xm/CascadeBG.h>
 #include <Xm/Form.h>
@@ -14,6 +16,7 @@
 #include <Xm/RowColumn.h>
 #include <Xm/ScrolledW.h>
 #include <Xm/SeparatoG.h>
+#include <Xm/Text.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 #include <Xm/ToggleBG.h>
@@ -364,6 +367,23 @@ void XtarvTextFocus(Widget w, XtPointer, XtPointer) {
 
 void XtarvTextUnfocus(Widget w, XtPointer, XtPointer) {
   XtVaSetValues(w, XmNcursorPositionVisible, False, nullptr);
+}
+
+// The display's create hook: runs after each widget is made, whoever made it,
+// so that no field is left drawing a dim cursor while another has the focus.
+static void text_cursor_createHook(Widget, XtPointer, XtPointer call) {
+  Widget w = static_cast<XtCreateHookData>(call)->widget;
+  if (!XmIsTextField(w) && !XmIsText(w)) return;
+  XtVaSetValues(w, XmNcursorPositionVisible, False, nullptr);
+  XtAddCallback(w, XmNfocusCallback, XtarvTextFocus, nullptr);
+  XtAddCallback(w, XmNlosingFocusCallback, XtarvTextUnfocus, nullptr);
+}
+
+void text_cursor_with_focus(Display *dpy) {
+  if (!dpy) return;
+  Widget hooks = XtHooksOfDisplay(dpy);
+  XtRemoveCallback(hooks, XtNcreateHook, text_cursor_createHook, nullptr);
+  XtAddCallback(hooks, XtNcreateHook, text_cursor_createHook, nullptr);
 }
 
 void XtarvIndicateChange(Widget w, int changed, int style) {

@@ -121,6 +121,10 @@ int XtarvArrowButtonGetState(Widget arrow, int direction);
 // Small routines.
 void XtarvTextFocus(Widget w, XtPointer client, XtPointer call);
 void XtarvTextUnfocus(Widget w, XtPointer client, XtPointer call);
+// Every text field and text widget made on dpy from now on shows its
+// insertion cursor only while it has the keyboard focus (the two routines
+// above on its focus callbacks, the cursor hidden as it is made).
+void text_cursor_with_focus(Display *dpy);
 // A managed label widget name showing text.
 Widget XtarvCreateLabel(Widget parent, const char *name, const char *text);
 void XtarvIndicateChange(Widget w, int changed, int style);

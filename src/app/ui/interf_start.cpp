@@ -32,6 +32,7 @@
 #include "ui/event_loop.h"
 #include "ui/number_field.h"
 #include "ui/textc_windep.h"
+#include "ui/widget_helpers.h"
 #include "variables/variables.h"
 
 // GLX attribute lists of the visual chain.
@@ -242,6 +243,7 @@ int interf_init(int argc, char **argv) {
   winpos_watch_shown(Dpys[0]);
   XSetErrorHandler(qvn_x_error_report);
   number_fields_keep_last_good(App_con);
+  text_cursor_with_focus(Dpys[0]);
 
   if (Dpy_cnt == 2) {
     int argc1 = argc;
@@ -256,6 +258,7 @@ int interf_init(int argc, char **argv) {
                                    applicationShellWidgetClass, Dpys[1], nullptr, 0);
   }
   if (Dpy_cnt == 2) winpos_watch_shown(Dpys[1]);
+  if (Dpy_cnt == 2) text_cursor_with_focus(Dpys[1]);
   for (int d = 0; d < Dpy_cnt; d++) event_loop_track_keys(Dpys[d]);
 
   get_needed_ui_colors();

@@ -152,6 +152,12 @@ static void survey(Widget w, Widget root, const SurveyAllowance &allow,
   if (allow.filled_fields.count(XtName(w)) && (XmIsTextField(w) || XmIsText(w)) &&
       field_text(w).find_first_not_of(' ') == std::string::npos)
     fault("empty field");
+  // A field shows its insertion cursor only while it has the keyboard
+  // focus: elsewhere Motif draws it as a dim I-beam in every field at once.
+  Boolean cursor = False;
+  if (XmIsTextField(w) || XmIsText(w))
+    XtVaGetValues(w, XmNcursorPositionVisible, &cursor, nullptr);
+  if (cursor && XmGetFocusWidget(w) != w) fault("insertion cursor shown without the focus");
   std::vector<Widget> shown;
   for (Widget k : children_of(w))
     if (widget_should_show(k)) shown.push_back(k);

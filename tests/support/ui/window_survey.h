@@ -44,7 +44,8 @@ struct SurveyAllowance {
 // least its preferred height (and width for buttons, labels and toggles),
 // no two showing siblings overlap (but a titled holding form's title on its
 // frame's edge, and the pairs allowed), every showing list holds something
-// (but the rightly empty ones) and so does each field opening fills.
+// (but the rightly empty ones) and so does each field opening fills, and no
+// field without the keyboard focus shows its insertion cursor.
 std::vector<std::string> survey_window(Widget root, const SurveyAllowance &allow = {});
 
 // The distinct colours the screen shows over w's box (clipped to the

@@ -22,6 +22,7 @@
 #include "ui/interf_init.h"
 #include "ui/mainwin_state.h"
 #include "ui/textc_windep.h"
+#include "ui/widget_helpers.h"
 
 namespace qtest {
 
@@ -104,6 +105,8 @@ XtShell &xt_shell() {
   static char *argv[] = {arg0, nullptr};
   s.dpy = XtOpenDisplay(s.app, nullptr, "quivane7", "Quivane", nullptr, 0, &argc, argv);
   if (!s.dpy) return s;
+  // As the client's start does on its displays.
+  text_cursor_with_focus(s.dpy);
   s.shell = XtVaAppCreateShell("quivane7", "Quivane", applicationShellWidgetClass, s.dpy,
                                XmNwidth, 400, XmNheight, 300, XmNx, 20, XmNy, 20, nullptr);
   s.form = XtVaCreateManagedWidget("mainForm", xmFormWidgetClass, s.shell, nullptr);
