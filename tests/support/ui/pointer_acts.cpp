@@ -1,5 +1,6 @@
 #include "pointer_acts.h"
 
+#include <Xm/List.h>
 #include <Xm/RowColumn.h>
 #include <Xm/Scale.h>
 #include <Xm/ScrollBar.h>
@@ -141,8 +142,10 @@ bool slider_trough_hold(Widget slider, int *end) {
       },
       15000);
   const bool up = xdotool({"mouseup", "1"});
+  // The release handled: a step that came before it still counts.
+  const bool handled = events_and_timers_handled();
   *end = slider_value(slider);
-  return events_and_timers_handled() && up && there;
+  return handled && up && there;
 }
 
 bool slider_drag(Widget slider, double fraction) {
@@ -179,6 +182,19 @@ bool click_widget(Widget w) {
   std::vector<std::string> words = middle_of(w);
   words.insert(words.end(), {"click", "1"});
   const bool ok = xdotool(words);
+  return inproc_events_handled() && ok;
+}
+
+bool click_list_row(Widget list, int position) {
+  if (!list) return false;
+  XmListSetPos(list, position);
+  scroll_into_view(list);
+  Position x = 0, y = 0;
+  Dimension w = 0, h = 0;
+  if (!XmListPosToBounds(list, position, &x, &y, &w, &h)) return false;
+  const WidgetBox b = screen_box(list);
+  const bool ok = xdotool({"mousemove", "--sync", std::to_string(b.x + x + w / 2),
+                           std::to_string(b.y + y + h / 2), "click", "1"});
   return inproc_events_handled() && ok;
 }
 
