@@ -12,7 +12,9 @@
 
 #include <Xm/Scale.h>
 #include <Xm/ScrollBar.h>
+#include <Xm/ScrollBarP.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -157,8 +159,38 @@ void releaseEH(Widget, XtPointer client, XEvent *, Boolean *) {
   note(static_cast<Slider_state *>(client), {Report::RELEASED, 0, false});
 }
 
+// The scroll bars of the value sliders, and the dispatcher of button
+// releases that was there before ours.  A message box that comes up while a
+// press is held in a trough (a refused movement) holds the pointer's events
+// for itself, and the toolkit then throws the release away: the scroll bar,
+// never told, would step its thumb on for ever.  Once the release has been
+// dispatched, a scroll bar still repeating is told of it.
+std::vector<Widget> Bars;
+XtEventDispatchProc Release_dispatcher = nullptr;
+
+Boolean releaseDP(XEvent *ev) {
+  const Boolean handled = Release_dispatcher ? Release_dispatcher(ev) : False;
+  for (Widget bar : std::vector<Widget>(Bars)) {
+    auto *sb = reinterpret_cast<XmScrollBarWidget>(bar);
+    if (!XmIsScrollBar(bar) || !sb->scrollBar.timer || XtDisplay(bar) != ev->xany.display) continue;
+    XtCallActionProc(bar, "Release", ev, nullptr, 0);
+    if (sb->scrollBar.timer) {
+      XtRemoveTimeOut(sb->scrollBar.timer);
+      sb->scrollBar.timer = 0;
+    }
+  }
+  return handled;
+}
+
+void watch_releases(Widget bar) {
+  Bars.push_back(bar);
+  XtEventDispatchProc old = XtSetEventDispatcher(XtDisplay(bar), ButtonRelease, releaseDP);
+  if (old != releaseDP) Release_dispatcher = old;
+}
+
 void destroyCB(Widget, XtPointer client, XtPointer) {
   auto *s = static_cast<Slider_state *>(client);
+  Bars.erase(std::remove(Bars.begin(), Bars.end(), value_slider_bar(s->slider)), Bars.end());
   if (s->deliver) XtRemoveTimeOut(s->deliver);
   delete s;
 }
@@ -172,13 +204,16 @@ void value_slider_callbacks(Widget w, XtCallbackProc move, XtCallbackProc end, X
   XtAddCallback(w, XmNvalueChangedCallback, changedCB, s);
   XtAddCallback(w, XmNdestroyCallback, destroyCB, s);
   // The button events go to the scroll bar that a scale holds.
-  Widget target = w;
-  if (XmIsScale(w)) {
-    WidgetList kids = nullptr;
-    Cardinal n = 0;
-    XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
-    for (Cardinal k = 0; k < n; k++)
-      if (XmIsScrollBar(kids[k])) target = kids[k];
-  }
-  XtAddEventHandler(target, ButtonReleaseMask, False, releaseEH, s);
+  XtAddEventHandler(value_slider_bar(w), ButtonReleaseMask, False, releaseEH, s);
+  watch_releases(value_slider_bar(w));
+}
+
+Widget value_slider_bar(Widget w) {
+  if (!w || !XmIsScale(w)) return w;
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal k = 0; k < n; k++)
+    if (XmIsScrollBar(kids[k])) return kids[k];
+  return w;
 }

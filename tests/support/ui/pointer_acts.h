@@ -37,9 +37,9 @@ int slider_value(Widget slider);
 void slider_ends(Widget slider, int *min, int *max);
 // Button 1 pressed and held in the trough near the end of the slider away
 // from its thumb, until the thumb lies under the pointer or the wait runs
-// out, then released; *end the value it shows once the release is handled;
-// true when it got there.
-bool slider_trough_hold(Widget slider, int *end);
+// out (wait_ms), then released; *end the value it shows once the release is
+// handled; true when it got there.
+bool slider_trough_hold(Widget slider, int *end, int wait_ms = 15000);
 // The thumb taken with button 1 and dragged to fraction (0 to 1) of the
 // trough, then released; true when the thumb moved.
 bool slider_drag(Widget slider, double fraction);
