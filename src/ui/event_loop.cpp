@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/ccp.h"
 #include "base/event_timer.h"
@@ -349,6 +350,9 @@ static int motif_timer(int ms, void (*fire)()) {
 
 // Pointer, key and crossing events: dropped while a reply is awaited, as a
 // busy window drops them, so that no callback starts another exchange.
+// A button's release is kept and handled once the reply is in: dropped, it
+// left the widget that took the press holding it (a slider's trough kept
+// stepping the thumb for ever).
 static bool input_event(const XEvent &ev) {
   switch (ev.type) {
     case ButtonPress: case ButtonRelease: case KeyPress: case KeyRelease: case MotionNotify:
@@ -394,6 +398,7 @@ static int motif_reply_wait(int fd, int ch, int limit_ms) {
   const double since = now_seconds();
   bool shown = false;
   int result = 1;
+  std::vector<XEvent> releases;  // kept for after the wait, in order
   for (;;) {
     GLint compiling = 0;
     if (gwin_gl_ready()) glGetIntegerv(GL_LIST_INDEX, &compiling);
@@ -409,6 +414,8 @@ static int motif_reply_wait(int fd, int ch, int limit_ms) {
         XNextEvent(dpy, &ev);
         if (!input_event(ev))
           XtDispatchEvent(&ev);
+        else if (ev.type == ButtonRelease)
+          releases.push_back(ev);
         else if (ev.type == KeyPress && XLookupKeysym(&ev.xkey, 0) == XK_Escape)
           stop = true;
       }
@@ -439,6 +446,8 @@ static int motif_reply_wait(int fd, int ch, int limit_ms) {
     }
   }
   if (shown) unset_working();
+  // Put back at the head of their display's queue, the first one last.
+  for (auto e = releases.rbegin(); e != releases.rend(); ++e) XPutBackEvent(e->xany.display, &*e);
   return result;
 }
 

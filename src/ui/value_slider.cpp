@@ -1,11 +1,30 @@
 // Value sliders (see value_slider.h).  Each slider owns one Slider_state,
 // made when its callbacks are registered and freed with the widget.
+//
+// The slider's own reports are only noted where they come (inside the scroll
+// bar's actions and its repeat timer) and handed to the caller from a timer
+// of the main loop.  The caller's work may go to a case server and wait for
+// it, handling X events meanwhile: done inside the scroll bar's repeat timer,
+// that wait could handle the button's release before the timer had armed its
+// next turn, which then nothing removed, and a click in the trough stepped
+// the thumb, moved the part and recorded it for ever.
 #include "ui/value_slider.h"
 
 #include <Xm/Scale.h>
 #include <Xm/ScrollBar.h>
+#include <Xm/ScrollBarP.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
+
+// What the slider reported, in order, not yet handed on.
+struct Report {
+  enum Kind { DRAG, CHANGED, RELEASED } kind;
+  int value;    // the slider's value it reported (not for RELEASED)
+  bool held;    // a button was down in it when it came
+};
 
 struct Slider_state {
   Widget slider;
@@ -14,7 +33,10 @@ struct Slider_state {
   bool pending = false;  // moved since the last end: an end is owed
   bool held = false;     // the last movement came while a button was held
   int last = 0;          // the value of the last movement
-  XtIntervalId finish = 0;
+  bool ended = false;    // the last movement's gesture has ended
+  std::vector<Report> reports;  // noted, waiting for deliver
+  XtIntervalId deliver = 0;     // the timer that hands them on, 0 none
+  bool delivering = false;      // the caller's work is running
 };
 
 int value_of(Widget w) {
@@ -45,6 +67,7 @@ void call(Slider_state *s, XtCallbackProc cb, int reason, int value) {
 
 void moved(Slider_state *s, int value) {
   s->pending = true;
+  s->ended = false;
   s->last = value;
   call(s, s->move, XmCR_DRAG, value);
 }
@@ -53,6 +76,7 @@ void ended(Slider_state *s) {
   if (!s->pending) return;
   s->pending = false;
   s->held = false;
+  s->ended = true;
   call(s, s->end, XmCR_VALUE_CHANGED, s->last);
 }
 
@@ -62,42 +86,112 @@ int reported(Widget w, XtPointer call) {
   return call ? static_cast<XmScaleCallbackStruct *>(call)->value : value_of(w);
 }
 
-void dragCB(Widget w, XtPointer client, XtPointer call) {
-  auto *s = static_cast<Slider_state *>(client);
-  s->held = true;
-  moved(s, reported(w, call));
-}
-
-void changedCB(Widget w, XtPointer client, XtPointer call) {
-  auto *s = static_cast<Slider_state *>(client);
-  const int value = reported(w, call);
-  if (button_held(w)) {
+void changed(Slider_state *s, int value, bool held) {
+  if (held) {
     // A step of a press held in the trough: the end waits for the release.
     if (!s->pending || !s->held || value != s->last) moved(s, value);
     s->held = true;
     return;
   }
+  // The value a gesture just ended at, reported again by the release.
+  if (!s->pending && s->ended && value == s->last) return;
   if (!s->pending || value != s->last) moved(s, value);
   ended(s);
 }
 
-void finishTO(XtPointer client, XtIntervalId *) {
+// Hands on every report noted, in order.
+void deliver(Slider_state *s) {
+  s->delivering = true;
+  while (!s->reports.empty()) {
+    const Report r = s->reports.front();
+    s->reports.erase(s->reports.begin());
+    // Of several movements in a row only the last one is worth the work.
+    if (r.kind == Report::DRAG && !s->reports.empty() && s->reports.front().kind == Report::DRAG)
+      continue;
+    if (r.kind == Report::DRAG) {
+      s->held = true;
+      moved(s, r.value);
+    } else if (r.kind == Report::CHANGED) {
+      changed(s, r.value, r.held);
+    } else {
+      ended(s);
+    }
+  }
+  s->delivering = false;
+}
+
+void deliverTO(XtPointer client, XtIntervalId *) {
   auto *s = static_cast<Slider_state *>(client);
-  s->finish = 0;
-  ended(s);
+  s->deliver = 0;
+  if (s->delivering) {
+    // A wait inside the caller's work handles events: the rest comes after it.
+    s->deliver = XtAppAddTimeOut(XtWidgetToApplicationContext(s->slider), 10, deliverTO, s);
+    return;
+  }
+  deliver(s);
+}
+
+// A report made while a button is held in the slider comes from inside the
+// scroll bar's own action or repeat timer, and the release from its event:
+// their work waits for the main loop, as do the reports after them.  Any
+// other (a key, a change the program makes) is handed on at once.
+void note(Slider_state *s, Report r) {
+  s->reports.push_back(r);
+  if (r.held || r.kind == Report::RELEASED || s->delivering || s->deliver || s->reports.size() > 1) {
+    if (!s->deliver)
+      s->deliver = XtAppAddTimeOut(XtWidgetToApplicationContext(s->slider), 0, deliverTO, s);
+    return;
+  }
+  deliver(s);
+}
+
+void dragCB(Widget w, XtPointer client, XtPointer call) {
+  note(static_cast<Slider_state *>(client), {Report::DRAG, reported(w, call), button_held(w)});
+}
+
+void changedCB(Widget w, XtPointer client, XtPointer call) {
+  note(static_cast<Slider_state *>(client), {Report::CHANGED, reported(w, call), button_held(w)});
 }
 
 // The button let go: the end comes once the slider's own handling of the
-// release (which may report the change first) is over.
+// release (which may report the change first) is noted.
 void releaseEH(Widget, XtPointer client, XEvent *, Boolean *) {
-  auto *s = static_cast<Slider_state *>(client);
-  if (s->pending && !s->finish)
-    s->finish = XtAppAddTimeOut(XtWidgetToApplicationContext(s->slider), 0, finishTO, s);
+  note(static_cast<Slider_state *>(client), {Report::RELEASED, 0, false});
+}
+
+// The scroll bars of the value sliders, and the dispatcher of button
+// releases that was there before ours.  A message box that comes up while a
+// press is held in a trough (a refused movement) holds the pointer's events
+// for itself, and the toolkit then throws the release away: the scroll bar,
+// never told, would step its thumb on for ever.  Once the release has been
+// dispatched, a scroll bar still repeating is told of it.
+std::vector<Widget> Bars;
+XtEventDispatchProc Release_dispatcher = nullptr;
+
+Boolean releaseDP(XEvent *ev) {
+  const Boolean handled = Release_dispatcher ? Release_dispatcher(ev) : False;
+  for (Widget bar : std::vector<Widget>(Bars)) {
+    auto *sb = reinterpret_cast<XmScrollBarWidget>(bar);
+    if (!XmIsScrollBar(bar) || !sb->scrollBar.timer || XtDisplay(bar) != ev->xany.display) continue;
+    XtCallActionProc(bar, "Release", ev, nullptr, 0);
+    if (sb->scrollBar.timer) {
+      XtRemoveTimeOut(sb->scrollBar.timer);
+      sb->scrollBar.timer = 0;
+    }
+  }
+  return handled;
+}
+
+void watch_releases(Widget bar) {
+  Bars.push_back(bar);
+  XtEventDispatchProc old = XtSetEventDispatcher(XtDisplay(bar), ButtonRelease, releaseDP);
+  if (old != releaseDP) Release_dispatcher = old;
 }
 
 void destroyCB(Widget, XtPointer client, XtPointer) {
   auto *s = static_cast<Slider_state *>(client);
-  if (s->finish) XtRemoveTimeOut(s->finish);
+  Bars.erase(std::remove(Bars.begin(), Bars.end(), value_slider_bar(s->slider)), Bars.end());
+  if (s->deliver) XtRemoveTimeOut(s->deliver);
   delete s;
 }
 
@@ -110,13 +204,16 @@ void value_slider_callbacks(Widget w, XtCallbackProc move, XtCallbackProc end, X
   XtAddCallback(w, XmNvalueChangedCallback, changedCB, s);
   XtAddCallback(w, XmNdestroyCallback, destroyCB, s);
   // The button events go to the scroll bar that a scale holds.
-  Widget target = w;
-  if (XmIsScale(w)) {
-    WidgetList kids = nullptr;
-    Cardinal n = 0;
-    XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
-    for (Cardinal k = 0; k < n; k++)
-      if (XmIsScrollBar(kids[k])) target = kids[k];
-  }
-  XtAddEventHandler(target, ButtonReleaseMask, False, releaseEH, s);
+  XtAddEventHandler(value_slider_bar(w), ButtonReleaseMask, False, releaseEH, s);
+  watch_releases(value_slider_bar(w));
+}
+
+Widget value_slider_bar(Widget w) {
+  if (!w || !XmIsScale(w)) return w;
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal k = 0; k < n; k++)
+    if (XmIsScrollBar(kids[k])) return kids[k];
+  return w;
 }

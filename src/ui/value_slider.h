@@ -20,3 +20,6 @@
 // An end always follows at least one movement.
 void value_slider_callbacks(Widget w, XtCallbackProc move, XtCallbackProc end,
                             XtPointer client = nullptr);
+// The scroll bar that shows the trough and thumb of slider w, and takes the
+// button's events (w itself when it is no scale).
+Widget value_slider_bar(Widget w);

@@ -24,6 +24,8 @@
 #include "parts/part_deteditor.h"
 #include "ui/interf_init.h"
 #include "ui/menus.h"
+#include "pointer_acts.h"
+#include "window_survey.h"
 
 namespace {
 
@@ -79,6 +81,27 @@ TEST_F(IsoSectionModel, IsovolumeShowsItsBoundsAndHighMarksOnlyMax) {
   XtCallCallbacks(Iso_value_text, XmNactivateCallback, nullptr);
   EXPECT_EQ(qtest::error_box_text(), "ERROR: Value: \"abc\" is not a number.");
   EXPECT_EQ(Part_wrking_attr[ISO_SLOT_VALUE], 2.5f);
+}
+
+// The bounds of an isovolume, Min and Max with their labels, are on the
+// screen only while the type chosen with the pointer is Isovolume; the
+// Value with its label only while it is Isosurface.
+TEST_F(IsoSectionModel, EachTypeShowsItsOwnFieldsOnly) {
+  const struct {
+    const char *type;
+    bool volume;
+  } steps[] = {{"Isovolume", true}, {"Isosurface", false}};
+  ASSERT_TRUE(qtest::events_and_timers_handled());
+  for (const auto &step : steps) {
+    SCOPED_TRACE(step.type);
+    ASSERT_TRUE(qtest::choose_option(Iso_type_optmen, step.type));
+    ASSERT_TRUE(qtest::events_and_timers_handled());
+    for (Widget w : {Iso_constraintmin_text, Iso_constraintmin_lbl, Iso_constraintmax_text,
+                     Iso_constraintmax_lbl, Iso_constraint_frame})
+      EXPECT_EQ(qtest::widget_should_show(w), step.volume) << XtName(w);
+    for (Widget w : {Iso_value_text, Iso_value_lbl})
+      EXPECT_EQ(qtest::widget_should_show(w), !step.volume) << XtName(w);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -32,6 +33,7 @@
 #include "parts/read.h"
 #include "parts/ui/displace.h"
 #include "parts/ui/qedit_part.h"
+#include "pointer_acts.h"
 #include "record_capture.h"
 #include "render/disobj.h"
 #include "screenshot.h"
@@ -42,6 +44,7 @@
 #include "variables/variables.h"
 #include "xm_lists.h"
 #include "xt_shell.h"
+#include "xtest_pointer.h"
 
 namespace {
 
@@ -117,14 +120,6 @@ void answer_prompt(const char *typed, const char *name) {
     if (typed) XmTextSetString(Text_entry_widget, const_cast<char *>(typed));
     qtest::xt_activate(prompt_button(name));
   });
-}
-
-void slide(int value, const char *callback) {
-  XmScaleCallbackStruct cbs{};
-  cbs.reason = strcmp(callback, XmNdragCallback) == 0 ? XmCR_DRAG : XmCR_VALUE_CHANGED;
-  cbs.value = value;
-  XmScaleSetValue(XtNameToWidget(Qedit_parttransp_dialog, "*PartQeditTranspScale"), value);
-  XtCallCallbacks(XtNameToWidget(Qedit_parttransp_dialog, "*PartQeditTranspScale"), callback, &cbs);
 }
 
 Variable_rec Test_vars[2];
@@ -223,29 +218,70 @@ TEST_F(QeditPart, HiddenLineNoteEachTimeUntilSwitchedOff) {
   EXPECT_FALSE(shown(Qedit_partgvsp_dialog)) << "not again after Okay and Do Not Notify Again.";
 }
 
-TEST_F(QeditPart, TransparencySliderNeedsASelectionAndRecordsOnRelease) {
-  press_icon(OPACITY);
-  ASSERT_TRUE(shown(Qedit_parttransp_dialog));
+// The transparency slider with the real pointer.  With a part selected a
+// press held in its trough moves the thumb and the part once, recorded
+// once, and the field shows what the part holds; so does a drag of the
+// thumb.  With nothing selected the press is refused with its message and
+// the thumb shows the field's value again, nothing changed or recorded.
+TEST_F(QeditPart, TransparencySliderMovesTheSelectedPartOrSaysWhyNot) {
+  ASSERT_TRUE(qtest::click_widget(Qedit_part_tbl[OPACITY].button));
+  ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Qedit_parttransp_dialog); }));
+  ASSERT_TRUE(qtest::events_and_timers_handled());
+  Widget scale = XtNameToWidget(Qedit_parttransp_dialog, "*PartQeditTranspScale");
+  Widget text = XtNameToWidget(Qedit_parttransp_dialog, "*PartQeditTranspText");
+  auto thumb_matches_field = [&] {
+    return qtest::slider_value(scale) == (int)(atof(qtest::field_text(text).c_str()) * 100 + 0.5);
+  };
+  int end = 0;
+  select_rows({2});
+  qedit_parttransp_init(-1, 0);
+  ASSERT_EQ(qtest::field_text(text), "1.00");
+  ASSERT_EQ(qtest::slider_value(scale), 100);
+  auto field_shows_part = [&] {
+    char b[16];
+    snprintf(b, sizeof b, "%4.2f", attrs(2)[SLOT_OPAQUENESS]);
+    return qtest::field_text(text) == b;
+  };
+  const std::string held =
+      qtest::recorded_lines([&] { EXPECT_TRUE(qtest::slider_trough_hold(scale, &end)); });
+  EXPECT_NE(end, 100);
+  EXPECT_FLOAT_EQ(attrs(2)[SLOT_OPAQUENESS], end / 100.0f);
+  EXPECT_TRUE(field_shows_part()) << qtest::field_text(text);
+  EXPECT_TRUE(thumb_matches_field());
+  EXPECT_NE(held.find("part: modify_begin\npart: opaqueness "), std::string::npos) << held;
+  EXPECT_EQ(held.find("modify_begin"), held.rfind("modify_begin")) << held;
+  EXPECT_EQ(attrs(1)[SLOT_OPAQUENESS], 1.0f);
+
+  const std::string dragged =
+      qtest::recorded_lines([&] { EXPECT_TRUE(qtest::slider_drag(scale, 0.5)); });
+  EXPECT_NEAR(attrs(2)[SLOT_OPAQUENESS], 0.5f, 0.06f);
+  EXPECT_TRUE(field_shows_part()) << qtest::field_text(text);
+  EXPECT_TRUE(thumb_matches_field());
+  EXPECT_EQ(dragged.find("modify_begin"), dragged.rfind("modify_begin")) << dragged;
+  EXPECT_NE(dragged.find("part: opaqueness "), std::string::npos) << dragged;
+
+  // Nothing selected.
+  select_rows({});
+  const float moved = attrs(2)[SLOT_OPAQUENESS];
   const float before = default_slot(PART_MODEL, SLOT_OPAQUENESS);
-  slide(30, XmNdragCallback);
+  // Refused, the thumb never gets to the pointer: held for a while only.
+  std::string refused = qtest::recorded_lines([&] { qtest::slider_trough_hold(scale, &end, 1000); });
   EXPECT_NE(qtest::xt_take_error().find(
                 "Must have a part selected. Can't change part defaults with the slider."),
             std::string::npos);
-  slide(30, XmNvalueChangedCallback);
+  EXPECT_EQ(refused, "");
+  EXPECT_TRUE(qtest::inproc_wait_for(thumb_matches_field))
+      << qtest::slider_value(scale) << " " << qtest::field_text(text);
+  // The message box took the release: the thumb still stays, through many
+  // turns of the trough's repeat.
+  int repeat = 0;
+  XtVaGetValues(scale, XmNrepeatDelay, &repeat, nullptr);
+  EXPECT_FALSE(qtest::inproc_wait_for([&] { return !thumb_matches_field(); },
+                                      20 * (repeat > 0 ? repeat : 50)))
+      << "the thumb steps on: " << qtest::slider_value(scale);
   EXPECT_EQ(default_slot(PART_MODEL, SLOT_OPAQUENESS), before);
   EXPECT_EQ(attrs(1)[SLOT_OPAQUENESS], 1.0f);
-
-  select_rows({2});
-  std::string dragged = qtest::recorded_lines([] { slide(30, XmNdragCallback); });
-  EXPECT_EQ(dragged, "");
-  EXPECT_FLOAT_EQ(attrs(2)[SLOT_OPAQUENESS], 0.3f);
-  EXPECT_EQ(attrs(1)[SLOT_OPAQUENESS], 1.0f);
-  std::string released = qtest::recorded_lines([] { slide(50, XmNvalueChangedCallback); });
-  EXPECT_NE(released.find("part: modify_begin\npart: opaqueness 5.0000e-01\npart: modify_end\n"),
-            std::string::npos)
-      << released;
-  EXPECT_EQ(released.find("modify_begin"), released.rfind("modify_begin")) << released;
-  EXPECT_FLOAT_EQ(attrs(2)[SLOT_OPAQUENESS], 0.5f);
+  EXPECT_FLOAT_EQ(attrs(2)[SLOT_OPAQUENESS], moved);
 }
 
 TEST_F(QeditPart, RefusalsChangeNothing) {
@@ -317,6 +353,9 @@ TEST_F(QeditPart, RefusalsChangeNothing) {
 }
 
 TEST_F(QeditPart, IconsFollowTheFirstSelectedPart) {
+  // The pointer off the window: an icon under it would show highlighted.
+  ASSERT_TRUE(qtest::xdotool({"mousemove", "--sync", "0", "0"}));
+  ASSERT_TRUE(qtest::inproc_events_handled());
   float *a = attrs(1);
   a[SLOT_ELT_REP] = ELT_REP_BOUNDING_BOX;
   a[SLOT_LINE_WIDTH] = 7;

@@ -1,5 +1,6 @@
 #include "pointer_acts.h"
 
+#include <Xm/List.h>
 #include <Xm/RowColumn.h>
 #include <Xm/Scale.h>
 #include <Xm/ScrollBar.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 
 #include "inproc_main_window.h"
+#include "ui/value_slider.h"
 #include "window_survey.h"
 #include "xm_lists.h"
 #include "xtest_pointer.h"
@@ -50,15 +52,7 @@ Widget row_labelled(Widget pane, const std::string &label) {
 }
 
 // The scroll bar that shows a slider's trough and thumb.
-Widget bar_of(Widget slider) {
-  if (!XmIsScale(slider)) return slider;
-  WidgetList kids = nullptr;
-  Cardinal n = 0;
-  XtVaGetValues(slider, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
-  for (Cardinal k = 0; k < n; k++)
-    if (XmIsScrollBar(kids[k])) return kids[k];
-  return slider;
-}
+Widget bar_of(Widget slider) { return value_slider_bar(slider); }
 
 // The trough of a slider on the screen: its left and right pixels (root
 // columns), its middle row, and where the bar's own value range lies.
@@ -123,7 +117,7 @@ void slider_ends(Widget slider, int *min, int *max) {
   }
 }
 
-bool slider_trough_hold(Widget slider, int *end) {
+bool slider_trough_hold(Widget slider, int *end, int wait_ms) {
   scroll_into_view(slider);
   int mn = 0, mx = 0;
   slider_ends(slider, &mn, &mx);
@@ -139,10 +133,12 @@ bool slider_trough_hold(Widget slider, int *end) {
         const Trough now = trough_of(slider);
         return now.x_of(now.value) <= x + 1 && x - 1 <= now.x_of(now.value + now.size);
       },
-      15000);
+      wait_ms);
   const bool up = xdotool({"mouseup", "1"});
+  // The release handled: a step that came before it still counts.
+  const bool handled = events_and_timers_handled();
   *end = slider_value(slider);
-  return events_and_timers_handled() && up && there;
+  return handled && up && there;
 }
 
 bool slider_drag(Widget slider, double fraction) {
@@ -182,6 +178,19 @@ bool click_widget(Widget w) {
   return inproc_events_handled() && ok;
 }
 
+bool click_list_row(Widget list, int position) {
+  if (!list) return false;
+  XmListSetPos(list, position);
+  scroll_into_view(list);
+  Position x = 0, y = 0;
+  Dimension w = 0, h = 0;
+  if (!XmListPosToBounds(list, position, &x, &y, &w, &h)) return false;
+  const WidgetBox b = screen_box(list);
+  const bool ok = xdotool({"mousemove", "--sync", std::to_string(b.x + x + w / 2),
+                           std::to_string(b.y + y + h / 2), "click", "1"});
+  return inproc_events_handled() && ok;
+}
+
 bool choose_option(Widget option_menu, const std::string &label) {
   Widget pane = nullptr;
   if (option_menu) XtVaGetValues(option_menu, XmNsubMenuId, &pane, nullptr);
@@ -195,10 +204,29 @@ bool choose_option(Widget option_menu, const std::string &label) {
   const bool posted = inproc_wait_for([pane] { return shell_viewable(pane); });
   if (!posted) fprintf(stderr, "choose_option: the menu of %s did not come up\n", XtName(option_menu));
   inproc_events_handled();
-  std::vector<std::string> release = posted ? middle_of(row) : std::vector<std::string>{};
-  release.insert(release.end(), {"mouseup", "1"});
-  const bool ok = xdotool(release);
+  // Moved onto the row in steps, as a hand moves, so that the menu sees
+  // the pointer cross into it, and let go there.
+  bool ok = true;
+  if (posted) {
+    const WidgetBox from = screen_box(button), to = screen_box(row);
+    const int x0 = from.x + from.w / 2, y0 = from.y + from.h / 2;
+    const int x1 = to.x + to.w / 2, y1 = to.y + to.h / 2;
+    for (int k = 1; k <= 4 && ok; k++) {
+      ok = xdotool({"mousemove", "--sync", std::to_string(x0 + (x1 - x0) * k / 4),
+                    std::to_string(y0 + (y1 - y0) * k / 4)});
+      inproc_events_handled();
+    }
+  }
+  ok = xdotool({"mouseup", "1"}) && ok;
   inproc_events_handled();
+  // Let go soon after the press, the menu takes it for a click and stays
+  // up: the row is then clicked, as a person does.
+  if (posted && shell_viewable(pane)) {
+    std::vector<std::string> click = middle_of(row);
+    click.insert(click.end(), {"click", "1"});
+    ok = xdotool(click) && ok;
+    inproc_events_handled();
+  }
   inproc_wait_for([pane] { return !shell_viewable(pane); }, 3000);
   if (!(posted && ok && xm_label_text(button) == label))
     fprintf(stderr, "choose_option %s: posted %d ok %d shows \"%s\"\n", label.c_str(), posted, ok,

@@ -13,6 +13,9 @@ namespace qtest {
 void scroll_into_view(Widget w);
 // A click of button 1 in the middle of w; false when xdotool failed.
 bool click_widget(Widget w);
+// A click of button 1 on row position (from 1) of an XmList, scrolled into
+// view first; false when the row is not there or xdotool failed.
+bool click_list_row(Widget list, int position);
 // The row labelled label chosen in option_menu: pressed on its button,
 // moved onto the row once the menu is up and let go there.  False when the
 // menu did not come up or the row is not there.
@@ -34,8 +37,9 @@ int slider_value(Widget slider);
 void slider_ends(Widget slider, int *min, int *max);
 // Button 1 pressed and held in the trough near the end of the slider away
 // from its thumb, until the thumb lies under the pointer or the wait runs
-// out, then released; *end the value it then shows; true when it got there.
-bool slider_trough_hold(Widget slider, int *end);
+// out (wait_ms), then released; *end the value it shows once the release is
+// handled; true when it got there.
+bool slider_trough_hold(Widget slider, int *end, int wait_ms = 15000);
 // The thumb taken with button 1 and dragged to fraction (0 to 1) of the
 // trough, then released; true when the thumb moved.
 bool slider_drag(Widget slider, double fraction);
