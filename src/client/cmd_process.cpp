@@ -33,6 +33,7 @@ int (*Cmd_line_taker)(const char *line) = nullptr;
 static int Call_processor = 1;        // 1 when the current line is to reach a processor
 static int Selection_on = 0;          // 1 between select_begin and select_end
 static std::vector<int> Selection_ids;  // ids collected inside the block
+static char Selection_cat[CMD_MAXCATWORD + 2] = "";  // category word of the open block's select_begin
 
 static void show_error(const char *fmt, const char *a, const char *b) {
   char msg[512];
@@ -131,6 +132,22 @@ static const Cmd_keyword_rec *keyword_row(int cat_index, int kw_row) {
   return &table[kw_row];
 }
 
+// 1 when every blank-separated word of line is an id (an integer an int
+// holds), or the line is blank: the only lines an open block takes.
+static int is_id_line(const char *line) {
+  for (const char *q = line;;) {
+    q += strspn(q, " \t");
+    if (!*q) return 1;
+    const size_t len = strcspn(q, " \t");
+    const std::string word(q, len);
+    char *end = nullptr;
+    errno = 0;
+    const long l = strtol(word.c_str(), &end, 10);
+    if (end == word.c_str() || *end || errno == ERANGE || l < INT_MIN || l > INT_MAX) return 0;
+    q += len;
+  }
+}
+
 // Reads the ids of an id line: blanks and tabs are skipped before each
 // number, and reading goes on after the next blank. 1, or -1 when the list
 // cannot grow.
@@ -167,6 +184,7 @@ int cmd_select_reset() {
   Selection_on = 0;
   Call_processor = 1;
   Selection_ids.clear();
+  Selection_cat[0] = '\0';
   return 1;
 }
 
@@ -277,10 +295,24 @@ int cmd_process(const char *line) {
       Call_processor = 0;
       Selection_on = 1;
       Command_proc_err = 0;
+      snprintf(Selection_cat, sizeof Selection_cat, "%s", Cmds_cat[cat].name);
     } else if (type == 'e' || strcasecmp(keyword.c_str(), "select_end") == 0) {
       Call_processor = 1;
       Selection_on = 0;
     } else if (Selection_on) {
+      // Any other line would be swallowed without running: it is refused,
+      // naming the block that waits for its end.
+      if (!is_id_line(line)) {
+        char msg[CMD_MAXCONTINUE + 300];
+        snprintf(msg, sizeof msg,
+                 "The line \"%s\" was not run: a selection block is open (%s select_begin "
+                 "without its select_end), and only lines of ids may come before "
+                 "\"%s select_end\".",
+                 line, Selection_cat, Selection_cat);
+        disperr(msg);
+        Command_proc_err = 1;
+        return -1;
+      }
       if (read_id_line(line) < 0) return -1;
     } else {
       while (*p == ' ') p++;
