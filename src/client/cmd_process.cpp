@@ -94,6 +94,26 @@ static void refuse_value(const std::string &msg) {
     Param_refusal = msg;
 }
 
+int cmd_word_number(int cat_index, const char *keyword, const std::string &word,
+                    const Number_range &range, double *value) {
+  double v = 0.0;
+  const Number_text_verdict verdict = read_number_text(word.c_str(), range, &v);
+  if (verdict != NUMBER_TEXT_OK) {
+    refuse_value(value_refusal(cat_index, keyword, word, verdict, range));
+    Command_proc_err = 1;
+    return -1;
+  }
+  *value = v;
+  return 1;
+}
+
+int cmd_word_whole(int cat_index, const char *keyword, const std::string &word, int *value) {
+  double v = 0.0;
+  if (cmd_word_number(cat_index, keyword, word, whole_range(), &v) < 0) return -1;
+  *value = (int)v;
+  return 1;
+}
+
 // The first of the first n words of params that is not a number ("" when
 // they all are), for a processor that read the words itself.
 static std::string first_bad_value(const std::string &params, int n) {
@@ -360,6 +380,12 @@ int cmd_process(const char *line) {
         if (!word.empty()) Param_refusal = value_refusal(cat, row->keyword, word);
       }
       if (!Param_refusal.empty()) disperr(Param_refusal.c_str());
+      // A mistyped category word is named: the processor's own message
+      // names the category the line fell to.
+      if (continuation && line[n] == ':')
+        show_error("\"%s\" is not a command category; the line was taken as a continuation of "
+                   "\"%s\".",
+                   std::string(line, n + 1).c_str(), Cmd_passcat[0] ? Cmd_passcat : Cmds_cat[cat].name);
     }
     Param_refusal.swap(outer_refusal);
     Selection_ids.clear();

@@ -383,7 +383,7 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
     } else if (c.proc == part_cmdproc) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
-      EXPECT_EQ(err, "ERROR: Bad data passed to part_cmdproc()\n");
+      EXPECT_EQ(err, "ERROR: part: frobnicate - There is no such keyword.\n");
     } else if (c.proc == model_cmdproc || c.proc == iso_cmdproc || c.proc == clip_cmdproc ||
                c.proc == subset_cmdproc || c.proc == devsrf_cmdproc ||
                c.proc == contour_cmdproc || c.proc == profile_cmdproc ||
