@@ -102,6 +102,7 @@ TEST_F(TypedLineOwnNumbers, EveryOwnReadingNamesTheKeywordAndTheValue) {
       {"view: hidden_line ON {} 1 1", "view: hidden_line"},
       {"solution_time: timeset_select 1 {}", "solution_time: timeset_select"},
       {"viewport: new {}", "viewport: new"},
+      {"case: viewports 1 {}", "case: viewports"},
   };
   const char *values[] = {"abc", "nan", "1e999", "12abc"};
   // Each line and what its refusal must say.
