@@ -94,7 +94,9 @@ TEST_F(TypedLineOwnNumbers, EveryOwnReadingNamesTheKeywordAndTheValue) {
   struct Row {
     const char *line;  // "{}" stands for the value
     const char *named;  // category and keyword as the refusal names them
+    std::vector<std::string> before = {};  // lines that lead to it
   } rows[] = {
+      {"part_num {}", "subset: part_num", {"subset: begin", "subset: begin_subsetdesc"}},
       {"variables: modify_parameter temperature param 3={}", "variables: modify_parameter"},
       {"part: updtparts {}", "part: updtparts"},
       {"part: viewport_vis on 1 {}", "part: viewport_vis"},
@@ -115,11 +117,16 @@ TEST_F(TypedLineOwnNumbers, EveryOwnReadingNamesTheKeywordAndTheValue) {
     for (const char *v : values) {
       std::string line = r.line;
       line.replace(line.find("{}"), 2, v);
+      for (const std::string &b : r.before) lines.push_back({b, ""});
       lines.push_back({line, std::string(r.named) + " - Bad parameter: \"" + v + "\""});
     }
   for (const auto &l : lines) {
     SCOPED_TRACE(l.first);
     const size_t from = c_->client->err().size();
+    if (l.second.empty()) {
+      ASSERT_EQ(send(l.first), "ok") << c_->client->err();
+      continue;
+    }
     EXPECT_EQ(send(l.first), "ERROR");
     const std::string err = flat(c_->client->err().substr(from));
     EXPECT_NE(err.find(l.second), std::string::npos) << err;
