@@ -300,19 +300,25 @@ int option_value(const char *params, const Cmd_option_rec *list) {
   return value;
 }
 
-// "timeset_select": blank-separated numbers, each stored minus 1.
-void select_timesets(const char *params) {
+// "timeset_select": blank-separated whole numbers, each stored minus 1; a
+// word that is none fails the line, naming it. 1, or -1.
+int select_timesets(const char *params, int cat_index) {
   Soltime_timeset_selection_count = 0;
   const char *p = params;
-  while (*p == ' ' || *p == '\t') p++;
   while (Soltime_timeset_selection_count < MAX_TIMESETS) {
-    char *end = nullptr;
-    long v = strtol(p, &end, 10);
-    if (end == p || v < -2147483647L || v > 2147483647L) break;
+    p += strspn(p, " \t");
+    const size_t n = strcspn(p, " \t");
+    if (!n) break;
+    double v = 0.0;
+    if (cmd_word_number(cat_index, "timeset_select", std::string(p, n),
+                        ::whole_range(-2147483646L, 2147483647L), &v) < 0) {
+      Soltime_timeset_selection_count = 0;
+      return -1;
+    }
     Soltime_timeset_selection[Soltime_timeset_selection_count++] = (int)(v - 1);
-    if (*end != ' ') break;
-    p = end;
+    p += n;
   }
+  return 1;
 }
 
 // One of the rule commands: every selected set must allow the rule before
@@ -411,7 +417,7 @@ int soltime_command(const char *params, int cat_index, int kw_row, int cmd_id) {
         store(v);
       }
       return 1;
-    case SOLTIME_TIMESET_SELECT: select_timesets(params); return 1;
+    case SOLTIME_TIMESET_SELECT: return select_timesets(params, cat_index);
     case SOLTIME_TIMESET_LEFTOF: return set_rule(0, params);
     case SOLTIME_TIMESET_BETWEEN: return set_rule(1, params);
     case SOLTIME_TIMESET_RIGHTOF: return set_rule(2, params);

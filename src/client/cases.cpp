@@ -492,16 +492,21 @@ static std::string quoted(const char *text, const char **rest) {
   return s;
 }
 
-static unsigned short viewport_mask(const char *text) {
-  unsigned short mask = 0;
+// The viewports of a "viewports" line, each a whole number from 1 to
+// MAX_VIEWPORTS; -1 when a word is none (refused by name).
+static int viewport_mask(const char *text) {
+  int mask = 0;
   const char *p = text;
   for (int n = 0; n < MAX_VIEWPORTS; n++) {
-    while (*p == ' ' || *p == '\t') p++;
-    char *end = nullptr;
-    long v = strtol(p, &end, 10);
-    if (end == p) break;
-    if (v >= 1 && v <= MAX_VIEWPORTS) mask |= (unsigned short)(1u << (v - 1));
-    p = end;
+    p += strspn(p, " \t");
+    const size_t len = strcspn(p, " \t");
+    if (!len) break;
+    double v = 0.0;
+    if (cmd_word_number(cmd_find_category("case:"), "viewports", std::string(p, len),
+                        whole_range(1, MAX_VIEWPORTS), &v) < 0)
+      return -1;
+    mask |= 1 << ((int)v - 1);
+    p += len;
   }
   return mask;
 }
@@ -559,6 +564,7 @@ static int case_keyword(int cmd_id, const char *value) {
     }
     case CASE_VIEWPORTS: {
       int mask = viewport_mask(value);
+      if (mask < 0) return -1;
       case_viewport_mask(Case_num, &mask, 1);
       return 1;
     }

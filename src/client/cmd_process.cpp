@@ -33,6 +33,7 @@ int (*Cmd_line_taker)(const char *line) = nullptr;
 static int Call_processor = 1;        // 1 when the current line is to reach a processor
 static int Selection_on = 0;          // 1 between select_begin and select_end
 static std::vector<int> Selection_ids;  // ids collected inside the block
+static char Selection_cat[CMD_MAXCATWORD + 2] = "";  // category word of the open block's select_begin
 
 static void show_error(const char *fmt, const char *a, const char *b) {
   char msg[512];
@@ -93,6 +94,26 @@ static void refuse_value(const std::string &msg) {
     Param_refusal = msg;
 }
 
+int cmd_word_number(int cat_index, const char *keyword, const std::string &word,
+                    const Number_range &range, double *value) {
+  double v = 0.0;
+  const Number_text_verdict verdict = read_number_text(word.c_str(), range, &v);
+  if (verdict != NUMBER_TEXT_OK) {
+    refuse_value(value_refusal(cat_index, keyword, word, verdict, range));
+    Command_proc_err = 1;
+    return -1;
+  }
+  *value = v;
+  return 1;
+}
+
+int cmd_word_whole(int cat_index, const char *keyword, const std::string &word, int *value) {
+  double v = 0.0;
+  if (cmd_word_number(cat_index, keyword, word, whole_range(), &v) < 0) return -1;
+  *value = (int)v;
+  return 1;
+}
+
 // The first of the first n words of params that is not a number ("" when
 // they all are), for a processor that read the words itself.
 static std::string first_bad_value(const std::string &params, int n) {
@@ -131,6 +152,22 @@ static const Cmd_keyword_rec *keyword_row(int cat_index, int kw_row) {
   return &table[kw_row];
 }
 
+// 1 when every blank-separated word of line is an id (an integer an int
+// holds), or the line is blank: the only lines an open block takes.
+static int is_id_line(const char *line) {
+  for (const char *q = line;;) {
+    q += strspn(q, " \t");
+    if (!*q) return 1;
+    const size_t len = strcspn(q, " \t");
+    const std::string word(q, len);
+    char *end = nullptr;
+    errno = 0;
+    const long l = strtol(word.c_str(), &end, 10);
+    if (end == word.c_str() || *end || errno == ERANGE || l < INT_MIN || l > INT_MAX) return 0;
+    q += len;
+  }
+}
+
 // Reads the ids of an id line: blanks and tabs are skipped before each
 // number, and reading goes on after the next blank. 1, or -1 when the list
 // cannot grow.
@@ -167,6 +204,7 @@ int cmd_select_reset() {
   Selection_on = 0;
   Call_processor = 1;
   Selection_ids.clear();
+  Selection_cat[0] = '\0';
   return 1;
 }
 
@@ -277,10 +315,24 @@ int cmd_process(const char *line) {
       Call_processor = 0;
       Selection_on = 1;
       Command_proc_err = 0;
+      snprintf(Selection_cat, sizeof Selection_cat, "%s", Cmds_cat[cat].name);
     } else if (type == 'e' || strcasecmp(keyword.c_str(), "select_end") == 0) {
       Call_processor = 1;
       Selection_on = 0;
     } else if (Selection_on) {
+      // Any other line would be swallowed without running: it is refused,
+      // naming the block that waits for its end.
+      if (!is_id_line(line)) {
+        char msg[CMD_MAXCONTINUE + 300];
+        snprintf(msg, sizeof msg,
+                 "The line \"%s\" was not run: a selection block is open (%s select_begin "
+                 "without its select_end), and only lines of ids may come before "
+                 "\"%s select_end\".",
+                 line, Selection_cat, Selection_cat);
+        disperr(msg);
+        Command_proc_err = 1;
+        return -1;
+      }
       if (read_id_line(line) < 0) return -1;
     } else {
       while (*p == ' ') p++;
@@ -328,6 +380,12 @@ int cmd_process(const char *line) {
         if (!word.empty()) Param_refusal = value_refusal(cat, row->keyword, word);
       }
       if (!Param_refusal.empty()) disperr(Param_refusal.c_str());
+      // A mistyped category word is named: the processor's own message
+      // names the category the line fell to.
+      if (continuation && line[n] == ':')
+        show_error("\"%s\" is not a command category; the line was taken as a continuation of "
+                   "\"%s\".",
+                   std::string(line, n + 1).c_str(), Cmd_passcat[0] ? Cmd_passcat : Cmds_cat[cat].name);
     }
     Param_refusal.swap(outer_refusal);
     Selection_ids.clear();

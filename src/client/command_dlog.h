@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "base/number_text.h"
 #include "client/cmd_play.h"
 #include "client/cmd_tables.h"
 
@@ -71,6 +72,16 @@ int cmd_value_int(float v);
 // ("640.000000", as older record files write whole numbers, is 640).
 // true when taken.
 bool cmd_word_int(const std::string &word, int *value);
+// The one reader of a number that a processor takes from its own parameter
+// text (a word of an s or z row, the value after "N="): the whole word must
+// be a finite number of range, as read_number_text reads it. A word refused
+// is named with the category (by its index), the keyword and the value as
+// typed, shown once the processor has failed the line. 1 taken (*value
+// set), -1 refused: the processor then fails the line.
+int cmd_word_number(int cat_index, const char *keyword, const std::string &word,
+                    const Number_range &range, double *value);
+// The same for a whole number an int holds.
+int cmd_word_whole(int cat_index, const char *keyword, const std::string &word, int *value);
 // The value of an option keyword through the row's option list, or -1.
 int cmd_process_strparams(const char *params, int cat_index, int kw_row);
 // Asks the user for a value (text after "??" is the prompt). An allocated

@@ -90,9 +90,13 @@ int part_line(const char *line, bool by_number) {
   blank += strspn(blank, " \t");
   int n = -1;
   if (by_number) {
-    char *end = nullptr;
-    const long v = strtol(blank, &end, 10);
-    if (end != blank && v >= 0 && v < MAX_PART_NUMBER) n = (int)v;
+    std::string word = blank;
+    while (!word.empty() && (word.back() == ' ' || word.back() == '\t')) word.pop_back();
+    double v = 0.0;
+    if (cmd_word_number(cmd_find_category("subset:"), "part_num", word, whole_range(0, MAX_PART_NUMBER - 1),
+                        &v) < 0)
+      return fail("Error in subset part command: 'part_num' incorrect.");
+    n = (int)v;
   } else {
     std::string desc = blank;
     while (!desc.empty() && (desc.back() == ' ' || desc.back() == '\t')) desc.pop_back();

@@ -89,9 +89,13 @@ int intrsubset_shown_position() { return Shown; }
 void intrsubset_init_sect(int count, const int *numbers) {
   if (count < 1 || !numbers) return;
   const int part = numbers[0];
+  // The part's attributes are read into an array of the panel's own: the
+  // command-side pending change (Part_mod_attr) may hold the values of a
+  // "part:" modify block that a refresh in its middle fills the panel for.
+  float attr[PART_ATTR_SLOTS];
   char desc[PART_DESC_TEXT] = "";
   char *creation = nullptr;
-  part_attributes(part, PART_SUBSET, Part_mod_attr, nullptr, desc, &creation, 0);
+  part_attributes(part, PART_SUBSET, attr, nullptr, desc, &creation, 0);
   if (part == -1) {
     subset_delete_entirelinkedinfo(&Part_subset_linked_info);
   } else if (subset_parse_returnlinkedinfo(creation, &Part_subset_linked_info) != 1) {

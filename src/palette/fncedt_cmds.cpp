@@ -158,14 +158,20 @@ int save_file(int id, const char *params) {
   return 1;
 }
 
-int over_time(const char *params) {
+int over_time(const char *params, int cat_index) {
   const char *s = params;
   while (*s == ' ' || *s == '\t') s++;
   int on = 0, first = 0, last = 0;
   if (strncasecmp(s, "on", 2) == 0) {
     while (*s && *s != ' ' && *s != '\t') s++;
-    if (sscanf(s, "%d %d", &first, &last) != 2)
-      return refuse("function: over_time incorrect beg/end time.");
+    int *const times[2] = {&first, &last};
+    for (int *t : times) {
+      s += strspn(s, " \t");
+      const size_t n = strcspn(s, " \t");
+      if (!n || cmd_word_whole(cat_index, "over_time", std::string(s, n), t) < 0)
+        return refuse("function: over_time incorrect beg/end time.");
+      s += n;
+    }
     on = 1;
   } else if (strncasecmp(s, "off", 3) != 0) {
     return refuse("function: over_time incorrect on/off parameter.");
@@ -257,7 +263,7 @@ static int run_line(const char *keyword, const char *params, int cat_index, int 
       Fncedt_cmd_varname[0] = '\0';
       return 1;
     case FN_OVER_TIME:
-      if (over_time(params) < 0) return -1;
+      if (over_time(params, cat_index) < 0) return -1;
       break;
     default:
       return refuse("function: The command does not exist.");

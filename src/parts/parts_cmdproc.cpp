@@ -212,12 +212,16 @@ static int viewport_visibility(const char *params) {
   int mask = 0, pattern = 0;
   const char *p = params + used;
   for (int k = 0; k < MAX_VIEWPORTS; k++) {
-    int v = 0, n = 0;
-    if (sscanf(p, "%d%n", &v, &n) != 1) break;
+    p += strspn(p, " \t");
+    if (!*p) break;
+    const size_t n = strcspn(p, " \t");
+    double v = 0.0;
+    if (cmd_word_number(CMD_CAT_PART, "viewport_vis", std::string(p, n), whole_range(1, MAX_VIEWPORTS),
+                        &v) < 0)
+      return bad_value(2);
     p += n;
-    if (v < 1 || v > MAX_VIEWPORTS) return bad_value(2);
-    pattern |= 1 << (v - 1);
-    if (on) mask |= 1 << (v - 1);
+    pattern |= 1 << ((int)v - 1);
+    if (on) mask |= 1 << ((int)v - 1);
   }
   viewport_vis_part_changed_pattern(&pattern, 1);
   pend(SLOT_VIEWPORT_VIS, (float)mask);
@@ -491,7 +495,10 @@ static int list_action(const char *keyword, const char *params, int id) {
     });
   }
   if (id == 51) {
-    int n = atoi(params);
+    int n = 0;
+    std::string word = params + strspn(params, " \t");
+    while (!word.empty() && (word.back() == ' ' || word.back() == '\t')) word.pop_back();
+    if (cmd_word_whole(CMD_CAT_PART, keyword, word, &n) < 0) return fail(nullptr);
     if (partxid_check(n) < 0 || n <= 0) return fail("update parts: Invalid part id specified.");
     return part_updt_parent(n, count, numbers, 1) < 0 ? (Command_proc_err = 1, -1) : 1;
   }
@@ -577,10 +584,14 @@ int part_cmdproc(const char *line, const char *, const char *keyword, const char
       r = list_action(keyword, params, id);
       break;
     default:
-      if (kw_row < 0 || id == 4 || id == 40 || id > 71 || id < 0)
+      if (kw_row < 0) {
+        const std::string msg = std::string("part: ") + keyword + " - There is no such keyword.";
+        r = fail(msg.c_str());
+      } else if (id == 4 || id == 40 || id > 71 || id < 0) {
         r = fail("Bad data passed to part_cmdproc()");
-      else
+      } else {
         r = attribute_keyword(params, cat_index, kw_row, id);
+      }
       break;
   }
   if (Command_proc_err) r = -1;

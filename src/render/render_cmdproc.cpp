@@ -79,15 +79,33 @@ static void force_switch(int *setting, void (*engine)(int), int on) {
 
 // "hidden_line <word> [r g b]": one item switches in the part colours,
 // four store the overlay colour; the word is bounded.
-static int hidden_line_cmd(const char *params) {
+static int hidden_line_cmd(const char *params, int cat_index) {
   char *answer = nullptr;
   if (cmd_param_asked(&params, &answer, Cmd_no_value_entered) < 0) return -1;
   char word[HLINE_WORD_MAX + 1] = "";
-  float r = 1.0f, g = 1.0f, b = 1.0f;
-  size_t lead = strspn(params, " \t");
-  int items = strcspn(params + lead, " \t") > HLINE_WORD_MAX || !cmd_numbers_finite(params)
-                  ? 0
-                  : sscanf(params, "%63s %f %f %f", word, &r, &g, &b);
+  float rgb[3] = {1.0f, 1.0f, 1.0f};
+  const char *p = params + strspn(params, " \t");
+  size_t n = strcspn(p, " \t");
+  int items = 0;
+  if (n && n <= HLINE_WORD_MAX) {
+    snprintf(word, sizeof word, "%.*s", (int)n, p);
+    items = 1;
+    // The overlay colour: three numbers, each read whole.
+    for (p += n; items < 4; items++) {
+      p += strspn(p, " \t");
+      n = strcspn(p, " \t");
+      double v = 0.0;
+      if (!n) break;
+      if (cmd_word_number(cat_index, "hidden_line", std::string(p, n), float_range(), &v) < 0) {
+        items = 0;
+        break;
+      }
+      rgb[items - 1] = (float)v;
+      p += n;
+    }
+    if (items == 4 && p[strspn(p, " \t")]) items = 0;
+  }
+  float r = rgb[0], g = rgb[1], b = rgb[2];
   free(answer);
   if (items != 1 && items != 4) return refuse("view: Incorrect parameter.");
   int specify = items == 4 ? 1 : 0;
@@ -133,7 +151,7 @@ static int view_line(const char *keyword, const char *params, int cat_index, int
       return 1;
     }
     case VIEW_HIDDEN_LINE:
-      return hidden_line_cmd(params);
+      return hidden_line_cmd(params, cat_index);
     case VIEW_CLIPPING:
       if ((value = on_off_value(params, cat_index, kw_row)) < 0)
         return refuse("view: Parameters of the command were incorrect.");

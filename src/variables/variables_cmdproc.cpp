@@ -200,8 +200,9 @@ int mainlist_select() {
 }
 
 // "NAME param N=VALUE": the variable, the parameter number (only the phase
-// angle can change) and a signed value.
-int modify_parameter(const char *params) {
+// angle can change) and a signed value, the whole of the text after the
+// "=" (the blanks around it skipped), read as a number or refused by name.
+int modify_parameter(const char *params, int cat_index, const char *keyword) {
   if (!params[0]) return fail("variables: No variable modification information specified.");
   std::string name;
   const char *p = "";
@@ -212,17 +213,16 @@ int modify_parameter(const char *params) {
   while (*p && !isdigit((unsigned char)*p)) p++;
   if (!*p) return fail("variables: Incorrect variable modification parameter specified.");
   while (isdigit((unsigned char)*p)) p++;
-  const char *digits = p;
-  while (*digits && !isdigit((unsigned char)*digits)) digits++;
-  if (!*digits) return fail("variables: Incorrect variable modification value specified.");
-  // A decimal point and a sign in front of the value's first digit are
-  // part of it: "-30" is minus thirty.
-  const char *start = digits;
-  if (start > p && start[-1] == '.') start--;
-  if (start > p && (start[-1] == '-' || start[-1] == '+')) start--;
-  const float angle = strtof(start, nullptr);
+  p += strspn(p, " \t");
+  if (*p == '=') p++;
+  std::string value = p + strspn(p, " \t");
+  while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
+  if (value.empty()) return fail("variables: Incorrect variable modification value specified.");
+  double angle = 0.0;
+  if (cmd_word_number(cat_index, keyword, value, float_range(), &angle) < 0)
+    return fail("variables: Incorrect variable modification value specified.");
   Command_proc_err = 0;
-  var_cplxtransresp_chng(angle, 1);
+  var_cplxtransresp_chng((float)angle, 1);
   free(Expression);
   Expression = nullptr;
   return Command_proc_err ? -1 : 1;
@@ -297,7 +297,7 @@ int var_cmdproc(CMD_PROC_PARAMS) {
       break;
     case VARS_VARNAME_END: end_name_mode(); break;
     case VARS_MAINLIST_SELECT: result = mainlist_select(); break;
-    case VARS_MODIFY_PARAMETER: result = modify_parameter(text); break;
+    case VARS_MODIFY_PARAMETER: result = modify_parameter(text, cat_index, keyword); break;
     case VARS_SAVE_CONSTANTS:
     case VARS_SAVE_ALL_CONSTANTS:
       if (!text[0])

@@ -364,7 +364,7 @@ static int run_checked(Op op) {
   return Command_proc_err ? -1 : 1;
 }
 
-int viewp_cmdproc(const char *, const char *, const char *, const char *params, int cat_index,
+int viewp_cmdproc(const char *, const char *, const char *keyword, const char *params, int cat_index,
                   int kw_row, int id, const int *ids, int nids) {
   if (kw_row == CMD_NOT_FOUND) {
     disperr("Illegal viewport command.");
@@ -444,8 +444,11 @@ int viewp_cmdproc(const char *, const char *, const char *, const char *params, 
       return select_list(ids, nids);
     case VIEWP_NEW:
     case VIEWP_NEW_OR_MOD: {
-      while (*params == ' ') params++;
-      if (*params && viewport_exists(atoi(params))) return 1;
+      std::string word = params + strspn(params, " \t");
+      while (!word.empty() && (word.back() == ' ' || word.back() == '\t')) word.pop_back();
+      int number = 0;
+      if (!word.empty() && cmd_word_whole(cat_index, keyword, word, &number) < 0) return -1;
+      if (!word.empty() && viewport_exists(number)) return 1;
       return run_checked([] { viewp_new(1); });
     }
     case VIEWP_RAISE:

@@ -35,12 +35,7 @@ namespace {
 class EmptyPartsModel : public qtest::ModelResultsTest {
  protected:
   // One line as the driver runs it: 1 answered "ok", 0 "ERROR".
-  static int run(const std::string &line) {
-    Command_proc_err = 0;
-    const int r = cmd_process_basedonmode(line.c_str());
-    cmd_checkrefresh(line.c_str());
-    return r != -1 && Command_proc_err == 0;
-  }
+  static int run(const std::string &line) { return qtest::run_as_driven(line) ? 1 : 0; }
   // The message window's text so far.
   static std::string messages() {
     if (!Main_textport) return "";

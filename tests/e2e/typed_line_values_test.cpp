@@ -8,15 +8,25 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "case_servers.h"
 #include "client_proc.h"
 #include "driver_client.h"
 #include "harness.h"
+#include "model_client.h"
 
 namespace {
 
 using std::chrono::seconds;
+
+// Standard error's text as one line: a long message is broken at a blank.
+std::string flat(std::string err) {
+  for (char &ch : err)
+    if (ch == '\n') ch = ' ';
+  return err;
+}
 
 TEST(TypedLineValues, ARefusedValueIsNamedWithItsKeyword) {
   qtest::DrivenClient c({"-c"});
@@ -53,10 +63,7 @@ TEST(TypedLineValues, ARefusedValueIsNamedWithItsKeyword) {
     SCOPED_TRACE(r.line);
     const size_t from = c.client->err().size();
     EXPECT_EQ(c.driver.send(r.line), "ERROR") << c.client->err();
-    // (a long message is broken at a blank)
-    std::string err = c.client->err().substr(from);
-    for (char &ch : err)
-      if (ch == '\n') ch = ' ';
+    const std::string err = flat(c.client->err().substr(from));
     const size_t named = err.find(r.message);
     EXPECT_NE(named, std::string::npos) << err;
     if (r.own[0]) {
@@ -74,6 +81,57 @@ TEST(TypedLineValues, ARefusedValueIsNamedWithItsKeyword) {
   EXPECT_EQ(c.driver.send("command: delay 0"), "ok") << "the next line is served";
   EXPECT_TRUE(c.driver.send_only("quit"));
   EXPECT_EQ(c.client->wait_exit(seconds(30)), 0) << c.client->err();
+}
+
+// Lines whose processors read their numbers from their own text (a word of
+// a text row, the value after "N=") refuse a word that is not a whole
+// number the line takes, naming the category, the keyword and the value,
+// with the mixed model read so that each line reaches its reading; a
+// mistyped category word or keyword is named.
+class TypedLineOwnNumbers : public qtest::ModelClientTest {};
+
+TEST_F(TypedLineOwnNumbers, EveryOwnReadingNamesTheKeywordAndTheValue) {
+  struct Row {
+    const char *line;  // "{}" stands for the value
+    const char *named;  // category and keyword as the refusal names them
+    std::vector<std::string> before = {};  // lines that lead to it
+  } rows[] = {
+      {"part_num {}", "subset: part_num", {"subset: begin", "subset: begin_subsetdesc"}},
+      {"variables: modify_parameter temperature param 3={}", "variables: modify_parameter"},
+      {"part: updtparts {}", "part: updtparts"},
+      {"part: viewport_vis on 1 {}", "part: viewport_vis"},
+      {"function: over_time on {} 3", "function: over_time"},
+      {"view: hidden_line ON {} 1 1", "view: hidden_line"},
+      {"solution_time: timeset_select 1 {}", "solution_time: timeset_select"},
+      {"viewport: new {}", "viewport: new"},
+      {"case: viewports 1 {}", "case: viewports"},
+  };
+  const char *values[] = {"abc", "nan", "1e999", "12abc"};
+  // Each line and what its refusal must say.
+  std::vector<std::pair<std::string, std::string>> lines = {
+      {"foo: bar", "\"foo:\" is not a command category"},
+      {"part: colorby_pallete", "part: colorby_pallete - There is no such keyword."},
+      {"part: update_parent 3", "part: update_parent - There is no such keyword."},
+  };
+  for (const Row &r : rows)
+    for (const char *v : values) {
+      std::string line = r.line;
+      line.replace(line.find("{}"), 2, v);
+      for (const std::string &b : r.before) lines.push_back({b, ""});
+      lines.push_back({line, std::string(r.named) + " - Bad parameter: \"" + v + "\""});
+    }
+  for (const auto &l : lines) {
+    SCOPED_TRACE(l.first);
+    const size_t from = c_->client->err().size();
+    if (l.second.empty()) {
+      ASSERT_EQ(send(l.first), "ok") << c_->client->err();
+      continue;
+    }
+    EXPECT_EQ(send(l.first), "ERROR");
+    const std::string err = flat(c_->client->err().substr(from));
+    EXPECT_NE(err.find(l.second), std::string::npos) << err;
+  }
+  EXPECT_EQ(send("command: delay 0"), "ok") << "the next line is served";
 }
 
 }  // namespace

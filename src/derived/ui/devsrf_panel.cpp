@@ -83,14 +83,19 @@ Widget intrdevsrf_gen_sect(Widget parent) {
 void intrdevsrf_init_sect(int count, int *numbers) {
   if (!Form || count < 1 || !numbers) return;
   const int part = numbers[0];
-  if (part_attributes(part, PART_DEVELOPED, Part_mod_attr, nullptr, nullptr, nullptr, 0) != 1)
-    return;
-  const int projection = our_rint(Part_mod_attr[DEV_SLOT_PROJECTION]);
+  // Read into the panel's own array: the command-side pending change
+  // (Part_mod_attr) may hold a "part:" modify block's values. Only the
+  // seam the drags turn from is taken into it, where nothing pends there.
+  float attr[PART_ATTR_SLOTS];
+  if (part_attributes(part, PART_DEVELOPED, attr, nullptr, nullptr, nullptr, 0) != 1) return;
+  for (int k = 0; k < 3; k++)
+    if (!Part_modchng_flags[DEV_SLOT_SEAM + k]) Part_mod_attr[DEV_SLOT_SEAM + k] = attr[DEV_SLOT_SEAM + k];
+  const int projection = our_rint(attr[DEV_SLOT_PROJECTION]);
   for (int k = 0; k < 5; k++)
     if ((long)Featintr_devsrfprojtype_menu[k].client_data == projection)
       XtarvOptionMenuSetState(Featintr_devsrfprojtype_optmen, Featintr_devsrfprojtype_menu, k, 0);
-  section_show_float(Featintr_devsrfsclfctu_text, Part_mod_attr[DEV_SLOT_SCALE_U]);
-  section_show_float(Featintr_devsrfsclfctv_text, Part_mod_attr[DEV_SLOT_SCALE_V]);
+  section_show_float(Featintr_devsrfsclfctu_text, attr[DEV_SLOT_SCALE_U]);
+  section_show_float(Featintr_devsrfsclfctv_text, attr[DEV_SLOT_SCALE_V]);
   XtSetSensitive(Form, part_is_a_copy(part) ? False : True);
 }
 

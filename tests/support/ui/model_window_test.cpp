@@ -12,6 +12,7 @@
 #include "anim/flipbook_dynamic.h"
 #include "app/ui/feature_icons.h"
 #include "app/ui/graphics_windows.h"
+#include "client/cmd_play.h"
 #include "client/command_dlog.h"
 #include "output/image_settings.h"
 #include "base/screen.h"
@@ -246,6 +247,13 @@ void ModelResultsTest::SetUp() {
 void ModelResultsTest::TearDown() {
   variables_.restore();
   ModelWindowTest::TearDown();
+}
+
+bool run_as_driven(const std::string &line) {
+  Command_proc_err = 0;
+  const int r = cmd_process_basedonmode(line.c_str());
+  cmd_checkrefresh(line.c_str());
+  return r != -1 && Command_proc_err == 0;
 }
 
 }  // namespace qtest

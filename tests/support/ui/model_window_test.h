@@ -37,6 +37,10 @@ void pointer_on_graphics(int x, int y);
 // (the window fitted into 7.5 by 10 inches) the window's w x h pixels.
 Pixels eps_page_of_window(const std::string &prefix, const char *type, int w, int h);
 
+// One line as the driver runs it in this process (the line, then the
+// refresh it asks for): true when the driver would be answered "ok".
+bool run_as_driven(const std::string &line);
+
 class ModelWindowTest : public testing::Test {
  protected:
   void SetUp() override;

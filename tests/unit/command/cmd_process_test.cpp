@@ -103,7 +103,6 @@ TEST_F(CmdProcess, SelectionBlockGivesOneCallWithAllIds) {
   EXPECT_EQ(cmd_process("part: select_begin 7"), CMD_CAT_PART);
   EXPECT_EQ(cmd_process("1 2 3"), 0);
   EXPECT_EQ(cmd_process("\t4    5"), 0);
-  EXPECT_EQ(cmd_process("part: visible ON"), CMD_CAT_PART);  // inside: reaches nothing
   EXPECT_TRUE(Calls.empty());
   EXPECT_EQ(cmd_process("part: select_end"), CMD_CAT_PART);
   ASSERT_EQ(Calls.size(), 1u);
@@ -112,6 +111,34 @@ TEST_F(CmdProcess, SelectionBlockGivesOneCallWithAllIds) {
   // The list is emptied once the processor has it.
   cmd_process("part: visible OFF");
   EXPECT_TRUE(Calls.back().ids.empty());
+}
+
+// Inside an open block a line that is not a line of ids is refused, naming
+// the block, and runs nothing; the block and its ids stay for its end.
+TEST_F(CmdProcess, InsideABlockOnlyIdLinesAreTaken) {
+  cmd_process("part: select_begin");
+  cmd_process("1 2");
+  for (const char *line : {"part: visible ON", "view: select_all", "nosuch: 3", "3 x",
+                           "part: abcdefghijklmnopqrstuvwx", "99999999999"}) {
+    SCOPED_TRACE(line);
+    Command_proc_err = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(cmd_process(line), -1);
+    std::string err = testing::internal::GetCapturedStderr();
+    std::replace(err.begin(), err.end(), '\n', ' ');
+    EXPECT_NE(err.find("ERROR: The line \"" + std::string(line) +
+                       "\" was not run: a selection block is open (part: select_begin without "
+                       "its select_end), and only lines of ids may come before \"part: "
+                       "select_end\"."),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(Command_proc_err, 1);
+  }
+  EXPECT_TRUE(Calls.empty());
+  EXPECT_EQ(cmd_process(" 3"), 0);
+  EXPECT_EQ(cmd_process("part: select_end"), CMD_CAT_PART);
+  ASSERT_EQ(Calls.size(), 1u);
+  EXPECT_EQ(Calls[0].ids, (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(CmdProcess, SelectBeginClearsTheGroupError) {
@@ -188,9 +215,6 @@ TEST_F(CmdProcess, LengthLimits) {
     EXPECT_EQ(Calls.size(), c.result == -1 ? 0u : 1u) << c.what;
     EXPECT_EQ(err, c.message ? c.message : "") << c.what;
   }
-  // Inside a block an over-long keyword is taken as empty, not refused.
-  cmd_process("part: select_begin");
-  EXPECT_EQ(cmd_process("part: abcdefghijklmnopqrstuvwx"), CMD_CAT_PART);
 }
 
 // A control character (but tab) anywhere in a line refuses it before any
@@ -359,7 +383,7 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
     } else if (c.proc == part_cmdproc) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
-      EXPECT_EQ(err, "ERROR: Bad data passed to part_cmdproc()\n");
+      EXPECT_EQ(err, "ERROR: part: frobnicate - There is no such keyword.\n");
     } else if (c.proc == model_cmdproc || c.proc == iso_cmdproc || c.proc == clip_cmdproc ||
                c.proc == subset_cmdproc || c.proc == devsrf_cmdproc ||
                c.proc == contour_cmdproc || c.proc == profile_cmdproc ||
