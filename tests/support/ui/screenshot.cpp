@@ -395,6 +395,12 @@ bool graphics_window_ppm(const std::string &display, const std::string &path,
 bool graphics_window_rect(const std::string &display, int *x, int *y, int *width, int *height) {
   Display *dpy = XOpenDisplay(display.c_str());
   if (!dpy) return false;
+  // A window the client takes away during the walk (a full-screen or
+  // pop-up graphics window going) would end the test by the default
+  // handler; the walk is then answered as failed and the caller looks again.
+  XSync(dpy, False);
+  capture_x_errors = 0;
+  XErrorHandler previous = XSetErrorHandler(count_capture_error);
   Largest_window f;
   largest_gl_window(dpy, DefaultRootWindow(dpy), 0, &f);
   if (f.w) {
@@ -402,8 +408,11 @@ bool graphics_window_rect(const std::string &display, int *x, int *y, int *width
     XTranslateCoordinates(dpy, f.w, DefaultRootWindow(dpy), 0, 0, x, y, &child);
     *width = f.width, *height = f.height;
   }
+  XSync(dpy, False);
+  const bool whole = capture_x_errors == 0;
+  XSetErrorHandler(previous);
   XCloseDisplay(dpy);
-  return f.w != 0;
+  return f.w != 0 && whole;
 }
 
 }  // namespace qtest
