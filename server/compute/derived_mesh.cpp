@@ -582,68 +582,6 @@ void cube_surface(const Walker &w, const int *c, int src, Chunk *out) {
   }
 }
 
-// The zero set where it lies on the part's border: a border face (of a
-// volume) or edge (of a surface) whose corners are all zero, of an element
-// with a corner below zero and none above. The walk takes the zero set
-// between an element's corners above zero and those at or below it, so
-// that of two elements sharing a face only the one above makes it; on the
-// border no element lies above, and a tool or value on the part's last
-// layer of nodes would make nothing there. Faces face outwards, where g
-// rises; edges become bars.
-void border_zeros(const Walker &w, Chunk *out) {
-  const Ds_part_rec &p = w.p;
-  bool zero = false;
-  for (int k = 0; k < w.nodes && !zero; k++) zero = w.val(k) == 0;
-  if (!zero) return;
-  Ds_rep_rec border;
-  Ds_ints origin;
-  ds_rep_made(p, DS_REP_BORDER, &border, &origin);
-  // Element slot of each element value index (they differ where a cut
-  // block's domain drops cells).
-  std::vector<int> slot_of;
-  if (!w.vindex.empty()) {
-    for (size_t e = 0; e < w.vindex.size(); e++)
-      if (w.vindex[e] >= 0) {
-        if ((int)slot_of.size() <= w.vindex[e]) slot_of.resize(w.vindex[e] + 1, -1);
-        slot_of[w.vindex[e]] = (int)e;
-      }
-  }
-  const int block_dim = p.structured ? ds_block_dims(p) : 0;
-  for (int f = 0; f < border.elements() && f < (int)origin.size(); f++) {
-    const int src = origin[f];
-    if (src < 0) continue;
-    const int e = slot_of.empty() ? src : src < (int)slot_of.size() ? slot_of[src] : -1;
-    if (e < 0 || e >= dv_element_slots(p)) continue;
-    const int dim = p.structured ? block_dim : Ds_elem_types[p.elem_type[e]].dim;
-    const int *v = border.conn.data() + border.offsets[f];
-    const int n = border.offsets[f + 1] - border.offsets[f];
-    if (dim < 2 || n < dim || n > 12) continue;
-    bool flat = true;
-    for (int q = 0; q < n && flat; q++) flat = w.val(v[q]) == 0;
-    if (!flat) continue;
-    int c[64];
-    const int nc = w.corners(e, c);
-    bool below = false, above = false;
-    for (int q = 0; q < nc; q++) {
-      const float g = w.val(c[q]);
-      below = below || g < 0;
-      above = above || g > 0;
-    }
-    if (!below || above) continue;
-    Key k[12];
-    for (int q = 0; q < n; q++) k[q] = key_of(v[q], v[q]);
-    if (dim == 3) {
-      put_loop(out, k, n, false, src);
-    } else if (v[0] != v[1]) {
-      out->keys.push_back(k[0]);
-      out->keys.push_back(k[1]);
-      out->type.push_back(DS_BAR2);
-      out->size.push_back(2);
-      out->src.push_back(src);
-    }
-  }
-}
-
 // Element e (whose values are at src) with its corners c[n], of type t.
 void walk_element(const Walker &w, Dv_mode mode, int e, int src, const int *c, int n, int t,
                   Chunk *out) {
@@ -855,13 +793,11 @@ void dv_build(const Ds_part_rec &p, const float *g, Dv_mode mode, int threads, D
   }
   dv_value_index(p, &w.vindex);
   const int slots = dv_element_slots(p);
-  const int walked = (slots + CHUNK - 1) / CHUNK;
-  std::vector<Chunk> chunks(walked + (mode == DV_SURFACE ? 1 : 0));
+  const int nchunks = (slots + CHUNK - 1) / CHUNK;
+  std::vector<Chunk> chunks(nchunks);
 #pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
-  for (int i = 0; i < walked; i++)
+  for (int i = 0; i < nchunks; i++)
     walk_chunk(w, mode, i * CHUNK, std::min(slots, (i + 1) * CHUNK), &chunks[i]);
-  if (mode == DV_SURFACE) border_zeros(w, &chunks[walked]);
-  const int nchunks = (int)chunks.size();
   std::vector<Key> keys = merged_keys(chunks, threads);
   // Nodes in key order.
   out->nodes.resize(keys.size());
