@@ -13,6 +13,7 @@
 #include "base/screen.h"
 #include "model/part_table.h"
 #include "model/variables.h"
+#include "query/plot_draw.h"
 #include "query/query.h"
 #include "view/viewports.h"
 
@@ -169,6 +170,9 @@ void delete_selected_plotters() {
 void plotter_list_reset() {
   while (First_plotter) unlink_and_free(First_plotter);
   Plotter_visible_count = 0;
+  // No plotter is left to draw: a print must not open a group for the
+  // vertices the last drawing gave.
+  Plotter_vertex_count = 0;
 }
 
 void current_selected_plotters(int *count, int *list, int mode) {

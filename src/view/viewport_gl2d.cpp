@@ -91,7 +91,8 @@ void gl_pixels_as_captured_end() {
 }
 
 void gl_overlay_fill_begin() {
-  Fill_state_rec saved;
+  Fill_state_rec saved{};
+  saved.modes[0] = saved.modes[1] = GL_FILL;  // as they stay without a current context
   glGetIntegerv(GL_POLYGON_MODE, saved.modes);
   for (int k = 0; k < Fill_cap_count; k++) {
     saved.on[k] = glIsEnabled(Fill_caps[k]);
