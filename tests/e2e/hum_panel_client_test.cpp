@@ -36,9 +36,8 @@ long white_in_band(const qtest::Pixels &p, float y0, float y1) {
 // Prefs > User Defined Input Device... (Prefs is sixth in the menu bar, 269
 // pixels from the window's left edge in the client's fonts), its row by its
 // mnemonic, the "Macro Panel Interface" toggle (the first: it has the
-// focus) switched with the space bar once the dialog has the focus there,
-// Okay with Return.  places: the client's widget places file.
-void switch_macro_panel(const std::string &display, const std::string &places) {
+// focus) switched with the space bar, Okay with Return.
+void switch_macro_panel(const std::string &display) {
   const std::string main_window = qtest::shown_window(display, "Quivane");
   ASSERT_FALSE(main_window.empty());
   ASSERT_TRUE(qtest::menu_row_by_mnemonic(display, main_window, 269, 10, "u"));
@@ -46,13 +45,12 @@ void switch_macro_panel(const std::string &display, const std::string &places) {
       qtest::shown_window(display, "Graphics Window User Defined Input Preferences");
   ASSERT_FALSE(dialog.empty()) << "the input-device dialog is shown";
   ASSERT_TRUE(qtest::xdotool_on(display, {"mousemove", "--sync", "--window", dialog, "3", "3"}));
-  ASSERT_TRUE(qtest::keys_to_focused(display, places, "GwinUserIn", 0, {"key", "space"}));
-  ASSERT_TRUE(qtest::keys_to_focused(display, places, "GwinUserIn", 0, {"key", "Return"}));
+  ASSERT_TRUE(qtest::xdotool_on(display, {"key", "space"}));
+  ASSERT_TRUE(qtest::xdotool_on(display, {"key", "Return"}));
 }
 
 TEST(HumPanelClient, ThePanelShownFromPrefsPlaysTheCellPressed) {
   qtest::UserStart start;
-  start.widget_places = true;
   qtest::TempDir marks("qhummarks");
   const std::string dir = ".quivane7/macros/";
   start.home_files = {
@@ -71,7 +69,7 @@ TEST(HumPanelClient, ThePanelShownFromPrefsPlaysTheCellPressed) {
   const std::string display = c.xvfb.display();
 
   // The panel switched on from Prefs.
-  switch_macro_panel(display, c.places);
+  switch_macro_panel(display);
   ASSERT_FALSE(HasFatalFailure());
 
   // The panel's outline, divider and labels over the band it covers.
@@ -108,7 +106,7 @@ TEST(HumPanelClient, ThePanelShownFromPrefsPlaysTheCellPressed) {
   // switched on: the scene alone, as the record's replay draws it.
   ASSERT_TRUE(qtest::xdotool_on(display, {"mousemove", "--sync", std::to_string(gx + gw + 20),
                                           std::to_string(gy + 20)}));
-  switch_macro_panel(display, c.places);
+  switch_macro_panel(display);
   ASSERT_FALSE(HasFatalFailure());
   const qtest::Pixels turned = c.settled("turned");
   ASSERT_TRUE(turned.ok());
