@@ -21,6 +21,9 @@ const Ds_rep_rec *ds_rep(Ds_part_rec *p, int kind, float feature_angle);
 // linear in the part, rather than kept: its record stays as it is. false
 // (origin empty) for a representation that is not p's.
 bool ds_rep_origins(const Ds_part_rec &p, const Ds_rep_rec &rep, Ds_ints *origin);
+// Representation kind of p made afresh into r, outside p's kept ones, with
+// the origins of its elements as ds_rep_origins gives them.
+void ds_rep_made(const Ds_part_rec &p, int kind, Ds_rep_rec *r, Ds_ints *origin);
 
 // The nodes of p that a representation sent to the client in place of all
 // of p's nodes holds, in increasing order, into used: for the border and

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "compute/compute.h"
+#include "compute/locate_cells.h"
 
 namespace {
 
@@ -582,6 +583,105 @@ void cube_surface(const Walker &w, const int *c, int src, Chunk *out) {
   }
 }
 
+// Whether no cell of p lies just beyond face v[n] of the element with
+// corners c[nc] (of dimension dim): the point a hundredth of the way from
+// the face's middle outwards, away from the element's middle. The part's
+// locator is got on the first call. A locator of another dimension (a
+// part mixing volumes and surfaces) cannot tell: the face is then taken.
+bool nothing_across(const Ds_part_rec &p, int dim, const int *c, int nc, const int *v, int n,
+                    const Loc_locator **locator) {
+  if (!*locator) *locator = &loc_part_locator(p);
+  const Loc_locator &loc = **locator;
+  if (loc.dim() != dim || loc.cells() == 0) return true;
+  double ec[3] = {0, 0, 0}, fc[3] = {0, 0, 0};
+  for (int q = 0; q < nc; q++) {
+    ec[0] += p.x[c[q]] / nc;
+    ec[1] += p.y[c[q]] / nc;
+    ec[2] += p.z[c[q]] / nc;
+  }
+  for (int q = 0; q < n; q++) {
+    fc[0] += p.x[v[q]] / n;
+    fc[1] += p.y[v[q]] / n;
+    fc[2] += p.z[v[q]] / n;
+  }
+  double probe[3];
+  for (int d = 0; d < 3; d++) probe[d] = fc[d] + 0.01 * (fc[d] - ec[d]);
+  Loc_hit_rec hit;
+  return !loc.find(probe, -1, &hit);
+}
+
+// The zero set where it lies on the part's border: a border face (of a
+// volume) or edge (of a surface) whose corners are all zero, of an element
+// with a corner below zero and none above. The walk takes the zero set
+// between an element's corners above zero and those at or below it, so
+// that of two elements sharing a face only the one above makes it; on the
+// border no element lies above, and a tool or value on the part's last
+// layer of nodes would make nothing there. Faces face outwards, where g
+// rises; edges become bars.
+//
+// A face the border lists is not always on the part's border: where the
+// part was itself cut (a box's side taken within its other sides), two
+// neighbours may split the face they share in different ways, and neither
+// half is matched. Each face found is therefore looked across, a little
+// beyond its middle, for a cell of the part; where one lies there, the
+// walk makes the zero set from that side, or it lies between elements at
+// or below zero, and the face is left out.
+void border_zeros(const Walker &w, Chunk *out) {
+  const Ds_part_rec &p = w.p;
+  bool zero = false;
+  for (int k = 0; k < w.nodes && !zero; k++) zero = w.val(k) == 0;
+  if (!zero) return;
+  Ds_rep_rec border;
+  Ds_ints origin;
+  ds_rep_made(p, DS_REP_BORDER, &border, &origin);
+  // Element slot of each element value index (they differ where a cut
+  // block's domain drops cells).
+  std::vector<int> slot_of;
+  if (!w.vindex.empty()) {
+    for (size_t e = 0; e < w.vindex.size(); e++)
+      if (w.vindex[e] >= 0) {
+        if ((int)slot_of.size() <= w.vindex[e]) slot_of.resize(w.vindex[e] + 1, -1);
+        slot_of[w.vindex[e]] = (int)e;
+      }
+  }
+  const int block_dim = p.structured ? ds_block_dims(p) : 0;
+  const Loc_locator *across = nullptr;  // built for the first face found
+  for (int f = 0; f < border.elements() && f < (int)origin.size(); f++) {
+    const int src = origin[f];
+    if (src < 0) continue;
+    const int e = slot_of.empty() ? src : src < (int)slot_of.size() ? slot_of[src] : -1;
+    if (e < 0 || e >= dv_element_slots(p)) continue;
+    const int dim = p.structured ? block_dim : Ds_elem_types[p.elem_type[e]].dim;
+    const int *v = border.conn.data() + border.offsets[f];
+    const int n = border.offsets[f + 1] - border.offsets[f];
+    if (dim < 2 || n < dim || n > 12) continue;
+    bool flat = true;
+    for (int q = 0; q < n && flat; q++) flat = w.val(v[q]) == 0;
+    if (!flat) continue;
+    int c[64];
+    const int nc = w.corners(e, c);
+    bool below = false, above = false;
+    for (int q = 0; q < nc; q++) {
+      const float g = w.val(c[q]);
+      below = below || g < 0;
+      above = above || g > 0;
+    }
+    if (!below || above) continue;
+    if (!nothing_across(p, dim, c, nc, v, n, &across)) continue;
+    Key k[12];
+    for (int q = 0; q < n; q++) k[q] = key_of(v[q], v[q]);
+    if (dim == 3) {
+      put_loop(out, k, n, false, src);
+    } else if (v[0] != v[1]) {
+      out->keys.push_back(k[0]);
+      out->keys.push_back(k[1]);
+      out->type.push_back(DS_BAR2);
+      out->size.push_back(2);
+      out->src.push_back(src);
+    }
+  }
+}
+
 // Element e (whose values are at src) with its corners c[n], of type t.
 void walk_element(const Walker &w, Dv_mode mode, int e, int src, const int *c, int n, int t,
                   Chunk *out) {
@@ -793,11 +893,13 @@ void dv_build(const Ds_part_rec &p, const float *g, Dv_mode mode, int threads, D
   }
   dv_value_index(p, &w.vindex);
   const int slots = dv_element_slots(p);
-  const int nchunks = (slots + CHUNK - 1) / CHUNK;
-  std::vector<Chunk> chunks(nchunks);
+  const int walked = (slots + CHUNK - 1) / CHUNK;
+  std::vector<Chunk> chunks(walked + (mode == DV_SURFACE ? 1 : 0));
 #pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
-  for (int i = 0; i < nchunks; i++)
+  for (int i = 0; i < walked; i++)
     walk_chunk(w, mode, i * CHUNK, std::min(slots, (i + 1) * CHUNK), &chunks[i]);
+  if (mode == DV_SURFACE) border_zeros(w, &chunks[walked]);
+  const int nchunks = (int)chunks.size();
   std::vector<Key> keys = merged_keys(chunks, threads);
   // Nodes in key order.
   out->nodes.resize(keys.size());

@@ -147,6 +147,12 @@ const Ds_rep_rec *ds_rep(Ds_part_rec *p, int kind, float feature_angle) {
   return reps.back().get();
 }
 
+void ds_rep_made(const Ds_part_rec &p, int kind, Ds_rep_rec *r, Ds_ints *origin) {
+  *r = Ds_rep_rec();
+  origin->clear();
+  build(p, kind, 0, r, origin);
+}
+
 bool ds_rep_origins(const Ds_part_rec &p, const Ds_rep_rec &rep, Ds_ints *origin) {
   origin->clear();
   if (rep.kind < DS_REP_3D_BORDER_2D_FULL || rep.kind > DS_REP_BOUNDING_BOX ||

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_init.h"
@@ -17,6 +18,7 @@
 #include "harness.h"
 #include "model_client.h"
 #include "screenshot.h"
+#include "wavefront_parts.h"
 
 namespace {
 
@@ -137,6 +139,53 @@ TEST_F(CreateLinesBlock, AClipOfEachToolWithoutItsValuesIsCutWhereTheToolStands)
   // The tools with a place of their own are cut where they stand.
   for (const char *placed : {" line", " plane", " cylinder", " sphere", " cone", " revolution"})
     EXPECT_NE((made_by + " ").find(std::string(placed) + " "), std::string::npos) << placed;
+}
+
+class CreateLinesGrid : public CreateLines {
+ protected:
+  std::string model_file() const override { return "/vtk/grid4.vtk"; }
+};
+
+// A slice through a layer of the grid's nodes (5 a side over 0 to 4) is
+// that layer's 25 nodes and 32 triangles wherever the layer lies: on the
+// grid's first and last faces, on the faces between its cells, and a hair
+// inside the last one; a plane tool through the last face makes it whichever
+// way the plane faces.
+TEST_F(CreateLinesGrid, ASliceOnAnyLayerOfNodesIsThatLayer) {
+  struct Slice {
+    const char *name;
+    std::vector<std::string> settings;  // after "clip: begin"
+  } slices[] = {
+      {"X 0", {"clip: tool xyz", "clip: mesh_plane X", "clip: value 0"}},
+      {"X 2", {"clip: tool xyz", "clip: mesh_plane X", "clip: value 2"}},
+      {"X 3.999", {"clip: tool xyz", "clip: mesh_plane X", "clip: value 3.999"}},
+      {"X 4", {"clip: tool xyz", "clip: mesh_plane X", "clip: value 4"}},
+      {"Y 4", {"clip: tool xyz", "clip: mesh_plane Y", "clip: value 4"}},
+      {"Z 4", {"clip: tool xyz", "clip: mesh_plane Z", "clip: value 4"}},
+      {"Z 1", {"clip: tool xyz", "clip: mesh_plane Z", "clip: value 1"}},
+      {"Plane x4 up",
+       {"clip: tool plane", "clip: plane 1 4 0 0", "clip: plane 2 4 4 0", "clip: plane 3 4 4 4",
+        "clip: plane_extents infinite"}},
+      {"Plane x4 down",
+       {"clip: tool plane", "clip: plane 1 4 0 0", "clip: plane 2 4 0 4", "clip: plane 3 4 4 4",
+        "clip: plane_extents infinite"}},
+  };
+  for (const Slice &sl : slices) {
+    std::vector<std::string> ls = {"part: select_begin", " 1", "part: select_end", "clip: begin",
+                                   std::string("part: description ") + sl.name};
+    ls.insert(ls.end(), sl.settings.begin(), sl.settings.end());
+    ls.push_back("clip: domain intersect");
+    ls.push_back("clip: create");
+    ASSERT_NO_FATAL_FAILURE(lines(ls)) << sl.name;
+  }
+  const std::string obj = files_->file("slices");
+  ASSERT_EQ(send("test: wave " + obj), "ok") << c_->client->err();
+  const auto made = qtest::wavefront_counts_by_name(qtest::read_file(obj + ".obj"));
+  for (const Slice &sl : slices) {
+    const auto at = made.find(sl.name);
+    EXPECT_EQ(at == made.end() ? std::make_pair(0, 0) : at->second, std::make_pair(25, 32))
+        << sl.name << ": nodes and triangles";
+  }
 }
 
 // A second structured create, with the selection the first one took.

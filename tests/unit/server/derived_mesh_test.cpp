@@ -183,6 +183,11 @@ TEST(DerivedMesh, PlaneSlicesOfHexahedraAreOnePolygonPerCell) {
       {"on a node layer", {0, 0, 1}, 0.5f, 1.0, 200},
       {"across the I direction", {1, 0, 0}, 0.25f, 1.0, 200},
       {"oblique", {1, 1, 3}, 2.5f, std::sqrt(11.0) / 3, 0},
+      // On the border, with every cell on the side below the plane or above it.
+      {"on the last I face", {1, 0, 0}, 1.0f, 1.0, 200},
+      {"on the last I face, facing in", {-1, 0, 0}, -1.0f, 1.0, 200},
+      {"on the first K face", {0, 0, 1}, 0.0f, 1.0, 200},
+      {"on the last K face", {0, 0, 1}, 1.0f, 1.0, 200},
   };
   for (const Ds_part_rec *mesh : {&block, &hexes})
     for (const Case &c : cases) {
@@ -209,6 +214,28 @@ TEST(DerivedMesh, PlaneSlicesOfHexahedraAreOnePolygonPerCell) {
       }
       for (auto &kv : per_cell) EXPECT_LE(kv.second, 4) << "cell " << kv.first;
     }
+}
+
+TEST(DerivedMesh, ASliceAlongTheCellsABlocksDomainDropsIsTheirCommonFace) {
+  // A block over [0, 4]^3 whose nodes beyond x = 2 are blanked, cut to the
+  // cells with no blanked node: the plane x = 2 lies on the face between
+  // the kept cells and those left out, and is that face whole.
+  Ds_part_rec block = cube_block(5, 0, 4);
+  block.iblank.assign(block.x.size(), 1);
+  for (size_t k = 0; k < block.x.size(); k++)
+    if (block.x[k] > 2.5f) block.iblank[k] = 0;
+  const int whole[9] = {1, 5, 1, 1, 5, 1, 1, 5, 1};
+  Ds_part_rec inside;
+  ds_cut_block(block, whole, DS_DOMAIN_INSIDE, &inside);
+  auto g = node_values(inside, [](double x, double, double) { return x - 2; });
+  Ds_part_rec s = derive(inside, g, DV_SURFACE);
+  double area = 0;
+  for (size_t e = 0; e < s.elem_type.size(); e++) {
+    ASSERT_EQ(s.elem_type[e], DS_TRIA3);
+    area += tri_area(s, &s.elem_conn[s.elem_off[e]]);
+  }
+  EXPECT_EQ(s.elem_type.size(), 32u);
+  EXPECT_NEAR(area, 16.0, 1e-4);
 }
 
 TEST(DerivedMesh, SameResultOnAnyThreadCount) {
@@ -359,6 +386,19 @@ TEST(DerivedMesh, SurfacesOfSurfacesAndLines) {
   }
   EXPECT_EQ(points, 1);
   EXPECT_NEAR(len, 1.0, 1e-6);
+  // On the strip's first and last edges the zero set is that edge, whichever
+  // side of it the cells lie.
+  for (float edge : {0.0f, 2.0f}) {
+    auto on = node_values(sq, [edge](double x, double, double) { return x - edge; });
+    Ds_part_rec e = derive(sq, on, DV_SURFACE);
+    double along = 0;
+    for (size_t k = 0; k < e.elem_type.size(); k++) {
+      if (e.elem_type[k] != DS_BAR2) continue;
+      const int *c = &e.elem_conn[e.elem_off[k]];
+      along += std::hypot(e.x[c[1]] - e.x[c[0]], e.y[c[1]] - e.y[c[0]]);
+    }
+    EXPECT_NEAR(along, 1.0, 1e-6) << "x = " << edge;
+  }
   // The side x <= 0.5 keeps half the square's left cell, none of the right
   // one, and half the bar; areas from the kept polygons.
   Ds_part_rec k = derive(sq, g, DV_KEEP);
