@@ -443,9 +443,10 @@ TEST_F(ContextClient, AContextSavedWhileKeyframingIsOnAnswersItsDriver) {
 }
 
 
-// Every kind of part made by command lines comes back from a context in a
-// fresh client as it was: the same nodes and elements in each part, as the
-// client's geometry export shows them, and the same picture.  Each block
+// Every kind of part made by command lines comes back in a fresh client as
+// it was, from a context, from a full backup and from the session record
+// played: the same nodes and elements in each part, as the client's
+// geometry export shows them, and the same picture.  Each block
 // names its part with a "part: description" line inside the block, as a
 // context writes it.  The rows must cover every part type a line can make.
 struct Made_part {
@@ -568,45 +569,73 @@ TEST_F(ContextClient, EveryKindOfPartMadeByLinesComesBackInAFreshClient) {
   ASSERT_TRUE(shown.ok());
   const std::string ctx = files_->file("parts.ctx");
   ASSERT_EQ(send("file: save_context " + ctx), "ok") << c_->client->err();
+  const std::string archive = files_->file("parts_backup");
+  ASSERT_EQ(send("file: save_full_backup " + archive), "ok") << c_->client->err();
+  // The session record as it stands now: every line above, the saves last.
+  const std::string record_name = qtest::session_record_name(c_->client->err());
+  ASSERT_NE(record_name, "") << c_->client->err();
+  const std::string record = files_->file("session.rec");
+  qtest::write_file(record, qtest::read_file(record_name));
 
+  // Each road in a fresh client (its own display, home and servers) must
+  // give back every part with its nodes and elements, nothing more, and
+  // the same picture.
   const std::string D = qtest::test_data();
-  qtest::DrivenClient fresh({"-c", "-case", D + model_file(), "-p", files_->file("build.cmd")});
-  ASSERT_TRUE(fresh.xvfb.ok());
-  ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
-  ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
-  ASSERT_EQ(fresh.driver.send("file: restore_context " + ctx, 120000), "ok")
-      << fresh.client->err();
-  const std::string after_obj = files_->file("after");
-  ASSERT_EQ(fresh.driver.send("test: wave " + after_obj, 30000), "ok") << fresh.client->err();
-  const auto after = qtest::wavefront_counts_by_name(qtest::read_file(after_obj + ".obj"));
-  for (const Made_part &m : made) {
-    if (!before.count(m.name)) continue;
-    ASSERT_TRUE(after.count(m.name)) << m.name << " did not come back";
-    EXPECT_EQ(after.at(m.name), before.at(m.name))
-        << m.name << ": nodes and elements before and after the restore";
-  }
-  for (const auto &p : after)
-    if (p.second.second > 0)
-      EXPECT_TRUE(before.count(p.first)) << p.first << " came back but was not there";
-  // The group came back with its members: saved again, its lines are the
-  // same.
-  const std::string again = files_->file("again.ctx");
-  ASSERT_EQ(fresh.driver.send("file: save_context " + again, 60000), "ok");
-  auto groups = [](const std::string &text) {
-    const size_t at = text.find("# Part grouping commands.");
-    return at == std::string::npos ? std::string() : text.substr(at);
+  struct Road {
+    const char *name;
+    const char *tag;                // its files' names
+    std::vector<std::string> args;  // the fresh client's start
+    std::string line;               // the line that brings the scene back
   };
-  const std::string saved_groups = groups(qtest::read_file(ctx));
-  EXPECT_NE(saved_groups.find("part: group "), std::string::npos) << saved_groups;
-  EXPECT_EQ(groups(qtest::read_file(again)), saved_groups);
-  qtest::Pixels restored = qtest::settled_graphics(fresh, files_->file("after.ppm"));
-  ASSERT_TRUE(restored.ok());
-  const long differing =
-      qtest::differing_pixels(files_->file("before.ppm"), files_->file("after.ppm"), 25);
-  EXPECT_GE(differing, 0);
-  EXPECT_LE(differing, (long)shown.w * shown.h / 1000) << "the pictures differ";
-  EXPECT_TRUE(fresh.driver.send_only("quit"));
-  fresh.client->wait_exit(std::chrono::seconds(30));
+  const std::vector<Road> roads = {
+      {"context", "ctx", {"-c", "-case", D + model_file(), "-p", files_->file("build.cmd")},
+       "file: restore_context " + ctx},
+      {"full backup", "backup", {"-c"}, "file: restore_full_backup " + archive},
+      {"session record", "record", {"-c"}, "play: " + record},
+  };
+  for (const Road &road : roads) {
+    SCOPED_TRACE(road.name);
+    qtest::DrivenClient fresh(road.args);
+    ASSERT_TRUE(fresh.xvfb.ok());
+    ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
+    ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
+    ASSERT_EQ(fresh.driver.send(road.line, 180000), "ok") << fresh.client->err();
+    const std::string after_obj = files_->file(std::string("after_") + road.tag);
+    ASSERT_EQ(fresh.driver.send("test: wave " + after_obj, 30000), "ok") << fresh.client->err();
+    const auto after = qtest::wavefront_counts_by_name(qtest::read_file(after_obj + ".obj"));
+    for (const Made_part &m : made) {
+      if (!before.count(m.name)) continue;
+      EXPECT_TRUE(after.count(m.name)) << m.name << " did not come back";
+      if (after.count(m.name)) {
+        EXPECT_EQ(after.at(m.name), before.at(m.name))
+            << m.name << ": nodes and elements before and after";
+      }
+    }
+    for (const auto &p : after) {
+      if (p.second.second > 0) {
+        EXPECT_TRUE(before.count(p.first)) << p.first << " came back but was not there";
+      }
+    }
+    // The group came back with its members: saved again, its lines are the
+    // same.
+    const std::string again = files_->file(std::string("again_") + road.tag + ".ctx");
+    ASSERT_EQ(fresh.driver.send("file: save_context " + again, 60000), "ok");
+    auto groups = [](const std::string &text) {
+      const size_t at = text.find("# Part grouping commands.");
+      return at == std::string::npos ? std::string() : text.substr(at);
+    };
+    const std::string saved_groups = groups(qtest::read_file(ctx));
+    EXPECT_NE(saved_groups.find("part: group "), std::string::npos) << saved_groups;
+    EXPECT_EQ(groups(qtest::read_file(again)), saved_groups);
+    const std::string picture = files_->file(std::string("after_") + road.tag + ".ppm");
+    qtest::Pixels restored = qtest::settled_graphics(fresh, picture);
+    ASSERT_TRUE(restored.ok());
+    const long differing = qtest::differing_pixels(files_->file("before.ppm"), picture, 25);
+    EXPECT_GE(differing, 0);
+    EXPECT_LE(differing, (long)shown.w * shown.h / 1000) << "the pictures differ";
+    EXPECT_TRUE(fresh.driver.send_only("quit"));
+    fresh.client->wait_exit(std::chrono::seconds(30));
+  }
 }
 
 // The same parts on a series of the mixed model whose values change from
@@ -1030,8 +1059,9 @@ TEST_F(ContextMapClient, ARestoreByALineWaitsForTheMappingAndPlaysOn) {
       m.map_with_pointer(true);
       if (HasFatalFailure()) return;
       EXPECT_EQ(qtest::strip_nul(m.c->driver.recv(60000)), "ok") << m.c->client->err();
-      if (road.through == DRIVER_LINE)
+      if (road.through == DRIVER_LINE) {
         EXPECT_EQ(m.c->driver.send("shell: touch " + after, 30000), "ok");
+      }
     }
     EXPECT_EQ(access(marker.c_str(), F_OK), 0) << "the context's last line did not run";
     EXPECT_EQ(access(after.c_str(), F_OK), 0) << "the line after the restore did not run";
