@@ -37,7 +37,12 @@
 
 namespace {
 
-class ContextClient : public qtest::ModelClientTest {};
+class ContextClient : public qtest::ModelClientTest {
+ protected:
+  // Every kind of part made by lines, saved three ways and brought back
+  // in fresh clients of the same set-up (below).
+  void every_kind_comes_back();
+};
 
 // The lines of text that begin with "# " and end a section title, in order.
 std::vector<std::string> section_titles(const std::string &text) {
@@ -547,7 +552,7 @@ void expect_every_part_type(const std::vector<Made_part> &made) {
   }
 }
 
-TEST_F(ContextClient, EveryKindOfPartMadeByLinesComesBackInAFreshClient) {
+void ContextClient::every_kind_comes_back() {
   const std::vector<Made_part> made = every_kind_of_part();
   expect_every_part_type(made);
 
@@ -593,9 +598,12 @@ TEST_F(ContextClient, EveryKindOfPartMadeByLinesComesBackInAFreshClient) {
       {"full backup", "backup", {"-c"}, "file: restore_full_backup " + archive},
       {"session record", "record", {"-c"}, "play: " + record},
   };
+  std::vector<std::string> options = start_options();
   for (const Road &road : roads) {
     SCOPED_TRACE(road.name);
-    qtest::DrivenClient fresh(road.args);
+    std::vector<std::string> args = road.args;
+    args.insert(args.end(), options.begin(), options.end());
+    qtest::DrivenClient fresh(args, home_dir(), screen_width(), screen_height());
     ASSERT_TRUE(fresh.xvfb.ok());
     ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
     ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
@@ -635,6 +643,31 @@ TEST_F(ContextClient, EveryKindOfPartMadeByLinesComesBackInAFreshClient) {
     EXPECT_LE(differing, (long)shown.w * shown.h / 1000) << "the pictures differ";
     EXPECT_TRUE(fresh.driver.send_only("quit"));
     fresh.client->wait_exit(std::chrono::seconds(30));
+  }
+}
+
+TEST_F(ContextClient, EveryKindOfPartMadeByLinesComesBackInAFreshClient) {
+  every_kind_comes_back();
+}
+
+// The same in the set-up of a small screen with a detached display: the
+// saving client and each fresh one at 1024 x 768 with -smallscreen and the
+// display at 500x768+524+0; the pictures are the detached display's.
+class ContextDetached : public ContextClient {
+ protected:
+  std::vector<std::string> start_options() const override {
+    return {"-smallscreen", "-mgd", "$DISPLAY", "-mgdpos", "500x768+524+0"};
+  }
+  int screen_width() const override { return 1024; }
+  int screen_height() const override { return 768; }
+};
+
+TEST_F(ContextDetached, EveryKindOfPartMadeByLinesComesBackInAFreshClient) {
+  every_kind_comes_back();
+  // The pictures compared were the whole detached display's.
+  for (const char *name : {"before.ppm", "after_ctx.ppm", "after_backup.ppm", "after_record.ppm"}) {
+    const qtest::Pixels p = qtest::read_pixels(files_->file(name));
+    EXPECT_EQ(std::to_string(p.w) + "x" + std::to_string(p.h), "500x768") << name;
   }
 }
 

@@ -13,9 +13,9 @@ void ModelClientTest::SetUp() {
   write_file(files_->file("build.cmd"),
              "VERSION 7.1\ndata_partbuild: begin\ndata_partbuild: select_all\n"
              "data_partbuild: create\ndata_partbuild: end\n");
-  c_ = std::make_unique<DrivenClient>(
-      std::vector<std::string>{"-c", "-case", D + model_file(), "-p", files_->file("build.cmd")},
-      home_dir());
+  std::vector<std::string> args{"-c", "-case", D + model_file(), "-p", files_->file("build.cmd")};
+  for (const std::string &o : start_options()) args.push_back(o);
+  c_ = std::make_unique<DrivenClient>(args, home_dir(), screen_width(), screen_height());
   ASSERT_TRUE(c_->xvfb.ok());
   // The client serves its driver once its start is done (server, case and
   // command file), as late as the machine's load makes it.

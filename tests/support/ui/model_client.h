@@ -34,6 +34,11 @@ class ModelClientTest : public testing::Test {
   virtual std::string model_file() const { return "/vtk/mixed.vtk"; }
   // The installation directory the client runs with.
   virtual std::string home_dir() const { return source_home(); }
+  // Further start options ("$DISPLAY" names the client's own display) and
+  // the screen's size.
+  virtual std::vector<std::string> start_options() const { return {}; }
+  virtual int screen_width() const { return 1280; }
+  virtual int screen_height() const { return 1024; }
   // One driven line; its answer ("ok", "ERROR", "<fail>").
   std::string send(const std::string &line);
   // The graphics area once two captures agree with a driven line handled
