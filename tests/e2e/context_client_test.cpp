@@ -538,6 +538,41 @@ std::vector<Made_part> every_kind_of_part() {
   };
 }
 
+// The rest of a scene, around the parts: the model coloured by a palette of
+// fixed levels with its legend, a text annotation, a line query with its
+// marker on a plotter, two probes at the cursor with markers and labels,
+// the line tool shown, a second viewport and a turn of the view.
+std::vector<std::string> scene_around_the_parts() {
+  std::vector<std::string> lines = {"function: palette temperature", "function: modify_begin"};
+  for (int level = 1; level <= 5; level++) {
+    lines.push_back("function: edit_level " + std::to_string(level));
+    lines.push_back("function: value " + std::to_string(3 * level - 1));
+  }
+  for (const char *line :
+       {"function: modify_end", "part: select_begin", " 1", "part: select_end",
+        "part: modify_begin", "part: colorby_palette temperature", "part: modify_end",
+        "legend: select_palette_begin", "temperature", "legend: select_palette_end",
+        "legend: visible ON", "text: new_text Saved note", "text: select_begin", "0",
+        "text: select_end", "text: location_x 0.1", "text: location_y 0.85", "text: size 40",
+        "text: rgb 1 1 0", "query_ent_var: begin", "query_ent_var: description Along x",
+        "query_ent_var: type distance", "query_ent_var: constrain line_tool",
+        "query_ent_var: line_loc 1 0 0.5 0.5", "query_ent_var: line_loc 2 2 0.5 0.5",
+        "query_ent_var: #_of_sample_pts 11", "query_ent_var: variable temperature",
+        "query_ent_var: marker_visible ON", "query_ent_var: marker_rgb 1 1 0",
+        "query_ent_var: marker_size 0.3", "query_ent_var: end", "query_ent_var: query",
+        "plot: new_plot", "view_transf: function line", "view_transf: line 1 0 1.5 0.5",
+        "view_transf: line 2 2 1.5 0.5", "tools: line ON", "query_interact: variable temperature",
+        "query_interact: marker_visible ON", "query_interact: marker_size 0.15",
+        "query_interact: label_visible ON", "query_interact: query cursor",
+        "view_transf: cursor 0.25 0.5 1", "query_interact: pick", "view_transf: cursor 1.5 0.5 1",
+        "query_interact: pick", "query_interact: query none", "tools: cursor OFF",
+        "view_transf: rotate 20 30 0", "viewport: new", "viewport: select_begin", " 1",
+        "viewport: select_end", "viewport: origin_x 0.6", "viewport: origin_y 0.6",
+        "viewport: width 0.38", "viewport: height 0.38", "view_transf: rotate 0 40 0"})
+    lines.push_back(line);
+  return lines;
+}
+
 // Every part type that lines make has a row; a new one needs its row.
 void expect_every_part_type(const std::vector<Made_part> &made) {
   std::set<int> covered;
@@ -562,6 +597,8 @@ void ContextClient::every_kind_comes_back() {
   for (const Made_part &m : made)
     for (const std::string &line : m.lines)
       ASSERT_EQ(send(line), "ok") << m.name << ": " << line << "\n" << c_->client->err();
+  for (const std::string &line : scene_around_the_parts())
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
   const std::string before_obj = files_->file("before");
   ASSERT_EQ(send("test: wave " + before_obj), "ok") << c_->client->err();
   const auto before = qtest::wavefront_counts_by_name(qtest::read_file(before_obj + ".obj"));
