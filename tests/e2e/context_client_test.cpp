@@ -41,7 +41,8 @@ class ContextClient : public qtest::ModelClientTest {
  protected:
   // Every kind of part made by lines, saved three ways and brought back
   // in fresh clients of the same set-up (below).
-  void every_kind_comes_back();
+  // first: lines sent before the parts are made.
+  void every_kind_comes_back(const std::vector<std::string> &first = {});
 };
 
 // The lines of text that begin with "# " and end a section title, in order.
@@ -587,9 +588,10 @@ void expect_every_part_type(const std::vector<Made_part> &made) {
   }
 }
 
-void ContextClient::every_kind_comes_back() {
+void ContextClient::every_kind_comes_back(const std::vector<std::string> &first) {
   const std::vector<Made_part> made = every_kind_of_part();
   expect_every_part_type(made);
+  for (const std::string &line : first) ASSERT_EQ(send(line), "ok") << line;
 
   ASSERT_EQ(send("variables: activate temperature"), "ok");
   ASSERT_EQ(send("variables: activate velocity"), "ok");
@@ -721,6 +723,10 @@ std::vector<std::string> to_step(int step) {
   return {"solution_time: show_as step", "solution_time: current_step " + std::to_string(step),
           "solution_time: update_to_current"};
 }
+
+// Made and saved at step 2 of the series, every kind of part and the scene
+// come back at that step.
+TEST_F(ContextSeries, EveryKindOfPartComesBackAtItsStep) { every_kind_comes_back(to_step(2)); }
 
 TEST_F(ContextSeries, EveryKindOfPartFollowsAChangeOfTime) {
   const std::vector<Made_part> made = every_kind_of_part();
