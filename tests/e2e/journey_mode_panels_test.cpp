@@ -17,7 +17,9 @@
 #include "harness.h"
 #include "journey.h"
 #include "ui/interf_init.h"
+#include "ui/mainwin_state.h"
 #include "view/ui/frame_notices.h"
+#include "xtest_pointer.h"
 
 namespace {
 
@@ -37,6 +39,15 @@ std::vector<unsigned long> panel_pixels() {
     for (int i = 0; i < w; i++) px.push_back(XGetPixel(img, i, j));
   XDestroyImage(img);
   return px;
+}
+
+// The pointer rested on the part list, where no balloon shows: a selector's
+// balloon could lie over the panel.
+void rest_pointer() {
+  Position x = 0, y = 0;
+  XtTranslateCoords(Main_part_list, 10, 10, &x, &y);
+  qtest::xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+  JourneyTest::settle();
 }
 
 bool arrows_shown() {
@@ -82,6 +93,7 @@ TEST_P(JourneyModePanels, EachModeKeepsThePlaceItsPanelWasScrolledTo) {
     if (!arrows_shown()) continue;  // the panel fits the column
     scrolled++;
     scroll_to_end();
+    rest_pointer();
     const std::vector<unsigned long> want = panel_pixels();
     for (int k : rows) {
       if (k == m) continue;
@@ -89,6 +101,7 @@ TEST_P(JourneyModePanels, EachModeKeepsThePlaceItsPanelWasScrolledTo) {
       select(k);
       select(m);
       ASSERT_FALSE(HasFatalFailure());
+      rest_pointer();
       EXPECT_TRUE(panel_pixels() == want) << "the panel is not where it was scrolled to";
     }
   }
