@@ -561,6 +561,99 @@ TEST_P(JourneyLargePartList, TheSelectionIsKeptBetweenTheTwoLists) {
 }
 
 
+// The indicator column beside the part list marks the parent of the
+// selected part on the parent's row, however the list is scrolled: with the
+// mouse wheel over the list as with its scroll bar.  A model of twelve
+// parts (a cell array "part" over a 4 x 4 x 2 block) and a clip of the
+// twelfth; the clip selected; the list scrolled each way in turn.
+class JourneyPartListScroll : public qtest::JourneyModelRoad {};
+
+TEST_P(JourneyPartListScroll, TheParentMarkStaysBesideItsPartWhateverScrollsTheList) {
+  if (alone()) return;
+  {
+    std::FILE *f = std::fopen(work("twelve.vtk").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "# vtk DataFile Version 3.0\ntwelve\nASCII\nDATASET UNSTRUCTURED_GRID\n");
+    std::fprintf(f, "POINTS 75 float\n");
+    for (int k = 0; k < 3; k++)
+      for (int j = 0; j < 5; j++)
+        for (int i = 0; i < 5; i++) std::fprintf(f, "%d %d %d\n", i, j, k);
+    std::fprintf(f, "CELLS 32 288\n");
+    const auto at = [](int i, int j, int k) { return i + 5 * (j + 5 * k); };
+    for (int k = 0; k < 2; k++)
+      for (int j = 0; j < 4; j++)
+        for (int i = 0; i < 4; i++)
+          std::fprintf(f, "8 %d %d %d %d %d %d %d %d\n", at(i, j, k), at(i + 1, j, k),
+                       at(i + 1, j + 1, k), at(i, j + 1, k), at(i, j, k + 1), at(i + 1, j, k + 1),
+                       at(i + 1, j + 1, k + 1), at(i, j + 1, k + 1));
+    std::fprintf(f, "CELL_TYPES 32\n");
+    for (int c = 0; c < 32; c++) std::fprintf(f, "12\n");
+    std::fprintf(f, "CELL_DATA 32\nSCALARS part int 1\nLOOKUP_TABLE default\n");
+    for (int c = 0; c < 32; c++) std::fprintf(f, "%d\n", 1 + c % 12);
+    std::fclose(f);
+  }
+  load_model(work(""), "twelve.vtk");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(Num_p_loaded, 12);
+  click_row(Main_part_list, 12);
+  feature(4);
+  ASSERT_TRUE(wait_for([] { return Feature_tbl[4].panel && up(Feature_tbl[4].panel); }));
+  click(button_labelled(Feature_tbl[4].panel, "      Create      "));
+  ASSERT_EQ(Num_p_loaded, 13) << qtest::xt_take_error();
+  ASSERT_TRUE(click_row_ending(Main_part_list, "Part 12"));  // brings its row into view
+  ASSERT_TRUE(wait_for([] {
+    int n = 0;
+    XtVaGetValues(Main_part_list, XmNitemCount, &n, nullptr);
+    return n == 13;
+  }));
+  click_row(Main_part_list, 13);
+  ASSERT_EQ(qtest::main_list_selected_numbers().size(), 1u);
+
+  // Where the mark shows: the indicator's row of the parent's row, as the
+  // two lists show their rows.
+  const auto aligned = [] {
+    int top = 0, indic_top = 0;
+    XtVaGetValues(Main_part_list, XmNtopItemPosition, &top, nullptr);
+    XtVaGetValues(Main_partindic_list, XmNtopItemPosition, &indic_top, nullptr);
+    return top == indic_top;
+  };
+  const auto pointer_on_list = [] {
+    Position x = 0, y = 0;
+    XtTranslateCoords(Main_part_list, 20, 20, &x, &y);
+    return qtest::xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+  };
+  struct Scroll {
+    const char *what;
+    std::vector<std::string> words;
+  };
+  const Scroll scrolls[] = {{"the arrow up, eight times", {}},
+                            {"the wheel down", {"click", "5"}},
+                            {"the wheel up", {"click", "4"}},
+                            {"the wheel up again", {"click", "4"}}};
+  for (const Scroll &s : scrolls) {
+    SCOPED_TRACE(s.what);
+    int before = 0;
+    XtVaGetValues(Main_part_list, XmNtopItemPosition, &before, nullptr);
+    if (s.words.empty()) {
+      for (int k = 0; k < 8; k++) {
+        Position x = 0, y = 0;
+        XtTranslateCoords(Main_part_vertscrollbar, 7, 7, &x, &y);
+        ASSERT_TRUE(qtest::xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}));
+        settle();
+      }
+    } else {
+      ASSERT_TRUE(pointer_on_list());
+      ASSERT_TRUE(qtest::xdotool(s.words));
+      settle();
+    }
+    int after = 0;
+    XtVaGetValues(Main_part_list, XmNtopItemPosition, &after, nullptr);
+    EXPECT_NE(after, before) << "the list did not scroll";
+    EXPECT_TRUE(aligned()) << "the indicator column stays where it was";
+  }
+}
+
+
 // The quick panels' text fields take Home and End as a person expects: the
 // caret goes to the start or the end of the field and the panel stays
 // where it is (at 1024 x 768 the panels scroll).  Walks every text field
@@ -624,6 +717,8 @@ TEST_P(JourneyPanelKeys, HomeAndEndMoveTheCaretAndTheQuickPanelStaysInPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyPanelKeys,
                          testing::Values(qtest::Journey_large, qtest::Journey_small),
+                         qtest::journey_screen_name);
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyPartListScroll, testing::Values(qtest::Journey_large),
                          qtest::journey_screen_name);
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyLargePartList, testing::Values(qtest::Journey_large),
                          qtest::journey_screen_name);

@@ -154,6 +154,23 @@ void main_partlist_sbarstepCB(Widget w, XtPointer client, XtPointer call) {
   main_partlist_sbarmovedCB(w, client, call);
 }
 
+void main_partlist_follow_scrollbar(Widget sbar) {
+  if (!sbar) return;
+  XtAddCallback(sbar, XmNdragCallback, main_partlist_sbarmovedCB, nullptr);
+  XtAddCallback(sbar, XmNvalueChangedCallback, main_partlist_sbarmovedCB, nullptr);
+  XtAddCallback(sbar, XmNtoTopCallback, main_partlist_sbarmovedCB, nullptr);
+  XtAddCallback(sbar, XmNtoBottomCallback, main_partlist_sbarmovedCB, nullptr);
+  static const struct {
+    const char *reason;
+    long code;
+  } steps[] = {{XmNdecrementCallback, 0},
+               {XmNincrementCallback, 1},
+               {XmNpageDecrementCallback, 100},
+               {XmNpageIncrementCallback, 101}};
+  for (const auto &s : steps)
+    XtAddCallback(sbar, s.reason, main_partlist_sbarstepCB, (XtPointer)s.code);
+}
+
 void main_varlist_selectdblCB(Widget, XtPointer, XtPointer) { detedit_manage(0, -1); }
 
 void main_varlist_selectCB(Widget, XtPointer, XtPointer) { var_rec_selvarnames(0, nullptr, -1); }
@@ -241,19 +258,7 @@ void create_largepartslist_dialog() {
   XtAddCallback(Main_large_partlist, XmNextendedSelectionCallback, main_partlist_selectCB, nullptr);
   XtVaGetValues(XtParent(Main_large_partlist), XmNverticalScrollBar, &Main_large_partvertscrollbar,
                 nullptr);
-  if (Main_large_partvertscrollbar) {
-    XtAddCallback(Main_large_partvertscrollbar, XmNdragCallback, main_partlist_sbarmovedCB, nullptr);
-    static const struct {
-      const char *reason;
-      long client;
-    } steps[] = {{XmNdecrementCallback, 0},
-                 {XmNincrementCallback, 1},
-                 {XmNpageDecrementCallback, 100},
-                 {XmNpageIncrementCallback, 101}};
-    for (const auto &s : steps)
-      XtAddCallback(Main_large_partvertscrollbar, s.reason, main_partlist_sbarstepCB,
-                    (XtPointer)s.client);
-  }
+  main_partlist_follow_scrollbar(Main_large_partvertscrollbar);
 }
 
 static void main_pair_sensitive(int on) {

@@ -42,6 +42,10 @@ void main_largelist_hold(int hold);
 // Scroll-bar drag and step callbacks: the indicator list follows the parts.
 void main_partlist_sbarmovedCB(Widget w, XtPointer client, XtPointer call);
 void main_partlist_sbarstepCB(Widget w, XtPointer step, XtPointer call);
+// Has the indicator list follow every move of a part list's vertical scroll
+// bar: drags, steps, pages, the jumps to either end and the other value
+// changes (the mouse wheel, the keys that move through the list).
+void main_partlist_follow_scrollbar(Widget sbar);
 // Variable lists of the quick-interaction panels.
 void main_varlist_selectdblCB(Widget w, XtPointer client, XtPointer call);
 void main_varlist_selectCB(Widget w, XtPointer client, XtPointer call);

@@ -250,19 +250,7 @@ static void part_lists(Widget form, int w) {
   XtAddCallback(Main_part_list, XmNdefaultActionCallback, main_partlist_selectdblCB, nullptr);
   XtAddCallback(Main_part_list, XmNextendedSelectionCallback, main_partlist_selectCB, nullptr);
   XtVaGetValues(XtParent(Main_part_list), XmNverticalScrollBar, &Main_part_vertscrollbar, nullptr);
-  if (Main_part_vertscrollbar) {
-    XtAddCallback(Main_part_vertscrollbar, XmNdragCallback, main_partlist_sbarmovedCB, nullptr);
-    static const struct {
-      const char *reason;
-      long code;
-    } steps[] = {{XmNdecrementCallback, 0},
-                 {XmNincrementCallback, 1},
-                 {XmNpageDecrementCallback, 100},
-                 {XmNpageIncrementCallback, 101}};
-    for (const auto &s : steps)
-      XtAddCallback(Main_part_vertscrollbar, s.reason, main_partlist_sbarstepCB,
-                    (XtPointer)s.code);
-  }
+  main_partlist_follow_scrollbar(Main_part_vertscrollbar);
   XtManageChild(Main_part_list);
 }
 

@@ -15,6 +15,7 @@
 #include <Xm/ScrolledW.h>
 #include <Xm/ToggleB.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -393,9 +394,16 @@ void qedit_switch_iconsCB(Widget, XtPointer mode, XtPointer) {
   if (Current_mode >= 0 && Current_mode < QEDIT_PANELS) Saved_scroll[Current_mode] = scroll_value();
   const int m = (int)(long)mode;
   if (qedit_switch_iconpanel_windep(m, 1) < 0 || !Qedit_icon_scrollvert) return;
-  int value = 0, slider = 0, inc = 0, page = 0;
+  // The arrows follow the new panel's height only on the row column's next
+  // configure notification; the scroll bar still has the slider of the panel
+  // left, and a place near the new panel's end would be refused as past it.
+  // Settle the arrows first, then put the mode's place back within the range.
+  main_modeicon_resize(-1, -1, nullptr);
+  int value = 0, slider = 0, inc = 0, page = 0, min = 0, max = 0;
+  XtVaGetValues(Qedit_icon_scrollvert, XmNminimum, &min, XmNmaximum, &max, nullptr);
   XmScrollBarGetValues(Qedit_icon_scrollvert, &value, &slider, &inc, &page);
-  XmScrollBarSetValues(Qedit_icon_scrollvert, Saved_scroll[m], slider, inc, page, True);
+  const int place = std::max(min, std::min(Saved_scroll[m], max - slider));
+  XmScrollBarSetValues(Qedit_icon_scrollvert, place, slider, inc, page, True);
 }
 
 // The normal button background: that of the "Transf. Edit..." button.
@@ -667,9 +675,13 @@ void main_modeicon_resize(int width, int height, XEvent *) {
                   Qedit_icondownarrow_but, nullptr);
 }
 
+// A notification only says that the panel changed size: by the time it is
+// handled the panel may have changed again (a panel refilled on entering its
+// mode shrinks to nothing and grows back in one go), and the arrows shown for
+// its passing size would lose the place the panel was scrolled to.  The
+// panel's size as it now is decides.
 void main_moderowcol_reconfigureECB(Widget, XtPointer, XEvent *ev, Boolean *) {
-  if (ev && ev->type == ConfigureNotify)
-    main_modeicon_resize(ev->xconfigure.width, ev->xconfigure.height, ev);
+  if (ev && ev->type == ConfigureNotify) main_modeicon_resize(-1, -1, ev);
 }
 
 // ---- icon-bar preferences ------------------------------------------------------
