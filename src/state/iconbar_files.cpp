@@ -284,10 +284,17 @@ int iconpanel_apply_text(int code, const char *text) {
       return -1;
     }
   }
+  // A refused text is said in an error box too: Save As Default writes no
+  // icon bar file then, and the user must know the edit was not kept.
   for (const std::string &line : lines)
-    if (iconpanel_parseapply_pref(code, line.c_str()) == -1) return -1;
+    if (iconpanel_parseapply_pref(code, line.c_str()) == -1) {
+      disperr(("Icon bar line not understood, so no icon bar file was written:\n" + line).c_str());
+      return -1;
+    }
   if (iconpanel_check_order(code) == -1) {
     fputs("Error in order of panel items. Resetting order.\n", stderr);
+    disperr("Error in order of panel items: each order from 1 to the number of items must be "
+            "given once. The order was reset and no icon bar file was written.");
     return -1;
   }
   if (Iconbar_reconfig_windep) Iconbar_reconfig_windep(code);

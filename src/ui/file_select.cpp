@@ -226,6 +226,9 @@ static void remember(int which) {
 
 void fsel_setsearchproc(int remote, int purpose) {
   if (!Fileselect_dialog) return;
+  // The filter of the side shown last, as the user left it, is the one
+  // that side returns with.
+  if (Fsel_lastaccess != (remote ? 1 : 0)) remember(Fsel_lastaccess);
   if (remote) {
     XtVaSetValues(Fileselect_dialog, XmNfileSearchProc, fsel_filremotesearch, XmNdirSearchProc,
                   fsel_dirremotesearch, nullptr);

@@ -173,4 +173,54 @@ TEST(IconBarOrderClient, TheOrderSavedAsDefaultShowsInAFreshClient) {
   EXPECT_LT(pos(1), pos(0)) << "Color stands before Contours";
 }
 
+// An order given twice cannot be applied: Save As Default says so in an
+// error box and writes no icon bar file, so the user knows the edit was
+// not kept.
+TEST(IconBarOrderClient, AnOrderGivenTwiceIsRefusedInAnErrorBox) {
+  ASSERT_TRUE(qtest::inproc_main_window());
+  int orders[FEATURE_ROWS];
+  for (int k = 0; k < FEATURE_ROWS; k++) orders[k] = Feature_tbl[k].order;
+  struct Restore {
+    const int *orders;
+    ~Restore() {
+      for (int k = 0; k < FEATURE_ROWS; k++) Feature_tbl[k].order = orders[k];
+    }
+  } restore{orders};
+  const std::string file = std::string(getenv("HOME")) + "/.quivane7/quivane_feat_panel.def";
+  const bool had = access(file.c_str(), F_OK) == 0;
+  const std::string before = had ? qtest::read_file(file) : "";
+
+  JourneyTest::menu("Prefs", {"General User Interface", "Icon Bars..."});
+  ASSERT_TRUE(JourneyTest::wait_for([] { return Iconpanel_pref_dialog && JourneyTest::up(Iconpanel_pref_dialog); }));
+  JourneyTest::click(Iconpanel_edit_text);
+  const auto typed = [](const std::vector<std::string> &words) {
+    return qtest::keys_to_widget(Iconpanel_edit_text, words);
+  };
+  // The second line (Contours, order 2) given order 1, as the first line has.
+  ASSERT_TRUE(typed({"key", "--clearmodifiers", "ctrl+Home"}));
+  ASSERT_TRUE(typed({"key", "--clearmodifiers", "Down"}));
+  ASSERT_TRUE(typed({"key", "--clearmodifiers", "Home"}));
+  ASSERT_TRUE(typed({"key", "--clearmodifiers", "--repeat", "44", "Right"}));
+  ASSERT_TRUE(typed({"key", "--clearmodifiers", "Delete"}));
+  ASSERT_TRUE(typed({"type", "1"}));
+  JourneyTest::settle();
+  const std::string text = JourneyTest::text_of(Iconpanel_edit_text);
+  const size_t second = text.find('\n') + 1;
+  ASSERT_EQ(text.substr(second, 10), "FEAT_CNTRS") << text;
+  ASSERT_EQ(text.substr(second + 44, 1), "1") << text;
+  Widget save = nullptr;
+  for (const char *name : {"IconPnlPrefSavePushBG", "IconPnlPrefSavePushB", "IconPnlPrefSave"})
+    if (!save) save = JourneyTest::showing(Iconpanel_pref_dialog, name);
+  ASSERT_NE(save, nullptr);
+  JourneyTest::click(save);
+  const std::string error = qtest::xt_take_error();
+  EXPECT_NE(error.find("Error in order of panel items"), std::string::npos)
+      << "Save As Default refused the text without a word: \"" << error << "\"";
+  EXPECT_EQ(access(file.c_str(), F_OK) == 0, had);
+  if (had) {
+    EXPECT_EQ(qtest::read_file(file), before);
+  }
+  XtUnmanageChild(Iconpanel_pref_dialog);
+}
+
 }  // namespace

@@ -22,8 +22,10 @@
 
 #include "anim/ui/qintr_soltime_intf.h"
 #include "app/ui/feature_icons.h"
+#include "data/ui/data_windep.h"
 #include "harness.h"
 #include "journey_geom.h"
+#include "model/part_table.h"
 #include "model/solution_time.h"
 #include "model/time_steps.h"
 #include "ui/file_select.h"

@@ -189,6 +189,15 @@ void mainprt_part_refresh() {
     XmListSetPos(Main_part_list, sel[0]);
 }
 
+// A rebuild that leaves no row selected leaves no parent marks either: the
+// marks of the part selected before would stand beside rows that are no
+// longer its parents (or beside an empty list).
+static void unmark_parents_when_unselected() {
+  if (Main_partindic_list && selected_positions(Main_part_list).empty() &&
+      item_count(Main_partindic_list, 0) > 0)
+    mainprt_show_parentpart_indicator(0, nullptr);
+}
+
 void mainprt_list_updt() {
   Rows_change change;
   std::vector<int> sel = selected_positions(Main_part_list);
@@ -197,6 +206,7 @@ void mainprt_list_updt() {
   bool fits = std::all_of(sel.begin(), sel.end(),
                           [](int p) { return p >= 1 && p <= Num_p_inlist; });
   if (fits && !sel.empty()) select_rows(Main_part_list, sel);
+  unmark_parents_when_unselected();
 }
 
 // Frees and makes the row map of modes 1 and 2; false when it cannot be allocated.
@@ -276,6 +286,7 @@ void mainprt_list_refresh() {
     current_selected_frames(&n, frames.data(), 0);
     mainprt_listbyfrm_updt(std::min(n, MAX_LIST_FRAMES), frames.data());
   }
+  unmark_parents_when_unselected();
   part_show();
   part_detedit_follow_parts();
 }
