@@ -1,21 +1,28 @@
-// A person's road through the viewport background dialog, in the real main
-// window on the real stand-in server, driven by the real pointer and keys:
-// viewport-editing mode, a new viewport given a blended background whose
-// bottom level is red, then the selection changed from the panel (a further
-// new viewport, Select All).  The dialog's bar must picture the viewport
-// whose values its fields show: red while the blended viewport is edited,
-// none once a black constant one is.  The road runs at 1280 x 1024 and at
-// 1024 x 768 with -smallscreen.
+// Roads through the viewport and frame panels' dialogs, in the real main
+// window on the real stand-in server, driven by the real pointer and keys.
+// The viewport background dialog: viewport-editing mode, a new viewport given
+// a blended background whose bottom level is red, then the selection changed
+// from the panel (a further new viewport, Select All); the dialog's bar must
+// picture the viewport whose values its fields show.  The frame panel's
+// "Location...": a new frame, then the icon opens the Transformation Editor
+// for the first time in frame-definition mode, which must show its mode, the
+// frames with the new one selected, and the increment and limit, as every
+// other opening does.  The roads run at 1280 x 1024 and at 1024 x 768 with
+// -smallscreen.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <Xm/List.h>
 
 #include <string>
 
 #include "app/ui/qedit_icons.h"
 #include "journey.h"
+#include "model/frames.h"
 #include "ui/interf_init.h"
+#include "view/ui/frame_notices.h"
+#include "view/ui/transf_dialog.h"
 #include "ui/window_codes.h"
 #include "view/ui/viewport_dialogs.h"
 #include "view/ui/viewport_panel.h"
@@ -82,6 +89,48 @@ TEST_P(JourneyViewportDialogs, TheBackgroundBarShowsTheViewportTheFieldsShow) {
   }
   click(Qedit_selectbut_tbl[Part_mode_row].button);
 }
+
+// Rows of the frame panel and of the mode column.
+enum { FR_ICON_NEW = 0, FR_ICON_LOCATION = 9 };
+const int Frame_mode_row = 4;
+
+class JourneyFrameLocation : public JourneyTest {};
+
+TEST_P(JourneyFrameLocation, TheEditorOpenedByLocationShowsItsModeFramesAndSteps) {
+  if (alone()) return;
+  click(Qedit_selectbut_tbl[Frame_mode_row].button);
+  ASSERT_EQ(Current_mode, 2);
+  if (wait_for([] { return up(Frame_transfnotify_dialog); }, 3000))
+    click(showing(Frame_transfnotify_dialog, "FrameNotifyOkayPushBG"));
+  click(Qedit_frame_tbl[FR_ICON_NEW].button);
+  ASSERT_GE(Num_frames, 2) << "no frame was made";
+  ASSERT_EQ(Transformation_dialog, nullptr) << "the editor was built before the road";
+  click(Qedit_frame_tbl[FR_ICON_LOCATION].button);
+  ASSERT_TRUE(wait_for([] { return up(Transformation_dialog); }));
+
+  const std::string mode = text_of(Transf_curmode_lbl);
+  EXPECT_EQ(mode.find("XXXX"), std::string::npos) << mode;
+  EXPECT_EQ(mode.rfind("Current Transformation Mode:(", 0), 0u) << mode;
+  Widget frames = XtNameToWidget(Transformation_dialog, "*mainshowList");
+  ASSERT_NE(frames, nullptr);
+  int items = 0, *selected = nullptr, nsel = 0;
+  XtVaGetValues(frames, XmNitemCount, &items, nullptr);
+  EXPECT_EQ(items, Num_frames) << "the Which Frame list does not hold the frames";
+  if (XmListGetSelectedPos(frames, &selected, &nsel)) {
+    EXPECT_EQ(nsel, 1);
+    EXPECT_EQ(selected[0], Num_frames) << "the new frame is not the one selected";
+    XtFree(reinterpret_cast<char *>(selected));
+  } else {
+    ADD_FAILURE() << "no frame selected in the Which Frame list";
+  }
+  EXPECT_NE(text_of(Transf_scaleincr_text), "");
+  EXPECT_NE(text_of(Transf_scalelimit_text), "");
+  click(Qedit_selectbut_tbl[Part_mode_row].button);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyFrameLocation,
+                         testing::Values(qtest::Journey_large, qtest::Journey_small),
+                         qtest::journey_screen_name);
 
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyViewportDialogs,
                          testing::Values(qtest::Journey_large, qtest::Journey_small),
