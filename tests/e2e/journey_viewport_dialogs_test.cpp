@@ -7,7 +7,7 @@
 // "Location...": a new frame, then the icon opens the Transformation Editor
 // for the first time in frame-definition mode, which must show its mode, the
 // frames with the new one selected, and the increment and limit, as every
-// other opening does.  The roads run at 1280 x 1024 and at 1024 x 768 with
+// other opening does, under the notice that points to its location section.  The roads run at 1280 x 1024 and at 1024 x 768 with
 // -smallscreen.
 #include <gtest/gtest.h>
 
@@ -125,6 +125,13 @@ TEST_P(JourneyFrameLocation, TheEditorOpenedByLocationShowsItsModeFramesAndSteps
   }
   EXPECT_NE(text_of(Transf_scaleincr_text), "");
   EXPECT_NE(text_of(Transf_scalelimit_text), "");
+
+  // The notice that says where the location is: over the editor, so that
+  // its Okay takes the click.
+  ASSERT_TRUE(up(Frame_locationinfo_dialog));
+  click(showing(Frame_locationinfo_dialog, "FrameLocaInfoOkayPushBG"));
+  EXPECT_TRUE(wait_for([] { return !up(Frame_locationinfo_dialog); }, 3000))
+      << "the notice lies under the editor: the click on its Okay went to the editor";
   click(Qedit_selectbut_tbl[Part_mode_row].button);
 }
 
