@@ -7,7 +7,9 @@
 // "Location...": a new frame, then the icon opens the Transformation Editor
 // for the first time in frame-definition mode, which must show its mode, the
 // frames with the new one selected, and the increment and limit, as every
-// other opening does, under the notice that points to its location section.  The roads run at 1280 x 1024 and at 1024 x 768 with
+// other opening does, under the notice that points to its location section.
+// The frame panel's symmetry dialog keeps its size and its buttons their
+// places as each symmetry type is picked.  The roads run at 1280 x 1024 and at 1024 x 768 with
 // -smallscreen.
 #include <gtest/gtest.h>
 
@@ -16,11 +18,14 @@
 #include <Xm/List.h>
 
 #include <string>
+#include <vector>
 
 #include "app/ui/qedit_icons.h"
+#include "inproc_main_window.h"
 #include "journey.h"
 #include "model/frames.h"
 #include "ui/interf_init.h"
+#include "view/ui/frame_dialogs.h"
 #include "view/ui/frame_notices.h"
 #include "view/ui/transf_dialog.h"
 #include "ui/window_codes.h"
@@ -91,17 +96,41 @@ TEST_P(JourneyViewportDialogs, TheBackgroundBarShowsTheViewportTheFieldsShow) {
 }
 
 // Rows of the frame panel and of the mode column.
-enum { FR_ICON_NEW = 0, FR_ICON_LOCATION = 9 };
+enum { FR_ICON_NEW = 0, FR_ICON_SYMMETRY = 7, FR_ICON_LOCATION = 9 };
 const int Frame_mode_row = 4;
 
-class JourneyFrameLocation : public JourneyTest {};
+class JourneyFrameLocation : public JourneyTest {
+ protected:
+  // The Frame tab clicked, and the notice it brings answered "Okay".
+  static void enter_frame_mode() {
+    click(Qedit_selectbut_tbl[Frame_mode_row].button);
+    if (wait_for([] { return up(Frame_transfnotify_dialog); }, 3000))
+      click(showing(Frame_transfnotify_dialog, "FrameNotifyOkayPushBG"));
+  }
+  // Whether w lies whole inside each widget that holds it, up to its shell:
+  // what a person sees of it is all of it.
+  static bool whole_in_its_window(Widget w) {
+    if (!XtIsManaged(w)) return false;
+    Position x = 0, y = 0;
+    XtTranslateCoords(w, 0, 0, &x, &y);
+    Dimension ww = 0, wh = 0;
+    XtVaGetValues(w, XmNwidth, &ww, XmNheight, &wh, nullptr);
+    for (Widget a = XtParent(w); a && !XtIsShell(a); a = XtParent(a)) {
+      if (!XtIsManaged(a)) return false;
+      Position ax = 0, ay = 0;
+      XtTranslateCoords(a, 0, 0, &ax, &ay);
+      Dimension aw = 0, ah = 0;
+      XtVaGetValues(a, XmNwidth, &aw, XmNheight, &ah, nullptr);
+      if (x < ax || y < ay || x + ww > ax + aw || y + wh > ay + ah) return false;
+    }
+    return true;
+  }
+};
 
 TEST_P(JourneyFrameLocation, TheEditorOpenedByLocationShowsItsModeFramesAndSteps) {
   if (alone()) return;
-  click(Qedit_selectbut_tbl[Frame_mode_row].button);
+  enter_frame_mode();
   ASSERT_EQ(Current_mode, 2);
-  if (wait_for([] { return up(Frame_transfnotify_dialog); }, 3000))
-    click(showing(Frame_transfnotify_dialog, "FrameNotifyOkayPushBG"));
   click(Qedit_frame_tbl[FR_ICON_NEW].button);
   ASSERT_GE(Num_frames, 2) << "no frame was made";
   ASSERT_EQ(Transformation_dialog, nullptr) << "the editor was built before the road";
@@ -132,6 +161,44 @@ TEST_P(JourneyFrameLocation, TheEditorOpenedByLocationShowsItsModeFramesAndSteps
   click(showing(Frame_locationinfo_dialog, "FrameLocaInfoOkayPushBG"));
   EXPECT_TRUE(wait_for([] { return !up(Frame_locationinfo_dialog); }, 3000))
       << "the notice lies under the editor: the click on its Okay went to the editor";
+  click(Qedit_selectbut_tbl[Part_mode_row].button);
+}
+
+TEST_P(JourneyFrameLocation, TheSymmetryDialogKeepsItsSizeAndButtonsForEveryType) {
+  if (alone()) return;
+  enter_frame_mode();
+  ASSERT_EQ(Current_mode, 2);
+  click(Qedit_frame_tbl[FR_ICON_SYMMETRY].button);
+  ASSERT_TRUE(wait_for([] { return up(Frame_csymattr_dialog); }));
+  Widget update = showing(Frame_csymattr_dialog, "FrameCSymUpdatePushBG");
+  ASSERT_NE(update, nullptr);
+  const auto place = [update] {
+    const qtest::ScreenRect shell = qtest::shell_on_screen(Frame_csymattr_dialog);
+    Position x = 0, y = 0;
+    XtTranslateCoords(update, 0, 0, &x, &y);
+    return std::vector<int>{shell.w, shell.h, x, y};
+  };
+  const auto width = [](Widget w) {
+    Dimension d = 0;
+    XtVaGetValues(w, XmNwidth, &d, nullptr);
+    return (int)d;
+  };
+  const std::vector<int> first = place();
+  int angle_width = 0;
+  for (const char *type : {"Rotational", "Translational", "Mirror", "None"}) {
+    SCOPED_TRACE(type);
+    choose(Frame_csymtype_optmen, type);
+    EXPECT_EQ(place(), first) << "dialog width, height, Update's x and y";
+    // The fields a type shows are whole: the translation's three are as
+    // wide as the angle's (11 columns each).
+    if (std::string(type) == "Rotational") angle_width = width(Frame_csymangle_text);
+    if (std::string(type) == "Translational")
+      for (Widget f : Frame_csymtrnxyz_text) {
+        EXPECT_EQ(width(f), angle_width);
+        EXPECT_TRUE(whole_in_its_window(f)) << "a translation field is cut by its row";
+      }
+  }
+  click(showing(Frame_csymattr_dialog, "FrameCSymClosePushBG"));
   click(Qedit_selectbut_tbl[Part_mode_row].button);
 }
 
