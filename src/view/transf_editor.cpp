@@ -112,6 +112,10 @@ void transf_dialog_manageinit() {
 void transf_dialog_managesetmodeinit(int mode) {
   if (Transf_editor_windep.manage) Transf_editor_windep.manage();
   transf_mode_manage_windep(mode, 1, 0);
+  // The rest of the editor (mode label, frame list, increment and limit,
+  // slider, axis) as every other opening shows it: built here for the first
+  // time it would still show the builder's placeholders.
+  transf_dialog_init();
 }
 
 void transf_manageinit_bytool() {

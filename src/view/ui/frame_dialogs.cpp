@@ -190,6 +190,21 @@ void frame_genaxisattr_dialog() {
 
 // ---- the symmetry dialog ---------------------------------------------------------------
 
+static void show_form(Widget w, bool shown) {
+  if (!w) return;
+  if (shown && !XtIsManaged(w)) XtManageChild(w);
+  if (!shown && XtIsManaged(w)) XtUnmanageChild(w);
+}
+
+// The forms a symmetry type shows: mirror; rotational and the periodic file;
+// translational and the periodic file; none.
+static void show_csym_forms(int type) {
+  show_form(Frame_csymmir_form, type == 0);
+  show_form(Frame_csymrot_form, type == 1);
+  show_form(Frame_csymtrn_form, type == 2);
+  show_form(Frame_csymper_form, type == 1 || type == 2);
+}
+
 void frame_gencsymattr_dialog() {
   if (Frame_csymattr_dialog) return;
   Frame_csymattr_dialog =
@@ -237,6 +252,12 @@ void frame_gencsymattr_dialog() {
   button(buttons, "FrameCSymHelp", "Help", info_manCB, Help_topic);
   button(buttons, "FrameCSymUpdate", "Update", frame_csymattr_updtCB, nullptr);
   dialog_keys(Frame_csymattr_dialog, nullptr, close);
+  // The dialog keeps one size, and its buttons their places under the
+  // pointer, whichever type's forms it shows.
+  keep_largest_arrangement(forms, 4, [forms](int type) {
+    show_csym_forms(type);
+    fit_built_tree(forms);
+  });
 }
 
 // ---- fillers (Frame_windep) ------------------------------------------------------------
@@ -247,12 +268,6 @@ static void set_text(Widget w, const char *text) {
 
 static void set_toggle(Widget w, int on) {
   if (w) XmToggleButtonSetState(w, on ? True : False, False);
-}
-
-static void show_form(Widget w, bool shown) {
-  if (!w) return;
-  if (shown && !XtIsManaged(w)) XtManageChild(w);
-  if (!shown && XtIsManaged(w)) XtUnmanageChild(w);
 }
 
 static void fill_axis(const Frame_axis_fields *f) {
@@ -280,10 +295,7 @@ static void values_sensitive(int on) {
 static void fill_csym(const Frame_csym_fields *f) {
   if (!Frame_csymattr_dialog) return;
   XtarvOptionMenuSetState(Frame_csymtype_optmen, Frame_csymtype_menu, f->type, 0);
-  show_form(Frame_csymmir_form, f->type == 0);
-  show_form(Frame_csymrot_form, f->type == 1);
-  show_form(Frame_csymtrn_form, f->type == 2);
-  show_form(Frame_csymper_form, f->type == 1 || f->type == 2);
+  show_csym_forms(f->type);
   for (int k = 0; k < 7; k++) set_toggle(Frame_csymmirror_menu[k].widget, f->mirror[k]);
   set_text(Frame_csymangle_text, f->angle);
   set_text(Frame_csyminst_text, f->rinstances);

@@ -78,6 +78,9 @@ static void show(const Frame_notice &n) {
   if (!*n.on) return;
   build(n);
   XtManageChild(*n.dialog);
+  // Above the windows it speaks of, also when it was still up beneath them.
+  Widget shell = XtParent(*n.dialog);
+  if (XtIsRealized(shell)) XRaiseWindow(XtDisplay(shell), XtWindow(shell));
 }
 
 static void answered(const Frame_notice &n, XtPointer client) {

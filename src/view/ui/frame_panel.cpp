@@ -133,10 +133,10 @@ void frame_globalvis_chngCB(Widget w, XtPointer, XtPointer call) {
 }
 
 // "Location...": the editor in frame-definition mode, where the location
-// section is, after the notice that says so.
+// section is, with the notice that says so over it.
 void frame_locattr_manageCB(Widget, XtPointer, XtPointer) {
-  frame_locationinfo_mesg_windep();
   transf_dialog_managesetmodeinit(10);
+  frame_locationinfo_mesg_windep();
 }
 
 // The colour chooser at the frames' colour; its choice goes to the selected frames.

@@ -335,6 +335,10 @@ void viewp_bgcolorattr_init() {
   viewp_blendcolor_init(a);
   show_int(Viewp_bgnumlevels_text, (int)a[VP_BLEND_LEVELS]);
   viewp_blendposition_init(a);
+  // The editor's bar pictures the same viewport as the fields: after a new
+  // viewport, a selection from the panel or a line it would go on showing
+  // the background of the viewport edited before.
+  if (managed(Viewp_bgcolorattr_dialog)) draw_background_editor();
 }
 
 void viewp_locaattr_init() {
