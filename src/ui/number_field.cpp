@@ -108,12 +108,28 @@ std::string number_field_label(Widget field) {
   if (at >= 2 && plain_label(kids[at - 2])) return "";
   XmString s = nullptr;
   XtVaGetValues(kids[at - 1], XmNlabelString, &s, nullptr);
-  char *t = nullptr;
-  if (s) t = static_cast<char *>(XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT,
-                                                 nullptr, 0, XmOUTPUT_ALL));
+  // The label's text with each of its line breaks as a blank: a label of two
+  // lines ("Step Arrow\nIncrement") holds them as separators, which an
+  // unparse without a table drops, gluing the words of the two lines.
+  std::string label;
+  XmStringContext context = nullptr;
+  if (s && XmStringInitContext(&context, s)) {
+    XmStringComponentType type;
+    unsigned int length = 0;
+    XtPointer value = nullptr;
+    while ((type = XmStringGetNextTriple(context, &length, &value)) !=
+           XmSTRING_COMPONENT_END) {
+      if (type == XmSTRING_COMPONENT_SEPARATOR)
+        label += ' ';
+      else if ((type == XmSTRING_COMPONENT_TEXT || type == XmSTRING_COMPONENT_LOCALE_TEXT) &&
+               value)
+        label.append(static_cast<const char *>(value), length);
+      XtFree(static_cast<char *>(value));
+      value = nullptr;
+    }
+    XmStringFreeContext(context);
+  }
   if (s) XmStringFree(s);
-  std::string label = t ? t : "";
-  XtFree(t);
   for (char &c : label)
     if (c == '\n' || c == '\t') c = ' ';
   std::string out;

@@ -20,6 +20,7 @@
 #include "app/ui/feature_icons.h"
 #include "client/command_dlog.h"
 #include "editor_marks.h"
+#include "pointer_acts.h"
 #include "harness.h"
 #include "ui/menus.h"
 #include "inproc_main_window.h"
@@ -132,6 +133,16 @@ TEST_F(SoltimePanelModel, PlusArrowAndSliderMakeTheirStepActive) {
   XtCallCallbacks(Featintr_soltimcur_text, XmNactivateCallback, nullptr);
   EXPECT_EQ(qtest::error_box_text(), "ERROR: Value must be greater than 0.");
   EXPECT_EQ(Soltime_curstep, 1.0f);
+}
+
+// A refused number names its field as the panel shows it: the two lines of
+// "Step Arrow\nIncrement" read as two words, not glued into one.
+TEST_F(SoltimePanelModel, RefusedIncrementNamesItsFieldAsShown) {
+  qtest::scroll_into_view(Featintr_soltimincr_text);
+  ASSERT_TRUE(qtest::type_into(Featintr_soltimincr_text, "nan"));
+  ASSERT_TRUE(qtest::inproc_events_handled());
+  EXPECT_EQ(qtest::error_box_text(), "ERROR: Step Arrow Increment: \"nan\" is not a number.");
+  EXPECT_EQ(Soltime_increment, 1.0f);
 }
 
 // The range label tells the time line the panel works over whenever the

@@ -148,7 +148,7 @@ TEST_F(TraceAnimDialog, ARefusedValueChangesNothing) {
   // An empty field is refused, naming it.
   rec = qtest::recorded_lines([] { qtest::xt_enter_text(Traceanim_tracertime_text, ""); });
   EXPECT_EQ(rec, "");
-  EXPECT_EQ(qtest::xt_take_error(), "ERROR: Tracer Time(Length): a number is needed.");
+  EXPECT_EQ(qtest::xt_take_error(), "ERROR: Tracer Time (Length): a number is needed.");
   EXPECT_EQ(setting(AT_PARTICLE_TIME), 2.5f);
 }
 
