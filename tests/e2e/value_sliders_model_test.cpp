@@ -41,6 +41,7 @@
 #include "model/part_attr.h"
 #include "model/part_table.h"
 #include "model_window_test.h"
+#include "parts/part_apply.h"
 #include "parts/part_deteditor.h"
 #include "parts/ui/part_detedit_windep.h"
 #include "parts/ui/qedit_part.h"
