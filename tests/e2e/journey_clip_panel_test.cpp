@@ -6,17 +6,24 @@
 // and the lines recorded say so.  The box's form labels each of its rows:
 // "Min" stands on the row of the minimum's toggles, "Max" on the row of the
 // maximum's, not beside the minimum corner's fields.
+//
+// Every value field of the derived parts' quick panels, and of the Trace
+// Animation Settings dialog, emptied and Return pressed in it: an emptied
+// field is no value yet, so nothing is said, applied or recorded.
 #include <gtest/gtest.h>
 
 #include <Xm/RowColumn.h>
+#include <Xm/TextF.h>
 
 #include <string>
 
 #include "app/ui/feature_icons.h"
 #include "app/ui/part_list.h"
 #include "derived/ui/clip_panel.h"
+#include "flow/ui/traceanim_dialog.h"
 #include "journey_geom.h"
 #include "model/part_table.h"
+#include "number_sweep.h"
 #include "xm_lists.h"
 #include "xt_shell.h"
 
@@ -86,6 +93,48 @@ TEST_P(JourneyClipPanel, ABoxChosenForAClipTakesTheDomainItShows) {
   EXPECT_EQ(shown(Featintr_clipdomain_optmen), "Inside");
   EXPECT_EQ(text_of(Featintr_clipboxmaxx_text), "1.0000e+00");
 }
+
+class JourneyEmptiedFields : public qtest::JourneyModelRoad {
+ protected:
+  // Each shown field under root emptied and entered; returns how many.
+  int empty_each(Widget root, const std::string &where) {
+    const std::vector<Widget> fields = qtest::text_fields_shown(root);
+    for (Widget f : fields) {
+      SCOPED_TRACE(where + ": " + XtName(f));
+      const size_t before = record().size();
+      type_into(f, "", true);
+      EXPECT_EQ(qtest::xt_take_error(), "") << "an emptied field was refused";
+      EXPECT_EQ(record().substr(before), "") << "an emptied field changed something";
+    }
+    return (int)fields.size();
+  }
+};
+
+// The panels whose value fields take an emptied field as no value: the
+// contour, isosurface, particle-trace, vector arrow, tensor glyph,
+// elevated-surface, profile and developed-surface panels (the clip panel's
+// IJK and XYZ fields hold a whole range or a place read together, the
+// subset panel's a description text).
+TEST_P(JourneyEmptiedFields, AnEmptiedValueFieldChangesNothingAndSaysNothing) {
+  if (alone()) return;
+  load_model(qtest::test_data() + "/vtk", "mixed.vtk");
+  ASSERT_FALSE(HasFatalFailure());
+  int walked = 0;
+  for (int id : {1, 2, 3, 5, 6, 7, 8, 9}) {
+    feature(id);
+    ASSERT_TRUE(wait_for([id] { return Feature_tbl[id].panel && up(Feature_tbl[id].panel); }));
+    walked += empty_each(Feature_tbl[id].panel, Feature_tbl[id].tag);
+  }
+  // The trace panel's "Animate..." opens the Trace Animation Settings.
+  feature(3);
+  click(button_labelled(Feature_tbl[3].panel, "Animate..."));
+  ASSERT_TRUE(wait_for([] { return Traceanim_dialog && up(Traceanim_dialog); }));
+  walked += empty_each(Traceanim_dialog, "Trace Animation Settings");
+  EXPECT_GE(walked, 15) << "too few fields showed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyEmptiedFields, testing::Values(qtest::Journey_large),
+                         qtest::journey_screen_name);
 
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyClipPanel,
                          testing::Values(qtest::Journey_large, qtest::Journey_small),
