@@ -7,12 +7,17 @@
 // "Min" stands on the row of the minimum's toggles, "Max" on the row of the
 // maximum's, not beside the minimum corner's fields.
 //
+// The subset panel's From Part list, given two parts by its Add Part field,
+// shows its entries whole: no horizontal scroll bar under it.
+//
 // Every value field of the derived parts' quick panels, and of the Trace
 // Animation Settings dialog, emptied and Return pressed in it: an emptied
 // field is no value yet, so nothing is said, applied or recorded.
 #include <gtest/gtest.h>
 
+#include <Xm/List.h>
 #include <Xm/RowColumn.h>
+#include <Xm/ScrolledW.h>
 #include <Xm/TextF.h>
 
 #include <string>
@@ -20,6 +25,7 @@
 #include "app/ui/feature_icons.h"
 #include "app/ui/part_list.h"
 #include "derived/ui/clip_panel.h"
+#include "derived/ui/subset_panel.h"
 #include "flow/ui/traceanim_dialog.h"
 #include "journey_geom.h"
 #include "model/part_table.h"
@@ -131,6 +137,24 @@ TEST_P(JourneyEmptiedFields, AnEmptiedValueFieldChangesNothingAndSaysNothing) {
   ASSERT_TRUE(wait_for([] { return Traceanim_dialog && up(Traceanim_dialog); }));
   walked += empty_each(Traceanim_dialog, "Trace Animation Settings");
   EXPECT_GE(walked, 15) << "too few fields showed";
+}
+
+TEST_P(JourneyEmptiedFields, TheSubsetPanelShowsItsPartsWhole) {
+  if (alone()) return;
+  load_model(qtest::test_data() + "/vtk", "mixed.vtk");
+  ASSERT_FALSE(HasFatalFailure());
+  feature(10);
+  ASSERT_TRUE(wait_for([] { return Feature_tbl[10].panel && up(Feature_tbl[10].panel); }));
+  for (const char *part : {"2", "1"}) type_into(Featintr_subsetadd_text, part);
+  EXPECT_EQ(qtest::xt_take_error(), "");
+  int count = 0;
+  XtVaGetValues(Featintr_subsetfrom_list, XmNitemCount, &count, nullptr);
+  ASSERT_EQ(count, 2);
+  Widget across = nullptr;
+  XtVaGetValues(XtParent(Featintr_subsetfrom_list), XmNhorizontalScrollBar, &across, nullptr);
+  settle();
+  EXPECT_FALSE(across && XtIsManaged(across))
+      << "the From Part list is too narrow for its entries: they show cut, with a scroll bar";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyEmptiedFields, testing::Values(qtest::Journey_large),
