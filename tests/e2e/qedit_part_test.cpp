@@ -5,6 +5,7 @@
 // panel's variable checks and filling.
 #include <gtest/gtest.h>
 #include <Xm/List.h>
+#include <Xm/RowColumn.h>
 #include <Xm/Scale.h>
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
@@ -490,6 +491,108 @@ TEST_F(QeditPart, NodePopupShowsAndAppliesTheFirstSelectedPart) {
   EXPECT_EQ(a[SLOT_NODE_VARIABLE], -1.0f);
   pick(variable_menu().optmenu, variable_menu().rows[0].widget);
   EXPECT_EQ(a[SLOT_NODE_VARIABLE], 1.0f);
+  EXPECT_EQ(qtest::xt_take_error(), "");
+}
+
+// Every text field of every popup, typed into with the keyboard and ended
+// with Return: the part takes the value and the popup stays up for the next
+// one (Return is no press of its Close).  A field added to a popup without a
+// row here fails the walk.
+TEST_F(QeditPart, ReturnInAPopupFieldAppliesAndKeepsThePopupUp) {
+  struct Field {
+    const char *name;
+    int slot;
+    const char *typed;
+    float expected;
+  };
+  const struct Popup {
+    int icon;
+    Widget *dialog;
+    std::vector<Field> fields;
+  } popups[] = {
+      {OPACITY, &Qedit_parttransp_dialog, {{"PartQeditTranspText", SLOT_OPAQUENESS, "0.45", 0.45f}}},
+      {NODREP,
+       &Qedit_partnoderep_dialog,
+       {{"PartQeditNodeRepScaleText", SLOT_NODE_SCALE, "2.5", 2.5f},
+        {"PartQeditNodeRepDetLvlLabel", SLOT_NODE_DETAIL, "7", 7.0f}}},
+  };
+  ASSERT_TRUE(qtest::click_list_row(Main_part_list, 2));
+  ASSERT_TRUE(qtest::events_and_timers_handled());
+  for (const Popup &p : popups) {
+    ASSERT_TRUE(qtest::click_widget(Qedit_part_tbl[p.icon].button));
+    ASSERT_TRUE(qtest::inproc_wait_for([&] { return qtest::shell_viewable(*p.dialog); }));
+    ASSERT_TRUE(qtest::events_and_timers_handled());
+    if (p.icon == NODREP) {  // every node field is open to a sphere
+      ASSERT_TRUE(qtest::choose_option(node_popup::type_menu(), "Sphere"));
+      ASSERT_TRUE(qtest::events_and_timers_handled());
+    }
+    std::vector<Widget> fields;
+    std::function<void(Widget)> walk = [&](Widget w) {
+      if (XmIsTextField(w)) fields.push_back(w);
+      if (!XtIsComposite(w)) return;
+      WidgetList kids = nullptr;
+      Cardinal n = 0;
+      XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+      for (Cardinal i = 0; i < n; i++) walk(kids[i]);
+    };
+    walk(*p.dialog);
+    EXPECT_EQ(fields.size(), p.fields.size()) << XtName(*p.dialog) << ": a field without a row";
+    for (Widget w : fields) {
+      const Field *row = nullptr;
+      for (const Field &f : p.fields)
+        if (strcmp(XtName(w), f.name) == 0) row = &f;
+      if (!row) {
+        ADD_FAILURE() << XtName(*p.dialog) << ": field " << XtName(w) << " has no row";
+        continue;
+      }
+      ASSERT_TRUE(XtIsSensitive(w)) << row->name;
+      const float other = attrs(1)[row->slot];
+      ASSERT_TRUE(qtest::type_into(w, row->typed, true)) << row->name;
+      ASSERT_TRUE(qtest::events_and_timers_handled());
+      EXPECT_FLOAT_EQ(attrs(2)[row->slot], row->expected) << row->name;
+      EXPECT_EQ(attrs(1)[row->slot], other) << row->name << ": the part not selected";
+      EXPECT_TRUE(qtest::shell_viewable(*p.dialog))
+          << XtName(*p.dialog) << " went away on Return in " << row->name;
+      if (!qtest::shell_viewable(*p.dialog)) break;
+    }
+    EXPECT_EQ(qtest::xt_take_error(), "");
+  }
+}
+
+// The node popup greys what the chosen type has not: a dot has no scale, no
+// detail, no size and no size variable; a cross no detail.  Each label goes
+// grey with its control, as the detail editor's node group does.
+TEST_F(QeditPart, NodePopupGreysWhatTheTypeHasNot) {
+  ASSERT_TRUE(qtest::click_list_row(Main_part_list, 2));
+  ASSERT_TRUE(qtest::click_widget(Qedit_part_tbl[NODREP].button));
+  ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Qedit_partnoderep_dialog); }));
+  ASSERT_TRUE(qtest::events_and_timers_handled());
+  using node_popup::part;
+  // The label beside a control: a sibling label before it in its row.
+  auto label_of = [](Widget control) { return XtNameToWidget(XtParent(control), "Label"); };
+  // An option menu takes the pointer when it and its button do.
+  auto menu_open = [](Widget m) {
+    return XtIsSensitive(m) && XtIsSensitive(XmOptionButtonGadget(m));
+  };
+  const struct {
+    const char *type;
+    bool scale, detail, size_by;
+  } rows[] = {{"Dot", false, false, false}, {"Cross", true, false, true}, {"Sphere", true, true, true}};
+  for (const auto &r : rows) {
+    ASSERT_TRUE(qtest::choose_option(node_popup::type_menu(), r.type));
+    ASSERT_TRUE(qtest::events_and_timers_handled());
+    Widget scale = node_popup::field("PartQeditNodeRepScaleText");
+    Widget detail = node_popup::field("PartQeditNodeRepDetLvlLabel");
+    ASSERT_NE(label_of(scale), nullptr);
+    EXPECT_EQ((bool)XtIsSensitive(scale), r.scale) << r.type;
+    EXPECT_EQ((bool)XtIsSensitive(label_of(scale)), r.scale) << r.type << ": the Scale label";
+    EXPECT_EQ((bool)XtIsSensitive(detail), r.detail) << r.type;
+    EXPECT_EQ((bool)XtIsSensitive(label_of(detail)), r.detail) << r.type << ": the Detail label";
+    EXPECT_EQ(menu_open(node_popup::sizeby_menu()), r.size_by) << r.type << ": Size By";
+    if (!r.size_by) {
+      EXPECT_FALSE(menu_open(Qedit_partnoderep_var_dynoption.optmenu)) << r.type << ": Variable";
+    }
+  }
   EXPECT_EQ(qtest::xt_take_error(), "");
 }
 
