@@ -632,6 +632,28 @@ TEST_F(DisplacePanel, OnlyANodeVectorDisplaces) {
   EXPECT_NE(lines.find("part: modify_end\n"), std::string::npos) << lines;
 }
 
+// A person picks the vector first, then the part, then "Variable": the panel
+// filled for the part (which names no displacement) keeps the pick, and the
+// part is displaced by it.
+TEST_F(DisplacePanel, AVariablePickedBeforeThePartStaysPicked) {
+  Default_partedit_notify = 0;
+  ASSERT_TRUE(qtest::click_list_row(Featintr_dispvar_list, 2));  // the vector
+  ASSERT_TRUE(qtest::click_list_row(Main_part_list, 1));
+  ASSERT_TRUE(qtest::events_and_timers_handled());
+  int *positions = nullptr, count = 0;
+  XmListGetSelectedPos(Featintr_dispvar_list, &positions, &count);
+  EXPECT_EQ(count, 1) << "the pick was dropped when the panel took the part";
+  if (count == 1) {
+    EXPECT_EQ(positions[0], 2);
+  }
+  XtFree(reinterpret_cast<char *>(positions));
+  ASSERT_TRUE(qtest::click_widget(XtNameToWidget(Feature_tbl[11].panel, "PartIntrDispUpdtButton")));
+  ASSERT_TRUE(qtest::events_and_timers_handled());
+  EXPECT_EQ(qtest::xt_take_error(), "");
+  EXPECT_EQ(attrs(1)[SLOT_DISPLACE_BY], 2.0f);
+  EXPECT_EQ(attrs(2)[SLOT_DISPLACE_BY], -1.0f);
+}
+
 TEST_F(DisplacePanel, NoneWithNothingSelectedReachesTheTenDefaults) {
   Default_partedit_notify = 0;
   const float tensor = default_slot(PART_TENSOR, SLOT_DISPLACE_BY);
