@@ -204,10 +204,15 @@ void part_group_from_list(int main) {
     record(s, std::string("part: group ") + name);
     r = part_group(s.count, s.numbers, name);
   }
-  if (r == PART_GROUP_DONE)
+  if (r == PART_GROUP_DONE) {
+    // The new group is selected in the lists, as any new part is, so that
+    // what the person does next acts on it.
+    const Part_rec *first = part_by_number(s.numbers[0]);
     refresh_all();
-  else
+    part_refresh_after_create(first ? first->type : PART_MODEL, 1);
+  } else {
     part_group_report(r);
+  }
 }
 
 int part_ungroup(int count, const int *numbers) {

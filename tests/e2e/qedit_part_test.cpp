@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/edit_menu.h"
 #include "app/ui/feature_icons.h"
 #include "app/ui/main_window.h"
 #include "app/ui/part_list.h"
@@ -594,6 +595,49 @@ TEST_F(QeditPart, NodePopupGreysWhatTheTypeHasNot) {
     }
   }
   EXPECT_EQ(qtest::xt_take_error(), "");
+}
+
+// Edit > Part > Group... with the pointer, the name typed into its prompt:
+// the new group is the selected row of the main list, so the next change
+// acts on it (and the record selects it as the screen shows).
+std::vector<int> main_rows_selected() {
+  int *positions = nullptr, n = 0;
+  std::vector<int> rows;
+  if (XmListGetSelectedPos(Main_part_list, &positions, &n)) rows.assign(positions, positions + n);
+  XtFree(reinterpret_cast<char *>(positions));
+  return rows;
+}
+
+TEST_F(QeditPart, AGroupMadeFromTheEditMenuIsSelected) {
+  Default_partedit_notify = 0;
+  ASSERT_TRUE(qtest::click_widget(Qedit_part_tbl[15].button));  // "Select All..."
+  ASSERT_TRUE(qtest::events_and_timers_handled());
+  ASSERT_EQ(main_rows_selected(), (std::vector<int>{1, 2}));
+  // The Edit cascade of the menu bar: the one that posts the Edit pane.
+  Widget pane = XtParent(Edit_menu[0].widget);
+  WidgetList from = nullptr;
+  int n = 0;
+  XtVaGetValues(pane, XmNpostFromList, &from, XmNpostFromCount, &n, nullptr);
+  ASSERT_GE(n, 1);
+  ASSERT_TRUE(qtest::click_widget(from[0]));
+  ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Edit_menu[0].widget); }));
+  ASSERT_TRUE(qtest::click_widget(Edit_menu[0].widget));  // "Part"
+  ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Edit_menu[9].widget); }));
+  qtest::inproc_when([] { return Main_prompt_dialog && qtest::shell_viewable(Main_prompt_dialog); },
+                     [] {
+                       qtest::click_widget(Text_entry_widget);
+                       qtest::xdotool({"type", "both"});
+                       qtest::xdotool({"key", "Return"});
+                     });
+  const std::string lines = qtest::recorded_lines([] { qtest::click_widget(Edit_menu[9].widget); });
+  ASSERT_TRUE(qtest::events_and_timers_handled());
+  EXPECT_EQ(qtest::xt_take_error(), "");
+  ASSERT_TRUE(part_by_number(3) && is_part_a_group(3) == 1) << lines;
+  const std::vector<int> rows = main_rows_selected();
+  ASSERT_EQ(rows.size(), 1u) << "the main list shows no part selected after the group";
+  EXPECT_EQ(std::string(part_by_number(3)->name).find("both") != std::string::npos, true);
+  // The group is the only row: its selection is recorded as every part.
+  EXPECT_NE(lines.find("part: group both\npart: select_all\n"), std::string::npos) << lines;
 }
 
 // ---- Displace panel ----------------------------------------------------------------
