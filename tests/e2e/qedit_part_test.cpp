@@ -599,7 +599,8 @@ TEST_F(QeditPart, NodePopupGreysWhatTheTypeHasNot) {
 
 // Edit > Part > Group... with the pointer, the name typed into its prompt:
 // the new group is the selected row of the main list, so the next change
-// acts on it (and the record selects it as the screen shows).
+// acts on it (and the record selects it as the screen shows); Ungroup then
+// leaves its members selected.
 std::vector<int> main_rows_selected() {
   int *positions = nullptr, n = 0;
   std::vector<int> rows;
@@ -608,7 +609,7 @@ std::vector<int> main_rows_selected() {
   return rows;
 }
 
-TEST_F(QeditPart, AGroupMadeFromTheEditMenuIsSelected) {
+TEST_F(QeditPart, AGroupMadeOrUndoneFromTheEditMenuLeavesItsPartsSelected) {
   Default_partedit_notify = 0;
   ASSERT_TRUE(qtest::click_widget(Qedit_part_tbl[15].button));  // "Select All..."
   ASSERT_TRUE(qtest::events_and_timers_handled());
@@ -638,6 +639,17 @@ TEST_F(QeditPart, AGroupMadeFromTheEditMenuIsSelected) {
   EXPECT_EQ(std::string(part_by_number(3)->name).find("both") != std::string::npos, true);
   // The group is the only row: its selection is recorded as every part.
   EXPECT_NE(lines.find("part: group both\npart: select_all\n"), std::string::npos) << lines;
+
+  // Ungroup: the members, not what now stands in the group's row, are selected.
+  ASSERT_TRUE(qtest::click_widget(from[0]));
+  ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Edit_menu[0].widget); }));
+  ASSERT_TRUE(qtest::click_widget(Edit_menu[0].widget));
+  ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Edit_menu[10].widget); }));
+  ASSERT_TRUE(qtest::click_widget(Edit_menu[10].widget));  // "Ungroup"
+  ASSERT_TRUE(qtest::events_and_timers_handled());
+  EXPECT_EQ(qtest::xt_take_error(), "");
+  EXPECT_NE(is_part_a_group(3), 1) << "still a group";
+  EXPECT_EQ(main_rows_selected(), (std::vector<int>{1, 2})) << "the members are not the selection";
 }
 
 // ---- Displace panel ----------------------------------------------------------------
