@@ -204,10 +204,15 @@ void part_group_from_list(int main) {
     record(s, std::string("part: group ") + name);
     r = part_group(s.count, s.numbers, name);
   }
-  if (r == PART_GROUP_DONE)
+  if (r == PART_GROUP_DONE) {
+    // The new group is selected in the lists, as any new part is, so that
+    // what the person does next acts on it.
+    const Part_rec *first = part_by_number(s.numbers[0]);
     refresh_all();
-  else
+    part_refresh_after_create(first ? first->type : PART_MODEL, 1);
+  } else {
     part_group_report(r);
+  }
 }
 
 int part_ungroup(int count, const int *numbers) {
@@ -228,8 +233,23 @@ void part_ungroup_from_list(int main) {
       error_num("Part %d is not a group.", s.numbers[k]);
       return;
     }
+  // The members take the groups' place as the selection of both lists, so
+  // that what the person does next acts on them and not on whatever part now
+  // stands in the rows the groups held.
+  std::vector<int> members((size_t)MAX_PART_NUMBER);
+  const int m = part_expand_groups_to_realids(s.numbers, s.count, members.data());
   record(s, "part: ungroup");
-  part_ungroup(s.count, s.numbers);
+  if (part_ungroup(s.count, s.numbers) != PART_GROUP_DONE || m <= 0) return;
+  std::vector<int> rows((size_t)m);
+  for (int k = 0; k < m; k++) {
+    int row = 0;  // top-level parts before the member
+    for (int i = 0; i < Num_p_loaded && parts[i]->number != members[(size_t)k]; i++)
+      if (parts[i]->parent_group == -1) row++;
+    rows[(size_t)k] = row;
+  }
+  if (Part_detedit_windep.main_select_positions) Part_detedit_windep.main_select_positions(m, rows.data());
+  if (Part_detedit_windep.main_select) Part_detedit_windep.main_select();
+  part_select_detedpartseid(0, m, members.data(), 0);
 }
 
 // ---- delete ------------------------------------------------------------------------

@@ -174,8 +174,8 @@ TEST_F(PartShow, ListKeepsPartsAndMarkersOnly) {
   EXPECT_EQ(Part_show_count, MAX_PARTS);
 }
 
-// The window shows the parts selected in the main part list, all listed
-// parts when none is selected.
+// The window shows the parts selected in the main part list, and none
+// (black) when none is selected.
 TEST_F(PartShow, ShowsTheMainListsSelection) {
   mainprt_list_refresh();
   ASSERT_GE(Num_p_loaded, 2);
@@ -184,9 +184,11 @@ TEST_F(PartShow, ShowsTheMainListsSelection) {
   part_show();
   EXPECT_EQ(std::vector<int>(Part_show_list, Part_show_list + Part_show_count),
             std::vector<int>({second}));
+  EXPECT_GT(lit_pixels(window_shot()), 0);
   mainprt_select_partseid(0, 0, nullptr, 0);
   part_show();
-  EXPECT_EQ(Part_show_count, Num_p_loaded);
+  EXPECT_EQ(Part_show_count, 0);
+  EXPECT_EQ(lit_pixels(window_shot()), 0) << "parts drawn with none selected";
 }
 
 // With perspective off, or on while viewport 0 is orthographic, the window

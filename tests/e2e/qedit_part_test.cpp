@@ -5,6 +5,7 @@
 // panel's variable checks and filling.
 #include <gtest/gtest.h>
 #include <Xm/List.h>
+#include <Xm/RowColumn.h>
 #include <Xm/Scale.h>
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/edit_menu.h"
 #include "app/ui/feature_icons.h"
 #include "app/ui/main_window.h"
 #include "app/ui/part_list.h"
@@ -493,6 +495,163 @@ TEST_F(QeditPart, NodePopupShowsAndAppliesTheFirstSelectedPart) {
   EXPECT_EQ(qtest::xt_take_error(), "");
 }
 
+// Every text field of every popup, typed into with the keyboard and ended
+// with Return: the part takes the value and the popup stays up for the next
+// one (Return is no press of its Close).  A field added to a popup without a
+// row here fails the walk.
+TEST_F(QeditPart, ReturnInAPopupFieldAppliesAndKeepsThePopupUp) {
+  struct Field {
+    const char *name;
+    int slot;
+    const char *typed;
+    float expected;
+  };
+  const struct Popup {
+    int icon;
+    Widget *dialog;
+    std::vector<Field> fields;
+  } popups[] = {
+      {OPACITY, &Qedit_parttransp_dialog, {{"PartQeditTranspText", SLOT_OPAQUENESS, "0.45", 0.45f}}},
+      {NODREP,
+       &Qedit_partnoderep_dialog,
+       {{"PartQeditNodeRepScaleText", SLOT_NODE_SCALE, "2.5", 2.5f},
+        {"PartQeditNodeRepDetLvlLabel", SLOT_NODE_DETAIL, "7", 7.0f}}},
+  };
+  ASSERT_TRUE(qtest::click_list_row(Main_part_list, 2));
+  ASSERT_TRUE(qtest::events_and_timers_handled());
+  for (const Popup &p : popups) {
+    ASSERT_TRUE(qtest::click_widget(Qedit_part_tbl[p.icon].button));
+    ASSERT_TRUE(qtest::inproc_wait_for([&] { return qtest::shell_viewable(*p.dialog); }));
+    ASSERT_TRUE(qtest::events_and_timers_handled());
+    if (p.icon == NODREP) {  // every node field is open to a sphere
+      ASSERT_TRUE(qtest::choose_option(node_popup::type_menu(), "Sphere"));
+      ASSERT_TRUE(qtest::events_and_timers_handled());
+    }
+    std::vector<Widget> fields;
+    std::function<void(Widget)> walk = [&](Widget w) {
+      if (XmIsTextField(w)) fields.push_back(w);
+      if (!XtIsComposite(w)) return;
+      WidgetList kids = nullptr;
+      Cardinal n = 0;
+      XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+      for (Cardinal i = 0; i < n; i++) walk(kids[i]);
+    };
+    walk(*p.dialog);
+    EXPECT_EQ(fields.size(), p.fields.size()) << XtName(*p.dialog) << ": a field without a row";
+    for (Widget w : fields) {
+      const Field *row = nullptr;
+      for (const Field &f : p.fields)
+        if (strcmp(XtName(w), f.name) == 0) row = &f;
+      if (!row) {
+        ADD_FAILURE() << XtName(*p.dialog) << ": field " << XtName(w) << " has no row";
+        continue;
+      }
+      ASSERT_TRUE(XtIsSensitive(w)) << row->name;
+      const float other = attrs(1)[row->slot];
+      ASSERT_TRUE(qtest::type_into(w, row->typed, true)) << row->name;
+      ASSERT_TRUE(qtest::events_and_timers_handled());
+      EXPECT_FLOAT_EQ(attrs(2)[row->slot], row->expected) << row->name;
+      EXPECT_EQ(attrs(1)[row->slot], other) << row->name << ": the part not selected";
+      EXPECT_TRUE(qtest::shell_viewable(*p.dialog))
+          << XtName(*p.dialog) << " went away on Return in " << row->name;
+      if (!qtest::shell_viewable(*p.dialog)) break;
+    }
+    EXPECT_EQ(qtest::xt_take_error(), "");
+  }
+}
+
+// The node popup greys what the chosen type has not: a dot has no scale, no
+// detail, no size and no size variable; a cross no detail.  Each label goes
+// grey with its control, as the detail editor's node group does.
+TEST_F(QeditPart, NodePopupGreysWhatTheTypeHasNot) {
+  ASSERT_TRUE(qtest::click_list_row(Main_part_list, 2));
+  ASSERT_TRUE(qtest::click_widget(Qedit_part_tbl[NODREP].button));
+  ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Qedit_partnoderep_dialog); }));
+  ASSERT_TRUE(qtest::events_and_timers_handled());
+  using node_popup::part;
+  // The label beside a control: a sibling label before it in its row.
+  auto label_of = [](Widget control) { return XtNameToWidget(XtParent(control), "Label"); };
+  // An option menu takes the pointer when it and its button do.
+  auto menu_open = [](Widget m) {
+    return XtIsSensitive(m) && XtIsSensitive(XmOptionButtonGadget(m));
+  };
+  const struct {
+    const char *type;
+    bool scale, detail, size_by;
+  } rows[] = {{"Dot", false, false, false}, {"Cross", true, false, true}, {"Sphere", true, true, true}};
+  for (const auto &r : rows) {
+    ASSERT_TRUE(qtest::choose_option(node_popup::type_menu(), r.type));
+    ASSERT_TRUE(qtest::events_and_timers_handled());
+    Widget scale = node_popup::field("PartQeditNodeRepScaleText");
+    Widget detail = node_popup::field("PartQeditNodeRepDetLvlLabel");
+    ASSERT_NE(label_of(scale), nullptr);
+    EXPECT_EQ((bool)XtIsSensitive(scale), r.scale) << r.type;
+    EXPECT_EQ((bool)XtIsSensitive(label_of(scale)), r.scale) << r.type << ": the Scale label";
+    EXPECT_EQ((bool)XtIsSensitive(detail), r.detail) << r.type;
+    EXPECT_EQ((bool)XtIsSensitive(label_of(detail)), r.detail) << r.type << ": the Detail label";
+    EXPECT_EQ(menu_open(node_popup::sizeby_menu()), r.size_by) << r.type << ": Size By";
+    if (!r.size_by) {
+      EXPECT_FALSE(menu_open(Qedit_partnoderep_var_dynoption.optmenu)) << r.type << ": Variable";
+    }
+  }
+  EXPECT_EQ(qtest::xt_take_error(), "");
+}
+
+// Edit > Part > Group... with the pointer, the name typed into its prompt:
+// the new group is the selected row of the main list, so the next change
+// acts on it (and the record selects it as the screen shows); Ungroup then
+// leaves its members selected.
+std::vector<int> main_rows_selected() {
+  int *positions = nullptr, n = 0;
+  std::vector<int> rows;
+  if (XmListGetSelectedPos(Main_part_list, &positions, &n)) rows.assign(positions, positions + n);
+  XtFree(reinterpret_cast<char *>(positions));
+  return rows;
+}
+
+TEST_F(QeditPart, AGroupMadeOrUndoneFromTheEditMenuLeavesItsPartsSelected) {
+  Default_partedit_notify = 0;
+  ASSERT_TRUE(qtest::click_widget(Qedit_part_tbl[15].button));  // "Select All..."
+  ASSERT_TRUE(qtest::events_and_timers_handled());
+  ASSERT_EQ(main_rows_selected(), (std::vector<int>{1, 2}));
+  // The Edit cascade of the menu bar: the one that posts the Edit pane.
+  Widget pane = XtParent(Edit_menu[0].widget);
+  WidgetList from = nullptr;
+  int n = 0;
+  XtVaGetValues(pane, XmNpostFromList, &from, XmNpostFromCount, &n, nullptr);
+  ASSERT_GE(n, 1);
+  ASSERT_TRUE(qtest::click_widget(from[0]));
+  ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Edit_menu[0].widget); }));
+  ASSERT_TRUE(qtest::click_widget(Edit_menu[0].widget));  // "Part"
+  ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Edit_menu[9].widget); }));
+  qtest::inproc_when([] { return Main_prompt_dialog && qtest::shell_viewable(Main_prompt_dialog); },
+                     [] {
+                       qtest::click_widget(Text_entry_widget);
+                       qtest::xdotool({"type", "both"});
+                       qtest::xdotool({"key", "Return"});
+                     });
+  const std::string lines = qtest::recorded_lines([] { qtest::click_widget(Edit_menu[9].widget); });
+  ASSERT_TRUE(qtest::events_and_timers_handled());
+  EXPECT_EQ(qtest::xt_take_error(), "");
+  ASSERT_TRUE(part_by_number(3) && is_part_a_group(3) == 1) << lines;
+  const std::vector<int> rows = main_rows_selected();
+  ASSERT_EQ(rows.size(), 1u) << "the main list shows no part selected after the group";
+  EXPECT_EQ(std::string(part_by_number(3)->name).find("both") != std::string::npos, true);
+  // The group is the only row: its selection is recorded as every part.
+  EXPECT_NE(lines.find("part: group both\npart: select_all\n"), std::string::npos) << lines;
+
+  // Ungroup: the members, not what now stands in the group's row, are selected.
+  ASSERT_TRUE(qtest::click_widget(from[0]));
+  ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Edit_menu[0].widget); }));
+  ASSERT_TRUE(qtest::click_widget(Edit_menu[0].widget));
+  ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Edit_menu[10].widget); }));
+  ASSERT_TRUE(qtest::click_widget(Edit_menu[10].widget));  // "Ungroup"
+  ASSERT_TRUE(qtest::events_and_timers_handled());
+  EXPECT_EQ(qtest::xt_take_error(), "");
+  EXPECT_NE(is_part_a_group(3), 1) << "still a group";
+  EXPECT_EQ(main_rows_selected(), (std::vector<int>{1, 2})) << "the members are not the selection";
+}
+
 // ---- Displace panel ----------------------------------------------------------------
 
 class DisplacePanel : public QeditPart {
@@ -527,6 +686,28 @@ TEST_F(DisplacePanel, OnlyANodeVectorDisplaces) {
   EXPECT_EQ(attrs(2)[SLOT_DISPLACE_BY], -1.0f);
   EXPECT_NE(lines.find("part: modify_begin\n"), std::string::npos) << lines;
   EXPECT_NE(lines.find("part: modify_end\n"), std::string::npos) << lines;
+}
+
+// A person picks the vector first, then the part, then "Variable": the panel
+// filled for the part (which names no displacement) keeps the pick, and the
+// part is displaced by it.
+TEST_F(DisplacePanel, AVariablePickedBeforeThePartStaysPicked) {
+  Default_partedit_notify = 0;
+  ASSERT_TRUE(qtest::click_list_row(Featintr_dispvar_list, 2));  // the vector
+  ASSERT_TRUE(qtest::click_list_row(Main_part_list, 1));
+  ASSERT_TRUE(qtest::events_and_timers_handled());
+  int *positions = nullptr, count = 0;
+  XmListGetSelectedPos(Featintr_dispvar_list, &positions, &count);
+  EXPECT_EQ(count, 1) << "the pick was dropped when the panel took the part";
+  if (count == 1) {
+    EXPECT_EQ(positions[0], 2);
+  }
+  XtFree(reinterpret_cast<char *>(positions));
+  ASSERT_TRUE(qtest::click_widget(XtNameToWidget(Feature_tbl[11].panel, "PartIntrDispUpdtButton")));
+  ASSERT_TRUE(qtest::events_and_timers_handled());
+  EXPECT_EQ(qtest::xt_take_error(), "");
+  EXPECT_EQ(attrs(1)[SLOT_DISPLACE_BY], 2.0f);
+  EXPECT_EQ(attrs(2)[SLOT_DISPLACE_BY], -1.0f);
 }
 
 TEST_F(DisplacePanel, NoneWithNothingSelectedReachesTheTenDefaults) {

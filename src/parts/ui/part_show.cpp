@@ -43,8 +43,10 @@ void part_show() {
   if (!Graphics_show_dialog || !XtIsManaged(Graphics_show_dialog)) return;
   const int list = Detailedit_show_selected ? PLIST_DETEDIT : PLIST_MAIN;
   int count = 0, *internal = nullptr, *numbers = nullptr;
-  selected_parts(list, &count, &internal, &numbers);
-  draw_parts_show(count, numbers);
+  // With nothing selected the list gives every part; the window then shows
+  // none, as its title says.
+  const int any = selected_parts(list, &count, &internal, &numbers);
+  draw_parts_show(any == 1 ? count : 0, numbers);
   free(internal);
   free(numbers);
 }

@@ -291,7 +291,9 @@ static Widget close_button(Widget dialog, Widget above, Widget *keep) {
   XtSetArg(a[n], XmNbottomAttachment, XmATTACH_FORM); n++;
   XtSetArg(a[n], XmNbottomOffset, 5); n++;
   Widget close = add_button(dialog, "Close", hideCB, keep, a, n);
-  dialog_keys(dialog, close, close);
+  // Escape closes; Return stays with the field it is typed in, which applies
+  // its value and leaves the popup up for the next one.
+  dialog_keys(dialog, nullptr, close);
   keep_on_screen(dialog);
   return close;
 }
@@ -472,14 +474,18 @@ void qedit_partnoderep_init(int part, int given) {
   if (part_attrs(popup_part(part, given), a) < 0) return;
   const int type = our_rint(a[SLOT_NODE_TYPE]);
   show_option(Node_type, Qedit_partnodereptype_menu, 3, type);
-  // Scale and detail size crosses and spheres; a dot has neither.
-  XtSetSensitive(Node_scale, type != 0);
-  XtSetSensitive(Node_detail, type == 2);
+  // Scale, size and its variable serve crosses and spheres, detail spheres
+  // alone; each field greys together with its label.
+  XtSetSensitive(XtParent(Node_scale), type != 0);
+  XtSetSensitive(XtParent(Node_detail), type == 2);
+  XtarvOptionMenuSetSensitive(Node_sizeby, type != 0);
   set_field(Node_scale, "%.4e", a[SLOT_NODE_SCALE]);
   set_field(Node_detail, "%.0f", (double)our_rint(a[SLOT_NODE_DETAIL]));
   const int size_by = our_rint(a[SLOT_NODE_SIZE_BY]);
   show_option(Node_sizeby, Qedit_partnoderep_sizeby_menu, 6, size_by);
   part_nodesizeby_dependency(size_by, 0);
+  if (type == 0 && Qedit_partnoderep_var_dynoption.optmenu)
+    XtarvOptionMenuSetSensitive(Qedit_partnoderep_var_dynoption.optmenu, 0);
   if (size_by >= 1 && size_by <= 5) show_node_variable(our_rint(a[SLOT_NODE_VARIABLE]));
   XmToggleButtonSetState(Node_vis, a[SLOT_VIS_NODE] != 0.0f, False);
 }

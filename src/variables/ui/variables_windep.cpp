@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/ui/detail_editor.h"
@@ -71,6 +72,17 @@ Widget var_panel_list(Widget form, const char *name, int feature, int kind) {
 }
 
 void var_panel_list_fill(Widget list, int kind) {
+  // The variables the person has selected stay selected in the new rows: a
+  // panel filled for a part that names no variable keeps the choice made
+  // before the part was picked.
+  std::vector<std::string> kept;
+  int *positions = nullptr, n = 0;
+  if (XmListGetSelectedPos(list, &positions, &n))
+    for (int k = 0; k < n; k++) {
+      const int row = var_index_from_pos(positions[k], kind, Var_listbycase);
+      if (row >= 0) kept.emplace_back(Variables[row].name);
+    }
+  XtFree(reinterpret_cast<char *>(positions));
   var_mainlist_updt();
   XmListDeleteAllItems(list);
   for (int pos = 1;; pos++) {
@@ -83,6 +95,8 @@ void var_panel_list_fill(Widget list, int kind) {
     XmString s = qvn_xmstring(text);
     XmListAddItemUnselected(list, s, 0);
     XmStringFree(s);
+    for (const std::string &name : kept)
+      if (name == Variables[row].name) XmListSelectPos(list, pos, False);
   }
 }
 
