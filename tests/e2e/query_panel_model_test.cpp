@@ -26,12 +26,14 @@
 #include "app/ui/part_list.h"
 #include "client/cmd_play.h"
 #include "client/command_dlog.h"
+#include "harness.h"
 #include "inproc_main_window.h"
 #include "model/part_table.h"
 #include "model/tools.h"
 #include "model/variables.h"
 #include "model_view.h"
 #include "model_window_test.h"
+#include "pointer_acts.h"
 #include "query/plot_cmds.h"
 #include "query/plotter.h"
 #include "query/query.h"
@@ -498,6 +500,42 @@ TEST_F(QueryPanelModel, NoNewPlotterPastTheLastIsRecorded) {
   EXPECT_EQ(how_many_plotters(), PLOTTER_MAX);
   // A line that fails on replay is not recorded.
   EXPECT_EQ(rec.find("curve: assign"), std::string::npos) << rec;
+}
+
+// A curve saved with "Save..." over a file that is there asks first; a
+// person who declines is told that nothing was saved, and the file keeps
+// what it held.  Everything with the real pointer and keys: the curve read
+// from a file is picked in the query list, the name typed into the save
+// dialog, its Okay pressed and the question's Cancel pressed.
+TEST_F(QueryPanelModel, DecliningToReplaceACurveFileSaysNothingWasSaved) {
+  qtest::TempDir dir("qcurvesave");
+  const std::string curve = dir.file("curve.xy"), kept = dir.file("kept.txt");
+  {
+    FILE *f = fopen(curve.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("1\nRamp\nDistance\nf\n1\n3\n0 4\n1 5\n2 6\n", f);
+    fclose(f);
+    f = fopen(kept.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("keep me\n", f);
+    fclose(f);
+  }
+  ASSERT_GE(cmd_process(("curve: load " + curve).c_str()), 0);
+  intrquery_entitylist_refresh();
+  ASSERT_TRUE(qtest::click_list_row(Featintr_queryent_list, 1));
+  ASSERT_TRUE(qtest::click_widget(child("*QuerySave")));
+  ASSERT_NE(Featintr_querysave_dialog, nullptr);
+  Widget name = XtNameToWidget(Featintr_querysave_dialog, "*QuerySaveName");
+  ASSERT_TRUE(qtest::type_into(name, kept, false));
+  std::string asked;
+  qtest::xt_app_when(App_con, [] { return Warn_dialog && XtIsManaged(Warn_dialog); }, [&asked] {
+    asked = qtest::xt_label_text(XmMessageBoxGetChild(Warn_dialog, XmDIALOG_MESSAGE_LABEL));
+    qtest::click_widget(XmMessageBoxGetChild(Warn_dialog, XmDIALOG_CANCEL_BUTTON));
+  });
+  ASSERT_TRUE(qtest::click_widget(XtNameToWidget(Featintr_querysave_dialog, "*QuerySaveOkay")));
+  EXPECT_EQ(asked.rfind("File '" + kept + "' already exists.", 0), 0u) << asked;
+  EXPECT_EQ(qtest::xt_take_error(), "ERROR: No file specified for saving/loading curve information.");
+  EXPECT_EQ(qtest::read_file(kept), "keep me\n");
 }
 
 }  // namespace
