@@ -11,6 +11,7 @@
 
 #include <Xm/List.h>
 #include <Xm/MessageB.h>
+#include <Xm/RowColumn.h>
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
@@ -536,6 +537,62 @@ TEST_F(QueryPanelModel, DecliningToReplaceACurveFileSaysNothingWasSaved) {
   EXPECT_EQ(asked.rfind("File '" + kept + "' already exists.", 0), 0u) << asked;
   EXPECT_EQ(qtest::xt_take_error(), "ERROR: No file specified for saving/loading curve information.");
   EXPECT_EQ(qtest::read_file(kept), "keep me\n");
+}
+
+// The row an option menu of the panel shows.
+std::string shown_row(Widget option_menu) {
+  return option_menu ? qtest::xt_label_text(XmOptionButtonGadget(option_menu)) : "";
+}
+
+// The marker of a query along the line tool switched off and on again with
+// the real pointer while the defaults are over time at a node: the panel
+// keeps showing the query's own constraint, and each change is recorded and
+// made with it, so the query stays along the line tool (a second toggle
+// once turned it into a distance query "at a node" whose marker never
+// showed again).  The same holds for the marker colour typed into "R".
+TEST_F(QueryPanelModel, MarkerChangesKeepTheQueryItsOwnConstraint) {
+  for (const char *line :
+       {"part: select_all", "query_ent_var: begin", "query_ent_var: description Along",
+        "query_ent_var: type distance", "query_ent_var: #_of_sample_pts 6",
+        "query_ent_var: constrain line_tool",
+        "query_ent_var: line_loc 1 0.0000e+00 5.0000e-01 5.0000e-01",
+        "query_ent_var: line_loc 2 5.0000e+00 5.0000e-01 5.0000e-01", "query_ent_var: variable f",
+        "query_ent_var: marker_visible ON", "query_ent_var: end", "query_ent_var: query"})
+    ASSERT_GE(cmd_process(line), 0) << line;
+  intrquery_entitylist_refresh();
+  int none = 0;
+  current_selected_queries(&none, nullptr, 1);
+  intrquery_init_sect();
+  Widget type = child("*QueryTypeOptionMenu"), constraint = child("*QueryConstraintOptionMenu");
+  // The defaults over time at a node, chosen with nothing selected.
+  ASSERT_TRUE(qtest::choose_option(type, "Over Time"));
+  ASSERT_EQ(shown_row(constraint), "Node");
+  // The query picked: its own type and constraint show.
+  ASSERT_TRUE(qtest::click_list_row(Featintr_queryent_list, 1));
+  ASSERT_EQ(shown_row(type), "Distance");
+  ASSERT_EQ(shown_row(constraint), "Line Tool");
+  Widget visible = child("*QueryVisible");
+  const std::string rec = qtest::recorded_lines([&] {
+    ASSERT_TRUE(qtest::click_widget(visible));
+    EXPECT_EQ(shown_row(constraint), "Line Tool") << "after the marker went off";
+    ASSERT_TRUE(qtest::click_widget(visible));
+    EXPECT_EQ(shown_row(constraint), "Line Tool") << "after the marker came back";
+    ASSERT_TRUE(qtest::click_widget(child("*QueryDisplayAttrsButton")));
+    ASSERT_TRUE(qtest::type_into(XtNameToWidget(Featintr_displayattrs_dialog, "*QueryR"), "0"));
+    ASSERT_TRUE(qtest::click_widget(XtNameToWidget(Featintr_displayattrs_dialog, "*QueryDisplayClose")));
+  });
+  EXPECT_EQ(qtest::xt_take_error(), "");
+  const std::vector<std::string> lines = qtest::split_lines(rec);
+  ASSERT_EQ(std::count(lines.begin(), lines.end(), "query_ent_var: modify_begin"), 3) << rec;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "query_ent_var: constrain line_tool"), 3) << rec;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "query_ent_var: type distance"), 3) << rec;
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "query_ent_var: marker_visible ON"), lines.end())
+      << rec;
+  // Picked again from the list, the query is still along the line tool.
+  ASSERT_TRUE(qtest::click_list_row(Featintr_queryent_list, 1));
+  ASSERT_TRUE(qtest::click_list_row(Featintr_queryent_list, 1));
+  EXPECT_EQ(shown_row(type), "Distance");
+  EXPECT_EQ(shown_row(constraint), "Line Tool");
 }
 
 }  // namespace
