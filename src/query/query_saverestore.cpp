@@ -39,10 +39,11 @@ int intrquery_saverestore_curve(int save, int count, const int *positions, const
   }
   // A person is asked before a file is replaced; a driven save is not, and
   // the writer itself says why a target is refused or cannot be made, the
-  // reader why a file cannot be read.
+  // reader why a file cannot be read.  A person whose file was refused, or
+  // who declined to replace it, is told that nothing was saved or loaded.
   int mode = save ? 1 : 0, report = from_command ? 0 : 1;
   if (!from_command && !chkfil(expanded, &mode, &report)) {
-    if (!save) disperr("No file specified for saving/loading curve information.");
+    disperr("No file specified for saving/loading curve information.");
     return -1;
   }
   const bool record = Recrdr == 1 && !from_command;

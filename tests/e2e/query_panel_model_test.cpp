@@ -11,6 +11,7 @@
 
 #include <Xm/List.h>
 #include <Xm/MessageB.h>
+#include <Xm/RowColumn.h>
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
@@ -26,12 +27,14 @@
 #include "app/ui/part_list.h"
 #include "client/cmd_play.h"
 #include "client/command_dlog.h"
+#include "harness.h"
 #include "inproc_main_window.h"
 #include "model/part_table.h"
 #include "model/tools.h"
 #include "model/variables.h"
 #include "model_view.h"
 #include "model_window_test.h"
+#include "pointer_acts.h"
 #include "query/plot_cmds.h"
 #include "query/plotter.h"
 #include "query/query.h"
@@ -498,6 +501,98 @@ TEST_F(QueryPanelModel, NoNewPlotterPastTheLastIsRecorded) {
   EXPECT_EQ(how_many_plotters(), PLOTTER_MAX);
   // A line that fails on replay is not recorded.
   EXPECT_EQ(rec.find("curve: assign"), std::string::npos) << rec;
+}
+
+// A curve saved with "Save..." over a file that is there asks first; a
+// person who declines is told that nothing was saved, and the file keeps
+// what it held.  Everything with the real pointer and keys: the curve read
+// from a file is picked in the query list, the name typed into the save
+// dialog, its Okay pressed and the question's Cancel pressed.
+TEST_F(QueryPanelModel, DecliningToReplaceACurveFileSaysNothingWasSaved) {
+  qtest::TempDir dir("qcurvesave");
+  const std::string curve = dir.file("curve.xy"), kept = dir.file("kept.txt");
+  {
+    FILE *f = fopen(curve.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("1\nRamp\nDistance\nf\n1\n3\n0 4\n1 5\n2 6\n", f);
+    fclose(f);
+    f = fopen(kept.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("keep me\n", f);
+    fclose(f);
+  }
+  ASSERT_GE(cmd_process(("curve: load " + curve).c_str()), 0);
+  intrquery_entitylist_refresh();
+  ASSERT_TRUE(qtest::click_list_row(Featintr_queryent_list, 1));
+  ASSERT_TRUE(qtest::click_widget(child("*QuerySave")));
+  ASSERT_NE(Featintr_querysave_dialog, nullptr);
+  Widget name = XtNameToWidget(Featintr_querysave_dialog, "*QuerySaveName");
+  ASSERT_TRUE(qtest::type_into(name, kept, false));
+  std::string asked;
+  qtest::xt_app_when(App_con, [] { return Warn_dialog && XtIsManaged(Warn_dialog); }, [&asked] {
+    asked = qtest::xt_label_text(XmMessageBoxGetChild(Warn_dialog, XmDIALOG_MESSAGE_LABEL));
+    qtest::click_widget(XmMessageBoxGetChild(Warn_dialog, XmDIALOG_CANCEL_BUTTON));
+  });
+  ASSERT_TRUE(qtest::click_widget(XtNameToWidget(Featintr_querysave_dialog, "*QuerySaveOkay")));
+  EXPECT_EQ(asked.rfind("File '" + kept + "' already exists.", 0), 0u) << asked;
+  EXPECT_EQ(qtest::xt_take_error(), "ERROR: No file specified for saving/loading curve information.");
+  EXPECT_EQ(qtest::read_file(kept), "keep me\n");
+}
+
+// The row an option menu of the panel shows.
+std::string shown_row(Widget option_menu) {
+  return option_menu ? qtest::xt_label_text(XmOptionButtonGadget(option_menu)) : "";
+}
+
+// The marker of a query along the line tool switched off and on again with
+// the real pointer while the defaults are over time at a node: the panel
+// keeps showing the query's own constraint, and each change is recorded and
+// made with it, so the query stays along the line tool (a second toggle
+// once turned it into a distance query "at a node" whose marker never
+// showed again).  The same holds for the marker colour typed into "R".
+TEST_F(QueryPanelModel, MarkerChangesKeepTheQueryItsOwnConstraint) {
+  for (const char *line :
+       {"part: select_all", "query_ent_var: begin", "query_ent_var: description Along",
+        "query_ent_var: type distance", "query_ent_var: #_of_sample_pts 6",
+        "query_ent_var: constrain line_tool",
+        "query_ent_var: line_loc 1 0.0000e+00 5.0000e-01 5.0000e-01",
+        "query_ent_var: line_loc 2 5.0000e+00 5.0000e-01 5.0000e-01", "query_ent_var: variable f",
+        "query_ent_var: marker_visible ON", "query_ent_var: end", "query_ent_var: query"})
+    ASSERT_GE(cmd_process(line), 0) << line;
+  intrquery_entitylist_refresh();
+  int none = 0;
+  current_selected_queries(&none, nullptr, 1);
+  intrquery_init_sect();
+  Widget type = child("*QueryTypeOptionMenu"), constraint = child("*QueryConstraintOptionMenu");
+  // The defaults over time at a node, chosen with nothing selected.
+  ASSERT_TRUE(qtest::choose_option(type, "Over Time"));
+  ASSERT_EQ(shown_row(constraint), "Node");
+  // The query picked: its own type and constraint show.
+  ASSERT_TRUE(qtest::click_list_row(Featintr_queryent_list, 1));
+  ASSERT_EQ(shown_row(type), "Distance");
+  ASSERT_EQ(shown_row(constraint), "Line Tool");
+  Widget visible = child("*QueryVisible");
+  const std::string rec = qtest::recorded_lines([&] {
+    ASSERT_TRUE(qtest::click_widget(visible));
+    EXPECT_EQ(shown_row(constraint), "Line Tool") << "after the marker went off";
+    ASSERT_TRUE(qtest::click_widget(visible));
+    EXPECT_EQ(shown_row(constraint), "Line Tool") << "after the marker came back";
+    ASSERT_TRUE(qtest::click_widget(child("*QueryDisplayAttrsButton")));
+    ASSERT_TRUE(qtest::type_into(XtNameToWidget(Featintr_displayattrs_dialog, "*QueryR"), "0"));
+    ASSERT_TRUE(qtest::click_widget(XtNameToWidget(Featintr_displayattrs_dialog, "*QueryDisplayClose")));
+  });
+  EXPECT_EQ(qtest::xt_take_error(), "");
+  const std::vector<std::string> lines = qtest::split_lines(rec);
+  ASSERT_EQ(std::count(lines.begin(), lines.end(), "query_ent_var: modify_begin"), 3) << rec;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "query_ent_var: constrain line_tool"), 3) << rec;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "query_ent_var: type distance"), 3) << rec;
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "query_ent_var: marker_visible ON"), lines.end())
+      << rec;
+  // Picked again from the list, the query is still along the line tool.
+  ASSERT_TRUE(qtest::click_list_row(Featintr_queryent_list, 1));
+  ASSERT_TRUE(qtest::click_list_row(Featintr_queryent_list, 1));
+  EXPECT_EQ(shown_row(type), "Distance");
+  EXPECT_EQ(shown_row(constraint), "Line Tool");
 }
 
 }  // namespace

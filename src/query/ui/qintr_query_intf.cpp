@@ -562,11 +562,14 @@ static void intrquery_attr_apply(Slots &s) {
              QC_IJK, QC_IJK + 1, QC_IJK + 2, QC_ELEM_ID})) {
     intrquery_init_sect();
   } else {
+    // The constraint menu and fields show the target again: the defaults'
+    // constraint beside a query's type would be taken, with the next change,
+    // as that query's own.
     float d[QUERY_CREATE_ATTRIBUTES];
-    query_create_attribute(-1, d, nullptr, 0);
+    query_create_attribute(target, d, nullptr, 0);
     const int type = our_rint(d[QC_TYPE]);
     intrquery_constraintmenu_init(type, d);
-    intrquery_constraint_init(-1, type, d);
+    intrquery_constraint_init(target, type, d);
   }
   unset_working_cursor();
 }
