@@ -197,8 +197,7 @@ static void write_all(const char *text) {
 
 // Only write(2), the channel's signal-safe send and _exit(2) run here: the
 // handler may interrupt stdio, the allocator or a channel exchange. Key
-// auto-repeat is left alone: switching it is an X call, and it has no effect
-// in this system anyway.
+// auto-repeat is left alone: switching it is an X call, not safe here.
 void sig_exit(int signo) {
   char number[16];
   int pos = (int)sizeof number - 1;

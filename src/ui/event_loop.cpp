@@ -183,7 +183,21 @@ int process_keyboard_events(Window win, int *code, int *kind, int dpy_index) {
   return inque_keyboard_event(win, code, kind, dpy_index);
 }
 
-static int motif_key_repeat(int) { return 1; }
+// Switches key auto-repeat on every open display: a key macro whose key may
+// not repeat plays once however long its key is held.
+static int motif_key_repeat(int on) {
+  int switched = 0;
+  for (Display *dpy : Dpys) {
+    if (!dpy) continue;
+    if (on)
+      XAutoRepeatOn(dpy);
+    else
+      XAutoRepeatOff(dpy);
+    XFlush(dpy);
+    switched = 1;
+  }
+  return switched;
+}
 
 static void send_with_focus(Widget target, Widget focus_subtree, XEvent *ev, long mask,
                             int dpy_index) {

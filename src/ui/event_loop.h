@@ -91,5 +91,5 @@ int sendbutreleaseevent(Widget w, Widget focus_subtree, int dpy_index);
 
 // Fills the event entries of the Motif screen: draining and waiting for
 // events, the no-op events after a driven line, the watched descriptors and
-// the key auto-repeat (which has no effect in this system).
+// the key auto-repeat of every open display.
 void event_loop_screen(Screen_ops *ops);

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,9 +36,13 @@ class InteractionDrag : public testing::Test {
  protected:
   // The lines the client plays at its start.
   virtual std::string start_lines() const { return Build_lines; }
+  // The user's key macros (band.cmd is written beside them).
+  virtual std::string macros() const { return "98 1 band.cmd\n"; }
+  virtual std::map<std::string, std::string> home_files() const { return {}; }
   void SetUp() override {
     qtest::UserStart start;
-    start.macros = "98 1 band.cmd\n";
+    start.macros = macros();
+    start.home_files = home_files();
     start.trace = true;  // the loop's runs, for leave()
     c_ = std::make_unique<UserClient>(start_lines(), start);
     ASSERT_TRUE(c_->xvfb.ok());
@@ -116,6 +121,14 @@ class InteractionDrag : public testing::Test {
   }
   // The session record so far.
   std::string record() { return c_->record(); }
+  // Waits until the session record satisfies pred; false when timeout_ms
+  // (times the patience) pass first.
+  bool record_becomes(const std::function<bool(const std::string &)> &pred, int timeout_ms) {
+    const std::string name = qtest::session_record_name(c_->client->err());
+    if (name.empty()) return false;
+    const std::string dir = name.substr(0, name.rfind('/'));
+    return qtest::wait_for_files({dir}, [&] { return pred(record()); }, qtest::patient_ms(timeout_ms));
+  }
   std::unique_ptr<UserClient> c_;
   qtest::Pixels start_;
   int gx_ = 0, gy_ = 0, gw_ = 0, gh_ = 0;
@@ -179,6 +192,45 @@ TEST_F(InteractionDrag, ZoomBackToThePressPointAndBandZoomRecordTheirLines) {
     at = rec.find('\n', at) + 1;
   }
   EXPECT_GT(largest_difference(c_->settled("banded"), start_), 16) << "the band zoomed in";
+}
+
+// Two key macros: "k" (a positive key code) may not repeat, "l" (its code
+// negative) repeats while held; each plays a turn of its own.
+class KeyMacroRepeat : public InteractionDrag {
+ protected:
+  std::string macros() const override { return "107 1 once.cmd\n-108 1 held.cmd\n"; }
+  std::map<std::string, std::string> home_files() const override {
+    return {{".quivane7/macros/once.cmd", "VERSION 7.1\nview_transf: rotate 0 0 1\n"},
+            {".quivane7/macros/held.cmd", "VERSION 7.1\nview_transf: rotate 0 0 2\n"}};
+  }
+  static int plays(const std::string &rec, int degrees) {
+    return qtest::count_of(rec, "view_transf: rotate 0 0 " + std::to_string(degrees) + "\n");
+  }
+};
+
+TEST_F(KeyMacroRepeat, AHeldKeyRepeatsItsMacroOnlyWhenItsCodeIsNegative) {
+  leave();
+  move_to(gw_ / 2, gh_ / 2);
+  // "l" held: the server repeats the key, and each repeat plays the file.
+  const auto held_from = std::chrono::steady_clock::now();
+  xdo({"keydown", "l"});
+  const bool repeated = record_becomes([](const std::string &r) { return plays(r, 2) >= 4; }, 20000);
+  const auto four_plays = std::chrono::steady_clock::now() - held_from;
+  xdo({"keyup", "l"});
+  ASSERT_TRUE(repeated) << "the held l played " << plays(record(), 2) << " times";
+
+  // A press of "k" switches the repeat off (a key already down when it
+  // is switched may still repeat once); "k" then held twice as long as "l"
+  // took for four plays plays once.
+  xdo({"key", "k"});
+  ASSERT_TRUE(record_becomes([](const std::string &r) { return plays(r, 1) >= 1; }, 20000));
+  xdo({"keydown", "k"});
+  EXPECT_TRUE(record_becomes([](const std::string &r) { return plays(r, 1) >= 2; }, 20000));
+  const int ms = (int)std::chrono::duration_cast<std::chrono::milliseconds>(four_plays).count();
+  const bool again = record_becomes([](const std::string &r) { return plays(r, 1) >= 3; }, 2 * ms);
+  xdo({"keyup", "k"});
+  EXPECT_FALSE(again) << "the held k played " << plays(record(), 1) - 1 << " times";
+  leave();
 }
 
 // The line tool shown over the model: its midpoint handle sits at the

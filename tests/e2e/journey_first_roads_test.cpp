@@ -47,6 +47,7 @@
 #include "model/part_table.h"
 #include "model/realtime.h"
 #include "model/tools.h"
+#include "model/variables.h"
 #include "palette/ui/color_panel.h"
 #include "query/plotter.h"
 #include "query/probe.h"
@@ -61,6 +62,7 @@
 #include "view/ui/transf_dialog.h"
 #include "view/ui/transf_feedback_windep.h"
 #include "view/ui/transf_tool_sections.h"
+#include "variables/ui/variables_windep.h"
 #include "view/viewports.h"
 #include "ui/file_select.h"
 #include "ui/general_windep.h"
@@ -715,6 +717,44 @@ TEST_P(JourneyPanelKeys, HomeAndEndMoveTheCaretAndTheQuickPanelStaysInPlace) {
   EXPECT_GT(walked, 10) << "the panels showed too few text fields";
 }
 
+// Every quick panel's variable list, each panel opened from its icon on a
+// model with an element-based variable: each row names a variable of the
+// table marked "(E) " when its values are per element and "(N) " when per
+// node, as the Variables Editor and the other panels show it.
+class JourneyPanelVariableLists : public JourneyFirstRoads {};
+
+TEST_P(JourneyPanelVariableLists, EveryListMarksElementAndNodeVariables) {
+  if (alone()) return;
+  load_model(qtest::test_data() + "/vtk", "mixed.vtk");
+  ASSERT_FALSE(HasFatalFailure());
+  select_all_parts();
+  int lists = 0;
+  for (int id = 0; id < FEATURE_CALCULATOR && id < VAR_PANEL_LISTS; id++) {
+    if (!Feature_tbl[id].builder) continue;
+    SCOPED_TRACE(Feature_tbl[id].tag);
+    feature(id);
+    ASSERT_TRUE(wait_for([id] { return Feature_tbl[id].panel && up(Feature_tbl[id].panel); }));
+    if (!Main_var_lists[id]) continue;
+    const std::vector<std::string> rows = qtest::xm_list_items(Main_var_lists[id]);
+    const int kind = Main_var_liststype[id];
+    if (kind != 8 && kind != 9) EXPECT_FALSE(rows.empty()) << "no variable listed";  // no tensor here
+    for (const std::string &row : rows) {
+      ASSERT_GT(row.size(), 4u) << row;
+      int order = -1;
+      for (int r = 0; r < Var_avail_cnt; r++)
+        if (row.compare(4, std::string::npos, Variables[r].name) == 0) order = Variables[r].order;
+      if (order == -1)
+        ADD_FAILURE() << "\"" << row << "\" is not a marked variable name";
+      else
+        EXPECT_EQ(row.substr(0, 4), order == 1 ? "(E) " : "(N) ") << row;
+    }
+    lists++;
+  }
+  EXPECT_GE(lists, 8) << "too few panels showed a variable list";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyPanelVariableLists, testing::Values(qtest::Journey_large),
+                         qtest::journey_screen_name);
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyPanelKeys,
                          testing::Values(qtest::Journey_large, qtest::Journey_small),
                          qtest::journey_screen_name);

@@ -76,7 +76,11 @@ void var_panel_list_fill(Widget list, int kind) {
   for (int pos = 1;; pos++) {
     const int row = var_index_from_pos(pos, kind, Var_listbycase);
     if (row < 0) break;
-    XmString s = qvn_xmstring(Variables[row].name);
+    // The same row text as every other panel list: "(E) name" or
+    // "(N) name" once element-based variables exist.
+    char text[VAR_NAME_LEN + 8];
+    var_list_name_text(row, text, sizeof text);
+    XmString s = qvn_xmstring(text);
     XmListAddItemUnselected(list, s, 0);
     XmStringFree(s);
   }
