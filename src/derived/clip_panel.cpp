@@ -127,10 +127,15 @@ void target_attributes(float *a) {
     part_attributes(-1, PART_CLIP, a, nullptr, nullptr, nullptr, 0);
 }
 
-// Every edit first stores the kind "Use Tool" shows.
+// Every edit first stores the kind "Use Tool" shows and the domain shown
+// with it: a kind chosen with a clip part selected may have moved the domain
+// to one the kind allows (a box is never an intersection), and the part
+// takes the two together, as the panel shows them.
 void begin_edit() {
   Part_mod_attr[CLIP_SLOT_KIND] = (float)Clip_panel.menu[CLIPP_M_TYPE];
   Part_modchng_flags[CLIP_SLOT_KIND] = 1;
+  Part_mod_attr[CLIP_SLOT_DOMAIN] = (float)Clip_panel.menu[CLIPP_M_DOMAIN];
+  Part_modchng_flags[CLIP_SLOT_DOMAIN] = 1;
 }
 
 void store(int slot, float v) {

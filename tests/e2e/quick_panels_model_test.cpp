@@ -193,11 +193,11 @@ TEST_F(QuickPanelsModel, ContourOfTwoPartsItsRefusalsAndLabelSettings) {
   EXPECT_EQ(qtest::error_box_text(), "");
   EXPECT_EQ(part_by_number(contour)->attributes[CONTOUR_SLOT_LABEL_RGB], 0.5f);
 
-  // Sub-contours: an empty field is refused and changes nothing, a count
-  // rebuilds the part with its sub-level bars (tag -1).
+  // Sub-contours: an emptied field is no value and changes nothing, without
+  // a word; a count rebuilds the part with its sub-level bars (tag -1).
   const int bars = part_by_number(contour)->element_count;
   qtest::xt_enter_text(Featintr_cntrsubcntr_text, "");
-  EXPECT_EQ(qtest::error_box_text(), "ERROR: Subcontours: a number is needed.");
+  EXPECT_EQ(qtest::error_box_text(), "");
   EXPECT_EQ(part_by_number(contour)->attributes[CONTOUR_SLOT_SUBLEVELS], 0.0f);
   qtest::xt_enter_text(Featintr_cntrsubcntr_text, "2");
   EXPECT_EQ(qtest::error_box_text(), "");

@@ -315,17 +315,17 @@ void intrclip_genxyz_sect(Widget form) {
                                  intrclip_xyztext_chngCB, 48);
 }
 
+// One grid of four rows: "Min" with the minimum's infinite toggles, the
+// minimum corner's fields, "Max" with the maximum's toggles, its fields; each
+// label in the first column of the row it names.
 void intrclip_genbox_sect(Widget form) {
   Widget row = column(form, "PartIntrClipBoxForm", true);
-  Widget labels = XtVaCreateManagedWidget("PartIntrClipBoxLabelColumn", xmRowColumnWidgetClass, row,
-                                          XmNorientation, XmVERTICAL, XmNpacking, XmPACK_COLUMN,
-                                          XmNnumColumns, 1, nullptr);
-  section_label(labels, "PartIntrClipBoxMinLabel", "Min");
-  section_label(labels, "PartIntrClipBoxMaxLabel", "Max");
   Widget grid = XtVaCreateManagedWidget("PartIntrClipBoxRowColumn", xmRowColumnWidgetClass, row,
                                         XmNorientation, XmHORIZONTAL, XmNpacking, XmPACK_COLUMN,
                                         XmNnumColumns, 4, nullptr);
   static const char *const Infinite[3] = {"X Infinite", "Y Infinite", "Z Infinite"};
+  static const char *const Labels[2][2] = {{"PartIntrClipBoxMinLabel", "Min"},
+                                           {"PartIntrClipBoxMaxLabel", "Max"}};
   static const char *const Texts[2][3] = {
       {"PartIntrClipBoxMinxText", "PartIntrClipBoxMinyText", "PartIntrClipBoxMinzText"},
       {"PartIntrClipBoxMaxxText", "PartIntrClipBoxMaxyText", "PartIntrClipBoxMaxzText"}};
@@ -336,12 +336,14 @@ void intrclip_genbox_sect(Widget form) {
                       &Featintr_clipboxminz_text, &Featintr_clipboxmaxx_text,
                       &Featintr_clipboxmaxy_text, &Featintr_clipboxmaxz_text};
   for (int r = 0; r < 2; r++) {
+    section_label(grid, Labels[r][0], Labels[r][1]);
     for (int k = 0; k < 3; k++) {
       const int i = 3 * r + k;
       *toggles[i] = toggle(grid, "PartIntrClipBoxInfiniteToggle", Infinite[k],
                            intrclip_boxtggl_chngCB, 102 + i);
       Fields[CLIPP_BOX_INF][i] = *toggles[i];
     }
+    section_label(grid, "PartIntrClipBoxBlankLabel", "");
     for (int k = 0; k < 3; k++)
       *texts[3 * r + k] = field(grid, Texts[r][k], CLIPP_BOX, 3 * r + k, intrclip_boxtext_chngCB,
                                 63 + 3 * r + k);

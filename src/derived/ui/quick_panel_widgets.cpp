@@ -89,7 +89,7 @@ std::string quick_text(Widget w) {
 
 void quick_field_chng(int type, int slot, Widget field) {
   double v = 0.0;
-  if (number_field_read(field, nullptr, float_range(), &v) == 1) quick_value_chng(type, slot, (float)v);
+  if (number_field_read(field, nullptr, float_range(), &v, true) == 1) quick_value_chng(type, slot, (float)v);
 }
 
 bool quick_fields_read(std::initializer_list<Quick_field> fields, std::vector<Quick_slot> *out) {

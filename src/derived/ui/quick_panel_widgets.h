@@ -34,7 +34,8 @@ void quick_var_show(Widget list, int kind, int var_id);
 // The text of a text field.
 std::string quick_text(Widget w);
 // A value field of slot of the panel of type activated: its number applied
-// to the selected parts of type (or the defaults); an empty field or a text
+// to the selected parts of type (or the defaults); an emptied field changes
+// nothing and says nothing (the user has not given a value yet); a text
 // that is not a number is refused, and the field shows its last good value
 // again (number_field.h).
 void quick_field_chng(int type, int slot, Widget field);

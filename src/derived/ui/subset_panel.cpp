@@ -121,6 +121,10 @@ Widget intrsubset_gen_sect(Widget parent) {
   XtAddCallback(Featintr_subsetwhich_text, XmNfocusCallback, intrsubset_text_modifyCB, nullptr);
   below(XtParent(Featintr_subsetwhich_text), ex);
   XtManageChild(Featintr_subsetwhich_text);
+  // The list keeps the width it is given (it is empty when built): as wide
+  // as the range text, so that its entries show whole.
+  XtVaSetValues(XtParent(Featintr_subsetfrom_list), XmNrightAttachment, XmATTACH_OPPOSITE_WIDGET,
+                XmNrightWidget, XtParent(Featintr_subsetwhich_text), nullptr);
 
   Widget create = section_button(Form, "PartIntrSubsCreat", "      Create      ", intrsubset_createCB,
                                  0);

@@ -311,7 +311,8 @@ void traceanim_text_chngCB(Widget w, XtPointer index, XtPointer) {
   double v = 0.0;
   // The max time's field stands after its toggle, which names it.
   const char *name = w == Traceanim_maxtime_text ? "Max Time" : nullptr;
-  if (number_field_read(w, name, float_range(), &v) != 1) return;
+  // An emptied field is no value yet: it changes nothing and says nothing.
+  if (number_field_read(w, name, float_range(), &v, true) != 1) return;
   const float f = (float)v;
   traceanim_attr_chng((int)(long)index, &f, 0);
 }

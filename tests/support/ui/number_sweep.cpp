@@ -538,7 +538,10 @@ void sweep_number_field_pressing(const std::string &window, Widget root, Widget 
       number_field_set_text(field, good);
       continue;
     }
-    if (refused == 0) sweep->faults.push_back(at + "taken without a word by every press");
+    // An emptied field may be left as no value yet, without a word (the
+    // derived parts' quick panels ignore it).
+    if (refused == 0 && !value.empty())
+      sweep->faults.push_back(at + "taken without a word by every press");
     number_field_set_text(field, good);
   }
   XtRemoveCallback(field, XmNdestroyCallback, goneCB, &gone);

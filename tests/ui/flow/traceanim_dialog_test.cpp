@@ -145,10 +145,10 @@ TEST_F(TraceAnimDialog, ARefusedValueChangesNothing) {
   rec = qtest::recorded_lines([] { qtest::xt_enter_text(Traceanim_maxtime_text, "abc"); });
   EXPECT_EQ(rec, "");
   EXPECT_EQ(qtest::xt_take_error(), "ERROR: Max Time: \"abc\" is not a number.");
-  // An empty field is refused, naming it.
+  // An emptied field is no value: ignored, without a word.
   rec = qtest::recorded_lines([] { qtest::xt_enter_text(Traceanim_tracertime_text, ""); });
   EXPECT_EQ(rec, "");
-  EXPECT_EQ(qtest::xt_take_error(), "ERROR: Tracer Time (Length): a number is needed.");
+  EXPECT_EQ(qtest::xt_take_error(), "");
   EXPECT_EQ(setting(AT_PARTICLE_TIME), 2.5f);
 }
 

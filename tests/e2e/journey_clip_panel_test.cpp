@@ -1,0 +1,167 @@
+// The clip quick panel as a person uses it, with the real pointer and keys
+// in the real main window on the real stand-in: an XYZ clip made from a
+// model part, then, with the clip selected, "XYZ Box" chosen (the domain
+// shown moves to "Inside", as a box is never an intersection) and the box's
+// maximum typed: the clip takes the box with the domain the panel shows,
+// and the lines recorded say so.  The box's form labels each of its rows:
+// "Min" stands on the row of the minimum's toggles, "Max" on the row of the
+// maximum's, not beside the minimum corner's fields.
+//
+// The subset panel's From Part list, given two parts by its Add Part field,
+// shows its entries whole: no horizontal scroll bar under it.
+//
+// Every value field of the derived parts' quick panels, and of the Trace
+// Animation Settings dialog, emptied and Return pressed in it: an emptied
+// field is no value yet, so nothing is said, applied or recorded.
+#include <gtest/gtest.h>
+
+#include <Xm/List.h>
+#include <Xm/RowColumn.h>
+#include <Xm/ScrolledW.h>
+#include <Xm/TextF.h>
+
+#include <string>
+
+#include "app/ui/feature_icons.h"
+#include "app/ui/part_list.h"
+#include "derived/ui/clip_panel.h"
+#include "derived/ui/subset_panel.h"
+#include "flow/ui/traceanim_dialog.h"
+#include "journey_geom.h"
+#include "model/part_table.h"
+#include "number_sweep.h"
+#include "xm_lists.h"
+#include "xt_shell.h"
+
+namespace {
+
+class JourneyClipPanel : public qtest::JourneyModelRoad {
+ protected:
+  // The row (top and bottom on the screen) that w stands in.
+  static std::pair<int, int> rows_of(Widget w) {
+    Position x = 0, y = 0;
+    XtTranslateCoords(w, 0, 0, &x, &y);
+    Dimension h = 0;
+    XtVaGetValues(w, XmNheight, &h, nullptr);
+    return {y, y + h};
+  }
+  // Whether the middle of label a stands within the row of b.
+  static bool beside(Widget a, Widget b) {
+    const auto la = rows_of(a), rb = rows_of(b);
+    const int middle = (la.first + la.second) / 2;
+    return middle >= rb.first && middle < rb.second;
+  }
+  static std::string shown(Widget option_menu) {
+    return qtest::xm_label_text(XmOptionButtonGadget(option_menu));
+  }
+};
+
+TEST_P(JourneyClipPanel, ABoxChosenForAClipTakesTheDomainItShows) {
+  if (alone()) return;
+  load_model(qtest::test_data() + "/vtk", "mixed.vtk");
+  click_row(Main_part_list, 1);
+  feature(4);
+  ASSERT_TRUE(wait_for([] { return Feature_tbl[4].panel && up(Feature_tbl[4].panel); }));
+  // An XYZ clip of the first part, made with the defaults' domain.
+  choose(Featintr_cliptype_optmen, "XYZ");
+  const int had = Num_p_loaded;
+  click(button_labelled(Feature_tbl[4].panel, "      Create      "));
+  ASSERT_EQ(Num_p_loaded, had + 1) << qtest::xt_take_error();
+  const int clip = parts[Num_p_loaded - 1]->number;
+  ASSERT_TRUE(wait_for([clip] { return qtest::main_list_selected_numbers() == std::vector<int>{clip}; }));
+  EXPECT_EQ(shown(Featintr_clipdomain_optmen), "Intersect");
+
+  // "XYZ Box" with the clip selected: nothing applied yet, "Inside" shown.
+  choose(Featintr_cliptype_optmen, "XYZ Box");
+  EXPECT_EQ(shown(Featintr_clipdomain_optmen), "Inside");
+  // The box form's labels stand on the rows they name.
+  Widget min_label = showing(Feature_tbl[4].panel, "PartIntrClipBoxMinLabel");
+  Widget max_label = showing(Feature_tbl[4].panel, "PartIntrClipBoxMaxLabel");
+  ASSERT_NE(min_label, nullptr);
+  ASSERT_NE(max_label, nullptr);
+  EXPECT_TRUE(beside(min_label, Featintr_clipboxminx_tggl)) << "\"Min\" is not on the row of the minimum's toggles";
+  EXPECT_TRUE(beside(max_label, Featintr_clipboxmaxx_tggl)) << "\"Max\" is not on the row of the maximum's toggles";
+  EXPECT_FALSE(beside(max_label, Featintr_clipboxminx_text)) << "\"Max\" stands beside the minimum corner's fields";
+
+  // The box's maximum typed: the clip becomes a box clip inside it.
+  const size_t before = record().size();
+  type_into(Featintr_clipboxmaxx_text, "1");
+  EXPECT_EQ(qtest::xt_take_error(), "");
+  const std::string lines = record().substr(before);
+  EXPECT_NE(lines.find("clip: tool xyz_box\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("clip: domain inside\n"), std::string::npos)
+      << "the clip took the box without the domain the panel shows:\n" << lines;
+  // Shown again from the part list: the part holds what the panel showed.
+  click_row(Main_part_list, 1);
+  click_row(Main_part_list, Num_p_loaded);
+  ASSERT_TRUE(wait_for([clip] { return qtest::main_list_selected_numbers() == std::vector<int>{clip}; }));
+  EXPECT_EQ(shown(Featintr_cliptype_optmen), "XYZ Box");
+  EXPECT_EQ(shown(Featintr_clipdomain_optmen), "Inside");
+  EXPECT_EQ(text_of(Featintr_clipboxmaxx_text), "1.0000e+00");
+}
+
+class JourneyEmptiedFields : public qtest::JourneyModelRoad {
+ protected:
+  // Each shown field under root emptied and entered; returns how many.
+  int empty_each(Widget root, const std::string &where) {
+    const std::vector<Widget> fields = qtest::text_fields_shown(root);
+    for (Widget f : fields) {
+      SCOPED_TRACE(where + ": " + XtName(f));
+      const size_t before = record().size();
+      type_into(f, "", true);
+      EXPECT_EQ(qtest::xt_take_error(), "") << "an emptied field was refused";
+      EXPECT_EQ(record().substr(before), "") << "an emptied field changed something";
+    }
+    return (int)fields.size();
+  }
+};
+
+// The panels whose value fields take an emptied field as no value: the
+// contour, isosurface, particle-trace, vector arrow, tensor glyph,
+// elevated-surface, profile and developed-surface panels (the clip panel's
+// IJK and XYZ fields hold a whole range or a place read together, the
+// subset panel's a description text).
+TEST_P(JourneyEmptiedFields, AnEmptiedValueFieldChangesNothingAndSaysNothing) {
+  if (alone()) return;
+  load_model(qtest::test_data() + "/vtk", "mixed.vtk");
+  ASSERT_FALSE(HasFatalFailure());
+  int walked = 0;
+  for (int id : {1, 2, 3, 5, 6, 7, 8, 9}) {
+    feature(id);
+    ASSERT_TRUE(wait_for([id] { return Feature_tbl[id].panel && up(Feature_tbl[id].panel); }));
+    walked += empty_each(Feature_tbl[id].panel, Feature_tbl[id].tag);
+  }
+  // The trace panel's "Animate..." opens the Trace Animation Settings.
+  feature(3);
+  click(button_labelled(Feature_tbl[3].panel, "Animate..."));
+  ASSERT_TRUE(wait_for([] { return Traceanim_dialog && up(Traceanim_dialog); }));
+  walked += empty_each(Traceanim_dialog, "Trace Animation Settings");
+  EXPECT_GE(walked, 15) << "too few fields showed";
+}
+
+TEST_P(JourneyEmptiedFields, TheSubsetPanelShowsItsPartsWhole) {
+  if (alone()) return;
+  load_model(qtest::test_data() + "/vtk", "mixed.vtk");
+  ASSERT_FALSE(HasFatalFailure());
+  feature(10);
+  ASSERT_TRUE(wait_for([] { return Feature_tbl[10].panel && up(Feature_tbl[10].panel); }));
+  for (const char *part : {"2", "1"}) type_into(Featintr_subsetadd_text, part);
+  EXPECT_EQ(qtest::xt_take_error(), "");
+  int count = 0;
+  XtVaGetValues(Featintr_subsetfrom_list, XmNitemCount, &count, nullptr);
+  ASSERT_EQ(count, 2);
+  Widget across = nullptr;
+  XtVaGetValues(XtParent(Featintr_subsetfrom_list), XmNhorizontalScrollBar, &across, nullptr);
+  settle();
+  EXPECT_FALSE(across && XtIsManaged(across))
+      << "the From Part list is too narrow for its entries: they show cut, with a scroll bar";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyEmptiedFields, testing::Values(qtest::Journey_large),
+                         qtest::journey_screen_name);
+
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyClipPanel,
+                         testing::Values(qtest::Journey_large, qtest::Journey_small),
+                         qtest::journey_screen_name);
+
+}  // namespace
