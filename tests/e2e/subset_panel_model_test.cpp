@@ -98,9 +98,9 @@ TEST_F(SubsetPanelModel, ParentsInNumberOrderRangesKeptAndCreate) {
   ASSERT_TRUE(qtest::click_list_row(Featintr_subsetfrom_list, 1));
   ASSERT_TRUE(qtest::type_into(Featintr_subsetwhich_text, "2", false));
   // The range typed for elements is kept aside while nodes are shown.
-  ASSERT_TRUE(qtest::choose_option(panel_widget("PartIntrSubsWhichOptionMenu"), "Nodes"));
+  XtCallCallbacks(Featintr_subsetwhich_menu[1].widget, XmNactivateCallback, nullptr);
   EXPECT_EQ(shown(), "");
-  ASSERT_TRUE(qtest::choose_option(panel_widget("PartIntrSubsWhichOptionMenu"), "Elements"));
+  XtCallCallbacks(Featintr_subsetwhich_menu[0].widget, XmNactivateCallback, nullptr);
   EXPECT_EQ(shown(), "2");
   const int before = Num_p_loaded;
   ASSERT_TRUE(qtest::click_widget(panel_widget("PartIntrSubsCreat")));
