@@ -21,6 +21,7 @@
 #include "model/part_table.h"
 #include "model_window_test.h"
 #include "parts/part_apply.h"
+#include "pointer_acts.h"
 
 namespace {
 
@@ -38,21 +39,14 @@ class SubsetPanelModel : public qtest::ModelWindowTest {
     subset_delete_entirelinkedinfo(&Part_subset_linked_info);
     ModelWindowTest::TearDown();
   }
+  // A part number typed into Add Part, with Return.
   static void add(int number) {
-    const std::string t = std::to_string(number);
-    XmTextFieldSetString(Featintr_subsetadd_text, const_cast<char *>(t.c_str()));
-    XtCallCallbacks(Featintr_subsetadd_text, XmNactivateCallback, nullptr);
+    ASSERT_TRUE(qtest::type_into(Featintr_subsetadd_text, std::to_string(number)));
   }
-  static void type(const char *text) {
-    XtCallCallbacks(Featintr_subsetwhich_text, XmNfocusCallback, nullptr);
-    XmTextSetString(Featintr_subsetwhich_text, const_cast<char *>(text));
+  static Widget panel_widget(const char *name) {
+    return XtNameToWidget(Feature_tbl[10].panel, (std::string("*") + name).c_str());
   }
-  static std::string shown() {
-    char *t = XmTextGetString(Featintr_subsetwhich_text);
-    std::string s = t;
-    XtFree(t);
-    return s;
-  }
+  static std::string shown() { return qtest::field_text(Featintr_subsetwhich_text); }
   static std::vector<std::string> rows() {
     XmStringTable items = nullptr;
     int n = 0;
@@ -97,20 +91,19 @@ TEST_F(SubsetPanelModel, ParentsInNumberOrderRangesKeptAndCreate) {
     const std::vector<std::string> now = rows();
     for (size_t r = 0; r < now.size(); r++)
       if (now[r].find(part_by_number(n)->name) != std::string::npos)
-        XmListSelectPos(Featintr_subsetfrom_list, (int)r + 1, True);
-    XtCallCallbacks(XtNameToWidget(Feature_tbl[10].panel, "PartIntrSubsDelete"),
-                    XmNactivateCallback, nullptr);
+        ASSERT_TRUE(qtest::click_list_row(Featintr_subsetfrom_list, (int)r + 1));
+    ASSERT_TRUE(qtest::click_widget(panel_widget("PartIntrSubsDelete")));
   }
   ASSERT_EQ(rows().size(), 1u);
-  XmListSelectPos(Featintr_subsetfrom_list, 1, True);
-  type("2");
+  ASSERT_TRUE(qtest::click_list_row(Featintr_subsetfrom_list, 1));
+  ASSERT_TRUE(qtest::type_into(Featintr_subsetwhich_text, "2", false));
+  // The range typed for elements is kept aside while nodes are shown.
   XtCallCallbacks(Featintr_subsetwhich_menu[1].widget, XmNactivateCallback, nullptr);
   EXPECT_EQ(shown(), "");
   XtCallCallbacks(Featintr_subsetwhich_menu[0].widget, XmNactivateCallback, nullptr);
   EXPECT_EQ(shown(), "2");
   const int before = Num_p_loaded;
-  XtCallCallbacks(XtNameToWidget(Feature_tbl[10].panel, "PartIntrSubsCreat"), XmNactivateCallback,
-                  nullptr);
+  ASSERT_TRUE(qtest::click_widget(panel_widget("PartIntrSubsCreat")));
   ASSERT_EQ(Num_p_loaded, before + 1);
   const Part_rec *s = parts[before];
   EXPECT_EQ(s->type, PART_SUBSET);

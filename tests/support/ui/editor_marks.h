@@ -11,6 +11,7 @@
 #include "parts/part_deteditor.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
+#include "ui/menus.h"
 #include "xt_shell.h"
 
 namespace qtest {
