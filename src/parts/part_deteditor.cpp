@@ -14,6 +14,7 @@
 #include "client/cmd_tables.h"
 #include "base/screen.h"
 #include "parts/attribute.h"
+#include "parts/create_prepare.h"
 #include "parts/part_apply.h"
 #include "parts/part_record.h"
 #include "parts/read.h"
@@ -438,9 +439,11 @@ void part_viewportvis_chng() {
 
 void part_detedit_apply_from(int, int from_command) {
   record_selection();
-  if (Part_dlog_current == PART_SUBSET && !from_command && Part_wrkingchng_flags[46]) {
-    // The subset's node and element ranges come with the subset feature.
-    disperr("Could not add new node/element information for update.");
+  // The subset section's range text goes into its parent's entry and the
+  // description is rebuilt from the list, so that Apply sends what it shows.
+  if (Part_dlog_current == PART_SUBSET && !from_command && Part_wrkingchng_flags[46] &&
+      (!Part_subset_create_prepare || Part_subset_create_prepare(1) < 0)) {
+    if (!Part_subset_create_prepare) disperr("Could not add new node/element information for update.");
     return;
   }
   apply_working(from_command);
