@@ -16,6 +16,7 @@
 #include <Xm/PushB.h>
 #include <Xm/RowColumn.h>
 #include <Xm/Scale.h>
+#include <Xm/ScrolledW.h>
 #include <Xm/TextF.h>
 
 #include <cstdio>
@@ -317,6 +318,66 @@ void intrsoltim_timeset_detailsCB(Widget, XtPointer, XtPointer) {
 
 namespace {
 
+// The scrolled area of the graphs and the column in it.
+Widget Graph_scroll = nullptr, Graph_column = nullptr;
+
+int preferred_height(Widget w) {
+  XtWidgetGeometry g{};
+  XtQueryGeometry(w, nullptr, &g);
+  return g.height + 2 * g.border_width;
+}
+
+// Sizes the graphs' scrolled area for up to n graphs (as many as the list
+// has time sets, at most five): tall enough to show them all when the
+// screen has room for them beside the rest of the dialog and a window
+// manager's title, else as tall as it has room for.  The size stays while
+// the selection changes, so the buttons below keep their place.
+void fit_graph_area(int n) {
+  if (!Graph_scroll) return;
+  if (n > GRAPHS) n = GRAPHS;
+  if (n < 1) n = 1;
+  Widget col = XtParent(Graph_scroll);
+  Dimension spacing = 0, margin = 0, inner_spacing = 0, inner_margin = 0;
+  XtVaGetValues(col, XmNspacing, &spacing, XmNmarginHeight, &margin, nullptr);
+  XtVaGetValues(Graph_column, XmNspacing, &inner_spacing, XmNmarginHeight, &inner_margin, nullptr);
+  // The rest of the dialog: every other row of its column, the spacing
+  // between the rows, the column's margins and its offsets in the form.
+  WidgetList kids = nullptr;
+  Cardinal count = 0;
+  XtVaGetValues(col, XmNchildren, &kids, XmNnumChildren, &count, nullptr);
+  int rest = 2 * margin + 10, rows = 0;
+  for (Cardinal k = 0; k < count; k++)
+    if (XtIsManaged(kids[k])) {
+      rows++;
+      if (kids[k] != Graph_scroll) rest += preferred_height(kids[k]);
+    }
+  rest += (rows - 1) * spacing;
+  int graphs = 2 * inner_margin + (n - 1) * inner_spacing;
+  int width = 0;
+  for (int i = 0; i < n; i++) {
+    XtWidgetGeometry g{};
+    XtQueryGeometry(Featintr_timesetscale_forms[i], nullptr, &g);
+    graphs += g.height + 2 * g.border_width;
+    if (g.width + 2 * g.border_width > width) width = g.width + 2 * g.border_width;
+  }
+  // Room for the clip window's and the scrolled window's own edges.
+  Dimension shadow = 0, sw_margin = 0, sw_spacing = 0;
+  XtVaGetValues(Graph_scroll, XmNshadowThickness, &shadow, XmNscrolledWindowMarginHeight,
+                &sw_margin, XmNspacing, &sw_spacing, nullptr);
+  const int edges = 2 * (shadow + sw_margin) + 4;
+  Widget bar = nullptr;
+  XtVaGetValues(Graph_scroll, XmNverticalScrollBar, &bar, nullptr);
+  Dimension bar_w = 0;
+  if (bar) XtVaGetValues(bar, XmNwidth, &bar_w, nullptr);
+  const int screen_h = HeightOfScreen(XtScreen(Graph_scroll));
+  const int room = screen_h - rest - 40;
+  int height = graphs + edges;
+  if (height > room) height = room;
+  if (height < 40) height = 40;
+  XtVaSetValues(Graph_scroll, XmNwidth, width + edges + bar_w + sw_spacing, XmNheight, height,
+                nullptr);
+}
+
 bool dialog_shown() {
   return Featintr_timesetdetail_dialog &&
          (Filling_before_show || XtIsManaged(Featintr_timesetdetail_dialog));
@@ -445,7 +506,15 @@ Widget intrsoltim_gen_timedetaildialog(Widget) {
   Show_scale_lbl = Featintr_timesetshowscales_optmen;
   section_button(col, "QIntrTimesetSetSolTime", "  Set Solution Time  \n  To Timeset Range  ",
                  intrsoltim_timesetsoltime_chngCB, 0);
-  for (int i = 0; i < GRAPHS; i++) Featintr_timesetscale_forms[i] = graph_form(col, i);
+  // The graphs scroll in an area no taller than the screen leaves beside
+  // the rest of the dialog (fit_graph_area), so that the buttons below
+  // stay on the screen whatever the number of graphs shown.
+  Graph_scroll = XtVaCreateManagedWidget("QIntrTimesetGraphScroll", xmScrolledWindowWidgetClass, col,
+                                         XmNscrollingPolicy, XmAUTOMATIC, XmNscrollBarDisplayPolicy,
+                                         XmAS_NEEDED, nullptr);
+  Graph_column = XtVaCreateManagedWidget("QIntrTimesetGraphColumn", xmRowColumnWidgetClass,
+                                         Graph_scroll, XmNorientation, XmVERTICAL, nullptr);
+  for (int i = 0; i < GRAPHS; i++) Featintr_timesetscale_forms[i] = graph_form(Graph_column, i);
   Widget b = row(col, "QIntrTimesetButtonRow");
   Featintr_timesetclose_but = section_button(b, "QIntrTimesetClose", "Close",
                                              intrsoltim_timesetdetails_closeCB, 0);
@@ -475,6 +544,8 @@ void soltime_timesetdetail_init() {
     rows.push_back(row_text);
   }
   set_list_rows(Featintr_timesetwhich_list, rows);
+  fit_graph_area(n);
+  if (XtIsManaged(Featintr_timesetdetail_dialog)) fit_on_screen(Featintr_timesetdetail_dialog);
   if (n > 0) {
     std::vector<int> chosen(MAX_TIMESETS);
     int count = 0, full = 1;
