@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/hooks.h"
@@ -240,12 +241,16 @@ void part_ungroup_from_list(int main) {
   const int m = part_expand_groups_to_realids(s.numbers, s.count, members.data());
   record(s, "part: ungroup");
   if (part_ungroup(s.count, s.numbers) != PART_GROUP_DONE || m <= 0) return;
+  // Each member's row: the top-level parts before it, counted in one pass.
+  std::unordered_map<int, int> row_of;
+  for (int i = 0, row = 0; i < Num_p_loaded; i++) {
+    row_of[parts[i]->number] = row;
+    if (parts[i]->parent_group == -1) row++;
+  }
   std::vector<int> rows((size_t)m);
   for (int k = 0; k < m; k++) {
-    int row = 0;  // top-level parts before the member
-    for (int i = 0; i < Num_p_loaded && parts[i]->number != members[(size_t)k]; i++)
-      if (parts[i]->parent_group == -1) row++;
-    rows[(size_t)k] = row;
+    const auto at = row_of.find(members[(size_t)k]);
+    rows[(size_t)k] = at == row_of.end() ? 0 : at->second;
   }
   if (Part_detedit_windep.main_select_positions) Part_detedit_windep.main_select_positions(m, rows.data());
   if (Part_detedit_windep.main_select) Part_detedit_windep.main_select();
