@@ -328,6 +328,9 @@ int var_active(int by_name, int quiet) {
         unset_working_cursor();
         return -1;
       }
+      // The part types whose creation defaults have no variable of this
+      // kind yet take this one, so a creation that names none uses it.
+      update_partdefaults(type, id);
       if (!quiet && Recrdr == 1) record("activate", Variables[r].name);
       Variables[r].active = 1;
       mark_menus();

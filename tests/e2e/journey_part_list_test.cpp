@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/feature_icons.h"
 #include "app/ui/part_list.h"
 #include "derived/ui/clip_panel.h"
 #include "journey_geom.h"

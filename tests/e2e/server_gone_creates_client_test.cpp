@@ -140,17 +140,8 @@ class ServerGoneCreates : public testing::Test {
     }
     return "ok";
   }
-  // Whether part number n is in the part list: the driver's selection of it
-  // is refused for a number no part has.
-  bool has_part(int n) {
-    return send_all({"part: select_begin", " " + std::to_string(n), "part: select_end"}) == "ok";
-  }
   // The first part number from 1 that no part has.
-  int first_free() {
-    int n = 1;
-    while (n < 100 && has_part(n)) n++;
-    return n;
-  }
+  int first_free() { return c_.first_free_part(); }
   // A new server for the case (the first one reads the mixed model) and
   // its three parts loaded; the variables the rows colour and trace by.
   std::string connect() {

@@ -243,4 +243,19 @@ std::string session_record_name(const std::string &err) {
   return end == std::string::npos ? "" : err.substr(at, end - at);
 }
 
+std::string DrivenClient::send_all(const std::vector<std::string> &lines) {
+  for (const std::string &l : lines) {
+    const std::string answer = driver.send(l, 60000);
+    if (answer != "ok") return l + ": " + answer;
+  }
+  return "ok";
+}
+
+int DrivenClient::first_free_part() {
+  int n = 1;
+  while (n < 100 && send_all({"part: select_begin", " " + std::to_string(n), "part: select_end"}) == "ok")
+    n++;
+  return n;
+}
+
 }  // namespace qtest

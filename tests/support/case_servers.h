@@ -110,6 +110,12 @@ struct DrivenClient {
   // machine's load makes them: the driver waits for as long as the client
   // runs (five minutes at most, against a client that hangs).
   std::string connect_driver();
+  // Sends the lines in turn, each given a minute: "ok", or the first line
+  // not answered ok followed by its answer.
+  std::string send_all(const std::vector<std::string> &lines);
+  // The first part number from 1 that no part has: the driver's selection
+  // of a number no part has is refused.
+  int first_free_part();
 };
 
 // The session record's name from the client's standard error, "" when not printed.
