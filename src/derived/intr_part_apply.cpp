@@ -95,7 +95,14 @@ int intrgenpart_attr_apply(int type) {
   const Part_rout_rec &rout = Part_rout[type];
   int defaults = 0;
   std::vector<int> targets = quick_targets(type, type == PART_MODEL, &defaults);
-  if (rout.check_values && !change_passes(rout, type, targets)) return -1;
+  if (rout.check_values && !change_passes(rout, type, targets)) {
+    // The refused change is dropped, and the panel shows the parts as they
+    // are again: a change kept pending would be judged again with every
+    // later edit of the panel and refused with it.
+    part_clear_chngflags(Part_modchng_flags);
+    if (Part_apply_windep.partinterf_refresh) Part_apply_windep.partinterf_refresh(type, 0, 1);
+    return -1;
+  }
   if (defaults) part_rec_selparts(CMD_CAT_PART, 0, nullptr, -1);
   part_apply(PART_SRC_QINTR, type, defaults, Part_mod_attr, Part_modchng_flags, Part_mod_desc, 0,
              Part_mod_subsetdesc, (int)targets.size(), targets.data(), 0, 0);

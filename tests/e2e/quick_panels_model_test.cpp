@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,10 @@
 #include "derived/ui/contour_panel.h"
 #include "derived/ui/devsrf_panel.h"
 #include "derived/ui/scale_panels.h"
+#include "cmd_lines.h"
 #include "editor_marks.h"
+#include "flow/arrows.h"
+#include "flow/ui/vctarrow_panel.h"
 #include "fresh_variables.h"
 #include "model/part_attr.h"
 #include "model/part_table.h"
@@ -38,6 +42,7 @@
 #include "model_window_test.h"
 #include "parts/attribute.h"
 #include "parts/part_copy.h"
+#include "pointer_acts.h"
 #include "record_capture.h"
 #include "test_frame.h"
 #include "variables/variables.h"
@@ -48,7 +53,7 @@ namespace {
 
 using qtest::count_of;
 
-enum { CONTOUR_PANEL = 1, ELEVATED_PANEL = 7, PROFILE_PANEL = 8, DEVELOPED_PANEL = 9 };
+enum { CONTOUR_PANEL = 1, ARROW_PANEL = 5, ELEVATED_PANEL = 7, PROFILE_PANEL = 8, DEVELOPED_PANEL = 9 };
 
 std::string f4(float v) {
   char b[32];
@@ -379,6 +384,69 @@ TEST_F(QuickPanelsModel, ElevatedSurfaceSidewallsOffIsSentAgainAndNothingDrawnIs
   EXPECT_EQ(qtest::error_box_text(), "ERROR: Must have either Surface or Sidewalls ON.");
   EXPECT_EQ(part_by_number(elev)->attributes[ELEV_SLOT_SURFACE], 1.0f);
   EXPECT_EQ(count_of(log(), tag), 2);
+}
+
+// A change a panel's check refuses is dropped: the panel shows the part's
+// own settings again, and the next change from the panel is judged alone.
+// One row for each quick panel whose part type checks a change: the
+// refused edit, by the pointer or the keys, then an edit that is sound.
+TEST_F(QuickPanelsModel, ARefusedChangeIsDroppedAndThePanelShowsThePartAgain) {
+  const int shell = model_part("Shell");
+  ASSERT_GT(shell, 0);
+  struct Row {
+    const char *what;
+    int feature;
+    std::vector<std::string> make;              // lines that make the part on the shell
+    std::function<void()> first;                // an accepted change before the refused one
+    std::function<void()> refused;              // the change the check refuses
+    const char *message;                        // its error box
+    std::function<bool()> shown_as_part;        // the panel shows the part's settings again
+    Widget *field;                              // then this field (built with its panel) ...
+    int slot;                                   // ... of this slot, typed 2 and Return
+  } rows[] = {
+      {"elevated surface: Surface off after Sidewalls off", ELEVATED_PANEL,
+       {"elevsurf: begin", "elevsurf: variable temperature", "elevsurf: create", "elevsurf: end"},
+       [] { ASSERT_TRUE(qtest::click_widget(Featintr_esrfsidew_tggl)); },
+       [] { ASSERT_TRUE(qtest::click_widget(Featintr_esrfsurf_tggl)); },
+       "ERROR: Must have either Surface or Sidewalls ON.",
+       [] { return XmToggleButtonGetState(Featintr_esrfsurf_tggl) == True; },
+       &Featintr_esrfscalefct_text, ELEV_SLOT_SCALE},
+      {"vector arrows: density 5", ARROW_PANEL,
+       {"variables: activate velocity", "vctarrow: begin", "vctarrow: variable velocity",
+        "vctarrow: create", "vctarrow: end"},
+       nullptr,
+       [] { ASSERT_TRUE(qtest::type_into(Featintr_varodensity_text, "5")); },
+       "ERROR: Arrow density must be > 0.0 and <= 1.0",
+       [] { return qtest::field_text(Featintr_varodensity_text) == "1.00"; },
+       &Featintr_varoscalefct_text, ARROW_SLOT_SCALE},
+  };
+  for (Row &r : rows) {
+    SCOPED_TRACE(r.what);
+    std::vector<std::string> lines = {"part: select_begin", " " + std::to_string(shell),
+                                      "part: select_end"};
+    lines.insert(lines.end(), r.make.begin(), r.make.end());
+    const int before = Num_p_loaded;
+    std::string err;
+    ASSERT_GE(qtest::run_lines(lines, &err), 0) << err;
+    ASSERT_EQ(Num_p_loaded, before + 1) << err;
+    const int made = parts[before]->number;
+    select_parts({made}, r.feature);
+    if (r.first) {
+      r.first();
+      EXPECT_EQ(qtest::error_box_text(), "");
+    }
+    float kept[PART_ATTR_SLOTS];
+    memcpy(kept, part_by_number(made)->attributes, sizeof kept);
+
+    r.refused();
+    EXPECT_EQ(qtest::error_box_text(), r.message);
+    EXPECT_TRUE(r.shown_as_part()) << "the panel still shows the refused change";
+    EXPECT_EQ(memcmp(kept, part_by_number(made)->attributes, sizeof kept), 0);
+
+    ASSERT_TRUE(qtest::type_into(*r.field, "2"));
+    EXPECT_EQ(qtest::error_box_text(), "") << "the refused change was judged again";
+    EXPECT_EQ(part_by_number(made)->attributes[r.slot], 2.0f);
+  }
 }
 
 TEST_F(QuickPanelsModel, ProfileGetDefaultFillsAndAppliesScaleAndOffset) {
