@@ -121,6 +121,18 @@ int iconpanel_parseapply_pref(int code, const char *line) {
   return iconpanel_apply_pref(code, &item) == 1 ? 1 : -6;
 }
 
+// What is wrong with an item line iconpanel_parse_pref gave result r for
+// (-2 to -5), or "" for the other results.
+static const char *item_fault(int r) {
+  switch (r) {
+    case -2: return "its button name is not given in quotes";
+    case -3: return "its Visible word is not ON or OFF";
+    case -4: return "its Order is not a number from 1 to 99";
+    case -5: return "its description is not given in quotes";
+    default: return "";
+  }
+}
+
 // ---- orders ------------------------------------------------------------------------
 
 void iconpanel_mark_tblentries(int code) {
@@ -238,8 +250,15 @@ static int read_bar_file(int code, const std::string &path) {
     return 0;
   }
   iconpanel_mark_tblentries(code);
-  while (n >= 0) {
-    if (line[0] != '#' && n > 0 && iconpanel_parseapply_pref(code, line) == -1) break;
+  for (bool first = true; n >= 0; first = false) {
+    const int r = line[0] != '#' && n > 0 ? iconpanel_parseapply_pref(code, line) : 1;
+    if (r == -1) break;
+    // A line left out is said, so that the user knows which setting did not
+    // hold; the file's first line is its "Version" line, no item.
+    if (*item_fault(r) && !(first && strncmp(line, "Version", 7) == 0))
+      caddtxt(("WARNING: icon bar preference file " + path + ": a line was left out, as " +
+               item_fault(r) + ": " + line)
+                  .c_str());
     n = get_aline(fp, ICONBAR_LINE_MAX, line);
     if (n == GET_ALINE_LONG) {
       report_long_line(path);
@@ -286,11 +305,15 @@ int iconpanel_apply_text(int code, const char *text) {
   }
   // A refused text is said in an error box too: Save As Default writes no
   // icon bar file then, and the user must know the edit was not kept.
-  for (const std::string &line : lines)
-    if (iconpanel_parseapply_pref(code, line.c_str()) == -1) {
+  std::string left_out;
+  for (const std::string &line : lines) {
+    const int r = iconpanel_parseapply_pref(code, line.c_str());
+    if (r == -1) {
       disperr(("Icon bar line not understood, so no icon bar file was written:\n" + line).c_str());
       return -1;
     }
+    if (*item_fault(r)) left_out += line + "\n  (" + item_fault(r) + ")\n";
+  }
   if (iconpanel_check_order(code) == -1) {
     fputs("Error in order of panel items. Resetting order.\n", stderr);
     disperr("Error in order of panel items: each order from 1 to the number of items must be "
@@ -298,5 +321,11 @@ int iconpanel_apply_text(int code, const char *text) {
     return -1;
   }
   if (Iconbar_reconfig_windep) Iconbar_reconfig_windep(code);
+  // The other lines hold; the ones left out are named, so that an edit
+  // that did not take is not taken for done.
+  if (!left_out.empty())
+    disperr(("These icon bar lines were left out and their items keep their settings:\n" +
+             left_out)
+                .c_str());
   return 1;
 }

@@ -482,6 +482,53 @@ TEST_F(Iconbar, SavedFileReadsBackTheSame) {
   EXPECT_EQ(visible_[5], 0);
 }
 
+// A line whose button name, Visible word, Order or description cannot be
+// read is left out, on both roads, and said: at start-up in the message
+// window, naming the file; from the dialog's text in an error box after the
+// other lines are applied.  The row keeps its settings; the lines around
+// it hold.
+TEST_F(Iconbar, ALineLeftOutIsSaidOnBothRoads) {
+  const struct Case {
+    const char *line, *why;
+  } cases[] = {
+      {"FEAT_CNTRS 'Contours ON 2 x", "its button name is not given in quotes"},
+      {"FEAT_CNTRS 'Contours' YES 2 'c'", "its Visible word is not ON or OFF"},
+      {"FEAT_CNTRS 'Contours' OFF 0 'c'", "its Order is not a number from 1 to 99"},
+      {"FEAT_CNTRS 'Contours' OFF 2 c", "its description is not given in quotes"},
+  };
+  const std::string good = "FEAT_COLOR 'Paint' OFF 1 'User'\n";
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.line);
+    // Start-up: the user's file.
+    use_rows({"FEAT_COLOR", "FEAT_CNTRS"}, {1, 2});
+    Iconbar_tbl[6].file = "quivane_feat_panel.def";
+    unlink(site("quivane_feat_panel.def").c_str());
+    write_file(user("quivane_feat_panel.def"),
+               "Version 7.10\n" + std::string(c.line) + "\n" + good);
+    testing::internal::CaptureStdout();
+    iconpanel_get_startup_prefs();
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find(user("quivane_feat_panel.def")), std::string::npos) << said;
+    EXPECT_NE(said.find(std::string("left out, as ") + c.why + ": " + c.line), std::string::npos)
+        << said;
+    EXPECT_STREQ(label_[1], "L1");
+    EXPECT_EQ(visible_[1], 1);
+    EXPECT_STREQ(label_[0], "Paint");
+
+    // The dialog's text.
+    use_rows({"FEAT_COLOR", "FEAT_CNTRS"}, {1, 2});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(iconpanel_apply_text(6, (std::string(c.line) + "\n" + good).c_str()), 1);
+    const std::string box = testing::internal::GetCapturedStderr();
+    EXPECT_NE(box.find("left out"), std::string::npos) << box;
+    EXPECT_NE(box.find(c.why), std::string::npos) << box;
+    EXPECT_STREQ(label_[1], "L1");
+    EXPECT_EQ(visible_[1], 1);
+    EXPECT_STREQ(label_[0], "Paint");
+    EXPECT_EQ(visible_[0], 0);
+  }
+}
+
 // ---- the release notes ----------------------------------------------------------------
 
 std::vector<std::string> Topics_shown;
