@@ -37,8 +37,16 @@
 #include "view/viewports.h"
 
 uint32_t *Scrbuf = nullptr;
+static bool Reason_shown = false;  // the save under way showed why it fails
 size_t Scrbuf_bytes = 0;
 float Pagesf = 1.0f;
+
+void image_save_reason(const char *text) {
+  disperr(text);
+  Reason_shown = true;
+}
+
+int image_save_reason_shown() { return Reason_shown ? 1 : 0; }
 
 void image_window_bound(int *width, int *height) {
   int sw = 0, sh = 0;
@@ -208,6 +216,7 @@ static int one_frame_movie(const Image_settings_rec &s, int width, int height) {
 int glsaveimg(int xmin, int xmax, int ymin, int ymax) {
   const int saved_play = Play_file_no_update;
   Play_file_no_update = 0;
+  Reason_shown = false;
   // The picture is drawn without the current mode's marks; the window gets
   // them back when it is drawn again for the screen at the end.
   Output_picture plain;
@@ -253,7 +262,7 @@ int glsaveimg(int xmin, int xmax, int ymin, int ymax) {
                  "The user-defined image window of %d x %d pixels cannot be saved: its width and "
                  "height must be at least 1.",
                  s.window_x, s.window_y);
-        disperr(text);
+        image_save_reason(text);
         if (!s.to_file) unlink(file);
         Play_file_no_update = saved_play;
         return 1;
@@ -378,7 +387,7 @@ int glsaveimg(int xmin, int xmax, int ymin, int ymax) {
                  "The printer command \"%s\" failed (exit status %d): the picture may not have "
                  "been printed.",
                  s.printer_command, code);
-      disperr(text);
+      image_save_reason(text);
       result = 1;
     }
   }

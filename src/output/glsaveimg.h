@@ -14,6 +14,13 @@ extern float Pagesf;           // page scale factor handed to the page-raster wr
 // Saves or prints the window x min..x max, y min..y max (the graphics
 // area's pixel bounds) with the current image settings: 0 done, 1 failed.
 int glsaveimg(int xmin, int xmax, int ymin, int ymax);
+// Shows text in the error box as the reason the save or print under way
+// fails.  The box holds one text at a time: a caller that reports the
+// failure afterwards adds its own words only when no reason was shown
+// (image_save_reason_shown), so that the reason stays on the screen.
+void image_save_reason(const char *text);
+// 1 when the last save or print showed a reason of its own, else 0.
+int image_save_reason_shown();
 // Bounds a user-defined save window (sides of at least 1) to the screen
 // the saves draw on.
 void image_window_bound(int *width, int *height);

@@ -204,7 +204,8 @@ Imagesavprnt_outcome imagesavprnt_apply_entry(const Imagesavprnt_entry &e, int s
     const int result = row.driver(row.code, s.image_prefix);
     if (result == -1) {
       unset_working_cursor();
-      disperr(s.to_file ? "Image file could not be saved." : "Image could not be printed.");
+      if (!image_save_reason_shown())
+        disperr(s.to_file ? "Image file could not be saved." : "Image could not be printed.");
       return IMAGESAVPRNT_FAILED;
     }
     freeimgscrbuf();

@@ -11,6 +11,7 @@
 #include <tiffio.h>
 
 #include "base/screen.h"
+#include "output/glsaveimg.h"
 #include "output/pixel_rows.h"
 #include "base/whole_file.h"
 
@@ -35,7 +36,7 @@ struct Jpeg_error {
 void jpeg_show_message(j_common_ptr cinfo) {
   char text[JMSG_LENGTH_MAX];
   (*cinfo->err->format_message)(cinfo, text);
-  disperr(text);
+  image_save_reason(text);
 }
 
 void jpeg_error_exit(j_common_ptr cinfo) {

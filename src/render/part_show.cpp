@@ -136,6 +136,9 @@ void copy_main_window_context(int code) {
     gwin_gl_curwin(&c, 1, &d);
     if (!gwin_gl_ready()) continue;
     glPolygonOffset(bias, offset);
+    // As in the main window: of two surfaces or edges at one depth (parts
+    // that share a face) the one drawn later shows, in every window alike.
+    glDepthFunc(GL_LEQUAL);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_DITHER);
     glClearDepth(1.0);

@@ -15,6 +15,7 @@
 #include "anim/anim_window.h"
 #include "base/textutil.h"
 #include "client/file_select_comm.h"
+#include "output/glsaveimg.h"
 #include "output/image_settings.h"
 #include "output/output_drivers.h"
 
@@ -140,7 +141,7 @@ static int file_save_image() {
   const int result = row->driver(row->code, s.image_prefix);
   unset_working_cursor();
   if (result == -1) {
-    disperr("file: Save of image file failed.");
+    if (!image_save_reason_shown()) disperr("file: Save of image file failed.");
     return -1;
   }
   return 1;

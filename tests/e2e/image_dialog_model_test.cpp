@@ -17,6 +17,7 @@
 #include "client/command_dlog.h"
 #include "ui/menus.h"  // before editor_marks.h, which uses its rows
 #include "editor_marks.h"
+#include "pointer_acts.h"
 #include "harness.h"
 #include "state/ui/file_menu.h"
 #include "inproc_main_window.h"
@@ -274,6 +275,31 @@ TEST_F(ImageDialogModel, TheCurrentFormatLabelFollowsTheStoredFormat) {
   imagesavprnt_applyCB(nullptr, nullptr, nullptr);
   EXPECT_EQ(qtest::error_box_text(), "");
   EXPECT_EQ(qtest::xm_label_text(Imagesavprnt_format_label), "Current Format: JPEG");
+}
+
+// A print that fails keeps its reason in the error box: the printer
+// command that cannot be found, or that ends with a failing status, is
+// named there after the dialog's Okay, not covered by the dialog's own
+// "Image could not be printed.".
+TEST_F(ImageDialogModel, APrintThatFailsShowsWhy) {
+  ASSERT_TRUE(qtest::click_widget(XtNameToWidget(Imageformat_dialog, "*ImageFormatOkay")));
+  ASSERT_TRUE(qtest::inproc_wait_for([] { return !qtest::shell_viewable(Imageformat_dialog); }));
+  ASSERT_TRUE(qtest::click_widget(Imagesavprnt_printer_tggl));
+  ASSERT_TRUE(qtest::inproc_wait_for([] { return XmToggleButtonGetState(Imagesavprnt_printer_tggl); }));
+  struct Case {
+    const char *command, *says;
+  } cases[] = {{"qvn-no-such-printer", "was not found: nothing was printed."},
+               {"false", "failed (exit status 1): the picture may not have"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.command);
+    if (!XtIsManaged(Imagesavprnt_dialog)) file_save_imageCB(nullptr, nullptr, nullptr);
+    ASSERT_TRUE(qtest::type_into(Imagesavprnt_printer_text, c.command, false));
+    ASSERT_TRUE(qtest::click_widget(XtNameToWidget(Imagesavprnt_dialog, "*SaveImageOkay")));
+    ASSERT_TRUE(qtest::inproc_wait_for([] { return Err_dialog && XtIsManaged(Err_dialog); }, 20000));
+    // The box's first line (a longer text goes on in a second one).
+    const std::string want = std::string("ERROR: The printer command \"") + c.command + "\" " + c.says;
+    EXPECT_EQ(qtest::error_box_text().substr(0, want.size()), want);
+  }
 }
 
 }  // namespace

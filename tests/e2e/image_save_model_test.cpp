@@ -537,6 +537,48 @@ TEST_F(ImageSaveModel, AWindowOverTheGraphicsAreaIsInNoPostScriptPicture) {
   }
 }
 
+// Two parts that share a face, each drawn in its own colour: the edges of
+// the face lie at one depth in both parts, so which colour shows there
+// depends on how the window's depth test takes a tie.
+class ImageSaveSharedFace : public ImageSaveModel {
+ protected:
+  std::string model_file() const override { return "/vtk/shared_face.vtk"; }
+};
+
+// The one-frame movies are drawn in a window of their own: each frame,
+// read back by the movie's own reader or by ffmpeg, is the screen's picture
+// to the pixel, the shared edges in the colour the screen shows them in.
+TEST_F(ImageSaveSharedFace, MoviesOfPartsSharingAFaceHoldTheScreensPicture) {
+  ASSERT_EQ(send("view_transf: rotate 30 20 0"), "ok");
+  const qtest::Pixels screen = shot("screen");
+  ASSERT_TRUE(screen.ok());
+  for (const char *format : {"sprolix", "avi"}) {
+    SCOPED_TRACE(format);
+    const std::string prefix = files_->file(std::string("movie_") + format);
+    ASSERT_EQ(save(format, prefix), "ok") << c_->client->err();
+    qtest::Pixels frame;
+    if (format == std::string("avi")) {
+      const std::string png = files_->file("avi_frame.png");
+      qtest::run_program(
+          {"/usr/bin/ffmpeg", "-nostdin", "-v", "error", "-y", "-i", prefix + ".avi", "-frames:v", "1", png});
+      frame = qtest::read_pixels(png);
+    } else {
+      SQVMovieType *sqv = sqv_movie_open_file((prefix + ".sqv").c_str());
+      ASSERT_NE(sqv, nullptr) << SQVMovieErrorString;
+      SQVImageType *image = sqv_movie_alloc_image(screen.w, screen.h);
+      ASSERT_EQ(sqv_movie_get_image(sqv, image, 0, 0), 0) << SQVMovieErrorString;
+      frame.w = screen.w, frame.h = screen.h;
+      frame.rgb.resize((size_t)screen.w * screen.h * 3);
+      for (int y = 0; y < screen.h; y++)  // the movie's rows from the bottom up
+        std::copy_n(image->pixels + (size_t)(screen.h - 1 - y) * screen.w * 3, screen.w * 3,
+                    frame.rgb.begin() + (size_t)y * screen.w * 3);
+      sqv_movie_free_image(image);
+      sqv_movie_close_file(sqv);
+    }
+    EXPECT_EQ(image_diff(screen, frame, 0), 0);
+  }
+}
+
 // The client in an installation whose MPEG encoder records what it gets.
 class ImageSaveEncoder : public ImageSaveModel {
  protected:
