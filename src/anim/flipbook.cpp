@@ -186,6 +186,11 @@ void flipbook_reset() {
   }
   Flipbook_state.first = nullptr;
   Flipbook_state.page_count = 0;
+  // The plotters may still show the lists of a page just freed.
+  if (Flipbook_neighbours.plotter_objects) {
+    Display_object_rec *none[FLIPBOOK_PLOTTER_OBJECTS] = {};
+    Flipbook_neighbours.plotter_objects(none, none, 1);
+  }
   free(Flipbook_state.page_values);
   Flipbook_state.page_values = nullptr;
   Flipbook_state.shown_time = FLIPBOOK_NO_TIME;

@@ -120,6 +120,10 @@ int capture_flipbook_page(float time_value, float step_value) {
       }
     }
   } else {
+    // The plotters record their curves into the page as they are drawn: a
+    // redraw held back while command lines pour in is drawn first, or the
+    // page would take the curves of an earlier time.
+    redraw_flush();
     const float type = c[FLB_LOAD_TYPE];
     if ((type == FLB_TRANSIENT || type == FLB_CREATE_DATA) && Txtdyn && Txttog) {
       static float attrs[ANNOT_SLOTS][TEXT_ATTRS];

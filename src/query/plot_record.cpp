@@ -268,8 +268,12 @@ int replay_flipbook_plotters(int i, int which) {
 
 void curve_object_on_plotter(Display_object_rec **curves, Display_object_rec **markers, int mode) {
   if (mode == 0) {
+    // The lists go to the caller, which frees them: the tables keep none,
+    // so that no two pages are handed the same list (freed twice).
     memcpy(curves, Plotter_curve_lists, sizeof Plotter_curve_lists);
     memcpy(markers, Plotter_marker_lists, sizeof Plotter_marker_lists);
+    memset(Plotter_curve_lists, 0, sizeof Plotter_curve_lists);
+    memset(Plotter_marker_lists, 0, sizeof Plotter_marker_lists);
   } else if (mode == 1) {
     memcpy(Plotter_curve_lists, curves, sizeof Plotter_curve_lists);
     memcpy(Plotter_marker_lists, markers, sizeof Plotter_marker_lists);

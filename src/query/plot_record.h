@@ -71,8 +71,8 @@ int replay_flipbook_plotters(int i, int which);
 // The operations of a recorded list in order (decoding stops at a block
 // whose used count or contents are not sound).
 std::vector<Plotter_op> plotter_list_ops(const Display_object_rec *list);
-// Mode 0 copies both tables into the arrays, mode 1 installs the arrays as
-// the tables.
+// Mode 0 hands both tables over to the arrays (the tables are left empty),
+// mode 1 installs the arrays as the tables.
 void curve_object_on_plotter(Display_object_rec **curves, Display_object_rec **markers, int mode);
 // Forgets the lists without freeing them (their owner is the flipbook).
 void plotter_lists_forget();

@@ -495,6 +495,67 @@ TEST_F(FlipbookSurface, ASweptIsosurfaceMakesOnePageAValue) {
   ASSERT_EQ(send("anim_flipbook: run_type off"), "ok");
 }
 
+// A curve on a plotter over object pages: the temperature of the mixed
+// model's series (one step higher at each step) along a line through its
+// hexahedra, so each page's curve lies at its own height, as the plotter
+// drawn live at that time shows it.  The pages are made by a played command
+// file, which holds its redraws back, then made again and deleted by a
+// driver while the plotter shows: each page holds its own recorded curve.
+class FlipbookPlotter : public qtest::ModelClientTest {
+ protected:
+  std::string model_file() const override { return "/vtk/series/mixed_0000.vtk"; }
+  std::string start_lines() const override {
+    std::string play;
+    for (const char *l :
+         {"part: select_all", "query_ent_var: begin", "query_ent_var: description along x",
+          "query_ent_var: type distance", "query_ent_var: constrain line_tool",
+          "query_ent_var: #_of_sample_pts 5", "query_ent_var: variable temperature",
+          "query_ent_var: line_loc 1 0 0.5 0.5", "query_ent_var: line_loc 2 2 0.5 0.5",
+          "query_ent_var: end", "query_ent_var: query", "curve: select_begin", " 0",
+          "curve: select_end", "plot: new_plot", "curve: assign no_rescale", "plot: axis_x_min 0",
+          "plot: axis_x_max 2", "plot: axis_y_min 0", "plot: axis_y_max 16", "part: modify_begin",
+          "part: visible OFF", "part: modify_end", "tools: line OFF",
+          "anim_flipbook: load_type transient_data", "anim_flipbook: load_as graphic_objects",
+          "anim_flipbook: specify_time_as step", "anim_flipbook: begin_time_step 0",
+          "anim_flipbook: end_time_step 2", "anim_flipbook: step_by 1", "anim_flipbook: load"})
+      play += std::string(l) + "\n";
+    return play;
+  }
+  void lines(const std::vector<std::string> &ls) {
+    for (const std::string &l : ls) ASSERT_EQ(send(l), "ok") << l << c_->client->err();
+  }
+  std::string picture(const std::string &name) {
+    EXPECT_TRUE(shot(name).ok()) << name;
+    return files_->file(name + ".ppm");
+  }
+};
+
+TEST_F(FlipbookPlotter, EveryObjectPageShowsTheCurveAtItsTime) {
+  std::vector<std::string> live, page;
+  for (int k = 0; k < 3; k++) {
+    ASSERT_NO_FATAL_FAILURE(lines({"solution_time: current_step " + std::to_string(k),
+                                   "solution_time: update_to_current"}));
+    live.push_back(picture("live" + std::to_string(k)));
+  }
+  ASSERT_NO_FATAL_FAILURE(lines({"anim_flipbook: run_type step"}));
+  for (int k = 0; k < 3; k++) {
+    ASSERT_EQ(send("anim_flipbook: page " + std::to_string(k)), "ok") << c_->client->err();
+    page.push_back(picture("page" + std::to_string(k)));
+  }
+  for (int k = 0; k < 3; k++) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(qtest::differing_pixels(page[k], live[k], 5), 0);
+    EXPECT_GT(qtest::differing_pixels(page[k], page[(k + 1) % 3], 5), 50);
+  }
+  // Made again over the pages the file made, with the plotter shown and
+  // hidden (a hidden plotter records nothing), and deleted: the client
+  // answers each line.
+  ASSERT_NO_FATAL_FAILURE(lines({"anim_flipbook: run_type off", "anim_flipbook: regen_all_pages ON",
+                                 "anim_flipbook: load", "plot: select_begin", " 0",
+                                 "plot: select_end", "plot: visible OFF", "anim_flipbook: load",
+                                 "anim_flipbook: load", "anim_flipbook: delete_all_pages"}));
+}
+
 // Mode shapes: one half period of the model's vibration, each page the
 // parts displaced by cos(phase) times their factor.  Parts without a
 // displacement variable stand still and show on every page as they are; on

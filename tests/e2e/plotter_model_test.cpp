@@ -365,11 +365,18 @@ TEST_F(PlotterOverModel, AFlipbookPageRecordsThePlotterAndReplaysTheSameDrawing)
   Flprun = 0;
   EXPECT_EQ(first_difference(Plot_ops_caught, live), "");
 
-  // The flipbook takes and gives back the page's lists.
+  // The flipbook takes the page's lists (the plotters keep none, so that no
+  // other page is handed them) and gives them back.
+  Display_object_rec *const took_curves = Plotter_curve_lists[0];
+  Display_object_rec *const took_marks = Plotter_marker_lists[0];
   Display_object_rec *curves[PLOTTER_LISTS], *marks[PLOTTER_LISTS];
   Flipbook_neighbours.plotter_objects(curves, marks, 0);
-  EXPECT_EQ(curves[0], Plotter_curve_lists[0]);
-  EXPECT_EQ(marks[0], Plotter_marker_lists[0]);
+  EXPECT_EQ(curves[0], took_curves);
+  EXPECT_EQ(marks[0], took_marks);
+  EXPECT_EQ(Plotter_curve_lists[0], nullptr);
+  EXPECT_EQ(Plotter_marker_lists[0], nullptr);
+  Flipbook_neighbours.plotter_objects(curves, marks, 1);
+  EXPECT_EQ(Plotter_curve_lists[0], took_curves);
 
   // A time curve on the plotter: time following, nothing recorded.
   for (int i = 0; i < PLOTTER_LISTS; i++) display_object_free(&Plotter_curve_lists[i]);

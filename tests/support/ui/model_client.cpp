@@ -12,7 +12,7 @@ void ModelClientTest::SetUp() {
   files_ = std::make_unique<TempDir>("qmodelclient");
   write_file(files_->file("build.cmd"),
              "VERSION 7.1\ndata_partbuild: begin\ndata_partbuild: select_all\n"
-             "data_partbuild: create\ndata_partbuild: end\n");
+             "data_partbuild: create\ndata_partbuild: end\n" + start_lines());
   std::vector<std::string> args{"-c", "-case", D + model_file(), "-p", files_->file("build.cmd")};
   for (const std::string &o : start_options()) args.push_back(o);
   c_ = std::make_unique<DrivenClient>(args, home_dir(), screen_width(), screen_height());

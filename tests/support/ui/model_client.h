@@ -32,6 +32,8 @@ class ModelClientTest : public testing::Test {
   void TearDown() override;
   // The dataset read at start, under the test data directory.
   virtual std::string model_file() const { return "/vtk/mixed.vtk"; }
+  // Lines the command file played at start runs after building every part.
+  virtual std::string start_lines() const { return ""; }
   // The installation directory the client runs with.
   virtual std::string home_dir() const { return source_home(); }
   // Further start options ("$DISPLAY" names the client's own display) and

@@ -201,9 +201,10 @@ TEST_F(PlotRecord, NothingIsRecordedOutsideABuildOrWithoutAList) {
   quivane_opengl_flipbook_plotters(5, PLR_MARKERS, PLR_POINT_SIZE, 0, 0, 4);
   quivane_opengl_flipbook_plotters(5, PLR_MARKERS, PLR_CLOSE);
   Display_object_rec *curves[PLOTTER_LISTS], *markers[PLOTTER_LISTS];
+  Display_object_rec *const recorded = Plotter_marker_lists[5];
   curve_object_on_plotter(curves, markers, 0);
-  EXPECT_EQ(markers[5], Plotter_marker_lists[5]);
-  plotter_lists_forget();
+  EXPECT_EQ(markers[5], recorded);
+  EXPECT_EQ(Plotter_marker_lists[5], nullptr) << "handed over, kept by no other page";
   curve_object_on_plotter(curves, markers, 1);
   ASSERT_NE(Plotter_marker_lists[5], nullptr);
   EXPECT_EQ(plotter_list_ops(Plotter_marker_lists[5]).at(0).f[0], 4);
