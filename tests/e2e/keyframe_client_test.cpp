@@ -7,7 +7,8 @@
 // frames and "front animate off" after them.  AVI and MPEG runs are movies
 // that ffprobe reads with the frames and size written.  A run with transient data
 // steps the server's time and puts the time before the run back, also when
-// the key 'a' stops it half-way.  The run
+// the key 'a' stops it half-way.  With a detached display the frames are
+// that display's whole picture.  The run
 // windows give the frames their sizes, and a "shell:" keyframe line runs its
 // command with the frames from its keyframe on.
 #include <gtest/gtest.h>
@@ -297,6 +298,36 @@ TEST(KeyframeTransient, TheKeyAStopsARunThatStepsTheTime) {
   const size_t last = run.rfind("active time");
   ASSERT_NE(last, std::string::npos);
   EXPECT_EQ(run.compare(last, 16, "active time 1 ->"), 0) << run.substr(last);
+  EXPECT_TRUE(c.driver.send_only("quit"));
+  EXPECT_EQ(c.client->wait_exit(std::chrono::seconds(30)), 0) << c.client->err();
+}
+
+// With a detached graphics display (1024 x 768, -smallscreen) the run draws
+// there, and each recorded frame is that display's whole picture: 500 x 768
+// pixels, the first one the scene the display shows.
+TEST(KeyframeDetached, FramesAreTheDetachedDisplaysPicture) {
+  qtest::TempDir files("qkeyfdet");
+  write_plate(files);
+  qtest::DrivenClient c({"-smallscreen", "-mgd", "$DISPLAY", "-mgdpos", "500x768+524+0", "-c",
+                         "-case", files.file("plate_0000.vtk"), "-p", files.file("build.cmd")},
+                        qtest::source_home(), 1024, 768);
+  ASSERT_TRUE(c.xvfb.ok());
+  ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
+  const std::string prefix = files.file("f"), live = files.file("live");
+  for (const std::string &l :
+       {std::string("command: delay 0"), std::string("file: image_format tiff"),
+        std::string("anim_keyframe: keyframing ON"), std::string("anim_keyframe: create_keyframe"),
+        std::string("anim_keyframe: create_keyframe"), std::string("anim_keyframe: sub_frames 1 0 1"),
+        std::string("anim_recorders: record ON"), "anim_recorders: file_prefix " + prefix,
+        std::string("anim_keyframe: run"), "file: image_file " + live,
+        std::string("file: save_image")})
+    ASSERT_EQ(c.driver.send(l, 60000), "ok") << l << c.client->err();
+  for (int k = 1; k <= 3; k++) {
+    const qtest::Pixels frame = qtest::read_pixels(prefix + "000" + std::to_string(k) + ".tif");
+    ASSERT_TRUE(frame.ok()) << k << c.client->err();
+    EXPECT_EQ(std::to_string(frame.w) + "x" + std::to_string(frame.h), "500x768") << k;
+  }
+  EXPECT_EQ(qtest::differing_pixels(prefix + "0001.tif", live + ".tif", 5), 0);
   EXPECT_TRUE(c.driver.send_only("quit"));
   EXPECT_EQ(c.client->wait_exit(std::chrono::seconds(30)), 0) << c.client->err();
 }
