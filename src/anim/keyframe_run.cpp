@@ -901,7 +901,15 @@ bool record(Run &r, int k, int s, int times) {
   }
   keyframe_frame_name(r.file_name, sizeof r.file_name, r.prefix, r.sequential, ++r.file_number, k,
                       s, "");
-  return output_drivers(r.format, r.file_name) != -1;
+  // With a second graphics display the run draws there and counts one
+  // display; the writer takes the second display's bounds only while the
+  // count says two, else it read the main window's size from the corner of
+  // the second display's picture.
+  const int count = Dpy_cnt;
+  Dpy_cnt = r.saved_dpy_cnt;
+  const bool written = output_drivers(r.format, r.file_name) != -1;
+  Dpy_cnt = count;
+  return written;
 }
 
 void run_shell(const Run &r) {

@@ -31,6 +31,7 @@
 #include "client/cases.h"
 #include "client/conect.h"
 #include "client/extdriver.h"
+#include "model/anim_state.h"
 #include "ui/general_windep.h"
 #include "ui/mainwin_state.h"
 #include "ui/textc_windep.h"
@@ -366,7 +367,9 @@ static int motif_timer(int ms, void (*fire)()) {
 // busy window drops them, so that no callback starts another exchange.
 // A button's release is kept and handled once the reply is in: dropped, it
 // left the widget that took the press holding it (a slider's trough kept
-// stepping the thumb for ever).
+// stepping the thumb for ever).  While a keyframe run is under way its keys
+// are kept too: the run looks for its stop key between frames, and a run
+// over transient data spends most of its time waiting for the servers.
 static bool input_event(const XEvent &ev) {
   switch (ev.type) {
     case ButtonPress: case ButtonRelease: case KeyPress: case KeyRelease: case MotionNotify:
@@ -412,7 +415,7 @@ static int motif_reply_wait(int fd, int ch, int limit_ms) {
   const double since = now_seconds();
   bool shown = false;
   int result = 1;
-  std::vector<XEvent> releases;  // kept for after the wait, in order
+  std::vector<XEvent> releases;  // kept for after the wait, in order (a run's keys too)
   for (;;) {
     GLint compiling = 0;
     if (gwin_gl_ready()) glGetIntegerv(GL_LIST_INDEX, &compiling);
@@ -428,10 +431,11 @@ static int motif_reply_wait(int fd, int ch, int limit_ms) {
         XNextEvent(dpy, &ev);
         if (!input_event(ev))
           XtDispatchEvent(&ev);
-        else if (ev.type == ButtonRelease)
-          releases.push_back(ev);
         else if (ev.type == KeyPress && XLookupKeysym(&ev.xkey, 0) == XK_Escape)
           stop = true;
+        else if (ev.type == ButtonRelease ||
+                 (Ani_is_running && (ev.type == KeyPress || ev.type == KeyRelease)))
+          releases.push_back(ev);
       }
       XFlush(dpy);
       p[n++] = {ConnectionNumber(dpy), POLLIN, 0};

@@ -6,7 +6,9 @@
 // 45 and 67.5 degrees), and the server hears "front animate on" before the
 // frames and "front animate off" after them.  AVI and MPEG runs are movies
 // that ffprobe reads with the frames and size written.  A run with transient data
-// steps the server's time and puts the time before the run back.  The run
+// steps the server's time and puts the time before the run back, also when
+// the key 'a' stops it half-way.  With a detached display the frames are
+// that display's whole picture.  The run
 // windows give the frames their sizes, and a "shell:" keyframe line runs its
 // command with the frames from its keyframe on.
 #include <gtest/gtest.h>
@@ -218,8 +220,9 @@ namespace {
 // 0, 1, 4 and 9; two keyframes with two sub-frames between them (T = 4)
 // step through the time range, one time a frame, and the time that was
 // current before the run is made current again at its end.
-TEST(KeyframeTransient, ARunStepsTheServersTimeAndPutsItBack) {
-  qtest::TempDir files("qkeyftime");
+// The bending plate's four files with the times 0, 1, 4 and 9 in files, and
+// a command file that builds its parts.
+void write_plate(qtest::TempDir &files) {
   const std::string from = qtest::test_data() + "/vtk/moving/moving_000";
   const char *times[] = {"0", "1", "4", "9"};
   for (int k = 0; k < 4; k++) {
@@ -232,15 +235,28 @@ TEST(KeyframeTransient, ARunStepsTheServersTimeAndPutsItBack) {
   qtest::write_file(files.file("build.cmd"),
                     "VERSION 7.1\ndata_partbuild: begin\ndata_partbuild: select_all\n"
                     "data_partbuild: create\ndata_partbuild: end\n");
+}
+
+// Two keyframes at step 1, sub_frames between them, a run over the time range.
+void two_keyframes_over_time(qtest::DrivenClient &c, int sub_frames) {
+  for (const std::string &l :
+       {std::string("command: delay 0"), std::string("solution_time: show_as step"),
+        std::string("solution_time: current_step 1"),
+        std::string("solution_time: update_to_current"),
+        std::string("anim_keyframe: keyframing ON"), std::string("anim_keyframe: create_keyframe"),
+        std::string("anim_keyframe: create_keyframe"),
+        "anim_keyframe: sub_frames 1 0 " + std::to_string(sub_frames),
+        std::string("anim_keyframe: use_transient_data ON")})
+    ASSERT_EQ(c.driver.send(l, 60000), "ok") << l << c.client->err();
+}
+
+TEST(KeyframeTransient, ARunStepsTheServersTimeAndPutsItBack) {
+  qtest::TempDir files("qkeyftime");
+  write_plate(files);
   qtest::DrivenClient c({"-c", "-case", files.file("plate_0000.vtk"), "-p", files.file("build.cmd")});
   ASSERT_TRUE(c.xvfb.ok());
   ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
-  for (const char *l :
-       {"command: delay 0", "solution_time: show_as step", "solution_time: current_step 1",
-        "solution_time: update_to_current", "anim_keyframe: keyframing ON",
-        "anim_keyframe: create_keyframe", "anim_keyframe: create_keyframe",
-        "anim_keyframe: sub_frames 1 0 2", "anim_keyframe: use_transient_data ON"})
-    ASSERT_EQ(c.driver.send(l, 60000), "ok") << l << c.client->err();
+  ASSERT_NO_FATAL_FAILURE(two_keyframes_over_time(c, 2));
   const size_t before = c.servers.log_of(c.servers.started()[0]).size();
   ASSERT_EQ(c.driver.send("anim_keyframe: run", 60000), "ok") << c.client->err();
   auto server_log = [&] { return c.servers.log_of(c.servers.started()[0]); };
@@ -252,6 +268,66 @@ TEST(KeyframeTransient, ARunStepsTheServersTimeAndPutsItBack) {
                                     "active time 4 ->", "active time 9 ->", "active time 1 ->",
                                     "front animate off"}))
       << run;
+  EXPECT_TRUE(c.driver.send_only("quit"));
+  EXPECT_EQ(c.client->wait_exit(std::chrono::seconds(30)), 0) << c.client->err();
+}
+
+// The key 'a' pressed over the graphics window stops a run over transient
+// data, whose frames each wait for the servers to change the time: the run
+// ends long before its last sub-frame, its line fails, and the time of
+// before the run is made current again.
+TEST(KeyframeTransient, TheKeyAStopsARunThatStepsTheTime) {
+  qtest::TempDir files("qkeyfstop");
+  write_plate(files);
+  qtest::DrivenClient c({"-c", "-case", files.file("plate_0000.vtk"), "-p", files.file("build.cmd")});
+  ASSERT_TRUE(c.xvfb.ok());
+  ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
+  const int sub_frames = 2000;
+  ASSERT_NO_FATAL_FAILURE(two_keyframes_over_time(c, sub_frames));
+  auto server_log = [&] { return c.servers.log_of(c.servers.started()[0]); };
+  const size_t before = server_log().size();
+  ASSERT_TRUE(c.driver.send_only("anim_keyframe: run"));
+  // Pressed once the run is stepping the time.
+  ASSERT_TRUE(qtest::wait_for_files(
+      {c.servers.log_dir()},
+      [&] { return qtest::count_of(server_log().substr(before), "active time") >= 3; }, 20000));
+  ASSERT_TRUE(qtest::key_over_graphics(c.xvfb.display(), "a"));
+  EXPECT_EQ(qtest::strip_nul(c.driver.recv(120000)), "ERROR") << c.client->err();
+  const std::string run = server_log().substr(before);
+  EXPECT_LT(qtest::count_of(run, "active time"), sub_frames / 2) << "the run stopped early";
+  const size_t last = run.rfind("active time");
+  ASSERT_NE(last, std::string::npos);
+  EXPECT_EQ(run.compare(last, 16, "active time 1 ->"), 0) << run.substr(last);
+  EXPECT_TRUE(c.driver.send_only("quit"));
+  EXPECT_EQ(c.client->wait_exit(std::chrono::seconds(30)), 0) << c.client->err();
+}
+
+// With a detached graphics display (1024 x 768, -smallscreen) the run draws
+// there, and each recorded frame is that display's whole picture: 500 x 768
+// pixels, the first one the scene the display shows.
+TEST(KeyframeDetached, FramesAreTheDetachedDisplaysPicture) {
+  qtest::TempDir files("qkeyfdet");
+  write_plate(files);
+  qtest::DrivenClient c({"-smallscreen", "-mgd", "$DISPLAY", "-mgdpos", "500x768+524+0", "-c",
+                         "-case", files.file("plate_0000.vtk"), "-p", files.file("build.cmd")},
+                        qtest::source_home(), 1024, 768);
+  ASSERT_TRUE(c.xvfb.ok());
+  ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
+  const std::string prefix = files.file("f"), live = files.file("live");
+  for (const std::string &l :
+       {std::string("command: delay 0"), std::string("file: image_format tiff"),
+        std::string("anim_keyframe: keyframing ON"), std::string("anim_keyframe: create_keyframe"),
+        std::string("anim_keyframe: create_keyframe"), std::string("anim_keyframe: sub_frames 1 0 1"),
+        std::string("anim_recorders: record ON"), "anim_recorders: file_prefix " + prefix,
+        std::string("anim_keyframe: run"), "file: image_file " + live,
+        std::string("file: save_image")})
+    ASSERT_EQ(c.driver.send(l, 60000), "ok") << l << c.client->err();
+  for (int k = 1; k <= 3; k++) {
+    const qtest::Pixels frame = qtest::read_pixels(prefix + "000" + std::to_string(k) + ".tif");
+    ASSERT_TRUE(frame.ok()) << k << c.client->err();
+    EXPECT_EQ(std::to_string(frame.w) + "x" + std::to_string(frame.h), "500x768") << k;
+  }
+  EXPECT_EQ(qtest::differing_pixels(prefix + "0001.tif", live + ".tif", 5), 0);
   EXPECT_TRUE(c.driver.send_only("quit"));
   EXPECT_EQ(c.client->wait_exit(std::chrono::seconds(30)), 0) << c.client->err();
 }

@@ -171,15 +171,7 @@ void silent_server_is_given_up(bool escape) {
     if (first >= 0)
       EXPECT_GE(qtest::screen_comes_to_show(c.xvfb.display(), font, later, 60000), 0)
           << "the seconds waited go on from " << texts[first];
-    int x = 0, y = 0, w = 0, h = 0;
-    ASSERT_TRUE(qtest::graphics_window_rect(c.xvfb.display(), &x, &y, &w, &h));
-    qtest::RunOptions o;
-    o.env["DISPLAY"] = c.xvfb.display();
-    ASSERT_EQ(qtest::run_program({"/usr/bin/xdotool", "mousemove", std::to_string(x + w / 2),
-                                  std::to_string(y + h / 2), "key", "Escape"},
-                                 o)
-                  .status,
-              0);
+    ASSERT_TRUE(qtest::key_over_graphics(c.xvfb.display(), "Escape"));
   }
   EXPECT_EQ(qtest::strip_nul(c.driver.recv(60000)), "ERROR") << c.client->err();
   const std::string err = c.client->err();

@@ -415,6 +415,17 @@ bool graphics_window_rect(const std::string &display, int *x, int *y, int *width
   return f.w != 0 && whole;
 }
 
+bool key_over_graphics(const std::string &display, const std::string &key) {
+  int x = 0, y = 0, w = 0, h = 0;
+  if (!graphics_window_rect(display, &x, &y, &w, &h)) return false;
+  RunOptions o;
+  o.env["DISPLAY"] = display;
+  return run_program({"/usr/bin/xdotool", "mousemove", std::to_string(x + w / 2),
+                      std::to_string(y + h / 2), "key", key},
+                     o)
+             .status == 0;
+}
+
 }  // namespace qtest
 
 namespace qtest {

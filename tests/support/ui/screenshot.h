@@ -38,6 +38,9 @@ bool graphics_window_ppm(const std::string &display, const std::string &path,
 // Where the main graphics window's drawing area is on the screen (root
 // pixels of its top-left corner) and its size; true when it was found.
 bool graphics_window_rect(const std::string &display, int *x, int *y, int *width, int *height);
+// Moves the real pointer to the centre of the main graphics window and
+// presses key there (an xdotool key name); true when both were done.
+bool key_over_graphics(const std::string &display, const std::string &key);
 // Where (root pixels) the centre of the main window's mode selector k is:
 // the selectors stand in a column left of the graphics area, the part
 // mode's first (0; annotation 1, plot 2, viewport 3, ...), and the selected
