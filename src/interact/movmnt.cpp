@@ -685,6 +685,7 @@ Cycle_result poll_cycle(Run *r) {
   } else if (role >= 0) {
     remap_mouse_button(&s.action, &s.b1, &s.b2, &s.b3);
   }
+  if (!s.b1) s.panel_played = 0;
   if (s.b1 || s.key_rotation_pending) drag_start(r);
   if (!s.key_rotation_pending && !s.two_point_band && !s.valuator_drag) s.handle = 0;
   if (gwin_gl_ready()) {
@@ -705,7 +706,9 @@ Cycle_result poll_cycle(Run *r) {
     return CYCLE_END;
   }
   const int action_role = role == MOUSE_ROLE_ACTION;
-  if (Hum_option_toggle && s.b1 && !s.handle && action_role && hum_panel_pick(r->x, r->y)) {
+  if (Hum_option_toggle && s.b1 && !s.handle && action_role && !s.panel_played &&
+      hum_panel_pick(r->x, r->y)) {
+    s.panel_played = 1;
     s.action = s.saved_action = Vewglb;
     return CYCLE_RESTART;
   }

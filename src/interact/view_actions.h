@@ -71,6 +71,9 @@ struct Interaction_state {
   // Flags and counters.
   int key_rotation_pending = 0, rotation_by_key = 0, handle = 0, redraw_needed = 0;
   int working_shown = 0, two_point_band = 0, control = 0, hidden_line_saved = 0;
+  // A heads-up panel cell played during the current press of the left
+  // button: the press plays no other until the button is released.
+  int panel_played = 0;
   float moved = 0.0f;
   int redraw_cycles = 0, spin_cycles = 0;
   // Snapshot of the current viewport's transforms at the press.

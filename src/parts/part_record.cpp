@@ -169,6 +169,10 @@ void part_rec_partattrs(int type, int part, float *values, const char *desc,
   if (kind == 0 || kind == 1) mark_creation(type, marks, values);
   float old[PART_ATTR_SLOTS];
   for (float &o : old) o = -1.0f;
-  cmd_setrec_partatt(part, old, values, "", desc, Part_natt[type], Part_cat_map[type], creation,
+  // The recorder merges the viewport mask into the values it is given, here
+  // against no earlier values: a copy keeps the part's own mask as it is.
+  float now[PART_ATTR_SLOTS];
+  memcpy(now, values, sizeof now);
+  cmd_setrec_partatt(part, old, now, "", desc, Part_natt[type], Part_cat_map[type], creation,
                      marks, part == -1 ? 1 : 0, 0, begin_form);
 }

@@ -98,8 +98,14 @@ TEST(HumPanelClient, ThePanelShownFromPrefsPlaysTheCellPressed) {
   ASSERT_TRUE(qtest::xdotool_on(display, {"mousedown", "1"}));
   const bool played = qtest::wait_for_files(
       {marks.path()}, [&] { return access(marks.file("right").c_str(), F_OK) == 0; }, 60000);
+  // A press held as long as a person's click takes (the loop reads the
+  // pointer many times meanwhile) plays the cell once.
+  long mark = c.pointer_reads();
+  for (int k = 0; played && k < 20 && mark >= 0; k++)
+    mark = c.pointer_read(mark, [](unsigned mask, int, int) { return (mask & 0x100) != 0; });
   ASSERT_TRUE(qtest::xdotool_on(display, {"mouseup", "1"}));
   EXPECT_TRUE(played) << "the Right cell's file played\n" << c.client->err();
+  EXPECT_GE(mark, 0) << "the loop read the pointer with the button held";
   EXPECT_FALSE(access(marks.file("left").c_str(), F_OK) == 0) << "the Left cell's file did not";
 
   // The pointer out of the window, the panel switched off as it was
@@ -114,7 +120,10 @@ TEST(HumPanelClient, ThePanelShownFromPrefsPlaysTheCellPressed) {
       << "the panel is gone";
   EXPECT_GT(qtest::largest_difference(turned, before), 16) << "the cell's file turned the view";
   const std::string rec = c.record();
-  EXPECT_NE(rec.find("view_transf: rotate 0 0 50\n"), std::string::npos) << rec;
+  const size_t turn = rec.find("view_transf: rotate 0 0 50\n");
+  EXPECT_NE(turn, std::string::npos) << rec;
+  EXPECT_EQ(rec.find("view_transf: rotate 0 0 50\n", turn + 1), std::string::npos)
+      << "one press played the cell once\n" << rec;
   // A fresh client with the same start builds the model and plays the
   // lines recorded after the start's.
   const std::string built = "data_partbuild: end\n";

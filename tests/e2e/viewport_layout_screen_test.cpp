@@ -182,4 +182,33 @@ INSTANTIATE_TEST_SUITE_P(Hiding, ViewportLayoutModel,
                            return std::string(i.param.first) + "_then_" + i.param.second;
                          });
 
+
+class ViewportDeleteModel : public qtest::ModelClientTest {};
+
+// Saving a context records every part's viewport mask; it must leave the
+// parts' own masks alone, so that deleting a viewport afterwards still shows
+// the model in each viewport left.
+TEST_F(ViewportDeleteModel, AContextSavedBeforeADeleteLeavesThePartsInTheOtherViewports) {
+  ASSERT_EQ(send("viewport: viewport_layout four_equal"), "ok");
+  ASSERT_EQ(send("file: save_context " + files_->file("before.ctx")), "ok") << c_->client->err();
+  for (const char *line : {"viewport: select_begin", " 3", "viewport: select_end", "viewport: delete"})
+    ASSERT_EQ(send(line), "ok") << line << c_->client->err();
+  qtest::Pixels px = shot("deleted");
+  ASSERT_TRUE(px.ok());
+  const int w = px.w / 2, h = px.h / 2, gap = 6;
+  struct {
+    const char *name;
+    int x0, y0;
+  } left[] = {{"top left (viewport 0)", 0, 0},
+              {"top right (viewport 1)", w, 0},
+              {"bottom left (viewport 2)", 0, h}};
+  for (const auto &q : left) {
+    Census c = census(px, q.x0 + gap, q.y0 + gap, q.x0 + w - gap, q.y0 + h - gap);
+    EXPECT_GT(c.model, 300) << q.name << ": the model shows";
+  }
+  // Viewport 3 is gone: its quarter is the main viewport's black.
+  Census gone = census(px, w + gap, h + gap, px.w - 1 - gap, px.h - 1 - gap);
+  EXPECT_EQ(gone.model, 0);
+}
+
 }  // namespace
