@@ -221,12 +221,13 @@ float location(float v, float lo, float hi) {
   return std::clamp(2 * (v - lo) / (hi - lo) - 1, -1.0f, 1.0f);
 }
 
-// A slider move drawn: the box drawing on when asked for, every viewport.
+// A slider move drawn: the box drawing on when asked for, every viewport
+// with the clip in it (the viewport redraw, also with a single viewport).
 void slider_redraw() {
   Rt.slider_dragging = 1;
   const int box = Box_mode;
   if (Box_mode_toggle) Box_mode = 1;
-  derived_redraw();
+  derived_redraw_viewports();
   Box_mode = box;
   Rt.slider_dragging = 0;
 }

@@ -3,8 +3,11 @@
 // a zone made from the panel, its "Value" typed (applied to the clip part
 // and recorded), the interactive slider dragged to its top and released
 // (the zone's top index shown, then held by the part with recorded lines);
-// the interactive toggle refused with nothing selected; and "XYZ Box"
-// chosen with a clip part selected switching the domain to "Inside".
+// the interactive toggle refused with nothing selected; "XYZ Box"
+// chosen with a clip part selected switching the domain to "Inside"; and
+// an XYZ clip made interactive and its slider dragged with the real
+// pointer, the moving clip shown in the graphics window while the button
+// is held.
 #include <gtest/gtest.h>
 
 #include <Xm/List.h>
@@ -13,6 +16,7 @@
 #include <Xm/ToggleB.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,8 +32,12 @@
 #include "model/part_attr.h"
 #include "model/part_table.h"
 #include "model/realtime.h"
+#include "model_view.h"
 #include "model_window_test.h"
 #include "parts/attribute.h"
+#include "pointer_acts.h"
+#include "render/display.h"
+#include "render/redraw.h"
 #include "record_capture.h"
 #include "test_part_list.h"
 #include "xm_lists.h"
@@ -171,6 +179,79 @@ TEST_F(ClipPanelModel, AnIjkClipTakesATypedValueAndTheSlidersTopIndex) {
   interactive(false);
   EXPECT_EQ(Do_realtime_clips, -1);
   EXPECT_FALSE(XtIsSensitive(Featintr_clipijk_intrscale));
+}
+
+// The graphics window's lit pixels as the X server shows them.
+int lit_on_screen() {
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  grasal(&x0, &x1, &y0, &y1, 0, 0);
+  const std::vector<unsigned char> rgb = qtest::graphics_window_pixels(x1 - x0 + 1, y1 - y0 + 1);
+  int n = 0;
+  for (size_t k = 0; k + 2 < rgb.size(); k += 3) n += rgb[k] + rgb[k + 1] + rgb[k + 2] > 30;
+  return n;
+}
+
+// A person drags the slider of an interactive XYZ clip in the only
+// viewport (sliced across Z, so that the view from +Z shows it face on):
+// the clip is drawn where the slider puts it while the button is held (the
+// stored part is hidden meanwhile), each step asked of the server; let go,
+// the part holds the place the field shows.  (The IJK slider takes the
+// same redraw; the wire test of the interactive clips has its moves asked.)
+TEST_F(ClipPanelModel, AnXyzClipDraggedByItsSliderShowsWhileTheButtonIsHeld) {
+  const Part_rec *zone = parts[0];
+  const int parent = zone->number;
+  const float lo = zone->zmin, hi = zone->zmax;
+  ASSERT_LT(lo, hi);
+  char range[96], value[64];
+  snprintf(range, sizeof range, "clip: slider_z %g %g", lo, hi);
+  snprintf(value, sizeof value, "clip: value %g", (lo + hi) / 2);
+  const int before = Num_p_loaded;
+  std::vector<std::string> made = {"part: select_begin", " " + std::to_string(parent),
+                                   "part: select_end",  "clip: begin",
+                                   "clip: tool xyz",    "clip: domain intersect",
+                                   "clip: mesh_plane Z", value,
+                                   range,               "clip: end",
+                                   "clip: create",      "part: select_begin"};
+  for (int i = 0; i < before; i++) made.push_back(" " + std::to_string(parts[i]->number));
+  made.insert(made.end(),
+              {"part: select_end", "part: modify_begin", "part: visible OFF", "part: modify_end"});
+  for (const std::string &l : made) {
+    Command_proc_err = 0;
+    ASSERT_GE(cmd_process(l.c_str()), 0) << l << "\n" << qtest::error_box_text() << "\n" << log();
+  }
+  ASSERT_EQ(Num_p_loaded, before + 1) << log();
+  const int clip = parts[before]->number;
+  ASSERT_EQ(qtest::error_box_text(), "");
+
+  // The clip chosen in the part list, the panel's toggle clicked on.
+  select_parts({clip});
+  ASSERT_TRUE(qtest::click_widget(Featintr_clip_intracttggl));
+  EXPECT_EQ(qtest::error_box_text(), "");
+  ASSERT_TRUE(XmToggleButtonGetState(Featintr_clip_intracttggl));
+  ASSERT_TRUE(XtIsSensitive(Featintr_clipxyz_intrscale));
+  display_all();
+  const int still = lit_on_screen();
+  ASSERT_GT(still, 100) << "the clip seen face on before the drag";
+
+  // Dragged towards the top of the range: at every step while the button
+  // is held the clip shows, asked of the server at its new place.
+  const std::string asked = "clipfast " + std::to_string(clip) + " -> ";
+  const int asked_before = qtest::count_of(log(), asked);
+  std::vector<int> shown;
+  ASSERT_TRUE(qtest::slider_drag(Featintr_clipxyz_intrscale, 0.9,
+                                 [&] { shown.push_back(lit_on_screen()); }));
+  ASSERT_FALSE(shown.empty());
+  for (size_t k = 0; k < shown.size(); k++)
+    EXPECT_GT(shown[k], still / 3) << "step " << k + 1 << " of the drag shows no clip";
+  EXPECT_GT(qtest::count_of(log(), asked), asked_before) << log();
+  // Let go: the part holds the place the field shows, and shows again.
+  const float at = part_by_number(clip)->attributes[CLIP_SLOT_VALUE];
+  EXPECT_GT(at, (lo + hi) / 2);
+  EXPECT_NEAR(at, strtof(text_of(Featintr_clipxyz_value).c_str(), nullptr), 1e-3f * (hi - lo));
+  display_all();
+  EXPECT_GT(lit_on_screen(), still / 3);
+  ASSERT_TRUE(qtest::click_widget(Featintr_clip_intracttggl));
+  EXPECT_FALSE(XmToggleButtonGetState(Featintr_clip_intracttggl));
 }
 
 TEST_F(ClipPanelModel, TheToggleNeedsASelectionAndABoxIsNeverAnIntersection) {

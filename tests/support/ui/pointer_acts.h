@@ -5,6 +5,7 @@
 
 #include <X11/Intrinsic.h>
 
+#include <functional>
 #include <string>
 
 namespace qtest {
@@ -41,7 +42,8 @@ void slider_ends(Widget slider, int *min, int *max);
 // handled; true when it got there.
 bool slider_trough_hold(Widget slider, int *end, int wait_ms = 15000);
 // The thumb taken with button 1 and dragged to fraction (0 to 1) of the
-// trough, then released; true when the thumb moved.
-bool slider_drag(Widget slider, double fraction);
+// trough, then released; true when the thumb moved.  each_step, when
+// given, looks after each step of the drag while the button is still held.
+bool slider_drag(Widget slider, double fraction, const std::function<void()> &each_step = {});
 
 }  // namespace qtest
