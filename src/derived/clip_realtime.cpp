@@ -221,12 +221,14 @@ float location(float v, float lo, float hi) {
   return std::clamp(2 * (v - lo) / (hi - lo) - 1, -1.0f, 1.0f);
 }
 
-// A slider move drawn: the box drawing on when asked for, every viewport.
+// A slider move drawn: the box drawing on when asked for, every viewport
+// through the viewport loop, the one redraw that asks for the clip's surface
+// (the single-viewport redraw would leave the hidden clip undrawn).
 void slider_redraw() {
   Rt.slider_dragging = 1;
   const int box = Box_mode;
   if (Box_mode_toggle) Box_mode = 1;
-  derived_redraw();
+  derived_redraw_viewports();
   Box_mode = box;
   Rt.slider_dragging = 0;
 }
@@ -557,7 +559,7 @@ void click_up_down_ijk_slider(int direction) {
   int lo, hi, step;
   ijk_range(&lo, &hi, &step);
   Rt.ijk_value = std::clamp(Rt.ijk_value + direction * step, lo, std::max(lo, hi));
-  derived_redraw();
+  derived_redraw_viewports();
 }
 
 void click_up_down_xyz_slider(int direction) {
@@ -567,7 +569,7 @@ void click_up_down_xyz_slider(int direction) {
   const Part_rec *p = clip_part();
   const float step = p ? p->attributes[SLOT_CLIP_XYZ_STEP] : 0;
   Rt.xyz_value = std::clamp(Rt.xyz_value + (float)direction * step, lo, std::max(lo, hi));
-  derived_redraw();
+  derived_redraw_viewports();
 }
 
 int clip_realtime_from_keyframe(int n, const float a[3], const float b[3], const float c[3],

@@ -46,6 +46,7 @@ Derived_road_hooks real_calls() {
   h.make_part = make_part;
   h.make_part_solid = make_solid_part_if_needed;
   h.redraw = redraw_views;
+  h.redraw_viewports = viewports_display_all;
   h.dependency_begin = dependency_begin_part;
   h.dependency_end = dependency_end;
   return h;
@@ -236,6 +237,10 @@ void derived_build_part(int number) {
 
 void derived_redraw() {
   if (Derived_road_calls.redraw) Derived_road_calls.redraw();
+}
+
+void derived_redraw_viewports() {
+  if (Derived_road_calls.redraw_viewports) Derived_road_calls.redraw_viewports();
 }
 
 void derived_remember(const std::vector<int> &numbers) {

@@ -25,6 +25,9 @@ struct Derived_road_hooks {
   void (*make_part)(int n);
   void (*make_part_solid)(int n);  // the solid object, when shaded display wants it
   void (*redraw)();                // one viewport: display_all, else viewports_display_all
+  // Every viewport drawn by the viewport loop, which asks the interactive
+  // clip's surface for each (viewports_display_all).
+  void (*redraw_viewports)();
   // The dependency pass around a re-creation request.
   void (*dependency_begin)(int n);
   void (*dependency_end)();
@@ -94,6 +97,8 @@ void derived_build_part(int number);
 
 // The redraw after a creation.
 void derived_redraw();
+// Every viewport redrawn, the interactive clip's surface asked for each.
+void derived_redraw_viewports();
 
 // The extent of the parts (their records' extents, parts of unknown extent
 // left out) as "x a to b, y c to d, z e to f", or "unknown" when none is known.

@@ -141,7 +141,7 @@ bool slider_trough_hold(Widget slider, int *end, int wait_ms) {
   return handled && up && there;
 }
 
-bool slider_drag(Widget slider, double fraction) {
+bool slider_drag(Widget slider, double fraction, const std::function<void()> &held) {
   scroll_into_view(slider);
   const int before = slider_value(slider);
   const Trough t = trough_of(slider);
@@ -155,6 +155,7 @@ bool slider_drag(Widget slider, double fraction) {
     ok = xdotool(at(t.thumb_x() + (to - t.thumb_x()) * k / 4, t.y));
     inproc_events_handled();
   }
+  if (ok && held) held();
   const bool up = xdotool({"mouseup", "1"});
   return events_and_timers_handled() && ok && up && slider_value(slider) != before;
 }

@@ -5,6 +5,7 @@
 
 #include <X11/Intrinsic.h>
 
+#include <functional>
 #include <string>
 
 namespace qtest {
@@ -41,7 +42,9 @@ void slider_ends(Widget slider, int *min, int *max);
 // handled; true when it got there.
 bool slider_trough_hold(Widget slider, int *end, int wait_ms = 15000);
 // The thumb taken with button 1 and dragged to fraction (0 to 1) of the
-// trough, then released; true when the thumb moved.
-bool slider_drag(Widget slider, double fraction);
+// trough, then released; true when the thumb moved.  held, when given, runs
+// once the last step is handled, before the release: a look at what the
+// drag shows while the button is still down.
+bool slider_drag(Widget slider, double fraction, const std::function<void()> &held = nullptr);
 
 }  // namespace qtest

@@ -241,14 +241,14 @@ TEST_F(RealtimeWire, AnIjkClipSendsItsLayerAndItsSliderSnapsToTheParentsSteps) {
                                 {str("sweepfast") + ints({1, 2, 0, 0, 0, 3, 1, 4, 1, 1, 2}) +
                                      i32(-1) + i32(-1),
                                  quads}});
-  Derived_road_calls.redraw = [] { clip_realtime_update_part(); };
+  Derived_road_calls.redraw_viewports = [] { clip_realtime_update_part(); };
   ijk_realtime_change_value(1.0f);
   EXPECT_EQ(get_ijk_realtime_value(), 9) << "the parent's maximum";
   EXPECT_EQ(ijk_realtime_slider_location(), 1.0f);
   ijk_realtime_change_value(-1.0f);
   EXPECT_EQ(get_ijk_realtime_value(), 1);
   EXPECT_EQ(server.finish(), "");
-  Derived_road_calls.redraw = nullptr;
+  Derived_road_calls.redraw_viewports = nullptr;
   // The arrows step by the parent's step and stop at the ends.
   click_up_down_ijk_slider(1);
   EXPECT_EQ(get_ijk_realtime_value(), 4);
