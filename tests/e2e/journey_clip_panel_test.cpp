@@ -30,6 +30,7 @@
 #include "journey_geom.h"
 #include "model/part_table.h"
 #include "number_sweep.h"
+#include "pointer_acts.h"
 #include "xm_lists.h"
 #include "xt_shell.h"
 
@@ -54,21 +55,29 @@ class JourneyClipPanel : public qtest::JourneyModelRoad {
   static std::string shown(Widget option_menu) {
     return qtest::xm_label_text(XmOptionButtonGadget(option_menu));
   }
+  // The clip panel up, an XYZ clip of the first part made with Create and
+  // selected in the part list; its number (0 when it was not made).
+  int xyz_clip_of_first_part() {
+    click_row(Main_part_list, 1);
+    feature(4);
+    if (!wait_for([] { return Feature_tbl[4].panel && up(Feature_tbl[4].panel); })) return 0;
+    choose(Featintr_cliptype_optmen, "XYZ");
+    const int had = Num_p_loaded;
+    click(button_labelled(Feature_tbl[4].panel, "      Create      "));
+    if (Num_p_loaded != had + 1) return 0;
+    const int clip = parts[Num_p_loaded - 1]->number;
+    return wait_for([clip] { return qtest::main_list_selected_numbers() == std::vector<int>{clip}; })
+               ? clip
+               : 0;
+  }
 };
 
 TEST_P(JourneyClipPanel, ABoxChosenForAClipTakesTheDomainItShows) {
   if (alone()) return;
   load_model(qtest::test_data() + "/vtk", "mixed.vtk");
-  click_row(Main_part_list, 1);
-  feature(4);
-  ASSERT_TRUE(wait_for([] { return Feature_tbl[4].panel && up(Feature_tbl[4].panel); }));
   // An XYZ clip of the first part, made with the defaults' domain.
-  choose(Featintr_cliptype_optmen, "XYZ");
-  const int had = Num_p_loaded;
-  click(button_labelled(Feature_tbl[4].panel, "      Create      "));
-  ASSERT_EQ(Num_p_loaded, had + 1) << qtest::xt_take_error();
-  const int clip = parts[Num_p_loaded - 1]->number;
-  ASSERT_TRUE(wait_for([clip] { return qtest::main_list_selected_numbers() == std::vector<int>{clip}; }));
+  const int clip = xyz_clip_of_first_part();
+  ASSERT_GT(clip, 0) << qtest::xt_take_error();
   EXPECT_EQ(shown(Featintr_clipdomain_optmen), "Intersect");
 
   // "XYZ Box" with the clip selected: nothing applied yet, "Inside" shown.
@@ -98,6 +107,35 @@ TEST_P(JourneyClipPanel, ABoxChosenForAClipTakesTheDomainItShows) {
   EXPECT_EQ(shown(Featintr_cliptype_optmen), "XYZ Box");
   EXPECT_EQ(shown(Featintr_clipdomain_optmen), "Inside");
   EXPECT_EQ(text_of(Featintr_clipboxmaxx_text), "1.0000e+00");
+}
+
+// An XYZ clip made interactive with its panel's toggle, its slider's thumb
+// dragged with the real pointer: while the button is down the clip's own
+// surface is hidden and the surface the server cuts at the slider's value
+// is drawn in its place, away from where the clip was; on the release the
+// clip lies there.
+TEST_P(JourneyClipPanel, AnInteractiveXyzClipFollowsItsSliderWhileDragged) {
+  if (alone()) return;
+  load_model(qtest::test_data() + "/vtk", "mixed.vtk");
+  const qtest::Pixels model = graphics("model");
+  ASSERT_GT(xyz_clip_of_first_part(), 0) << qtest::xt_take_error();
+  const qtest::Pixels at_start = graphics("clip");
+  ASSERT_GT(pixels_off(model, at_start, 16), 20) << "the clip made shows nothing";
+
+  click(Featintr_clip_intracttggl);
+  ASSERT_TRUE(XtIsSensitive(Featintr_clipxyz_intrscale)) << qtest::xt_take_error();
+  qtest::Pixels dragged;
+  const std::string value = text_of(Featintr_clipxyz_value);
+  ASSERT_TRUE(qtest::slider_drag(Featintr_clipxyz_intrscale, 0.8,
+                                 [this, &dragged] { dragged = graphics("dragged"); }));
+  EXPECT_EQ(qtest::xt_take_error(), "");
+  EXPECT_NE(text_of(Featintr_clipxyz_value), value) << "the drag left the value where it was";
+  EXPECT_GT(pixels_off(model, dragged, 16), 20)
+      << "while the slider was dragged the clip vanished: nothing was drawn in its place";
+  EXPECT_GT(pixels_off(at_start, dragged, 16), 20)
+      << "while the slider was dragged the clip stayed where it was";
+  const qtest::Pixels released = graphics("released");
+  EXPECT_GT(pixels_off(at_start, released, 16), 20) << "the released clip did not move";
 }
 
 class JourneyEmptiedFields : public qtest::JourneyModelRoad {
