@@ -149,7 +149,8 @@ const char *attribute_message(int row) {
 int take_variable(const char *params) {
   char s[CMD_MAXPARAMS + 1];
   if (cmd_param_text(params, s, sizeof s, Cmd_no_value_entered) < 0) return fail(nullptr);
-  const int id = strcasecmp(s, "none") == 0 ? -1 : varid_by_command_name(s);
+  const int id = strcasecmp(s, "none") == 0 ? -1 : varid_for_creation_line(s);
+  if (id == -2) return fail(nullptr);
   if (id < 0 && strcasecmp(s, "none") != 0) return fail("ptrace: The variable doesn't exist.");
   Part_mod_attr[50] = (float)id;
   Part_modchng_flags[50] = 1;
