@@ -452,7 +452,10 @@ int trace_cmdproc(const char *, const char *, const char *keyword, const char *p
         return fail("ptrace: rake emitter modification - Bad parameter");
       if (!trace_update_realtime_emitter)
         return fail("ptrace: modify_emit_totoolloc - Interactive traces are not available.");
-      return trace_update_realtime_emitter((int)v[0], (int)v[1]) < 0 ? fail(nullptr) : 1;
+      // A part or entity that is not there moves nothing: said, not answered as done.
+      return trace_update_realtime_emitter((int)v[0], (int)v[1]) < 0
+                 ? fail("ptrace: rake emitter modification - Bad emitter")
+                 : 1;
     }
     case 88: case 89: case 90: case 91: case 92: case 93: case 94: case 95:
       return element_line(id, cat_index, kw_row, params);
