@@ -345,14 +345,13 @@ int derived_cmd_variable(const char *params) {
   char *s = name + strspn(name, " \t");
   size_t len = strlen(s);
   while (len > 0 && (s[len - 1] == ' ' || s[len - 1] == '\t' || s[len - 1] == '\n')) s[--len] = 0;
-  int id = -2;
-  if (strcasecmp(s, "none") == 0) {
-    id = -1;
-  } else if (const int row = varindx_by_command_name(s); row >= 0) {
+  int id = -1;
+  if (strcasecmp(s, "none") != 0) {
     // by its name, or a restored context's name mapped to it
-    id = Variables[row].id;
+    id = varid_for_creation_line(s);
+    if (id == -1) return cmd_fail("variable: The variable doesn't exist.");
+    if (id == -2) return cmd_fail(nullptr);
   }
-  if (id == -2) return cmd_fail("variable: The variable doesn't exist.");
   Part_mod_attr[SLOT_CREATE_VARIABLE] = (float)id;
   Part_modchng_flags[SLOT_CREATE_VARIABLE] = 1;
   return 1;

@@ -63,7 +63,8 @@ int take_variable(const char *params) {
     Part_modchng_flags[ISO_SLOT_VARIABLE] = 1;
     return 1;
   }
-  const int id = varid_by_command_name(s);
+  const int id = varid_for_creation_line(s);
+  if (id == -2) return fail(nullptr);
   if (id < 0) return fail("variable: The variable doesn't exist.");
   Part_mod_attr[ISO_SLOT_VARIABLE] = (float)id;
   Part_modchng_flags[ISO_SLOT_VARIABLE] = 1;

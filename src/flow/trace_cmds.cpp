@@ -149,7 +149,8 @@ const char *attribute_message(int row) {
 int take_variable(const char *params) {
   char s[CMD_MAXPARAMS + 1];
   if (cmd_param_text(params, s, sizeof s, Cmd_no_value_entered) < 0) return fail(nullptr);
-  const int id = strcasecmp(s, "none") == 0 ? -1 : varid_by_command_name(s);
+  const int id = strcasecmp(s, "none") == 0 ? -1 : varid_for_creation_line(s);
+  if (id == -2) return fail(nullptr);
   if (id < 0 && strcasecmp(s, "none") != 0) return fail("ptrace: The variable doesn't exist.");
   Part_mod_attr[50] = (float)id;
   Part_modchng_flags[50] = 1;
@@ -451,7 +452,10 @@ int trace_cmdproc(const char *, const char *, const char *keyword, const char *p
         return fail("ptrace: rake emitter modification - Bad parameter");
       if (!trace_update_realtime_emitter)
         return fail("ptrace: modify_emit_totoolloc - Interactive traces are not available.");
-      return trace_update_realtime_emitter((int)v[0], (int)v[1]) < 0 ? fail(nullptr) : 1;
+      // A part or entity that is not there moves nothing: said, not answered as done.
+      return trace_update_realtime_emitter((int)v[0], (int)v[1]) < 0
+                 ? fail("ptrace: rake emitter modification - Bad emitter")
+                 : 1;
     }
     case 88: case 89: case 90: case 91: case 92: case 93: case 94: case 95:
       return element_line(id, cat_index, kw_row, params);

@@ -395,14 +395,15 @@ void update_after_realtime_traces() {
   recompute(p, g, e, true);
 }
 
-void command_update_realtime_emitter(int n, int entity) {
+int command_update_realtime_emitter(int n, int entity) {
   Part_rec *p = part_by_number(n);
-  if (!p) return;
+  if (!p) return -1;
   Emitter_group_rec *g = nullptr;
   Emitter_entity_rec *e = entity_of(p, entity, &g);
-  if (!e) return;
+  if (!e) return -1;
   move_entity(e, true);
   recompute(p, g, e, false);
+  return 1;
 }
 
 void end_realtime_traces() {
@@ -422,8 +423,5 @@ void trace_realtime_install() {
   Realtime_end.traces = end_realtime_traces;
   // "ptrace: modify_emit_totoolloc" moves an entity to its tool as a drag's
   // release does.
-  trace_update_realtime_emitter = [](int n, int entity) {
-    command_update_realtime_emitter(n, entity);
-    return 1;
-  };
+  trace_update_realtime_emitter = command_update_realtime_emitter;
 }

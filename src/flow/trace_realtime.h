@@ -45,8 +45,9 @@ void realtime_particle_traces();
 // the entity to the tool and recomputes its traces; the run stays open.
 void update_after_realtime_traces();
 // The command form: entity `entity` of trace part number n moves to where
-// the tools stand now and its traces are computed again.
-void command_update_realtime_emitter(int n, int entity);
+// the tools stand now and its traces are computed again.  1, or -1 when the
+// part or the entity is not there (nothing moves).
+int command_update_realtime_emitter(int n, int entity);
 // Ends the run ("fast_trace_end"); nothing when none runs.
 void end_realtime_traces();
 // The seeds of the run as the next "ftrace" sends them (tests).

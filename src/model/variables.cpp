@@ -88,6 +88,15 @@ int varid_by_command_name(const char *name) {
   return row >= 0 ? Variables[row].id : -1;
 }
 
+int varid_for_creation_line(const char *name) {
+  const int row = varindx_by_command_name(name);
+  if (row < 0) return -1;
+  const int id = Variables[row].id;
+  if (Variables[row].active) return id;
+  snprintf(Data_variable_name, sizeof Data_variable_name, "%s", Variables[row].name);
+  return var_active(1, 1) < 0 ? -2 : id;
+}
+
 int command_variable(const char *text, std::string *name, const char **rest) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
   const char *start = text ? text : "";

@@ -94,6 +94,12 @@ int varindx_by_name(const char *name);
 int varindx_by_command_name(const char *name);
 // The id of that variable (varindx_by_command_name); -1 when none.
 int varid_by_command_name(const char *name);
+// The id of the variable a part-creating category's "variable" line names,
+// made active when it is not (quietly, as the "variables:" lines do): the
+// part is built from its values, and the context and record writers name
+// only active variables.  -1 when no variable has the name, -2 when its
+// activation failed (already reported).
+int varid_for_creation_line(const char *name);
 // The variable named at the start of a command's text, where the name may
 // hold blanks and words may follow it (a component letter, a value): the
 // longest run of the text's leading words that names a variable

@@ -41,8 +41,9 @@ class ContextClient : public qtest::ModelClientTest {
  protected:
   // Every kind of part made by lines, saved three ways and brought back
   // in fresh clients of the same set-up (below).
-  // first: lines sent before the parts are made.
-  void every_kind_comes_back(const std::vector<std::string> &first = {});
+  // first: lines sent before the parts are made; activate: the variables
+  // the parts use are activated first (else only their lines name them).
+  void every_kind_comes_back(const std::vector<std::string> &first = {}, bool activate = true);
 };
 
 // The lines of text that begin with "# " and end a section title, in order.
@@ -588,14 +589,15 @@ void expect_every_part_type(const std::vector<Made_part> &made) {
   }
 }
 
-void ContextClient::every_kind_comes_back(const std::vector<std::string> &first) {
+void ContextClient::every_kind_comes_back(const std::vector<std::string> &first, bool activate) {
   const std::vector<Made_part> made = every_kind_of_part();
   expect_every_part_type(made);
   for (const std::string &line : first) ASSERT_EQ(send(line), "ok") << line;
 
-  ASSERT_EQ(send("variables: activate temperature"), "ok");
-  ASSERT_EQ(send("variables: activate velocity"), "ok");
-  ASSERT_EQ(send("variables: activate stress"), "ok");
+  if (activate) {
+    for (const char *v : {"temperature", "velocity", "stress"})
+      ASSERT_EQ(send(std::string("variables: activate ") + v), "ok");
+  }
   for (const Made_part &m : made)
     for (const std::string &line : m.lines)
       ASSERT_EQ(send(line), "ok") << m.name << ": " << line << "\n" << c_->client->err();
@@ -687,6 +689,62 @@ void ContextClient::every_kind_comes_back(const std::vector<std::string> &first)
 
 TEST_F(ContextClient, EveryKindOfPartMadeByLinesComesBackInAFreshClient) {
   every_kind_comes_back();
+}
+
+// A variable first named by a part's "variable" line, never activated by a
+// line of its own: each part is made from its values all the same (a
+// contour or a profile of an inactive variable had no elements), and the
+// context names it (it left out the line of the traces', isosurfaces' and
+// elevated surface's variable, so a fresh client refused them).
+TEST_F(ContextClient, EveryKindOfPartMadeByLinesWithItsVariableNeverActivatedComesBack) {
+  every_kind_comes_back({}, false);
+}
+
+// Each creating category's "variable" line, the first line of a fresh
+// client to name its variable, activates it: the part is made from its
+// values, and the context saved then activates the variable and names it
+// in the part's block (the traces', isosurfaces' and elevated surface's
+// line was left out, and a contour of an inactive variable had no
+// elements).  Walks every block of every_kind_of_part() that names a
+// variable on its parents as the data gives them (the profile's parents are
+// the contours, whose block names its variable first).
+TEST_F(ContextClient, EachCategorysVariableLineActivatesTheVariable) {
+  const std::string D = qtest::test_data();
+  int walked = 0;
+  for (const Made_part &m : every_kind_of_part()) {
+    if (m.type == PART_PROFILE) continue;
+    std::string category, variable;
+    for (const std::string &line : m.lines) {
+      const size_t at = line.find(": variable ");
+      if (at != std::string::npos && line.compare(0, 5, "part:") != 0)
+        category = line.substr(0, at + 1), variable = line.substr(at + 11);
+    }
+    if (variable.empty()) continue;
+    SCOPED_TRACE(m.name);
+    walked++;
+    qtest::DrivenClient fresh({"-c", "-case", D + model_file(), "-p", files_->file("build.cmd")});
+    ASSERT_TRUE(fresh.xvfb.ok());
+    ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
+    ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
+    for (const std::string &line : m.lines)
+      ASSERT_EQ(fresh.driver.send(line, 60000), "ok") << line << "\n" << fresh.client->err();
+    const std::string obj = files_->file(std::string("alone_") + std::to_string(walked));
+    ASSERT_EQ(fresh.driver.send("test: wave " + obj, 30000), "ok") << fresh.client->err();
+    const auto counts = qtest::wavefront_counts_by_name(qtest::read_file(obj + ".obj"));
+    if (!m.empty) {
+      ASSERT_TRUE(counts.count(m.name)) << m.name << " was not made";
+      EXPECT_GT(counts.at(m.name).second, 0) << m.name << " has no elements";
+    }
+    const std::string ctx = files_->file(std::string("alone_") + std::to_string(walked) + ".ctx");
+    ASSERT_EQ(fresh.driver.send("file: save_context " + ctx, 60000), "ok") << fresh.client->err();
+    const std::string saved = qtest::read_file(ctx);
+    EXPECT_NE(saved.find("\nvariables: activate " + variable + "\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\n" + category + " variable " + variable + "\n"), std::string::npos)
+        << saved;
+    EXPECT_TRUE(fresh.driver.send_only("quit"));
+    fresh.client->wait_exit(std::chrono::seconds(30));
+  }
+  EXPECT_GE(walked, 6) << "the blocks that name a variable were not found";
 }
 
 // The same in the set-up of a small screen with a detached display: the

@@ -4,6 +4,8 @@
 // writes) gives streamlines, but pathlines are refused with a message that
 // says why and what to make instead, and no trace part is left; the server
 // is asked for nothing, so it cannot hand back streamlines in their place.
+// An entity moved to its tool by a line that names a part or an entity
+// that is not there is refused with a message, not answered as done.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -89,6 +91,19 @@ TEST(PathlinesMoving, PathlinesOverAMovingGeometryAreRefusedWithTheReason) {
   EXPECT_EQ(c.driver.send("part: select_end", 30000), "ERROR") << "a part 3 was made";
   EXPECT_EQ(c.servers.log_of(server).substr(streamed.size()).find("seeds: type"), std::string::npos)
       << c.servers.log_of(server);
+
+  // The point entity of the streamlines moves to the cursor; a part or an
+  // entity that is not there moves nothing and the line is refused.
+  ASSERT_EQ(send_all(c, {"ptrace: type streamline", "view_transf: cursor 0.3 0.4 0.5"}), "ok");
+  EXPECT_EQ(c.driver.send("ptrace: modify_emit_totoolloc 2 0", 60000), "ok") << c.client->err();
+  for (const char *line : {"ptrace: modify_emit_totoolloc 2 5", "ptrace: modify_emit_totoolloc 9 0",
+                           "ptrace: modify_emit_totoolloc 1 0"}) {
+    const size_t at = c.client->err().size();
+    EXPECT_EQ(c.driver.send(line, 60000), "ERROR") << line;
+    EXPECT_NE(c.client->err().substr(at).find("ptrace: rake emitter modification - Bad emitter"),
+              std::string::npos)
+        << line << "\n" << c.client->err().substr(at);
+  }
 
   EXPECT_TRUE(c.driver.send_only("quit"));
   EXPECT_EQ(c.client->wait_exit(seconds(30)), 0) << c.client->err();
