@@ -6,6 +6,7 @@
 // Positions, colours and sizes are computed at every redraw.
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -16,6 +17,7 @@
 #include "model/variables.h"
 #include "render/disobj.h"
 #include "render/display.h"
+#include "render/glyphs.h"
 #include "render/part_pass.h"
 #include "render/solid.h"
 #include "render/solid_shared.h"
@@ -188,7 +190,12 @@ void draw_ball(const Part_rec *part, const Ani_trace_piece &x, const Ani_trace_e
   glTranslatef(here[0], here[1], here[2]);
   glScalef(size, size, size);
   const unsigned int list = Ani_ball_lists[shaded ? 1 : 0];
-  if (list) glCallList(list);
+  GLint mode = GL_RENDER;
+  glGetIntegerv(GL_RENDER_MODE, &mode);
+  if (!shaded && mode == GL_FEEDBACK)
+    draw_outline_ball(std::clamp((int)std::lround(s[AT_HEAD_DETAIL]), 0, 20));
+  else if (list)
+    glCallList(list);
   glPopMatrix();
   if (shaded) glDisable(GL_LIGHTING);
   if (!shaded) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);

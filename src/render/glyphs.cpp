@@ -124,6 +124,24 @@ int make_line_shaded_balls(int outline_list, int shaded_list, int resolution) {
   return 0;
 }
 
+void draw_outline_ball(int resolution) {
+  if (resolution < 0) return;
+  const size_t verts = (size_t)(resolution + 2) * (resolution + 2);
+  const size_t polys = (size_t)(resolution + 1) * (resolution + 1);
+  std::vector<float> scratch(3 * verts), vertex(3 * verts);
+  std::vector<int> polygons(SPHERE_POLYGON_WIDTH * polys, -1);
+  int nv = 0, np = 0;
+  make_a_sphere(resolution, reinterpret_cast<float (*)[3]>(scratch.data()),
+                reinterpret_cast<float (*)[3]>(vertex.data()), polygons.data(),
+                SPHERE_POLYGON_WIDTH, &nv, &np);
+  for (int p = 0; p < np; p++) {
+    const int *poly = &polygons[(size_t)p * SPHERE_POLYGON_WIDTH];
+    glBegin(GL_LINE_LOOP);
+    for (int k = 0, n = polygon_size(poly); k < n; k++) glVertex3fv(&vertex[3 * (size_t)poly[k]]);
+    glEnd();
+  }
+}
+
 void make_sphere_objects(int part) {
   if (part < 0 || part >= Num_p_loaded || !parts[part]) return;
   Part_rec *p = parts[part];

@@ -21,6 +21,10 @@ int make_a_sphere(int n, float (*scratch)[3], float (*vertices)[3], int *polygon
 // 1's context when two displays are in use.  0, or -1 for a negative
 // resolution or when the work arrays cannot be had.
 int make_line_shaded_balls(int outline_list, int shaded_list, int resolution);
+// The outline ball of make_line_shaded_balls at that resolution drawn at
+// once, without a display list: the vector pages' GL feedback cannot replay
+// the outline list (the software renderer fails in it).
+void draw_outline_ball(int resolution);
 // For a part whose nodes are shown as spheres (slot 7 exactly 1, slot 10
 // rounding to 2): (re)makes its outline and shaded sphere lists at its node
 // detail (slot 12).  Other parts are left alone.

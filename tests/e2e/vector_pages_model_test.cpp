@@ -107,14 +107,15 @@ TEST_F(VectorPagesModel, CgmAndHpglPagesHoldEveryPolygonOfTheWindow) {
 }
 
 // Animated traces are drawn onto every vector page after the parts, with
-// the animation's own settings: each page with them on holds more lines
-// than the same page with them off, and is written whole.
+// the animation's own settings, their heads as outline balls (the scene is
+// not shaded): each page with them on holds more lines than the same page
+// with them off, and is written whole.
 TEST_F(VectorPagesModel, AnimatedTracesAreDrawnOnEveryVectorPage) {
   for (const char *line :
        {"variables: activate velocity", "part: select_begin", " 1", "part: select_end",
         "ptrace: begin", "ptrace: variable velocity", "ptrace: animate ON",
         "ptrace: elt_rake 3 0.5 0.2 0.5 0.5 0.8 0.5", "ptrace: create",
-        "anim_traces: line_width 5"})
+        "anim_traces: line_width 5", "anim_traces: head_type sphere", "anim_traces: head_scale 0.2"})
     ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
   const struct Page {
     const char *format, *ext;
