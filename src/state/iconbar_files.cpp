@@ -235,6 +235,18 @@ static void report_long_line(const std::string &path) {
           ICONBAR_LINE_MAX, path.c_str());
 }
 
+// The files are read before the main window exists: their message-window
+// lines are kept here and written once the window is up.
+static std::vector<std::string> Startup_messages;
+
+static void say_at_startup(const std::string &text) { Startup_messages.push_back(text); }
+
+void iconpanel_show_startup_messages() {
+  std::vector<std::string> kept;
+  kept.swap(Startup_messages);
+  for (const std::string &text : kept) caddtxt(text.c_str());
+}
+
 // Reads one file into its bar: 1 to go on with this location, 0 to skip
 // the rest of its files.
 static int read_bar_file(int code, const std::string &path) {
@@ -256,9 +268,8 @@ static int read_bar_file(int code, const std::string &path) {
     // A line left out is said, so that the user knows which setting did not
     // hold; the file's first line is its "Version" line, no item.
     if (*item_fault(r) && !(first && strncmp(line, "Version", 7) == 0))
-      caddtxt(("WARNING: icon bar preference file " + path + ": a line was left out, as " +
-               item_fault(r) + ": " + line)
-                  .c_str());
+      say_at_startup("WARNING: icon bar preference file " + path + ": a line was left out, as " +
+                     item_fault(r) + ": " + line);
     n = get_aline(fp, ICONBAR_LINE_MAX, line);
     if (n == GET_ALINE_LONG) {
       report_long_line(path);
@@ -270,8 +281,8 @@ static int read_bar_file(int code, const std::string &path) {
     const char *file = Iconbar_tbl[code].file;
     char msg[200];
     snprintf(msg, sizeof msg, "ERROR in preference file %s: Items out of order.", file);
-    caddtxt(msg);
-    caddtxt("The order has been set to be sequential.");
+    say_at_startup(msg);
+    say_at_startup("The order has been set to be sequential.");
   }
   return 1;
 }

@@ -65,6 +65,9 @@ int iconpanel_check_order(int code);
 std::string iconpanel_item_lines(int code);
 // Reads the seven files from the site location, then the user's.
 void iconpanel_get_startup_prefs();
+// Writes the message-window lines of the start-up reading, kept until the
+// main window is up, into the message window.
+void iconpanel_show_startup_messages();
 // Writes the bar's file into the user's directory whole: 0, or -1 after an
 // error box; nothing for codes outside 0..6.
 int iconpanel_save_preferences(int code);

@@ -19,6 +19,7 @@
 
 #include "app/ui/feature_icons.h"
 #include "app/ui/iconbar_prefs.h"
+#include "client_proc.h"
 #include "harness.h"
 #include "inproc_main_window.h"
 #include "journey.h"
@@ -221,6 +222,26 @@ TEST(IconBarOrderClient, AnOrderGivenTwiceIsRefusedInAnErrorBox) {
     EXPECT_EQ(qtest::read_file(file), before);
   }
   XtUnmanageChild(Iconpanel_pref_dialog);
+}
+
+// An icon-bar file read at start-up whose orders cannot be completed is said
+// in the message window, which an error opens: the person sees it when the
+// client comes up.  The files are read before the main window exists, so
+// the lines wait for the window.
+TEST(IconBarOrderClient, AnOrderThatCannotBeCompletedOpensTheMessageWindowAtStart) {
+  qtest::UserStart start;
+  start.case_file = "";
+  start.widget_places = true;
+  // Order 50 on the view bar of seven icons: the orders are set in table order.
+  start.home_files[".quivane7/quivane_view_panel.def"] =
+      "Version 7.10\nSCEN_HIDSRF 'Hidden\\nSurface' ON 50 'Hidden surface'\n";
+  qtest::UserClient client("VERSION 7.1\n", start);
+  ASSERT_TRUE(client.client && client.client->started());
+  if (client.places.empty()) GTEST_SKIP() << "no widget places in a sanitized run";
+  qtest::WidgetPlace window;
+  EXPECT_TRUE(qtest::wait_for_widget_place(client.places, "MainMessageDialog", &window, 30000))
+      << "the message window did not open at start-up\n"
+      << client.client->err();
 }
 
 }  // namespace

@@ -295,5 +295,8 @@ int interf_init(int argc, char **argv) {
   // The window's minimum size and its rows for the width it opened with,
   // once every piece has its size.
   main_layout_init();
+  // What the start-up reading of the icon-bar files found, now that the
+  // message window exists.
+  iconpanel_show_startup_messages();
   return 1;
 }

@@ -447,6 +447,7 @@ TEST_F(Iconbar, StartupFilesOrderTheBar) {
     write_file(user("quivane_feat_panel.def"), c.user);
     testing::internal::CaptureStdout();
     iconpanel_get_startup_prefs();
+    iconpanel_show_startup_messages();
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(orders(), c.want) << c.name;
     EXPECT_EQ(out, c.renumbered ? "ERROR in preference file quivane_feat_panel.def: Items out of "
@@ -507,6 +508,7 @@ TEST_F(Iconbar, ALineLeftOutIsSaidOnBothRoads) {
                "Version 7.10\n" + std::string(c.line) + "\n" + good);
     testing::internal::CaptureStdout();
     iconpanel_get_startup_prefs();
+    iconpanel_show_startup_messages();
     const std::string said = testing::internal::GetCapturedStdout();
     EXPECT_NE(said.find(user("quivane_feat_panel.def")), std::string::npos) << said;
     EXPECT_NE(said.find(std::string("left out, as ") + c.why + ": " + c.line), std::string::npos)
