@@ -153,7 +153,7 @@ TEST_F(QuickApply, ADefaultsChangeRecordsTheDefaultsAndForgetsTheSelection) {
       << parts;
 }
 
-TEST_F(QuickApply, ARefusedCheckKeepsTheChangePending) {
+TEST_F(QuickApply, ARefusedCheckDropsTheChange) {
   Part_rout_rec keep = Part_rout[PART_ISOSURFACE];
   Part_rout[PART_ISOSURFACE].check_values = refuse_all;
   Selection = {1, 2};
@@ -162,11 +162,11 @@ TEST_F(QuickApply, ARefusedCheckKeepsTheChangePending) {
   EXPECT_EQ(intrgenpart_attr_apply(PART_ISOSURFACE), -1);
   Part_rout[PART_ISOSURFACE] = keep;
   EXPECT_EQ(width(1), before);
-  EXPECT_EQ(Part_modchng_flags[SLOT_LINE_WIDTH], 1);
-  // The next apply carries it.
+  EXPECT_EQ(Part_modchng_flags[SLOT_LINE_WIDTH], 0);
+  // The next apply does not carry it.
   EXPECT_EQ(intrgenpart_attr_apply(PART_ISOSURFACE), 1);
-  EXPECT_EQ(width(1), 9.0f);
-  EXPECT_EQ(width(2), 9.0f);
+  EXPECT_EQ(width(1), before);
+  EXPECT_EQ(width(2), before);
 }
 
 TEST_F(QuickApply, TheCheckSeesEachTargetAsTheChangeWouldLeaveIt) {
@@ -184,8 +184,11 @@ TEST_F(QuickApply, TheCheckSeesEachTargetAsTheChangeWouldLeaveIt) {
   EXPECT_EQ(intrgenpart_attr_apply(PART_ISOSURFACE), -1);
   EXPECT_EQ(part_by_number(1)->attributes[99], 1.0f);
   EXPECT_EQ(part_by_number(2)->attributes[99], 1.0f);
-  // Part 1 alone keeps its slot 100 on: accepted.
+  // Part 1 alone keeps its slot 100 on: the same change accepted.
   Selection = {1};
+  Part_mod_attr[100] = 1;
+  Part_mod_attr[99] = 0;
+  Part_modchng_flags[99] = 1;
   EXPECT_EQ(intrgenpart_attr_apply(PART_ISOSURFACE), 1);
   Part_rout[PART_ISOSURFACE] = keep;
   EXPECT_EQ(part_by_number(1)->attributes[99], 0.0f);
