@@ -38,6 +38,7 @@
 #include "model/viewports.h"
 #include "parts/part_apply.h"
 #include "parts/part_deteditor.h"
+#include "view/frames.h"
 #include "parts/parts_cmdproc.h"
 #include "parts/read.h"
 #include "query/plotter.h"
@@ -742,6 +743,22 @@ static void frame_from_floats(Frame_rec *f, const std::vector<float> &v) {
   }
 }
 
+// While a section is written, Num_frames stands for the frame slots it
+// writes: up to the highest slot in use, so that a frame after a deleted
+// one is written too (the deleted slot is written empty).  The count is
+// made again from the slots when the section is read.
+struct Frame_span {
+  int kept = Num_frames;
+  Frame_span() {
+    for (int j = MAX_FRAMES - 1; j >= 0; j--)
+      if (Ctm_part[j]) {
+        Num_frames = std::max(Num_frames, j + 1);
+        break;
+      }
+  }
+  ~Frame_span() { Num_frames = kept; }
+};
+
 // The frame records, then the viewer block of the 16 viewports.
 static int save_frames_viewers(FILE *fp) {
   for (int j = 0; j < Num_frames && j < MAX_FRAMES; j++) {
@@ -773,12 +790,20 @@ static int restore_frames_viewers(FILE *fp) {
     // A slot that held no frame was written as zeros: it stays empty.
     bool empty = name[0] == 0;
     for (size_t k = 0; empty && k < GLOBALS_FRAME_FLOATS; k++) empty = v[k] == 0.0f;
-    if (!Ctm_part[j] && empty) continue;
+    if (empty && j > 0) {
+      // A slot written empty holds no frame: one there now goes.
+      if (Ctm_part[j]) delete_local_ctm(j);
+      continue;
+    }
     if (!Ctm_part[j]) Ctm_part[j] = (Frame_rec *)Frame_calloc(1, sizeof(Frame_rec));
     TRY(Ctm_part[j]);
     frame_from_floats(Ctm_part[j], v);
     memcpy(Ctm_part[j]->name, name, FRAME_NAME_LEN);
   }
+  // The count of the frames, from the slots read (the section wrote the
+  // slots up to the highest one in use).
+  Num_frames = 0;
+  for (int j = 0; j < MAX_FRAMES; j++) Num_frames += Ctm_part[j] ? 1 : 0;
   std::vector<float> viewers;
   TRY(get_float_block(fp, &viewers, GLOBALS_VIEWER_FLOATS * MAX_VIEWPORTS));
   const int keep = Viewport_current;
@@ -797,6 +822,7 @@ static int restore_frames_viewers(FILE *fp) {
 
 static int save(FILE *fp) {
   errno = 0;
+  const Frame_span span;
   TRY(bkup_put_float(fp, GLOBALS_VERSION));
   TRY(put_int_fields(fp, table_a()));
   TRY(bkup_put_ints(fp, Part_cross, MAX_PART_NUMBER));
@@ -1101,6 +1127,7 @@ static int save_scenario_record(FILE *fp, int j) {
 
 static int save_scenario(FILE *fp) {
   errno = 0;
+  const Frame_span span;
   if (Var_avail_cnt > GLOBALS_MAX_VAR_ROWS) {
     fprintf(stderr, "globals_bkup: %d variables are more than a part record can carry (%d).\n",
             Var_avail_cnt, GLOBALS_MAX_VAR_ROWS);

@@ -233,6 +233,40 @@ TEST_F(FullBackupClient, ConstantsOfPartsAreMadeAgainFromTheArchive) {
   expect_same_model(fresh, before, files_->file("after.ppm"));
 }
 
+// Frames 1 and 2 made, frame 2 moved and part 1 put in it, frame 1
+// deleted: the archive holds frame 2, and a fresh client restores it (the
+// same picture, part 1 in frame 2; no frame 1 to assign a part to), where
+// the restore was refused before, the frame after the deleted one lost.
+TEST_F(FullBackupClient, AFrameAfterADeletedOneComesBackInAFreshClient) {
+  const auto select = [](const char *what, int n) {
+    return std::vector<std::string>{std::string(what) + ": select_begin", " " + std::to_string(n),
+                                    std::string(what) + ": select_end"};
+  };
+  std::vector<std::string> lines = {"part: select_all", "frame: create", "frame: create"};
+  const auto add = [&lines](const std::vector<std::string> &more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+  };
+  add(select("frame", 2));
+  add({"frame: origin 1 2 3"});
+  add(select("frame", 1));
+  add({"frame: delete"});
+  add(select("part", 1));
+  add({"frame: assign 2"});
+  for (const std::string &line : lines)
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  qtest::Pixels before = shot("before");
+  ASSERT_TRUE(before.ok());
+  const std::string archive = files_->file("frames.archive");
+  ASSERT_EQ(send("file: save_full_backup " + archive), "ok") << c_->client->err();
+
+  qtest::DrivenClient fresh({"-c"});
+  restore_in_fresh(fresh, archive);
+  EXPECT_NE(fresh.send_all({"part: select_begin", " 1", "part: select_end", "frame: assign 1"}),
+            "ok")
+      << "frame 1 was deleted";
+  expect_same_model(fresh, before, files_->file("after.ppm"));
+}
+
 // Keyframing on, with two keyframes either side of a turn and sub-frames
 // between them: the archive carries the keyframe list, and a fresh client
 // that restores it holds the same keyframes (its keyframe file, saved
