@@ -178,6 +178,13 @@ int intrprobeq_cmdproc(const char *, const char *, const char *, const char *par
         return fail("query_interact: Number of items displayed must be > 0.");
       break;
   }
+  // A line is held to the panel's rules: colours within [0, 1], a marker
+  // size above 0.  A colour is judged whole when any of its parts changed.
+  int changed[IQ_WORDS] = {};
+  for (int k = 0; k < IQ_WORDS; k++) changed[k] = a[k] != before[k];
+  for (int first : {IQ_LABEL_RGB, IQ_MARKER_RGB})
+    changed[first] = changed[first] || changed[first + 1] || changed[first + 2];
+  if (!intrprobeq_checkvalues(a, changed)) return fail(nullptr);
   iq_attributes(a, 1);
   // The labels and markers show the settings: a change is seen at once.
   if (memcmp(before, a, sizeof(float) * IQ_WORDS) != 0) redraw();

@@ -154,6 +154,12 @@ TEST_F(Probe, CommandLinesSetTheirWordsOrAreRefused) {
       {"query_interact: display_node_number OFF", IQ_DISPLAY_ID, 0, ""},
       {"query_interact: label_rgb 1 0 0.5", IQ_LABEL_RGB + 2, 0.5f, ""},
       {"query_interact: type 1", IQ_TYPE, 2, ""},
+      // Held to the panel's rules, the colour kept whole.
+      {"query_interact: label_rgb 1 2 0", IQ_LABEL_RGB + 2, 0.5f,
+       "Illegal label color component, RGB should be in range: [0, 1]."},
+      {"query_interact: marker_rgb 0 0 -1", IQ_MARKER_RGB + 2, -99,
+       "Illegal marker color component, RGB should be in range: [0, 1]."},
+      {"query_interact: marker_size 0", IQ_MARKER_SIZE, -99, "Marker size should be > 0."},
       {"query_interact: search nearest", IQ_SEARCH, 1, "query_interact: Incorrect parameter."},
       {"query_interact: variable Q", IQ_VARIABLE, -1,
        "query_interact: The variable doesn't exist."},
@@ -172,8 +178,12 @@ TEST_F(Probe, CommandLinesSetTheirWordsOrAreRefused) {
     EXPECT_EQ(Probe_errors.empty() ? "" : Probe_errors.back(), std::string(c.err)) << c.line;
     float a[IQ_ATTRIBUTES];
     iq_attributes(a, 0);
-    if (c.word != IQ_MARKER_SIZE) {
+    if (c.value != -99) {
       EXPECT_EQ(a[c.word], c.value) << c.line;
+    } else if (c.word == IQ_MARKER_RGB + 2) {
+      EXPECT_GE(a[c.word], 0.0f) << c.line;
+    } else if (c.word == IQ_MARKER_SIZE) {
+      EXPECT_GT(a[c.word], 0.0f) << c.line;
     }
   }
   EXPECT_EQ(word(IQ_ACTION), (float)IQ_CURSOR);
