@@ -262,6 +262,7 @@ int surface_entity(int id, const float *v) {
     parents = selected_parts();
     if (parents.empty()) return fail("ptrace: No parent parts to create from.");
     trace_defaults(s);
+    if (trace_variable_missing(s)) return fail(nullptr);
   }
   set_working_cursor("**Creating Traces**");
   const int before = Num_p_loaded;

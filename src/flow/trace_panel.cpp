@@ -88,18 +88,23 @@ int use_variable(int row) {
   return id;
 }
 
+// The variable chosen in the list, recorded as the trace default that the
+// creating line takes.
+void record_variable(const Creation &c) {
+  if (!Recrdr || c.variable_row < 0) return;
+  char line[CMD_MAXPARAMS + 32];
+  cmdrec("ptrace: select_default");
+  cmdrec("part: modify_begin");
+  snprintf(line, sizeof line, "ptrace: variable %s", Data_variable_name);
+  cmdrec(line);
+  cmdrec("part: modify_end");
+  // The defaults stood in for a selection: the parts are written again.
+  part_rec_selparts(CMD_CAT_PART, 0, nullptr, -1);
+}
+
 void record_creation(const Creation &c, const std::vector<int> &sel, int kind, int n, int m) {
   if (!Recrdr) return;
-  if (c.variable_row >= 0) {
-    char line[CMD_MAXPARAMS + 32];
-    cmdrec("ptrace: select_default");
-    cmdrec("part: modify_begin");
-    snprintf(line, sizeof line, "ptrace: variable %s", Data_variable_name);
-    cmdrec(line);
-    cmdrec("part: modify_end");
-    // The defaults stood in for a selection: the parts are written again.
-    part_rec_selparts(CMD_CAT_PART, 0, nullptr, -1);
-  }
+  record_variable(c);
   if (c.like >= 0)
     part_rec_selparts(CMD_CAT_PART, 1, &c.like, TRACE_LIST_MAIN);
   else
@@ -133,7 +138,13 @@ int intrtrace_create(int create_flag, int variable_selected, int row) {
   const int before = Num_p_loaded;
   const int r = quick_trace(0, nullptr, (int)c.parents.size(), c.parents.data(), kind, n, m,
                             c.settings, Traceintr_pick_surface);
-  if (picking) return r == 1 ? 1 : -1;
+  if (picking) {
+    // The pick run records the parents and the surface entity it makes;
+    // its creating line takes the trace defaults, so the variable goes
+    // first, as for an entity at a tool.
+    if (r == 1) record_variable(c);
+    return r == 1 ? 1 : -1;
+  }
   unset_working_cursor();
   Part_create_error = r == 1 && Num_p_loaded > before ? 0 : 1;
   if (Part_create_error) return -1;

@@ -282,6 +282,11 @@ TEST_P(JourneyDetachedDisplay, ASurfacePickForTracesMadeThereReplaysAtTheSamePoi
   const size_t e = record().find("ptrace: elt_surface_point", from);
   ASSERT_NE(e, std::string::npos) << record().substr(from);
   const std::string element = record().substr(e, record().find('\n', e) - e);
+  // The velocity as the trace default, as the panel records it before the
+  // pick: the create line takes the defaults.
+  for (const char *line : {"ptrace: select_default", "part: modify_begin",
+                           "ptrace: variable velocity", "part: modify_end"})
+    ASSERT_GE(cmd_process(line), 0) << line;
   for (const std::string &line : {create, element}) {
     SCOPED_TRACE(line);
     cmd_part_selection_set((int)models.size(), models.data());

@@ -38,6 +38,8 @@
 #include "derived/ui/clip_panel.h"
 #include "derived/ui/contour_panel.h"
 #include "derived/ui/iso_panel.h"
+#include "flow/emitters.h"
+#include "flow/surf_emitter.h"
 #include "flow/ui/trace_panel.h"
 #include "flow/ui/vctarrow_panel.h"
 #include "harness.h"
@@ -316,6 +318,62 @@ TEST_P(JourneyDerivedRoad, DerivedPartsFromTheirQuickPanels) {
   EXPECT_GT(parts[Num_p_loaded - 1]->trace_count, 0) << "no trace runs";
 
   expect_replay(last);
+}
+
+// Traces seeded on points picked on the model's surface, armed from the
+// trace panel (the velocity clicked in its list, Pick Surface, Create) and
+// picked by two clicks in the graphics area: the session record, played
+// in a fresh client, makes the same traces (the variable of the panel's
+// list goes into the record with the picks).
+class JourneyTraceSurfacePick : public JourneyFirstRoads {};
+
+TEST_P(JourneyTraceSurfacePick, PointsPickedFromThePanelReplayTheSameTraces) {
+  if (alone()) return;
+  load_model("mixed.vtk");
+  const int model_parts = Num_p_loaded;
+  const Part_rec *m = parts[0];
+  int wx[2] = {0, 0}, wy[2] = {0, 0};
+  for (int k = 0; k < 2; k++)
+    ASSERT_TRUE(qtest::graphics_pixel_of(m->xmin + (0.3f + 0.3f * k) * (m->xmax - m->xmin),
+                                         m->ymin + 0.35f * (m->ymax - m->ymin), m->zmax, &wx[k],
+                                         &wy[k]));
+  const qtest::Pixels model = graphics("model");
+  click_rows(Main_part_list, 1, model_parts);
+  feature(3);
+  ASSERT_TRUE(wait_for([] { return Feature_tbl[3].panel && up(Feature_tbl[3].panel); }));
+  ASSERT_TRUE(click_row_ending(Featintr_tracevar_list, "velocity"));
+  choose(Featintr_traceemitfrom_optmen, "Cursor");
+  if (!XmToggleButtonGetState(Featintr_tracepicksrf_tggl)) click(Featintr_tracepicksrf_tggl);
+  ASSERT_TRUE(XmToggleButtonGetState(Featintr_tracepicksrf_tggl));
+  click(button_labelled(Feature_tbl[3].panel, "      Create      "));
+  ASSERT_EQ(qtest::xt_take_error(), "");
+  ASSERT_EQ(Surf_restricted_emitter, EMIT_SURF_POINT) << "Create armed no surface pick";
+
+  // Into the graphics area, a click on each point, then out: the pick run
+  // reads the pointer through its hook, each step once it has seen the last.
+  const auto to = [](int c, int r) { return qtest::pointer_to(Dpys[0], Gwxmain[0], c, r); };
+  std::vector<qtest::Pointer_step> &steps = qtest::Scripted.steps;
+  steps = {{to(wx[0], wy[0]), 0, -1, 0},     {{"mousedown", "1"}, 1, -1, 0},
+           {{"mouseup", "1"}, 0, -1, 0},     {to(wx[1], wy[1]), 0, -1, 0},
+           {{"mousedown", "1"}, 1, -1, 0},   {{"mouseup", "1"}, 0, -1, 0},
+           {{"mousemove", "0", "0"}, 0, -1, 0}};
+  qtest::Scripted.done = 1;
+  qtest::Scripted.real = Surf_emitter_windep.pointer;
+  Surf_emitter_windep.pointer = qtest::scripted_pointer;
+  ASSERT_TRUE(qtest::xdotool(steps[0].words));
+  const bool ran = wait_for(
+      [&] { return qtest::Scripted.done == steps.size() && Surf_pick_request.armed == 0; }, 30000);
+  Surf_emitter_windep.pointer = qtest::Scripted.real;
+  ASSERT_TRUE(ran) << "the surface pick did not run";
+  settle();
+  ASSERT_EQ(Num_p_loaded, model_parts + 1) << record();
+  const Part_rec *t = parts[model_parts];
+  ASSERT_EQ(t->type, PART_TRACE);
+  EXPECT_EQ(get_number_emitters_in_part(t->number), 2);
+  EXPECT_GT(t->trace_count, 0);
+  const qtest::Pixels picked = graphics("picked");
+  EXPECT_GT(JourneyTest::pixels_off(model, picked, 16), 30) << "the traces do not show";
+  expect_replay(picked);
 }
 
 class JourneyProbeRoad : public JourneyFirstRoads {
@@ -766,6 +824,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, JourneyFirstRoads,
                          testing::Values(qtest::Journey_large, qtest::Journey_small),
                          qtest::journey_screen_name);
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyDerivedRoad,
+                         testing::Values(qtest::Journey_large, qtest::Journey_small),
+                         qtest::journey_screen_name);
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyTraceSurfacePick,
                          testing::Values(qtest::Journey_large, qtest::Journey_small),
                          qtest::journey_screen_name);
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyProbeRoad,

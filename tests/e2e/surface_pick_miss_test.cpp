@@ -54,6 +54,7 @@ class SurfacePickMiss : public qtest::ModelResultsTest {
     float lo[3], hi[3];
     qtest::view_around_model(lo, hi);
     keep_pick_mode_ = What_is_pick_mode;
+    memcpy(trace_defaults_, part_type_defaults(PART_TRACE), sizeof trace_defaults_);
     // What the status line shows for a miss, drawn by its own drawer.
     set_working("**No Point Found**");
     missed_ = qtest::status_line_pixels();
@@ -63,6 +64,7 @@ class SurfacePickMiss : public qtest::ModelResultsTest {
   }
   void TearDown() override {
     What_is_pick_mode = keep_pick_mode_;
+    memcpy(part_type_defaults(PART_TRACE), trace_defaults_, sizeof trace_defaults_);
     cmd_process("query_interact: query none");
     Surf_restricted_emitter = 0;
     Surf_pick_request.armed = 0;
@@ -145,6 +147,7 @@ class SurfacePickMiss : public qtest::ModelResultsTest {
   }
 
   int keep_pick_mode_ = 0;
+  float trace_defaults_[PART_ATTR_SLOTS];
   std::vector<unsigned long> missed_, blank_;
 };
 
@@ -215,10 +218,13 @@ TEST_F(SurfacePickMiss, EveryPickOnNothingSaysNoPointFound) {
 TEST_F(SurfacePickMiss, ADrivenPickOnNothingIsRefused) {
   ASSERT_GE(cmd_process("variables: activate temperature"), 0);
   ASSERT_GE(cmd_process("variables: activate velocity"), 0);
+  // The velocity as the trace default, which a creating line takes.
+  for (const char *line : {"ptrace: select_default", "part: modify_begin",
+                           "ptrace: variable velocity", "part: modify_end"})
+    ASSERT_GE(cmd_process(line), 0) << line;
   ASSERT_GE(cmd_process("part: select_all"), 0);
   for (const char *line : {"query_interact: variable temperature", "query_interact: query surface"})
     ASSERT_GE(cmd_process(line), 0) << line;
-  ASSERT_GE(cmd_process("ptrace: variable velocity"), 0);
   const int before = added();
   const struct {
     const char *line, *error;

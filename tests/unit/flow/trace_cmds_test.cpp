@@ -156,14 +156,18 @@ TEST_F(TraceCmds, AfterBeginLinesCollectUntilCreate) {
 }
 
 // A refused "variable" line leaves the creation variable unset, so the
-// defaults' none would be traced: each creating line refuses it instead of
-// asking the server for traces of variable -1.
+// defaults' none would be traced: each creating line, the surface ones
+// too, refuses it instead of asking the server for traces of variable -1.
 TEST_F(TraceCmds, CreationAfterARefusedVariableLineFails) {
   qtest::add_part({1, 0, PART_MODEL, "block", -1, {}, false});
   float defaults[PART_ATTR_SLOTS];
   part_attributes(-1, PART_TRACE, defaults, nullptr, nullptr, nullptr, 0);
   ASSERT_EQ(defaults[SLOT_CREATE_VARIABLE], -1.0f);
-  for (const char *line : {"ptrace: create", "ptrace: create_pt", "ptrace: create_rake 5"}) {
+  for (const char *line :
+       {"ptrace: create", "ptrace: create_pt", "ptrace: create_rake 5", "ptrace: create_net 3 3",
+        "ptrace: create_part 1", "ptrace: create_surface_pt 0.5 0.5",
+        "ptrace: create_surface_rake 5 0.1 0.5 0.9 0.5",
+        "ptrace: create_surface_net 3 3 0.1 0.1 0.9 0.9"}) {
     SCOPED_TRACE(line);
     select({1});
     ASSERT_EQ(cmd_process("ptrace: begin"), cmd_find_category("ptrace:"));
