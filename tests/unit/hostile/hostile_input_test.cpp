@@ -52,8 +52,9 @@ const uint32_t SEED = 15;
 // the scripted peer's thread to wake: the limit leaves room for that on a
 // loaded machine (the sanitizer run on two cores), while each broken reply
 // still costs no more than the limit.  A machine loaded past its cores
-// gives the scripted peer's thread longer to wake (patience()).
-const int STALL_BASE_MS = 100;
+// gives the scripted peer's thread longer to wake (patience()); a sanitized
+// run of eight suites at once has been seen to wake it later than 100 ms.
+const int STALL_BASE_MS = 250;
 const int STALL_MS = qtest::patient_ms(STALL_BASE_MS);
 // How long the far end waits for the client to act on it: the waits
 // multiply it by the patience as the stall limit is.
