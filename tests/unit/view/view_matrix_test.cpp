@@ -44,6 +44,9 @@ class ViewMatrix : public testing::Test {
     Viewport_current = 0;
     identity_transforms();
   }
+  // The transformations left as a fresh program has them: a later test
+  // that draws (arrows projected into a face's plane) reads them.
+  void TearDown() override { identity_transforms(); }
 };
 
 TEST_F(ViewMatrix, OneRotationTurnsYBeforeXAboutAFixedCentre) {
