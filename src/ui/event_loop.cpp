@@ -123,9 +123,36 @@ static bool line_key_to_text(XEvent *ev) {
   return true;
 }
 
+// A Control+letter (or other printing key) pressed in a text field or text
+// would be inserted as a control character, invisible or shown as a box,
+// that then spoils the number or the line the field holds: no binding of
+// the toolkit's takes those keys.  Control+A and Control+E take the caret
+// to the start and the end of the line, as in a shell's line editing; the
+// others insert nothing.  Control with Space, slash or backslash keeps its
+// own bindings (marking and selecting).  True when the key was handled so.
+static bool control_key_to_text(XEvent *ev) {
+  if (ev->type != KeyPress) return false;
+  const unsigned int state = ev->xkey.state;
+  if (!(state & ControlMask) || (state & Mod1Mask)) return false;
+  const KeySym sym = XLookupKeysym(&ev->xkey, 0);
+  if (sym <= XK_space || sym > XK_asciitilde || sym == XK_slash || sym == XK_backslash)
+    return false;
+  Widget w = XtWindowToWidget(ev->xkey.display, ev->xkey.window);
+  Widget focus = w ? XmGetFocusWidget(w) : nullptr;
+  if (!focus || !XtIsSensitive(focus) || !(XmIsTextField(focus) || XmIsText(focus)))
+    return false;
+  if (sym == XK_a || sym == XK_e) {
+    String extend = const_cast<char *>("extend");
+    const bool shift = state & ShiftMask;
+    XtCallActionProc(focus, sym == XK_a ? "beginning-of-line" : "end-of-line", ev,
+                     shift ? &extend : nullptr, shift ? 1 : 0);
+  }
+  return true;
+}
+
 static Boolean key_dispatcher(XEvent *ev) {
   track_key_event(ev);
-  if (line_key_to_text(ev)) return True;
+  if (line_key_to_text(ev) || control_key_to_text(ev)) return True;
   return Default_dispatcher ? Default_dispatcher(ev) : False;
 }
 

@@ -714,13 +714,15 @@ TEST_P(JourneyPartListScroll, TheParentMarkStaysBesideItsPartWhateverScrollsTheL
 }
 
 
-// The quick panels' text fields take Home and End as a person expects: the
-// caret goes to the start or the end of the field and the panel stays
-// where it is (at 1024 x 768 the panels scroll).  Walks every text field
+// The quick panels' text fields take Home and End (and Control+A and
+// Control+E) as a person expects: the caret goes to the start or the end
+// of the field and the panel stays where it is (at 1024 x 768 the panels
+// scroll); other Control letters type nothing.  Walks every text field
 // that shows in every feature's panel, with the model's parts selected:
 // End, a digit (it must end the text), BackSpace, Home, a digit (it must
 // begin the text), BackSpace; the field keeps its place on the
-// screen throughout and holds its text again at the end.
+// screen throughout and holds its text again at the end; the same with
+// Control+E and Control+A, then Control+B and Control+K.
 class JourneyPanelKeys : public qtest::JourneyModelRoad {};
 
 namespace {
@@ -769,6 +771,15 @@ TEST_P(JourneyPanelKeys, HomeAndEndMoveTheCaretAndTheQuickPanelStaysInPlace) {
       EXPECT_EQ(on_screen(f), place) << "Home moved the panel";
       keys({"BackSpace"});
       EXPECT_EQ(text_of(f), was);
+      // Control+E and Control+A do what End and Home do; another Control
+      // letter types nothing into the field.
+      keys({"ctrl+e", "7"});
+      EXPECT_EQ(text_of(f), was + "7") << "Control+E did not take the caret to the end";
+      keys({"BackSpace", "ctrl+a", "8"});
+      EXPECT_EQ(text_of(f), "8" + was) << "Control+A did not take the caret to the start";
+      keys({"BackSpace", "ctrl+b", "ctrl+k"});
+      EXPECT_EQ(text_of(f), was) << "a Control letter typed a character";
+      EXPECT_EQ(on_screen(f), place) << "a Control key moved the panel";
       walked++;
     }
   }
