@@ -84,7 +84,9 @@ void intrflipb_load(int from_command) {
   memcpy(c, before, sizeof c);
   // The panel, a typed or driven load and a file older than 7.0 take the
   // solution time range; a 7.0 file's load keeps its own begin and end.
-  if (!from_command || Cmd_play_level == 0 || Current_cmdfile_version < 7.0f) {
+  const bool takes_time_range =
+      !from_command || Cmd_play_level == 0 || Current_cmdfile_version < 7.0f;
+  if (takes_time_range) {
     c[FLB_BEGIN_STEP] = (float)Soltime_begstep;
     c[FLB_END_STEP] = (float)Soltime_endstep;
     c[FLB_BEGIN_SIMTIME] = Soltime_begsimt;
@@ -142,6 +144,18 @@ void intrflipb_load(int from_command) {
     cmd_setrec_at(before, c, FLIPBOOK_CREATE_VALUES, cmd_find_category("anim_flipbook:"), flags,
                   1);
     record("load", nullptr);
+  } else if (Recrdr && takes_time_range) {
+    // A typed, driven or old file's load took the solution time range in
+    // place of the range its lines gave: the range taken goes into the
+    // record before the load line itself, since a replay (a file of this
+    // version) loads the range its lines give.
+    int flags[FLIPBOOK_CREATE_VALUES] = {};
+    bool changed = false;
+    for (int s = 0; s < FLIPBOOK_CREATE_VALUES; s++)
+      if (before[s] != c[s]) flags[s] = 1, changed = true;
+    if (changed)
+      cmd_setrec_at(before, c, FLIPBOOK_CREATE_VALUES, cmd_find_category("anim_flipbook:"),
+                    flags, 1);
   }
   set_working_cursor("**Loading**");
   flipbook_load();

@@ -8,7 +8,8 @@
 // which turns the view and saves the picture as TIFF.  The session record
 // then plays in a fresh client to the same picture (ImageMagick's compare)
 // and the same saved file.  The road runs at 1280 x 1024 and at 1024 x 768
-// with -smallscreen.
+// with -smallscreen.  A flipbook loaded by typed lines replays the same
+// pages too.
 #include <gtest/gtest.h>
 
 #include <Xm/ToggleB.h>
@@ -141,6 +142,37 @@ TEST_P(JourneyCommandRoad, TypedValuesAFlipbookAndAPlayedFileReplayToTheSamePict
   const long replayed_off = compare_counts(work("turned.ppm"), shot + ".tif");
   EXPECT_GE(replayed_off, 0);
   EXPECT_LE(replayed_off, allowed) << "the replay saved another picture";
+}
+
+// A flipbook loaded by lines typed into File > Command...'s entry takes the
+// solution time's range (all four steps of the moving plate), whatever
+// range the lines gave before (from step 2).  The record must hold the
+// range taken: a replay (a file of this version) loads the range its lines
+// give, and with only the typed lines it made two pages, its first one the
+// plate at step 2.
+TEST_P(JourneyCommandRoad, AFlipbookLoadTypedOverAnotherRangeReplaysTheSamePages) {
+  if (alone()) return;
+  qtest::journey_load_model(qtest::test_data() + "/vtk/moving", "moving_0000.vtk");
+  ASSERT_FALSE(HasFatalFailure());
+  const qtest::Pixels model = graphics("model");
+  menu("File", {"Command..."});
+  ASSERT_TRUE(wait_for([] { return up(Command_dialog); })) << "no Command dialog";
+  for (const char *line : {"anim_flipbook: load_type transient_data",
+                           "anim_flipbook: specify_time_as step",
+                           "anim_flipbook: begin_time_step 2", "anim_flipbook: load",
+                           "anim_flipbook: run_type step", "anim_flipbook: page 3",
+                           "anim_flipbook: page 0"}) {
+    type_into(Cmd_entry_text, line);
+    ASSERT_EQ(qtest::xt_take_error(), "") << line;
+  }
+  click(showing(Command_dialog, "Close"));
+  EXPECT_TRUE(wait_for([] { return !up(Command_dialog); }));
+  // The first page: the plate flat, as at step 0 (the model as read shows
+  // it tilted, at a later step).
+  const qtest::Pixels first = graphics("first page");
+  EXPECT_GT(pixels_off(model, first, 16), (long)model.w * model.h / 2000)
+      << "the first page is not the first step";
+  expect_replay(first);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyCommandRoad,
