@@ -71,6 +71,15 @@ class JourneyPhaseScale : public qtest::JourneyModelRoad {
     XmScaleGetValue(Var_transrespphase_scale, &v);
     return v;
   }
+  // Every part selected (Edit > Part > Select All) and the calculator of
+  // the Variables Editor opened.
+  static void open_calculator_on_every_part() {
+    menu("Edit", {"Part", "Select All"});
+    menu("Edit", {"Variables Editor..."});
+    ASSERT_TRUE(wait_for([] { return up(Detaileditor_dialog); })) << "no Variables Editor";
+    click(Feature_edtbl[1].button);
+    ASSERT_TRUE(wait_for([] { return up(Var_create_wrkexp); })) << "no calculator";
+  }
   // The field's text for an angle.
   static std::string shown(int degrees) {
     char t[32];
@@ -85,11 +94,8 @@ TEST_P(JourneyPhaseScale, DraggedTheAngleShowsAtOnceAndTheReleaseRecomputesAndRe
   ASSERT_FALSE(HasFatalFailure());
 
   // The response made in the calculator over the selected parts.
-  menu("Edit", {"Part", "Select All"});
-  menu("Edit", {"Variables Editor..."});
-  ASSERT_TRUE(wait_for([] { return up(Detaileditor_dialog); })) << "no Variables Editor";
-  click(Feature_edtbl[1].button);
-  ASSERT_TRUE(wait_for([] { return up(Var_create_wrkexp); })) << "no calculator";
+  open_calculator_on_every_part();
+  ASSERT_FALSE(HasFatalFailure());
   type_into(Var_create_newvname, "tr", false);
   type_into(Var_create_wrkexp, "CmplxTransResp(plist, cs, 30)", false);
   click(Var_eval_btn);
@@ -211,11 +217,8 @@ TEST_P(JourneyCalculator, ANewVariableIsTheRowChosenInTheAvailableList) {
   if (alone()) return;
   qtest::journey_load_model(qtest::test_data() + "/vtk", "mixed.vtk");
   ASSERT_FALSE(HasFatalFailure());
-  menu("Edit", {"Part", "Select All"});
-  menu("Edit", {"Variables Editor..."});
-  ASSERT_TRUE(wait_for([] { return up(Detaileditor_dialog); })) << "no Variables Editor";
-  click(Feature_edtbl[1].button);
-  ASSERT_TRUE(wait_for([] { return up(Var_create_wrkexp); })) << "no calculator";
+  open_calculator_on_every_part();
+  ASSERT_FALSE(HasFatalFailure());
   for (const char *name : {"t2", "t3"}) {
     SCOPED_TRACE(name);
     type_into(Var_create_newvname, name, false);
