@@ -12,6 +12,7 @@
 // plays in a fresh client to the same picture.
 #include <gtest/gtest.h>
 
+#include <Xm/List.h>
 #include <Xm/Scale.h>
 
 #include <cmath>
@@ -70,6 +71,15 @@ class JourneyPhaseScale : public qtest::JourneyModelRoad {
     XmScaleGetValue(Var_transrespphase_scale, &v);
     return v;
   }
+  // Every part selected (Edit > Part > Select All) and the calculator of
+  // the Variables Editor opened.
+  static void open_calculator_on_every_part() {
+    menu("Edit", {"Part", "Select All"});
+    menu("Edit", {"Variables Editor..."});
+    ASSERT_TRUE(wait_for([] { return up(Detaileditor_dialog); })) << "no Variables Editor";
+    click(Feature_edtbl[1].button);
+    ASSERT_TRUE(wait_for([] { return up(Var_create_wrkexp); })) << "no calculator";
+  }
   // The field's text for an angle.
   static std::string shown(int degrees) {
     char t[32];
@@ -84,11 +94,8 @@ TEST_P(JourneyPhaseScale, DraggedTheAngleShowsAtOnceAndTheReleaseRecomputesAndRe
   ASSERT_FALSE(HasFatalFailure());
 
   // The response made in the calculator over the selected parts.
-  menu("Edit", {"Part", "Select All"});
-  menu("Edit", {"Variables Editor..."});
-  ASSERT_TRUE(wait_for([] { return up(Detaileditor_dialog); })) << "no Variables Editor";
-  click(Feature_edtbl[1].button);
-  ASSERT_TRUE(wait_for([] { return up(Var_create_wrkexp); })) << "no calculator";
+  open_calculator_on_every_part();
+  ASSERT_FALSE(HasFatalFailure());
   type_into(Var_create_newvname, "tr", false);
   type_into(Var_create_wrkexp, "CmplxTransResp(plist, cs, 30)", false);
   click(Var_eval_btn);
@@ -175,6 +182,59 @@ TEST_P(JourneyPhaseScale, DraggedTheAngleShowsAtOnceAndTheReleaseRecomputesAndRe
 
 // (At 1024 x 768 the editor stands over the graphics area.)
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyPhaseScale, testing::Values(qtest::Journey_large),
+                         qtest::journey_screen_name);
+
+// A variable made in the calculator as a person makes it (a name and a
+// math expression typed, Evaluate pressed) is then the row chosen in the
+// editor's list of available variables, so that what the person does next
+// to the chosen row (Deactivate, the palette section) acts on it and not
+// on another variable: the list holds every variable, active or not.
+class JourneyCalculator : public JourneyPhaseScale {
+ protected:
+  // The rows (1 = first) selected in a list.
+  static std::vector<int> selected_rows(Widget list) {
+    int *pos = nullptr, count = 0;
+    std::vector<int> rows;
+    if (XmListGetSelectedPos(list, &pos, &count)) {
+      rows.assign(pos, pos + count);
+      XtFree(reinterpret_cast<char *>(pos));
+    }
+    return rows;
+  }
+  // The row of the list whose variable is name, its "(N) " or "(E) " mark
+  // of where the values sit passed over (0: none).
+  static int variable_row(Widget list, const std::string &name) {
+    const std::vector<std::string> rows = qtest::xm_list_items(list);
+    for (size_t k = 0; k < rows.size(); k++) {
+      const size_t at = rows[k].compare(0, 1, "(") == 0 ? rows[k].find(") ") + 2 : 0;
+      if (rows[k].compare(at, name.size() + 1, name + " ") == 0) return (int)k + 1;
+    }
+    return 0;
+  }
+};
+
+TEST_P(JourneyCalculator, ANewVariableIsTheRowChosenInTheAvailableList) {
+  if (alone()) return;
+  qtest::journey_load_model(qtest::test_data() + "/vtk", "mixed.vtk");
+  ASSERT_FALSE(HasFatalFailure());
+  open_calculator_on_every_part();
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char *name : {"t2", "t3"}) {
+    SCOPED_TRACE(name);
+    type_into(Var_create_newvname, name, false);
+    type_into(Var_create_wrkexp, "temperature*2 + 1", false);
+    click(Var_eval_btn);
+    ASSERT_EQ(qtest::xt_take_error(), "");
+    const int row = variable_row(Var_avail_list, name);
+    ASSERT_GT(row, 0) << testing::PrintToString(qtest::xm_list_items(Var_avail_list));
+    EXPECT_EQ(selected_rows(Var_avail_list), std::vector<int>{row})
+        << testing::PrintToString(qtest::xm_list_items(Var_avail_list));
+  }
+  click(button_labelled(Detaileditor_dialog, "Close"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyCalculator,
+                         testing::Values(qtest::Journey_large, qtest::Journey_small),
                          qtest::journey_screen_name);
 
 }  // namespace

@@ -139,7 +139,8 @@ static void evaluated(int clear, int new_row) {
   if (clear && Var_create_wrkexp) XmTextSetString(Var_create_wrkexp, const_cast<char *>(""));
   if (!clear) deselect_lists();
   if (Variables_dialog && XtIsManaged(Variables_dialog)) var_dialog_init();
-  if (new_row >= 0) var_select_in_list(0, new_row, 0, Var_listbycase, 0);
+  // The available list holds every variable (kind 5): the new one's row there.
+  if (new_row >= 0) var_select_in_list(0, new_row, 5, Var_listbycase, 0);
 }
 
 // ---- building ----------------------------------------------------------------------------
