@@ -334,11 +334,23 @@ int connect_remote_command(int slot, const char *rsh, const char *host, char *ou
   return fill(line, out, size);
 }
 
-// No shell runs the local line: it is split on blanks, so the executable
-// text may carry arguments of its own.
-int connect_local_command(int slot, const char *name1, const char *name2, char *out, int size) {
+// No shell runs the local line: the executable text and the option words
+// are split on blanks, so the executable text may carry arguments of its
+// own; the pipe names are words of their own, since the temporary folder
+// they lie in (TMPDIR) may have blanks in its name.
+int connect_local_words(int slot, const char *name1, const char *name2,
+                        std::vector<std::string> *words) {
   if (slot < 0 || slot >= CON_SLOTS) return -1;
-  std::string line = std::string(exec_of(slot)) + option_words() + " -pipe " + name1 + " " + name2;
+  if (npsplit((std::string(exec_of(slot)) + option_words()).c_str(), words) <= 0) return -1;
+  for (const char *w : {"-pipe", name1, name2}) words->emplace_back(w);
+  return (int)words->size();
+}
+
+int connect_local_command(int slot, const char *name1, const char *name2, char *out, int size) {
+  std::vector<std::string> words;
+  if (connect_local_words(slot, name1, name2, &words) < 0) return -1;
+  std::string line;
+  for (const std::string &w : words) line += (line.empty() ? "" : " ") + w;
   return fill(line, out, size);
 }
 
@@ -471,10 +483,8 @@ static int start_local(int slot, char *name1, char *name2, int size) {
     disperr("Could not start up server.");
     return -1;
   }
-  char line[2 * CCP_PATH_LEN + CON_TEXT + 64];
-  int pid = connect_local_command(slot, name1, name2, line, sizeof line) < 0
-                ? -1
-                : npfork(line, 0, 0, 0);
+  std::vector<std::string> words;
+  int pid = connect_local_words(slot, name1, name2, &words) < 0 ? -1 : npfork_words(words, 0);
   if (pid < 0) {
     std::string dir = name1;
     rmdir(dir.substr(0, dir.rfind('/')).c_str());

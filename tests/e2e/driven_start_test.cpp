@@ -25,4 +25,21 @@ TEST(DrivenStart, AnUnreadCaseEndsTheClientWithStatus1) {
       << c.client->err();
 }
 
+// A server started on this machine from a shell whose temporary folder
+// (TMPDIR) has a blank in its name: the start completes, the driver is
+// served and the case's parts are there to select.
+TEST(DrivenStart, ALocalServerStartsUnderATemporaryFolderWithABlankInItsName) {
+  qtest::DrivenClient c(std::vector<std::string>{"-c", "-case", qtest::test_data() + "/vtk/grid4.vtk"},
+                        qtest::source_home(), 1280, 1024, {}, "my temp");
+  ASSERT_TRUE(c.xvfb.ok());
+  ASSERT_NE(c.servers.tmp_dir().find(' '), std::string::npos);
+  EXPECT_NE(c.connect_driver(), "<fail>") << c.client->err();
+  EXPECT_EQ(c.send_all({"data_partbuild: begin", "data_partbuild: select_all",
+                        "data_partbuild: create", "data_partbuild: end", "part: select_begin",
+                        " 1", "part: select_end"}),
+            "ok")
+      << c.client->err();
+  EXPECT_TRUE(c.servers.wait_started(1)) << c.client->err();
+}
+
 }  // namespace
