@@ -38,6 +38,7 @@
 #include "client/command_dlog.h"
 #include "client/file_select_comm.h"
 #include "base/npipe.h"
+#include "base/textutil.h"
 #include "client/startup.h"
 #include "client/testcmd.h"
 #include "base/waits.h"
@@ -687,14 +688,26 @@ int conrout(int slot) {
   Refusals[slot] = 0;
   const char *work = Con_work[slot];
   int ch = Isockt[Case_num];
-  // The server may refuse the directory; a server that stops answering is lost.
-  if (local && work[0] && strcmp(work, ".") != 0 && strcmp(work, "./") != 0 &&
-      ccssetcwd(ch, work) != 0 && ccbroken(ch)) {
-    connop();
-    tell_offline(Case_num);
-    abandon(ch, pid);
-    disperr("Error starting up the Quivane server.");
-    return -1;
+  // A server started here runs as this user: a leading "~" of its working
+  // directory is this user's (or the named user's) home. The server may
+  // refuse the directory: it then works in the client's, which the message
+  // window says; a server that stops answering is lost.
+  if (local && work[0] && strcmp(work, ".") != 0 && strcmp(work, "./") != 0) {
+    char dir[CCP_PATH_LEN];
+    int nchars = (int)strlen(work), capacity = (int)sizeof dir;
+    const char *sent = expfnam(work, &nchars, dir, &capacity) > 0 ? dir : work;
+    if (ccssetcwd(ch, sent) != 0) {
+      if (ccbroken(ch)) {
+        connop();
+        tell_offline(Case_num);
+        abandon(ch, pid);
+        disperr("Error starting up the Quivane server.");
+        return -1;
+      }
+      std::string note = std::string("WARNING: The server could not change to its working "
+                                     "directory '") + sent + "'; it works in the client's.";
+      caddtxt(note.c_str());
+    }
   }
   screen_message_hide();
   Connected_server_once = 1;

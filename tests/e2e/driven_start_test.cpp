@@ -3,6 +3,10 @@
 // ends with status 1, and a driver never gets an answer from it.
 #include <gtest/gtest.h>
 
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -40,6 +44,25 @@ TEST(DrivenStart, ALocalServerStartsUnderATemporaryFolderWithABlankInItsName) {
             "ok")
       << c.client->err();
   EXPECT_TRUE(c.servers.wait_started(1)) << c.client->err();
+}
+
+// A server started on this machine works in the working directory typed
+// for it, which may begin with "~" (the user's home) and hold a blank.
+TEST(DrivenStart, AServerWorksInItsWorkingDirectoryUnderTheHomeFolder) {
+  qtest::DrivenClient c(std::vector<std::string>{}, qtest::source_home(), 1280, 1024,
+                        {{"work dir/notes", "kept\n"}});
+  ASSERT_TRUE(c.xvfb.ok());
+  ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
+  EXPECT_EQ(c.send_all({"connect: backend", "connect: machine localhost",
+                        "connect: directory ~/work dir", "connect: connect"}),
+            "ok")
+      << c.client->err();
+  ASSERT_TRUE(c.servers.wait_started(1)) << c.client->err();
+  const std::string link = "/proc/" + std::to_string(c.servers.started().back()) + "/cwd";
+  char cwd[PATH_MAX] = "", want[PATH_MAX] = "";
+  ASSERT_GT(readlink(link.c_str(), cwd, sizeof cwd - 1), 0);
+  ASSERT_NE(realpath(c.home.file("work dir").c_str(), want), nullptr);
+  EXPECT_STREQ(cwd, want) << c.client->err();
 }
 
 }  // namespace
