@@ -141,8 +141,21 @@ int npfork(const char *cmdline, int flags, int, int) {
     fprintf(stderr, "npfork: No program in the command line.\n");
     return -1;
   }
+  return npfork_words(words, flags);
+}
+
+int npfork_words(const std::vector<std::string> &words, int flags) {
+  if (words.empty() || words[0].empty()) {
+    fprintf(stderr, "npfork: No program in the command line.\n");
+    return -1;
+  }
+  if ((int)words.size() > NP_MAX_ARGS - 1) {
+    fprintf(stderr, "npfork: More than %d words in the command line.\n", NP_MAX_ARGS - 1);
+    return -1;
+  }
+  std::vector<std::string> copy = words;
   std::vector<char *> argv;
-  for (auto &w : words) argv.push_back(&w[0]);
+  for (auto &w : copy) argv.push_back(&w[0]);
   argv.push_back(nullptr);
   pid_t pid = fork();
   if (pid < 0) {

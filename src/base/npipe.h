@@ -41,6 +41,9 @@ int npsplit(const char *cmdline, std::vector<std::string> *words);
 // shell); flags NP_FORK_PROCDIR runs npprocdir in the child first. The
 // child's process id at once, or -1.
 int npfork(const char *cmdline, int flags, int unused1, int unused2);
+// The same with the words already apart (the program first), so that a word
+// may hold blanks: a path under a folder whose name has one.
+int npfork_words(const std::vector<std::string> &words, int flags);
 
 // In a child: makes and enters "Quiv_dnpipe<pid>" and links the pipe pair
 // "Quiv_npipe<pid>" and "Quiv_npipe<pid - 10000>" of the parent directory

@@ -38,6 +38,7 @@
 #include "client/command_dlog.h"
 #include "client/file_select_comm.h"
 #include "base/npipe.h"
+#include "base/textutil.h"
 #include "client/startup.h"
 #include "client/testcmd.h"
 #include "base/waits.h"
@@ -334,11 +335,23 @@ int connect_remote_command(int slot, const char *rsh, const char *host, char *ou
   return fill(line, out, size);
 }
 
-// No shell runs the local line: it is split on blanks, so the executable
-// text may carry arguments of its own.
-int connect_local_command(int slot, const char *name1, const char *name2, char *out, int size) {
+// No shell runs the local line: the executable text and the option words
+// are split on blanks, so the executable text may carry arguments of its
+// own; the pipe names are words of their own, since the temporary folder
+// they lie in (TMPDIR) may have blanks in its name.
+int connect_local_words(int slot, const char *name1, const char *name2,
+                        std::vector<std::string> *words) {
   if (slot < 0 || slot >= CON_SLOTS) return -1;
-  std::string line = std::string(exec_of(slot)) + option_words() + " -pipe " + name1 + " " + name2;
+  if (npsplit((std::string(exec_of(slot)) + option_words()).c_str(), words) <= 0) return -1;
+  for (const char *w : {"-pipe", name1, name2}) words->emplace_back(w);
+  return (int)words->size();
+}
+
+int connect_local_command(int slot, const char *name1, const char *name2, char *out, int size) {
+  std::vector<std::string> words;
+  if (connect_local_words(slot, name1, name2, &words) < 0) return -1;
+  std::string line;
+  for (const std::string &w : words) line += (line.empty() ? "" : " ") + w;
   return fill(line, out, size);
 }
 
@@ -471,10 +484,8 @@ static int start_local(int slot, char *name1, char *name2, int size) {
     disperr("Could not start up server.");
     return -1;
   }
-  char line[2 * CCP_PATH_LEN + CON_TEXT + 64];
-  int pid = connect_local_command(slot, name1, name2, line, sizeof line) < 0
-                ? -1
-                : npfork(line, 0, 0, 0);
+  std::vector<std::string> words;
+  int pid = connect_local_words(slot, name1, name2, &words) < 0 ? -1 : npfork_words(words, 0);
   if (pid < 0) {
     std::string dir = name1;
     rmdir(dir.substr(0, dir.rfind('/')).c_str());
@@ -677,14 +688,26 @@ int conrout(int slot) {
   Refusals[slot] = 0;
   const char *work = Con_work[slot];
   int ch = Isockt[Case_num];
-  // The server may refuse the directory; a server that stops answering is lost.
-  if (local && work[0] && strcmp(work, ".") != 0 && strcmp(work, "./") != 0 &&
-      ccssetcwd(ch, work) != 0 && ccbroken(ch)) {
-    connop();
-    tell_offline(Case_num);
-    abandon(ch, pid);
-    disperr("Error starting up the Quivane server.");
-    return -1;
+  // A server started here runs as this user: a leading "~" of its working
+  // directory is this user's (or the named user's) home. The server may
+  // refuse the directory: it then works in the client's, which the message
+  // window says; a server that stops answering is lost.
+  if (local && work[0] && strcmp(work, ".") != 0 && strcmp(work, "./") != 0) {
+    char dir[CCP_PATH_LEN];
+    int nchars = (int)strlen(work), capacity = (int)sizeof dir;
+    const char *sent = expfnam(work, &nchars, dir, &capacity) > 0 ? dir : work;
+    if (ccssetcwd(ch, sent) != 0) {
+      if (ccbroken(ch)) {
+        connop();
+        tell_offline(Case_num);
+        abandon(ch, pid);
+        disperr("Error starting up the Quivane server.");
+        return -1;
+      }
+      std::string note = std::string("WARNING: The server could not change to its working "
+                                     "directory '") + sent + "'; it works in the client's.";
+      caddtxt(note.c_str());
+    }
   }
   screen_message_hide();
   Connected_server_once = 1;

@@ -121,6 +121,11 @@ int quit_server(int case_index);
 // Length written, or -1 when it does not fit size bytes.
 int connect_remote_command(int slot, const char *rsh, const char *host, char *out, int size);
 int connect_local_command(int slot, const char *name1, const char *name2, char *out, int size);
+// The local start's words: the executable text split on blanks (it may
+// carry arguments of its own), the option words, then "-pipe" and the two
+// names each as one word, blanks and all. The count, or -1.
+int connect_local_words(int slot, const char *name1, const char *name2,
+                        std::vector<std::string> *words);
 
 // Reads "quivane.connect.default" (current directory, else the per-user
 // directory): 1 when a file was read (blocks beyond 16 are ignored), -1 when

@@ -62,12 +62,12 @@ static std::string quoted(const std::string &w) {
   return q + "'";
 }
 
-CaseServers::CaseServers(const std::vector<std::string> &server_args) {
+CaseServers::CaseServers(const std::vector<std::string> &server_args, const std::string &tmp_name) {
   std::string args;
   for (const std::string &a : server_args) args += " " + quoted(a);
   bin_ = dir_.file("bin");
   logs_ = dir_.file("logs");
-  tmp_ = dir_.file("tmp");
+  tmp_ = dir_.file(tmp_name);
   mkdir(bin_.c_str(), 0700);
   mkdir(logs_.c_str(), 0700);
   mkdir(tmp_.c_str(), 0700);
@@ -211,8 +211,9 @@ bool make_installation(const std::string &dir, const std::map<std::string, std::
 
 DrivenClient::DrivenClient(const std::vector<std::string> &extra, const std::string &home_dir,
                            int screen_width, int screen_height,
-                           const std::map<std::string, std::string> &home_files)
-    : xvfb(screen_width, screen_height) {
+                           const std::map<std::string, std::string> &home_files,
+                           const std::string &tmp_name)
+    : xvfb(screen_width, screen_height), servers({}, tmp_name) {
   write_home_files(home, home_files);
   port = free_tcp_port();
   server_port = free_tcp_port();  // never the same port twice

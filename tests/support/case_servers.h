@@ -23,7 +23,9 @@ namespace qtest {
 
 class CaseServers {
  public:
-  explicit CaseServers(const std::vector<std::string> &server_args = {});
+  // tmp_name: the name of the client's TMPDIR in the servers' folder.
+  explicit CaseServers(const std::vector<std::string> &server_args = {},
+                       const std::string &tmp_name = "tmp");
   const std::string &bin_dir() const { return bin_; }
   const std::string &tmp_dir() const { return tmp_; }  // the client's TMPDIR (FIFOs, record)
   // Process ids of the servers started so far, in the order they started
@@ -93,10 +95,12 @@ struct DrivenClient {
   // The Xvfb screen is screen_width x screen_height pixels.
   // home_files (a path under HOME, its folders made, to the text) are
   // written before the client starts.
+  // tmp_name: the name of its TMPDIR (CaseServers).
   explicit DrivenClient(const std::vector<std::string> &extra,
                         const std::string &home_dir = source_home(), int screen_width = 1280,
                         int screen_height = 1024,
-                        const std::map<std::string, std::string> &home_files = {});
+                        const std::map<std::string, std::string> &home_files = {},
+                        const std::string &tmp_name = "tmp");
   Xvfb xvfb;
   TempDir home{"qdrvhome"};
   CaseServers servers;
