@@ -191,6 +191,9 @@ int part_group(int count, const int *numbers, const char *name) {
   working("**Working...**");
   r = group_parts(count, numbers, name) < 0 ? -1 : PART_GROUP_DONE;
   done_working();
+  // The members leave the lists and the group takes a row: rows left as
+  // they were would each stand for another part than the one they name.
+  if (r == PART_GROUP_DONE) refresh_all();
   return r;
 }
 
@@ -209,7 +212,6 @@ void part_group_from_list(int main) {
     // The new group is selected in the lists, as any new part is, so that
     // what the person does next acts on it.
     const Part_rec *first = part_by_number(s.numbers[0]);
-    refresh_all();
     part_refresh_after_create(first ? first->type : PART_MODEL, 1);
   } else {
     part_group_report(r);

@@ -345,14 +345,33 @@ void cmd_gen_mapdialog() {
 
 // ---- passing lines through the command widget --------------------------------------
 
+// The command widget makes its value from the text with each tab as a tab
+// component, which an unparse without a table leaves out: a played line
+// " 1<tab>2" would run, and be recorded, as " 12". This table puts the tabs
+// back.
+static XmParseTable tab_table() {
+  static XmParseMapping tab_mapping = nullptr;
+  if (!tab_mapping) {
+    XmString tab = XmStringComponentCreate(XmSTRING_COMPONENT_TAB, 0, nullptr);
+    Arg a[3];
+    int n = 0;
+    XtSetArg(a[n], XmNincludeStatus, XmINSERT), n++;
+    XtSetArg(a[n], XmNsubstitute, tab), n++;
+    XtSetArg(a[n], XmNpattern, const_cast<char *>("\t")), n++;
+    tab_mapping = XmParseMappingCreate(a, n);
+    XmStringFree(tab);
+  }
+  return &tab_mapping;
+}
+
 // The line of a command-entered callback (at most CMD_ENTRY_MAXLINE
 // characters): the value the widget passes, else its text field's.
 static void entered_line(XtPointer call, char *line, int size) {
   auto *cb = static_cast<XmCommandCallbackStruct *>(call);
   char *text = nullptr;
   if (cb && cb->value)
-    text = static_cast<char *>(
-        XmStringUnparse(cb->value, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+    text = static_cast<char *>(XmStringUnparse(cb->value, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT,
+                                               tab_table(), 1, XmOUTPUT_ALL));
   else if (Cmd_entry_text)
     text = XmTextFieldGetString(Cmd_entry_text);
   snprintf(line, size, "%s", text ? text : "");

@@ -156,3 +156,28 @@ TEST(DriverClient, FailedLinesAreAnsweredErrorAndTheRecordReplaysWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// A command file may part its values with tabs. Its lines run through the
+// Command dialog's entry, which keeps each tab: a delay of "0<tab>5" is a
+// delay of 0 (the first number), and the session record holds the lines
+// the file held, byte for byte, not "05".
+TEST(DriverClient, TabsInPlayedLinesAreRunAndRecordedAsTheFileHoldsThem) {
+  qtest::TempDir files("qcmdtabs");
+  const std::string played = files.file("tabs.cmd");
+  const std::string lines = "command: delay 0\t5\ncommand: part_selection_by name\n";
+  qtest::write_file(played, "VERSION 7.1\n" + lines);
+  DrivenClient c({});
+  ASSERT_TRUE(c.xvfb.ok());
+  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
+  EXPECT_EQ(c.driver.greeting(), "Hello Command Driver");
+  EXPECT_EQ(c.driver.send("play: " + played), "ok") << c.client->err();
+  const std::string record = qtest::session_record_name(c.client->err());
+  ASSERT_NE(record, "") << c.client->err();
+  EXPECT_EQ(qtest::read_file(record), "VERSION 7.10\n" + lines);
+  EXPECT_TRUE(c.driver.send_only("quit"));
+  EXPECT_EQ(c.client->wait_exit(seconds(30)), 0) << c.client->err();
+}
+
+}  // namespace
