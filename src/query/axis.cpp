@@ -211,7 +211,7 @@ void log_axis_data_range(int i, int axis) {
     if (q->display_attr[QD_VISIBLE] != 1.0f || !q->on_plotter[i] || q->num_segments < 1) continue;
     const float *v = axis == 0 ? q->x_res : q->y_res;
     for (int k = 0; v && k < q->num_points; k++) {
-      if (v[k] == Undefined || !(v[k] > 0)) continue;
+      if (!query_value_counts(v[k]) || !(v[k] > 0)) continue;
       if (!any || v[k] < lo) lo = v[k];
       if (!any || v[k] > hi) hi = v[k];
       any = true;

@@ -103,7 +103,7 @@ void curve_normalisation(const Query_rec *q, int axis, int log_scale, float *sca
   bool any = false;
   float lo = 0, hi = 0;
   for (int k = 0; k < q->num_points; k++) {
-    if (v[k] == Undefined) continue;
+    if (!query_value_counts(v[k])) continue;
     if (!any || v[k] < lo) lo = v[k];
     if (!any || v[k] > hi) hi = v[k];
     any = true;

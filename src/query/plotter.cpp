@@ -245,7 +245,7 @@ int plot_attributes(int n, float (&attributes)[PLOTTER_ATTRIBUTES], char *name, 
 // drawn normalised, else the stored value.
 static float axis_value(const Query_rec *q, int k, int axis) {
   const float *v = axis == 0 ? q->x_res : q->y_res;
-  if (v[k] == Undefined) return Undefined;
+  if (!query_value_counts(v[k])) return Undefined;
   if (q->display_attr[axis == 0 ? QD_NORMALIZE_X : QD_NORMALIZE_Y] == 1.0f) return k == 0 ? 0 : 1;
   return v[k];
 }

@@ -6,6 +6,7 @@
 // query's current position even after a deletion in the same walk.
 #include "query/query.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -325,16 +326,18 @@ void query_list_reset() {
   while (First_query) unlink_and_free(First_query);
 }
 
+int query_value_counts(float v) { return v != Undefined && std::isfinite(v) ? 1 : 0; }
+
 void compute_query_ranges(Query_rec *q) {
   const float U = Undefined;
   q->curve_min_x = q->curve_max_x = q->curve_min_y = q->curve_max_y = U;
   for (int i = 0; i < q->num_points && q->x_res && q->y_res; i++) {
     const float x = q->x_res[i], y = q->y_res[i];
-    if (x != U) {
+    if (query_value_counts(x)) {
       if (q->curve_min_x == U || x < q->curve_min_x) q->curve_min_x = x;
       if (q->curve_max_x == U || x > q->curve_max_x) q->curve_max_x = x;
     }
-    if (y != U) {
+    if (query_value_counts(y)) {
       if (q->curve_min_y == U || y < q->curve_min_y) q->curve_min_y = y;
       if (q->curve_max_y == U || y > q->curve_max_y) q->curve_max_y = y;
     }

@@ -172,6 +172,11 @@ void delete_query(int n);
 void query_list_reset();
 // Frees a record that is in no list, with its arrays.
 void query_rec_free(Query_rec *q);
+// 1 when a curve value counts in ranges and extremes: neither the servers'
+// Undefined nor a value that is no number (NaN or infinite, as a curve
+// file or a server may hold).  Ranges made of such values would become
+// plotter attributes that no command line can set again.
+int query_value_counts(float v);
 // The ranges of the defined points of q (Undefined when none).
 void compute_query_ranges(Query_rec *q);
 // The segments of n points with values y: maximal runs whose values are

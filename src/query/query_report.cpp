@@ -198,7 +198,7 @@ void file_curve_extremes(Query_rec *q) {
   const float U = Undefined;
   int lo = -1, hi = -1;
   for (int i = 0; i < q->num_points; i++) {
-    if (q->y_res[i] == U) continue;
+    if (!query_value_counts(q->y_res[i]) || !query_value_counts(q->x_res[i])) continue;
     if (lo < 0 || q->y_res[i] < q->y_res[lo]) lo = i;
     if (hi < 0 || q->y_res[i] > q->y_res[hi]) hi = i;
   }
@@ -298,10 +298,9 @@ struct Scale {
   bool on = false;
   float lo = 0, hi = 0;
   Scale(const float *v, int n, bool normalise) {
-    const float U = Undefined;
     bool any = false;
     for (int i = 0; i < n && v; i++) {
-      if (v[i] == U) continue;
+      if (!query_value_counts(v[i])) continue;
       if (!any || v[i] < lo) lo = v[i];
       if (!any || v[i] > hi) hi = v[i];
       any = true;

@@ -365,6 +365,38 @@ TEST_F(ContextClient, QueryMarkersComeBackLitAndHiddenOnesStayHidden) {
   fresh.client->wait_exit(std::chrono::seconds(30));
 }
 
+// A curve file whose points hold values that are no numbers ("nan",
+// "inf", "-inf") is read and plotted on a plotter of its own: the
+// plotter's axes take the range of the curve's numbers, and a context saved
+// then comes back whole in a fresh client, its axis lines played as they
+// were written.
+TEST_F(ContextClient, ACurveWithValuesThatAreNoNumbersPlotsAndComesBackFromAContext) {
+  const std::string curves = files_->file("odd.xy");
+  qtest::write_file(curves, "1\nOdd values\nX\nY\n1\n5\n0 1\nnan 2\n2 inf\n3 4\n-inf 3\n");
+  for (const std::string &l :
+       {"curve: load " + curves, std::string("curve: select_begin"), std::string(" 0"),
+        std::string("curve: select_end"), std::string("plot: new_plot"),
+        std::string("plot: select_begin"), std::string(" 0"), std::string("plot: select_end"),
+        std::string("curve: assign rescale")})
+    ASSERT_EQ(send(l), "ok") << l << "\n" << c_->client->err();
+  const std::string ctx = files_->file("odd.ctx");
+  ASSERT_EQ(send("file: save_context " + ctx), "ok") << c_->client->err();
+  const std::string text = qtest::read_file(ctx);
+  // x over 0, 2, 3 and y over 1, 2, 4, 3: the points' numbers alone.
+  for (const char *axis : {"plot: axis_x_min 0.0000e+00\n", "plot: axis_x_max 3.0000e+00\n",
+                           "plot: axis_y_min 1.0000e+00\n", "plot: axis_y_max 4.0000e+00\n"})
+    EXPECT_NE(text.find(axis), std::string::npos) << axis << text;
+
+  const std::string D = qtest::test_data();
+  qtest::DrivenClient fresh({"-c", "-case", D + model_file(), "-p", files_->file("build.cmd")});
+  ASSERT_TRUE(fresh.xvfb.ok());
+  ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
+  ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
+  EXPECT_EQ(fresh.driver.send("file: restore_context " + ctx, 60000), "ok") << fresh.client->err();
+  EXPECT_TRUE(fresh.driver.send_only("quit"));
+  fresh.client->wait_exit(std::chrono::seconds(30));
+}
+
 // A context file that cannot be played fails its line over the driver link,
 // with the player's or the check's message; the link and the player go on,
 // and a whole context file then plays.
