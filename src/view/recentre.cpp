@@ -68,8 +68,18 @@ void set_scene_lights() {
     glLightfv(light, GL_SPECULAR, white);
     glLightfv(light, GL_AMBIENT, ambient);
   }
+  // The positions are in eye space, whatever model-view matrix the context
+  // holds now: a display not drawn yet may hold none that can be inverted,
+  // and its lights would then sit at the eye, lighting nothing.
+  GLint mode = GL_MODELVIEW;
+  glGetIntegerv(GL_MATRIX_MODE, &mode);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
   glLightfv(GL_LIGHT1, GL_POSITION, pos1);
   glLightfv(GL_LIGHT2, GL_POSITION, pos2);
+  glPopMatrix();
+  glMatrixMode((GLenum)mode);
   glEnable(GL_LIGHT1);
   if (Lighting_two_lights)
     glEnable(GL_LIGHT2);
