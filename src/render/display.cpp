@@ -16,6 +16,7 @@
 #include "base/env_number.h"
 #include "client/interf_settings.h"
 #include "parts/attribute.h"
+#include "model/display_toggles.h"
 #include "model/part_table.h"
 #include "render/part_services.h"
 #include "render/start_screen.h"
@@ -112,6 +113,36 @@ void open_gl_lighting_parameters(int which, const float v[4]) {
     }
     return;
   }
+}
+
+void set_scene_lights() {
+  const bool two = Lighting_two_lights != 0;
+  const float white[4] = {1, 1, 1, 1}, black[4] = {0, 0, 0, 1};
+  const float behind[4] = {0, 0, -1, 0}, front[4] = {0, 0, 1, 0};
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, two ? 0 : 1);
+  for (GLenum light : {GL_LIGHT1, GL_LIGHT2}) {
+    glLightfv(light, GL_DIFFUSE, white);
+    glLightfv(light, GL_SPECULAR, white);
+    glLightfv(light, GL_AMBIENT, black);
+  }
+  // A display not drawn yet may hold a model-view matrix that cannot be
+  // inverted: lights placed through it would sit at the eye, lighting nothing.
+  GLint mode = GL_MODELVIEW;
+  glGetIntegerv(GL_MATRIX_MODE, &mode);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glLightfv(GL_LIGHT1, GL_POSITION, two ? behind : front);
+  glLightfv(GL_LIGHT2, GL_POSITION, front);
+  glPopMatrix();
+  glMatrixMode((GLenum)mode);
+  glEnable(GL_LIGHT1);
+  if (two)
+    glEnable(GL_LIGHT2);
+  else
+    glDisable(GL_LIGHT2);
+  const float none[4] = {0, 0, 0, 0};
+  open_gl_lighting_parameters(GL_CLEAR, none);
 }
 
 // Viewport 0 at the first initialisation: a constant black background with

@@ -80,6 +80,13 @@ void machine_epsilons(float *single, double *twice);
 // any of its four components from the last one sent to the current
 // display; GL_CLEAR forgets the display's last values.  Other names: nothing.
 void open_gl_lighting_parameters(int which, const float v[4]);
+// Lights 1 and 2 of the current GL context as the scene uses them: white
+// and directional, placed in eye space whatever model-view matrix the
+// context holds; light 1 from the viewer with two-sided lighting, or from
+// behind with light 2 from the viewer and one-sided lighting while two
+// lights are on.  The display's last lighting values are forgotten, so the
+// next part sends its own (they set the lights' diffuse share).
+void set_scene_lights();
 // Draws the start screen of display dpy while Initial_screen is 1: the
 // picture (read once from the installation directory unless
 // Dont_use_start_screen) on display 1 of two or the only display, the two

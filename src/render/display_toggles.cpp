@@ -325,24 +325,6 @@ int toggle_dynamic_alpha(int *value, int mode) {
   return 0;
 }
 
-// Light set-up of the current context: lights 1 and 2 one-sided (light 1
-// from behind, light 2 from the viewer), or light 1 alone from the viewer,
-// two-sided.  The positions are given in eye space.
-static void set_lights(int two) {
-  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, two ? 0 : 1);
-  if (two)
-    glEnable(GL_LIGHT2);
-  else
-    glDisable(GL_LIGHT2);
-  const float behind[4] = {0, 0, -1, 0}, front[4] = {0, 0, 1, 0};
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  glLightfv(GL_LIGHT1, GL_POSITION, two ? behind : front);
-  if (two) glLightfv(GL_LIGHT2, GL_POSITION, front);
-  glPopMatrix();
-}
-
 // Both drawing roads (GL lists and the recorded display list) draw with the
 // lights of each display's own context, so every display gets the change.
 int toggle_two_lights(int *value, int mode) {
@@ -353,13 +335,15 @@ int toggle_two_lights(int *value, int mode) {
   if (mode != 1) return 0;
   bool on = *value != 0;
   if (on != (Lighting_two_lights != 0)) {
+    Lighting_two_lights = on ? 1 : 0;
     int code = 0, dpy = 0;
     gwin_gl_curwin(&code, 0, &dpy);
     int dpy_before = Dpy_current;
     for (int d = 0; d < Dpy_cnt; d++) {
       int main_code = 0, which = d;
+      Dpy_current = d;
       gwin_gl_curwin(&main_code, 1, &which);
-      if (gwin_gl_ready()) set_lights(on);
+      if (gwin_gl_ready()) set_scene_lights();
     }
     gwin_gl_curwin(&code, 1, &dpy);
     Dpy_current = dpy_before;

@@ -78,32 +78,6 @@ int window_size(int code, int dpy, int *width, int *height) {
   return 1;
 }
 
-// Lights 1 and 2 as the scene uses them: light 1 from the viewer with
-// two-sided lighting, or from behind with light 2 from the viewer and
-// one-sided lighting when two lights are used.
-void load_lights() {
-  const bool two = Lighting_two_lights != 0;
-  const float white[4] = {1, 1, 1, 1}, black[4] = {0, 0, 0, 1};
-  const float behind[4] = {0, 0, -1, 0}, front[4] = {0, 0, 1, 0};
-  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, two ? 0 : 1);
-  for (GLenum light : {GL_LIGHT1, GL_LIGHT2}) {
-    glLightfv(light, GL_DIFFUSE, white);
-    glLightfv(light, GL_SPECULAR, white);
-    glLightfv(light, GL_AMBIENT, black);
-  }
-  glLightfv(GL_LIGHT1, GL_POSITION, two ? behind : front);
-  glLightfv(GL_LIGHT2, GL_POSITION, front);
-  glEnable(GL_LIGHT1);
-  if (two)
-    glEnable(GL_LIGHT2);
-  else
-    glDisable(GL_LIGHT2);
-  // The next part's lighting values are sent again: they set the lights'
-  // diffuse share.
-  const float none[4] = {0, 0, 0, 0};
-  open_gl_lighting_parameters(GL_CLEAR, none);
-}
-
 void forget_lighting_cache() {
   const float none[4] = {0, 0, 0, 0};
   open_gl_lighting_parameters(GL_CLEAR, none);
@@ -150,10 +124,7 @@ void copy_main_window_context(int code) {
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(v.view);
     glMultMatrixf(v.ctm);
-    glPushMatrix();
-    glLoadIdentity();
-    load_lights();
-    glPopMatrix();
+    set_scene_lights();
     swapbuffers();
     // The display's cache no longer tells what its contexts hold.
     forget_lighting_cache();

@@ -60,27 +60,6 @@ void get_overall_coord_range(float *x_min, float *x_max, float *y_min, float *y_
   *z_max = box.v[5];
 }
 
-void set_scene_lights() {
-  const GLfloat white[4] = {1, 1, 1, 1}, ambient[4] = {0, 0, 0, 1};
-  const GLfloat pos1[4] = {0, 0, -1, 0}, pos2[4] = {0, 0, 1, 0};
-  for (GLenum light : {GL_LIGHT1, GL_LIGHT2}) {
-    glLightfv(light, GL_DIFFUSE, white);
-    glLightfv(light, GL_SPECULAR, white);
-    glLightfv(light, GL_AMBIENT, ambient);
-  }
-  glLightfv(GL_LIGHT1, GL_POSITION, pos1);
-  glLightfv(GL_LIGHT2, GL_POSITION, pos2);
-  glEnable(GL_LIGHT1);
-  if (Lighting_two_lights)
-    glEnable(GL_LIGHT2);
-  else
-    glDisable(GL_LIGHT2);
-  // The next part's lighting values are sent again: they set the lights'
-  // diffuse share.
-  const float none[4] = {0, 0, 0, 0};
-  open_gl_lighting_parameters(GL_CLEAR, none);
-}
-
 static void main_window_current(int dpy) {
   int code = 0, cur_code = 0, cur_dpy = 0;
   gwin_gl_curwin(&cur_code, 0, &cur_dpy);

@@ -11,10 +11,6 @@ extern float topctmsav[16];   // combined model transformation saved by the last
 // were when none has one.
 void get_overall_coord_range(float *x_min, float *x_max, float *y_min, float *y_max,
                              float *z_min, float *z_max);
-// GL_LIGHT1 and GL_LIGHT2 of the current GL context: white, directional,
-// facing each other along z under the current model-view; LIGHT2 on only
-// while two lights are on.
-void set_scene_lights();
 // Fits every viewport's initial view to the loaded parts, resets the global
 // frame's axes and sets the two scene lights of every display.  The box is
 // the union of all parts other than measured particles; the particles'

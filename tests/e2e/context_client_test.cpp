@@ -800,6 +800,38 @@ TEST_F(ContextDetached, EveryKindOfPartMadeByLinesComesBackInAFreshClient) {
   }
 }
 
+// A shaded model saved from a client with a detached display and restored
+// in a fresh one that has read nothing yet (the context reads the data
+// itself): the detached display shows it lit as it was, not dark with the
+// lights of a display that was never drawn.
+TEST_F(ContextDetached, AShadedSceneRestoredInAFreshClientIsLitAsSaved) {
+  for (const char *line : {"view: hidden_surface ON", "view_transf: rotate 30 -30 0"})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  const qtest::Pixels before = shot("lit_before");
+  ASSERT_TRUE(before.ok());
+  const std::string ctx = files_->file("lit.ctx");
+  ASSERT_EQ(send("file: save_context " + ctx), "ok") << c_->client->err();
+
+  std::vector<std::string> args = {"-c"};
+  const std::vector<std::string> options = start_options();
+  args.insert(args.end(), options.begin(), options.end());
+  qtest::DrivenClient fresh(args, home_dir(), screen_width(), screen_height());
+  ASSERT_TRUE(fresh.xvfb.ok());
+  ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
+  ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
+  ASSERT_EQ(fresh.driver.send("file: restore_context " + ctx, 60000), "ok") << fresh.client->err();
+  const qtest::Pixels after = qtest::settled_graphics(fresh, files_->file("lit_after.ppm"));
+  ASSERT_TRUE(after.ok());
+  ASSERT_EQ(after.w, before.w);
+  ASSERT_EQ(after.h, before.h);
+  const long differing = qtest::differing_pixels(files_->file("lit_before.ppm"),
+                                                 files_->file("lit_after.ppm"), 25);
+  EXPECT_GE(differing, 0);
+  EXPECT_LE(differing, (long)before.w * before.h / 500) << "the restored picture differs";
+  EXPECT_TRUE(fresh.driver.send_only("quit"));
+  EXPECT_EQ(fresh.client->wait_exit(std::chrono::seconds(30)), 0) << fresh.client->err();
+}
+
 // The same parts on a series of the mixed model whose values change from
 // step to step: made at step 2, then taken to step 0 with the solution
 // time's lines, each has the nodes and elements of the same part made at
