@@ -391,6 +391,7 @@ void draw_transparent_elements() {
   std::vector<std::pair<int, int>> now;
   std::vector<char> in_pass((size_t)Num_p_loaded, 0);
   for (int i : list) {
+    if (!part_ok(i)) continue;
     now.emplace_back(i, parts[i]->number);
     in_pass[(size_t)i] = 1;
   }
