@@ -85,11 +85,14 @@ struct Read_rec {
   Plot3d_read_settings_rec p3d = {0, 0, 1, 2};
 };
 
+// The File Selection dialog comes back before the error box shows: a
+// window mapped later stands over the earlier one, and the box must stay
+// on top for the person to read why the read failed.
 int fail(const Read_rec &r, const char *message, Fail_flag flag, bool show_fileselect) {
   unset_working_cursor();
+  if (show_fileselect && Data_fileselect_show) Data_fileselect_show();
   disperr(message);
   if (flag == FLAG_ALWAYS || (flag == FLAG_COMMAND && r.source != 0)) Command_proc_err = 1;
-  if (show_fileselect && Data_fileselect_show) Data_fileselect_show();
   return -1;
 }
 

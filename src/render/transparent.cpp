@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "base/alloc_gate.h"
@@ -378,12 +379,26 @@ void draw_entry(int i, int e, const Pass_state &s) {
 
 }  // namespace
 
+// The parts (table index and number) the kept order was sorted for.
+static std::vector<std::pair<int, int>> Sorted_parts;
+
 void draw_transparent_elements() {
   if (Box_mode || Box_mode_always) return;
   std::vector<int> list = gather_transparent_parts();
   if (list.empty()) return;
+  // A part hidden, deleted or made opaque since the last sort leaves the
+  // pass, one shown again joins it: the kept order no longer fits.
+  std::vector<std::pair<int, int>> now;
+  std::vector<char> in_pass((size_t)Num_p_loaded, 0);
+  for (int i : list) {
+    if (!part_ok(i)) continue;
+    now.emplace_back(i, parts[i]->number);
+    in_pass[(size_t)i] = 1;
+  }
   if (!Performance_alpha) {
+    if (now != Sorted_parts) Resort_transparent = 1;
     if (sort_transparent_elements((int)list.size(), list.data()) != 1) return;
+    Sorted_parts = now;
   } else {
     glShadeModel(GL_FLAT);
   }
@@ -407,7 +422,8 @@ void draw_transparent_elements() {
     const Transparent_element_rec &t = Transparent_sort_array[reverse ? count - 1 - j : j];
     int i = t.part;
     // A kept order may name parts or elements that have gone since.
-    if (!part_ok(i) || t.element < 0 || t.element >= parts[i]->element_count) continue;
+    if (!part_ok(i) || !in_pass[(size_t)i] || t.element < 0 || t.element >= parts[i]->element_count)
+      continue;
     if (t.instance != 0 && (t.instance < SLOT_MIRROR_Z || t.instance > SLOT_MIRROR_XYZ)) continue;
     if (i != s.part) {
       set_up_part(i, s);

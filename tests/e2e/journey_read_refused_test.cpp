@@ -1,0 +1,70 @@
+// A read the server refuses, as a person meets it in the real main window on
+// the real stand-in: File > Data (Reader), a format and a file, Okay (and
+// the simple loader's Okay for a single-file format).  The File Selection
+// dialog comes back for another try and the error box says why; the box
+// stands over the dialog, so the person reads it and closes it with its
+// own Okay, pressed with the real pointer where the box shows.
+#include <gtest/gtest.h>
+
+#include <Xm/FileSB.h>
+
+#include <string>
+
+#include "data/ui/data_windep.h"
+#include "journey_geom.h"
+#include "ui/file_select.h"
+#include "ui/general_windep.h"
+
+namespace {
+
+struct Refused_read {
+  const char *name;
+  const char *format;  // the Format row chosen
+  const char *file;    // the geometry file typed
+  bool simple_loader;  // a single-file format: its loader's Okay reads
+  const char *reason;  // the start of the error box's text
+};
+
+const Refused_read Refused_reads[] = {
+    // The stand-in reads no single-file format: the geometry is refused.
+    {"single-file format", "FIDAP NEUTRAL", "single.neu", true, "ERROR: Error opening files."},
+    // A Case file that is not there.
+    {"missing case file", "Case", "not_there.vtk", false, "ERROR: "},
+};
+
+class JourneyReadRefused : public qtest::JourneyModelRoad {};
+
+TEST_P(JourneyReadRefused, TheReasonShowsOverTheDialogItBringsBack) {
+  if (alone()) return;
+  for (const Refused_read &r : Refused_reads) {
+    SCOPED_TRACE(r.name);
+    menu("File", {"Data (Reader)..."});
+    ASSERT_TRUE(wait_for([] { return up(Fileselect_dialog); })) << "the Data Reader is not up";
+    choose(Fileselect_format_optmen, r.format);
+    type_into(Fileselect_path_text, qtest::test_data() + "/vtk", false);
+    type_into(Fileselect_geom_text, r.file, false);
+    click(Fileselect_okay_but);
+    if (r.simple_loader) {
+      ASSERT_TRUE(wait_for([] { return File_tarvdata_dialog && up(File_tarvdata_dialog); }))
+          << "the simple loader is not up";
+      click(XtNameToWidget(File_tarvdata_dialog, "readtarvOk"));
+    }
+    ASSERT_TRUE(wait_for([] { return Err_dialog && XtIsManaged(Err_dialog); }))
+        << "no error box";
+    EXPECT_EQ(text_of(Disperr_errlabel).rfind(r.reason, 0), 0u) << text_of(Disperr_errlabel);
+    ASSERT_TRUE(wait_for([] { return up(Fileselect_dialog); })) << "the Data Reader is not back";
+    // The box's Okay, pressed where the screen shows it, closes it: a box
+    // under the dialog would leave the press to the dialog.
+    click(XtNameToWidget(Err_dialog, "de-frame.de-form.Okay"));
+    ASSERT_TRUE(wait_for([] { return !XtIsManaged(Err_dialog); }, 3000))
+        << "the error box stays: the File Selection dialog covers it";
+    click(XmFileSelectionBoxGetChild(Fileselect_dialog, XmDIALOG_CANCEL_BUTTON));
+    ASSERT_TRUE(wait_for([] { return !up(Fileselect_dialog); }));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyReadRefused,
+                         testing::Values(qtest::Journey_large, qtest::Journey_small),
+                         qtest::journey_screen_name);
+
+}  // namespace
