@@ -191,6 +191,8 @@ int part_group(int count, const int *numbers, const char *name) {
   working("**Working...**");
   r = group_parts(count, numbers, name) < 0 ? -1 : PART_GROUP_DONE;
   done_working();
+  // The lists show the group in its members' place, whoever asked for it.
+  if (r == PART_GROUP_DONE) refresh_all();
   return r;
 }
 
@@ -209,7 +211,6 @@ void part_group_from_list(int main) {
     // The new group is selected in the lists, as any new part is, so that
     // what the person does next acts on it.
     const Part_rec *first = part_by_number(s.numbers[0]);
-    refresh_all();
     part_refresh_after_create(first ? first->type : PART_MODEL, 1);
   } else {
     part_group_report(r);
