@@ -219,6 +219,8 @@ static float (*File_colors)[3] = nullptr;  // colours read from the file, null =
 static int Color_count = 0;                // 0 = not looked up yet
 static const int COLOR_LINE = 80;          // bytes of the line buffer
 
+static bool unit_value(float v) { return v >= 0.0f && v <= 1.0f; }  // false for NaN too
+
 // The list from one file; false when the file does not give a valid list.
 static bool read_color_file(const char *path) {
   FILE *fp = read_stream_open(path, nullptr);
@@ -243,7 +245,10 @@ static bool read_color_file(const char *path) {
     }
     while (ok && have < declared && fgets(line, sizeof line, fp)) {
       float r, g, b;
-      if (sscanf(line, "%f %f %f", &r, &g, &b) != 3) {
+      // A colour component is a number from 0 to 1, as the part editor
+      // takes it; "nan" or 1e999 would draw the part unseen or unlit.
+      if (sscanf(line, "%f %f %f", &r, &g, &b) != 3 || !unit_value(r) || !unit_value(g) ||
+          !unit_value(b)) {
         ok = false;
         break;
       }

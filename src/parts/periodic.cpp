@@ -124,7 +124,11 @@ void create_instance(int number, const Part_rec *base_rec, int rank) {
   if (group != -1) Num_p_partlist--;
   p->parent_group = group;
   memcpy(p->attributes, attrs, sizeof attrs);
+  // The copy shows where its case is shown, but never in a viewport the
+  // base part is hidden from: the person hid the part (or its group) there.
   fix_up_case_vis_part(number);
+  p->attributes[SLOT_VIEWPORT_VIS] =
+      (float)(our_rint(p->attributes[SLOT_VIEWPORT_VIS]) & our_rint(attrs[SLOT_VIEWPORT_VIS]));
   load_part(number);
   get_results(number);
   make_part(number);

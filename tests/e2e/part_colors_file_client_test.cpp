@@ -50,6 +50,10 @@ TEST(PartColorsFileClient, PartsTakeTheColoursOfTheFileThatCounts) {
       // Read, refused for its version: the six colours built in, not the site's.
       {"a user's file of version 5", "Version 5.0\n2\n1 1 1\n0 1 1\n", {R, G, B}},
       {"a user's file with a colour missing", "Version 7.0\n3\n1 1 1\n0 1 1\n", {R, G, B}},
+      // A component that is no number from 0 to 1 spoils the file as a
+      // missing one does: no part is drawn unseen (nan) or unlit (1e999).
+      {"a user's file with a colour of nan", "Version 7.0\n2\nnan 0 0\n0 1 1\n", {R, G, B}},
+      {"a user's file with a colour of 1e999", "Version 7.0\n2\n1 1 1\n0 1 1e999\n", {R, G, B}},
   };
   const std::string D = qtest::test_data();
   for (const Case &k : cases) {

@@ -49,6 +49,17 @@ int leftmost_red(const qtest::Pixels &p) {
   return -1;
 }
 
+// The pixels holding the block's red in columns x0 to x1 - 1.
+int red_pixels(const qtest::Pixels &p, int x0, int x1) {
+  int n = 0;
+  for (int x = x0; x < x1; x++)
+    for (int y = 0; y < p.h; y++) {
+      const unsigned char *q = p.at(x, y);
+      n += q[0] > 100 && q[1] < 60 && q[2] < 60;
+    }
+  return n;
+}
+
 class PeriodicPartsClient : public qtest::ModelClientTest {
  protected:
   std::string model_file() const override { return "/vtk/two_blocks.vtk"; }
@@ -127,6 +138,38 @@ TEST_F(PeriodicPartsClient, EachSymmetryMakesItsCopiesOfTheBlockAndNoneTakesThem
   // Without copies the picture is the one before.
   shot("after");
   EXPECT_EQ(qtest::differing_pixels(files_->file("before.ppm"), files_->file("after.ppm"), 5), 0);
+}
+
+// The block's symmetry group hidden in the second of two viewports: the
+// copies a larger count makes afterwards join the group there too, hidden
+// in the second viewport and drawn in the first.
+TEST_F(PeriodicPartsClient, CopiesMadeLaterStayHiddenWhereTheirBlockIsHidden) {
+  for (const char *line :
+       {"part: select_begin", " 1", "part: select_end", "frame: create", "frame: assign 1",
+        "frame: select_begin", " 1", "frame: select_end", "frame: origin -0.25 -0.25 0",
+        "frame: symmetry_type rotational", "frame: symmetry_angle 90",
+        "frame: symmetry_rinstances 2", "view_transf: scale 0.4 0.4 0.4",
+        "viewport: viewport_layout two_vertical"})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  const qtest::Pixels both = shot("both");
+  ASSERT_TRUE(both.ok());
+  const int half = both.w / 2;
+  ASSERT_GT(red_pixels(both, half + 2, both.w), 0) << "the block shows in the second viewport";
+  // The group of the block and its copy (part 4, after the copy 3)
+  // hidden in viewport 2.
+  for (const char *line : {"part: select_begin", " 4", "part: select_end", "part: modify_begin",
+                           "part: viewport_vis off 2", "part: modify_end"})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  const qtest::Pixels hidden = shot("hidden");
+  ASSERT_EQ(red_pixels(hidden, half + 2, hidden.w), 0) << "the group hides in viewport 2";
+  const int first = red_pixels(hidden, 0, half - 2);
+  ASSERT_GT(first, 0);
+  for (const char *line : {"frame: select_begin", " 1", "frame: select_end",
+                           "frame: symmetry_rinstances 4"})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  const qtest::Pixels more = shot("more");
+  EXPECT_GT(red_pixels(more, 0, half - 2), first) << "the new copies show in viewport 1";
+  EXPECT_EQ(red_pixels(more, half + 2, more.w), 0) << "a new copy shows in viewport 2";
 }
 
 }  // namespace
