@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/screen.h"
+#include "client/command_dlog.h"
 #include "data/builders.h"
 #include "data/data_dlog.h"
 #include "parts/part_deteditor.h"
@@ -17,10 +18,22 @@ void (*Data_partlist_hook)() = nullptr;
 // builder while a build is open must not move its start: the parts made so
 // far would then not receive their results when the build closes.
 static int Build_open = 0;
+// 1 once the open build's "begin" line is in the record: recorded by a
+// loader's initialisation, or the "begin" command line itself.
+static int Begin_recorded = 0;
 
 void data_build_mark_start(int flag, void (*start)()) {
-  if (flag == 1 || !Build_open) start();
+  if (flag == 1 || !Build_open) {
+    start();
+    Begin_recorded = flag == 1;
+  }
   Build_open = 1;
+}
+
+void data_build_record_begin(int flag) {
+  if (flag != 0 || Begin_recorded || Recrdr != 1) return;
+  cmdrec("data_partbuild: begin");
+  Begin_recorded = 1;
 }
 
 int data_build_userd_format() { return Data_format[Case_num] >= 11 && Data_format[Case_num] <= 30; }
@@ -46,6 +59,7 @@ void data_build_close(void (*stop)()) {
   set_working_cursor("**Working**");
   stop();
   Build_open = 0;
+  Begin_recorded = 0;
   unset_working_cursor();
 }
 

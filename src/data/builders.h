@@ -4,6 +4,13 @@
 
 // Starts a build period unless one is open (flag 1, from "begin", always starts).
 void data_build_mark_start(int flag, void (*start)());
+// Records "data_partbuild: begin" for an initialisation from a loader's side
+// (flag 0) unless the open build's begin is in the record already: a loader
+// refreshed after a command line, a time change or a section swap goes on
+// with the same build, and a second "begin" played back would move the
+// build's start past the parts made so far, which then never receive their
+// variables when the build closes.
+void data_build_record_begin(int flag);
 // Closes the open build through its stop marker when the case has geometry.
 void data_build_close(void (*stop)());
 // The main part list and the detail editor's part list after a creation.

@@ -56,7 +56,7 @@ void data_estetpartc_init(int flag) {
   if (!dialog_shown()) return;
   const Generic_loader_windep_rec &w = Estet_loader_windep;
   form_sensitive(Gexist[c] ? 1 : 0);
-  if (Recrdr == 1 && flag == 0) cmdrec("data_partbuild: begin");
+  data_build_record_begin(flag);
   int inside = 1, outside = 1, shown = 1;
   estet_domain_rows(Bc_flag[c], &inside, &outside, &shown);
   if (w.domain_rows) w.domain_rows(inside, outside, shown);

@@ -489,7 +489,7 @@ void data_genericpartc_init(int flag) {
   if (!structured && Num_unstruct[c] <= 0) structured = 1;
   if (structured && Num_struct[c] <= 0) structured = 0;
   if (w.show_kind) w.show_kind(structured);
-  if (Recrdr == 1 && flag == 0) cmdrec("data_partbuild: begin");
+  data_build_record_begin(flag);
   std::vector<std::string> items;
   for (int k = 0; Pbuild[c] && k < Tot_num_quivane_parts[c]; k++)
     if ((Pbuild[c][k].kind != 0) == (structured != 0)) items.push_back(Pbuild[c][k].description);

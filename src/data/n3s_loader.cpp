@@ -94,7 +94,7 @@ void data_n3spartc_init(int flag) {
   if (!dialog_shown()) return;
   N3s_loader_windep_rec &w = N3s_loader_windep;
   if (w.form_sensitive) w.form_sensitive(Gexist[c] ? 1 : 0);
-  if (Recrdr == 1 && flag == 0) cmdrec("data_partbuild: begin");
+  data_build_record_begin(flag);
   std::vector<std::string> colors, conditions;
   for (int k = 0; k < N3snumcol[c] && N3scolors[c]; k++) {
     char text[32];

@@ -125,7 +125,7 @@ void data_plot3dpartc_init(int flag) {
   if (!dialog_shown()) return;
   const Plot3d_read_windep_rec &r = Plot3d_read_windep;
   if (r.creation_sensitive) r.creation_sensitive(Gexist[c] ? 1 : 0);
-  if (Recrdr == 1 && flag == 0) cmdrec("data_partbuild: begin");
+  data_build_record_begin(flag);
   if (r.set_zones) r.set_zones(Plot3d_max_zones[c]);
   loader_show_elemrep(Plot3d_loader_windep);
   data_plot3dread_init();

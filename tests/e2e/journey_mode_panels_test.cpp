@@ -16,6 +16,7 @@
 #include "app/ui/qedit_icons.h"
 #include "harness.h"
 #include "journey.h"
+#include "model/tools.h"
 #include "ui/interf_init.h"
 #include "ui/mainwin_state.h"
 #include "view/ui/frame_notices.h"

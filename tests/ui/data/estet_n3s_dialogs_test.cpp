@@ -243,7 +243,12 @@ TEST_F(EstetN3sDialogs, VectorBuilderBuildsFromZAloneAndClosesOnce) {
     EXPECT_EQ(File_estetvctbld_dialog, nullptr);
     EXPECT_EQ(Data_estvb_closed, 1);
     ASSERT_TRUE(File_estetdata_dialog && XtIsManaged(File_estetdata_dialog));
-    XtUnmanageChild(File_estetdata_dialog);
+    // The loader closed as a person closes it, which ends its build: the
+    // next opening begins a build of its own.
+    ScriptedCase stop(&link_->peer, {{str("stop estet parts")}});
+    xt_wm_close(File_estetdata_dialog);
+    EXPECT_TRUE(xt_wait_for([] { return !XtIsManaged(File_estetdata_dialog); }));
+    EXPECT_EQ(stop.finish(), "");
     if (by_wm) {
       EXPECT_EQ(rec, "data_partbuild: begin\n");
       continue;
