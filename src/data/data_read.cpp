@@ -460,8 +460,11 @@ bool plot3d_fill_references(int c) {
                {"Velocity", &velocity}};
   for (auto &r : refs) {
     if (*r.id != -1) continue;
+    // Only a variable of the results: one the calculator or the flow
+    // functions made under that name (a restored session's Velocity) is
+    // not the case's own.
     int row = varindx_by_name(r.name);
-    if (row >= 0) *r.id = Variables[row].id;
+    if (row >= 0 && Variables[row].computed == 0) *r.id = Variables[row].id;
   }
   if (momentum != -1 && velocity != -1) momentum = -1;
   plot3d_extended_variables(&ids[0], &ids[1], &ids[2], &ids[3], &ids[4], &k[0], &k[1], &k[2], &k[3],

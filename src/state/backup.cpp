@@ -247,12 +247,15 @@ int bkup_wait_finish_restore(int mode) {
   }
   if (mode == BKUP_RESTORE) {
     // The flow functions' reference variables are not in the archive: they
-    // are found among the restored variables as after a read of results.
+    // are found among the restored variables read from the data, as after a
+    // read of results; the servers' archives bring back whether they offer
+    // the functions, which the restored table shows.
     extcfd_settings_reset();
     for (int c = 0; c < MAX_CASES; c++)
       if (Case_info[c].active && Online[c + 1] &&
           (Data_format[c] == 1 || Extend_plot3d_function_list))
         plot3d_fill_references(c);
+    extcfd_functions_on_from_table();
     restore_gl_stuff();
   }
   if (Bkup_vector_palettes_archive) Bkup_vector_palettes_archive();

@@ -22,6 +22,7 @@
 #include "client/conect.h"
 #include "model/variables.h"
 #include "variables/var_gather.h"
+#include "variables/var_notcomputed.h"
 #include "variables/variables.h"
 #include "variables/variables_cmdproc.h"
 
@@ -146,6 +147,13 @@ int extended_plot3d_functions_state(int *state, int mode) {
   }
   Extcfd_functions_on = want;
   return 1;
+}
+
+void extcfd_functions_on_from_table() {
+  int on = 0;
+  for (int r = 0; Variables && r < Var_avail_cnt && !on; r++)
+    on = Variables[r].computed != 0 && extcfd_function_code(Variables[r].name) >= 0;
+  Extcfd_functions_on = on;
 }
 
 int plot3d_extended_variables_available() {

@@ -34,6 +34,12 @@ extern const Cmd_keyword_rec Cmds_cfdvars[];
 // its own, which the settings of the session it replaces do not name.
 void extcfd_settings_reset();
 
+// The flag as a restored session's servers left it: on when the variable
+// table holds a flow function the servers offer (one not read from the
+// data, made or not yet made), off otherwise.  Nothing is sent: the
+// servers' archives brought their lists back.
+void extcfd_functions_on_from_table();
+
 // 1 when some connected case's server confirms, with the current settings,
 // that it can offer the extended functions ("check_plot3d_standard_functions",
 // cases asked in order until one says yes); 0 otherwise (nothing is sent

@@ -596,7 +596,8 @@ std::vector<std::string> flow_functions_of(const std::string &archive) {
 // momentum named, as the demo does) and coloured by pressure, which the
 // server derives through the velocity it derives first: the full backup
 // comes back in a fresh client, its stand-in offering the flow functions
-// again at their rows and making pressure and velocity again; each of the
+// again at their rows and making pressure and velocity again, the client's
+// settings naming the momentum and the functions on; each of the
 // other flow functions is made there too. An archive
 // whose pressure cannot be made again is refused, the server's own reason
 // in the client's message.
@@ -645,6 +646,16 @@ TEST(FullBackupFlowFunctions, PressureOfAPlot3dCaseComesBackEveryFlowFunctionIsM
   Picture_diff diff = compare(before, after);
   EXPECT_GT(diff.model, 500) << "the model shows";
   EXPECT_LE(diff.differing, before.w * before.h / 1000) << "the picture is as before";
+
+  // The flow settings come back as they were made: a context saved now
+  // names the momentum read from the solution (not the velocity the server
+  // made for the pressure) and keeps the flow functions on.
+  const std::string context = files.file("restored.ctx");
+  ASSERT_EQ(fresh.driver.send("file: save_context " + context, 60000), "ok") << fresh.client->err();
+  const std::string lines = qtest::read_file(context);
+  EXPECT_NE(lines.find("\nvarextcfd: momentum Momentum\n"), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("varextcfd: velocity"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("\nvarextcfd: show_extended ON\n"), std::string::npos) << lines;
 
   // Every flow function the server's archive offers, not only the pressure
   // made before the save, is made from the restored variables.
