@@ -395,6 +395,19 @@ void clip_fieldgroup_chng(int group, int index, int slot) {
     slot = 72 + 2 * (axis >= 0 && axis <= 2 ? axis : 0);
   }
   clip_createattr_apply(slot, v);
+  // Applied at once to the defaults, the editor is filled again from them,
+  // and their tool data are read where the tool stands: a typed corner,
+  // point, origin or radius would jump back to the tool's.  The fields and
+  // the working values keep what was typed, for Set Tool Coords to move
+  // the tool there and Create to use.
+  if (!Part_default || !immediate() || group == CLIPF_XYZ_MINMAX) return;
+  const int from = slot - (index - first);
+  for (int k = 0; k < count; k++) {
+    if (from + k < 0 || from + k >= PART_ATTR_SLOTS || Part_wrking_attr[from + k] == v[k]) continue;
+    Part_wrking_attr[from + k] = v[k];
+    Part_wrkingchng_flags[from + k] = 1;
+    set_floats(group, first + k, &v[k], 1);
+  }
 }
 
 void clip_menu_chng(int group, int index, float value) {

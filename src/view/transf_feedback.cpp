@@ -92,6 +92,18 @@ struct Numbers : Field_numbers {
   Numbers() : Field_numbers(Transf_feedback_windep.read_number, field_text) {}
 };
 
+// The value a field stands for: the tool's own value while the field
+// still shows the text the editor wrote for it, else the number typed.
+// That text is rounded to the digits shown: read back, it would move the
+// tool, and the line recorded, off by the rounding when another field of
+// the same point is typed.
+float field_value(Numbers &get, int field, int index, float held, const char *format = "%.4e") {
+  const float typed = get(field, index);
+  char shown[48];
+  snprintf(shown, sizeof shown, format, (double)held);
+  return field_text(field, index) == shown ? held : typed;
+}
+
 bool editor_shown() { return Transf_feedback_windep.shown && Transf_feedback_windep.shown(); }
 bool rev_shown() { return Transf_feedback_windep.rev_shown && Transf_feedback_windep.rev_shown(); }
 
@@ -212,14 +224,14 @@ int transf_feedback_updt() {
   switch (What_trans) {
     case 2:
       for (int i = 0; i < 3; i++) {
-        const float t = get_value(FDBK_CUR_TEXT, i);
+        const float t = field_value(get_value, FDBK_CUR_TEXT, i, cursor[i]);
         if (t != cursor[i]) cursor_changed = true;
         cursor[i] = t;
       }
       break;
     case 3:
       for (int i = 0; i < 6; i++) {
-        const float t = get_value(FDBK_LIN_TEXT, i);
+        const float t = field_value(get_value, FDBK_LIN_TEXT, i, line[i]);
         if (t != line[i]) point_changed[i / 3] = true;
         line[i] = t;
       }
@@ -231,11 +243,12 @@ int transf_feedback_updt() {
         if (std::fabs(c) <= Machine_Eps) c = 0.0f;
       float typed_plane[9], typed_eq[4];
       for (int i = 0; i < 9; i++) {
-        typed_plane[i] = get_value(FDBK_PLN_TEXT, i);
+        typed_plane[i] = field_value(get_value, FDBK_PLN_TEXT, i, plane[i]);
         if (plane_differs(plane[i], typed_plane[i])) point_changed[i / 3] = true;
       }
       for (int i = 0; i < 4; i++) {
-        typed_eq[i] = get_value(FDBK_PLNEQ_TEXT, i) * (i == 3 ? -1.0f : 1.0f);
+        const float sign = i == 3 ? -1.0f : 1.0f;  // the field shows -d
+        typed_eq[i] = sign * field_value(get_value, FDBK_PLNEQ_TEXT, i, sign * coefficients[i], "%f");
         if (plane_differs(coefficients[i], typed_eq[i])) equation = true;
       }
       if (equation) {
@@ -256,14 +269,15 @@ int transf_feedback_updt() {
         const int group_origin = q->kind == 5 ? FDBK_REV_ORIG : FDBK_CYLCON_ORIG;
         const int group_axis = q->kind == 5 ? FDBK_REV_AXIS : FDBK_CYLCON_AXIS;
         for (int i = 0; i < 3; i++) {
-          const float to = get_value(group_origin, i), ta = get_value(group_axis, i);
+          const float to = field_value(get_value, group_origin, i, origin[i]),
+                      ta = field_value(get_value, group_axis, i, axis[i]);
           if (quadric_differs(origin[i], to)) origin_changed = true;
           if (quadric_differs(axis[i], ta)) axis_changed = true;
           origin[i] = to;
           axis[i] = ta;
         }
         if (q->kind != 5) {
-          const float tv = get_value(FDBK_CYLCON_RADANG, 0);
+          const float tv = field_value(get_value, FDBK_CYLCON_RADANG, 0, value);
           if (quadric_differs(value, tv)) value_changed = true;
           value = tv;
         }

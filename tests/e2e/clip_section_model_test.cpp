@@ -31,12 +31,14 @@
 #include "parts/part_apply.h"
 #include "parts/part_deteditor.h"
 #include "parts/ui/part_detedit_windep.h"
+#include "pointer_acts.h"
 #include "record_capture.h"
 #include "test_frame.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
 #include "ui/menus.h"
 #include "ui/widget_helpers.h"
+#include "window_survey.h"
 #include "xm_lists.h"
 #include "xt_shell.h"
 
@@ -180,6 +182,47 @@ TEST_F(ClipSectionModel, SetToolCoordsMovesTheCylinderAndRecordsItsLines) {
   choose_tool("Cone");
   EXPECT_TRUE(XtIsManaged(Clip_cylsect_info));
   EXPECT_EQ(qtest::xt_label_text(Clip_cylconsphradang_lbl), "Angle");
+}
+
+// With no part selected the editor edits the clip defaults, whose tool
+// data are where the tool stands.  For each tool, a coordinate typed with
+// the keys and Return stays in its field; "Set Tool Coords" then moves the
+// tool there, and "Get Tool Coords" reads it back into the same field.
+TEST_F(ClipSectionModel, ATypedToolCoordinateStaysAndSetToolCoordsMovesTheToolThere) {
+  struct Case {
+    const char *tool;
+    int group;
+    int index;
+  };
+  const Case cases[] = {{"Line", CLIPF_LINE, 0},          {"Plane", CLIPF_PLANE, 0},
+                        {"Plane", CLIPF_PLANE, 7},        {"Cylinder", CLIPF_CYLCONSPH, 1},
+                        {"Sphere", CLIPF_CYLCONSPH, 6},   {"Cone", CLIPF_CYLCONSPH, 2},
+                        {"Revolution Tool", CLIPF_REVO, 0}};
+  auto showing_button = [](const char *label) {
+    const std::vector<Widget> found = qtest::showing_widgets(
+        Clip_create_mainform, [label](Widget w) { return qtest::xm_label_text(w) == label; });
+    return found.empty() ? nullptr : found.front();
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.tool) + " field " + std::to_string(c.index));
+    ASSERT_TRUE(qtest::choose_option(Clip_type_optmen, c.tool));
+    Widget w = field(c.group, c.index);
+    ASSERT_NE(w, nullptr);
+    qtest::scroll_into_view(w);
+    const std::string was = qtest::field_text(w);
+    const std::string typed = was == f4(0.625f) ? "0.875" : "0.625";
+    const std::string shown = f4(std::stof(typed));
+    ASSERT_TRUE(qtest::type_into(w, typed, true));
+    EXPECT_EQ(qtest::field_text(w), shown) << "was " << was;
+    Widget set = showing_button("Set Tool Coords"), get = showing_button("Get Tool Coords");
+    ASSERT_NE(set, nullptr);
+    ASSERT_NE(get, nullptr);
+    qtest::scroll_into_view(set);
+    ASSERT_TRUE(qtest::click_widget(set));
+    EXPECT_EQ(qtest::field_text(w), shown);
+    ASSERT_TRUE(qtest::click_widget(get));
+    EXPECT_EQ(qtest::field_text(w), shown) << "the tool was not moved there";
+  }
 }
 
 TEST_F(ClipSectionModel, ACylindricalFrameRenamesThePlaneColumns) {

@@ -34,6 +34,7 @@
 #include "parts/part_apply.h"
 #include "parts/part_deteditor.h"
 #include "parts/ui/part_detedit_windep.h"
+#include "pointer_acts.h"
 #include "record_capture.h"
 #include "test_frame.h"
 #include "ui/color_chooser.h"
@@ -223,6 +224,31 @@ TEST_F(SectionModel, ContourLabelColourFieldsPassAllThreeAndMarkThem) {
   Part_rout[PART_CONTOUR].clear_changes(Part_wrking_attr, flags);
   EXPECT_FALSE(qtest::frame_marked(Contour_vctcmp_frame));
   EXPECT_FALSE(qtest::marked_changed(Contour_labelgrn_text));
+}
+
+// With no part selected and changes applied at once, the editor edits the
+// profile defaults, whose corners are read where the plane tool stands: a
+// corner typed with the keys and Return stays, "Set Tool Coords" moves the
+// tool there and "Get Tool Coords" reads it back.
+TEST_F(SectionModel, AProfileCornerTypedIntoTheDefaultsStaysAndMovesTheTool) {
+  qtest::ensure_frame_zero();
+  open(10);
+  qtest::detedit_set_immediate(1);
+  for (Widget w : {Prof_planecrn1x_text, Prof_planecrn3y_text}) {
+    SCOPED_TRACE(XtName(w));
+    qtest::scroll_into_view(w);
+    const std::string typed = qtest::field_text(w) == f4(0.625f) ? "0.875" : "0.625";
+    ASSERT_TRUE(qtest::type_into(w, typed, true));
+    EXPECT_EQ(qtest::field_text(w), f4(std::stof(typed)));
+    Widget set = XtNameToWidget(Prof_create_mainform, "*ProfDetEdPlaneSetCoordButtonPushBG");
+    Widget get = XtNameToWidget(Prof_create_mainform, "*ProfDetEdPlaneGetCoordButtonPushBG");
+    ASSERT_NE(set, nullptr);
+    ASSERT_NE(get, nullptr);
+    qtest::scroll_into_view(set);
+    ASSERT_TRUE(qtest::click_widget(set));
+    ASSERT_TRUE(qtest::click_widget(get));
+    EXPECT_EQ(qtest::field_text(w), f4(std::stof(typed))) << "the tool was not moved there";
+  }
 }
 
 TEST_F(SectionModel, ProfilePlaneFieldsAndToolCoordsWithRecordedLines) {

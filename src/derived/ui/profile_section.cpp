@@ -83,6 +83,17 @@ void profile_planetext_chngCB(Widget w, XtPointer client, XtPointer) {
   if (!corners_from_fields(plane)) return;
   section_mark_unless_immediate(w, 1);
   profile_createattr_apply((int)(long)client, plane);
+  // Applied at once to the defaults, the editor is filled again from them,
+  // and their corners are read where the plane tool stands: the corners
+  // shown and worked on stay those typed, for Set Tool Coords to move the
+  // tool there and Create to use.
+  const bool immediate = Part_apply_windep.editor_immediate && Part_apply_windep.editor_immediate();
+  if (!Part_default || !immediate) return;
+  for (int k = 0; k < 9; k++) {
+    Part_wrking_attr[PROFILE_SLOT_CORNER1 + k] = plane[k];
+    Part_wrkingchng_flags[PROFILE_SLOT_CORNER1 + k] = 1;
+  }
+  show_corners(plane);
 }
 
 void profile_get_coords() {
