@@ -36,6 +36,8 @@ void data_build_record_begin(int flag) {
   Begin_recorded = 1;
 }
 
+void data_build_loader_closed() { Begin_recorded = 0; }
+
 int data_build_userd_format() { return Data_format[Case_num] >= 11 && Data_format[Case_num] <= 30; }
 
 void data_build_refresh_lists() {

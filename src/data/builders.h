@@ -11,6 +11,9 @@ void data_build_mark_start(int flag, void (*start)());
 // build's start past the parts made so far, which then never receive their
 // variables when the build closes.
 void data_build_record_begin(int flag);
+// A loader was closed: its next opening records its own "begin", also when
+// the case had no geometry and the build could not be closed.
+void data_build_loader_closed();
 // Closes the open build through its stop marker when the case has geometry.
 void data_build_close(void (*stop)());
 // The main part list and the detail editor's part list after a creation.

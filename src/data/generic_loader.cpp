@@ -507,6 +507,7 @@ void loader_dismiss(const Generic_loader_windep_rec &w, int flag, void (*stop)()
     if (Recrdr == 1 && flag == 0) cmdrec("data_partbuild: end");
     unset_working_cursor();
   }
+  data_build_loader_closed();
   if (flag == 1) return;
   if (w.hide) w.hide();
   data_reset_partelemrep();

@@ -125,6 +125,7 @@ void data_n3s_dismiss(int flag) {
     if (Recrdr == 1 && flag == 0) cmdrec("data_partbuild: end");
     unset_working_cursor();
   }
+  data_build_loader_closed();
   if (flag == 1) return;
   if (N3s_loader_windep.hide) N3s_loader_windep.hide();
 }

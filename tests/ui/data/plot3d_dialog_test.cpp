@@ -299,8 +299,12 @@ class Plot3dDialogScripted : public ReadingTest {
     Gexist[0] = 1;
   }
   void TearDown() override {
-    if (File_plot3ddata_dialog) XtUnmanageChild(File_plot3ddata_dialog);
+    // Closed as a person closes it; without geometry no build is stopped.
     Gexist[0] = 0;
+    if (File_plot3ddata_dialog && XtIsManaged(File_plot3ddata_dialog)) {
+      xt_wm_close(File_plot3ddata_dialog);
+      xt_wait_for([] { return !XtIsManaged(File_plot3ddata_dialog); });
+    }
     Data_format[0] = DATA_FORMAT_CASEFILE;
     data_read_release(0);
     take_error();
