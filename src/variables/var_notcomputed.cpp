@@ -139,7 +139,7 @@ int check_variable_not_yet_computed(int id, char line1[VAR_CALC_LINE], char line
       case 'b': text += D + ", " + E + ", " + V + ", " + G + ", " + FD + ", " + FA + ", " + FV + ", " + R + ")"; break;
       case 'c': text += D + ", " + E + ", " + V + ", " + G + ", " + FD + ", " + FA + ", " + FV + ")"; break;
       case 'd': text += D + ", " + E + ", " + V + ", " + G + ", " + R + ", " + FD + ", " + FA + ")"; break;
-      case 'e': text += D + ", " + FD + "), "; break;
+      case 'e': text += D + ", " + FD + ")"; break;
       case 'f': text += D + ", " + E + ", " + V + ", " + G + ", " + R + ")"; break;
       case 'g': text += D + ", " + V + ")"; break;
       case 'h': text += D + ", " + E + ", " + V + ", " + G + ", " + FD + ", " + FA + ")"; break;

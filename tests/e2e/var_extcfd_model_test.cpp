@@ -179,6 +179,35 @@ TEST_F(ExtCfdModel, MachAndPressureAreComputedOnFirstActivation) {
   EXPECT_GT(compare("Pres", pressure), 100);
 }
 
+// Every function the servers offer can be activated: each line answers ok and
+// leaves the function computed, whatever argument layout its expression takes,
+// and its expression is one call.
+TEST_F(ExtCfdModel, EveryOfferedFunctionIsComputedWhenActivated) {
+  ASSERT_GE(play({"varextcfd: modify_begin", "varextcfd: density Density",
+                  "varextcfd: total_energy Energy", "varextcfd: momentum Momentum",
+                  "varextcfd: ratio_of_spec_heat 0.6", "varextcfd: freestream_density 1.5",
+                  "varextcfd: freestream_speed_sound 2", "varextcfd: freestream_mach 0.5",
+                  "varextcfd: gas_constant 1", "varextcfd: modify_end",
+                  "varextcfd: show_extended ON"}),
+            1);
+  std::vector<std::string> offered;
+  for (int r = 0; r < Var_avail_cnt; r++)
+    if (Variables[r].computed == 2) offered.push_back(Variables[r].name);
+  ASSERT_GE(offered.size(), 20u);
+  for (const std::string &name : offered) {
+    EXPECT_GE(cmd_process(("variables: activate " + name).c_str()), 0) << name << "\n" << log();
+    const int r = varindx_by_name(name.c_str());
+    ASSERT_GE(r, 0) << name;
+    EXPECT_EQ(Variables[r].computed, 1) << name;
+    EXPECT_EQ(Variables[r].active, 1) << name;
+    // The expression a context writes and the message window shows is the
+    // call alone.
+    ASSERT_NE(Variables[r].expression, nullptr) << name;
+    const std::string e = Variables[r].expression;
+    EXPECT_EQ(e.back(), ')') << name << ": " << e;
+  }
+}
+
 // Without a momentum or velocity the servers are not asked: switching on
 // fails and nothing is offered.
 TEST_F(ExtCfdModel, SwitchingOnWithoutMomentumOrVelocityFails) {

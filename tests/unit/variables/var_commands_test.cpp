@@ -335,7 +335,7 @@ TEST_F(VarCommands, LinesBuiltForVariablesStillToBeComputed) {
       {"Velocity", DENS, -1, -1, VEL, 1.0f, "", ""},
       {"Pres", DENS, -1, -1, VEL, 1.0f, "Pres = Pres(allplist, Density, Energy, vel, 1.400000)", ""},
       {"Vorticity", DENS, -1, -1, VEL, 1.0f, "Vorticity = Vort(allplist, vel)", ""},
-      {"DensityNorm", DENS, -1, -1, VEL, 1.0f, "DensityNorm = DensityNorm(allplist, Density, 1.500000), ", ""},
+      {"DensityNorm", DENS, -1, -1, VEL, 1.0f, "DensityNorm = DensityNorm(allplist, Density, 1.500000)", ""},
       {"Entropy", DENS, -1, -1, VEL, 1.0f,
        "Entropy = Entropy(allplist, Density, Energy, vel, 1.400000, 287.000000, 1.500000, 340.000000)", ""},
       {"cs_mod", DENS, -1, -1, VEL, 1.0f, "cs_mod = CmplxModu(allplist,cs)", ""},
