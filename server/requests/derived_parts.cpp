@@ -101,7 +101,7 @@ struct Derived_def {
   // developed surface, and the 1-D part its meridian follows (0 none)
   Dv_develop_rec dev;
   int profile_part = 0;
-  // elevated surface: the quantity (var_type, var, dir) times scale, plus offset
+  // elevated surface: the quantity (var_type, var, dir) plus offset, times scale
   float scale = 1, offset = 0;
   int top = 1, walls = 0;
   std::string name;
@@ -503,7 +503,7 @@ bool build_surface(const Derived_def &d, int step, const std::vector<Ds_part_rec
       if (!field_of(d, step, p, &f, why)) return false;
       dv_elevate(surface, d.top != 0, d.walls != 0, &meshes[k]);
       dv_node_normals(p, surface, &normals[k]);
-      for (const Dv_point &pt : surface.nodes) lift[k].push_back(d.scale * f[pt.v[0]] + d.offset);
+      for (const Dv_point &pt : surface.nodes) lift[k].push_back(d.scale * (f[pt.v[0]] + d.offset));
     }
     pieces.push_back({parents[k], &meshes[k]});
   }
@@ -949,7 +949,10 @@ int srv_change_ijk_coord(int ch) {
 //                    surface, floats component x y z, float scale, float
 //                    offset, int n, int array parents[n], int part -> int
 //                    status (-1 not made). Each node raised along its normal
-//                    by scale x value + offset; walls down from the border
+//                    by (value + offset) x scale, as a profile is drawn:
+//                    the offset is in the variable's units, so the default
+//                    offset (minus the minimum) puts the lowest value on the
+//                    parent; walls down from the border
 
 namespace {
 

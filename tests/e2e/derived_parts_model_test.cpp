@@ -232,7 +232,8 @@ TEST_F(DerivedPartsModel, TheShellRaisedByTemperatureLiesWhereTheFileSays) {
   EXPECT_EQ(e->type, PART_ELEVATED);
   EXPECT_STREQ(e->name, "Elevated surface");
   // Every node of the shell (the file's cells of part 3, flat at z = 0,
-  // facing +z) once, raised by scale x temperature + offset.
+  // facing +z) once, raised by (temperature + offset) x scale: with the
+  // default offset the coldest node would lie on the shell, here one scale above.
   std::vector<int> shell_nodes;
   for (size_t c = 0; c < file.cells.size(); c++)
     if (file.part[c] == 3)
@@ -248,7 +249,7 @@ TEST_F(DerivedPartsModel, TheShellRaisedByTemperatureLiesWhereTheFileSays) {
       if (std::fabs(p[0] - file.xyz[3 * n]) < 1e-5f && std::fabs(p[1] - file.xyz[3 * n + 1]) < 1e-5f)
         found = n;
     ASSERT_GE(found, 0) << "node " << k << " at " << p[0] << " " << p[1];
-    EXPECT_NEAR(p[2], file.xyz[3 * found + 2] + scale * file.scalar[found] + offset + 1, 1e-4f) << k;
+    EXPECT_NEAR(p[2], file.xyz[3 * found + 2] + scale * (file.scalar[found] + offset + 1), 1e-4f) << k;
   }
 }
 

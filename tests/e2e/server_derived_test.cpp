@@ -876,7 +876,7 @@ TEST(ServerDerived, DevelopedAndElevatedSurfaces) {
   ASSERT_EQ(ccrint(s.ch, 1, &status), 0);
   EXPECT_EQ(status, -1);
 
-  // The square z = 0.5 raised by 0.1 lin + 0.2 along its normal (+z), with
+  // The square z = 0.5 raised by 0.1 (lin + 0.2) along its normal (+z), with
   // walls down from its 40 border edges.
   Clip plane = plane_tool({0, 0, 0.5f, 1, 0, 0.5f, 0, 1, 0.5f});
   send_clip(s.ch, plane, 1, {1}, {140});
@@ -897,7 +897,7 @@ TEST(ServerDerived, DevelopedAndElevatedSurfaces) {
     EXPECT_EQ(e.elems, base.elems + walls * 40);
     for (int k = 0; k < base.nodes; k++) {
       EXPECT_NEAR(e.x[k], base.x[k], 1e-6);
-      EXPECT_NEAR(e.z[k], 0.5 + 0.1 * lin(base.x[k], base.y[k], 0.5) + 0.2, 1e-5);
+      EXPECT_NEAR(e.z[k], 0.5 + 0.1 * (lin(base.x[k], base.y[k], 0.5) + 0.2), 1e-5);
     }
     for (int k = base.nodes; k < e.nodes; k++) EXPECT_NEAR(e.z[k], 0.5f, 1e-6);
   }
