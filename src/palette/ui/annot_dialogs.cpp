@@ -319,23 +319,29 @@ void annot_genlgndtformat_dialog() {
   if (Annotlgndtformat_dialog) return;
   Annotlgndtformat_dialog = annot_dialog("AnnoLgndFormatDialog", "Legend Text Format", 50, 8,
                                          unmanage_rout, &Annotlgndtformat_dialog);
-  XtVaSetValues(Annotlgndtformat_dialog, XmNwidth, 55 * char_width(), nullptr);
+  // 55 character widths, which its narrower contents must not shrink.
+  XtVaSetValues(Annotlgndtformat_dialog, XmNwidth, 55 * char_width(), XmNresizePolicy,
+                XmRESIZE_GROW, nullptr);
   Widget col = dialog_column(Annotlgndtformat_dialog, "AnnoLgndFormatRowCol");
   XtVaSetValues(col, XmNleftOffset, 30, nullptr);
   annot_label(col, "AnnoLgndFormatListLabel", "Format Selection List");
   Widget_args la;
   la.set(XmNwidth, 15 * char_width()).set(XmNlistSizePolicy, XmCONSTANT);
   la.set(XmNvisibleItemCount, 4).set(XmNselectionPolicy, XmSINGLE_SELECT).font();
-  Annot_lgndtformat_list =
-      XmCreateScrolledList(col, const_cast<char *>("AnnoLgndFormatList"), la.list(), la.count());
+  // The list and the fields each sit in a row of their own: a vertical
+  // column stretches its children to its width, and these keep theirs.
+  Annot_lgndtformat_list = XmCreateScrolledList(dialog_row(col, "AnnoLgndFormatListRow"),
+                                                const_cast<char *>("AnnoLgndFormatList"),
+                                                la.list(), la.count());
   XtAddCallback(Annot_lgndtformat_list, XmNsingleSelectionCallback, annot_lgndt_chooseformatCB,
                 nullptr);
   XtManageChild(Annot_lgndtformat_list);
-  Annot_lgndformatdispl_text =
-      annot_field(col, "AnnoLgndFormatText", 11, 11, annot_lgndtlistformat_chngCB, 0);
+  Annot_lgndformatdispl_text = annot_field(dialog_row(col, "AnnoLgndFormatChosenRow"),
+                                           "AnnoLgndFormatText", 11, 11,
+                                           annot_lgndtlistformat_chngCB, 0);
   annot_label(col, "AnnoLgndFormatLabel", "Legend Text Format");
-  Annot_lgndtformat_text =
-      annot_field(col, "AnnoLgndFormatText", 10, 11, annot_lgndtformat_chngCB, 0);
+  Annot_lgndtformat_text = annot_field(dialog_row(col, "AnnoLgndFormatInUseRow"),
+                                       "AnnoLgndFormatText", 10, 11, annot_lgndtformat_chngCB, 0);
   close_button(col, &Annotlgndtformat_dialog);
 }
 

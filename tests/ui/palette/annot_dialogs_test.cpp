@@ -304,6 +304,23 @@ TEST_F(AnnotDialogs, LegendFormatListChoiceAppliesAndTheIntegerRowIsRefused) {
   EXPECT_STREQ(format, "%.4e");
 }
 
+// The format list (15 characters wide) and its two fields (11 and 10
+// columns) keep their own widths in the 55-character dialog.
+TEST_F(AnnotDialogs, LegendFormatListAndFieldsKeepTheirOwnWidths) {
+  annot_lgndtformat_manageCB(nullptr, nullptr, nullptr);
+  ASSERT_TRUE(managed(Annotlgndtformat_dialog));
+  auto width = [](Widget w) {
+    Dimension d = 0;
+    XtVaGetValues(w, XmNwidth, &d, nullptr);
+    return (int)d;
+  };
+  const int dialog = width(Annotlgndtformat_dialog);
+  ASSERT_GT(dialog, 300) << "55 character widths";
+  for (Widget w : {XtParent(Annot_lgndtformat_list), Annot_lgndformatdispl_text,
+                   Annot_lgndtformat_text})
+    EXPECT_LT(width(w), dialog / 2) << XtName(w) << " of " << dialog;
+}
+
 TEST_F(AnnotDialogs, LegendFormatRowEditsAndTheFormatField) {
   annot_lgndtformat_manageCB(nullptr, nullptr, nullptr);
   // no row selected: the message; the list, both fields and the defaults stay
