@@ -151,17 +151,34 @@ Widget loader_range_grid(Widget parent, const Loader_range_names &n, Widget ftst
   loader_label(parent, n.label, "Using Node Ranges:");
   Widget grid = loader_rowcol(parent, n.grid, false);
   Widget head = loader_rowcol(grid, n.head, true);
-  for (const char *t : {" ", "From", "To", "Step", "Min", "Max"}) loader_label(head, n.col_label, t);
+  Widget heads[6];
+  int h = 0;
+  for (const char *t : {" ", "From", "To", "Step", "Min", "Max"}) heads[h++] = loader_label(head, n.col_label, t);
   static const char *const axes[3] = {"I", "J", "K"};
+  Widget row_labels[3];
   for (int a = 0; a < 3; a++) {
     Widget row = loader_rowcol(grid, n.row, true);
-    loader_label(row, n.row_label, axes[a]);
+    row_labels[a] = loader_label(row, n.row_label, axes[a]);
     for (int k = 0; k < 3; k++) {
       ftstp[a * 3 + k] = loader_text(row, n.from_to_step, 6, 10);
       number_field_name(ftstp[a * 3 + k], loader_range_name(a * 3 + k));
     }
     for (int k = 0; k < 2; k++) minmax[a * 2 + k] = loader_text(row, n.min_max, 6, 10, false);
   }
+  // The heading row and the field rows share their spacing and margins, so
+  // each heading stands over its column once it is as wide as a field and
+  // the blank leading it as wide as the row labels.
+  Dimension field_w = 0, label_w = 0;
+  XtVaGetValues(ftstp[0], XmNwidth, &field_w, nullptr);
+  for (Widget l : row_labels) {
+    Dimension w = 0;
+    XtVaGetValues(l, XmNwidth, &w, nullptr);
+    if (w > label_w) label_w = w;
+  }
+  for (int k = 0; k < 6; k++)
+    XtVaSetValues(heads[k], XmNrecomputeSize, False, XmNwidth, k ? field_w : label_w, XmNalignment,
+                  XmALIGNMENT_CENTER, nullptr);
+  for (Widget l : row_labels) XtVaSetValues(l, XmNrecomputeSize, False, XmNwidth, label_w, nullptr);
   return grid;
 }
 

@@ -118,22 +118,12 @@ static void build_read(Widget body) {
 }
 
 static void build_ranges(Widget parent) {
-  loader_label(parent, "Plot3dRangeLabel", "Using Node Ranges:");
-  File_plot3dijk_rowcol = loader_rowcol(parent, "Plot3dRangeGrid", false);
-  Widget head = loader_rowcol(File_plot3dijk_rowcol, "Plot3dRangeHead", true);
-  for (const char *t : {" ", "From", "To", "Step", "Min", "Max"}) loader_label(head, "Plot3dColLabel", t);
-  static const char *const axes[3] = {"I", "J", "K"};
-  for (int a = 0; a < 3; a++) {
-    Widget row = loader_rowcol(File_plot3dijk_rowcol, "Plot3dRangeRow", true);
-    loader_label(row, "Plot3dRowLabel", axes[a]);
-    for (int k = 0; k < 3; k++) {
-      File_plot3dftstp_text[a * 3 + k] = loader_text(row, "Plot3dFromToStepText", 6, 10);
-      number_field_name(File_plot3dftstp_text[a * 3 + k], loader_range_name(a * 3 + k));
-    }
-    loader_put_text(File_plot3dftstp_text[a * 3 + 2], "     1");
-    for (int k = 0; k < 2; k++)
-      File_plot3dminmax_text[a * 2 + k] = loader_text(row, "Plot3dMinMaxText", 6, 10, false);
-  }
+  static const Loader_range_names names = {
+      "Plot3dRangeLabel", "Plot3dRangeGrid",      "Plot3dRangeHead",  "Plot3dColLabel",
+      "Plot3dRangeRow",   "Plot3dRowLabel", "Plot3dFromToStepText", "Plot3dMinMaxText"};
+  File_plot3dijk_rowcol =
+      loader_range_grid(parent, names, File_plot3dftstp_text, File_plot3dminmax_text);
+  for (int a = 0; a < 3; a++) loader_put_text(File_plot3dftstp_text[a * 3 + 2], "     1");
 }
 
 static void build_iblank(Widget parent) {

@@ -216,3 +216,26 @@ std::set<unsigned long> screen_colours(Widget w, const std::string &ppm) {
 }
 
 }  // namespace qtest
+
+namespace qtest {
+
+std::string headings_off_their_columns(const std::vector<Widget> &headings,
+                                       const std::vector<Widget> &column_tops) {
+  if (headings.size() != column_tops.size()) return "headings and columns differ in number\n";
+  std::string out;
+  for (size_t k = 0; k < headings.size(); k++) {
+    if (!headings[k] || !column_tops[k]) {
+      out += "heading " + std::to_string(k) + " or its column missing\n";
+      continue;
+    }
+    const WidgetBox h = widget_box(headings[k]), f = widget_box(column_tops[k]);
+    const int middle = h.x + h.w / 2;
+    if (middle <= f.x || middle >= f.x + f.w || h.y + h.h > f.y)
+      out += std::string("heading ") + XtName(headings[k]) + " " + std::to_string(k) + " at (" +
+             std::to_string(middle) + "," + std::to_string(h.y) + "), its column's field at x " +
+             std::to_string(f.x) + ".." + std::to_string(f.x + f.w) + ", y " + std::to_string(f.y) + "\n";
+  }
+  return out;
+}
+
+}  // namespace qtest

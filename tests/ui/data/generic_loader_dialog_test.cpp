@@ -23,6 +23,7 @@
 #include "record_capture.h"
 #include "ui/general_windep.h"
 #include "ui/menus.h"
+#include "window_survey.h"
 #include "xm_lists.h"
 #include "xt_shell.h"
 #include "number_sweep.h"
@@ -154,6 +155,24 @@ TEST_F(GenericDialog, TwoStructuredPartsRecordStepsAndKeepTheirOwnRanges) {
   ASSERT_EQ(Num_p_loaded, 2);
   EXPECT_NE(text_of(1).find("noderange_i 1 10 "), std::string::npos) << text_of(1);
   EXPECT_NE(text_of(2).find("noderange_i 1 12 "), std::string::npos) << text_of(2);
+}
+
+// Each heading of the structured section's node ranges stands over its
+// column on the screen.
+TEST_F(GenericDialog, TheRangeHeadingsStandOverTheirColumns) {
+  open({1}, true);
+  select({1});
+  ASSERT_TRUE(xt_events_handled());
+  WidgetList heads = nullptr;
+  Cardinal nheads = 0;
+  XtVaGetValues(named("DataGenericRangeHead"), XmNchildren, &heads, XmNnumChildren, &nheads, nullptr);
+  ASSERT_EQ(nheads, 6u);
+  EXPECT_EQ(headings_off_their_columns(
+                {heads[1], heads[2], heads[3], heads[4], heads[5]},
+                {Data_generic_fields[GEN_RANGE], Data_generic_fields[GEN_RANGE + 1],
+                 Data_generic_fields[GEN_RANGE + 2], Data_generic_fields[GEN_MINMAX],
+                 Data_generic_fields[GEN_MINMAX + 1]}),
+            "");
 }
 
 TEST_F(GenericDialog, LoadAllRecordsSelectAllAndSelectedNumbersSixteenToALine) {

@@ -25,6 +25,7 @@
 #include "record_capture.h"
 #include "ui/general_windep.h"
 #include "ui/menus.h"
+#include "window_survey.h"
 #include "xm_lists.h"
 #include "xt_shell.h"
 
@@ -209,6 +210,17 @@ TEST_F(Plot3dDialog, ASingleZoneIsChosenAtOnce) {
       EXPECT_EQ(text(File_plot3dftstp_text[a * 3 + k]), want[a * 2 + k]);
       EXPECT_EQ(text(File_plot3dminmax_text[a * 2 + k]), want[a * 2 + k]);
     }
+  // Each heading of the node ranges stands over its column on the screen.
+  ASSERT_TRUE(xt_events_handled());
+  WidgetList heads = nullptr;
+  Cardinal nheads = 0;
+  XtVaGetValues(named("Plot3dRangeHead"), XmNchildren, &heads, XmNnumChildren, &nheads, nullptr);
+  ASSERT_EQ(nheads, 6u);
+  EXPECT_EQ(headings_off_their_columns(
+                {heads[1], heads[2], heads[3], heads[4], heads[5]},
+                {File_plot3dftstp_text[0], File_plot3dftstp_text[1], File_plot3dftstp_text[2],
+                 File_plot3dminmax_text[0], File_plot3dminmax_text[1]}),
+            "");
   // The fields are checked before anything is recorded or asked for.
   struct {
     int field;
