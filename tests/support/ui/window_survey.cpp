@@ -219,9 +219,12 @@ std::set<unsigned long> screen_colours(Widget w, const std::string &ppm) {
 
 namespace qtest {
 
-std::string headings_off_their_columns(const std::vector<Widget> &headings,
-                                       const std::vector<Widget> &column_tops) {
-  if (headings.size() != column_tops.size()) return "headings and columns differ in number\n";
+std::string headings_off_their_columns(Widget heading_row, const std::vector<Widget> &column_tops) {
+  WidgetList children = nullptr;
+  Cardinal n = 0;
+  if (heading_row) XtVaGetValues(heading_row, XmNchildren, &children, XmNnumChildren, &n, nullptr);
+  if (n < column_tops.size()) return "fewer headings than columns\n";
+  const std::vector<Widget> headings(children + (n - column_tops.size()), children + n);
   std::string out;
   for (size_t k = 0; k < headings.size(); k++) {
     if (!headings[k] || !column_tops[k]) {

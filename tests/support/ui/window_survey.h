@@ -62,11 +62,10 @@ std::vector<Widget> showing_widgets(Widget root, const std::function<bool(Widget
 
 namespace qtest {
 
-// What is wrong with a grid's headings as the screen places them: each
-// heading (the labels given) must stand above the top field of its column
-// with its middle inside that field's width. One line for each heading out
-// of place; "" when all stand where they are read.
-std::string headings_off_their_columns(const std::vector<Widget> &headings,
-                                       const std::vector<Widget> &column_tops);
+// What is wrong with a grid's headings as the screen places them: the last
+// children of heading_row, one for each column, must each stand above the
+// top field of its column with its middle inside that field's width. One
+// line for each heading out of place; "" when all stand where they are read.
+std::string headings_off_their_columns(Widget heading_row, const std::vector<Widget> &column_tops);
 
 }  // namespace qtest

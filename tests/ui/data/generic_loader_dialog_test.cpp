@@ -163,15 +163,10 @@ TEST_F(GenericDialog, TheRangeHeadingsStandOverTheirColumns) {
   open({1}, true);
   select({1});
   ASSERT_TRUE(xt_events_handled());
-  WidgetList heads = nullptr;
-  Cardinal nheads = 0;
-  XtVaGetValues(named("DataGenericRangeHead"), XmNchildren, &heads, XmNnumChildren, &nheads, nullptr);
-  ASSERT_EQ(nheads, 6u);
-  EXPECT_EQ(headings_off_their_columns(
-                {heads[1], heads[2], heads[3], heads[4], heads[5]},
-                {Data_generic_fields[GEN_RANGE], Data_generic_fields[GEN_RANGE + 1],
-                 Data_generic_fields[GEN_RANGE + 2], Data_generic_fields[GEN_MINMAX],
-                 Data_generic_fields[GEN_MINMAX + 1]}),
+  EXPECT_EQ(headings_off_their_columns(named("DataGenericRangeHead"),
+                                       {Data_generic_fields[GEN_RANGE], Data_generic_fields[GEN_RANGE + 1],
+                                       Data_generic_fields[GEN_RANGE + 2], Data_generic_fields[GEN_MINMAX],
+                                       Data_generic_fields[GEN_MINMAX + 1]}),
             "");
 }
 

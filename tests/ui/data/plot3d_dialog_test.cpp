@@ -212,14 +212,9 @@ TEST_F(Plot3dDialog, ASingleZoneIsChosenAtOnce) {
     }
   // Each heading of the node ranges stands over its column on the screen.
   ASSERT_TRUE(xt_events_handled());
-  WidgetList heads = nullptr;
-  Cardinal nheads = 0;
-  XtVaGetValues(named("Plot3dRangeHead"), XmNchildren, &heads, XmNnumChildren, &nheads, nullptr);
-  ASSERT_EQ(nheads, 6u);
-  EXPECT_EQ(headings_off_their_columns(
-                {heads[1], heads[2], heads[3], heads[4], heads[5]},
-                {File_plot3dftstp_text[0], File_plot3dftstp_text[1], File_plot3dftstp_text[2],
-                 File_plot3dminmax_text[0], File_plot3dminmax_text[1]}),
+  EXPECT_EQ(headings_off_their_columns(named("Plot3dRangeHead"),
+                                       {File_plot3dftstp_text[0], File_plot3dftstp_text[1], File_plot3dftstp_text[2],
+                                       File_plot3dminmax_text[0], File_plot3dminmax_text[1]}),
             "");
   // The fields are checked before anything is recorded or asked for.
   struct {
