@@ -92,6 +92,10 @@ static void draw_picture(float zoom_x, float zoom_y) {
 
 void initial_screen(int dpy) {
   if (Initial_screen == 0) return;
+  // The display drawn is the current one while it is drawn: the title
+  // texts and the clear take their window's size from the current display.
+  const int before = Dpy_current;
+  Dpy_current = dpy;
   if (!Start_screen_loaded && !Dont_use_start_screen && Quivane_home_directory[0]) {
     char path[256];
     int n = snprintf(path, sizeof path, "%s/%s", Quivane_home_directory, START_SCREEN_FILE);
@@ -126,6 +130,11 @@ void initial_screen(int dpy) {
   if (titles) erase_screen();
   showtext();
   swapbuffers();
+  if (before != dpy) {
+    int back = before;
+    Dpy_current = before;
+    gwin_gl_curwin(&code, 1, &back);
+  }
 }
 
 void clear_initial_screen() {

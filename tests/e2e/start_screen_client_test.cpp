@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -105,6 +106,52 @@ TEST_F(StartScreenClient, PictureHalvesAndTheOptionThatLeavesItOut) {
     }
     EXPECT_EQ(client->stop(SIGINT), 1) << client->err();
   }
+}
+
+// With a detached display of another size than the main graphics window
+// and no picture, each display shows the two title lines centred across its
+// own width, the first line's letters at 0.8 of its own height; each time
+// the detached display is exposed it is drawn at its own size again.
+TEST_F(StartScreenClient, TitlesFitTheDetachedDisplay) {
+  qtest::Xvfb small(1024, 768);
+  ASSERT_TRUE(small.ok());
+  std::unique_ptr<qtest::RunningProgram> client(qtest::start_client(
+      {"-smallscreen", "-no_start_screen", "-mgd", small.display(), "-mgdpos",
+       "500x768+524+0"},
+      small.display(), home.path()));
+  ASSERT_TRUE(client->wait_for_err("\n<Ready>\n", 30s)) << client->err();
+  // The white letters' box over the detached display (root columns 524 to
+  // 1023): left, right, top, bottom; none while nothing is drawn there.
+  struct Box {
+    int x0 = 1 << 30, x1 = -1, y0 = 1 << 30, y1 = -1;
+  };
+  const std::string shot = home.file("root.png");
+  auto letters = [&] {
+    Box b;
+    if (!qtest::capture_root(small.display(), shot)) return b;
+    const qtest::Pixels p = qtest::read_pixels(shot);
+    for (int y = 0; p.ok() && y < p.h; y++)
+      for (int x = 524; x < std::min(p.w, 1024); x++) {
+        const unsigned char *c = p.at(x, y);
+        if (c[0] < 200 || c[1] < 200 || c[2] < 200) continue;
+        b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x);
+        b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y);
+      }
+    return b;
+  };
+  Box b;
+  qtest::wait_for_screen(small.display(), [&] {
+    b = letters();
+    return b.x1 >= 0 && std::abs((b.x0 + b.x1) / 2 - 774) <= 6 && b.y0 < 768 / 4;
+  }, 60000);
+  ASSERT_GE(b.x1, 0) << "no title shows in the detached display";
+  EXPECT_NEAR((b.x0 + b.x1) / 2, 774, 6) << "columns " << b.x0 << " to " << b.x1;
+  // The first line's letters stand above 0.8 of the height (154 rows from
+  // the top), the second's reach below it.
+  EXPECT_LT(b.y0, 154);
+  EXPECT_GT(b.y1, 154);
+  EXPECT_GT(b.x1 - b.x0, 60) << "the titles are drawn at the size of the detached display";
+  EXPECT_EQ(client->stop(SIGINT), 1) << client->err();
 }
 
 // The picture here is magenta then cyan, two-channel colours no unlit part
