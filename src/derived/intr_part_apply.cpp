@@ -133,15 +133,22 @@ int intrgenpart_scale_default(int type, float *first, float *second) {
       disperr("Please select one variable first.");
       return -1;
     }
-    Variable_rec &v = Variables[single];
-    if (type == PART_ARROW && v.type != 1) {
+    if (type == PART_ARROW && Variables[single].type != 1) {
       disperr("Variable for vector arrows must be a Vector.");
       return -1;
     }
-    snprintf(Data_variable_name, sizeof Data_variable_name, "%s", v.name);
-    if (!v.active) var_active(1, 0);
-    attr[SLOT_VAR_TYPE] = (float)v.type;
-    attr[SLOT_VAR_ID] = (float)v.id;
+    snprintf(Data_variable_name, sizeof Data_variable_name, "%s", Variables[single].name);
+    if (!Variables[single].active) {
+      // Activation gathers the table again and refreshes every variable
+      // list, which clears the panel's choice: the variable is found again
+      // by name and chosen again, so that Create takes it.
+      var_active(1, 0);
+      single = varindx_by_name(Data_variable_name);
+      if (single < 0) return -1;
+      var_select_in_list(6 + panel, single, Main_var_liststype[panel], Var_listbycase, 0);
+    }
+    attr[SLOT_VAR_TYPE] = (float)Variables[single].type;
+    attr[SLOT_VAR_ID] = (float)Variables[single].id;
   }
   const int var = (int)attr[SLOT_VAR_ID];
   const float cx = std::trunc(attr[SLOT_COMP_X]), cy = std::trunc(attr[SLOT_COMP_Y]),

@@ -178,9 +178,16 @@ static void rec_numbered_point(const char *keyword, int k, const float p[3]) {
               real_text(p[1], "%f").c, real_text(p[2], "%f").c);
 }
 
+// The point, corner, origin and axis lines are read back in the selected
+// frame, which the view file restored before them selects again: they are
+// written in that frame's coordinates, so that a frame with an origin of its
+// own does not move the tools on every restore.  The end-point lines of the
+// quadric tools are global coordinates.
 void save_context_tools() {
+  int frame = 0;
+  get_current_frame_selected(&frame);
   float cursor[3], line[6], plane[9], coef[4];
-  getfdbk(0, cursor, line, plane, coef);
+  getfdbk(frame, cursor, line, plane, coef);
   rec_point("cursor", cursor);
   rec_numbered_point("line", 1, line);
   rec_numbered_point("line", 2, line + 3);
@@ -192,7 +199,7 @@ void save_context_tools() {
     float origin[3] = {0, 0, 0}, axis[3] = {0, 0, 1}, size = 0;
     float radii[REVTOOL_POINTS] = {0}, dist[REVTOOL_POINTS] = {0};
     int count = 0;
-    getfdbk_curve_tool(0, origin, axis, &size, radii, dist, &count, t + 2);
+    getfdbk_curve_tool(frame, origin, axis, &size, radii, dist, &count, t + 2);
     float p1[3] = {0, 0, 0}, p2[3] = {0, 0, 0};
     switch (t) {
       case 0:

@@ -44,6 +44,17 @@ class ContextClient : public qtest::ModelClientTest {
   // first: lines sent before the parts are made; activate: the variables
   // the parts use are activated first (else only their lines name them).
   void every_kind_comes_back(const std::vector<std::string> &first = {}, bool activate = true);
+  // A fresh client of the same set-up (same data, the same build lines),
+  // its driver linked and playing without delay; null when it did not start.
+  std::unique_ptr<qtest::DrivenClient> fresh_client() {
+    const std::string D = qtest::test_data();
+    auto fresh = std::make_unique<qtest::DrivenClient>(
+        std::vector<std::string>{"-c", "-case", D + model_file(), "-p", files_->file("build.cmd")});
+    if (!fresh->xvfb.ok()) return nullptr;
+    EXPECT_EQ(fresh->connect_driver(), "Hello Command Driver") << fresh->client->err();
+    if (fresh->driver.send("command: delay 0", 30000) != "ok") return nullptr;
+    return fresh;
+  }
 };
 
 // The lines of text that begin with "# " and end a section title, in order.
@@ -242,6 +253,55 @@ TEST_F(ContextClient, ToolsOffAndProbeEntriesComeBackInAFreshClient) {
   EXPECT_NE(resaved.find("\ntools: cursor OFF\ntools: line OFF\n"), std::string::npos) << resaved;
   EXPECT_TRUE(fresh.driver.send_only("quit"));
   fresh.client->wait_exit(std::chrono::seconds(30));
+}
+
+// The tools kept where they stand in a frame of their own: the selected
+// frame's origin is (3, 2, 3), and a context restored in a fresh client
+// (whose view file selects that frame again) puts the cursor, the line and
+// the cylinder back at the same global places, however often it is saved
+// and restored.
+TEST_F(ContextClient, ToolsInASelectedFrameComeBackWhereTheyStood) {
+  for (const char *line :
+       {"frame: select_default", "frame: create", "frame: select_begin", " 1", "frame: select_end",
+        "frame: origin 3 2 3", "frame: select_default", "view_transf: cursor 1 0.5 0.5",
+        "view_transf: line 1 0 0.5 0.5", "view_transf: line 2 2 0.5 0.5",
+        "view_transf: cylinder_origin 0.5 0.5 0.5", "frame: select_begin", " 1",
+        "frame: select_end"})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  // The tools' global places, as a context with no frame selected writes them.
+  auto global_tools = [](qtest::DrivenClient &c, const std::string &file) {
+    EXPECT_EQ(c.driver.send("frame: select_default", 30000), "ok");
+    EXPECT_EQ(c.driver.send("file: save_context " + file, 60000), "ok") << c.client->err();
+    EXPECT_EQ(c.driver.send("frame: select_begin", 30000), "ok");
+    EXPECT_EQ(c.driver.send(" 1", 30000), "ok");
+    EXPECT_EQ(c.driver.send("frame: select_end", 30000), "ok");
+    const std::string text = qtest::read_file(file);
+    std::string tools;
+    for (const char *key : {"\nview_transf: cursor ", "\nview_transf: line 1 ",
+                            "\nview_transf: line 2 ", "\nview_transf: cylinder_origin "}) {
+      const size_t at = text.find(key);
+      tools += at == std::string::npos ? std::string("(none)\n")
+                                       : text.substr(at + 1, text.find('\n', at + 1) - at);
+    }
+    return tools;
+  };
+  const std::string where = global_tools(*c_, files_->file("where.ctx"));
+  ASSERT_NE(where.find("view_transf: cursor 1.000000 0.500000 0.500000"), std::string::npos)
+      << where;
+  const std::string ctx = files_->file("frame_tools.ctx");
+  ASSERT_EQ(send("file: save_context " + ctx), "ok") << c_->client->err();
+
+  std::unique_ptr<qtest::DrivenClient> fresh = fresh_client();
+  ASSERT_NE(fresh, nullptr);
+  for (int round = 1; round <= 2; round++) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(fresh->driver.send("file: restore_context " + ctx, 60000), "ok")
+        << fresh->client->err();
+    EXPECT_EQ(global_tools(*fresh, files_->file("back.ctx")), where);
+    ASSERT_EQ(fresh->driver.send("file: save_context " + ctx, 60000), "ok");
+  }
+  EXPECT_TRUE(fresh->driver.send_only("quit"));
+  fresh->client->wait_exit(std::chrono::seconds(30));
 }
 
 // The session record of a client that read its case at the start (-case)

@@ -153,7 +153,7 @@ TEST_F(QuickPanelsModel, ContourOfTwoPartsItsRefusalsAndLabelSettings) {
   pick(Featintr_cntrvar_list, nullptr);
   EXPECT_EQ(create_with(CONTOUR_PANEL), nullptr);
   EXPECT_EQ(qtest::error_box_text(), "ERROR: Please select 1 variable to create with.");
-  pick(Featintr_cntrvar_list, "pressure");
+  pick(Featintr_cntrvar_list, "temperature");
   EXPECT_EQ(create_with(CONTOUR_PANEL), nullptr);
   EXPECT_EQ(qtest::error_box_text(), "ERROR: Element centered variables can't be used to create contours.");
 
@@ -210,7 +210,7 @@ TEST_F(QuickPanelsModel, ContourOfTwoPartsItsRefusalsAndLabelSettings) {
   EXPECT_GT(part_by_number(contour)->element_count, bars);
 
   // Apply New Variable refuses an element variable and leaves the part's.
-  pick(Featintr_cntrvar_list, "pressure");
+  pick(Featintr_cntrvar_list, "temperature");
   press(CONTOUR_PANEL, "*PartIntrClrChngVar");
   EXPECT_EQ(qtest::error_box_text(), "ERROR: Element centered variables can't be used to create contours.");
   EXPECT_EQ(part_by_number(contour)->attributes[SLOT_CREATE_VARIABLE],
@@ -487,6 +487,46 @@ TEST_F(QuickPanelsModel, ProfileGetDefaultFillsAndAppliesScaleAndOffset) {
   const float corners[9] = {0, 0, 0.5f, 1, 0, 0.5f, 1, 1, 0.5f};
   for (int k = 0; k < 9; k++)
     EXPECT_NEAR(part_type_defaults(PART_PROFILE)[PROFILE_SLOT_CORNER1 + k], corners[k], 1e-5f) << k;
+}
+
+// Get Default activates the variable chosen when it is not active yet; the
+// lists refilled by the activation keep it chosen, so Create takes it.  The
+// profile, elevated-surface and arrow panels share the step.
+TEST_F(QuickPanelsModel, GetDefaultOfAnInactiveVariableKeepsItChosenForCreate) {
+  const int shell = model_part("Shell");
+  const int r = varindx_by_name("temperature");
+  ASSERT_GE(r, 0);
+  if (Variables[r].active) ASSERT_EQ(qtest::run_lines({"variables: deactivate temperature"}), 1);
+  ASSERT_EQ(Variables[varindx_by_name("temperature")].active, 0);
+  select_parts({shell}, ELEVATED_PANEL);
+  auto row_of = [](const char *variable) {
+    const std::vector<std::string> rows = qtest::xm_list_items(Featintr_esrfvar_list);
+    for (size_t k = 0; k < rows.size(); k++)
+      if (rows[k].size() >= strlen(variable) &&
+          rows[k].compare(rows[k].size() - strlen(variable), std::string::npos, variable) == 0)
+        return (int)k + 1;
+    return 0;
+  };
+  const int row = row_of("temperature");
+  ASSERT_GT(row, 0);
+  ASSERT_TRUE(qtest::click_list_row(Featintr_esrfvar_list, row));
+  ASSERT_TRUE(qtest::click_widget(
+      XtNameToWidget(Feature_tbl[ELEVATED_PANEL].panel, "*PartIntrESrfGetDefPushBG")));
+  EXPECT_EQ(qtest::error_box_text(), "");
+  EXPECT_EQ(Variables[varindx_by_name("temperature")].active, 1);
+  int *chosen = nullptr, n = 0;
+  XmListGetSelectedPos(Featintr_esrfvar_list, &chosen, &n);
+  const int shown = n == 1 ? chosen[0] : 0;
+  XtFree(reinterpret_cast<char *>(chosen));
+  EXPECT_EQ(shown, row_of("temperature")) << "the choice was dropped by the activation";
+
+  const int before = Num_p_loaded;
+  ASSERT_TRUE(qtest::click_widget(
+      XtNameToWidget(Feature_tbl[ELEVATED_PANEL].panel, "*PartIntrESrfCreat")));
+  EXPECT_EQ(qtest::error_box_text(), "");
+  ASSERT_EQ(Num_p_loaded, before + 1);
+  EXPECT_EQ(parts[before]->attributes[50],
+            (float)Variables[varindx_by_name("temperature")].id);
 }
 
 }  // namespace
