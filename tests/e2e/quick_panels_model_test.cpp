@@ -153,7 +153,7 @@ TEST_F(QuickPanelsModel, ContourOfTwoPartsItsRefusalsAndLabelSettings) {
   pick(Featintr_cntrvar_list, nullptr);
   EXPECT_EQ(create_with(CONTOUR_PANEL), nullptr);
   EXPECT_EQ(qtest::error_box_text(), "ERROR: Please select 1 variable to create with.");
-  pick(Featintr_cntrvar_list, "temperature");
+  pick(Featintr_cntrvar_list, "pressure");
   EXPECT_EQ(create_with(CONTOUR_PANEL), nullptr);
   EXPECT_EQ(qtest::error_box_text(), "ERROR: Element centered variables can't be used to create contours.");
 
@@ -210,7 +210,7 @@ TEST_F(QuickPanelsModel, ContourOfTwoPartsItsRefusalsAndLabelSettings) {
   EXPECT_GT(part_by_number(contour)->element_count, bars);
 
   // Apply New Variable refuses an element variable and leaves the part's.
-  pick(Featintr_cntrvar_list, "temperature");
+  pick(Featintr_cntrvar_list, "pressure");
   press(CONTOUR_PANEL, "*PartIntrClrChngVar");
   EXPECT_EQ(qtest::error_box_text(), "ERROR: Element centered variables can't be used to create contours.");
   EXPECT_EQ(part_by_number(contour)->attributes[SLOT_CREATE_VARIABLE],
