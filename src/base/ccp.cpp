@@ -10,7 +10,6 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <libgen.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -686,17 +685,26 @@ int ccacpt(int ch, int wait, int *out) {
 }
 
 // Removes the FIFOs this side made, and their directory when it is one of
-// ours ("Quiv_" prefix) and now empty.
+// ours ("Quiv_" prefix) and now empty. Only unlink(2) and rmdir(2) run, and
+// the folder's name is cut out by hand, so a signal handler may call it.
 static void remove_pipe_files(const char *path1, const char *path2) {
-  if (*path1) unlink(path1);
-  if (*path2) unlink(path2);
-  char dir[CCP_PATH_LEN];
-  snprintf(dir, sizeof dir, "%s", *path1 ? path1 : path2);
-  if (!*dir) return;
-  char *d = dirname(dir);
-  char base[CCP_PATH_LEN];
-  snprintf(base, sizeof base, "%s", d);
-  if (!strncmp(basename(base), "Quiv_", 5)) rmdir(d);
+  for (const char *path : {path1, path2})
+    if (path[0]) unlink(path);
+  static char dir[CCP_PATH_LEN];
+  const char *path = path1[0] ? path1 : path2;
+  int slash = -1;
+  for (int n = 0; path[n] && n < CCP_PATH_LEN - 1; n++) {
+    dir[n] = path[n];
+    if (path[n] == '/') slash = n;
+  }
+  if (slash <= 0) return;
+  dir[slash] = '\0';
+  int start = slash;
+  while (start > 0 && dir[start - 1] != '/') start--;
+  const char *prefix = "Quiv_";
+  for (int k = 0; prefix[k]; k++)
+    if (dir[start + k] != prefix[k]) return;
+  rmdir(dir);
 }
 
 // Ends a started server after a failed pipe set-up.
@@ -1277,6 +1285,13 @@ int ccp_send_exit_sigsafe(int ch) {
     sent += (int)r;
   }
   return 0;
+}
+
+void ccp_remove_pipes_sigsafe() {
+  for (int ch = 0; ch < Sockt_cnt; ch++) {
+    const Channel_rec *c = &Sockt_tbl[ch];
+    if (c->kind == 1 && !c->closed) remove_pipe_files(c->path1, c->path2);
+  }
 }
 
 // ---- receives that keep what fits --------------------------------------------
