@@ -377,7 +377,7 @@ static std::string take_start_causes() {
     close(Start_output_fd);
     Start_output_fd = -1;
   }
-  text += Start_causes;
+  text += Start_causes + setup_failures_take();
   Start_causes.clear();
   return text;
 }
@@ -478,10 +478,18 @@ static int start_remote(int slot, const char *host) {
   return pid;
 }
 
+// "Could not start up server." and the reasons the set-up gave.
+static void report_not_started() {
+  std::string box = "Could not start up server.";
+  const std::string causes = take_start_causes();
+  if (!causes.empty()) box += "\n" + causes.substr(0, causes.size() - 1);
+  disperr(box.c_str());
+}
+
 // Starts the local server over two FIFOs whose names go to name1/name2.
 static int start_local(int slot, char *name1, char *name2, int size) {
   if (npmknames(name1, name2, size) != 0) {
-    disperr("Could not start up server.");
+    report_not_started();
     return -1;
   }
   std::vector<std::string> words;
@@ -489,7 +497,7 @@ static int start_local(int slot, char *name1, char *name2, int size) {
   if (pid < 0) {
     std::string dir = name1;
     rmdir(dir.substr(0, dir.rfind('/')).c_str());
-    disperr("Could not start up server.");
+    report_not_started();
   }
   return pid;
 }
@@ -636,6 +644,7 @@ int conrout(int slot) {
     disperr("Illegal connection program.");
     return -1;
   }
+  take_start_causes();  // what an earlier link's set-up left is not this start's
   int manual = Con_mode[slot] != 0;
   int local = 0, pid = -1;
   char name1[CCP_PATH_LEN] = "", name2[CCP_PATH_LEN] = "";
