@@ -899,7 +899,7 @@ int connect_write_default() {
   std::string path = default_path(1);
   if (path.empty()) return -1;
   const char *keys[] = {"machine", "executable", "directory", "login_id"};
-  const char *values[] = {Con_mach[0], Con_exec[0], Con_work[0], Con_loginid[0]};
+  const char *values[] = {Con_mach[1], Con_exec[1], Con_work[1], Con_loginid[1]};
   for (int i = 0; i < 4; i++) {
     if (value_reads_back(values[i])) continue;
     fprintf(stderr,
@@ -914,9 +914,9 @@ int connect_write_default() {
     fprintf(stderr, "%s\n", why.c_str());
     return -1;
   }
-  if (Con_exec[0][0])
-    fprintf(fp, "server\nmachine %s\nexecutable %s\ndirectory %s\nlogin_id %s\n", Con_mach[0],
-            Con_exec[0], Con_work[0], Con_loginid[0]);
+  if (Con_exec[1][0])
+    fprintf(fp, "server\nmachine %s\nexecutable %s\ndirectory %s\nlogin_id %s\n", Con_mach[1],
+            Con_exec[1], Con_work[1], Con_loginid[1]);
   return fclose(fp) == 0 ? 1 : -1;
 }
 
