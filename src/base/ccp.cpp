@@ -10,7 +10,6 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <libgen.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -124,7 +123,7 @@ static int add_channel(int kind) {
   Channel_rec *t = (Channel_rec *)realloc(Sockt_tbl, (Sockt_cnt + 1) * sizeof(Channel_rec));
   if (!t) {
     fprintf(stderr, "ccstrt: Couldn't allocate room for another channel.\n");
-    perror("ccstrt");
+    setup_syserror("ccstrt");
     return -1;
   }
   Sockt_tbl = t;
@@ -519,11 +518,13 @@ int ccshake(int ch) {
   c->ints_raw = 1;
   qtrace(1, "ccp", "ch %d handshake: floats %s", ch, c->floats_raw ? "raw" : "coded");
   if (late) {
+    char why[120];
     if (started > 0)
-      fprintf(stderr, "ccshake: The peer's handshake stalled for %.1f seconds.\n",
-              Stall_ms / 1000.0);
+      snprintf(why, sizeof why, "ccshake: The peer's handshake stalled for %.1f seconds.\n",
+               Stall_ms / 1000.0);
     else
-      fprintf(stderr, "ccshake: No handshake from the peer within %d seconds.\n", bound);
+      snprintf(why, sizeof why, "ccshake: No handshake from the peer within %d seconds.\n", bound);
+    setup_failure(why);
     return -1;
   }
   return 0;
@@ -549,7 +550,7 @@ static int lookup_host(const char *host, struct in_addr *addr) {
     return 0;
   }
   if (inet_aton(host, addr)) return 0;
-  fprintf(stderr, "ccstrt: Host %s unknown.\n", host);
+  setup_failure(("ccstrt: Host " + std::string(host) + " unknown.\n").c_str());
   return -1;
 }
 
@@ -576,14 +577,14 @@ static int socket_connect(const char *host, int port, int *ch) {
   a.sin_port = htons((uint16_t)port);
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) {
-    perror("ccstrt");
+    setup_syserror("ccstrt");
     return -1;
   }
   int r;
   while ((r = connect(fd, (struct sockaddr *)&a, sizeof a)) < 0 && errno == EINTR) {
   }
   if (r < 0) {
-    perror("ccstrt");
+    setup_syserror("ccstrt");
     close(fd);
     return -1;
   }
@@ -601,7 +602,7 @@ static int socket_connect(const char *host, int port, int *ch) {
 static int socket_listen(int port, int *ch) {
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) {
-    perror("ccstrt");
+    setup_syserror("ccstrt");
     return -1;
   }
   int on = 1;
@@ -612,7 +613,7 @@ static int socket_listen(int port, int *ch) {
   a.sin_addr.s_addr = htonl(INADDR_ANY);
   a.sin_port = htons((uint16_t)port);
   if (bind(fd, (struct sockaddr *)&a, sizeof a) < 0 || listen(fd, 5) < 0) {
-    perror("ccstrt");
+    setup_syserror("ccstrt");
     close(fd);
     return -1;
   }
@@ -627,7 +628,7 @@ int ccstrt(int connect, const char *host, int port_or_pid, int *ch, int kind,
            const char *path1, const char *path2) {
   if (kind == 1) return pccstrt(connect, port_or_pid, ch, path1, path2);
   if (port_or_pid < 1024 || port_or_pid > 65535) {
-    fprintf(stderr, "ccstrt: Port number out of range.\n");
+    setup_failure("ccstrt: Port number out of range.\n");
     return -1;
   }
   return connect == 1 ? socket_connect(host, port_or_pid, ch) : socket_listen(port_or_pid, ch);
@@ -638,7 +639,7 @@ int ccacpt(int ch, int wait, int *out) {
   if (!c) return -1;
   if (c->kind == 1) return pccacpt(ch, wait, out);
   if (!c->listening) {
-    fprintf(stderr, "ccacpt: Channel %d is not listening.\n", ch);
+    setup_failure(("ccacpt: Channel " + std::to_string(ch) + " is not listening.\n").c_str());
     return -1;
   }
   int lfd = c->sockfd;
@@ -647,7 +648,7 @@ int ccacpt(int ch, int wait, int *out) {
     int r = wait_readable(lfd, to_ms(Accept_timeout), -1);
     if (r != 1) {
       if (r == 0) errno = ETIMEDOUT;
-      perror("ccacpt");
+      setup_syserror("ccacpt");
       ccend(ch);
       return -1;
     }
@@ -667,7 +668,7 @@ int ccacpt(int ch, int wait, int *out) {
       return 1;
     }
     errno = err;
-    perror("ccacpt");
+    setup_syserror("ccacpt");
     ccend(ch);
     return -1;
   }
@@ -686,17 +687,26 @@ int ccacpt(int ch, int wait, int *out) {
 }
 
 // Removes the FIFOs this side made, and their directory when it is one of
-// ours ("Quiv_" prefix) and now empty.
+// ours ("Quiv_" prefix) and now empty. Only unlink(2) and rmdir(2) run, and
+// the folder's name is cut out by hand, so a signal handler may call it.
 static void remove_pipe_files(const char *path1, const char *path2) {
-  if (*path1) unlink(path1);
-  if (*path2) unlink(path2);
-  char dir[CCP_PATH_LEN];
-  snprintf(dir, sizeof dir, "%s", *path1 ? path1 : path2);
-  if (!*dir) return;
-  char *d = dirname(dir);
-  char base[CCP_PATH_LEN];
-  snprintf(base, sizeof base, "%s", d);
-  if (!strncmp(basename(base), "Quiv_", 5)) rmdir(d);
+  for (const char *path : {path1, path2})
+    if (path[0]) unlink(path);
+  static char dir[CCP_PATH_LEN];
+  const char *path = path1[0] ? path1 : path2;
+  int slash = -1;
+  for (int n = 0; path[n] && n < CCP_PATH_LEN - 1; n++) {
+    dir[n] = path[n];
+    if (path[n] == '/') slash = n;
+  }
+  if (slash <= 0) return;
+  dir[slash] = '\0';
+  int start = slash;
+  while (start > 0 && dir[start - 1] != '/') start--;
+  const char *prefix = "Quiv_";
+  for (int k = 0; prefix[k]; k++)
+    if (dir[start + k] != prefix[k]) return;
+  rmdir(dir);
 }
 
 // Ends a started server after a failed pipe set-up.
@@ -727,11 +737,11 @@ static int pipes_create(int pid, int *ch, const char *path1, const char *path2) 
   int wfd = -1, rfd = -1;
   const char *fail = nullptr;
   if (mkfifo(path2, 0700) < 0) {
-    perror("(pccstrt) Couldn't create communication pipe file:");
+    setup_syserror("(pccstrt) Couldn't create communication pipe file:");
   } else {
     made2 = path2;
     if (mkfifo(path1, 0700) < 0)
-      perror("(pccstrt) Couldn't create communication pipe file:");
+      setup_syserror("(pccstrt) Couldn't create communication pipe file:");
     else
       made1 = path1;
   }
@@ -746,7 +756,7 @@ static int pipes_create(int pid, int *ch, const char *path1, const char *path2) 
   alarm(0);
   int idx = (*made1 && !fail) ? add_channel(1) : -1;
   if (idx < 0) {
-    if (fail) fputs(fail, stderr);
+    if (fail) setup_failure(fail);
     if (wfd >= 0) close(wfd);
     if (rfd >= 0) close(rfd);
     remove_pipe_files(made1, made2);
@@ -766,7 +776,7 @@ static int pipes_create(int pid, int *ch, const char *path1, const char *path2) 
 static int pipes_open(int *ch, const char *path1, const char *path2) {
   int wfd, rfd;
   if (npchopen(&wfd, &rfd, NP_MODE_WRITE, NP_MODE_READ, path1, path2, wait_bound()) < 0) {
-    fprintf(stderr, "(pccstrt) Error opening the communication pipes.\n");
+    setup_failure("(pccstrt) Error opening the communication pipes.\n");
     return -1;
   }
   int idx = add_channel(1);
@@ -784,7 +794,7 @@ static int pipes_open(int *ch, const char *path1, const char *path2) {
 int pccstrt(int connect, int pid, int *ch, const char *path1, const char *path2) {
   if (!path1 || !path2 || !*path1 || !*path2 || strlen(path1) >= CCP_PATH_LEN ||
       strlen(path2) >= CCP_PATH_LEN) {
-    fprintf(stderr, "(pccstrt) Bad pipe names.\n");
+    setup_failure("(pccstrt) Bad pipe names.\n");
     return -1;
   }
   return connect == 1 ? pipes_open(ch, path1, path2) : pipes_create(pid, ch, path1, path2);
@@ -808,13 +818,14 @@ int pccacpt(int ch, int wait, int *out) {
     return 0;
   }
   if (r == 0)
-    fprintf(stderr, "pccacpt: No greeting within %d seconds.\n", Accept_timeout);
+    setup_failure(("pccacpt: No greeting within " + std::to_string(Accept_timeout) + " seconds.\n")
+                      .c_str());
   else if (r == -2)
-    fprintf(stderr, "pccacpt: The server ended before it greeted.\n");
+    setup_failure("pccacpt: The server ended before it greeted.\n");
   else if (got == 0)
-    fprintf(stderr, "pccacpt: Greeting refused: it does not begin with \"q\".\n");
+    setup_failure("pccacpt: Greeting refused: it does not begin with \"q\".\n");
   else
-    perror("pccacpt");
+    setup_syserror("pccacpt");
   pccend(ch);
   return -1;
 }
@@ -1277,6 +1288,13 @@ int ccp_send_exit_sigsafe(int ch) {
     sent += (int)r;
   }
   return 0;
+}
+
+void ccp_remove_pipes_sigsafe() {
+  for (int ch = 0; ch < Sockt_cnt; ch++) {
+    const Channel_rec *c = &Sockt_tbl[ch];
+    if (c->kind == 1 && !c->closed) remove_pipe_files(c->path1, c->path2);
+  }
 }
 
 // ---- receives that keep what fits --------------------------------------------

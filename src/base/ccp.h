@@ -205,6 +205,10 @@ int ccrsetcwd(int ch, char *path = nullptr, int size = 0);
 // Writes the framed request word "Exit" (00 00 00 04 'E' 'x' 'i' 't') with
 // write(2) alone, for use inside a signal handler; 0 or -1.
 int ccp_send_exit_sigsafe(int ch);
+// Removes the FIFOs of every open pipe channel this side made, and their
+// folder when it is one of ours ("Quiv_" prefix) and now empty, with
+// unlink(2) and rmdir(2) alone, for use inside a signal handler.
+void ccp_remove_pipes_sigsafe();
 
 // ---- trace ---------------------------------------------------------------
 // A levelled trace on standard error, off by default, each line tagged with

@@ -17,6 +17,37 @@
 
 #include "base/waits.h"
 
+static std::string Setup_failures;  // reasons kept since the last take, one per line
+
+void setup_failure(const char *text) {
+  fputs(text, stderr);
+  std::string line = text;
+  while (!line.empty() && line.back() == '\n') line.pop_back();
+  if (line.empty()) return;
+  if (!text[0] || text[strlen(text) - 1] != '\n') fputc('\n', stderr);
+  Setup_failures += line + "\n";
+  // Nobody may take them (a link that fails again and again): the latest are kept.
+  const size_t most = 4096;
+  if (Setup_failures.size() > most) {
+    size_t cut = Setup_failures.find('\n', Setup_failures.size() - most);
+    Setup_failures.erase(0, cut == std::string::npos ? Setup_failures.size() : cut + 1);
+  }
+}
+
+void setup_syserror(const char *who) {
+  const int err = errno;
+  std::string text = std::string(who) + (who[0] && who[strlen(who) - 1] == ':' ? " " : ": ") +
+                     strerror(err);
+  setup_failure(text.c_str());
+  errno = err;
+}
+
+std::string setup_failures_take() {
+  std::string text;
+  text.swap(Setup_failures);
+  return text;
+}
+
 static const char *NP_PREFIX = "Quiv_npipe";
 static const char *NP_DIR_PREFIX = "Quiv_dnpipe";
 static const int NP_STEP_MS = 50;  // pause between attempts
@@ -44,7 +75,7 @@ static void set_blocking(int fd) {
 int npopen(const char *path, int mode, int once, int timeout, pid_t peer) {
   if (mode & NP_MODE_CREATE) {
     if (mkfifo(path, 0700) < 0) {
-      perror("npopen: Creation of named pipe failed:");
+      setup_syserror("npopen: Creation of named pipe failed:");
       return -1;
     }
     mode &= ~NP_MODE_CREATE;
@@ -54,7 +85,7 @@ int npopen(const char *path, int mode, int once, int timeout, pid_t peer) {
     case NP_MODE_WRITE: flags = O_WRONLY; break;
     case NP_MODE_READ: flags = O_RDONLY; break;
     case NP_MODE_RDWR: flags = O_RDWR; break;
-    default: fprintf(stderr, "np_open: Bad mode.\n"); return -1;
+    default: setup_failure("np_open: Bad mode.\n"); return -1;
   }
   // Non-blocking opens never hang: a read end opens at once, a write end
   // fails with ENXIO until a reader is there, which is what the loop waits for.
@@ -66,15 +97,18 @@ int npopen(const char *path, int mode, int once, int timeout, pid_t peer) {
       return fd;
     }
     if (errno != ENXIO && errno != EINTR && once == 1) {
-      perror("npopen:");
+      setup_syserror("npopen:");
       return -1;
     }
     if (timeout >= 0 && now_seconds() >= deadline) {
-      fprintf(stderr, "npopen: Gave up opening %s after %d seconds.\n", path, timeout);
+      setup_failure(("npopen: Gave up opening " + std::string(path) + " after " +
+                     std::to_string(timeout) + " seconds.\n").c_str());
       return -1;
     }
     if (np_process_gone(peer)) {
-      fprintf(stderr, "npopen: The process at the other end of %s has ended.\n", path);
+      setup_failure(
+          ("npopen: The process at the other end of " + std::string(path) + " has ended.\n")
+              .c_str());
       return -1;
     }
     pause_step();
@@ -105,13 +139,13 @@ int npmknames(char *path1, char *path2, int size) {
   char dir[1024];
   snprintf(dir, sizeof dir, "%s/Quiv_XXXXXX", base && *base ? base : "/tmp");
   if (!mkdtemp(dir)) {
-    perror("npmknames: Couldn't create the pipe directory:");
+    setup_syserror("npmknames: Couldn't create the pipe directory:");
     return -1;
   }
   int n1 = snprintf(path1, size, "%s/%s1", dir, NP_PREFIX);
   int n2 = snprintf(path2, size, "%s/%s2", dir, NP_PREFIX);
   if (n1 >= size || n2 >= size) {
-    fprintf(stderr, "npmknames: Pipe names too long.\n");
+    setup_failure("npmknames: Pipe names too long.\n");
     rmdir(dir);
     return -1;
   }

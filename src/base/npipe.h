@@ -15,6 +15,16 @@
 #define NP_FORK_PROCDIR 4  // npfork: the child sets up its processing directory first
 #define NP_MAX_ARGS 88     // npfork: argument vector entries, program and null included
 
+// Why the set-up of a link failed: each reason goes to standard error as
+// it happens and is also kept, one line each, until the caller that reports
+// the failure to the user takes them (the start of a server shows them in
+// its error box). setup_failure prints text as it is; setup_syserror prints
+// "who: <system's reason>" as perror does.
+void setup_failure(const char *text);
+void setup_syserror(const char *who);
+// The reasons kept since the last take, one per line; forgets them.
+std::string setup_failures_take();
+
 // Opens a FIFO. once 1: a missing or unopenable file fails at once; once 0:
 // the open is retried until it works. Either way an open for writing waits
 // for a reader. The wait ends after timeout seconds (-1: no limit) or when

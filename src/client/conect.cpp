@@ -377,7 +377,7 @@ static std::string take_start_causes() {
     close(Start_output_fd);
     Start_output_fd = -1;
   }
-  text += Start_causes;
+  text += Start_causes + setup_failures_take();
   Start_causes.clear();
   return text;
 }
@@ -478,10 +478,18 @@ static int start_remote(int slot, const char *host) {
   return pid;
 }
 
+// "Could not start up server." and the reasons the set-up gave.
+static void report_not_started() {
+  std::string box = "Could not start up server.";
+  const std::string causes = take_start_causes();
+  if (!causes.empty()) box += "\n" + causes.substr(0, causes.size() - 1);
+  disperr(box.c_str());
+}
+
 // Starts the local server over two FIFOs whose names go to name1/name2.
 static int start_local(int slot, char *name1, char *name2, int size) {
   if (npmknames(name1, name2, size) != 0) {
-    disperr("Could not start up server.");
+    report_not_started();
     return -1;
   }
   std::vector<std::string> words;
@@ -489,7 +497,7 @@ static int start_local(int slot, char *name1, char *name2, int size) {
   if (pid < 0) {
     std::string dir = name1;
     rmdir(dir.substr(0, dir.rfind('/')).c_str());
-    disperr("Could not start up server.");
+    report_not_started();
   }
   return pid;
 }
@@ -636,6 +644,7 @@ int conrout(int slot) {
     disperr("Illegal connection program.");
     return -1;
   }
+  take_start_causes();  // what an earlier link's set-up left is not this start's
   int manual = Con_mode[slot] != 0;
   int local = 0, pid = -1;
   char name1[CCP_PATH_LEN] = "", name2[CCP_PATH_LEN] = "";
@@ -890,7 +899,7 @@ int connect_write_default() {
   std::string path = default_path(1);
   if (path.empty()) return -1;
   const char *keys[] = {"machine", "executable", "directory", "login_id"};
-  const char *values[] = {Con_mach[0], Con_exec[0], Con_work[0], Con_loginid[0]};
+  const char *values[] = {Con_mach[1], Con_exec[1], Con_work[1], Con_loginid[1]};
   for (int i = 0; i < 4; i++) {
     if (value_reads_back(values[i])) continue;
     fprintf(stderr,
@@ -905,9 +914,9 @@ int connect_write_default() {
     fprintf(stderr, "%s\n", why.c_str());
     return -1;
   }
-  if (Con_exec[0][0])
-    fprintf(fp, "server\nmachine %s\nexecutable %s\ndirectory %s\nlogin_id %s\n", Con_mach[0],
-            Con_exec[0], Con_work[0], Con_loginid[0]);
+  if (Con_exec[1][0])
+    fprintf(fp, "server\nmachine %s\nexecutable %s\ndirectory %s\nlogin_id %s\n", Con_mach[1],
+            Con_exec[1], Con_work[1], Con_loginid[1]);
   return fclose(fp) == 0 ? 1 : -1;
 }
 

@@ -134,7 +134,9 @@ int connect_get_default();
 // Looks for -iwd among the arguments before the defaults file is read.
 void connect_prescan_args(int argc, char **argv);
 // Path of the defaults file to write ("" when there is none); rewrites it
-// from slot 0, the settings last applied. 1 written, -1 not.
+// from slot 1, the first case's settings, whichever slot was applied (the
+// reader gives its block back to slot 1); empty when slot 1 has no
+// executable. 1 written, -1 not.
 int connect_write_default();
 // The Connect Server dialog's Apply without its widgets: the four field
 // texts and the type menu (manual 1, auto 0). Records the equivalent lines,

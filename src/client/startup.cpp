@@ -195,7 +195,8 @@ static void write_all(const char *text) {
   }
 }
 
-// Only write(2), the channel's signal-safe send and _exit(2) run here: the
+// Only write(2), the channel's signal-safe send, the removal of the pipe
+// files (unlink(2), rmdir(2)) and _exit(2) run here: the
 // handler may interrupt stdio, the allocator or a channel exchange. Key
 // auto-repeat is left alone: switching it is an X call, not safe here.
 void sig_exit(int signo) {
@@ -218,6 +219,9 @@ void sig_exit(int signo) {
   write_all("*****************************************************************\n");
   for (int i = 0; i < MAX_CASES; i++)
     if (Online[i + 1] == 1) ccp_send_exit_sigsafe(Isockt[i]);
+  // The FIFOs of servers started on this machine, and their folders, are
+  // not left behind in the temporary folder.
+  ccp_remove_pipes_sigsafe();
   _exit(1);
 }
 

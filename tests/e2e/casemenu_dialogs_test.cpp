@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <Xm/ArrowB.h>
 #include <Xm/RowColumn.h>
@@ -222,8 +223,12 @@ TEST_F(CaseMenuDialogs, ConnectApplyRecordsLinesAndWritesDefaults) {
   EXPECT_FALSE(XtIsManaged(Connect_dialog));
   EXPECT_EQ(record_text(), "VERSION 7.10\nconnect: backend\nconnect: executable " + exec +
                                "\nconnect: type auto\nconnect: connect\n");
+  // The first case's settings, its machine filled with this host's name by the start.
+  char host[256] = "";
+  gethostname(host, sizeof host - 1);
   EXPECT_EQ(qtest::read_file(home.file(".quivane7/quivane.connect.default")),
-            "server\nmachine \nexecutable " + exec + "\ndirectory \nlogin_id \n");
+            "server\nmachine " + std::string(host) + "\nexecutable " + exec +
+                "\ndirectory \nlogin_id \n");
 
   // Reopened after the connection: the button edits the defaults.
   connect_remoteCB(nullptr, (XtPointer)1, nullptr);

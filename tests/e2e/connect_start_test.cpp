@@ -10,6 +10,7 @@
 #include <Xm/Form.h>
 #include <Xm/MessageB.h>
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -17,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -53,6 +55,20 @@ void client_setup(const std::string &dir) {
   Connect_timeout = 20;
   Case_num = 0;
   Con_prog = 1;
+}
+
+// The names in a folder, sorted, each followed by a blank.
+std::string folder_entries(const std::string &dir) {
+  std::vector<std::string> names;
+  if (DIR *d = opendir(dir.c_str())) {
+    while (dirent *e = readdir(d))
+      if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  std::string text;
+  for (const std::string &n : names) text += n + " ";
+  return text;
 }
 
 // 1 when no child of this process is left (every started server reaped).
@@ -365,6 +381,9 @@ TEST(ConnectLocal, InterruptTellsEveryServerToExit) {
     EXPECT_EQ(qtest::read_file(log), "handshake " + std::string(log == log1 ? "1" : "2") +
                                          " 0 security 0 accept 1 readerdbg 0\nExit\n");
   }
+  // The two servers' FIFOs and their folders are gone from the temporary
+  // folder (TMPDIR): only the logs are left there.
+  EXPECT_EQ(folder_entries(t.path()), "1.log 2.log ");
 }
 
 // With the main window up, a manual start shows its request in the working

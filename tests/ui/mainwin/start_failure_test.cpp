@@ -1,11 +1,14 @@
 // A server start that fails says why: "-c nosuchhost.invalid" with no
 // remote shell on this machine (the default /usr/bsd/rsh is missing and no
-// ssh is on PATH).  The client runs in this process with the real main
-// window; its first expose makes the start, as the program does.
+// ssh is on PATH), and "-cm" on a port another program listens on.  The
+// client runs in this process with the real main window; its first expose
+// makes the start, as the program does.
 #include <gtest/gtest.h>
 // After gtest: X defines None.
 #include <Xm/Label.h>
 #include <Xm/Text.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -87,6 +90,45 @@ TEST(StartFailure, TheCauseReachesTheMessageWindowAtErrorSeverity) {
   EXPECT_EQ(box.rfind("ERROR: Error starting up the Quivane server.\n", 0), 0u) << box;
   EXPECT_NE(box.find("/usr/bsd/rsh"), std::string::npos) << box;
   EXPECT_NE(box.find("The started server ended before it connected."), std::string::npos) << box;
+}
+
+// The port the client is told to listen on is taken by another program:
+// the reason the channel could not be made (the system's words) is in the
+// error box the person sees, not only on standard error.
+TEST(StartFailure, AServerPortInUseIsNamedInTheBox) {
+  // The run that builds the window of these options may be a new process
+  // of this program: the port is held here and handed on by its number.
+  static const char *const Env = "QTEST_HELD_SERVER_PORT";
+  int held = -1;
+  if (!getenv(Env)) {
+    held = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(held, 0);
+    const int port = qtest::free_tcp_port();
+    struct sockaddr_in a = {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    a.sin_port = htons((uint16_t)port);
+    ASSERT_EQ(bind(held, (struct sockaddr *)&a, sizeof a), 0);
+    ASSERT_EQ(listen(held, 1), 0);
+    setenv(Env, std::to_string(port).c_str(), 1);
+  }
+  const std::vector<std::string> args = {"-cm", "-ports", getenv(Env)};
+  struct Release {
+    int fd;
+    ~Release() {
+      if (fd >= 0) close(fd);
+      if (fd >= 0) unsetenv("QTEST_HELD_SERVER_PORT");
+    }
+  } release{held};
+
+  if (qtest::inproc_test_ran_alone(1024, 768, args)) return;
+  ASSERT_TRUE(qtest::inproc_main_window(1024, 768, args));
+  ASSERT_TRUE(qtest::inproc_wait_for(
+      [] { return Err_dialog && XtIsManaged(Err_dialog); }, 20000));
+  EXPECT_EQ(qtest::xm_label_text(Disperr_errlabel),
+            "ERROR: Error starting up the Quivane server.\nccstrt: Address already in use");
+  std::string lines = message_window_text();
+  EXPECT_NE(lines.find("ERROR: ccstrt: Address already in use"), std::string::npos) << lines;
 }
 
 }  // namespace

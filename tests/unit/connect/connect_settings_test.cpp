@@ -107,15 +107,19 @@ TEST_F(ConnectTest, DefaultsFileIsReadBlockByBlock) {
   EXPECT_EQ(slot(16), (Slot{"m16", "e16", "d", "l"}));  // left by the 17-block case
 }
 
-// The writer writes what the reader gives back, values with blanks
-// included, and refuses (writing nothing) a value that would not read back.
+// The writer writes the first case's settings (slot 1), whatever the
+// defaults for later cases (slot 0) hold, as the reader gives them back,
+// values with blanks included, and refuses (writing nothing) a value that
+// would not read back.
 TEST_F(ConnectTest, DefaultsFileReadsBackWhatItWrites) {
   const Slot written{"my host", "quivane7.server -readerdbg", "/data/my run dir",
                      std::string(254, 'l')};
-  snprintf(Con_mach[0], CON_TEXT, "%s", written.mach.c_str());
-  snprintf(Con_exec[0], CON_TEXT, "%s", written.exec.c_str());
-  snprintf(Con_work[0], CON_TEXT, "%s", written.work.c_str());
-  snprintf(Con_loginid[0], CON_TEXT, "%s", written.login.c_str());
+  snprintf(Con_mach[1], CON_TEXT, "%s", written.mach.c_str());
+  snprintf(Con_exec[1], CON_TEXT, "%s", written.exec.c_str());
+  snprintf(Con_work[1], CON_TEXT, "%s", written.work.c_str());
+  snprintf(Con_loginid[1], CON_TEXT, "%s", written.login.c_str());
+  snprintf(Con_mach[0], CON_TEXT, "later");
+  snprintf(Con_exec[0], CON_TEXT, "other.server");
   ASSERT_EQ(connect_write_default(), 1);
   std::string text = qtest::read_file(defaults_path());
   contest::clear_slots();
@@ -127,8 +131,8 @@ TEST_F(ConnectTest, DefaultsFileReadsBackWhatItWrites) {
   EXPECT_EQ(slot(1), written);
 
   for (const char *bad : {" /lead", "/trail ", "/two\nlines", "/cr\r"}) {
-    snprintf(Con_exec[0], CON_TEXT, "quivane7.server");
-    snprintf(Con_work[0], CON_TEXT, "%s", bad);
+    snprintf(Con_exec[1], CON_TEXT, "quivane7.server");
+    snprintf(Con_work[1], CON_TEXT, "%s", bad);
     testing::internal::CaptureStderr();
     EXPECT_EQ(connect_write_default(), -1) << bad;
     std::string err = testing::internal::GetCapturedStderr();
@@ -163,9 +167,10 @@ TEST_F(ConnectTest, IgnoreWorkingDirOptionIsSeenBeforeTheFileIsRead) {
 }
 
 // After the first connection, "Update Server Defaults" stores the typed
-// values in slot 0 only, starts nothing, records the "default" lines and
-// writes the values it applied into the defaults file, which reads back.
-TEST_F(ConnectTest, UpdateServerDefaultsWritesTheAppliedSettings) {
+// values in slot 0 only (the defaults of cases added later), starts
+// nothing, records the "default" lines and rewrites the defaults file with
+// the first case's settings (slot 1), which read back into slot 1.
+TEST_F(ConnectTest, UpdateServerDefaultsRewritesTheFileWithTheFirstCasesSettings) {
   std::string rec = start_user_record();
   Connected_server_once = 1;
   Online[1] = 1;
@@ -176,7 +181,7 @@ TEST_F(ConnectTest, UpdateServerDefaultsWritesTheAppliedSettings) {
   EXPECT_EQ(Con_prog, 0);
   EXPECT_EQ(slot(0), (Slot{"newhost", "/opt/new.server", "/data/new", "ann"}));
   EXPECT_EQ(slot(1), (Slot{"oldhost", "old.server", "", ""}));
-  EXPECT_EQ(qtest::read_file(defaults_path()), block("newhost", "/opt/new.server", "/data/new", "ann"));
+  EXPECT_EQ(qtest::read_file(defaults_path()), block("oldhost", "old.server", "", ""));
   EXPECT_EQ(qtest::read_file(rec),
             "VERSION 7.10\n"
             "connect: default\n"
@@ -186,10 +191,12 @@ TEST_F(ConnectTest, UpdateServerDefaultsWritesTheAppliedSettings) {
             "connect: login_id ann\n"
             "connect: type auto\n");
 
-  // Empty fields: the default executable, and keys with nothing behind.
+  // Empty fields: slot 0 gets the default executable; the file keeps the
+  // first case's settings, empty keys with nothing behind.
   EXPECT_EQ(connect_apply_fields("", "", "", "", 0), 1);
+  EXPECT_EQ(slot(0), (Slot{"", "quivane7.server", "", ""}));
   EXPECT_EQ(qtest::read_file(defaults_path()),
-            "server\nmachine \nexecutable quivane7.server\ndirectory \nlogin_id \n");
+            "server\nmachine oldhost\nexecutable old.server\ndirectory \nlogin_id \n");
 
   contest::clear_slots();
   qtest::write_file(defaults_path(), block("newhost", "/opt/new.server", "/data/new", "ann"));
@@ -215,6 +222,7 @@ TEST_F(ConnectTest, DefaultsFileInTheCurrentDirectoryComesFirst) {
   testing::internal::CaptureStdout();
   int r = connect_get_default();
   testing::internal::GetCapturedStdout();
+  qtest::write_file(cwd.file(CON_DEFAULT_FILE), "stale\n");  // rewritten whole below
   Connected_server_once = 1;
   int w = connect_apply_fields("written", "e", "", "", 0);
   std::string here = qtest::read_file(cwd.file(CON_DEFAULT_FILE));
@@ -222,7 +230,7 @@ TEST_F(ConnectTest, DefaultsFileInTheCurrentDirectoryComesFirst) {
   EXPECT_EQ(r, 1);
   EXPECT_EQ(Con_mach[1], std::string("here"));
   EXPECT_EQ(w, 1);
-  EXPECT_EQ(here, block("written", "e", "", ""));
+  EXPECT_EQ(here, block("here", "e", "d", "l"));  // the first case's settings, as read
   EXPECT_EQ(qtest::read_file(defaults_path()), block("home", "e", "d", "l"));
 }
 
