@@ -47,6 +47,48 @@ Part_apply_windep_hooks Part_apply_windep = {};
 
 void part_dummyclear_changeindicators(float *, int *) {}
 
+namespace {
+struct Pending_change {
+  float attr[PART_ATTR_SLOTS];
+  int flags[PART_ATTR_SLOTS];
+  char desc[PART_DESC_TEXT];
+  int desc_flag;
+};
+Pending_change Command_side, Panel_side;
+bool Command_side_made = false;
+
+void take_pending(Pending_change *into) {
+  memcpy(into->attr, Part_mod_attr, sizeof into->attr);
+  memcpy(into->flags, Part_modchng_flags, sizeof into->flags);
+  memcpy(into->desc, Part_mod_desc, sizeof into->desc);
+  into->desc_flag = Part_modchng_desc_flag;
+}
+
+void give_pending(const Pending_change &from) {
+  memcpy(Part_mod_attr, from.attr, sizeof from.attr);
+  memcpy(Part_modchng_flags, from.flags, sizeof from.flags);
+  memcpy(Part_mod_desc, from.desc, sizeof from.desc);
+  Part_modchng_desc_flag = from.desc_flag;
+}
+}  // namespace
+
+void part_pending_line_bracket(int entering) {
+  if (entering) {
+    take_pending(&Panel_side);
+    if (!Command_side_made) {
+      Command_side = Panel_side;
+      memset(Command_side.flags, 0, sizeof Command_side.flags);
+      Command_side.desc[0] = '\0';
+      Command_side.desc_flag = 0;
+      Command_side_made = true;
+    }
+    give_pending(Command_side);
+  } else {
+    take_pending(&Command_side);
+    give_pending(Panel_side);
+  }
+}
+
 // Only model parts' routines are this folder's own; the folders of the
 // other part types install theirs (part_rout_install) at start-up.
 Part_rout_rec Part_rout[PART_ROUT_ROWS] = {
