@@ -4,7 +4,10 @@
 // - an attribute line typed outside a modify block waits for its
 //   modify_end; a Line Width chosen from the quick-edit panel meanwhile
 //   changes the line width alone (it used to hide the part as well, the
-//   typed "visible OFF" riding along with the panel's change).
+//   typed "visible OFF" riding along with the panel's change);
+// - a clip given another tool kind by a typed line takes that tool where it
+//   stands, as a clip made with it does (a plane clip turned cylinder kept
+//   the plane's corners as its axis and came out empty).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +18,7 @@
 #include "journey_geom.h"
 #include "parts/ui/qedit_part.h"
 #include "ui/command_dialog.h"
+#include "xm_lists.h"
 
 namespace {
 
@@ -22,6 +26,20 @@ namespace {
 const char *const Model = "two_blocks.vtk";
 
 bool reddish(const unsigned char *c) { return c[0] > 150 && c[1] < 90 && c[2] < 90; }
+
+// Pixels drawn (not the background) in one picture and not in the other:
+// the same shape drawn in another colour gives none.
+long shape_difference(const qtest::Pixels &a, const qtest::Pixels &b) {
+  if (!a.ok() || !b.ok() || a.w != b.w || a.h != b.h) return -1;
+  auto drawn = [](const qtest::Pixels &p, int x, int y) {
+    const unsigned char *c = p.at(x, y), *bg = p.at(0, 0);
+    return c[0] != bg[0] || c[1] != bg[1] || c[2] != bg[2];
+  };
+  long n = 0;
+  for (int y = 0; y < a.h; y++)
+    for (int x = 0; x < a.w; x++) n += drawn(a, x, y) != drawn(b, x, y);
+  return n;
+}
 
 class JourneyPendingChange : public qtest::JourneyModelRoad {
  protected:
@@ -69,6 +87,38 @@ TEST_P(JourneyPendingChange, APanelChangeAppliesItselfAloneAndATypedLineWaitsFor
   type_lines({"part: select_begin", " 1", "part: select_end", "part: modify_end"});
   EXPECT_LT(count_pixels(graphics("typed_end"), 0, 0, 1, 1, reddish), 20)
       << "the typed visible OFF was lost";
+}
+
+TEST_P(JourneyPendingChange, AClipGivenAnotherToolByALineTakesThatTool) {
+  if (alone()) return;
+  load_model(qtest::test_data() + "/vtk", Model);
+  ASSERT_FALSE(HasFatalFailure());
+  open_command_dialog();
+  ASSERT_FALSE(HasFatalFailure());
+  type_lines({"part: select_begin", " 1 2", "part: select_end", "clip: begin", "clip: tool plane",
+              "clip: create", "clip: end",
+              // the blocks hidden: what shows is the clip
+              "part: select_begin", " 1 2", "part: select_end", "part: modify_begin",
+              "part: visible OFF", "part: modify_end"});
+  ASSERT_EQ(qtest::xm_list_items(Main_part_list).size(), 3u);
+  ASSERT_GT(shown_pixels(graphics("plane")), 50) << "the plane clip does not show";
+
+  type_lines({"part: select_begin", " 3", "part: select_end", "clip: tool cylinder"});
+  const qtest::Pixels turned = graphics("turned");
+
+  // The same clip made with the cylinder from the start, alone on the screen.
+  type_lines({"part: select_begin", " 3", "part: select_end", "part: modify_begin",
+              "part: visible OFF", "part: modify_end", "part: select_begin", " 1 2",
+              "part: select_end", "clip: begin", "clip: tool cylinder", "clip: create", "clip: end",
+              "part: select_begin", " 1 2", "part: select_end", "part: modify_begin",
+              "part: visible OFF", "part: modify_end"});
+  const qtest::Pixels made = graphics("made");
+  ASSERT_GT(shown_pixels(made), 50) << "a cylinder clip made from the start does not show";
+  EXPECT_GT(shown_pixels(turned), 50) << "the clip turned cylinder came out empty";
+  // The same cylinder in both (its colour follows its place in the list).
+  const long off = shape_difference(made, turned);
+  EXPECT_GE(off, 0);
+  EXPECT_LE(off, shown_pixels(made) / 20) << "the clip turned cylinder is not the tool's cylinder";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyPendingChange, testing::Values(qtest::Journey_large),
