@@ -86,6 +86,7 @@ static std::string value_refusal(int cat_index, const char *keyword, const std::
 // keyword and the value.
 static int Line_depth = 0;
 static std::string Param_refusal;
+void (*Cmd_line_pending_bracket)(int entering) = nullptr;
 
 static void refuse_value(const std::string &msg) {
   if (Line_depth == 0)
@@ -366,11 +367,14 @@ int cmd_process(const char *line) {
     // A processor may run lines of its own: each keeps its own refusal.
     std::string outer_refusal;
     outer_refusal.swap(Param_refusal);
+    const bool outermost = Line_depth == 0;
+    if (outermost && Cmd_line_pending_bracket) Cmd_line_pending_bracket(1);
     Line_depth++;
     int r = proc ? proc(line, catword, keyword.c_str(), params.c_str(), cat, kw_row, cmd_id,
                         nids ? Selection_ids.data() : nullptr, nids)
                  : -1;
     Line_depth--;
+    if (outermost && Cmd_line_pending_bracket) Cmd_line_pending_bracket(0);
     if (r == -1 || (!err_before && Command_proc_err)) {
       // A processor that read the words itself refused none by name: the
       // first value that is no number is named after its message.

@@ -37,6 +37,12 @@ extern char Cmd_lastcat[26];           // category word of the last line marked,
 // Executes one line: the category index (>= 0), -1 on failure, -100 for a
 // comment or context header line.
 int cmd_process(const char *line);
+// Called with 1 just before a line's processor runs and with 0 just after,
+// for the outermost line only (not for lines a processor runs itself): the
+// parts folder keeps the change that command lines collect apart from the
+// one the quick panels build between them.  Empty until the main window is
+// built.
+extern void (*Cmd_line_pending_bracket)(int entering);
 // While set, every line that is not a comment goes to this function first
 // (a category that takes whole lines as names for a while); it returns
 // CMD_LINE_NOT_TAKEN to leave the line to the normal processing, else the

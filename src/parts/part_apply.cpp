@@ -47,6 +47,48 @@ Part_apply_windep_hooks Part_apply_windep = {};
 
 void part_dummyclear_changeindicators(float *, int *) {}
 
+namespace {
+struct Pending_change {
+  float attr[PART_ATTR_SLOTS];
+  int flags[PART_ATTR_SLOTS];
+  char desc[PART_DESC_TEXT];
+  int desc_flag;
+};
+Pending_change Command_side, Panel_side;
+bool Command_side_made = false;
+
+void take_pending(Pending_change *into) {
+  memcpy(into->attr, Part_mod_attr, sizeof into->attr);
+  memcpy(into->flags, Part_modchng_flags, sizeof into->flags);
+  memcpy(into->desc, Part_mod_desc, sizeof into->desc);
+  into->desc_flag = Part_modchng_desc_flag;
+}
+
+void give_pending(const Pending_change &from) {
+  memcpy(Part_mod_attr, from.attr, sizeof from.attr);
+  memcpy(Part_modchng_flags, from.flags, sizeof from.flags);
+  memcpy(Part_mod_desc, from.desc, sizeof from.desc);
+  Part_modchng_desc_flag = from.desc_flag;
+}
+}  // namespace
+
+void part_pending_line_bracket(int entering) {
+  if (entering) {
+    take_pending(&Panel_side);
+    if (!Command_side_made) {
+      Command_side = Panel_side;
+      memset(Command_side.flags, 0, sizeof Command_side.flags);
+      Command_side.desc[0] = '\0';
+      Command_side.desc_flag = 0;
+      Command_side_made = true;
+    }
+    give_pending(Command_side);
+  } else {
+    take_pending(&Command_side);
+    give_pending(Panel_side);
+  }
+}
+
 // Only model parts' routines are this folder's own; the folders of the
 // other part types install theirs (part_rout_install) at start-up.
 Part_rout_rec Part_rout[PART_ROUT_ROWS] = {
@@ -284,6 +326,20 @@ static void clip_tool_defaults(float *a, const int *flags) {
     if (!flags || !flags[s]) a[s] = def[s];
 }
 
+// The tool data of a clip of tool kind `kind` (its points, radius or angle,
+// profile, revolved part and slice ranges) taken from the clip defaults of
+// that kind, which hold the tool where it stands; with flags, the slots a
+// change gave itself keep their values.
+static void clip_takes_tool_of_kind(float *a, int kind, const int *flags) {
+  float def[PART_ATTR_SLOTS];
+  if (part_clip_defaults(kind, def) < 0) return;
+  static const int Tool_slots[][2] = {{47, 48}, {53, 53}, {63, 89}, {94, 99}};
+  for (const auto &r : Tool_slots)
+    for (int s = r[0]; s <= r[1]; s++)
+      if (!flags || !flags[s]) a[s] = def[s];
+  a[SLOT_CLIP_TOOL] = (float)kind;
+}
+
 // A clip made with a tool kind other than its template's: the template's
 // tool data belong to another tool (a plane's corners are no cylinder's
 // axis and radius), so the tool data the lines or fields did not give are
@@ -294,12 +350,7 @@ static void clip_template_takes_kind(float *base, const float *values, const int
   if (!flags || !values || !flags[SLOT_CLIP_TOOL]) return;
   const int kind = our_rint(values[SLOT_CLIP_TOOL]);
   if (kind == our_rint(base[SLOT_CLIP_TOOL])) return;
-  float def[PART_ATTR_SLOTS];
-  if (part_clip_defaults(kind, def) < 0) return;
-  static const int Tool_slots[][2] = {{47, 48}, {53, 53}, {63, 89}, {94, 99}};
-  for (const auto &r : Tool_slots)
-    for (int s = r[0]; s <= r[1]; s++) base[s] = def[s];
-  base[SLOT_CLIP_TOOL] = (float)kind;
+  clip_takes_tool_of_kind(base, kind, nullptr);
 }
 
 // Steps 8.1 to 8.10 for one entry.  1, or -1 after a refusal.
@@ -321,6 +372,7 @@ static int apply_entry(const Apply_call &c, int i, int entry, int defaults_flag,
     return -1;
   }
   if (c.type == PART_CLIP) clip_ijk_repair(entry, cur, c.values, c.flags);
+  const int kind_before = our_rint(cur[SLOT_CLIP_TOOL]);
   char name[PART_NAME_TEXT];
   snprintf(name, PART_NAME_USED, "%s", desc_flag && desc && desc[0] ? desc : cur_desc);
   cmd_setrec_partatt(entry, cur, c.values, cur_desc, name, PART_ATTR_SLOTS, Part_cat_map[c.type],
@@ -328,7 +380,17 @@ static int apply_entry(const Apply_call &c, int i, int entry, int defaults_flag,
   const char *handed = ((c.type == PART_MODEL || c.type == PART_SUBSET) && c.flags[46])
                            ? creation
                            : cur_creation;
-  if (c.type == PART_CLIP && c.flags[SLOT_CLIP_TOOL]) clip_tool_defaults(cur, c.flags);
+  if (c.type == PART_CLIP && c.flags[SLOT_CLIP_TOOL]) {
+    // A clip given another tool kind takes that tool where it stands, as a
+    // clip made with it would: the old tool's points mean nothing to the
+    // new one (a plane's corners are no cylinder's axis and radius), and
+    // the clip came out empty.
+    const int kind = our_rint(cur[SLOT_CLIP_TOOL]);
+    if (kind != kind_before)
+      clip_takes_tool_of_kind(cur, kind, c.flags);
+    else
+      clip_tool_defaults(cur, c.flags);
+  }
   int r;
   const char *failure = "Error modifying attributes.";
   if (entry > 0) {

@@ -36,6 +36,12 @@ extern float Part_mod_attr[PART_ATTR_SLOTS];     // pending values
 extern int Part_modchng_flags[PART_ATTR_SLOTS];  // 1 = the slot is part of the change
 extern char Part_mod_desc[PART_DESC_TEXT];       // pending description
 extern int Part_modchng_desc_flag;               // 1 = the description is part of the change
+// The command lines' pending change is kept apart from the quick panels':
+// a value typed outside a modify block waits for its modify_end, and a
+// panel's change applies only what the panel changed.  Swaps the two in
+// (entering 1) and out (0) around each outermost command line; installed
+// as Cmd_line_pending_bracket when the main window is built.
+void part_pending_line_bracket(int entering);
 extern char *Part_mod_subsetdesc;                // pending creation description (heap), or null
 extern int Cmd_part_wrking_cnt;                  // parts of the command-side selection
 extern int *Cmd_part_wrking_extnumber;           // their numbers (-1/-2 defaults), heap or null

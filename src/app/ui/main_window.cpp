@@ -32,9 +32,11 @@
 #include "app/ui/main_toggles.h"
 #include "app/ui/qedit_icons.h"
 #include "app/ui/transf_buttons.h"
+#include "client/command_dlog.h"
 #include "client/file_select_comm.h"
 #include "client/startup.h"
 #include "interact/ui/tools_menu.h"
+#include "parts/part_apply.h"
 #include "query/ui/query_menu.h"
 #include "render/display.h"
 #include "render/ui/view_menu.h"
@@ -364,6 +366,9 @@ static void view_buttons(Widget form, int w) {
 }
 
 Widget create_mainx_interf(Widget parent) {
+  // The quick panels built here and the command lines each build their own
+  // pending part change.
+  Cmd_line_pending_bracket = part_pending_line_bracket;
   const int w = Menu_font_width > 0 ? Menu_font_width : 8;
   const int s = Menu_font_size;
   Widget form = XmCreateForm(parent, const_cast<char *>("mainForm"), nullptr, 0);
