@@ -12,6 +12,7 @@
 #include "case_servers.h"
 #include "harness.h"
 #include "screenshot.h"
+#include "user_client.h"
 #include "xtest_pointer.h"
 
 namespace {
