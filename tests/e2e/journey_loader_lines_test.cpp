@@ -22,7 +22,6 @@
 #include "journey_session.h"
 #include "model/part_table.h"
 #include "ui/command_dialog.h"
-#include "ui/file_select.h"
 #include "xm_lists.h"
 #include "xt_shell.h"
 
@@ -109,18 +108,8 @@ TEST_P(JourneyLoaderLines, ALineTypedWhileTheGenericLoaderIsUpKeepsItsBuildOne) 
 
 TEST_P(JourneyLoaderLines, ALineTypedWhileThePlot3dLoaderIsUpKeepsItsBuildOne) {
   if (alone()) return;
-  menu("File", {"Data (Reader)..."});
-  ASSERT_TRUE(wait_for([] { return up(Fileselect_dialog); })) << "the Data Reader is not up";
-  choose(Fileselect_format_optmen, "PLOT3D");
-  type_into(Fileselect_path_text, qtest::test_data() + "/plot3d", false);
-  type_into(Fileselect_geom_text, "zones3_ascii.xyz", false);
-  type_into(Fileselect_result_text, "zones3_ascii.q", false);
-  click(Fileselect_okay_but);
-  ASSERT_TRUE(wait_for([] { return File_plot3ddata_dialog && up(File_plot3ddata_dialog); }))
-      << "the PLOT3D part loader is not up";
-  click(File_plot3dread_but);
-  ASSERT_EQ(qtest::xt_take_error(), "");
-  ASSERT_TRUE(wait_for([] { return XtIsSensitive(File_plot3dcreatby_form); })) << "nothing read";
+  read_plot3d(qtest::test_data() + "/plot3d", "zones3_ascii.xyz", "zones3_ascii.q");
+  ASSERT_FALSE(HasFatalFailure());
   two_parts_around_a_typed_line(Plot3d_road);
 }
 

@@ -24,6 +24,7 @@
 #include "inproc_main_window.h"
 #include "journey.h"
 #include "model/frames.h"
+#include "model/tools.h"
 #include "ui/interf_init.h"
 #include "view/ui/frame_dialogs.h"
 #include "view/ui/frame_notices.h"

@@ -29,6 +29,7 @@
 #define VCTBLD_NAME_LEN 19  // characters of a vector name and a component
 
 Widget File_estetdata_dialog = nullptr;
+static Widget Estet_body = nullptr;  // the loader's scrolled column
 Widget File_estetiblankinfo_form = nullptr;
 Widget File_estetcreatby_form = nullptr;
 Widget File_estetdom_optmen = nullptr;
@@ -94,7 +95,8 @@ void gen_estetread_dialog() {
   if (File_estetdata_dialog || !Main_win[0]) return;
   File_estetdata_dialog =
       loader_form_dialog(ESTET_ROW, "readestetfile", "Data Part Loader (ESTET)", data_estet_dismissCB);
-  Widget body = loader_rowcol(File_estetdata_dialog, "estbody", false);
+  Estet_body = loader_scrolled_column(File_estetdata_dialog, "estscrolledwin", "estbody");
+  Widget body = Estet_body;
   loader_label(body, "estcreatbylbl", "Create ESTET Parts By");
   Widget frame = XtCreateManagedWidget("estcreatbyframe", xmFrameWidgetClass, body, nullptr, 0);
   File_estetcreatby_form = loader_rowcol(frame, "estcreatbyform", false);
@@ -154,6 +156,7 @@ void data_estetelemrep_chngCB(Widget, XtPointer rep, XtPointer) { data_estetfang
 void data_estetiblankexpand_routCB(Widget, XtPointer keep, XtPointer) {
   if (File_estetiblank_arobut)
     XtarvSectExpandRout(File_estetiblank_arobut, 1, &File_estetiblankinfo_form, (int)(long)keep);
+  loader_fit_column(Estet_body);
 }
 
 // ---- the Vector Builder -----------------------------------------------------------------

@@ -46,6 +46,7 @@ Widget Data_generic_iblankvalues_list = nullptr;
 Widget Data_generic_unst_help = nullptr;
 Widget Data_generic_st_help = nullptr;
 Widget Data_generic_fields[GEN_FIELDS];
+static Widget Data_generic_body = nullptr;  // the dialog's scrolled column
 
 Menu_item_rec Data_generic_elmrep_menu[6] = {
     {"3D border, 2D full", ' ', data_genericelemrep_chngCB, (XtPointer)0, XtarvPUSHBUTTON, 0, nullptr},
@@ -149,7 +150,9 @@ void gen_genericread_dialog() {
   if (File_genericdata_dialog || !Main_win[0]) return;
   File_genericdata_dialog =
       loader_form_dialog(GENERIC_ROW, "DataGenericDialog", nullptr, data_generic_dismissCB);
-  Widget body = loader_rowcol(File_genericdata_dialog, "DataGenericBody", false);
+  Data_generic_body = loader_scrolled_column(File_genericdata_dialog, "DataGenericScrolledWin",
+                                             "DataGenericBody");
+  Widget body = Data_generic_body;
   Widget kinds = loader_rowcol(body, "DataGenericKindRow", true);
   Data_generic_unstruct_tggl = toggle(kinds, "DataGenericUnstruct", "Unstructured Data", (XtPointer)0);
   Data_generic_struct_tggl = toggle(kinds, "DataGenericStructToggle", "Structured Data", (XtPointer)1);
@@ -184,6 +187,7 @@ static void generic_show_kind(int structured) {
   XmToggleButtonSetState(Data_generic_struct_tggl, structured ? True : False, False);
   XtManageChild(structured ? Data_generic_struct_form : Data_generic_unstruct_form);
   XtUnmanageChild(structured ? Data_generic_unstruct_form : Data_generic_struct_form);
+  loader_fit_column(Data_generic_body);
 }
 
 static void generic_set_parts(const std::vector<std::string> &items) {
@@ -301,6 +305,7 @@ void data_generic_dismissCB(Widget, XtPointer, XtPointer) { data_generic_dismiss
 void data_genericiblankexpand_routCB(Widget, XtPointer keep, XtPointer) {
   if (Data_generic_iblank_arrow)
     XtarvSectExpandRout(Data_generic_iblank_arrow, 1, &File_genericiblankinfo_form, (int)(long)keep);
+  loader_fit_column(Data_generic_body);
 }
 
 void data_generic_help_topics(int format) {

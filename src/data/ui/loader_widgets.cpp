@@ -9,11 +9,13 @@
 #include <Xm/List.h>
 #include <Xm/PushB.h>
 #include <Xm/RowColumn.h>
+#include <Xm/ScrolledW.h>
 #include <Xm/TextF.h>
 
 #include <algorithm>
 
 #include "data/partbuild.h"
+#include "ui/dialog_frame.h"
 #include "ui/file_select.h"
 #include "ui/general_windep.h"
 #include "ui/interf_init.h"
@@ -145,6 +147,45 @@ Widget loader_form_dialog(int row, const char *name, const char *title, XtCallba
   Atom wm_delete = XmInternAtom(XtDisplay(Main_win[0]), const_cast<char *>("WM_DELETE_WINDOW"), False);
   XmAddWMProtocolCallback(XtParent(d), wm_delete, close_cb, nullptr);
   return d;
+}
+
+Widget loader_scrolled_column(Widget dialog, const char *scroll_name, const char *body_name) {
+  Widget_args a;
+  a.attach(XmNtopAttachment, XmATTACH_FORM).attach(XmNbottomAttachment, XmATTACH_FORM);
+  a.attach(XmNleftAttachment, XmATTACH_FORM).attach(XmNrightAttachment, XmATTACH_FORM);
+  a.set(XmNscrollingPolicy, XmAUTOMATIC).set(XmNscrollBarDisplayPolicy, XmAS_NEEDED);
+  // Without margins or a shadow the window is exactly as large as the
+  // column it shows whole: a dialog that needs no scroll bar keeps its size.
+  a.set(XmNshadowThickness, 0).set(XmNspacing, 0);
+  a.set(XmNscrolledWindowMarginWidth, 0).set(XmNscrolledWindowMarginHeight, 0);
+  Widget scroll = XtCreateManagedWidget(scroll_name, xmScrolledWindowWidgetClass, dialog, a.list(),
+                                        a.count());
+  return loader_rowcol(scroll, body_name, false);
+}
+
+void loader_fit_column(Widget body) {
+  Widget scroll = body ? XtParent(body) : nullptr;
+  while (scroll && !XmIsScrolledWindow(scroll)) scroll = XtParent(scroll);
+  if (!scroll) return;
+  XtWidgetGeometry pref{};
+  XtQueryGeometry(body, nullptr, &pref);
+  // The room a window manager's frame and a desktop's panel take: an eighth
+  // of a screen lower than 1024 pixels, a title bar's height on a larger one.
+  const int screen_h = HeightOfScreen(XtScreen(body));
+  const int room = screen_h - (screen_h < 1024 ? screen_h / 8 : 32);
+  int width = pref.width, height = pref.height;
+  if (height > room) {
+    // The scroll bar stands beside the column, which keeps its width.
+    Widget bar = nullptr;
+    XtVaGetValues(scroll, XmNverticalScrollBar, &bar, nullptr);
+    Dimension bar_w = 0;
+    if (bar) XtVaGetValues(bar, XmNwidth, &bar_w, nullptr);
+    width += bar_w + 4;
+    height = room;
+  }
+  XtVaSetValues(scroll, XmNwidth, (Dimension)width, XmNheight, (Dimension)height, nullptr);
+  Widget dialog = XtParent(scroll);
+  if (XtIsManaged(dialog)) fit_on_screen(dialog);
 }
 
 Widget loader_range_grid(Widget parent, const Loader_range_names &n, Widget ftstp[9], Widget minmax[6]) {

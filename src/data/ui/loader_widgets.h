@@ -69,6 +69,16 @@ void loader_iblank_section(Widget parent, const Loader_iblank_names &names, int 
 // hidden.
 Widget loader_form_dialog(int row, const char *name, const char *title, XtCallbackProc close_cb);
 
+// A loader dialog's column: a vertical row-column named body_name inside a
+// scrolled window named scroll_name that fills the dialog.
+Widget loader_scrolled_column(Widget dialog, const char *scroll_name, const char *body_name);
+// Sizes the scrolled window of a column made by loader_scrolled_column to
+// show the whole column when the screen has room for it, else as high as
+// the screen allows beside a window manager's frame, with a scroll bar for
+// the rest; a shown dialog is then moved back inside the screen. Run when
+// the column is built and whenever a section of it opens or closes.
+void loader_fit_column(Widget body);
+
 // ---- the "Using Node Ranges:" grid -------------------------------------------
 struct Loader_range_names {
   const char *label;       // "Using Node Ranges:"

@@ -12,7 +12,6 @@
 #include <Xm/List.h>
 #include <Xm/Protocols.h>
 #include <Xm/RowColumn.h>
-#include <Xm/ScrolledW.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
@@ -59,6 +58,8 @@ Widget File_plot3diblank_arobut = nullptr;
 Widget File_plot3diblankparent_list = nullptr;
 Widget File_plot3diblankvalues_list = nullptr;
 Widget File_plot3diblankdesc_text = nullptr;
+
+static Widget Plot3d_body = nullptr;  // the dialog's scrolled column
 
 #define OK_ROW(label, value) \
   { label, ' ', okcallback, (XtPointer)(value), XtarvPUSHBUTTON, 0, nullptr }
@@ -178,18 +179,8 @@ void gen_plot3dread_dialog() {
   XmStringFree(t);
   Atom wm_delete = XmInternAtom(XtDisplay(Main_win[0]), const_cast<char *>("WM_DELETE_WINDOW"), False);
   XmAddWMProtocolCallback(XtParent(File_plot3ddata_dialog), wm_delete, data_plot3d_dismissCB, nullptr);
-  // On a screen lower than the dialog's column, the column scrolls.
-  const int screen_h = HeightOfScreen(XtScreen(Main_win[0]));
-  Widget scroll = nullptr;
-  if (screen_h < 1024) {
-    Widget_args sa;
-    sa.attach(XmNtopAttachment, XmATTACH_FORM).attach(XmNbottomAttachment, XmATTACH_FORM);
-    sa.attach(XmNleftAttachment, XmATTACH_FORM).attach(XmNrightAttachment, XmATTACH_FORM);
-    sa.set(XmNscrollingPolicy, XmAUTOMATIC).set(XmNscrollBarDisplayPolicy, XmAS_NEEDED);
-    scroll = XtCreateManagedWidget("Plot3dScrolledWin", xmScrolledWindowWidgetClass,
-                                   File_plot3ddata_dialog, sa.list(), sa.count());
-  }
-  Widget body = loader_rowcol(scroll ? scroll : File_plot3ddata_dialog, "Plot3dBody", false);
+  Plot3d_body = loader_scrolled_column(File_plot3ddata_dialog, "Plot3dScrolledWin", "Plot3dBody");
+  Widget body = Plot3d_body;
   build_read(body);
   build_creation(body);
   loader_label(body, "Plot3dNoteLabel",
@@ -198,18 +189,6 @@ void gen_plot3dread_dialog() {
   Widget row = loader_rowcol(body, "Plot3dCloseRow", true);
   loader_button(row, "Plot3dClose", "Close", data_plot3d_dismissCB, nullptr);
   loader_button(row, "Plot3dHelp", "Help", info_manCB, (XtPointer) "HT-Read-PLOT3D");
-  if (scroll) {
-    // As wide as the column with its scroll bar, as high as the screen
-    // allows beside a window manager's frame.
-    XtWidgetGeometry pref{};
-    XtQueryGeometry(body, nullptr, &pref);
-    Widget bar = nullptr;
-    XtVaGetValues(scroll, XmNverticalScrollBar, &bar, nullptr);
-    Dimension bar_w = 0;
-    if (bar) XtVaGetValues(bar, XmNwidth, &bar_w, nullptr);
-    const int height = std::min<int>(pref.height + 16, screen_h - screen_h / 8);
-    XtVaSetValues(scroll, XmNwidth, pref.width + bar_w + 16, XmNheight, height, nullptr);
-  }
   keep_on_screen(File_plot3ddata_dialog);
   data_plot3diblankexpand_routCB(File_plot3diblank_arobut, (XtPointer)1, nullptr);
 }
@@ -292,4 +271,5 @@ void data_plot3d_dismissCB(Widget, XtPointer, XtPointer) { data_plot3d_dismiss(0
 void data_plot3diblankexpand_routCB(Widget, XtPointer keep, XtPointer) {
   if (File_plot3diblank_arobut)
     XtarvSectExpandRout(File_plot3diblank_arobut, 1, &File_plot3diblankinfo_form, (int)(long)keep);
+  loader_fit_column(Plot3d_body);
 }

@@ -245,7 +245,9 @@ void annot_gennewedittext_dialog() {
 
   Annottext_consvarattr_form = panel(stack, "AnnotTextConVarForm");
   Widget unused_label = nullptr;
-  list_with_formats(Annottext_consvarattr_form, "AnnotTextCVar", "Constant Variables", 0,
+  // As wide as the part panel's list: an empty or short list is never
+  // narrower than its label, beside which the formats' column stands.
+  list_with_formats(Annottext_consvarattr_form, "AnnotTextCVar", "Constant Variables", 22,
                     &Annottext_cvar_list, &unused_label, &Annottext_cvarformat_list,
                     &Annottext_cvarformat_text, "AnnotTextCVarFormatText",
                     annot_textcvar_chooseformatCB, annot_textcvarformat_chngCB);

@@ -49,7 +49,7 @@ void JourneyModelRoad::load_model(const std::string &dir, const std::string &fil
   ASSERT_TRUE(wait_for([] { return !up(File_genericdata_dialog); }));
 }
 
-void JourneyModelRoad::load_plot3d(const std::string &dir, const std::string &grid,
+void JourneyModelRoad::read_plot3d(const std::string &dir, const std::string &grid,
                                    const std::string &solution) {
   menu("File", {"Data (Reader)..."});
   ASSERT_TRUE(wait_for([] { return up(Fileselect_dialog); })) << "the Data Reader is not up";
@@ -64,6 +64,12 @@ void JourneyModelRoad::load_plot3d(const std::string &dir, const std::string &gr
   click(File_plot3dread_but);
   ASSERT_EQ(xt_take_error(), "");
   ASSERT_TRUE(wait_for([] { return XtIsSensitive(File_plot3dcreatby_form); })) << "nothing read";
+}
+
+void JourneyModelRoad::load_plot3d(const std::string &dir, const std::string &grid,
+                                   const std::string &solution) {
+  read_plot3d(dir, grid, solution);
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
   // One zone is chosen at once; several are chosen with the pointer.
   const int zones = (int)xm_list_items(File_plot3dzones_list).size();
   ASSERT_GE(zones, 1);

@@ -24,7 +24,9 @@ class JourneyModelRoad : public JourneyTest {
   void load_model(const std::string &dir, const std::string &file);
   // File > Data (Reader): the PLOT3D format, the folder, grid and solution
   // typed, Okay; in the PLOT3D part loader its settings as the server judged
-  // them, Read Specified File, every zone chosen, Create And Load Structured
+  // them, Read Specified File: the loader shows the zones to build.
+  void read_plot3d(const std::string &dir, const std::string &grid, const std::string &solution);
+  // As read_plot3d, then every zone chosen, Create And Load Structured
   // Part, Close.
   void load_plot3d(const std::string &dir, const std::string &grid, const std::string &solution);
   // Every row of the main part list selected with Edit > Part > Select All.
