@@ -8,6 +8,7 @@
 
 #include <strings.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -234,6 +235,13 @@ int intrquery_checkcreatevals(const int flags[QUERY_CREATE_ATTRIBUTES],
       disperr("Number of Sample Points must be > 1.");
       return 0;
     }
+  }
+  // A marker of no size would vanish while shown, and a negative one is drawn
+  // as large as its magnitude; -99 alone stands for the size the view gives.
+  if (flags[QC_MARKER_SIZE] && values[QC_MARKER_SIZE] != -99.0f &&
+      !(values[QC_MARKER_SIZE] > 0.0f && std::isfinite(values[QC_MARKER_SIZE]))) {
+    disperr("Marker size should be > 0.");
+    return 0;
   }
   return 1;
 }

@@ -121,6 +121,25 @@ class QueryPanelModel : public qtest::ModelResultsTest {
     list.resize((size_t)n);
     return list;
   }
+  // A query along the line tool with its marker shown, made by lines (one
+  // more line, when given, in its block), listed in the panel with nothing
+  // selected.
+  void make_marked_line_query(const char *extra = nullptr) {
+    std::vector<const char *> lines = {
+        "part: select_all", "query_ent_var: begin", "query_ent_var: description Along",
+        "query_ent_var: type distance", "query_ent_var: #_of_sample_pts 6",
+        "query_ent_var: constrain line_tool",
+        "query_ent_var: line_loc 1 0.0000e+00 5.0000e-01 5.0000e-01",
+        "query_ent_var: line_loc 2 5.0000e+00 5.0000e-01 5.0000e-01", "query_ent_var: variable f",
+        "query_ent_var: marker_visible ON"};
+    if (extra) lines.push_back(extra);
+    for (const char *line : {"query_ent_var: end", "query_ent_var: query"}) lines.push_back(line);
+    for (const char *line : lines) ASSERT_GE(cmd_process(line), 0) << line;
+    intrquery_entitylist_refresh();
+    int none = 0;
+    current_selected_queries(&none, nullptr, 1);
+    intrquery_init_sect();
+  }
   Widget panel_ = nullptr;
 };
 
@@ -551,18 +570,7 @@ std::string shown_row(Widget option_menu) {
 // once turned it into a distance query "at a node" whose marker never
 // showed again).  The same holds for the marker colour typed into "R".
 TEST_F(QueryPanelModel, MarkerChangesKeepTheQueryItsOwnConstraint) {
-  for (const char *line :
-       {"part: select_all", "query_ent_var: begin", "query_ent_var: description Along",
-        "query_ent_var: type distance", "query_ent_var: #_of_sample_pts 6",
-        "query_ent_var: constrain line_tool",
-        "query_ent_var: line_loc 1 0.0000e+00 5.0000e-01 5.0000e-01",
-        "query_ent_var: line_loc 2 5.0000e+00 5.0000e-01 5.0000e-01", "query_ent_var: variable f",
-        "query_ent_var: marker_visible ON", "query_ent_var: end", "query_ent_var: query"})
-    ASSERT_GE(cmd_process(line), 0) << line;
-  intrquery_entitylist_refresh();
-  int none = 0;
-  current_selected_queries(&none, nullptr, 1);
-  intrquery_init_sect();
+  ASSERT_NO_FATAL_FAILURE(make_marked_line_query());
   Widget type = child("*QueryTypeOptionMenu"), constraint = child("*QueryConstraintOptionMenu");
   // The defaults over time at a node, chosen with nothing selected.
   ASSERT_TRUE(qtest::choose_option(type, "Over Time"));
@@ -593,6 +601,55 @@ TEST_F(QueryPanelModel, MarkerChangesKeepTheQueryItsOwnConstraint) {
   ASSERT_TRUE(qtest::click_list_row(Featintr_queryent_list, 1));
   EXPECT_EQ(shown_row(type), "Distance");
   EXPECT_EQ(shown_row(constraint), "Line Tool");
+}
+
+// A marker size of no size or below it, typed into the marker "Size" of the
+// query picked in the list or given by a line, is refused as the probe
+// refuses it: the marker keeps the size it has (0 once hid it while shown,
+// -5 drew a ball of radius 5 over the model), the query picked again shows
+// that size and nothing is recorded.  -99, the size the view gives, is
+// still taken.
+TEST_F(QueryPanelModel, AMarkerSizeOfNoSizeOrBelowIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(make_marked_line_query("query_ent_var: marker_size 0.25"));
+  ASSERT_TRUE(qtest::click_list_row(Featintr_queryent_list, 1));
+  ASSERT_TRUE(qtest::click_widget(child("*QueryDisplayAttrsButton")));
+  Widget size = XtNameToWidget(Featintr_displayattrs_dialog, "*QuerySize");
+  ASSERT_NE(size, nullptr);
+  const std::string kept = qtest::xt_field_text(size);
+  ASSERT_EQ(std::stof(kept), 0.25f) << kept;
+  const float stored = query_at(0)->create_attr[QC_MARKER_SIZE];
+  for (const char *typed : {"0", "-5", "-0.001"}) {
+    SCOPED_TRACE(typed);
+    const std::string rec = qtest::recorded_lines([&] { ASSERT_TRUE(qtest::type_into(size, typed)); });
+    EXPECT_EQ(qtest::xt_take_error(), "ERROR: Marker size should be > 0.");
+    EXPECT_EQ(rec, "");
+    EXPECT_EQ(query_at(0)->create_attr[QC_MARKER_SIZE], stored);
+  }
+  // Picked again from the list, the query shows the size it kept.
+  ASSERT_TRUE(qtest::click_list_row(Featintr_queryent_list, 1));
+  if (selected().empty()) ASSERT_TRUE(qtest::click_list_row(Featintr_queryent_list, 1));
+  ASSERT_EQ(selected(), std::vector<int>{0});
+  EXPECT_EQ(qtest::xt_field_text(size), kept);
+  // The same values by line, to the picked query and to the defaults.
+  const float defaults = Query_create_defaults[QC_MARKER_SIZE];
+  for (const char *target : {"0", ""})
+    for (const char *value : {"0", "-5"}) {
+      SCOPED_TRACE(std::string("curve ") + target + " size " + value);
+      std::vector<std::string> lines = {"curve: select_default"};
+      if (target[0]) lines = {"curve: select_begin", target, "curve: select_end"};
+      for (const std::string &line : {std::string("query_ent_var: modify_begin"),
+                                      "query_ent_var: marker_size " + std::string(value),
+                                      std::string("query_ent_var: modify_end")})
+        lines.push_back(line);
+      for (const std::string &line : lines) cmd_process(line.c_str());
+      EXPECT_EQ(qtest::xt_take_error(), "ERROR: Marker size should be > 0.");
+      EXPECT_EQ(query_at(0)->create_attr[QC_MARKER_SIZE], stored);
+      EXPECT_EQ(Query_create_defaults[QC_MARKER_SIZE], defaults);
+    }
+  // -99, the size the view gives, is still taken.
+  ASSERT_TRUE(qtest::type_into(size, "-99"));
+  EXPECT_EQ(qtest::xt_take_error(), "");
+  ASSERT_TRUE(qtest::click_widget(XtNameToWidget(Featintr_displayattrs_dialog, "*QueryDisplayClose")));
 }
 
 }  // namespace

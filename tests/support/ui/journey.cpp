@@ -320,7 +320,7 @@ void JourneyTest::type_into(Widget field, const std::string &text, bool enter) {
   }
   settle();
   if (!text.empty()) {
-    ASSERT_TRUE(keys_to_widget(field, {"type", "--delay", "0", text}));
+    ASSERT_TRUE(keys_to_widget(field, {"type", "--delay", "0", "--", text}));
   }
   settle();
   ASSERT_TRUE(wait_for([&] { return text_of(field) == text; }, 5000))

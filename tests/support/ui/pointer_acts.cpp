@@ -239,7 +239,8 @@ bool type_into(Widget field, const std::string &text, bool enter) {
   if (!click_widget(field)) return false;
   // Home and Shift+End select the whole text, which the typing replaces.
   bool ok = xdotool({"key", "Home", "shift+End"});
-  ok = ok && (text.empty() ? xdotool({"key", "BackSpace"}) : xdotool({"type", text}));
+  // "--" ends xdotool's options, so that a text such as "-5" is typed as it stands.
+  ok = ok && (text.empty() ? xdotool({"key", "BackSpace"}) : xdotool({"type", "--", text}));
   if (enter) ok = ok && xdotool({"key", "Return"});
   return inproc_events_handled() && ok;
 }
