@@ -67,14 +67,15 @@ static int too_many(int messages) {
   return -1;
 }
 
-// The first "server" line of a full read: the cases now loaded go.
+// The first "server" line of a full read: the cases now loaded go, each
+// from the client (which frees its slot and counts it out) whether or not a
+// server serves it, and its server stopped when it has one.
 static void remove_loaded_cases() {
   for (int c = 0; c < MAX_CASES; c++) {
-    if (Case_info[c].active && Online[c + 1]) {
-      delete_case_client(c);
-      quit_server(c);
-    }
-    Case_info[c].active = 0;
+    if (!Case_info[c].active) continue;
+    const bool online = Online[c + 1] == 1;
+    delete_case_client(c);
+    if (online) quit_server(c);
   }
 }
 

@@ -126,9 +126,10 @@ static void place_tools(const float c[3], float L, float angle, float distance) 
 }
 
 void intvew(float x_min, float x_max, float y_min, float y_max, float z_min, float z_max) {
-  // 1. Aspect of display 0's main graphics window.
+  // 1. Aspect of the graphics window the parts are drawn in: the detached
+  // display's when one is in use, else display 0's main graphics window.
   int wx0, wx1, wy0, wy1;
-  grasal(&wx0, &wx1, &wy0, &wy1, 0, 0);
+  grasal(&wx0, &wx1, &wy0, &wy1, Dpy_cnt > 1 ? 1 : 0, 0);
   double aspect = (double)std::max(1, wx1 - wx0 + 1) / (double)std::max(1, wy1 - wy0 + 1);
 
   // 2-4. Angle, distance, view height, the two points.
@@ -137,6 +138,12 @@ void intvew(float x_min, float x_max, float y_min, float y_max, float z_min, flo
   float dx = x_max - x_min, dy = y_max - y_min, dz = z_max - z_min;
   float L = std::max(dx, std::max(dy, dz));
   float D = (float)(L / std::cos(14.0 * Deg_to_rad)) * 3.0f;
+  // The view angle is the vertical one: a detached display narrower than
+  // tall shows less across than up, so the eye stands back until the model
+  // fits across as it fits up and down.  The main window's own fit keeps
+  // the eye where it stands.
+  const double across = aspect * Anim_aspect_ratio;
+  if (Dpy_cnt > 1 && across > 0.0 && across < 1.0) D = (float)(D / across);
   float H = (float)(2.0 * D * std::tan(14.0 * Deg_to_rad));
   float at[3] = {x_min + dx * 0.5f, y_min + dy * 0.5f, z_min + dz * 0.5f};
   float from[3] = {at[0], at[1], at[2] + D};

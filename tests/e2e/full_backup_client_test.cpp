@@ -192,6 +192,27 @@ TEST_F(FullBackupClient, ColouredTurnedModelComesBackInAFreshClient) {
   expect_same_model(fresh, before, files_->file("after.ppm"));
 }
 
+// A client started without a server (its one case has none) restores a
+// one-case archive: it holds that one case and no other, so the case is
+// the last one and a driver's delete of it is refused, the model staying.
+TEST_F(FullBackupClient, AClientWithoutAServerRestoresOneCaseAsItsOnlyCase) {
+  ASSERT_EQ(send("view_transf: rotate 25 -15 0"), "ok") << c_->client->err();
+  qtest::Pixels before = shot("before");
+  ASSERT_TRUE(before.ok());
+  const std::string archive = files_->file("one_case.archive");
+  ASSERT_EQ(send("file: save_full_backup " + archive), "ok") << c_->client->err();
+  const std::string name = line_value(qtest::read_file(archive), "case_name");
+  ASSERT_FALSE(name.empty()) << qtest::read_file(archive);
+
+  qtest::DrivenClient fresh({});
+  restore_in_fresh(fresh, archive);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(fresh.driver.send("case: delete " + name, 30000), "ERROR");
+  EXPECT_NE(fresh.client->err().find("The last case cannot be deleted."), std::string::npos)
+      << fresh.client->err();
+  expect_same_model(fresh, before, files_->file("after.ppm"));
+}
+
 // Constants of the calculator that measure or reduce parts come back from
 // the archive: made again from the parts and variables they were made from,
 // with the same values, so the model coloured by a variable made from them

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xutil.h>
+#include <sys/stat.h>
 #include <Xm/Xm.h>
 
 #include <algorithm>
@@ -504,6 +505,82 @@ TEST_P(JourneyDetachedDisplay, EveryModeRedrawsTheDetachedDisplay) {
     EXPECT_GT(pixels_off(before, shown, 16), 200)
         << "the detached display did not show the turned view in the mode";
     click(part_mode);
+  }
+}
+
+// What the screen shows over display dpy's graphics window once two
+// captures agree, kept as <name>.ppm in the road's folder.
+qtest::Pixels graphics_of(qtest::JourneyTest &road, int dpy, const std::string &name) {
+  Widget w = Gwxwidget[dpy];
+  if (!w || !XtIsRealized(w)) return {};
+  Display *d = XtDisplay(w);
+  const std::string path = road.work(name + ".ppm");
+  std::string previous;
+  for (int tries = 0; tries < 50; tries++) {
+    qtest::JourneyTest::settle();
+    XWindowAttributes a;
+    Window child = 0;
+    int x = 0, y = 0;
+    if (!XGetWindowAttributes(d, XtWindow(w), &a) ||
+        !XTranslateCoordinates(d, XtWindow(w), DefaultRootWindow(d), 0, 0, &x, &y, &child))
+      return {};
+    XImage *img = XGetImage(d, DefaultRootWindow(d), x, y, a.width, a.height, AllPlanes, ZPixmap);
+    if (!img) return {};
+    std::set<unsigned long> colours;
+    qtest::write_ppm(img, path, &colours);
+    XDestroyImage(img);
+    const std::string now = qtest::read_file(path);
+    if (now == previous && colours.size() > 1) break;
+    previous = now;
+  }
+  return qtest::read_pixels(path);
+}
+
+// A model three times as wide as deep and twice as wide as tall (a 3 x 2 x 1
+// box of hexahedra) read and loaded with the detached display up: the view
+// fitted after the read shows it whole in the tall detached display, where
+// the parts are drawn, and in the main window's graphics area: neither of its
+// ends touches a side of the window, and it shows on both halves.
+TEST_P(JourneyDetachedDisplay, AWideModelShowsWholeInBothWindowsAfterItsRead) {
+  if (alone()) return;
+  ASSERT_EQ(Dpy_cnt, 2) << "no detached display";
+  std::string vtk = "# vtk DataFile Version 3.0\nwide box\nASCII\nDATASET UNSTRUCTURED_GRID\n";
+  vtk += "POINTS 24 float\n";
+  for (int z = 0; z <= 1; z++)
+    for (int y = 0; y <= 2; y++)
+      for (int x = 0; x <= 3; x++)
+        vtk += std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) + "\n";
+  vtk += "CELLS 6 54\n";
+  const auto node = [](int x, int y, int z) { return std::to_string(z * 12 + y * 4 + x); };
+  for (int y = 0; y < 2; y++)
+    for (int x = 0; x < 3; x++)
+      vtk += "8 " + node(x, y, 0) + " " + node(x + 1, y, 0) + " " + node(x + 1, y + 1, 0) + " " +
+             node(x, y + 1, 0) + " " + node(x, y, 1) + " " + node(x + 1, y, 1) + " " +
+             node(x + 1, y + 1, 1) + " " + node(x, y + 1, 1) + "\n";
+  vtk += "CELL_TYPES 6\n12\n12\n12\n12\n12\n12\n";
+  const std::string dir = work("wide");
+  ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+  qtest::write_file(dir + "/wide.vtk", vtk);
+  load_model(dir, "wide.vtk");
+  ASSERT_FALSE(HasFatalFailure());
+
+  for (const int dpy : {1, 0}) {
+    SCOPED_TRACE(dpy == 1 ? "the detached display" : "the main window");
+    const qtest::Pixels p = graphics_of(*this, dpy, dpy == 1 ? "wide detached" : "wide main");
+    ASSERT_TRUE(p.ok());
+    // The model's pixels: those not of the background (the top-left corner's).
+    const unsigned char *bg = p.at(0, 0);
+    const auto model = [bg](const unsigned char *q) { return memcmp(q, bg, 3) != 0; };
+    const auto in_columns = [&](int x0, int x1) {
+      long n = 0;
+      for (int y = 0; y < p.h; y++)
+        for (int x = x0; x < x1; x++) n += model(p.at(x, y));
+      return n;
+    };
+    EXPECT_EQ(in_columns(0, 2), 0) << "the model is cut at the left side";
+    EXPECT_EQ(in_columns(p.w - 2, p.w), 0) << "the model is cut at the right side";
+    EXPECT_GT(in_columns(0, p.w / 2), 500) << "the model's left half shows";
+    EXPECT_GT(in_columns(p.w / 2, p.w), 500) << "the model's right half shows";
   }
 }
 
