@@ -19,6 +19,7 @@ int Cmd_external_driver = 0;
 static const Screen_ops *Screen = nullptr;       // installed screen, null = console only
 static std::deque<std::string> Console_answers;  // scripted answers, taken in order
 static int Commands_running = 0;                 // depth of screen_commands_begin marks
+static int Unattended = 0;  // depth of screen_unattended_begin marks
 
 void screen_install(const Screen_ops *ops) { Screen = ops; }
 const Screen_ops *screen_installed() { return Screen; }
@@ -76,9 +77,9 @@ void disperr(const char *text) {
   }
   // A driven line's refusal goes back to its driver and is printed, never
   // shown in a box nobody may be there to close; what a person did with the
-  // pointer or the keys between driven lines gets its box, and is printed
-  // as well for whoever runs the driver.
-  const bool driven_line = Cmd_external_driver && Commands_running;
+  // pointer or the keys between driven lines, a file they play included,
+  // gets its box, and is printed as well for whoever runs the driver.
+  const bool driven_line = Cmd_external_driver && Commands_running && Unattended > 0;
   const bool boxed = !driven_line && SCREEN_DID(error, shown, lines);
   if (!boxed || Cmd_external_driver) fprintf(stderr, "%s\n", shown);
   free(shown);
@@ -90,6 +91,11 @@ static bool next_answer(std::string *answer) {
   *answer = Console_answers.front();
   Console_answers.pop_front();
   return true;
+}
+
+void screen_unattended_begin() { Unattended++; }
+void screen_unattended_end() {
+  if (Unattended > 0) Unattended--;
 }
 
 void screen_commands_begin() { Commands_running++; }

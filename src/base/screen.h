@@ -118,6 +118,12 @@ int warn(const char *text);
 void screen_commands_begin();
 void screen_commands_end();
 int screen_commands_running();
+// Commands nobody at the screen started: a driver's line (with what it
+// plays) and the command-line tasks at start-up. In a client started for a
+// driver their refusals are printed, not boxed; a file a person plays by
+// pointer or key gets its boxes. Marks nest: each begin has its end.
+void screen_unattended_begin();
+void screen_unattended_end();
 // Working boxes: *mode 1 shows the text, any other value hides. Result 1.
 int work(const int *mode, const char *text);
 int work_nonmodal(const int *mode, const char *text);

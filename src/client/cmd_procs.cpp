@@ -145,14 +145,11 @@ int cmd_test_proc(const char *line, const char *category, const char *keyword, c
     if (nids % 10) fprintf(stderr, "\n");
   }
   fprintf(stderr, "%s", Stars40);
-  // The developer interpreter runs the lines it knows; in "test:" itself a
-  // line it refuses, or one naming no keyword, fails.
-  const int acted = placom(line);
-  if (!category || strcasecmp(category, "test:") || acted == 1) return 1;
-  if (acted < 0) return -1;
-  disperr("test: The command does not exist.");
-  Command_proc_err = 1;
-  return -1;
+  // The developer interpreter runs the lines it knows and refuses a bad
+  // value; a line naming none of its keywords only gets the echo, so a
+  // command file with a developer line this client does not know (or
+  // written without the blank a keyword needs) plays on.
+  return placom(line) < 0 ? -1 : 1;
 }
 
 int cmd_test_rec(int, int, const char *category, int, float *, float *, const char *, int *) {

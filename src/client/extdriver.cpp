@@ -23,6 +23,7 @@
 #include "client/startup.h"
 #include "base/defaults.h"
 #include "base/hooks.h"
+#include "base/screen.h"
 
 int Cmd_driver_port = 1104;
 static const Global_defaults Defaults(DEFAULTS_AT_START, Cmd_driver_port);
@@ -283,10 +284,12 @@ int connect_getmesgfrom_extsrc() {
   struct Line_busy {
     Line_busy() {
       Cmd_driver_line_busy = 1;
+      screen_unattended_begin();
       ccp_set_first_byte_limit_ms(Connect_timeout == -1 ? -1 : ccgetstall_ms());
     }
     ~Line_busy() {
       Cmd_driver_line_busy = 0;
+      screen_unattended_end();
       ccp_set_first_byte_limit_ms(-1);
       connect_extcmddriver_lines_resume();  // a line sent meanwhile is read next
     }

@@ -16,6 +16,7 @@
 
 #include "base/ccp.h"
 #include "base/run_ending.h"
+#include "base/screen.h"
 #include "client/command_dlog.h"
 #include "client/conect.h"
 #include "client/extdriver.h"
@@ -150,6 +151,12 @@ static void serve_driver_at_start() {
 }
 
 void main_execute_commandlinetasks() {
+  // Nobody at the screen asked for these: in a client started for a driver
+  // their refusals are printed.
+  struct Unattended {
+    Unattended() { screen_unattended_begin(); }
+    ~Unattended() { screen_unattended_end(); }
+  } unattended;
   Start_failure.clear();
   connect_at_start();
   restore_archive_at_start();

@@ -101,33 +101,38 @@ class DrivenPlayToggle : public testing::Test {
            qtest::xdotool_on(display(), {"click", "1"});
   }
 
+  // The driver connected, then File > Command... chosen by the person
+  // ("File" at the main window's top left, then the row's mnemonic): the
+  // place of the Play toggle, the "cmdplaytggl" on the row of the play
+  // file's field (the Delay Refresh toggle below has the same name).
+  void command_dialog_by_person(qtest::WidgetPlace *toggle) {
+    ASSERT_TRUE(c_->xvfb.ok());
+    ASSERT_EQ(c_->connect_driver(), "Hello Command Driver") << c_->client->err();
+    ASSERT_EQ(c_->driver.send("command: delay 0", 30000), "ok");
+    std::string main_window;
+    ASSERT_TRUE(qtest::xdotool_on(display(), {"search", "--sync", "--onlyvisible", "--name", "^Quivane$"},
+                                  &main_window));
+    ASSERT_TRUE(qtest::menu_row_by_mnemonic(display(), main_window, 15, 10, "c"));
+    qtest::WidgetPlace field;
+    ASSERT_TRUE(qtest::wait_for_widget_place(places_, "cmdplayfile", &field, 60000))
+        << "no Command dialog\n" << c_->client->err();
+    ASSERT_TRUE(qtest::wait_for_widget_place(places_, "cmdplaytggl", toggle, 60000,
+                                             [&field](const qtest::WidgetPlace &p) {
+                                               const int mid = p.y + p.h / 2;
+                                               return mid >= field.y && mid < field.y + field.h &&
+                                                      p.x < field.x;
+                                             }));
+  }
+
   qtest::TempDir dir_{"qplaytggl"};
   std::string places_ = dir_.file("places.txt");
   std::unique_ptr<qtest::DrivenClient> c_;
 };
 
 TEST_F(DrivenPlayToggle, PlayIsOffAfterTheDriversFileAndAPressSwitchesItOn) {
-  ASSERT_TRUE(c_->xvfb.ok());
-  ASSERT_EQ(c_->connect_driver(), "Hello Command Driver") << c_->client->err();
-  ASSERT_EQ(c_->driver.send("command: delay 0", 30000), "ok");
-
-  // File > Command... chosen by the person: "File" at the main window's top
-  // left, then the row's mnemonic.
-  std::string main_window;
-  ASSERT_TRUE(qtest::xdotool_on(display(), {"search", "--sync", "--onlyvisible", "--name", "^Quivane$"},
-                                &main_window));
-  ASSERT_TRUE(qtest::menu_row_by_mnemonic(display(), main_window, 15, 10, "c"));
-  // The Play toggle: the "cmdplaytggl" on the row of the play file's field
-  // (the Delay Refresh toggle below has the same name).
-  qtest::WidgetPlace field, toggle;
-  ASSERT_TRUE(qtest::wait_for_widget_place(places_, "cmdplayfile", &field, 60000))
-      << "no Command dialog\n" << c_->client->err();
-  ASSERT_TRUE(qtest::wait_for_widget_place(places_, "cmdplaytggl", &toggle, 60000,
-                                           [&field](const qtest::WidgetPlace &p) {
-                                             const int mid = p.y + p.h / 2;
-                                             return mid >= field.y && mid < field.y + field.h &&
-                                                    p.x < field.x;
-                                           }));
+  qtest::WidgetPlace toggle;
+  command_dialog_by_person(&toggle);
+  if (HasFatalFailure()) return;
   const std::string played = dir_.file("driven.cmd");
   qtest::write_file(played, "VERSION 7.1\ncommand: delay 0\n");
   ASSERT_EQ(c_->driver.send("play: " + played, 60000), "ok") << c_->client->err();
@@ -138,6 +143,38 @@ TEST_F(DrivenPlayToggle, PlayIsOffAfterTheDriversFileAndAPressSwitchesItOn) {
   qtest::Toplevel_rect asked;
   EXPECT_TRUE(qtest::wait_for_viewable_window(display(), "File Selection", &asked, 30000))
       << "the press did not ask for a file to play\n" << c_->client->err();
+  EXPECT_TRUE(c_->driver.send_only("quit"));
+  EXPECT_EQ(c_->client->wait_exit(std::chrono::seconds(30)), 0) << c_->client->err();
+}
+
+// A file the person plays by pointer in a driven client (Play toggle, the
+// file typed into the File Selection, Okay) is the person's: its refused
+// line shows the error box, as a menu choice does.
+TEST_F(DrivenPlayToggle, APersonsPlayedFileGetsTheErrorBox) {
+  qtest::WidgetPlace toggle;
+  command_dialog_by_person(&toggle);
+  if (HasFatalFailure()) return;
+  const std::string played = dir_.file("mine.cmd");
+  qtest::write_file(played, "VERSION 7.1\ncommand: delay 0\ncommand: frobnicate\n");
+  ASSERT_TRUE(press(toggle));
+  qtest::WidgetPlace fsb, text, okay;
+  ASSERT_TRUE(qtest::wait_for_widget_place(places_, "FileSelectDialog", &fsb, 60000))
+      << "no File Selection\n" << c_->client->err();
+  const auto in_fsb = [&](const qtest::WidgetPlace &p) {
+    return p.x >= fsb.x && p.y >= fsb.y && p.x + p.w <= fsb.x + fsb.w && p.y + p.h <= fsb.y + fsb.h;
+  };
+  ASSERT_TRUE(qtest::wait_for_widget_place(places_, "Text", &text, 30000, in_fsb));
+  ASSERT_TRUE(press(text));
+  std::vector<std::string> erase{"key", "--clearmodifiers"};
+  for (int k = 0; k < 200; k++) erase.insert(erase.end(), {"BackSpace", "Delete"});
+  ASSERT_TRUE(qtest::keys_to_focused(display(), places_, "Text", 0, erase, in_fsb));
+  ASSERT_TRUE(qtest::keys_to_focused(display(), places_, "Text", 0, {"type", "--delay", "0", played}, in_fsb));
+  ASSERT_TRUE(qtest::wait_for_widget_place(places_, "OK", &okay, 30000, in_fsb));
+  ASSERT_TRUE(press(okay));
+  qtest::Toplevel_rect box;
+  EXPECT_TRUE(qtest::wait_for_viewable_window(display(), "Error", &box, 30000))
+      << "the person's refused line showed no box\n" << c_->client->err();
+  EXPECT_TRUE(c_->client->running());
   EXPECT_TRUE(c_->driver.send_only("quit"));
   EXPECT_EQ(c_->client->wait_exit(std::chrono::seconds(30)), 0) << c_->client->err();
 }

@@ -95,6 +95,31 @@ TEST(DriverClient, DrivenLinesPrintNothingOnceTheCommandDialogExists) {
   EXPECT_EQ(c.client->wait_exit(seconds(30)), 0) << c.client->err();
 }
 
+// A developer line this client does not know, or one written without the
+// blank its keyword needs, only gets the echo: a command file holding such
+// lines plays to its end, and the driver gets ok for each.
+TEST(DriverClient, UnknownDeveloperLinesOnlyEchoAndFilesPlayOn) {
+  qtest::TempDir files("qtestlines");
+  const std::string played = files.file("dev.cmd"), marker = files.file("reached");
+  qtest::write_file(played, "VERSION 7.1\ntest:part_info\ntest: frobnicate\n"
+                            "shell: touch " + marker + "\n");
+  DrivenClient c({});
+  ASSERT_TRUE(c.xvfb.ok());
+  ASSERT_TRUE(c.driver.connect(c.port, 30000)) << c.client->err();
+  EXPECT_EQ(c.driver.greeting(), "Hello Command Driver");
+  EXPECT_EQ(c.driver.send("play: " + played), "ok") << c.client->err();
+  EXPECT_EQ(access(marker.c_str(), F_OK), 0) << c.client->err();
+  for (const char *line : {"test:part_info", "test: frobnicate", "test:wave x"})
+    EXPECT_EQ(c.driver.send(line), "ok") << line << c.client->err();
+  // A bad value of a known keyword is still refused.
+  EXPECT_EQ(c.driver.send("test: set_threads 4x"), "ERROR");
+  const std::string err = c.client->err();
+  EXPECT_NE(err.find("command string: test:part_info\r\n"), std::string::npos) << err;
+  EXPECT_EQ(err.find("does not exist"), std::string::npos) << err;
+  EXPECT_TRUE(c.driver.send_only("quit"));
+  EXPECT_EQ(c.client->wait_exit(seconds(30)), 0) << c.client->err();
+}
+
 // Lines that fail over the driver link, a play or a context restore that
 // ends at a refused line, and a line holding a line feed: each is answered
 // ERROR, and the session record keeps the failed lines as comments and no

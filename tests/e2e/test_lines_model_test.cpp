@@ -229,8 +229,6 @@ TEST_F(TestLinesModel, BadLinesFailAndChangeNothing) {
   const struct {
     const char *line, *input, *message;
   } cases[] = {
-      {"test: frobnicate", "", "ERROR: test: The command does not exist."},
-      {"test:part_info", "", "ERROR: test: The command does not exist."},
       {"test: trace_stop_numele", "", "ERROR: test: trace_stop_numele - Bad parameter"},
       {"test: trace_stop_numele many", "", "ERROR: test: trace_stop_numele - Bad parameter"},
       {"test: set_threads 4x", "", "ERROR: test: set_threads - Bad parameter"},

@@ -222,11 +222,21 @@ TEST(DisperrWithADriver, APersonsErrorGetsTheBoxADrivenLinesIsPrinted) {
   EXPECT_EQ(Driver_mode_boxes, std::vector<std::string>{"ERROR: A person's refused field."});
 
   testing::internal::CaptureStderr();
+  screen_unattended_begin();
   screen_commands_begin();
   disperr("A driven line's refusal.");
   screen_commands_end();
+  screen_unattended_end();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR: A driven line's refusal.\n");
   EXPECT_EQ(Driver_mode_boxes.size(), 1u);
+
+  // A file the person plays runs its lines too, and gets its box.
+  testing::internal::CaptureStderr();
+  screen_commands_begin();
+  disperr("A refused line of the person's file.");
+  screen_commands_end();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR: A refused line of the person's file.\n");
+  EXPECT_EQ(Driver_mode_boxes.size(), 2u);
 
   Cmd_external_driver = 0;
   screen_install(kept);

@@ -348,11 +348,10 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
     testing::internal::CaptureStderr();
     int r = cmd_process(line.c_str());
     std::string err = testing::internal::GetCapturedStderr();
-    if (!strcmp(c.name, "test:")) {
-      EXPECT_EQ(r, -1);
-      EXPECT_EQ(Command_proc_err, 1);
-      EXPECT_NE(err.find("ERROR: test: The command does not exist.\n"), std::string::npos) << err;
-    } else if (c.proc == cmd_test_proc) {
+    if (c.proc == cmd_test_proc) {
+      // "test:" too: a line naming no developer keyword only gets the echo.
+      EXPECT_EQ(Command_proc_err, 0) << err;
+      EXPECT_EQ(err.find("ERROR"), std::string::npos) << err;
       EXPECT_EQ(r, n);
     } else if (n == CMD_CAT_COMMAND) {
       EXPECT_EQ(err, "ERROR: command: The command does not exist.\n");
