@@ -595,7 +595,12 @@ static int gather_parts(const char *text, int *part_count, int **parts, int from
           report_alloc_failure(__LINE__, __FILE__, "var_check_genfunc_param");
           return refuse("Error allocating memory for variable creation.");
         }
-        memcpy(numbers, Cmd_part_wrking_extnumber, sizeof(int) * count);
+        // Only real part numbers: "select_default" leaves -1, which would
+        // stand for every part further on.
+        int kept = 0;
+        for (int k = 0; k < count; k++)
+          if (Cmd_part_wrking_extnumber[k] > 0) numbers[kept++] = Cmd_part_wrking_extnumber[k];
+        count = kept;
       }
     } else if (part_selected_parts_windep) {
       int *internal = nullptr;

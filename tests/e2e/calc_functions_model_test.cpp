@@ -230,6 +230,13 @@ TEST_F(CalcFunctionsModel, EvaluateLinesMakeActiveVariables) {
       [] { EXPECT_LT(cmd_process("variables: evaluate temperature = velocity[X]"), 0); });
   EXPECT_NE(given.find("Only 'Computed' variables can be overwritten."), std::string::npos) << given;
 
+  // The default selection names no part, so plist has none to stand for.
+  ASSERT_GE(cmd_process("part: select_default"), 0);
+  const std::string none = qtest::said_by(
+      [] { EXPECT_LT(cmd_process("variables: evaluate a0 = Area(plist)"), 0); });
+  EXPECT_NE(none.find("No parts selected."), std::string::npos) << none;
+  EXPECT_LT(varindx_by_name("a0"), 0);
+
   // Deactivating temperature takes t2, computed from it, along: the server
   // names it as a dependant, deletes it, and the re-read table has it no more.
   ASSERT_GE(cmd_process("variables: activate temperature"), 0);
