@@ -627,7 +627,9 @@ TEST_F(QueryPanelModel, AMarkerSizeOfNoSizeOrBelowIsRefused) {
   }
   // Picked again from the list, the query shows the size it kept.
   ASSERT_TRUE(qtest::click_list_row(Featintr_queryent_list, 1));
-  if (selected().empty()) ASSERT_TRUE(qtest::click_list_row(Featintr_queryent_list, 1));
+  if (selected().empty()) {
+    ASSERT_TRUE(qtest::click_list_row(Featintr_queryent_list, 1));
+  }
   ASSERT_EQ(selected(), std::vector<int>{0});
   EXPECT_EQ(qtest::xt_field_text(size), kept);
   // The same values by line, to the picked query and to the defaults.
