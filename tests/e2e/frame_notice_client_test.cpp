@@ -40,7 +40,9 @@ TEST_P(FrameNoticeClient, ClickingTheFrameSelectorShowsTheNotice) {
   ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
   const std::string line =
       GetParam().by == Offered::DrivenLine ? allow : "play: " + files.file("start.cmd");
-  if (GetParam().by != Offered::StartFile) ASSERT_EQ(c.driver.send(line, 30000), "ok") << c.client->err();
+  if (GetParam().by != Offered::StartFile) {
+    ASSERT_EQ(c.driver.send(line, 30000), "ok") << c.client->err();
+  }
   ASSERT_EQ(c.driver.send("command: delay 0", 30000), "ok") << c.client->err();
   const std::string title = "Frame Mode Notification";
   const std::vector<std::string> before = qtest::viewable_window_titles(c.xvfb.display());

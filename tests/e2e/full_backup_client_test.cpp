@@ -562,8 +562,9 @@ TEST_F(FullBackupClient, DamagedArchivesAreRefusedAndTheLoadedSessionStays) {
     const size_t servers = c_->servers.started().size();
     EXPECT_NE(send("file: restore_full_backup " + dir + "/set.archive"), "ok");
     ASSERT_TRUE(c_->client->running()) << c_->client->err();
-    if (d.before_the_session)
+    if (d.before_the_session) {
       EXPECT_EQ(c_->servers.started().size(), servers) << "the loaded cases were stopped";
+    }
     // Refused before the loaded cases were stopped (the information file
     // or the client archive failed its check): no server was started and
     // nothing of the session was touched.  A refusal after that brought

@@ -358,7 +358,9 @@ class Gallery : public qtest::ModelWindowTest {
           EXPECT_GT(colours.size(), 4u) << size_ << " " << XtName(area) << " draws nothing";
         }
         // The range labels show the variable's range (its maximum is 13).
-        if (!sweeping_) EXPECT_EQ(label_of(Fncedt_max_lbl), "Max=1.3000e+01");
+        if (!sweeping_) {
+          EXPECT_EQ(label_of(Fncedt_max_lbl), "Max=1.3000e+01");
+        }
         if (sweeping_) sweep_advanced_palette();
         // A complex transient response picked: the section adds its phase
         // angle field and the scale dragged to turn it.

@@ -373,7 +373,9 @@ TEST_F(ImageSaveModel, SavesInARowFollowTheSaveSizeAndTheWindow) {
     EXPECT_LE(std::abs(m[0] - m[1]), 2 + z.w / 16) << z.name << ": centred across";
     EXPECT_LE(std::abs(m[2] - m[3]), 2 + z.h / 16) << z.name << ": centred up and down";
     if (z.name == std::string("wide")) wide = p;
-    if (z.name == std::string("wide_again")) EXPECT_EQ(image_diff(wide, p, 0), 0);
+    if (z.name == std::string("wide_again")) {
+      EXPECT_EQ(image_diff(wide, p, 0), 0);
+    }
   }
   ASSERT_EQ(send("file: image_window_size normal"), "ok");
   twice_as_shown(screen, "normal");  // after the user-defined ones

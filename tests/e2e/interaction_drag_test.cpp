@@ -98,8 +98,9 @@ class InteractionDrag : public testing::Test {
   void leave() {
     const long mark = c_->pointer_reads();
     xdo({"mousemove", "0", "0"});
-    if (inside_)
+    if (inside_) {
       ASSERT_TRUE(c_->pointer_left(mark, 0, 0)) << "the client's loop did not see the pointer leave";
+    }
     inside_ = false;
   }
   // Enters the window at the first point, presses the left button, passes

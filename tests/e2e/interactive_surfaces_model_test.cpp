@@ -457,7 +457,7 @@ TEST_F(InteractiveGrid, DeletingPartsSwitchesOffEveryInteractiveCreationFirst) {
     Delete_road_errors.clear();
     Command_proc_err = 0;
     if (road.typed) {
-      for (const std::string line : {std::string("part: select_begin"), std::to_string(made),
+      for (const std::string &line : {std::string("part: select_begin"), std::to_string(made),
                                      std::string("part: select_end"), std::string("part: delete")})
         EXPECT_GE(cmd_process(line.c_str()), 0) << line;
     } else {
@@ -495,11 +495,12 @@ TEST_F(InteractiveGrid, DeletingPartsSwitchesOffEveryInteractiveCreationFirst) {
     part_delete_ends_interactive();
     screen_install(kept);
     EXPECT_TRUE(Delete_road_lines.empty());
-    for (int n : {trace_n, made})
-      if (part_by_number(n))
-        for (const std::string line : {std::string("part: select_begin"), std::to_string(n),
-                                       std::string("part: select_end"), std::string("part: delete")})
-          ASSERT_GE(cmd_process(line.c_str()), 0) << line;
+    for (int n : {trace_n, made}) {
+      if (!part_by_number(n)) continue;
+      for (const std::string &line : {std::string("part: select_begin"), std::to_string(n),
+                                      std::string("part: select_end"), std::string("part: delete")})
+        ASSERT_GE(cmd_process(line.c_str()), 0) << line;
+    }
     while (First_emitter_group) delete_emitter(First_emitter_group->id);
   }
 }

@@ -122,9 +122,9 @@ TEST_P(JourneyDetachedDisplay, ProbeAndCursorToolDragActWhereThePointerIs) {
     EXPECT_LE(std::abs(px - wx) + std::abs(py - wy), 6)
         << "the probe at " << e->xyz[0] << " " << e->xyz[1] << " " << e->xyz[2]
         << " shows at " << px << "," << py << ", not under the pointer at " << wx << "," << wy;
-    char want[96];
-    snprintf(want, sizeof want, "query_interact: pick %s %s",
-             real_text((float)((wx + 0.5) / w), "%f").c, real_text((float)((wy + 0.5) / h), "%f").c);
+    const std::string want = std::string("query_interact: pick ") +
+                             real_text((float)((wx + 0.5) / w), "%f").c + " " +
+                             real_text((float)((wy + 0.5) / h), "%f").c;
     const std::string lines = record().substr(had);
     EXPECT_NE(lines.find(want), std::string::npos) << lines;
   }

@@ -260,4 +260,14 @@ std::vector<unsigned long> status_line_pixels() {
   return px;
 }
 
+Widget main_menu_cascade(const std::string &label) {
+  if (!Main_menubar) return nullptr;
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(Main_menubar, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal i = 0; i < n; i++)
+    if (xt_label_text(kids[i]) == label) return kids[i];
+  return nullptr;
+}
+
 }  // namespace qtest

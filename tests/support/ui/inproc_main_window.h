@@ -48,6 +48,10 @@ void inproc_after(int delay_ms, std::function<void()> fn);
 // answer given to a window a modal wait shows, once it shows.
 void inproc_when(std::function<bool()> pred, std::function<void()> fn);
 
+// The main window's menu-bar cascade labelled label ("File", "Edit" ...);
+// null before the window is built or when no cascade has that label.
+Widget main_menu_cascade(const std::string &label);
+
 // Where the shell of w is on the screen, borders included.
 struct ScreenRect {
   int x, y, w, h;

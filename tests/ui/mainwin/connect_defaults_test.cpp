@@ -25,19 +25,9 @@
 
 namespace {
 
-// The menu bar's "File" cascade.
-Widget file_cascade() {
-  WidgetList kids = nullptr;
-  Cardinal n = 0;
-  XtVaGetValues(Main_menubar, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
-  for (Cardinal i = 0; i < n; i++)
-    if (qtest::xt_label_text(kids[i]) == "File") return kids[i];
-  return nullptr;
-}
-
 // File > Connect Server... chosen with the pointer; true once the dialog shows.
 bool open_connect_dialog() {
-  if (!qtest::click_widget(file_cascade())) return false;
+  if (!qtest::click_widget(qtest::main_menu_cascade("File"))) return false;
   if (!qtest::inproc_wait_for([] { return File_menu[1].widget && XtIsRealized(File_menu[1].widget) &&
                                           XtIsManaged(XtParent(File_menu[1].widget)); }))
     return false;

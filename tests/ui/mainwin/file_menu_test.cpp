@@ -71,16 +71,6 @@ void walk(Widget pane, int depth, std::vector<Entry> *out) {
   }
 }
 
-// The menu bar's "File" cascade.
-Widget file_cascade() {
-  WidgetList kids = nullptr;
-  Cardinal n = 0;
-  XtVaGetValues(Main_menubar, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
-  for (Cardinal i = 0; i < n; i++)
-    if (qtest::xt_label_text(kids[i]) == "File") return kids[i];
-  return nullptr;
-}
-
 class FileMenu : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(qtest::inproc_main_window()); }
@@ -92,7 +82,7 @@ class FileMenu : public testing::Test {
 };
 
 TEST_F(FileMenu, RowsInTheirOrderWithMnemonicsAndTheLaterOnesInsensitive) {
-  Widget file = file_cascade();
+  Widget file = qtest::main_menu_cascade("File");
   ASSERT_NE(file, nullptr);
   KeySym mn = 0;
   XtVaGetValues(file, XmNmnemonic, &mn, nullptr);

@@ -47,10 +47,15 @@ class ScenarioDialog : public testing::Test {
     // would offer their animations to every later test.
     int keyframes = 0;
     get_number_of_keyframes_defined(&keyframes);
-    if (keyframes > 0) EXPECT_GE(cmd_process("anim_keyframe: delete_back_to 0"), 0);
-    if (Animation_attr.global[ANIM_KEYFRAMING] == 1.0f)
+    if (keyframes > 0) {
+      EXPECT_GE(cmd_process("anim_keyframe: delete_back_to 0"), 0);
+    }
+    if (Animation_attr.global[ANIM_KEYFRAMING] == 1.0f) {
       EXPECT_GE(cmd_process("anim_keyframe: keyframing OFF"), 0);
-    if (flipbook_is_loaded()) EXPECT_GE(cmd_process("anim_flipbook: delete_all_pages"), 0);
+    }
+    if (flipbook_is_loaded()) {
+      EXPECT_GE(cmd_process("anim_flipbook: delete_all_pages"), 0);
+    }
     qtest::xt_take_error();
   }
   Widget named(const char *name) { return XtNameToWidget(File_savescenario_dialog, name); }
