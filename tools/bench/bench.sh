@@ -82,8 +82,14 @@
 #                by its Density (tools/bench/outputs.txt after run.txt), each
 #                from its line sent to its answer: the graphics window saved
 #                as JPEG, TIFF and vector EPS; a keyframe movie of 100 frames
-#                as AVI and as MPEG (each checked to hold 100 frames); the
-#                grid's surface written as VRML and as OBJ
+#                as AVI and as MPEG (each checked to hold 100 frames, its
+#                first and last frames decoded and compared with the screen
+#                at the two keyframes); the grid's surface written as VRML
+#                and as OBJ
+#   parts_1, parts_5, parts_20, part_cost   the frame on the 1M grid with 1,
+#                5 and 20 parts shown (its border, then isosurfaces inside
+#                it; tools/bench/parts_lines.sh), and the cost of each part
+#                added as a share of the one-part frame (goal: 0.1 at most)
 # Results in the client, on the grid just read and turned (the lines of
 # tools/bench/results.txt, played over the driver link after run.txt), in
 # the order a user makes them: the grid coloured, an isosurface and a clip,
@@ -124,7 +130,10 @@
 # ("-": none) measured apart on this machine kind with the reference: its
 # isosurface filter, its 100 streamlines and its read of the grid and Q.  A
 # reference figure stands beside a row of the grid it was measured on, or
-# names its grid ("FIGURE@GRID").  The table ends with the rows that gave
+# names its grid ("FIGURE@GRID"); REF_CMD names the reference's command
+# where one is installed, and the bench then measures its figures beside
+# its own runs (see beside() below), their goals shares of the figures of
+# the same run.  The table ends with the rows that gave
 # fewer figures than runs (a tool that failed, a mark that is missing) and
 # the rows whose median is over their goal (under it for a rate); the bench
 # exits 1 when there is any.
@@ -142,7 +151,7 @@
 # with each grid's last run: the capture after the read (GRID-read.png), the
 # turned one (GRID-turned.png), the driver's and the client's marks
 # (GRID-marks.txt).
-#   [RUNS=n] [GRIDS="big_1m big_4m big_8m"] tools/bench/bench.sh [RELEASE_BUILD [OUT]]
+#   [RUNS=n] [GRIDS="big_1m big_4m big_8m"] [REF_CMD="command"] tools/bench/bench.sh [RELEASE_BUILD [OUT]]
 set -u
 src=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-build-release}
@@ -496,11 +505,42 @@ read_refs "$src/tools/bench/reference.txt"
 # Each goal a share of a reference figure is made from the figure measured
 # on the row's own grid alone (one named "@GRID" is of another grid), so
 # that a fixed figure set beside an older reference lets nothing pass.
-for key in "${!ref[@]}"; do
-  s=${share[${key#*.}]:-}
-  [[ -n $s && ${ref[$key]} != *@* ]] &&
-    goal[$key]=$(awk -v r="${ref[$key]}" -v s="$s" 'BEGIN {printf "%.4g", s * r}')
-done
+share_goal() {
+  local s=${share[${1#*.}]:-}
+  [[ -n $s && ${ref[$1]} != *@* ]] &&
+    goal[$1]=$(awk -v r="${ref[$1]}" -v s="$s" 'BEGIN {printf "%.4g", s * r}')
+  return 0
+}
+for key in "${!ref[@]}"; do share_goal "$key"; done
+# REF_CMD names the reference's command where one is installed (a command
+# line, split at blanks). The bench runs it right after each of its own
+# runs, so that both meet the same load, as
+#   $REF_CMD KIND GRID DATA_DIR SCRATCH_DIR
+# KIND "session": the session of run.txt and results.txt on GRID
+# (DATA_DIR/GRID.xyz and .q); "parts": the frames of parts_lines.sh on it.
+# It prints a "FIGURE VALUE" line, in the unit of the bench's row, for each
+# figure it measured; the median of each replaces the stored figure of that
+# grid, and the goals that are shares of the reference's figures become
+# shares of those measured in this run. The stored figures stand where it
+# measured none, or where no REF_CMD is given.
+beside() {  # KIND GRID FILE: one run of the reference, its figures appended to FILE
+  [ -n "${REF_CMD:-}" ] || return 0
+  mkdir -p "$work/ref"
+  $REF_CMD "$1" "$2" "$data" "$work/ref" >>"$3" || fail "the reference command failed: $REF_CMD $1 $2"
+}
+: >"$work/ref_measured"
+measured_refs() {  # GRID FILE: the medians in FILE become GRID's reference figures
+  local fig med
+  [ -s "$2" ] || return 0
+  for fig in $(awk 'NF >= 2 {print $1}' "$2" | sort -u); do
+    read -r med _ <<<"$(stats "$fig" "$2")"
+    ref[$1.$fig]=$med
+    share_goal "$1.$fig"
+    echo "$1.$fig" >>"$work/ref_measured"
+  done
+}
+# The frame with 1, 5 and 20 parts shown within half the reference's.
+share[parts_1]=0.5 share[parts_5]=0.5 share[parts_20]=0.5
 # A table row and its JSON entry: grid, figure, unit, median, min, max,
 # the runs that gave the figure.  A row with fewer figures than $want runs
 # is noted in $work/missing, a median over its goal (under it for a rate)
@@ -530,7 +570,12 @@ for grid in ${GRIDS:-big_1m big_4m}; do
   res="$work/$grid.res"
   : >"$res"
   one_run "$grid" "$work/warmup"
-  for _ in $(seq 1 "$runs"); do one_run "$grid" "$res"; done
+  : >"$work/ref-$grid.res"
+  for _ in $(seq 1 "$runs"); do
+    one_run "$grid" "$res"
+    beside session "$grid" "$work/ref-$grid.res"
+  done
+  measured_refs "$grid" "$work/ref-$grid.res"
   [ $first = 1 ] || printf ',\n' >>"$json"
   first=0
   printf '    "%s": {' "$grid" >>"$json"
@@ -628,6 +673,29 @@ big_1m_block interactive fps "$work/clipdrag.res" clip_drag redraw_alone
 # each from its line sent to its answer, after one JPEG save that is not
 # timed (it waits for the new colours drawn).  The movies must hold 100
 # frames.
+# Each movie's first and last frames, decoded, are the screen captured at
+# the first and the last keyframe: the same pixels in the uncompressed AVI,
+# within a tenth of the colour range on all but a hundredth of the area in
+# the MPEG; the two keyframes' screens must differ on more than that (else
+# the check could not tell a frame from the other).
+movie_pictures() {
+  local movie=$1 tag tol at n shot other
+  tag=$(basename "$movie")
+  tol=0
+  [[ $movie == *.avi ]] || tol=$((gw * gh / 100))
+  n=$(compare -metric AE -fuzz 10% "$work/key_first.ppm" "$work/key_last.ppm" null: 2>&1)
+  [ "${n%%[^0-9]*}" -gt $((gw * gh / 100)) ] 2>/dev/null ||
+    fail "the movie's two keyframes show the same picture (${n:-no} pixels apart)"
+  for at in first last; do
+    if [ $at = first ]; then n=0; else n=99; fi
+    shot="$work/key_$at.ppm"
+    ffmpeg -v error -y -i "$movie" -vf "select=eq(n\,$n)" -frames:v 1 "$work/frame_$at.ppm" ||
+      fail "$tag: frame $((n + 1)) could not be decoded"
+    other=$(compare -metric AE -fuzz 10% "$work/frame_$at.ppm" "$shot" null: 2>&1)
+    [ "${other%%[^0-9]*}" -le "$tol" ] 2>/dev/null ||
+      fail "$tag: frame $((n + 1)) is not the screen at the $at keyframe (${other:-no} pixels apart, $tol allowed)"
+  done
+}
 t=$'\t'
 : >"$work/outputs.res"
 for _ in $(seq 1 "$runs"); do
@@ -640,12 +708,51 @@ for _ in $(seq 1 "$runs"); do
     frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames \
       -of csv=p=0 "$work/$movie" 2>/dev/null)
     [ "$frames" = 100 ] || fail "$movie holds ${frames:-no} frames, not 100"
+    movie_pictures "$work/$movie"
   done
   awk '$1 ~ /^out_.*_from$/ {a[substr($1, 5, length($1) - 9)] = $2}
        $1 ~ /^out_.*_to$/ {n = substr($1, 5, length($1) - 7); print n, $2 - a[n]}' \
     "$work/drive_out" >>"$work/outputs.res"
 done
 big_1m_block outputs s "$work/outputs.res" save_jpeg save_tiff save_eps movie_avi movie_mpeg geom_vrml geom_obj
+# The frame with 1, 5 and 20 parts shown (tools/bench/parts_lines.sh): the
+# 1M grid's border alone, with 4 isosurfaces of its Density inside it, then
+# with 15 more, each the seconds a "view_transf: rotate 1 0 0" line takes
+# over 10 of them (parts_1, parts_5, parts_20), and the cost of each part
+# added as a share of the one-part frame, (parts_20 - parts_1) / 19 /
+# parts_1 (part_cost; goal: a tenth at most). The isosurfaces lie inside the
+# border, so each count's picture must still show the model.
+: >"$work/parts.res"
+: >"$work/ref-parts.res"
+for _ in $(seq 1 "$runs"); do
+  start_client
+  "$src/tools/bench/parts_lines.sh" "$(grid_side big_1m)" "$data" big_1m "$work" 10 |
+    "$bindir/quivane_drive" "$dport" 900 >"$work/drive_parts" || fail "a line of the parts frames failed"
+  stop_client
+  awk -v least=$((gw * gh / 100)) '
+    $1 == "repeat" {f[++k] = $3 / $2}
+    $1 == "picture" && $5 < least {bad = 1}
+    END {
+      if (k != 3 || bad) exit 1
+      print "parts_1", f[1]; print "parts_5", f[2]; print "parts_20", f[3]
+      print "part_cost", (f[3] - f[1]) / 19 / f[1]
+    }' "$work/drive_parts" >>"$work/parts.res" ||
+    fail "the frames with 1, 5 and 20 parts gave no figures or lost the model"
+  beside parts big_1m "$work/ref-parts.res"
+done
+for c in 1 5 20; do convert "$work/parts_$c.ppm" "$out/parts_$c.png" 2>/dev/null; done
+measured_refs big_1m "$work/ref-parts.res"
+goal[big_1m.part_cost]=0.1
+printf '  "parts": {' >>"$json"
+sep=""
+set -- s s s ratio
+for n in parts_1 parts_5 parts_20 part_cost; do
+  read -r med lo hi cnt <<<"$(stats "$n" "$work/parts.res")"
+  printf '%s\n    %s' "$sep" "$(row big_1m "$n" "$1" "$med" "$lo" "$hi" "$cnt")" >>"$json"
+  sep=","
+  shift
+done
+printf '\n  },\n' >>"$json"
 # Scale: 4,000 of 200,000 zones made parts, and 1,700 part copies, in the
 # client (tools/bench/scale.sh, SCALE_RUNS runs, 1 unless given).
 : >"$work/scale.res"
@@ -714,6 +821,12 @@ else
 fi
 sed -n 's/^#: //p' "$src/tools/bench/reference.txt" >>"$table"
 [ -z "${REFS:-}" ] || echo "reference figures replaced from $REFS" >>"$table"
+if [ -s "$work/ref_measured" ]; then
+  echo "reference figures measured in this run beside each of its runs ($REF_CMD):" \
+    "$(sort -u "$work/ref_measured" | tr '\n' ' ')" >>"$table"
+elif [ -z "${REF_CMD:-}" ]; then
+  echo "no reference measured in this run (REF_CMD unset): the goals shares of its figures are of the stored ones" >>"$table"
+fi
 echo "cores $(nproc), $mesa, graphics area ${gw}x${gh}, $runs runs after a warm-up"
 echo "load average (1, 5, 15 min): before $load_before, after $load_after"
 cat "$table"
