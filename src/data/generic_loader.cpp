@@ -409,6 +409,9 @@ void data_generic_zoneinit() {
   std::vector<int> sel, recs;
   w.selected(GEN_LIST_PARTS, &sel);
   if (w.range_sensitive) w.range_sensitive(sel.size() == 1 ? 1 : 0);
+  // Min and Max show the chosen part's limits: with none chosen, none.
+  if (sel.empty())
+    for (int k = 0; k < 6; k++) loader_set_field(w, GEN_MINMAX + k, "");
   if (sel.empty() || match_selection(1, sel, recs) < 0) return;
   int code;
   if (recs.size() == 1) {
@@ -494,6 +497,9 @@ void data_genericpartc_init(int flag) {
   for (int k = 0; Pbuild[c] && k < Tot_num_quivane_parts[c]; k++)
     if ((Pbuild[c][k].kind != 0) == (structured != 0)) items.push_back(Pbuild[c][k].description);
   if (w.set_parts) w.set_parts(items);
+  // The refilled list has no part chosen: the range fields follow it, so
+  // that no range shows that is not a part's.
+  data_generic_zoneinit();
   loader_show_elemrep(w);
   data_structiblankitems_refresh(LOADER_GENERIC);
   data_structiblankparent_refresh(LOADER_GENERIC);

@@ -822,7 +822,91 @@ TEST_P(JourneyPanelVariableLists, EveryListMarksElementAndNodeVariables) {
   EXPECT_GE(lists, 8) << "too few panels showed a variable list";
 }
 
+// Each quick panel opens at its top, whichever panel the area showed before
+// and however far that one was scrolled (at 1024 x 768 the panels are
+// taller than the area); paged down with the pointer (clicks in the scroll
+// bar's trough below its thumb) its last control shows.  Walks every
+// feature's panel, then the first again once the last was left scrolled.
+class JourneyPanelScroll : public qtest::JourneyModelRoad {};
+
+namespace {
+// The lowest managed widget under w (its bottom edge on the screen).
+void lowest_under(Widget w, Widget *low, int *bottom) {
+  if (!XtIsManaged(w)) return;
+  Dimension h = 0;
+  XtVaGetValues(w, XmNheight, &h, nullptr);
+  const int b = on_screen(w).second + h;
+  if (!XtIsComposite(w) && b > *bottom) *low = w, *bottom = b;
+  if (!XtIsComposite(w)) return;
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal k = 0; k < n; k++) lowest_under(kids[k], low, bottom);
+}
+}  // namespace
+
+TEST_P(JourneyPanelScroll, EachPanelOpensAtItsTopAndPagesDownToItsLastControl) {
+  if (alone()) return;
+  load_model(qtest::test_data() + "/vtk", "mixed.vtk");
+  ASSERT_FALSE(HasFatalFailure());
+  select_all_parts();
+  Widget clip = nullptr, bar = nullptr;
+  XtVaGetValues(Main_interact_win, XmNclipWindow, &clip, XmNverticalScrollBar, &bar, nullptr);
+  ASSERT_NE(clip, nullptr);
+  ASSERT_NE(bar, nullptr);
+  std::vector<int> ids;
+  for (int id = 0; id < FEATURE_CALCULATOR; id++)
+    if (Feature_tbl[id].builder) ids.push_back(id);
+  ASSERT_FALSE(ids.empty());
+  ids.push_back(ids.front());
+  int paged = 0;
+  for (int id : ids) {
+    SCOPED_TRACE(Feature_tbl[id].tag);
+    feature(id);
+    ASSERT_TRUE(wait_for([id] {
+      return Feature_tbl[id].panel && XtIsManaged(Feature_tbl[id].panel) &&
+             up(Feature_tbl[id].panel);
+    }));
+    settle();
+    Widget panel = Feature_tbl[id].panel;
+    EXPECT_EQ(on_screen(panel).second, on_screen(clip).second) << "the panel opened scrolled";
+    // Paged down as a person does, until the thumb stops.
+    Dimension bw = 0, bh = 0;
+    XtVaGetValues(bar, XmNwidth, &bw, XmNheight, &bh, nullptr);
+    int clicks = 0;
+    for (int k = 0; k < 200 && XtIsManaged(bar); k++) {
+      int value = 0, max = 0, size = 0;
+      XtVaGetValues(bar, XmNvalue, &value, XmNmaximum, &max, XmNsliderSize, &size, nullptr);
+      if (value + size >= max) break;
+      const auto at = on_screen(bar);
+      // In the trough just above the down arrow (as wide as the bar is, and
+      // square) while the thumb is not there, then on the arrow.
+      const int trough = bh - bw - 3;
+      Position thumb_bottom = (Position)(bw + (long)(bh - 2 * bw) * (value + size) / max);
+      const int y = thumb_bottom < trough - 2 ? trough : bh - bw / 2;
+      ASSERT_TRUE(qtest::xdotool({"mousemove", "--sync", std::to_string(at.first + bw / 2),
+                                  std::to_string(at.second + y), "click", "1"}));
+      settle();
+      clicks++;
+    }
+    paged += clicks > 0;
+    Widget low = nullptr;
+    int bottom = -1;
+    lowest_under(panel, &low, &bottom);
+    ASSERT_NE(low, nullptr);
+    Dimension ch = 0;
+    XtVaGetValues(clip, XmNheight, &ch, nullptr);
+    EXPECT_LE(bottom, on_screen(clip).second + ch) << XtName(low) << " stays out of sight";
+  }
+  if (GetParam().height < 1024) {
+    EXPECT_GT(paged, 0) << "no panel was taller than the area";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyPanelVariableLists, testing::Values(qtest::Journey_large),
+                         qtest::journey_screen_name);
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyPanelScroll,
+                         testing::Values(qtest::Journey_large, qtest::Journey_small),
                          qtest::journey_screen_name);
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyPanelKeys,
                          testing::Values(qtest::Journey_large, qtest::Journey_small),

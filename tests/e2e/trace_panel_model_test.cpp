@@ -48,6 +48,7 @@
 #include "variables/variables.h"
 #include "xtest_pointer.h"
 #include "xm_lists.h"
+#include "cmd_lines.h"
 
 namespace {
 
@@ -299,6 +300,79 @@ TEST_F(TracePanelModel, ATracePartsPanelTakesThePointerAndItsCopyGreysIt) {
   select_main({trace});
   main_feature_manage(3, 1);
   EXPECT_TRUE(XtIsSensitive(Feature_tbl[3].panel));
+}
+
+// The row (from 1) of list whose text ends in tail; 0 when none does.
+int row_ending_in(Widget list, const std::string &tail) {
+  const std::vector<std::string> rows = qtest::xm_list_items(list);
+  for (size_t k = 0; k < rows.size(); k++)
+    if (rows[k].size() >= tail.size() &&
+        rows[k].compare(rows[k].size() - tail.size(), std::string::npos, tail) == 0)
+      return (int)k + 1;
+  return 0;
+}
+
+// A Create refused for its emitter ("# Points" 1) leaves the panel as it
+// was, as a person meets it: the variable chosen in the list stays chosen
+// and inactive, nothing is recorded for it, and Create with a good count
+// makes the part without choosing the variable again.
+TEST_F(TracePanelModel, ARefusedCreateLeavesTheChosenVariableForTheNext) {
+  if (Variables[varindx_by_name("velocity")].active) {
+    ASSERT_EQ(qtest::run_lines({"variables: deactivate velocity"}), 1);
+  }
+  ASSERT_EQ(Variables[varindx_by_name("velocity")].active, 0);
+  Widget panel = Feature_tbl[3].panel;
+  ASSERT_TRUE(qtest::click_list_row(Main_part_list, row_ending_in(Main_part_list, "Hex block")));
+  ASSERT_TRUE(qtest::events_and_timers_handled());
+  EXPECT_EQ(qtest::main_list_selected_numbers(), std::vector<int>{block_});
+  ASSERT_TRUE(qtest::choose_option(Featintr_traceemitfrom_optmen, "Line"));
+  const int velocity = row_ending_in(Featintr_tracevar_list, "velocity");
+  ASSERT_GT(velocity, 0);
+  auto chosen = [] {
+    int *pos = nullptr, n = 0;
+    std::vector<int> out;
+    if (XmListGetSelectedPos(Featintr_tracevar_list, &pos, &n))
+      out.assign(pos, pos + n);
+    XtFree(reinterpret_cast<char *>(pos));
+    return out;
+  };
+  // The list keeps the variable chosen earlier in the run; a click on a
+  // chosen row of a single-selection list takes the choice away, so the
+  // row is clicked only when it is not shown chosen, as a person does.
+  if (chosen() != std::vector<int>{velocity}) {
+    ASSERT_TRUE(qtest::click_list_row(Featintr_tracevar_list, velocity));
+    ASSERT_TRUE(qtest::events_and_timers_handled());
+  }
+  ASSERT_EQ(chosen(), std::vector<int>{velocity});
+  ASSERT_TRUE(qtest::type_into(Featintr_tracelinept_text, "1"));
+
+  Widget create = XtNameToWidget(panel, "*PartIntrTrcCreatButton");
+  const int before = Num_p_loaded;
+  std::string refusal;
+  const std::vector<std::string> refused = qtest::split_lines(qtest::recorded_lines([&] {
+    ASSERT_TRUE(qtest::click_widget(create));
+    refusal = qtest::error_box_text();
+  }));
+  EXPECT_EQ(refusal, "ERROR: Must specify 2 or more points to emit from a line.");
+  EXPECT_EQ(Num_p_loaded, before);
+  EXPECT_EQ(Variables[varindx_by_name("velocity")].active, 0) << "activated for no part";
+  for (const std::string &l : refused)
+    EXPECT_EQ(l.find("variables:"), std::string::npos) << l;
+  EXPECT_EQ(chosen(), std::vector<int>{row_ending_in(Featintr_tracevar_list, "velocity")});
+  EXPECT_EQ(qtest::main_list_selected_numbers(), std::vector<int>{block_});
+
+  ASSERT_TRUE(qtest::type_into(Featintr_tracelinept_text, "6"));
+  const std::vector<std::string> made = qtest::split_lines(qtest::recorded_lines([&] {
+    ASSERT_TRUE(qtest::click_widget(create));
+    refusal = qtest::error_box_text();
+  }));
+  EXPECT_EQ(refusal, "");
+  ASSERT_EQ(Num_p_loaded, before + 1);
+  EXPECT_EQ(parts[before]->type, PART_TRACE);
+  EXPECT_EQ(parts[before]->attributes[50], (float)Variables[varindx_by_name("velocity")].id);
+  EXPECT_EQ(Variables[varindx_by_name("velocity")].active, 1);
+  EXPECT_NE(std::find(made.begin(), made.end(), "ptrace: create_rake 6"), made.end())
+      << testing::PrintToString(made);
 }
 
 TEST_F(TracePanelModel, EditorSectionListsAddsAndDeletesEntities) {

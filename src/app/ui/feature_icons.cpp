@@ -196,8 +196,26 @@ static void adopt_feature_panel(int id) {
     }
 }
 
+// The interaction area scrolled to the top of what it shows: a panel
+// taller than the area (a small screen) opens at its first control, not
+// where the panel shown before it was left scrolled.
+static void interact_area_to_top() {
+  if (!Main_interact_win) return;
+  Widget bar = nullptr;
+  XtVaGetValues(Main_interact_win, XmNverticalScrollBar, &bar, nullptr);
+  if (!bar) return;
+  int value = 0, min = 0, slider = 0, inc = 0, page = 0;
+  XtVaGetValues(bar, XmNvalue, &value, XmNminimum, &min, XmNsliderSize, &slider, XmNincrement,
+                &inc, XmNpageIncrement, &page, nullptr);
+  if (value != min) XmScrollBarSetValues(bar, min, slider, inc, page, True);
+}
+
 int main_interact_managethis(int id, int count, int *internal, int *numbers) {
   if (id < 0 || id >= FEATURE_ROWS) return -1;
+  // Another panel (or none before) comes into the area; the same panel
+  // refilled for a new selection stays where the person scrolled it.
+  const bool another = id != Interact_area_current || !Feature_tbl[id].panel ||
+                       !XtIsManaged(Feature_tbl[id].panel);
   main_feature_modhighlight_windep(Interact_area_current, id);
   Interact_area_current = id;
   const int built = Feature_tbl[id].builder
@@ -216,6 +234,7 @@ int main_interact_managethis(int id, int count, int *internal, int *numbers) {
     else if (r != id && XtIsManaged(panel))
       XtUnmanageChild(panel);
   }
+  if (another) interact_area_to_top();
   return 1;
 }
 
