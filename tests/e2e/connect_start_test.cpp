@@ -425,7 +425,9 @@ TEST(ConnectManual, WorkingBoxAsksForTheServerAndGoesAway) {
   EXPECT_FALSE(XtIsManaged(Work_dialog));
   EXPECT_FALSE(XtIsManaged(message));
   if (r == 1) connect_stop_server(0, 1);
-  if (user) EXPECT_EQ(user->wait_exit(std::chrono::seconds(30)), 0);
+  if (user) {
+    EXPECT_EQ(user->wait_exit(std::chrono::seconds(30)), 0);
+  }
   Main_message_dialog = kept_message;
   XtDestroyWidget(message);
 }

@@ -806,7 +806,9 @@ TEST_P(JourneyPanelVariableLists, EveryListMarksElementAndNodeVariables) {
     if (!Main_var_lists[id]) continue;
     const std::vector<std::string> rows = qtest::xm_list_items(Main_var_lists[id]);
     const int kind = Main_var_liststype[id];
-    if (kind != 8 && kind != 9) EXPECT_FALSE(rows.empty()) << "no variable listed";  // no tensor here
+    if (kind != 8 && kind != 9) {  // no tensor here
+      EXPECT_FALSE(rows.empty()) << "no variable listed";
+    }
     for (const std::string &row : rows) {
       ASSERT_GT(row.size(), 4u) << row;
       int order = -1;

@@ -99,7 +99,9 @@ class JourneyImageRoad : public JourneyTest {
     SCOPED_TRACE(row);
     open_save_image();
     if (HasFatalFailure()) return;
-    if (!before.empty()) EXPECT_EQ(text_of(Imagesavprnt_format_label), "Current Format: " + before);
+    if (!before.empty()) {
+      EXPECT_EQ(text_of(Imagesavprnt_format_label), "Current Format: " + before);
+    }
     pick_format(showing(Imagesavprnt_dialog, "SaveImageFormat"), row, options);
     if (HasFatalFailure()) return;
     EXPECT_EQ(text_of(Imagesavprnt_format_label), "Current Format: " + label);

@@ -108,8 +108,11 @@ TEST_F(LineQueryModel, SamplesCarryTheFieldAndTheGapIsUndefined) {
   ASSERT_EQ(g->num_points, 11);
   for (int k = 0; k < 11; k++) {
     EXPECT_NEAR(g->x_res[k], 0.5 * k, 1e-5) << k;
-    if (k == 5) EXPECT_EQ(g->y_res[k], Undefined);
-    else EXPECT_NEAR(g->y_res[k], 0.5 * k + 2, 1e-5) << k;
+    if (k == 5) {
+      EXPECT_EQ(g->y_res[k], Undefined);
+    } else {
+      EXPECT_NEAR(g->y_res[k], 0.5 * k + 2, 1e-5) << k;
+    }
   }
   EXPECT_EQ(segments(g), (std::vector<int>{5, 1, 5}));
   EXPECT_NEAR(g->curve_min_y, 2, 1e-5);

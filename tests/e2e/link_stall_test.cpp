@@ -168,9 +168,10 @@ void silent_server_is_given_up(bool escape) {
     const int first = qtest::screen_comes_to_show(c.xvfb.display(), font, texts, 60000);
     EXPECT_GE(first, 0) << "the status area shows the wait";
     const std::vector<std::string> later(texts.begin() + first + 1, texts.end());
-    if (first >= 0)
+    if (first >= 0) {
       EXPECT_GE(qtest::screen_comes_to_show(c.xvfb.display(), font, later, 60000), 0)
           << "the seconds waited go on from " << texts[first];
+    }
     ASSERT_TRUE(qtest::key_over_graphics(c.xvfb.display(), "Escape"));
   }
   EXPECT_EQ(qtest::strip_nul(c.driver.recv(60000)), "ERROR") << c.client->err();

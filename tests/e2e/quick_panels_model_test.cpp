@@ -496,7 +496,9 @@ TEST_F(QuickPanelsModel, GetDefaultOfAnInactiveVariableKeepsItChosenForCreate) {
   const int shell = model_part("Shell");
   const int r = varindx_by_name("temperature");
   ASSERT_GE(r, 0);
-  if (Variables[r].active) ASSERT_EQ(qtest::run_lines({"variables: deactivate temperature"}), 1);
+  if (Variables[r].active) {
+    ASSERT_EQ(qtest::run_lines({"variables: deactivate temperature"}), 1);
+  }
   ASSERT_EQ(Variables[varindx_by_name("temperature")].active, 0);
   select_parts({shell}, ELEVATED_PANEL);
   auto row_of = [](const char *variable) {

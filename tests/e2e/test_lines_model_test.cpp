@@ -460,7 +460,7 @@ TEST_F(TestLinesModel, ClipSweepWritesTheClipsConstantAgainstTheRadius) {
   // The area at each end of the sweep, the clip made at that radius by the
   // part editor's lines.
   const auto area_at = [&](const char *at) {
-    for (const std::string line : {std::string("part: select_begin"), std::to_string(clip),
+    for (const std::string &line : {std::string("part: select_begin"), std::to_string(clip),
                                    std::string("part: select_end"), std::string("part: modify_begin"),
                                    std::string("clip: radius ") + at, std::string("part: modify_end")})
       EXPECT_GE(cmd_process(line.c_str()), 0) << line;
@@ -504,7 +504,9 @@ TEST_F(TestLinesModel, ClipSweepWritesTheClipsConstantAgainstTheRadius) {
   const float tol = 1e-5f * at_two + 1e-6f;  // written with "%f"
   for (size_t k = 0; k < 5; k++) {
     EXPECT_NEAR(samples[k].first, r0 * (1 + 0.25f * k), 1e-5f * r + 1e-6f) << curve;
-    if (k > 0) EXPECT_GT(samples[k].second, samples[k - 1].second) << curve;
+    if (k > 0) {
+      EXPECT_GT(samples[k].second, samples[k - 1].second) << curve;
+    }
   }
   EXPECT_NEAR(samples[0].second, at_one, tol) << curve;
   EXPECT_NEAR(samples[4].second, at_two, tol) << curve;

@@ -357,8 +357,11 @@ TEST_F(VarLists, CalculatorPicksAreCheckedByTheArgument) {
     qtest::xt_take_error();
     EXPECT_EQ(var_select_actvar(c.code), c.result) << c.position << " " << c.code;
     const std::string err = qtest::xt_take_error();
-    if (c.error[0]) EXPECT_NE(err.find(c.error), std::string::npos) << err;
-    else EXPECT_EQ(err, "");
+    if (c.error[0]) {
+      EXPECT_NE(err.find(c.error), std::string::npos) << err;
+    } else {
+      EXPECT_EQ(err, "");
+    }
     if (c.result == 1 && c.position) {
       int *pos = nullptr, n = 0;
       EXPECT_FALSE(XmListGetSelectedPos(Var_create_actvvarlist, &pos, &n) && n > 0);

@@ -222,8 +222,11 @@ TEST(AxisMaths, NiceNumbersLooseLabelsAndLogarithmicTicks) {
     loose_label(l.min, l.max, l.scale, &count, &step, &g0, &g1);
     EXPECT_NEAR(g0, l.gmin, 1e-5 * std::max(1.0f, std::fabs(l.gmin))) << l.min << ".." << l.max;
     EXPECT_NEAR(g1, l.gmax, 1e-5 * std::max(1.0f, std::fabs(l.gmax))) << l.min << ".." << l.max;
-    if (std::isinf(l.step)) EXPECT_EQ(step, l.step);
-    else EXPECT_NEAR(step, l.step, 1e-6) << l.min << ".." << l.max;
+    if (std::isinf(l.step)) {
+      EXPECT_EQ(step, l.step);
+    } else {
+      EXPECT_NEAR(step, l.step, 1e-6) << l.min << ".." << l.max;
+    }
     EXPECT_EQ(count, l.count) << l.min << ".." << l.max;
   }
 
@@ -247,8 +250,11 @@ TEST(AxisMaths, NiceNumbersLooseLabelsAndLogarithmicTicks) {
     ASSERT_EQ(n, (int)t.values.size()) << t.a << ".." << t.b;
     for (int k = 0; k < n; k++) {
       EXPECT_NEAR(val[k], t.values[k], 1e-4 * t.values[k]) << t.a << ".." << t.b << " " << k;
-      if (!t.positions.empty()) EXPECT_NEAR(pos[k], t.positions[k], 1e-5);
-      else EXPECT_NEAR(pos[k], std::log10(val[k] / t.a) / std::log10(t.b / t.a), 1e-5);
+      if (!t.positions.empty()) {
+        EXPECT_NEAR(pos[k], t.positions[k], 1e-5);
+      } else {
+        EXPECT_NEAR(pos[k], std::log10(val[k] / t.a) / std::log10(t.b / t.a), 1e-5);
+      }
     }
   }
 }

@@ -212,7 +212,9 @@ TEST_F(TransfTyped, FrameCopiesThatCannotBeHadRefuseTheValue) {
   ASSERT_GE(count, 1) << "selecting every frame selected none";
   EXPECT_EQ(list[0], 0) << "the global frame is not among the selected";
   for (int f = 0, k = 0; f < MAX_FRAMES; f++)
-    if (does_frame_exist(f)) EXPECT_EQ(k < count ? list[k++] : -1, f) << "frame " << f << " is not selected";
+    if (does_frame_exist(f)) {
+      EXPECT_EQ(k < count ? list[k++] : -1, f) << "frame " << f << " is not selected";
+    }
   const auto start = combined();
   const long held = alloc_gate_held();
   alloc_gate_fail_after(1);
