@@ -941,100 +941,107 @@ TEST_F(ContextDetached, AShadedSceneRestoredInAFreshClientIsLitAsSaved) {
 // client that read nothing at its start, shaded and turned, saved as a
 // context, as a full backup and as the session record, and brought back
 // in a fresh client that read nothing each way: every part with the same
-// nodes and elements and the same picture.
-TEST(ContextFormats, ModelPartsOfEachFormatComeBackEachWay) {
-  qtest::TempDir files("qctxformats");
-  const std::string D = qtest::test_data();
-  // The PLOT3D reads: format, files, then a part of each zone given (of
-  // its node ranges given, when any).
-  const auto plot3d = [&](const std::string &xyz, const std::string &q, const char *read_as,
-                          std::vector<std::string> zones, std::vector<std::string> ranges = {}) {
-    std::vector<std::string> lines = {"data: format plot3d", "data: path " + D + "/plot3d",
-                                      "data: geometry " + xyz, "data: result " + q,
-                                      "data: plot3diblank OFF", "data: plot3dmulti_zone ON",
-                                      std::string("data: plot3dread_as ") + read_as,
-                                      "data: plot3ddimension 3d", "data: read",
-                                      "data_partbuild: plot3dselect_zone_begin"};
-    lines.insert(lines.end(), zones.begin(), zones.end());
-    lines.push_back("data_partbuild: plot3dselect_zone_end");
-    lines.insert(lines.end(), ranges.begin(), ranges.end());
-    for (const char *l : {"data_partbuild: plot3dstep 1 1 1",
-                          "data_partbuild: plot3ddomain inside", "data_partbuild: create",
-                          "data_partbuild: end"})
-      lines.push_back(l);
-    return lines;
-  };
-  const auto case_file = [&](const std::string &folder, const std::string &name) {
-    return std::vector<std::string>{"data: format case", "data: path " + D + folder,
-                                    "data: geometry " + name, "data: read",
-                                    "data_partbuild: begin", "data_partbuild: select_all",
-                                    "data_partbuild: create", "data_partbuild: end"};
-  };
-  struct Format {
-    const char *name;
-    std::vector<std::string> read;
-  } formats[] = {
-      {"legacy VTK, binary", case_file("/vtk", "mixed_bin.vtk")},
-      {"legacy VTK, two planes", case_file("/vtk", "two_planes.vtk")},
-      {"PLOT3D, three zones, C binary",
-       plot3d("zones3_c.xyz", "zones3_c.q", "c_binary", {"1", "2", "3"})},
-      {"PLOT3D, one block, Fortran binary",
-       plot3d("demo16.xyz", "demo16.q", "fortran_binary", {"1"},
-              {"data_partbuild: noderange_i 1 16", "data_partbuild: noderange_j 1 16",
-               "data_partbuild: noderange_k 1 16"})},
-      {"PLOT3D, three zones, text",
-       plot3d("zones3_ascii.xyz", "zones3_ascii.q", "ascii", {"1", "2", "3"})},
-  };
-  int row = 0;
-  for (const Format &f : formats) {
-    SCOPED_TRACE(f.name);
-    const std::string tag = "f" + std::to_string(++row);
-    qtest::DrivenClient saver({"-c"});
-    ASSERT_TRUE(saver.xvfb.ok());
-    ASSERT_EQ(saver.connect_driver(), "Hello Command Driver") << saver.client->err();
-    std::vector<std::string> lines = {"command: delay 0"};
-    lines.insert(lines.end(), f.read.begin(), f.read.end());
-    for (const char *l : {"view: hidden_surface ON", "view_transf: rotate 25 -35 0"})
-      lines.push_back(l);
-    for (const std::string &line : lines)
-      ASSERT_EQ(saver.driver.send(line, 60000), "ok") << line << "\n" << saver.client->err();
-    const std::string before_obj = files.file(tag + "_before");
-    ASSERT_EQ(saver.driver.send("test: wave " + before_obj, 30000), "ok");
-    const auto before = qtest::wavefront_counts_by_name(qtest::read_file(before_obj + ".obj"));
-    ASSERT_FALSE(before.empty()) << "no model parts";
-    const std::string shown = files.file(tag + "_before.ppm");
-    const qtest::Pixels picture = qtest::settled_graphics(saver, shown);
-    ASSERT_TRUE(picture.ok());
-    const std::string ctx = files.file(tag + ".ctx"), archive = files.file(tag + "_backup");
-    ASSERT_EQ(saver.driver.send("file: save_context " + ctx, 60000), "ok") << saver.client->err();
-    ASSERT_EQ(saver.driver.send("file: save_full_backup " + archive, 60000), "ok")
-        << saver.client->err();
-    const std::string record = files.file(tag + ".rec");
-    qtest::write_file(record,
-                      qtest::read_file(qtest::session_record_name(saver.client->err())));
-    EXPECT_TRUE(saver.driver.send_only("quit"));
-    saver.client->wait_exit(std::chrono::seconds(30));
+// nodes and elements and the same picture.  One test a row.
+struct Model_format {
+  const char *name;
+  const char *geometry;  // under the data folder
+  const char *result;    // a PLOT3D results file; null for a case file
+  const char *read_as;   // how PLOT3D files are read
+  int zones;             // PLOT3D zones, a part of each
+  int nodes;             // the PLOT3D node range 1..nodes along each index, 0: none given
+};
+const Model_format Model_formats[] = {
+    {"legacy VTK, binary", "vtk/mixed_bin.vtk", nullptr, nullptr, 0, 0},
+    {"legacy VTK, two planes without results", "vtk/two_planes.vtk", nullptr, nullptr, 0, 0},
+    {"PLOT3D, three zones, C binary", "plot3d/zones3_c.xyz", "zones3_c.q", "c_binary", 3, 0},
+    {"PLOT3D, one block, Fortran binary", "plot3d/demo16.xyz", "demo16.q", "fortran_binary", 1,
+     16},
+    {"PLOT3D, three zones, text", "plot3d/zones3_ascii.xyz", "zones3_ascii.q", "ascii", 3, 0},
+};
 
-    for (const std::string &back : {"file: restore_context " + ctx,
-                                    "file: restore_full_backup " + archive, "play: " + record}) {
-      SCOPED_TRACE(back);
-      qtest::DrivenClient fresh({"-c"});
-      ASSERT_TRUE(fresh.xvfb.ok());
-      ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
-      ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
-      ASSERT_EQ(fresh.driver.send(back, 180000), "ok") << fresh.client->err();
-      const std::string after_obj = files.file(tag + "_after");
-      ASSERT_EQ(fresh.driver.send("test: wave " + after_obj, 30000), "ok");
-      EXPECT_EQ(qtest::wavefront_counts_by_name(qtest::read_file(after_obj + ".obj")), before)
-          << "the parts' nodes and elements before and after";
-      const std::string again = files.file(tag + "_after.ppm");
-      ASSERT_TRUE(qtest::settled_graphics(fresh, again).ok());
-      const long differing = qtest::differing_pixels(shown, again, 25);
-      EXPECT_GE(differing, 0);
-      EXPECT_LE(differing, (long)picture.w * picture.h / 1000) << "the pictures differ";
-      EXPECT_TRUE(fresh.driver.send_only("quit"));
-      fresh.client->wait_exit(std::chrono::seconds(30));
-    }
+// The lines that read a format's files and build its model parts.
+std::vector<std::string> reading(const Model_format &f) {
+  const std::string file = qtest::test_data() + "/" + f.geometry;
+  const std::string folder = file.substr(0, file.rfind('/')), name = file.substr(file.rfind('/') + 1);
+  if (!f.result)
+    return {"data: format case", "data: path " + folder, "data: geometry " + name, "data: read",
+            "data_partbuild: begin", "data_partbuild: select_all", "data_partbuild: create",
+            "data_partbuild: end"};
+  std::vector<std::string> lines = {"data: format plot3d", "data: path " + folder,
+                                    "data: geometry " + name,
+                                    std::string("data: result ") + f.result,
+                                    "data: plot3diblank OFF", "data: plot3dmulti_zone ON",
+                                    std::string("data: plot3dread_as ") + f.read_as,
+                                    "data: plot3ddimension 3d", "data: read",
+                                    "data_partbuild: plot3dselect_zone_begin"};
+  for (int z = 1; z <= f.zones; z++) lines.push_back(std::to_string(z));
+  lines.push_back("data_partbuild: plot3dselect_zone_end");
+  if (f.nodes > 0)
+    for (const char *index : {"i", "j", "k"})
+      lines.push_back(std::string("data_partbuild: noderange_") + index + " 1 " +
+                      std::to_string(f.nodes));
+  for (const char *l : {"data_partbuild: plot3dstep 1 1 1", "data_partbuild: plot3ddomain inside",
+                        "data_partbuild: create", "data_partbuild: end"})
+    lines.push_back(l);
+  return lines;
+}
+
+class ContextFormats : public testing::TestWithParam<int> {};
+
+INSTANTIATE_TEST_SUITE_P(EachFormat, ContextFormats,
+                         testing::Range(0, (int)(sizeof Model_formats / sizeof Model_formats[0])));
+
+TEST_P(ContextFormats, ModelPartsComeBackEachWay) {
+  const Model_format &f = Model_formats[GetParam()];
+  SCOPED_TRACE(f.name);
+  qtest::TempDir files("qctxformats");
+  const std::string tag = "format";
+  qtest::DrivenClient saver({"-c"});
+  ASSERT_TRUE(saver.xvfb.ok());
+  ASSERT_EQ(saver.connect_driver(), "Hello Command Driver") << saver.client->err();
+  std::vector<std::string> lines = {"command: delay 0"};
+  const std::vector<std::string> read = reading(f);
+  lines.insert(lines.end(), read.begin(), read.end());
+  for (const char *l : {"view: hidden_surface ON", "view_transf: rotate 25 -35 0"})
+    lines.push_back(l);
+  for (const std::string &line : lines)
+    ASSERT_EQ(saver.driver.send(line, 60000), "ok") << line << "\n" << saver.client->err();
+  const std::string before_obj = files.file(tag + "_before");
+  ASSERT_EQ(saver.driver.send("test: wave " + before_obj, 30000), "ok");
+  const auto before = qtest::wavefront_counts_by_name(qtest::read_file(before_obj + ".obj"));
+  ASSERT_FALSE(before.empty()) << "no model parts";
+  const std::string shown = files.file(tag + "_before.ppm");
+  const qtest::Pixels picture = qtest::settled_graphics(saver, shown);
+  ASSERT_TRUE(picture.ok());
+  const std::string ctx = files.file(tag + ".ctx"), archive = files.file(tag + "_backup");
+  ASSERT_EQ(saver.driver.send("file: save_context " + ctx, 60000), "ok") << saver.client->err();
+  ASSERT_EQ(saver.driver.send("file: save_full_backup " + archive, 60000), "ok")
+      << saver.client->err();
+  const std::string record = files.file(tag + ".rec");
+  qtest::write_file(record,
+                    qtest::read_file(qtest::session_record_name(saver.client->err())));
+  EXPECT_TRUE(saver.driver.send_only("quit"));
+  saver.client->wait_exit(std::chrono::seconds(30));
+
+  for (const std::string &back : {"file: restore_context " + ctx,
+                                  "file: restore_full_backup " + archive, "play: " + record}) {
+    SCOPED_TRACE(back);
+    qtest::DrivenClient fresh({"-c"});
+    ASSERT_TRUE(fresh.xvfb.ok());
+    ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
+    ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
+    ASSERT_EQ(fresh.driver.send(back, 180000), "ok") << fresh.client->err();
+    const std::string after_obj = files.file(tag + "_after");
+    ASSERT_EQ(fresh.driver.send("test: wave " + after_obj, 30000), "ok");
+    EXPECT_EQ(qtest::wavefront_counts_by_name(qtest::read_file(after_obj + ".obj")), before)
+        << "the parts' nodes and elements before and after";
+    const std::string again = files.file(tag + "_after.ppm");
+    ASSERT_TRUE(qtest::settled_graphics(fresh, again).ok());
+    const long differing = qtest::differing_pixels(shown, again, 25);
+    EXPECT_GE(differing, 0);
+    EXPECT_LE(differing, (long)picture.w * picture.h / 1000) << "the pictures differ";
+    EXPECT_TRUE(fresh.driver.send_only("quit"));
+    fresh.client->wait_exit(std::chrono::seconds(30));
   }
 }
 
