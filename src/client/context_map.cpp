@@ -349,7 +349,13 @@ int check_context_state_match() {
   }
 
   if (Context_old_totalvars > 0) {
-    if (how_many_avail_variables(Case_num) <= 2) {
+    // A case with no variables besides coordinates and time is refused only
+    // when the context names others: a model read without results saves
+    // those two alone, and its context finds them again.
+    bool var_missing = false;
+    for (int i = 0; i < Context_old_varcnt; i++)
+      if (varindx_by_namecase(Context_old_varnames[i].c_str(), Case_num) < 0) var_missing = true;
+    if (var_missing && how_many_avail_variables(Case_num) <= 2) {
       disperr("No variables loaded. Please read in your results file.The list of variables that "
               "existed when this context file was created is now displayed in the window that "
               "you started Quivane in. ");
@@ -358,9 +364,6 @@ int check_context_state_match() {
           Context_old_varnames, Context_old_varcnt);
       return -3;
     }
-    bool var_missing = false;
-    for (int i = 0; i < Context_old_varcnt; i++)
-      if (varindx_by_namecase(Context_old_varnames[i].c_str(), Case_num) < 0) var_missing = true;
     if (var_missing && Context_oldtonew_varmapcnt != Context_old_varcnt) {
       Context_oldtonew_varmap.assign((size_t)Context_old_varcnt, -1);
       Context_oldtonew_varmapcnt = Context_old_varcnt;

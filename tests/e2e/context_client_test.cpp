@@ -633,9 +633,11 @@ std::vector<Made_part> every_kind_of_part() {
 }
 
 // The rest of a scene, around the parts: the model coloured by a palette of
-// fixed levels with its legend, a text annotation, a line query with its
-// marker on a plotter, two probes at the cursor with markers and labels,
-// the line tool shown, a second viewport and a turn of the view.
+// fixed levels with its legend, a text annotation, an annotation line and a
+// logo, a line query with its marker on a plotter, two probes at the cursor
+// with markers and labels, the line, plane and sphere tools and the cursor
+// shown, a second viewport with a view stored under F5 and a turn of the
+// view after it.
 std::vector<std::string> scene_around_the_parts() {
   std::vector<std::string> lines = {"function: palette temperature", "function: modify_begin"};
   for (int level = 1; level <= 5; level++) {
@@ -660,11 +662,37 @@ std::vector<std::string> scene_around_the_parts() {
         "query_interact: label_visible ON", "query_interact: query cursor",
         "view_transf: cursor 0.25 0.5 1", "query_interact: pick", "view_transf: cursor 1.5 0.5 1",
         "query_interact: pick", "query_interact: query none", "tools: cursor OFF",
-        "view_transf: rotate 20 30 0", "viewport: new", "viewport: select_begin", " 1",
+        "view_transf: plane 1 0.3 -0.5 -0.5", "view_transf: plane 2 0.3 2.5 -0.5",
+        "view_transf: plane 3 0.3 2.5 1.5", "tools: plane line",
+        "view_transf: sphere_origin 1.5 1 0.5", "view_transf: sphere_radius 0.4",
+        "tools: quadric sphere", "view_transf: cursor 1.8 1.8 0.9", "tools: cursor ON",
+        "line: new_line", "line: select_begin", "0", "line: select_end", "line: location_x 1 0.1",
+        "line: location_y 1 0.15", "line: location_x 2 0.5", "line: location_y 2 0.15",
+        "line: rgb 0 0 1", "line: width 3", "line: select_default"})
+    lines.push_back(line);
+  for (const std::string &line :
+       {"logo: new_logo " + qtest::test_data() + "/logo/green.xpm", std::string("logo: select_begin"),
+        std::string("0"), std::string("logo: select_end"), std::string("logo: location_x 0.8"),
+        std::string("logo: location_y 0.1"), std::string("logo: scale 10 10"),
+        std::string("logo: select_default")})
+    lines.push_back(line);
+  for (const char *line :
+       {"view_transf: rotate 20 30 0", "viewport: new", "viewport: select_begin", " 1",
         "viewport: select_end", "viewport: origin_x 0.6", "viewport: origin_y 0.6",
-        "viewport: width 0.38", "viewport: height 0.38", "view_transf: rotate 0 40 0"})
+        "viewport: width 0.38", "viewport: height 0.38", "view_transf: rotate 0 -30 0",
+        "view_transf: view_store F5", "view_transf: rotate 0 70 0",
+        // Every viewport drawn again, as after a restore: the turn redrew the
+        // second viewport alone over the picture kept with the annotation on
+        // it, which draws the texts' smoothed edges once more.
+        "viewport: select_begin", " 1", "viewport: select_end"})
     lines.push_back(line);
   return lines;
+}
+
+// The view stored under F5 in the second viewport recalled there, after
+// every viewport was drawn again.
+std::vector<std::string> recall_stored_view() {
+  return {"viewport: select_begin", " 1", "viewport: select_end", "view_transf: view_recall F5"};
 }
 
 // Every part type that lines make has a row; a new one needs its row.
@@ -714,6 +742,10 @@ void ContextClient::every_kind_comes_back(const std::vector<std::string> &first,
   ASSERT_NE(record_name, "") << c_->client->err();
   const std::string record = files_->file("session.rec");
   qtest::write_file(record, qtest::read_file(record_name));
+  // The view stored under F5 in the second viewport, recalled there.
+  for (const std::string &line : recall_stored_view())
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  ASSERT_TRUE(shot("recalled").ok());
 
   // Each road in a fresh client (its own display, home and servers) must
   // give back every part with its nodes and elements, nothing more, and
@@ -724,12 +756,13 @@ void ContextClient::every_kind_comes_back(const std::vector<std::string> &first,
     const char *tag;                // its files' names
     std::vector<std::string> args;  // the fresh client's start
     std::string line;               // the line that brings the scene back
+    bool stored_views;              // it brings back the views stored with F5..F8
   };
   const std::vector<Road> roads = {
       {"context", "ctx", {"-c", "-case", D + model_file(), "-p", files_->file("build.cmd")},
-       "file: restore_context " + ctx},
-      {"full backup", "backup", {"-c"}, "file: restore_full_backup " + archive},
-      {"session record", "record", {"-c"}, "play: " + record},
+       "file: restore_context " + ctx, false},
+      {"full backup", "backup", {"-c"}, "file: restore_full_backup " + archive, true},
+      {"session record", "record", {"-c"}, "play: " + record, true},
   };
   std::vector<std::string> options = start_options();
   for (const Road &road : roads) {
@@ -774,6 +807,18 @@ void ContextClient::every_kind_comes_back(const std::vector<std::string> &first,
     const long differing = qtest::differing_pixels(files_->file("before.ppm"), picture, 25);
     EXPECT_GE(differing, 0);
     EXPECT_LE(differing, (long)shown.w * shown.h / 1000) << "the pictures differ";
+    // The stored view came back: recalled, it shows what it showed in the
+    // saving client.  A context keeps the viewing state of each viewport in
+    // its view file, which holds no stored views.
+    if (road.stored_views) {
+      for (const std::string &line : recall_stored_view())
+        ASSERT_EQ(fresh.driver.send(line, 30000), "ok") << line << "\n" << fresh.client->err();
+      const std::string recalled = files_->file(std::string("recalled_") + road.tag + ".ppm");
+      ASSERT_TRUE(qtest::settled_graphics(fresh, recalled).ok());
+      const long off = qtest::differing_pixels(files_->file("recalled.ppm"), recalled, 25);
+      EXPECT_GE(off, 0);
+      EXPECT_LE(off, (long)shown.w * shown.h / 1000) << "the stored view differs";
+    }
     EXPECT_TRUE(fresh.driver.send_only("quit"));
     fresh.client->wait_exit(std::chrono::seconds(30));
   }
@@ -890,6 +935,114 @@ TEST_F(ContextDetached, AShadedSceneRestoredInAFreshClientIsLitAsSaved) {
   EXPECT_LE(differing, (long)before.w * before.h / 500) << "the restored picture differs";
   EXPECT_TRUE(fresh.driver.send_only("quit"));
   EXPECT_EQ(fresh.client->wait_exit(std::chrono::seconds(30)), 0) << fresh.client->err();
+}
+
+// The model parts of each format the data folder holds, each read by a
+// client that read nothing at its start, shaded and turned, saved as a
+// context, as a full backup and as the session record, and brought back
+// in a fresh client that read nothing each way: every part with the same
+// nodes and elements and the same picture.  One test a row.
+struct Model_format {
+  const char *name;
+  const char *geometry;  // under the data folder
+  const char *result;    // a PLOT3D results file; null for a case file
+  const char *read_as;   // how PLOT3D files are read
+  int zones;             // PLOT3D zones, a part of each
+  int nodes;             // the PLOT3D node range 1..nodes along each index, 0: none given
+};
+const Model_format Model_formats[] = {
+    {"legacy VTK, binary", "vtk/mixed_bin.vtk", nullptr, nullptr, 0, 0},
+    {"legacy VTK, two planes without results", "vtk/two_planes.vtk", nullptr, nullptr, 0, 0},
+    {"PLOT3D, three zones, C binary", "plot3d/zones3_c.xyz", "zones3_c.q", "c_binary", 3, 0},
+    {"PLOT3D, one block, Fortran binary", "plot3d/demo16.xyz", "demo16.q", "fortran_binary", 1,
+     16},
+    {"PLOT3D, three zones, text", "plot3d/zones3_ascii.xyz", "zones3_ascii.q", "ascii", 3, 0},
+};
+
+// The lines that read a format's files and build its model parts.
+std::vector<std::string> reading(const Model_format &f) {
+  const std::string file = qtest::test_data() + "/" + f.geometry;
+  const std::string folder = file.substr(0, file.rfind('/')), name = file.substr(file.rfind('/') + 1);
+  if (!f.result)
+    return {"data: format case", "data: path " + folder, "data: geometry " + name, "data: read",
+            "data_partbuild: begin", "data_partbuild: select_all", "data_partbuild: create",
+            "data_partbuild: end"};
+  std::vector<std::string> lines = {"data: format plot3d", "data: path " + folder,
+                                    "data: geometry " + name,
+                                    std::string("data: result ") + f.result,
+                                    "data: plot3diblank OFF", "data: plot3dmulti_zone ON",
+                                    std::string("data: plot3dread_as ") + f.read_as,
+                                    "data: plot3ddimension 3d", "data: read",
+                                    "data_partbuild: plot3dselect_zone_begin"};
+  for (int z = 1; z <= f.zones; z++) lines.push_back(std::to_string(z));
+  lines.push_back("data_partbuild: plot3dselect_zone_end");
+  if (f.nodes > 0)
+    for (const char *index : {"i", "j", "k"})
+      lines.push_back(std::string("data_partbuild: noderange_") + index + " 1 " +
+                      std::to_string(f.nodes));
+  for (const char *l : {"data_partbuild: plot3dstep 1 1 1", "data_partbuild: plot3ddomain inside",
+                        "data_partbuild: create", "data_partbuild: end"})
+    lines.push_back(l);
+  return lines;
+}
+
+class ContextFormats : public testing::TestWithParam<int> {};
+
+INSTANTIATE_TEST_SUITE_P(EachFormat, ContextFormats,
+                         testing::Range(0, (int)(sizeof Model_formats / sizeof Model_formats[0])));
+
+TEST_P(ContextFormats, ModelPartsComeBackEachWay) {
+  const Model_format &f = Model_formats[GetParam()];
+  SCOPED_TRACE(f.name);
+  qtest::TempDir files("qctxformats");
+  const std::string tag = "format";
+  qtest::DrivenClient saver({"-c"});
+  ASSERT_TRUE(saver.xvfb.ok());
+  ASSERT_EQ(saver.connect_driver(), "Hello Command Driver") << saver.client->err();
+  std::vector<std::string> lines = {"command: delay 0"};
+  const std::vector<std::string> read = reading(f);
+  lines.insert(lines.end(), read.begin(), read.end());
+  for (const char *l : {"view: hidden_surface ON", "view_transf: rotate 25 -35 0"})
+    lines.push_back(l);
+  for (const std::string &line : lines)
+    ASSERT_EQ(saver.driver.send(line, 60000), "ok") << line << "\n" << saver.client->err();
+  const std::string before_obj = files.file(tag + "_before");
+  ASSERT_EQ(saver.driver.send("test: wave " + before_obj, 30000), "ok");
+  const auto before = qtest::wavefront_counts_by_name(qtest::read_file(before_obj + ".obj"));
+  ASSERT_FALSE(before.empty()) << "no model parts";
+  const std::string shown = files.file(tag + "_before.ppm");
+  const qtest::Pixels picture = qtest::settled_graphics(saver, shown);
+  ASSERT_TRUE(picture.ok());
+  const std::string ctx = files.file(tag + ".ctx"), archive = files.file(tag + "_backup");
+  ASSERT_EQ(saver.driver.send("file: save_context " + ctx, 60000), "ok") << saver.client->err();
+  ASSERT_EQ(saver.driver.send("file: save_full_backup " + archive, 60000), "ok")
+      << saver.client->err();
+  const std::string record = files.file(tag + ".rec");
+  qtest::write_file(record,
+                    qtest::read_file(qtest::session_record_name(saver.client->err())));
+  EXPECT_TRUE(saver.driver.send_only("quit"));
+  saver.client->wait_exit(std::chrono::seconds(30));
+
+  for (const std::string &back : {"file: restore_context " + ctx,
+                                  "file: restore_full_backup " + archive, "play: " + record}) {
+    SCOPED_TRACE(back);
+    qtest::DrivenClient fresh({"-c"});
+    ASSERT_TRUE(fresh.xvfb.ok());
+    ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
+    ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
+    ASSERT_EQ(fresh.driver.send(back, 180000), "ok") << fresh.client->err();
+    const std::string after_obj = files.file(tag + "_after");
+    ASSERT_EQ(fresh.driver.send("test: wave " + after_obj, 30000), "ok");
+    EXPECT_EQ(qtest::wavefront_counts_by_name(qtest::read_file(after_obj + ".obj")), before)
+        << "the parts' nodes and elements before and after";
+    const std::string again = files.file(tag + "_after.ppm");
+    ASSERT_TRUE(qtest::settled_graphics(fresh, again).ok());
+    const long differing = qtest::differing_pixels(shown, again, 25);
+    EXPECT_GE(differing, 0);
+    EXPECT_LE(differing, (long)picture.w * picture.h / 1000) << "the pictures differ";
+    EXPECT_TRUE(fresh.driver.send_only("quit"));
+    fresh.client->wait_exit(std::chrono::seconds(30));
+  }
 }
 
 // The same parts on a series of the mixed model whose values change from
