@@ -66,9 +66,14 @@ bool invert3(const double a[3][3], double inv[3][3]) {
 
 }  // namespace
 
-int loc_shape_weights(int shape, const double p[3], double w[8], double dw[8][3]) {
+namespace {
+
+// The weights of a shape fixed at compile time, so that the loops over its
+// corners unroll; the sums keep their order, so the numbers are the same.
+template <int Shape>
+int shape_weights(const double p[3], double w[8], double dw[8][3]) {
   const double r = p[0], s = p[1], t = p[2];
-  switch (shape) {
+  switch (Shape) {
     case LOC_TET: {
       const double ww[4] = {1 - r - s - t, r, s, t};
       const double d[4][3] = {{-1, -1, -1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
@@ -123,7 +128,7 @@ int loc_shape_weights(int shape, const double p[3], double w[8], double dw[8][3]
         dw[i][1] = a[i] * db[i] * (1 - t);
         dw[i][2] = -a[i] * b[i];
       }
-      if (shape == LOC_PYRAMID) {
+      if (Shape == LOC_PYRAMID) {
         w[4] = t;
         dw[4][0] = dw[4][1] = 0;
         dw[4][2] = 1;
@@ -141,18 +146,36 @@ int loc_shape_weights(int shape, const double p[3], double w[8], double dw[8][3]
   }
 }
 
-bool loc_parametric(int shape, const double (*x)[3], const double pt[3], Loc_hit_rec *hit,
-                    bool *inside, double *off) {
-  *inside = false;
-  *off = 0;
-  if (shape < 0 || shape >= LOC_NONE) return false;
-  const bool surface = shape_dim(shape) == 2;
-  double p[3] = {Centre[shape][0], Centre[shape][1], Centre[shape][2]};
+}  // namespace
+
+int loc_shape_weights(int shape, const double p[3], double w[8], double dw[8][3]) {
+  switch (shape) {
+    case LOC_TET: return shape_weights<LOC_TET>(p, w, dw);
+    case LOC_PYRAMID: return shape_weights<LOC_PYRAMID>(p, w, dw);
+    case LOC_WEDGE: return shape_weights<LOC_WEDGE>(p, w, dw);
+    case LOC_HEX: return shape_weights<LOC_HEX>(p, w, dw);
+    case LOC_TRI: return shape_weights<LOC_TRI>(p, w, dw);
+    case LOC_QUAD: return shape_weights<LOC_QUAD>(p, w, dw);
+    default: return 0;
+  }
+}
+
+namespace {
+
+// Corners of each shape.
+constexpr int Corners[6] = {4, 5, 6, 8, 3, 4};
+
+// loc_parametric of a shape fixed at compile time.
+template <int Shape>
+bool parametric(const double (*x)[3], const double pt[3], Loc_hit_rec *hit, bool *inside,
+                double *off) {
+  const bool surface = shape_dim(Shape) == 2;
+  double p[3] = {Centre[Shape][0], Centre[Shape][1], Centre[Shape][2]};
   double w[8], dw[8][3], jac[3][3], inv[3][3];
-  int n = 0;
+  constexpr int n = Corners[Shape];
   bool settled = false;
   for (int it = 0; it < 40 && !settled; it++) {
-    n = loc_shape_weights(shape, p, w, dw);
+    shape_weights<Shape>(p, w, dw);
     double f[3] = {-pt[0], -pt[1], -pt[2]};
     for (int c = 0; c < 3; c++) {
       jac[c][0] = jac[c][1] = jac[c][2] = 0;
@@ -189,7 +212,7 @@ bool loc_parametric(int shape, const double (*x)[3], const double pt[3], Loc_hit
     settled = step < 1e-12;
   }
   // Weights and gradients at the solution.
-  n = loc_shape_weights(shape, p, w, dw);
+  shape_weights<Shape>(p, w, dw);
   double pos[3] = {0, 0, 0};
   for (int c = 0; c < 3; c++) {
     jac[c][0] = jac[c][1] = jac[c][2] = 0;
@@ -230,9 +253,26 @@ bool loc_parametric(int shape, const double (*x)[3], const double pt[3], Loc_hit
       hit->dw[i][c] = dw[i][0] * inv[0][c] + dw[i][1] * inv[1][c] + dw[i][2] * inv[2][c];
   }
   for (int d = 0; d < 3; d++) hit->pc[d] = p[d];
-  *inside = settled && in_shape(shape, p, INSIDE_EPS) &&
+  *inside = settled && in_shape(Shape, p, INSIDE_EPS) &&
             (!surface || *off <= SURFACE_EPS * std::max(hit->size, 1e-30));
   return true;
+}
+
+}  // namespace
+
+bool loc_parametric(int shape, const double (*x)[3], const double pt[3], Loc_hit_rec *hit,
+                    bool *inside, double *off) {
+  *inside = false;
+  *off = 0;
+  switch (shape) {
+    case LOC_TET: return parametric<LOC_TET>(x, pt, hit, inside, off);
+    case LOC_PYRAMID: return parametric<LOC_PYRAMID>(x, pt, hit, inside, off);
+    case LOC_WEDGE: return parametric<LOC_WEDGE>(x, pt, hit, inside, off);
+    case LOC_HEX: return parametric<LOC_HEX>(x, pt, hit, inside, off);
+    case LOC_TRI: return parametric<LOC_TRI>(x, pt, hit, inside, off);
+    case LOC_QUAD: return parametric<LOC_QUAD>(x, pt, hit, inside, off);
+    default: return false;
+  }
 }
 
 // ---- the locator ---------------------------------------------------------------
@@ -348,8 +388,11 @@ bool Loc_locator::try_cell(int c, const double x[3], Loc_hit_rec *hit, bool *ins
 }
 
 // A block walk: from cell `from`, one cell at a time toward the point along
-// the directions whose parametric coordinate lies outside the cell.
-bool Loc_locator::walk(const double x[3], int bc, Loc_hit_rec *hit) const {
+// the directions whose parametric coordinate lies outside the cell. A cell
+// the caller has evaluated already (a hint) is not evaluated again: its
+// parametric coordinates set the first move.
+bool Loc_locator::walk(const double x[3], int bc, Loc_hit_rec *hit,
+                       const Loc_hit_rec *first) const {
   int at[3] = {bc % nc_[0], bc / nc_[0] % nc_[1], bc / (nc_[0] * nc_[1])};
   int used[3], d = 0;
   for (int a = 0; a < 3; a++)
@@ -360,7 +403,10 @@ bool Loc_locator::walk(const double x[3], int bc, Loc_hit_rec *hit) const {
     int c = cell_of_block_.empty() ? cell : cell_of_block_[cell];
     bool inside = false;
     Loc_hit_rec h;
-    if (c >= 0) {
+    double pc[3];
+    if (step == 0 && first) {
+      for (int a = 0; a < 3; a++) pc[a] = first->pc[a];
+    } else if (c >= 0) {
       if (!eval(c, x, &h, &inside)) return false;
       if (inside) {
         *hit = h;
@@ -380,13 +426,15 @@ bool Loc_locator::walk(const double x[3], int bc, Loc_hit_rec *hit) const {
       if (!loc_parametric(shape, corners, x, &h, &inside, &off)) return false;
       if (inside) return false;
     }
+    if (!(step == 0 && first))
+      for (int a = 0; a < 3; a++) pc[a] = h.pc[a];
     bool moved = false;
     for (int u = 0; u < d; u++) {
       const int a = used[u];
-      if (h.pc[u] < -INSIDE_EPS && at[a] > 0) {
+      if (pc[u] < -INSIDE_EPS && at[a] > 0) {
         at[a]--;
         moved = true;
-      } else if (h.pc[u] > 1 + INSIDE_EPS && at[a] < nc_[a] - 1) {
+      } else if (pc[u] > 1 + INSIDE_EPS && at[a] < nc_[a] - 1) {
         at[a]++;
         moved = true;
       }
@@ -399,9 +447,11 @@ bool Loc_locator::walk(const double x[3], int bc, Loc_hit_rec *hit) const {
 bool Loc_locator::find(const double x[3], int hint, Loc_hit_rec *hit) const {
   if (cell_count_ == 0) return false;
   bool inside = false;
-  if (hint >= 0 && hint < cell_count_) {
-    if (eval(hint, x, hit, &inside) && inside) return true;
-    if (block_ && walk(x, block_cell_.empty() ? hint : block_cell_[hint], hit)) return true;
+  if (hint >= 0 && hint < cell_count_ && eval(hint, x, hit, &inside)) {
+    if (inside) return true;
+    // The walk moves on from the hint's evaluation (a degenerate hint
+    // cell stops a walk from it at once).
+    if (block_ && walk(x, block_cell_.empty() ? hint : block_cell_[hint], hit, hit)) return true;
   }
   int b[3];
   for (int a = 0; a < 3; a++) {

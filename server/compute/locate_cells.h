@@ -73,7 +73,9 @@ class Loc_locator {
   // distance off the surface still taken as on it.
   double margin(const float b[6]) const;
   bool try_cell(int c, const double x[3], Loc_hit_rec *hit, bool *inside) const;
-  bool walk(const double x[3], int block_cell, Loc_hit_rec *hit) const;
+  // first: cell block_cell already evaluated at x (x outside it), or null.
+  bool walk(const double x[3], int block_cell, Loc_hit_rec *hit,
+            const Loc_hit_rec *first = nullptr) const;
   template <class Box>
   void build_bins(int items, Box box);
   void build_chunks();

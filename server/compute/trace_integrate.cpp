@@ -102,9 +102,10 @@ class Tracer {
               double g[3][3]) const;
   bool velocity(int k, const Loc_hit_rec &h, const double x[3], double t, double v[3],
                 double g[3][3]) const;
-  bool stage_velocity(const double x[3], double t, double v[3]) const;
+  bool stage_velocity(const double x[3], double t, double v[3], Loc_hit_rec *h, int *k,
+                      bool *found) const;
   bool step(const double x[3], const double k1[3], double t, double dt, double x5[3],
-            double *err) const;
+            double *err, Loc_hit_rec *h5, int *k5, bool *found) const;
   void first_orientation(const double v[3], const Loc_hit_rec &h, double o[3]) const;
   void push(Trace_piece_rec *piece, const double x[3], double t, const double o[3], int k,
             const Loc_hit_rec &h) const;
@@ -200,22 +201,23 @@ bool Tracer::velocity(int k, const Loc_hit_rec &h, const double x[3], double t, 
   return finite3(v);
 }
 
-// The velocity at a stage point: where it lies, or extrapolated from the
-// last point's cell when it lies outside every part.
-bool Tracer::stage_velocity(const double x[3], double t, double v[3]) const {
-  Loc_hit_rec h;
-  int k = -1;
-  if (locate(x, &h, &k)) return velocity(k, h, x, t, v, nullptr);
+// The velocity at a stage point: where it lies (*found: in part *k at *h),
+// or extrapolated from the last point's cell when it lies outside every part.
+bool Tracer::stage_velocity(const double x[3], double t, double v[3], Loc_hit_rec *h, int *k,
+                            bool *found) const {
+  *found = locate(x, h, k);
+  if (*found) return velocity(*k, *h, x, t, v, nullptr);
   bool inside = false;
-  if (part_ < 0 || !parts_[part_].loc->eval(cell_, x, &h, &inside)) return false;
-  return velocity(part_, h, x, t, v, nullptr);
+  if (part_ < 0 || !parts_[part_].loc->eval(cell_, x, h, &inside)) return false;
+  return velocity(part_, *h, x, t, v, nullptr);
 }
 
 // One Dormand-Prince step of dt from x at elapsed time t with k1 the
-// velocity there: the new point and the length of the error estimate.
-// false when a stage velocity is not a number.
+// velocity there: the new point and the length of the error estimate, and
+// where the new point lies (*found: in part *k5 at *h5), located once for
+// its stage. false when a stage velocity is not a number.
 bool Tracer::step(const double x[3], const double k1[3], double t, double dt, double x5[3],
-                  double *err) const {
+                  double *err, Loc_hit_rec *h5, int *k5, bool *found) const {
   static const double C[7] = {0, 1.0 / 5, 3.0 / 10, 4.0 / 5, 8.0 / 9, 1, 1};
   double k[7][3];
   for (int c = 0; c < 3; c++) k[0][c] = k1[c];
@@ -227,7 +229,11 @@ bool Tracer::step(const double x[3], const double k1[3], double t, double dt, do
     }
     if (st == 6)
       for (int c = 0; c < 3; c++) x5[c] = p[c];
-    if (!stage_velocity(p, t + C[st] * dt, k[st])) return false;
+    Loc_hit_rec hs;
+    int ks = -1;
+    const bool last = st == 6;
+    if (!stage_velocity(p, t + C[st] * dt, k[st], last ? h5 : &hs, last ? k5 : &ks, found))
+      return false;
   }
   double e[3] = {0, 0, 0};
   for (int j = 0; j < 7; j++)
@@ -325,13 +331,14 @@ Trace_half_rec Tracer::half(const double seed[3], double sign) {
     const double hmin = 1e-9 * size / speed;
     h = std::min({h, size / (speed * per_cell), rest});
     double x5[3], err = 0;
-    if (!step(x, v, sign * t, sign * h, x5, &err)) {
+    Loc_hit_rec h5;
+    int k5 = -1;
+    bool in5 = false;
+    if (!step(x, v, sign * t, sign * h, x5, &err, &h5, &k5, &in5)) {
       out.end = TRACE_END_STOPPED;
       return out;
     }
-    Loc_hit_rec h5;
-    int k5 = -1;
-    if (!locate(x5, &h5, &k5)) {
+    if (!in5) {
       // The step leaves the parts: the exit point by bisecting the step.
       double lo = 0, hi = h, xl[3] = {x[0], x[1], x[2]};
       Loc_hit_rec hl = hit;
@@ -341,7 +348,8 @@ Trace_half_rec Tracer::half(const double seed[3], double sign) {
         double xm[3], e2;
         Loc_hit_rec hm;
         int km = -1;
-        if (step(x, v, sign * t, sign * mid, xm, &e2) && locate(xm, &hm, &km)) {
+        bool inm = false;
+        if (step(x, v, sign * t, sign * mid, xm, &e2, &hm, &km, &inm) && inm) {
           lo = mid;
           for (int c = 0; c < 3; c++) xl[c] = xm[c];
           hl = hm;

@@ -2,7 +2,7 @@
 // PLOT3D grid, asked of the stand-in server over a loopback socket as the
 // client asks them ("traces").
 //
-//   quivane_tracebench SERVER GRID.xyz GRID.q VARIABLE_ID [TIMES] [THREADS]
+//   quivane_tracebench SERVER GRID.xyz GRID.q VARIABLE_ID [TIMES] [THREADS] [DUMP]
 //
 // Starts SERVER holding the grid and its solution, connects it back to a
 // listening socket of its own, runs the client's half of the handshake,
@@ -13,7 +13,10 @@
 // to the reply's last byte. The first exchange builds the zone's cell
 // locator, the others find it kept. Prints "traces COLD WARM POINTS": the
 // first exchange's seconds, the median of the others, and the points
-// received per exchange; 1 on a failure.
+// received per exchange; 1 on a failure. With DUMP, the last exchange's
+// traces (each trace's number, point count and the floats of its points,
+// times, orientations and values, as received) are written to that file,
+// so that two servers' traces can be compared byte for byte.
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -43,6 +46,7 @@ int main(int argc, char **argv) {
   if (argc < 5) return fail("usage: SERVER GRID.xyz GRID.q VARIABLE_ID [TIMES] [THREADS]");
   const int id = atoi(argv[4]), times = argc > 5 ? std::max(2, atoi(argv[5])) : 6;
   const int threads = argc > 6 ? atoi(argv[6]) : 0;
+  const char *dump_path = argc > 7 ? argv[7] : nullptr;
   int dims[3];
   if (!zone_dims(argv[2], dims)) return fail("cannot read the grid's dimensions");
   pid_t pid = -1;
@@ -60,7 +64,10 @@ int main(int argc, char **argv) {
   std::vector<double> secs;
   long long points = 0;
   std::vector<float> buf;
+  std::vector<float> dump;
+  auto keep = [&](const float *v, size_t count) { dump.insert(dump.end(), v, v + count); };
   for (int t = 0; t < times; t++) {
+    dump.clear();
     const double sent = now();
     int part = 1;
     bool ok = ccsstr(ch, "traces", 6) == 0 && ccsint(ch, n) == 0 &&
@@ -83,16 +90,25 @@ int main(int argc, char **argv) {
       if (ccrint(ch, 1, &trace) != 0) return fail("short reply");
       if (trace == -1) break;
       if (ccrint(ch, 1, &word) != 0) return fail("short reply");
+      const float head[2] = {(float)trace, (float)word};
+      keep(head, 2);
       if (word <= 0) continue;
       received += word;
       buf.resize(3 * (size_t)word);
-      if (ccrfl2_s3(ch, 1, buf.data(), word, 3) != 0 || ccrfln(ch, 1, buf.data(), word, &got) != 0 ||
-          ccrfl2_s3(ch, 1, buf.data(), word, 3) != 0)
-        return fail("short piece");
-      for (int k = 0; k < s; k++)
+      if (ccrfl2_s3(ch, 1, buf.data(), word, 3) != 0) return fail("short piece");
+      keep(buf.data(), 3 * (size_t)word);
+      if (ccrfln(ch, 1, buf.data(), word, &got) != 0) return fail("short piece");
+      keep(buf.data(), word);
+      if (ccrfl2_s3(ch, 1, buf.data(), word, 3) != 0) return fail("short piece");
+      keep(buf.data(), 3 * (size_t)word);
+      for (int k = 0; k < s; k++) {
         if (ccrnscl(ch, 1, buf.data(), word, &got) != 0) return fail("short values");
-      for (int k = 0; k < v; k++)
+        keep(buf.data(), word);
+      }
+      for (int k = 0; k < v; k++) {
         if (ccrnvec(ch, 1, buf.data(), word, &got) != 0) return fail("short values");
+        keep(buf.data(), 3 * (size_t)word);
+      }
     }
     secs.push_back(now() - sent);
     points = received;
@@ -101,6 +117,11 @@ int main(int argc, char **argv) {
   int status = 0;
   waitpid(pid, &status, 0);
   if (points == 0) return fail("no trace came back");
+  if (dump_path) {
+    FILE *f = fopen(dump_path, "wb");
+    if (!f || fwrite(dump.data(), sizeof(float), dump.size(), f) != dump.size() || fclose(f) != 0)
+      return fail("cannot write the dump");
+  }
   std::vector<double> warm(secs.begin() + 1, secs.end());
   std::sort(warm.begin(), warm.end());
   printf("traces %.6f %.6f %lld\n", secs[0], warm[warm.size() / 2], points);
