@@ -25,6 +25,7 @@
 #include "client/conect.h"
 #include "client/startup.h"
 #include "harness.h"
+#include "record_capture.h"
 #include "parts/part_deteditor.h"
 #include "parts/ui/part_detedit_windep.h"
 #include "platform/glx_platform.h"
@@ -82,7 +83,9 @@ class CaseMenuDialogs : public testing::Test {
       create_case_interf(bar);
     }
     cmd_gen_interf();
-    Recrdr_backup = 1;  // the session record on, as a new run has it
+    // A session record of its own, in this test's TMPDIR, on as a new run
+    // has it: an earlier suite's went with its directory.
+    qtest::session_record_anew();
     // The one case of a new run in the table and the menu, whatever cases
     // an earlier test of the process added.
     qtest::case_table_as_started();
@@ -100,11 +103,8 @@ class CaseMenuDialogs : public testing::Test {
     Online[1] = 0;
     Recrdr = 0;
     // Each test starts its own session record.
-    if (Cmd_backupfile) fclose(Cmd_backupfile);
-    Cmd_backupfile = nullptr;
     if (Cmd_backupfilename) unlink(Cmd_backupfilename);
-    free(Cmd_backupfilename);
-    Cmd_backupfilename = nullptr;
+    qtest::session_record_anew();
     snprintf(User_home_directory, sizeof User_home_directory, "%s", saved_user_home.c_str());
     setenv("HOME", saved_home.c_str(), 1);
     qtest::restore_tmpdir();

@@ -21,6 +21,7 @@
 #include "client/conect.h"
 #include "forked.h"
 #include "harness.h"
+#include "record_capture.h"
 #include "render/disobj.h"
 #include "state/backup.h"
 #include "ui/command_dialog.h"
@@ -69,11 +70,7 @@ class CasesMenu : public testing::Test {
     ASSERT_NE(Cmd_entry_widget, nullptr);
     // A session record of its own, in this test's TMPDIR (an earlier test's
     // went with its directory).
-    if (Cmd_backupfile) fclose(Cmd_backupfile);
-    Cmd_backupfile = nullptr;
-    free(Cmd_backupfilename);
-    Cmd_backupfilename = nullptr;
-    Recrdr_backup = 1;  // on, as a new run has it, whatever an earlier test's failure left
+    qtest::session_record_anew();
     // The dialog is built once per process: the lines of earlier tests
     // leave, and Play and Record are off again as a played or recorded
     // file leaves them.

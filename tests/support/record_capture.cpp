@@ -1,5 +1,8 @@
 #include "record_capture.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "client/command_dlog.h"
 #include "harness.h"
 
@@ -18,6 +21,14 @@ std::string recorded_lines(const std::function<void()> &fn) {
   size_t eol = rec.find('\n');
   bool versioned = rec.compare(0, 8, "VERSION ") == 0 && eol != std::string::npos;
   return versioned ? rec.substr(eol + 1) : rec;
+}
+
+void session_record_anew() {
+  if (Cmd_backupfile) fclose(Cmd_backupfile);
+  Cmd_backupfile = nullptr;
+  free(Cmd_backupfilename);
+  Cmd_backupfilename = nullptr;
+  Recrdr_backup = 1;
 }
 
 std::vector<std::string> split_lines(const std::string &text) {

@@ -24,6 +24,7 @@
 #include "model/viewports.h"
 #include "model_window_test.h"
 #include "parts/attribute.h"
+#include "record_capture.h"
 #include "screenshot.h"
 #include "test_part_list.h"
 #include "ui/general_windep.h"
@@ -75,9 +76,7 @@ void JourneyTest::SetUp() {
   setenv("TMPDIR", servers_->tmp_dir().c_str(), 1);
   ASSERT_EQ(connect_first_case(*servers_), 1);
   // The session record begun afresh: the first line recorded opens it.
-  if (Cmd_backupfile) fclose(Cmd_backupfile);
-  Cmd_backupfile = nullptr;
-  Recrdr_backup = 1;
+  session_record_anew();
   Recrdr = 1;
   // Clicks a road makes one after another on neighbouring rows of a list
   // are single clicks, as a person's unhurried ones are, never taken

@@ -179,6 +179,10 @@ void ModelWindowTest::SetUp() {
   flipbook_dynamic_clear();
   flipbook_attr_defaults(0);
   Flipbook_load_term = 0;
+  // The image settings of a new run: the keyframe and flipbook recorders
+  // write their pictures in the format an earlier test chose, where a
+  // fresh client playing the same recorded lines writes its own.
+  image_settings_defaults();
 }
 
 void ModelWindowTest::view_with_room(const float lo[3], const float hi[3]) {
