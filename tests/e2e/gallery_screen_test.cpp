@@ -71,6 +71,7 @@
 #include "view/viewports.h"
 #include "ui/mainwin_state.h"
 #include "ui/widgen.h"
+#include "ui/widget_helpers.h"
 #include "variables/variables.h"
 #include "variables/ui/variables_windep.h"
 #include "model/palette.h"
@@ -135,6 +136,32 @@ const std::set<std::string> Text_fields = {
     // times and a load's page progress; nothing reads them back
     "IntrFlipBkRunMinText", "IntrFlipBkRunMaxText", "IntrFlipBkStatusBegPgText",
     "IntrFlipBkStatusEndPgText", "IntrFlipBkStatusCurPgText"};
+
+// The number sweep presses every button and menu row of each window that
+// reads one of its number fields.  The windows below, by the start of
+// their name in the gallery, are pressed otherwise, each for its reason:
+// only under the widget press_root gives (with the window's action
+// buttons), or, with no press_root, only on their action buttons; a
+// button labelled as a key of undone_by, where it hides the fields swept,
+// is followed by a press of the button labelled as its value.  The
+// sweep fails on an entry no window matches, so that a window mended later
+// leaves the table.
+struct Presses_kept {
+  std::string reason;
+  std::function<Widget()> press_root;
+  std::map<std::string, std::string> undone_by;
+};
+const std::map<std::string, Presses_kept> Presses_left_out = {
+    {"Quick panel ",
+     {"their other buttons delete, copy and select parts, which changes what every window after "
+      "them shows; their fields are the part sections' of the detail editor, pressed whole"}},
+    {"Editor section Variables",
+     {"the calculator's keys, Evaluate and Delete change and delete the variables the windows "
+      "after it show; the palette's own part of the section is pressed whole, each face "
+      "shown again after the press that hides it",
+      [] { return Fncedt_advanced_but ? XtParent(Fncedt_advanced_but) : nullptr; },
+      {{"Simple Interface", "Advanced Interface"}, {"Advanced Interface", "Simple Interface"}}}},
+};
 
 // Windows whose subsystem does not build them yet: the survey skips them
 // (quick panels by tag, dialogs by title, menus by name) until they are
@@ -404,6 +431,26 @@ class Gallery : public qtest::ModelWindowTest {
     if (shown) choose(shown);
   }
 
+  // The Transformation Editor in each mode of its Editor Function menu,
+  // set as a click sets it: each tool's location fields (the cursor's, the
+  // line's points and length, the plane's points and equation, the
+  // quadrics', the frame's).  The mode shown before is set again.
+  void sweep_every_transf_mode(const std::string &path, Widget shell) {
+    Widget shown = nullptr;
+    for (Menu_item_rec &r : Transf_mode_menu)
+      if (r.kind == XtarvTOGGLEBUTTON && r.widget && XmToggleButtonGetState(r.widget))
+        shown = r.widget;
+    for (Menu_item_rec &r : Transf_mode_menu) {
+      if (r.kind != XtarvTOGGLEBUTTON || !r.widget || !XtIsSensitive(r.widget)) continue;
+      XmToggleButtonSetState(r.widget, True, True);
+      qtest::xt_take_error();
+      settle();
+      look_at("Menu entry " + path + " mode " + label_of(r.widget), shell, allowance());
+    }
+    if (shown) XmToggleButtonSetState(shown, True, True);
+    qtest::xt_take_error();
+  }
+
   // The palette section's advanced face, with Immediate Modification off
   // so that Apply Changes is the section's action.  The interpolation's
   // level field is opened by its toggle; the histogram's step fields open
@@ -632,6 +679,8 @@ class Gallery : public qtest::ModelWindowTest {
           // action the number sweep pressed in that one: it is swept all the
           // same, without waiting for it to show again.
           look_at("Menu entry " + path, shell, allowance(), nullptr, qtest::shell_viewable(shell));
+          if (sweeping_ && Transformation_dialog && shell == XtParent(Transformation_dialog))
+            sweep_every_transf_mode(path, shell);
           if (!placement_only_ && !sweeping_ && Graphics_show_dialog &&
               shell == XtParent(Graphics_show_dialog)) {
             // The selected part drawn in the window's graphics area.
@@ -840,19 +889,33 @@ class Gallery : public qtest::ModelWindowTest {
       fields.push_back(field);
     }
     if (!fields.empty()) {
-      // The part sections of the detail editor: every button and menu row,
-      // those that read a number field then pressed with each field's bad
-      // values.  The other windows: their action buttons.  (Every press of
-      // the quick panels and the variables section, the calculator's keys
-      // among them, changes what the windows after them show.)
-      const bool every_press =
-          name.rfind("Editor section ", 0) == 0 && name.find("Variables") == std::string::npos;
+      // Every button and menu row of the window, those that read a number
+      // field then pressed with each field's bad values; a window of the
+      // table above is pressed as the table says.
+      const Presses_kept *kept = nullptr;
+      for (const auto &[start, k] : Presses_left_out)
+        if (name.rfind(start, 0) == 0) {
+          kept = &k;
+          left_out_met_.insert(start);
+        }
       std::vector<qtest::Press> presses;
-      if (every_press) {
-        presses = qtest::presses_that_read(root, fields, qtest::window_presses(root));
-      } else {
-        for (Widget a : qtest::action_buttons(root)) presses.push_back({a, nullptr});
+      Widget press_root = kept ? (kept->press_root ? kept->press_root() : nullptr) : root;
+      if (press_root) {
+        std::vector<qtest::Press> all = qtest::window_presses(press_root);
+        if (kept)
+          for (qtest::Press &p : all) {
+            const auto undo = kept->undone_by.find(label_of(p.w));
+            if (undo == kept->undone_by.end()) continue;
+            for (const qtest::Press &q : all)
+              if (label_of(q.w) == undo->second) p.undo = q.w;
+          }
+        presses = qtest::presses_that_read(root, fields, all);
       }
+      if (press_root != root)
+        for (Widget a : qtest::action_buttons(root))
+          if (std::none_of(presses.begin(), presses.end(), [a](const qtest::Press &p) { return p.w == a; }))
+            presses.push_back({a, nullptr});
+      (press_root == root ? every_press_windows_ : kept_windows_)[name] = fields.size();
       for (const qtest::Press &p : presses)
         pressed_.insert(name + ": " + qtest::widget_path(p.w, root));
       for (Widget field : fields) qtest::sweep_number_field_pressing(name, root, field, presses, &sweep_);
@@ -862,6 +925,8 @@ class Gallery : public qtest::ModelWindowTest {
 
   bool sweeping_ = false;
   qtest::Number_sweep sweep_;
+  std::set<std::string> left_out_met_;  // entries of Presses_left_out a window matched
+  std::map<std::string, size_t> every_press_windows_, kept_windows_;  // window: fields
   std::set<Widget> swept_;
   std::vector<std::string> text_walked_;
   std::set<std::string> pressed_;  // the presses found to read a number field
@@ -948,9 +1013,20 @@ TEST_F(GalleryScreen, EveryNumberFieldRefusesWhatIsNotANumber) {
   for (const std::string &f : text_walked_) text += "  " + f + "\n";
   std::string pressed;
   for (const std::string &p : pressed_) pressed += "  " + p + "\n";
-  printf("Number fields swept (%zu):\n%sText fields left out (%zu):\n%sPresses that read them (%zu):\n%s",
+  std::string windows;
+  for (const auto &[window, n] : every_press_windows_)
+    windows += "  " + window + ": " + std::to_string(n) + " fields, every press\n";
+  for (const auto &[window, n] : kept_windows_)
+    windows += "  " + window + ": " + std::to_string(n) + " fields, presses kept (see the table)\n";
+  printf("Windows swept (%zu):\n%sNumber fields swept (%zu):\n%sText fields left out (%zu):\n%s"
+         "Presses that read them (%zu):\n%s",
+         every_press_windows_.size() + kept_windows_.size(), windows.c_str(),
          sweep_.walked.size(), walked.c_str(), text_walked_.size(), text.c_str(), pressed_.size(),
          pressed.c_str());
+  for (const auto &[start, kept] : Presses_left_out)
+    EXPECT_TRUE(left_out_met_.count(start))
+        << "\"" << start << "\" is left out of the presses (" << kept.reason
+        << ") but no window swept is named so: take it out of the table";
   std::string faults;
   for (const std::string &f : sweep_.faults) faults += "\n  " + f;
   EXPECT_EQ(faults, "");

@@ -207,10 +207,16 @@ Widget quad_gen_fdbk_revo_sect(Widget parent) {
   Widget fields[6];
   fill_grid(grid, label_names, Feedback_rev_lbl, field_names, fields, transf_feedback_updtCB,
             zeros);
+  // Named in the reader's refusals by their labels: the grid's fields have
+  // none of their own, and the point fields stand under their lists.
+  static const char *const Names[6] = {"Orig X", "Orig Y", "Orig Z", "Vect X", "Vect Y", "Vect Z"};
   for (int k = 0; k < 3; k++) {
     Feedback_rev_origtxtf[k] = fields[k];
     Feedback_rev_axisvtxtf[k] = fields[3 + k];
   }
+  for (int k = 0; k < 6; k++) number_field_name(fields[k], Names[k]);
+  number_field_name(Feedback_rev_disttxtf, "Distance");
+  number_field_name(Feedback_rev_radtxtf, "Radius");
   return form;
 }
 

@@ -82,15 +82,6 @@ static const char Legend_attributes_text[] =
 
 // ---- reading and writing fields ------------------------------------------------------------
 
-static int field_int(Widget w, int *valid = nullptr) {
-  char *t = w ? XmTextFieldGetString(w) : nullptr;
-  char *end = t;
-  const long v = t ? strtol(t, &end, 10) : 0;
-  if (valid) *valid = t && end != t;
-  XtFree(t);
-  return (int)v;
-}
-
 static void put(Widget w, const char *format, double v) {
   if (!w) return;
   char text[64];
@@ -149,14 +140,15 @@ void fncedt_palcolor_set(float red, float green, float blue) {
   put(Fncedt_col_blu, "%.2f", blue);
 }
 
+// The fields of the edit level taken last (Enter in "Edit Level" takes a
+// new one through the field reader): a face switch or a menu choice shows
+// them and never reads what was typed.
 void fncedt_pallevvals_init() {
   if (!has_working()) return;
   const Fncedt_wrking_pal_rec &p = Fncedt_wrking_pal;
-  int level = field_int(Fncedt_edlevel);
-  if (level < 1 || level > p.levels) {
-    level = 1;
-    if (Fncedt_edlevel) XmTextFieldSetString(Fncedt_edlevel, const_cast<char *>("1"));
-  }
+  int level = Fncedt_fields.edit_level;
+  if (level < 1 || level > p.levels) level = 1;
+  put_int(Fncedt_edlevel, level);
   Fncedt_fields.edit_level = level;
   Fncedt_fields.value = p.values[level - 1];
   for (int c = 0; c < 3; c++) Fncedt_fields.rgb[c] = p.colors[level - 1][c];
@@ -194,7 +186,7 @@ void fncedt_palvals_set(int, int) {
   show_working();
   draw_function_dialog_gl();
   update_function_hist();
-  fncedt_palcurlev_set(field_int(Fncedt_edlevel));
+  fncedt_palcurlev_set(Fncedt_fields.edit_level);
 }
 
 void fncedt_histtime_sens(int over_time) {
@@ -439,7 +431,10 @@ void fncedt_palrgb_selectCB(Widget, XtPointer, XtPointer) {
 
 void fncedt_palinterplev_sensCB(Widget, XtPointer, XtPointer) { fncedt_palinterplev_sens(); }
 void fncedt_pallevvals_initCB(Widget, XtPointer, XtPointer) {
-  if (number_field_check(Fncedt_edlevel, whole_range())) fncedt_pallevvals_init();
+  int level = 0;
+  if (!number_field_int(Fncedt_edlevel, nullptr, &level, whole_range())) return;
+  Fncedt_fields.edit_level = level;
+  fncedt_pallevvals_init();
 }
 
 void fncedt_pallgndattr_chngCB(Widget, XtPointer, XtPointer) {

@@ -155,6 +155,9 @@ void frame_genlocattr_sect(Widget parent) {
     Frame_orientxyz_text[k] = text_on_enter(
         XtCreateManagedWidget("FrameOrientxxTextF", xmTextFieldWidgetClass, grid, fa.list(), fa.count()),
         frame_textattr_chngCB, FRAME_ORIENT);
+    // Named in the reader's refusals by its axis (the row) and component.
+    number_field_name(Frame_orientxyz_text[k],
+                      (std::string(Xyz[k / 3]) + " Axis " + Xyz[k % 3]).c_str());
   }
   frame_locattr_init();
 }

@@ -9,6 +9,7 @@
 #include <Xm/TextF.h>
 
 #include <cstdio>
+#include <string>
 
 #include "view/transf_feedback.h"
 #include "view/ui/transf_dialog.h"
@@ -73,9 +74,29 @@ int read_number(int field, int index, const Number_range &range, double *value) 
   return number_field_read(w, nullptr, range, value);
 }
 
+// A column of a point grid headed by letter (the frame's coordinate
+// letters change with its system): its fields named after it, as the
+// field reader's refusals name them ("Point 2 R").
+void name_column(int field, int index, const char *letter) {
+  std::string l = letter;
+  while (!l.empty() && l.back() == ' ') l.pop_back();
+  while (!l.empty() && l.front() == ' ') l.erase(0, 1);
+  if (l.empty() || index < 0 || index > 2) return;
+  if (field == FDBK_CUR_LBL) number_field_name(Feedback_cur_text[index], ("Cursor " + l).c_str());
+  if (field == FDBK_LIN_LBL)
+    for (int p = 0; p < 2; p++)
+      number_field_name(Feedback_lin_text[3 * p + index],
+                        ("Point " + std::to_string(p + 1) + " " + l).c_str());
+  if (field == FDBK_PLN_LBL)
+    for (int p = 0; p < 3; p++)
+      number_field_name(Feedback_pln_text[3 * p + index],
+                        ("Point " + std::to_string(p + 1) + " " + l).c_str());
+}
+
 void set(int field, int index, const char *text) {
   Widget w = field_widget(field, index);
   if (!w) return;
+  name_column(field, index, text);
   if (XmIsTextField(w)) {
     XmTextFieldSetString(w, const_cast<char *>(text));
   } else {

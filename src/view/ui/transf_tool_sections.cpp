@@ -14,6 +14,7 @@
 #include "client/interf_settings.h"
 #include "interact/ui/quad_sections.h"
 #include "ui/general_windep.h"
+#include "ui/number_field.h"
 #include "view/ui/transf_feedback_windep.h"
 
 Widget Feedback_cursor_form = nullptr;
@@ -101,8 +102,12 @@ static Widget point_grid(Widget form, const char *prefix, const char *const *row
   ga.attach(XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, names);
   Widget g = grid(form, (p + "RowCol").c_str(), nrows, ga);
   for (int c = 0; c < 3; c++) column_labels[c] = column_letter(g, (p + "Label").c_str());
-  for (int k = 0; k < 3 * (nrows - 1); k++)
+  // Each field named in the reader's refusals by its point and axis
+  // ("Point 2 Y"): a grid's field has no label of its own.
+  for (int k = 0; k < 3 * (nrows - 1); k++) {
     fields[k] = field(g, (p + "Text").c_str(), transf_feedback_updtCB, true);
+    number_field_name(fields[k], ("Point " + std::string(rows[1 + k / 3]) + " " + "XYZ"[k % 3]).c_str());
+  }
   // Each row's number as tall as a row of the grid, so that it stands
   // beside the row of fields it names: the grid packs every entry to the
   // size of its largest one, which the fields' font and shadows decide (a
@@ -121,7 +126,10 @@ void transf_gen_cursorloc_sect(Widget parent) {
   a.attach(XmNtopAttachment, XmATTACH_FORM).attach(XmNleftAttachment, XmATTACH_FORM);
   Widget g = grid(Feedback_cursor_form, "TransfFdbkCursorRowCol", 2, a);
   for (Widget &w : Feedback_cur_lbl) w = column_letter(g, "TransfFdbkCursLabel");
-  for (Widget &w : Feedback_cur_text) w = field(g, "TransfFdbkCursText", transf_feedback_updtCB, true);
+  for (int k = 0; k < 3; k++) {
+    Feedback_cur_text[k] = field(g, "TransfFdbkCursText", transf_feedback_updtCB, true);
+    number_field_name(Feedback_cur_text[k], (std::string("Cursor ") + "XYZ"[k]).c_str());
+  }
 }
 
 void transf_gen_lineloc_sect(Widget parent) {
@@ -159,6 +167,7 @@ void transf_gen_planeloc_sect(Widget parent) {
       fa.attach(XmNleftAttachment, XmATTACH_FORM);
     Widget f = Feedback_plneq_text[k] =
         field(form, "TransfFdbkPlaneEqText", transf_feedback_updtCB, false, fa);
+    number_field_name(f, (std::string("Coefficient of ") + letters[k]).c_str());
     Dimension width = 0;
     XtVaGetValues(f, XmNwidth, &width, nullptr);
     const auto over = [&](const char *name, const char *text, int middle) {
@@ -180,6 +189,7 @@ void transf_gen_planeloc_sect(Widget parent) {
   da.attach(XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, Feedback_plneq_text[0]);
   da.attach(XmNrightAttachment, XmATTACH_OPPOSITE_WIDGET, XmNrightWidget, Feedback_plneq_text[2]);
   Feedback_plneq_text[3] = field(form, "TransfFdbkPlaneEqText", transf_feedback_updtCB, false, da);
+  number_field_name(Feedback_plneq_text[3], "Equation Constant");
   Widget_args qa;
   qa.attach(XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, Feedback_plneq_text[0],
             XmNtopOffset, 6);

@@ -92,6 +92,11 @@ static Widget point_group(Widget form, Widget top, const char *name, const char 
   x = text_field(rc, (n + "XText").c_str(), what);
   y = text_field(rc, (n + "YText").c_str(), what);
   z = text_field(rc, (n + "ZText").c_str(), what);
+  // Named in the reader's refusals by the group's label and the axis.
+  const std::string t = text;
+  number_field_name(x, (t + " X").c_str());
+  number_field_name(y, (t + " Y").c_str());
+  number_field_name(z, (t + " Z").c_str());
   return frame;
 }
 

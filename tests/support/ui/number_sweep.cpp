@@ -13,10 +13,12 @@
 #include <Xm/CascadeB.h>
 #include <Xm/CascadeBG.h>
 #include <Xm/DialogS.h>
+#include <Xm/MessageB.h>
 #include <Xm/RowColumn.h>
 #include <dlfcn.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <set>
@@ -341,13 +343,16 @@ std::set<Widget> shells_up(Display *dpy) {
 }
 
 // Closes a window a press opened as a person does: its Cancel button where
-// it has one (which also ends a wait for its answer), else it is taken down.
+// it has one (which also ends a wait for its answer); a message box with
+// no Cancel (a notice that waits for its OK) its OK; else it is taken down.
 void close_shell(Widget shell) {
   WidgetList kids = nullptr;
   Cardinal n = 0;
   XtVaGetValues(shell, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
   Widget cancel = nullptr;
   if (n > 0 && XmIsBulletinBoard(kids[0])) XtVaGetValues(kids[0], XmNcancelButton, &cancel, nullptr);
+  if (n > 0 && XmIsMessageBox(kids[0]) && !(cancel && XtIsManaged(cancel)))
+    cancel = XmMessageBoxGetChild(kids[0], XmDIALOG_OK_BUTTON);
   if (cancel && XtIsManaged(cancel) && XtIsSensitive(cancel)) xt_activate(cancel);
   if (XmIsDialogShell(shell) && n > 0 && XtIsManaged(kids[0]))
     XtUnmanageChild(kids[0]);
@@ -419,6 +424,7 @@ std::vector<Press> presses_that_read(Widget root, const std::vector<Widget> &fie
   std::vector<Press> out;
   for (const Press &p : presses) {
     if (Destroyed.count(p.w)) continue;
+    if (getenv("QTEST_SWEEP_TRACE")) fprintf(stderr, "sweep: tries %s\n", press_name(p, root).c_str());
     std::vector<std::string> good;
     bool typed = true;
     for (Widget f : fields) {
@@ -438,6 +444,11 @@ std::vector<Press> presses_that_read(Widget root, const std::vector<Widget> &fie
       read = read || number_field_last_refused();
       xt_take_whole_error();
     });
+    if (p.undo && std::any_of(fields.begin(), fields.end(),
+                              [](Widget f) { return !number_field_shows(f); })) {
+      xt_activate(p.undo);
+      xt_take_error();
+    }
     for (size_t k = 0; k < fields.size(); k++) number_field_set_text(fields[k], good[k]);
     if (p.option && shown_row && shown_row != p.w) {
       xt_activate(shown_row);
@@ -524,6 +535,10 @@ void sweep_number_field_pressing(const std::string &window, Widget root, Widget 
         sweep->faults.push_back(pressed + "read the field without the field reader" +
                                 (error.empty() ? "" : ", saying " + error) +
                                 (recorded.empty() ? "" : ", recording " + recorded));
+      }
+      if (p.undo && !number_field_shows(field)) {
+        xt_activate(p.undo);
+        xt_take_error();
       }
       number_field_set_text(field, good);
       // A row of an option menu chosen in place of the one it showed: the

@@ -41,9 +41,12 @@ void press(Widget w);
 
 // A press of a window: a push button, a row of one of its menus, or
 // Enter in a field.  option: the option menu whose row it is, else null.
+// undo: where the press hides the fields swept (a switch to another face
+// of the window), the press that shows them again, else null.
 struct Press {
   Widget w;
   Widget option;
+  Widget undo = nullptr;
 };
 
 // Every push button of root that shows and every push-button row of its
