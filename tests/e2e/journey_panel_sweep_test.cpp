@@ -162,16 +162,18 @@ void check_window(const char *what, Widget root, const Window_check &c) {
   }
 }
 
-// The lines as a driver gives them, each "@Name" standing for the number of the part so named.
+// The lines as a driver gives them, each "@Name" (names apart by " @")
+// standing for the number of the part so named.
 void lines(const std::vector<std::string> &ls) {
   for (std::string l : ls) {
-    const size_t at = l.find('@');
-    if (at != std::string::npos) {
+    for (size_t at = l.find('@'); at != std::string::npos; at = l.find('@')) {
+      const size_t end = l.find(" @", at);
+      const std::string name = l.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
       int number = -1;
       for (int i = 0; i < Num_p_loaded; i++)
-        if (l.compare(at + 1, std::string::npos, parts[i]->name) == 0) number = parts[i]->number;
+        if (name == parts[i]->name) number = parts[i]->number;
       ASSERT_GT(number, 0) << l;
-      l = l.substr(0, at) + std::to_string(number);
+      l.replace(at, name.size() + 1, std::to_string(number));
     }
     ASSERT_TRUE(qtest::run_as_driven(l)) << l;
   }
@@ -321,6 +323,10 @@ const std::vector<Kind_row> &kind_rows() {
        {}, nullptr},
       {PART_ISOSURFACE, "copy", on("@Iso", {"part: copy"}), nullptr, 2, {{}, {}, {}, true},
        {{}, with(Editor_grey, {"PartCreate", "IsoDetEd", "PartCreateVar", "PartAttrCreateVar"})},
+       {}, nullptr},
+      {PART_CLIP, "group", on("@ClipXYZ @ClipCyl", {"part: group Pair"}), "Pair", 4,
+       {{}, {"PartIntrClipXYZInt", "PartIntrClipXYZScl", "IntrClipToolLoc", "PartIntrClipIntrToggle"}},
+       {{{"PartAttrDesc", "GROUP: Pair"}}, with(Editor_grey, {"ClpDetEdXYZInt", "ClpDetEdXYZScl", "ClpDetEdIntrToggle"})},
        {}, nullptr},
       {PART_DISCRETE, "discrete particles", {}, nullptr, -1, {}, {}, {},
        "not walked yet: no model here holds discrete particles"},
