@@ -1,0 +1,390 @@
+// Every quick panel and detail-editor section as a person meets them, for
+// each kind of part: the part made by command lines with values that are
+// not the defaults, picked in the main part list with the real pointer;
+// Edit > Part Feature Detail Editors > Selected Part Type... and the part
+// clicked in the editor's own list (its section), the editor closed; then
+// its feature's icon clicked (its quick panel).  Each window is read from the screen's widgets: the
+// value each field shows against the value the lines gave, the row each
+// option menu and list shows chosen, the fields shown for the part's type,
+// and every control that is greyed, which must be one the part has no use
+// for (a copy: its whole quick panel).  Every part
+// kind of the part table has a row, so that a kind added later without one
+// fails the walk.
+#include <gtest/gtest.h>
+
+#include <Xm/List.h>
+#include <Xm/RowColumn.h>
+#include <Xm/Scale.h>
+#include <Xm/TextF.h>
+#include <Xm/Text.h>
+#include <Xm/ToggleB.h>
+#include <Xm/ToggleBG.h>
+#include <Xm/PushB.h>
+#include <Xm/PushBG.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/ui/detail_editor.h"
+#include "app/ui/feature_icons.h"
+#include "app/ui/part_list.h"
+#include "journey_geom.h"
+#include "model_window_test.h"
+#include "pointer_acts.h"
+#include "model/part_table.h"
+#include "window_survey.h"
+#include "xm_lists.h"
+
+namespace {
+
+class JourneyPanelSweep : public qtest::JourneyModelRoad {};
+
+// What a window must show: for each widget (found by the end of its name)
+// the text it shows; a text field's number is read as a number.  Toggles
+// show "on" or "off", option menus their chosen row, lists their selected
+// rows joined by "|".
+struct Shows {
+  const char *name;
+  const char *text;
+};
+
+struct Window_check {
+  std::vector<Shows> shows;
+  std::vector<const char *> may_be_grey;  // ends of names of controls greyed for this part
+  std::vector<const char *> hidden;       // ends of names that must not show
+  bool all_grey = false;                  // a copy: every control greyed
+};
+
+struct Kind_row {
+  int type;                        // Part_type_code of the part made
+  const char *kind;
+  std::vector<std::string> lines;  // make the part (on the parts of the lines' selection)
+  const char *name;                // the part's name in the lists; null: the part made last
+  int feature;                     // quick panel; -1 none
+  Window_check panel;
+  Window_check editor;
+  std::vector<std::string> before_panel_reads;  // list rows to click in the panel first
+  const char *not_walked;          // why the row is left out; null walked
+};
+
+bool ends_with(const std::string &s, const std::string &tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The first showing widget under root whose name ends in tail.
+Widget named(Widget root, const std::string &tail) {
+  const std::vector<Widget> found = qtest::showing_widgets(
+      root, [&](Widget w) { return ends_with(XtName(w), tail) && (XmIsTextField(w) || XmIsText(w) ||
+                                                                  XmIsToggleButton(w) || XmIsToggleButtonGadget(w) ||
+                                                                  XmIsList(w) || XmIsRowColumn(w)); });
+  return found.empty() ? nullptr : found[0];
+}
+
+bool is_option_menu(Widget w) {
+  if (!XmIsRowColumn(w)) return false;
+  unsigned char type = 0;
+  XtVaGetValues(w, XmNrowColumnType, &type, nullptr);
+  return type == XmMENU_OPTION;
+}
+
+// What a person reads off w.
+std::string shown_text(Widget w) {
+  if (XmIsTextField(w) || XmIsText(w)) {
+    // What a person reads: blanks around the text do not show.
+    std::string t = qtest::field_text(w);
+    t.erase(0, t.find_first_not_of(' '));
+    t.erase(t.find_last_not_of(' ') + 1);
+    return t;
+  }
+  if (XmIsToggleButton(w) || XmIsToggleButtonGadget(w)) return XmToggleButtonGetState(w) ? "on" : "off";
+  if (XmIsList(w)) {
+    int *pos = nullptr, n = 0;
+    XmListGetSelectedPos(w, &pos, &n);
+    const auto items = qtest::xm_list_items(w);
+    std::string s;
+    for (int i = 0; i < n; i++) s += (i ? "|" : "") + items[pos[i] - 1];
+    XtFree((char *)pos);
+    return s;
+  }
+  if (is_option_menu(w)) {
+    Widget h = nullptr;
+    XtVaGetValues(w, XmNmenuHistory, &h, nullptr);
+    return h ? qtest::xm_label_text(h) : "";
+  }
+  return "";
+}
+
+bool same_shown(const std::string &got, const std::string &want) {
+  char *e1 = nullptr, *e2 = nullptr;
+  const double g = strtod(got.c_str(), &e1), w = strtod(want.c_str(), &e2);
+  if (!want.empty() && *e2 == '\0' && e1 != got.c_str() && *e1 == '\0')
+    return std::fabs(g - w) <= 1e-4 * std::max(1.0, std::fabs(w));
+  return got == want;
+}
+
+// The controls a person works under root: fields, toggles, buttons, lists,
+// option menus and sliders.
+std::vector<Widget> controls(Widget root) {
+  return qtest::showing_widgets(root, [](Widget w) {
+    return XmIsTextField(w) || XmIsText(w) || XmIsToggleButton(w) || XmIsToggleButtonGadget(w) ||
+           XmIsPushButton(w) || XmIsPushButtonGadget(w) || XmIsList(w) || XmIsScale(w) ||
+           is_option_menu(w);
+  });
+}
+
+void check_window(const char *what, Widget root, const Window_check &c) {
+  SCOPED_TRACE(what);
+  for (const Shows &s : c.shows) {
+    Widget w = named(root, s.name);
+    if (!w) {
+      ADD_FAILURE() << s.name << " does not show";
+      continue;
+    }
+    const std::string got = shown_text(w);
+    EXPECT_TRUE(same_shown(got, s.text)) << s.name << " shows \"" << got << "\" where the part holds \"" << s.text << "\"";
+  }
+  for (const char *h : c.hidden)
+    EXPECT_EQ(named(root, h), nullptr) << h << " shows for a part that has no use for it";
+  for (Widget w : controls(root)) {
+    const std::string name = XtName(w);
+    if (XtIsSensitive(w)) {
+      EXPECT_FALSE(c.all_grey) << qtest::widget_path(w, root) << " is not greyed for a copy";
+      continue;
+    }
+    if (c.all_grey) continue;
+    bool may = false;
+    for (const char *m : c.may_be_grey) may = may || name.find(m) != std::string::npos;
+    EXPECT_TRUE(may) << qtest::widget_path(w, root) << " (\"" << shown_text(w) << qtest::xm_label_text(w) << "\") is greyed";
+  }
+}
+
+// The lines as a driver gives them, each "@Name" (names apart by " @")
+// standing for the number of the part so named.
+void lines(const std::vector<std::string> &ls) {
+  for (std::string l : ls) {
+    for (size_t at = l.find('@'); at != std::string::npos; at = l.find('@')) {
+      const size_t end = l.find(" @", at);
+      const std::string name = l.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+      int number = -1;
+      for (int i = 0; i < Num_p_loaded; i++)
+        if (name == parts[i]->name) number = parts[i]->number;
+      ASSERT_GT(number, 0) << l;
+      l.replace(at, name.size() + 1, std::to_string(number));
+    }
+    ASSERT_TRUE(qtest::run_as_driven(l)) << l;
+  }
+}
+
+std::vector<std::string> on(const std::string &numbers, std::vector<std::string> l) {
+  l.insert(l.begin(), {"part: select_begin", " " + numbers, "part: select_end"});
+  return l;
+}
+
+// Greyed in every part's editor until something is changed or where the
+// kind is made by no parent.
+const std::vector<const char *> Editor_grey = {"PartsUpdate", "PartsUpdtParent"};
+
+std::vector<const char *> with(std::vector<const char *> a, const std::vector<const char *> &b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const std::vector<Kind_row> &kind_rows() {
+  static const std::vector<Kind_row> rows = {
+      {PART_MODEL, "model",
+       on("1", {"part: modify_begin", "part: colorby_rgb 0.2 0.4 0.6", "part: modify_end"}),
+       "Hex block", 0,
+       {{{"PartIntrClrOptionMenu", "Constant Color"}, {"PartIntrClrRed", "0.2"},
+         {"PartIntrClrGrn", "0.4"}, {"PartIntrClrBlu", "0.6"}}},
+       {{{"PartAttrDesc", "Hex block"}}, with(Editor_grey, {"PartCreate", "PartDetEdCrStFromToText"})},
+       {}, nullptr},
+      {PART_ISOSURFACE, "isosurface",
+       on("1", {"isos: begin", "part: description Iso", "isos: variable temperature", "isos: value 3.5",
+                "isos: create"}),
+       "Iso", 2,
+       {{{"PartIntrIsoVarList", "(N) temperature"}, {"PartIntrIsoValTextF", "3.5"},
+         {"PartIntrIsoOptionMenu", "Off"}},
+        {"PartsIntrIsoScale"}},
+       {{{"PartAttrDesc", "Iso"}, {"PartCreateVar", "temperature"},
+         {"IsoDetEdCrTypeOptionOptionMenu", "Isosurface"}, {"IsoDetEdCrValTextTextF", "3.5"}},
+        with(Editor_grey, {"IsoDetEdCrInt"}),
+        {"IsoDetEdCrMinTextTextF", "IsoDetEdCrMaxTextTextF"}},
+       {}, nullptr},
+      {PART_ISOVOLUME, "isovolume",
+       on("1", {"isos: begin", "part: description IsoVol", "isos: variable temperature",
+                "isos: type isovolume", "isos: constraint band", "isos: min 2.5", "isos: max 5.5",
+                "isos: create"}),
+       "IsoVol", -1, {},
+       {{{"PartAttrDesc", "IsoVol"}, {"PartCreateVar", "temperature"},
+         {"IsoDetEdCrTypeOptionOptionMenu", "Isovolume"}, {"IsoDetEdCrMinTextTextF", "2.5"},
+         {"IsoDetEdCrMaxTextTextF", "5.5"}},
+        with(Editor_grey, {"IsoDetEdCrInt"}),
+        {"IsoDetEdCrValTextTextF"}},
+       {}, nullptr},
+      {PART_CLIP, "clip plane",
+       on("1", {"clip: begin", "part: description ClipPlane", "clip: tool plane",
+                "clip: plane 1 1.3 0.01 0.01", "clip: plane 2 1.3 1.99 0.01",
+                "clip: plane 3 1.3 1.99 1.99", "clip: create"}),
+       "ClipPlane", 4,
+       {{{"PartIntrClipOptionMenu", "Plane"}, {"IntrClipDomainOptionMenu", "Intersect"},
+         {"PartIntrClipPlnTypOptionMenu", "Mesh"}},
+        {"PartIntrClipPlnGrd", "ClpDetEdDeltay"}},
+       {{{"PartAttrDesc", "ClipPlane"}, {"ClpDetEdClipTypeOptionMenu", "Plane"},
+         {"ClpDetEdClipDomainOptionMenu", "Intersect"}},
+        with(Editor_grey, {"ClpDetEdPlaneGrd"})},
+       {}, nullptr},
+      {PART_CLIP, "clip xyz",
+       on("1", {"clip: begin", "part: description ClipXYZ", "clip: tool xyz", "clip: value 1.5",
+                "clip: create"}),
+       "ClipXYZ", 4,
+       {{{"PartIntrClipOptionMenu", "XYZ"}, {"PartIntrClipXYZValueTextF", "1.5"}},
+        {"PartIntrClipXYZInt", "PartIntrClipXYZScl", "IntrClipToolLoc"}},
+       {{{"PartAttrDesc", "ClipXYZ"}, {"ClpDetEdClipTypeOptionMenu", "XYZ"},
+         {"ClpDetEdXYZValueTextF", "1.5"}},
+        with(Editor_grey, {"ClpDetEdXYZInt", "ClpDetEdXYZScl"})},
+       {}, nullptr},
+      {PART_CLIP, "clip cylinder",
+       on("1", {"clip: begin", "part: description ClipCyl", "clip: tool cylinder", "clip: radius 0.7",
+                "clip: create"}),
+       "ClipCyl", 4,
+       {{{"PartIntrClipOptionMenu", "Cylinder"}}, {"PartIntrClipIntrToggle"}},
+       {{{"PartAttrDesc", "ClipCyl"}, {"ClpDetEdClipTypeOptionMenu", "Cylinder"}}, Editor_grey},
+       {}, nullptr},
+      {PART_CONTOUR, "contour",
+       on("3", {"contour: begin", "part: description Cntr", "contour: variable temperature",
+                "contour: subcontours 2", "contour: create"}),
+       "Cntr", 1,
+       {{{"PartIntrCntrVarList", "(N) temperature"}, {"PartIntrCntrSubcontoursTextF", "2"}}},
+       {{{"PartAttrDesc", "Cntr"}, {"PartCreateVar", "temperature"}, {"SubcontoursTextF", "2"}},
+        with(Editor_grey, {"CntrDetEdCrVct"})},
+       {}, nullptr},
+      {PART_ELEVATED, "elevated",
+       on("3", {"elevsurf: begin", "part: description Elev", "elevsurf: variable temperature",
+                "elevsurf: scale_factor 0.25", "elevsurf: offset 0.5", "elevsurf: sidewall OFF",
+                "elevsurf: create"}),
+       "Elev", 7,
+       {{{"PartIntrESrfVarList", "(N) temperature"}, {"PartIntrESrfSclFctTextF", "0.25"},
+         {"PartIntrESrfOffsetTextF", "0.5"}, {"PartIntrESrfSide", "off"}}},
+       {{{"PartAttrDesc", "Elev"}, {"PartCreateVar", "temperature"},
+         {"ElevDetEdCrSclFctTextF", "0.25"}, {"ElevDetEdCrOffsetTextF", "0.5"},
+         {"ElevDetEdCrSide", "off"}},
+        Editor_grey},
+       {}, nullptr},
+      {PART_ARROW, "arrows",
+       on("3", {"vctarrow: begin", "part: description Arrows", "vctarrow: variable velocity",
+                "vctarrow: scale_factor 0.2", "vctarrow: create"}),
+       "Arrows", 5,
+       {{{"PartIntrCntrVarList", "(N) velocity"}, {"PartIntrVaroSclFctTextF", "0.2"}}},
+       {{{"PartAttrDesc", "Arrows"}, {"PartCreateVar", "velocity"}, {"VaroDetEdCrSclFctTextF", "0.2"}},
+        with(Editor_grey, {"VaroDetEdCrTipCol"})},
+       {}, nullptr},
+      {PART_TENSOR, "tensors",
+       on("1", {"tensor: begin", "part: description Tens", "tensor: variable stress",
+                "tensor: scale_factor 0.5", "tensor: create"}),
+       "Tens", 6,
+       {{{"PartIntrTengVarList", "(E) stress"}, {"PartIntrTengSclFctTextF", "0.5"}}},
+       {{{"PartAttrDesc", "Tens"}}, Editor_grey},
+       {}, nullptr},
+      {PART_TRACE, "trace",
+       on("1", {"ptrace: begin", "part: description Trace", "ptrace: variable velocity",
+                "ptrace: animate ON", "ptrace: elt_point 0.5 0.5 0.5", "ptrace: create"}),
+       "Trace", 3,
+       {{{"PartIntrTrcVarList", "(N) velocity"}, {"PartIntrTrcAnimToggle", "on"}}},
+       {{{"PartAttrDesc", "Trace"}}, with(Editor_grey, {"TrcDetEdCrSrfRest"})},
+       {}, nullptr},
+      {PART_SUBSET, "subset",
+       on("1", {"subset: begin", "part: description Subs", "subset: begin_subsetdesc", "part_num 1",
+                "nodes", "elements", "1-2", "subset: end_subsetdesc", "subset: create"}),
+       "Subs", 10,
+       {{{"PartIntrSubsWhichOptionMenu", "Elements"}, {"PartIntrSubsWhichText", "1-2"}}},
+       {{{"PartAttrDesc", "Subs"}}, Editor_grey},
+       {"PartIntrSubsFromList"}, nullptr},
+      {PART_PROFILE, "profile",
+       on("@Cntr", {"profile: begin", "part: description Prof", "profile: variable temperature",
+                    "profile: scale_factor 0.01", "profile: offset 1", "profile: in_plane 1 0 0 0",
+                    "profile: in_plane 2 1 0 0", "profile: in_plane 3 0 1 0", "profile: create"}),
+       "Prof", 8,
+       {{{"PartIntrProfVarList", "(N) temperature"}, {"PartIntrProfSclFctTextF", "0.01"},
+         {"PartIntrProfOffsetTextF", "1"}}},
+       {{{"PartAttrDesc", "Prof"}, {"PartCreateVar", "temperature"}, {"ProfDetEdCrSclFctTextF", "0.01"},
+         {"ProfDetEdCrOffsetTextF", "1"}, {"ProfDetEdPlaneCrnr2xText", "1"}, {"ProfDetEdPlaneCrnr3yText", "1"}},
+        Editor_grey},
+       {}, nullptr},
+      {PART_DEVELOPED, "developed",
+       on("@ClipCyl", {"devsrf: begin", "part: description Dev", "devsrf: scale_factor_u 2",
+                       "devsrf: scale_factor_v 3", "devsrf: create"}),
+       "Dev", 9,
+       {{{"PartIntrDevsSclfctuTextF", "2"}, {"PartIntrDevsSclfctvTextF", "3"}}},
+       {{{"PartAttrDesc", "Dev"}, {"VaroDetEdCrSclFctU", "2"}, {"VaroDetEdCrSclFctV", "3"}}, Editor_grey},
+       {}, nullptr},
+      {PART_ISOSURFACE, "copy", on("@Iso", {"part: copy"}), nullptr, 2, {{}, {}, {}, true},
+       {{}, with(Editor_grey, {"PartCreate", "IsoDetEd", "PartCreateVar", "PartAttrCreateVar"})},
+       {}, nullptr},
+      {PART_CLIP, "group", on("@ClipXYZ @ClipCyl", {"part: group Pair"}), "Pair", 4,
+       {{}, {"PartIntrClipXYZInt", "PartIntrClipXYZScl", "IntrClipToolLoc", "PartIntrClipIntrToggle"}},
+       {{{"PartAttrDesc", "GROUP: Pair"}}, with(Editor_grey, {"ClpDetEdXYZInt", "ClpDetEdXYZScl", "ClpDetEdIntrToggle"})},
+       {}, nullptr},
+      {PART_DISCRETE, "discrete particles", {}, nullptr, -1, {}, {}, {},
+       "not walked yet: no model here holds discrete particles"},
+      {PART_EXTRACT, "extract", {}, nullptr, -1, {}, {}, {},
+       "not walked yet: made from Edit > Part > Extract, shown in the Colour panel and the Model section"},
+      {PART_CUT, "cut", {}, nullptr, -1, {}, {}, {},
+       "not walked yet: made by cutting parts from the part list, shown as a model part"},
+      {PART_BOUNDARY, "boundary", {}, nullptr, -1, {}, {}, {},
+       "not walked yet: no line here makes a boundary part"},
+  };
+  return rows;
+}
+
+TEST_P(JourneyPanelSweep, EachPartKindShowsItsValuesInItsPanelAndSection) {
+  if (alone()) return;
+  // Every kind of part a record can hold has a row.
+  for (int type = 0; type < PART_TYPES; type++) {
+    if (type == PART_FRAME || type == PART_MULTIPLE) continue;  // no record has them
+    bool has = false;
+    for (const Kind_row &r : kind_rows()) has = has || r.type == type;
+    EXPECT_TRUE(has) << "no row for parts of type " << type << " (" << Part_dialogs[type].name << ")";
+  }
+  load_model(qtest::test_data() + "/vtk", "mixed.vtk");
+  ASSERT_FALSE(HasFatalFailure());
+  for (const Kind_row &r : kind_rows()) {
+    if (r.not_walked) continue;
+    SCOPED_TRACE(r.kind);
+    ASSERT_NO_FATAL_FAILURE(lines(r.lines));
+    const std::string name = r.name ? r.name : parts[Num_p_loaded - 1]->name;
+    // The list is filled again once the client is idle.
+    wait_for([&] {
+      for (const std::string &row : qtest::xm_list_items(Main_part_list))
+        if (ends_with(row, name)) return true;
+      return false;
+    });
+    ASSERT_TRUE(click_row_ending(Main_part_list, name))
+        << name << " is not in the part list: " << testing::PrintToString(qtest::xm_list_items(Main_part_list));
+    menu("Edit", {"Part Feature Detail Editors", "Selected Part Type..."});
+    ASSERT_TRUE(wait_for([] { return Detaileditor_dialog && up(Detaileditor_dialog); }));
+    Widget list = named(Detaileditor_dialog, "PartScrolledList");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(click_row_ending(list, name)) << name << " is not in the editor's list";
+    check_window("detail editor", Detaileditor_dialog, r.editor);
+    const std::vector<Widget> close = qtest::showing_widgets(
+        Detaileditor_dialog, [](Widget w) { return std::string(XtName(w)) == "PartClose"; });
+    ASSERT_FALSE(close.empty());
+    click(close[0]);
+    ASSERT_TRUE(wait_for([] { return !up(Detaileditor_dialog); }));
+    if (r.feature >= 0) {
+      feature(r.feature);
+      ASSERT_TRUE(wait_for([&] { return Feature_tbl[r.feature].panel && up(Feature_tbl[r.feature].panel); }));
+      Widget panel = Feature_tbl[r.feature].panel;
+      for (const std::string &list : r.before_panel_reads) click_row(named(panel, list), 1);
+      check_window("quick panel", panel, r.panel);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyPanelSweep, testing::Values(qtest::Journey_large),
+                         qtest::journey_screen_name);
+}  // namespace
