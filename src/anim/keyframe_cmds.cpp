@@ -62,34 +62,33 @@ int read_value(int cat_index, int kw_row, const char *params, float *value) {
   return 1;
 }
 
-// The leading integers of text, each word read as a d row's value: how
-// many were read (at most max).
-int leading_ints(const char *text, int *out, int max) {
+// The leading whole numbers of text: how many were read (at most max). A
+// word that is no whole number ends them, and is named with the category
+// and the keyword should the line fail.
+int leading_ints(int cat_index, const char *keyword, const char *text, int *out, int max) {
+  const std::vector<std::string> words = cmd_words(text);
   int got = 0;
-  const char *p = text;
-  while (got < max) {
-    p += strspn(p, " \t");
-    const size_t len = strcspn(p, " \t");
-    if (!len || !cmd_word_int(std::string(p, len), &out[got])) break;
-    got++;
-    p += len;
+  for (; got < max && got < (int)words.size(); got++) {
+    double v = 0.0;
+    if (cmd_word_read(cat_index, keyword, words[got], whole_range(), &v) < 0) break;
+    out[got] = (int)v;
   }
   return got;
 }
 
-int sub_frames_or_command(const char *params, int id) {
+int sub_frames_or_command(int cat_index, const char *keyword, const char *params, int id) {
   char *answer = nullptr;
   if (cmd_param_asked(&params, &answer, Cmd_no_value_entered) != 1) return -1;
   int n = 0;
   get_number_of_keyframes_defined(&n);
   int v[3] = {};
   int result = 1;
-  if (leading_ints(params, v, 1) < 1) {
+  if (leading_ints(cat_index, keyword, params, v, 1) < 1) {
     result = refuse("Incorrect parameters to command.");
   } else if (v[0] < 0 || v[0] >= n) {
     result = refuse(Bad_keyframe);
   } else if (id == KEYF_CMD_SUB_FRAMES) {
-    if (leading_ints(params, v, 3) < 3 || v[2] < 0)
+    if (leading_ints(cat_index, keyword, params, v, 3) < 3 || v[2] < 0)
       result = refuse(Bad_params);
     else if (v[0] == 0)
       Keyframes[0].key.between_frames = v[2];  // slot 0 holds no keyframe; kept for the file
@@ -101,7 +100,7 @@ int sub_frames_or_command(const char *params, int id) {
     while (*p == ' ') p++;
     const char *blank = strchr(p, ' ');
     if (blank) blank = strchr(blank + 1, ' ');
-    if (leading_ints(params, v, 2) < 2 || !blank) {
+    if (leading_ints(cat_index, keyword, params, v, 2) < 2 || !blank) {
       result = refuse(Bad_params);
     } else if (v[1] < 1 || v[1] > KEYF_COMMANDS) {
       result = refuse(Bad_params);
@@ -280,7 +279,7 @@ int keyf_cmdproc(CMD_PROC_PARAMS) {
       return clear_back_to_keyframe((int)v) == -1 ? -1 : 1;
     }
     case KEYF_CMD_SUB_FRAMES:
-    case KEYF_CMD_COMMAND: return sub_frames_or_command(params, cmd_id);
+    case KEYF_CMD_COMMAND: return sub_frames_or_command(cat_index, keyword, params, cmd_id);
     case KEYF_CMD_SAVE:
     case KEYF_CMD_RESTORE: {
       char *answer = nullptr;
@@ -420,7 +419,7 @@ int keyfrec_cmdproc(CMD_PROC_PARAMS) {
   if (!strcasecmp(keyword, "hold")) {
     int v[2] = {};
     const char *p = params;
-    if (leading_ints(p, v, 2) < 2) return refuse("anim_recorders: Incorrect parameters to command.");
+    if (leading_ints(cat_index, keyword, p, v, 2) < 2) return refuse("anim_recorders: Incorrect parameters to command.");
     if (keyf_holdvalue_chng(v[1], v[0], 1) != 1) {
       Command_proc_err = 1;
       return -1;

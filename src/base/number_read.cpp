@@ -48,6 +48,15 @@ Number_text_verdict read_number_text(const char *text, const Number_range &range
   return NUMBER_TEXT_OK;
 }
 
+Number_text_verdict read_version_text(const char *after, double *version, std::string *word) {
+  const char *p = after ? after : "";
+  while (blank(*p)) p++;
+  size_t n = 0;
+  while (p[n] && !blank(p[n])) n++;
+  word->assign(p, n);
+  return read_number_text(word->c_str(), float_range(), version);
+}
+
 static std::string shown(double v) {
   char t[40];
   snprintf(t, sizeof t, "%.10g", v);

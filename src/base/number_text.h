@@ -38,6 +38,11 @@ enum Number_text_verdict {
 // Reads text as a number of range into *value (set only when it is taken).
 Number_text_verdict read_number_text(const char *text, const Number_range &range, double *value);
 
+// The number of a file's "VERSION n" line, from the text after the word
+// VERSION: its first word (into *word), read as read_number_text reads a
+// float; words after it are left alone.
+Number_text_verdict read_version_text(const char *after, double *version, std::string *word);
+
 // Reads the answer typed into a prompt (labelled field) as read_number_text
 // does; true when taken, else the refusal is shown (disperr).
 bool read_number_answer(const char *field, const char *text, const Number_range &range,

@@ -393,8 +393,13 @@ int cmdplay(const char *file, int reset_toggle) {
   char line[CMD_PLAY_MAXLINE + 2];
   int status = read_raw_line(fp, line, &Play_lines[level]);
   Current_cmdfile_version = 5.0f;  // a file without a VERSION line is of an old version
+  // A version that is no number is refused as one too old.
+  double version = 0.0;
+  std::string version_word;
   if (status == 1 && strncasecmp(line, "VERSION", 7) == 0)
-    Current_cmdfile_version = (float)strtod(line + 7, nullptr) + 0.0001f;
+    Current_cmdfile_version = read_version_text(line + 7, &version, &version_word) == NUMBER_TEXT_OK
+                                  ? (float)version + 0.0001f
+                                  : 0.0f;
   Play_versions[level] = Current_cmdfile_version;
   if (Current_cmdfile_version < CMD_PLAY_MINVERSION) {
     std::string text = std::string(Version_refused) + "\nRefused: the command file " + name +

@@ -95,17 +95,51 @@ static void refuse_value(const std::string &msg) {
     Param_refusal = msg;
 }
 
-int cmd_word_number(int cat_index, const char *keyword, const std::string &word,
-                    const Number_range &range, double *value) {
+int cmd_word_read(int cat_index, const char *keyword, const std::string &word,
+                  const Number_range &range, double *value) {
   double v = 0.0;
   const Number_text_verdict verdict = read_number_text(word.c_str(), range, &v);
   if (verdict != NUMBER_TEXT_OK) {
     refuse_value(value_refusal(cat_index, keyword, word, verdict, range));
-    Command_proc_err = 1;
     return -1;
   }
   *value = v;
   return 1;
+}
+
+int cmd_word_number(int cat_index, const char *keyword, const std::string &word,
+                    const Number_range &range, double *value) {
+  if (cmd_word_read(cat_index, keyword, word, range, value) == 1) return 1;
+  Command_proc_err = 1;
+  return -1;
+}
+
+std::vector<std::string> cmd_words(const char *text) {
+  std::vector<std::string> words;
+  for (const char *q = text ? text : ""; *q;) {
+    q += strspn(q, " \t");
+    if (!*q) break;
+    const size_t len = strcspn(q, " \t");
+    words.emplace_back(q, len);
+    q += len;
+  }
+  return words;
+}
+
+// While a line's processor runs, whether it took a keyword that no row of
+// its category's table holds (cmd_keyword_taken).
+static bool Keyword_taken = false;
+
+void cmd_keyword_taken() { Keyword_taken = true; }
+
+// The refusal of a keyword that no row of the category's table holds: its
+// first word (a continuation line's keyword text is the whole line).
+static std::string keyword_refusal(int cat_index, const std::string &keyword) {
+  const char *cat = cat_index >= 0 && cat_index < CMD_NCATEGORIES ? Cmds_cat[cat_index].name : "";
+  const size_t from = keyword.find_first_not_of(" \t");
+  if (from == std::string::npos) return std::string(cat) + " - The line names no keyword.";
+  const std::string word = keyword.substr(from, keyword.find_first_of(" \t", from) - from);
+  return std::string(cat) + " " + word + " - There is no such keyword.";
 }
 
 int cmd_word_whole(int cat_index, const char *keyword, const std::string &word, int *value) {
@@ -369,11 +403,15 @@ int cmd_process(const char *line) {
     outer_refusal.swap(Param_refusal);
     const bool outermost = Line_depth == 0;
     if (outermost && Cmd_line_pending_bracket) Cmd_line_pending_bracket(1);
+    const bool outer_taken = Keyword_taken;
+    Keyword_taken = false;
     Line_depth++;
     int r = proc ? proc(line, catword, keyword.c_str(), params.c_str(), cat, kw_row, cmd_id,
                         nids ? Selection_ids.data() : nullptr, nids)
                  : -1;
     Line_depth--;
+    const bool taken = Keyword_taken;
+    Keyword_taken = outer_taken;
     if (outermost && Cmd_line_pending_bracket) Cmd_line_pending_bracket(0);
     if (r == -1 || (!err_before && Command_proc_err)) {
       // A processor that read the words itself refused none by name: the
@@ -390,6 +428,12 @@ int cmd_process(const char *line) {
         show_error("\"%s\" is not a command category; the line was taken as a continuation of "
                    "\"%s\".",
                    std::string(line, n + 1).c_str(), Cmd_passcat[0] ? Cmd_passcat : Cmds_cat[cat].name);
+      // So is a keyword that the category has not, after whatever its
+      // processor said (the selection block's words reach every processor
+      // whether its table holds them or not).
+      else if (kw_row == CMD_NOT_FOUND && !taken && strcasecmp(keyword.c_str(), "select_begin") != 0 &&
+               strcasecmp(keyword.c_str(), "select_end") != 0)
+        disperr(keyword_refusal(cat, keyword).c_str());
     }
     Param_refusal.swap(outer_refusal);
     Selection_ids.clear();

@@ -86,6 +86,18 @@ bool cmd_word_int(const std::string &word, int *value);
 // set), -1 refused: the processor then fails the line.
 int cmd_word_number(int cat_index, const char *keyword, const std::string &word,
                     const Number_range &range, double *value);
+// The same, leaving Command_proc_err alone, for the processors that refuse
+// a value without raising it (the annotation and number-format lines).
+int cmd_word_read(int cat_index, const char *keyword, const std::string &word,
+                  const Number_range &range, double *value);
+// The blank-separated words of a parameter text (blanks and tabs), for a
+// processor that reads its values word by word.
+std::vector<std::string> cmd_words(const char *text);
+// A processor that takes a keyword its category's table does not hold (by
+// its text) says so while it runs: a failed line whose keyword no row holds
+// is otherwise named after the processor's message as
+// "<category> <keyword> - There is no such keyword.".
+void cmd_keyword_taken();
 // The same for a whole number an int holds.
 int cmd_word_whole(int cat_index, const char *keyword, const std::string &word, int *value);
 // The value of an option keyword through the row's option list, or -1.

@@ -190,7 +190,10 @@ static int read_now() {
 int data_cmdproc(const char *, const char *, const char *keyword, const char *params, int cat_index,
                  int kw_row, int cmd_id, const int *, int) {
   if (kw_row == CMD_NOT_FOUND) {
-    if (keyword && strcasecmp(keyword, "read") == 0) return read_now();
+    if (keyword && strcasecmp(keyword, "read") == 0) {
+      cmd_keyword_taken();
+      return read_now();
+    }
     return refuse("data: Bad command for this category.");
   }
   if (cmd_id >= DATA_MULTIPLE_CASE_READ) return 1;

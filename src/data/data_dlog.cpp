@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -212,7 +213,14 @@ int nearest_step(float time) {
 // The dialog's start step on the first time line: the typed one, else the
 // user's answer (empty: the last step) when the toggle is on, else the last.
 int dialog_start_step(const Read_rec &r, int first, int last) {
-  if (r.start_on && r.start_text[0]) return atoi(r.start_text);
+  if (r.start_on && r.start_text[0]) {
+    // (The dialog's field was read by its own reader before: a text that
+    // is no step number reaches here only without it.)
+    double typed = 0.0;
+    return read_number_answer("Starting Time Step", r.start_text, whole_range(0, INT_MAX), &typed)
+               ? (int)typed
+               : last;
+  }
   if (!r.start_on) return last;
   char message[160], answer[16];
   snprintf(message, sizeof message,
@@ -404,7 +412,9 @@ int dialog_settings(Read_rec &r, int *need_read) {
   r.start_on = f.start_on;
   snprintf(r.start_text, sizeof r.start_text, "%s", f.start_text);
   if (f.start_on && f.start_text[0]) {
-    r.start = atoi(f.start_text);
+    double typed = 0.0;
+    if (!read_number_answer("Starting Time Step", f.start_text, whole_range(0, INT_MAX), &typed)) return -1;
+    r.start = (int)typed;
     if (r.format == DATA_FORMAT_CASEFILE || (r.format >= DATA_USERDEF_FIRST && r.format <= DATA_USERDEF_LAST))
       r.start_given = 1;
     char step[16];

@@ -274,11 +274,16 @@ static bool read_fields(const Generic_loader_windep_rec &w, std::initializer_lis
       continue;
     }
     std::string s = loader_field(w, GEN_RANGE + k);
+    double v = 0.0;
     if (!pbuild_blanks_and_digits(s)) {
       disperr(message);
       return false;
     }
-    ijk[k] = atoi(s.c_str());
+    // An empty field is 0, which the range checks refuse where it is no value.
+    if (s.find_first_not_of(' ') != std::string::npos &&
+        !read_number_answer(Names[k], s.c_str(), whole_range(0, INT_MAX), &v))
+      return false;
+    ijk[k] = (int)v;
   }
   return true;
 }

@@ -215,14 +215,14 @@ static int set_steps(int cat_index, int kw_row, const char *params, int *ijk) {
 }
 
 // The number of an N3S code: its exact name (first row that has it) or its
-// number; "Friction Condition" names both 3 and 4, so the number tells them apart.
-static int n3s_code_of(const char *text) {
+// number; "Friction Condition" names both 3 and 4, so the number tells them
+// apart. -1 when it is neither (the word is named once the line fails).
+static int n3s_code_of(int cat_index, const char *keyword, const char *text) {
   for (int k = 0; k < N3S_CODES; k++)
     if (strcmp(N3scode_names[k], text) == 0) return k;
-  char *end = nullptr;
-  long n = strtol(text, &end, 10);
-  if (end != text && *end == '\0' && n >= 0 && n < N3S_CODES) return (int)n;
-  return -1;
+  double n = 0.0;
+  if (cmd_word_number(cat_index, keyword, text, whole_range(0, N3S_CODES - 1), &n) < 0) return -1;
+  return (int)n;
 }
 
 static int select_all(Part_build_pending_rec &w) {
@@ -343,7 +343,7 @@ static int apply(Builder b, Part_build_pending_rec &w, int cat_index, int kw_row
         }
       return refuse("data_partbuild: N3S boundary condition not found.");
     case PBLD_N3SCODE: {
-      int code = n3s_code_of(params);
+      int code = n3s_code_of(cat_index, Cmds_partbuild[kw_row].keyword, params);
       if (code < 0) return refuse("data_partbuild: N3S boundary code not found.");
       w.codes.push_back(code);
       return 1;

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
+#include "base/number_text.h"
 #include "client/conect.h"
 #include "client/file_select_comm.h"
 #include "base/screen.h"
@@ -100,7 +102,16 @@ static Pref_file_end check_version(const char *line, const char *path) {
     fprintf(stderr, "Error in preference file '%s' : file ignored.\n", path);
     return PREF_STOP;
   }
-  if ((int)(strtod(line + 7, nullptr) + 0.0001) < 7) {
+  double version = 0.0;
+  std::string word;
+  const Number_text_verdict verdict = read_version_text(line + 7, &version, &word);
+  if (verdict != NUMBER_TEXT_OK) {
+    const std::string field = std::string("The VERSION line of preference file '") + path + "'";
+    fprintf(stderr, "%s The file is ignored.\n",
+            number_text_refusal(field.c_str(), word.c_str(), verdict, float_range()).c_str());
+    return PREF_STOP;
+  }
+  if ((int)(version + 0.0001) < 7) {
     fprintf(stderr,
             "*****NOTE*****\nDue to the major GUI enhancements of Quivane 7.0,\n"
             "quivane_reader_prefs.def files older than version 7.0 are not supported.\n"

@@ -125,6 +125,7 @@ int traceanim_cmdproc(const char *, const char *, const char *keyword, const cha
       return 1;
     }
     if (keyword && strcasecmp(keyword, "animate_traces") == 0) {
+      cmd_keyword_taken();
       char word[CMD_MAXPARAMS + 1];
       if (cmd_param_text(params, word, sizeof word, Cmd_no_value_entered) < 0) return fail(nullptr);
       animt_toggle(strcasecmp(word, "on") == 0 ? 1 : 0);

@@ -55,6 +55,12 @@ void record_float(const char *keyword, float v) {
 void record_int(const char *keyword, int v) { record(keyword, std::to_string(v).c_str()); }
 const char *on_off(int v) { return v ? "ON" : "OFF"; }
 
+// A number field of the dialogs, labelled label: false after its refusal,
+// which names the field and the text (the range is each field's own check).
+bool field_number(const char *label, const std::string &text, bool whole, double *value) {
+  return read_number_answer(label, text.c_str(), whole ? whole_range() : float_range(), value);
+}
+
 }  // namespace
 
 int imagesavprnt_forms_shown(int code, int sprolix_type) {
@@ -100,13 +106,16 @@ Imagesavprnt_outcome imagesavprnt_apply_entry(const Imagesavprnt_entry &e, int s
     if (e.printer_text.size() > IMAGE_TEXT - 1)
       return refuse("The printer command is too long (at most 255 characters).");
     if (e.window_size == 2) {
-      x = atoi(e.x_text.c_str());
+      double typed = 0.0;
+      if (!field_number("Window Size X", e.x_text, true, &typed)) return IMAGESAVPRNT_REFUSED;
+      x = (int)typed;
       char t[80];
       if (x < 10 || x > screen_w) {
         snprintf(t, sizeof t, "Window X size must be >= 10 and <= %d.", screen_w);
         return refuse(t);
       }
-      y = atoi(e.y_text.c_str());
+      if (!field_number("Window Size Y", e.y_text, true, &typed)) return IMAGESAVPRNT_REFUSED;
+      y = (int)typed;
       if (y < 10 || y > screen_h) {
         snprintf(t, sizeof t, "Window Y size must be >= 10 and <= %d.", screen_h);
         return refuse(t);
@@ -130,13 +139,17 @@ Imagesavprnt_outcome imagesavprnt_apply_entry(const Imagesavprnt_entry &e, int s
   if (e.format_dialog) {
     s.color_type = e.color ? 1 : 0;
     s.orientation = e.portrait ? 0 : 1;
-    saturation = (float)atof(e.saturation.c_str());
+    double typed = 0.0;
+    if (!field_number("Saturation Factor", e.saturation, false, &typed)) return IMAGESAVPRNT_REFUSED;
+    saturation = (float)typed;
     if (!(saturation > 0.0f && saturation <= 1.0f))
       return refuse("Saturation value must be > 0.0 and <= 1.0");
-    s.scale_factor = (float)atof(e.scale.c_str());
+    if (!field_number("Full Page Scale Factor", e.scale, false, &typed)) return IMAGESAVPRNT_REFUSED;
+    s.scale_factor = (float)typed;
     if (!(s.scale_factor > 0.0f && s.scale_factor <= 1.0f))
       return refuse("Full page scale factor value must be > 0.0 and <= 1.0");
-    s.gamma = (float)atof(e.gamma.c_str());
+    if (!field_number("Gamma", e.gamma, false, &typed)) return IMAGESAVPRNT_REFUSED;
+    s.gamma = (float)typed;
     if (!(s.gamma >= 0.0f && s.gamma <= 20.0f)) return refuse("Gamma value must be >= 0.0 and <= 20.0");
     s.encapsulated = e.encapsulated ? 1 : 0;
     s.postscript_preview = e.preview ? 1 : 0;
@@ -144,7 +157,8 @@ Imagesavprnt_outcome imagesavprnt_apply_entry(const Imagesavprnt_entry &e, int s
     s.postscript_cull = e.cull ? 1 : 0;
     s.postscript_subd = e.subd ? 1 : 0;
     s.printer_model = e.printer_model;
-    s.quality = atoi(e.quality.c_str());
+    if (!field_number("Quality", e.quality, true, &typed)) return IMAGESAVPRNT_REFUSED;
+    s.quality = (int)typed;
     if (s.quality < 0 || s.quality > 100) return refuse("Quality value must be >= 0 and <= 100");
     s.sprolix_type = e.sprolix_type;
   }

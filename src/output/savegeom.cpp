@@ -233,13 +233,11 @@ std::string trimmed(const std::string &s) {
   return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
 }
 
-// An integer field: false when it holds no number.
-bool int_field(const std::string &text, int *out) {
-  const std::string t = trimmed(text);
-  char *end = nullptr;
-  errno = 0;
-  const long v = strtol(t.c_str(), &end, 10);
-  if (end == t.c_str() || errno == ERANGE || v < -2147483647L || v > 2147483647L) return false;
+// A whole-number field labelled label: false after its refusal, which
+// names the field and the text.
+bool int_field(const char *label, const std::string &text, int *out) {
+  double v = 0.0;
+  if (!read_number_answer(label, text.c_str(), whole_range(), &v)) return false;
   *out = (int)v;
   return true;
 }
@@ -389,7 +387,8 @@ Savegeom_opening savegeom_opening() {
   // "%.2f" alone rounds half the limits up, past what Okay accepts.
   double shown = std::floor((double)o.limit * 100.0) / 100.0;
   snprintf(o.size_text, sizeof o.size_text, "%.2f", shown);
-  if (strtod(o.size_text, nullptr) > (double)o.limit) {
+  double printed = 0.0;
+  if (read_number_text(o.size_text, float_range(), &printed) == NUMBER_TEXT_OK && printed > (double)o.limit) {
     shown -= 0.01;
     snprintf(o.size_text, sizeof o.size_text, "%.2f", shown);
   }
@@ -430,20 +429,27 @@ int save_geometric(const Savegeom_fields &f) {
     if (trimmed(f.step).empty()) return refuse("Step By time value not specified.");
     if (f.step.find('.') != std::string::npos || f.step.find('e') != std::string::npos)
       return refuse("Step By time value must be an integer.");
-    if (!int_field(f.begin, &begin)) return refuse("Beginning time not specified.");
-    if (!int_field(f.end, &end)) return refuse("Ending time not specified.");
-    if (!int_field(f.step, &step)) return refuse("Step By time value not specified.");
+    if (!int_field("Begin Time Step", f.begin, &begin) || !int_field("End Time Step", f.end, &end) ||
+        !int_field("Step By", f.step, &step)) {
+      Command_proc_err = 1;
+      return -1;
+    }
     if (step < 0) return refuse("Step By time value must not be negative.");
     if (begin < first) return refuse("Beginning time step is less than smallest available time step.");
     if (end > last) return refuse("Ending time step is greater than largest available time step.");
     if (end < begin) return refuse(Begin_after_end);
   }
   if (trimmed(f.size).empty()) return refuse("User defined file size not given.");
-  char *size_end = nullptr;
-  const std::string size_text = trimmed(f.size);
-  const double size = strtod(size_text.c_str(), &size_end);
+  double size = 0.0;
   const float limit = savegeom_size_limit();
-  if (size_end == size_text.c_str() || !(size >= 0.1 && size <= limit)) return refuse_size(limit);
+  const Number_text_verdict verdict = read_number_text(f.size.c_str(), float_range(), &size);
+  if (verdict != NUMBER_TEXT_OK) {
+    refuse_size(limit);
+    disperr(number_text_refusal("Maximum File Size(In MBs)", trimmed(f.size).c_str(), verdict,
+                                float_range()).c_str());
+    return -1;
+  }
+  if (!(size >= 0.1 && size <= limit)) return refuse_size(limit);
   int count = 0, *internal = nullptr, *numbers = nullptr;
   bool unwritable = false;
   std::vector<int> selection;

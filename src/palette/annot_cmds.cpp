@@ -175,15 +175,18 @@ int asked_text(const char **params, char **answer) {
 }
 
 // A slot number and the text after it: 1 with *slot and *rest, 0 when the
-// parameter is empty, -1 when the number is not a slot.
-int slot_and_rest(const char *params, int *slot, const char **rest) {
+// parameter is empty, -1 when the number is not a slot (named with the
+// category and the keyword once the line has failed).
+int slot_and_rest(int cat_index, const char *keyword, const char *params, int *slot,
+                  const char **rest) {
   const char *p = params + strspn(params, " ");
   if (!*p) return 0;
-  char *end = nullptr;
-  long v = strtol(p, &end, 10);
-  if (end == p || (*end && *end != ' ') || v < 0 || v >= ANNOT_SLOTS) return -1;
+  const size_t len = strcspn(p, " ");
+  double v = 0.0;
+  if (cmd_word_read(cat_index, keyword, std::string(p, len), whole_range(0, ANNOT_SLOTS - 1), &v) < 0)
+    return -1;
   *slot = (int)v;
-  *rest = end + strspn(end, " ");
+  *rest = p + len + strspn(p + len, " ");
   return 1;
 }
 
@@ -408,7 +411,7 @@ static int new_text_in(int slot, const char *text) {
   return 1;
 }
 
-static int text_words(int cmd_id, const char *params) {
+static int text_words(int cat_index, const char *keyword, int cmd_id, const char *params) {
   char *answer = nullptr;
   const bool asks = cmd_id != TEXT_STRING && cmd_id != TEXT_CODE;
   if (asks && asked_text(&params, &answer) < 0) return -1;
@@ -431,7 +434,7 @@ static int text_words(int cmd_id, const char *params) {
     case TEXT_NEW_OR_MOD: {
       int slot = -1;
       const char *text = "";
-      int got = slot_and_rest(params, &slot, &text);
+      int got = slot_and_rest(cat_index, keyword, params, &slot, &text);
       if (got == 0 || (got == 1 && !text[0])) {
         result = fail("text: new_or_mod_text - Bad string.");
       } else if (got < 0) {
@@ -489,7 +492,7 @@ int annot_text_cmdproc(const char *, const char *category, const char *keyword, 
     case TEXT_STRING:
     case TEXT_CODE:
     case TEXT_NEW_OR_MOD:
-      return text_words(cmd_id, params) < 0 ? -1 : done();
+      return text_words(cat_index, keyword, cmd_id, params) < 0 ? -1 : done();
     case TEXT_SELECT_END:
       if (select_items(ANNOT_TEXT, category, keyword, ids, nids, &Annot_wrking_textcnt,
                        Annot_wrking_textids) < 0)
@@ -578,7 +581,7 @@ int annot_line_cmdproc(const char *, const char *category, const char *keyword, 
       case LINE_NEW_OR_MOD: {
         int slot = -1;
         const char *rest = "";
-        if (slot_and_rest(params, &slot, &rest) != 1)
+        if (slot_and_rest(cat_index, keyword, params, &slot, &rest) != 1)
           return fail("Annotation line id out of range.  Error processing commands.");
         if (does_annotate_exist(ANNOT_LINE, slot)) return done();
         return new_line_in(slot) < 0 ? -1 : done();  // in the slot named
@@ -622,10 +625,10 @@ int annot_logofile_read(const char *name, int from_command) {
 // "new_or_mod_logo": a logo in the slot is replaced only once the new file
 // has been read (a file that cannot be read keeps it); an empty slot gets
 // the new logo itself.
-static int new_or_mod_logo(const char *params) {
+static int new_or_mod_logo(int cat_index, const char *keyword, const char *params) {
   int slot = -1;
   const char *file = "";
-  int got = slot_and_rest(params, &slot, &file);
+  int got = slot_and_rest(cat_index, keyword, params, &slot, &file);
   if (got == 0 || (got == 1 && !file[0])) return fail("logo: new_or_mod_logo - bad filename.");
   if (got < 0) return fail("Annotation logo id out of range.  Error processing commands.");
   char expanded[254];
@@ -672,7 +675,7 @@ int annot_logo_cmdproc(const char *, const char *category, const char *keyword, 
     case LOGO_NEW_OR_MOD: {
       char *answer = nullptr;
       if (asked_text(&params, &answer) < 0) return -1;
-      int r = cmd_id == LOGO_NEW_OR_MOD ? new_or_mod_logo(params)
+      int r = cmd_id == LOGO_NEW_OR_MOD ? new_or_mod_logo(cat_index, keyword, params)
               : params[0]               ? annot_logofile_read(params, 1)
                                         : fail("logo: new_logo - bad filename.");
       free(answer);

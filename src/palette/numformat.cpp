@@ -109,25 +109,27 @@ void numformat_sample(int index, char *buf, int size) {
 }
 
 int format_cmdproc(const char *, const char *category, const char *keyword, const char *params,
-                   int, int kw_row, int, const int *, int) {
+                   int cat_index, int kw_row, int, const int *, int) {
   if (kw_row < 0) {
     disperr("Illegal format command.");
     return -1;
   }
   char *answer = nullptr;
   if (cmd_param_asked(&params, &answer, Cmd_no_value_entered) < 0) return -1;
-  char number[32], format[256];
-  int got = sscanf(params ? params : "", "%31s %255s", number, format);
-  char *end = nullptr;
-  long value = got == 2 ? strtol(number, &end, 10) : 0;
+  // The row's number and the format, each a blank-free word.
+  const std::vector<std::string> words = cmd_words(params);
   free(answer);
-  if (got != 2 || *end || value < -1000000 || value > 1000000) {
-    char text[128];
-    snprintf(text, sizeof text, "%s %s - Bad parameter", category, keyword);
-    disperr(text);
+  const std::string number = words.empty() ? "" : words[0];
+  const std::string format = words.size() < 2 ? "" : words[1].substr(0, 255);
+  double value = 0.0;
+  if (cmd_word_read(cat_index, keyword, number, whole_range(-1000000, 1000000), &value) < 0 ||
+      format.empty()) {
+    char said[128];
+    snprintf(said, sizeof said, "%s %s - Bad parameter", category, keyword);
+    disperr(said);
     return -1;
   }
-  return numformat_modify_format((int)value - 1, format, 1) < 0 ? -1 : 1;
+  return numformat_modify_format((int)value - 1, format.c_str(), 1) < 0 ? -1 : 1;
 }
 
 // After "format:" lines the annotation editor's shown format lists and

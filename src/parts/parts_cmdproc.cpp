@@ -205,21 +205,14 @@ static int variable_id(const char *name, bool context_map) {
 
 // "on"/"off" and up to 16 viewport numbers (1-based).
 static int viewport_visibility(const char *params) {
-  char word[16] = "";
-  int used = 0;
-  if (sscanf(params, "%15s%n", word, &used) != 1) return bad_value(2);
-  bool on = strncasecmp(word, "off", 3) != 0;
+  const std::vector<std::string> words = cmd_words(params);
+  if (words.empty()) return bad_value(2);
+  bool on = strncasecmp(words[0].c_str(), "off", 3) != 0;
   int mask = 0, pattern = 0;
-  const char *p = params + used;
-  for (int k = 0; k < MAX_VIEWPORTS; k++) {
-    p += strspn(p, " \t");
-    if (!*p) break;
-    const size_t n = strcspn(p, " \t");
+  for (size_t k = 1; k < words.size() && k <= MAX_VIEWPORTS; k++) {
     double v = 0.0;
-    if (cmd_word_number(CMD_CAT_PART, "viewport_vis", std::string(p, n), whole_range(1, MAX_VIEWPORTS),
-                        &v) < 0)
-      return bad_value(2);
-    p += n;
+    if (cmd_word_number(CMD_CAT_PART, "viewport_vis", words[k], whole_range(1, MAX_VIEWPORTS), &v) < 0)
+      return fail(nullptr);  // the word is named with the keyword
     pattern |= 1 << ((int)v - 1);
     if (on) mask |= 1 << ((int)v - 1);
   }
@@ -585,8 +578,7 @@ int part_cmdproc(const char *line, const char *, const char *keyword, const char
       break;
     default:
       if (kw_row < 0) {
-        const std::string msg = std::string("part: ") + keyword + " - There is no such keyword.";
-        r = fail(msg.c_str());
+        r = fail(nullptr);  // the line processor names the keyword
       } else if (id == 4 || id == 40 || id > 71 || id < 0) {
         r = fail("Bad data passed to part_cmdproc()");
       } else {

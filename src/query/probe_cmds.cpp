@@ -51,7 +51,7 @@ void redraw() { redraw_all(); }
 
 // "pick": the pick a person made with the 'p' key (or the probe following
 // the pointer), made again where it was made.
-int pick(const char *params) {
+int pick(int cat_index, const char *params) {
   float a[IQ_ATTRIBUTES];
   iq_attributes(a, 0);
   const int action = our_rint(a[IQ_ACTION]);
@@ -59,15 +59,16 @@ int pick(const char *params) {
   if (action == IQ_SURFACE) {
     // The fractions of the window the pick was made in, named after them
     // when it was the detached display.
-    float f[2];
-    int used = 0;
-    const int dpy = sscanf(params, "%f %f%n", &f[0], &f[1], &used) == 2 && std::isfinite(f[0]) &&
-                            std::isfinite(f[1])
-                        ? pick_display_of(params + used)
-                        : -1;
+    const std::vector<std::string> words = cmd_words(params);
+    double f[2] = {0.0, 0.0};
+    bool read = true;
+    for (int k = 0; k < 2 && read; k++)
+      read = cmd_word_number(cat_index, "pick", k < (int)words.size() ? words[k] : "", float_range(),
+                             &f[k]) == 1;
+    const int dpy = read ? pick_display_after(params, 2) : -1;
     if (dpy < 0) return fail("query_interact: Parameters of the command were incorrect.");
     const Pick_display in(dpy);
-    made = iq_pick_at(f[0], f[1]);
+    made = iq_pick_at((float)f[0], (float)f[1]);
   } else if (action == IQ_CURSOR) {
     made = iq_pick_at(0.0f, 0.0f);
   } else {
@@ -125,7 +126,7 @@ const Cmd_keyword_rec Cmds_queryint[] = {
 int intrprobeq_cmdproc(const char *, const char *, const char *, const char *params,
                        int cat_index, int kw_row, int, const int *, int) {
   if (!params) params = "";
-  if (kw_row == ROW_PICK) return pick(params);
+  if (kw_row == ROW_PICK) return pick(cat_index, params);
   if (kw_row == ROW_SAVE) {
     char file[CMD_MAXPARAMS + 1];
     if (cmd_param_text(params, file, sizeof file, Cmd_no_value_entered) < 0) return fail(nullptr);

@@ -577,13 +577,16 @@ void values_or(const Query_setup &q, const Showinfo_reply_rec &r, const char *no
     query_report_varvalues(q.vars.nscalars, q.vars.nvectors, q.vars.ids.data(), r.rows);
 }
 
-// A field of a prompt: false (nothing to do) when it is empty.
-bool field_int(const char *text, int *out) {
-  if (!text) return false;
+// A whole-number field of a prompt, labelled label: 1 read, 0 when it is
+// empty, -1 after its refusal naming the field and the text.
+int field_int(const char *label, const char *text, int *out) {
+  if (!text) return 0;
   while (*text == ' ') text++;
-  if (!*text) return false;
-  *out = atoi(text);
-  return true;
+  if (!*text) return 0;
+  double v = 0.0;
+  if (!read_number_answer(label, text, whole_range(), &v)) return -1;
+  *out = (int)v;
+  return 1;
 }
 
 int run_request(const std::function<int()> &request) {
@@ -637,7 +640,7 @@ void query_shownode(int from_command, const char *field) {
   int id = 0;
   if (from_command) {
     if (!truncated(Params[0], &id)) return failed(1, "The query of the node specified could not be completed.");
-  } else if (!field_int(field, &id)) {
+  } else if (field_int("Node ID", field, &id) != 1) {
     return;
   }
   Showinfo_reply_rec r;
@@ -674,8 +677,9 @@ void query_showijk(int from_command, const char *const fields[3]) {
     if (from_command) {
       if (!truncated(Params[a], &ijk[a]))
         return failed(1, "The query of the IJK values specified could not be completed.");
-    } else if (!fields || !field_int(fields[a], &ijk[a])) {
-      disperr("One of the IJK values was not entered.");
+    } else if (const int got = fields ? field_int(a == 0 ? "I" : a == 1 ? "J" : "K", fields[a], &ijk[a]) : 0;
+               got != 1) {
+      if (got == 0) disperr("One of the IJK values was not entered.");
       return;
     }
   }
@@ -711,7 +715,7 @@ void query_showelem(int from_command, const char *field) {
   if (from_command) {
     if (!truncated(Params[0], &id))
       return failed(1, "The query of the element specified could not be completed.");
-  } else if (!field_int(field, &id)) {
+  } else if (field_int("Element ID", field, &id) != 1) {
     return;
   }
   Showinfo_reply_rec r;

@@ -267,7 +267,19 @@ static int read_general_copy(const std::string &path) {
     return 0;
   }
   const bool version_line = n >= 0 && strncasecmp(line, "VERSION", 7) == 0;
-  const int version = version_line ? static_cast<int>(atof(line + 7) + 0.0001) : 6;
+  double number = 6.0;
+  if (version_line) {
+    std::string word;
+    const Number_text_verdict verdict = read_version_text(line + 7, &number, &word);
+    if (verdict != NUMBER_TEXT_OK) {
+      const std::string field = "The VERSION line of " + path;
+      fprintf(stderr, "%s The file is ignored.\n",
+              number_text_refusal(field.c_str(), word.c_str(), verdict, float_range()).c_str());
+      fclose(fp);
+      return 0;
+    }
+  }
+  const int version = static_cast<int>(number + 0.0001);
   if (version < 7) {
     fputs("*****NOTE*****\nDue to the major GUI enhancements of Quivane 7.0,\n"
           "quivane_general_prefs.def files older than version 7.0 are not supported.\n"
@@ -402,7 +414,11 @@ const char *gwinpref_picking_text() {
 bool releasenote_due(const char *first_line) {
   // A marker without a first line names no version: the notes are due.
   if (!first_line) return true;
-  return static_cast<float>(atof(first_line) + 0.0001) < PREFS_VERSION;
+  // Nor does one that holds no version number.
+  double version = 0.0;
+  std::string word;
+  if (read_version_text(first_line, &version, &word) != NUMBER_TEXT_OK) return true;
+  return static_cast<float>(version + 0.0001) < PREFS_VERSION;
 }
 
 void gen_releasenote_doc() {

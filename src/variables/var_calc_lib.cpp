@@ -8,6 +8,9 @@
 #include <cstring>
 #include <strings.h>
 
+#include <string>
+
+#include "base/number_text.h"
 #include "base/screen.h"
 #include "base/textutil.h"
 #include "client/context_map.h"
@@ -563,6 +566,21 @@ static int refuse(const char *message) {
   return -1;
 }
 
+// A calculator parameter that must be a number: 1 with *value, else -1
+// after the refusal, which names the function, the parameter and the text.
+static int number_param(const Calc_function_rec &f, int pos, const char *text, float *value) {
+  double v = 0.0;
+  const Number_text_verdict verdict = read_number_text(text, float_range(), &v);
+  if (verdict == NUMBER_TEXT_OK) {
+    *value = (float)v;
+    return 1;
+  }
+  refuse("Parameter does not match it's specification.");
+  const std::string field = std::string(f.syntax) + " parameter " + std::to_string(pos + 1);
+  disperr(number_text_refusal(field.c_str(), text, verdict, float_range()).c_str());
+  return -1;
+}
+
 int var_check_variable(int code, int type, int show) {
   bool ok;
   switch (type) {
@@ -626,9 +644,11 @@ static int gather_parts(const char *text, int *part_count, int **parts, int from
     *part_count = 1;
     return 1;
   }
-  if (!text[0] || text[strspn(text, "0123456789")] != '\0' || strlen(text) > 9)
+  double part = 0.0;
+  if (!text[0] || text[strspn(text, "0123456789")] != '\0' ||
+      read_number_text(text, whole_range(0, 999999999), &part) != NUMBER_TEXT_OK)
     return refuse("Parts incorrectly specified.");
-  int number = atoi(text);
+  const int number = (int)part;
   if (number >= MAX_PART_NUMBER || partxid_check(number) < 0)
     return refuse("Specified part does not exist.");
   int *one = (int *)malloc(sizeof(int));
@@ -663,9 +683,7 @@ int var_check_genfunc_param(int row, int pos, const char *text, int *part_count,
     return gather_parts(text, part_count, parts, from_command);
   }
   if (code == 11 || code == 12 || code == 13 || (code == 18 && text[0])) {
-    if (check_float(text) != 1 || !text[0])
-      return refuse("Parameter does not match it's specification.");
-    values[k] = (float)atof(text);
+    if (number_param(f, pos, text, &values[k]) < 0) return -1;
     kinds[k] = CALC_KIND_NUMBER;
     types[k] = 0;
     return 1;
@@ -694,7 +712,7 @@ int var_check_genfunc_param(int row, int pos, const char *text, int *part_count,
   }
   if (r < 0) {
     if (code == 10 && text[0] && check_float(text) == 1) {
-      values[k] = (float)atof(text);
+      if (number_param(f, pos, text, &values[k]) < 0) return -1;
       kinds[k] = CALC_KIND_NUMBER;
       types[k] = 0;
       return 1;

@@ -98,16 +98,20 @@ bool variable_or_number(const char *text, int *id, float *value) {
     *id = v;
     return true;
   }
-  if (!text[0] || check_float(text) != 1) return false;
-  char *end = nullptr;
-  float f = strtof(text, &end);
-  if (end == text || !std::isfinite(f)) return false;
+  double f = 0.0;
+  if (read_number_text(text, float_range(), &f) != NUMBER_TEXT_OK) return false;
   *id = -1;
-  *value = f;
+  *value = (float)f;
   return true;
 }
 
-float number_of(const char *text) { return strtof(text, nullptr); }
+// A free-stream field, labelled label: false after its refusal.
+bool number_field(const char *label, const char *text, float *value) {
+  double v = 0.0;
+  if (!read_number_answer(label, text, float_range(), &v)) return false;
+  *value = (float)v;
+  return true;
+}
 
 }  // namespace
 
@@ -257,10 +261,11 @@ int extcfd_apply_fields(const Extcfd_fields &f) {
     disperr("Must specify only Momentum or Velocity, not both.");
     return -1;
   }
-  s.freestream_mach = number_of(f.mach);
-  s.gas_constant = number_of(f.gas);
-  s.freestream_density = number_of(f.freedens);
-  s.freestream_sound = number_of(f.freesound);
+  if (!number_field("Freestream Mach #", f.mach, &s.freestream_mach) ||
+      !number_field("Gas Constant", f.gas, &s.gas_constant) ||
+      !number_field("Freestream Density", f.freedens, &s.freestream_density) ||
+      !number_field("Freestream Speed of Sound", f.freesound, &s.freestream_sound))
+    return -1;
   const Extcfd_settings_rec &o = Settings;
   const bool density = s.density_id != o.density_id || s.density_constant != o.density_constant;
   const bool ratio = s.ratio_id != o.ratio_id || s.ratio_constant != o.ratio_constant;
@@ -318,7 +323,7 @@ const Cmd_keyword_rec Cmds_cfdvars[] = {{"density", 1, 's', 0, CFD_DENSITY, null
 
 // A role's line: a variable name (table, then the context file's names),
 // or, for the density and the ratio, a number.
-static int role_line(int cmd_id, const char *params) {
+static int role_line(int cat_index, const char *keyword, int cmd_id, const char *params) {
   char *answer = nullptr;
   if (cmd_param_asked(&params, &answer, Cmd_no_value_entered) < 0) return fail(nullptr);
   const int r = varindx_by_command_name(params);
@@ -341,6 +346,9 @@ static int role_line(int cmd_id, const char *params) {
     float value = 0;
     if (!variable_or_number(params, &id, &value)) {
       result = fail("varextcfd: Error in variable name or value.");
+      // Neither a variable nor a number: the value is named.
+      double v = 0.0;
+      cmd_word_number(cat_index, keyword, params, float_range(), &v);
     } else if (cmd_id == CFD_DENSITY) {
       Cmd_settings.density_id = -1;
       Cmd_settings.density_constant = value;
@@ -354,10 +362,10 @@ static int role_line(int cmd_id, const char *params) {
 }
 
 int varcfd_cmdproc(CMD_PROC_PARAMS) {
-  (void)line, (void)category, (void)keyword, (void)ids, (void)nids;
+  (void)line, (void)category, (void)ids, (void)nids;
   switch (cmd_id) {
     case CFD_DENSITY: case CFD_MOMENTUM: case CFD_VELOCITY: case CFD_ENERGY: case CFD_RATIO:
-      return role_line(cmd_id, params ? params : "");
+      return role_line(cat_index, keyword, cmd_id, params ? params : "");
     case CFD_MACH: case CFD_GAS: case CFD_FREEDENS: case CFD_FREESOUND: {
       float v = 0;
       if (cmd_process_params(cat_index, kw_row, params ? params : "", &v) != 1)

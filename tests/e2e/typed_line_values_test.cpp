@@ -5,13 +5,18 @@
 // next line. A whole number written with a fraction, as older record files
 // write them, is taken.
 #include <gtest/gtest.h>
+#include <strings.h>
 
+#include <cctype>
+#include <cstring>
 #include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/app_init.h"
 #include "case_servers.h"
+#include "client/cmd_tables.h"
 #include "client_proc.h"
 #include "driver_client.h"
 #include "harness.h"
@@ -105,13 +110,22 @@ TEST_F(TypedLineOwnNumbers, EveryOwnReadingNamesTheKeywordAndTheValue) {
       {"solution_time: timeset_select 1 {}", "solution_time: timeset_select"},
       {"viewport: new {}", "viewport: new"},
       {"case: viewports 1 {}", "case: viewports"},
+      {"format: replace {} %.3f", "format: replace"},
+      {"text: new_or_mod_text {} hello", "text: new_or_mod_text"},
+      {"line: new_or_mod_line {}", "line: new_or_mod_line"},
+      {"logo: new_or_mod_logo {} logo.xpm", "logo: new_or_mod_logo"},
+      {"data_partbuild: n3scode {}", "data_partbuild: n3scode"},
+      {"varextcfd: density {}", "varextcfd: density"},
+      {"varextcfd: ratio_of_spec_heat {}", "varextcfd: ratio_of_spec_heat"},
   };
   const char *values[] = {"abc", "nan", "1e999", "12abc"};
   // Each line and what its refusal must say.
   std::vector<std::pair<std::string, std::string>> lines = {
       {"foo: bar", "\"foo:\" is not a command category"},
       {"part: colorby_pallete", "part: colorby_pallete - There is no such keyword."},
-      {"part: update_parent 3", "part: update_parent - There is no such keyword."},
+      {"part: update_parent abc", "part: update_parent - There is no such keyword."},
+      {"isos: colorby_pallete 3", "isos: colorby_pallete - There is no such keyword."},
+      {"view_transf: rotat 1 abc 0", "view_transf: rotat - There is no such keyword."},
   };
   for (const Row &r : rows)
     for (const char *v : values) {
@@ -130,6 +144,62 @@ TEST_F(TypedLineOwnNumbers, EveryOwnReadingNamesTheKeywordAndTheValue) {
     EXPECT_EQ(send(l.first), "ERROR");
     const std::string err = flat(c_->client->err().substr(from));
     EXPECT_NE(err.find(l.second), std::string::npos) << err;
+    EXPECT_EQ(err.find("Bad data passed to part_cmdproc()"), std::string::npos) << err;
+  }
+  EXPECT_EQ(send("command: delay 0"), "ok") << "the next line is served";
+}
+
+// Every value of every numeric row (d or f) of every category's table, fed
+// a word that is no number, fails its line naming the category, the
+// keyword and the word, whichever way the category's processor reads its
+// values; the rows are walked from the command tables as the client has
+// them, so a row or a category added later is walked too. The placeholder
+// categories, which take any line, and the shell's are left out, and so
+// are the rows that carry a colour's second and third values ("1", "2"),
+// which are never typed alone.
+TEST_F(TypedLineOwnNumbers, EveryNumericRowOfEveryCategoryNamesItsValue) {
+  app_init();  // the command tables of this process, as the client has them
+  const char *values[] = {"abc", "nan", "1e999", "12abc"};
+  struct Line {
+    std::string line, named;
+  };
+  std::vector<Line> lines;
+  for (int k = 0; k < CMD_NCATEGORIES; k++) {
+    const Cmd_category_rec &cat = Cmds_cat[k];
+    if (cat.proc == cmd_test_proc || k == CMD_CAT_SHELL) continue;
+    for (const Cmd_keyword_rec *kw = cat.keywords; kw && kw->keyword[0]; kw++) {
+      // (A keyword with a blank in it is no word a line can give.)
+      if ((kw->type != 'd' && kw->type != 'f') || kw->nvalues < 1 || isdigit((unsigned char)kw->keyword[0]) ||
+          strchr(kw->keyword, ' '))
+        continue;
+      // A keyword an earlier row holds reaches that row.
+      bool earlier = false;
+      for (const Cmd_keyword_rec *e = cat.keywords; e != kw; e++)
+        earlier = earlier || strcasecmp(e->keyword, kw->keyword) == 0;
+      if (earlier) continue;
+      const std::string head = std::string(cat.name) + " " + kw->keyword;
+      const std::string named = head + " - Bad parameter: \"";
+      // Each word as the first value, the others good numbers.
+      for (const char *v : values) {
+        std::string line = head + " " + v;
+        for (int i = 1; i < kw->nvalues; i++) line += " 1";
+        lines.push_back({line, named + v + "\""});
+      }
+      // A word that is no number as the last value.
+      if (kw->nvalues > 1) {
+        std::string line = head;
+        for (int i = 1; i < kw->nvalues; i++) line += " 1";
+        lines.push_back({line + " 12abc", named + "12abc\""});
+      }
+    }
+  }
+  ASSERT_FALSE(lines.empty());
+  for (const Line &l : lines) {
+    SCOPED_TRACE(l.line);
+    const size_t from = c_->client->err().size();
+    EXPECT_EQ(send(l.line), "ERROR");
+    const std::string err = flat(c_->client->err().substr(from));
+    EXPECT_NE(err.find(l.named), std::string::npos) << err;
   }
   EXPECT_EQ(send("command: delay 0"), "ok") << "the next line is served";
 }

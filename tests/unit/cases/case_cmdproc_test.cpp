@@ -66,7 +66,8 @@ TEST_F(CaseCommands, RefusedLinesChangeNothing) {
       {"case: replace 'Case 1' '12345678901234567890'",
        "Case name too long, at most 19 characters are allowed."},
       {"case: delete Case 2", "case: case doesn't exist."},
-      {"case: frobnicate", "case: The command does not exist."},
+      {"case: frobnicate",
+       "case: The command does not exist.\nERROR: case: frobnicate - There is no such keyword."},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.line);

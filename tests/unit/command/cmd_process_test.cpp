@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "anim/flipbook_cmds.h"
 #include "anim/keyframe_cmds.h"
@@ -348,6 +349,14 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
     testing::internal::CaptureStderr();
     int r = cmd_process(line.c_str());
     std::string err = testing::internal::GetCapturedStderr();
+    // Whatever its processor says first, a keyword the category has not is
+    // named last.
+    if (c.proc != cmd_test_proc) {
+      const std::string named = "ERROR: " + std::string(c.name) + " frobnicate - There is no such keyword.\n";
+      ASSERT_GE(err.size(), named.size()) << err;
+      EXPECT_EQ(err.substr(err.size() - named.size()), named) << err;
+      err.erase(err.size() - named.size());
+    }
     if (c.proc == cmd_test_proc) {
       // "test:" too: a line naming no developer keyword only gets the echo.
       EXPECT_EQ(Command_proc_err, 0) << err;
@@ -382,7 +391,7 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
     } else if (c.proc == part_cmdproc) {
       EXPECT_EQ(r, -1);
       EXPECT_EQ(Command_proc_err, 1);
-      EXPECT_EQ(err, "ERROR: part: frobnicate - There is no such keyword.\n");
+      EXPECT_EQ(err, "");
     } else if (c.proc == model_cmdproc || c.proc == iso_cmdproc || c.proc == clip_cmdproc ||
                c.proc == subset_cmdproc || c.proc == devsrf_cmdproc ||
                c.proc == contour_cmdproc || c.proc == profile_cmdproc ||
@@ -475,6 +484,39 @@ TEST(CmdTable, EveryCategoryIsWiredAndUnbuiltOnesRefuse) {
   EXPECT_STREQ(Cmds_cat[9].name, "part:");
   EXPECT_STREQ(Cmds_cat[36].name, "command:");
   EXPECT_STREQ(Cmds_cat[56].name, "tensor:");
+}
+
+// The keyword a refused line names is the first word of what the line gave
+// for it: a continuation line's whole text is its keyword text. A mistyped
+// category word is named as such instead, and a line whose keyword the
+// category has, or that its processor took, names none.
+TEST(CmdTable, ARefusedLineNamesTheKeywordItsCategoryHasNot) {
+  cmd_select_reset();
+  struct Row {
+    std::vector<std::string> lines;  // the last one is looked at
+    const char *named;               // null: no keyword named
+  } rows[] = {
+      {{"part: visible ON", "opaqueness 0.5"}, "part: opaqueness - There is no such keyword."},
+      {{"part: visible ON", "foo: bar"}, nullptr},
+      {{"part: visible ON", "part: select_end"}, nullptr},
+      {{"clip: value abc"}, nullptr},
+  };
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.lines.back());
+    for (size_t k = 0; k + 1 < r.lines.size(); k++) {
+      testing::internal::CaptureStderr();
+      cmd_process(r.lines[k].c_str());
+      testing::internal::GetCapturedStderr();
+    }
+    testing::internal::CaptureStderr();
+    cmd_process(r.lines.back().c_str());
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (r.named)
+      EXPECT_NE(err.find(r.named), std::string::npos) << err;
+    else
+      EXPECT_EQ(err.find("There is no such keyword"), std::string::npos) << err;
+  }
+  cmd_select_reset();
 }
 
 TEST(CmdTable, PlaceholderProcessorEchoesTheLineAndIds) {

@@ -63,7 +63,8 @@ TEST_F(CommandCategory, SettingsKeywords) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "ERROR: command: part_selection_by -> Incorrect parameter.\n"
             "ERROR: command: Bad parameter\n"
-            "ERROR: command: The command does not exist.\n");
+            "ERROR: command: The command does not exist.\n"
+            "ERROR: command: frobnicate - There is no such keyword.\n");
   EXPECT_EQ(Cmd_record_parts_by_number, 1);
 }
 

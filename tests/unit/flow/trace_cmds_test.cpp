@@ -350,7 +350,8 @@ TEST_F(TraceAnimCmds, SettingsAreCheckedBeforeTheyAreStored) {
       {"anim_traces: pulse_interval x", 7, 1,
        "anim_traces: pulse_interval - Bad parameter: \"x\" is not a number."},
       {"anim_traces: head_variable nosuch", 17, 0, "anim_traces: The variable doesn't exist."},
-      {"anim_traces: wobble 3", 0, 99, "anim_traces: The command does not exist."},
+      {"anim_traces: wobble 3", 0, 99,
+       "anim_traces: The command does not exist.\nERROR: anim_traces: wobble - There is no such keyword."},
   };
   ani_trace_reset_settings(1);
   for (const Case &c : cases) {

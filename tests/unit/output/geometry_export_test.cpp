@@ -399,7 +399,8 @@ TEST_F(GeometryExport, CommandValuesAreCheckedBeforeTheyAreKept) {
       {"savegeom: maximum_file_size 0.05",
        "ERROR: savgeom: Incorrect file size. Must be in range (0.1MBs - 1500.000000MBs)."},
       {"savegeom: maximum_file_size 1500", nullptr},
-      {"savegeom: no_such_keyword", "ERROR: savegeom: The command does not exist."},
+      // (The line processor names the keyword after the category's own message.)
+      {"savegeom: no_such_keyword", "ERROR: savegeom: no_such_keyword - There is no such keyword."},
       {"savegeom: save_geometric_entities x", "ERROR: savegeom: no parts selected for save of geometric information."},
   };
   for (const auto &c : cases) {

@@ -172,7 +172,9 @@ TEST_F(AnnotCmds, NewOrModifyUsesTheSlotItNames) {
   for (int i = 0; i < 3; i++) ASSERT_EQ(make_new_text_annotation("t"), i);
   std::string err;
   EXPECT_EQ(line("text: new_or_mod_text 400 far", &err), -1);
-  EXPECT_EQ(err, "ERROR: Annotation string id out of range.  Error processing commands.\n");
+  EXPECT_EQ(err,
+            "ERROR: Annotation string id out of range.  Error processing commands.\n"
+            "ERROR: text: new_or_mod_text - Bad parameter: \"400\" is out of range; it takes 0 to 310.\n");
   ASSERT_NE(line("text: new_or_mod_text 7 seventh  text"), -1);
   EXPECT_EQ(does_annotate_exist(ANNOT_TEXT, 7), 1);
   EXPECT_STREQ(Annot_texts[7].raw, "seventh  text");
@@ -185,7 +187,9 @@ TEST_F(AnnotCmds, NewOrModifyUsesTheSlotItNames) {
   ASSERT_NE(line("line: new_or_mod_line 9"), -1);
   EXPECT_EQ(does_annotate_exist(ANNOT_LINE, 9), 1);
   EXPECT_EQ(line("line: new_or_mod_line 311", &err), -1);
-  EXPECT_EQ(err, "ERROR: Annotation line id out of range.  Error processing commands.\n");
+  EXPECT_EQ(err,
+            "ERROR: Annotation line id out of range.  Error processing commands.\n"
+            "ERROR: line: new_or_mod_line - Bad parameter: \"311\" is out of range; it takes 0 to 310.\n");
 }
 
 TEST_F(AnnotCmds, AFullStoreRefusesANewText) {
@@ -244,7 +248,9 @@ TEST_F(AnnotCmds, PaletteNameModeReadsWholeLines) {
   ASSERT_NE(line("legend: visible OFF"), -1);
   EXPECT_EQ(legend(VELOCITY_KEY, 3).value[LGND_VISIBLE], 0.0f);
   EXPECT_EQ(line("legend: frobnicate", &err), -1);
-  EXPECT_EQ(err, "ERROR: Illegal legend annotation command.\n");
+  EXPECT_EQ(err,
+            "ERROR: Illegal legend annotation command.\n"
+            "ERROR: legend: frobnicate - There is no such keyword.\n");
 }
 
 TEST_F(AnnotCmds, LegendSelectAllAndTheDetailEditorList) {

@@ -161,13 +161,14 @@ TEST_F(PlotCmds, RefusedLinesShowTheirMessageAndChangeNothing) {
       {"plot: 1 0 0 0", "plot:  Bad command parameter"},
       // (after the category's own "plot:  Bad command parameter")
       {"plot: axis_linewidth two", "plot: axis_linewidth - Bad parameter: \"two\" is not a number."},
-      {"plot: frobnicate", "Illegal plot command."},
+      // (after the category's own "Illegal plot command.")
+      {"plot: frobnicate", "plot: frobnicate - There is no such keyword."},
       {"curve: save text x.txt", "curve: Bad command parameter"},
       {"curve: assign", "curve: assign - Bad command parameter"},
       {"curve: assign sometimes", "curve: assign - Bad rescale/no_rescale command parameter"},
       {"curve: desc", "curve: desc - Bad command parameter"},
       {"curve: 2 0 0 0", "curve:  Bad command parameter"},
-      {"curve: frobnicate", "Illegal curve command."},
+      {"curve: frobnicate", "curve: frobnicate - There is no such keyword."},
   };
   const std::vector<float> was = slots(0);
   const std::string format = plotter_at(0)->x_label_format;

@@ -89,7 +89,8 @@ TEST_F(QueryEntCmds, RefusalsKeepTheDefaults) {
     int result;
     const char *message;
   } cases[] = {
-      {"query_ent_var: frobnicate", -1, "Illegal command."},
+      // (after the category's own "Illegal command.")
+      {"query_ent_var: frobnicate", -1, "query_ent_var: frobnicate - There is no such keyword."},
       {"query_ent_var: variable none", -1, "query: variable - Bad parameter"},
       {"query_ent_var: variable Q", -1, "query: variable - Bad variable name."},
       {"query_ent_var: data01 1", -1, " Bad parameter"},

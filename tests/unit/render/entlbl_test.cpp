@@ -116,7 +116,9 @@ TEST_F(Entlbl, CommandLines) {
        {"ERROR: annot_entlbl: Parameters of the command were incorrect.",
         "ERROR: annot_entlbl: element_rgb - Bad parameter: \"x\" is not a number."},
        nullptr},
-      {"annot_entlbl: label_size 3", false, {"ERROR: annot_entlbl: The command does not exist."},
+      {"annot_entlbl: label_size 3", false,
+       {"ERROR: annot_entlbl: The command does not exist.",
+        "ERROR: annot_entlbl: label_size - There is no such keyword."},
        nullptr},
   };
   for (const Case &c : cases) {
