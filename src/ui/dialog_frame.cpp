@@ -265,13 +265,15 @@ void stand_below_reach(Widget dialog, Widget other, Widget reach) {
   XTranslateCoordinates(dpy, XtWindow(reach), DefaultRootWindow(dpy), 0, 0, &rx, &ry, &child);
   const int bottom = ry + rh;
   const bool across = me.x < main.x + main.w && main.x < me.x + me.w;
-  if (!across || me.y >= bottom || me.y + me.h <= main.y) return;
+  if (!across || me.y + me.h <= main.y) return;
   const int sh = HeightOfScreen(XtScreen(shell));
   Dimension h = 0;
   XtVaGetValues(shell, XmNheight, &h, nullptr);
-  const int room = sh - bottom - me.top - me.bottom;
+  const int y = std::max(me.y, bottom);
+  const int room = sh - y - me.top - me.bottom;
+  if (y == me.y && !(room > 0 && room < h)) return;
   Widget_args a;
-  a.set(XmNy, static_cast<Position>(bottom));
+  a.set(XmNy, static_cast<Position>(y));
   if (room > 0 && room < h) a.set(XmNheight, static_cast<Dimension>(room));
   XtSetValues(shell, a.list(), a.count());
 }

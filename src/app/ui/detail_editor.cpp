@@ -373,6 +373,8 @@ int detedit_manage(int mode, int section) {
   free(vars);
   if ((Deted_shown_kinds & (SHOWN_PARTS | SHOWN_VARIABLES)) == (SHOWN_PARTS | SHOWN_VARIABLES))
     hold_size(0);
+  // The section as it is now shown.
+  fit_editor();
   return 1;
 }
 
