@@ -320,6 +320,8 @@ void widen_to_hold_work_areas(Widget dialog, Widget under) {
   a.set(XmNwidth, static_cast<Dimension>(nw));
   if (me.x + nw + me.left + me.right > sw) a.set(XmNx, static_cast<Position>(sw - nw - me.left - me.right));
   XtSetValues(shell, a.list(), a.count());
+  // Widened, it stays clear of the detached display as it was placed.
+  keep_clear_of_detached(shell);
 }
 
 static void work_resizedECB(Widget, XtPointer fit, XEvent *ev, Boolean *) {
