@@ -11,10 +11,13 @@
 #include <Xm/PushB.h>
 #include <Xm/PushBG.h>
 #include <Xm/RowColumn.h>
+#include <Xm/ScrolledW.h>
 #include <Xm/ToggleBG.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <utility>
 
 #include "base/keep_clear.h"
 
@@ -241,6 +244,104 @@ void dialogs_keep_clear_of(Display *dpy, Widget detached) {
   if (!dpy || !detached || hooked == dpy) return;
   hooked = dpy;
   XtAddCallback(XtHooksOfDisplay(dpy), XtNcreateHook, shell_madeCB, nullptr);
+}
+
+static Widget shell_of(Widget w) {
+  while (w && !XtIsShell(w)) w = XtParent(w);
+  return w;
+}
+
+void stand_below_reach(Widget dialog, Widget other, Widget reach) {
+  Widget shell = shell_of(dialog);
+  Outer me, main;
+  if (!shell || !reach || !XtIsRealized(reach) || !outer_of(shell, &me) ||
+      !outer_of(shell_of(other), &main))
+    return;
+  Display *dpy = XtDisplay(reach);
+  int rx = 0, ry = 0;
+  Window child;
+  Dimension rh = 0;
+  XtVaGetValues(reach, XmNheight, &rh, nullptr);
+  XTranslateCoordinates(dpy, XtWindow(reach), DefaultRootWindow(dpy), 0, 0, &rx, &ry, &child);
+  const int bottom = ry + rh;
+  const bool across = me.x < main.x + main.w && main.x < me.x + me.w;
+  if (!across || me.y + me.h <= main.y) return;
+  const int sh = HeightOfScreen(XtScreen(shell));
+  Dimension h = 0;
+  XtVaGetValues(shell, XmNheight, &h, nullptr);
+  const int y = std::max(me.y, bottom);
+  const int room = sh - y - me.top - me.bottom;
+  if (y == me.y && !(room > 0 && room < h)) return;
+  Widget_args a;
+  a.set(XmNy, static_cast<Position>(y));
+  if (room > 0 && room < h) a.set(XmNheight, static_cast<Dimension>(room));
+  XtSetValues(shell, a.list(), a.count());
+}
+
+// How much wider each scrolled area under w that scrolls its work area
+// must be to show that area whole: the largest shortfall.
+static int work_area_shortfall(Widget w) {
+  if (!XtIsComposite(w) || !XtIsManaged(w)) return 0;
+  int most = 0;
+  if (XmIsScrolledWindow(w)) {
+    unsigned char policy = XmAPPLICATION_DEFINED;
+    Widget work = nullptr, clip = nullptr;
+    XtVaGetValues(w, XmNscrollingPolicy, &policy, XmNworkWindow, &work, XmNclipWindow, &clip,
+                  nullptr);
+    if (policy == XmAUTOMATIC && work && clip && XtIsManaged(work)) {
+      XtWidgetGeometry pref{};
+      XtQueryGeometry(work, nullptr, &pref);
+      // The work area's own width, not the clip's that it may be stretched to.
+      Dimension cw = 0;
+      XtVaGetValues(clip, XmNwidth, &cw, nullptr);
+      if (pref.request_mode & CWWidth) most = std::max(most, (int)pref.width - (int)cw);
+    }
+  }
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal k = 0; k < n; k++) most = std::max(most, work_area_shortfall(kids[k]));
+  return most;
+}
+
+void widen_to_hold_work_areas(Widget dialog, Widget under) {
+  Widget shell = shell_of(dialog);
+  Outer me;
+  if (!shell || !under || !outer_of(shell, &me)) return;
+  const int extra = work_area_shortfall(under);
+  if (extra <= 0) return;
+  const int sw = WidthOfScreen(XtScreen(shell));
+  Dimension w = 0;
+  XtVaGetValues(shell, XmNwidth, &w, nullptr);
+  const int most = sw - me.left - me.right;
+  const int nw = std::min<int>(w + extra, most);
+  if (nw <= w) return;
+  Widget_args a;
+  a.set(XmNwidth, static_cast<Dimension>(nw));
+  if (me.x + nw + me.left + me.right > sw) a.set(XmNx, static_cast<Position>(sw - nw - me.left - me.right));
+  XtSetValues(shell, a.list(), a.count());
+  // Widened, it stays clear of the detached display as it was placed.
+  keep_clear_of_detached(shell);
+}
+
+static void work_resizedECB(Widget, XtPointer fit, XEvent *ev, Boolean *) {
+  if (ev->type == ConfigureNotify) reinterpret_cast<void (*)()>(fit)();
+}
+
+void on_work_area_resize(Widget w, void (*fit)()) {
+  if (!w || !XtIsComposite(w)) return;
+  if (XmIsScrolledWindow(w)) {
+    unsigned char policy = XmAPPLICATION_DEFINED;
+    Widget work = nullptr;
+    XtVaGetValues(w, XmNscrollingPolicy, &policy, XmNworkWindow, &work, nullptr);
+    if (policy == XmAUTOMATIC && work && XtIsWidget(work))
+      XtAddEventHandler(work, StructureNotifyMask, False, work_resizedECB,
+                        reinterpret_cast<XtPointer>(fit));
+  }
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal k = 0; k < n; k++) on_work_area_resize(kids[k], fit);
 }
 
 void place_beside(Widget dialog, Widget other) {

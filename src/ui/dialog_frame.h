@@ -50,6 +50,21 @@ void fit_on_screen(Widget dialog);
 // this before keep_on_screen for the same dialog).
 void place_beside(Widget dialog, Widget other);
 
+// A shown dialog whose window lies over the part of other's window above
+// the bottom of reach (a widget of other: its menus, icons and lists stand
+// above it) moves down to stand below it, its height trimmed to the
+// screen, so that what a person reaches for in other stays uncovered.
+void stand_below_reach(Widget dialog, Widget other, Widget reach);
+
+// Widens a shown dialog so that each scrolled area under w (a widget of
+// the dialog) that scrolls its work area shows that area's whole width, as far as the screen allows;
+// its x moves left where the screen's right edge would cut it.  It never
+// narrows.
+void widen_to_hold_work_areas(Widget dialog, Widget under);
+// Calls fit each time a work area of a scrolled area under w that scrolls
+// it changes its size (a section opened in it, other rows shown).
+void on_work_area_resize(Widget w, void (*fit)());
+
 // Every dialog of display dpy kept clear of the window of shell detached
 // (the detached graphics display, when -mgd names the main display's own
 // screen): each time a dialog is shown, after its own placement (beside a

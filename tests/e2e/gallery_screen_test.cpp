@@ -15,6 +15,7 @@
 #include <Xm/CascadeB.h>
 #include <Xm/CascadeBG.h>
 #include <Xm/List.h>
+#include <Xm/MessageB.h>
 #include <Xm/PushB.h>
 #include <Xm/PushBG.h>
 #include <Xm/BulletinB.h>
@@ -86,6 +87,7 @@
 #include "xt_shell.h"
 #include "window_survey.h"
 #include "xtest_pointer.h"
+#include "pointer_acts.h"
 #include "number_sweep.h"
 
 namespace {
@@ -272,6 +274,10 @@ class Gallery : public qtest::ModelWindowTest {
     if (placement_only_) return;
     if (sweeping_) {
       sweep_numbers(name, root);
+      return;
+    }
+    if (option_sweeping_) {
+      sweep_option_menus(name, root);
       return;
     }
     std::string faults;
@@ -923,6 +929,137 @@ class Gallery : public qtest::ModelWindowTest {
     if (step_off) XmToggleButtonSetState(Fileselect_spectstep_tggl, False, False);
   }
 
+  // The option menus of a dialog that shows, each row of each picked with
+  // the pointer: the dialog keeps its size, and the buttons of its bottom
+  // row their places.  A row the program refuses brings up a box that says
+  // why: its OK is pressed, and the row is listed as refused.  A menu of
+  // actions goes back to its prompt row ("**Pick One**") once one acted.
+  // A dialog is
+  // swept once.  The quick panels stand in the main window and are no
+  // dialogs; the detail editor, which grows to show each section whole,
+  // is left out: its sections' option menus are not walked here.
+  void sweep_option_menus(const std::string &name, Widget root) {
+    Widget shell = root;
+    while (!XtIsShell(shell)) shell = XtParent(shell);
+    if (shell == Main_win[0] || (Detaileditor_dialog && shell == XtParent(Detaileditor_dialog)) ||
+        !options_swept_.insert(shell).second)
+      return;
+    std::vector<Widget> menus;
+    option_menus_under(shell, &menus);
+    if (menus.empty()) return;
+    const qtest::ScreenRect opened = qtest::shell_on_screen(shell);
+    std::vector<Widget> buttons;
+    bottom_buttons(shell, opened, &buttons);
+    std::vector<qtest::WidgetBox> at;
+    for (Widget b : buttons) at.push_back(qtest::widget_box(b));
+    std::string walked = size_ + " " + name + ":";
+    for (Widget menu : menus) {
+      if (!qtest::shell_viewable(menu) || !XtIsSensitive(menu)) continue;
+      Widget pane = nullptr;
+      XtVaGetValues(menu, XmNsubMenuId, &pane, nullptr);
+      if (!pane) continue;
+      const std::string first = qtest::xm_label_text(XmOptionButtonGadget(menu));
+      std::vector<std::string> rows;
+      WidgetList kids = nullptr;
+      Cardinal n = 0;
+      XtVaGetValues(pane, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+      for (Cardinal k = 0; k < n; k++)
+        if (XtIsManaged(kids[k]) && XtIsSensitive(kids[k]) &&
+            (XmIsPushButton(kids[k]) || XmIsPushButtonGadget(kids[k])))
+          rows.push_back(qtest::xm_label_text(kids[k]));
+      const std::string prompt = n > 0 && qtest::xm_label_text(kids[0]).rfind("**", 0) == 0
+                                     ? qtest::xm_label_text(kids[0])
+                                     : std::string();
+      walked += " " + std::string(XtName(menu)) + "(" + std::to_string(rows.size()) + ")";
+      rows.push_back(first);  // and back to the row it showed
+      for (const std::string &row : rows) {
+        const std::string where = size_ + " " + name + ", " + XtName(menu) + " \"" + row + "\"";
+        qtest::events_and_timers_handled();
+        const std::set<Widget> before = showing_shells();
+        const bool picked = qtest::choose_option(menu, row);
+        qtest::events_and_timers_handled();
+        bool refused = false;
+        for (Widget box : showing_shells()) {
+          if (before.count(box)) continue;
+          refused = true;
+          walked += " [" + row + " refused]";
+          answer_box(box);
+        }
+        const bool acted =
+            !prompt.empty() && qtest::xm_label_text(XmOptionButtonGadget(menu)) == prompt;
+        EXPECT_TRUE(picked || refused || acted) << where << ": not picked, and no word why";
+        const qtest::ScreenRect now = qtest::shell_on_screen(shell);
+        EXPECT_TRUE(now.w == opened.w && now.h == opened.h)
+            << where << ": the dialog is " << now.w << "x" << now.h << ", opened " << opened.w
+            << "x" << opened.h;
+        for (size_t k = 0; k < buttons.size(); k++) {
+          const qtest::WidgetBox b = qtest::widget_box(buttons[k]);
+          EXPECT_TRUE(b.x == at[k].x && b.y == at[k].y)
+              << where << ": " << XtName(buttons[k]) << " moved from " << at[k].x << "," << at[k].y
+              << " to " << b.x << "," << b.y;
+        }
+      }
+    }
+    options_walked_.push_back(walked);
+  }
+
+  // A box that came up (an error or a warning) answered as a person does:
+  // its OK clicked.
+  static void answer_box(Widget shell) {
+    WidgetList kids = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(shell, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+    Widget ok = n > 0 && XmIsMessageBox(kids[0]) ? XmMessageBoxGetChild(kids[0], XmDIALOG_OK_BUTTON)
+                                                 : nullptr;
+    if (ok && XtIsManaged(ok)) qtest::click_widget(ok);
+    qtest::inproc_wait_for([shell] { return !qtest::shell_viewable(shell); }, 3000);
+    if (qtest::shell_viewable(shell)) close_shell(shell);
+    settle();
+  }
+
+  // The option menus under w that show.
+  static void option_menus_under(Widget w, std::vector<Widget> *out) {
+    if (!XtIsManaged(w) && !XtIsShell(w)) return;
+    if (XmIsRowColumn(w)) {
+      unsigned char type = XmWORK_AREA;
+      XtVaGetValues(w, XmNrowColumnType, &type, nullptr);
+      if (type == XmMENU_OPTION) {
+        if (qtest::shell_viewable(w)) out->push_back(w);
+        return;
+      }
+      if (type != XmWORK_AREA) return;
+    }
+    if (!XtIsComposite(w)) return;
+    WidgetList kids = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+    for (Cardinal k = 0; k < n; k++) option_menus_under(kids[k], out);
+  }
+
+  // The push buttons of the dialog's bottom row (their lower edges within
+  // the last sixth of the dialog), which a person reaches for.
+  static void bottom_buttons(Widget w, const qtest::ScreenRect &dialog, std::vector<Widget> *out) {
+    if (!XtIsManaged(w) && !XtIsShell(w)) return;
+    if (XmIsRowColumn(w)) {
+      unsigned char type = XmWORK_AREA;
+      XtVaGetValues(w, XmNrowColumnType, &type, nullptr);
+      if (type != XmWORK_AREA) return;
+    }
+    if ((XmIsPushButton(w) || XmIsPushButtonGadget(w)) && qtest::shell_viewable(w)) {
+      const qtest::WidgetBox b = qtest::widget_box(w);
+      if (b.y + b.h >= dialog.y + dialog.h - dialog.h / 6) out->push_back(w);
+      return;
+    }
+    if (!XtIsComposite(w)) return;
+    WidgetList kids = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+    for (Cardinal k = 0; k < n; k++) bottom_buttons(kids[k], dialog, out);
+  }
+
+  bool option_sweeping_ = false;
+  std::set<Widget> options_swept_;
+  std::vector<std::string> options_walked_;
   bool sweeping_ = false;
   qtest::Number_sweep sweep_;
   std::set<std::string> left_out_met_;  // entries of Presses_left_out a window matched
@@ -1033,6 +1170,20 @@ TEST_F(GalleryScreen, EveryNumberFieldRefusesWhatIsNotANumber) {
   EXPECT_FALSE(sweep_.walked.empty());
 }
 
+// Every dialog that holds an option menu keeps its size, and the buttons of
+// its bottom row their places, as each row of each of its option menus is
+// picked with the pointer.  The dialogs and menus walked are listed.
+TEST_F(GalleryScreen, EveryDialogKeepsItsSizeAcrossItsOptionMenus) {
+  size_ = "1280x1024";
+  option_sweeping_ = true;
+  every_window();
+  if (ran_alone_) return;
+  std::string walked;
+  for (const std::string &d : options_walked_) walked += "  " + d + "\n";
+  printf("Dialogs with option menus swept (%zu):\n%s", options_walked_.size(), walked.c_str());
+  EXPECT_FALSE(options_walked_.empty());
+}
+
 class GallerySmallScreen : public Gallery {
  protected:
   // Each registered window shown alone, with the detached display up: the
@@ -1073,6 +1224,18 @@ TEST_F(GallerySmallScreen, EveryWindowShowsWhatItHolds) {
   ASSERT_TRUE(qtest::inproc_main_window(1024, 768, {}));
   size_ = "1024x768";
   every_window();
+}
+
+TEST_F(GallerySmallScreen, EveryDialogKeepsItsSizeAcrossItsOptionMenus) {
+  if (qtest::inproc_test_ran_alone(1024, 768, {})) return;
+  ASSERT_TRUE(qtest::inproc_main_window(1024, 768, {}));
+  size_ = "1024x768";
+  option_sweeping_ = true;
+  every_window();
+  std::string walked;
+  for (const std::string &d : options_walked_) walked += "  " + d + "\n";
+  printf("Dialogs with option menus swept (%zu):\n%s", options_walked_.size(), walked.c_str());
+  EXPECT_FALSE(options_walked_.empty());
 }
 
 // The README's set-up at 1024 x 768: -smallscreen and a detached display

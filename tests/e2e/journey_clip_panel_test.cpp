@@ -22,13 +22,17 @@
 
 #include <string>
 
+#include "app/ui/detail_editor.h"
 #include "app/ui/feature_icons.h"
 #include "app/ui/part_list.h"
 #include "derived/ui/clip_panel.h"
 #include "derived/ui/subset_panel.h"
 #include "flow/ui/traceanim_dialog.h"
+#include "inproc_main_window.h"
 #include "journey_geom.h"
 #include "model/part_table.h"
+#include "parts/ui/part_detedit_windep.h"
+#include "ui/mainwin_state.h"
 #include "number_sweep.h"
 #include "pointer_acts.h"
 #include "xm_lists.h"
@@ -194,6 +198,58 @@ TEST_P(JourneyEmptiedFields, TheSubsetPanelShowsItsPartsWhole) {
   EXPECT_FALSE(across && XtIsManaged(across))
       << "the From Part list is too narrow for its entries: they show cut, with a scroll bar";
 }
+
+// The part detail editor opens showing its attribute sections whole where
+// the screen has room for them (at 1024 x 768 as wide as the screen), also
+// once a wider section is opened, and the main window's menus stay in
+// reach while it shows.
+class JourneyPartEditorWidth : public qtest::JourneyModelRoad {
+ protected:
+  // How much of the attribute area's rows the area hides sideways (0 or
+  // less: none).
+  static int hidden_sideways() {
+    Widget area = XtNameToWidget(Detaileditor_dialog, "*PartDetEdAttrScrolledWin");
+    Widget work = nullptr, clip = nullptr;
+    if (area) XtVaGetValues(area, XmNworkWindow, &work, XmNclipWindow, &clip, nullptr);
+    if (!work || !clip) return 1 << 20;
+    Dimension ww = 0, cw = 0;
+    XtVaGetValues(work, XmNwidth, &ww, nullptr);
+    XtVaGetValues(clip, XmNwidth, &cw, nullptr);
+    return (int)ww - (int)cw;
+  }
+};
+
+TEST_P(JourneyPartEditorWidth, ItShowsItsSectionsWholeAndLeavesTheMenusInReach) {
+  if (alone()) return;
+  load_model(qtest::test_data() + "/vtk", "mixed.vtk");
+  menu("Edit", {"Part Feature Detail Editors", "Model Parts..."});
+  ASSERT_TRUE(wait_for([] { return up(Detaileditor_dialog); })) << "the editor is not up";
+  settle();
+  const int screen = GetParam().width;
+  for (const char *shown : {"as it opens", "with General Attributes opened"}) {
+    SCOPED_TRACE(shown);
+    if (std::string(shown) != "as it opens") {
+      click(Parts_general_arobut);
+      ASSERT_TRUE(wait_for([] { return Parts_gen_form && XtIsManaged(Parts_gen_form); }));
+      settle();
+    }
+    const qtest::ScreenRect at = qtest::shell_on_screen(Detaileditor_dialog);
+    EXPECT_LE(at.x + at.w, screen) << "the editor runs off the screen";
+    if (screen >= 1280)
+      EXPECT_LE(hidden_sideways(), 0) << "the sections show cut, " << at.w << " px wide";
+    else
+      EXPECT_TRUE(hidden_sideways() <= 0 || (at.x == 0 && at.w == screen))
+          << "the sections show cut in an editor " << at.w << " px wide at +" << at.x;
+  }
+  // The main window's Edit menu comes up under the pointer beside it.
+  menu("Edit", {"Part", "Select All"});
+  EXPECT_EQ(qtest::main_list_selected_numbers().size(), 3u);
+  click(showing(Detaileditor_dialog, "PartClose"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyPartEditorWidth,
+                         testing::Values(qtest::Journey_large, qtest::Journey_small),
+                         qtest::journey_screen_name);
 
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyEmptiedFields, testing::Values(qtest::Journey_large),
                          qtest::journey_screen_name);

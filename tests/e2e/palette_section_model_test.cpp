@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "pointer_acts.h"
 #include "app/ui/detail_editor.h"
 #include "client/command_dlog.h"
 #include "ui/menus.h"
@@ -72,6 +73,8 @@ class PaletteSection : public qtest::ModelWindowTest {
     qtest::ModelWindowTest::TearDown();
   }
   static std::vector<unsigned char> legend_pixels() {
+    // Scrolled into the editor's view, as a person looks at it there.
+    qtest::scroll_into_view(Funxwidget);
     Dimension w = 0, h = 0;
     XtVaGetValues(Funxwidget, XmNwidth, &w, XmNheight, &h, nullptr);
     return qtest::window_rgb(XtDisplay(Funxwidget), Funxwin, w, h);

@@ -32,6 +32,7 @@
 #include "ui/dialog_frame.h"
 #include "ui/general_windep.h"
 #include "ui/help_menu.h"
+#include "ui/mainwin_state.h"
 #include "ui/textc_windep.h"
 #include "ui/widgen.h"
 #include "ui/widget_helpers.h"
@@ -188,6 +189,21 @@ static void refit_icon_strip() {
   if (view < row) XtVaSetValues(Detedit_icon_scrollwin, XmNheight, strip + (row - view), nullptr);
 }
 
+// The editor shows its sections' whole width where the screen has room;
+// where it then lies over the main window it stands below the main
+// window's menus, icons, part list and panels, which stay in reach.
+static void fit_editor() {
+  if (!Detaileditor_dialog || !XtIsManaged(Detaileditor_dialog)) return;
+  // The sections' areas; the icon strip above them scrolls.
+  for (Widget form : Deted_geninfo_table)
+    if (form && XtIsManaged(form)) widen_to_hold_work_areas(Detaileditor_dialog, form);
+  stand_below_reach(Detaileditor_dialog, Main_win[0], Main_info_button);
+}
+
+static void fit_editorECB(Widget, XtPointer, XEvent *ev, Boolean *) {
+  if (ev->type == MapNotify) fit_editor();
+}
+
 void gen_detailed_dialog() {
   if (Detaileditor_dialog) return;
   const Widgen_rec &row = Widgen_tbl[11];
@@ -240,6 +256,7 @@ void gen_detailed_dialog() {
   XtVaSetValues(Detaileditor_dialog, XmNresizePolicy, XmRESIZE_GROW, nullptr);
   // Beside the main window rather than over its menu bar, and on the screen.
   place_beside(Detaileditor_dialog, Main_win[0]);
+  XtAddEventHandler(shell, StructureNotifyMask, False, fit_editorECB, nullptr);
 }
 
 Widget detedit_section_form(const char *name) {
@@ -252,6 +269,7 @@ Widget detedit_section_form(const char *name) {
 }
 
 // ---- opening and switching ------------------------------------------------------
+
 
 // Holds the dialog's size for a section exchange (1) or lets it grow
 // again (0); it never shrinks by itself.
@@ -276,7 +294,10 @@ int detedit_feat_change(int f) {
   Widget was_managed = nullptr;
   for (Widget form : Deted_geninfo_table)
     if (form && XtIsManaged(form)) was_managed = form;
-  if (!Deted_geninfo_table[kind]) Deted_geninfo_table[kind] = Feature_edtbl[f].builder();
+  if (!Deted_geninfo_table[kind]) {
+    Deted_geninfo_table[kind] = Feature_edtbl[f].builder();
+    on_work_area_resize(Deted_geninfo_table[kind], fit_editor);
+  }
 
   if (!Detedit_immed_mode) {
     part_clear_changeindicators(Part_wrkingchng_flags, Part_wrkingchng_desc_flag);
@@ -308,6 +329,7 @@ int detedit_feat_change(int f) {
   for (Menu_item_rec &r : Detled_file_menu) XtSetSensitive(r.widget, vars);
   for (int row : {1, 3, 5, 6}) XtSetSensitive(Detled_edit_menu[row].widget, !vars);
   XtSetSensitive(Detled_view_menu[0].widget, !vars);
+  fit_editor();
   unset_working_cursor();
   return 1;
 }
@@ -351,6 +373,8 @@ int detedit_manage(int mode, int section) {
   free(vars);
   if ((Deted_shown_kinds & (SHOWN_PARTS | SHOWN_VARIABLES)) == (SHOWN_PARTS | SHOWN_VARIABLES))
     hold_size(0);
+  // The section as it is now shown.
+  fit_editor();
   return 1;
 }
 

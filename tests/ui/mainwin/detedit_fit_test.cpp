@@ -1,7 +1,8 @@
 // The Feature Detail Editor as the real main window opens it: its icon
 // strip is as high as its icons (no icon cut, no vertical scroll bar), the
-// window keeps its size when a row with an empty section is chosen, and it
-// stands beside the main window, on the screen.  Also the quick-edit mode
+// window grows to show a wider section and never shrinks, keeping its size
+// when a row with an empty section is chosen, and it stands beside the
+// main window, or below the main window's menus and panels, on the screen.  Also the quick-edit mode
 // tabs: choosing another mode keeps the tab column in its place and leaves
 // only the chosen tab highlighted.
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "parts/part_deteditor.h"
 #include "parts/ui/part_detedit_windep.h"
 #include "ui/interf_init.h"
+#include "ui/mainwin_state.h"
 
 namespace {
 
@@ -56,22 +58,37 @@ void check_editor(int screen_w, int screen_h) {
   for (int i = 0; Feature_edtbl[i].label[0]; i++)
     EXPECT_LE(height_of(Feature_edtbl[i].button), height_of(clip)) << i;
 
-  // The size stays through sections of either kind, empty ones included.
-  qtest::ScreenRect first = qtest::shell_on_screen(Detaileditor_dialog);
-  for (int section : {2, 1, 3, 0, 12, 6}) {
+  // Through sections of either kind, empty ones included, it grows for a
+  // wider one and never shrinks; shown again, they keep its size.
+  qtest::ScreenRect last = qtest::shell_on_screen(Detaileditor_dialog);
+  const std::vector<int> sections = {2, 1, 3, 0, 12, 6};
+  for (int section : sections) {
     detedit_manage(2, section);
     settle();
     qtest::ScreenRect now = qtest::shell_on_screen(Detaileditor_dialog);
-    EXPECT_EQ(now.h, first.h) << "section " << section;
-    EXPECT_EQ(now.w, first.w) << "section " << section;
+    EXPECT_EQ(now.h, last.h) << "section " << section;
+    EXPECT_GE(now.w, last.w) << "section " << section;
+    last = now;
+  }
+  for (int section : sections) {
+    detedit_manage(2, section);
+    settle();
+    qtest::ScreenRect now = qtest::shell_on_screen(Detaileditor_dialog);
+    EXPECT_EQ(now.h, last.h) << "section " << section << " again";
+    EXPECT_EQ(now.w, last.w) << "section " << section << " again";
   }
 
-  // Beside the main window and on the screen.
+  // Beside the main window, or below its menus, icons, lists and panels
+  // (which end with the Info button's row), and on the screen.
   qtest::ScreenRect ed = qtest::shell_on_screen(Detaileditor_dialog),
                    main = qtest::shell_on_screen(Main_win[0]);
   bool apart = ed.x + ed.w <= main.x || main.x + main.w <= ed.x || ed.y + ed.h <= main.y ||
                main.y + main.h <= ed.y;
-  EXPECT_TRUE(apart) << "editor " << ed.x << "+" << ed.w << ", main " << main.x << "+" << main.w;
+  Position ix = 0, iy = 0;
+  XtTranslateCoords(Main_info_button, 0, 0, &ix, &iy);
+  const bool below = ed.y >= iy + height_of(Main_info_button);
+  EXPECT_TRUE(apart || below) << "editor " << ed.x << "+" << ed.w << " at y " << ed.y << ", main "
+                              << main.x << "+" << main.w;
   EXPECT_GE(ed.x, 0);
   EXPECT_GE(ed.y, 0);
   EXPECT_LE(ed.x + ed.w, screen_w);
