@@ -161,8 +161,11 @@ TEST(SubsetSectionClient, RangesTypedForAParentGoToTheSubsetWithApplyChanges) {
   ASSERT_TRUE(qtest::wait_for_widget_place(places, "SubsDetEdFromList", &section, 60000));
   ASSERT_TRUE(press("PartScrolledList", 1, 8));
   // Its first parent (part 1) shows its node ranges: "1" becomes "1-10".
-  ASSERT_TRUE(press("SubsDetEdWhichText", 3, 10));
-  ASSERT_TRUE(qtest::keys_to_focused(display, places, "SubsDetEdWhichText", 0, {"type", "1-10"}));
+  // The field's line taken whole by keys (a triple click is three clicks on
+  // a loaded machine), then typed over.
+  ASSERT_TRUE(press("SubsDetEdWhichText", 1, 10));
+  ASSERT_TRUE(qtest::keys_to_focused(display, places, "SubsDetEdWhichText", 0,
+                                     {"key", "End", "shift+Home", "type", "1-10"}));
   ASSERT_TRUE(press("PartsUpdate", 1));
 
   const std::string record = qtest::session_record_name(c.client->err());

@@ -77,7 +77,8 @@ TEST(DriverClient, DrivenLinesPrintNothingOnceTheCommandDialogExists) {
   EXPECT_EQ(c.driver.greeting(), "Hello Command Driver");
   // A line the client refuses prints its error before it is answered: what
   // the client printed before it has been printed once the answer came.
-  const std::string refused = "ERROR: command: The command does not exist.\n";
+  const std::string refused =
+      "ERROR: command: The command does not exist.\nERROR: command: frobnicate - There is no such keyword.\n";
   ASSERT_EQ(c.driver.send("command: frobnicate"), "ERROR");
   const std::string before = c.client->err();
   ASSERT_EQ(before.substr(before.size() - std::min(before.size(), refused.size())), refused)

@@ -300,7 +300,7 @@ TEST_F(ProbePanelModel, RecordedSurfacePickPlaysBackToTheSameEntry) {
   EXPECT_EQ(qtest::error_box_text(), "ERROR: query_interact: A pick needs the query surface or cursor.");
   ASSERT_GE(cmd_process("query_interact: query surface"), 0);
   EXPECT_EQ(cmd_process("query_interact: pick 0.5"), -1);
-  EXPECT_EQ(qtest::error_box_text(), "ERROR: query_interact: Parameters of the command were incorrect.");
+  EXPECT_EQ(qtest::error_box_text(), "ERROR: query_interact: pick - Bad parameter: a number is needed.");
   EXPECT_EQ(Iq_count, 0);
 }
 

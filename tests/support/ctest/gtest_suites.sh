@@ -6,7 +6,7 @@
 # Suites that cost most are given the highest COST, so that a parallel run
 # starts them first.
 #
-# Usage: gtest_suites.sh PROGRAM OUT PREFIX LABEL SECONDS_PER_TEST [SCREEN [SPLIT [SHUFFLE [KEEP]]]]
+# Usage: gtest_suites.sh PROGRAM OUT PREFIX LABEL SECONDS_PER_TEST [SCREEN [SPLIT [SHUFFLE [KEEP [LONG]]]]]
 #   PREFIX     the CTest name is PREFIX.Suite
 #   LABEL      the CTest label of every suite
 #   SECONDS_PER_TEST  the time-out is 120 s plus this for each test (twice
@@ -24,13 +24,16 @@
 #              under the seed of its commit (tests/support/ctest/gtest_shuffled.sh)
 #   KEEP       an extended regular expression: the suites whose whole name it
 #              matches keep their order (a known dependence between their tests)
+#   LONG       an extended regular expression: the split tests whose whole
+#              name (Suite.Test) it matches sweep many windows, each pressed
+#              and read in turn: four times a split test's time-out and cost
 set -euo pipefail
-prog=$1 out=$2 prefix=$3 label=$4 per_test=$5 screen=${6:-} splits=${7:-} shuffle=${8:-} keep=${9:-}
+prog=$1 out=$2 prefix=$3 label=$4 per_test=$5 screen=${6:-} splits=${7:-} shuffle=${8:-} keep=${9:-} long=${10:-}
 list=$("$prog" --gtest_list_tests) || { echo "gtest_suites: $prog --gtest_list_tests failed" >&2; exit 1; }
 tmp="$out.tmp"
 printf '%s\n' "$list" | awk -v prog="$prog" -v prefix="$prefix" -v label="$label" \
     -v per_test="$per_test" -v screen="$screen" -v splits="$splits" -v shuffle="$shuffle" \
-    -v keep="$keep" '
+    -v keep="$keep" -v long="$long" '
   function add(name, filter, labels, timeout, cost) {
     if (shuffle != "" && !(keep != "" && suite ~ ("^(" keep ")$")))
       printf "add_test([==[%s]==] [==[%s/tests/support/ctest/gtest_shuffled.sh]==] [==[%s]==] [==[%s]==] [==[%s]==])\n", \
@@ -47,8 +50,10 @@ printf '%s\n' "$list" | awk -v prog="$prog" -v prefix="$prefix" -v label="$label
     each = per_test
     if (screen != "" && suite ~ ("^(" screen ")$")) { labels = label ";screen"; each = 2 * per_test }
     if (splits != "" && suite ~ ("^(" splits ")$")) {
-      for (k = 1; k <= n; k++)
-        add(prefix "." suite "." tests[k], suite "." tests[k], labels, 120 + 2 * each, each)
+      for (k = 1; k <= n; k++) {
+        times = long != "" && (suite "." tests[k]) ~ ("^(" long ")$") ? 4 : 1
+        add(prefix "." suite "." tests[k], suite "." tests[k], labels, times * (120 + 2 * each), times * each)
+      }
     } else {
       add(prefix "." suite, suite ".*", labels, 120 + each * n, each * n)
     }
