@@ -2,6 +2,7 @@
 // extract, merge and iblank parts the case servers build.
 #include "parts/part_copy.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -244,7 +245,8 @@ std::vector<std::vector<int>> group_passes(int n, const int *list) {
         if (!p || p->case_index != c || (type >= 0 && p->type != type)) continue;
         type = p->type;
         taken[k] = 1;
-        pass.push_back(list[k]);
+        // A part listed twice is one member, not two.
+        if (std::find(pass.begin(), pass.end(), list[k]) == pass.end()) pass.push_back(list[k]);
       }
       if (pass.empty()) break;
       passes.push_back(pass);

@@ -173,6 +173,11 @@ static int group_refusal(int count, const int *numbers) {
     if (is_part_a_group(numbers[k]) == 1) return numbers[k];
   for (int k = 1; k < count; k++)
     if (get_part_type(numbers[k]) != get_part_type(numbers[0])) return -2;
+  // The engine groups two or more parts of one case and one type; a part
+  // alone in its case (or the only one of its type there) is left as it is.
+  // A request that would make no group at all is refused, not answered as
+  // done with nothing changed.
+  if (groups_to_make(count, numbers) == 0) return PART_GROUP_NONE;
   return PART_GROUP_DONE;
 }
 
@@ -181,6 +186,8 @@ void part_group_report(int r) {
     disperr("Memory allocation failed.");
   else if (r == -2)
     disperr("Grouped parts must all have the same part type.");
+  else if (r == PART_GROUP_NONE)
+    disperr("A group needs two or more different parts of one case: these parts make no group.");
   else if (r != PART_GROUP_DONE)
     error_num("Part %d is already a group.", r);
 }

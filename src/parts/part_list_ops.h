@@ -7,6 +7,7 @@
 #pragma once
 
 #define PART_GROUP_DONE (-1000)  // part_group and part_ungroup succeeded
+#define PART_GROUP_NONE (-3)     // part_group: the parts given make no group
 
 // What the operations reach in the variables subsystem and the interface.
 // Null entries do nothing; tests replace them to watch the order of calls.
@@ -25,8 +26,9 @@ extern Part_list_hooks Part_list_calls;
 // -1 when refused (a copy or a group listed); otherwise 1.
 int part_copy(int count, const int *numbers);
 void part_copy_from_list(int main);
-// PART_GROUP_DONE; -1 memory; -2 mixed part types; a group's number when
-// one is listed.
+// PART_GROUP_DONE; -1 memory; -2 mixed part types; PART_GROUP_NONE when
+// the parts would make no group (one part alone, or each of its own case);
+// a group's number when one is listed.
 int part_group(int count, const int *numbers, const char *name);
 void part_group_from_list(int main);
 // The error box for a part_group result other than PART_GROUP_DONE.

@@ -8,6 +8,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -338,9 +339,17 @@ int legend(int i, const Plotter_rec *p, const Plotter_box &b, float a) {
   const double nn = m / ((double)b.w / b.h);
   glViewport(b.x0, b.y0, b.w, b.h);
   ortho(-m, m, -nn, nn);
-  const float bx = (float)(A[PLT_LEGEND_ORIGIN_X] * 2 * m - m);
-  float by = (float)(A[PLT_LEGEND_ORIGIN_Y] * 2 * nn - nn - 100);
   const float unit_x = (float)(2 * m / b.w), unit_y = (float)(2 * nn / b.h);  // units per pixel
+  // The entries start at the legend origin, moved left as far as the widest
+  // entry (sample line, gap and name) needs to end inside the plotter, so
+  // that no name is cut by its edge; never past the plotter's left edge.
+  float widest = 0;
+  for (const Query_rec *q = First_query; q; q = q->next)
+    if (q->display_attr[QD_VISIBLE] == 1.0f && q->on_plotter[i])
+      widest = std::max(widest, 350 + glutStringLength(&glutStrokeRoman, q->description));
+  const float bx = std::max((float)-m, std::min((float)(A[PLT_LEGEND_ORIGIN_X] * 2 * m - m),
+                                                (float)m - widest - 2 * unit_x));
+  float by = (float)(A[PLT_LEGEND_ORIGIN_Y] * 2 * nn - nn - 100);
   int n = 0;
   for (const Query_rec *q = First_query; q; q = q->next) {
     if (q->display_attr[QD_VISIBLE] != 1.0f || !q->on_plotter[i]) continue;

@@ -50,6 +50,7 @@
 #include "render/disobj.h"
 #include "render/display.h"
 #include "render/display_list.h"
+#include "render/stroke_font.h"
 #include "screenshot.h"
 #include "harness.h"
 #include "kept_value.h"
@@ -254,17 +255,26 @@ void PlotterOverModel::the_plotter_shows_what_its_records_say() {
     for (int x = std::max(0, dx - 60); x < dx - 3; x++) left += pic.is(x, y, white);
   EXPECT_GT(below, W / 40) << "X labels";
   EXPECT_GT(left, W / 40) << "Y labels";
-  // The legend's sample line in the curve's colour, at the legend origin.
+  // The legend's sample line in the curve's colour, at the legend origin,
+  // or left of it as far as the whole description needs to fit inside the
+  // plotter.
   const double m = convert_char_size(A[PLT_LEGEND_TEXTSIZE]) * 50, n = m * h / w;
-  const double bx = A[PLT_LEGEND_ORIGIN_X] * 2 * m - m, by = A[PLT_LEGEND_ORIGIN_Y] * 2 * n - n - 100;
+  const double name_length = glutStringLength(&glutStrokeRoman, q->description);
+  const double bx = std::min(A[PLT_LEGEND_ORIGIN_X] * 2 * m - m, m - 350 - name_length - 2 * (2 * m / w));
+  const double by = A[PLT_LEGEND_ORIGIN_Y] * 2 * n - n - 100;
   auto lx = [&](double u) { return x0 + (int)std::lround((u + m) / (2 * m) * w); };
   const int ly = y0 + (int)std::lround((by + 50 + n) / (2 * n) * h);
   for (double u : {bx + 40, bx + 260}) EXPECT_GT(pic.count(lx(u), ly, 1, red), 0) << "legend line";
-  // The description to its right in the legend colour.
-  int text = 0;
+  // The description to its right in the legend colour, whole: its pixels
+  // reach as far right as its full length and stay inside the plotter
+  // (short of its right border).
+  int text = 0, rightmost = -1;
   for (int y = ly - 20; y < ly + 20; y++)
-    for (int x = lx(bx + 350); x < std::min(W, x0 + w); x++) text += pic.is(x, y, white);
+    for (int x = lx(bx + 350); x < std::min(W, x0 + w - 3); x++)
+      if (pic.is(x, y, white)) text++, rightmost = std::max(rightmost, x);
   EXPECT_GT(text, W / 40) << "legend text";
+  EXPECT_LE(lx(bx + 350 + name_length), x0 + w - 2) << q->description << " cut by the plotter's edge";
+  EXPECT_GE(rightmost, lx(bx + 350 + name_length) - 4) << q->description << " drawn short";
 
   // The curve under the pointer is picked; a pointer away from it picks none.
   qtest::pointer_on_graphics(px(1.25f), py(3.25f));

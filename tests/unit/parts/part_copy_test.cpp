@@ -163,7 +163,19 @@ INSTANTIATE_TEST_SUITE_P(
                  {5, 3},
                  "x",
                  {},
-                 ""}),
+                 ""},
+        GroupRow{"a part listed twice is one member and makes none",
+                 {{1, 0, PART_MODEL, "a", -1, {}, false}},
+                 {1, 1},
+                 "x",
+                 {},
+                 ""},
+        GroupRow{"a part listed twice beside another is one member of their group",
+                 {{1, 0, PART_MODEL, "a", -1, {}, false}, {2, 0, PART_MODEL, "b", -1, {}, false}},
+                 {1, 2, 1},
+                 "x",
+                 {{1, 2}},
+                 "GROUP: x"}),
     [](const testing::TestParamInfo<GroupRow> &i) { return "row" + std::to_string(i.index); });
 
 TEST_F(PartCopy, UngroupGivesTheMembersBackToTheLists) {
