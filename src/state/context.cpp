@@ -246,7 +246,10 @@ static void write_groups() {
     if (!p || !p->group) continue;
     int count = 0;
     part_list_in_a_group(p->number, &count, members.data());
-    if (count <= 0) continue;
+    // A group left with one member (the others deleted) cannot be made
+    // again: a group line of one part is refused, which would stop the
+    // restore here. Its member comes back alone.
+    if (count < 2) continue;
     select_parts(count, members.data());
     context_rec("%s %s %s", "part:", "group", p->name);
   }

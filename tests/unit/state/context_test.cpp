@@ -95,15 +95,19 @@ class ContextWriter : public PartsTest {
   }
 
   // Model part 1 with build commands; a clip of a clip (3) in the row before
-  // the clip (2) it was made from; group 4 holding model part 5; variable
+  // the clip (2) it was made from; group 4 holding model parts 5 and 6, group
+  // 7 left with its member 8 alone; variable
   // temperature and, computed from it on part 1, t2.
   void make_session() {
     ASSERT_NE(model_part(1, "block"), nullptr);
     ASSERT_EQ(save_model_part_build_instructions(1, Build), 1);
     ASSERT_NE(add_part({3, 0, PART_CLIP, "clip of clip", -1, {2}, false}), nullptr);
     ASSERT_NE(add_part({2, 0, PART_CLIP, "clip of block", -1, {1}, false}), nullptr);
-    ASSERT_NE(add_part({4, 0, PART_MODEL, "grp", -1, {5}, true}), nullptr);
+    ASSERT_NE(add_part({4, 0, PART_MODEL, "grp", -1, {5, 6}, true}), nullptr);
     ASSERT_NE(add_part({5, 0, PART_MODEL, "member", 4, {}, false}), nullptr);
+    ASSERT_NE(add_part({6, 0, PART_MODEL, "second member", 4, {}, false}), nullptr);
+    ASSERT_NE(add_part({7, 0, PART_MODEL, "lone", -1, {8}, true}), nullptr);
+    ASSERT_NE(add_part({8, 0, PART_MODEL, "left alone", 7, {}, false}), nullptr);
     Variable_rec t = variable_row("temperature", 0, 0, 1);
     t.loaded[0] = 1;
     t.server_id[0] = 7;
@@ -160,10 +164,12 @@ TEST_F(ContextWriter, WritesHeadSectionsAndCreatedThingsInDependencyOrder) {
   const std::string head =
       "VERSION 7.100000\ncommand: delay_refresh ON\n# Quivane context file version 1.0\n#\n"
       "# File Information\n# 12\n# data: read\n#\n"
-      "# Number Model Parts : 2\n"
+      "# Number Model Parts : 4\n"
       "# Part Name          : block\n# " + std::to_string(24 + strlen(Build) + 22) +
       "\n# data_partbuild: begin\n" + Build + "\n# data_partbuild: end\n"
       "# Part Name          : member\n# 46\n# data_partbuild: begin\n# data_partbuild: end\n"
+      "# Part Name          : second member\n# 46\n# data_partbuild: begin\n# data_partbuild: end\n"
+      "# Part Name          : left alone\n# 46\n# data_partbuild: begin\n# data_partbuild: end\n"
       "#\n# Number Orig. Variables: 1\n# Variable Name         : temperature\n#\n";
   ASSERT_EQ(text.substr(0, head.size()), head);
 
@@ -217,10 +223,14 @@ TEST_F(ContextWriter, WritesHeadSectionsAndCreatedThingsInDependencyOrder) {
   EXPECT_LT(first, second);
   EXPECT_EQ(count_of(s9, "clip: create\n"), 2) << s9;
   EXPECT_EQ(s9.find("select_begin"), std::string::npos) << "no selection by number\n" << s9;
-  // Section 16: the group of its member.
-  EXPECT_NE(text.find("part: select_partname_begin\n\"member\"\npart: select_partname_end\n"
-                      "part: group grp\n"),
-            std::string::npos);
+  // Section 16: the group of its members.
+  EXPECT_NE(text.find("part: select_partname_begin\n\"member\" \"second member\"\n"
+                      "part: select_partname_end\npart: group grp\n"),
+            std::string::npos)
+      << text;
+  // A group left with one member writes no group line: a group of one part
+  // is refused, and the restore would stop there.
+  EXPECT_EQ(text.find("part: group lone"), std::string::npos) << text;
 
   // The session is as it was: no context file open, selections by number,
   // recording off.
