@@ -2,6 +2,7 @@
 // window.
 #include "ui/balloon_help.h"
 
+#include <X11/extensions/shape.h>
 #include <Xm/Form.h>
 #include <Xm/Label.h>
 #include <Xm/MwmUtil.h>
@@ -145,13 +146,22 @@ void balloon_help_position(long id, int n, int fx, int fy, int rx, int ry, int f
 
 // Shows or hides the balloon at once: synchronous X around the change
 // unless the connection already runs synchronously.
+// Shown, its window takes no pointer input: a click where it lies goes to
+// what it covers (the menu bar under an icon's balloon), also when the
+// click comes before the leave that hides it has been handled.
 static void set_balloon_managed(int on) {
   Display *dpy = XtDisplay(Balloonhelp_dialog);
   if (!Synchronize_state) XSynchronize(dpy, True);
-  if (on)
+  if (on) {
     XtManageChild(Balloonhelp_dialog);
-  else
+    Widget shell = XtParent(Balloonhelp_dialog);
+    int event_base = 0, error_base = 0;
+    if (XtIsRealized(shell) && XShapeQueryExtension(dpy, &event_base, &error_base))
+      XShapeCombineRectangles(dpy, XtWindow(shell), ShapeInput, 0, 0, nullptr, 0, ShapeSet,
+                              Unsorted);
+  } else {
     XtUnmanageChild(Balloonhelp_dialog);
+  }
   if (!Synchronize_state) XSynchronize(dpy, False);
 }
 

@@ -1,9 +1,9 @@
 // Every quick panel and detail-editor section as a person meets them, for
 // each kind of part: the part made by command lines with values that are
 // not the defaults, picked in the main part list with the real pointer;
-// Edit > Part Feature Detail Editors > Selected Part Type... and the part
-// clicked in the editor's own list (its section), the editor closed; then
-// its feature's icon clicked (its quick panel).  Each window is read from the screen's widgets: the
+// its feature's icon clicked (its quick panel); then Edit > Part Feature
+// Detail Editors > Selected Part Type... and the part clicked in the
+// editor's own list (its section), the editor closed.  Each window is read from the screen's widgets: the
 // value each field shows against the value the lines gave, the row each
 // option menu and list shows chosen, the fields shown for the part's type,
 // and every control that is greyed, which must be one the part has no use
@@ -364,6 +364,13 @@ TEST_P(JourneyPanelSweep, EachPartKindShowsItsValuesInItsPanelAndSection) {
     });
     ASSERT_TRUE(click_row_ending(Main_part_list, name))
         << name << " is not in the part list: " << testing::PrintToString(qtest::xm_list_items(Main_part_list));
+    if (r.feature >= 0) {
+      feature(r.feature);
+      ASSERT_TRUE(wait_for([&] { return Feature_tbl[r.feature].panel && up(Feature_tbl[r.feature].panel); }));
+      Widget panel = Feature_tbl[r.feature].panel;
+      for (const std::string &list : r.before_panel_reads) click_row(named(panel, list), 1);
+      check_window("quick panel", panel, r.panel);
+    }
     menu("Edit", {"Part Feature Detail Editors", "Selected Part Type..."});
     ASSERT_TRUE(wait_for([] { return Detaileditor_dialog && up(Detaileditor_dialog); }));
     Widget list = named(Detaileditor_dialog, "PartScrolledList");
@@ -375,13 +382,6 @@ TEST_P(JourneyPanelSweep, EachPartKindShowsItsValuesInItsPanelAndSection) {
     ASSERT_FALSE(close.empty());
     click(close[0]);
     ASSERT_TRUE(wait_for([] { return !up(Detaileditor_dialog); }));
-    if (r.feature >= 0) {
-      feature(r.feature);
-      ASSERT_TRUE(wait_for([&] { return Feature_tbl[r.feature].panel && up(Feature_tbl[r.feature].panel); }));
-      Widget panel = Feature_tbl[r.feature].panel;
-      for (const std::string &list : r.before_panel_reads) click_row(named(panel, list), 1);
-      check_window("quick panel", panel, r.panel);
-    }
   }
 }
 
