@@ -241,6 +241,8 @@ class Ds_shared_floats {
   void assign(size_t n, float f) { rewrite().assign(n, f); }
   // Whether both hold the very same array (shared, not equal copies).
   bool shares(const Ds_shared_floats &o) const { return v_ && v_ == o.v_; }
+  // The holders of the array this one holds (0: none held).
+  long holders() const { return v_.use_count(); }
   bool operator==(const Ds_shared_floats &o) const {
     return v_ == o.v_ || std::equal(begin(), end(), o.begin(), o.end());
   }
