@@ -12,9 +12,10 @@
 // control that is greyed, which must be one the part has no use for (a
 // copy: its whole quick panel).  Every part kind of the part table and
 // every clip tool of the "clip: tool" keyword has a row, so that one added
-// later without one fails the walk.  The rows are walked in three tests:
-// the kinds and the clip tools on the mixed model, the kinds that need a
-// structured model on three PLOT3D zones.  With QPANEL_SWEEP_DUMP set each
+// later without one fails the walk.  The rows are walked in four tests:
+// the derived kinds, the clip tools and the parts shown as model parts
+// (measured particles, an extract, a cut) on the mixed model, the kinds
+// that need a structured model on three PLOT3D zones.  With QPANEL_SWEEP_DUMP set each
 // window's controls are listed on standard error, for writing a row.
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ namespace {
 // The walks the rows are split into, each a test of its own: the part kinds
 // and the clip tools on the mixed model, the kinds that need a structured
 // model on three PLOT3D zones.
-enum class Walk { kinds, clip_tools, structured };
+enum class Walk { kinds, clip_tools, model_parts, structured };
 
 class JourneyPanelSweep : public qtest::JourneyModelRoad {
  protected:
@@ -87,6 +88,10 @@ struct Kind_row {
   std::vector<std::string> before_panel_reads;  // list rows to click in the panel first
   const char *not_walked;          // why the row is left out; null walked
   Walk walk = Walk::kinds;         // the walk (and model) the row belongs to
+  // Made from the Edit menu (this path under Part) with the parent row
+  // clicked in the main list, after the lines.
+  const char *parent = nullptr;
+  std::vector<std::string> by_menu = {};
 };
 
 bool ends_with(const std::string &s, const std::string &tail) {
@@ -244,9 +249,11 @@ void check_window(const char *what, Widget root, const Window_check &c) {
 }
 
 // The lines as a driver gives them, each "@Name" (names apart by " @")
-// standing for the number of the part so named.
+// standing for the number of the part so named, "$DATA" for the test data.
 void lines(const std::vector<std::string> &ls) {
   for (std::string l : ls) {
+    for (size_t at = l.find("$DATA"); at != std::string::npos; at = l.find("$DATA"))
+      l.replace(at, 5, qtest::test_data());
     for (size_t at = l.find('@'); at != std::string::npos; at = l.find('@')) {
       const size_t end = l.find(" @", at);
       const std::string name = l.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
@@ -515,14 +522,28 @@ const std::vector<Kind_row> &kind_rows() {
          {"ClpDetEdIJKMaxVal3", "3"}},
         with(Not_placed_editor, {"ClpDetEdIJKInt"})},
        {}, nullptr, Walk::structured},
-      {PART_DISCRETE, "discrete particles", {}, nullptr, -1, {}, {}, {},
-       "not walked yet: no model here holds discrete particles"},
-      {PART_EXTRACT, "extract", {}, nullptr, -1, {}, {}, {},
-       "not walked yet: made from Edit > Part > Extract, shown in the Colour panel and the Model section"},
-      {PART_CUT, "cut", {}, nullptr, -1, {}, {}, {},
-       "not walked yet: made by cutting parts from the part list, shown as a model part"},
+      // The parts shown as model parts: measured particles read beside the
+      // model, an extract of the shell made from the Edit menu, the hex
+      // block cut in two by the plane tool (no menu row cuts: the line does).
+      {PART_DISCRETE, "discrete particles",
+       {"data: path $DATA/vtk", "data: measured particles.vtk", "data: read", "part: select_begin",
+        " @Measured/Particle", "part: select_end", "part: modify_begin", "part: colorby_rgb 0.3 0.5 0.7",
+        "part: modify_end"},
+       "Measured/Particle", 0,
+       {{{"PartIntrClrOptionMenu", "Constant Color"}, {"PartIntrClrRed", "0.3"},
+         {"PartIntrClrGrn", "0.5"}, {"PartIntrClrBlu", "0.7"}}},
+       {{{"PartAttrDesc", "Measured/Particle"}}, with(Editor_grey, {"PartCreate", "PartDetEdCrStFromToText"})},
+       {}, nullptr, Walk::model_parts},
+      {PART_EXTRACT, "extract", {}, nullptr, 0, {{{"PartIntrClrOptionMenu", "Constant Color"}}},
+       {{{"PartAttrDesc", "Extract of part(s) 3"}}, with(Editor_grey, {"PartCreate", "PartDetEdCrStFromToText"})},
+       {}, nullptr, Walk::model_parts, "Shell", {"Part", "Extract"}},
+      {PART_CUT, "cut", on("1", {"part: cut_split"}), nullptr, 0,
+       {{{"PartIntrClrOptionMenu", "Constant Color"}}},
+       {{{"PartAttrDesc", "Hex block +"}}, with(Editor_grey, {"PartCreate", "PartDetEdCrStFromToText"})},
+       {}, nullptr, Walk::model_parts},
       {PART_BOUNDARY, "boundary", {}, nullptr, -1, {}, {}, {},
-       "not walked yet: no line here makes a boundary part"},
+       "not walked yet: made only from the generic loader's iblank section, and no fixture here "
+       "carries iblanks"},
   };
   return rows;
 }
@@ -534,6 +555,12 @@ void JourneyPanelSweep::walk(Walk which) {
     if (r.not_walked || r.walk != which) continue;
     SCOPED_TRACE(r.kind);
     ASSERT_NO_FATAL_FAILURE(lines(r.lines));
+    if (!r.by_menu.empty()) {
+      ASSERT_TRUE(click_row_ending(Main_part_list, r.parent)) << r.parent << " is not in the part list";
+      const int before = Num_p_loaded;
+      menu("Edit", r.by_menu);
+      ASSERT_TRUE(wait_for([&] { return Num_p_loaded > before; })) << "Edit > Part > " << r.by_menu.back() << " made nothing";
+    }
     const std::string name = r.name ? r.name : parts[Num_p_loaded - 1]->name;
     // The list is filled again once the client is idle.
     wait_for([&] {
@@ -594,6 +621,13 @@ TEST_P(JourneyPanelSweep, EachClipToolShowsItsValuesInItsPanelAndSection) {
   load_model(qtest::test_data() + "/vtk", "mixed.vtk");
   ASSERT_FALSE(HasFatalFailure());
   walk(Walk::clip_tools);
+}
+
+TEST_P(JourneyPanelSweep, EachModelPartKindShowsItsValuesInItsPanelAndSection) {
+  if (alone()) return;
+  load_model(qtest::test_data() + "/vtk", "mixed.vtk");
+  ASSERT_FALSE(HasFatalFailure());
+  walk(Walk::model_parts);
 }
 
 TEST_P(JourneyPanelSweep, EachStructuredPartKindShowsItsValuesInItsPanelAndSection) {
