@@ -15,7 +15,8 @@
 // later without one fails the walk.  The rows are walked in four tests:
 // the derived kinds, the clip tools and the parts shown as model parts
 // (measured particles, an extract, a cut) on the mixed model, the kinds
-// that need a structured model on three PLOT3D zones.  With QPANEL_SWEEP_DUMP set each
+// that need a structured model (an IJK clip, a part of iblanked cells) on
+// three PLOT3D zones.  With QPANEL_SWEEP_DUMP set each
 // window's controls are listed on standard error, for writing a row.
 #include <gtest/gtest.h>
 
@@ -541,9 +542,14 @@ const std::vector<Kind_row> &kind_rows() {
        {{{"PartIntrClrOptionMenu", "Constant Color"}}},
        {{{"PartAttrDesc", "Hex block +"}}, with(Editor_grey, {"PartCreate", "PartDetEdCrStFromToText"})},
        {}, nullptr, Walk::model_parts},
-      {PART_BOUNDARY, "boundary", {}, nullptr, -1, {}, {}, {},
-       "not walked yet: made only from the generic loader's iblank section, and no fixture here "
-       "carries iblanks"},
+      // The part of the first two zones' cells iblanked 1, made by the part
+      // builder's lines.
+      {PART_BOUNDARY, "boundary",
+       {"data_partbuild: select_begin", "1 2", "data_partbuild: select_end",
+        "data_partbuild: iblank_type iblank 1", "data_partbuild: create_iblank", "data_partbuild: end"},
+       nullptr, 0, {{{"PartIntrClrOptionMenu", "Constant Color"}}},
+       {{{"PartAttrDesc", "iblank 1"}}, with(Editor_grey, {"PartCreate", "PartDetEdCrStFromToText"})},
+       {}, nullptr, Walk::structured},
   };
   return rows;
 }
