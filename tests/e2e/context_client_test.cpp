@@ -1064,7 +1064,9 @@ TEST_P(ContextFormats, ModelPartsComeBackEachWay) {
     const std::unique_ptr<qtest::DrivenClient> started = client();
     qtest::DrivenClient &fresh = *started;
     ASSERT_TRUE(fresh.xvfb.ok());
-    ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
+    ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver")
+        << fresh.client->err() << fresh.client->out() << "\nended with status "
+        << fresh.client->wait_exit(std::chrono::seconds(5));
     ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
     ASSERT_EQ(fresh.driver.send(back, 180000), "ok") << fresh.client->err();
     const std::string after_obj = files.file(tag + "_after");
