@@ -180,6 +180,13 @@ class Ds_shared_floats {
   // Whether values_at gives values now: still to be made, with a way to
   // make a few items alone.
   bool offers_values_at() const;
+  // Values still to be made: all of them made into out (resized to
+  // size()) as a read would make them, without keeping them here, and
+  // true; false, out untouched, when they are made already (read data()).
+  // For a request that needs them whole once, where keeping them would
+  // hold a whole array for the rest of the session. Not while another
+  // thread may make them.
+  bool made_into(Ds_floats *out) const;
   // Values still to be made whose quantities' ranges are known: those
   // ranges (see Ds_later_floats); null otherwise. know_ranges gives them,
   // before the values are shared with another thread.
