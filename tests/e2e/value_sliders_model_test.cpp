@@ -61,6 +61,7 @@
 #include "parts/ui/part_detedit_windep.h"
 #include "parts/ui/qedit_part.h"
 #include "pointer_acts.h"
+#include "record_capture.h"
 #include "ui/menus.h"
 #include "variables/ui/variables_windep.h"
 #include "variables/var_table.h"
@@ -82,27 +83,6 @@ void lines(const std::vector<std::string> &ls) {
     ASSERT_EQ(Command_proc_err, 0) << l;
   }
 }
-
-// A record file open while the object lives.
-class Record {
- public:
-  Record() {
-    Recrdr_backup = 0;
-    opened_ = cmd_recordto(path_.c_str()) == 1;
-    Recrdr = 1;
-  }
-  ~Record() {
-    cmd_record_off();
-    Recrdr = 0;
-  }
-  bool opened() const { return opened_; }
-  std::string text() const { return qtest::read_file(path_); }
-
- private:
-  qtest::TempDir dir_{"qslider"};
-  std::string path_ = dir_.file("user.rec");
-  bool opened_ = false;
-};
 
 size_t count_of(const std::string &text, const std::string &what) {
   size_t n = 0;
@@ -286,7 +266,7 @@ TEST_P(ValueSliders, ATroughClickStopsAndTheFieldShowsThePartsValue) {
     EXPECT_TRUE(shows(qtest::field_text(o.field), o.held())) << "before the click";
   }
   const float before = o.held();
-  Record rec;
+  qtest::UserRecord rec;
   ASSERT_TRUE(rec.opened());
   const int thumb = qtest::slider_value(o.slider);
   int end = 0;
@@ -296,14 +276,14 @@ TEST_P(ValueSliders, ATroughClickStopsAndTheFieldShowsThePartsValue) {
   } else {
     EXPECT_NE(end, thumb) << "the thumb did not move";
   }
-  const std::string at_release = rec.text();
+  const std::string at_release = rec.lines();
   const float moved_to = o.held();
   // Many turns of the trough's own repeat: a thumb still stepping shows
   // in them.
   int repeat = 0;
   XtVaGetValues(o.slider, XmNrepeatDelay, &repeat, nullptr);
   qtest::inproc_wait_for([] { return false; }, 20 * (repeat > 0 ? repeat : 50));
-  const std::string after = rec.text();
+  const std::string after = rec.lines();
   EXPECT_EQ(after, at_release) << "the record grew after the release";
   EXPECT_EQ(qtest::slider_value(o.slider), end) << "the thumb moved on after the release";
   EXPECT_NE(moved_to, before) << "the part did not move\n" << after;
