@@ -334,8 +334,9 @@ void display_all() {
   if (!redraw_wanted()) return;
   if (redraw_mode_screen(Redraw_current_calls.plotter_mode)) return;
   // The current viewport is drawn over the scene kept of the others; until
-  // one is kept every viewport is drawn.
-  if (scene_picture_wanted() && !scene_picture_kept()) {
+  // one is kept every viewport is drawn. Where none can be kept (an older
+  // GL) the current viewport is drawn over the shown frame.
+  if (scene_picture_possible() && !scene_picture_kept()) {
     viewports_display_all();
     return;
   }

@@ -235,11 +235,17 @@ bool scene_picture_wanted() { return Dpy_cnt == 1 && Num_active_viewports > 1 &&
 
 void forget_scene_picture() { Scene_kept = false; }
 
+bool scene_picture_possible() {
+  int w, h;
+  return scene_picture_wanted() && gwin_gl_ready() && gl_version_at_least(3, 0) &&
+         window_size(&w, &h, screen_bytes());
+}
+
 void keep_scene_picture() {
   Scene_kept = false;
-  if (!scene_picture_wanted() || !gwin_gl_ready() || !gl_version_at_least(3, 0)) return;
+  if (!scene_picture_possible()) return;
   int w, h;
-  if (!window_size(&w, &h, screen_bytes())) return;
+  window_size(&w, &h, screen_bytes());
   clear_gl_errors();
   if (!Scene_framebuffer || w != Framebuffer_w || h != Framebuffer_h) {
     drop_scene_framebuffer();

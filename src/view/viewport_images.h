@@ -39,6 +39,9 @@ void restore_viewport_mode_image();
 // display, out of stereo (scene_picture_wanted), and where the GL can copy
 // the window's samples (3.0).
 bool scene_picture_wanted();
+// Whether a scene picture could be kept here (wanted, the GL ready and able
+// to copy samples, the window's size known).
+bool scene_picture_possible();
 // Keeps the back buffer as the scene picture (forgets it when not wanted or
 // not possible).
 void keep_scene_picture();
