@@ -159,6 +159,7 @@ TEST_F(Probe, CommandLinesSetTheirWordsOrAreRefused) {
        "Illegal label color component, RGB should be in range: [0, 1]."},
       {"query_interact: marker_rgb 0 0 -1", IQ_MARKER_RGB + 2, -99,
        "Illegal marker color component, RGB should be in range: [0, 1]."},
+      {"query_interact: marker_size 0.25", IQ_MARKER_SIZE, 0.25f, ""},
       {"query_interact: marker_size 0", IQ_MARKER_SIZE, -99, "Marker size should be > 0."},
       {"query_interact: search nearest", IQ_SEARCH, 1, "query_interact: Incorrect parameter."},
       {"query_interact: variable Q", IQ_VARIABLE, -1,
@@ -173,18 +174,19 @@ TEST_F(Probe, CommandLinesSetTheirWordsOrAreRefused) {
   };
   for (const Case &c : cases) {
     Probe_errors.clear();
+    float before[IQ_ATTRIBUTES];
+    iq_attributes(before, 0);
     const int r = cmd_process(c.line);
     EXPECT_EQ(r < 0, c.err[0] != 0) << c.line;
     EXPECT_EQ(Probe_errors.empty() ? "" : Probe_errors.back(), std::string(c.err)) << c.line;
     float a[IQ_ATTRIBUTES];
     iq_attributes(a, 0);
-    if (c.value != -99) {
+    // -99: a refused line leaves the word as it was (the marker size may be
+    // the automatic one, worked out from whatever view there is).
+    if (c.value != -99)
       EXPECT_EQ(a[c.word], c.value) << c.line;
-    } else if (c.word == IQ_MARKER_RGB + 2) {
-      EXPECT_GE(a[c.word], 0.0f) << c.line;
-    } else if (c.word == IQ_MARKER_SIZE) {
-      EXPECT_GT(a[c.word], 0.0f) << c.line;
-    }
+    else
+      EXPECT_EQ(a[c.word], before[c.word]) << c.line;
   }
   EXPECT_EQ(word(IQ_ACTION), (float)IQ_CURSOR);
   // The whole block as a context records it: the cursor action by its
