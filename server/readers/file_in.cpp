@@ -445,6 +445,15 @@ int File_in::read_floats_at(const Value_form &f, int64_t at, size_t count, float
   return 0;
 }
 
+bool File_in::read_floats_at_shared(const Value_form &f, int64_t at, size_t count, float *dst,
+                                   int64_t end) const {
+  if (f.text || f.type != NUM_F32) return false;
+  struct stat st;
+  if (fstat(fd_, &st) != 0 || st.st_size < end || read_some_at(at, dst, count * 4) != 0) return false;
+  if (f.swap) swap_bytes(dst, count, 4);
+  return true;
+}
+
 size_t File_in::read_some_at(int64_t at, void *dst, size_t n) const {
   char *out = static_cast<char *>(dst);
   while (n > 0) {

@@ -104,6 +104,12 @@ class File_in {
   // values read here and there (pages of an array) cost their own bytes
   // and not a buffer's worth each.
   int read_floats_at(const Value_form &f, int64_t at, size_t count, float *dst);
+  // The same read of a binary single-precision array by any number of
+  // threads at once: it changes nothing in the reader and reports nothing.
+  // false for another form, or when the file (as it is now) does not hold
+  // the bytes up to end or the read ran short: read_floats_at then says why.
+  bool read_floats_at_shared(const Value_form &f, int64_t at, size_t count, float *dst,
+                             int64_t end) const;
   // Arrays of count values each, array k from offset at[k] of a binary
   // file into dst[k] (its runs to seen[k], if given, as read_floats gives
   // them), leaving the read position after the last. A fresh array's pages

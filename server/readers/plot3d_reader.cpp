@@ -518,6 +518,16 @@ void read_listed(Q_source &source, const Value_form &f, int64_t at, size_t n, in
       std::sort(order.begin(), order.end(), [items](size_t a, size_t b) { return items[a] < items[b]; });
   }
   const int64_t prec = num_size(f.type);
+  // A run of binary floats is read by the calling thread alone, beside
+  // other threads making pages of the same file; a form the descriptor
+  // cannot read alone, or a failed read, goes the locked way (which says why).
+  if (run) {
+    bool read = true;
+    for (int c = 0; c < comps && read; c++)
+      read = source.in.read_floats_at_shared(f, at + ((int64_t)c * (int64_t)n + items[0]) * prec, k,
+                                             out + (size_t)c * k, at + (int64_t)n * comps * prec);
+    if (read) return;
+  }
   const size_t window_values = Window_bytes / (size_t)prec;
   std::vector<float> window;
   std::lock_guard<std::mutex> hold(source.lock);
