@@ -375,6 +375,10 @@ int read_geometry(int format, char *geometry, const char *second, int *gstatus,
       if (ccsinn(ch, s, 4) != 0 || ccrint(ch, 1, &status) != 0) return channel_lost(gstatus);
       if (status != 0) return failure_tail(ch, c, gstatus);
       if (recv_zones(ch, c) != 0 || recv_flags(ch, c, &code) != 0) return channel_lost(gstatus);
+      // Several zones are read only as a multi-zone file, whatever was sent:
+      // the server takes the layout that fits the file when the chosen one
+      // does not. The case's settings (which the loader shows) say so.
+      if (Plot3d_max_zones[c] > 1) Data_plot3d_rflags[c][1] = 1;
       get_time_steps(0);
       return code;
     }

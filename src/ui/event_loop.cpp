@@ -452,7 +452,9 @@ static int motif_timer(int ms, void (*fire)()) {
 // busy window drops them, so that no callback starts another exchange.
 // A button's release is kept and handled once the reply is in: dropped, it
 // left the widget that took the press holding it (a slider's trough kept
-// stepping the thumb for ever).  While a keyframe run is under way its keys
+// stepping the thumb for ever).  The pointer's crossings are kept as well:
+// a leave dropped left what its enter began (a tool tip, a highlight) up
+// for good once the pointer had gone elsewhere during the wait.  While a keyframe run is under way its keys
 // are kept too: the run looks for its stop key between frames, and a run
 // over transient data spends most of its time waiting for the servers.
 static bool input_event(const XEvent &ev) {
@@ -500,7 +502,7 @@ static int motif_reply_wait(int fd, int ch, int limit_ms) {
   const double since = now_seconds();
   bool shown = false;
   int result = 1;
-  std::vector<XEvent> releases;  // kept for after the wait, in order (a run's keys too)
+  std::vector<XEvent> releases;  // kept for after the wait, in order (crossings, a run's keys too)
   for (;;) {
     GLint compiling = 0;
     if (gwin_gl_ready()) glGetIntegerv(GL_LIST_INDEX, &compiling);
@@ -518,7 +520,7 @@ static int motif_reply_wait(int fd, int ch, int limit_ms) {
           XtDispatchEvent(&ev);
         else if (ev.type == KeyPress && XLookupKeysym(&ev.xkey, 0) == XK_Escape)
           stop = true;
-        else if (ev.type == ButtonRelease ||
+        else if (ev.type == ButtonRelease || ev.type == EnterNotify || ev.type == LeaveNotify ||
                  (Ani_is_running && (ev.type == KeyPress || ev.type == KeyRelease)))
           releases.push_back(ev);
       }

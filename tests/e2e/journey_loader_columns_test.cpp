@@ -13,6 +13,10 @@
 
 #include "data/ui/data_windep.h"
 #include "data/ui/plot3d_dialog.h"
+#include "model/case_files.h"
+#include "ui/command_dialog.h"
+#include "xm_lists.h"
+#include <Xm/ToggleB.h>
 #include "harness.h"
 #include "data/generic_loader.h"
 #include "journey_geom.h"
@@ -92,6 +96,64 @@ TEST_P(JourneyLoaderColumns, TheGenericLoaderShowsARangeOnlyForTheChosenPart) {
   }
   click(showing(File_genericdata_dialog, "DataGenericStClose"));
 }
+
+// The PLOT3D loader's Multi-Zone toggle shows how the file was read, on
+// each road that reads a grid of three zones: lines typed into File >
+// Command... that give no PLOT3D settings (the stand-in works the file
+// out), and the loader's own read with the toggle turned off by the person
+// (the stand-in reads the zones all the same). The loader opened from the
+// File menu afterwards must show the toggle set.
+class JourneyMultiZone : public qtest::JourneyModelRoad {
+ protected:
+  const std::string dir = qtest::test_data() + "/plot3d";
+  void expect_multi_zone_shown() {
+    ASSERT_TRUE(wait_for([] { return Gexist[Case_num] != 0; })) << "nothing read";
+    ASSERT_EQ(Plot3d_max_zones[Case_num], 3);
+    if (File_plot3ddata_dialog && up(File_plot3ddata_dialog)) {
+      settle();
+      EXPECT_TRUE(XmToggleButtonGetState(File_plot3dmzone_tggl))
+          << "Multi-Zone File shows unset in the loader that read three zones";
+      click(showing(File_plot3ddata_dialog, "Plot3dClose"));
+    }
+    ASSERT_TRUE(wait_for([] { return !File_plot3ddata_dialog || !up(File_plot3ddata_dialog); }));
+    menu("File", {"Data (Part Loader)..."});
+    ASSERT_TRUE(wait_for([] { return File_plot3ddata_dialog && up(File_plot3ddata_dialog); }));
+    settle();
+    EXPECT_EQ(qtest::xm_list_items(File_plot3dzones_list).size(), 3u);
+    EXPECT_TRUE(XmToggleButtonGetState(File_plot3dmzone_tggl))
+        << "Multi-Zone File shows unset for a grid read as three zones";
+    click(showing(File_plot3ddata_dialog, "Plot3dClose"));
+  }
+};
+
+TEST_P(JourneyMultiZone, ReadByTypedLinesWithoutSettings) {
+  if (alone()) return;
+  menu("File", {"Command..."});
+  ASSERT_TRUE(wait_for([] { return Cmd_entry_text && up(Cmd_entry_text); }));
+  for (const std::string &line : {std::string("data: format plot3d"), "data: path " + dir,
+                                  std::string("data: geometry zones3_ascii.xyz"),
+                                  std::string("data: read")})
+    type_into(Cmd_entry_text, line, true);
+  expect_multi_zone_shown();
+}
+
+TEST_P(JourneyMultiZone, ReadByTheLoaderWithTheToggleTurnedOff) {
+  if (alone()) return;
+  menu("File", {"Data (Reader)..."});
+  ASSERT_TRUE(wait_for([] { return up(Fileselect_dialog); }));
+  choose(Fileselect_format_optmen, "PLOT3D");
+  type_into(Fileselect_path_text, dir, false);
+  type_into(Fileselect_geom_text, "zones3_ascii.xyz", false);
+  click(Fileselect_okay_but);
+  ASSERT_TRUE(wait_for([] { return File_plot3ddata_dialog && up(File_plot3ddata_dialog); }));
+  if (XmToggleButtonGetState(File_plot3dmzone_tggl)) click(File_plot3dmzone_tggl);
+  ASSERT_FALSE(XmToggleButtonGetState(File_plot3dmzone_tggl));
+  click(File_plot3dread_but);
+  expect_multi_zone_shown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyMultiZone, testing::Values(qtest::Journey_large),
+                         qtest::journey_screen_name);
 
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyLoaderColumns,
                          testing::Values(qtest::Journey_large, qtest::Journey_small),

@@ -24,6 +24,7 @@
 #include "peer.h"
 #include "screenshot.h"
 #include "toplevel_windows.h"
+#include "xtest_pointer.h"
 #include "ui/textc_windep.h"
 
 namespace {
@@ -202,6 +203,49 @@ TEST(LinkStall, EscapeStopsTheWaitForAServerThatBeginsNoReply) { silent_server_i
 
 TEST(LinkStall, ADrivenLineWhoseServerBeginsNoReplyFailsAtTheTimeout) {
   silent_server_is_given_up(false);
+}
+
+// A tool tip up when a wait for a server begins goes once the pointer has
+// left its icon during the wait: the pointer rests on the Color icon until
+// its tip shows, the driver's line makes the client wait for a reply that
+// never begins, the pointer moves onto the graphics area (the status area
+// telling of the wait) and Escape stops the wait. The tip must then go.
+TEST(LinkStall, ATipWhoseIconThePointerLeftDuringAWaitGoes) {
+  qtest::DrivenClient c({"-timeout", "600"});
+  ASSERT_TRUE(c.xvfb.ok());
+  ASSERT_EQ(c.connect_driver(), "Hello Command Driver") << c.client->err();
+  c.servers.set_extra_args(std::vector<std::string>{"-silent", "add scalar"});
+  ASSERT_EQ(c.driver.send("connect: connect", 60000), "ok") << c.client->err();
+  ASSERT_TRUE(c.servers.wait_started(1)) << c.client->err();
+  for (const std::string &l : {std::string("data: format case"), "data: path " + qtest::test_data(),
+                               std::string("data: geometry vtk/mixed.vtk"), std::string("data: read")})
+    ASSERT_EQ(c.driver.send(l, 60000), "ok") << l << "\n" << c.client->err();
+  const std::string display = c.xvfb.display();
+  qtest::Toplevel_rect main_window;
+  ASSERT_TRUE(qtest::viewable_window_rect(display, "Quivane", &main_window));
+  // The Color icon, first of the icon strip below the menu bar.
+  ASSERT_TRUE(qtest::xdotool_on(display, {"mousemove", std::to_string(main_window.x + 31),
+                                          std::to_string(main_window.y + 52)}));
+  qtest::Toplevel_rect tip;
+  ASSERT_TRUE(qtest::wait_for_viewable_window(display, "Balloon Help", &tip, 30000))
+      << "no tip on the icon";
+
+  ASSERT_TRUE(c.driver.send_only("variables: activate temperature"));
+  const std::string font = status_font(display);
+  ASSERT_FALSE(font.empty());
+  std::vector<std::string> texts;
+  for (int s = 1; s <= 60; s++)
+    texts.push_back("Waiting " + std::to_string(s) + " s for 'Case 1': \"add scalar\" - Escape stops");
+  ASSERT_GE(qtest::screen_comes_to_show(display, font, texts, 60000), 0) << "no wait shown";
+  // Off the icon onto the graphics area, and Escape there.
+  ASSERT_TRUE(qtest::key_over_graphics(display, "Escape"));
+  EXPECT_EQ(qtest::strip_nul(c.driver.recv(60000)), "ERROR") << c.client->err();
+  // The client serves the driver again once the events of the wait are handled.
+  EXPECT_EQ(c.driver.send("command: delay 0"), "ok");
+  EXPECT_FALSE(qtest::viewable_window_rect(display, "Balloon Help", &tip))
+      << "the tip stays up with the pointer away from its icon";
+  EXPECT_TRUE(c.driver.send_only("quit"));
+  EXPECT_EQ(c.client->wait_exit(seconds(30)), 0) << c.client->err();
 }
 
 TEST(LinkStall, AbsurdLineLengthIsRefusedAndTheNextDriverIsServed) {
