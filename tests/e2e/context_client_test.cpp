@@ -1175,6 +1175,9 @@ struct Scene_thing {
   const char *name;
   std::vector<std::string> lines;
   std::vector<Marker_hue> markers;
+  // After the lines: the probe's pick key pressed with the real pointer on
+  // the middle of what shows of each hue (red, green, blue each 1 or 0).
+  std::vector<Marker_hue> picked_on = {};
 };
 
 // A line query along y = at (at the middle of z), its marker of the colour
@@ -1233,6 +1236,13 @@ const std::vector<Scene_thing> &scene_things() {
         "view_transf: cursor 0.25 0.5 1", "query_interact: pick",
         "view_transf: cursor 1.5 0.5 1", "query_interact: pick", "tools: cursor OFF"},
        {{1, 1, 1, true}}},
+      {"probes picked with the pick key on the shaded blocks",
+       {"variables: activate temperature", "view: hidden_surface ON",
+        "query_interact: variable temperature", "query_interact: marker_visible ON",
+        "query_interact: marker_size 0.15", "query_interact: label_visible ON",
+        "query_interact: query surface"},
+       {{1, 1, 1, true}},
+       {{0, 0, 1, true}, {1, 0, 0, true}}},
       {"query over time at a node on a plotter",
        {"variables: activate temperature", "query_ent_var: begin",
         "query_ent_var: description At node 5", "query_ent_var: type time",
@@ -1262,6 +1272,47 @@ class ContextScenes : public ContextSeries,
   std::vector<std::string> start_options() const override { return setup().options; }
   int screen_width() const override { return setup().width; }
   int screen_height() const override { return setup().height; }
+  // The pick key pressed with the real pointer on the middle of the pixels
+  // of the hue shown in the graphics area; waits until the session record
+  // holds the pick's line (a line driven between looks lets the client
+  // take the key).
+  void pick_on(const Marker_hue &hue) {
+    const qtest::Pixels aim = shot("aim");
+    ASSERT_TRUE(aim.ok());
+    const int want[3] = {hue.r, hue.g, hue.b};
+    long sx = 0, sy = 0, n = 0;
+    for (int y = 0; y < aim.h; y++)
+      for (int x = 0; x < aim.w; x++) {
+        const unsigned char *c = aim.at(x, y);
+        bool match = true;
+        for (int k = 0; k < 3; k++) match = match && (want[k] ? c[k] > 100 : c[k] < 40);
+        if (match) sx += x, sy += y, n++;
+      }
+    ASSERT_GT(n, 100) << "nothing of the hue shows";
+    int gx = 0, gy = 0, gw = 0, gh = 0;
+    ASSERT_TRUE(qtest::graphics_window_rect(c_->xvfb.display(), &gx, &gy, &gw, &gh));
+    const std::string record = qtest::session_record_name(c_->client->err());
+    ASSERT_NE(record, "");
+    auto picks = [&record] {
+      const std::string text = qtest::read_file(record);
+      size_t count = 0;
+      for (size_t at = 0; (at = text.find("query_interact: pick", at)) != std::string::npos; at++)
+        count++;
+      return count;
+    };
+    const size_t before = picks();
+    // A key that came before the client took the pointer's arrival in the
+    // window goes elsewhere: pressed again, as a person would, while no
+    // entry shows.
+    for (int press = 0; press < 5 && picks() == before; press++) {
+      ASSERT_TRUE(qtest::xdotool_on(c_->xvfb.display(),
+                                    {"mousemove", "--sync", std::to_string(gx + sx / n),
+                                     std::to_string(gy + sy / n), "key", "p"}));
+      for (int look = 0; look < 200 && picks() == before; look++)
+        ASSERT_EQ(send("command: delay 0"), "ok");
+    }
+    ASSERT_GT(picks(), before) << "the pick key made no probe entry";
+  }
 };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1288,6 +1339,11 @@ TEST_P(ContextScenes, ComesBackEachWay) {
   ASSERT_EQ(send("part: select_all"), "ok") << c_->client->err();
   for (const std::string &line : t.lines)
     ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  for (const Marker_hue &on : t.picked_on) {
+    SCOPED_TRACE("a pick on hue " + std::to_string(on.r) + std::to_string(on.g) +
+                 std::to_string(on.b));
+    ASSERT_NO_FATAL_FAILURE(pick_on(on));
+  }
   const qtest::Pixels shown = shot("before");
   ASSERT_TRUE(shown.ok());
   if (!setup().options.empty()) {
