@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "query/query.h"
 
@@ -102,6 +103,12 @@ const Iq_entry_rec *iq_entry(int e);
 void push_iq_stack();
 // Fills the output values of entry e from the part arrays or the coordinates.
 void iq_calc_output(int entry);
+// The entries of a restored archive in place of the stack, oldest first,
+// with their values as they were saved and last_time the current time they
+// were computed at; an entry whose part is not loaded is left out, and the
+// newest are kept where the settings keep fewer.  The settings block must
+// be restored first.
+void iq_restore_entries(const std::vector<Iq_entry_rec> &entries, float last_time);
 // Variable id -1: the probe off and emptied (a case went); else the type
 // and id become the probe variable and existing entries are computed again.
 void set_working_iq_variable(int type, int var_id);

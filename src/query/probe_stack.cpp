@@ -384,6 +384,18 @@ void iq_calc_output(int entry) {
   }
 }
 
+void iq_restore_entries(const std::vector<Iq_entry_rec> &entries, float last_time) {
+  Stack.clear();
+  if (word_int(Iq_attr[IQ_ACTION]) != IQ_NONE)
+    for (const Iq_entry_rec &e : entries)
+      if (e.part == -1 || part_at(e.part)) Stack.push_back(e);
+  while ((int)Stack.size() > (Iq_capacity > 0 ? Iq_capacity : 0)) Stack.erase(Stack.begin());
+  sync_count();
+  Iq_active = Iq_count > 0 ? 1 : 0;
+  Iq_last_time = Iq_active ? last_time : -1.0f;
+  if (Probe_windep.refresh) Probe_windep.refresh();
+}
+
 void iq_recalc_values() {
   if (!Iq_active) return;
   const bool time_changed = Iq_last_time != Current_time;

@@ -13,7 +13,10 @@
 //   deriv, floats min_value, max_value, x_at_min, x_at_max, int
 //   extreme_entity, int reserved, 3 + 3 floats min and max location, int
 //   location_part, int location_state, 3 floats location_xyz; int 0; int
-//   connection count and that many pairs of ints.
+//   connection count and that many pairs of ints; (version above 10.1) the
+//   probe's entries: float the current time they were computed at, int
+//   count, and per entry ints action, node, elem, elem_id, part, 3 ijk, 3
+//   node_for_elem and floats 3 xyz, 4 output, 3 node_weights.
 //   The scenario form carries the version, the probe words and per query
 //   everything but num_parts with its list, selected, the extremes and the
 //   location fields; then int 0 and no connection history.
@@ -171,6 +174,42 @@ bool put_probe_words(FILE *fp) {
   return bkup_put_floats(fp, iq, QUERY_PROBE_WORDS);
 }
 
+// The words of one probe entry, in the section's order.
+#define IQ_ENTRY_INTS 11
+#define IQ_ENTRY_FLOATS 10
+#define IQ_MOST_ENTRIES 100000
+
+void entry_words(const Iq_entry_rec &e, int *n, float *f) {
+  const int ints[IQ_ENTRY_INTS] = {e.action,      e.node,    e.elem,          e.elem_id,
+                                   e.part,        e.ijk[0],  e.ijk[1],        e.ijk[2],
+                                   e.node_for_elem[0], e.node_for_elem[1], e.node_for_elem[2]};
+  memcpy(n, ints, sizeof ints);
+  memcpy(f, e.xyz, sizeof e.xyz);
+  memcpy(f + 3, e.output, sizeof e.output);
+  memcpy(f + 7, e.node_weights, sizeof e.node_weights);
+}
+
+Iq_entry_rec entry_of(const int *n, const float *f) {
+  Iq_entry_rec e;
+  e.action = n[0], e.node = n[1], e.elem = n[2], e.elem_id = n[3], e.part = n[4];
+  for (int k = 0; k < 3; k++) e.ijk[k] = n[5 + k], e.node_for_elem[k] = n[8 + k];
+  memcpy(e.xyz, f, sizeof e.xyz);
+  memcpy(e.output, f + 3, sizeof e.output);
+  memcpy(e.node_weights, f + 7, sizeof e.node_weights);
+  return e;
+}
+
+bool put_probe_entries(FILE *fp) {
+  bool ok = bkup_put_float(fp, Iq_last_time) && bkup_put_int(fp, Iq_count);
+  for (int k = 0; k < Iq_count && ok; k++) {
+    int n[IQ_ENTRY_INTS];
+    float f[IQ_ENTRY_FLOATS];
+    entry_words(*iq_entry(k), n, f);
+    ok = bkup_put_ints(fp, n, IQ_ENTRY_INTS) && bkup_put_floats(fp, f, IQ_ENTRY_FLOATS);
+  }
+  return ok;
+}
+
 bool save_record(FILE *fp, const Query_rec *q, bool scenario) {
   bool ok = bkup_put_int(fp, 1) && bkup_put_int(fp, q->id) && put_text(fp, q->description) &&
             put_text(fp, q->x_label) && put_text(fp, q->y_label);
@@ -211,6 +250,7 @@ int save(FILE *fp, bool scenario) {
                                                                  : Number_CaseMap_connections;
     ok = bkup_put_int(fp, n);
     for (int k = 0; k < n && ok; k++) ok = bkup_put_ints(fp, CaseMap_Connection_history[k], 2);
+    ok = ok && put_probe_entries(fp);
   }
   if (!ok) {
     fprintf(stderr, "query_bkup: %s\n", strerror(errno ? errno : EIO));
@@ -321,6 +361,8 @@ int read(FILE *fp, bool scenario) {
   Built_list built;
   std::vector<int> pairs;
   int connections = 0;
+  std::vector<Iq_entry_rec> entries;  // the probe's, from a full section
+  float probe_time = -1.0f;
   bool ok = r.f(&version);
   if (ok && !std::isfinite(version)) ok = r.fail("the version is no number");
   if (ok && !scenario) ok = r.f(creation, QUERY_CREATE_ATTRIBUTES) && r.f(display, QUERY_DISPLAY_ATTRIBUTES);
@@ -350,6 +392,17 @@ int read(FILE *fp, bool scenario) {
       pairs.resize(2 * (size_t)connections);
       ok = r.ints(pairs.data(), 2 * connections);
     }
+    if (ok && version > QUERY_BKUP_PROBE_ENTRIES) {
+      int count = 0;
+      ok = r.f(&probe_time) && r.i(&count) &&
+           r.count(count, IQ_MOST_ENTRIES, IQ_ENTRY_INTS + IQ_ENTRY_FLOATS);
+      for (int k = 0; k < count && ok; k++) {
+        int n[IQ_ENTRY_INTS];
+        float f[IQ_ENTRY_FLOATS];
+        ok = r.ints(n, IQ_ENTRY_INTS) && r.f(f, IQ_ENTRY_FLOATS);
+        if (ok) entries.push_back(entry_of(n, f));
+      }
+    }
   }
   if (!ok) {
     fprintf(stderr, "query_bkup: %s\n", r.why ? r.why : "the section could not be read");
@@ -370,6 +423,7 @@ int read(FILE *fp, bool scenario) {
   memcpy(iq, probe, sizeof probe);
   iq_attributes(iq, 1);
   if (!scenario) {
+    iq_restore_entries(entries, probe_time);
     memcpy(Query_create_defaults, creation, sizeof creation);
     memcpy(Query_display_defaults, display, sizeof display);
     Number_CaseMap_connections = connections;

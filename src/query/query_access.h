@@ -8,7 +8,8 @@
 
 #include "query/query.h"
 
-#define QUERY_BKUP_VERSION 10.1f       // version word of the section written
+#define QUERY_BKUP_VERSION 10.2f       // version word of the section written
+#define QUERY_BKUP_PROBE_ENTRIES 10.1f  // full sections above this carry the probe's entries
 #define QUERY_BKUP_LOG_SEGMENTS 10.0025f  // sections above this carry the drawn runs
 #define QUERY_PROBE_WORDS 24           // words of the probe settings the section carries
 

@@ -1158,6 +1158,272 @@ TEST_F(ContextSeries, EveryKindOfPartFollowsAChangeOfTime) {
   EXPECT_TRUE(fresh.driver.send_only("quit"));
   fresh.client->wait_exit(std::chrono::seconds(30));
 }
+
+// Each thing a scene holds besides its parts, made alone on the series by
+// lines as a person's session plays them, saved as a context, as a full
+// backup and as the session record, and brought back each way in a fresh
+// client of the same set-up: the same picture (the plotter, the legend and
+// the markers with the parts), each marker shaded as it was shown and a
+// hidden one still hidden, the same current time step and the same
+// palettes, as a context saved again in the fresh client writes them.  One
+// test a row and set-up.
+struct Marker_hue {
+  int r, g, b;  // the marker's hue (each channel lit or dark)
+  bool shown;   // drawn as a lit sphere; else nowhere in the picture
+};
+struct Scene_thing {
+  const char *name;
+  std::vector<std::string> lines;
+  std::vector<Marker_hue> markers;
+  // After the lines: the probe's pick key pressed with the real pointer on
+  // the middle of what shows of each hue (red, green, blue each 1 or 0).
+  std::vector<Marker_hue> picked_on = {};
+};
+
+// A line query along y = at (at the middle of z), its marker of the colour
+// given, shown or not.
+std::vector<std::string> line_query(const char *name, const char *at, const char *rgb,
+                                    bool marker) {
+  return {"query_ent_var: begin",
+          std::string("query_ent_var: description ") + name,
+          "query_ent_var: type distance",
+          "query_ent_var: constrain line_tool",
+          std::string("query_ent_var: line_loc 1 0 ") + at + " 0.5",
+          std::string("query_ent_var: line_loc 2 2 ") + at + " 0.5",
+          "query_ent_var: #_of_sample_pts 11",
+          "query_ent_var: variable temperature",
+          std::string("query_ent_var: marker_visible ") + (marker ? "ON" : "OFF"),
+          std::string("query_ent_var: marker_rgb ") + rgb,
+          "query_ent_var: marker_size 0.3",
+          "query_ent_var: end",
+          "query_ent_var: query"};
+}
+
+std::vector<std::string> joined(std::vector<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const std::vector<std::string> &p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+// The model coloured by temperature, whose palette has the levels given.
+std::vector<std::string> coloured_by_levels(int step) {
+  std::vector<std::string> lines = {"variables: activate temperature",
+                                    "function: palette temperature", "function: modify_begin"};
+  for (int level = 1; level <= 5; level++) {
+    lines.push_back("function: edit_level " + std::to_string(level));
+    lines.push_back("function: value " + std::to_string(step * level));
+  }
+  for (const char *l : {"function: modify_end", "part: select_all", "part: modify_begin",
+                        "part: colorby_palette temperature", "part: modify_end"})
+    lines.push_back(l);
+  return lines;
+}
+
+const std::vector<Scene_thing> &scene_things() {
+  static const std::vector<Scene_thing> things = {
+      {"line query on a plotter, its marker shown",
+       joined({{"variables: activate temperature"}, line_query("Along x", "0.5", "1 1 0", true),
+               {"plot: new_plot", "tools: line OFF"}}),
+       {{1, 1, 0, true}}},
+      {"line query whose marker is hidden beside one shown",
+       joined({{"variables: activate temperature"}, line_query("Shown", "0.5", "1 1 0", true),
+               line_query("Hidden", "1.5", "1 0 1", false), {"tools: line OFF"}}),
+       {{1, 1, 0, true}, {1, 0, 1, false}}},
+      {"probes at the cursor with markers and labels",
+       {"variables: activate temperature", "query_interact: variable temperature",
+        "query_interact: marker_visible ON", "query_interact: marker_size 0.15",
+        "query_interact: label_visible ON", "query_interact: query cursor",
+        "view_transf: cursor 0.25 0.5 1", "query_interact: pick",
+        "view_transf: cursor 1.5 0.5 1", "query_interact: pick", "tools: cursor OFF"},
+       {{1, 1, 1, true}}},
+      {"probes picked with the pick key on the shaded blocks",
+       {"variables: activate temperature", "view: hidden_surface ON",
+        "query_interact: variable temperature", "query_interact: marker_visible ON",
+        "query_interact: marker_size 0.15", "query_interact: label_visible ON",
+        "query_interact: query surface"},
+       {{1, 1, 1, true}},
+       {{0, 0, 1, true}, {1, 0, 0, true}}},
+      {"query over time at a node on a plotter",
+       {"variables: activate temperature", "query_ent_var: begin",
+        "query_ent_var: description At node 5", "query_ent_var: type time",
+        "query_ent_var: constrain node", "query_ent_var: node_id 5",
+        "query_ent_var: variable temperature", "query_ent_var: end", "query_ent_var: query",
+        "plot: new_plot"},
+       {}},
+      {"palette of set levels with its legend",
+       joined({coloured_by_levels(2),
+               {"legend: select_palette_begin", "temperature", "legend: select_palette_end",
+                "legend: visible ON"}}),
+       {}},
+      {"a later time step, the model coloured by its values",
+       joined({coloured_by_levels(3), to_step(3),
+               {"legend: select_palette_begin", "temperature", "legend: select_palette_end",
+                "legend: visible ON"}}),
+       {}},
+  };
+  return things;
+}
+
+class ContextScenes : public ContextSeries,
+                      public testing::WithParamInterface<std::tuple<int, int>> {
+ protected:
+  const Scene_thing &thing() const { return scene_things()[std::get<0>(GetParam())]; }
+  const Client_setup &setup() const { return Client_setups[std::get<1>(GetParam())]; }
+  std::vector<std::string> start_options() const override { return setup().options; }
+  int screen_width() const override { return setup().width; }
+  int screen_height() const override { return setup().height; }
+  // The pick key pressed with the real pointer on the middle of the pixels
+  // of the hue shown in the graphics area; waits until the session record
+  // holds the pick's line (a line driven between looks lets the client
+  // take the key).
+  void pick_on(const Marker_hue &hue) {
+    const qtest::Pixels aim = shot("aim");
+    ASSERT_TRUE(aim.ok());
+    const int want[3] = {hue.r, hue.g, hue.b};
+    long sx = 0, sy = 0, n = 0;
+    for (int y = 0; y < aim.h; y++)
+      for (int x = 0; x < aim.w; x++) {
+        const unsigned char *c = aim.at(x, y);
+        bool match = true;
+        for (int k = 0; k < 3; k++) match = match && (want[k] ? c[k] > 100 : c[k] < 40);
+        if (match) sx += x, sy += y, n++;
+      }
+    ASSERT_GT(n, 100) << "nothing of the hue shows";
+    int gx = 0, gy = 0, gw = 0, gh = 0;
+    ASSERT_TRUE(qtest::graphics_window_rect(c_->xvfb.display(), &gx, &gy, &gw, &gh));
+    const std::string record = qtest::session_record_name(c_->client->err());
+    ASSERT_NE(record, "");
+    auto picks = [&record] {
+      const std::string text = qtest::read_file(record);
+      size_t count = 0;
+      for (size_t at = 0; (at = text.find("query_interact: pick", at)) != std::string::npos; at++)
+        count++;
+      return count;
+    };
+    const size_t before = picks();
+    // A key that came before the client took the pointer's arrival in the
+    // window goes elsewhere: pressed again, as a person would, while no
+    // entry shows.
+    for (int press = 0; press < 5 && picks() == before; press++) {
+      ASSERT_TRUE(qtest::xdotool_on(c_->xvfb.display(),
+                                    {"mousemove", "--sync", std::to_string(gx + sx / n),
+                                     std::to_string(gy + sy / n), "key", "p"}));
+      for (int look = 0; look < 200 && picks() == before; look++)
+        ASSERT_EQ(send("command: delay 0"), "ok");
+    }
+    ASSERT_GT(picks(), before) << "the pick key made no probe entry";
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    EachSceneThing, ContextScenes,
+    testing::Combine(testing::Range(0, (int)scene_things().size()),
+                     testing::Range(0, (int)(sizeof Client_setups / sizeof Client_setups[0]))),
+    [](const testing::TestParamInfo<std::tuple<int, int>> &info) {
+      return std::to_string(std::get<0>(info.param)) + "_" +
+             Client_setups[std::get<1>(info.param)].name;
+    });
+
+// The text of a context from its section titled title to the next title.
+std::string context_section(const std::string &text, const std::string &title) {
+  const size_t at = text.find("\n# " + title + "\n");
+  if (at == std::string::npos) return "(no section " + title + ")";
+  const size_t end = text.find("\n#\n# ", at + title.size() + 3);
+  return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+TEST_P(ContextScenes, ComesBackEachWay) {
+  const Scene_thing &t = thing();
+  SCOPED_TRACE(std::string(t.name) + ", " + setup().name);
+  // Every part chosen first, as a query or a pick needs its parts chosen.
+  ASSERT_EQ(send("part: select_all"), "ok") << c_->client->err();
+  for (const std::string &line : t.lines)
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  for (const Marker_hue &on : t.picked_on) {
+    SCOPED_TRACE("a pick on hue " + std::to_string(on.r) + std::to_string(on.g) +
+                 std::to_string(on.b));
+    ASSERT_NO_FATAL_FAILURE(pick_on(on));
+  }
+  const qtest::Pixels shown = shot("before");
+  ASSERT_TRUE(shown.ok());
+  if (!setup().options.empty()) {
+    EXPECT_EQ(std::to_string(shown.w) + "x" + std::to_string(shown.h), "500x768")
+        << "the picture is not the detached display's";
+  }
+  // Each marker as the saving client shows it.
+  std::vector<std::pair<long, size_t>> hues;
+  for (const Marker_hue &m : t.markers) {
+    hues.push_back(hue_pixels(shown, m.r, m.g, m.b));
+    if (m.shown) {
+      ASSERT_GT(hues.back().first, 100) << "a marker of hue " << m.r << m.g << m.b;
+      ASSERT_GT(hues.back().second, 10u) << "a lit marker of hue " << m.r << m.g << m.b;
+    } else {
+      ASSERT_EQ(hues.back().first, 0) << "the hidden marker of hue " << m.r << m.g << m.b;
+    }
+  }
+  const std::string ctx = files_->file("scene.ctx"), archive = files_->file("scene_backup");
+  ASSERT_EQ(send("file: save_context " + ctx), "ok") << c_->client->err();
+  ASSERT_EQ(send("file: save_full_backup " + archive), "ok") << c_->client->err();
+  const std::string record_name = qtest::session_record_name(c_->client->err());
+  ASSERT_NE(record_name, "") << c_->client->err();
+  const std::string record = files_->file("scene.rec");
+  qtest::write_file(record, qtest::read_file(record_name));
+  const std::string saved = qtest::read_file(ctx);
+  const std::string time = context_section(saved, "Solution Time Information");
+  const std::string palettes = qtest::read_file(ctx + "_palettes");
+  ASSERT_FALSE(palettes.empty());
+
+  const std::string D = qtest::test_data();
+  struct Road {
+    const char *tag;
+    std::vector<std::string> args;
+    std::string line;
+  };
+  const std::vector<Road> roads = {
+      {"ctx", {"-c", "-case", D + model_file(), "-p", files_->file("build.cmd")},
+       "file: restore_context " + ctx},
+      {"backup", {"-c"}, "file: restore_full_backup " + archive},
+      {"record", {"-c"}, "play: " + record},
+  };
+  for (const Road &road : roads) {
+    SCOPED_TRACE(road.tag);
+    std::vector<std::string> args = road.args;
+    args.insert(args.end(), setup().options.begin(), setup().options.end());
+    qtest::DrivenClient fresh(args, home_dir(), screen_width(), screen_height());
+    ASSERT_TRUE(fresh.xvfb.ok());
+    ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
+    ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
+    ASSERT_EQ(fresh.driver.send(road.line, 180000), "ok") << fresh.client->err();
+    const std::string picture = files_->file(std::string("after_") + road.tag + ".ppm");
+    const qtest::Pixels back = qtest::settled_graphics(fresh, picture);
+    ASSERT_TRUE(back.ok());
+    ASSERT_EQ(back.w, shown.w);
+    ASSERT_EQ(back.h, shown.h);
+    for (size_t k = 0; k < t.markers.size(); k++) {
+      const Marker_hue &m = t.markers[k];
+      const auto hue = hue_pixels(back, m.r, m.g, m.b);
+      if (m.shown) {
+        EXPECT_NEAR(hue.first, hues[k].first, hues[k].first / 20 + 5)
+            << "the marker of hue " << m.r << m.g << m.b << " is not the size it was";
+        EXPECT_GT(hue.second, 10u) << "the marker of hue " << m.r << m.g << m.b << " is not lit";
+      } else {
+        EXPECT_EQ(hue.first, 0) << "the hidden marker of hue " << m.r << m.g << m.b
+                                << " is drawn";
+      }
+    }
+    const long differing = qtest::differing_pixels(files_->file("before.ppm"), picture, 25);
+    EXPECT_GE(differing, 0);
+    EXPECT_LE(differing, (long)shown.w * shown.h / 1000) << "the pictures differ";
+    const std::string again = files_->file(std::string("again_") + road.tag + ".ctx");
+    ASSERT_EQ(fresh.driver.send("file: save_context " + again, 60000), "ok");
+    EXPECT_EQ(context_section(qtest::read_file(again), "Solution Time Information"), time)
+        << "the current time step";
+    EXPECT_EQ(qtest::read_file(again + "_palettes"), palettes) << "the palettes";
+    EXPECT_TRUE(fresh.driver.send_only("quit"));
+    fresh.client->wait_exit(std::chrono::seconds(30));
+  }
+}
+
 }  // namespace
 
 // A context saved on one case restored onto a case whose parts and variable
