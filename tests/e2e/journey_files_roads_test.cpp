@@ -35,6 +35,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -219,12 +220,8 @@ class JourneyContextRoad : public qtest::JourneyModelRoad {
   // File > Save > Context...: the file named, Okay; the file and its
   // companions are written and the scene stays as it was.
   void save_context(const std::string &context, const Pixels &before) {
-    menu("File", {"Save", "Context..."});
-    ASSERT_TRUE(wait_for([] { return up(Context_save_dialog); })) << "the context dialog is not up";
-    type_into(Context_filename_text, context, false);
-    click(showing(Context_save_dialog, "ContextSaveOk"));
-    ASSERT_EQ(qtest::xt_take_error(), "");
-    ASSERT_TRUE(wait_for([] { return !up(Context_save_dialog); }));
+    save_context_from_menu(context);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(qtest::read_file(context).rfind("VERSION 7.100000\n", 0), 0u) << "no context written";
     EXPECT_NE(qtest::read_file(context + "_view"), "");
     EXPECT_NE(qtest::read_file(context + "_palettes"), "");
@@ -373,17 +370,11 @@ class JourneyPlot3dRoad : public JourneyContextRoad {
     // The full backup of the same scene, from its dialog, restored in a
     // fresh client: the same picture.
     const std::string info = work("flow.archive");
-    menu("File", {"Save", "Full Backup..."});
-    ASSERT_TRUE(wait_for([] { return up(Bkup_save_dialog); })) << "the backup dialog is not up";
-    type_into(Bkup_saveinfofile_text, info, false);
-    type_into(Bkup_savebendfile_text, work(""), false);
-    click(showing(Bkup_save_dialog, "BkupSaveOk"));
-    ASSERT_EQ(qtest::xt_take_error(), "");
-    ASSERT_TRUE(wait_for([] { return !up(Bkup_save_dialog); })) << "the dialog stays up";
-    qtest::DrivenClient fresh({"-c"}, qtest::source_home(), GetParam().width, GetParam().height);
-    ASSERT_TRUE(fresh.xvfb.ok());
-    ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
-    ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
+    save_full_backup_from_menu(info, work(""));
+    if (HasFatalFailure()) return;
+    const std::unique_ptr<qtest::DrivenClient> started = fresh_driven_client();
+    ASSERT_TRUE(started);
+    qtest::DrivenClient &fresh = *started;
     EXPECT_EQ(fresh.driver.send("file: restore_full_backup " + info, 60000), "ok")
         << fresh.client->err();
     expect_same_scene(restored, qtest::settled_graphics(fresh, work("backup.ppm")),

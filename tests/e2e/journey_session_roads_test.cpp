@@ -127,12 +127,9 @@ TEST_P(JourneyFullBackup, SavedInPlotterModeRestoredInAnotherDirectory) {
 
   // A fresh client at the same screen, started in its own directory (its
   // home), nothing read: the restore brings back the same picture.
-  std::vector<std::string> extra = {"-c"};
-  extra.insert(extra.end(), GetParam().args.begin(), GetParam().args.end());
-  qtest::DrivenClient fresh(extra, qtest::source_home(), GetParam().width, GetParam().height);
-  ASSERT_TRUE(fresh.xvfb.ok());
-  ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
-  ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
+  const std::unique_ptr<qtest::DrivenClient> started = fresh_driven_client();
+  ASSERT_TRUE(started);
+  qtest::DrivenClient &fresh = *started;
   EXPECT_EQ(fresh.driver.send("file: restore_full_backup " + info, 60000), "ok")
       << fresh.client->err();
   {

@@ -569,6 +569,21 @@ void JourneyTest::expect_replay(const Pixels &want, const std::vector<std::strin
   expect_played(record(), want, files, stamp);
 }
 
+std::unique_ptr<DrivenClient> JourneyTest::fresh_driven_client() const {
+  std::vector<std::string> args = {"-c"};
+  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+  auto fresh = std::make_unique<DrivenClient>(args, source_home(), GetParam().width, GetParam().height);
+  EXPECT_TRUE(fresh->xvfb.ok()) << "the fresh client's display did not start";
+  if (!fresh->xvfb.ok()) return nullptr;
+  const std::string hello = fresh->connect_driver();
+  EXPECT_EQ(hello, "Hello Command Driver") << fresh->client->err();
+  if (hello != "Hello Command Driver") return nullptr;
+  const std::string delay = fresh->driver.send("command: delay 0", 30000);
+  EXPECT_EQ(delay, "ok") << fresh->client->err();
+  if (delay != "ok") return nullptr;
+  return fresh;
+}
+
 void JourneyTest::expect_played(const std::string &rec, const Pixels &want,
                                 const std::vector<std::string> &files,
                                 const std::function<bool(const std::string &)> &stamp) {

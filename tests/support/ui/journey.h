@@ -155,6 +155,10 @@ class JourneyTest : public testing::TestWithParam<JourneyScreen> {
   void expect_played(const std::string &lines, const Pixels &want,
                      const std::vector<std::string> &files = {},
                      const std::function<bool(const std::string &line)> &stamp = {});
+  // A fresh client at the road's screen (-c and the screen's options) on
+  // its own display, home and stand-in, nothing read, its driver linked and
+  // playing without delay; null (with a failure) when it did not start.
+  std::unique_ptr<DrivenClient> fresh_driven_client() const;
   // Keeps the bytes of a file the road wrote, to be compared with the
   // replay's, and removes it so that the replay writes it anew.
   void keep_file(const std::string &path);

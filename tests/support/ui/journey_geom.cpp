@@ -17,6 +17,9 @@
 #include "model/part_table.h"
 #include "palette/ui/color_panel.h"
 #include "query/ui/qintr_probequery_intf.h"
+#include "state/ui/backup_dialog.h"
+#include "state/ui/context_dialog.h"
+#include "ui/command_dialog.h"
 #include "ui/file_select.h"
 #include "ui/general_windep.h"
 #include "ui/mainwin_state.h"
@@ -139,6 +142,34 @@ long JourneyModelRoad::shown_pixels(const Pixels &p) {
 }
 
 std::string JourneyModelRoad::messages() { return text_of(Main_textport); }
+
+void JourneyModelRoad::save_context_from_menu(const std::string &context) {
+  menu("File", {"Save", "Context..."});
+  ASSERT_TRUE(wait_for([] { return up(Context_save_dialog); })) << "the context dialog is not up";
+  type_into(Context_filename_text, context, false);
+  click(showing(Context_save_dialog, "ContextSaveOk"));
+  ASSERT_EQ(xt_take_error(), "");
+  ASSERT_TRUE(wait_for([] { return !up(Context_save_dialog); })) << "the context dialog stays up";
+}
+
+void JourneyModelRoad::save_full_backup_from_menu(const std::string &info, const std::string &folder) {
+  menu("File", {"Save", "Full Backup..."});
+  ASSERT_TRUE(wait_for([] { return up(Bkup_save_dialog); })) << "the backup dialog is not up";
+  type_into(Bkup_saveinfofile_text, info, false);
+  type_into(Bkup_savebendfile_text, folder, false);
+  click(showing(Bkup_save_dialog, "BkupSaveOk"));
+  ASSERT_EQ(xt_take_error(), "");
+  ASSERT_TRUE(wait_for([] { return !up(Bkup_save_dialog); })) << "the backup dialog stays up";
+}
+
+void JourneyModelRoad::command_line(const std::string &line) {
+  menu("File", {"Command..."});
+  ASSERT_TRUE(wait_for([] { return up(Command_dialog); })) << "the Command dialog is not up";
+  type_into(Cmd_entry_text, line);
+  ASSERT_EQ(xt_take_error(), "") << line;
+  click(Cmd_dismiss_but);
+  ASSERT_TRUE(wait_for([] { return !up(Command_dialog); })) << "the Command dialog stays up";
+}
 
 Part_counts part_counts(const Part_rec *p) {
   Part_counts c;

@@ -50,6 +50,14 @@ class JourneyModelRoad : public JourneyTest {
   static long shown_pixels(const Pixels &p);
   // The message window's text.
   static std::string messages();
+  // File > Save > Context...: the file named, Okay, the dialog gone.
+  static void save_context_from_menu(const std::string &context);
+  // File > Save > Full Backup...: the information file and the server's
+  // folder named, Okay, the dialog gone.
+  static void save_full_backup_from_menu(const std::string &info, const std::string &folder);
+  // A line typed into File > Command...'s entry with Return, the dialog
+  // dismissed.
+  static void command_line(const std::string &line);
 };
 
 // What the client shows of a part: its nodes, and its elements that a
