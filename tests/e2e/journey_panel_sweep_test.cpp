@@ -35,18 +35,24 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/ui/detail_editor.h"
 #include "app/ui/feature_icons.h"
 #include "app/ui/part_list.h"
+#include "derived/clip.h"
 #include "derived/clip_cmds.h"
+#include "derived/ui/clip_panel.h"
+#include "derived/ui/clip_section.h"
 #include "journey_geom.h"
 #include "model_window_test.h"
 #include "pointer_acts.h"
 #include "xtest_pointer.h"
 #include "model/part_table.h"
+#include "parts/ui/part_detedit_windep.h"
 #include "window_survey.h"
 #include "xm_lists.h"
 
@@ -76,6 +82,10 @@ struct Window_check {
   std::vector<const char *> may_be_grey;  // ends of names of controls greyed for this part
   std::vector<const char *> hidden;       // ends of names that must not show
   bool all_grey = false;                  // a copy: every control greyed
+  // The editor's Model section: the nine node range fields (rows I, J, K of
+  // From, To, Step) then the six Min, Max fields, as text; empty: not read.
+  // A range field that shows no number must be greyed, one that does not.
+  std::vector<std::string> ranges = {};
 };
 
 struct Kind_row {
@@ -236,6 +246,29 @@ void check_window(const char *what, Widget root, const Window_check &c) {
   }
   for (const char *h : c.hidden)
     EXPECT_EQ(named(root, h), nullptr) << h << " shows for a part that has no use for it";
+  if (!c.ranges.empty()) {
+    std::vector<Widget> fields;
+    for (auto &row : Pattr_createstftstep_text) fields.insert(fields.end(), row, row + 3);
+    for (auto &row : Pattr_createstminmax_text) fields.insert(fields.end(), row, row + 2);
+    ASSERT_EQ(c.ranges.size(), fields.size());
+    for (size_t k = 0; k < fields.size(); k++) {
+      const char *what = k < 9 ? "From/To/Step" : "Min/Max";
+      const char axis[2] = {"IJK"[k < 9 ? k / 3 : (k - 9) / 2], 0};
+      Widget f = fields[k];
+      if (!f || qtest::showing_widgets(root, [f](Widget w) { return w == f; }).empty()) {
+        ADD_FAILURE() << "the Model section's " << what << " field of " << axis[0] << " does not show";
+        continue;
+      }
+      EXPECT_TRUE(scrolled_into_sight(f)) << "the Model section's " << what << " field of " << axis[0]
+                                          << " cannot be scrolled into sight";
+      const std::string got = shown_text(f);
+      EXPECT_TRUE(same_shown(got, c.ranges[k])) << "the Model section's " << what << " field " << k % 3 + 1
+          << " of " << axis[0] << " shows \"" << got << "\" where the part holds \"" << c.ranges[k] << "\"";
+      if (k < 9)
+        EXPECT_EQ(XtIsSensitive(f) == True, !c.ranges[k].empty())
+            << "the Model section's " << what << " field of " << axis[0] << (c.ranges[k].empty() ? " is not greyed" : " is greyed");
+    }
+  }
   for (Widget w : controls(root)) {
     const std::string name = XtName(w);
     if (XtIsSensitive(w)) {
@@ -289,6 +322,10 @@ const std::vector<const char *> Not_placed_panel = {"PartIntrClipIntrToggle", "I
 const std::vector<const char *> Not_placed_editor =
     with(Editor_grey, {"ClpDetEdIntrToggle", "ClpDetEdDeltaxText", "ClpDetEdDeltayText", "ClpDetEdDeltazText"});
 
+// The Model section of a part that is not structured: the section shows,
+// its range fields empty and greyed, its Min and Max fields empty.
+const std::vector<std::string> Unstructured(15, "");
+
 const std::vector<Kind_row> &kind_rows() {
   static const std::vector<Kind_row> rows = {
       {PART_MODEL, "model",
@@ -296,7 +333,8 @@ const std::vector<Kind_row> &kind_rows() {
        "Hex block", 0,
        {{{"PartIntrClrOptionMenu", "Constant Color"}, {"PartIntrClrRed", "0.2"},
          {"PartIntrClrGrn", "0.4"}, {"PartIntrClrBlu", "0.6"}}},
-       {{{"PartAttrDesc", "Hex block"}}, with(Editor_grey, {"PartCreate", "PartDetEdCrStFromToText"})},
+       {{{"PartAttrDesc", "Hex block"}}, with(Editor_grey, {"PartCreate", "PartDetEdCrStFromToText"}), {}, false,
+        Unstructured},
        {}, nullptr},
       {PART_ISOSURFACE, "isosurface",
        on("1", {"isos: begin", "part: description Iso", "isos: variable temperature", "isos: value 3.5",
@@ -489,9 +527,11 @@ const std::vector<Kind_row> &kind_rows() {
          {"ClpDetEdGeneqText", "1"}, {"ClpDetEdGeneq=Text", "-1.5"}},
         Not_placed_editor},
        {}, nullptr, Walk::clip_tools},
-      // (a clip inside or outside its tool is named after its parent)
+      // A clip inside or outside its tool is named after its parent with
+      // " +" or " -", whatever description the lines gave: one name for the
+      // pieces of however many parents.
       {PART_CLIP, "clip XYZ box",
-       on("1", {"clip: begin", "clip: tool xyz_box",
+       on("1", {"clip: begin", "part: description ClipBox", "clip: tool xyz_box",
                 "clip: box_min 0.5 0.5 0.2", "clip: box_max 1.5 1.7 0.8", "clip: x_min_infinite OFF",
                 "clip: y_min_infinite OFF", "clip: z_min_infinite OFF", "clip: x_max_infinite ON",
                 "clip: y_max_infinite OFF", "clip: z_max_infinite OFF", "clip: domain inside",
@@ -533,14 +573,17 @@ const std::vector<Kind_row> &kind_rows() {
        "Measured/Particle", 0,
        {{{"PartIntrClrOptionMenu", "Constant Color"}, {"PartIntrClrRed", "0.3"},
          {"PartIntrClrGrn", "0.5"}, {"PartIntrClrBlu", "0.7"}}},
-       {{{"PartAttrDesc", "Measured/Particle"}}, with(Editor_grey, {"PartCreate", "PartDetEdCrStFromToText"})},
+       {{{"PartAttrDesc", "Measured/Particle"}}, with(Editor_grey, {"PartCreate", "PartDetEdCrStFromToText"}), {},
+        false, Unstructured},
        {}, nullptr, Walk::model_parts},
       {PART_EXTRACT, "extract", {}, nullptr, 0, {{{"PartIntrClrOptionMenu", "Constant Color"}}},
-       {{{"PartAttrDesc", "Extract of part(s) 3"}}, with(Editor_grey, {"PartCreate", "PartDetEdCrStFromToText"})},
+       {{{"PartAttrDesc", "Extract of part(s) 3"}}, with(Editor_grey, {"PartCreate", "PartDetEdCrStFromToText"}), {},
+        false, Unstructured},
        {}, nullptr, Walk::model_parts, "Shell", {"Part", "Extract"}},
       {PART_CUT, "cut", on("1", {"part: cut_split"}), nullptr, 0,
        {{{"PartIntrClrOptionMenu", "Constant Color"}}},
-       {{{"PartAttrDesc", "Hex block +"}}, with(Editor_grey, {"PartCreate", "PartDetEdCrStFromToText"})},
+       {{{"PartAttrDesc", "Hex block +"}}, with(Editor_grey, {"PartCreate", "PartDetEdCrStFromToText"}), {}, false,
+        Unstructured},
        {}, nullptr, Walk::model_parts},
       // The part of the first two zones' cells iblanked 1, made by the part
       // builder's lines.
@@ -548,7 +591,17 @@ const std::vector<Kind_row> &kind_rows() {
        {"data_partbuild: select_begin", "1 2", "data_partbuild: select_end",
         "data_partbuild: iblank_type iblank 1", "data_partbuild: create_iblank", "data_partbuild: end"},
        nullptr, 0, {{{"PartIntrClrOptionMenu", "Constant Color"}}},
-       {{{"PartAttrDesc", "iblank 1"}}, with(Editor_grey, {"PartCreate", "PartDetEdCrStFromToText"})},
+       {{{"PartAttrDesc", "iblank 1"}}, with(Editor_grey, {"PartCreate", "PartDetEdCrStFromToText"}), {}, false,
+        Unstructured},
+       {}, nullptr, Walk::structured},
+      // A zone as the part builder made it, renamed, its J range narrowed
+      // by a "model:" line: the Model section shows its ranges to edit.
+      {PART_MODEL, "structured zone",
+       on("1", {"part: modify_begin", "part: description Zone1", "part: modify_end",
+                "model: noderangestep_j 2 4 1"}),
+       "Zone1", 0, {{{"PartIntrClrOptionMenu", "Constant Color"}}},
+       {{{"PartAttrDesc", "Zone1"}}, with(Editor_grey, {"PartCreate"}), {}, false,
+        {"1", "5", "1", "2", "4", "1", "1", "3", "1", "1", "5", "1", "4", "1", "3"}},
        {}, nullptr, Walk::structured},
   };
   return rows;
@@ -641,6 +694,163 @@ TEST_P(JourneyPanelSweep, EachStructuredPartKindShowsItsValuesInItsPanelAndSecti
   load_plot3d(qtest::test_data() + "/plot3d", "zones3_c.xyz", "zones3_c.q");
   ASSERT_FALSE(HasFatalFailure());
   walk(Walk::structured);
+}
+
+// The IJK clip's two value sliders, the quick panel's and the editor
+// section's, on a zone the part builder made (so that it holds its I, J, K
+// ranges): the clip made by lines, picked in the main list, its window
+// opened as a person opens it, made interactive with its toggle, then the
+// slider's trough held with the real pointer and let go, and its thumb
+// dragged across and let go.  After each release the thumb and the record
+// stay as they are through many turns of the trough's repeat, one "clip:
+// value" line was recorded, the value field shows the layer the part holds,
+// and the part is the layer shown: the same nodes, elements and extents as
+// a clip of that layer made by lines.
+struct Ijk_slider_row {
+  const char *where;
+  bool editor;  // the detail editor's section, else the quick panel
+  Widget *toggle, *slider, *field;
+};
+
+// What a clip shows of its layer: its counts and its z extents.
+struct Layer_look {
+  int nodes = 0, elements = 0;
+  float zmin = 0, zmax = 0;
+  std::string ranges;
+  bool operator==(const Layer_look &o) const {
+    return nodes == o.nodes && elements == o.elements && std::fabs(zmin - o.zmin) < 1e-5f &&
+           std::fabs(zmax - o.zmax) < 1e-5f;
+  }
+};
+std::ostream &operator<<(std::ostream &os, const Layer_look &l) {
+  return os << l.nodes << " nodes, " << l.elements << " elements, z " << l.zmin << ".." << l.zmax
+            << ", the other two axes' ranges " << l.ranges;
+}
+Layer_look layer_look(int number) {
+  const Part_rec *p = part_by_number(number);
+  if (!p) return {};
+  const qtest::Part_counts c = qtest::part_counts(p);
+  std::string r;
+  for (int k = 94; k < 100; k++) r += std::to_string((int)p->attributes[k]) + " ";
+  return {c.nodes, c.elements, p->zmin, p->zmax, r};
+}
+
+// The clip of the second zone (4 x 4 x 4 nodes) across K at layer, the
+// whole of I and J, named name: its number.  (The ranges a line does not
+// give are taken from the structured parts selected in the main list.)
+int ijk_clip(const std::string &name, int layer) {
+  const int before = Num_p_loaded;
+  lines(on("2", {"clip: begin", "part: description " + name, "clip: tool ijk", "clip: mesh_plane K",
+                 "clip: value " + std::to_string(layer), "clip: dimension2 1 4", "clip: dimension3 1 4",
+                 "clip: create"}));
+  return Num_p_loaded == before + 1 ? parts[before]->number : -1;
+}
+
+size_t lines_starting(const std::string &text, const std::string &start) {
+  size_t n = 0;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find('\n', at);
+    if (text.compare(at, start.size(), start) == 0) n++;
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  return n;
+}
+
+TEST_P(JourneyPanelSweep, EachIjkSliderStopsWhereLetGoAndTheClipIsTheLayerShown) {
+  if (alone()) return;
+  load_plot3d(qtest::test_data() + "/plot3d", "zones3_c.xyz", "zones3_c.q");
+  ASSERT_FALSE(HasFatalFailure());
+  // Each K layer of the zone made by lines: what a clip of it shows.
+  std::map<int, Layer_look> layers;
+  for (int k = 1; k <= 4; k++) {
+    const int made = ijk_clip("Layer" + std::to_string(k), k);
+    ASSERT_GT(made, 0) << qtest::xt_take_error();
+    layers[k] = layer_look(made);
+    for (int other = 1; other < k; other++)
+      ASSERT_FALSE(layers[other] == layers[k]) << "layers " << other << " and " << k << " look alike";
+  }
+  const Ijk_slider_row rows[] = {
+      {"quick panel", false, &Featintr_clip_intracttggl, &Featintr_clipijk_intrscale, &Featintr_clipijkdim1_value},
+      {"detail editor", true, &Clip_tool_intracttggl, &Clip_ijk_intrscale, &Clip_ijkdim1_value},
+  };
+  for (const Ijk_slider_row &r : rows) {
+    SCOPED_TRACE(r.where);
+    const std::string name = std::string("Ijk") + (r.editor ? "Section" : "Panel");
+    const int clip = ijk_clip(name, 2);
+    ASSERT_GT(clip, 0) << qtest::xt_take_error();
+    wait_for([&] {
+      for (const std::string &row : qtest::xm_list_items(Main_part_list))
+        if (ends_with(row, name)) return true;
+      return false;
+    });
+    ASSERT_TRUE(click_row_ending(Main_part_list, name));
+    if (r.editor) {
+      menu("Edit", {"Part Feature Detail Editors", "Selected Part Type..."});
+      ASSERT_TRUE(wait_for([] { return Detaileditor_dialog && up(Detaileditor_dialog); }));
+      ASSERT_TRUE(click_row_ending(named(Detaileditor_dialog, "PartScrolledList"), name));
+    } else {
+      feature(4);
+      ASSERT_TRUE(wait_for([] { return Feature_tbl[4].panel && up(Feature_tbl[4].panel); }));
+    }
+    ASSERT_TRUE(XtIsSensitive(*r.toggle)) << "the interactive toggle is greyed";
+    ASSERT_FALSE(XmToggleButtonGetState(*r.toggle)) << "the interactive toggle is on before it is clicked";
+    EXPECT_EQ(layer_look(clip), layers[2]) << "before the toggle";
+    click(*r.toggle);
+    ASSERT_TRUE(XmToggleButtonGetState(*r.toggle)) << "the click on the interactive toggle was not taken: "
+                                                   << qtest::xt_take_error();
+    ASSERT_EQ(qtest::xt_take_error(), "");
+    Widget slider = *r.slider, field = *r.field;
+    ASSERT_TRUE(XtIsSensitive(slider));
+    const auto held = [clip] { return (int)std::lround(part_by_number(clip)->attributes[CLIP_SLOT_VALUE]); };
+    EXPECT_TRUE(same_shown(shown_text(field), std::to_string(held()))) << "before the gestures";
+    EXPECT_EQ(layer_look(clip), layers[held()]) << "before the gestures";
+    int repeat = 0;
+    XtVaGetValues(slider, XmNrepeatDelay, &repeat, nullptr);
+    // The trough held and let go, then the thumb dragged to the other end.
+    for (int gesture = 0; gesture < 2; gesture++) {
+      SCOPED_TRACE(gesture == 0 ? "a trough held" : "the thumb dragged");
+      const std::string before = record();
+      const int layer = held(), thumb = qtest::slider_value(slider);
+      int end = 0;
+      ASSERT_TRUE(scrolled_into_sight(slider)) << "the slider cannot be scrolled into sight";
+      if (gesture == 0) {
+        EXPECT_TRUE(qtest::slider_trough_hold(slider, &end)) << "the thumb never reached the pointer";
+      } else {
+        int mn = 0, mx = 0;
+        qtest::slider_ends(slider, &mn, &mx);
+        EXPECT_TRUE(qtest::slider_drag(slider, thumb > (mn + mx) / 2 ? 0.0 : 1.0)) << "the thumb did not move";
+        end = qtest::slider_value(slider);
+      }
+      EXPECT_NE(end, thumb) << "the thumb did not move";
+      const std::string at_release = record();
+      const int moved_to = held();
+      // Many turns of the trough's own repeat: a thumb still stepping
+      // shows in them.
+      wait_for([] { return false; }, 20 * (repeat > 0 ? repeat : 50));
+      const std::string after = record();
+      EXPECT_EQ(after, at_release) << "the record grew after the release";
+      EXPECT_EQ(qtest::slider_value(slider), end) << "the thumb moved on after the release";
+      EXPECT_NE(moved_to, layer) << "the part did not move";
+      EXPECT_EQ(held(), moved_to) << "the part moved on after the release";
+      EXPECT_EQ(lines_starting(after.substr(std::min(before.size(), after.size())), "clip: value"), 1u)
+          << after.substr(std::min(before.size(), after.size()));
+      const std::string shown = shown_text(field);
+      EXPECT_TRUE(same_shown(shown, std::to_string(held())))
+          << "the field shows \"" << shown << "\" where the part holds layer " << held();
+      ASSERT_TRUE(layers.count(held())) << "layer " << held() << " is not one of the zone's";
+      EXPECT_EQ(layer_look(clip), layers[held()]) << "the clip is not the layer " << held() << " it holds\n" << after.substr(std::min(before.size(), after.size()));
+    }
+    // The interactive tool turned off again: the clip keeps its layer.
+    const int kept = held();
+    click(*r.toggle);
+    EXPECT_FALSE(XmToggleButtonGetState(*r.toggle)) << "the interactive toggle did not go off";
+    EXPECT_EQ(held(), kept);
+    EXPECT_EQ(layer_look(clip), layers[kept]) << "the clip is not the layer " << kept << " it holds";
+    if (r.editor) {
+      click(showing(Detaileditor_dialog, "PartClose"));
+      ASSERT_TRUE(wait_for([] { return !up(Detaileditor_dialog); }));
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyPanelSweep,

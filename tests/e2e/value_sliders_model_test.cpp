@@ -516,11 +516,12 @@ void open_transf(ValueSliders &, Opened *o) {
 
 // The model this walk reads in process makes its zones without the part
 // builder, which gives a zone its I, J, K ranges: an IJK clip of such a zone
-// is refused ("Specified IJK range not within parent part's range").  A
-// client that reads and builds the zones makes the same clip from the same
-// lines.
+// is refused ("Specified IJK range not within parent part's range").  The
+// IJK sliders are walked in the main window on zones the part loader built
+// (Screens/JourneyPanelSweep.EachIjkSliderStopsWhereLetGoAndTheClipIsTheLayerShown).
 const char *const No_ranges =
-    "not walked yet: the zones of the model read in process hold no I, J, K ranges";
+    "walked by JourneyPanelSweep on zones the part loader built: the zones of the model read in "
+    "process hold no I, J, K ranges";
 const Slider_row Slider_rows[] = {
     {"PartsIntrIsoScale", "/vtk/mixed.vtk", "", open_iso_panel, nullptr},
     {"IsoDetEdCrIntScale", "/vtk/mixed.vtk", "", open_iso_section, nullptr},

@@ -8,7 +8,9 @@
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <cstring>
 
 #include "inproc_main_window.h"
@@ -81,6 +83,21 @@ Trough trough_of(Widget slider) {
   return t;
 }
 
+// The columns of the screen where w shows: within the clip window of each
+// scrolled area that holds it (an area narrower than w shows a part of it).
+std::pair<int, int> shown_columns(Widget w, int x0, int x1) {
+  for (Widget a = XtParent(w); a && !XtIsShell(a); a = XtParent(a)) {
+    if (!XmIsScrolledWindow(a)) continue;
+    Widget clip = nullptr;
+    XtVaGetValues(a, XmNclipWindow, &clip, nullptr);
+    if (!clip) continue;
+    const WidgetBox c = screen_box(clip);
+    x0 = std::max(x0, c.x + 2);
+    x1 = std::min(x1, c.x + c.w - 3);
+  }
+  return {x0, x1};
+}
+
 std::vector<std::string> at(int x, int y) {
   return {"mousemove", "--sync", std::to_string(x), std::to_string(y)};
 }
@@ -123,7 +140,10 @@ bool slider_trough_hold(Widget slider, int *end, int wait_ms) {
   slider_ends(slider, &mn, &mx);
   const Trough t = trough_of(slider);
   const bool right = slider_value(slider) < (mn + mx) / 2.0;
-  const int x = right ? t.x1 - 2 : t.x0 + 2;
+  // Near the trough's end, or where a scrolled area cuts the trough off, as
+  // far from the thumb as it shows.
+  const std::pair<int, int> shown = shown_columns(slider, t.x0 + 2, t.x1 - 2);
+  const int x = right ? shown.second : shown.first;
   std::vector<std::string> press = at(x, t.y);
   press.insert(press.end(), {"mousedown", "1"});
   if (!xdotool(press)) return false;

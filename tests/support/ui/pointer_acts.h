@@ -37,7 +37,8 @@ int slider_value(Widget slider);
 // The slider's end values (minimum, maximum).
 void slider_ends(Widget slider, int *min, int *max);
 // Button 1 pressed and held in the trough near the end of the slider away
-// from its thumb, until the thumb lies under the pointer or the wait runs
+// from its thumb (where a scrolled area narrower than the slider cuts the
+// trough off, near the edge it shows), until the thumb lies under the pointer or the wait runs
 // out (wait_ms), then released; *end the value it shows once the release is
 // handled; true when it got there.
 bool slider_trough_hold(Widget slider, int *end, int wait_ms = 15000);
