@@ -61,7 +61,7 @@ const Row Rows[] = {
     {"plain", Ball, {}, Seen::nothing, Displaced_by_zero},
     {"a clip plane through the middle", clip_x("4"), {}, Seen::edges, Displaced_by_zero},
     {"a clip in the border", clip_x("0"), {}, Seen::faces, Displaced_by_zero},
-    {"a clip in the border, coloured again", clip_x("0"), part(2, {"part: colorby_rgb 0 0 1"}),
+    {"a clip in the border, coloured by r2 after", clip_x("0"), part(2, {"part: colorby_palette r2"}),
      Seen::faces, Displaced_by_zero},
     {"border transparent", Ball, part(1, {"part: opaqueness 0.5"}), Seen::faces},
     {"border hidden", Ball, part(1, {"part: visible OFF"}), Seen::faces},
