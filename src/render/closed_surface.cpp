@@ -13,6 +13,8 @@
 
 #include "model/part_attr.h"
 #include "model/part_table.h"
+#include "render/display.h"
+#include "render/solid.h"
 
 namespace {
 
@@ -38,8 +40,13 @@ struct Closure : Geometry {
 };
 // Parts whose current solid object is a closed surface turned outward.
 std::unordered_map<const Part_rec *, Closure> Closed;
-// Parts whose current solid object is their faces where their nodes are.
-std::unordered_map<const Part_rec *, Geometry> In_place;
+// Parts whose current solid object is their faces where their nodes are,
+// with the number of the build that made it.
+struct Placed : Geometry {
+  unsigned long build = 0;
+};
+std::unordered_map<const Part_rec *, Placed> In_place;
+unsigned long Builds = 0;
 
 }  // namespace
 
@@ -135,7 +142,11 @@ bool box_beyond_near_plane(const float m[16], const float box[6]) {
 void closed_surface_note(const Part_rec *p, bool all_faces_whole, bool in_place) {
   Closed.erase(p);
   In_place.erase(p);
-  if (p && in_place) In_place[p] = Geometry(p);
+  if (p && in_place) {
+    Placed &placed = In_place[p];
+    static_cast<Geometry &>(placed) = Geometry(p);
+    placed.build = ++Builds;
+  }
   if (!p || !all_faces_whole || p->type != PART_MODEL || !p->attributes) return;
   const int rep = our_rint(p->attributes[SLOT_ELT_REP]);
   if (rep != ELT_REP_3D_BORDER_2D_FULL && rep != ELT_REP_BORDER) return;
@@ -302,12 +313,35 @@ Surface_grid Last_surface;
 
 struct Inside_answer {
   Geometry child, parent;
-  const Part_rec *parent_part;
-  bool inside;
+  const Part_rec *parent_part = nullptr;
+  bool inside = false;
+  std::vector<char> seen;  // by element: the face comes near the surface
+  bool any_seen = false;
+  // The GL list of the seen faces, made for the child's build `build`
+  // (0 and failed: they could not be built apart for it).
+  unsigned list = 0;
+  unsigned long build = 0;
+  bool failed = false;
+  long vertices = 0;
 };
 std::unordered_map<const Part_rec *, Inside_answer> Inside_answers;
 
-bool find_inside(const Part_rec *c, const Part_rec *p, const Closure &closure) {
+void forget_list(Inside_answer &a) {
+  if (a.list) glDeleteLists(a.list, 1);
+  a.list = 0;
+  a.build = 0;
+  a.failed = false;
+  a.vertices = 0;
+}
+
+// Whether the faces of c lie inside the closed surface of p (every node in
+// its box, faces only); seen then marks the faces that come near the
+// surface: the ones with a corner or their middle within a rounding of the
+// coordinates and a twentieth of their longest edge of it.  Drawn after the
+// surface such a face may win the depth test where it meets or lies in it;
+// every other face lies behind the surface from any eye outside it.
+bool find_inside(const Part_rec *c, const Part_rec *p, const Closure &closure,
+                 std::vector<char> &seen, bool &any_seen) {
   if (c->node_count <= 0 || c->element_count <= 0 || !c->coords || !c->elem_offsets ||
       !c->connectivity)
     return false;
@@ -325,40 +359,37 @@ bool find_inside(const Part_rec *c, const Part_rec *p, const Closure &closure) {
   if (Last_surface.part != p || !Last_surface.geometry.same(p) ||
       Last_surface.coords != p->coords)
     Last_surface.make(p, box);
-  std::vector<char> node_on((size_t)c->node_count + 1, -1);
-  auto node_on_surface = [&](int v) {
-    if (node_on[v] < 0) {
-      const double q[3] = {c->coords[v][0], c->coords[v][1], c->coords[v][2]};
-      node_on[v] = Last_surface.near(q, on);
-    }
-    return node_on[v] == 1;
-  };
+  seen.assign((size_t)c->element_count, 0);
+  any_seen = false;
   for (int e = 0; e < c->element_count; e++) {
     const int from = c->elem_offsets[e], k = c->elem_offsets[e + 1] - from;
     // Bars and points (a cut of a surface) lie in the surface they were cut from.
     if (k < 3) return false;
     const int *v = c->connectivity + from;
-    bool all_on = true;
     double centre[3] = {0, 0, 0}, longest = 0;
     for (int j = 0; j < k; j++) {
       if (v[j] < 1 || v[j] > c->node_count) return false;
-      if (all_on && !node_on_surface(v[j])) all_on = false;
       const float *a = c->coords[v[j]], *b = c->coords[v[(j + 1) % k]];
       double da[3] = {a[0], a[1], a[2]}, db[3] = {b[0], b[1], b[2]};
       longest = std::max(longest, distance2(da, db));
       for (int d = 0; d < 3; d++) centre[d] += a[d] / k;
     }
-    // A face whose corners and middle are on the surface lies in it (the
-    // middle of a face of four corners out of one plane is off either of
-    // the triangles the surface draws it with by a little).
-    if (all_on && Last_surface.near(centre, on + 0.05 * std::sqrt(longest))) return false;
+    const double near = on + 0.05 * std::sqrt(longest);
+    bool close = Last_surface.near(centre, near);
+    for (int j = 0; j < k && !close; j++) {
+      const double q[3] = {c->coords[v[j]][0], c->coords[v[j]][1], c->coords[v[j]][2]};
+      close = Last_surface.near(q, near);
+    }
+    seen[e] = close;
+    any_seen = any_seen || close;
   }
   return true;
 }
 
 }  // namespace
 
-bool inside_closed_surface(const Part_rec *c, const Part_rec *p) {
+bool inside_closed_surface(int i, const Part_rec *p, unsigned *faces_list, long *vertices) {
+  const Part_rec *c = i >= 0 && i < Num_p_loaded ? parts[i] : nullptr;
   if (!c || !p || c == p || (c->type != PART_ISOSURFACE && c->type != PART_CLIP)) return false;
   if (c->children_count != 1 || !c->children || c->children[0] != p->number ||
       c->case_index != p->case_index)
@@ -368,10 +399,42 @@ bool inside_closed_surface(const Part_rec *c, const Part_rec *p) {
   const Closure *closure = noted(p);
   if (!closure) return false;
   auto known = Inside_answers.find(c);
-  if (known != Inside_answers.end() && known->second.parent_part == p &&
-      known->second.child.same(c) && known->second.parent.same(p))
-    return known->second.inside;
-  const bool inside = find_inside(c, p, *closure);
-  Inside_answers[c] = {Geometry(c), Geometry(p), p, inside};
-  return inside;
+  if (known == Inside_answers.end() || known->second.parent_part != p ||
+      !known->second.child.same(c) || !known->second.parent.same(p)) {
+    if (known != Inside_answers.end()) forget_list(known->second);
+    Inside_answer &a = Inside_answers[c];
+    a.child = Geometry(c), a.parent = Geometry(p), a.parent_part = p;
+    a.inside = find_inside(c, p, *closure, a.seen, a.any_seen);
+    known = Inside_answers.find(c);
+  }
+  Inside_answer &a = known->second;
+  if (!a.inside) return false;
+  *faces_list = 0;
+  *vertices = 0;
+  if (!a.any_seen) return true;
+  if (a.build != placed->second.build) {
+    // The seen faces of this build of c: made here, from c's current state,
+    // as its last build made its whole object.  Only where lists may be
+    // made now: in the context that holds them, no list being compiled.
+    GLint compiling = 0;
+    glGetIntegerv(GL_LIST_INDEX, &compiling);
+    if (compiling || !display_lists_context_is_current()) return false;
+    forget_list(a);
+    a.build = placed->second.build;
+    a.list = glGenLists(1);
+    if (a.list) {
+      glNewList(a.list, GL_COMPILE);
+      a.vertices = build_solid_faces(i, a.seen);
+      glEndList();
+    }
+    if (!a.list || a.vertices < 0) {
+      if (a.list) glDeleteLists(a.list, 1);
+      a.list = 0;
+      a.failed = true;
+    }
+  }
+  if (a.failed) return false;
+  *faces_list = a.list;
+  *vertices = a.vertices;
+  return true;
 }

@@ -44,10 +44,15 @@ bool closed_surface_noted(const Part_rec *p);
 // transformation and clip planes (GL_BACK or GL_FRONT), or 0: none.
 int closed_surface_cull_face(const Part_rec *p);
 
-// True when the solid object of c, a part cut from the cells of the model
-// part p (an isosurface or a clip of p alone, noted in place, faces only),
-// lies inside p's noted closed surface: all its nodes within p's box and no
-// face of it lying in that surface (where, drawn after p, it would show).
-// An opaque p drawn whole round it then hides it from any eye outside p.
-// The answer is kept until the geometry of either part changes.
-bool inside_closed_surface(const Part_rec *c, const Part_rec *p);
+// Whether the solid object of the part at index i, a part c cut from the
+// cells of the model part p (an isosurface or a clip of p alone, noted in
+// place, faces only), lies inside p's noted closed surface: all its nodes
+// within p's box.  An opaque p drawn whole round it then hides every face of
+// it from any eye outside p but the faces that come near p's surface (that
+// meet it or lie in it), which, drawn after p, may win the depth test there.
+// When true, *faces_list is a GL list of those faces alone, built as c's last
+// build built them, and *vertices its vertex count; 0 and 0 when there are
+// none.  False (c is drawn whole) also when those faces cannot be built
+// apart now.  The answer is kept until the geometry of either part changes,
+// the list until c is built again.
+bool inside_closed_surface(int i, const Part_rec *p, unsigned *faces_list, long *vertices);

@@ -302,9 +302,11 @@ unsigned instance_bit(int slot) { return 1u << (slot ? slot - SLOT_MIRROR_Z + 1 
 
 // Whether an instance of an opaque solid part cut from a model part's cells
 // lies inside that model part's instance drawn before it in this loop as a
-// closed opaque surface, in the same place: it cannot be seen, and is not
-// drawn (its labels still are).
-bool hidden_inside(const Part_draw &d, int slot) {
+// closed opaque surface, in the same place: then only its faces that come
+// near that surface can be seen, and *faces_list is set to the GL list of
+// those alone (0: none) and *vertices to its vertex count.  Its labels are
+// still drawn.
+bool hidden_inside(const Part_draw &d, int slot, unsigned *faces_list, long *vertices) {
   if (!d.closed || d.culled || (Skip_geometry < 100 && Quivane_display_list)) return false;
   const Part_rec *c = parts[d.i];
   if (c->children_count != 1 || !c->children || c->children[0] <= 0 ||
@@ -316,7 +318,12 @@ bool hidden_inside(const Part_draw &d, int slot) {
     return false;
   if (our_rint(c->attributes[SLOT_FRAME]) != our_rint(parts[parent]->attributes[SLOT_FRAME]))
     return false;
-  return inside_closed_surface(c, parts[parent]);
+  // A recorded object is replayed whole or not at all.
+  if (Quivane_display_list && !part_shown_from_gl_list(d.i)) {
+    if (!inside_closed_surface(d.i, parts[parent], faces_list, vertices)) return false;
+    return *faces_list == 0;
+  }
+  return inside_closed_surface(d.i, parts[parent], faces_list, vertices);
 }
 
 // One instance of a part: its box in box mode, else its object and labels.
@@ -331,7 +338,10 @@ void draw_instance(const Part_draw &d, int slot) {
   // A closed surface seen from outside and cut by no plane hides its back
   // faces itself; they are culled for each instance that is so placed.
   const int closed = !d.culled && d.closed && d.type != 3 ? closed_surface_cull_face(p) : 0;
-  const bool hidden = !closed && d.type != 3 && hidden_inside(d, slot);
+  unsigned faces_list = 0;
+  long faces_vertices = 0;
+  const bool hidden =
+      !closed && d.type != 3 && hidden_inside(d, slot, &faces_list, &faces_vertices);
   if (d.culled) {
     // Mirroring in one or three axes turns the faces inside out.
     glCullFace(m ? m->cull_face : GL_BACK);
@@ -341,6 +351,10 @@ void draw_instance(const Part_draw &d, int slot) {
     glEnable(GL_CULL_FACE);
   }
   if (d.type != 3 && !hidden) draw_object(d.i, d.solid, m ? m->reverse_normals : 0);
+  if (hidden && faces_list) {
+    raster_batch_take(faces_vertices);
+    glCallList(faces_list);
+  }
   if (closed) {
     glCullFace(GL_BACK);
     glDisable(GL_CULL_FACE);

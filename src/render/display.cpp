@@ -327,8 +327,10 @@ Pick_display::Pick_display(int dpy) : saved_(Dpy_input) {
 
 Pick_display::~Pick_display() { Dpy_input = saved_; }
 
+bool display_lists_context_is_current() { return Dpy_cnt != 2 || Dpy_current != 0; }
+
 int display_lists_context_enter() {
-  if (Dpy_cnt != 2 || Dpy_current != 0) return 0;
+  if (display_lists_context_is_current()) return 0;
   int code = 0, dpy = 1;
   Dpy_current = 1;
   gwin_gl_curwin(&code, 1, &dpy);

@@ -103,4 +103,6 @@ void view_menu_init();
 // graphics window current and returns 1; leave(1) makes display 0 current
 // again.  Otherwise both do nothing (enter returns 0).
 int display_lists_context_enter();
+// Whether the context current now is the one that holds the GL lists.
+bool display_lists_context_is_current();
 void display_lists_context_leave(int switched);

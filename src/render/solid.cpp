@@ -604,7 +604,7 @@ bool compiling_gl_list() {
 
 // Draws the faces in three passes (triangles, quads, larger ones); false
 // when a face was left out for its colours.
-bool face_passes(Build &b, bool visible) {
+bool face_passes(Build &b, bool visible, const std::vector<char> *only = nullptr) {
   const Part_rec *p = parts[b.work];
   const Fringe_setup &f = b.f;
   bool all = true;
@@ -624,6 +624,7 @@ bool face_passes(Build &b, bool visible) {
         list_chunks_next(b.vertex_count);
         if (pass < 2) b.step(DL_BEGIN, pass == 0 ? GL_TRIANGLES : GL_QUADS);
       }
+      if (only && !(*only)[e]) continue;
       const int n = p->elem_offsets[e + 1] - p->elem_offsets[e];
       const bool of_pass = n == target || (pass == 2 && target > 0 && n >= 5);
       if (!of_pass && (!f.on || pass < 2)) continue;
@@ -682,11 +683,20 @@ void remove_temporary_part(int index) {
   Num_p_partlist--;
 }
 
-void build_solid(int part, int divisor) {
-  if (part < 0 || part >= Num_p_loaded || !parts[part] || !parts[part]->attributes) return;
+namespace {
+
+// What a build made: its vertices, whether every face was drawn whole and in
+// place, whether the faces are where the nodes are (nothing displaced,
+// shrunk or set round the nodes), whether the strip drawer drew them.
+struct Built {
+  long vertices = 0;
+  bool whole = false, in_place = false, stripped = false;
+};
+
+// The solid object of the part into whatever the caller opened; with only,
+// the faces only[e] marks and nothing else (no glyphs, bars or strips).
+bool build_solid_object(int part, int divisor, const std::vector<char> *only, Built *out) {
   const float load = fringe_load_factor();
-  closed_surface_note(parts[part], false);
-  if (parts[part]->node_count <= 0) return;
   Build b;
   b.part = b.work = part;
   if (parts[part]->attributes[SLOT_OPAQUENESS] != 1.0f) Resort_transparent = 1;
@@ -698,7 +708,7 @@ void build_solid(int part, int divisor) {
   const bool offset_on = p->type == PART_TRACE && trace_offset != 0.0f;
   if (!fringe_setup(b.work, b.f)) {
     remove_temporary_part(temporary);
-    return;
+    return false;
   }
   setup_common(b, part);
   b.step(Software_light ? DL_DISABLE : DL_ENABLE, GL_LIGHTING);
@@ -739,8 +749,8 @@ void build_solid(int part, int divisor) {
     smooth_them(b.work);
   }
 
-  if (nodes_on) node_glyphs(b, divisor, sphere_triangles);
-  if (a[SLOT_VIS_LINE] == 1.0f) line_elements(b, offset_on ? trace_offset : 0.0f);
+  if (nodes_on && !only) node_glyphs(b, divisor, sphere_triangles);
+  if (!only && a[SLOT_VIS_LINE] == 1.0f) line_elements(b, offset_on ? trace_offset : 0.0f);
 
   if (b.f.on && !Software_light) {
     if (b.texture) {
@@ -757,6 +767,14 @@ void build_solid(int part, int divisor) {
   // list is being compiled; a recorded object gets the face passes.
   if (Performance_mode && Software_light && b.smooth && a[SLOT_SHRINK] == 0.0f && faces_on &&
       b.dv < 0 && (!b.f.on || (b.f.per_node && b.f.palette_type != 1)) && compiling_gl_list()) {
+    // The strip drawer draws every face: the faces of a part it draws are
+    // not built apart.
+    if (only) {
+      smooth_end();
+      remove_temporary_part(temporary);
+      out->stripped = true;
+      return true;
+    }
     W.fit(3);
     stripped = Calls.strip(b.work, b.f.var_type, b.f.w[0], b.f.w[1], b.f.w[2],
                            b.f.palette_type, b.f.key, b.f.component, b.f.var_id,
@@ -768,17 +786,39 @@ void build_solid(int part, int divisor) {
     b.lod = true;
     int pipes = How_many_pipes > 0 ? How_many_pipes : 1;
     b.lod_step = our_rint((float)((p->element_count / pipes) / 10.0)) + 1;
-    whole = face_passes(b, faces_on) && faces_on && !temporary && b.dv < 0 &&
+    whole = face_passes(b, faces_on, only) && faces_on && !temporary && b.dv < 0 &&
             a[SLOT_SHRINK] == 0.0f;
   }
 
   if (b.smooth) smooth_end();
   if (b.f.on) b.step(DL_DISABLE, b.texture ? GL_TEXTURE_1D : GL_COLOR_MATERIAL);
   remove_temporary_part(temporary);
-  parts[part]->solid_object_size = b.vertex_count;
-  // Faces where the nodes are: nothing displaced, shrunk or set round the nodes.
-  const bool in_place = !temporary && b.dv < 0 && a[SLOT_SHRINK] == 0.0f && !nodes_on;
-  closed_surface_note(parts[part], whole, in_place);
+  out->vertices = b.vertex_count;
+  out->whole = whole;
+  out->in_place = !temporary && b.dv < 0 && a[SLOT_SHRINK] == 0.0f && !nodes_on;
+  out->stripped = stripped;
+  return true;
+}
+
+}  // namespace
+
+void build_solid(int part, int divisor) {
+  if (part < 0 || part >= Num_p_loaded || !parts[part] || !parts[part]->attributes) return;
+  closed_surface_note(parts[part], false);
+  if (parts[part]->node_count <= 0) return;
+  Built built;
+  if (!build_solid_object(part, divisor, nullptr, &built)) return;
+  parts[part]->solid_object_size = built.vertices;
+  closed_surface_note(parts[part], built.whole, built.in_place);
+}
+
+long build_solid_faces(int part, const std::vector<char> &faces) {
+  if (part < 0 || part >= Num_p_loaded || !parts[part] || !parts[part]->attributes ||
+      parts[part]->node_count <= 0 || (int)faces.size() < parts[part]->element_count)
+    return -1;
+  Built built;
+  if (!build_solid_object(part, 1, &faces, &built) || built.stripped) return -1;
+  return built.vertices;
 }
 
 // ---- line objects ------------------------------------------------------------------------

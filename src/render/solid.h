@@ -6,6 +6,8 @@
 // realtime surface, straight to OpenGL at draw time.
 #pragma once
 
+#include <vector>
+
 #include "model/palette.h"
 
 extern int Texture_toggle;    // 1 = fringes as a 1-D texture ("test: texture_setup")
@@ -54,6 +56,12 @@ int solid_node_fringe_color(int part, int node, int kind, int magnitude, float w
 // count in the part's solid_object_size, except when nothing is built (no
 // nodes, or the colouring variable undefined now under undefined mode 2).
 void build_solid(int part, int divisor);
+// The faces e of that part's solid object with faces[e] set, built as
+// build_solid builds them (the same steps, colours and normals) into
+// whatever the caller opened, and nothing else of it; the part's notes and
+// sizes are left alone.  Returns the vertices sent, or -1 when the faces
+// cannot be built apart (no object, or one the strip drawer makes whole).
+long build_solid_faces(int part, const std::vector<char> &faces);
 
 // One element of a part drawn straight to OpenGL (the transparent pass).
 // smooth: the caller filled the smoothing buffers for this part.  normal

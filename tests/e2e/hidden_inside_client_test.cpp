@@ -5,7 +5,10 @@
 // 8 cells a side, the isosurface r2 = 4 a ball in its middle), each row sets
 // the scene its own way and reads the screen with the cut part shown and
 // then hidden: where a person could see the cut part the two pictures
-// differ, elsewhere they are the same to the pixel.
+// differ, elsewhere they are the same to the pixel.  Faces of the cut part
+// that lie in the border can be seen and are drawn alone: where a row says
+// how to have the cut part drawn whole in the same place, the picture with
+// it so drawn is the same to the pixel too.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -19,11 +22,17 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// How much of part 2 can be seen: none of it, its faces (more than a few
+// pixels), or only where its edges meet the border (a pixel here and there
+// where it wins the depth test against the border; not counted).
+enum class Seen { nothing, faces, edges };
+
 struct Row {
   const char *name;
   Lines child;  // lines that make part 2 from part 1 (selected)
   Lines scene;  // then what the row does
-  bool seen;    // whether part 2 can be seen
+  Seen seen;
+  Lines whole = {};  // lines that have part 2 drawn whole where it is, if any
 };
 
 const Lines Ball = {"isos: begin", "isos: variable r2", "isos: value 4", "isos: create"};
@@ -44,39 +53,45 @@ Lines joined(std::initializer_list<Lines> parts) {
   return all;
 }
 
+// Displaced by nothing: drawn whole (its faces taken as moved), in place.
+const Lines Displaced_by_zero = joined(
+    {{"variables: activate lift"}, part(2, {"part: displace_by lift", "part: displace_factor 0"})});
+
 const Row Rows[] = {
-    {"plain", Ball, {}, false},
-    {"a clip plane through the middle", clip_x("4"), {}, false},
-    {"a clip in the border", clip_x("0"), {}, true},
-    {"border transparent", Ball, part(1, {"part: opaqueness 0.5"}), true},
-    {"border hidden", Ball, part(1, {"part: visible OFF"}), true},
-    {"border with a fill pattern", Ball, part(1, {"part: fill_pattern 2"}), true},
+    {"plain", Ball, {}, Seen::nothing, Displaced_by_zero},
+    {"a clip plane through the middle", clip_x("4"), {}, Seen::edges, Displaced_by_zero},
+    {"a clip in the border", clip_x("0"), {}, Seen::faces, Displaced_by_zero},
+    {"a clip in the border, coloured by r2 after", clip_x("0"), part(2, {"part: colorby_palette r2"}),
+     Seen::faces, Displaced_by_zero},
+    {"border transparent", Ball, part(1, {"part: opaqueness 0.5"}), Seen::faces},
+    {"border hidden", Ball, part(1, {"part: visible OFF"}), Seen::faces},
+    {"border with a fill pattern", Ball, part(1, {"part: fill_pattern 2"}), Seen::faces},
     // (An isosurface closed round the ball has no border edges to draw.)
     {"drawn as lines", Ball,
-     joined({part(2, {"part: elt_representation full"}), {"view: hidden_surface OFF"}}), true},
-    {"hidden-line display", Ball, {"view: hidden_line ON"}, false},
+     joined({part(2, {"part: elt_representation full"}), {"view: hidden_surface OFF"}}), Seen::faces},
+    {"hidden-line display", Ball, {"view: hidden_line ON"}, Seen::nothing},
     {"border cut by the plane tool", Ball,
      {"tools: plane ON", "view_transf: plane 1 4 -1 -1", "view_transf: plane 2 4 9 -1",
       "view_transf: plane 3 4 9 9", "view: clipping ON"},
-     true},
+     Seen::faces},
     {"border cut by the front z-clip", Ball,
      {"view_transf: look_at 4 4 4", "view_transf: look_from 4 4 20",
       "view_transf: zclip_float OFF", "view_transf: zclip_front 15",
       "view_transf: zclip_back 100"},
-     true},
+     Seen::faces},
     {"eye inside the border", Ball,
-     {"view_transf: look_at 4 4 4", "view_transf: look_from 4 4 7"}, true},
+     {"view_transf: look_at 4 4 4", "view_transf: look_from 4 4 7"}, Seen::faces},
     {"border displaced", Ball,
      joined({{"variables: activate lift"},
              part(1, {"part: displace_by lift", "part: displace_factor 1"})}),
-     true},
+     Seen::faces},
     {"ball displaced", Ball,
      joined({{"variables: activate lift"},
              part(2, {"part: displace_by lift", "part: displace_factor 1"})}),
-     true},
-    {"ball mirrored, border not", Ball, part(2, {"part: mirror_x ON"}), true},
+     Seen::faces},
+    {"ball mirrored, border not", Ball, part(2, {"part: mirror_x ON"}), Seen::faces},
     {"both mirrored", Ball, joined({part(1, {"part: mirror_x ON"}), part(2, {"part: mirror_x ON"})}),
-     false},
+     Seen::nothing},
 };
 
 class HiddenInside : public qtest::ModelClientTest, public testing::WithParamInterface<Row> {
@@ -103,15 +118,22 @@ TEST_P(HiddenInside, ThePartInsideShowsWhereverItCanBeSeen) {
   run(r.scene);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(shot("shown").ok());
+  if (!r.whole.empty()) {
+    run(r.whole);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(shot("whole").ok());
+    EXPECT_EQ(qtest::differing_pixels(files_->file("shown.ppm"), files_->file("whole.ppm"), 1), 0)
+        << "the cut part does not show as it does drawn whole";
+  }
   run(part(2, {"part: visible OFF"}));
   if (HasFatalFailure()) return;
   ASSERT_TRUE(shot("hidden").ok());
   const long differ =
       qtest::differing_pixels(files_->file("shown.ppm"), files_->file("hidden.ppm"), 1);
   ASSERT_GE(differ, 0);
-  if (r.seen)
+  if (r.seen == Seen::faces)
     EXPECT_GT(differ, 200) << "the part inside does not show";
-  else
+  else if (r.seen == Seen::nothing)
     EXPECT_EQ(differ, 0) << "the picture is not the border's alone";
 }
 
