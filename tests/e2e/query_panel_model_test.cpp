@@ -548,9 +548,8 @@ TEST_F(QueryPanelModel, DecliningToReplaceACurveFileSaysNothingWasSaved) {
   Widget name = XtNameToWidget(Featintr_querysave_dialog, "*QuerySaveName");
   ASSERT_TRUE(qtest::type_into(name, kept, false));
   std::string asked;
-  qtest::xt_app_when(App_con, [] { return Warn_dialog && XtIsManaged(Warn_dialog); }, [&asked] {
+  qtest::answer_warning_when_up(XmDIALOG_CANCEL_BUTTON, [&asked] {
     asked = qtest::xt_label_text(XmMessageBoxGetChild(Warn_dialog, XmDIALOG_MESSAGE_LABEL));
-    qtest::click_widget(XmMessageBoxGetChild(Warn_dialog, XmDIALOG_CANCEL_BUTTON));
   });
   ASSERT_TRUE(qtest::click_widget(XtNameToWidget(Featintr_querysave_dialog, "*QuerySaveOkay")));
   EXPECT_EQ(asked.rfind("File '" + kept + "' already exists.", 0), 0u) << asked;

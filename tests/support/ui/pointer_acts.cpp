@@ -1,6 +1,10 @@
+// GoogleTest before the X headers, whose macros (None, Bool) it would meet.
+#include <gtest/gtest.h>
+
 #include "pointer_acts.h"
 
 #include <Xm/List.h>
+#include <Xm/MessageB.h>
 #include <Xm/RowColumn.h>
 #include <Xm/Scale.h>
 #include <Xm/ScrollBar.h>
@@ -9,13 +13,19 @@
 #include <Xm/TextF.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <utility>
 #include <cstring>
+#include <memory>
 
+#include "harness.h"
 #include "inproc_main_window.h"
+#include "ui/general_windep.h"
+#include "ui/interf_init.h"
 #include "ui/value_slider.h"
 #include "window_survey.h"
+#include "xt_shell.h"
 #include "xm_lists.h"
 #include "xtest_pointer.h"
 
@@ -263,6 +273,70 @@ bool type_into(Widget field, const std::string &text, bool enter) {
   ok = ok && (text.empty() ? xdotool({"key", "BackSpace"}) : xdotool({"type", "--", text}));
   if (enter) ok = ok && xdotool({"key", "Return"});
   return inproc_events_handled() && ok;
+}
+
+namespace {
+
+// One answer of the warning box's question, across its looks.
+struct Answer {
+  int button = 0;
+  std::function<void()> seen;
+  bool asked = false;
+  int clicks = 0;
+  std::chrono::steady_clock::time_point next, limit;
+};
+
+// The answer's next look: once the question is asked and the time of the
+// look has come (a look is made with the test, and dropped with it).
+void answer_look(const std::shared_ptr<Answer> &a) {
+  inproc_when(
+      [a] {
+        return Warn_dialog && XtIsManaged(Warn_dialog) && std::chrono::steady_clock::now() >= a->next;
+      },
+      [a] {
+        if (!a->asked) {
+          a->asked = true;
+          a->limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(patient_ms(30000));
+          if (a->seen) a->seen();
+        }
+        Widget button = XmMessageBoxGetChild(Warn_dialog, a->button);
+        const bool here = XtDisplay(Warn_dialog) == Dpys[0];
+        const bool pressable = here && button && XtIsManaged(button) && XtIsSensitive(button) &&
+                               shell_viewable(Warn_dialog);
+        if (pressable) {
+          a->clicks++;
+          click_widget(button);
+          // The press ends the modal wait once its callback has run.
+          if (Xproc_done) return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now < a->limit) {
+          // Looked at again at once after a click that did not take; a box
+          // not shown yet, after a moment.
+          a->next = pressable ? now : now + std::chrono::milliseconds(20);
+          answer_look(a);
+          return;
+        }
+        ADD_FAILURE() << "the question \""
+                      << xm_label_text(XmMessageBoxGetChild(Warn_dialog, XmDIALOG_MESSAGE_LABEL))
+                      << "\" is still unanswered after " << a->clicks << " click(s) on "
+                      << (button ? XtName(button) : "its button") << " ("
+                      << (!here                         ? "built on another X connection than the main window's"
+                          : shell_viewable(Warn_dialog) ? "shown on the screen"
+                                                        : "never shown on the screen")
+                      << ")";
+        // Ended so that the code under test and the run go on.
+        if (button) xt_activate(button);
+      });
+}
+
+}  // namespace
+
+void answer_warning_when_up(int button, std::function<void()> seen) {
+  auto a = std::make_shared<Answer>();
+  a->button = button;
+  a->seen = std::move(seen);
+  answer_look(a);
 }
 
 std::string field_text(Widget w) {

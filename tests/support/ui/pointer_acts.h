@@ -27,6 +27,16 @@ bool type_into(Widget field, const std::string &text, bool enter = true);
 // The text a text field (or text widget) shows.
 std::string field_text(Widget w);
 
+// The question of the warning box answered as a person does, from the
+// event loop while the modal wait of the code under test runs it: once the
+// box is asked, seen() (the box's text can be read there); once it shows on
+// the screen with its button (XmDIALOG_OK_BUTTON, XmDIALOG_CANCEL_BUTTON)
+// pressable, a click of the real pointer on the button; while the question
+// stays unanswered, looked at and clicked again.  One still unanswered after
+// the wait's limit fails the test, saying what it saw, and is then ended
+// through its button's callback, so that the test goes on.
+void answer_warning_when_up(int button, std::function<void()> seen = {});
+
 // The events the X server sent handled, then the work they left for timers
 // of no delay (a release finished once the widget has seen it whole).
 bool events_and_timers_handled();

@@ -34,7 +34,8 @@ static DisplayGlobals globals_now() {
                         Main_control_form, Visinfo[0], Visinfo_stereo[0], Main_color_map,
                         Fontlist,     Num_fonts,      Fontsizes,       Dindx,
                         Menufontstruct, Menu_font_width, Menu_font_size, Menufont,
-                        Lmenufont};
+                        Lmenufont,    Err_dialog,     Disperr_errlabel, Warn_dialog,
+                        Work_dialog,  Work_nonmodal_dialog, Usermesg_dialog};
 }
 
 void display_globals_use(DisplayGlobals *g, bool take) {
@@ -44,6 +45,9 @@ void display_globals_use(DisplayGlobals *g, bool take) {
     // without any, so that its first font loading does not free them.
     Fontlist = nullptr, Num_fonts = 0, Fontsizes = nullptr, Dindx = -1;
     Menufontstruct = nullptr, Menu_font_width = 0, Menufont = Lmenufont = nullptr;
+    // Nor does it find the boxes of the set kept: it builds its own.
+    Err_dialog = Disperr_errlabel = Warn_dialog = nullptr;
+    Work_dialog = Work_nonmodal_dialog = Usermesg_dialog = nullptr;
   }
   In_use = g;
   if (!g) return;
@@ -68,6 +72,12 @@ void display_globals_use(DisplayGlobals *g, bool take) {
   Menu_font_size = g->menu_font_size;
   Menufont = g->menufont;
   Lmenufont = g->lmenufont;
+  Err_dialog = g->err_dialog;
+  Disperr_errlabel = g->err_label;
+  Warn_dialog = g->warn_dialog;
+  Work_dialog = g->work_dialog;
+  Work_nonmodal_dialog = g->work_nonmodal_dialog;
+  Usermesg_dialog = g->usermesg_dialog;
 }
 
 static Display *Shell_display = nullptr;
@@ -228,14 +238,6 @@ std::string xt_take_error() {
   std::string text = xt_label_text(Disperr_errlabel);
   XtUnmanageChild(Err_dialog);
   return text;
-}
-
-void answer_warning_when_up(int button, std::function<void()> seen) {
-  xt_app_when(App_con, [] { return Warn_dialog && XtIsManaged(Warn_dialog); },
-              [button, seen = std::move(seen)] {
-                if (seen) seen();
-                xt_activate(XmMessageBoxGetChild(Warn_dialog, button));
-              });
 }
 
 std::string xt_take_whole_error() {

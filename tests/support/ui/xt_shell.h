@@ -52,12 +52,18 @@ struct DisplayGlobals {
   XFontStruct *menufontstruct = nullptr;
   int menu_font_width = 0, menu_font_size = 0;
   XmFontList menufont = nullptr, lmenufont = nullptr;
+  // The message boxes the client builds once and keeps (the error box and
+  // its label, the warning, working and message boxes): built on this
+  // connection, only its event loop handles their events, so a box another
+  // connection's test built is never pressed here.
+  Widget err_dialog = nullptr, err_label = nullptr, warn_dialog = nullptr;
+  Widget work_dialog = nullptr, work_nonmodal_dialog = nullptr, usermesg_dialog = nullptr;
 };
 // Makes g the set in use: the globals as they stand are first kept in the
 // set that was in use (what its tests chose since, such as a visual, stays
 // with it); then g is put in place, or with take, g takes the globals as
-// they stand.  A null g keeps them and leaves no fonts loaded (before a new
-// connection sets its own).
+// they stand.  A null g keeps them and leaves no fonts loaded and no
+// message boxes built (before a new connection sets its own).
 void display_globals_use(DisplayGlobals *g, bool take = false);
 
 // Dispatches events until pred() holds or timeout_ms passes; pred()'s value.
@@ -104,12 +110,6 @@ std::string xt_label_text(Widget w);
 // The text of the error box when it is shown ("ERROR: ..."), which is then
 // taken down; "" when no error is shown.
 std::string xt_take_error();
-// Once the warning box of warn shows (from the event loop of the client's
-// application context, while a modal wait of the code under test runs it):
-// seen(), then the box's button (XmDIALOG_OK_BUTTON, XmDIALOG_CANCEL_BUTTON)
-// pressed.
-void answer_warning_when_up(int button, std::function<void()> seen = {});
-
 // The whole text of the error box, every line of a long text with its break
 // read as a blank, which is then taken down; "" when no error is shown.
 std::string xt_take_whole_error();

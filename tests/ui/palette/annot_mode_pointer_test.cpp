@@ -41,6 +41,7 @@
 #include "view/viewport_move.h"
 #include "xt_shell.h"
 #include "loop_pointer_reads.h"
+#include "pointer_acts.h"
 #include "xtest_pointer.h"
 
 namespace {

@@ -30,6 +30,7 @@
 #include "view/viewport_move.h"
 #include "view/viewports.h"
 #include "loop_pointer_reads.h"
+#include "pointer_acts.h"
 #include "xt_shell.h"
 
 namespace {
