@@ -179,9 +179,7 @@ void choose_format(const char *label) {
   for (Menu_item_rec &r : Data_format_menu)
     if (r.label && std::string(r.label) == label) {
       XtVaSetValues(Fileselect_format_optmen, XmNmenuHistory, r.widget, nullptr);
-      XmPushButtonCallbackStruct cbs{};
-      cbs.reason = XmCR_ACTIVATE;
-      XtCallCallbacks(r.widget, XmNactivateCallback, &cbs);
+      qtest::xt_activate(r.widget);
       return;
     }
   ADD_FAILURE() << "no format " << label;
@@ -424,9 +422,7 @@ class Gallery : public qtest::ModelWindowTest {
     const std::vector<Widget> rows(kids, kids + n);
     const auto choose = [](Widget row) {
       XtVaSetValues(Clip_type_optmen, XmNmenuHistory, row, nullptr);
-      XmPushButtonCallbackStruct cbs{};
-      cbs.reason = XmCR_ACTIVATE;
-      XtCallCallbacks(row, XmNactivateCallback, &cbs);
+      qtest::xt_activate(row);
     };
     for (Widget row : rows) {
       if (!XtIsManaged(row) || !XtIsSensitive(row)) continue;
@@ -448,12 +444,12 @@ class Gallery : public qtest::ModelWindowTest {
         shown = r.widget;
     for (Menu_item_rec &r : Transf_mode_menu) {
       if (r.kind != XtarvTOGGLEBUTTON || !r.widget || !XtIsSensitive(r.widget)) continue;
-      XmToggleButtonSetState(r.widget, True, True);
+      qtest::xt_toggle(r.widget, True);
       qtest::xt_take_error();
       settle();
       look_at("Menu entry " + path + " mode " + label_of(r.widget), shell, allowance());
     }
-    if (shown) XmToggleButtonSetState(shown, True, True);
+    if (shown) qtest::xt_toggle(shown, True);
     qtest::xt_take_error();
   }
 
@@ -466,9 +462,9 @@ class Gallery : public qtest::ModelWindowTest {
   void sweep_advanced_palette() {
     ASSERT_GT(Fncedt_cur_palcnt, 0);
     Widget immed = Detled_edit_menu[DETEDIT_IMMED_ROW].widget;
-    XmToggleButtonGadgetSetState(immed, False, True);
+    qtest::xt_toggle(immed, False);
     qtest::xt_activate(Fncedt_advanced_but);
-    XmToggleButtonSetState(Fncedt_interpto_tggl, True, True);
+    qtest::xt_toggle(Fncedt_interpto_tggl, True);
     XmToggleButtonSetState(Fncedt_histtime_tggl, True, False);
     fncedt_histtime_sens(1);
     const std::function<int()> counted = sweep_.made;
@@ -478,9 +474,9 @@ class Gallery : public qtest::ModelWindowTest {
     sweep_.made = counted;
     fncedt_histtime_sens(0);
     XmToggleButtonSetState(Fncedt_histtime_tggl, False, False);
-    XmToggleButtonSetState(Fncedt_interpto_tggl, False, True);
+    qtest::xt_toggle(Fncedt_interpto_tggl, False);
     qtest::xt_activate(Fncedt_simple_but);
-    XmToggleButtonGadgetSetState(immed, True, True);
+    qtest::xt_toggle(immed, True);
   }
 
   // The levels, values and colours of the palette the editor shows.
@@ -642,9 +638,7 @@ class Gallery : public qtest::ModelWindowTest {
     if (n > 0 && XmIsBulletinBoard(kids[0]))
       XtVaGetValues(kids[0], XmNcancelButton, &cancel, nullptr);
     if (cancel && XtIsManaged(cancel)) {
-      XmPushButtonCallbackStruct cbs{};
-      cbs.reason = XmCR_ACTIVATE;
-      XtCallCallbacks(cancel, XmNactivateCallback, &cbs);
+      qtest::xt_activate(cancel);
     }
     if (!qtest::shell_viewable(shell)) return;
     if (XmIsDialogShell(shell) && n > 0)
@@ -708,19 +702,16 @@ class Gallery : public qtest::ModelWindowTest {
             }
           // A toggle's window closes as the toggle is set off.
           if (toggle)
-            XmToggleButtonSetState(entry, False, True);
+            qtest::xt_toggle(entry, False);
           else
             close_shell(shell);
         }
         looked = true;
       });
       if (toggle) {
-        XmToggleButtonSetState(entry, True, True);
+        qtest::xt_toggle(entry, True);
       } else {
-        XmPushButtonCallbackStruct cbs{};
-        cbs.reason = XmCR_ACTIVATE;
-        cbs.click_count = 1;
-        XtCallCallbacks(entry, XmNactivateCallback, &cbs);
+        qtest::xt_activate(entry);
       }
       EXPECT_TRUE(qtest::inproc_wait_for([&] { return looked; })) << path;
       settle();
@@ -789,10 +780,7 @@ class Gallery : public qtest::ModelWindowTest {
     ASSERT_EQ(main_feature_manage(id, 1), 1);
     Widget b = XtNameToWidget(Feature_tbl[id].panel, name);
     ASSERT_NE(b, nullptr) << name;
-    XmPushButtonCallbackStruct cbs{};
-    cbs.reason = XmCR_ACTIVATE;
-    cbs.click_count = 1;
-    XtCallCallbacks(b, XmNactivateCallback, &cbs);
+    qtest::xt_activate(b);
   }
 
   // Windows opened by buttons inside the quick panels, and the windows the

@@ -219,7 +219,7 @@ TEST_F(LegendVisibility, RowsPerVariableAndComponentFlipAndRecord) {
   qtest::xt_activate(Main_showlegend_but);
   ASSERT_NE(Main_showlgndcmpnts_dialog, nullptr);
   EXPECT_TRUE(XtIsManaged(Main_showlgndcmpnts_dialog));
-  XmToggleButtonGadgetSetState(Main_legendcomp_tggl, True, True);
+  qtest::xt_toggle(Main_legendcomp_tggl, True);
   EXPECT_EQ(rows(), (std::vector<std::string>{"( ) pressure", "( ) velocity", "( )    velocity[X]",
                                               "( )    velocity[Y]", "( )    velocity[Z]"}));
 

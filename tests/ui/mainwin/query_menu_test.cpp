@@ -18,6 +18,7 @@
 #include "model/case_files.h"
 #include "query/ui/query_menu.h"
 #include "ui/number_field.h"
+#include "xt_shell.h"
 
 namespace {
 
@@ -34,9 +35,7 @@ int menu_line(const char *text, int) {
 }
 
 void activate(Widget w) {
-  XmPushButtonCallbackStruct cbs{};
-  cbs.reason = XmCR_ACTIVATE;
-  XtCallCallbacks(w, XmNactivateCallback, &cbs);
+  qtest::xt_activate(w);
 }
 
 class QueryMenu : public testing::Test {

@@ -203,10 +203,10 @@ TEST_F(AnnotDialogs, HeaderTogglesKeepExactlyOneLineAndInsertFollowsIt) {
   choose(Annottext_special_list, position_of(Annottext_special_list, "Geometry Header"));
   Widget h1 = Annottext_filegeoh1_tggl, h2 = Annottext_filegeoh2_tggl;
   EXPECT_TRUE(XmToggleButtonGadgetGetState(h1));
-  XmToggleButtonGadgetSetState(h1, False, True);  // the user switches line 1 off
+  qtest::xt_toggle(h1, False);  // the user switches line 1 off
   EXPECT_TRUE(XmToggleButtonGadgetGetState(h1));
   EXPECT_FALSE(XmToggleButtonGadgetGetState(h2));
-  XmToggleButtonGadgetSetState(h2, True, True);
+  qtest::xt_toggle(h2, True);
   EXPECT_FALSE(XmToggleButtonGadgetGetState(h1));
   EXPECT_TRUE(XmToggleButtonGadgetGetState(h2));
   XmTextFieldSetString(Annottext_string_text, const_cast<char *>(""));

@@ -141,7 +141,7 @@ TEST_F(FrameDialogs, CloseDropsTypeMirrorAndDeltaChangesAndReopeningShowsTheFram
   const std::vector<float> before = attributes(frame_);
   choose_type(0);
   Widget mirror = Frame_csymmirror_menu[2].widget;
-  XmToggleButtonSetState(mirror, True, True);
+  qtest::xt_toggle(mirror, True);
   EXPECT_TRUE(coloured(mirror));
   choose_type(2);
   Widget dy = csym("FrameCsymTranYTextF");
@@ -176,7 +176,7 @@ TEST_F(FrameDialogs, LabelTogglesShareOneNameAndAreToldApartByTheirSlot) {
   frame_axisattr_manageCB(nullptr, nullptr, nullptr);
   for (int k = 0; k < 3; k++) EXPECT_STREQ(XtName(Frame_axislblxyz_tggl[k]), "FrameAxisLblXVisToggle");
   const bool z = attributes(frame_)[FRAME_TICKS_X + 2] != 0;
-  XmToggleButtonSetState(Frame_axislblxyz_tggl[2], z ? False : True, True);
+  qtest::xt_toggle(Frame_axislblxyz_tggl[2], z ? False : True);
   EXPECT_EQ(attributes(frame_)[FRAME_TICKS_X + 2] != 0, !z);
 }
 

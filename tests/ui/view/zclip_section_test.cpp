@@ -61,7 +61,7 @@ TEST_F(ZclipSection, RefreshShowsThePlanesAndTheFloatingSensitivities) {
   } cases[] = {{true}, {false}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.floating ? "floating on" : "floating off");
-    XmToggleButtonSetState(Zclip_float_tggl, c.floating ? True : False, True);  // the user's click
+    qtest::xt_toggle(Zclip_float_tggl, c.floating ? True : False);  // the user's click
     EXPECT_EQ(Floating_z_planes, c.floating ? 1 : 0);
     EXPECT_EQ(XtIsSensitive(Zclip_min_text) == True, c.floating);
     EXPECT_EQ(XtIsSensitive(Zclip_min_lbl) == True, c.floating);
@@ -73,7 +73,7 @@ TEST_F(ZclipSection, RefreshShowsThePlanesAndTheFloatingSensitivities) {
 }
 
 TEST_F(ZclipSection, TypedValuesApplyAndARefusalShowsTheError) {
-  XmToggleButtonSetState(Zclip_float_tggl, False, True);
+  qtest::xt_toggle(Zclip_float_tggl, False);
   qtest::xt_enter_text(Zclip_front_text, "2.5");
   qtest::xt_enter_text(Zclip_back_text, "40");
   float front, back;
@@ -92,7 +92,7 @@ TEST_F(ZclipSection, TypedValuesApplyAndARefusalShowsTheError) {
   zclipp_locat(&front, &back, 0);
   EXPECT_FLOAT_EQ(front, 2.5f);
 
-  XmToggleButtonSetState(Zclip_float_tggl, True, True);
+  qtest::xt_toggle(Zclip_float_tggl, True);
   qtest::xt_enter_text(Zclip_min_text, "0.25");
   EXPECT_FLOAT_EQ(Zclip_float_minimum, 0.25f);
   EXPECT_EQ(qtest::xt_field_text(Zclip_min_text), "2.5000e-01");
