@@ -402,8 +402,14 @@ TEST_F(AnnotDialogs, TheViewportFieldTiesOnlyTexts) {
     select_annotate_items(ANNOT_TEXT, (int)c.texts.size(), c.texts.data());
     select_annotate_items(ANNOT_LINE, (int)c.lines.size(), c.lines.data());
     annot_icons_refresh();
-    qtest::xt_enter_text(Annot_relativeviewp_text, "2");
-    EXPECT_EQ(qtest::xt_take_error(), c.message) << c.texts.size() << c.lines.size();
+    // A selection the field cannot serve may hide it: a person then cannot
+    // type there, which refuses as surely as the message does.
+    if (qtest::why_not_pressable(Annot_relativeviewp_text).empty()) {
+      qtest::xt_enter_text(Annot_relativeviewp_text, "2");
+      EXPECT_EQ(qtest::xt_take_error(), c.message) << c.texts.size() << c.lines.size();
+    } else {
+      EXPECT_STRNE(c.message, "") << "the field is not offered for texts alone";
+    }
     EXPECT_EQ(Annot_texts[0].attr[TEXT_RELATIVE_VIEWPORT], c.viewport);
   }
 }
