@@ -284,6 +284,8 @@ TEST_F(FrameDialogs, OrientationPriorityMessageComesOnceAlsoAcrossReopening) {
 
 TEST_F(FrameDialogs, OriginEnterSendsTheThreeFields) {
   frame_genlocattr_sect(qtest::xt_shell().form);
+  // Shown, as the frame mode's location section shows it.
+  XtManageChild(Frame_feedback_form);
   XmTextFieldSetString(Frame_originxyz_text[0], const_cast<char *>("1"));
   XmTextFieldSetString(Frame_originxyz_text[2], const_cast<char *>("3"));
   qtest::xt_enter_text(Frame_originxyz_text[1], "2");
