@@ -424,6 +424,8 @@ std::vector<Press> presses_that_read(Widget root, const std::vector<Widget> &fie
   std::vector<Press> out;
   for (const Press &p : presses) {
     if (Destroyed.count(p.w)) continue;
+    // A greyed or hidden control is what a person meets: no press.
+    if (!why_not_pressable(p.w).empty()) continue;
     if (getenv("QTEST_SWEEP_TRACE")) fprintf(stderr, "sweep: tries %s\n", press_name(p, root).c_str());
     std::vector<std::string> good;
     bool typed = true;
@@ -491,6 +493,8 @@ void sweep_number_field_pressing(const std::string &window, Widget root, Widget 
     for (const Press &p : presses) {
       if (gone) break;
       if (Destroyed.count(p.w)) continue;
+      // A greyed or hidden control is what a person meets: no press.
+      if (!why_not_pressable(p.w).empty()) continue;
       if (!number_field_shows(field)) show_again(field);
       if (!type_as_user(field, value)) {
         // A field that filters its keys never holds the text.
