@@ -27,6 +27,8 @@
 #include "view/ui/frame_notices.h"
 #include "view/ui/frame_panel.h"
 #include "test_frame.h"
+#include "transf_editor_open.h"
+#include "inproc_main_window.h"
 #include "xt_shell.h"
 
 namespace {
@@ -247,12 +249,22 @@ TEST_F(FrameDialogs, FrameModeNoticeWaitsForTheCommandFileToEnd) {
   EXPECT_NE(find(Frame_transfnotify_dialog, "FrameNotifyOkayAndPushBG"), nullptr);
 }
 
-// The location section built into a form of the test shell, shown and
-// hidden the way the editor's mode switch does it.
-TEST_F(FrameDialogs, OrientationPriorityMessageComesOnceAlsoAcrossReopening) {
-  frame_genlocattr_sect(qtest::xt_shell().form);
+// The location section as a person reaches it: the transformation editor
+// opened from the Edit menu and its "Definition" mode chosen, whatever an
+// earlier test of the process built or left shown.
+void show_location_section() {
+  ASSERT_TRUE(qtest::open_transformation_editor());
+  ASSERT_TRUE(qtest::choose_transformation_mode("Definition"));
   ASSERT_NE(Frame_feedback_form, nullptr);
-  XtManageChild(Frame_feedback_form);
+  ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Frame_feedback_form); }))
+      << "the location section does not show in the frame definition mode";
+}
+
+// The location section shown and hidden by the editor's mode switch, the
+// message answered each time it comes.
+TEST_F(FrameDialogs, OrientationPriorityMessageComesOnceAlsoAcrossReopening) {
+  show_location_section();
+  if (HasFatalFailure()) return;
   EXPECT_NE(find(Frame_feedback_form, "FrameLocOrientRowColumn"), nullptr);
   EXPECT_NE(find(Frame_feedback_form, "FrameLocOrigXTextF"), nullptr);
   Frame_orient_priority_shown = 0;
@@ -275,17 +287,16 @@ TEST_F(FrameDialogs, OrientationPriorityMessageComesOnceAlsoAcrossReopening) {
   EXPECT_EQ(messages, 1);
   edit("0");
   EXPECT_EQ(messages, 1);
-  XtUnmanageChild(Frame_feedback_form);
-  XtManageChild(Frame_feedback_form);
+  ASSERT_TRUE(qtest::choose_transformation_mode("Global Transform"));
+  ASSERT_TRUE(qtest::choose_transformation_mode("Definition"));
   edit("0");
   EXPECT_EQ(messages, 1) << "once per run, not per opening";
-  XtUnmanageChild(Frame_feedback_form);
+  qtest::choose_transformation_mode("Global Transform");
 }
 
 TEST_F(FrameDialogs, OriginEnterSendsTheThreeFields) {
-  frame_genlocattr_sect(qtest::xt_shell().form);
-  // Shown, as the frame mode's location section shows it.
-  XtManageChild(Frame_feedback_form);
+  show_location_section();
+  if (HasFatalFailure()) return;
   XmTextFieldSetString(Frame_originxyz_text[0], const_cast<char *>("1"));
   XmTextFieldSetString(Frame_originxyz_text[2], const_cast<char *>("3"));
   qtest::xt_enter_text(Frame_originxyz_text[1], "2");
