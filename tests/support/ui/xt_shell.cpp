@@ -3,6 +3,8 @@
 
 #include "xt_shell.h"
 
+#include <Xm/DialogS.h>
+
 #include <Xm/ArrowB.h>
 #include <Xm/Form.h>
 #include <Xm/MessageB.h>
@@ -282,6 +284,19 @@ bool pressable(Widget w, const char *act) {
 }  // namespace
 
 std::string why_not_pressable(Widget w) { return why_not(w, 0); }
+
+std::vector<Widget> show_where_it_lies(Widget w) {
+  std::vector<Widget> chain, managed;
+  Widget shell = w;
+  for (; shell && !XtIsShell(shell); shell = XtParent(shell)) chain.push_back(shell);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    if (!XtIsManaged(*it)) {
+      XtManageChild(*it);
+      managed.push_back(*it);
+    }
+  if (shell && !XmIsDialogShell(shell)) XtPopup(shell, XtGrabNone);
+  return managed;
+}
 
 bool xt_activate(Widget button) {
   if (!pressable(button, "xt_activate")) return false;

@@ -10,7 +10,9 @@
 #include <Xm/Xm.h>
 
 #include <functional>
+#include <vector>
 #include <string>
+#include <vector>
 
 namespace qtest {
 
@@ -96,6 +98,10 @@ void xt_when_cancel();
 // be pressable in turn; a text field that is not editable takes no typing.
 // "" when a person could press w now.
 std::string why_not_pressable(Widget w);
+// Shows w where it lies, as the window that holds it shows it: w and each
+// hidden parent managed up to its shell, a shell of its own popped up.
+// Returns what it managed, for the test to hide again (last first).
+std::vector<Widget> show_where_it_lies(Widget w);
 // w's names from its shell down, to say which widget a refusal is about.
 std::string widget_names(Widget w);
 

@@ -27,8 +27,6 @@
 #include "view/ui/frame_notices.h"
 #include "view/ui/frame_panel.h"
 #include "test_frame.h"
-#include "transf_editor_open.h"
-#include "inproc_main_window.h"
 #include "xt_shell.h"
 
 namespace {
@@ -249,15 +247,17 @@ TEST_F(FrameDialogs, FrameModeNoticeWaitsForTheCommandFileToEnd) {
   EXPECT_NE(find(Frame_transfnotify_dialog, "FrameNotifyOkayAndPushBG"), nullptr);
 }
 
-// The location section as a person reaches it: the transformation editor
-// opened from the Edit menu and its "Definition" mode chosen, whatever an
-// earlier test of the process built or left shown.
+// The location section shown, with every window it lies in, as the frame
+// mode shows it: built into the test's shell unless an earlier test of the
+// process built it elsewhere (the transformation editor, say), where it is
+// shown in place.
 void show_location_section() {
-  ASSERT_TRUE(qtest::open_transformation_editor());
-  ASSERT_TRUE(qtest::choose_transformation_mode("Definition"));
+  frame_genlocattr_sect(qtest::xt_shell().form);
   ASSERT_NE(Frame_feedback_form, nullptr);
-  ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Frame_feedback_form); }))
-      << "the location section does not show in the frame definition mode";
+  qtest::show_where_it_lies(Frame_feedback_form);
+  ASSERT_TRUE(qtest::xt_wait_for([] { return qtest::why_not_pressable(Frame_originxyz_text[1]).empty(); }))
+      << "the location section does not show: "
+      << qtest::why_not_pressable(Frame_originxyz_text[1]);
 }
 
 // The location section shown and hidden by the editor's mode switch, the
@@ -287,11 +287,10 @@ TEST_F(FrameDialogs, OrientationPriorityMessageComesOnceAlsoAcrossReopening) {
   EXPECT_EQ(messages, 1);
   edit("0");
   EXPECT_EQ(messages, 1);
-  ASSERT_TRUE(qtest::choose_transformation_mode("Global Transform"));
-  ASSERT_TRUE(qtest::choose_transformation_mode("Definition"));
+  XtUnmanageChild(Frame_feedback_form);
+  XtManageChild(Frame_feedback_form);
   edit("0");
   EXPECT_EQ(messages, 1) << "once per run, not per opening";
-  qtest::choose_transformation_mode("Global Transform");
 }
 
 TEST_F(FrameDialogs, OriginEnterSendsTheThreeFields) {

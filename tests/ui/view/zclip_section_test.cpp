@@ -30,9 +30,12 @@ class ZclipSection : public testing::Test {
     }
     ASSERT_NE(Zclip_main_form, nullptr);
     // The section may be the Transformation Editor's, left hidden by an
-    // earlier test: its refreshers fill only a section that is shown.
-    was_managed_ = XtIsManaged(Zclip_main_form);
-    if (!was_managed_) XtManageChild(Zclip_main_form);
+    // earlier test: it is shown where it lies, as the editor's Z-Clip mode
+    // shows it, for its refreshers fill only a section that is shown and
+    // a person clicks only what shows.
+    shown_ = qtest::show_where_it_lies(Zclip_main_form);
+    ASSERT_TRUE(qtest::xt_wait_for([] { return qtest::why_not_pressable(Zclip_float_tggl).empty(); }))
+        << "the Z-Clip section does not show: " << qtest::why_not_pressable(Zclip_float_tggl);
     Viewport_current = 0;
     int count = 1, list[MAX_VIEWPORTS] = {0};
     current_selected_viewports(&count, list, 1);  // typed values go to the selected viewports
@@ -45,9 +48,9 @@ class ZclipSection : public testing::Test {
   void TearDown() override {
     Floating_z_planes = 1;
     Zclip_float_minimum = 1.0e-4f;
-    if (Zclip_main_form && !was_managed_) XtUnmanageChild(Zclip_main_form);
+    for (auto it = shown_.rbegin(); it != shown_.rend(); ++it) XtUnmanageChild(*it);
   }
-  bool was_managed_ = true;
+  std::vector<Widget> shown_;  // what SetUp showed, hidden again
 };
 
 TEST_F(ZclipSection, RefreshShowsThePlanesAndTheFloatingSensitivities) {
