@@ -455,25 +455,21 @@ class Gallery : public qtest::ModelWindowTest {
 
   // The palette section's advanced face, with Immediate Modification off
   // so that Apply Changes is the section's action.  The interpolation's
-  // level field is opened by its toggle; the histogram's step fields open
-  // with Over Time, which a model of one step cannot turn on: they are
-  // opened as the toggle opens them.  Nothing typed may reach the palette
-  // the variable is shown with.
+  // level field is opened by its toggle.  The histogram's step fields open
+  // with Over Time, which a model of one step greys: they stay greyed, as a
+  // person meets them.  Nothing typed may reach the palette the variable is
+  // shown with.
   void sweep_advanced_palette() {
     ASSERT_GT(Fncedt_cur_palcnt, 0);
     Widget immed = Detled_edit_menu[DETEDIT_IMMED_ROW].widget;
     qtest::xt_toggle(immed, False);
     qtest::xt_activate(Fncedt_advanced_but);
     qtest::xt_toggle(Fncedt_interpto_tggl, True);
-    XmToggleButtonSetState(Fncedt_histtime_tggl, True, False);
-    fncedt_histtime_sens(1);
     const std::function<int()> counted = sweep_.made;
     sweep_.made = [counted] { return counted() ^ (int)palette_digest(); };
     look_at("Editor section Variables (Advanced Interface, Apply Changes)",
             XtParent(Detaileditor_dialog), allowance());
     sweep_.made = counted;
-    fncedt_histtime_sens(0);
-    XmToggleButtonSetState(Fncedt_histtime_tggl, False, False);
     qtest::xt_toggle(Fncedt_interpto_tggl, False);
     qtest::xt_activate(Fncedt_simple_but);
     qtest::xt_toggle(immed, True);
@@ -631,6 +627,8 @@ class Gallery : public qtest::ModelWindowTest {
   // Closes the window as a person does: its Cancel (or dismiss) button
   // where it has one, which also ends a modal wait for its answer.
   static void close_shell(Widget shell) {
+    // A window a press already took down has nothing left to close.
+    if (!qtest::shell_viewable(shell)) return;
     WidgetList kids = nullptr;
     Cardinal n = 0;
     XtVaGetValues(shell, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
@@ -696,6 +694,13 @@ class Gallery : public qtest::ModelWindowTest {
           // The faces the window shows for a choice made in it.
           for (const auto &[choice, pick] : Choices_in_window)
             if (choice.first == path) {
+              // A press of the number sweep may have taken the window
+              // down: its entry opens it again, as a person opens it.
+              if (!qtest::shell_viewable(shell)) {
+                qtest::xt_activate(entry);
+                EXPECT_TRUE(qtest::inproc_wait_for([shell] { return qtest::shell_viewable(shell); }))
+                    << path << " does not open again";
+              }
               pick();
               settle();
               look_at("Menu entry " + path + " " + choice.second, shell, allowance());
@@ -1143,11 +1148,14 @@ TEST_F(GalleryScreen, EveryNumberFieldRefusesWhatIsNotANumber) {
     windows += "  " + window + ": " + std::to_string(n) + " fields, every press\n";
   for (const auto &[window, n] : kept_windows_)
     windows += "  " + window + ": " + std::to_string(n) + " fields, presses kept (see the table)\n";
+  std::string out_of_reach;
+  for (const std::string &f : sweep_.out_of_reach) out_of_reach += "  " + f + "\n";
   printf("Windows swept (%zu):\n%sNumber fields swept (%zu):\n%sText fields left out (%zu):\n%s"
-         "Presses that read them (%zu):\n%s",
+         "Presses that read them (%zu):\n%s"
+         "Values no press could be tried with, the field greyed or hidden by the presses (%zu):\n%s",
          every_press_windows_.size() + kept_windows_.size(), windows.c_str(),
          sweep_.walked.size(), walked.c_str(), text_walked_.size(), text.c_str(), pressed_.size(),
-         pressed.c_str());
+         pressed.c_str(), sweep_.out_of_reach.size(), out_of_reach.c_str());
   for (const auto &[start, kept] : Presses_left_out)
     EXPECT_TRUE(left_out_met_.count(start))
         << "\"" << start << "\" is left out of the presses (" << kept.reason
