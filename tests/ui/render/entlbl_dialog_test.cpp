@@ -29,6 +29,7 @@ class EntlblDialog : public testing::Test {
     ASSERT_NE(Qedit_scene_tbl[4].button, nullptr);
     // The View mode switched on in the preferences and chosen: its panel
     // holds the button.
+    View_allowed_ = View_mode_allowed;
     View_mode_allowed = 1;
     XtManageChild(Qedit_selectbut_tbl[5].button);
     qtest::xt_activate(Qedit_selectbut_tbl[5].button);
@@ -40,7 +41,13 @@ class EntlblDialog : public testing::Test {
     qtest::xt_take_error();
     if (Entity_label_dialog) XtUnmanageChild(Entity_label_dialog);
     labels_bkup(nullptr, 4);
+    // Back to the Part mode a new main window starts in, its View tab
+    // hidden again as the preferences had it.
+    qtest::xt_activate(Qedit_selectbut_tbl[0].button);
+    if (!View_allowed_) XtUnmanageChild(Qedit_selectbut_tbl[5].button);
+    View_mode_allowed = View_allowed_;
   }
+  int View_allowed_ = 0;
 };
 
 TEST_F(EntlblDialog, OpensFilledFromTheValuesInForce) {
