@@ -132,6 +132,7 @@ static int serve(int ch) {
     fall_silent_if_asked(kw);
     int h = req->handler(ch);
     ds_free_spares();  // the step arrays a request's step reads left unused
+    srv_trace_pages_prune();
     ccrdone(ch);  // the next request may be long in coming (a request need not be answered)
     if (h < 0) {
       fprintf(stderr, "quivane7.server: Request \"%s\" failed; closing the link.\n", kw);

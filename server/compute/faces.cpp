@@ -119,6 +119,12 @@ static void sort_few(int *v, int n) {
 
 void volume_faces(const Ds_part_rec &p, bool border_only, Ds_rep_rec *out, Ds_ints *origin) {
   int elems = (int)p.elem_type.size();
+  // The grouping takes an offset for every node of the part: none for a
+  // part without volume elements (a surface, lines, points).
+  const signed char(*none)[4];
+  if (std::none_of(p.elem_type.begin(), p.elem_type.end(),
+                   [&none](unsigned char t) { return ds_volume_faces(t, &none) > 0; }))
+    return;
   auto for_each = [&p, elems](auto emit) {
     for (int e = 0; e < elems; e++) {
       const signed char(*faces)[4];
@@ -291,6 +297,10 @@ static void polygon_normal(const Ds_part_rec &p, const int *v, int n, float out[
 void surface_edges(const Ds_part_rec &p, const Ds_rep_rec &surf, bool feature, float angle,
                    Ds_rep_rec *out, const Ds_ints *surf_origin, Ds_ints *origin) {
   int polys = surf.elements();
+  // The grouping takes 8 bytes for every node of the part: nothing to
+  // group without a polygon (the surfaces of a 3-D block or of a part of
+  // volume elements alone).
+  if (polys <= 0) return;
   const int *off = surf.offsets.data(), *conn = surf.conn.data();
   // An edge is (polygon << 32 | position of its first node in conn); it
   // runs to the polygon's next node.

@@ -1,8 +1,9 @@
 // The values of an array still to be made, read for particle traces page by
 // page: blocks of Trace_pages::Items consecutive items with their
 // components, each made on its first touch through the array's values_at
-// and held as long as the Trace_pages is (one request's traces). Only the
-// blocks the traces pass through are ever read; the array stays pending.
+// and held as long as the Trace_pages is (a request's traces, kept for the
+// next request while they serve it). Only the blocks the traces pass
+// through are ever read; the array stays pending.
 //
 // The threads that trace seeds in parallel share the pages: each page is
 // made once (the first thread to touch it makes it; others touching it
@@ -43,6 +44,10 @@ class Trace_pages {
 
   // Whether these are pages of the very array v, of used components.
   bool of(const Ds_shared_floats &v, int used) const { return values_.shares(v) && used == used_; }
+  // Whether the pages can still serve a later request: the array is still
+  // to be made a few items at a time, and held by another holder than the
+  // pages (the case, its part or step not gone).
+  bool serves() const { return values_.offers_values_at() && values_.holders() > 1; }
   size_t count() const { return count_; }                      // pages of the array
   size_t made() const { return made_.load(std::memory_order_relaxed); }  // pages made so far
 

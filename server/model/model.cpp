@@ -322,6 +322,13 @@ bool Ds_shared_floats::values_at(const int *items, size_t k, float *out) const {
   return true;
 }
 
+bool Ds_shared_floats::made_into(Ds_floats *out) const {
+  if (!pending() || !later_->fill) return false;
+  later_->fill(out);
+  if (out->size() != later_->n) out->resize(later_->n, NAN);
+  return true;
+}
+
 void Ds_shared_floats::make_now() const {
   Ds_later_floats &l = *later_;
   Ds_floats &out = *v_;

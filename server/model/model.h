@@ -180,6 +180,13 @@ class Ds_shared_floats {
   // Whether values_at gives values now: still to be made, with a way to
   // make a few items alone.
   bool offers_values_at() const;
+  // Values still to be made: all of them made into out (resized to
+  // size()) as a read would make them, without keeping them here, and
+  // true; false, out untouched, when they are made already (read data()).
+  // For a request that needs them whole once, where keeping them would
+  // hold a whole array for the rest of the session. Not while another
+  // thread may make them.
+  bool made_into(Ds_floats *out) const;
   // Values still to be made whose quantities' ranges are known: those
   // ranges (see Ds_later_floats); null otherwise. know_ranges gives them,
   // before the values are shared with another thread.
@@ -241,6 +248,8 @@ class Ds_shared_floats {
   void assign(size_t n, float f) { rewrite().assign(n, f); }
   // Whether both hold the very same array (shared, not equal copies).
   bool shares(const Ds_shared_floats &o) const { return v_ && v_ == o.v_; }
+  // The holders of the array this one holds (0: none held).
+  long holders() const { return v_.use_count(); }
   bool operator==(const Ds_shared_floats &o) const {
     return v_ == o.v_ || std::equal(begin(), end(), o.begin(), o.end());
   }

@@ -438,6 +438,13 @@ int File_in::read_floats(const Value_form &f, size_t count, float *dst, const Se
   return 0;
 }
 
+int File_in::read_floats_at(const Value_form &f, int64_t at, size_t count, float *dst) {
+  if (f.text || f.type != NUM_F32) return seek(at) == 0 ? read_floats(f, count, dst) : -1;
+  if (size_t short_by = read_some_at(at, dst, count * 4)) return truncated(short_by);
+  if (f.swap) swap_bytes(dst, count, 4);
+  return 0;
+}
+
 size_t File_in::read_some_at(int64_t at, void *dst, size_t n) const {
   char *out = static_cast<char *>(dst);
   while (n > 0) {

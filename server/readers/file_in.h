@@ -98,6 +98,12 @@ class File_in {
   // swapping and looking over it cost no pass of their own over memory.
   using Seen_floats = std::function<void(const float *run, size_t n)>;
   int read_floats(const Value_form &f, size_t count, float *dst, const Seen_floats &seen = nullptr);
+  // count values of the form from offset at into dst, as seek and
+  // read_floats read them; a binary float array is read through the
+  // descriptor alone, the buffer neither filled nor moved, so that a few
+  // values read here and there (pages of an array) cost their own bytes
+  // and not a buffer's worth each.
+  int read_floats_at(const Value_form &f, int64_t at, size_t count, float *dst);
   // Arrays of count values each, array k from offset at[k] of a binary
   // file into dst[k] (its runs to seen[k], if given, as read_floats gives
   // them), leaving the read position after the last. A fresh array's pages

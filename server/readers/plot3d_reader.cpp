@@ -524,8 +524,8 @@ void read_listed(Q_source &source, const Value_form &f, int64_t at, size_t n, in
   source.err.clear();
   // count values of component c from item first on, into into.
   auto read_span = [&](int c, size_t first, size_t count, float *into) {
-    return source.in.seek(at + ((int64_t)c * (int64_t)n + (int64_t)first) * prec) == 0 &&
-           source.in.read_floats(f, count, into) == 0;
+    return source.in.read_floats_at(f, at + ((int64_t)c * (int64_t)n + (int64_t)first) * prec, count,
+                                    into) == 0;
   };
   // The whole array must still be there, as for its whole read.
   bool ok = source.in.check_holds(at, at + (int64_t)n * comps * prec) == 0;

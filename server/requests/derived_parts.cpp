@@ -208,9 +208,13 @@ bool field_of(const Derived_def &d, int step, const Ds_part_rec &p, Ds_floats *g
 
 // The values an isosurface of a scalar at the nodes is made from, where
 // they are held (or computed into scratch, for a variable the server
-// derives); null when its quantity must be made (field_of).
+// derives); null when its quantity must be made (field_of). Values not
+// made yet that can be had for a few nodes alone (a file's variable not
+// read whole) are made into g for this request instead of kept whole with
+// the part: the new part's own values come from the few parent nodes it
+// lies between, and a later request that needs them whole reads them then.
 const float *iso_values_in_place(const Derived_def &d, int step, const Ds_part_rec &p,
-                                 Ds_field_rec *scratch) {
+                                 Ds_field_rec *scratch, Ds_floats *g) {
   if (d.kind != ISO_SURFACE || d.var_type != 0 || step < 0 || d.var < 0 ||
       d.var >= (int)Srv_case.vars.size())
     return nullptr;
@@ -219,6 +223,10 @@ const float *iso_values_in_place(const Derived_def &d, int step, const Ds_part_r
     return nullptr;
   const Ds_field_rec *f = ds_values(Srv_case, p, d.var, step, scratch);
   if (!f || f->data.size() < (size_t)ds_node_count(p)) return nullptr;
+  if (f->data.offers_values_at()) {
+    grow_scratch(g, f->data.size());
+    if (f->data.made_into(g)) return g->data();
+  }
   return f->data.data();
 }
 
@@ -594,7 +602,7 @@ bool build(Derived_def &d, int step, const std::vector<int> *only, const Fast_ca
     if (cache && k < cache->quantity.size() && !cache->quantity[k].empty())
       in_place = cache->quantity[k].data();
     else
-      in_place = iso_values_in_place(d, step, *parents[k], &scratch);
+      in_place = iso_values_in_place(d, step, *parents[k], &scratch, &g);
     if (in_place) {
       dv_build(*parents[k], in_place, mode, threads(), &meshes[k], d.value);
     } else {

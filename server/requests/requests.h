@@ -196,6 +196,11 @@ int srv_traces(int ch);
 int srv_fast_trace_start(int ch);
 int srv_ftrace(int ch);
 int srv_fast_trace_end(int ch);
+// The pages a traces request read of values still to be made are kept for
+// the next one; after every request this drops them once they can no
+// longer serve (another current step, a step read or a case loaded since,
+// their values made whole or held by nothing else).
+void srv_trace_pages_prune();
 // Traces of the measured particles (trace_requests.cpp) over the measured
 // steps kept by "read meas" (reading.cpp): the particles of built part
 // number, null when number is no measured part held; the numbers of those

@@ -109,6 +109,7 @@ struct Trace_field_set {
   std::vector<int> widths;                 // carried variables' components, scalars first
   std::deque<Ds_field_rec> scratch;        // values the server derives, for this request
   std::vector<std::unique_ptr<Trace_pages>> pages;  // values still to be made, read in pages
+  size_t kept = 0;                         // pages of them the last request had made
   std::vector<std::unique_ptr<Loc_locator>> surfaces;  // border locators of this request
   std::vector<int> steps;                  // an unsteady field's steps; empty: steady
 };
@@ -140,10 +141,55 @@ Trace_field_rec field_of_arrays(const float *values, size_t items, int want, boo
   return out;
 }
 
+// The pages of the arrays the last traces request read, kept for the next
+// request at the same step: traces asked again (the same seeds coloured
+// anew, a rake moved a little, each move of the interactive run) pass
+// through the blocks the last ones passed through. A request takes those of
+// the arrays it reads and drops the others before it traces, so that only
+// one request's pages are ever kept; srv_trace_pages_prune drops them
+// between requests once they cannot serve.
+struct Kept_pages_rec {
+  std::vector<std::unique_ptr<Trace_pages>> pages;
+  int step = -1;       // the current step they were read at
+  unsigned reads = 0;  // Srv_step_reads then
+};
+Kept_pages_rec Kept_pages;
+
+size_t pages_made(const std::vector<std::unique_ptr<Trace_pages>> &pages) {
+  size_t made = 0;
+  for (const std::unique_ptr<Trace_pages> &p : pages) made += p->made();
+  return made;
+}
+
+// Drops the kept pages, saying why in the log.
+void drop_kept_pages(const char *why) {
+  if (Kept_pages.pages.empty()) return;
+  srv_log("trace pages dropped (%s): %zu pages of %zu arrays", why, pages_made(Kept_pages.pages),
+          Kept_pages.pages.size());
+  Kept_pages = Kept_pages_rec();
+}
+
+// The kept pages a request at step may take: none when it is another step
+// or a step was read since.
+void kept_pages_for(int step) {
+  if (Kept_pages.step != step) drop_kept_pages("another step");
+  if (Kept_pages.reads != Srv_step_reads) drop_kept_pages("a step or case read");
+}
+
+// Keeps the pages f read for the next request at step (none without a step).
+void keep_pages(Trace_field_set *f, int step) {
+  Kept_pages = Kept_pages_rec();
+  if (step < 0) return;
+  Kept_pages.pages = std::move(f->pages);
+  Kept_pages.step = step;
+  Kept_pages.reads = Srv_step_reads;
+}
+
 // srv_field_of for the traces of one request: values still to be made that
 // can be made for a few items alone are read through pages held by f (one
-// set of pages per array, whatever reads it), so that the traces read the
-// blocks they pass through and leave the values pending; others as made.
+// set of pages per array, whatever reads it; those the last request kept
+// when they are of the same array), so that the traces read the blocks they
+// pass through and leave the values pending; others as made.
 Trace_field_rec trace_field_of(Ds_part_rec *p, int id, int step, int want, Trace_field_set *f) {
   size_t items = 0;
   bool at_nodes = true;
@@ -158,8 +204,17 @@ Trace_field_rec trace_field_of(Ds_part_rec *p, int id, int step, int want, Trace
   for (const std::unique_ptr<Trace_pages> &pages : f->pages)
     if (pages->of(data, want)) out.pages = pages.get();
   if (!out.pages) {
-    const int comps = ds_var_components(Srv_case.vars[id].kind);
-    f->pages.emplace_back(new Trace_pages(data, items, comps, want));
+    auto &kept = Kept_pages.pages;
+    auto at = std::find_if(kept.begin(), kept.end(),
+                           [&](const std::unique_ptr<Trace_pages> &k) { return k->of(data, want); });
+    if (at != kept.end()) {
+      f->kept += (*at)->made();
+      f->pages.push_back(std::move(*at));
+      kept.erase(at);
+    } else {
+      const int comps = ds_var_components(Srv_case.vars[id].kind);
+      f->pages.emplace_back(new Trace_pages(data, items, comps, want));
+    }
     out.pages = f->pages.back().get();
   }
   return out;
@@ -201,19 +256,19 @@ void srv_trace_fields(const std::vector<int> &numbers, int var, int step, bool s
     }
     f->parts.push_back(tp);
   }
+  // The kept pages of arrays this request does not read go before it traces.
+  drop_kept_pages("arrays this request does not read");
 }
 
 // What the traces read of values still to be made, for the log: "" when
 // nothing was read in pages.
 std::string pages_read(const Trace_field_set &f) {
   if (f.pages.empty()) return "";
-  size_t made = 0, count = 0;
-  for (const std::unique_ptr<Trace_pages> &pages : f.pages) {
-    made += pages->made();
-    count += pages->count();
-  }
-  return "; " + std::to_string(made) + " of " + std::to_string(count) + " pages of " +
-         std::to_string(f.pages.size()) + " pending arrays read";
+  size_t count = 0;
+  for (const std::unique_ptr<Trace_pages> &pages : f.pages) count += pages->count();
+  return "; " + std::to_string(pages_made(f.pages)) + " of " + std::to_string(count) +
+         " pages of " + std::to_string(f.pages.size()) + " pending arrays read, " +
+         std::to_string(f.kept) + " kept from the last request";
 }
 
 // The settings a trace request carries after its seeds.
@@ -390,10 +445,13 @@ int srv_traces(int ch) {
   if (step >= 0) carried_variables(r.parents, step, &scalars, &vectors);
   Trace_field_set f;
   if (step >= 0) f.steps = pathline_steps(r, starts, n);
+  kept_pages_for(step);
   srv_trace_fields(r.parents, r.var, step, r.surface != 0, scalars, vectors, f.steps, &f);
   std::vector<Trace_result_rec> results;
   trace_seeds(f.parts, settings_of(r, f, n), seeds.data(), starts.data(), n, Srv_thread_count,
               &results);
+  const std::string read = pages_read(f);
+  keep_pages(&f, step);
   int pieces = 0, ends[3] = {0, 0, 0}, left = 0;
   for (const Trace_result_rec &t : results)
     for (const Trace_half_rec &h : t.halves) {
@@ -405,7 +463,7 @@ int srv_traces(int ch) {
           "steps %zu -> %d pieces, %d left the parts, %d stopped, %d at zero velocity, "
           "%d seeds outside%s",
           n, r.type, r.var, r.direction, r.total, r.surface, f.parts.size(), f.steps.size(),
-          pieces, left, ends[0], ends[1], ends[2], pages_read(f).c_str());
+          pieces, left, ends[0], ends[1], ends[2], read.c_str());
   if (ccsint(ch, (int)scalars.size()) != 0 || ccsint(ch, (int)vectors.size()) != 0) return -1;
   if (!scalars.empty() && ccsinn(ch, scalars.data(), (int)scalars.size()) != 0) return -1;
   if (!vectors.empty() && ccsinn(ch, vectors.data(), (int)vectors.size()) != 0) return -1;
@@ -446,9 +504,12 @@ int srv_ftrace(int ch) {
   if (Fast_run.scalar >= 0) scalars.push_back(Fast_run.scalar);
   if (Fast_run.vector >= 0) vectors.push_back(Fast_run.vector);
   Trace_field_set f;
+  kept_pages_for(step);
   srv_trace_fields(r.parents, r.var, step, false, scalars, vectors, {}, &f);
   std::vector<Trace_result_rec> results;
   trace_seeds(f.parts, settings_of(r, f, n), seeds.data(), nullptr, n, Srv_thread_count, &results);
+  const std::string read = pages_read(f);
+  keep_pages(&f, step);
   int sent = 0;
   for (int id = 0; id < n; id++) {
     // One polyline: the backward half reversed, then the forward half
@@ -483,8 +544,16 @@ int srv_ftrace(int ch) {
       if (ccsnvec(ch, xyz.data(), np) != 0) return -1;
     }
   }
-  srv_log("ftrace %d seeds -> %d traces%s", n, sent, pages_read(f).c_str());
+  srv_log("ftrace %d seeds -> %d traces%s", n, sent, read.c_str());
   return ccsint(ch, -1) == 0 ? 0 : -1;
+}
+
+void srv_trace_pages_prune() {
+  if (Kept_pages.pages.empty()) return;
+  if (Kept_pages.reads != Srv_step_reads) return drop_kept_pages("a step or case read");
+  for (const std::unique_ptr<Trace_pages> &p : Kept_pages.pages)
+    if (!p->serves()) return drop_kept_pages("values made whole or no longer held");
+  if (Kept_pages.step != srv_current_step()) drop_kept_pages("another current step");
 }
 
 int srv_fast_trace_end(int) {

@@ -150,7 +150,7 @@ void show_defaults() {
   float a[PART_ATTR_SLOTS];
   if (part_attributes(-1, PART_CLIP, a, nullptr, nullptr, nullptr, 0) != 1) return;
   const int kind = our_rint(a[CLIP_SLOT_KIND]);
-  if (kind != CLIP_TOOL_QUADRIC) set_menu(CLIPP_M_TYPE, kind);
+  set_menu(CLIPP_M_TYPE, kind);
   set_menu(CLIPP_M_DOMAIN, our_rint(a[CLIP_SLOT_DOMAIN]));
   Clip_panel.showing_defaults = 1;
   intrclip_toolspecific_init(kind, a);
@@ -180,7 +180,7 @@ void intrclip_init_sect(int count, const int *numbers) {
   if (part_attributes(first, PART_CLIP, a, nullptr, nullptr, nullptr, 0) != 1) return;
   Clip_panel.showing_defaults = defaults;
   const int kind = our_rint(a[CLIP_SLOT_KIND]);
-  if (kind != CLIP_TOOL_QUADRIC) set_menu(CLIPP_M_TYPE, kind);
+  set_menu(CLIPP_M_TYPE, kind);
   set_menu(CLIPP_M_DOMAIN, our_rint(a[CLIP_SLOT_DOMAIN]));
   intrclip_toolspecific_init(kind, a);
   const bool copy = !defaults && part_is_a_copy(first);
@@ -269,7 +269,10 @@ void intrclip_toolspecific_init(int kind, const float *a) {
       for (int k = 0; k < 6; k++) set_text(CLIPP_BOX_INF, k, a[CLIP_SLOT_BOX_INF + k] != 0 ? "1" : "0");
       set_floats(CLIPP_BOX, 0, &a[SLOT_TOOL_P1], 6);
       break;
-    default:  // the general quadric is not offered here: its rules stay
+    case CLIP_TOOL_QUADRIC:  // typed in the detail editor: no tool to move or place
+      rules(false, false);
+      break;
+    default:
       break;
   }
   Clip_panel.form = kind;

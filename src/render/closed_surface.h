@@ -31,13 +31,23 @@ bool box_beyond_near_plane(const float mvp[16], const float box[6]);
 int cull_face_for(const float mvp[16]);
 
 // Notes the solid object just built for p: closed (when all its faces were
-// drawn, whole, unmoved, of a model part shown as its border) or not.  The
-// note holds for the geometry arrays p has now; a record made again at the
-// same address, or given other arrays, is not culled until its next build.
-void closed_surface_note(const Part_rec *p, bool all_faces_whole);
+// drawn, whole, unmoved, of a model part shown as its border) or not, and
+// whether it holds nothing but p's faces where p's nodes are (in_place: no
+// displacement, shrink or node glyphs).  The notes hold for the geometry
+// arrays p has now; a record made again at the same address, or given other
+// arrays, is not culled until its next build.
+void closed_surface_note(const Part_rec *p, bool all_faces_whole, bool in_place = false);
 // True when p's current solid object was noted as a closed surface turned
 // outward (and p still has the geometry it was built from).
 bool closed_surface_noted(const Part_rec *p);
 // The faces of p's solid object that may be culled under the current GL
 // transformation and clip planes (GL_BACK or GL_FRONT), or 0: none.
 int closed_surface_cull_face(const Part_rec *p);
+
+// True when the solid object of c, a part cut from the cells of the model
+// part p (an isosurface or a clip of p alone, noted in place, faces only),
+// lies inside p's noted closed surface: all its nodes within p's box and no
+// face of it lying in that surface (where, drawn after p, it would show).
+// An opaque p drawn whole round it then hides it from any eye outside p.
+// The answer is kept until the geometry of either part changes.
+bool inside_closed_surface(const Part_rec *c, const Part_rec *p);

@@ -76,6 +76,7 @@ void parts_visible_by_case(int case_index, int *mask, int mode) {
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 
 #include "interact/clip_plane.h"
 #include "parts/part_rebuild.h"
@@ -292,6 +293,32 @@ struct Part_draw {
   bool closed = false;  // opaque solid whose object may be a closed surface
 };
 
+// The instances of parts drawn so far in the current loop as closed
+// surfaces, seen from outside, cut by no plane, whole, by part index: bit 0
+// the part itself, bit 1 + k its k-th mirror copy.
+std::unordered_map<int, unsigned> Closed_drawn;
+
+unsigned instance_bit(int slot) { return 1u << (slot ? slot - SLOT_MIRROR_Z + 1 : 0); }
+
+// Whether an instance of an opaque solid part cut from a model part's cells
+// lies inside that model part's instance drawn before it in this loop as a
+// closed opaque surface, in the same place: it cannot be seen, and is not
+// drawn (its labels still are).
+bool hidden_inside(const Part_draw &d, int slot) {
+  if (!d.closed || d.culled || (Skip_geometry < 100 && Quivane_display_list)) return false;
+  const Part_rec *c = parts[d.i];
+  if (c->children_count != 1 || !c->children || c->children[0] <= 0 ||
+      c->children[0] >= MAX_PART_NUMBER)
+    return false;
+  const int parent = Part_cross[c->children[0]];
+  auto drawn = Closed_drawn.find(parent);
+  if (parent < 0 || drawn == Closed_drawn.end() || !(drawn->second & instance_bit(slot)))
+    return false;
+  if (our_rint(c->attributes[SLOT_FRAME]) != our_rint(parts[parent]->attributes[SLOT_FRAME]))
+    return false;
+  return inside_closed_surface(c, parts[parent]);
+}
+
 // One instance of a part: its box in box mode, else its object and labels.
 // slot is 0 for the part itself, else its mirror slot.
 void draw_instance(const Part_draw &d, int slot) {
@@ -304,6 +331,7 @@ void draw_instance(const Part_draw &d, int slot) {
   // A closed surface seen from outside and cut by no plane hides its back
   // faces itself; they are culled for each instance that is so placed.
   const int closed = !d.culled && d.closed && d.type != 3 ? closed_surface_cull_face(p) : 0;
+  const bool hidden = !closed && d.type != 3 && hidden_inside(d, slot);
   if (d.culled) {
     // Mirroring in one or three axes turns the faces inside out.
     glCullFace(m ? m->cull_face : GL_BACK);
@@ -312,10 +340,11 @@ void draw_instance(const Part_draw &d, int slot) {
     glCullFace((GLenum)closed);
     glEnable(GL_CULL_FACE);
   }
-  if (d.type != 3) draw_object(d.i, d.solid, m ? m->reverse_normals : 0);
+  if (d.type != 3 && !hidden) draw_object(d.i, d.solid, m ? m->reverse_normals : 0);
   if (closed) {
     glCullFace(GL_BACK);
     glDisable(GL_CULL_FACE);
+    Closed_drawn[d.i] |= instance_bit(slot);
   }
   if (!labels_shown(p)) return;
   d.colors->fetch();
@@ -384,6 +413,7 @@ void disobj(int type, int) {
   for (int loop = 0; loop < loops; loop++) {
     if (loop == 0) Shaded_part_drawn = 0;
     const bool blended = type == 0 && loop == 1;
+    Closed_drawn.clear();
     if (blended) {
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

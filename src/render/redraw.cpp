@@ -333,7 +333,15 @@ void redraw_calls(const Redraw_calls *c) {
 void display_all() {
   if (!redraw_wanted()) return;
   if (redraw_mode_screen(Redraw_current_calls.plotter_mode)) return;
+  // The current viewport is drawn over the scene kept of the others; until
+  // one is kept every viewport is drawn. Where none can be kept (an older
+  // GL) the current viewport is drawn over the shown frame.
+  if (scene_picture_possible() && !scene_picture_kept()) {
+    viewports_display_all();
+    return;
+  }
   if (Stereo_mode) {
+    forget_scene_picture();
     float ctm[16], at[3], from[3], view[16], distance, angle;
     current_ctm(ctm, 0);
     view_param(at, from, view, &distance, 0);
@@ -357,10 +365,14 @@ void display_all() {
     if (d == 0) traces_stepped = flipbook_and_traces();
     if (!redraw_flipbook_page()) {
       if (d == 0) redraw_run(REDRAW_ISO_STEP);
+      paint_scene_picture();
       stacked_viewports(first, end, c);
       if (Use_stencil_buffer && overlap) glDisable(GL_STENCIL_TEST);
+      keep_scene_picture();
       c.traces_stepped = traces_stepped;
       redraw_passes(REDRAW_OVER_SCENE, c);
+    } else {
+      forget_scene_picture();
     }
     // After a pixel page too: nothing drawn later is masked.
     if (Use_stencil_buffer && overlap) glDisable(GL_STENCIL_TEST);
@@ -460,7 +472,9 @@ void display_all_rubber_band(int x1, int y1, int x2, int y2, int kind) {
     redraw_run(REDRAW_ISO_STEP);
     Redraw_context c = redraw_context(REDRAW_RUBBER_BAND);
     c.full = drawn_fully(Dpy_current);
+    paint_scene_picture();
     stacked_viewports(first, end, c);
+    keep_scene_picture();
     c.traces_stepped = traces_stepped;
     redraw_passes(REDRAW_OVER_SCENE, c);
   }
@@ -508,11 +522,13 @@ void noswap_display_all(int type) {
     if (d == 0) traces_stepped = flipbook_and_traces();
     if (!redraw_flipbook_page()) {
       if (d == 0) redraw_run(REDRAW_ISO_STEP);
+      paint_scene_picture();
       if (Viewports[Viewport_current].attributes[VP_VISIBLE] != 0.0f) {
         Redraw_current_calls.erase_screen();
         redraw_passes(REDRAW_IN_VIEWPORT, c);
       }
       if (overlap) glDisable(GL_STENCIL_TEST);
+      keep_scene_picture();
       c.traces_stepped = traces_stepped;
       redraw_passes(REDRAW_OVER_SCENE, c);
     }

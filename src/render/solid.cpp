@@ -776,7 +776,9 @@ void build_solid(int part, int divisor) {
   if (b.f.on) b.step(DL_DISABLE, b.texture ? GL_TEXTURE_1D : GL_COLOR_MATERIAL);
   remove_temporary_part(temporary);
   parts[part]->solid_object_size = b.vertex_count;
-  closed_surface_note(parts[part], whole);
+  // Faces where the nodes are: nothing displaced, shrunk or set round the nodes.
+  const bool in_place = !temporary && b.dv < 0 && a[SLOT_SHRINK] == 0.0f && !nodes_on;
+  closed_surface_note(parts[part], whole, in_place);
 }
 
 // ---- line objects ------------------------------------------------------------------------

@@ -14,6 +14,9 @@
 
 #include <X11/keysym.h>
 #include <X11/Xutil.h>
+#include <Xm/List.h>
+#include <Xm/ScrollBar.h>
+#include <Xm/ScrolledW.h>
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
 
@@ -156,11 +159,66 @@ static Boolean key_dispatcher(XEvent *ev) {
   return Default_dispatcher ? Default_dispatcher(ev) : False;
 }
 
+// The mouse wheel (buttons 4 and 5; with Shift, or buttons 6 and 7,
+// sideways) over the contents of a scrolled area scrolls the nearest area
+// around the pointer that can scroll that way, by three of its steps (at
+// least an eighth of what it shows).  The toolkit's lists, texts and
+// scroll bars take the wheel themselves, and are left to it while they
+// have more to show; every other widget (labels, buttons, fields and forms
+// of a panel or an editor section) swallowed it.  True when the wheel was
+// taken so.
+static Widget scroll_bar_of(Widget area, bool sideways) {
+  Widget bar = nullptr;
+  XtVaGetValues(area, sideways ? XmNhorizontalScrollBar : XmNverticalScrollBar, &bar, nullptr);
+  if (!bar || !XtIsManaged(bar)) return nullptr;
+  int size = 0, min = 0, max = 0;
+  XtVaGetValues(bar, XmNsliderSize, &size, XmNminimum, &min, XmNmaximum, &max, nullptr);
+  return max - min > size ? bar : nullptr;  // null: all of it shows
+}
+
+static bool wheel_to_scrolled_area(XEvent *ev) {
+  if (ev->type != ButtonPress) return false;
+  const unsigned int button = ev->xbutton.button;
+  if (button < Button4 || button > 7) return false;
+  Widget w = XtWindowToWidget(ev->xbutton.display, ev->xbutton.window);
+  const bool sideways = button > Button5 || (ev->xbutton.state & ShiftMask);
+  const bool back = button == Button4 || button == 6;
+  if (w && (XmIsList(w) || XmIsText(w) || XmIsScrollBar(w))) {
+    // Its own area, if it has one that can scroll, is the toolkit's.
+    Widget own = XtParent(w);
+    if (!own || !XmIsScrolledWindow(own) || scroll_bar_of(own, sideways)) return false;
+    w = XtParent(own);
+  }
+  for (; w && !XtIsShell(w); w = XtParent(w)) {
+    if (!XmIsScrolledWindow(w) || !XtIsSensitive(w)) continue;
+    Widget bar = scroll_bar_of(w, sideways);
+    if (!bar) continue;  // an area around it may scroll
+    int value = 0, size = 0, step = 0, page = 0, min = 0, max = 0;
+    XmScrollBarGetValues(bar, &value, &size, &step, &page);
+    XtVaGetValues(bar, XmNminimum, &min, XmNmaximum, &max, nullptr);
+    int by = 3 * step;
+    if (by < size / 8) by = size / 8;
+    if (by < 1) by = 1;
+    int to = value + (back ? -by : by);
+    if (to < min) to = min;
+    if (to > max - size) to = max - size;
+    if (to != value) XmScrollBarSetValues(bar, to, size, step, page, True);
+    return true;
+  }
+  return false;
+}
+
+static Boolean button_dispatcher(XEvent *ev) {
+  if (wheel_to_scrolled_area(ev)) return True;
+  return Default_dispatcher ? Default_dispatcher(ev) : False;
+}
+
 void event_loop_track_keys(Display *dpy) {
   if (!dpy) return;
   XtEventDispatchProc old = XtSetEventDispatcher(dpy, KeyPress, key_dispatcher);
   if (old != key_dispatcher) Default_dispatcher = old;
   XtSetEventDispatcher(dpy, KeyRelease, key_dispatcher);
+  XtSetEventDispatcher(dpy, ButtonPress, button_dispatcher);
 }
 
 void (*Main_loop_after_event)() = nullptr;

@@ -195,6 +195,12 @@ bool number_fields_enter_edited(Widget root) {
   return enter_each(fields, false);
 }
 
+bool number_fields_any_edited(Widget root) {
+  std::vector<Widget> fields;
+  edited_fields(root, &fields);
+  return !fields.empty();
+}
+
 bool number_field_edited(Widget field) {
   auto it = Fields.find(field);
   return it != Fields.end() && it->second.edited && number_field_text(field) != it->second.good;

@@ -54,6 +54,10 @@ bool number_field_check(Widget field, const Number_range &range = float_range(),
 // value back): the action is then not to be done.
 bool number_fields_enter_edited(Widget root);
 
+// Whether a text field under root that shows holds text the user typed
+// and no callback has taken yet (see number_field_edited).
+bool number_fields_any_edited(Widget root);
+
 // Whether this module is reading a field's text now: a sweep of the
 // number fields tells its reads from a press's own reads of a field.
 bool number_field_reading();

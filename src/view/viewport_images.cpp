@@ -5,7 +5,7 @@
 // scene instead.
 #include "view/viewport_images.h"
 
-#define GL_GLEXT_PROTOTYPES 1  // the pixel-buffer calls
+#define GL_GLEXT_PROTOTYPES 1  // the pixel-buffer and framebuffer-object calls
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -195,4 +195,104 @@ void restore_viewport_mode_image() {
   display_viewport_all(0, 0);
   for (int v = 0; v < MAX_VIEWPORTS; v++)
     for (int k = 0; k < 4; k++) Viewports[v].attributes[VP_ORIGIN_X + k] = now[v][k];
+}
+
+// ---- the scene under what is drawn over it -----------------------------------------------
+
+namespace {
+// The window's samples, copied into a framebuffer object of the window's
+// size and sample count, and copied back: what is drawn over them then
+// blends with the very samples a whole redraw has there.
+GLuint Scene_framebuffer = 0, Scene_renderbuffer = 0;
+int Framebuffer_w = 0, Framebuffer_h = 0;
+bool Scene_kept = false;
+
+void drop_scene_framebuffer() {
+  if (Scene_framebuffer) glDeleteFramebuffers(1, &Scene_framebuffer);
+  if (Scene_renderbuffer) glDeleteRenderbuffers(1, &Scene_renderbuffer);
+  Scene_framebuffer = Scene_renderbuffer = 0;
+  Framebuffer_w = Framebuffer_h = 0;
+}
+
+// The colour of the whole window from the read to the draw framebuffer,
+// outside the scissor test (which would clip it); false when the GL
+// refused.
+bool blit_window(int w, int h) {
+  const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (scissored) glEnable(GL_SCISSOR_TEST);
+  return glGetError() == GL_NO_ERROR;
+}
+
+void clear_gl_errors() {
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; i++) {
+  }
+}
+}  // namespace
+
+bool scene_picture_wanted() { return Dpy_cnt == 1 && Num_active_viewports > 1 && !Stereo_mode; }
+
+void forget_scene_picture() { Scene_kept = false; }
+
+bool scene_picture_possible() {
+  int w, h;
+  return scene_picture_wanted() && gwin_gl_ready() && gl_version_at_least(3, 0) &&
+         window_size(&w, &h, screen_bytes());
+}
+
+void keep_scene_picture() {
+  Scene_kept = false;
+  if (!scene_picture_possible()) return;
+  int w, h;
+  window_size(&w, &h, screen_bytes());
+  clear_gl_errors();
+  if (!Scene_framebuffer || w != Framebuffer_w || h != Framebuffer_h) {
+    drop_scene_framebuffer();
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    glGenRenderbuffers(1, &Scene_renderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, Scene_renderbuffer);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &Scene_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, Scene_framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              Scene_renderbuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Framebuffer_w = w;
+    Framebuffer_h = h;
+  }
+  GLint read_buffer = GL_BACK;
+  glGetIntegerv(GL_READ_BUFFER, &read_buffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, Scene_framebuffer);
+  glReadBuffer(GL_BACK);
+  Scene_kept = blit_window(w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glReadBuffer((GLenum)read_buffer);
+  // A GL that cannot copy the window's samples keeps none: every redraw
+  // then draws every viewport.
+  if (!Scene_kept) drop_scene_framebuffer();
+}
+
+bool scene_picture_kept() {
+  int w, h;
+  return Scene_kept && scene_picture_wanted() && window_size(&w, &h, screen_bytes()) &&
+         w == Framebuffer_w && h == Framebuffer_h;
+}
+
+bool paint_scene_picture() {
+  if (!scene_picture_kept() || !gwin_gl_ready()) return false;
+  clear_gl_errors();
+  GLint draw_buffer = GL_BACK;
+  glGetIntegerv(GL_DRAW_BUFFER, &draw_buffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, Scene_framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDrawBuffer(GL_BACK);
+  const bool painted = blit_window(Framebuffer_w, Framebuffer_h);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDrawBuffer((GLenum)draw_buffer);
+  if (!painted) Scene_kept = false;
+  return painted;
 }

@@ -29,3 +29,24 @@ void swap_keeping_frame(void (*swap)(), bool always = false);
 // Repaints the picture saved for viewport-editing mode; with two displays
 // the scene is redrawn with the saved viewport locations.
 void restore_viewport_mode_image();
+
+// The scene picture: with several viewports in one window, the frame as the
+// viewports left it, before the legends, annotations and plotters are drawn
+// over it.  A redraw of some viewports alone paints it back first, draws
+// them over it and keeps it again, then draws what goes over the scene:
+// drawn over the shown frame instead, where they already stand, their
+// smoothed edges would build up with each such redraw.  Kept only with one
+// display, out of stereo (scene_picture_wanted), and where the GL can copy
+// the window's samples (3.0).
+bool scene_picture_wanted();
+// Whether a scene picture could be kept here (wanted, the GL ready and able
+// to copy samples, the window's size known).
+bool scene_picture_possible();
+// Keeps the back buffer as the scene picture (forgets it when not wanted or
+// not possible).
+void keep_scene_picture();
+void forget_scene_picture();
+// Whether a scene picture of the window's present size is kept.
+bool scene_picture_kept();
+// Paints the kept scene picture into the back buffer; false when none is kept.
+bool paint_scene_picture();

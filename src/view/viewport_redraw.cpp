@@ -182,12 +182,15 @@ static void draw_display(int d, int copy_to_back, int swap, const Redraw_setting
       push_gl_state();
       int last = draw_all_viewports(full);
       pop_gl_state();
+      keep_scene_picture();
       Redraw_context c = redraw_context(REDRAW_VIEWPORTS);
       c.full = full;
       c.last = d == Dpy_cnt - 1;
       redraw_passes(REDRAW_OVER_SCENE, c);
       Viewport_current = saved_current;
       if (last != saved_current) Resort_transparent = 1;
+    } else {
+      forget_scene_picture();
     }
     show_frame(copy_to_back, swap);
   }
@@ -207,6 +210,7 @@ void display_viewport_all(int copy_to_back, int swap) {
   main_window_current();
   adjust_all_floating_planes();
   if (Stereo_mode) {
+    forget_scene_picture();
     display_viewport_stereo_all(copy_to_back, swap);
     return;
   }

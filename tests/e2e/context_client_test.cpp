@@ -22,6 +22,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "case_servers.h"
@@ -986,17 +987,48 @@ std::vector<std::string> reading(const Model_format &f) {
   return lines;
 }
 
-class ContextFormats : public testing::TestWithParam<int> {};
+// Each format in the plain set-up (1280 x 1024) and in the set-up of a small
+// screen with a detached display (1024 x 768, -smallscreen, the display at
+// 500x768+524+0), where the pictures compared are the detached display's.
+struct Client_setup {
+  const char *name;
+  std::vector<std::string> options;
+  int width, height;
+};
+const Client_setup Client_setups[] = {
+    {"Plain", {}, 1280, 1024},
+    {"Detached", {"-smallscreen", "-mgd", "$DISPLAY", "-mgdpos", "500x768+524+0"}, 1024, 768},
+};
 
-INSTANTIATE_TEST_SUITE_P(EachFormat, ContextFormats,
-                         testing::Range(0, (int)(sizeof Model_formats / sizeof Model_formats[0])));
+class ContextFormats : public testing::TestWithParam<std::tuple<int, int>> {
+ protected:
+  const Model_format &format() const { return Model_formats[std::get<0>(GetParam())]; }
+  const Client_setup &setup() const { return Client_setups[std::get<1>(GetParam())]; }
+  // A client of the set-up that read nothing.
+  std::unique_ptr<qtest::DrivenClient> client() const {
+    std::vector<std::string> args = {"-c"};
+    args.insert(args.end(), setup().options.begin(), setup().options.end());
+    return std::make_unique<qtest::DrivenClient>(args, qtest::source_home(), setup().width,
+                                                 setup().height);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    EachFormat, ContextFormats,
+    testing::Combine(testing::Range(0, (int)(sizeof Model_formats / sizeof Model_formats[0])),
+                     testing::Range(0, (int)(sizeof Client_setups / sizeof Client_setups[0]))),
+    [](const testing::TestParamInfo<std::tuple<int, int>> &info) {
+      return std::to_string(std::get<0>(info.param)) + "_" +
+             Client_setups[std::get<1>(info.param)].name;
+    });
 
 TEST_P(ContextFormats, ModelPartsComeBackEachWay) {
-  const Model_format &f = Model_formats[GetParam()];
-  SCOPED_TRACE(f.name);
+  const Model_format &f = format();
+  SCOPED_TRACE(std::string(f.name) + ", " + setup().name);
   qtest::TempDir files("qctxformats");
   const std::string tag = "format";
-  qtest::DrivenClient saver({"-c"});
+  const std::unique_ptr<qtest::DrivenClient> saving = client();
+  qtest::DrivenClient &saver = *saving;
   ASSERT_TRUE(saver.xvfb.ok());
   ASSERT_EQ(saver.connect_driver(), "Hello Command Driver") << saver.client->err();
   std::vector<std::string> lines = {"command: delay 0"};
@@ -1013,6 +1045,9 @@ TEST_P(ContextFormats, ModelPartsComeBackEachWay) {
   const std::string shown = files.file(tag + "_before.ppm");
   const qtest::Pixels picture = qtest::settled_graphics(saver, shown);
   ASSERT_TRUE(picture.ok());
+  if (!setup().options.empty())
+    EXPECT_EQ(std::to_string(picture.w) + "x" + std::to_string(picture.h), "500x768")
+        << "the picture is not the detached display's";
   const std::string ctx = files.file(tag + ".ctx"), archive = files.file(tag + "_backup");
   ASSERT_EQ(saver.driver.send("file: save_context " + ctx, 60000), "ok") << saver.client->err();
   ASSERT_EQ(saver.driver.send("file: save_full_backup " + archive, 60000), "ok")
@@ -1026,9 +1061,12 @@ TEST_P(ContextFormats, ModelPartsComeBackEachWay) {
   for (const std::string &back : {"file: restore_context " + ctx,
                                   "file: restore_full_backup " + archive, "play: " + record}) {
     SCOPED_TRACE(back);
-    qtest::DrivenClient fresh({"-c"});
+    const std::unique_ptr<qtest::DrivenClient> started = client();
+    qtest::DrivenClient &fresh = *started;
     ASSERT_TRUE(fresh.xvfb.ok());
-    ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver") << fresh.client->err();
+    ASSERT_EQ(fresh.connect_driver(), "Hello Command Driver")
+        << fresh.client->err() << fresh.client->out() << "\nended with status "
+        << fresh.client->wait_exit(std::chrono::seconds(5));
     ASSERT_EQ(fresh.driver.send("command: delay 0", 30000), "ok");
     ASSERT_EQ(fresh.driver.send(back, 180000), "ok") << fresh.client->err();
     const std::string after_obj = files.file(tag + "_after");

@@ -20,6 +20,7 @@
 #include <Xm/ScrolledW.h>
 #include <Xm/TextF.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "app/ui/detail_editor.h"
@@ -33,6 +34,8 @@
 #include "model/part_table.h"
 #include "parts/ui/part_detedit_windep.h"
 #include "ui/mainwin_state.h"
+#include "ui/number_field.h"
+#include "variables/ui/variables_windep.h"
 #include "number_sweep.h"
 #include "pointer_acts.h"
 #include "xm_lists.h"
@@ -246,6 +249,92 @@ TEST_P(JourneyPartEditorWidth, ItShowsItsSectionsWholeAndLeavesTheMenusInReach) 
   EXPECT_EQ(qtest::main_list_selected_numbers().size(), 3u);
   click(showing(Detaileditor_dialog, "PartClose"));
 }
+
+// A value typed into a field of the detail editor without Enter is not
+// lost: typing makes Apply Changes pressable (in immediate mode too), and
+// pressing it with the pointer does what Enter in the field does: the same
+// lines recorded, the same refusal shown.  Walks every field that shows in
+// every section of the editor (the variables section and the eleven part
+// sections, each opened from its icon, the model part chosen in the parts
+// sections): each field is given a new text with Enter (what Enter does),
+// its old text with Enter, then the new text again without Enter and
+// Apply Changes.
+class JourneyEditorTypedFields : public qtest::JourneyModelRoad {
+ protected:
+  // The recorded lines after the first before chars, without the blocks
+  // that say again which parts are selected (written once per selection).
+  static std::string changes_since(size_t before) {
+    bool in_selection = false;
+    return qtest::lines_where(record().substr(before), [&in_selection](const std::string &line) {
+      if (line.find("select_begin") != std::string::npos) in_selection = true;
+      const bool keep = !in_selection && line.find("select_") == std::string::npos;
+      if (line.find("select_end") != std::string::npos) in_selection = false;
+      return keep;
+    });
+  }
+  static std::string another_text(const std::string &was) {
+    char *end = nullptr;
+    const double v = strtod(was.c_str(), &end);
+    if (end == was.c_str()) return was + "x";  // a name
+    return v == 1.0 ? "2" : "1";
+  }
+};
+
+TEST_P(JourneyEditorTypedFields, ApplyChangesTakesWhatWasTypedWithoutEnter) {
+  if (alone()) return;
+  load_model(qtest::test_data() + "/vtk", "mixed.vtk");
+  ASSERT_FALSE(HasFatalFailure());
+  menu("Edit", {"Part Feature Detail Editors", "Model Parts..."});
+  ASSERT_TRUE(wait_for([] { return up(Detaileditor_dialog); })) << "the editor is not up";
+  int walked = 0, sections = 0;
+  for (int f = 0; f < DETEDIT_FEATURES; f++) {
+    const Feature_edit_rec &row = Feature_edtbl[f];
+    SCOPED_TRACE(row.label);
+    ASSERT_NE(row.button, nullptr);
+    click(row.button);
+    ASSERT_TRUE(wait_for([f] { return Feature_edit_current == f; })) << "its icon did not open it";
+    settle();
+    const bool parts = f >= 2;
+    int rows = 0;
+    if (parts) XtVaGetValues(Parts_listw, XmNitemCount, &rows, nullptr);
+    if (rows > 0) click_row(Parts_listw, 1);
+    Widget apply = parts ? Parts_apply_button : Var_apply_button;
+    ASSERT_NE(apply, nullptr);
+    std::vector<Widget> fields = qtest::text_fields_shown(Detaileditor_dialog);
+    sections++;
+    for (Widget field : fields) {
+      if (!XtIsSensitive(field) || !number_field_shows(field)) continue;
+      SCOPED_TRACE(XtName(field));
+      const std::string was = text_of(field), typed = another_text(was);
+      size_t before = record().size();
+      type_into(field, typed, true);
+      const std::string by_enter = changes_since(before), told_by_enter = qtest::xt_take_error();
+      type_into(field, text_of(field) == typed ? was : text_of(field), true);
+      qtest::xt_take_error();
+      before = record().size();
+      // Where the mode gives Apply Changes a use of its own (the subset
+      // section's range), it does that too, after what Enter does.
+      const bool own_use = XtIsSensitive(apply);
+      type_into(field, typed, false);
+      ASSERT_TRUE(XtIsSensitive(apply)) << "Apply Changes stays greyed after typing";
+      click(apply);
+      const std::string by_apply = changes_since(before);
+      if (own_use)
+        EXPECT_EQ(by_apply.substr(0, by_enter.size()), by_enter)
+            << "Apply Changes did not do what Enter does first: " << by_apply;
+      else
+        EXPECT_EQ(by_apply, by_enter) << "Apply Changes did not do what Enter does";
+      EXPECT_EQ(qtest::xt_take_error(), told_by_enter);
+      walked++;
+    }
+  }
+  EXPECT_EQ(sections, DETEDIT_FEATURES);
+  EXPECT_GE(walked, 40) << "too few fields showed";
+  click(showing(Detaileditor_dialog, "PartClose"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyEditorTypedFields, testing::Values(qtest::Journey_large),
+                         qtest::journey_screen_name);
 
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyPartEditorWidth,
                          testing::Values(qtest::Journey_large, qtest::Journey_small),

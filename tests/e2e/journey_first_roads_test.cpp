@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <Xm/List.h>
+#include <Xm/ScrollBar.h>
+#include <Xm/ScrolledW.h>
+#include <Xm/Text.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
@@ -29,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/detail_editor.h"
 #include "app/ui/feature_icons.h"
 #include "app/ui/legend_visibility.h"
 #include "app/ui/main_toggles.h"
@@ -48,6 +52,7 @@
 #include "model/part_attr.h"
 #include "model/part_table.h"
 #include "model/realtime.h"
+#include "parts/ui/part_detedit_windep.h"
 #include "model/tools.h"
 #include "model/variables.h"
 #include "palette/ui/color_panel.h"
@@ -832,6 +837,12 @@ TEST_P(JourneyPanelVariableLists, EveryListMarksElementAndNodeVariables) {
 class JourneyPanelScroll : public qtest::JourneyModelRoad {};
 
 namespace {
+// Whether feature id's quick panel is the one the interaction area shows.
+bool panel_shown(int id) {
+  Widget panel = Feature_tbl[id].panel;
+  return panel && XtIsManaged(panel) && qtest::JourneyTest::up(panel);
+}
+
 // The lowest managed widget under w (its bottom edge on the screen).
 void lowest_under(Widget w, Widget *low, int *bottom) {
   if (!XtIsManaged(w)) return;
@@ -865,10 +876,7 @@ TEST_P(JourneyPanelScroll, EachPanelOpensAtItsTopAndPagesDownToItsLastControl) {
   for (int id : ids) {
     SCOPED_TRACE(Feature_tbl[id].tag);
     feature(id);
-    ASSERT_TRUE(wait_for([id] {
-      return Feature_tbl[id].panel && XtIsManaged(Feature_tbl[id].panel) &&
-             up(Feature_tbl[id].panel);
-    }));
+    ASSERT_TRUE(wait_for([id] { return panel_shown(id); }));
     settle();
     Widget panel = Feature_tbl[id].panel;
     EXPECT_EQ(on_screen(panel).second, on_screen(clip).second) << "the panel opened scrolled";
@@ -905,9 +913,120 @@ TEST_P(JourneyPanelScroll, EachPanelOpensAtItsTopAndPagesDownToItsLastControl) {
   }
 }
 
+// The mouse wheel over the contents of a scrolled area scrolls it, as the
+// scroll bar does: each quick panel's area (at 1024 x 768 the panels are
+// taller than it) and the part detail editor's attribute area, with every
+// section opened.  The pointer rests on a control of the area (not on a
+// list or a text, which scroll themselves), the wheel turns down until the
+// thumb stops at the bottom (each turn moves it) and up again to the top.
+class JourneyWheelScroll : public qtest::JourneyModelRoad {
+ protected:
+  // A point of the area, as near its middle as may be, on a control (its
+  // part in sight) that takes no wheel of its own; false when none shows.
+  struct Spot {
+    int x = 0, y = 0;
+    long d = 1L << 60;
+    Widget on = nullptr;
+  };
+  static void plain_under(Widget w, int cx, int cy, int top, int bottom, Spot *best) {
+    if (!XtIsManaged(w) || !XtIsRealized(w)) return;
+    if (XtIsComposite(w)) {
+      WidgetList kids = nullptr;
+      Cardinal n = 0;
+      XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+      for (Cardinal k = 0; k < n; k++) plain_under(kids[k], cx, cy, top, bottom, best);
+      return;
+    }
+    if (XmIsList(w) || XmIsText(w) || XmIsScrollBar(w)) return;
+    Dimension ww = 0, hh = 0;
+    XtVaGetValues(w, XmNwidth, &ww, XmNheight, &hh, nullptr);
+    const auto at = on_screen(w);
+    const int y0 = std::max(at.second, top + 1), y1 = std::min(at.second + (int)hh, bottom - 1);
+    if (y1 - y0 < 3 || ww < 3) return;
+    const int mx = at.first + ww / 2, my = (y0 + y1) / 2;
+    const long dist = (long)(mx - cx) * (mx - cx) + (long)(my - cy) * (my - cy);
+    if (dist < best->d) *best = Spot{mx, my, dist, w};
+  }
+  static int bar_value(Widget bar) {
+    int value = 0;
+    XtVaGetValues(bar, XmNvalue, &value, nullptr);
+    return value;
+  }
+  // Turns the wheel over area's contents down to the end and back up;
+  // false when the area shows all it holds (nothing to scroll).
+  static bool wheel_through(Widget area) {
+    Widget clip = nullptr, bar = nullptr, work = nullptr;
+    XtVaGetValues(area, XmNclipWindow, &clip, XmNverticalScrollBar, &bar, XmNworkWindow, &work,
+                  nullptr);
+    if (!clip || !bar || !work || !XtIsManaged(bar)) return false;
+    int min = 0, max = 0, size = 0;
+    XtVaGetValues(bar, XmNminimum, &min, XmNmaximum, &max, XmNsliderSize, &size, nullptr);
+    if (max - min <= size) return false;
+    Dimension cw = 0, ch = 0;
+    XtVaGetValues(clip, XmNwidth, &cw, XmNheight, &ch, nullptr);
+    const auto c = on_screen(clip);
+    for (int button : {5, 4}) {
+      SCOPED_TRACE(button == 5 ? "wheel down" : "wheel up");
+      const int end = button == 5 ? max - size : min;
+      for (int k = 0; k < 400 && bar_value(bar) != end; k++) {
+        Spot spot;
+        plain_under(work, c.first + cw / 2, c.second + ch / 2, c.second, c.second + ch, &spot);
+        Widget on = spot.on;
+        if (!on) {
+          ADD_FAILURE() << "no control of " << XtName(area) << " shows in it";
+          return true;
+        }
+        const int was = bar_value(bar);
+        EXPECT_TRUE(qtest::xdotool({"mousemove", "--sync", std::to_string(spot.x),
+                                    std::to_string(spot.y), "click", std::to_string(button)}));
+        if (!wait_for([bar, was] { return bar_value(bar) != was; }, 3000)) {
+          ADD_FAILURE() << "the wheel over " << XtName(on) << " did not scroll " << XtName(area)
+                        << " (thumb at " << was << ", range " << min << ".." << max << ")";
+          return true;
+        }
+        settle();  // the area drawn where it now stands before the next turn
+      }
+      EXPECT_EQ(bar_value(bar), end) << "the wheel did not take " << XtName(area) << " to its end";
+    }
+    return true;
+  }
+};
+
+TEST_P(JourneyWheelScroll, TheWheelScrollsEachPanelAndTheEditorSections) {
+  if (alone()) return;
+  load_model(qtest::test_data() + "/vtk", "mixed.vtk");
+  ASSERT_FALSE(HasFatalFailure());
+  select_all_parts();
+  int scrolled = 0;
+  for (int id = 0; id < FEATURE_CALCULATOR; id++) {
+    if (!Feature_tbl[id].builder) continue;
+    SCOPED_TRACE(Feature_tbl[id].tag);
+    feature(id);
+    ASSERT_TRUE(wait_for([id] { return panel_shown(id); }));
+    settle();
+    if (wheel_through(Main_interact_win)) scrolled++;
+    ASSERT_FALSE(HasFatalFailure());
+  }
+  if (GetParam().height < 1024) {
+    EXPECT_GT(scrolled, 0) << "no panel was taller than the area";
+  }
+  menu("Edit", {"Part Feature Detail Editors", "Model Parts..."});
+  ASSERT_TRUE(wait_for([] { return up(Detaileditor_dialog); })) << "the editor is not up";
+  click(Parts_general_arobut);
+  ASSERT_TRUE(wait_for([] { return Parts_gen_form && XtIsManaged(Parts_gen_form); }));
+  settle();
+  Widget area = XtNameToWidget(Detaileditor_dialog, "*PartDetEdAttrScrolledWin");
+  ASSERT_NE(area, nullptr);
+  EXPECT_TRUE(wheel_through(area)) << "the editor's sections fit: nothing was scrolled";
+  click(showing(Detaileditor_dialog, "PartClose"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyPanelVariableLists, testing::Values(qtest::Journey_large),
                          qtest::journey_screen_name);
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyPanelScroll,
+                         testing::Values(qtest::Journey_large, qtest::Journey_small),
+                         qtest::journey_screen_name);
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyWheelScroll,
                          testing::Values(qtest::Journey_large, qtest::Journey_small),
                          qtest::journey_screen_name);
 INSTANTIATE_TEST_SUITE_P(Screens, JourneyPanelKeys,

@@ -1,20 +1,29 @@
 // Every quick panel and detail-editor section as a person meets them, for
-// each kind of part: the part made by command lines with values that are
-// not the defaults, picked in the main part list with the real pointer;
-// its feature's icon clicked (its quick panel); then Edit > Part Feature
-// Detail Editors > Selected Part Type... and the part clicked in the
-// editor's own list (its section), the editor closed.  Each window is read from the screen's widgets: the
-// value each field shows against the value the lines gave, the row each
-// option menu and list shows chosen, the fields shown for the part's type,
-// and every control that is greyed, which must be one the part has no use
-// for (a copy: its whole quick panel).  Every part
-// kind of the part table has a row, so that a kind added later without one
-// fails the walk.
+// each kind of part and each tool a clip is made with, at 1280 x 1024 and
+// at 1024 x 768 with -smallscreen: the part made by command lines with
+// values that are not the defaults, picked in the main part list with the
+// real pointer; its feature's icon clicked (its quick panel); then Edit >
+// Part Feature Detail Editors > Selected Part Type... and the part clicked
+// in the editor's own list (its section), the editor closed.  Each window
+// is read from the screen's widgets: each field scrolled into sight with
+// the pointer where its area scrolls (a list: its selected row), the value
+// it shows against the value the lines gave, the row each option menu and
+// list shows chosen, the fields shown for the part's type, and every
+// control that is greyed, which must be one the part has no use for (a
+// copy: its whole quick panel).  Every part kind of the part table and
+// every clip tool of the "clip: tool" keyword has a row, so that one added
+// later without one fails the walk.  The rows are walked in four tests:
+// the derived kinds, the clip tools and the parts shown as model parts
+// (measured particles, an extract, a cut) on the mixed model, the kinds
+// that need a structured model (an IJK clip, a part of iblanked cells) on
+// three PLOT3D zones.  With QPANEL_SWEEP_DUMP set each
+// window's controls are listed on standard error, for writing a row.
 #include <gtest/gtest.h>
 
 #include <Xm/List.h>
 #include <Xm/RowColumn.h>
 #include <Xm/Scale.h>
+#include <Xm/ScrolledW.h>
 #include <Xm/TextF.h>
 #include <Xm/Text.h>
 #include <Xm/ToggleB.h>
@@ -32,16 +41,26 @@
 #include "app/ui/detail_editor.h"
 #include "app/ui/feature_icons.h"
 #include "app/ui/part_list.h"
+#include "derived/clip_cmds.h"
 #include "journey_geom.h"
 #include "model_window_test.h"
 #include "pointer_acts.h"
+#include "xtest_pointer.h"
 #include "model/part_table.h"
 #include "window_survey.h"
 #include "xm_lists.h"
 
 namespace {
 
-class JourneyPanelSweep : public qtest::JourneyModelRoad {};
+// The walks the rows are split into, each a test of its own: the part kinds
+// and the clip tools on the mixed model, the kinds that need a structured
+// model on three PLOT3D zones.
+enum class Walk { kinds, clip_tools, model_parts, structured };
+
+class JourneyPanelSweep : public qtest::JourneyModelRoad {
+ protected:
+  void walk(Walk which);
+};
 
 // What a window must show: for each widget (found by the end of its name)
 // the text it shows; a text field's number is read as a number.  Toggles
@@ -69,6 +88,11 @@ struct Kind_row {
   Window_check editor;
   std::vector<std::string> before_panel_reads;  // list rows to click in the panel first
   const char *not_walked;          // why the row is left out; null walked
+  Walk walk = Walk::kinds;         // the walk (and model) the row belongs to
+  // Made from the Edit menu (this path under Part) with the parent row
+  // clicked in the main list, after the lines.
+  const char *parent = nullptr;
+  std::vector<std::string> by_menu = {};
 };
 
 bool ends_with(const std::string &s, const std::string &tail) {
@@ -136,14 +160,77 @@ std::vector<Widget> controls(Widget root) {
   });
 }
 
+// What w shows (a list: its first selected row) brought into sight in each
+// scrolled area that holds it, as a person does: clicks in the vertical scroll bar's trough above or below its
+// thumb while w is a page or more away, then on its arrow, until the
+// whole of its height lies inside the area's clip window.  False when it
+// never does.
+// What a person reads of w: a list's first selected row, else all of w.
+qtest::WidgetBox read_box(Widget w) {
+  qtest::WidgetBox box = qtest::widget_box(w);
+  int *pos = nullptr, n = 0;
+  if (XmIsList(w) && XmListGetSelectedPos(w, &pos, &n) && n > 0) {
+    Position x = 0, y = 0, rx = 0, ry = 0;
+    Dimension rw = 0, rh = 0;
+    if (XmListPosToBounds(w, pos[0], &x, &y, &rw, &rh)) {
+      XtTranslateCoords(w, x, y, &rx, &ry);
+      box = {rx, ry, rw, rh};
+    }
+  }
+  XtFree((char *)pos);
+  return box;
+}
+
+bool scrolled_into_sight(Widget w) {
+  for (Widget a = XtParent(w); a && !XtIsShell(a); a = XtParent(a)) {
+    if (!XmIsScrolledWindow(a)) continue;
+    Widget clip = nullptr, bar = nullptr;
+    XtVaGetValues(a, XmNclipWindow, &clip, XmNverticalScrollBar, &bar, nullptr);
+    if (!clip || !bar || !XtIsManaged(bar)) continue;
+    for (int k = 0; k < 100; k++) {
+      const qtest::WidgetBox in = read_box(w), view = qtest::widget_box(clip);
+      const int up = in.y < view.y, down = in.y + in.h > view.y + view.h;
+      if (!up && !down) break;
+      if (up && down) return false;  // taller than the area
+      const qtest::WidgetBox b = qtest::widget_box(bar);
+      int value = 0, max = 0, size = 0, min = 0;
+      XtVaGetValues(bar, XmNvalue, &value, XmNmaximum, &max, XmNminimum, &min, XmNsliderSize, &size, nullptr);
+      if ((up && value <= min) || (down && value + size >= max)) return false;
+      // A page at a time while the widget is a page or more away, then an
+      // arrow's step.
+      int page = 0;
+      XtVaGetValues(bar, XmNpageIncrement, &page, nullptr);
+      const int away = up ? view.y - in.y : in.y + in.h - view.y - view.h;
+      // The trough lies between the arrows (each as tall as the bar is wide).
+      const int trough = b.h - 2 * b.w;
+      const int top = b.w + (int)((long)trough * (value - min) / std::max(1, max - min));
+      const int bottom = b.w + (int)((long)trough * (value + size - min) / std::max(1, max - min));
+      const bool paged = away >= page && (up ? top - b.w > 6 : b.h - b.w - bottom > 6);
+      const int y = paged ? (up ? top - 3 : bottom + 3) : (up ? b.w / 2 : b.h - b.w / 2);
+      if (!qtest::xdotool({"mousemove", "--sync", std::to_string(b.x + b.w / 2), std::to_string(b.y + y),
+                           "click", "1"}))
+        return false;
+      qtest::JourneyTest::settle();
+    }
+    const qtest::WidgetBox in = read_box(w), view = qtest::widget_box(clip);
+    if (in.y < view.y || in.y + in.h > view.y + view.h) return false;
+  }
+  return true;
+}
+
 void check_window(const char *what, Widget root, const Window_check &c) {
   SCOPED_TRACE(what);
+  if (getenv("QPANEL_SWEEP_DUMP"))
+    for (Widget w : controls(root))
+      fprintf(stderr, "[%s] %s %s \"%s%s\"\n", what, XtIsSensitive(w) ? "   " : "grey",
+              XtName(w), shown_text(w).c_str(), qtest::xm_label_text(w).c_str());
   for (const Shows &s : c.shows) {
     Widget w = named(root, s.name);
     if (!w) {
       ADD_FAILURE() << s.name << " does not show";
       continue;
     }
+    EXPECT_TRUE(scrolled_into_sight(w)) << s.name << " cannot be scrolled into sight";
     const std::string got = shown_text(w);
     EXPECT_TRUE(same_shown(got, s.text)) << s.name << " shows \"" << got << "\" where the part holds \"" << s.text << "\"";
   }
@@ -163,9 +250,11 @@ void check_window(const char *what, Widget root, const Window_check &c) {
 }
 
 // The lines as a driver gives them, each "@Name" (names apart by " @")
-// standing for the number of the part so named.
+// standing for the number of the part so named, "$DATA" for the test data.
 void lines(const std::vector<std::string> &ls) {
   for (std::string l : ls) {
+    for (size_t at = l.find("$DATA"); at != std::string::npos; at = l.find("$DATA"))
+      l.replace(at, 5, qtest::test_data());
     for (size_t at = l.find('@'); at != std::string::npos; at = l.find('@')) {
       const size_t end = l.find(" @", at);
       const std::string name = l.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
@@ -192,6 +281,13 @@ std::vector<const char *> with(std::vector<const char *> a, const std::vector<co
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
+
+// Greyed for a clip by a tool that is typed in, neither moved nor placed
+// with the pointer (a revolved 1D part, a general quadric, an XYZ box): the
+// interactive toggle, the tool's location and the editor's move steps.
+const std::vector<const char *> Not_placed_panel = {"PartIntrClipIntrToggle", "IntrClipToolLoc"};
+const std::vector<const char *> Not_placed_editor =
+    with(Editor_grey, {"ClpDetEdIntrToggle", "ClpDetEdDeltaxText", "ClpDetEdDeltayText", "ClpDetEdDeltazText"});
 
 const std::vector<Kind_row> &kind_rows() {
   static const std::vector<Kind_row> rows = {
@@ -328,33 +424,149 @@ const std::vector<Kind_row> &kind_rows() {
        {{}, {"PartIntrClipXYZInt", "PartIntrClipXYZScl", "IntrClipToolLoc", "PartIntrClipIntrToggle"}},
        {{{"PartAttrDesc", "GROUP: Pair"}}, with(Editor_grey, {"ClpDetEdXYZInt", "ClpDetEdXYZScl", "ClpDetEdIntrToggle"})},
        {}, nullptr},
-      {PART_DISCRETE, "discrete particles", {}, nullptr, -1, {}, {}, {},
-       "not walked yet: no model here holds discrete particles"},
-      {PART_EXTRACT, "extract", {}, nullptr, -1, {}, {}, {},
-       "not walked yet: made from Edit > Part > Extract, shown in the Colour panel and the Model section"},
-      {PART_CUT, "cut", {}, nullptr, -1, {}, {}, {},
-       "not walked yet: made by cutting parts from the part list, shown as a model part"},
-      {PART_BOUNDARY, "boundary", {}, nullptr, -1, {}, {}, {},
-       "not walked yet: no line here makes a boundary part"},
+      // The clip tools the kinds' walk does not take, on the same model: a
+      // line, a sphere, a cone, a revolution, a 1D part revolved, a general
+      // quadric and an XYZ box.
+      {PART_CLIP, "clip line",
+       on("1", {"clip: begin", "part: description ClipLine", "clip: tool line",
+                "clip: line 1 0.1 0.1 0.5", "clip: line 2 1.9 1.7 0.5", "clip: pts_on_line 7",
+                "clip: create"}),
+       "ClipLine", 4,
+       {{{"PartIntrClipOptionMenu", "Line"}, {"PartIntrClipLinGrdXTextF", "7"}}},
+       {{{"PartAttrDesc", "ClipLine"}, {"ClpDetEdClipTypeOptionMenu", "Line"},
+         {"ClpDetEdLineXpt1Text", "0.1"}, {"ClpDetEdLineYpt2Text", "1.7"},
+         {"ClpDetEdLineZpt2Text", "0.5"}, {"ClpDetEdLinePtsTextTextF", "7"}},
+        Editor_grey},
+       {}, nullptr, Walk::clip_tools},
+      {PART_CLIP, "clip sphere",
+       on("1", {"clip: begin", "part: description ClipSph", "clip: tool sphere",
+                "clip: origin 1 1 0.5", "clip: radius 0.7", "clip: create"}),
+       "ClipSph", 4,
+       {{{"PartIntrClipOptionMenu", "Sphere"}, {"IntrClipDomainOptionMenu", "Intersect"}}},
+       {{{"PartAttrDesc", "ClipSph"}, {"ClpDetEdClipTypeOptionMenu", "Sphere"},
+         {"ClpDetEdClipDomainOptionMenu", "Intersect"}, {"ClpDetEdOrgxTextF", "1"},
+         {"ClpDetEdOrgzTextF", "0.5"}, {"ClpDetEdRadAngTextF", "0.7"}},
+        Editor_grey},
+       {}, nullptr, Walk::clip_tools},
+      {PART_CLIP, "clip cone",
+       on("1", {"clip: begin", "part: description ClipCone", "clip: tool cone",
+                "clip: origin 1 1 -1", "clip: axis 0 0 1", "clip: angle 20", "clip: create"}),
+       "ClipCone", 4,
+       {{{"PartIntrClipOptionMenu", "Cone"}}},
+       {{{"PartAttrDesc", "ClipCone"}, {"ClpDetEdClipTypeOptionMenu", "Cone"},
+         {"ClpDetEdOrgzTextF", "-1"}, {"ClpDetEdAxszTextF", "1"}, {"ClpDetEdRadAngTextF", "20"}},
+        Editor_grey},
+       {}, nullptr, Walk::clip_tools},
+      {PART_CLIP, "clip revolution",
+       on("1", {"clip: begin", "part: description ClipRev", "clip: revolution_points 3",
+                "clip: tool revolution", "clip: origin 1 1 0", "clip: axis 0 0 1",
+                "clip: point 1 0 0.3", "clip: point 2 0.5 0.8", "clip: point 3 1 0.4",
+                "clip: create"}),
+       "ClipRev", 4,
+       {{{"PartIntrClipOptionMenu", "Revolution Tool"}}, {"PartIntrClipIntrToggle"}},
+       {{{"PartAttrDesc", "ClipRev"}, {"ClpDetEdClipTypeOptionMenu", "Revolution Tool"},
+         {"ClpDetEdRevoOrigxText", "1"}, {"ClpDetEdRevoAxiszText", "1"}},
+        with(Editor_grey, {"ClpDetEdIntrToggle"})},
+       {}, nullptr, Walk::clip_tools},
+      {PART_CLIP, "clip 1D part",
+       on("1", {"clip: begin", "part: description ClipRev1D", "clip: tool 1d_part",
+                "clip: revolve_part @ClipLine", "clip: origin 1 1 0", "clip: axis 0 0 1",
+                "clip: create"}),
+       "ClipRev1D", 4,
+       {{{"PartIntrClipOptionMenu", "Revolve 1D Part"}, {"PartIntrClipRevPOrigxText", "1"},
+         {"PartIntrClipRevPAxiszText", "1"}},
+        Not_placed_panel},
+       {{{"PartAttrDesc", "ClipRev1D"}, {"ClpDetEdClipTypeOptionMenu", "Revolve 1D Part"},
+         {"ClpDetEdRevoPOrigxText", "1"}, {"ClpDetEdRevoPAxiszText", "1"}},
+        Not_placed_editor},
+       {}, nullptr, Walk::clip_tools},
+      {PART_CLIP, "clip general quadric",
+       on("1", {"clip: begin", "part: description ClipQuad", "clip: tool general_quadric",
+                "clip: general_equation 1 1 0 0 0 0 -2 -2 0 -1.5", "clip: create"}),
+       "ClipQuad", 4,
+       {{{"PartIntrClipOptionMenu", "General Quadric"}}, Not_placed_panel},
+       {{{"PartAttrDesc", "ClipQuad"}, {"ClpDetEdClipTypeOptionMenu", "General Quadric"},
+         {"ClpDetEdGeneqText", "1"}, {"ClpDetEdGeneq=Text", "-1.5"}},
+        Not_placed_editor},
+       {}, nullptr, Walk::clip_tools},
+      // (a clip inside or outside its tool is named after its parent)
+      {PART_CLIP, "clip XYZ box",
+       on("1", {"clip: begin", "clip: tool xyz_box",
+                "clip: box_min 0.5 0.5 0.2", "clip: box_max 1.5 1.7 0.8", "clip: x_min_infinite OFF",
+                "clip: y_min_infinite OFF", "clip: z_min_infinite OFF", "clip: x_max_infinite ON",
+                "clip: y_max_infinite OFF", "clip: z_max_infinite OFF", "clip: domain inside",
+                "clip: create"}),
+       nullptr, 4,
+       {{{"PartIntrClipOptionMenu", "XYZ Box"}, {"IntrClipDomainOptionMenu", "Inside"},
+         {"PartIntrClipBoxMinxText", "0.5"}, {"PartIntrClipBoxMaxyText", "1.7"},
+         {"PartIntrClipBoxMaxzText", "0.8"}},
+        Not_placed_panel},
+       {{{"PartAttrDesc", "Hex block +"}, {"ClpDetEdClipTypeOptionMenu", "XYZ Box"},
+         {"ClpDetEdClipDomainOptionMenu", "Inside"},
+         {"ClpDetEdBoxCrnr1xText", "0.5"}, {"ClpDetEdBoxCrnr2yText", "1.7"},
+         {"ClpDetEdBoxCrnr2zText", "0.8"}},
+        Not_placed_editor},
+       {}, nullptr, Walk::clip_tools},
+      // An IJK clip: a K plane of the second zone, a window of its I and J.
+      {PART_CLIP, "clip IJK",
+       on("2", {"clip: begin", "part: description ClipIJK", "clip: tool ijk", "clip: mesh_plane K",
+                "clip: value 2", "clip: dimension2 2 3", "clip: dimension3 1 3", "clip: create"}),
+       "ClipIJK", 4,
+       {{{"PartIntrClipOptionMenu", "IJK"}, {"PartIntrClipIJKSliceOptionMenu", "K"},
+         {"PartIntrClipIJKValueTextF", "2"}, {"PartIntrClipIJKMinVal2TextF", "2"},
+         {"PartIntrClipIJKMaxVal2TextF", "3"}, {"PartIntrClipIJKMinVal3TextF", "1"},
+         {"PartIntrClipIJKMaxVal3TextF", "3"}},
+        {"PartIntrClipIJKInt", "IntrClipToolLoc"}},
+       {{{"PartAttrDesc", "ClipIJK"}, {"ClpDetEdClipTypeOptionMenu", "IJK"},
+         {"ClpDetEdIJKSliceOptionMenu", "K"}, {"ClpDetEdIJKValueTextF", "2"},
+         {"ClpDetEdIJKMinVal2", "2"}, {"ClpDetEdIJKMaxVal2", "3"}, {"ClpDetEdIJKMinVal3", "1"},
+         {"ClpDetEdIJKMaxVal3", "3"}},
+        with(Not_placed_editor, {"ClpDetEdIJKInt"})},
+       {}, nullptr, Walk::structured},
+      // The parts shown as model parts: measured particles read beside the
+      // model, an extract of the shell made from the Edit menu, the hex
+      // block cut in two by the plane tool (no menu row cuts: the line does).
+      {PART_DISCRETE, "discrete particles",
+       {"data: path $DATA/vtk", "data: measured particles.vtk", "data: read", "part: select_begin",
+        " @Measured/Particle", "part: select_end", "part: modify_begin", "part: colorby_rgb 0.3 0.5 0.7",
+        "part: modify_end"},
+       "Measured/Particle", 0,
+       {{{"PartIntrClrOptionMenu", "Constant Color"}, {"PartIntrClrRed", "0.3"},
+         {"PartIntrClrGrn", "0.5"}, {"PartIntrClrBlu", "0.7"}}},
+       {{{"PartAttrDesc", "Measured/Particle"}}, with(Editor_grey, {"PartCreate", "PartDetEdCrStFromToText"})},
+       {}, nullptr, Walk::model_parts},
+      {PART_EXTRACT, "extract", {}, nullptr, 0, {{{"PartIntrClrOptionMenu", "Constant Color"}}},
+       {{{"PartAttrDesc", "Extract of part(s) 3"}}, with(Editor_grey, {"PartCreate", "PartDetEdCrStFromToText"})},
+       {}, nullptr, Walk::model_parts, "Shell", {"Part", "Extract"}},
+      {PART_CUT, "cut", on("1", {"part: cut_split"}), nullptr, 0,
+       {{{"PartIntrClrOptionMenu", "Constant Color"}}},
+       {{{"PartAttrDesc", "Hex block +"}}, with(Editor_grey, {"PartCreate", "PartDetEdCrStFromToText"})},
+       {}, nullptr, Walk::model_parts},
+      // The part of the first two zones' cells iblanked 1, made by the part
+      // builder's lines.
+      {PART_BOUNDARY, "boundary",
+       {"data_partbuild: select_begin", "1 2", "data_partbuild: select_end",
+        "data_partbuild: iblank_type iblank 1", "data_partbuild: create_iblank", "data_partbuild: end"},
+       nullptr, 0, {{{"PartIntrClrOptionMenu", "Constant Color"}}},
+       {{{"PartAttrDesc", "iblank 1"}}, with(Editor_grey, {"PartCreate", "PartDetEdCrStFromToText"})},
+       {}, nullptr, Walk::structured},
   };
   return rows;
 }
 
-TEST_P(JourneyPanelSweep, EachPartKindShowsItsValuesInItsPanelAndSection) {
-  if (alone()) return;
-  // Every kind of part a record can hold has a row.
-  for (int type = 0; type < PART_TYPES; type++) {
-    if (type == PART_FRAME || type == PART_MULTIPLE) continue;  // no record has them
-    bool has = false;
-    for (const Kind_row &r : kind_rows()) has = has || r.type == type;
-    EXPECT_TRUE(has) << "no row for parts of type " << type << " (" << Part_dialogs[type].name << ")";
-  }
-  load_model(qtest::test_data() + "/vtk", "mixed.vtk");
-  ASSERT_FALSE(HasFatalFailure());
+// The rows of one walk, each part made, picked in the main list, its quick
+// panel and its detail-editor section read.
+void JourneyPanelSweep::walk(Walk which) {
   for (const Kind_row &r : kind_rows()) {
-    if (r.not_walked) continue;
+    if (r.not_walked || r.walk != which) continue;
     SCOPED_TRACE(r.kind);
     ASSERT_NO_FATAL_FAILURE(lines(r.lines));
+    if (!r.by_menu.empty()) {
+      ASSERT_TRUE(click_row_ending(Main_part_list, r.parent)) << r.parent << " is not in the part list";
+      const int before = Num_p_loaded;
+      menu("Edit", r.by_menu);
+      ASSERT_TRUE(wait_for([&] { return Num_p_loaded > before; })) << "Edit > Part > " << r.by_menu.back() << " made nothing";
+    }
     const std::string name = r.name ? r.name : parts[Num_p_loaded - 1]->name;
     // The list is filled again once the client is idle.
     wait_for([&] {
@@ -385,6 +597,53 @@ TEST_P(JourneyPanelSweep, EachPartKindShowsItsValuesInItsPanelAndSection) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, JourneyPanelSweep, testing::Values(qtest::Journey_large),
+TEST_P(JourneyPanelSweep, EachPartKindShowsItsValuesInItsPanelAndSection) {
+  if (alone()) return;
+  // Every kind of part a record can hold has a row.
+  for (int type = 0; type < PART_TYPES; type++) {
+    if (type == PART_FRAME || type == PART_MULTIPLE) continue;  // no record has them
+    bool has = false;
+    for (const Kind_row &r : kind_rows()) has = has || r.type == type;
+    EXPECT_TRUE(has) << "no row for parts of type " << type << " (" << Part_dialogs[type].name << ")";
+  }
+  load_model(qtest::test_data() + "/vtk", "mixed.vtk");
+  ASSERT_FALSE(HasFatalFailure());
+  walk(Walk::kinds);
+}
+
+// Every tool a clip is made with has a row.
+TEST_P(JourneyPanelSweep, EachClipToolShowsItsValuesInItsPanelAndSection) {
+  if (alone()) return;
+  const Cmd_option_rec *tools = nullptr;
+  for (const Cmd_keyword_rec *k = Cmds_clip; k->keyword[0]; k++)
+    if (std::string(k->keyword) == "tool") tools = k->options;
+  ASSERT_NE(tools, nullptr);
+  for (const Cmd_option_rec *t = tools; t->value != -99; t++) {
+    bool has = false;
+    for (const Kind_row &r : kind_rows())
+      for (const std::string &l : r.lines) has = has || l == std::string("clip: tool ") + t->keyword;
+    EXPECT_TRUE(has) << "no row for clips by the tool " << t->keyword;
+  }
+  load_model(qtest::test_data() + "/vtk", "mixed.vtk");
+  ASSERT_FALSE(HasFatalFailure());
+  walk(Walk::clip_tools);
+}
+
+TEST_P(JourneyPanelSweep, EachModelPartKindShowsItsValuesInItsPanelAndSection) {
+  if (alone()) return;
+  load_model(qtest::test_data() + "/vtk", "mixed.vtk");
+  ASSERT_FALSE(HasFatalFailure());
+  walk(Walk::model_parts);
+}
+
+TEST_P(JourneyPanelSweep, EachStructuredPartKindShowsItsValuesInItsPanelAndSection) {
+  if (alone()) return;
+  load_plot3d(qtest::test_data() + "/plot3d", "zones3_c.xyz", "zones3_c.q");
+  ASSERT_FALSE(HasFatalFailure());
+  walk(Walk::structured);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyPanelSweep,
+                         testing::Values(qtest::Journey_large, qtest::Journey_small),
                          qtest::journey_screen_name);
 }  // namespace

@@ -16,14 +16,6 @@ namespace {
 
 using qtest::DataServer;
 
-// Round trip after the requests without a reply: the log holds them all.
-std::string synced_log(DataServer &s) {
-  float undefined = 0;
-  EXPECT_EQ(ccsstr(s.ch, "send undef value", 0), 0);
-  EXPECT_EQ(ccrflt(s.ch, 1, &undefined), 0);
-  return s.log();
-}
-
 TEST(ServerDeveloper, BothFramingsOfThePartListAndTheNameAreRead) {
   DataServer s("vtk/mixed.vtk");
   const int ch = s.ch;
@@ -38,7 +30,7 @@ TEST(ServerDeveloper, BothFramingsOfThePartListAndTheNameAreRead) {
   // One part whose number is the count.
   ASSERT_EQ(ccsstr(ch, "order 2d part", 0), 0);
   for (int v : {1, 1}) ASSERT_EQ(ccsint(ch, v), 0);
-  std::string log = synced_log(s);
+  std::string log = s.synced_log();
   EXPECT_TRUE(qtest::in_order(log, {"order 2d part 2: 5 7\n", "order 2d part 2: 5 7\n",
                                     "order 2d part 1: 1\n", "send undef value"}))
       << log;
@@ -77,7 +69,7 @@ TEST(ServerDeveloper, FloatHashDigitsAndRefusedValuesKeepTheLinkInStep) {
   ASSERT_EQ(ccsint(ch, -3), 0);
   ASSERT_EQ(ccsstr(ch, "velocity min", 0), 0);
   ASSERT_EQ(ccsflt(ch, -1.0f), 0);
-  const std::string log = synced_log(s);
+  const std::string log = s.synced_log();
   EXPECT_TRUE(qtest::in_order(log, {"trace_stop_numele 0 -> refused, 1000 kept",
                                     "max_skin_segs -3 -> refused, 0 kept",
                                     "velocity min -1 -> refused, 0 kept", "send undef value"}))

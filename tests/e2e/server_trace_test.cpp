@@ -686,16 +686,30 @@ TEST(ServerTrace, TracesThroughAGradientNotMadeYetAreThoseThroughTheGradientMade
   };
   qcalc::write_file(dir.file("wave.vtk"),
                     qcalc::vtk_text("STRUCTURED_GRID", "DIMENSIONS 24 24 80\n", pts, "", fields, -1));
-  DataServer s(dir.file("wave.vtk"));
-  const qcalc::Made grad = qcalc::frame(s.ch, "compute gradient", {1},
-                                        qcalc::ints(s.ch, {var_id(s.model, "f"), -1, 0}), "gradf");
-  ASSERT_GE(grad.id, 0);
-  const qcalc::Made vel = qcalc::frame(
-      s.ch, "compute velocity", {1},
-      [&] { ccsint(s.ch, grad.id), ccsint(s.ch, var_id(s.model, "rho")), ccsflt(s.ch, 1.0f); }, "velf");
-  ASSERT_GE(vel.id, 0) << s.log();
-  const qcalc::Made spd = qcalc::frame(s.ch, "compute speed", {1}, qcalc::ints(s.ch, {vel.id}), "spdf");
-  ASSERT_GE(spd.id, 0) << s.log();
+  // The gradient, the velocity and its speed, defined alike on two servers:
+  // the second makes its pages on four threads (pages a request reads are
+  // kept for the next one, so the first server's would serve it).
+  struct Defined {
+    qcalc::Made grad, vel, spd;
+  };
+  auto define = [&](DataServer &on) {
+    Defined d;
+    d.grad = qcalc::frame(on.ch, "compute gradient", {1}, qcalc::ints(on.ch, {var_id(on.model, "f"), -1, 0}),
+                          "gradf");
+    EXPECT_GE(d.grad.id, 0);
+    d.vel = qcalc::frame(
+        on.ch, "compute velocity", {1},
+        [&] { ccsint(on.ch, d.grad.id), ccsint(on.ch, var_id(on.model, "rho")), ccsflt(on.ch, 1.0f); }, "velf");
+    EXPECT_GE(d.vel.id, 0) << on.log();
+    d.spd = qcalc::frame(on.ch, "compute speed", {1}, qcalc::ints(on.ch, {d.vel.id}), "spdf");
+    EXPECT_GE(d.spd.id, 0) << on.log();
+    return d;
+  };
+  DataServer s(dir.file("wave.vtk")), fresh(dir.file("wave.vtk"));
+  const Defined d = define(s);
+  ASSERT_EQ(define(fresh).grad.id, d.grad.id);
+  const qcalc::Made &grad = d.grad, &vel = d.vel, &spd = d.spd;
+  ASSERT_GE(spd.id, 0);
   // Seeds low in the block: forward they rise through the first block of
   // nodes into the second before their time is up; backward they leave by
   // the bottom. Through the volume, and on its face y = 0.
@@ -704,15 +718,15 @@ TEST(ServerTrace, TracesThroughAGradientNotMadeYetAreThoseThroughTheGradientMade
     for (float v : {0.3f + 0.2f * k, 1.9f - 0.15f * k, 1.0f + 0.05f * k}) volume.seeds.push_back(v);
     for (float v : {0.3f + 0.2f * k, 0.0f, 1.0f + 0.05f * k}) face.seeds.push_back(v);
   }
-  auto traces_on = [&](const Trace_ask &a, int threads) {
-    EXPECT_EQ(ccsstr(s.ch, "set_threads", 11), 0);
-    EXPECT_EQ(ccsint(s.ch, threads), 0);
-    return traces_of(s.ch, a);
+  auto traces_on = [&](const Trace_ask &a, int threads, DataServer &on) {
+    EXPECT_EQ(ccsstr(on.ch, "set_threads", 11), 0);
+    EXPECT_EQ(ccsint(on.ch, threads), 0);
+    return traces_of(on.ch, a);
   };
   std::vector<Trace_reply> paged;
   for (const Trace_ask *a : {&volume, &face}) {
     SCOPED_TRACE(a->surface ? "on the face" : "through the volume");
-    paged.push_back(traces_on(*a, 1));
+    paged.push_back(traces_on(*a, 1, s));
     ASSERT_EQ(paged.back().vectors, (std::vector<int>{grad.id, vel.id})) << "the gradient and velocity carried";
     ASSERT_EQ(paged.back().scalars.back(), spd.id) << "the speed carried";
     ASSERT_EQ(paged.back().records.size(), 16u) << "two pieces a seed, no status";
@@ -724,8 +738,8 @@ TEST(ServerTrace, TracesThroughAGradientNotMadeYetAreThoseThroughTheGradientMade
     ASSERT_EQ(sscanf(line.c_str(), "%*[^;]; %u of %u pages of 3 pending arrays read", &made, &count), 2) << line;
     EXPECT_GE(made, 6u);
     EXPECT_LT(made, count);
-    expect_same_reply(paged.back(), traces_on(*a, 4), "pages on four threads");
-    EXPECT_NE(last_traces_line(s).find("pending arrays read"), std::string::npos) << last_traces_line(s);
+    expect_same_reply(paged.back(), traces_on(*a, 4, fresh), "pages on four threads");
+    EXPECT_NE(last_traces_line(fresh).find("pending arrays read"), std::string::npos) << last_traces_line(fresh);
   }
   // The arrows read the gradient and the velocity whole; the speed's
   // values at every node are made whole.
@@ -735,8 +749,177 @@ TEST(ServerTrace, TracesThroughAGradientNotMadeYetAreThoseThroughTheGradientMade
   for (int threads : {1, 4})
     for (int k = 0; k < 2; k++) {
       const Trace_ask &a = k ? face : volume;
-      expect_same_reply(paged[k], traces_on(a, threads),
+      expect_same_reply(paged[k], traces_on(a, threads, s),
                         std::string(k ? "face" : "volume") + ", made whole, threads " + std::to_string(threads));
       EXPECT_EQ(last_traces_line(s).find("pending"), std::string::npos) << last_traces_line(s);
     }
+}
+
+namespace {
+
+// What the log's last traces (or interactive traces) line says of the pages
+// read: pages read, pending arrays, and pages of them kept from the last
+// request.
+struct Pages_read {
+  unsigned read = 0, arrays = 0, kept = 0;
+};
+Pages_read pages_read_of(const std::string &line) {
+  Pages_read r;
+  EXPECT_EQ(sscanf(line.c_str(), "%*[^;]; %u of %*u pages of %u pending arrays read, %u kept from the last request",
+                   &r.read, &r.arrays, &r.kept),
+            3)
+      << line;
+  return r;
+}
+
+// The case file name read again, as the client has it read ("read geom" of
+// the Case format), its reply read whole.
+void read_case_again(DataServer &s, const std::string &folder, const std::string &name) {
+  const int ch = s.ch;
+  ASSERT_EQ(ccsstr(ch, "set file path", 13), 0);
+  ASSERT_EQ(ccsstr(ch, folder.c_str(), (int)folder.size()), 0);
+  ASSERT_EQ(ccsstr(ch, "set data type", 13), 0);
+  ASSERT_EQ(ccsint(ch, 10), 0);
+  ASSERT_EQ(ccsstr(ch, "read geom", 9), 0);
+  ASSERT_EQ(ccsstr(ch, name.c_str(), (int)name.size()), 0);
+  ASSERT_EQ(ccsint(ch, 0), 0);
+  for (int expected : {0, 0, 0}) ASSERT_EQ(qcalc::recv_int(ch), expected) << "read, no part limit";
+  const int unstructured = qcalc::recv_int(ch), structured = qcalc::recv_int(ch);
+  ASSERT_EQ(unstructured + structured, 1);
+  ASSERT_EQ(qcalc::recv_int(ch), 2);
+  recv_ints(ch, 2);
+  ASSERT_EQ(qcalc::recv_int(ch), 1);  // the part's id, description, kind, dimensions, blanking
+  qcalc::recv_str(ch);
+  qcalc::recv_int(ch);
+  recv_ints(ch, 3);
+  qcalc::recv_int(ch);
+  ASSERT_EQ(qcalc::recv_int(ch), 0);
+  for (int k = 0; k < 4; k++) qcalc::recv_int(ch);
+}
+
+// The interactive traces of a vector with no colour: the seeds' lines, as
+// many points as they have, read and dropped.
+void interactive_traces(int ch, int var, const std::vector<float> &seeds) {
+  const int n = (int)seeds.size() / 3, parent = 1;
+  ASSERT_EQ(ccsstr(ch, "fast_trace_start", 16), 0);
+  ASSERT_EQ(ccsint(ch, n), 0);
+  ASSERT_EQ(ccsflt(ch, 0.0f), 0);
+  ASSERT_EQ(ccsint(ch, var), 0);
+  for (float v : {1.0f, 1.0f, 1.0f}) ASSERT_EQ(ccsflt(ch, v), 0);
+  ASSERT_EQ(ccsint(ch, 2), 0);
+  for (float v : {2.0f, 15.0f, 30.0f, 2.0f}) ASSERT_EQ(ccsflt(ch, v), 0);
+  ASSERT_EQ(ccsint(ch, 2), 0);
+  ASSERT_EQ(ccsint(ch, 1), 0);
+  ASSERT_EQ(ccsinn(ch, &parent, 1), 0);
+  for (int colour : {-1, -1}) ASSERT_EQ(ccsint(ch, colour), 0);
+  ASSERT_EQ(ccsstr(ch, "ftrace", 6), 0);
+  ASSERT_EQ(ccsfl2_s3(ch, seeds.data(), n, 3), 0);
+  int lines = 0;
+  for (int id = qcalc::recv_int(ch); id >= 0; id = qcalc::recv_int(ch), lines++) {
+    const int points = qcalc::recv_int(ch);
+    std::vector<float> xyz(3 * (size_t)std::max(points, 1));
+    ASSERT_EQ(ccrfl2_s3(ch, 1, xyz.data(), points, 3), 0);
+  }
+  EXPECT_EQ(lines, n);
+  ASSERT_EQ(ccsstr(ch, "fast_trace_end", 14), 0);
+}
+
+}  // namespace
+
+// The pages the traces read of values still to be made (here gradients the
+// calculator defined) are kept for the next traces at the same step, which
+// read none of them again and give the same reply, byte for byte. They go
+// when they can no longer serve: at another step, for the arrays the next
+// request does not read (traces of another variable), with the case read
+// again.
+TEST(ServerTrace, PagesKeptForTheNextTracesGoWithTheirStepVariableAndCase) {
+  qtest::TempDir dir("srvtrace");
+  // Two steps of 12 x 12 x 40 nodes 0.1 apart (three pages of nodes): f
+  // rises along z with a wave across it that grows from the first step to
+  // the second; g falls along z.
+  std::vector<std::array<double, 3>> pts;
+  for (int k = 0; k < 40; k++)
+    for (int j = 0; j < 12; j++)
+      for (int i = 0; i < 12; i++) pts.push_back({0.1 * i, 0.1 * j, 0.1 * k});
+  for (int step = 0; step < 2; step++) {
+    const double wave = 0.2 + 0.3 * step;
+    const std::vector<qcalc::Field> fields = {
+        {"f", {[wave](double x, double y, double z) { return z + wave * std::sin(3 * x) * std::cos(2 * y); }}},
+        {"g", {[](double x, double y, double z) { return x * y - z; }}},
+    };
+    qcalc::write_file(dir.file("wave_000" + std::to_string(step) + ".vtk"),
+                      qcalc::vtk_text("STRUCTURED_GRID", "DIMENSIONS 12 12 40\n", pts, "", fields, -1));
+  }
+  DataServer s(dir.file("wave_0000.vtk"));
+  ASSERT_EQ(s.model.times.size(), 2u);
+  const qcalc::Made gradf = qcalc::frame(s.ch, "compute gradient", {1},
+                                         qcalc::ints(s.ch, {var_id(s.model, "f"), -1, 0}), "gradf");
+  const qcalc::Made gradg = qcalc::frame(s.ch, "compute gradient", {1},
+                                         qcalc::ints(s.ch, {var_id(s.model, "g"), -1, 0}), "gradg");
+  ASSERT_GE(gradf.id, 0) << s.log();
+  ASSERT_GE(gradg.id, 0) << s.log();
+  // Seeds low in the block, traced both ways up and down through it.
+  Trace_ask a({}, gradf.id, 3.0f, 2);
+  for (int k = 0; k < 6; k++)
+    for (float v : {0.2f + 0.15f * k, 0.9f - 0.1f * k, 1.0f + 0.1f * k}) a.seeds.push_back(v);
+  const Trace_reply first = traces_of(s.ch, a);
+  const Pages_read fresh = pages_read_of(last_traces_line(s));
+  EXPECT_EQ(fresh.arrays, 2u) << "both gradients read in pages";
+  EXPECT_GE(fresh.read, 4u);
+  EXPECT_EQ(fresh.kept, 0u);
+  // The same traces again: every page kept, the same reply.
+  expect_same_reply(first, traces_of(s.ch, a), "the same traces again");
+  const Pages_read again = pages_read_of(last_traces_line(s));
+  EXPECT_EQ(again.read, fresh.read);
+  EXPECT_EQ(again.kept, fresh.read);
+
+  // Another step: the pages go as it is made current; its traces read their
+  // own, and the first step's were not kept meanwhile.
+  auto make_current = [&](float t) {
+    float time = 0;
+    ASSERT_EQ(ccsstr(s.ch, "active time", 11), 0);
+    ASSERT_EQ(ccsflt(s.ch, t), 0);
+    ASSERT_EQ(qcalc::recv_int(s.ch), 1);
+    qcalc::recv_int(s.ch);
+    ASSERT_EQ(ccrflt(s.ch, 1, &time), 0);
+    qcalc::recv_int(s.ch);
+    qcalc::recv_int(s.ch);
+    qcalc::recv_int(s.ch);
+    ASSERT_EQ(ccrflt(s.ch, 1, &time), 0);
+    EXPECT_EQ(time, t);
+    qcalc::recv_int(s.ch);
+  };
+  // (The step is read as it is first made current, and is another then.)
+  const std::string dropped_step = "trace pages dropped (";
+  make_current(s.model.times[1]);
+  EXPECT_EQ(qtest::count_of(s.synced_log(), dropped_step), 1) << s.log();
+  const Trace_reply later = traces_of(s.ch, a);
+  EXPECT_EQ(pages_read_of(last_traces_line(s)).kept, 0u);
+  make_current(s.model.times[0]);
+  expect_same_reply(first, traces_of(s.ch, a), "the first step's traces again");
+  EXPECT_EQ(pages_read_of(last_traces_line(s)).kept, 0u) << "the first step's pages kept over the second's traces";
+  EXPECT_EQ(qtest::count_of(s.synced_log(), dropped_step), 2) << s.log();
+  ASSERT_FALSE(later.records.empty());
+  EXPECT_NE(later.records[0].n, first.records[0].n) << "the wave grew: another field";
+
+  // Traces of the other gradient alone: the pages of the first go; the
+  // next traces read them anew and take the second's.
+  interactive_traces(s.ch, gradg.id, a.seeds);
+  const std::string ftrace_line = s.log().substr(s.log().rfind("ftrace "));
+  const Pages_read other = pages_read_of(ftrace_line);
+  EXPECT_EQ(other.arrays, 1u) << ftrace_line;
+  EXPECT_NE(s.log().find("trace pages dropped (arrays this request does not read)"), std::string::npos) << s.log();
+  traces_of(s.ch, a);
+  const Pages_read after = pages_read_of(last_traces_line(s));
+  EXPECT_EQ(after.kept, other.read) << "only the other gradient's pages kept";
+  EXPECT_LT(after.kept, after.read);
+
+  // The case read again: its arrays are new; the pages of the old ones go
+  // at once, not at the next traces.
+  read_case_again(s, dir.path() + "/", "wave_0000.vtk");
+  const std::string log = s.synced_log();
+  const size_t read_at = log.rfind("read geom ");
+  ASSERT_NE(read_at, std::string::npos) << log;
+  EXPECT_NE(log.find("trace pages dropped (values made whole or no longer held)", read_at), std::string::npos)
+      << log.substr(read_at);
 }

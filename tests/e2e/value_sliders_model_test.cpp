@@ -2,14 +2,16 @@
 // real stand-in server that gives it a part to move, walked with the real
 // pointer: a press held in its trough and let go moves the thumb and the
 // part once, the record stops growing once the button is up, and the
-// slider's field shows the value the part then holds.  The sources are read
-// for every scale a panel or dialog builds, so that a slider added later
-// without its row here fails the walk.
+// slider's field shows the value the part then holds.  A slider that turns
+// from where its part stands (a seam, the view) goes back to 0 once let go.
+// The sources are read for every scale a panel or dialog builds, so that a
+// slider added later without its row here fails the walk.
 #include <gtest/gtest.h>
 
 #include <Xm/RowColumn.h>
 #include <Xm/Scale.h>
 #include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
 
 #include <dirent.h>
 
@@ -24,15 +26,24 @@
 #include <string>
 #include <vector>
 
+#include "anim/soltime.h"
+#include "anim/timeset.h"
+#include "anim/ui/qintr_soltime_intf.h"
 #include "app/ui/detail_editor.h"
 #include "app/ui/feature_icons.h"
 #include "app/ui/part_list.h"
+#include "app/ui/transf_buttons.h"
 #include "app/ui/qedit_icons.h"
 #include "client/command_dlog.h"
 #include "derived/clip.h"
+#include "derived/devsurf.h"
 #include "derived/iso.h"
 #include "derived/iso_interactive.h"
 #include "derived/iso_realtime.h"
+#include "derived/ui/clip_panel.h"
+#include "derived/ui/clip_section.h"
+#include "derived/ui/devsrf_panel.h"
+#include "derived/ui/devsrf_section.h"
 #include "derived/ui/iso_panel.h"
 #include "derived/ui/iso_section.h"
 #include "editor_marks.h"
@@ -40,13 +51,25 @@
 #include "inproc_main_window.h"
 #include "model/part_attr.h"
 #include "model/part_table.h"
+#include "model/solution_time.h"
+#include "model/time_steps.h"
+#include "model/variables.h"
+#include "model_view.h"
 #include "model_window_test.h"
 #include "parts/part_apply.h"
 #include "parts/part_deteditor.h"
 #include "parts/ui/part_detedit_windep.h"
 #include "parts/ui/qedit_part.h"
 #include "pointer_acts.h"
+#include "record_capture.h"
 #include "ui/menus.h"
+#include "variables/ui/variables_windep.h"
+#include "variables/var_table.h"
+#include "variables/var_time.h"
+#include "view/ui/transf_dialog.h"
+#include "view/viewports.h"
+#include "render/display.h"
+#include "render/redraw.h"
 #include "window_survey.h"
 #include "xm_lists.h"
 
@@ -60,27 +83,6 @@ void lines(const std::vector<std::string> &ls) {
     ASSERT_EQ(Command_proc_err, 0) << l;
   }
 }
-
-// A record file open while the object lives.
-class Record {
- public:
-  Record() {
-    Recrdr_backup = 0;
-    opened_ = cmd_recordto(path_.c_str()) == 1;
-    Recrdr = 1;
-  }
-  ~Record() {
-    cmd_record_off();
-    Recrdr = 0;
-  }
-  bool opened() const { return opened_; }
-  std::string text() const { return qtest::read_file(path_); }
-
- private:
-  qtest::TempDir dir_{"qslider"};
-  std::string path_ = dir_.file("user.rec");
-  bool opened_ = false;
-};
 
 size_t count_of(const std::string &text, const std::string &what) {
   size_t n = 0;
@@ -156,9 +158,12 @@ std::set<std::string> scales_in_sources() {
 // What a row opens for the walk: the slider, the field that shows the
 // value, the value the part holds, and the record line a gesture ends with.
 struct Opened {
-  Widget slider = nullptr, field = nullptr;
+  Widget slider = nullptr, field = nullptr;  // field null: no field shows the value
   std::function<float()> held;
   std::string line;
+  // The thumb goes back to 0 once let go: the slider turns from where the
+  // part stands, by its thumb's offset.
+  bool springs = false;
 };
 
 class ValueSliders;
@@ -197,6 +202,13 @@ class ValueSliders : public qtest::ModelResultsTest, public testing::WithParamIn
     if (Qedit_parttransp_dialog && XtIsManaged(Qedit_parttransp_dialog))
       XtUnmanageChild(Qedit_parttransp_dialog);
     if (Main_part_list) qtest::main_list_select_numbers({});
+    if (Time_steps) {  // the series' times, taken by the solution time row
+      timeset_bkup(nullptr, 4);
+      soltime_bkup(nullptr, 4);
+      free(Time_steps);
+      Time_steps = nullptr;
+      Time_tot_steps = 0;
+    }
     ModelResultsTest::TearDown();
   }
 
@@ -248,34 +260,41 @@ TEST_P(ValueSliders, ATroughClickStopsAndTheFieldShowsThePartsValue) {
   Opened o;
   ASSERT_NO_FATAL_FAILURE(row().open(*this, &o));
   ASSERT_NE(o.slider, nullptr);
-  ASSERT_NE(o.field, nullptr);
   ASSERT_TRUE(qtest::events_and_timers_handled());
   ASSERT_TRUE(XtIsSensitive(o.slider));
-  EXPECT_TRUE(shows(qtest::field_text(o.field), o.held())) << "before the click";
+  if (o.field) {
+    EXPECT_TRUE(shows(qtest::field_text(o.field), o.held())) << "before the click";
+  }
   const float before = o.held();
-  Record rec;
+  qtest::UserRecord rec;
   ASSERT_TRUE(rec.opened());
   const int thumb = qtest::slider_value(o.slider);
   int end = 0;
   EXPECT_TRUE(qtest::slider_trough_hold(o.slider, &end)) << "the thumb never reached the pointer";
-  EXPECT_NE(end, thumb) << "the thumb did not move";
-  const std::string at_release = rec.text();
+  if (o.springs) {
+    EXPECT_EQ(end, 0) << "the thumb did not go back to 0";
+  } else {
+    EXPECT_NE(end, thumb) << "the thumb did not move";
+  }
+  const std::string at_release = rec.lines();
   const float moved_to = o.held();
   // Many turns of the trough's own repeat: a thumb still stepping shows
   // in them.
   int repeat = 0;
   XtVaGetValues(o.slider, XmNrepeatDelay, &repeat, nullptr);
   qtest::inproc_wait_for([] { return false; }, 20 * (repeat > 0 ? repeat : 50));
-  const std::string after = rec.text();
+  const std::string after = rec.lines();
   EXPECT_EQ(after, at_release) << "the record grew after the release";
   EXPECT_EQ(qtest::slider_value(o.slider), end) << "the thumb moved on after the release";
-  EXPECT_NE(moved_to, before) << "the part did not move";
+  EXPECT_NE(moved_to, before) << "the part did not move\n" << after;
   EXPECT_EQ(o.held(), moved_to) << "the part moved on after the release";
-  EXPECT_TRUE(shows(qtest::field_text(o.field), o.held())) << "after the release";
   EXPECT_EQ(count_of(after, o.line), 1u) << after;
-  // Return in the field keeps what the part holds.
+  if (!o.field) return;
+  EXPECT_TRUE(shows(qtest::field_text(o.field), o.held())) << "after the release";
+  // Return in the field keeps what the part holds (to the digits shown).
   ASSERT_TRUE(qtest::type_into(o.field, qtest::field_text(o.field)));
-  EXPECT_EQ(o.held(), moved_to);
+  EXPECT_TRUE(shows(qtest::field_text(o.field), moved_to));
+  EXPECT_NEAR(o.held(), moved_to, 1e-4 * std::max(1.0, std::fabs((double)moved_to)));
 }
 
 // Every scale the sources build is a row of the walk.
@@ -320,25 +339,201 @@ void open_transparency(ValueSliders &, Opened *o) {
         [block] { return part_by_number(block)->attributes[SLOT_OPAQUENESS]; }, "part: opaqueness"};
 }
 
-const char *const Not_yet = "not walked yet: its part and the field that shows its value still to be set up";
+
+// A clip of the first part made by lines: an XYZ slice across Z at the
+// middle of its range, or an IJK layer across K at index 2.  The clip's
+// number, -1 when it was not made.
+int clip_by_lines(bool ijk) {
+  const Part_rec *parent = parts[0];
+  const int before = Num_p_loaded;
+  std::vector<std::string> made = {"part: select_begin", " " + std::to_string(parent->number),
+                                   "part: select_end", "clip: begin"};
+  if (ijk) {
+    made.insert(made.end(), {"clip: tool ijk", "clip: mesh_plane K", "clip: value 2"});
+  } else {
+    char value[64], range[96];
+    snprintf(value, sizeof value, "clip: value %g", (parent->zmin + parent->zmax) / 2);
+    snprintf(range, sizeof range, "clip: slider_z %g %g", parent->zmin, parent->zmax);
+    made.insert(made.end(), {"clip: tool xyz", "clip: domain intersect", "clip: mesh_plane Z",
+                             value, range});
+  }
+  made.insert(made.end(), {"clip: end", "clip: create"});
+  lines(made);
+  if (Num_p_loaded != before + 1) return -1;
+  mainprt_list_refresh();
+  return parts[before]->number;
+}
+
+// The clip's interactive toggle clicked on with the pointer.
+void interactive_on(Widget toggle) {
+  ASSERT_TRUE(qtest::click_widget(toggle));
+  ASSERT_TRUE(qtest::events_and_timers_handled());
+  ASSERT_TRUE(XmToggleButtonGetState(toggle)) << "the click on the toggle was not taken";
+  ASSERT_EQ(qtest::error_box_text(), "");
+}
+
+void open_clip_panel(bool ijk, Opened *o) {
+  const int clip = clip_by_lines(ijk);
+  ASSERT_GT(clip, 0) << qtest::error_box_text();
+  qtest::main_list_select_numbers({clip});
+  ASSERT_EQ(main_feature_manage(4, 1), 1);
+  ASSERT_TRUE(qtest::events_and_timers_handled());
+  ASSERT_NO_FATAL_FAILURE(interactive_on(Featintr_clip_intracttggl));
+  *o = {ijk ? Featintr_clipijk_intrscale : Featintr_clipxyz_intrscale,
+        ijk ? Featintr_clipijkdim1_value : Featintr_clipxyz_value,
+        [clip] { return part_by_number(clip)->attributes[CLIP_SLOT_VALUE]; }, "clip: value"};
+}
+void open_clip_xyz_panel(ValueSliders &, Opened *o) { open_clip_panel(false, o); }
+
+void open_clip_section(bool ijk, Opened *o) {
+  const int clip = clip_by_lines(ijk);
+  ASSERT_GT(clip, 0) << qtest::error_box_text();
+  ASSERT_TRUE(ValueSliders::editor_for(6, clip));
+  ASSERT_NO_FATAL_FAILURE(interactive_on(Clip_tool_intracttggl));
+  *o = {ijk ? Clip_ijk_intrscale : Clip_xyz_intrscale, ijk ? Clip_ijkdim1_value : Clip_xyz_value,
+        [clip] { return part_by_number(clip)->attributes[CLIP_SLOT_VALUE]; }, "clip: value"};
+}
+void open_clip_xyz_section(ValueSliders &, Opened *o) { open_clip_section(false, o); }
+
+// A developed surface of the hex block unrolled about the z axis; its seam
+// turns by the slider's angle about that axis.
+int developed_by_lines() {
+  const int block = ValueSliders::part_named("Hex block");
+  const int before = Num_p_loaded;
+  lines({"part: select_begin", " " + std::to_string(block), "part: select_end", "devsrf: begin",
+         "devsrf: origin 1 1 0", "devsrf: axis 0 0 1", "devsrf: projection theta,z",
+         "devsrf: create"});
+  if (Num_p_loaded != before + 1) return -1;
+  mainprt_list_refresh();
+  return parts[before]->number;
+}
+// The seam's x component, which a turn about z changes.
+std::function<float()> seam_x(int dev) {
+  return [dev] { return part_by_number(dev)->attributes[DEV_SLOT_SEAM]; };
+}
+
+// The quick panel shows no field for the seam: the part's seam is read.
+void open_devsrf_panel(ValueSliders &, Opened *o) {
+  const int dev = developed_by_lines();
+  ASSERT_GT(dev, 0) << qtest::error_box_text();
+  qtest::main_list_select_numbers({dev});
+  ASSERT_EQ(main_feature_manage(9, 1), 1);
+  *o = {Featintr_devsrfseam_scale, nullptr, seam_x(dev), "devsrf: seam"};
+  o->springs = true;
+}
+
+void open_devsrf_section(ValueSliders &, Opened *o) {
+  const int dev = developed_by_lines();
+  ASSERT_GT(dev, 0) << qtest::error_box_text();
+  ASSERT_TRUE(ValueSliders::editor_for(11, dev));
+  *o = {XtNameToWidget(Detaileditor_dialog, "*DevsDetEdseamscl"), Devsrf_seamvct_text[0],
+        seam_x(dev), "devsrf: seam"};
+  o->springs = true;
+}
+
+// The angle the transient response tr holds: the last number of its
+// expression.
+float response_angle() {
+  for (int r = 0; Variables && r < Var_avail_cnt; r++) {
+    if (strcmp(Variables[r].name, "tr") != 0) continue;
+    int count = 0, *on = nullptr;
+    char *expr = nullptr;
+    if (varinfo_computed(r, &count, &on, &expr, 0) < 0) return NAN;
+    free(on);
+    const std::string e = expr ? expr : "";
+    free(expr);
+    const size_t comma = e.rfind(',');
+    return comma == std::string::npos ? NAN : strtof(e.c_str() + comma + 1, nullptr);
+  }
+  return NAN;
+}
+
+// The response of the plate's complex scalar at 30 degrees, picked with
+// the pointer in the Variables Editor's list.
+void open_phase(ValueSliders &, Opened *o) {
+  lines({"part: select_all", "variables: evaluate tr = CmplxTransResp(plist, cs, 30)"});
+  ASSERT_EQ(detedit_manage(2, 0), 1);
+  ASSERT_TRUE(qtest::events_and_timers_handled());
+  const std::vector<std::string> rows = qtest::xm_list_items(Var_avail_list);
+  int row = 0;
+  for (size_t k = 0; k < rows.size(); k++)
+    if (rows[k].compare(0, 3, "tr ") == 0) row = (int)k + 1;
+  ASSERT_GT(row, 0) << testing::PrintToString(rows);
+  ASSERT_TRUE(qtest::click_list_row(Var_avail_list, row));
+  ASSERT_TRUE(qtest::inproc_wait_for([] { return XtIsManaged(Var_transrespinfo_form) == True; }));
+  *o = {Var_transrespphase_scale, Var_transresp_phase, response_angle,
+        "variables: modify_parameter tr"};
+}
+
+// The series of four steps, shown as steps from its first: the slider
+// picks the current step, the field "Cur" shows it.
+void open_soltime(ValueSliders &, Opened *o) {
+  ASSERT_EQ(get_time_steps(0), 1);
+  ASSERT_EQ(Time_tot_steps, 4);
+  lines({"solution_time: show_as step", "solution_time: current_step 0",
+         "solution_time: update_to_current"});
+  ASSERT_EQ(main_feature_manage(14, 1), 1);
+  ASSERT_TRUE(qtest::events_and_timers_handled());
+  // The range the series' steps span, "Reset Time Range" clicked.
+  Widget panel = Featintr_soltim_scale;
+  while (panel && strcmp(XtName(panel), "QIntrSolTimForm") != 0) panel = XtParent(panel);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(qtest::click_widget(XtNameToWidget(panel, "*QIntrSolTimResetButton")));
+  ASSERT_TRUE(qtest::events_and_timers_handled());
+  *o = {Featintr_soltim_scale, Featintr_soltimcur_text, [] { return Soltime_curstep; },
+        "solution_time: current_step"};
+}
+
+// The picture the graphics window shows once drawn whole, summed with
+// weights by place, so that a turn of the view changes it.
+float view_turn() {
+  display_all();
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  grasal(&x0, &x1, &y0, &y1, 0, 0);
+  const std::vector<unsigned char> rgb = qtest::graphics_window_pixels(x1 - x0 + 1, y1 - y0 + 1);
+  double sum = 0;
+  for (size_t k = 0; k < rgb.size(); k++) sum += (double)(k % 997 + 1) * rgb[k];
+  return (float)sum;
+}
+
+// The Transformation Editor opened by the rotate icon's action: its slider
+// turns the view by the thumb's offset from the middle, with no field.
+void open_transf(ValueSliders &, Opened *o) {
+  // The model drawn in the graphics window, its one viewport selected as
+  // in a new run.
+  int count = 1, selected[MAX_VIEWPORTS] = {0};
+  current_selected_viewports(&count, selected, 1);
+  Viewport_current = 0;
+  ValueSliders::build_part_objects();
+  display_all();
+  ASSERT_TRUE(qtest::click_widget(Qedit_transfbut_tbl[0].button));
+  ASSERT_TRUE(qtest::click_widget(Qedit_transfbut_tbl[6].button));
+  ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Transformation_dialog); }));
+  ASSERT_EQ(Vewglb, 0);
+  *o = {Transf_scale, nullptr, view_turn, "view_transf: rotate"};
+  o->springs = true;
+}
+
+// The model this walk reads in process makes its zones without the part
+// builder, which gives a zone its I, J, K ranges: an IJK clip of such a zone
+// is refused ("Specified IJK range not within parent part's range").  A
+// client that reads and builds the zones makes the same clip from the same
+// lines.
+const char *const No_ranges =
+    "not walked yet: the zones of the model read in process hold no I, J, K ranges";
 const Slider_row Slider_rows[] = {
     {"PartsIntrIsoScale", "/vtk/mixed.vtk", "", open_iso_panel, nullptr},
     {"IsoDetEdCrIntScale", "/vtk/mixed.vtk", "", open_iso_section, nullptr},
     {"PartQeditTranspScale", "/vtk/mixed.vtk", "", open_transparency, nullptr},
-    {"PartIntrClipXYZIntScale", "/vtk/mixed.vtk", "", nullptr,
-     "not walked yet: the interactive toggle clicked with the pointer is at times not taken"},
-    {"PartIntrClipIJKIntScale", "/plot3d/zones3_c.xyz", "/plot3d/zones3_c.q", nullptr,
-     "not walked yet: Create refuses the IJK clip the walk types (\"Specified IJK range not within "
-     "parent part's range\")"},
-    {"ClpDetEdXYZIntScale", "/vtk/mixed.vtk", "", nullptr, Not_yet},
-    {"ClpDetEdIJKIntScale", "/plot3d/zones3_c.xyz", "/plot3d/zones3_c.q", nullptr, Not_yet},
-    {"PartIntrDevsseamscl", "/vtk/mixed.vtk", "", nullptr, Not_yet},
-    {"DevsDetEdseamscl", "/vtk/mixed.vtk", "", nullptr, Not_yet},
-    {"QIntrSolTimScale", "/vtk/moving/moving_0000.vtk", "", nullptr, Not_yet},
-    {"VarTransRespPhaseScale", "/vtk/mixed.vtk", "", nullptr, Not_yet},
-    {"TransfScale", "/vtk/mixed.vtk", "", nullptr,
-     "not a value slider: it moves the view by its offset from the middle and goes back to 0 when "
-     "let go, with no field; not walked yet"},
+    {"PartIntrClipXYZIntScale", "/vtk/mixed.vtk", "", open_clip_xyz_panel, nullptr},
+    {"PartIntrClipIJKIntScale", "/plot3d/zones3_c.xyz", "/plot3d/zones3_c.q", nullptr, No_ranges},
+    {"ClpDetEdXYZIntScale", "/vtk/mixed.vtk", "", open_clip_xyz_section, nullptr},
+    {"ClpDetEdIJKIntScale", "/plot3d/zones3_c.xyz", "/plot3d/zones3_c.q", nullptr, No_ranges},
+    {"PartIntrDevsseamscl", "/vtk/mixed.vtk", "", open_devsrf_panel, nullptr},
+    {"DevsDetEdseamscl", "/vtk/mixed.vtk", "", open_devsrf_section, nullptr},
+    {"QIntrSolTimScale", "/vtk/moving/moving_0000.vtk", "", open_soltime, nullptr},
+    {"VarTransRespPhaseScale", "/vtk/complex_plate.vtk", "", open_phase, nullptr},
+    {"TransfScale", "/vtk/mixed.vtk", "", open_transf, nullptr},
 };
 const size_t Slider_row_count = sizeof Slider_rows / sizeof Slider_rows[0];
 

@@ -225,6 +225,81 @@ TEST_F(ViewTransf, TurningOneOfTwoViewportsLeavesTheOtherAsItWas) {
   EXPECT_EQ(changed, 0) << "viewport 0 is redrawn by nobody and must stay as it was";
 }
 
+namespace {
+
+// The selected viewports as lines.
+std::vector<std::string> select_viewports(const std::vector<int> &vs) {
+  std::vector<std::string> lines = {"viewport: select_begin"};
+  for (int v : vs) lines.push_back(" " + std::to_string(v));
+  lines.push_back("viewport: select_end");
+  return lines;
+}
+
+// A way of redrawing the selected viewports alone, taken three times.
+struct LoneRedraw {
+  const char *name;
+  std::vector<int> selected;
+  std::vector<std::string> lines;
+};
+
+}  // namespace
+
+// With two viewports and a legend, a text and a plotter over the scene, each
+// way of redrawing the selected viewports alone draws what goes over the
+// scene once, as a whole redraw draws it, however many such redraws came
+// before: the picture after three of them is the whole redraw's, pixel for
+// pixel.  Drawn again over the kept frame, their smoothed edges grew bolder
+// with each one.
+TEST_F(ViewTransf, LoneViewportRedrawsShowWhatAWholeRedrawShows) {
+  for (const char *line :
+       {"variables: activate temperature", "legend: select_palette_begin", "temperature",
+        "legend: select_palette_end", "legend: visible ON", "text: new_text Lone turns",
+        "text: select_begin", "0", "text: select_end", "text: location_x 0.1",
+        "text: location_y 0.85", "text: size 40", "text: rgb 1 1 0", "part: select_begin", " 1",
+        "part: select_end", "part: modify_begin", "part: colorby_palette temperature",
+        "part: modify_end", "query_ent_var: begin", "query_ent_var: description Along x",
+        "query_ent_var: type distance", "query_ent_var: constrain line_tool",
+        "query_ent_var: line_loc 1 0 0.5 0.5", "query_ent_var: line_loc 2 2 0.5 0.5",
+        "query_ent_var: #_of_sample_pts 11", "query_ent_var: variable temperature",
+        "query_ent_var: end", "query_ent_var: query", "plot: new_plot", "viewport: new",
+        "viewport: select_begin", " 1", "viewport: select_end", "viewport: origin_x 0.55",
+        "viewport: origin_y 0.55", "viewport: width 0.4", "viewport: height 0.4",
+        "view_transf: view_store F5"})
+    ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+  const std::vector<LoneRedraw> ways = {
+      {"a turn", {1}, {"view_transf: rotate 0 10 0"}},
+      {"a turn, then the view stored under F5 recalled",
+       {1},
+       {"view_transf: rotate 0 10 0", "view_transf: view_recall F5"}},
+  };
+  for (const LoneRedraw &way : ways) {
+    SCOPED_TRACE(way.name);
+    for (const std::string &line : select_viewports(way.selected))
+      ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+    for (int time = 0; time < 3; time++)
+      for (const std::string &line : way.lines)
+        ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+    const qtest::Pixels lone = shot("lone");
+    // The viewports selected again: every viewport is drawn.
+    for (const std::string &line : select_viewports(way.selected))
+      ASSERT_EQ(send(line), "ok") << line << "\n" << c_->client->err();
+    const qtest::Pixels whole = shot("whole");
+    ASSERT_TRUE(lone.ok() && whole.ok());
+    ASSERT_EQ(lone.w, whole.w);
+    ASSERT_EQ(lone.h, whole.h);
+    long differ = 0, text = 0;
+    for (int y = 0; y < whole.h; y++)
+      for (int x = 0; x < whole.w; x++) {
+        const unsigned char *p = lone.at(x, y), *q = whole.at(x, y);
+        differ += p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
+        text += q[0] > 200 && q[1] > 200 && q[2] < 60;
+      }
+    EXPECT_GT(text, 100) << "the yellow text does not show";
+    EXPECT_EQ(differ, 0) << "pixels differ between the picture after the lone redraws and a "
+                            "whole redraw's";
+  }
+}
+
 // "view_transf: action scale" opens the Transformation Editor: the icon
 // refresh after the line carries the scale action out, which shows the
 // editor in its current (global) mode.

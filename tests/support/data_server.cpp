@@ -35,6 +35,13 @@ DataServer::~DataServer() {
 
 std::string DataServer::log() { return read_file(work.file("log")); }
 
+std::string DataServer::synced_log() {
+  float undefined = 0;
+  EXPECT_EQ(ccsstr(ch, "send undef value", 0), 0);
+  EXPECT_EQ(ccrflt(ch, 1, &undefined), 0);
+  return log();
+}
+
 template <typename T>
 static std::vector<T> recv_exact(int ch, int n, int (*recv)(int, int, T *, int, int *)) {
   std::vector<T> v(n > 0 ? n : 1);

@@ -25,6 +25,9 @@ struct DataServer {
   DataServer(const DataServer &) = delete;
   DataServer &operator=(const DataServer &) = delete;
   std::string log();
+  // The log once the requests sent so far are done with: what the server
+  // does after a request's reply (dropping what it kept) is logged by then.
+  std::string synced_log();
 };
 
 // Exactly n values of an int or float array (count + values); a failed or

@@ -8,19 +8,30 @@
 
 namespace qtest {
 
-std::string recorded_lines(const std::function<void()> &fn) {
-  TempDir dir("qrecord");
-  std::string path = dir.file("user.rec");
+UserRecord::UserRecord() {
   Recrdr_backup = 0;
-  if (cmd_recordto(path.c_str()) != 1) return "<record file not opened>";
+  opened_ = cmd_recordto(path_.c_str()) == 1;
   Recrdr = 1;
-  fn();
+}
+
+UserRecord::~UserRecord() {
   cmd_record_off();
   Recrdr = 0;
-  std::string rec = read_file(path);
+  cmd_interf_refresh();
+}
+
+std::string UserRecord::lines() const {
+  std::string rec = read_file(path_);
   size_t eol = rec.find('\n');
   bool versioned = rec.compare(0, 8, "VERSION ") == 0 && eol != std::string::npos;
   return versioned ? rec.substr(eol + 1) : rec;
+}
+
+std::string recorded_lines(const std::function<void()> &fn) {
+  UserRecord record;
+  if (!record.opened()) return "<record file not opened>";
+  fn();
+  return record.lines();
 }
 
 void session_record_anew() {

@@ -13,16 +13,20 @@
 #include <Xm/Protocols.h>
 #include <Xm/RowColumn.h>
 #include <Xm/ScrolledW.h>
+#include <Xm/Text.h>
+#include <Xm/TextF.h>
 #include <Xm/ToggleBG.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <set>
 
 #include "app/ui/feature_icons.h"
 #include "app/ui/main_window.h"
 #include "app/ui/part_list.h"
+#include "model/part_table.h"
 #include "palette/function.h"
 #include "palette/ui/fncedt_section.h"
 #include "parts/part_deteditor.h"
@@ -33,6 +37,7 @@
 #include "ui/general_windep.h"
 #include "ui/help_menu.h"
 #include "ui/mainwin_state.h"
+#include "ui/number_field.h"
 #include "ui/textc_windep.h"
 #include "ui/widgen.h"
 #include "ui/widget_helpers.h"
@@ -40,6 +45,7 @@
 #include "variables/variables.h"
 
 static void deted_part_refresh();
+static void watch_fields(Widget w);
 
 #define VAR_ROW(label, id, icon)                                                        \
   {label, nullptr, var_gen_deteditor, var_dialog_init, var_dialog_varlistinit, fncedt_apply_edited, \
@@ -373,12 +379,80 @@ int detedit_manage(int mode, int section) {
   free(vars);
   if ((Deted_shown_kinds & (SHOWN_PARTS | SHOWN_VARIABLES)) == (SHOWN_PARTS | SHOWN_VARIABLES))
     hold_size(0);
+  watch_fields(Detaileditor_dialog);
   // The section as it is now shown.
   fit_editor();
   return 1;
 }
 
 // ---- callbacks ------------------------------------------------------------------------
+
+// ---- text typed without Enter ------------------------------------------------------------
+//
+// A field's text typed without Enter is no change yet: Apply Changes takes
+// it.  So that a person can press the button, typing into any field of the
+// shown section makes it pressable, in immediate mode too, until the typed
+// texts are taken (Enter, Apply Changes) or the program sets the fields.
+
+static Widget shown_section_form() {
+  if (Deted_cur_feature < 0) return nullptr;
+  return Deted_geninfo_table[section_kind(Deted_cur_feature)];
+}
+
+static Widget shown_apply_button() {
+  if (Deted_cur_feature < 0) return nullptr;
+  return section_kind(Deted_cur_feature) == SECT_VARIABLES ? Var_apply_button : Parts_apply_button;
+}
+
+// Whether the shown section's Apply Changes has a use in the mode set: its
+// pending changes in deferred mode, the subset section's range always.
+static bool apply_pending_by_mode() {
+  if (!Detedit_immed_mode) return true;
+  return Deted_cur_feature >= 0 && section_kind(Deted_cur_feature) == SECT_PARTS &&
+         Part_dlog_current == PART_SUBSET;
+}
+
+static void apply_button_sensitivity() {
+  if (Deted_cur_feature < 0) return;
+  if (section_kind(Deted_cur_feature) == SECT_VARIABLES)
+    var_immedmode_change();
+  else
+    part_immedmode_change();
+  Widget form = shown_section_form(), button = shown_apply_button();
+  if (form && button && number_fields_any_edited(form)) XtSetSensitive(button, True);
+}
+
+static void field_changedCB(Widget w, XtPointer, XtPointer call) {
+  auto *cb = static_cast<XmAnyCallbackStruct *>(call);
+  Widget button = shown_apply_button();
+  if (!button) return;
+  if (cb && cb->event) {
+    if (number_field_edited(w)) XtSetSensitive(button, True);
+  } else if (XtIsSensitive(button) && !apply_pending_by_mode()) {
+    apply_button_sensitivity();
+  }
+}
+
+static std::set<Widget> Watched_fields;
+
+static void forget_fieldCB(Widget w, XtPointer, XtPointer) { Watched_fields.erase(w); }
+
+// Every text field of the editor tells of its changes, once.
+static void watch_fields(Widget w) {
+  if (!w) return;
+  if (XmIsTextField(w) || XmIsText(w)) {
+    if (Watched_fields.insert(w).second) {
+      XtAddCallback(w, XmNvalueChangedCallback, field_changedCB, nullptr);
+      XtAddCallback(w, XmNdestroyCallback, forget_fieldCB, nullptr);
+    }
+    return;
+  }
+  if (!XtIsComposite(w)) return;
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+  for (Cardinal k = 0; k < n; k++) watch_fields(kids[k]);
+}
 
 void detedit_feat_selectCB(Widget, XtPointer feature, XtPointer) {
   detedit_manage(2, (int)(long)feature);
@@ -387,18 +461,25 @@ void detedit_feat_selectCB(Widget, XtPointer feature, XtPointer) {
 void detedit_immedmode_changeCB(Widget w, XtPointer, XtPointer) {
   Detedit_immed_mode = XmToggleButtonGadgetGetState(w) ? 1 : 0;
   Fncedt_immed_mode = Detedit_immed_mode;
-  if (Deted_cur_feature < 0) return;
-  if (section_kind(Deted_cur_feature) == SECT_VARIABLES)
-    var_immedmode_change();
-  else
-    part_immedmode_change();
+  apply_button_sensitivity();
 }
 
+// Apply Changes takes what was typed into the shown section's fields
+// without Enter first, as Enter takes it (a text the field reader refuses
+// is named and stops the press); then, where the mode gives the button a
+// use of its own, the section's pending changes.
 void detedit_apply_changeCB(Widget, XtPointer client, XtPointer call) {
   if (Deted_cur_feature < 0) return;
   const Feature_edit_rec &r = Feature_edtbl[Deted_cur_feature];
-  if (r.apply) r.apply(client, call);
+  const bool pending = apply_pending_by_mode();
+  Widget form = shown_section_form();
+  if (form && !number_fields_enter_edited(form)) {
+    apply_button_sensitivity();
+    return;
+  }
+  if (pending && r.apply) r.apply(client, call);
   if (r.refresh) r.refresh();
+  apply_button_sensitivity();
 }
 
 void detedit_closeCB(Widget, XtPointer, XtPointer) {

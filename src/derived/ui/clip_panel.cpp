@@ -18,6 +18,7 @@
 #include "derived/ui/clip_section.h"
 #include "derived/ui/derived_panels.h"
 #include "derived/ui/section_widgets.h"
+#include "model/part_attr.h"
 #include "ui/feature_panels.h"
 #include "ui/help_menu.h"
 #include "ui/number_field.h"
@@ -26,7 +27,10 @@
 
 #define ROW(label, mnemonic, cb, value) \
   {label, mnemonic, cb, (XtPointer)(long)(value), XtarvPUSHBUTTON, 0, nullptr}
-Menu_item_rec Featintr_cliptype_menu[10] = {
+// The last row, "General Quadric", is not offered: it shows only while the
+// panel shows a clip made with that tool (typed in its detail editor), so
+// that the menu names the tool the part holds.
+Menu_item_rec Featintr_cliptype_menu[CLIP_PANEL_TOOL_ROWS] = {
     ROW("IJK", 'I', intrclip_type_chngdefaultCB, 8),
     ROW("XYZ", 'X', intrclip_type_chngdefaultCB, 9),
     ROW("Line", 'L', intrclip_type_chngdefaultCB, 0),
@@ -36,7 +40,8 @@ Menu_item_rec Featintr_cliptype_menu[10] = {
     ROW("Cone", 'o', intrclip_type_chngdefaultCB, 4),
     ROW("XYZ Box", 'B', intrclip_type_chngdefaultCB, 10),
     ROW("Revolution Tool", 'R', intrclip_type_chngdefaultCB, 5),
-    ROW("Revolve 1D Part", 'e', intrclip_type_chngdefaultCB, 6)};
+    ROW("Revolve 1D Part", 'e', intrclip_type_chngdefaultCB, 6),
+    ROW("General Quadric", 'G', intrclip_type_chngdefaultCB, 7)};
 Menu_item_rec Featintr_clipdomain_menu[4] = {
     ROW("Intersect", 'n', intrclip_domain_chngCB, 0), ROW("Inside", 'I', intrclip_domain_chngCB, 1),
     ROW("Outside", 'O', intrclip_domain_chngCB, 2), ROW("In/Out", 'u', intrclip_domain_chngCB, 3)};
@@ -169,13 +174,18 @@ int read_number(int group, int index, const Number_range &range, double *value) 
 
 void set_menu(int menu, int value) {
   struct { Widget om; Menu_item_rec *rows; int n; } m[CLIPP_MENUS] = {
-      {Featintr_cliptype_optmen, Featintr_cliptype_menu, 10},
+      {Featintr_cliptype_optmen, Featintr_cliptype_menu, CLIP_PANEL_TOOL_ROWS},
       {Featintr_clipdomain_optmen, Featintr_clipdomain_menu, 4},
       {Featintr_clipplanetype_optmen, Featintr_planeclptype_menu, 2},
       {Featintr_clipplaneext_optmen, Featintr_planeclpext_menu, 2},
       {Featintr_clipijkslice_optmen, Featintr_clipijkslice_menu, 3},
       {Featintr_clipxyzslice_optmen, Featintr_clipxyzslice_menu, 3}};
   if (menu < 0 || menu >= CLIPP_MENUS || !m[menu].om) return;
+  if (menu == CLIPP_M_TYPE) {
+    Widget quadric = Featintr_cliptype_menu[CLIP_PANEL_TOOL_ROWS - 1].widget;
+    if (quadric && value == CLIP_TOOL_QUADRIC) XtManageChild(quadric);
+    if (quadric && value != CLIP_TOOL_QUADRIC) XtUnmanageChild(quadric);
+  }
   for (int r = 0; r < m[menu].n; r++)
     if ((long)m[menu].rows[r].client_data == value) XtarvOptionMenuSetState(m[menu].om, m[menu].rows, r, 0);
 }
@@ -356,7 +366,8 @@ Widget intrclip_gen_sect(Widget parent) {
   Widget top = XtVaCreateManagedWidget("PartIntrClipTopRowColumn", xmRowColumnWidgetClass, col,
                                        XmNorientation, XmHORIZONTAL, nullptr);
   Featintr_cliptype_optmen = XtarvCreateOptionMenu(top, "PartIntrClip", "Use Tool", nullptr, 0,
-                                                   Featintr_cliptype_menu, 10, 0);
+                                                   Featintr_cliptype_menu, CLIP_PANEL_TOOL_ROWS, 0);
+  XtUnmanageChild(Featintr_cliptype_menu[CLIP_PANEL_TOOL_ROWS - 1].widget);
   Featintr_clip_intracttggl = toggle(top, "PartIntrClipIntrToggle", "Interactive\nTool",
                                      intrclip_interactive_chngCB, 0);
   Featintr_clipdomain_optmen = XtarvCreateOptionMenu(col, "IntrClipDomain", "Domain", nullptr, 0,

@@ -11,7 +11,10 @@
 
 #include "ui/menus.h"
 
-extern Menu_item_rec Featintr_cliptype_menu[10];
+// The tool rows: the ten offered, then the general quadric's, shown only
+// for a clip made with it.
+constexpr int CLIP_PANEL_TOOL_ROWS = 11;
+extern Menu_item_rec Featintr_cliptype_menu[CLIP_PANEL_TOOL_ROWS];
 extern Menu_item_rec Featintr_clipdomain_menu[4];
 extern Menu_item_rec Featintr_planeclptype_menu[2];
 extern Menu_item_rec Featintr_planeclpext_menu[2];

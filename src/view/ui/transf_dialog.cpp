@@ -33,6 +33,7 @@
 #include "ui/menus.h"
 #include "ui/number_field.h"
 #include "ui/textc_windep.h"
+#include "ui/value_slider.h"
 #include "ui/widgen.h"
 #include "ui/widget_helpers.h"
 #include "ui/window_codes.h"
@@ -162,8 +163,10 @@ static Widget slider_row(Widget form, Widget top) {
   sa.set(XmNminimum, -90).set(XmNmaximum, 90).set(XmNdecimalPoints, 0).set(XmNvalue, 0);
   sa.set(XmNshowValue, True).set(XmNprocessingDirection, XmMAX_ON_RIGHT).font();
   Transf_scale = XtCreateManagedWidget("TransfScale", xmScaleWidgetClass, form, sa.list(), sa.count());
-  XtAddCallback(Transf_scale, XmNdragCallback, transf_slider_movmntCB, nullptr);
-  XtAddCallback(Transf_scale, XmNvalueChangedCallback, transf_slider_chngCB, nullptr);
+  // One gesture a press: the view turns while the button is held (a
+  // press held in the trough too), and the turn is kept and recorded once,
+  // when it is let go.
+  value_slider_callbacks(Transf_scale, transf_slider_movmntCB, transf_slider_chngCB);
   Transf_plus_aro = arrow(form, "TransfPlusArrow", XmARROW_RIGHT, 1, placed(top, 8, Transf_scale, 2));
   transf_label(form, "TransfPlusLabel", "+", placed(top, 8, Transf_plus_aro, 2));
   return Transf_scale;

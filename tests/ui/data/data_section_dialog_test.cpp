@@ -145,7 +145,10 @@ TEST_F(DataSectionDialog, OkayReadsACaseAndOpensItsPartLoader) {
   XtVaGetValues(Data_generic_part_list, XmNitemCount, &items, nullptr);
   EXPECT_EQ(items, Num_unstruct[0]);
   EXPECT_GT(items, 0);
-  XtUnmanageChild(File_genericdata_dialog);
+  // Closed as a person closes it, which ends its build: a loader opened
+  // after it records a build of its own.
+  xt_wm_close(File_genericdata_dialog);
+  EXPECT_TRUE(xt_wait_for([] { return !XtIsManaged(File_genericdata_dialog); }));
 }
 
 // A starting time step typed that is not a step number is refused by the

@@ -108,7 +108,12 @@ class Plot3dDialog : public StandinTest {
     snprintf(Fsel.path, sizeof Fsel.path, "%s", test_data().c_str());
   }
   void TearDown() override {
-    if (File_plot3ddata_dialog) XtUnmanageChild(File_plot3ddata_dialog);
+    // Closed as a person closes it, which ends the build it began: a
+    // loader opened after it records a build of its own.
+    if (File_plot3ddata_dialog && XtIsManaged(File_plot3ddata_dialog)) {
+      xt_wm_close(File_plot3ddata_dialog);
+      EXPECT_TRUE(xt_wait_for([] { return !XtIsManaged(File_plot3ddata_dialog); }));
+    }
     Data_fileselect_get = saved_get_;
     Gexist[0] = Rexist[0] = 0;
     Data_format[0] = DATA_FORMAT_CASEFILE;

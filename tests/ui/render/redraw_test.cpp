@@ -20,6 +20,7 @@
 #include "render/disobj.h"
 #include "render/display.h"
 #include "view/viewer_state.h"
+#include "view/viewport_images.h"
 #include "view/viewports.h"
 
 namespace {
@@ -94,6 +95,8 @@ class Redraw : public qtest::GlWindowSuite<Size, Size> {
     Projections.clear();
     Modelviews.clear();
     redraw_calls(&Recorders);
+    // A scene an earlier test kept was of another window.
+    forget_scene_picture();
     fix_up_viewport(1);
     paint_black();
   }
@@ -191,21 +194,38 @@ TEST_F(Redraw, AnInvisibleViewportZeroIsStillErasedAnotherIsLeftAlone) {
   Viewports[1].attributes[VP_VISIBLE] = 0;
   Viewport_current = 1;
   fix_up_viewport(1);
+  // Until a whole redraw has kept the scene, every viewport is redrawn:
+  // viewport 0 (the whole window) erased, the invisible viewport 1 not
+  // drawn over it.
   paint_black();
   Seen.clear();
   display_all();
   EXPECT_EQ(Seen, std::vector<std::string>{"s"});
   auto rgb = pixels();
-  EXPECT_TRUE(pixel_is(rgb, 48, 48, Black)) << "viewport 1 untouched";
-  EXPECT_TRUE(pixel_is(rgb, 16, 16, Black)) << "viewport 0 not drawn either";
+  EXPECT_TRUE(pixel_is(rgb, 16, 16, Red)) << "viewport 0 erased to its background";
+  EXPECT_TRUE(pixel_is(rgb, 48, 48, Red)) << "viewport 1 not drawn";
+  // Over the kept scene the invisible current viewport draws nothing and
+  // the rest shows what was kept.
+  paint_black();
+  Seen.clear();
+  display_all();
+  EXPECT_EQ(Seen, std::vector<std::string>{"s"});
+  rgb = pixels();
+  EXPECT_TRUE(pixel_is(rgb, 16, 16, Red)) << "viewport 0 as kept";
+  EXPECT_TRUE(pixel_is(rgb, 48, 48, Red)) << "viewport 1 not drawn";
 }
 
 TEST_F(Redraw, WithoutTheStencilTheCurrentAndTheViewportsAboveItAreRedrawn) {
   three_stacked_viewports(1);
+  // A whole redraw keeps the scene; the bottom viewport's colour changes
+  // after it, so a redraw of it would show.
+  viewports_display_all();
+  Viewports[0].attributes[VP_CONSTANT_RGB + 0] = 0;
+  Seen.clear();
   Resort_transparent = 0;
   display_all();
   auto rgb = pixels();
-  EXPECT_TRUE(pixel_is(rgb, 5, 5, Black)) << "the bottom viewport is left as it was";
+  EXPECT_TRUE(pixel_is(rgb, 5, 5, Red)) << "the bottom viewport is left as it was kept";
   EXPECT_TRUE(pixel_is(rgb, 24, 24, Green)) << "the middle one";
   EXPECT_TRUE(pixel_is(rgb, 40, 40, Blue)) << "the top one, drawn after the middle one";
   EXPECT_TRUE(pixel_is(rgb, 56, 56, Blue));

@@ -596,6 +596,34 @@ TEST(ServerReaders, Plot3dSolutionValuesReadWhenFirstNeeded) {
   EXPECT_TRUE(std::all_of(last->begin(), last->end(), [](float v) { return std::isnan(v); }));
 }
 
+// Values made for one request into its own array (an isosurface of a
+// variable not read yet) are the file's, and are not kept: the holder
+// still has them to read, and reads the same values when next needed
+// whole; values read whole already are not made again.
+TEST(ServerReaders, Plot3dValuesMadeForOneRequestAreNotKept) {
+  const Ds_case_rec ref = load(data("plot3d/zones3_ascii.xyz"), data("plot3d/zones3_ascii.q"));
+  Ds_case_rec k = load(data("plot3d/zones3_fbe.xyz"), data("plot3d/zones3_fbe.q"));
+  ASSERT_EQ(k.parts.size(), ref.parts.size());
+  for (const char *name : {"Density", "Momentum", "Energy"}) {
+    const int var = ds_find_var(k, name);
+    for (size_t z = 0; z < k.parts.size(); z++) {
+      SCOPED_TRACE(std::string(name) + " of zone " + std::to_string(z + 1));
+      const Ds_values &held = ds_field_if(k.parts[z], var, 0)->data;
+      const Ds_values &want = ds_field_if(ref.parts[z], var, 0)->data;
+      Ds_floats made(3, -1.0f);  // a scratch array that held something else
+      ASSERT_TRUE(held.made_into(&made));
+      ASSERT_EQ(made.size(), want.size());
+      EXPECT_EQ(memcmp(made.data(), want.data(), want.size() * sizeof(float)), 0);
+      EXPECT_TRUE(held.pending()) << "kept whole by the holder";
+      ASSERT_EQ(held.size(), want.size());
+      EXPECT_EQ(memcmp(held.data(), want.data(), want.size() * sizeof(float)), 0) << "read again whole";
+      Ds_floats again;
+      EXPECT_FALSE(held.made_into(&again)) << "made again once held";
+      EXPECT_TRUE(again.empty());
+    }
+  }
+}
+
 // The solution of a block of n nodes beyond several of the reader's windows
 // of values, each value told apart from its neighbours.
 std::string windows_block(const qtest::TempDir &dir, bool big_endian) {
