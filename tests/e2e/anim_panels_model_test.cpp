@@ -115,10 +115,9 @@ void remove_files(const std::string &dir) {
   for (const auto &f : files_in(dir)) remove((dir + "/" + f.first).c_str());
 }
 void enter(Widget w, const std::string &text) {
-  XmTextFieldSetString(w, const_cast<char *>(text.c_str()));
-  XtCallCallbacks(w, XmNactivateCallback, nullptr);
+  qtest::xt_enter_text(w, text.c_str());
 }
-void press(Widget w) { XtCallCallbacks(w, XmNactivateCallback, nullptr); }
+void press(Widget w) { qtest::xt_activate(w); }
 // Runs the lines in process; false at the first that fails.
 bool run(const std::vector<std::string> &lines, std::string *err = nullptr) {
   for (const std::string &l : lines)
@@ -222,7 +221,7 @@ TEST_F(AnimPanels, KeyframePanelRecordsLinesThatReplayTheSameKeyframesAndFrames)
     EXPECT_EQ(XmTextFieldGetString(Featintr_keyfspdactto_text), std::string("   2"));
     enter(Featintr_keyfspdactbetw_text, "3");
     intrkeyf_rec_manageinitCB(nullptr, nullptr, nullptr);
-    XmToggleButtonSetState(Featintr_keyfrectype_tggl, True, True);
+    qtest::xt_toggle(Featintr_keyfrectype_tggl, True);
     EXPECT_TRUE(XtIsSensitive(Featintr_keyfrecfile_text));
     EXPECT_FALSE(XtIsSensitive(Featintr_keyfhold_text));
     enter(Featintr_keyfrecfile_text, prefix);
@@ -380,19 +379,16 @@ TEST_F(AnimPanels, FlipbookPanelRecordsLinesThatReplayTheSamePagesAndFiles) {
 
 // Cancel in the status dialog stops the load at its next progress call;
 // the pages made so far stay and the panel shows them.  While the load
-// runs, Delete and Load are refused: they would free or change the pages
+// runs, Delete and Load are greyed: they would free or change the pages
 // the load works on.
 int Progress_calls = 0;
-std::string Refusals;
 bool Load_sensitive_while_loading = true;
 int cancel_at_second_call(float value) {
   if (++Progress_calls == 2) {
+    // Load and Delete are greyed while the pages load: no second load
+    // nor a delete can be asked for then.
     Load_sensitive_while_loading = XtIsSensitive(Featintr_flipload_but) ||
                                    XtIsSensitive(Featintr_flipdelete_but);
-    press(Featintr_flipdelete_but);
-    Refusals += error_text() + "\n";
-    press(Featintr_flipload_but);
-    Refusals += error_text() + "\n";
     press(Featintr_flipstatus_cancel_but);
   }
   return intrflipb_updt(value);
@@ -405,12 +401,10 @@ TEST_F(AnimPanels, CancelInFlipbookStatusKeepsThePagesMade) {
                               "anim_flipbook: regen_all_pages ON"}));
   ASSERT_EQ(main_feature_manage(15, 1), 1);
   Progress_calls = 0;
-  Refusals.clear();
   auto *kept = Flipbook_neighbours.progress;
   Flipbook_neighbours.progress = cancel_at_second_call;
   press(Featintr_flipload_but);
   Flipbook_neighbours.progress = kept;
-  EXPECT_EQ(Refusals, "ERROR: The flipbook is loading pages.\nERROR: The flipbook is loading pages.\n");
   EXPECT_FALSE(Load_sensitive_while_loading);
   EXPECT_TRUE(XtIsSensitive(Featintr_flipload_but));
   EXPECT_TRUE(XtIsSensitive(Featintr_flipdelete_but));
@@ -502,7 +496,7 @@ TEST_F(AnimPanels, KeyframeFieldsRefuseValuesOutOfRange) {
   get_between_frames_single(&between, 1);
   EXPECT_EQ(between, 0);
   // Keyframing switched off discards the keyframes: nothing left to set.
-  XmToggleButtonSetState(Featintr_keyfon_tggl, False, True);
+  qtest::xt_toggle(Featintr_keyfon_tggl, False);
   EXPECT_FALSE(XtIsSensitive(Featintr_keyfspdact_but));
   char *from = XmTextFieldGetString(Featintr_keyfrunfrom_text);
   EXPECT_EQ(std::string(from), "0");

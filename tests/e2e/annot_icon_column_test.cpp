@@ -75,7 +75,7 @@ TEST_F(AnnotIconColumn, OnBothEndsSetsBothLinesAndTheRowState) {
 
   Widget both = Annotline_arrow_menu[3].widget;
   ASSERT_NE(both, nullptr);
-  std::string rec = qtest::recorded_lines([&] { XmToggleButtonSetState(both, True, True); });
+  std::string rec = qtest::recorded_lines([&] { qtest::xt_toggle(both, True); });
   EXPECT_EQ(Annot_lines[0].attr[LINE_ARROW], 3.0f);
   EXPECT_EQ(Annot_lines[1].attr[LINE_ARROW], 3.0f);
   EXPECT_EQ(Qedit_annot_tbl[ANNO_ICON_LINARO].state, 3);
@@ -84,13 +84,13 @@ TEST_F(AnnotIconColumn, OnBothEndsSetsBothLinesAndTheRowState) {
 
   // Pressing the chosen entry switches it off: it is switched on again and
   // the value applied again.
-  rec = qtest::recorded_lines([&] { XmToggleButtonSetState(both, False, True); });
+  rec = qtest::recorded_lines([&] { qtest::xt_toggle(both, False); });
   EXPECT_TRUE(chosen(Annotline_arrow_menu, 4, 3));
   EXPECT_EQ(rec, "line: arrowhead on_both_ends\n");
   EXPECT_EQ(Qedit_annot_tbl[ANNO_ICON_LINARO].state, 3);
 
   // The width menu: its row's state is the entry's value, not its place.
-  XmToggleButtonSetState(Annotline_width_menu[1].widget, True, True);
+  qtest::xt_toggle(Annotline_width_menu[1].widget, True);
   EXPECT_EQ(Annot_lines[0].attr[LINE_WIDTH], 2.0f);
   EXPECT_EQ(Annot_lines[1].attr[LINE_WIDTH], 2.0f);
   EXPECT_EQ(Qedit_annot_tbl[ANNO_ICON_LINWID].state, 2);
@@ -126,7 +126,7 @@ TEST_F(AnnotIconColumn, DefaultsIconOffersTheDefaultIconsWithNothingSelected) {
   EXPECT_FALSE(managed(ANNO_ICON_LINARO));
 }
 
-TEST_F(AnnotIconColumn, NewLogoThroughTheFileSelectionAndDeleteRefusedWithoutItems) {
+TEST_F(AnnotIconColumn, NewLogoThroughTheFileSelectionAndNoDeleteWithoutItems) {
   const std::string file = qtest::test_data() + "/logo/green.xpm";
   qtest::xt_activate(Qedit_annot_tbl[ANNO_ICON_LOGNEW].button);
   ASSERT_NE(Fileselect_dialog, nullptr);
@@ -147,11 +147,10 @@ TEST_F(AnnotIconColumn, NewLogoThroughTheFileSelectionAndDeleteRefusedWithoutIte
   EXPECT_EQ(Annot_logo_selected[0], 1);
   EXPECT_FALSE(XtIsManaged(Fileselect_dialog));
 
-  // Only legends (or nothing) selected: Delete has nothing to delete.
+  // Nothing selected: Delete has nothing to delete and is not offered.
   deselect_all_annotate_items();
   annot_icons_refresh();
-  qtest::xt_activate(Qedit_annot_tbl[ANNO_ICON_ODELET].button);
-  EXPECT_EQ(qtest::xt_take_error(), "ERROR: No annotation lines, logos, or text selected.");
+  EXPECT_NE(qtest::why_not_pressable(Qedit_annot_tbl[ANNO_ICON_ODELET].button), "");
   EXPECT_EQ(Annot_line_defined[0], 1);
 }
 

@@ -148,12 +148,12 @@ TEST_F(CaseMenuDialogs, MenuAtStartAndPickerPressRecordsViewportsLine) {
   ev.xbutton.x = 100;
   ev.xbutton.y = 50;
   XmAnyCallbackStruct cb{0, &ev};
-  XtCallCallbacks(Casevpviswidget, XmNinputCallback, &cb);
+  qtest::xt_callbacks(Casevpviswidget, XmNinputCallback, &cb);
   int mask = 0;
   parts_visible_by_case(0, &mask, 0);
   EXPECT_EQ(mask, 0xfffd);
   ev.xbutton.x = 20;  // the left half: viewport 1 off as well
-  XtCallCallbacks(Casevpviswidget, XmNinputCallback, &cb);
+  qtest::xt_callbacks(Casevpviswidget, XmNinputCallback, &cb);
   EXPECT_EQ(record_text(), "VERSION 7.10\ncase: viewports  1\ncase: viewports \n");
 
   // The window manager's close only hides it.
@@ -188,11 +188,11 @@ TEST_F(CaseMenuDialogs, AddReplaceDeleteOpensFileSelectionWithCaseSection) {
   XtUnmanageChild(Fileselect_dialog);
 
   // Restricting the lists sets the three flags together.
-  XmToggleButtonSetState(Case_menu[2].widget, True, True);
+  qtest::xt_toggle(Case_menu[2].widget, True);
   EXPECT_EQ(Var_listbycase, 1);
   EXPECT_EQ(Prtfrm_listbytype, 1);
   EXPECT_EQ(Part_listbytype, 1);
-  XmToggleButtonSetState(Case_menu[2].widget, False, True);
+  qtest::xt_toggle(Case_menu[2].widget, False);
   EXPECT_EQ(Prtfrm_listbytype, 0);
 }
 

@@ -165,10 +165,15 @@ TEST_F(CasesMenu, PlayAndRecordProposeTheTypedName) {
     const char *name;
   } cases[] = {{&Cmd_play_tggl, &Cmd_playfile_text, "/tmp/session_a.cmd"},
                {&Cmd_record_tggl, &Cmd_recordfile_text, "/tmp/session_b.cmd"}};
+  // The Command dialog shown, as File > Command... shows it.
+  XtManageChild(Command_dialog);
+  ASSERT_TRUE(qtest::xt_wait_for([] {
+    return XtIsRealized(Command_dialog) && qtest::why_not_pressable(Cmd_record_tggl).empty();
+  }));
   for (const auto &c : cases) {
     ASSERT_NE(*c.toggle, nullptr);
     XmTextFieldSetString(*c.field, const_cast<char *>(c.name));
-    XmToggleButtonSetState(*c.toggle, True, True);
+    qtest::xt_toggle(*c.toggle, True);
     ASSERT_NE(Fileselect_file_text, nullptr);
     ASSERT_TRUE(XtIsManaged(Fileselect_dialog));
     char *shown = XmTextFieldGetString(Fileselect_file_text);

@@ -41,6 +41,7 @@
 #include "record_capture.h"
 #include "test_part_list.h"
 #include "xm_lists.h"
+#include "xt_shell.h"
 
 namespace {
 
@@ -81,21 +82,19 @@ class ClipPanelModel : public qtest::ModelWindowTest {
   static void choose(Menu_item_rec *rows, int n, const char *label) {
     for (int r = 0; r < n; r++)
       if (std::string(rows[r].label) == label) {
-        XtCallCallbacks(rows[r].widget, XmNactivateCallback, nullptr);
+        qtest::xt_activate(rows[r].widget);
         return;
       }
     ADD_FAILURE() << "no row " << label;
   }
   static void enter(Widget field, const char *text) {
-    XmTextFieldSetString(field, const_cast<char *>(text));
-    XtCallCallbacks(field, XmNactivateCallback, nullptr);
+    qtest::xt_enter_text(field, text);
   }
   static void press_create() {
-    XtCallCallbacks(XtNameToWidget(Feature_tbl[4].panel, "*PartIntrClipCreat"),
-                    XmNactivateCallback, nullptr);
+    qtest::xt_activate(XtNameToWidget(Feature_tbl[4].panel, "*PartIntrClipCreat"));
   }
   static void interactive(bool on) {
-    XmToggleButtonSetState(Featintr_clip_intracttggl, on ? True : False, True);
+    qtest::xt_toggle(Featintr_clip_intracttggl, on ? True : False);
   }
   // Creates a clip of parent from the panel with the kind chosen first
   // (and an IJK layer typed).
@@ -161,14 +160,14 @@ TEST_F(ClipPanelModel, AnIjkClipTakesATypedValueAndTheSlidersTopIndex) {
   XmScaleCallbackStruct cbs{};
   cbs.reason = XmCR_DRAG;
   cbs.value = 100;
-  XtCallCallbacks(Featintr_clipijk_intrscale, XmNdragCallback, &cbs);
+  qtest::xt_callbacks(Featintr_clipijk_intrscale, XmNdragCallback, &cbs);
   char top[16];
   snprintf(top, sizeof top, "%8d", r[5]);
   EXPECT_EQ(text_of(Featintr_clipijkdim1_value), top);
   // Released there: the part holds it, with its selection and value recorded.
   cbs.reason = XmCR_VALUE_CHANGED;
   const std::string released = qtest::recorded_lines(
-      [&] { XtCallCallbacks(Featintr_clipijk_intrscale, XmNvalueChangedCallback, &cbs); });
+      [&] { qtest::xt_callbacks(Featintr_clipijk_intrscale, XmNvalueChangedCallback, &cbs); });
   EXPECT_EQ(part_by_number(clip)->attributes[CLIP_SLOT_VALUE], (float)r[5]);
   EXPECT_NE(released.find("part: select_begin\n " + std::to_string(clip) + "\npart: select_end\n"),
             std::string::npos)

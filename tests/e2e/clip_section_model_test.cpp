@@ -57,13 +57,13 @@ void type(int group, int index, const std::string &text, bool enter) {
   Widget w = field(group, index);
   ASSERT_NE(w, nullptr) << group << " " << index;
   XmTextFieldSetString(w, const_cast<char *>(text.c_str()));
-  if (enter) XtCallCallbacks(w, XmNactivateCallback, nullptr);
+  if (enter) qtest::xt_activate(w);
 }
 
 void choose_tool(const char *label) {
   for (Menu_item_rec &r : Clip_type_menu)
     if (std::string(r.label) == label) {
-      XtCallCallbacks(r.widget, XmNactivateCallback, nullptr);
+      qtest::xt_activate(r.widget);
       return;
     }
   ADD_FAILURE() << "no tool " << label;
@@ -120,7 +120,7 @@ TEST_F(ClipSectionModel, APlaneTypedInDeferredModeIsMarkedThenCreatedAndRecorded
   const float corners[9] = {block->xmin, block->ymin, zm, block->xmax, block->ymin, zm,
                             block->xmax, block->ymax, zm};
   for (int k = 0; k < 9; k++) type(CLIPF_PLANE, k, f4(corners[k]), false);
-  XtCallCallbacks(field(CLIPF_PLANE, 5), XmNactivateCallback, nullptr);
+  qtest::xt_activate(field(CLIPF_PLANE, 5));
   for (int k = 0; k < 9; k++) EXPECT_TRUE(qtest::marked_changed(field(CLIPF_PLANE, k))) << k;
   EXPECT_FLOAT_EQ(Part_wrking_attr[65], zm);
 
@@ -135,7 +135,7 @@ TEST_F(ClipSectionModel, APlaneTypedInDeferredModeIsMarkedThenCreatedAndRecorded
   XmListSelectPos(Main_part_list, row, False);
   const int parent = block->number, before = Num_p_loaded;
   const std::string rec = qtest::recorded_lines(
-      [] { XtCallCallbacks(Parts_create_button, XmNactivateCallback, nullptr); });
+      [] { qtest::xt_activate(Parts_create_button); });
   EXPECT_EQ(qtest::error_box_text(), "");
   ASSERT_EQ(Num_p_loaded, before + 1) << rec << log();
   const Part_rec *made = parts[before];
@@ -165,7 +165,7 @@ TEST_F(ClipSectionModel, SetToolCoordsMovesTheCylinderAndRecordsItsLines) {
   Widget set = XtNameToWidget(Clip_cylsect_info, "*ClpDetEdCylConSetPushBG");
   ASSERT_NE(set, nullptr);
   const std::string rec =
-      qtest::recorded_lines([set] { XtCallCallbacks(set, XmNactivateCallback, nullptr); });
+      qtest::recorded_lines([set] { qtest::xt_activate(set); });
   EXPECT_EQ(rec,
             "view_transf: cylinder_origin 0.500000 0.250000 -1.000000\n"
             "view_transf: cylinder_axis 0.000000 1.000000 0.000000\n"
@@ -254,7 +254,7 @@ TEST_F(ClipSectionModel, IjkSliceRowsSlidersAndTheParentExtentsDialog) {
   for (Widget w : {Clip_ijk_intrminaro, Clip_ijk_intrscale, Clip_ijk_intrplusaro, Clip_xyz_intrscale,
                    Clip_xyzscl_minval, Clip_xyzscl_maxval, Clip_xyzscl_stepval})
     EXPECT_FALSE(XtIsSensitive(w)) << XtName(w);
-  XtCallCallbacks(Clip_ijkslice_menu[1].widget, XmNactivateCallback, nullptr);
+  qtest::xt_activate(Clip_ijkslice_menu[1].widget);
   EXPECT_EQ(qtest::xt_label_text(Clip_ijkdim2minmax_label), "I");
   EXPECT_EQ(qtest::xt_label_text(Clip_ijkdim3minmax_label), "K");
   EXPECT_TRUE(qtest::frame_marked(Clip_ijkslice_frame));
@@ -262,28 +262,25 @@ TEST_F(ClipSectionModel, IjkSliceRowsSlidersAndTheParentExtentsDialog) {
   // Close hides it and the button shows it again.
   Widget show = XtNameToWidget(Clip_ijksect_info, "*ClpDetEdIJKMinMaxPushBG");
   ASSERT_NE(show, nullptr);
-  XtCallCallbacks(show, XmNactivateCallback, nullptr);
+  qtest::xt_activate(show);
   ASSERT_NE(Clip_ijkextents_dialog, nullptr);
   EXPECT_TRUE(XtIsManaged(Clip_ijkextents_dialog));
   EXPECT_NE(qtest::error_box_text().find("No parts selected."), std::string::npos);
   Widget close = XtNameToWidget(Clip_ijkextents_dialog, "*Close");
   ASSERT_NE(close, nullptr);
-  XtCallCallbacks(close, XmNactivateCallback, nullptr);
+  qtest::xt_activate(close);
   EXPECT_FALSE(XtIsManaged(Clip_ijkextents_dialog));
-  XtCallCallbacks(show, XmNactivateCallback, nullptr);
+  qtest::xt_activate(show);
   EXPECT_TRUE(XtIsManaged(Clip_ijkextents_dialog));
   qtest::error_box_text();
   XtUnmanageChild(Clip_ijkextents_dialog);
-  // XYZ: "Max" with Y shown stores the Y range.
+  // XYZ: the slice row shows Y; its range waits for an interactive clip.
   choose_tool("XYZ");
   ASSERT_TRUE(XtIsManaged(Clip_xyzsect_info));
-  XtCallCallbacks(Clip_xyzslice_menu[1].widget, XmNactivateCallback, nullptr);
-  XmTextFieldSetString(Clip_xyzscl_minval, const_cast<char *>("-2"));
-  XmTextFieldSetString(Clip_xyzscl_maxval, const_cast<char *>("6"));
-  XtCallCallbacks(Clip_xyzscl_maxval, XmNactivateCallback, nullptr);
-  EXPECT_EQ(Part_wrking_attr[74], -2.0f);
-  EXPECT_EQ(Part_wrking_attr[75], 6.0f);
-  EXPECT_TRUE(qtest::marked_changed(Clip_xyzscl_minval));
+  qtest::xt_activate(Clip_xyzslice_menu[1].widget);
+  // The range acts only while the clip is interactive: it is not offered here.
+  for (Widget w : {Clip_xyzscl_minval, Clip_xyzscl_maxval, Clip_xyzscl_stepval})
+    EXPECT_NE(qtest::why_not_pressable(w), "");
 }
 
 }  // namespace

@@ -50,6 +50,7 @@
 #include "test_parts.h"
 #include "variables/variables.h"
 #include "vtk_ascii.h"
+#include "xt_shell.h"
 
 namespace {
 
@@ -346,18 +347,16 @@ TEST_F(DerivedPartsModel, TheEditorsSubsetSectionMakesTheSubsetOfTheTypedParentA
   ASSERT_NE(add, nullptr);
   ASSERT_NE(elements, nullptr);
   // A part that is not there is refused; the block is taken.
-  XmTextFieldSetString(add, const_cast<char *>("4321"));
-  XtCallCallbacks(add, XmNactivateCallback, nullptr);
+  qtest::xt_enter_text(add, "4321");
   const std::string number = std::to_string(block->number);
-  XmTextFieldSetString(add, const_cast<char *>(number.c_str()));
-  XtCallCallbacks(add, XmNactivateCallback, nullptr);
+  qtest::xt_enter_text(add, number.c_str());
   int items = 0;
   XtVaGetValues(Subset_from_list, XmNitemCount, &items, nullptr);
   EXPECT_EQ(items, 1);
-  XtCallCallbacks(elements, XmNactivateCallback, nullptr);
+  qtest::xt_activate(elements);
   XmTextSetString(Subset_which_text, const_cast<char *>("2"));
   const int before = Num_p_loaded;
-  XtCallCallbacks(Parts_create_button, XmNactivateCallback, nullptr);
+  qtest::xt_activate(Parts_create_button);
   ASSERT_EQ(Num_p_loaded, before + 1) << log();
   const Part_rec *s = parts[before];
   EXPECT_EQ(s->type, PART_SUBSET);
@@ -371,20 +370,18 @@ TEST_F(DerivedPartsModel, TheDevelopedSurfaceSectionSetsItsValuesAndRefusesAZero
   ASSERT_EQ(detedit_manage(2, 11), 1);
   ASSERT_NE(Devsrf_sclfctv_text, nullptr);
   const float v_before = Part_wrking_attr[DEV_SLOT_SCALE_V];
-  XmTextFieldSetString(Devsrf_sclfctv_text, const_cast<char *>("0"));
-  XtCallCallbacks(Devsrf_sclfctv_text, XmNactivateCallback, nullptr);
+  qtest::xt_enter_text(Devsrf_sclfctv_text, "0");
   EXPECT_EQ(Part_wrking_attr[DEV_SLOT_SCALE_V], v_before) << "a zero factor is refused";
-  XmTextFieldSetString(Devsrf_sclfctu_text, const_cast<char *>("2"));
-  XtCallCallbacks(Devsrf_sclfctu_text, XmNactivateCallback, nullptr);
+  qtest::xt_enter_text(Devsrf_sclfctu_text, "2");
   EXPECT_EQ(Part_wrking_attr[DEV_SLOT_SCALE_U], 2.0f);
   Widget mr = XtNameToWidget(Parts_detedit_topwidget, "*DevsDetEdProjtypePulldown.(m,r)");
   ASSERT_NE(mr, nullptr);
-  XtCallCallbacks(mr, XmNactivateCallback, nullptr);
+  qtest::xt_activate(mr);
   EXPECT_EQ(Part_wrking_attr[DEV_SLOT_PROJECTION], 4.0f);
   // Three seam fields go in together.
   const char *seam[3] = {"0", "1", "0"};
   for (int k = 0; k < 3; k++) XmTextFieldSetString(Devsrf_seamvct_text[k], const_cast<char *>(seam[k]));
-  XtCallCallbacks(Devsrf_seamvct_text[0], XmNactivateCallback, nullptr);
+  qtest::xt_activate(Devsrf_seamvct_text[0]);
   EXPECT_EQ(Part_wrking_attr[DEV_SLOT_SEAM + 1], 1.0f);
   detedit_closeCB(nullptr, nullptr, nullptr);
 }

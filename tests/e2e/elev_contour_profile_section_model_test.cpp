@@ -43,6 +43,7 @@
 #include "ui/menus.h"
 #include "ui/widget_helpers.h"
 #include "xm_lists.h"
+#include "xt_shell.h"
 
 namespace {
 
@@ -54,8 +55,7 @@ std::string text_of(Widget w) {
 }
 
 void enter(Widget w, const std::string &text) {
-  XmTextFieldSetString(w, const_cast<char *>(text.c_str()));
-  XtCallCallbacks(w, XmNactivateCallback, nullptr);
+  qtest::xt_enter_text(w, text.c_str());
 }
 
 std::string f4(float v) {
@@ -115,7 +115,7 @@ TEST_F(SectionModel, ElevatedGetDefaultWithoutVariableFlagsOffsetAndRefusesNothi
   XtarvIndicateChange(Elev_offset_text, 0, 1);
   Widget get = XtNameToWidget(Elev_create_mainform, "*ElevDetEdCrGetDefPushBG");
   ASSERT_NE(get, nullptr);
-  XtCallCallbacks(get, XmNactivateCallback, nullptr);
+  qtest::xt_activate(get);
   EXPECT_EQ(text_of(Elev_scalefct_text), "1.0000e+00");
   EXPECT_EQ(text_of(Elev_offset_text), "0.0000e+00");
   EXPECT_EQ(Part_wrking_attr[ELEV_SLOT_OFFSET], 0.0f);
@@ -129,11 +129,11 @@ TEST_F(SectionModel, ElevatedGetDefaultWithoutVariableFlagsOffsetAndRefusesNothi
   XmToggleButtonSetState(Elev_surf_tggl, True, False);
   XmToggleButtonSetState(Elev_sidew_tggl, True, False);
   Part_wrking_attr[ELEV_SLOT_SURFACE] = Part_wrking_attr[ELEV_SLOT_SIDEWALL] = 1;
-  XmToggleButtonSetState(Elev_surf_tggl, False, True);
+  qtest::xt_toggle(Elev_surf_tggl, False);
   EXPECT_EQ(Part_wrking_attr[ELEV_SLOT_SURFACE], 0.0f);
   EXPECT_TRUE(qtest::marked_changed(Elev_surf_tggl));
   EXPECT_EQ(qtest::error_box_text(), "");
-  XmToggleButtonSetState(Elev_sidew_tggl, False, True);
+  qtest::xt_toggle(Elev_sidew_tggl, False);
   EXPECT_EQ(qtest::error_box_text(), "ERROR: Must have either Surface or Sidewalls ON.");
   EXPECT_EQ(Part_wrking_attr[ELEV_SLOT_SIDEWALL], 1.0f);
 }
@@ -153,8 +153,7 @@ TEST_F(SectionModel, ElevatedGetDefaultOfAVariableIsWhatTheCreatedSurfaceGets) {
   float scale = 0, offset = 0;
   default_elev_surf_size(id, 0, 0, 0, &scale, &offset);
   ASSERT_NE(scale, 1.0f) << "a default of the variable, not the one without";
-  XtCallCallbacks(XtNameToWidget(Elev_create_mainform, "*ElevDetEdCrGetDefPushBG"),
-                  XmNactivateCallback, nullptr);
+  qtest::xt_activate(XtNameToWidget(Elev_create_mainform, "*ElevDetEdCrGetDefPushBG"));
   EXPECT_EQ(text_of(Elev_scalefct_text), f4(scale));
   EXPECT_EQ(text_of(Elev_offset_text), f4(offset));
   EXPECT_FLOAT_EQ(Part_wrking_attr[ELEV_SLOT_OFFSET], offset);
@@ -165,7 +164,7 @@ TEST_F(SectionModel, ElevatedGetDefaultOfAVariableIsWhatTheCreatedSurfaceGets) {
   ASSERT_GT(parent, 0);
   const int before = Num_p_loaded;
   const std::string rec = qtest::recorded_lines(
-      [] { XtCallCallbacks(Parts_create_button, XmNactivateCallback, nullptr); });
+      [] { qtest::xt_activate(Parts_create_button); });
   EXPECT_EQ(qtest::error_box_text(), "");
   ASSERT_EQ(Num_p_loaded, before + 1) << rec << log();
   const Part_rec *made = parts[before];
@@ -201,8 +200,7 @@ TEST_F(SectionModel, ContourLabelColourFieldsPassAllThreeAndMarkThem) {
   EXPECT_EQ(qtest::error_box_text(), "ERROR: Subcontour number must be in range: [0, 20].");
 
   // The chooser writes the three fields and the section passes them.
-  XtCallCallbacks(XtNameToWidget(Contour_create_mainform, "*CntrDetEdCrCntrMixButtonPushBG"),
-                  XmNactivateCallback, nullptr);
+  qtest::xt_activate(XtNameToWidget(Contour_create_mainform, "*CntrDetEdCrCntrMixButtonPushBG"));
   ASSERT_NE(Colorselect_dialog, nullptr);
   EXPECT_EQ(Colorselect_grn_exttext, Contour_labelgrn_text);
   float r = 0.2f, g = 0.4f, b = 0.6f;
@@ -214,10 +212,8 @@ TEST_F(SectionModel, ContourLabelColourFieldsPassAllThreeAndMarkThem) {
   EXPECT_NEAR(Part_wrking_attr[95], 0.6f, 1e-6f);
   colorsel_cancelCB(nullptr, nullptr, nullptr);
 
-  // The component menu passes its value and marks its frame.
-  XtCallCallbacks(Contour_vctcmp_menu[2].widget, XmNactivateCallback, nullptr);
-  EXPECT_EQ(Part_wrking_attr[CONTOUR_SLOT_COMPONENT], 2.0f);
-  EXPECT_TRUE(qtest::frame_marked(Contour_vctcmp_frame));
+  // A scalar's contour has no component to choose: the menu is not offered.
+  EXPECT_NE(qtest::why_not_pressable(Contour_vctcmp_menu[2].widget), "");
   // Clearing the marks of the flagged slots.
   int flags[PART_ATTR_SLOTS] = {};
   flags[CONTOUR_SLOT_COMPONENT] = flags[93] = 1;
@@ -263,14 +259,14 @@ TEST_F(SectionModel, ProfilePlaneFieldsAndToolCoordsWithRecordedLines) {
   for (Widget w : corner) XtarvIndicateChange(w, 0, 1);
   const float typed[9] = {0, 0, 0.5f, 1, 0, 0.5f, 1, 1, 0.5f};
   for (int k = 0; k < 9; k++) XmTextFieldSetString(corner[k], const_cast<char *>(f4(typed[k]).c_str()));
-  XtCallCallbacks(corner[4], XmNactivateCallback, nullptr);
+  qtest::xt_activate(corner[4]);
   for (int k = 0; k < 9; k++) EXPECT_EQ(Part_wrking_attr[PROFILE_SLOT_CORNER1 + k], typed[k]) << k;
   for (int k = 0; k < 9; k++) EXPECT_EQ(qtest::marked_changed(corner[k]), k == 4) << k;
 
   Widget set = XtNameToWidget(Prof_create_mainform, "*ProfDetEdPlaneSetCoordButtonPushBG");
   ASSERT_NE(set, nullptr);
   const std::string rec =
-      qtest::recorded_lines([set] { XtCallCallbacks(set, XmNactivateCallback, nullptr); });
+      qtest::recorded_lines([set] { qtest::xt_activate(set); });
   EXPECT_EQ(rec,
             "view_transf: plane 1 0.000000 0.000000 0.500000\n"
             "view_transf: plane 2 1.000000 0.000000 0.500000\n"
@@ -283,8 +279,7 @@ TEST_F(SectionModel, ProfilePlaneFieldsAndToolCoordsWithRecordedLines) {
   // marked, and into the working corners.
   for (Widget w : corner) enter(w, "9");
   for (Widget w : corner) XtarvIndicateChange(w, 0, 1);
-  XtCallCallbacks(XtNameToWidget(Prof_create_mainform, "*ProfDetEdPlaneGetCoordButtonPushBG"),
-                  XmNactivateCallback, nullptr);
+  qtest::xt_activate(XtNameToWidget(Prof_create_mainform, "*ProfDetEdPlaneGetCoordButtonPushBG"));
   for (int k = 0; k < 9; k++) {
     EXPECT_EQ(text_of(corner[k]), f4(plane[k])) << k;
     EXPECT_TRUE(qtest::marked_changed(corner[k])) << k;

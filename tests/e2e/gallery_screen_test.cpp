@@ -179,9 +179,7 @@ void choose_format(const char *label) {
   for (Menu_item_rec &r : Data_format_menu)
     if (r.label && std::string(r.label) == label) {
       XtVaSetValues(Fileselect_format_optmen, XmNmenuHistory, r.widget, nullptr);
-      XmPushButtonCallbackStruct cbs{};
-      cbs.reason = XmCR_ACTIVATE;
-      XtCallCallbacks(r.widget, XmNactivateCallback, &cbs);
+      qtest::xt_activate(r.widget);
       return;
     }
   ADD_FAILURE() << "no format " << label;
@@ -424,9 +422,7 @@ class Gallery : public qtest::ModelWindowTest {
     const std::vector<Widget> rows(kids, kids + n);
     const auto choose = [](Widget row) {
       XtVaSetValues(Clip_type_optmen, XmNmenuHistory, row, nullptr);
-      XmPushButtonCallbackStruct cbs{};
-      cbs.reason = XmCR_ACTIVATE;
-      XtCallCallbacks(row, XmNactivateCallback, &cbs);
+      qtest::xt_activate(row);
     };
     for (Widget row : rows) {
       if (!XtIsManaged(row) || !XtIsSensitive(row)) continue;
@@ -448,39 +444,35 @@ class Gallery : public qtest::ModelWindowTest {
         shown = r.widget;
     for (Menu_item_rec &r : Transf_mode_menu) {
       if (r.kind != XtarvTOGGLEBUTTON || !r.widget || !XtIsSensitive(r.widget)) continue;
-      XmToggleButtonSetState(r.widget, True, True);
+      qtest::xt_toggle(r.widget, True);
       qtest::xt_take_error();
       settle();
       look_at("Menu entry " + path + " mode " + label_of(r.widget), shell, allowance());
     }
-    if (shown) XmToggleButtonSetState(shown, True, True);
+    if (shown) qtest::xt_toggle(shown, True);
     qtest::xt_take_error();
   }
 
   // The palette section's advanced face, with Immediate Modification off
   // so that Apply Changes is the section's action.  The interpolation's
-  // level field is opened by its toggle; the histogram's step fields open
-  // with Over Time, which a model of one step cannot turn on: they are
-  // opened as the toggle opens them.  Nothing typed may reach the palette
-  // the variable is shown with.
+  // level field is opened by its toggle.  The histogram's step fields open
+  // with Over Time, which a model of one step greys: they stay greyed, as a
+  // person meets them.  Nothing typed may reach the palette the variable is
+  // shown with.
   void sweep_advanced_palette() {
     ASSERT_GT(Fncedt_cur_palcnt, 0);
     Widget immed = Detled_edit_menu[DETEDIT_IMMED_ROW].widget;
-    XmToggleButtonGadgetSetState(immed, False, True);
+    qtest::xt_toggle(immed, False);
     qtest::xt_activate(Fncedt_advanced_but);
-    XmToggleButtonSetState(Fncedt_interpto_tggl, True, True);
-    XmToggleButtonSetState(Fncedt_histtime_tggl, True, False);
-    fncedt_histtime_sens(1);
+    qtest::xt_toggle(Fncedt_interpto_tggl, True);
     const std::function<int()> counted = sweep_.made;
     sweep_.made = [counted] { return counted() ^ (int)palette_digest(); };
     look_at("Editor section Variables (Advanced Interface, Apply Changes)",
             XtParent(Detaileditor_dialog), allowance());
     sweep_.made = counted;
-    fncedt_histtime_sens(0);
-    XmToggleButtonSetState(Fncedt_histtime_tggl, False, False);
-    XmToggleButtonSetState(Fncedt_interpto_tggl, False, True);
+    qtest::xt_toggle(Fncedt_interpto_tggl, False);
     qtest::xt_activate(Fncedt_simple_but);
-    XmToggleButtonGadgetSetState(immed, True, True);
+    qtest::xt_toggle(immed, True);
   }
 
   // The levels, values and colours of the palette the editor shows.
@@ -635,6 +627,8 @@ class Gallery : public qtest::ModelWindowTest {
   // Closes the window as a person does: its Cancel (or dismiss) button
   // where it has one, which also ends a modal wait for its answer.
   static void close_shell(Widget shell) {
+    // A window a press already took down has nothing left to close.
+    if (!qtest::shell_viewable(shell)) return;
     WidgetList kids = nullptr;
     Cardinal n = 0;
     XtVaGetValues(shell, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
@@ -642,9 +636,7 @@ class Gallery : public qtest::ModelWindowTest {
     if (n > 0 && XmIsBulletinBoard(kids[0]))
       XtVaGetValues(kids[0], XmNcancelButton, &cancel, nullptr);
     if (cancel && XtIsManaged(cancel)) {
-      XmPushButtonCallbackStruct cbs{};
-      cbs.reason = XmCR_ACTIVATE;
-      XtCallCallbacks(cancel, XmNactivateCallback, &cbs);
+      qtest::xt_activate(cancel);
     }
     if (!qtest::shell_viewable(shell)) return;
     if (XmIsDialogShell(shell) && n > 0)
@@ -702,25 +694,29 @@ class Gallery : public qtest::ModelWindowTest {
           // The faces the window shows for a choice made in it.
           for (const auto &[choice, pick] : Choices_in_window)
             if (choice.first == path) {
+              // A press of the number sweep may have taken the window
+              // down: its entry opens it again, as a person opens it.
+              if (!qtest::shell_viewable(shell)) {
+                qtest::xt_activate(entry);
+                EXPECT_TRUE(qtest::inproc_wait_for([shell] { return qtest::shell_viewable(shell); }))
+                    << path << " does not open again";
+              }
               pick();
               settle();
               look_at("Menu entry " + path + " " + choice.second, shell, allowance());
             }
           // A toggle's window closes as the toggle is set off.
           if (toggle)
-            XmToggleButtonSetState(entry, False, True);
+            qtest::xt_toggle(entry, False);
           else
             close_shell(shell);
         }
         looked = true;
       });
       if (toggle) {
-        XmToggleButtonSetState(entry, True, True);
+        qtest::xt_toggle(entry, True);
       } else {
-        XmPushButtonCallbackStruct cbs{};
-        cbs.reason = XmCR_ACTIVATE;
-        cbs.click_count = 1;
-        XtCallCallbacks(entry, XmNactivateCallback, &cbs);
+        qtest::xt_activate(entry);
       }
       EXPECT_TRUE(qtest::inproc_wait_for([&] { return looked; })) << path;
       settle();
@@ -789,10 +785,7 @@ class Gallery : public qtest::ModelWindowTest {
     ASSERT_EQ(main_feature_manage(id, 1), 1);
     Widget b = XtNameToWidget(Feature_tbl[id].panel, name);
     ASSERT_NE(b, nullptr) << name;
-    XmPushButtonCallbackStruct cbs{};
-    cbs.reason = XmCR_ACTIVATE;
-    cbs.click_count = 1;
-    XtCallCallbacks(b, XmNactivateCallback, &cbs);
+    qtest::xt_activate(b);
   }
 
   // Windows opened by buttons inside the quick panels, and the windows the
@@ -1155,11 +1148,14 @@ TEST_F(GalleryScreen, EveryNumberFieldRefusesWhatIsNotANumber) {
     windows += "  " + window + ": " + std::to_string(n) + " fields, every press\n";
   for (const auto &[window, n] : kept_windows_)
     windows += "  " + window + ": " + std::to_string(n) + " fields, presses kept (see the table)\n";
+  std::string out_of_reach;
+  for (const std::string &f : sweep_.out_of_reach) out_of_reach += "  " + f + "\n";
   printf("Windows swept (%zu):\n%sNumber fields swept (%zu):\n%sText fields left out (%zu):\n%s"
-         "Presses that read them (%zu):\n%s",
+         "Presses that read them (%zu):\n%s"
+         "Values no press could be tried with, the field greyed or hidden by the presses (%zu):\n%s",
          every_press_windows_.size() + kept_windows_.size(), windows.c_str(),
          sweep_.walked.size(), walked.c_str(), text_walked_.size(), text.c_str(), pressed_.size(),
-         pressed.c_str());
+         pressed.c_str(), sweep_.out_of_reach.size(), out_of_reach.c_str());
   for (const auto &[start, kept] : Presses_left_out)
     EXPECT_TRUE(left_out_met_.count(start))
         << "\"" << start << "\" is left out of the presses (" << kept.reason

@@ -89,10 +89,10 @@ class GlyphPanels : public qtest::ModelWindowTest {
   static void press(int feature, const char *name) {
     Widget w = XtNameToWidget(Feature_tbl[feature].panel, name);
     ASSERT_NE(w, nullptr) << name;
-    XtCallCallbacks(w, XmNactivateCallback, nullptr);
+    qtest::xt_activate(w);
   }
   static void choose(Menu_item_rec *rows, int row) {
-    XtCallCallbacks(rows[row].widget, XmNactivateCallback, nullptr);
+    qtest::xt_activate(rows[row].widget);
   }
   // Create in the panel of feature with variable picked in its list; the
   // new part (null when none was made) after the error box is read into *error.
@@ -192,8 +192,7 @@ TEST_F(GlyphPanels, ArrowPanelCreatesFillsAndRelabelsForCurvedArrows) {
   EXPECT_FLOAT_EQ(a[88], 0.1f);
   EXPECT_FLOAT_EQ(a[89], 0.2f);
   EXPECT_FLOAT_EQ(a[90], 0.3f);
-  XtCallCallbacks(XtNameToWidget(Featintr_varotipset_dialog, "*PartIntrVaroTipClose"),
-                  XmNactivateCallback, nullptr);
+  qtest::xt_activate(XtNameToWidget(Featintr_varotipset_dialog, "*PartIntrVaroTipClose"));
   EXPECT_FALSE(XtIsManaged(Featintr_varotipset_dialog));
   intrvctarrow_init_tipsect(nullptr);
   EXPECT_TRUE(XtIsSensitive(Featintr_varotipcolor_form));
@@ -240,7 +239,7 @@ TEST_F(GlyphPanels, TensorPanelCreatesAGlyphPartAndRefusesWhatTheChecksRefuse) {
   EXPECT_EQ(text_of(Featintr_tengscalefct_text), "5.0000e-02");
   enter(Featintr_tengscalefct_text, "");
   EXPECT_EQ(part_by_number(glyphs)->attributes[TG_SCALE], 0.05f);
-  XmToggleButtonSetState(Featintr_tengeigenmidl_tggl, False, True);
+  qtest::xt_toggle(Featintr_tengeigenmidl_tggl, False);
   EXPECT_EQ(part_by_number(glyphs)->attributes[TG_SHOW_MAJOR + 1], 0.0f);
   press(TENSOR_FEATURE, "*PartIntrTengDispSet");
   ASSERT_TRUE(XtIsManaged(Featintr_tengdispattr_dialog));
@@ -292,13 +291,12 @@ TEST_F(GlyphSections, TensionColourMarksAllThreeFieldsAndCreateClearsThem) {
   for (Widget w : {Tensor_compred_text, Tensor_compgrn_text, Tensor_compblu_text})
     EXPECT_FALSE(qtest::marked_changed(w)) << "the other colour";
   // A line width marks its menu's frame.
-  XtCallCallbacks(Tensor_tenslinew_menu[3].widget, XmNactivateCallback, nullptr);
+  qtest::xt_activate(Tensor_tenslinew_menu[3].widget);
   EXPECT_EQ(Part_wrking_attr[TG_TENSION_WIDTH], 4.0f);
   EXPECT_TRUE(qtest::frame_marked(Tensor_tenslinew_frame));
 
   // The chooser writes the three compression fields and the section passes them.
-  XtCallCallbacks(XtNameToWidget(Tensor_create_mainform, "*TensorDetEdCompMixButtonPushBG"),
-                  XmNactivateCallback, nullptr);
+  qtest::xt_activate(XtNameToWidget(Tensor_create_mainform, "*TensorDetEdCompMixButtonPushBG"));
   ASSERT_NE(Colorselect_dialog, nullptr);
   EXPECT_EQ(Colorselect_grn_exttext, Tensor_compgrn_text);
   float r = 0.2f, g = 0.4f, b = 0.6f;
@@ -317,7 +315,7 @@ TEST_F(GlyphSections, TensionColourMarksAllThreeFieldsAndCreateClearsThem) {
   const int block = model_part("Hex block");
   qtest::main_list_select_numbers({block});
   const int before = Num_p_loaded;
-  XtCallCallbacks(Parts_create_button, XmNactivateCallback, nullptr);
+  qtest::xt_activate(Parts_create_button);
   EXPECT_EQ(qtest::error_box_text(), "");
   ASSERT_EQ(Num_p_loaded, before + 1);
   const Part_rec *made = parts[before];
@@ -335,6 +333,8 @@ TEST_F(GlyphSections, ArrowSectionPassesTriplesAndFollowsTypeAndTipShape) {
   open(ARROW_SECTION);
   ASSERT_NE(Varo_create_mainform, nullptr);
   EXPECT_TRUE(XtIsManaged(Varo_create_mainform));
+  // A tipped arrow's tip takes a colour of its own.
+  qtest::xt_activate(Varo_tipshape_menu[3].widget);  // Tipped
   // The green tip field passes the three colour fields and marks them.
   XmTextFieldSetString(Varo_tipred_text, const_cast<char *>("0.10"));
   XmTextFieldSetString(Varo_tipblu_text, const_cast<char *>("0.30"));
@@ -357,18 +357,18 @@ TEST_F(GlyphSections, ArrowSectionPassesTriplesAndFollowsTypeAndTipShape) {
   EXPECT_EQ(Part_wrking_attr[49], 1.0f);
 
   // Curved: "Time        " and no projection; tipped: the colour fields.
-  XtCallCallbacks(Varo_type_menu[2].widget, XmNactivateCallback, nullptr);
+  qtest::xt_activate(Varo_type_menu[2].widget);
   EXPECT_EQ(Part_wrking_attr[82], 1.0f);
   EXPECT_EQ(qtest::xm_label_text(Varo_sclfactor_label), "Time        ");
   EXPECT_FALSE(XtIsSensitive(Varo_proj_optmen));
   EXPECT_TRUE(qtest::frame_marked(Varo_type_frame));
-  XtCallCallbacks(Varo_type_menu[1].widget, XmNactivateCallback, nullptr);
+  qtest::xt_activate(Varo_type_menu[1].widget);
   EXPECT_EQ(Part_wrking_attr[82], 2.0f);
   EXPECT_EQ(qtest::xm_label_text(Varo_sclfactor_label), "Scale Factor");
   EXPECT_TRUE(XtIsSensitive(Varo_proj_optmen));
-  XtCallCallbacks(Varo_tipshape_menu[1].widget, XmNactivateCallback, nullptr);
+  qtest::xt_activate(Varo_tipshape_menu[1].widget);
   EXPECT_FALSE(XtIsSensitive(Varo_tipcolor_form));
-  XtCallCallbacks(Varo_tipshape_menu[3].widget, XmNactivateCallback, nullptr);
+  qtest::xt_activate(Varo_tipshape_menu[3].widget);
   EXPECT_TRUE(XtIsSensitive(Varo_tipcolor_form));
 }
 

@@ -24,6 +24,7 @@
 #include "render/disobj.h"
 #include "render/display.h"
 #include "view/viewports.h"
+#include "xt_shell.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ class HiddenLineModel : public qtest::ModelWindowTest {
     }
   }
   void TearDown() override {
-    if (Hlinet) XmToggleButtonSetState(Main_hline_tggl, False, True);
+    if (Hlinet) qtest::xt_toggle(Main_hline_tggl, False);
     reset_active_objects();
     qtest::ModelWindowTest::TearDown();
   }
@@ -72,7 +73,7 @@ TEST_F(HiddenLineModel, TheToggleHidesRearEdgesAndAddsNothing) {
     return colours.count(p[0] << 16 | p[1] << 8 | p[2]) > 0;
   };
 
-  XmToggleButtonSetState(Main_hline_tggl, True, True);
+  qtest::xt_toggle(Main_hline_tggl, True);
   ASSERT_EQ(Hlinet, 1);
   const std::vector<unsigned char> hidden = qtest::graphics_window_pixels(w, h);
 

@@ -31,6 +31,7 @@
 #include "window_survey.h"
 #include "xm_lists.h"
 #include "xtest_pointer.h"
+#include "xt_shell.h"
 
 namespace {
 
@@ -61,11 +62,10 @@ class IsoPanelModel : public qtest::ModelWindowTest {
                                 variable ? std::vector<std::string>{variable} : std::vector<std::string>{});
   }
   static void press(const char *name) {
-    XtCallCallbacks(XtNameToWidget(Feature_tbl[2].panel, name), XmNactivateCallback, nullptr);
+    qtest::xt_activate(XtNameToWidget(Feature_tbl[2].panel, name));
   }
   static void value(const char *text) {
-    XmTextFieldSetString(Featintr_isoval_text, const_cast<char *>(text));
-    XtCallCallbacks(Featintr_isoval_text, XmNactivateCallback, nullptr);
+    qtest::xt_enter_text(Featintr_isoval_text, text);
   }
   float defaults_[PART_ATTR_SLOTS];
   qtest::Variables_kept variables_;
@@ -128,10 +128,9 @@ TEST_F(IsoPanelModel, CreateRefusalsAndValueChanges) {
   EXPECT_EQ(part_by_number(iso)->attributes[ISO_SLOT_VALUE], 6.0f);
   EXPECT_EQ(part_type_defaults(PART_ISOSURFACE)[ISO_SLOT_VALUE], 7.0f);
 
-  // Interactive settings need a selection.
+  // Interactive settings need a selection: with none, the delta is not offered.
   XmListDeselectAllItems(Main_part_list);
-  XtCallCallbacks(Featintr_isodelta_text, XmNactivateCallback, nullptr);
-  EXPECT_EQ(qtest::error_box_text(), "ERROR: Must have an Isosurface part selected.");
+  EXPECT_NE(qtest::why_not_pressable(Featintr_isodelta_text), "");
 }
 
 // Text typed into the Value field that is not a finite number is refused

@@ -26,6 +26,7 @@
 #include "ui/menus.h"
 #include "pointer_acts.h"
 #include "window_survey.h"
+#include "xt_shell.h"
 
 namespace {
 
@@ -51,34 +52,31 @@ TEST_F(IsoSectionModel, IsovolumeShowsItsBoundsAndHighMarksOnlyMax) {
   EXPECT_TRUE(XtIsManaged(Iso_create_mainform));
   EXPECT_TRUE(XtIsManaged(XtParent(Iso_value_text)));
   EXPECT_FALSE(XtIsManaged(Iso_constraint_frame));
-  XtCallCallbacks(Iso_type_menu[1].widget, XmNactivateCallback, nullptr);
+  qtest::xt_activate(Iso_type_menu[1].widget);
   EXPECT_EQ(Part_wrking_attr[ISO_SLOT_TYPE], 1.0f);
   EXPECT_FALSE(XtIsManaged(XtParent(Iso_value_text)));
   EXPECT_TRUE(XtIsManaged(Iso_constraint_frame));
   EXPECT_TRUE(XtIsManaged(XtParent(Iso_constraintmin_text)));
   EXPECT_TRUE(qtest::frame_marked(Iso_type_frame));
   // "High": only Max acts and only Max is marked.
-  XtCallCallbacks(Iso_constraint_menu[2].widget, XmNactivateCallback, nullptr);
+  qtest::xt_activate(Iso_constraint_menu[2].widget);
   EXPECT_EQ(Part_wrking_attr[ISO_SLOT_CONSTRAINT], (float)ISO_HIGH);
   EXPECT_FALSE(XtIsSensitive(Iso_constraintmin_text));
   EXPECT_TRUE(XtIsSensitive(Iso_constraintmax_text));
-  XmTextFieldSetString(Iso_constraintmax_text, const_cast<char *>("3.5"));
-  XtCallCallbacks(Iso_constraintmax_text, XmNactivateCallback, nullptr);
+  qtest::xt_enter_text(Iso_constraintmax_text, "3.5");
   EXPECT_EQ(Part_wrking_attr[ISO_SLOT_MAX], 3.5f);
   EXPECT_TRUE(qtest::marked_changed(Iso_constraintmax_text));
   EXPECT_FALSE(qtest::marked_changed(Iso_constraintmin_text));
   // Back to isosurface: the value again.
-  XtCallCallbacks(Iso_type_menu[0].widget, XmNactivateCallback, nullptr);
+  qtest::xt_activate(Iso_type_menu[0].widget);
   EXPECT_TRUE(XtIsManaged(XtParent(Iso_value_text)));
   EXPECT_FALSE(XtIsManaged(Iso_constraint_frame));
   // A value typed outside immediate mode is marked, and stays pending.
-  XmTextFieldSetString(Iso_value_text, const_cast<char *>("2.5"));
-  XtCallCallbacks(Iso_value_text, XmNactivateCallback, nullptr);
+  qtest::xt_enter_text(Iso_value_text, "2.5");
   EXPECT_EQ(Part_wrking_attr[ISO_SLOT_VALUE], 2.5f);
   EXPECT_TRUE(qtest::marked_changed(Iso_value_text));
   // Text that is no number is refused and leaves the pending value.
-  XmTextFieldSetString(Iso_value_text, const_cast<char *>("abc"));
-  XtCallCallbacks(Iso_value_text, XmNactivateCallback, nullptr);
+  qtest::xt_enter_text(Iso_value_text, "abc");
   EXPECT_EQ(qtest::error_box_text(), "ERROR: Value: \"abc\" is not a number.");
   EXPECT_EQ(Part_wrking_attr[ISO_SLOT_VALUE], 2.5f);
 }

@@ -80,8 +80,7 @@ class PaletteSection : public qtest::ModelWindowTest {
     return qtest::window_rgb(XtDisplay(Funxwidget), Funxwin, w, h);
   }
   static void enter(Widget field, const char *text) {
-    XmTextFieldSetString(field, const_cast<char *>(text));
-    XtCallCallbacks(field, XmNactivateCallback, nullptr);
+    qtest::xt_enter_text(field, text);
   }
   static std::string field(Widget w) { return qtest::xt_field_text(w); }
   static Palette_rec *pal(int key) {
@@ -141,8 +140,11 @@ TEST_F(PaletteSection, DeferredEditsAreMarkedAndWaitForApply) {
   EXPECT_EQ(Fncedt_wrking_pal.values[0], low);
   EXPECT_TRUE(qtest::marked_changed(Fncedt_simplelev_minvalue));
   EXPECT_TRUE(qtest::marked_changed(Fncedt_simplelev_maxvalue));
-  XtCallCallbacks(Fncedt_scale_menu[1].widget, XmNactivateCallback, nullptr);
+  // The scale is chosen in the advanced face; the simple one is shown again after.
+  qtest::xt_activate(Fncedt_advanced_but);
+  qtest::xt_activate(Fncedt_scale_menu[1].widget);
   EXPECT_TRUE(qtest::frame_marked(Fncedt_scale_frame));
+  qtest::xt_activate(Fncedt_simple_but);
   EXPECT_EQ(p->scale, 0);
   rec = qtest::recorded_lines([] { fncedt_apply(0, 0); });
   EXPECT_EQ(p->values[0], low);
@@ -154,7 +156,7 @@ TEST_F(PaletteSection, DeferredEditsAreMarkedAndWaitForApply) {
 }
 
 TEST_F(PaletteSection, AdvancedFaceLevelFieldsAndRefusals) {
-  XtCallCallbacks(Fncedt_advanced_but, XmNactivateCallback, nullptr);
+  qtest::xt_activate(Fncedt_advanced_but);
   EXPECT_EQ(Fncedt_interface_type, 0);
   EXPECT_TRUE(XtIsManaged(Fncedt_lev_value));
   EXPECT_FALSE(XtIsManaged(Fncedt_simplelev_maxvalue));
@@ -195,23 +197,23 @@ TEST_F(PaletteSection, AdvancedFaceLevelFieldsAndRefusals) {
   EXPECT_FALSE(XtIsSensitive(Fncedt_histtime_beg));
   // The Interpolate To Level field follows its toggle.
   EXPECT_FALSE(XtIsSensitive(Fncedt_interpto_txt));
-  XmToggleButtonSetState(Fncedt_interpto_tggl, True, True);
+  qtest::xt_toggle(Fncedt_interpto_tggl, True);
   EXPECT_TRUE(XtIsSensitive(Fncedt_interpto_txt));
-  XmToggleButtonSetState(Fncedt_interpto_tggl, False, True);
+  qtest::xt_toggle(Fncedt_interpto_tggl, False);
 
   // A colour typed for the edit level goes to that level.
   enter(Fncedt_col_red, "0.25");
   EXPECT_FLOAT_EQ(p->colors[1][0], 0.25f);
   EXPECT_EQ(field(Fncedt_col_red), "0.25");
   // "Mix..." opens the colour chooser on the level's colour.
-  XtCallCallbacks(Fncedt_mix_but, XmNarmCallback, nullptr);
+  qtest::xt_callbacks(Fncedt_mix_but, XmNarmCallback, nullptr);
   ASSERT_NE(Colorselect_dialog, nullptr);
   EXPECT_TRUE(XtIsManaged(Colorselect_dialog));
   XtUnmanageChild(Colorselect_dialog);
 
   // The Type menu applies at once in immediate mode.
   const std::string rec =
-      qtest::recorded_lines([] { XtCallCallbacks(Fncedt_type_menu[1].widget, XmNactivateCallback, nullptr); });
+      qtest::recorded_lines([] { qtest::xt_activate(Fncedt_type_menu[1].widget); });
   EXPECT_EQ(p->type, 1);
   EXPECT_NE(rec.find("function: type banded"), std::string::npos) << rec;
   EXPECT_FALSE(qtest::frame_marked(Fncedt_type_frame));
@@ -231,14 +233,14 @@ TEST_F(PaletteSection, VectorComponentsAndNoEligibleVariable) {
   // again at X, recorded by the variable's name and the component.
   for (int press = 0; press < 2; press++) {
     const std::string rec = qtest::recorded_lines(
-        [&] { XmToggleButtonSetState(Fncedt_xcmp_tggl, press == 0 ? True : False, True); });
+        [&] { qtest::xt_toggle(Fncedt_xcmp_tggl, press == 0 ? True : False); });
     EXPECT_TRUE(XmToggleButtonGetState(Fncedt_xcmp_tggl)) << press;
     EXPECT_FALSE(XmToggleButtonGetState(Fncedt_mag_tggl)) << press;
     EXPECT_EQ(Fncedt_cur_spal, 1) << press;
     EXPECT_EQ(Fncedt_wrking_pal.component, 1) << press;
     EXPECT_NE(rec.find("function: palette velocity x"), std::string::npos) << rec;
   }
-  XmToggleButtonSetState(Fncedt_mag_tggl, True, True);
+  qtest::xt_toggle(Fncedt_mag_tggl, True);
   EXPECT_EQ(Fncedt_cur_spal, 0);
 
   // Nothing selected: the section is insensitive and holds no palette.

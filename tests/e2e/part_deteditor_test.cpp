@@ -70,6 +70,8 @@ class PartEditor : public qtest::ModelWindowTest {
     mainprt_list_refresh();
     ASSERT_EQ(detedit_manage(2, 2), 1);
     ASSERT_NE(Parts_listw, nullptr);
+    // The sections the tests reach into, opened as a person opens them.
+    qtest::open_sections();
     set_immediate(1);
   }
   void TearDown() override {
@@ -94,7 +96,7 @@ class PartEditor : public qtest::ModelWindowTest {
     Widget w = part_detedit_control(s);
     ASSERT_NE(w, nullptr) << s;
     XmTextFieldSetString(w, const_cast<char *>(text));
-    if (enter) XtCallCallbacks(w, XmNactivateCallback, nullptr);
+    if (enter) qtest::xt_activate(w);
   }
   // Chooses the row with the given label of the option menu of slot s.
   static void choose(int s, const char *label) {
@@ -102,7 +104,7 @@ class PartEditor : public qtest::ModelWindowTest {
     Menu_item_rec *rows = part_detedit_menu_rows(s, &n);
     for (int k = 0; k < n; k++)
       if (std::string(rows[k].label) == label) {
-        XtCallCallbacks(rows[k].widget, XmNactivateCallback, nullptr);
+        qtest::xt_activate(rows[k].widget);
         return;
       }
     ADD_FAILURE() << "no row " << label;
@@ -144,7 +146,7 @@ TEST_F(PartEditor, DeferredChangesAreMarkedAndApplyTogether) {
   EXPECT_TRUE(marked(part_detedit_control(SLOT_LINE_WIDTH)));
   EXPECT_TRUE(marked(part_detedit_control(SLOT_LIGHT_SHIN)));
   std::string rec = qtest::recorded_lines(
-      [] { XtCallCallbacks(Parts_apply_button, XmNactivateCallback, nullptr); });
+      [] { qtest::xt_activate(Parts_apply_button); });
   EXPECT_EQ(slot(1, SLOT_LINE_WIDTH), 4.0f);
   EXPECT_EQ(slot(1, SLOT_LIGHT_SHIN), 50.0f);
   EXPECT_EQ(qtest::count_of(rec, "part: modify_begin"), 1) << rec;
@@ -157,7 +159,7 @@ TEST_F(PartEditor, DeferredChangesAreMarkedAndApplyTogether) {
 TEST_F(PartEditor, ToggleOnSeveralPartsChangesThatSlotOnly) {
   for (int n = 1; n <= 3; n++) part_by_number(n)->attributes[SLOT_LINE_WIDTH] = (float)n;
   select_rows({1, 2, 3});
-  XmToggleButtonSetState(part_detedit_control(SLOT_VISIBLE), False, True);
+  qtest::xt_toggle(part_detedit_control(SLOT_VISIBLE), False);
   for (int n = 1; n <= 3; n++) {
     EXPECT_EQ(slot(n, SLOT_VISIBLE), 0.0f) << n;
     EXPECT_EQ(slot(n, SLOT_LINE_WIDTH), (float)n) << n;
@@ -171,7 +173,7 @@ TEST_F(PartEditor, ANewSelectionDropsChangesTypedForTheOldOne) {
   type(SLOT_LINE_WIDTH, "5");
   select_rows({2, 3});
   EXPECT_FALSE(marked(part_detedit_control(SLOT_LINE_WIDTH)));
-  XtCallCallbacks(Parts_apply_button, XmNactivateCallback, nullptr);
+  qtest::xt_activate(Parts_apply_button);
   EXPECT_EQ(slot(1, SLOT_LINE_WIDTH), 1.0f);
   EXPECT_EQ(slot(2, SLOT_LINE_WIDTH), 2.0f);
   EXPECT_EQ(slot(3, SLOT_LINE_WIDTH), 3.0f);
@@ -202,13 +204,13 @@ TEST_F(PartEditor, FeatureAngleReloadsAndANewAngleDropsTheEdges) {
 
 TEST_F(PartEditor, ControlsEditTheirSlots) {
   select_rows({1});
-  XmToggleButtonSetState(part_detedit_symmetry_toggle(17), True, True);
+  qtest::xt_toggle(part_detedit_symmetry_toggle(17), True);
   EXPECT_EQ(slot(1, 17), 1.0f);
   EXPECT_EQ(slot(1, 15), 0.0f);
-  XmToggleButtonSetState(part_detedit_symmetry_toggle(15), True, True);
+  qtest::xt_toggle(part_detedit_symmetry_toggle(15), True);
   EXPECT_EQ(slot(1, 15), 1.0f);
-  XmToggleButtonSetState(part_detedit_symmetry_toggle(17), False, True);
-  XmToggleButtonSetState(part_detedit_symmetry_toggle(15), False, True);
+  qtest::xt_toggle(part_detedit_symmetry_toggle(17), False);
+  qtest::xt_toggle(part_detedit_symmetry_toggle(15), False);
 
   choose(SLOT_ELT_REP, "Bounding Box");
   EXPECT_EQ(slot(1, SLOT_ELT_REP), 5.0f);
@@ -223,7 +225,7 @@ TEST_F(PartEditor, ControlsEditTheirSlots) {
     XtVaGetValues(part_detedit_varmenu(m), XmNsubMenuId, &pane, nullptr);
     XtVaGetValues(pane, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
     ASSERT_GT(n, 0u);
-    XtCallCallbacks(kids[n - 1], XmNactivateCallback, nullptr);  // "None" is last
+    qtest::xt_activate(kids[n - 1]);  // "None" is last
   }
   EXPECT_EQ(slot(1, SLOT_COLORBY_PALETTE), 0.0f);
   EXPECT_EQ(slot(1, SLOT_DISPLACE_BY), -1.0f);
@@ -241,6 +243,7 @@ TEST_F(PartEditor, SizeByScalarWithoutAnActiveScalarIsRefused) {
   ASSERT_TRUE(part_var_rows(PVAR_SCALARS).empty());
   select_rows({1});
   float by = slot(1, 13), var = slot(1, 14);
+  choose(10, "Cross");  // nodes drawn as dots have no size to choose
   choose(13, "Scalar");
   EXPECT_NE(error_text().find("No scalar variables currently activated."), std::string::npos);
   EXPECT_EQ(slot(1, 13), by);
@@ -365,8 +368,7 @@ TEST_F(PartEditor, RangeFieldsAreCheckedBeforeTheyApply) {
     SCOPED_TRACE(c.text);
     select_rows({2});  // refills the fields from the part
     Widget w = Pattr_createstftstep_text[c.row][c.column];
-    XmTextFieldSetString(w, const_cast<char *>(c.text));
-    XtCallCallbacks(w, XmNactivateCallback, nullptr);
+    qtest::xt_enter_text(w, c.text);
     std::string err = error_text();
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
     for (int k = 0; k < 9; k++) EXPECT_EQ(slot(2, 63 + k), block[k]) << 63 + k;
@@ -375,7 +377,7 @@ TEST_F(PartEditor, RangeFieldsAreCheckedBeforeTheyApply) {
   select_rows({2});
   XmTextFieldSetString(Pattr_createstftstep_text[0][0], const_cast<char *>("5"));
   std::string rec = qtest::recorded_lines(
-      [] { XtCallCallbacks(Pattr_createstftstep_text[0][0], XmNactivateCallback, nullptr); });
+      [] { qtest::xt_activate(Pattr_createstftstep_text[0][0]); });
   EXPECT_EQ(error_text(), "");
   EXPECT_EQ(rec,
             "part: select_begin\n 2\npart: select_end\npart: modify_begin\n"
@@ -384,25 +386,23 @@ TEST_F(PartEditor, RangeFieldsAreCheckedBeforeTheyApply) {
   EXPECT_EQ(slot(2, 63), 5.0f);
 }
 
-TEST_F(PartEditor, UpdateParentNeedsAMainSelectionAndOnePart) {
+TEST_F(PartEditor, UpdateParentIsGreyedForAModelPartAndForTwoParts) {
+  // A model part has no parent to update: the button is offered to no one.
   XmListDeselectAllItems(Main_part_list);
   select_rows({1});
-  XtCallCallbacks(Parts_updtparent_button, XmNactivateCallback, nullptr);
-  EXPECT_NE(error_text().find("Must have at least one part selected in the main part list to use as the parent."),
-            std::string::npos);
+  EXPECT_FALSE(XtIsSensitive(Parts_updtparent_button));
+  EXPECT_NE(qtest::why_not_pressable(Parts_updtparent_button), "");
+  // Nor for two parts at once.
   XmListSelectPos(Main_part_list, 2, False);
   select_rows({1, 3});
-  XtCallCallbacks(Parts_updtparent_button, XmNactivateCallback, nullptr);
-  std::string second = error_text();
-  EXPECT_NE(second.find("Must have one and only one part selected to change parent."),
-            std::string::npos) << second;
+  EXPECT_FALSE(XtIsSensitive(Parts_updtparent_button));
   XmListDeselectAllItems(Main_part_list);
 }
 
 TEST_F(PartEditor, ShowSelectedFollowsTheToggles) {
   Widget editor_toggle = Detled_view_menu[0].widget;
   ASSERT_NE(editor_toggle, nullptr);
-  XmToggleButtonSetState(editor_toggle, True, True);
+  qtest::xt_toggle(editor_toggle, True);
   EXPECT_EQ(Detailedit_show_selected, 1);
   ASSERT_NE(Graphics_show_dialog, nullptr);
   EXPECT_TRUE(XtIsManaged(Graphics_show_dialog));

@@ -60,6 +60,7 @@
 #include "view/viewports.h"
 #include "variables/var_time.h"
 #include "variables/variables.h"
+#include "xt_shell.h"
 
 namespace {
 
@@ -589,7 +590,7 @@ TEST_F(PlotterOverModel, ShowPlottersOnlyLeavesThePlotterAloneAndBringsTheModelB
 
   file_save_imageCB(nullptr, nullptr, nullptr);
   ASSERT_NE(Imagesavprnt_showplotonly_tggl, nullptr);
-  XmToggleButtonSetState(Imagesavprnt_showplotonly_tggl, True, True);
+  qtest::xt_toggle(Imagesavprnt_showplotonly_tggl, True);
   EXPECT_EQ(visible(first), 0.0f);
   EXPECT_EQ(visible(added), 0.0f);
   EXPECT_EQ(Legenf, 0);
@@ -621,7 +622,7 @@ TEST_F(PlotterOverModel, ShowPlottersOnlyLeavesThePlotterAloneAndBringsTheModelB
   EXPECT_GT(white_before, 1000);
   EXPECT_EQ(white_only, 0);
 
-  XmToggleButtonSetState(Imagesavprnt_showplotonly_tggl, False, True);
+  qtest::xt_toggle(Imagesavprnt_showplotonly_tggl, False);
   EXPECT_EQ(visible(first), 1.0f);
   EXPECT_EQ(visible(added), 0.0f);
   EXPECT_EQ(Legenf, 1);

@@ -49,6 +49,7 @@
 #include "window_survey.h"
 #include "xm_lists.h"
 #include "xtest_pointer.h"
+#include "xt_shell.h"
 
 namespace {
 
@@ -128,8 +129,7 @@ TEST_F(ProbePanelModel, NodeWithoutAVariableIsRefusedAndTheMenuComesBack) {
   EXPECT_GT(qtest::screen_colours(Featintr_probeq_form).size(), 3u);
 
   // "# Items  \nDisplayed" refuses 0 and shows the number kept again.
-  XmTextFieldSetString(Featintr_probeqitems_text, const_cast<char *>("0"));
-  XtCallCallbacks(Featintr_probeqitems_text, XmNactivateCallback, nullptr);
+  qtest::xt_enter_text(Featintr_probeqitems_text, "0");
   EXPECT_EQ(qtest::error_box_text(), "ERROR: Number of items displayed must be > 0.");
   EXPECT_EQ(field(Featintr_probeqitems_text), "   1");
 
@@ -146,14 +146,13 @@ TEST_F(ProbePanelModel, NodeWithoutAVariableIsRefusedAndTheMenuComesBack) {
   Widget red = XtNameToWidget(d, "*QIntrProbeQLabelRedTextF");
   ASSERT_NE(red, nullptr);
   EXPECT_EQ(field(red), "1.00");
-  XmTextFieldSetString(red, const_cast<char *>("1.5"));
-  XtCallCallbacks(red, XmNactivateCallback, nullptr);
+  qtest::xt_enter_text(red, "1.5");
   EXPECT_EQ(qtest::error_box_text(),
             "ERROR: Illegal label color component, RGB should be in range: [0, 1].");
   EXPECT_EQ(field(red), "1.00");
   XmTextFieldSetString(red, const_cast<char *>("0.5"));
   const std::string lines = qtest::recorded_lines([red] {
-    XtCallCallbacks(red, XmNactivateCallback, nullptr);
+    qtest::xt_activate(red);
   });
   EXPECT_EQ(lines, "query_interact: label_rgb 5.0000e-01 1.0000e+00 1.0000e+00\n");
   EXPECT_EQ(word(IQ_LABEL_RGB), 0.5f);

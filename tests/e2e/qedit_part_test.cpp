@@ -74,7 +74,7 @@ void select_rows(const std::vector<int> &positions) {
 }
 
 // Chooses a menu entry as a click does.
-void choose(Menu_item_rec &row) { XmToggleButtonSetState(row.widget, True, True); }
+void choose(Menu_item_rec &row) { qtest::xt_toggle(row.widget, True); }
 
 void press_icon(int row) { qtest::xt_activate(Qedit_part_tbl[row].button); }
 
@@ -338,6 +338,8 @@ TEST_F(QeditPart, RefusalsChangeNothing) {
   for (const Case &c : cases) {
     two_variables();
     for (int n : {1, 2}) {
+      // Nodes drawn as crosses: a dot has no size nor variable to choose.
+      attrs(n)[SLOT_NODE_TYPE] = 1;
       attrs(n)[SLOT_NODE_SIZE_BY] = 0;
       attrs(n)[SLOT_NODE_VARIABLE] = -1;
       attrs(n)[SLOT_LABEL_NODE] = 0;
@@ -427,8 +429,7 @@ void pick(Widget optmenu, Widget entry) {
   qtest::xt_activate(entry);
 }
 void type_in(Widget w, const char *text) {
-  XmTextFieldSetString(w, const_cast<char *>(text));
-  XtCallCallbacks(w, XmNactivateCallback, nullptr);
+  qtest::xt_enter_text(w, text);
 }
 Widget type_menu() { return part("PartQeditNodeRepTypOptionMenu"); }
 Widget sizeby_menu() { return part("PartQeditNodeRepSizByOptionMenu"); }
@@ -474,7 +475,7 @@ TEST_F(QeditPart, NodePopupShowsAndAppliesTheFirstSelectedPart) {
   EXPECT_EQ(a[SLOT_NODE_SCALE], 2.5f);
   type_in(field("PartQeditNodeRepDetLvlLabel"), "7");
   EXPECT_EQ(a[SLOT_NODE_DETAIL], 7.0f);
-  XmToggleButtonSetState(part("*PartQeditNodeVis"), False, True);
+  qtest::xt_toggle(part("*PartQeditNodeVis"), False);
   EXPECT_EQ(a[SLOT_VIS_NODE], 0.0f);
   pick(type_menu(), Qedit_partnodereptype_menu[1].widget);  // "Cross"
   EXPECT_EQ(a[SLOT_NODE_TYPE], 1.0f);
@@ -781,8 +782,7 @@ class DisplacePanelModel : public qtest::ModelResultsTest {
   }
   // The factor typed into the panel's field and entered.
   static void factor(const char *text) {
-    XmTextFieldSetString(Featintr_dispfactor_text, const_cast<char *>(text));
-    XtCallCallbacks(Featintr_dispfactor_text, XmNactivateCallback, nullptr);
+    qtest::xt_enter_text(Featintr_dispfactor_text, text);
   }
 };
 

@@ -27,6 +27,7 @@
 #include "query/ui/queryfile.h"
 #include "window_survey.h"
 #include "xm_lists.h"
+#include "xt_shell.h"
 
 namespace {
 
@@ -51,9 +52,7 @@ class QueryDataset : public qtest::ModelWindowTest {
     ModelWindowTest::SetUp();
     if (HasFatalFailure()) return;
     Gexist[0] = 1;  // the model came with the server's start
-    XmPushButtonCallbackStruct cbs{};
-    cbs.reason = XmCR_ACTIVATE;
-    XtCallCallbacks(Query_menu[8].widget, XmNactivateCallback, &cbs);
+    qtest::xt_activate(Query_menu[8].widget);
     ASSERT_NE(Query_file_dialog, nullptr);
     ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Query_file_dialog); }));
     qtest::inproc_events_handled();  // its exposures
@@ -96,7 +95,7 @@ class QueryDataset : public qtest::ModelWindowTest {
     EXPECT_GT(qtest::screen_colours(shell, shot).size(), 3u) << "the dialog looks blank";
 
     // Close hides it; a case refresh while hidden asks nothing.
-    XtCallCallbacks(XtNameToWidget(Query_file_dialog, "QryfilClose"), XmNactivateCallback, &cbs);
+    qtest::xt_activate(XtNameToWidget(Query_file_dialog, "QryfilClose"));
     EXPECT_FALSE(XtIsManaged(Query_file_dialog));
     case_refresh();
     EXPECT_EQ(qtest::xm_list_items(Qryfil_fil_list).size(), 1u);

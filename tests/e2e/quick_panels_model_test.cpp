@@ -122,7 +122,7 @@ class QuickPanelsModel : public qtest::ModelWindowTest {
   static void press(int feature, const char *name) {
     Widget w = XtNameToWidget(Feature_tbl[feature].panel, name);
     ASSERT_NE(w, nullptr) << name;
-    XtCallCallbacks(w, XmNactivateCallback, nullptr);
+    qtest::xt_activate(w);
   }
   // Creates the new part with the panel's Create; the new part, or null.
   static Part_rec *create_with(int feature) {
@@ -215,8 +215,7 @@ TEST_F(QuickPanelsModel, ContourOfTwoPartsItsRefusalsAndLabelSettings) {
   EXPECT_EQ(qtest::error_box_text(), "ERROR: Element centered variables can't be used to create contours.");
   EXPECT_EQ(part_by_number(contour)->attributes[SLOT_CREATE_VARIABLE],
             (float)Variables[varindx_by_name("temperature")].id);
-  XtCallCallbacks(XtNameToWidget(Featintr_cntrlabelset_dialog, "*PartIntrCntrLabelClose"),
-                  XmNactivateCallback, nullptr);
+  qtest::xt_activate(XtNameToWidget(Featintr_cntrlabelset_dialog, "*PartIntrCntrLabelClose"));
   EXPECT_FALSE(XtIsManaged(Featintr_cntrlabelset_dialog));
 }
 
@@ -281,11 +280,11 @@ TEST_F(QuickPanelsModel, DevelopedSurfaceSeamTurnedBySliderAndArrowsIsSentAgain)
   for (int v : {10, 20, 30}) {
     XmScaleSetValue(Featintr_devsrfseam_scale, v);
     cbs.value = v;
-    XtCallCallbacks(Featintr_devsrfseam_scale, XmNdragCallback, &cbs);
+    qtest::xt_callbacks(Featintr_devsrfseam_scale, XmNdragCallback, &cbs);
   }
   EXPECT_EQ(count_of(log(), tag), 2) << "dragging shows the seam only";
   cbs.reason = XmCR_VALUE_CHANGED;
-  XtCallCallbacks(Featintr_devsrfseam_scale, XmNvalueChangedCallback, &cbs);
+  qtest::xt_callbacks(Featintr_devsrfseam_scale, XmNvalueChangedCallback, &cbs);
   EXPECT_EQ(qtest::error_box_text(), "");
   int at = -1;
   XmScaleGetValue(Featintr_devsrfseam_scale, &at);
@@ -304,14 +303,14 @@ TEST_F(QuickPanelsModel, DevelopedSurfaceSeamTurnedBySliderAndArrowsIsSentAgain)
 
   // A second gesture turns on from there; so does each plus arrow press.
   XmScaleSetValue(Featintr_devsrfseam_scale, 30);
-  XtCallCallbacks(Featintr_devsrfseam_scale, XmNdragCallback, &cbs);
-  XtCallCallbacks(Featintr_devsrfseam_scale, XmNvalueChangedCallback, &cbs);
+  qtest::xt_callbacks(Featintr_devsrfseam_scale, XmNdragCallback, &cbs);
+  qtest::xt_callbacks(Featintr_devsrfseam_scale, XmNvalueChangedCallback, &cbs);
   EXPECT_NEAR(degrees_between(&part_by_number(dev)->attributes[DEV_SLOT_SEAM], seam), 60.0f, 1e-3f);
   for (int k = 0; k < 3; k++) press(DEVELOPED_PANEL, "*PartIntrDevsseamplusAro");
   EXPECT_NEAR(degrees_between(&part_by_number(dev)->attributes[DEV_SLOT_SEAM], seam), 63.0f, 1e-3f);
   EXPECT_EQ(count_of(log(), tag), 7) << log();
   // The projection menu and a scale factor re-create it; a zero factor is refused.
-  XtCallCallbacks(Featintr_devsrfprojtype_menu[0].widget, XmNactivateCallback, nullptr);
+  qtest::xt_activate(Featintr_devsrfprojtype_menu[0].widget);
   EXPECT_EQ(part_by_number(dev)->attributes[DEV_SLOT_PROJECTION], 4.0f);
   EXPECT_EQ(count_of(log(), tag + " parent " + std::to_string(cut) + " projection 4"), 1) << log();
   qtest::xt_enter_text(Featintr_devsrfsclfctv_text, "0");
@@ -346,8 +345,8 @@ TEST_F(QuickPanelsModel, TheSliderKeepsTheOriginAndAxisOfASurfaceOnAPlainPart) {
   cbs.reason = XmCR_DRAG;
   cbs.value = 45;
   XmScaleSetValue(Featintr_devsrfseam_scale, 45);
-  XtCallCallbacks(Featintr_devsrfseam_scale, XmNdragCallback, &cbs);
-  XtCallCallbacks(Featintr_devsrfseam_scale, XmNvalueChangedCallback, &cbs);
+  qtest::xt_callbacks(Featintr_devsrfseam_scale, XmNdragCallback, &cbs);
+  qtest::xt_callbacks(Featintr_devsrfseam_scale, XmNvalueChangedCallback, &cbs);
   EXPECT_EQ(qtest::error_box_text(), "");
   const float *a = part_by_number(dev)->attributes;
   for (int k = 0; k < 3; k++) {
@@ -372,7 +371,7 @@ TEST_F(QuickPanelsModel, ElevatedSurfaceSidewallsOffIsSentAgainAndNothingDrawnIs
   select_parts({elev}, ELEVATED_PANEL);
   EXPECT_TRUE(XmToggleButtonGetState(Featintr_esrfsurf_tggl));
   EXPECT_TRUE(XmToggleButtonGetState(Featintr_esrfsidew_tggl));
-  XmToggleButtonSetState(Featintr_esrfsidew_tggl, False, True);
+  qtest::xt_toggle(Featintr_esrfsidew_tggl, False);
   EXPECT_EQ(qtest::error_box_text(), "");
   EXPECT_EQ(part_by_number(elev)->attributes[ELEV_SLOT_SIDEWALL], 0.0f);
   const std::string after = log();
@@ -380,7 +379,7 @@ TEST_F(QuickPanelsModel, ElevatedSurfaceSidewallsOffIsSentAgainAndNothingDrawnIs
   EXPECT_NE(after.find(" surface 1 walls 0 ", after.rfind(tag)), std::string::npos) << after;
 
   // Surface off next would leave nothing to draw: refused, not sent.
-  XmToggleButtonSetState(Featintr_esrfsurf_tggl, False, True);
+  qtest::xt_toggle(Featintr_esrfsurf_tggl, False);
   EXPECT_EQ(qtest::error_box_text(), "ERROR: Must have either Surface or Sidewalls ON.");
   EXPECT_EQ(part_by_number(elev)->attributes[ELEV_SLOT_SURFACE], 1.0f);
   EXPECT_EQ(count_of(log(), tag), 2);

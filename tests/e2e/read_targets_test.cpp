@@ -10,7 +10,7 @@
 //
 // That every reader of src/ and server/ opens through the shared helper
 // (src/base/whole_file.h: read_stream_open, regular_file_open) is checked
-// by tests/support/check_file_opens.sh; that each file calling the helper
+// by tests/support/check_sources.sh; that each file calling the helper
 // is walked by a line of this sweep, or says why not, is checked here: a
 // reading line added later with the helper fails until its line is walked.
 #include <gtest/gtest.h>

@@ -34,6 +34,7 @@
 #include "save_targets.h"
 #include "model/tools.h"
 #include "state/prefs.h"
+#include "state/ui/file_menu.h"
 #include "state/ui/iconpanel.h"
 #include "state/winpos.h"
 #include "app/ui/iconbar_prefs.h"
@@ -108,7 +109,8 @@ struct DialogSave {
 
 TEST(SaveTargetsDialogs, EverySaveFromAWindowAgainstEveryKindOfTarget) {
   ASSERT_TRUE(qtest::inproc_main_window());
-  if (!Command_dialog) cmd_gen_interf();
+  // The Command dialog shown, as File > Command... shows it.
+  ASSERT_TRUE(qtest::xt_activate(File_menu[0].widget));
   ASSERT_NE(Cmd_record_tggl, nullptr);
   char here[4096];
   ASSERT_NE(getcwd(here, sizeof here), nullptr);
@@ -122,10 +124,10 @@ TEST(SaveTargetsDialogs, EverySaveFromAWindowAgainstEveryKindOfTarget) {
        [](const std::string &b) { return b + "/record.cmd"; },
        [](const std::string &b) {
          XmTextFieldSetString(Cmd_recordfile_text, const_cast<char *>((b + "/record.cmd").c_str()));
-         XmToggleButtonSetState(Cmd_record_tggl, True, True);
+         qtest::xt_toggle(Cmd_record_tggl, True);
          choose_file(b + "/record.cmd");
          cmd_entry_execute_motif("view_transf: rotate 1 0 0");
-         XmToggleButtonSetState(Cmd_record_tggl, False, True);
+         qtest::xt_toggle(Cmd_record_tggl, False);
        }},
       {"window positions (Prefs > Save Window Positions)",
        [prefs_dir](const std::string &b) { return b + prefs_dir + WINPOS_FILE; },
@@ -140,7 +142,7 @@ TEST(SaveTargetsDialogs, EverySaveFromAWindowAgainstEveryKindOfTarget) {
          Widget w = prefs_row("Plane Tool Filled");
          const Boolean was = XmToggleButtonGetState(w);
          const int solid = Plane_solid;
-         XmToggleButtonSetState(w, !was, True);
+         qtest::xt_toggle(w, !was);
          XmToggleButtonSetState(w, was, False);  // the setting as it was, not saved again
          Plane_solid = solid;
        }},

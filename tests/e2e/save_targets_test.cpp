@@ -9,7 +9,7 @@
 // format list, so that a format added later is walked too.  The saves
 // reached only from a dialog are walked in process through their dialogs
 // (save_targets_dialog_test.cpp); that every writer in src/ goes through the
-// shared safe-target helper is checked by tests/support/check_file_opens.sh,
+// shared safe-target helper is checked by tests/support/check_sources.sh,
 // and that each such writer is reached by a save of the sweeps, here.
 #include <gtest/gtest.h>
 

@@ -114,23 +114,21 @@ TEST_F(SoltimePanelModel, PlusArrowAndSliderMakeTheirStepActive) {
   XmScaleCallbackStruct drag{};
   drag.reason = XmCR_DRAG;
   drag.value = 34;
-  XtCallCallbacks(Featintr_soltim_scale, XmNdragCallback, &drag);
+  qtest::xt_callbacks(Featintr_soltim_scale, XmNdragCallback, &drag);
   EXPECT_EQ(field(Featintr_soltimcur_text), "     1");
   EXPECT_EQ(Soltime_curstep, 3.0f);
   XmScaleCallbackStruct release = drag;
   release.reason = XmCR_VALUE_CHANGED;
-  XtCallCallbacks(Featintr_soltim_scale, XmNvalueChangedCallback, &release);
+  qtest::xt_callbacks(Featintr_soltim_scale, XmNvalueChangedCallback, &release);
   EXPECT_EQ(Soltime_curstep, 1.0f);
   EXPECT_EQ(Current_time, 1.0f);
   EXPECT_TRUE(qtest::in_order(log(), {"active time 2 -> step 3", "active time 1 -> step 1 time 1"}))
       << log();
 
   // A step beyond the time line typed in: the refusal of the solution time.
-  XmTextFieldSetString(Featintr_soltimcur_text, const_cast<char *>("7"));
-  XtCallCallbacks(Featintr_soltimcur_text, XmNactivateCallback, nullptr);
+  qtest::xt_enter_text(Featintr_soltimcur_text, "7");
   EXPECT_EQ(qtest::error_box_text(), "ERROR: Specified time out of time step range.");
-  XmTextFieldSetString(Featintr_soltimcur_text, const_cast<char *>("-1"));
-  XtCallCallbacks(Featintr_soltimcur_text, XmNactivateCallback, nullptr);
+  qtest::xt_enter_text(Featintr_soltimcur_text, "-1");
   EXPECT_EQ(qtest::error_box_text(), "ERROR: Value must be greater than 0.");
   EXPECT_EQ(Soltime_curstep, 1.0f);
 }
@@ -152,8 +150,7 @@ TEST_F(SoltimePanelModel, RefusedIncrementNamesItsFieldAsShown) {
 TEST_F(SoltimePanelModel, RangeLabelFollowsTheTimeLine) {
   EXPECT_EQ(qtest::xt_label_text(Featintr_soltimrestime_lbl),
             "Steps(0-3) Simulation(5.0000e-01-2.0000e+00)");
-  XmTextFieldSetString(Featintr_soltimcycle_text, const_cast<char *>("2"));
-  XtCallCallbacks(Featintr_soltimcycle_text, XmNactivateCallback, nullptr);
+  qtest::xt_enter_text(Featintr_soltimcycle_text, "2");
   ASSERT_EQ(qtest::xt_take_error(), "");
   ASSERT_EQ(Time_tot_steps, 8);
   EXPECT_EQ(qtest::xt_label_text(Featintr_soltimrestime_lbl),

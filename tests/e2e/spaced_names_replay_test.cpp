@@ -87,7 +87,7 @@ class SpacedNamesReplay : public qtest::ModelWindowTest {
   static void flip_legend(const std::string &entry) {
     main_showlegendCB(nullptr, nullptr, nullptr);
     ASSERT_NE(Main_showlgndvar_list, nullptr);
-    XmToggleButtonGadgetSetState(Main_legendcomp_tggl, True, True);
+    qtest::xt_toggle(Main_legendcomp_tggl, True);
     const std::vector<std::string> rows = qtest::xm_list_items(Main_showlgndvar_list);
     int pos = 0;
     for (size_t k = 0; k < rows.size() && !pos; k++)

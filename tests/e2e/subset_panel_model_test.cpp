@@ -22,6 +22,7 @@
 #include "model_window_test.h"
 #include "parts/part_apply.h"
 #include "pointer_acts.h"
+#include "xt_shell.h"
 
 namespace {
 
@@ -98,9 +99,9 @@ TEST_F(SubsetPanelModel, ParentsInNumberOrderRangesKeptAndCreate) {
   ASSERT_TRUE(qtest::click_list_row(Featintr_subsetfrom_list, 1));
   ASSERT_TRUE(qtest::type_into(Featintr_subsetwhich_text, "2", false));
   // The range typed for elements is kept aside while nodes are shown.
-  XtCallCallbacks(Featintr_subsetwhich_menu[1].widget, XmNactivateCallback, nullptr);
+  qtest::xt_activate(Featintr_subsetwhich_menu[1].widget);
   EXPECT_EQ(shown(), "");
-  XtCallCallbacks(Featintr_subsetwhich_menu[0].widget, XmNactivateCallback, nullptr);
+  qtest::xt_activate(Featintr_subsetwhich_menu[0].widget);
   EXPECT_EQ(shown(), "2");
   const int before = Num_p_loaded;
   ASSERT_TRUE(qtest::click_widget(panel_widget("PartIntrSubsCreat")));

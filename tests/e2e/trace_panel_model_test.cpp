@@ -49,6 +49,8 @@
 #include "xtest_pointer.h"
 #include "xm_lists.h"
 #include "cmd_lines.h"
+#include "kept_value.h"
+#include "xt_shell.h"
 
 namespace {
 
@@ -87,7 +89,7 @@ class TracePanelModel : public qtest::ModelWindowTest {
     // on, so that Create would arm a surface pick instead of making a part.
     Widget pick_toggle = XtNameToWidget(Feature_tbl[3].panel, "*PartIntrTrcPickToggle");
     ASSERT_NE(pick_toggle, nullptr);
-    XmToggleButtonSetState(pick_toggle, False, True);
+    qtest::xt_toggle(pick_toggle, False);
   }
   void TearDown() override {
     if (Detaileditor_dialog) detedit_closeCB(nullptr, nullptr, nullptr);
@@ -103,11 +105,10 @@ class TracePanelModel : public qtest::ModelWindowTest {
   static void press(const char *name) {
     Widget w = XtNameToWidget(Feature_tbl[3].panel, name);
     ASSERT_NE(w, nullptr) << name;
-    XtCallCallbacks(w, XmNactivateCallback, nullptr);
+    qtest::xt_activate(w);
   }
   static void type(Widget field, const char *text) {
-    XmTextFieldSetString(field, const_cast<char *>(text));
-    XtCallCallbacks(field, XmNactivateCallback, nullptr);
+    qtest::xt_enter_text(field, text);
   }
   // The panel's "Emit From" set as a click does it.
   static void emit_from(int row) {
@@ -245,13 +246,13 @@ TEST_F(TracePanelModel, PanelPointsChangeTheLastEntityOfTheSelectedTracePart) {
   XtarvOptionMenuSetState(Featintr_tracetype_optmen, Featintr_tracetype_menu, 1, 1);
   EXPECT_EQ(qtest::error_box_text(), "ERROR: Pathlines are used for transient simulations");
   EXPECT_EQ(part_by_number(trace)->attributes[45], 0.0f);
-  XmToggleButtonSetState(Featintr_traceanimate_tggl, True, True);
+  qtest::xt_toggle(Featintr_traceanimate_tggl, True);
   EXPECT_EQ(qtest::error_box_text(), "");
   EXPECT_EQ(part_by_number(trace)->attributes[90], 1.0f);
 
   // A pathline trace part cannot be made interactive: the toggle goes off.
   part_by_number(trace)->attributes[45] = 1;
-  XmToggleButtonSetState(Featintr_traceinteract_tggl, True, True);
+  qtest::xt_toggle(Featintr_traceinteract_tggl, True);
   EXPECT_EQ(qtest::error_box_text(),
             "ERROR: Interactive emitter can only be for a streamline particle trace, not a "
             "pathline.");
@@ -399,8 +400,7 @@ TEST_F(TracePanelModel, EditorSectionListsAddsAndDeletesEntities) {
   // "Add Emit" with "Cursor": a point joins the part, its trace appended.
   XtarvOptionMenuSetState(Trace_emitfrom_optmen, Trace_emitfrom_menu, 0, 1);
   const std::vector<std::string> added = qtest::split_lines(qtest::recorded_lines([] {
-    XtCallCallbacks(XtNameToWidget(Trace_create_mainform, "*TrcDetEdCrAddEmitButton"),
-                    XmNactivateCallback, nullptr);
+    qtest::xt_activate(XtNameToWidget(Trace_create_mainform, "*TrcDetEdCrAddEmitButton"));
   }));
   EXPECT_EQ(qtest::error_box_text(), "");
   EXPECT_EQ(get_number_emitters_in_part(trace), 2);
@@ -415,8 +415,7 @@ TEST_F(TracePanelModel, EditorSectionListsAddsAndDeletesEntities) {
   XmListDeselectAllItems(Trace_emit_list);
   XmListSelectPos(Trace_emit_list, 1, False);
   const std::vector<std::string> deleted = qtest::split_lines(qtest::recorded_lines([] {
-    XtCallCallbacks(XtNameToWidget(Trace_create_mainform, "*TrcDetEdCrDeleteButton"),
-                    XmNactivateCallback, nullptr);
+    qtest::xt_activate(XtNameToWidget(Trace_create_mainform, "*TrcDetEdCrDeleteButton"));
   }));
   EXPECT_EQ(qtest::error_box_text(), "");
   EXPECT_EQ(get_number_emitters_in_part(trace), 1);
@@ -432,7 +431,7 @@ TEST_F(TracePanelModel, EditorSectionListsAddsAndDeletesEntities) {
 
   // Interactive without a selected entry is refused and the toggle goes off.
   XmListDeselectAllItems(Trace_emit_list);
-  XmToggleButtonSetState(Trace_interact_tggl, True, True);
+  qtest::xt_toggle(Trace_interact_tggl, True);
   EXPECT_EQ(qtest::error_box_text(), "ERROR: Please select an emitter to make interactive.");
   EXPECT_FALSE(XmToggleButtonGetState(Trace_interact_tggl));
 }
@@ -489,8 +488,9 @@ TEST_F(TracePanelModel, EditorSectionFollowsItsSettings) {
   ASSERT_GT(a, 0);
   ASSERT_GT(b, 0);
   ASSERT_EQ(detedit_manage(2, 5), 1);
+  qtest::open_sections();
   qtest::detedit_set_immediate(0);
-  const int steps = Time_tot_steps;
+  const qtest::Kept<int> steps(Time_tot_steps);
   Time_tot_steps = 1;
   const int one = Part_cross[a];
   select_parts_by_internal_num(2, 1, &one, 1);
@@ -498,31 +498,33 @@ TEST_F(TracePanelModel, EditorSectionFollowsItsSettings) {
   EXPECT_TRUE(XtIsSensitive(Trace_emitattr_form));
 
   // Pathline chosen (with time steps): "-" and "+/-" go; Streamline brings them back.
+  // The editor offers it once the part is shown again with the steps.
   Time_tot_steps = 2;
-  XtCallCallbacks(Trace_type_menu[1].widget, XmNactivateCallback, Trace_type_menu[1].client_data);
+  select_parts_by_internal_num(2, 1, &one, 1);
+  qtest::xt_activate(Trace_type_menu[1].widget);
   EXPECT_EQ(Part_wrking_attr[45], 1.0f);
   EXPECT_TRUE(qtest::frame_marked(Trace_type_frame));
   EXPECT_FALSE(XtIsSensitive(Trace_dir_menu[1].widget));
   EXPECT_FALSE(XtIsSensitive(Trace_dir_menu[2].widget));
-  XtCallCallbacks(Trace_type_menu[0].widget, XmNactivateCallback, Trace_type_menu[0].client_data);
+  qtest::xt_activate(Trace_type_menu[0].widget);
   EXPECT_TRUE(XtIsSensitive(Trace_dir_menu[2].widget));
-  Time_tot_steps = steps;
 
   // Surface Restrict switches Pick Surface on and greys it out.
   const int picking = Traceintr_pick_surface;
-  XmToggleButtonSetState(Trace_srfrest_tggl, True, True);
+  qtest::xt_toggle(Trace_srfrest_tggl, True);
   EXPECT_TRUE(XmToggleButtonGetState(Trace_picksrf_tggl));
   EXPECT_FALSE(XtIsSensitive(Trace_picksrf_tggl));
   EXPECT_EQ(Traceintr_pick_surface, 1);
-  XmToggleButtonSetState(Trace_srfrest_tggl, False, True);
+  qtest::xt_toggle(Trace_srfrest_tggl, False);
   EXPECT_TRUE(XtIsSensitive(Trace_picksrf_tggl));
-  XmToggleButtonSetState(Trace_picksrf_tggl, picking ? True : False, True);
+  qtest::xt_toggle(Trace_picksrf_tggl, picking ? True : False);
   // Emit At Current Time greys out the start time.
-  XmToggleButtonSetState(Trace_emitcurtime_tggl, True, True);
+  qtest::xt_toggle(Trace_emitcurtime_tggl, True);
   EXPECT_FALSE(XtIsSensitive(Trace_starttime_text));
 
   // A refused minimum step count keeps the pending value; an accepted one
   // is marked until the marks are cleared.
+  qtest::open_sections();
   type(Trace_minsteps_text, "1");
   EXPECT_EQ(qtest::error_box_text(), "ERROR: Minimum steps must be in range: [2, 20].");
   type(Trace_minsteps_text, "20");
@@ -554,11 +556,11 @@ class TracePanelSurfacePick : public TracePanelModel {
   void arm() {
     Widget pick_toggle = XtNameToWidget(Feature_tbl[3].panel, "*PartIntrTrcPickToggle");
     ASSERT_NE(pick_toggle, nullptr);
-    XmToggleButtonSetState(pick_toggle, True, True);
+    qtest::xt_toggle(pick_toggle, True);
     emit_from(0);
     pick("velocity");
     press("*PartIntrTrcCreatButton");
-    XmToggleButtonSetState(pick_toggle, False, True);
+    qtest::xt_toggle(pick_toggle, False);
     ASSERT_EQ(Surf_restricted_emitter, EMIT_SURF_POINT);
     ASSERT_EQ(Surf_pick_request.armed, 1);
   }

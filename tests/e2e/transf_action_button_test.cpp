@@ -57,6 +57,7 @@
 #include "view/viewport_move.h"
 #include "view/viewports.h"
 #include "xtest_pointer.h"
+#include "xt_shell.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ class TransfActionButton : public qtest::ModelResultsTest {
     ASSERT_NE(row, nullptr);
     XmPushButtonCallbackStruct chosen{};
     chosen.reason = XmCR_ACTIVATE;
-    XtCallCallbacks(row, XmNactivateCallback, &chosen);
+    qtest::xt_callbacks(row, XmNactivateCallback, &chosen);
     XtVaSetValues(Gwin_mskeyprefmiddle_optmen, XmNmenuHistory, row, nullptr);
     JourneyTest::click(JourneyTest::showing(Gwin_mskeypref_dialog, "GwinMsKeyClosePushBG"));
     ASSERT_TRUE(JourneyTest::wait_for([] { return !JourneyTest::up(Gwin_mskeypref_dialog); }));

@@ -27,6 +27,7 @@
 #include "view/ui/transf_dialog.h"
 #include "view/viewer_state.h"
 #include "view/viewports.h"
+#include "xt_shell.h"
 
 namespace {
 
@@ -94,16 +95,16 @@ TEST_F(TransfEditorScaleModel, MinusArrowHalvesTheModelAboutTheCentre) {
     return before.any && before.right - before.left > 40 && before.top - before.bottom > 40;
   })) << before.left << " " << before.right << " " << before.bottom << " " << before.top;
   // The scale icon chooses the action and opens the editor.
-  XtCallCallbacks(Qedit_transfbut_tbl[4].button, XmNactivateCallback, nullptr);
+  qtest::xt_activate(Qedit_transfbut_tbl[4].button);
   ASSERT_TRUE(Transformation_dialog && XtIsManaged(Transformation_dialog));
   ASSERT_EQ(Vewglb, 2);
-  XtCallCallbacks(Transf_axis_menu[3].widget, XmNactivateCallback, nullptr);  // "All"
+  qtest::xt_activate(Transf_axis_menu[3].widget);  // "All"
   XmTextFieldSetString(Transf_scaleincr_text, const_cast<char *>("2"));
   Widget minus = XtNameToWidget(Transformation_dialog, "*TransfMinArrow");
   ASSERT_NE(minus, nullptr);
 
   const std::string rec = qtest::recorded_lines(
-      [&] { XtCallCallbacks(minus, XmNactivateCallback, nullptr); });
+      [&] { qtest::xt_activate(minus); });
   EXPECT_EQ(rec, "view_transf: scale 5.0000e-01 5.0000e-01 5.0000e-01\n");
   // Every edge of the picture comes halfway to the centre.
   auto halved = [&](const Extent &e) {

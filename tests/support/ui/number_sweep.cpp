@@ -424,11 +424,15 @@ std::vector<Press> presses_that_read(Widget root, const std::vector<Widget> &fie
   std::vector<Press> out;
   for (const Press &p : presses) {
     if (Destroyed.count(p.w)) continue;
+    // The window an earlier press took down is shown again first.
+    for (Widget f : fields)
+      if (!number_field_shows(f)) show_again(f);
+    // A greyed or hidden control is what a person meets: no press.
+    if (!why_not_pressable(p.w).empty()) continue;
     if (getenv("QTEST_SWEEP_TRACE")) fprintf(stderr, "sweep: tries %s\n", press_name(p, root).c_str());
     std::vector<std::string> good;
     bool typed = true;
     for (Widget f : fields) {
-      if (!number_field_shows(f)) show_again(f);
       good.push_back(number_field_text(f));
       typed = type_as_user(f, "abc") && typed;
     }
@@ -486,12 +490,26 @@ void sweep_number_field_pressing(const std::string &window, Widget root, Widget 
     // (a part to add, a node to show) is no edit.
     if (value.empty() && blank) continue;
     const std::string at = name + " given \"" + value + "\": ";
-    int refused = 0;
+    int refused = 0, tried = 0;
     bool typable_here = true;
     for (const Press &p : presses) {
       if (gone) break;
       if (Destroyed.count(p.w)) continue;
+      // The window an earlier press took down is shown again first.
       if (!number_field_shows(field)) show_again(field);
+      // A greyed or hidden control is what a person meets: no press.
+      if (const std::string why = why_not_pressable(p.w); !why.empty()) {
+        if (getenv("QTEST_SWEEP_TRACE"))
+          fprintf(stderr, "sweep: %s%s left: %s\n", at.c_str(), press_name(p, root).c_str(), why.c_str());
+        continue;
+      }
+      // A field an earlier press greyed or hid takes no keys from a person.
+      if (const std::string why = why_not_pressable(field); !why.empty()) {
+        if (getenv("QTEST_SWEEP_TRACE"))
+          fprintf(stderr, "sweep: %s%s left: the field: %s\n", at.c_str(), press_name(p, root).c_str(), why.c_str());
+        continue;
+      }
+      tried++;
       if (!type_as_user(field, value)) {
         // A field that filters its keys never holds the text.
         typable_here = false;
@@ -555,7 +573,9 @@ void sweep_number_field_pressing(const std::string &window, Widget root, Widget 
     }
     // An emptied field may be left as no value yet, without a word (the
     // derived parts' quick panels ignore it).
-    if (refused == 0 && !value.empty())
+    if (tried == 0)
+      sweep->out_of_reach.push_back(name + " given \"" + value + "\"");
+    else if (refused == 0 && !value.empty())
       sweep->faults.push_back(at + "taken without a word by every press");
     number_field_set_text(field, good);
   }

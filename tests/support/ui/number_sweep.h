@@ -65,6 +65,10 @@ std::vector<Press> presses_that_read(Widget root, const std::vector<Widget> &fie
 struct Number_sweep {
   std::vector<std::string> walked;  // "window: field (label)" of every field swept
   std::vector<std::string> faults;
+  // "window: field (label) given value" for each value no press could be
+  // tried with: the sweep's own presses greyed or hid the field, which a
+  // person then cannot type into.
+  std::vector<std::string> out_of_reach;
   // Counts what a press may have made (parts, say); compared before and after.
   std::function<int()> made;
 };
@@ -75,7 +79,8 @@ struct Number_sweep {
 // press that read the field without the reader's refusal is a fault.  A
 // window a press opens is closed as soon as it shows, a window a press
 // closed is shown again, and an option menu gets back the row it showed.
-// The field gets its text back after each press.
+// The field gets its text back after each press.  A field greyed or hidden
+// when a press is due is not typed into: a person cannot.
 void sweep_number_field_pressing(const std::string &window, Widget root, Widget field,
                                  const std::vector<Press> &presses, Number_sweep *sweep);
 // The same with the given action buttons as the presses.

@@ -13,6 +13,7 @@
 #include "view/transf_editor.h"
 #include "view/ui/transf_dialog.h"
 #include "view/viewports.h"
+#include "xt_shell.h"
 
 namespace qtest {
 
@@ -29,7 +30,7 @@ bool open_transformation_editor() {
 bool choose_transformation_mode(const char *label) {
   for (const Menu_item_rec &r : Transf_mode_menu)
     if (r.kind == XtarvTOGGLEBUTTON && r.widget && strcmp(r.label, label) == 0) {
-      XmToggleButtonSetState(r.widget, True, True);
+      xt_toggle(r.widget, true);
       return true;
     }
   return false;

@@ -3,10 +3,18 @@
 
 #include "xt_shell.h"
 
+#include <Xm/DialogS.h>
+
+#include <Xm/ArrowB.h>
 #include <Xm/Form.h>
 #include <Xm/MessageB.h>
+#include <Xm/MenuShell.h>
 #include <Xm/PushB.h>
+#include <Xm/RowColumn.h>
+#include <Xm/Text.h>
 #include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
+#include <Xm/ToggleBG.h>
 #include <Xm/Xm.h>
 
 #include <chrono>
@@ -210,15 +218,136 @@ void xt_when(std::function<bool()> pred, std::function<void()> fn) {
 
 void xt_when_cancel() { When_generation++; }
 
-void xt_activate(Widget button) {
-  if (!button) {  // a missing button fails the test's own checks, not the process
-    fprintf(stderr, "xt_activate: no button to activate\n");
-    return;
+std::string widget_names(Widget w) {
+  std::string path;
+  for (Widget a = w; a; a = XtParent(a)) {
+    path = std::string(XtName(a)) + (path.empty() ? "" : "/") + path;
+    if (XtIsShell(a)) break;
   }
+  return path;
+}
+
+namespace {
+
+bool own_sensitive(Widget w) {
+  Boolean on = True;
+  XtVaGetValues(w, XmNsensitive, &on, nullptr);
+  return on;
+}
+
+// The menu pane of a pulldown or popup menu w lies in, else null.
+Widget menu_pane_of(Widget w) {
+  for (Widget a = w; a && !XtIsShell(a); a = XtParent(a))
+    if (XmIsRowColumn(a) && XtParent(a) && XmIsMenuShell(XtParent(a))) return a;
+  return nullptr;
+}
+
+std::string why_not(Widget w, int depth) {
+  if (!w) return "there is no such widget";
+  if (depth > 8) return "its menu is posted from nowhere a person reaches";
+  for (Widget a = w; a && !XtIsShell(a); a = XtParent(a)) {
+    const std::string which = a == w ? "it" : "its ancestor " + std::string(XtName(a));
+    if (!own_sensitive(a)) return which + " is greyed (insensitive)";
+    // A menu's pane is managed only while the menu is posted.
+    if (a == menu_pane_of(a)) break;
+    if (!XtIsManaged(a)) return which + " is hidden (not managed)";
+  }
+  if (XmIsTextField(w) || XmIsText(w)) {
+    Boolean editable = True;
+    XtVaGetValues(w, XmNeditable, &editable, nullptr);
+    if (!editable) return "it is a field a person cannot type into (not editable)";
+  }
+  // A menu's rows are reached through a button that posts the menu.
+  if (Widget pane = menu_pane_of(w)) {
+    WidgetList from = nullptr;
+    int count = 0;
+    XtVaGetValues(pane, XmNpostFromList, &from, XmNpostFromCount, &count, nullptr);
+    std::string first;
+    for (int k = 0; k < count; k++) {
+      const std::string why = why_not(from[k], depth + 1);
+      if (why.empty()) return "";
+      if (first.empty()) first = "its menu's button " + std::string(XtName(from[k])) + ": " + why;
+    }
+    // A popup menu posted by the program's own handler names no widget.
+    unsigned char type = XmMENU_PULLDOWN;
+    XtVaGetValues(pane, XmNrowColumnType, &type, nullptr);
+    if (count == 0 && type == XmMENU_POPUP) return "";
+    return first.empty() ? "its menu is posted from no button" : first;
+  }
+  Widget holder = XtIsWidget(w) ? w : XtParent(w);
+  if (!XtIsRealized(holder)) return "its window was never shown";
+  XWindowAttributes wa;
+  if (!XGetWindowAttributes(XtDisplay(holder), XtWindow(holder), &wa) || wa.map_state != IsViewable)
+    return "it is not on the screen (its window is not viewable)";
+  return "";
+}
+
+// Whether a person could do what act names to w now; a test fails otherwise.
+bool pressable(Widget w, const char *act) {
+  const std::string why = why_not(w, 0);
+  if (why.empty()) return true;
+  ADD_FAILURE() << act << ": a person could not do this to " << (w ? widget_names(w) : "(none)")
+                << ": " << why;
+  return false;
+}
+
+}  // namespace
+
+std::string why_not_pressable(Widget w) { return why_not(w, 0); }
+
+std::vector<Widget> show_where_it_lies(Widget w) {
+  std::vector<Widget> chain, managed;
+  Widget shell = w;
+  for (; shell && !XtIsShell(shell); shell = XtParent(shell)) chain.push_back(shell);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    if (!XtIsManaged(*it)) {
+      XtManageChild(*it);
+      managed.push_back(*it);
+    }
+  if (shell && !XmIsDialogShell(shell)) XtPopup(shell, XtGrabNone);
+  return managed;
+}
+
+bool xt_activate(Widget button) {
+  if (!pressable(button, "xt_activate")) return false;
   XmPushButtonCallbackStruct cbs{};
   cbs.reason = XmCR_ACTIVATE;
   cbs.click_count = 1;
   XtCallCallbacks(button, XmNactivateCallback, &cbs);
+  return true;
+}
+
+bool xt_toggle(Widget toggle, bool state) {
+  if (!pressable(toggle, "xt_toggle")) return false;
+  if (XmIsToggleButtonGadget(toggle))
+    XmToggleButtonGadgetSetState(toggle, state ? True : False, True);
+  else
+    XmToggleButtonSetState(toggle, state ? True : False, True);
+  return true;
+}
+
+bool xt_callbacks(Widget w, const char *callback, XtPointer data) {
+  if (!pressable(w, callback)) return false;
+  XtCallCallbacks(w, callback, data);
+  return true;
+}
+
+int open_sections() {
+  int opened = 0;
+  // A section opened may show an arrow of a section inside it.
+  for (int pass = 0, before = -1; pass < 3 && opened != before; pass++) {
+    before = opened;
+    for (int s = 0; s < SECTINFO_ROWS; s++) {
+      Widget arrow = Sectinfo_tbl[s].expander;
+      if (!arrow) continue;
+      unsigned char direction = XmARROW_DOWN;
+      XtVaGetValues(arrow, XmNarrowDirection, &direction, nullptr);
+      if (direction == XmARROW_DOWN || !why_not(arrow, 0).empty()) continue;
+      xt_activate(arrow);
+      opened++;
+    }
+  }
+  return opened;
 }
 
 std::string xt_label_text(Widget w) {
@@ -309,11 +438,13 @@ std::string xt_field_text(Widget field) {
   return s;
 }
 
-void xt_enter_text(Widget field, const char *text) {
+bool xt_enter_text(Widget field, const char *text) {
+  if (!pressable(field, "xt_enter_text")) return false;
   XmTextFieldSetString(field, const_cast<char *>(text));
   XmAnyCallbackStruct cbs{};
   cbs.reason = XmCR_ACTIVATE;
   XtCallCallbacks(field, XmNactivateCallback, &cbs);
+  return true;
 }
 
 }  // namespace qtest

@@ -10,7 +10,9 @@
 #include <Xm/Xm.h>
 
 #include <functional>
+#include <vector>
 #include <string>
+#include <vector>
 
 namespace qtest {
 
@@ -92,13 +94,46 @@ void xt_when(std::function<bool()> pred, std::function<void()> fn);
 void xt_app_when(XtAppContext app, std::function<bool()> pred, std::function<void()> fn);
 void xt_when_cancel();
 
+// The presses below run a widget's callbacks as a person's hand would, and
+// refuse where no hand could: each first asks why_not_pressable, and when
+// there is a reason fails the test naming the widget and the reason, runs
+// nothing and returns false.  A person cannot press a widget that is greyed
+// (it or an ancestor insensitive), hidden (it or an ancestor not managed)
+// or not on the screen (its window not viewable); a row of a pulldown or
+// popup menu is reached through the button that posts its menu, which must
+// be pressable in turn; a text field that is not editable takes no typing.
+// "" when a person could press w now.
+std::string why_not_pressable(Widget w);
+// Shows w where it lies, as the window that holds it shows it: w and each
+// hidden parent managed up to its shell, a shell of its own popped up.
+// Returns what it managed, for the test to hide again (last first).
+std::vector<Widget> show_where_it_lies(Widget w);
+// w's names from its shell down, to say which widget a refusal is about.
+std::string widget_names(Widget w);
+
 // Activates a push button (widget or gadget) as a click would.
-void xt_activate(Widget button);
+bool xt_activate(Widget button);
 
 // The text of a text field, and typing text into one followed by Return
 // (its activate callbacks run with an activate reason).
 std::string xt_field_text(Widget field);
-void xt_enter_text(Widget field, const char *text);
+bool xt_enter_text(Widget field, const char *text);
+
+// A toggle button (widget or gadget) set to state with its value-changed
+// callbacks run, as a click that leaves it so does.  A toggle set without
+// its callbacks to arrange a fixture is no press: set it directly.
+bool xt_toggle(Widget toggle, bool state);
+
+// Every closed section of the windows shown (a registered section whose
+// arrow points right) opened with its arrow, as a person opens the section
+// holding what they reach for; sections inside sections too.  How many
+// were opened.
+int open_sections();
+
+// callback (XmNactivateCallback, XmNvalueChangedCallback, XmNdragCallback,
+// ...) of w run with data, as the person's act that makes it: the press,
+// drag or typing the other helpers have no word for.
+bool xt_callbacks(Widget w, const char *callback, XtPointer data = nullptr);
 
 // Sends a dialog's shell the window manager's close (WM_DELETE_WINDOW);
 // its protocol callback runs when the events are next dispatched.

@@ -107,10 +107,7 @@ class ColorSelector : public testing::Test {
             qtest::xt_label_text(Colorselect_bluval_lbl)};
   }
   void type_and_return(Widget w, const char *text) {
-    XmTextFieldSetString(w, const_cast<char *>(text));
-    XmAnyCallbackStruct cbs{};
-    cbs.reason = XmCR_ACTIVATE;
-    XtCallCallbacks(w, XmNactivateCallback, &cbs);
+    qtest::xt_enter_text(w, text);
   }
   // The mix area's layout as the chooser works it out.
   Colorsel_layout_rec layout(int *mix_x, int *mix_y) {
@@ -156,10 +153,10 @@ TEST_F(ColorSelector, FirstOpeningTogglesTypedValuesApplyAndClose) {
   EXPECT_EQ(Colorselect_dialog, dialog);
   EXPECT_EQ(fields(), (std::vector<std::string>{"0.00", "0.00", "0.50"}));
 
-  XmToggleButtonSetState(Colorselect_rgb_tggl, True, True);
+  qtest::xt_toggle(Colorselect_rgb_tggl, True);
   EXPECT_FALSE(XmToggleButtonGetState(Colorselect_hsv_tggl));
   EXPECT_EQ(labels(), (std::vector<std::string>{"R", "G", "B"}));
-  XmToggleButtonSetState(Colorselect_rgb_tggl, False, True);  // clearing the set one
+  qtest::xt_toggle(Colorselect_rgb_tggl, False);  // clearing the set one
   EXPECT_TRUE(XmToggleButtonGetState(Colorselect_rgb_tggl));
   EXPECT_EQ(labels(), (std::vector<std::string>{"R", "G", "B"}));
 
@@ -222,7 +219,7 @@ TEST_F(ColorSelector, FirstOpeningTogglesTypedValuesApplyAndClose) {
   EXPECT_FLOAT_EQ(Colorselect_red_extvalue, 0.1f);
 
   Coming_from_background = 1;
-  XmToggleButtonSetState(Colorselect_setcell_tggl, True, True);
+  qtest::xt_toggle(Colorselect_setcell_tggl, True);
   EXPECT_EQ(Colorselect_set_colorcell, 1);
   colorsel_cancelCB(nullptr, nullptr, nullptr);
   EXPECT_FALSE(XtIsManaged(Colorselect_dialog));
@@ -246,7 +243,7 @@ TEST_F(ColorSelector, DefaultCellsDrawnAndAClickChangesACell) {
   EXPECT_EQ(mix_pixel(centre_x(35), centre_y(35)), white) << "cell 35 white";
   EXPECT_EQ(mix_pixel(centre_x(18), centre_y(18)), v->green_mask | v->blue_mask) << "cell 18 cyan";
 
-  XmToggleButtonSetState(Colorselect_setcell_tggl, True, True);
+  qtest::xt_toggle(Colorselect_setcell_tggl, True);
   int sw, sh;
   get_x_screensize(&sw, &sh, 0);
   int x = mx + (int)centre_x(7), y = sh - 1 - (my + (int)centre_y(7));
@@ -283,7 +280,7 @@ TEST_F(ColorSelector, ChooserAsStored) {
   // default cells (no file) and the HSV space.
   remove(cell_file.c_str());
   colorsel_read_cells();
-  if (Colorselect_hsv_tggl) XmToggleButtonSetState(Colorselect_hsv_tggl, True, True);
+  if (Colorselect_hsv_tggl) qtest::xt_toggle(Colorselect_hsv_tggl, True);
   open(1, 0, 0);
   Window shell = XtWindow(XtParent(Colorselect_dialog));
   std::string shot = home.file("chooser.png");

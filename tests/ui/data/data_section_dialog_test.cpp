@@ -156,12 +156,12 @@ TEST_F(DataSectionDialog, OkayReadsACaseAndOpensItsPartLoader) {
 // recorded and the field shows its last good value again.
 TEST_F(DataSectionDialog, AStartingStepThatIsNotAStepIsRefused) {
   number_fields_keep_last_good(xt_shell().app);
-  file_data_init();
+  // The dialog as File > Open shows it, with its reading settings.
+  data_select_fileCB(nullptr, nullptr, nullptr);
   fsel_set_text(Fileselect_geom_text, "vtk/mixed.vtk");
-  XmToggleButtonSetState(Fileselect_spectstep_tggl, True, True);
+  qtest::xt_toggle(Fileselect_spectstep_tggl, True);
   XtSetSensitive(Fileselect_spectstep_text, True);
   fsel_set_text(Fileselect_spectstep_text, "0");
-  File_selection_type = 1;
   for (const char *bad : {"abc", "nan", "1e999", "2.5", "-1"}) {
     SCOPED_TRACE(bad);
     ASSERT_TRUE(type_as_user(Fileselect_spectstep_text, bad));
@@ -174,5 +174,5 @@ TEST_F(DataSectionDialog, AStartingStepThatIsNotAStepIsRefused) {
     EXPECT_EQ(Gexist[0], 0);
     EXPECT_EQ(fsel_get_text(Fileselect_spectstep_text), "0");
   }
-  XmToggleButtonSetState(Fileselect_spectstep_tggl, False, True);
+  qtest::xt_toggle(Fileselect_spectstep_tggl, False);
 }

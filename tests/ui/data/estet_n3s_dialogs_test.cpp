@@ -312,11 +312,11 @@ TEST_F(N3sDialog, EachCriterionMakesItsPartWithItsLines) {
     open();
     if (!r.toggle) {
       // Clicking the set toggle leaves it set; no list is offered.
-      XmToggleButtonSetState(File_n3sallelm_tggl, False, True);
+      qtest::xt_toggle(File_n3sallelm_tggl, False);
       EXPECT_TRUE(XmToggleButtonGetState(File_n3sallelm_tggl));
       EXPECT_FALSE(list_on(File_n3scol_list) || list_on(File_n3sbndcond_list) || list_on(File_n3sbndcode_list));
     } else {
-      XmToggleButtonSetState(*r.toggle, True, True);
+      qtest::xt_toggle(*r.toggle, True);
       EXPECT_FALSE(XmToggleButtonGetState(File_n3sallelm_tggl));
       bool colour = *r.toggle == File_n3scolnum_tggl;
       EXPECT_EQ(list_on(File_n3scol_list), colour);
@@ -337,14 +337,14 @@ TEST_F(N3sDialog, EachCriterionMakesItsPartWithItsLines) {
     pbuild_recorded_and_kept(r.lines, &want, &kept);
     EXPECT_EQ(rec, want);
     EXPECT_EQ(text_of(1), kept);
-    XmToggleButtonSetState(File_n3sallelm_tggl, True, True);
+    qtest::xt_toggle(File_n3sallelm_tggl, True);
   }
 }
 
 TEST_F(N3sDialog, NoCodeIsRefusedAndTheCloseReportsTheStopAndLoadsTheVariables) {
   n3s_tables({2, 6}, {{0, 1, 3}, {4}});
   open();
-  XmToggleButtonSetState(File_n3sbndinf_tggl, True, True);
+  qtest::xt_toggle(File_n3sbndinf_tggl, True);
   EXPECT_EQ(xm_list_items(File_n3sbndcond_list), std::vector<std::string>({"Wall", "A long cond name xyz"}));
   EXPECT_EQ(xm_list_items(File_n3sbndcode_list),
             std::vector<std::string>({" 0 Free Node", " 1 Homogeneous Dirichlet", " 3 Friction Condition"}));
@@ -358,7 +358,7 @@ TEST_F(N3sDialog, NoCodeIsRefusedAndTheCloseReportsTheStopAndLoadsTheVariables) 
     EXPECT_EQ(rec, "");
     EXPECT_EQ(error_shown(), squeezed("ERROR: No boundary codes selected."));
   }
-  XmToggleButtonSetState(File_n3sallelm_tggl, True, True);
+  qtest::xt_toggle(File_n3sallelm_tggl, True);
   ScriptedCase server(&link_->peer, std::vector<CaseStep>{{no_parts_map()}, {n3s_request(1, -1, {}), i32(0)}} +
                                         new_parts_load_steps({1}) +
                                         std::vector<CaseStep>{{str("stop n3s parts"), i32(4)}});

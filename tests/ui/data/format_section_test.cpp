@@ -10,6 +10,7 @@
 
 #include "client/cases.h"
 #include "data/data_format.h"
+#include "data/data_section.h"
 #include "data/pbuild.h"
 #include "data/ui/data_windep.h"
 #include "ui/file_select.h"
@@ -20,6 +21,12 @@ TEST(DataFormatSection, RowsSetLabelsSensitivityAndMeshType) {
   ASSERT_TRUE(qtest::xt_ui_shell());
   gen_filesel_dialog();
   ASSERT_NE(Fileselect_format_optmen, nullptr);
+  // The dialog shown with its data area, as File > Open shows it.
+  XtManageChild(Fileselect_dialog);
+  XtManageChild(Fileselect_interf_form);
+  // The rows of the two readers the server offers here, as the dialog
+  // shows them when it asks the server.
+  for (int r = DATA_FIXED_ROWS; r < DATA_FIXED_ROWS + 2; r++) XtManageChild(Data_format_menu[r].widget);
   int keep_case = Case_num;
   Case_num = 0;
   int two_files[2] = {0, 1};
@@ -72,4 +79,5 @@ TEST(DataFormatSection, RowsSetLabelsSensitivityAndMeshType) {
   Userdef_readertwofields[0] = keep_two;
   Userdef_readercnt[0] = keep_cnt;
   Case_num = keep_case;
+  XtUnmanageChild(Fileselect_dialog);
 }

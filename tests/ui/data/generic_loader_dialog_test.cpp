@@ -115,7 +115,7 @@ class GenericDialog : public ReadingTest {
     if (swap) steps.push_back(bnd_step());
     ScriptedCase server(&link_->peer, steps);
     data_pbuild_manageinit(DATA_FORMAT_CASEFILE);
-    if (swap) XmToggleButtonSetState(Data_generic_struct_tggl, True, True);
+    if (swap) qtest::xt_toggle(Data_generic_struct_tggl, True);
     EXPECT_EQ(server.finish(), "");
     ASSERT_TRUE(XtIsManaged(File_genericdata_dialog));
   }
@@ -376,6 +376,8 @@ TEST_F(GenericDialog, IblankCreationWithoutAValueRecordsNothing) {
   ASSERT_EQ(count, 1);
   XmListSelectPos(Data_generic_iblankparent_list, 1, False);
   ScriptedCase server(&link_->peer, {{str("get bnd list"), i32(2) + str("inside") + str("outside")}});
+  // The Iblank section opened with its arrow, as a person does.
+  if (!XtIsManaged(File_genericiblankinfo_form)) xt_activate(Data_generic_iblank_arrow);
   std::string rec = recorded_lines([&] { xt_activate(named("DataGenericIblankCreate")); });
   EXPECT_EQ(server.finish(), "");
   EXPECT_EQ(rec, "");

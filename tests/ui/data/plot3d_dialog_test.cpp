@@ -46,6 +46,11 @@ Widget named(const char *name) {
   return XtNameToWidget(File_plot3ddata_dialog, (std::string("*") + name).c_str());
 }
 
+// The Iblank section opened with its arrow, as a person does.
+void open_iblank_section() {
+  if (!XtIsManaged(File_plot3diblankinfo_form)) xt_activate(File_plot3diblank_arobut);
+}
+
 std::string shown_row(Widget optmen, Menu_item_rec *rows) {
   int r = XtarvOptionMenuCurrentState(optmen, rows);
   return r >= 0 ? rows[r].label : "";
@@ -183,6 +188,7 @@ TEST_F(Plot3dDialog, AllThreeZonesRecordTheirNumbersAndNoRanges) {
             std::vector<std::string>({"iblank -3", "iblank 0", "iblank 1"}));
   select_positions(File_plot3diblankparent_list, {1, 2});
   XmListSelectPos(File_plot3diblankvalues_list, 3, False);
+  open_iblank_section();
   rec = recorded_lines([] { xt_activate(named("Plot3dIblankCreate")); });
   EXPECT_EQ(take_error(), "");
   EXPECT_EQ(rec,
@@ -421,6 +427,7 @@ TEST_F(Plot3dDialogScripted, RefusedCreationsRecordNothing) {
   EXPECT_EQ(take_error(), no_blanks("ERROR: A zone must be selected to create a part."));
   EXPECT_EQ(rec, "");
 
+  open_iblank_section();
   rec = recorded_lines([] { xt_activate(named("Plot3dIblankCreate")); });
   EXPECT_EQ(take_error(), no_blanks("ERROR: Please select from the Iblank values list before creating parts."));
   EXPECT_EQ(rec, "");

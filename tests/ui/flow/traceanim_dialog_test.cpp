@@ -112,7 +112,7 @@ TEST_F(TraceAnimDialog, AnEditIsRecordedAndStored) {
   EXPECT_EQ(setting(AT_LINE_WIDTH), 12.0f);
   EXPECT_EQ(qtest::xt_field_text(Traceanim_linewidth_text), "12");
   // Multiple Pulses on: recorded, and the pulse interval becomes editable.
-  rec = qtest::recorded_lines([] { XmToggleButtonSetState(Traceanim_pulse_tggl, True, True); });
+  rec = qtest::recorded_lines([] { qtest::xt_toggle(Traceanim_pulse_tggl, True); });
   EXPECT_EQ(rec, "anim_traces: multiple_pulses ON\n");
   EXPECT_EQ(setting(AT_MULTIPLE_PULSES), 1.0f);
   EXPECT_TRUE(sensitive(Traceanim_interval_text));
@@ -135,13 +135,15 @@ TEST_F(TraceAnimDialog, ARefusedValueChangesNothing) {
   EXPECT_EQ(setting(AT_LINE_WIDTH), 3.0f);
   // The typed text stays for the user to correct.
   EXPECT_EQ(qtest::xt_field_text(Traceanim_linewidth_text), "0");
+  // The head's settings are offered once a head is chosen.
+  qtest::xt_activate(Traceanim_hdreptype_menu[1].widget);  // Spheres
   rec = qtest::recorded_lines([] { qtest::xt_enter_text(Traceanim_hddetail_text, "11"); });
   EXPECT_EQ(rec, "");
   EXPECT_EQ(qtest::xt_take_error(),
             "ERROR: Value for head representation detail level must be >= 2 and <= 10.");
   EXPECT_EQ(setting(AT_HEAD_DETAIL), 4.0f);
   // The max time's field, after its toggle, is named by the toggle.
-  XmToggleButtonSetState(Traceanim_maxtime_tggl, True, True);
+  qtest::xt_toggle(Traceanim_maxtime_tggl, True);
   rec = qtest::recorded_lines([] { qtest::xt_enter_text(Traceanim_maxtime_text, "abc"); });
   EXPECT_EQ(rec, "");
   EXPECT_EQ(qtest::xt_take_error(), "ERROR: Max Time: \"abc\" is not a number.");
@@ -155,6 +157,8 @@ TEST_F(TraceAnimDialog, ARefusedValueChangesNothing) {
 TEST_F(TraceAnimDialog, SizeByListsTheActiveVariablesOfItsKind) {
   qtest::TestVariables vars;
   vars.clear();
+  // The head's settings are offered once a head is chosen.
+  qtest::xt_activate(Traceanim_hdreptype_menu[1].widget);  // Spheres
   // No active scalar: refused; the menu keeps showing Scalar until refilled.
   XtarvOptionMenuSetState(Traceanim_hdsizeby_optmen, Traceanim_hdrepsizby_menu, 1, 1);
   EXPECT_EQ(qtest::xt_take_whole_error(),

@@ -74,9 +74,9 @@ class FeatureStrip : public testing::Test {
     Saved_area = Interact_area_current;
     ASSERT_TRUE(qtest::xt_ui_shell());
     Widget form = qtest::xt_shell().form;
-    Main_featureicon_scrollwin = XtVaCreateWidget("mainfeatScrollWin", xmScrolledWindowWidgetClass,
-                                                  form, XmNscrollingPolicy, XmAUTOMATIC,
-                                                  XmNwidth, 40, nullptr);
+    Main_featureicon_scrollwin = XtVaCreateManagedWidget(
+        "mainfeatScrollWin", xmScrolledWindowWidgetClass, form, XmNscrollingPolicy, XmAUTOMATIC,
+        XmNwidth, 40, nullptr);
     Widget vbar = nullptr;
     XtVaGetValues(Main_featureicon_scrollwin, XmNverticalScrollBar, &vbar, nullptr);
     feature_strip_scrollbars(vbar, nullptr);

@@ -232,7 +232,7 @@ TEST_F(IconBarPrefs, CaptionToggleShowsAndHidesTheCaptionsOfAllSixPanels) {
                 {Qedit_annot_tbl, QEDIT_ANNOT_ROWS},     {Qedit_graph_tbl, QEDIT_GRAPH_ROWS},
                 {Qedit_viewport_tbl, QEDIT_VIEWPORT_ROWS}, {Qedit_frame_tbl, QEDIT_FRAME_ROWS}};
   for (Boolean on : {True, False}) {
-    XmToggleButtonGadgetSetState(Iconpanel_iconhelplabels_tggl, on, True);
+    qtest::xt_toggle(Iconpanel_iconhelplabels_tggl, on);
     EXPECT_EQ(Show_icon_labels, on ? 1 : 0);
     int captions = 0;
     for (const Panel &p : panels)

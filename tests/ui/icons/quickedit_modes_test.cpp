@@ -14,6 +14,7 @@
 
 #include "app/ui/qedit_icons.h"
 #include "client/command_dlog.h"
+#include "client/interf_settings.h"
 #include "client/startup.h"
 #include "harness.h"
 #include "interact/movmnt.h"
@@ -61,6 +62,8 @@ Widget column() {
   // Built while the shell's form is unmanaged, as the main window builds it
   // before its form is shown, so that the column is laid out from its
   // children.
+  // Frame and View modes switched on in the preferences: every selector shows.
+  Frame_mode_allowed = View_mode_allowed = 1;
   XtUnmanageChild(s.form);
   Widget form = gen_qedit_iconsection(s.form, a, 3);
   XtManageChild(form);

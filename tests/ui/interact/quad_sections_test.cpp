@@ -198,10 +198,10 @@ TEST_F(QuadSections, TheSharedScrollBarKeepsBothListsOnOneTopRow) {
 
 TEST_F(QuadSections, AddPointToggleSetsOnlyTheMode) {
   int mode = -1;
-  std::string rec = recorded_lines([] { XmToggleButtonSetState(Feedback_rev_addpttggl, True, True); });
+  std::string rec = recorded_lines([] { qtest::xt_toggle(Feedback_rev_addpttggl, True); });
   toggle_revtool_add_point(&mode, 0);
   EXPECT_EQ(mode, 1);
-  XmToggleButtonSetState(Feedback_rev_addpttggl, False, True);
+  qtest::xt_toggle(Feedback_rev_addpttggl, False);
   toggle_revtool_add_point(&mode, 0);
   EXPECT_EQ(mode, 0);
   EXPECT_EQ(rec, "");
@@ -260,7 +260,7 @@ TEST_F(QuadSections, RedrawBringsPointsTypedFarOutBackIntoTheArea) {
 // whole point list is recorded, then the new point's line.
 TEST_F(QuadSections, ClickInTheEditingAreaAddsThePointAndRecordsTheList) {
   ASSERT_TRUE(qtest::inproc_wait_for([] { return viewable(Feedback_rev_win); }));
-  XmToggleButtonSetState(Feedback_rev_addpttggl, True, True);
+  qtest::xt_toggle(Feedback_rev_addpttggl, True);
   revtool_manage_init();
   int w = 0, h = 0;
   ASSERT_EQ(get_win_size(Feedback_rev_win, &w, &h, 0), 1);

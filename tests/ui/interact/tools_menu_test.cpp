@@ -102,10 +102,10 @@ TEST_F(ToolsMenu, CommandLinesSetTheSwitchesAndTheMenu) {
 
 TEST_F(ToolsMenu, TogglesRecordTheirLines) {
   const std::string lines = qtest::recorded_lines([&] {
-    XmToggleButtonSetState(Tools_menu[0].widget, True, True);
-    XmToggleButtonSetState(Tools_menu[5].widget, True, True);
-    XmToggleButtonSetState(Tools_menu[6].widget, True, True);
-    XmToggleButtonSetState(Tools_menu[6].widget, False, True);
+    qtest::xt_toggle(Tools_menu[0].widget, True);
+    qtest::xt_toggle(Tools_menu[5].widget, True);
+    qtest::xt_toggle(Tools_menu[6].widget, True);
+    qtest::xt_toggle(Tools_menu[6].widget, False);
   });
   qtest::xt_take_error();
   EXPECT_EQ(lines,

@@ -162,11 +162,11 @@ TEST(MainToggles, InitShowsTheSettingsWithoutRunningCallbacks) {
   EXPECT_EQ(Solidt, 1);  // no callback flipped it back
 
   // A press flips the setting through its callback; the toggle follows.
-  XmToggleButtonSetState(Main_hsurf_tggl, False, True);
+  qtest::xt_toggle(Main_hsurf_tggl, False);
   EXPECT_EQ(Solidt, 0);
-  XmToggleButtonSetState(Main_axis_tggl, False, True);
+  qtest::xt_toggle(Main_axis_tggl, False);
   EXPECT_EQ(Axiso3, 0);
-  XmToggleButtonSetState(Main_fastdisplay_tggl, False, True);
+  qtest::xt_toggle(Main_fastdisplay_tggl, False);
   EXPECT_EQ(Box_mode_toggle, 0);
 }
 

@@ -68,7 +68,7 @@ TEST(MessageWindow, ALongLineOpensItAtTheLineStart) {
   ASSERT_TRUE(qtest::inproc_main_window());
   Widget close = XtNameToWidget(Main_message_dialog, "*mainmesgtextClosePushBG");
   ASSERT_NE(close, nullptr);
-  qtest::xt_activate(close);
+  if (XtIsManaged(Main_message_dialog)) qtest::xt_activate(close);
   caddtxt("a short line before");
   const std::string tail = " the end of the long line";
   caddtxt(("ERROR: " + std::string(300, 'w') + tail).c_str());
@@ -219,7 +219,7 @@ TEST_F(LegendVisibility, RowsPerVariableAndComponentFlipAndRecord) {
   qtest::xt_activate(Main_showlegend_but);
   ASSERT_NE(Main_showlgndcmpnts_dialog, nullptr);
   EXPECT_TRUE(XtIsManaged(Main_showlgndcmpnts_dialog));
-  XmToggleButtonGadgetSetState(Main_legendcomp_tggl, True, True);
+  qtest::xt_toggle(Main_legendcomp_tggl, True);
   EXPECT_EQ(rows(), (std::vector<std::string>{"( ) pressure", "( ) velocity", "( )    velocity[X]",
                                               "( )    velocity[Y]", "( )    velocity[Z]"}));
 

@@ -83,7 +83,7 @@ class PrefsMenu : public testing::Test {
                    {"Frame Mode Allowed", Frame_mode_allowed, keep_frame_},
                    {"View Mode Allowed", View_mode_allowed, keep_view_}};
     for (const auto &t : toggles)
-      if (t.now != t.kept && prefs_row(t.row)) XmToggleButtonSetState(prefs_row(t.row), t.kept != 0, True);
+      if (t.now != t.kept && prefs_row(t.row)) qtest::xt_toggle(prefs_row(t.row), t.kept != 0);
   }
 
   // Opens the dialog from the pulldown and looks at it on the screen.
@@ -153,12 +153,12 @@ TEST_F(PrefsMenu, InterfaceTogglesSaveAndFollowPrefsLines) {
   prefs_init();
   main_tooltiptggl_init();
   unlink(path.c_str());
-  XmToggleButtonSetState(tips, False, True);
+  qtest::xt_toggle(tips, False);
   EXPECT_EQ(Balloon_help, 0);
   EXPECT_FALSE(XmToggleButtonGetState(Main_tooltips_tggl)) << "the main window's toggle follows";
   EXPECT_EQ(qtest::read_file(path), general_prefs_text());
   EXPECT_NE(qtest::read_file(path).find("\nprefs: tool_tips OFF\n"), std::string::npos);
-  XmToggleButtonSetState(Main_tooltips_tggl, True, True);
+  qtest::xt_toggle(Main_tooltips_tggl, True);
   EXPECT_EQ(Balloon_help, 1);
   EXPECT_TRUE(XmToggleButtonGetState(tips)) << "and the other way round";
 
@@ -166,10 +166,10 @@ TEST_F(PrefsMenu, InterfaceTogglesSaveAndFollowPrefsLines) {
   Widget frame_row = prefs_row("Frame Mode Allowed");
   Widget frame_button = Qedit_selectbut_tbl[4].button;
   const int keep_frame = Frame_mode_allowed, keep_view = View_mode_allowed;
-  XmToggleButtonSetState(frame_row, False, True);
+  qtest::xt_toggle(frame_row, False);
   EXPECT_FALSE(XtIsManaged(frame_button));
   EXPECT_NE(qtest::read_file(path).find("\nprefs: frame_mode_allowed OFF\n"), std::string::npos);
-  XmToggleButtonSetState(frame_row, True, True);
+  qtest::xt_toggle(frame_row, True);
   EXPECT_TRUE(XtIsManaged(frame_button));
 
   // A "prefs:" line hides the View mode button; the pulldown follows.
@@ -190,7 +190,7 @@ TEST_F(PrefsMenu, CullLinesIsRecordedNotSaved) {
   int keep = 0;
   toggle_culled_lines(&keep, 0);
   const std::string lines = qtest::recorded_lines([cull] {
-    XmToggleButtonSetState(cull, True, True);
+    qtest::xt_toggle(cull, True);
   });
   EXPECT_EQ(lines, "prefs: cull_lines ON\n");
   int now = 0;

@@ -18,6 +18,7 @@
 #include "model/case_files.h"
 #include "query/ui/query_menu.h"
 #include "ui/number_field.h"
+#include "xt_shell.h"
 
 namespace {
 
@@ -34,9 +35,7 @@ int menu_line(const char *text, int) {
 }
 
 void activate(Widget w) {
-  XmPushButtonCallbackStruct cbs{};
-  cbs.reason = XmCR_ACTIVATE;
-  XtCallCallbacks(w, XmNactivateCallback, &cbs);
+  qtest::xt_activate(w);
 }
 
 class QueryMenu : public testing::Test {
@@ -91,6 +90,8 @@ TEST_F(QueryMenu, NodeAndElementFollowTheCurrentCasesIds) {
 TEST_F(QueryMenu, EntriesBeforeDataWasReadOpenNothing) {
   Gexist[Case_num] = 0;
   for (int row : {1, 2, 3, 4, 5}) {
+    // A row greyed before data is read opens nothing a person could reach.
+    if (!XtIsSensitive(Query_menu[row].widget)) continue;
     Menu_errors.clear();
     activate(Query_menu[row].widget);
     EXPECT_EQ(Menu_errors, std::vector<std::string>{"ERROR: Please read data in first."}) << row;

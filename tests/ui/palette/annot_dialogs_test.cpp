@@ -203,10 +203,10 @@ TEST_F(AnnotDialogs, HeaderTogglesKeepExactlyOneLineAndInsertFollowsIt) {
   choose(Annottext_special_list, position_of(Annottext_special_list, "Geometry Header"));
   Widget h1 = Annottext_filegeoh1_tggl, h2 = Annottext_filegeoh2_tggl;
   EXPECT_TRUE(XmToggleButtonGadgetGetState(h1));
-  XmToggleButtonGadgetSetState(h1, False, True);  // the user switches line 1 off
+  qtest::xt_toggle(h1, False);  // the user switches line 1 off
   EXPECT_TRUE(XmToggleButtonGadgetGetState(h1));
   EXPECT_FALSE(XmToggleButtonGadgetGetState(h2));
-  XmToggleButtonGadgetSetState(h2, True, True);
+  qtest::xt_toggle(h2, True);
   EXPECT_FALSE(XmToggleButtonGadgetGetState(h1));
   EXPECT_TRUE(XmToggleButtonGadgetGetState(h2));
   XmTextFieldSetString(Annottext_string_text, const_cast<char *>(""));
@@ -402,8 +402,14 @@ TEST_F(AnnotDialogs, TheViewportFieldTiesOnlyTexts) {
     select_annotate_items(ANNOT_TEXT, (int)c.texts.size(), c.texts.data());
     select_annotate_items(ANNOT_LINE, (int)c.lines.size(), c.lines.data());
     annot_icons_refresh();
-    qtest::xt_enter_text(Annot_relativeviewp_text, "2");
-    EXPECT_EQ(qtest::xt_take_error(), c.message) << c.texts.size() << c.lines.size();
+    // A selection the field cannot serve may hide it: a person then cannot
+    // type there, which refuses as surely as the message does.
+    if (qtest::why_not_pressable(Annot_relativeviewp_text).empty()) {
+      qtest::xt_enter_text(Annot_relativeviewp_text, "2");
+      EXPECT_EQ(qtest::xt_take_error(), c.message) << c.texts.size() << c.lines.size();
+    } else {
+      EXPECT_STRNE(c.message, "") << "the field is not offered for texts alone";
+    }
     EXPECT_EQ(Annot_texts[0].attr[TEXT_RELATIVE_VIEWPORT], c.viewport);
   }
 }

@@ -157,14 +157,14 @@ TEST_F(DetailEditor, SwitchingWithImmediateModificationOffClearsPendingMarks) {
   detedit_manage(2, 12);
   EXPECT_EQ(Clear_calls, 0);
 
-  XmToggleButtonGadgetSetState(immediate, False, True);
+  qtest::xt_toggle(immediate, False);
   EXPECT_EQ(Detedit_immed_mode, 0);
   detedit_manage(2, 12);  // the tensor glyph section: part type 16
   EXPECT_EQ(Clear_calls, 1);
   EXPECT_EQ(Clear_attr, Part_wrking_attr);
   EXPECT_EQ(Clear_flags, Part_wrkingchng_flags);
 
-  XmToggleButtonGadgetSetState(immediate, True, True);
+  qtest::xt_toggle(immediate, True);
   EXPECT_EQ(Detedit_immed_mode, 1);
   detedit_manage(2, 12);
   EXPECT_EQ(Clear_calls, 1);

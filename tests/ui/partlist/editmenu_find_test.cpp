@@ -143,9 +143,7 @@ TEST_F(EditMenu, FindSelectsTheMatchingPartsOfTheTable) {
   XmToggleButtonGadgetSetState(Edit_findcase_tggl, False, False);
 
   // Return in the key field selects all matches, as the button does.
-  XmTextFieldSetString(Edit_findwhat_text, const_cast<char *>("tail"));
-  XmAnyCallbackStruct cbs{XmCR_ACTIVATE, nullptr};
-  XtCallCallbacks(Edit_findwhat_text, XmNactivateCallback, &cbs);
+  qtest::xt_enter_text(Edit_findwhat_text, "tail");
   EXPECT_EQ(qtest::main_list_selected_numbers(), (std::vector<int>{2}));
 
   find("", "EditFindSelAllPushBG");
@@ -166,7 +164,7 @@ TEST_F(EditMenu, FindSelectsTheMatchingPartsOfTheTable) {
 TEST_F(EditMenu, PatternListInsertsItsCharacterAndAMalformedKeyIsReported) {
   qtest::xt_activate(Edit_menu[2].widget);
   EXPECT_FALSE(XtIsSensitive(Edit_findregexp_list));
-  XmToggleButtonGadgetSetState(Edit_findregexp_tggl, True, True);
+  qtest::xt_toggle(Edit_findregexp_tggl, True);
   EXPECT_TRUE(XtIsSensitive(Edit_findregexp_list));
 
   XmTextFieldSetString(Edit_findwhat_text, const_cast<char *>(""));
@@ -185,7 +183,7 @@ TEST_F(EditMenu, PatternListInsertsItsCharacterAndAMalformedKeyIsReported) {
   qtest::xt_activate(XtNameToWidget(Edit_find_dialog, "EditFindSelAllPushBG"));
   EXPECT_EQ(qtest::main_list_selected_numbers(), (std::vector<int>{1, 3, 4}));
 
-  XmToggleButtonGadgetSetState(Edit_findregexp_tggl, False, True);
+  qtest::xt_toggle(Edit_findregexp_tggl, False);
   EXPECT_FALSE(XtIsSensitive(Edit_findregexp_list));
 }
 

@@ -169,7 +169,7 @@ TEST_F(PlotDialogs, AxisDialogShiftsForYAndRestoresRefusedColour) {
   plot_manage_axisattrformCB(nullptr, (XtPointer)0L, nullptr);
   Widget autos = plot_widget(Plotaxisattr_dialog, "PlotAxisAutoScale");
   const bool was = XmToggleButtonGadgetGetState(autos);
-  XmToggleButtonGadgetSetState(autos, !was, True);
+  qtest::xt_toggle(autos, !was);
   EXPECT_FLOAT_EQ(plotter_at(0)->attributes[PLT_AUTO_SCALE], was ? 0.0f : 1.0f);
   EXPECT_EQ((bool)XmToggleButtonGadgetGetState(autos), !was);
 

@@ -9,6 +9,7 @@
 
 #include "app/ui/qedit_icons.h"
 #include "client/command_dlog.h"
+#include "client/interf_settings.h"
 #include "inproc_main_window.h"
 #include "record_capture.h"
 #include "render/labels.h"
@@ -26,6 +27,12 @@ class EntlblDialog : public testing::Test {
     int low = 1, high = 100, type = LABEL_THRESHOLD_NONE;
     node_label_filters(&low, &high, &type, 1);
     ASSERT_NE(Qedit_scene_tbl[4].button, nullptr);
+    // The View mode switched on in the preferences and chosen: its panel
+    // holds the button.
+    View_allowed_ = View_mode_allowed;
+    View_mode_allowed = 1;
+    XtManageChild(Qedit_selectbut_tbl[5].button);
+    qtest::xt_activate(Qedit_selectbut_tbl[5].button);
     qtest::xt_activate(Qedit_scene_tbl[4].button);  // "Labeling\nAttrs"
     ASSERT_NE(Entity_label_dialog, nullptr);
     ASSERT_TRUE(XtIsManaged(Entity_label_dialog));
@@ -34,7 +41,13 @@ class EntlblDialog : public testing::Test {
     qtest::xt_take_error();
     if (Entity_label_dialog) XtUnmanageChild(Entity_label_dialog);
     labels_bkup(nullptr, 4);
+    // Back to the Part mode a new main window starts in, its View tab
+    // hidden again as the preferences had it.
+    qtest::xt_activate(Qedit_selectbut_tbl[0].button);
+    if (!View_allowed_) XtUnmanageChild(Qedit_selectbut_tbl[5].button);
+    View_mode_allowed = View_allowed_;
   }
+  int View_allowed_ = 0;
 };
 
 TEST_F(EntlblDialog, OpensFilledFromTheValuesInForce) {

@@ -55,7 +55,7 @@ class ViewMenu : public testing::Test {
   void open_prompt() {
     Solidt = 1;
     Hlinet = 0;
-    XmToggleButtonSetState(View_menu[2].widget, True, True);
+    qtest::xt_toggle(View_menu[2].widget, True);
     ASSERT_NE(View_hlineover_dialog, nullptr);
     ASSERT_TRUE(XtIsManaged(View_hlineover_dialog));
   }
@@ -129,7 +129,7 @@ TEST_F(ViewMenu, HiddenLineWhileShadedOpensThePromptAndOkayWithRedRecordsIt) {
   XtVaGetValues(XtParent(View_hlineover_dialog), XmNtitle, &title, nullptr);
   EXPECT_STREQ(title, "Hidden Line Overlay");
 
-  XmToggleButtonSetState(View_hlinespecover_tggl, True, True);
+  qtest::xt_toggle(View_hlinespecover_tggl, True);
   set_field(View_hlineored_text, "1");
   set_field(View_hlineogrn_text, "0");
   set_field(View_hlineoblu_text, "");  // empty reads as 0
@@ -173,7 +173,7 @@ TEST_F(ViewMenu, CancelLeavesBothHiddenLineTogglesOff) {
 
 TEST_F(ViewMenu, TheWindowManagersCloseActsAsOkay) {
   open_prompt();
-  XmToggleButtonSetState(View_hlinespecover_tggl, False, True);
+  qtest::xt_toggle(View_hlinespecover_tggl, False);
   set_field(View_hlineored_text, "0");
   set_field(View_hlineogrn_text, "0");
   set_field(View_hlineoblu_text, "0");

@@ -25,6 +25,7 @@
 #include "variables/variables.h"
 #include "variables/variables_dlog.h"
 #include "xm_lists.h"
+#include "xt_shell.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ class VarDetEditor : public testing::Test {
     Var_avail_cnt = keep_cnt_;
     if (Detaileditor_dialog) XtUnmanageChild(Detaileditor_dialog);
   }
-  static void okay() { XtCallCallbacks(Var_fdbkokay_but, XmNactivateCallback, nullptr); }
+  static void okay() { qtest::xt_activate(Var_fdbkokay_but); }
   // Picks row r of the table in the active variables list, as a click does.
   static void pick(int r) {
     const std::vector<std::string> items = qtest::xm_list_items(Var_create_actvvarlist);
@@ -114,10 +115,10 @@ TEST_F(VarDetEditor, ListsAndKeypadOfferTheLibrary) {
   EXPECT_EQ(qtest::xm_list_items(Var_create_mthfnclist).front(), "ABS");
   EXPECT_EQ(qtest::xm_list_items(Var_create_mthfnclist).back(), "TAN");
   // Keys insert their symbols; a math function inserts its name and "(".
-  XtCallCallbacks(Var_calc_btns[24], XmNactivateCallback, nullptr);  // PI
-  XtCallCallbacks(Var_calc_btns[18], XmNactivateCallback, nullptr);  // -
+  qtest::xt_activate(Var_calc_btns[24]);  // PI
+  qtest::xt_activate(Var_calc_btns[18]);  // -
   XmListSelectPos(Var_create_mthfnclist, 13, True);                  // SQRT
-  XtCallCallbacks(Var_calc_btns[0], XmNactivateCallback, nullptr);   // [X]
+  qtest::xt_activate(Var_calc_btns[0]);   // [X]
   EXPECT_EQ(text_of(Var_create_wrkexp), "PI-SQRT([X]");
 }
 
@@ -140,7 +141,7 @@ TEST_F(VarDetEditor, GuidedEntryClosesAScalarCallAtOnce) {
   EXPECT_EQ(text_of(Var_create_fdbk),
             std::string(Nvc_defs[36].description) + "\n\n" +
                 "Enter a vector component [X], [Y],\n[Z] or [] for magnitude and select Okay.");
-  XtCallCallbacks(Var_calc_btns[1], XmNactivateCallback, nullptr);  // [Y]
+  qtest::xt_activate(Var_calc_btns[1]);  // [Y]
   okay();
   EXPECT_EQ(text_of(Var_create_wrkexp), "Max(plist,velocity,[Y])");
 }
@@ -183,7 +184,7 @@ TEST_F(VarDetEditor, ExtendedCfdDialogShowsTheSettingsAndKeepsUpOnARefusal) {
                             &ratio, 1);
   Widget open = XtNameToWidget(Var_avail_form, "VarExtCFDPushBG");
   ASSERT_NE(open, nullptr);
-  XtCallCallbacks(open, XmNactivateCallback, nullptr);
+  qtest::xt_activate(open);
   ASSERT_NE(Varcfd_dialog, nullptr);
   EXPECT_TRUE(XtIsManaged(Varcfd_dialog));
   EXPECT_EQ(text_of(Varcfd_dens_text), "1.0000e+00");
@@ -195,14 +196,14 @@ TEST_F(VarDetEditor, ExtendedCfdDialogShowsTheSettingsAndKeepsUpOnARefusal) {
   ASSERT_EQ(names.size(), rows_.size());
   // SET puts the one selected variable into its row's field.
   XmListSelectPos(Varcfd_avail_list, 1, False);
-  XtCallCallbacks(XtNameToWidget(Varcfd_dialog, "*VarCFDSetPushBG"), XmNactivateCallback, nullptr);
+  qtest::xt_activate(XtNameToWidget(Varcfd_dialog, "*VarCFDSetPushBG"));
   EXPECT_EQ(text_of(Varcfd_dens_text), "temp");
   XmTextSetString(Varcfd_totlener_text, const_cast<char *>("temp"));
   XmTextSetString(Varcfd_momn_text, const_cast<char *>("velocity"));
   XmTextSetString(Varcfd_velo_text, const_cast<char *>("velocity"));
   Widget okay = XtNameToWidget(Varcfd_dialog, "VarCFDClosePushBG");
   ASSERT_NE(okay, nullptr);
-  XtCallCallbacks(okay, XmNactivateCallback, nullptr);
+  qtest::xt_activate(okay);
   EXPECT_TRUE(XtIsManaged(Varcfd_dialog));  // refused: both vectors named
   int energy = 0;
   plot3d_extended_variables(nullptr, &energy, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,

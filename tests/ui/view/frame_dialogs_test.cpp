@@ -141,7 +141,7 @@ TEST_F(FrameDialogs, CloseDropsTypeMirrorAndDeltaChangesAndReopeningShowsTheFram
   const std::vector<float> before = attributes(frame_);
   choose_type(0);
   Widget mirror = Frame_csymmirror_menu[2].widget;
-  XmToggleButtonSetState(mirror, True, True);
+  qtest::xt_toggle(mirror, True);
   EXPECT_TRUE(coloured(mirror));
   choose_type(2);
   Widget dy = csym("FrameCsymTranYTextF");
@@ -176,7 +176,7 @@ TEST_F(FrameDialogs, LabelTogglesShareOneNameAndAreToldApartByTheirSlot) {
   frame_axisattr_manageCB(nullptr, nullptr, nullptr);
   for (int k = 0; k < 3; k++) EXPECT_STREQ(XtName(Frame_axislblxyz_tggl[k]), "FrameAxisLblXVisToggle");
   const bool z = attributes(frame_)[FRAME_TICKS_X + 2] != 0;
-  XmToggleButtonSetState(Frame_axislblxyz_tggl[2], z ? False : True, True);
+  qtest::xt_toggle(Frame_axislblxyz_tggl[2], z ? False : True);
   EXPECT_EQ(attributes(frame_)[FRAME_TICKS_X + 2] != 0, !z);
 }
 
@@ -247,12 +247,24 @@ TEST_F(FrameDialogs, FrameModeNoticeWaitsForTheCommandFileToEnd) {
   EXPECT_NE(find(Frame_transfnotify_dialog, "FrameNotifyOkayAndPushBG"), nullptr);
 }
 
-// The location section built into a form of the test shell, shown and
-// hidden the way the editor's mode switch does it.
-TEST_F(FrameDialogs, OrientationPriorityMessageComesOnceAlsoAcrossReopening) {
+// The location section shown, with every window it lies in, as the frame
+// mode shows it: built into the test's shell unless an earlier test of the
+// process built it elsewhere (the transformation editor, say), where it is
+// shown in place.
+void show_location_section() {
   frame_genlocattr_sect(qtest::xt_shell().form);
   ASSERT_NE(Frame_feedback_form, nullptr);
-  XtManageChild(Frame_feedback_form);
+  qtest::show_where_it_lies(Frame_feedback_form);
+  ASSERT_TRUE(qtest::xt_wait_for([] { return qtest::why_not_pressable(Frame_originxyz_text[1]).empty(); }))
+      << "the location section does not show: "
+      << qtest::why_not_pressable(Frame_originxyz_text[1]);
+}
+
+// The location section shown and hidden by the editor's mode switch, the
+// message answered each time it comes.
+TEST_F(FrameDialogs, OrientationPriorityMessageComesOnceAlsoAcrossReopening) {
+  show_location_section();
+  if (HasFatalFailure()) return;
   EXPECT_NE(find(Frame_feedback_form, "FrameLocOrientRowColumn"), nullptr);
   EXPECT_NE(find(Frame_feedback_form, "FrameLocOrigXTextF"), nullptr);
   Frame_orient_priority_shown = 0;
@@ -279,11 +291,11 @@ TEST_F(FrameDialogs, OrientationPriorityMessageComesOnceAlsoAcrossReopening) {
   XtManageChild(Frame_feedback_form);
   edit("0");
   EXPECT_EQ(messages, 1) << "once per run, not per opening";
-  XtUnmanageChild(Frame_feedback_form);
 }
 
 TEST_F(FrameDialogs, OriginEnterSendsTheThreeFields) {
-  frame_genlocattr_sect(qtest::xt_shell().form);
+  show_location_section();
+  if (HasFatalFailure()) return;
   XmTextFieldSetString(Frame_originxyz_text[0], const_cast<char *>("1"));
   XmTextFieldSetString(Frame_originxyz_text[2], const_cast<char *>("3"));
   qtest::xt_enter_text(Frame_originxyz_text[1], "2");

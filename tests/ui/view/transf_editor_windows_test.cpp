@@ -60,7 +60,7 @@ Widget mode_toggle(const char *label) {
 void choose(const char *label) {
   Widget w = mode_toggle(label);
   ASSERT_NE(w, nullptr) << label;
-  XmToggleButtonSetState(w, True, True);
+  qtest::xt_toggle(w, True);
 }
 
 // The labels of the "Editor Function" toggles that are on.
@@ -187,7 +187,7 @@ TEST_F(TransfEditorWindows, ToolModesSwitchTheirToolOnInEveryView) {
     if (!c.main) continue;
     EXPECT_TRUE(XmToggleButtonGetState(*c.main));
     // A click on the main window's toggle now switches the tool off.
-    const std::string off = recorded_lines([&] { XmToggleButtonSetState(*c.main, False, True); });
+    const std::string off = recorded_lines([&] { qtest::xt_toggle(*c.main, False); });
     EXPECT_NE(off.find(std::string(c.line, strlen(c.line) - 2) + "OFF\n"), std::string::npos)
         << off;
     EXPECT_FALSE(XmToggleButtonGetState(Tools_menu[c.tools_row].widget));
@@ -261,14 +261,14 @@ TEST_F(TransfEditorWindows, SliderFollowsTheActionAndAZeroLimitIsRefused) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(Qedit_transfbut_tbl[c.icon].label);
-    XtCallCallbacks(Qedit_transfbut_tbl[c.icon].button, XmNactivateCallback, nullptr);
+    qtest::xt_activate(Qedit_transfbut_tbl[c.icon].button);
     if (c.limit) qtest::xt_enter_text(Transf_scalelimit_text, c.limit);
     EXPECT_EQ(scale_resource(XmNminimum), -c.end);
     EXPECT_EQ(scale_resource(XmNmaximum), c.end);
     EXPECT_EQ(scale_resource(XmNdecimalPoints), c.decimals);
     EXPECT_EQ(scale_resource(XmNvalue), 0);
   }
-  XtCallCallbacks(Qedit_transfbut_tbl[0].button, XmNactivateCallback, nullptr);
+  qtest::xt_activate(Qedit_transfbut_tbl[0].button);
   // A letter entered as the increment is refused: no step, nothing stored.
   const float increment = Vewvalues[0];
   std::string rec = recorded_lines([] { qtest::xt_enter_text(Transf_scaleincr_text, "x"); });
@@ -309,7 +309,7 @@ TEST_F(TransfEditorWindows, FrameListShowsTheFramesAndSelectsThem) {
 }
 
 TEST_F(TransfEditorWindows, ResetDialogKeepsOneConstraintToggleSet) {
-  XtCallCallbacks(reset_icon(), XmNactivateCallback, nullptr);
+  qtest::xt_activate(reset_icon());
   ASSERT_TRUE(managed(Transf_redowhichviewp_dialog));
   EXPECT_EQ(title_of(Transf_redowhichviewp_dialog), "Reset Tools and Viewport(s)");
   ASSERT_EQ(Reset_tools_constraint, 0);
@@ -317,12 +317,12 @@ TEST_F(TransfEditorWindows, ResetDialogKeepsOneConstraintToggleSet) {
   EXPECT_FALSE(XmToggleButtonGetState(Transf_redobycurviewp_tggl));
   // Clearing the set toggle sets it again.
   std::string rec =
-      recorded_lines([] { XmToggleButtonSetState(Transf_redobyglobal_tggl, False, True); });
+      recorded_lines([] { qtest::xt_toggle(Transf_redobyglobal_tggl, False); });
   EXPECT_EQ(rec, "");
   EXPECT_TRUE(XmToggleButtonGetState(Transf_redobyglobal_tggl));
   EXPECT_EQ(Reset_tools_constraint, 0);
   // Setting the other one moves the constraint.
-  rec = recorded_lines([] { XmToggleButtonSetState(Transf_redobycurviewp_tggl, True, True); });
+  rec = recorded_lines([] { qtest::xt_toggle(Transf_redobycurviewp_tggl, True); });
   EXPECT_EQ(rec, "view_transf: reset_tool_constrain by_viewport\n");
   EXPECT_FALSE(XmToggleButtonGetState(Transf_redobyglobal_tggl));
   EXPECT_EQ(Reset_tools_constraint, 1);

@@ -85,8 +85,8 @@ class ViewerSectionPointer : public testing::Test {
     Viewport_current = 0;
     // The X-Z plane without a lock; look-at at the origin, look-from 5
     // away along +x+z.
-    XtCallCallbacks(Viewer_xzaxis_tggl, XmNvalueChangedCallback, nullptr);
-    XtCallCallbacks(Viewer_cntrl_menu[0].widget, XmNactivateCallback, nullptr);
+    qtest::xt_callbacks(Viewer_xzaxis_tggl, XmNvalueChangedCallback, nullptr);
+    qtest::xt_activate(Viewer_cntrl_menu[0].widget);
     float at[3] = {0, 0, 0}, from[3] = {3, 0, 4};
     ASSERT_EQ(viewer_attr_updt(1, at, 1), 1);
     ASSERT_EQ(viewer_attr_updt(0, from, 1), 1);
@@ -130,7 +130,7 @@ class ViewerSectionPointer : public testing::Test {
 };
 
 TEST_F(ViewerSectionPointer, DistanceLockKeepsTheViewingDistance) {
-  XtCallCallbacks(Viewer_cntrl_menu[1].widget, XmNactivateCallback, nullptr);  // "Distance"
+  qtest::xt_activate(Viewer_cntrl_menu[1].widget);  // "Distance"
   ASSERT_EQ(Viewer_window.lock, 1);
   const Viewer start = viewer();
   ASSERT_NEAR(start.distance, 5.0f, 1e-5f);
@@ -152,7 +152,7 @@ TEST_F(ViewerSectionPointer, DistanceLockKeepsTheViewingDistance) {
 }
 
 TEST_F(ViewerSectionPointer, TogetherLockKeepsDirectionAndDistance) {
-  XtCallCallbacks(Viewer_cntrl_menu[2].widget, XmNactivateCallback, nullptr);  // "Together"
+  qtest::xt_activate(Viewer_cntrl_menu[2].widget);  // "Together"
   const Viewer before = viewer();
   drag_from(-8, 6);
   const Viewer v = viewer();

@@ -236,7 +236,7 @@ TEST_F(ViewportChoosers, EditorPickThenMinusZTurnsThePickedViewportAndReplays) {
 }
 
 TEST_F(ViewportChoosers, ResetDialogChooserShowsTheOutlinesAndAClickSelects) {
-  XtCallCallbacks(reset_icon(), XmNactivateCallback, nullptr);
+  qtest::xt_activate(reset_icon());
   ASSERT_TRUE(Transf_redowhichviewp_dialog && XtIsManaged(Transf_redowhichviewp_dialog));
   // A dialog an earlier test left up lies under the windows mapped since:
   // the chooser must be seen and reached by the pointer.

@@ -56,8 +56,8 @@ class ViewportDialogs : public testing::Test {
     a[VP_BLEND_LEVELS] = (float)positions.size();
     for (size_t k = 0; k < positions.size(); k++) a[VP_BLEND_POSITION + k] = positions[k];
   }
-  static void arm(Widget arrow) { XtCallCallbacks(arrow, XmNarmCallback, nullptr); }
-  static void activate(Widget arrow) { XtCallCallbacks(arrow, XmNactivateCallback, nullptr); }
+  static void arm(Widget arrow) { qtest::xt_callbacks(arrow, XmNarmCallback, nullptr); }
+  static void activate(Widget arrow) { qtest::xt_activate(arrow); }
 };
 
 TEST_F(ViewportDialogs, EnterInTheConstantGreenAppliesAllThreeAsOneLine) {

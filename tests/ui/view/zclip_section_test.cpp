@@ -30,9 +30,12 @@ class ZclipSection : public testing::Test {
     }
     ASSERT_NE(Zclip_main_form, nullptr);
     // The section may be the Transformation Editor's, left hidden by an
-    // earlier test: its refreshers fill only a section that is shown.
-    was_managed_ = XtIsManaged(Zclip_main_form);
-    if (!was_managed_) XtManageChild(Zclip_main_form);
+    // earlier test: it is shown where it lies, as the editor's Z-Clip mode
+    // shows it, for its refreshers fill only a section that is shown and
+    // a person clicks only what shows.
+    shown_ = qtest::show_where_it_lies(Zclip_main_form);
+    ASSERT_TRUE(qtest::xt_wait_for([] { return qtest::why_not_pressable(Zclip_float_tggl).empty(); }))
+        << "the Z-Clip section does not show: " << qtest::why_not_pressable(Zclip_float_tggl);
     Viewport_current = 0;
     int count = 1, list[MAX_VIEWPORTS] = {0};
     current_selected_viewports(&count, list, 1);  // typed values go to the selected viewports
@@ -45,9 +48,9 @@ class ZclipSection : public testing::Test {
   void TearDown() override {
     Floating_z_planes = 1;
     Zclip_float_minimum = 1.0e-4f;
-    if (Zclip_main_form && !was_managed_) XtUnmanageChild(Zclip_main_form);
+    for (auto it = shown_.rbegin(); it != shown_.rend(); ++it) XtUnmanageChild(*it);
   }
-  bool was_managed_ = true;
+  std::vector<Widget> shown_;  // what SetUp showed, hidden again
 };
 
 TEST_F(ZclipSection, RefreshShowsThePlanesAndTheFloatingSensitivities) {
@@ -61,7 +64,7 @@ TEST_F(ZclipSection, RefreshShowsThePlanesAndTheFloatingSensitivities) {
   } cases[] = {{true}, {false}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.floating ? "floating on" : "floating off");
-    XmToggleButtonSetState(Zclip_float_tggl, c.floating ? True : False, True);  // the user's click
+    qtest::xt_toggle(Zclip_float_tggl, c.floating ? True : False);  // the user's click
     EXPECT_EQ(Floating_z_planes, c.floating ? 1 : 0);
     EXPECT_EQ(XtIsSensitive(Zclip_min_text) == True, c.floating);
     EXPECT_EQ(XtIsSensitive(Zclip_min_lbl) == True, c.floating);
@@ -73,7 +76,7 @@ TEST_F(ZclipSection, RefreshShowsThePlanesAndTheFloatingSensitivities) {
 }
 
 TEST_F(ZclipSection, TypedValuesApplyAndARefusalShowsTheError) {
-  XmToggleButtonSetState(Zclip_float_tggl, False, True);
+  qtest::xt_toggle(Zclip_float_tggl, False);
   qtest::xt_enter_text(Zclip_front_text, "2.5");
   qtest::xt_enter_text(Zclip_back_text, "40");
   float front, back;
@@ -92,7 +95,7 @@ TEST_F(ZclipSection, TypedValuesApplyAndARefusalShowsTheError) {
   zclipp_locat(&front, &back, 0);
   EXPECT_FLOAT_EQ(front, 2.5f);
 
-  XmToggleButtonSetState(Zclip_float_tggl, True, True);
+  qtest::xt_toggle(Zclip_float_tggl, True);
   qtest::xt_enter_text(Zclip_min_text, "0.25");
   EXPECT_FLOAT_EQ(Zclip_float_minimum, 0.25f);
   EXPECT_EQ(qtest::xt_field_text(Zclip_min_text), "2.5000e-01");

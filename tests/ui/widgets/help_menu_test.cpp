@@ -140,7 +140,12 @@ TEST_F(HelpMenu, DialogHelpButtonsShowTheirOwnTopics) {
   for (const Case &c : cases) {
     Widget help = XtNameToWidget(c.dialog, c.button);
     ASSERT_NE(help, nullptr) << c.topic;
+    // The person presses Help in the dialog on the screen.
+    const std::vector<Widget> shown = qtest::show_where_it_lies(help);
+    ASSERT_TRUE(qtest::xt_wait_for([help] { return qtest::why_not_pressable(help).empty(); }))
+        << c.topic << ": " << qtest::why_not_pressable(help);
     qtest::xt_activate(help);
+    for (auto w = shown.rbegin(); w != shown.rend(); ++w) XtUnmanageChild(*w);
     expected += "<-geometry><984x984+0+0><" + qtest::source_home() + "/doc/OnlineHelp/" + c.topic +
                 ".pdf>\n";
     EXPECT_EQ(viewer_lines(++n), expected) << c.topic;

@@ -156,7 +156,7 @@ TEST_F(UiMenus, DynamicOptionMenuFollowsItsItems) {
   XtPointer extra[] = {(XtPointer)-1};
   ASSERT_EQ(XtarvModDynOptionMenu(&menu, nullptr, 4, 0, 1, extra), 1);
   Chosen = 0;
-  XtCallCallbacks(menu.rows[3].widget, XmNactivateCallback, nullptr);
+  qtest::xt_activate(menu.rows[3].widget);
   EXPECT_EQ(Chosen, -1);
   testing::internal::CaptureStderr();
   EXPECT_EQ(XtarvModDynOptionMenu(&menu, nullptr, 4, 0, 5, extra), 1);

@@ -92,7 +92,7 @@ TEST_F(UiWidgetHelpers, InputRowsAndButtonRows) {
   Boolean cursor = True;
   XtVaGetValues(f2, XmNcursorPositionVisible, &cursor, nullptr);
   EXPECT_FALSE(cursor);
-  XtCallCallbacks(f2, XmNfocusCallback, nullptr);
+  qtest::xt_callbacks(f2, XmNfocusCallback, nullptr);
   XtVaGetValues(f2, XmNcursorPositionVisible, &cursor, nullptr);
   EXPECT_TRUE(cursor);
 
