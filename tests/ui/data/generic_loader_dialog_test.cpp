@@ -86,7 +86,14 @@ class GenericDialog : public ReadingTest {
     saved_rep_ = d[SLOT_ELT_REP];
   }
   void TearDown() override {
-    if (File_genericdata_dialog) XtUnmanageChild(File_genericdata_dialog);
+    // Closed as a person closes it, which ends the build it began: a
+    // loader opened after it records a build of its own.
+    if (File_genericdata_dialog && XtIsManaged(File_genericdata_dialog)) {
+      ScriptedCase stop(&link_->peer, {{str("stop quivane parts")}});
+      xt_wm_close(File_genericdata_dialog);
+      EXPECT_TRUE(xt_wait_for([] { return !XtIsManaged(File_genericdata_dialog); }));
+      EXPECT_EQ(stop.finish(), "");
+    }
     float d[PART_ATTR_SLOTS];
     part_attributes(-1, PART_MODEL, d, nullptr, nullptr, nullptr, 0);
     d[SLOT_ELT_REP] = saved_rep_;
