@@ -19,6 +19,9 @@
 #include <Xm/RowColumn.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -54,13 +57,16 @@ using Counts = std::map<std::string, std::pair<int, int>>;
 
 // One part made from a quick panel: on the parent (a row of the main part
 // list; 0: the part the step before made), its variable clicked in the
-// panel's list (none when list is null), then settings, then Create.
+// panel's list (none when list is null), then settings, then Create; then
+// what a person does next (none when null), such as moving the tool away
+// from the clip just made.
 struct Panel_step {
   int feature;
   int parent;
   Widget *list;
   const char *variable;
   std::function<void()> settings;
+  std::function<void()> after = nullptr;
 };
 
 struct Panel_row {
@@ -83,20 +89,55 @@ Widget option_menu(Widget root, const std::string &tail) {
 
 using J = qtest::JourneyModelRoad;
 
-// The clip panel's tool set to the cylinder and placed through the
-// hexahedra from its Tool Location... (the Transformation Editor): its
-// origin and radius typed there, the editor closed.
-void cylinder_through_the_block() {
-  J::choose(Featintr_cliptype_optmen, "Cylinder");
+// The Transformation Editor opened from the clip panel's Tool Location...,
+// the fields of the tool's place typed by moved, the editor closed.
+void tool_located(const std::function<void()> &moved) {
   J::click(Featintr_cliptoolloc_but);
   ASSERT_TRUE(J::wait_for([] { return Transformation_dialog && J::up(Transformation_dialog); }))
       << "no Transformation Editor";
-  const char *origin[3] = {"1", "1", "0"};
-  for (int k = 0; k < 3; k++) J::type_into(Feedback_cylcon_origtxtf[k], origin[k]);
-  J::type_into(Feedback_cylcon_radangtxtf, "0.6");
+  moved();
   ASSERT_EQ(qtest::xt_take_error(), "");
   J::click(J::showing(Transformation_dialog, "TransfClose"));
   ASSERT_TRUE(J::wait_for([] { return !J::up(Transformation_dialog); })) << "the editor stays";
+}
+
+// The clip panel's tool set to the cylinder and placed through the
+// hexahedra, its origin and radius typed in the editor.
+void cylinder_through_the_block() {
+  J::choose(Featintr_cliptype_optmen, "Cylinder");
+  tool_located([] {
+    const char *origin[3] = {"1", "1", "0"};
+    for (int k = 0; k < 3; k++) J::type_into(Feedback_cylcon_origtxtf[k], origin[k]);
+    J::type_into(Feedback_cylcon_radangtxtf, "0.6");
+  });
+}
+
+// After Create the tool is moved away from the clip it made, so that the
+// tool kept with the scene and the clip differ: a clip brought back at the
+// tool's place, or a tool brought back at the clip's, shows.
+void cylinder_moved_off() {
+  tool_located([] {
+    const char *origin[3] = {"0.4", "0.5", "0"};
+    for (int k = 0; k < 3; k++) J::type_into(Feedback_cylcon_origtxtf[k], origin[k]);
+  });
+}
+
+// The plane's three points typed half a unit along its normal.
+void plane_moved_off() {
+  tool_located([] {
+    float p[9];
+    for (int k = 0; k < 9; k++) p[k] = std::strtof(J::text_of(Feedback_pln_text[k]).c_str(), nullptr);
+    const float a[3] = {p[3] - p[0], p[4] - p[1], p[5] - p[2]};
+    const float b[3] = {p[6] - p[0], p[7] - p[1], p[8] - p[2]};
+    float n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    const float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    ASSERT_GT(len, 0) << "the plane's points lie on a line";
+    for (int k = 0; k < 9; k++) {
+      char typed[32];
+      snprintf(typed, sizeof typed, "%g", p[k] + 0.5f * n[k % 3] / len);
+      J::type_into(Feedback_pln_text[k], typed);
+    }
+  });
 }
 
 // The mixed model's parts: 1 hexahedra, 2 pyramids and tets, 3 a surface.
@@ -113,8 +154,9 @@ const std::vector<Panel_row> &panel_rows() {
            J::type_into(Featintr_tracepartid_text, "1");
          }}}},
       {"ClipPlane",
-       {{4, 1, nullptr, nullptr, [] { J::choose(Featintr_cliptype_optmen, "Plane"); }}}},
-      {"ClipCylinder", {{4, 1, nullptr, nullptr, cylinder_through_the_block}}},
+       {{4, 1, nullptr, nullptr, [] { J::choose(Featintr_cliptype_optmen, "Plane"); },
+         plane_moved_off}}},
+      {"ClipCylinder", {{4, 1, nullptr, nullptr, cylinder_through_the_block, cylinder_moved_off}}},
       {"Arrows", {{5, 3, &Featintr_varovar_list, "velocity", [] {}}}},
       {"Tensors", {{6, 1, &Featintr_tengvar_list, "stress", [] {}}}},
       {"Elevated",
@@ -127,7 +169,7 @@ const std::vector<Panel_row> &panel_rows() {
          [] { J::type_into(Featintr_profscalefct_text, "0.01", false); }}}},
       // A developed surface of a cylinder clip made first from its panel.
       {"Developed",
-       {{4, 1, nullptr, nullptr, cylinder_through_the_block},
+       {{4, 1, nullptr, nullptr, cylinder_through_the_block, cylinder_moved_off},
         {9, 0, nullptr, nullptr, [] {}}}},
       {"Subset",
        {{10, 1, nullptr, nullptr,
@@ -175,6 +217,13 @@ void JourneyPanelParts::make(const Panel_step &s) {
   ASSERT_EQ(qtest::xt_take_error(), "") << messages();
   ASSERT_TRUE(wait_for([had] { return (int)qtest::xm_list_items(Main_part_list).size() == had + 1; }))
       << "Create made no part: " << messages();
+  if (!s.after) return;
+  // The tool's new place shows, so the pictures compared after each
+  // restore see where it was left.
+  const qtest::Pixels made = graphics("made");
+  s.after();
+  if (HasFatalFailure()) return;
+  EXPECT_GT(pixels_off(made, graphics("moved on"), 16), 30) << "the tool did not move on the screen";
 }
 
 void JourneyPanelParts::round_trip(const char *name) {
