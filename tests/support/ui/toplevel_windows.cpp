@@ -112,12 +112,25 @@ static bool override_window_shown(const std::string &display) {
   return shown;
 }
 
+int override_windows_shown(const std::string &display) {
+  int n = 0;
+  each_viewable_child(display, [&](Display *, Window, const XWindowAttributes &wa) {
+    if (wa.override_redirect && wa.x + wa.width > 0 && wa.y + wa.height > 0) n++;
+    return false;
+  });
+  return n;
+}
+
 bool wait_for_override_window(const std::string &display, int timeout_ms) {
   return wait_on_root(display, timeout_ms, [&] { return override_window_shown(display); });
 }
 
 bool wait_for_no_override_window(const std::string &display, int timeout_ms) {
   return wait_on_root(display, timeout_ms, [&] { return !override_window_shown(display); });
+}
+
+bool wait_for_override_windows_other_than(const std::string &display, int n, int timeout_ms) {
+  return wait_on_root(display, timeout_ms, [&] { return override_windows_shown(display) != n; });
 }
 
 }  // namespace qtest

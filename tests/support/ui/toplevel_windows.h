@@ -32,5 +32,9 @@ bool wait_for_override_window(const std::string &display, int timeout_ms);
 // True once no override-redirect window stands on the screen (a posted menu
 // taken down), waited for as wait_for_override_window waits.
 bool wait_for_no_override_window(const std::string &display, int timeout_ms);
+// How many override-redirect windows stand on the screen (posted menus,
+// cascades, tips), and a wait until their number is no longer n.
+int override_windows_shown(const std::string &display);
+bool wait_for_override_windows_other_than(const std::string &display, int n, int timeout_ms);
 
 }  // namespace qtest

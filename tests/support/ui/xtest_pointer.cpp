@@ -87,7 +87,18 @@ bool menu_row_by_mnemonic(const std::string &display, const std::string &main_wi
 bool key_to_posted_menu(const std::string &display, const std::string &key) {
   const bool posted = wait_for_override_window(display, 30000);
   EXPECT_TRUE(posted) << "the menu did not come up for " << key;
-  return posted && xdotool_on(display, {"key", key});
+  if (!posted) return false;
+  // A mnemonic takes the menu down or posts a cascade: either changes the
+  // windows standing on the screen.  A key that came while the menu was
+  // mapped but did not yet hold the keyboard is lost; the menu is still up,
+  // as it is, and a person types the key again.
+  const int shown = override_windows_shown(display);
+  for (int tries = 0; tries < 3; tries++) {
+    if (!xdotool_on(display, {"key", key})) return false;
+    if (wait_for_override_windows_other_than(display, shown, 10000)) return true;
+  }
+  ADD_FAILURE() << "the posted menu did not take the key " << key;
+  return false;
 }
 
 bool keys_to_focused(const std::string &display, const std::string &places,
