@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
+#include "load_reading.h"
 
 #include <arpa/inet.h>
 #include <dlfcn.h>
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -454,21 +456,61 @@ std::string unfolded(const std::string &text) {
   return s;
 }
 
-double load_over_cores() {
-  double load = 0;
-  FILE *f = fopen("/proc/loadavg", "r");
-  if (f) {
-    if (fscanf(f, "%lf", &load) != 1) load = 0;
-    fclose(f);
-  }
-  // The CPUs this process may run on (a run pinned to two cores has two),
-  // not every CPU of the machine.
-  long cores = sysconf(_SC_NPROCESSORS_ONLN);
+double load_of(const std::string &loadavg) {
+  double average = 0;
+  long runnable = 0, tasks = 0;
+  const int got = sscanf(loadavg.c_str(), "%lf %*f %*f %ld/%ld", &average, &runnable, &tasks);
+  if (got < 1 || !(average >= 0)) return 0;
+  return got == 3 ? std::max(average, (double)(runnable - 1)) : average;
+}
+
+int cpus_allowed(const cpu_set_t &affinity, const std::string &cpu_max) {
+  int cpus = std::max(1, CPU_COUNT(&affinity));
+  long long quota = 0, period = 0;
+  char end = 0;
+  if (sscanf(cpu_max.c_str(), "%lld %lld %c", &quota, &period, &end) == 2 && quota > 0 && period > 0)
+    cpus = (int)std::min<long long>(cpus, (quota + period - 1) / period);
+  return cpus;
+}
+
+int load_factor(double load, int cpus) {
+  if (!(load >= 0) || cpus < 1) return 1;
+  return (int)std::clamp(std::floor(std::floor(std::min(load, 1e6)) / cpus), 1.0, 99.0);
+}
+
+namespace {
+
+// The text of this process's cgroup's cpu.max (the unified hierarchy), ""
+// when it has none; root as for load_over_cores.
+std::string own_cpu_max(const std::string &root) {
+  std::istringstream lines(read_file(root + "/proc/self/cgroup"));
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("0::", 0) == 0) return read_file(root + "/sys/fs/cgroup" + line.substr(3) + "/cpu.max");
+  return "";
+}
+
+// The load now and the CPUs this process may use.
+void own_load_and_cpus(const std::string &root, double *load, int *cpus) {
   cpu_set_t set;
   CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) cores = CPU_COUNT(&set);
-  return std::max(1.0, load / (double)std::max(1L, cores));
+  if (sched_getaffinity(0, sizeof set, &set) != 0 || CPU_COUNT(&set) == 0) {
+    const long online = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+    for (long k = 0; k < online && k < CPU_SETSIZE; k++) CPU_SET(k, &set);
+  }
+  *cpus = cpus_allowed(set, own_cpu_max(root));
+  *load = load_of(read_file(root + "/proc/loadavg"));
 }
+
+}  // namespace
+
+double load_over_cores(const std::string &root) {
+  double load;
+  int cpus;
+  own_load_and_cpus(root, &load, &cpus);
+  return std::max(1.0, load / cpus);
+}
+
+double load_over_cores() { return load_over_cores(""); }
 
 int patience() {
   // The run's factor is a floor: a load that begins after the run started
@@ -488,7 +530,10 @@ int patience() {
   std::lock_guard<std::mutex> lock(mutex);
   const auto now = std::chrono::steady_clock::now();
   if (read_at == std::chrono::steady_clock::time_point{} || now - read_at >= std::chrono::seconds(1)) {
-    now_factor = (int)std::min(100.0, load_over_cores());
+    double load;
+    int cpus;
+    own_load_and_cpus("", &load, &cpus);
+    now_factor = load_factor(load, cpus);
     read_at = now;
   }
   return std::max(floor, now_factor);

@@ -125,8 +125,8 @@ bool under_address_sanitizer();
 // (a long TMPDIR) puts them; the breaks inside the text are blanks again.
 std::string unfolded(const std::string &text);
 
-// How many times over the CPUs this process may use the machine's load
-// average stands now, at least 1 (a core free for each runnable task).
+// How many times over the CPUs this process may use (load_reading.h) the
+// machine is loaded now, at least 1 (a core free for each runnable task).
 double load_over_cores();
 // How many times longer than on a machine of its own a wait may take: the
 // whole times load_over_cores() as the wait begins (read at most once a

@@ -1,18 +1,18 @@
 # Sourced by tests/support/with-xvfb.sh and tools/bench/session.sh: a
 # private Xvfb started and stopped without polling.
 
-# How many times longer a wait may take on this machine: the whole times
-# the load average stands over the CPUs this shell may use, and at least
-# QTEST_PATIENCE (as the tests' own waits take it).
+xvfb_lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# How many times longer a wait may take on this machine: the whole times the
+# load stands over the CPUs this shell may use (patience.sh, as CTest and the
+# tests read it), and at least QTEST_PATIENCE (as the tests' own waits take
+# it).
 xvfb_patience() {
-  local p=${QTEST_PATIENCE:-1} load=0 cores
+  local p=${QTEST_PATIENCE:-1} now
   case $p in '' | *[!0-9]* | 0) p=1 ;; esac
-  [ -r /proc/loadavg ] && read -r load _ </proc/loadavg
-  load=${load%%.*}
-  cores=$(nproc 2>/dev/null) || cores=1
-  if [ "$load" -gt "$cores" ] && [ $((1 + (load - cores) / cores)) -gt "$p" ]; then
-    p=$((1 + (load - cores) / cores))
-  fi
+  now=$(sh "$xvfb_lib_dir/patience.sh")
+  case $now in '' | *[!0-9]*) now=1 ;; esac
+  [ "$now" -gt "$p" ] && p=$now
   echo "$p"
 }
 

@@ -1,8 +1,10 @@
 # Read by CTest before the test lists: qtest_patience, how many times over
-# the CPUs the run may use the machine is loaded as the run begins (at least 1), or the
-# QTEST_PATIENCE of the environment.  The lists hand it to the tests, whose
-# waits multiply their own limits by it: a run on a loaded machine is given
-# the time it needs, and a quiet one keeps its time-outs.
+# the CPUs the run may use the machine is loaded as the run begins
+# (tests/support/patience.sh; at least 1), or the QTEST_PATIENCE of the
+# environment.  The lists hand it to the tests as the floor of their own
+# patience, which follows a load that begins later; their waits multiply
+# their limits by it: a run on a loaded machine is given the time it needs,
+# and a quiet one keeps its time-outs.
 #
 # qtest_timeout_scale multiplies each test's CTest time-out.  It is the
 # patience, times the load the run adds itself: the tests it keeps side by
@@ -16,27 +18,13 @@ if(NOT DEFINED qtest_patience)
   set(qtest_patience 1)
   if(DEFINED ENV{QTEST_PATIENCE} AND "$ENV{QTEST_PATIENCE}" MATCHES "^[1-9][0-9]?$")
     set(qtest_patience $ENV{QTEST_PATIENCE})
-  elseif(EXISTS /proc/loadavg)
-    # The last minute's load average, or the tasks runnable now (less this
-    # one) when more: a load begun just before the run has not yet raised
-    # the average, which climbs to it over minutes.
-    file(READ /proc/loadavg qtest_loadavg)
-    string(REGEX MATCH "^[0-9]+" qtest_load "${qtest_loadavg}")
-    if(qtest_loadavg MATCHES "^[^ ]+ [^ ]+ [^ ]+ ([0-9]+)/")
-      math(EXPR qtest_runnable "${CMAKE_MATCH_1} - 1")
-      if(qtest_runnable GREATER qtest_load)
-        set(qtest_load ${qtest_runnable})
-      endif()
-    endif()
-    # The CPUs the run may use (nproc follows the affinity a pinned run
-    # has), not every CPU of the machine.
-    execute_process(COMMAND nproc OUTPUT_VARIABLE qtest_cores OUTPUT_STRIP_TRAILING_WHITESPACE
-                    RESULT_VARIABLE qtest_nproc_failed)
-    if(qtest_nproc_failed OR NOT qtest_cores MATCHES "^[1-9][0-9]*$")
-      cmake_host_system_information(RESULT qtest_cores QUERY NUMBER_OF_LOGICAL_CORES)
-    endif()
-    if(qtest_load AND qtest_cores GREATER 0 AND qtest_load GREATER qtest_cores)
-      math(EXPR qtest_patience "1 + (${qtest_load} - ${qtest_cores}) / ${qtest_cores}")
+  else()
+    # The load over the CPUs the run may use (its affinity: two in a run
+    # pinned to two cores; its cgroup's quota), read as the tests read it.
+    execute_process(COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/../patience.sh
+                    OUTPUT_VARIABLE qtest_read OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(qtest_read MATCHES "^[1-9][0-9]?$")
+      set(qtest_patience ${qtest_read})
     endif()
   endif()
   message(STATUS "test time-outs times ${qtest_patience} (QTEST_PATIENCE)")

@@ -23,6 +23,7 @@
 #include "model/viewports.h"
 #include "parts/attribute.h"
 #include "parts/read.h"
+#include "harness.h"
 #include "peer.h"
 #include "test_frame.h"
 #include "test_parts.h"
@@ -147,10 +148,12 @@ class ClientCall {
     if (!done_) servers_->release_peers();
     if (thread_.joinable()) thread_.join();
   }
-  // Woken by the call's end; ms bounds only a call that hangs.
+  // Woken by the call's end; ms (times the patience) bounds only a call that
+  // hangs.
   bool finished_within(int ms) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return finished_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return done_.load(); });
+    return finished_.wait_for(lock, std::chrono::milliseconds(patient_ms(ms)),
+                              [this] { return done_.load(); });
   }
 
  private:

@@ -1,14 +1,21 @@
-// The harness itself: a free port is bindable, a child's streams and status are captured.
+// The harness itself: a free port is bindable, a child's streams and status are captured, the
+// patience is read from the load over the CPUs the run may use.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <sched.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "harness.h"
+#include "load_reading.h"
 
 TEST(Harness, FreePortCanBeBound) {
   int port = qtest::free_tcp_port();
@@ -94,4 +101,79 @@ TEST(Harness, AnXServerThatEndsIsReportedWithItsSignalAndLastWords) {
       << report;
   EXPECT_NE(report.find("Caught signal 11 (Segmentation fault)"), std::string::npos) << report;
   EXPECT_EQ(qtest::x_server_ends(), report) << "the process's list names it";
+}
+
+// The patience read from the texts of a /proc/loadavg and a cgroup's cpu.max
+// and from an affinity mask: the tests' own reading and patience.sh's (which
+// CTest and the shell scripts take) give the same factor.
+TEST(Harness, ThePatienceIsTheLoadOverTheCpusTheRunMayUse) {
+  const std::string script = qtest::test_data() + "/../support/patience.sh";
+  const std::vector<int> eight = {0, 1, 2, 3, 4, 5, 6, 7};
+  const struct {
+    const char *what;
+    const char *loadavg;
+    std::vector<int> affinity;
+    const char *cpu_max;
+    int factor;
+  } cases[] = {
+      {"a quiet machine", "0.52 0.60 0.70 1/300 4242", eight, "", 1},
+      {"a machine loaded over its eight cores", "19.84 16.26 20.83 3/900 4242", eight, "", 2},
+      {"the same load on a run pinned to two cores", "19.84 16.26 20.83 3/900 4242", {0, 1}, "", 9},
+      {"two cores apart", "4.10 3.00 2.00 1/300 4242", {3, 6}, "", 2},
+      {"a load begun within the minute: runnable tasks, less the reader", "1.00 0.50 0.20 41/900 4242",
+       eight, "", 5},
+      {"a cgroup quota of two CPUs", "19.84 16.26 20.83 3/900 4242", eight, "200000 100000", 9},
+      {"a quota of one and a half CPUs counts two", "19.84 16.26 20.83 3/900 4242", eight, "150000 100000", 9},
+      {"no quota", "19.84 16.26 20.83 3/900 4242", eight, "max 100000", 2},
+      {"a quota over the affinity", "19.84 16.26 20.83 3/900 4242", {0, 1}, "1600000 100000", 9},
+      {"a load past the largest factor", "900.00 800.00 700.00 2/900 4242", {0, 1}, "", 99},
+      {"no loadavg to read", "", eight, "", 1},
+      {"a text that is no loadavg", "high 1 1 1/1 1", eight, "", 1},
+  };
+  for (const auto &k : cases) {
+    SCOPED_TRACE(k.what);
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int cpu : k.affinity) CPU_SET(cpu, &set);
+    EXPECT_EQ(qtest::load_factor(qtest::load_of(k.loadavg), qtest::cpus_allowed(set, k.cpu_max)), k.factor);
+    const auto r = qtest::run_program(
+        {"/bin/sh", script, k.loadavg, std::to_string(k.affinity.size()), k.cpu_max});
+    EXPECT_EQ(r.out, std::to_string(k.factor) + "\n") << r.err;
+  }
+}
+
+// The process's own reading counts the CPUs of its affinity (a child pinned
+// to two) and its cgroup's quota (files laid out as the machine's).
+TEST(Harness, TheOwnReadingCountsTheAffinityAndTheCgroupQuota) {
+  cpu_set_t mine;
+  ASSERT_EQ(sched_getaffinity(0, sizeof mine, &mine), 0);
+  std::vector<int> two;
+  for (int cpu = 0; cpu < CPU_SETSIZE && two.size() < 2; cpu++)
+    if (CPU_ISSET(cpu, &mine)) two.push_back(cpu);
+  if (two.size() < 2) GTEST_SKIP() << "this process may use one CPU";
+  qtest::TempDir root;
+  std::filesystem::create_directories(root.file("proc/self"));
+  std::filesystem::create_directories(root.file("sys/fs/cgroup/ci.slice/run"));
+  qtest::write_file(root.file("proc/loadavg"), "12.00 11.00 10.00 2/300 4242\n");
+  qtest::write_file(root.file("proc/self/cgroup"), "0::/ci.slice/run\n");
+  const struct {
+    const char *cpu_max;
+    int over;
+  } cases[] = {{"max 100000\n", 6}, {"100000 100000\n", 12}, {"300000 100000\n", 6}};
+  for (const auto &k : cases) {
+    SCOPED_TRACE(k.cpu_max);
+    qtest::write_file(root.file("sys/fs/cgroup/ci.slice/run/cpu.max"), k.cpu_max);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      cpu_set_t pinned;
+      CPU_ZERO(&pinned);
+      for (int cpu : two) CPU_SET(cpu, &pinned);
+      if (sched_setaffinity(0, sizeof pinned, &pinned) != 0) _exit(100);
+      _exit((int)qtest::load_over_cores(root.path()));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), k.over);
+  }
 }
