@@ -69,8 +69,9 @@ echo "== quivane7 -c on $DISPLAY, $grid.xyz and .q =="
 cpid=$!
 # The driver link listens once the client is ready: its log read as it is
 # written (tail follows it on each write and ends with the client), for at
-# most 30 s times the tests' patience (QTEST_PATIENCE, on a loaded machine).
-patience=${QTEST_PATIENCE:-1}
+# most 30 s times the patience (the load over the CPUs this shell may use as
+# the wait begins, at least QTEST_PATIENCE).
+patience=$(xvfb_patience)
 timeout $((30 * patience)) grep -q -m1 "<Ready>" < <(tail --pid="$cpid" -n +1 -F "$log" 2>/dev/null)
 if ! grep -q "<Ready>" "$log" 2>/dev/null; then
   echo "demo: the client did not become ready" >&2
