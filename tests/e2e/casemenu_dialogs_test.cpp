@@ -92,7 +92,7 @@ class CaseMenuDialogs : public testing::Test {
     caselist_updt();
     case_select_pos(1, 0);
     Recrdr = 1;
-    Connect_timeout = 20;
+    Connect_timeout = qtest::server_start_wait_s();
     Case_num = 0;
     Con_prog = 1;
     Connected_server_once = 0;

@@ -77,7 +77,7 @@ class CasesMenu : public testing::Test {
     XmListDeleteAllItems(XmCommandGetChild(Cmd_entry_widget, XmDIALOG_HISTORY_LIST));
     for (Widget t : {Cmd_play_tggl, Cmd_record_tggl})
       if (t) XmToggleButtonSetState(t, False, False);
-    Connect_timeout = 20;
+    Connect_timeout = qtest::server_start_wait_s();
     ASSERT_EQ(qtest::connect_first_case(servers), 1);
   }
   void TearDown() override {

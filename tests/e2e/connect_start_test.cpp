@@ -52,7 +52,7 @@ std::string real(const std::string &p) {
 // Settings every client child starts from: FIFOs under dir, a short wait.
 void client_setup(const std::string &dir) {
   setenv("TMPDIR", dir.c_str(), 1);
-  Connect_timeout = 20;
+  Connect_timeout = qtest::server_start_wait_s();
   Case_num = 0;
   Con_prog = 1;
 }

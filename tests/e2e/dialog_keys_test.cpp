@@ -81,7 +81,7 @@ class DialogKeys : public testing::Test {
     if ((alone_ = qtest::inproc_test_ran_alone(1024, 768, {"-smallscreen"}))) return;
     ASSERT_TRUE(qtest::inproc_main_window(1024, 768, {"-smallscreen"}));
     setenv("TMPDIR", servers.tmp_dir().c_str(), 1);
-    Connect_timeout = 20;
+    Connect_timeout = qtest::server_start_wait_s();
   }
   void TearDown() override {
     for (int c = 0; c < MAX_CASES; c++) quit_server(c);

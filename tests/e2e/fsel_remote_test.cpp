@@ -46,7 +46,7 @@ class FselRemote : public testing::Test {
     ASSERT_TRUE(qtest::xt_shell().ok);
     setenv("TMPDIR", servers.tmp_dir().c_str(), 1);
     setenv("QUIVANE7_SERVER_HOST", "far-away-host", 1);
-    Connect_timeout = 20;
+    Connect_timeout = qtest::server_start_wait_s();
     Case_num = 0;
     Con_mode[1] = 0;
     snprintf(Con_mach[1], CON_TEXT, "localhost");

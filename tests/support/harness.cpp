@@ -546,6 +546,11 @@ int patient_ms(int ms) {
   return scaled > INT_MAX ? INT_MAX : (int)scaled;
 }
 
+int server_start_wait_s() {
+  const long long s = 20LL * patience() * slowdown();
+  return s > 3600 ? 3600 : (int)s;
+}
+
 bool wait_timed_out(int timeout_ms) {
   if (!getenv("QTEST_TRACE_WAITS")) return false;
   const testing::TestInfo *t = testing::UnitTest::GetInstance()->current_test_info();

@@ -141,6 +141,11 @@ int patience();
 int slowdown();
 // ms times patience().
 int patient_ms(int ms);
+// The seconds a client under test waits for a stand-in it starts to open
+// its link (the client's Connect_timeout): 20 on a machine of its own, times
+// the patience and the build's slowdown, as a loaded machine or the
+// sanitizer build starts the stand-in that much later.
+int server_start_wait_s();
 
 // Returns false, the result of a wait that ran out; with QTEST_TRACE_WAITS
 // set it first says so on standard error, naming the running test and the

@@ -14,6 +14,7 @@
 #include "parts/read.h"
 #include "render/disobj.h"
 #include "test_frame.h"
+#include "harness.h"
 #include "test_parts.h"
 #include "view/recentre.h"
 
@@ -34,7 +35,7 @@ ModelCase::ModelCase(const std::string &data_file, const std::string &result_fil
   // selected would be the frame the reports and views of this one use.
   fresh_frames();
   Case_viewport_visibility_set = 0;  // every case seen in every viewport
-  Connect_timeout = 20;
+  Connect_timeout = qtest::server_start_wait_s();
   // Slot 1 starts the case's server; slot 0, which a later case command
   // (a replace, a new case) starts its server from, is set the same way
   // rather than left as an earlier test typed it.
