@@ -17,6 +17,7 @@
 #include "case_servers.h"
 #include "client/cases.h"
 #include "client/conect.h"
+#include "data/ui/data_windep.h"
 #include "harness.h"
 #include "state/backup.h"
 #include "ui/file_select.h"
@@ -145,6 +146,14 @@ TEST_F(FselRemote, DataPurposeShowsWorkAreaAndSetButtonsSplitTheName) {
                         0, nullptr, nullptr),
             1);
   EXPECT_TRUE(XtIsManaged(Fileselect_interf_form));
+  // The format chosen in the section's menu, one that reads a geometry, a
+  // results and a measured file: the dialog keeps the format it last showed
+  // (an earlier look at a case file greys the results and measured rows).
+  Widget native = nullptr;
+  for (const Menu_item_rec &r : Data_format_menu)
+    if (r.label && std::string(r.label) == "Quivane 5") native = r.widget;
+  ASSERT_NE(native, nullptr);
+  qtest::xt_activate(native);
   XmTextFieldSetString(Fileselect_path_text, const_cast<char *>("/keep"));
   struct Case {
     const char *chosen;

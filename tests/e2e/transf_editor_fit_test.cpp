@@ -160,19 +160,25 @@ struct Screen {
 
 class TransfEditorFit : public testing::TestWithParam<Screen> {
  protected:
+  // What the test opened in this process is given back here. A test run in
+  // a process of its own has opened nothing in this one: an editor an
+  // earlier test left hidden here is no person's to set.
   void TearDown() override {
+    if (!opened_here_) return;
     if (Transformation_dialog) {
       qtest::choose_transformation_mode("Global Transform");
       XtUnmanageChild(Transformation_dialog);
     }
     for (int kind : {3, 4, 5, 6}) widget_toggle(kind, 0);
   }
+  bool opened_here_ = false;
 };
 
 TEST_P(TransfEditorFit, EveryModeShowsAllItsContentAndTypingKeepsTheLabelsInView) {
   const auto [width, height, args] = GetParam();
   if (qtest::inproc_test_ran_alone(width, height, args)) return;
   ASSERT_TRUE(qtest::inproc_main_window(width, height, args));
+  opened_here_ = true;
   ASSERT_TRUE(qtest::open_transformation_editor());
   ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Transformation_dialog); }));
   Widget column = XtNameToWidget(Transf_scroll_win, "*TransfRowCol");
