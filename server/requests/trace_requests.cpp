@@ -464,6 +464,8 @@ int srv_traces(int ch) {
           "%d seeds outside%s",
           n, r.type, r.var, r.direction, r.total, r.surface, f.parts.size(), f.steps.size(),
           pieces, left, ends[0], ends[1], ends[2], read.c_str());
+  // Many small values: written in a few large pieces, read without waits.
+  Ccp_held_sends held(ch);
   if (ccsint(ch, (int)scalars.size()) != 0 || ccsint(ch, (int)vectors.size()) != 0) return -1;
   if (!scalars.empty() && ccsinn(ch, scalars.data(), (int)scalars.size()) != 0) return -1;
   if (!vectors.empty() && ccsinn(ch, vectors.data(), (int)vectors.size()) != 0) return -1;
@@ -472,7 +474,7 @@ int srv_traces(int ch) {
       if (h.piece.points() >= 2 && send_piece(ch, id, h.piece, f) != 0) return -1;
       if (h.end <= 0 && (ccsint(ch, id) != 0 || ccsint(ch, h.end) != 0)) return -1;
     }
-  return ccsint(ch, -1) == 0 ? 0 : -1;
+  return ccsint(ch, -1) == 0 && held.release() == 0 ? 0 : -1;
 }
 
 int srv_fast_trace_start(int ch) {
@@ -510,6 +512,7 @@ int srv_ftrace(int ch) {
   trace_seeds(f.parts, settings_of(r, f, n), seeds.data(), nullptr, n, Srv_thread_count, &results);
   const std::string read = pages_read(f);
   keep_pages(&f, step);
+  Ccp_held_sends held(ch);
   int sent = 0;
   for (int id = 0; id < n; id++) {
     // One polyline: the backward half reversed, then the forward half
@@ -545,7 +548,7 @@ int srv_ftrace(int ch) {
     }
   }
   srv_log("ftrace %d seeds -> %d traces%s", n, sent, read.c_str());
-  return ccsint(ch, -1) == 0 ? 0 : -1;
+  return ccsint(ch, -1) == 0 && held.release() == 0 ? 0 : -1;
 }
 
 void srv_trace_pages_prune() {
@@ -598,6 +601,7 @@ int srv_create_sand_traces(int ch) {
   f.widths.insert(f.widths.end(), vectors.size(), 3);
   std::vector<int> announced = scalars;
   announced.insert(announced.end(), vectors.begin(), vectors.end());
+  Ccp_held_sends held(ch);
   if (ccsint(ch, (int)scalars.size()) != 0 || ccsint(ch, (int)vectors.size()) != 0) return -1;
   if (!scalars.empty() && ccsinn(ch, scalars.data(), (int)scalars.size()) != 0) return -1;
   if (!vectors.empty() && ccsinn(ch, vectors.data(), (int)vectors.size()) != 0) return -1;
@@ -622,5 +626,5 @@ int srv_create_sand_traces(int ch) {
   srv_log("create_sand_traces %zu parents (%d not measured parts or repeated) -> ids 0..%d, "
           "%d traces, %d stopped, %d gone",
           r.parents.size(), ignored, total - 1, traces, ends[0], ends[2]);
-  return ccsint(ch, -1) == 0 ? 0 : -1;
+  return ccsint(ch, -1) == 0 && held.release() == 0 ? 0 : -1;
 }

@@ -44,6 +44,49 @@ int Trace_level = -1;
 
 static int Accept_timeout = 60;     // seconds; -1 no limit, 0 do not wait
 static unsigned int Sent_total = 0; // bytes written by SendData
+// The sends held on one channel (ccp_hold_sends): their bytes in order,
+// written out once they reach HELD_WRITE bytes, before anything is read on
+// the channel, and when the holder releases them.
+static int Held_ch = -1;
+static std::vector<char> Held;
+static const size_t HELD_WRITE = 256 * 1024;
+// The reads ahead on one channel (ccp_read_ahead): bytes the link had
+// beyond what a receive asked, served to the next receives on the channel
+// before the link is read again. Ahead_ch is the channel read ahead, -1
+// none; bytes left once that ended are still served first.
+static int Ahead_ch = -1;
+static int Ahead_on = 0;
+static std::vector<char> Ahead;
+static size_t Ahead_at = 0;
+static const size_t AHEAD_READ = 64 * 1024;
+
+// Bytes read ahead on channel ch and not yet received.
+static size_t ahead_left(int ch) { return ch == Ahead_ch ? Ahead.size() - Ahead_at : 0; }
+
+// Moves at most n of them into b; the count moved.
+static size_t take_ahead(int ch, char *b, size_t n) {
+  size_t k = ahead_left(ch);
+  if (k > n) k = n;
+  if (k == 0) return 0;
+  memcpy(b, Ahead.data() + Ahead_at, k);
+  Ahead_at += k;
+  if (Ahead_at == Ahead.size()) {
+    Ahead.clear();
+    Ahead_at = 0;
+    if (!Ahead_on) Ahead_ch = -1;
+  }
+  return k;
+}
+
+// Drops what was read ahead on ch (the channel closed or broke).
+static void drop_ahead(int ch) {
+  if (ch != Ahead_ch) return;
+  Ahead_ch = -1;
+  Ahead_on = 0;
+  Ahead.clear();
+  Ahead_at = 0;
+}
+
 static unsigned int Recv_total = 0; // bytes read by ReadData
 static int Stall_ms = CCP_STALL_DEFAULT * 1000;  // longest wait for a value of a reply, and for all of it
 static void (*Broken_hook)(int ch) = nullptr;   // told once when a channel breaks
@@ -110,6 +153,7 @@ static Channel_rec *chan(int ch) {
 // Marks a channel unusable for good and tells the hook (once).
 static void break_channel(int ch) {
   if (ch < 0 || ch >= Sockt_cnt || Sockt_tbl[ch].broken) return;
+  drop_ahead(ch);
   Sockt_tbl[ch].broken = 1;
   qtrace(1, "ccp", "ch %d broken", ch);
   if (Broken_hook) Broken_hook(ch);
@@ -190,8 +234,10 @@ static int wait_bound() { return Accept_timeout == 0 ? DEFAULT_WAIT : Accept_tim
 static int to_ms(int seconds) { return seconds < 0 ? -1 : seconds * 1000; }
 
 int ccwait(int ch, int timeout, int pid) {
+  if (ch == Held_ch && ccp_release_sends() != 0) return -1;
   int fd = ccpgfd(ch);
   if (fd < 0) return -1;
+  if (ahead_left(ch) > 0) return 1;
   return wait_readable(fd, to_ms(timeout), pid);
 }
 
@@ -237,13 +283,20 @@ static int byte_wait_ms(int ch, int *whole) {
 // value; a stall, a read error or the peer's end breaks the channel.
 static int ReadData(int ch, int wait, void *buf, int n) {
   if (awaited_elsewhere(ch, "read")) return -1;
+  if (ch == Held_ch && ccp_release_sends() != 0) return -1;
   Value_scope value(ch);
   Channel_rec *c = chan(ch);
   if (!c) return -1;
   if (n <= 0) return 0;
+  char *b = (char *)buf;
+  int got = (int)take_ahead(ch, b, (size_t)n);
+  if (got == n) {
+    qtrace_hex("ccp", "received", ch, b, got);
+    return 0;
+  }
   int fd = read_fd(c);
   alarm(0);
-  if (!c->reply_open &&
+  if (!got && !c->reply_open &&
       (!wait ? c->kind == 0 : (Reply_wait && !Reply_waiting) || First_byte_ms >= 0)) {
     struct pollfd p = {fd, POLLIN, 0};
     int r;
@@ -278,8 +331,6 @@ static int ReadData(int ch, int wait, void *buf, int n) {
       }
     }
   }
-  char *b = (char *)buf;
-  int got = 0;
   while (got < n) {
     if (Sockt_tbl[ch].reply_open) {
       int whole = 0;
@@ -304,7 +355,15 @@ static int ReadData(int ch, int wait, void *buf, int n) {
         break;
       }
     }
-    ssize_t r = read(fd, b + got, n - got);
+    // Read ahead: as much as the link has, up to AHEAD_READ bytes, the
+    // part beyond this receive kept for the next ones.
+    const bool ahead = ch == Ahead_ch && Ahead_on && (size_t)(n - got) < AHEAD_READ;
+    if (ahead) Ahead.resize(AHEAD_READ);
+    ssize_t r = ahead ? read(fd, Ahead.data(), AHEAD_READ) : read(fd, b + got, n - got);
+    if (ahead) {
+      Ahead.resize(r > 0 ? (size_t)r : 0);
+      Ahead_at = 0;
+    }
     if (r < 0 && errno == EINTR) continue;
     if (r == 0) {
       fprintf(stderr, "ccp: Connection broken.\n");
@@ -314,8 +373,8 @@ static int ReadData(int ch, int wait, void *buf, int n) {
       perror("ReadData");
       break;
     }
-    got += (int)r;
     Recv_total += (unsigned)r;
+    got += ahead ? (int)take_ahead(ch, b + got, (size_t)(n - got)) : (int)r;
     Sockt_tbl[ch].reply_open = 1;
     Sockt_tbl[ch].sent_since_read = 0;
     Sockt_tbl[ch].last_byte_at = now_seconds();
@@ -341,10 +400,84 @@ static int wait_writable(int fd, int ms) {
   }
 }
 
-// Writes n bytes. A peer that takes nothing for the stall limit, or that is
-// gone, breaks the channel. Both kinds write without blocking (a socket by
-// its flag, a pipe's write end is opened so): each write takes what the
-// link has room for, and the rest waits for room within the stall limit.
+// Writes n bytes on channel ch's write descriptor. A peer that takes
+// nothing for the stall limit, or that is gone, breaks the channel. Both
+// kinds write without blocking (a socket by its flag, a pipe's write end is
+// opened so): each write takes what the link has room for, and the rest
+// waits for room within the stall limit.
+static int write_all(int ch, const char *b, size_t n) {
+  Channel_rec *c = chan(ch);
+  if (!c) return -1;
+  int fd = write_fd(c);
+  alarm(0);
+  size_t sent = 0;
+  while (sent < n) {
+    int w = wait_writable(fd, Stall_ms);
+    if (w == 0) {
+      fprintf(stderr, "ccp: Channel %d stalled: the peer took nothing for %.1f seconds.\n", ch,
+              Stall_ms / 1000.0);
+      break_channel(ch);
+      return -1;
+    }
+    size_t piece = n - sent;
+    ssize_t r = w < 0 ? -1
+                : c->kind == 0 ? send(fd, b + sent, piece, MSG_NOSIGNAL | MSG_DONTWAIT)
+                               : write(fd, b + sent, piece);
+    if (r < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    if (r <= 0) {
+      perror("SendData");
+      break_channel(ch);
+      return -1;
+    }
+    sent += (size_t)r;
+    Sent_total += (unsigned)r;
+  }
+  return 0;
+}
+
+static int write_held() {
+  if (Held_ch < 0 || Held.empty()) return 0;
+  int r = write_all(Held_ch, Held.data(), Held.size());
+  Held.clear();
+  return r;
+}
+
+int ccp_hold_sends(int ch) {
+  if (ccp_release_sends() != 0) return -1;
+  if (!chan(ch)) return -1;
+  Held_ch = ch;
+  return 0;
+}
+
+int ccp_release_sends() {
+  int r = write_held();
+  Held_ch = -1;
+  std::vector<char>().swap(Held);
+  return r;
+}
+
+int ccp_read_ahead(int ch) {
+  if (!chan(ch)) return -1;
+  if (Ahead_ch >= 0 && Ahead_ch != ch && Ahead_at < Ahead.size()) return -1;
+  if (Ahead_ch != ch) {
+    Ahead.clear();
+    Ahead_at = 0;
+  }
+  Ahead_ch = ch;
+  Ahead_on = 1;
+  return 0;
+}
+
+void ccp_read_ahead_end() {
+  Ahead_on = 0;
+  if (Ahead_at == Ahead.size()) {
+    Ahead.clear();
+    Ahead_at = 0;
+    Ahead_ch = -1;
+  }
+}
+
+// Sends n bytes (held while the channel's sends are held).
 static int SendData(int ch, const void *buf, int n) {
   if (awaited_elsewhere(ch, "request")) return -1;
   Channel_rec *c = chan(ch);
@@ -355,33 +488,11 @@ static int SendData(int ch, const void *buf, int n) {
     c->request[0] = '\0';
   }
   if (n <= 0) return 0;
-  int fd = write_fd(c);
-  alarm(0);
   const char *b = (const char *)buf;
-  int sent = 0;
-  while (sent < n) {
-    int w = wait_writable(fd, Stall_ms);
-    if (w == 0) {
-      fprintf(stderr, "ccp: Channel %d stalled: the peer took nothing for %.1f seconds.\n", ch,
-              Stall_ms / 1000.0);
-      break_channel(ch);
-      return -1;
-    }
-    int piece = n - sent;
-    ssize_t r = w < 0 ? -1
-                : c->kind == 0 ? send(fd, b + sent, piece, MSG_NOSIGNAL | MSG_DONTWAIT)
-                               : write(fd, b + sent, piece);
-    if (r < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-    if (r <= 0) {
-      perror("SendData");
-      break_channel(ch);
-      return -1;
-    }
-    sent += (int)r;
-    Sent_total += (unsigned)r;
-  }
   qtrace_hex("ccp", "sent", ch, b, n);
-  return 0;
+  if (ch != Held_ch) return write_all(ch, b, (size_t)n);
+  Held.insert(Held.end(), b, b + n);
+  return Held.size() >= HELD_WRITE ? write_held() : 0;
 }
 
 // Reads and drops nbytes (at most CCP_DRAIN_MAX), so that an unwanted value
@@ -844,6 +955,8 @@ int pccend(int ch) {
 
 int ccend(int ch) {
   if (ch < 0 || ch >= Sockt_cnt || Sockt_tbl[ch].closed) return 0;
+  if (ch == Held_ch) ccp_release_sends();
+  drop_ahead(ch);
   qtrace(1, "ccp", "ch %d closed", ch);
   if (Sockt_tbl[ch].kind == 1) return pccend(ch);
   Channel_rec *c = &Sockt_tbl[ch];

@@ -118,6 +118,55 @@ const char *ccp_request_name(int ch);
 // 1 while the hook waits for a reply's first byte (a reply is awaited:
 // nothing may start another exchange on any channel until it returns).
 int ccp_reply_waiting();
+// Holds what is sent on channel ch in memory, so that a reply of many small
+// values goes out in a few large writes, which the peer reads without
+// waiting for each value: the bytes are written once 256 KB are held,
+// before anything is read on ch, and by ccp_release_sends. Sends held on
+// another channel are released first. 0, or -1 when a release failed (the
+// channel it wrote on is then broken) or ch is no channel.
+int ccp_hold_sends(int ch);
+// Writes what is held and holds no more: 0, or -1 when the write failed
+// (the channel is then broken).
+int ccp_release_sends();
+// Holds the sends on a channel while it lives; release() writes them: 0 or -1.
+class Ccp_held_sends {
+ public:
+  explicit Ccp_held_sends(int ch) : held_(ccp_hold_sends(ch) == 0) {}
+  ~Ccp_held_sends() { release(); }
+  int release() {
+    if (!held_) return 0;
+    held_ = false;
+    return ccp_release_sends();
+  }
+  Ccp_held_sends(const Ccp_held_sends &) = delete;
+  Ccp_held_sends &operator=(const Ccp_held_sends &) = delete;
+
+ private:
+  bool held_;
+};
+// Reads on channel ch take what the link has, up to 64 KB, beyond what a
+// receive asks, and the receives after it are served from those bytes
+// first: a reply of many small values is read in a few reads. For a reply
+// the peer sends whole after the request, with nothing after it unasked
+// (the bytes read ahead are not seen by a watch on the descriptor). 0, or
+// -1 when ch is no channel or bytes read ahead on another channel are not
+// received yet.
+int ccp_read_ahead(int ch);
+// Reads go to the link again once the bytes read ahead are received.
+void ccp_read_ahead_end();
+// Reads ahead on a channel while it lives.
+class Ccp_reads_ahead {
+ public:
+  explicit Ccp_reads_ahead(int ch) : on_(ccp_read_ahead(ch) == 0) {}
+  ~Ccp_reads_ahead() {
+    if (on_) ccp_read_ahead_end();
+  }
+  Ccp_reads_ahead(const Ccp_reads_ahead &) = delete;
+  Ccp_reads_ahead &operator=(const Ccp_reads_ahead &) = delete;
+
+ private:
+  bool on_;
+};
 // An empty SIGALRM handler: an alarm only interrupts a blocking call.
 void cctimeout(int sig);
 // Bytes sent and received by every channel since start (handshakes excluded).

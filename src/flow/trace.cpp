@@ -250,6 +250,7 @@ void refuse_moving_pathlines() {
 // Reads the reply on ch into r (lists already sized); false when it broke
 // off: then nothing of it may be stored.
 bool read_reply(int ch, Reply *r) {
+  const Ccp_reads_ahead ahead(ch);  // the traces come whole, many small values
   int s = 0, v = 0;
   if (ccrint(ch, 1, &s) != 0 || ccrint(ch, 1, &v) != 0) return comm_error();
   if (s < 0 || v < 0 || s > TRACE_MAX_CARRIED || v > TRACE_MAX_CARRIED) return comm_error();

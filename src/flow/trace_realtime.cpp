@@ -338,6 +338,7 @@ void realtime_particle_traces() {
   }
   glLineWidth(std::max(a[SLOT_LINE_WIDTH], 1.0f));
   bool ok = true;
+  const Ccp_reads_ahead ahead(ch);  // the traces come whole, many small values
   for (int records = 0; ok; records++) {
     int id = -1, n = 0;
     if (ccrint(ch, 1, &id) != 0) {
