@@ -372,14 +372,17 @@ void XtarvTextUnfocus(Widget w, XtPointer, XtPointer) {
 void XtarvShowNumberEnd(Widget w, XtPointer, XtPointer call) {
   const XmAnyCallbackStruct *cb = static_cast<XmAnyCallbackStruct *>(call);
   if (!XmIsTextField(w) || (cb && cb->event)) return;  // the user's own keys: left as typed
-  char *text = XmTextFieldGetString(w);
-  const char *digits = text ? text + strspn(text, " ") : "";
+  // The text as shown, copied out: this looks at the field, it reads no
+  // value from it.
+  const XmTextPosition last = XmTextFieldGetLastPosition(w);
+  char text[64] = "";
+  if (last <= 0 || last >= (XmTextPosition)sizeof text ||
+      XmTextFieldGetSubstring(w, 0, (int)last, (int)sizeof text, text) != XmCOPY_SUCCEEDED)
+    return;
+  const char *digits = text + strspn(text, " ");
   char *end = nullptr;
   strtod(digits, &end);
-  const bool number = end != digits && end[strspn(end, " ")] == '\0';
-  XtFree(text);
-  if (!number) return;
-  const XmTextPosition last = XmTextFieldGetLastPosition(w);
+  if (end == digits || end[strspn(end, " ")] != '\0') return;
   XmTextFieldSetInsertionPosition(w, last);
   XmTextFieldShowPosition(w, last);
 }
