@@ -369,14 +369,34 @@ void XtarvTextUnfocus(Widget w, XtPointer, XtPointer) {
   XtVaSetValues(w, XmNcursorPositionVisible, False, nullptr);
 }
 
+void XtarvShowNumberEnd(Widget w, XtPointer, XtPointer call) {
+  const XmAnyCallbackStruct *cb = static_cast<XmAnyCallbackStruct *>(call);
+  if (!XmIsTextField(w) || (cb && cb->event)) return;  // the user's own keys: left as typed
+  // The text as shown, copied out: this looks at the field, it reads no
+  // value from it.
+  const XmTextPosition last = XmTextFieldGetLastPosition(w);
+  char text[64] = "";
+  if (last <= 0 || last >= (XmTextPosition)sizeof text ||
+      XmTextFieldGetSubstring(w, 0, (int)last, (int)sizeof text, text) != XmCOPY_SUCCEEDED)
+    return;
+  const char *digits = text + strspn(text, " ");
+  char *end = nullptr;
+  strtod(digits, &end);
+  if (end == digits || end[strspn(end, " ")] != '\0') return;
+  XmTextFieldSetInsertionPosition(w, last);
+  XmTextFieldShowPosition(w, last);
+}
+
 // The display's create hook: runs after each widget is made, whoever made it,
-// so that no field is left drawing a dim cursor while another has the focus.
+// so that no field is left drawing a dim cursor while another has the focus,
+// and no number a program writes into a field lies out of its sight.
 static void text_cursor_createHook(Widget, XtPointer, XtPointer call) {
   Widget w = static_cast<XtCreateHookData>(call)->widget;
   if (!XmIsTextField(w) && !XmIsText(w)) return;
   XtVaSetValues(w, XmNcursorPositionVisible, False, nullptr);
   XtAddCallback(w, XmNfocusCallback, XtarvTextFocus, nullptr);
   XtAddCallback(w, XmNlosingFocusCallback, XtarvTextUnfocus, nullptr);
+  if (XmIsTextField(w)) XtAddCallback(w, XmNvalueChangedCallback, XtarvShowNumberEnd, nullptr);
 }
 
 void text_cursor_with_focus(Display *dpy) {

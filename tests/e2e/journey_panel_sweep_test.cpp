@@ -7,7 +7,10 @@
 // in the editor's own list (its section), the editor closed.  Each window
 // is read from the screen's widgets: each field scrolled into sight with
 // the pointer where its area scrolls (a list: its selected row), the value
-// it shows against the value the lines gave, the row each option menu and
+// it shows against the value the lines gave, every field that holds a
+// number showing the whole of it inside the field on the screen (its
+// letters found among the screen's pixels in the field's font and text
+// colour), the row each option menu and
 // list shows chosen, the fields shown for the part's type, and every
 // control that is greyed, which must be one the part has no use for (a
 // copy: its whole quick panel).  Every part kind of the part table and
@@ -15,8 +18,9 @@
 // later without one fails the walk.  The rows are walked in four tests:
 // the derived kinds, the clip tools and the parts shown as model parts
 // (measured particles, an extract, a cut) on the mixed model, the kinds
-// that need a structured model (an IJK clip, a part of iblanked cells) on
-// three PLOT3D zones.  With QPANEL_SWEEP_DUMP set each
+// that need a structured model (an IJK clip, a part of iblanked cells, a
+// zone as the loader built it and one with a narrowed range) on three
+// PLOT3D zones.  With QPANEL_SWEEP_DUMP set each
 // window's controls are listed on standard error, for writing a row.
 #include <gtest/gtest.h>
 
@@ -170,11 +174,6 @@ std::vector<Widget> controls(Widget root) {
   });
 }
 
-// What w shows (a list: its first selected row) brought into sight in each
-// scrolled area that holds it, as a person does: clicks in the vertical scroll bar's trough above or below its
-// thumb while w is a page or more away, then on its arrow, until the
-// whole of its height lies inside the area's clip window.  False when it
-// never does.
 // What a person reads of w: a list's first selected row, else all of w.
 qtest::WidgetBox read_box(Widget w) {
   qtest::WidgetBox box = qtest::widget_box(w);
@@ -191,39 +190,61 @@ qtest::WidgetBox read_box(Widget w) {
   return box;
 }
 
+// What w shows (a list: its first selected row) brought into sight in each
+// scrolled area that holds it, as a person does: clicks in the vertical
+// scroll bar's trough above or below its thumb while w is a page or more
+// away, then on its arrow, until the whole of its height lies inside the
+// area's clip window; then the same with the horizontal bar for its width,
+// as far as the bar goes.  False when its height never comes into sight.
 bool scrolled_into_sight(Widget w) {
   for (Widget a = XtParent(w); a && !XtIsShell(a); a = XtParent(a)) {
     if (!XmIsScrolledWindow(a)) continue;
-    Widget clip = nullptr, bar = nullptr;
-    XtVaGetValues(a, XmNclipWindow, &clip, XmNverticalScrollBar, &bar, nullptr);
-    if (!clip || !bar || !XtIsManaged(bar)) continue;
-    for (int k = 0; k < 100; k++) {
+    Widget clip = nullptr, bars[2] = {nullptr, nullptr};
+    XtVaGetValues(a, XmNclipWindow, &clip, XmNverticalScrollBar, &bars[0], XmNhorizontalScrollBar, &bars[1],
+                  nullptr);
+    // Down the vertical bar, then across the horizontal one: a box's place
+    // and length along the bar, and the bar's thickness (its arrows are as
+    // long as it is thick).
+    for (int across = 0; across < 2; across++) {
+      Widget bar = bars[across];
+      if (!clip || !bar || !XtIsManaged(bar)) continue;
+      const auto at = [across](const qtest::WidgetBox &b) { return across ? b.x : b.y; };
+      const auto len = [across](const qtest::WidgetBox &b) { return across ? b.w : b.h; };
+      const auto thick = [across](const qtest::WidgetBox &b) { return across ? b.h : b.w; };
+      for (int k = 0; k < 100; k++) {
+        const qtest::WidgetBox in = read_box(w), view = qtest::widget_box(clip);
+        const int up = at(in) < at(view), down = at(in) + len(in) > at(view) + len(view);
+        if (!up && !down) break;
+        if (up && down) {
+          if (across) break;  // wider than the area: as much of it as can show
+          return false;       // taller than the area
+        }
+        const qtest::WidgetBox b = qtest::widget_box(bar);
+        int value = 0, max = 0, size = 0, min = 0;
+        XtVaGetValues(bar, XmNvalue, &value, XmNmaximum, &max, XmNminimum, &min, XmNsliderSize, &size, nullptr);
+        if ((up && value <= min) || (down && value + size >= max)) {
+          if (across) break;  // as far across as it goes
+          return false;
+        }
+        // A page at a time while the widget is a page or more away, then an
+        // arrow's step.
+        int page = 0;
+        XtVaGetValues(bar, XmNpageIncrement, &page, nullptr);
+        const int away = up ? at(view) - at(in) : at(in) + len(in) - at(view) - len(view);
+        // The trough lies between the arrows.
+        const int trough = len(b) - 2 * thick(b);
+        const int top = thick(b) + (int)((long)trough * (value - min) / std::max(1, max - min));
+        const int bottom = thick(b) + (int)((long)trough * (value + size - min) / std::max(1, max - min));
+        const bool paged = away >= page && (up ? top - thick(b) > 6 : len(b) - thick(b) - bottom > 6);
+        const int along = paged ? (up ? top - 3 : bottom + 3) : (up ? thick(b) / 2 : len(b) - thick(b) / 2);
+        const int x = across ? b.x + along : b.x + b.w / 2, y = across ? b.y + b.h / 2 : b.y + along;
+        if (!qtest::xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"}))
+          return false;
+        qtest::JourneyTest::settle();
+      }
       const qtest::WidgetBox in = read_box(w), view = qtest::widget_box(clip);
-      const int up = in.y < view.y, down = in.y + in.h > view.y + view.h;
-      if (!up && !down) break;
-      if (up && down) return false;  // taller than the area
-      const qtest::WidgetBox b = qtest::widget_box(bar);
-      int value = 0, max = 0, size = 0, min = 0;
-      XtVaGetValues(bar, XmNvalue, &value, XmNmaximum, &max, XmNminimum, &min, XmNsliderSize, &size, nullptr);
-      if ((up && value <= min) || (down && value + size >= max)) return false;
-      // A page at a time while the widget is a page or more away, then an
-      // arrow's step.
-      int page = 0;
-      XtVaGetValues(bar, XmNpageIncrement, &page, nullptr);
-      const int away = up ? view.y - in.y : in.y + in.h - view.y - view.h;
-      // The trough lies between the arrows (each as tall as the bar is wide).
-      const int trough = b.h - 2 * b.w;
-      const int top = b.w + (int)((long)trough * (value - min) / std::max(1, max - min));
-      const int bottom = b.w + (int)((long)trough * (value + size - min) / std::max(1, max - min));
-      const bool paged = away >= page && (up ? top - b.w > 6 : b.h - b.w - bottom > 6);
-      const int y = paged ? (up ? top - 3 : bottom + 3) : (up ? b.w / 2 : b.h - b.w / 2);
-      if (!qtest::xdotool({"mousemove", "--sync", std::to_string(b.x + b.w / 2), std::to_string(b.y + y),
-                           "click", "1"}))
-        return false;
-      qtest::JourneyTest::settle();
+      if (!across && (at(in) < at(view) || at(in) + len(in) > at(view) + len(view))) return false;
     }
-    const qtest::WidgetBox in = read_box(w), view = qtest::widget_box(clip);
-    if (in.y < view.y || in.y + in.h > view.y + view.h) return false;
   }
   return true;
 }
@@ -246,6 +267,18 @@ void check_window(const char *what, Widget root, const Window_check &c) {
   }
   for (const char *h : c.hidden)
     EXPECT_EQ(named(root, h), nullptr) << h << " shows for a part that has no use for it";
+  // Every field that holds a number shows the whole of it on the screen,
+  // its digits inside the field (read from the screen's pixels: the
+  // number's letters in the field's font and text colour).
+  for (Widget f : qtest::showing_widgets(root, [](Widget w) { return XmIsTextField(w) || XmIsText(w); })) {
+    const std::string t = shown_text(f);
+    char *end = nullptr;
+    strtod(t.c_str(), &end);
+    if (t.empty() || *end != '\0') continue;
+    EXPECT_TRUE(scrolled_into_sight(f)) << qtest::widget_path(f, root) << " cannot be scrolled into sight";
+    EXPECT_TRUE(qtest::field_shows_its_text(f)) << qtest::widget_path(f, root) << " holds \"" << qtest::field_text(f)
+                                                << "\" but the screen shows no whole " << t << " in it";
+  }
   if (!c.ranges.empty()) {
     std::vector<Widget> fields;
     for (auto &row : Pattr_createstftstep_text) fields.insert(fields.end(), row, row + 3);
@@ -593,6 +626,13 @@ const std::vector<Kind_row> &kind_rows() {
        nullptr, 0, {{{"PartIntrClrOptionMenu", "Constant Color"}}},
        {{{"PartAttrDesc", "iblank 1"}}, with(Editor_grey, {"PartCreate", "PartDetEdCrStFromToText"}), {}, false,
         Unstructured},
+       {}, nullptr, Walk::structured},
+      // A zone as the part builder made it, untouched: the Model section
+      // shows its whole ranges and limits.
+      {PART_MODEL, "loader-built zone", {}, "zone 3 (IN), Mins/Maxs=(I:1/6,J:1/3,K:1/2)", 0,
+       {{{"PartIntrClrOptionMenu", "Constant Color"}}},
+       {{{"PartAttrDesc", "zone 3 (IN), Mins/Maxs=(I:1/6,J:1/3,K:1/2)"}}, with(Editor_grey, {"PartCreate"}), {}, false,
+        {"1", "6", "1", "1", "3", "1", "1", "2", "1", "1", "6", "1", "3", "1", "2"}},
        {}, nullptr, Walk::structured},
       // A zone as the part builder made it, renamed, its J range narrowed
       // by a "model:" line: the Model section shows its ranges to edit.

@@ -70,6 +70,46 @@ Letters draw_letters(Display *dpy, XFontStruct *fs, const std::string &text) {
 }
 }  // namespace
 
+namespace {
+// Whether the mask (w x h, one char a pixel, 1 where the screen shows the
+// letters' colour) holds l somewhere: every pixel of its letters set and
+// every other pixel of its box not.
+bool mask_holds(const std::vector<char> &mask, int W, int H, const Letters &l) {
+  if (l.ink.empty() || mask.size() != (size_t)W * H) return false;
+  // Ink and ground looked at in turn, as offsets into the screen: a place
+  // of one colour (a black graphics area, a grey panel) fails at the first
+  // or second pixel instead of after all of the ink.
+  std::vector<std::pair<size_t, char>> probe;
+  for (size_t i = 0; i < l.ink.size() || i < l.ground.size(); i++) {
+    if (i < l.ink.size()) probe.push_back({(size_t)l.ink[i].second * W + l.ink[i].first, 1});
+    if (i < l.ground.size()) probe.push_back({(size_t)l.ground[i].second * W + l.ground[i].first, 0});
+  }
+  const std::pair<size_t, char> *first = probe.data(), *last = first + probe.size();
+  for (int y0 = 0; y0 + l.h <= H; y0++) {
+    const char *row = mask.data() + (size_t)y0 * W;
+    for (int x0 = 0; x0 + l.w <= W; x0++) {
+      const char *at = row + x0;
+      const std::pair<size_t, char> *p = first;
+      while (p != last && at[p->first] == p->second) p++;
+      if (p == last) return true;
+    }
+  }
+  return false;
+}
+
+// Where the screen's pixels in the box x, y, w, h of root are colour ink.
+std::vector<char> colour_mask(Display *dpy, Window root, int x, int y, int w, int h, unsigned long ink) {
+  std::vector<char> mask;
+  XImage *img = XGetImage(dpy, root, x, y, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap);
+  if (!img) return mask;
+  mask.resize((size_t)w * h);
+  for (int j = 0; j < h; j++)
+    for (int i = 0; i < w; i++) mask[(size_t)j * w + i] = (XGetPixel(img, i, j) & 0xffffff) == (ink & 0xffffff);
+  XDestroyImage(img);
+  return mask;
+}
+}  // namespace
+
 int screen_shows_which(const std::string &display, const std::string &font,
                        const std::vector<std::string> &texts) {
   Display *dpy = XOpenDisplay(display.c_str());
@@ -80,43 +120,21 @@ int screen_shows_which(const std::string &display, const std::string &font,
     const Window root = DefaultRootWindow(dpy);
     XWindowAttributes ra;
     XGetWindowAttributes(dpy, root, &ra);
-    const int W = ra.width, H = ra.height;
-    XImage *img = XGetImage(dpy, root, 0, 0, (unsigned)W, (unsigned)H, AllPlanes, ZPixmap);
-    std::vector<char> black;
-    if (img) {
-      black.resize((size_t)W * H);
-      for (int y = 0; y < H; y++)
-        for (int x = 0; x < W; x++)
-          black[(size_t)y * W + x] = (XGetPixel(img, x, y) & 0xffffff) == 0;
-      XDestroyImage(img);
-    }
-    for (size_t t = 0; !black.empty() && found < 0 && t < texts.size(); t++) {
-      const Letters l = draw_letters(dpy, fs, texts[t]);
-      if (l.ink.empty()) continue;
-      // Ink and ground looked at in turn, as offsets into the screen: a
-      // place of one colour (a black graphics area, a grey panel) fails at
-      // the first or second pixel instead of after all of the ink.
-      std::vector<std::pair<size_t, char>> probe;
-      for (size_t i = 0; i < l.ink.size() || i < l.ground.size(); i++) {
-        if (i < l.ink.size()) probe.push_back({(size_t)l.ink[i].second * W + l.ink[i].first, 1});
-        if (i < l.ground.size())
-          probe.push_back({(size_t)l.ground[i].second * W + l.ground[i].first, 0});
-      }
-      const std::pair<size_t, char> *first = probe.data(), *last = first + probe.size();
-      for (int y0 = 0; found < 0 && y0 + l.h <= H; y0++) {
-        const char *row = black.data() + (size_t)y0 * W;
-        for (int x0 = 0; found < 0 && x0 + l.w <= W; x0++) {
-          const char *at = row + x0;
-          const std::pair<size_t, char> *p = first;
-          while (p != last && at[p->first] == p->second) p++;
-          if (p == last) found = (int)t;
-        }
-      }
-    }
+    const std::vector<char> black = colour_mask(dpy, root, 0, 0, ra.width, ra.height, 0);
+    for (size_t t = 0; found < 0 && t < texts.size(); t++)
+      if (mask_holds(black, ra.width, ra.height, draw_letters(dpy, fs, texts[t]))) found = (int)t;
     XFreeFont(dpy, fs);
   }
   XCloseDisplay(dpy);
   return found;
+}
+
+bool box_shows_text(Display *dpy, int x, int y, int w, int h, XFontStruct *fs, unsigned long ink,
+                    const std::string &text) {
+  if (!dpy || !fs || w <= 0 || h <= 0) return false;
+  XSync(dpy, False);
+  const std::vector<char> mask = colour_mask(dpy, DefaultRootWindow(dpy), x, y, w, h, ink);
+  return mask_holds(mask, w, h, draw_letters(dpy, fs, text));
 }
 
 ScreenDamage::ScreenDamage(const std::string &display) {

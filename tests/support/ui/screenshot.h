@@ -60,6 +60,11 @@ bool screen_shows_text(const std::string &display, const std::string &font,
 // the first of texts it shows, -1 none.
 int screen_shows_which(const std::string &display, const std::string &font,
                        const std::vector<std::string> &texts);
+// Whether the screen shows text drawn with the font fs in the colour ink
+// wholly inside the box x, y, w, h (root pixels): somewhere in it every
+// pixel of its letters is ink and every other pixel of its box is not.
+bool box_shows_text(Display *dpy, int x, int y, int w, int h, XFontStruct *fs, unsigned long ink,
+                    const std::string &text);
 // Waits up to ms for the screen of display to show one of texts (as
 // screen_shows_which), looking again each time the X server reports that
 // something was drawn: its index, -1 when none came.

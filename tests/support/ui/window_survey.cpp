@@ -215,6 +215,30 @@ std::set<unsigned long> screen_colours(Widget w, const std::string &ppm) {
   return colours;
 }
 
+bool field_shows_its_text(Widget w) {
+  std::string text = field_text(w);
+  text.erase(0, text.find_first_not_of(' '));
+  text.erase(text.find_last_not_of(' ') + 1);
+  if (text.empty()) return true;
+  XmFontList fonts = nullptr;
+  Pixel fg = 0, etched = 0;
+  XtVaGetValues(w, XmNfontList, &fonts, XmNforeground, &fg, XmNbottomShadowColor, &etched, nullptr);
+  XmFontContext context = nullptr;
+  XmStringCharSet charset = nullptr;
+  XFontStruct *fs = nullptr;
+  if (!fonts || !XmFontListInitFontContext(&context, fonts)) return false;
+  const bool font = XmFontListGetNextFont(context, &charset, &fs);
+  XtFree(charset);
+  XmFontListFreeFontContext(context);
+  if (!font || !fs) return false;
+  const WidgetBox b = widget_box(w);
+  Screen *s = XtScreen(w);
+  const int x0 = std::max(b.x, 0), y0 = std::max(b.y, 0);
+  const int x1 = std::min(b.x + b.w, WidthOfScreen(s)), y1 = std::min(b.y + b.h, HeightOfScreen(s));
+  // A greyed field draws its letters etched, in its bottom shadow colour.
+  return box_shows_text(XtDisplay(w), x0, y0, x1 - x0, y1 - y0, fs, XtIsSensitive(w) ? fg : etched, text);
+}
+
 }  // namespace qtest
 
 namespace qtest {

@@ -52,6 +52,13 @@ std::vector<std::string> survey_window(Widget root, const SurveyAllowance &allow
 // screen); when ppm is not empty the capture is also written there.
 std::set<unsigned long> screen_colours(Widget w, const std::string &ppm = "");
 
+// Whether the screen shows the whole text of the text field w (the blanks
+// around it aside) inside the field, drawn as the field draws it: in its
+// font and its text colour (the etched shadow colour when it is greyed).
+// A text that runs past the field's edge, or lies beyond it, shows only in
+// part or not at all.
+bool field_shows_its_text(Widget w);
+
 // A widget's name path from root, for messages.
 std::string widget_path(Widget w, Widget root);
 
