@@ -191,17 +191,25 @@ qtest::WidgetBox read_box(Widget w) {
 }
 
 // What w shows (a list: its first selected row) brought into sight in each
-// scrolled area that holds it, as a person does: clicks in the vertical
-// scroll bar's trough above or below its thumb while w is a page or more
-// away, then on its arrow, until the whole of its height lies inside the
-// area's clip window; then the same with the horizontal bar for its width,
-// as far as the bar goes.  False when its height never comes into sight.
+// scrolled area that holds it, as a person does: the vertical scroll bar's
+// thumb taken with the pointer and dragged in one move as far as brings
+// the middle of w to the middle of the area (as far as the bar goes), and
+// the scroll it makes handled; then, should the thumb's pixels have left it
+// short, clicks in the trough above or below the thumb while w is a page
+// or more away, then on its arrow, until the whole of its height lies
+// inside the area's clip window or a step carries it out on the other
+// side; then the same with the horizontal bar for its width, as far as the
+// bar goes.  One drag however far w lies: each click is a program run, a
+// second on a loaded machine, and a quick panel's option menu about as
+// wide as the area was carried to and fro by a hundred arrow steps.  False
+// when its height does not come into sight.
 bool scrolled_into_sight(Widget w) {
   for (Widget a = XtParent(w); a && !XtIsShell(a); a = XtParent(a)) {
     if (!XmIsScrolledWindow(a)) continue;
     Widget clip = nullptr, bars[2] = {nullptr, nullptr};
+    unsigned char policy = XmAPPLICATION_DEFINED;
     XtVaGetValues(a, XmNclipWindow, &clip, XmNverticalScrollBar, &bars[0], XmNhorizontalScrollBar, &bars[1],
-                  nullptr);
+                  XmNscrollingPolicy, &policy, nullptr);
     // Down the vertical bar, then across the horizontal one: a box's place
     // and length along the bar, and the bar's thickness (its arrows are as
     // long as it is thick).
@@ -211,6 +219,14 @@ bool scrolled_into_sight(Widget w) {
       const auto at = [across](const qtest::WidgetBox &b) { return across ? b.x : b.y; };
       const auto len = [across](const qtest::WidgetBox &b) { return across ? b.w : b.h; };
       const auto thick = [across](const qtest::WidgetBox &b) { return across ? b.h : b.w; };
+      // The area scrolls its work area by the bar's value in pixels (an
+      // area that scrolls by itself): the drag is worked out in them.
+      bool dragged = policy != XmAUTOMATIC;
+      // The side w stood out on at the last step (1 before the area, 2
+      // beyond it): a step that moves it out on the other side found no
+      // place among the bar's steps that holds it whole (a box about as
+      // wide as the area, which arrow steps would carry to and fro).
+      int stood_out = 0;
       for (int k = 0; k < 100; k++) {
         const qtest::WidgetBox in = read_box(w), view = qtest::widget_box(clip);
         const int up = at(in) < at(view), down = at(in) + len(in) > at(view) + len(view);
@@ -219,6 +235,10 @@ bool scrolled_into_sight(Widget w) {
           if (across) break;  // wider than the area: as much of it as can show
           return false;       // taller than the area
         }
+        // As wide as the area or wider, dragged to its middle: as much of
+        // it as can show.
+        if (across && dragged && len(in) >= len(view)) break;
+        if (stood_out && stood_out != (up ? 1 : 2)) break;
         const qtest::WidgetBox b = qtest::widget_box(bar);
         int value = 0, max = 0, size = 0, min = 0;
         XtVaGetValues(bar, XmNvalue, &value, XmNmaximum, &max, XmNminimum, &min, XmNsliderSize, &size, nullptr);
@@ -235,6 +255,30 @@ bool scrolled_into_sight(Widget w) {
         const int trough = len(b) - 2 * thick(b);
         const int top = thick(b) + (int)((long)trough * (value - min) / std::max(1, max - min));
         const int bottom = thick(b) + (int)((long)trough * (value + size - min) / std::max(1, max - min));
+        if (!dragged) {
+          dragged = true;
+          const int shift = at(in) + len(in) / 2 - at(view) - len(view) / 2;
+          const int to = std::max(min, std::min(max - size, value + shift));
+          const int pixels = (int)((long)(to - value) * (trough - (bottom - top)) / std::max(1, max - min - size));
+          if (pixels != 0) {
+            const int from = (top + bottom) / 2;
+            const auto place = [&](int along) {
+              return across ? std::vector<std::string>{std::to_string(b.x + along), std::to_string(b.y + b.h / 2)}
+                            : std::vector<std::string>{std::to_string(b.x + b.w / 2), std::to_string(b.y + along)};
+            };
+            std::vector<std::string> drag = {"mousemove", "--sync"};
+            for (const std::string &c : place(from)) drag.push_back(c);
+            drag.insert(drag.end(), {"mousedown", "1", "mousemove", "--sync"});
+            for (const std::string &c : place(from + pixels)) drag.push_back(c);
+            drag.insert(drag.end(), {"mouseup", "1"});
+            if (!qtest::xdotool(drag)) return false;
+            // The press, the move and the release handled: the area has
+            // moved its work area as far as the bar's new value says.
+            if (!qtest::events_and_timers_handled()) return false;
+            continue;
+          }
+        }
+        stood_out = up ? 1 : 2;
         const bool paged = away >= page && (up ? top - thick(b) > 6 : len(b) - thick(b) - bottom > 6);
         const int along = paged ? (up ? top - 3 : bottom + 3) : (up ? thick(b) / 2 : len(b) - thick(b) / 2);
         const int x = across ? b.x + along : b.x + b.w / 2, y = across ? b.y + b.h / 2 : b.y + along;
