@@ -7,31 +7,8 @@
 Trace_pages::Trace_pages(const Ds_shared_floats &values, size_t items, int comps, int used)
     : values_(values), items_(items), comps_(comps), used_(std::min(used, comps)),
       count_((items + Items - 1) / Items), pages_(new std::atomic<const float *>[count_]),
-      once_(new std::once_flag[count_]) {
+      once_(new std::once_flag[count_]), held_(new std::unique_ptr<float[]>[count_]) {
   for (size_t k = 0; k < count_; k++) pages_[k].store(nullptr, std::memory_order_relaxed);
-  // A slab is a huge page (its tail beyond the last whole page unused), or
-  // all the pages when they take less; a page larger than a huge page has
-  // a slab of its own.
-  const size_t page_floats = (size_t)used_ * Items, huge = ((size_t)2 << 20) / sizeof(float);
-  slab_floats_ = std::max(page_floats, std::min(huge, count_ * page_floats));
-  slab_used_ = slab_floats_;
-}
-
-Trace_pages::~Trace_pages() {
-  for (float *s : slabs_) ds_big_free(s, slab_floats_ * sizeof(float));
-}
-
-float *Trace_pages::take_page() const {
-  const size_t page_floats = (size_t)used_ * Items;
-  std::lock_guard<std::mutex> hold(slab_lock_);
-  if (slab_used_ + page_floats > slab_floats_) {
-    slabs_.reserve(slabs_.size() + 1);
-    slabs_.push_back(static_cast<float *>(ds_big_alloc(slab_floats_ * sizeof(float))));
-    slab_used_ = 0;
-  }
-  float *page = slabs_.back() + slab_used_;
-  slab_used_ += page_floats;
-  return page;
 }
 
 namespace {
@@ -60,20 +37,21 @@ const float *Trace_pages::make(size_t k) const {
     const size_t first = k * Items, n = std::min(Items, items_ - first);
     int *list = scratch.list.get();
     for (size_t j = 0; j < n; j++) list[j] = (int)(first + j);
-    float *page = take_page();
+    std::unique_ptr<float[]> page(new float[(size_t)used_ * Items]);
     // A whole page of every component is made in place; others in the room.
     const bool in_place = n == Items && used_ == comps_;
-    float *got = in_place ? page : scratch.room((size_t)comps_ * n);
+    float *got = in_place ? page.get() : scratch.room((size_t)comps_ * n);
     if (values_.values_at(list, n, got)) {
       if (!in_place)
-        for (int c = 0; c < used_; c++) std::copy_n(got + (size_t)c * n, n, page + (size_t)c * Items);
+        for (int c = 0; c < used_; c++) std::copy_n(got + (size_t)c * n, n, page.get() + (size_t)c * Items);
     } else {
       // Made whole meanwhile by another holder: read as made.
       const float *all = values_.data();
       for (int c = 0; c < used_; c++)
-        std::copy_n(all + (size_t)c * items_ + first, n, page + (size_t)c * Items);
+        std::copy_n(all + (size_t)c * items_ + first, n, page.get() + (size_t)c * Items);
     }
-    pages_[k].store(page, std::memory_order_release);
+    held_[k] = std::move(page);
+    pages_[k].store(held_[k].get(), std::memory_order_release);
     made_.fetch_add(1, std::memory_order_relaxed);
   });
   return pages_[k].load(std::memory_order_acquire);

@@ -16,7 +16,6 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 #include "model/model.h"
 
@@ -32,7 +31,6 @@ class Trace_pages {
   // component; the pages hold the first used of them (a complex variable's
   // real part). values is held (shared) as long as the pages are.
   Trace_pages(const Ds_shared_floats &values, size_t items, int comps, int used);
-  ~Trace_pages();
   Trace_pages(const Trace_pages &) = delete;
   Trace_pages &operator=(const Trace_pages &) = delete;
 
@@ -55,11 +53,6 @@ class Trace_pages {
 
  private:
   const float *make(size_t k) const;
-  // Room for one page, cut from the current slab (a new one when it is
-  // full): pages made one by one from the heap each faulted their memory in
-  // afresh, a few 4 KiB pages at a time; a slab of a huge page's size is
-  // marked for huge pages, so the pages cut from it fault in together.
-  float *take_page() const;
 
   Ds_shared_floats values_;  // a holder of the array
   size_t items_;
@@ -67,11 +60,6 @@ class Trace_pages {
   size_t count_;
   std::unique_ptr<std::atomic<const float *>[]> pages_;  // null: not made yet
   std::unique_ptr<std::once_flag[]> once_;
-  // The pages' storage: slabs of slab_floats_ floats each, the last of
-  // them used up to slab_used_.
-  size_t slab_floats_;
-  mutable std::mutex slab_lock_;
-  mutable std::vector<float *> slabs_;
-  mutable size_t slab_used_ = 0;
+  std::unique_ptr<std::unique_ptr<float[]>[]> held_;     // the pages' storage
   mutable std::atomic<size_t> made_{0};
 };

@@ -245,9 +245,9 @@ TEST(TracePages, PagesHoldTheirItemsValues) {
   }
 }
 
-// Every page keeps its own values while the others are made after it, on
-// one thread and on four: pages share their storage, many to a block, and
-// the arrays here take several blocks (a huge page's worth each).
+// Every page keeps its own values while the others are made after it, in
+// an order not their own, on one thread and on four, over arrays of many
+// pages (megabytes of them) and of one short page.
 TEST(TracePages, EveryPageKeepsItsValuesOnceAllAreMade) {
   struct Case {
     const char *name;
