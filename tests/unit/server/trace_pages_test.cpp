@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "compute/trace_integrate.h"
@@ -241,5 +242,53 @@ TEST(TracePages, PagesHoldTheirItemsValues) {
     EXPECT_FALSE(repeated);
     EXPECT_EQ(pages.made(), 3u);
     EXPECT_EQ(pages.count(), 3u);
+  }
+}
+
+// Every page keeps its own values while the others are made after it, in
+// an order not their own, on one thread and on four, over arrays of many
+// pages (megabytes of them) and of one short page.
+TEST(TracePages, EveryPageKeepsItsValuesOnceAllAreMade) {
+  struct Case {
+    const char *name;
+    size_t items;
+    int comps, used;
+  } cases[] = {
+      {"a vector over many pages", 400 * Trace_pages::Items + 17, 3, 3},
+      {"a scalar over many pages", 1100 * Trace_pages::Items, 1, 1},
+      {"the first three of six", 300 * Trace_pages::Items + 1, 6, 3},
+      {"fewer items than a page", 9, 3, 3},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.name);
+    Source src(k.items, k.comps, [](size_t i, int c) { return (double)i + 0.25 * c; });
+    for (int threads : {1, 4}) {
+      SCOPED_TRACE(threads);
+      Trace_pages pages(src.pending, k.items, k.comps, k.used);
+      // Pages made in an order that is not their own: odd ones, then even ones.
+      std::atomic<size_t> next{0};
+      const size_t half = (pages.count() + 1) / 2;
+      auto make_all = [&] {
+        for (size_t j; (j = next.fetch_add(1)) < 2 * half;) {
+          const size_t page = j < half ? 2 * j + 1 : 2 * (j - half);
+          if (page < pages.count()) pages.page(page * Trace_pages::Items);
+        }
+      };
+      std::vector<std::thread> workers;
+      for (int t = 1; t < threads; t++) workers.emplace_back(make_all);
+      make_all();
+      for (std::thread &w : workers) w.join();
+      ASSERT_EQ(pages.made(), pages.count());
+      size_t wrong = 0, first_wrong = 0;
+      for (size_t i = 0; i < k.items; i++)
+        for (int c = 0; c < k.used; c++)
+          if (pages.page(i)[c * Trace_pages::Items + Trace_pages::slot(i)] != src.whole[c * k.items + i] &&
+              wrong++ == 0)
+            first_wrong = i;
+      EXPECT_EQ(wrong, 0u) << "first at item " << first_wrong;
+      bool repeated = false;
+      src.asked->take(&repeated);
+      EXPECT_FALSE(repeated);
+    }
   }
 }
