@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "model/solution_time.h"
@@ -369,9 +370,15 @@ static int motif_usermesg(const char *text, int cancel, int modal) {
 static int motif_message(const char *text, int severity) {
   if (!main_window_realised()) return 0;
   if (Main_textport) {
-    XmTextInsert(Main_textport, XmTextGetLastPosition(Main_textport), const_cast<char *>("\n"));
-    const XmTextPosition start = XmTextGetLastPosition(Main_textport);
-    XmTextInsert(Main_textport, start, const_cast<char *>(text));
+    // The text starts with an empty line and every line ends with its line
+    // break, so the newest line is never the text's last one: the text
+    // widget, asked to show a position at the start of its last line, reads
+    // one entry past the end of its table of lines.
+    const XmTextPosition end = XmTextGetLastPosition(Main_textport);
+    std::string added = end == 0 ? "\n" : "";
+    const XmTextPosition start = end + static_cast<XmTextPosition>(added.size());
+    added.append(text).push_back('\n');
+    XmTextInsert(Main_textport, end, &added[0]);
     // The newest line in view from its first column: showing its end would
     // leave the window scrolled to the right end of a long line.
     const char *last_break = strrchr(text, '\n');

@@ -137,7 +137,8 @@ int main_messagewintext_save(const char *name) {
   const char *body = text ? text : "";
   size_t want = strlen(body);
   size_t wrote = fwrite(body, 1, want, fp);
-  int ok = fputc('\n', fp) != EOF && wrote == want;
+  // The text's last line break ends the file (an empty window: a line break alone).
+  int ok = wrote == want && (want > 0 && body[want - 1] == '\n' ? 1 : fputc('\n', fp) != EOF);
   if (fclose(fp) != 0) ok = 0;
   XtFree(text);
   if (!ok) {

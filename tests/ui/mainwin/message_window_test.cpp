@@ -1,8 +1,8 @@
 // The message window of the real main window: an error line opens it and
-// colours the Info button red; "Close" restores the button; the text saved
-// to a file reads back equal; the save errors.  And the legend visibility
-// dialog: its rows, flipping with recording, and changes of more than the
-// working legend list's 300 legends.
+// colours the Info button red; "Close" restores the button; the line shown
+// is never the text's last; the text saved to a file reads back equal; the
+// save errors.  And the legend visibility dialog: its rows, flipping with
+// recording, and changes of more than the working legend list's 300 legends.
 #include <gtest/gtest.h>
 #include <Xm/List.h>
 #include <Xm/Text.h>
@@ -22,6 +22,7 @@
 #include "inproc_main_window.h"
 #include "palette/annot_legend.h"
 #include "palette/palette_attr.h"
+#include "pointer_acts.h"
 #include "record_capture.h"
 #include "ui/file_select.h"
 #include "ui/general_windep.h"
@@ -82,8 +83,10 @@ TEST(MessageWindow, ALongLineOpensItAtTheLineStart) {
   int value = -1, minimum = 0, maximum = 0, slider = 0;
   XtVaGetValues(hsb, XmNvalue, &value, XmNminimum, &minimum, nullptr);
   EXPECT_EQ(value, minimum) << "the window opens scrolled sideways";
+  // The newest line at the bottom: below it only the empty line the text
+  // ends with, in view or just below it.
   XtVaGetValues(vsb, XmNvalue, &value, XmNmaximum, &maximum, XmNsliderSize, &slider, nullptr);
-  EXPECT_EQ(value, maximum - slider) << "the newest line is not in view";
+  EXPECT_GE(value, maximum - slider - 1) << "the newest line is not at the bottom";
   // The line's first column shows: its start is within the shown text.
   char *text = XmTextGetString(Main_textport);
   const XmTextPosition start = (XmTextPosition)std::string(text).rfind("ERROR: ");
@@ -93,6 +96,50 @@ TEST(MessageWindow, ALongLineOpensItAtTheLineStart) {
   qtest::xt_activate(close);
 }
 
+// Every line the program shows, at its first column, is followed by a line
+// break, with the window closed and open, whatever the line's shape: the
+// text widget, asked to show the start of its text's last line, reads one
+// entry past the end of its table of lines.  In the open window the line
+// shown is in view.
+TEST(MessageWindow, TheLineShownIsNeverTheTextsLast) {
+  ASSERT_TRUE(qtest::inproc_main_window());
+  // The main window comes with every window an earlier test left up closed.
+  ASSERT_FALSE(XtIsManaged(Main_message_dialog));
+  const struct {
+    const char *what;
+    std::string line;
+  } rows[] = {
+      {"a plain line, the window closed", "a plain line"},
+      {"an empty line", ""},
+      {"two lines in one", "first of two\nsecond of two"},
+      {"a line ending in its break", "ends in its break\n"},
+      {"a line wider than the window", std::string(300, 'v') + " its end"},
+      {"an error, opening the window", "ERROR: the window opens"},
+      {"a plain line, the window open", "a plain line"},
+      {"two lines in one, the window open", "first of two\nsecond of two"},
+      {"a line ending in its break, the window open", "ends in its break\n"},
+      {"a wide error line", "ERROR: " + std::string(300, 'e') + " its end"},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.what);
+    caddtxt(row.line.c_str());
+    const bool open = XtIsManaged(Main_message_dialog);
+    if (open) {
+      ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Main_message_dialog); }));
+    }
+    const std::string text = qtest::field_text(Main_textport);
+    const XmTextPosition at = XmTextGetInsertionPosition(Main_textport);
+    ASSERT_LE(at, (XmTextPosition)text.size());
+    const std::string newest = row.line.substr(row.line.rfind('\n') + 1);
+    EXPECT_EQ(text.substr(at), newest + "\n")
+        << "the line shown is not the newest, or no line break follows it";
+    if (open) {
+      Position x = 0, y = 0;
+      EXPECT_TRUE(XmTextPosToXY(Main_textport, at, &x, &y)) << "the line shown is out of view";
+    }
+  }
+}
+
 TEST(MessageWindow, SavedTextReadsBackEqual) {
   ASSERT_TRUE(qtest::inproc_main_window());
   caddtxt("first line");
@@ -100,8 +147,9 @@ TEST(MessageWindow, SavedTextReadsBackEqual) {
   qtest::TempDir dir("qmsg");
   std::string path = dir.file("messages.txt");
   ASSERT_EQ(main_messagewintext_save(path.c_str()), 1);
+  // The file holds the text, which ends with its last line's break.
   char *text = XmTextGetString(Main_textport);
-  std::string expected = std::string(text) + "\n";
+  std::string expected = text;
   XtFree(text);
   EXPECT_EQ(qtest::read_file(path), expected);
   EXPECT_NE(expected.find("\nfirst line\nWARNING: second line\n"), std::string::npos);

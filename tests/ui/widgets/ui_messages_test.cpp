@@ -131,12 +131,12 @@ TEST_F(UiMessages, ErrorLineRaisesTheLevelAndOpensTheMessageWindow) {
   char *text = XmTextGetString(Main_textport);
   EXPECT_STREQ(text,
                "\nCase 1 loaded\nerror: part 7 has no elements\nwarning: time step clamped\n"
-               "plain line");
+               "plain line\n");
   XtFree(text);
   // The newest line is shown from its start (a long line does not scroll
   // the window sideways to its end).
   EXPECT_EQ(XmTextGetInsertionPosition(Main_textport),
-            XmTextGetLastPosition(Main_textport) - (XmTextPosition)strlen("plain line"));
+            XmTextGetLastPosition(Main_textport) - (XmTextPosition)strlen("plain line\n"));
   XtDestroyWidget(Main_textport);
   XtDestroyWidget(Main_info_button);
 }
