@@ -591,4 +591,36 @@ bool wait_for_files(const std::vector<std::string> &dirs, const std::function<bo
 
 bool under_address_sanitizer() { return dlsym(RTLD_DEFAULT, "__asan_init") != nullptr; }
 
+namespace {
+
+// A sanitizer's report written while a test captures standard error
+// (GoogleTest points descriptor 2 at a file) went into the capture, and the
+// program aborted before the capture was read: the run showed an abort
+// without a word.  The report is also written to the standard error the
+// program began with whenever descriptor 2 is another file then.
+int First_stderr = -1;
+
+void report_to_first_stderr(const char *report) {
+  struct stat now, first;
+  if (First_stderr < 0 || fstat(First_stderr, &first) != 0) return;
+  if (fstat(2, &now) == 0 && now.st_dev == first.st_dev && now.st_ino == first.st_ino) return;
+  for (size_t n = strlen(report); n > 0;) {
+    const ssize_t w = write(First_stderr, report, n);
+    if (w <= 0) return;
+    report += w;
+    n -= (size_t)w;
+  }
+}
+
+const bool Reports_kept = [] {
+  using Setter = void (*)(void (*)(const char *));
+  auto set = reinterpret_cast<Setter>(dlsym(RTLD_DEFAULT, "__asan_set_error_report_callback"));
+  if (!set) return false;
+  First_stderr = fcntl(2, F_DUPFD_CLOEXEC, 3);
+  set(report_to_first_stderr);
+  return true;
+}();
+
+}  // namespace
+
 }  // namespace qtest

@@ -27,6 +27,7 @@
 #include "render/disobj.h"
 #include "record_capture.h"
 #include "render/display_list.h"
+#include "time_line.h"
 #include "../parts/parts_fixture.h"
 
 namespace {
@@ -53,9 +54,6 @@ class FlipbookTest : public qtest::PartsTest {
     Flipbook_capture_on = 0;
     Flpaut = 1;
     Shown.clear();
-    // No time line, whatever an earlier test's data left: the tests that
-    // want one make it.
-    no_time_line();
   }
   void TearDown() override {
     end_flipbook_run();
@@ -64,14 +62,11 @@ class FlipbookTest : public qtest::PartsTest {
     Flipbook_capture_on = 0;
     Loading_flipbook = 0;
     Flipbook_neighbours = {};
-    no_time_line();
     PartsTest::TearDown();
   }
-  static void no_time_line() {
-    free(Time_steps);
-    Time_steps = nullptr;
-    Time_tot_steps = 0;
-  }
+  // No time line, whatever an earlier test's data left: the tests that
+  // want one make it.
+  qtest::TimeLine time_line_;
   // Pages whose step and time values are 0, 1, .. count-1.
   static void pages(int count) {
     for (int k = 0; k < count; k++) flipbook_insert_page(flipbook_page_new((float)k, (float)k));
@@ -80,15 +75,6 @@ class FlipbookTest : public qtest::PartsTest {
   static void run_values(float from, float to, float speed, float cycle) {
     float run[FLIPBOOK_RUN_VALUES] = {from, to, speed, cycle};
     flipbook_run_attribute(1, run);
-  }
-  static void time_line(const std::vector<float> &times) {
-    free(Time_steps);
-    Time_tot_steps = (int)times.size();
-    Time_steps = (float(*)[2])calloc(times.size(), sizeof *Time_steps);
-    for (size_t k = 0; k < times.size(); k++) {
-      Time_steps[k][0] = (float)k;
-      Time_steps[k][1] = times[k];
-    }
   }
   static Display_object_rec *object() {
     auto *o = (Display_object_rec *)calloc(1, sizeof(Display_object_rec));
@@ -110,14 +96,14 @@ TEST_F(FlipbookTest, CreateBlockFillsUnsetStepsAndTimesFromTheTimeLine) {
   EXPECT_EQ(c[FLB_END_SIMTIME], FLIPBOOK_UNSET);
 
   flipbook_attr_defaults(0);
-  time_line({0, 1, 4, 9});
+  time_line_.set({0, 1, 4, 9});
   flipbook_create_attribute(0, c);
   EXPECT_EQ(c[FLB_END_STEP], 3.0f);
   EXPECT_EQ(c[FLB_BEGIN_SIMTIME], 0.0f);
   EXPECT_EQ(c[FLB_END_SIMTIME], 9.0f);
   EXPECT_FLOAT_EQ(c[FLB_STEP_SIMTIME], 0.9f);
   // Written back: a time line read later changes nothing given already.
-  time_line({2, 3});
+  time_line_.set({2, 3});
   flipbook_create_attribute(0, c);
   EXPECT_EQ(c[FLB_END_STEP], 3.0f);
   EXPECT_EQ(c[FLB_BEGIN_SIMTIME], 0.0f);
@@ -611,7 +597,7 @@ TEST_F(FlipbookTest, CommandLinesSetTheBlocksAndReportWhatTheyCannotDo) {
 // ---- transient steps and memory ---------------------------------------------------------
 
 TEST_F(FlipbookTest, StepValuesGiveTimesBetweenNeighbouringSteps) {
-  time_line({0, 1, 4, 9});
+  time_line_.set({0, 1, 4, 9});
   struct {
     float step, time;
   } cases[] = {{0, 0},     {0.5f, 0.5f}, {1, 1},     {1.5f, 2.5f}, {2, 4},

@@ -28,6 +28,7 @@
 #include "model/tools.h"
 #include "output/image_settings.h"
 #include "render/disobj.h"
+#include "time_line.h"
 #include "variables/var_time.h"
 
 namespace {
@@ -146,13 +147,8 @@ TEST_F(KeyframeRun, SurfacesPlaneAndModesMoveFromKeyframeToKeyframe) {
 
 TEST_F(KeyframeRun, KeyAStopsTheRunFailsItsLineAndPutsTheTimeBack) {
   // The time line 0, 1, 4, 9; the run steps over it from step 0 to 3.
-  float(*kept_steps)[2] = Time_steps;
-  const int kept_count = Time_tot_steps;
-  const float kept_time = Current_time;
-  const float times[] = {0, 1, 4, 9};
-  Time_steps = static_cast<float(*)[2]>(malloc(sizeof(float[2]) * 4));
-  for (int k = 0; k < 4; k++) Time_steps[k][0] = (float)k, Time_steps[k][1] = times[k];
-  Time_tot_steps = 4;
+  qtest::TimeLine time_line;
+  time_line.set({0, 1, 4, 9});
   change_timesteps(4, 0);
   ASSERT_EQ(Current_time, 4);
   for (const char *l : {"anim_keyframe: keyframing ON", "anim_keyframe: create_keyframe",
@@ -176,10 +172,6 @@ TEST_F(KeyframeRun, KeyAStopsTheRunFailsItsLineAndPutsTheTimeBack) {
   EXPECT_NE(seen[0], 4) << "the run stepped the time";
   EXPECT_EQ(Current_time, 4) << "the time before the run is current again";
   EXPECT_EQ(Ani_is_running, 0);
-  free(Time_steps);
-  Time_steps = kept_steps;
-  Time_tot_steps = kept_count;
-  Current_time = kept_time;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "flow/surf_emitter.h"
 #include "harness.h"
 #include "kept_value.h"
+#include "time_line.h"
 
 namespace {
 
@@ -69,6 +70,8 @@ class CaseRemoval : public testing::Test {
   char *saved_text[MAX_CASES] = {};
   qtest::TempDir tmp{"qcaseremoval"};
   std::string saved_tmpdir;
+  // The last case's removal builds the one step of no time sets.
+  qtest::TimeLine time_line;
 };
 
 TEST_F(CaseRemoval, DeleteDropsTheCaseAndKeepsTheOthersSettings) {

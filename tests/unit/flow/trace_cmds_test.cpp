@@ -24,6 +24,7 @@
 #include "parts/part_apply.h"
 #include "record_capture.h"
 #include "test_parts.h"
+#include "time_line.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ class TraceCmds : public testing::Test {
   }
   int saved_online_[CON_SLOTS];
   int saved_lost_[MAX_CASES];
+  qtest::TimeLine time_line_;
   // Runs line; its result and the error text it showed.
   static std::pair<int, std::string> run(const std::string &line) {
     testing::internal::CaptureStderr();
@@ -143,10 +145,8 @@ TEST_F(TraceCmds, AfterBeginLinesCollectUntilCreate) {
   EXPECT_EQ(Part_mod_attr[50], -1.0f);
   for (int s : {45, 47, 48, 49, 50, 102}) EXPECT_EQ(Part_modchng_flags[s], 1) << s;
   // The variable check refuses the creation; nothing is made.
-  const int steps = Time_tot_steps;
-  Time_tot_steps = 2;  // pathlines allowed
+  time_line_.set({0.0f, 1.0f});  // pathlines allowed
   const auto [r, err] = run("ptrace: create");
-  Time_tot_steps = steps;
   EXPECT_EQ(r, -1);
   EXPECT_EQ(Command_proc_err, 1);
   EXPECT_NE(err.find("Must have a variable selected for this trace operation."), std::string::npos)
@@ -281,8 +281,8 @@ TEST(TraceSettings, ChecksOfTheFlaggedSlots) {
               "one time step."},
       {50, -1, "Must have a variable selected for this trace operation."},
   };
-  const int saved_steps = Time_tot_steps;
-  Time_tot_steps = 1;
+  qtest::TimeLine time_line;
+  time_line.set({0.0f});  // one step: no pathlines
   for (const Case &c : cases) {
     SCOPED_TRACE(c.slot);
     float a[PART_ATTR_SLOTS] = {0};
@@ -303,7 +303,6 @@ TEST(TraceSettings, ChecksOfTheFlaggedSlots) {
     flags[c.slot] = 0;
     EXPECT_EQ(trace_check_createvalues(108, flags, a), 1);
   }
-  Time_tot_steps = saved_steps;
 }
 
 class TraceAnimCmds : public testing::Test {

@@ -19,6 +19,7 @@
 #include "model/part_attr.h"
 #include "model/time_steps.h"
 #include "parts/part_copy.h"
+#include "time_line.h"
 #include "trace_wire.h"
 
 namespace {
@@ -35,15 +36,10 @@ class TraceWire : public PartsTest {
     s_[98] = 1.0f;
     s_[99] = 0.0f;
     s_[96] = 0;
-    saved_steps_ = Time_steps;
-    saved_count_ = Time_tot_steps;
-    Time_steps = line_;
-    Time_tot_steps = 2;
+    time_line_.set({0, 10});  // steps 0 and 1 at times 0 and 10
   }
   void TearDown() override {
     while (First_emitter_group) delete_emitter(First_emitter_group->id);
-    Time_steps = saved_steps_;
-    Time_tot_steps = saved_count_;
     Derived_road_calls = Derived_road_real_calls;
     PartsTest::TearDown();
   }
@@ -96,9 +92,7 @@ class TraceWire : public PartsTest {
   }
 
   float s_[PART_ATTR_SLOTS];
-  float line_[2][2] = {{0, 0}, {1, 10}};  // steps 0 and 1 at times 0 and 10
-  float (*saved_steps_)[2] = nullptr;
-  int saved_count_ = 0;
+  TimeLine time_line_;
 };
 
 TEST_F(TraceWire, PiecesOfOneSeedMergeIntoOneTraceRunningForward) {

@@ -19,6 +19,7 @@
 #include "../parts/parts_fixture.h"
 #include "anim/timeset.h"
 #include "test_variables.h"
+#include "time_line.h"
 #include "app/test_lines.h"
 #include "base/alloc_gate.h"
 #include "base/screen.h"
@@ -122,9 +123,6 @@ class GeometryExport : public PartsTest {
     part_selected_parts_windep = kept_list_;
     reset_active_objects();
     savegeom_settings_reset();
-    free(Time_steps);
-    Time_steps = nullptr;
-    Time_tot_steps = 0;
     screen_install(kept_screen_);
     PartsTest::TearDown();
   }
@@ -156,14 +154,11 @@ class GeometryExport : public PartsTest {
     part(1, "plate", {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, {{1, 2, 3, 4}}, 1, 0, 0);
     part(2, "wedge", {2, 0, 0, 3, 0, 0, 2, 1, 1}, {{1, 2, 3}}, 0, 0, 1);
   }
+  // Steps 0 .. steps-1, half a time unit apart.
   void time_line(int steps) {
-    free(Time_steps);
-    Time_steps = static_cast<float (*)[2]>(malloc(sizeof(float[2]) * steps));
-    for (int k = 0; k < steps; k++) {
-      Time_steps[k][0] = (float)k;
-      Time_steps[k][1] = 0.5f * k;
-    }
-    Time_tot_steps = steps;
+    std::vector<float> times;
+    for (int k = 0; k < steps; k++) times.push_back(0.5f * k);
+    time_line_.set(times);
   }
   int line(const std::string &l) { return cmd_process(l.c_str()); }
   std::string last_error() {
@@ -172,6 +167,7 @@ class GeometryExport : public PartsTest {
   }
 
   std::unique_ptr<TempDir> dir_;
+  TimeLine time_line_;
   const Screen_ops *kept_screen_ = nullptr;
   Screen_ops ops_;
   int (*kept_list_)(int, int *, int **, int **) = part_selected_parts_windep;
@@ -492,7 +488,7 @@ TEST_F(GeometryExport, CaseFormatSendsTheWriteGeomFrame) {
   }
 
   // The dialog road: one step (the time line is one step long), reply 17.
-  Time_tot_steps = 1;
+  time_line(1);
   Listed_for_dialog = {1};
   part_selected_parts_windep = dialog_selection;
   Savegeom_fields f;

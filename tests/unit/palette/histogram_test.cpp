@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <vector>
 
 #include "case_peer.h"
 #include "model/time_steps.h"
 #include "palette_editor_fixture.h"
 #include "record_capture.h"
+#include "time_line.h"
 
 namespace {
 
@@ -18,11 +20,7 @@ using namespace qtest;
 
 class Histogram : public PaletteEditorTest {
  protected:
-  void TearDown() override {
-    Time_steps = nullptr;
-    Time_tot_steps = 0;
-    PaletteEditorTest::TearDown();
-  }
+  TimeLine time_line_;
   static Bytes counts(const std::vector<std::pair<int, int>> &bins) {
     std::vector<int> c(100, 0);
     for (auto &b : bins) c[b.first] = b.second;
@@ -141,10 +139,9 @@ TEST_F(Histogram, TheBarsAreScaledByTheCountAQuarterOfTheWayUp) {
 
 TEST_F(Histogram, OverTimeIsRefusedOutsideTheStepsOrBackwardsAndRecordedOtherwise) {
   variable("temperature", 0, 7, 3);
-  float steps[10][2];
-  for (int i = 0; i < 10; i++) steps[i][0] = (float)i, steps[i][1] = 0.5f * (float)i;
-  Time_steps = steps;
-  Time_tot_steps = 10;
+  std::vector<float> times;
+  for (int i = 0; i < 10; i++) times.push_back(0.5f * (float)i);
+  time_line_.set(times);
   struct Case {
     int first, last, result;
     const char *message;

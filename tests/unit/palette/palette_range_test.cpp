@@ -16,6 +16,7 @@
 #include "model/variables.h"
 #include "palette/palette_range.h"
 #include "test_variables.h"
+#include "time_line.h"
 
 namespace {
 
@@ -34,9 +35,6 @@ class PaletteRange : public PartsTest {
     remove_all_palettes();
     Palette_calls = saved_calls_;
     Use_10_range = saved_range10_;
-    Time_steps = nullptr;
-    Time_tot_steps = 0;
-    Current_time = 0;
     for (int c = 0; c < MAX_CASES; c++) Geom_change[c] = Mgeom_change[c] = 0;
     PartsTest::TearDown();
   }
@@ -70,6 +68,7 @@ class PaletteRange : public PartsTest {
     for (size_t k = 0; k < want.size(); k++) EXPECT_NEAR(got[k], want[k], 1e-5f) << what << " " << k;
   }
   TestVariables rows_;
+  TimeLine time_line_;
   Palette_calls_rec saved_calls_;
   int saved_range10_;
 };
@@ -122,9 +121,7 @@ TEST_F(PaletteRange, VectorComponentsTakeTheirOwnRange) {
 TEST_F(PaletteRange, AVectorRangeIsAskedAgainOnceValuesOrTimeChanged) {
   CaseLink &a = connect_case(0);
   variable(8, 1, {{0, 2}});
-  float line[2][2] = {{0, 0.0f}, {1, 1.0f}};
-  Time_steps = line;
-  Time_tot_steps = 2;
+  time_line_.set({0.0f, 1.0f});
   auto reply = [](float top) {
     return f32(0) + f32(1) + f32(0) + f32(1) + f32(0) + f32(1) + f32(0) + f32(top);
   };
@@ -148,9 +145,7 @@ TEST_F(PaletteRange, AVectorRangeIsAskedAgainOnceValuesOrTimeChanged) {
 TEST_F(PaletteRange, AStepRangeAsksSrangeUnlessItIsTheCurrentStep) {
   CaseLink &a = connect_case(0);
   variable(7, 0, {{0, 4}});
-  float line[4][2] = {{0, 0.0f}, {1, 0.5f}, {2, 1.0f}, {3, 1.5f}};
-  Time_steps = line;
-  Time_tot_steps = 4;
+  time_line_.set({0.0f, 0.5f, 1.0f, 1.5f});
   Current_time = 1.5f;  // step 3
   ScriptedCase server(&a.peer, {{str("sminm") + i32(4), f32(0) + f32(0)},
                                 {str("sminm") + i32(4), f32(0) + f32(4)},

@@ -17,6 +17,7 @@
 #include "query/query_over_time.h"
 #include "query/query_time.h"
 #include "query_fixture.h"
+#include "time_line.h"
 
 namespace {
 
@@ -33,9 +34,7 @@ class QueryTime : public QueryTest {
  protected:
   void SetUp() override {
     QueryTest::SetUp();
-    kept_steps_ = Time_steps;
-    kept_count_ = Time_tot_steps;
-    set_line({0, 1, 3, 6});
+    time_line_.set({0, 1, 3, 6});
     for (int k = 0; k < 2; k++) {
       kept_sets_[k] = Timesets[k];
       Timesets[k] = &sets_[k];
@@ -60,15 +59,7 @@ class QueryTime : public QueryTest {
     Soltime_begstep = kept_range_[0];
     Soltime_endstep = kept_range_[1];
     for (int k = 0; k < 2; k++) Timesets[k] = kept_sets_[k];
-    Time_steps = kept_steps_;
-    Time_tot_steps = kept_count_;
     QueryTest::TearDown();
-  }
-  void set_line(const std::vector<float> &t) {
-    line_.assign(2 * t.size(), 0.0f);
-    for (size_t k = 0; k < t.size(); k++) line_[2 * k] = (float)k, line_[2 * k + 1] = t[k];
-    Time_steps = t.empty() ? nullptr : reinterpret_cast<float(*)[2]>(line_.data());
-    Time_tot_steps = (int)t.size();
   }
   void set_times(int k, const std::vector<float> &t) {
     times_[k] = t;
@@ -100,13 +91,11 @@ class QueryTime : public QueryTest {
     return i32(1) + i32((int)x.size()) + i32(1) + floats(x) + floats(y);
   }
 
-  std::vector<float> line_;  // (step, time) pairs
+  TimeLine time_line_;
   Timeset_rec sets_[2];
   std::vector<float> times_[2];
 
  private:
-  float (*kept_steps_)[2] = nullptr;
-  int kept_count_ = 0;
   Timeset_rec *kept_sets_[2] = {nullptr, nullptr};
   Screen_ops screen_;
   const Screen_ops *kept_screen_ = nullptr;
@@ -159,10 +148,10 @@ TEST_F(QueryTime, StepsAndTimesOnTheTimeLineAndOnTimeSets) {
   for (float s : {0.0f, 0.3f, 1.0f, 1.7f, 2.9f})
     EXPECT_NEAR(time_to_step(-1, step_to_time(-1, s)), s, 1e-5) << s;
   // A one-entry list and an empty one.
-  set_line({2});
+  time_line_.set({2});
   EXPECT_FLOAT_EQ(step_to_time(-1, 5), 2);
   EXPECT_FLOAT_EQ(time_to_step(-1, 9), 0);
-  set_line({});
+  time_line_.set({});
   EXPECT_FLOAT_EQ(step_to_time(-1, 1), 0);
   EXPECT_FLOAT_EQ(time_to_step(-1, 1), 0);
 }
