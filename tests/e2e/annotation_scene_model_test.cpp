@@ -25,20 +25,10 @@ namespace {
 
 class AnnotationSceneModel : public qtest::ModelWindowTest {
  protected:
-  // The test hides the texts and legends; they are shown again as it found
-  // them, or the next test in the process draws no annotation at all.
-  void SetUp() override {
-    texts_ = Txttog;
-    legends_ = Legenf;
-    qtest::ModelWindowTest::SetUp();
-  }
   void TearDown() override {
     if (Current_mode == 3) qtest::xt_activate(Qedit_selectbut_tbl[0].button);
-    Txttog = texts_;
-    Legenf = legends_;
     qtest::ModelWindowTest::TearDown();
   }
-  int texts_ = 1, legends_ = 1;
   // The graphics window's pixels as the X server shows them.
   static std::vector<unsigned char> on_screen(int *w, int *h) {
     int x0 = 0, x1 = 0, y0 = 0, y1 = 0;

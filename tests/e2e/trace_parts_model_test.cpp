@@ -60,9 +60,7 @@ class TracePartsGrid : public qtest::ModelWindowTest {
     if (HasFatalFailure()) return;
     saved_solid_ = Solidt;
     variables_.keep();
-    // The emitters of a new run, none, and their entities' ids, whatever an
-    // earlier test made or took: the tests read the first emitter as theirs.
-    while (First_emitter_group) delete_emitter(First_emitter_group->id);
+    // The emitter entities' ids of a new run, whatever an earlier test took.
     Emitter_entity_counter = Emitter_detail_entity_counter = 1;
     ASSERT_EQ(get_the_results(), 1);
     for (int i = 0; i < Num_p_loaded; i++) models_.push_back(parts[i]->number);

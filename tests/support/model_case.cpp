@@ -9,9 +9,16 @@
 #include "base/ccp.h"
 #include "client/cases.h"
 #include "client/conect.h"
+#include "flow/emitters.h"
+#include "model/annotation.h"
+#include "model/display_toggles.h"
+#include "model/frames.h"
+#include "model/palette.h"
+#include "model/viewports.h"
 #include "model/time_steps.h"
 #include "state/backup.h"
 #include "parts/read.h"
+#include "query/plotter.h"
 #include "render/disobj.h"
 #include "test_frame.h"
 #include "harness.h"
@@ -26,9 +33,43 @@ static std::vector<std::string> data_args(const std::string &data, const std::st
   return a;
 }
 
+// The switches the View menu and the annotation and plotter toggles turn, as
+// a new client has them: read from the globals before any test runs.
+namespace {
+struct View_switch {
+  int *global;
+  int start;
+};
+std::vector<View_switch> &view_switches() {
+  static std::vector<View_switch> kept = [] {
+    std::vector<View_switch> v;
+    for (int *g : {&Solidt, &Hlinet, &Person, &Software_light, &Plane_clipp_toggle, &Box_mode,
+                   &Box_mode_toggle, &Box_mode_always, &Box_mode_always_toggle, &Axiso1, &Axiso2,
+                   &Axiso3, &Labele, &Labnod, &Legenf, &Txttog, &Auto_legend_replace, &Plttog})
+      v.push_back({g, *g});
+    return v;
+  }();
+  return kept;
+}
+const bool View_switches_kept = !view_switches().empty();
+}  // namespace
+
+void as_a_new_client() {
+  for (const View_switch &s : view_switches()) *s.global = s.start;
+  // The View menu and the main window's toggles show them again.
+  if (View_menu_windep) View_menu_windep();
+  if (Main_viewtggls_windep) Main_viewtggls_windep();
+  // No emitters, and their entities' ids from 1.
+  while (First_emitter_group) delete_emitter(First_emitter_group->id);
+  Emitter_entity_counter = Emitter_detail_entity_counter = 1;
+}
+
 ModelCase::ModelCase(const std::string &data_file, const std::string &result_file)
     : servers_(data_args(data_file, result_file)) {
   setenv("TMPDIR", servers_.tmp_dir().c_str(), 1);
+  // What an earlier test of the process switched or made, gone: each model
+  // test meets the view and the emitters a new client has.
+  as_a_new_client();
   clear_parts();
   case_table_as_started();
   // Frame 0 alone, as in a new run: a frame an earlier test made or

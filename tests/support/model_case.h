@@ -31,6 +31,11 @@ class ModelCase {
   bool ok_ = false;
 };
 
+// The view switches (the View menu's toggles, texts, legends, plotters) as
+// a new client has them, and no emitters: whatever an earlier test of the
+// process turned or made.  Every ModelCase begins with it.
+void as_a_new_client();
+
 // The time line a read of the model made, gone: its time sets, its steps
 // and the current time, as before any read (a later test's read builds its
 // own from nothing).

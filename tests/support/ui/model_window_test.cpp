@@ -169,6 +169,8 @@ void ModelWindowTest::SetUp() {
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glShadeModel(GL_SMOOTH);
+  glLineWidth(1.0f);  // a part drawn wider leaves its width in the context
+  glPointSize(1.0f);
   glDrawBuffer(GL_BACK);
   // The flipbook of a new run: no pages, its load and run settings as at
   // start, no capture of interactive parts, and no cancel pending from an
