@@ -37,6 +37,7 @@ struct Slider_state {
   std::vector<Report> reports;  // noted, waiting for deliver
   XtIntervalId deliver = 0;     // the timer that hands them on, 0 none
   bool delivering = false;      // the caller's work is running
+  unsigned long released = 0;   // the serial of the last release the bar was given
 };
 
 int value_of(Widget w) {
@@ -155,42 +156,60 @@ void changedCB(Widget w, XtPointer client, XtPointer call) {
 
 // The button let go: the end comes once the slider's own handling of the
 // release (which may report the change first) is noted.
-void releaseEH(Widget, XtPointer client, XEvent *, Boolean *) {
-  note(static_cast<Slider_state *>(client), {Report::RELEASED, 0, false});
+void releaseEH(Widget, XtPointer client, XEvent *ev, Boolean *) {
+  auto *s = static_cast<Slider_state *>(client);
+  s->released = ev->xany.serial;
+  note(s, {Report::RELEASED, 0, false});
 }
 
-// The scroll bars of the value sliders, and the dispatcher of button
-// releases that was there before ours.  A message box that comes up while a
-// press is held in a trough (a refused movement) holds the pointer's events
-// for itself, and the toolkit then throws the release away: the scroll bar,
-// never told, would step its thumb on for ever.  Once the release has been
-// dispatched, a scroll bar still repeating is told of it.
-std::vector<Widget> Bars;
+// The value sliders, and the dispatcher of button releases that was there
+// before ours.  A message box that comes up while a button is held in a
+// slider (a refused movement, by a press in the trough or a drag of the
+// thumb) holds the pointer's events for itself, and the toolkit then throws
+// the release away: the scroll bar, never told, would step its thumb on for
+// ever, and the gesture would never end, its caller never putting the thumb
+// back nor readying for the next one.  Once a release of a button that moves
+// a thumb has been dispatched, a slider whose scroll bar still repeats or
+// drags, or whose gesture has not ended, and that was not given the release,
+// is told of it: the scroll bar as by the release itself, and the caller
+// with the end.
+std::vector<Slider_state *> Sliders;
 XtEventDispatchProc Release_dispatcher = nullptr;
 
 Boolean releaseDP(XEvent *ev) {
   const Boolean handled = Release_dispatcher ? Release_dispatcher(ev) : False;
-  for (Widget bar : std::vector<Widget>(Bars)) {
+  if (ev->xbutton.button != Button1 && ev->xbutton.button != Button2) return handled;
+  for (Slider_state *s : std::vector<Slider_state *>(Sliders)) {
+    Widget bar = value_slider_bar(s->slider);
+    if (!XmIsScrollBar(bar) || XtDisplay(bar) != ev->xany.display) continue;
+    if (std::find(Sliders.begin(), Sliders.end(), s) == Sliders.end()) continue;  // gone meanwhile
+    if (s->released == ev->xany.serial) continue;
     auto *sb = reinterpret_cast<XmScrollBarWidget>(bar);
-    if (!XmIsScrollBar(bar) || !sb->scrollBar.timer || XtDisplay(bar) != ev->xany.display) continue;
+    const bool gesture = s->pending || !s->reports.empty();
+    if (!sb->scrollBar.timer && !sb->scrollBar.sliding_on && !gesture) continue;
     XtCallActionProc(bar, "Release", ev, nullptr, 0);
+    // The end of a drag it reports may have run the caller's work.
+    if (std::find(Sliders.begin(), Sliders.end(), s) == Sliders.end()) continue;
     if (sb->scrollBar.timer) {
       XtRemoveTimeOut(sb->scrollBar.timer);
       sb->scrollBar.timer = 0;
     }
+    s->released = ev->xany.serial;
+    note(s, {Report::RELEASED, 0, false});
   }
   return handled;
 }
 
-void watch_releases(Widget bar) {
-  Bars.push_back(bar);
-  XtEventDispatchProc old = XtSetEventDispatcher(XtDisplay(bar), ButtonRelease, releaseDP);
+void watch_releases(Slider_state *s) {
+  Sliders.push_back(s);
+  XtEventDispatchProc old =
+      XtSetEventDispatcher(XtDisplay(s->slider), ButtonRelease, releaseDP);
   if (old != releaseDP) Release_dispatcher = old;
 }
 
 void destroyCB(Widget, XtPointer client, XtPointer) {
   auto *s = static_cast<Slider_state *>(client);
-  Bars.erase(std::remove(Bars.begin(), Bars.end(), value_slider_bar(s->slider)), Bars.end());
+  Sliders.erase(std::remove(Sliders.begin(), Sliders.end(), s), Sliders.end());
   if (s->deliver) XtRemoveTimeOut(s->deliver);
   delete s;
 }
@@ -205,7 +224,7 @@ void value_slider_callbacks(Widget w, XtCallbackProc move, XtCallbackProc end, X
   XtAddCallback(w, XmNdestroyCallback, destroyCB, s);
   // The button events go to the scroll bar that a scale holds.
   XtAddEventHandler(value_slider_bar(w), ButtonReleaseMask, False, releaseEH, s);
-  watch_releases(value_slider_bar(w));
+  watch_releases(s);
 }
 
 Widget value_slider_bar(Widget w) {

@@ -223,8 +223,9 @@ TEST_F(QeditPart, HiddenLineNoteEachTimeUntilSwitchedOff) {
 // The transparency slider with the real pointer.  With a part selected a
 // press held in its trough moves the thumb and the part once, recorded
 // once, and the field shows what the part holds; so does a drag of the
-// thumb.  With nothing selected the press is refused with its message and
-// the thumb shows the field's value again, nothing changed or recorded.
+// thumb.  With nothing selected a press in the trough and a drag are
+// refused with their message and the thumb shows the field's value again,
+// nothing changed or recorded; the slider then moves the next part selected.
 TEST_F(QeditPart, TransparencySliderMovesTheSelectedPartOrSaysWhyNot) {
   ASSERT_TRUE(qtest::click_widget(Qedit_part_tbl[OPACITY].button));
   ASSERT_TRUE(qtest::inproc_wait_for([] { return qtest::shell_viewable(Qedit_parttransp_dialog); }));
@@ -281,9 +282,26 @@ TEST_F(QeditPart, TransparencySliderMovesTheSelectedPartOrSaysWhyNot) {
   EXPECT_FALSE(qtest::inproc_wait_for([&] { return !thumb_matches_field(); },
                                       20 * (repeat > 0 ? repeat : 50)))
       << "the thumb steps on: " << qtest::slider_value(scale);
+  // A drag of the thumb is refused alike; the box takes the rest of the
+  // drag and its release, and the thumb goes back to the field.
+  refused = qtest::recorded_lines([&] { qtest::slider_drag(scale, 0.2); });
+  EXPECT_NE(qtest::xt_take_error().find("Must have a part selected."), std::string::npos);
+  EXPECT_EQ(refused, "");
+  EXPECT_TRUE(qtest::inproc_wait_for(thumb_matches_field))
+      << qtest::slider_value(scale) << " " << qtest::field_text(text);
   EXPECT_EQ(default_slot(PART_MODEL, SLOT_OPAQUENESS), before);
   EXPECT_EQ(attrs(1)[SLOT_OPAQUENESS], 1.0f);
   EXPECT_FLOAT_EQ(attrs(2)[SLOT_OPAQUENESS], moved);
+
+  // Each refused press ended with its release, though the box took it: the
+  // next drag, with a part selected, moves that part.
+  select_rows({1});
+  qedit_parttransp_init(-1, 0);
+  const std::string again =
+      qtest::recorded_lines([&] { EXPECT_TRUE(qtest::slider_drag(scale, 0.3)); });
+  EXPECT_NEAR(attrs(1)[SLOT_OPAQUENESS], 0.3f, 0.06f) << again;
+  EXPECT_TRUE(thumb_matches_field());
+  EXPECT_NE(again.find("part: opaqueness "), std::string::npos) << again;
 }
 
 TEST_F(QeditPart, RefusalsChangeNothing) {
