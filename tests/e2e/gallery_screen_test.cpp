@@ -15,6 +15,7 @@
 #include <Xm/CascadeB.h>
 #include <Xm/CascadeBG.h>
 #include <Xm/List.h>
+#include <Xm/MenuShell.h>
 #include <Xm/MessageB.h>
 #include <Xm/PushB.h>
 #include <Xm/PushBG.h>
@@ -973,7 +974,9 @@ class Gallery : public qtest::ModelWindowTest {
         qtest::events_and_timers_handled();
         bool refused = false;
         for (Widget box : showing_shells()) {
-          if (before.count(box)) continue;
+          // A menu left posted is no word from the program: the pick
+          // failed, and said so.
+          if (before.count(box) || XmIsMenuShell(box)) continue;
           refused = true;
           walked += " [" + row + " refused]";
           answer_box(box);

@@ -318,8 +318,14 @@ bool choose_option(Widget option_menu, const std::string &label) {
   // Let go soon after the press, the menu takes it for a click and stays
   // up: the row is then pressed and let go, as a person does.
   if (shell_viewable(pane) && !press_row(row)) return said("the row was not armed under the press");
-  if (!inproc_wait_for([pane] { return !shell_viewable(pane); }))
-    return said("its menu stayed up after the row was let go");
+  if (!inproc_wait_for([pane] { return !shell_viewable(pane); })) {
+    said("its menu stayed up after the row was let go");
+    // Taken down as a person does, so that the next press finds no menu.
+    xdotool({"key", "Escape"});
+    inproc_wait_for([pane] { return !shell_viewable(pane); });
+    events_and_timers_handled();
+    return false;
+  }
   if (!events_and_timers_handled()) return said("the client did not handle the pick");
   if (xm_label_text(button) != label)
     said(armed ? "the row was let go armed, and not taken" : "the row was never armed");
