@@ -15,6 +15,7 @@
 #include <Xm/CascadeB.h>
 #include <Xm/CascadeBG.h>
 #include <Xm/List.h>
+#include <Xm/MenuShell.h>
 #include <Xm/MessageB.h>
 #include <Xm/PushB.h>
 #include <Xm/PushBG.h>
@@ -973,7 +974,9 @@ class Gallery : public qtest::ModelWindowTest {
         qtest::events_and_timers_handled();
         bool refused = false;
         for (Widget box : showing_shells()) {
-          if (before.count(box)) continue;
+          // A menu left posted is no word from the program: the pick
+          // failed, and said so.
+          if (before.count(box) || XmIsMenuShell(box)) continue;
           refused = true;
           walked += " [" + row + " refused]";
           answer_box(box);
@@ -997,13 +1000,17 @@ class Gallery : public qtest::ModelWindowTest {
   }
 
   // A box that came up (an error or a warning) answered as a person does:
-  // its OK clicked.
+  // its OK clicked (a message box's, or the default button of a box of
+  // the program's own, such as the error box), then waited for to go.
   static void answer_box(Widget shell) {
     WidgetList kids = nullptr;
     Cardinal n = 0;
     XtVaGetValues(shell, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
-    Widget ok = n > 0 && XmIsMessageBox(kids[0]) ? XmMessageBoxGetChild(kids[0], XmDIALOG_OK_BUTTON)
-                                                 : nullptr;
+    Widget ok = nullptr;
+    if (n > 0 && XmIsMessageBox(kids[0]))
+      ok = XmMessageBoxGetChild(kids[0], XmDIALOG_OK_BUTTON);
+    else if (n > 0 && XmIsBulletinBoard(kids[0]))
+      XtVaGetValues(kids[0], XmNdefaultButton, &ok, nullptr);
     if (ok && XtIsManaged(ok)) qtest::click_widget(ok);
     qtest::inproc_wait_for([shell] { return !qtest::shell_viewable(shell); }, 3000);
     if (qtest::shell_viewable(shell)) close_shell(shell);

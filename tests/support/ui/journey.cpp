@@ -23,6 +23,7 @@
 #include "interact/movmnt.h"
 #include "model/viewports.h"
 #include "model_window_test.h"
+#include "pointer_acts.h"
 #include "parts/attribute.h"
 #include "record_capture.h"
 #include "screenshot.h"
@@ -281,30 +282,15 @@ void JourneyTest::choose(Widget option_menu, const std::string &label) {
   Widget pane = nullptr;
   XtVaGetValues(option_menu, XmNsubMenuId, &pane, nullptr);
   ASSERT_NE(pane, nullptr);
-  Widget row = child_labelled(pane, label);
-  ASSERT_NE(row, nullptr) << XtName(option_menu) << ": no row " << label;
-  // Pressed on its button, which posts the menu while the button is held,
-  // moved onto the row and let go there.
-  Widget button = XmOptionButtonGadget(option_menu);
-  into_view(button);
+  ASSERT_NE(child_labelled(pane, label), nullptr) << XtName(option_menu) << ": no row " << label;
   trace_step("choose", label.c_str());
-  std::vector<std::string> press = middle_of(button);
-  press.insert(press.end(), {"mousedown", "1"});
-  ASSERT_TRUE(xdotool(press));
-  const bool posted = wait_for([pane] { return shell_viewable(pane); });
-  if (posted) {
-    settle();
-    std::vector<std::string> release = middle_of(row);
-    release.insert(release.end(), {"mouseup", "1"});
-    EXPECT_TRUE(xdotool(release));
-  } else {
-    xdotool({"mouseup", "1"});
-  }
-  settle();
-  ASSERT_TRUE(posted) << XtName(option_menu) << ": its menu did not come up";
-  wait_for([pane] { return !shell_viewable(pane); }, 3000);
+  // Pressed on its button, moved onto the row once the menu is up and let
+  // go there once the row is armed (the steps and their waits: see
+  // choose_option, which says on standard error where a pick went astray).
+  const bool chosen = choose_option(option_menu, label);
   trace_step("chosen", label.c_str());
-  EXPECT_EQ(xm_label_text(button), label) << XtName(option_menu) << " does not show the row";
+  EXPECT_TRUE(chosen) << XtName(option_menu) << " does not show the row " << label << ": it shows "
+                      << xm_label_text(XmOptionButtonGadget(option_menu));
 }
 
 void JourneyTest::type_into(Widget field, const std::string &text, bool enter) {

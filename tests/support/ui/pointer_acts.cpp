@@ -5,6 +5,8 @@
 
 #include <Xm/List.h>
 #include <Xm/MessageB.h>
+#include <Xm/PushBGP.h>
+#include <Xm/PushBP.h>
 #include <Xm/RowColumn.h>
 #include <Xm/Scale.h>
 #include <Xm/ScrollBar.h>
@@ -222,47 +224,112 @@ bool click_list_row(Widget list, int position) {
   return inproc_events_handled() && ok;
 }
 
+namespace {
+
+// A row of a menu pane armed: the menu has seen the pointer on it (or, in
+// a menu posted by a click, the press on it), and a release there picks it.
+bool row_armed(Widget row) {
+  if (XmIsPushButtonGadget(row)) return PBG_Armed(row);
+  if (XmIsPushButton(row)) return reinterpret_cast<XmPushButtonWidget>(row)->pushbutton.armed;
+  return true;
+}
+
+// What a press at the pointer met, for a failure's word: the top-level
+// window under it and the windows showing.
+std::string under_pointer(Display *dpy) {
+  Window root = 0, child = 0;
+  int rx = 0, ry = 0, wx = 0, wy = 0;
+  unsigned int mask = 0;
+  XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &rx, &ry, &wx, &wy, &mask);
+  Widget w = child ? XtWindowToWidget(dpy, child) : nullptr;
+  std::string out = "the pointer at " + std::to_string(rx) + "," + std::to_string(ry) + " over " +
+                    (w ? XtName(w) : child ? "a window of another client" : "the root window");
+  if (mask & Button1Mask) out += ", button 1 held";
+  std::string showing;
+  Window r = 0, parent = 0, *kids = nullptr;
+  unsigned int n = 0;
+  if (XQueryTree(dpy, DefaultRootWindow(dpy), &r, &parent, &kids, &n)) {
+    for (unsigned int i = 0; i < n; i++) {
+      Widget k = XtWindowToWidget(dpy, kids[i]);
+      XWindowAttributes wa;
+      if (k && XGetWindowAttributes(dpy, kids[i], &wa) && wa.map_state == IsViewable)
+        showing += std::string(showing.empty() ? "" : ", ") + XtName(k);
+    }
+    if (kids) XFree(kids);
+  }
+  return out + "; showing: " + showing;
+}
+
+// Button 1 pressed on the row of a posted menu once the menu has it armed
+// under the pointer, and let go there.
+bool press_row(Widget row) {
+  std::vector<std::string> words = middle_of(row);
+  words.insert(words.end(), {"mousedown", "1"});
+  const bool down = xdotool(words);
+  const bool armed = down && inproc_wait_for([row] { return row_armed(row); });
+  const bool up = xdotool({"mouseup", "1"});
+  return events_and_timers_handled() && down && armed && up;
+}
+
+}  // namespace
+
 bool choose_option(Widget option_menu, const std::string &label) {
   Widget pane = nullptr;
   if (option_menu) XtVaGetValues(option_menu, XmNsubMenuId, &pane, nullptr);
   Widget row = pane ? row_labelled(pane, label) : nullptr;
   if (!row) return false;
   Widget button = XmOptionButtonGadget(option_menu);
-  scroll_into_view(button);
-  std::vector<std::string> press = middle_of(button);
-  press.insert(press.end(), {"mousedown", "1"});
-  if (!xdotool(press)) return false;
-  const bool posted = inproc_wait_for([pane] { return shell_viewable(pane); });
-  if (!posted) fprintf(stderr, "choose_option: the menu of %s did not come up\n", XtName(option_menu));
-  inproc_events_handled();
-  // Moved onto the row in steps, as a hand moves, so that the menu sees
-  // the pointer cross into it, and let go there.
-  bool ok = true;
-  if (posted) {
-    const WidgetBox from = screen_box(button), to = screen_box(row);
-    const int x0 = from.x + from.w / 2, y0 = from.y + from.h / 2;
-    const int x1 = to.x + to.w / 2, y1 = to.y + to.h / 2;
-    for (int k = 1; k <= 4 && ok; k++) {
-      ok = xdotool({"mousemove", "--sync", std::to_string(x0 + (x1 - x0) * k / 4),
-                    std::to_string(y0 + (y1 - y0) * k / 4)});
-      inproc_events_handled();
-    }
-  }
-  ok = xdotool({"mouseup", "1"}) && ok;
-  inproc_events_handled();
-  // Let go soon after the press, the menu takes it for a click and stays
-  // up: the row is then clicked, as a person does.
-  if (posted && shell_viewable(pane)) {
-    std::vector<std::string> click = middle_of(row);
-    click.insert(click.end(), {"click", "1"});
-    ok = xdotool(click) && ok;
-    inproc_events_handled();
-  }
-  inproc_wait_for([pane] { return !shell_viewable(pane); }, 3000);
-  if (!(posted && ok && xm_label_text(button) == label))
-    fprintf(stderr, "choose_option %s: posted %d ok %d shows \"%s\"\n", label.c_str(), posted, ok,
+  Display *dpy = XtDisplay(option_menu);
+  const auto said = [&](const std::string &what) {
+    fprintf(stderr, "choose_option %s \"%s\": %s (%s; the button shows \"%s\")\n",
+            XtName(option_menu), label.c_str(), what.c_str(), under_pointer(dpy).c_str(),
             xm_label_text(button).c_str());
-  return posted && ok && xm_label_text(button) == label;
+    return false;
+  };
+  // Each step once the client has handled what the one before sent: a
+  // press that comes while an earlier menu or box is still up on the
+  // server lands on that one.
+  if (!events_and_timers_handled()) return said("the client did not handle its events");
+  if (shell_viewable(pane)) return said("its menu is up before the press");
+  scroll_into_view(button);
+  // The pointer onto the button, its crossing handled, then pressed.
+  if (!xdotool(middle_of(button)) || !events_and_timers_handled())
+    return said("the pointer did not come onto its button");
+  if (!xdotool({"mousedown", "1"})) return said("xdotool did not press");
+  if (!inproc_wait_for([pane] { return shell_viewable(pane); })) {
+    xdotool({"mouseup", "1"});
+    events_and_timers_handled();
+    return said("its menu did not come up");
+  }
+  // Posted: the row it showed is armed under the pointer.
+  events_and_timers_handled();
+  // Moved onto the row in steps, as a hand moves, so that the menu sees
+  // the pointer cross into it, each step handled; let go there once the
+  // menu has the row armed.
+  const WidgetBox from = screen_box(button), to = screen_box(row);
+  const int x0 = from.x + from.w / 2, y0 = from.y + from.h / 2;
+  const int x1 = to.x + to.w / 2, y1 = to.y + to.h / 2;
+  for (int k = 1; k <= 4; k++)
+    if (!xdotool(at(x0 + (x1 - x0) * k / 4, y0 + (y1 - y0) * k / 4)) || !events_and_timers_handled())
+      return said("the pointer did not come onto the row");
+  const bool armed = inproc_wait_for([row] { return row_armed(row); });
+  if (!xdotool({"mouseup", "1"}) || !events_and_timers_handled())
+    return said("xdotool did not let go");
+  // Let go soon after the press, the menu takes it for a click and stays
+  // up: the row is then pressed and let go, as a person does.
+  if (shell_viewable(pane) && !press_row(row)) return said("the row was not armed under the press");
+  if (!inproc_wait_for([pane] { return !shell_viewable(pane); })) {
+    said("its menu stayed up after the row was let go");
+    // Taken down as a person does, so that the next press finds no menu.
+    xdotool({"key", "Escape"});
+    inproc_wait_for([pane] { return !shell_viewable(pane); });
+    events_and_timers_handled();
+    return false;
+  }
+  if (!events_and_timers_handled()) return said("the client did not handle the pick");
+  if (xm_label_text(button) != label)
+    said(armed ? "the row was let go armed, and not taken" : "the row was never armed");
+  return xm_label_text(button) == label;
 }
 
 bool type_into(Widget field, const std::string &text, bool enter) {

@@ -17,9 +17,14 @@ bool click_widget(Widget w);
 // A click of button 1 on row position (from 1) of an XmList, scrolled into
 // view first; false when the row is not there or xdotool failed.
 bool click_list_row(Widget list, int position);
-// The row labelled label chosen in option_menu: pressed on its button,
-// moved onto the row once the menu is up and let go there.  False when the
-// menu did not come up or the row is not there.
+// The row labelled label chosen in option_menu as a person chooses it,
+// each step once the client has handled the one before: the pointer onto
+// its button, pressed there, moved onto the row in steps once the menu is
+// up, and let go once the menu has the row armed.  A menu that the release
+// left posted (taken for a click) has the row pressed and let go.  False,
+// saying on standard error which step went astray and what the pointer was
+// over, when the row is not there, the menu did not come up or go, or the
+// button does not show the row after (a row the program refused).
 bool choose_option(Widget option_menu, const std::string &label);
 // The text field's text replaced by text typed with the keyboard, then
 // Return when enter.  False when xdotool failed.
