@@ -61,10 +61,11 @@ build: deps $(BUILD)/build.ninja
 
 check: build
 	$(TEST_ENV) QUIVANE7_HOME=$(HOMEDIR) tests/support/with-xvfb.sh \
-	  ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS) --timeout 600 -LE together
+	  ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS) --timeout 600
 
-# The end-to-end suites that run the client in the test process, together
-# in three shards shuffled under the commit's seed: orders across suites.
+# Only the end-to-end suites that run the client in the test process,
+# together in eight shards shuffled under the commit's seed (orders across
+# suites), as check runs them among the rest.
 check-together: build
 	$(TEST_ENV) QUIVANE7_HOME=$(HOMEDIR) tests/support/with-xvfb.sh \
 	  ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS) --timeout 900 -L together

@@ -6,7 +6,7 @@
 # Suites that cost most are given the highest COST, so that a parallel run
 # starts them first.
 #
-# Usage: gtest_suites.sh PROGRAM OUT PREFIX LABEL SECONDS_PER_TEST [SCREEN [SPLIT [SHUFFLE [KEEP [LONG]]]]]
+# Usage: gtest_suites.sh PROGRAM OUT PREFIX LABEL SECONDS_PER_TEST [SCREEN [SPLIT [SHUFFLE [KEEP [LONG [ELSEWHERE]]]]]]
 #   PREFIX     the CTest name is PREFIX.Suite
 #   LABEL      the CTest label of every suite
 #   SECONDS_PER_TEST  the time-out is 120 s plus this for each test (twice
@@ -27,13 +27,18 @@
 #   LONG       an extended regular expression: the split tests whose whole
 #              name (Suite.Test) it matches sweep many windows, each pressed
 #              and read in turn: four times a split test's time-out and cost
+#   ELSEWHERE  a file naming suites (one a line) that run elsewhere (shards
+#              that run several suites in one process): they are left out;
+#              nothing is when the file does not exist
 set -euo pipefail
-prog=$1 out=$2 prefix=$3 label=$4 per_test=$5 screen=${6:-} splits=${7:-} shuffle=${8:-} keep=${9:-} long=${10:-}
+prog=$1 out=$2 prefix=$3 label=$4 per_test=$5 screen=${6:-} splits=${7:-} shuffle=${8:-} keep=${9:-} long=${10:-} elsewhere=${11:-}
+skip_list=""
+if [ -n "$elsewhere" ] && [ -f "$elsewhere" ]; then skip_list=$(tr '\n' ' ' < "$elsewhere"); fi
 list=$("$prog" --gtest_list_tests) || { echo "gtest_suites: $prog --gtest_list_tests failed" >&2; exit 1; }
 tmp="$out.tmp"
 printf '%s\n' "$list" | awk -v prog="$prog" -v prefix="$prefix" -v label="$label" \
     -v per_test="$per_test" -v screen="$screen" -v splits="$splits" -v shuffle="$shuffle" \
-    -v keep="$keep" -v long="$long" '
+    -v keep="$keep" -v long="$long" -v skip_list="$skip_list" '
   function add(name, filter, labels, timeout, cost) {
     if (shuffle != "" && !(keep != "" && suite ~ ("^(" keep ")$")))
       printf "add_test([==[%s]==] [==[%s/tests/support/ctest/gtest_shuffled.sh]==] [==[%s]==] [==[%s]==] [==[%s]==])\n", \
@@ -44,8 +49,9 @@ printf '%s\n' "$list" | awk -v prog="$prog" -v prefix="$prefix" -v label="$label
     printf "set_tests_properties([==[%s]==] PROPERTIES LABELS [==[%s]==] TIMEOUT ${qtest_timeout} COST %d ENVIRONMENT QTEST_PATIENCE=${qtest_patience})\n", \
            name, labels, cost
   }
+  BEGIN { ns = split(skip_list, sk, " "); for (i = 1; i <= ns; i++) if (sk[i] != "") elsewhere[sk[i]] = 1 }
   function flush() {
-    if (suite == "") return
+    if (suite == "" || suite in elsewhere) return
     labels = label
     each = per_test
     if (screen != "" && suite ~ ("^(" screen ")$")) { labels = label ";screen"; each = 2 * per_test }

@@ -8,15 +8,18 @@
 # The suites of SKIP (the roads, each of which needs a process of its own
 # at its screen size) are left out.
 #
-# Usage: gtest_together.sh PROGRAM OUT NAME LABEL SOURCE_DIR SOURCES_GLOB SHARDS SECONDS [SKIP]
+# Usage: gtest_together.sh PROGRAM OUT NAME LABEL SOURCE_DIR SOURCES_GLOB SHARDS SECONDS [SKIP [COVERED]]
 #   NAME       the CTest tests are NAME.0 ... NAME.(SHARDS-1)
 #   LABEL      their labels (";" between), "shuffled" added
 #   SOURCES_GLOB  the program's test sources (a shell pattern under SOURCE_DIR)
 #   SECONDS    each shard's time-out, times the run's time-out scale
 #   SKIP       an extended regular expression: the suites (as listed, with
 #              their prefix) whose whole name it matches are left out
+#   COVERED    a file the suites the shards run are written to, one a line
+#              (as listed, with their prefix), for the suites' own list to
+#              leave out
 set -euo pipefail
-prog=$1 out=$2 name=$3 label=$4 src=$5 glob=$6 shards=$7 seconds=$8 skip=${9:-}
+prog=$1 out=$2 name=$3 label=$4 src=$5 glob=$6 shards=$7 seconds=$8 skip=${9:-} covered=${10:-}
 list=$("$prog" --gtest_list_tests) || { echo "gtest_together: $prog --gtest_list_tests failed" >&2; exit 1; }
 # The suites declared in a source that includes a header of the program
 # (a path with a folder: "view/viewports.h").
@@ -45,3 +48,7 @@ for ((k = 0; k < shards; k++)); do
     "$name" "$k" "$label" "$seconds" >> "$tmp"
 done
 mv "$tmp" "$out"
+if [ -n "$covered" ]; then
+  printf '%s\n' "$filter" | tr ':' '\n' | sed 's/\.\*$//' > "$covered.tmp"
+  mv "$covered.tmp" "$covered"
+fi
