@@ -63,11 +63,16 @@ bool regular3(const double a[3][3], double *d) {
 bool invert3(const double a[3][3], double inv[3][3]) {
   double d;
   if (!regular3(a, &d)) return false;
+  // The cofactors first, then the nine quotients in one loop, which the
+  // compiler makes a few vector divisions (each quotient as rounded alone).
+  double cof[9];
   for (int i = 0; i < 3; i++)
     for (int j = 0; j < 3; j++) {
       int i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
-      inv[i][j] = (a[i1][j1] * a[i2][j2] - a[i1][j2] * a[i2][j1]) / d;
+      cof[3 * i + j] = a[i1][j1] * a[i2][j2] - a[i1][j2] * a[i2][j1];
     }
+  double *out = &inv[0][0];
+  for (int k = 0; k < 9; k++) out[k] = cof[k] / d;
   return true;
 }
 
