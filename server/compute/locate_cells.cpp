@@ -50,17 +50,29 @@ double det3(const double a[3][3]) {
          a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
 }
 
-// The inverse of a 3x3 matrix; false when singular against its scale.
-bool invert3(const double a[3][3], double inv[3][3]) {
-  double d = det3(a), scale = 0;
+// Whether a 3x3 matrix is regular against its scale; *d its determinant.
+bool regular3(const double a[3][3], double *d) {
+  double scale = 0;
+  *d = det3(a);
   for (int i = 0; i < 3; i++)
     for (int j = 0; j < 3; j++) scale = std::max(scale, std::fabs(a[i][j]));
-  if (!(std::fabs(d) > 1e-14 * scale * scale * scale)) return false;
+  return std::fabs(*d) > 1e-14 * scale * scale * scale;
+}
+
+// The inverse of a 3x3 matrix; false when singular against its scale.
+bool invert3(const double a[3][3], double inv[3][3]) {
+  double d;
+  if (!regular3(a, &d)) return false;
+  // The cofactors first, then the nine quotients in one loop, which the
+  // compiler makes a few vector divisions (each quotient as rounded alone).
+  double cof[9];
   for (int i = 0; i < 3; i++)
     for (int j = 0; j < 3; j++) {
       int i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
-      inv[i][j] = (a[i1][j1] * a[i2][j2] - a[i1][j2] * a[i2][j1]) / d;
+      cof[3 * i + j] = a[i1][j1] * a[i2][j2] - a[i1][j2] * a[i2][j1];
     }
+  double *out = &inv[0][0];
+  for (int k = 0; k < 9; k++) out[k] = cof[k] / d;
   return true;
 }
 
@@ -165,10 +177,13 @@ namespace {
 // Corners of each shape.
 constexpr int Corners[6] = {4, 5, 6, 8, 3, 4};
 
-// loc_parametric of a shape fixed at compile time.
+// loc_parametric of a shape fixed at compile time. With only_inside, a
+// volume cell that does not hold the point gets its parametric coordinates
+// alone (the weights and gradients left out; the same failures reported);
+// a cell that holds it gets everything.
 template <int Shape>
 bool parametric(const double (*x)[3], const double pt[3], Loc_hit_rec *hit, bool *inside,
-                double *off) {
+                double *off, bool only_inside = false) {
   const bool surface = shape_dim(Shape) == 2;
   double p[3] = {Centre[Shape][0], Centre[Shape][1], Centre[Shape][2]};
   double w[8], dw[8][3], jac[3][3], inv[3][3];
@@ -213,6 +228,18 @@ bool parametric(const double (*x)[3], const double pt[3], Loc_hit_rec *hit, bool
   }
   // Weights and gradients at the solution.
   shape_weights<Shape>(p, w, dw);
+  if (only_inside && !surface && !(settled && in_shape(Shape, p, INSIDE_EPS))) {
+    // Outside: the Jacobian at the solution only checked as the inversion below would.
+    for (int c = 0; c < 3; c++) {
+      jac[c][0] = jac[c][1] = jac[c][2] = 0;
+      for (int i = 0; i < n; i++)
+        for (int d = 0; d < 3; d++) jac[c][d] += x[i][c] * dw[i][d];
+    }
+    double det;
+    if (!regular3(jac, &det)) return false;
+    for (int d = 0; d < 3; d++) hit->pc[d] = p[d];
+    return true;
+  }
   double pos[3] = {0, 0, 0};
   for (int c = 0; c < 3; c++) {
     jac[c][0] = jac[c][1] = jac[c][2] = 0;
@@ -260,19 +287,28 @@ bool parametric(const double (*x)[3], const double pt[3], Loc_hit_rec *hit, bool
 
 }  // namespace
 
-bool loc_parametric(int shape, const double (*x)[3], const double pt[3], Loc_hit_rec *hit,
-                    bool *inside, double *off) {
+namespace {
+
+bool parametric_of(int shape, const double (*x)[3], const double pt[3], Loc_hit_rec *hit,
+                   bool *inside, double *off, bool only_inside) {
   *inside = false;
   *off = 0;
   switch (shape) {
-    case LOC_TET: return parametric<LOC_TET>(x, pt, hit, inside, off);
-    case LOC_PYRAMID: return parametric<LOC_PYRAMID>(x, pt, hit, inside, off);
-    case LOC_WEDGE: return parametric<LOC_WEDGE>(x, pt, hit, inside, off);
-    case LOC_HEX: return parametric<LOC_HEX>(x, pt, hit, inside, off);
-    case LOC_TRI: return parametric<LOC_TRI>(x, pt, hit, inside, off);
-    case LOC_QUAD: return parametric<LOC_QUAD>(x, pt, hit, inside, off);
+    case LOC_TET: return parametric<LOC_TET>(x, pt, hit, inside, off, only_inside);
+    case LOC_PYRAMID: return parametric<LOC_PYRAMID>(x, pt, hit, inside, off, only_inside);
+    case LOC_WEDGE: return parametric<LOC_WEDGE>(x, pt, hit, inside, off, only_inside);
+    case LOC_HEX: return parametric<LOC_HEX>(x, pt, hit, inside, off, only_inside);
+    case LOC_TRI: return parametric<LOC_TRI>(x, pt, hit, inside, off, only_inside);
+    case LOC_QUAD: return parametric<LOC_QUAD>(x, pt, hit, inside, off, only_inside);
     default: return false;
   }
+}
+
+}  // namespace
+
+bool loc_parametric(int shape, const double (*x)[3], const double pt[3], Loc_hit_rec *hit,
+                    bool *inside, double *off) {
+  return parametric_of(shape, x, pt, hit, inside, off, false);
 }
 
 // ---- the locator ---------------------------------------------------------------
@@ -284,6 +320,7 @@ Loc_locator::Loc_locator(const Ds_part_rec &p) : p_(p) {
     dim_ = d;
     block_ = true;
     for (int a = 0; a < 3; a++) nc_[a] = p.ijk[a] > 1 ? p.ijk[a] - 1 : 1;
+    corner_count_ = ds_cell_corners(p, 0, corner_step_);  // cell 0: the corners' steps
     const int all = nc_[0] * nc_[1] * nc_[2];
     if (ds_domain_drops(p)) {
       cell_of_block_.assign(all, -1);
@@ -336,9 +373,13 @@ Loc_locator::Loc_locator(const Ds_part_rec &p, const Ds_rep_rec &rep, const Ds_i
 
 int Loc_locator::corners_of(int c, int nodes[8], int *shape) const {
   if (block_) {
-    int bc = block_cell_.empty() ? c : block_cell_[c];
+    // ds_cell_corners, its steps found once.
+    const int bc = block_cell_.empty() ? c : block_cell_[c];
+    const int base = bc % nc_[0] + bc / nc_[0] % nc_[1] * p_.ijk[0] +
+                     bc / (nc_[0] * nc_[1]) * (p_.ijk[0] * p_.ijk[1]);
     *shape = dim_ == 3 ? LOC_HEX : LOC_QUAD;
-    return ds_cell_corners(p_, bc, nodes);
+    for (int q = 0; q < corner_count_; q++) nodes[q] = base + corner_step_[q];
+    return corner_count_;
   }
   *shape = shape_[c];
   const int e = elems_[c], from = (*off_)[e];
@@ -350,6 +391,11 @@ int Loc_locator::corners_of(int c, int nodes[8], int *shape) const {
 }
 
 bool Loc_locator::eval(int c, const double x[3], Loc_hit_rec *hit, bool *inside) const {
+  return eval(c, x, hit, inside, false);
+}
+
+bool Loc_locator::eval(int c, const double x[3], Loc_hit_rec *hit, bool *inside,
+                       bool only_inside) const {
   *inside = false;
   if (c < 0 || c >= cell_count_) return false;
   int nodes[8], shape = LOC_NONE;
@@ -361,7 +407,7 @@ bool Loc_locator::eval(int c, const double x[3], Loc_hit_rec *hit, bool *inside)
     corners[i][2] = p_.z[nodes[i]];
   }
   double off = 0;
-  if (!loc_parametric(shape, corners, x, hit, inside, &off)) return false;
+  if (!parametric_of(shape, corners, x, hit, inside, &off, only_inside)) return false;
   hit->cell = c;
   for (int i = 0; i < n; i++) hit->nodes[i] = nodes[i];
   if (block_)
@@ -407,7 +453,7 @@ bool Loc_locator::walk(const double x[3], int bc, Loc_hit_rec *hit,
     if (step == 0 && first) {
       for (int a = 0; a < 3; a++) pc[a] = first->pc[a];
     } else if (c >= 0) {
-      if (!eval(c, x, &h, &inside)) return false;
+      if (!eval(c, x, &h, &inside, true)) return false;
       if (inside) {
         *hit = h;
         return true;
@@ -447,7 +493,7 @@ bool Loc_locator::walk(const double x[3], int bc, Loc_hit_rec *hit,
 bool Loc_locator::find(const double x[3], int hint, Loc_hit_rec *hit) const {
   if (cell_count_ == 0) return false;
   bool inside = false;
-  if (hint >= 0 && hint < cell_count_ && eval(hint, x, hit, &inside)) {
+  if (hint >= 0 && hint < cell_count_ && eval(hint, x, hit, &inside, true)) {
     if (inside) return true;
     // The walk moves on from the hint's evaluation (a degenerate hint
     // cell stops a walk from it at once).
@@ -518,6 +564,61 @@ void Loc_locator::cell_box(int c, float b[6]) const {
   }
 }
 
+namespace {
+
+// The least and the largest of n floats (numbers alone: a NaN is passed
+// over; +inf and -inf when there is none), in lanes that do not wait on
+// each other: the order does not change a minimum or a maximum.
+void float_range(const float *v, size_t n, float *lo, float *hi) {
+  constexpr int L = 8;
+  float l[L], h[L];
+  for (int k = 0; k < L; k++) {
+    l[k] = INFINITY;
+    h[k] = -INFINITY;
+  }
+  size_t i = 0;
+  for (; i + L <= n; i += L)
+    for (int k = 0; k < L; k++) {
+      l[k] = std::min(l[k], v[i + k]);
+      h[k] = std::max(h[k], v[i + k]);
+    }
+  for (; i < n; i++) {
+    l[0] = std::min(l[0], v[i]);
+    h[0] = std::max(h[0], v[i]);
+  }
+  for (int k = 1; k < L; k++) {
+    l[0] = std::min(l[0], l[k]);
+    h[0] = std::max(h[0], h[k]);
+  }
+  *lo = l[0];
+  *hi = h[0];
+}
+
+}  // namespace
+
+void Loc_locator::node_range(double lo[3], double hi[3]) const {
+  // A block's chunks hold all its nodes: their boxes give the range, unless
+  // one starts at a coordinate that is not a number (its box is then not
+  // the range of the numbers in it).
+  const size_t boxes = chunk_box_.size() / 6;
+  bool from_chunks = block_ && boxes > 0;
+  for (size_t k = 0; k < 6 * boxes && from_chunks; k++) from_chunks = !std::isnan(chunk_box_[k]);
+  const Ds_coords *xyz[3] = {&p_.x, &p_.y, &p_.z};
+  for (int a = 0; a < 3; a++) {
+    float l = INFINITY, h = -INFINITY;
+    if (from_chunks) {
+      for (size_t q = 0; q < boxes; q++) {
+        l = std::min(l, chunk_box_[6 * q + 2 * a]);
+        h = std::max(h, chunk_box_[6 * q + 2 * a + 1]);
+      }
+    } else {
+      float_range(xyz[a]->data(), xyz[a]->size(), &l, &h);
+    }
+    lo[a] = std::min(1e300, (double)l);
+    hi[a] = std::max(-1e300, (double)h);
+  }
+}
+
 // The bins over the items (cells, or a block's chunks) whose boxes box(k)
 // gives: about one bin per four items over the box of the part's nodes.
 template <class Box>
@@ -526,13 +627,8 @@ void Loc_locator::build_bins(int n, Box box) {
     bin_at_.assign(2, 0);
     return;
   }
-  double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
-  const Ds_coords *xyz[3] = {&p_.x, &p_.y, &p_.z};
-  for (int a = 0; a < 3; a++)
-    for (float v : *xyz[a]) {
-      lo[a] = std::min(lo[a], (double)v);
-      hi[a] = std::max(hi[a], (double)v);
-    }
+  double lo[3], hi[3];
+  node_range(lo, hi);
   double ext[3], span = 0;
   for (int a = 0; a < 3; a++) {
     ext[a] = hi[a] - lo[a];
@@ -602,19 +698,28 @@ void Loc_locator::build_chunks() {
       from[a] = at[a] * CHUNK;
       to[a] = used[a] ? std::min(from[a] + CHUNK, nc_[a]) : 0;
     }
-    float *b = &chunk_box_[6 * (size_t)q];
-    bool first = true;
+    // From the first node, then every node in order (the first again
+    // changes nothing), held in locals: the box is not read back from memory
+    // the coordinates might share.
+    const float *xyz[3] = {p_.x.data(), p_.y.data(), p_.z.data()};
+    const long first = from[0] + (long)ni * (from[1] + (long)nj * from[2]);
+    float lo[3], hi[3];
+    for (int a = 0; a < 3; a++) lo[a] = hi[a] = xyz[a][first];
     for (int k = from[2]; k <= to[2]; k++)
       for (int j = from[1]; j <= to[1]; j++)
         for (int i = from[0]; i <= to[0]; i++) {
           const long node = i + (long)ni * (j + (long)nj * k);
-          const float v[3] = {p_.x[node], p_.y[node], p_.z[node]};
           for (int a = 0; a < 3; a++) {
-            b[2 * a] = first ? v[a] : std::min(b[2 * a], v[a]);
-            b[2 * a + 1] = first ? v[a] : std::max(b[2 * a + 1], v[a]);
+            const float v = xyz[a][node];
+            lo[a] = std::min(lo[a], v);
+            hi[a] = std::max(hi[a], v);
           }
-          first = false;
         }
+    float *b = &chunk_box_[6 * (size_t)q];
+    for (int a = 0; a < 3; a++) {
+      b[2 * a] = lo[a];
+      b[2 * a + 1] = hi[a];
+    }
   }
   build_bins(chunks, [this](int q, float b[6]) {
     for (int k = 0; k < 6; k++) b[k] = chunk_box_[6 * (size_t)q + k];

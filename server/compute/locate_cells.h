@@ -67,6 +67,9 @@ class Loc_locator {
 
  private:
   int corners_of(int c, int nodes[8], int *shape) const;
+  // eval; with only_inside a volume cell not holding x gets its parametric
+  // coordinates alone (all a walk needs of it).
+  bool eval(int c, const double x[3], Loc_hit_rec *hit, bool *inside, bool only_inside) const;
   void cell_box(int c, float b[6]) const;  // xmin, xmax, ymin, ymax, zmin, zmax
   // How far outside box b (a cell's or a chunk's) a point still counts as
   // in it: a millionth of its largest side, and for surface cells the
@@ -76,6 +79,8 @@ class Loc_locator {
   // first: cell block_cell already evaluated at x (x outside it), or null.
   bool walk(const double x[3], int block_cell, Loc_hit_rec *hit,
             const Loc_hit_rec *first = nullptr) const;
+  // The least and largest node coordinates (of the numbers among them).
+  void node_range(double lo[3], double hi[3]) const;
   template <class Box>
   void build_bins(int items, Box box);
   void build_chunks();
@@ -94,6 +99,7 @@ class Loc_locator {
   // reverse map (block cell -> locator cell, -1 dropped).
   bool block_ = false;
   int nc_[3] = {1, 1, 1};
+  int corner_count_ = 0, corner_step_[8] = {};  // a block cell's corners: their node steps
   std::vector<int> block_cell_, cell_of_block_;
   // A block is binned by chunks of CHUNK cells a side, each walked from
   // its middle cell: chunks along I, J, K and their boxes.

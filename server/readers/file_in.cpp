@@ -449,7 +449,8 @@ bool File_in::read_floats_at_shared(const Value_form &f, int64_t at, size_t coun
                                    int64_t end) const {
   if (f.text || f.type != NUM_F32) return false;
   struct stat st;
-  if (fstat(fd_, &st) != 0 || st.st_size < end || read_some_at(at, dst, count * 4) != 0) return false;
+  if (end > 0 && (fstat(fd_, &st) != 0 || st.st_size < end)) return false;
+  if (read_some_at(at, dst, count * 4) != 0) return false;
   if (f.swap) swap_bytes(dst, count, 4);
   return true;
 }

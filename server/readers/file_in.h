@@ -108,6 +108,8 @@ class File_in {
   // threads at once: it changes nothing in the reader and reports nothing.
   // false for another form, or when the file (as it is now) does not hold
   // the bytes up to end or the read ran short: read_floats_at then says why.
+  // end 0: the file's size is not looked at (a read of several that one
+  // of them has checked).
   bool read_floats_at_shared(const Value_form &f, int64_t at, size_t count, float *dst,
                              int64_t end) const;
   // Arrays of count values each, array k from offset at[k] of a binary

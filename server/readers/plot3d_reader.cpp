@@ -521,11 +521,12 @@ void read_listed(Q_source &source, const Value_form &f, int64_t at, size_t n, in
   // A run of binary floats is read by the calling thread alone, beside
   // other threads making pages of the same file; a form the descriptor
   // cannot read alone, or a failed read, goes the locked way (which says why).
+  // The file's size is checked once, with the first component's read.
   if (run) {
     bool read = true;
     for (int c = 0; c < comps && read; c++)
       read = source.in.read_floats_at_shared(f, at + ((int64_t)c * (int64_t)n + items[0]) * prec, k,
-                                             out + (size_t)c * k, at + (int64_t)n * comps * prec);
+                                             out + (size_t)c * k, c == 0 ? at + (int64_t)n * comps * prec : 0);
     if (read) return;
   }
   const size_t window_values = Window_bytes / (size_t)prec;

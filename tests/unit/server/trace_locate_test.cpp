@@ -188,6 +188,83 @@ TEST(TraceLocate, SeedsARoundingStepOffAFlatSurfaceAreOnIt) {
   EXPECT_FALSE(loc.find(off, -1, &hit));
 }
 
+// Whatever way a cell is reached (from a hint or a far cell, walking a
+// block, or through the bins), the hit is the cell's whole evaluation at the
+// point: the same corners, parametric coordinates, weights and gradients,
+// bit for bit, as evaluating that cell alone. Curved parts (every node moved
+// by a smooth bend), so that each inversion takes several steps.
+TEST(TraceLocate, AHitIsTheWholeEvaluationOfTheCellFound) {
+  auto bent = [](Ds_part_rec p) {
+    auto &x = p.x.edit();
+    auto &y = p.y.edit();
+    auto &z = p.z.edit();
+    for (size_t i = 0; i < x.size(); i++) {
+      const float x0 = x[i], y0 = y[i];
+      x[i] = x0 + 0.15f * std::sin(1.3f * y0 + 0.4f * z[i]);
+      y[i] = y0 + 0.1f * x0 * x0;
+      z[i] = z[i] + 0.12f * std::cos(1.1f * x0 * y0);
+    }
+    ds_part_changed(&p);
+    return p;
+  };
+  struct Case {
+    const char *name;
+    Ds_part_rec part;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"block", bent(qtest::block_part(9, 7, 6, 0.5f))});
+  cases.push_back({"flat block", bent(qtest::block_part(9, 7, 1, 0.5f))});
+  cases.push_back({"tetrahedra", bent(qtest::tet_mesh(qtest::block_part(6, 5, 4, 0.5f)))});
+  for (const Case &c : cases) {
+    const Ds_part_rec &part = c.part;
+    Loc_locator loc(part);
+    std::mt19937 rng(17);
+    std::uniform_int_distribution<int> node(0, (int)part.x.size() - 1);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    int found = 0;
+    for (int k = 0; k < 300; k++) {
+      // A point between two nodes: inside the part, often far from the hint.
+      const int a = node(rng), b = node(rng);
+      const double t = u(rng);
+      const double x[3] = {part.x[a] + t * (part.x[b] - part.x[a]),
+                           part.y[a] + t * (part.y[b] - part.y[a]),
+                           part.z[a] + t * (part.z[b] - part.z[a])};
+      for (int hint : {-1, 0, loc.cells() / 2, loc.cells() - 1}) {
+        Loc_hit_rec hit, alone;
+        if (!loc.find(x, hint, &hit)) continue;
+        found++;
+        bool inside = false;
+        ASSERT_TRUE(loc.eval(hit.cell, x, &alone, &inside)) << c.name << " " << k;
+        EXPECT_TRUE(inside) << c.name << " " << k;
+        ASSERT_EQ(hit.n, alone.n) << c.name << " " << k;
+        EXPECT_EQ(hit.value_index, alone.value_index) << c.name;
+        EXPECT_EQ(hit.size, alone.size) << c.name << " " << k;
+        for (int d = 0; d < 3; d++) EXPECT_EQ(hit.pc[d], alone.pc[d]) << c.name << " " << k;
+        for (int i = 0; i < hit.n; i++) {
+          EXPECT_EQ(hit.nodes[i], alone.nodes[i]) << c.name << " " << k;
+          EXPECT_EQ(hit.w[i], alone.w[i]) << c.name << " " << k << " corner " << i;
+          for (int d = 0; d < 3; d++) EXPECT_EQ(hit.dw[i][d], alone.dw[i][d]) << c.name << " " << k;
+        }
+        if (part.structured) {
+          // A block cell's corners are the model's own.
+          int corners[8];
+          ASSERT_EQ(ds_cell_corners(part, hit.cell, corners), hit.n) << c.name;
+          for (int i = 0; i < hit.n; i++) EXPECT_EQ(hit.nodes[i], corners[i]) << c.name << " " << k;
+        }
+        // The weights place the point (a flat part's: its nearest point on it).
+        double at[3] = {0, 0, 0};
+        const Ds_coords *xyz[3] = {&part.x, &part.y, &part.z};
+        for (int i = 0; i < hit.n; i++)
+          for (int d = 0; d < 3; d++) at[d] += hit.w[i] * (*xyz[d])[hit.nodes[i]];
+        if (loc.dim() == 3) {
+          for (int d = 0; d < 3; d++) EXPECT_NEAR(at[d], x[d], 1e-5) << c.name << " " << k;
+        }
+      }
+    }
+    EXPECT_GT(found, 600) << c.name;
+  }
+}
+
 TEST(TraceLocate, TetrahedralMeshCellHoldsThePoint) {
   Ds_part_rec tets = qtest::tet_mesh(qtest::block_part(5, 4, 3, 0.25f));
   Loc_locator loc(tets);
